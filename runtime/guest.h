@@ -1,0 +1,294 @@
+// The translation scheme: everything a translated routine uses to run on the
+// CPU record. Every translated source file includes this header and nothing
+// else of the run time unless it calls a device directly.
+//
+// A routine is a plain function named after its executable and address:
+//
+//     // waits for the drive to report a sector, giving up after 16 retries
+//     void tamain_8006c770(CPU* cpu) {
+//       charge(cpu, 12);
+//       uint32_t buf = arg<0>(cpu);
+//       ...
+//       CALL(tamain_8006c8a0, 0x8006c7b4);
+//       ret(cpu, n);
+//     }
+//
+// The build collects every such definition into its executable's function
+// table. A routine written once for several executables names its other
+// addresses after its body, `TA_COPIES(tamain_80082afc, tamenu_80044ba8);`,
+// and each of them is listed in its own executable's table.
+#pragma once
+
+#include "runtime/cpu.h"
+#include "runtime/mem.h"
+#include "runtime/sched.h"
+
+#include <cstdint>
+#include <cstring>
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "guest memory is little-endian");
+
+// ---------------------------------------------------------------------------
+// Guest memory. Main RAM and the scratchpad are reached inline; everything
+// else goes through the slow path with the physical address.
+
+namespace guest_detail {
+
+inline bool in_ram(uint32_t phys) { return phys <= 0x7FFFFF; }
+inline bool in_scratch(uint32_t phys) { return (phys & 0x1FFFFC00) == 0x1F800000; }
+
+template <typename T>
+inline T load(const uint8_t* base, uint32_t off) {
+  T v;
+  std::memcpy(&v, base + off, sizeof v);
+  return v;
+}
+
+template <typename T>
+inline void store(uint8_t* base, uint32_t off, T v) {
+  std::memcpy(base + off, &v, sizeof v);
+}
+
+}  // namespace guest_detail
+
+inline uint32_t lbu(uint32_t addr) {
+  using namespace guest_detail;
+  uint32_t p = addr & 0x1FFFFFFF;
+  if (in_ram(p)) return g_ram[p & 0x1FFFFF];
+  if (in_scratch(p)) return g_scratch[p & 0x3FF];
+  return mem_read8_slow(p) & 0xFF;
+}
+
+inline uint32_t lhu(uint32_t addr) {
+  using namespace guest_detail;
+  uint32_t p = addr & 0x1FFFFFFF;
+  if (in_ram(p)) return load<uint16_t>(g_ram, p & 0x1FFFFE);
+  if (in_scratch(p)) return load<uint16_t>(g_scratch, p & 0x3FE);
+  return mem_read16_slow(p) & 0xFFFF;
+}
+
+inline uint32_t lw(uint32_t addr) {
+  using namespace guest_detail;
+  uint32_t p = addr & 0x1FFFFFFF;
+  if (in_ram(p)) return load<uint32_t>(g_ram, p & 0x1FFFFC);
+  if (in_scratch(p)) return load<uint32_t>(g_scratch, p & 0x3FC);
+  return mem_read32_slow(p);
+}
+
+inline uint32_t lb(uint32_t addr) { return uint32_t(int32_t(int8_t(lbu(addr)))); }
+inline uint32_t lh(uint32_t addr) { return uint32_t(int32_t(int16_t(lhu(addr)))); }
+
+inline void sb(uint32_t addr, uint32_t v) {
+  using namespace guest_detail;
+  uint32_t p = addr & 0x1FFFFFFF;
+  if (in_ram(p)) {
+    if (!g_isolate_cache) g_ram[p & 0x1FFFFF] = uint8_t(v);
+  } else if (in_scratch(p)) {
+    g_scratch[p & 0x3FF] = uint8_t(v);
+  } else {
+    mem_write8_slow(p, v & 0xFF);
+  }
+}
+
+inline void sh(uint32_t addr, uint32_t v) {
+  using namespace guest_detail;
+  uint32_t p = addr & 0x1FFFFFFF;
+  if (in_ram(p)) {
+    if (!g_isolate_cache) store<uint16_t>(g_ram, p & 0x1FFFFE, uint16_t(v));
+  } else if (in_scratch(p)) {
+    store<uint16_t>(g_scratch, p & 0x3FE, uint16_t(v));
+  } else {
+    mem_write16_slow(p, v & 0xFFFF);
+  }
+}
+
+inline void sw(uint32_t addr, uint32_t v) {
+  using namespace guest_detail;
+  uint32_t p = addr & 0x1FFFFFFF;
+  if (in_ram(p)) {
+    if (!g_isolate_cache) store<uint32_t>(g_ram, p & 0x1FFFFC, v);
+  } else if (in_scratch(p)) {
+    store<uint32_t>(g_scratch, p & 0x3FC, v);
+  } else {
+    mem_write32_slow(p, v);
+  }
+}
+
+// Unaligned word loads and stores, by the little-endian rules: lwl fills the
+// register's high bytes from the addressed byte downwards, lwr its low bytes
+// from the addressed byte upwards.
+inline uint32_t lwl(uint32_t addr, uint32_t reg) {
+  uint32_t w = lw(addr & ~3u), k = addr & 3;
+  uint32_t shift = 24 - 8 * k;
+  return (reg & ~(0xFFFFFFFFu << shift)) | (w << shift);
+}
+
+inline uint32_t lwr(uint32_t addr, uint32_t reg) {
+  uint32_t w = lw(addr & ~3u), k = addr & 3;
+  uint32_t shift = 8 * k;
+  return (reg & ~(0xFFFFFFFFu >> shift)) | (w >> shift);
+}
+
+inline void swl(uint32_t addr, uint32_t reg) {
+  uint32_t a = addr & ~3u, k = addr & 3;
+  uint32_t shift = 24 - 8 * k;
+  uint32_t w = lw(a);
+  sw(a, (w & ~(0xFFFFFFFFu >> shift)) | (reg >> shift));
+}
+
+inline void swr(uint32_t addr, uint32_t reg) {
+  uint32_t a = addr & ~3u, k = addr & 3;
+  uint32_t shift = 8 * k;
+  uint32_t w = lw(a);
+  sw(a, (w & ~(0xFFFFFFFFu << shift)) | (reg << shift));
+}
+
+// ---------------------------------------------------------------------------
+// Integer rules of the processor where C++ differs.
+
+inline uint32_t sll(uint32_t v, uint32_t s) { return v << (s & 31); }
+inline uint32_t srl(uint32_t v, uint32_t s) { return v >> (s & 31); }
+inline uint32_t sra(uint32_t v, uint32_t s) { return uint32_t(int32_t(v) >> (s & 31)); }
+inline uint32_t slt(uint32_t a, uint32_t b) { return int32_t(a) < int32_t(b) ? 1 : 0; }
+inline uint32_t sltu(uint32_t a, uint32_t b) { return a < b ? 1 : 0; }
+
+// Signed division into lo and hi. Division by zero gives lo = -1 for a
+// non-negative dividend and +1 for a negative one, hi = the dividend;
+// 0x80000000 / -1 gives lo = 0x80000000, hi = 0. Never a host trap.
+inline void div_s(CPU* cpu, uint32_t n, uint32_t d) {
+  int32_t sn = int32_t(n), sd = int32_t(d);
+  if (sd == 0) {
+    cpu->lo = sn < 0 ? 1u : 0xFFFFFFFFu;
+    cpu->hi = n;
+  } else if (n == 0x80000000u && sd == -1) {
+    cpu->lo = 0x80000000u;
+    cpu->hi = 0;
+  } else {
+    cpu->lo = uint32_t(sn / sd);
+    cpu->hi = uint32_t(sn % sd);
+  }
+}
+
+// Unsigned division: by zero gives lo = all ones, hi = the dividend.
+inline void div_u(CPU* cpu, uint32_t n, uint32_t d) {
+  if (d == 0) {
+    cpu->lo = 0xFFFFFFFFu;
+    cpu->hi = n;
+  } else {
+    cpu->lo = n / d;
+    cpu->hi = n % d;
+  }
+}
+
+// Full 64-bit products into hi:lo.
+inline void mult_s(CPU* cpu, uint32_t a, uint32_t b) {
+  uint64_t p = uint64_t(int64_t(int32_t(a)) * int64_t(int32_t(b)));
+  cpu->lo = uint32_t(p);
+  cpu->hi = uint32_t(p >> 32);
+}
+
+inline void mult_u(CPU* cpu, uint32_t a, uint32_t b) {
+  uint64_t p = uint64_t(a) * uint64_t(b);
+  cpu->lo = uint32_t(p);
+  cpu->hi = uint32_t(p >> 32);
+}
+
+// Signed quotient and remainder as values, with the processor's results for
+// the two cases C++ leaves undefined.
+inline uint32_t quot_s(uint32_t n, uint32_t d) {
+  if (d == 0) return int32_t(n) < 0 ? 1u : 0xFFFFFFFFu;
+  if (n == 0x80000000u && d == 0xFFFFFFFFu) return n;
+  return uint32_t(int32_t(n) / int32_t(d));
+}
+inline uint32_t rem_s(uint32_t n, uint32_t d) {
+  if (d == 0) return n;
+  if (n == 0x80000000u && d == 0xFFFFFFFFu) return 0;
+  return uint32_t(int32_t(n) % int32_t(d));
+}
+inline uint32_t quot_u(uint32_t n, uint32_t d) { return d ? n / d : 0xFFFFFFFFu; }
+inline uint32_t rem_u(uint32_t n, uint32_t d) { return d ? n % d : n; }
+
+// ---------------------------------------------------------------------------
+// Emulated time. The clock advances by the MIPS instructions the original
+// code executes, one cycle each: a routine charges its straight-line work at
+// entry, and each loop charges its body per pass at the back-edge, where the
+// deadline is tested. A loop that only polls memory or a device charges at
+// least kPollCycles per pass, a realistic pass of such a loop with its load
+// stall on the console, so that time-outs counted in polls (32,768 polls per
+// vertical blank waited for) span the time the game expects.
+
+constexpr uint32_t kPollCycles = 24;
+
+void rt_event(CPU* cpu);
+
+inline void charge(CPU* cpu, uint32_t instructions) { cpu->cycles += instructions; }
+
+// Back-edge of a loop: charge one pass, then take due events.
+inline void loop_edge(CPU* cpu, uint32_t instructions, uint32_t resume_pc) {
+  cpu->cycles += instructions;
+  if (cpu->cycles >= cpu->deadline) {
+    cpu->pc = resume_pc;
+    rt_event(cpu);
+  }
+}
+
+// Back-edge of a polling loop.
+inline void poll_edge(CPU* cpu, uint32_t instructions, uint32_t resume_pc) {
+  loop_edge(cpu, instructions < kPollCycles ? kPollCycles : instructions, resume_pc);
+}
+
+// ---------------------------------------------------------------------------
+// Arguments and results: a0-a3, then the caller's stack words from sp + 16.
+
+template <int N, typename T = uint32_t>
+inline T arg(CPU* cpu) {
+  static_assert(N >= 0);
+  if constexpr (N < 4)
+    return T(cpu->r[R_A0 + N]);
+  else
+    return T(lw(cpu->r[R_SP] + 16 + 4 * (N - 4)));
+}
+
+inline void ret(CPU* cpu, uint32_t v0) { cpu->r[R_V0] = v0; }
+inline void ret64(CPU* cpu, uint64_t v) {
+  cpu->r[R_V0] = uint32_t(v);
+  cpu->r[R_V1] = uint32_t(v >> 32);
+}
+
+// ---------------------------------------------------------------------------
+// Calls between translated routines.
+//
+// Each routine has a call slot, ta_slot_<name>, that the generated tables
+// point at the routine, or at a stop naming its address while the routine
+// has no translation yet. A direct call goes through the slot: one indirect
+// call, and tests may put a recording stand-in there.
+//
+// ra is set to the MIPS return address before the call. Where the return
+// address is not known, kCallRa stands in: it lies below every executable's
+// code, so a log line that shows it reads as "called from translated code".
+
+constexpr uint32_t kCallRa = 0x80000008;
+
+// The slot is declared where it is used, by its symbol name, so a call works
+// from any namespace; the generated tables define the slots with C linkage.
+#define TA_STR2(x) #x
+#define TA_STR(x) TA_STR2(x)
+#define TA_SLOT_DECL(name) extern NativeFn ta_slot_##name asm(TA_STR(__USER_LABEL_PREFIX__) "ta_slot_" #name)
+
+#define TA_SLOT(name)                        \
+  ([]() -> NativeFn& {                       \
+    TA_SLOT_DECL(name);                      \
+    return ta_slot_##name;                   \
+  }())
+
+#define CALL_RA(name, return_address) \
+  do {                                \
+    TA_SLOT_DECL(name);               \
+    cpu->r[R_RA] = (return_address);  \
+    ta_slot_##name(cpu);              \
+  } while (0)
+
+#define CALL(name) CALL_RA(name, kCallRa)
+
+// Read by the table generator; compiles to nothing.
+#define TA_COPIES(primary, ...) static_assert(true, #primary)

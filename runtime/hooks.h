@@ -1,0 +1,4 @@
+// What the run time calls of the race enhancements.
+#pragma once
+
+void hooks_vblank();

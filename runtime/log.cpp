@@ -1,0 +1,74 @@
+// The log file, the register dump and the fatal-error path.
+#include "runtime/log.h"
+#include "runtime/cpu.h"
+#include "runtime/host.h"
+#include "runtime/mem.h"
+#include "runtime/sched.h"
+
+#include <cstdarg>
+#include <cstdlib>
+
+namespace {
+
+FILE* log_file = nullptr;
+bool quiet = false;
+
+void write_line(const char* text) {
+  if (!quiet) std::fprintf(stderr, "%s\n", text);
+  if (log_file) {
+    std::fprintf(log_file, "%s\n", text);
+    std::fflush(log_file);
+  }
+}
+
+}  // namespace
+
+void rt_log(uint32_t, const char* format, ...) {
+  if (!log_file) log_file = std::fopen("tarecomp.log", "w");
+  char buf[1024];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  write_line(buf);
+}
+
+FILE* rt_log_to(const char* path) {
+  rt_log_close();
+  log_file = std::fopen(path, "w");
+  quiet = true;
+  return log_file;
+}
+
+void rt_log_close() {
+  if (log_file) std::fclose(log_file);
+  log_file = nullptr;
+}
+
+void rt_dump_state(CPU* cpu) {
+  static const char* const names[32] = {"zr", "at", "v0", "v1", "a0", "a1", "a2", "a3",
+                                        "t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7",
+                                        "s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7",
+                                        "t8", "t9", "k0", "k1", "gp", "sp", "fp", "ra"};
+  for (int i = 0; i < 32; i += 4)
+    rt_log(0, "  %s=%08x %s=%08x %s=%08x %s=%08x", names[i], cpu->r[i], names[i + 1],
+           cpu->r[i + 1], names[i + 2], cpu->r[i + 2], names[i + 3], cpu->r[i + 3]);
+  rt_log(0, "  pc=%08x sr=%08x cycles=%llu frame=%llu", cpu->pc, cpu->sr,
+         (unsigned long long)cpu->cycles, (unsigned long long)frame_number(cpu->cycles));
+}
+
+void rt_fatal(const char* format, ...) {
+  char buf[1024];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  rt_log(0, "FATAL: %s", buf);
+  host_error_box(buf);
+  rt_dump_state(&g_cpu);
+  if (FILE* f = std::fopen("ram_dump.bin", "wb")) {
+    std::fwrite(g_ram, 1, kRamSize, f);
+    std::fclose(f);
+  }
+  std::exit(1);
+}

@@ -1,0 +1,14 @@
+// The run time's log and its fatal-error path.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+struct CPU;
+
+void rt_log(uint32_t category, const char* format, ...) __attribute__((format(printf, 2, 3)));
+FILE* rt_log_to(const char* path);
+[[noreturn]] void rt_fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void rt_dump_state(CPU* cpu);
+
+// Closes the log file (tests, and the end of the program).
+void rt_log_close();
