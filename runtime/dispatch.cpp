@@ -59,7 +59,7 @@ NativeFn dispatch_lookup(uint32_t address, const char** module_name) {
 namespace {
 
 [[noreturn]] void unknown_code(CPU* cpu, uint32_t address) {
-  if (FILE* f = std::fopen("missing_entries.txt", "a")) {
+  if (FILE* f = std::fopen("missing_entries.txt", "ab")) {
     std::fprintf(f, "%08x %s ra=%08x\n", address, "call", cpu->ra());
     std::fclose(f);
   }

@@ -24,7 +24,7 @@ void write_line(const char* text) {
 }  // namespace
 
 void rt_log(uint32_t, const char* format, ...) {
-  if (!log_file) log_file = std::fopen("tarecomp.log", "w");
+  if (!log_file) log_file = std::fopen("tarecomp.log", "wb");
   char buf[1024];
   va_list ap;
   va_start(ap, format);
@@ -35,7 +35,7 @@ void rt_log(uint32_t, const char* format, ...) {
 
 FILE* rt_log_to(const char* path) {
   rt_log_close();
-  log_file = std::fopen(path, "w");
+  log_file = std::fopen(path, "wb");
   quiet = true;
   return log_file;
 }
