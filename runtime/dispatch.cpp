@@ -31,6 +31,22 @@ const uint8_t tamain_sig[16] = {0x40, 0x11, 0x02, 0x00, 0x02, 0x00, 0xA1, 0x04,
 const uint8_t taend_sig[16] = {0x80, 0x22, 0x04, 0x00, 0x07, 0x80, 0x02, 0x3C,
                                0xAC, 0x9E, 0x42, 0x8C, 0x0A, 0x00, 0x05, 0x96};
 
+namespace {
+
+// The resident executable's signature, compared on every indirect call.
+bool signature_matches(const Module& mod) {
+  const uint8_t* ram = g_ram + (mod.sig_addr & 0x1FFFFF);
+  if (mod.sig_count == 16) {
+    uint64_t a[2], b[2];
+    std::memcpy(a, ram, 16);
+    std::memcpy(b, mod.sig, 16);
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+  }
+  return std::memcmp(ram, mod.sig, mod.sig_count) == 0;
+}
+
+}  // namespace
+
 NativeFn dispatch_lookup(uint32_t address, const char** module_name) {
   // Every segment's form of an address names the same code: use the cached kernel one.
   uint32_t a = (address >= 0xA0000000 && address <= 0xBFFFFFFF) ? address & ~0x20000000u
@@ -38,8 +54,7 @@ NativeFn dispatch_lookup(uint32_t address, const char** module_name) {
   for (int m = 0; m < g_module_count; ++m) {
     const Module& mod = g_modules[m];
     if (a < mod.first || a >= mod.end) continue;
-    if (mod.sig_count && std::memcmp(g_ram + (mod.sig_addr & 0x1FFFFF), mod.sig, mod.sig_count))
-      continue;
+    if (mod.sig_count && !signature_matches(mod)) continue;
     uint32_t lo = 0, hi = mod.func_count;
     while (lo < hi) {
       uint32_t mid = lo + (hi - lo) / 2;
