@@ -1,5 +1,6 @@
 #include "tests/kit/guest_kit.h"
 #include "runtime/log.h"
+#include "runtime/sio.h"
 #include "runtime/timers.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@ void guest_reset() {
   mem_init();
   sched_init();
   timers_init();
+  sio_init();
 }
 
 void put_bytes(uint32_t addr, const void* data, size_t n) {

@@ -91,7 +91,7 @@ TEST_F(MemTest, UnmappedRegions) {
   EXPECT_EQ(lhu(0x1F7FFFFE), 0xFFFFu);
   EXPECT_EQ(lbu(0x1F400000), 0xFFu);
   EXPECT_EQ(lw(0xBFC00000), 0u);  // BIOS ROM
-  EXPECT_EQ(lw(0x1F801050), 0xFFu);  // controller port (no device)
+  EXPECT_EQ(lw(0x1F801040), 0xFFu);  // controller port: nothing received
   EXPECT_EQ(lw(0x1F802000), 0u);
   sw(0x1F802000, 5);
   EXPECT_EQ(lw(0x1F802000), 0u);

@@ -1,0 +1,215 @@
+#include "host/input.h"
+#include "runtime/host_headless.h"
+#include "runtime/sio.h"
+#include "tests/kit/guest_kit.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kData = 0x1F801040, kStat = 0x1F801044, kMode = 0x1F801048,
+                   kCtrl = 0x1F80104A, kBaud = 0x1F80104E;
+
+struct Answer {
+  std::vector<uint8_t> bytes;
+  std::vector<bool> acked;
+};
+
+class SioTest : public GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    set_report({0x00, 0x41, 0xFF, 0xFF});
+  }
+  void TearDown() override { headless_set_pad(0, nullptr, 0); }
+
+  void set_report(std::vector<uint8_t> r) { headless_set_pad(0, r.data(), int(r.size())); }
+
+  // Runs the clock to the port's next event.
+  void step() {
+    ASSERT_NE(g_events[EV_SIO], kIdle);
+    g_cpu.cycles = g_events[EV_SIO];
+    rt_event(&g_cpu);
+  }
+
+  // Sends the bytes one by one on a selected port, as the game's library does.
+  Answer exchange(std::vector<uint8_t> bytes, uint16_t ctrl = 0x1003) {
+    sh(kCtrl, ctrl);
+    Answer a;
+    for (uint8_t b : bytes) {
+      sb(kData, b);
+      step();
+      a.bytes.push_back(uint8_t(lbu(kData)));
+      bool ack = false;
+      if (g_events[EV_SIO] != kIdle) {
+        step();
+        ack = lhu(kStat) & 0x80;
+      }
+      a.acked.push_back(ack);
+    }
+    sh(kCtrl, 0);  // deselect
+    return a;
+  }
+};
+
+TEST_F(SioTest, DigitalReadAcknowledgesAllButTheLastByte) {
+  set_report({0x00, 0x41, 0xFE, 0xBF});
+  Answer a = exchange({0x01, 0x42, 0x00, 0x00, 0x00});
+  EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x41, 0x5A, 0xFE, 0xBF}));
+  EXPECT_EQ(a.acked, (std::vector<bool>{true, true, true, true, false}));
+}
+
+TEST_F(SioTest, AnalogReportGivesNineBytesWithSticks) {
+  set_report({0x00, 0x73, 0xF7, 0xFF, 0x10, 0x20, 0x30, 0x40});
+  Answer a = exchange({0x01, 0x42, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x73, 0x5A, 0xF7, 0xFF, 0x10, 0x20, 0x30, 0x40}));
+  EXPECT_TRUE(a.acked[7]);
+  EXPECT_FALSE(a.acked[8]);
+}
+
+TEST_F(SioTest, ShortReportMeansReleasedButtonsAndCentredSticks) {
+  set_report({0x00, 0x73, 0x00});  // says analog, but too short for buttons or sticks
+  Answer a = exchange({0x01, 0x42, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x73, 0x5A, 0xFF, 0xFF, 0x80, 0x80, 0x80, 0x80}));
+}
+
+TEST_F(SioTest, ExchangeMustStartWithOne) {
+  Answer a = exchange({0x81, 0x42, 0x00});
+  EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(a.acked, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(exchange({0x01, 0x42, 0, 0, 0}).bytes[1], 0x41);  // the pad is unchanged
+}
+
+TEST_F(SioTest, SecondPortHasNothingConnected) {
+  Answer a = exchange({0x01, 0x42, 0x00, 0x00, 0x00}, 0x3003);
+  EXPECT_EQ(a.bytes, (std::vector<uint8_t>(5, 0xFF)));
+  EXPECT_EQ(a.acked, (std::vector<bool>(5, false)));
+}
+
+TEST_F(SioTest, ConfigurationModeLocksAnalog) {
+  exchange({0x01, 0x43, 0x00, 0x01, 0x00});  // enter configuration mode
+  Answer a = exchange({0x01, 0x42, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(a.bytes[1], 0xF3);
+  Answer c = exchange({0x01, 0x43, 0x00, 0x00, 0x00, 0, 0, 0, 0}, 0x1003);
+  EXPECT_EQ(c.bytes, (std::vector<uint8_t>{0xFF, 0xF3, 0x5A, 0, 0, 0, 0, 0, 0}));  // and left it
+
+  exchange({0x01, 0x43, 0x00, 0x01, 0x00});
+  exchange({0x01, 0x44, 0x00, 0x01, 0x03, 0, 0, 0, 0});  // analog, locked
+  exchange({0x01, 0x43, 0x00, 0x00, 0, 0, 0, 0, 0});
+  Answer r = exchange({0x01, 0x42, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(r.bytes[1], 0x73);  // the digital host report no longer decides
+  EXPECT_EQ(r.bytes.size(), 9u);
+  Answer s = exchange({0x01, 0x45, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(s.bytes, (std::vector<uint8_t>{0xFF, 0x73, 0x5A, 0x01, 0x02, 0x01, 0x02, 0x01, 0x00}));
+}
+
+TEST_F(SioTest, AnswersThatDependOnTheFourthByte) {
+  exchange({0x01, 0x43, 0x00, 0x01, 0x00});
+  struct Case {
+    uint8_t cmd, byte;
+    std::vector<uint8_t> tail;
+  };
+  const Case cases[] = {
+      {0x4C, 0x01, {0, 0, 0, 7, 0, 0}},
+      {0x4C, 0x00, {0, 0, 0, 4, 0, 0}},
+      {0x47, 0x00, {0x00, 0x00, 0x02, 0x00, 0x01, 0x00}},
+      {0x46, 0x01, {0x00, 0x00, 0x01, 0x01, 0x01, 0x14}},
+      {0x46, 0x00, {0x00, 0x00, 0x01, 0x02, 0x00, 0x0A}},
+  };
+  for (const Case& c : cases) {
+    Answer a = exchange({0x01, c.cmd, 0x00, c.byte, 0, 0, 0, 0, 0});
+    EXPECT_EQ(std::vector<uint8_t>(a.bytes.begin() + 3, a.bytes.end()), c.tail) << std::hex << int(c.cmd);
+  }
+}
+
+TEST_F(SioTest, UnknownCommandEndsAfterThreeBytes) {
+  Answer a = exchange({0x01, 0x30, 0x00});
+  EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x41, 0x5A}));
+  EXPECT_EQ(a.acked, (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(SioTest, MotorsFollowTheMapAndAreReportedOncePerChange) {
+  set_report({0x00, 0x73, 0xFF, 0xFF, 0x80, 0x80, 0x80, 0x80});
+  exchange({0x01, 0x43, 0x00, 0x01, 0, 0, 0, 0, 0});
+  Answer m = exchange({0x01, 0x4D, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF});
+  EXPECT_EQ(m.bytes, (std::vector<uint8_t>{0xFF, 0xF3, 0x5A, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  exchange({0x01, 0x43, 0x00, 0x00, 0, 0, 0, 0, 0});
+  Answer mm = exchange({0x01, 0x4D, 0x00, 0, 0, 0, 0, 0, 0});  // outside configuration: map kept
+  EXPECT_EQ(mm.bytes, (std::vector<uint8_t>{0xFF, 0x73, 0x5A, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}));
+
+  g_motor_strong = g_motor_weak = -1;
+  exchange({0x01, 0x42, 0x00, 0x01, 0x80, 0, 0, 0, 0});
+  EXPECT_EQ(g_motor_weak, 1.0f);
+  EXPECT_FLOAT_EQ(g_motor_strong, 128.0f / 255.0f);
+  g_motor_strong = g_motor_weak = -1;
+  exchange({0x01, 0x42, 0x00, 0x01, 0x80, 0, 0, 0, 0});
+  EXPECT_EQ(g_motor_weak, -1.0f);  // unchanged pair: the host is not told again
+  exchange({0x01, 0x42, 0x00, 0x00, 0x00, 0, 0, 0, 0});
+  EXPECT_EQ(g_motor_weak, 0.0f);
+  EXPECT_EQ(g_motor_strong, 0.0f);
+}
+
+TEST_F(SioTest, TransferTime) {
+  struct Case {
+    uint16_t baud, mode;
+    uint64_t cycles;
+  };
+  const Case cases[] = {{0x88, 0x000D, 544}, {0x22, 0x000D, 136}, {0, 0x000D, 544},
+                        {0x88, 0x000E, 8704}, {0x88, 0x000F, 34816}, {1, 0x000D, 64}};
+  for (const Case& c : cases) {
+    sh(kBaud, c.baud);
+    sh(kMode, c.mode);
+    sh(kCtrl, 0x1003);
+    uint64_t t0 = g_cpu.cycles;
+    sb(kData, 0x01);
+    EXPECT_EQ(g_events[EV_SIO] - t0, c.cycles) << c.baud << " " << c.mode;
+    EXPECT_EQ(lhu(kStat) & 0x5, 0u);  // in transit
+    step();
+    EXPECT_EQ(lhu(kStat) & 0x7, 0x7u);  // done, a byte waiting
+    sh(kCtrl, 0x40);
+  }
+  EXPECT_EQ(lhu(kMode), 0u);  // reset
+}
+
+TEST_F(SioTest, AcknowledgeRaisesTheInterruptUntilCleared) {
+  sh(kCtrl, 0x1003);
+  sb(kData, 0x01);
+  step();
+  EXPECT_FALSE(lhu(kStat) & 0x80);
+  step();
+  EXPECT_EQ(lhu(kStat) & 0x280, 0x280u);
+  EXPECT_TRUE(i_stat & (1u << IRQ_SIO));
+  sh(kCtrl, 0x1013);  // acknowledge the port's flag
+  EXPECT_EQ(lhu(kStat) & 0x280, 0x080u);
+  EXPECT_EQ(lhu(kCtrl), 0x1003u);  // bit 4 is not stored
+  sb(kData, 0x42);  // every byte sent drops the line
+  EXPECT_FALSE(lhu(kStat) & 0x80);
+
+  // Without bit 12 the acknowledge raises nothing.
+  sh(kCtrl, 0x40);
+  irq_write(0, 0);
+  sh(kCtrl, 0x0003);
+  sb(kData, 0x01);
+  step();
+  step();
+  EXPECT_TRUE(lhu(kStat) & 0x80);
+  EXPECT_FALSE(lhu(kStat) & 0x200);
+  EXPECT_FALSE(i_stat & (1u << IRQ_SIO));
+}
+
+TEST_F(SioTest, ReceiveQueueHoldsEightBytes) {
+  sh(kCtrl, 0x0001);  // not selected: every byte answers 0xFF
+  for (int i = 0; i < 10; ++i) {
+    sb(kData, 0x00);
+    step();
+  }
+  int n = 0;
+  while (lhu(kStat) & 0x2) {
+    EXPECT_EQ(lbu(kData), 0xFFu);
+    ++n;
+  }
+  EXPECT_EQ(n, 8);
+  EXPECT_EQ(lbu(kData), 0xFFu);  // empty
+}
+
+}  // namespace
