@@ -1,5 +1,9 @@
-# Sources of the program, by area. Each area's files live in its own folder;
-# the platform chooses the host layer at link time.
+# Sources of the program, by area. Each area's files live in its own folder.
+# Files ending in _win32.cpp call Windows; files ending in _headless.cpp are
+# their stand-ins for a machine without a window. Which of the two a program
+# gets is chosen when it is linked: the product takes the Windows layer on
+# Windows, test programs take the headless layer unless they test the Windows
+# layer itself.
 
 file(GLOB TA_RUNTIME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/runtime/*.cpp)
 list(REMOVE_ITEM TA_RUNTIME_SOURCES ${CMAKE_SOURCE_DIR}/runtime/main.cpp)
@@ -11,19 +15,57 @@ file(GLOB TA_FRONTEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontend/*.c
 file(GLOB TA_LAUNCHER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/launcher/*.cpp)
 file(GLOB_RECURSE TA_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 
-# Files whose name ends in _win32 call Windows; the native build takes its
-# stand-ins (ending in _headless) instead.
-set(TA_CORE_SOURCES ${TA_RUNTIME_SOURCES} ${TA_HOST_SOURCES} ${TA_RENDER_SOURCES}
+set(TA_ALL_SOURCES ${TA_RUNTIME_SOURCES} ${TA_HOST_SOURCES} ${TA_RENDER_SOURCES}
     ${TA_ENHANCE_SOURCES} ${TA_FRONTEND_SOURCES} ${TA_LAUNCHER_SOURCES})
+
+set(TA_CORE_SOURCES ${TA_ALL_SOURCES})
+list(FILTER TA_CORE_SOURCES EXCLUDE REGEX "_(win32|headless)\\.cpp$")
+set(TA_HEADLESS_SOURCES ${TA_ALL_SOURCES})
+list(FILTER TA_HEADLESS_SOURCES INCLUDE REGEX "_headless\\.cpp$")
+set(TA_WIN32_SOURCES ${TA_ALL_SOURCES})
+list(FILTER TA_WIN32_SOURCES INCLUDE REGEX "_win32\\.cpp$")
+
+# A pair is a file name's stem with both endings (host_headless.cpp and
+# host_win32.cpp, in any folders).
+function(ta_stems out suffix)
+  set(stems)
+  foreach(f ${ARGN})
+    get_filename_component(n ${f} NAME)
+    string(REGEX REPLACE "_${suffix}\\.cpp$" "" n ${n})
+    list(APPEND stems ${n})
+  endforeach()
+  set(${out} ${stems} PARENT_SCOPE)
+endfunction()
+ta_stems(TA_WIN32_STEMS win32 ${TA_WIN32_SOURCES})
+ta_stems(TA_HEADLESS_STEMS headless ${TA_HEADLESS_SOURCES})
+
+# The product's layer: on Windows each Windows file, and the headless files
+# that have no Windows twin yet; elsewhere the headless files.
+# The tests' layer: the headless files, and on Windows the Windows files that
+# have no headless twin.
+set(TA_PRODUCT_LAYER_SOURCES)
+set(TA_TEST_LAYER_SOURCES ${TA_HEADLESS_SOURCES})
 if(WIN32)
-  # The headless host serves Windows too until the window host exists.
-  if(EXISTS ${CMAKE_SOURCE_DIR}/host/host_win32.cpp)
-    list(FILTER TA_CORE_SOURCES EXCLUDE REGEX "_headless\\.cpp$")
-  endif()
-  set(TA_PLATFORM_LIBS)
+  set(TA_PRODUCT_LAYER_SOURCES ${TA_WIN32_SOURCES})
+  foreach(f ${TA_HEADLESS_SOURCES})
+    get_filename_component(n ${f} NAME)
+    string(REGEX REPLACE "_headless\\.cpp$" "" n ${n})
+    if(NOT n IN_LIST TA_WIN32_STEMS)
+      list(APPEND TA_PRODUCT_LAYER_SOURCES ${f})
+    endif()
+  endforeach()
+  foreach(f ${TA_WIN32_SOURCES})
+    get_filename_component(n ${f} NAME)
+    string(REGEX REPLACE "_win32\\.cpp$" "" n ${n})
+    if(NOT n IN_LIST TA_HEADLESS_STEMS)
+      list(APPEND TA_TEST_LAYER_SOURCES ${f})
+    endif()
+  endforeach()
 else()
-  list(FILTER TA_CORE_SOURCES EXCLUDE REGEX "_win32\\.cpp$")
-  set(TA_PLATFORM_LIBS)
+  set(TA_PRODUCT_LAYER_SOURCES ${TA_HEADLESS_SOURCES})
 endif()
+
+# Windows libraries the Windows layer calls.
+set(TA_WIN32_LIBS)
 
 set(TA_MAIN_SOURCES ${CMAKE_SOURCE_DIR}/runtime/main.cpp)
