@@ -34,7 +34,7 @@ constexpr uint32_t kSpecCounter = 2;
 constexpr uint32_t kCardDone = 4, kCardNone = 0x100;
 constexpr int kWaitSteps = 600;
 constexpr uint32_t kPadReport = 34;
-constexpr uint32_t kCardPath = 0;  // the file calls always address slot 1
+constexpr uint32_t kFilePort = 0;  // the file calls always address slot 1
 
 jmp_buf irq_return;
 bool irq_return_armed = false;
@@ -468,7 +468,7 @@ bool call_b0(CPU* cpu, uint32_t nr) {
       std::string name;
       read_cstr(name, a0, kStrMax);
       int32_t fd = mc_open(name, a1);
-      if (fd >= 0) arm_card(kCardPath);
+      if (fd >= 0) arm_card(kFilePort);
       rt_log(0, "open(\"%s\", %x) = %d", name.c_str(), a1, fd);
       v0 = uint32_t(fd);
       break;
@@ -476,13 +476,13 @@ bool call_b0(CPU* cpu, uint32_t nr) {
     case 0x33: v0 = uint32_t(mc_lseek(int32_t(a0), int32_t(a1), int32_t(a2))); break;
     case 0x34: {
       int32_t n = mc_read(int32_t(a0), a1, a2);
-      if (n >= 0) arm_card(kCardPath);
+      if (n >= 0) arm_card(kFilePort);
       v0 = uint32_t(n);
       break;
     }
     case 0x35: {
       int32_t n = mc_write(int32_t(a0), a1, a2);
-      if (n >= 0) arm_card(kCardPath);
+      if (n >= 0) arm_card(kFilePort);
       rt_log(0, "write(fd %d, %08x, %u bytes) = %d ra=%08x", int32_t(a0), a1, a2, n, cpu->ra());
       v0 = uint32_t(n);
       break;
