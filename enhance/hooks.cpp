@@ -2,3 +2,4 @@
 #include "runtime/hooks.h"
 
 void hooks_vblank() {}
+void autosave_tick() {}

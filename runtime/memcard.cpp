@@ -1,0 +1,485 @@
+// The memory-card image and its file service. The image in memory is the
+// card; the file beside it is rewritten whole after every change, through a
+// temporary file renamed over it, so a failed or interrupted write never
+// costs the player the save that was there.
+#include "runtime/memcard.h"
+#include "runtime/guest.h"
+#include "runtime/hooks.h"
+#include "runtime/log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kFree = 0xA0, kFirst = 0x51, kMiddle = 0x52, kLast = 0x53;
+constexpr uint32_t kNoLink = 0xFFFF;
+constexpr uint32_t kCreate = 0x200;
+constexpr int kMaxBlocks = 15;
+constexpr int kNameMax = 20;
+constexpr int kHandles = 16;
+constexpr int kFirstHandle = 2;
+
+struct CardFile {
+  bool open;
+  int blocks[kMaxBlocks];
+  int count;
+  uint32_t pos;
+  uint32_t size;
+  std::string name;
+};
+
+uint8_t img[kCardSize];
+std::string path;
+bool present = false;
+bool saving = true;       // false: the file exists but could not be read; never touch it
+bool keep_aside = false;  // the file holds no card image: move it away before the first write
+bool told_not_saving = false;
+CardFile fds[kHandles];
+std::string dir_pattern;
+int dir_iter = kMaxBlocks + 1;
+bool ta_synced = false;
+
+uint8_t* frame(uint8_t* im, uint32_t n) { return im + n * kCardFrame; }
+uint32_t get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint32_t get16(const uint8_t* p) { return p[0] | p[1] << 8; }
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+void put16(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+
+void checksum(uint8_t* f) {
+  uint8_t x = 0;
+  for (uint32_t i = 0; i < kCardFrame - 1; ++i) x ^= f[i];
+  f[kCardFrame - 1] = x;
+}
+
+std::string entry_name(const uint8_t* f) {
+  std::string s;
+  for (int i = 0; i < kNameMax && f[10 + i]; ++i) s += char(f[10 + i]);
+  return s;
+}
+
+bool block_free(const uint8_t* im, int b) {
+  return (get32(im + b * kCardFrame) & 0xF0) == kFree;
+}
+
+void format_image(uint8_t* im) {
+  std::memset(im, 0, kCardSize);
+  uint8_t* h = frame(im, 0);
+  h[0] = 'M';
+  h[1] = 'C';
+  checksum(h);
+  for (uint32_t n = 1; n <= kMaxBlocks; ++n) {
+    uint8_t* f = frame(im, n);
+    put32(f, kFree);
+    put16(f + 8, kNoLink);
+    checksum(f);
+  }
+  for (uint32_t n = 16; n <= 35; ++n) {
+    uint8_t* f = frame(im, n);
+    std::memset(f, 0xFF, 4);
+    f[8] = f[9] = 0xFF;
+    checksum(f);
+  }
+  std::memcpy(frame(im, 63), h, kCardFrame);
+}
+
+// "bu00:NAME" names card 1's files; the fifth character is not checked.
+bool card_name(const std::string& full, std::string& name) {
+  if (full.size() < 4 || full.compare(0, 4, "bu00") != 0) return false;
+  name = full.size() > 5 ? full.substr(5) : std::string();
+  return true;
+}
+
+int find_file(const uint8_t* im, const std::string& name) {
+  for (int b = 1; b <= kMaxBlocks; ++b) {
+    const uint8_t* f = im + b * kCardFrame;
+    if (get32(f) == kFirst && entry_name(f) == name) return b;
+  }
+  return 0;
+}
+
+// The file's blocks in chain order, at most 15, stopping after the last link.
+int chain(const uint8_t* im, int first, int* out) {
+  int n = 0;
+  for (int b = first; b >= 1 && b <= kMaxBlocks && n < kMaxBlocks;) {
+    out[n++] = b;
+    uint32_t link = get16(im + b * kCardFrame + 8);
+    if (link == kNoLink) break;
+    b = int(link) + 1;
+  }
+  return n;
+}
+
+int free_blocks(const uint8_t* im) {
+  int n = 0;
+  for (int b = 1; b <= kMaxBlocks; ++b) n += block_free(im, b);
+  return n;
+}
+
+// Writes a chain of count free blocks for a new file; 0 when there is no room.
+int create_chain(uint8_t* im, const std::string& name, uint32_t count) {
+  if (count < 1 || count > kMaxBlocks) return 0;
+  int blocks[kMaxBlocks];
+  uint32_t n = 0;
+  for (int b = 1; b <= kMaxBlocks && n < count; ++b)
+    if (block_free(im, b)) blocks[n++] = b;
+  if (n < count) return 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t* f = frame(im, uint32_t(blocks[i]));
+    std::memset(f, 0, kCardFrame);
+    bool last = i + 1 == count;
+    if (i == 0) {
+      put32(f, kFirst);
+      put32(f + 4, count * kCardBlock);
+      std::memcpy(f + 10, name.data(), name.size() < size_t(kNameMax) ? name.size() : kNameMax);
+    } else {
+      put32(f, last ? kLast : kMiddle);
+    }
+    put16(f + 8, last ? kNoLink : uint32_t(blocks[i + 1] - 1));
+    checksum(f);
+    std::memset(im + blocks[i] * kCardBlock, 0, kCardBlock);
+  }
+  return blocks[0];
+}
+
+void erase_chain(uint8_t* im, int first) {
+  int b = first;
+  for (int k = 0; k < kMaxBlocks && b >= 1 && b <= kMaxBlocks; ++k) {
+    uint8_t* f = frame(im, uint32_t(b));
+    put32(f, (get32(f) & 0x0F) | kFree);
+    checksum(f);
+    uint32_t link = get16(f + 8);
+    if (link == kNoLink || link > 14) break;
+    b = int(link) + 1;
+  }
+}
+
+// A name beside the file that nothing holds yet.
+std::string aside_name() {
+  std::error_code ec;
+  for (int i = 0; i < 1000; ++i) {
+    std::string cand = path + ".foreign" + (i ? std::to_string(i) : std::string());
+    if (!fs::exists(cand, ec) && !ec) return cand;
+  }
+  return std::string();
+}
+
+// Writes the whole image; false (and a log line) when the file was not replaced.
+bool save() {
+  if (path.empty()) return true;
+  if (!saving) {
+    if (!told_not_saving)
+      rt_log(0, "memory card: %s could not be read at start; changes are not saved", path.c_str());
+    told_not_saving = true;
+    return false;
+  }
+  std::error_code ec;
+  fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (keep_aside) {
+    std::string aside = aside_name();
+    if (aside.empty()) {
+      rt_log(0, "memory card: no free name to keep %s aside; not saved", path.c_str());
+      return false;
+    }
+    std::error_code moved, still;
+    fs::rename(path, aside, moved);
+    if (moved && (fs::exists(path, still) || still)) {
+      rt_log(0, "memory card: cannot move %s aside: %s; not saved", path.c_str(),
+             moved.message().c_str());
+      return false;
+    }
+    if (!moved) rt_log(0, "memory card: %s held no card image; kept as %s", path.c_str(), aside.c_str());
+    keep_aside = false;
+  }
+  std::string tmp = path + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    rt_log(0, "memory card: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
+    return false;
+  }
+  bool ok = std::fwrite(img, 1, kCardSize, f) == kCardSize;
+  ok = std::fflush(f) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) {
+    fs::rename(tmp, path, ec);
+    if (ec) {
+      rt_log(0, "memory card: cannot replace %s: %s", path.c_str(), ec.message().c_str());
+      ok = false;
+    }
+  } else {
+    rt_log(0, "memory card: writing %s failed", tmp.c_str());
+  }
+  if (!ok) fs::remove(tmp, ec);
+  return ok;
+}
+
+CardFile* handle(int32_t fd) {
+  if (fd < 0 || fd >= kHandles || !fds[fd].open) return nullptr;
+  return &fds[fd];
+}
+
+uint32_t byte_at(const CardFile& f) {
+  return uint32_t(f.blocks[f.pos / kCardBlock]) * kCardBlock + f.pos % kCardBlock;
+}
+
+void note_ta(const std::string& name) {
+  if (name == kTaSaveName) ta_synced = true;
+}
+
+bool matches(const std::string& pat, const std::string& name) {
+  size_t i = 0;
+  for (; i < pat.size(); ++i) {
+    if (pat[i] == '*') return true;
+    if (i >= name.size()) return false;
+    if (pat[i] != '?' && pat[i] != name[i]) return false;
+  }
+  return i == name.size();
+}
+
+}  // namespace
+
+void mc_init(const std::string& p) {
+  std::memset(img, 0, sizeof img);
+  for (CardFile& f : fds) f = CardFile{};
+  dir_pattern.clear();
+  dir_iter = kMaxBlocks + 1;
+  ta_synced = false;
+  saving = true;
+  keep_aside = false;
+  told_not_saving = false;
+  path = p;
+  present = true;
+
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  bool missing = st.type() == fs::file_type::not_found;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    format_image(img);
+    if (missing) {
+      save();
+    } else {
+      // Something is there that we cannot open (locked, no access): leave it
+      // alone and run on a card that lives in memory only.
+      saving = false;
+      told_not_saving = true;
+      rt_log(0, "memory card: cannot open %s: %s; using a blank card that is not saved",
+             path.c_str(), std::strerror(errno));
+    }
+  } else {
+    std::vector<uint8_t> buf(kCardSize + 1);
+    size_t n = std::fread(buf.data(), 1, buf.size(), f);
+    int err = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    if (err) {
+      format_image(img);
+      saving = false;
+      told_not_saving = true;
+      rt_log(0, "memory card: cannot read %s: %s; using a blank card that is not saved",
+             path.c_str(), std::strerror(err));
+    } else if (n != kCardSize || buf[0] != 'M' || buf[1] != 'C') {
+      format_image(img);
+      keep_aside = true;
+      rt_log(0, "memory card: %s is no card image (%u bytes); a blank card replaces it at the "
+             "first save, the file is kept aside", path.c_str(), unsigned(n));
+    } else {
+      std::memcpy(img, buf.data(), kCardSize);
+    }
+  }
+  rt_log(0, "memory card: %s", path.c_str());
+}
+
+bool mc_present(uint32_t port) { return (port & 0x10) == 0 && present; }
+
+int32_t mc_open(const std::string& full, uint32_t flags) {
+  std::string name;
+  if (!present || !card_name(full, name)) return -1;
+  int fd = -1;
+  for (int i = kFirstHandle; i < kHandles; ++i)
+    if (!fds[i].open) {
+      fd = i;
+      break;
+    }
+  if (fd < 0) return -1;
+  int first = find_file(img, name);
+  if (flags & kCreate) {
+    if (first) return -1;
+    uint32_t count = flags >> 16;
+    first = create_chain(img, name, count ? count : 1);
+    if (!first) return -1;
+    save();  // a failure is logged; the file is open in memory and the next write reports it
+  } else if (!first) {
+    return -1;
+  }
+  CardFile& f = fds[fd];
+  f = CardFile{};
+  f.open = true;
+  f.count = chain(img, first, f.blocks);
+  f.size = uint32_t(f.count) * kCardBlock;
+  f.name = name;
+  return fd;
+}
+
+int32_t mc_read(int32_t fd, uint32_t buf, uint32_t count) {
+  CardFile* f = handle(fd);
+  if (!f) return -1;
+  if (count == 0) return 0;
+  uint32_t moved = 0;
+  for (; moved < count && f->pos < f->size; ++moved, ++f->pos) sb(buf + moved, img[byte_at(*f)]);
+  note_ta(f->name);
+  return int32_t(moved);
+}
+
+int32_t mc_write(int32_t fd, uint32_t buf, uint32_t count) {
+  CardFile* f = handle(fd);
+  if (!f) return -1;
+  uint32_t moved = 0;
+  for (; moved < count && f->pos < f->size; ++moved, ++f->pos)
+    img[byte_at(*f)] = uint8_t(lbu(buf + moved));
+  if (count) note_ta(f->name);
+  // A change that did not reach the file is reported: the game then tells
+  // the player, instead of believing the card holds the save.
+  return save() ? int32_t(moved) : -1;
+}
+
+int32_t mc_lseek(int32_t fd, int32_t offset, int32_t whence) {
+  CardFile* f = handle(fd);
+  if (!f) return -1;
+  int64_t base = whence == 0 ? 0 : whence == 1 ? int64_t(f->pos) : int64_t(f->size);
+  int64_t at = base + offset;
+  if (at < 0) at = 0;
+  if (at > int64_t(f->size)) at = f->size;
+  f->pos = uint32_t(at);
+  return int32_t(at);
+}
+
+int32_t mc_close(int32_t fd) {
+  if (fd < kFirstHandle || fd >= kHandles || !fds[fd].open) return -1;
+  fds[fd] = CardFile{};
+  return fd;
+}
+
+uint32_t mc_firstfile(const std::string& pattern, uint32_t entry) {
+  std::string p;
+  if (!present || !card_name(pattern, p)) return 0;
+  dir_pattern = p.empty() ? "*" : p;
+  dir_iter = 1;
+  return mc_nextfile(entry);
+}
+
+uint32_t mc_nextfile(uint32_t entry) {
+  for (int n = dir_iter; n <= kMaxBlocks; ++n) {
+    const uint8_t* f = img + n * kCardFrame;
+    if (get32(f) != kFirst) continue;
+    std::string name = entry_name(f);
+    if (!matches(dir_pattern, name)) continue;
+    for (int i = 0; i < kNameMax; ++i) sb(entry + uint32_t(i), i < int(name.size()) ? uint8_t(name[i]) : 0);
+    sw(entry + 20, 0x50);
+    sw(entry + 24, get32(f + 4));
+    sw(entry + 28, 0);
+    sw(entry + 32, uint32_t(n));
+    sw(entry + 36, 0);
+    dir_iter = n + 1;
+    return entry;
+  }
+  dir_iter = kMaxBlocks + 1;
+  return 0;
+}
+
+bool mc_erase(const std::string& full) {
+  std::string name;
+  if (!present || !card_name(full, name)) return false;
+  int first = find_file(img, name);
+  if (!first) return false;
+  erase_chain(img, first);
+  return save();
+}
+
+bool mc_format() {
+  if (!present) return false;
+  format_image(img);
+  return save();
+}
+
+void mc_raw_write(uint32_t n, uint32_t buf) {
+  if (n >= kCardFrames) return;
+  uint8_t* f = frame(img, n);
+  for (uint32_t i = 0; i < kCardFrame; ++i) f[i] = uint8_t(lbu(buf + i));
+  save();
+}
+
+void mc_raw_read(uint32_t n, uint32_t buf) {
+  if (n >= kCardFrames) return;
+  const uint8_t* f = frame(img, n);
+  for (uint32_t i = 0; i < kCardFrame; ++i) sb(buf + i, f[i]);
+}
+
+bool mc_host_busy() {
+  for (int i = kFirstHandle; i < kHandles; ++i)
+    if (fds[i].open) return true;
+  return false;
+}
+
+bool mc_host_read(const std::string& name, std::vector<uint8_t>& out) {
+  if (!present) return false;
+  int first = find_file(img, name);
+  if (!first) return false;
+  int blocks[kMaxBlocks];
+  int n = chain(img, first, blocks);
+  out.clear();
+  for (int i = 0; i < n; ++i)
+    out.insert(out.end(), img + blocks[i] * kCardBlock, img + (blocks[i] + 1) * kCardBlock);
+  return true;
+}
+
+bool mc_host_write(const std::string& name, const uint8_t* data, size_t size) {
+  if (!present || name.empty() || name.size() > size_t(kNameMax)) return false;
+  uint64_t need = size == 0 ? 1 : (uint64_t(size) + kCardBlock - 1) / kCardBlock;
+  // The whole change is built on a copy: the card only changes once the new
+  // file fits, so a save that does not fit leaves the old one as it was.
+  std::vector<uint8_t> work(img, img + kCardSize);
+  int first = find_file(work.data(), name);
+  int blocks[kMaxBlocks];
+  int count = first ? chain(work.data(), first, blocks) : 0;
+  if (!first || uint64_t(count) != need) {
+    if (first) erase_chain(work.data(), first);
+    int room = free_blocks(work.data());
+    if (need > uint64_t(room)) {
+      rt_log(0, "memory card: no room for %s: %u blocks needed, %d free", name.c_str(),
+             unsigned(need), room);
+      return false;
+    }
+    first = create_chain(work.data(), name, uint32_t(need));
+    if (!first) return false;
+    count = chain(work.data(), first, blocks);
+  }
+  size_t done = 0;
+  for (int i = 0; i < count; ++i) {
+    uint8_t* d = work.data() + blocks[i] * kCardBlock;
+    std::memset(d, 0, kCardBlock);
+    size_t n = size - done < kCardBlock ? size - done : kCardBlock;
+    if (n) std::memcpy(d, data + done, n);
+    done += n;
+  }
+  std::memcpy(img, work.data(), kCardSize);
+  note_ta(name);
+  return save();
+}
+
+bool mc_ta_file_synced() { return ta_synced; }
+
+void headless_frame() { autosave_tick(); }
+
+const uint8_t* mc_image() { return img; }
+bool mc_saving() { return saving; }

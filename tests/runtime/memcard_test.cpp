@@ -1,0 +1,378 @@
+// The memory-card image and file service, and the ways a card file must
+// never be lost: failed writes, unreadable cards, foreign files and saves
+// that do not fit.
+#include "tests/runtime/bios_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kBuf = 0x80100000, kName = 0x80108000, kEntry = 0x80108100;
+
+uint8_t xor_of(const uint8_t* f) {
+  uint8_t x = 0;
+  for (int i = 0; i < 127; ++i) x ^= f[i];
+  return x;
+}
+uint32_t u32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint32_t u16(const uint8_t* p) { return p[0] | p[1] << 8; }
+const uint8_t* frame(uint32_t n) { return mc_image() + n * kCardFrame; }
+
+std::vector<uint8_t> bytes_of(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> image_copy() { return std::vector<uint8_t>(mc_image(), mc_image() + kCardSize); }
+
+void write_file(const std::string& path, const std::vector<uint8_t>& data) {
+  std::ofstream f(path, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+}
+
+class Card : public BiosTest {
+ protected:
+  void SetUp() override {
+    BiosTest::SetUp();
+    dir_ = fresh_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    path_ = dir_ + "/card1.mcd";
+  }
+  void start() { mc_init(path_); }
+  std::vector<uint8_t> disk() { return bytes_of(read_file(path_)); }
+  int32_t open(const std::string& name, uint32_t flags) {
+    put_str(kName, name);
+    return mc_open(name, flags);
+  }
+  std::string dir_, path_;
+};
+
+TEST_F(Card, MissingFileGivesAFormattedCardWrittenAtOnce) {
+  start();
+  EXPECT_EQ(last_log_line(), "memory card: " + path_);
+  ASSERT_EQ(disk(), image_copy());
+  EXPECT_EQ(frame(0)[0], 'M');
+  EXPECT_EQ(frame(0)[1], 'C');
+  for (int i = 2; i < 127; ++i) EXPECT_EQ(frame(0)[i], 0) << i;
+  EXPECT_EQ(frame(0)[127], 'M' ^ 'C');
+  for (uint32_t n = 1; n <= 15; ++n) {
+    EXPECT_EQ(u32(frame(n)), 0xA0u);
+    EXPECT_EQ(u16(frame(n) + 8), 0xFFFFu);
+    EXPECT_EQ(frame(n)[127], xor_of(frame(n)));
+    EXPECT_EQ(frame(n)[127], 0xA0);
+  }
+  for (uint32_t n = 16; n <= 35; ++n) {
+    for (int i = 0; i < 127; ++i)
+      EXPECT_EQ(frame(n)[i], (i < 4 || i == 8 || i == 9) ? 0xFF : 0) << n << ":" << i;
+    EXPECT_EQ(frame(n)[127], 0);
+  }
+  for (uint32_t n = 36; n <= 62; ++n)
+    for (int i = 0; i < 128; ++i) EXPECT_EQ(frame(n)[i], 0);
+  EXPECT_EQ(std::memcmp(frame(63), frame(0), 128), 0);
+  for (uint32_t i = kCardBlock; i < kCardSize; ++i) ASSERT_EQ(mc_image()[i], 0);
+  EXPECT_TRUE(mc_present(0));
+  EXPECT_FALSE(mc_present(0x10));
+}
+
+TEST_F(Card, ValidImageIsLoadedAsItIs) {
+  start();
+  ASSERT_GE(open("bu00:KEEP", 0x200), 2);
+  std::vector<uint8_t> was = disk();
+  start();
+  EXPECT_EQ(image_copy(), was);
+  EXPECT_GE(open("bu00:KEEP", 0), 2);
+}
+
+TEST_F(Card, CreateChainsBlocks) {
+  start();
+  int32_t one = open("bu00:ONE", 0x200);
+  int32_t three = open("bu00:THREE", 0x00030200);
+  EXPECT_EQ(one, 2);
+  EXPECT_EQ(three, 3);
+  EXPECT_EQ(u32(frame(1)), 0x51u);
+  EXPECT_EQ(u16(frame(1) + 8), 0xFFFFu);
+  EXPECT_EQ(u32(frame(1) + 4), 8192u);
+  uint32_t want_state[3] = {0x51, 0x52, 0x53}, want_link[3] = {2, 3, 0xFFFF};
+  for (uint32_t k = 0; k < 3; ++k) {
+    const uint8_t* f = frame(2 + k);
+    EXPECT_EQ(u32(f), want_state[k]);
+    EXPECT_EQ(u16(f + 8), want_link[k]);  // the next block's number - 1
+    EXPECT_EQ(u32(f + 4), k == 0 ? 3u * 8192 : 0u);
+    EXPECT_EQ(f[127], xor_of(f));
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(frame(2) + 10)), "THREE");
+  EXPECT_EQ(frame(3)[10], 0);
+  EXPECT_EQ(disk(), image_copy());
+
+  // the three blocks read as one file
+  for (uint32_t i = 0; i < 3 * 8192; ++i) sb(kBuf + i, i * 7);
+  EXPECT_EQ(mc_write(three, kBuf, 3 * 8192), 3 * 8192);
+  EXPECT_EQ(mc_image()[2 * 8192 + 5], uint8_t(5 * 7));
+  EXPECT_EQ(mc_image()[4 * 8192 + 1], uint8_t((2 * 8192 + 1) * 7));
+  EXPECT_EQ(disk(), image_copy());
+}
+
+TEST_F(Card, TwentyCharacterNameHasNoTerminator) {
+  start();
+  ASSERT_EQ(open("bu00:ABCDEFGHIJKLMNOPQRSTUVW", 0x200), 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(frame(1) + 10), 20), "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(frame(1)[30], 0);
+  EXPECT_GE(open("bu00:ABCDEFGHIJKLMNOPQRST", 0), 2);
+}
+
+TEST_F(Card, CreateFailuresChangeNothing) {
+  start();
+  ASSERT_EQ(open("bu00:BIG", 0x000E0200), 2);  // 14 blocks
+  std::vector<uint8_t> was = image_copy();
+  EXPECT_EQ(open("bu00:BIG", 0x200), -1);         // exists
+  EXPECT_EQ(open("bu00:TWO", 0x00020200), -1);    // one block free
+  EXPECT_EQ(open("bu00:HUGE", 0x00100200), -1);   // 16 blocks never fit
+  EXPECT_EQ(open("bu00:NONE", 0), -1);            // not on the card
+  EXPECT_EQ(open("bu10:BIG", 0), -1);             // not card 1's form
+  EXPECT_EQ(open("bu0", 0), -1);
+  EXPECT_EQ(image_copy(), was);
+  EXPECT_GE(open("bu00:LAST", 0x200), 2);
+  EXPECT_EQ(open("bu00:MORE", 0x200), -1);        // a sixteenth block
+}
+
+TEST_F(Card, HandlesRunOut) {
+  start();
+  ASSERT_GE(open("bu00:F", 0x200), 2);
+  for (int i = 3; i <= 15; ++i) EXPECT_EQ(open("bu00:F", 0), i);
+  EXPECT_EQ(open("bu00:F", 0), -1);
+  EXPECT_TRUE(mc_host_busy());
+  EXPECT_EQ(mc_close(7), 7);
+  EXPECT_EQ(mc_close(7), -1);
+  EXPECT_EQ(open("bu00:F", 0), 7);
+  for (int32_t bad : {-1, 0, 1, 16, 99}) {
+    EXPECT_EQ(mc_close(bad), -1);
+    EXPECT_EQ(mc_read(bad, kBuf, 4), -1);
+    EXPECT_EQ(mc_write(bad, kBuf, 4), -1);
+    EXPECT_EQ(mc_lseek(bad, 0, 0), -1);
+  }
+  for (int i = 2; i <= 15; ++i) mc_close(i);
+  EXPECT_FALSE(mc_host_busy());
+}
+
+TEST_F(Card, ReadWriteAndSeek) {
+  start();
+  int32_t fd = open("bu00:DATA", 0x200);
+  put_str(kBuf, "0123456789");
+  EXPECT_EQ(mc_write(fd, kBuf, 10), 10);
+  EXPECT_EQ(mc_lseek(fd, 2, 0), 2);
+  EXPECT_EQ(mc_lseek(fd, 3, 1), 5);
+  EXPECT_EQ(mc_read(fd, kBuf + 100, 3), 3);
+  EXPECT_EQ(get_str(kBuf + 100).substr(0, 3), "567");
+  EXPECT_EQ(mc_lseek(fd, -1, 2), 8191);
+  EXPECT_EQ(mc_read(fd, kBuf + 200, 10), 1);  // up to the end
+  EXPECT_EQ(mc_read(fd, kBuf + 200, 10), 0);  // at the end
+  EXPECT_EQ(mc_write(fd, kBuf, 10), 0);
+  EXPECT_EQ(mc_lseek(fd, -100, 0), 0);
+  EXPECT_EQ(mc_lseek(fd, 99999, 1), 8192);
+  EXPECT_EQ(mc_read(fd, kBuf, 0), 0);
+}
+
+TEST_F(Card, EraseKeepsNameAndSizeAndFreesTheBlocks) {
+  start();
+  ASSERT_EQ(open("bu00:OLD", 0x00020200), 2);
+  mc_close(2);
+  EXPECT_TRUE(mc_erase("bu00:OLD"));
+  EXPECT_EQ(u32(frame(1)), 0xA1u);
+  EXPECT_EQ(u32(frame(2)), 0xA3u);
+  EXPECT_EQ(frame(1)[127], xor_of(frame(1)));
+  EXPECT_EQ(u32(frame(1) + 4), 2u * 8192);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(frame(1) + 10)), "OLD");
+  EXPECT_EQ(disk(), image_copy());
+  EXPECT_FALSE(mc_erase("bu00:OLD"));
+  EXPECT_EQ(open("bu00:OLD", 0), -1);
+  ASSERT_EQ(open("bu00:NEW", 0x200), 2);  // the freed block is reused
+  EXPECT_EQ(u32(frame(1)), 0x51u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(frame(1) + 10)), "NEW");
+}
+
+TEST_F(Card, DirectorySearchWithWildcards) {
+  start();
+  mc_close(open("bu00:OTHER", 0x200));
+  mc_close(open("bu00:BAKVUS-70813TA", 0x00020200));
+  struct {
+    const char* pattern;
+    uint32_t found;  // first block of the match, 0 for none
+  } cases[] = {
+      {"bu00:BAK*", 2},           {"bu00:BAKVUS-70813T?", 2}, {"bu00:BAKVUS", 0},
+      {"bu00:*", 1},              {"bu00:", 1},               {"bu00:?THER", 1},
+      {"bu00:BAKVUS-70813TA?", 0}, {"bu10:*", 0},
+  };
+  for (const auto& c : cases) {
+    put_str(kName, c.pattern);
+    uint32_t got = bios(0xB0, 0x42, {kName, kEntry});
+    EXPECT_EQ(got, c.found ? kEntry : 0u) << c.pattern;
+    if (c.found) {
+      EXPECT_EQ(lw(kEntry + 32), c.found) << c.pattern;
+    }
+  }
+  put_str(kName, "bu00:*");
+  ASSERT_EQ(bios(0xB0, 0x42, {kName, kEntry}), kEntry);
+  EXPECT_EQ(get_str(kEntry), "OTHER");
+  ASSERT_EQ(bios(0xB0, 0x43, {kEntry}), kEntry);
+  EXPECT_EQ(get_str(kEntry), "BAKVUS-70813TA");
+  EXPECT_EQ(get_bytes(kEntry + 14, 6), std::vector<uint8_t>(6, 0));
+  EXPECT_EQ(lw(kEntry + 20), 0x50u);
+  EXPECT_EQ(lw(kEntry + 24), 2u * 8192);
+  EXPECT_EQ(lw(kEntry + 28), 0u);
+  EXPECT_EQ(lw(kEntry + 32), 2u);
+  EXPECT_EQ(lw(kEntry + 36), 0u);
+  EXPECT_EQ(bios(0xB0, 0x43, {kEntry}), 0u);
+}
+
+TEST_F(Card, RawFrames) {
+  start();
+  for (uint32_t i = 0; i < 128; ++i) sb(kBuf + i, 0x80 + i);
+  EXPECT_EQ(bios(0xB0, 0x4E, {0, 700, kBuf}), 1u);
+  EXPECT_EQ(mc_image()[700 * 128 + 3], 0x83);
+  EXPECT_EQ(disk(), image_copy());
+  EXPECT_EQ(bios(0xB0, 0x4F, {0, 0, kBuf + 0x200}), 1u);
+  EXPECT_EQ(get_str(kBuf + 0x200), "MC");
+  std::vector<uint8_t> was = image_copy();
+  bios(0xB0, 0x4E, {0, 1024, kBuf});
+  bios(0xB0, 0x4E, {0x10, 5, kBuf});  // slot 2 holds no card
+  EXPECT_EQ(image_copy(), was);
+  EXPECT_EQ(g_bios.card_irq_spec, 0x100u);
+}
+
+TEST_F(Card, BiosFileCallsArmTheCompletion) {
+  start();
+  put_str(kName, "bu00:X");
+  int32_t fd = int32_t(bios(0xB0, 0x32, {kName, 0x200}));
+  EXPECT_EQ(fd, 2);
+  EXPECT_EQ(last_log_line(), "open(\"bu00:X\", 200) = 2");
+  EXPECT_EQ(g_bios.card_pending_sw, 4u);
+  g_bios.card_pending_sw = 0;
+  EXPECT_EQ(bios(0xB0, 0x35, {2, kBuf, 4}), 4u);
+  EXPECT_EQ(last_log_line(), "write(fd 2, 80100000, 4 bytes) = 4 ra=80abcde0");
+  EXPECT_EQ(g_bios.card_pending_sw, 4u);
+  EXPECT_EQ(bios(0xB0, 0x33, {2, 0, 0}), 0u);
+  g_bios.card_pending_sw = 0;
+  EXPECT_EQ(bios(0xB0, 0x34, {2, kBuf, 4}), 4u);
+  EXPECT_EQ(g_bios.card_pending_sw, 4u);
+  EXPECT_EQ(bios(0xB0, 0x36, {2}), 2u);
+  EXPECT_EQ(bios(0xB0, 0x45, {kName}), 1u);
+  EXPECT_EQ(last_log_line(), "erase(\"bu00:X\") = 1");
+  put_str(kName, "bu00:");
+  EXPECT_EQ(bios(0xB0, 0x41, {kName}), 1u);
+  EXPECT_EQ(last_log_line(), "format(\"bu00:\")");
+}
+
+TEST_F(Card, HostFileCalls) {
+  start();
+  EXPECT_FALSE(mc_ta_file_synced());
+  ASSERT_TRUE(mc_host_write(kTaSaveName, nullptr, 0));
+  std::vector<uint8_t> got;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, got));
+  EXPECT_EQ(got, std::vector<uint8_t>(8192, 0));
+  EXPECT_TRUE(mc_ta_file_synced());
+
+  std::vector<uint8_t> save(9000);
+  for (size_t i = 0; i < save.size(); ++i) save[i] = uint8_t(i * 13);
+  ASSERT_TRUE(mc_host_write(kTaSaveName, save.data(), save.size()));  // grows to two blocks
+  ASSERT_TRUE(mc_host_read(kTaSaveName, got));
+  ASSERT_EQ(got.size(), 2u * 8192);
+  EXPECT_TRUE(std::equal(save.begin(), save.end(), got.begin()));
+  EXPECT_EQ(got[9000], 0);
+  EXPECT_EQ(disk(), image_copy());
+
+  save[0] = 0x42;
+  ASSERT_TRUE(mc_host_write(kTaSaveName, save.data(), 8193));  // same two blocks, in place
+  ASSERT_TRUE(mc_host_read(kTaSaveName, got));
+  EXPECT_EQ(got[0], 0x42);
+  EXPECT_EQ(got[8193], 0);
+
+  EXPECT_FALSE(mc_host_read("MISSING", got));
+  EXPECT_FALSE(mc_host_write("", save.data(), 1));
+  EXPECT_FALSE(mc_host_write("ABCDEFGHIJKLMNOPQRSTU", save.data(), 1));
+}
+
+// --- the player's saves are never lost --------------------------------------
+
+TEST_F(Card, FailedWriteKeepsThePreviousFileAndIsReported) {
+  start();
+  std::vector<uint8_t> first(100, 0x11), second(100, 0x22);
+  ASSERT_TRUE(mc_host_write(kTaSaveName, first.data(), first.size()));
+  std::vector<uint8_t> saved = disk();
+  fs::create_directories(path_ + ".tmp");  // the temporary cannot be written
+  EXPECT_FALSE(mc_host_write(kTaSaveName, second.data(), second.size()));
+  EXPECT_NE(last_log_line().find("cannot write"), std::string::npos);
+  EXPECT_EQ(disk(), saved);
+  int32_t fd = open("bu00:" + std::string(kTaSaveName), 0);
+  EXPECT_EQ(mc_write(fd, kBuf, 4), -1);  // the game hears of it too
+  mc_close(fd);
+  // the card in memory holds the newer save, and the next write stores it
+  std::vector<uint8_t> got;
+  mc_host_read(kTaSaveName, got);
+  EXPECT_EQ(got[10], 0x22);
+  fs::remove_all(path_ + ".tmp");
+  ASSERT_TRUE(mc_host_write(kTaSaveName, second.data(), second.size()));
+  EXPECT_EQ(disk(), image_copy());
+  EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+}
+
+TEST_F(Card, UnreadableCardIsNeverTouched) {
+  // a card file that exists but cannot be read
+  fs::create_directories(path_);
+  write_file(path_ + "/inside", bytes_of("keep"));
+  start();
+  EXPECT_FALSE(mc_saving());
+  EXPECT_TRUE(mc_present(0));
+  EXPECT_GE(open("bu00:NEW", 0x200), 2);  // the card works, in memory
+  EXPECT_FALSE(mc_host_write(kTaSaveName, nullptr, 0));
+  EXPECT_FALSE(mc_format());
+  EXPECT_TRUE(fs::is_directory(path_));
+  EXPECT_EQ(read_file(path_ + "/inside"), "keep");
+  EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+  EXPECT_NE(read_file("tarecomp.log").find("not saved"), std::string::npos);
+}
+
+TEST_F(Card, ForeignFileIsKeptAside) {
+  std::vector<uint8_t> big(kCardSize + 1, 0);
+  big[0] = 'M';
+  big[1] = 'C';
+  const std::vector<uint8_t> cases[] = {
+      bytes_of("hello"), std::vector<uint8_t>(kCardSize, 'x'), big, {}};
+  int n = 0;
+  for (const std::vector<uint8_t>& foreign : cases) {
+    SCOPED_TRACE(n++);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    write_file(path_, foreign);
+    start();
+    EXPECT_EQ(disk(), foreign);  // nothing is written until the card changes
+    EXPECT_EQ(frame(0)[0], 'M');
+    ASSERT_TRUE(mc_host_write("FIRST", nullptr, 0));
+    EXPECT_EQ(bytes_of(read_file(path_ + ".foreign")), foreign);
+    EXPECT_EQ(disk(), image_copy());
+  }
+  // an earlier one kept aside is not replaced
+  write_file(path_, bytes_of("again"));
+  start();
+  ASSERT_TRUE(mc_host_write("FIRST", nullptr, 0));
+  EXPECT_EQ(bytes_of(read_file(path_ + ".foreign")), cases[3]);
+  EXPECT_EQ(read_file(path_ + ".foreign1"), "again");
+}
+
+TEST_F(Card, SaveThatDoesNotFitKeepsTheOld) {
+  start();
+  std::vector<uint8_t> old(2 * 8192, 0x5A), other(13 * 8192, 0x0F), bigger(3 * 8192, 0xA5);
+  ASSERT_TRUE(mc_host_write(kTaSaveName, old.data(), old.size()));
+  ASSERT_TRUE(mc_host_write("OTHER", other.data(), other.size()));
+  std::vector<uint8_t> was = image_copy(), on_disk = disk();
+  EXPECT_FALSE(mc_host_write(kTaSaveName, bigger.data(), bigger.size()));
+  EXPECT_NE(last_log_line().find("no room"), std::string::npos);
+  EXPECT_EQ(image_copy(), was);
+  EXPECT_EQ(disk(), on_disk);
+  std::vector<uint8_t> got;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, got));
+  EXPECT_EQ(got, old);
+  // a smaller save fits in what the old one frees
+  ASSERT_TRUE(mc_host_write(kTaSaveName, old.data(), 100));
+  ASSERT_TRUE(mc_host_read(kTaSaveName, got));
+  EXPECT_EQ(got.size(), 8192u);
+}
+
+}  // namespace
