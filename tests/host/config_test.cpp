@@ -154,6 +154,8 @@ TEST_F(ConfigTest, NumbersFlagsAndChoicesFollowTheReadingRules) {
       {"[video]\nrender_width=nan\n", f_render_width, 0},
       {"[video]\nrender_width=--5\n", f_render_width, 0},
       {"[video]\nrender_width=+5\n", f_render_width, 5},
+      {"[video]\r\nrender_width=1920\r\n", f_render_width, 1920},  // saved with CR LF
+      {"[ video ]\r\nrender_width = 1600 ; note\r\n", f_render_width, 1600},
       {"[input]\nvibration=250\n", f_vibration, 100},
       {"[input]\nvibration=-5\n", f_vibration, 0},
       {"[input]\nvibration=55.9\n", f_vibration, 55},
