@@ -2,14 +2,13 @@
 // pad in port 1 answering the game's commands from the host's pad report.
 #include "runtime/sio.h"
 #include "frontend/pad_filters.h"
+#include "host/config.h"
 #include "host/input.h"
 #include "runtime/host.h"
 #include "runtime/sched.h"
 
 #include <algorithm>
 #include <cstring>
-
-extern int32_t g_original_game;
 
 namespace {
 
