@@ -27,11 +27,6 @@ void put_block(uint32_t addr, uint8_t header, uint8_t flags, uint8_t nibble) {
 void key_on(int n) { w(n < 16 ? 0x188 : 0x18A, n < 16 ? 1u << n : 1u << (n - 16)); }
 void key_off(int n) { w(n < 16 ? 0x18C : 0x18E, n < 16 ? 1u << n : 1u << (n - 16)); }
 
-void render(int frames) {
-  std::vector<int16_t> out(size_t(frames) * 2);
-  spu_render(out.data(), frames);
-}
-
 // One sample, returning the mixed pair.
 std::pair<int16_t, int16_t> sample() {
   int16_t out[2];
