@@ -67,5 +67,8 @@ endif()
 
 # Windows libraries the Windows layer calls.
 set(TA_WIN32_LIBS)
+if(WIN32)
+  list(APPEND TA_WIN32_LIBS winmm)
+endif()
 
 set(TA_MAIN_SOURCES ${CMAKE_SOURCE_DIR}/runtime/main.cpp)

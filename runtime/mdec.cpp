@@ -1,9 +1,274 @@
-// Least motion decoder until it lands: never any output.
+// The motion decoder. Decoding is done in floating point, a whole command at
+// a time, so a movie frame costs one call; DMA channel 1 waits until enough
+// output is queued and is told when more arrives.
 #include "runtime/mdec.h"
 
-void mdec_init() {}
-uint32_t mdec_read(uint32_t) { return 0; }
-void mdec_write(uint32_t, uint32_t) {}
-void mdec_dma_in(uint32_t) {}
-uint32_t mdec_dma_out() { return 0; }
-uint32_t mdec_out_words() { return 0; }
+#include "runtime/mem.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kFiller = 0xFE00;
+
+using Cosine = std::array<std::array<float, 8>, 8>;
+
+// The orthonormal 8-point DCT basis: [x][u] = c(u) / 2 * cos((2x + 1) u pi / 16).
+Cosine make_cosine() {
+  Cosine t{};
+  const double pi = 3.14159265358979323846;
+  for (int x = 0; x < 8; ++x)
+    for (int u = 0; u < 8; ++u) {
+      double c = u == 0 ? 1.0 / std::sqrt(2.0) : 1.0;
+      t[x][u] = float(c * 0.5 * std::cos((2 * x + 1) * u * pi / 16.0));
+    }
+  return t;
+}
+
+const Cosine cosine = make_cosine();
+
+// Scan position to row-major index.
+constexpr uint8_t kZigzag[64] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+    12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+    35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+    58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+std::vector<uint32_t> in;
+std::deque<uint32_t> out;
+uint32_t words_left = 0;
+uint32_t cmd = 0;
+uint32_t status_ctrl = 0;
+uint8_t qt_y[64], qt_c[64];
+
+uint32_t command_of(uint32_t word) { return word >> 29; }
+
+int32_t signed10(uint32_t h) { return int32_t(h << 22) >> 22; }
+
+// The parameter words as halfwords, low half first.
+struct Cursor {
+  const std::vector<uint32_t>& words;
+  size_t pos = 0;
+  size_t end() const { return words.size() * 2; }
+  uint16_t at(size_t i) const { return uint16_t(words[i >> 1] >> ((i & 1) * 16)); }
+};
+
+// One 8 x 8 block from the cursor into pixel values; false when the data ends
+// before its DC word.
+bool decode_block(Cursor& c, const uint8_t* table, float* pix) {
+  while (c.pos < c.end() && c.at(c.pos) == kFiller) ++c.pos;
+  if (c.pos >= c.end()) return false;
+  uint16_t dc = c.at(c.pos++);
+  int32_t q = dc >> 10;
+  int32_t coef[64] = {};
+  coef[0] = q == 0 ? 2 * signed10(dc) : signed10(dc) * table[0];
+  int pos = 0;
+  while (c.pos < c.end()) {
+    uint16_t h = c.at(c.pos++);
+    if (h == kFiller) break;
+    pos += (h >> 10) + 1;
+    if (pos > 63) break;
+    int32_t level = signed10(h);
+    coef[kZigzag[pos]] = q == 0 ? 2 * level : (q * level * table[pos] + 4) / 8;
+  }
+  // Rows first, then columns.
+  float tmp[64];
+  for (int v = 0; v < 8; ++v)
+    for (int x = 0; x < 8; ++x) {
+      float s = 0.0f;
+      for (int u = 0; u < 8; ++u) s += cosine[x][u] * float(coef[v * 8 + u]);
+      tmp[v * 8 + x] = s;
+    }
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      float s = 0.0f;
+      for (int v = 0; v < 8; ++v) s += cosine[y][v] * tmp[v * 8 + x];
+      pix[y * 8 + x] = s;
+    }
+  return true;
+}
+
+int32_t to_pixel(float f) { return std::clamp(int32_t(std::round(f)), -128, 127); }
+
+// Packs bytes into words, low byte first, the last word filled with zeros.
+struct BytePacker {
+  uint32_t word = 0;
+  int fill = 0;
+  void put(uint32_t b) {
+    word |= (b & 0xFF) << (8 * fill);
+    if (++fill == 4) flush();
+  }
+  void flush() {
+    if (fill) out.push_back(word);
+    word = 0;
+    fill = 0;
+  }
+};
+
+// rgb: count pixels of three components each (grey runs repeat the value).
+void emit_pixels(const int32_t* rgb, int count) {
+  uint32_t depth = (cmd >> 27) & 3;
+  bool is_unsigned = !(cmd & (1u << 26));
+  switch (depth) {
+    case 2: {
+      BytePacker p;
+      for (int i = 0; i < count * 3; ++i) p.put(uint32_t(is_unsigned ? rgb[i] + 128 : rgb[i]));
+      p.flush();
+      break;
+    }
+    case 3: {
+      uint32_t mask = (cmd & (1u << 25)) ? 0x8000 : 0;
+      for (int i = 0; i < count; i += 2) {
+        uint32_t w = 0;
+        for (int k = 0; k < 2 && i + k < count; ++k) {
+          const int32_t* px = rgb + 3 * (i + k);
+          uint32_t p = ((px[0] >> 3) & 31) | (((px[1] >> 3) & 31) << 5) |
+                       (((px[2] >> 3) & 31) << 10) | mask;
+          if (is_unsigned) p ^= 0x4210;
+          w |= p << (16 * k);
+        }
+        out.push_back(w);
+      }
+      break;
+    }
+    case 1:
+      for (int i = 0; i < count; i += 4) {
+        uint32_t w = 0;
+        for (int k = 0; k < 4 && i + k < count; ++k) w |= uint32_t(rgb[3 * (i + k)] & 0xFF) << (8 * k);
+        out.push_back(is_unsigned ? w ^ 0x80808080u : w);
+      }
+      break;
+    default:
+      for (int i = 0; i < count; i += 8) {
+        uint32_t w = 0;
+        for (int k = 0; k < 8 && i + k < count; ++k) w |= uint32_t((rgb[3 * (i + k)] >> 4) & 15) << (4 * k);
+        out.push_back(is_unsigned ? w ^ 0x88888888u : w);
+      }
+      break;
+  }
+}
+
+void decode_macroblocks() {
+  Cursor c{in};
+  bool colour = cmd & (1u << 28);
+  int32_t px[256 * 3];
+  while (c.pos < c.end()) {
+    if (colour) {
+      float blk[6][64];  // Cr, Cb, Y1, Y2, Y3, Y4
+      for (int b = 0; b < 6; ++b)
+        if (!decode_block(c, b < 2 ? qt_c : qt_y, blk[b])) return;  // drops the macroblock
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          int yb = 2 + (y >= 8) * 2 + (x >= 8);
+          float Y = blk[yb][(y & 7) * 8 + (x & 7)];
+          float cr = blk[0][(y / 2) * 8 + x / 2], cb = blk[1][(y / 2) * 8 + x / 2];
+          int32_t* p = px + 3 * (y * 16 + x);
+          p[0] = to_pixel(Y + 1.402f * cr);
+          p[1] = to_pixel(Y - 0.3437f * cb - 0.7143f * cr);
+          p[2] = to_pixel(Y + 1.772f * cb);
+        }
+      emit_pixels(px, 256);
+    } else {
+      float blk[64];
+      if (!decode_block(c, qt_y, blk)) return;
+      for (int i = 0; i < 64; ++i) px[3 * i] = px[3 * i + 1] = px[3 * i + 2] = to_pixel(blk[i]);
+      emit_pixels(px, 64);
+    }
+  }
+}
+
+void finish_command() {
+  in.clear();
+  cmd = 0;
+  if (!out.empty()) dma_mdec_out_ready();
+}
+
+void run_command() {
+  switch (command_of(cmd)) {
+    case 1: decode_macroblocks(); break;
+    case 2: {
+      uint8_t bytes[128] = {};
+      for (size_t i = 0; i < in.size() && i < 32; ++i)
+        for (int k = 0; k < 4; ++k) bytes[4 * i + k] = uint8_t(in[i] >> (8 * k));
+      std::memcpy(qt_y, bytes, 64);
+      if (cmd & 1) std::memcpy(qt_c, bytes + 64, 64);
+      break;
+    }
+    default: break;  // the IDCT table is fixed
+  }
+  finish_command();
+}
+
+void put_word(uint32_t word) {
+  if (words_left > 0) {
+    in.push_back(word);
+    if (--words_left == 0) run_command();
+    return;
+  }
+  cmd = word;
+  switch (command_of(word)) {
+    case 1:
+      in.clear();
+      words_left = word & 0xFFFF;
+      if (words_left == 0) run_command();
+      break;
+    case 2:
+    case 3: words_left = (command_of(word) == 3 || (word & 1)) ? 32 : 16; break;
+    default:
+      words_left = 0;
+      cmd = 0;
+      if (!out.empty()) dma_mdec_out_ready();
+      break;
+  }
+}
+
+uint32_t pop() {
+  if (out.empty()) return 0;
+  uint32_t w = out.front();
+  out.pop_front();
+  return w;
+}
+
+void reset() {
+  out.clear();
+  in.clear();
+  words_left = 0;
+  cmd = 0;
+}
+
+uint32_t status() {
+  uint32_t s = (words_left - 1) & 0xFFFF;
+  if (out.empty()) s |= 1u << 31;
+  if (words_left) s |= 1u << 29;
+  if (status_ctrl & (1u << 30)) s |= 1u << 28;
+  if (!out.empty() && (status_ctrl & (1u << 29))) s |= 1u << 27;
+  s |= ((cmd >> 25) & 15) << 23;
+  return s;
+}
+
+}  // namespace
+
+void mdec_init() {
+  reset();
+  status_ctrl = 0;
+}
+
+uint32_t mdec_read(uint32_t port) { return port == 0 ? pop() : status(); }
+
+void mdec_write(uint32_t port, uint32_t value) {
+  if (port == 0) {
+    put_word(value);
+    return;
+  }
+  if (value & (1u << 31)) reset();
+  status_ctrl = value & 0x60000000;
+}
+
+void mdec_dma_in(uint32_t word) { put_word(word); }
+uint32_t mdec_dma_out() { return pop(); }
+uint32_t mdec_out_words() { return uint32_t(out.size()); }

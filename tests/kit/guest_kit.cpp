@@ -1,5 +1,8 @@
 #include "tests/kit/guest_kit.h"
+#include "runtime/bios.h"
 #include "runtime/log.h"
+#include "runtime/mdec.h"
+#include "runtime/spu.h"
 #include "runtime/sio.h"
 #include "runtime/timers.h"
 
@@ -13,6 +16,9 @@ void guest_reset() {
   sched_init();
   timers_init();
   sio_init();
+  spu_init();
+  mdec_init();
+  bios_reset_state();
 }
 
 void put_bytes(uint32_t addr, const void* data, size_t n) {

@@ -81,7 +81,7 @@ TEST_F(DmaTest, ManualModeNeedsTheTriggerExceptForCdromAndClear) {
   EXPECT_EQ(lw(0x80030000), 0xEEEEEEEEu);
   sw(chcr(4), 0x11000000);
   EXPECT_EQ(lw(chcr(4)), 0u);
-  EXPECT_EQ(lw(0x80030000), 0u);  // the sound stand-in reads zeros
+  EXPECT_EQ(lw(0x80030000), 0u);  // sound RAM is clear after a reset
   EXPECT_EQ(lw(madr(4)), 0x00030000u);  // manual mode keeps MADR
 
   sw(0x80030000, 0xEEEEEEEE);
