@@ -1,5 +1,6 @@
 // The exception entry, event delivery, custom exit, the per-frame card
 // completion, executable switches and child programs.
+#include "runtime/host_headless.h"
 #include "tests/runtime/bios_fixture.h"
 
 #include "runtime/log.h"
@@ -427,3 +428,31 @@ void testexe_80014700(CPU* cpu) {
   sw(kMarker, cpu->sr);
   sw(kMarker + 4, cpu->in_irq);
 }
+
+namespace {
+
+// The vertical-blank pad service copies each port's report into its guest
+// buffer, at most the length the game gave.
+TEST_F(BiosIrq, PadBuffersAreFilledFromTheHostEachVerticalBlank) {
+  const uint8_t port1[8] = {0x00, 0x73, 0xFE, 0xBF, 0x10, 0x20, 0x30, 0x40};
+  const uint8_t port2[1] = {0xFF};
+  headless_set_pad(0, port1, 8);
+  headless_set_pad(1, port2, 1);
+  for (uint32_t i = 0; i < 16; ++i) sb(0x80060000 + i, 0xEE);
+  bios(0xB0, 0x12, {0x80060000, 6, 0x80060008, 34});  // InitPad: port 1 takes 6 bytes
+  bios(0xB0, 0x13);                                  // StartPad
+  bios_vblank(&g_cpu);
+  EXPECT_EQ(get_bytes(0x80060000, 8),
+            (std::vector<uint8_t>{0x00, 0x73, 0xFE, 0xBF, 0x10, 0x20, 0xEE, 0xEE}));
+  EXPECT_EQ(lbu(0x80060008), 0xFFu);
+  EXPECT_EQ(lbu(0x80060009), 0xEEu);  // one byte answered, one byte copied
+
+  bios(0xB0, 0x14);  // StopPad: the buffers stay as they are
+  headless_set_pad(0, port2, 1);
+  bios_vblank(&g_cpu);
+  EXPECT_EQ(lbu(0x80060001), 0x73u);
+  headless_set_pad(0, nullptr, 0);
+  headless_set_pad(1, nullptr, 0);
+}
+
+}  // namespace
