@@ -738,7 +738,9 @@ void gte_swc2(CPU* cpu, int n, uint32_t address) {
   n &= 31;
   uint32_t word = gte_mfc2(cpu, n);
   sw(address, word);
-  if (n >= GTE_SXY0 && n <= GTE_SXYP) {
+  // A main-RAM store dropped by the isolated cache leaves nothing to find there.
+  bool dropped = g_isolate_cache && (address & 0x1FFFFFFF) <= 0x7FFFFF;
+  if (n >= GTE_SXY0 && n <= GTE_SXYP && !dropped) {
     const PgxpVert& shadow = G.sxy_shadow[n == GTE_SXYP ? 2 : n - GTE_SXY0];
     if (shadow.tracked) pgxp_addr_store(address, word, shadow);
   }

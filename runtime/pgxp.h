@@ -59,6 +59,7 @@ bool pgxp_addr_lookup(uint32_t address, uint32_t word, PgxpVert* out);
 void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n);
 int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found);
 
+// One choice per vertex (n at most 8; polygons have four corners at most).
 void pgxp_pick(const PgxpVert* const* cands, const int* counts, int n, int* pick);
 
 // The counters, for the GPU's bookkeeping and for tests.

@@ -702,6 +702,17 @@ def build():
         v.data(8, 0).data(9, 0)
         v.cmds = [cmd_word(0x01, 1, 0)]
         vs.append(v)
+    # RTPT whose middle vertex lies at the camera: its division overflows,
+    # the others' do not, and the flag stays for the command.
+    for sf in (0, 1):
+        v = Vector('RTPT middle vertex divides by zero sf %d' % sf)
+        v.ctrl(0, pack(4096, 0)).ctrl(2, pack(4096, 0)).ctrl(4, 4096)
+        v.ctrl(7, 500).ctrl(24, 160 << 16).ctrl(25, 120 << 16).ctrl(26, 250)
+        v.ctrl(27, 0xFFC0).ctrl(28, 0x800000)
+        v.data(0, pack(30, 40)).data(1, 0).data(2, pack(-30, 10)).data(3, -500 & 0xFFFF)
+        v.data(4, pack(5, -60)).data(5, 700)
+        v.cmds = [cmd_word(0x30, sf, 0)]
+        vs.append(v)
     # SZ3 = 0 with H = 0 also overflows.
     v = Vector('RTPS behind the camera saturates SZ3 and divides by zero')
     v.ctrl(4, 4096).ctrl(7, -50).ctrl(26, 200)

@@ -293,6 +293,12 @@ TEST_F(GteTest, ScreenWordStoresRecordTheAddress) {
   PgxpVert out;
   ASSERT_TRUE(pgxp_addr_lookup(0x80020000, word, &out));
   EXPECT_EQ(out.seq, g_gte.sxy_shadow[2].seq);
+  // A store the isolated cache drops records nothing either.
+  g_isolate_cache = 1;
+  gte_swc2(&g_cpu, GTE_SXY2, 0x80020020);
+  g_isolate_cache = 0;
+  EXPECT_EQ(lw(0x80020020), 0u);
+  EXPECT_FALSE(pgxp_addr_lookup(0x80020020, word, &out));
   // An untracked shadow is not recorded.
   wd(GTE_SXY0, 0x00050005);
   gte_swc2(&g_cpu, GTE_SXY0, 0x80020010);
