@@ -1,0 +1,795 @@
+// The geometry coprocessor. The game's culling, depth sorting and geometry
+// depend on its exact integer results, so every product, saturation and flag
+// follows the console; the precise (floating-point) positions ride beside
+// the integer screen words in shadow registers.
+#include "runtime/gte.h"
+
+#include "runtime/cpu.h"
+#include "runtime/guest.h"
+#include "runtime/otsort.h"
+#include "runtime/sched.h"
+
+#include <cmath>
+
+GteRegs g_gte = {{}, {}, {PgxpVert{}, PgxpVert{}, PgxpVert{}}, 0, PgxpVert{}, {}};
+bool g_gte_far = false;
+
+namespace {
+
+constexpr uint8_t unr_entry(int i) {
+  int v = (0x40000 / (i + 0x100) + 1) / 2 - 0x101;
+  return uint8_t(v < 0 ? 0 : v);
+}
+
+}  // namespace
+
+const uint8_t kGteUnr[257] = {
+#define U4(i) unr_entry(i), unr_entry(i + 1), unr_entry(i + 2), unr_entry(i + 3)
+#define U16(i) U4(i), U4(i + 4), U4(i + 8), U4(i + 12)
+#define U64(i) U16(i), U16(i + 16), U16(i + 32), U16(i + 48)
+    U64(0), U64(64), U64(128), U64(192), unr_entry(256)
+#undef U64
+#undef U16
+#undef U4
+};
+
+namespace {
+
+GteRegs& G = g_gte;
+uint32_t flag;  // FLAG while a command runs
+
+// Flag bits.
+constexpr uint32_t kMacPos[4] = {1u << 16, 1u << 30, 1u << 29, 1u << 28};
+constexpr uint32_t kMacNeg[4] = {1u << 15, 1u << 27, 1u << 26, 1u << 25};
+constexpr uint32_t kIrSat[4] = {1u << 12, 1u << 24, 1u << 23, 1u << 22};
+constexpr uint32_t kColSat[3] = {1u << 21, 1u << 20, 1u << 19};
+constexpr uint32_t kSzSat = 1u << 18;
+constexpr uint32_t kDivOverflow = 1u << 17;
+constexpr uint32_t kSxSat = 1u << 14;
+constexpr uint32_t kSySat = 1u << 13;
+
+// ---- precise translation cache --------------------------------------------
+
+struct TrSlot {
+  int32_t tr[3];
+  double d[3];
+  uint32_t frame;
+  uint8_t in_use;
+};
+constexpr uint32_t kTrSlots = 4096;
+constexpr uint32_t kTrProbe = 8;
+TrSlot tr_slots[kTrSlots];
+double trd[3];
+bool trd_valid = false;
+bool tr_dirty = false;  // false: TR changed since the last lookup
+
+uint32_t current_frame() { return uint32_t(frame_number(g_cpu.cycles)); }
+
+uint32_t tr_hash(const int32_t tr[3]) {
+  uint32_t k = uint32_t(tr[0]) * 0x9E3779B1u ^ uint32_t(tr[1]) * 0x85EBCA77u ^ uint32_t(tr[2]) * 0xC2B2AE3Du;
+  k ^= k >> 15;
+  return k % kTrSlots;
+}
+
+void current_tr(int32_t tr[3]) {
+  tr[0] = int32_t(G.ctrl[GTE_TRX]);
+  tr[1] = int32_t(G.ctrl[GTE_TRY]);
+  tr[2] = int32_t(G.ctrl[GTE_TRZ]);
+}
+
+bool same_tr(const TrSlot& s, const int32_t tr[3]) {
+  return s.tr[0] == tr[0] && s.tr[1] == tr[1] && s.tr[2] == tr[2];
+}
+
+// Once per TR value: find the precise translation stored for it.
+void tr_refresh() {
+  if (tr_dirty) return;
+  tr_dirty = true;
+  trd_valid = false;
+  int32_t tr[3];
+  current_tr(tr);
+  uint32_t now_frame = current_frame(), h = tr_hash(tr);
+  for (uint32_t i = 0; i < kTrProbe; ++i) {
+    const TrSlot& s = tr_slots[(h + i) % kTrSlots];
+    if (!s.in_use) break;
+    if (same_tr(s, tr) && uint64_t(s.frame) + 2 >= now_frame) {
+      trd[0] = s.d[0], trd[1] = s.d[1], trd[2] = s.d[2];
+      trd_valid = true;
+      return;
+    }
+  }
+}
+
+// ---- register fields ---------------------------------------------------------
+
+inline int32_t lo16(uint32_t v) { return int16_t(v); }
+inline int32_t hi16(uint32_t v) { return int16_t(v >> 16); }
+inline uint32_t sext16(uint32_t v) { return uint32_t(int32_t(int16_t(v))); }
+
+// Entry (row, col) of the matrix whose first control register is base.
+inline int32_t mat(int base, int row, int col) {
+  int k = row * 3 + col;
+  uint32_t w = G.ctrl[base + k / 2];
+  return (k & 1) ? hi16(w) : lo16(w);
+}
+
+inline int32_t ir(int i) { return int32_t(G.data[GTE_IR0 + i]); }
+inline int32_t sx(int i) { return lo16(G.data[GTE_SXY0 + i]); }
+inline int32_t sy(int i) { return hi16(G.data[GTE_SXY0 + i]); }
+inline uint32_t sz(int i) { return G.data[GTE_SZ0 + i] & 0xFFFF; }
+inline uint32_t h_reg() { return G.ctrl[GTE_H] & 0xFFFF; }  // a distance: unsigned in use
+inline int32_t colour(int i) { return int32_t((G.data[GTE_RGBC] >> (8 * i)) & 0xFF); }
+
+void vector(int n, int32_t v[3]) {
+  if (n == 3) {
+    v[0] = ir(1), v[1] = ir(2), v[2] = ir(3);
+    return;
+  }
+  uint32_t xy = G.data[GTE_VXY0 + 2 * n], z = G.data[GTE_VZ0 + 2 * n];
+  v[0] = lo16(xy), v[1] = hi16(xy), v[2] = lo16(z);
+}
+
+// ---- arithmetic with flags ---------------------------------------------------
+
+// A MAC1-3 sum after an addition: flags outside 44 bits, then truncated to them.
+inline int64_t acc(int i, int64_t sum) {
+  if (sum > (int64_t(1) << 43) - 1)
+    flag |= kMacPos[i];
+  else if (sum < -(int64_t(1) << 43))
+    flag |= kMacNeg[i];
+  return int64_t(uint64_t(sum) << 20) >> 20;
+}
+
+// MAC0: flags outside 32 bits.
+inline int64_t acc0(int64_t v) {
+  if (v > INT32_MAX)
+    flag |= kMacPos[0];
+  else if (v < INT32_MIN)
+    flag |= kMacNeg[0];
+  return v;
+}
+
+inline int32_t lim_ir(int i, int64_t v, bool lm) {
+  int64_t lo = lm ? 0 : -32768;
+  if (v < lo) {
+    flag |= kIrSat[i];
+    return int32_t(lo);
+  }
+  if (v > 32767) {
+    flag |= kIrSat[i];
+    return 32767;
+  }
+  return int32_t(v);
+}
+
+inline int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// The MAC result of sum i; returns the shifted value the IR takes.
+inline int64_t set_mac(int i, int64_t sum, int shift) {
+  int64_t v = sum >> shift;
+  G.data[GTE_MAC0 + i] = uint32_t(v);
+  return v;
+}
+
+inline void set_ir(int i, int32_t v) { G.data[GTE_IR0 + i] = uint32_t(v); }
+
+// MAC1-3 and IR1-3 from three sums.
+void results(const int64_t sum[3], int shift, bool lm) {
+  int64_t v[3];
+  for (int i = 0; i < 3; ++i) v[i] = set_mac(i + 1, sum[i], shift);
+  for (int i = 0; i < 3; ++i) set_ir(i + 1, lim_ir(i + 1, v[i], lm));
+}
+
+// sum_i = (t_i << 12) + M_i . v, column by column.
+void mat_vec(int base, const int32_t v[3], const int64_t t[3], int64_t sum[3]) {
+  for (int i = 0; i < 3; ++i) {
+    int64_t s = t[i] << 12;
+    for (int j = 0; j < 3; ++j) s = acc(i + 1, s + int64_t(mat(base, i, j)) * v[j]);
+    sum[i] = s;
+  }
+}
+
+void push_colour() {
+  G.data[GTE_RGB0] = G.data[GTE_RGB1];
+  G.data[GTE_RGB1] = G.data[GTE_RGB2];
+  uint32_t out = G.data[GTE_RGBC] & 0xFF000000u;
+  for (int i = 0; i < 3; ++i) {
+    int32_t c = int32_t(G.data[GTE_MAC1 + i]) >> 4;
+    if (c < 0) c = 0, flag |= kColSat[i];
+    if (c > 255) c = 255, flag |= kColSat[i];
+    out |= uint32_t(c) << (8 * i);
+  }
+  G.data[GTE_RGB2] = out;
+}
+
+void ctrl_vec(int first, int64_t t[3]) {
+  for (int i = 0; i < 3; ++i) t[i] = int32_t(G.ctrl[first + i]);
+}
+
+// base_i interpolated towards the far colour by IR0, into MAC and IR.
+void interpolate(const int64_t base[3], int shift, bool lm) {
+  int64_t fc[3], sum[3];
+  ctrl_vec(GTE_RFC, fc);
+  int32_t ir0 = ir(0);
+  for (int i = 0; i < 3; ++i) {
+    int64_t t = acc(i + 1, (fc[i] << 12) - base[i]);
+    int32_t l = lim_ir(i + 1, t >> shift, false);
+    sum[i] = acc(i + 1, base[i] + int64_t(ir0) * l);
+  }
+  results(sum, shift, lm);
+}
+
+// IR = LIM(((BK << 12) + LCM . IR) >> sf)
+void colour_matrix(int shift, bool lm) {
+  int32_t v[3];
+  vector(3, v);
+  int64_t bk[3], sum[3];
+  ctrl_vec(GTE_RBK, bk);
+  mat_vec(GTE_LCM, v, bk, sum);
+  results(sum, shift, lm);
+}
+
+void light(int n, int shift, bool lm) {
+  int32_t v[3];
+  vector(n, v);
+  const int64_t zero[3] = {0, 0, 0};
+  int64_t sum[3];
+  mat_vec(GTE_LLM, v, zero, sum);
+  results(sum, shift, lm);
+  colour_matrix(shift, lm);
+}
+
+// (C_i . IR_i) << 4 of the colour c.
+void colour_ir(uint32_t c, int64_t base[3]) {
+  for (int i = 0; i < 3; ++i) base[i] = (int64_t((c >> (8 * i)) & 0xFF) * ir(i + 1)) << 4;
+}
+
+void colour_ir_results(int shift, bool lm) {
+  int64_t base[3], sum[3];
+  colour_ir(G.data[GTE_RGBC], base);
+  for (int i = 0; i < 3; ++i) sum[i] = acc(i + 1, base[i]);
+  results(sum, shift, lm);
+}
+
+void depth_cue(uint32_t c, int shift, bool lm) {
+  int64_t base[3];
+  for (int i = 0; i < 3; ++i) base[i] = int64_t((c >> (8 * i)) & 0xFF) << 16;
+  interpolate(base, shift, lm);
+  push_colour();
+}
+
+// ---- perspective transform ------------------------------------------------
+
+void shift_sxy(uint32_t word, const PgxpVert& v) {
+  G.out_word = G.data[GTE_SXY0];
+  G.out_shadow = G.sxy_shadow[0];
+  G.data[GTE_SXY0] = G.data[GTE_SXY1];
+  G.data[GTE_SXY1] = G.data[GTE_SXY2];
+  G.data[GTE_SXY2] = word;
+  G.sxy_shadow[0] = G.sxy_shadow[1];
+  G.sxy_shadow[1] = G.sxy_shadow[2];
+  G.sxy_shadow[2] = v;
+}
+
+void shift_sz(uint32_t z, int64_t true_z) {
+  for (int i = 0; i < 3; ++i) {
+    G.data[GTE_SZ0 + i] = G.data[GTE_SZ1 + i];
+    G.true_z[i] = G.true_z[i + 1];
+  }
+  G.data[GTE_SZ3] = z;
+  G.true_z[3] = true_z;
+}
+
+inline uint32_t screen_word(int32_t x, int32_t y) { return (uint32_t(uint16_t(y)) << 16) | uint16_t(x); }
+
+inline double clamp_d(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+PgxpVert store_record(int32_t x, int32_t y, PgxpVert v) {
+  v.tracked = 1;
+  v.seq = pgxp_record(int16_t(x), int16_t(y), v);
+  return v;
+}
+
+void depth_queue(int64_t q) {
+  int64_t m = acc0(q * lo16(G.ctrl[GTE_DQA]) + int32_t(G.ctrl[GTE_DQB]));
+  G.data[GTE_MAC0] = uint32_t(m);
+  int64_t i0 = m >> 12;
+  if (i0 < 0 || i0 > 4096) flag |= kIrSat[0];
+  set_ir(0, int32_t(clamp64(i0, 0, 4096)));
+}
+
+// Beyond the far plane: projected in double, the depth compressed into what
+// is left of the 16-bit range.
+void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm) {
+  for (int i = 0; i < 3; ++i) {
+    int64_t v = set_mac(i + 1, sum[i], shift);
+    set_ir(i + 1, int32_t(clamp64(v, lm ? 0 : -32768, 32767)));
+  }
+  shift_sz(gte_far_sz(z), z);
+
+  const double X = double(sum[0]) / 4096.0, Y = double(sum[1]) / 4096.0, Z = double(sum[2]) / 4096.0;
+  const double s = pgxp_ws_scale(), h = double(h_reg()), zd = double(z);
+  const double ofx = double(int32_t(G.ctrl[GTE_OFX])) / 65536.0;
+  const double ofy = double(int32_t(G.ctrl[GTE_OFY])) / 65536.0;
+  double x = X * (h / zd) * s + ofx, y = Y * (h / zd) + ofy;
+  G.data[GTE_MAC0] = uint32_t(int32_t(clamp_d(65536.0 * y, -2147483648.0, 2147483647.0)));
+  int64_t fx = int64_t(clamp_d(std::floor(x), -65536.0, 65535.0));
+  int64_t fy = int64_t(clamp_d(std::floor(y), -65536.0, 65535.0));
+  if (fx < -1024 || fx > 1023) flag |= kSxSat;
+  if (fy < -1024 || fy > 1023) flag |= kSySat;
+  int32_t sx2 = int32_t(clamp64(fx, -1024, 1023)), sy2 = int32_t(clamp64(fy, -1024, 1023));
+
+  tr_refresh();
+  double u = trd_valid ? Z + trd[2] : Z;
+  if (u > 1.0) {
+    double dx = trd_valid ? trd[0] : 0.0, dy = trd_valid ? trd[1] : 0.0;
+    x = (X + dx) * (h / u) * s + ofx;
+    y = (Y + dy) * (h / u) + ofy;
+  } else {
+    u = zd;
+  }
+  PgxpVert v;
+  v.x = float(clamp_d(x, -1024.0, 1023.0));
+  v.y = float(clamp_d(y, -1024.0, 1023.0));
+  v.w = float(u);
+  v.tol = 2.0f;
+  v.valid = std::fabs(x - sx2) < 2.0 && std::fabs(y - sy2) < 2.0;
+  shift_sxy(screen_word(sx2, sy2), store_record(sx2, sy2, v));
+
+  if (last) {
+    uint64_t q = (uint64_t(h_reg()) * 65536) / uint64_t(z);
+    if (q > 0x1FFFF) q = 0x1FFFF;
+    int64_t m = acc0(int64_t(q) * lo16(G.ctrl[GTE_DQA]) + int32_t(G.ctrl[GTE_DQB]));
+    G.data[GTE_MAC0] = uint32_t(m);
+    set_ir(0, int32_t(clamp64(m >> 12, 0, 4096)));
+  }
+}
+
+void transform(int n, bool last, bool sf, bool lm) {
+  const int shift = sf ? 12 : 0;
+  int32_t v[3];
+  vector(n, v);
+  int64_t tr[3], sum[3];
+  ctrl_vec(GTE_TRX, tr);
+  mat_vec(GTE_RT, v, tr, sum);
+
+  const int64_t z = sum[2] >> 12;
+  if (g_gte_far && sf && z > kGteFarZ0) {
+    far_vertex(sum, z, last, shift, lm);
+    return;
+  }
+
+  int64_t m1 = set_mac(1, sum[0], shift), m2 = set_mac(2, sum[1], shift), m3 = set_mac(3, sum[2], shift);
+  set_ir(1, lim_ir(1, m1, lm));
+  set_ir(2, lim_ir(2, m2, lm));
+  set_ir(3, int32_t(clamp64(m3, lm ? 0 : -32768, 32767)));
+  if (z < -32768 || z > 32767) flag |= kIrSat[3];
+
+  if (z < 0 || z > 65535) flag |= kSzSat;
+  uint32_t sz3 = uint32_t(clamp64(z, 0, 65535));
+  shift_sz(sz3, sz3);
+
+  bool overflow = false;
+  int64_t q = gte_divide(h_reg(), sz3, &overflow);
+  if (overflow) flag |= kDivOverflow;
+  const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
+  int64_t X = acc0(q * ir(1) + ofx);
+  int64_t Y = acc0(q * ir(2) + ofy);
+  G.data[GTE_MAC0] = uint32_t(Y);
+  const double s = pgxp_ws_scale();
+  if (s != 1.0) X = int64_t(double(X - ofx) * s + double(ofx));
+  int64_t fx = X >> 16, fy = Y >> 16;
+  if (fx < -1024 || fx > 1023) flag |= kSxSat;
+  if (fy < -1024 || fy > 1023) flag |= kSySat;
+  int32_t sx2 = int32_t(clamp64(fx, -1024, 1023)), sy2 = int32_t(clamp64(fy, -1024, 1023));
+
+  // The precise position of the new screen word.
+  tr_refresh();
+  const double Xd = double(sum[0]) / 4096.0, Yd = double(sum[1]) / 4096.0, Zd = double(sum[2]) / 4096.0;
+  double u = trd_valid ? Zd + trd[2] : Zd;
+  PgxpVert rec;
+  if (u > 0.5 && sf && flag == 0) {
+    double dx = trd_valid ? trd[0] : 0.0, dy = trd_valid ? trd[1] : 0.0;
+    double h = double(h_reg());
+    double x = (Xd + dx) * (h / u) * s + double(ofx) / 65536.0;
+    double y = (Yd + dy) * (h / u) + double(ofy) / 65536.0;
+    double tol = h / u + 1.5;
+    rec.x = float(clamp_d(x, -1024.0, 1023.0));
+    rec.y = float(clamp_d(y, -1024.0, 1023.0));
+    rec.w = float(u);
+    rec.tol = float(tol);
+    rec.valid = std::fabs(x - sx2) < tol && std::fabs(y - sy2) < tol;
+  } else {
+    rec.x = float(sx2);
+    rec.y = float(sy2);
+  }
+  shift_sxy(screen_word(sx2, sy2), store_record(sx2, sy2, rec));
+
+  if (last) depth_queue(q);
+}
+
+// ---- the commands ------------------------------------------------------------
+
+void cmd_nclip() {
+  int64_t det = int64_t(sx(0)) * sy(1) + int64_t(sx(1)) * sy(2) + int64_t(sx(2)) * sy(0) -
+                int64_t(sx(0)) * sy(2) - int64_t(sx(1)) * sy(0) - int64_t(sx(2)) * sy(1);
+  int32_t mac0 = int32_t(acc0(det));
+  const PgxpVert* s = G.sxy_shadow;
+  if (s[0].tracked && s[1].tracked && s[2].tracked) pgxp_poly_record(&G.data[GTE_SXY0], s, 3);
+  if (s[0].valid && s[1].valid && s[2].valid) {
+    double x0 = s[0].x, y0 = s[0].y, x1 = s[1].x, y1 = s[1].y, x2 = s[2].x, y2 = s[2].y;
+    double f = x0 * y1 + x1 * y2 + x2 * y0 - x0 * y2 - x1 * y0 - x2 * y1;
+    if ((f > 0.0) != (mac0 > 0) && std::fabs(f) > 0.5) {
+      mac0 = f > 0.0 ? 1 : -1;
+      flag = 0;
+    }
+  }
+  G.data[GTE_MAC0] = uint32_t(mac0);
+}
+
+void average_z(int first, int zsf_reg) {
+  int32_t zsf = lo16(G.ctrl[zsf_reg]);
+  int64_t total = 0, true_total = 0;
+  for (int i = first; i < 4; ++i) total += sz(i), true_total += G.true_z[i];
+  int64_t m = acc0(int64_t(zsf) * total);
+  G.data[GTE_MAC0] = uint32_t(m);
+  int64_t otz = m >> 12;
+  if (otz < 0 || otz > 65535) flag |= kSzSat;
+  G.data[GTE_OTZ] = uint32_t(clamp64(otz, 0, 65535));
+
+  const PgxpVert* s = G.sxy_shadow;
+  bool tracked3 = s[0].tracked && s[1].tracked && s[2].tracked;
+  if (first == 1 && tracked3) {
+    pgxp_poly_record(&G.data[GTE_SXY0], s, 3);
+  } else if (first == 0 && tracked3 && G.out_shadow.tracked) {
+    const uint32_t words[4] = {G.out_word, G.data[GTE_SXY0], G.data[GTE_SXY1], G.data[GTE_SXY2]};
+    const PgxpVert verts[4] = {G.out_shadow, s[0], s[1], s[2]};
+    pgxp_poly_record(words, verts, 4);
+  }
+  if (g_gte_far) {
+    const uint32_t words[3] = {G.data[GTE_SXY0], G.data[GTE_SXY1], G.data[GTE_SXY2]};
+    ot_depth_record(words, uint16_t(G.data[GTE_OTZ]), double(true_total) * double(zsf) / 4096.0);
+  }
+}
+
+void cmd_mvmva(uint32_t word, int shift, bool lm) {
+  int mx = (word >> 17) & 3, vx = (word >> 15) & 3, tx = (word >> 13) & 3;
+  int32_t m[3][3];
+  if (mx == 3) {
+    int32_t r = colour(0);
+    const int32_t rows[3][3] = {{-(r << 4), r << 4, ir(0)},
+                                {mat(GTE_RT, 0, 2), mat(GTE_RT, 0, 2), mat(GTE_RT, 0, 2)},
+                                {mat(GTE_RT, 1, 1), mat(GTE_RT, 1, 1), mat(GTE_RT, 1, 1)}};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) m[i][j] = rows[i][j];
+  } else {
+    const int base = mx == 0 ? GTE_RT : mx == 1 ? GTE_LLM : GTE_LCM;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) m[i][j] = mat(base, i, j);
+  }
+  int32_t v[3];
+  vector(vx, v);
+  int64_t t[3] = {0, 0, 0};
+  if (tx == 0) ctrl_vec(GTE_TRX, t);
+  if (tx == 1) ctrl_vec(GTE_RBK, t);
+  if (tx == 2) ctrl_vec(GTE_RFC, t);
+  int64_t sum[3];
+  for (int i = 0; i < 3; ++i) {
+    int64_t s = t[i] << 12;
+    if (tx == 2) {
+      // The far-colour translation: the first column only raises flags.
+      int64_t first = acc(i + 1, s + int64_t(m[i][0]) * v[0]);
+      lim_ir(i + 1, first >> shift, false);
+      s = 0;
+    } else {
+      s = acc(i + 1, s + int64_t(m[i][0]) * v[0]);
+    }
+    s = acc(i + 1, s + int64_t(m[i][1]) * v[1]);
+    s = acc(i + 1, s + int64_t(m[i][2]) * v[2]);
+    sum[i] = s;
+  }
+  results(sum, shift, lm);
+}
+
+void run(uint32_t word) {
+  const bool sf = (word >> 19) & 1, lm = (word >> 10) & 1;
+  const int shift = sf ? 12 : 0;
+  switch (word & 0x3F) {
+    case 0x01:
+      transform(0, true, sf, lm);
+      break;
+    case 0x30:
+      for (int n = 0; n < 3; ++n) transform(n, n == 2, sf, lm);
+      break;
+    case 0x06:
+      cmd_nclip();
+      break;
+    case 0x0C: {
+      int32_t d1 = mat(GTE_RT, 0, 0), d2 = mat(GTE_RT, 1, 1), d3 = mat(GTE_RT, 2, 2);
+      int64_t sum[3];
+      sum[0] = acc(1, acc(1, int64_t(d2) * ir(3)) - int64_t(d3) * ir(2));
+      sum[1] = acc(2, acc(2, int64_t(d3) * ir(1)) - int64_t(d1) * ir(3));
+      sum[2] = acc(3, acc(3, int64_t(d1) * ir(2)) - int64_t(d2) * ir(1));
+      results(sum, shift, lm);
+      break;
+    }
+    case 0x10:
+      depth_cue(G.data[GTE_RGBC], shift, lm);
+      break;
+    case 0x11: {
+      int64_t base[3];
+      for (int i = 0; i < 3; ++i) base[i] = int64_t(ir(i + 1)) << 12;
+      interpolate(base, shift, lm);
+      push_colour();
+      break;
+    }
+    case 0x12:
+      cmd_mvmva(word, shift, lm);
+      break;
+    case 0x13:
+    case 0x16:
+      for (int n = 0; n < ((word & 0x3F) == 0x13 ? 1 : 3); ++n) {
+        light(n, shift, lm);
+        int64_t base[3];
+        colour_ir(G.data[GTE_RGBC], base);
+        interpolate(base, shift, lm);
+        push_colour();
+      }
+      break;
+    case 0x14: {
+      colour_matrix(shift, lm);
+      int64_t base[3];
+      colour_ir(G.data[GTE_RGBC], base);
+      interpolate(base, shift, lm);
+      push_colour();
+      break;
+    }
+    case 0x1B:
+    case 0x3F:
+      for (int n = 0; n < ((word & 0x3F) == 0x1B ? 1 : 3); ++n) {
+        light(n, shift, lm);
+        colour_ir_results(shift, lm);
+        push_colour();
+      }
+      break;
+    case 0x1C:
+      colour_matrix(shift, lm);
+      colour_ir_results(shift, lm);
+      push_colour();
+      break;
+    case 0x1E:
+    case 0x20:
+      for (int n = 0; n < ((word & 0x3F) == 0x1E ? 1 : 3); ++n) {
+        light(n, shift, lm);
+        push_colour();
+      }
+      break;
+    case 0x28: {
+      int64_t sum[3];
+      for (int i = 0; i < 3; ++i) sum[i] = acc(i + 1, int64_t(ir(i + 1)) * ir(i + 1));
+      results(sum, shift, lm);
+      break;
+    }
+    case 0x29: {
+      int64_t base[3];
+      colour_ir(G.data[GTE_RGBC], base);
+      interpolate(base, shift, lm);
+      push_colour();
+      break;
+    }
+    case 0x2A:
+      for (int n = 0; n < 3; ++n) depth_cue(G.data[GTE_RGB0], shift, lm);
+      break;
+    case 0x2D:
+      average_z(1, GTE_ZSF3);
+      break;
+    case 0x2E:
+      average_z(0, GTE_ZSF4);
+      break;
+    case 0x3D: {
+      int64_t sum[3];
+      for (int i = 0; i < 3; ++i) sum[i] = acc(i + 1, int64_t(ir(0)) * ir(i + 1));
+      results(sum, shift, lm);
+      push_colour();
+      break;
+    }
+    case 0x3E: {
+      int64_t sum[3];
+      for (int i = 0; i < 3; ++i) {
+        int64_t mac = int64_t(int32_t(G.data[GTE_MAC1 + i])) << shift;
+        sum[i] = acc(i + 1, mac + int64_t(ir(0)) * ir(i + 1));
+      }
+      results(sum, shift, lm);
+      push_colour();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+inline uint32_t with_error_bit(uint32_t f) { return (f & kGteFlagError) ? (f | 0x80000000u) : f; }
+
+}  // namespace
+
+uint16_t gte_far_sz(int64_t z) {
+  double c = double(z - kGteFarZ0) * double(kGteFarSteps) / double(z - 16385) + double(kGteFarZ0);
+  return uint16_t(int64_t(c));
+}
+
+uint32_t gte_divide(uint32_t h, uint32_t z, bool* overflow) {
+  h &= 0xFFFF;
+  z &= 0xFFFF;
+  if (!(h < 2 * z)) {
+    *overflow = true;
+    return 0x1FFFF;
+  }
+  *overflow = false;
+  int s = 0;
+  while (!((z << s) & 0x8000)) ++s;
+  uint64_t d = uint64_t(z) << s;
+  uint64_t u = uint64_t(kGteUnr[(d - 0x7FC0) >> 7]) + 0x101;
+  uint64_t u2 = (u * ((0x2000080 - d * u) >> 8) + 0x80) >> 8;
+  uint64_t q = ((uint64_t(h) << s) * u2 + 0x8000) >> 16;
+  return q > 0x1FFFF ? 0x1FFFF : uint32_t(q);
+}
+
+uint32_t gte_mfc2(CPU*, int n) {
+  n &= 31;
+  switch (n) {
+    case GTE_SXYP:
+      return G.data[GTE_SXY2];
+    case GTE_IRGB:
+    case GTE_ORGB: {
+      uint32_t out = 0;
+      for (int i = 0; i < 3; ++i) {
+        int32_t c = ir(i + 1) >> 7;
+        out |= uint32_t(c < 0 ? 0 : c > 31 ? 31 : c) << (5 * i);
+      }
+      return out;
+    }
+    case GTE_LZCR: {
+      uint32_t v = G.data[GTE_LZCS];
+      if (v & 0x80000000u) v = ~v;
+      return v ? uint32_t(__builtin_clz(v)) : 32;
+    }
+    default:
+      return G.data[n];
+  }
+}
+
+void gte_mtc2(CPU*, int n, uint32_t value) {
+  n &= 31;
+  switch (n) {
+    case GTE_VZ0:
+    case GTE_VZ1:
+    case GTE_VZ2:
+    case GTE_IR0:
+    case GTE_IR1:
+    case GTE_IR2:
+    case GTE_IR3:
+      G.data[n] = sext16(value);
+      break;
+    case GTE_OTZ:
+      G.data[n] = value & 0xFFFF;
+      break;
+    case GTE_SXY0:
+    case GTE_SXY1:
+    case GTE_SXY2:
+      G.data[n] = value;
+      G.sxy_shadow[n - GTE_SXY0] = pgxp_lookup_value(value);
+      break;
+    case GTE_SXYP:
+      shift_sxy(value, pgxp_lookup_value(value));
+      break;
+    case GTE_SZ0:
+    case GTE_SZ1:
+    case GTE_SZ2:
+    case GTE_SZ3:
+      G.data[n] = value & 0xFFFF;
+      G.true_z[n - GTE_SZ0] = value & 0xFFFF;
+      break;
+    case GTE_IRGB:
+      set_ir(1, int32_t((value & 0x1F) << 7));
+      set_ir(2, int32_t(((value >> 5) & 0x1F) << 7));
+      set_ir(3, int32_t(((value >> 10) & 0x1F) << 7));
+      break;
+    case GTE_ORGB:
+    case GTE_LZCR:
+      break;
+    default:
+      G.data[n] = value;
+      break;
+  }
+}
+
+uint32_t gte_cfc2(CPU*, int n) { return G.ctrl[n & 31]; }
+
+void gte_ctc2(CPU*, int n, uint32_t value) {
+  n &= 31;
+  switch (n) {
+    case 4:
+    case 12:
+    case 20:
+    case GTE_H:
+    case GTE_DQA:
+    case GTE_ZSF3:
+    case GTE_ZSF4:
+      G.ctrl[n] = sext16(value);
+      break;
+    case GTE_TRX:
+    case GTE_TRY:
+    case GTE_TRZ:
+      G.ctrl[n] = value;
+      tr_dirty = false;
+      break;
+    case GTE_FLAG:
+      G.ctrl[n] = with_error_bit(value & 0x7FFFF000u);
+      break;
+    default:
+      G.ctrl[n] = value;
+      break;
+  }
+}
+
+void gte_lwc2(CPU* cpu, int n, uint32_t address) { gte_mtc2(cpu, n, lw(address)); }
+
+void gte_swc2(CPU* cpu, int n, uint32_t address) {
+  n &= 31;
+  uint32_t word = gte_mfc2(cpu, n);
+  sw(address, word);
+  // A main-RAM store dropped by the isolated cache leaves nothing to find there.
+  bool dropped = g_isolate_cache && (address & 0x1FFFFFFF) <= 0x7FFFFF;
+  if (n >= GTE_SXY0 && n <= GTE_SXYP && !dropped) {
+    const PgxpVert& shadow = G.sxy_shadow[n == GTE_SXYP ? 2 : n - GTE_SXY0];
+    if (shadow.tracked) pgxp_addr_store(address, word, shadow);
+  }
+}
+
+uint32_t gte_cmd(CPU*, uint32_t word) {
+  flag = 0;
+  run(word);
+  flag = with_error_bit(flag);
+  G.ctrl[GTE_FLAG] = flag;
+  return flag;
+}
+
+void gte_precise_tr(const double t[3]) {
+  int32_t tr[3];
+  current_tr(tr);
+  uint32_t now_frame = current_frame(), h = tr_hash(tr);
+  TrSlot* take = nullptr;
+  TrSlot* oldest = nullptr;
+  for (uint32_t i = 0; i < kTrProbe; ++i) {
+    TrSlot& s = tr_slots[(h + i) % kTrSlots];
+    if (!s.in_use || uint64_t(s.frame) + 2 < now_frame || same_tr(s, tr)) {
+      take = &s;
+      break;
+    }
+    if (!oldest || s.frame < oldest->frame) oldest = &s;
+  }
+  if (!take) take = oldest;
+  for (int i = 0; i < 3; ++i) {
+    take->tr[i] = tr[i];
+    take->d[i] = t[i] - double(tr[i]);
+  }
+  take->frame = now_frame;
+  take->in_use = 1;
+  tr_dirty = false;
+}
+
+double gte_ot_scale() {
+  int32_t zsf4 = lo16(G.ctrl[GTE_ZSF4]);
+  return zsf4 > 0 ? double(zsf4) / 1024.0 : 0.0;
+}
+
+double gte_far_z0() { return double(kGteFarZ0); }
+
+void gte_reset() {
+  G = GteRegs{{}, {}, {PgxpVert{}, PgxpVert{}, PgxpVert{}}, 0, PgxpVert{}, {}};
+  for (TrSlot& s : tr_slots) s = TrSlot{};
+  trd[0] = trd[1] = trd[2] = 0.0;
+  trd_valid = false;
+  tr_dirty = false;
+  g_gte_far = false;
+}

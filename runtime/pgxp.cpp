@@ -1,0 +1,342 @@
+// Precise-vertex cache: fixed-size open-addressed tables with short linear
+// probes and a generation stamp per entry. Nothing is ever deleted; entries
+// lapse after four frames and are overwritten by the probing rules.
+#include "runtime/pgxp.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+struct PosEntry {
+  uint32_t word;
+  uint32_t gen;
+  PgxpVert v;
+};
+
+struct AddrEntry {
+  uint32_t word;
+  uint32_t gen;
+  PgxpVert v;
+};
+
+struct PolyEntry {
+  uint32_t key[3];  // smallest, middle, largest of the keying words
+  uint32_t gen;
+  int32_t count;  // 3 or 4
+  uint32_t words[4];
+  PgxpVert verts[4];
+};
+
+PosEntry g_table[kPgxpTableSize];
+PolyEntry g_polys[kPgxpPolySize];
+AddrEntry* g_atable;  // 32 MB, allocated once and never freed
+
+uint32_t g_gen = kPgxpFirstGen;
+uint32_t g_seq = 0;
+uint32_t g_list_floor = 0;
+
+double g_ws_scale = 1.0;
+bool g_ws_active = false;
+
+inline bool fresh(uint32_t gen) { return gen + kPgxpMaxAge >= g_gen; }
+inline uint32_t pos_slot(uint32_t word) { return pgxp_hash(word) % kPgxpTableSize; }
+
+// Entry index of a guest address, or -1: main RAM with its mirrors (bits 2-20)
+// and the primitive-buffer window of extension RAM.
+inline int64_t addr_index(uint32_t address) {
+  uint32_t p = address & 0x1FFFFFFF;
+  if (p <= 0x7FFFFF) return (p >> 2) & (kPgxpRamEntries - 1);
+  if (p >= kPgxpExtFirst && p < kPgxpExtEnd) return kPgxpRamEntries + ((p - kPgxpExtFirst) >> 2);
+  return -1;
+}
+
+// Fresh, valid, tracked records of a word made after the last finished list.
+int recent_precise(uint32_t word, const PgxpVert** out) {
+  int n = 0;
+  uint32_t s = pos_slot(word);
+  for (uint32_t i = 0; i < kPgxpProbe; ++i) {
+    const PosEntry& e = g_table[(s + i) % kPgxpTableSize];
+    if (e.word == word && fresh(e.gen) && e.v.valid && e.v.tracked && e.v.seq > g_list_floor)
+      out[n++] = &e.v;
+  }
+  return n;
+}
+
+void sort3(const uint32_t* w, uint32_t key[3]) {
+  uint32_t a = w[0], b = w[1], c = w[2], t;
+  if (a > b) t = a, a = b, b = t;
+  if (b > c) t = b, b = c, c = t;
+  if (a > b) t = a, a = b, b = t;
+  key[0] = a, key[1] = b, key[2] = c;
+}
+
+struct Startup {
+  Startup() { pgxp_reset(); }
+} g_startup;
+
+}  // namespace
+
+void pgxp_reset() {
+  if (!g_atable)
+    g_atable = static_cast<AddrEntry*>(std::malloc(sizeof(AddrEntry) * (kPgxpRamEntries + kPgxpExtEntries)));
+  if (!g_atable) std::abort();  // start-up cannot go on without it
+  const PgxpVert empty{};
+  for (PosEntry& e : g_table) e = PosEntry{0, 0, empty};
+  for (uint32_t i = 0; i < kPgxpRamEntries + kPgxpExtEntries; ++i) g_atable[i] = AddrEntry{0, 0, empty};
+  for (PolyEntry& e : g_polys) {
+    e = PolyEntry{};
+    for (PgxpVert& v : e.verts) v = empty;
+  }
+  g_gen = kPgxpFirstGen;
+  g_seq = 0;
+  g_list_floor = 0;
+}
+
+uint32_t pgxp_gen() { return g_gen; }
+uint32_t pgxp_seq() { return g_seq; }
+uint32_t pgxp_list_floor() { return g_list_floor; }
+
+uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
+  uint32_t word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
+  uint32_t s = pos_slot(word);
+  PosEntry* take = nullptr;
+  PosEntry* oldest = nullptr;
+  for (uint32_t i = 0; i < kPgxpProbe; ++i) {
+    PosEntry& e = g_table[(s + i) % kPgxpTableSize];
+    if (!fresh(e.gen) || (e.word == word && e.v.x == v.x && e.v.y == v.y && e.v.w == v.w)) {
+      take = &e;
+      break;
+    }
+    if (!oldest || e.v.seq < oldest->v.seq) oldest = &e;
+  }
+  if (!take) take = oldest;
+  g_seq += 1;
+  take->word = word;
+  take->gen = g_gen;
+  take->v = v;
+  take->v.seq = g_seq;
+  return g_seq;
+}
+
+PgxpVert pgxp_lookup_value(uint32_t word) {
+  uint32_t s = pos_slot(word);
+  const PgxpVert* best = nullptr;
+  int matches = 0;
+  for (uint32_t i = 0; i < kPgxpProbe && matches < 8; ++i) {
+    const PosEntry& e = g_table[(s + i) % kPgxpTableSize];
+    if (e.word != word || !fresh(e.gen)) continue;
+    ++matches;
+    if (!best || e.v.seq > best->seq) best = &e.v;
+  }
+  return best ? *best : PgxpVert{};
+}
+
+int pgxp_candidates(uint32_t word, PgxpVert* out, int max) {
+  uint32_t s = pos_slot(word);
+  int n = 0;
+  for (uint32_t i = 0; i < kPgxpProbe && n < max; ++i) {
+    const PosEntry& e = g_table[(s + i) % kPgxpTableSize];
+    if (e.word == word && fresh(e.gen)) out[n++] = e.v;
+  }
+  return n;
+}
+
+void pgxp_snap(uint32_t word, float* x, float* y) {
+  const PgxpVert* recs[kPgxpProbe];
+  int n = recent_precise(word, recs);
+  const PgxpVert* best = nullptr;
+  for (int i = 0; i < n; ++i) {
+    const PgxpVert* r = recs[i];
+    if (std::fabs(r->x - *x) <= 0.25f && std::fabs(r->y - *y) <= 0.25f && (!best || r->seq < best->seq))
+      best = r;
+  }
+  if (best) {
+    *x = best->x;
+    *y = best->y;
+  }
+}
+
+int pgxp_shared_pos(uint32_t word, float w, float* x, float* y) {
+  const PgxpVert* recs[kPgxpProbe];
+  int n = recent_precise(word, recs);
+  if (n == 0) return 0;
+  bool together = true;
+  const PgxpVert* earliest = recs[0];
+  for (int i = 1; i < n; ++i) {
+    if (std::fabs(recs[i]->x - recs[0]->x) > 0.33f || std::fabs(recs[i]->y - recs[0]->y) > 0.33f)
+      together = false;
+    if (recs[i]->seq < earliest->seq) earliest = recs[i];
+  }
+  if (together) {
+    *x = earliest->x;
+    *y = earliest->y;
+    return 1;
+  }
+  if (w > 1.0f) {
+    // Closest depth in ratio: |ln(a / b)| ordered as max(a / b, b / a), which
+    // keeps the choice free of the host's logarithm.
+    const double kLimit = 1.0512710963760241;  // e^0.05
+    double b = std::fmax(0.001, double(w));
+    const PgxpVert* pick = nullptr;
+    double pick_ratio = 0.0;
+    for (int i = 0; i < n; ++i) {
+      double a = std::fmax(0.001, double(recs[i]->w));
+      double r = std::fmax(a / b, b / a);
+      if (!pick || r < pick_ratio) pick = recs[i], pick_ratio = r;
+    }
+    if (pick_ratio < kLimit) {
+      *x = pick->x;
+      *y = pick->y;
+      return 2;
+    }
+  }
+  double sx = 0.0, sy = 0.0;
+  for (int i = 0; i < n; ++i) sx += recs[i]->x, sy += recs[i]->y;
+  *x = float(sx / n);
+  *y = float(sy / n);
+  return 2;
+}
+
+uint32_t pgxp_list_done() {
+  g_list_floor = g_seq;
+  return g_list_floor;
+}
+
+void pgxp_new_frame() { g_gen += 1; }
+
+void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v) {
+  int64_t i = addr_index(address);
+  if (i < 0) return;
+  g_atable[i] = AddrEntry{word, g_gen, v};
+}
+
+bool pgxp_addr_lookup(uint32_t address, uint32_t word, PgxpVert* out) {
+  if (address == 0) return false;
+  int64_t i = addr_index(address);
+  if (i < 0) return false;
+  const AddrEntry& e = g_atable[i];
+  if (e.word != word || !fresh(e.gen) || !e.v.tracked) return false;
+  *out = e.v;
+  return true;
+}
+
+uint32_t pgxp_poly_slot(uint32_t lo, uint32_t mid, uint32_t hi) {
+  uint32_t h = pgxp_hash1(hi);
+  h = pgxp_hash1((h & 0x3FFFF) ^ (h >> 16) ^ mid);
+  h = pgxp_hash1((h & 0x3FFFF) ^ (h >> 16) ^ lo);
+  h ^= h >> 16;
+  return h % kPgxpPolySize;
+}
+
+void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n) {
+  if (n < 3 || n > 4) return;
+  const uint32_t* last = words + n - 3;
+  if (last[0] == last[1] || last[1] == last[2] || last[0] == last[2]) return;
+  uint32_t key[3];
+  sort3(last, key);
+  uint32_t s = pgxp_poly_slot(key[0], key[1], key[2]);
+  PolyEntry* take = nullptr;
+  PolyEntry* oldest = nullptr;
+  for (uint32_t i = 0; i < kPgxpPolyProbe; ++i) {
+    PolyEntry& e = g_polys[(s + i) % kPgxpPolySize];
+    bool same = e.key[0] == key[0] && e.key[1] == key[1] && e.key[2] == key[2] && e.count <= n;
+    if (!fresh(e.gen) || same) {
+      take = &e;
+      break;
+    }
+    if (!oldest || e.verts[e.count - 1].seq < oldest->verts[oldest->count - 1].seq) oldest = &e;
+  }
+  if (!take) take = oldest;
+  take->key[0] = key[0], take->key[1] = key[1], take->key[2] = key[2];
+  take->gen = g_gen;
+  take->count = n;
+  for (int i = 0; i < n; ++i) {
+    take->words[i] = words[i];
+    take->verts[i] = verts[i];
+  }
+}
+
+int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found) {
+  for (int i = 0; i < n; ++i) {
+    out[i] = PgxpVert{};
+    found[i] = false;
+  }
+  if (n < 3 || n > 4) return 0;
+  static const int kTri[1][3] = {{0, 1, 2}};
+  static const int kQuad[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+  const int(*triples)[3] = n == 3 ? kTri : kQuad;
+  int count = n == 3 ? 1 : 4;
+  int best = 0;
+  for (int t = 0; t < count && best < n; ++t) {
+    uint32_t q[3] = {words[triples[t][0]], words[triples[t][1]], words[triples[t][2]]};
+    uint32_t key[3];
+    sort3(q, key);
+    uint32_t s = pgxp_poly_slot(key[0], key[1], key[2]);
+    const PolyEntry* hit = nullptr;
+    for (uint32_t i = 0; i < kPgxpPolyProbe; ++i) {
+      const PolyEntry& e = g_polys[(s + i) % kPgxpPolySize];
+      if (!fresh(e.gen) || e.key[0] != key[0] || e.key[1] != key[1] || e.key[2] != key[2]) continue;
+      if (!hit || e.verts[e.count - 1].seq > hit->verts[hit->count - 1].seq) hit = &e;
+    }
+    if (!hit) continue;
+    PgxpVert got[4];
+    bool got_found[4] = {false, false, false, false};
+    bool used[4] = {false, false, false, false};
+    int matches = 0;
+    for (int i = 0; i < n; ++i) {
+      got[i] = PgxpVert{};
+      for (int j = 0; j < hit->count; ++j) {
+        if (used[j] || hit->words[j] != words[i]) continue;
+        used[j] = true;
+        got[i] = hit->verts[j];
+        got_found[i] = true;
+        ++matches;
+        break;
+      }
+    }
+    if (matches > best) {
+      best = matches;
+      for (int i = 0; i < n; ++i) {
+        out[i] = got[i];
+        found[i] = got_found[i];
+      }
+    }
+  }
+  return best;
+}
+
+void pgxp_pick(const PgxpVert* const* cands, const int* counts, int n, int* pick) {
+  for (int i = 0; i < n; ++i) pick[i] = -1;
+  int64_t best_spread = -1;
+  int choice[8];
+  if (n > 8) n = 8;  // polygons have at most four corners
+  for (int r = 0; r < n; ++r) {
+    for (int c = 0; c < counts[r]; ++c) {
+      int64_t ref = cands[r][c].seq;
+      int64_t lo = ref, hi = ref;
+      for (int i = 0; i < n; ++i) {
+        choice[i] = -1;
+        int64_t dist = 0;
+        for (int j = 0; j < counts[i]; ++j) {
+          int64_t d = std::llabs(int64_t(cands[i][j].seq) - ref);
+          if (choice[i] < 0 || d < dist) choice[i] = j, dist = d;
+        }
+        if (choice[i] >= 0) {
+          int64_t s = cands[i][choice[i]].seq;
+          if (s < lo) lo = s;
+          if (s > hi) hi = s;
+        }
+      }
+      if (best_spread < 0 || hi - lo < best_spread) {
+        best_spread = hi - lo;
+        for (int i = 0; i < n; ++i) pick[i] = choice[i];
+      }
+    }
+  }
+}
+
+double pgxp_ws_scale() { return g_ws_active ? g_ws_scale : 1.0; }
+void pgxp_set_ws_scale(double scale) { g_ws_scale = scale; }
+void pgxp_set_ws_active(bool active) { g_ws_active = active; }
+bool pgxp_ws_active() { return g_ws_active; }

@@ -1,0 +1,78 @@
+// Precise-vertex cache: the sub-pixel positions and depths of the screen
+// words the GTE produced, found again by the GPU through the word itself,
+// the guest address it was stored at, or the polygon it belongs to.
+#pragma once
+#include <cstdint>
+
+struct PgxpVert {
+  float x = 0.0f, y = 0.0f;  // precise screen position, GTE coordinates (no drawing offset)
+  float w = 1.0f;            // view-space depth, 1.0 when there is none
+  float tol = 1.5f;          // how far from the integer position the precise one is believed
+  uint8_t valid = 0;         // x, y, w are a usable precise position
+  uint8_t tracked = 0;       // made by a perspective transform
+  uint32_t seq = 0;          // global sequence number at the time of the record
+};
+
+// Table sizes and probe lengths; the lookups assume exactly these.
+constexpr uint32_t kPgxpTableSize = 262144;
+constexpr uint32_t kPgxpProbe = 16;
+constexpr uint32_t kPgxpPolySize = 131072;
+constexpr uint32_t kPgxpPolyProbe = 8;
+constexpr uint32_t kPgxpRamEntries = 524288;  // one per word of the 2 MB of main RAM
+constexpr uint32_t kPgxpExtEntries = 524288;  // one per word of the primitive-buffer window
+constexpr uint32_t kPgxpExtFirst = 0x00A00000;
+constexpr uint32_t kPgxpExtEnd = 0x00C00000;
+constexpr uint32_t kPgxpFirstGen = 8;
+constexpr uint32_t kPgxpMaxAge = 4;  // generations a record stays fresh
+
+// The mixing function of all three tables, and its form without the last
+// xor-shift that the polygon key chains.
+inline uint32_t pgxp_hash(uint32_t k) {
+  k ^= k >> 16;
+  k *= 0x7FEB352Du;
+  k ^= k >> 15;
+  k *= 0x846CA68Bu;
+  k ^= k >> 16;
+  return k;
+}
+inline uint32_t pgxp_hash1(uint32_t k) {
+  k ^= k >> 16;
+  k *= 0x7FEB352Du;
+  k ^= k >> 15;
+  k *= 0x846CA68Bu;
+  return k;
+}
+// Slot of a polygon keyed by its sorted last three words.
+uint32_t pgxp_poly_slot(uint32_t lo, uint32_t mid, uint32_t hi);
+
+uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v);
+PgxpVert pgxp_lookup_value(uint32_t word);
+int pgxp_candidates(uint32_t word, PgxpVert* out, int max);
+void pgxp_snap(uint32_t word, float* x, float* y);
+int pgxp_shared_pos(uint32_t word, float w, float* x, float* y);
+uint32_t pgxp_list_done();
+void pgxp_new_frame();
+
+void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v);
+bool pgxp_addr_lookup(uint32_t address, uint32_t word, PgxpVert* out);
+
+void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n);
+int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found);
+
+// One choice per vertex (n at most 8; polygons have four corners at most).
+void pgxp_pick(const PgxpVert* const* cands, const int* counts, int n, int* pick);
+
+// The counters, for the GPU's bookkeeping and for tests.
+uint32_t pgxp_gen();
+uint32_t pgxp_seq();
+uint32_t pgxp_list_floor();
+
+// Back to the start-up state: every table entry empty, the counters at their
+// first values. Start-up does this before the game runs; tests between cases.
+void pgxp_reset();
+
+// Geometry correction's widescreen projection.
+double pgxp_ws_scale();
+void pgxp_set_ws_scale(double scale);
+void pgxp_set_ws_active(bool active);
+bool pgxp_ws_active();

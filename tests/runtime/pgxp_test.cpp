@@ -1,0 +1,301 @@
+// The precise-vertex cache: records by screen word, by guest address and by
+// polygon, their generation window, and the choices among candidates.
+#include "runtime/pgxp.h"
+#include "tests/kit/guest_kit.h"
+
+#include <vector>
+
+namespace {
+
+uint32_t word_of(int x, int y) { return (uint32_t(uint16_t(y)) << 16) | uint16_t(x); }
+
+PgxpVert precise(float x, float y, float w = 100.0f) {
+  PgxpVert v;
+  v.x = x, v.y = y, v.w = w, v.tol = 2.0f, v.valid = 1, v.tracked = 1;
+  return v;
+}
+
+class PgxpTest : public ::testing::Test {
+ protected:
+  void SetUp() override { pgxp_reset(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) pgxp_new_frame();
+  }
+};
+
+TEST_F(PgxpTest, MixingFunction) {
+  EXPECT_EQ(pgxp_hash(0), 0u);
+  EXPECT_EQ(pgxp_hash(1), 0x688990C0u);
+  EXPECT_EQ(pgxp_hash(0x00640078), 0x60B87C25u);
+  EXPECT_EQ(pgxp_hash(0xDEADBEEF), 0xE628C683u);
+  EXPECT_EQ(pgxp_poly_slot(1, 2, 3), 13044u);
+  EXPECT_EQ(pgxp_poly_slot(0x10, 0x20000, 0x300003), 116859u);
+}
+
+TEST_F(PgxpTest, StartState) {
+  EXPECT_EQ(pgxp_gen(), 8u);
+  EXPECT_EQ(pgxp_seq(), 0u);
+  PgxpVert e = pgxp_lookup_value(0);
+  EXPECT_EQ(e.tracked, 0);
+  EXPECT_EQ(e.w, 1.0f);
+  EXPECT_EQ(e.tol, 1.5f);
+}
+
+TEST_F(PgxpTest, RecordIsFoundForFourFramesAndNotFive) {
+  uint32_t seq = pgxp_record(100, 120, precise(100.25f, 119.75f));
+  EXPECT_EQ(seq, 1u);
+  PgxpVert found = pgxp_lookup_value(word_of(100, 120));
+  EXPECT_EQ(found.seq, 1u);
+  EXPECT_EQ(found.x, 100.25f);
+  frames(4);
+  EXPECT_EQ(pgxp_lookup_value(word_of(100, 120)).seq, 1u);
+  frames(1);
+  EXPECT_EQ(pgxp_lookup_value(word_of(100, 120)).tracked, 0);
+  PgxpVert out[4];
+  EXPECT_EQ(pgxp_candidates(word_of(100, 120), out, 4), 0);
+}
+
+TEST_F(PgxpTest, NegativeCoordinatesMakeTheScreenWord) {
+  pgxp_record(-5, -1, precise(-5.0f, -1.0f));
+  EXPECT_EQ(pgxp_lookup_value(0xFFFFFFFBu).seq, 1u);
+}
+
+TEST_F(PgxpTest, SamePositionReusesTheSlotButAdvancesTheSequence) {
+  pgxp_record(10, 10, precise(10.1f, 10.2f));
+  uint32_t second = pgxp_record(10, 10, precise(10.1f, 10.2f));
+  EXPECT_EQ(second, 2u);
+  PgxpVert out[4];
+  ASSERT_EQ(pgxp_candidates(word_of(10, 10), out, 4), 1);
+  EXPECT_EQ(out[0].seq, 2u);
+  pgxp_record(10, 10, precise(10.3f, 10.2f));  // another position: another slot
+  EXPECT_EQ(pgxp_candidates(word_of(10, 10), out, 4), 2);
+  EXPECT_EQ(pgxp_lookup_value(word_of(10, 10)).x, 10.3f);  // the newest
+}
+
+TEST_F(PgxpTest, FullProbeWindowEvictsTheOldest) {
+  for (int i = 0; i < 17; ++i) pgxp_record(7, 7, precise(7.0f + 0.01f * i, 7.0f));
+  PgxpVert out[20];
+  int n = pgxp_candidates(word_of(7, 7), out, 20);
+  ASSERT_EQ(n, 16);
+  for (int i = 0; i < n; ++i) EXPECT_NE(out[i].seq, 1u);  // the first was overwritten
+  EXPECT_EQ(out[0].seq, 17u);                            // in its slot, the first probed
+  EXPECT_EQ(pgxp_candidates(word_of(7, 7), out, 3), 3);
+  EXPECT_EQ(pgxp_lookup_value(word_of(7, 7)).seq, 17u);
+}
+
+TEST_F(PgxpTest, StaleSlotsAreReusedFirst) {
+  for (int i = 0; i < 16; ++i) pgxp_record(3, 3, precise(3.0f + 0.01f * i, 3.0f));
+  frames(5);
+  pgxp_record(3, 3, precise(9.0f, 3.0f));
+  PgxpVert out[20];
+  ASSERT_EQ(pgxp_candidates(word_of(3, 3), out, 20), 1);
+  EXPECT_EQ(out[0].x, 9.0f);
+}
+
+TEST_F(PgxpTest, SharedPositionOfCloseRecordsIsTheEarliest) {
+  pgxp_record(50, 50, precise(50.1f, 50.0f));
+  pgxp_record(50, 50, precise(50.3f, 50.1f));  // 0.2 apart
+  float x = 0, y = 0;
+  EXPECT_EQ(pgxp_shared_pos(word_of(50, 50), 100.0f, &x, &y), 1);
+  EXPECT_EQ(x, 50.1f);
+  EXPECT_EQ(y, 50.0f);
+  EXPECT_EQ(pgxp_shared_pos(word_of(51, 50), 100.0f, &x, &y), 0);
+}
+
+TEST_F(PgxpTest, SharedPositionOfSpreadRecordsIsTheMeanOrTheDepthMatch) {
+  pgxp_record(60, 60, precise(60.0f, 60.0f, 100.0f));
+  pgxp_record(60, 60, precise(60.5f, 60.0f, 300.0f));  // 0.5 apart
+  float x = 0, y = 0;
+  EXPECT_EQ(pgxp_shared_pos(word_of(60, 60), 1.0f, &x, &y), 2);  // w not above 1: the mean
+  EXPECT_EQ(x, 60.25f);
+  EXPECT_EQ(y, 60.0f);
+  EXPECT_EQ(pgxp_shared_pos(word_of(60, 60), 302.0f, &x, &y), 2);  // ln(302/300) < 0.05
+  EXPECT_EQ(x, 60.5f);
+  EXPECT_EQ(pgxp_shared_pos(word_of(60, 60), 200.0f, &x, &y), 2);  // neither close enough
+  EXPECT_EQ(x, 60.25f);
+}
+
+TEST_F(PgxpTest, SnapIgnoresRecordsBeforeTheLastList) {
+  pgxp_record(20, 20, precise(20.1f, 20.1f));
+  EXPECT_EQ(pgxp_list_done(), 1u);
+  float x = 20.0f, y = 20.0f;
+  pgxp_snap(word_of(20, 20), &x, &y);
+  EXPECT_EQ(x, 20.0f);  // made before the list: left alone
+  pgxp_record(20, 20, precise(20.2f, 19.9f));
+  pgxp_record(20, 20, precise(20.15f, 19.95f));
+  pgxp_snap(word_of(20, 20), &x, &y);
+  EXPECT_EQ(x, 20.2f);  // the earliest of the two after the list
+  EXPECT_EQ(y, 19.9f);
+  x = 21.0f;  // too far
+  pgxp_snap(word_of(20, 20), &x, &y);
+  EXPECT_EQ(x, 21.0f);
+  // Invalid or untracked records never snap.
+  PgxpVert v = precise(25.0f, 25.0f);
+  v.valid = 0;
+  pgxp_record(25, 25, v);
+  x = 25.0f, y = 25.0f;
+  EXPECT_EQ(pgxp_shared_pos(word_of(25, 25), 1.0f, &x, &y), 0);
+}
+
+TEST_F(PgxpTest, AddressTableSharesMirrorsAndSkipsOtherMemory) {
+  PgxpVert v = precise(1.5f, 2.5f);
+  v.seq = 77;
+  const uint32_t word = word_of(1, 2);
+  pgxp_addr_store(0x80001000, word, v);
+  PgxpVert out;
+  for (uint32_t a : {0x80001000u, 0x00001000u, 0xA0001000u, 0x80201000u, 0x00601000u}) {
+    ASSERT_TRUE(pgxp_addr_lookup(a, word, &out)) << std::hex << a;
+    EXPECT_EQ(out.seq, 77u);
+  }
+  EXPECT_FALSE(pgxp_addr_lookup(0x80001000, word + 1, &out));  // another word there now
+  EXPECT_FALSE(pgxp_addr_lookup(0x80001004, word, &out));
+  // The primitive-buffer window of extension RAM has its own entries.
+  pgxp_addr_store(0x80A01230, word, v);
+  EXPECT_TRUE(pgxp_addr_lookup(0x00A01230, word, &out));
+  EXPECT_FALSE(pgxp_addr_lookup(0x80001230, word, &out));
+  // Scratchpad, other extension RAM and I/O have none.
+  for (uint32_t a : {0x1F800010u, 0x80800000u, 0x80C00000u, 0x1F801810u}) {
+    pgxp_addr_store(a, word, v);
+    EXPECT_FALSE(pgxp_addr_lookup(a, word, &out)) << std::hex << a;
+  }
+  // Address 0 is no address, even though main RAM's word 0 has an entry.
+  pgxp_addr_store(0, word, v);
+  EXPECT_FALSE(pgxp_addr_lookup(0, word, &out));
+  EXPECT_TRUE(pgxp_addr_lookup(0x80000000, word, &out));
+}
+
+TEST_F(PgxpTest, AddressRecordsLapseAndNeedTracking) {
+  PgxpVert v = precise(1.0f, 1.0f);
+  pgxp_addr_store(0x80002000, 5, v);
+  v.tracked = 0;
+  pgxp_addr_store(0x80002004, 5, v);
+  PgxpVert out;
+  EXPECT_FALSE(pgxp_addr_lookup(0x80002004, 5, &out));
+  frames(4);
+  EXPECT_TRUE(pgxp_addr_lookup(0x80002000, 5, &out));
+  frames(1);
+  EXPECT_FALSE(pgxp_addr_lookup(0x80002000, 5, &out));
+}
+
+struct Poly {
+  std::vector<uint32_t> words;
+  std::vector<PgxpVert> verts;
+};
+
+Poly poly(std::initializer_list<uint32_t> words, uint32_t first_seq) {
+  Poly p;
+  for (uint32_t w : words) {
+    PgxpVert v = precise(float(int16_t(w)), float(int16_t(w >> 16)));
+    v.seq = first_seq++;
+    p.words.push_back(w);
+    p.verts.push_back(v);
+  }
+  return p;
+}
+
+TEST_F(PgxpTest, TrianglesAreFoundInAnyOrder) {
+  Poly t = poly({word_of(1, 1), word_of(9, 1), word_of(1, 9)}, 10);
+  pgxp_poly_record(t.words.data(), t.verts.data(), 3);
+  const uint32_t query[3] = {t.words[2], t.words[0], t.words[1]};
+  PgxpVert out[3];
+  bool found[3];
+  ASSERT_EQ(pgxp_poly_lookup(query, 3, out, found), 3);
+  EXPECT_EQ(out[0].seq, 12u);
+  EXPECT_EQ(out[1].seq, 10u);
+  EXPECT_TRUE(found[2]);
+  frames(5);
+  EXPECT_EQ(pgxp_poly_lookup(query, 3, out, found), 0);
+  EXPECT_FALSE(found[0]);
+}
+
+TEST_F(PgxpTest, PolygonWithRepeatedWordsIsNotRecorded) {
+  Poly t = poly({word_of(1, 1), word_of(9, 1), word_of(9, 1)}, 10);
+  pgxp_poly_record(t.words.data(), t.verts.data(), 3);
+  PgxpVert out[3];
+  bool found[3];
+  EXPECT_EQ(pgxp_poly_lookup(t.words.data(), 3, out, found), 0);
+  // In a quad only the last three count: a repeated first word is fine.
+  Poly q = poly({word_of(9, 1), word_of(1, 1), word_of(9, 1), word_of(5, 5)}, 20);
+  pgxp_poly_record(q.words.data(), q.verts.data(), 4);
+  PgxpVert qo[4];
+  bool qf[4];
+  EXPECT_EQ(pgxp_poly_lookup(q.words.data(), 4, qo, qf), 4);
+  EXPECT_EQ(qo[0].seq, 20u);  // each query word takes the first unmatched vertex
+  EXPECT_EQ(qo[2].seq, 22u);
+}
+
+TEST_F(PgxpTest, QuadsAreFoundWholeOrByAnyTriple) {
+  const uint32_t w[4] = {word_of(0, 0), word_of(10, 0), word_of(0, 10), word_of(10, 10)};
+  Poly q = poly({w[0], w[1], w[2], w[3]}, 30);
+  pgxp_poly_record(q.words.data(), q.verts.data(), 4);
+  PgxpVert out[4];
+  bool found[4];
+  ASSERT_EQ(pgxp_poly_lookup(w, 4, out, found), 4);
+  EXPECT_EQ(out[0].seq, 30u);
+  EXPECT_EQ(out[3].seq, 33u);
+  // Only the triangle (0, 1, 3) of another quad recorded: three found.
+  const uint32_t v[4] = {word_of(100, 0), word_of(110, 0), word_of(100, 10), word_of(110, 10)};
+  Poly t = poly({v[0], v[1], v[3]}, 40);
+  pgxp_poly_record(t.words.data(), t.verts.data(), 3);
+  ASSERT_EQ(pgxp_poly_lookup(v, 4, out, found), 3);
+  EXPECT_TRUE(found[0]);
+  EXPECT_TRUE(found[1]);
+  EXPECT_FALSE(found[2]);
+  EXPECT_TRUE(found[3]);
+  EXPECT_EQ(out[3].seq, 42u);
+  EXPECT_EQ(out[2].tracked, 0);
+}
+
+TEST_F(PgxpTest, NewestPolygonOfATripleWins) {
+  const uint32_t w[3] = {word_of(0, 0), word_of(10, 0), word_of(0, 10)};
+  Poly a = poly({w[0], w[1], w[2]}, 50);
+  Poly b = poly({w[0], w[1], w[2]}, 60);
+  pgxp_poly_record(b.words.data(), b.verts.data(), 3);
+  // A quad with the same last three takes the triangle's slot (count 3 <= 4) ...
+  Poly q = poly({word_of(5, 5), w[0], w[1], w[2]}, 70);
+  pgxp_poly_record(q.words.data(), q.verts.data(), 4);
+  PgxpVert out[3];
+  bool found[3];
+  ASSERT_EQ(pgxp_poly_lookup(w, 3, out, found), 3);
+  EXPECT_EQ(out[0].seq, 71u);
+  // ... but a triangle does not take the quad's (count 4 > 3): a second entry,
+  // older by its last vertex, so the quad is still the one found.
+  pgxp_poly_record(a.words.data(), a.verts.data(), 3);
+  ASSERT_EQ(pgxp_poly_lookup(w, 3, out, found), 3);
+  EXPECT_EQ(out[0].seq, 71u);
+}
+
+TEST_F(PgxpTest, PickChoosesTheSmallestSpread) {
+  auto v = [](uint32_t seq) {
+    PgxpVert r = precise(0, 0);
+    r.seq = seq;
+    return r;
+  };
+  const PgxpVert a[] = {v(100), v(205)};
+  const PgxpVert b[] = {v(90), v(203), v(300)};
+  const PgxpVert c[] = {v(204)};
+  const PgxpVert* cands[4] = {a, b, c, nullptr};
+  const int counts[4] = {2, 3, 1, 0};
+  int pick[4];
+  pgxp_pick(cands, counts, 4, pick);
+  EXPECT_EQ(pick[0], 1);
+  EXPECT_EQ(pick[1], 1);
+  EXPECT_EQ(pick[2], 0);
+  EXPECT_EQ(pick[3], -1);
+  // Equal spreads: the earlier reference's choices stay.
+  const PgxpVert d[] = {v(10), v(20)};
+  const PgxpVert e[] = {v(11), v(21)};
+  const PgxpVert* c2[2] = {d, e};
+  const int n2[2] = {2, 2};
+  int p2[2];
+  pgxp_pick(c2, n2, 2, p2);
+  EXPECT_EQ(p2[0], 0);
+  EXPECT_EQ(p2[1], 0);
+  // Nothing to choose from.
+  const int none[2] = {0, 0};
+  pgxp_pick(c2, none, 2, p2);
+  EXPECT_EQ(p2[0], -1);
+  EXPECT_EQ(p2[1], -1);
+}
+
+}  // namespace
