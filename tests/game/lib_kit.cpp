@@ -1,0 +1,45 @@
+#include "tests/game/lib_kit.h"
+
+std::string g_out;
+uint32_t g_out_fail;
+int g_out_fail_at;
+
+namespace {
+
+void out_record(CPU* cpu) {
+  g_out += char(cpu->a0() & 0xFF);
+  cpu->v0() = 0;
+}
+
+void out_failing(CPU* cpu) {
+  if (int(g_out.size()) >= g_out_fail_at) {
+    cpu->v0() = g_out_fail;
+    return;
+  }
+  g_out += char(cpu->a0() & 0xFF);
+  cpu->v0() = 0;
+}
+
+void out_literal_fail(CPU* cpu) {
+  g_out += char(cpu->a0() & 0xFF);
+  cpu->v0() = 1;
+}
+
+const FuncEntry kOutFuncs[] = {
+    {kOutRecord, out_record}, {kOutFailing, out_failing}, {kOutLiteralFail, out_literal_fail}};
+
+}  // namespace
+
+void make_resident(const uint8_t* sig) { std::memcpy(g_ram + 0x11000, sig, 16); }
+
+void LibTest::SetUp() {
+  GuestTest::SetUp();
+  g_out.clear();
+  g_out_fail = 0xFFFFFFFF;
+  g_out_fail_at = 1 << 30;
+  saved_count_ = g_module_count;
+  g_modules[g_module_count++] = {"testout", 0x80001000, 0x80002000, 0, nullptr, 0, kOutFuncs, 3};
+  make_resident(tamain_sig);
+}
+
+void LibTest::TearDown() { g_module_count = saved_count_; }

@@ -1,0 +1,34 @@
+// Test kit for the translated libraries: tamain resident, output routines
+// that record what they are given, and the game's call slots by name.
+#pragma once
+
+#include "tests/kit/guest_kit.h"
+
+#include <cstring>
+#include <string>
+
+// The call slot of a game routine, for stand-ins.
+#define GAME_SLOT(name)        \
+  ([]() -> NativeFn& {         \
+    TA_SLOT_DECL(name);        \
+    return ta_slot_##name;     \
+  }())
+
+// Output routines the format engine can be handed (a small module of their own).
+constexpr uint32_t kOutRecord = 0x80001000;  // records a0's low byte, returns 0
+constexpr uint32_t kOutFailing = 0x80001010;  // records, then returns g_out_fail from call g_out_fail_at on
+constexpr uint32_t kOutLiteralFail = 0x80001020;  // returns 1 (not negative) for every character
+
+extern std::string g_out;
+extern uint32_t g_out_fail;
+extern int g_out_fail_at;
+
+class LibTest : public GuestTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  int saved_count_ = 0;
+};
+
+// Puts the executable's signature at 0x80011000 so that it is resident.
+void make_resident(const uint8_t* sig);
