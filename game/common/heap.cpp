@@ -18,7 +18,7 @@ void heap_start_routine(CPU* cpu, const CLib& lib) {
 
 void heap_init(CPU* cpu, const CLib& lib) {
   charge(cpu, 14);
-  GuestFrame f(cpu, 24, 16, 2, 20);
+  GuestFrame f(cpu, 24, 16, 1, 20);
   uint32_t start = cpu->a0(), size = cpu->a1();
   sw(lib.heap_start, start);
   sw(lib.heap_size, size);
