@@ -25,8 +25,13 @@ void out_literal_fail(CPU* cpu) {
   cpu->v0() = 1;
 }
 
-const FuncEntry kOutFuncs[] = {
-    {kOutRecord, out_record}, {kOutFailing, out_failing}, {kOutLiteralFail, out_literal_fail}};
+void rec_a(CPU*) { g_out += 'A'; }
+void rec_b(CPU*) { g_out += 'B'; }
+void rec_c(CPU*) { g_out += 'C'; }
+
+const FuncEntry kOutFuncs[] = {{kOutRecord, out_record}, {kOutFailing, out_failing},
+                               {kOutLiteralFail, out_literal_fail}, {kRecA, rec_a},
+                               {kRecB, rec_b}, {kRecC, rec_c}};
 
 }  // namespace
 
@@ -38,7 +43,7 @@ void LibTest::SetUp() {
   g_out_fail = 0xFFFFFFFF;
   g_out_fail_at = 1 << 30;
   saved_count_ = g_module_count;
-  g_modules[g_module_count++] = {"testout", 0x80001000, 0x80002000, 0, nullptr, 0, kOutFuncs, 3};
+  g_modules[g_module_count++] = {"testout", 0x80001000, 0x80002000, 0, nullptr, 0, kOutFuncs, 6};
   make_resident(tamain_sig);
 }
 

@@ -19,6 +19,9 @@ constexpr uint32_t kOutRecord = 0x80001000;  // records a0's low byte, returns 0
 constexpr uint32_t kOutFailing = 0x80001010;  // records, then returns g_out_fail from call g_out_fail_at on
 constexpr uint32_t kOutLiteralFail = 0x80001020;  // returns 1 (not negative) for every character
 
+// Routines that append their letter to g_out (constructors, exit functions).
+constexpr uint32_t kRecA = 0x80001030, kRecB = 0x80001040, kRecC = 0x80001050;
+
 extern std::string g_out;
 extern uint32_t g_out_fail;
 extern int g_out_fail_at;
