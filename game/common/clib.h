@@ -88,8 +88,11 @@ constexpr uint32_t kErrInval = 22;
 constexpr uint32_t kErrRange = 34;
 constexpr uint32_t kErrNameTooLong = 78;
 
-// Stack frames: a routine that calls others lowers sp, keeps ra and the s
-// registers it uses at the offsets its MIPS code does, and puts them back.
+// Stack frames: a routine that calls others lowers sp by its MIPS frame size,
+// keeps ra and the s registers it uses in the frame (above the outgoing
+// argument words at sp + 16 when it passes stack arguments), and puts them
+// back with leave() before it returns. A plain record: it may live across
+// translated calls.
 struct GuestFrame {
   CPU* cpu;
   uint32_t size;

@@ -36,7 +36,9 @@ TEST_F(CopiesTest, EveryGeneratedTableIsSortedAndUnique) {
       EXPECT_NE(mod.funcs[i].fn, nullptr) << mod.name;
       EXPECT_GE(mod.funcs[i].addr, mod.first) << mod.name;
       EXPECT_LT(mod.funcs[i].addr, mod.end) << mod.name;
-      if (i) EXPECT_LT(mod.funcs[i - 1].addr, mod.funcs[i].addr) << mod.name;
+      if (i) {
+        EXPECT_LT(mod.funcs[i - 1].addr, mod.funcs[i].addr) << mod.name;
+      }
     }
   }
 }

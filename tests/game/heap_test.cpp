@@ -34,7 +34,9 @@ std::vector<Block> chain() {
   for (uint32_t h = lw(kHeapStart); h != 0; h = lw(h + 4)) {
     EXPECT_EQ(lw(h), prev) << "previous link of " << std::hex << h;
     uint32_t size = lw(h + 8);
-    if (lw(h + 4) != 0) EXPECT_EQ(lw(h + 4), h + 16 + size) << "gap after " << std::hex << h;
+    if (lw(h + 4) != 0) {
+      EXPECT_EQ(lw(h + 4), h + 16 + size) << "gap after " << std::hex << h;
+    }
     v.push_back({h, size, (lw(h + 12) & 1) != 0});
     prev = h;
     if (v.size() > 64) break;
