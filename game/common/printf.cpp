@@ -13,7 +13,7 @@ enum : uint32_t {
   kFlagLeft = 0xF8,        // '-'
   kFlagPlus = 0x100,       // '+'
   kFlagZero = 0x108,       // '0'
-  kFlagSpace = 0x110,      // ' ' (no effect)
+  kFlagNoEffect = 0x110,   // bit 8: no effect in any converter
   kFlagAlt = 0x118,        // '#'
   kFlagEnd = 0x130,        // not a flag
   kConvInteger = 0x2A8,
@@ -243,7 +243,7 @@ void format_engine(CPU* cpu, const CLib& lib) {
       if (h == kFlagLeft) flags |= 1;
       else if (h == kFlagPlus) flags |= 2;
       else if (h == kFlagZero) flags |= 4;
-      else if (h == kFlagSpace) flags |= 8;
+      else if (h == kFlagNoEffect) flags |= 8;
       else if (h == kFlagAlt) flags |= 16;
       else if (h == kFlagEnd) break;
       else {

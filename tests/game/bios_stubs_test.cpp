@@ -11,6 +11,7 @@ void tamain_8008b300(CPU*);
 void tamain_8008b310(CPU*);
 void tamain_8008b878(CPU*);
 void tamain_8008b6c0(CPU*);
+void tamain_8008b1bc(CPU*);
 void taos_8004b328(CPU*);
 void boot_8001e374(CPU*);
 void taend_80023910(CPU*);
@@ -75,6 +76,44 @@ TEST_F(BiosStubTest, StubsChargeTheirInstructions) {
   uint64_t before = g_cpu.cycles;
   guest_call(tamain_8008af70);
   EXPECT_GT(g_cpu.cycles, before);
+}
+
+// The BIOS device table with "tty", "cdrom" and "bu", the card library's
+// search having put the hook in place of bu's function.
+class DeviceHookTest : public LibTest {
+ protected:
+  void SetUp() override {
+    LibTest::SetUp();
+    sw(0x80000150, 0x80004000);
+    sw(0x80000154, 240);
+    put_str(0x80004100, "tty");
+    put_str(0x80004104, "cdrom");
+    put_str(0x8000410A, "bu");
+    for (uint32_t i = 0; i < 3; ++i) {
+      sw(0x80004000 + 80 * i, 0x80004100 + (i == 1 ? 4 : i == 2 ? 10 : 0));
+      sw(0x80004000 + 80 * i + 52, 0x1000 + i);
+    }
+    sw(0x80004000 + 160 + 52, 0x8008b1bc);
+    sw(0x800b6110, kRecArgs);
+    sw(0x80185000, 0);
+  }
+};
+
+TEST_F(DeviceHookTest, PutsTheKeptFunctionBackAndRunsIt) {
+  put_str(0x800b6118, "bu");
+  EXPECT_EQ(guest_call(tamain_8008b1bc, {0x80185000, 5, 6}).v0, 77u);
+  EXPECT_EQ(g_out, "R" + std::to_string(0x80185000u) + ",5,6");
+  EXPECT_EQ(lw(0x80185000), 1u);
+  EXPECT_EQ(lw(0x80004000 + 160 + 52), kRecArgs);
+  EXPECT_EQ(lw(0x80004000 + 52), 0x1000u);
+}
+
+TEST_F(DeviceHookTest, UnknownDeviceStillRunsTheKeptFunction) {
+  put_str(0x800b6118, "xx");
+  sw(0x80185000, 9);
+  EXPECT_EQ(guest_call(tamain_8008b1bc, {0x80185000, 5, 6}).v0, 77u);
+  EXPECT_EQ(lw(0x80185000), 9u);
+  EXPECT_EQ(lw(0x80004000 + 160 + 52), 0x8008b1bcu);
 }
 
 }  // namespace

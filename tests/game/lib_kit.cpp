@@ -28,10 +28,15 @@ void out_literal_fail(CPU* cpu) {
 void rec_a(CPU*) { g_out += 'A'; }
 void rec_b(CPU*) { g_out += 'B'; }
 void rec_c(CPU*) { g_out += 'C'; }
+void rec_args(CPU* cpu) {
+  g_out += "R" + std::to_string(cpu->a0()) + "," + std::to_string(cpu->a1()) + "," +
+           std::to_string(cpu->a2());
+  cpu->v0() = 77;
+}
 
 const FuncEntry kOutFuncs[] = {{kOutRecord, out_record}, {kOutFailing, out_failing},
                                {kOutLiteralFail, out_literal_fail}, {kRecA, rec_a},
-                               {kRecB, rec_b}, {kRecC, rec_c}};
+                               {kRecB, rec_b}, {kRecC, rec_c}, {kRecArgs, rec_args}};
 
 }  // namespace
 
@@ -43,7 +48,7 @@ void LibTest::SetUp() {
   g_out_fail = 0xFFFFFFFF;
   g_out_fail_at = 1 << 30;
   saved_count_ = g_module_count;
-  g_modules[g_module_count++] = {"testout", 0x80001000, 0x80002000, 0, nullptr, 0, kOutFuncs, 6};
+  g_modules[g_module_count++] = {"testout", 0x80001000, 0x80002000, 0, nullptr, 0, kOutFuncs, 7};
   make_resident(tamain_sig);
 }
 

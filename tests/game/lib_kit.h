@@ -21,6 +21,8 @@ constexpr uint32_t kOutLiteralFail = 0x80001020;  // returns 1 (not negative) fo
 
 // Routines that append their letter to g_out (constructors, exit functions).
 constexpr uint32_t kRecA = 0x80001030, kRecB = 0x80001040, kRecC = 0x80001050;
+// Appends 'R' and its a0-a2 as text to g_out, returns 77.
+constexpr uint32_t kRecArgs = 0x80001060;
 
 extern std::string g_out;
 extern uint32_t g_out_fail;

@@ -163,6 +163,12 @@ TEST_F(PrintTest, OutputRoutineThatFails) {
   EXPECT_EQ(g_out, "ab");
 }
 
+TEST_F(PrintTest, UnknownHandlerTakesControl) {
+  sw(kConvTable + 4 * ('q' - 0x45), kRecArgs);
+  EXPECT_EQ(run("ab%q", {}), 77u);
+  EXPECT_EQ(g_out.substr(0, 3), "abR");
+}
+
 TEST_F(PrintTest, BufferPrintCopiesWithTerminator) {
   for (uint32_t i = 0; i < 32; ++i) sb(kBuf + i, 0xEE);
   put_str(kFormat, "plain text");
