@@ -102,7 +102,7 @@ class DeviceHookTest : public LibTest {
 TEST_F(DeviceHookTest, PutsTheKeptFunctionBackAndRunsIt) {
   put_str(0x800b6118, "bu");
   EXPECT_EQ(guest_call(tamain_8008b1bc, {0x80185000, 5, 6}).v0, 77u);
-  EXPECT_EQ(g_out, "R" + std::to_string(0x80185000u) + ",5,6");
+  EXPECT_EQ(g_out, "R2149076992,5,6");  // a0 = 0x80185000
   EXPECT_EQ(lw(0x80185000), 1u);
   EXPECT_EQ(lw(0x80004000 + 160 + 52), kRecArgs);
   EXPECT_EQ(lw(0x80004000 + 52), 0x1000u);

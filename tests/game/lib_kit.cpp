@@ -1,5 +1,7 @@
 #include "tests/game/lib_kit.h"
 
+#include <cstdio>
+
 std::string g_out;
 uint32_t g_out_fail;
 int g_out_fail_at;
@@ -29,8 +31,9 @@ void rec_a(CPU*) { g_out += 'A'; }
 void rec_b(CPU*) { g_out += 'B'; }
 void rec_c(CPU*) { g_out += 'C'; }
 void rec_args(CPU* cpu) {
-  g_out += "R" + std::to_string(cpu->a0()) + "," + std::to_string(cpu->a1()) + "," +
-           std::to_string(cpu->a2());
+  char text[48];
+  std::snprintf(text, sizeof text, "R%u,%u,%u", cpu->a0(), cpu->a1(), cpu->a2());
+  g_out += text;
   cpu->v0() = 77;
 }
 
