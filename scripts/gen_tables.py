@@ -54,7 +54,9 @@ def main():
                     errors.append(f"{path}: {n} is already a copy of {aliases[n]}")
                 aliases[n] = primary
         for m in REF_RE.finditer(text):
-            referenced.add(f"{m.group(1)}_{m.group(2)}")
+            # Slots of other executables are defined with those executables' tables.
+            if m.group(1) in exes:
+                referenced.add(f"{m.group(1)}_{m.group(2)}")
 
     for copy, primary in aliases.items():
         if primary not in defined:
@@ -92,6 +94,8 @@ def main():
     out.append("")
     out.append('extern "C" {')
     for name in sorted(set(defined) | set(aliases) | referenced):
+        if FULL_RE.match(name).group(1) not in exes:
+            continue
         target = aliases.get(name, name)
         if target not in defined:
             target = f"missing_{name}"

@@ -1,0 +1,114 @@
+// The console's C library and C run time as each executable links them:
+// the same code at each executable's own addresses, with its own cells.
+// A routine whose copies differ only in these is written once, taking the
+// executable's CLib, and each executable's entry point is a one-line call.
+#pragma once
+
+#include "runtime/guest.h"
+
+struct CLib {
+  // This executable's copies of the routines the library calls, as call slots.
+  NativeFn* memset;       // fill memory
+  NativeFn* memcpy;       // copy memory
+  NativeFn* memcmp;       // compare memory
+  NativeFn* strlen;       // string length
+  NativeFn* strcpy;       // copy string
+  NativeFn* strcmp;       // compare strings
+  NativeFn* run_exits;    // run the exit functions
+  NativeFn* run_ctors;    // run the constructors
+  NativeFn* heap_init;    // heap initialiser
+  NativeFn* heap_setup;   // heap set-up from the image end and the stack
+  NativeFn* malloc;       // allocate
+  NativeFn* split;        // split a block for an allocation
+  NativeFn* merge;        // merge a block with the next one
+  NativeFn* cwd_copy;     // copy the current directory (sized)
+  NativeFn* cwd_copy124;  // copy the current directory into 124 bytes
+  NativeFn* is_sep;       // path separator test
+  NativeFn* key_find;     // find the setting string of a key
+  NativeFn* key_value;    // value text of a key
+  NativeFn* item_skip;    // skip one item of a value
+  NativeFn* item_copy;    // copy one item of a value
+  NativeFn* engine;       // format engine
+  NativeFn* vsprintf;     // print to a buffer
+  NativeFn* str_field;    // string field
+  NativeFn* num_field;    // number field
+  NativeFn* num_reader;   // decimal number in the format
+  NativeFn* dec_conv;     // decimal converter
+  NativeFn* oct_conv;     // octal converter
+  NativeFn* hex_conv;     // hexadecimal converter
+
+  // MIPS addresses this executable's code passes or reports.
+  uint32_t a06_stub;      // the BIOS exit stub
+  uint32_t exit_list_at;  // the exit-list routine (its call returns at +0x34)
+  uint32_t engine_at;     // the format engine (its handlers lie at fixed offsets in it)
+  uint32_t buf_putc_at;   // the output routine of the buffer print
+
+  // Cells and constants.
+  uint32_t exit_list;      // exit functions, ended by 0
+  uint32_t ctor_list;      // constructor count (or -1), then their addresses
+  uint32_t ctors_done;     // set once the constructors were started
+  uint32_t heap_start;     // first block header, 0: no heap
+  uint32_t heap_size;      // size given to the initialiser
+  uint32_t stack_top;      // stack pointer found at entry
+  uint32_t stack_size;     // bytes reserved below it
+  uint32_t start_flag;     // word set to 1 at start
+  uint32_t start_byte;     // byte cleared at start (first byte of the game data file)
+  uint32_t image_end;      // end of the executable's image: where the heap begins
+  uint32_t print_pos;      // write position of the buffer print
+  uint32_t flag_table;     // format engine: flag handlers for 0x20..0x30
+  uint32_t conv_table;     // conversion handlers for 'E'..'x'
+  uint32_t form_table;     // integer forms for 'X'..'x'
+  uint32_t hex_lower;      // digit characters for 'x'
+  uint32_t hex_upper;      // digit characters otherwise
+  uint32_t pow10_table;    // 10^18 .. 10^0, 64-bit, low word first
+  uint32_t file_error;     // last error code of the C library
+  uint32_t cwd;            // current directory text
+  uint32_t settings_list;  // word holding the address of the first setting string
+};
+
+extern const CLib kTamainLib, kTaosLib, kTamenuLib, kTaendLib, kBootLib;
+
+// Calls a routine of the executable's copy of the library.
+inline void lib_call(CPU* cpu, NativeFn* slot, uint32_t return_address = kCallRa) {
+  cpu->r[R_RA] = return_address;
+  (*slot)(cpu);
+}
+
+// HeapBlock, the 16-byte header in front of every heap block's data.
+constexpr uint32_t kBlockPrev = 0;
+constexpr uint32_t kBlockNext = 4;
+constexpr uint32_t kBlockSize = 8;
+constexpr uint32_t kBlockFlags = 12;  // bit 0: allocated
+constexpr uint32_t kBlockHeader = 16;
+
+// Error codes of file_error.
+constexpr uint32_t kErrIo = 5;
+constexpr uint32_t kErrNoMem = 12;
+constexpr uint32_t kErrInval = 22;
+constexpr uint32_t kErrRange = 34;
+constexpr uint32_t kErrNameTooLong = 78;
+
+// Stack frames: a routine that calls others lowers sp by its MIPS frame size,
+// keeps ra and the s registers it uses in the frame (above the outgoing
+// argument words at sp + 16 when it passes stack arguments), and puts them
+// back with leave() before it returns. A plain record: it may live across
+// translated calls.
+struct GuestFrame {
+  CPU* cpu;
+  uint32_t size;
+  uint32_t ra_at;
+  uint32_t s_first, s_count;
+  GuestFrame(CPU* c, uint32_t frame, uint32_t s_at, uint32_t s_n, uint32_t ra_off)
+      : cpu(c), size(frame), ra_at(ra_off), s_first(s_at), s_count(s_n) {
+    uint32_t sp = cpu->sp() -= size;
+    for (uint32_t i = 0; i < s_count; ++i) sw(sp + s_first + 4 * i, cpu->s(int(i)));
+    sw(sp + ra_at, cpu->ra());
+  }
+  uint32_t sp() const { return cpu->sp(); }
+  void leave() {
+    uint32_t sp = cpu->sp();
+    for (uint32_t i = 0; i < s_count; ++i) cpu->s(int(i)) = lw(sp + s_first + 4 * i);
+    cpu->ra() = lw(sp + ra_at);
+    cpu->sp() = sp + size;
+  }
+};

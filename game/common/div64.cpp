@@ -1,0 +1,144 @@
+// 64-bit negation and unsigned 64-bit division of the compiler's run time,
+// as the console code does them: long division on 16-bit digits with the
+// divisor normalised, leading zeros counted through the executable's
+// bit-length table.
+#include "runtime/guest.h"
+
+namespace {
+
+constexpr uint32_t kBitLengthTable = 0x8008eae8;  // 256 bytes: significant bits of i
+constexpr uint32_t kDivZeroBreak = 0x80082cac;
+
+uint32_t clz(uint32_t x) {
+  uint32_t a = x < 0x100 ? 0 : x < 0x10000 ? 8 : x < 0x1000000 ? 16 : 24;
+  return 32 - (lbu(kBitLengthTable + (x >> a)) + a);
+}
+
+// One quotient digit's correction: at most two steps back.
+inline void correct(uint32_t& q, uint32_t& r, uint32_t m, uint32_t v) {
+  if (r < m) {
+    --q;
+    uint32_t old = r;
+    r += v;
+    if (r >= old && r < m) {
+      --q;
+      r += v;
+    }
+  }
+  r -= m;
+}
+
+// h:l / v for a normalised v (top bit set) and h < v.
+void div_step(uint32_t h, uint32_t l, uint32_t v, uint32_t& q, uint32_t& r) {
+  uint32_t vh = v >> 16, vl = v & 0xFFFF;
+  uint32_t q1 = h / vh, r1 = h % vh;
+  uint32_t m = q1 * vl;
+  r1 = (r1 << 16) | (l >> 16);
+  correct(q1, r1, m, v);
+  uint32_t q0 = r1 / vh, r0 = r1 % vh;
+  m = q0 * vl;
+  r0 = (r0 << 16) | (l & 0xFFFF);
+  correct(q0, r0, m, v);
+  q = (q1 << 16) | q0;
+  r = r0;
+}
+
+}  // namespace
+
+// negates the 64-bit value a1:a0 into v1:v0 (and a3:a2)
+void tamain_80082afc(CPU* cpu) {
+  charge(cpu, 7);
+  uint32_t lo = 0 - cpu->a0();
+  uint32_t hi = 0 - cpu->a1() - (cpu->a0() != 0 ? 1 : 0);
+  cpu->a2() = lo;
+  cpu->a3() = hi;
+  ret64(cpu, (uint64_t(hi) << 32) | lo);
+}
+TA_COPIES(tamain_80082afc, tamenu_80044ba8);
+
+// divides a1:a0 by a3:a2 into v1:v0; the remainder goes to the address in
+// the caller's sp + 16 when that is not 0
+void tamain_80082b18(CPU* cpu) {
+  charge(cpu, 40);
+  uint32_t sp = cpu->sp();
+  sw(sp - 4, cpu->s(1));
+  sw(sp - 8, cpu->s(0));
+  uint32_t n0 = cpu->a0(), n1 = cpu->a1(), d0 = cpu->a2(), d1 = cpu->a3();
+  uint32_t rem_at = lw(sp + 16);
+  uint32_t q0 = 0, q1 = 0, r0, r1;
+  if (d1 == 0) {
+    uint32_t bm;
+    if (d0 > n1) {
+      bm = clz(d0);
+      if (bm != 0) {
+        d0 <<= bm;
+        n1 = (n1 << bm) | (n0 >> (32 - bm));
+        n0 <<= bm;
+      }
+      div_step(n1, n0, d0, q0, n0);
+    } else {
+      if (d0 == 0) {
+        d0 = 0xFFFFFFFFu;  // the processor's 1 / 0
+        rt_break(cpu, kDivZeroBreak);
+      }
+      bm = clz(d0);
+      if (bm == 0) {
+        n1 -= d0;
+        q1 = 1;
+      } else {
+        uint32_t b = 32 - bm;
+        d0 <<= bm;
+        uint32_t n2 = n1 >> b;
+        n1 = (n1 << bm) | (n0 >> b);
+        n0 <<= bm;
+        div_step(n2, n1, d0, q1, n1);
+      }
+      div_step(n1, n0, d0, q0, n0);
+    }
+    r0 = n0 >> bm;
+    r1 = 0;
+  } else if (d1 > n1) {
+    r0 = n0;
+    r1 = n1;
+  } else {
+    uint32_t bm = clz(d1);
+    if (bm == 0) {
+      if (n1 > d1 || n0 >= d0) {
+        q0 = 1;
+        uint32_t borrow = n0 < d0 ? 1 : 0;
+        n0 -= d0;
+        n1 = n1 - d1 - borrow;
+      }
+      r0 = n0;
+      r1 = n1;
+    } else {
+      uint32_t b = 32 - bm;
+      d1 = (d1 << bm) | (d0 >> b);
+      d0 <<= bm;
+      uint32_t n2 = n1 >> b;
+      n1 = (n1 << bm) | (n0 >> b);
+      n0 <<= bm;
+      div_step(n2, n1, d1, q0, n1);
+      uint64_t m = uint64_t(q0) * d0;
+      uint32_t m0 = uint32_t(m), m1 = uint32_t(m >> 32);
+      if (m1 > n1 || (m1 == n1 && m0 > n0)) {
+        --q0;
+        uint32_t borrow = m0 < d0 ? 1 : 0;
+        m0 -= d0;
+        m1 = m1 - d1 - borrow;
+      }
+      uint32_t borrow = n0 < m0 ? 1 : 0;
+      n0 -= m0;
+      n1 = n1 - m1 - borrow;
+      r0 = (n1 << b) | (n0 >> bm);
+      r1 = n1 >> bm;
+    }
+  }
+  if (rem_at != 0) {
+    sw(rem_at, r0);
+    sw(rem_at + 4, r1);
+  }
+  cpu->s(0) = lw(sp - 8);
+  cpu->s(1) = lw(sp - 4);
+  ret64(cpu, (uint64_t(q1) << 32) | q0);
+}

@@ -1,0 +1,497 @@
+// The C library's formatted printing: a format engine that hands every
+// character to an output routine of the caller's, the field writers and
+// integer converters it uses, and the print to a buffer. The characters
+// that select flags, conversions and integer forms are looked up in tables
+// of the executable's data; the engine acts on the handler addresses found.
+#include "game/common/clib.h"
+#include "runtime/guest.h"
+
+namespace {
+
+// Handlers the dispatch tables name, as offsets into the engine's code.
+enum : uint32_t {
+  kFlagLeft = 0xF8,        // '-'
+  kFlagPlus = 0x100,       // '+'
+  kFlagZero = 0x108,       // '0'
+  kFlagNoEffect = 0x110,   // bit 8: no effect in any converter
+  kFlagAlt = 0x118,        // '#'
+  kFlagEnd = 0x130,        // not a flag
+  kConvInteger = 0x2A8,
+  kConvSkipWide = 0x448,   // 8 bytes with 'l' or 'L', else 4
+  kConvSkip = 0x454,
+  kConvChar = 0x464,
+  kConvString = 0x480,
+  kConvNone = 0x4B0,       // not a conversion
+  kFormDecimal = 0x390,
+  kFormPoint = 0x3B8,
+  kFormOctal = 0x3E4,
+  kFormHex = 0x408,
+  kFormNothing = 0x434,
+};
+
+// Calls the output routine with the character; returns its v0.
+int32_t put(CPU* cpu, uint32_t out, uint32_t c) {
+  cpu->a0() = uint32_t(int32_t(int8_t(c)));
+  cpu->ra() = kCallRa;
+  rt_call(cpu, out);
+  return int32_t(cpu->v0());
+}
+
+// Writes n copies of c; false when the output routine refused one.
+bool put_run(CPU* cpu, uint32_t out, uint32_t c, int32_t n, int32_t& count) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (put(cpu, out, c) < 0) return false;
+    ++count;
+    loop_edge(cpu, 8, 0x8007c46c);
+  }
+  return true;
+}
+
+void sprintf_regs(CPU* cpu, const CLib& lib) {
+  charge(cpu, 8);
+  uint32_t home = cpu->sp();
+  sw(home + 4, cpu->a1());
+  sw(home + 8, cpu->a2());
+  sw(home + 12, cpu->a3());
+  GuestFrame f(cpu, 24, 0, 0, 16);
+  cpu->a2() = home + 8;
+  lib_call(cpu, lib.vsprintf);
+  f.leave();
+}
+
+// String field: the string cut to the precision, filled to the width.
+void string_field(CPU* cpu, const CLib& lib) {
+  charge(cpu, 20);
+  uint32_t out = cpu->a0(), flags = cpu->a1();
+  int32_t width = int32_t(cpu->a2()), prec = int32_t(cpu->a3());
+  uint32_t str = arg<4>(cpu);
+  GuestFrame f(cpu, 80, 40, 8, 72);
+  cpu->a0() = str;
+  lib_call(cpu, lib.strlen);
+  int32_t len = int32_t(cpu->v0());
+  if (prec >= 0 && prec < len) len = prec;
+  int32_t fill = width - len > 0 ? width - len : 0;
+  int32_t count = 0;
+  bool ok = true;
+  if (!(flags & 1)) ok = put_run(cpu, out, (flags & 4) ? '0' : ' ', fill, count);
+  for (int32_t i = 0; ok && i < len; ++i) {
+    if (put(cpu, out, lbu(str + uint32_t(i))) < 0) ok = false;
+    else ++count;
+    loop_edge(cpu, 8, 0x8007c318);
+  }
+  if (ok && (flags & 1)) ok = put_run(cpu, out, ' ', fill, count);
+  ret(cpu, ok ? uint32_t(count) : 0xFFFFFFFFu);
+  f.leave();
+}
+
+// Decimal digits of a 64-bit magnitude by repeated subtraction of the
+// powers of ten; with the point flag, '.' after the digit the precision places.
+void decimal_conv(CPU* cpu, const CLib& lib) {
+  charge(cpu, 30);
+  uint32_t out = cpu->a0(), flags = cpu->a1(), width = cpu->a2(), prec = cpu->a3();
+  uint64_t mag = uint64_t(arg<4>(cpu)) | (uint64_t(arg<5>(cpu)) << 32);
+  uint32_t sign = arg<6>(cpu), point = arg<7>(cpu);
+  GuestFrame f(cpu, 80, 64, 3, 76);
+  uint32_t text = f.sp() + 32, n = 0;
+  int32_t q = (point == 1 && int32_t(prec) >= 0 && int32_t(prec) <= 18) ? 18 - int32_t(prec) : 19;
+  bool started = false;
+  for (int32_t k = 0; k <= 18; ++k) {
+    uint32_t at = lib.pow10_table + 8 * uint32_t(k);
+    uint64_t p = uint64_t(lw(at)) | (uint64_t(lw(at + 4)) << 32);
+    uint32_t d = 0;
+    while (mag >= p) {
+      mag -= p;
+      ++d;
+      loop_edge(cpu, 8, 0x8007c6dc);
+    }
+    if (started || d != 0 || k == q) {
+      started = true;
+      sb(text + n++, '0' + d);
+      if (k == q) sb(text + n++, '.');
+    }
+    loop_edge(cpu, 14, 0x8007c6dc);
+  }
+  uint32_t sp = f.sp();
+  cpu->a0() = out;
+  cpu->a1() = flags;
+  cpu->a2() = width;
+  cpu->a3() = prec;
+  sw(sp + 16, sign);
+  sw(sp + 20, text);
+  sw(sp + 24, n);
+  sw(sp + 28, 10);
+  lib_call(cpu, lib.num_field);
+  f.leave();
+}
+
+// Octal digits: bit 63 alone, then 3-bit groups; leading zero groups dropped.
+void octal_conv(CPU* cpu, const CLib& lib) {
+  charge(cpu, 20);
+  uint32_t out = cpu->a0(), flags = cpu->a1(), width = cpu->a2(), prec = cpu->a3();
+  uint64_t mag = uint64_t(arg<4>(cpu)) | (uint64_t(arg<5>(cpu)) << 32);
+  uint32_t sign = arg<6>(cpu);
+  GuestFrame f(cpu, 72, 64, 1, 68);
+  uint32_t text = f.sp() + 32, n = 0;
+  for (int shift = 63; shift >= 0; shift -= 3) {
+    uint32_t g = uint32_t(mag >> shift) & (shift == 63 ? 1 : 7);
+    if (n != 0 || g != 0) sb(text + n++, '0' + g);
+    loop_edge(cpu, 10, 0x8007c82c);
+  }
+  uint32_t sp = f.sp();
+  cpu->a0() = out;
+  cpu->a1() = flags;
+  cpu->a2() = width;
+  cpu->a3() = prec;
+  sw(sp + 16, sign);
+  sw(sp + 20, text);
+  sw(sp + 24, n);
+  sw(sp + 28, 8);
+  lib_call(cpu, lib.num_field);
+  f.leave();
+}
+
+// Hexadecimal digits from the executable's digit tables; 'X' marks base 17,
+// which the number field prints with the prefix "0X".
+void hex_conv(CPU* cpu, const CLib& lib) {
+  charge(cpu, 20);
+  uint32_t out = cpu->a0(), flags = cpu->a1(), width = cpu->a2(), prec = cpu->a3();
+  uint64_t mag = uint64_t(arg<4>(cpu)) | (uint64_t(arg<5>(cpu)) << 32);
+  uint32_t conv = arg<6>(cpu) & 0xFF;
+  GuestFrame f(cpu, 72, 64, 1, 68);
+  uint32_t digits = conv == 'x' ? lib.hex_lower : lib.hex_upper;
+  uint32_t text = f.sp() + 32, n = 0;
+  for (int shift = 60; shift >= 0; shift -= 4) {
+    uint32_t g = uint32_t(mag >> shift) & 15;
+    if (n != 0 || g != 0) sb(text + n++, lbu(digits + g));
+    loop_edge(cpu, 10, 0x8007c8ec);
+  }
+  uint32_t sp = f.sp();
+  cpu->a0() = out;
+  cpu->a1() = flags;
+  cpu->a2() = width;
+  cpu->a3() = prec;
+  sw(sp + 16, 0);
+  sw(sp + 20, text);
+  sw(sp + 24, n);
+  sw(sp + 28, conv == 'X' ? 17 : 16);
+  lib_call(cpu, lib.num_field);
+  f.leave();
+}
+
+// Calls a converter with the magnitude and its sign (or conversion) character.
+int32_t convert(CPU* cpu, NativeFn* conv, uint32_t out, uint32_t flags, int32_t width,
+                int32_t prec, uint64_t mag, uint32_t third, uint32_t point, bool with_point) {
+  uint32_t sp = cpu->sp();
+  cpu->a0() = out;
+  cpu->a1() = flags;
+  cpu->a2() = uint32_t(width);
+  cpu->a3() = uint32_t(prec);
+  sw(sp + 16, uint32_t(mag));
+  sw(sp + 20, uint32_t(mag >> 32));
+  sw(sp + 24, third);
+  if (with_point) sw(sp + 28, point);
+  lib_call(cpu, conv);
+  return int32_t(cpu->v0());
+}
+
+void format_engine(CPU* cpu, const CLib& lib) {
+  charge(cpu, 16);
+  uint32_t out = cpu->a0(), pos = cpu->a1(), args = cpu->a2();
+  uint32_t home = cpu->sp() + 4;  // the engine keeps its format position here
+  GuestFrame f(cpu, 64, 32, 7, 60);
+  const uint32_t e = lib.engine_at;
+  int32_t count = 0;
+  uint32_t result = 0;
+  bool done = false;
+
+  auto read_number = [&]() -> int32_t {
+    sw(home, pos);
+    cpu->a0() = home;
+    lib_call(cpu, lib.num_reader);
+    pos = lw(home);
+    return int32_t(cpu->v0());
+  };
+  auto jump_away = [&](uint32_t handler) {
+    sw(home, pos);
+    rt_jump(cpu, handler);
+    result = cpu->v0();
+    done = true;
+  };
+
+  while (!done) {
+    uint32_t c = lbu(pos);
+    if (c == 0) {
+      result = uint32_t(count);
+      break;
+    }
+    if (c != '%' || lbu(pos + 1) == '%') {
+      if (c == '%') ++pos;
+      ++pos;
+      if (put(cpu, out, c) != 0) {
+        result = 0xFFFFFFFFu;
+        break;
+      }
+      ++count;
+      loop_edge(cpu, 12, 0x8007ca1c);
+      continue;
+    }
+    uint32_t start = ++pos;
+
+    uint32_t flags = 0;
+    for (c = lbu(pos); c >= 0x20 && c <= 0x30; c = lbu(++pos)) {
+      uint32_t h = lw(lib.flag_table + 4 * (c - 0x20)) - e;
+      if (h == kFlagLeft) flags |= 1;
+      else if (h == kFlagPlus) flags |= 2;
+      else if (h == kFlagZero) flags |= 4;
+      else if (h == kFlagNoEffect) flags |= 8;
+      else if (h == kFlagAlt) flags |= 16;
+      else if (h == kFlagEnd) break;
+      else {
+        jump_away(h + e);
+        break;
+      }
+      loop_edge(cpu, 10, 0x8007ca1c);
+    }
+    if (done) break;
+
+    int32_t width = -1, prec = -1;
+    c = lbu(pos);
+    if (c >= '0' && c <= '9') {
+      width = read_number();
+    } else if (c == '*') {
+      width = int32_t(lw(args));
+      args += 4;
+      ++pos;
+      if (width < 0) width = -1;
+    }
+    if (lbu(pos) == '.') {
+      c = lbu(++pos);
+      if (c >= '0' && c <= '9') {
+        prec = read_number();
+      } else if (c == '*') {
+        prec = int32_t(lw(args));
+        args += 4;
+        ++pos;
+      }
+    }
+    uint32_t length = 0;
+    c = lbu(pos);
+    if (c == 'h') length = 1;
+    else if (c == 'l') length = 2;
+    else if (c == 'L') length = 3;
+    if (length) ++pos;
+
+    c = lbu(pos++);
+    uint32_t h = (c >= 0x45 && c <= 0x78) ? lw(lib.conv_table + 4 * (c - 0x45)) - e : kConvNone;
+    switch (h) {
+      case kConvNone:
+        pos = start;  // the '%' is dropped and the rest printed as text
+        break;
+      case kConvChar: {
+        uint32_t v = lw(args);
+        args += 4;
+        if (put(cpu, out, v & 0xFF) < 0) {
+          result = 0xFFFFFFFFu;
+          done = true;
+        } else {
+          ++count;
+        }
+        break;
+      }
+      case kConvString: {
+        uint32_t sp = cpu->sp();
+        cpu->a0() = out;
+        cpu->a1() = flags;
+        cpu->a2() = uint32_t(width);
+        cpu->a3() = uint32_t(prec);
+        sw(sp + 16, lw(args));
+        args += 4;
+        lib_call(cpu, lib.str_field);
+        if (int32_t(cpu->v0()) < 0) {
+          result = 0xFFFFFFFFu;
+          done = true;
+        } else {
+          count += int32_t(cpu->v0());
+        }
+        break;
+      }
+      case kConvSkipWide: args += (length == 2 || length == 3) ? 8 : 4; break;
+      case kConvSkip: args += 4; break;
+      case kConvInteger: {
+        uint64_t value, candidate;
+        if (length == 1) {
+          uint32_t v = lh(args);
+          value = uint64_t(int64_t(int32_t(v)));
+          candidate = v & 0xFFFF;
+          args += 4;
+        } else if (length == 3) {
+          value = candidate = uint64_t(lw(args)) | (uint64_t(lw(args + 4)) << 32);
+          args += 8;
+        } else {
+          uint32_t v = lw(args);
+          value = uint64_t(int64_t(int32_t(v)));
+          candidate = v;
+          args += 4;
+        }
+        uint64_t mag = candidate;
+        uint32_t sign = 0;
+        if (int64_t(value) < 0 && (c == 'd' || c == 'i' || c == 't')) {
+          mag = 0 - value;
+          sign = '-';
+        }
+        int32_t n = 0;
+        if (c >= 0x58 && c <= 0x78) {
+          uint32_t form = lw(lib.form_table + 4 * (c - 0x58)) - e;
+          if (form == kFormDecimal || form == kFormPoint)
+            n = convert(cpu, lib.dec_conv, out, flags, width, prec, mag, sign,
+                        form == kFormPoint ? 1 : 0, true);
+          else if (form == kFormOctal)
+            n = convert(cpu, lib.oct_conv, out, flags, width, prec, mag, sign, 0, false);
+          else if (form == kFormHex)
+            n = convert(cpu, lib.hex_conv, out, flags, width, prec, mag, c, 0, false);
+          else if (form != kFormNothing)
+            jump_away(form + e);
+        }
+        if (done) break;
+        if (n < 0) {
+          result = 0xFFFFFFFFu;
+          done = true;
+        } else {
+          count += n;
+        }
+        break;
+      }
+      default:
+        jump_away(h + e);
+        break;
+    }
+    loop_edge(cpu, 30, 0x8007ca1c);
+  }
+  sw(home, pos);
+  ret(cpu, result);
+  f.leave();
+}
+
+void buffer_putc(CPU* cpu, const CLib& lib) {
+  charge(cpu, 7);
+  uint32_t p = lw(lib.print_pos);
+  sb(p, cpu->a0());
+  sw(lib.print_pos, p + 1);
+  ret(cpu, 0);
+}
+
+void buffer_print(CPU* cpu, const CLib& lib) {
+  charge(cpu, 12);
+  GuestFrame f(cpu, 24, 16, 1, 20);
+  uint32_t buf = cpu->a0();
+  sw(lib.print_pos, buf);
+  cpu->a0() = lib.buf_putc_at;
+  lib_call(cpu, lib.engine);
+  sb(buf + cpu->v0(), 0);
+  f.leave();
+}
+
+}  // namespace
+
+// taos
+
+void taos_80040ea8(CPU* cpu) { sprintf_regs(cpu, kTaosLib); }
+void taos_8004125c(CPU* cpu) { string_field(cpu, kTaosLib); }
+void taos_80041770(CPU* cpu) { octal_conv(cpu, kTaosLib); }
+void taos_800422dc(CPU* cpu) { buffer_putc(cpu, kTaosLib); }
+void taos_80042300(CPU* cpu) { buffer_print(cpu, kTaosLib); }
+
+// tamenu
+
+void tamenu_80045738(CPU* cpu) { sprintf_regs(cpu, kTamenuLib); }
+void tamenu_80045eb4(CPU* cpu) { buffer_putc(cpu, kTamenuLib); }
+void tamenu_80045ed8(CPU* cpu) { buffer_print(cpu, kTamenuLib); }
+void tamenu_800460c4(CPU* cpu) { string_field(cpu, kTamenuLib); }
+void tamenu_800465d8(CPU* cpu) { octal_conv(cpu, kTamenuLib); }
+
+// tamain
+
+// prints to the buffer a0 with the format a1 and the arguments after it
+void tamain_8007bf4c(CPU* cpu) { sprintf_regs(cpu, kTamainLib); }
+// writes the string field: the text cut to the precision, filled to the width
+void tamain_8007c318(CPU* cpu) { string_field(cpu, kTamainLib); }
+
+// writes a number field: sign or prefix, zeros, digits and fill
+void tamain_8007c46c(CPU* cpu) {
+  charge(cpu, 40);
+  uint32_t out = cpu->a0(), flags = cpu->a1();
+  int32_t width = int32_t(cpu->a2()), prec = int32_t(cpu->a3());
+  uint32_t sign = arg<4>(cpu) & 0xFF, text = arg<5>(cpu);
+  int32_t digits = int32_t(arg<6>(cpu));
+  uint32_t base = arg<7>(cpu);
+  GuestFrame f(cpu, 104, 64, 8, 96);
+  if (width < 0) width = 0;
+  if (prec < 0) prec = 1;
+  uint32_t prefix[2];
+  int32_t prefix_len = 0;
+  if (base < 11) {
+    if (sign == '-') prefix[prefix_len++] = '-';
+    else if (flags & 2) prefix[prefix_len++] = '+';
+  }
+  if ((flags & 16) && base > 7) {
+    if (prefix_len < 2) prefix[prefix_len++] = '0';
+    if (base >= 16 && prefix_len < 2) prefix[prefix_len++] = (base & 1) ? 'X' : 'x';
+  }
+  int32_t zeros = prec - digits > 0 ? prec - digits : 0;
+  int32_t before = 0, after = 0, count = 0;
+  bool ok = true;
+  if (zeros == 0 && digits == 0) {
+    ok = put_run(cpu, out, ' ', width, count);
+  } else {
+    int32_t rest = width - prefix_len - digits;
+    int32_t spare = rest - zeros;
+    if (spare < 0) zeros = rest > 0 ? rest : (digits == 0 ? 1 : 0);
+    else if (flags & 1) after = spare;
+    else if (flags & 4) zeros = rest;
+    else before = spare;
+    ok = put_run(cpu, out, ' ', before, count);
+    for (int32_t i = 0; ok && i < prefix_len; ++i) {
+      if (put(cpu, out, prefix[i]) < 0) ok = false;
+      else ++count;
+    }
+    ok = ok && put_run(cpu, out, '0', zeros, count);
+    for (int32_t i = 0; ok && i < digits; ++i) {
+      if (put(cpu, out, lbu(text + uint32_t(i))) < 0) ok = false;
+      else ++count;
+      loop_edge(cpu, 8, 0x8007c46c);
+    }
+    ok = ok && put_run(cpu, out, ' ', after, count);
+  }
+  ret(cpu, ok ? uint32_t(count) : 0xFFFFFFFFu);
+  f.leave();
+}
+TA_COPIES(tamain_8007c46c, taos_800413b0, tamenu_80046218);
+
+// converts a 64-bit magnitude to decimal, with a point when asked
+void tamain_8007c6dc(CPU* cpu) { decimal_conv(cpu, kTamainLib); }
+// converts a 64-bit magnitude to octal
+void tamain_8007c82c(CPU* cpu) { octal_conv(cpu, kTamainLib); }
+// converts a 64-bit magnitude to hexadecimal
+void tamain_8007c8ec(CPU* cpu) { hex_conv(cpu, kTamainLib); }
+
+// reads a decimal number at the format position held in the word a0 and
+// moves the position past it
+void tamain_8007c9cc(CPU* cpu) {
+  charge(cpu, 5);
+  uint32_t at = cpu->a0();
+  uint32_t p = lw(at), value = 0;
+  for (uint32_t c = lbu(p); c >= '0' && c <= '9'; c = lbu(++p)) {
+    value = value * 10 + (c - '0');
+    loop_edge(cpu, 9, 0x8007c9cc);
+  }
+  sw(at, p);
+  ret(cpu, value);
+}
+TA_COPIES(tamain_8007c9cc, taos_80041910, tamenu_80046778);
+
+// formats a1 with the argument slots from a2, each character to the output routine a0
+void tamain_8007ca1c(CPU* cpu) { format_engine(cpu, kTamainLib); }
+// output routine of the buffer print: stores a0 and advances
+void tamain_8007d31c(CPU* cpu) { buffer_putc(cpu, kTamainLib); }
+// prints to the buffer a0 (as vsprintf), terminated
+void tamain_8007d340(CPU* cpu) { buffer_print(cpu, kTamainLib); }

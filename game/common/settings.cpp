@@ -1,0 +1,141 @@
+// Setting strings of the game data file: a list of KEY=value strings ended
+// by an empty one, read by key, and the comma-separated items of a value.
+#include "game/common/clib.h"
+#include "runtime/guest.h"
+
+namespace {
+
+inline bool ends_item(uint32_t c, uint32_t sep) {
+  if ((sep & 0xFF) == 0) return c == 0x09 || c == 0x20 || c == ',';
+  return c == (sep & 0xFF);
+}
+
+// The value text just after "KEY=", or 0.
+void key_value(CPU* cpu, const CLib& lib) {
+  charge(cpu, 12);
+  GuestFrame f(cpu, 24, 16, 1, 20);
+  uint32_t key = cpu->a0();
+  lib_call(cpu, lib.strlen);
+  uint32_t n = cpu->v0();
+  cpu->a0() = key;
+  cpu->a1() = n;
+  lib_call(cpu, lib.key_find);
+  uint32_t p = cpu->v0();
+  ret(cpu, p != 0 ? p + n + 1 : 0);
+  f.leave();
+}
+
+// The first string of the list whose first n bytes are the key and whose
+// next byte is '='.
+void key_find(CPU* cpu, const CLib& lib) {
+  charge(cpu, 12);
+  GuestFrame f(cpu, 40, 16, 4, 32);
+  uint32_t key = cpu->a0(), n = cpu->a1();
+  uint32_t s = lw(lib.settings_list);
+  uint32_t found = 0;
+  while (lbu(s) != 0) {
+    if (lbu(s + n) == '=') {
+      cpu->a0() = s;
+      cpu->a1() = key;
+      cpu->a2() = n;
+      lib_call(cpu, lib.memcmp);
+      if (cpu->v0() == 0) {
+        found = s;
+        break;
+      }
+    }
+    cpu->a0() = s;
+    lib_call(cpu, lib.strlen);
+    s += cpu->v0() + 1;
+    loop_edge(cpu, 16, 0x8007d27c);
+  }
+  ret(cpu, found);
+  f.leave();
+}
+
+// Item a1 of a key's value copied to a2; 0 when the key or the item is missing.
+void key_item(CPU* cpu, const CLib& lib) {
+  charge(cpu, 14);
+  GuestFrame f(cpu, 40, 16, 3, 32);
+  int32_t k = int32_t(cpu->a1());
+  uint32_t buf = cpu->a2();
+  lib_call(cpu, lib.key_value);
+  uint32_t v = cpu->v0();
+  uint32_t result = 0;
+  if (v != 0) {
+    bool gone = false;
+    for (int32_t i = 0; i < k; ++i) {
+      if (lbu(v) == 0) {
+        gone = true;
+        break;
+      }
+      cpu->a0() = v;
+      cpu->a1() = ',';
+      lib_call(cpu, lib.item_skip);
+      v = cpu->v0();
+      loop_edge(cpu, 8, 0x8007c074);
+    }
+    if (!gone && lbu(v) != 0) {
+      cpu->a0() = v;
+      cpu->a1() = buf;
+      cpu->a2() = ',';
+      lib_call(cpu, lib.item_copy);
+      result = buf;
+    }
+  }
+  ret(cpu, result);
+  f.leave();
+}
+
+}  // namespace
+
+// tamenu
+
+void tamenu_8004592c(CPU* cpu) { key_value(cpu, kTamenuLib); }
+void tamenu_80045c84(CPU* cpu) { key_item(cpu, kTamenuLib); }
+
+// taos
+
+void taos_800410c8(CPU* cpu) { key_value(cpu, kTaosLib); }
+void taos_80042344(CPU* cpu) { key_find(cpu, kTaosLib); }
+
+// tamain
+
+// value text of the setting a0, or 0
+void tamain_8007bbec(CPU* cpu) { key_value(cpu, kTamainLib); }
+// item a1 of the setting a0's value, copied to a2
+void tamain_8007c074(CPU* cpu) { key_item(cpu, kTamainLib); }
+// the setting string of the key a0 of length a1, or 0
+void tamain_8007d27c(CPU* cpu) { key_find(cpu, kTamainLib); }
+
+// the position after the first item of a text (separator a1; 0: tab, space or ',')
+void tamain_8007d384(CPU* cpu) {
+  charge(cpu, 6);
+  uint32_t p = cpu->a0(), sep = cpu->a1();
+  for (uint32_t c; (c = lbu(p)) != 0;) {
+    ++p;
+    if (ends_item(c, sep)) break;
+    loop_edge(cpu, 8, 0x8007d384);
+  }
+  ret(cpu, p);
+}
+TA_COPIES(tamain_8007d384, tamenu_80045fdc);
+
+// copies the first item of a text to a1, terminated; returns the position after it
+void tamain_8007d3f4(CPU* cpu) {
+  charge(cpu, 6);
+  uint32_t p = cpu->a0(), dst = cpu->a1(), sep = cpu->a2();
+  for (uint32_t c; (c = lbu(p)) != 0;) {
+    ++p;
+    if (ends_item(c, sep)) break;
+    sb(dst++, c);
+    loop_edge(cpu, 9, 0x8007d3f4);
+  }
+  sb(dst, 0);
+  ret(cpu, p);
+}
+TA_COPIES(tamain_8007d3f4, tamenu_8004604c);
+
+// taend
+
+void taend_8001e6f8(CPU* cpu) { key_value(cpu, kTaendLib); }

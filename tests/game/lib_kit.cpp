@@ -1,0 +1,58 @@
+#include "tests/game/lib_kit.h"
+
+#include <cstdio>
+
+std::string g_out;
+uint32_t g_out_fail;
+int g_out_fail_at;
+
+namespace {
+
+void out_record(CPU* cpu) {
+  g_out += char(cpu->a0() & 0xFF);
+  cpu->v0() = 0;
+}
+
+void out_failing(CPU* cpu) {
+  if (int(g_out.size()) >= g_out_fail_at) {
+    cpu->v0() = g_out_fail;
+    return;
+  }
+  g_out += char(cpu->a0() & 0xFF);
+  cpu->v0() = 0;
+}
+
+void out_literal_fail(CPU* cpu) {
+  g_out += char(cpu->a0() & 0xFF);
+  cpu->v0() = 1;
+}
+
+void rec_a(CPU*) { g_out += 'A'; }
+void rec_b(CPU*) { g_out += 'B'; }
+void rec_c(CPU*) { g_out += 'C'; }
+void rec_args(CPU* cpu) {
+  char text[48];
+  std::snprintf(text, sizeof text, "R%u,%u,%u", cpu->a0(), cpu->a1(), cpu->a2());
+  g_out += text;
+  cpu->v0() = 77;
+}
+
+const FuncEntry kOutFuncs[] = {{kOutRecord, out_record}, {kOutFailing, out_failing},
+                               {kOutLiteralFail, out_literal_fail}, {kRecA, rec_a},
+                               {kRecB, rec_b}, {kRecC, rec_c}, {kRecArgs, rec_args}};
+
+}  // namespace
+
+void make_resident(const uint8_t* sig) { std::memcpy(g_ram + 0x11000, sig, 16); }
+
+void LibTest::SetUp() {
+  GuestTest::SetUp();
+  g_out.clear();
+  g_out_fail = 0xFFFFFFFF;
+  g_out_fail_at = 1 << 30;
+  saved_count_ = g_module_count;
+  g_modules[g_module_count++] = {"testout", 0x80001000, 0x80002000, 0, nullptr, 0, kOutFuncs, 7};
+  make_resident(tamain_sig);
+}
+
+void LibTest::TearDown() { g_module_count = saved_count_; }
