@@ -256,6 +256,32 @@ inline void ret64(CPU* cpu, uint64_t v) {
 }
 
 // ---------------------------------------------------------------------------
+// Stack frames: a routine that calls others lowers sp by its MIPS frame size,
+// keeps ra and the s registers it uses in the frame (above the outgoing
+// argument words at sp + 16 when it passes stack arguments), and puts them
+// back with leave() before it returns. A plain record: it may live across
+// translated calls.
+struct GuestFrame {
+  CPU* cpu;
+  uint32_t size;
+  uint32_t ra_at;
+  uint32_t s_first, s_count;
+  GuestFrame(CPU* c, uint32_t frame, uint32_t s_at, uint32_t s_n, uint32_t ra_off)
+      : cpu(c), size(frame), ra_at(ra_off), s_first(s_at), s_count(s_n) {
+    uint32_t sp = cpu->sp() -= size;
+    for (uint32_t i = 0; i < s_count; ++i) sw(sp + s_first + 4 * i, cpu->s(int(i)));
+    sw(sp + ra_at, cpu->ra());
+  }
+  uint32_t sp() const { return cpu->sp(); }
+  void leave() {
+    uint32_t sp = cpu->sp();
+    for (uint32_t i = 0; i < s_count; ++i) cpu->s(int(i)) = lw(sp + s_first + 4 * i);
+    cpu->ra() = lw(sp + ra_at);
+    cpu->sp() = sp + size;
+  }
+};
+
+// ---------------------------------------------------------------------------
 // Calls between translated routines.
 //
 // Each routine has a call slot, ta_slot_<name>, that the generated tables

@@ -88,27 +88,3 @@ constexpr uint32_t kErrInval = 22;
 constexpr uint32_t kErrRange = 34;
 constexpr uint32_t kErrNameTooLong = 78;
 
-// Stack frames: a routine that calls others lowers sp by its MIPS frame size,
-// keeps ra and the s registers it uses in the frame (above the outgoing
-// argument words at sp + 16 when it passes stack arguments), and puts them
-// back with leave() before it returns. A plain record: it may live across
-// translated calls.
-struct GuestFrame {
-  CPU* cpu;
-  uint32_t size;
-  uint32_t ra_at;
-  uint32_t s_first, s_count;
-  GuestFrame(CPU* c, uint32_t frame, uint32_t s_at, uint32_t s_n, uint32_t ra_off)
-      : cpu(c), size(frame), ra_at(ra_off), s_first(s_at), s_count(s_n) {
-    uint32_t sp = cpu->sp() -= size;
-    for (uint32_t i = 0; i < s_count; ++i) sw(sp + s_first + 4 * i, cpu->s(int(i)));
-    sw(sp + ra_at, cpu->ra());
-  }
-  uint32_t sp() const { return cpu->sp(); }
-  void leave() {
-    uint32_t sp = cpu->sp();
-    for (uint32_t i = 0; i < s_count; ++i) cpu->s(int(i)) = lw(sp + s_first + 4 * i);
-    cpu->ra() = lw(sp + ra_at);
-    cpu->sp() = sp + size;
-  }
-};
