@@ -1,0 +1,370 @@
+// The software back end: the console's 1024 x 512 video memory and every pixel
+// rule of the GPU. It is the authority for video memory in every build, so it
+// draws only the integer geometry, exactly.
+#include "runtime/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+Renderer* g_renderer = nullptr;
+DisplayInfo g_last_display = {};
+
+namespace {
+
+constexpr uint32_t kXMask = kVramW - 1, kYMask = kVramH - 1;
+
+inline uint16_t to555(uint32_t r, uint32_t g, uint32_t b) {
+  return uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10));
+}
+
+// One primitive's pixel writer: the state digested once, then one call per pixel.
+struct Painter {
+  uint16_t* vram;
+  bool textured, raw, semi, set_mask, check_mask;
+  int blend, depth;
+  uint32_t page_x, page_y, clut_x, clut_y;
+  uint32_t wnx, wox, wny, woy;  // inverted window masks and masked offsets
+
+  Painter(uint16_t* vr, const RState& s)
+      : vram(vr),
+        textured(s.textured),
+        raw(s.raw),
+        semi(s.semi),
+        set_mask(s.set_mask),
+        check_mask(s.check_mask),
+        blend(s.blend & 3),
+        depth(s.depth),
+        page_x(uint32_t(s.page_x)),
+        page_y(uint32_t(s.page_y)),
+        clut_x(uint32_t(s.clut_x)),
+        clut_y(uint32_t(s.clut_y)),
+        wnx(~uint32_t(s.win_mask_x) & 0xFF),
+        wox(uint32_t(s.win_off_x & s.win_mask_x) & 0xFF),
+        wny(~uint32_t(s.win_mask_y) & 0xFF),
+        woy(uint32_t(s.win_off_y & s.win_mask_y) & 0xFF) {}
+
+  uint16_t texel(uint32_t u, uint32_t v) const {
+    u = ((u & 0xFF) & wnx) | wox;
+    v = ((v & 0xFF) & wny) | woy;
+    const uint16_t* row = vram + ((page_y + v) & kYMask) * kVramW;
+    const uint16_t* clut = vram + (clut_y & kYMask) * kVramW;
+    switch (depth) {
+      case 0: {
+        uint32_t idx = (row[(page_x + u / 4) & kXMask] >> (4 * (u & 3))) & 0xF;
+        return clut[(clut_x + idx) & kXMask];
+      }
+      case 1: {
+        uint32_t idx = (row[(page_x + u / 2) & kXMask] >> (8 * (u & 1))) & 0xFF;
+        return clut[(clut_x + idx) & kXMask];
+      }
+      default: return row[(page_x + u) & kXMask];
+    }
+  }
+
+  static uint16_t mix(uint16_t b, uint16_t f, int mode) {
+    uint32_t out = 0;
+    for (int sh = 0; sh < 15; sh += 5) {
+      int bc = (b >> sh) & 31, fc = (f >> sh) & 31, c;
+      switch (mode) {
+        case 0: c = (bc + fc) >> 1; break;
+        case 1: c = std::min(31, bc + fc); break;
+        case 2: c = std::max(0, bc - fc); break;
+        default: c = std::min(31, bc + (fc >> 2)); break;
+      }
+      out |= uint32_t(c) << sh;
+    }
+    return uint16_t(out);
+  }
+
+  void put(int x, int y, uint32_t r, uint32_t g, uint32_t b, uint32_t u, uint32_t v) const {
+    uint16_t* dst = vram + (uint32_t(y) & kYMask) * kVramW + (uint32_t(x) & kXMask);
+    if (check_mask && (*dst & 0x8000)) return;
+    uint16_t c;
+    bool blend_px;
+    if (textured) {
+      uint16_t t = texel(u, v);
+      if (t == 0) return;
+      blend_px = semi && (t & 0x8000);
+      if (raw) {
+        c = t;
+      } else {
+        uint32_t cr = std::min<uint32_t>(31, ((t & 31) * r) >> 7);
+        uint32_t cg = std::min<uint32_t>(31, (((t >> 5) & 31) * g) >> 7);
+        uint32_t cb = std::min<uint32_t>(31, (((t >> 10) & 31) * b) >> 7);
+        c = uint16_t(cr | (cg << 5) | (cb << 10) | (t & 0x8000));
+      }
+    } else {
+      c = to555(r, g, b);
+      blend_px = semi;
+    }
+    if (blend_px) c = uint16_t(mix(*dst, c, blend) | (c & 0x8000));
+    if (set_mask) c |= 0x8000;
+    *dst = c;
+  }
+};
+
+inline int64_t floor_div(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+inline int64_t ceil_div(int64_t a, int64_t b) {  // b > 0
+  return -floor_div(-a, b);
+}
+
+struct Edge {
+  int64_t row;   // value at the first column of the current row
+  int64_t sx, sy;  // steps per column and per row
+  int64_t bias;  // 0 for top or left edges, else 1
+};
+
+// Edge from a to b: (a - b) x (p - b).
+Edge make_edge(const RVtx& a, const RVtx& b, int px, int py) {
+  int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y;
+  Edge e;
+  e.row = (ax - bx) * (py - by) - (ay - by) * (px - bx);
+  e.sx = by - ay;
+  e.sy = ax - bx;
+  bool top_left = ay < by || (ay == by && ax > bx);
+  e.bias = top_left ? 0 : 1;
+  return e;
+}
+
+// Narrows [lo, hi] (column offsets) to where the edge passes on this row.
+inline void clip_span(const Edge& e, int64_t& lo, int64_t& hi) {
+  if (e.sx > 0) {
+    lo = std::max(lo, ceil_div(e.bias - e.row, e.sx));
+  } else if (e.sx < 0) {
+    hi = std::min(hi, floor_div(e.row - e.bias, -e.sx));
+  } else if (e.row < e.bias) {
+    hi = lo - 1;
+  }
+}
+
+template <bool kWeights>
+void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, const RState& s,
+            int64_t area, int x0, int x1, int y0, int y1) {
+  Edge e0 = make_edge(v1, v2, x0, y0);  // weight of V0
+  Edge e1 = make_edge(v2, v0, x0, y0);  // weight of V1
+  Edge e2 = make_edge(v0, v1, x0, y0);  // weight of V2
+  const double inv = double(area);
+  const bool gouraud = s.gouraud;
+  const double u0 = v0.u, u1 = v1.u, u2 = v2.u, w0v = v0.v, w1v = v1.v, w2v = v2.v;
+  for (int y = y0; y <= y1; ++y) {
+    int64_t lo = 0, hi = x1 - x0;
+    clip_span(e0, lo, hi);
+    clip_span(e1, lo, hi);
+    clip_span(e2, lo, hi);
+    for (int64_t k = lo; k <= hi; ++k) {
+      int x = x0 + int(k);
+      if constexpr (kWeights) {
+        double W0 = double(e0.row + e0.sx * k) / inv;
+        double W2 = double(e2.row + e2.sx * k) / inv;
+        double W1 = 1.0 - W0 - W2;
+        uint32_t u = uint32_t(int32_t(std::floor(W0 * u0 + W1 * u1 + W2 * u2 + 0.5)));
+        uint32_t v = uint32_t(int32_t(std::floor(W0 * w0v + W1 * w1v + W2 * w2v + 0.5)));
+        uint32_t r = v0.r, g = v0.g, b = v0.b;
+        if (gouraud) {
+          r = uint32_t(std::clamp(int(W0 * v0.r + W1 * v1.r + W2 * v2.r), 0, 255));
+          g = uint32_t(std::clamp(int(W0 * v0.g + W1 * v1.g + W2 * v2.g), 0, 255));
+          b = uint32_t(std::clamp(int(W0 * v0.b + W1 * v1.b + W2 * v2.b), 0, 255));
+        }
+        p.put(x, y, r, g, b, u, v);
+      } else {
+        p.put(x, y, v0.r, v0.g, v0.b, 0, 0);
+      }
+    }
+    e0.row += e0.sy;
+    e1.row += e1.sy;
+    e2.row += e2.sy;
+  }
+}
+
+class SoftRenderer final : public Renderer {
+ public:
+  SoftRenderer() : vram_(size_t(kVramW) * kVramH, 0), shown_{} {}
+
+  void triangle(const RVtx* v, const RState& s) override {
+    const RVtx* a = &v[0];
+    const RVtx* b = &v[1];
+    const RVtx* c = &v[2];
+    int64_t area = (int64_t(b->x) - a->x) * (int64_t(c->y) - a->y) -
+                   (int64_t(c->x) - a->x) * (int64_t(b->y) - a->y);
+    if (area == 0) return;
+    if (area > 0) std::swap(b, c);
+    area = area < 0 ? -area : area;
+    int x0 = std::max<int>(std::min({a->x, b->x, c->x}), s.area_left);
+    int x1 = std::min<int>(std::max({a->x, b->x, c->x}) - 1, s.area_right);
+    int y0 = std::max<int>(std::min({a->y, b->y, c->y}), s.area_top);
+    int y1 = std::min<int>(std::max({a->y, b->y, c->y}) - 1, s.area_bottom);
+    if (x0 > x1 || y0 > y1) return;
+    Painter p(vram_.data(), s);
+    if (s.textured || s.gouraud)
+      raster<true>(p, *a, *b, *c, s, area, x0, x1, y0, y1);
+    else
+      raster<false>(p, *a, *b, *c, s, area, x0, x1, y0, y1);
+  }
+
+  void rect(int x, int y, int w, int h, const RVtx& v, const RState& s, bool flip_x,
+            bool flip_y) override {
+    if (w <= 0 || h <= 0) return;
+    int i0 = std::max(0, s.area_top - y), i1 = std::min(h - 1, s.area_bottom - y);
+    int j0 = std::max(0, s.area_left - x), j1 = std::min(w - 1, s.area_right - x);
+    Painter p(vram_.data(), s);
+    int du = flip_x ? -1 : 1, dv = flip_y ? -1 : 1;
+    for (int i = i0; i <= i1; ++i) {
+      uint32_t tv = uint32_t(v.v + dv * i);
+      for (int j = j0; j <= j1; ++j) p.put(x + j, y + i, v.r, v.g, v.b, uint32_t(v.u + du * j), tv);
+    }
+  }
+
+  void line(const RVtx& a, const RVtx& b, const RState& s) override {
+    int dx = b.x - a.x, dy = b.y - a.y;
+    int n = std::max(std::abs(dx), std::abs(dy));
+    if (n > 1023) return;
+    RState ls = s;
+    ls.textured = 0;
+    Painter p(vram_.data(), ls);
+    for (int k = 0; k <= n; ++k) {
+      double t = n ? double(k) / n : 0.0;
+      int x = a.x + int(std::round(t * dx));
+      int y = a.y + int(std::round(t * dy));
+      if (x < s.area_left || x > s.area_right || y < s.area_top || y > s.area_bottom) continue;
+      uint32_t r = a.r, g = a.g, bl = a.b;
+      if (s.gouraud) {
+        r = uint32_t(int(a.r + (b.r - a.r) * t));
+        g = uint32_t(int(a.g + (b.g - a.g) * t));
+        bl = uint32_t(int(a.b + (b.b - a.b) * t));
+      }
+      p.put(x, y, r, g, bl, 0, 0);
+    }
+  }
+
+  void fill(int x, int y, int w, int h, uint32_t colour) override {
+    if (w < 1 || h < 1) return;
+    uint16_t c = to555(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    for (int i = 0; i < h; ++i) {
+      uint16_t* row = at(0, y + i);
+      for (int j = 0; j < w; ++j) row[uint32_t(x + j) & kXMask] = c;
+    }
+  }
+
+  void vram_write(int x, int y, int w, int h, const uint16_t* pixels, bool set_mask,
+                  bool check_mask) override {
+    if (w <= 0 || h <= 0) return;
+    uint16_t or_bits = set_mask ? 0x8000 : 0;
+    for (int r = 0; r < h; ++r) {
+      uint16_t* row = at(0, y + r);
+      const uint16_t* src = pixels + size_t(r) * w;
+      for (int i = 0; i < w; ++i) {
+        uint16_t& d = row[uint32_t(x + i) & kXMask];
+        if (check_mask && (d & 0x8000)) continue;
+        d = src[i] | or_bits;
+      }
+    }
+  }
+
+  void vram_read(int x, int y, int w, int h, uint16_t* out) override {
+    if (w <= 0 || h <= 0) return;
+    for (int r = 0; r < h; ++r) {
+      const uint16_t* row = at(0, y + r);
+      for (int i = 0; i < w; ++i) out[size_t(r) * w + i] = row[uint32_t(x + i) & kXMask];
+    }
+  }
+
+  void vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool set_mask,
+                 bool check_mask) override {
+    if (w <= 0 || h <= 0) return;
+    scratch_.resize(size_t(w) * h);
+    vram_read(sx, sy, w, h, scratch_.data());
+    vram_write(dx, dy, w, h, scratch_.data(), set_mask, check_mask);
+  }
+
+  void present(const DisplayInfo& d) override { shown_ = d; }
+  const uint16_t* vram() const override { return vram_.data(); }
+
+ private:
+  uint16_t* at(int x, int y) {
+    return vram_.data() + (uint32_t(y) & kYMask) * kVramW + (uint32_t(x) & kXMask);
+  }
+
+  std::vector<uint16_t> vram_;
+  std::vector<uint16_t> scratch_;
+  DisplayInfo shown_;
+};
+
+void put16(std::vector<uint8_t>& o, uint32_t v) {
+  o.push_back(uint8_t(v));
+  o.push_back(uint8_t(v >> 8));
+}
+void put32(std::vector<uint8_t>& o, uint32_t v) {
+  put16(o, v & 0xFFFF);
+  put16(o, v >> 16);
+}
+
+}  // namespace
+
+Renderer* make_soft_renderer() { return new SoftRenderer(); }
+
+void soft_dump_bmp(const char* path, bool whole) {
+  if (!g_renderer) return;
+  int ox = 0, oy = 0, w = kVramW, h = kVramH;
+  bool packed = false;
+  if (!whole) {
+    ox = g_last_display.x;
+    oy = g_last_display.y;
+    w = g_last_display.w;
+    h = g_last_display.h;
+    packed = g_last_display.is_24bit == 1;
+  }
+  if (w < 1 || h < 1) return;
+  const uint16_t* vr = g_renderer->vram();
+  uint32_t stride = (3u * uint32_t(w) + 3) & ~3u;
+  std::vector<uint8_t> out;
+  out.reserve(54 + size_t(stride) * h);
+  out.push_back('B');
+  out.push_back('M');
+  put32(out, stride * uint32_t(h) + 54);
+  put32(out, 0);
+  put32(out, 54);
+  put32(out, 40);
+  put32(out, uint32_t(w));
+  put32(out, uint32_t(h));
+  put16(out, 1);
+  put16(out, 24);
+  for (int i = 0; i < 6; ++i) put32(out, 0);
+  for (int r = h - 1; r >= 0; --r) {
+    const uint16_t* row = vr + (uint32_t(oy + r) & kYMask) * kVramW;
+    size_t start = out.size();
+    for (int i = 0; i < w; ++i) {
+      uint8_t red, green, blue;
+      if (packed) {
+        auto byte = [&](uint32_t off) {
+          off &= 2 * kVramW - 1;
+          uint16_t px = row[off / 2];
+          return uint8_t((off & 1) ? px >> 8 : px);
+        };
+        uint32_t base = 2u * uint32_t(ox) + 3u * uint32_t(i);
+        red = byte(base);
+        green = byte(base + 1);
+        blue = byte(base + 2);
+      } else {
+        uint16_t px = row[uint32_t(ox + i) & kXMask];
+        red = uint8_t((px & 31) << 3);
+        green = uint8_t(((px >> 5) & 31) << 3);
+        blue = uint8_t(((px >> 10) & 31) << 3);
+      }
+      out.push_back(blue);
+      out.push_back(green);
+      out.push_back(red);
+    }
+    while (out.size() - start < stride) out.push_back(0);
+  }
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return;
+  std::fwrite(out.data(), 1, out.size(), f);
+  std::fclose(f);
+}
