@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 Renderer* g_renderer = nullptr;
@@ -20,6 +21,16 @@ constexpr uint32_t kXMask = kVramW - 1, kYMask = kVramH - 1;
 inline uint16_t to555(uint32_t r, uint32_t g, uint32_t b) {
   return uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10));
 }
+
+// Texture modulation: (component x colour) >> 7, capped at 31, by colour and component.
+struct ModTable {
+  uint8_t t[256][32];
+  ModTable() {
+    for (int c = 0; c < 256; ++c)
+      for (int k = 0; k < 32; ++k) t[c][k] = uint8_t(std::min(31, (k * c) >> 7));
+  }
+};
+const ModTable kModulate;
 
 // One primitive's pixel writer: the state digested once, then one call per pixel.
 struct Painter {
@@ -47,21 +58,20 @@ struct Painter {
         wny(~uint32_t(s.win_mask_y) & 0xFF),
         woy(uint32_t(s.win_off_y & s.win_mask_y) & 0xFF) {}
 
+  template <int D>
   uint16_t texel(uint32_t u, uint32_t v) const {
     u = ((u & 0xFF) & wnx) | wox;
     v = ((v & 0xFF) & wny) | woy;
     const uint16_t* row = vram + ((page_y + v) & kYMask) * kVramW;
     const uint16_t* clut = vram + (clut_y & kYMask) * kVramW;
-    switch (depth) {
-      case 0: {
-        uint32_t idx = (row[(page_x + u / 4) & kXMask] >> (4 * (u & 3))) & 0xF;
-        return clut[(clut_x + idx) & kXMask];
-      }
-      case 1: {
-        uint32_t idx = (row[(page_x + u / 2) & kXMask] >> (8 * (u & 1))) & 0xFF;
-        return clut[(clut_x + idx) & kXMask];
-      }
-      default: return row[(page_x + u) & kXMask];
+    if constexpr (D == 0) {
+      uint32_t idx = (row[(page_x + u / 4) & kXMask] >> (4 * (u & 3))) & 0xF;
+      return clut[(clut_x + idx) & kXMask];
+    } else if constexpr (D == 1) {
+      uint32_t idx = (row[(page_x + u / 2) & kXMask] >> (8 * (u & 1))) & 0xFF;
+      return clut[(clut_x + idx) & kXMask];
+    } else {
+      return row[(page_x + u) & kXMask];
     }
   }
 
@@ -80,22 +90,23 @@ struct Painter {
     return uint16_t(out);
   }
 
+  // D: texel depth 0-2, or -1 untextured.
+  template <int D>
   void put(int x, int y, uint32_t r, uint32_t g, uint32_t b, uint32_t u, uint32_t v) const {
     uint16_t* dst = vram + (uint32_t(y) & kYMask) * kVramW + (uint32_t(x) & kXMask);
     if (check_mask && (*dst & 0x8000)) return;
     uint16_t c;
     bool blend_px;
-    if (textured) {
-      uint16_t t = texel(u, v);
+    if constexpr (D >= 0) {
+      uint16_t t = texel<D>(u, v);
       if (t == 0) return;
       blend_px = semi && (t & 0x8000);
       if (raw) {
         c = t;
       } else {
-        uint32_t cr = std::min<uint32_t>(31, ((t & 31) * r) >> 7);
-        uint32_t cg = std::min<uint32_t>(31, (((t >> 5) & 31) * g) >> 7);
-        uint32_t cb = std::min<uint32_t>(31, (((t >> 10) & 31) * b) >> 7);
-        c = uint16_t(cr | (cg << 5) | (cb << 10) | (t & 0x8000));
+        const uint8_t* m = kModulate.t[0];
+        c = uint16_t(m[r * 32 + (t & 31)] | (m[g * 32 + ((t >> 5) & 31)] << 5) |
+                     (m[b * 32 + ((t >> 10) & 31)] << 10) | (t & 0x8000));
       }
     } else {
       c = to555(r, g, b);
@@ -104,6 +115,15 @@ struct Painter {
     if (blend_px) c = uint16_t(mix(*dst, c, blend) | (c & 0x8000));
     if (set_mask) c |= 0x8000;
     *dst = c;
+  }
+
+  void put_any(int x, int y, uint32_t r, uint32_t g, uint32_t b, uint32_t u, uint32_t v) const {
+    if (!textured) return put<-1>(x, y, r, g, b, u, v);
+    switch (depth) {
+      case 0: return put<0>(x, y, r, g, b, u, v);
+      case 1: return put<1>(x, y, r, g, b, u, v);
+      default: return put<2>(x, y, r, g, b, u, v);
+    }
   }
 };
 
@@ -144,37 +164,61 @@ inline void clip_span(const Edge& e, int64_t& lo, int64_t& hi) {
   }
 }
 
-template <bool kWeights>
-void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, const RState& s,
-            int64_t area, int x0, int x1, int y0, int y1) {
+// One vertex attribute across a row: the exact value (E0 a0 + E1 a1 + E2 a2) / |A|
+// (the three edge values always sum to |A|), rounded to nearest (texel
+// coordinates) or truncated (colours), stepped without divisions: q is the
+// result, r the remainder of the division by the denominator d.
+struct Attr {
+  int64_t q, r, d, sq, sr;
+  void start(int64_t num, int64_t den, int64_t step) {
+    d = den;
+    q = floor_div(num, d);
+    r = num - q * d;
+    sq = floor_div(step, d);
+    sr = step - sq * d;
+  }
+  void next() {
+    q += sq;
+    r += sr;
+    if (r >= d) r -= d, ++q;
+  }
+};
+
+template <int D, bool kGouraud>
+void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, int64_t area,
+            int x0, int x1, int y0, int y1) {
   Edge e0 = make_edge(v1, v2, x0, y0);  // weight of V0
   Edge e1 = make_edge(v2, v0, x0, y0);  // weight of V1
   Edge e2 = make_edge(v0, v1, x0, y0);  // weight of V2
-  const double inv = double(area);
-  const bool gouraud = s.gouraud;
-  const double u0 = v0.u, u1 = v1.u, u2 = v2.u, w0v = v0.v, w1v = v1.v, w2v = v2.v;
+  // Numerator of an attribute at the row's column k, and its step per column.
+  auto num = [&](int a0, int a1, int a2, int64_t k) {
+    return (e0.row + e0.sx * k) * a0 + (e1.row + e1.sx * k) * a1 + (e2.row + e2.sx * k) * a2;
+  };
+  auto step = [&](int a0, int a1, int a2) { return e0.sx * a0 + e1.sx * a1 + e2.sx * a2; };
+  constexpr bool kTex = D >= 0;
   for (int y = y0; y <= y1; ++y) {
     int64_t lo = 0, hi = x1 - x0;
     clip_span(e0, lo, hi);
     clip_span(e1, lo, hi);
     clip_span(e2, lo, hi);
-    for (int64_t k = lo; k <= hi; ++k) {
-      int x = x0 + int(k);
-      if constexpr (kWeights) {
-        double W0 = double(e0.row + e0.sx * k) / inv;
-        double W2 = double(e2.row + e2.sx * k) / inv;
-        double W1 = 1.0 - W0 - W2;
-        uint32_t u = uint32_t(int32_t(std::floor(W0 * u0 + W1 * u1 + W2 * u2 + 0.5)));
-        uint32_t v = uint32_t(int32_t(std::floor(W0 * w0v + W1 * w1v + W2 * w2v + 0.5)));
-        uint32_t r = v0.r, g = v0.g, b = v0.b;
-        if (gouraud) {
-          r = uint32_t(std::clamp(int(W0 * v0.r + W1 * v1.r + W2 * v2.r), 0, 255));
-          g = uint32_t(std::clamp(int(W0 * v0.g + W1 * v1.g + W2 * v2.g), 0, 255));
-          b = uint32_t(std::clamp(int(W0 * v0.b + W1 * v1.b + W2 * v2.b), 0, 255));
-        }
-        p.put(x, y, r, g, b, u, v);
-      } else {
-        p.put(x, y, v0.r, v0.g, v0.b, 0, 0);
+    if (lo <= hi) {
+      Attr u{}, v{}, r{}, g{}, b{};
+      if constexpr (kTex) {
+        u.start(2 * num(v0.u, v1.u, v2.u, lo) + area, 2 * area, 2 * step(v0.u, v1.u, v2.u));
+        v.start(2 * num(v0.v, v1.v, v2.v, lo) + area, 2 * area, 2 * step(v0.v, v1.v, v2.v));
+      }
+      if constexpr (kGouraud) {
+        r.start(num(v0.r, v1.r, v2.r, lo), area, step(v0.r, v1.r, v2.r));
+        g.start(num(v0.g, v1.g, v2.g, lo), area, step(v0.g, v1.g, v2.g));
+        b.start(num(v0.b, v1.b, v2.b, lo), area, step(v0.b, v1.b, v2.b));
+      }
+      for (int x = x0 + int(lo), xe = x0 + int(hi); x <= xe; ++x) {
+        uint32_t cr = v0.r, cg = v0.g, cb = v0.b, tu = 0, tv = 0;
+        if constexpr (kGouraud) cr = uint32_t(r.q), cg = uint32_t(g.q), cb = uint32_t(b.q);
+        if constexpr (kTex) tu = uint32_t(u.q), tv = uint32_t(v.q);
+        p.put<D>(x, y, cr, cg, cb, tu, tv);
+        if constexpr (kTex) u.next(), v.next();
+        if constexpr (kGouraud) r.next(), g.next(), b.next();
       }
     }
     e0.row += e0.sy;
@@ -202,10 +246,17 @@ class SoftRenderer final : public Renderer {
     int y1 = std::min<int>(std::max({a->y, b->y, c->y}) - 1, s.area_bottom);
     if (x0 > x1 || y0 > y1) return;
     Painter p(vram_.data(), s);
-    if (s.textured || s.gouraud)
-      raster<true>(p, *a, *b, *c, s, area, x0, x1, y0, y1);
-    else
-      raster<false>(p, *a, *b, *c, s, area, x0, x1, y0, y1);
+    auto go = [&](auto depth_tag) {
+      constexpr int D = decltype(depth_tag)::value;
+      if (s.gouraud)
+        raster<D, true>(p, *a, *b, *c, area, x0, x1, y0, y1);
+      else
+        raster<D, false>(p, *a, *b, *c, area, x0, x1, y0, y1);
+    };
+    if (!s.textured) go(std::integral_constant<int, -1>{});
+    else if (s.depth == 0) go(std::integral_constant<int, 0>{});
+    else if (s.depth == 1) go(std::integral_constant<int, 1>{});
+    else go(std::integral_constant<int, 2>{});
   }
 
   void rect(int x, int y, int w, int h, const RVtx& v, const RState& s, bool flip_x,
@@ -217,7 +268,7 @@ class SoftRenderer final : public Renderer {
     int du = flip_x ? -1 : 1, dv = flip_y ? -1 : 1;
     for (int i = i0; i <= i1; ++i) {
       uint32_t tv = uint32_t(v.v + dv * i);
-      for (int j = j0; j <= j1; ++j) p.put(x + j, y + i, v.r, v.g, v.b, uint32_t(v.u + du * j), tv);
+      for (int j = j0; j <= j1; ++j) p.put_any(x + j, y + i, v.r, v.g, v.b, uint32_t(v.u + du * j), tv);
     }
   }
 
@@ -239,7 +290,7 @@ class SoftRenderer final : public Renderer {
         g = uint32_t(int(a.g + (b.g - a.g) * t));
         bl = uint32_t(int(a.b + (b.b - a.b) * t));
       }
-      p.put(x, y, r, g, bl, 0, 0);
+      p.put<-1>(x, y, r, g, bl, 0, 0);
     }
   }
 
