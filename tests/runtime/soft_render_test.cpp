@@ -110,8 +110,12 @@ TEST_F(SoftTest, TrianglesSharingAnEdgePaintTheirUnionOnce) {
                          (int64_t(x - bx) * (ax - bx) + int64_t(y - by) * (ay - by)) > 0;
         bool interior = inside(cx, cy, sc) || inside(dx, dy, sd) || on_shared;
         bool in_union = closed(cx, cy, sc) || closed(dx, dy, sd);
-        if (interior) ASSERT_EQ(n, 1) << "gap at " << x << "," << y << " iter " << iter;
-        if (!in_union) ASSERT_EQ(n, 0) << "outside at " << x << "," << y << " iter " << iter;
+        if (interior) {
+          ASSERT_EQ(n, 1) << "gap at " << x << "," << y << " iter " << iter;
+        }
+        if (!in_union) {
+          ASSERT_EQ(n, 0) << "outside at " << x << "," << y << " iter " << iter;
+        }
       }
     }
   }
@@ -128,6 +132,11 @@ TEST_F(SoftTest, TexelCoordinatesFollowTheVertices) {
   r->triangle(t, s);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x + y < 15; ++x) ASSERT_EQ(px(x, y), x + 32 * y + 1) << x << "," << y;
+  // Halfway between two texels rounds up: u 0 .. 1 over two columns.
+  RVtx h[3] = {vx(100, 0, 0, 0, 0, 0, 0), vx(102, 0, 0, 0, 0, 1, 0), vx(100, 2, 0, 0, 0, 0, 0)};
+  r->triangle(h, s);
+  EXPECT_EQ(px(100, 0), 1);  // texel (0, 0)
+  EXPECT_EQ(px(101, 0), 2);  // u 0.5 -> texel (1, 0)
 }
 
 TEST_F(SoftTest, GouraudColoursAreInterpolatedAndTruncated) {
