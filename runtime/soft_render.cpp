@@ -117,14 +117,6 @@ struct Painter {
     *dst = c;
   }
 
-  void put_any(int x, int y, uint32_t r, uint32_t g, uint32_t b, uint32_t u, uint32_t v) const {
-    if (!textured) return put<-1>(x, y, r, g, b, u, v);
-    switch (depth) {
-      case 0: return put<0>(x, y, r, g, b, u, v);
-      case 1: return put<1>(x, y, r, g, b, u, v);
-      default: return put<2>(x, y, r, g, b, u, v);
-    }
-  }
 };
 
 inline int64_t floor_div(int64_t a, int64_t b) {  // b > 0
@@ -164,19 +156,26 @@ inline void clip_span(const Edge& e, int64_t& lo, int64_t& hi) {
   }
 }
 
-// One vertex attribute across a row: the exact value (E0 a0 + E1 a1 + E2 a2) / |A|
+// One vertex attribute across a triangle: the exact value (E0 a0 + E1 a1 + E2 a2) / |A|
 // (the three edge values always sum to |A|), rounded to nearest (texel
-// coordinates) or truncated (colours), stepped without divisions: q is the
-// result, r the remainder of the division by the denominator d.
+// coordinates) or truncated (colours), stepped along a row without divisions:
+// q is the result, r the remainder of the division by the denominator d.
 struct Attr {
   int64_t q, r, d, sq, sr;
-  void start(int64_t num, int64_t den, int64_t step) {
-    d = den;
-    q = floor_div(num, d);
-    r = num - q * d;
-    sq = floor_div(step, d);
-    sr = step - sq * d;
+  double inv;
+  // Quotient and remainder of num / d, exact: a floating estimate corrected.
+  void divide(int64_t num, int64_t& quo, int64_t& rem) const {
+    quo = int64_t(std::floor(double(num) * inv));
+    rem = num - quo * d;
+    while (rem < 0) rem += d, --quo;
+    while (rem >= d) rem -= d, ++quo;
   }
+  void setup(int64_t den, int64_t step) {
+    d = den;
+    inv = 1.0 / double(den);
+    divide(step, sq, sr);
+  }
+  void row(int64_t num) { divide(num, q, r); }
   void next() {
     q += sq;
     r += sr;
@@ -196,21 +195,30 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
   };
   auto step = [&](int a0, int a1, int a2) { return e0.sx * a0 + e1.sx * a1 + e2.sx * a2; };
   constexpr bool kTex = D >= 0;
+  Attr u{}, v{}, r{}, g{}, b{};
+  if constexpr (kTex) {
+    u.setup(2 * area, 2 * step(v0.u, v1.u, v2.u));
+    v.setup(2 * area, 2 * step(v0.v, v1.v, v2.v));
+  }
+  if constexpr (kGouraud) {
+    r.setup(area, step(v0.r, v1.r, v2.r));
+    g.setup(area, step(v0.g, v1.g, v2.g));
+    b.setup(area, step(v0.b, v1.b, v2.b));
+  }
   for (int y = y0; y <= y1; ++y) {
     int64_t lo = 0, hi = x1 - x0;
     clip_span(e0, lo, hi);
     clip_span(e1, lo, hi);
     clip_span(e2, lo, hi);
     if (lo <= hi) {
-      Attr u{}, v{}, r{}, g{}, b{};
       if constexpr (kTex) {
-        u.start(2 * num(v0.u, v1.u, v2.u, lo) + area, 2 * area, 2 * step(v0.u, v1.u, v2.u));
-        v.start(2 * num(v0.v, v1.v, v2.v, lo) + area, 2 * area, 2 * step(v0.v, v1.v, v2.v));
+        u.row(2 * num(v0.u, v1.u, v2.u, lo) + area);
+        v.row(2 * num(v0.v, v1.v, v2.v, lo) + area);
       }
       if constexpr (kGouraud) {
-        r.start(num(v0.r, v1.r, v2.r, lo), area, step(v0.r, v1.r, v2.r));
-        g.start(num(v0.g, v1.g, v2.g, lo), area, step(v0.g, v1.g, v2.g));
-        b.start(num(v0.b, v1.b, v2.b, lo), area, step(v0.b, v1.b, v2.b));
+        r.row(num(v0.r, v1.r, v2.r, lo));
+        g.row(num(v0.g, v1.g, v2.g, lo));
+        b.row(num(v0.b, v1.b, v2.b, lo));
       }
       for (int x = x0 + int(lo), xe = x0 + int(hi); x <= xe; ++x) {
         uint32_t cr = v0.r, cg = v0.g, cb = v0.b, tu = 0, tv = 0;
@@ -266,10 +274,18 @@ class SoftRenderer final : public Renderer {
     int j0 = std::max(0, s.area_left - x), j1 = std::min(w - 1, s.area_right - x);
     Painter p(vram_.data(), s);
     int du = flip_x ? -1 : 1, dv = flip_y ? -1 : 1;
-    for (int i = i0; i <= i1; ++i) {
-      uint32_t tv = uint32_t(v.v + dv * i);
-      for (int j = j0; j <= j1; ++j) p.put_any(x + j, y + i, v.r, v.g, v.b, uint32_t(v.u + du * j), tv);
-    }
+    auto go = [&](auto depth_tag) {
+      constexpr int D = decltype(depth_tag)::value;
+      for (int i = i0; i <= i1; ++i) {
+        uint32_t tv = uint32_t(v.v + dv * i);
+        for (int j = j0; j <= j1; ++j)
+          p.put<D>(x + j, y + i, v.r, v.g, v.b, uint32_t(v.u + du * j), tv);
+      }
+    };
+    if (!s.textured) go(std::integral_constant<int, -1>{});
+    else if (s.depth == 0) go(std::integral_constant<int, 0>{});
+    else if (s.depth == 1) go(std::integral_constant<int, 1>{});
+    else go(std::integral_constant<int, 2>{});
   }
 
   void line(const RVtx& a, const RVtx& b, const RState& s) override {
