@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -120,6 +122,77 @@ TEST_F(SoftTest, TrianglesSharingAnEdgePaintTheirUnionOnce) {
     }
   }
   EXPECT_GT(checked, 1000);
+}
+
+// The triangle rules evaluated pixel by pixel, straight from their statement:
+// coverage by the three edge values with the top-left tie rule inside the box,
+// texel coordinates rounded and colours truncated from double weights.
+TEST_F(SoftTest, TrianglesMatchTheRulesPixelByPixel) {
+  // A 15-bit page at (512, 0) whose texel at (u, v) holds (u & 31) | (v & 31) << 5.
+  for (int v = 0; v < 256; ++v) {
+    uint16_t row[256];
+    for (int u = 0; u < 256; ++u) row[u] = uint16_t((u & 31) | (v & 31) << 5);
+    r->vram_write(512, v, 256, 1, row, false, false);
+  }
+  std::mt19937 rng(777);
+  std::uniform_int_distribution<int> coord(-8, 72), byte(0, 255);
+  int compared = 0;
+  for (int iter = 0; iter < 400; ++iter) {
+    RVtx t[3];
+    for (RVtx& q : t) q = vx(coord(rng), coord(rng), byte(rng), byte(rng), byte(rng), byte(rng), byte(rng));
+    bool textured = iter & 1;
+    RState s = open_state();
+    s.area_left = 0, s.area_top = 0, s.area_right = 63, s.area_bottom = 63;
+    s.gouraud = 1;
+    s.textured = textured, s.raw = 1, s.depth = 2, s.page_x = 512;
+    r->fill(0, 0, 64, 64, 0);
+    r->triangle(t, s);
+    // Reference.
+    RVtx a = t[0], b = t[1], c = t[2];
+    int64_t A = int64_t(b.x - a.x) * (c.y - a.y) - int64_t(c.x - a.x) * (b.y - a.y);
+    if (A > 0) std::swap(b, c);
+    int64_t absA = A < 0 ? -A : A;
+    auto edge = [](const RVtx& p, const RVtx& q, int x, int y) {  // (p - q) x (pix - q)
+      return int64_t(p.x - q.x) * (y - q.y) - int64_t(p.y - q.y) * (x - q.x);
+    };
+    auto passes = [](const RVtx& p, const RVtx& q, int64_t e) {
+      bool top_left = p.y < q.y || (p.y == q.y && p.x > q.x);
+      return top_left ? e >= 0 : e >= 1;
+    };
+    int bx0 = std::max<int>(std::min({a.x, b.x, c.x}), 0), bx1 = std::min<int>(std::max({a.x, b.x, c.x}) - 1, 63);
+    int by0 = std::max<int>(std::min({a.y, b.y, c.y}), 0), by1 = std::min<int>(std::max({a.y, b.y, c.y}) - 1, 63);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        int64_t E0 = edge(b, c, x, y), E1 = edge(c, a, x, y), E2 = edge(a, b, x, y);
+        bool in = A != 0 && x >= bx0 && x <= bx1 && y >= by0 && y <= by1 && passes(b, c, E0) &&
+                  passes(c, a, E1) && passes(a, b, E2);
+        uint16_t got = px(x, y);
+        if (!in) {
+          ASSERT_EQ(got, 0) << "iter " << iter << " at " << x << "," << y;
+          continue;
+        }
+        double W0 = double(E0) / double(absA), W2 = double(E2) / double(absA), W1 = 1 - W0 - W2;
+        if (textured) {
+          double fu = W0 * a.u + W1 * b.u + W2 * c.u + 0.5, fv = W0 * a.v + W1 * b.v + W2 * c.v + 0.5;
+          // Exactly halfway cases may fall either side in double; the rest must agree.
+          if (std::fabs(fu - std::round(fu)) < 1e-9 || std::fabs(fv - std::round(fv)) < 1e-9) continue;
+          int u = int(std::floor(fu)), v = int(std::floor(fv));
+          ASSERT_EQ(got, (u & 31) | (v & 31) << 5) << "iter " << iter << " at " << x << "," << y;
+        } else {
+          double fr = W0 * a.r + W1 * b.r + W2 * c.r, fg = W0 * a.g + W1 * b.g + W2 * c.g,
+                 fb = W0 * a.b + W1 * b.b + W2 * c.b;
+          if (std::fabs(fr - std::round(fr)) < 1e-9 || std::fabs(fg - std::round(fg)) < 1e-9 ||
+              std::fabs(fb - std::round(fb)) < 1e-9)
+            continue;
+          uint16_t want = rgb15(int(fr) >> 3, int(fg) >> 3, int(fb) >> 3);
+          if (want == 0) continue;  // indistinguishable from unpainted
+          ASSERT_EQ(got, want) << "iter " << iter << " at " << x << "," << y;
+        }
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 50000);
 }
 
 TEST_F(SoftTest, TexelCoordinatesFollowTheVertices) {
