@@ -1,5 +1,8 @@
 #include "tests/kit/guest_kit.h"
 #include "runtime/bios.h"
+#include "runtime/gpu.h"
+#include "runtime/gte.h"
+#include "runtime/otsort.h"
 #include "runtime/log.h"
 #include "runtime/mdec.h"
 #include "runtime/spu.h"
@@ -19,6 +22,10 @@ void guest_reset() {
   spu_init();
   mdec_init();
   bios_reset_state();
+  gte_reset();
+  ot_reset();
+  gpu_init();
+  gpu_gp1(0);
 }
 
 void put_bytes(uint32_t addr, const void* data, size_t n) {

@@ -1,0 +1,5 @@
+// What the run time asks of the HD front end about the current screen.
+#pragma once
+
+// The current HD screen shows the game's 3D car showroom.
+bool fe_showroom_screen();

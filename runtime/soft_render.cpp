@@ -1,0 +1,437 @@
+// The software back end: the console's 1024 x 512 video memory and every pixel
+// rule of the GPU. It is the authority for video memory in every build, so it
+// draws only the integer geometry, exactly.
+#include "runtime/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+Renderer* g_renderer = nullptr;
+DisplayInfo g_last_display = {};
+
+namespace {
+
+constexpr uint32_t kXMask = kVramW - 1, kYMask = kVramH - 1;
+
+inline uint16_t to555(uint32_t r, uint32_t g, uint32_t b) {
+  return uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10));
+}
+
+// Texture modulation: (component x colour) >> 7, capped at 31, by colour and component.
+struct ModTable {
+  uint8_t t[256][32];
+  ModTable() {
+    for (int c = 0; c < 256; ++c)
+      for (int k = 0; k < 32; ++k) t[c][k] = uint8_t(std::min(31, (k * c) >> 7));
+  }
+};
+const ModTable kModulate;
+
+// One primitive's pixel writer: the state digested once, then one call per pixel.
+struct Painter {
+  uint16_t* vram;
+  bool textured, raw, semi, set_mask, check_mask;
+  int blend, depth;
+  uint32_t page_x, page_y, clut_x, clut_y;
+  uint32_t wnx, wox, wny, woy;  // inverted window masks and masked offsets
+
+  Painter(uint16_t* vr, const RState& s)
+      : vram(vr),
+        textured(s.textured),
+        raw(s.raw),
+        semi(s.semi),
+        set_mask(s.set_mask),
+        check_mask(s.check_mask),
+        blend(s.blend & 3),
+        depth(s.depth),
+        page_x(uint32_t(s.page_x)),
+        page_y(uint32_t(s.page_y)),
+        clut_x(uint32_t(s.clut_x)),
+        clut_y(uint32_t(s.clut_y)),
+        wnx(~uint32_t(s.win_mask_x) & 0xFF),
+        wox(uint32_t(s.win_off_x & s.win_mask_x) & 0xFF),
+        wny(~uint32_t(s.win_mask_y) & 0xFF),
+        woy(uint32_t(s.win_off_y & s.win_mask_y) & 0xFF) {}
+
+  template <int D>
+  uint16_t texel(uint32_t u, uint32_t v) const {
+    u = ((u & 0xFF) & wnx) | wox;
+    v = ((v & 0xFF) & wny) | woy;
+    const uint16_t* row = vram + ((page_y + v) & kYMask) * kVramW;
+    const uint16_t* clut = vram + (clut_y & kYMask) * kVramW;
+    if constexpr (D == 0) {
+      uint32_t idx = (row[(page_x + u / 4) & kXMask] >> (4 * (u & 3))) & 0xF;
+      return clut[(clut_x + idx) & kXMask];
+    } else if constexpr (D == 1) {
+      uint32_t idx = (row[(page_x + u / 2) & kXMask] >> (8 * (u & 1))) & 0xFF;
+      return clut[(clut_x + idx) & kXMask];
+    } else {
+      return row[(page_x + u) & kXMask];
+    }
+  }
+
+  static uint16_t mix(uint16_t b, uint16_t f, int mode) {
+    uint32_t out = 0;
+    for (int sh = 0; sh < 15; sh += 5) {
+      int bc = (b >> sh) & 31, fc = (f >> sh) & 31, c;
+      switch (mode) {
+        case 0: c = (bc + fc) >> 1; break;
+        case 1: c = std::min(31, bc + fc); break;
+        case 2: c = std::max(0, bc - fc); break;
+        default: c = std::min(31, bc + (fc >> 2)); break;
+      }
+      out |= uint32_t(c) << sh;
+    }
+    return uint16_t(out);
+  }
+
+  // D: texel depth 0-2, or -1 untextured.
+  template <int D>
+  void put(int x, int y, uint32_t r, uint32_t g, uint32_t b, uint32_t u, uint32_t v) const {
+    uint16_t* dst = vram + (uint32_t(y) & kYMask) * kVramW + (uint32_t(x) & kXMask);
+    if (check_mask && (*dst & 0x8000)) return;
+    uint16_t c;
+    bool blend_px;
+    if constexpr (D >= 0) {
+      uint16_t t = texel<D>(u, v);
+      if (t == 0) return;
+      blend_px = semi && (t & 0x8000);
+      if (raw) {
+        c = t;
+      } else {
+        const uint8_t* m = kModulate.t[0];
+        c = uint16_t(m[r * 32 + (t & 31)] | (m[g * 32 + ((t >> 5) & 31)] << 5) |
+                     (m[b * 32 + ((t >> 10) & 31)] << 10) | (t & 0x8000));
+      }
+    } else {
+      c = to555(r, g, b);
+      blend_px = semi;
+    }
+    if (blend_px) c = uint16_t(mix(*dst, c, blend) | (c & 0x8000));
+    if (set_mask) c |= 0x8000;
+    *dst = c;
+  }
+
+};
+
+inline int64_t floor_div(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+inline int64_t ceil_div(int64_t a, int64_t b) {  // b > 0
+  return -floor_div(-a, b);
+}
+
+struct Edge {
+  int64_t row;   // value at the first column of the current row
+  int64_t sx, sy;  // steps per column and per row
+  int64_t bias;  // 0 for top or left edges, else 1
+};
+
+// Edge from a to b: (a - b) x (p - b).
+Edge make_edge(const RVtx& a, const RVtx& b, int px, int py) {
+  int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y;
+  Edge e;
+  e.row = (ax - bx) * (py - by) - (ay - by) * (px - bx);
+  e.sx = by - ay;
+  e.sy = ax - bx;
+  bool top_left = ay < by || (ay == by && ax > bx);
+  e.bias = top_left ? 0 : 1;
+  return e;
+}
+
+// Narrows [lo, hi] (column offsets) to where the edge passes on this row.
+inline void clip_span(const Edge& e, int64_t& lo, int64_t& hi) {
+  if (e.sx > 0) {
+    lo = std::max(lo, ceil_div(e.bias - e.row, e.sx));
+  } else if (e.sx < 0) {
+    hi = std::min(hi, floor_div(e.row - e.bias, -e.sx));
+  } else if (e.row < e.bias) {
+    hi = lo - 1;
+  }
+}
+
+// One vertex attribute across a triangle: the exact value (E0 a0 + E1 a1 + E2 a2) / |A|
+// (the three edge values always sum to |A|), rounded to nearest (texel
+// coordinates) or truncated (colours), stepped along a row without divisions:
+// q is the result, r the remainder of the division by the denominator d.
+struct Attr {
+  int64_t q, r, d, sq, sr;
+  double inv;
+  // Quotient and remainder of num / d, exact: a floating estimate corrected.
+  void divide(int64_t num, int64_t& quo, int64_t& rem) const {
+    quo = int64_t(std::floor(double(num) * inv));
+    rem = num - quo * d;
+    while (rem < 0) rem += d, --quo;
+    while (rem >= d) rem -= d, ++quo;
+  }
+  void setup(int64_t den, int64_t step) {
+    d = den;
+    inv = 1.0 / double(den);
+    divide(step, sq, sr);
+  }
+  void row(int64_t num) { divide(num, q, r); }
+  void next() {
+    q += sq;
+    r += sr;
+    if (r >= d) r -= d, ++q;
+  }
+};
+
+template <int D, bool kGouraud>
+void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, int64_t area,
+            int x0, int x1, int y0, int y1) {
+  Edge e0 = make_edge(v1, v2, x0, y0);  // weight of V0
+  Edge e1 = make_edge(v2, v0, x0, y0);  // weight of V1
+  Edge e2 = make_edge(v0, v1, x0, y0);  // weight of V2
+  // Numerator of an attribute at the row's column k, and its step per column.
+  auto num = [&](int a0, int a1, int a2, int64_t k) {
+    return (e0.row + e0.sx * k) * a0 + (e1.row + e1.sx * k) * a1 + (e2.row + e2.sx * k) * a2;
+  };
+  auto step = [&](int a0, int a1, int a2) { return e0.sx * a0 + e1.sx * a1 + e2.sx * a2; };
+  constexpr bool kTex = D >= 0;
+  Attr u{}, v{}, r{}, g{}, b{};
+  if constexpr (kTex) {
+    u.setup(2 * area, 2 * step(v0.u, v1.u, v2.u));
+    v.setup(2 * area, 2 * step(v0.v, v1.v, v2.v));
+  }
+  if constexpr (kGouraud) {
+    r.setup(area, step(v0.r, v1.r, v2.r));
+    g.setup(area, step(v0.g, v1.g, v2.g));
+    b.setup(area, step(v0.b, v1.b, v2.b));
+  }
+  for (int y = y0; y <= y1; ++y) {
+    int64_t lo = 0, hi = x1 - x0;
+    clip_span(e0, lo, hi);
+    clip_span(e1, lo, hi);
+    clip_span(e2, lo, hi);
+    if (lo <= hi) {
+      if constexpr (kTex) {
+        u.row(2 * num(v0.u, v1.u, v2.u, lo) + area);
+        v.row(2 * num(v0.v, v1.v, v2.v, lo) + area);
+      }
+      if constexpr (kGouraud) {
+        r.row(num(v0.r, v1.r, v2.r, lo));
+        g.row(num(v0.g, v1.g, v2.g, lo));
+        b.row(num(v0.b, v1.b, v2.b, lo));
+      }
+      for (int x = x0 + int(lo), xe = x0 + int(hi); x <= xe; ++x) {
+        uint32_t cr = v0.r, cg = v0.g, cb = v0.b, tu = 0, tv = 0;
+        if constexpr (kGouraud) cr = uint32_t(r.q), cg = uint32_t(g.q), cb = uint32_t(b.q);
+        if constexpr (kTex) tu = uint32_t(u.q), tv = uint32_t(v.q);
+        p.put<D>(x, y, cr, cg, cb, tu, tv);
+        if constexpr (kTex) u.next(), v.next();
+        if constexpr (kGouraud) r.next(), g.next(), b.next();
+      }
+    }
+    e0.row += e0.sy;
+    e1.row += e1.sy;
+    e2.row += e2.sy;
+  }
+}
+
+class SoftRenderer final : public Renderer {
+ public:
+  SoftRenderer() : vram_(size_t(kVramW) * kVramH, 0), shown_{} {}
+
+  void triangle(const RVtx* v, const RState& s) override {
+    const RVtx* a = &v[0];
+    const RVtx* b = &v[1];
+    const RVtx* c = &v[2];
+    int64_t area = (int64_t(b->x) - a->x) * (int64_t(c->y) - a->y) -
+                   (int64_t(c->x) - a->x) * (int64_t(b->y) - a->y);
+    if (area == 0) return;
+    if (area > 0) std::swap(b, c);
+    area = area < 0 ? -area : area;
+    int x0 = std::max<int>(std::min({a->x, b->x, c->x}), s.area_left);
+    int x1 = std::min<int>(std::max({a->x, b->x, c->x}) - 1, s.area_right);
+    int y0 = std::max<int>(std::min({a->y, b->y, c->y}), s.area_top);
+    int y1 = std::min<int>(std::max({a->y, b->y, c->y}) - 1, s.area_bottom);
+    if (x0 > x1 || y0 > y1) return;
+    Painter p(vram_.data(), s);
+    auto go = [&](auto depth_tag) {
+      constexpr int D = decltype(depth_tag)::value;
+      if (s.gouraud)
+        raster<D, true>(p, *a, *b, *c, area, x0, x1, y0, y1);
+      else
+        raster<D, false>(p, *a, *b, *c, area, x0, x1, y0, y1);
+    };
+    if (!s.textured) go(std::integral_constant<int, -1>{});
+    else if (s.depth == 0) go(std::integral_constant<int, 0>{});
+    else if (s.depth == 1) go(std::integral_constant<int, 1>{});
+    else go(std::integral_constant<int, 2>{});
+  }
+
+  void rect(int x, int y, int w, int h, const RVtx& v, const RState& s, bool flip_x,
+            bool flip_y) override {
+    if (w <= 0 || h <= 0) return;
+    int i0 = std::max(0, s.area_top - y), i1 = std::min(h - 1, s.area_bottom - y);
+    int j0 = std::max(0, s.area_left - x), j1 = std::min(w - 1, s.area_right - x);
+    Painter p(vram_.data(), s);
+    int du = flip_x ? -1 : 1, dv = flip_y ? -1 : 1;
+    auto go = [&](auto depth_tag) {
+      constexpr int D = decltype(depth_tag)::value;
+      for (int i = i0; i <= i1; ++i) {
+        uint32_t tv = uint32_t(v.v + dv * i);
+        for (int j = j0; j <= j1; ++j)
+          p.put<D>(x + j, y + i, v.r, v.g, v.b, uint32_t(v.u + du * j), tv);
+      }
+    };
+    if (!s.textured) go(std::integral_constant<int, -1>{});
+    else if (s.depth == 0) go(std::integral_constant<int, 0>{});
+    else if (s.depth == 1) go(std::integral_constant<int, 1>{});
+    else go(std::integral_constant<int, 2>{});
+  }
+
+  void line(const RVtx& a, const RVtx& b, const RState& s) override {
+    int dx = b.x - a.x, dy = b.y - a.y;
+    int n = std::max(std::abs(dx), std::abs(dy));
+    if (n > 1023) return;
+    RState ls = s;
+    ls.textured = 0;
+    Painter p(vram_.data(), ls);
+    for (int k = 0; k <= n; ++k) {
+      double t = n ? double(k) / n : 0.0;
+      int x = a.x + int(std::round(t * dx));
+      int y = a.y + int(std::round(t * dy));
+      if (x < s.area_left || x > s.area_right || y < s.area_top || y > s.area_bottom) continue;
+      uint32_t r = a.r, g = a.g, bl = a.b;
+      if (s.gouraud) {
+        r = uint32_t(int(a.r + (b.r - a.r) * t));
+        g = uint32_t(int(a.g + (b.g - a.g) * t));
+        bl = uint32_t(int(a.b + (b.b - a.b) * t));
+      }
+      p.put<-1>(x, y, r, g, bl, 0, 0);
+    }
+  }
+
+  void fill(int x, int y, int w, int h, uint32_t colour) override {
+    if (w < 1 || h < 1) return;
+    uint16_t c = to555(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    for (int i = 0; i < h; ++i) {
+      uint16_t* row = at(0, y + i);
+      for (int j = 0; j < w; ++j) row[uint32_t(x + j) & kXMask] = c;
+    }
+  }
+
+  void vram_write(int x, int y, int w, int h, const uint16_t* pixels, bool set_mask,
+                  bool check_mask) override {
+    if (w <= 0 || h <= 0) return;
+    uint16_t or_bits = set_mask ? 0x8000 : 0;
+    for (int r = 0; r < h; ++r) {
+      uint16_t* row = at(0, y + r);
+      const uint16_t* src = pixels + size_t(r) * w;
+      for (int i = 0; i < w; ++i) {
+        uint16_t& d = row[uint32_t(x + i) & kXMask];
+        if (check_mask && (d & 0x8000)) continue;
+        d = src[i] | or_bits;
+      }
+    }
+  }
+
+  void vram_read(int x, int y, int w, int h, uint16_t* out) override {
+    if (w <= 0 || h <= 0) return;
+    for (int r = 0; r < h; ++r) {
+      const uint16_t* row = at(0, y + r);
+      for (int i = 0; i < w; ++i) out[size_t(r) * w + i] = row[uint32_t(x + i) & kXMask];
+    }
+  }
+
+  void vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool set_mask,
+                 bool check_mask) override {
+    if (w <= 0 || h <= 0) return;
+    scratch_.resize(size_t(w) * h);
+    vram_read(sx, sy, w, h, scratch_.data());
+    vram_write(dx, dy, w, h, scratch_.data(), set_mask, check_mask);
+  }
+
+  void present(const DisplayInfo& d) override { shown_ = d; }
+  const uint16_t* vram() const override { return vram_.data(); }
+
+ private:
+  uint16_t* at(int x, int y) {
+    return vram_.data() + (uint32_t(y) & kYMask) * kVramW + (uint32_t(x) & kXMask);
+  }
+
+  std::vector<uint16_t> vram_;
+  std::vector<uint16_t> scratch_;
+  DisplayInfo shown_;
+};
+
+void put16(std::vector<uint8_t>& o, uint32_t v) {
+  o.push_back(uint8_t(v));
+  o.push_back(uint8_t(v >> 8));
+}
+void put32(std::vector<uint8_t>& o, uint32_t v) {
+  put16(o, v & 0xFFFF);
+  put16(o, v >> 16);
+}
+
+}  // namespace
+
+Renderer* make_soft_renderer() { return new SoftRenderer(); }
+
+void soft_dump_bmp(const char* path, bool whole) {
+  if (!g_renderer) return;
+  int ox = 0, oy = 0, w = kVramW, h = kVramH;
+  bool packed = false;
+  if (!whole) {
+    ox = g_last_display.x;
+    oy = g_last_display.y;
+    w = g_last_display.w;
+    h = g_last_display.h;
+    packed = g_last_display.is_24bit == 1;
+  }
+  if (w < 1 || h < 1) return;
+  const uint16_t* vr = g_renderer->vram();
+  uint32_t stride = (3u * uint32_t(w) + 3) & ~3u;
+  std::vector<uint8_t> out;
+  out.reserve(54 + size_t(stride) * h);
+  out.push_back('B');
+  out.push_back('M');
+  put32(out, stride * uint32_t(h) + 54);
+  put32(out, 0);
+  put32(out, 54);
+  put32(out, 40);
+  put32(out, uint32_t(w));
+  put32(out, uint32_t(h));
+  put16(out, 1);
+  put16(out, 24);
+  for (int i = 0; i < 6; ++i) put32(out, 0);
+  for (int r = h - 1; r >= 0; --r) {
+    const uint16_t* row = vr + (uint32_t(oy + r) & kYMask) * kVramW;
+    size_t start = out.size();
+    for (int i = 0; i < w; ++i) {
+      uint8_t red, green, blue;
+      if (packed) {
+        auto byte = [&](uint32_t off) {
+          off &= 2 * kVramW - 1;
+          uint16_t px = row[off / 2];
+          return uint8_t((off & 1) ? px >> 8 : px);
+        };
+        uint32_t base = 2u * uint32_t(ox) + 3u * uint32_t(i);
+        red = byte(base);
+        green = byte(base + 1);
+        blue = byte(base + 2);
+      } else {
+        uint16_t px = row[uint32_t(ox + i) & kXMask];
+        red = uint8_t((px & 31) << 3);
+        green = uint8_t(((px >> 5) & 31) << 3);
+        blue = uint8_t(((px >> 10) & 31) << 3);
+      }
+      out.push_back(blue);
+      out.push_back(green);
+      out.push_back(red);
+    }
+    while (out.size() - start < stride) out.push_back(0);
+  }
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return;
+  std::fwrite(out.data(), 1, out.size(), f);
+  std::fclose(f);
+}
