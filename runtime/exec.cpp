@@ -68,7 +68,8 @@ bool unpack(uint32_t in, uint32_t out) {
       if (!(in < out)) break;
     }
   }
-  return true;
+  // A stream that ran off the bottom of RAM was not a stream.
+  return in < kRamSize || out >= kRamSize;
 }
 
 }  // namespace

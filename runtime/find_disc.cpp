@@ -26,8 +26,9 @@ std::string lower(std::string s) {
 // The program file's folder, or empty when the system does not tell.
 fs::path program_folder() {
 #ifdef _WIN32
-  wchar_t* p = nullptr;
-  if (_get_wpgmptr(&p) || !p || !*p) return {};
+  // The C run time's copy of the program path.
+  const wchar_t* p = _wpgmptr;
+  if (!p || !*p) return {};
   return fs::path(p).parent_path();
 #else
   std::error_code ec;
