@@ -64,3 +64,17 @@ void cd_ecc_mode1(uint8_t* sector) {
   ecc_pass(sector + 12, 86, 24, 2, 86, sector + 2076);
   ecc_pass(sector + 12, 52, 43, 86, 88, sector + 2248);
 }
+
+void cd_ecc_generate(uint8_t* sector) {
+  if (sector[15] != 2) {
+    cd_ecc_mode1(sector);
+    return;
+  }
+  uint8_t header[4];
+  for (int i = 0; i < 4; ++i) {
+    header[i] = sector[12 + i];
+    sector[12 + i] = 0;
+  }
+  cd_ecc_mode1(sector);
+  for (int i = 0; i < 4; ++i) sector[12 + i] = header[i];
+}

@@ -16,3 +16,6 @@ uint32_t cd_edc(const uint8_t* data, size_t n);
 // Writes the P and Q parity (bytes 2076-2351) computed over bytes 12-2075
 // as they stand: the Mode 1 layout.
 void cd_ecc_mode1(uint8_t* sector);
+// The same for the sector's mode (byte 15): Mode 2 Form 1 parity counts the
+// four header bytes as zeros.
+void cd_ecc_generate(uint8_t* sector);

@@ -413,7 +413,7 @@ bool chd_file::cd_codec(uint32_t codec, const uint8_t* src, uint32_t len, uint8_
     std::memcpy(frame + kSectorBytes, subcode.data() + f * kSubcodeBytes, kSubcodeBytes);
     if (src[f / 8] & (1u << (f % 8))) {
       std::memcpy(frame, kCdSync, sizeof kCdSync);
-      cd_ecc_mode1(frame);
+      cd_ecc_generate(frame);
       ++rebuilt;
     }
   }

@@ -125,6 +125,15 @@ bool mode1_parity_ok(const uint8_t* sector) {
   return std::memcmp(s.data(), sector, kRaw) == 0;
 }
 
+bool parity_ok(const uint8_t* sector) {
+  if (sector[15] != 2) return mode1_parity_ok(sector);
+  Bytes s(sector, sector + kRaw);
+  std::memset(&s[12], 0, 4);
+  parity(s.data());
+  std::memcpy(&s[12], sector + 12, 4);
+  return std::memcmp(s.data(), sector, kRaw) == 0;
+}
+
 Bytes iso_image(const std::vector<IsoFile>& files, const IsoOptions& opt) {
   // Directory records: ".", "..", then the files.
   struct Rec {
@@ -508,8 +517,8 @@ Bytes chd_zstd(const std::vector<ChdTrack>& tracks, const std::vector<HunkKind>&
     Bytes sectors, sub, ecc((kFrames + 7) / 8, 0);
     for (uint32_t f = 0; f < kFrames; ++f) {
       Bytes s(hunk + f * kFrame, hunk + f * kFrame + kRaw);
-      if (s[15] == 1 && std::memcmp(s.data(), "\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0", 12) == 0 &&
-          mode1_parity_ok(s.data())) {
+      if (std::memcmp(s.data(), "\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0", 12) == 0 &&
+          parity_ok(s.data())) {
         ecc[f / 8] |= uint8_t(1u << (f % 8));
         std::memset(s.data(), 0, 12);
         std::memset(&s[0x81C], 0, kRaw - 0x81C);

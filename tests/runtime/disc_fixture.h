@@ -17,6 +17,8 @@ using Bytes = std::vector<uint8_t>;
 Bytes mode2_form1_sector(uint32_t lba, const uint8_t* data, size_t n);
 Bytes mode1_sector(uint32_t lba, const uint8_t* data, size_t n);
 bool mode1_parity_ok(const uint8_t* sector);
+// The parity of the sector's mode (Mode 2 Form 1 counts the header as zeros).
+bool parity_ok(const uint8_t* sector);
 
 // A file of the root directory.
 struct IsoFile {
