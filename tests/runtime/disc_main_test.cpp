@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -69,6 +70,12 @@ TEST(DiscMainChild, DISABLED_Run) {
   std::exit(tarecomp_main(int(words.size()), argv.data()));
 }
 
+// The child's streams are text: Windows ends their lines with CR LF.
+std::string text(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+  return s;
+}
+
 struct ChildRun {
   int code;
   std::string out, err;
@@ -106,7 +113,7 @@ class MainProgram : public ::testing::Test {
 #ifndef _WIN32
     rc = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 #endif
-    return {rc, read_file(out), read_file(err)};
+    return {rc, text(read_file(out)), text(read_file(err))};
   }
   std::string log(const fs::path& dir) { return read_file((dir / "tarecomp.log").string()); }
   std::string log() { return log(start); }
