@@ -157,6 +157,24 @@ TEST(ChdZstd, EverySectorReadsBackWithEveryKindOfHunk) {
   }
 }
 
+// Each CD codec from the test-side writer: the decoders of a build without chdman.
+TEST(ChdWriter, EveryCodecReadsBack) {
+  const struct {
+    const char* name;
+    fixture::ChdCodec codec;
+  } codecs[] = {{"cdzs", fixture::ChdCodec::cdzs},
+                {"cdzl", fixture::ChdCodec::cdzl},
+                {"cdlz", fixture::ChdCodec::cdlz},
+                {"cdfl", fixture::ChdCodec::cdfl}};
+  for (const auto& c : codecs) {
+    fixture::write_file("codec.chd", fixture::chd_image(chd_tracks(), c.codec));
+    Disc d;
+    ASSERT_TRUE(d.open("codec.chd")) << c.name << ": " << last_log_line();
+    expect_same_as_bin(d, c.name);
+    if (c.codec != fixture::ChdCodec::cdfl) EXPECT_GT(chd_rebuilt_sectors(d.chd_handle()), 0u) << c.name;
+  }
+}
+
 TEST(ChdZstd, OneDecodePerHunkForSequentialReads) {
   fixture::write_file("seq.chd", fixture::chd_zstd(chd_tracks()));
   Disc d;

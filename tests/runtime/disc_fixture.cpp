@@ -1,5 +1,12 @@
 #include "disc_fixture.h"
 
+#ifdef _WIN32
+#define FLAC__NO_DLL
+#define LZMA_API_STATIC
+#endif
+#include <FLAC/stream_encoder.h>
+#include <lzma.h>
+#include <zlib.h>
 #include <zstd.h>
 
 #include <cstdio>
@@ -438,9 +445,63 @@ Bytes zstd(const uint8_t* p, size_t n) {
   return out;
 }
 
+Bytes deflate_raw(const uint8_t* p, size_t n) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  Bytes out(deflateBound(&z, uLong(n)));
+  z.next_in = const_cast<uint8_t*>(p);
+  z.avail_in = uInt(n);
+  z.next_out = out.data();
+  z.avail_out = uInt(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// LZMA without a container, as CHD keeps it (lc 3, lp 0, pb 2).
+Bytes lzma_raw(const uint8_t* p, size_t n) {
+  lzma_options_lzma o{};
+  lzma_lzma_preset(&o, 6);
+  o.dict_size = 1 << 14;
+  lzma_filter f[2] = {{LZMA_FILTER_LZMA1, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
+  Bytes out(n + n / 2 + 1024);
+  size_t pos = 0;
+  lzma_raw_buffer_encode(f, nullptr, p, n, out.data(), &pos, out.size());
+  out.resize(pos);
+  return out;
+}
+
+FLAC__StreamEncoderWriteStatus keep_frames(const FLAC__StreamEncoder*, const FLAC__byte b[],
+                                           size_t n, uint32_t samples, uint32_t, void* user) {
+  // Only the frames: the stream header and metadata stay out, as in a CHD.
+  if (samples) static_cast<Bytes*>(user)->insert(static_cast<Bytes*>(user)->end(), b, b + n);
+  return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
+}
+
+// FLAC frames of 16-bit stereo samples read big-endian from the bytes.
+Bytes flac_frames(const uint8_t* p, size_t n) {
+  uint32_t block = uint32_t(n / 4);
+  while (block > 2048) block /= 2;
+  FLAC__StreamEncoder* e = FLAC__stream_encoder_new();
+  FLAC__stream_encoder_set_channels(e, 2);
+  FLAC__stream_encoder_set_bits_per_sample(e, 16);
+  FLAC__stream_encoder_set_sample_rate(e, 44100);
+  FLAC__stream_encoder_set_blocksize(e, block);
+  Bytes out;
+  FLAC__stream_encoder_init_stream(e, keep_frames, nullptr, nullptr, nullptr, &out);
+  std::vector<FLAC__int32> s(n / 2);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = int16_t(uint16_t(p[2 * i] << 8 | p[2 * i + 1]));
+  FLAC__stream_encoder_process_interleaved(e, s.data(), uint32_t(s.size() / 2));
+  FLAC__stream_encoder_finish(e);
+  FLAC__stream_encoder_delete(e);
+  return out;
+}
+
 }  // namespace
 
-Bytes chd_zstd(const std::vector<ChdTrack>& tracks, const std::vector<HunkKind>& kinds_in) {
+Bytes chd_image(const std::vector<ChdTrack>& tracks, ChdCodec codec,
+                const std::vector<HunkKind>& kinds_in) {
   constexpr uint32_t kFrame = 2448, kFrames = 8, kHunk = kFrame * kFrames;
   // Frames: each track's sectors, audio byte-swapped, padded to a multiple of 4.
   Bytes frames;
@@ -470,7 +531,10 @@ Bytes chd_zstd(const std::vector<ChdTrack>& tracks, const std::vector<HunkKind>&
   std::memcpy(file.data(), "MComprHD", 8);
   putbe(file, 8, 124, 4);
   putbe(file, 12, 5, 4);
-  putbe(file, 16, uint32_t('c') << 24 | uint32_t('d') << 16 | uint32_t('z') << 8 | 's', 4);
+  static const char* const tags[] = {"cdzs", "cdzl", "cdlz", "cdfl"};
+  const char* tag = tags[int(codec)];
+  putbe(file, 16, uint32_t(uint8_t(tag[0])) << 24 | uint32_t(uint8_t(tag[1])) << 16 |
+                      uint32_t(uint8_t(tag[2])) << 8 | uint8_t(tag[3]), 4);
   putbe(file, 32, uint64_t(hunks) * kHunk, 8);
   putbe(file, 56, kHunk, 4);
   putbe(file, 60, kFrame, 4);
@@ -517,7 +581,7 @@ Bytes chd_zstd(const std::vector<ChdTrack>& tracks, const std::vector<HunkKind>&
     Bytes sectors, sub, ecc((kFrames + 7) / 8, 0);
     for (uint32_t f = 0; f < kFrames; ++f) {
       Bytes s(hunk + f * kFrame, hunk + f * kFrame + kRaw);
-      if (std::memcmp(s.data(), "\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0", 12) == 0 &&
+      if (codec != ChdCodec::cdfl && std::memcmp(s.data(), "\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0", 12) == 0 &&
           parity_ok(s.data())) {
         ecc[f / 8] |= uint8_t(1u << (f % 8));
         std::memset(s.data(), 0, 12);
@@ -526,12 +590,23 @@ Bytes chd_zstd(const std::vector<ChdTrack>& tracks, const std::vector<HunkKind>&
       sectors.insert(sectors.end(), s.begin(), s.end());
       sub.insert(sub.end(), hunk + f * kFrame + kRaw, hunk + (f + 1) * kFrame);
     }
-    Bytes zs = zstd(sectors.data(), sectors.size()), zsub = zstd(sub.data(), sub.size());
-    Bytes c = ecc;
-    c.push_back(uint8_t(zs.size() >> 8));
-    c.push_back(uint8_t(zs.size()));
-    c.insert(c.end(), zs.begin(), zs.end());
-    c.insert(c.end(), zsub.begin(), zsub.end());
+    Bytes c;
+    if (codec == ChdCodec::cdfl) {
+      // No flags and no length: the subcode starts where the last FLAC frame ends.
+      c = flac_frames(sectors.data(), sectors.size());
+      Bytes zsub = deflate_raw(sub.data(), sub.size());
+      c.insert(c.end(), zsub.begin(), zsub.end());
+    } else {
+      Bytes zs = codec == ChdCodec::cdzs   ? zstd(sectors.data(), sectors.size())
+                 : codec == ChdCodec::cdzl ? deflate_raw(sectors.data(), sectors.size())
+                                           : lzma_raw(sectors.data(), sectors.size());
+      Bytes zsub = codec == ChdCodec::cdzs ? zstd(sub.data(), sub.size()) : deflate_raw(sub.data(), sub.size());
+      c = ecc;
+      c.push_back(uint8_t(zs.size() >> 8));
+      c.push_back(uint8_t(zs.size()));
+      c.insert(c.end(), zs.begin(), zs.end());
+      c.insert(c.end(), zsub.begin(), zsub.end());
+    }
     map.push_back({0, uint32_t(c.size()), file.size(), crc});
     file.insert(file.end(), c.begin(), c.end());
   }

@@ -74,7 +74,14 @@ struct ChdTrack {
 };
 // How a hunk is stored; `self` refers to an earlier equal hunk when there is one.
 enum class HunkKind { codec, uncompressed, self };
-// A CHD (version 5, cdzs) of the tracks; `kinds` (cycled) says how each hunk is stored.
-Bytes chd_zstd(const std::vector<ChdTrack>& tracks, const std::vector<HunkKind>& kinds = {});
+// The CD codecs the writer offers: those chdman writes too, so that a build
+// without chdman (Windows) still reads each, and Zstandard, which it does not.
+enum class ChdCodec { cdzs, cdzl, cdlz, cdfl };
+// A CHD (version 5) of the tracks; `kinds` (cycled) says how each hunk is stored.
+Bytes chd_image(const std::vector<ChdTrack>& tracks, ChdCodec codec,
+                const std::vector<HunkKind>& kinds = {});
+inline Bytes chd_zstd(const std::vector<ChdTrack>& tracks, const std::vector<HunkKind>& kinds = {}) {
+  return chd_image(tracks, ChdCodec::cdzs, kinds);
+}
 
 }  // namespace fixture
