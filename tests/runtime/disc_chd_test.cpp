@@ -297,6 +297,18 @@ TEST(ChdMetadata, LongWordsDoNotOverrunTheirFields) {
   EXPECT_NE(last_log_line().find("no usable track list"), std::string::npos) << last_log_line();
 }
 
+TEST(ChdMetadata, OlderTrackEntriesAreReadToo) {
+  // The same track list under the older tag: no pregaps, no postgaps.
+  Bytes b = fixture::chd_zstd(chd_tracks());
+  for (size_t i = 124; i + 4 < b.size() && i < 2048; ++i)
+    if (std::memcmp(&b[i], "CHT2", 4) == 0) b[i + 3] = 'R';
+  fixture::write_file("chtr.chd", b);
+  Disc d;
+  ASSERT_TRUE(d.open("chtr.chd")) << last_log_line();
+  expect_same_as_bin(d, "CHTR");
+  EXPECT_EQ(d.track_start(3), d.track_list()[2].first);
+}
+
 TEST(ChdApi, ErrorsAndMetadata) {
   chd_file* chd = nullptr;
   EXPECT_EQ(chd_open("absent.chd", CHD_OPEN_READ, nullptr, &chd), CHDERR_FILE_NOT_FOUND);
