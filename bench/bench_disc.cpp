@@ -220,7 +220,7 @@ void BM_RawDecode(benchmark::State& state) {
                      : codec == 2 ? flac_encode(p, hunk)
                                   : [&] {
                                       Bytes o(ZSTD_compressBound(hunk));
-                                      o.resize(ZSTD_compress(o.data(), o.size(), p, hunk, 19));
+                                      o.resize(ZSTD_compress(o.data(), o.size(), p, hunk, 3));
                                       return o;
                                     }());
   }

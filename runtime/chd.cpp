@@ -59,18 +59,30 @@ uint64_t be(const uint8_t* p, int n) {
   return v;
 }
 
-uint16_t crc16(const uint8_t* p, size_t n) {
-  static const auto table = [] {
-    std::vector<uint16_t> t(256);
+// CRC-16 (CCITT polynomial, all ones at the start), eight bytes a step:
+// table k holds a byte's remainder followed by k zero bytes.
+struct Crc16Tables {
+  uint16_t t[8][256];
+  Crc16Tables() {
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i << 8;
       for (int k = 0; k < 8; ++k) c = (c & 0x8000) ? (c << 1) ^ 0x1021 : c << 1;
-      t[i] = uint16_t(c);
+      t[0][i] = uint16_t(c);
     }
-    return t;
-  }();
+    for (int k = 1; k < 8; ++k)
+      for (uint32_t i = 0; i < 256; ++i)
+        t[k][i] = uint16_t(t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 8];
+  }
+};
+
+uint16_t crc16(const uint8_t* p, size_t n) {
+  static const Crc16Tables tables;
+  const auto& t = tables.t;
   uint16_t crc = 0xFFFF;
-  for (size_t i = 0; i < n; ++i) crc = uint16_t(crc << 8) ^ table[(crc >> 8) ^ p[i]];
+  for (; n >= 8; n -= 8, p += 8)
+    crc = t[7][p[0] ^ (crc >> 8)] ^ t[6][p[1] ^ (crc & 0xFF)] ^ t[5][p[2]] ^ t[4][p[3]] ^
+          t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  for (; n; --n, ++p) crc = uint16_t(crc << 8) ^ t[0][(crc >> 8) ^ *p];
   return crc;
 }
 
