@@ -1,4 +1,6 @@
-// Executable loading and switching.
+// Executable loading and switching: the KV-X EXE header, the KVLZ packed
+// block, the boot executable from the disc and the native switch that
+// replaces the game's own loader.
 #pragma once
 #include <csetjmp>
 #include <cstdint>
@@ -11,6 +13,14 @@ struct ExecEntry {
 };
 extern ExecEntry g_exec;
 extern jmp_buf g_exec_jmp;
+extern bool g_exec_armed;
 
+// Reads KVUS_708.13 from the disc, places and unpacks it. Null on success,
+// else why the disc is not the supported one.
+const char* load_boot_exe(uint32_t& entry, uint32_t& gp, uint32_t& unpacked_size,
+                          const char*& module_name);
+// Unpacks the KVLZ block that the code at `entry` points to; its entry
+// address, or 0 when there is no such block (or it would reach outside main RAM).
+uint32_t kvlz_unpack(uint32_t entry, uint32_t* unpacked_size);
 bool is_exec_trampoline(uint32_t address);
 [[noreturn]] void exec_trampoline(CPU* cpu);

@@ -1,8 +1,4 @@
-// Start-up. Disc images and executable loading come next; until then the
-// program only explains itself.
-#include <cstdio>
+// The program's entry: everything happens in tarecomp_main.
+#include "runtime/startup.h"
 
-int main(int, char**) {
-  std::fprintf(stderr, "usage: tarecomp --disc IMAGE\n(disc images cannot be opened by this build yet)\n");
-  return 2;
-}
+int main(int argc, char** argv) { return tarecomp_main(argc, argv); }

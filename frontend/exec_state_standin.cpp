@@ -1,0 +1,4 @@
+// The least per-executable state of the HD front end until it exists: what
+// an executable switch resets.
+void arcade_courses_exec() {}
+void custom_race_exec(const char*) {}

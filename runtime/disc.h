@@ -1,0 +1,61 @@
+// A disc image as raw 2,352-byte sectors numbered from 0, with its track
+// table: a cue sheet with its track files, or a CHD file.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct chd_file;
+
+class Disc {
+ public:
+  struct Track {
+    std::string file;        // track file (cue images)
+    FILE* fp = nullptr;      // open track file (cue images)
+    bool audio = false;
+    uint32_t first = 0;      // first absolute sector
+    uint32_t count = 0;      // sectors the track spans
+    uint32_t index1 = 0;     // absolute sector of INDEX 01
+    uint32_t data_start = 0; // CHD: first sector whose data is stored
+    uint32_t chd_frame = 0;  // CHD: frame holding data_start
+  };
+
+  Disc() = default;
+  ~Disc();
+  Disc(const Disc&) = delete;
+  Disc& operator=(const Disc&) = delete;
+
+  bool open(const std::string& path);
+  void close();
+  bool read_sector(uint32_t sector, uint8_t* buf);
+  uint32_t track_start(int track) const;
+  bool is_audio_at(uint32_t sector) const;
+
+  const std::vector<Track>& track_list() const { return tracks; }
+  uint32_t sector_count() const { return total_sectors; }
+  // The CHD handle, for tests that count hunk reads (null for cue images).
+  chd_file* chd_handle() const { return chd; }
+  // How many hunks have been decoded since the image was opened.
+  uint64_t hunk_reads() const { return hunk_decodes; }
+
+ private:
+  bool open_cue(const std::string& path);
+  bool open_chd(const std::string& path);
+
+  std::vector<Track> tracks;
+  uint32_t total_sectors = 0;
+  chd_file* chd = nullptr;
+  std::vector<uint8_t> hunk_buf;
+  uint32_t cached_hunk = ~0u;
+  uint32_t frames_per_hunk = 0;
+  uint32_t chd_frames = 0;
+  uint64_t hunk_decodes = 0;
+};
+
+extern Disc g_disc;
+
+bool disc_is_chd(const std::string& path);
+
+// The first image in the usual places that holds the supported disc, or "".
+std::string find_disc();

@@ -1,0 +1,90 @@
+// The search for a disc image when none is configured: the starting folder,
+// the program's folder and the two above it, each with its subfolders;
+// names that carry the game's title or catalogue number first.
+#include "runtime/disc.h"
+#include "runtime/iso9660.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#ifdef _WIN32
+#include <cstdlib>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(uint8_t(c)));
+  return s;
+}
+
+// The program file's folder, or empty when the system does not tell.
+fs::path program_folder() {
+#ifdef _WIN32
+  // The C run time's copy of the program path.
+  const wchar_t* p = _wpgmptr;
+  if (!p || !*p) return {};
+  return fs::path(p).parent_path();
+#else
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : p.parent_path();
+#endif
+}
+
+void add_once(std::vector<std::string>& list, const std::string& path) {
+  if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
+}
+
+void scan_folder(const fs::path& folder, std::vector<std::string>& preferred,
+                 std::vector<std::string>& other) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    std::string ext = lower(p.extension().string());
+    if (ext != ".cue" && ext != ".chd") continue;
+    std::string name = lower(p.filename().string());
+    bool named = name.find("torvi ancala") != std::string::npos ||
+                 name.find("torvi_ancala") != std::string::npos ||
+                 name.find("torviancala") != std::string::npos ||
+                 name.find("kvus-70813") != std::string::npos;
+    add_once(named ? preferred : other, p.string());
+  }
+}
+
+}  // namespace
+
+std::string find_disc() {
+  std::vector<fs::path> roots;
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  roots.push_back(ec ? fs::path(".") : cwd);
+  fs::path prog = program_folder();
+  if (!prog.empty()) {
+    roots.push_back(prog);
+    roots.push_back(prog.parent_path());
+    roots.push_back(prog.parent_path().parent_path());
+  }
+  std::vector<std::string> preferred, other;
+  for (const fs::path& root : roots) {
+    std::vector<fs::path> folders{root};
+    fs::directory_iterator it(root, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      std::error_code dir_ec;
+      if (it->is_directory(dir_ec)) folders.push_back(it->path());
+    }
+    ec.clear();
+    for (const fs::path& f : folders) scan_folder(f, preferred, other);
+  }
+  for (const std::string& p : preferred)
+    if (disc_is_torvi_ancala(p)) return p;
+  for (const std::string& p : other)
+    if (disc_is_torvi_ancala(p)) return p;
+  return {};
+}

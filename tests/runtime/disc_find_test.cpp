@@ -1,0 +1,90 @@
+// The disc-image search: where it looks, what it prefers, what it skips.
+#include "disc_test_kit.h"
+#include "runtime/disc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using fixture::Bytes;
+
+namespace {
+
+// Each case runs in an empty folder of its own as the current folder.
+class FindDisc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = fs::current_path();
+    fs::path dir = home / ("find-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    boot = boot_exe();
+  }
+  void TearDown() override { fs::current_path(home); }
+  std::string image(const std::string& dir, const std::string& name, bool good = true) {
+    return write_cue_image(dir, name, good ? &boot : nullptr);
+  }
+  static std::string name_of(const std::string& found) { return fs::path(found).filename().string(); }
+  fs::path home;
+  Bytes boot;
+};
+
+TEST_F(FindDisc, NamedImageInASubfolderComesBeforeAnotherNameAtTheRoot) {
+  image(".", "mydump");
+  image("Games", "Torvi Ancala (USA)");
+  EXPECT_EQ(name_of(find_disc()), "Torvi Ancala (USA).cue");
+}
+
+TEST_F(FindDisc, CatalogueNumberInCapitalsIsPreferred) {
+  image(".", "aaa");
+  image(".", "KVUS-70813");
+  EXPECT_EQ(name_of(find_disc()), "KVUS-70813.cue");
+}
+
+TEST_F(FindDisc, EverySpellingOfTheTitleIsPreferred) {
+  for (const char* n : {"torvi_ancala", "TorviAncala", "Torvi Ancala"}) {
+    fs::remove_all("s");
+    image(".", "aaa");
+    image("s", n);
+    EXPECT_EQ(name_of(find_disc()), std::string(n) + ".cue") << n;
+  }
+}
+
+TEST_F(FindDisc, OtherDiscsAndBrokenSheetsAreSkipped) {
+  image(".", "Torvi Ancala broken", false);  // preferred, but no boot file
+  fs::remove("Torvi Ancala broken.bin");     // and its track is gone
+  image(".", "Torvi Ancala demo", false);     // preferred, another disc
+  image("sub", "zzz");                        // the right disc under another name
+  EXPECT_EQ(name_of(find_disc()), "zzz.cue");
+}
+
+TEST_F(FindDisc, BinFilesAreNeverCandidates) {
+  image(".", "game");
+  fs::remove("game.cue");
+  EXPECT_EQ(find_disc(), "");
+}
+
+TEST_F(FindDisc, TwoLevelsDeepIsNotSearched) {
+  image("a/b", "Torvi Ancala");
+  EXPECT_EQ(find_disc(), "");
+  image("a", "found");
+  EXPECT_EQ(name_of(find_disc()), "found.cue");
+}
+
+TEST_F(FindDisc, ChdImagesAreCandidates) {
+  std::vector<fixture::ChdTrack> t = {
+      {false, fixture::iso_image({{"KVUS_708.13;1", boot}})}};
+  fs::create_directories("img");
+  fixture::write_file("img/game.CHD", fixture::chd_zstd(t));
+  EXPECT_EQ(name_of(find_disc()), "game.CHD");
+}
+
+TEST_F(FindDisc, NothingAcceptableGivesAnEmptyPath) {
+  image(".", "other", false);
+  fixture::write_file("notes.txt", Bytes(10, 'x'));
+  EXPECT_EQ(find_disc(), "");
+}
+
+}  // namespace
