@@ -214,9 +214,37 @@ std::wstring host_quote_argument(const std::wstring& arg) {
   return out;
 }
 
+HostKeyAction host_key_action(HostKeyMsg msg, unsigned key, bool repeat) {
+  constexpr unsigned kTab = 0x09, kEnter = 0x0D, kEsc = 0x1B, kF1 = 0x70, kF11 = 0x7A, kF12 = 0x7B;
+  switch (msg) {
+    case HostKeyMsg::down:
+      if (key == kTab) return HostKeyAction::fast_forward_on;
+      if (key == kEsc || key == kF1) return repeat ? HostKeyAction::none : HostKeyAction::panel_toggle;
+      if (key == kF11) return HostKeyAction::fullscreen_toggle;
+      if (key == kF12) return HostKeyAction::screenshot;
+      break;
+    case HostKeyMsg::up:
+      if (key == kTab) return HostKeyAction::fast_forward_off;
+      break;
+    case HostKeyMsg::sys_down:
+      if (key == kEnter) return HostKeyAction::alt_enter;
+      break;
+  }
+  return HostKeyAction::none;
+}
+
+std::wstring host_absolute_path(const std::wstring& path, const std::wstring& base) {
+  if (path.empty() || base.empty()) return path;
+  if (path[0] == L'\\' || path[0] == L'/') return path;
+  if (path.size() >= 2 && path[1] == L':') return path;
+  std::wstring out = base;
+  if (out.back() != L'\\' && out.back() != L'/') out += L'\\';
+  return out + path;
+}
+
 std::wstring host_restart_command_line(const std::wstring& program,
                                        const std::vector<std::wstring>& args,
-                                       const std::wstring& data_folder) {
+                                       const std::wstring& start_folder) {
   // The program's own name is never unescaped by the parser: quotes alone.
   std::wstring line = L"\"" + program + L"\"";
   for (size_t i = 0; i < args.size(); ++i) {
@@ -227,7 +255,7 @@ std::wstring host_restart_command_line(const std::wstring& program,
     if ((a == L"--data" || a == L"--disc") && i + 1 < args.size()) {
       ++i;
       line += L' ';
-      line += host_quote_argument(a == L"--data" && !data_folder.empty() ? data_folder : args[i]);
+      line += host_quote_argument(host_absolute_path(args[i], start_folder));
     }
   }
   return line;

@@ -98,14 +98,25 @@ void host_client_size(int setting_w, int setting_h, int work_w, int work_h, bool
 // moves past the name returned.
 std::string host_screenshot_path(int32_t& shot_no, bool (*exists)(const char* path));
 
+// What a key message of the window asks for. Keys are Windows virtual-key
+// codes; `repeat` is the auto-repeat bit of a key-down.
+enum class HostKeyMsg { down, up, sys_down };
+enum class HostKeyAction { none, fast_forward_on, fast_forward_off, panel_toggle, fullscreen_toggle,
+                           screenshot, alt_enter };
+HostKeyAction host_key_action(HostKeyMsg msg, unsigned key, bool repeat);
+
 // One argument quoted so that the C run time's command-line parser gives it
 // back unchanged.
 std::wstring host_quote_argument(const std::wstring& arg);
 // The command line of the restarted program: the program, then the arguments
 // of this run (without the program's own name) with every preservation option
-// dropped. The value of --data, when given, becomes `data_folder` (the folder
-// this run works in, so a relative one is not taken twice) unless that is
-// empty. Values of --data and --disc are kept whatever their text.
+// dropped, each argument quoted. Values of --data and --disc are kept whatever
+// their text; relative ones are made absolute against `start_folder` (the
+// folder this run was started in), since the new program starts in the data
+// folder. An empty `start_folder` leaves them as they are.
 std::wstring host_restart_command_line(const std::wstring& program,
                                        const std::vector<std::wstring>& args,
-                                       const std::wstring& data_folder);
+                                       const std::wstring& start_folder);
+// A Windows path made absolute against `base` ("\\x", "/x" and "C:..." are
+// already absolute).
+std::wstring host_absolute_path(const std::wstring& path, const std::wstring& base);

@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+// The portable key table speaks in these codes.
+static_assert(VK_TAB == 0x09 && VK_RETURN == 0x0D && VK_ESCAPE == 0x1B && VK_F1 == 0x70 &&
+              VK_F11 == 0x7A && VK_F12 == 0x7B);
+
 namespace {
 
 const char kClass[] = "TARecomp";
@@ -29,6 +33,15 @@ HWND hwnd = nullptr;
 bool fullscreen = false;
 RECT windowed_rect = {};
 int32_t shot_no = 0;
+
+// The folder the program was started in, read before main enters the data
+// folder: relative --disc and --data values of a restart are taken from it.
+std::wstring current_folder() {
+  wchar_t buf[MAX_PATH];
+  DWORD n = GetCurrentDirectoryW(MAX_PATH, buf);
+  return n > 0 && n < MAX_PATH ? std::wstring(buf, n) : std::wstring();
+}
+const std::wstring start_folder = current_folder();
 
 int64_t qpc_now() {
   LARGE_INTEGER t;
@@ -105,34 +118,35 @@ LRESULT CALLBACK wndproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_KEYDOWN:
-      switch (wp) {
-        case VK_TAB:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN: {
+      HostKeyMsg k = msg == WM_KEYDOWN ? HostKeyMsg::down : msg == WM_KEYUP ? HostKeyMsg::up : HostKeyMsg::sys_down;
+      switch (host_key_action(k, unsigned(wp), (lp >> 30) & 1)) {
+        case HostKeyAction::none:
+          // Esc and F1 held down repeat without toggling again; the rest is Windows'.
+          if (msg == WM_KEYDOWN && (wp == VK_ESCAPE || wp == VK_F1)) return 0;
+          break;
+        case HostKeyAction::fast_forward_on:
           g_host.fast_forward = true;
           return 0;
-        case VK_ESCAPE:
-        case VK_F1:
-          if (!(lp & (1 << 30))) input_keyboard_toggle();  // not on auto-repeat
+        case HostKeyAction::fast_forward_off:
+          g_host.fast_forward = false;
           return 0;
-        case VK_F11:
+        case HostKeyAction::panel_toggle:
+          input_keyboard_toggle();
+          return 0;
+        case HostKeyAction::fullscreen_toggle:
           set_fullscreen(w, !fullscreen, true);
           return 0;
-        case VK_F12:
+        case HostKeyAction::screenshot:
           request_screenshot();
+          return 0;
+        case HostKeyAction::alt_enter:
+          PostMessageA(w, WM_KEYDOWN, VK_F11, 0);  // Alt+Enter acts as F11
           return 0;
       }
       break;
-    case WM_KEYUP:
-      if (wp == VK_TAB) {
-        g_host.fast_forward = false;
-        return 0;
-      }
-      break;
-    case WM_SYSKEYDOWN:
-      if (wp == VK_RETURN) {
-        PostMessageA(w, WM_KEYDOWN, VK_F11, 0);
-        return 0;
-      }
-      break;
+    }
     case WM_DEVICECHANGE:
       hidpad_devices_changed();
       wheel_devices_changed();
@@ -223,12 +237,7 @@ bool host_restart_game() {
   } else {
     return false;
   }
-  std::wstring folder;
-  wchar_t cwd[MAX_PATH];
-  DWORD c = GetCurrentDirectoryW(MAX_PATH, cwd);
-  if (c > 0 && c < MAX_PATH) folder = cwd;
-
-  std::wstring line = host_restart_command_line(path, args, folder);
+  std::wstring line = host_restart_command_line(path, args, start_folder);
   std::vector<wchar_t> buf(line.begin(), line.end());
   buf.push_back(0);
   STARTUPINFOW si = {};

@@ -127,10 +127,15 @@ TEST(HostRestart, CommandLineDropsOnlyThePreservationOptions) {
        {L"--disc", L"--preservation", L"--no-filter"},
        L"",
        L"\"C:\\Games\\TA\\tarecomp.exe\" \"--disc\" \"--preservation\" \"--no-filter\""},
-      {"the data folder becomes the one this run works in",
-       {L"--data", L"ta data", L"--preservation", L"--disc", L"x.cue"},
-       L"C:\\Users\\me\\ta data",
-       L"\"C:\\Games\\TA\\tarecomp.exe\" \"--data\" \"C:\\Users\\me\\ta data\" \"--disc\" \"x.cue\""},
+      {"relative folders are taken from where this run started",
+       {L"--data", L"ta data", L"--preservation", L"--disc", L"discs\\x.cue", L"--no-pgxp"},
+       L"C:\\Users\\me",
+       L"\"C:\\Games\\TA\\tarecomp.exe\" \"--data\" \"C:\\Users\\me\\ta data\" \"--disc\" "
+       L"\"C:\\Users\\me\\discs\\x.cue\" \"--no-pgxp\""},
+      {"absolute values stay as they are",
+       {L"--data", L"D:\\ta", L"--disc", L"\\\\nas\\ta.chd", L"--disc", L"/x.cue"},
+       L"C:\\Users\\me\\",
+       L"\"C:\\Games\\TA\\tarecomp.exe\" \"--data\" \"D:\\ta\" \"--disc\" \"\\\\nas\\ta.chd\" \"--disc\" \"/x.cue\""},
       {"a trailing --data has no value to change",
        {L"--data"},
        L"C:\\d",
@@ -139,6 +144,35 @@ TEST(HostRestart, CommandLineDropsOnlyThePreservationOptions) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(host_restart_command_line(prog, c.args, c.data), c.line) << c.what;
+}
+
+TEST(HostKeys, TheWindowsKeysAndWhatTheyDo) {
+  using M = HostKeyMsg;
+  using A = HostKeyAction;
+  struct Case {
+    const char* what;
+    M msg;
+    unsigned key;
+    bool repeat;
+    A action;
+  };
+  const Case cases[] = {
+      {"Tab down", M::down, 0x09, false, A::fast_forward_on},
+      {"Tab held", M::down, 0x09, true, A::fast_forward_on},
+      {"Tab up", M::up, 0x09, false, A::fast_forward_off},
+      {"Esc", M::down, 0x1B, false, A::panel_toggle},
+      {"Esc held: one toggle only", M::down, 0x1B, true, A::none},
+      {"F1 acts like Esc", M::down, 0x70, false, A::panel_toggle},
+      {"F1 held", M::down, 0x70, true, A::none},
+      {"Esc up", M::up, 0x1B, false, A::none},
+      {"F11", M::down, 0x7A, false, A::fullscreen_toggle},
+      {"F12", M::down, 0x7B, false, A::screenshot},
+      {"Alt+Enter", M::sys_down, 0x0D, false, A::alt_enter},
+      {"Enter alone", M::down, 0x0D, false, A::none},
+      {"Alt+F4 is Windows'", M::sys_down, 0x73, false, A::none},
+      {"another key", M::down, 'A', false, A::none},
+  };
+  for (const Case& c : cases) EXPECT_EQ(int(host_key_action(c.msg, c.key, c.repeat)), int(c.action)) << c.what;
 }
 
 }  // namespace

@@ -139,6 +139,46 @@ TEST(HostWin32DeathTest, APostedCloseQuitsWithCodeZero) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// Starts that enter full screen without writing the setting.
+TEST(HostWin32DeathTest, StartsInFullScreenWhenAskedWithoutSavingIt) {
+  std::filesystem::remove("tarecomp.ini");
+  EXPECT_EXIT(
+      {
+        _putenv_s("QUILLRUN_MODE", "bigpicture");
+        window();
+        bool ok = host_is_fullscreen() && !std::filesystem::exists("tarecomp.ini");
+        std::exit(ok ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        _putenv_s("QUILLRUN_MODE", "bigpicture ");  // not exactly the word
+        window();
+        std::exit(host_is_fullscreen() ? 3 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        config_set_mem("video.fullscreen", "1");
+        window();
+        bool ok = host_is_fullscreen() && !std::filesystem::exists("tarecomp.ini");
+        std::exit(ok ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(HostWin32DeathTest, TheSettingsSizeTheWindowWhenBothArePositive) {
+  EXPECT_EXIT(
+      {
+        config_set_mem("video.window_width", "400");
+        config_set_mem("video.window_height", "300");
+        RECT c;
+        GetClientRect(window(), &c);
+        std::exit(c.right - c.left == 400 && c.bottom - c.top == 300 ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // Closes the error box the failing start shows, as the player would.
 void dismiss_error_box(std::atomic<bool>* stop) {
   for (int i = 0; i < 1000 && !*stop; ++i) {
