@@ -138,7 +138,7 @@ class HostFrameTest : public ::testing::Test {
     headless_virtual_clock() = 0;
     g_motor_strong = g_motor_weak = 0;
   }
-  // The calls of the frame without the pump of the message loop's clock.
+  // The calls of the frame's services and window, in order (the clock's are counted apart).
   static std::vector<std::string> calls() { return sc.calls; }
 };
 
