@@ -1,0 +1,259 @@
+// The game window on Windows: its messages and keys, full screen, the
+// screenshot request, the error box, the restart, and the clock that paces
+// the shared frame work (host_frame.cpp).
+#include "runtime/host.h"
+
+#include "host/config.h"
+#include "host/host_frame.h"
+#include "host/host_window.h"
+#include "host/input_services.h"
+#include "render/renderer_services.h"
+#include "runtime/log.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// The portable key table speaks in these codes.
+static_assert(VK_TAB == 0x09 && VK_RETURN == 0x0D && VK_ESCAPE == 0x1B && VK_F1 == 0x70 &&
+              VK_F11 == 0x7A && VK_F12 == 0x7B);
+
+namespace {
+
+const char kClass[] = "TARecomp";
+const char kTitle[] = "Torvi Ancala Enhanced";
+
+HWND hwnd = nullptr;
+bool fullscreen = false;
+RECT windowed_rect = {};
+int32_t shot_no = 0;
+
+// The folder the program was started in, read before main enters the data
+// folder: relative --disc and --data values of a restart are taken from it.
+std::wstring current_folder() {
+  wchar_t buf[MAX_PATH];
+  DWORD n = GetCurrentDirectoryW(MAX_PATH, buf);
+  return n > 0 && n < MAX_PATH ? std::wstring(buf, n) : std::wstring();
+}
+const std::wstring start_folder = current_folder();
+
+int64_t qpc_now() {
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return t.QuadPart;
+}
+void sleep_ms(int ms) { Sleep(DWORD(ms)); }
+void spin() { YieldProcessor(); }
+
+void pump() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+void set_title(const char* text) {
+  if (hwnd) SetWindowTextA(hwnd, text);
+}
+
+const HostWindowOps ops = {{qpc_now, sleep_ms, spin}, pump, set_title};
+
+void start_clock() {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  g_host.qpf = f.QuadPart;
+  g_host.next_frame = qpc_now();
+}
+
+void set_fullscreen(HWND w, bool on, bool save) {
+  if (on == fullscreen) return;
+  fullscreen = on;
+  if (on) {
+    GetWindowRect(w, &windowed_rect);
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoA(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &mi);
+    SetWindowLongPtrA(w, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+    const RECT& r = mi.rcMonitor;
+    SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED);
+  } else {
+    SetWindowLongPtrA(w, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const RECT& r = windowed_rect;
+    SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_FRAMECHANGED | SWP_NOZORDER);
+  }
+  if (save) config_set("tarecomp.ini", "video", "fullscreen", on ? "1" : "0");
+}
+
+bool path_exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+void request_screenshot() {
+  CreateDirectoryA("screenshots", nullptr);
+  g_capture_path = host_screenshot_path(shot_no, path_exists);
+  g_capture_next = true;
+}
+
+LRESULT CALLBACK wndproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_SIZE:
+      if (wp != SIZE_MINIMIZED) d3d11_resize(LOWORD(lp), HIWORD(lp));
+      return 0;
+    case WM_ACTIVATE:
+      input_set_focus(LOWORD(wp) != WA_INACTIVE);
+      return 0;
+    case WM_CLOSE:
+      g_host.quit = true;  // the window stays; the program ends at the next vertical blank
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lp) == HTCLIENT && fullscreen) {
+        SetCursor(nullptr);
+        return TRUE;
+      }
+      break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN: {
+      HostKeyMsg k = msg == WM_KEYDOWN ? HostKeyMsg::down : msg == WM_KEYUP ? HostKeyMsg::up : HostKeyMsg::sys_down;
+      switch (host_key_action(k, unsigned(wp), (lp >> 30) & 1)) {
+        case HostKeyAction::none:
+          // Esc and F1 held down repeat without toggling again; the rest is Windows'.
+          if (msg == WM_KEYDOWN && (wp == VK_ESCAPE || wp == VK_F1)) return 0;
+          break;
+        case HostKeyAction::fast_forward_on:
+          g_host.fast_forward = true;
+          return 0;
+        case HostKeyAction::fast_forward_off:
+          g_host.fast_forward = false;
+          return 0;
+        case HostKeyAction::panel_toggle:
+          input_keyboard_toggle();
+          return 0;
+        case HostKeyAction::fullscreen_toggle:
+          set_fullscreen(w, !fullscreen, true);
+          return 0;
+        case HostKeyAction::screenshot:
+          request_screenshot();
+          return 0;
+        case HostKeyAction::alt_enter:
+          PostMessageA(w, WM_KEYDOWN, VK_F11, 0);  // Alt+Enter acts as F11
+          return 0;
+      }
+      break;
+    }
+    case WM_DEVICECHANGE:
+      hidpad_devices_changed();
+      wheel_devices_changed();
+      break;
+  }
+  return DefWindowProcA(w, msg, wp, lp);
+}
+
+// Without a window there is nothing to run in: say so and end cleanly.
+[[noreturn]] void window_failed(const char* what) {
+  DWORD err = GetLastError();
+  rt_log(0, "host: cannot %s the game window (error %lu)", what, (unsigned long)err);
+  char text[160];
+  std::snprintf(text, sizeof text, "The game window can't be opened (Windows error %lu).",
+                (unsigned long)err);
+  host_error_box(text);
+  std::exit(1);
+}
+
+void shutdown_input() { input_shutdown(); }
+
+}  // namespace
+
+void host_init(int) {
+  if (hwnd) return;
+  std::atexit(shutdown_input);
+  timeBeginPeriod(1);
+  start_clock();
+
+  HINSTANCE inst = GetModuleHandleA(nullptr);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = wndproc;
+  wc.hInstance = inst;
+  wc.hIcon = LoadIconA(inst, MAKEINTRESOURCEA(1));
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = kClass;
+  if (!RegisterClassA(&wc)) window_failed("register");
+
+  RECT work = {0, 0, 1280, 720};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  int w, h;
+  host_client_size(config_int("video.window_width", 0), config_int("video.window_height", 0),
+                   work.right - work.left, work.bottom - work.top, g_cfg.widescreen != 0, w, h);
+  RECT r = {0, 0, w, h};
+  AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+  HWND made = CreateWindowExA(0, kClass, kTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
+                              CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                              inst, nullptr);
+  if (!made) window_failed("create");
+  hwnd = made;
+
+  RECT client = {};
+  GetClientRect(hwnd, &client);
+  if (Renderer* rd = make_d3d11_renderer(hwnd, client.right - client.left, client.bottom - client.top))
+    g_renderer = rd;
+  else
+    rt_log(0, "host: no Direct3D 11 renderer; the software renderer draws");
+
+  const char* mode = std::getenv("QUILLRUN_MODE");
+  if (config_int("video.fullscreen", 0) != 0 || (mode && std::strcmp(mode, "bigpicture") == 0))
+    set_fullscreen(hwnd, true, false);
+  wheel_init(hwnd);
+}
+
+void host_error_box(const char* text) { MessageBoxA(nullptr, text, kTitle, MB_ICONERROR); }
+
+void host_frame(bool) {
+  if (g_host.qpf <= 0) start_clock();
+  host_frame_run(g_host, ops, g_host_services);
+}
+
+void host_set_fullscreen(bool on) {
+  if (hwnd) set_fullscreen(hwnd, on, true);
+}
+bool host_is_fullscreen() { return fullscreen; }
+
+bool host_restart_game() {
+  wchar_t path[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return false;  // a truncated path would start something else
+
+  std::vector<std::wstring> args;
+  int argc = 0;
+  if (wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    LocalFree(argv);
+  } else {
+    return false;
+  }
+  std::wstring line = host_restart_command_line(path, args, start_folder);
+  std::vector<wchar_t> buf(line.begin(), line.end());
+  buf.push_back(0);
+  STARTUPINFOW si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessW(path, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  g_host.quit = true;
+  return true;
+}
+
+void host_pad_read(int port, uint8_t* buf, int len, int* out_len) {
+  input_pad_report(port, buf, len, out_len);
+}
+
+// For the window's own tests.
+void* host_window_handle() { return hwnd; }
