@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-struct Renderer;
+class Renderer;
 extern Renderer* g_renderer;
 
 // Where the next screenshot is written, and whether one is requested; the

@@ -2,7 +2,6 @@
 // so the host runs without one.
 #include "render/renderer_services.h"
 
-Renderer* g_renderer = nullptr;
 std::string g_capture_path;
 bool g_capture_next = false;
 
