@@ -1,4 +1,10 @@
 // Least stand-in until the HD front end lands: no HD screen is ever up.
 #include "frontend/fe_screen.h"
 
-bool fe_showroom_screen() { return false; }
+namespace {
+bool showroom_answer = false;  // STAND-IN test control, see the header
+}
+
+bool fe_showroom_screen() { return showroom_answer; }
+
+void fe_showroom_standin_answer(bool showroom) { showroom_answer = showroom; }

@@ -42,7 +42,136 @@ size_t read_pos = 0, read_count = 0;
 uint32_t disp_x = 0, disp_y = 0, disp_mode = 0, disp_enabled = 0, dma_dir = 0;
 uint32_t v_start = 16, v_end = 256, odd_field = 0, gpuread_latch = 0;
 
-// ---- Link to the precise-vertex cache, wired when it lands. -----------------
+// ---- Precise positions -------------------------------------------------------
+inline int32_t sext11(uint32_t v) { return int32_t(v << 21) >> 21; }
+
+// A record is believed for a vertex word when it is valid and lies closer than
+// its tolerance to the word's own (offset-free) position.
+bool accepted(const PgxpVert& r, uint32_t word) {
+  return r.valid && std::fabs(r.x - float(sext11(word))) < r.tol &&
+         std::fabs(r.y - float(sext11(word >> 16))) < r.tol;
+}
+
+void set_integer(RVtx& v) {
+  v.px = v.x;
+  v.py = v.y;
+  v.w = 1.0f;
+  v.precise = 0;
+}
+
+// The vertex takes the record's position and depth when it is believed.
+void take_record(RVtx& v, const PgxpVert& r, uint32_t word) {
+  v.tracked = r.tracked;
+  if (accepted(r, word)) {
+    v.px = r.x + float(off_x);
+    v.py = r.y + float(off_y);
+    v.w = r.w;
+    v.precise = 1;
+  } else {
+    set_integer(v);
+  }
+}
+
+// By screen word alone: the newest record of the word.
+void attach_by_word(RVtx& v, uint32_t word) {
+  PgxpVert r = pgxp_lookup_value(word);
+  v.tracked = r.seq != 0;  // every record carries a sequence number; the empty one 0
+  if (v.tracked && accepted(r, word)) {
+    v.px = r.x + float(off_x);
+    v.py = r.y + float(off_y);
+    v.w = r.w;
+    v.precise = 1;
+  } else {
+    set_integer(v);
+  }
+}
+
+constexpr int kMaxCandidates = 6;
+
+// Every path below sets all of a vertex's precise fields, so the lookup by
+// screen word alone that lines make would be wasted here.
+void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v) {
+  // Words the GTE stored at the very address they were read from are the
+  // surest link there is.
+  PgxpVert rec[4];
+  bool hit[4], all_hit = true;
+  for (int k = 0; k < n; ++k) {
+    hit[k] = pgxp_addr_lookup(addrs[k], words[k], &rec[k]);
+    all_hit = all_hit && hit[k];
+  }
+  if (all_hit) {
+    for (int k = 0; k < n; ++k) {
+      v[k].tracked = rec[k].tracked;
+      if (accepted(rec[k], words[k])) {
+        float x = rec[k].x, y = rec[k].y;
+        pgxp_snap(words[k], &x, &y);
+        v[k].px = x + float(off_x);
+        v[k].py = y + float(off_y);
+        v[k].w = rec[k].w;
+        v[k].precise = 1;
+      } else {
+        set_integer(v[k]);
+      }
+    }
+    return;
+  }
+
+  PgxpVert prec[4];
+  bool found[4];
+  pgxp_poly_lookup(words, n, prec, found);
+  bool all_found = true;
+  for (int k = 0; k < n; ++k) {
+    if (hit[k]) prec[k] = rec[k], found[k] = true;
+    all_found = all_found && found[k];
+  }
+  if (all_found) {
+    for (int k = 0; k < n; ++k) take_record(v[k], prec[k], words[k]);
+  } else {
+    // The screen words alone are ambiguous: take, for every corner, the record
+    // made closest in time to the other corners' ones.
+    PgxpVert cand[4][kMaxCandidates];
+    const PgxpVert* lists[4];
+    int counts[4], pick[4];
+    for (int k = 0; k < n; ++k) {
+      lists[k] = cand[k];
+      if (found[k]) {
+        cand[k][0] = prec[k];
+        counts[k] = 1;
+        continue;
+      }
+      int m = pgxp_candidates(words[k], cand[k], kMaxCandidates), valid = 0;
+      for (int i = 0; i < m; ++i) valid += cand[k][i].valid;
+      if (valid > 0 && valid < m) {
+        int kept = 0;
+        for (int i = 0; i < m; ++i)
+          if (cand[k][i].valid) cand[k][kept++] = cand[k][i];
+        m = kept;
+      }
+      counts[k] = m;
+    }
+    pgxp_pick(lists, counts, n, pick);
+    for (int k = 0; k < n; ++k) {
+      if (pick[k] < 0) {
+        v[k].tracked = 0;
+        set_integer(v[k]);
+      } else {
+        take_record(v[k], cand[k][pick[k]], words[k]);
+      }
+    }
+  }
+
+  // Corners shared with neighbouring polygons get one position, so that no
+  // cracks open between them.
+  for (int k = 0; k < n; ++k) {
+    if (!v[k].precise || hit[k]) continue;
+    float x = 0.0f, y = 0.0f;
+    if (pgxp_shared_pos(words[k], v[k].w, &x, &y) != 0) {
+      v[k].px = x + float(off_x);
+      v[k].py = y + float(off_y);
+    }
+  }
+}
+
 // Attaches precise positions to freshly built vertices (x, y set, px, py = x, y,
 // w = 1, precise = tracked = 0). `words` and `addrs` are the vertex words and
 // the guest addresses they were read from, `n` the vertex count.
@@ -50,10 +179,22 @@ uint32_t v_start = 16, v_end = 256, odd_field = 0, gpuread_latch = 0;
 //   kRect:    only w of vertex 0, from an accepted record of its word;
 //   kPolygon: the address pass, the polygon pass with candidates, picking,
 //             snapping and shared positions.
-// TODO(pgxp): attaches nothing until the cache exists.
 enum AttachKind { kLine, kRect, kPolygon };
 void attach_precise(AttachKind kind, int n, const uint32_t* words, const uint32_t* addrs,
-                    RVtx* v) {}
+                    RVtx* v) {
+  switch (kind) {
+    case kLine:
+      for (int k = 0; k < n; ++k) attach_by_word(v[k], words[k]);
+      break;
+    case kRect: {
+      RVtx t = v[0];
+      attach_by_word(t, words[0]);
+      v[0].w = t.precise ? t.w : 1.0f;
+      break;
+    }
+    case kPolygon: attach_polygon(n, words, addrs, v); break;
+  }
+}
 // A new frame generation for the precise records.
 void precise_new_frame() { pgxp_new_frame(); }
 // ------------------------------------------------------------------------------
@@ -63,8 +204,6 @@ Renderer* rend() {
   if (!g_renderer) g_renderer = make_soft_renderer();
   return g_renderer;
 }
-
-inline int32_t sext11(uint32_t v) { return int32_t(v << 21) >> 21; }
 
 RVtx make_vertex(uint32_t word, uint32_t colour) {
   RVtx v{};

@@ -6,6 +6,7 @@
 #include "runtime/gpu.h"
 #include "runtime/mem.h"
 #include "runtime/otsort.h"
+#include "runtime/pgxp.h"
 #include "runtime/renderer.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,7 @@ class GpuTest : public ::testing::Test {
     g_renderer = rec;
     mem_init();
     ot_reset();
+    pgxp_reset();  // no precise records left over from other tests
     g_dma_word_addr = 0;
     gpu_gp1(0x00000000);  // reset
     gpu_gp1(0x02000000);  // interrupt flag off
