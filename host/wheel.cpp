@@ -330,33 +330,45 @@ void wheel_ffb(const WheelFfb& in) {
   }
 
   F *= gain;
-  float M = float(std::clamp(config_int("wheel.min_force", 0), 0, 50)) / 100.0f;
-  if (M > 0 && std::fabs(F) > 0.003f) F = sign(F) * ((1 - M) * std::fabs(F) + M);
+  F = wheel_lift(F, float(std::clamp(config_int("wheel.min_force", 0), 0, 50)) / 100.0f);
 
   if (config_int("wheel.ffb_invert", 0) != 0) F = -F;
   if (config_int("wheel.invert_steering", 0) == 0) F = -F;
   int32_t mag = int32_t(std::lround(std::clamp(F, -1.0f, 1.0f) * 10000.0f));
-  int64_t diff = int64_t(mag) - int64_t(model.sent_constant);
-  if (dev.effect[kEffConstant] && (std::llabs(diff) > 29 || (mag == 0 && model.sent_constant != 0))) {
+  if (dev.effect[kEffConstant] && wheel_constant_due(mag, model.sent_constant)) {
     wheelio_set_constant(mag);
     model.sent_constant = mag;
   }
 
   const float cond[kEffCount] = {0, cs * SP * gain, cd * DA * gain, cf * gain, 0};
   for (WheelEffect e : {kEffSpring, kEffDamper, kEffFriction}) {
-    if (!dev.effect[e] || !(std::fabs(cond[e] - model.sent_cond[e]) >= 0.004f)) continue;
+    if (!dev.effect[e] || !wheel_condition_due(cond[e], model.sent_cond[e])) continue;
     wheelio_set_condition(e, int32_t(std::clamp(cond[e] * 10000.0f, 0.0f, 10000.0f)));
     model.sent_cond[e] = cond[e];
   }
 
   int32_t pm = int32_t(std::lround(std::clamp(P * gain, 0.0f, 1.0f) * 10000.0f));
-  int64_t pdiff = int64_t(pm) - int64_t(model.sent_periodic);
-  if (dev.effect[kEffPeriodic] &&
-      (std::llabs(pdiff) > 59 || (pm == 0 && model.sent_periodic != 0) || period != model.sent_period)) {
+  if (dev.effect[kEffPeriodic] && wheel_periodic_due(pm, model.sent_periodic, period, model.sent_period)) {
     wheelio_set_periodic(pm, period);
     model.sent_periodic = pm;
     model.sent_period = period;
   }
+}
+
+bool wheel_constant_due(int32_t magnitude, int32_t last) {
+  return std::llabs(int64_t(magnitude) - int64_t(last)) > 29 || (magnitude == 0 && last != 0);
+}
+
+bool wheel_condition_due(float value, float last) { return std::fabs(value - last) >= 0.004f; }
+
+bool wheel_periodic_due(int32_t magnitude, int32_t last, int32_t period, int32_t last_period) {
+  return std::llabs(int64_t(magnitude) - int64_t(last)) > 59 || (magnitude == 0 && last != 0) ||
+         period != last_period;
+}
+
+float wheel_lift(float f, float m) {
+  if (m > 0 && std::fabs(f) > 0.003f) return sign(f) * ((1 - m) * std::fabs(f) + m);
+  return f;
 }
 
 void wheel_test_pulse(int direction) {

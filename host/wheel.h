@@ -36,5 +36,14 @@ void wheel_ffb(const WheelFfb& in);
 void wheel_test_pulse(int direction);
 void wheel_shutdown();
 
+// The pieces, for tests. Whether a value is worth sending again after `last`
+// (which may be "never sent").
+bool wheel_constant_due(int32_t magnitude, int32_t last);
+bool wheel_condition_due(float value, float last);
+bool wheel_periodic_due(int32_t magnitude, int32_t last, int32_t period, int32_t last_period);
+// Lifts a force past a geared wheel's dead zone: |f| becomes (1 - m) |f| + m
+// (m the minimum force, 0 .. 0.5) unless it is tiny.
+float wheel_lift(float f, float m);
+
 // Forgets the interface, the device and the force model.
 void wheel_reset_for_tests();
