@@ -83,8 +83,10 @@ const char* kPedalKey[kPedals] = {"wheel.gas_pedal", "wheel.brake_pedal", "wheel
 const char* kPedalAxis[kPedals] = {"wheel.gas_axis", "wheel.brake_axis", "wheel.clutch_axis"};
 const char* kPedalAxisDefault[kPedals] = {"y", "rz", "s0"};
 
-void acquire() {
-  if (!wheelio_acquire()) return;
+// Acquires the device; with force feedback, makes the effects once per device
+// and starts them again (unacquiring stops them).
+bool acquire() {
+  if (!wheelio_acquire()) return false;
   if (dev.has_ffb && !dev.effects_made) {
     wheelio_unacquire();
     wheelio_autocenter_off();
@@ -101,6 +103,7 @@ void acquire() {
       if (dev.effect[e]) wheelio_effect_start(WheelEffect(e));
     forget_sent();
   }
+  return true;
 }
 
 void close_device() {
@@ -192,7 +195,7 @@ void wheel_poll(WheelState& out) {
     if (!dev.open) return;
   }
   if (!wheelio_poll()) {
-    if (!wheelio_acquire()) {
+    if (!acquire()) {
       out.connected = 1;
       out.ffb = dev.has_ffb;
       out.name = dev.name;

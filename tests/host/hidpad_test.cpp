@@ -1,5 +1,6 @@
 #include "tests/host/input_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -510,8 +511,9 @@ TEST_F(HidPadTest, ShortAndForeignReportsAreIgnored) {
 
 TEST_F(HidPadTest, AnOverlongReportIsCut) {
   attach_hapticor_usb();
-  std::vector<uint8_t> big = hapticor_usb(255, 128, 128, 128);
-  big.resize(4096, 0xAA);
+  std::vector<uint8_t> small = hapticor_usb(255, 128, 128, 128);
+  std::vector<uint8_t> big(4096, 0xAA);
+  std::copy(small.begin(), small.end(), big.begin());
   dev().hid_reports.push_back(big);
   EXPECT_FLOAT_EQ(poll().lx, 1.0f);
 }

@@ -1,5 +1,8 @@
 #include "tests/host/input_fixture.h"
 
+#include "runtime/host.h"
+#include "runtime/host_headless.h"
+
 #include <cmath>
 
 namespace {
@@ -462,6 +465,27 @@ TEST_F(InputTest, SuppressedButtonsReadReleasedToTheGameOnly) {
   EXPECT_EQ(r[2], 0xF7);
   input_menu_state(m);
   EXPECT_TRUE(m.accept);
+}
+
+TEST_F(InputTest, TheHeadlessHostAnswersFromTheInputChain) {
+  xpad().buttons = 0x1000;
+  input_poll();
+  uint8_t buf[16];
+  int n = -1;
+  host_pad_read(0, buf, sizeof buf, &n);
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + n), (std::vector<uint8_t>{0x00, 0x73, 0xFF, 0xBF, 0x80, 0x80, 0x80, 0x80}));
+  host_pad_read(1, buf, sizeof buf, &n);
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + n), std::vector<uint8_t>{0xFF});
+  const uint8_t script[4] = {0x00, 0x41, 0x12, 0x34};
+  headless_set_pad(0, script, 4);
+  host_pad_read(0, buf, sizeof buf, &n);
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + n), std::vector<uint8_t>(script, script + 4));
+  headless_set_pad(0, nullptr, 0);  // scripted: no pad
+  host_pad_read(0, buf, sizeof buf, &n);
+  EXPECT_EQ(n, 0);
+  headless_set_pad(0, nullptr, -1);  // the input chain again
+  host_pad_read(0, buf, sizeof buf, &n);
+  EXPECT_EQ(n, 8);
 }
 
 // --- rumble ---

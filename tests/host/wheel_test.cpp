@@ -289,6 +289,19 @@ TEST_F(WheelTest, OtherReadFailuresAcquireAgain) {
   EXPECT_TRUE(poll().connected);
 }
 
+TEST_F(WheelTest, AFailedPollAcquiresAgainAndReads) {
+  attach_wheel(true);
+  poll();
+  clear_calls();
+  dev().wheel_poll_fails = true;
+  wheel_axis(X, 0.5f);
+  WheelState s = poll();
+  EXPECT_TRUE(s.connected);
+  EXPECT_FLOAT_EQ(s.steer_raw, 0.5f);
+  EXPECT_EQ(sent("start").size(), 5u);  // the effects run again
+  EXPECT_TRUE(sent("create").empty());
+}
+
 TEST_F(WheelTest, ALostDeviceStillShowsItsName) {
   attach_wheel(false);
   wheel_axis(X, 0.5f);
