@@ -245,6 +245,8 @@ void input_poll() {
       break;
     }
   }
+  // A pad that comes back gets the current rumble even when it is unchanged.
+  if (st.xi_index < 0) st.sent_left = st.sent_right = st.sent_index = -1;
   hidpad_poll(st.hid);
 
   if (st.xi_index >= 0) {

@@ -67,12 +67,18 @@ void xinput_load() {
 }
 
 // HID
+// The HID class driver refuses a read into a buffer shorter than the
+// device's input report length (a Rumblor 4 over Bluetooth declares far
+// longer reports than the 128 bytes the pad code looks at), so reads go into
+// a buffer of the full length and only its start is handed on.
+constexpr int kReadMax = 4096;
 struct Hid {
   HANDLE h = INVALID_HANDLE_VALUE;
   HANDLE read_event = nullptr, write_event = nullptr;
   OVERLAPPED read_ov{}, write_ov{};
   bool reading = false, writing = false;
-  uint8_t read_buf[128] = {};
+  int in_len = 0;
+  uint8_t read_buf[kReadMax] = {};
   uint8_t write_buf[128] = {};
 };
 Hid hid;
@@ -211,6 +217,7 @@ bool hidio_open(const std::string& path, HidInfo& info) {
   info.in_len = caps.InputReportByteLength;
   info.out_len = caps.OutputReportByteLength;
   hid.h = h;
+  hid.in_len = caps.InputReportByteLength;
   hid.read_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   hid.write_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!hid.read_event || !hid.write_event) {
@@ -242,13 +249,14 @@ void hidio_get_feature(uint8_t id, int len) {
 HidIo hidio_read_start(int len, int* got) {
   *got = 0;
   if (hid.h == INVALID_HANDLE_VALUE) return HidIo::failed;
-  if (len < 1 || len > int(sizeof hid.read_buf)) len = sizeof hid.read_buf;
+  if (len < hid.in_len) len = hid.in_len;
+  if (len < 1 || len > kReadMax) len = kReadMax;
   ResetEvent(hid.read_event);
   hid.read_ov = OVERLAPPED{};
   hid.read_ov.hEvent = hid.read_event;
   DWORD n = 0;
   if (ReadFile(hid.h, hid.read_buf, DWORD(len), &n, &hid.read_ov)) {
-    *got = int(n);
+    *got = int(n > 128 ? 128 : n);
     return HidIo::done;
   }
   if (GetLastError() != ERROR_IO_PENDING) return HidIo::failed;
@@ -262,7 +270,7 @@ HidIo hidio_read_result(int* got) {
   DWORD n = 0;
   if (GetOverlappedResult(hid.h, &hid.read_ov, &n, FALSE)) {
     hid.reading = false;
-    *got = int(n > sizeof hid.read_buf ? sizeof hid.read_buf : n);
+    *got = int(n > 128 ? 128 : n);
     return HidIo::done;
   }
   if (GetLastError() == ERROR_IO_INCOMPLETE) return HidIo::pending;

@@ -517,6 +517,21 @@ TEST_F(InputTest, XInputRumbleIsSentOnChange) {
   EXPECT_EQ(dev().xinput_sent[1].index, 0);
 }
 
+TEST_F(InputTest, APadThatComesBackGetsTheRumbleAgain) {
+  xpad();
+  input_poll();
+  input_set_rumble(1.0f, 0.0f, kTriggerOff, kTriggerOff, 0);
+  dev().xpad_present[0] = false;
+  input_poll();
+  input_set_rumble(1.0f, 0.0f, kTriggerOff, kTriggerOff, 0);
+  EXPECT_EQ(dev().xinput_sent.size(), 1u);  // no pad: nothing to send to
+  dev().xpad_present[0] = true;
+  input_poll();
+  input_set_rumble(1.0f, 0.0f, kTriggerOff, kTriggerOff, 0);
+  ASSERT_EQ(dev().xinput_sent.size(), 2u);  // the same request, for the pad just back
+  EXPECT_EQ(dev().xinput_sent[1].left, 65535);
+}
+
 TEST_F(InputTest, VibrationScalesAndTheBackgroundSilences) {
   g_cfg.vibration = 50;
   xpad();
