@@ -113,11 +113,11 @@ DWORD kAxisOffsets[8] = {DIJOFS_X, DIJOFS_Y, DIJOFS_Z, DIJOFS_RX, DIJOFS_RY, DIJ
                          DIJOFS_SLIDER(1)};
 
 // The common part of every effect: the X axis, Cartesian, infinite, full gain.
-struct EffectSpec {
+struct EffectRecord {
   DWORD axes[1] = {DIJOFS_X};
   LONG direction[1] = {1};
   DIEFFECT eff{};
-  EffectSpec(void* params, DWORD size) {
+  EffectRecord(void* params, DWORD size) {
     eff.dwSize = sizeof eff;
     eff.dwFlags = DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS;
     eff.dwDuration = INFINITE;
@@ -133,7 +133,7 @@ struct EffectSpec {
 
 void set_params(WheelEffect e, void* params, DWORD size) {
   if (!effects[e]) return;
-  EffectSpec s(params, size);
+  EffectRecord s(params, size);
   effects[e]->SetParameters(&s.eff, DIEP_TYPESPECIFICPARAMS);
 }
 
@@ -441,7 +441,7 @@ bool wheelio_effect_create(WheelEffect e) {
     case kEffFriction: guid = &GUID_Friction; params = &cond; size = sizeof cond; break;
     default: guid = &GUID_Sine; params = &periodic; size = sizeof periodic; break;
   }
-  EffectSpec s(params, size);
+  EffectRecord s(params, size);
   if (FAILED(wdev->CreateEffect(*guid, &s.eff, &effects[e], nullptr))) effects[e] = nullptr;
   return effects[e] != nullptr;
 }

@@ -58,14 +58,14 @@ class InputTest : public ::testing::Test {
 };
 
 // A HID pad as the stand-in offers it, and its input reports.
-struct HidPadSpec {
+struct HidPadModel {
   uint16_t product;
   int in_len, out_len;
   std::string path;
 };
 constexpr uint16_t kHapticorId = 0x0CE6, kRumblorId = 0x09CC;
 
-inline void attach_hid(const HidPadSpec& p) {
+inline void attach_hid(const HidPadModel& p) {
   FakeHidDevice d;
   d.path = p.path;
   d.info.vendor = 0x054C;
