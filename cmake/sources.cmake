@@ -68,7 +68,7 @@ endif()
 # Windows libraries the Windows layer calls.
 set(TA_WIN32_LIBS)
 if(WIN32)
-  list(APPEND TA_WIN32_LIBS winmm user32 gdi32 shell32)
+  list(APPEND TA_WIN32_LIBS winmm user32 gdi32 shell32 setupapi hid dinput8 dxguid)
 endif()
 
 set(TA_MAIN_SOURCES ${CMAKE_SOURCE_DIR}/runtime/main.cpp)

@@ -6,6 +6,7 @@
 #include "runtime/host_headless.h"
 
 #include "host/host_frame.h"
+#include "host/input.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,10 +33,13 @@ void start_clock() {
   g_host.next_frame = ops.clock.now();
 }
 
+
+bool pad_scripted[2];
 }  // namespace
 
 void headless_set_pad(int port, const uint8_t* report, int len) {
   if (port < 0 || port > 1) return;
+  pad_scripted[port] = len >= 0;
   pad_len[port] = len < 0 ? 0 : len > 34 ? 34 : len;
   if (pad_len[port]) std::memcpy(pad_report[port], report, pad_len[port]);
 }
@@ -65,6 +69,10 @@ bool host_is_fullscreen() { return false; }
 bool host_restart_game() { return false; }
 
 void host_pad_read(int port, uint8_t* buf, int len, int* out_len) {
+  if (port < 0 || port > 1 || !pad_scripted[port]) {
+    input_pad_report(port, buf, len, out_len);
+    return;
+  }
   int n = (port == 0 || port == 1) ? pad_len[port] : 0;
   if (n > len) n = len;
   if (n > 0) std::memcpy(buf, pad_report[port], n);

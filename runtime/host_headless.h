@@ -5,7 +5,8 @@
 
 struct HostWindowOps;
 
-// From now on host_pad_read answers `port` with these bytes (len 0: no pad).
+// From now on host_pad_read answers `port` with these bytes (len 0: no pad;
+// len below 0: from the input chain again, as when nothing was scripted).
 void headless_set_pad(int port, const uint8_t* report, int len);
 
 // Ticks per second of the headless host's virtual clock.

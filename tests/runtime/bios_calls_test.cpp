@@ -2,6 +2,7 @@
 // event records, interrupt chains, the low-RAM image and unserved calls.
 #include "tests/runtime/bios_fixture.h"
 
+#include "runtime/host_headless.h"
 #include "runtime/log.h"
 
 namespace {
@@ -369,7 +370,9 @@ TEST_F(BiosCalls, PadCalls) {
 }
 
 TEST_F(BiosCalls, PadBuffersFilledFromTheHost) {
-  // the headless host reports no pad: nothing is copied, the buffer stays
+  // no pad in either port: nothing is copied, the buffer stays
+  headless_set_pad(0, nullptr, 0);
+  headless_set_pad(1, nullptr, 0);
   bios(0xB0, 0x15, {C});
   std::memset(g_ram + (C & 0x1FFFFF), 0x3C, 68);
   bios_vblank(&g_cpu);
