@@ -12,7 +12,7 @@ struct PackFile {
 PackFile* file_open_read(const std::string& path) {
   int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.c_str(), -1, nullptr, 0);
   if (n <= 0) return nullptr;
-  std::vector<wchar_t> wide(size_t(n));
+  std::vector<wchar_t> wide(static_cast<size_t>(n));
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.c_str(), -1, wide.data(), n);
   HANDLE h = CreateFileW(wide.data(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);

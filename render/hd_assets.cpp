@@ -259,7 +259,8 @@ bool HdAssets::init(HdTextureSink* sink, const std::string& folder) {
     rt_log(16, "HD assets: %d reference palette means", count);
   }
 
-  rt_log(16, "HD assets: %zu images in %s (%d from texture packs)", images_.size(), folder.c_str(),
+  rt_log(16, "HD assets: %llu images in %s (%d from texture packs)", (unsigned long long)images_.size(),
+         folder.c_str(),
          from_packs);
   enabled_ = !images_.empty();
   return enabled_;

@@ -169,7 +169,8 @@ void HdAssets::prefetch(const std::string& prefix) {
     loader_->wake = true;
   }
   loader_->wake_cv.notify_one();
-  rt_log(16, "HD assets: prefetching %zu images (%s*)", requests.size(), prefix.c_str());
+  rt_log(16, "HD assets: prefetching %llu images (%s*)", (unsigned long long)requests.size(),
+         prefix.c_str());
 }
 
 bool HdAssets::take_decoded(int image) {
