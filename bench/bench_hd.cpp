@@ -115,8 +115,8 @@ struct Store {
   std::vector<uint16_t> vram = std::vector<uint16_t>(1024 * 512);
 
   Store() {
-    rt_log_to("bench_hd.log");
     namespace fs = std::filesystem;
+    rt_log_to((fs::temp_directory_path() / "bench_hd.log").string().c_str());
     fs::path dir = fs::temp_directory_path() / "bench_hd_art";
     fs::remove_all(dir);
     fs::create_directories(dir);

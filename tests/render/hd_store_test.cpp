@@ -177,6 +177,18 @@ TEST_F(Store, RefmeanGivesKeyedImagesTheirMeans) {
   EXPECT_NE(log().find("HD assets: 3 reference palette means"), std::string::npos);
 }
 
+TEST_F(Store, RefmeanLinesLongerThan255CharactersComeInPieces) {
+  png("prog/hd/0123456789abcdef.png");
+  png("prog/hd/fedcba9876543210.png");
+  // The first line's second piece begins with the name: it counts on its own.
+  std::string pad(255 - 1, ' ');
+  write_text("prog/hd/refmean.txt", "x" + pad + "0123456789abcdef 1 2 3\nfedcba9876543210 4 5 6\n");
+  HdAssets a;
+  ASSERT_TRUE(a.init(&sink, "prog/hd/"));  // a trailing separator is the same folder
+  EXPECT_TRUE(a.images()[size_t(a.find_image("0123456789abcdef"))].has_ref_mean);
+  EXPECT_TRUE(a.images()[size_t(a.find_image("fedcba9876543210"))].has_ref_mean);
+}
+
 TEST_F(Store, PreservationKeepsOnlyUiArtAndReadsNoPacks) {
   png("prog/hd/ui_title.png");
   png("prog/hd/race_marker1.png");
