@@ -68,7 +68,18 @@ endif()
 # Windows libraries the Windows layer calls.
 set(TA_WIN32_LIBS)
 if(WIN32)
-  list(APPEND TA_WIN32_LIBS winmm user32 gdi32 shell32 setupapi hid dinput8 dxguid)
+  list(APPEND TA_WIN32_LIBS winmm user32 gdi32 shell32 setupapi hid dinput8 dxguid windowscodecs ole32 uuid)
+endif()
+
+# Libraries the headless layer calls: libpng for the picture codecs on a
+# machine that has it. The cross build has none, so its tests decode no
+# pictures (the Windows layer's own test decodes them through WIC).
+set(TA_HEADLESS_LIBS)
+if(NOT WIN32)
+  find_package(PNG REQUIRED)
+  list(APPEND TA_HEADLESS_LIBS PNG::PNG)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/render/image_decode_headless.cpp
+                              PROPERTIES COMPILE_DEFINITIONS TA_HAVE_LIBPNG)
 endif()
 
 set(TA_MAIN_SOURCES ${CMAKE_SOURCE_DIR}/runtime/main.cpp)
