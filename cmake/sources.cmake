@@ -68,7 +68,7 @@ endif()
 # Windows libraries the Windows layer calls.
 set(TA_WIN32_LIBS)
 if(WIN32)
-  list(APPEND TA_WIN32_LIBS winmm)
+  list(APPEND TA_WIN32_LIBS winmm d3d11 dxgi d3dcompiler)
 endif()
 
 set(TA_MAIN_SOURCES ${CMAKE_SOURCE_DIR}/runtime/main.cpp)
