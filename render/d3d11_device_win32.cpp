@@ -29,6 +29,7 @@ SamplerState lin : register(s0);
 struct VSIn {
   float2 pos : POSITION; float w : TEXCOORD1; float4 col : COLOR; float2 uv : TEXCOORD0;
   uint tex : TEXCOORD2; uint win : TEXCOORD3; uint box : TEXCOORD4;
+  float boxf : TEXCOORD5;  // the same bits as box, read as a float (the sky's view z)
 };
 struct PSIn {
   float4 pos : SV_Position; float4 col : COLOR; float2 uv : TEXCOORD0; float z : TEXCOORD1;
@@ -44,45 +45,38 @@ PSIn vs_main(VSIn i) {
   float cy = 1 - (i.pos.y - vwin.y) / vwin.w * 2;
   o.pos = float4(cx, cy, 0, 1);
   float q = 1.0 / i.w;
-  o.col = i.col * q; o.uv = i.uv * q; o.z = asfloat(i.box) * q; o.q = q;
+  o.col = i.col * q; o.uv = i.uv * q; o.z = i.boxf * q; o.q = q;
   o.tex = i.tex; o.win = i.win; o.box = i.box;
   return o;
 }
 
-uint vram_at(int x, int y) { return vram.Load(int3(x & 1023, y & 511, 0)); }
-
-uint fetch(int2 t, uint tex, uint win) {
-  uint u = (uint)t.x & 255, v = (uint)t.y & 255;
-  uint mx = (win & 31) * 8, my = ((win >> 5) & 31) * 8;
-  uint ox = ((win >> 10) & 31) * 8, oy = ((win >> 15) & 31) * 8;
-  u = (u & ~mx) | (ox & mx);
-  v = (v & ~my) | (oy & my);
-  int px = (int)(tex & 15) * 64, py = (int)((tex >> 4) & 1) * 256;
-  uint depth = (tex >> 5) & 3;
-  int cx = (int)((tex >> 7) & 63) * 16, cy = (int)((tex >> 13) & 511);
-  if (depth == 0) {
-    uint w = vram_at(px + (int)(u / 4), py + (int)v);
-    return vram_at(cx + (int)((w >> (4 * (u & 3))) & 15), cy);
+// Helpers are macros: the compiler some systems carry does not call user functions.
+#define VRAM_AT(x, y) vram.Load(int3((x) & 1023, (y) & 511, 0))
+#define FETCH(out, t, tex, win)                                                   \
+  {                                                                               \
+    uint fu = (uint)(t).x & 255, fv = (uint)(t).y & 255;                          \
+    uint mx = ((win) & 31) * 8, my = (((win) >> 5) & 31) * 8;                     \
+    uint ox = (((win) >> 10) & 31) * 8, oy = (((win) >> 15) & 31) * 8;            \
+    fu = (fu & ~mx) | (ox & mx);                                                  \
+    fv = (fv & ~my) | (oy & my);                                                  \
+    int fpx = (int)((tex) & 15) * 64, fpy = (int)(((tex) >> 4) & 1) * 256;        \
+    uint fdepth = ((tex) >> 5) & 3;                                               \
+    int fcx = (int)(((tex) >> 7) & 63) * 16, fcy = (int)(((tex) >> 13) & 511);    \
+    if (fdepth == 0) {                                                            \
+      uint fw = VRAM_AT(fpx + (int)(fu / 4), fpy + (int)fv);                      \
+      out = VRAM_AT(fcx + (int)((fw >> (4 * (fu & 3))) & 15), fcy);               \
+    } else if (fdepth == 1) {                                                     \
+      uint fw = VRAM_AT(fpx + (int)(fu / 2), fpy + (int)fv);                      \
+      out = VRAM_AT(fcx + (int)((fw >> (8 * (fu & 1))) & 255), fcy);              \
+    } else {                                                                      \
+      out = VRAM_AT(fpx + (int)fu, fpy + (int)fv);                                \
+    }                                                                             \
   }
-  if (depth == 1) {
-    uint w = vram_at(px + (int)(u / 2), py + (int)v);
-    return vram_at(cx + (int)((w >> (8 * (u & 1))) & 255), cy);
-  }
-  return vram_at(px + (int)u, py + (int)v);
-}
-
-bool pass_ok(uint t, uint mode) {
-  if (t == 0) return false;
-  if (mode == 1 && (t & 0x8000) != 0) return false;
-  if (mode == 2 && (t & 0x8000) == 0) return false;
-  return true;
-}
-
-float3 c15(uint t) { return float3(t & 31, (t >> 5) & 31, (t >> 10) & 31) / 31.0; }
-
-int2 clampbox(int2 t, uint box) {
-  return clamp(t, int2(box & 255, (box >> 8) & 255), int2((box >> 16) & 255, box >> 24));
-}
+#define PASS_OK(t, mode) \
+  ((t) != 0 && !((mode) == 1 && ((t) & 0x8000) != 0) && !((mode) == 2 && ((t) & 0x8000) == 0))
+#define C15(t) (float3((t) & 31, ((t) >> 5) & 31, ((t) >> 10) & 31) / 31.0)
+#define CLAMPBOX(t, box) \
+  clamp((t), int2((box) & 255, ((box) >> 8) & 255), int2(((box) >> 16) & 255, (box) >> 24))
 
 float4 ps_main(PSIn i) : SV_Target {
   float w = 1.0 / i.q;
@@ -108,7 +102,7 @@ float4 ps_main(PSIn i) : SV_Target {
     if ((flags & 2) == 0) c.rgb = min(c.rgb * col.rgb * 255.0 / 128.0, c.a);
     return c * k;
   }
-  if (flags & 32) return float4(c15(vram_at((int)floor(uv.x), (int)floor(uv.y))), 1);
+  if (flags & 32) return float4(C15(VRAM_AT((int)floor(uv.x), (int)floor(uv.y))), 1);
   if ((flags & 1) == 0) return float4(col.rgb, i.win == 0xFEC1EA00 ? 0 : 1);
   uint mode = (flags >> 3) & 3;
   bool clampf = (flags & 512) != 0;
@@ -123,18 +117,21 @@ float4 ps_main(PSIn i) : SV_Target {
       float3 acc = 0;
       [unroll] for (int n = 0; n < 4; ++n) {
         int2 o = int2(n & 1, n >> 1);
-        uint tx = fetch(clampbox(b + o, i.box), i.tex, i.win);
+        uint tx;
+        int2 tb = CLAMPBOX(b + o, i.box);
+        FETCH(tx, tb, i.tex, i.win);
         float wt = (o.x ? f.x : 1 - f.x) * (o.y ? f.y : 1 - f.y);
-        if (pass_ok(tx, mode)) { acc += c15(tx) * wt; wsum += wt; }
+        if (PASS_OK(tx, mode)) { acc += C15(tx) * wt; wsum += wt; }
       }
       if (wsum < 0.5) discard;
       rgb = acc / wsum;
     } else {
       int2 t = (int2)floor(uv);
-      if (clampf) t = clampbox(t, i.box);
-      uint tx = fetch(t, i.tex, i.win);
-      if (!pass_ok(tx, mode)) discard;
-      rgb = c15(tx);
+      if (clampf) t = CLAMPBOX(t, i.box);
+      uint tx;
+      FETCH(tx, t, i.tex, i.win);
+      if (!PASS_OK(tx, mode)) discard;
+      rgb = C15(tx);
     }
   } else {
     int nx = clamp((int)ceil(lx), 1, 4), ny = clamp((int)ceil(ly), 1, 4);
@@ -144,9 +141,10 @@ float4 ps_main(PSIn i) : SV_Target {
       for (int b2 = 0; b2 < ny; ++b2) {
         float2 pp = uv + dx * ((a + 0.5) / nx - 0.5) + dy * ((b2 + 0.5) / ny - 0.5);
         int2 t = (int2)floor(pp);
-        if (clampf) t = clampbox(t, i.box);
-        uint tx = fetch(t, i.tex, i.win);
-        if (pass_ok(tx, mode)) { acc += c15(tx); cnt++; }
+        if (clampf) t = CLAMPBOX(t, i.box);
+        uint tx;
+        FETCH(tx, t, i.tex, i.win);
+        if (PASS_OK(tx, mode)) { acc += C15(tx); cnt++; }
       }
     if (cnt * 2 < nx * ny) discard;
     rgb = acc / cnt;
@@ -171,7 +169,7 @@ float4 fs_ps(FsOut i) : SV_Target {
   if (scale.z > 0.5) {
     int px = int(i.uv.x * disp.z), py = int(i.uv.y * disp.w);
     int b = 2 * disp.x + 3 * px, row = disp.y + py;
-    uint w0 = vram_at(b / 2, row), w1 = vram_at(b / 2 + 1, row);
+    uint w0 = VRAM_AT(b / 2, row), w1 = VRAM_AT(b / 2 + 1, row);
     float3 c = (b & 1) == 0 ? float3(w0 & 255, w0 >> 8, w1 & 255)
                             : float3(w0 >> 8, w1 & 255, w1 >> 8);
     return float4(c / 255.0, 1);
@@ -505,15 +503,16 @@ bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y) {
     device->CreatePixelShader(ps->GetBufferPointer(), ps->GetBufferSize(), nullptr, &prim_pixel);
     device->CreateVertexShader(fvs->GetBufferPointer(), fvs->GetBufferSize(), nullptr, &full_vertex);
     device->CreatePixelShader(fps->GetBufferPointer(), fps->GetBufferSize(), nullptr, &full_pixel);
-    const D3D11_INPUT_ELEMENT_DESC el[7] = {
+    const D3D11_INPUT_ELEMENT_DESC el[8] = {
         {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"TEXCOORD", 1, DXGI_FORMAT_R32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 16, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"TEXCOORD", 2, DXGI_FORMAT_R32_UINT, 0, 24, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"TEXCOORD", 3, DXGI_FORMAT_R32_UINT, 0, 28, D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"TEXCOORD", 4, DXGI_FORMAT_R32_UINT, 0, 32, D3D11_INPUT_PER_VERTEX_DATA, 0}};
-    device->CreateInputLayout(el, 7, vs->GetBufferPointer(), vs->GetBufferSize(), &layout);
+        {"TEXCOORD", 4, DXGI_FORMAT_R32_UINT, 0, 32, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 5, DXGI_FORMAT_R32_FLOAT, 0, 32, D3D11_INPUT_PER_VERTEX_DATA, 0}};
+    device->CreateInputLayout(el, 8, vs->GetBufferPointer(), vs->GetBufferSize(), &layout);
   }
   release(vs), release(ps), release(fvs), release(fps);
   if (!compiled) return false;
