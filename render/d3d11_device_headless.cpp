@@ -7,4 +7,8 @@ DrawDevice* d3d11_device_open(void*, int, int, int, int) {
   return nullptr;
 }
 
+DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy, const char*) {
+  return d3d11_device_open(hwnd, w, h, sx, sy);
+}
+
 std::string render_module_dir() { return std::string(); }

@@ -214,7 +214,7 @@ class D3D11Device : public DrawDevice {
     release(back_rtv), release(swap_chain), release(context), release(device);
   }
 
-  bool open(HWND hwnd, int w, int h, int scale_x, int scale_y);
+  bool open(HWND hwnd, int w, int h, int scale_x, int scale_y, const char* source);
 
   void upload_vram(const Rect& r, const uint16_t* vram) override {
     D3D11_BOX b = {UINT(r.x0), UINT(r.y0), 0, UINT(r.x1), UINT(r.y1), 1};
@@ -342,6 +342,7 @@ class D3D11Device : public DrawDevice {
     return SUCCEEDED(hr);
   }
   bool compile(const char* entry, const char* target, ID3DBlob** code);
+  const char* program = kShader;
   void make_blend_states();
 
   int sx = 1, sy = 1, tw = 1024, th = 512, out_w = 0, out_h = 0;
@@ -373,7 +374,7 @@ class D3D11Device : public DrawDevice {
 
 bool D3D11Device::compile(const char* entry, const char* target, ID3DBlob** code) {
   ID3DBlob* err = nullptr;
-  HRESULT hr = D3DCompile(kShader, sizeof kShader - 1, "dd2", nullptr, nullptr, entry, target,
+  HRESULT hr = D3DCompile(program, std::strlen(program), "dd2", nullptr, nullptr, entry, target,
                           0x8000, 0, code, &err);
   if (FAILED(hr)) {
     std::string msg = "?";
@@ -415,7 +416,8 @@ void D3D11Device::make_blend_states() {
   }
 }
 
-bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y) {
+bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y, const char* source) {
+  program = source;
   sx = scale_x, sy = scale_y, tw = 1024 * sx, th = 512 * sy, out_w = w, out_h = h;
   const D3D_FEATURE_LEVEL want = D3D_FEATURE_LEVEL_11_0;
   if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &want, 1,
@@ -545,8 +547,13 @@ bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y) {
 }  // namespace
 
 DrawDevice* d3d11_device_open(void* hwnd, int w, int h, int sx, int sy) {
+  return d3d11_device_open_program(hwnd, w, h, sx, sy, kShader);
+}
+
+DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy,
+                                      const char* source) {
   auto* d = new D3D11Device();
-  if (!d->open(static_cast<HWND>(hwnd), w, h, sx, sy)) {
+  if (!d->open(static_cast<HWND>(hwnd), w, h, sx, sy, source)) {
     delete d;
     return nullptr;
   }

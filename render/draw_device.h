@@ -74,6 +74,10 @@ class DrawDevice {
 // 1024*sx x 512*sy and the compiled shader program. Logs what failed and gives
 // null when any of them cannot be had.
 DrawDevice* d3d11_device_open(void* hwnd, int w, int h, int sx, int sy);
+// The same with another shader program (tests of the device on systems whose
+// compiler takes only part of the language).
+DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy,
+                                      const char* source);
 
 // The folder the program file lies in, with its last separator; empty when unknown.
 std::string render_module_dir();
