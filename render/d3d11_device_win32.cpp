@@ -29,7 +29,6 @@ SamplerState lin : register(s0);
 struct VSIn {
   float2 pos : POSITION; float w : TEXCOORD1; float4 col : COLOR; float2 uv : TEXCOORD0;
   uint tex : TEXCOORD2; uint win : TEXCOORD3; uint box : TEXCOORD4;
-  float boxf : TEXCOORD5;  // the same bits as box, read as a float (the sky's view z)
 };
 struct PSIn {
   float4 pos : SV_Position; float4 col : COLOR; float2 uv : TEXCOORD0; float z : TEXCOORD1;
@@ -45,7 +44,7 @@ PSIn vs_main(VSIn i) {
   float cy = 1 - (i.pos.y - vwin.y) / vwin.w * 2;
   o.pos = float4(cx, cy, 0, 1);
   float q = 1.0 / i.w;
-  o.col = i.col * q; o.uv = i.uv * q; o.z = i.boxf * q; o.q = q;
+  o.col = i.col * q; o.uv = i.uv * q; o.z = asfloat(i.box) * q; o.q = q;
   o.tex = i.tex; o.win = i.win; o.box = i.box;
   return o;
 }
@@ -505,16 +504,15 @@ bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y, const 
     device->CreatePixelShader(ps->GetBufferPointer(), ps->GetBufferSize(), nullptr, &prim_pixel);
     device->CreateVertexShader(fvs->GetBufferPointer(), fvs->GetBufferSize(), nullptr, &full_vertex);
     device->CreatePixelShader(fps->GetBufferPointer(), fps->GetBufferSize(), nullptr, &full_pixel);
-    const D3D11_INPUT_ELEMENT_DESC el[8] = {
+    const D3D11_INPUT_ELEMENT_DESC el[7] = {
         {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"TEXCOORD", 1, DXGI_FORMAT_R32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 16, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"TEXCOORD", 2, DXGI_FORMAT_R32_UINT, 0, 24, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"TEXCOORD", 3, DXGI_FORMAT_R32_UINT, 0, 28, D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"TEXCOORD", 4, DXGI_FORMAT_R32_UINT, 0, 32, D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"TEXCOORD", 5, DXGI_FORMAT_R32_FLOAT, 0, 32, D3D11_INPUT_PER_VERTEX_DATA, 0}};
-    device->CreateInputLayout(el, 8, vs->GetBufferPointer(), vs->GetBufferSize(), &layout);
+        {"TEXCOORD", 4, DXGI_FORMAT_R32_UINT, 0, 32, D3D11_INPUT_PER_VERTEX_DATA, 0}};
+    device->CreateInputLayout(el, 7, vs->GetBufferPointer(), vs->GetBufferSize(), &layout);
   }
   release(vs), release(ps), release(fvs), release(fps);
   if (!compiled) return false;

@@ -13,7 +13,7 @@ Texture2D<float4> rt : register(t1);
 SamplerState lin : register(s0);
 struct VSIn {
   float2 pos : POSITION; float w : TEXCOORD1; float4 col : COLOR; float2 uv : TEXCOORD0;
-  uint tex : TEXCOORD2; uint win : TEXCOORD3; uint box : TEXCOORD4; float boxf : TEXCOORD5;
+  uint tex : TEXCOORD2; uint win : TEXCOORD3; uint box : TEXCOORD4;
 };
 struct PSIn {
   float4 pos : SV_Position; float4 col : COLOR; float2 uv : TEXCOORD0; float q : TEXCOORD2;
