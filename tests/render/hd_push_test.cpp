@@ -113,3 +113,71 @@ TEST_F(HdPushTest, SideStripsOnlyAtTheRegionEdgesAndOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+class PadArt : public OneHit {
+ public:
+  HdImage named(const std::string& n) override { return n == "ui_pad_xbox" ? &image : nullptr; }
+};
+
+TEST_F(RendererTest, ControllerPictureIsReplacedByTheHdPad) {
+  delete d->art;
+  auto* art = new PadArt();
+  d->art = art;
+  d->pad_seen_now = 1;  // the game's controller picture was matched last frame
+  RState flat = area_state();
+  flat.precise = 1;
+  RVtx body[3] = {rv(100, 100), rv(236, 100), rv(100, 200)};
+  RVtx body2[3] = {rv(236, 100), rv(236, 200), rv(100, 200)};
+  d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});  // pad_seen from last frame: nothing yet
+  d->pad_seen_now = 1;
+  d->prims = 1;
+  d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+  ASSERT_EQ(d->pad_seen, 1);
+  // This frame: the untextured parts give the box, and are not drawn.
+  d->triangle(body, flat);
+  d->triangle(body2, flat);
+  EXPECT_TRUE(d->verts.empty());
+  EXPECT_EQ(d->gte_prims, 2);
+  d->pad_seen_now = 1;
+  d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+  ASSERT_EQ(d->pad_box_valid[0], 1);
+  EXPECT_FLOAT_EQ(d->pad_box[0][2], 236.0f);
+  // Next frame: a textured part inside the box at the picture's depth draws the HD pad once.
+  RState tex = flat;
+  tex.textured = 1, tex.perspective = 1;
+  RVtx part[3] = {rv(120, 120), rv(140, 120), rv(120, 140)};
+  for (RVtx& v : part) v.w = 200.0f;
+  d->triangle(part, tex);
+  d->triangle(part, tex);
+  ASSERT_EQ(d->verts.size(), 6u);
+  EXPECT_EQ(d->batches[0].image, &art->image);
+  EXPECT_EQ(d->batches[0].kind, 5);
+  // s' = 1.04 x min(136 / 136, 100 / 100): 141.44 x 104 around (168, 150).
+  EXPECT_FLOAT_EQ(d->verts[0].x, 168.0f - 68.0f * 1.04f);
+  EXPECT_FLOAT_EQ(d->verts[4].y, 150.0f + 50.0f * 1.04f);
+  // Out of the depth range: the game's own triangle is drawn.
+  for (RVtx& v : part) v.w = 240.0f;
+  d->triangle(part, tex);
+  EXPECT_EQ(d->verts.size(), 6u + 3u);
+}
+
+TEST_F(RendererTest, SupersampledLayerGetsEveryBatchWithMappedScissors) {
+  d->ss_active = 1;
+  d->ss_x = 0, d->ss_y = 0, d->ss_w = 320, d->ss_h = 240;
+  d->ss_px_w = 640, d->ss_px_h = 480;
+  d->ss_scale_x = d->ss_scale_y = 2.0f;
+  HwVtx t[3] = {hv(0, 0), hv(4, 0), hv(0, 4)};
+  d->push(t, 3, 0, Scissor{0, 0, 160, 120}, nullptr);
+  d->push(t, 3, 1, Scissor{400, 0, 500, 100}, nullptr);  // beside the layer: not drawn there
+  d->flush();
+  ASSERT_EQ(dev->draws.size(), 2u);
+  EXPECT_FALSE(dev->draws[0].layer);
+  EXPECT_EQ(dev->draws[0].calls.size(), 2u);
+  ASSERT_TRUE(dev->draws[1].layer);
+  ASSERT_EQ(dev->draws[1].calls.size(), 1u);
+  EXPECT_EQ(dev->draws[1].calls[0].scissor, (Scissor{0, 0, 320, 240}));
+}
+
+}  // namespace
