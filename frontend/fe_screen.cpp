@@ -8,3 +8,6 @@ bool showroom_answer = false;  // STAND-IN test control, see the header
 bool fe_showroom_screen() { return showroom_answer; }
 
 void fe_showroom_standin_answer(bool showroom) { showroom_answer = showroom; }
+int fe_screen() { return 0; }
+void fe_note_upload(int, int) {}
+void fe_frame_done() {}

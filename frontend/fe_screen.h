@@ -1,8 +1,14 @@
-// What the run time asks of the HD front end about the current screen.
+// What the run time and the renderer ask of the HD front end about the current screen.
 #pragma once
 
 // The current HD screen shows the game's 3D car showroom.
 bool fe_showroom_screen();
+// The HD front-end screen that replaces the game's picture this frame (0: none).
+int fe_screen();
+// Told of every video-memory upload's size.
+void fe_note_upload(int w, int h);
+// The frame the game drew has ended.
+void fe_frame_done();
 
 // STAND-IN test control, goes with the stand-in: what fe_showroom_screen
 // answers (false at start). Tests only.

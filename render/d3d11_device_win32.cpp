@@ -1,0 +1,568 @@
+// The Direct3D 11 drawing device: device, flip-discard swap chain, the
+// VRAM-shaped target, the GPU copy of video memory and the shader program the
+// program carries, compiled at run time. Decisions live in the portable
+// renderer; this file only carries them out.
+#include <windows.h>
+#include <d3d11.h>
+#include <d3dcompiler.h>
+#include <dxgi1_2.h>
+
+#include <cfloat>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "render/draw_device.h"
+#include "runtime/log.h"
+
+namespace {
+
+const char kShader[] = R"HLSL(
+cbuffer Present : register(b0) { float4 src_rect; int4 disp; float4 scale; };
+cbuffer Window : register(b1) { float4 vwin; };
+Texture2D<uint> vram : register(t0);
+Texture2D<float4> rt : register(t1);
+Texture2D<float> font : register(t2);
+Texture2D<float4> hdtex : register(t3);
+SamplerState lin : register(s0);
+
+struct VSIn {
+  float2 pos : POSITION; float w : TEXCOORD1; float4 col : COLOR; float2 uv : TEXCOORD0;
+  uint tex : TEXCOORD2; uint win : TEXCOORD3; uint box : TEXCOORD4;
+};
+struct PSIn {
+  float4 pos : SV_Position; float4 col : COLOR; float2 uv : TEXCOORD0; float z : TEXCOORD1;
+  float q : TEXCOORD2; nointerpolation uint tex : TEXCOORD3; nointerpolation uint win : TEXCOORD4;
+  nointerpolation uint box : TEXCOORD5;
+};
+
+// Positions reach the rasteriser as the vertex carries them; the perspective
+// divide happens per pixel so that triangles with different w share corners exactly.
+PSIn vs_main(VSIn i) {
+  PSIn o;
+  float cx = (i.pos.x - vwin.x) / vwin.z * 2 - 1;
+  float cy = 1 - (i.pos.y - vwin.y) / vwin.w * 2;
+  o.pos = float4(cx, cy, 0, 1);
+  float q = 1.0 / i.w;
+  o.col = i.col * q; o.uv = i.uv * q; o.z = asfloat(i.box) * q; o.q = q;
+  o.tex = i.tex; o.win = i.win; o.box = i.box;
+  return o;
+}
+
+// Helpers are macros: the compiler some systems carry does not call user functions.
+#define VRAM_AT(x, y) vram.Load(int3((x) & 1023, (y) & 511, 0))
+#define FETCH(out, t, tex, win)                                                   \
+  {                                                                               \
+    uint fu = (uint)(t).x & 255, fv = (uint)(t).y & 255;                          \
+    uint mx = ((win) & 31) * 8, my = (((win) >> 5) & 31) * 8;                     \
+    uint ox = (((win) >> 10) & 31) * 8, oy = (((win) >> 15) & 31) * 8;            \
+    fu = (fu & ~mx) | (ox & mx);                                                  \
+    fv = (fv & ~my) | (oy & my);                                                  \
+    int fpx = (int)((tex) & 15) * 64, fpy = (int)(((tex) >> 4) & 1) * 256;        \
+    uint fdepth = ((tex) >> 5) & 3;                                               \
+    int fcx = (int)(((tex) >> 7) & 63) * 16, fcy = (int)(((tex) >> 13) & 511);    \
+    if (fdepth == 0) {                                                            \
+      uint fw = VRAM_AT(fpx + (int)(fu / 4), fpy + (int)fv);                      \
+      out = VRAM_AT(fcx + (int)((fw >> (4 * (fu & 3))) & 15), fcy);               \
+    } else if (fdepth == 1) {                                                     \
+      uint fw = VRAM_AT(fpx + (int)(fu / 2), fpy + (int)fv);                      \
+      out = VRAM_AT(fcx + (int)((fw >> (8 * (fu & 1))) & 255), fcy);              \
+    } else {                                                                      \
+      out = VRAM_AT(fpx + (int)fu, fpy + (int)fv);                                \
+    }                                                                             \
+  }
+#define PASS_OK(t, mode) \
+  ((t) != 0 && !((mode) == 1 && ((t) & 0x8000) != 0) && !((mode) == 2 && ((t) & 0x8000) == 0))
+#define C15(t) (float3((t) & 31, ((t) >> 5) & 31, ((t) >> 10) & 31) / 31.0)
+#define CLAMPBOX(t, box) \
+  clamp((t), int2((box) & 255, ((box) >> 8) & 255), int2(((box) >> 16) & 255, (box) >> 24))
+
+float4 ps_main(PSIn i) : SV_Target {
+  float w = 1.0 / i.q;
+  float4 col = i.col * w;
+  float2 uv = i.uv * w;
+  float z = i.z * w;
+  float2 dx = ddx(uv), dy = ddy(uv);
+  uint flags = i.tex >> 22;
+  float k = i.win == 1 ? 0.5 : (i.win == 4 ? 0.25 : 1.0);
+  if (flags & 128) {
+    float a = font.SampleGrad(lin, uv, dx, dy) * col.a;
+    return float4(col.rgb * a * k, a * k);
+  }
+  if ((flags & 256) && i.win == 8) {
+    float3 d = normalize(float3(uv, z));
+    float2 st = float2(atan2(d.x, d.z) * 0.15915494 + 0.5,
+                       saturate(acos(clamp(d.y, -1, 1)) * 0.57295780));
+    return float4(hdtex.SampleLevel(lin, st, 0).rgb, 1);
+  }
+  if (flags & 256) {
+    float4 c = hdtex.SampleGrad(lin, uv, dx, dy);
+    if (c.a < 1.0 / 255.0) discard;
+    if ((flags & 2) == 0) c.rgb = min(c.rgb * col.rgb * 255.0 / 128.0, c.a);
+    return c * k;
+  }
+  if (flags & 32) return float4(C15(VRAM_AT((int)floor(uv.x), (int)floor(uv.y))), 1);
+  if ((flags & 1) == 0) return float4(col.rgb, i.win == 0xFEC1EA00 ? 0 : 1);
+  uint mode = (flags >> 3) & 3;
+  bool clampf = (flags & 512) != 0;
+  float lx = length(dx), ly = length(dy);
+  float3 rgb = 0;
+  if (max(lx, ly) <= 1.5) {
+    if (flags & 64) {
+      float2 p = uv - 0.5;
+      float2 f = frac(p);
+      int2 b = (int2)floor(p);
+      float wsum = 0;
+      float3 acc = 0;
+      [unroll] for (int n = 0; n < 4; ++n) {
+        int2 o = int2(n & 1, n >> 1);
+        uint tx;
+        int2 tb = CLAMPBOX(b + o, i.box);
+        FETCH(tx, tb, i.tex, i.win);
+        float wt = (o.x ? f.x : 1 - f.x) * (o.y ? f.y : 1 - f.y);
+        if (PASS_OK(tx, mode)) { acc += C15(tx) * wt; wsum += wt; }
+      }
+      if (wsum < 0.5) discard;
+      rgb = acc / wsum;
+    } else {
+      int2 t = (int2)floor(uv);
+      if (clampf) t = CLAMPBOX(t, i.box);
+      uint tx;
+      FETCH(tx, t, i.tex, i.win);
+      if (!PASS_OK(tx, mode)) discard;
+      rgb = C15(tx);
+    }
+  } else {
+    int nx = clamp((int)ceil(lx), 1, 4), ny = clamp((int)ceil(ly), 1, 4);
+    float3 acc = 0;
+    int cnt = 0;
+    for (int a = 0; a < nx; ++a)
+      for (int b2 = 0; b2 < ny; ++b2) {
+        float2 pp = uv + dx * ((a + 0.5) / nx - 0.5) + dy * ((b2 + 0.5) / ny - 0.5);
+        int2 t = (int2)floor(pp);
+        if (clampf) t = CLAMPBOX(t, i.box);
+        uint tx;
+        FETCH(tx, t, i.tex, i.win);
+        if (PASS_OK(tx, mode)) { acc += C15(tx); cnt++; }
+      }
+    if (cnt * 2 < nx * ny) discard;
+    rgb = acc / cnt;
+  }
+  if ((flags & 2) == 0) rgb = saturate(rgb * col.rgb * 255.0 / 128.0);
+  return float4(rgb, 1);
+}
+
+struct FsOut { float4 pos : SV_Position; float2 uv : TEXCOORD0; };
+
+FsOut fs_vs(uint id : SV_VertexID) {
+  FsOut o;
+  float2 p = float2((id << 1) & 2, id & 2);
+  o.pos = float4(p.x * 2 - 1, 1 - p.y * 2, 0, 1);
+  o.uv = p;
+  return o;
+}
+
+float4 fs_ps(FsOut i) : SV_Target {
+  float2 uv = src_rect.xy + (src_rect.zw - src_rect.xy) * i.uv;
+  float2 f = abs(ddx(uv)) + abs(ddy(uv));
+  if (scale.z > 0.5) {
+    int px = int(i.uv.x * disp.z), py = int(i.uv.y * disp.w);
+    int b = 2 * disp.x + 3 * px, row = disp.y + py;
+    uint w0 = VRAM_AT(b / 2, row), w1 = VRAM_AT(b / 2 + 1, row);
+    float3 c = (b & 1) == 0 ? float3(w0 & 255, w0 >> 8, w1 & 255)
+                            : float3(w0 >> 8, w1 & 255, w1 >> 8);
+    return float4(c / 255.0, 1);
+  }
+  if (scale.w > 0.5) {
+    uint tw, th;
+    rt.GetDimensions(tw, th);
+    float2 ft = f * float2(tw, th);
+    int nx = clamp((int)ceil(ft.x), 1, 4), ny = clamp((int)ceil(ft.y), 1, 4);
+    float4 acc = 0;
+    for (int a = 0; a < nx; ++a)
+      for (int b2 = 0; b2 < ny; ++b2)
+        acc += rt.SampleLevel(lin, uv + f * float2((a + 0.5) / nx - 0.5, (b2 + 0.5) / ny - 0.5), 0);
+    return acc / (nx * ny);
+  }
+  return float4(rt.SampleLevel(lin, uv, 0).rgb, 1);
+}
+)HLSL";
+
+template <class T>
+void release(T*& p) {
+  if (p) p->Release();
+  p = nullptr;
+}
+
+struct PresentCB {
+  float src_rect[4];
+  int32_t disp[4];
+  float scale[4];
+};
+static_assert(sizeof(PresentCB) == 48, "Present constant buffer is 48 bytes");
+
+class D3D11Device : public DrawDevice {
+ public:
+  ~D3D11Device() override {
+    for (auto*& b : blend) release(b);
+    release(raster), release(sampler), release(layout);
+    release(prim_vertex), release(prim_pixel), release(full_vertex), release(full_pixel);
+    release(white_srv), release(white_tex), release(vertex_buf), release(present_cb);
+    release(window_cb), release(ss_window_cb), release(vram_srv), release(vram_tex);
+    release(scratch_tex), release(target_srv), release(target_rtv), release(target_tex);
+    release(back_rtv), release(swap_chain), release(context), release(device);
+  }
+
+  bool open(HWND hwnd, int w, int h, int scale_x, int scale_y, const char* source);
+
+  void upload_vram(const Rect& r, const uint16_t* vram) override {
+    D3D11_BOX b = {UINT(r.x0), UINT(r.y0), 0, UINT(r.x1), UINT(r.y1), 1};
+    context->UpdateSubresource(vram_tex, 0, &b, vram + r.y0 * 1024 + r.x0, 2048, 0);
+  }
+
+  void draw(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls,
+            bool layer) override {
+    if (layer || verts.empty()) return;  // the supersampled layer is made by the composition
+    D3D11_MAPPED_SUBRESOURCE m;
+    if (FAILED(context->Map(vertex_buf, 0, D3D11_MAP_WRITE_DISCARD, 0, &m))) return;
+    std::memcpy(m.pData, verts.data(), verts.size() * sizeof(HwVtx));
+    context->Unmap(vertex_buf, 0);
+    UINT stride = sizeof(HwVtx), offset = 0;
+    context->IASetInputLayout(layout);
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    context->IASetVertexBuffers(0, 1, &vertex_buf, &stride, &offset);
+    context->VSSetShader(prim_vertex, nullptr, 0);
+    context->VSSetConstantBuffers(1, 1, &window_cb);
+    context->PSSetShader(prim_pixel, nullptr, 0);
+    ID3D11ShaderResourceView* srvs[3] = {vram_srv, nullptr, nullptr};
+    context->PSSetShaderResources(0, 3, srvs);
+    context->PSSetSamplers(0, 1, &sampler);
+    context->RSSetState(raster);
+    D3D11_VIEWPORT vp = {0, 0, float(tw), float(th), 0, 1};
+    context->RSSetViewports(1, &vp);
+    context->OMSetRenderTargets(1, &target_rtv, nullptr);
+    ID3D11ShaderResourceView* bound = nullptr;
+    for (const DrawCall& c : calls) {
+      auto* img = static_cast<ID3D11ShaderResourceView*>(c.image);
+      if (img != bound) {
+        context->PSSetShaderResources(3, 1, &img);
+        bound = img;
+      }
+      const float f[4] = {c.factor, c.factor, c.factor, c.factor};
+      context->OMSetBlendState(blend[c.blend], f, 0xFFFFFFFFu);
+      D3D11_RECT sc = {c.scissor.left, c.scissor.top, c.scissor.right, c.scissor.bottom};
+      context->RSSetScissorRects(1, &sc);
+      context->Draw(UINT(c.count), UINT(c.first));
+    }
+    if (bound) {
+      ID3D11ShaderResourceView* none = nullptr;
+      context->PSSetShaderResources(3, 1, &none);
+    }
+  }
+
+  void copy_target(int sx, int sy, int w, int h, int dx, int dy) override {
+    D3D11_BOX b = {UINT(sx), UINT(sy), 0, UINT(sx + w), UINT(sy + h), 1};
+    context->CopySubresourceRegion(scratch_tex, 0, UINT(sx), UINT(sy), 0, target_tex, 0, &b);
+    context->CopySubresourceRegion(target_tex, 0, UINT(dx), UINT(dy), 0, scratch_tex, 0, &b);
+  }
+
+  void resize(int w, int h) override {
+    out_w = w, out_h = h;
+    context->OMSetRenderTargets(0, nullptr, nullptr);
+    release(back_rtv);
+    swap_chain->ResizeBuffers(0, UINT(w), UINT(h), DXGI_FORMAT_UNKNOWN, 0);
+    make_back_rtv();
+  }
+
+  void show(const float src_rect[4]) override {
+    D3D11_MAPPED_SUBRESOURCE m;
+    if (SUCCEEDED(context->Map(present_cb, 0, D3D11_MAP_WRITE_DISCARD, 0, &m))) {
+      PresentCB p = {};
+      std::memcpy(p.src_rect, src_rect, sizeof p.src_rect);
+      p.scale[0] = float(sx), p.scale[1] = float(sy);
+      std::memcpy(m.pData, &p, sizeof p);
+      context->Unmap(present_cb, 0);
+    }
+    context->OMSetRenderTargets(1, &back_rtv, nullptr);
+    D3D11_VIEWPORT vp = {0, 0, float(out_w), float(out_h), 0, 1};
+    context->RSSetViewports(1, &vp);
+    D3D11_RECT sc = {0, 0, out_w, out_h};
+    context->RSSetScissorRects(1, &sc);
+    context->RSSetState(raster);
+    context->OMSetBlendState(blend[0], nullptr, 0xFFFFFFFFu);
+    context->IASetInputLayout(nullptr);
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    context->VSSetShader(full_vertex, nullptr, 0);
+    context->PSSetShader(full_pixel, nullptr, 0);
+    context->PSSetConstantBuffers(0, 1, &present_cb);
+    ID3D11ShaderResourceView* srvs[2] = {vram_srv, target_srv};
+    context->PSSetShaderResources(0, 2, srvs);
+    context->PSSetSamplers(0, 1, &sampler);
+    context->Draw(3, 0);
+    ID3D11ShaderResourceView* none[2] = {nullptr, nullptr};
+    context->PSSetShaderResources(0, 2, none);
+    swap_chain->Present(0, 0);
+  }
+
+  bool read_target(std::vector<uint32_t>& px, int& w, int& h) override {
+    D3D11_TEXTURE2D_DESC d;
+    target_tex->GetDesc(&d);
+    d.Usage = D3D11_USAGE_STAGING;
+    d.BindFlags = 0;
+    d.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    ID3D11Texture2D* staging = nullptr;
+    if (FAILED(device->CreateTexture2D(&d, nullptr, &staging))) return false;
+    context->CopyResource(staging, target_tex);
+    D3D11_MAPPED_SUBRESOURCE m;
+    bool got = SUCCEEDED(context->Map(staging, 0, D3D11_MAP_READ, 0, &m));
+    if (got) {
+      w = int(d.Width), h = int(d.Height);
+      px.resize(size_t(w) * size_t(h));
+      for (int y = 0; y < h; ++y)
+        std::memcpy(&px[size_t(y) * size_t(w)], static_cast<const uint8_t*>(m.pData) + size_t(y) * m.RowPitch,
+                    size_t(w) * 4);
+      context->Unmap(staging, 0);
+    }
+    staging->Release();
+    return got;
+  }
+
+  void* native_device() override { return device; }
+  void* native_context() override { return context; }
+  HdImage white() override { return white_srv; }
+
+ private:
+  bool make_back_rtv() {
+    ID3D11Texture2D* back = nullptr;
+    if (FAILED(swap_chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(&back))))
+      return false;
+    HRESULT hr = device->CreateRenderTargetView(back, nullptr, &back_rtv);
+    back->Release();
+    return SUCCEEDED(hr);
+  }
+  bool compile(const char* entry, const char* target, ID3DBlob** code);
+  const char* program = kShader;
+  void make_blend_states();
+
+  int sx = 1, sy = 1, tw = 1024, th = 512, out_w = 0, out_h = 0;
+  ID3D11Device* device = nullptr;
+  ID3D11DeviceContext* context = nullptr;
+  IDXGISwapChain1* swap_chain = nullptr;
+  ID3D11RenderTargetView* back_rtv = nullptr;
+  ID3D11Texture2D* target_tex = nullptr;
+  ID3D11RenderTargetView* target_rtv = nullptr;
+  ID3D11ShaderResourceView* target_srv = nullptr;
+  ID3D11Texture2D* scratch_tex = nullptr;
+  ID3D11Buffer* window_cb = nullptr;
+  ID3D11Buffer* ss_window_cb = nullptr;
+  ID3D11Texture2D* vram_tex = nullptr;
+  ID3D11ShaderResourceView* vram_srv = nullptr;
+  ID3D11Buffer* vertex_buf = nullptr;
+  ID3D11Buffer* present_cb = nullptr;
+  ID3D11InputLayout* layout = nullptr;
+  ID3D11VertexShader* prim_vertex = nullptr;
+  ID3D11PixelShader* prim_pixel = nullptr;
+  ID3D11VertexShader* full_vertex = nullptr;
+  ID3D11PixelShader* full_pixel = nullptr;
+  ID3D11BlendState* blend[12] = {};
+  ID3D11RasterizerState* raster = nullptr;
+  ID3D11SamplerState* sampler = nullptr;
+  ID3D11Texture2D* white_tex = nullptr;
+  ID3D11ShaderResourceView* white_srv = nullptr;
+};
+
+bool D3D11Device::compile(const char* entry, const char* target, ID3DBlob** code) {
+  ID3DBlob* err = nullptr;
+  HRESULT hr = D3DCompile(program, std::strlen(program), "dd2", nullptr, nullptr, entry, target,
+                          0x8000, 0, code, &err);
+  if (FAILED(hr)) {
+    std::string msg = "?";
+    if (err && err->GetBufferSize())
+      msg.assign(static_cast<const char*>(err->GetBufferPointer()), err->GetBufferSize());
+    while (!msg.empty() && (msg.back() == '\0' || msg.back() == '\n')) msg.pop_back();
+    rt_log(0, "shader %s: %s", entry, msg.c_str());
+  }
+  if (err) err->Release();
+  return SUCCEEDED(hr);
+}
+
+// The six blend kinds, then the same kinds keeping the destination's alpha
+// (so that a target cleared to transparent stays transparent under the HD front end).
+void D3D11Device::make_blend_states() {
+  struct Mode {
+    BOOL on;
+    D3D11_BLEND src, dst;
+    D3D11_BLEND_OP op;
+  };
+  const D3D11_BLEND ONE = D3D11_BLEND_ONE, ZERO = D3D11_BLEND_ZERO, BF = D3D11_BLEND_BLEND_FACTOR,
+                    DA = D3D11_BLEND_DEST_ALPHA, ISA = D3D11_BLEND_INV_SRC_ALPHA;
+  const D3D11_BLEND_OP ADD = D3D11_BLEND_OP_ADD, REV = D3D11_BLEND_OP_REV_SUBTRACT;
+  const Mode colour[12] = {{FALSE, ONE, ZERO, ADD}, {TRUE, BF, BF, ADD},   {TRUE, ONE, ONE, ADD},
+                           {TRUE, ONE, ONE, REV},   {TRUE, BF, ONE, ADD},  {TRUE, ONE, ISA, ADD},
+                           {FALSE, ONE, ZERO, ADD}, {TRUE, BF, BF, ADD},   {TRUE, DA, ONE, ADD},
+                           {TRUE, ONE, ONE, REV},   {TRUE, DA, ONE, ADD},  {TRUE, ONE, ISA, ADD}};
+  for (int i = 0; i < 12; ++i) {
+    D3D11_BLEND_DESC d = {};
+    D3D11_RENDER_TARGET_BLEND_DESC& t = d.RenderTarget[0];
+    t.BlendEnable = colour[i].on;
+    t.SrcBlend = colour[i].src, t.DestBlend = colour[i].dst, t.BlendOp = colour[i].op;
+    const bool keep = i >= 6;
+    t.SrcBlendAlpha = keep ? ZERO : ONE;
+    t.DestBlendAlpha = keep ? ONE : ZERO;
+    t.BlendOpAlpha = ADD;
+    t.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
+    device->CreateBlendState(&d, &blend[i]);
+  }
+}
+
+bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y, const char* source) {
+  program = source;
+  sx = scale_x, sy = scale_y, tw = 1024 * sx, th = 512 * sy, out_w = w, out_h = h;
+  const D3D_FEATURE_LEVEL want = D3D_FEATURE_LEVEL_11_0;
+  if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &want, 1,
+                               D3D11_SDK_VERSION, &device, nullptr, &context))) {
+    rt_log(0, "D3D11CreateDevice failed");
+    return false;
+  }
+  IDXGIDevice* dxgi = nullptr;
+  IDXGIAdapter* adapter = nullptr;
+  IDXGIFactory2* factory = nullptr;
+  HRESULT hr = device->QueryInterface(__uuidof(IDXGIDevice), reinterpret_cast<void**>(&dxgi));
+  if (SUCCEEDED(hr)) hr = dxgi->GetAdapter(&adapter);
+  if (SUCCEEDED(hr))
+    hr = adapter->GetParent(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(&factory));
+  if (SUCCEEDED(hr)) {
+    DXGI_SWAP_CHAIN_DESC1 d = {};
+    d.Width = UINT(w), d.Height = UINT(h);
+    d.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    d.SampleDesc.Count = 1;
+    d.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+    d.BufferCount = 2;
+    d.Scaling = DXGI_SCALING_STRETCH;
+    d.SwapEffect = DXGI_SWAP_EFFECT_FLIP_DISCARD;
+    d.AlphaMode = DXGI_ALPHA_MODE_UNSPECIFIED;
+    hr = factory->CreateSwapChainForHwnd(device, hwnd, &d, nullptr, nullptr, &swap_chain);
+    if (SUCCEEDED(hr)) factory->MakeWindowAssociation(hwnd, DXGI_MWA_NO_ALT_ENTER);
+  }
+  release(factory), release(adapter), release(dxgi);
+  if (FAILED(hr)) {
+    rt_log(0, "CreateSwapChain failed %08lx", static_cast<unsigned long>(hr));
+    return false;
+  }
+  make_back_rtv();
+
+  D3D11_TEXTURE2D_DESC td = {};
+  td.Width = UINT(tw), td.Height = UINT(th), td.MipLevels = 1, td.ArraySize = 1;
+  td.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+  td.SampleDesc.Count = 1;
+  td.Usage = D3D11_USAGE_DEFAULT;
+  td.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
+  if (FAILED(device->CreateTexture2D(&td, nullptr, &target_tex))) {
+    rt_log(0, "RT alloc failed");
+    return false;
+  }
+  device->CreateRenderTargetView(target_tex, nullptr, &target_rtv);
+  device->CreateShaderResourceView(target_tex, nullptr, &target_srv);
+  D3D11_TEXTURE2D_DESC sd = td;
+  sd.BindFlags = 0;
+  device->CreateTexture2D(&sd, nullptr, &scratch_tex);
+  const float black[4] = {0, 0, 0, 1};
+  context->ClearRenderTargetView(target_rtv, black);
+
+  D3D11_TEXTURE2D_DESC vd = {};
+  vd.Width = 1024, vd.Height = 512, vd.MipLevels = 1, vd.ArraySize = 1;
+  vd.Format = DXGI_FORMAT_R16_UINT;
+  vd.SampleDesc.Count = 1;
+  vd.Usage = D3D11_USAGE_DEFAULT;
+  vd.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  device->CreateTexture2D(&vd, nullptr, &vram_tex);
+  if (vram_tex) device->CreateShaderResourceView(vram_tex, nullptr, &vram_srv);
+
+  D3D11_BUFFER_DESC bd = {};
+  bd.ByteWidth = 262144 * sizeof(HwVtx);
+  bd.Usage = D3D11_USAGE_DYNAMIC;
+  bd.BindFlags = D3D11_BIND_VERTEX_BUFFER;
+  bd.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+  device->CreateBuffer(&bd, nullptr, &vertex_buf);
+  bd.ByteWidth = sizeof(PresentCB);
+  bd.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
+  device->CreateBuffer(&bd, nullptr, &present_cb);
+  bd.ByteWidth = 16;
+  device->CreateBuffer(&bd, nullptr, &ss_window_cb);
+  const float whole[4] = {0, 0, 1024, 512};
+  D3D11_SUBRESOURCE_DATA init = {whole, 0, 0};
+  bd.Usage = D3D11_USAGE_IMMUTABLE;
+  bd.CPUAccessFlags = 0;
+  device->CreateBuffer(&bd, &init, &window_cb);
+  context->VSSetConstantBuffers(1, 1, &window_cb);
+
+  ID3DBlob *vs = nullptr, *ps = nullptr, *fvs = nullptr, *fps = nullptr;
+  bool compiled = compile("vs_main", "vs_5_0", &vs) && compile("ps_main", "ps_5_0", &ps) &&
+                  compile("fs_vs", "vs_5_0", &fvs) && compile("fs_ps", "ps_5_0", &fps);
+  if (compiled) {
+    device->CreateVertexShader(vs->GetBufferPointer(), vs->GetBufferSize(), nullptr, &prim_vertex);
+    device->CreatePixelShader(ps->GetBufferPointer(), ps->GetBufferSize(), nullptr, &prim_pixel);
+    device->CreateVertexShader(fvs->GetBufferPointer(), fvs->GetBufferSize(), nullptr, &full_vertex);
+    device->CreatePixelShader(fps->GetBufferPointer(), fps->GetBufferSize(), nullptr, &full_pixel);
+    const D3D11_INPUT_ELEMENT_DESC el[7] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 1, DXGI_FORMAT_R32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 16, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 2, DXGI_FORMAT_R32_UINT, 0, 24, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 3, DXGI_FORMAT_R32_UINT, 0, 28, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 4, DXGI_FORMAT_R32_UINT, 0, 32, D3D11_INPUT_PER_VERTEX_DATA, 0}};
+    device->CreateInputLayout(el, 7, vs->GetBufferPointer(), vs->GetBufferSize(), &layout);
+  }
+  release(vs), release(ps), release(fvs), release(fps);
+  if (!compiled) return false;
+  make_blend_states();
+  D3D11_RASTERIZER_DESC rd = {};
+  rd.FillMode = D3D11_FILL_SOLID;
+  rd.CullMode = D3D11_CULL_NONE;
+  rd.ScissorEnable = TRUE;
+  rd.DepthClipEnable = FALSE;
+  device->CreateRasterizerState(&rd, &raster);
+  D3D11_SAMPLER_DESC smp = {};
+  smp.Filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+  smp.AddressU = smp.AddressV = smp.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
+  smp.MinLOD = 0, smp.MaxLOD = FLT_MAX;
+  smp.MaxAnisotropy = 1;
+  smp.ComparisonFunc = D3D11_COMPARISON_NEVER;
+  device->CreateSamplerState(&smp, &sampler);
+
+  D3D11_TEXTURE2D_DESC wd = vd;
+  wd.Width = wd.Height = 1;
+  wd.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+  wd.Usage = D3D11_USAGE_IMMUTABLE;
+  const uint32_t texel = 0xFFFFFFFFu;
+  D3D11_SUBRESOURCE_DATA wi = {&texel, 4, 0};
+  device->CreateTexture2D(&wd, &wi, &white_tex);
+  if (white_tex) device->CreateShaderResourceView(white_tex, nullptr, &white_srv);
+  return true;
+}
+
+}  // namespace
+
+DrawDevice* d3d11_device_open(void* hwnd, int w, int h, int sx, int sy) {
+  return d3d11_device_open_program(hwnd, w, h, sx, sy, kShader);
+}
+
+DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy,
+                                      const char* source) {
+  auto* d = new D3D11Device();
+  if (!d->open(static_cast<HWND>(hwnd), w, h, sx, sy, source)) {
+    delete d;
+    return nullptr;
+  }
+  return d;
+}
+
+std::string render_module_dir() {
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return std::string();
+  std::string s(path, n);
+  size_t cut = s.find_last_of("\\/");
+  return cut == std::string::npos ? std::string() : s.substr(0, cut + 1);
+}

@@ -1,0 +1,83 @@
+// The drawing device under the GPU renderer: what the renderer's decisions
+// (dirty rectangles, batches, the seam pass, the slots) ask of Direct3D 11.
+// The Windows build implements it in d3d11_device_win32.cpp; tests record it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A video-memory rectangle, x1 and y1 exclusive.
+struct Rect {
+  int32_t x0, y0, x1, y1;
+  bool operator==(const Rect&) const = default;
+};
+
+// A scissor rectangle in target pixels (left, top, right, bottom; right and bottom exclusive).
+struct Scissor {
+  int32_t left, top, right, bottom;
+  bool operator==(const Scissor&) const = default;
+};
+
+// An image bound for a batch (a shader-resource view on the Windows side);
+// portable code only compares and passes it on.
+using HdImage = void*;
+
+// The vertex of every batch; its layout is the shader's input.
+struct HwVtx {
+  float x, y;       // video-memory pixels
+  float w;          // perspective depth, 1 for affine primitives
+  uint32_t colour;  // 0xAABBGGRR
+  float u, v;       // texel coordinates, or 0..1 for HD art, or the sky's view direction
+  uint32_t tex;     // page, depth, palette and flags (flags from bit 22)
+  uint32_t win;     // texture window, HD blend code, or a marker
+  uint32_t box;     // texel box, a byte each: min u, min v, max u, max v
+};
+static_assert(sizeof(HwVtx) == 36, "HwVtx is the 36-byte vertex of the shader's input layout");
+
+// One draw of a run of vertices. `blend` indexes the twelve blend states:
+// kinds 0..5, and 6 + kind for the same kind keeping the destination's alpha.
+struct DrawCall {
+  int32_t first, count;
+  int32_t blend;
+  float factor;
+  Scissor scissor;
+  HdImage image;
+};
+
+class DrawDevice {
+ public:
+  virtual ~DrawDevice() {}
+  // The GPU copy of video memory takes the software image's pixels over `r`.
+  virtual void upload_vram(const Rect& r, const uint16_t* vram) = 0;
+  // Draws the calls in order over `verts` into the VRAM-shaped target
+  // (layer false) or the supersampled front-end layer (layer true).
+  virtual void draw(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls,
+                    bool layer) = 0;
+  // Copies a box of target pixels to another place of the target as if at once.
+  virtual void copy_target(int sx, int sy, int w, int h, int dx, int dy) = 0;
+  // The same within the supersampled layer; false when its scratch cannot be made.
+  virtual bool copy_layer(int sx, int sy, int w, int h, int dx, int dy) { return false; }
+  // The window's client area changed.
+  virtual void resize(int w, int h) = 0;
+  // Shows the target's uv rectangle (x0, y0, x1, y1) in the window and presents.
+  virtual void show(const float src_rect[4]) = 0;
+  // Tests and screenshots: the target's pixels as 0xAABBGGRR, rows top to bottom.
+  virtual bool read_target(std::vector<uint32_t>& px, int& w, int& h) { return false; }
+  // The device and context for the stores that make textures (null when there are none).
+  virtual void* native_device() { return nullptr; }
+  virtual void* native_context() { return nullptr; }
+  // A 1 x 1 white image.
+  virtual HdImage white() { return nullptr; }
+};
+
+// Opens Direct3D 11 for the window: the device, the swap chain, the target of
+// 1024*sx x 512*sy and the compiled shader program. Logs what failed and gives
+// null when any of them cannot be had.
+DrawDevice* d3d11_device_open(void* hwnd, int w, int h, int sx, int sy);
+// The same with another shader program (tests of the device on systems whose
+// compiler takes only part of the language).
+DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy,
+                                      const char* source);
+
+// The folder the program file lies in, with its last separator; empty when unknown.
+std::string render_module_dir();

@@ -1,0 +1,215 @@
+// The GPU renderer's record: creation with its fall-back to the software
+// renderer, the per-frame bookkeeping of present and list_end, and the free
+// functions the window and the overlays call.
+#include "render/render_d3d11.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "frontend/fe_screen.h"
+#include "host/config.h"
+#include "runtime/log.h"
+#include "runtime/pgxp.h"
+
+bool g_capture_next = false;
+std::string g_capture_path;
+bool g_ta_hud_on = false;
+bool g_ta_hud_edges = false;
+
+namespace {
+
+D3D11Renderer* g_d3d = nullptr;
+bool g_settings_changed = false;
+
+int clamp_ssaa(int v) { return std::clamp(v, 0, 4); }
+
+// The overlays and their flags, from the video settings (at creation and after a change).
+void read_hud_settings(D3D11Renderer& r) {
+  r.hud_mode = config_int("video.hud", 2);
+  g_ta_hud_on = r.hd_hud;
+  g_ta_hud_edges = r.hud_mode == 2 && g_cfg.widescreen;
+}
+
+}  // namespace
+
+void d3d11_scale(int render_w, int render_h, int& sx, int& sy) {
+  auto one = [](double v) {
+    long s = std::lround(v);
+    return int(s < 2 ? 1 : s > 16 ? 16 : s);
+  };
+  sx = one(render_w / 320.0);
+  sy = one(render_h / 240.0);
+}
+
+D3D11Renderer::~D3D11Renderer() {
+  delete art;
+  delete sky_art;
+}
+
+Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h) {
+  auto* r = new D3D11Renderer();
+  r->soft = make_soft_renderer();
+  r->hwnd = hwnd;
+  r->out_w = w;
+  r->out_h = h;
+  d3d11_scale(g_cfg.render_width, g_cfg.render_height, r->scale_x, r->scale_y);
+  r->dev = dev;
+  r->art = hd_link_make();
+  r->sky_art = hd_link_make();
+  if (dev) {
+    r->menu_ssaa = clamp_ssaa(config_int("video.menu_ssaa", 2));
+    rt_log(0, "D3D11 renderer: VRAM target %dx%d (scale %dx%d), output %dx%d",
+           kVramW * r->scale_x, kVramH * r->scale_y, r->scale_x, r->scale_y, w, h);
+    r->ok = 1;
+  }
+  int hud_style = config_int("video.hud_style", 1);
+  int menu_style = config_int("video.menu_style", 0);
+  if (r->ok && (hud_style == 1 || menu_style == 1 || g_original_game != 0)) {
+    r->overlay_ready = hud_overlay_init(r->overlay, 0, dev);
+    r->hd_hud = hud_style == 1 && r->overlay_ready;
+    if (r->hd_hud) r->overlay_narrow_ready = hud_overlay_init(r->overlay_narrow, 1, dev);
+  }
+  r->menu_hd = menu_style == 1 && r->overlay_ready;
+  read_hud_settings(*r);
+  std::string dir = render_module_dir();
+  std::string folder = dir.empty() ? std::string("hd") : dir + "hd";
+  if (r->ok) {
+    if (config_int("video.menu_art", 1) != 0)
+      r->art->init(dev->native_device(), dev->native_context(), folder);
+    r->white_srv = dev->white();
+    if (g_cfg.hd_sky || g_cfg.hd_hills)
+      r->sky_ok = r->sky_art->init(dev->native_device(), dev->native_context(), folder);
+  }
+  g_d3d = r;
+  if (!r->ok) {
+    rt_log(0, "falling back to software renderer");
+    return r->soft;
+  }
+  return r;
+}
+
+Renderer* make_d3d11_renderer(void* hwnd, int w, int h) {
+  int sx, sy;
+  d3d11_scale(g_cfg.render_width, g_cfg.render_height, sx, sy);
+  return d3d11_renderer_create(d3d11_device_open(hwnd, w, h, sx, sy), hwnd, w, h);
+}
+
+D3D11Renderer* d3d11_renderer() { return g_d3d; }
+void d3d11_forget_for_tests() { g_d3d = nullptr; }
+
+void d3d11_resize(int w, int h) {
+  if (!g_d3d || !g_d3d->ok || w < 1 || h < 1) return;
+  g_d3d->out_w = w;
+  g_d3d->out_h = h;
+  g_d3d->dev->resize(w, h);
+}
+
+void render_settings_changed() { g_settings_changed = true; }
+
+void ui_redraw() {
+  if (g_d3d && g_d3d->ok && g_d3d->last_display_valid) g_d3d->compose(g_d3d->last_display, true);
+}
+
+float ui_text_width_font(const std::string& s, float size, int font) {
+  if (!g_d3d || !g_d3d->ok) return 0.6f * size * float(s.size());
+  if (font == 1 && g_d3d->overlay_narrow_ready)
+    return hud_overlay_text_width(g_d3d->overlay_narrow, s, size);
+  return g_d3d->overlay_ready ? hud_overlay_text_width(g_d3d->overlay, s, size) : 0.0f;
+}
+
+float ui_text_width(const std::string& s, float size) {
+  if (!g_d3d || !g_d3d->ok) return 0.6f * size * float(s.size());
+  return g_d3d->overlay_ready ? hud_overlay_text_width(g_d3d->overlay, s, size) : 0.0f;
+}
+
+void ui_output_size(int& w, int& h) {
+  if (g_d3d) {
+    w = g_d3d->out_w;
+    h = g_d3d->out_h;
+  } else {
+    w = 1280;
+    h = 720;
+  }
+}
+
+float D3D11Renderer::ws_in_force() const {
+  return gte_prims <= 30 ? scene_ws : float(pgxp_ws_scale());
+}
+
+void D3D11Renderer::present(const DisplayInfo& d) {
+  if (g_settings_changed) {
+    g_settings_changed = false;
+    if (config_int("video.hud_style", 1) == 1) {
+      if (!overlay_ready && ok) overlay_ready = hud_overlay_init(overlay, 0, dev);
+      hd_hud = overlay_ready;
+      if (hd_hud && !overlay_narrow_ready)
+        overlay_narrow_ready = hud_overlay_init(overlay_narrow, 1, dev);
+    } else {
+      hd_hud = 0;
+    }
+    read_hud_settings(*this);
+    int ssaa = clamp_ssaa(config_int("video.menu_ssaa", 2));
+    if (ssaa != menu_ssaa) {
+      // The layer is made again at its next use, at the new size.
+      ss_active = 0;
+      ss_px_w = ss_px_h = 0;
+      menu_ssaa = ssaa;
+    }
+  }
+  soft->present(d);
+  frame_no += 1;
+  if (d.w != 0 && d.h != 0 &&
+      (d.x != disp_cur[0] || d.y != disp_cur[1] || d.w != disp_cur[2] || d.h != disp_cur[3])) {
+    std::memcpy(disp_prev, disp_cur, sizeof disp_cur);
+    disp_cur[0] = d.x, disp_cur[1] = d.y, disp_cur[2] = d.w, disp_cur[3] = d.h;
+  }
+  if (prims >= 1) {
+    if (gte_prims < 31) {
+      if (disp_hit && (disp_upload || scene_idle++ > 19)) scene = 0;
+      if (!(disp_hit_frame == 0 && sides.empty() && scene == 1)) sides.swap(sides_shown);
+    } else {
+      scene = 1;
+      scene_idle = 0;
+      disp_hit = 0;
+      scene_ws = float(pgxp_ws_scale());
+      sides.swap(sides_shown);
+    }
+    fe_frame_done();
+  } else if (disp_upload && gte_prims < 31) {
+    scene = 0;
+  }
+  sides.clear();
+  disp_hit_frame = disp_upload = 0;
+  if (prims >= 1) {
+    pad_seen = pad_seen_now;
+    pad_seen_now = 0;
+    pad_drawn[0] = pad_drawn[1] = 0;
+    for (int h = 0; h < 2; ++h) {
+      if (pad_box_now[h][0] < pad_box_now[h][2]) {
+        std::memcpy(pad_box[h], pad_box_now[h], sizeof pad_box[h]);
+        pad_box_valid[h] = 1;
+      } else if (!pad_seen) {
+        pad_box_valid[h] = 0;
+      }
+      pad_box_now[h][0] = pad_box_now[h][1] = 1e9f;
+      pad_box_now[h][2] = pad_box_now[h][3] = -1e9f;
+    }
+  }
+  prev_prims = prims;
+  gte_prims = prims = 0;
+  last_display = d;
+  last_display_valid = true;
+  if (ok) compose(d, false);
+}
+
+void D3D11Renderer::list_end() {
+  if (hud_mode != 0 && ws_in_force() < 1.0f && (scene == 1 || gte_prims > 30)) squeeze_hud(cands);
+  cands.clear();
+}
+
+void D3D11Renderer::vram_read(int x, int y, int w, int h, uint16_t* out) {
+  soft->vram_read(x, y, w, h, out);
+}
+
+const uint16_t* D3D11Renderer::vram() const { return soft->vram(); }

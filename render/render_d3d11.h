@@ -1,0 +1,236 @@
+// The Direct3D 11 back end of the renderer: the software renderer draws every
+// operation first and keeps the authoritative video memory; the same
+// primitives are then redrawn at scale_x x scale_y into a VRAM-shaped target
+// through a DrawDevice. Everything here is portable; only the device is not.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/draw_device.h"
+#include "render/hd_link.h"
+#include "runtime/renderer.h"
+
+constexpr int kMaxVerts = 262144;        // vertices the vertex buffer holds
+constexpr uint32_t kWinClear = 0xFEC1EA00u;  // untextured marker: clear to transparent
+
+// tex flags (tex >> 22).
+constexpr uint32_t kTexTextured = 1;
+constexpr uint32_t kTexRaw = 2;
+constexpr uint32_t kTexPass1 = 8;    // only texels with bit 15 clear
+constexpr uint32_t kTexPass2 = 16;   // only texels with bit 15 set
+constexpr uint32_t kTexBlit = 32;    // raw 15-bit video-memory pixel
+constexpr uint32_t kTexFilter = 64;  // bilinear
+constexpr uint32_t kTexGlyph = 128;  // HD text glyph
+constexpr uint32_t kTexHd = 256;     // HD art (win 8: the HD sky)
+constexpr uint32_t kTexClamp = 512;  // clamp texel coordinates to the box
+
+// A run of vertices drawn with one blend kind, scissor and image.
+struct Batch {
+  int32_t first, count;
+  int32_t kind;
+  Scissor scissor;
+  HdImage image;
+};
+
+// One side strip of HD art beside a 4:3 picture.
+struct SidePiece {
+  HdImage image;
+  float x0, x1, y0, y1;
+  float v_min, v_max;
+  float area_w;
+  uint32_t colour;
+  uint8_t raw, flat, side;
+};
+
+// An uploaded picture with HD side strips.
+struct UploadSides {
+  int32_t x, y, w, h;
+  HdImage left, right;
+  float left_w, right_w;
+  float left_black, right_black;
+};
+
+// An HD image matched to an upload.
+struct Hd24 {
+  int32_t x, y, w, h;
+  HdImage image;
+  uint64_t frame;
+};
+
+struct WeldLink {
+  uint64_t point;
+  float other_x, other_y;
+  int32_t next;
+};
+
+struct WeldEdge {
+  uint64_t lo, hi;
+  float opposite_x, opposite_y;
+  uint8_t has_opposite, shared;
+};
+
+// A HUD squeeze candidate; filled by the 2D path.
+struct Cand {
+  int32_t first, count;
+  uint8_t confirmed;
+};
+
+// The overlay drawer as far as this file needs it: whether it is ready, and its text measure.
+struct HudOverlay;
+bool hud_overlay_init(HudOverlay*& o, int variant, DrawDevice* dev);
+float hud_overlay_text_width(const HudOverlay* o, const std::string& s, float size);
+HdImage hud_overlay_font(HudOverlay* o);
+
+// pack_tex: page, depth and palette bits of the state, with `flags` from bit 22.
+uint32_t pack_tex(const RState& s, uint32_t flags);
+// The texture window word of the state.
+uint32_t pack_win(const RState& s);
+
+// Integer target scale from the render size: lround(size / 320 or 240), 1 to 16.
+void d3d11_scale(int render_w, int render_h, int& sx, int& sy);
+
+// Bucket of a 64-bit value among 2^m buckets.
+uint32_t weld_bucket(uint64_t k, int m);
+inline uint64_t weld_key(float x, float y) {
+  uint32_t bx, by;
+  __builtin_memcpy(&bx, &x, 4);
+  __builtin_memcpy(&by, &y, 4);
+  return uint64_t(bx) << 32 | by;
+}
+
+class D3D11Renderer : public Renderer {
+ public:
+  ~D3D11Renderer() override;
+  void triangle(const RVtx* v, const RState& s) override;
+  void rect(int x, int y, int w, int h, const RVtx& v, const RState& s, bool flip_x,
+            bool flip_y) override;
+  void line(const RVtx& a, const RVtx& b, const RState& s) override;
+  void fill(int x, int y, int w, int h, uint32_t colour) override;
+  void vram_write(int x, int y, int w, int h, const uint16_t* pixels, bool set_mask,
+                  bool check_mask) override;
+  void vram_read(int x, int y, int w, int h, uint16_t* out) override;
+  void vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool set_mask,
+                 bool check_mask) override;
+  void present(const DisplayInfo& d) override;
+  const uint16_t* vram() const override;
+  void list_end() override;
+
+  // Video-memory mirror.
+  void mark_dirty(int x, int y, int w, int h);
+  void upload_dirty();
+  bool covers_display(int x, int y, int w, int h) const;
+  // Primitive push and batches.
+  void push_prim(HwVtx* v, int n, const RState& s);
+  void push(const HwVtx* v, int n, int kind, const Scissor& scissor, HdImage image);
+  void flush();
+  void seam_pass();
+  Scissor area_scissor(const RState& s) const;
+  Scissor whole_target() const { return {0, 0, kVramW * scale_x, kVramH * scale_y}; }
+  // Neighbouring paths (the 2D path, HUD and menu text, composition).
+  void push_2d(HwVtx* v, int n, const RState& s, const RState& orig);
+  void squeeze_hud(std::vector<Cand>& c);
+  void drop_unconfirmed_cands();
+  bool text_glyph_2d(HwVtx* v, int n, const RState& s, const RState& orig, bool tri);
+  bool menu_word(HwVtx* v, const RState& s);
+  void compose(const DisplayInfo& d, bool again);
+  void ss_seed(int x, int y, int w, int h);
+  float ws_in_force() const;
+
+  Renderer* soft = nullptr;
+  void* hwnd = nullptr;
+  int32_t scale_x = 1, scale_y = 1;
+  DrawDevice* dev = nullptr;
+
+  uint8_t ss_active = 0;
+  int32_t ss_x = 0, ss_y = 0, ss_w = 0, ss_h = 0;
+  int32_t ss_px_w = 0, ss_px_h = 0;
+  float ss_scale_x = 1.0f, ss_scale_y = 1.0f;
+  int32_t menu_ssaa = 0;
+  int32_t ss_idle = 0;
+
+  std::vector<HwVtx> verts;
+  std::vector<Batch> batches;
+  std::vector<int32_t> tri_starts;
+  uint8_t in_3d = 0;
+  std::vector<Rect> dirty{{0, 0, kVramW, kVramH}};
+  int32_t out_w = 0, out_h = 0;
+  uint8_t ok = 0;
+  int32_t gte_prims = 0;
+  int32_t prims = 0;
+  int32_t scene_idle = 0;
+  int32_t prev_prims = 0;
+  uint8_t scene = 0;
+  float scene_ws = 1.0f;
+  uint8_t disp_hit = 0, disp_hit_frame = 0, disp_upload = 0;
+  int32_t disp_cur[4] = {0, 0, 0, 0}, disp_prev[4] = {0, 0, 0, 0};
+  int32_t hud_mode = 0;
+  uint8_t hd_hud = 0;
+  uint8_t menu_hd = 0;
+  HudOverlay* overlay = nullptr;
+  bool overlay_ready = false;
+  HudOverlay* overlay_narrow = nullptr;
+  bool overlay_narrow_ready = false;
+  HdLink* art = nullptr;
+  int32_t last_area[4] = {-1, -1, -1, -1};
+  HdImage font_srv = nullptr;
+  uint64_t frame_no = 0;
+  struct FadeEntry {
+    int64_t frame;
+    int32_t brightness;
+  } fade_pair[2] = {{-1, 0}, {-1, 0}};
+  uint8_t dimmed = 0;
+  struct BarArt {
+    float pos[4];
+    float uv[4];
+    HdImage image;
+    uint8_t valid;
+  } bar_art[2] = {};
+  std::vector<SidePiece> sides, sides_shown;
+  HdImage white_srv = nullptr;
+  std::vector<UploadSides> upload_sides;
+  std::vector<Hd24> hd24;
+  std::vector<HwVtx> weld_out;
+  std::vector<uint8_t> weld_marked;
+  std::vector<WeldLink> weld_links;
+  std::vector<int32_t> weld_link_heads;
+  std::vector<WeldEdge> weld_edges;
+  std::vector<int32_t> weld_edge_heads;
+  std::vector<int32_t> weld_edge_next;
+  std::vector<Batch> weld_batches;
+  std::vector<Cand> cands;
+  int32_t flush_count = 0;
+  uint8_t pad_seen = 0, pad_seen_now = 0;
+  uint8_t pad_drawn[2] = {0, 0};
+  uint8_t pad_box_valid[2] = {0, 0};
+  float pad_box[2][4] = {};
+  float pad_box_now[2][4] = {{1e9f, 1e9f, -1e9f, -1e9f}, {1e9f, 1e9f, -1e9f, -1e9f}};
+  HdLink* sky_art = nullptr;
+  uint8_t sky_ok = 0;
+  int32_t sky_list = -1;
+  DisplayInfo last_display = {};
+  bool last_display_valid = false;
+  std::vector<DrawCall> calls;  // the draw list of one flush
+};
+
+// Creation on a device already opened (null: the GPU path is down). Returns
+// the renderer when the GPU path is up, else its software renderer.
+Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h);
+// The window's renderer: opens Direct3D 11 and falls back to software.
+Renderer* make_d3d11_renderer(void* hwnd, int w, int h);
+// The renderer made last (also when its GPU path is down), or null.
+D3D11Renderer* d3d11_renderer();
+// Tests: forgets the renderer made last (it is not destroyed).
+void d3d11_forget_for_tests();
+
+void d3d11_resize(int w, int h);
+void render_settings_changed();
+void ui_redraw();
+float ui_text_width_font(const std::string& s, float size, int font);
+float ui_text_width(const std::string& s, float size);
+void ui_output_size(int& w, int& h);
+
+extern bool g_capture_next;
+extern std::string g_capture_path;
+extern bool g_ta_hud_on;
+extern bool g_ta_hud_edges;

@@ -1,0 +1,101 @@
+// A drawing device that records what the renderer asks of it, and a fixture
+// that builds the GPU renderer on it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/config.h"
+#include "render/render_d3d11.h"
+
+struct RecordedDraw {
+  std::vector<HwVtx> verts;
+  std::vector<DrawCall> calls;
+  bool layer;
+};
+
+struct RecordedCopy {
+  int sx, sy, w, h, dx, dy;
+};
+
+class RecordingDevice : public DrawDevice {
+ public:
+  void upload_vram(const Rect& r, const uint16_t*) override { uploads.push_back(r); }
+  void draw(const std::vector<HwVtx>& v, const std::vector<DrawCall>& c, bool layer) override {
+    draws.push_back({v, c, layer});
+  }
+  void copy_target(int sx, int sy, int w, int h, int dx, int dy) override {
+    copies.push_back({sx, sy, w, h, dx, dy});
+  }
+  void resize(int w, int h) override { resized.push_back({w, h}); }
+  void show(const float*) override { ++shown; }
+
+  std::vector<Rect> uploads;
+  std::vector<RecordedDraw> draws;
+  std::vector<RecordedCopy> copies;
+  std::vector<std::pair<int, int>> resized;
+  int shown = 0;
+};
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config_reset_for_tests();
+    g_cfg.render_width = 320, g_cfg.render_height = 240;
+    make();
+  }
+  void TearDown() override {
+    drop();
+    d3d11_forget_for_tests();
+    config_reset_for_tests();
+  }
+  // The running program never destroys its renderer; tests free what they made.
+  void drop() {
+    if (!d) return;
+    delete d->soft;
+    delete d->dev;
+    delete d;
+    d = nullptr;
+  }
+  void make() {
+    drop();
+    dev = new RecordingDevice();
+    Renderer* r = d3d11_renderer_create(dev, nullptr, 1280, 720);
+    d = d3d11_renderer();
+    ASSERT_EQ(r, d);
+    d->flush();  // the first flush carries the whole-memory upload of creation
+    d->dirty.clear();
+    dev->uploads.clear();
+    dev->draws.clear();
+  }
+  // All vertices and calls drawn since the last look.
+  std::vector<DrawCall> calls() {
+    std::vector<DrawCall> c;
+    for (auto& dr : dev->draws) c.insert(c.end(), dr.calls.begin(), dr.calls.end());
+    return c;
+  }
+
+  RecordingDevice* dev = nullptr;
+  D3D11Renderer* d = nullptr;
+};
+
+inline RState area_state(int l = 0, int t = 0, int r = 319, int b = 239) {
+  RState s = {};
+  s.area_left = l, s.area_top = t, s.area_right = r, s.area_bottom = b;
+  s.uv_max_u = 255, s.uv_max_v = 255;
+  return s;
+}
+
+inline RVtx rv(int x, int y, uint8_t r = 128, uint8_t g = 128, uint8_t b = 128, uint8_t u = 0,
+               uint8_t v = 0) {
+  RVtx o = {};
+  o.x = int16_t(x), o.y = int16_t(y), o.px = float(x), o.py = float(y), o.w = 1.0f;
+  o.r = r, o.g = g, o.b = b, o.u = u, o.v = v;
+  return o;
+}
+
+inline HwVtx hv(float x, float y, float w = 1.0f, float u = 0, float v = 0, uint32_t colour = 0xFF808080u) {
+  HwVtx o = {};
+  o.x = x, o.y = y, o.w = w, o.u = u, o.v = v, o.colour = colour;
+  return o;
+}
