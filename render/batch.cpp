@@ -53,7 +53,7 @@ void D3D11Renderer::flush() {
   }
   upload_dirty();
   if (!tri_starts.empty()) seam_pass();
-  if (!font_srv && menu_hd && overlay_ready) font_srv = hud_overlay_font(overlay);
+  if (!font_srv && menu_hd && overlay_ready) font_srv = overlay.font(dev);
   const bool fe_up = fe_screen() != 0;
   calls.clear();
   for (const Batch& b : batches) {

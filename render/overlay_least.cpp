@@ -1,7 +1,12 @@
 // Least stand-in until the overlay drawer lands: it never becomes ready, and
-// an overlay that is not ready measures every text as 0.
-#include "render/render_d3d11.h"
+// an overlay that is not ready draws nothing and measures every text as 0.
+#include "render/hud_overlay.h"
 
-bool hud_overlay_init(HudOverlay*&, int, DrawDevice*) { return false; }
-float hud_overlay_text_width(const HudOverlay*, const std::string&, float) { return 0.0f; }
-HdImage hud_overlay_font(HudOverlay*) { return nullptr; }
+std::vector<UiItem> g_ui;
+
+bool HudOverlay::init(DrawDevice*, int) { return false; }
+void HudOverlay::draw_ui(DrawDevice*, const std::vector<UiItem>&, int, int) {}
+HdImage HudOverlay::font(DrawDevice*) { return nullptr; }
+bool HudOverlay::glyph(int, FontGlyph&) const { return false; }
+FontMetrics HudOverlay::metrics() const { return {}; }
+float HudOverlay::text_width(const std::string&, float) const { return 0.0f; }

@@ -66,9 +66,9 @@ Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h) {
   int hud_style = config_int("video.hud_style", 1);
   int menu_style = config_int("video.menu_style", 0);
   if (r->ok && (hud_style == 1 || menu_style == 1 || g_original_game != 0)) {
-    r->overlay_ready = hud_overlay_init(r->overlay, 0, dev);
+    r->overlay_ready = r->overlay.init(dev, 0);
     r->hd_hud = hud_style == 1 && r->overlay_ready;
-    if (r->hd_hud) r->overlay_narrow_ready = hud_overlay_init(r->overlay_narrow, 1, dev);
+    if (r->hd_hud) r->overlay_narrow_ready = r->overlay_narrow.init(dev, 1);
   }
   r->menu_hd = menu_style == 1 && r->overlay_ready;
   read_hud_settings(*r);
@@ -114,13 +114,13 @@ void ui_redraw() {
 float ui_text_width_font(const std::string& s, float size, int font) {
   if (!g_d3d || !g_d3d->ok) return 0.6f * size * float(s.size());
   if (font == 1 && g_d3d->overlay_narrow_ready)
-    return hud_overlay_text_width(g_d3d->overlay_narrow, s, size);
-  return g_d3d->overlay_ready ? hud_overlay_text_width(g_d3d->overlay, s, size) : 0.0f;
+    return g_d3d->overlay_narrow.text_width(s, size);
+  return g_d3d->overlay_ready ? g_d3d->overlay.text_width(s, size) : 0.0f;
 }
 
 float ui_text_width(const std::string& s, float size) {
   if (!g_d3d || !g_d3d->ok) return 0.6f * size * float(s.size());
-  return g_d3d->overlay_ready ? hud_overlay_text_width(g_d3d->overlay, s, size) : 0.0f;
+  return g_d3d->overlay_ready ? g_d3d->overlay.text_width(s, size) : 0.0f;
 }
 
 void ui_output_size(int& w, int& h) {
@@ -141,10 +141,10 @@ void D3D11Renderer::present(const DisplayInfo& d) {
   if (g_settings_changed) {
     g_settings_changed = false;
     if (config_int("video.hud_style", 1) == 1) {
-      if (!overlay_ready && ok) overlay_ready = hud_overlay_init(overlay, 0, dev);
+      if (!overlay_ready && ok) overlay_ready = overlay.init(dev, 0);
       hd_hud = overlay_ready;
       if (hd_hud && !overlay_narrow_ready)
-        overlay_narrow_ready = hud_overlay_init(overlay_narrow, 1, dev);
+        overlay_narrow_ready = overlay_narrow.init(dev, 1);
     } else {
       hd_hud = 0;
     }
@@ -175,11 +175,15 @@ void D3D11Renderer::present(const DisplayInfo& d) {
       scene_ws = float(pgxp_ws_scale());
       sides.swap(sides_shown);
     }
+    menu_glyphs.swap(menu_glyphs_shown);
+    fe_spr.swap(fe_spr_shown);
     fe_frame_done();
   } else if (disp_upload && gte_prims < 31) {
     scene = 0;
   }
   sides.clear();
+  menu_glyphs.clear();
+  fe_spr.clear();
   disp_hit_frame = disp_upload = 0;
   if (prims >= 1) {
     pad_seen = pad_seen_now;

@@ -9,6 +9,8 @@
 
 #include "render/draw_device.h"
 #include "render/hd_link.h"
+#include "render/hud_overlay.h"
+#include "render/ui_item.h"
 #include "runtime/renderer.h"
 
 constexpr int kMaxVerts = 262144;        // vertices the vertex buffer holds
@@ -76,11 +78,22 @@ struct Cand {
   uint8_t confirmed;
 };
 
-// The overlay drawer as far as this file needs it: whether it is ready, and its text measure.
-struct HudOverlay;
-bool hud_overlay_init(HudOverlay*& o, int variant, DrawDevice* dev);
-float hud_overlay_text_width(const HudOverlay* o, const std::string& s, float size);
-HdImage hud_overlay_font(HudOverlay* o);
+// One game-font glyph of a front-end menu, redrawn as HD text by the composition.
+struct MenuGlyph {
+  uint8_t ch;
+  float x, y;  // ink centre and glyph top, VRAM units relative to the drawing area
+  float size;  // glyph height
+  float area_left, area_top, area_w, area_h;
+  uint32_t colour, colour2;  // 0xAABBGGRR, top and bottom of the vertical gradient
+};
+
+// One textured 2D primitive the game drew while a redrawn front-end screen is up.
+struct FeSpr {
+  HwVtx v[6];  // positions relative to the drawing area's top-left
+  int32_t count;
+  int32_t blend;     // 0 opaque, else the state's blend mode + 1
+  float bounds[4];   // min x, min y, max x, max y relative to the drawing area
+};
 
 // pack_tex: page, depth and palette bits of the state, with `flags` from bit 22.
 uint32_t pack_tex(const RState& s, uint32_t flags);
@@ -167,10 +180,13 @@ class D3D11Renderer : public Renderer {
   int32_t hud_mode = 0;
   uint8_t hd_hud = 0;
   uint8_t menu_hd = 0;
-  HudOverlay* overlay = nullptr;
+  HudOverlay overlay;
   bool overlay_ready = false;
-  HudOverlay* overlay_narrow = nullptr;
+  HudOverlay overlay_narrow;
   bool overlay_narrow_ready = false;
+  std::vector<UiItem> hud_items, cockpit_items;
+  std::vector<MenuGlyph> menu_glyphs, menu_glyphs_shown;
+  std::vector<FeSpr> fe_spr, fe_spr_shown;
   HdLink* art = nullptr;
   int32_t last_area[4] = {-1, -1, -1, -1};
   HdImage font_srv = nullptr;
