@@ -6,6 +6,7 @@
 #include "host/input_devices.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -160,9 +161,14 @@ std::string setting(const std::string& name) { return config_str(("input." + nam
 double number(const char* key, double fallback) {
   std::string v = config_str(key, "");
   if (v.empty()) return fallback;
-  char* end = nullptr;
-  double d = std::strtod(v.c_str(), &end);
-  if (end == v.c_str() || !std::isfinite(d)) return fallback;
+  // from_chars reads the C locale's form whatever the process locale is.
+  const char* p = v.data();
+  const char* end = p + v.size();
+  while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  if (p < end && *p == '+') ++p;
+  double d = 0;
+  auto r = std::from_chars(p, end, d);
+  if (r.ec != std::errc() || !std::isfinite(d)) return fallback;
   return d;
 }
 
