@@ -3,11 +3,13 @@
 
 namespace {
 bool showroom_answer = false;  // STAND-IN test control, see the header
+int screen_answer = 0;
 }
 
 bool fe_showroom_screen() { return showroom_answer; }
 
 void fe_showroom_standin_answer(bool showroom) { showroom_answer = showroom; }
-int fe_screen() { return 0; }
+void fe_screen_standin_answer(int screen) { screen_answer = screen; }
+int fe_screen() { return screen_answer; }
 void fe_note_upload(int, int) {}
 void fe_frame_done() {}

@@ -194,12 +194,6 @@ void release(T*& p) {
   p = nullptr;
 }
 
-struct PresentCB {
-  float src_rect[4];
-  int32_t disp[4];
-  float scale[4];
-};
-static_assert(sizeof(PresentCB) == 48, "Present constant buffer is 48 bytes");
 
 class D3D11Device : public DrawDevice {
  public:
@@ -208,6 +202,7 @@ class D3D11Device : public DrawDevice {
     release(raster), release(sampler), release(layout);
     release(prim_vertex), release(prim_pixel), release(full_vertex), release(full_pixel);
     release(white_srv), release(white_tex), release(vertex_buf), release(present_cb);
+    layer_release();
     release(window_cb), release(ss_window_cb), release(vram_srv), release(vram_tex);
     release(scratch_tex), release(target_srv), release(target_rtv), release(target_tex);
     release(back_rtv), release(swap_chain), release(context), release(device);
@@ -222,41 +217,11 @@ class D3D11Device : public DrawDevice {
 
   void draw(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls,
             bool layer) override {
-    if (layer || verts.empty()) return;  // the supersampled layer is made by the composition
-    D3D11_MAPPED_SUBRESOURCE m;
-    if (FAILED(context->Map(vertex_buf, 0, D3D11_MAP_WRITE_DISCARD, 0, &m))) return;
-    std::memcpy(m.pData, verts.data(), verts.size() * sizeof(HwVtx));
-    context->Unmap(vertex_buf, 0);
-    UINT stride = sizeof(HwVtx), offset = 0;
-    context->IASetInputLayout(layout);
-    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    context->IASetVertexBuffers(0, 1, &vertex_buf, &stride, &offset);
-    context->VSSetShader(prim_vertex, nullptr, 0);
-    context->VSSetConstantBuffers(1, 1, &window_cb);
-    context->PSSetShader(prim_pixel, nullptr, 0);
-    ID3D11ShaderResourceView* srvs[3] = {vram_srv, nullptr, nullptr};
-    context->PSSetShaderResources(0, 3, srvs);
-    context->PSSetSamplers(0, 1, &sampler);
-    context->RSSetState(raster);
-    D3D11_VIEWPORT vp = {0, 0, float(tw), float(th), 0, 1};
-    context->RSSetViewports(1, &vp);
-    context->OMSetRenderTargets(1, &target_rtv, nullptr);
-    ID3D11ShaderResourceView* bound = nullptr;
-    for (const DrawCall& c : calls) {
-      auto* img = static_cast<ID3D11ShaderResourceView*>(c.image);
-      if (img != bound) {
-        context->PSSetShaderResources(3, 1, &img);
-        bound = img;
-      }
-      const float f[4] = {c.factor, c.factor, c.factor, c.factor};
-      context->OMSetBlendState(blend[c.blend], f, 0xFFFFFFFFu);
-      D3D11_RECT sc = {c.scissor.left, c.scissor.top, c.scissor.right, c.scissor.bottom};
-      context->RSSetScissorRects(1, &sc);
-      context->Draw(UINT(c.count), UINT(c.first));
-    }
-    if (bound) {
-      ID3D11ShaderResourceView* none = nullptr;
-      context->PSSetShaderResources(3, 1, &none);
+    if (layer) {
+      if (!ss_rtv) return;
+      draw_calls(verts, calls, ss_rtv, ss_window_cb, ss_w, ss_h);
+    } else {
+      draw_calls(verts, calls, target_rtv, window_cb, tw, th);
     }
   }
 
@@ -274,57 +239,108 @@ class D3D11Device : public DrawDevice {
     make_back_rtv();
   }
 
-  void show(const float src_rect[4]) override {
-    D3D11_MAPPED_SUBRESOURCE m;
-    if (SUCCEEDED(context->Map(present_cb, 0, D3D11_MAP_WRITE_DISCARD, 0, &m))) {
-      PresentCB p = {};
-      std::memcpy(p.src_rect, src_rect, sizeof p.src_rect);
-      p.scale[0] = float(sx), p.scale[1] = float(sy);
-      std::memcpy(m.pData, &p, sizeof p);
-      context->Unmap(present_cb, 0);
-    }
+  void begin_output() override {
     context->OMSetRenderTargets(1, &back_rtv, nullptr);
-    D3D11_VIEWPORT vp = {0, 0, float(out_w), float(out_h), 0, 1};
-    context->RSSetViewports(1, &vp);
-    D3D11_RECT sc = {0, 0, out_w, out_h};
-    context->RSSetScissorRects(1, &sc);
-    context->RSSetState(raster);
-    context->OMSetBlendState(blend[0], nullptr, 0xFFFFFFFFu);
-    context->IASetInputLayout(nullptr);
-    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    context->VSSetShader(full_vertex, nullptr, 0);
-    context->PSSetShader(full_pixel, nullptr, 0);
-    context->PSSetConstantBuffers(0, 1, &present_cb);
-    ID3D11ShaderResourceView* srvs[2] = {vram_srv, target_srv};
-    context->PSSetShaderResources(0, 2, srvs);
-    context->PSSetSamplers(0, 1, &sampler);
-    context->Draw(3, 0);
-    ID3D11ShaderResourceView* none[2] = {nullptr, nullptr};
-    context->PSSetShaderResources(0, 2, none);
-    swap_chain->Present(0, 0);
+    const float black[4] = {0, 0, 0, 1};
+    context->ClearRenderTargetView(back_rtv, black);
   }
 
-  bool read_target(std::vector<uint32_t>& px, int& w, int& h) override {
-    D3D11_TEXTURE2D_DESC d;
-    target_tex->GetDesc(&d);
-    d.Usage = D3D11_USAGE_STAGING;
-    d.BindFlags = 0;
-    d.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    ID3D11Texture2D* staging = nullptr;
-    if (FAILED(device->CreateTexture2D(&d, nullptr, &staging))) return false;
-    context->CopyResource(staging, target_tex);
-    D3D11_MAPPED_SUBRESOURCE m;
-    bool got = SUCCEEDED(context->Map(staging, 0, D3D11_MAP_READ, 0, &m));
-    if (got) {
-      w = int(d.Width), h = int(d.Height);
-      px.resize(size_t(w) * size_t(h));
-      for (int y = 0; y < h; ++y)
-        std::memcpy(&px[size_t(y) * size_t(w)], static_cast<const uint8_t*>(m.pData) + size_t(y) * m.RowPitch,
-                    size_t(w) * 4);
-      context->Unmap(staging, 0);
+  void draw_picture(const PresentConsts& p, const Viewport& vp, PictureSource src,
+                    int kind) override {
+    D3D11_VIEWPORT v = {vp.x, vp.y, vp.w, vp.h, 0, 1};
+    D3D11_RECT sc = {0, 0, out_w, out_h};
+    full_screen(p, back_rtv, v, sc, src == PictureSource::kLayer ? ss_srv : target_srv, kind);
+  }
+
+  void draw_output(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls) override {
+    draw_calls(verts, calls, back_rtv, window_cb, out_w, out_h);
+  }
+
+  bool layer_create(int w, int h) override {
+    layer_release();
+    D3D11_TEXTURE2D_DESC td = {};
+    td.Width = UINT(w), td.Height = UINT(h), td.MipLevels = 1, td.ArraySize = 1;
+    td.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    td.SampleDesc.Count = 1;
+    td.Usage = D3D11_USAGE_DEFAULT;
+    td.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
+    if (FAILED(device->CreateTexture2D(&td, nullptr, &ss_tex)) ||
+        FAILED(device->CreateRenderTargetView(ss_tex, nullptr, &ss_rtv)) ||
+        FAILED(device->CreateShaderResourceView(ss_tex, nullptr, &ss_srv))) {
+      layer_release();
+      return false;
     }
-    staging->Release();
+    ss_w = w, ss_h = h;
+    return true;
+  }
+
+  void layer_window(const float win[4]) override {
+    D3D11_MAPPED_SUBRESOURCE m;
+    if (FAILED(context->Map(ss_window_cb, 0, D3D11_MAP_WRITE_DISCARD, 0, &m))) return;
+    std::memcpy(m.pData, win, 16);
+    context->Unmap(ss_window_cb, 0);
+  }
+
+  void layer_release() override {
+    release(ss_scratch_tex), release(ss_srv), release(ss_rtv), release(ss_tex);
+    ss_w = ss_h = 0;
+  }
+
+  void layer_seed(const PresentConsts& p, const Scissor& dst) override {
+    if (!ss_rtv) return;
+    D3D11_VIEWPORT v = {float(dst.left), float(dst.top), float(dst.right - dst.left),
+                        float(dst.bottom - dst.top), 0, 1};
+    D3D11_RECT sc = {dst.left, dst.top, dst.right, dst.bottom};
+    full_screen(p, ss_rtv, v, sc, target_srv, 0);
+    context->OMSetRenderTargets(0, nullptr, nullptr);
+  }
+
+  bool copy_layer(int sx, int sy, int w, int h, int dx, int dy) override {
+    if (!ss_tex) return false;
+    if (!ss_scratch_tex) {
+      D3D11_TEXTURE2D_DESC d;
+      ss_tex->GetDesc(&d);
+      d.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+      if (FAILED(device->CreateTexture2D(&d, nullptr, &ss_scratch_tex))) return false;
+    }
+    D3D11_BOX b = {UINT(sx), UINT(sy), 0, UINT(sx + w), UINT(sy + h), 1};
+    context->CopySubresourceRegion(ss_scratch_tex, 0, UINT(sx), UINT(sy), 0, ss_tex, 0, &b);
+    context->CopySubresourceRegion(ss_tex, 0, UINT(dx), UINT(dy), 0, ss_scratch_tex, 0, &b);
+    return true;
+  }
+
+  HdImage make_mipped_image(int w, int h, const uint8_t* rgba) override {
+    D3D11_TEXTURE2D_DESC td = {};
+    td.Width = UINT(w), td.Height = UINT(h), td.MipLevels = 0, td.ArraySize = 1;
+    td.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    td.SampleDesc.Count = 1;
+    td.Usage = D3D11_USAGE_DEFAULT;
+    td.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
+    td.MiscFlags = D3D11_RESOURCE_MISC_GENERATE_MIPS;
+    ID3D11Texture2D* tex = nullptr;
+    if (FAILED(device->CreateTexture2D(&td, nullptr, &tex))) return nullptr;
+    context->UpdateSubresource(tex, 0, nullptr, rgba, UINT(w) * 4, 0);
+    ID3D11ShaderResourceView* view = nullptr;
+    HRESULT hr = device->CreateShaderResourceView(tex, nullptr, &view);
+    tex->Release();
+    if (FAILED(hr)) return nullptr;
+    context->GenerateMips(view);
+    return view;
+  }
+
+  bool read_output(std::vector<uint32_t>& px, int& w, int& h) override {
+    ID3D11Texture2D* back = nullptr;
+    if (FAILED(swap_chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(&back))))
+      return false;
+    bool got = read_texture(back, px, w, h);
+    back->Release();
     return got;
+  }
+
+  void present_output() override { swap_chain->Present(0, 0); }
+
+  bool read_target(std::vector<uint32_t>& px, int& w, int& h) override {
+    return read_texture(target_tex, px, w, h);
   }
 
   void* native_device() override { return device; }
@@ -341,6 +357,11 @@ class D3D11Device : public DrawDevice {
     return SUCCEEDED(hr);
   }
   bool compile(const char* entry, const char* target, ID3DBlob** code);
+  void draw_calls(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls,
+                  ID3D11RenderTargetView* rtv, ID3D11Buffer* window, int w, int h);
+  void full_screen(const PresentConsts& p, ID3D11RenderTargetView* rtv, const D3D11_VIEWPORT& vp,
+                   const D3D11_RECT& sc, ID3D11ShaderResourceView* picture, int kind);
+  bool read_texture(ID3D11Texture2D* tex, std::vector<uint32_t>& px, int& w, int& h);
   const char* program = kShader;
   void make_blend_states();
 
@@ -369,7 +390,104 @@ class D3D11Device : public DrawDevice {
   ID3D11SamplerState* sampler = nullptr;
   ID3D11Texture2D* white_tex = nullptr;
   ID3D11ShaderResourceView* white_srv = nullptr;
+  ID3D11Texture2D* ss_tex = nullptr;
+  ID3D11RenderTargetView* ss_rtv = nullptr;
+  ID3D11ShaderResourceView* ss_srv = nullptr;
+  ID3D11Texture2D* ss_scratch_tex = nullptr;
+  int ss_w = 0, ss_h = 0;
 };
+
+// Draws the calls over `verts` with the primitive program into a w x h target
+// whose video-memory rectangle is the Window constants `window`.
+void D3D11Device::draw_calls(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls,
+                             ID3D11RenderTargetView* rtv, ID3D11Buffer* window, int w, int h) {
+  if (verts.empty() || calls.empty()) return;
+  D3D11_MAPPED_SUBRESOURCE m;
+  if (FAILED(context->Map(vertex_buf, 0, D3D11_MAP_WRITE_DISCARD, 0, &m))) return;
+  std::memcpy(m.pData, verts.data(), verts.size() * sizeof(HwVtx));
+  context->Unmap(vertex_buf, 0);
+  UINT stride = sizeof(HwVtx), offset = 0;
+  context->IASetInputLayout(layout);
+  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  context->IASetVertexBuffers(0, 1, &vertex_buf, &stride, &offset);
+  context->VSSetShader(prim_vertex, nullptr, 0);
+  context->VSSetConstantBuffers(1, 1, &window);
+  context->PSSetShader(prim_pixel, nullptr, 0);
+  ID3D11ShaderResourceView* srvs[4] = {vram_srv, nullptr, nullptr, nullptr};
+  context->PSSetShaderResources(0, 4, srvs);
+  context->PSSetSamplers(0, 1, &sampler);
+  context->RSSetState(raster);
+  D3D11_VIEWPORT vp = {0, 0, float(w), float(h), 0, 1};
+  context->RSSetViewports(1, &vp);
+  context->OMSetRenderTargets(1, &rtv, nullptr);
+  ID3D11ShaderResourceView* bound = nullptr;
+  for (const DrawCall& c : calls) {
+    auto* img = static_cast<ID3D11ShaderResourceView*>(c.image);
+    if (img != bound) {
+      context->PSSetShaderResources(3, 1, &img);
+      bound = img;
+    }
+    const float f[4] = {c.factor, c.factor, c.factor, c.factor};
+    context->OMSetBlendState(blend[c.blend], f, 0xFFFFFFFFu);
+    D3D11_RECT sc = {c.scissor.left, c.scissor.top, c.scissor.right, c.scissor.bottom};
+    context->RSSetScissorRects(1, &sc);
+    context->Draw(UINT(c.count), UINT(c.first));
+  }
+  ID3D11ShaderResourceView* none[4] = {nullptr, nullptr, nullptr, nullptr};
+  context->PSSetShaderResources(0, 4, none);
+  if (window != window_cb) context->VSSetConstantBuffers(1, 1, &window_cb);
+}
+
+// One full-screen triangle of the picture program into `rtv`.
+void D3D11Device::full_screen(const PresentConsts& p, ID3D11RenderTargetView* rtv,
+                              const D3D11_VIEWPORT& vp, const D3D11_RECT& sc,
+                              ID3D11ShaderResourceView* picture, int kind) {
+  D3D11_MAPPED_SUBRESOURCE m;
+  if (FAILED(context->Map(present_cb, 0, D3D11_MAP_WRITE_DISCARD, 0, &m))) return;
+  std::memcpy(m.pData, &p, sizeof p);
+  context->Unmap(present_cb, 0);
+  context->OMSetRenderTargets(1, &rtv, nullptr);
+  context->RSSetViewports(1, &vp);
+  context->RSSetScissorRects(1, &sc);
+  context->RSSetState(raster);
+  context->OMSetBlendState(blend[kind], nullptr, 0xFFFFFFFFu);
+  context->IASetInputLayout(nullptr);
+  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  context->VSSetShader(full_vertex, nullptr, 0);
+  context->PSSetShader(full_pixel, nullptr, 0);
+  context->PSSetConstantBuffers(0, 1, &present_cb);
+  ID3D11ShaderResourceView* srvs[2] = {vram_srv, picture};
+  context->PSSetShaderResources(0, 2, srvs);
+  context->PSSetSamplers(0, 1, &sampler);
+  context->Draw(3, 0);
+  ID3D11ShaderResourceView* none[2] = {nullptr, nullptr};
+  context->PSSetShaderResources(0, 2, none);
+}
+
+// A texture's pixels through a staging copy, as 0xAABBGGRR rows top to bottom.
+bool D3D11Device::read_texture(ID3D11Texture2D* tex, std::vector<uint32_t>& px, int& w, int& h) {
+  D3D11_TEXTURE2D_DESC d;
+  tex->GetDesc(&d);
+  d.Usage = D3D11_USAGE_STAGING;
+  d.BindFlags = 0;
+  d.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+  d.MiscFlags = 0;
+  ID3D11Texture2D* staging = nullptr;
+  if (FAILED(device->CreateTexture2D(&d, nullptr, &staging))) return false;
+  context->CopyResource(staging, tex);
+  D3D11_MAPPED_SUBRESOURCE m;
+  bool got = SUCCEEDED(context->Map(staging, 0, D3D11_MAP_READ, 0, &m));
+  if (got) {
+    w = int(d.Width), h = int(d.Height);
+    px.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&px[size_t(y) * size_t(w)],
+                  static_cast<const uint8_t*>(m.pData) + size_t(y) * m.RowPitch, size_t(w) * 4);
+    context->Unmap(staging, 0);
+  }
+  staging->Release();
+  return got;
+}
 
 bool D3D11Device::compile(const char* entry, const char* target, ID3DBlob** code) {
   ID3DBlob* err = nullptr;
@@ -484,7 +602,7 @@ bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y, const 
   bd.BindFlags = D3D11_BIND_VERTEX_BUFFER;
   bd.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
   device->CreateBuffer(&bd, nullptr, &vertex_buf);
-  bd.ByteWidth = sizeof(PresentCB);
+  bd.ByteWidth = sizeof(PresentConsts);
   bd.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
   device->CreateBuffer(&bd, nullptr, &present_cb);
   bd.ByteWidth = 16;

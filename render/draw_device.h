@@ -44,6 +44,22 @@ struct DrawCall {
   HdImage image;
 };
 
+// The Present constants of the full-screen picture program.
+struct PresentConsts {
+  float src_rect[4];  // the picture's rectangle in uv of its source (x0, y0, x1, y1)
+  int32_t disp[4];    // display x, y, w, h in video-memory pixels (24-bit pictures)
+  float scale[4];     // x, y scale; z 1 for a 24-bit picture; w 1 to average the footprint
+};
+static_assert(sizeof(PresentConsts) == 48, "Present constant buffer is 48 bytes");
+
+// A viewport in output pixels, depth 0 to 1.
+struct Viewport {
+  float x, y, w, h;
+};
+
+// What the full-screen picture reads at t1.
+enum class PictureSource { kTarget, kLayer };
+
 class DrawDevice {
  public:
   virtual ~DrawDevice() {}
@@ -59,8 +75,6 @@ class DrawDevice {
   virtual bool copy_layer(int sx, int sy, int w, int h, int dx, int dy) { return false; }
   // The window's client area changed.
   virtual void resize(int w, int h) = 0;
-  // Shows the target's uv rectangle (x0, y0, x1, y1) in the window and presents.
-  virtual void show(const float src_rect[4]) = 0;
   // Tests and screenshots: the target's pixels as 0xAABBGGRR, rows top to bottom.
   virtual bool read_target(std::vector<uint32_t>& px, int& w, int& h) { return false; }
   // The device and context for the stores that make textures (null when there are none).
@@ -68,6 +82,33 @@ class DrawDevice {
   virtual void* native_context() { return nullptr; }
   // A 1 x 1 white image.
   virtual HdImage white() { return nullptr; }
+
+  // --- Frame composition: the output frame in the window's back buffer ---
+  // Binds the back buffer as the only render target and clears it to opaque black.
+  virtual void begin_output() {}
+  // The full-screen picture triangle with the given constants, into the
+  // viewport over the back buffer (scissor: the whole output), with blend
+  // state `blend`; the video-memory copy at t0 and the source at t1.
+  virtual void draw_picture(const PresentConsts& p, const Viewport& vp, PictureSource src,
+                            int blend) {}
+  // Draws the calls over the back buffer with the primitive program, the
+  // whole-memory Window constants and the viewport of the whole output.
+  virtual void draw_output(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls) {}
+  // The supersampled front-end layer: made at w x h (the old one released
+  // first), false when it cannot be made; its Window constants; released
+  // with its copy scratch.
+  virtual bool layer_create(int w, int h) { return false; }
+  virtual void layer_window(const float win[4]) {}
+  virtual void layer_release() {}
+  // The full-screen picture of the target into the layer, viewport and
+  // scissor the destination rectangle of layer pixels, opaque.
+  virtual void layer_seed(const PresentConsts& p, const Scissor& dst) {}
+  // A news picture of w x h RGBA rows with its mip chain; null when it cannot be made.
+  virtual HdImage make_mipped_image(int w, int h, const uint8_t* rgba) { return nullptr; }
+  // The back buffer's pixels as 0xAABBGGRR, rows top to bottom.
+  virtual bool read_output(std::vector<uint32_t>& px, int& w, int& h) { return false; }
+  // Presents the swap chain (sync interval 0).
+  virtual void present_output() {}
 };
 
 // Opens Direct3D 11 for the window: the device, the swap chain, the target of

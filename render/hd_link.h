@@ -40,6 +40,10 @@ class HdLink {
                       const uint16_t* vram, HdHit& hit) = 0;
   // The image stored under `name`, or null.
   virtual HdImage named(const std::string& name) = 0;
+  // Asks the loader for every image whose name begins with `prefix`.
+  virtual void prefetch(const std::string& prefix) {}
+  // Makes textures of what the loader has decoded (main thread).
+  virtual void pump() {}
 };
 
 // A store that finds nothing, until the art store is connected; the caller owns it.

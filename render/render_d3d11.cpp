@@ -77,6 +77,7 @@ Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h) {
   if (r->ok) {
     if (config_int("video.menu_art", 1) != 0)
       r->art->init(dev->native_device(), dev->native_context(), folder);
+    r->preview.init(dev->native_device(), dev->native_context(), folder);
     r->white_srv = dev->white();
     if (g_cfg.hd_sky || g_cfg.hd_hills)
       r->sky_ok = r->sky_art->init(dev->native_device(), dev->native_context(), folder);
@@ -152,6 +153,7 @@ void D3D11Renderer::present(const DisplayInfo& d) {
     int ssaa = clamp_ssaa(config_int("video.menu_ssaa", 2));
     if (ssaa != menu_ssaa) {
       // The layer is made again at its next use, at the new size.
+      if (ok) dev->layer_release();
       ss_active = 0;
       ss_px_w = ss_px_h = 0;
       menu_ssaa = ssaa;

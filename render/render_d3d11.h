@@ -5,8 +5,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "enhance/telemetry.h"
+#include "frontend/fe_ops.h"
+#include "frontend/preview_video.h"
 #include "render/draw_device.h"
 #include "render/hd_link.h"
 #include "render/hud_overlay.h"
@@ -227,6 +231,30 @@ class D3D11Renderer : public Renderer {
   DisplayInfo last_display = {};
   bool last_display_valid = false;
   std::vector<DrawCall> calls;  // the draw list of one flush
+
+  // Frame composition and the front end's operations.
+  void menu_layer(const DisplayInfo& d);
+  void draw_sides(const Viewport& vp, float hscale, const DisplayInfo& d);
+  void draw_hd24(const Viewport& vp, const DisplayInfo& d);
+  void draw_menu_glyphs(const Viewport& vp, const DisplayInfo& d);
+  void take_screenshot();
+  void draw_fe_ops(const DisplayInfo& d);
+  void fe_draw(const HwVtx* v, int n, HdImage view, int kind);
+  // The race overlays' builders (defined with the race enhancements).
+  void build_cockpit(std::vector<UiItem>& items, float x, float y, float w, float h, float steer,
+                     const CarTelemetry& t);
+  void build_rear_window(std::vector<UiItem>& items, float x, float y, float w, float h,
+                         bool race_car);
+  std::vector<FeOp> fe_ops;
+  uint8_t fe_clip = 0;
+  int32_t fe_clip_rect[4] = {0, 0, 0, 0};  // left, top, right, bottom
+  std::unordered_map<std::string, HdImage> news_textures;
+  PreviewVideo preview;
+  bool fe_cars_queued = false;
+  std::string sky_seen, sky_prefetched;  // the sky pre-fetch: last stem, last stem requested
+  int32_t sky_steady = 0;
+  std::vector<HwVtx> out_verts;  // work storage of the passes over the output
+  std::vector<DrawCall> out_calls;
 };
 
 // Creation on a device already opened (null: the GPU path is down). Returns

@@ -297,10 +297,10 @@ TEST_F(MirrorTest, PresentRollsTheFrameOver) {
   EXPECT_EQ(d->prev_prims, 31);
   EXPECT_EQ(d->prims, 0);
   EXPECT_EQ(d->frame_no, 1u);
-  EXPECT_EQ(dev->shown, 1);
+  EXPECT_EQ(dev->presented, 1);
   EXPECT_TRUE(d->last_display_valid);
   ui_redraw();
-  EXPECT_EQ(dev->shown, 2);
+  EXPECT_EQ(dev->presented, 2);
   // An upload over the display in a frame without 3D ends the scene.
   std::vector<uint16_t> px(320 * 240, 1);
   d->vram_write(0, 0, 320, 240, px.data(), false, false);

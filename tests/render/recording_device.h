@@ -28,13 +28,73 @@ class RecordingDevice : public DrawDevice {
     copies.push_back({sx, sy, w, h, dx, dy});
   }
   void resize(int w, int h) override { resized.push_back({w, h}); }
-  void show(const float*) override { ++shown; }
 
   std::vector<Rect> uploads;
   std::vector<RecordedDraw> draws;
   std::vector<RecordedCopy> copies;
   std::vector<std::pair<int, int>> resized;
-  int shown = 0;
+
+  // Frame composition.
+  struct Picture {
+    PresentConsts p;
+    Viewport vp;
+    PictureSource src;
+    int blend;
+  };
+  struct Seed {
+    PresentConsts p;
+    Scissor dst;
+  };
+  void begin_output() override { ++begun; }
+  void draw_picture(const PresentConsts& p, const Viewport& vp, PictureSource src,
+                    int blend) override {
+    pictures.push_back({p, vp, src, blend});
+  }
+  void draw_output(const std::vector<HwVtx>& v, const std::vector<DrawCall>& c) override {
+    outputs.push_back({v, c, false});
+  }
+  bool layer_create(int w, int h) override {
+    layers_made.push_back({w, h});
+    return !fail_layer;
+  }
+  void layer_window(const float win[4]) override {
+    layer_win.assign(win, win + 4);
+  }
+  void layer_release() override { ++layers_released; }
+  void layer_seed(const PresentConsts& p, const Scissor& dst) override { seeds.push_back({p, dst}); }
+  HdImage make_mipped_image(int w, int h, const uint8_t*) override {
+    mipped.push_back({w, h});
+    return fail_image ? nullptr : reinterpret_cast<HdImage>(uintptr_t(0x1000 + mipped.size()));
+  }
+  bool read_output(std::vector<uint32_t>& px, int& w, int& h) override {
+    if (output_w < 1) return false;
+    px = output_px, w = output_w, h = output_h;
+    return true;
+  }
+  void present_output() override { ++presented; }
+  // All vertices drawn over the output, with their calls' first indices shifted.
+  RecordedDraw output_draws() const {
+    RecordedDraw all{{}, {}, false};
+    for (const RecordedDraw& d : outputs) {
+      const int base = int(all.verts.size());
+      all.verts.insert(all.verts.end(), d.verts.begin(), d.verts.end());
+      for (DrawCall c : d.calls) {
+        c.first += base;
+        all.calls.push_back(c);
+      }
+    }
+    return all;
+  }
+
+  int begun = 0, presented = 0, layers_released = 0;
+  std::vector<Picture> pictures;
+  std::vector<RecordedDraw> outputs;
+  std::vector<std::pair<int, int>> layers_made, mipped;
+  std::vector<float> layer_win;
+  std::vector<Seed> seeds;
+  bool fail_layer = false, fail_image = false;
+  std::vector<uint32_t> output_px;  // what read_output answers (none while output_w is 0)
+  int output_w = 0, output_h = 0;
 };
 
 class RendererTest : public ::testing::Test {
