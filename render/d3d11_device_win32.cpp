@@ -198,7 +198,8 @@ struct VI { float2 p : POSITION; float2 t : TEXCOORD; float4 c : COLOR; };
 struct PI { float4 p : SV_Position; float2 t : TEXCOORD; float4 c : COLOR; };
 PI vs_hud(VI i) { PI o; o.p = float4(i.p, 0, 1); o.t = i.t; o.c = i.c; return o; }
 float4 ps_hud(PI i) : SV_Target {
-  float k = lerp(atlas.Sample(smp, i.t), 1, step(0.5, -i.t.x));
+  float a = atlas.Sample(smp, i.t);
+  float k = a + (1 - a) * saturate(-i.t.x);
   return float4(i.c.rgb, i.c.a * k);
 }
 )HLSL";

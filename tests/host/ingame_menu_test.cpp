@@ -24,6 +24,15 @@
 namespace {
 
 constexpr float S = 2.0f / 3.0f;
+
+void set_env(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value ? value : "");
+#else
+  if (value) setenv(name, value, 1);
+  else unsetenv(name);
+#endif
+}
 constexpr uint64_t kFrame = 565976;
 
 int restarts = 0;
@@ -88,7 +97,7 @@ class PanelTest : public InputTest {
     g_title_items_vblank = -1;
     g_cfg.preservation = 1;
     g_cfg.preservation_plus = 0;
-    unsetenv("QUILLRUN_PAD");
+    set_env("QUILLRUN_PAD", nullptr);
     std::error_code ec;
     std::filesystem::remove_all("tarecomp.ini", ec);
     std::ofstream("tarecomp.ini") << "[game]\noriginal_game=1 ; mode\n";
@@ -530,14 +539,14 @@ TEST_F(PanelTest, AutomaticPromptsFollowThePadInUse) {
 
 TEST_F(PanelTest, QuillrunPadChoosesTheFirstStyle) {
   g_cfg.prompts = 0;
-  setenv("QUILLRUN_PAD", "kivora", 1);
+  set_env("QUILLRUN_PAD", "kivora");
   EXPECT_EQ(prompt_style(), 2);
-  setenv("QUILLRUN_PAD", "xbox", 1);
+  set_env("QUILLRUN_PAD", "xbox");
   EXPECT_EQ(prompt_style(), 2);  // read on the first call only
   ui_panels_reset_for_tests();
-  setenv("QUILLRUN_PAD", "Kivora", 1);  // exactly "kivora"
+  set_env("QUILLRUN_PAD", "Kivora");  // exactly "kivora"
   EXPECT_EQ(prompt_style(), 1);
-  unsetenv("QUILLRUN_PAD");
+  set_env("QUILLRUN_PAD", nullptr);
 }
 
 }  // namespace

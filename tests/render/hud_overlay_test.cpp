@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kW = 1280, kH = 720;
+constexpr double kPi = 3.14159265358979323846;
 
 struct Px {
   float x, y;
@@ -209,8 +210,8 @@ TEST_F(OverlayTest, RoundedRectangleClampsItsRadiusAndFollowsTheGradient) {
   EXPECT_NEAR(c.y, 110, 1e-3);
   EXPECT_NEAR(p0.x, 200, 1e-3);
   EXPECT_NEAR(p0.y, 110, 1e-3);
-  EXPECT_NEAR(p1.x, 190 + 10 * std::cos(15 * M_PI / 180), 1e-3);
-  EXPECT_NEAR(p1.y, 110 - 10 * std::sin(15 * M_PI / 180), 1e-3);
+  EXPECT_NEAR(p1.x, 190 + 10 * std::cos(15 * kPi / 180), 1e-3);
+  EXPECT_NEAR(p1.y, 110 - 10 * std::sin(15 * kPi / 180), 1e-3);
   // Centre t = 0.5: 100 per channel; the point at mid height too.
   EXPECT_EQ(v[0].colour, 0xFF646464u);
   EXPECT_EQ(v[1].colour, 0xFF646464u);
