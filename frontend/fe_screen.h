@@ -1,5 +1,6 @@
 // What the run time and the renderer ask of the HD front end about the current screen.
 #pragma once
+#include <cstdint>
 
 // The current HD screen shows the game's 3D car showroom.
 bool fe_showroom_screen();
@@ -15,3 +16,8 @@ void fe_frame_done();
 void fe_showroom_standin_answer(bool showroom);
 // STAND-IN test control, goes with the stand-in: what fe_screen answers (0 at start). Tests only.
 void fe_screen_standin_answer(int screen);
+
+
+// The frame number (cycles / 565,976) at which the title screen's 336 x 40
+// menu image was last uploaded; -1 until then.
+extern int64_t g_title_items_vblank;

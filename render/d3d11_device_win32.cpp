@@ -188,6 +188,25 @@ float4 fs_ps(FsOut i) : SV_Target {
 }
 )HLSL";
 
+// The overlay drawer's program: untextured vertices (u < 0) take their colour,
+// textured ones the colour with its alpha scaled by the atlas's coverage.
+// Written without branches so that every shader compiler takes it.
+const char kHudShader[] = R"HLSL(
+Texture2D<float> atlas : register(t0);
+SamplerState smp : register(s0);
+struct VI { float2 p : POSITION; float2 t : TEXCOORD; float4 c : COLOR; };
+struct PI { float4 p : SV_Position; float2 t : TEXCOORD; float4 c : COLOR; };
+PI vs_hud(VI i) { PI o; o.p = float4(i.p, 0, 1); o.t = i.t; o.c = i.c; return o; }
+float4 ps_hud(PI i) : SV_Target {
+  float a = atlas.Sample(smp, i.t);
+  float k = a + (1 - a) * saturate(-i.t.x);
+  return float4(i.c.rgb, i.c.a * k);
+}
+)HLSL";
+
+// 32,766 overlay vertices of 20 bytes fit.
+constexpr UINT kOverlayBufferBytes = 655360;
+
 template <class T>
 void release(T*& p) {
   if (p) p->Release();
@@ -198,6 +217,7 @@ void release(T*& p) {
 class D3D11Device : public DrawDevice {
  public:
   ~D3D11Device() override {
+    release_overlay();
     for (auto*& b : blend) release(b);
     release(raster), release(sampler), release(layout);
     release(prim_vertex), release(prim_pixel), release(full_vertex), release(full_pixel);
@@ -347,7 +367,23 @@ class D3D11Device : public DrawDevice {
   void* native_context() override { return context; }
   HdImage white() override { return white_srv; }
 
+  // The overlay drawer.
+  HdImage overlay_atlas(int w, int h) override;
+  void overlay_atlas_upload(HdImage atlas, const uint8_t* px, int pitch) override;
+  bool overlay_program() override;
+  bool overlay_draw(const OvVtx* v, int n, HdImage atlas, int w, int h) override;
+
  private:
+  void release_overlay();
+  std::vector<ID3D11ShaderResourceView*> ov_atlases;
+  ID3D11Buffer* ov_buf = nullptr;
+  ID3D11InputLayout* ov_layout = nullptr;
+  ID3D11VertexShader* ov_vertex = nullptr;
+  ID3D11PixelShader* ov_pixel = nullptr;
+  ID3D11BlendState* ov_blend = nullptr;
+  ID3D11RasterizerState* ov_raster = nullptr;
+  ID3D11SamplerState* ov_sampler = nullptr;
+
   bool make_back_rtv() {
     ID3D11Texture2D* back = nullptr;
     if (FAILED(swap_chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(&back))))
@@ -657,6 +693,146 @@ bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y, const 
   D3D11_SUBRESOURCE_DATA wi = {&texel, 4, 0};
   device->CreateTexture2D(&wd, &wi, &white_tex);
   if (white_tex) device->CreateShaderResourceView(white_tex, nullptr, &white_srv);
+  return true;
+}
+
+void D3D11Device::release_overlay() {
+  for (auto*& v : ov_atlases) release(v);
+  ov_atlases.clear();
+  release(ov_buf), release(ov_layout), release(ov_vertex), release(ov_pixel);
+  release(ov_blend), release(ov_raster), release(ov_sampler);
+}
+
+HdImage D3D11Device::overlay_atlas(int w, int h) {
+  D3D11_TEXTURE2D_DESC d = {};
+  d.Width = UINT(w), d.Height = UINT(h), d.MipLevels = 0, d.ArraySize = 1;
+  d.Format = DXGI_FORMAT_R8_UNORM;
+  d.SampleDesc.Count = 1;
+  d.Usage = D3D11_USAGE_DEFAULT;
+  d.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
+  d.MiscFlags = D3D11_RESOURCE_MISC_GENERATE_MIPS;
+  ID3D11Texture2D* tex = nullptr;
+  if (FAILED(device->CreateTexture2D(&d, nullptr, &tex))) {
+    rt_log(16, "HD HUD: atlas texture failed");
+    return nullptr;
+  }
+  ID3D11ShaderResourceView* view = nullptr;
+  HRESULT hr = device->CreateShaderResourceView(tex, nullptr, &view);
+  tex->Release();  // the view keeps it
+  if (FAILED(hr)) {
+    rt_log(16, "HD HUD: atlas texture failed");
+    return nullptr;
+  }
+  ov_atlases.push_back(view);
+  return view;
+}
+
+void D3D11Device::overlay_atlas_upload(HdImage atlas, const uint8_t* px, int pitch) {
+  auto* view = static_cast<ID3D11ShaderResourceView*>(atlas);
+  if (!view || !px) return;
+  ID3D11Resource* res = nullptr;
+  view->GetResource(&res);
+  if (!res) return;
+  context->UpdateSubresource(res, 0, nullptr, px, UINT(pitch), 0);
+  res->Release();
+  context->GenerateMips(view);
+}
+
+bool D3D11Device::overlay_program() {
+  if (ov_buf && ov_layout && ov_vertex && ov_pixel && ov_blend && ov_raster && ov_sampler) return true;
+  if (!ov_buf) {
+    D3D11_BUFFER_DESC bd = {};
+    bd.ByteWidth = kOverlayBufferBytes;
+    bd.Usage = D3D11_USAGE_DYNAMIC;
+    bd.BindFlags = D3D11_BIND_VERTEX_BUFFER;
+    bd.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+    device->CreateBuffer(&bd, nullptr, &ov_buf);
+  }
+  ID3DBlob *vs = nullptr, *ps = nullptr;
+  auto compile_hud = [](const char* entry, const char* target, ID3DBlob** code) {
+    ID3DBlob* err = nullptr;
+    HRESULT hr = D3DCompile(kHudShader, std::strlen(kHudShader), "hud", nullptr, nullptr, entry,
+                            target, 0, 0, code, &err);
+    if (FAILED(hr)) {
+      std::string msg = "?";
+      if (err && err->GetBufferSize())
+        msg.assign(static_cast<const char*>(err->GetBufferPointer()), err->GetBufferSize());
+      while (!msg.empty() && (msg.back() == '\0' || msg.back() == '\n')) msg.pop_back();
+      rt_log(16, "HD HUD shader: %s", msg.c_str());
+    }
+    if (err) err->Release();
+    return SUCCEEDED(hr);
+  };
+  if (!ov_vertex || !ov_pixel || !ov_layout) {
+    if (compile_hud("vs_hud", "vs_5_0", &vs) && compile_hud("ps_hud", "ps_5_0", &ps)) {
+      if (!ov_vertex)
+        device->CreateVertexShader(vs->GetBufferPointer(), vs->GetBufferSize(), nullptr, &ov_vertex);
+      if (!ov_pixel)
+        device->CreatePixelShader(ps->GetBufferPointer(), ps->GetBufferSize(), nullptr, &ov_pixel);
+      const D3D11_INPUT_ELEMENT_DESC el[3] = {
+          {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+          {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
+          {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 16, D3D11_INPUT_PER_VERTEX_DATA, 0}};
+      if (!ov_layout)
+        device->CreateInputLayout(el, 3, vs->GetBufferPointer(), vs->GetBufferSize(), &ov_layout);
+    }
+    release(vs), release(ps);
+  }
+  if (!ov_blend) {
+    D3D11_BLEND_DESC d = {};
+    D3D11_RENDER_TARGET_BLEND_DESC& t = d.RenderTarget[0];
+    t.BlendEnable = TRUE;
+    t.SrcBlend = D3D11_BLEND_SRC_ALPHA, t.DestBlend = D3D11_BLEND_INV_SRC_ALPHA;
+    t.BlendOp = D3D11_BLEND_OP_ADD;
+    t.SrcBlendAlpha = D3D11_BLEND_ONE, t.DestBlendAlpha = D3D11_BLEND_ZERO;
+    t.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+    t.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
+    device->CreateBlendState(&d, &ov_blend);
+  }
+  if (!ov_raster) {
+    D3D11_RASTERIZER_DESC rd = {};
+    rd.FillMode = D3D11_FILL_SOLID;
+    rd.CullMode = D3D11_CULL_NONE;
+    rd.DepthClipEnable = FALSE;
+    rd.ScissorEnable = FALSE;
+    rd.MultisampleEnable = FALSE;
+    device->CreateRasterizerState(&rd, &ov_raster);
+  }
+  if (!ov_sampler) {
+    D3D11_SAMPLER_DESC smp = {};
+    smp.Filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+    smp.AddressU = smp.AddressV = smp.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
+    smp.MipLODBias = -0.25f;
+    smp.MinLOD = 0, smp.MaxLOD = FLT_MAX;
+    smp.MaxAnisotropy = 1;
+    smp.ComparisonFunc = D3D11_COMPARISON_NEVER;
+    device->CreateSamplerState(&smp, &ov_sampler);
+  }
+  return ov_buf && ov_layout && ov_vertex && ov_pixel && ov_blend && ov_raster && ov_sampler;
+}
+
+bool D3D11Device::overlay_draw(const OvVtx* v, int n, HdImage atlas, int w, int h) {
+  if (!ov_buf || n <= 0 || size_t(n) * sizeof(OvVtx) > kOverlayBufferBytes) return false;
+  D3D11_MAPPED_SUBRESOURCE m;
+  if (FAILED(context->Map(ov_buf, 0, D3D11_MAP_WRITE_DISCARD, 0, &m))) return false;
+  std::memcpy(m.pData, v, size_t(n) * sizeof(OvVtx));
+  context->Unmap(ov_buf, 0);
+  UINT stride = sizeof(OvVtx), offset = 0;
+  context->IASetInputLayout(ov_layout);
+  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  context->IASetVertexBuffers(0, 1, &ov_buf, &stride, &offset);
+  context->VSSetShader(ov_vertex, nullptr, 0);
+  context->PSSetShader(ov_pixel, nullptr, 0);
+  auto* view = static_cast<ID3D11ShaderResourceView*>(atlas);
+  context->PSSetShaderResources(0, 1, &view);
+  context->PSSetSamplers(0, 1, &ov_sampler);
+  context->RSSetState(ov_raster);
+  D3D11_VIEWPORT vp = {0, 0, float(w), float(h), 0, 1};
+  context->RSSetViewports(1, &vp);
+  context->OMSetBlendState(ov_blend, nullptr, 0xFFFFFFFFu);
+  context->Draw(UINT(n), 0);
+  ID3D11ShaderResourceView* none = nullptr;
+  context->PSSetShaderResources(0, 1, &none);
   return true;
 }
 

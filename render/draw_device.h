@@ -60,6 +60,15 @@ struct Viewport {
 // What the full-screen picture reads at t1.
 enum class PictureSource { kTarget, kLayer };
 
+// The vertex of the overlay drawer: clip-space position, atlas coordinates
+// (u = -1 for untextured vertices) and a colour 0xAABBGGRR.
+struct OvVtx {
+  float x, y;
+  float u, v;
+  uint32_t colour;
+};
+static_assert(sizeof(OvVtx) == 20, "OvVtx is the 20-byte vertex of the overlay's input layout");
+
 class DrawDevice {
  public:
   virtual ~DrawDevice() {}
@@ -109,6 +118,19 @@ class DrawDevice {
   virtual bool read_output(std::vector<uint32_t>& px, int& w, int& h) { return false; }
   // Presents the swap chain (sync interval 0).
   virtual void present_output() {}
+
+  // The overlay drawer. A single-channel coverage texture of w x h with its
+  // full mip chain (null when it cannot be made).
+  virtual HdImage overlay_atlas(int w, int h) { return nullptr; }
+  // Fills the atlas's top level from `px` (rows of `pitch` bytes) and rebuilds its mips.
+  virtual void overlay_atlas_upload(HdImage atlas, const uint8_t* px, int pitch) {}
+  // The overlay's vertex buffer, shader program and states; made once, false
+  // when any of them cannot be had.
+  virtual bool overlay_program() { return false; }
+  // Draws `n` overlay vertices as triangles over the output target bound now,
+  // of w x h pixels, sampling `atlas`. False (nothing drawn) when the vertex
+  // buffer cannot be written.
+  virtual bool overlay_draw(const OvVtx* v, int n, HdImage atlas, int w, int h) { return false; }
 };
 
 // Opens Direct3D 11 for the window: the device, the swap chain, the target of

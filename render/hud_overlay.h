@@ -28,6 +28,11 @@ class HudOverlay {
  public:
   struct Impl;
 
+  HudOverlay() = default;
+  ~HudOverlay();
+  HudOverlay(const HudOverlay&) = delete;
+  HudOverlay& operator=(const HudOverlay&) = delete;
+
   // Builds the atlas and the drawing objects; variant 0 italic, 1 upright.
   bool init(DrawDevice* dev, int variant);
   // Draws the list over the device's current output target of w x h pixels.

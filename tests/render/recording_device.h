@@ -29,6 +29,21 @@ class RecordingDevice : public DrawDevice {
   }
   void resize(int w, int h) override { resized.push_back({w, h}); }
 
+  // The overlay drawer.
+  HdImage overlay_atlas(int w, int h) override {
+    atlas_size = {w, h};
+    return atlas_ok ? &atlas_tag : nullptr;
+  }
+  void overlay_atlas_upload(HdImage atlas, const uint8_t* px, int pitch) override {
+    atlas_uploads.push_back({atlas, px != nullptr, pitch});
+  }
+  bool overlay_program() override { return program_ok; }
+  bool overlay_draw(const OvVtx* v, int n, HdImage atlas, int w, int h) override {
+    if (map_fails) return false;
+    overlay_draws.push_back({std::vector<OvVtx>(v, v + n), atlas, w, h});
+    return true;
+  }
+
   std::vector<Rect> uploads;
   std::vector<RecordedDraw> draws;
   std::vector<RecordedCopy> copies;
@@ -95,6 +110,23 @@ class RecordingDevice : public DrawDevice {
   bool fail_layer = false, fail_image = false;
   std::vector<uint32_t> output_px;  // what read_output answers (none while output_w is 0)
   int output_w = 0, output_h = 0;
+
+  struct AtlasUpload {
+    HdImage atlas;
+    bool pixels;
+    int pitch;
+  };
+  struct OverlayDraw {
+    std::vector<OvVtx> verts;
+    HdImage atlas;
+    int w, h;
+  };
+  // Without the overlay's program (the default) no overlay becomes ready.
+  bool atlas_ok = true, program_ok = false, map_fails = false;
+  int atlas_tag = 0;
+  std::pair<int, int> atlas_size{0, 0};
+  std::vector<AtlasUpload> atlas_uploads;
+  std::vector<OverlayDraw> overlay_draws;
 };
 
 class RendererTest : public ::testing::Test {
