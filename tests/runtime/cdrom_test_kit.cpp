@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace cdtest {
 
@@ -42,7 +43,8 @@ DiscSpec standard_disc() {
 }
 
 std::string write_disc(const std::string& dir, const DiscSpec& spec) {
-  std::filesystem::create_directories(dir);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
   Bytes t1;
   for (const Bytes& s : spec.data) t1.insert(t1.end(), s.begin(), s.end());
   fixture::write_file(dir + "/t1.bin", t1);
@@ -201,7 +203,9 @@ void CdromTest::TearDown() {
 
 void CdromTest::use_disc(const DiscSpec& spec) {
   std::string dir = "cdrom_disc";
-  std::filesystem::remove_all(dir);
+  g_disc.close();  // Windows keeps open track files from being replaced
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
   ASSERT_TRUE(g_disc.open(write_disc(dir, spec)));
 }
 
