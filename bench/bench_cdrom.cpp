@@ -1,12 +1,14 @@
 // XA-ADPCM: one sector decoded and resampled to 44,100 Hz, the work the
 // drive does once per sector time. At single speed a sector comes every
 // 13.3 ms (75 per second; at double speed 6.7 ms), so the figure to compare
-// is the time per sector against that period ("share of period" below).
+// is the time per sector against that period: "per period" below says how
+// many sectors one sector time would decode (at least 1 keeps up).
 #include "runtime/cdrom.h"
 #include "runtime/cdrom_local.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +39,7 @@ void BM_XaSector(benchmark::State& state) {
   cdrom_init();
   const std::vector<uint8_t> sector = xa_sector(uint8_t(state.range(0)));
   std::vector<int16_t> out(2 * 9410);
+  auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     cdrom_xa_decode(sector.data());
     // Keep the queue short, as the SPU's frames do.
@@ -44,9 +47,10 @@ void BM_XaSector(benchmark::State& state) {
     cdrom_audio_mix(out.data(), int(frames));
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["share of period"] = benchmark::Counter(
-      double(state.iterations()) * kSectorPeriodNs * 1e-9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  double ns = double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now() - start).count());
+  if (state.iterations() > 0 && ns > 0)
+    state.counters["per period"] = kSectorPeriodNs / (ns / double(state.iterations()));
 }
 
 }  // namespace
