@@ -34,27 +34,27 @@ std::vector<int16_t> samples_of(const Bytes& raw, size_t first, size_t sectors) 
   return s;
 }
 
-DiscSpec standard_disc() {
-  DiscSpec d;
+DiscLayout standard_disc() {
+  DiscLayout d;
   for (uint32_t i = 0; i < kTrack2First; ++i) d.data.push_back(data_sector(i));
   d.track2 = fixture::audio_track(kTrack3First - kTrack2First, 2);
   d.track3 = fixture::audio_track(kTotalSectors - kTrack3First, 3);
   return d;
 }
 
-std::string write_disc(const std::string& dir, const DiscSpec& spec) {
+std::string write_disc(const std::string& dir, const DiscLayout& layout) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   Bytes t1;
-  for (const Bytes& s : spec.data) t1.insert(t1.end(), s.begin(), s.end());
+  for (const Bytes& s : layout.data) t1.insert(t1.end(), s.begin(), s.end());
   fixture::write_file(dir + "/t1.bin", t1);
   std::string cue = "FILE \"t1.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n";
-  if (!spec.track2.empty()) {
-    fixture::write_file(dir + "/t2.bin", spec.track2);
+  if (!layout.track2.empty()) {
+    fixture::write_file(dir + "/t2.bin", layout.track2);
     cue += "FILE \"t2.bin\" BINARY\n  TRACK 02 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:00:10\n";
   }
-  if (!spec.track3.empty()) {
-    fixture::write_file(dir + "/t3.bin", spec.track3);
+  if (!layout.track3.empty()) {
+    fixture::write_file(dir + "/t3.bin", layout.track3);
     cue += "FILE \"t3.bin\" BINARY\n  TRACK 03 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:00:05\n";
   }
   std::string path = dir + "/disc.cue";
@@ -201,12 +201,12 @@ void CdromTest::TearDown() {
   cdrom_init();
 }
 
-void CdromTest::use_disc(const DiscSpec& spec) {
+void CdromTest::use_disc(const DiscLayout& layout) {
   std::string dir = "cdrom_disc";
   g_disc.close();  // Windows keeps open track files from being replaced
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
-  ASSERT_TRUE(g_disc.open(write_disc(dir, spec)));
+  ASSERT_TRUE(g_disc.open(write_disc(dir, layout)));
 }
 
 void CdromTest::reg_write(uint32_t reg, uint32_t index, uint8_t value) {

@@ -32,13 +32,13 @@ constexpr uint32_t kTrack2First = 200, kTrack2Start = 210;
 constexpr uint32_t kTrack3First = 240, kTrack3Start = 245;
 constexpr uint32_t kTotalSectors = 340;
 
-struct DiscSpec {
+struct DiscLayout {
   std::vector<Bytes> data;  // raw sectors of track 1
   Bytes track2, track3;     // raw audio tracks (empty: none)
 };
-DiscSpec standard_disc();
+DiscLayout standard_disc();
 // Writes the tracks and their cue sheet under `dir`; returns the sheet's path.
-std::string write_disc(const std::string& dir, const DiscSpec& spec);
+std::string write_disc(const std::string& dir, const DiscLayout& layout);
 
 // XA-ADPCM: the coding of a sector and its encoder.
 struct XaFormat {
@@ -94,7 +94,7 @@ class CdromTest : public GuestTest {
   void SetUp() override;
   void TearDown() override;
   // Opens a disc of the caller's own instead of the standard one.
-  void use_disc(const DiscSpec& spec);
+  void use_disc(const DiscLayout& layout);
 
   // The library's way: index 0, parameters into register 2, command into register 1.
   void send(uint8_t cmd, std::vector<uint8_t> params = {});

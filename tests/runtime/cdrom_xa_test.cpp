@@ -17,8 +17,8 @@ constexpr uint64_t kSector = 451584;
 constexpr uint32_t kXaFirst = 20;
 
 // Data sectors 0-19, then `xa`, then data sectors again up to 40.
-DiscSpec xa_disc(const std::vector<Bytes>& xa) {
-  DiscSpec d;
+DiscLayout xa_disc(const std::vector<Bytes>& xa) {
+  DiscLayout d;
   for (uint32_t i = 0; i < kXaFirst; ++i) d.data.push_back(data_sector(i));
   for (const Bytes& s : xa) d.data.push_back(s);
   for (uint32_t i = uint32_t(d.data.size()); i < 40; ++i) d.data.push_back(data_sector(i));
