@@ -1,0 +1,220 @@
+// The CD-ROM controller's streaming side: one sector per slot-3 event while
+// reading or playing, the data FIFO and its DMA, XA-ADPCM decoding with the
+// resampler to 44,100 Hz, CD-DA playback and the mix the SPU takes each frame.
+#include "runtime/cdrom.h"
+#include "runtime/cdrom_local.h"
+#include "runtime/disc.h"
+#include "runtime/sched.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kXaGroups = 18;
+constexpr size_t kXaGroupBytes = 128;
+constexpr size_t kXaMaxSamples = kXaGroups * 8 * 28;  // 4-bit mono: 4,032
+constexpr int32_t kK0[4] = {0, 60, 115, 98};
+constexpr int32_t kK1[4] = {0, 0, -52, -55};
+
+int16_t saturate(int32_t v) { return int16_t(std::clamp(v, -32768, 32767)); }
+
+bool is_xa_audio(const uint8_t* raw) {
+  uint8_t submode = raw[18];
+  return (g_cd.mode & kModeXaAdpcm) && (submode & 0x04) && (submode & 0x20);
+}
+
+int data_responses() {
+  int n = 0;
+  for (const CdResponse& r : g_cd.pending)
+    if (r.code == 1 && r.data.size() == kCdRaw) ++n;
+  return n;
+}
+
+void drop_oldest_data_response() {
+  for (auto it = g_cd.pending.begin(); it != g_cd.pending.end(); ++it)
+    if (it->code == 1 && it->data.size() == kCdRaw) {
+      g_cd.pending.erase(it);
+      return;
+    }
+}
+
+void play_sector(uint64_t due) {
+  CdState& c = g_cd;
+  if (g_disc.is_audio_at(c.cur_lba) && g_disc.read_sector(c.cur_lba, c.read_buf)) {
+    for (size_t i = 0; i < kCdRaw; i += 2) {
+      int16_t s = int16_t(uint16_t(c.read_buf[i] | c.read_buf[i + 1] << 8));
+      c.cdda.push_back(c.muted ? 0 : s);
+    }
+    cdrom_audio_trim();
+  }
+  ++c.cur_lba;
+
+  if (c.mode & kModeReport) {
+    if (++c.report_count % 10 == 0) {
+      uint32_t t = c.cur_lba + 150;
+      cdrom_queue(1, {cdrom_stat(), cdrom_bcd(uint32_t(cdrom_track_at(c.cur_lba))), 0x01,
+                      cdrom_bcd(t / 4500), cdrom_bcd((t / 75) % 60), cdrom_bcd(t % 75), 0x00, 0x00},
+                  0);
+    }
+  }
+
+  bool end = c.cur_lba >= g_disc.sector_count();
+  if (c.mode & kModeAutoPause) {
+    int tracks = int(g_disc.track_list().size());
+    for (int t = 2; t <= tracks && !end; ++t)
+      if (g_disc.track_start(t) == c.cur_lba) end = true;
+  }
+  if (end) {
+    c.playing = false;
+    cdrom_queue(4, {cdrom_stat()}, 0);
+  } else {
+    sched_at(EV_CDROM_SECTOR, due + kCdSectorCycles);  // audio always plays at single speed
+  }
+}
+
+void read_sector(uint64_t due) {
+  CdState& c = g_cd;
+  if (!g_disc.read_sector(c.cur_lba, c.read_buf)) std::memset(c.read_buf, 0, kCdRaw);
+  ++c.cur_lba;
+  std::memcpy(c.last_header, c.read_buf + 12, 8);
+  sched_at(EV_CDROM_SECTOR, due + ((c.mode & kModeDoubleSpeed) ? kCdSectorCycles2x : kCdSectorCycles));
+
+  if (is_xa_audio(c.read_buf)) {
+    bool other = c.read_buf[16] != c.filter_file || c.read_buf[17] != c.filter_chan;
+    if ((c.mode & kModeXaFilter) && other) return;
+    cdrom_xa_decode(c.read_buf);
+    return;
+  }
+  if (data_responses() >= kCdMaxDataResponses) drop_oldest_data_response();
+  cdrom_queue(1, {cdrom_stat()}, 0, std::vector<uint8_t>(c.read_buf, c.read_buf + kCdRaw));
+}
+
+}  // namespace
+
+void cdrom_read_event(uint64_t due) {
+  if (g_cd.playing)
+    play_sector(due);
+  else if (g_cd.reading)
+    read_sector(due);
+}
+
+void cdrom_load_fifo() {
+  CdState& c = g_cd;
+  c.fifo_pos = 0;
+  if (!c.sector_ready) {
+    c.fifo_size = 0;
+  } else if (c.mode & kModeWholeSector) {
+    std::memcpy(c.fifo, c.sector + 12, 2340);
+    c.fifo_size = 2340;
+  } else {
+    std::memcpy(c.fifo, c.sector + 24, 2048);
+    c.fifo_size = 2048;
+  }
+}
+
+uint32_t cdrom_dma_read_word() {
+  CdState& c = g_cd;
+  if (c.fifo_pos >= c.fifo_size) cdrom_load_fifo();
+  uint32_t w = 0;
+  for (int k = 0; k < 4 && c.fifo_pos < c.fifo_size; ++k) w |= uint32_t(c.fifo[c.fifo_pos++]) << (8 * k);
+  return w;
+}
+
+void cdrom_xa_reset() { g_cd.xa = CdXaState(); }
+
+void cdrom_audio_clear() { g_cd.cdda.clear(); }
+
+void cdrom_audio_trim() {
+  std::deque<int16_t>& q = g_cd.cdda;
+  if (q.size() > kCdAudioCap) q.erase(q.begin(), q.begin() + std::ptrdiff_t(q.size() - kCdAudioCap));
+}
+
+void cdrom_xa_decode(const uint8_t* raw) {
+  CdState& c = g_cd;
+  const uint8_t coding = raw[19];
+  const bool stereo = coding & 0x01;
+  const bool half_rate = coding & 0x04;
+  const bool eight_bit = coding & 0x10;
+  const int units = eight_bit ? 4 : 8;
+
+  int16_t pcm[2][kXaMaxSamples];
+  size_t count[2] = {0, 0};
+  for (size_t g = 0; g < kXaGroups; ++g) {
+    const uint8_t* grp = raw + 24 + g * kXaGroupBytes;
+    for (int u = 0; u < units; ++u) {
+      const uint8_t param = grp[4 + u];
+      int shift = param & 0x0F;
+      if (shift > 12) shift = 9;
+      const int f = (param >> 4) & 3;
+      const int side = stereo ? (u & 1) : 0;
+      CdXaChannel& ch = c.xa.ch[side];
+      int16_t* out = pcm[side];
+      size_t& n = count[side];
+      for (int j = 0; j < 28; ++j) {
+        const uint8_t* row = grp + 16 + 4 * j;
+        uint32_t top;  // the sample in the top bits of a 16-bit word
+        if (eight_bit)
+          top = uint32_t(row[u]) << 8;
+        else
+          top = uint32_t((u & 1) ? row[u / 2] >> 4 : row[u / 2] & 0x0F) << 12;
+        int32_t v = int32_t(int16_t(uint16_t(top)));
+        int32_t s = (v >> shift) + ((ch.old * kK0[f] + ch.older * kK1[f] + 32) >> 6);
+        s = saturate(s);
+        ch.older = ch.old;
+        ch.old = s;
+        out[n++] = int16_t(s);
+      }
+    }
+  }
+  if (!stereo) {
+    std::memcpy(pcm[1], pcm[0], count[0] * sizeof(int16_t));
+    count[1] = count[0];
+  }
+
+  // Linear steps from the previous input sample to the current one; the
+  // sector's first step reaches back to the last sample of the one before.
+  const size_t n = std::min(count[0], count[1]);
+  const double step = (half_rate ? 18900.0 : 37800.0) / 44100.0;
+  std::vector<int16_t> out;
+  out.reserve(size_t(double(n) / step + 2) * 2);
+  double p = c.xa.phase;
+  while (p < double(n)) {
+    size_t o = size_t(p);
+    double t = p - double(o);
+    int32_t prev_l = o == 0 ? c.xa.last_l : pcm[0][o - 1];
+    int32_t prev_r = o == 0 ? c.xa.last_r : pcm[1][o - 1];
+    int32_t l = int32_t(prev_l + (pcm[0][o] - prev_l) * t);
+    int32_t r = int32_t(prev_r + (pcm[1][o] - prev_r) * t);
+    out.push_back(c.muted ? 0 : int16_t(l));
+    out.push_back(c.muted ? 0 : int16_t(r));
+    p += step;
+  }
+  c.xa.phase = p - double(n);
+  if (n > 0) {
+    c.xa.last_l = pcm[0][n - 1];
+    c.xa.last_r = pcm[1][n - 1];
+  }
+  c.cdda.insert(c.cdda.end(), out.begin(), out.end());
+  cdrom_audio_trim();
+}
+
+void cdrom_audio_mix(int16_t* stereo, int frames) {
+  if (frames <= 0) return;
+  std::deque<int16_t>& q = g_cd.cdda;
+  const uint8_t* atv = g_cd.atv;
+  for (int i = 0; i < frames; ++i) {
+    if (q.size() < 2) {
+      stereo[2 * i] = stereo[2 * i + 1] = 0;
+      continue;
+    }
+    int32_t l = q.front();
+    q.pop_front();
+    int32_t r = q.front();
+    q.pop_front();
+    stereo[2 * i] = saturate((l * atv[0] + r * atv[3]) >> 7);
+    stereo[2 * i + 1] = saturate((r * atv[2] + l * atv[1]) >> 7);
+  }
+}
+
+size_t cdrom_audio_queued() { return g_cd.cdda.size(); }
