@@ -1,13 +1,16 @@
-// Least stand-in until the HD front end lands: no HD screen is ever up.
+// Least stand-in until the HD front end lands: no HD screen is up unless a
+// test says so.
 #include "frontend/fe_screen.h"
 
 namespace {
 bool showroom_answer = false;  // STAND-IN test control, see the header
+int screen_answer = 0;         // STAND-IN test control, see the header
 }
 
 bool fe_showroom_screen() { return showroom_answer; }
 
 void fe_showroom_standin_answer(bool showroom) { showroom_answer = showroom; }
-int fe_screen() { return 0; }
+int fe_screen() { return screen_answer; }
+void fe_screen_standin_answer(int screen) { screen_answer = screen; }
 void fe_note_upload(int, int) {}
 void fe_frame_done() {}

@@ -13,3 +13,7 @@ void fe_frame_done();
 // STAND-IN test control, goes with the stand-in: what fe_showroom_screen
 // answers (false at start). Tests only.
 void fe_showroom_standin_answer(bool showroom);
+
+// STAND-IN test control, goes with the stand-in: what fe_screen answers (0 at
+// start). Tests only.
+void fe_screen_standin_answer(int screen);
