@@ -124,6 +124,9 @@ constexpr uint32_t kStringCount = 0x800798AC, kGlyphCount = 0x800798B4;
 constexpr uint32_t kPacketBuf[2] = {0x800799B8, 0x800799BC};
 constexpr uint32_t kCharBuf = 0x800799C0, kStrings = 0x800799C4;
 constexpr int kStringRecord = 96, kStringChars = 82, kGlyphPacket = 40;
+// A glyph's packet: a textured quad behind its list tag.
+constexpr uint32_t kPktX0 = 8, kPktU0 = 12, kPktV0 = 13, kPktClut = 14, kPktX1 = 16, kPktPage = 22,
+                   kPktU3 = 36, kPktV3 = 37;
 
 bool main_ram(uint32_t a) { return a >= 0x80000000u && a <= 0x801FFFFFu; }
 uint8_t ram8(uint32_t a) { return g_ram[a & 0x1FFFFF]; }
@@ -162,16 +165,17 @@ void measure(ObjEntry& e, uint32_t list_no, int start, int count, uint32_t buffe
     e.text[size_t(i)] = char(c);
     alnum = alnum || is_alnum(c);
     const uint32_t pkt = buffer + uint32_t(start + i) * kGlyphPacket;
-    const int ua = ram8(pkt + 12), va = ram8(pkt + 13), ud = ram8(pkt + 36), vd = ram8(pkt + 37);
+    const int ua = ram8(pkt + kPktU0), va = ram8(pkt + kPktV0);
+    const int ud = ram8(pkt + kPktU3), vd = ram8(pkt + kPktV3);
     if (c == ' ' || ua >= ud) continue;
-    const uint16_t clut = ram16(pkt + 14), page = ram16(pkt + 22);
+    const uint16_t clut = ram16(pkt + kPktClut), page = ram16(pkt + kPktPage);
     RState rs = {};
     rs.textured = 1;
     rs.page_x = (page & 15) * 64, rs.page_y = (page >> 4 & 1) * 256, rs.depth = page >> 7 & 3;
     rs.clut_x = (clut & 63) * 16, rs.clut_y = clut >> 6 & 0x1FF;
     GlyphInk ink;
     if (!glyph_ink(rs, vram, ua, std::min(va, vd), ud, std::max(va, vd), ink)) continue;
-    const float xa = vertex_x(pkt + 8), xb = vertex_x(pkt + 16);
+    const float xa = vertex_x(pkt + kPktX0), xb = vertex_x(pkt + kPktX1);
     const float U = (xb - xa) / float(ud - ua);
     e.ink_left[size_t(i)] = xa + float(ink.left) * U;
     e.ink_right[size_t(i)] = xa + float(ink.right) * U;

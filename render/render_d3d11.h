@@ -153,11 +153,11 @@ class D3D11Renderer : public Renderer {
   Scissor area_scissor(const RState& s) const;
   Scissor whole_target() const { return {0, 0, kVramW * scale_x, kVramH * scale_y}; }
   // Neighbouring paths (the 2D path, HUD and menu text, composition).
-  void push_2d(HwVtx* v, int n, const RState& s, const RState& area);
+  void push_2d(HwVtx* v, int n, const RState& s, const RState& orig);
   bool hud_active() const;
   void squeeze_hud(std::vector<Cand>& c);
   void drop_unconfirmed_cands();
-  bool text_glyph_2d(HwVtx* v, int n, const RState& s, const RState& area, bool from3d);
+  bool text_glyph_2d(HwVtx* v, int n, const RState& s, const RState& orig, bool tri);
   bool menu_word(HwVtx* v, const RState& s);
   void push_word(const HudItem& item, const RState& st, const RState& area, uint32_t colour,
                  bool from3d);
