@@ -3,7 +3,7 @@
 
 namespace {
 bool showroom_answer = false;  // STAND-IN test control, see the header
-int screen_answer = 0;
+int screen_answer = 0;         // STAND-IN test control, see the header
 }
 
 bool fe_showroom_screen() { return showroom_answer; }

@@ -17,7 +17,6 @@ void fe_showroom_standin_answer(bool showroom);
 // STAND-IN test control, goes with the stand-in: what fe_screen answers (0 at start). Tests only.
 void fe_screen_standin_answer(int screen);
 
-
 // The frame number (cycles / 565,976) at which the title screen's 336 x 40
 // menu image was last uploaded; -1 until then.
 extern int64_t g_title_items_vblank;

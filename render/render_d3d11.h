@@ -76,11 +76,23 @@ struct WeldEdge {
   uint8_t has_opposite, shared;
 };
 
-// A HUD squeeze candidate; filled by the 2D path.
+// A HUD squeeze candidate: vertices of the pending list, by index.
 struct Cand {
   int32_t first, count;
-  uint8_t confirmed;
+  float area_left, area_w;
+  uint8_t hud_packet;  // the primitive came from one of the game's HUD packets
 };
+
+// The horizontal offsets of one string of the text printer in HD.
+struct TextLayout {
+  int32_t list_no = -1;
+  int32_t length = 0;
+  std::string text;
+  std::vector<float> offsets;  // per character, VRAM units from the game ink centre to the HD one
+};
+
+struct HudItem;
+struct TextGlyph;
 
 // One game-font glyph of a front-end menu, redrawn as HD text by the composition.
 struct MenuGlyph {
@@ -146,10 +158,18 @@ class D3D11Renderer : public Renderer {
   Scissor whole_target() const { return {0, 0, kVramW * scale_x, kVramH * scale_y}; }
   // Neighbouring paths (the 2D path, HUD and menu text, composition).
   void push_2d(HwVtx* v, int n, const RState& s, const RState& orig);
+  bool hud_active() const;
   void squeeze_hud(std::vector<Cand>& c);
   void drop_unconfirmed_cands();
   bool text_glyph_2d(HwVtx* v, int n, const RState& s, const RState& orig, bool tri);
   bool menu_word(HwVtx* v, const RState& s);
+  void push_word(const HudItem& item, const RState& st, const RState& area, uint32_t colour,
+                 bool from3d);
+  const std::vector<float>& text_layout(const TextGlyph& tg, float hscale, float height);
+  void emit_glyph(std::vector<HwVtx>& out, const FontGlyph& g, float x, float baseline,
+                  float hscale, float vscale, uint32_t c1, uint32_t c2, uint32_t blend) const;
+  void submit_text(const std::vector<HwVtx>& items, const RState& area, uint32_t blend,
+                   bool from3d);
   void compose(const DisplayInfo& d, bool again);
   void ss_seed(int x, int y, int w, int h);
   float ws_in_force() const;
@@ -220,6 +240,12 @@ class D3D11Renderer : public Renderer {
   std::vector<Batch> weld_batches;
   std::vector<Cand> cands;
   int32_t flush_count = 0;
+  float bar_x0 = 32, bar_x1 = 288;
+  int64_t bar_frame = -1;
+  int32_t bar_half = -1;
+  uint32_t glyph_packet = 0, word_packet = 0;
+  int32_t glyph_list = 0, word_list = 0;
+  TextLayout text_layouts[80];
   uint8_t pad_seen = 0, pad_seen_now = 0;
   uint8_t pad_drawn[2] = {0, 0};
   uint8_t pad_box_valid[2] = {0, 0};
