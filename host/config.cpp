@@ -5,6 +5,7 @@
 // write goes to a temporary beside it and is renamed over it) and a file that
 // exists but cannot be read is never replaced.
 #include "host/config.h"
+#include "runtime/file_replace.h"
 
 #include "enhance/ta_restart.h"
 #include "host/config_internal.h"
@@ -254,33 +255,9 @@ ReadResult read_whole(const std::string& path, std::string& out, std::string& wh
 // Writes `text` to a temporary beside `path` and renames it over `path`; true
 // only when every byte reached the temporary and the rename succeeded.
 bool write_replace(const std::string& path, const std::string& text, std::string& why) {
-  std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    why = std::strerror(errno);
-    return false;
-  }
-  errno = 0;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (ok && std::fflush(f) != 0) ok = false;
-  int err = errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    why = err ? std::strerror(err) : "write error";
-    std::remove(temp.c_str());
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    why = ec.message();
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  ReplaceResult r = file_replace(path, text.data(), text.size());
+  why = r.why;
+  return bool(r);
 }
 
 std::vector<std::string> split_lines(const std::string& text) {

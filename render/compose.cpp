@@ -16,6 +16,7 @@
 #include "host/config.h"
 #include "render/render_d3d11.h"
 #include "runtime/cpu.h"
+#include "runtime/file_replace.h"
 #include "runtime/log.h"
 
 namespace {
@@ -127,18 +128,7 @@ std::vector<uint8_t> bmp_encode(const uint32_t* px, int w, int h) {
 
 bool bmp_write(const std::string& path, const uint32_t* px, int w, int h) {
   std::vector<uint8_t> bytes = bmp_encode(px, w, h);
-  const std::string part = path + ".tmp";
-  std::FILE* f = std::fopen(part.c_str(), "wb");
-  if (!f) return false;
-  bool good = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  good = std::fclose(f) == 0 && good;
-  std::error_code ec;
-  if (good) std::filesystem::rename(part, path, ec);
-  if (!good || ec) {
-    std::filesystem::remove(part, ec);
-    return false;
-  }
-  return true;
+  return bool(file_replace(path, bytes.data(), bytes.size()));
 }
 
 void D3D11Renderer::compose(const DisplayInfo& d, bool again) {

@@ -3,6 +3,7 @@
 // temporary file renamed over it, so a failed or interrupted write never
 // costs the player the save that was there.
 #include "runtime/memcard.h"
+#include "runtime/file_replace.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 #include "runtime/log.h"
@@ -202,26 +203,14 @@ bool save() {
     if (!moved) rt_log(0, "memory card: %s held no card image; kept as %s", path.c_str(), aside.c_str());
     keep_aside = false;
   }
-  std::string tmp = path + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    rt_log(0, "memory card: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
-    return false;
-  }
-  bool ok = std::fwrite(img, 1, kCardSize, f) == kCardSize;
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) {
-    fs::rename(tmp, path, ec);
-    if (ec) {
-      rt_log(0, "memory card: cannot replace %s: %s", path.c_str(), ec.message().c_str());
-      ok = false;
-    }
-  } else {
-    rt_log(0, "memory card: writing %s failed", tmp.c_str());
-  }
-  if (!ok) fs::remove(tmp, ec);
-  return ok;
+  ReplaceResult r = file_replace(path, img, kCardSize);
+  if (r.step == ReplaceStep::kOpen)
+    rt_log(0, "memory card: cannot write %s: %s", file_replace_temp(path).c_str(), r.why.c_str());
+  else if (r.step == ReplaceStep::kWrite)
+    rt_log(0, "memory card: writing %s failed", file_replace_temp(path).c_str());
+  else if (r.step == ReplaceStep::kRename)
+    rt_log(0, "memory card: cannot replace %s: %s", path.c_str(), r.why.c_str());
+  return bool(r);
 }
 
 CardFile* handle(int32_t fd) {

@@ -1,0 +1,22 @@
+// Replacing a file of the player's (settings, memory card, screenshots,
+// stamps) so that a failed or interrupted write never leaves it half-written.
+#pragma once
+#include <cstddef>
+#include <string>
+
+// Where a replacement failed.
+enum class ReplaceStep { kDone, kOpen, kWrite, kRename };
+
+struct ReplaceResult {
+  ReplaceStep step = ReplaceStep::kDone;
+  std::string why;  // the system's reason, when it failed
+  explicit operator bool() const { return step == ReplaceStep::kDone; }
+};
+
+// The temporary that `file_replace` writes beside `path`.
+std::string file_replace_temp(const std::string& path);
+
+// Writes the bytes to the temporary, puts them on the disk and renames the
+// temporary over `path`. On failure the temporary is removed and `path` is as
+// it was.
+ReplaceResult file_replace(const std::string& path, const void* data, size_t size);
