@@ -4,6 +4,8 @@
 
 void D3D11Renderer::compose(const DisplayInfo& d, bool again) {
   if (!ok) return;
+  sky_art->pump();
+  art->pump();
   flush();
   if (d.is_24bit) upload_dirty();
   const float w = d.w > 0 ? float(d.w) : 320.0f, h = d.h > 0 ? float(d.h) : 240.0f;
