@@ -40,11 +40,12 @@ class HdLink {
                       const uint16_t* vram, HdHit& hit) = 0;
   // The image stored under `name`, or null.
   virtual HdImage named(const std::string& name) = 0;
-  // Asks the loader for every image whose name begins with `prefix`.
-  virtual void prefetch(const std::string& prefix) {}
-  // Makes textures of what the loader has decoded (main thread).
-  virtual void pump() {}
+  // Once per composed frame: decoded images become textures, a frame's budget at a time.
+  virtual void pump() = 0;
+  // Decodes every named image whose name begins with `prefix` ahead, off the main thread.
+  virtual void prefetch(const std::string& prefix) = 0;
 };
 
-// A store that finds nothing, until the art store is connected; the caller owns it.
+// The HD art store over the folder given to init, making textures on the
+// device given there; the caller owns it.
 HdLink* hd_link_make();

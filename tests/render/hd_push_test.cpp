@@ -20,6 +20,8 @@ class OneHit : public HdLink {
     return true;
   }
   HdImage named(const std::string&) override { return nullptr; }
+  void pump() override {}
+  void prefetch(const std::string&) override {}
   HdHit hit;
   int image = 0;
 };

@@ -29,6 +29,8 @@ class BarStore : public HdLink {
     return false;
   }
   HdImage named(const std::string&) override { return nullptr; }
+  void pump() override {}
+  void prefetch(const std::string&) override {}
 };
 
 class Path2dTest : public RendererTest {
