@@ -16,6 +16,7 @@
 #include "runtime/timers.h"
 
 #include "host/config.h"
+#include "host/prepare.h"
 
 #include <atomic>
 #include <chrono>
@@ -28,9 +29,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-
-// Services of other areas that start-up calls.
-int run_prepare(const std::string& disc_path);
 
 namespace fs = std::filesystem;
 

@@ -1,131 +1,19 @@
 // The program run as a child process on test images: exit codes, the
 // usage text, the error boxes, the log lines and the entry of the boot
 // executable.
-#include "disc_test_kit.h"
-#include "runtime/startup.h"
+#include "main_child_kit.h"
 #include "tests/kit/guest_kit.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 namespace fs = std::filesystem;
 using fixture::Bytes;
 
 namespace {
-
-void set_env(const char* name, const std::string& value) {
-#ifdef _WIN32
-  _putenv_s(name, value.c_str());
-#else
-  setenv(name, value.c_str(), 1);
-#endif
-}
-
-void unset_env(const char* name) {
-#ifdef _WIN32
-  _putenv_s(name, "");
-#else
-  unsetenv(name);
-#endif
-}
-
-std::string self_path() {
-#ifdef _WIN32
-  return _pgmptr;
-#else
-  return fs::read_symlink("/proc/self/exe").string();
-#endif
-}
-
-const char kSep = '\x1f';
-
-// The child's side: runs the program with the arguments it was handed.
-TEST(DiscMainChild, DISABLED_Run) {
-  const char* args = std::getenv("TA_MAIN_ARGS");
-  const char* cwd = std::getenv("TA_MAIN_CWD");
-  if (!args || !cwd) GTEST_SKIP();
-  fs::current_path(cwd);
-  static BootModule module;
-  if (std::getenv("TA_MAIN_SWITCH")) g_switch_image = second_exe();
-  static std::vector<std::string> words;
-  std::string a = args;
-  for (size_t p = 0, q; p <= a.size(); p = q + 1) {
-    q = a.find(kSep, p);
-    if (q == std::string::npos) q = a.size();
-    words.push_back(a.substr(p, q - p));
-  }
-  static std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  std::fflush(stdout);
-  std::exit(tarecomp_main(int(words.size()), argv.data()));
-}
-
-// The child's streams are text: Windows ends their lines with CR LF.
-std::string text(std::string s) {
-  s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
-  return s;
-}
-
-struct ChildRun {
-  int code;
-  std::string out, err;
-};
-
-class MainProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    home = fs::current_path();
-    start = home / ("main-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(start);
-    fs::create_directories(start);
-    unset_env("QUILLRUN_DATA");
-    unset_env("TA_MAIN_SWITCH");
-  }
-  void TearDown() override {
-    unset_env("TA_MAIN_ARGS");
-    unset_env("TA_MAIN_CWD");
-    unset_env("TA_MAIN_SWITCH");
-  }
-
-  ChildRun run(const std::vector<std::string>& args) {
-    std::string joined = "tarecomp";
-    for (const std::string& a : args) joined += kSep + a;
-    set_env("TA_MAIN_ARGS", joined);
-    set_env("TA_MAIN_CWD", start.string());
-    std::string out = (home / "child.out").string(), err = (home / "child.err").string();
-    std::string cmd = "\"" + self_path() +
-                      "\" --gtest_also_run_disabled_tests --gtest_filter=DiscMainChild.DISABLED_Run >\"" +
-                      out + "\" 2>\"" + err + "\"";
-#ifdef _WIN32
-    cmd = "\"" + cmd + "\"";  // cmd.exe takes the outer quotes off
-#endif
-    int rc = std::system(cmd.c_str());
-#ifndef _WIN32
-    rc = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-#endif
-    return {rc, text(read_file(out)), text(read_file(err))};
-  }
-  std::string log(const fs::path& dir) { return read_file((dir / "tarecomp.log").string()); }
-  std::string log() { return log(start); }
-  std::string image(const std::string& sub, const std::string& name, bool good = true) {
-    Bytes boot = boot_exe();
-    return write_cue_image((start / sub).string(), name, good ? &boot : nullptr);
-  }
-
-  fs::path home, start;
-};
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 const char* kUsage = "usage: tarecomp --disc <game.cue|game.chd> [options]\n"
                      "  --prepare             check the disc image and set up the data folder, then exit (Quillrun)\n";
@@ -224,8 +112,8 @@ TEST_F(MainProgram, UnusableDataFolderIsReportedAndTheRunGoesOn) {
 
 TEST_F(MainProgram, PrepareWinsOverEveryOtherOption) {
   ChildRun r = run({"--bogus", "--no-widescreen", "--prepare", "--disc", "x.cue", "--data"});
-  EXPECT_EQ(r.code, 1);  // the preparation step's own code
-  EXPECT_TRUE(has(r.out, "x.cue")) << r.out;
+  EXPECT_EQ(r.code, 2);  // the preparation step's own code: x.cue is not there
+  EXPECT_TRUE(has(r.out, "wrong-input game The disc image isn't there any more.")) << r.out;
   EXPECT_FALSE(has(r.err, "usage:")) << r.err;
 }
 

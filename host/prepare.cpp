@@ -1,0 +1,342 @@
+// Preparation of the data folder: one pass over the disc image the user
+// picked, reported line by line on standard output for the launcher.
+#include "host/prepare.h"
+#include "launcher/launcher_services.h"
+#include "runtime/disc.h"
+#include "runtime/exec.h"
+#include "runtime/log.h"
+#include "runtime/mem.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The one verified raw dump of KVUS-70813 (a single data track): its CRC-32
+// and its size in bytes as the dump record publishes them. They only decide
+// the "Matches the verified Redump dump" line and the stamp's " redump" mark.
+// This build does not carry the record's values yet; a size of 0 matches no
+// image (an empty image is refused earlier), so every image is reported as
+// "Not the Redump dump" and prepared all the same.
+constexpr uint32_t kRedumpCrc32 = 0x00000000;
+constexpr uint64_t kRedumpSize = 0;
+
+constexpr uint64_t kSector = 2352;
+constexpr size_t kChunk = 4194304;             // the hashing reads of a cue image
+constexpr size_t kMaxSheetBytes = 1 << 20;     // a cue sheet is a few lines of text
+constexpr size_t kLineBytes = 1024;
+const char* const kStamp = "cache/prepared.txt";
+// The stamp is written here and renamed over the stamp, so that a write cut
+// short never leaves a stamp that begins with the expected text.
+const char* const kStampNew = "cache/prepared.txt.new";
+
+const char* const kPickAgain = "Pick your Torvi Ancala (USA) .cue or .chd file.";
+
+uint32_t known_crc = kRedumpCrc32;
+uint64_t known_size = kRedumpSize;
+
+struct CrcTable {
+  uint32_t v[256];
+  constexpr CrcTable() : v() {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      v[i] = c;
+    }
+  }
+};
+constexpr CrcTable kCrc;
+
+// One protocol line: to standard output when there is one, and to the log.
+void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void say(const char* format, ...) {
+  char line[kLineBytes];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(line, kLineBytes - 1, format, ap);  // at most 1,022 characters
+  va_end(ap);
+  size_t n = std::strlen(line);
+  line[n] = '\n';
+  line[n + 1] = 0;
+  prepare_console_write(line, n + 1);
+  line[n] = 0;
+  rt_log(0, "%s", line);
+}
+
+// A refusal: the message, then the same message for the launcher's error
+// page, then the end of the process.
+[[noreturn]] void wrong(int code, const std::string& message) {
+  say("%s", message.c_str());
+  say("wrong-input game %s", message.c_str());
+  rt_log_close();
+  std::exit(code);
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(uint8_t(c)));
+  return s;
+}
+
+std::string base_name(const std::string& path) { return fs::path(path).filename().string(); }
+
+std::string first_word(const std::string& line) {
+  size_t i = 0;
+  while (i < line.size() && std::isspace(uint8_t(line[i]))) ++i;
+  size_t j = i;
+  while (j < line.size() && !std::isspace(uint8_t(line[j]))) ++j;
+  std::string w = line.substr(i, j - i);
+  for (char& c : w) c = char(std::toupper(uint8_t(c)));
+  return w;
+}
+
+// The track files a cue sheet names, in order, joined to its folder.
+std::vector<std::string> cue_tracks(const std::string& path) {
+  const char* const kCannotOpen = "That .cue file can't be opened.";
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) wrong(2, kCannotOpen);
+  std::string text;
+  char chunk[4096];
+  size_t n;
+  while (text.size() <= kMaxSheetBytes && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    text.append(chunk, n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed || text.size() > kMaxSheetBytes) wrong(2, kCannotOpen);
+
+  fs::path folder = fs::path(path).parent_path();
+  std::vector<std::string> tracks;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (first_word(line) != "FILE") continue;
+    size_t q1 = line.find('"'), q2 = line.rfind('"');
+    if (q1 == std::string::npos || q2 == q1)
+      wrong(2, "That .cue file names a track without quotes, which this game can't read.");
+    tracks.push_back((folder / line.substr(q1 + 1, q2 - q1 - 1)).string());
+  }
+  if (tracks.empty())
+    wrong(2, "That .cue file lists no tracks. Pick the .cue that came with your Torvi Ancala (USA) dump.");
+  return tracks;
+}
+
+// The stamp's text up to its CRC line: this build, the image, and every
+// track file's size and last-write time.
+std::string expected_stamp(const std::string& disc, const std::vector<std::string>& tracks,
+                           const std::vector<uint64_t>& sizes) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(disc, ec);
+  std::string e = "build " + app_version() + "\n";
+  e += "disc " + (ec ? disc : abs.string()) + "\n";
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    auto t = fs::last_write_time(tracks[i], ec);
+    long long ticks = ec ? 0 : (long long)t.time_since_epoch().count();
+    char tail[64];
+    std::snprintf(tail, sizeof tail, " %llu@%lld\n", (unsigned long long)sizes[i], ticks);
+    e += "track " + base_name(tracks[i]) + tail;
+  }
+  return e;
+}
+
+// Whether the stamp on disk still describes this image (only as many bytes
+// as the expected text are read).
+bool stamp_matches(const std::string& e) {
+  FILE* f = std::fopen(kStamp, "rb");
+  if (!f) return false;
+  std::string have(e.size(), '\0');
+  size_t n = std::fread(have.data(), 1, have.size(), f);
+  std::fclose(f);
+  return n == e.size() && have == e;
+}
+
+bool write_stamp(const std::string& text) {
+  FILE* f = std::fopen(kStampNew, "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  std::error_code ec;
+  if (ok) {
+    fs::rename(kStampNew, kStamp, ec);
+    if (ec) {
+      // Some file systems do not rename over an existing file.
+      ec.clear();
+      fs::remove(kStamp, ec);
+      if (!ec) fs::rename(kStampNew, kStamp, ec);
+    }
+    ok = !ec;
+  }
+  if (!ok) fs::remove(kStampNew, ec);
+  return ok;
+}
+
+// Progress of the CRC pass, one line per 5 %.
+struct Progress {
+  uint64_t total;
+  int last = -1;
+  void report(uint64_t done) {
+    uint64_t t = total ? total : 1;
+    int p = int(done * 100 / t);
+    if (p / 5 == last / 5) return;
+    last = p;
+    say("progress %.2f Reading your disc image (%d%%)", 0.05 + 0.85 * double(done) / double(t), p);
+  }
+};
+
+uint32_t crc_chd(uint64_t total, std::vector<uint8_t>& buf) {
+  Progress progress{total};
+  uint32_t crc = 0;
+  uint64_t done = 0;
+  for (uint32_t s = 0; s < g_disc.sector_count(); ++s) {
+    if (!g_disc.read_sector(s, buf.data()))
+      wrong(2, "The .chd couldn't be read to the end (sector " + std::to_string(s) +
+                   "). It may be damaged: make it again with chdman createcd.");
+    crc = prepare_crc32(crc, buf.data(), kSector);
+    done += kSector;
+    progress.report(done);
+  }
+  return crc;
+}
+
+uint32_t crc_tracks(const std::vector<std::string>& tracks, uint64_t total, std::vector<uint8_t>& buf) {
+  Progress progress{total};
+  uint32_t crc = 0;
+  uint64_t done = 0;
+  for (const std::string& track : tracks) {
+    std::string name = base_name(track);
+    FILE* f = std::fopen(track.c_str(), "rb");
+    if (!f) wrong(2, name + " can't be opened. Check it isn't in use, then pick the .cue again.");
+    for (;;) {
+      size_t n = std::fread(buf.data(), 1, buf.size(), f);
+      if (n > 0) {
+        crc = prepare_crc32(crc, buf.data(), n);
+        done += n;
+        progress.report(done);
+      }
+      if (n == buf.size()) continue;
+      if (std::ferror(f)) {
+        std::fclose(f);
+        wrong(2, name + " couldn't be read to the end. The dump may be damaged: make it again from your disc.");
+      }
+      break;
+    }
+    std::fclose(f);
+  }
+  return crc;
+}
+
+}  // namespace
+
+uint32_t prepare_crc32(uint32_t crc, const uint8_t* data, size_t n) {
+  crc = ~crc;
+  for (size_t i = 0; i < n; ++i) crc = kCrc.v[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+void prepare_set_known_dump(uint32_t crc, uint64_t size) {
+  known_crc = crc;
+  known_size = size;
+}
+
+int run_prepare(const std::string& path) {
+  rt_log_to("prepare.log");
+  say("progress 0.01 Checking your disc image");
+
+  std::error_code ec;
+  if (path.empty()) wrong(2, std::string("No disc image was given. ") + kPickAgain);
+  if (!fs::is_regular_file(path, ec))
+    wrong(2, "The disc image isn't there any more. Pick your Torvi Ancala (USA) .cue or .chd file again.");
+
+  bool chd = disc_is_chd(path);
+  std::string ext = lower(fs::path(path).extension().string());
+  std::vector<std::string> tracks;
+  if (ext == ".chd" && !chd)
+    wrong(2, "That .chd file isn't a CHD disc image (it may be damaged). Make it again with chdman createcd.");
+  if (chd) {
+    tracks = {path};
+  } else if (ext == ".cue") {
+    tracks = cue_tracks(path);
+  } else {
+    wrong(2, "That's a " + (ext.empty() ? std::string("file without an extension") : ext + " file") +
+                 ". Pick the disc image's .cue file (with its .bin beside it) or its .chd file.");
+  }
+
+  std::vector<uint64_t> sizes;
+  uint64_t total = 0;
+  for (const std::string& track : tracks) {
+    uint64_t size = fs::is_regular_file(track, ec) ? fs::file_size(track, ec) : 0;
+    if (ec || !fs::is_regular_file(track, ec))
+      wrong(2, "The .cue lists " + base_name(track) +
+                   ", which isn't beside it. Keep every .bin of the dump in the .cue's folder.");
+    sizes.push_back(size);
+    total += size;
+  }
+
+  std::string stamp = expected_stamp(path, tracks, sizes);
+  if (stamp_matches(stamp)) {
+    say("progress 1 Already built");
+    return 0;
+  }
+  fs::remove(kStamp, ec);
+
+  if (!g_disc.open(path))
+    wrong(2, chd ? "That .chd can't be read as a CD image. Make it again with chdman createcd from your .cue."
+                 : "That disc image can't be read. Pick your Torvi Ancala (USA) .cue file again.");
+  mem_init();
+  uint32_t entry = 0, gp = 0, unpacked = 0;
+  const char* module = nullptr;
+  if (const char* reason = load_boot_exe(entry, gp, unpacked, module)) {
+    rt_log(0, "boot executable: %s", reason);
+    wrong(3, "That disc image isn't Torvi Ancala (USA), KVUS-70813, the only release this recompilation "
+             "runs. Pick that disc's .cue or .chd file.");
+  }
+  say("progress 0.05 Torvi Ancala (USA), KVUS-70813");
+
+  std::vector<uint8_t> buf(kChunk);
+  uint32_t crc = 0;
+  if (chd) {
+    total = uint64_t(g_disc.sector_count()) * kSector;
+    crc = crc_chd(total, buf);
+  } else {
+    crc = crc_tracks(tracks, total, buf);
+  }
+  if (total % kSector)
+    wrong(2, "The disc image's size isn't a whole number of 2352-byte sectors, so it isn't a raw .bin dump. "
+             "Make a .cue / .bin dump of your disc.");
+
+  bool matched = g_disc.track_list().size() == 1 && total == known_size && crc == known_crc;
+  if (matched)
+    say("progress 0.92 Matches the verified Redump dump");
+  else
+    say("progress 0.92 Not the Redump dump (CRC32 %08x, %llu bytes); it should still play", crc,
+        (unsigned long long)total);
+
+  say("progress 0.95 Setting up the data folder");
+  for (const char* folder : {"saves", "screenshots", "cache"}) {
+    fs::create_directories(folder, ec);
+    if (ec) {
+      say("The data folder can't be written (%s: %s).", folder, ec.message().c_str());
+      say("Check the game's folder isn't read-only, then press Set Up again.");
+      return 1;
+    }
+  }
+
+  char crc_line[48];
+  std::snprintf(crc_line, sizeof crc_line, "crc32 %x%s\n", crc, matched ? " redump" : "");
+  if (!write_stamp(stamp + crc_line)) {
+    say("cache/prepared.txt can't be written. Check the game's folder isn't read-only, then press Set Up again.");
+    return 1;
+  }
+  say("progress 1 Ready to play");
+  return 0;
+}

@@ -1,0 +1,126 @@
+#include "main_child_kit.h"
+#include "host/prepare.h"
+#include "runtime/startup.h"
+#include "tests/kit/guest_kit.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace fs = std::filesystem;
+
+void set_env(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
+
+void unset_env(const char* name) {
+#ifdef _WIN32
+  _putenv_s(name, "");
+#else
+  unsetenv(name);
+#endif
+}
+
+namespace {
+
+std::string self_path() {
+#ifdef _WIN32
+  return _pgmptr;
+#else
+  return fs::read_symlink("/proc/self/exe").string();
+#endif
+}
+
+const char kSep = '\x1f';
+
+// The child's streams are text: Windows ends their lines with CR LF.
+std::string text(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+  return s;
+}
+
+// The child's side: runs the program with the arguments it was handed.
+// TA_PREPARE_DUMP ("crc size", hexadecimal and decimal) stands in for the
+// known good dump's record.
+TEST(DiscMainChild, DISABLED_Run) {
+  const char* args = std::getenv("TA_MAIN_ARGS");
+  const char* cwd = std::getenv("TA_MAIN_CWD");
+  if (!args || !cwd) GTEST_SKIP();
+  fs::current_path(cwd);
+  static BootModule module;
+  if (const char* s = std::getenv("TA_MAIN_SWITCH"); s && *s) g_switch_image = second_exe();
+  if (const char* dump = std::getenv("TA_PREPARE_DUMP"); dump && *dump) {
+    unsigned crc = 0;
+    unsigned long long size = 0;
+    if (std::sscanf(dump, "%x %llu", &crc, &size) == 2) prepare_set_known_dump(crc, size);
+  }
+  static std::vector<std::string> words;
+  std::string a = args;
+  for (size_t p = 0, q; p <= a.size(); p = q + 1) {
+    q = a.find(kSep, p);
+    if (q == std::string::npos) q = a.size();
+    words.push_back(a.substr(p, q - p));
+  }
+  static std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::fflush(stdout);
+  std::exit(tarecomp_main(int(words.size()), argv.data()));
+}
+
+}  // namespace
+
+void MainProgram::SetUp() {
+  home = fs::current_path();
+  start = home / ("main-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::remove_all(start);
+  fs::create_directories(start);
+  unset_env("QUILLRUN_DATA");
+  unset_env("TA_MAIN_SWITCH");
+  unset_env("TA_PREPARE_DUMP");
+}
+
+void MainProgram::TearDown() {
+  unset_env("TA_MAIN_ARGS");
+  unset_env("TA_MAIN_CWD");
+  unset_env("TA_MAIN_SWITCH");
+  unset_env("TA_PREPARE_DUMP");
+}
+
+ChildRun MainProgram::run(const std::vector<std::string>& args) {
+  std::string joined = "tarecomp";
+  for (const std::string& a : args) joined += kSep + a;
+  set_env("TA_MAIN_ARGS", joined);
+  set_env("TA_MAIN_CWD", start.string());
+  std::string out = (home / "child.out").string(), err = (home / "child.err").string();
+  std::string cmd = "\"" + self_path() +
+                    "\" --gtest_also_run_disabled_tests --gtest_filter=DiscMainChild.DISABLED_Run >\"" +
+                    out + "\" 2>\"" + err + "\"";
+#ifdef _WIN32
+  cmd = "\"" + cmd + "\"";  // cmd.exe takes the outer quotes off
+#endif
+  int rc = std::system(cmd.c_str());
+#ifndef _WIN32
+  rc = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+#endif
+  // What the program wrote follows the test framework's own lines.
+  std::string o = text(read_file(out));
+  const std::string marker = "[ RUN      ] DiscMainChild.DISABLED_Run\n";
+  if (size_t at = o.find(marker); at != std::string::npos) o.erase(0, at + marker.size());
+  return {rc, o, text(read_file(err))};
+}
+
+std::string MainProgram::log(const fs::path& dir) { return read_file((dir / "tarecomp.log").string()); }
+
+std::string MainProgram::image(const std::string& sub, const std::string& name, bool good) {
+  fixture::Bytes boot = boot_exe();
+  return write_cue_image((start / sub).string(), name, good ? &boot : nullptr);
+}
