@@ -4,6 +4,7 @@
 #include "launcher/launcher_services.h"
 #include "runtime/disc.h"
 #include "runtime/exec.h"
+#include "runtime/file_replace.h"
 #include "runtime/log.h"
 #include "runtime/mem.h"
 
@@ -35,9 +36,6 @@ constexpr size_t kChunk = 4194304;             // the hashing reads of a cue ima
 constexpr size_t kMaxSheetBytes = 1 << 20;     // a cue sheet is a few lines of text
 constexpr size_t kLineBytes = 1024;
 const char* const kStamp = "cache/prepared.txt";
-// The stamp is written here and renamed over the stamp, so that a write cut
-// short never leaves a stamp that begins with the expected text.
-const char* const kStampNew = "cache/prepared.txt.new";
 
 const char* const kPickAgain = "Pick your Torvi Ancala (USA) .cue or .chd file.";
 
@@ -159,26 +157,9 @@ bool stamp_matches(const std::string& e) {
   return n == e.size() && have == e;
 }
 
-bool write_stamp(const std::string& text) {
-  FILE* f = std::fopen(kStampNew, "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) {
-    fs::rename(kStampNew, kStamp, ec);
-    if (ec) {
-      // Some file systems do not rename over an existing file.
-      ec.clear();
-      fs::remove(kStamp, ec);
-      if (!ec) fs::rename(kStampNew, kStamp, ec);
-    }
-    ok = !ec;
-  }
-  if (!ok) fs::remove(kStampNew, ec);
-  return ok;
-}
+// Through a temporary renamed over the stamp, so that a write cut short never
+// leaves a stamp that begins with the expected text.
+bool write_stamp(const std::string& text) { return bool(file_replace(kStamp, text.data(), text.size())); }
 
 // Progress of the CRC pass, one line per 5 %.
 struct Progress {
