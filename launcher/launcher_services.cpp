@@ -29,7 +29,8 @@ bool managed_by_quillrun() {
 
 std::string update_repo() { return config_str("update.repo", ""); }
 
-std::string app_version() { return "0.1.0"; }
+// The build's version text.
+std::string app_version() { return "0.9.1"; }
 
 UpdateInfo update_check(const std::string&) {
   UpdateInfo info;
