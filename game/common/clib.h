@@ -1,10 +1,12 @@
 // The console's C library and C run time as each executable links them:
 // the same code at each executable's own addresses, with its own cells.
 // A routine whose copies differ only in these is written once, taking the
-// executable's CLib, and each executable's entry point is a one-line call.
+// executable's CLib, and the build writes each executable's entry point.
 #pragma once
 
 #include "runtime/guest.h"
+
+#include <type_traits>
 
 struct CLib {
   // This executable's copies of the routines the library calls, as call slots.
@@ -67,6 +69,16 @@ struct CLib {
 };
 
 extern const CLib kTamainLib, kTaosLib, kTamenuLib, kTaendLib, kBootLib;
+
+// Names the entry points of a body `void clib::name(CPU*, const CLib&)`, one
+// per executable, on the line after the body:
+//     TA_LIB_COPIES(append_string, tamain_8007bdfc, taos_8004121c);
+// The table generator writes each entry as a call of the body with its own
+// executable's record (kTaosLib for taos_8004121c) and lists it in that
+// executable's table; here the body's form is checked.
+#define TA_LIB_COPIES(body, ...)                                                    \
+  static_assert(std::is_same_v<decltype(&clib::body), void (*)(CPU*, const CLib&)>, \
+                "TA_LIB_COPIES: the body must be void clib::" #body "(CPU*, const CLib&)")
 
 // Calls a routine of the executable's copy of the library.
 inline void lib_call(CPU* cpu, NativeFn* slot, uint32_t return_address = kCallRa) {

@@ -5,10 +5,10 @@
 #include "game/common/clib.h"
 #include "runtime/guest.h"
 
-namespace {
+namespace clib {
 
-// Runs the exit functions, then ends through BIOS A 06h; the run time does
-// not serve that call, so the routine comes back with v0 = 0.
+// ends the program with the status a0 after the exit functions, through
+// BIOS A 06h; the run time does not serve that call, so it comes back with v0 = 0
 void crt_exit(CPU* cpu, const CLib& lib) {
   charge(cpu, 8);
   GuestFrame f(cpu, 24, 16, 1, 20);
@@ -19,8 +19,9 @@ void crt_exit(CPU* cpu, const CLib& lib) {
   bios_jump(cpu, lib.a06_stub + 4, 0xA0, 0x06, R_V0);
   f.leave();
 }
+TA_LIB_COPIES(crt_exit, tamain_800829a0, taos_80040c3c, tamenu_80044a4c, taend_8001d1fc, boot_800160d0);
 
-// Calls the exit functions in list order until a 0 word.
+// runs the exit functions in list order, until a 0 word
 void crt_run_exits(CPU* cpu, const CLib& lib) {
   charge(cpu, 6);
   GuestFrame f(cpu, 24, 16, 1, 20);
@@ -33,9 +34,10 @@ void crt_run_exits(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
+TA_LIB_COPIES(crt_run_exits, tamain_800829d0);
 
-// Calls the constructors from the last entry to the first; a count of -1
-// means the list ends at its first 0 word.
+// runs the constructor list, last entry first; a count of -1 means the
+// list ends at its first 0 word
 void crt_run_ctors(CPU* cpu, const CLib& lib) {
   charge(cpu, 10);
   GuestFrame f(cpu, 32, 16, 2, 24);
@@ -55,7 +57,9 @@ void crt_run_ctors(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
+TA_LIB_COPIES(crt_run_ctors, tamain_80082a28, taos_80040cc4, tamenu_80044ad4);
 
+// runs the constructors the first time only
 void crt_ctors_once(CPU* cpu, const CLib& lib) {
   charge(cpu, 7);
   GuestFrame f(cpu, 24, 0, 0, 16);
@@ -65,40 +69,6 @@ void crt_ctors_once(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
+TA_LIB_COPIES(crt_ctors_once, tamain_80082ac4, taos_80040d60, tamenu_80044b70, boot_800161f4);
 
-}  // namespace
-
-// boot
-
-// ends the program with the status a0
-void boot_800160d0(CPU* cpu) { crt_exit(cpu, kBootLib); }
-// runs the constructors the first time only
-void boot_800161f4(CPU* cpu) { crt_ctors_once(cpu, kBootLib); }
-
-// taos
-
-void taos_80040c3c(CPU* cpu) { crt_exit(cpu, kTaosLib); }
-// runs the constructor list, last entry first
-void taos_80040cc4(CPU* cpu) { crt_run_ctors(cpu, kTaosLib); }
-void taos_80040d60(CPU* cpu) { crt_ctors_once(cpu, kTaosLib); }
-
-// tamenu
-
-void tamenu_80044a4c(CPU* cpu) { crt_exit(cpu, kTamenuLib); }
-void tamenu_80044ad4(CPU* cpu) { crt_run_ctors(cpu, kTamenuLib); }
-void tamenu_80044b70(CPU* cpu) { crt_ctors_once(cpu, kTamenuLib); }
-
-// tamain
-
-// ends the program with the status a0 after the exit functions
-void tamain_800829a0(CPU* cpu) { crt_exit(cpu, kTamainLib); }
-// runs the exit functions in list order
-void tamain_800829d0(CPU* cpu) { crt_run_exits(cpu, kTamainLib); }
-// runs the constructor list, last entry first
-void tamain_80082a28(CPU* cpu) { crt_run_ctors(cpu, kTamainLib); }
-// runs the constructors the first time only
-void tamain_80082ac4(CPU* cpu) { crt_ctors_once(cpu, kTamainLib); }
-
-// taend
-
-void taend_8001d1fc(CPU* cpu) { crt_exit(cpu, kTaendLib); }
+}  // namespace clib

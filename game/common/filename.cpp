@@ -10,8 +10,11 @@ constexpr uint32_t kMaxPath = 124;
 
 inline bool is_sep(uint32_t c) { return (c & 0xFF) == '/' || (c & 0xFF) == '\\'; }
 
-// Copies the current directory into a0 (a buffer of a1 bytes, allocated
-// when a0 is 0).
+}  // namespace
+
+namespace clib {
+
+// copies the current directory into a0 (a1 bytes; allocated when a0 is 0)
 void cwd_copy(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
   GuestFrame f(cpu, 32, 16, 3, 28);
@@ -44,7 +47,9 @@ void cwd_copy(CPU* cpu, const CLib& lib) {
   ret(cpu, result);
   f.leave();
 }
+TA_LIB_COPIES(cwd_copy, tamain_8007d5a4);
 
+// copies the current directory into the 124-byte buffer a0
 void cwd_copy124(CPU* cpu, const CLib& lib) {
   charge(cpu, 6);
   GuestFrame f(cpu, 24, 0, 0, 16);
@@ -52,8 +57,10 @@ void cwd_copy124(CPU* cpu, const CLib& lib) {
   lib_call(cpu, lib.cwd_copy);
   f.leave();
 }
+TA_LIB_COPIES(cwd_copy124, tamain_8007d534, taos_80042468, tamenu_80045fbc, taend_8001e94c, boot_80016a30);
 
-// The current directory, then the name's parts; at most 124 characters.
+// makes the name a1 absolute and normal in the buffer a0: the current
+// directory, then the name's parts; at most 124 characters
 void normalise(CPU* cpu, const CLib& lib) {
   charge(cpu, 20);
   GuestFrame f(cpu, 56, 16, 8, 48);
@@ -123,22 +130,9 @@ void normalise(CPU* cpu, const CLib& lib) {
   ret(cpu, out);
   f.leave();
 }
+TA_LIB_COPIES(normalise, tamain_8007cfcc);
 
-}  // namespace
-
-// boot
-
-void boot_80016a30(CPU* cpu) { cwd_copy124(cpu, kBootLib); }
-
-// taos
-
-void taos_80042468(CPU* cpu) { cwd_copy124(cpu, kTaosLib); }
-
-// tamenu
-
-void tamenu_80045fbc(CPU* cpu) { cwd_copy124(cpu, kTamenuLib); }
-
-// tamain
+}  // namespace clib
 
 // 1 when the character a0 is '/' or '\'
 void tamain_8007cfa4(CPU* cpu) {
@@ -148,14 +142,3 @@ void tamain_8007cfa4(CPU* cpu) {
   ret(cpu, is_sep(c) ? 1 : 0);
 }
 TA_COPIES(tamain_8007cfa4, taos_80041f0c, tamenu_800459d0, taend_8001e35c, boot_80016478);
-
-// makes the name a1 absolute and normal in the buffer a0
-void tamain_8007cfcc(CPU* cpu) { normalise(cpu, kTamainLib); }
-// copies the current directory into the 124-byte buffer a0
-void tamain_8007d534(CPU* cpu) { cwd_copy124(cpu, kTamainLib); }
-// copies the current directory into a0 (a1 bytes; allocated when a0 is 0)
-void tamain_8007d5a4(CPU* cpu) { cwd_copy(cpu, kTamainLib); }
-
-// taend
-
-void taend_8001e94c(CPU* cpu) { cwd_copy124(cpu, kTaendLib); }

@@ -4,8 +4,9 @@
 #include "game/common/clib.h"
 #include "runtime/guest.h"
 
-namespace {
+namespace clib {
 
+// C run-time start: sets the heap up and marks the start
 void heap_start_routine(CPU* cpu, const CLib& lib) {
   charge(cpu, 9);
   GuestFrame f(cpu, 24, 0, 0, 16);
@@ -15,7 +16,9 @@ void heap_start_routine(CPU* cpu, const CLib& lib) {
   ret(cpu, 1);
   f.leave();
 }
+TA_LIB_COPIES(heap_start_routine, tamain_8007bbbc, taos_80040d98, tamenu_800451fc, boot_8001622c);
 
+// makes the area a0, a1 bytes long, one free block
 void heap_init(CPU* cpu, const CLib& lib) {
   charge(cpu, 14);
   GuestFrame f(cpu, 24, 16, 1, 20);
@@ -33,8 +36,9 @@ void heap_init(CPU* cpu, const CLib& lib) {
   ret(cpu, start);
   f.leave();
 }
+TA_LIB_COPIES(heap_init, tamain_8007c108);
 
-// The heap runs from the image end to the stack bottom less the reserve.
+// sets the heap up between the image end and the stack bottom less the reserve
 void heap_setup(CPU* cpu, const CLib& lib) {
   charge(cpu, 16);
   GuestFrame f(cpu, 24, 0, 0, 16);
@@ -45,9 +49,10 @@ void heap_setup(CPU* cpu, const CLib& lib) {
   lib_call(cpu, lib.heap_init);
   f.leave();
 }
+TA_LIB_COPIES(heap_setup, tamain_8007c188, taos_80040e48, tamenu_800452ac, boot_80016928);
 
-// Best fit: the smallest free block that holds the rounded size, the one
-// nearest the heap start among equals.
+// allocates a0 bytes, or returns 0; best fit: the smallest free block that
+// holds the rounded size, the one nearest the heap start among equals
 void heap_alloc(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
   GuestFrame f(cpu, 24, 16, 1, 20);
@@ -72,8 +77,10 @@ void heap_alloc(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
+TA_LIB_COPIES(heap_alloc, tamain_8007c268);
 
-// Frees a block and joins it with the free blocks before and after it.
+// releases the block whose data lies at a0, joined with the free blocks
+// before and after it
 void heap_free(CPU* cpu, const CLib& lib) {
   charge(cpu, 10);
   GuestFrame f(cpu, 24, 16, 1, 20);
@@ -90,50 +97,18 @@ void heap_free(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
+TA_LIB_COPIES(heap_free, tamain_8007cf18, taos_8004221c, tamenu_8004530c, taend_8001d570);
 
+// the start routine's two marks alone
 void heap_start_stores(CPU* cpu, const CLib& lib) {
   charge(cpu, 6);
   sb(lib.start_byte, 0);
   sw(lib.start_flag, 1);
   ret(cpu, 1);
 }
+TA_LIB_COPIES(heap_start_stores, tamain_8007d258, taos_800422b8, tamenu_80045dc8, boot_80016988);
 
-}  // namespace
-
-// boot
-
-void boot_8001622c(CPU* cpu) { heap_start_routine(cpu, kBootLib); }
-void boot_80016928(CPU* cpu) { heap_setup(cpu, kBootLib); }
-void boot_80016988(CPU* cpu) { heap_start_stores(cpu, kBootLib); }
-
-// taos
-
-void taos_80040d98(CPU* cpu) { heap_start_routine(cpu, kTaosLib); }
-void taos_80040e48(CPU* cpu) { heap_setup(cpu, kTaosLib); }
-void taos_8004221c(CPU* cpu) { heap_free(cpu, kTaosLib); }
-void taos_800422b8(CPU* cpu) { heap_start_stores(cpu, kTaosLib); }
-
-// tamenu
-
-void tamenu_800451fc(CPU* cpu) { heap_start_routine(cpu, kTamenuLib); }
-void tamenu_800452ac(CPU* cpu) { heap_setup(cpu, kTamenuLib); }
-void tamenu_8004530c(CPU* cpu) { heap_free(cpu, kTamenuLib); }
-void tamenu_80045dc8(CPU* cpu) { heap_start_stores(cpu, kTamenuLib); }
-
-// tamain
-
-// C run-time start: sets the heap up and marks the start
-void tamain_8007bbbc(CPU* cpu) { heap_start_routine(cpu, kTamainLib); }
-// makes the area a0, a1 bytes long, one free block
-void tamain_8007c108(CPU* cpu) { heap_init(cpu, kTamainLib); }
-// sets the heap up between the image end and the stack reserve
-void tamain_8007c188(CPU* cpu) { heap_setup(cpu, kTamainLib); }
-// allocates a0 bytes, or returns 0
-void tamain_8007c268(CPU* cpu) { heap_alloc(cpu, kTamainLib); }
-// releases the block whose data lies at a0
-void tamain_8007cf18(CPU* cpu) { heap_free(cpu, kTamainLib); }
-// the start routine's two marks alone
-void tamain_8007d258(CPU* cpu) { heap_start_stores(cpu, kTamainLib); }
+}  // namespace clib
 
 // returns at once
 void tamain_8007d274(CPU* cpu) { charge(cpu, 2); }
@@ -169,7 +144,3 @@ void tamain_8007d4f0(CPU* cpu) {
   sw(h + kBlockSize, lw(h + kBlockSize) + lw(n + kBlockSize) + kBlockHeader);
 }
 TA_COPIES(tamain_8007d4f0, taos_80042488, tamenu_80045dec, taend_8001e908);
-
-// taend
-
-void taend_8001d570(CPU* cpu) { heap_free(cpu, kTaendLib); }

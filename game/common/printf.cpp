@@ -47,6 +47,27 @@ bool put_run(CPU* cpu, uint32_t out, uint32_t c, int32_t n, int32_t& count) {
   return true;
 }
 
+// Calls a converter with the magnitude and its sign (or conversion) character.
+int32_t convert(CPU* cpu, NativeFn* conv, uint32_t out, uint32_t flags, int32_t width,
+                int32_t prec, uint64_t mag, uint32_t third, uint32_t point, bool with_point) {
+  uint32_t sp = cpu->sp();
+  cpu->a0() = out;
+  cpu->a1() = flags;
+  cpu->a2() = uint32_t(width);
+  cpu->a3() = uint32_t(prec);
+  sw(sp + 16, uint32_t(mag));
+  sw(sp + 20, uint32_t(mag >> 32));
+  sw(sp + 24, third);
+  if (with_point) sw(sp + 28, point);
+  lib_call(cpu, conv);
+  return int32_t(cpu->v0());
+}
+
+}  // namespace
+
+namespace clib {
+
+// prints to the buffer a0 with the format a1 and the arguments after it
 void sprintf_regs(CPU* cpu, const CLib& lib) {
   charge(cpu, 8);
   uint32_t home = cpu->sp();
@@ -58,8 +79,9 @@ void sprintf_regs(CPU* cpu, const CLib& lib) {
   lib_call(cpu, lib.vsprintf);
   f.leave();
 }
+TA_LIB_COPIES(sprintf_regs, tamain_8007bf4c, taos_80040ea8, tamenu_80045738);
 
-// String field: the string cut to the precision, filled to the width.
+// writes the string field: the text cut to the precision, filled to the width
 void string_field(CPU* cpu, const CLib& lib) {
   charge(cpu, 20);
   uint32_t out = cpu->a0(), flags = cpu->a1();
@@ -83,9 +105,10 @@ void string_field(CPU* cpu, const CLib& lib) {
   ret(cpu, ok ? uint32_t(count) : 0xFFFFFFFFu);
   f.leave();
 }
+TA_LIB_COPIES(string_field, tamain_8007c318, taos_8004125c, tamenu_800460c4);
 
-// Decimal digits of a 64-bit magnitude by repeated subtraction of the
-// powers of ten; with the point flag, '.' after the digit the precision places.
+// converts a 64-bit magnitude to decimal, by repeated subtraction of the
+// powers of ten; with the point flag, '.' after the digit the precision places
 void decimal_conv(CPU* cpu, const CLib& lib) {
   charge(cpu, 30);
   uint32_t out = cpu->a0(), flags = cpu->a1(), width = cpu->a2(), prec = cpu->a3();
@@ -123,8 +146,10 @@ void decimal_conv(CPU* cpu, const CLib& lib) {
   lib_call(cpu, lib.num_field);
   f.leave();
 }
+TA_LIB_COPIES(decimal_conv, tamain_8007c6dc);
 
-// Octal digits: bit 63 alone, then 3-bit groups; leading zero groups dropped.
+// converts a 64-bit magnitude to octal: bit 63 alone, then 3-bit groups;
+// leading zero groups dropped
 void octal_conv(CPU* cpu, const CLib& lib) {
   charge(cpu, 20);
   uint32_t out = cpu->a0(), flags = cpu->a1(), width = cpu->a2(), prec = cpu->a3();
@@ -149,9 +174,10 @@ void octal_conv(CPU* cpu, const CLib& lib) {
   lib_call(cpu, lib.num_field);
   f.leave();
 }
+TA_LIB_COPIES(octal_conv, tamain_8007c82c, taos_80041770, tamenu_800465d8);
 
-// Hexadecimal digits from the executable's digit tables; 'X' marks base 17,
-// which the number field prints with the prefix "0X".
+// converts a 64-bit magnitude to hexadecimal with the executable's digit
+// tables; 'X' marks base 17, which the number field prints with the prefix "0X"
 void hex_conv(CPU* cpu, const CLib& lib) {
   charge(cpu, 20);
   uint32_t out = cpu->a0(), flags = cpu->a1(), width = cpu->a2(), prec = cpu->a3();
@@ -177,23 +203,9 @@ void hex_conv(CPU* cpu, const CLib& lib) {
   lib_call(cpu, lib.num_field);
   f.leave();
 }
+TA_LIB_COPIES(hex_conv, tamain_8007c8ec);
 
-// Calls a converter with the magnitude and its sign (or conversion) character.
-int32_t convert(CPU* cpu, NativeFn* conv, uint32_t out, uint32_t flags, int32_t width,
-                int32_t prec, uint64_t mag, uint32_t third, uint32_t point, bool with_point) {
-  uint32_t sp = cpu->sp();
-  cpu->a0() = out;
-  cpu->a1() = flags;
-  cpu->a2() = uint32_t(width);
-  cpu->a3() = uint32_t(prec);
-  sw(sp + 16, uint32_t(mag));
-  sw(sp + 20, uint32_t(mag >> 32));
-  sw(sp + 24, third);
-  if (with_point) sw(sp + 28, point);
-  lib_call(cpu, conv);
-  return int32_t(cpu->v0());
-}
-
+// formats a1 with the argument slots from a2, each character to the output routine a0
 void format_engine(CPU* cpu, const CLib& lib) {
   charge(cpu, 16);
   uint32_t out = cpu->a0(), pos = cpu->a1(), args = cpu->a2();
@@ -371,7 +383,9 @@ void format_engine(CPU* cpu, const CLib& lib) {
   ret(cpu, result);
   f.leave();
 }
+TA_LIB_COPIES(format_engine, tamain_8007ca1c);
 
+// output routine of the buffer print: stores a0 and advances
 void buffer_putc(CPU* cpu, const CLib& lib) {
   charge(cpu, 7);
   uint32_t p = lw(lib.print_pos);
@@ -379,7 +393,9 @@ void buffer_putc(CPU* cpu, const CLib& lib) {
   sw(lib.print_pos, p + 1);
   ret(cpu, 0);
 }
+TA_LIB_COPIES(buffer_putc, tamain_8007d31c, taos_800422dc, tamenu_80045eb4);
 
+// prints to the buffer a0 (as vsprintf), terminated
 void buffer_print(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
   GuestFrame f(cpu, 24, 16, 1, 20);
@@ -390,31 +406,9 @@ void buffer_print(CPU* cpu, const CLib& lib) {
   sb(buf + cpu->v0(), 0);
   f.leave();
 }
+TA_LIB_COPIES(buffer_print, tamain_8007d340, taos_80042300, tamenu_80045ed8);
 
-}  // namespace
-
-// taos
-
-void taos_80040ea8(CPU* cpu) { sprintf_regs(cpu, kTaosLib); }
-void taos_8004125c(CPU* cpu) { string_field(cpu, kTaosLib); }
-void taos_80041770(CPU* cpu) { octal_conv(cpu, kTaosLib); }
-void taos_800422dc(CPU* cpu) { buffer_putc(cpu, kTaosLib); }
-void taos_80042300(CPU* cpu) { buffer_print(cpu, kTaosLib); }
-
-// tamenu
-
-void tamenu_80045738(CPU* cpu) { sprintf_regs(cpu, kTamenuLib); }
-void tamenu_80045eb4(CPU* cpu) { buffer_putc(cpu, kTamenuLib); }
-void tamenu_80045ed8(CPU* cpu) { buffer_print(cpu, kTamenuLib); }
-void tamenu_800460c4(CPU* cpu) { string_field(cpu, kTamenuLib); }
-void tamenu_800465d8(CPU* cpu) { octal_conv(cpu, kTamenuLib); }
-
-// tamain
-
-// prints to the buffer a0 with the format a1 and the arguments after it
-void tamain_8007bf4c(CPU* cpu) { sprintf_regs(cpu, kTamainLib); }
-// writes the string field: the text cut to the precision, filled to the width
-void tamain_8007c318(CPU* cpu) { string_field(cpu, kTamainLib); }
+}  // namespace clib
 
 // writes a number field: sign or prefix, zeros, digits and fill
 void tamain_8007c46c(CPU* cpu) {
@@ -467,13 +461,6 @@ void tamain_8007c46c(CPU* cpu) {
 }
 TA_COPIES(tamain_8007c46c, taos_800413b0, tamenu_80046218);
 
-// converts a 64-bit magnitude to decimal, with a point when asked
-void tamain_8007c6dc(CPU* cpu) { decimal_conv(cpu, kTamainLib); }
-// converts a 64-bit magnitude to octal
-void tamain_8007c82c(CPU* cpu) { octal_conv(cpu, kTamainLib); }
-// converts a 64-bit magnitude to hexadecimal
-void tamain_8007c8ec(CPU* cpu) { hex_conv(cpu, kTamainLib); }
-
 // reads a decimal number at the format position held in the word a0 and
 // moves the position past it
 void tamain_8007c9cc(CPU* cpu) {
@@ -488,10 +475,3 @@ void tamain_8007c9cc(CPU* cpu) {
   ret(cpu, value);
 }
 TA_COPIES(tamain_8007c9cc, taos_80041910, tamenu_80046778);
-
-// formats a1 with the argument slots from a2, each character to the output routine a0
-void tamain_8007ca1c(CPU* cpu) { format_engine(cpu, kTamainLib); }
-// output routine of the buffer print: stores a0 and advances
-void tamain_8007d31c(CPU* cpu) { buffer_putc(cpu, kTamainLib); }
-// prints to the buffer a0 (as vsprintf), terminated
-void tamain_8007d340(CPU* cpu) { buffer_print(cpu, kTamainLib); }

@@ -10,7 +10,11 @@ inline bool ends_item(uint32_t c, uint32_t sep) {
   return c == (sep & 0xFF);
 }
 
-// The value text just after "KEY=", or 0.
+}  // namespace
+
+namespace clib {
+
+// value text of the setting a0 (just after "KEY="), or 0
 void key_value(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
   GuestFrame f(cpu, 24, 16, 1, 20);
@@ -24,9 +28,10 @@ void key_value(CPU* cpu, const CLib& lib) {
   ret(cpu, p != 0 ? p + n + 1 : 0);
   f.leave();
 }
+TA_LIB_COPIES(key_value, tamain_8007bbec, taos_800410c8, tamenu_8004592c, taend_8001e6f8);
 
-// The first string of the list whose first n bytes are the key and whose
-// next byte is '='.
+// the setting string of the key a0 of length a1: the first string of the
+// list whose first a1 bytes are the key and whose next byte is '=', or 0
 void key_find(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
   GuestFrame f(cpu, 40, 16, 4, 32);
@@ -52,8 +57,10 @@ void key_find(CPU* cpu, const CLib& lib) {
   ret(cpu, found);
   f.leave();
 }
+TA_LIB_COPIES(key_find, tamain_8007d27c, taos_80042344);
 
-// Item a1 of a key's value copied to a2; 0 when the key or the item is missing.
+// item a1 of the setting a0's value, copied to a2; 0 when the key or the
+// item is missing
 void key_item(CPU* cpu, const CLib& lib) {
   charge(cpu, 14);
   GuestFrame f(cpu, 40, 16, 3, 32);
@@ -86,27 +93,9 @@ void key_item(CPU* cpu, const CLib& lib) {
   ret(cpu, result);
   f.leave();
 }
+TA_LIB_COPIES(key_item, tamain_8007c074, tamenu_80045c84);
 
-}  // namespace
-
-// tamenu
-
-void tamenu_8004592c(CPU* cpu) { key_value(cpu, kTamenuLib); }
-void tamenu_80045c84(CPU* cpu) { key_item(cpu, kTamenuLib); }
-
-// taos
-
-void taos_800410c8(CPU* cpu) { key_value(cpu, kTaosLib); }
-void taos_80042344(CPU* cpu) { key_find(cpu, kTaosLib); }
-
-// tamain
-
-// value text of the setting a0, or 0
-void tamain_8007bbec(CPU* cpu) { key_value(cpu, kTamainLib); }
-// item a1 of the setting a0's value, copied to a2
-void tamain_8007c074(CPU* cpu) { key_item(cpu, kTamainLib); }
-// the setting string of the key a0 of length a1, or 0
-void tamain_8007d27c(CPU* cpu) { key_find(cpu, kTamainLib); }
+}  // namespace clib
 
 // the position after the first item of a text (separator a1; 0: tab, space or ',')
 void tamain_8007d384(CPU* cpu) {
@@ -135,7 +124,3 @@ void tamain_8007d3f4(CPU* cpu) {
   ret(cpu, p);
 }
 TA_COPIES(tamain_8007d3f4, tamenu_8004604c);
-
-// taend
-
-void taend_8001e6f8(CPU* cpu) { key_value(cpu, kTaendLib); }

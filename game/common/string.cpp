@@ -7,8 +7,17 @@
 
 namespace {
 
-// Bounded string copy: min(limit, length + 1) bytes, no padding, and no
-// terminator when the source is as long as the limit.
+inline uint32_t byte_of(uint32_t word, uint32_t i) { return (word >> (8 * i)) & 0xFF; }
+
+// The bytes of a first word below a string's start read as 0xff.
+inline uint32_t mask_below(uint32_t word, uint32_t k) { return word | ~(0xFFFFFFFFu << (8 * k)); }
+
+}  // namespace
+
+namespace clib {
+
+// copies at most a2 bytes of a string, with its terminator only when it fits:
+// min(limit, length + 1) bytes, no padding
 void bounded_copy(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
   GuestFrame f(cpu, 32, 16, 3, 28);
@@ -24,8 +33,9 @@ void bounded_copy(CPU* cpu, const CLib& lib) {
   ret(cpu, dst);
   f.leave();
 }
+TA_LIB_COPIES(bounded_copy, tamain_8007bc34, taos_800421c0, tamenu_80045974, taend_8001e69c, boot_8001672c);
 
-// Append: copies the second string, terminator included, to the end of the first.
+// appends the string a1 to the string a0, terminator included
 void append_string(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
   GuestFrame f(cpu, 32, 16, 2, 24);
@@ -37,16 +47,9 @@ void append_string(CPU* cpu, const CLib& lib) {
   ret(cpu, dst);
   f.leave();
 }
+TA_LIB_COPIES(append_string, tamain_8007bdfc, taos_8004121c, tamenu_8004586c);
 
-inline uint32_t byte_of(uint32_t word, uint32_t i) { return (word >> (8 * i)) & 0xFF; }
-
-// The bytes of a first word below a string's start read as 0xff.
-inline uint32_t mask_below(uint32_t word, uint32_t k) { return word | ~(0xFFFFFFFFu << (8 * k)); }
-
-}  // namespace
-
-// copies at most a2 bytes of a string, with its terminator only when it fits
-void tamain_8007bc34(CPU* cpu) { bounded_copy(cpu, kTamainLib); }
+}  // namespace clib
 
 // fills a2 bytes with the byte a1; returns a0 as it ends up after an
 // unaligned start has been brought to a word boundary
@@ -117,9 +120,6 @@ void tamain_8007bd70(CPU* cpu) {
   }
 }
 TA_COPIES(tamain_8007bd70, taos_80041110, tamenu_80045768, taend_8001e554, boot_8001625c);
-
-// appends the string a1 to the string a0
-void tamain_8007bdfc(CPU* cpu) { append_string(cpu, kTamainLib); }
 
 // compares two strings a word at a time; a difference gives 1 when it is
 // below 128 modulo 256, else -1
@@ -249,11 +249,3 @@ void tamain_8007d554(CPU* cpu) {
   ret(cpu, 0);
 }
 TA_COPIES(tamain_8007d554, taos_800424cc, tamenu_80046cc4, taend_8001eaa8);
-
-// the copies of the routines that call others
-void taos_8004121c(CPU* cpu) { append_string(cpu, kTaosLib); }
-void taos_800421c0(CPU* cpu) { bounded_copy(cpu, kTaosLib); }
-void tamenu_80045974(CPU* cpu) { bounded_copy(cpu, kTamenuLib); }
-void tamenu_8004586c(CPU* cpu) { append_string(cpu, kTamenuLib); }
-void taend_8001e69c(CPU* cpu) { bounded_copy(cpu, kTaendLib); }
-void boot_8001672c(CPU* cpu) { bounded_copy(cpu, kBootLib); }

@@ -5,6 +5,7 @@
 
 void tamain_8007bc90(CPU*);
 void taos_80040d98(CPU*);
+void taos_8004121c(CPU*);
 void taos_800422dc(CPU*);
 void tamenu_80045974(CPU*);
 
@@ -59,6 +60,33 @@ TEST_F(CopiesTest, CopyCallsItsOwnExecutablesRoutines) {
   ASSERT_EQ(strlen_copy.calls().size(), 1u);
   EXPECT_EQ(strlen_copy.calls()[0][0], 0x80190000u);
   EXPECT_EQ(get_bytes(0x80191000, 4), (std::vector<uint8_t>{'a', 'b', 'c', 0}));
+}
+
+// An entry the build writes from the body's declaration: listed in taos's
+// table, and run with taos's record.
+TEST_F(CopiesTest, GeneratedEntryIsFoundWhileItsExecutableIsResidentAndUsesItsRecord) {
+  make_resident(taos_sig);
+  const char* name = nullptr;
+  EXPECT_EQ(dispatch_lookup(0x8004121c, &name), &taos_8004121c);
+  EXPECT_STREQ(name, "taos");
+
+  // Appending calls taos's string length, then taos's string copy.
+  put_str(0x80190000, "ab");
+  put_str(0x80190100, "cd");
+  StandIn strlen_copy(TA_SLOT(taos_8004119c), 2);
+  CallResult r = guest_call_at(0x8004121c, {0x80190000, 0x80190100});
+  ASSERT_EQ(strlen_copy.calls().size(), 1u);
+  EXPECT_EQ(strlen_copy.calls()[0][0], 0x80190000u);
+  EXPECT_EQ(r.v0, 0x80190000u);
+  EXPECT_EQ(get_str(0x80190000), "abcd");
+
+  // The buffer print's output routine writes at taos's position, not tamain's.
+  sw(0x80076d80, 0x80191000);
+  sw(0x800b5608, 0x80192000);
+  guest_call_at(0x800422dc, {'q'});
+  EXPECT_EQ(lbu(0x80191000), uint32_t('q'));
+  EXPECT_EQ(lw(0x80076d80), 0x80191001u);
+  EXPECT_EQ(lw(0x800b5608), 0x80192000u);
 }
 
 }  // namespace
