@@ -284,6 +284,60 @@ TEST_F(ComposeTest, MenuLayerIsReleasedAfterThreeIdleSeconds) {
   EXPECT_EQ(d->ss_px_w, 0);
 }
 
+TEST_F(ComposeTest, ChangedSupersamplingSettingRemakesTheLayer) {
+  fe_screen_standin_answer(5);
+  d->present(k15);  // factor 2: k = 2 x 720 x 5 / 1080 = 6.67
+  ASSERT_EQ(dev->layers_made.size(), 1u);
+  ASSERT_EQ(dev->layers_made[0], std::make_pair(2134, 1600));
+  struct Step {
+    const char* value;
+    bool released;  // before the frame is composed
+    int factor;
+    std::pair<int, int> made;  // the layer made in that frame, or none
+  } steps[] = {
+      {"2", false, 2, {0, 0}},        // the same factor keeps the layer
+      {"3", true, 3, {3200, 2400}},   // k = 10
+      {"9", true, 4, {4267, 3200}},   // clamped to 4: k = 13.33
+      {"0", true, 0, {0, 0}},         // off
+  };
+  for (const Step& st : steps) {
+    config_set_mem("video.menu_ssaa", st.value);
+    render_settings_changed();
+    const int released = dev->layers_released;
+    const size_t made = dev->layers_made.size();
+    d->present(k15);
+    EXPECT_EQ(d->menu_ssaa, st.factor) << st.value;
+    EXPECT_EQ(dev->layers_released > released, st.released) << st.value;
+    if (st.made.first) {
+      ASSERT_EQ(dev->layers_made.size(), made + 1) << st.value;
+      EXPECT_EQ(dev->layers_made.back(), st.made);
+      EXPECT_EQ(d->ss_px_w, st.made.first);
+      EXPECT_EQ(d->ss_active, 1);
+    } else {
+      EXPECT_EQ(dev->layers_made.size(), made) << st.value;
+    }
+  }
+  EXPECT_EQ(d->ss_active, 0);
+  EXPECT_EQ(d->ss_px_w, 0);
+  // Without a change signalled the setting is not read again.
+  config_set_mem("video.menu_ssaa", "2");
+  d->present(k15);
+  EXPECT_EQ(d->menu_ssaa, 0);
+}
+
+TEST_F(ComposeTest, AChangedSettingRetriesAFailedLayer) {
+  dev->fail_layer = true;
+  fe_screen_standin_answer(5);
+  d->present(k15);
+  ASSERT_EQ(d->menu_ssaa, 0);
+  dev->fail_layer = false;
+  render_settings_changed();  // still 2 in the settings, no longer the factor in force
+  d->present(k15);
+  EXPECT_EQ(d->menu_ssaa, 2);
+  ASSERT_EQ(dev->layers_made.size(), 2u);
+  EXPECT_EQ(d->ss_active, 1);
+}
+
 TEST_F(ComposeTest, SideStripsFollowTheEdgeBlacknessRule) {
   // The picture's left 8 columns all black, the right 8 columns half black.
   std::vector<uint16_t> px(320 * 240, 0x1234);

@@ -23,6 +23,7 @@ class FakeArt : public HdLink {
     return false;
   }
   HdImage named(const std::string& name) override {
+    asked.push_back(name);
     auto it = names.find(name);
     return it == names.end() ? nullptr : it->second;
   }
@@ -30,6 +31,7 @@ class FakeArt : public HdLink {
   void pump() override { ++pumps; }
 
   std::map<std::string, HdImage> names;
+  std::vector<std::string> asked;  // every name looked up
   std::vector<std::string> prefetched;
   int pumps = 0;
 };

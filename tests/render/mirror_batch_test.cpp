@@ -3,6 +3,7 @@
 // passes of semi-transparent textures, and the video-memory slots.
 #include <vector>
 
+#include "frontend/fe_screen.h"
 #include "recording_device.h"
 #include "runtime/log.h"
 #include "tests/kit/guest_kit.h"
@@ -244,6 +245,46 @@ TEST_F(MirrorTest, FillDrawsTheFifteenBitColour) {
   EXPECT_EQ(v.colour, 0xFF080808u);
   EXPECT_EQ(v.tex >> 22, 0u);
   EXPECT_EQ(dev->uploads.size(), 1u);
+}
+
+class FrontEndFillTest : public RendererTest {
+ protected:
+  void TearDown() override {
+    fe_screen_standin_answer(0);
+    RendererTest::TearDown();
+  }
+};
+
+TEST_F(FrontEndFillTest, FillOverTheDisplayClearsToTransparent) {
+  g_cfg.render_width = 640, g_cfg.render_height = 480;
+  make();
+  d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+  fe_screen_standin_answer(5);
+  struct Case {
+    int x, y, w, h;
+    bool clear;
+  } cases[] = {
+      {0, 0, 320, 240, true},   // the displayed buffer: the HD screen shows through
+      {16, 16, 8, 8, false},    // elsewhere: the game's colour
+  };
+  for (const Case& c : cases) {
+    dev->draws.clear();
+    d->fill(c.x, c.y, c.w, c.h, 0x00FF00);
+    EXPECT_EQ(d->vram()[c.y * 1024 + c.x], 31 << 5);  // the software image has the colour
+    auto k = calls();
+    ASSERT_EQ(k.size(), 1u) << c.w;
+    EXPECT_EQ(k[0].blend, 0);
+    EXPECT_EQ(k[0].image, nullptr);
+    EXPECT_EQ(k[0].scissor, (Scissor{2 * c.x, 2 * c.y, 2 * (c.x + c.w), 2 * (c.y + c.h)}));
+    const auto& v = dev->draws.back().verts;
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_EQ(v[4].x, float(c.x + c.w));
+    EXPECT_EQ(v[4].y, float(c.y + c.h));
+    EXPECT_EQ(v[0].colour, c.clear ? 0xFF000000u : 0xFF00F800u) << c.w;
+    EXPECT_EQ(v[0].win, c.clear ? kWinClear : 0u) << c.w;
+    EXPECT_EQ(v[0].tex, 0u);
+    EXPECT_EQ(d->disp_hit, 0);  // the game's picture was not overwritten
+  }
 }
 
 TEST_F(MirrorTest, UploadIsBlittedRawAndClippedAtTheRightEdge) {

@@ -87,6 +87,35 @@ TEST_F(SeamTest, AtMostNinePiecesFromOneTriangle) {
   EXPECT_EQ(drawn(dev).size(), 9u * 3 + 10u * 3);
 }
 
+TEST_F(SeamTest, AResultBeyondTheVertexBufferIsDrawnAsPushed) {
+  // A T-junction (9 vertices, 12 after the split) behind filler of another
+  // kind: 262,131 + 12 = 262,143 fits the buffer, 262,134 + 12 = 262,146 does not.
+  struct Case {
+    int filler;
+    int junction;  // vertices drawn for the three 3D triangles
+  } cases[] = {{262131, 12}, {262134, 9}};
+  for (const Case& c : cases) {
+    std::vector<HwVtx> filler(size_t(c.filler), hv(0, 0));
+    d->push(filler.data(), c.filler, 1, d->whole_target(), nullptr);
+    push3d(d, hv(0, 0), hv(20, 0), hv(0, 20));
+    push3d(d, hv(0, 0), hv(10, 0), hv(5, -10));
+    push3d(d, hv(10, 0), hv(20, 0), hv(15, -10));
+    ASSERT_EQ(d->verts.size(), size_t(c.filler + 9));  // no flush on the way
+    const size_t draws = dev->draws.size();
+    d->flush();
+    ASSERT_EQ(dev->draws.size(), draws + 1) << c.filler;
+    const RecordedDraw& r = dev->draws.back();
+    ASSERT_EQ(r.calls.size(), 2u);
+    EXPECT_EQ(r.calls[0].count, c.filler);
+    EXPECT_EQ(r.calls[1].first, c.filler);
+    EXPECT_EQ(r.calls[1].count, c.junction) << c.filler;
+    ASSERT_EQ(r.verts.size(), size_t(c.filler + c.junction));
+    // Split, the piece (m, b, c) comes first; unsplit, the triangle as it went in.
+    EXPECT_EQ(r.verts[size_t(c.filler)].x, c.junction == 12 ? 10.0f : 0.0f);
+    dev->draws.clear();  // 9 MB a draw
+  }
+}
+
 TEST_F(SeamTest, TwoDimensionalTrianglesAndLinesStayOut) {
   RVtx v[3] = {rv(0, 0), rv(20, 0), rv(0, 20)};
   d->triangle(v, area_state());  // not precise: the 2D path
