@@ -36,8 +36,22 @@ uint32_t merge(uint32_t old, uint32_t phys, uint32_t value, int size) {
   return (old & ~mask) | ((value << shift) & mask);
 }
 
-uint32_t read_io(uint32_t phys, int size) {
-  phys &= ~uint32_t(size - 1);
+uint32_t read_io(uint32_t addr, int size) {
+  // The CD-ROM and sound registers take the address as it is; every other
+  // region sees it aligned down to the size.
+  if (addr >= 0x1F801800 && addr <= 0x1F801803) {
+    uint32_t off = addr - 0x1F801800;
+    if (size == 1) return cdrom_read(off);
+    return cdrom_read(off) | (cdrom_read(off + 1) << 8);
+  }
+  if (addr >= 0x1F801C00 && addr <= 0x1F801FFF) {
+    uint32_t off = addr - 0x1F801C00;
+    uint32_t v = spu_read16(off & 0x3FE);
+    if (size == 4) return v | (spu_read16((off + 2) & 0x3FE) << 16);
+    if (off & 1) return v >> 8;
+    return size == 1 ? v & 0xFF : v;
+  }
+  uint32_t phys = addr & ~uint32_t(size - 1);
   if (phys >= 0x00800000 && phys <= 0x00FFFFFF) {
     uint32_t off = phys - kExtRamBase, v = 0;
     std::memcpy(&v, g_ext_ram + off, size);
@@ -50,20 +64,8 @@ uint32_t read_io(uint32_t phys, int size) {
   if (phys >= 0x1F801080 && phys <= 0x1F8010FF)
     return lane(dma_read((phys - 0x1F801080) & ~3u), phys, size);
   if (phys >= 0x1F801100 && phys <= 0x1F80112F) return lane(timers_read(phys - 0x1F801100), phys, size);
-  if (phys >= 0x1F801800 && phys <= 0x1F801803) {
-    uint32_t off = phys - 0x1F801800;
-    if (size == 1) return cdrom_read(off);
-    return cdrom_read(off) | (cdrom_read(off + 1) << 8);
-  }
   if (phys == 0x1F801810 || phys == 0x1F801814) return lane(gpu_read(phys & 4), phys, size);
   if (phys == 0x1F801820 || phys == 0x1F801824) return lane(mdec_read(phys & 4), phys, size);
-  if (phys >= 0x1F801C00 && phys <= 0x1F801FFF) {
-    uint32_t off = phys - 0x1F801C00;
-    uint32_t v = spu_read16(off & 0x3FE);
-    if (size == 4) return v | (spu_read16((off + 2) & 0x3FE) << 16);
-    if (off & 1) return v >> 8;
-    return size == 1 ? v & 0xFF : v;
-  }
   if (phys >= 0x1F801000 && phys <= 0x1F802FFF) return 0;
   if (phys >= 0x1F000000 && phys <= 0x1F7FFFFF) return size == 4 ? 0xFFFFFFFF : (1u << (size * 8)) - 1;
   if (phys >= 0x1FC00000 && phys <= 0x1FC7FFFF) return 0;
@@ -71,9 +73,11 @@ uint32_t read_io(uint32_t phys, int size) {
   return 0;
 }
 
-void write_io(uint32_t phys, uint32_t value, int size) {
-  phys &= ~uint32_t(size - 1);
+void write_io(uint32_t addr, uint32_t value, int size) {
   if (size < 4) value &= (1u << (size * 8)) - 1;
+  // One write of the CD-ROM register addressed, whatever the size.
+  if (addr >= 0x1F801800 && addr <= 0x1F801803) return cdrom_write(addr - 0x1F801800, value & 0xFF);
+  uint32_t phys = addr & ~uint32_t(size - 1);
   if (phys >= 0x00800000 && phys <= 0x00FFFFFF) {
     std::memcpy(g_ext_ram + (phys - kExtRamBase), &value, size);
     return;
@@ -107,7 +111,6 @@ void write_io(uint32_t phys, uint32_t value, int size) {
     return;
   }
   if (phys >= 0x1F801100 && phys <= 0x1F80112F) return timers_write(phys - 0x1F801100, value);
-  if (phys >= 0x1F801800 && phys <= 0x1F801803) return cdrom_write(phys - 0x1F801800, value & 0xFF);
   if (phys == 0x1F801810 || phys == 0x1F801814) return gpu_write(phys & 4, value);
   if (phys == 0x1F801820 || phys == 0x1F801824) return mdec_write(phys & 4, value);
   if (phys >= 0x1F801C00 && phys <= 0x1F801FFF) {

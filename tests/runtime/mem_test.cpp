@@ -1,3 +1,4 @@
+#include "cdrom_test_kit.h"
 #include "tests/kit/guest_kit.h"
 
 namespace {
@@ -115,6 +116,35 @@ TEST_F(MemTest, SoundRegistersSplitWordsAndOddBytes) {
   sh(0x1F801D80, 0x3FFF);
   EXPECT_EQ(lbu(0x1F801D81), 0x3Fu);
   EXPECT_EQ(lbu(0x1F801D80), 0xFFu);
+  EXPECT_EQ(lhu(0x1F801D81), 0x3Fu);  // a halfword at an odd address too
+}
+
+using MemCdrom = cdtest::CdromTest;
+
+// Wider reads of the CD-ROM registers take a register and the one after it,
+// from the address read, not from an aligned one.
+TEST_F(MemCdrom, HalfwordAtOffsetOneCombinesResponseAndData) {
+  command(0x0E, {0x00});
+  setloc(16);
+  send(0x06);  // ReadN
+  ASSERT_EQ(next().code, 3);
+  ack();
+  ASSERT_EQ(next().code, 1);  // sector 16 ready
+  ack();
+  reg_write(3, 0, 0x80);  // into the data FIFO
+  for (int i = 0; i < 4; ++i) lbu(0x1F801802);  // past the sector number: 0xA4, 0xB1 follow
+  send(0x01);  // Getstat: its answer waits in the response FIFO
+  while (!(status() & 0x20) && g_events[EV_CDROM_RESPONSE] != kIdle)
+    run_to(g_events[EV_CDROM_RESPONSE]);
+  ASSERT_TRUE(status() & 0x20);
+  EXPECT_EQ(lhu(0x1F801801), 0xA422u);  // data byte over the status byte (reading)
+  EXPECT_FALSE(status() & 0x20) << "the response byte was taken";
+  EXPECT_EQ(lbu(0x1F801802), 0xB1u) << "and one data byte";
+
+  // A halfword write at offset 1 is one write of the command register.
+  ack();
+  sh(0x1F801801, 0x0301);  // Getstat again
+  EXPECT_EQ(status() & 0x83, 0x80) << "busy, index still 0";
 }
 
 }  // namespace

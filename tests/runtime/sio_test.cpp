@@ -1,8 +1,11 @@
+#include "frontend/pad_filters.h"
+#include "host/config.h"
 #include "host/input.h"
 #include "runtime/host_headless.h"
 #include "runtime/sio.h"
 #include "tests/kit/guest_kit.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,8 +23,13 @@ class SioTest : public GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     set_report({0x00, 0x41, 0xFF, 0xFF});
+    pad_filters_standin_reset();
   }
-  void TearDown() override { headless_set_pad(0, nullptr, 0); }
+  void TearDown() override {
+    headless_set_pad(0, nullptr, 0);
+    pad_filters_standin_reset();
+    g_original_game = 0;
+  }
 
   void set_report(std::vector<uint8_t> r) { headless_set_pad(0, r.data(), int(r.size())); }
 
@@ -122,6 +130,31 @@ TEST_F(SioTest, AnswersThatDependOnTheFourthByte) {
   }
 }
 
+// The configuration commands the port only acknowledges: the header, then
+// zeros whatever the game sends, and the pad's mode stays as it was.
+TEST_F(SioTest, CommandsAnsweredWithZeros) {
+  const std::vector<uint8_t> payload = {0x00, 0x01, 0x03, 0x01, 0x01, 0x01, 0x01};
+  for (bool config : {false, true}) {
+    if (config) exchange({0x01, 0x43, 0x00, 0x01, 0x00});
+    uint8_t id = config ? 0xF3 : 0x41;
+    size_t len = config ? 9 : 5;
+    for (uint8_t cmd : {0x48, 0x49, 0x4A, 0x4B, 0x4E, 0x4F}) {
+      SCOPED_TRACE(testing::Message() << std::hex << int(cmd) << (config ? " config" : " digital"));
+      std::vector<uint8_t> bytes = {0x01, cmd};
+      bytes.insert(bytes.end(), payload.begin(), payload.end());
+      bytes.resize(len);
+      Answer a = exchange(bytes);
+      std::vector<uint8_t> want(len, 0);
+      want[0] = 0xFF, want[1] = id, want[2] = 0x5A;
+      EXPECT_EQ(a.bytes, want);
+      std::vector<bool> acked(len, true);
+      acked.back() = false;
+      EXPECT_EQ(a.acked, acked);
+      EXPECT_EQ(exchange({0x01, 0x45, 0, 0, 0, 0, 0, 0, 0}).bytes[1], id);
+    }
+  }
+}
+
 TEST_F(SioTest, UnknownCommandEndsAfterThreeBytes) {
   Answer a = exchange({0x01, 0x30, 0x00});
   EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x41, 0x5A}));
@@ -210,6 +243,67 @@ TEST_F(SioTest, ReceiveQueueHoldsEightBytes) {
   }
   EXPECT_EQ(n, 8);
   EXPECT_EQ(lbu(kData), 0xFFu);  // empty
+}
+
+// The pad filters in their order, gated by the preservation mode and the
+// report's length: the first that takes the buttons ends the chain, and the
+// circle becomes a triangle only when none took them.
+TEST_F(SioTest, PadFiltersInOrderWithTheirGates) {
+  constexpr int kNone = -1, kRace = int(PadFilter::CustomRace), kTitle = int(PadFilter::FeTitle),
+                kPages = int(PadFilter::OptionsPages), kGarage = int(PadFilter::Garage),
+                kCollection = int(PadFilter::Collection);
+  struct Case {
+    const char* what;
+    int mode;
+    std::vector<uint8_t> report;
+    int taker;
+    uint16_t buttons;
+    bool circle_is_back;
+    std::string asked;  // R custom race, T title, O settings pages, G garage, C collection
+    uint8_t lo, hi;
+  };
+  const std::vector<uint8_t> plain = {0x00, 0x41, 0xFE, 0xFF}, circle = {0x00, 0x41, 0xFE, 0xDF},
+                             short_report = {0x00, 0x41, 0xFE};
+  const Case cases[] = {
+      {"enhanced asks all five", 0, plain, kNone, 0, false, "RTOGC", 0xFE, 0xFF},
+      {"Preservation asks the screens only", 1, plain, kNone, 0, false, "TO", 0xFE, 0xFF},
+      {"Preservation+ likewise", 2, plain, kNone, 0, false, "TO", 0xFE, 0xFF},
+      {"custom race word, inverted", 0, plain, kRace, 0x2008, true, "R", 0xF7, 0xDF},
+      {"title screen", 0, plain, kTitle, 0x3412, false, "RT", 0x12, 0x34},
+      {"settings pages", 0, plain, kPages, 0x5634, false, "RTO", 0x34, 0x56},
+      {"garage", 0, plain, kGarage, 0xFFFF, false, "RTOG", 0xFF, 0xFF},
+      {"collection", 0, plain, kCollection, 0xFFFF, false, "RTOGC", 0xFF, 0xFF},
+      {"Preservation asks no garage", 1, plain, kGarage, 0xFFFF, false, "TO", 0xFE, 0xFF},
+      {"nor the custom race", 1, plain, kRace, 0x0010, false, "TO", 0xFE, 0xFF},
+      {"short report: custom race only", 0, short_report, kNone, 0, true, "R", 0xFF, 0xFF},
+      {"short report, custom race", 0, short_report, kRace, 0x0001, false, "R", 0xFE, 0xFF},
+      {"circle as back", 0, circle, kNone, 0, true, "RTOGC", 0xFE, 0xEF},
+      {"circle as back in Preservation", 1, circle, kNone, 0, true, "TO", 0xFE, 0xEF},
+      {"a taken circle stays", 0, plain, kTitle, 0xDFFE, true, "RT", 0xFE, 0xDF},
+      {"circle elsewhere", 0, circle, kNone, 0, false, "RTOGC", 0xFE, 0xDF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pad_filters_standin_reset();
+    if (c.taker != kNone) pad_filters_standin_take(PadFilter(c.taker), c.buttons);
+    pad_filters_standin_circle_is_back(c.circle_is_back);
+    g_original_game = c.mode;
+    set_report(c.report);
+    Answer a = exchange({0x01, 0x42, 0x00, 0x00, 0x00});
+    std::string asked;
+    for (PadFilter f : pad_filters_standin_calls()) asked += "RTOGC"[int(f)];
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x41, 0x5A, c.lo, c.hi}));
+  }
+}
+
+// The custom race's word stands for a 4-byte report: an analog pad keeps its
+// id but its sticks read centred.
+TEST_F(SioTest, CustomRaceButtonsCentreTheSticks) {
+  pad_filters_standin_take(PadFilter::CustomRace, 0x4000);
+  set_report({0x00, 0x73, 0xFF, 0xFF, 0x10, 0x20, 0x30, 0x40});
+  Answer a = exchange({0x01, 0x42, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x73, 0x5A, 0xFF, 0xBF, 0x80, 0x80, 0x80, 0x80}));
 }
 
 }  // namespace
