@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/draw_device.h"
+#include "render/hd_link_store.h"
 #include "runtime/log.h"
 
 namespace {
@@ -218,6 +219,7 @@ class D3D11Device : public DrawDevice {
  public:
   ~D3D11Device() override {
     release_overlay();
+    delete textures;
     for (auto*& b : blend) release(b);
     release(raster), release(sampler), release(layout);
     release(prim_vertex), release(prim_pixel), release(full_vertex), release(full_pixel);
@@ -329,23 +331,10 @@ class D3D11Device : public DrawDevice {
     return true;
   }
 
+  // News pictures are made as the HD art's textures are.
   HdImage make_mipped_image(int w, int h, const uint8_t* rgba) override {
-    D3D11_TEXTURE2D_DESC td = {};
-    td.Width = UINT(w), td.Height = UINT(h), td.MipLevels = 0, td.ArraySize = 1;
-    td.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-    td.SampleDesc.Count = 1;
-    td.Usage = D3D11_USAGE_DEFAULT;
-    td.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
-    td.MiscFlags = D3D11_RESOURCE_MISC_GENERATE_MIPS;
-    ID3D11Texture2D* tex = nullptr;
-    if (FAILED(device->CreateTexture2D(&td, nullptr, &tex))) return nullptr;
-    context->UpdateSubresource(tex, 0, nullptr, rgba, UINT(w) * 4, 0);
-    ID3D11ShaderResourceView* view = nullptr;
-    HRESULT hr = device->CreateShaderResourceView(tex, nullptr, &view);
-    tex->Release();
-    if (FAILED(hr)) return nullptr;
-    context->GenerateMips(view);
-    return view;
+    if (!textures) textures = hd_texture_sink_make(device, context);
+    return textures->make(w, h, rgba);
   }
 
   bool read_output(std::vector<uint32_t>& px, int& w, int& h) override {
@@ -426,6 +415,7 @@ class D3D11Device : public DrawDevice {
   ID3D11SamplerState* sampler = nullptr;
   ID3D11Texture2D* white_tex = nullptr;
   ID3D11ShaderResourceView* white_srv = nullptr;
+  HdTextureSink* textures = nullptr;  // makes the mipped news pictures
   ID3D11Texture2D* ss_tex = nullptr;
   ID3D11RenderTargetView* ss_rtv = nullptr;
   ID3D11ShaderResourceView* ss_srv = nullptr;

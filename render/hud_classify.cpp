@@ -344,3 +344,14 @@ bool hud_word_size(int w, int h) {
     if (s.kind == 8 && s.w == w && s.h == h) return true;
   return false;
 }
+
+// A colour of the game's ink scaled by the vertex colour (128 leaves it as it is).
+uint32_t modulate_ink(uint32_t k, uint32_t vcol, bool raw) {
+  if (raw) return k | 0xFF000000u;
+  uint32_t out = 0xFF000000u;
+  for (int i = 0; i < 3; ++i) {
+    const uint32_t c = ((k >> (8 * i) & 255) * (vcol >> (8 * i) & 255)) >> 7;
+    out |= std::min(c, 255u) << (8 * i);
+  }
+  return out;
+}

@@ -68,3 +68,7 @@ const char* hud_word_text(uint8_t index);
 bool hud_word_screen(uint8_t value);
 // Some word row has this texel box size.
 bool hud_word_size(int w, int h);
+
+// A colour of the game's ink (0xBBGGRR) scaled by a vertex colour, 128
+// leaving it as it is; raw states keep the ink. Alpha is opaque.
+uint32_t modulate_ink(uint32_t k, uint32_t vcol, bool raw);

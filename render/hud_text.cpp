@@ -28,16 +28,6 @@ FontMetrics font_metrics(const D3D11Renderer& r) {
   return g_test_font ? g_test_font->metrics : r.overlay.metrics();
 }
 
-// An ink colour (0xBBGGRR) scaled by the vertex colour, 128 leaving it as it is.
-uint32_t modulate(uint32_t k, uint32_t vcol, const RState& st) {
-  if (st.raw) return k | 0xFF000000u;
-  uint32_t out = 0xFF000000u;
-  for (int i = 0; i < 3; ++i) {
-    const uint32_t c = ((k >> (8 * i) & 255) * (vcol >> (8 * i) & 255)) >> 7;
-    out |= std::min(c, 255u) << (8 * i);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -163,7 +153,7 @@ bool D3D11Renderer::text_glyph_2d(HwVtx* v, int n, const RState& st, const RStat
   const std::vector<float>& offsets = text_layout(tg, hscale, H);
   const float x = V0.x + sx * float(ink.left + ink.right) / 2 + offsets[size_t(tg.position)] -
                   hscale * (g.ink_left + g.ink_right) / 2;
-  const uint32_t c1 = modulate(ink.colour, V0.colour, st), c2 = modulate(ink.colour2, V0.colour, st);
+  const uint32_t c1 = modulate_ink(ink.colour, V0.colour, st.raw), c2 = modulate_ink(ink.colour2, V0.colour, st.raw);
   const uint32_t F = ink.semi && st.semi ? uint32_t(st.blend + 1) : 0;
   std::vector<HwVtx> items;
   emit_glyph(items, g, x, base, hscale, vscale, c1, c2, F);
@@ -212,7 +202,7 @@ void D3D11Renderer::push_word(const HudItem& item, const RState& st, const RStat
     }
   };
   if (F == 0) pass(D, 0x99000000u, 0x99000000u);  // a soft drop shadow under opaque words
-  pass(0, modulate(item.colour, colour, st), modulate(item.colour2, colour, st));
+  pass(0, modulate_ink(item.colour, colour, st.raw), modulate_ink(item.colour2, colour, st.raw));
   submit_text(items, area, F, from3d);
 }
 

@@ -56,16 +56,6 @@ bool all_of3(const HwVtx* v, const uint32_t (&set)[2]) {
   return true;
 }
 
-// A colour of the ink scaled by the vertex colour (128 leaves it as it is).
-uint32_t modulate_ink(uint32_t k, uint32_t vcol, bool raw) {
-  if (raw) return k | 0xFF000000u;
-  uint32_t out = 0xFF000000u;
-  for (int i = 0; i < 3; ++i) {
-    const uint32_t c = ((k >> (8 * i) & 255) * (vcol >> (8 * i) & 255)) >> 7;
-    out |= std::min(c, 255u) << (8 * i);
-  }
-  return out;
-}
 
 }  // namespace
 
