@@ -1,4 +1,4 @@
-// An HD art store for the composition's tests.
+// HD art stores for the renderer's tests.
 #pragma once
 #include <map>
 #include <string>
@@ -6,8 +6,8 @@
 
 #include "render/hd_link.h"
 
-// An art store that has the named images it is given and records its requests.
-class FakeArt : public HdLink {
+// An enabled art store that finds nothing; tests override what they need.
+class NullArt : public HdLink {
  public:
   bool init(void*, void*, const std::string&) override { return true; }
   bool enabled() const override { return true; }
@@ -22,6 +22,14 @@ class FakeArt : public HdLink {
   bool lookup(float, float, float, float, const RState&, const uint16_t*, HdHit&) override {
     return false;
   }
+  HdImage named(const std::string&) override { return nullptr; }
+  void prefetch(const std::string&) override {}
+  void pump() override {}
+};
+
+// An art store that has the named images it is given and records its requests.
+class FakeArt : public NullArt {
+ public:
   HdImage named(const std::string& name) override {
     asked.push_back(name);
     auto it = names.find(name);

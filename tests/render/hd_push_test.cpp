@@ -1,27 +1,15 @@
 // The common pusher's HD-art branch, with a store that answers every lookup.
+#include "tests/render/fake_art.h"
 #include "recording_device.h"
 
 namespace {
 
-class OneHit : public HdLink {
+class OneHit : public NullArt {
  public:
-  bool init(void*, void*, const std::string&) override { return true; }
-  bool enabled() const override { return true; }
-  void on_overwrite(int, int, int, int) override {}
-  void on_upload(int, int, int, int, const uint16_t*, const uint16_t*) override {}
-  void on_copy(int, int, int, int, int, int) override {}
-  HdImage upload_image(int, int, int, int) override { return nullptr; }
-  void upload_sides(int, int, int, int, HdImage& l, float& lw, HdImage& r, float& rw) override {
-    l = r = nullptr;
-    lw = rw = 0;
-  }
   bool lookup(float, float, float, float, const RState&, const uint16_t*, HdHit& h) override {
     h = hit;
     return true;
   }
-  HdImage named(const std::string&) override { return nullptr; }
-  void pump() override {}
-  void prefetch(const std::string&) override {}
   HdHit hit;
   int image = 0;
 };

@@ -2,6 +2,7 @@
 // HD bar, side extensions and front-end menu glyphs.
 #include <vector>
 
+#include "tests/render/fake_art.h"
 #include "enhance/front_glyph.h"
 #include "enhance/hud_packets.h"
 #include "frontend/fe_notes.h"
@@ -12,26 +13,6 @@
 #include "runtime/pgxp.h"
 
 namespace {
-
-class BarStore : public HdLink {
- public:
-  bool init(void*, void*, const std::string&) override { return true; }
-  bool enabled() const override { return true; }
-  void on_overwrite(int, int, int, int) override {}
-  void on_upload(int, int, int, int, const uint16_t*, const uint16_t*) override {}
-  void on_copy(int, int, int, int, int, int) override {}
-  HdImage upload_image(int, int, int, int) override { return nullptr; }
-  void upload_sides(int, int, int, int, HdImage& l, float& lw, HdImage& r, float& rw) override {
-    l = r = nullptr;
-    lw = rw = 0;
-  }
-  bool lookup(float, float, float, float, const RState&, const uint16_t*, HdHit&) override {
-    return false;
-  }
-  HdImage named(const std::string&) override { return nullptr; }
-  void pump() override {}
-  void prefetch(const std::string&) override {}
-};
 
 class Path2dTest : public RendererTest {
  protected:
@@ -282,7 +263,7 @@ class HdBarTest : public Path2dTest {
   void SetUp() override {
     Path2dTest::SetUp();
     delete d->art;
-    d->art = new BarStore();
+    d->art = new NullArt();
     d->bar_art[0] = {{40, 100, 280, 112}, {0.1f, 0.9f, 0.2f, 0.8f}, &image, 1};
   }
   void tri(float x0, float x1, float y0, uint32_t c0, uint32_t c1) {

@@ -11,26 +11,10 @@
 #include "host/config.h"
 #include "render/render_d3d11.h"
 #include "tests/kit/guest_kit.h"
+#include "tests/render_win32/test_window.h"
 #include "tests/render_win32/reduced_program.h"
 
 namespace {
-
-HWND compose_window(int w, int h) {
-  static bool registered = false;
-  HINSTANCE inst = GetModuleHandleA(nullptr);
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = inst;
-    wc.lpszClassName = "ComposeTest";
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  RECT r = {0, 0, w, h};
-  AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-  return CreateWindowExA(0, "ComposeTest", "compose test", WS_OVERLAPPEDWINDOW, 0, 0,
-                         r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst, nullptr);
-}
 
 // Hands everything to the real device and keeps the back buffer of each
 // frame as it was just before Present (afterwards a flip-discard buffer is undefined).
@@ -88,7 +72,7 @@ class ComposeWin32 : public ::testing::Test {
   void SetUp() override {
     config_reset_for_tests();
     g_cfg.render_width = 320, g_cfg.render_height = 240;
-    HWND hwnd = compose_window(kW, kH);
+    HWND hwnd = test_window(kW, kH);
     ASSERT_NE(hwnd, nullptr);
     DrawDevice* dev = d3d11_device_open(hwnd, kW, kH, 1, 1);
     // Some systems' shader compilers take only the reduced program; its

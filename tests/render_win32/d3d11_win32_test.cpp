@@ -11,26 +11,10 @@
 #include "host/config.h"
 #include "render/render_d3d11.h"
 #include "tests/kit/guest_kit.h"
+#include "tests/render_win32/test_window.h"
 #include "tests/render_win32/reduced_program.h"
 
 namespace {
-
-HWND test_window(int w, int h) {
-  static bool registered = false;
-  HINSTANCE inst = GetModuleHandleA(nullptr);
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = inst;
-    wc.lpszClassName = "RenderTest";
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  RECT r = {0, 0, w, h};
-  AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-  return CreateWindowExA(0, "RenderTest", "render test", WS_OVERLAPPEDWINDOW, 0, 0,
-                         r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst, nullptr);
-}
 
 RVtx vtx(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t u = 0, uint8_t v = 0) {
   RVtx o = {};

@@ -17,6 +17,7 @@
 #include "render/render_d3d11.h"
 #include "render/ui_item.h"
 #include "tests/render_win32/reduced_program.h"
+#include "tests/render_win32/test_window.h"
 
 namespace {
 
@@ -33,21 +34,6 @@ bool some_face(HudFont& f, std::string& face) {
     }
   }
   return false;
-}
-
-HWND test_window(int w, int h) {
-  static bool registered = false;
-  HINSTANCE inst = GetModuleHandleA(nullptr);
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = inst;
-    wc.lpszClassName = "OverlayTest";
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  return CreateWindowExA(0, "OverlayTest", "overlay test", WS_OVERLAPPEDWINDOW, 0, 0, w, h, nullptr,
-                         nullptr, inst, nullptr);
 }
 
 TEST(OverlayWin32, NamedFontsBuildOrFailAsAWhole) {
