@@ -1,6 +1,7 @@
 // The game window on Windows: its messages and keys, full screen, the
-// screenshot request, the error box, the restart, and the clock that paces
-// the shared frame work (host_frame.cpp).
+// screenshot request, the error box, the restart, the clock that paces the
+// shared frame work (host_frame.cpp), and the software renderer's picture
+// while the GPU path is down.
 #include "runtime/host.h"
 
 #include "host/config.h"
@@ -8,7 +9,9 @@
 #include "host/host_window.h"
 #include "host/input_services.h"
 #include "render/renderer_services.h"
+#include "render/soft_show.h"
 #include "runtime/log.h"
+#include "runtime/renderer.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -92,6 +95,58 @@ void set_fullscreen(HWND w, bool on, bool save) {
   if (save) config_set("tarecomp.ini", "video", "fullscreen", on ? "1" : "0");
 }
 
+// The software path's last picture (0x00RRGGBB, top-down), kept for WM_PAINT
+// and reused from frame to frame.
+std::vector<uint32_t> soft_px;
+int soft_w = 0, soft_h = 0;
+
+void fill_black(HDC dc, int x, int y, int w, int h) {
+  if (w < 1 || h < 1) return;
+  RECT r = {x, y, x + w, y + h};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+// The picture fitted into the client area, black bars around it.
+void paint_soft(HWND w, HDC dc) {
+  RECT c = {};
+  GetClientRect(w, &c);
+  const int cw = c.right - c.left, ch = c.bottom - c.top;
+  if (soft_px.empty()) {
+    fill_black(dc, 0, 0, cw, ch);
+    return;
+  }
+  const ShowRect r = soft_show_fit(cw, ch);
+  fill_black(dc, 0, 0, cw, r.y);
+  fill_black(dc, 0, r.y + r.h, cw, ch - r.y - r.h);
+  fill_black(dc, 0, r.y, r.x, r.h);
+  fill_black(dc, r.x + r.w, r.y, cw - r.x - r.w, r.h);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = soft_w;
+  bi.bmiHeader.biHeight = -soft_h;  // top-down rows
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  SetStretchBltMode(dc, COLORONCOLOR);
+  StretchDIBits(dc, r.x, r.y, r.w, r.h, 0, 0, soft_w, soft_h, soft_px.data(), &bi, DIB_RGB_COLORS,
+                SRCCOPY);
+}
+
+// Once per presented frame while the GPU path is down: serve a screenshot
+// request and show the displayed area.
+void show_soft_frame() {
+  if (!hwnd || !soft_show_active()) return;
+  soft_show_capture();
+  const bool shown = g_renderer && soft_display_pixels(g_renderer->vram(), g_last_display, soft_px);
+  if (!shown) soft_px.clear();
+  soft_w = shown ? g_last_display.w : 0;
+  soft_h = shown ? g_last_display.h : 0;
+  if (HDC dc = GetDC(hwnd)) {
+    paint_soft(hwnd, dc);
+    ReleaseDC(hwnd, dc);
+  }
+}
+
 bool path_exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 void request_screenshot() {
@@ -105,6 +160,16 @@ LRESULT CALLBACK wndproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       if (wp != SIZE_MINIMIZED) d3d11_resize(LOWORD(lp), HIWORD(lp));
       return 0;
+    case WM_PAINT:
+      if (soft_show_active()) {
+        PAINTSTRUCT ps;
+        if (HDC dc = BeginPaint(w, &ps)) {
+          paint_soft(w, dc);
+          EndPaint(w, &ps);
+        }
+        return 0;
+      }
+      break;
     case WM_ACTIVATE:
       input_set_focus(LOWORD(wp) != WA_INACTIVE);
       return 0;
@@ -216,6 +281,7 @@ void host_error_box(const char* text) { MessageBoxA(nullptr, text, kTitle, MB_IC
 
 void host_frame(bool) {
   if (g_host.qpf <= 0) start_clock();
+  show_soft_frame();  // the vertical blank has just presented
   host_frame_run(g_host, ops, g_host_services);
 }
 

@@ -2,6 +2,7 @@
 // owns the console's video memory.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // One vertex as the command processor hands it over.
 struct RVtx {
@@ -59,5 +60,13 @@ extern DisplayInfo g_last_display;
 // A new software back end with zeroed video memory; the caller owns it.
 Renderer* make_soft_renderer();
 
-// A 24-bit BMP of g_renderer's video memory: all of it, or the last displayed area.
-void soft_dump_bmp(const char* path, bool whole);
+// A 24-bit BMP of g_renderer's video memory: all of it, or the last displayed
+// area. Written beside `path` and renamed over it; false when nothing was
+// written (no renderer, an empty area, or the file could not be written).
+bool soft_dump_bmp(const char* path, bool whole);
+
+// The displayed area of `vram` as 0x00RRGGBB pixels, rows top-down (a 32-bit
+// top-down DIB), with the pixel rules of the BMP dump; all black while the
+// display is off. False, and `out` empty, for an empty area. `out` keeps its
+// storage from call to call.
+bool soft_display_pixels(const uint16_t* vram, const DisplayInfo& d, std::vector<uint32_t>& out);

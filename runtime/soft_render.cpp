@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <vector>
+
+#include "runtime/file_replace.h"
 
 Renderer* g_renderer = nullptr;
 DisplayInfo g_last_display = {};
@@ -372,12 +373,53 @@ void put32(std::vector<uint8_t>& o, uint32_t v) {
   put16(o, v >> 16);
 }
 
+// Pixel i of an area's row as 0x00RRGGBB. A 15-bit pixel's components are
+// shifted up by 3; a 24-bit row's bytes are taken as they lie from byte 2*x,
+// wrapping within the row's 2,048 bytes.
+uint32_t area_pixel(const uint16_t* row, uint32_t x, uint32_t i, bool packed) {
+  if (packed) {
+    auto byte = [&](uint32_t off) {
+      off &= 2 * kVramW - 1;
+      uint16_t px = row[off / 2];
+      return uint32_t((off & 1) ? px >> 8 : px & 0xFF);
+    };
+    uint32_t base = 2u * x + 3u * i;
+    return byte(base) << 16 | byte(base + 1) << 8 | byte(base + 2);
+  }
+  uint16_t px = row[(x + i) & kXMask];
+  return uint32_t(px & 31) << 19 | uint32_t((px >> 5) & 31) << 11 | uint32_t((px >> 10) & 31) << 3;
+}
+
+// The area's pixels, rows top-down; y wraps at 512.
+void area_pixels(const uint16_t* vram, int x, int y, int w, int h, bool packed,
+                 std::vector<uint32_t>& out) {
+  out.resize(size_t(w) * size_t(h));
+  uint32_t* o = out.data();
+  for (int r = 0; r < h; ++r) {
+    const uint16_t* row = vram + (uint32_t(y + r) & kYMask) * kVramW;
+    for (int i = 0; i < w; ++i) *o++ = area_pixel(row, uint32_t(x), uint32_t(i), packed);
+  }
+}
+
 }  // namespace
 
 Renderer* make_soft_renderer() { return new SoftRenderer(); }
 
-void soft_dump_bmp(const char* path, bool whole) {
-  if (!g_renderer) return;
+bool soft_display_pixels(const uint16_t* vram, const DisplayInfo& d, std::vector<uint32_t>& out) {
+  if (d.w < 1 || d.h < 1) {
+    out.clear();
+    return false;
+  }
+  if (!d.enabled) {
+    out.assign(size_t(d.w) * size_t(d.h), 0);
+    return true;
+  }
+  area_pixels(vram, d.x, d.y, d.w, d.h, d.is_24bit == 1, out);
+  return true;
+}
+
+bool soft_dump_bmp(const char* path, bool whole) {
+  if (!g_renderer) return false;
   int ox = 0, oy = 0, w = kVramW, h = kVramH;
   bool packed = false;
   if (!whole) {
@@ -387,8 +429,9 @@ void soft_dump_bmp(const char* path, bool whole) {
     h = g_last_display.h;
     packed = g_last_display.is_24bit == 1;
   }
-  if (w < 1 || h < 1) return;
-  const uint16_t* vr = g_renderer->vram();
+  if (w < 1 || h < 1) return false;
+  std::vector<uint32_t> px;
+  area_pixels(g_renderer->vram(), ox, oy, w, h, packed, px);
   uint32_t stride = (3u * uint32_t(w) + 3) & ~3u;
   std::vector<uint8_t> out;
   out.reserve(54 + size_t(stride) * h);
@@ -404,34 +447,15 @@ void soft_dump_bmp(const char* path, bool whole) {
   put16(out, 24);
   for (int i = 0; i < 6; ++i) put32(out, 0);
   for (int r = h - 1; r >= 0; --r) {
-    const uint16_t* row = vr + (uint32_t(oy + r) & kYMask) * kVramW;
+    const uint32_t* row = px.data() + size_t(r) * size_t(w);
     size_t start = out.size();
     for (int i = 0; i < w; ++i) {
-      uint8_t red, green, blue;
-      if (packed) {
-        auto byte = [&](uint32_t off) {
-          off &= 2 * kVramW - 1;
-          uint16_t px = row[off / 2];
-          return uint8_t((off & 1) ? px >> 8 : px);
-        };
-        uint32_t base = 2u * uint32_t(ox) + 3u * uint32_t(i);
-        red = byte(base);
-        green = byte(base + 1);
-        blue = byte(base + 2);
-      } else {
-        uint16_t px = row[uint32_t(ox + i) & kXMask];
-        red = uint8_t((px & 31) << 3);
-        green = uint8_t(((px >> 5) & 31) << 3);
-        blue = uint8_t(((px >> 10) & 31) << 3);
-      }
-      out.push_back(blue);
-      out.push_back(green);
-      out.push_back(red);
+      out.push_back(uint8_t(row[i]));        // blue
+      out.push_back(uint8_t(row[i] >> 8));   // green
+      out.push_back(uint8_t(row[i] >> 16));  // red
     }
     while (out.size() - start < stride) out.push_back(0);
   }
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return;
-  std::fwrite(out.data(), 1, out.size(), f);
-  std::fclose(f);
+  // Written beside the file and renamed over it: a screenshot is never left half-written.
+  return bool(file_replace(path, out.data(), out.size()));
 }

@@ -532,4 +532,96 @@ TEST_F(BmpTest, WholeDumpAndNothingToDump) {
   EXPECT_TRUE(read_all(path).empty());
 }
 
+TEST_F(BmpTest, ReplacesAnEarlierFileWhole) {
+  {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("an earlier, longer file that the dump must not leave a tail of", f);
+    std::fclose(f);
+  }
+  poke(0, 0, rgb15(31, 0, 0));
+  g_last_display = {0, 0, 1, 1, 0, 1, 0};
+  EXPECT_TRUE(soft_dump_bmp(path.c_str(), false));
+  std::vector<uint8_t> d = read_all(path);
+  ASSERT_EQ(d.size(), 54u + 4);
+  EXPECT_EQ(d[56], 31 << 3);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_FALSE(soft_dump_bmp("no_such_folder/ta_000.bmp", false));
+  EXPECT_FALSE(std::filesystem::exists("no_such_folder"));
+}
+
+// The displayed area as 0x00RRGGBB rows, top-down.
+using DisplayPixelsTest = SoftTest;
+
+TEST_F(DisplayPixelsTest, FifteenBitComponentsAreShiftedUpByThree) {
+  poke(100, 50, rgb15(31, 0, 0));
+  poke(101, 50, rgb15(1, 2, 3));
+  poke(100, 51, rgb15(0, 16, 31));
+  poke(101, 51, 0x8000 | rgb15(31, 31, 31));  // the mask bit is not colour
+  std::vector<uint32_t> out;
+  ASSERT_TRUE(soft_display_pixels(r->vram(), {100, 50, 2, 2, 0, 1, 0}, out));
+  EXPECT_EQ(out, (std::vector<uint32_t>{0xF80000, 0x081018, 0x0080F8, 0xF8F8F8}));
+}
+
+TEST_F(DisplayPixelsTest, TwentyFourBitPixelsAreTheRowsBytesAsTheyLie) {
+  // From x 4 (byte 8): red, green, blue of pixel 0, then pixel 1 from byte 11.
+  poke(4, 10, 0x2211);
+  poke(5, 10, 0x4433);
+  poke(6, 10, 0x6655);
+  poke(4, 11, 0xCCBB);  // second row, first pixel only: bytes BB CC DD
+  poke(5, 11, 0x00DD);
+  std::vector<uint32_t> out;
+  ASSERT_TRUE(soft_display_pixels(r->vram(), {4, 10, 2, 2, 1, 1, 0}, out));
+  EXPECT_EQ(out, (std::vector<uint32_t>{0x112233, 0x445566, 0xBBCCDD, 0x000000}));
+}
+
+TEST_F(DisplayPixelsTest, AnAreaPastTheRightEdgeWrapsWithinItsRow) {
+  // 15-bit: columns 1023 then 0 of the same row; rows wrap from 511 to 0.
+  poke(1023, 511, rgb15(31, 0, 0));
+  poke(0, 511, rgb15(0, 31, 0));
+  poke(1023, 0, rgb15(0, 0, 31));
+  poke(0, 1, rgb15(31, 31, 0));  // where an unwrapped column of row 0 would land
+  std::vector<uint32_t> out;
+  ASSERT_TRUE(soft_display_pixels(r->vram(), {1023, 511, 2, 2, 0, 1, 0}, out));
+  EXPECT_EQ(out, (std::vector<uint32_t>{0xF80000, 0x00F800, 0x0000F8, 0}));
+
+  // 24-bit from x 1022 (byte 2044): pixel 0 is bytes 2044-2046, pixel 1 is
+  // byte 2047 then bytes 0 and 1 of the same row.
+  poke(1022, 20, 0xA2A1);
+  poke(1023, 20, 0xB1A3);
+  poke(0, 20, 0xB3B2);
+  poke(0, 21, 0xFFFF);
+  ASSERT_TRUE(soft_display_pixels(r->vram(), {1022, 20, 2, 1, 1, 1, 0}, out));
+  EXPECT_EQ(out, (std::vector<uint32_t>{0xA1A2A3, 0xB1B2B3}));
+}
+
+TEST_F(DisplayPixelsTest, AnOffDisplayIsBlackAndAnEmptyOneIsNothing) {
+  poke(0, 0, 0x7FFF);
+  std::vector<uint32_t> out = {1, 2, 3};
+  ASSERT_TRUE(soft_display_pixels(r->vram(), {0, 0, 3, 2, 0, 0, 0}, out));
+  EXPECT_EQ(out, std::vector<uint32_t>(6, 0));
+  const DisplayInfo empty[] = {{0, 0, 0, 240, 0, 1, 0}, {0, 0, 320, 0, 1, 1, 0}, {0, 0, -4, 2, 0, 1, 0}};
+  for (const DisplayInfo& d : empty) {
+    out = {1};
+    EXPECT_FALSE(soft_display_pixels(r->vram(), d, out)) << d.w << "x" << d.h;
+    EXPECT_TRUE(out.empty());
+  }
+}
+
+TEST_F(BmpTest, DumpHasTheDisplayedPixels) {
+  // The dump and the window's picture come from one decode: the same colours.
+  for (int i = 0; i < 5; ++i) poke(7 + i, 3, uint16_t(0x1234 * (i + 1)));
+  for (uint8_t packed : {0, 1}) {
+    g_last_display = {7, 3, 3, 1, packed, 1, 0};
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(soft_display_pixels(r->vram(), g_last_display, px));
+    ASSERT_TRUE(soft_dump_bmp(path.c_str(), false));
+    std::vector<uint8_t> d = read_all(path);
+    ASSERT_EQ(d.size(), 54u + 12);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(uint32_t(d[54 + 3 * i]) | d[55 + 3 * i] << 8 | d[56 + 3 * i] << 16, px[i])
+          << int(packed) << " " << i;
+  }
+}
+
 }  // namespace
