@@ -79,6 +79,20 @@ struct Painter {
     }
   }
 
+  template <int kMode>
+  static uint16_t mix_as(uint16_t b, uint16_t f) {
+    uint32_t out = 0;
+    for (int sh = 0; sh < 15; sh += 5) {
+      int bc = (b >> sh) & 31, fc = (f >> sh) & 31, c;
+      if constexpr (kMode == 0) c = (bc + fc) >> 1;
+      else if constexpr (kMode == 1) c = std::min(31, bc + fc);
+      else if constexpr (kMode == 2) c = std::max(0, bc - fc);
+      else c = std::min(31, bc + (fc >> 2));
+      out |= uint32_t(c) << sh;
+    }
+    return uint16_t(out);
+  }
+
   static uint16_t mix(uint16_t b, uint16_t f, int mode) {
     uint32_t out = 0;
     for (int sh = 0; sh < 15; sh += 5) {
@@ -184,8 +198,8 @@ inline void clip_span(const Edge& e, int64_t& lo, int64_t& hi) {
 struct Attr {
   int64_t q, r, sq, sr;
   Divisor div;
-  void setup(int64_t den, int64_t step) {
-    div.set(den);
+  void setup(const Divisor& by, int64_t step) {
+    div = by;
     div.divide(step, sq, sr);
   }
   void row(int64_t num) { div.divide(num, q, r); }
@@ -210,13 +224,17 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
   constexpr bool kTex = D >= 0;
   Attr u{}, v{}, r{}, g{}, b{};
   if constexpr (kTex) {
-    u.setup(2 * area, 2 * step(v0.u, v1.u, v2.u));
-    v.setup(2 * area, 2 * step(v0.v, v1.v, v2.v));
+    Divisor by;
+    by.set(2 * area);
+    u.setup(by, 2 * step(v0.u, v1.u, v2.u));
+    v.setup(by, 2 * step(v0.v, v1.v, v2.v));
   }
   if constexpr (kGouraud) {
-    r.setup(area, step(v0.r, v1.r, v2.r));
-    g.setup(area, step(v0.g, v1.g, v2.g));
-    b.setup(area, step(v0.b, v1.b, v2.b));
+    Divisor by;
+    by.set(area);
+    r.setup(by, step(v0.r, v1.r, v2.r));
+    g.setup(by, step(v0.g, v1.g, v2.g));
+    b.setup(by, step(v0.b, v1.b, v2.b));
   }
   for (int y = y0; y <= y1; ++y) {
     int64_t lo = 0, hi = x1 - x0;
@@ -311,6 +329,29 @@ class SoftRenderer final : public Renderer {
       else
         span(depth_tag, std::false_type{});
     };
+    if (!s.textured && s.semi) {
+      // Untextured and semi-transparent: one colour blended with its mode
+      // fixed for the whole box.
+      const uint16_t c = to555(v.r, v.g, v.b);
+      auto blended = [&](auto mode_tag) {
+        constexpr int kMode = decltype(mode_tag)::value;
+        for (int i = i0; i <= i1; ++i) {
+          uint16_t* row = p.line(y + i);
+          for (int j = j0; j <= j1; ++j) {
+            uint16_t* dst = row + (uint32_t(x + j) & kXMask);
+            if (p.check_mask && (*dst & 0x8000)) continue;
+            *dst = uint16_t(Painter::mix_as<kMode>(*dst, c) | p.or_mask);
+          }
+        }
+      };
+      switch (p.blend) {
+        case 0: blended(std::integral_constant<int, 0>{}); break;
+        case 1: blended(std::integral_constant<int, 1>{}); break;
+        case 2: blended(std::integral_constant<int, 2>{}); break;
+        default: blended(std::integral_constant<int, 3>{}); break;
+      }
+      return;
+    }
     if (!s.textured) go(std::integral_constant<int, -1>{});
     else if (s.depth == 0) go(std::integral_constant<int, 0>{});
     else if (s.depth == 1) go(std::integral_constant<int, 1>{});
