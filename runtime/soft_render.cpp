@@ -39,8 +39,13 @@ struct Painter {
   bool raw, semi, check_mask;
   int blend;
   uint16_t or_mask;  // 0x8000 when the mask bit is set on every write
-  uint32_t page_x, page_y, clut_x;
+  uint32_t page_x, page_y, clut_x, clut_y_;
   uint32_t wnx, wox, wny, woy;  // inverted window masks and masked offsets
+  // The sixteen colours of a 4-bit palette (which never wraps: clut_x is at
+  // most 1008 from the command processor; null otherwise): video memory itself, or a copy when the primitive draws on
+  // none of the palette's row, so that no write can change it meanwhile.
+  const uint16_t* pal16;
+  uint16_t pal[16];
 
   Painter(uint16_t* vr, const RState& s)
       : vram(vr),
@@ -53,10 +58,22 @@ struct Painter {
         page_x(uint32_t(s.page_x)),
         page_y(uint32_t(s.page_y)),
         clut_x(uint32_t(s.clut_x)),
+        clut_y_(uint32_t(s.clut_y)),
         wnx(~uint32_t(s.win_mask_x) & 0xFF),
         wox(uint32_t(s.win_off_x & s.win_mask_x) & 0xFF),
         wny(~uint32_t(s.win_mask_y) & 0xFF),
-        woy(uint32_t(s.win_off_y & s.win_mask_y) & 0xFF) {}
+        woy(uint32_t(s.win_off_y & s.win_mask_y) & 0xFF),
+        pal16(clut_x <= kVramW - 16 ? clut + clut_x : nullptr) {}
+  Painter(const Painter&) = delete;
+
+  // For a 4-bit primitive drawing rows y0 to y1.
+  void cache_palette(int y0, int y1) {
+    int64_t rows = int64_t(y1) - y0;
+    if (rows < 0 || rows >= kVramH || !pal16) return;
+    if (int64_t((uint32_t(clut_y_) - uint32_t(y0)) & kYMask) <= rows) return;
+    for (int i = 0; i < 16; ++i) pal[i] = pal16[i];
+    pal16 = pal;
+  }
 
   // The primitive neither blends nor tests the mask bit: a pixel is a plain store.
   bool plain() const { return !semi && !check_mask; }
@@ -70,7 +87,7 @@ struct Painter {
     const uint16_t* row = vram + ((page_y + v) & kYMask) * kVramW;
     if constexpr (D == 0) {
       uint32_t idx = (row[(page_x + u / 4) & kXMask] >> (4 * (u & 3))) & 0xF;
-      return clut[(clut_x + idx) & kXMask];
+      return pal16 ? pal16[idx] : clut[(clut_x + idx) & kXMask];
     } else if constexpr (D == 1) {
       uint32_t idx = (row[(page_x + u / 2) & kXMask] >> (8 * (u & 1))) & 0xFF;
       return clut[(clut_x + idx) & kXMask];
@@ -286,6 +303,7 @@ class SoftRenderer final : public Renderer {
     int y1 = std::min<int>(std::max({a->y, b->y, c->y}) - 1, s.area_bottom);
     if (x0 > x1 || y0 > y1) return;
     Painter p(vram_.data(), s);
+    if (s.textured && s.depth == 0) p.cache_palette(y0, y1);
     auto go = [&](auto depth_tag) {
       constexpr int D = decltype(depth_tag)::value;
       if (p.plain()) {
@@ -312,6 +330,7 @@ class SoftRenderer final : public Renderer {
     int i0 = std::max(0, s.area_top - y), i1 = std::min(h - 1, s.area_bottom - y);
     int j0 = std::max(0, s.area_left - x), j1 = std::min(w - 1, s.area_right - x);
     Painter p(vram_.data(), s);
+    if (s.textured && s.depth == 0) p.cache_palette(y + i0, y + i1);
     int du = flip_x ? -1 : 1, dv = flip_y ? -1 : 1;
     auto span = [&](auto depth_tag, auto plain_tag) {
       constexpr int D = decltype(depth_tag)::value;

@@ -208,4 +208,25 @@ TEST_F(SoftReferenceTest, RectanglesMatchTheModel) {
   expect_same(-1);
 }
 
+TEST_F(SoftReferenceTest, FourBitPrimitivesDrawingOverTheirOwnPalette) {
+  Case c(5);
+  for (int iter = 0; iter < 400; ++iter) {
+    RState s = c.state();
+    s.textured = 1, s.depth = 0, s.check_mask = 0;
+    s.clut_x = 16 * c.in(0, 4), s.clut_y = c.in(0, 100);  // under the drawing
+    s.page_x = 0, s.page_y = 0;
+    if (iter & 1) {
+      RVtx t[3] = {c.vertex(0, 110), c.vertex(0, 110), c.vertex(0, 110)};
+      r->triangle(t, s);
+      m.triangle(t, s);
+    } else {
+      RVtx v = c.vertex(0, 80);
+      int w = c.in(1, 64), h = c.in(1, 64);
+      r->rect(v.x, v.y, w, h, v, s, false, false);
+      m.rect(v.x, v.y, w, h, v, s, false, false);
+    }
+  }
+  expect_same(-1);
+}
+
 }  // namespace
