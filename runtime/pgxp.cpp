@@ -33,6 +33,11 @@ PolyEntry g_polys[kPgxpPolySize];
 AddrEntry* g_atable;  // 32 MB, allocated once and never freed
 
 uint32_t g_gen = kPgxpFirstGen;
+// Generation of the newest entry of each hashed table (0: none since the
+// reset). Entries only ever take the current generation, which only grows, so
+// when this one has lapsed every entry has, and a lookup can only miss.
+uint32_t g_pos_newest = 0;
+uint32_t g_poly_newest = 0;
 uint32_t g_seq = 0;
 uint32_t g_list_floor = 0;
 
@@ -54,6 +59,7 @@ inline int64_t addr_index(uint32_t address) {
 // Fresh, valid, tracked records of a word made after the last finished list.
 int recent_precise(uint32_t word, const PgxpVert** out) {
   int n = 0;
+  if (!fresh(g_pos_newest)) return 0;
   uint32_t s = pos_slot(word);
   for (uint32_t i = 0; i < kPgxpProbe; ++i) {
     const PosEntry& e = g_table[(s + i) % kPgxpTableSize];
@@ -89,6 +95,7 @@ void pgxp_reset() {
     for (PgxpVert& v : e.verts) v = empty;
   }
   g_gen = kPgxpFirstGen;
+  g_pos_newest = g_poly_newest = 0;
   g_seq = 0;
   g_list_floor = 0;
 }
@@ -116,10 +123,12 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   take->gen = g_gen;
   take->v = v;
   take->v.seq = g_seq;
+  g_pos_newest = g_gen;
   return g_seq;
 }
 
 PgxpVert pgxp_lookup_value(uint32_t word) {
+  if (!fresh(g_pos_newest)) return PgxpVert{};
   uint32_t s = pos_slot(word);
   const PgxpVert* best = nullptr;
   int matches = 0;
@@ -133,6 +142,7 @@ PgxpVert pgxp_lookup_value(uint32_t word) {
 }
 
 int pgxp_candidates(uint32_t word, PgxpVert* out, int max) {
+  if (!fresh(g_pos_newest)) return 0;
   uint32_t s = pos_slot(word);
   int n = 0;
   for (uint32_t i = 0; i < kPgxpProbe && n < max; ++i) {
@@ -251,6 +261,7 @@ void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n) {
   take->key[0] = key[0], take->key[1] = key[1], take->key[2] = key[2];
   take->gen = g_gen;
   take->count = n;
+  g_poly_newest = g_gen;
   for (int i = 0; i < n; ++i) {
     take->words[i] = words[i];
     take->verts[i] = verts[i];
@@ -262,7 +273,7 @@ int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found) {
     out[i] = PgxpVert{};
     found[i] = false;
   }
-  if (n < 3 || n > 4) return 0;
+  if (n < 3 || n > 4 || !fresh(g_poly_newest)) return 0;
   static const int kTri[1][3] = {{0, 1, 2}};
   static const int kQuad[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
   const int(*triples)[3] = n == 3 ? kTri : kQuad;

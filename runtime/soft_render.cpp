@@ -36,44 +36,79 @@ const ModTable kModulate;
 // One primitive's pixel writer: the state digested once, then one call per pixel.
 struct Painter {
   uint16_t* vram;
-  bool textured, raw, semi, set_mask, check_mask;
-  int blend, depth;
-  uint32_t page_x, page_y, clut_x, clut_y;
+  const uint16_t* clut;  // palette row
+  bool raw, semi, check_mask;
+  int blend;
+  uint16_t or_mask;  // 0x8000 when the mask bit is set on every write
+  uint32_t page_x, page_y, clut_x, clut_y_;
   uint32_t wnx, wox, wny, woy;  // inverted window masks and masked offsets
+  // The sixteen colours of a 4-bit palette (which never wraps: clut_x is at
+  // most 1008 from the command processor; null otherwise): video memory itself, or a copy when the primitive draws on
+  // none of the palette's row, so that no write can change it meanwhile.
+  const uint16_t* pal16;
+  uint16_t pal[16];
 
   Painter(uint16_t* vr, const RState& s)
       : vram(vr),
-        textured(s.textured),
+        clut(vr + (uint32_t(s.clut_y) & kYMask) * kVramW),
         raw(s.raw),
         semi(s.semi),
-        set_mask(s.set_mask),
         check_mask(s.check_mask),
         blend(s.blend & 3),
-        depth(s.depth),
+        or_mask(s.set_mask ? 0x8000 : 0),
         page_x(uint32_t(s.page_x)),
         page_y(uint32_t(s.page_y)),
         clut_x(uint32_t(s.clut_x)),
-        clut_y(uint32_t(s.clut_y)),
+        clut_y_(uint32_t(s.clut_y)),
         wnx(~uint32_t(s.win_mask_x) & 0xFF),
         wox(uint32_t(s.win_off_x & s.win_mask_x) & 0xFF),
         wny(~uint32_t(s.win_mask_y) & 0xFF),
-        woy(uint32_t(s.win_off_y & s.win_mask_y) & 0xFF) {}
+        woy(uint32_t(s.win_off_y & s.win_mask_y) & 0xFF),
+        pal16(clut_x <= kVramW - 16 ? clut + clut_x : nullptr) {}
+  Painter(const Painter&) = delete;
+
+  // For a 4-bit primitive drawing rows y0 to y1.
+  void cache_palette(int y0, int y1) {
+    int64_t rows = int64_t(y1) - y0;
+    if (rows < 0 || rows >= kVramH || !pal16) return;
+    if (int64_t((uint32_t(clut_y_) - uint32_t(y0)) & kYMask) <= rows) return;
+    for (int i = 0; i < 16; ++i) pal[i] = pal16[i];
+    pal16 = pal;
+  }
+
+  // The primitive neither blends nor tests the mask bit: a pixel is a plain store.
+  bool plain() const { return !semi && !check_mask; }
+
+  uint16_t* line(int y) const { return vram + (uint32_t(y) & kYMask) * kVramW; }
 
   template <int D>
   uint16_t texel(uint32_t u, uint32_t v) const {
     u = ((u & 0xFF) & wnx) | wox;
     v = ((v & 0xFF) & wny) | woy;
     const uint16_t* row = vram + ((page_y + v) & kYMask) * kVramW;
-    const uint16_t* clut = vram + (clut_y & kYMask) * kVramW;
     if constexpr (D == 0) {
       uint32_t idx = (row[(page_x + u / 4) & kXMask] >> (4 * (u & 3))) & 0xF;
-      return clut[(clut_x + idx) & kXMask];
+      return pal16 ? pal16[idx] : clut[(clut_x + idx) & kXMask];
     } else if constexpr (D == 1) {
       uint32_t idx = (row[(page_x + u / 2) & kXMask] >> (8 * (u & 1))) & 0xFF;
       return clut[(clut_x + idx) & kXMask];
     } else {
       return row[(page_x + u) & kXMask];
     }
+  }
+
+  template <int kMode>
+  static uint16_t mix_as(uint16_t b, uint16_t f) {
+    uint32_t out = 0;
+    for (int sh = 0; sh < 15; sh += 5) {
+      int bc = (b >> sh) & 31, fc = (f >> sh) & 31, c;
+      if constexpr (kMode == 0) c = (bc + fc) >> 1;
+      else if constexpr (kMode == 1) c = std::min(31, bc + fc);
+      else if constexpr (kMode == 2) c = std::max(0, bc - fc);
+      else c = std::min(31, bc + (fc >> 2));
+      out |= uint32_t(c) << sh;
+    }
+    return uint16_t(out);
   }
 
   static uint16_t mix(uint16_t b, uint16_t f, int mode) {
@@ -91,47 +126,61 @@ struct Painter {
     return uint16_t(out);
   }
 
-  // D: texel depth 0-2, or -1 untextured.
-  template <int D>
-  void put(int x, int y, uint32_t r, uint32_t g, uint32_t b, uint32_t u, uint32_t v) const {
-    uint16_t* dst = vram + (uint32_t(y) & kYMask) * kVramW + (uint32_t(x) & kXMask);
-    if (check_mask && (*dst & 0x8000)) return;
+  static uint16_t modulate(uint16_t t, uint32_t r, uint32_t g, uint32_t b) {
+    const uint8_t* m = kModulate.t[0];
+    return uint16_t(m[r * 32 + (t & 31)] | (m[g * 32 + ((t >> 5) & 31)] << 5) |
+                    (m[b * 32 + ((t >> 10) & 31)] << 10) | (t & 0x8000));
+  }
+
+  // D: texel depth 0-2, or -1 untextured. kPlain: plain() holds. row: line(y).
+  template <int D, bool kPlain>
+  void put(uint16_t* row, int x, uint32_t r, uint32_t g, uint32_t b, uint32_t u,
+           uint32_t v) const {
+    uint16_t* dst = row + (uint32_t(x) & kXMask);
+    if (!kPlain && check_mask && (*dst & 0x8000)) return;
     uint16_t c;
     bool blend_px;
     if constexpr (D >= 0) {
       uint16_t t = texel<D>(u, v);
       if (t == 0) return;
-      blend_px = semi && (t & 0x8000);
-      if (raw) {
-        c = t;
-      } else {
-        const uint8_t* m = kModulate.t[0];
-        c = uint16_t(m[r * 32 + (t & 31)] | (m[g * 32 + ((t >> 5) & 31)] << 5) |
-                     (m[b * 32 + ((t >> 10) & 31)] << 10) | (t & 0x8000));
-      }
+      blend_px = !kPlain && semi && (t & 0x8000);
+      c = raw ? t : modulate(t, r, g, b);
     } else {
       c = to555(r, g, b);
-      blend_px = semi;
+      blend_px = !kPlain && semi;
     }
     if (blend_px) c = uint16_t(mix(*dst, c, blend) | (c & 0x8000));
-    if (set_mask) c |= 0x8000;
-    *dst = c;
+    *dst = c | or_mask;
   }
-
 };
 
-inline int64_t floor_div(int64_t a, int64_t b) {  // b > 0
-  int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-inline int64_t ceil_div(int64_t a, int64_t b) {  // b > 0
-  return -floor_div(-a, b);
-}
+// Floor division by a fixed positive divisor: a floating estimate, corrected,
+// so the quotient and remainder are exact whatever the estimate's rounding.
+struct Divisor {
+  int64_t d;
+  double inv;
+  void set(int64_t den) {
+    d = den;
+    inv = 1.0 / double(den);
+  }
+  void divide(int64_t num, int64_t& quo, int64_t& rem) const {
+    quo = int64_t(double(num) * inv);
+    rem = num - quo * d;
+    while (rem < 0) rem += d, --quo;
+    while (rem >= d) rem -= d, ++quo;
+  }
+  int64_t floor(int64_t num) const {
+    int64_t q, r;
+    divide(num, q, r);
+    return q;
+  }
+};
 
 struct Edge {
   int64_t row;   // value at the first column of the current row
   int64_t sx, sy;  // steps per column and per row
   int64_t bias;  // 0 for top or left edges, else 1
+  Divisor div;   // by |sx|, when sx != 0
 };
 
 // Edge from a to b: (a - b) x (p - b).
@@ -143,15 +192,18 @@ Edge make_edge(const RVtx& a, const RVtx& b, int px, int py) {
   e.sy = ax - bx;
   bool top_left = ay < by || (ay == by && ax > bx);
   e.bias = top_left ? 0 : 1;
+  e.div.set(e.sx != 0 ? (e.sx < 0 ? -e.sx : e.sx) : 1);
   return e;
 }
 
-// Narrows [lo, hi] (column offsets) to where the edge passes on this row.
+// Narrows [lo, hi] (column offsets) to where the edge passes on this row:
+// row + sx k >= bias, that is k >= ceil((bias - row) / sx) for sx > 0 and
+// k <= floor((row - bias) / -sx) for sx < 0.
 inline void clip_span(const Edge& e, int64_t& lo, int64_t& hi) {
   if (e.sx > 0) {
-    lo = std::max(lo, ceil_div(e.bias - e.row, e.sx));
+    lo = std::max(lo, -e.div.floor(e.row - e.bias));
   } else if (e.sx < 0) {
-    hi = std::min(hi, floor_div(e.row - e.bias, -e.sx));
+    hi = std::min(hi, e.div.floor(e.row - e.bias));
   } else if (e.row < e.bias) {
     hi = lo - 1;
   }
@@ -162,29 +214,21 @@ inline void clip_span(const Edge& e, int64_t& lo, int64_t& hi) {
 // coordinates) or truncated (colours), stepped along a row without divisions:
 // q is the result, r the remainder of the division by the denominator d.
 struct Attr {
-  int64_t q, r, d, sq, sr;
-  double inv;
-  // Quotient and remainder of num / d, exact: a floating estimate corrected.
-  void divide(int64_t num, int64_t& quo, int64_t& rem) const {
-    quo = int64_t(std::floor(double(num) * inv));
-    rem = num - quo * d;
-    while (rem < 0) rem += d, --quo;
-    while (rem >= d) rem -= d, ++quo;
+  int64_t q, r, sq, sr;
+  Divisor div;
+  void setup(const Divisor& by, int64_t step) {
+    div = by;
+    div.divide(step, sq, sr);
   }
-  void setup(int64_t den, int64_t step) {
-    d = den;
-    inv = 1.0 / double(den);
-    divide(step, sq, sr);
-  }
-  void row(int64_t num) { divide(num, q, r); }
+  void row(int64_t num) { div.divide(num, q, r); }
   void next() {
     q += sq;
     r += sr;
-    if (r >= d) r -= d, ++q;
+    if (r >= div.d) r -= div.d, ++q;
   }
 };
 
-template <int D, bool kGouraud>
+template <int D, bool kGouraud, bool kPlain>
 void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, int64_t area,
             int x0, int x1, int y0, int y1) {
   Edge e0 = make_edge(v1, v2, x0, y0);  // weight of V0
@@ -198,13 +242,17 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
   constexpr bool kTex = D >= 0;
   Attr u{}, v{}, r{}, g{}, b{};
   if constexpr (kTex) {
-    u.setup(2 * area, 2 * step(v0.u, v1.u, v2.u));
-    v.setup(2 * area, 2 * step(v0.v, v1.v, v2.v));
+    Divisor by;
+    by.set(2 * area);
+    u.setup(by, 2 * step(v0.u, v1.u, v2.u));
+    v.setup(by, 2 * step(v0.v, v1.v, v2.v));
   }
   if constexpr (kGouraud) {
-    r.setup(area, step(v0.r, v1.r, v2.r));
-    g.setup(area, step(v0.g, v1.g, v2.g));
-    b.setup(area, step(v0.b, v1.b, v2.b));
+    Divisor by;
+    by.set(area);
+    r.setup(by, step(v0.r, v1.r, v2.r));
+    g.setup(by, step(v0.g, v1.g, v2.g));
+    b.setup(by, step(v0.b, v1.b, v2.b));
   }
   for (int y = y0; y <= y1; ++y) {
     int64_t lo = 0, hi = x1 - x0;
@@ -221,11 +269,12 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
         g.row(num(v0.g, v1.g, v2.g, lo));
         b.row(num(v0.b, v1.b, v2.b, lo));
       }
+      uint16_t* row = p.line(y);
       for (int x = x0 + int(lo), xe = x0 + int(hi); x <= xe; ++x) {
         uint32_t cr = v0.r, cg = v0.g, cb = v0.b, tu = 0, tv = 0;
         if constexpr (kGouraud) cr = uint32_t(r.q), cg = uint32_t(g.q), cb = uint32_t(b.q);
         if constexpr (kTex) tu = uint32_t(u.q), tv = uint32_t(v.q);
-        p.put<D>(x, y, cr, cg, cb, tu, tv);
+        p.put<D, kPlain>(row, x, cr, cg, cb, tu, tv);
         if constexpr (kTex) u.next(), v.next();
         if constexpr (kGouraud) r.next(), g.next(), b.next();
       }
@@ -255,12 +304,20 @@ class SoftRenderer final : public Renderer {
     int y1 = std::min<int>(std::max({a->y, b->y, c->y}) - 1, s.area_bottom);
     if (x0 > x1 || y0 > y1) return;
     Painter p(vram_.data(), s);
+    if (s.textured && s.depth == 0) p.cache_palette(y0, y1);
     auto go = [&](auto depth_tag) {
       constexpr int D = decltype(depth_tag)::value;
-      if (s.gouraud)
-        raster<D, true>(p, *a, *b, *c, area, x0, x1, y0, y1);
-      else
-        raster<D, false>(p, *a, *b, *c, area, x0, x1, y0, y1);
+      if (p.plain()) {
+        if (s.gouraud)
+          raster<D, true, true>(p, *a, *b, *c, area, x0, x1, y0, y1);
+        else
+          raster<D, false, true>(p, *a, *b, *c, area, x0, x1, y0, y1);
+      } else {
+        if (s.gouraud)
+          raster<D, true, false>(p, *a, *b, *c, area, x0, x1, y0, y1);
+        else
+          raster<D, false, false>(p, *a, *b, *c, area, x0, x1, y0, y1);
+      }
     };
     if (!s.textured) go(std::integral_constant<int, -1>{});
     else if (s.depth == 0) go(std::integral_constant<int, 0>{});
@@ -274,15 +331,47 @@ class SoftRenderer final : public Renderer {
     int i0 = std::max(0, s.area_top - y), i1 = std::min(h - 1, s.area_bottom - y);
     int j0 = std::max(0, s.area_left - x), j1 = std::min(w - 1, s.area_right - x);
     Painter p(vram_.data(), s);
+    if (s.textured && s.depth == 0) p.cache_palette(y + i0, y + i1);
     int du = flip_x ? -1 : 1, dv = flip_y ? -1 : 1;
-    auto go = [&](auto depth_tag) {
+    auto span = [&](auto depth_tag, auto plain_tag) {
       constexpr int D = decltype(depth_tag)::value;
+      constexpr bool kPlain = decltype(plain_tag)::value;
       for (int i = i0; i <= i1; ++i) {
         uint32_t tv = uint32_t(v.v + dv * i);
+        uint16_t* row = p.line(y + i);
         for (int j = j0; j <= j1; ++j)
-          p.put<D>(x + j, y + i, v.r, v.g, v.b, uint32_t(v.u + du * j), tv);
+          p.put<D, kPlain>(row, x + j, v.r, v.g, v.b, uint32_t(v.u + du * j), tv);
       }
     };
+    auto go = [&](auto depth_tag) {
+      if (p.plain())
+        span(depth_tag, std::true_type{});
+      else
+        span(depth_tag, std::false_type{});
+    };
+    if (!s.textured && s.semi) {
+      // Untextured and semi-transparent: one colour blended with its mode
+      // fixed for the whole box.
+      const uint16_t c = to555(v.r, v.g, v.b);
+      auto blended = [&](auto mode_tag) {
+        constexpr int kMode = decltype(mode_tag)::value;
+        for (int i = i0; i <= i1; ++i) {
+          uint16_t* row = p.line(y + i);
+          for (int j = j0; j <= j1; ++j) {
+            uint16_t* dst = row + (uint32_t(x + j) & kXMask);
+            if (p.check_mask && (*dst & 0x8000)) continue;
+            *dst = uint16_t(Painter::mix_as<kMode>(*dst, c) | p.or_mask);
+          }
+        }
+      };
+      switch (p.blend) {
+        case 0: blended(std::integral_constant<int, 0>{}); break;
+        case 1: blended(std::integral_constant<int, 1>{}); break;
+        case 2: blended(std::integral_constant<int, 2>{}); break;
+        default: blended(std::integral_constant<int, 3>{}); break;
+      }
+      return;
+    }
     if (!s.textured) go(std::integral_constant<int, -1>{});
     else if (s.depth == 0) go(std::integral_constant<int, 0>{});
     else if (s.depth == 1) go(std::integral_constant<int, 1>{});
@@ -307,7 +396,7 @@ class SoftRenderer final : public Renderer {
         g = uint32_t(int(a.g + (b.g - a.g) * t));
         bl = uint32_t(int(a.b + (b.b - a.b) * t));
       }
-      p.put<-1>(x, y, r, g, bl, 0, 0);
+      p.put<-1, false>(p.line(y), x, r, g, bl, 0, 0);
     }
   }
 

@@ -1,0 +1,232 @@
+// The software back end against a straightforward pixel-by-pixel model of the
+// same rules (one division per attribute and pixel, no stepping, no special
+// cases), over random primitives, states and video-memory contents.
+#include "runtime/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kXM = kVramW - 1, kYM = kVramH - 1;
+
+int64_t fdiv(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+struct Model {
+  std::vector<uint16_t> vram = std::vector<uint16_t>(size_t(kVramW) * kVramH, 0);
+
+  uint16_t& at(int x, int y) { return vram[(uint32_t(y) & kYM) * kVramW + (uint32_t(x) & kXM)]; }
+
+  uint16_t texel(const RState& s, uint32_t u, uint32_t v) {
+    u = ((u & 0xFF) & (~uint32_t(s.win_mask_x) & 0xFF)) | (uint32_t(s.win_off_x & s.win_mask_x) & 0xFF);
+    v = ((v & 0xFF) & (~uint32_t(s.win_mask_y) & 0xFF)) | (uint32_t(s.win_off_y & s.win_mask_y) & 0xFF);
+    int px = s.page_x, py = s.page_y + int(v);
+    if (s.depth == 0) {
+      uint32_t idx = (at(px + int(u / 4), py) >> (4 * (u & 3))) & 0xF;
+      return at(s.clut_x + int(idx), s.clut_y);
+    }
+    if (s.depth == 1) {
+      uint32_t idx = (at(px + int(u / 2), py) >> (8 * (u & 1))) & 0xFF;
+      return at(s.clut_x + int(idx), s.clut_y);
+    }
+    return at(px + int(u), py);
+  }
+
+  void put(const RState& s, int x, int y, uint32_t r, uint32_t g, uint32_t b, uint32_t u, uint32_t v) {
+    uint16_t& d = at(x, y);
+    if (s.check_mask && (d & 0x8000)) return;
+    uint16_t c;
+    bool blend = s.semi;
+    if (s.textured) {
+      uint16_t t = texel(s, u, v);
+      if (t == 0) return;
+      blend = s.semi && (t & 0x8000);
+      if (s.raw) {
+        c = t;
+      } else {
+        auto m = [](uint32_t col, uint32_t k) { return uint32_t(std::min<uint32_t>(31, (k * col) >> 7)); };
+        c = uint16_t(m(r, t & 31) | m(g, (t >> 5) & 31) << 5 | m(b, (t >> 10) & 31) << 10 | (t & 0x8000));
+      }
+    } else {
+      c = uint16_t((r >> 3) | (g >> 3) << 5 | (b >> 3) << 10);
+    }
+    if (blend) {
+      uint32_t out = 0;
+      for (int sh = 0; sh < 15; sh += 5) {
+        int bc = (d >> sh) & 31, fc = (c >> sh) & 31, o;
+        switch (s.blend & 3) {
+          case 0: o = (bc + fc) >> 1; break;
+          case 1: o = std::min(31, bc + fc); break;
+          case 2: o = std::max(0, bc - fc); break;
+          default: o = std::min(31, bc + (fc >> 2)); break;
+        }
+        out |= uint32_t(o) << sh;
+      }
+      c = uint16_t(out | (c & 0x8000));
+    }
+    if (s.set_mask) c |= 0x8000;
+    d = c;
+  }
+
+  void triangle(const RVtx* t, const RState& s) {
+    RVtx a = t[0], b = t[1], c = t[2];
+    int64_t A = int64_t(b.x - a.x) * (c.y - a.y) - int64_t(c.x - a.x) * (b.y - a.y);
+    if (A == 0) return;
+    if (A > 0) std::swap(b, c);
+    int64_t absA = A < 0 ? -A : A;
+    auto edge = [](const RVtx& p, const RVtx& q, int x, int y) {
+      return int64_t(p.x - q.x) * (y - q.y) - int64_t(p.y - q.y) * (x - q.x);
+    };
+    auto passes = [](const RVtx& p, const RVtx& q, int64_t e) {
+      bool top_left = p.y < q.y || (p.y == q.y && p.x > q.x);
+      return e >= (top_left ? 0 : 1);
+    };
+    int x0 = std::max<int>(std::min({a.x, b.x, c.x}), s.area_left);
+    int x1 = std::min<int>(std::max({a.x, b.x, c.x}) - 1, s.area_right);
+    int y0 = std::max<int>(std::min({a.y, b.y, c.y}), s.area_top);
+    int y1 = std::min<int>(std::max({a.y, b.y, c.y}) - 1, s.area_bottom);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        int64_t E0 = edge(b, c, x, y), E1 = edge(c, a, x, y), E2 = edge(a, b, x, y);
+        if (!passes(b, c, E0) || !passes(c, a, E1) || !passes(a, b, E2)) continue;
+        auto lerp = [&](int p0, int p1, int p2) { return E0 * p0 + E1 * p1 + E2 * p2; };
+        uint32_t r = a.r, g = a.g, bl = a.b, u = 0, v = 0;
+        if (s.gouraud) {
+          r = uint32_t(fdiv(lerp(a.r, b.r, c.r), absA));
+          g = uint32_t(fdiv(lerp(a.g, b.g, c.g), absA));
+          bl = uint32_t(fdiv(lerp(a.b, b.b, c.b), absA));
+        }
+        if (s.textured) {
+          u = uint32_t(fdiv(2 * lerp(a.u, b.u, c.u) + absA, 2 * absA));
+          v = uint32_t(fdiv(2 * lerp(a.v, b.v, c.v) + absA, 2 * absA));
+        }
+        put(s, x, y, r, g, bl, u, v);
+      }
+  }
+
+  void rect(int x, int y, int w, int h, const RVtx& v, const RState& s, bool fx, bool fy) {
+    for (int i = 0; i < h; ++i)
+      for (int j = 0; j < w; ++j) {
+        int px = x + j, py = y + i;
+        if (px < s.area_left || px > s.area_right || py < s.area_top || py > s.area_bottom) continue;
+        put(s, px, py, v.r, v.g, v.b, uint32_t(v.u + (fx ? -j : j)), uint32_t(v.v + (fy ? -i : i)));
+      }
+  }
+};
+
+struct Case {
+  std::mt19937 rng;
+  explicit Case(uint32_t seed) : rng(seed) {}
+  int in(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+  RState state() {
+    RState s{};
+    s.textured = uint8_t(in(0, 1));
+    s.raw = uint8_t(in(0, 3) == 0);
+    s.semi = uint8_t(in(0, 1));
+    s.gouraud = uint8_t(in(0, 1));
+    s.blend = in(0, 3);
+    s.depth = in(0, 2);
+    s.page_x = 64 * in(0, 15);
+    s.page_y = 256 * in(0, 1);
+    s.clut_x = 16 * in(0, 63);
+    s.clut_y = in(0, 511);
+    s.set_mask = uint8_t(in(0, 3) == 0);
+    s.check_mask = uint8_t(in(0, 3) == 0);
+    s.area_left = in(0, 40), s.area_top = in(0, 40);
+    s.area_right = in(60, 140), s.area_bottom = in(60, 140);
+    if (in(0, 2) == 0) {
+      s.win_mask_x = 8 * in(0, 31), s.win_mask_y = 8 * in(0, 31);
+      s.win_off_x = 8 * in(0, 31), s.win_off_y = 8 * in(0, 31);
+    }
+    s.uv_max_u = s.uv_max_v = 255;
+    return s;
+  }
+
+  RVtx vertex(int lo, int hi) {
+    RVtx o{};
+    o.x = int16_t(in(lo, hi)), o.y = int16_t(in(lo, hi));
+    o.px = o.x, o.py = o.y, o.w = 1;
+    o.r = uint8_t(in(0, 255)), o.g = uint8_t(in(0, 255)), o.b = uint8_t(in(0, 255));
+    o.u = uint8_t(in(0, 255)), o.v = uint8_t(in(0, 255));
+    return o;
+  }
+};
+
+class SoftReferenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    r.reset(make_soft_renderer());
+    std::mt19937 rng(4242);
+    for (uint16_t& p : m.vram) {
+      uint32_t k = rng();
+      p = (k & 7) == 0 ? 0 : uint16_t(k >> 8);  // a share of transparent texels
+    }
+    r->vram_write(0, 0, kVramW, kVramH, m.vram.data(), false, false);
+  }
+  void expect_same(int iter) {
+    const uint16_t* got = r->vram();
+    for (size_t i = 0; i < m.vram.size(); ++i)
+      ASSERT_EQ(got[i], m.vram[i]) << "case " << iter << " at " << i % kVramW << "," << i / kVramW;
+  }
+  std::unique_ptr<Renderer> r;
+  Model m;
+};
+
+TEST_F(SoftReferenceTest, TrianglesMatchTheModel) {
+  Case c(2024);
+  for (int iter = 0; iter < 3000; ++iter) {
+    RState s = c.state();
+    int span = c.in(0, 3) == 0 ? 160 : 24;  // mostly small, as the game draws them
+    int base = c.in(-10, 80);
+    RVtx t[3] = {c.vertex(base, base + span), c.vertex(base, base + span), c.vertex(base, base + span)};
+    r->triangle(t, s);
+    m.triangle(t, s);
+    if (iter % 100 == 99) expect_same(iter);
+  }
+  expect_same(-1);
+}
+
+TEST_F(SoftReferenceTest, RectanglesMatchTheModel) {
+  Case c(77);
+  for (int iter = 0; iter < 3000; ++iter) {
+    RState s = c.state();
+    RVtx v = c.vertex(-20, 130);
+    int w = c.in(0, 3) == 0 ? c.in(0, 64) : 16, h = c.in(0, 3) == 0 ? c.in(0, 64) : 16;
+    bool fx = c.in(0, 1), fy = c.in(0, 1);
+    r->rect(v.x, v.y, w, h, v, s, fx, fy);
+    m.rect(v.x, v.y, w, h, v, s, fx, fy);
+    if (iter % 100 == 99) expect_same(iter);
+  }
+  expect_same(-1);
+}
+
+TEST_F(SoftReferenceTest, FourBitPrimitivesDrawingOverTheirOwnPalette) {
+  Case c(5);
+  for (int iter = 0; iter < 400; ++iter) {
+    RState s = c.state();
+    s.textured = 1, s.depth = 0, s.check_mask = 0;
+    s.clut_x = 16 * c.in(0, 4), s.clut_y = c.in(0, 100);  // under the drawing
+    s.page_x = 0, s.page_y = 0;
+    if (iter & 1) {
+      RVtx t[3] = {c.vertex(0, 110), c.vertex(0, 110), c.vertex(0, 110)};
+      r->triangle(t, s);
+      m.triangle(t, s);
+    } else {
+      RVtx v = c.vertex(0, 80);
+      int w = c.in(1, 64), h = c.in(1, 64);
+      r->rect(v.x, v.y, w, h, v, s, false, false);
+      m.rect(v.x, v.y, w, h, v, s, false, false);
+    }
+  }
+  expect_same(-1);
+}
+
+}  // namespace
