@@ -242,12 +242,13 @@ void BM_RawDecode(benchmark::State& state) {
       } else if (codec == 1) {
         lzma_options_lzma o = lzma_opts();
         lzma_filter f[2] = {{LZMA_FILTER_LZMA1, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
-        lzma_raw_decoder(&xz, f);
+        if (lzma_raw_decoder(&xz, f) != LZMA_OK) state.SkipWithError("lzma decoder");
         xz.next_in = b.data();
         xz.avail_in = b.size();
         xz.next_out = out.data();
         xz.avail_out = hunk;
-        lzma_code(&xz, LZMA_RUN);
+        lzma_ret r = lzma_code(&xz, LZMA_RUN);
+        if (r != LZMA_OK && r != LZMA_STREAM_END) state.SkipWithError("lzma decode");
       } else if (codec == 2) {
         FlacIn in{&b, 0, out.data(), 0};
         FLAC__stream_decoder_init_stream(fd, flac_dec_read, nullptr, nullptr, nullptr, nullptr,

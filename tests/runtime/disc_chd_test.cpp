@@ -119,8 +119,9 @@ TEST_P(ChdCodec, EverySectorReadsBackAsInTheBin) {
   // The boot file through the ISO reader.
   EXPECT_TRUE(disc_is_torvi_ancala(chd));
   // The Mode 1 sectors lost their sync and parity in the CD codecs and were rebuilt.
-  if (std::string(GetParam()) == "cdlz" || std::string(GetParam()) == "cdzl")
+  if (std::string(GetParam()) == "cdlz" || std::string(GetParam()) == "cdzl") {
     EXPECT_GT(chd_rebuilt_sectors(d.chd_handle()), 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chdman, ChdCodec,
@@ -171,7 +172,9 @@ TEST(ChdWriter, EveryCodecReadsBack) {
     Disc d;
     ASSERT_TRUE(d.open("codec.chd")) << c.name << ": " << last_log_line();
     expect_same_as_bin(d, c.name);
-    if (c.codec != fixture::ChdCodec::cdfl) EXPECT_GT(chd_rebuilt_sectors(d.chd_handle()), 0u) << c.name;
+    if (c.codec != fixture::ChdCodec::cdfl) {
+      EXPECT_GT(chd_rebuilt_sectors(d.chd_handle()), 0u) << c.name;
+    }
   }
 }
 

@@ -116,7 +116,9 @@ TEST_F(Cue, BadSheetsFail) {
     sheet("cue/bad.cue", c.text);
     EXPECT_FALSE(d.open("cue/bad.cue")) << c.what;
     EXPECT_EQ(d.track_list().size(), 0u) << c.what;
-    if (c.log) EXPECT_NE(last_log_line().find(c.log), std::string::npos) << c.what << ": " << last_log_line();
+    if (c.log) {
+      EXPECT_NE(last_log_line().find(c.log), std::string::npos) << c.what << ": " << last_log_line();
+    }
   }
   EXPECT_FALSE(d.open("cue/nothing-here.cue"));
 }

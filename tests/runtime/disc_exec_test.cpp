@@ -235,9 +235,7 @@ TEST_F(BootExe, BootFileLargerThanRamIsRefusedBeforeReading) {
                "KVUS_708.13 is not the packed executable this build expects");
 }
 
-// The switch, inside this process: a return point like main's.
-jmp_buf* g_kit_jmp = nullptr;
-
+// The executable switch, run inside this process with a return point like main's.
 class Switch : public GuestTest {
  protected:
   void SetUp() override {
