@@ -39,7 +39,8 @@ struct Painter {
   const uint16_t* clut;  // palette row
   bool raw, semi, check_mask;
   int blend;
-  uint16_t or_mask;  // 0x8000 when the mask bit is set on every write
+  uint32_t or_mask;  // 0x8000 when the mask bit is set on every write (not uint16_t: no
+                     // pixel store can alias it, so it stays in a register)
   uint32_t page_x, page_y, clut_x, clut_y_;
   uint32_t wnx, wox, wny, woy;  // inverted window masks and masked offsets
   // The sixteen colours of a 4-bit palette (which never wraps: clut_x is at
@@ -132,8 +133,9 @@ struct Painter {
                     (m[b * 32 + ((t >> 10) & 31)] << 10) | (t & 0x8000));
   }
 
-  // D: texel depth 0-2, or -1 untextured. kPlain: plain() holds. row: line(y).
-  template <int D, bool kPlain>
+  // D: texel depth 0-2, or -1 untextured. kPlain: plain() holds. kModulated:
+  // raw is known false. row: line(y).
+  template <int D, bool kPlain, bool kModulated = false>
   void put(uint16_t* row, int x, uint32_t r, uint32_t g, uint32_t b, uint32_t u,
            uint32_t v) const {
     uint16_t* dst = row + (uint32_t(x) & kXMask);
@@ -144,13 +146,13 @@ struct Painter {
       uint16_t t = texel<D>(u, v);
       if (t == 0) return;
       blend_px = !kPlain && semi && (t & 0x8000);
-      c = raw ? t : modulate(t, r, g, b);
+      c = (!kModulated && raw) ? t : modulate(t, r, g, b);
     } else {
       c = to555(r, g, b);
       blend_px = !kPlain && semi;
     }
     if (blend_px) c = uint16_t(mix(*dst, c, blend) | (c & 0x8000));
-    *dst = c | or_mask;
+    *dst = uint16_t(c | or_mask);
   }
 };
 
@@ -176,11 +178,29 @@ struct Divisor {
   }
 };
 
+// Adds a step already split into quotient and remainder to a (quotient,
+// remainder) pair by divisor d, so the pair stays the exact floor division.
+// Without a branch: these steps come once a row, with carries as good as
+// random.
+inline void advance(int64_t& q, int64_t& r, int64_t sq, int64_t sr, int64_t d) {
+  r += sr - d;                // in [-d, d)
+  const int64_t m = r >> 63;  // -1 when no carry
+  r += d & m;
+  q += sq + 1 + m;
+}
+
 struct Edge {
   int64_t row;   // value at the first column of the current row
   int64_t sx, sy;  // steps per column and per row
   int64_t bias;  // 0 for top or left edges, else 1
-  Divisor div;   // by |sx|, when sx != 0
+  Divisor div;   // by |sx|, when sx != 0, else by 1
+  // floor((row - bias) / |sx|) and its remainder, stepped per row by sy so
+  // that no row divides.
+  int64_t q, r, qy, ry;
+  void next_row() {
+    row += sy;
+    advance(q, r, qy, ry, div.d);
+  }
 };
 
 // Edge from a to b: (a - b) x (p - b).
@@ -193,6 +213,8 @@ Edge make_edge(const RVtx& a, const RVtx& b, int px, int py) {
   bool top_left = ay < by || (ay == by && ax > bx);
   e.bias = top_left ? 0 : 1;
   e.div.set(e.sx != 0 ? (e.sx < 0 ? -e.sx : e.sx) : 1);
+  e.div.divide(e.row - e.bias, e.q, e.r);
+  e.div.divide(e.sy, e.qy, e.ry);
   return e;
 }
 
@@ -201,9 +223,9 @@ Edge make_edge(const RVtx& a, const RVtx& b, int px, int py) {
 // k <= floor((row - bias) / -sx) for sx < 0.
 inline void clip_span(const Edge& e, int64_t& lo, int64_t& hi) {
   if (e.sx > 0) {
-    lo = std::max(lo, -e.div.floor(e.row - e.bias));
+    lo = std::max(lo, -e.q);
   } else if (e.sx < 0) {
-    hi = std::min(hi, e.div.floor(e.row - e.bias));
+    hi = std::min(hi, e.q);
   } else if (e.row < e.bias) {
     hi = lo - 1;
   }
@@ -211,20 +233,44 @@ inline void clip_span(const Edge& e, int64_t& lo, int64_t& hi) {
 
 // One vertex attribute across a triangle: the exact value (E0 a0 + E1 a1 + E2 a2) / |A|
 // (the three edge values always sum to |A|), rounded to nearest (texel
-// coordinates) or truncated (colours), stepped along a row without divisions:
-// q is the result, r the remainder of the division by the denominator d.
+// coordinates) or truncated (colours), stepped without divisions as a quotient
+// q and a remainder r by the denominator d: (sq, sr) per column. (q, r) holds
+// at column k0 of the row before; a row whose start is within one column of k0
+// gets there in one step (wq, wr)[k + 1] (a row down and k columns across)
+// rather than a division.
 struct Attr {
-  int64_t q, r, sq, sr;
-  Divisor div;
-  void setup(const Divisor& by, int64_t step) {
-    div = by;
-    div.divide(step, sq, sr);
+  int64_t q = 0, r = 0, sq, sr;
+  int64_t wq[3], wr[3];
+  void setup(const Divisor& by, int64_t step, int64_t row_step) {
+    by.divide(step, sq, sr);
+    by.divide(row_step, wq[1], wr[1]);
+    // A row down and one column across either way, from the two steps
+    // without further divisions.
+    wq[2] = wq[1] + sq, wr[2] = wr[1] + sr;
+    if (wr[2] >= by.d) wr[2] -= by.d, ++wq[2];
+    wq[0] = wq[1] - sq, wr[0] = wr[1] - sr;
+    if (wr[0] < 0) wr[0] += by.d, --wq[0];
   }
-  void row(int64_t num) { div.divide(num, q, r); }
+  void down(int64_t k, int64_t d) { advance(q, r, wq[k + 1], wr[k + 1], d); }
+};
+
+// A row's walk of one attribute, quotient and remainder packed in one word
+// (quotient above, remainder below bit 32: the remainder is under 2^25, so
+// the sum of two never reaches the quotient) to halve the registers the pixel
+// loop needs. Adding 2^32 - d takes d from the remainder and carries one.
+struct Walk {
+  uint64_t x = 0, s = 0, c = 0;
+  uint32_t d = 1;
+  Walk() = default;
+  Walk(const Attr& a, int64_t den)
+      : x(uint64_t(a.q) << 32 | uint64_t(a.r)),
+        s(uint64_t(a.sq) << 32 | uint64_t(a.sr)),
+        c((uint64_t(1) << 32) - uint64_t(den)),
+        d(uint32_t(den)) {}
+  uint32_t q() const { return uint32_t(x >> 32); }
   void next() {
-    q += sq;
-    r += sr;
-    if (r >= div.d) r -= div.d, ++q;
+    x += s;
+    if (uint32_t(x) >= d) x += c;
   }
 };
 
@@ -234,54 +280,75 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
   Edge e0 = make_edge(v1, v2, x0, y0);  // weight of V0
   Edge e1 = make_edge(v2, v0, x0, y0);  // weight of V1
   Edge e2 = make_edge(v0, v1, x0, y0);  // weight of V2
-  // Numerator of an attribute at the row's column k, and its step per column.
+  // Numerator of an attribute at the row's column k, and its steps per column and row.
   auto num = [&](int a0, int a1, int a2, int64_t k) {
     return (e0.row + e0.sx * k) * a0 + (e1.row + e1.sx * k) * a1 + (e2.row + e2.sx * k) * a2;
   };
   auto step = [&](int a0, int a1, int a2) { return e0.sx * a0 + e1.sx * a1 + e2.sx * a2; };
+  auto row_step = [&](int a0, int a1, int a2) {
+    return e0.sy * a0 + e1.sy * a1 + e2.sy * a2;
+  };
   constexpr bool kTex = D >= 0;
-  Attr u{}, v{}, r{}, g{}, b{};
+  constexpr bool kAttrs = kTex || kGouraud;
+  Attr u, v, r, g, b;  // only those in use are set
+  Divisor by_t{}, by_c{};  // 2|A| for texel coordinates, |A| for colours
   if constexpr (kTex) {
-    Divisor by;
-    by.set(2 * area);
-    u.setup(by, 2 * step(v0.u, v1.u, v2.u));
-    v.setup(by, 2 * step(v0.v, v1.v, v2.v));
+    by_t.set(2 * area);
+    u.setup(by_t, 2 * step(v0.u, v1.u, v2.u), 2 * row_step(v0.u, v1.u, v2.u));
+    v.setup(by_t, 2 * step(v0.v, v1.v, v2.v), 2 * row_step(v0.v, v1.v, v2.v));
   }
   if constexpr (kGouraud) {
-    Divisor by;
-    by.set(area);
-    r.setup(by, step(v0.r, v1.r, v2.r));
-    g.setup(by, step(v0.g, v1.g, v2.g));
-    b.setup(by, step(v0.b, v1.b, v2.b));
+    by_c.set(area);
+    r.setup(by_c, step(v0.r, v1.r, v2.r), row_step(v0.r, v1.r, v2.r));
+    g.setup(by_c, step(v0.g, v1.g, v2.g), row_step(v0.g, v1.g, v2.g));
+    b.setup(by_c, step(v0.b, v1.b, v2.b), row_step(v0.b, v1.b, v2.b));
   }
+  const int64_t dt = by_t.d, dc = by_c.d;
+  bool started = false;  // the attributes hold for column k0 of the row before
+  int64_t k0 = 0;
   for (int y = y0; y <= y1; ++y) {
     int64_t lo = 0, hi = x1 - x0;
     clip_span(e0, lo, hi);
     clip_span(e1, lo, hi);
     clip_span(e2, lo, hi);
+    if constexpr (kAttrs) {
+      int64_t dk = lo <= hi ? lo - k0 : 0;
+      if (started && dk >= -1 && dk <= 1) {
+        if constexpr (kTex) u.down(dk, dt), v.down(dk, dt);
+        if constexpr (kGouraud) r.down(dk, dc), g.down(dk, dc), b.down(dk, dc);
+        k0 += dk;
+      } else if (lo <= hi) {
+        if constexpr (kTex) {
+          by_t.divide(2 * num(v0.u, v1.u, v2.u, lo) + area, u.q, u.r);
+          by_t.divide(2 * num(v0.v, v1.v, v2.v, lo) + area, v.q, v.r);
+        }
+        if constexpr (kGouraud) {
+          by_c.divide(num(v0.r, v1.r, v2.r, lo), r.q, r.r);
+          by_c.divide(num(v0.g, v1.g, v2.g, lo), g.q, g.r);
+          by_c.divide(num(v0.b, v1.b, v2.b, lo), b.q, b.r);
+        }
+        k0 = lo;
+      }
+    }
     if (lo <= hi) {
-      if constexpr (kTex) {
-        u.row(2 * num(v0.u, v1.u, v2.u, lo) + area);
-        v.row(2 * num(v0.v, v1.v, v2.v, lo) + area);
-      }
-      if constexpr (kGouraud) {
-        r.row(num(v0.r, v1.r, v2.r, lo));
-        g.row(num(v0.g, v1.g, v2.g, lo));
-        b.row(num(v0.b, v1.b, v2.b, lo));
-      }
+      Walk wu, wv, wr, wg, wb;
+      if constexpr (kTex) wu = Walk(u, dt), wv = Walk(v, dt);
+      if constexpr (kGouraud) wr = Walk(r, dc), wg = Walk(g, dc), wb = Walk(b, dc);
       uint16_t* row = p.line(y);
       for (int x = x0 + int(lo), xe = x0 + int(hi); x <= xe; ++x) {
         uint32_t cr = v0.r, cg = v0.g, cb = v0.b, tu = 0, tv = 0;
-        if constexpr (kGouraud) cr = uint32_t(r.q), cg = uint32_t(g.q), cb = uint32_t(b.q);
-        if constexpr (kTex) tu = uint32_t(u.q), tv = uint32_t(v.q);
-        p.put<D, kPlain>(row, x, cr, cg, cb, tu, tv);
-        if constexpr (kTex) u.next(), v.next();
-        if constexpr (kGouraud) r.next(), g.next(), b.next();
+        if constexpr (kGouraud) cr = wr.q(), cg = wg.q(), cb = wb.q();
+        if constexpr (kTex) tu = wu.q(), tv = wv.q();
+        p.put<D, kPlain, kTex && kGouraud>(row, x, cr, cg, cb, tu, tv);
+        if constexpr (kTex) wu.next(), wv.next();
+        if constexpr (kGouraud) wr.next(), wg.next(), wb.next();
       }
     }
-    e0.row += e0.sy;
-    e1.row += e1.sy;
-    e2.row += e2.sy;
+    e0.next_row();
+    e1.next_row();
+    e2.next_row();
+    // Rows before the first drawn one have no start column yet.
+    if constexpr (kAttrs) started = started || lo <= hi;
   }
 }
 
@@ -305,15 +372,18 @@ class SoftRenderer final : public Renderer {
     if (x0 > x1 || y0 > y1) return;
     Painter p(vram_.data(), s);
     if (s.textured && s.depth == 0) p.cache_palette(y0, y1);
+    // A raw texel ignores the colours, so shading them is wasted; the shaded
+    // textured paths may then assume modulation.
+    const bool shaded = s.gouraud && !(s.textured && s.raw);
     auto go = [&](auto depth_tag) {
       constexpr int D = decltype(depth_tag)::value;
       if (p.plain()) {
-        if (s.gouraud)
+        if (shaded)
           raster<D, true, true>(p, *a, *b, *c, area, x0, x1, y0, y1);
         else
           raster<D, false, true>(p, *a, *b, *c, area, x0, x1, y0, y1);
       } else {
-        if (s.gouraud)
+        if (shaded)
           raster<D, true, false>(p, *a, *b, *c, area, x0, x1, y0, y1);
         else
           raster<D, false, false>(p, *a, *b, *c, area, x0, x1, y0, y1);

@@ -194,6 +194,38 @@ TEST_F(SoftReferenceTest, TrianglesMatchTheModel) {
   expect_same(-1);
 }
 
+// Shapes whose row starts move in unusual ways: tall and thin (many rows,
+// starts moving by under a column), flat and wide (starts jumping many columns
+// at once), slopes both ways, attributes changing fast across few pixels, and
+// vertices out at the coordinate limits.
+TEST_F(SoftReferenceTest, AwkwardTrianglesMatchTheModel) {
+  Case c(31337);
+  for (int iter = 0; iter < 900; ++iter) {
+    RState s = c.state();
+    s.area_left = 0, s.area_top = 0, s.area_right = kVramW - 1, s.area_bottom = kVramH - 1;
+    RVtx t[3];
+    int kind = iter % 6;
+    if (kind == 5 && iter % 30 != 5) kind = iter % 5;  // few of the costly huge ones
+    for (RVtx& q : t) {
+      q = c.vertex(0, 0);
+      int x = 0, y = 0;
+      switch (kind) {
+        case 0: x = 300 + c.in(0, 3), y = c.in(-20, 530); break;  // tall, thin
+        case 1: x = 500 + c.in(0, 2), y = 10 + c.in(0, 120); break;
+        case 2: x = c.in(-20, 900), y = 200 + c.in(0, 3); break;  // flat, wide
+        case 3: x = 40 + c.in(0, 40), y = 40 + c.in(0, 300); break;
+        case 4: x = 700 + c.in(0, 5), y = 300 + c.in(0, 5); break;  // tiny
+        default: x = c.in(-1024, 1023), y = c.in(-1024, 1023); break;
+      }
+      q.x = int16_t(x), q.y = int16_t(y), q.px = float(x), q.py = float(y);
+    }
+    r->triangle(t, s);
+    m.triangle(t, s);
+    if (iter % 50 == 49) expect_same(iter);
+  }
+  expect_same(-1);
+}
+
 TEST_F(SoftReferenceTest, RectanglesMatchTheModel) {
   Case c(77);
   for (int iter = 0; iter < 3000; ++iter) {
