@@ -18,6 +18,19 @@
 
 namespace {
 
+// A one-sample texture of default usage; mips 0 asks for the full chain.
+D3D11_TEXTURE2D_DESC texture_desc(int w, int h, DXGI_FORMAT format, UINT binds, UINT mips = 1,
+                                  UINT misc = 0) {
+  D3D11_TEXTURE2D_DESC d = {};
+  d.Width = UINT(w), d.Height = UINT(h), d.MipLevels = mips, d.ArraySize = 1;
+  d.Format = format;
+  d.SampleDesc.Count = 1;
+  d.Usage = D3D11_USAGE_DEFAULT;
+  d.BindFlags = binds;
+  d.MiscFlags = misc;
+  return d;
+}
+
 const char kShader[] = R"HLSL(
 cbuffer Present : register(b0) { float4 src_rect; int4 disp; float4 scale; };
 cbuffer Window : register(b1) { float4 vwin; };
@@ -280,12 +293,7 @@ class D3D11Device : public DrawDevice {
 
   bool layer_create(int w, int h) override {
     layer_release();
-    D3D11_TEXTURE2D_DESC td = {};
-    td.Width = UINT(w), td.Height = UINT(h), td.MipLevels = 1, td.ArraySize = 1;
-    td.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-    td.SampleDesc.Count = 1;
-    td.Usage = D3D11_USAGE_DEFAULT;
-    td.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
+    const D3D11_TEXTURE2D_DESC td = texture_desc(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET);
     if (FAILED(device->CreateTexture2D(&td, nullptr, &ss_tex)) ||
         FAILED(device->CreateRenderTargetView(ss_tex, nullptr, &ss_rtv)) ||
         FAILED(device->CreateShaderResourceView(ss_tex, nullptr, &ss_srv))) {
@@ -595,12 +603,7 @@ bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y, const 
   }
   make_back_rtv();
 
-  D3D11_TEXTURE2D_DESC td = {};
-  td.Width = UINT(tw), td.Height = UINT(th), td.MipLevels = 1, td.ArraySize = 1;
-  td.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-  td.SampleDesc.Count = 1;
-  td.Usage = D3D11_USAGE_DEFAULT;
-  td.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
+  const D3D11_TEXTURE2D_DESC td = texture_desc(tw, th, DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET);
   if (FAILED(device->CreateTexture2D(&td, nullptr, &target_tex))) {
     rt_log(0, "RT alloc failed");
     return false;
@@ -613,12 +616,7 @@ bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y, const 
   const float black[4] = {0, 0, 0, 1};
   context->ClearRenderTargetView(target_rtv, black);
 
-  D3D11_TEXTURE2D_DESC vd = {};
-  vd.Width = 1024, vd.Height = 512, vd.MipLevels = 1, vd.ArraySize = 1;
-  vd.Format = DXGI_FORMAT_R16_UINT;
-  vd.SampleDesc.Count = 1;
-  vd.Usage = D3D11_USAGE_DEFAULT;
-  vd.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  const D3D11_TEXTURE2D_DESC vd = texture_desc(1024, 512, DXGI_FORMAT_R16_UINT, D3D11_BIND_SHADER_RESOURCE);
   device->CreateTexture2D(&vd, nullptr, &vram_tex);
   if (vram_tex) device->CreateShaderResourceView(vram_tex, nullptr, &vram_srv);
 
@@ -694,13 +692,8 @@ void D3D11Device::release_overlay() {
 }
 
 HdImage D3D11Device::overlay_atlas(int w, int h) {
-  D3D11_TEXTURE2D_DESC d = {};
-  d.Width = UINT(w), d.Height = UINT(h), d.MipLevels = 0, d.ArraySize = 1;
-  d.Format = DXGI_FORMAT_R8_UNORM;
-  d.SampleDesc.Count = 1;
-  d.Usage = D3D11_USAGE_DEFAULT;
-  d.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
-  d.MiscFlags = D3D11_RESOURCE_MISC_GENERATE_MIPS;
+  const D3D11_TEXTURE2D_DESC d = texture_desc(w, h, DXGI_FORMAT_R8_UNORM, D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET, 0,
+                                               D3D11_RESOURCE_MISC_GENERATE_MIPS);
   ID3D11Texture2D* tex = nullptr;
   if (FAILED(device->CreateTexture2D(&d, nullptr, &tex))) {
     rt_log(16, "HD HUD: atlas texture failed");

@@ -6,17 +6,9 @@
 #include <cstring>
 #include <filesystem>
 
-namespace {
+#include "tests/kit/fixture_types.h"
 
-struct FixtureBlob {
-  const char* name;
-  const unsigned char* data;
-  size_t size;
-};
-struct FixtureGolden {
-  const char* name;
-  uint64_t value;
-};
+namespace {
 
 #include "fixtures.inc"
 
