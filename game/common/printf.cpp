@@ -63,6 +63,22 @@ int32_t convert(CPU* cpu, NativeFn* conv, uint32_t out, uint32_t flags, int32_t 
   return int32_t(cpu->v0());
 }
 
+// Hands a converter's digits to the number field: the field's arguments in
+// a0-a3 and the converter's outgoing stack words.
+void to_number_field(CPU* cpu, const CLib& lib, uint32_t out, uint32_t flags, uint32_t width,
+                     uint32_t prec, uint32_t sign, uint32_t text, uint32_t n, uint32_t base) {
+  uint32_t sp = cpu->sp();
+  cpu->a0() = out;
+  cpu->a1() = flags;
+  cpu->a2() = width;
+  cpu->a3() = prec;
+  sw(sp + 16, sign);
+  sw(sp + 20, text);
+  sw(sp + 24, n);
+  sw(sp + 28, base);
+  lib_call(cpu, lib.num_field);
+}
+
 }  // namespace
 
 namespace clib {
@@ -134,16 +150,7 @@ void decimal_conv(CPU* cpu, const CLib& lib) {
     }
     loop_edge(cpu, 14, 0x8007c6dc);
   }
-  uint32_t sp = f.sp();
-  cpu->a0() = out;
-  cpu->a1() = flags;
-  cpu->a2() = width;
-  cpu->a3() = prec;
-  sw(sp + 16, sign);
-  sw(sp + 20, text);
-  sw(sp + 24, n);
-  sw(sp + 28, 10);
-  lib_call(cpu, lib.num_field);
+  to_number_field(cpu, lib, out, flags, width, prec, sign, text, n, 10);
   f.leave();
 }
 TA_LIB_COPIES(decimal_conv, tamain_8007c6dc);
@@ -162,16 +169,7 @@ void octal_conv(CPU* cpu, const CLib& lib) {
     if (n != 0 || g != 0) sb(text + n++, '0' + g);
     loop_edge(cpu, 10, 0x8007c82c);
   }
-  uint32_t sp = f.sp();
-  cpu->a0() = out;
-  cpu->a1() = flags;
-  cpu->a2() = width;
-  cpu->a3() = prec;
-  sw(sp + 16, sign);
-  sw(sp + 20, text);
-  sw(sp + 24, n);
-  sw(sp + 28, 8);
-  lib_call(cpu, lib.num_field);
+  to_number_field(cpu, lib, out, flags, width, prec, sign, text, n, 8);
   f.leave();
 }
 TA_LIB_COPIES(octal_conv, tamain_8007c82c, taos_80041770, tamenu_800465d8);
@@ -191,16 +189,7 @@ void hex_conv(CPU* cpu, const CLib& lib) {
     if (n != 0 || g != 0) sb(text + n++, lbu(digits + g));
     loop_edge(cpu, 10, 0x8007c8ec);
   }
-  uint32_t sp = f.sp();
-  cpu->a0() = out;
-  cpu->a1() = flags;
-  cpu->a2() = width;
-  cpu->a3() = prec;
-  sw(sp + 16, 0);
-  sw(sp + 20, text);
-  sw(sp + 24, n);
-  sw(sp + 28, conv == 'X' ? 17 : 16);
-  lib_call(cpu, lib.num_field);
+  to_number_field(cpu, lib, out, flags, width, prec, 0, text, n, conv == 'X' ? 17 : 16);
   f.leave();
 }
 TA_LIB_COPIES(hex_conv, tamain_8007c8ec);
