@@ -117,41 +117,6 @@ BENCHMARK(BM_ReadChd)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The codecs alone: each hunk's sector bytes compressed by the library and
 // decoded again, as the CHD codecs do for the sector part of a hunk.
-struct Blocks {
-  std::vector<Bytes> packed;
-};
-
-Bytes deflate_raw(const uint8_t* p, size_t n) {
-  z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  Bytes out(deflateBound(&z, uLong(n)));
-  z.next_in = const_cast<uint8_t*>(p);
-  z.avail_in = uInt(n);
-  z.next_out = out.data();
-  z.avail_out = uInt(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-
-lzma_options_lzma lzma_opts() {
-  lzma_options_lzma o{};
-  lzma_lzma_preset(&o, 8);
-  o.dict_size = 1 << 16;
-  return o;
-}
-
-Bytes lzma_raw(const uint8_t* p, size_t n) {
-  lzma_options_lzma o = lzma_opts();
-  lzma_filter f[2] = {{LZMA_FILTER_LZMA1, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
-  Bytes out(n + n / 2 + 1024);
-  size_t pos = 0;
-  lzma_raw_buffer_encode(f, nullptr, p, n, out.data(), &pos, out.size());
-  out.resize(pos);
-  return out;
-}
-
 struct FlacOut {
   Bytes bytes;
 };
@@ -215,14 +180,10 @@ void BM_RawDecode(benchmark::State& state) {
   std::vector<Bytes> blocks;
   for (size_t at = 0; at + hunk <= data.size(); at += hunk) {
     const uint8_t* p = &data[at];
-    blocks.push_back(codec == 0   ? deflate_raw(p, hunk)
-                     : codec == 1 ? lzma_raw(p, hunk)
+    blocks.push_back(codec == 0   ? fixture::deflate_raw(p, hunk)
+                     : codec == 1 ? fixture::lzma_raw(p, hunk)
                      : codec == 2 ? flac_encode(p, hunk)
-                                  : [&] {
-                                      Bytes o(ZSTD_compressBound(hunk));
-                                      o.resize(ZSTD_compress(o.data(), o.size(), p, hunk, 3));
-                                      return o;
-                                    }());
+                                  : fixture::zstd(p, hunk));
   }
   Bytes out(hunk + 4096);
   z_stream z{};
@@ -240,7 +201,7 @@ void BM_RawDecode(benchmark::State& state) {
         z.avail_out = hunk;
         inflate(&z, Z_FINISH);
       } else if (codec == 1) {
-        lzma_options_lzma o = lzma_opts();
+        lzma_options_lzma o = fixture::lzma_raw_options();
         lzma_filter f[2] = {{LZMA_FILTER_LZMA1, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
         if (lzma_raw_decoder(&xz, f) != LZMA_OK) state.SkipWithError("lzma decoder");
         xz.next_in = b.data();

@@ -439,6 +439,8 @@ struct BitWriter {
   }
 };
 
+}  // namespace
+
 Bytes zstd(const uint8_t* p, size_t n) {
   Bytes out(ZSTD_compressBound(n));
   out.resize(ZSTD_compress(out.data(), out.size(), p, n, 3));
@@ -459,11 +461,15 @@ Bytes deflate_raw(const uint8_t* p, size_t n) {
   return out;
 }
 
-// LZMA without a container, as CHD keeps it (lc 3, lp 0, pb 2).
-Bytes lzma_raw(const uint8_t* p, size_t n) {
+lzma_options_lzma lzma_raw_options() {
   lzma_options_lzma o{};
   lzma_lzma_preset(&o, 6);
   o.dict_size = 1 << 14;
+  return o;
+}
+
+Bytes lzma_raw(const uint8_t* p, size_t n) {
+  lzma_options_lzma o = lzma_raw_options();
   lzma_filter f[2] = {{LZMA_FILTER_LZMA1, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
   Bytes out(n + n / 2 + 1024);
   size_t pos = 0;
@@ -471,6 +477,8 @@ Bytes lzma_raw(const uint8_t* p, size_t n) {
   out.resize(pos);
   return out;
 }
+
+namespace {
 
 FLAC__StreamEncoderWriteStatus keep_frames(const FLAC__StreamEncoder*, const FLAC__byte b[],
                                            size_t n, uint32_t samples, uint32_t, void* user) {

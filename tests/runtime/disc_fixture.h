@@ -2,6 +2,8 @@
 // an ISO 9660 file system, KV-X EXE files with a KVLZ packer, and a small
 // CHD writer (Zstandard hunks, which Debian's chdman cannot write).
 #pragma once
+#include <lzma.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,6 +67,13 @@ Packed kvlz_pack(const Bytes& payload, bool literals_only);
 Bytes structured_payload(size_t n, uint32_t seed);
 
 void write_file(const std::string& path, const Bytes& data);
+
+// The compressors of the CHD codecs: a Zstandard frame, raw deflate, and
+// LZMA without a container (lc 3, lp 0, pb 2) with the options it was made with.
+Bytes zstd(const uint8_t* p, size_t n);
+Bytes deflate_raw(const uint8_t* p, size_t n);
+lzma_options_lzma lzma_raw_options();
+Bytes lzma_raw(const uint8_t* p, size_t n);
 Bytes slurp(const std::string& path);
 
 // CHD tracks for the test-side writer: raw sectors as in the .bin.
