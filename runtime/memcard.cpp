@@ -5,7 +5,6 @@
 #include "runtime/memcard.h"
 #include "runtime/file_replace.h"
 #include "runtime/guest.h"
-#include "runtime/hooks.h"
 #include "runtime/log.h"
 
 #include <cerrno>
@@ -467,8 +466,6 @@ bool mc_host_write(const std::string& name, const uint8_t* data, size_t size) {
 }
 
 bool mc_ta_file_synced() { return ta_synced; }
-
-void headless_frame() { autosave_tick(); }
 
 const uint8_t* mc_image() { return img; }
 bool mc_saving() { return saving; }

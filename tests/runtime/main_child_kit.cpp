@@ -1,6 +1,6 @@
 #include "main_child_kit.h"
 #include "host/prepare.h"
-#include "runtime/startup.h"
+#include "host/startup.h"
 #include "tests/kit/guest_kit.h"
 
 #include <algorithm>

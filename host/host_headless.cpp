@@ -3,7 +3,7 @@
 // that tests can drive. By default the clock is virtual: waiting advances it
 // at once, so emulated frames are paced without real time passing.
 #include "runtime/host.h"
-#include "runtime/host_headless.h"
+#include "host/host_headless.h"
 
 #include "host/host_frame.h"
 #include "host/input.h"

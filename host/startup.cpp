@@ -1,4 +1,4 @@
-#include "runtime/startup.h"
+#include "host/startup.h"
 #include "launcher/launcher_services.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -17,6 +17,7 @@
 
 #include "host/config.h"
 #include "host/prepare.h"
+#include "host/runtime_links.h"
 
 #include <atomic>
 #include <chrono>
@@ -151,6 +152,7 @@ int apply_options(int argc, char** argv) {
 // entered (g_exec filled), else the exit code. Its locals are gone before
 // the top-level return point exists.
 int prepare_run(int argc, char** argv) {
+  host_connect_runtime();
   settle_data_folder(argc, argv);
 
   bool prepare = false;
