@@ -1,9 +1,8 @@
-// Least stand-in until the HD front end lands: the captured boxes and sprites
-// are only counted, for the tests of the renderer's 2D path.
 #include "frontend/fe_notes.h"
+#include "tests/fakes/fakes.h"
 
 namespace {
-FeNotesSeen seen;  // STAND-IN test control, see the header
+FeNotesSeen seen;
 }
 
 void fe_note_box(float x0, float y0, float x1, float y1, uint32_t colour, bool semi) {
@@ -25,5 +24,5 @@ void fe_note_sprite(const char* name, float x0, float y0, float x1, float y1, in
   seen.last_colour = colour;
 }
 
-const FeNotesSeen& fe_notes_standin_seen() { return seen; }
-void fe_notes_standin_reset() { seen = FeNotesSeen(); }
+const FeNotesSeen& fe_notes_fake_seen() { return seen; }
+void fe_notes_fake_reset() { seen = FeNotesSeen(); }

@@ -1,5 +1,5 @@
-// Least stand-in until the news feeds land: no picture is ever decoded.
 #include "launcher/news.h"
+#include "tests/fakes/fakes.h"
 
 #include <map>
 
@@ -8,7 +8,7 @@ struct Picture {
   int w, h;
   std::vector<uint8_t> rgba;
 };
-std::map<std::string, Picture> pictures;  // STAND-IN test control, see the header
+std::map<std::string, Picture> pictures;
 std::map<std::string, int> asked;
 }  // namespace
 
@@ -23,10 +23,10 @@ bool news_image_take(const std::string& key, std::vector<uint8_t>& rgba, int& w,
   return true;
 }
 
-void news_standin_picture(const std::string& key, int w, int h, std::vector<uint8_t> rgba) {
+void news_fake_picture(const std::string& key, int w, int h, std::vector<uint8_t> rgba) {
   pictures[key] = Picture{w, h, std::move(rgba)};
 }
-int news_standin_asked(const std::string& key) {
+int news_fake_asked(const std::string& key) {
   auto it = asked.find(key);
   return it == asked.end() ? 0 : it->second;
 }

@@ -1,8 +1,7 @@
-// Least stand-in until the front-end glyph capture lands: no glyph is recorded.
 #include "enhance/front_glyph.h"
+#include "tests/fakes/fakes.h"
 
 namespace {
-// STAND-IN test control, see the header.
 bool answer = false;
 char answer_ch = 0;
 float answer_dy = 0, answer_size = 0;
@@ -14,6 +13,6 @@ bool ta_front_glyph(uint32_t, char& ch, float& dy, float& size) {
   return true;
 }
 
-void ta_front_glyph_standin_answer(bool found, char ch, float dy, float size) {
+void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size) {
   answer = found, answer_ch = ch, answer_dy = dy, answer_size = size;
 }

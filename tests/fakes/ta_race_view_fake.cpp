@@ -1,8 +1,7 @@
-// Least stand-in until the race views are recorded: no sky view, no in-car camera.
 #include "enhance/ta_race_view.h"
+#include "tests/fakes/fakes.h"
 
 namespace {
-// STAND-IN test controls, see the header.
 bool sky_set = false;
 uint32_t sky_entry = 0;
 TaSkyView sky_view;
@@ -21,13 +20,13 @@ bool ta_interior_active(float* steer) {
   return interior;
 }
 
-void ta_sky_view_standin_entry(uint32_t address, const TaSkyView* view) {
+void ta_sky_view_fake_entry(uint32_t address, const TaSkyView* view) {
   sky_set = view != nullptr;
   sky_entry = address;
   if (view) sky_view = *view;
 }
 
-void ta_interior_standin_active(bool active, float steer) {
+void ta_interior_fake_active(bool active, float steer) {
   interior = active;
   interior_steer = steer;
 }

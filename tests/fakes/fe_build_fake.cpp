@@ -1,9 +1,8 @@
-// Least stand-in until the HD front end's screen builders land: no screen
-// builds anything and the game's picture is never hidden.
 #include "frontend/fe_ops.h"
+#include "tests/fakes/fakes.h"
 
 namespace {
-std::vector<FeOp> built;       // STAND-IN test control, see the header
+std::vector<FeOp> built;
 bool gate_hides = false;
 std::vector<FeOp> gate_ops;
 bool gate_drew = false;
@@ -24,9 +23,9 @@ bool fe_gate_build(std::vector<FeOp>& ops, int, int, bool drew) {
 
 bool ta_player_race_car() { return false; }
 
-void fe_build_standin_ops(const std::vector<FeOp>& ops) { built = ops; }
-void fe_gate_standin(bool hides, const std::vector<FeOp>& ops) {
+void fe_build_fake_ops(const std::vector<FeOp>& ops) { built = ops; }
+void fe_gate_fake(bool hides, const std::vector<FeOp>& ops) {
   gate_hides = hides;
   gate_ops = ops;
 }
-bool fe_gate_standin_last_drew() { return gate_drew; }
+bool fe_gate_fake_last_drew() { return gate_drew; }
