@@ -234,7 +234,7 @@ TEST_F(Card, RawFrames) {
   bios(0xB0, 0x4E, {0, 1024, kBuf});
   bios(0xB0, 0x4E, {0x10, 5, kBuf});  // slot 2 holds no card
   EXPECT_EQ(image_copy(), was);
-  EXPECT_EQ(g_bios.card_irq_spec, 0x100u);
+  EXPECT_EQ(g_bios.card_irq_kind, 0x100u);
 }
 
 TEST_F(Card, BiosFileCallsArmTheCompletion) {
