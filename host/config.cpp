@@ -23,8 +23,6 @@
 #include <system_error>
 #include <vector>
 
-Config g_cfg;
-
 namespace {
 
 SettingsMap cfg;
@@ -131,19 +129,9 @@ static_assert(std::numeric_limits<float>::is_iec559, "narrowing relies on IEEE f
 
 // --- the typed record ---
 
-float number_or(const char* key, float fallback) {
-  const std::string* v = find(key);
-  return v && !v->empty() ? config_number(*v) : fallback;
-}
-
 int32_t int_or(const char* key, int32_t fallback) {
   const std::string* v = find(key);
   return v && !v->empty() ? config_truncate(config_number(*v)) : fallback;
-}
-
-int32_t clamped_int_or(const char* key, int32_t fallback, int32_t lo, int32_t hi) {
-  int32_t v = int_or(key, fallback);
-  return v < lo ? lo : v > hi ? hi : v;
 }
 
 uint8_t flag_or(const char* key, uint8_t fallback) {
@@ -156,40 +144,72 @@ std::string text_or(const char* key, const char* fallback) {
   return v && !v->empty() ? *v : fallback;
 }
 
+constexpr int32_t kNoLimit = std::numeric_limits<int32_t>::max();
+
+constexpr ConfigSetting flag(const char* key, const char* fallback, uint8_t Config::*m,
+                             bool off_until_loaded = false) {
+  return {key, fallback, m, nullptr, nullptr, 0, 1, off_until_loaded};
+}
+constexpr ConfigSetting whole(const char* key, const char* fallback, int32_t Config::*m,
+                              int32_t lo = -kNoLimit - 1, int32_t hi = kNoLimit) {
+  return {key, fallback, nullptr, m, nullptr, lo, hi, false};
+}
+constexpr ConfigSetting number(const char* key, const char* fallback, float Config::*m) {
+  return {key, fallback, nullptr, nullptr, m, 0, 0, false};
+}
+
+// Every member of the record read from one key, in the record's order.
+constexpr ConfigSetting kSettings[] = {
+    whole("video.render_width", "2560", &Config::render_width),
+    whole("video.render_height", "1440", &Config::render_height),
+    flag("video.widescreen", "1", &Config::widescreen),
+    flag("video.pgxp", "1", &Config::pgxp),
+    flag("video.texture_filter", "1", &Config::texture_filter),
+    number("video.draw_distance", "2.0", &Config::draw_distance),
+    flag("video.full_track", "1", &Config::full_track),
+    flag("game.unlock_all", "1", &Config::unlock_all, true),
+    flag("game.arcade_extra_courses", "1", &Config::arcade_extra_courses),
+    whole("game.ai_difficulty", "1", &Config::ai_difficulty, 0, 2),
+    flag("game.smart_ai", "1", &Config::smart_ai),
+    flag("game.stable_braking", "1", &Config::stable_braking),
+    flag("game.auto_repair", "0", &Config::auto_repair),
+    flag("game.autosave", "1", &Config::autosave),
+    flag("video.full_detail_cars", "1", &Config::full_detail_cars),
+    flag("video.full_mirror", "1", &Config::full_mirror),
+    whole("input.vibration", "100", &Config::vibration, 0, 100),
+    flag("input.trigger_effects", "1", &Config::trigger_effects),
+    flag("input.analog_triggers", "1", &Config::analog_triggers),
+    flag("game.interior_view", "1", &Config::interior_view),
+    number("game.interior_x", "-0.36", &Config::interior_x),
+    number("game.interior_y", "1.05", &Config::interior_y),
+    number("game.interior_z", "-0.35", &Config::interior_z),
+    flag("video.hd_hills", "1", &Config::hd_hills),
+    flag("video.hd_sky", "1", &Config::hd_sky, true),
+    flag("game.skip_intro", "0", &Config::skip_intro),
+};
+
+// One setting into `c`: the stored text when there is some, else the default.
+void apply(Config& c, const ConfigSetting& s, const std::string* text) {
+  float v = config_number(text && !text->empty() ? *text : std::string(s.fallback));
+  if (s.flag) {
+    c.*s.flag = uint8_t(v != 0.0f);
+  } else if (s.whole) {
+    int32_t n = config_truncate(v);
+    c.*s.whole = n < s.lo ? s.lo : n > s.hi ? s.hi : n;
+  } else {
+    c.*s.number = v;
+  }
+}
+
 void read_record() {
   std::string disc = get("game.disc", "");
   if (disc.size() >= 2 && disc.front() == '"' && disc.back() == '"') disc = disc.substr(1, disc.size() - 2);
   g_cfg.disc = disc;
 
-  g_cfg.render_width = int_or("video.render_width", 2560);
-  g_cfg.render_height = int_or("video.render_height", 1440);
-  g_cfg.widescreen = flag_or("video.widescreen", 1);
-  g_cfg.pgxp = flag_or("video.pgxp", 1);
-  g_cfg.texture_filter = flag_or("video.texture_filter", 1);
-  g_cfg.draw_distance = number_or("video.draw_distance", 2.0f);
-  g_cfg.full_track = flag_or("video.full_track", 1);
-  g_cfg.unlock_all = flag_or("game.unlock_all", 1);
-  g_cfg.arcade_extra_courses = flag_or("game.arcade_extra_courses", 1);
-  g_cfg.ai_difficulty = clamped_int_or("game.ai_difficulty", 1, 0, 2);
-  g_cfg.smart_ai = flag_or("game.smart_ai", 1);
-  g_cfg.stable_braking = flag_or("game.stable_braking", 1);
-  g_cfg.auto_repair = flag_or("game.auto_repair", 0);
-  g_cfg.autosave = flag_or("game.autosave", 1);
-  g_cfg.full_detail_cars = flag_or("video.full_detail_cars", 1);
-  g_cfg.full_mirror = flag_or("video.full_mirror", 1);
-  g_cfg.vibration = clamped_int_or("input.vibration", 100, 0, 100);
-  g_cfg.trigger_effects = flag_or("input.trigger_effects", 1);
-  g_cfg.analog_triggers = flag_or("input.analog_triggers", 1);
+  for (const ConfigSetting& s : kSettings) apply(g_cfg, s, find(s.key));
   std::string prompts = text_or("input.prompts", "auto");
   g_cfg.prompts = prompts == "xbox" ? 1 : prompts == "kivora" ? 2 : 0;
   g_cfg.speed_units = text_or("game.speed_units", "kph") == "mph" ? 0 : 1;
-  g_cfg.interior_view = flag_or("game.interior_view", 1);
-  g_cfg.interior_x = number_or("game.interior_x", -0.36f);
-  g_cfg.interior_y = number_or("game.interior_y", 1.05f);
-  g_cfg.interior_z = number_or("game.interior_z", -0.35f);
-  g_cfg.hd_hills = flag_or("video.hd_hills", 1);
-  g_cfg.hd_sky = flag_or("video.hd_sky", 1);
-  g_cfg.skip_intro = flag_or("game.skip_intro", 0);
 
   g_pause_restart = flag_or("game.restart_option", 1) != 0;
 }
@@ -285,6 +305,19 @@ const char* unwritable(const std::string& section, const std::string& key, const
 }
 
 }  // namespace
+
+Config::Config() {
+  for (const ConfigSetting& s : kSettings) apply(*this, s, nullptr);
+  for (const ConfigSetting& s : kSettings)
+    if (s.off_until_loaded) this->*s.flag = 0;
+}
+
+Config g_cfg;
+
+const ConfigSetting* config_settings(size_t* count) {
+  *count = sizeof kSettings / sizeof kSettings[0];
+  return kSettings;
+}
 
 SettingsMap& config_map() { return cfg; }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -109,6 +110,37 @@ TEST_F(ConfigTest, RecordBeforeTheFirstLoadHasUnlockAndSkyOff) {
   EXPECT_EQ(c.render_width, 2560);
   EXPECT_EQ(c.hd_hills, 1);
   EXPECT_EQ(c.save_dir, "saves");
+}
+
+// The record's defaults are written once, in the settings table; the built-in
+// text the player reads must give the same values (or leave out the three
+// settings it does not show), and whole numbers must lie in their range.
+TEST_F(ConfigTest, SettingsTableAgreesWithTheBuiltInText) {
+  const std::set<std::string> unshown = {"game.ai_difficulty", "game.auto_repair",
+                                         "game.skip_intro"};
+  size_t n = 0;
+  const ConfigSetting* table = config_settings(&n);
+  ASSERT_GT(n, 0u);
+  std::set<std::string> keys;
+  for (size_t i = 0; i < n; ++i) {
+    const ConfigSetting& s = table[i];
+    SCOPED_TRACE(s.key);
+    EXPECT_TRUE(keys.insert(s.key).second) << "listed twice";
+    EXPECT_EQ(int(s.flag != nullptr) + int(s.whole != nullptr) + int(s.number != nullptr), 1);
+    EXPECT_TRUE(!s.off_until_loaded || s.flag) << "only a flag can be off until loaded";
+    const float fallback = config_number(s.fallback);
+    if (s.whole) {
+      EXPECT_GE(config_truncate(fallback), s.lo);
+      EXPECT_LE(config_truncate(fallback), s.hi);
+    }
+    const std::string text = config_default(s.key);
+    if (unshown.count(s.key)) {
+      EXPECT_EQ(text, "");
+      continue;
+    }
+    EXPECT_NE(text, "");
+    EXPECT_EQ(config_number(text), fallback) << "the text says " << text;
+  }
 }
 
 TEST_F(ConfigTest, ExistingFileIsParsedOverTheDefaultsAndLeftAlone) {
