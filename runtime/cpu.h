@@ -69,6 +69,11 @@ extern const uint32_t boot_func_count, taos_func_count, tamenu_func_count, tamai
     taend_func_count;
 extern const uint8_t boot_sig[16], taos_sig[16], tamenu_sig[16], tamain_sig[16], taend_sig[16];
 
+// Chooses the tables that serve calls from now on: those of the modules whose
+// signature main RAM holds, and those without one. Called when an executable
+// is loaded or switched and when the module list changes; calls between
+// read the choice without looking at guest memory.
+void dispatch_select();
 NativeFn dispatch_lookup(uint32_t address, const char** module_name);
 void rt_call(CPU* cpu, uint32_t address);
 void rt_jump(CPU* cpu, uint32_t address);

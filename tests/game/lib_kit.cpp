@@ -43,7 +43,10 @@ const FuncEntry kOutFuncs[] = {{kOutRecord, out_record}, {kOutFailing, out_faili
 
 }  // namespace
 
-void make_resident(const uint8_t* sig) { std::memcpy(g_ram + 0x11000, sig, 16); }
+void make_resident(const uint8_t* sig) {
+  std::memcpy(g_ram + 0x11000, sig, 16);
+  dispatch_select();
+}
 
 void LibTest::SetUp() {
   GuestTest::SetUp();
@@ -55,4 +58,7 @@ void LibTest::SetUp() {
   make_resident(tamain_sig);
 }
 
-void LibTest::TearDown() { g_module_count = saved_count_; }
+void LibTest::TearDown() {
+  g_module_count = saved_count_;
+  dispatch_select();
+}
