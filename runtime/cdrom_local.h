@@ -38,8 +38,35 @@ struct CdXaChannel {
 
 struct CdXaState {
   CdXaChannel ch[2];
-  double phase = 0;              // in input samples
+  uint32_t phase = 0;              // in sevenths of an input sample (44,100 = 7 x 6,300)
   int16_t last_l = 0, last_r = 0;  // last input sample of the previous sector
+};
+
+// The CD-audio queue: samples in a fixed ring, oldest first. Pushing onto a
+// full ring drops the oldest, so it always holds the newest samples, as
+// many as it has room for (more than kCdAudioCap, which trim keeps).
+class CdAudioRing {
+ public:
+  CdAudioRing() : buf_(kSize) {}
+  size_t size() const { return size_t(tail_ - head_); }
+  bool empty() const { return tail_ == head_; }
+  void clear() { head_ = tail_ = 0; }
+  void push(int16_t s) {
+    if (size() == kSize) ++head_;
+    buf_[tail_++ & kMask] = s;
+  }
+  void pop(int16_t* out, size_t n) {  // n at most size()
+    for (size_t i = 0; i < n; ++i) out[i] = buf_[head_++ & kMask];
+  }
+  void keep_newest(size_t n) {
+    if (size() > n) head_ = tail_ - n;
+  }
+
+ private:
+  static constexpr size_t kSize = 1u << 17;  // above kCdAudioCap, a power of two
+  static constexpr size_t kMask = kSize - 1;
+  std::vector<int16_t> buf_;
+  uint64_t head_ = 0, tail_ = 0;  // samples ever taken and ever put
 };
 
 struct CdState {
@@ -73,7 +100,7 @@ struct CdState {
   size_t fifo_size = 0, fifo_pos = 0;
 
   CdXaState xa;
-  std::deque<int16_t> cdda;  // left, right interleaved, 44,100 Hz
+  CdAudioRing cdda;  // left, right interleaved, 44,100 Hz
 };
 
 extern CdState g_cd;
