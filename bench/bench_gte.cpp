@@ -102,7 +102,7 @@ void BM_CarModel(benchmark::State& state) {
   pgxp_reset();
   uint64_t corners = 0, by_addr = 0, by_poly = 0, by_word = 0;
   uint32_t frame = 0;
-  for (auto _ : state) {
+  auto run_frame = [&] {
     int turn = int(frame % 64) - 32;
     auto vertex = [&](int i, int j, int reg) {
       int x = (i - kW / 2) * 40 + turn * (j - kH / 2) / 4, y = (j - kH / 2) * 30 + turn;
@@ -137,7 +137,12 @@ void BM_CarModel(benchmark::State& state) {
     }
     pgxp_new_frame();
     ++frame;
-  }
+  };
+  // The frames repeat every 64: one round first, so that the figure is of a
+  // race under way, not of the cache's first touch of its tables.
+  for (int f = 0; f < 64; ++f) run_frame();
+  corners = by_addr = by_poly = by_word = 0;
+  for (auto _ : state) run_frame();
   state.counters["addr_hit%"] = 100.0 * double(by_addr) / double(corners);
   state.counters["poly_hit%"] = 100.0 * double(by_poly) / double(corners);
   state.counters["word_hit%"] = 100.0 * double(by_word) / double(corners);
