@@ -124,32 +124,41 @@ void dispatch_select() {
   selected = true;
 }
 
-NativeFn dispatch_lookup(uint32_t address, const char** module_name) {
+namespace {
+
+// The lookup itself, inlined into rt_call: the resident tables in order, each
+// read through its index.
+inline __attribute__((always_inline)) NativeFn find(uint32_t address, const char** module_name) {
   if (!selected) [[unlikely]]
     dispatch_select();
   // Every segment's form of an address names the same code: use the cached kernel one.
   uint32_t a = (address >= 0xA0000000 && address <= 0xBFFFFFFF) ? address & ~0x20000000u
                                                                  : address | 0x80000000u;
-  for (int m = 0; m < live_count; ++m) {
-    const Live& l = live[m];
-    uint32_t off = a - l.first;
-    if (off >= l.span) continue;
+  for (const Live *l = live, *end = live + live_count; l != end; ++l) {
+    uint32_t off = a - l->first;
+    if (off >= l->span) continue;
     NativeFn fn = nullptr;
-    if (l.slot) [[likely]] {
+    if (l->slot) [[likely]] {
       // The entry's own address settles unaligned addresses, which share a slot.
-      if (uint32_t s = l.slot[off >> 2]) {
-        const FuncEntry& e = l.funcs[s - 1];
+      if (uint32_t s = l->slot[off >> 2]) {
+        const FuncEntry& e = l->funcs[s - 1];
         if (e.addr == a) fn = e.fn;
       }
     } else {
-      fn = search(l, a);
+      fn = search(*l, a);
     }
     if (fn) {
-      if (module_name) *module_name = l.name;
+      if (module_name) *module_name = l->name;
       return fn;
     }
   }
   return nullptr;
+}
+
+}  // namespace
+
+NativeFn dispatch_lookup(uint32_t address, const char** module_name) {
+  return find(address, module_name);
 }
 
 namespace {
@@ -170,7 +179,7 @@ void rt_call(CPU* cpu, uint32_t address) {
     bios_call(cpu, low);
     return;
   }
-  if (NativeFn fn = dispatch_lookup(address, nullptr)) {
+  if (NativeFn fn = find(address, nullptr)) [[likely]] {
     fn(cpu);
     return;
   }
