@@ -6,7 +6,6 @@
 #include "runtime/audio_out.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -193,49 +192,35 @@ void step_noise() {
   }
 }
 
-// The frame's mix, voice by voice over the whole frame: what one sample
-// needs of the others is the noise level (stepped once per sample, stored
-// for the frame), the previous voice's output (for pitch modulation, kept
-// per sample) and the sums, which are integers and so do not mind the
-// order they are added in.
-struct FrameMix {
-  std::vector<int16_t> noise, prev, cur;
-  std::vector<int32_t> lsum, rsum;
-  void size(size_t frames) {
-    if (noise.size() >= frames) return;
-    noise.resize(frames), prev.resize(frames), cur.resize(frames);
-    lsum.resize(frames), rsum.resize(frames);
-  }
-} mix;
-
-// Voice n over `frames` samples: its output into `o`, its share into the sums.
-void mix_voice(int n, int frames, const int16_t* prev, int16_t* o) {
-  SpuVoice& x = v[n];
-  const uint32_t bit = 1u << n;
-  const bool noisy = non & bit, modulated = n > 0 && (pmon & bit);
-  const uint32_t pitch = vreg(n, kPitch);
-  const uint16_t w1 = vreg(n, kAdsr1), w2 = vreg(n, kAdsr2);
-  const bool audible = !x.hushed && !g_mute_voices;
-  const int32_t vl = volume(vreg(n, kVolL)), vr = volume(vreg(n, kVolR));
-  int32_t* ls = mix.lsum.data();
-  int32_t* rs = mix.rsum.data();
-  int t = 0;
-  for (; t < frames && x.env_phase != 0; ++t) {
+void mix_sample(int16_t* out, const int16_t* cd) {
+  step_noise();
+  int32_t lsum = 0, rsum = 0;
+  int32_t prev_out = 0;  // what voice n - 1 produced in this sample
+  for (int n = 0; n < kSpuVoices; ++n) {
+    SpuVoice& x = v[n];
+    if (x.env_phase == 0) {
+      prev_out = 0;
+      continue;
+    }
     if (!x.decoded) decode_block(x);
+
     int32_t value;
-    if (noisy) {
-      value = mix.noise[size_t(t)];
+    if (non & (1u << n)) {
+      value = noise_level;
     } else {
       uint32_t i = x.pitch_pos >> 12, frac = x.pitch_pos & 0xFFF;
       int32_t here = x.block_samples[std::min(i, 27u)];
       int32_t next = i < 27 ? x.block_samples[i + 1] : here;
       value = (((next - here) * int32_t(frac)) >> 12) + here;
     }
-    uint32_t step = modulated ? (uint32_t(prev[t] + 0x8000) * pitch) >> 15 : pitch;
+
+    uint32_t pitch = vreg(n, kPitch);
+    uint32_t step = pitch;
+    if (n > 0 && (pmon & (1u << n))) step = (uint32_t(prev_out + 0x8000) * pitch) >> 15;
     x.pitch_pos += std::min(step, 0x4000u);
     while (x.pitch_pos >= 0x1C000) {
       if (x.block_flags & 1) {
-        endx |= bit;
+        endx |= 1u << n;
         x.cur_addr = x.repeat_addr;
         if (!(x.block_flags & 2)) x.env_phase = 4;
       } else {
@@ -244,47 +229,26 @@ void mix_voice(int n, int frames, const int16_t* prev, int16_t* o) {
       decode_block(x);
       x.pitch_pos -= 0x1C000;
     }
-    envelope(x, w1, w2);
-    int16_t out = int16_t((x.env_level * value) >> 15);
-    x.last_out = out;
-    o[t] = out;
-    if (audible) {
-      ls[t] += (out * vl) >> 14;
-      rs[t] += (out * vr) >> 14;
-    }
-  }
-  // A silent voice gives the next one 0 to modulate with.
-  std::fill(o + t, o + frames, int16_t(0));
-}
 
-void mix_frame(int16_t* out, const int16_t* cd, int frames) {
-  size_t nf = size_t(frames);
-  mix.size(nf);
-  for (size_t t = 0; t < nf; ++t) {
-    step_noise();
-    mix.noise[t] = noise_level;
-  }
-  std::fill(mix.lsum.begin(), mix.lsum.begin() + std::ptrdiff_t(nf), 0);
-  std::fill(mix.rsum.begin(), mix.rsum.begin() + std::ptrdiff_t(nf), 0);
-  int16_t* prev = mix.prev.data();
-  int16_t* cur = mix.cur.data();
-  for (int n = 0; n < kSpuVoices; ++n) {
-    mix_voice(n, frames, prev, cur);
-    std::swap(prev, cur);
-  }
-  const int32_t ml = volume(regs[kMainVolL / 2]), mr = volume(regs[kMainVolR / 2]);
-  const bool with_cd = spucnt & kCtrlCd, on = spucnt & kCtrlOutput;
-  const int32_t cl = int16_t(regs[kCdVolL / 2]), cr = int16_t(regs[kCdVolR / 2]);
-  for (size_t t = 0; t < nf; ++t) {
-    int32_t l = (clamp16(mix.lsum[t]) * ml) >> 14;
-    int32_t r = (clamp16(mix.rsum[t]) * mr) >> 14;
-    if (with_cd) {
-      l += (cd[2 * t] * cl) >> 15;
-      r += (cd[2 * t + 1] * cr) >> 15;
+    envelope(x, vreg(n, kAdsr1), vreg(n, kAdsr2));
+
+    int16_t o = int16_t((x.env_level * value) >> 15);
+    x.last_out = o;
+    prev_out = o;
+    if (!x.hushed && !g_mute_voices) {
+      lsum += (o * volume(vreg(n, kVolL))) >> 14;
+      rsum += (o * volume(vreg(n, kVolR))) >> 14;
     }
-    out[2 * t] = on ? int16_t(clamp16(l)) : 0;
-    out[2 * t + 1] = on ? int16_t(clamp16(r)) : 0;
   }
+  int32_t l = (clamp16(lsum) * volume(regs[kMainVolL / 2])) >> 14;
+  int32_t r = (clamp16(rsum) * volume(regs[kMainVolR / 2])) >> 14;
+  if (spucnt & kCtrlCd) {
+    l += (cd[0] * int32_t(int16_t(regs[kCdVolL / 2]))) >> 15;
+    r += (cd[1] * int32_t(int16_t(regs[kCdVolR / 2]))) >> 15;
+  }
+  bool on = spucnt & kCtrlOutput;
+  out[0] = on ? int16_t(clamp16(l)) : 0;
+  out[1] = on ? int16_t(clamp16(r)) : 0;
 }
 
 }  // namespace
@@ -401,7 +365,7 @@ void spu_render(int16_t* out, int frames) {
     }
     return;
   }
-  mix_frame(out, cd, frames);
+  for (size_t i = 0; i < n; i += 2) mix_sample(out + i, cd + i);
 }
 
 void spu_tick_frame() {
