@@ -2,7 +2,9 @@
 // response queue and the streaming side's entry points. Not for other areas.
 #pragma once
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -55,8 +57,20 @@ class CdAudioRing {
     if (size() == kSize) ++head_;
     buf_[tail_++ & kMask] = s;
   }
+  // n samples at once (the oldest dropped as by push).
+  void push(const int16_t* in, size_t n) {
+    if (n > kSize) in += n - kSize, n = kSize;
+    size_t at = size_t(tail_ & kMask), first = std::min(n, kSize - at);
+    std::memcpy(&buf_[at], in, first * sizeof(int16_t));
+    std::memcpy(&buf_[0], in + first, (n - first) * sizeof(int16_t));
+    tail_ += n;
+    if (size() > kSize) head_ = tail_ - kSize;
+  }
   void pop(int16_t* out, size_t n) {  // n at most size()
-    for (size_t i = 0; i < n; ++i) out[i] = buf_[head_++ & kMask];
+    size_t at = size_t(head_ & kMask), first = std::min(n, kSize - at);
+    std::memcpy(out, &buf_[at], first * sizeof(int16_t));
+    std::memcpy(out + first, &buf_[0], (n - first) * sizeof(int16_t));
+    head_ += n;
   }
   void keep_newest(size_t n) {
     if (size() > n) head_ = tail_ - n;

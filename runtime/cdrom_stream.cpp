@@ -179,6 +179,8 @@ void cdrom_xa_decode(const uint8_t* raw) {
   const uint32_t n = uint32_t(std::min(count[0], count[1]));
   const uint32_t step = half_rate ? 3 : 6;
   uint32_t p = c.xa.phase;
+  int16_t out[2 * (7 * kXaMaxSamples / 3 + 1)];  // the most a sector gives: half rate
+  size_t m = 0;
   for (; p < 7 * n; p += step) {
     uint32_t o = p / 7;
     int32_t k = int32_t(p % 7);
@@ -186,9 +188,10 @@ void cdrom_xa_decode(const uint8_t* raw) {
     int32_t prev_r = o == 0 ? c.xa.last_r : pcm[1][o - 1];
     int32_t l = (7 * prev_l + (pcm[0][o] - prev_l) * k) / 7;
     int32_t r = (7 * prev_r + (pcm[1][o] - prev_r) * k) / 7;
-    c.cdda.push(c.muted ? 0 : int16_t(l));
-    c.cdda.push(c.muted ? 0 : int16_t(r));
+    out[m++] = c.muted ? 0 : int16_t(l);
+    out[m++] = c.muted ? 0 : int16_t(r);
   }
+  c.cdda.push(out, m);
   c.xa.phase = p - 7 * n;
   if (n > 0) {
     c.xa.last_l = pcm[0][n - 1];
@@ -203,10 +206,9 @@ void cdrom_audio_mix(int16_t* stereo, int frames) {
   const int32_t a0 = g_cd.atv[0], a1 = g_cd.atv[1], a2 = g_cd.atv[2], a3 = g_cd.atv[3];
   // Whole pairs while they last, silence after.
   int have = int(std::min(q.size() / 2, size_t(frames)));
+  q.pop(stereo, 2 * size_t(have));
   for (int i = 0; i < have; ++i) {
-    int16_t lr[2];
-    q.pop(lr, 2);
-    int32_t l = lr[0], r = lr[1];
+    int32_t l = stereo[2 * i], r = stereo[2 * i + 1];
     stereo[2 * i] = saturate((l * a0 + r * a3) >> 7);
     stereo[2 * i + 1] = saturate((r * a2 + l * a1) >> 7);
   }
