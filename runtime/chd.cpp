@@ -61,17 +61,17 @@ uint64_t be(const uint8_t* p, int n) {
   return v;
 }
 
-// CRC-16 (CCITT polynomial, all ones at the start), eight bytes a step:
+// CRC-16 (CCITT polynomial, all ones at the start), sixteen bytes a step:
 // table k holds a byte's remainder followed by k zero bytes.
 struct Crc16Tables {
-  uint16_t t[8][256];
+  uint16_t t[16][256];
   Crc16Tables() {
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i << 8;
       for (int k = 0; k < 8; ++k) c = (c & 0x8000) ? (c << 1) ^ 0x1021 : c << 1;
       t[0][i] = uint16_t(c);
     }
-    for (int k = 1; k < 8; ++k)
+    for (int k = 1; k < 16; ++k)
       for (uint32_t i = 0; i < 256; ++i)
         t[k][i] = uint16_t(t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 8];
   }
@@ -81,9 +81,10 @@ uint16_t crc16(const uint8_t* p, size_t n) {
   static const Crc16Tables tables;
   const auto& t = tables.t;
   uint16_t crc = 0xFFFF;
-  for (; n >= 8; n -= 8, p += 8)
-    crc = t[7][p[0] ^ (crc >> 8)] ^ t[6][p[1] ^ (crc & 0xFF)] ^ t[5][p[2]] ^ t[4][p[3]] ^
-          t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  for (; n >= 16; n -= 16, p += 16)
+    crc = t[15][p[0] ^ (crc >> 8)] ^ t[14][p[1] ^ (crc & 0xFF)] ^ t[13][p[2]] ^ t[12][p[3]] ^
+          t[11][p[4]] ^ t[10][p[5]] ^ t[9][p[6]] ^ t[8][p[7]] ^ t[7][p[8]] ^ t[6][p[9]] ^
+          t[5][p[10]] ^ t[4][p[11]] ^ t[3][p[12]] ^ t[2][p[13]] ^ t[1][p[14]] ^ t[0][p[15]];
   for (; n; --n, ++p) crc = uint16_t(crc << 8) ^ t[0][(crc >> 8) ^ *p];
   return crc;
 }
