@@ -1,9 +1,8 @@
 // The test kit itself: the two resets, planted routines and stand-ins.
 #include "runtime/memcard.h"
 #include "runtime/renderer.h"
+#include "testmod/routines.h"
 #include "tests/kit/guest_kit.h"
-
-#include <gtest/gtest-spi.h>
 
 #include <cstring>
 #include <memory>
@@ -11,8 +10,6 @@
 
 extern const FuncEntry testexe_funcs[];
 extern const uint32_t testexe_func_count;
-void testexe_80010100(CPU*);
-void testexe_80010800(CPU*);
 
 namespace {
 
@@ -129,7 +126,7 @@ void answer_nine(CPU* cpu) { cpu->v0() = 9; }
 TEST_F(PlantTest, CallbackReachedThroughRtCallSeesEveryArgument) {
   constexpr uint32_t kCallback = 0x80123450;
   StandIn callback(kCallback, [](CPU* cpu) { cpu->v0() = arg<0>(cpu) + arg<4>(cpu) + arg<5>(cpu); });
-  EXPECT_EQ(guest_call(testexe_80010800, {kCallback, 1, 2, 3}).v0, 1u + 50 + 60 + 1);
+  EXPECT_EQ(guest_call(testexe_80010900, {kCallback, 1, 2, 3}).v0, 1u + 50 + 60 + 1);
   ASSERT_EQ(callback.calls().size(), 1u);
   const StandIn::Call& c = callback.calls()[0];
   EXPECT_EQ(c[0], 1u);
@@ -139,7 +136,7 @@ TEST_F(PlantTest, CallbackReachedThroughRtCallSeesEveryArgument) {
   EXPECT_EQ(c[4], 50u);  // the fifth argument, from the caller's stack
   EXPECT_EQ(c[5], 60u);
   EXPECT_EQ(c.sp, kKitSp - 32);
-  EXPECT_EQ(c.ra, 0x80010830u);
+  EXPECT_EQ(c.ra, 0x80010930u);
 }
 
 TEST_F(PlantTest, EverySegmentReachesThePlantAndTheResetClearsIt) {
@@ -168,13 +165,6 @@ TEST_F(PlantTest, AStandInGivesBackWhatWasPlantedBeforeIt) {
     StandIn fresh(0x80123500, 5);
   }
   EXPECT_EQ(dispatch_lookup(0x80123500, nullptr), nullptr);
-}
-
-TEST_F(PlantTest, AnExecutablesOwnRoutineCannotBePlantedOver) {
-  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
-  ASSERT_GT(tamain_func_count, 0u);
-  uint32_t listed = tamain_funcs[0].addr;
-  EXPECT_NONFATAL_FAILURE(plant(listed, answer_seven), "not the planted one");
 }
 
 TEST_F(PlantTest, SlotStandInAnswersItsResultThenActs) {

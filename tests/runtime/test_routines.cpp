@@ -54,7 +54,7 @@ TA_COPIES(testexe_80010000, testexe_80010500);
 // calls the routine whose address is a0 the way a library calls a callback it
 // was given: through rt_call with (a1, a2, a3, 40, 50, 60), the last two as stack
 // words; gives the callback's result plus one
-void testexe_80010800(CPU* cpu) {
+void testexe_80010900(CPU* cpu) {
   charge(cpu, 14);
   GuestFrame f(cpu, 32, 24, 0, 28);
   uint32_t target = cpu->a0();
@@ -64,7 +64,7 @@ void testexe_80010800(CPU* cpu) {
   cpu->a3() = 40;
   sw(f.sp() + 16, 50);
   sw(f.sp() + 20, 60);
-  cpu->ra() = 0x80010830;
+  cpu->ra() = 0x80010930;
   rt_call(cpu, target);
   ret(cpu, cpu->v0() + 1);
   f.leave();
