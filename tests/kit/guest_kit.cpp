@@ -21,8 +21,10 @@
 
 namespace {
 
-// The executables' modules come first in the list; the kit's planted
-// routines follow them, before any module a test adds.
+// The executables' modules come first in the list. The kit's planted
+// routines go in right after them while a test plants any, so that they come
+// before every module a test adds, and a test that puts its list back by
+// count takes them out with its own.
 constexpr int kExecutables = 5;
 constexpr const char* kPlantedName = "planted";
 std::vector<FuncEntry> planted;
@@ -33,28 +35,37 @@ uint32_t kseg0(uint32_t address) {
                                                           : address | 0x80000000u;
 }
 
-Module* planted_module() {
+int planted_index() {
   for (int m = 0; m < g_module_count; ++m)
-    if (g_modules[m].name == kPlantedName) return &g_modules[m];
-  return nullptr;
+    if (g_modules[m].name == kPlantedName) return m;
+  return -1;
 }
 
-// Puts the kit's module in the list, once.
-Module* install_planted_module() {
-  if (Module* mod = planted_module()) return mod;
+// The kit's module in the list, put there on first use.
+Module* planted_module() {
+  int at = planted_index();
+  if (at >= 0) return &g_modules[at];
   if (g_module_count >= kMaxModules) {
-    ADD_FAILURE() << "no room for the planted routines' module";
+    ADD_FAILURE() << "no room in the module list for the planted routines";
     return nullptr;
   }
-  int at = std::min(kExecutables, g_module_count);
+  at = std::min(kExecutables, g_module_count);
   std::memmove(&g_modules[at + 1], &g_modules[at], sizeof(Module) * size_t(g_module_count - at));
   ++g_module_count;
   g_modules[at] = {kPlantedName, 0x80000000, 0xFFFFFFFF, 0, nullptr, 0, nullptr, 0};
   return &g_modules[at];
 }
 
+void clear_planted() {
+  planted.clear();
+  int at = planted_index();
+  if (at < 0) return;
+  std::memmove(&g_modules[at], &g_modules[at + 1], sizeof(Module) * size_t(g_module_count - at - 1));
+  --g_module_count;
+}
+
 void publish_planted() {
-  if (Module* mod = install_planted_module()) {
+  if (Module* mod = planted_module()) {
     mod->funcs = planted.data();
     mod->func_count = uint32_t(planted.size());
   }
@@ -98,8 +109,7 @@ void guest_reset(KitReset as) {
   fresh_renderer();
   gpu_init();
   gpu_gp1(0);
-  planted.clear();
-  publish_planted();
+  clear_planted();
   if (as == KitReset::kAsMain) {
     std::error_code ec;
     std::filesystem::remove(kCardPath, ec);  // a blank card, not an earlier test's
@@ -123,7 +133,8 @@ void plant(uint32_t address, NativeFn fn) {
 
 void unplant(uint32_t address) {
   auto it = planted_at(kseg0(address));
-  if (it != planted.end() && it->addr == kseg0(address)) planted.erase(it);
+  if (it == planted.end() || it->addr != kseg0(address)) return;
+  planted.erase(it);
   publish_planted();
 }
 
