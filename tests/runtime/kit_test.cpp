@@ -8,9 +8,6 @@
 #include <memory>
 #include <vector>
 
-extern const FuncEntry testexe_funcs[];
-extern const uint32_t testexe_func_count;
-
 namespace {
 
 std::vector<uint64_t> g_irq_taken;
