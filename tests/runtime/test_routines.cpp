@@ -56,7 +56,7 @@ TA_COPIES(testexe_80010000, testexe_80010500);
 // words; gives the callback's result plus one
 void testexe_80010900(CPU* cpu) {
   charge(cpu, 14);
-  GuestFrame f(cpu, 32, 24, 0, 28);
+  GuestFrame<{.size = 32, .ra_at = 28}> f(cpu);
   uint32_t target = cpu->a0();
   cpu->a0() = cpu->a1();
   cpu->a1() = cpu->a2();
