@@ -1,16 +1,12 @@
 #include "runtime/exec.h"
 #include "runtime/log.h"
 #include "tests/kit/guest_kit.h"
+#include "testmod/routines.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
-extern const FuncEntry testexe_funcs[];
-extern const uint32_t testexe_func_count;
-void testexe_80010000(CPU*);
-void testexe_80010100(CPU*);
-void testexe_80010400(CPU*);
 
 jmp_buf g_test_jmp;
 
@@ -18,7 +14,7 @@ namespace {
 
 const uint8_t kTestSig[16] = {'T', 'E', 'S', 'T', 'E', 'X', 'E', ' ', 1, 2, 3, 4, 5, 6, 7, 8};
 
-// Registers testexe as a sixth module for the life of a test.
+// Registers testexe as a test module for the life of a test.
 class DispatchTest : public GuestTest {
  protected:
   void SetUp() override {
