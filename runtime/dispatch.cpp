@@ -50,8 +50,10 @@ struct DirectIndex {
   std::vector<uint16_t> slot;
 };
 
-// A table too long for 16-bit slots keeps the search by halves.
+// A table too long for 16-bit slots, or a range wider than main RAM's 8 MB
+// of mirrors (a test's catch-all module), keeps the search by halves.
 constexpr uint32_t kMaxIndexed = 0xFFFF;
+constexpr uint32_t kMaxIndexedSpan = 0x800000;
 
 struct Live {
   uint32_t first, span;     // first <= address < first + span
@@ -67,7 +69,7 @@ int live_count = 0;
 bool selected = false;
 
 const uint16_t* index_of(const Module& mod) {
-  if (mod.func_count >= kMaxIndexed) return nullptr;
+  if (mod.func_count >= kMaxIndexed || mod.end - mod.first > kMaxIndexedSpan) return nullptr;
   for (auto it = indexes.begin(); it != indexes.end(); ++it) {
     const DirectIndex& ix = **it;
     if (ix.funcs == mod.funcs && ix.func_count == mod.func_count && ix.first == mod.first &&
