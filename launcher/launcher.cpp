@@ -522,12 +522,12 @@ void Launcher::start_update() {
   up_err.clear();
   // The file is named by us, never by the release: no text of the release
   // forms a path.
-  fs::path folder = make_download_folder();
-  if (folder.empty()) {
+  up_folder = make_download_folder();
+  if (up_folder.empty()) {
     up_phase.store(kFailed);
     return;
   }
-  fs::path path = folder / (uinfo.is_zip ? "update.zip" : "update-setup.exe");
+  fs::path path = up_folder / (uinfo.is_zip ? "update.zip" : "update-setup.exe");
   up_done.store(0);
   up_total.store(uinfo.size);
   up_cancel.store(false);
@@ -595,6 +595,12 @@ void Launcher::phase_step() {
     case kFailed:
       up_phase.store(kIdle);
       if (up_thread.joinable()) up_thread.join();
+      // A failed attempt leaves nothing behind; the next one gets a new folder.
+      if (!up_folder.empty()) {
+        std::error_code ec;
+        fs::remove_all(up_folder, ec);
+        up_folder.clear();
+      }
       set_flash(up_err.empty() ? std::wstring(kUpdateFailed) : widen_utf8(up_err),
                 up_err == kCancelled ? kToneNeutral : kToneError);
       enable_for_update();

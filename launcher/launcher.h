@@ -205,6 +205,7 @@ struct Launcher {
   std::atomic<bool> up_cancel{false};
   std::string up_err;
   std::thread up_thread;
+  std::filesystem::path up_folder;  // this attempt's download folder
 
   // The pad step's memory.
   uint32_t pad_last = 0, pad_hold_start = 0, pad_last_repeat = 0;

@@ -19,6 +19,16 @@ constexpr uint32_t kDisabledLine = 0x232B39;
 constexpr uint32_t kDisabledText = 0x566074;
 constexpr uint32_t kErrorText = 0xE8645A;
 
+// `rgb` with white laid over it at `alpha`.
+uint32_t over_white(uint32_t rgb, float alpha) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    float c = float((rgb >> shift) & 0xFF);
+    out |= uint32_t(c + (255.0f - c) * alpha + 0.5f) << shift;
+  }
+  return out;
+}
+
 Rect inset(Rect r, float d) { return {r.left + d, r.top + d, r.right - d, r.bottom - d}; }
 
 class Painter {
@@ -193,9 +203,13 @@ void widgets(Painter& p, const Launcher& l) {
         break;
       case Kind::PlayButton:
         if (w.enabled) {
-          p.round(r, 7, down ? 0x174C9C : i == l.hover ? 0x2F74DC : 0x1D5FC4);
+          const uint32_t face = down ? 0x174C9C : i == l.hover ? 0x2F74DC : 0x1D5FC4;
+          p.round(r, 7, face);
           p.stroke(Shape::Round, inset(r, 0.5f), 7, 1, 0x2F74DC);
-          gradient(p.round(r, 7, 0), {r.left, r.top}, kWhite, 0.12f, {r.left, r.bottom}, kWhite, 0);
+          // The gloss, white at 12 % over the face fading to nothing, drawn as
+          // the opaque gradient it makes: wine's Direct2D mixes gradient stops
+          // that carry transparency wrongly (a white band instead of a sheen).
+          gradient(p.round(r, 7, 0), {r.left, r.top}, over_white(face, 0.12f), 1, {r.left, r.bottom}, face, 1);
         } else {
           p.round(r, 7, kNeutralBox);
           p.stroke(Shape::Round, inset(r, 0.5f), 7, 1, kDisabledLine);

@@ -322,7 +322,7 @@ LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETCURSOR:
       if (LOWORD(lp) == HTCLIENT) {
         bool hand = l.hover >= 0 && l.ws[size_t(l.hover)].enabled;
-        SetCursor(LoadCursorW(nullptr, hand ? IDC_HAND : IDC_ARROW));
+        SetCursor(LoadCursorA(nullptr, hand ? IDC_HAND : IDC_ARROW));
         return TRUE;
       }
       break;
@@ -396,7 +396,6 @@ bool run_launcher(const std::string& ini_path, const UpdateInfo* offer) {
   if (FAILED(g_d2d_maker(__uuidof(ID2D1Factory), reinterpret_cast<void**>(&d2f))) ||
       FAILED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
                                  reinterpret_cast<IUnknown**>(&dwf)))) {
-    d2f = nullptr;
     MessageBoxA(nullptr, "Direct2D is not available on this system.", "Torvi Ancala", MB_ICONERROR);
     teardown(com);
     return false;
@@ -421,7 +420,7 @@ bool run_launcher(const std::string& ini_path, const UpdateInfo* offer) {
   wc.lpfnWndProc = proc;
   wc.hInstance = inst;
   wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(1));
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = kClass;
   RegisterClassW(&wc);
 

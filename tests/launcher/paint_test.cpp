@@ -262,6 +262,15 @@ TEST(LauncherPaint, WidgetsAndFocusRing) {
   l.pressed = 3;
   ops = w.ops();
   EXPECT_EQ(ops[size_t(fill_at(ops, l.ws[3].rect))].color, 0x174C9Cu);
+  // Play's gloss: white at 12 % over the face (0x1D5FC4 -> 0x3872CB) fading down to the face.
+  l.hover = l.pressed = -1;
+  ops = w.ops();
+  const PaintOp& gloss = ops[size_t(fill_at(ops, l.ws[3].rect)) + 2];
+  EXPECT_TRUE(gloss.gradient);
+  EXPECT_EQ(gloss.color, 0x3872CBu);
+  EXPECT_EQ(gloss.color2, 0x1D5FC4u);
+  EXPECT_EQ(gloss.g0.y, 516);
+  EXPECT_EQ(gloss.g1.y, 564);
   l.hover = 2;
   ops = w.ops();
   int link = text_op(ops, L"About");

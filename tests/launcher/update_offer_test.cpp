@@ -207,7 +207,7 @@ TEST(UpdateOffer, FailureTexts) {
     EXPECT_EQ(o.l->flash_tone, kToneError) << o.l->up_err;
     EXPECT_FALSE(o.host.destroyed);
     EXPECT_TRUE(o.enabled(kUpdate));
-    fs::remove_all(o.fake.path.parent_path());
+    EXPECT_FALSE(fs::exists(o.fake.path.parent_path()));  // the failed attempt's folder is gone
   }
 }
 
