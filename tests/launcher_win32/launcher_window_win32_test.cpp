@@ -66,7 +66,11 @@ Picture grab(HWND w) {
   p.h = rc.bottom;
   p.scale = float(p.w) / 720.0f;
   p.px.assign(size_t(p.w) * size_t(p.h), 0);
-  HDC wdc = GetDC(w);
+  // The screen's copy of the client area: under wine the picture Direct2D
+  // presents is on the X screen, not in the window's own GDI surface.
+  POINT origin = {0, 0};
+  ClientToScreen(w, &origin);
+  HDC wdc = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(wdc);
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -79,7 +83,7 @@ Picture grab(HWND w) {
   HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (dib && bits) {
     HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, p.w, p.h, wdc, 0, 0, SRCCOPY);
+    BitBlt(mem, 0, 0, p.w, p.h, wdc, origin.x, origin.y, SRCCOPY);
     GdiFlush();
     const uint32_t* src = static_cast<const uint32_t*>(bits);
     for (size_t i = 0; i < p.px.size(); ++i) p.px[i] = src[i] & 0xFFFFFF;
@@ -87,7 +91,7 @@ Picture grab(HWND w) {
     DeleteObject(dib);
   }
   DeleteDC(mem);
-  ReleaseDC(w, wdc);
+  ReleaseDC(nullptr, wdc);
   return p;
 }
 
