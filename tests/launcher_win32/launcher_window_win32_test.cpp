@@ -5,6 +5,7 @@
 #include "launcher_kit.h"
 
 #include "host/config.h"
+#include "tests/kit/dc_pixels_win32.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -65,33 +66,13 @@ Picture grab(HWND w) {
   p.w = rc.right;
   p.h = rc.bottom;
   p.scale = float(p.w) / 720.0f;
-  p.px.assign(size_t(p.w) * size_t(p.h), 0);
   // The screen's copy of the client area: under wine the picture Direct2D
   // presents is on the X screen, not in the window's own GDI surface.
   POINT origin = {0, 0};
   ClientToScreen(w, &origin);
-  HDC wdc = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(wdc);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = p.w;
-  bi.bmiHeader.biHeight = -p.h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (dib && bits) {
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, p.w, p.h, wdc, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const uint32_t* src = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < p.px.size(); ++i) p.px[i] = src[i] & 0xFFFFFF;
-    SelectObject(mem, old);
-    DeleteObject(dib);
-  }
-  DeleteDC(mem);
-  ReleaseDC(nullptr, wdc);
+  HDC screen = GetDC(nullptr);
+  p.px = dc_pixels(screen, origin.x, origin.y, p.w, p.h);
+  ReleaseDC(nullptr, screen);
   return p;
 }
 
