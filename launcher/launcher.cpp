@@ -8,6 +8,7 @@
 #include "runtime/iso9660.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>

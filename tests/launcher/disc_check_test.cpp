@@ -33,7 +33,7 @@ Checked check_sheet(const Scratch& s, const std::string& text, std::set<std::str
 TEST(DiscCheck, TrackLinesOfTheSheet) {
   Scratch s;
   lkit::fresh_settings(s);
-  const std::string dir = s.dir.string() + "/";
+  const std::string dir = (s.dir / "").string();  // with its separator
   struct Case {
     const char* what;
     std::string sheet;
@@ -99,7 +99,7 @@ TEST(DiscCheck, BigFileIsNotReadAsASheet) {
 TEST(DiscCheck, FirstMissingTrackIsNamedAsWritten) {
   Scratch s;
   lkit::fresh_settings(s);
-  const std::string dir = s.dir.string() + "/";
+  const std::string dir = (s.dir / "").string();  // with its separator
   Checked r = check_sheet(s, "FILE \"ok.bin\" BINARY\nFILE \"t 2.bin\" BINARY\nFILE \"t3.bin\" BINARY\n",
                           {dir + "t 2.bin", dir + "t3.bin"});
   EXPECT_EQ(r.asked, (std::vector<std::string>{dir + "ok.bin", dir + "t 2.bin"}));  // t3 is not tested
@@ -180,10 +180,11 @@ TEST(DiscCheck, RejectedPathIsComparedByteForByte) {
   EXPECT_EQ(d.state, kDiscUnusable);
   EXPECT_EQ(d.msg, kNotTheDisc);
 
-  // Another letter case is another path: checked anew (here not found).
+  // Another letter case is another path: checked anew (not found where
+  // names keep their case, the image itself where they do not).
   d.disc = s.path("game.cue");
   check_disc(d, launcher_file_exists);
-  EXPECT_EQ(d.msg, L"The disc image is not where it was.");
+  EXPECT_NE(d.msg, kNotTheDisc);
 }
 
 TEST(DiscCheck, SettingQuotesAreStrippedOnce) {
