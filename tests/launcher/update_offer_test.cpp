@@ -140,7 +140,7 @@ TEST(UpdateOffer, ZipDownloadUnpackAndRestart) {
   // Our own name in a new folder of ours: nothing of the asset's name.
   EXPECT_EQ(o.fake.path.filename(), "update.zip");
   fs::path folder = o.fake.path.parent_path();
-  EXPECT_TRUE(fs::equivalent(folder.parent_path(), fs::temp_directory_path()));
+  EXPECT_EQ((folder.parent_path() / "").lexically_normal(), (fs::temp_directory_path() / "").lexically_normal());
   EXPECT_EQ(folder.filename().string().rfind("TAEnhanced-", 0), 0u);
   EXPECT_TRUE(fs::is_directory(folder));
   fs::remove_all(folder);

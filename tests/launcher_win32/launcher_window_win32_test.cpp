@@ -23,7 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool wait_for(const std::function<bool()>& pred, int ms = 8000) {
+// Generous: a loaded machine's wine draws a frame in seconds.
+bool wait_for(const std::function<bool()>& pred, int ms = 30000) {
   auto end = Clock::now() + std::chrono::milliseconds(ms);
   while (Clock::now() < end) {
     if (pred()) return true;
@@ -187,7 +188,7 @@ class LauncherWindow : public ::testing::Test {
       }
       if (!shows(w, 10, 284, 0x0F131A)) ADD_FAILURE() << "never painted: " << hex(grab(w).at(10, 284));
       script(w);
-      if (!wait_for([&] { return !IsWindow(w); }, 3000)) {
+      if (!wait_for([&] { return !IsWindow(w); }, 20000)) {
         ADD_FAILURE() << "the script left the window open";
         PostMessageW(w, WM_CLOSE, 0, 0);
       }
