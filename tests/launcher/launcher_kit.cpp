@@ -1,7 +1,7 @@
 #include "launcher_kit.h"
 
-#include "disc_fixture.h"
 #include "host/config.h"
+#include "tests/kit/disc_fixture.h"
 
 #include <fstream>
 #include <random>
