@@ -173,7 +173,8 @@ int prepare_run(int argc, char** argv) {
     bool ready = launcher_disc_ready();
     UpdateInfo offer;
     bool offered = release_offer(offer);
-    if (force || !ready || offered) {
+    // Quillrun is the player's launcher then: ours stays closed.
+    if ((force || !ready || offered) && !managed_by_quillrun()) {
       if (!run_launcher("tarecomp.ini", offered ? &offer : nullptr)) return 0;
       config_load("tarecomp.ini");
     }
