@@ -4,7 +4,7 @@
 #include "render/hd_assets.h"
 #include "render/zip.h"
 #include "runtime/log.h"
-#include "tests/runtime/disc_fixture.h"
+#include "tests/kit/disc_fixture.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
