@@ -102,6 +102,21 @@ TEST_F(Iso, FileBeyondTheDiscFailsWithoutReading) {
   EXPECT_FALSE(iso_read_file("KVUS_708.13", got));
 }
 
+TEST_F(Iso, DirectorySizeNearTwoToThe32IsRefused) {
+  // 0xFFFFF801 bytes round up to 2^21 sectors, 0 in 32 bits; either way far
+  // more than the disc holds, so the walk is refused before anything is read.
+  open({{"KVUS_708.13;1", pattern(20)}}, {.root_size = 0xFFFFF801});
+  uint32_t first, size;
+  EXPECT_FALSE(iso_find("KVUS_708.13", &first, &size));
+  Bytes got;
+  EXPECT_FALSE(iso_read_file("KVUS_708.13", got));
+  EXPECT_FALSE(disc_is_torvi_ancala("iso.cue"));
+  // A 2 GiB directory on a disc of a few sectors, likewise.
+  g_disc.close();
+  open({{"KVUS_708.13;1", pattern(20)}}, {.root_size = 0x7FFFF000});
+  EXPECT_FALSE(iso_find("KVUS_708.13", &first, &size));
+}
+
 TEST_F(Iso, NoVolumeDescriptorNoFiles) {
   open({{"KVUS_708.13;1", pattern(20)}});
   Bytes bin = fixture::slurp("iso.bin");
