@@ -55,6 +55,10 @@ class Disc {
 
 extern Disc g_disc;
 
+// The most sectors a CD holds: 80 minutes of 75 sectors a second. An image
+// claiming more is damaged, whatever its file size.
+constexpr uint32_t kCdMaxSectors = 80 * 60 * 75;
+
 bool disc_is_chd(const std::string& path);
 
 // The first image in the usual places that holds the supported disc, or "".
