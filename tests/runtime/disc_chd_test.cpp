@@ -261,9 +261,10 @@ TEST(ChdDamage, CorruptHunksFailTheirReadsOnly) {
   EXPECT_TRUE(d.read_sector(8, buf));  // the next hunk is whole
 }
 
-TEST(ChdDamage, RandomBytesNeverCrash) {
+TEST(ChdDamage, RandomBytesGiveARefusalOrADiscWithinItsBounds) {
   Bytes good = fixture::chd_zstd(chd_tracks());
   std::mt19937 rng(11);
+  int opened = 0, refused = 0;
   for (int round = 0; round < 60; ++round) {
     Bytes b = good;
     int flips = 1 + int(rng() % 8);
@@ -275,10 +276,28 @@ TEST(ChdDamage, RandomBytesNeverCrash) {
     }
     fixture::write_file("fuzz.chd", b);
     Disc d;
-    if (!d.open("fuzz.chd")) continue;
+    if (!d.open("fuzz.chd")) {
+      // A refusal says so, naming the file.
+      EXPECT_NE(last_log_line().find("fuzz.chd"), std::string::npos) << round << ": " << last_log_line();
+      ++refused;
+      continue;
+    }
+    ++opened;
+    ASSERT_LE(d.sector_count(), kCdMaxSectors) << round;
+    for (const Disc::Track& t : d.track_list()) EXPECT_LE(uint64_t(t.first) + t.count, d.sector_count()) << round;
+    // A sector either reads or fails with zeros in the buffer, never stale bytes.
     uint8_t buf[2352];
-    for (uint32_t s = 0; s < d.sector_count() && s < 200; s += 3) d.read_sector(s, buf);
+    for (uint32_t s = 0; s < d.sector_count() && s < 200; s += 3) {
+      std::memset(buf, 0xA5, sizeof buf);
+      if (!d.read_sector(s, buf)) EXPECT_EQ(Bytes(buf, buf + 2352), Bytes(2352, 0)) << round << " sector " << s;
+    }
+    std::memset(buf, 0xA5, sizeof buf);
+    EXPECT_FALSE(d.read_sector(d.sector_count(), buf)) << round;
+    EXPECT_EQ(buf[0], 0) << round;
   }
+  // The damage is of both kinds: some images survive it, some do not.
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(refused, 0);
 }
 
 TEST(ChdMetadata, LongWordsDoNotOverrunTheirFields) {
