@@ -2,12 +2,10 @@
 // over the largest record it seals (46,016 bytes: the career save) and the
 // fill and copy of a 64 KB buffer. A frame is 16.7 ms.
 #include "runtime/guest.h"
+#include "game/routines.h"
 
 #include <benchmark/benchmark.h>
 
-void tamain_8007aa0c(CPU*);
-void tamain_8007bc90(CPU*);
-void tamain_8007bd34(CPU*);
 
 namespace {
 

@@ -63,11 +63,20 @@ constexpr int kMaxModules = 8;        // the five executables, plus room for tes
 extern Module g_modules[kMaxModules];
 extern int g_module_count;
 
-// The generated tables of the five executables.
-extern const FuncEntry boot_funcs[], taos_funcs[], tamenu_funcs[], tamain_funcs[], taend_funcs[];
-extern const uint32_t boot_func_count, taos_func_count, tamenu_func_count, tamain_func_count,
-    taend_func_count;
-extern const uint8_t boot_sig[16], taos_sig[16], tamenu_sig[16], tamain_sig[16], taend_sig[16];
+// The five executables (runtime/executables.def) and their 16 signature bytes.
+#define TA_EXECUTABLE(name, first, end, ...) extern const uint8_t name##_sig[16];
+#include "runtime/executables.def"
+#undef TA_EXECUTABLE
+
+// Hands an executable's generated table (sorted, each address once) to the
+// dispatcher; called at start-up by the game's generated table files, so the
+// run time links and runs without the game (its tables are empty then).
+// Returns false for a name that is not one of the five.
+bool dispatch_install(const char* name, const FuncEntry* funcs, uint32_t count);
+
+// The name of the executable whose signature is in memory now ("none" when
+// no executable's is), for diagnostics.
+const char* dispatch_resident();
 
 NativeFn dispatch_lookup(uint32_t address, const char** module_name);
 void rt_call(CPU* cpu, uint32_t address);

@@ -10,26 +10,29 @@
 
 CPU g_cpu;
 
+// The five executables, their tables empty until the game's generated files
+// install them.
+#define TA_EXECUTABLE(name, first, end, ...) \
+  extern const uint8_t name##_sig[16] = {__VA_ARGS__};
+#include "runtime/executables.def"
+#undef TA_EXECUTABLE
+
 Module g_modules[kMaxModules] = {
-    {"boot", 0x80010000, 0x80038000, 0x80011000, boot_sig, 16, boot_funcs, boot_func_count},
-    {"taos", 0x80010000, 0x80075800, 0x80011000, taos_sig, 16, taos_funcs, taos_func_count},
-    {"tamenu", 0x80010000, 0x8007D800, 0x80011000, tamenu_sig, 16, tamenu_funcs, tamenu_func_count},
-    {"tamain", 0x80010000, 0x800B4000, 0x80011000, tamain_sig, 16, tamain_funcs, tamain_func_count},
-    {"taend", 0x80010000, 0x80043000, 0x80011000, taend_sig, 16, taend_funcs, taend_func_count},
+#define TA_EXECUTABLE(name, first, end, ...) {#name, first, end, 0x80011000, name##_sig, 16, nullptr, 0},
+#include "runtime/executables.def"
+#undef TA_EXECUTABLE
 };
 int g_module_count = 5;
 
-// The 16 bytes each executable holds at 0x80011000, in memory order.
-const uint8_t boot_sig[16] = {0x14, 0x00, 0xB1, 0xAF, 0x10, 0x00, 0xB0, 0xAF,
-                              0x04, 0x00, 0x82, 0x8C, 0x40, 0x00, 0xB5, 0x8F};
-const uint8_t taos_sig[16] = {0x10, 0x00, 0xBF, 0x8F, 0x18, 0x00, 0xBD, 0x27,
-                              0x08, 0x00, 0xE0, 0x03, 0x00, 0x00, 0x00, 0x00};
-const uint8_t tamenu_sig[16] = {0x21, 0x30, 0x40, 0x00, 0x08, 0x00, 0x40, 0xA0,
-                                0x09, 0x00, 0xD6, 0xA0, 0x0C, 0x00, 0xD0, 0xAC};
-const uint8_t tamain_sig[16] = {0x40, 0x11, 0x02, 0x00, 0x02, 0x00, 0xA1, 0x04,
-                                0x21, 0x20, 0xE2, 0x01, 0x23, 0x28, 0x05, 0x00};
-const uint8_t taend_sig[16] = {0x80, 0x22, 0x04, 0x00, 0x07, 0x80, 0x02, 0x3C,
-                               0xAC, 0x9E, 0x42, 0x8C, 0x0A, 0x00, 0x05, 0x96};
+bool dispatch_install(const char* name, const FuncEntry* funcs, uint32_t count) {
+  for (int m = 0; m < 5; ++m) {
+    if (std::strcmp(g_modules[m].name, name) != 0) continue;
+    g_modules[m].funcs = funcs;
+    g_modules[m].func_count = count;
+    return true;
+  }
+  return false;
+}
 
 namespace {
 
@@ -46,6 +49,12 @@ bool signature_matches(const Module& mod) {
 }
 
 }  // namespace
+
+const char* dispatch_resident() {
+  for (int m = 0; m < 5 && m < g_module_count; ++m)
+    if (signature_matches(g_modules[m])) return g_modules[m].name;
+  return "none";
+}
 
 NativeFn dispatch_lookup(uint32_t address, const char** module_name) {
   // Every segment's form of an address names the same code: use the cached kernel one.

@@ -2,20 +2,24 @@
 // CPU record. Every translated source file includes this header and nothing
 // else of the run time unless it calls a device directly.
 //
-// A routine is a plain function named after its executable and address:
+// A routine is a plain function at global scope, named after its executable
+// and address:
 //
 //     // waits for the drive to report a sector, giving up after 16 retries
 //     void tamain_8006c770(CPU* cpu) {
 //       charge(cpu, 12);
+//       GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
 //       uint32_t buf = arg<0>(cpu);
 //       ...
-//       CALL(tamain_8006c8a0, 0x8006c7b4);
+//       uint32_t n = CALL_RA(tamain_8006c8a0, 0x8006c7b4, buf, 16);
+//       f.leave();
 //       ret(cpu, n);
 //     }
 //
 // The build collects every such definition into its executable's function
-// table. A routine written once for several executables names its other
-// addresses after its body, `TA_COPIES(tamain_80082afc, tamenu_80044ba8);`,
+// table (scripts/gen_tables.py, which stops the build for a definition it
+// cannot list). A routine written once for several executables names its
+// other addresses after its body, `TA_COPIES(tamain_80082afc, tamenu_80044ba8);`,
 // and each of them is listed in its own executable's table.
 #pragma once
 
@@ -223,7 +227,13 @@ void rt_event(CPU* cpu);
 
 inline void charge(CPU* cpu, uint32_t instructions) { cpu->cycles += instructions; }
 
-// Back-edge of a loop: charge one pass, then take due events.
+// Back-edge of a loop: charge one pass, then take due events. resume_pc is
+// the loop's MIPS address, kept in cpu->pc for diagnostics only: nothing in
+// the run time or the game reads it (the exception return is cpu->epc), and
+// the state dump of a fatal stop prints it beside the resident executable.
+// A body shared by several executables reports its primary copy's address
+// (the first name of its TA_COPIES or TA_LIB_COPIES line) whichever copy
+// runs; the resident executable and that line give the copy's own.
 inline void loop_edge(CPU* cpu, uint32_t instructions, uint32_t resume_pc) {
   cpu->cycles += instructions;
   if (cpu->cycles >= cpu->deadline) {
@@ -236,6 +246,19 @@ inline void loop_edge(CPU* cpu, uint32_t instructions, uint32_t resume_pc) {
 inline void poll_edge(CPU* cpu, uint32_t instructions, uint32_t resume_pc) {
   loop_edge(cpu, instructions < kPollCycles ? kPollCycles : instructions, resume_pc);
 }
+
+// ---------------------------------------------------------------------------
+// Jump tables. A routine that loads a case address from a table in its
+// executable's data and jumps to it reads the table from guest memory at
+// each use (the disc holds it, and the game may change it), then switches
+// over the case addresses it knows; any other address goes on as the console
+// would, to the routine that starts there or to a stop naming the address:
+//     uint32_t target = lw(kCaseTable + 4 * index);
+//     switch (target) {
+//       case 0x8007cb10: ... break;
+//       case 0x8007cb40: ... break;
+//       default: rt_jump(cpu, target); return;
+//     }
 
 // ---------------------------------------------------------------------------
 // Arguments and results: a0-a3, then the caller's stack words from sp + 16.
@@ -259,25 +282,40 @@ inline void ret64(CPU* cpu, uint64_t v) {
 // Stack frames: a routine that calls others lowers sp by its MIPS frame size,
 // keeps ra and the s registers it uses in the frame (above the outgoing
 // argument words at sp + 16 when it passes stack arguments), and puts them
-// back with leave() before it returns. A plain record: it may live across
-// translated calls.
+// back with leave() before it returns. The layout is named at the use and
+// checked when it compiles:
+//     GuestFrame<{.size = 80, .ra_at = 72, .s_at = 40, .s_count = 8}> f(cpu);
+// keeps s0..s7 at sp + 40 ... sp + 68 and ra at sp + 72 of an 80-byte frame.
+// A plain record: it may live across translated calls.
+struct Frame {
+  uint32_t size;         // bytes sp is lowered by: a multiple of 8
+  uint32_t ra_at;        // offset of ra's word
+  uint32_t s_at = 0;     // offset of s0's word; s1 ... follow it
+  uint32_t s_count = 0;  // s registers kept, from s0 (at most s0..s7)
+};
+
+template <Frame L>
 struct GuestFrame {
+  static_assert(L.size > 0 && L.size % 8 == 0, "a MIPS frame is a multiple of 8 bytes");
+  static_assert(L.ra_at % 4 == 0 && L.ra_at + 4 <= L.size, "ra's word lies inside the frame");
+  static_assert(L.s_count <= 8, "s0..s7 at most");
+  static_assert(L.s_count == 0 || (L.s_at % 4 == 0 && L.s_at + 4 * L.s_count <= L.size),
+                "the s registers' words lie inside the frame");
+  static_assert(L.s_count == 0 || L.ra_at + 4 <= L.s_at || L.ra_at >= L.s_at + 4 * L.s_count,
+                "ra's word is not one of the s registers'");
+
   CPU* cpu;
-  uint32_t size;
-  uint32_t ra_at;
-  uint32_t s_first, s_count;
-  GuestFrame(CPU* c, uint32_t frame, uint32_t s_at, uint32_t s_n, uint32_t ra_off)
-      : cpu(c), size(frame), ra_at(ra_off), s_first(s_at), s_count(s_n) {
-    uint32_t sp = cpu->sp() -= size;
-    for (uint32_t i = 0; i < s_count; ++i) sw(sp + s_first + 4 * i, cpu->s(int(i)));
-    sw(sp + ra_at, cpu->ra());
+  explicit GuestFrame(CPU* c) : cpu(c) {
+    uint32_t sp = cpu->sp() -= L.size;
+    for (uint32_t i = 0; i < L.s_count; ++i) sw(sp + L.s_at + 4 * i, cpu->s(int(i)));
+    sw(sp + L.ra_at, cpu->ra());
   }
   uint32_t sp() const { return cpu->sp(); }
   void leave() {
     uint32_t sp = cpu->sp();
-    for (uint32_t i = 0; i < s_count; ++i) cpu->s(int(i)) = lw(sp + s_first + 4 * i);
-    cpu->ra() = lw(sp + ra_at);
-    cpu->sp() = sp + size;
+    for (uint32_t i = 0; i < L.s_count; ++i) cpu->s(int(i)) = lw(sp + L.s_at + 4 * i);
+    cpu->ra() = lw(sp + L.ra_at);
+    cpu->sp() = sp + L.size;
   }
 };
 
@@ -307,14 +345,89 @@ constexpr uint32_t kCallRa = 0x80000008;
     return ta_slot_##name;                   \
   }())
 
-#define CALL_RA(name, return_address) \
-  do {                                \
-    TA_SLOT_DECL(name);               \
-    cpu->r[R_RA] = (return_address);  \
-    ta_slot_##name(cpu);              \
-  } while (0)
+// Sets the arguments as the MIPS convention passes them: a0-a3, then the
+// words at sp + 16 ... of the caller's frame (which reserves them), and calls.
+template <typename... A>
+inline uint32_t ta_call(CPU* cpu, NativeFn fn, uint32_t return_address, A... args) {
+  static_assert(sizeof...(A) <= 12, "more arguments than a routine of the game takes");
+  int i = 0;
+  auto put = [&](uint32_t v) {
+    if (i < 4)
+      cpu->r[R_A0 + i] = v;
+    else
+      sw(cpu->r[R_SP] + 16 + 4 * uint32_t(i - 4), v);
+    ++i;
+  };
+  (put(uint32_t(args)), ...);
+  cpu->r[R_RA] = return_address;
+  fn(cpu);
+  return cpu->r[R_V0];
+}
+
+// A call through the routine's slot, giving v0:
+//     CALL_RA(tamain_8007c1e8, 0x8007c2f0);               // registers as they are
+//     uint32_t n = CALL_RA(tamain_8007c1e8, 0x8007c2f0, s0);  // a0 = s0
+// The arguments are evaluated before any register is set.
+#define CALL_RA(name, return_address, ...)                                          \
+  ([&]() -> uint32_t {                                                              \
+    TA_SLOT_DECL(name);                                                             \
+    return ta_call(cpu, ta_slot_##name, (return_address)__VA_OPT__(, ) __VA_ARGS__); \
+  }())
 
 #define CALL(name) CALL_RA(name, kCallRa)
 
-// Read by the table generator; compiles to nothing.
-#define TA_COPIES(primary, ...) static_assert(true, #primary)
+// A routine itself, not its slot, for code that hands a body on (the stub of
+// a patched routine: `hook_stub(cpu, hook, TA_FN(taos_80041234_orig), gate)`).
+#define TA_FN(name)              \
+  ([]() -> NativeFn {            \
+    void name(CPU*);             \
+    return name;                 \
+  }())
+
+// Read by the table generator; compiles to nothing. The first name is the
+// routine written by hand, or a role `Record::role` of a library record; any
+// name may be `pending(name)`, a copy whose address is known but which is not
+// written yet.
+#define TA_COPIES(first, ...) static_assert(true, #first)
+
+// ---------------------------------------------------------------------------
+// Library records. A routine whose copies differ by executable (in cells,
+// constants, the addresses they pass, or the routines they call) is one body
+// taking its library's record, `void sound::voice_on(CPU* cpu, const SoundLib& lib)`,
+// and the line after it names its entries:
+//     TA_LIB_COPIES(sound::voice_on, tamain_80090000, taos_80050000);
+// The generator writes each entry, `void taos_80050000(CPU* cpu) {
+// sound::voice_on(cpu, kTaosSoundLib); }`, from the record `k<Exe><Record>`.
+//
+// A record holds the executable's cells, constants and addresses, and one
+// call slot per role of its library, generated: every body is a role, and so
+// is every `TA_COPIES(Record::role, ...)`. The struct and each record begin
+// with them:
+//     #include "game/calls_SoundLib.h"   // generated
+//     struct SoundLib { TA_CALL_SLOTS(SoundLib) uint32_t voices; ... };
+//     const SoundLib kTaosSoundLib = { TA_CALL_SLOTS_OF(kTaosSoundLib) .voices = ... };
+// A role whose copy is not written yet stops naming its address; one the
+// executable has no copy of stops naming the role.
+template <typename F>
+inline constexpr bool ta_is_lib_body = false;
+template <typename R>
+inline constexpr bool ta_is_lib_body<void (*)(CPU*, const R&)> = true;
+
+#define TA_LIB_COPIES(body, ...)                  \
+  static_assert(ta_is_lib_body<decltype(&body)>, \
+                "TA_LIB_COPIES: the body must be void " #body "(CPU* cpu, const Record& lib)")
+
+#define TA_CALL_SLOTS(record) TA_CALL_SLOTS_##record
+#define TA_CALL_SLOTS_OF(record) TA_CALL_SLOTS_OF_##record
+
+// Calls the executable's copy of a library routine through the record's slot,
+// giving v0: `lib_call(cpu, lib.memcpy, dst, src, n)`; lib_call_ra where the
+// return address matters to the callee.
+template <typename... A>
+inline uint32_t lib_call(CPU* cpu, NativeFn* slot, A... args) {
+  return ta_call(cpu, *slot, kCallRa, args...);
+}
+template <typename... A>
+inline uint32_t lib_call_ra(CPU* cpu, NativeFn* slot, uint32_t return_address, A... args) {
+  return ta_call(cpu, *slot, return_address, args...);
+}

@@ -53,7 +53,8 @@ void rt_dump_state(CPU* cpu) {
   for (int i = 0; i < 32; i += 4)
     rt_log(0, "  %s=%08x %s=%08x %s=%08x %s=%08x", names[i], cpu->r[i], names[i + 1],
            cpu->r[i + 1], names[i + 2], cpu->r[i + 2], names[i + 3], cpu->r[i + 3]);
-  rt_log(0, "  pc=%08x sr=%08x cycles=%llu frame=%llu", cpu->pc, cpu->sr,
+  rt_log(0, "  pc=%08x (last loop edge; resident: %s) sr=%08x cycles=%llu frame=%llu", cpu->pc,
+         dispatch_resident(), cpu->sr,
          (unsigned long long)cpu->cycles, (unsigned long long)frame_number(cpu->cycles));
 }
 

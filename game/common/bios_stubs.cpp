@@ -274,7 +274,7 @@ void tamain_8008af90(CPU* cpu) { bios_stub(cpu, 0x8008af90, 0xB0, 0x09); }
 // function back into its device entry, then runs it with the same arguments
 void tamain_8008b1bc(CPU* cpu) {
   charge(cpu, 20);
-  GuestFrame f(cpu, 48, 16, 6, 40);
+  GuestFrame<{.size = 48, .ra_at = 40, .s_at = 16, .s_count = 6}> f(cpu);
   uint32_t a0 = cpu->a0(), a1 = cpu->a1(), a2 = cpu->a2();
   if (lw(a0) == 0) sw(a0, 1);
   uint32_t entry = lw(kDevTableAddr);

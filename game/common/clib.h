@@ -1,43 +1,17 @@
 // The console's C library and C run time as each executable links them:
 // the same code at each executable's own addresses, with its own cells.
-// A routine whose copies differ only in these is written once, taking the
-// executable's CLib, and the build writes each executable's entry point.
+// A routine whose copies differ only in these is written once in namespace
+// clib, taking the executable's CLib, and the build writes each executable's
+// entry point (runtime/guest.h, TA_LIB_COPIES).
 #pragma once
 
+#include "game/calls_CLib.h"  // generated: the call slots and the records' names
 #include "runtime/guest.h"
 
-#include <type_traits>
-
 struct CLib {
-  // This executable's copies of the routines the library calls, as call slots.
-  NativeFn* memset;       // fill memory
-  NativeFn* memcpy;       // copy memory
-  NativeFn* memcmp;       // compare memory
-  NativeFn* strlen;       // string length
-  NativeFn* strcpy;       // copy string
-  NativeFn* strcmp;       // compare strings
-  NativeFn* run_exits;    // run the exit functions
-  NativeFn* run_ctors;    // run the constructors
-  NativeFn* heap_init;    // heap initialiser
-  NativeFn* heap_setup;   // heap set-up from the image end and the stack
-  NativeFn* malloc;       // allocate
-  NativeFn* split;        // split a block for an allocation
-  NativeFn* merge;        // merge a block with the next one
-  NativeFn* cwd_copy;     // copy the current directory (sized)
-  NativeFn* cwd_copy124;  // copy the current directory into 124 bytes
-  NativeFn* is_sep;       // path separator test
-  NativeFn* key_find;     // find the setting string of a key
-  NativeFn* key_value;    // value text of a key
-  NativeFn* item_skip;    // skip one item of a value
-  NativeFn* item_copy;    // copy one item of a value
-  NativeFn* engine;       // format engine
-  NativeFn* vsprintf;     // print to a buffer
-  NativeFn* str_field;    // string field
-  NativeFn* num_field;    // number field
-  NativeFn* num_reader;   // decimal number in the format
-  NativeFn* dec_conv;     // decimal converter
-  NativeFn* oct_conv;     // octal converter
-  NativeFn* hex_conv;     // hexadecimal converter
+  // This executable's copy of each routine of the library, as call slots:
+  // one per body (named after it) and per TA_COPIES(CLib::role, ...) line.
+  TA_CALL_SLOTS(CLib)
 
   // MIPS addresses this executable's code passes or reports.
   uint32_t a06_stub;      // the BIOS exit stub
@@ -67,24 +41,6 @@ struct CLib {
   uint32_t cwd;            // current directory text
   uint32_t settings_list;  // word holding the address of the first setting string
 };
-
-extern const CLib kTamainLib, kTaosLib, kTamenuLib, kTaendLib, kBootLib;
-
-// Names the entry points of a body `void clib::name(CPU*, const CLib&)`, one
-// per executable, on the line after the body:
-//     TA_LIB_COPIES(append_string, tamain_8007bdfc, taos_8004121c);
-// The table generator writes each entry as a call of the body with its own
-// executable's record (kTaosLib for taos_8004121c) and lists it in that
-// executable's table; here the body's form is checked.
-#define TA_LIB_COPIES(body, ...)                                                    \
-  static_assert(std::is_same_v<decltype(&clib::body), void (*)(CPU*, const CLib&)>, \
-                "TA_LIB_COPIES: the body must be void clib::" #body "(CPU*, const CLib&)")
-
-// Calls a routine of the executable's copy of the library.
-inline void lib_call(CPU* cpu, NativeFn* slot, uint32_t return_address = kCallRa) {
-  cpu->r[R_RA] = return_address;
-  (*slot)(cpu);
-}
 
 // HeapBlock, the 16-byte header in front of every heap block's data.
 constexpr uint32_t kBlockPrev = 0;

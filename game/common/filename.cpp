@@ -17,7 +17,7 @@ namespace clib {
 // copies the current directory into a0 (a1 bytes; allocated when a0 is 0)
 void cwd_copy(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
-  GuestFrame f(cpu, 32, 16, 3, 28);
+  GuestFrame<{.size = 32, .ra_at = 28, .s_at = 16, .s_count = 3}> f(cpu);
   uint32_t buf = cpu->a0(), size = cpu->a1();
   uint32_t result = 0;
   if (size == 0) {
@@ -31,7 +31,7 @@ void cwd_copy(CPU* cpu, const CLib& lib) {
       sw(lib.file_error, 0);
       if (buf == 0) {
         cpu->a0() = size;
-        lib_call(cpu, lib.malloc);
+        lib_call(cpu, lib.heap_alloc);
         buf = cpu->v0();
       }
       if (buf == 0) {
@@ -47,23 +47,23 @@ void cwd_copy(CPU* cpu, const CLib& lib) {
   ret(cpu, result);
   f.leave();
 }
-TA_LIB_COPIES(cwd_copy, tamain_8007d5a4);
+TA_LIB_COPIES(clib::cwd_copy, tamain_8007d5a4, pending(taos_8004251c), pending(tamenu_80046d14), pending(taend_8001ea0c), pending(boot_80016ad0));
 
 // copies the current directory into the 124-byte buffer a0
 void cwd_copy124(CPU* cpu, const CLib& lib) {
   charge(cpu, 6);
-  GuestFrame f(cpu, 24, 0, 0, 16);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   cpu->a1() = kMaxPath;
   lib_call(cpu, lib.cwd_copy);
   f.leave();
 }
-TA_LIB_COPIES(cwd_copy124, tamain_8007d534, taos_80042468, tamenu_80045fbc, taend_8001e94c, boot_80016a30);
+TA_LIB_COPIES(clib::cwd_copy124, tamain_8007d534, taos_80042468, tamenu_80045fbc, taend_8001e94c, boot_80016a30);
 
 // makes the name a1 absolute and normal in the buffer a0: the current
 // directory, then the name's parts; at most 124 characters
 void normalise(CPU* cpu, const CLib& lib) {
   charge(cpu, 20);
-  GuestFrame f(cpu, 56, 16, 8, 48);
+  GuestFrame<{.size = 56, .ra_at = 48, .s_at = 16, .s_count = 8}> f(cpu);
   uint32_t out = cpu->a0(), name = cpu->a1();
   lib_call(cpu, lib.cwd_copy124);
   if (cpu->v0() == 0) {
@@ -130,7 +130,7 @@ void normalise(CPU* cpu, const CLib& lib) {
   ret(cpu, out);
   f.leave();
 }
-TA_LIB_COPIES(normalise, tamain_8007cfcc);
+TA_LIB_COPIES(clib::normalise, tamain_8007cfcc);
 
 }  // namespace clib
 
@@ -141,4 +141,4 @@ void tamain_8007cfa4(CPU* cpu) {
   cpu->a0() = c;
   ret(cpu, is_sep(c) ? 1 : 0);
 }
-TA_COPIES(tamain_8007cfa4, taos_80041f0c, tamenu_800459d0, taend_8001e35c, boot_80016478);
+TA_COPIES(CLib::is_sep, tamain_8007cfa4, taos_80041f0c, tamenu_800459d0, taend_8001e35c, boot_80016478);

@@ -9,19 +9,19 @@ namespace clib {
 // C run-time start: sets the heap up and marks the start
 void heap_start_routine(CPU* cpu, const CLib& lib) {
   charge(cpu, 9);
-  GuestFrame f(cpu, 24, 0, 0, 16);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   lib_call(cpu, lib.heap_setup);
   sb(lib.start_byte, 0);
   sw(lib.start_flag, 1);
   ret(cpu, 1);
   f.leave();
 }
-TA_LIB_COPIES(heap_start_routine, tamain_8007bbbc, taos_80040d98, tamenu_800451fc, boot_8001622c);
+TA_LIB_COPIES(clib::heap_start_routine, tamain_8007bbbc, taos_80040d98, tamenu_800451fc, boot_8001622c);
 
 // makes the area a0, a1 bytes long, one free block
 void heap_init(CPU* cpu, const CLib& lib) {
   charge(cpu, 14);
-  GuestFrame f(cpu, 24, 16, 1, 20);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t start = cpu->a0(), size = cpu->a1();
   sw(lib.heap_start, start);
   sw(lib.heap_size, size);
@@ -36,12 +36,12 @@ void heap_init(CPU* cpu, const CLib& lib) {
   ret(cpu, start);
   f.leave();
 }
-TA_LIB_COPIES(heap_init, tamain_8007c108);
+TA_LIB_COPIES(clib::heap_init, tamain_8007c108, pending(taos_80040dc8), pending(tamenu_8004522c), pending(taend_8001d388), pending(boot_800168a8));
 
 // sets the heap up between the image end and the stack bottom less the reserve
 void heap_setup(CPU* cpu, const CLib& lib) {
   charge(cpu, 16);
-  GuestFrame f(cpu, 24, 0, 0, 16);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   uint32_t end = ((lw(lib.stack_top) - lw(lib.stack_size)) & 0xFFFFFFF0u) | 0x80000000u;
   uint32_t size = (end & 0x7FFFFFFF) < (lib.image_end & 0x7FFFFFFF) ? 0 : end - lib.image_end;
   cpu->a0() = lib.image_end;
@@ -49,13 +49,13 @@ void heap_setup(CPU* cpu, const CLib& lib) {
   lib_call(cpu, lib.heap_init);
   f.leave();
 }
-TA_LIB_COPIES(heap_setup, tamain_8007c188, taos_80040e48, tamenu_800452ac, boot_80016928);
+TA_LIB_COPIES(clib::heap_setup, tamain_8007c188, taos_80040e48, tamenu_800452ac, boot_80016928, pending(taend_8001d408));
 
 // allocates a0 bytes, or returns 0; best fit: the smallest free block that
 // holds the rounded size, the one nearest the heap start among equals
 void heap_alloc(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
-  GuestFrame f(cpu, 24, 16, 1, 20);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t n = (cpu->a0() + 15) & 0xFFFFFFF0u;
   uint32_t best = 0, best_size = 0;
   for (uint32_t h = lw(lib.heap_start); h != 0; h = lw(h + kBlockNext)) {
@@ -77,13 +77,13 @@ void heap_alloc(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(heap_alloc, tamain_8007c268);
+TA_LIB_COPIES(clib::heap_alloc, tamain_8007c268, pending(taos_80041e5c), pending(tamenu_80045398), pending(taend_8001d4c0), pending(boot_800163c8));
 
 // releases the block whose data lies at a0, joined with the free blocks
 // before and after it
 void heap_free(CPU* cpu, const CLib& lib) {
   charge(cpu, 10);
-  GuestFrame f(cpu, 24, 16, 1, 20);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t h = cpu->a0() - kBlockHeader;
   sw(h + kBlockFlags, lw(h + kBlockFlags) & ~1u);
   for (uint32_t p; (p = lw(h + kBlockPrev)) != 0 && (lw(p + kBlockFlags) & 1) == 0;) {
@@ -97,7 +97,7 @@ void heap_free(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(heap_free, tamain_8007cf18, taos_8004221c, tamenu_8004530c, taend_8001d570);
+TA_LIB_COPIES(clib::heap_free, tamain_8007cf18, taos_8004221c, tamenu_8004530c, taend_8001d570);
 
 // the start routine's two marks alone
 void heap_start_stores(CPU* cpu, const CLib& lib) {
@@ -106,7 +106,7 @@ void heap_start_stores(CPU* cpu, const CLib& lib) {
   sw(lib.start_flag, 1);
   ret(cpu, 1);
 }
-TA_LIB_COPIES(heap_start_stores, tamain_8007d258, taos_800422b8, tamenu_80045dc8, boot_80016988);
+TA_LIB_COPIES(clib::heap_start_stores, tamain_8007d258, taos_800422b8, tamenu_80045dc8, boot_80016988);
 
 }  // namespace clib
 
@@ -130,7 +130,7 @@ void tamain_8007d46c(CPU* cpu) {
   sw(nh + kBlockFlags, lw(nh + kBlockFlags) & ~1u);
   if (old_next != 0) sw(old_next + kBlockPrev, nh);
 }
-TA_COPIES(tamain_8007d46c, taos_800423e4, tamenu_80045e30, taend_8001e884, boot_800169ac);
+TA_COPIES(CLib::split, tamain_8007d46c, taos_800423e4, tamenu_80045e30, taend_8001e884, boot_800169ac);
 
 // joins the block a0 with the block after it
 void tamain_8007d4f0(CPU* cpu) {
@@ -143,4 +143,4 @@ void tamain_8007d4f0(CPU* cpu) {
   sw(h + kBlockNext, nn);
   sw(h + kBlockSize, lw(h + kBlockSize) + lw(n + kBlockSize) + kBlockHeader);
 }
-TA_COPIES(tamain_8007d4f0, taos_80042488, tamenu_80045dec, taend_8001e908);
+TA_COPIES(CLib::merge, tamain_8007d4f0, taos_80042488, tamenu_80045dec, taend_8001e908);

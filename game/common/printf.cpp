@@ -90,12 +90,12 @@ void sprintf_regs(CPU* cpu, const CLib& lib) {
   sw(home + 4, cpu->a1());
   sw(home + 8, cpu->a2());
   sw(home + 12, cpu->a3());
-  GuestFrame f(cpu, 24, 0, 0, 16);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   cpu->a2() = home + 8;
-  lib_call(cpu, lib.vsprintf);
+  lib_call(cpu, lib.buffer_print);
   f.leave();
 }
-TA_LIB_COPIES(sprintf_regs, tamain_8007bf4c, taos_80040ea8, tamenu_80045738);
+TA_LIB_COPIES(clib::sprintf_regs, tamain_8007bf4c, taos_80040ea8, tamenu_80045738);
 
 // writes the string field: the text cut to the precision, filled to the width
 void string_field(CPU* cpu, const CLib& lib) {
@@ -103,7 +103,7 @@ void string_field(CPU* cpu, const CLib& lib) {
   uint32_t out = cpu->a0(), flags = cpu->a1();
   int32_t width = int32_t(cpu->a2()), prec = int32_t(cpu->a3());
   uint32_t str = arg<4>(cpu);
-  GuestFrame f(cpu, 80, 40, 8, 72);
+  GuestFrame<{.size = 80, .ra_at = 72, .s_at = 40, .s_count = 8}> f(cpu);
   cpu->a0() = str;
   lib_call(cpu, lib.strlen);
   int32_t len = int32_t(cpu->v0());
@@ -121,7 +121,7 @@ void string_field(CPU* cpu, const CLib& lib) {
   ret(cpu, ok ? uint32_t(count) : 0xFFFFFFFFu);
   f.leave();
 }
-TA_LIB_COPIES(string_field, tamain_8007c318, taos_8004125c, tamenu_800460c4);
+TA_LIB_COPIES(clib::string_field, tamain_8007c318, taos_8004125c, tamenu_800460c4);
 
 // converts a 64-bit magnitude to decimal, by repeated subtraction of the
 // powers of ten; with the point flag, '.' after the digit the precision places
@@ -130,7 +130,7 @@ void decimal_conv(CPU* cpu, const CLib& lib) {
   uint32_t out = cpu->a0(), flags = cpu->a1(), width = cpu->a2(), prec = cpu->a3();
   uint64_t mag = uint64_t(arg<4>(cpu)) | (uint64_t(arg<5>(cpu)) << 32);
   uint32_t sign = arg<6>(cpu), point = arg<7>(cpu);
-  GuestFrame f(cpu, 80, 64, 3, 76);
+  GuestFrame<{.size = 80, .ra_at = 76, .s_at = 64, .s_count = 3}> f(cpu);
   uint32_t text = f.sp() + 32, n = 0;
   int32_t q = (point == 1 && int32_t(prec) >= 0 && int32_t(prec) <= 18) ? 18 - int32_t(prec) : 19;
   bool started = false;
@@ -153,7 +153,7 @@ void decimal_conv(CPU* cpu, const CLib& lib) {
   to_number_field(cpu, lib, out, flags, width, prec, sign, text, n, 10);
   f.leave();
 }
-TA_LIB_COPIES(decimal_conv, tamain_8007c6dc);
+TA_LIB_COPIES(clib::decimal_conv, tamain_8007c6dc, pending(taos_80041620), pending(tamenu_80046488));
 
 // converts a 64-bit magnitude to octal: bit 63 alone, then 3-bit groups;
 // leading zero groups dropped
@@ -162,7 +162,7 @@ void octal_conv(CPU* cpu, const CLib& lib) {
   uint32_t out = cpu->a0(), flags = cpu->a1(), width = cpu->a2(), prec = cpu->a3();
   uint64_t mag = uint64_t(arg<4>(cpu)) | (uint64_t(arg<5>(cpu)) << 32);
   uint32_t sign = arg<6>(cpu);
-  GuestFrame f(cpu, 72, 64, 1, 68);
+  GuestFrame<{.size = 72, .ra_at = 68, .s_at = 64, .s_count = 1}> f(cpu);
   uint32_t text = f.sp() + 32, n = 0;
   for (int shift = 63; shift >= 0; shift -= 3) {
     uint32_t g = uint32_t(mag >> shift) & (shift == 63 ? 1 : 7);
@@ -172,7 +172,7 @@ void octal_conv(CPU* cpu, const CLib& lib) {
   to_number_field(cpu, lib, out, flags, width, prec, sign, text, n, 8);
   f.leave();
 }
-TA_LIB_COPIES(octal_conv, tamain_8007c82c, taos_80041770, tamenu_800465d8);
+TA_LIB_COPIES(clib::octal_conv, tamain_8007c82c, taos_80041770, tamenu_800465d8);
 
 // converts a 64-bit magnitude to hexadecimal with the executable's digit
 // tables; 'X' marks base 17, which the number field prints with the prefix "0X"
@@ -181,7 +181,7 @@ void hex_conv(CPU* cpu, const CLib& lib) {
   uint32_t out = cpu->a0(), flags = cpu->a1(), width = cpu->a2(), prec = cpu->a3();
   uint64_t mag = uint64_t(arg<4>(cpu)) | (uint64_t(arg<5>(cpu)) << 32);
   uint32_t conv = arg<6>(cpu) & 0xFF;
-  GuestFrame f(cpu, 72, 64, 1, 68);
+  GuestFrame<{.size = 72, .ra_at = 68, .s_at = 64, .s_count = 1}> f(cpu);
   uint32_t digits = conv == 'x' ? lib.hex_lower : lib.hex_upper;
   uint32_t text = f.sp() + 32, n = 0;
   for (int shift = 60; shift >= 0; shift -= 4) {
@@ -192,14 +192,14 @@ void hex_conv(CPU* cpu, const CLib& lib) {
   to_number_field(cpu, lib, out, flags, width, prec, 0, text, n, conv == 'X' ? 17 : 16);
   f.leave();
 }
-TA_LIB_COPIES(hex_conv, tamain_8007c8ec);
+TA_LIB_COPIES(clib::hex_conv, tamain_8007c8ec, pending(taos_80041830), pending(tamenu_80046698));
 
 // formats a1 with the argument slots from a2, each character to the output routine a0
 void format_engine(CPU* cpu, const CLib& lib) {
   charge(cpu, 16);
   uint32_t out = cpu->a0(), pos = cpu->a1(), args = cpu->a2();
   uint32_t home = cpu->sp() + 4;  // the engine keeps its format position here
-  GuestFrame f(cpu, 64, 32, 7, 60);
+  GuestFrame<{.size = 64, .ra_at = 60, .s_at = 32, .s_count = 7}> f(cpu);
   const uint32_t e = lib.engine_at;
   int32_t count = 0;
   uint32_t result = 0;
@@ -307,7 +307,7 @@ void format_engine(CPU* cpu, const CLib& lib) {
         cpu->a3() = uint32_t(prec);
         sw(sp + 16, lw(args));
         args += 4;
-        lib_call(cpu, lib.str_field);
+        lib_call(cpu, lib.string_field);
         if (int32_t(cpu->v0()) < 0) {
           result = 0xFFFFFFFFu;
           done = true;
@@ -344,10 +344,10 @@ void format_engine(CPU* cpu, const CLib& lib) {
         if (c >= 0x58 && c <= 0x78) {
           uint32_t form = lw(lib.form_table + 4 * (c - 0x58)) - e;
           if (form == kFormDecimal || form == kFormPoint)
-            n = convert(cpu, lib.dec_conv, out, flags, width, prec, mag, sign,
+            n = convert(cpu, lib.decimal_conv, out, flags, width, prec, mag, sign,
                         form == kFormPoint ? 1 : 0, true);
           else if (form == kFormOctal)
-            n = convert(cpu, lib.oct_conv, out, flags, width, prec, mag, sign, 0, false);
+            n = convert(cpu, lib.octal_conv, out, flags, width, prec, mag, sign, 0, false);
           else if (form == kFormHex)
             n = convert(cpu, lib.hex_conv, out, flags, width, prec, mag, c, 0, false);
           else if (form != kFormNothing)
@@ -372,7 +372,7 @@ void format_engine(CPU* cpu, const CLib& lib) {
   ret(cpu, result);
   f.leave();
 }
-TA_LIB_COPIES(format_engine, tamain_8007ca1c);
+TA_LIB_COPIES(clib::format_engine, tamain_8007ca1c, pending(taos_80041960), pending(tamenu_800467c8));
 
 // output routine of the buffer print: stores a0 and advances
 void buffer_putc(CPU* cpu, const CLib& lib) {
@@ -382,20 +382,20 @@ void buffer_putc(CPU* cpu, const CLib& lib) {
   sw(lib.print_pos, p + 1);
   ret(cpu, 0);
 }
-TA_LIB_COPIES(buffer_putc, tamain_8007d31c, taos_800422dc, tamenu_80045eb4);
+TA_LIB_COPIES(clib::buffer_putc, tamain_8007d31c, taos_800422dc, tamenu_80045eb4);
 
 // prints to the buffer a0 (as vsprintf), terminated
 void buffer_print(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
-  GuestFrame f(cpu, 24, 16, 1, 20);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t buf = cpu->a0();
   sw(lib.print_pos, buf);
   cpu->a0() = lib.buf_putc_at;
-  lib_call(cpu, lib.engine);
+  lib_call(cpu, lib.format_engine);
   sb(buf + cpu->v0(), 0);
   f.leave();
 }
-TA_LIB_COPIES(buffer_print, tamain_8007d340, taos_80042300, tamenu_80045ed8);
+TA_LIB_COPIES(clib::buffer_print, tamain_8007d340, taos_80042300, tamenu_80045ed8);
 
 }  // namespace clib
 
@@ -407,7 +407,7 @@ void tamain_8007c46c(CPU* cpu) {
   uint32_t sign = arg<4>(cpu) & 0xFF, text = arg<5>(cpu);
   int32_t digits = int32_t(arg<6>(cpu));
   uint32_t base = arg<7>(cpu);
-  GuestFrame f(cpu, 104, 64, 8, 96);
+  GuestFrame<{.size = 104, .ra_at = 96, .s_at = 64, .s_count = 8}> f(cpu);
   if (width < 0) width = 0;
   if (prec < 0) prec = 1;
   uint32_t prefix[2];
@@ -448,7 +448,7 @@ void tamain_8007c46c(CPU* cpu) {
   ret(cpu, ok ? uint32_t(count) : 0xFFFFFFFFu);
   f.leave();
 }
-TA_COPIES(tamain_8007c46c, taos_800413b0, tamenu_80046218);
+TA_COPIES(CLib::num_field, tamain_8007c46c, taos_800413b0, tamenu_80046218);
 
 // reads a decimal number at the format position held in the word a0 and
 // moves the position past it
@@ -463,4 +463,4 @@ void tamain_8007c9cc(CPU* cpu) {
   sw(at, p);
   ret(cpu, value);
 }
-TA_COPIES(tamain_8007c9cc, taos_80041910, tamenu_80046778);
+TA_COPIES(CLib::num_reader, tamain_8007c9cc, taos_80041910, tamenu_80046778);

@@ -17,7 +17,7 @@ namespace clib {
 // value text of the setting a0 (just after "KEY="), or 0
 void key_value(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
-  GuestFrame f(cpu, 24, 16, 1, 20);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t key = cpu->a0();
   lib_call(cpu, lib.strlen);
   uint32_t n = cpu->v0();
@@ -28,13 +28,13 @@ void key_value(CPU* cpu, const CLib& lib) {
   ret(cpu, p != 0 ? p + n + 1 : 0);
   f.leave();
 }
-TA_LIB_COPIES(key_value, tamain_8007bbec, taos_800410c8, tamenu_8004592c, taend_8001e6f8);
+TA_LIB_COPIES(clib::key_value, tamain_8007bbec, taos_800410c8, tamenu_8004592c, taend_8001e6f8);
 
 // the setting string of the key a0 of length a1: the first string of the
 // list whose first a1 bytes are the key and whose next byte is '=', or 0
 void key_find(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
-  GuestFrame f(cpu, 40, 16, 4, 32);
+  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
   uint32_t key = cpu->a0(), n = cpu->a1();
   uint32_t s = lw(lib.settings_list);
   uint32_t found = 0;
@@ -57,13 +57,13 @@ void key_find(CPU* cpu, const CLib& lib) {
   ret(cpu, found);
   f.leave();
 }
-TA_LIB_COPIES(key_find, tamain_8007d27c, taos_80042344);
+TA_LIB_COPIES(clib::key_find, tamain_8007d27c, taos_80042344, pending(tamenu_80045f1c), pending(taend_8001e96c));
 
 // item a1 of the setting a0's value, copied to a2; 0 when the key or the
 // item is missing
 void key_item(CPU* cpu, const CLib& lib) {
   charge(cpu, 14);
-  GuestFrame f(cpu, 40, 16, 3, 32);
+  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 3}> f(cpu);
   int32_t k = int32_t(cpu->a1());
   uint32_t buf = cpu->a2();
   lib_call(cpu, lib.key_value);
@@ -93,7 +93,7 @@ void key_item(CPU* cpu, const CLib& lib) {
   ret(cpu, result);
   f.leave();
 }
-TA_LIB_COPIES(key_item, tamain_8007c074, tamenu_80045c84);
+TA_LIB_COPIES(clib::key_item, tamain_8007c074, tamenu_80045c84);
 
 }  // namespace clib
 
@@ -108,7 +108,7 @@ void tamain_8007d384(CPU* cpu) {
   }
   ret(cpu, p);
 }
-TA_COPIES(tamain_8007d384, tamenu_80045fdc);
+TA_COPIES(CLib::item_skip, tamain_8007d384, tamenu_80045fdc);
 
 // copies the first item of a text to a1, terminated; returns the position after it
 void tamain_8007d3f4(CPU* cpu) {
@@ -123,4 +123,4 @@ void tamain_8007d3f4(CPU* cpu) {
   sb(dst, 0);
   ret(cpu, p);
 }
-TA_COPIES(tamain_8007d3f4, tamenu_8004604c);
+TA_COPIES(CLib::item_copy, tamain_8007d3f4, tamenu_8004604c);

@@ -20,7 +20,7 @@ namespace clib {
 // min(limit, length + 1) bytes, no padding
 void bounded_copy(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
-  GuestFrame f(cpu, 32, 16, 3, 28);
+  GuestFrame<{.size = 32, .ra_at = 28, .s_at = 16, .s_count = 3}> f(cpu);
   uint32_t dst = cpu->a0(), src = cpu->a1(), limit = cpu->a2();
   cpu->a0() = src;
   lib_call(cpu, lib.strlen);
@@ -33,12 +33,12 @@ void bounded_copy(CPU* cpu, const CLib& lib) {
   ret(cpu, dst);
   f.leave();
 }
-TA_LIB_COPIES(bounded_copy, tamain_8007bc34, taos_800421c0, tamenu_80045974, taend_8001e69c, boot_8001672c);
+TA_LIB_COPIES(clib::bounded_copy, tamain_8007bc34, taos_800421c0, tamenu_80045974, taend_8001e69c, boot_8001672c);
 
 // appends the string a1 to the string a0, terminator included
 void append_string(CPU* cpu, const CLib& lib) {
   charge(cpu, 12);
-  GuestFrame f(cpu, 32, 16, 2, 24);
+  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
   uint32_t dst = cpu->a0(), src = cpu->a1();
   lib_call(cpu, lib.strlen);
   cpu->a0() = dst + cpu->v0();
@@ -47,7 +47,7 @@ void append_string(CPU* cpu, const CLib& lib) {
   ret(cpu, dst);
   f.leave();
 }
-TA_LIB_COPIES(append_string, tamain_8007bdfc, taos_8004121c, tamenu_8004586c);
+TA_LIB_COPIES(clib::append_string, tamain_8007bdfc, taos_8004121c, tamenu_8004586c);
 
 }  // namespace clib
 
@@ -83,7 +83,7 @@ void tamain_8007bc90(CPU* cpu) {
   cpu->a0() = a0;
   ret(cpu, a0);
 }
-TA_COPIES(tamain_8007bc90, taos_80040ed8, tamenu_80045448, taend_8001d5fc, boot_800162e8);
+TA_COPIES(CLib::memset, tamain_8007bc90, taos_80040ed8, tamenu_80045448, taend_8001d5fc, boot_800162e8);
 
 // copies a2 bytes upward, one at a time; nothing when both addresses are equal
 void tamain_8007bd34(CPU* cpu) {
@@ -97,7 +97,7 @@ void tamain_8007bd34(CPU* cpu) {
   }
   ret(cpu, dst);
 }
-TA_COPIES(tamain_8007bd34, taos_80040f7c, tamenu_800454ec, taend_8001d6a0, boot_8001638c);
+TA_COPIES(CLib::memcpy, tamain_8007bd34, taos_80040f7c, tamenu_800454ec, taend_8001d6a0, boot_8001638c);
 
 // copies a string with its terminator, reading the source a word at a time
 void tamain_8007bd70(CPU* cpu) {
@@ -119,7 +119,7 @@ void tamain_8007bd70(CPU* cpu) {
     loop_edge(cpu, 20, 0x8007bd70);
   }
 }
-TA_COPIES(tamain_8007bd70, taos_80041110, tamenu_80045768, taend_8001e554, boot_8001625c);
+TA_COPIES(CLib::strcpy, tamain_8007bd70, taos_80041110, tamenu_80045768, taend_8001e554, boot_8001625c);
 
 // compares two strings a word at a time; a difference gives 1 when it is
 // below 128 modulo 256, else -1
@@ -150,7 +150,7 @@ void tamain_8007be3c(CPU* cpu) {
     loop_edge(cpu, 24, 0x8007be3c);
   }
 }
-TA_COPIES(tamain_8007be3c, taos_80040fb8, tamenu_80045628, taend_8001e740, boot_80016788);
+TA_COPIES(CLib::strcmp, tamain_8007be3c, taos_80040fb8, tamenu_80045628, taend_8001e740, boot_80016788);
 
 // moves a2 bytes as through a separate buffer: downward when the source lies below
 void tamain_8007bf7c(CPU* cpu) {
@@ -210,7 +210,7 @@ void tamain_8007c1e8(CPU* cpu) {
     loop_edge(cpu, 12, 0x8007c1e8);
   }
 }
-TA_COPIES(tamain_8007c1e8, taos_8004119c, tamenu_800458ac, taend_8001e2dc, boot_80016a50);
+TA_COPIES(CLib::strlen, tamain_8007c1e8, taos_8004119c, tamenu_800458ac, taend_8001e2dc, boot_80016a50);
 
 // address of the last byte a1 in a string (the terminator for 0), or 0
 void tamain_8007d19c(CPU* cpu) {
@@ -248,4 +248,4 @@ void tamain_8007d554(CPU* cpu) {
   }
   ret(cpu, 0);
 }
-TA_COPIES(tamain_8007d554, taos_800424cc, tamenu_80046cc4, taend_8001eaa8);
+TA_COPIES(CLib::memcmp, tamain_8007d554, taos_800424cc, tamenu_80046cc4, taend_8001eaa8);

@@ -1,21 +1,7 @@
 #include "tests/game/lib_kit.h"
 #include "runtime/log.h"
+#include "game/routines.h"
 
-void tamain_80083150(CPU*);
-void tamain_8008af70(CPU*);
-void tamain_8008af80(CPU*);
-void tamain_8008b840(CPU*);
-void tamain_8008b850(CPU*);
-void tamain_8008b2d0(CPU*);
-void tamain_8008b300(CPU*);
-void tamain_8008b310(CPU*);
-void tamain_8008b878(CPU*);
-void tamain_8008b6c0(CPU*);
-void tamain_8008b1bc(CPU*);
-void taos_8004b328(CPU*);
-void boot_8001e374(CPU*);
-void taend_80023910(CPU*);
-void tamenu_8004f860(CPU*);
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "tests/game/lib_kit.h"
+#include "game/routines.h"
 
 #include <string>
 
-void tamain_8007aa0c(CPU*);
 
 namespace {
 

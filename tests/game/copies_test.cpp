@@ -1,13 +1,9 @@
 // The copies mechanism: one routine listed at each executable's address.
 #include "tests/game/lib_kit.h"
+#include "game/routines.h"
 
 #include <cstring>
 
-void tamain_8007bc90(CPU*);
-void taos_80040d98(CPU*);
-void taos_8004121c(CPU*);
-void taos_800422dc(CPU*);
-void tamenu_80045974(CPU*);
 
 namespace {
 

@@ -1,9 +1,7 @@
 #include "tests/game/lib_kit.h"
 #include "runtime/log.h"
+#include "game/routines.h"
 
-void tamain_800829a0(CPU*);
-void tamain_80082a28(CPU*);
-void tamain_80082ac4(CPU*);
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "tests/game/lib_kit.h"
 #include "runtime/log.h"
+#include "game/routines.h"
 
-void tamain_80082afc(CPU*);
-void tamain_80082b18(CPU*);
 
 namespace {
 

@@ -1,12 +1,8 @@
 #include "tests/game/lib_kit.h"
+#include "game/routines.h"
 
 #include <string>
 
-void tamain_8007c108(CPU*);
-void tamain_8007c268(CPU*);
-void tamain_8007cfa4(CPU*);
-void tamain_8007cfcc(CPU*);
-void tamain_8007d5a4(CPU*);
 
 namespace {
 

@@ -1,13 +1,8 @@
 #include "tests/game/lib_kit.h"
+#include "game/routines.h"
 
 #include <vector>
 
-void tamain_8007bbbc(CPU*);
-void tamain_8007c108(CPU*);
-void tamain_8007c188(CPU*);
-void tamain_8007c268(CPU*);
-void tamain_8007cf18(CPU*);
-void tamain_8007d258(CPU*);
 
 namespace {
 

@@ -7,12 +7,15 @@
 
 namespace {
 int body_runs = 0, hook_runs = 0;
+}  // namespace
 
 // v0 = a0 + 1
 void testexe_80020000_orig(CPU* cpu) {
   ++body_runs;
   ret(cpu, arg<0>(cpu) + 1);
 }
+
+namespace {
 
 // Runs the body, then doubles its result.
 void hook_double(CPU* cpu, NativeFn body) {

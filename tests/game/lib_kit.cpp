@@ -43,6 +43,19 @@ const FuncEntry kOutFuncs[] = {{kOutRecord, out_record}, {kOutFailing, out_faili
 
 }  // namespace
 
+extern const FuncEntry testexe_funcs[], testexf_funcs[];
+extern const uint32_t testexe_func_count, testexf_func_count;
+const uint8_t kTestexeSig[16] = {'t', 'e', 's', 't', 'e', 'x', 'e'};
+const uint8_t kTestexfSig[16] = {'t', 'e', 's', 't', 'e', 'x', 'f'};
+
+void TestExeTest::SetUp() {
+  LibTest::SetUp();
+  g_modules[g_module_count++] = {"testexe", 0x80010000, 0x80200000, 0x80011000,
+                                 kTestexeSig, 16, testexe_funcs, testexe_func_count};
+  g_modules[g_module_count++] = {"testexf", 0x80010000, 0x80200000, 0x80011000,
+                                 kTestexfSig, 16, testexf_funcs, testexf_func_count};
+}
+
 void make_resident(const uint8_t* sig) { std::memcpy(g_ram + 0x11000, sig, 16); }
 
 void LibTest::SetUp() {

@@ -1,12 +1,9 @@
 #include "tests/game/lib_kit.h"
+#include "game/routines.h"
 
 #include <string>
 #include <vector>
 
-void tamain_8007bf4c(CPU*);
-void tamain_8007ca1c(CPU*);
-void tamain_8007d31c(CPU*);
-void tamain_8007d340(CPU*);
 
 namespace {
 

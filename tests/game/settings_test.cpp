@@ -1,11 +1,9 @@
 #include "tests/game/lib_kit.h"
+#include "game/routines.h"
 
 #include <string>
 #include <vector>
 
-void tamain_8007bbec(CPU*);
-void tamain_8007c074(CPU*);
-void tamain_8007d384(CPU*);
 
 namespace {
 

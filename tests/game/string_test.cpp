@@ -1,19 +1,9 @@
 #include "tests/game/lib_kit.h"
+#include "game/routines.h"
 
 #include <string>
 #include <vector>
 
-void tamain_8007bc34(CPU*);
-void tamain_8007bc90(CPU*);
-void tamain_8007bd34(CPU*);
-void tamain_8007bd70(CPU*);
-void tamain_8007bdfc(CPU*);
-void tamain_8007be3c(CPU*);
-void tamain_8007bf7c(CPU*);
-void tamain_8007bfd4(CPU*);
-void tamain_8007c1e8(CPU*);
-void tamain_8007d19c(CPU*);
-void tamain_8007d554(CPU*);
 
 namespace {
 

@@ -50,7 +50,7 @@ TEST(LogTest, RegisterDumpNamesEveryRegister) {
             "  s4=14141414 s5=15151515 s6=16161616 s7=17171717\n"
             "  t8=18181818 t9=19191919 k0=1a1a1a1a k1=1b1b1b1b\n"
             "  gp=1c1c1c1c sp=1d1d1d1d fp=1e1e1e1e ra=1f1f1f1f\n"
-            "  pc=80012345 sr=00000401 cycles=1697935 frame=3\n");
+            "  pc=80012345 (last loop edge; resident: none) sr=00000401 cycles=1697935 frame=3\n");
 }
 
 TEST(LogDeathTest, FatalLogsDumpsAndExitsWithOne) {
