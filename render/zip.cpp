@@ -387,7 +387,8 @@ bool zip_read(const std::string& path, const ZipEntry& entry, std::vector<uint8_
     // the file holds.
     uint64_t start = uint64_t(entry.offset) + kLocalSize + le16(h + 26) + le16(h + 28);
     uint64_t file_bytes = 0;
-    ok = file_size(f, file_bytes) && start <= file_bytes && entry.compressed_size <= file_bytes - start;
+    ok = entry.compressed_size == 0 ||
+         (file_size(f, file_bytes) && start <= file_bytes && entry.compressed_size <= file_bytes - start);
     for (size_t done = 0; ok && done < entry.compressed_size;) {
       size_t n = std::min<size_t>(kReadStep, entry.compressed_size - done);
       data.resize(done + n);
