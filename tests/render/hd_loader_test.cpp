@@ -302,8 +302,8 @@ TEST(ImagePlausible, PixelsMustFitTheBytesAndTheStore) {
       // PNG: rows of 1 + w/8 bytes, at most 1,032 row bytes for each byte of the file.
       {png, 100, 100, 100, true},         // 14 x 100 = 1,400 <= 103,200
       {png, 100, 16384, 16384, false},    // 2,049 x 16,384 = 33.6 M > 103,200
-      {png, 100, 8, 51600, true},         // 2 x 51,600 = 103,200, just fits
-      {png, 100, 8, 51601, false},        // one row more
+      {png, 100, 64, 11466, true},        // 9 x 11,466 = 103,194, just fits
+      {png, 100, 64, 11467, false},       // one row more: 103,203
       // JPEG: a bit for each 8 x 8 block, 800 blocks for 100 bytes.
       {jpeg, 100, 160, 160, true},        // 20 x 20 = 400 blocks
       {jpeg, 100, 256, 256, false},       // 32 x 32 = 1,024 blocks

@@ -277,8 +277,11 @@ TEST(ChdDamage, RandomBytesGiveARefusalOrADiscWithinItsBounds) {
     fixture::write_file("fuzz.chd", b);
     Disc d;
     if (!d.open("fuzz.chd")) {
-      // A refusal says so, naming the file.
-      EXPECT_NE(last_log_line().find("fuzz.chd"), std::string::npos) << round << ": " << last_log_line();
+      // A refusal leaves no disc behind: nothing to read.
+      EXPECT_EQ(d.sector_count(), 0u) << round;
+      EXPECT_TRUE(d.track_list().empty()) << round;
+      uint8_t buf[2352];
+      EXPECT_FALSE(d.read_sector(0, buf)) << round;
       ++refused;
       continue;
     }
