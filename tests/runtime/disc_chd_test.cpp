@@ -292,7 +292,9 @@ TEST(ChdDamage, RandomBytesGiveARefusalOrADiscWithinItsBounds) {
     uint8_t buf[2352];
     for (uint32_t s = 0; s < d.sector_count() && s < 200; s += 3) {
       std::memset(buf, 0xA5, sizeof buf);
-      if (!d.read_sector(s, buf)) EXPECT_EQ(Bytes(buf, buf + 2352), Bytes(2352, 0)) << round << " sector " << s;
+      if (!d.read_sector(s, buf)) {
+        EXPECT_EQ(Bytes(buf, buf + 2352), Bytes(2352, 0)) << round << " sector " << s;
+      }
     }
     std::memset(buf, 0xA5, sizeof buf);
     EXPECT_FALSE(d.read_sector(d.sector_count(), buf)) << round;
