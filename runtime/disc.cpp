@@ -1,5 +1,6 @@
 #include "runtime/disc.h"
 #include "runtime/chd.h"
+#include "runtime/file_read.h"
 #include "runtime/log.h"
 
 #include <cctype>
@@ -53,14 +54,6 @@ bool refused_track_name(const std::string& name) {
       base[3] >= '0' && base[3] <= '9')
     return true;
   return false;
-}
-
-bool seek_to(FILE* f, uint64_t pos) {
-#ifdef _WIN32
-  return _fseeki64(f, int64_t(pos), SEEK_SET) == 0;
-#else
-  return fseeko(f, off_t(pos), SEEK_SET) == 0;
-#endif
 }
 
 }  // namespace
@@ -264,9 +257,7 @@ bool Disc::read_sector(uint32_t sector, uint8_t* buf) {
   for (const Track& t : tracks) {
     if (sector < t.first || sector - t.first >= t.count) continue;
     if (!chd) {
-      if (t.fp && seek_to(t.fp, uint64_t(sector - t.first) * kSector) &&
-          std::fread(buf, 1, kSector, t.fp) == kSector)
-        return true;
+      if (t.fp && file_read_at(t.fp, uint64_t(sector - t.first) * kSector, buf, kSector)) return true;
       break;
     }
     if (sector < t.data_start) {

@@ -111,6 +111,7 @@ const char* load_boot_exe(uint32_t& entry, uint32_t& gp, uint32_t& unpacked_size
   uint32_t size = 0;
   uint32_t start = kvlz_unpack(pc, &size);
   if (!start) return kNotPacked;
+  dispatch_select();
   const char* name = nullptr;
   if (!dispatch_lookup(start, &name)) return kNotBuilt;
   entry = start;
@@ -152,6 +153,7 @@ void exec_trampoline(CPU* cpu) {
   uint32_t entry = kvlz_unpack(pc, &size);
   if (!entry) entry = pc;
   g_exec = {entry, gp, stack ? stack : kDefaultSp, 1, 0};
+  dispatch_select();
 
   const char* resident = nullptr;
   if (!dispatch_lookup(0x80010000, &resident)) resident = "?";
