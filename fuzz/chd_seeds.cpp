@@ -3,7 +3,7 @@
 // hunks stored each way.
 //
 //     chd_seeds FOLDER
-#include "tests/runtime/disc_fixture.h"
+#include "tests/kit/disc_fixture.h"
 
 #include <string>
 
