@@ -300,7 +300,11 @@ const char* unwritable(const std::string& section, const std::string& key, const
   if (value.find_first_of("\r\n") != std::string::npos) return "the value holds a line break";
   if (value.find(';') != std::string::npos) return "a ';' in the value would cut it when read back";
   if (section.find_first_of("\r\n;]") != std::string::npos) return "the section name cannot be written";
-  if (key.find_first_of("\r\n;=") != std::string::npos) return "the key name cannot be written";
+  if (key.find_first_of("\r\n;=") != std::string::npos || (!key.empty() && key[0] == '['))
+    return "the key name cannot be written";
+  // Reading trims blanks at either end of each.
+  for (const std::string* s : {&section, &key, &value})
+    if (*s != trim(*s, " \t\r")) return "blanks at an end would be lost when read back";
   return nullptr;
 }
 
@@ -379,41 +383,58 @@ bool config_set(const std::string& path, const std::string& section, const std::
   }
   std::vector<std::string> lines = split_lines(text);
 
-  // Find the section's header, the key's line in it and its last non-empty line.
-  long header = -1, found = -1, last = -1;
+  // Walk the lines as the reader does (comment cut, blanks trimmed, lines
+  // before any header in section ""). Its last line giving the setting is
+  // the one that counts, so that is the one to change: a hand edit may hold
+  // the section twice. Without such a line, the key goes after the last line
+  // of the section's last copy.
+  const std::string want = section + "." + key;
+  long found = -1, last = -1;
+  std::string current;
+  std::string found_key;
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string t = trim(lines[i], " \t");
-    if (t.empty()) continue;
-    if (header < 0) {
-      if (t[0] == '[' && header_name(t, " \t") == section) header = last = long(i);
+    std::string t = lines[i];
+    size_t semi = t.find(';');
+    if (semi != std::string::npos) t.resize(semi);
+    t = trim(t, " \t\r");
+    if (t.empty()) {
+      // A comment line belongs to the section it stands in.
+      if (current == section && !trim(lines[i], " \t\r").empty()) last = long(i);
       continue;
     }
-    if (t[0] == ';') {
-      last = long(i);
+    if (t[0] == '[') {
+      current = header_name(t, " \t\r");
+      if (current == section) last = long(i);
       continue;
     }
-    if (t[0] == '[') break;
-    last = long(i);
+    if (current == section) last = long(i);
     size_t eq = t.find('=');
-    if (eq != std::string::npos && trim(t.substr(0, eq), " \t") == key) found = long(i);
+    if (eq == std::string::npos) continue;
+    std::string k = trim(t.substr(0, eq), " \t\r");
+    // "a.b" + "c" and "a" + "b.c" are one setting to the reader.
+    if (current + "." + k == want) {
+      found = long(i);
+      found_key = k;
+    }
   }
 
-  std::string line = key + "=" + value;
   if (found >= 0) {
-    // Keep the comment of the old line in its column.
-    const std::string& old = lines[found];
+    // The line keeps its own spelling of the key and its comment's column.
+    std::string line = found_key + "=" + value;
+    const std::string& old = lines[size_t(found)];
     size_t semi = old.find(';', old.find('=') + 1);
     if (semi != std::string::npos) {
       line.append(semi > line.size() ? semi - line.size() : 1, ' ');
       line += old.substr(semi);
     }
-    lines[found] = line;
-  } else if (header >= 0) {
-    lines.insert(lines.begin() + last + 1, line);
+    lines[size_t(found)] = line;
+  } else if (last >= 0 || section.empty()) {
+    // Section "" without lines of its own: before the first header.
+    lines.insert(lines.begin() + (last + 1), key + "=" + value);
   } else {
     if (!lines.empty() && !lines.back().empty()) lines.push_back("");
     lines.push_back("[" + section + "]");
-    lines.push_back(line);
+    lines.push_back(key + "=" + value);
   }
 
   std::string out;

@@ -54,10 +54,16 @@ struct UpdateShare {
   UpdateInfo info;
 };
 
+// The folder the program was started from, kept before the data folder
+// becomes current: the disc search looks there.
+std::string start_folder;
+
 // Steps 1 (data folder): makes every `--disc` value absolute against the
 // starting folder before the data folder becomes current.
 void settle_data_folder(int argc, char** argv) {
   static std::vector<std::string> absolute_discs;
+  std::error_code cwd_ec;
+  start_folder = fs::current_path(cwd_ec).string();
   std::string data;
   if (const char* env = std::getenv("QUILLRUN_DATA")) data = env;
   for (int i = 1; i + 1 < argc; ++i)
@@ -185,7 +191,7 @@ int prepare_run(int argc, char** argv) {
   int code = apply_options(argc, argv);
   if (code >= 0) return code;
 
-  if (g_cfg.disc.empty()) g_cfg.disc = find_disc();
+  if (g_cfg.disc.empty()) g_cfg.disc = find_disc(disc_search_roots(start_folder));
   if (g_cfg.disc.empty()) {
     usage();
     host_error_box(kNoDiscBox);

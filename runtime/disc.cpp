@@ -227,7 +227,13 @@ bool Disc::open_chd(const std::string& path) {
     bool stored = pgtype[0] == 'V';
     uint64_t p = (i == 0 && !stored) ? 0 : uint64_t(pregap);
     uint64_t count = uint64_t(frames_n) + (stored ? 0 : p);
-    if (s + p + count + uint64_t(postgap) > UINT32_MAX) break;
+    // A pregap the image does not store is counted, not read: bound it by
+    // the disc, or a doctored length has the preparation pass read zeros for hours.
+    if (s + count + uint64_t(postgap) > kCdMaxSectors || p > count) {
+      rt_log(0, "CHD %s: track %d claims more sectors than a CD holds (%u); the image is refused",
+             path.c_str(), num, kCdMaxSectors);
+      return false;
+    }
     t.first = uint32_t(s);
     t.index1 = uint32_t(s + p);
     t.data_start = uint32_t(stored ? s : s + p);
