@@ -4,6 +4,8 @@
 
 #include "render/file_read.h"
 
+#include <zlib.h>
+
 #include <cstring>
 
 namespace {
@@ -17,7 +19,8 @@ constexpr size_t kTailMax = kEndSize + 65535;
 
 // Lists from anything that can read a range of bytes at an offset.
 template <class ReadAt>
-bool list_archive(uint64_t size, ReadAt&& read_at, std::vector<ZipEntry>& entries) {
+bool list_archive(uint64_t size, ReadAt&& read_at, std::vector<ZipEntry>& entries,
+                  std::vector<std::string>* dropped) {
   if (size < kEndSize) return false;
   size_t tail_len = size_t(size < kTailMax ? size : kTailMax);
   std::vector<uint8_t> tail(tail_len);
@@ -54,7 +57,10 @@ bool list_archive(uint64_t size, ReadAt&& read_at, std::vector<ZipEntry>& entrie
       e.compressed_size = csize;
       e.uncompressed_size = usize;
       e.method = method;
+      e.crc = le32(h + 16);
       entries.push_back(std::move(e));
+    } else if (dropped && !name.empty() && name.back() != '/') {
+      dropped->push_back(std::move(name));
     }
     size_t step = kCentralSize + name_len + extra_len + comment_len;
     pos = dir_size - pos < step ? dir_size : pos + step;
@@ -349,23 +355,24 @@ bool zip_name_is_safe(const std::string& name) {
   }
 }
 
-bool zip_list_buffer(const uint8_t* data, size_t size, std::vector<ZipEntry>& entries) {
+bool zip_list_buffer(const uint8_t* data, size_t size, std::vector<ZipEntry>& entries,
+                     std::vector<std::string>* dropped) {
   auto read_at = [&](uint64_t off, uint8_t* buf, size_t n) {
     if (off > size || size - off < n) return false;
     std::memcpy(buf, data + off, n);
     return true;
   };
-  return list_archive(size, read_at, entries);
+  return list_archive(size, read_at, entries, dropped);
 }
 
-bool zip_list(const std::string& path, std::vector<ZipEntry>& entries) {
+bool zip_list(const std::string& path, std::vector<ZipEntry>& entries, std::vector<std::string>* dropped) {
   PackFile* f = file_open_read(path);
   if (!f) return false;
   uint64_t size = 0;
   bool ok = file_size(f, size);
   if (ok) {
     auto read_at = [&](uint64_t off, uint8_t* buf, size_t n) { return file_read_at(f, off, buf, n); };
-    ok = list_archive(size, read_at, entries);
+    ok = list_archive(size, read_at, entries, dropped);
   }
   file_close(f);
   return ok;
@@ -386,13 +393,20 @@ bool zip_read(const std::string& path, const ZipEntry& entry, std::vector<uint8_
   file_close(f);
   if (!ok) return false;
   out.clear();
+  bool whole;
   if (entry.method == 0) {
     out = std::move(data);
-    return entry.compressed_size == entry.uncompressed_size;
+    whole = entry.compressed_size == entry.uncompressed_size;
+  } else {
+    out.reserve(entry.uncompressed_size);
+    whole = inflate_raw(data.data(), data.size(), out, entry.uncompressed_size) &&
+            out.size() == entry.uncompressed_size;
   }
-  out.reserve(entry.uncompressed_size);
-  return inflate_raw(data.data(), data.size(), out, entry.uncompressed_size) &&
-         out.size() == entry.uncompressed_size;
+  if (!whole) return false;
+  uLong crc = crc32(0, nullptr, 0);
+  for (size_t at = 0; at < out.size(); at += 1u << 30)
+    crc = crc32(crc, out.data() + at, uInt(out.size() - at < (1u << 30) ? out.size() - at : 1u << 30));
+  return uint32_t(crc) == entry.crc;
 }
 
 bool inflate_raw(const uint8_t* data, size_t size, std::vector<uint8_t>& out, size_t limit) {

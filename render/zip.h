@@ -13,6 +13,7 @@ struct ZipEntry {
   uint32_t compressed_size = 0;
   uint32_t uncompressed_size = 0;
   uint16_t method = 0;  // 0 stored, 8 deflated
+  uint32_t crc = 0;     // CRC-32 of the uncompressed bytes
 };
 
 // Entries larger than this (either size) are refused before anything is
@@ -25,12 +26,16 @@ constexpr uint32_t kZipDirectoryCap = 64u << 20;
 // Appends the archive's usable entries; false when the file is no zip we can
 // read (some entries may have been appended by then). Folders, encrypted
 // entries, other methods, ZIP64 sizes and names that climb out of the archive
-// ("..", absolute paths, drive letters) are left out silently.
-bool zip_list(const std::string& path, std::vector<ZipEntry>& entries);
+// ("..", absolute paths, drive letters) are left out; when `dropped` is
+// given, the names of the files left out are appended to it.
+bool zip_list(const std::string& path, std::vector<ZipEntry>& entries,
+              std::vector<std::string>* dropped = nullptr);
 // The same over an archive held in memory.
-bool zip_list_buffer(const uint8_t* data, size_t size, std::vector<ZipEntry>& entries);
+bool zip_list_buffer(const uint8_t* data, size_t size, std::vector<ZipEntry>& entries,
+                     std::vector<std::string>* dropped = nullptr);
 
-// Replaces out with the entry's uncompressed bytes. A failure before the
+// Replaces out with the entry's uncompressed bytes, false also when they do
+// not match the entry's CRC-32. A failure before the
 // entry's bytes are read leaves out unchanged; a later one leaves what was
 // copied or inflated so far.
 bool zip_read(const std::string& path, const ZipEntry& entry, std::vector<uint8_t>& out);
