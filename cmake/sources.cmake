@@ -69,7 +69,7 @@ endif()
 # Windows libraries the Windows layer calls.
 set(TA_WIN32_LIBS)
 if(WIN32)
-  list(APPEND TA_WIN32_LIBS winmm user32 gdi32 shell32 setupapi hid dinput8 dxguid windowscodecs ole32 uuid d3d11 dxgi d3dcompiler)
+  list(APPEND TA_WIN32_LIBS winmm user32 gdi32 shell32 setupapi hid dinput8 dxguid windowscodecs ole32 uuid d3d11 dxgi d3dcompiler winhttp bcrypt crypt32)
 endif()
 
 # Libraries the headless layer calls: libpng for the picture codecs on a
