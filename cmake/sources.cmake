@@ -83,4 +83,10 @@ if(NOT WIN32)
                               PROPERTIES COMPILE_DEFINITIONS TA_HAVE_LIBPNG)
 endif()
 
+# Where the updater looks for this build's releases (owner/name on the
+# code-hosting service); the setting update.repo overrides it.
+set(TA_UPDATE_REPO "torvi-ancala/enhanced" CACHE STRING "Release source of the updater (owner/name)")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/launcher/update.cpp
+                            PROPERTIES COMPILE_DEFINITIONS "TA_UPDATE_REPO=\"${TA_UPDATE_REPO}\"")
+
 set(TA_MAIN_SOURCES ${CMAKE_SOURCE_DIR}/runtime/main.cpp)

@@ -13,9 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+
+#ifndef TA_UPDATE_REPO
+#define TA_UPDATE_REPO "torvi-ancala/enhanced"
+#endif
 
 namespace {
 
+constexpr const char* kUpdateDefaultRepo = TA_UPDATE_REPO;
 constexpr uint64_t kReleaseBodyCap = 8u << 20;
 constexpr uint64_t kChecksumCap = 4096;
 constexpr uint64_t kUnpackCap = uint64_t(1) << 30;
@@ -201,6 +207,26 @@ bool name_allowed(const std::string& rel) {
 std::string zip_file_name(const std::string& name) {
   size_t cut = name.rfind('/');
   return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+// A relative path with ASCII letters in lower case and empty parts gone, as
+// Windows compares names.
+std::wstring fold_case(const std::wstring& rel) {
+  std::wstring out;
+  for (wchar_t c : rel) {
+    if (c == L'\\' && (out.empty() || out.back() == L'\\')) continue;
+    out += c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+  }
+  return out;
+}
+
+// The updater's own folders in the game folder.
+bool reserved(const std::wstring& folded) {
+  for (const wchar_t* own : {L".update-new", L".update-old", L".update-kept"}) {
+    std::wstring o = own;
+    if (folded == o || folded.compare(0, o.size() + 1, o + L"\\") == 0) return true;
+  }
+  return false;
 }
 
 // One file of a package on its way into the game folder.
@@ -523,6 +549,7 @@ bool update_apply_zip(const UpdateEnv& env, const std::wstring& zip, const std::
   };
 
   std::vector<Item> items;
+  std::set<std::wstring> seen;
   std::vector<uint8_t> bytes;
   const uint64_t n = entries.size();
   for (uint64_t i = 0; i < n; ++i) {
@@ -536,9 +563,14 @@ bool update_apply_zip(const UpdateEnv& env, const std::wstring& zip, const std::
       return fail("The downloaded update has a file name that is not allowed: " + e.name);
     for (wchar_t& c : wide)
       if (c == L'/') c = L'\\';
+    // Two entries for one file of the game folder (Windows ignores letter
+    // case), or one inside the updater's own folders, would overwrite what
+    // was set aside.
+    if (!seen.insert(fold_case(wide)).second || reserved(fold_case(wide)))
+      return fail("The downloaded update has a file name that is not allowed: " + e.name);
     item.rel = wide;
     item.is_program = equals_nocase(rel, "tarecomp.exe");
-    if (!zip_read(zip_path, e, bytes)) return fail("The downloaded update is damaged (" + e.name + "). Try again.");
+    if (!zip_read(zip_path, e, bytes) || !zip_crc_matches(e, bytes)) return fail("The downloaded update is damaged (" + e.name + "). Try again.");
     std::vector<std::wstring> made;
     make_parents(files, staging, item.rel, made);
     std::unique_ptr<UpdateWriter> out = files.create(staging + item.rel);

@@ -10,13 +10,10 @@
 #include <string>
 #include <vector>
 
-// Where releases come from: the build's defaults, beside its default source.
+// Where releases come from: the service's API and web addresses. The
+// build's default source (owner/name) is the CMake value TA_UPDATE_REPO.
 constexpr const char* kUpdateApiBase = "https://api.github.com";
 constexpr const char* kUpdateWebBase = "https://github.com";
-#ifndef TA_UPDATE_REPO
-#define TA_UPDATE_REPO "torvi-ancala/enhanced"
-#endif
-constexpr const char* kUpdateDefaultRepo = TA_UPDATE_REPO;
 
 // Bounds on how long one request may block on a silent server.
 struct HttpTimeouts {

@@ -393,19 +393,19 @@ bool zip_read(const std::string& path, const ZipEntry& entry, std::vector<uint8_
   file_close(f);
   if (!ok) return false;
   out.clear();
-  bool whole;
   if (entry.method == 0) {
     out = std::move(data);
-    whole = entry.compressed_size == entry.uncompressed_size;
-  } else {
-    out.reserve(entry.uncompressed_size);
-    whole = inflate_raw(data.data(), data.size(), out, entry.uncompressed_size) &&
-            out.size() == entry.uncompressed_size;
+    return entry.compressed_size == entry.uncompressed_size;
   }
-  if (!whole) return false;
+  out.reserve(entry.uncompressed_size);
+  return inflate_raw(data.data(), data.size(), out, entry.uncompressed_size) &&
+         out.size() == entry.uncompressed_size;
+}
+
+bool zip_crc_matches(const ZipEntry& entry, const std::vector<uint8_t>& bytes) {
   uLong crc = crc32(0, nullptr, 0);
-  for (size_t at = 0; at < out.size(); at += 1u << 30)
-    crc = crc32(crc, out.data() + at, uInt(out.size() - at < (1u << 30) ? out.size() - at : 1u << 30));
+  for (size_t at = 0; at < bytes.size(); at += 1u << 30)
+    crc = crc32(crc, bytes.data() + at, uInt(bytes.size() - at < (1u << 30) ? bytes.size() - at : 1u << 30));
   return uint32_t(crc) == entry.crc;
 }
 

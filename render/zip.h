@@ -34,8 +34,7 @@ bool zip_list(const std::string& path, std::vector<ZipEntry>& entries,
 bool zip_list_buffer(const uint8_t* data, size_t size, std::vector<ZipEntry>& entries,
                      std::vector<std::string>* dropped = nullptr);
 
-// Replaces out with the entry's uncompressed bytes, false also when they do
-// not match the entry's CRC-32. A failure before the
+// Replaces out with the entry's uncompressed bytes. A failure before the
 // entry's bytes are read leaves out unchanged; a later one leaves what was
 // copied or inflated so far.
 bool zip_read(const std::string& path, const ZipEntry& entry, std::vector<uint8_t>& out);
@@ -45,6 +44,9 @@ bool zip_read(const std::string& path, const ZipEntry& entry, std::vector<uint8_
 // `limit` bytes. What was appended before a failure stays.
 bool inflate_raw(const uint8_t* data, size_t size, std::vector<uint8_t>& out,
                  size_t limit = SIZE_MAX);
+
+// True when an entry's uncompressed bytes have the CRC-32 its listing gives.
+bool zip_crc_matches(const ZipEntry& entry, const std::vector<uint8_t>& bytes);
 
 // True when an entry name stays inside the folder it is unpacked into.
 bool zip_name_is_safe(const std::string& name);

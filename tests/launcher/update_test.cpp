@@ -558,6 +558,8 @@ TEST(Apply, RefusedPackagesChangeNothing) {
       {{{"tarecomp.exe", "p"}, {"a?b", "x"}}, kNotAllowed + "a?b"},
       {{{"tarecomp.exe", "p"}, {"a|b", "x"}}, kNotAllowed + "a|b"},
       {{{"tarecomp.exe", "p"}, {"\xC3(", "x"}}, kNotAllowed + "\xC3("},
+      {{{"tarecomp.exe", "p"}, {"a/f.txt", "1"}, {"A//F.TXT", "2"}}, kNotAllowed + "A//F.TXT"},
+      {{{"tarecomp.exe", "p"}, {".Update-Old/x", "1"}}, kNotAllowed + ".Update-Old/x"},
       {{{"tarecomp.exe", "p"}, {"f.txt", "x", 1}}, "The downloaded update is damaged (f.txt). Try again."},
       {{{"readme.txt", "x"}}, "The downloaded update has no tarecomp.exe in it."},
       {{{"tarecomp.exe", "p"}, {"a", "", 0, 250 << 20}, {"b", "", 0, 250 << 20}, {"c", "", 0, 250 << 20},
