@@ -62,7 +62,7 @@ void IntrTest::plant_cells(bool fake_display) {
   sw(0x800b38ec, fake_display ? kFakeLineMode : 0x1F801114);
   put_str(0x8008f19c, "stopped %x");
   put_str(0x8008f1b8, "unserved %x %x");
-  put_str(0x8008f1d8, "vsync wait ran out");
+  put_str(0x8008f1d8, "vsync timeout");
   put_str(0x8008f1e8, "dma error %x");
   put_str(0x8008f204, "dma ch%d %x");
 }
