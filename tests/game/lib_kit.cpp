@@ -1,4 +1,5 @@
 #include "tests/game/lib_kit.h"
+#include "testmod/routines.h"
 
 #include <cstdio>
 
@@ -43,8 +44,6 @@ const FuncEntry kOutFuncs[] = {{kOutRecord, out_record}, {kOutFailing, out_faili
 
 }  // namespace
 
-extern const FuncEntry testexe_funcs[], testexf_funcs[];
-extern const uint32_t testexe_func_count, testexf_func_count;
 const uint8_t kTestexeSig[16] = {'t', 'e', 's', 't', 'e', 'x', 'e'};
 const uint8_t kTestexfSig[16] = {'t', 'e', 's', 't', 'e', 'x', 'f'};
 
