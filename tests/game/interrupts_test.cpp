@@ -6,6 +6,7 @@
 #include "runtime/sched.h"
 #include "tests/game/intr_kit.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -228,6 +229,30 @@ TEST_F(ManagerTest, TheZeroFillWritesItsCountOfWordsAtEachOfItsAddresses) {
     guest_call(fill, {0x8012000C, 0});
     EXPECT_EQ(lw(0x8012000C), 0x11111111u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The table and the callback words come with the executable's data: a word
+// naming no routine ends in the run time's unknown-address stop.
+using ManagerDeathTest = IntrTest;
+
+TEST_F(ManagerDeathTest, ATableWordNamingNoRoutineIsTheUnknownAddressStop) {
+  std::remove("missing_entries.txt");
+  sw(kTable + 12, 0x8008a448);
+  EXPECT_EXIT(guest_call(tamain_8008a2b0), ::testing::ExitedWithCode(1), "unknown code address 8008a448");
+  EXPECT_NE(read_file("missing_entries.txt").find("8008a448 call"), std::string::npos);
+}
+
+TEST_F(ManagerDeathTest, ACallbackWordNamingNoRoutineIsTheUnknownAddressStop) {
+  start_manager();
+  sw(kRecord + 4 + 4 * 2, 0x12345678);  // source 2's callback, as if damaged
+  sh(kRecord + 48, lhu(kRecord + 48) | 0x4);
+  irq_write(1, irq_read(1) | 0x4);
+  irq_raise(IRQ_CDROM);
+  EXPECT_EXIT(guest_call(tamain_8008a51c), ::testing::ExitedWithCode(1), "unknown code address 12345678");
 }
 
 }  // namespace
