@@ -3,14 +3,16 @@
 // (generated). tamenu's and taend's copies wait until their cells are known.
 #include "game/common/intr_lib.h"
 
+// The BIOS stubs the library calls, each executable's own.
+TA_ROLE(IntrLib::bios_save_exit, tamain_8008b8a0, taos_8004b388, tamenu_8004f8e0, taend_80023928, boot_8001e38c);
+TA_ROLE(IntrLib::bios_printf, tamain_8008b840, taos_8004b328, tamenu_8004f860, taend_800238d8, boot_8001e33c);
+TA_ROLE(IntrLib::bios_cache_flush, tamain_8008b630, taos_8004b118, boot_8001e2cc);
+TA_ROLE(IntrLib::bios_puts, tamain_8008b878, taos_8004b360, tamenu_8004f8b8, taend_80023910, boot_8001e374);
+TA_ROLE(IntrLib::bios_vblank_ack, tamain_8008b320, taos_8004ae08, boot_8001e31c);
+TA_ROLE(IntrLib::bios_counter_ack, tamain_8008b310, taos_8004adf8, tamenu_8004f340, taend_80023828, boot_8001e24c);
+
 const IntrLib kTamainIntrLib = {
     TA_CALL_SLOTS_OF(kTamainIntrLib)
-    .bios_save_exit = &TA_SLOT(tamain_8008b8a0),
-    .bios_printf = &TA_SLOT(tamain_8008b840),
-    .bios_cache_flush = &TA_SLOT(tamain_8008b630),
-    .bios_puts = &TA_SLOT(tamain_8008b878),
-    .bios_vblank_ack = &TA_SLOT(tamain_8008b320),
-    .bios_counter_ack = &TA_SLOT(tamain_8008b310),
     .resume_at = 0x8008a4ac,
     .vblank_callback_at = 0x8008ac08,
     .vblank_setter_at = 0x8008ac74,
@@ -45,12 +47,6 @@ const IntrLib kTamainIntrLib = {
 
 const IntrLib kTaosIntrLib = {
     TA_CALL_SLOTS_OF(kTaosIntrLib)
-    .bios_save_exit = &TA_SLOT(taos_8004b388),
-    .bios_printf = &TA_SLOT(taos_8004b328),
-    .bios_cache_flush = &TA_SLOT(taos_8004b118),
-    .bios_puts = &TA_SLOT(taos_8004b360),
-    .bios_vblank_ack = &TA_SLOT(taos_8004ae08),
-    .bios_counter_ack = &TA_SLOT(taos_8004adf8),
     .resume_at = 0x80049f94,
     .vblank_callback_at = 0x8004a6f0,
     .vblank_setter_at = 0x8004a75c,
@@ -85,12 +81,6 @@ const IntrLib kTaosIntrLib = {
 
 const IntrLib kBootIntrLib = {
     TA_CALL_SLOTS_OF(kBootIntrLib)
-    .bios_save_exit = &TA_SLOT(boot_8001e38c),
-    .bios_printf = &TA_SLOT(boot_8001e33c),
-    .bios_cache_flush = &TA_SLOT(boot_8001e2cc),
-    .bios_puts = &TA_SLOT(boot_8001e374),
-    .bios_vblank_ack = &TA_SLOT(boot_8001e31c),
-    .bios_counter_ack = &TA_SLOT(boot_8001e24c),
     .resume_at = 0x8001d748,
     .vblank_callback_at = 0x8001dea4,
     .vblank_setter_at = 0x8001df10,

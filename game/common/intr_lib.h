@@ -9,16 +9,9 @@
 #include "runtime/guest.h"
 
 struct IntrLib {
-  // This executable's copy of each routine of the library (generated).
+  // This executable's copy of each routine of the library, and of the BIOS
+  // stubs it calls (generated).
   TA_CALL_SLOTS(IntrLib)
-
-  // This executable's BIOS stubs that the library calls.
-  NativeFn* bios_save_exit;    // A 13h
-  NativeFn* bios_printf;       // A 3Fh
-  NativeFn* bios_cache_flush;  // A 44h
-  NativeFn* bios_puts;         // B 3Fh
-  NativeFn* bios_vblank_ack;   // B 5Bh
-  NativeFn* bios_counter_ack;  // C 0Ah
 
   // MIPS addresses of the library's own routines, as its code stores and passes them.
   uint32_t resume_at;          // second half of the start: the return address of A 13h

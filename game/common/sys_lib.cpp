@@ -3,14 +3,16 @@
 // 0 is not known yet; a copy that needs it stays pending until it is.
 #include "game/common/sys_lib.h"
 
+// The critical-section stubs, each executable's own.
+TA_ROLE(SysLib::enter_critical, tamain_8008af70, taos_8004aa58, tamenu_8004f250, taend_800237a8, boot_8001e20c);
+TA_ROLE(SysLib::leave_critical, tamain_8008af80, taos_8004aa68, tamenu_8004f260, taend_800237b8, boot_8001e21c);
+// The graphics library's reset and display settings put, not written yet.
+TA_ROLE(SysLib::gpu_reset, pending(tamain_800867e0), pending(taos_800462c8), pending(boot_8001a18c));
+TA_ROLE(SysLib::put_display, pending(tamain_8008738c), pending(taos_80046e74), pending(boot_8001ad38));
+
 const SysLib kTamainSysLib = {
     TA_CALL_SLOTS_OF(kTamainSysLib)
-    .enter_critical = &TA_SLOT(tamain_8008af70),
-    .leave_critical = &TA_SLOT(tamain_8008af80),
-    .set_vblank_slot = &TA_SLOT(tamain_8008a340),
-    .wait_vblank = &TA_SLOT(tamain_8008a970),
-    .gpu_reset = &TA_SLOT(tamain_800867e0),
-    .put_display = &TA_SLOT(tamain_8008738c),
+    .intr = &kTamainIntrLib,
     .walk_at = 0x8007b588,
     .list_head = 0x800b1a64,
     .walker_on = 0x800b1a68,
@@ -25,12 +27,7 @@ const SysLib kTamainSysLib = {
 
 const SysLib kTaosSysLib = {
     TA_CALL_SLOTS_OF(kTaosSysLib)
-    .enter_critical = &TA_SLOT(taos_8004aa58),
-    .leave_critical = &TA_SLOT(taos_8004aa68),
-    .set_vblank_slot = &TA_SLOT(taos_80049e28),
-    .wait_vblank = &TA_SLOT(taos_8004a458),
-    .gpu_reset = &TA_SLOT(taos_800462c8),
-    .put_display = &TA_SLOT(taos_80046e74),
+    .intr = &kTaosIntrLib,
     .walk_at = 0x8003aa84,
     .list_head = 0x80073758,
     .walker_on = 0x8007375c,
@@ -45,12 +42,7 @@ const SysLib kTaosSysLib = {
 
 const SysLib kBootSysLib = {
     TA_CALL_SLOTS_OF(kBootSysLib)
-    .enter_critical = &TA_SLOT(boot_8001e20c),
-    .leave_critical = &TA_SLOT(boot_8001e21c),
-    .set_vblank_slot = &TA_SLOT(boot_8001d5dc),
-    .wait_vblank = &TA_SLOT(boot_8001dc0c),
-    .gpu_reset = &TA_SLOT(boot_8001a18c),
-    .put_display = &TA_SLOT(boot_8001ad38),
+    .intr = &kBootIntrLib,
     .walk_at = 0x80013174,
     .list_head = 0,
     .walker_on = 0x80036420,

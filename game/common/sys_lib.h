@@ -5,19 +5,16 @@
 #pragma once
 
 #include "game/calls_SysLib.h"  // generated: the call slots and the records' names
+#include "game/common/intr_lib.h"
 #include "runtime/guest.h"
 
 struct SysLib {
-  // This executable's copy of each routine of the module (generated).
+  // This executable's copy of each routine of the module, and of the
+  // critical-section stubs and graphics routines it calls (generated).
   TA_CALL_SLOTS(SysLib)
 
-  // This executable's routines of other libraries that the module calls.
-  NativeFn* enter_critical;   // critical-section stubs
-  NativeFn* leave_critical;
-  NativeFn* set_vblank_slot;  // the interrupt manager's vertical-blank slot 4 wrapper
-  NativeFn* wait_vblank;      // the vertical-blank wait
-  NativeFn* gpu_reset;        // the graphics library's reset
-  NativeFn* put_display;      // the graphics library's display settings put
+  // This executable's interrupt layer (its vertical-blank slot 4 and its wait).
+  const IntrLib* intr;
 
   uint32_t walk_at;  // the list walker, as it is installed
 

@@ -18,7 +18,7 @@ void frame_wait(CPU* cpu, const SysLib& lib) {
   charge(cpu, 6);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   uint32_t period = lw(lib.display_state + kDisplayFramePeriod);
-  if (period != 0) lib_call(cpu, lib.wait_vblank, period == 1 ? 0 : period);
+  if (period != 0) lib_call(cpu, lib.intr->wait_vblank, period == 1 ? 0 : period);
   f.leave();
 }
 TA_LIB_COPIES(sys::frame_wait, tamain_8007a1dc, taos_80038d04, boot_80012b90, pending(tamenu_80036994), pending(taend_80014470));

@@ -25,7 +25,7 @@ void vblank_start(CPU* cpu, const SysLib& lib) {
   sw(lib.frame_count2, 0);
   lib_call(cpu, lib.gpu_reset, cpu->a0());
   sw(lib.list_head, 0);
-  lib_call(cpu, lib.set_vblank_slot, lib.walk_at);
+  lib_call(cpu, lib.intr->call_set_vblank, lib.walk_at);
   ret(cpu, 0);
   f.leave();
 }
@@ -65,7 +65,7 @@ void vblank_stop(CPU* cpu, const SysLib& lib) {
     return;
   }
   sw(lib.walker_on, 0);
-  lib_call(cpu, lib.set_vblank_slot, 0);
+  lib_call(cpu, lib.intr->call_set_vblank, 0);
   ret(cpu, 0);
   f.leave();
 }
