@@ -54,7 +54,7 @@ int main() {
   g_cfg.render_width = 1280, g_cfg.render_height = 960;
   HWND hwnd = bench_window();
   Renderer* r = make_d3d11_renderer(hwnd, 1280, 720);
-  D3D11Renderer* d = d3d11_renderer();
+  ScaledRenderer* d = d3d11_renderer();
   const char* program = "the program it carries";
   if (r != d) {
     int sx, sy;

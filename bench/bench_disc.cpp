@@ -171,16 +171,20 @@ FLAC__StreamDecoderWriteStatus flac_dec_write(const FLAC__StreamDecoder*, const 
 }
 void flac_dec_error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
 
-void BM_RawDecode(benchmark::State& state) {
+// Row n is the limit of BM_ReadChd's row n: the same codec's decoder alone
+// (row 0, the uncompressed image, a copy).
+void BM_ReadChd_limit(benchmark::State& state) {
   const Bytes& data = images().data;
   const uint32_t hunk = kHunkSectors * kRaw;
-  const int codec = int(state.range(0));
-  static const char* const names[] = {"deflate (cdzl)", "lzma (cdlz)", "flac (cdfl)", "zstd (cdzs)"};
-  state.SetLabel(names[codec]);
+  const int codec = int(state.range(0)) - 1;
+  static const char* const names[] = {"copy (none)", "deflate (cdzl)", "lzma (cdlz)", "flac (cdfl)",
+                                      "zstd (cdzs)"};
+  state.SetLabel(names[codec + 1]);
   std::vector<Bytes> blocks;
   for (size_t at = 0; at + hunk <= data.size(); at += hunk) {
     const uint8_t* p = &data[at];
-    blocks.push_back(codec == 0   ? fixture::deflate_raw(p, hunk)
+    blocks.push_back(codec < 0    ? Bytes(p, p + hunk)
+                     : codec == 0 ? fixture::deflate_raw(p, hunk)
                      : codec == 1 ? fixture::lzma_raw(p, hunk)
                      : codec == 2 ? flac_encode(p, hunk)
                                   : fixture::zstd(p, hunk));
@@ -193,7 +197,9 @@ void BM_RawDecode(benchmark::State& state) {
   FLAC__StreamDecoder* fd = FLAC__stream_decoder_new();
   for (auto _ : state) {
     for (const Bytes& b : blocks) {
-      if (codec == 0) {
+      if (codec < 0) {
+        std::memcpy(out.data(), b.data(), hunk);
+      } else if (codec == 0) {
         inflateReset(&z);
         z.next_in = const_cast<uint8_t*>(b.data());
         z.avail_in = uInt(b.size());
@@ -228,7 +234,7 @@ void BM_RawDecode(benchmark::State& state) {
   FLAC__stream_decoder_delete(fd);
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(blocks.size()) * kHunkSectors);
 }
-BENCHMARK(BM_RawDecode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadChd_limit)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

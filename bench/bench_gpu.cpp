@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -61,12 +62,52 @@ void triangles(benchmark::State& state, bool gouraud, bool textured) {
   delete r;
 }
 
+// The textured triangles' pixels as a plain scalar loop: the same 1,250 texel
+// fetches from the 4-bit page, palette reads and modulations by an interpolated
+// colour, into a picture of the same size, with no edges, walks or rules.
+void BM_TexturedTriangles_plain(benchmark::State& state) {
+  Renderer* r = make_soft_renderer();
+  put_texture(r);
+  const uint16_t* vram = r->vram();
+  std::vector<uint16_t> picture(size_t(kVramW) * kVramH);
+  uint8_t mod[256][32];
+  for (int c = 0; c < 256; ++c)
+    for (int k = 0; k < 32; ++k) mod[c][k] = uint8_t(std::min(31, (k * c) >> 7));
+  const uint16_t* clut = vram + 480 * kVramW;
+  int64_t pixels = 0;
+  int i = 0;
+  for (auto _ : state) {
+    int x0 = (i * 37) % 260, y0 = (i * 53) % 180;
+    ++i;
+    for (int y = 0; y < 50; ++y) {
+      uint16_t* row = picture.data() + size_t(y0 + y) * kVramW + x0;
+      const uint16_t* tex = vram + size_t(y) * kVramW + 640;
+      uint32_t cr = 200 << 8, cg = 100 << 8, cb = 50 << 8;
+      for (int x = 0; x < 25; ++x) {
+        uint32_t u = uint32_t(x);
+        uint16_t t = clut[(tex[u / 4] >> (4 * (u & 3))) & 0xF];
+        if (t) {
+          row[x] = uint16_t(mod[cr >> 8][t & 31] | mod[cg >> 8][(t >> 5) & 31] << 5 |
+                            mod[cb >> 8][(t >> 10) & 31] << 10 | (t & 0x8000));
+        }
+        cr -= 600, cg += 400, cb += 300;
+      }
+    }
+    benchmark::DoNotOptimize(picture.data());
+    pixels += 1250;
+  }
+  state.SetItemsProcessed(pixels);
+  state.SetLabel("items = pixels");
+  delete r;
+}
+
 void BM_FlatTriangles(benchmark::State& state) { triangles(state, false, false); }
 void BM_GouraudTriangles(benchmark::State& state) { triangles(state, true, false); }
 void BM_TexturedTriangles(benchmark::State& state) { triangles(state, true, true); }
 BENCHMARK(BM_FlatTriangles);
 BENCHMARK(BM_GouraudTriangles);
 BENCHMARK(BM_TexturedTriangles);
+BENCHMARK(BM_TexturedTriangles_plain);
 
 void BM_Sprites(benchmark::State& state) {
   Renderer* r = make_soft_renderer();

@@ -4,6 +4,7 @@
 // the GTE a small share of it.
 #include "runtime/cpu.h"
 #include "runtime/gte.h"
+#include "runtime/guest.h"
 #include "runtime/pgxp.h"
 
 #include <benchmark/benchmark.h>
@@ -88,6 +89,72 @@ void BM_RecordLookup(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RecordLookup)->Arg(0)->Arg(25)->Arg(50)->Arg(75)->Arg(95)->ArgName("fill%");
+
+// A car model frame by frame: a 20 x 12 mesh of shared vertices, turning a
+// little every frame, its 209 quads transformed (RTPT, NCLIP, RTPS, AVSZ4)
+// and their screen words stored to a primitive buffer, then found again as
+// the GPU finds them: by address, as a polygon, and by word. The hit rates
+// are the share of corners each way finds.
+void BM_CarModel(benchmark::State& state) {
+  constexpr int kW = 20, kH = 12, kQuads = (kW - 1) * (kH - 1);
+  constexpr uint32_t kPrims = 0x80180000;
+  scene();
+  pgxp_reset();
+  uint64_t corners = 0, by_addr = 0, by_poly = 0, by_word = 0;
+  uint32_t frame = 0;
+  auto run_frame = [&] {
+    int turn = int(frame % 64) - 32;
+    auto vertex = [&](int i, int j, int reg) {
+      int x = (i - kW / 2) * 40 + turn * (j - kH / 2) / 4, y = (j - kH / 2) * 30 + turn;
+      gte_mtc2(&g_cpu, reg, pack(x, y));
+      gte_mtc2(&g_cpu, reg + 1, uint32_t(200 + 8 * i + turn));
+    };
+    for (int q = 0; q < kQuads; ++q) {
+      int i = q % (kW - 1), j = q / (kW - 1);
+      uint32_t at = kPrims + 16 * uint32_t(q);
+      vertex(i, j, GTE_VXY0);
+      vertex(i + 1, j, GTE_VXY1);
+      vertex(i, j + 1, GTE_VXY2);
+      gte_cmd(&g_cpu, 0x00080030);  // RTPT
+      gte_cmd(&g_cpu, 0x00000006);  // NCLIP
+      for (int k = 0; k < 3; ++k) gte_swc2(&g_cpu, GTE_SXY0 + k, at + 4 * k);
+      vertex(i + 1, j + 1, GTE_VXY0);
+      gte_cmd(&g_cpu, 0x00080001);  // RTPS
+      gte_cmd(&g_cpu, 0x0000002E);  // AVSZ4
+      gte_swc2(&g_cpu, GTE_SXY2, at + 12);
+    }
+    for (int q = 0; q < kQuads; ++q) {
+      uint32_t at = kPrims + 16 * uint32_t(q);
+      uint32_t words[4], addrs[4];
+      for (int k = 0; k < 4; ++k) addrs[k] = at + 4 * k, words[k] = lw(addrs[k]);
+      PgxpVert rec[4];
+      bool found[4];
+      for (int k = 0; k < 4; ++k) by_addr += pgxp_addr_lookup(addrs[k], words[k], &rec[k]);
+      pgxp_poly_lookup(words, 4, rec, found);
+      for (int k = 0; k < 4; ++k) by_poly += found[k];
+      for (int k = 0; k < 4; ++k) by_word += pgxp_lookup_value(words[k]).valid;
+      corners += 4;
+    }
+    pgxp_new_frame();
+    ++frame;
+  };
+  // The frames repeat every 64: one round first, so that the figure is of a
+  // race under way, not of the cache's first touch of its tables.
+  for (int f = 0; f < 64; ++f) run_frame();
+  corners = by_addr = by_poly = by_word = 0;
+  for (auto _ : state) run_frame();
+  state.counters["addr_hit%"] = 100.0 * double(by_addr) / double(corners);
+  state.counters["poly_hit%"] = 100.0 * double(by_poly) / double(corners);
+  state.counters["word_hit%"] = 100.0 * double(by_word) / double(corners);
+  state.SetItemsProcessed(state.iterations() * kQuads);
+}
+BENCHMARK(BM_CarModel)->Unit(benchmark::kMicrosecond);
+
+// The start-up cost of the cache: its tables made empty again.
+void BM_PgxpReset(benchmark::State& state) {
+  for (auto _ : state) pgxp_reset();
+}
+BENCHMARK(BM_PgxpReset)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

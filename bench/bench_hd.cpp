@@ -4,6 +4,7 @@
 #include "render/hd_assets.h"
 #include "render/zip.h"
 #include "runtime/log.h"
+#include "tests/kit/disc_fixture.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -37,20 +38,6 @@ std::vector<uint8_t> sample(int kind) {
   return d;
 }
 
-std::vector<uint8_t> deflate_raw(const std::vector<uint8_t>& in, int level) {
-  z_stream z{};
-  deflateInit2(&z, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-  std::vector<uint8_t> out(deflateBound(&z, uLong(in.size())));
-  z.next_in = const_cast<Bytef*>(in.data());
-  z.avail_in = uInt(in.size());
-  z.next_out = out.data();
-  z.avail_out = uInt(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-
 bool zlib_inflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
   z_stream z{};
   inflateInit2(&z, -15);
@@ -66,7 +53,7 @@ bool zlib_inflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
 // args: data kind (0 text, 1 picture-like noise), level.
 void BM_InflateRaw(benchmark::State& state) {
   auto data = sample(int(state.range(0)));
-  auto stream = deflate_raw(data, int(state.range(1)));
+  auto stream = fixture::deflate_raw(data.data(), data.size(), int(state.range(1)));
   std::vector<uint8_t> out;
   out.reserve(data.size());
   for (auto _ : state) {
@@ -96,7 +83,7 @@ BENCHMARK(BM_InflateRaw)->ArgsProduct({{0, 1}, {1, 6, 9}})->Unit(benchmark::kMil
 
 void BM_ZlibInflate(benchmark::State& state) {
   auto data = sample(int(state.range(0)));
-  auto stream = deflate_raw(data, int(state.range(1)));
+  auto stream = fixture::deflate_raw(data.data(), data.size(), int(state.range(1)));
   std::vector<uint8_t> out(data.size());
   for (auto _ : state) benchmark::DoNotOptimize(zlib_inflate(stream, out));
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));

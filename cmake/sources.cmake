@@ -4,11 +4,19 @@
 # gets is chosen when it is linked: the product takes the Windows layer on
 # Windows, test programs take the headless layer unless they test the Windows
 # layer itself.
+#
+# A file ending in _standin.cpp holds the least behaviour of an area not built
+# yet. The build takes <folder>/<stem>_standin.cpp only while no
+# <folder>/<stem>.cpp exists, so landing the real area is adding its file.
+# Test programs take tests/fakes/<stem>_fake.cpp in its place where there is
+# one: a fake answers like the stand-in but lets tests steer it.
+
+include(${CMAKE_CURRENT_LIST_DIR}/standins.cmake)
 
 file(GLOB TA_RUNTIME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/runtime/*.cpp)
-list(REMOVE_ITEM TA_RUNTIME_SOURCES ${CMAKE_SOURCE_DIR}/runtime/main.cpp)
 
 file(GLOB TA_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
+list(REMOVE_ITEM TA_HOST_SOURCES ${CMAKE_SOURCE_DIR}/host/main.cpp)
 file(GLOB TA_RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/render/*.cpp)
 file(GLOB TA_ENHANCE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/enhance/*.cpp)
 file(GLOB TA_FRONTEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontend/*.cpp)
@@ -18,6 +26,10 @@ file(GLOB_RECURSE TA_GAME_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.h
 
 set(TA_ALL_SOURCES ${TA_RUNTIME_SOURCES} ${TA_HOST_SOURCES} ${TA_RENDER_SOURCES}
     ${TA_ENHANCE_SOURCES} ${TA_FRONTEND_SOURCES} ${TA_LAUNCHER_SOURCES})
+
+ta_pick_standins(TA_ALL_SOURCES TA_STANDIN_SOURCES ${TA_ALL_SOURCES})
+file(GLOB TA_FAKE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fakes/*_fake.cpp)
+ta_fakes_for(TA_TEST_STANDIN_SOURCES "${TA_FAKE_SOURCES}" ${TA_STANDIN_SOURCES})
 
 set(TA_CORE_SOURCES ${TA_ALL_SOURCES})
 list(FILTER TA_CORE_SOURCES EXCLUDE REGEX "_(win32|headless)\\.cpp$")
@@ -65,11 +77,14 @@ if(WIN32)
 else()
   set(TA_PRODUCT_LAYER_SOURCES ${TA_HEADLESS_SOURCES})
 endif()
+list(APPEND TA_PRODUCT_LAYER_SOURCES ${TA_STANDIN_SOURCES})
+list(APPEND TA_TEST_LAYER_SOURCES ${TA_TEST_STANDIN_SOURCES})
 
 # Windows libraries the Windows layer calls.
 set(TA_WIN32_LIBS)
 if(WIN32)
-  list(APPEND TA_WIN32_LIBS winmm user32 gdi32 shell32 setupapi hid dinput8 dxguid windowscodecs ole32 uuid d3d11 dxgi d3dcompiler)
+  list(APPEND TA_WIN32_LIBS winmm user32 gdi32 shell32 setupapi hid dinput8 dxguid windowscodecs ole32 uuid d3d11 dxgi d3dcompiler
+       d2d1 dwrite dwmapi comdlg32)
 endif()
 
 # Libraries the headless layer calls: libpng for the picture codecs on a
@@ -83,4 +98,4 @@ if(NOT WIN32)
                               PROPERTIES COMPILE_DEFINITIONS TA_HAVE_LIBPNG)
 endif()
 
-set(TA_MAIN_SOURCES ${CMAKE_SOURCE_DIR}/runtime/main.cpp)
+set(TA_MAIN_SOURCES ${CMAKE_SOURCE_DIR}/host/main.cpp)

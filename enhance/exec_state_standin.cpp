@@ -1,6 +1,6 @@
 // The least per-executable state of the race patches until they exist: what
 // an executable switch resets.
-#include <cstdint>
+#include "enhance/exec_state.h"
 
 int64_t track_vblank = -1;
 void ta_hud_reset() {}

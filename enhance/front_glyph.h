@@ -6,7 +6,3 @@
 // recorded at most 8 frames ago: its character, vertical offset from the
 // sprite's top and glyph height. False with the outputs untouched otherwise.
 bool ta_front_glyph(uint32_t packet, char& ch, float& dy, float& size);
-
-// STAND-IN test control, goes with the stand-in: every packet is answered
-// with this glyph while `found` is true (false at start). Tests only.
-void ta_front_glyph_standin_answer(bool found, char ch, float dy, float size);

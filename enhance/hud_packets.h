@@ -6,7 +6,3 @@
 bool ta_hud_screen_packet(uint32_t packet);
 // The anchoring vertex of a lamp polygon (0 or 1), 0xFFFFFFFF outside every lamp range.
 uint32_t ta_lamp_packet(uint32_t packet);
-
-// STAND-IN test control, goes with the stand-in: the answer every packet gets
-// from ta_hud_screen_packet (false at start). Tests only.
-void ta_hud_standin_answer(bool hud);

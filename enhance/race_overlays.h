@@ -1,5 +1,7 @@
 // What the renderer's composition asks of the race enhancements: the sky
-// course, the rear view and the HD race HUD.
+// course, the in-car cockpit and rear view, and the HD race HUD. The builders
+// append UiItems for the picture viewport (x, y, w, h in output pixels); they
+// read the car and the race themselves.
 #pragma once
 #include <vector>
 
@@ -10,10 +12,10 @@
 const char* ta_sky_course_stem();
 // The driver is looking back in the interior view.
 bool ta_interior_looking_back();
-// Appends the HD race HUD for the picture viewport; false: nothing to draw.
+// The cockpit of the in-car view, `steer` being the camera's steering value.
+void ta_cockpit_build(std::vector<UiItem>& items, float x, float y, float w, float h, float steer);
+// The rear window of the in-car view while the driver looks back.
+void ta_rear_window_build(std::vector<UiItem>& items, float x, float y, float w, float h);
+// Appends the HD race HUD; false: nothing to draw.
 bool ta_hud_build(std::vector<UiItem>& items, const HudOverlay& overlay, float x, float y, float w,
                   float h, int style);
-
-// STAND-IN test control, goes with the stand-in: the sky stem answered
-// (null: none). Tests only.
-void ta_sky_standin_stem(const char* stem);

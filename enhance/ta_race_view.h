@@ -15,11 +15,3 @@ struct TaSkyView {
 bool ta_sky_view(uint32_t address, TaSkyView* out);
 // The in-car camera ran in the last 8 frames; the steering value goes through `steer`.
 bool ta_interior_active(float* steer);
-
-// STAND-IN test control, goes with the stand-in: the sky view answered for
-// the ordering-table entry `address` (view null: none for any entry, as at
-// start). Tests only.
-void ta_sky_view_standin_entry(uint32_t address, const TaSkyView* view);
-// STAND-IN test control, goes with the stand-in: whether the in-car camera
-// is answered as active (false at start) and the steering it gives. Tests only.
-void ta_interior_standin_active(bool active, float steer);

@@ -1,4 +1,6 @@
 // The least per-executable state of the HD front end until it exists: what
 // an executable switch resets.
+#include "frontend/exec_state.h"
+
 void arcade_courses_exec() {}
 void custom_race_exec(const char*) {}

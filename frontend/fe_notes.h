@@ -10,16 +10,3 @@ void fe_note_box(float x0, float y0, float x1, float y1, uint32_t colour, bool s
 // texel origin and span, and 24-bit colour.
 void fe_note_sprite(const char* name, float x0, float y0, float x1, float y1, int u, int v,
                     int w, int h, uint32_t colour);
-
-// STAND-IN test control, goes with the stand-in: what was noted since the
-// last reset. Tests only.
-struct FeNotesSeen {
-  int boxes = 0, sprites = 0;
-  std::string last_sprite;
-  float last_bounds[4] = {};
-  int last_texels[4] = {};
-  uint32_t last_colour = 0;
-  bool last_semi = false;
-};
-const FeNotesSeen& fe_notes_standin_seen();
-void fe_notes_standin_reset();

@@ -37,10 +37,3 @@ bool fe_gate_hides_game(bool is_24bit, bool scene);
 bool fe_gate_build(std::vector<FeOp>& ops, int w, int h, bool drew);
 // A flag of the player's car in the current race.
 bool ta_player_race_car();
-
-// STAND-IN test controls, go with the stand-ins: the list fe_build and
-// fe_gate_build hand out (empty: they answer false), what fe_gate_hides_game
-// answers, and what fe_gate_build was last told. Tests only.
-void fe_build_standin_ops(const std::vector<FeOp>& ops);
-void fe_gate_standin(bool hides, const std::vector<FeOp>& ops);
-bool fe_gate_standin_last_drew();

@@ -1,4 +1,5 @@
-// What the run time and the renderer ask of the HD front end about the current screen.
+// What the GPU (through the run time's services) and the renderer ask of the HD
+// front end about the current screen.
 #pragma once
 #include <cstdint>
 
@@ -10,12 +11,6 @@ int fe_screen();
 void fe_note_upload(int w, int h);
 // The frame the game drew has ended.
 void fe_frame_done();
-
-// STAND-IN test control, goes with the stand-in: what fe_showroom_screen
-// answers (false at start). Tests only.
-void fe_showroom_standin_answer(bool showroom);
-// STAND-IN test control, goes with the stand-in: what fe_screen answers (0 at start). Tests only.
-void fe_screen_standin_answer(int screen);
 
 // The frame number (cycles / 565,976) at which the title screen's 336 x 40
 // menu image was last uploaded; -1 until then.

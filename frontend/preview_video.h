@@ -11,8 +11,3 @@ class PreviewVideo {
   // The current frame of the named video (owned by the player), null until one is ready.
   HdImage frame(const std::string& name);
 };
-
-// STAND-IN test control, goes with the stand-in: the frame every video
-// answers, and the name asked for last. Tests only.
-void preview_video_standin_frame(HdImage frame);
-std::string preview_video_standin_last_name();

@@ -1,30 +1,291 @@
 #!/usr/bin/env python3
-"""Seed inputs of fuzz_zip: small zips (mode byte 0) and raw DEFLATE streams
-(mode byte 1) made by zipfile and zlib.
+"""Seed inputs of the fuzz targets, one folder per target, each a handful of
+small, well-formed inputs (and the damaged ones whose faults were mended, so
+that replaying the corpus keeps them mended).
 
     python3 fuzz/seeds.py FOLDER
+
+CHD seeds are made with chdman (mame-tools) when it is installed.
 """
 
 import io
 import os
+import shutil
+import struct
+import subprocess
 import sys
+import tempfile
 import zipfile
 import zlib
 
-out = sys.argv[1]
-os.makedirs(out, exist_ok=True)
+OUT = sys.argv[1]
+# Made afresh: nothing a fuzzing run dropped into a folder stays among the seeds.
+shutil.rmtree(OUT, ignore_errors=True)
+
+
+def put(target, name, data):
+    d = os.path.join(OUT, target)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(data)
+
+
+def bcd(v):
+    return (v // 10) << 4 | v % 10
+
+
+def raw_sector(lba, user=b"", mode=2):
+    """A raw 2352-byte data sector: sync, header, subheader, user data."""
+    a = lba + 150
+    s = bytearray(2352)
+    s[0:12] = b"\x00" + b"\xff" * 10 + b"\x00"
+    s[12:16] = bytes([bcd(a // 4500), bcd(a // 75 % 60), bcd(a % 75), mode])
+    s[18] = s[22] = 8
+    s[24:24 + len(user)] = user
+    return bytes(s)
+
+
+def le32(v):
+    return struct.pack("<I", v & 0xFFFFFFFF)
+
+
+def both32(v):
+    return struct.pack("<I", v) + struct.pack(">I", v)
+
+
+def dir_record(name, lba, size, flags=0):
+    ident = name.encode()
+    n = 33 + len(ident)
+    n += n % 2
+    r = bytearray(n)
+    r[0] = n
+    r[2:10] = both32(lba)
+    r[10:18] = both32(size)
+    r[25] = flags
+    r[32] = len(ident)
+    r[33:33 + len(ident)] = ident
+    return bytes(r)
+
+
+def volume(files, root_size=2048):
+    """ISO 9660 user data from sector 16: the volume descriptor, the root
+    directory at 17, then each file's bytes from sector 18 on."""
+    sectors = []
+    pvd = bytearray(2048)
+    pvd[0] = 1
+    pvd[1:6] = b"CD001"
+    pvd[6] = 1
+    pvd[156:190] = dir_record("\0", 17, root_size, 2)
+    sectors.append(bytes(pvd))
+    root = bytearray(dir_record("\0", 17, 2048, 2) + dir_record("\1", 17, 2048, 2))
+    at = 18
+    body = b""
+    for name, data in files:
+        root += dir_record(name + ";1", at, len(data))
+        pad = (-len(data)) % 2048
+        body += data + b"\0" * pad
+        at += (len(data) + pad) // 2048
+    sectors.append(bytes(root) + b"\0" * (2048 - len(root)))
+    return b"".join(sectors) + body
+
+
+# Cue sheets, over the track files the target makes (a.bin 20 sectors, b.bin
+# 3 sectors and a bit, c.bin empty).
+put("cue", "one", b'FILE "a.bin" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n')
+put("cue", "two", b'FILE "a.bin" BINARY\r\n  TRACK 01 MODE2/2352\r\n    INDEX 01 00:00:00\r\n'
+    b'FILE "b.bin" BINARY\r\n  TRACK 02 AUDIO\r\n    INDEX 00 00:00:00\r\n    INDEX 01 00:00:02\r\n')
+put("cue", "shared", b'FILE "a.bin" BINARY\n TRACK 01 MODE2/2352\n  INDEX 01 00:00:00\n'
+    b' TRACK 02 AUDIO\n  PREGAP 00:02:00\n  INDEX 00 00:00:10\n  INDEX 01 00:00:12\n'
+    b'FILE "c.bin" BINARY\n TRACK 03 AUDIO\n  INDEX 01 00:00:00\n')
+put("cue", "refused", b'FILE "//server/share/x.bin" BINARY\n  TRACK 01 MODE2/2352\n')
+put("cue", "device", b'FILE "NUL.bin" BINARY\n  TRACK 01 MODE2/2352\n')
+
+# ISO 9660: user data from sector 16 on.
+system_cnf = b"BOOT = cdrom:\\KVUS_708.13;1\r\nTCB = 4\r\nEVENT = 10\r\nSTACK = 801FFF00\r\n"
+put("iso", "plain", volume([("SYSTEM.CNF", system_cnf), ("KVUS_708.13", b"KV-X EXE" + b"\0" * 3000)]))
+put("iso", "empty_root", volume([]))
+# A directory size near 2^32: its sector count must not wrap to nothing.
+put("iso", "huge_root", volume([("SYSTEM.CNF", system_cnf)], root_size=0xFFFFF801))
+put("iso", "long_root", volume([("SYSTEM.CNF", system_cnf)], root_size=0x7FFFF000))
+
+
+# KV-X executables with a KVLZ block: literal items and short matches.
+def kvlz_exe(items_match):
+    text_addr = 0x80010000
+    gap = 64
+    stream = bytearray()
+    for g in range(gap):
+        if items_match and g % 4 == 0:
+            stream += b"\xff" + b"\x05\x00" * 8
+        else:
+            stream += b"\x00" + bytes((g * 8 + i) & 0xFF for i in range(8))
+    m = len(stream)
+    text = bytearray(m + gap + 64)
+    top_in = m - 1
+    for k, b in enumerate(stream):
+        text[top_in - k] = b
+    out_top = top_in + gap
+    stub = len(text) - 48
+    block = stub + 16
+    text[stub:stub + 4] = le32(0x3C040000 | (text_addr + block) >> 16)
+    text[stub + 4:stub + 8] = le32(0x34840000 | ((text_addr + block) & 0xFFFF))
+    text[block:block + 4] = b"KVLZ"
+    text[block + 4:block + 8] = le32(text_addr + out_top)
+    text[block + 8:block + 12] = le32(8 * gap)
+    text[block + 12:block + 16] = le32(text_addr + top_in)
+    text[block + 24:block + 28] = le32(0x80010000)
+    h = bytearray(2048)
+    h[0:8] = b"KV-X EXE"
+    h[16:20] = le32(text_addr + stub)
+    h[20:24] = le32(0x80090000)
+    h[24:28] = le32(text_addr)
+    h[28:32] = le32(len(text))
+    return bytes(h) + bytes(text)
+
+
+put("exe", "literals", kvlz_exe(False))
+put("exe", "matches", kvlz_exe(True))
+put("exe", "header_only", b"KV-X EXE" + b"\0" * 2040)
+
+# XA-ADPCM sectors: mono and stereo, 37.8 and 18.9 kHz, 4 and 8 bits.
+for coding in (0x00, 0x01, 0x04, 0x05, 0x10, 0x11):
+    s = bytearray(raw_sector(0))
+    s[16:24] = bytes([1, 0, 0x64, coding, 1, 0, 0x64, coding])
+    for g in range(18):
+        grp = 24 + g * 128
+        for i in range(16):
+            s[grp + i] = (i * 7 + g) % 13 | ((i + g) % 4) << 4
+        for i in range(16, 128):
+            s[grp + i] = (i * 37 + g * 11) & 0xFF
+    put("xa", "coding%02x" % coding, bytes(s) * 2)
+
+
+# HID input reports: the first byte picks the pad (bit 0 Hapticor), the link
+# (bit 1 Bluetooth) and whether a full Bluetooth report was seen (bit 2).
+def hid(sel, report):
+    return bytes([sel]) + bytes(report)
+
+
+put("hid", "rumblor_usb", hid(0, [0x01, 128, 128, 0, 255, 0x08, 0x00, 0x00, 10, 200] + [0] * 54))
+put("hid", "rumblor_bt", hid(2, [0x11, 0xC0, 0x00, 128, 128, 0, 255, 0x28, 0x01, 0x02, 30, 40] + [0] * 66))
+put("hid", "hapticor_usb", hid(1, [0x01, 128, 128, 0, 255, 20, 220, 0, 0x18, 0x02, 0x01] + [0] * 53))
+put("hid", "hapticor_bt", hid(3, [0x31, 0x00, 128, 128, 0, 255, 20, 220, 0, 0x18, 0x02, 0x01] + [0] * 66))
+put("hid", "hapticor_bt_short", hid(3, [0x01, 128, 128, 0, 255, 0x08, 0x00, 0x00, 10, 200]))
+
+# Zips (mode byte 0) and raw DEFLATE streams (mode byte 1), made by zipfile and zlib.
 text = b"Torvi Ancala texture pack " * 40
 n = 0
 for level in (0, 1, 6, 9):
     for strategy in (zlib.Z_DEFAULT_STRATEGY, zlib.Z_FIXED, zlib.Z_HUFFMAN_ONLY):
         c = zlib.compressobj(level, zlib.DEFLATED, -15, 9, strategy)
-        with open(os.path.join(out, "raw%d" % n), "wb") as f:
-            f.write(b"\x01" + c.compress(text) + c.flush())
+        put("zip", "raw%d" % n, b"\x01" + c.compress(text) + c.flush())
         n += 1
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w") as z:
         z.writestr("a/one.png", text, compress_type=zipfile.ZIP_DEFLATED, compresslevel=level)
         z.writestr("two.bin", text[:100], compress_type=zipfile.ZIP_STORED)
         z.writestr(zipfile.ZipInfo("dir/"), b"")
-    with open(os.path.join(out, "zip%d" % level), "wb") as f:
-        f.write(b"\x00" + buf.getvalue())
+    put("zip", "zip%d" % level, b"\x00" + buf.getvalue())
+
+
+# Pictures: PNG files of each colour type, and headers claiming far more
+# pixels than their few bytes can hold.
+def png(width, height, colour, depth, rows, palette=None):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 0))
+    if palette:
+        out += chunk(b"PLTE", palette)
+    return out + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def rows(width, height, bpp):
+    return b"".join(b"\x00" + bytes((x * 13 + y * 7) & 0xFF for x in range(width * bpp)) for y in range(height))
+
+
+put("picture", "rgba", png(8, 6, 6, 8, rows(8, 6, 4)))
+put("picture", "rgb", png(5, 5, 2, 8, rows(5, 5, 3)))
+put("picture", "grey", png(9, 3, 0, 8, rows(9, 3, 1)))
+put("picture", "grey_alpha16", png(4, 4, 4, 16, rows(4, 4, 4)))
+put("picture", "palette", png(6, 2, 3, 8, b"".join(b"\x00" + bytes(x % 4 for x in range(6)) for _ in range(2)),
+                               palette=bytes(range(12))))
+put("picture", "grey1", png(17, 5, 0, 1, b"".join(b"\x00\xaa\x55\x80" for _ in range(5))))
+put("picture", "claims_huge", png(16384, 16384, 6, 8, b"\x00" * 4))
+put("picture", "claims_wide", png(16384, 1, 6, 8, b"\x00" * 4))
+
+
+# CHD images of a small two-track disc (data, then audio with a pregap the
+# image does not store), one for each codec chdman writes (chd_seeds.cpp adds Zstandard), and one whose
+# pregap is longer than a CD.
+def chd_seeds():
+    chdman = shutil.which("chdman")
+    if not chdman:
+        print("seeds.py: chdman not found, no CHD seeds", file=sys.stderr)
+        return
+    with tempfile.TemporaryDirectory() as tmp:
+        data = b"".join(raw_sector(n, bytes((n * 31 + i) & 0xFF for i in range(2048))) for n in range(64))
+        audio = b"".join(struct.pack("<hh", (i % 200 - 100) * 150, (i % 120 - 60) * 200) for i in range(588 * 8))
+        with open(os.path.join(tmp, "d.bin"), "wb") as f:
+            f.write(data)
+        with open(os.path.join(tmp, "a.bin"), "wb") as f:
+            f.write(audio)
+
+        def make(name, cue, codec):
+            with open(os.path.join(tmp, "disc.cue"), "w") as f:
+                f.write(cue)
+            out = os.path.join(tmp, name + ".chd")
+            subprocess.run([chdman, "createcd", "-f", "-i", os.path.join(tmp, "disc.cue"), "-o", out,
+                            "-c", codec], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            with open(out, "rb") as f:
+                put("chd", name, f.read())
+
+        cue = ('FILE "d.bin" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n'
+               'FILE "a.bin" BINARY\n  TRACK 02 AUDIO\n    PREGAP 00:00:20\n    INDEX 01 00:00:00\n')
+        for codec in ("cdzl", "cdlz", "cdlz,cdzl,cdfl"):
+            make(codec.replace(",", "_"), cue, codec)
+        make("long_pregap", cue.replace("PREGAP 00:00:20", "PREGAP 90:00:00"), "cdzl")
+
+
+chd_seeds()
+
+
+# Memory cards: directory frames 1-15, then file calls of two bytes (call,
+# argument; see fuzz_memcard.cpp). Names: 0 our save, 1 another, then the
+# files the directory holds.
+def card_frame(kind, size=0, link=0xFFFF, name=b""):
+    f = bytearray(128)
+    f[0:4] = le32(kind)
+    f[4:8] = le32(size)
+    f[8:10] = struct.pack("<H", link)
+    f[10:10 + len(name)] = name
+    x = 0
+    for b in f[:127]:
+        x ^= b
+    f[127] = x
+    return bytes(f)
+
+
+def card(frames, calls):
+    frames = list(frames) + [card_frame(0xA0)] * (15 - len(frames))
+    return b"".join(frames) + bytes(calls)
+
+
+ours = b"BAKVUS-70813TA"
+other = b"BASLUS-00001GAME"
+put("memcard", "blank_save_cycle", card([], [0, 0x80, 1, 40, 3, 0, 2, 40, 4, 0, 6, 20, 7, 0, 5, 0]))
+put("memcard", "two_files", card([card_frame(0x51, 16384, 1, other), card_frame(0x53),
+                                  card_frame(0x51, 8192, 0xFFFF, ours)],
+                                 [0, 0, 1, 200, 4, 0, 6, 14, 7, 0, 0, 1, 2, 9, 5, 1]))
+put("memcard", "cross_linked", card([card_frame(0x51, 16384, 1, other), card_frame(0x53),
+                                     card_frame(0x51, 16384, 1, ours)],
+                                    [0, 0, 1, 200, 6, 14, 6, 30, 5, 0, 7, 0]))
+put("memcard", "loop", card([card_frame(0x51, 16384, 1, ours), card_frame(0x52, 0, 0)],
+                            [0, 0, 6, 2, 6, 40, 5, 0, 7, 0]))
+put("memcard", "stale_handle", card([], [0, 0x80, 5, 0, 0, 0x81, 1, 50, 2, 50]))
+
+# Settings files, then NUL, section, NUL, key, NUL, value for config_set.
+put("settings", "plain", b"[video]\nrender_width=1920 ; pixels\n[game]\ndisc=\n\0video\0fullscreen\0001")
+put("settings", "twice", b"[video]\nfullscreen=1\n\n[game]\ndisc=x.cue\n\n[video]\nfullscreen=0\n\0video\0fullscreen\0001")
+put("settings", "dotted", b"[a]\n[a.b]\nc=1\n\0a\0b.c\0002")
+put("settings", "top", b"k=1\r\n[game]\r\n  a = 1 ; x\r\n\0\0j\0002")
+put("settings", "parse_only", b"[input]\nd_l2 = key.Q\nvibration=70\n[launcher]\nskip_intro=1")

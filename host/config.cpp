@@ -23,8 +23,6 @@
 #include <system_error>
 #include <vector>
 
-Config g_cfg;
-
 namespace {
 
 SettingsMap cfg;
@@ -131,19 +129,9 @@ static_assert(std::numeric_limits<float>::is_iec559, "narrowing relies on IEEE f
 
 // --- the typed record ---
 
-float number_or(const char* key, float fallback) {
-  const std::string* v = find(key);
-  return v && !v->empty() ? config_number(*v) : fallback;
-}
-
 int32_t int_or(const char* key, int32_t fallback) {
   const std::string* v = find(key);
   return v && !v->empty() ? config_truncate(config_number(*v)) : fallback;
-}
-
-int32_t clamped_int_or(const char* key, int32_t fallback, int32_t lo, int32_t hi) {
-  int32_t v = int_or(key, fallback);
-  return v < lo ? lo : v > hi ? hi : v;
 }
 
 uint8_t flag_or(const char* key, uint8_t fallback) {
@@ -156,40 +144,72 @@ std::string text_or(const char* key, const char* fallback) {
   return v && !v->empty() ? *v : fallback;
 }
 
+constexpr int32_t kNoLimit = std::numeric_limits<int32_t>::max();
+
+constexpr ConfigSetting flag(const char* key, const char* fallback, uint8_t Config::*m,
+                             bool off_until_loaded = false) {
+  return {key, fallback, m, nullptr, nullptr, 0, 1, off_until_loaded};
+}
+constexpr ConfigSetting whole(const char* key, const char* fallback, int32_t Config::*m,
+                              int32_t lo = -kNoLimit - 1, int32_t hi = kNoLimit) {
+  return {key, fallback, nullptr, m, nullptr, lo, hi, false};
+}
+constexpr ConfigSetting number(const char* key, const char* fallback, float Config::*m) {
+  return {key, fallback, nullptr, nullptr, m, 0, 0, false};
+}
+
+// Every member of the record read from one key, in the record's order.
+constexpr ConfigSetting kSettings[] = {
+    whole("video.render_width", "2560", &Config::render_width),
+    whole("video.render_height", "1440", &Config::render_height),
+    flag("video.widescreen", "1", &Config::widescreen),
+    flag("video.pgxp", "1", &Config::pgxp),
+    flag("video.texture_filter", "1", &Config::texture_filter),
+    number("video.draw_distance", "2.0", &Config::draw_distance),
+    flag("video.full_track", "1", &Config::full_track),
+    flag("game.unlock_all", "1", &Config::unlock_all, true),
+    flag("game.arcade_extra_courses", "1", &Config::arcade_extra_courses),
+    whole("game.ai_difficulty", "1", &Config::ai_difficulty, 0, 2),
+    flag("game.smart_ai", "1", &Config::smart_ai),
+    flag("game.stable_braking", "1", &Config::stable_braking),
+    flag("game.auto_repair", "0", &Config::auto_repair),
+    flag("game.autosave", "1", &Config::autosave),
+    flag("video.full_detail_cars", "1", &Config::full_detail_cars),
+    flag("video.full_mirror", "1", &Config::full_mirror),
+    whole("input.vibration", "100", &Config::vibration, 0, 100),
+    flag("input.trigger_effects", "1", &Config::trigger_effects),
+    flag("input.analog_triggers", "1", &Config::analog_triggers),
+    flag("game.interior_view", "1", &Config::interior_view),
+    number("game.interior_x", "-0.36", &Config::interior_x),
+    number("game.interior_y", "1.05", &Config::interior_y),
+    number("game.interior_z", "-0.35", &Config::interior_z),
+    flag("video.hd_hills", "1", &Config::hd_hills),
+    flag("video.hd_sky", "1", &Config::hd_sky, true),
+    flag("game.skip_intro", "0", &Config::skip_intro),
+};
+
+// One setting into `c`: the stored text when there is some, else the default.
+void apply(Config& c, const ConfigSetting& s, const std::string* text) {
+  float v = config_number(text && !text->empty() ? *text : std::string(s.fallback));
+  if (s.flag) {
+    c.*s.flag = uint8_t(v != 0.0f);
+  } else if (s.whole) {
+    int32_t n = config_truncate(v);
+    c.*s.whole = n < s.lo ? s.lo : n > s.hi ? s.hi : n;
+  } else {
+    c.*s.number = v;
+  }
+}
+
 void read_record() {
   std::string disc = get("game.disc", "");
   if (disc.size() >= 2 && disc.front() == '"' && disc.back() == '"') disc = disc.substr(1, disc.size() - 2);
   g_cfg.disc = disc;
 
-  g_cfg.render_width = int_or("video.render_width", 2560);
-  g_cfg.render_height = int_or("video.render_height", 1440);
-  g_cfg.widescreen = flag_or("video.widescreen", 1);
-  g_cfg.pgxp = flag_or("video.pgxp", 1);
-  g_cfg.texture_filter = flag_or("video.texture_filter", 1);
-  g_cfg.draw_distance = number_or("video.draw_distance", 2.0f);
-  g_cfg.full_track = flag_or("video.full_track", 1);
-  g_cfg.unlock_all = flag_or("game.unlock_all", 1);
-  g_cfg.arcade_extra_courses = flag_or("game.arcade_extra_courses", 1);
-  g_cfg.ai_difficulty = clamped_int_or("game.ai_difficulty", 1, 0, 2);
-  g_cfg.smart_ai = flag_or("game.smart_ai", 1);
-  g_cfg.stable_braking = flag_or("game.stable_braking", 1);
-  g_cfg.auto_repair = flag_or("game.auto_repair", 0);
-  g_cfg.autosave = flag_or("game.autosave", 1);
-  g_cfg.full_detail_cars = flag_or("video.full_detail_cars", 1);
-  g_cfg.full_mirror = flag_or("video.full_mirror", 1);
-  g_cfg.vibration = clamped_int_or("input.vibration", 100, 0, 100);
-  g_cfg.trigger_effects = flag_or("input.trigger_effects", 1);
-  g_cfg.analog_triggers = flag_or("input.analog_triggers", 1);
+  for (const ConfigSetting& s : kSettings) apply(g_cfg, s, find(s.key));
   std::string prompts = text_or("input.prompts", "auto");
   g_cfg.prompts = prompts == "xbox" ? 1 : prompts == "kivora" ? 2 : 0;
   g_cfg.speed_units = text_or("game.speed_units", "kph") == "mph" ? 0 : 1;
-  g_cfg.interior_view = flag_or("game.interior_view", 1);
-  g_cfg.interior_x = number_or("game.interior_x", -0.36f);
-  g_cfg.interior_y = number_or("game.interior_y", 1.05f);
-  g_cfg.interior_z = number_or("game.interior_z", -0.35f);
-  g_cfg.hd_hills = flag_or("video.hd_hills", 1);
-  g_cfg.hd_sky = flag_or("video.hd_sky", 1);
-  g_cfg.skip_intro = flag_or("game.skip_intro", 0);
 
   g_pause_restart = flag_or("game.restart_option", 1) != 0;
 }
@@ -280,11 +300,28 @@ const char* unwritable(const std::string& section, const std::string& key, const
   if (value.find_first_of("\r\n") != std::string::npos) return "the value holds a line break";
   if (value.find(';') != std::string::npos) return "a ';' in the value would cut it when read back";
   if (section.find_first_of("\r\n;]") != std::string::npos) return "the section name cannot be written";
-  if (key.find_first_of("\r\n;=") != std::string::npos) return "the key name cannot be written";
+  if (key.find_first_of("\r\n;=") != std::string::npos || (!key.empty() && key[0] == '['))
+    return "the key name cannot be written";
+  // Reading trims blanks at either end of each.
+  for (const std::string* s : {&section, &key, &value})
+    if (*s != trim(*s, " \t\r")) return "blanks at an end would be lost when read back";
   return nullptr;
 }
 
 }  // namespace
+
+Config::Config() {
+  for (const ConfigSetting& s : kSettings) apply(*this, s, nullptr);
+  for (const ConfigSetting& s : kSettings)
+    if (s.off_until_loaded) this->*s.flag = 0;
+}
+
+Config g_cfg;
+
+const ConfigSetting* config_settings(size_t* count) {
+  *count = sizeof kSettings / sizeof kSettings[0];
+  return kSettings;
+}
 
 SettingsMap& config_map() { return cfg; }
 
@@ -346,41 +383,58 @@ bool config_set(const std::string& path, const std::string& section, const std::
   }
   std::vector<std::string> lines = split_lines(text);
 
-  // Find the section's header, the key's line in it and its last non-empty line.
-  long header = -1, found = -1, last = -1;
+  // Walk the lines as the reader does (comment cut, blanks trimmed, lines
+  // before any header in section ""). Its last line giving the setting is
+  // the one that counts, so that is the one to change: a hand edit may hold
+  // the section twice. Without such a line, the key goes after the last line
+  // of the section's last copy.
+  const std::string want = section + "." + key;
+  long found = -1, last = -1;
+  std::string current;
+  std::string found_key;
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string t = trim(lines[i], " \t");
-    if (t.empty()) continue;
-    if (header < 0) {
-      if (t[0] == '[' && header_name(t, " \t") == section) header = last = long(i);
+    std::string t = lines[i];
+    size_t semi = t.find(';');
+    if (semi != std::string::npos) t.resize(semi);
+    t = trim(t, " \t\r");
+    if (t.empty()) {
+      // A comment line belongs to the section it stands in.
+      if (current == section && !trim(lines[i], " \t\r").empty()) last = long(i);
       continue;
     }
-    if (t[0] == ';') {
-      last = long(i);
+    if (t[0] == '[') {
+      current = header_name(t, " \t\r");
+      if (current == section) last = long(i);
       continue;
     }
-    if (t[0] == '[') break;
-    last = long(i);
+    if (current == section) last = long(i);
     size_t eq = t.find('=');
-    if (eq != std::string::npos && trim(t.substr(0, eq), " \t") == key) found = long(i);
+    if (eq == std::string::npos) continue;
+    std::string k = trim(t.substr(0, eq), " \t\r");
+    // "a.b" + "c" and "a" + "b.c" are one setting to the reader.
+    if (current + "." + k == want) {
+      found = long(i);
+      found_key = k;
+    }
   }
 
-  std::string line = key + "=" + value;
   if (found >= 0) {
-    // Keep the comment of the old line in its column.
-    const std::string& old = lines[found];
+    // The line keeps its own spelling of the key and its comment's column.
+    std::string line = found_key + "=" + value;
+    const std::string& old = lines[size_t(found)];
     size_t semi = old.find(';', old.find('=') + 1);
     if (semi != std::string::npos) {
       line.append(semi > line.size() ? semi - line.size() : 1, ' ');
       line += old.substr(semi);
     }
-    lines[found] = line;
-  } else if (header >= 0) {
-    lines.insert(lines.begin() + last + 1, line);
+    lines[size_t(found)] = line;
+  } else if (last >= 0 || section.empty()) {
+    // Section "" without lines of its own: before the first header.
+    lines.insert(lines.begin() + (last + 1), key + "=" + value);
   } else {
     if (!lines.empty() && !lines.back().empty()) lines.push_back("");
     lines.push_back("[" + section + "]");
-    lines.push_back(line);
+    lines.push_back(key + "=" + value);
   }
 
   std::string out;

@@ -11,35 +11,42 @@
 #include <iosfwd>
 #include <string>
 
+#include "runtime/services.h"
+
+// The typed settings. Each member read from a key is listed once, with its
+// key, default and range, in the settings table (config_settings()); a
+// record made before the settings are loaded holds those defaults, but for
+// unlock_all and hd_sky, off until the settings are loaded.
 struct Config {
-  int32_t render_width = 2560;
-  int32_t render_height = 1440;
-  uint8_t widescreen = 1;
-  uint8_t pgxp = 1;
-  uint8_t texture_filter = 1;
-  float draw_distance = 2.0f;
-  uint8_t full_track = 1;
-  uint8_t unlock_all = 0;  // off until the settings are loaded (their default is 1)
-  uint8_t arcade_extra_courses = 1;
-  int32_t ai_difficulty = 1;  // 0..2
-  uint8_t smart_ai = 1;
-  uint8_t stable_braking = 1;
-  uint8_t auto_repair = 0;
-  uint8_t autosave = 1;
-  uint8_t full_detail_cars = 1;
-  uint8_t full_mirror = 1;
-  int32_t vibration = 100;  // percent, 0..100
-  uint8_t trigger_effects = 1;
-  uint8_t analog_triggers = 1;
-  int32_t prompts = 0;       // 0 automatic, 1 Xbox glyphs, 2 console glyphs
-  uint8_t speed_units = 1;   // 0 miles per hour, 1 kilometres per hour
-  uint8_t interior_view = 1;
-  float interior_x = -0.36f, interior_y = 1.05f, interior_z = -0.35f;
-  uint8_t hd_hills = 1;
-  uint8_t hd_sky = 0;      // off until the settings are loaded (their default is 1)
+  Config();
+  int32_t render_width;
+  int32_t render_height;
+  uint8_t widescreen;
+  uint8_t pgxp;
+  uint8_t texture_filter;
+  float draw_distance;
+  uint8_t full_track;
+  uint8_t unlock_all;
+  uint8_t arcade_extra_courses;
+  int32_t ai_difficulty;
+  uint8_t smart_ai;
+  uint8_t stable_braking;
+  uint8_t auto_repair;
+  uint8_t autosave;
+  uint8_t full_detail_cars;
+  uint8_t full_mirror;
+  int32_t vibration;  // percent
+  uint8_t trigger_effects;
+  uint8_t analog_triggers;
+  int32_t prompts = 0;      // 0 automatic, 1 Xbox glyphs, 2 console glyphs (input.prompts)
+  uint8_t speed_units = 1;  // 0 miles per hour, 1 kilometres per hour (game.speed_units)
+  uint8_t interior_view;
+  float interior_x, interior_y, interior_z;
+  uint8_t hd_hills;
+  uint8_t hd_sky;
   uint8_t preservation = 0;       // a preservation mode is active
   uint8_t preservation_plus = 0;  // the mode is Preservation+
-  uint8_t skip_intro = 0;
+  uint8_t skip_intro;
   std::string disc;
   std::string save_dir = "saves";
 };
@@ -72,11 +79,7 @@ void parse_ini(std::istream& in);
 // The commented default file, byte for byte as it is written out.
 const std::string& config_default_text();
 
-// Preservation modes: 0 enhanced, 1 Preservation (every enhancement off),
-// 2 Preservation+ (off, but races keep resolution, 16:9, the whole track and
-// geometry correction). Read by every hook stub.
-extern int32_t g_original_game;
-
+// The mode in force is the run time's g_original_game (runtime/services.h).
 // Applies a preservation mode over g_cfg and the map (memory only). A mode
 // taken from the file applies from the start it is read at; a command-line mode
 // applied after it replaces it for this run, but leaving a mode (0) only takes

@@ -1,13 +1,13 @@
 // The host frame's work and pacing, shared by the window and the headless host.
 #include "host/host_frame.h"
 
+#include "enhance/race_frame.h"
 #include "frontend/custom_race_panel.h"
 #include "host/input.h"
 #include "host/panel_services.h"
 #include "launcher/options_pages.h"
 #include "render/renderer_services.h"
 #include "runtime/host.h"
-#include "runtime/memcard.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,7 +18,7 @@ HostState g_host;
 
 HostFrameServices host_default_services() {
   HostFrameServices s;
-  s.per_frame = headless_frame;
+  s.per_frame = autosave_tick;
   s.input_poll = input_poll;
   s.input_menu_state = input_menu_state;
   s.custom_race_panel_open = custom_race_panel_open;

@@ -30,7 +30,7 @@ struct HostWindowOps {
 // The neighbours the frame drives. One table so that tests can watch the
 // order; host_default_services() gives the real ones.
 struct HostFrameServices {
-  void (*per_frame)();  // the run time's per-frame hook (autosave)
+  void (*per_frame)();  // the autosave step
   void (*input_poll)();
   void (*input_menu_state)(MenuInput& out);
   bool (*custom_race_panel_open)();

@@ -6,8 +6,6 @@
 #include "host/config.h"
 #include "host/config_internal.h"
 
-int32_t g_original_game = 0;
-
 namespace {
 
 // What the first mode applied after a load found, so that a later mode of the

@@ -7,8 +7,3 @@
 // Moves the decoded news picture of `key` (RGBA rows, top to bottom) into
 // `rgba` once; false, outputs untouched, when it is not ready or was taken.
 bool news_image_take(const std::string& key, std::vector<uint8_t>& rgba, int& w, int& h);
-
-// STAND-IN test control, goes with the stand-in: a picture to hand over once
-// under `key`, and how often a key was asked for. Tests only.
-void news_standin_picture(const std::string& key, int w, int h, std::vector<uint8_t> rgba);
-int news_standin_asked(const std::string& key);

@@ -22,7 +22,7 @@ float tolerance(float wmin) { return wmin <= 1.0f ? 0.1f : std::clamp(200.0f / w
 
 }  // namespace
 
-void D3D11Renderer::push(const HwVtx* v, int n, int kind, const Scissor& scissor, HdImage image) {
+void ScaledRenderer::push(const HwVtx* v, int n, int kind, const Scissor& scissor, HdImage image) {
   if (int(verts.size()) > kMaxVerts - n) flush();
   if (n == 3 && in_3d) tri_starts.push_back(int32_t(verts.size()));
   const int32_t at = int32_t(verts.size());
@@ -38,13 +38,13 @@ void D3D11Renderer::push(const HwVtx* v, int n, int kind, const Scissor& scissor
   verts.insert(verts.end(), v, v + n);
 }
 
-void D3D11Renderer::flush() {
+void ScaledRenderer::flush() {
   flush_count += 1;
-  if (!cands.empty() && hud_mode != 0) {
+  if (!hud.squeeze_candidates.empty() && hud.mode != 0) {
     float ws = gte_prims < 31 ? scene_ws : float(pgxp_ws_scale());
-    if (ws < 1.0f && (scene == 1 || gte_prims > 30)) squeeze_hud(cands);
+    if (ws < 1.0f && (scene == 1 || gte_prims > 30)) squeeze_hud(hud.squeeze_candidates);
   }
-  cands.clear();
+  hud.squeeze_candidates.clear();
   if (!ok || batches.empty()) {
     verts.clear();
     batches.clear();
@@ -62,7 +62,7 @@ void D3D11Renderer::flush() {
     calls.push_back({b.first, b.count, blend, b.kind == 4 ? 0.25f : 0.5f, b.scissor, b.image});
   }
   dev->draw(verts, calls, false);
-  if (ss_active) {
+  if (layer.active) {
     // The same batches into the supersampled layer, scissors mapped to its pixels.
     size_t kept = 0;
     for (DrawCall c : calls) {
@@ -71,10 +71,10 @@ void D3D11Renderer::flush() {
         int r = up ? int(std::ceil(p - 0.001f)) : int(std::floor(p + 0.001f));
         return std::clamp(r, 0, limit);
       };
-      Scissor m = {map(c.scissor.left, scale_x, ss_x, ss_scale_x, ss_px_w, false),
-                   map(c.scissor.top, scale_y, ss_y, ss_scale_y, ss_px_h, false),
-                   map(c.scissor.right, scale_x, ss_x, ss_scale_x, ss_px_w, true),
-                   map(c.scissor.bottom, scale_y, ss_y, ss_scale_y, ss_px_h, true)};
+      Scissor m = {map(c.scissor.left, scale_x, layer.x, layer.scale_x, layer.px_w, false),
+                   map(c.scissor.top, scale_y, layer.y, layer.scale_y, layer.px_h, false),
+                   map(c.scissor.right, scale_x, layer.x, layer.scale_x, layer.px_w, true),
+                   map(c.scissor.bottom, scale_y, layer.y, layer.scale_y, layer.px_h, true)};
       if (m.left >= m.right || m.top >= m.bottom) continue;
       c.scissor = m;
       calls[kept++] = c;
@@ -87,7 +87,7 @@ void D3D11Renderer::flush() {
   tri_starts.clear();
 }
 
-void D3D11Renderer::seam_pass() {
+void ScaledRenderer::seam_pass() {
   const int nv = int(verts.size());
   const int ntri = int(tri_starts.size());
   weld_marked.assign(size_t(nv / 3 + 1), 0);

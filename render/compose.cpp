@@ -14,6 +14,7 @@
 #include "frontend/career_brief.h"
 #include "frontend/fe_screen.h"
 #include "host/config.h"
+#include "render/fe_canvas.h"
 #include "render/render_d3d11.h"
 #include "runtime/cpu.h"
 #include "runtime/file_replace.h"
@@ -131,19 +132,19 @@ bool bmp_write(const std::string& path, const uint32_t* px, int w, int h) {
   return bool(file_replace(path, bytes.data(), bytes.size()));
 }
 
-void D3D11Renderer::compose(const DisplayInfo& d, bool again) {
+void ScaledRenderer::compose(const DisplayInfo& d, bool again) {
   if (!ok) return;
-  if (sky_ok) {
+  if (sky.ok) {
     const char* stem = ta_sky_course_stem();
     const std::string now = stem ? stem : "";
-    sky_steady = now == sky_seen ? sky_steady + 1 : 0;
-    sky_seen = now;
-    if (stem && sky_steady >= 30 && now != sky_prefetched) {
-      sky_prefetched = now;
-      if (g_cfg.hd_sky) sky_art->prefetch(now);
-      if (g_cfg.hd_hills) sky_art->prefetch("hill_" + now.substr(std::min<size_t>(4, now.size())) + "_");
+    sky.steady = now == sky.seen ? sky.steady + 1 : 0;
+    sky.seen = now;
+    if (stem && sky.steady >= 30 && now != sky.prefetched) {
+      sky.prefetched = now;
+      if (g_cfg.hd_sky) sky.art->prefetch(now);
+      if (g_cfg.hd_hills) sky.art->prefetch("hill_" + now.substr(std::min<size_t>(4, now.size())) + "_");
     }
-    sky_art->pump();
+    sky.art->pump();
   }
   art->pump();
   flush();
@@ -154,16 +155,16 @@ void D3D11Renderer::compose(const DisplayInfo& d, bool again) {
   const int s = fe_screen();
   bool done = false;
   if (s != 0 && compose_tries_front_end(d, s, ta_brief_holding)) {
-    fe_ops.clear();
-    if (fe_build(fe_ops, out_w, out_h)) {
+    fe->ops.clear();
+    if (fe_build(fe->ops, out_w, out_h)) {
       draw_fe_ops(d);
       done = true;
     }
   }
   if (!done && d.enabled && d.w != 0 && d.h != 0) {
     if (fe_gate_hides_game(d.is_24bit != 0, scene != 0)) {
-      fe_ops.clear();
-      if (fe_gate_build(fe_ops, out_w, out_h, prev_prims > 0)) draw_fe_ops(d);
+      fe->ops.clear();
+      if (fe_gate_build(fe->ops, out_w, out_h, prev_prims > 0)) draw_fe_ops(d);
     } else {
       const bool wide = scene && g_cfg.widescreen && scene_ws < 1.0f;
       const Viewport vp = compose_fit(out_w, out_h, wide ? 16.0f / 9.0f : 4.0f / 3.0f);
@@ -175,7 +176,7 @@ void D3D11Renderer::compose(const DisplayInfo& d, bool again) {
       p.scale[2] = d.is_24bit ? 1.0f : 0.0f;
       dev->draw_picture(p, vp, PictureSource::kTarget, 0);
       if (d.is_24bit)
-        draw_hd24(vp, d);
+        draw_hd_true_colour(vp, d);
       else
         draw_sides(vp, wide ? scene_ws : 1.0f, d);
       if (!d.is_24bit && !scene) draw_menu_glyphs(vp, d);
@@ -183,16 +184,16 @@ void D3D11Renderer::compose(const DisplayInfo& d, bool again) {
       if (!d.is_24bit && scene == 1 && ta_interior_active(&steer)) {
         cockpit_items.clear();
         if (ta_interior_looking_back())
-          build_rear_window(cockpit_items, vp.x, vp.y, vp.w, vp.h, ta_player_race_car());
+          ta_rear_window_build(cockpit_items, vp.x, vp.y, vp.w, vp.h);
         else
-          build_cockpit(cockpit_items, vp.x, vp.y, vp.w, vp.h, steer, ta_car_telemetry());
+          ta_cockpit_build(cockpit_items, vp.x, vp.y, vp.w, vp.h, steer);
         overlay.draw_ui(dev, cockpit_items, out_w, out_h);
       }
-      if (hd_hud && !d.is_24bit && scene == 1) {
-        hud_items.clear();
+      if (hud.hd && !d.is_24bit && scene == 1) {
+        hud.items.clear();
         HudOverlay& ov = overlay_narrow_ready ? overlay_narrow : overlay;
-        if (ta_hud_build(hud_items, ov, vp.x, vp.y, vp.w, vp.h, wide ? hud_mode : 1))
-          ov.draw_ui(dev, hud_items, out_w, out_h);
+        if (ta_hud_build(hud.items, ov, vp.x, vp.y, vp.w, vp.h, wide ? hud.mode : 1))
+          ov.draw_ui(dev, hud.items, out_w, out_h);
       }
     }
   }
@@ -201,82 +202,82 @@ void D3D11Renderer::compose(const DisplayInfo& d, bool again) {
   dev->present_output();
 }
 
-void D3D11Renderer::menu_layer(const DisplayInfo& d) {
+void ScaledRenderer::menu_layer(const DisplayInfo& d) {
   if (menu_ssaa > 0 && fe_screen() != 0 && d.enabled && d.w != 0 && d.h != 0 && !d.is_24bit) {
-    ss_idle = 0;
+    layer.idle = 0;
     int x0 = d.x, y0 = d.y, x1 = d.x + d.w, y1 = d.y + d.h;
     // Two frame buffers of the same size alternate: the layer covers both.
-    if (disp_prev[2] == d.w && disp_prev[3] == d.h) {
-      x0 = std::min(x0, disp_prev[0]), y0 = std::min(y0, disp_prev[1]);
-      x1 = std::max(x1, disp_prev[0] + disp_prev[2]), y1 = std::max(y1, disp_prev[1] + disp_prev[3]);
+    if (display_area_before[2] == d.w && display_area_before[3] == d.h) {
+      x0 = std::min(x0, display_area_before[0]), y0 = std::min(y0, display_area_before[1]);
+      x1 = std::max(x1, display_area_before[0] + display_area_before[2]), y1 = std::max(y1, display_area_before[1] + display_area_before[3]);
     }
     x0 = std::clamp(x0, 0, kVramW), x1 = std::clamp(x1, 0, kVramW);
     y0 = std::clamp(y0, 0, kVramH), y1 = std::clamp(y1, 0, kVramH);
     if (x0 >= x1 || y0 >= y1) {
-      ss_active = 0;
+      layer.active = 0;
       return;
     }
-    if (ss_active && x0 >= ss_x && y0 >= ss_y && x1 <= ss_x + ss_w && y1 <= ss_y + ss_h) return;
-    if (ss_w > 0 && ss_h > 0) {
+    if (layer.active && x0 >= layer.x && y0 >= layer.y && x1 <= layer.x + layer.w && y1 <= layer.y + layer.h) return;
+    if (layer.w > 0 && layer.h > 0) {
       // The region only grows while the layer lives.
-      x0 = std::min(x0, ss_x), y0 = std::min(y0, ss_y);
-      x1 = std::max(x1, ss_x + ss_w), y1 = std::max(y1, ss_y + ss_h);
+      x0 = std::min(x0, layer.x), y0 = std::min(y0, layer.y);
+      x1 = std::max(x1, layer.x + layer.w), y1 = std::max(y1, layer.y + layer.h);
     }
     const int rw = x1 - x0, rh = y1 - y0;
     const LayerSize ls = menu_layer_size(menu_ssaa, out_h, d.w, d.h, rw, rh, scale_x, scale_y);
-    if (ls.w != ss_px_w || ls.h != ss_px_h) {
+    if (ls.w != layer.px_w || ls.h != layer.px_h) {
       dev->layer_release();
-      ss_px_w = ss_px_h = 0;
+      layer.px_w = layer.px_h = 0;
       if (!dev->layer_create(ls.w, ls.h)) {
         rt_log(0x10, "menu supersampling: %dx%d alloc failed", ls.w, ls.h);
         menu_ssaa = 0;
-        ss_active = 0;
+        layer.active = 0;
         return;
       }
-      ss_px_w = ls.w, ss_px_h = ls.h;
+      layer.px_w = ls.w, layer.px_h = ls.h;
       rt_log(0x10, "menu supersampling: layer %dx%d for VRAM %d,%d %dx%d (%.2f x %.2f)", ls.w, ls.h,
              x0, y0, rw, rh, double(ls.sx), double(ls.sy));
     }
-    ss_x = x0, ss_y = y0, ss_w = rw, ss_h = rh;
-    ss_scale_x = ls.sx, ss_scale_y = ls.sy;
+    layer.x = x0, layer.y = y0, layer.w = rw, layer.h = rh;
+    layer.scale_x = ls.sx, layer.scale_y = ls.sy;
     const float win[4] = {float(x0), float(y0), float(rw), float(rh)};
     dev->layer_window(win);
-    ss_active = 1;
-    ss_seed(x0, y0, rw, rh);
+    layer.active = 1;
+    layer_seed(x0, y0, rw, rh);
     return;
   }
-  ss_active = 0;
-  if (ss_px_w > 0 || ss_px_h > 0) {
-    if (ss_idle++ >= kLayerIdleFrames) {
+  layer.active = 0;
+  if (layer.px_w > 0 || layer.px_h > 0) {
+    if (layer.idle++ >= kLayerIdleFrames) {
       dev->layer_release();
-      ss_px_w = ss_px_h = 0;
-      ss_x = ss_y = ss_w = ss_h = 0;
-      ss_scale_x = ss_scale_y = 0.0f;
+      layer.px_w = layer.px_h = 0;
+      layer.x = layer.y = layer.w = layer.h = 0;
+      layer.scale_x = layer.scale_y = 0.0f;
     }
   }
 }
 
-void D3D11Renderer::ss_seed(int x, int y, int w, int h) {
-  Scissor r = {int(std::floor((x - ss_x) * ss_scale_x + 0.001f)),
-               int(std::floor((y - ss_y) * ss_scale_y + 0.001f)),
-               int(std::ceil((x + w - ss_x) * ss_scale_x - 0.001f)),
-               int(std::ceil((y + h - ss_y) * ss_scale_y - 0.001f))};
-  r.left = std::clamp(r.left, 0, ss_px_w), r.right = std::clamp(r.right, 0, ss_px_w);
-  r.top = std::clamp(r.top, 0, ss_px_h), r.bottom = std::clamp(r.bottom, 0, ss_px_h);
+void ScaledRenderer::layer_seed(int x, int y, int w, int h) {
+  Scissor r = {int(std::floor((x - layer.x) * layer.scale_x + 0.001f)),
+               int(std::floor((y - layer.y) * layer.scale_y + 0.001f)),
+               int(std::ceil((x + w - layer.x) * layer.scale_x - 0.001f)),
+               int(std::ceil((y + h - layer.y) * layer.scale_y - 0.001f))};
+  r.left = std::clamp(r.left, 0, layer.px_w), r.right = std::clamp(r.right, 0, layer.px_w);
+  r.top = std::clamp(r.top, 0, layer.px_h), r.bottom = std::clamp(r.bottom, 0, layer.px_h);
   if (r.left >= r.right || r.top >= r.bottom) return;
   PresentConsts p = {};
-  p.src_rect[0] = (float(r.left) / ss_scale_x + float(ss_x)) / kVramW;
-  p.src_rect[1] = (float(r.top) / ss_scale_y + float(ss_y)) / kVramH;
-  p.src_rect[2] = (float(r.right) / ss_scale_x + float(ss_x)) / kVramW;
-  p.src_rect[3] = (float(r.bottom) / ss_scale_y + float(ss_y)) / kVramH;
+  p.src_rect[0] = (float(r.left) / layer.scale_x + float(layer.x)) / kVramW;
+  p.src_rect[1] = (float(r.top) / layer.scale_y + float(layer.y)) / kVramH;
+  p.src_rect[2] = (float(r.right) / layer.scale_x + float(layer.x)) / kVramW;
+  p.src_rect[3] = (float(r.bottom) / layer.scale_y + float(layer.y)) / kVramH;
   p.scale[3] = 1.0f;
   dev->layer_seed(p, r);
 }
 
-void D3D11Renderer::draw_sides(const Viewport& vp, float hscale, const DisplayInfo& d) {
+void ScaledRenderer::draw_sides(const Viewport& vp, float hscale, const DisplayInfo& d) {
   std::vector<SidePiece> list;
   const uint16_t* vram = soft->vram();
-  for (const UploadSides& u : upload_sides) {
+  for (const UploadSides& u : sides.uploads) {
     if (!(u.x <= d.x && u.y <= d.y && u.x + u.w >= d.x + d.w && u.y + u.h >= d.y + d.h)) continue;
     const float black[2] = {edge_black_share(vram, u.x, u.y, u.w, u.h, false),
                             edge_black_share(vram, u.x, u.y, u.w, u.h, true)};
@@ -299,8 +300,8 @@ void D3D11Renderer::draw_sides(const Viewport& vp, float hscale, const DisplayIn
       list.push_back(p);
     }
   }
-  list.insert(list.end(), sides_shown.begin(), sides_shown.end());
-  if (list.empty() || !g_cfg.widescreen || hud_mode == 0) return;
+  list.insert(list.end(), sides.shown.begin(), sides.shown.end());
+  if (list.empty() || !g_cfg.widescreen || hud.mode == 0) return;
 
   const float dh = float(std::max(d.h, 1));
   const float kx = float(kVramW) / float(out_w), ky = float(kVramH) / float(out_h);
@@ -332,14 +333,14 @@ void D3D11Renderer::draw_sides(const Viewport& vp, float hscale, const DisplayIn
   dev->draw_output(out_verts, out_calls);
 }
 
-void D3D11Renderer::draw_hd24(const Viewport& vp, const DisplayInfo& d) {
+void ScaledRenderer::draw_hd_true_colour(const Viewport& vp, const DisplayInfo& d) {
   const uint64_t now = g_cpu.cycles / kCyclesPerFrame;
   const float kx = float(kVramW) / float(out_w), ky = float(kVramH) / float(out_h);
   const Scissor sc = {int(std::lround(vp.x)), int(std::lround(vp.y)), int(std::lround(vp.x + vp.w)),
                       int(std::lround(vp.y + vp.h))};
   out_verts.clear();
   out_calls.clear();
-  for (const Hd24& e : hd24) {
+  for (const HdTrueColourImage& e : hd_true_colour) {
     if (now - e.frame > 6) continue;
     // A 24-bit display pixel is 1.5 video-memory halfwords.
     const float x0 = float(e.x - d.x) / 1.5f, x1 = float(e.x + e.w - d.x) / 1.5f;
@@ -354,7 +355,7 @@ void D3D11Renderer::draw_hd24(const Viewport& vp, const DisplayInfo& d) {
   if (!out_calls.empty()) dev->draw_output(out_verts, out_calls);
 }
 
-void D3D11Renderer::draw_menu_glyphs(const Viewport& vp, const DisplayInfo& d) {
+void ScaledRenderer::draw_menu_glyphs(const Viewport& vp, const DisplayInfo& d) {
   if (menu_glyphs_shown.empty()) return;
   const float sx = vp.w / float(d.w), sy = vp.h / float(d.h);
   std::vector<UiItem> items;
@@ -377,7 +378,7 @@ void D3D11Renderer::draw_menu_glyphs(const Viewport& vp, const DisplayInfo& d) {
   ov.draw_ui(dev, items, out_w, out_h);
 }
 
-void D3D11Renderer::take_screenshot() {
+void ScaledRenderer::take_screenshot() {
   g_capture_next = false;
   std::vector<uint32_t> px;
   int w = 0, h = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "render/d3d11_program.h"
 #include "render/draw_device.h"
 #include "render/hd_link_store.h"
 #include "runtime/log.h"
@@ -31,19 +32,12 @@ D3D11_TEXTURE2D_DESC texture_desc(int w, int h, DXGI_FORMAT format, UINT binds, 
   return d;
 }
 
-const char kShader[] = R"HLSL(
-cbuffer Present : register(b0) { float4 src_rect; int4 disp; float4 scale; };
-cbuffer Window : register(b1) { float4 vwin; };
-Texture2D<uint> vram : register(t0);
-Texture2D<float4> rt : register(t1);
+// The primitive and picture program: the shared declarations, the primitives'
+// stages, the full-screen vertex stage and the picture's pixel stage.
+const char kPrimitiveStages[] = R"HLSL(
 Texture2D<float> font : register(t2);
 Texture2D<float4> hdtex : register(t3);
-SamplerState lin : register(s0);
 
-struct VSIn {
-  float2 pos : POSITION; float w : TEXCOORD1; float4 col : COLOR; float2 uv : TEXCOORD0;
-  uint tex : TEXCOORD2; uint win : TEXCOORD3; uint box : TEXCOORD4;
-};
 struct PSIn {
   float4 pos : SV_Position; float4 col : COLOR; float2 uv : TEXCOORD0; float z : TEXCOORD1;
   float q : TEXCOORD2; nointerpolation uint tex : TEXCOORD3; nointerpolation uint win : TEXCOORD4;
@@ -166,16 +160,9 @@ float4 ps_main(PSIn i) : SV_Target {
   return float4(rgb, 1);
 }
 
-struct FsOut { float4 pos : SV_Position; float2 uv : TEXCOORD0; };
+)HLSL";
 
-FsOut fs_vs(uint id : SV_VertexID) {
-  FsOut o;
-  float2 p = float2((id << 1) & 2, id & 2);
-  o.pos = float4(p.x * 2 - 1, 1 - p.y * 2, 0, 1);
-  o.uv = p;
-  return o;
-}
-
+const char kPictureStage[] = R"HLSL(
 float4 fs_ps(FsOut i) : SV_Target {
   float2 uv = src_rect.xy + (src_rect.zw - src_rect.xy) * i.uv;
   float2 f = abs(ddx(uv)) + abs(ddy(uv));
@@ -201,6 +188,9 @@ float4 fs_ps(FsOut i) : SV_Target {
   return float4(rt.SampleLevel(lin, uv, 0).rgb, 1);
 }
 )HLSL";
+
+const std::string kShader =
+    std::string(kHlslDeclarations) + kPrimitiveStages + kHlslFullScreenVertex + kPictureStage;
 
 // The overlay drawer's program: untextured vertices (u < 0) take their colour,
 // textured ones the colour with its alpha scaled by the atlas's coverage.
@@ -238,7 +228,7 @@ class D3D11Device : public DrawDevice {
     release(prim_vertex), release(prim_pixel), release(full_vertex), release(full_pixel);
     release(white_srv), release(white_tex), release(vertex_buf), release(present_cb);
     layer_release();
-    release(window_cb), release(ss_window_cb), release(vram_srv), release(vram_tex);
+    release(window_cb), release(layer_window_cb), release(vram_srv), release(vram_tex);
     release(scratch_tex), release(target_srv), release(target_rtv), release(target_tex);
     release(back_rtv), release(swap_chain), release(context), release(device);
   }
@@ -253,8 +243,8 @@ class D3D11Device : public DrawDevice {
   void draw(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls,
             bool layer) override {
     if (layer) {
-      if (!ss_rtv) return;
-      draw_calls(verts, calls, ss_rtv, ss_window_cb, ss_w, ss_h);
+      if (!layer_rtv) return;
+      draw_calls(verts, calls, layer_rtv, layer_window_cb, layer_w, layer_h);
     } else {
       draw_calls(verts, calls, target_rtv, window_cb, tw, th);
     }
@@ -284,7 +274,7 @@ class D3D11Device : public DrawDevice {
                     int kind) override {
     D3D11_VIEWPORT v = {vp.x, vp.y, vp.w, vp.h, 0, 1};
     D3D11_RECT sc = {0, 0, out_w, out_h};
-    full_screen(p, back_rtv, v, sc, src == PictureSource::kLayer ? ss_srv : target_srv, kind);
+    full_screen(p, back_rtv, v, sc, src == PictureSource::kLayer ? layer_srv : target_srv, kind);
   }
 
   void draw_output(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls) override {
@@ -294,48 +284,48 @@ class D3D11Device : public DrawDevice {
   bool layer_create(int w, int h) override {
     layer_release();
     const D3D11_TEXTURE2D_DESC td = texture_desc(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET);
-    if (FAILED(device->CreateTexture2D(&td, nullptr, &ss_tex)) ||
-        FAILED(device->CreateRenderTargetView(ss_tex, nullptr, &ss_rtv)) ||
-        FAILED(device->CreateShaderResourceView(ss_tex, nullptr, &ss_srv))) {
+    if (FAILED(device->CreateTexture2D(&td, nullptr, &layer_tex)) ||
+        FAILED(device->CreateRenderTargetView(layer_tex, nullptr, &layer_rtv)) ||
+        FAILED(device->CreateShaderResourceView(layer_tex, nullptr, &layer_srv))) {
       layer_release();
       return false;
     }
-    ss_w = w, ss_h = h;
+    layer_w = w, layer_h = h;
     return true;
   }
 
   void layer_window(const float win[4]) override {
     D3D11_MAPPED_SUBRESOURCE m;
-    if (FAILED(context->Map(ss_window_cb, 0, D3D11_MAP_WRITE_DISCARD, 0, &m))) return;
+    if (FAILED(context->Map(layer_window_cb, 0, D3D11_MAP_WRITE_DISCARD, 0, &m))) return;
     std::memcpy(m.pData, win, 16);
-    context->Unmap(ss_window_cb, 0);
+    context->Unmap(layer_window_cb, 0);
   }
 
   void layer_release() override {
-    release(ss_scratch_tex), release(ss_srv), release(ss_rtv), release(ss_tex);
-    ss_w = ss_h = 0;
+    release(layer_scratch_tex), release(layer_srv), release(layer_rtv), release(layer_tex);
+    layer_w = layer_h = 0;
   }
 
   void layer_seed(const PresentConsts& p, const Scissor& dst) override {
-    if (!ss_rtv) return;
+    if (!layer_rtv) return;
     D3D11_VIEWPORT v = {float(dst.left), float(dst.top), float(dst.right - dst.left),
                         float(dst.bottom - dst.top), 0, 1};
     D3D11_RECT sc = {dst.left, dst.top, dst.right, dst.bottom};
-    full_screen(p, ss_rtv, v, sc, target_srv, 0);
+    full_screen(p, layer_rtv, v, sc, target_srv, 0);
     context->OMSetRenderTargets(0, nullptr, nullptr);
   }
 
   bool copy_layer(int sx, int sy, int w, int h, int dx, int dy) override {
-    if (!ss_tex) return false;
-    if (!ss_scratch_tex) {
+    if (!layer_tex) return false;
+    if (!layer_scratch_tex) {
       D3D11_TEXTURE2D_DESC d;
-      ss_tex->GetDesc(&d);
+      layer_tex->GetDesc(&d);
       d.BindFlags = D3D11_BIND_SHADER_RESOURCE;
-      if (FAILED(device->CreateTexture2D(&d, nullptr, &ss_scratch_tex))) return false;
+      if (FAILED(device->CreateTexture2D(&d, nullptr, &layer_scratch_tex))) return false;
     }
     D3D11_BOX b = {UINT(sx), UINT(sy), 0, UINT(sx + w), UINT(sy + h), 1};
-    context->CopySubresourceRegion(ss_scratch_tex, 0, UINT(sx), UINT(sy), 0, ss_tex, 0, &b);
-    context->CopySubresourceRegion(ss_tex, 0, UINT(dx), UINT(dy), 0, ss_scratch_tex, 0, &b);
+    context->CopySubresourceRegion(layer_scratch_tex, 0, UINT(sx), UINT(sy), 0, layer_tex, 0, &b);
+    context->CopySubresourceRegion(layer_tex, 0, UINT(dx), UINT(dy), 0, layer_scratch_tex, 0, &b);
     return true;
   }
 
@@ -395,7 +385,7 @@ class D3D11Device : public DrawDevice {
   void full_screen(const PresentConsts& p, ID3D11RenderTargetView* rtv, const D3D11_VIEWPORT& vp,
                    const D3D11_RECT& sc, ID3D11ShaderResourceView* picture, int kind);
   bool read_texture(ID3D11Texture2D* tex, std::vector<uint32_t>& px, int& w, int& h);
-  const char* program = kShader;
+  const char* program = kShader.c_str();
   void make_blend_states();
 
   int sx = 1, sy = 1, tw = 1024, th = 512, out_w = 0, out_h = 0;
@@ -408,7 +398,7 @@ class D3D11Device : public DrawDevice {
   ID3D11ShaderResourceView* target_srv = nullptr;
   ID3D11Texture2D* scratch_tex = nullptr;
   ID3D11Buffer* window_cb = nullptr;
-  ID3D11Buffer* ss_window_cb = nullptr;
+  ID3D11Buffer* layer_window_cb = nullptr;
   ID3D11Texture2D* vram_tex = nullptr;
   ID3D11ShaderResourceView* vram_srv = nullptr;
   ID3D11Buffer* vertex_buf = nullptr;
@@ -424,11 +414,11 @@ class D3D11Device : public DrawDevice {
   ID3D11Texture2D* white_tex = nullptr;
   ID3D11ShaderResourceView* white_srv = nullptr;
   HdTextureSink* textures = nullptr;  // makes the mipped news pictures
-  ID3D11Texture2D* ss_tex = nullptr;
-  ID3D11RenderTargetView* ss_rtv = nullptr;
-  ID3D11ShaderResourceView* ss_srv = nullptr;
-  ID3D11Texture2D* ss_scratch_tex = nullptr;
-  int ss_w = 0, ss_h = 0;
+  ID3D11Texture2D* layer_tex = nullptr;
+  ID3D11RenderTargetView* layer_rtv = nullptr;
+  ID3D11ShaderResourceView* layer_srv = nullptr;
+  ID3D11Texture2D* layer_scratch_tex = nullptr;
+  int layer_w = 0, layer_h = 0;
 };
 
 // Draws the calls over `verts` with the primitive program into a w x h target
@@ -630,7 +620,7 @@ bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y, const 
   bd.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
   device->CreateBuffer(&bd, nullptr, &present_cb);
   bd.ByteWidth = 16;
-  device->CreateBuffer(&bd, nullptr, &ss_window_cb);
+  device->CreateBuffer(&bd, nullptr, &layer_window_cb);
   const float whole[4] = {0, 0, 1024, 512};
   D3D11_SUBRESOURCE_DATA init = {whole, 0, 0};
   bd.Usage = D3D11_USAGE_IMMUTABLE;
@@ -822,7 +812,7 @@ bool D3D11Device::overlay_draw(const OvVtx* v, int n, HdImage atlas, int w, int 
 }  // namespace
 
 DrawDevice* d3d11_device_open(void* hwnd, int w, int h, int sx, int sy) {
-  return d3d11_device_open_program(hwnd, w, h, sx, sy, kShader);
+  return d3d11_device_open_program(hwnd, w, h, sx, sy, kShader.c_str());
 }
 
 DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy,

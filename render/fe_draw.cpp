@@ -7,6 +7,7 @@
 #include "frontend/fe_screen.h"
 #include "launcher/news.h"
 #include "render/compose.h"
+#include "render/fe_canvas.h"
 #include "render/render_d3d11.h"
 
 namespace {
@@ -33,13 +34,13 @@ void fe_quad(HwVtx* q, float x0, float y0, float x1, float y1, float u0, float v
 
 }  // namespace
 
-void D3D11Renderer::draw_fe_ops(const DisplayInfo& d) {
+void ScaledRenderer::draw_fe_ops(const DisplayInfo& d) {
   // The game's picture and sprites read the GPU copy of video memory.
   upload_dirty();
   const float kx = float(kVramW) / float(out_w), ky = float(kVramH) / float(out_h);
   const float fx = float(d.w) / 320.0f, fy = float(d.h) / 240.0f;
   HwVtx q[6];
-  for (const FeOp& op : fe_ops) {
+  for (const FeOp& op : fe->ops) {
     switch (op.kind) {
       case FeOp::kItems: {
         if (op.items.empty()) break;
@@ -51,8 +52,8 @@ void D3D11Renderer::draw_fe_ops(const DisplayInfo& d) {
         HdImage view = nullptr;
         if (op.name.compare(0, 5, "news:") == 0) {
           const std::string key = op.name.substr(5);
-          auto it = news_textures.find(key);
-          if (it != news_textures.end()) {
+          auto it = fe->news_textures.find(key);
+          if (it != fe->news_textures.end()) {
             view = it->second;
           } else {
             std::vector<uint8_t> rgba;
@@ -60,11 +61,11 @@ void D3D11Renderer::draw_fe_ops(const DisplayInfo& d) {
             if (!news_image_take(key, rgba, w, h)) break;
             // Kept even when null, so that a picture that cannot be made is not tried again.
             view = dev->make_mipped_image(w, h, rgba.data());
-            news_textures.emplace(key, view);
+            fe->news_textures.emplace(key, view);
           }
         } else {
-          if (!fe_cars_queued && fe_screen() == 12 && art->enabled()) {
-            fe_cars_queued = true;
+          if (!fe->cars_queued && fe_screen() == 12 && art->enabled()) {
+            fe->cars_queued = true;
             art->prefetch("ui_car_");
           }
           if (art->enabled()) view = art->named("ui_" + op.name);
@@ -80,13 +81,13 @@ void D3D11Renderer::draw_fe_ops(const DisplayInfo& d) {
                             float(d.x) + op.su1 * fx, float(d.y) + op.sv1 * fy};
         PresentConsts p = {};
         PictureSource src = PictureSource::kTarget;
-        if (ss_active && d.x >= ss_x && d.y >= ss_y && ss_x + ss_w >= d.x + d.w &&
-            ss_y + ss_h >= d.y + d.h) {
+        if (layer.active && d.x >= layer.x && d.y >= layer.y && layer.x + layer.w >= d.x + d.w &&
+            layer.y + layer.h >= d.y + d.h) {
           src = PictureSource::kLayer;
-          p.src_rect[0] = (r[0] - float(ss_x)) / float(ss_w);
-          p.src_rect[1] = (r[1] - float(ss_y)) / float(ss_h);
-          p.src_rect[2] = (r[2] - float(ss_x)) / float(ss_w);
-          p.src_rect[3] = (r[3] - float(ss_y)) / float(ss_h);
+          p.src_rect[0] = (r[0] - float(layer.x)) / float(layer.w);
+          p.src_rect[1] = (r[1] - float(layer.y)) / float(layer.h);
+          p.src_rect[2] = (r[2] - float(layer.x)) / float(layer.w);
+          p.src_rect[3] = (r[3] - float(layer.y)) / float(layer.h);
         } else {
           p.src_rect[0] = r[0] / kVramW, p.src_rect[1] = r[1] / kVramH;
           p.src_rect[2] = r[2] / kVramW, p.src_rect[3] = r[3] / kVramH;
@@ -100,14 +101,14 @@ void D3D11Renderer::draw_fe_ops(const DisplayInfo& d) {
         const float s0x = op.su0 * fx, s0y = op.sv0 * fy, s1x = op.su1 * fx, s1y = op.sv1 * fy;
         const float szx = std::max(s1x - s0x, 1.0f), szy = std::max(s1y - s0y, 1.0f);
         const float mx = (op.x1 - op.x0) / szx, my = (op.y1 - op.y0) / szy;
-        fe_clip = op.sprite_flag;
-        if (fe_clip == 1) {
-          fe_clip_rect[0] = std::max(int(std::floor(op.x0)), 0);
-          fe_clip_rect[1] = std::max(int(std::floor(op.y0)), 0);
-          fe_clip_rect[2] = std::min(int(std::ceil(op.x1)), out_w);
-          fe_clip_rect[3] = std::min(int(std::ceil(op.y1)), out_h);
+        fe->clip = op.sprite_flag;
+        if (fe->clip == 1) {
+          fe->clip_rect[0] = std::max(int(std::floor(op.x0)), 0);
+          fe->clip_rect[1] = std::max(int(std::floor(op.y0)), 0);
+          fe->clip_rect[2] = std::min(int(std::ceil(op.x1)), out_w);
+          fe->clip_rect[3] = std::min(int(std::ceil(op.y1)), out_h);
         }
-        for (const FeSpr& sp : fe_spr_shown) {
+        for (const FeSprite& sp : fe->sprites_shown) {
           const float* b = sp.bounds;
           if (op.sprite_flag == 1) {
             if (!(s1x > b[0] && s1y > b[1] && b[2] > s0x && b[3] > s0y)) continue;
@@ -136,11 +137,11 @@ void D3D11Renderer::draw_fe_ops(const DisplayInfo& d) {
           for (int i = 0; i < n; ++i) v[i].tex = (v[i].tex & ~kPassBits) | (kTexPass2 << 22);
           fe_draw(v, n, nullptr, sp.blend);
         }
-        fe_clip = 0;
+        fe->clip = 0;
         break;
       }
       case FeOp::kVideo: {
-        HdImage view = preview.frame(op.name);
+        HdImage view = fe->preview.frame(op.name);
         if (!view) break;
         fe_quad(q, op.x0 * kx, op.y0 * ky, op.x1 * kx, op.y1 * ky, 0, 0, 1, 1, 0xFFFFFFFFu, 0);
         fe_draw(q, 6, view, 5);
@@ -152,11 +153,11 @@ void D3D11Renderer::draw_fe_ops(const DisplayInfo& d) {
   }
 }
 
-void D3D11Renderer::fe_draw(const HwVtx* v, int n, HdImage view, int kind) {
+void ScaledRenderer::fe_draw(const HwVtx* v, int n, HdImage view, int kind) {
   if (n <= 0) return;
   out_verts.assign(v, v + n);
-  const Scissor sc = fe_clip == 1 ? Scissor{fe_clip_rect[0], fe_clip_rect[1], fe_clip_rect[2],
-                                            fe_clip_rect[3]}
+  const Scissor sc = fe->clip == 1 ? Scissor{fe->clip_rect[0], fe->clip_rect[1], fe->clip_rect[2],
+                                            fe->clip_rect[3]}
                                   : Scissor{0, 0, out_w, out_h};
   out_calls.assign(1, DrawCall{0, n, kind, kind == 4 ? 0.25f : 0.5f, sc, view});
   dev->draw_output(out_verts, out_calls);

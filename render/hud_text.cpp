@@ -17,14 +17,14 @@ namespace {
 
 const TextFont* g_test_font = nullptr;
 
-bool font_glyph(const D3D11Renderer& r, int c, FontGlyph& out) {
+bool font_glyph(const ScaledRenderer& r, int c, FontGlyph& out) {
   if (!g_test_font) return r.overlay.glyph(c, out);
   if (c < 32 || c > 126 || !g_test_font->present[c - 32]) return false;
   out = g_test_font->glyphs[c - 32];
   return true;
 }
 
-FontMetrics font_metrics(const D3D11Renderer& r) {
+FontMetrics font_metrics(const ScaledRenderer& r) {
   return g_test_font ? g_test_font->metrics : r.overlay.metrics();
 }
 
@@ -33,7 +33,7 @@ FontMetrics font_metrics(const D3D11Renderer& r) {
 
 void hd_text_font_for_tests(const TextFont* font) { g_test_font = font; }
 
-void D3D11Renderer::emit_glyph(std::vector<HwVtx>& out, const FontGlyph& g, float x,
+void ScaledRenderer::emit_glyph(std::vector<HwVtx>& out, const FontGlyph& g, float x,
                                float baseline, float hscale, float vscale, uint32_t c1,
                                uint32_t c2, uint32_t blend) const {
   const FontMetrics m = font_metrics(*this);
@@ -66,9 +66,9 @@ void D3D11Renderer::emit_glyph(std::vector<HwVtx>& out, const FontGlyph& g, floa
   }
 }
 
-const std::vector<float>& D3D11Renderer::text_layout(const TextGlyph& tg, float hscale,
+const std::vector<float>& ScaledRenderer::text_layout(const TextGlyph& tg, float hscale,
                                                      float height) {
-  TextLayout& e = text_layouts[tg.string_index % 80];
+  TextLayout& e = hud.text_layouts[tg.string_index % 80];
   const size_t len = size_t(std::max(tg.length, 0));
   if (e.list_no == tg.list_no && e.length == tg.length && e.text.size() == len &&
       std::memcmp(e.text.data(), tg.text, len) == 0)
@@ -106,33 +106,33 @@ const std::vector<float>& D3D11Renderer::text_layout(const TextGlyph& tg, float 
   return e.offsets;
 }
 
-void D3D11Renderer::submit_text(const std::vector<HwVtx>& items, const RState& area,
+void ScaledRenderer::submit_text(const std::vector<HwVtx>& items, const RState& area,
                                 uint32_t blend, bool from3d) {
   if (items.empty()) return;
   prims += 1;
   if (from3d) {
     gte_prims += 1;
-    drop_unconfirmed_cands();
+    drop_unconfirmed_candidates();
   }
   const size_t first = verts.size();
   const int32_t flushes = flush_count;
   const int kind = blend <= 1 ? 5 : blend == 3 ? 3 : 2;
   push(items.data(), int(items.size()), kind, area_scissor(area), nullptr);
-  if (from3d || flush_count != flushes || hud_mode == 0 || ws_in_force() >= 1.0f) return;
-  cands.push_back({int32_t(first), int32_t(verts.size() - first), float(area.area_left),
+  if (from3d || flush_count != flushes || hud.mode == 0 || ws_in_force() >= 1.0f) return;
+  hud.squeeze_candidates.push_back({int32_t(first), int32_t(verts.size() - first), float(area.area_left),
                    float(area.area_right - area.area_left + 1),
                    uint8_t(ta_hud_screen_packet(g_dma_packet) ? 1 : 0)});
 }
 
-bool D3D11Renderer::text_glyph_2d(HwVtx* v, int n, const RState& st, const RState& area,
+bool ScaledRenderer::text_glyph_2d(HwVtx* v, int n, const RState& st, const RState& area,
                                   bool from3d) {
   if (g_dma_packet == 0 || menu_hd != 1 || n != 3 || !st.textured) return false;
   // The second triangle of a glyph already handled.
-  if (g_dma_packet == glyph_packet && int32_t(g_dma_list_no) == glyph_list) return true;
+  if (g_dma_packet == hud.glyph_packet && int32_t(g_dma_list_no) == hud.glyph_list) return true;
   TextGlyph tg;
   if (!text_glyph(g_dma_packet, soft->vram(), tg)) return false;
-  glyph_packet = g_dma_packet;
-  glyph_list = int32_t(g_dma_list_no);
+  hud.glyph_packet = g_dma_packet;
+  hud.glyph_list = int32_t(g_dma_list_no);
   const HwVtx &V0 = v[0], &V1 = v[1], &V2 = v[2];
   const float dU = V1.u - V0.u, dV = V2.v - V0.v;
   if (dU < 1 || dV < 1 || V0.x >= V1.x || V0.y >= V2.y) return false;
@@ -161,11 +161,11 @@ bool D3D11Renderer::text_glyph_2d(HwVtx* v, int n, const RState& st, const RStat
   return true;
 }
 
-void D3D11Renderer::push_word(const HudItem& item, const RState& st, const RState& area,
+void ScaledRenderer::push_word(const HudItem& item, const RState& st, const RState& area,
                               uint32_t colour, bool from3d) {
-  if (g_dma_packet == word_packet && int32_t(g_dma_list_no) == word_list) return;
-  word_packet = g_dma_packet;
-  word_list = int32_t(g_dma_list_no);
+  if (g_dma_packet == hud.word_packet && int32_t(g_dma_list_no) == hud.word_list) return;
+  hud.word_packet = g_dma_packet;
+  hud.word_list = int32_t(g_dma_list_no);
   const char* text = hud_word_text(item.value);
   if (!*text) return;
   // The inked width of the text in atlas pixels.
@@ -206,7 +206,7 @@ void D3D11Renderer::push_word(const HudItem& item, const RState& st, const RStat
   submit_text(items, area, F, from3d);
 }
 
-bool D3D11Renderer::menu_word(HwVtx* v, const RState& s) {
+bool ScaledRenderer::menu_word(HwVtx* v, const RState& s) {
   if (!hud_word_size(s.uv_max_u - s.uv_min_u, s.uv_max_v - s.uv_min_v)) return false;
   float x0 = v[0].x, y0 = v[0].y, x1 = v[0].x, y1 = v[0].y;
   for (int i = 1; i < 3; ++i) {

@@ -14,6 +14,23 @@ inline bool image_size_ok(int64_t width, int64_t height) {
   return width > 0 && height > 0 && width <= kImageMaxSide && height <= kImageMaxSide;
 }
 
+// Picture files larger than this are refused before they are read.
+constexpr uint64_t kImageFileCap = 256u << 20;
+
+// The most pixels the art store takes from one picture: the console's whole
+// 1024 x 512 video memory at 16 times the scale (512 MiB of RGBA).
+constexpr int64_t kImageMaxPixels = int64_t(16384) * 8192;
+
+// Whether `size` bytes of picture can really hold width x height pixels, as
+// its header claims: within the store's limits, and no more than the
+// format's densest coding gives (PNG: DEFLATE's 1,032 to 1 over rows of one
+// bit a pixel; JPEG: a bit for each 8 x 8 block). Checked before the pixels
+// are allocated, so a tiny file cannot commit a gigabyte.
+bool image_plausible(const uint8_t* data, size_t size, int64_t width, int64_t height);
+// Sizes `rgba` for width x height pixels; false, with a log line, when the
+// memory cannot be had (the picture is then refused).
+bool image_pixels(std::vector<uint8_t>& rgba, int width, int height);
+
 // A decoding context belonging to one thread (on Windows a WIC factory).
 // Null stands for the shared context, made on first use and kept.
 struct ImageCodec;

@@ -2,8 +2,6 @@
 // and the worker thread through POSIX threads.
 #include "render/image_decode.h"
 
-#include "render/file_read.h"
-
 #include <pthread.h>
 
 #include <cstring>
@@ -11,13 +9,6 @@
 #ifdef TA_HAVE_LIBPNG
 #include <png.h>
 #endif
-
-namespace {
-
-// Picture files larger than this are refused before they are read.
-constexpr uint64_t kFileCap = 256u << 20;
-
-}  // namespace
 
 struct ImageCodec {
   int unused;
@@ -42,12 +33,13 @@ bool image_decode_memory(const uint8_t* data, size_t size, ImageCodec*, std::vec
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&img, data, size)) return false;
-  if (!image_size_ok(img.width, img.height)) {
+  std::vector<uint8_t> px;
+  if (!image_plausible(data, size, img.width, img.height) ||
+      !image_pixels(px, int(img.width), int(img.height))) {
     png_image_free(&img);
     return false;
   }
   img.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> px(size_t(img.width) * img.height * 4);
   if (!png_image_finish_read(&img, nullptr, px.data(), int(img.width * 4), nullptr)) {
     png_image_free(&img);
     return false;
@@ -64,21 +56,6 @@ bool image_decode_memory(const uint8_t* data, size_t size, ImageCodec*, std::vec
   (void)height;
   return false;
 #endif
-}
-
-bool image_decode_file(const std::string& path, ImageCodec* codec, std::vector<uint8_t>& rgba,
-                       int& width, int& height) {
-  PackFile* f = file_open_read(path);
-  if (!f) return false;
-  uint64_t size = 0;
-  std::vector<uint8_t> bytes;
-  bool ok = file_size(f, size) && size > 0 && size <= kFileCap;
-  if (ok) {
-    bytes.resize(size_t(size));
-    ok = file_read_at(f, 0, bytes.data(), bytes.size());
-  }
-  file_close(f);
-  return ok && image_decode_memory(bytes.data(), bytes.size(), codec, rgba, width, height);
 }
 
 bool image_encode_png(const std::string& path, const std::vector<uint8_t>& rgba, int width,

@@ -52,9 +52,10 @@ void release(T*& p) {
   p = nullptr;
 }
 
-// Frame 0 of a decoder as RGBA rows.
-bool read_frame(IWICImagingFactory* f, IWICBitmapDecoder* dec, std::vector<uint8_t>& rgba, int& width,
-                int& height) {
+// Frame 0 of a decoder as RGBA rows; `data` and `size` are the file's bytes,
+// whose plausibility is checked before the pixels are allocated.
+bool read_frame(IWICImagingFactory* f, IWICBitmapDecoder* dec, const uint8_t* data, size_t size,
+                std::vector<uint8_t>& rgba, int& width, int& height) {
   IWICBitmapFrameDecode* frame = nullptr;
   IWICFormatConverter* conv = nullptr;
   bool ok = false;
@@ -62,9 +63,10 @@ bool read_frame(IWICImagingFactory* f, IWICBitmapDecoder* dec, std::vector<uint8
   if (SUCCEEDED(dec->GetFrame(0, &frame)) && SUCCEEDED(f->CreateFormatConverter(&conv)) &&
       SUCCEEDED(conv->Initialize(frame, GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone, nullptr,
                                  0.0, WICBitmapPaletteTypeCustom)) &&
-      SUCCEEDED(conv->GetSize(&w, &h)) && image_size_ok(w, h)) {
-    std::vector<uint8_t> px(size_t(w) * h * 4);
-    if (SUCCEEDED(conv->CopyPixels(nullptr, w * 4, UINT(px.size()), px.data()))) {
+      SUCCEEDED(conv->GetSize(&w, &h)) && image_plausible(data, size, w, h)) {
+    std::vector<uint8_t> px;
+    if (image_pixels(px, int(w), int(h)) &&
+        SUCCEEDED(conv->CopyPixels(nullptr, w * 4, UINT(px.size()), px.data()))) {
       rgba = std::move(px);
       width = int(w);
       height = int(h);
@@ -94,20 +96,6 @@ void image_thread_init() { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
 
 bool image_decode_available() { return true; }
 
-bool image_decode_file(const std::string& path, ImageCodec* codec, std::vector<uint8_t>& rgba,
-                       int& width, int& height) {
-  IWICImagingFactory* f = factory_of(codec);
-  std::wstring wide = widen(path);
-  if (!f || wide.empty()) return false;
-  IWICBitmapDecoder* dec = nullptr;
-  if (FAILED(f->CreateDecoderFromFilename(wide.c_str(), nullptr, GENERIC_READ,
-                                          WICDecodeMetadataCacheOnDemand, &dec)))
-    return false;
-  bool ok = read_frame(f, dec, rgba, width, height);
-  release(dec);
-  return ok;
-}
-
 bool image_decode_memory(const uint8_t* data, size_t size, ImageCodec* codec,
                          std::vector<uint8_t>& rgba, int& width, int& height) {
   IWICImagingFactory* f = factory_of(codec);
@@ -118,7 +106,7 @@ bool image_decode_memory(const uint8_t* data, size_t size, ImageCodec* codec,
   if (SUCCEEDED(f->CreateStream(&stream)) &&
       SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(data), DWORD(size))) &&
       SUCCEEDED(f->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &dec)))
-    ok = read_frame(f, dec, rgba, width, height);
+    ok = read_frame(f, dec, data, size, rgba, width, height);
   release(dec);
   release(stream);
   return ok;

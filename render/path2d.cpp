@@ -12,6 +12,7 @@
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "host/config.h"
+#include "render/fe_canvas.h"
 #include "render/hud_classify.h"
 #include "render/render_d3d11.h"
 #include "runtime/mem.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr uint32_t kBarGrey[2] = {0x000000u, 0x323232u};
 constexpr uint32_t kBarColour[2] = {0x9B6636u, 0xDFC989u};
-constexpr size_t kFeSprMax = 512;
+constexpr size_t kFeSpritesMax = 512;
 
 struct Bounds {
   float x0, y0, x1, y1;
@@ -59,13 +60,13 @@ bool all_of3(const HwVtx* v, const uint32_t (&set)[2]) {
 
 }  // namespace
 
-bool D3D11Renderer::hud_active() const {
-  return hud_mode != 0 && ws_in_force() < 1.0f && (scene == 1 || gte_prims >= 31);
+bool ScaledRenderer::hud_active() const {
+  return hud.mode != 0 && ws_in_force() < 1.0f && (scene == 1 || gte_prims >= 31);
 }
 
-void D3D11Renderer::squeeze_hud(std::vector<Cand>& list) {
+void ScaledRenderer::squeeze_hud(std::vector<HudSqueezeCandidate>& list) {
   const float s = ws_in_force();
-  for (const Cand& c : list) {
+  for (const HudSqueezeCandidate& c : list) {
     if (c.count <= 0 || c.area_w < 64 || size_t(c.first) + size_t(c.count) > verts.size()) continue;
     float lo = verts[size_t(c.first)].x, hi = lo;
     for (int i = c.first; i < c.first + c.count; ++i)
@@ -80,11 +81,11 @@ void D3D11Renderer::squeeze_hud(std::vector<Cand>& list) {
   }
 }
 
-void D3D11Renderer::drop_unconfirmed_cands() {
-  std::erase_if(cands, [](const Cand& c) { return c.hud_packet != 1; });
+void ScaledRenderer::drop_unconfirmed_candidates() {
+  std::erase_if(hud.squeeze_candidates, [](const HudSqueezeCandidate& c) { return c.hud_packet != 1; });
 }
 
-void D3D11Renderer::push_2d(HwVtx* v, int n, const RState& st, const RState& area) {
+void ScaledRenderer::push_2d(HwVtx* v, int n, const RState& st, const RState& area) {
   const Bounds b = bounds_of(v, n);
   const float left = float(area.area_left), top = float(area.area_top);
   const float aw = float(area.area_right - area.area_left + 1);
@@ -116,8 +117,8 @@ void D3D11Renderer::push_2d(HwVtx* v, int n, const RState& st, const RState& are
       fe_note_box(rel[0], rel[1], rel[2], rel[3], v[0].colour & 0xFFFFFFu, st.semi != 0);
       return;
     }
-    if (n == 4 || n == 5 || fe_spr.size() > kFeSprMax) return;
-    FeSpr f = {};
+    if (n == 4 || n == 5 || fe->sprites.size() > kFeSpritesMax) return;
+    FeSprite f = {};
     const uint32_t tex = pack_tex(st, kTexTextured | kTexFilter | kTexClamp | (st.raw ? kTexRaw : 0));
     float u0 = v[0].u, u1 = v[0].u, v0 = v[0].v, v1 = v[0].v;
     for (int i = 0; i < n && i < 6; ++i) {
@@ -131,7 +132,7 @@ void D3D11Renderer::push_2d(HwVtx* v, int n, const RState& st, const RState& are
     f.count = n;
     f.blend = st.semi ? st.blend + 1 : 0;
     std::copy(rel, rel + 4, f.bounds);
-    fe_spr.push_back(f);
+    fe->sprites.push_back(f);
     const int um = int(u0), vm = int(v0), us = int(u1 - u0), vs = int(v1 - v0);
     char name[64];
     std::snprintf(name, sizeof name, "%d_%d_%d_%d_%d_%d_%d_%d", st.page_x, st.page_y, st.clut_x,
@@ -193,14 +194,14 @@ void D3D11Renderer::push_2d(HwVtx* v, int n, const RState& st, const RState& are
     }
   }
 
-  if (background) disp_hit = disp_hit_frame = 1;
+  if (background) display_drawn = display_drawn_frame = 1;
 
   if (text_glyph_2d(v, n, st, area, false)) return;
 
   // A glyph of a front-end menu: recorded for the composition to set in HD.
   char ch;
   float gdy, gsize;
-  if (hd_hud && n == 6 && st.textured && g_dma_packet != 0 &&
+  if (hud.hd && n == 6 && st.textured && g_dma_packet != 0 &&
       ta_front_glyph(g_dma_packet, ch, gdy, gsize) && st.uv_max_u > st.uv_min_u &&
       st.uv_max_v > st.uv_min_v) {
     GlyphInk ink;
@@ -220,10 +221,10 @@ void D3D11Renderer::push_2d(HwVtx* v, int n, const RState& st, const RState& are
   }
 
   // Full-width bars reach into the 16:9 side area when side art is shown.
-  if (white_srv && !st.textured && !st.semi && !sides.empty() && b.x0 <= left + 0.5f &&
+  if (white_srv && !st.textured && !st.semi && !sides.pieces.empty() && b.x0 <= left + 0.5f &&
       b.x1 >= float(area.area_right) && b.h() <= float(area.area_bottom - area.area_top) * 0.5f) {
     float m = 0;
-    for (const SidePiece& p : sides) m = std::max(m, p.x1 - p.x0);
+    for (const SidePiece& p : sides.pieces) m = std::max(m, p.x1 - p.x0);
     if (m > 0) {
       for (int side = 0; side < 2; ++side) {
         SidePiece p = {};
@@ -235,10 +236,10 @@ void D3D11Renderer::push_2d(HwVtx* v, int n, const RState& st, const RState& are
         p.area_w = aw;
         p.colour = ((v[0].colour >> 1) & 0x7F7F7Fu) | 0xFF000000u;
         p.raw = 0, p.flat = 1, p.side = uint8_t(side);
-        const bool queued = std::any_of(sides.begin(), sides.end(), [&](const SidePiece& q) {
+        const bool queued = std::any_of(sides.pieces.begin(), sides.pieces.end(), [&](const SidePiece& q) {
           return q.image == p.image && q.x0 == p.x0 && q.x1 == p.x1 && q.y0 == p.y0 && q.y1 == p.y1;
         });
-        if (!queued) sides.push_back(p);
+        if (!queued) sides.pieces.push_back(p);
       }
     }
   }
@@ -254,15 +255,15 @@ void D3D11Renderer::push_2d(HwVtx* v, int n, const RState& st, const RState& are
   const int32_t flushes = flush_count;
   const size_t first = verts.size();
   push_prim(v, n, st);
-  if (flush_count != flushes || hud_mode == 0 || ws_in_force() >= 1.0f) return;
+  if (flush_count != flushes || hud.mode == 0 || ws_in_force() >= 1.0f) return;
   // Small off-screen targets (the mirror, the rear view) are never squeezed.
   if (!(area.area_right - area.area_left > 139 || area.area_bottom - area.area_top >= 50)) return;
-  Cand c = {int32_t(first), int32_t(verts.size() - first), left, aw,
+  HudSqueezeCandidate c = {int32_t(first), int32_t(verts.size() - first), left, aw,
             uint8_t(ta_hud_screen_packet(g_dma_packet) ? 1 : 0)};
   if (g_dma_packet != 0) {
-    cands.push_back(c);
+    hud.squeeze_candidates.push_back(c);
   } else if (hud_active()) {
-    std::vector<Cand> one = {c};
+    std::vector<HudSqueezeCandidate> one = {c};
     squeeze_hud(one);
   }
 }

@@ -35,12 +35,12 @@ uint32_t pack_win(const RState& s) {
          (uint32_t(s.win_off_x) & ~7u) << 7 | (uint32_t(s.win_off_y) & ~7u) << 12;
 }
 
-Scissor D3D11Renderer::area_scissor(const RState& s) const {
+Scissor ScaledRenderer::area_scissor(const RState& s) const {
   return {s.area_left * scale_x, s.area_top * scale_y, (s.area_right + 1) * scale_x,
           (s.area_bottom + 1) * scale_y};
 }
 
-void D3D11Renderer::push_prim(HwVtx* v, int n, const RState& s) {
+void ScaledRenderer::push_prim(HwVtx* v, int n, const RState& s) {
   prims += 1;
   const Scissor sc = area_scissor(s);
   float bx0 = v[0].x, by0 = v[0].y, bx1 = v[0].x, by1 = v[0].y;
@@ -86,16 +86,16 @@ void D3D11Renderer::push_prim(HwVtx* v, int n, const RState& s) {
     }
     if ((hit.left || hit.right) && bx0 < bx1) {
       float t = (u1 - u0) / hit.inv_w;
-      if (t >= 1.0f && sides.size() <= 64) {
+      if (t >= 1.0f && sides.pieces.size() <= 64) {
         float p = (bx1 - bx0) / t;
         auto add = [&](HdImage img, float x0, float x1, uint8_t side) {
           SidePiece sp = {img, x0, x1, by0 - float(s.area_top), by1 - float(s.area_top), v0, v1,
                           float(s.area_right - s.area_left + 1), v[0].colour,
                           uint8_t(v[0].tex >> 23 & 1), uint8_t(!s.precise), side};
-          for (const SidePiece& o : sides)
+          for (const SidePiece& o : sides.pieces)
             if (o.image == img && o.x0 == sp.x0 && o.x1 == sp.x1 && o.y0 == sp.y0 && o.y1 == sp.y1)
               return;
-          sides.push_back(sp);
+          sides.pieces.push_back(sp);
         };
         if (hit.left && u0 <= 0.01f) {
           float x1 = bx0 - float(s.area_left);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "frontend/fe_screen.h"
+#include "render/fe_canvas.h"
 #include "host/config.h"
 #include "runtime/log.h"
 #include "runtime/pgxp.h"
@@ -19,16 +20,16 @@ bool g_ta_hud_edges = false;
 
 namespace {
 
-D3D11Renderer* g_d3d = nullptr;
+ScaledRenderer* g_d3d = nullptr;
 bool g_settings_changed = false;
 
 int clamp_ssaa(int v) { return std::clamp(v, 0, 4); }
 
 // The overlays and their flags, from the video settings (at creation and after a change).
-void read_hud_settings(D3D11Renderer& r) {
-  r.hud_mode = config_int("video.hud", 2);
-  g_ta_hud_on = r.hd_hud;
-  g_ta_hud_edges = r.hud_mode == 2 && g_cfg.widescreen;
+void read_hud_settings(ScaledRenderer& r) {
+  r.hud.mode = config_int("video.hud", 2);
+  g_ta_hud_on = r.hud.hd;
+  g_ta_hud_edges = r.hud.mode == 2 && g_cfg.widescreen;
 }
 
 }  // namespace
@@ -42,13 +43,16 @@ void d3d11_scale(int render_w, int render_h, int& sx, int& sy) {
   sy = one(render_h / 240.0);
 }
 
-D3D11Renderer::~D3D11Renderer() {
+ScaledRenderer::ScaledRenderer() : fe(new FeCanvas) {}
+
+ScaledRenderer::~ScaledRenderer() {
   delete art;
-  delete sky_art;
+  delete sky.art;
+  delete fe;
 }
 
 Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h) {
-  auto* r = new D3D11Renderer();
+  auto* r = new ScaledRenderer();
   r->soft = make_soft_renderer();
   r->hwnd = hwnd;
   r->out_w = w;
@@ -56,7 +60,7 @@ Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h) {
   d3d11_scale(g_cfg.render_width, g_cfg.render_height, r->scale_x, r->scale_y);
   r->dev = dev;
   r->art = hd_link_make();
-  r->sky_art = hd_link_make();
+  r->sky.art = hd_link_make();
   if (dev) {
     r->menu_ssaa = clamp_ssaa(config_int("video.menu_ssaa", 2));
     rt_log(0, "D3D11 renderer: VRAM target %dx%d (scale %dx%d), output %dx%d",
@@ -67,8 +71,8 @@ Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h) {
   int menu_style = config_int("video.menu_style", 0);
   if (r->ok && (hud_style == 1 || menu_style == 1 || g_original_game != 0)) {
     r->overlay_ready = r->overlay.init(dev, 0);
-    r->hd_hud = hud_style == 1 && r->overlay_ready;
-    if (r->hd_hud) r->overlay_narrow_ready = r->overlay_narrow.init(dev, 1);
+    r->hud.hd = hud_style == 1 && r->overlay_ready;
+    if (r->hud.hd) r->overlay_narrow_ready = r->overlay_narrow.init(dev, 1);
   }
   r->menu_hd = menu_style == 1 && r->overlay_ready;
   read_hud_settings(*r);
@@ -77,10 +81,10 @@ Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h) {
   if (r->ok) {
     if (config_int("video.menu_art", 1) != 0)
       r->art->init(dev->native_device(), dev->native_context(), folder);
-    r->preview.init(dev->native_device(), dev->native_context(), folder);
+    r->fe->preview.init(dev->native_device(), dev->native_context(), folder);
     r->white_srv = dev->white();
     if (g_cfg.hd_sky || g_cfg.hd_hills)
-      r->sky_ok = r->sky_art->init(dev->native_device(), dev->native_context(), folder);
+      r->sky.ok = r->sky.art->init(dev->native_device(), dev->native_context(), folder);
   }
   g_d3d = r;
   if (!r->ok) {
@@ -96,7 +100,7 @@ Renderer* make_d3d11_renderer(void* hwnd, int w, int h) {
   return d3d11_renderer_create(d3d11_device_open(hwnd, w, h, sx, sy), hwnd, w, h);
 }
 
-D3D11Renderer* d3d11_renderer() { return g_d3d; }
+ScaledRenderer* d3d11_renderer() { return g_d3d; }
 void d3d11_forget_for_tests() { g_d3d = nullptr; }
 
 void d3d11_resize(int w, int h) {
@@ -134,59 +138,59 @@ void ui_output_size(int& w, int& h) {
   }
 }
 
-float D3D11Renderer::ws_in_force() const {
+float ScaledRenderer::ws_in_force() const {
   return gte_prims <= 30 ? scene_ws : float(pgxp_ws_scale());
 }
 
-void D3D11Renderer::present(const DisplayInfo& d) {
+void ScaledRenderer::present(const DisplayInfo& d) {
   if (g_settings_changed) {
     g_settings_changed = false;
     if (config_int("video.hud_style", 1) == 1) {
       if (!overlay_ready && ok) overlay_ready = overlay.init(dev, 0);
-      hd_hud = overlay_ready;
-      if (hd_hud && !overlay_narrow_ready)
+      hud.hd = overlay_ready;
+      if (hud.hd && !overlay_narrow_ready)
         overlay_narrow_ready = overlay_narrow.init(dev, 1);
     } else {
-      hd_hud = 0;
+      hud.hd = 0;
     }
     read_hud_settings(*this);
     int ssaa = clamp_ssaa(config_int("video.menu_ssaa", 2));
     if (ssaa != menu_ssaa) {
       // The layer is made again at its next use, at the new size.
       if (ok) dev->layer_release();
-      ss_active = 0;
-      ss_px_w = ss_px_h = 0;
+      layer.active = 0;
+      layer.px_w = layer.px_h = 0;
       menu_ssaa = ssaa;
     }
   }
   soft->present(d);
   frame_no += 1;
   if (d.w != 0 && d.h != 0 &&
-      (d.x != disp_cur[0] || d.y != disp_cur[1] || d.w != disp_cur[2] || d.h != disp_cur[3])) {
-    std::memcpy(disp_prev, disp_cur, sizeof disp_cur);
-    disp_cur[0] = d.x, disp_cur[1] = d.y, disp_cur[2] = d.w, disp_cur[3] = d.h;
+      (d.x != display_area[0] || d.y != display_area[1] || d.w != display_area[2] || d.h != display_area[3])) {
+    std::memcpy(display_area_before, display_area, sizeof display_area);
+    display_area[0] = d.x, display_area[1] = d.y, display_area[2] = d.w, display_area[3] = d.h;
   }
   if (prims >= 1) {
     if (gte_prims < 31) {
-      if (disp_hit && (disp_upload || scene_idle++ > 19)) scene = 0;
-      if (!(disp_hit_frame == 0 && sides.empty() && scene == 1)) sides.swap(sides_shown);
+      if (display_drawn && (display_uploaded || scene_idle++ > 19)) scene = 0;
+      if (!(display_drawn_frame == 0 && sides.pieces.empty() && scene == 1)) sides.pieces.swap(sides.shown);
     } else {
       scene = 1;
       scene_idle = 0;
-      disp_hit = 0;
+      display_drawn = 0;
       scene_ws = float(pgxp_ws_scale());
-      sides.swap(sides_shown);
+      sides.pieces.swap(sides.shown);
     }
     menu_glyphs.swap(menu_glyphs_shown);
-    fe_spr.swap(fe_spr_shown);
+    fe->sprites.swap(fe->sprites_shown);
     fe_frame_done();
-  } else if (disp_upload && gte_prims < 31) {
+  } else if (display_uploaded && gte_prims < 31) {
     scene = 0;
   }
-  sides.clear();
+  sides.pieces.clear();
   menu_glyphs.clear();
-  fe_spr.clear();
-  disp_hit_frame = disp_upload = 0;
+  fe->sprites.clear();
+  display_drawn_frame = display_uploaded = 0;
   if (prims >= 1) {
     pad_seen = pad_seen_now;
     pad_seen_now = 0;
@@ -209,13 +213,13 @@ void D3D11Renderer::present(const DisplayInfo& d) {
   if (ok) compose(d, false);
 }
 
-void D3D11Renderer::list_end() {
-  if (hud_mode != 0 && ws_in_force() < 1.0f && (scene == 1 || gte_prims > 30)) squeeze_hud(cands);
-  cands.clear();
+void ScaledRenderer::list_end() {
+  if (hud.mode != 0 && ws_in_force() < 1.0f && (scene == 1 || gte_prims > 30)) squeeze_hud(hud.squeeze_candidates);
+  hud.squeeze_candidates.clear();
 }
 
-void D3D11Renderer::vram_read(int x, int y, int w, int h, uint16_t* out) {
+void ScaledRenderer::vram_read(int x, int y, int w, int h, uint16_t* out) {
   soft->vram_read(x, y, w, h, out);
 }
 
-const uint16_t* D3D11Renderer::vram() const { return soft->vram(); }
+const uint16_t* ScaledRenderer::vram() const { return soft->vram(); }

@@ -1,16 +1,12 @@
-// The Direct3D 11 back end of the renderer: the software renderer draws every
-// operation first and keeps the authoritative video memory; the same
-// primitives are then redrawn at scale_x x scale_y into a VRAM-shaped target
-// through a DrawDevice. Everything here is portable; only the device is not.
+// The scaled renderer: the software renderer draws every operation first and
+// keeps the authoritative video memory; the same primitives are then redrawn
+// at scale_x x scale_y into a VRAM-shaped target through a DrawDevice (the
+// Direct3D 11 one on Windows). Everything here is portable; only the device is not.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "enhance/telemetry.h"
-#include "frontend/fe_ops.h"
-#include "frontend/preview_video.h"
 #include "render/draw_device.h"
 #include "render/hd_link.h"
 #include "render/hud_overlay.h"
@@ -57,8 +53,9 @@ struct UploadSides {
   float left_black, right_black;
 };
 
-// An HD image matched to an upload.
-struct Hd24 {
+// An HD image matched to an upload of a 24-bit (true-colour) picture, drawn
+// over that picture while it is shown.
+struct HdTrueColourImage {
   int32_t x, y, w, h;
   HdImage image;
   uint64_t frame;
@@ -76,8 +73,9 @@ struct WeldEdge {
   uint8_t has_opposite, shared;
 };
 
-// A HUD squeeze candidate: vertices of the pending list, by index.
-struct Cand {
+// A primitive the HUD squeeze may pull towards the picture's centre in
+// widescreen: vertices of the pending list, by index.
+struct HudSqueezeCandidate {
   int32_t first, count;
   float area_left, area_w;
   uint8_t hud_packet;  // the primitive came from one of the game's HUD packets
@@ -103,14 +101,6 @@ struct MenuGlyph {
   uint32_t colour, colour2;  // 0xAABBGGRR, top and bottom of the vertical gradient
 };
 
-// One textured 2D primitive the game drew while a redrawn front-end screen is up.
-struct FeSpr {
-  HwVtx v[6];  // positions relative to the drawing area's top-left
-  int32_t count;
-  int32_t blend;     // 0 opaque, else the state's blend mode + 1
-  float bounds[4];   // min x, min y, max x, max y relative to the drawing area
-};
-
 // pack_tex: page, depth and palette bits of the state, with `flags` from bit 22.
 uint32_t pack_tex(const RState& s, uint32_t flags);
 // The texture window word of the state.
@@ -128,9 +118,59 @@ inline uint64_t weld_key(float x, float y) {
   return uint64_t(bx) << 32 | by;
 }
 
-class D3D11Renderer : public Renderer {
+// The front-end menus drawn supersampled: the part of video memory they cover
+// is redrawn into a layer of px_w x px_h pixels at scale_x x scale_y per VRAM
+// unit, shown in place of the target there.
+struct MenuLayer {
+  uint8_t active = 0;                  // this frame's menu is drawn into the layer
+  int32_t x = 0, y = 0, w = 0, h = 0;  // the covered area, VRAM units
+  int32_t px_w = 0, px_h = 0;          // the layer's size; 0 while it has none
+  float scale_x = 1.0f, scale_y = 1.0f;
+  int32_t idle = 0;  // frames without a menu; the layer is let go after a while
+};
+
+// The race HUD capture: how the HUD is laid out in widescreen, the HD HUD's
+// items, the primitives the squeeze may move, and the text printer's strings
+// redrawn in HD.
+struct HudCapture {
+  int32_t mode = 0;  // video.hud: 0 stretched, 1 4:3 centred, 2 pulled to the edges
+  uint8_t hd = 0;    // the redrawn HD HUD is up
+  std::vector<UiItem> items;
+  std::vector<HudSqueezeCandidate> squeeze_candidates;
+  // The packet and ordering-table list a glyph and a word were last redrawn
+  // for: each is redrawn once per list.
+  uint32_t glyph_packet = 0, word_packet = 0;
+  int32_t glyph_list = 0, word_list = 0;
+  TextLayout text_layouts[80];
+};
+
+// The HD sky: its own art store (ok once it found images), the ordering-table
+// list the sky is drawn from, and the pre-fetch of the next course's sky.
+struct HdSkyState {
+  HdLink* art = nullptr;
+  uint8_t ok = 0;
+  int32_t list = -1;
+  std::string seen, prefetched;  // last stem seen, last stem requested
+  int32_t steady = 0;            // frames the seen stem has stayed
+};
+
+// The HD side strips beside 4:3 pictures: those gathered this frame, those
+// shown, and the uploads whose pictures carry strips.
+struct SidePieces {
+  std::vector<SidePiece> pieces, shown;
+  std::vector<UploadSides> uploads;
+};
+
+// The HD front end's canvas (render/fe_canvas.h): its operations, clip, news
+// pictures, preview videos and the sprites the game drew under it.
+struct FeCanvas;
+
+class ScaledRenderer : public Renderer {
  public:
-  ~D3D11Renderer() override;
+  ScaledRenderer();
+  ScaledRenderer(const ScaledRenderer&) = delete;
+  ScaledRenderer& operator=(const ScaledRenderer&) = delete;
+  ~ScaledRenderer() override;
   void triangle(const RVtx* v, const RState& s) override;
   void rect(int x, int y, int w, int h, const RVtx& v, const RState& s, bool flip_x,
             bool flip_y) override;
@@ -155,12 +195,13 @@ class D3D11Renderer : public Renderer {
   void flush();
   void seam_pass();
   Scissor area_scissor(const RState& s) const;
+  void note_drawing_area(const RState& s);
   Scissor whole_target() const { return {0, 0, kVramW * scale_x, kVramH * scale_y}; }
   // Neighbouring paths (the 2D path, HUD and menu text, composition).
   void push_2d(HwVtx* v, int n, const RState& s, const RState& orig);
   bool hud_active() const;
-  void squeeze_hud(std::vector<Cand>& c);
-  void drop_unconfirmed_cands();
+  void squeeze_hud(std::vector<HudSqueezeCandidate>& c);
+  void drop_unconfirmed_candidates();
   bool text_glyph_2d(HwVtx* v, int n, const RState& s, const RState& orig, bool tri);
   bool menu_word(HwVtx* v, const RState& s);
   void push_word(const HudItem& item, const RState& st, const RState& area, uint32_t colour,
@@ -171,7 +212,7 @@ class D3D11Renderer : public Renderer {
   void submit_text(const std::vector<HwVtx>& items, const RState& area, uint32_t blend,
                    bool from3d);
   void compose(const DisplayInfo& d, bool again);
-  void ss_seed(int x, int y, int w, int h);
+  void layer_seed(int x, int y, int w, int h);
   float ws_in_force() const;
 
   Renderer* soft = nullptr;
@@ -179,12 +220,8 @@ class D3D11Renderer : public Renderer {
   int32_t scale_x = 1, scale_y = 1;
   DrawDevice* dev = nullptr;
 
-  uint8_t ss_active = 0;
-  int32_t ss_x = 0, ss_y = 0, ss_w = 0, ss_h = 0;
-  int32_t ss_px_w = 0, ss_px_h = 0;
-  float ss_scale_x = 1.0f, ss_scale_y = 1.0f;
+  MenuLayer layer;
   int32_t menu_ssaa = 0;
-  int32_t ss_idle = 0;
 
   std::vector<HwVtx> verts;
   std::vector<Batch> batches;
@@ -199,18 +236,17 @@ class D3D11Renderer : public Renderer {
   int32_t prev_prims = 0;
   uint8_t scene = 0;
   float scene_ws = 1.0f;
-  uint8_t disp_hit = 0, disp_hit_frame = 0, disp_upload = 0;
-  int32_t disp_cur[4] = {0, 0, 0, 0}, disp_prev[4] = {0, 0, 0, 0};
-  int32_t hud_mode = 0;
-  uint8_t hd_hud = 0;
+  // The shown picture's area was written (since the scene was judged, and this
+  // frame), and this frame by an upload; the area shown now and before it (x, y, w, h).
+  uint8_t display_drawn = 0, display_drawn_frame = 0, display_uploaded = 0;
+  int32_t display_area[4] = {0, 0, 0, 0}, display_area_before[4] = {0, 0, 0, 0};
   uint8_t menu_hd = 0;
   HudOverlay overlay;
   bool overlay_ready = false;
   HudOverlay overlay_narrow;
   bool overlay_narrow_ready = false;
-  std::vector<UiItem> hud_items, cockpit_items;
+  std::vector<UiItem> cockpit_items;  // the in-car cockpit or rear window, this frame
   std::vector<MenuGlyph> menu_glyphs, menu_glyphs_shown;
-  std::vector<FeSpr> fe_spr, fe_spr_shown;
   HdLink* art = nullptr;
   int32_t last_area[4] = {-1, -1, -1, -1};
   HdImage font_srv = nullptr;
@@ -226,10 +262,8 @@ class D3D11Renderer : public Renderer {
     HdImage image;
     uint8_t valid;
   } bar_art[2] = {};
-  std::vector<SidePiece> sides, sides_shown;
   HdImage white_srv = nullptr;
-  std::vector<UploadSides> upload_sides;
-  std::vector<Hd24> hd24;
+  std::vector<HdTrueColourImage> hd_true_colour;
   std::vector<HwVtx> weld_out;
   std::vector<uint8_t> weld_marked;
   std::vector<WeldLink> weld_links;
@@ -238,47 +272,31 @@ class D3D11Renderer : public Renderer {
   std::vector<int32_t> weld_edge_heads;
   std::vector<int32_t> weld_edge_next;
   std::vector<Batch> weld_batches;
-  std::vector<Cand> cands;
   int32_t flush_count = 0;
   float bar_x0 = 32, bar_x1 = 288;
   int64_t bar_frame = -1;
   int32_t bar_half = -1;
-  uint32_t glyph_packet = 0, word_packet = 0;
-  int32_t glyph_list = 0, word_list = 0;
-  TextLayout text_layouts[80];
   uint8_t pad_seen = 0, pad_seen_now = 0;
   uint8_t pad_drawn[2] = {0, 0};
   uint8_t pad_box_valid[2] = {0, 0};
   float pad_box[2][4] = {};
   float pad_box_now[2][4] = {{1e9f, 1e9f, -1e9f, -1e9f}, {1e9f, 1e9f, -1e9f, -1e9f}};
-  HdLink* sky_art = nullptr;
-  uint8_t sky_ok = 0;
-  int32_t sky_list = -1;
   DisplayInfo last_display = {};
   bool last_display_valid = false;
   std::vector<DrawCall> calls;  // the draw list of one flush
+  HudCapture hud;
+  HdSkyState sky;
+  SidePieces sides;
+  FeCanvas* fe;  // owned; made with the renderer
 
   // Frame composition and the front end's operations.
   void menu_layer(const DisplayInfo& d);
   void draw_sides(const Viewport& vp, float hscale, const DisplayInfo& d);
-  void draw_hd24(const Viewport& vp, const DisplayInfo& d);
+  void draw_hd_true_colour(const Viewport& vp, const DisplayInfo& d);
   void draw_menu_glyphs(const Viewport& vp, const DisplayInfo& d);
   void take_screenshot();
   void draw_fe_ops(const DisplayInfo& d);
   void fe_draw(const HwVtx* v, int n, HdImage view, int kind);
-  // The race overlays' builders (defined with the race enhancements).
-  void build_cockpit(std::vector<UiItem>& items, float x, float y, float w, float h, float steer,
-                     const CarTelemetry& t);
-  void build_rear_window(std::vector<UiItem>& items, float x, float y, float w, float h,
-                         bool race_car);
-  std::vector<FeOp> fe_ops;
-  uint8_t fe_clip = 0;
-  int32_t fe_clip_rect[4] = {0, 0, 0, 0};  // left, top, right, bottom
-  std::unordered_map<std::string, HdImage> news_textures;
-  PreviewVideo preview;
-  bool fe_cars_queued = false;
-  std::string sky_seen, sky_prefetched;  // the sky pre-fetch: last stem, last stem requested
-  int32_t sky_steady = 0;
   std::vector<HwVtx> out_verts;  // work storage of the passes over the output
   std::vector<DrawCall> out_calls;
 };
@@ -289,7 +307,7 @@ Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h);
 // The window's renderer: opens Direct3D 11 and falls back to software.
 Renderer* make_d3d11_renderer(void* hwnd, int w, int h);
 // The renderer made last (also when its GPU path is down), or null.
-D3D11Renderer* d3d11_renderer();
+ScaledRenderer* d3d11_renderer();
 // Tests: forgets the renderer made last (it is not destroyed).
 void d3d11_forget_for_tests();
 

@@ -30,14 +30,14 @@ uint32_t box_of(const RState& s) {
 }
 
 // Whether the sky has a ring-less HD image; asked again only when the name changes.
-bool ring_replaced(HdLink* sky_art, const std::string& name) {
+bool ring_replaced(HdLink* store, const std::string& name) {
   static std::string last;
   static bool answer = false;
   static bool asked = false;
   if (asked && name == last) return answer;
   asked = true;
   last = name;
-  answer = sky_art->named("noring_" + name.substr(std::min<size_t>(4, name.size()))) != nullptr;
+  answer = store->named("noring_" + name.substr(std::min<size_t>(4, name.size()))) != nullptr;
   return answer;
 }
 
@@ -48,16 +48,22 @@ void quad(HwVtx* q, float x0, float y0, float x1, float y1) {
 
 }  // namespace
 
-void D3D11Renderer::triangle(const RVtx* rv, const RState& s) {
+// The HD art learns of each new drawing area once: drawing there overwrites
+// what was uploaded under it.
+void ScaledRenderer::note_drawing_area(const RState& s) {
+  if (!art->enabled() || (s.area_left == last_area[0] && s.area_top == last_area[1] &&
+                          s.area_right == last_area[2] && s.area_bottom == last_area[3]))
+    return;
+  last_area[0] = s.area_left, last_area[1] = s.area_top;
+  last_area[2] = s.area_right, last_area[3] = s.area_bottom;
+  art->on_overwrite(s.area_left, s.area_top, s.area_right - s.area_left + 1,
+                    s.area_bottom - s.area_top + 1);
+}
+
+void ScaledRenderer::triangle(const RVtx* rv, const RState& s) {
   soft->triangle(rv, s);
   if (!ok) return;
-  if (art->enabled() && (s.area_left != last_area[0] || s.area_top != last_area[1] ||
-                         s.area_right != last_area[2] || s.area_bottom != last_area[3])) {
-    last_area[0] = s.area_left, last_area[1] = s.area_top;
-    last_area[2] = s.area_right, last_area[3] = s.area_bottom;
-    art->on_overwrite(s.area_left, s.area_top, s.area_right - s.area_left + 1,
-                      s.area_bottom - s.area_top + 1);
-  }
+  note_drawing_area(s);
   if (s.area_right >= s.area_left && s.area_bottom >= s.area_top)
     mark_dirty(s.area_left, s.area_top, s.area_right - s.area_left + 1,
                s.area_bottom - s.area_top + 1);
@@ -79,11 +85,11 @@ void D3D11Renderer::triangle(const RVtx* rv, const RState& s) {
   const Scissor sc = area_scissor(s);
 
   TaSkyView view;
-  if (sky_ok && g_dma_ot_entry != 0 && ta_sky_view(g_dma_ot_entry, &view)) {
-    HdImage sky = g_cfg.hd_sky ? sky_art->named(view.name) : nullptr;
-    if (sky) {
-      if (int32_t(g_dma_list_no) != sky_list) {
-        sky_list = int32_t(g_dma_list_no);
+  if (sky.ok && g_dma_ot_entry != 0 && ta_sky_view(g_dma_ot_entry, &view)) {
+    HdImage sky_image = g_cfg.hd_sky ? sky.art->named(view.name) : nullptr;
+    if (sky_image) {
+      if (int32_t(g_dma_list_no) != sky.list) {
+        sky.list = int32_t(g_dma_list_no);
         const float ws = float(pgxp_ws_scale());
         const float X[4] = {float(s.area_left), float(s.area_right + 1), float(s.area_left),
                             float(s.area_right + 1)};
@@ -99,9 +105,9 @@ void D3D11Renderer::triangle(const RVtx* rv, const RState& s) {
                   float_bits(d[2])};
         }
         const HwVtx six[6] = {c[0], c[1], c[2], c[1], c[3], c[2]};
-        push(six, 6, 5, sc, sky);
+        push(six, 6, 5, sc, sky_image);
       }
-      if (!s.textured || ring_replaced(sky_art, view.name)) {
+      if (!s.textured || ring_replaced(sky.art, view.name)) {
         prims += 1;
         return;
       }
@@ -111,7 +117,7 @@ void D3D11Renderer::triangle(const RVtx* rv, const RState& s) {
                     view.name.substr(std::min<size_t>(4, view.name.size())).c_str(), s.page_x,
                     s.page_y, s.clut_x, s.clut_y, 0, s.uv_min_u, s.uv_min_v, s.uv_max_u,
                     s.uv_max_v);
-      if (HdImage hill = sky_art->named(name)) {
+      if (HdImage hill = sky.art->named(name)) {
         prims += 1;
         const uint32_t win = s.semi ? uint32_t(s.blend + 1) : 0;
         const uint32_t tex = pack_tex(s, kTexHd | (s.raw ? kTexRaw : 0));
@@ -180,7 +186,7 @@ void D3D11Renderer::triangle(const RVtx* rv, const RState& s) {
 
   if (s.precise) {
     gte_prims += 1;
-    if (g_dma_packet != 0) drop_unconfirmed_cands();
+    if (g_dma_packet != 0) drop_unconfirmed_candidates();
     in_3d = 1;
     push_prim(v, 3, s);
     in_3d = 0;
@@ -189,17 +195,11 @@ void D3D11Renderer::triangle(const RVtx* rv, const RState& s) {
   push_2d(v, 3, s, s);
 }
 
-void D3D11Renderer::rect(int x, int y, int w, int h, const RVtx& rv, const RState& s, bool flip_x,
+void ScaledRenderer::rect(int x, int y, int w, int h, const RVtx& rv, const RState& s, bool flip_x,
                          bool flip_y) {
   soft->rect(x, y, w, h, rv, s, flip_x, flip_y);
   if (!ok) return;
-  if (art->enabled() && (s.area_left != last_area[0] || s.area_top != last_area[1] ||
-                         s.area_right != last_area[2] || s.area_bottom != last_area[3])) {
-    last_area[0] = s.area_left, last_area[1] = s.area_top;
-    last_area[2] = s.area_right, last_area[3] = s.area_bottom;
-    art->on_overwrite(s.area_left, s.area_top, s.area_right - s.area_left + 1,
-                      s.area_bottom - s.area_top + 1);
-  }
+  note_drawing_area(s);
   mark_dirty(std::max(s.area_left, x), std::max(s.area_top, y), w, h);
   const int tu = rv.u, tv = rv.v;
   const int ul = flip_x ? tu + 1 : tu, ur = flip_x ? tu + 1 - w : tu + w;
@@ -222,7 +222,7 @@ void D3D11Renderer::rect(int x, int y, int w, int h, const RVtx& rv, const RStat
   push_2d(q, 6, a, b);
 }
 
-void D3D11Renderer::line(const RVtx& a, const RVtx& b, const RState& s) {
+void ScaledRenderer::line(const RVtx& a, const RVtx& b, const RState& s) {
   soft->line(a, b, s);
   if (!ok) return;
   if (s.area_right - s.area_left <= 139 && s.area_bottom - s.area_top <= 49 &&
@@ -248,6 +248,6 @@ void D3D11Renderer::line(const RVtx& a, const RVtx& b, const RState& s) {
     push_2d(q, 6, c, s);
     return;
   }
-  if (g_dma_packet != 0) drop_unconfirmed_cands();
+  if (g_dma_packet != 0) drop_unconfirmed_candidates();
   push_prim(q, 6, c);
 }

@@ -10,14 +10,14 @@
 #include "runtime/renderer.h"
 
 bool soft_show_active() {
-  const D3D11Renderer* r = d3d11_renderer();
+  const ScaledRenderer* r = d3d11_renderer();
   return !r || !r->ok;
 }
 
 ShowRect soft_show_fit(int out_w, int out_h) {
   if (out_w < 1 || out_h < 1) return {0, 0, 0, 0};
   const Viewport vp = compose_fit(out_w, out_h, 4.0f / 3.0f);
-  // Whole pixels with the edges rounded, so the bars on both sides differ by at most one.
+  // Whole pixels with the edges rounded, so the bars on both sides.pieces differ by at most one.
   const int x0 = int(std::lround(vp.x)), y0 = int(std::lround(vp.y));
   const int x1 = int(std::lround(vp.x + vp.w)), y1 = int(std::lround(vp.y + vp.h));
   return {x0, y0, x1 - x0, y1 - y0};

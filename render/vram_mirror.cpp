@@ -38,11 +38,11 @@ float black_share(const uint16_t* vram, int x0, int dx, int cols, int y, int h) 
 
 }  // namespace
 
-bool D3D11Renderer::covers_display(int x, int y, int w, int h) const {
-  return covers(disp_cur, x, y, w, h) || covers(disp_prev, x, y, w, h);
+bool ScaledRenderer::covers_display(int x, int y, int w, int h) const {
+  return covers(display_area, x, y, w, h) || covers(display_area_before, x, y, w, h);
 }
 
-void D3D11Renderer::mark_dirty(int x, int y, int w, int h) {
+void ScaledRenderer::mark_dirty(int x, int y, int w, int h) {
   Rect n{std::max(x, 0), std::max(y, 0), std::min(x + w, kVramW), std::min(y + h, kVramH)};
   if (n.x0 >= n.x1 || n.y0 >= n.y1) return;
   for (Rect& r : dirty) {
@@ -58,12 +58,12 @@ void D3D11Renderer::mark_dirty(int x, int y, int w, int h) {
     dirty.assign(1, Rect{0, 0, kVramW, kVramH});
 }
 
-void D3D11Renderer::upload_dirty() {
+void ScaledRenderer::upload_dirty() {
   for (const Rect& r : dirty) dev->upload_vram(r, soft->vram());
   dirty.clear();
 }
 
-void D3D11Renderer::fill(int x, int y, int w, int h, uint32_t colour) {
+void ScaledRenderer::fill(int x, int y, int w, int h, uint32_t colour) {
   soft->fill(x, y, w, h, colour);
   if (!ok) return;
   bool hit = covers_display(x, y, w, h);
@@ -85,9 +85,9 @@ void D3D11Renderer::fill(int x, int y, int w, int h, uint32_t colour) {
     flush();
     return;
   }
-  if (hit) disp_hit = disp_hit_frame = 1;
+  if (hit) display_drawn = display_drawn_frame = 1;
   art->on_overwrite(x, y, w, h);
-  std::erase_if(upload_sides, [&](const UploadSides& u) {
+  std::erase_if(sides.uploads, [&](const UploadSides& u) {
     return overlaps(u.x, u.y, u.w, u.h, x, y, w, h);
   });
   mark_dirty(x, y, w, h);
@@ -106,23 +106,23 @@ void D3D11Renderer::fill(int x, int y, int w, int h, uint32_t colour) {
   flush();
 }
 
-void D3D11Renderer::vram_write(int x, int y, int w, int h, const uint16_t* pixels, bool set_mask,
+void ScaledRenderer::vram_write(int x, int y, int w, int h, const uint16_t* pixels, bool set_mask,
                                bool check_mask) {
   flush();
   soft->vram_write(x, y, w, h, pixels, set_mask, check_mask);
   if (!ok) return;
-  if (covers_display(x, y, w, h)) disp_hit = disp_hit_frame = disp_upload = 1;
+  if (covers_display(x, y, w, h)) display_drawn = display_drawn_frame = display_uploaded = 1;
   mark_dirty(x, y, w, h);
-  std::erase_if(upload_sides, [&](const UploadSides& u) {
+  std::erase_if(sides.uploads, [&](const UploadSides& u) {
     return overlaps(u.x, u.y, u.w, u.h, x, y, w, h);
   });
   art->on_upload(x, y, w, h, pixels, soft->vram());
   fe_note_upload(w, h);
-  std::erase_if(hd24, [&](const Hd24& e) { return overlaps(e.x, e.y, e.w, e.h, x, y, w, h); });
+  std::erase_if(hd_true_colour, [&](const HdTrueColourImage& e) { return overlaps(e.x, e.y, e.w, e.h, x, y, w, h); });
   const bool art_on = art->enabled();
   if (art_on) {
     if (HdImage img = art->upload_image(x, y, w, h))
-      hd24.push_back({x, y, w, h, img, g_cpu.cycles / 565976});
+      hd_true_colour.push_back({x, y, w, h, img, g_cpu.cycles / 565976});
   }
   HdImage img = art_on ? art->upload_image(x, y, w, h) : nullptr;
   if (img) {
@@ -133,7 +133,7 @@ void D3D11Renderer::vram_write(int x, int y, int w, int h, const uint16_t* pixel
       u.left_black = black_share(soft->vram(), x, 1, cols, y, h);
       u.right_black = black_share(soft->vram(), x + w - 1, -1, cols, y, h);
     }
-    if (u.left || u.right) upload_sides.push_back(u);
+    if (u.left || u.right) sides.uploads.push_back(u);
   }
   float x0 = float(x), y0 = float(y);
   float x1 = float(img ? x + w : std::min(x + w, kVramW));
@@ -156,14 +156,14 @@ void D3D11Renderer::vram_write(int x, int y, int w, int h, const uint16_t* pixel
   flush();
 }
 
-void D3D11Renderer::vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool set_mask,
+void ScaledRenderer::vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool set_mask,
                               bool check_mask) {
   flush();
   soft->vram_copy(sx, sy, dx, dy, w, h, set_mask, check_mask);
   if (!ok) return;
-  if (covers_display(dx, dy, w, h)) disp_hit = disp_hit_frame = 1;
+  if (covers_display(dx, dy, w, h)) display_drawn = display_drawn_frame = 1;
   art->on_copy(sx, sy, dx, dy, w, h);
-  std::erase_if(upload_sides, [&](const UploadSides& u) {
+  std::erase_if(sides.uploads, [&](const UploadSides& u) {
     return overlaps(u.x, u.y, u.w, u.h, dx, dy, w, h);
   });
   mark_dirty(dx, dy, w, h);
@@ -172,23 +172,23 @@ void D3D11Renderer::vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool
   if (cw < 1 || ch < 1) return;
   dev->copy_target(sx * scale_x, sy * scale_y, cw * scale_x, ch * scale_y, dx * scale_x,
                    dy * scale_y);
-  if (!ss_active || !overlaps(dx, dy, cw, ch, ss_x, ss_y, ss_w, ss_h)) return;
+  if (!layer.active || !overlaps(dx, dy, cw, ch, layer.x, layer.y, layer.w, layer.h)) return;
   auto inside = [&](int x, int y) {
-    return x >= ss_x && y >= ss_y && x + cw <= ss_x + ss_w && y + ch <= ss_y + ss_h;
+    return x >= layer.x && y >= layer.y && x + cw <= layer.x + layer.w && y + ch <= layer.y + layer.h;
   };
   if (!inside(sx, sy) || !inside(dx, dy)) {
-    ss_seed(dx, dy, cw, ch);
+    layer_seed(dx, dy, cw, ch);
     return;
   }
   auto lo = [](float v) { return int(std::floor(v + 0.001f)); };
   auto hi = [](float v) { return int(std::ceil(v - 0.001f)); };
-  auto cx = [&](int v) { return std::clamp(v, 0, ss_px_w); };
-  auto cy = [&](int v) { return std::clamp(v, 0, ss_px_h); };
-  int sx0 = cx(lo((sx - ss_x) * ss_scale_x)), sy0 = cy(lo((sy - ss_y) * ss_scale_y));
-  int sx1 = cx(hi((sx + cw - ss_x) * ss_scale_x)), sy1 = cy(hi((sy + ch - ss_y) * ss_scale_y));
-  int dx0 = cx(lo((dx - ss_x) * ss_scale_x)), dy0 = cy(lo((dy - ss_y) * ss_scale_y));
-  int dx1 = cx(hi((dx + cw - ss_x) * ss_scale_x)), dy1 = cy(hi((dy + ch - ss_y) * ss_scale_y));
+  auto cx = [&](int v) { return std::clamp(v, 0, layer.px_w); };
+  auto cy = [&](int v) { return std::clamp(v, 0, layer.px_h); };
+  int sx0 = cx(lo((sx - layer.x) * layer.scale_x)), sy0 = cy(lo((sy - layer.y) * layer.scale_y));
+  int sx1 = cx(hi((sx + cw - layer.x) * layer.scale_x)), sy1 = cy(hi((sy + ch - layer.y) * layer.scale_y));
+  int dx0 = cx(lo((dx - layer.x) * layer.scale_x)), dy0 = cy(lo((dy - layer.y) * layer.scale_y));
+  int dx1 = cx(hi((dx + cw - layer.x) * layer.scale_x)), dy1 = cy(hi((dy + ch - layer.y) * layer.scale_y));
   int lw = std::min(sx1 - sx0, dx1 - dx0), lh = std::min(sy1 - sy0, dy1 - dy0);
   if (lw <= 0 || lh <= 0) return;
-  if (!dev->copy_layer(sx0, sy0, lw, lh, dx0, dy0)) ss_seed(dx, dy, cw, ch);
+  if (!dev->copy_layer(sx0, sy0, lw, lh, dx0, dy0)) layer_seed(dx, dy, cw, ch);
 }

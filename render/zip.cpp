@@ -4,6 +4,7 @@
 
 #include "render/file_read.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,6 +15,8 @@ uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | 
 constexpr uint32_t kEndSig = 0x06054b50, kCentralSig = 0x02014b50, kLocalSig = 0x04034b50;
 constexpr size_t kEndSize = 22, kCentralSize = 46, kLocalSize = 30;
 constexpr size_t kTailMax = kEndSize + 65535;
+// How much of an entry zip_read reads at a time.
+constexpr size_t kReadStep = size_t(1) << 20;
 
 // Lists from anything that can read a range of bytes at an offset.
 template <class ReadAt>
@@ -379,9 +382,19 @@ bool zip_read(const std::string& path, const ZipEntry& entry, std::vector<uint8_
   std::vector<uint8_t> data;
   bool ok = file_read_at(f, entry.offset, h, kLocalSize) && le32(h) == kLocalSig;
   if (ok) {
+    // The stated size is only a claim: the buffer grows a step at a time as
+    // the bytes really arrive, so a doctored entry costs no more memory than
+    // the file holds.
     uint64_t start = uint64_t(entry.offset) + kLocalSize + le16(h + 26) + le16(h + 28);
-    data.resize(entry.compressed_size);
-    ok = entry.compressed_size == 0 || file_read_at(f, start, data.data(), data.size());
+    uint64_t file_bytes = 0;
+    ok = entry.compressed_size == 0 ||
+         (file_size(f, file_bytes) && start <= file_bytes && entry.compressed_size <= file_bytes - start);
+    for (size_t done = 0; ok && done < entry.compressed_size;) {
+      size_t n = std::min<size_t>(kReadStep, entry.compressed_size - done);
+      data.resize(done + n);
+      ok = file_read_at(f, start + done, data.data() + done, n);
+      done += n;
+    }
   }
   file_close(f);
   if (!ok) return false;
@@ -390,7 +403,8 @@ bool zip_read(const std::string& path, const ZipEntry& entry, std::vector<uint8_
     out = std::move(data);
     return entry.compressed_size == entry.uncompressed_size;
   }
-  out.reserve(entry.uncompressed_size);
+  // DEFLATE gives at most 1,032 bytes for each byte it reads.
+  out.reserve(std::min<uint64_t>(entry.uncompressed_size, uint64_t(data.size()) * 1032 + 64));
   return inflate_raw(data.data(), data.size(), out, entry.uncompressed_size) &&
          out.size() == entry.uncompressed_size;
 }

@@ -15,6 +15,8 @@ constexpr int kAudioMaxQueued = 7;  // about 117 ms of delay at most
 void host_audio_push(const int16_t* samples, int frames);
 // The device opened (false before the first push and after a failed open).
 bool host_audio_ok();
+// How many buffers the device holds still to play (diagnostics and tests).
+int host_audio_queued();
 
 // The ring's rules, shared by every device. A Device provides:
 //   bool open();                       once per run; false: silent from then on
@@ -26,6 +28,14 @@ struct AudioRing {
   bool opened = false;
   bool ok = false;
 };
+
+// Buffers of the ring the device has not finished.
+template <class Device>
+int audio_ring_queued(const AudioRing& ring, Device& dev) {
+  int n = 0;
+  for (int i = 0; ring.ok && i < kAudioBuffers; ++i) n += !dev.done(i);
+  return n;
+}
 
 template <class Device>
 void audio_ring_push(AudioRing& ring, Device& dev, const int16_t* samples, int frames) {

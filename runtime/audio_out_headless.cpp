@@ -86,6 +86,7 @@ NullDevice dev;
 
 void host_audio_push(const int16_t* samples, int frames) { audio_ring_push(ring, dev, samples, frames); }
 bool host_audio_ok() { return ring.ok; }
+int host_audio_queued() { return audio_ring_queued(ring, dev); }
 
 bool audio_out_record(const char* path) {
   if (wav) std::fclose(wav);

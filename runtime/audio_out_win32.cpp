@@ -62,3 +62,4 @@ WaveDevice dev;
 
 void host_audio_push(const int16_t* samples, int frames) { audio_ring_push(ring, dev, samples, frames); }
 bool host_audio_ok() { return ring.ok; }
+int host_audio_queued() { return audio_ring_queued(ring, dev); }

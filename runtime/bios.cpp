@@ -30,7 +30,7 @@ constexpr uint32_t kHandleBase = 0xF1000000;
 constexpr uint32_t kClassCounter = 0xF2000000;
 constexpr uint32_t kClassCardHw = 0xF0000011;
 constexpr uint32_t kClassCardSw = 0xF4000001;
-constexpr uint32_t kSpecCounter = 2;
+constexpr uint32_t kKindCounter = 2;
 constexpr uint32_t kCardDone = 4, kCardNone = 0x100;
 constexpr int kWaitSteps = 600;
 constexpr uint32_t kPadReport = 34;
@@ -43,7 +43,7 @@ BiosEvent& event_of(uint32_t handle) { return g_bios.events[handle & 31]; }
 
 void arm_card(uint32_t port) {
   uint32_t x = mc_present(port) ? kCardDone : kCardNone;
-  g_bios.card_pending_hw = g_bios.card_pending_sw = g_bios.card_irq_spec = x;
+  g_bios.card_pending_hw = g_bios.card_pending_sw = g_bios.card_irq_kind = x;
   g_bios.card_irq_delay = 2;
 }
 
@@ -58,10 +58,10 @@ void call_saved(CPU* cpu, uint32_t fn) {
   cpu->deadline = deadline;
 }
 
-// Every enabled record of that class and spec: callbacks run, marks become ready.
-void deliver(CPU* cpu, uint32_t cls, uint32_t spec) {
+// Every enabled record of that class and kind: callbacks run, marks become ready.
+void deliver(CPU* cpu, uint32_t cls, uint32_t kind) {
   for (BiosEvent& e : g_bios.events) {
-    if (e.status != EVS_ENABLED || e.cls != cls || e.spec != spec) continue;
+    if (e.status != EVS_ENABLED || e.cls != cls || e.kind != kind) continue;
     if (e.mode == EVM_CALLBACK) {
       if (e.handler) call_saved(cpu, e.handler);
     } else if (e.mode == EVM_MARK) {
@@ -72,11 +72,11 @@ void deliver(CPU* cpu, uint32_t cls, uint32_t spec) {
 
 // A card event may take a pending completion at once, without a frame's wait.
 bool take_card_completion(const BiosEvent& e) {
-  if (e.cls == kClassCardSw && g_bios.card_pending_sw && e.spec == g_bios.card_pending_sw) {
+  if (e.cls == kClassCardSw && g_bios.card_pending_sw && e.kind == g_bios.card_pending_sw) {
     g_bios.card_pending_sw = 0;
     return true;
   }
-  if (e.cls == kClassCardHw && g_bios.card_pending_hw && e.spec == g_bios.card_pending_hw) {
+  if (e.cls == kClassCardHw && g_bios.card_pending_hw && e.kind == g_bios.card_pending_hw) {
     g_bios.card_pending_hw = 0;
     return true;
   }
@@ -140,20 +140,20 @@ void return_from_exception() {
 int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 // ---------------------------------------------------------------------------
-// Formatted print. The host's formatter only ever sees a spec rebuilt from
+// Formatted print. The host's formatter only ever sees a conversion rebuilt from
 // parsed flags, width and precision, so guest text cannot reach it raw.
 
-struct Spec {
+struct Conversion {
   char flags[8];
   int nflags;
   int width;      // -1: none
   int precision;  // -1: none
 };
 
-constexpr int kSpecLimit = 4096;  // widths beyond any conversion's 255 characters
+constexpr int kWidthLimit = 4096;  // widths beyond any conversion's 255 characters
 
-Spec parse_spec(const char* s, size_t n) {
-  Spec sp{};
+Conversion parse_conversion(const char* s, size_t n) {
+  Conversion sp{};
   sp.width = sp.precision = -1;
   size_t i = 0;
   for (; i < n && std::strchr("-+ #0", s[i]); ++i)
@@ -161,8 +161,8 @@ Spec parse_spec(const char* s, size_t n) {
   auto number = [&](int& out) {
     out = 0;
     for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i)
-      if (out < kSpecLimit) out = out * 10 + (s[i] - '0');
-    if (out > kSpecLimit) out = kSpecLimit;
+      if (out < kWidthLimit) out = out * 10 + (s[i] - '0');
+    if (out > kWidthLimit) out = kWidthLimit;
   };
   if (i < n && s[i] >= '1' && s[i] <= '9') number(sp.width);
   if (i < n && s[i] == '.') {
@@ -172,7 +172,7 @@ Spec parse_spec(const char* s, size_t n) {
   return sp;  // characters out of the C order are dropped
 }
 
-void build_spec(char* out, size_t size, const Spec& sp, char conv) {
+void build_conversion(char* out, size_t size, const Conversion& sp, char conv) {
   char flags[8];
   int nf = 0;
   for (int k = 0; k < sp.nflags; ++k) {
@@ -196,7 +196,7 @@ void guest_printf(CPU* cpu) {
   std::string fmt, out, str;
   read_cstr(fmt, cpu->a0(), kStrMax);
   int next = 1;
-  char buf[256], spec[64];
+  char buf[256], pattern[64];
   for (size_t i = 0; i < fmt.size(); ++i) {
     if (fmt[i] != '%') {
       out += fmt[i];
@@ -206,22 +206,22 @@ void guest_printf(CPU* cpu) {
     size_t nc = 0;
     for (++i; i < fmt.size() && std::strchr("-+ #0123456789.lh", fmt[i]); ++i)
       if (fmt[i] != 'l' && fmt[i] != 'h' && nc < sizeof collected) collected[nc++] = fmt[i];
-    if (i >= fmt.size()) break;  // the unfinished spec is dropped
+    if (i >= fmt.size()) break;  // the unfinished conversion is dropped
     char conv = fmt[i];
-    Spec sp = parse_spec(collected, nc);
+    Conversion sp = parse_conversion(collected, nc);
     buf[0] = 0;
     switch (conv) {
       case 'd':
       case 'i':
-        build_spec(spec, sizeof spec, sp, 'd');
-        std::snprintf(buf, sizeof buf, spec, int(int32_t(format_arg(cpu, next++))));
+        build_conversion(pattern, sizeof pattern, sp, 'd');
+        std::snprintf(buf, sizeof buf, pattern, int(int32_t(format_arg(cpu, next++))));
         break;
       case 'u':
       case 'o':
       case 'x':
       case 'X':
-        build_spec(spec, sizeof spec, sp, conv);
-        std::snprintf(buf, sizeof buf, spec, unsigned(format_arg(cpu, next++)));
+        build_conversion(pattern, sizeof pattern, sp, conv);
+        std::snprintf(buf, sizeof buf, pattern, unsigned(format_arg(cpu, next++)));
         break;
       case 'c':
         out += char(format_arg(cpu, next++) & 0xFF);
@@ -231,8 +231,8 @@ void guest_printf(CPU* cpu) {
         break;
       case 's':
         read_cstr(str, format_arg(cpu, next++), kStrMax);
-        build_spec(spec, sizeof spec, sp, 's');
-        std::snprintf(buf, sizeof buf, spec, str.c_str());
+        build_conversion(pattern, sizeof pattern, sp, 's');
+        std::snprintf(buf, sizeof buf, pattern, str.c_str());
         break;
       default:
         out += conv;
@@ -659,7 +659,7 @@ bool bios_irq(CPU* cpu) {
   } kCounters[4] = {{IRQ_TIMER0, 0}, {IRQ_TIMER1, 1}, {IRQ_TIMER2, 2}, {IRQ_VBLANK, 3}};
   for (const auto& c : kCounters) {
     if (!(flags & (1u << c.irq))) continue;
-    deliver(cpu, kClassCounter + uint32_t(c.counter), kSpecCounter);
+    deliver(cpu, kClassCounter + uint32_t(c.counter), kKindCounter);
     if (g_bios.clear_rcnt_mask & (1u << c.counter)) irq_write(0, ~(1u << c.irq));
   }
   if ((stat & 1) && g_bios.clear_pad) irq_write(0, ~1u);
@@ -700,19 +700,19 @@ bool bios_irq(CPU* cpu) {
 }
 
 void bios_vblank(CPU* cpu) {
-  if (g_bios.card_irq_spec) {
+  if (g_bios.card_irq_kind) {
     if (g_bios.card_irq_delay > 0) --g_bios.card_irq_delay;
     if (g_bios.card_irq_delay == 0) {
-      uint32_t spec = g_bios.card_irq_spec;
-      g_bios.card_irq_spec = 0;
+      uint32_t kind = g_bios.card_irq_kind;
+      g_bios.card_irq_kind = 0;
       bool callback = false;
       for (const BiosEvent& e : g_bios.events)
-        if (e.status == EVS_ENABLED && e.mode == EVM_CALLBACK && e.handler && e.spec == spec &&
+        if (e.status == EVS_ENABLED && e.mode == EVM_CALLBACK && e.handler && e.kind == kind &&
             (e.cls == kClassCardHw || e.cls == kClassCardSw))
           callback = true;
       if (callback) {
-        deliver(cpu, kClassCardSw, spec);
-        deliver(cpu, kClassCardHw, spec);
+        deliver(cpu, kClassCardSw, kind);
+        deliver(cpu, kClassCardHw, kind);
       }
     }
   }

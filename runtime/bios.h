@@ -20,7 +20,7 @@ void read_cstr(std::string& out, uint32_t guest, size_t max);
 
 // One event record, in the BIOS's field order.
 struct BiosEvent {
-  uint32_t cls, spec, mode, handler, status;
+  uint32_t cls, kind, mode, handler, status;
 };
 
 enum : uint32_t {
@@ -46,7 +46,7 @@ struct BiosState {
   bool pad_started;
   uint32_t pad_buf[2];
   uint32_t pad_len[2];
-  uint32_t card_irq_spec, card_irq_delay, card_pending_hw, card_pending_sw;
+  uint32_t card_irq_kind, card_irq_delay, card_pending_hw, card_pending_sw;
   uint32_t rand_state;
 };
 extern BiosState g_bios;

@@ -2,7 +2,9 @@
 // response queue and the streaming side's entry points. Not for other areas.
 #pragma once
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -38,8 +40,47 @@ struct CdXaChannel {
 
 struct CdXaState {
   CdXaChannel ch[2];
-  double phase = 0;              // in input samples
+  uint32_t phase = 0;              // in sevenths of an input sample (44,100 = 7 x 6,300)
   int16_t last_l = 0, last_r = 0;  // last input sample of the previous sector
+};
+
+// The CD-audio queue: samples in a fixed ring, oldest first. Pushing onto a
+// full ring drops the oldest, so it always holds the newest samples, as
+// many as it has room for (more than kCdAudioCap, which trim keeps).
+class CdAudioRing {
+ public:
+  CdAudioRing() : buf_(kSize) {}
+  size_t size() const { return size_t(tail_ - head_); }
+  bool empty() const { return tail_ == head_; }
+  void clear() { head_ = tail_ = 0; }
+  void push(int16_t s) {
+    if (size() == kSize) ++head_;
+    buf_[tail_++ & kMask] = s;
+  }
+  // n samples at once (the oldest dropped as by push).
+  void push(const int16_t* in, size_t n) {
+    if (n > kSize) in += n - kSize, n = kSize;
+    size_t at = size_t(tail_ & kMask), first = std::min(n, kSize - at);
+    std::memcpy(&buf_[at], in, first * sizeof(int16_t));
+    std::memcpy(&buf_[0], in + first, (n - first) * sizeof(int16_t));
+    tail_ += n;
+    if (size() > kSize) head_ = tail_ - kSize;
+  }
+  void pop(int16_t* out, size_t n) {  // n at most size()
+    size_t at = size_t(head_ & kMask), first = std::min(n, kSize - at);
+    std::memcpy(out, &buf_[at], first * sizeof(int16_t));
+    std::memcpy(out + first, &buf_[0], (n - first) * sizeof(int16_t));
+    head_ += n;
+  }
+  void keep_newest(size_t n) {
+    if (size() > n) head_ = tail_ - n;
+  }
+
+ private:
+  static constexpr size_t kSize = 1u << 17;  // above kCdAudioCap, a power of two
+  static constexpr size_t kMask = kSize - 1;
+  std::vector<int16_t> buf_;
+  uint64_t head_ = 0, tail_ = 0;  // samples ever taken and ever put
 };
 
 struct CdState {
@@ -73,7 +114,7 @@ struct CdState {
   size_t fifo_size = 0, fifo_pos = 0;
 
   CdXaState xa;
-  std::deque<int16_t> cdda;  // left, right interleaved, 44,100 Hz
+  CdAudioRing cdda;  // left, right interleaved, 44,100 Hz
 };
 
 extern CdState g_cd;

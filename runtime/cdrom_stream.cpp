@@ -44,7 +44,7 @@ void play_sector(uint64_t due) {
   if (g_disc.is_audio_at(c.cur_lba) && g_disc.read_sector(c.cur_lba, c.read_buf)) {
     for (size_t i = 0; i < kCdRaw; i += 2) {
       int16_t s = int16_t(uint16_t(c.read_buf[i] | c.read_buf[i + 1] << 8));
-      c.cdda.push_back(c.muted ? 0 : s);
+      c.cdda.push(c.muted ? 0 : s);
     }
     cdrom_audio_trim();
   }
@@ -126,8 +126,7 @@ void cdrom_xa_reset() { g_cd.xa = CdXaState(); }
 void cdrom_audio_clear() { g_cd.cdda.clear(); }
 
 void cdrom_audio_trim() {
-  std::deque<int16_t>& q = g_cd.cdda;
-  if (q.size() > kCdAudioCap) q.erase(q.begin(), q.begin() + std::ptrdiff_t(q.size() - kCdAudioCap));
+  g_cd.cdda.keep_newest(kCdAudioCap);
 }
 
 void cdrom_xa_decode(const uint8_t* raw) {
@@ -174,47 +173,46 @@ void cdrom_xa_decode(const uint8_t* raw) {
 
   // Linear steps from the previous input sample to the current one; the
   // sector's first step reaches back to the last sample of the one before.
-  const size_t n = std::min(count[0], count[1]);
-  const double step = (half_rate ? 18900.0 : 37800.0) / 44100.0;
-  std::vector<int16_t> out;
-  out.reserve(size_t(double(n) / step + 2) * 2);
-  double p = c.xa.phase;
-  while (p < double(n)) {
-    size_t o = size_t(p);
-    double t = p - double(o);
+  // The phase counts sevenths of an input sample, in which both steps are
+  // whole (37,800 / 44,100 = 6/7, 18,900 / 44,100 = 3/7), so it never drifts;
+  // prev + (cur - prev) x k/7 truncated is (7 prev + (cur - prev) k) / 7.
+  const uint32_t n = uint32_t(std::min(count[0], count[1]));
+  const uint32_t step = half_rate ? 3 : 6;
+  uint32_t p = c.xa.phase;
+  int16_t out[2 * (7 * kXaMaxSamples / 3 + 1)];  // the most a sector gives: half rate
+  size_t m = 0;
+  for (; p < 7 * n; p += step) {
+    uint32_t o = p / 7;
+    int32_t k = int32_t(p % 7);
     int32_t prev_l = o == 0 ? c.xa.last_l : pcm[0][o - 1];
     int32_t prev_r = o == 0 ? c.xa.last_r : pcm[1][o - 1];
-    int32_t l = int32_t(prev_l + (pcm[0][o] - prev_l) * t);
-    int32_t r = int32_t(prev_r + (pcm[1][o] - prev_r) * t);
-    out.push_back(c.muted ? 0 : int16_t(l));
-    out.push_back(c.muted ? 0 : int16_t(r));
-    p += step;
+    int32_t l = (7 * prev_l + (pcm[0][o] - prev_l) * k) / 7;
+    int32_t r = (7 * prev_r + (pcm[1][o] - prev_r) * k) / 7;
+    out[m++] = c.muted ? 0 : int16_t(l);
+    out[m++] = c.muted ? 0 : int16_t(r);
   }
-  c.xa.phase = p - double(n);
+  c.cdda.push(out, m);
+  c.xa.phase = p - 7 * n;
   if (n > 0) {
     c.xa.last_l = pcm[0][n - 1];
     c.xa.last_r = pcm[1][n - 1];
   }
-  c.cdda.insert(c.cdda.end(), out.begin(), out.end());
   cdrom_audio_trim();
 }
 
 void cdrom_audio_mix(int16_t* stereo, int frames) {
   if (frames <= 0) return;
-  std::deque<int16_t>& q = g_cd.cdda;
-  const uint8_t* atv = g_cd.atv;
-  for (int i = 0; i < frames; ++i) {
-    if (q.size() < 2) {
-      stereo[2 * i] = stereo[2 * i + 1] = 0;
-      continue;
-    }
-    int32_t l = q.front();
-    q.pop_front();
-    int32_t r = q.front();
-    q.pop_front();
-    stereo[2 * i] = saturate((l * atv[0] + r * atv[3]) >> 7);
-    stereo[2 * i + 1] = saturate((r * atv[2] + l * atv[1]) >> 7);
+  CdAudioRing& q = g_cd.cdda;
+  const int32_t a0 = g_cd.atv[0], a1 = g_cd.atv[1], a2 = g_cd.atv[2], a3 = g_cd.atv[3];
+  // Whole pairs while they last, silence after.
+  int have = int(std::min(q.size() / 2, size_t(frames)));
+  q.pop(stereo, 2 * size_t(have));
+  for (int i = 0; i < have; ++i) {
+    int32_t l = stereo[2 * i], r = stereo[2 * i + 1];
+    stereo[2 * i] = saturate((l * a0 + r * a3) >> 7);
+    stereo[2 * i + 1] = saturate((r * a2 + l * a1) >> 7);
   }
+  std::fill(stereo + 2 * have, stereo + 2 * frames, int16_t(0));
 }
 
 size_t cdrom_audio_queued() { return g_cd.cdda.size(); }

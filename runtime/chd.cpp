@@ -1,5 +1,6 @@
 #include "runtime/chd.h"
 #include "runtime/cd_sector.h"
+#include "runtime/file_read.h"
 
 #ifdef _WIN32
 // The Windows build links the codecs statically.
@@ -11,6 +12,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,17 +61,17 @@ uint64_t be(const uint8_t* p, int n) {
   return v;
 }
 
-// CRC-16 (CCITT polynomial, all ones at the start), eight bytes a step:
+// CRC-16 (CCITT polynomial, all ones at the start), sixteen bytes a step:
 // table k holds a byte's remainder followed by k zero bytes.
 struct Crc16Tables {
-  uint16_t t[8][256];
+  uint16_t t[16][256];
   Crc16Tables() {
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i << 8;
       for (int k = 0; k < 8; ++k) c = (c & 0x8000) ? (c << 1) ^ 0x1021 : c << 1;
       t[0][i] = uint16_t(c);
     }
-    for (int k = 1; k < 8; ++k)
+    for (int k = 1; k < 16; ++k)
       for (uint32_t i = 0; i < 256; ++i)
         t[k][i] = uint16_t(t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 8];
   }
@@ -79,9 +81,10 @@ uint16_t crc16(const uint8_t* p, size_t n) {
   static const Crc16Tables tables;
   const auto& t = tables.t;
   uint16_t crc = 0xFFFF;
-  for (; n >= 8; n -= 8, p += 8)
-    crc = t[7][p[0] ^ (crc >> 8)] ^ t[6][p[1] ^ (crc & 0xFF)] ^ t[5][p[2]] ^ t[4][p[3]] ^
-          t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  for (; n >= 16; n -= 16, p += 16)
+    crc = t[15][p[0] ^ (crc >> 8)] ^ t[14][p[1] ^ (crc & 0xFF)] ^ t[13][p[2]] ^ t[12][p[3]] ^
+          t[11][p[4]] ^ t[10][p[5]] ^ t[9][p[6]] ^ t[8][p[7]] ^ t[7][p[8]] ^ t[6][p[9]] ^
+          t[5][p[10]] ^ t[4][p[11]] ^ t[3][p[12]] ^ t[2][p[13]] ^ t[1][p[14]] ^ t[0][p[15]];
   for (; n; --n, ++p) crc = uint16_t(crc << 8) ^ t[0][(crc >> 8) ^ *p];
   return crc;
 }
@@ -178,26 +181,6 @@ struct Huffman {
   }
 };
 
-// 64-bit file positions on both systems.
-bool seek_to(FILE* f, uint64_t pos) {
-#ifdef _WIN32
-  return _fseeki64(f, int64_t(pos), SEEK_SET) == 0;
-#else
-  return fseeko(f, off_t(pos), SEEK_SET) == 0;
-#endif
-}
-
-uint64_t file_size(FILE* f) {
-#ifdef _WIN32
-  if (_fseeki64(f, 0, SEEK_END)) return 0;
-  int64_t n = _ftelli64(f);
-#else
-  if (fseeko(f, 0, SEEK_END)) return 0;
-  int64_t n = ftello(f);
-#endif
-  return n < 0 ? 0 : uint64_t(n);
-}
-
 }  // namespace
 
 struct chd_file {
@@ -231,7 +214,7 @@ struct chd_file {
 
   bool read_at(uint64_t pos, void* dst, size_t n) {
     if (pos > size || n > size - pos) return false;
-    return seek_to(fp, pos) && std::fread(dst, 1, n, fp) == n;
+    return file_read_at(fp, pos, dst, n);
   }
   chd_error read_hunk(uint32_t hunk, uint8_t* dst, uint32_t depth);
   bool decode(uint32_t codec, const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t dst_len);
@@ -248,10 +231,19 @@ namespace {
 FLAC__StreamDecoderReadStatus flac_read(const FLAC__StreamDecoder*, FLAC__byte buffer[],
                                         size_t* bytes, void* user) {
   auto& j = static_cast<chd_file*>(user)->fj;
-  size_t total = sizeof j.head + j.src_len, n = 0;
-  while (n < *bytes && j.consumed < total) {
-    buffer[n++] = j.consumed < sizeof j.head ? j.head[j.consumed] : j.src[j.consumed - sizeof j.head];
-    ++j.consumed;
+  // The made-up stream header, then the hunk's bytes.
+  size_t n = 0;
+  if (j.consumed < sizeof j.head) {
+    n = std::min(*bytes, sizeof j.head - j.consumed);
+    std::memcpy(buffer, j.head + j.consumed, n);
+    j.consumed += n;
+  }
+  size_t at = j.consumed - sizeof j.head;
+  if (n < *bytes && at < j.src_len) {
+    size_t more = std::min(*bytes - n, j.src_len - at);
+    std::memcpy(buffer + n, j.src + at, more);
+    n += more;
+    j.consumed += more;
   }
   *bytes = n;
   return n ? FLAC__STREAM_DECODER_READ_STATUS_CONTINUE : FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
@@ -593,7 +585,7 @@ chd_error chd_open(const char* filename, int mode, chd_file* parent, chd_file** 
     return CHDERR_OUT_OF_MEMORY;
   }
   chd->fp = fp;
-  chd->size = file_size(fp);
+  chd->size = file_length(fp);
   auto fail = [&](chd_error e) {
     chd_close(chd);
     return e;

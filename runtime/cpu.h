@@ -78,6 +78,11 @@ bool dispatch_install(const char* name, const FuncEntry* funcs, uint32_t count);
 // no executable's is), for diagnostics.
 const char* dispatch_resident();
 
+// Chooses the tables that serve calls from now on: those of the modules whose
+// signature main RAM holds, and those without one. Called when an executable
+// is loaded or switched and when the module list changes; calls between
+// read the choice without looking at guest memory.
+void dispatch_select();
 NativeFn dispatch_lookup(uint32_t address, const char** module_name);
 void rt_call(CPU* cpu, uint32_t address);
 void rt_jump(CPU* cpu, uint32_t address);

@@ -1,5 +1,6 @@
 #include "runtime/disc.h"
 #include "runtime/chd.h"
+#include "runtime/file_read.h"
 #include "runtime/log.h"
 
 #include <cctype>
@@ -53,14 +54,6 @@ bool refused_track_name(const std::string& name) {
       base[3] >= '0' && base[3] <= '9')
     return true;
   return false;
-}
-
-bool seek_to(FILE* f, uint64_t pos) {
-#ifdef _WIN32
-  return _fseeki64(f, int64_t(pos), SEEK_SET) == 0;
-#else
-  return fseeko(f, off_t(pos), SEEK_SET) == 0;
-#endif
 }
 
 }  // namespace
@@ -234,7 +227,13 @@ bool Disc::open_chd(const std::string& path) {
     bool stored = pgtype[0] == 'V';
     uint64_t p = (i == 0 && !stored) ? 0 : uint64_t(pregap);
     uint64_t count = uint64_t(frames_n) + (stored ? 0 : p);
-    if (s + p + count + uint64_t(postgap) > UINT32_MAX) break;
+    // A pregap the image does not store is counted, not read: bound it by
+    // the disc, or a doctored length has the preparation pass read zeros for hours.
+    if (s + count + uint64_t(postgap) > kCdMaxSectors || p > count) {
+      rt_log(0, "CHD %s: track %d claims more sectors than a CD holds (%u); the image is refused",
+             path.c_str(), num, kCdMaxSectors);
+      return false;
+    }
     t.first = uint32_t(s);
     t.index1 = uint32_t(s + p);
     t.data_start = uint32_t(stored ? s : s + p);
@@ -258,9 +257,7 @@ bool Disc::read_sector(uint32_t sector, uint8_t* buf) {
   for (const Track& t : tracks) {
     if (sector < t.first || sector - t.first >= t.count) continue;
     if (!chd) {
-      if (t.fp && seek_to(t.fp, uint64_t(sector - t.first) * kSector) &&
-          std::fread(buf, 1, kSector, t.fp) == kSector)
-        return true;
+      if (t.fp && file_read_at(t.fp, uint64_t(sector - t.first) * kSector, buf, kSector)) return true;
       break;
     }
     if (sector < t.data_start) {

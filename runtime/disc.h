@@ -55,7 +55,16 @@ class Disc {
 
 extern Disc g_disc;
 
+// The most sectors a CD holds: 80 minutes of 75 sectors a second. An image
+// claiming more is damaged, whatever its file size.
+constexpr uint32_t kCdMaxSectors = 80 * 60 * 75;
+
 bool disc_is_chd(const std::string& path);
 
-// The first image in the usual places that holds the supported disc, or "".
-std::string find_disc();
+// Where the disc search looks: the folder the program was started from
+// (given, since the data folder may have been made current since), then the
+// program's folder and the two above it.
+std::vector<std::string> disc_search_roots(const std::string& start_folder);
+// The first image in the roots or their subfolders that holds the supported
+// disc, or "".
+std::string find_disc(const std::vector<std::string>& roots);

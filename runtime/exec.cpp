@@ -5,18 +5,10 @@
 #include "runtime/iso9660.h"
 #include "runtime/log.h"
 #include "runtime/mem.h"
+#include "runtime/services.h"
 
 #include <cstring>
 #include <vector>
-
-// What a switch resets of the enhancements' per-executable state.
-extern int64_t track_vblank;
-void ta_hud_reset();
-void arcade_courses_exec();
-void ta_sky_exec();
-void ta_controls_exec();
-void ta_restart_exec();
-void custom_race_exec(const char* module_name);
 
 ExecEntry g_exec;
 jmp_buf g_exec_jmp;
@@ -111,6 +103,7 @@ const char* load_boot_exe(uint32_t& entry, uint32_t& gp, uint32_t& unpacked_size
   uint32_t size = 0;
   uint32_t start = kvlz_unpack(pc, &size);
   if (!start) return kNotPacked;
+  dispatch_select();
   const char* name = nullptr;
   if (!dispatch_lookup(start, &name)) return kNotBuilt;
   entry = start;
@@ -152,17 +145,12 @@ void exec_trampoline(CPU* cpu) {
   uint32_t entry = kvlz_unpack(pc, &size);
   if (!entry) entry = pc;
   g_exec = {entry, gp, stack ? stack : kDefaultSp, 1, 0};
+  dispatch_select();
 
   const char* resident = nullptr;
   if (!dispatch_lookup(0x80010000, &resident)) resident = "?";
-  track_vblank = -1;
   pgxp_set_ws_active(false);
-  ta_hud_reset();
-  arcade_courses_exec();
-  ta_sky_exec();
-  ta_controls_exec();
-  ta_restart_exec();
-  custom_race_exec(resident);
+  g_rt_services.exec_switched(resident);
   rt_log(0, "exec: %08x+%x stub %08x -> %s entry %08x (%x bytes) gp=%08x sp=%08x", text,
          text_size, pc, resident, entry, size, gp, g_exec.sp);
   if (!g_exec_armed) rt_fatal("exec outside the top-level loop");

@@ -1,6 +1,7 @@
-// The search for a disc image when none is configured: the starting folder,
-// the program's folder and the two above it, each with its subfolders;
-// names that carry the game's title or catalogue number first.
+// The search for a disc image when none is configured: the folder the
+// program was started from, the program's folder and the two above it, each
+// with its subfolders; names that carry the game's title or catalogue number
+// first.
 #include "runtime/disc.h"
 #include "runtime/iso9660.h"
 
@@ -60,26 +61,27 @@ void scan_folder(const fs::path& folder, std::vector<std::string>& preferred,
 
 }  // namespace
 
-std::string find_disc() {
-  std::vector<fs::path> roots;
-  std::error_code ec;
-  fs::path cwd = fs::current_path(ec);
-  roots.push_back(ec ? fs::path(".") : cwd);
+std::vector<std::string> disc_search_roots(const std::string& start_folder) {
+  std::vector<std::string> roots{start_folder.empty() ? std::string(".") : start_folder};
   fs::path prog = program_folder();
   if (!prog.empty()) {
-    roots.push_back(prog);
-    roots.push_back(prog.parent_path());
-    roots.push_back(prog.parent_path().parent_path());
+    roots.push_back(prog.string());
+    roots.push_back(prog.parent_path().string());
+    roots.push_back(prog.parent_path().parent_path().string());
   }
+  return roots;
+}
+
+std::string find_disc(const std::vector<std::string>& roots) {
   std::vector<std::string> preferred, other;
-  for (const fs::path& root : roots) {
+  for (const std::string& root : roots) {
     std::vector<fs::path> folders{root};
+    std::error_code ec;
     fs::directory_iterator it(root, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
       std::error_code dir_ec;
       if (it->is_directory(dir_ec)) folders.push_back(it->path());
     }
-    ec.clear();
     for (const fs::path& f : folders) scan_folder(f, preferred, other);
   }
   for (const std::string& p : preferred)

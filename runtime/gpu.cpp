@@ -2,13 +2,11 @@
 // status word, read-back through GPUREAD and the presentation at vertical blank.
 #include "runtime/gpu.h"
 #include "runtime/pgxp.h"
-
-#include "enhance/hud_packets.h"
-#include "frontend/fe_screen.h"
 #include "runtime/mem.h"
 #include "runtime/otsort.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
+#include "runtime/services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,31 +57,29 @@ void set_integer(RVtx& v) {
   v.precise = 0;
 }
 
-// The vertex takes the record's position and depth when it is believed.
-void take_record(RVtx& v, const PgxpVert& r, uint32_t word) {
+// The vertex takes the record's position (snapped to the shared grid when
+// `snap`) and depth when it is believed.
+void take_record(RVtx& v, const PgxpVert& r, uint32_t word, bool snap = false) {
   v.tracked = r.tracked;
-  if (accepted(r, word)) {
-    v.px = r.x + float(off_x);
-    v.py = r.y + float(off_y);
-    v.w = r.w;
-    v.precise = 1;
-  } else {
+  if (!accepted(r, word)) {
     set_integer(v);
+    return;
   }
+  float x = r.x, y = r.y;
+  if (snap) pgxp_snap(word, &x, &y);
+  v.px = x + float(off_x);
+  v.py = y + float(off_y);
+  v.w = r.w;
+  v.precise = 1;
 }
 
-// By screen word alone: the newest record of the word.
+// By screen word alone: the newest record of the word. Every record carries
+// a sequence number, the empty one 0: only a recorded one counts as tracked.
 void attach_by_word(RVtx& v, uint32_t word) {
   PgxpVert r = pgxp_lookup_value(word);
-  v.tracked = r.seq != 0;  // every record carries a sequence number; the empty one 0
-  if (v.tracked && accepted(r, word)) {
-    v.px = r.x + float(off_x);
-    v.py = r.y + float(off_y);
-    v.w = r.w;
-    v.precise = 1;
-  } else {
-    set_integer(v);
-  }
+  r.tracked = r.seq != 0;
+  if (!r.tracked) r.valid = 0;
+  take_record(v, r, word);
 }
 
 constexpr int kMaxCandidates = 6;
@@ -100,19 +96,7 @@ void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v
     all_hit = all_hit && hit[k];
   }
   if (all_hit) {
-    for (int k = 0; k < n; ++k) {
-      v[k].tracked = rec[k].tracked;
-      if (accepted(rec[k], words[k])) {
-        float x = rec[k].x, y = rec[k].y;
-        pgxp_snap(words[k], &x, &y);
-        v[k].px = x + float(off_x);
-        v[k].py = y + float(off_y);
-        v[k].w = rec[k].w;
-        v[k].precise = 1;
-      } else {
-        set_integer(v[k]);
-      }
-    }
+    for (int k = 0; k < n; ++k) take_record(v[k], rec[k], words[k], true);
     return;
   }
 
@@ -219,10 +203,8 @@ RVtx make_vertex(uint32_t word, uint32_t colour) {
 }
 
 void clear_precise(RVtx& v) {
-  v.precise = v.tracked = 0;
-  v.px = v.x;
-  v.py = v.y;
-  v.w = 1.0f;
+  v.tracked = 0;
+  set_integer(v);
 }
 
 RState common_state() {
@@ -380,13 +362,13 @@ void do_polygon() {
     }
   }
   // The showroom's black shading polygons would cover the HD showroom.
-  if (gouraud && !tex && !semi && colours_or == 0 && fe_showroom_screen()) return;
+  if (gouraud && !tex && !semi && colours_or == 0 && g_rt_services.showroom_screen()) return;
 
   attach_precise(kPolygon, n, words, addrs, v);
 
-  if (g_dma_packet != 0 && ta_hud_screen_packet(g_dma_packet & 0xFFFFFF))
+  if (g_dma_packet != 0 && g_rt_services.hud_packet(g_dma_packet & 0xFFFFFF))
     for (int k = 0; k < n; ++k) clear_precise(v[k]);
-  if (g_dma_packet != 0) gpu_lamp_anchor(v, n, ta_lamp_packet(g_dma_packet & 0xFFFFFF));
+  if (g_dma_packet != 0) gpu_lamp_anchor(v, n, g_rt_services.lamp_packet(g_dma_packet & 0xFFFFFF));
 
   if (tex) texpage = (texpage & ~0x9FFu) | page_bits;
   RState s = common_state();

@@ -164,10 +164,15 @@ inline int32_t lim_ir(int i, int64_t v, bool lm) {
 
 inline int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
+// MAC1-3 of the last result before the registers cut them to 32 bits: the
+// colour push saturates these, as IR1-IR3 do, not the wrapped registers.
+int64_t mac_full[3];
+
 // The MAC result of sum i; returns the shifted value the IR takes.
 inline int64_t set_mac(int i, int64_t sum, int shift) {
   int64_t v = sum >> shift;
   G.data[GTE_MAC0 + i] = uint32_t(v);
+  if (i >= 1) mac_full[i - 1] = v;
   return v;
 }
 
@@ -194,7 +199,7 @@ void push_colour() {
   G.data[GTE_RGB1] = G.data[GTE_RGB2];
   uint32_t out = G.data[GTE_RGBC] & 0xFF000000u;
   for (int i = 0; i < 3; ++i) {
-    int32_t c = int32_t(G.data[GTE_MAC1 + i]) >> 4;
+    int64_t c = mac_full[i] >> 4;
     if (c < 0) c = 0, flag |= kColSat[i];
     if (c > 255) c = 255, flag |= kColSat[i];
     out |= uint32_t(c) << (8 * i);

@@ -1,12 +1,7 @@
-// What the run time calls of the race enhancements, and the entry stub of a
-// patched game routine.
+// The entry stub of a patched game routine.
 #pragma once
-#include "host/config.h"
 #include "runtime/cpu.h"
-
-void hooks_vblank();
-// The autosave step, once per host frame (through the card's frame hook).
-void autosave_tick();
+#include "runtime/services.h"
 
 // A patch of the port: it gets the guest registers and the routine's own
 // translated body, which it may run, skip or run around.

@@ -36,8 +36,12 @@ bool root_lookup(const std::string& name, uint32_t* first_sector, uint32_t* size
   if (!read_user(16, 1, pvd) || std::memcmp(pvd.data() + 1, "CD001", 5)) return false;
   uint32_t root = le32(&pvd[158]), root_size = le32(&pvd[166]);
   if (!root_size) return false;
+  // In 64 bits: a size near 2^32 must not round to no sectors at all. The
+  // run is checked against the disc before anything is sized from it.
+  uint64_t root_sectors = (uint64_t(root_size) + kUser - 1) / kUser;
+  if (root_sectors > g_iso_disc->sector_count()) return false;
   std::vector<uint8_t> dir;
-  if (!read_user(root, (root_size + kUser - 1) / kUser, dir)) return false;
+  if (!read_user(root, uint32_t(root_sectors), dir)) return false;
   std::string want = upper(name);
   size_t off = 0;
   while (off < root_size) {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 namespace {
@@ -32,6 +32,15 @@ Cosine make_cosine() {
 
 const Cosine cosine = make_cosine();
 
+Cosine transpose(const Cosine& c) {
+  Cosine t{};
+  for (int x = 0; x < 8; ++x)
+    for (int u = 0; u < 8; ++u) t[u][x] = c[x][u];
+  return t;
+}
+
+const Cosine cosine_t = transpose(cosine);  // [u][x]
+
 // Scan position to row-major index.
 constexpr uint8_t kZigzag[64] = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
@@ -39,8 +48,33 @@ constexpr uint8_t kZigzag[64] = {
     35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
     58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
+// Output words waiting for DMA: a vector read from `head`, emptied once read
+// to the end (a frame's words are read out before the next frame comes).
+struct OutQueue {
+  std::vector<uint32_t> words;
+  size_t head = 0;
+  bool empty() const { return head == words.size(); }
+  size_t size() const { return words.size() - head; }
+  void push_back(uint32_t w) { words.push_back(w); }
+  void clear() {
+    words.clear();
+    head = 0;
+  }
+  uint32_t pop() {
+    uint32_t w = words[head++];
+    if (head == words.size()) {
+      clear();
+    } else if (head >= 65536 && head * 2 >= words.size()) {
+      // A reader that never quite catches up: drop what it has read.
+      words.erase(words.begin(), words.begin() + std::ptrdiff_t(head));
+      head = 0;
+    }
+    return w;
+  }
+};
+
 std::vector<uint32_t> in;
-std::deque<uint32_t> out;
+OutQueue out;
 uint32_t words_left = 0;
 uint32_t cmd = 0;
 uint32_t status_ctrl = 0;
@@ -76,24 +110,42 @@ bool decode_block(Cursor& c, const uint8_t* table, float* pix) {
     int32_t level = signed10(h);
     coef[kZigzag[pos]] = q == 0 ? 2 * level : (q * level * table[pos] + 4) / 8;
   }
-  // Rows first, then columns.
+  // Rows first, then columns, each sum in the order of its terms. A zero
+  // coefficient or an all-zero row adds only zeros to a sum that started at
+  // +0 and so never is -0, which leaves it as it was: they are skipped.
   float tmp[64];
-  for (int v = 0; v < 8; ++v)
-    for (int x = 0; x < 8; ++x) {
-      float s = 0.0f;
-      for (int u = 0; u < 8; ++u) s += cosine[x][u] * float(coef[v * 8 + u]);
-      tmp[v * 8 + x] = s;
+  uint8_t live = 0;  // rows with a coefficient
+  for (int v = 0; v < 8; ++v) {
+    float acc[8] = {};
+    for (int u = 0; u < 8; ++u) {
+      int32_t k = coef[v * 8 + u];
+      if (!k) continue;
+      live |= uint8_t(1u << v);
+      float f = float(k);
+      for (int x = 0; x < 8; ++x) acc[x] += cosine_t[u][x] * f;
     }
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      float s = 0.0f;
-      for (int v = 0; v < 8; ++v) s += cosine[y][v] * tmp[v * 8 + x];
-      pix[y * 8 + x] = s;
+    std::memcpy(tmp + v * 8, acc, sizeof acc);
+  }
+  for (int y = 0; y < 8; ++y) {
+    float acc[8] = {};
+    for (int v = 0; v < 8; ++v) {
+      if (!(live & (1u << v))) continue;
+      float c = cosine[y][v];
+      for (int x = 0; x < 8; ++x) acc[x] += c * tmp[v * 8 + x];
     }
+    std::memcpy(pix + y * 8, acc, sizeof acc);
+  }
   return true;
 }
 
-int32_t to_pixel(float f) { return std::clamp(int32_t(std::round(f)), -128, 127); }
+// Nearest integer, halves away from zero (as roundf), then the pixel range.
+// The fraction f - trunc(f) of a float is exact.
+int32_t to_pixel(float f) {
+  int32_t i = int32_t(f);
+  float frac = f - float(i);
+  i += (frac >= 0.5f) - (frac <= -0.5f);
+  return std::clamp(i, -128, 127);
+}
 
 // Packs bytes into words, low byte first, the last word filled with zeros.
 struct BytePacker {
@@ -228,10 +280,7 @@ void put_word(uint32_t word) {
 }
 
 uint32_t pop() {
-  if (out.empty()) return 0;
-  uint32_t w = out.front();
-  out.pop_front();
-  return w;
+  return out.empty() ? 0 : out.pop();
 }
 
 void reset() {

@@ -133,6 +133,7 @@ void mem_init() {
   cache_ctl = 0;
   g_isolate_cache = 0;
   dma_init();
+  dispatch_select();  // blank RAM holds no executable
 }
 
 uint32_t mem_read8_slow(uint32_t phys) { return read_io(phys, 1); }

@@ -5,7 +5,6 @@
 #include "runtime/memcard.h"
 #include "runtime/file_replace.h"
 #include "runtime/guest.h"
-#include "runtime/hooks.h"
 #include "runtime/log.h"
 
 #include <cerrno>
@@ -109,15 +108,47 @@ int find_file(const uint8_t* im, const std::string& name) {
   return 0;
 }
 
-// The file's blocks in chain order, at most 15, stopping after the last link.
+// Follows a chain from its first block into out until a block without a
+// link; false when it meets damage first: a link off the card, a block that
+// is no middle or last block, or one it has already visited (a loop, and so
+// never more blocks than the card has). *n counts the blocks visited.
+bool walk(const uint8_t* im, int first, int* out, int* n) {
+  bool seen[kMaxBlocks + 1] = {};
+  *n = 0;
+  for (int b = first;;) {
+    seen[b] = true;
+    out[(*n)++] = b;
+    uint32_t link = get16(im + b * kCardFrame + 8);
+    if (link == kNoLink) return true;
+    if (link >= uint32_t(kMaxBlocks)) return false;
+    b = int(link) + 1;
+    uint32_t type = get32(im + b * kCardFrame);
+    if (seen[b] || (type != kMiddle && type != kLast)) return false;
+  }
+}
+
+// The file's blocks in chain order, or 0 when its chain is damaged or
+// shares a block with another file's: a write through such a chain would
+// land in someone else's save.
 int chain(const uint8_t* im, int first, int* out) {
   int n = 0;
-  for (int b = first; b >= 1 && b <= kMaxBlocks && n < kMaxBlocks;) {
-    out[n++] = b;
-    uint32_t link = get16(im + b * kCardFrame + 8);
-    if (link == kNoLink) break;
-    b = int(link) + 1;
+  if (first < 1 || first > kMaxBlocks || !walk(im, first, out, &n)) return 0;
+  bool mine[kMaxBlocks + 1] = {};
+  for (int i = 0; i < n; ++i) mine[out[i]] = true;
+  for (int o = 1; o <= kMaxBlocks; ++o) {
+    if (o == first || get32(im + o * kCardFrame) != kFirst) continue;
+    int other[kMaxBlocks], m = 0;
+    walk(im, o, other, &m);
+    for (int i = 0; i < m; ++i)
+      if (mine[other[i]]) return 0;
   }
+  return n;
+}
+
+// The chain of the file named, or 0 with a log line when it is damaged.
+int sound_chain(const uint8_t* im, int first, const std::string& name, int* out) {
+  int n = chain(im, first, out);
+  if (!n) rt_log(0, "memory card: the block chain of %s is damaged; the file is left as it is", name.c_str());
   return n;
 }
 
@@ -153,15 +184,11 @@ int create_chain(uint8_t* im, const std::string& name, uint32_t count) {
   return blocks[0];
 }
 
-void erase_chain(uint8_t* im, int first) {
-  int b = first;
-  for (int k = 0; k < kMaxBlocks && b >= 1 && b <= kMaxBlocks; ++k) {
-    uint8_t* f = frame(im, uint32_t(b));
+void erase_blocks(uint8_t* im, const int* blocks, int n) {
+  for (int i = 0; i < n; ++i) {
+    uint8_t* f = frame(im, uint32_t(blocks[i]));
     put32(f, (get32(f) & 0x0F) | kFree);
     checksum(f);
-    uint32_t link = get16(f + 8);
-    if (link == kNoLink || link > 14) break;
-    b = int(link) + 1;
   }
 }
 
@@ -216,6 +243,16 @@ bool save() {
 CardFile* handle(int32_t fd) {
   if (fd < 0 || fd >= kHandles || !fds[fd].open) return nullptr;
   return &fds[fd];
+}
+
+// Whether the open file's blocks are still its file's: an erase, a format or
+// a raw write since it was opened may have given them to another file.
+bool still_stands(const CardFile& f) {
+  int blocks[kMaxBlocks];
+  int n = chain(img, find_file(img, f.name), blocks);
+  if (n == f.count && std::memcmp(blocks, f.blocks, sizeof(int) * size_t(n)) == 0) return true;
+  rt_log(0, "memory card: %s changed on the card while it was open; the call is refused", f.name.c_str());
+  return false;
 }
 
 uint32_t byte_at(const CardFile& f) {
@@ -313,8 +350,9 @@ int32_t mc_open(const std::string& full, uint32_t flags) {
   }
   CardFile& f = fds[fd];
   f = CardFile{};
+  f.count = sound_chain(img, first, name, f.blocks);
+  if (!f.count) return -1;
   f.open = true;
-  f.count = chain(img, first, f.blocks);
   f.size = uint32_t(f.count) * kCardBlock;
   f.name = name;
   return fd;
@@ -324,6 +362,7 @@ int32_t mc_read(int32_t fd, uint32_t buf, uint32_t count) {
   CardFile* f = handle(fd);
   if (!f) return -1;
   if (count == 0) return 0;
+  if (!still_stands(*f)) return -1;
   uint32_t moved = 0;
   for (; moved < count && f->pos < f->size; ++moved, ++f->pos) sb(buf + moved, img[byte_at(*f)]);
   note_ta(f->name);
@@ -332,7 +371,7 @@ int32_t mc_read(int32_t fd, uint32_t buf, uint32_t count) {
 
 int32_t mc_write(int32_t fd, uint32_t buf, uint32_t count) {
   CardFile* f = handle(fd);
-  if (!f) return -1;
+  if (!f || !still_stands(*f)) return -1;
   uint32_t moved = 0;
   for (; moved < count && f->pos < f->size; ++moved, ++f->pos)
     img[byte_at(*f)] = uint8_t(lbu(buf + moved));
@@ -391,7 +430,10 @@ bool mc_erase(const std::string& full) {
   if (!present || !card_name(full, name)) return false;
   int first = find_file(img, name);
   if (!first) return false;
-  erase_chain(img, first);
+  int blocks[kMaxBlocks];
+  int n = sound_chain(img, first, name, blocks);
+  if (!n) return false;
+  erase_blocks(img, blocks, n);
   return save();
 }
 
@@ -425,7 +467,8 @@ bool mc_host_read(const std::string& name, std::vector<uint8_t>& out) {
   int first = find_file(img, name);
   if (!first) return false;
   int blocks[kMaxBlocks];
-  int n = chain(img, first, blocks);
+  int n = sound_chain(img, first, name, blocks);
+  if (!n) return false;
   out.clear();
   for (int i = 0; i < n; ++i)
     out.insert(out.end(), img + blocks[i] * kCardBlock, img + (blocks[i] + 1) * kCardBlock);
@@ -440,9 +483,10 @@ bool mc_host_write(const std::string& name, const uint8_t* data, size_t size) {
   std::vector<uint8_t> work(img, img + kCardSize);
   int first = find_file(work.data(), name);
   int blocks[kMaxBlocks];
-  int count = first ? chain(work.data(), first, blocks) : 0;
+  int count = first ? sound_chain(work.data(), first, name, blocks) : 0;
+  if (first && !count) return false;
   if (!first || uint64_t(count) != need) {
-    if (first) erase_chain(work.data(), first);
+    if (first) erase_blocks(work.data(), blocks, count);
     int room = free_blocks(work.data());
     if (need > uint64_t(room)) {
       rt_log(0, "memory card: no room for %s: %u blocks needed, %d free", name.c_str(),
@@ -467,8 +511,6 @@ bool mc_host_write(const std::string& name, const uint8_t* data, size_t size) {
 }
 
 bool mc_ta_file_synced() { return ta_synced; }
-
-void headless_frame() { autosave_tick(); }
 
 const uint8_t* mc_image() { return img; }
 bool mc_saving() { return saving; }

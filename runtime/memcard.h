@@ -41,9 +41,6 @@ bool mc_host_read(const std::string& name, std::vector<uint8_t>& out);
 bool mc_host_write(const std::string& name, const uint8_t* data, size_t size);
 bool mc_ta_file_synced();
 
-// Once per host frame: the autosave step.
-void headless_frame();
-
 // The image in memory (tests, diagnostics) and whether changes reach the file.
 const uint8_t* mc_image();
 bool mc_saving();

@@ -3,15 +3,20 @@
 // lapse after four frames and are overwritten by the probing rules.
 #include "runtime/pgxp.h"
 
+#include "runtime/zero_pages.h"
+
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
-struct PosEntry {
+// The hashed tables keep what a probe compares (the key and the generation)
+// apart from what a match returns, so that a probe of 16 or 8 slots reads
+// one or two cache lines rather than half a kilobyte. All-zero entries are
+// stale (generation 0 < the first generation), so the tables start zeroed.
+struct PosKey {
   uint32_t word;
   uint32_t gen;
-  PgxpVert v;
 };
 
 struct AddrEntry {
@@ -20,17 +25,26 @@ struct AddrEntry {
   PgxpVert v;
 };
 
-struct PolyEntry {
+struct PolyKey {
   uint32_t key[3];  // smallest, middle, largest of the keying words
   uint32_t gen;
+};
+
+struct PolyBody {
   int32_t count;  // 3 or 4
   uint32_t words[4];
   PgxpVert verts[4];
 };
 
-PosEntry g_table[kPgxpTableSize];
-PolyEntry g_polys[kPgxpPolySize];
-AddrEntry* g_atable;  // 32 MB, allocated once and never freed
+struct Tables {
+  PosKey pos_key[kPgxpTableSize];
+  PgxpVert pos[kPgxpTableSize];
+  PolyKey poly_key[kPgxpPolySize];
+  PolyBody poly[kPgxpPolySize];
+  AddrEntry addr[kPgxpRamEntries + kPgxpExtEntries];
+};
+
+Tables* g_t;  // about 57 MB of address space, allocated once and never freed
 
 uint32_t g_gen = kPgxpFirstGen;
 // Generation of the newest entry of each hashed table (0: none since the
@@ -62,9 +76,11 @@ int recent_precise(uint32_t word, const PgxpVert** out) {
   if (!fresh(g_pos_newest)) return 0;
   uint32_t s = pos_slot(word);
   for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-    const PosEntry& e = g_table[(s + i) % kPgxpTableSize];
-    if (e.word == word && fresh(e.gen) && e.v.valid && e.v.tracked && e.v.seq > g_list_floor)
-      out[n++] = &e.v;
+    uint32_t j = (s + i) % kPgxpTableSize;
+    const PosKey& k = g_t->pos_key[j];
+    if (k.word != word || !fresh(k.gen)) continue;
+    const PgxpVert& v = g_t->pos[j];
+    if (v.valid && v.tracked && v.seq > g_list_floor) out[n++] = &v;
   }
   return n;
 }
@@ -84,15 +100,11 @@ struct Startup {
 }  // namespace
 
 void pgxp_reset() {
-  if (!g_atable)
-    g_atable = static_cast<AddrEntry*>(std::malloc(sizeof(AddrEntry) * (kPgxpRamEntries + kPgxpExtEntries)));
-  if (!g_atable) std::abort();  // start-up cannot go on without it
-  const PgxpVert empty{};
-  for (PosEntry& e : g_table) e = PosEntry{0, 0, empty};
-  for (uint32_t i = 0; i < kPgxpRamEntries + kPgxpExtEntries; ++i) g_atable[i] = AddrEntry{0, 0, empty};
-  for (PolyEntry& e : g_polys) {
-    e = PolyEntry{};
-    for (PgxpVert& v : e.verts) v = empty;
+  if (!g_t) {
+    g_t = static_cast<Tables*>(zero_pages_alloc(sizeof(Tables)));
+    if (!g_t) std::abort();  // start-up cannot go on without them
+  } else {
+    zero_pages_clear(g_t, sizeof(Tables));
   }
   g_gen = kPgxpFirstGen;
   g_pos_newest = g_poly_newest = 0;
@@ -107,22 +119,23 @@ uint32_t pgxp_list_floor() { return g_list_floor; }
 uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   uint32_t word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
   uint32_t s = pos_slot(word);
-  PosEntry* take = nullptr;
-  PosEntry* oldest = nullptr;
+  int64_t take = -1, oldest = -1;
   for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-    PosEntry& e = g_table[(s + i) % kPgxpTableSize];
-    if (!fresh(e.gen) || (e.word == word && e.v.x == v.x && e.v.y == v.y && e.v.w == v.w)) {
-      take = &e;
+    uint32_t j = (s + i) % kPgxpTableSize;
+    const PosKey& k = g_t->pos_key[j];
+    const PgxpVert& e = g_t->pos[j];
+    if (!fresh(k.gen) || (k.word == word && e.x == v.x && e.y == v.y && e.w == v.w)) {
+      take = j;
       break;
     }
-    if (!oldest || e.v.seq < oldest->v.seq) oldest = &e;
+    if (oldest < 0 || e.seq < g_t->pos[oldest].seq) oldest = j;
   }
-  if (!take) take = oldest;
+  if (take < 0) take = oldest;
   g_seq += 1;
-  take->word = word;
-  take->gen = g_gen;
-  take->v = v;
-  take->v.seq = g_seq;
+  g_t->pos_key[take] = PosKey{word, g_gen};
+  PgxpVert& e = g_t->pos[take];
+  e = v;
+  e.seq = g_seq;
   g_pos_newest = g_gen;
   return g_seq;
 }
@@ -133,10 +146,12 @@ PgxpVert pgxp_lookup_value(uint32_t word) {
   const PgxpVert* best = nullptr;
   int matches = 0;
   for (uint32_t i = 0; i < kPgxpProbe && matches < 8; ++i) {
-    const PosEntry& e = g_table[(s + i) % kPgxpTableSize];
-    if (e.word != word || !fresh(e.gen)) continue;
+    uint32_t j = (s + i) % kPgxpTableSize;
+    const PosKey& k = g_t->pos_key[j];
+    if (k.word != word || !fresh(k.gen)) continue;
     ++matches;
-    if (!best || e.v.seq > best->seq) best = &e.v;
+    const PgxpVert& e = g_t->pos[j];
+    if (!best || e.seq > best->seq) best = &e;
   }
   return best ? *best : PgxpVert{};
 }
@@ -146,8 +161,9 @@ int pgxp_candidates(uint32_t word, PgxpVert* out, int max) {
   uint32_t s = pos_slot(word);
   int n = 0;
   for (uint32_t i = 0; i < kPgxpProbe && n < max; ++i) {
-    const PosEntry& e = g_table[(s + i) % kPgxpTableSize];
-    if (e.word == word && fresh(e.gen)) out[n++] = e.v;
+    uint32_t j = (s + i) % kPgxpTableSize;
+    const PosKey& k = g_t->pos_key[j];
+    if (k.word == word && fresh(k.gen)) out[n++] = g_t->pos[j];
   }
   return n;
 }
@@ -218,14 +234,14 @@ void pgxp_new_frame() { g_gen += 1; }
 void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v) {
   int64_t i = addr_index(address);
   if (i < 0) return;
-  g_atable[i] = AddrEntry{word, g_gen, v};
+  g_t->addr[i] = AddrEntry{word, g_gen, v};
 }
 
 bool pgxp_addr_lookup(uint32_t address, uint32_t word, PgxpVert* out) {
   if (address == 0) return false;
   int64_t i = addr_index(address);
   if (i < 0) return false;
-  const AddrEntry& e = g_atable[i];
+  const AddrEntry& e = g_t->addr[i];
   if (e.word != word || !fresh(e.gen) || !e.v.tracked) return false;
   *out = e.v;
   return true;
@@ -246,25 +262,30 @@ void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n) {
   uint32_t key[3];
   sort3(last, key);
   uint32_t s = pgxp_poly_slot(key[0], key[1], key[2]);
-  PolyEntry* take = nullptr;
-  PolyEntry* oldest = nullptr;
+  int64_t take = -1, oldest = -1;
+  auto last_seq = [](int64_t j) {
+    const PolyBody& b = g_t->poly[j];
+    return b.verts[b.count - 1].seq;
+  };
   for (uint32_t i = 0; i < kPgxpPolyProbe; ++i) {
-    PolyEntry& e = g_polys[(s + i) % kPgxpPolySize];
-    bool same = e.key[0] == key[0] && e.key[1] == key[1] && e.key[2] == key[2] && e.count <= n;
-    if (!fresh(e.gen) || same) {
-      take = &e;
+    uint32_t j = (s + i) % kPgxpPolySize;
+    const PolyKey& k = g_t->poly_key[j];
+    bool same = k.key[0] == key[0] && k.key[1] == key[1] && k.key[2] == key[2] &&
+                g_t->poly[j].count <= n;
+    if (!fresh(k.gen) || same) {
+      take = j;
       break;
     }
-    if (!oldest || e.verts[e.count - 1].seq < oldest->verts[oldest->count - 1].seq) oldest = &e;
+    if (oldest < 0 || last_seq(j) < last_seq(oldest)) oldest = j;
   }
-  if (!take) take = oldest;
-  take->key[0] = key[0], take->key[1] = key[1], take->key[2] = key[2];
-  take->gen = g_gen;
-  take->count = n;
+  if (take < 0) take = oldest;
+  g_t->poly_key[take] = PolyKey{{key[0], key[1], key[2]}, g_gen};
+  PolyBody& b = g_t->poly[take];
+  b.count = n;
   g_poly_newest = g_gen;
   for (int i = 0; i < n; ++i) {
-    take->words[i] = words[i];
-    take->verts[i] = verts[i];
+    b.words[i] = words[i];
+    b.verts[i] = verts[i];
   }
 }
 
@@ -284,10 +305,12 @@ int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found) {
     uint32_t key[3];
     sort3(q, key);
     uint32_t s = pgxp_poly_slot(key[0], key[1], key[2]);
-    const PolyEntry* hit = nullptr;
+    const PolyBody* hit = nullptr;
     for (uint32_t i = 0; i < kPgxpPolyProbe; ++i) {
-      const PolyEntry& e = g_polys[(s + i) % kPgxpPolySize];
-      if (!fresh(e.gen) || e.key[0] != key[0] || e.key[1] != key[1] || e.key[2] != key[2]) continue;
+      uint32_t j = (s + i) % kPgxpPolySize;
+      const PolyKey& k = g_t->poly_key[j];
+      if (!fresh(k.gen) || k.key[0] != key[0] || k.key[1] != key[1] || k.key[2] != key[2]) continue;
+      const PolyBody& e = g_t->poly[j];
       if (!hit || e.verts[e.count - 1].seq > hit->verts[hit->count - 1].seq) hit = &e;
     }
     if (!hit) continue;

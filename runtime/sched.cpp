@@ -4,9 +4,9 @@
 #include "runtime/cdrom.h"
 #include "runtime/cpu.h"
 #include "runtime/gpu.h"
-#include "runtime/hooks.h"
 #include "runtime/host.h"
 #include "runtime/mem.h"
+#include "runtime/services.h"
 #include "runtime/sio.h"
 #include "runtime/spu.h"
 #include "runtime/timers.h"
@@ -41,7 +41,7 @@ void vblank_event(uint64_t due) {
   due_now();
   gpu_vblank();
   bios_vblank(&g_cpu);
-  hooks_vblank();
+  g_rt_services.vblank();
   spu_tick_frame();
   host_frame(true);
   if (host_quit_requested()) std::exit(0);

@@ -2,11 +2,9 @@
 // device in each port, and the pad in port 1 answering the game's commands
 // from the host's pad report.
 #include "runtime/sio.h"
-#include "frontend/pad_filters.h"
-#include "host/config.h"
-#include "host/input.h"
 #include "runtime/host.h"
 #include "runtime/sched.h"
+#include "runtime/services.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,19 +72,20 @@ uint8_t begin_command(uint8_t cmd) {
   uint8_t lo = len >= 4 ? report[2] : 0xFF;
   uint8_t hi = len >= 4 ? report[3] : 0xFF;
   bool preservation = g_original_game != 0;
+  const RuntimeServices& up = g_rt_services;
   bool taken = false;
   if (!preservation) {
     uint16_t word = 0;
-    if (custom_race_pad(word)) {
+    if (up.custom_race_pad(word)) {
       lo = uint8_t(~word);
       hi = uint8_t(~word >> 8);
       len = 4;
       taken = true;
     }
   }
-  if (!taken && len >= 4) taken = fe_title_pad(lo, hi) || options_pages_pad(lo, hi);
-  if (!taken && !preservation && len >= 4) taken = ta_garage_pad(lo, hi) || ta_collection_pad(lo, hi);
-  if (!taken && len >= 4 && !(hi & 0x20) && fe_circle_is_back()) hi = (hi & 0xCF) | 0x20;
+  if (!taken && len >= 4) taken = up.title_pad(lo, hi) || up.options_pages_pad(lo, hi);
+  if (!taken && !preservation && len >= 4) taken = up.garage_pad(lo, hi) || up.collection_pad(lo, hi);
+  if (!taken && len >= 4 && !(hi & 0x20) && up.circle_is_back()) hi = (hi & 0xCF) | 0x20;
 
   uint8_t sticks[4] = {0x80, 0x80, 0x80, 0x80};
   if (len >= 8 && report[1] == 0x73) std::memcpy(sticks, report + 4, 4);
@@ -138,7 +137,7 @@ void drive_motors() {
     if (pad.motor_map[i] == 1) large = b;
   }
   if ((pad.analog || pad.config) && (small != pad.last_small || large != pad.last_large)) {
-    input_pad_motors(small, large);
+    g_rt_services.pad_motors(small, large);
     pad.last_small = small;
     pad.last_large = large;
   }

@@ -21,6 +21,7 @@ TEST_F(CopiesTest, CopyIsFoundOnlyWhileItsExecutableIsResident) {
   EXPECT_EQ(dispatch_lookup(0x8007bc90, nullptr), &tamain_8007bc90);
 
   std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_select();
   EXPECT_EQ(dispatch_lookup(0x80040ed8, nullptr), nullptr);
   EXPECT_EQ(dispatch_lookup(0x8007bc90, nullptr), nullptr);
 }

@@ -53,9 +53,13 @@ void TestExeTest::SetUp() {
                                  kTestexeSig, 16, testexe_funcs, testexe_func_count};
   g_modules[g_module_count++] = {"testexf", 0x80010000, 0x80200000, 0x80011000,
                                  kTestexfSig, 16, testexf_funcs, testexf_func_count};
+  dispatch_select();
 }
 
-void make_resident(const uint8_t* sig) { std::memcpy(g_ram + 0x11000, sig, 16); }
+void make_resident(const uint8_t* sig) {
+  std::memcpy(g_ram + 0x11000, sig, 16);
+  dispatch_select();
+}
 
 void LibTest::SetUp() {
   GuestTest::SetUp();
@@ -67,4 +71,7 @@ void LibTest::SetUp() {
   make_resident(tamain_sig);
 }
 
-void LibTest::TearDown() { g_module_count = saved_count_; }
+void LibTest::TearDown() {
+  g_module_count = saved_count_;
+  dispatch_select();
+}

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -109,6 +110,37 @@ TEST_F(ConfigTest, RecordBeforeTheFirstLoadHasUnlockAndSkyOff) {
   EXPECT_EQ(c.render_width, 2560);
   EXPECT_EQ(c.hd_hills, 1);
   EXPECT_EQ(c.save_dir, "saves");
+}
+
+// The record's defaults are written once, in the settings table; the built-in
+// text the player reads must give the same values (or leave out the three
+// settings it does not show), and whole numbers must lie in their range.
+TEST_F(ConfigTest, SettingsTableAgreesWithTheBuiltInText) {
+  const std::set<std::string> unshown = {"game.ai_difficulty", "game.auto_repair",
+                                         "game.skip_intro"};
+  size_t n = 0;
+  const ConfigSetting* table = config_settings(&n);
+  ASSERT_GT(n, 0u);
+  std::set<std::string> keys;
+  for (size_t i = 0; i < n; ++i) {
+    const ConfigSetting& s = table[i];
+    SCOPED_TRACE(s.key);
+    EXPECT_TRUE(keys.insert(s.key).second) << "listed twice";
+    EXPECT_EQ(int(s.flag != nullptr) + int(s.whole != nullptr) + int(s.number != nullptr), 1);
+    EXPECT_TRUE(!s.off_until_loaded || s.flag) << "only a flag can be off until loaded";
+    const float fallback = config_number(s.fallback);
+    if (s.whole) {
+      EXPECT_GE(config_truncate(fallback), s.lo);
+      EXPECT_LE(config_truncate(fallback), s.hi);
+    }
+    const std::string text = config_default(s.key);
+    if (unshown.count(s.key)) {
+      EXPECT_EQ(text, "");
+      continue;
+    }
+    EXPECT_NE(text, "");
+    EXPECT_EQ(config_number(text), fallback) << "the text says " << text;
+  }
 }
 
 TEST_F(ConfigTest, ExistingFileIsParsedOverTheDefaultsAndLeftAlone) {
@@ -437,8 +469,12 @@ TEST_F(ConfigTest, SetRewritesOneLineInPlace) {
        "c", "3", "[game]\na=1\n; note\nc=3\n\n[video]\nb=2\n"},
       {"section of blank lines", "[game]\n\n\n[video]\n", "game", "a", "1", "[game]\na=1\n\n\n[video]\n"},
       {"key twice: the last", "[game]\na=1\na=2\n", "game", "a", "3", "[game]\na=1\na=3\n"},
-      {"the first header", "[game]\na=1\n[video]\n[game]\na=2\n", "game", "a", "9",
-       "[game]\na=9\n[video]\n[game]\na=2\n"},
+      {"section twice: the line the reader takes", "[game]\na=1\n[video]\n[game]\na=2\n", "game", "a", "9",
+       "[game]\na=1\n[video]\n[game]\na=9\n"},
+      {"section twice: new key in the last copy", "[game]\na=1\n[video]\n[game]\nb=2\n[x]\n", "game", "c",
+       "3", "[game]\na=1\n[video]\n[game]\nb=2\nc=3\n[x]\n"},
+      {"dotted names meet", "[a]\n[a.b]\nc=1\n", "a", "b.c", "2", "[a]\n[a.b]\nc=2\n"},
+      {"lines before any header", "k=1\n[game]\n", "", "j", "2", "k=1\nj=2\n[game]\n"},
       {"another section's key", "[video]\nhud=2\n[game]\n", "game", "hud", "1", "[video]\nhud=2\n[game]\nhud=1\n"},
       {"commented-out key", "[game]\n;a=1\n", "game", "a", "2", "[game]\n;a=1\na=2\n"},
       {"carriage returns dropped", "[game]\r\na=1   ; c\r\nb=2\r\n", "game", "b", "3", "[game]\na=1   ; c\nb=3\n"},
@@ -454,6 +490,19 @@ TEST_F(ConfigTest, SetRewritesOneLineInPlace) {
     EXPECT_EQ(config_str((std::string(c.section) + "." + c.key).c_str(), "?"), c.value) << c.name;
     EXPECT_FALSE(fs::exists("set.ini.tmp")) << c.name;
   }
+}
+
+TEST_F(ConfigTest, SetInAFileWithASectionTwiceReadsBackAfterARestart) {
+  // A hand edit left [video] twice; the reader lets the later copy win.
+  write_file("twice.ini", "[video]\nfullscreen=1\n\n[game]\ndisc=\n\n[video]\nfullscreen=0\n");
+  config_load("twice.ini");
+  ASSERT_EQ(config_str("video.fullscreen", "?"), "0");
+  ASSERT_TRUE(config_set("twice.ini", "video", "fullscreen", "1"));
+  // The next start reads the file afresh.
+  config_reset_for_tests();
+  config_load("twice.ini");
+  EXPECT_EQ(config_str("video.fullscreen", "?"), "1");
+  EXPECT_EQ(config_str("game.disc", "?"), "");
 }
 
 TEST_F(ConfigTest, SetOnAMissingFileCreatesIt) {
@@ -562,6 +611,9 @@ TEST_F(ConfigTest, ValuesThatWouldBeMisreadAreRefused) {
       {"game", "a\nb", "y", "the key name cannot be written"},
       {"ga]me", "disc", "y", "the section name cannot be written"},
       {"game\n", "disc", "y", "the section name cannot be written"},
+      {"game", "disc", " a.cue", "blanks at an end would be lost when read back"},
+      {"game", "disc ", "a.cue", "blanks at an end would be lost when read back"},
+      {"game", "[disc", "y", "the key name cannot be written"},
   };
   for (const auto& c : cases) {
     config_reset_for_tests();

@@ -4,7 +4,7 @@
 
 #include "host/input.h"
 #include "runtime/host.h"
-#include "runtime/host_headless.h"
+#include "host/host_headless.h"
 #include "tests/kit/guest_kit.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "tests/host/input_fixture.h"
 
 #include "runtime/host.h"
-#include "runtime/host_headless.h"
+#include "host/host_headless.h"
 
 #include <cmath>
 

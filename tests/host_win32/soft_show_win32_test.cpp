@@ -6,6 +6,7 @@
 #include "render/soft_show.h"
 #include "runtime/host.h"
 #include "runtime/renderer.h"
+#include "tests/kit/dc_pixels_win32.h"
 #include "tests/kit/guest_kit.h"
 
 #include <windows.h>
@@ -35,28 +36,8 @@ void put_picture() {
 
 // The client area as the screen shows it, 0x00RRGGBB top-down.
 std::vector<uint32_t> read_client(HWND w) {
-  std::vector<uint32_t> out(size_t(kW) * kH, 0xFFFFFFFFu);
   HDC wdc = GetDC(w);
-  HDC mem = CreateCompatibleDC(wdc);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = kW;
-  bi.bmiHeader.biHeight = -kH;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (dib && bits) {
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, kW, kH, wdc, 0, 0, SRCCOPY);
-    GdiFlush();
-    const uint32_t* p = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = p[i] & 0xFFFFFF;
-    SelectObject(mem, old);
-    DeleteObject(dib);
-  }
-  DeleteDC(mem);
+  std::vector<uint32_t> out = dc_pixels(wdc, 0, 0, kW, kH);
   ReleaseDC(w, wdc);
   return out;
 }

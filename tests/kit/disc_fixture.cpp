@@ -447,9 +447,9 @@ Bytes zstd(const uint8_t* p, size_t n) {
   return out;
 }
 
-Bytes deflate_raw(const uint8_t* p, size_t n) {
+Bytes deflate_raw(const uint8_t* p, size_t n, int level) {
   z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
   Bytes out(deflateBound(&z, uLong(n)));
   z.next_in = const_cast<uint8_t*>(p);
   z.avail_in = uInt(n);

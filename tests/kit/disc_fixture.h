@@ -68,10 +68,11 @@ Bytes structured_payload(size_t n, uint32_t seed);
 
 void write_file(const std::string& path, const Bytes& data);
 
-// The compressors of the CHD codecs: a Zstandard frame, raw deflate, and
-// LZMA without a container (lc 3, lp 0, pb 2) with the options it was made with.
+// The compressors of the CHD codecs: a Zstandard frame, raw deflate (at the
+// level the images use unless told), and LZMA without a container (lc 3, lp 0,
+// pb 2) with the options it was made with.
 Bytes zstd(const uint8_t* p, size_t n);
-Bytes deflate_raw(const uint8_t* p, size_t n);
+Bytes deflate_raw(const uint8_t* p, size_t n, int level = 9);
 lzma_options_lzma lzma_raw_options();
 Bytes lzma_raw(const uint8_t* p, size_t n);
 Bytes slurp(const std::string& path);

@@ -62,12 +62,14 @@ void clear_planted() {
   if (at < 0) return;
   std::memmove(&g_modules[at], &g_modules[at + 1], sizeof(Module) * size_t(g_module_count - at - 1));
   --g_module_count;
+  dispatch_select();
 }
 
 void publish_planted() {
   if (Module* mod = planted_module()) {
     mod->funcs = planted.data();
     mod->func_count = uint32_t(planted.size());
+    dispatch_select();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "frontend/fe_screen.h"
 #include "render/compose.h"
 #include "runtime/cpu.h"
+#include "tests/fakes/fakes.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/fake_art.h"
 #include "tests/render/recording_device.h"
@@ -37,11 +38,11 @@ class ComposeTest : public RendererTest {
     RendererTest::TearDown();
   }
   static void reset_standins() {
-    fe_screen_standin_answer(0);
-    fe_build_standin_ops({});
-    fe_gate_standin(false, {});
-    ta_brief_standin_holding(false);
-    ta_sky_standin_stem(nullptr);
+    fe_screen_fake_answer(0);
+    fe_build_fake_ops({});
+    fe_gate_fake(false, {});
+    ta_brief_fake_holding(false);
+    ta_sky_fake_stem(nullptr);
   }
   void output(int w, int h) { d->out_w = w, d->out_h = h; }
   // A front-end op list that draws one recognisable picture op.
@@ -89,8 +90,8 @@ TEST(ComposeChoice, WhenTheRedrawnFrontEndIsTried) {
 }
 
 TEST_F(ComposeTest, FrontEndOpsReplaceTheGamePicture) {
-  fe_build_standin_ops(marker_ops());
-  fe_screen_standin_answer(5);
+  fe_build_fake_ops(marker_ops());
+  fe_screen_fake_answer(5);
   d->present(k15);
   ASSERT_EQ(dev->pictures.size(), 1u);
   EXPECT_TRUE(is_marker(dev->pictures[0]));
@@ -105,7 +106,7 @@ TEST_F(ComposeTest, FrontEndOpsReplaceTheGamePicture) {
   EXPECT_EQ(dev->pictures[0].p.scale[2], 1.0f);
 
   // A builder with nothing to draw leaves the game's picture.
-  fe_build_standin_ops({});
+  fe_build_fake_ops({});
   dev->pictures.clear();
   d->present(k15);
   ASSERT_EQ(dev->pictures.size(), 1u);
@@ -113,22 +114,22 @@ TEST_F(ComposeTest, FrontEndOpsReplaceTheGamePicture) {
 }
 
 TEST_F(ComposeTest, GateHidesTheGamePictureAndDrawsItsFallback) {
-  fe_gate_standin(true, marker_ops());
+  fe_gate_fake(true, marker_ops());
   RVtx v[3] = {rv(0, 0), rv(10, 0), rv(0, 10)};
   d->triangle(v, area_state());
   d->present(k15);
   ASSERT_EQ(dev->pictures.size(), 1u);
   EXPECT_TRUE(is_marker(dev->pictures[0]));
-  EXPECT_TRUE(fe_gate_standin_last_drew());
+  EXPECT_TRUE(fe_gate_fake_last_drew());
   d->present(k15);  // nothing drawn in this frame
-  EXPECT_FALSE(fe_gate_standin_last_drew());
+  EXPECT_FALSE(fe_gate_fake_last_drew());
   // Hidden with nothing to draw: only black.
-  fe_gate_standin(true, {});
+  fe_gate_fake(true, {});
   dev->pictures.clear();
   d->present(k15);
   EXPECT_TRUE(dev->pictures.empty());
   // A disabled display draws no picture at all.
-  fe_gate_standin(false, {});
+  fe_gate_fake(false, {});
   d->present(kOff);
   EXPECT_TRUE(dev->pictures.empty());
   EXPECT_EQ(dev->presented, 4);
@@ -214,11 +215,11 @@ TEST(MenuLayerSize, ScaleAndCaps) {
 TEST_F(ComposeTest, MenuLayerIsMadeGrowsWithTheBuffersAndIsSeeded) {
   output(2560, 1440);
   d->menu_ssaa = 2;
-  fe_screen_standin_answer(5);
+  fe_screen_fake_answer(5);
   d->present(k15);
   ASSERT_EQ(dev->layers_made.size(), 1u);
   EXPECT_EQ(dev->layers_made[0], std::make_pair(4267, 3200));
-  EXPECT_EQ(d->ss_active, 1);
+  EXPECT_EQ(d->layer.active, 1);
   EXPECT_EQ(dev->layer_win, (std::vector<float>{0, 0, 320, 240}));
   ASSERT_EQ(dev->seeds.size(), 1u);
   EXPECT_EQ(dev->seeds[0].dst, (Scissor{0, 0, 4267, 3200}));
@@ -239,53 +240,53 @@ TEST_F(ComposeTest, MenuLayerIsMadeGrowsWithTheBuffersAndIsSeeded) {
   EXPECT_EQ(dev->seeds.size(), 2u);
   // A display elsewhere grows the region instead of moving it.
   d->present(DisplayInfo{640, 0, 320, 240, 0, 1, 0});
-  EXPECT_EQ(d->ss_x, 0);
-  EXPECT_EQ(d->ss_w, 960);
-  EXPECT_EQ(d->ss_h, 496);
+  EXPECT_EQ(d->layer.x, 0);
+  EXPECT_EQ(d->layer.w, 960);
+  EXPECT_EQ(d->layer.h, 496);
   // A 24-bit frame leaves the layer off but keeps it.
   d->present(k24);
-  EXPECT_EQ(d->ss_active, 0);
-  EXPECT_GT(d->ss_px_w, 0);
+  EXPECT_EQ(d->layer.active, 0);
+  EXPECT_GT(d->layer.px_w, 0);
 }
 
 TEST_F(ComposeTest, MenuLayerAllocationFailureTurnsTheFactorOff) {
   dev->fail_layer = true;
-  fe_screen_standin_answer(5);
+  fe_screen_fake_answer(5);
   d->present(k15);
   EXPECT_EQ(last_log_line(), "menu supersampling: 2134x1600 alloc failed");  // k = 2 x 720 x 5 / 1080
   EXPECT_EQ(d->menu_ssaa, 0);
-  EXPECT_EQ(d->ss_active, 0);
+  EXPECT_EQ(d->layer.active, 0);
   EXPECT_TRUE(dev->seeds.empty());
   d->present(k15);
   EXPECT_EQ(dev->layers_made.size(), 1u);
 }
 
 TEST_F(ComposeTest, MenuLayerIsReleasedAfterThreeIdleSeconds) {
-  fe_screen_standin_answer(5);
+  fe_screen_fake_answer(5);
   d->present(k15);
-  ASSERT_GT(d->ss_px_w, 0);
-  fe_screen_standin_answer(0);
+  ASSERT_GT(d->layer.px_w, 0);
+  fe_screen_fake_answer(0);
   const int released = dev->layers_released;
   for (int i = 0; i < 180; ++i) d->present(k15);
   EXPECT_EQ(dev->layers_released, released);
-  EXPECT_EQ(d->ss_idle, 180);
+  EXPECT_EQ(d->layer.idle, 180);
   // A redrawn frame (the game paused) never frees it.
   ui_redraw();
   EXPECT_EQ(dev->layers_released, released);
   d->present(k15);
   EXPECT_EQ(dev->layers_released, released + 1);
-  EXPECT_EQ(d->ss_px_w, 0);
-  EXPECT_EQ(d->ss_w, 0);
+  EXPECT_EQ(d->layer.px_w, 0);
+  EXPECT_EQ(d->layer.w, 0);
   d->present(k15);
   EXPECT_EQ(dev->layers_released, released + 1);
   // A redrawn frame never makes one either.
-  fe_screen_standin_answer(5);
+  fe_screen_fake_answer(5);
   ui_redraw();
-  EXPECT_EQ(d->ss_px_w, 0);
+  EXPECT_EQ(d->layer.px_w, 0);
 }
 
 TEST_F(ComposeTest, ChangedSupersamplingSettingRemakesTheLayer) {
-  fe_screen_standin_answer(5);
+  fe_screen_fake_answer(5);
   d->present(k15);  // factor 2: k = 2 x 720 x 5 / 1080 = 6.67
   ASSERT_EQ(dev->layers_made.size(), 1u);
   ASSERT_EQ(dev->layers_made[0], std::make_pair(2134, 1600));
@@ -311,14 +312,14 @@ TEST_F(ComposeTest, ChangedSupersamplingSettingRemakesTheLayer) {
     if (st.made.first) {
       ASSERT_EQ(dev->layers_made.size(), made + 1) << st.value;
       EXPECT_EQ(dev->layers_made.back(), st.made);
-      EXPECT_EQ(d->ss_px_w, st.made.first);
-      EXPECT_EQ(d->ss_active, 1);
+      EXPECT_EQ(d->layer.px_w, st.made.first);
+      EXPECT_EQ(d->layer.active, 1);
     } else {
       EXPECT_EQ(dev->layers_made.size(), made) << st.value;
     }
   }
-  EXPECT_EQ(d->ss_active, 0);
-  EXPECT_EQ(d->ss_px_w, 0);
+  EXPECT_EQ(d->layer.active, 0);
+  EXPECT_EQ(d->layer.px_w, 0);
   // Without a change signalled the setting is not read again.
   config_set_mem("video.menu_ssaa", "2");
   d->present(k15);
@@ -327,7 +328,7 @@ TEST_F(ComposeTest, ChangedSupersamplingSettingRemakesTheLayer) {
 
 TEST_F(ComposeTest, AChangedSettingRetriesAFailedLayer) {
   dev->fail_layer = true;
-  fe_screen_standin_answer(5);
+  fe_screen_fake_answer(5);
   d->present(k15);
   ASSERT_EQ(d->menu_ssaa, 0);
   dev->fail_layer = false;
@@ -335,7 +336,7 @@ TEST_F(ComposeTest, AChangedSettingRetriesAFailedLayer) {
   d->present(k15);
   EXPECT_EQ(d->menu_ssaa, 2);
   ASSERT_EQ(dev->layers_made.size(), 2u);
-  EXPECT_EQ(d->ss_active, 1);
+  EXPECT_EQ(d->layer.active, 1);
 }
 
 TEST_F(ComposeTest, SideStripsFollowTheEdgeBlacknessRule) {
@@ -350,10 +351,10 @@ TEST_F(ComposeTest, SideStripsFollowTheEdgeBlacknessRule) {
   EXPECT_FLOAT_EQ(edge_black_share(d->vram(), 0, 0, 320, 240, true), 0.5f);
   EXPECT_FLOAT_EQ(edge_black_share(d->vram(), 0, 0, 0, 240, true), 0.0f);
   // Stored at upload: left 0.4 (now 1.0, more than 0.5 blacker), right 0.0 (0.5: still shown).
-  d->upload_sides.push_back({0, 0, 320, 240, img(1), img(2), 40, 40, 0.4f, 0.0f});
+  d->sides.uploads.push_back({0, 0, 320, 240, img(1), img(2), 40, 40, 0.4f, 0.0f});
   // An entry that does not hold the whole display is ignored.
-  d->upload_sides.push_back({0, 0, 300, 240, img(3), img(3), 40, 40, 0.0f, 0.0f});
-  d->hud_mode = 2;
+  d->sides.uploads.push_back({0, 0, 300, 240, img(3), img(3), 40, 40, 0.0f, 0.0f});
+  d->hud.mode = 2;
   d->present(k15);
   RecordedDraw out = dev->output_draws();
   ASSERT_EQ(out.calls.size(), 1u);
@@ -381,7 +382,7 @@ TEST_F(ComposeTest, SideStripsFollowTheEdgeBlacknessRule) {
   // Nothing is drawn with the stretched HUD mode or without widescreen.
   for (int pass = 0; pass < 2; ++pass) {
     dev->outputs.clear();
-    d->hud_mode = pass == 0 ? 0 : 2;
+    d->hud.mode = pass == 0 ? 0 : 2;
     g_cfg.widescreen = pass == 0 ? 1 : 0;
     d->present(k15);
     EXPECT_TRUE(dev->outputs.empty());
@@ -389,7 +390,7 @@ TEST_F(ComposeTest, SideStripsFollowTheEdgeBlacknessRule) {
 }
 
 TEST_F(ComposeTest, FlatSideStripsOfAWideSceneAreSqueezed) {
-  d->hud_mode = 2;
+  d->hud.mode = 2;
   d->scene = 1, d->scene_ws = 0.75f;
   SidePiece p = {};
   p.image = img(7);
@@ -398,7 +399,7 @@ TEST_F(ComposeTest, FlatSideStripsOfAWideSceneAreSqueezed) {
   p.area_w = 320;
   p.colour = 0xFF102030u;
   p.flat = 1, p.side = 0;
-  d->sides_shown = {p, p};
+  d->sides.shown = {p, p};
   d->compose(k15, false);
   RecordedDraw out = dev->output_draws();
   ASSERT_EQ(out.calls.size(), 1u);  // one draw for the same image
@@ -420,13 +421,13 @@ TEST_F(ComposeTest, FlatSideStripsOfAWideSceneAreSqueezed) {
 
 TEST_F(ComposeTest, TwentyFourBitPicturesShowTheirHdArtForSixFrames) {
   g_cpu.cycles = 100 * 565976ull + 10;
-  d->hd24 = {{0, 0, 480, 240, img(1), 94},   // six frames old: shown
+  d->hd_true_colour = {{0, 0, 480, 240, img(1), 94},   // six frames old: shown
              {0, 0, 480, 240, img(2), 93},   // seven: not
              {0, 0, 480, 240, img(3), 101},  // from the future (a later run's counter): not
              {480, 0, 480, 240, img(4), 100}};  // right of the display
-  d->sides_shown.push_back(SidePiece{img(9), -40, 0, 0, 240, 0, 1, 320, 0xFF808080u, 1, 0, 0});
+  d->sides.shown.push_back(SidePiece{img(9), -40, 0, 0, 240, 0, 1, 320, 0xFF808080u, 1, 0, 0});
   d->menu_glyphs_shown.push_back(MenuGlyph{'A', 10, 10, 12, 0, 0, 320, 240, 0xFFFFFFFFu, 0xFFFFFFFFu});
-  d->hud_mode = 2;
+  d->hud.mode = 2;
   d->present(k24);
   RecordedDraw out = dev->output_draws();
   ASSERT_EQ(out.calls.size(), 1u);
@@ -456,11 +457,11 @@ TEST_F(ComposeTest, TwentyFourBitDisplayUploadsPendingVideoMemory) {
 
 TEST_F(ComposeTest, SkyImagesArePrefetchedOnceTheStemIsSteady) {
   auto* sky = new FakeArt();
-  delete d->sky_art;
-  d->sky_art = sky;
-  d->sky_ok = 1;
+  delete d->sky.art;
+  d->sky.art = sky;
+  d->sky.ok = 1;
   g_cfg.hd_sky = 1, g_cfg.hd_hills = 1;
-  ta_sky_standin_stem("sky_alps");
+  ta_sky_fake_stem("sky_alps");
   for (int i = 0; i < 30; ++i) d->present(k15);
   EXPECT_TRUE(sky->prefetched.empty());
   d->present(k15);
@@ -469,7 +470,7 @@ TEST_F(ComposeTest, SkyImagesArePrefetchedOnceTheStemIsSteady) {
   EXPECT_EQ(sky->prefetched.size(), 2u);
   EXPECT_EQ(sky->pumps, 71);
   // No course: nothing asked.
-  ta_sky_standin_stem(nullptr);
+  ta_sky_fake_stem(nullptr);
   for (int i = 0; i < 40; ++i) d->present(k15);
   EXPECT_EQ(sky->prefetched.size(), 2u);
 }

@@ -8,6 +8,8 @@
 #include "frontend/preview_video.h"
 #include "launcher/news.h"
 #include "render/compose.h"
+#include "render/fe_canvas.h"
+#include "tests/fakes/fakes.h"
 #include "tests/render/fake_art.h"
 #include "tests/render/recording_device.h"
 
@@ -25,17 +27,17 @@ class FeOpsTest : public RendererTest {
     delete d->art;
     d->art = art;
     art->names["ui_logo"] = img(11);
-    preview_video_standin_frame(nullptr);
+    preview_video_fake_frame(nullptr);
   }
   void TearDown() override {
-    fe_screen_standin_answer(0);
-    preview_video_standin_frame(nullptr);
+    fe_screen_fake_answer(0);
+    preview_video_fake_frame(nullptr);
     RendererTest::TearDown();
   }
   void draw(const std::vector<FeOp>& ops) {
     dev->outputs.clear();
     dev->pictures.clear();
-    d->fe_ops = ops;
+    d->fe->ops = ops;
     d->draw_fe_ops(k15);
   }
   static FeOp image(const std::string& name, uint32_t tint = 0xFFFFFFFFu) {
@@ -47,8 +49,8 @@ class FeOpsTest : public RendererTest {
     op.su0 = 0.25f, op.sv0 = 0, op.su1 = 0.75f, op.sv1 = 1;
     return op;
   }
-  static FeSpr sprite(float x, float y, float w, float h, int page = 0, int blend = 0) {
-    FeSpr s = {};
+  static FeSprite sprite(float x, float y, float w, float h, int page = 0, int blend = 0) {
+    FeSprite s = {};
     const float p[6][2] = {{x, y}, {x + w, y}, {x, y + h}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     for (int i = 0; i < 6; ++i) {
       s.v[i].x = p[i][0], s.v[i].y = p[i][1], s.v[i].w = 1;
@@ -117,7 +119,7 @@ TEST_F(FeOpsTest, ImageTintChoosesTheStrength) {
 TEST_F(FeOpsTest, CarImagesAreQueuedOnceOnTheCareerPages) {
   draw({image("logo")});
   EXPECT_TRUE(art->prefetched.empty());
-  fe_screen_standin_answer(12);
+  fe_screen_fake_answer(12);
   draw({image("logo"), image("logo")});
   draw({image("logo")});
   EXPECT_EQ(art->prefetched, std::vector<std::string>{"ui_car_"});
@@ -126,8 +128,8 @@ TEST_F(FeOpsTest, CarImagesAreQueuedOnceOnTheCareerPages) {
 TEST_F(FeOpsTest, NewsTextureIsMadeOnceFromTheHandedOverPicture) {
   draw({image("news:feed1")});
   EXPECT_TRUE(dev->outputs.empty());  // not decoded yet: asked again next frame
-  EXPECT_EQ(news_standin_asked("feed1"), 1);
-  news_standin_picture("feed1", 4, 2, std::vector<uint8_t>(32, 0xFF));
+  EXPECT_EQ(news_fake_asked("feed1"), 1);
+  news_fake_picture("feed1", 4, 2, std::vector<uint8_t>(32, 0xFF));
   draw({image("news:feed1")});
   ASSERT_EQ(dev->mipped.size(), 1u);
   EXPECT_EQ(dev->mipped[0], std::make_pair(4, 2));
@@ -136,15 +138,15 @@ TEST_F(FeOpsTest, NewsTextureIsMadeOnceFromTheHandedOverPicture) {
   EXPECT_NE(made, nullptr);
   for (int i = 0; i < 3; ++i) draw({image("news:feed1")});
   EXPECT_EQ(dev->mipped.size(), 1u);
-  EXPECT_EQ(news_standin_asked("feed1"), 2);
+  EXPECT_EQ(news_fake_asked("feed1"), 2);
   EXPECT_EQ(dev->outputs[0].calls[0].image, made);
   // A picture that cannot be made is not tried again, and draws nothing.
   dev->fail_image = true;
-  news_standin_picture("feed2", 2, 2, std::vector<uint8_t>(16, 0));
+  news_fake_picture("feed2", 2, 2, std::vector<uint8_t>(16, 0));
   draw({image("news:feed2")});
   draw({image("news:feed2")});
   EXPECT_EQ(dev->mipped.size(), 2u);
-  EXPECT_EQ(news_standin_asked("feed2"), 1);
+  EXPECT_EQ(news_fake_asked("feed2"), 1);
   EXPECT_TRUE(dev->outputs.empty());
 }
 
@@ -167,8 +169,8 @@ TEST_F(FeOpsTest, GamePictureFromTheTargetOrTheLayer) {
   EXPECT_FLOAT_EQ(p.p.src_rect[3], 240.0f / 512.0f);
   EXPECT_EQ(p.p.scale[3], 1.0f);
   // The supersampled layer covering the display (region 0,0 320x496) is read instead.
-  d->ss_active = 1;
-  d->ss_x = 0, d->ss_y = 0, d->ss_w = 320, d->ss_h = 496;
+  d->layer.active = 1;
+  d->layer.x = 0, d->layer.y = 0, d->layer.w = 320, d->layer.h = 496;
   draw({op});
   p = dev->pictures[0];
   EXPECT_EQ(p.src, PictureSource::kLayer);
@@ -176,7 +178,7 @@ TEST_F(FeOpsTest, GamePictureFromTheTargetOrTheLayer) {
   EXPECT_FLOAT_EQ(p.p.src_rect[2], 1.0f);
   EXPECT_FLOAT_EQ(p.p.src_rect[3], 240.0f / 496.0f);
   // A layer that does not hold the whole display is not used.
-  d->ss_y = 8;
+  d->layer.y = 8;
   draw({op});
   EXPECT_EQ(dev->pictures[0].src, PictureSource::kTarget);
   // An empty list still uploads.
@@ -186,7 +188,7 @@ TEST_F(FeOpsTest, GamePictureFromTheTargetOrTheLayer) {
 }
 
 TEST_F(FeOpsTest, SpriteSelectionByCentreOrOverlap) {
-  d->fe_spr_shown = {
+  d->fe->sprites_shown = {
       sprite(150, 50, 20, 20),  // centre (160, 60) on the source's right edge
       sprite(160, 0, 20, 20),   // only touches the right edge
       sprite(300, 200, 10, 10),  // far outside
@@ -206,11 +208,11 @@ TEST_F(FeOpsTest, SpriteSelectionByCentreOrOverlap) {
   EXPECT_FLOAT_EQ(c[0].first, 400.0f);
   // Clipped to the destination.
   EXPECT_EQ(dev->outputs[0].calls[0].scissor, (Scissor{100, 100, 420, 340}));
-  EXPECT_EQ(d->fe_clip, 0);
+  EXPECT_EQ(d->fe->clip, 0);
 }
 
 TEST_F(FeOpsTest, SpritePageAndExclusion) {
-  d->fe_spr_shown = {
+  d->fe->sprites_shown = {
       sprite(20, 20, 30, 30, 3),  // small, top-left inside the exclusion box
       sprite(20, 20, 41, 10, 3),  // wider than 40: kept
       sprite(60, 60, 10, 10, 3),  // outside the box
@@ -232,7 +234,7 @@ TEST_F(FeOpsTest, SpritePageAndExclusion) {
 }
 
 TEST_F(FeOpsTest, SemiTransparentSpritesDrawInTwoPasses) {
-  d->fe_spr_shown = {sprite(10, 10, 10, 10, 0, 4)};
+  d->fe->sprites_shown = {sprite(10, 10, 10, 10, 0, 4)};
   draw({sprites(0)});
   ASSERT_EQ(dev->outputs.size(), 2u);
   const RecordedDraw &a = dev->outputs[0], &b = dev->outputs[1];
@@ -253,8 +255,8 @@ TEST_F(FeOpsTest, PreviewVideoItemsAndUnknownKinds) {
   odd.kind = 5;
   draw({video, odd});
   EXPECT_TRUE(dev->outputs.empty());  // no frame yet
-  EXPECT_EQ(preview_video_standin_last_name(), "course3");
-  preview_video_standin_frame(img(77));
+  EXPECT_EQ(preview_video_fake_last_name(), "course3");
+  preview_video_fake_frame(img(77));
   draw({video, odd});
   ASSERT_EQ(dev->outputs.size(), 1u);
   EXPECT_EQ(dev->outputs[0].calls[0].image, img(77));

@@ -207,13 +207,13 @@ TEST_F(ComposePump, EachFrameHandsOverBothStoresImages) {
   pics.add("ui_car_1", 4, 4);
   FakeSink sink;
   delete d->art;
-  delete d->sky_art;
+  delete d->sky.art;
   d->art = hd_link_make_over(&sink, pics.decoder());
-  d->sky_art = hd_link_make_over(&sink, pics.decoder());
+  d->sky.art = hd_link_make_over(&sink, pics.decoder());
   ASSERT_TRUE(d->art->init(nullptr, nullptr, "link/hd"));
-  ASSERT_TRUE(d->sky_art->init(nullptr, nullptr, "link/hd"));
-  d->sky_ok = 1;  // the sky store is pumped only when it found images
-  d->sky_art->prefetch("sky_");
+  ASSERT_TRUE(d->sky.art->init(nullptr, nullptr, "link/hd"));
+  d->sky.ok = 1;  // the sky store is pumped only when it found images
+  d->sky.art->prefetch("sky_");
   d->art->prefetch("ui_car_");
   for (int i = 0; i < 5000 && sink.made.size() < 2; ++i) {
     d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
@@ -221,8 +221,8 @@ TEST_F(ComposePump, EachFrameHandsOverBothStoresImages) {
   }
   EXPECT_EQ(sink.made.size(), 2u);
   delete d->art;
-  delete d->sky_art;
-  d->art = d->sky_art = nullptr;
+  delete d->sky.art;
+  d->art = d->sky.art = nullptr;
 }
 
 }  // namespace

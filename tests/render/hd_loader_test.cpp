@@ -7,8 +7,10 @@
 #include "tests/render/render_kit.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -254,6 +256,68 @@ TEST_F(Codecs, PicturesTooLargeOrNotPicturesAreRefused) {
   std::vector<uint8_t> px;
   int w, h;
   EXPECT_FALSE(hd_read_image("codec/missing.png", px, w, h));
+}
+
+// A PNG of just a header, a few bytes of rows and its end, claiming a size.
+std::vector<uint8_t> png_claiming(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&](const char* kind, std::vector<uint8_t> body) {
+    auto be32 = [&](uint32_t v) {
+      for (int i = 3; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    be32(uint32_t(body.size()));
+    body.insert(body.begin(), kind, kind + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    be32(uint32_t(crc32(0, body.data(), uInt(body.size()))));
+  };
+  chunk("IHDR", {uint8_t(width >> 24), uint8_t(width >> 16), uint8_t(width >> 8), uint8_t(width),
+                 uint8_t(height >> 24), uint8_t(height >> 16), uint8_t(height >> 8), uint8_t(height), 8, 6, 0, 0, 0});
+  chunk("IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+  chunk("IEND", {});
+  return out;
+}
+
+TEST_F(Codecs, HeaderClaimingMorePixelsThanItsBytesIsRefusedBeforeAllocating) {
+  // 8,192 x 8,192 RGBA would be 256 MiB; the file is under a hundred bytes.
+  std::vector<uint8_t> file = png_claiming(8192, 8192);
+  ASSERT_LT(file.size(), 100u);
+  write_bytes("codec/claims.png", file.data(), file.size());
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  uint64_t before = peak_memory_mib();
+  EXPECT_FALSE(hd_read_image("codec/claims.png", px, w, h));
+  EXPECT_LT(peak_memory_mib(), before + 64);
+  EXPECT_TRUE(px.empty());
+}
+
+TEST(ImagePlausible, PixelsMustFitTheBytesAndTheStore) {
+  const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const uint8_t jpeg[3] = {0xFF, 0xD8, 0xFF};
+  struct Case {
+    const uint8_t* sig;
+    size_t size;
+    int64_t w, h;
+    bool ok;
+  } cases[] = {
+      // PNG: rows of 1 + w/8 bytes, at most 1,032 row bytes for each byte of the file.
+      {png, 100, 100, 100, true},         // 14 x 100 = 1,400 <= 103,200
+      {png, 100, 16384, 16384, false},    // 2,049 x 16,384 = 33.6 M > 103,200
+      {png, 100, 64, 11466, true},        // 9 x 11,466 = 103,194, just fits
+      {png, 100, 64, 11467, false},       // one row more: 103,203
+      // JPEG: a bit for each 8 x 8 block, 800 blocks for 100 bytes.
+      {jpeg, 100, 160, 160, true},        // 20 x 20 = 400 blocks
+      {jpeg, 100, 256, 256, false},       // 32 x 32 = 1,024 blocks
+      // The store's limits, whatever the file's size.
+      {png, size_t(1) << 30, 16384, 8192, true},
+      {png, size_t(1) << 30, 16384, 8193, false},
+      {png, size_t(1) << 30, 16385, 1, false},
+      {png, 100, 0, 5, false},
+  };
+  std::vector<uint8_t> bytes(1 << 20, 0);
+  for (const Case& c : cases) {
+    std::memcpy(bytes.data(), c.sig, c.sig == png ? 8 : 3);
+    EXPECT_EQ(image_plausible(bytes.data(), c.size, c.w, c.h), c.ok) << c.size << " bytes, " << c.w << "x" << c.h;
+  }
 }
 
 TEST_F(Codecs, PackEntriesDecodeThroughTheirZipPaths) {

@@ -91,15 +91,15 @@ TEST_F(HdPushTest, SideStripsOnlyAtTheRegionEdgesAndOnce) {
   HwVtx w[3] = {v[0], v[1], v[2]};
   d->push_prim(v, 3, s);
   d->push_prim(w, 3, s);
-  ASSERT_EQ(d->sides.size(), 1u);
+  ASSERT_EQ(d->sides.pieces.size(), 1u);
   // 32 texels over 32 pixels: the 8-texel strip lies 8 pixels left of the primitive.
-  EXPECT_FLOAT_EQ(d->sides[0].x1, 10.0f);
-  EXPECT_FLOAT_EQ(d->sides[0].x0, 2.0f);
+  EXPECT_FLOAT_EQ(d->sides.pieces[0].x1, 10.0f);
+  EXPECT_FLOAT_EQ(d->sides.pieces[0].x0, 2.0f);
   art->hit.u_off = 2;  // uv from 2/64: inside (0.01, 0.99), no piece
-  d->sides.clear();
+  d->sides.pieces.clear();
   HwVtx x[3] = {hv(20, 0, 1, 0, 0), hv(52, 0, 1, 32, 0), hv(20, 32, 1, 0, 32)};
   d->push_prim(x, 3, s);
-  EXPECT_TRUE(d->sides.empty());
+  EXPECT_TRUE(d->sides.pieces.empty());
 }
 
 }  // namespace
@@ -154,10 +154,10 @@ TEST_F(RendererTest, ControllerPictureIsReplacedByTheHdPad) {
 }
 
 TEST_F(RendererTest, SupersampledLayerGetsEveryBatchWithMappedScissors) {
-  d->ss_active = 1;
-  d->ss_x = 0, d->ss_y = 0, d->ss_w = 320, d->ss_h = 240;
-  d->ss_px_w = 640, d->ss_px_h = 480;
-  d->ss_scale_x = d->ss_scale_y = 2.0f;
+  d->layer.active = 1;
+  d->layer.x = 0, d->layer.y = 0, d->layer.w = 320, d->layer.h = 240;
+  d->layer.px_w = 640, d->layer.px_h = 480;
+  d->layer.scale_x = d->layer.scale_y = 2.0f;
   HwVtx t[3] = {hv(0, 0), hv(4, 0), hv(0, 4)};
   d->push(t, 3, 0, Scissor{0, 0, 160, 120}, nullptr);
   d->push(t, 3, 1, Scissor{400, 0, 500, 100}, nullptr);  // beside the layer: not drawn there

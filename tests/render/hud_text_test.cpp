@@ -9,6 +9,7 @@
 #include "render/hud_text.h"
 #include "runtime/mem.h"
 #include "runtime/otsort.h"
+#include "tests/fakes/fakes.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class HdTextTest : public RendererTest {
   }
   void TearDown() override {
     hd_text_font_for_tests(nullptr);
-    ta_hud_standin_answer(false);
+    ta_hud_fake_answer(false);
     g_dma_packet = 0;
     std::memset(g_ram, 0, kRamSize);
     RendererTest::TearDown();
@@ -284,20 +285,20 @@ TEST_F(HdTextTest, AWordIsDrawnOncePerPacketAndList) {
 }
 
 TEST_F(HdTextTest, TextFromThe3dPathIsNoCandidateAndDropsUnmarkedOnes) {
-  d->hud_mode = 2, d->scene = 1, d->scene_ws = 0.75f;
-  d->cands = {{0, 0, 0, 320, 0}, {0, 0, 0, 320, 1}};
+  d->hud.mode = 2, d->scene = 1, d->scene_ws = 0.75f;
+  d->hud.squeeze_candidates = {{0, 0, 0, 320, 0}, {0, 0, 0, 320, 1}};
   g_dma_packet = 0x80030000;
   RState s = area_state(20, 0, 339, 239);
   s.textured = 1;
   d->push_word(yes_word(), s, s, 0xFF808080u, true);
-  ASSERT_EQ(d->cands.size(), 1u);
-  EXPECT_EQ(d->cands[0].hud_packet, 1);
+  ASSERT_EQ(d->hud.squeeze_candidates.size(), 1u);
+  EXPECT_EQ(d->hud.squeeze_candidates[0].hud_packet, 1);
   EXPECT_EQ(d->gte_prims, 1);
-  ta_hud_standin_answer(true);
+  ta_hud_fake_answer(true);
   g_dma_packet += 40;
   d->push_word(yes_word(), s, s, 0xFF808080u, false);
-  ASSERT_EQ(d->cands.size(), 2u);
-  const Cand& c = d->cands[1];
+  ASSERT_EQ(d->hud.squeeze_candidates.size(), 2u);
+  const HudSqueezeCandidate& c = d->hud.squeeze_candidates[1];
   EXPECT_EQ(c.first, 108);
   EXPECT_EQ(c.count, 108);
   EXPECT_EQ(c.area_left, 20.0f);

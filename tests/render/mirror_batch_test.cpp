@@ -6,6 +6,7 @@
 #include "frontend/fe_screen.h"
 #include "recording_device.h"
 #include "runtime/log.h"
+#include "tests/fakes/fakes.h"
 #include "tests/kit/guest_kit.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST(Fallback, WithoutADeviceTheSoftwareRendererRuns) {
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720);
   Renderer* r = make_d3d11_renderer(nullptr, 800, 600);
-  D3D11Renderer* d = d3d11_renderer();
+  ScaledRenderer* d = d3d11_renderer();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(r, d->soft);
   EXPECT_EQ(d->ok, 0);
@@ -125,17 +126,17 @@ TEST_F(DirtyTest, CoverTestNeedsThreeQuartersBothWays) {
   } cases[] = {{320, 240, true}, {240, 180, true}, {239, 240, false}, {320, 179, false}};
   std::vector<uint16_t> px(320 * 240, 0x1234);
   for (const Case& c : cases) {
-    d->disp_upload = 0;
+    d->display_uploaded = 0;
     d->vram_write(0, 0, c.w, c.h, px.data(), false, false);
-    EXPECT_EQ(d->disp_upload, c.upload) << c.w << "x" << c.h;
-    EXPECT_EQ(d->disp_hit_frame, c.upload);
-    d->disp_hit_frame = 0;
+    EXPECT_EQ(d->display_uploaded, c.upload) << c.w << "x" << c.h;
+    EXPECT_EQ(d->display_drawn_frame, c.upload);
+    d->display_drawn_frame = 0;
   }
   // The display before the current one counts too.
   d->present(DisplayInfo{0, 256, 320, 240, 0, 1, 0});
-  d->disp_upload = 0;
+  d->display_uploaded = 0;
   d->vram_write(0, 0, 320, 240, px.data(), false, false);
-  EXPECT_EQ(d->disp_upload, 1);
+  EXPECT_EQ(d->display_uploaded, 1);
 }
 
 using BatchTest = RendererTest;
@@ -250,7 +251,7 @@ TEST_F(MirrorTest, FillDrawsTheFifteenBitColour) {
 class FrontEndFillTest : public RendererTest {
  protected:
   void TearDown() override {
-    fe_screen_standin_answer(0);
+    fe_screen_fake_answer(0);
     RendererTest::TearDown();
   }
 };
@@ -259,7 +260,7 @@ TEST_F(FrontEndFillTest, FillOverTheDisplayClearsToTransparent) {
   g_cfg.render_width = 640, g_cfg.render_height = 480;
   make();
   d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-  fe_screen_standin_answer(5);
+  fe_screen_fake_answer(5);
   struct Case {
     int x, y, w, h;
     bool clear;
@@ -283,7 +284,7 @@ TEST_F(FrontEndFillTest, FillOverTheDisplayClearsToTransparent) {
     EXPECT_EQ(v[0].colour, c.clear ? 0xFF000000u : 0xFF00F800u) << c.w;
     EXPECT_EQ(v[0].win, c.clear ? kWinClear : 0u) << c.w;
     EXPECT_EQ(v[0].tex, 0u);
-    EXPECT_EQ(d->disp_hit, 0);  // the game's picture was not overwritten
+    EXPECT_EQ(d->display_drawn, 0);  // the game's picture was not overwritten
   }
 }
 

@@ -2,6 +2,8 @@
 // HD bar, side extensions and front-end menu glyphs.
 #include <vector>
 
+#include "render/fe_canvas.h"
+#include "tests/fakes/fakes.h"
 #include "tests/render/fake_art.h"
 #include "enhance/front_glyph.h"
 #include "enhance/hud_packets.h"
@@ -25,15 +27,15 @@ class Path2dTest : public RendererTest {
     RendererTest::TearDown();
   }
   void reset_services() {
-    fe_screen_standin_answer(0);
-    fe_notes_standin_reset();
-    ta_hud_standin_answer(false);
-    ta_front_glyph_standin_answer(false, 0, 0, 0);
+    fe_screen_fake_answer(0);
+    fe_notes_fake_reset();
+    ta_hud_fake_answer(false);
+    ta_front_glyph_fake_answer(false, 0, 0, 0);
     g_dma_packet = 0;
   }
   // A widescreen 3D scene is up: the HUD squeeze is in force.
   void widescreen() {
-    d->hud_mode = 2;
+    d->hud.mode = 2;
     d->scene = 1;
     d->scene_ws = 0.75f;
   }
@@ -53,14 +55,14 @@ TEST_F(Path2dTest, SqueezeMovesAHudElementTowardTheAreaCentre) {
   widescreen();
   g_dma_packet = 0x80012340;
   rect(100, 20, 160, 30, area_state());
-  ASSERT_EQ(d->cands.size(), 1u);
-  EXPECT_EQ(d->cands[0].first, 0);
-  EXPECT_EQ(d->cands[0].count, 6);
-  EXPECT_EQ(d->cands[0].area_left, 0.0f);
-  EXPECT_EQ(d->cands[0].area_w, 320.0f);
+  ASSERT_EQ(d->hud.squeeze_candidates.size(), 1u);
+  EXPECT_EQ(d->hud.squeeze_candidates[0].first, 0);
+  EXPECT_EQ(d->hud.squeeze_candidates[0].count, 6);
+  EXPECT_EQ(d->hud.squeeze_candidates[0].area_left, 0.0f);
+  EXPECT_EQ(d->hud.squeeze_candidates[0].area_w, 320.0f);
   EXPECT_EQ(d->verts[0].x, 100.0f);  // squeezed at the end of the list
   d->list_end();
-  EXPECT_TRUE(d->cands.empty());
+  EXPECT_TRUE(d->hud.squeeze_candidates.empty());
   // 60 wide at scale 0.75 about x 160: each x moves a quarter of its distance.
   EXPECT_EQ(xs(), (std::vector<float>{115, 160, 115, 160, 160, 115}));
 }
@@ -80,7 +82,7 @@ TEST_F(Path2dTest, FullWidthElementsAndNarrowAreasAreNeverSqueezed) {
   g_dma_packet = 0x80012340;
   rect(10, 20, 300, 30, area_state());  // 290 wide, above 0.9 x 320
   rect(10, 40, 40, 50, area_state(0, 0, 62, 239));  // an area narrower than 64
-  EXPECT_EQ(d->cands.size(), 2u);
+  EXPECT_EQ(d->hud.squeeze_candidates.size(), 2u);
   d->list_end();
   EXPECT_EQ(xs(), (std::vector<float>{10, 300, 10, 300, 300, 10, 10, 40, 10, 40, 40, 10}));
 }
@@ -90,10 +92,10 @@ TEST_F(Path2dTest, SmallOffScreenTargetsYieldNoCandidate) {
   g_dma_packet = 0x80012340;
   rect(10, 10, 20, 20, area_state(0, 0, 139, 48));  // 140 x 49
   rect(10, 10, 20, 20, area_state(0, 0, 139, 49));  // 140 x 50: bottom - top 49
-  EXPECT_TRUE(d->cands.empty());
+  EXPECT_TRUE(d->hud.squeeze_candidates.empty());
   rect(10, 10, 20, 20, area_state(0, 0, 140, 48));  // 141 wide
   rect(10, 10, 20, 20, area_state(0, 0, 139, 50));  // bottom - top 50
-  EXPECT_EQ(d->cands.size(), 2u);
+  EXPECT_EQ(d->hud.squeeze_candidates.size(), 2u);
 }
 
 TEST_F(Path2dTest, NoCandidateWithoutTheWidescreenScaleOrHudMode) {
@@ -101,17 +103,17 @@ TEST_F(Path2dTest, NoCandidateWithoutTheWidescreenScaleOrHudMode) {
   d->scene_ws = 1.0f;
   g_dma_packet = 0x80012340;
   rect(100, 20, 160, 30, area_state());
-  EXPECT_TRUE(d->cands.empty());
+  EXPECT_TRUE(d->hud.squeeze_candidates.empty());
   widescreen();
-  d->hud_mode = 0;
+  d->hud.mode = 0;
   rect(100, 20, 160, 30, area_state());
-  EXPECT_TRUE(d->cands.empty());
+  EXPECT_TRUE(d->hud.squeeze_candidates.empty());
 }
 
 TEST_F(Path2dTest, OutsideADisplayListTheElementIsSqueezedAtOnce) {
   widescreen();
   rect(100, 20, 160, 30, area_state());
-  EXPECT_TRUE(d->cands.empty());
+  EXPECT_TRUE(d->hud.squeeze_candidates.empty());
   EXPECT_EQ(d->verts[0].x, 115.0f);
   // Without a widescreen 3D scene the HUD squeeze is not active.
   d->scene = 0;
@@ -134,19 +136,19 @@ TEST_F(Path2dTest, CandidatesKnowTheirHudPacketsAndThe3dPathDropsTheOthers) {
   widescreen();
   g_dma_packet = 0x80012340;
   rect(100, 20, 160, 30, area_state());
-  ta_hud_standin_answer(true);
+  ta_hud_fake_answer(true);
   rect(100, 40, 160, 50, area_state());
-  ASSERT_EQ(d->cands.size(), 2u);
-  EXPECT_EQ(d->cands[0].hud_packet, 0);
-  EXPECT_EQ(d->cands[1].hud_packet, 1);
-  d->drop_unconfirmed_cands();
-  ASSERT_EQ(d->cands.size(), 1u);
-  EXPECT_EQ(d->cands[0].first, 6);
+  ASSERT_EQ(d->hud.squeeze_candidates.size(), 2u);
+  EXPECT_EQ(d->hud.squeeze_candidates[0].hud_packet, 0);
+  EXPECT_EQ(d->hud.squeeze_candidates[1].hud_packet, 1);
+  d->drop_unconfirmed_candidates();
+  ASSERT_EQ(d->hud.squeeze_candidates.size(), 1u);
+  EXPECT_EQ(d->hud.squeeze_candidates[0].first, 6);
 }
 
 TEST_F(Path2dTest, FlushedVerticesAreNotSqueezed) {
   widescreen();
-  std::vector<Cand> stale = {{0, 6, 0, 320, 0}};
+  std::vector<HudSqueezeCandidate> stale = {{0, 6, 0, 320, 0}};
   d->squeeze_hud(stale);  // no pending vertices at all
   EXPECT_TRUE(d->verts.empty());
 }
@@ -157,7 +159,7 @@ class FrontEndScreenTest : public Path2dTest {
     Path2dTest::SetUp();
     g_cfg.render_width = 640, g_cfg.render_height = 480;
     make();
-    fe_screen_standin_answer(3);
+    fe_screen_fake_answer(3);
   }
 };
 
@@ -177,8 +179,8 @@ TEST_F(FrontEndScreenTest, AnOpaqueBackgroundBecomesATransparentHole) {
   EXPECT_EQ(d->verts[4].x, 320.0f);
   EXPECT_EQ(d->verts[4].y, 240.0f);
   EXPECT_EQ(d->prims, 1);
-  EXPECT_EQ(fe_notes_standin_seen().boxes, 0);
-  EXPECT_TRUE(d->fe_spr.empty());
+  EXPECT_EQ(fe_notes_fake_seen().boxes, 0);
+  EXPECT_TRUE(d->fe->sprites.empty());
 }
 
 TEST_F(FrontEndScreenTest, ASemiTransparentBackgroundIsOnlyABox) {
@@ -186,7 +188,7 @@ TEST_F(FrontEndScreenTest, ASemiTransparentBackgroundIsOnlyABox) {
   s.semi = 1;
   rect(16, 8, 336, 248, s, 0xFF123456u);
   EXPECT_TRUE(d->verts.empty());
-  const FeNotesSeen& n = fe_notes_standin_seen();
+  const FeNotesSeen& n = fe_notes_fake_seen();
   EXPECT_EQ(n.boxes, 1);
   EXPECT_TRUE(n.last_semi);
   EXPECT_EQ(n.last_colour, 0x123456u);
@@ -204,7 +206,7 @@ TEST_F(FrontEndScreenTest, TexturedSpritesAreRecordedAndNamed) {
                 hv(72, 46, 1, 42.2f, 35.9f, c), hv(40, 46, 1, 10.7f, 35.9f, c)};
   q[0].w = 3.0f;
   d->push_2d(q, 6, s, s);
-  const FeNotesSeen& n = fe_notes_standin_seen();
+  const FeNotesSeen& n = fe_notes_fake_seen();
   EXPECT_EQ(n.sprites, 1);
   EXPECT_EQ(n.last_sprite, "640_256_32_480_10_20_31_15");
   EXPECT_EQ(n.last_bounds[0], 24.0f);
@@ -214,8 +216,8 @@ TEST_F(FrontEndScreenTest, TexturedSpritesAreRecordedAndNamed) {
   EXPECT_EQ(n.last_texels[0], 10);
   EXPECT_EQ(n.last_texels[2], 31);
   EXPECT_EQ(n.last_colour, 0x102030u);
-  ASSERT_EQ(d->fe_spr.size(), 1u);
-  const FeSpr& f = d->fe_spr[0];
+  ASSERT_EQ(d->fe->sprites.size(), 1u);
+  const FeSprite& f = d->fe->sprites[0];
   EXPECT_EQ(f.count, 6);
   EXPECT_EQ(f.blend, 3);
   EXPECT_EQ(f.v[0].x, 24.0f);
@@ -231,16 +233,16 @@ TEST_F(FrontEndScreenTest, SpriteListIsCappedAndOddVertexCountsDropped) {
   s.textured = 1;
   HwVtx q[6] = {hv(0, 0), hv(8, 0), hv(0, 8), hv(8, 0), hv(8, 8), hv(0, 8)};
   for (int n : {4, 5}) d->push_2d(q, n, s, s);
-  EXPECT_EQ(fe_notes_standin_seen().sprites, 0);
-  EXPECT_TRUE(d->fe_spr.empty());
+  EXPECT_EQ(fe_notes_fake_seen().sprites, 0);
+  EXPECT_TRUE(d->fe->sprites.empty());
   for (int i = 0; i < 600; ++i) d->push_2d(q, 6, s, s);
-  EXPECT_EQ(d->fe_spr.size(), 513u);
-  EXPECT_EQ(fe_notes_standin_seen().sprites, 513);
+  EXPECT_EQ(d->fe->sprites.size(), 513u);
+  EXPECT_EQ(fe_notes_fake_seen().sprites, 513);
   EXPECT_EQ(d->prims, 602);
 }
 
 TEST_F(FrontEndScreenTest, LargePicturesOnTheCareerPagesPunchTheirBounds) {
-  fe_screen_standin_answer(12);
+  fe_screen_fake_answer(12);
   RState s = area_state();
   s.textured = 1;
   rect(50, 40, 200, 170.5f, s);
@@ -249,11 +251,11 @@ TEST_F(FrontEndScreenTest, LargePicturesOnTheCareerPagesPunchTheirBounds) {
   EXPECT_EQ(d->verts[4].x, 200.0f);
   EXPECT_EQ(d->verts[4].y, 170.0f);
   EXPECT_EQ(d->verts[0].win, kWinClear);
-  EXPECT_EQ(d->fe_spr.size(), 1u);
+  EXPECT_EQ(d->fe->sprites.size(), 1u);
   // Elsewhere, or below 120 a side, nothing is cleared.
-  fe_screen_standin_answer(3);
+  fe_screen_fake_answer(3);
   rect(50, 40, 200, 170, s);
-  fe_screen_standin_answer(12);
+  fe_screen_fake_answer(12);
   rect(50, 40, 169, 170, s);
   EXPECT_EQ(d->verts.size(), 6u);
 }
@@ -351,12 +353,12 @@ TEST_F(Path2dTest, FullWidthBarsReachIntoTheSideArea) {
   SidePiece art = {};
   art.image = &strip;
   art.x0 = -20, art.x1 = 0;
-  d->sides.push_back(art);
+  d->sides.pieces.push_back(art);
   rect(0, 100, 320, 120, area_state(), 0xFF8040C0u);
   rect(0, 100, 320, 120, area_state(), 0xFF8040C0u);
-  ASSERT_EQ(d->sides.size(), 3u);
-  const SidePiece& l = d->sides[1];
-  const SidePiece& r = d->sides[2];
+  ASSERT_EQ(d->sides.pieces.size(), 3u);
+  const SidePiece& l = d->sides.pieces[1];
+  const SidePiece& r = d->sides.pieces[2];
   EXPECT_EQ(l.image, &white);
   EXPECT_EQ(l.x0, -20.0f);
   EXPECT_EQ(l.x1, 0.0f);
@@ -369,19 +371,19 @@ TEST_F(Path2dTest, FullWidthBarsReachIntoTheSideArea) {
   EXPECT_EQ(r.side, 1);
   EXPECT_EQ(d->verts.size(), 12u);  // the bars themselves are drawn
   rect(1, 130, 320, 140, area_state());  // does not start at the area's left
-  EXPECT_EQ(d->sides.size(), 3u);
+  EXPECT_EQ(d->sides.pieces.size(), 3u);
 }
 
 TEST_F(Path2dTest, AFullScreenPictureMarksTheDisplayHit) {
   rect(0, 0, 300, 200, area_state());
-  EXPECT_EQ(d->disp_hit, 1);
-  EXPECT_EQ(d->disp_hit_frame, 1);
+  EXPECT_EQ(d->display_drawn, 1);
+  EXPECT_EQ(d->display_drawn_frame, 1);
 }
 
 TEST_F(Path2dTest, FrontEndMenuGlyphsAreRecordedWithTheirInk) {
-  d->hd_hud = 1;
+  d->hud.hd = 1;
   g_dma_packet = 0x80045600;
-  ta_front_glyph_standin_answer(true, 'Q', 3, 12);
+  ta_front_glyph_fake_answer(true, 'Q', 3, 12);
   std::vector<uint16_t> cell(64, 0);
   cell[1 * 8 + 2] = 0x001F;  // red above
   cell[6 * 8 + 5] = 0x7C00;  // blue below

@@ -168,7 +168,7 @@ class RendererTest : public ::testing::Test {
   }
 
   RecordingDevice* dev = nullptr;
-  D3D11Renderer* d = nullptr;
+  ScaledRenderer* d = nullptr;
 };
 
 inline RState area_state(int l = 0, int t = 0, int r = 319, int b = 239) {

@@ -8,7 +8,7 @@ namespace {
 
 using SeamTest = RendererTest;
 
-void push3d(D3D11Renderer* d, HwVtx a, HwVtx b, HwVtx c) {
+void push3d(ScaledRenderer* d, HwVtx a, HwVtx b, HwVtx c) {
   HwVtx t[3] = {a, b, c};
   d->in_3d = 1;
   d->push(t, 3, 0, d->whole_target(), nullptr);

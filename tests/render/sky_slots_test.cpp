@@ -10,6 +10,7 @@
 #include "runtime/mem.h"
 #include "runtime/otsort.h"
 #include "runtime/pgxp.h"
+#include "tests/fakes/fakes.h"
 #include "tests/render/fake_art.h"
 #include "tests/render/recording_device.h"
 
@@ -29,10 +30,10 @@ class SkyTest : public RendererTest {
  protected:
   void SetUp() override {
     RendererTest::SetUp();
-    delete d->sky_art;
+    delete d->sky.art;
     sky = new FakeArt();
-    d->sky_art = sky;
-    d->sky_ok = 1;
+    d->sky.art = sky;
+    d->sky.ok = 1;
     g_cfg.hd_sky = 1, g_cfg.hd_hills = 1;
     g_dma_ot_entry = kEntry;
     g_dma_list_no = 5;
@@ -41,8 +42,8 @@ class SkyTest : public RendererTest {
     pgxp_set_ws_active(true);
   }
   void TearDown() override {
-    ta_sky_view_standin_entry(0, nullptr);
-    ta_interior_standin_active(false, 0.0f);
+    ta_sky_view_fake_entry(0, nullptr);
+    ta_interior_fake_active(false, 0.0f);
     g_dma_ot_entry = 0;
     g_dma_list_no = 0;
     pgxp_set_ws_scale(1.0);
@@ -57,7 +58,7 @@ class SkyTest : public RendererTest {
     v.r1[1] = 1;
     v.r2[2] = 1;
     v.h = 100, v.ofx = 160, v.ofy = 120;
-    ta_sky_view_standin_entry(kEntry, &v);
+    ta_sky_view_fake_entry(kEntry, &v);
   }
   static RState sky_state(bool textured) {
     RState s = area_state(16, 8, 335, 247);
@@ -239,7 +240,7 @@ TEST_F(InCarLineTest, SmallAreasKeepTheirLinesOutOfTheTarget) {
       {false, 139, 49, true},
   };
   for (const Case& c : cases) {
-    ta_interior_standin_active(c.interior, 0.0f);
+    ta_interior_fake_active(c.interior, 0.0f);
     RState s = area_state(0, 0, c.right, c.bottom);
     s.precise = 1;
     const size_t draws = dev->draws.size();

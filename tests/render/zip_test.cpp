@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -181,6 +182,22 @@ TEST_F(ZipFiles, EntriesWhoseSizesLieFail) {
   std::vector<uint8_t> out{9};
   EXPECT_FALSE(zip_read(path, e, out));
   EXPECT_EQ(out, std::vector<uint8_t>{9});
+}
+
+TEST(ZipRead, ClaimedSizeCostsNoMoreMemoryThanTheFileHolds) {
+  // A local header and ten bytes, listed as 200 MiB stored: the read fails
+  // without taking anything near the claim.
+  std::vector<uint8_t> file(30 + 10, 0);
+  std::memcpy(file.data(), "PK\3\4", 4);
+  write_bytes("claims.zip", file.data(), file.size());
+  ZipEntry e;
+  e.name = "big.bin";
+  e.compressed_size = e.uncompressed_size = 200u << 20;
+  std::vector<uint8_t> out{7};
+  uint64_t before = peak_memory_mib();
+  EXPECT_FALSE(zip_read("claims.zip", e, out));
+  EXPECT_LT(peak_memory_mib(), before + 64);
+  EXPECT_EQ(out, std::vector<uint8_t>{7});
 }
 
 TEST(ZipNames, ThoseThatClimbOutAreUnsafe) {

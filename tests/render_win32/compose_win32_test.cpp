@@ -102,7 +102,7 @@ class ComposeWin32 : public ::testing::Test {
 
   static constexpr int kW = 1280, kH = 720;
   PeekDevice* peek = nullptr;
-  D3D11Renderer* d = nullptr;
+  ScaledRenderer* d = nullptr;
 };
 
 TEST_F(ComposeWin32, FourByThreePictureIsPillarboxedInASixteenByNineWindow) {

@@ -136,7 +136,7 @@ struct Agreement {
 
 // Compares the target over the drawn area with the software image; at scale
 // s a pixel agrees when any pixel of its s x s block agrees.
-Agreement compare(D3D11Renderer* d, int x0, int y0, int x1, int y1) {
+Agreement compare(ScaledRenderer* d, int x0, int y0, int x1, int y1) {
   std::vector<uint32_t> px;
   int w = 0, h = 0;
   EXPECT_TRUE(d->dev->read_target(px, w, h));
@@ -192,12 +192,12 @@ void set_scale(int rw, int rh) {
 
 // The renderer with the program it carries; null (after checking the
 // fall-back rules) when this system's compiler cannot take that program.
-D3D11Renderer* open_full(int rw, int rh) {
+ScaledRenderer* open_full(int rw, int rh) {
   set_scale(rw, rh);
   HWND hwnd = test_window(640, 480);
   EXPECT_NE(hwnd, nullptr);
   Renderer* r = make_d3d11_renderer(hwnd, 640, 480);
-  D3D11Renderer* d = d3d11_renderer();
+  ScaledRenderer* d = d3d11_renderer();
   EXPECT_NE(d, nullptr);
   if (d && r == d) return d;
   EXPECT_EQ(r, d->soft);
@@ -218,7 +218,7 @@ D3D11Renderer* open_full(int rw, int rh) {
 }
 
 // The renderer on a device whose program is the reduced one.
-D3D11Renderer* open_reduced(int rw, int rh) {
+ScaledRenderer* open_reduced(int rw, int rh) {
   set_scale(rw, rh);
   int sx, sy;
   d3d11_scale(rw, rh, sx, sy);
@@ -231,7 +231,7 @@ D3D11Renderer* open_reduced(int rw, int rh) {
   return d3d11_renderer();
 }
 
-void check_picture(D3D11Renderer* d, bool full, const char* what) {
+void check_picture(ScaledRenderer* d, bool full, const char* what) {
   draw_lists(d, full);
   d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
   Agreement a = compare(d, 0, 0, 320, 240);
@@ -251,7 +251,7 @@ void check_picture(D3D11Renderer* d, bool full, const char* what) {
 }
 
 TEST(D3D11Win32, CreatesTheDeviceOrFallsBackOnlyForTheCompiler) {
-  D3D11Renderer* d = open_full(320, 240);
+  ScaledRenderer* d = open_full(320, 240);
   if (!d) return;
   EXPECT_EQ(d->ok, 1);
   std::string log = read_file("tarecomp.log");
@@ -266,7 +266,7 @@ TEST(D3D11Win32, CreatesTheDeviceOrFallsBackOnlyForTheCompiler) {
 
 TEST(D3D11Win32, FullProgramPictureAgreesWithTheSoftwareRenderer) {
   for (int k = 1; k <= 2; ++k) {
-    D3D11Renderer* d = open_full(320 * k, 240 * k);
+    ScaledRenderer* d = open_full(320 * k, 240 * k);
     if (!d) GTEST_SKIP() << "the shader compiler of this system cannot take the program";
     check_picture(d, true, "full program");
   }
@@ -274,7 +274,7 @@ TEST(D3D11Win32, FullProgramPictureAgreesWithTheSoftwareRenderer) {
 
 TEST(D3D11Win32, DeviceDrawsOpaqueListsLikeTheSoftwareRenderer) {
   for (int k = 1; k <= 2; ++k) {
-    D3D11Renderer* d = open_reduced(320 * k, 240 * k);
+    ScaledRenderer* d = open_reduced(320 * k, 240 * k);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->scale_x, k);
     check_picture(d, false, "reduced program");

@@ -1,20 +1,15 @@
 // A shader program for checking the drawing device where the system's compiler
 // takes only part of the language.
 #pragma once
+#include <string>
+
+#include "render/d3d11_program.h"
 
 // The same pixel rules for opaque and untextured drawing only, in the part of
 // the language that every shader compiler takes (no discard, derivatives,
-// user functions, conditional expressions or early returns).
-inline const char kReducedProgram[] = R"HLSL(
-cbuffer Present : register(b0) { float4 src_rect; int4 disp; float4 scale; };
-cbuffer Window : register(b1) { float4 vwin; };
-Texture2D<uint> vram : register(t0);
-Texture2D<float4> rt : register(t1);
-SamplerState lin : register(s0);
-struct VSIn {
-  float2 pos : POSITION; float w : TEXCOORD1; float4 col : COLOR; float2 uv : TEXCOORD0;
-  uint tex : TEXCOORD2; uint win : TEXCOORD3; uint box : TEXCOORD4;
-};
+// user functions, conditional expressions or early returns), around the
+// device's own declarations and full-screen vertex stage.
+inline constexpr char kReducedStages[] = R"HLSL(
 struct PSIn {
   float4 pos : SV_Position; float4 col : COLOR; float2 uv : TEXCOORD0; float q : TEXCOORD2;
   nointerpolation uint tex : TEXCOORD3; nointerpolation uint win : TEXCOORD4;
@@ -68,15 +63,14 @@ float4 ps_main(PSIn i) : SV_Target {
   }
   return res;
 }
-struct FsOut { float4 pos : SV_Position; float2 uv : TEXCOORD0; };
-FsOut fs_vs(uint id : SV_VertexID) {
-  FsOut o;
-  float2 p = float2((id << 1) & 2, id & 2);
-  o.pos = float4(p.x * 2 - 1, 1 - p.y * 2, 0, 1);
-  o.uv = p;
-  return o;
-}
+)HLSL";
+
+inline constexpr char kReducedPicture[] = R"HLSL(
 float4 fs_ps(FsOut i) : SV_Target {
   return float4(rt.Sample(lin, src_rect.xy + (src_rect.zw - src_rect.xy) * i.uv).rgb, 1);
 }
 )HLSL";
+
+inline const std::string kReducedProgramText =
+    std::string(kHlslDeclarations) + kReducedStages + kHlslFullScreenVertex + kReducedPicture;
+inline const char* const kReducedProgram = kReducedProgramText.c_str();

@@ -2,7 +2,7 @@
 // event records, interrupt chains, the low-RAM image and unserved calls.
 #include "tests/runtime/bios_fixture.h"
 
-#include "runtime/host_headless.h"
+#include "host/host_headless.h"
 #include "runtime/log.h"
 
 namespace {
@@ -126,7 +126,7 @@ TEST_F(BiosCalls, FormattedPrint) {
       {"100%%", {}, "100%"},
       {"%q%d", {9}, "q9"},
       {"%5-d", {7}, "    7"},  // flags out of order are dropped, the width stays
-      {"end%-05", {1}, "end"},  // an unfinished spec is dropped
+      {"end%-05", {1}, "end"},  // an unfinished conversion is dropped
   };
   for (const PrintCase& c : cases) {
     put_str(A, c.format);
@@ -251,7 +251,7 @@ TEST_F(BiosCalls, EventLifecycle) {
   EXPECT_EQ(bios(0xB0, 0x0B, {h}), 0u);
   EXPECT_EQ(bios(0xB0, 0x0C, {h}), 1u);
   EXPECT_EQ(g_bios.events[0].status, EVS_ENABLED);
-  bios(0xB0, 0x07, {0xF2000001, 3});  // other spec
+  bios(0xB0, 0x07, {0xF2000001, 3});  // other kind
   EXPECT_EQ(g_bios.events[0].status, EVS_ENABLED);
   bios(0xB0, 0x07, {0xF2000001, 2});
   EXPECT_EQ(g_bios.events[0].status, EVS_READY);

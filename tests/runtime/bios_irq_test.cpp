@@ -1,6 +1,6 @@
 // The exception entry, event delivery, custom exit, the per-frame card
 // completion, executable switches and child programs.
-#include "runtime/host_headless.h"
+#include "host/host_headless.h"
 #include "tests/runtime/bios_fixture.h"
 
 #include "runtime/log.h"
@@ -98,8 +98,8 @@ class BiosIrq : public BiosTest {
     g_cpu.sr = 0x401;
     i_mask = 0x7FF;
   }
-  uint32_t open(uint32_t cls, uint32_t spec, uint32_t mode, uint32_t handler) {
-    uint32_t h = bios(0xB0, 0x08, {cls, spec, mode, handler});
+  uint32_t open(uint32_t cls, uint32_t kind, uint32_t mode, uint32_t handler) {
+    uint32_t h = bios(0xB0, 0x08, {cls, kind, mode, handler});
     bios(0xB0, 0x0C, {h});
     return h;
   }
@@ -139,7 +139,7 @@ TEST_F(BiosIrq, EachSourceServesItsOwnClass) {
                  {IRQ_TIMER2, 0xF2000002},
                  {IRQ_VBLANK, 0xF2000003}};
   for (const auto& s : sources) open(s.cls, 2, EVM_MARK, 0);
-  open(0xF2000001, 3, EVM_MARK, 0);  // other spec: never served
+  open(0xF2000001, 3, EVM_MARK, 0);  // other kind: never served
   for (int k = 0; k < 4; ++k) {
     for (int i = 0; i < 5; ++i)
       if (g_bios.events[i].status == EVS_READY) g_bios.events[i].status = EVS_ENABLED;
@@ -321,23 +321,23 @@ TEST_F(BiosCard, CallbacksRunOnTheSecondVerticalBlank) {
   open(0xF4000001, 4, EVM_CALLBACK, kHandler);
   open(0xF0000011, 4, EVM_CALLBACK, kHandler);
   open(0xF0000011, 4, EVM_MARK, 0);
-  open(0xF4000001, 0x100, EVM_CALLBACK, kHandler);  // other spec
+  open(0xF4000001, 0x100, EVM_CALLBACK, kHandler);  // other kind
   put_str(0x80100600, "bu00:SAVE");
   EXPECT_EQ(int32_t(bios(0xB0, 0x32, {0x80100600, 0x200})), 2);
-  EXPECT_EQ(g_bios.card_irq_spec, 4u);
+  EXPECT_EQ(g_bios.card_irq_kind, 4u);
   bios_vblank(&g_cpu);
   EXPECT_EQ(lw(kHits), 0u);
   bios_vblank(&g_cpu);
   EXPECT_EQ(lw(kHits), 2u);
   EXPECT_EQ(g_bios.events[2].status, EVS_READY);
-  EXPECT_EQ(g_bios.card_irq_spec, 0u);
+  EXPECT_EQ(g_bios.card_irq_kind, 0u);
   bios_vblank(&g_cpu);
   EXPECT_EQ(lw(kHits), 2u);
 }
 
-TEST_F(BiosCard, AbsentCardArmsTheErrorSpec) {
+TEST_F(BiosCard, AbsentCardArmsTheErrorKind) {
   EXPECT_EQ(bios(0xA0, 0xAB, {0x10}), 1u);  // slot 2
-  EXPECT_EQ(g_bios.card_irq_spec, 0x100u);
+  EXPECT_EQ(g_bios.card_irq_kind, 0x100u);
   EXPECT_EQ(g_bios.card_pending_hw, 0x100u);
   EXPECT_EQ(g_bios.card_irq_delay, 2u);
   bios(0xA0, 0xAC, {0});

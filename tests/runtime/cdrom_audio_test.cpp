@@ -27,7 +27,9 @@ class CdAudio : public CdromTest {
     ack();
     return at;
   }
-  void queue_samples(std::initializer_list<int16_t> s) { g_cd.cdda.insert(g_cd.cdda.end(), s); }
+  void queue_samples(std::initializer_list<int16_t> s) {
+    for (int16_t x : s) g_cd.cdda.push(x);
+  }
 };
 
 TEST_F(CdAudio, PlayQueuesTheTrackFromItsIndex01) {

@@ -38,8 +38,8 @@ Frames split(const std::vector<int16_t>& stereo) {
   return f;
 }
 
-// Output k of the drive against output k of the exact resampler: the drive
-// carries its phase in floating point, so a step can land one unit off.
+// Output k of the drive against output k of the resampler of the tests' kit,
+// which interpolates in floating point, so a step can land one unit off.
 void expect_close(const std::vector<int16_t>& got, const std::vector<int16_t>& want, int tolerance) {
   ASSERT_LE(std::abs(int(got.size()) - int(want.size())), 1);
   size_t n = std::min(got.size(), want.size());
@@ -116,6 +116,40 @@ TEST_F(CdXa, EveryCodingDecodesToTheEncodedSamples) {
     // And the chain as a whole gives back the signal that was encoded.
     expect_close(out.left, resampled(in_l, fmt.half_rate), fmt.eight_bit ? 200 : 1500);
     if (fmt.stereo) expect_close(out.right, resampled(in_r, fmt.half_rate), fmt.eight_bit ? 200 : 1500);
+  }
+}
+
+// The resampling rule in exact arithmetic: output k lies k x 6/7 (half rate
+// 3/7) input samples on; prev + (sample - prev) x t, truncated towards zero,
+// is (7 prev + (sample - prev) x sevenths) / 7 in integers.
+std::vector<int16_t> resampled_in_sevenths(const std::vector<int16_t>& in, bool half_rate) {
+  const int64_t num = half_rate ? 3 : 6;
+  std::vector<int16_t> out;
+  for (int64_t at = 0; at < 7 * int64_t(in.size()); at += num) {
+    size_t o = size_t(at / 7);
+    int64_t prev = o == 0 ? 0 : in[o - 1];
+    out.push_back(int16_t((7 * prev + (in[o] - prev) * (at % 7)) / 7));
+  }
+  return out;
+}
+
+TEST_F(CdXa, ResamplingStepsInExactSevenths) {
+  for (int c = 0; c < 4; ++c) {
+    XaFormat fmt;
+    fmt.stereo = c & 1;
+    fmt.half_rate = c & 2;
+    SCOPED_TRACE(::testing::Message() << "stereo " << fmt.stereo << " half rate " << fmt.half_rate);
+    cdrom_init();
+    const size_t n = fmt.samples();
+    XaEncoder enc(fmt);
+    std::vector<Bytes> xa;
+    for (uint32_t s = 0; s < 3; ++s)  // three sectors: the phase carries over twice
+      xa.push_back(enc.sector(kXaFirst + s, 1, 0, sine(n, 77, 15000, s * n), sine(n, 130, -7000, s * n)));
+    use_disc(xa_disc(xa));
+    read_xa(0x40, 3);
+    Frames out = split(drain_audio());
+    EXPECT_EQ(out.left, resampled_in_sevenths(enc.decoded_left(), fmt.half_rate));
+    if (fmt.stereo) EXPECT_EQ(out.right, resampled_in_sevenths(enc.decoded_right(), fmt.half_rate));
   }
 }
 

@@ -261,9 +261,10 @@ TEST(ChdDamage, CorruptHunksFailTheirReadsOnly) {
   EXPECT_TRUE(d.read_sector(8, buf));  // the next hunk is whole
 }
 
-TEST(ChdDamage, RandomBytesNeverCrash) {
+TEST(ChdDamage, RandomBytesGiveARefusalOrADiscWithinItsBounds) {
   Bytes good = fixture::chd_zstd(chd_tracks());
   std::mt19937 rng(11);
+  int opened = 0, refused = 0;
   for (int round = 0; round < 60; ++round) {
     Bytes b = good;
     int flips = 1 + int(rng() % 8);
@@ -275,10 +276,33 @@ TEST(ChdDamage, RandomBytesNeverCrash) {
     }
     fixture::write_file("fuzz.chd", b);
     Disc d;
-    if (!d.open("fuzz.chd")) continue;
+    if (!d.open("fuzz.chd")) {
+      // A refusal leaves no disc behind: nothing to read.
+      EXPECT_EQ(d.sector_count(), 0u) << round;
+      EXPECT_TRUE(d.track_list().empty()) << round;
+      uint8_t buf[2352];
+      EXPECT_FALSE(d.read_sector(0, buf)) << round;
+      ++refused;
+      continue;
+    }
+    ++opened;
+    ASSERT_LE(d.sector_count(), kCdMaxSectors) << round;
+    for (const Disc::Track& t : d.track_list()) EXPECT_LE(uint64_t(t.first) + t.count, d.sector_count()) << round;
+    // A sector either reads or fails with zeros in the buffer, never stale bytes.
     uint8_t buf[2352];
-    for (uint32_t s = 0; s < d.sector_count() && s < 200; s += 3) d.read_sector(s, buf);
+    for (uint32_t s = 0; s < d.sector_count() && s < 200; s += 3) {
+      std::memset(buf, 0xA5, sizeof buf);
+      if (!d.read_sector(s, buf)) {
+        EXPECT_EQ(Bytes(buf, buf + 2352), Bytes(2352, 0)) << round << " sector " << s;
+      }
+    }
+    std::memset(buf, 0xA5, sizeof buf);
+    EXPECT_FALSE(d.read_sector(d.sector_count(), buf)) << round;
+    EXPECT_EQ(buf[0], 0) << round;
   }
+  // The damage is of both kinds: some images survive it, some do not.
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(refused, 0);
 }
 
 TEST(ChdMetadata, LongWordsDoNotOverrunTheirFields) {
@@ -298,6 +322,49 @@ TEST(ChdMetadata, LongWordsDoNotOverrunTheirFields) {
   Disc d;
   EXPECT_FALSE(d.open("longword.chd"));
   EXPECT_NE(last_log_line().find("no usable track list"), std::string::npos) << last_log_line();
+}
+
+// The one-track image with its track list replaced by `meta`, one entry a
+// line, chained at the file's end.
+Bytes with_track_list(const std::vector<std::string>& meta) {
+  std::vector<fixture::ChdTrack> t = {{false, layout().tracks[0].raw}};
+  Bytes b = fixture::chd_zstd(t);
+  uint64_t first = b.size();
+  for (size_t i = 0; i < meta.size(); ++i) {
+    Bytes e(16 + meta[i].size() + 1, 0);
+    std::memcpy(e.data(), "CHT2", 4);
+    e[7] = uint8_t(meta[i].size() + 1);
+    uint64_t next = i + 1 < meta.size() ? b.size() + e.size() : 0;
+    for (int k = 0; k < 8; ++k) e[8 + k] = uint8_t(next >> (56 - 8 * k));
+    std::memcpy(&e[16], meta[i].data(), meta[i].size());
+    b.insert(b.end(), e.begin(), e.end());
+  }
+  for (int i = 0; i < 8; ++i) b[48 + i] = uint8_t(first >> (56 - 8 * i));
+  return b;
+}
+
+TEST(ChdMetadata, PregapLongerThanACdRefusesTheImage) {
+  auto list = [](const char* pregap) {
+    return with_track_list({"TRACK:1 TYPE:MODE2_RAW SUBTYPE:NONE FRAMES:61 PREGAP:0 PGTYPE:MODE1 "
+                            "PGSUB:NONE POSTGAP:0",
+                            std::string("TRACK:2 TYPE:AUDIO SUBTYPE:NONE FRAMES:4 PREGAP:") + pregap +
+                                " PGTYPE:AUDIO PGSUB:NONE POSTGAP:0"});
+  };
+  // A two-second pregap not stored: counted as 150 sectors of zeros.
+  fixture::write_file("pregap.chd", list("150"));
+  Disc ok;
+  ASSERT_TRUE(ok.open("pregap.chd")) << last_log_line();
+  EXPECT_EQ(ok.sector_count(), 61u + 150 + 4);
+  // Two billion: refused at once, saying why, instead of hours of zeros.
+  fixture::write_file("pregap.chd", list("2000000000"));
+  Disc d;
+  EXPECT_FALSE(d.open("pregap.chd"));
+  EXPECT_NE(last_log_line().find("more sectors than a CD holds"), std::string::npos) << last_log_line();
+  // 80 minutes is 360,000 sectors: 61 + 359,935 + 4 fills the disc, one more is refused.
+  fixture::write_file("pregap.chd", list("359936"));
+  EXPECT_FALSE(d.open("pregap.chd"));
+  fixture::write_file("pregap.chd", list("359935"));
+  EXPECT_TRUE(d.open("pregap.chd")) << last_log_line();
 }
 
 TEST(ChdMetadata, OlderTrackEntriesAreReadToo) {

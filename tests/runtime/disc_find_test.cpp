@@ -11,7 +11,8 @@ using fixture::Bytes;
 
 namespace {
 
-// Each case runs in an empty folder of its own as the current folder.
+// Each case runs in an empty folder of its own as the current folder, which
+// is the search's only root: where the build folder lies does not matter.
 class FindDisc : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,13 +35,13 @@ class FindDisc : public ::testing::Test {
 TEST_F(FindDisc, NamedImageInASubfolderComesBeforeAnotherNameAtTheRoot) {
   image(".", "mydump");
   image("Games", "Torvi Ancala (USA)");
-  EXPECT_EQ(name_of(find_disc()), "Torvi Ancala (USA).cue");
+  EXPECT_EQ(name_of(find_disc({"."})), "Torvi Ancala (USA).cue");
 }
 
 TEST_F(FindDisc, CatalogueNumberInCapitalsIsPreferred) {
   image(".", "aaa");
   image(".", "KVUS-70813");
-  EXPECT_EQ(name_of(find_disc()), "KVUS-70813.cue");
+  EXPECT_EQ(name_of(find_disc({"."})), "KVUS-70813.cue");
 }
 
 TEST_F(FindDisc, EverySpellingOfTheTitleIsPreferred) {
@@ -48,7 +49,7 @@ TEST_F(FindDisc, EverySpellingOfTheTitleIsPreferred) {
     fs::remove_all("s");
     image(".", "aaa");
     image("s", n);
-    EXPECT_EQ(name_of(find_disc()), std::string(n) + ".cue") << n;
+    EXPECT_EQ(name_of(find_disc({"."})), std::string(n) + ".cue") << n;
   }
 }
 
@@ -57,20 +58,20 @@ TEST_F(FindDisc, OtherDiscsAndBrokenSheetsAreSkipped) {
   fs::remove("Torvi Ancala broken.bin");     // and its track is gone
   image(".", "Torvi Ancala demo", false);     // preferred, another disc
   image("sub", "zzz");                        // the right disc under another name
-  EXPECT_EQ(name_of(find_disc()), "zzz.cue");
+  EXPECT_EQ(name_of(find_disc({"."})), "zzz.cue");
 }
 
 TEST_F(FindDisc, BinFilesAreNeverCandidates) {
   image(".", "game");
   fs::remove("game.cue");
-  EXPECT_EQ(find_disc(), "");
+  EXPECT_EQ(find_disc({"."}), "");
 }
 
 TEST_F(FindDisc, TwoLevelsDeepIsNotSearched) {
   image("a/b", "Torvi Ancala");
-  EXPECT_EQ(find_disc(), "");
+  EXPECT_EQ(find_disc({"."}), "");
   image("a", "found");
-  EXPECT_EQ(name_of(find_disc()), "found.cue");
+  EXPECT_EQ(name_of(find_disc({"."})), "found.cue");
 }
 
 TEST_F(FindDisc, ChdImagesAreCandidates) {
@@ -78,13 +79,30 @@ TEST_F(FindDisc, ChdImagesAreCandidates) {
       {false, fixture::iso_image({{"KVUS_708.13;1", boot}})}};
   fs::create_directories("img");
   fixture::write_file("img/game.CHD", fixture::chd_zstd(t));
-  EXPECT_EQ(name_of(find_disc()), "game.CHD");
+  EXPECT_EQ(name_of(find_disc({"."})), "game.CHD");
 }
 
 TEST_F(FindDisc, NothingAcceptableGivesAnEmptyPath) {
   image(".", "other", false);
   fixture::write_file("notes.txt", Bytes(10, 'x'));
-  EXPECT_EQ(find_disc(), "");
+  EXPECT_EQ(find_disc({"."}), "");
+}
+
+TEST_F(FindDisc, EveryRootIsSearchedWithItsSubfolders) {
+  image("one/sub", "aaa", false);
+  image("two/sub", "found");
+  EXPECT_EQ(find_disc({"nowhere", "one", "two"}), (fs::path("two") / "sub" / "found.cue").string());
+  EXPECT_EQ(find_disc({"one"}), "");
+}
+
+TEST(DiscSearchRoots, StartingFolderFirstThenTheProgramsFolderAndTwoAbove) {
+  std::vector<std::string> roots = disc_search_roots("/where/it/started");
+  ASSERT_EQ(roots.size(), 4u);
+  EXPECT_EQ(roots[0], "/where/it/started");
+  EXPECT_EQ(fs::path(roots[2]), fs::path(roots[1]).parent_path());
+  EXPECT_EQ(fs::path(roots[3]), fs::path(roots[2]).parent_path());
+  EXPECT_TRUE(fs::is_directory(roots[1]));
+  EXPECT_EQ(disc_search_roots("")[0], ".");
 }
 
 }  // namespace

@@ -102,6 +102,27 @@ TEST_F(Iso, FileBeyondTheDiscFailsWithoutReading) {
   EXPECT_FALSE(iso_read_file("KVUS_708.13", got));
 }
 
+TEST_F(Iso, DirectorySizeNearTwoToThe32IsRefused) {
+  // The volume descriptor's root size doctored: 0xFFFFF801 bytes round up to
+  // 2^21 sectors, 0 in 32 bits; either way far more than the disc holds, so
+  // the walk is refused before anything is read. Then 2 GiB, likewise.
+  open({{"KVUS_708.13;1", pattern(20)}});
+  Bytes bin = fixture::slurp("iso.bin");
+  g_disc.close();
+  for (uint32_t root_size : {0xFFFFF801u, 0x7FFFF000u}) {
+    uint8_t* size = &bin[16 * fixture::kRaw + 24 + 166];
+    for (int i = 0; i < 4; ++i) size[i] = uint8_t(root_size >> (8 * i)), size[7 - i] = size[i];
+    fixture::write_file("iso.bin", bin);
+    ASSERT_TRUE(g_disc.open("iso.cue"));
+    uint32_t first, n;
+    EXPECT_FALSE(iso_find("KVUS_708.13", &first, &n)) << root_size;
+    Bytes got;
+    EXPECT_FALSE(iso_read_file("KVUS_708.13", got)) << root_size;
+    g_disc.close();
+    EXPECT_FALSE(disc_is_torvi_ancala("iso.cue")) << root_size;
+  }
+}
+
 TEST_F(Iso, NoVolumeDescriptorNoFiles) {
   open({{"KVUS_708.13;1", pattern(20)}});
   Bytes bin = fixture::slurp("iso.bin");

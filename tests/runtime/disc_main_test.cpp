@@ -92,6 +92,25 @@ TEST_F(MainProgram, RelativeDiscWithDataResolvesAgainstTheStartingFolder) {
   EXPECT_TRUE(fs::exists(data / "tarecomp.log"));
 }
 
+TEST_F(MainProgram, ImageInTheStartingFolderIsFoundWhenADataFolderIsGiven) {
+  // The data folder becomes current before the search: the starting folder
+  // must still be searched. (img/ lies two levels below the program's own
+  // folder, so only the starting folder's search reaches it.)
+  image("img", "Torvi Ancala");
+  for (bool by_env : {false, true}) {
+    fs::path data = start / (by_env ? "envdata" : "data");
+    if (by_env) set_env("QUILLRUN_DATA", data.string());
+    std::vector<std::string> args{"--no-launcher"};
+    if (!by_env) args.insert(args.end(), {"--data", data.string()});
+    ChildRun r = run(args);
+    unset_env("QUILLRUN_DATA");
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string l = log(data);
+    EXPECT_TRUE(has(l, "Torvi Ancala.cue")) << l;
+    EXPECT_TRUE(has(l, "boot: testexe")) << l;
+  }
+}
+
 TEST_F(MainProgram, EnvironmentNamesTheDataFolder) {
   image("img", "good");
   fs::path data = start / "envdata";

@@ -13,8 +13,12 @@ const uint8_t kBootSig[16] = {0xB0, 0x07, 0x5E, 0x11, 0x00, 0xA7, 0x1D, 0x3C,
 BootModule::BootModule() {
   g_modules[g_module_count++] = {"testexe", 0x80010000, 0x80020000, 0x80011000,
                                  kBootSig,  16,         testexe_funcs, testexe_func_count};
+  dispatch_select();
 }
-BootModule::~BootModule() { --g_module_count; }
+BootModule::~BootModule() {
+  --g_module_count;
+  dispatch_select();
+}
 
 fixture::Bytes boot_payload(size_t n, uint32_t seed) {
   fixture::Bytes p = fixture::structured_payload(n, seed);

@@ -23,8 +23,12 @@ class DispatchTest : public GuestTest {
     g_modules[g_module_count++] = {"testexe", 0x80010000, 0x80020000, 0x80011000,
                                    kTestSig,  16,         testexe_funcs, testexe_func_count};
     std::memcpy(g_ram + 0x11000, kTestSig, 16);
+    dispatch_select();
   }
-  void TearDown() override { g_module_count = saved_count_; }
+  void TearDown() override {
+    g_module_count = saved_count_;
+    dispatch_select();
+  }
   int saved_count_;
 };
 
@@ -38,6 +42,9 @@ TEST_F(DispatchTest, AddressBetweenEntriesFindsNothing) {
   EXPECT_EQ(dispatch_lookup(0x80010004, nullptr), nullptr);
   EXPECT_EQ(dispatch_lookup(0x8001003C, nullptr), nullptr);
   EXPECT_EQ(dispatch_lookup(0x80010FFC, nullptr), nullptr);
+  // Inside the first word of an entry, and past the module's last word.
+  EXPECT_EQ(dispatch_lookup(0x80010002, nullptr), nullptr);
+  EXPECT_EQ(dispatch_lookup(0x80020000, nullptr), nullptr);
 }
 
 TEST_F(DispatchTest, ResidentExecutableIsChosenBySignature) {
@@ -46,6 +53,7 @@ TEST_F(DispatchTest, ResidentExecutableIsChosenBySignature) {
   EXPECT_STREQ(name, "testexe");
 
   std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_select();
   name = "untouched";
   // tamenu holds no translated routine yet, so its table gives nothing...
   EXPECT_EQ(dispatch_lookup(0x80010000, &name), nullptr);
@@ -53,6 +61,7 @@ TEST_F(DispatchTest, ResidentExecutableIsChosenBySignature) {
 
   // ...and RAM that matches no signature gives nothing and leaves the name.
   std::memset(g_ram + 0x11000, 0xEE, 16);
+  dispatch_select();
   EXPECT_EQ(dispatch_lookup(0x80010000, &name), nullptr);
   EXPECT_STREQ(name, "untouched");
 }

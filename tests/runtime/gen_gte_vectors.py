@@ -88,6 +88,7 @@ class Gte:
         self.rgb = [[0, 0, 0, 0] for _ in range(3)]
         self.res1 = 0
         self.mac = [0, 0, 0, 0]
+        self.mac_full = [0, 0, 0, 0]  # MAC1-3 of the last result before the 32-bit cut
         self.lzcs = 0
         self.RT = [[0] * 3 for _ in range(3)]
         self.TR = [0, 0, 0]
@@ -269,13 +270,15 @@ class Gte:
         for i in (1, 2, 3):
             v = sums[i - 1] >> (12 * sf)
             self.mac[i] = s32(v)
+            self.mac_full[i] = v
             self.ir[i] = self.sat_ir(i, v, lm)
 
     def push_rgb(self):
         self.rgb[0], self.rgb[1] = self.rgb[1], self.rgb[2]
         c = []
         for i in (1, 2, 3):
-            v = self.mac[i] >> 4
+            # The full result, as IR1-3 saturate it: never the wrapped register.
+            v = self.mac_full[i] >> 4
             if v < 0 or v > 255:
                 self.flag |= 1 << (22 - i)
             c.append(clamp(v, 0, 255))
@@ -789,6 +792,25 @@ def build():
         v.data(8, 4096).data(9, m[0] & 0xFFFF).data(10, m[1] & 0xFFFF).data(11, m[2] & 0xFFFF)
         v.data(6, 0x7F000000)
         v.cmds = [cmd_word(0x3D, 1, 0)]
+        vs.append(v)
+
+    # Colour pushes of results beyond 32 bits (sf clear): a large background
+    # colour through NCS, and GPL's MAC plus IR0 x IR. A negative sum must give
+    # 0 and a positive one 255, whatever the wrapped 32-bit register holds.
+    for bk in ((-0x40000000 + 1, -0x40000000 + 0x10, 0x3FFFFFFF),
+               (0x3FFFFFFF, -0x40000000 + 0x7FF, -0x20000000 + 0xF00)):
+        v = Vector('NCS colour push of background %x %x %x' % tuple(b & M32 for b in bk))
+        v.ctrl(13, bk[0]).ctrl(14, bk[1]).ctrl(15, bk[2])
+        v.data(0, 0).data(1, 0).data(6, 0x00808080)
+        v.cmds = [cmd_word(0x1E, 0, 0)]
+        vs.append(v)
+    for mac, ir0, ir in ((-0x80000000, 0x7FFF, (0x7FFF, -0x8000, 0x100)),
+                         (0x7FFFFFFF, 0x7FFF, (0x7FFF, -0x8000, 0x100)),
+                         (-0x7FFFF000, -0x8000, (0x7FFF, 0x7FFF, -0x8000))):
+        v = Vector('GPL colour push beyond 32 bits %x' % (mac & M32))
+        v.data(8, ir0 & 0xFFFF).data(9, ir[0] & 0xFFFF).data(10, ir[1] & 0xFFFF).data(11, ir[2] & 0xFFFF)
+        v.data(25, mac).data(26, mac).data(27, mac).data(6, 0x7F000000)
+        v.cmds = [cmd_word(0x3E, 0, 0)]
         vs.append(v)
 
     # A command number without a command only clears FLAG.

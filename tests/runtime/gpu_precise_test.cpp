@@ -4,13 +4,16 @@
 // showroom drop, and the whole road from the GTE to the back end.
 #include "tests/runtime/gpu_recorder.h"
 
-#include "enhance/hud_packets.h"
-#include "frontend/fe_screen.h"
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
 #include "runtime/gte.h"
+#include "runtime/services.h"
 
 namespace {
+
+// What the GPU's questions to the layers above answer: whether every packet
+// is a HUD packet, and whether the showroom is up.
+bool hud_answer = false, showroom_answer = false;
 
 constexpr int kOffX = 5, kOffY = -3;
 constexpr uint32_t kOffsetWord = 0xE5000000 | ((uint32_t(kOffY) & 0x7FF) << 11) | uint32_t(kOffX);
@@ -43,13 +46,13 @@ class GpuPreciseTest : public GpuTest {
   void SetUp() override {
     GpuTest::SetUp();
     gte_reset();
-    ta_hud_standin_answer(false);
-    fe_showroom_standin_answer(false);
+    hud_answer = showroom_answer = false;
+    g_rt_services.hud_packet = [](uint32_t) { return hud_answer; };
+    g_rt_services.showroom_screen = [] { return showroom_answer; };
     gpu_gp0(kOffsetWord);
   }
   void TearDown() override {
-    ta_hud_standin_answer(false);
-    fe_showroom_standin_answer(false);
+    g_rt_services = runtime_default_services();
     g_dma_packet = 0;
     g_dma_word_addr = 0;
     GpuTest::TearDown();
@@ -394,7 +397,7 @@ TEST_F(GpuPreciseTest, HudPacketsDrawWithoutPrecisePositions) {
     record(w0, at(w0, 0.5f, 0.5f));
     record(w1, at(w1, 0.5f, 0.5f));
     record(w2, at(w2, 0.5f, 0.5f));
-    ta_hud_standin_answer(c.hud);
+    hud_answer = c.hud;
     g_dma_packet = c.packet;
     send({kFlatTriangle, w0, w1, w2});
     g_dma_packet = 0;
@@ -426,14 +429,14 @@ TEST_F(GpuPreciseTest, ShowroomDropsOnlyBlackOpaqueShadingPolygons) {
       {"flat", {0x28000000, a, b, c, d}, 2},
       {"textured", {0x3C000000, a, 0, 0, b, 0, 0, c, 0, 0, d, 0}, 2},
   };
-  fe_showroom_standin_answer(true);
+  showroom_answer = true;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     rec->calls.clear();
     for (uint32_t w : k.words) gpu_gp0(w);
     EXPECT_EQ(rec->calls.size(), k.drawn);
   }
-  fe_showroom_standin_answer(false);
+  showroom_answer = false;
   rec->calls.clear();
   for (uint32_t w : cases[0].words) gpu_gp0(w);
   EXPECT_EQ(rec->calls.size(), 2u);

@@ -66,9 +66,16 @@ TEST(GuestArithmetic, ShiftsUseTheLowFiveBits) {
 }
 
 TEST(GuestArithmetic, AdditionWraps) {
-  uint32_t a = 0x7FFFFFFF;
-  EXPECT_EQ(a + 1, 0x80000000u);
-  EXPECT_EQ(0u - 1u, 0xFFFFFFFFu);
+  // A base near the top of the address space plus an offset wraps round to
+  // the bottom, as the processor's adder does, and reaches the memory there:
+  // main RAM's user-space view, the same bytes as the cached and uncached views.
+  const uint32_t base = 0xFFFFFFF0u;
+  sw(base + 0x20, 0x12345678);  // 0x00000010
+  EXPECT_EQ(lw(0x80000010), 0x12345678u);
+  EXPECT_EQ(lw(0xA0000010), 0x12345678u);
+  sb(base + 0x23, 0x9A);
+  EXPECT_EQ(lbu(0x80000013), 0x9Au);
+  EXPECT_EQ(lw(base + 0x20), 0x9A345678u);
 }
 
 }  // namespace

@@ -112,8 +112,12 @@ class PlantTest : public GuestTest {
     g_modules[g_module_count++] = {"testexe", 0x80010000, 0x80020000, 0x80011000,
                                    kSig,      16,         testexe_funcs, testexe_func_count};
     std::memcpy(g_ram + 0x11000, kSig, 16);
+    dispatch_select();
   }
-  void TearDown() override { g_module_count = saved_count_; }
+  void TearDown() override {
+    g_module_count = saved_count_;
+    dispatch_select();
+  }
   int saved_count_ = 0;
 };
 

@@ -1,14 +1,19 @@
 #include "main_child_kit.h"
 #include "host/prepare.h"
-#include "runtime/startup.h"
+#include "host/startup.h"
 #include "tests/kit/guest_kit.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+extern char** environ;
 #endif
 
 namespace fs = std::filesystem;
@@ -95,22 +100,74 @@ void MainProgram::TearDown() {
   unset_env("TA_PREPARE_DUMP");
 }
 
+namespace {
+
+// Runs the test program itself, straight (no shell between, whose own start
+// can fail), its streams into the two files; the exit code, or -1.
+int run_self(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+#ifdef _WIN32
+  std::string line = "\"" + self_path() + "\"";
+  for (const std::string& a : args) line += " " + a;  // no argument holds a blank or a quote
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  auto open = [&](const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE o = open(out), e = open(err);
+  int rc = -1;
+  if (o != INVALID_HANDLE_VALUE && e != INVALID_HANDLE_VALUE) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = o;
+    si.hStdError = e;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+      WaitForSingleObject(pi.hProcess, INFINITE);
+      DWORD code = 0;
+      if (GetExitCodeProcess(pi.hProcess, &code)) rc = int(code);
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+    }
+  }
+  if (o != INVALID_HANDLE_VALUE) CloseHandle(o);
+  if (e != INVALID_HANDLE_VALUE) CloseHandle(e);
+  return rc;
+#else
+  std::string exe = self_path();
+  std::vector<std::string> words = {exe};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  int rc = -1;
+  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) rc = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&fa);
+  return rc;
+#endif
+}
+
+}  // namespace
+
 ChildRun MainProgram::run(const std::vector<std::string>& args) {
   std::string joined = "tarecomp";
   for (const std::string& a : args) joined += kSep + a;
   set_env("TA_MAIN_ARGS", joined);
   set_env("TA_MAIN_CWD", start.string());
   std::string out = (home / "child.out").string(), err = (home / "child.err").string();
-  std::string cmd = "\"" + self_path() +
-                    "\" --gtest_also_run_disabled_tests --gtest_filter=DiscMainChild.DISABLED_Run >\"" +
-                    out + "\" 2>\"" + err + "\"";
-#ifdef _WIN32
-  cmd = "\"" + cmd + "\"";  // cmd.exe takes the outer quotes off
-#endif
-  int rc = std::system(cmd.c_str());
-#ifndef _WIN32
-  rc = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-#endif
+  int rc = run_self({"--gtest_also_run_disabled_tests", "--gtest_filter=DiscMainChild.DISABLED_Run"},
+                    out, err);
   // What the program wrote follows the test framework's own lines.
   std::string o = text(read_file(out));
   const std::string marker = "[ RUN      ] DiscMainChild.DISABLED_Run\n";

@@ -234,7 +234,7 @@ TEST_F(Card, RawFrames) {
   bios(0xB0, 0x4E, {0, 1024, kBuf});
   bios(0xB0, 0x4E, {0x10, 5, kBuf});  // slot 2 holds no card
   EXPECT_EQ(image_copy(), was);
-  EXPECT_EQ(g_bios.card_irq_spec, 0x100u);
+  EXPECT_EQ(g_bios.card_irq_kind, 0x100u);
 }
 
 TEST_F(Card, BiosFileCallsArmTheCompletion) {
@@ -376,3 +376,62 @@ TEST_F(Card, SaveThatDoesNotFitKeepsTheOld) {
 }
 
 }  // namespace
+
+// --- a damaged directory never costs another game its save -------------------
+
+TEST_F(Card, DamagedChainFailsAndLeavesOtherFilesAlone) {
+  // Another game's save in blocks 1-2 and ours in block 3, then our block's
+  // link bent: into the other save, onto itself, onto a free block, off the card.
+  struct Damage {
+    const char* what;
+    uint32_t link;  // the next block's number - 1
+  };
+  const Damage cases[] = {{"into the other save", 1}, {"onto itself", 2}, {"onto a free block", 5},
+                          {"off the card", 0x20}};
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.what);
+    fs::remove(path_);
+    start();
+    int32_t other = open("bu00:BASLUS-00001GAME", 0x00020200);
+    for (uint32_t i = 0; i < 2 * 8192; ++i) sb(kBuf + i, uint8_t(i * 3 + 1));
+    ASSERT_EQ(mc_write(other, kBuf, 2 * 8192), 2 * 8192);
+    mc_close(other);
+    mc_close(open(std::string("bu00:") + kTaSaveName, 0x200));
+    ASSERT_EQ(u32(frame(3)), 0x51u);
+    std::vector<uint8_t> card = image_copy();
+    uint8_t* ours = &card[3 * 128];
+    ours[8] = uint8_t(d.link);
+    ours[9] = uint8_t(d.link >> 8);
+    ours[127] = xor_of(ours);
+    write_file(path_, card);
+    start();
+    ASSERT_EQ(image_copy(), card);
+
+    std::vector<uint8_t> save(2 * 8192, 0xEE), got;
+    EXPECT_LT(open(std::string("bu00:") + kTaSaveName, 0), 0);  // the game's save
+    EXPECT_FALSE(mc_host_write(kTaSaveName, save.data(), save.size()));  // the autosave
+    EXPECT_FALSE(mc_host_read(kTaSaveName, got));
+    EXPECT_FALSE(mc_erase(std::string("bu00:") + kTaSaveName));
+    EXPECT_NE(last_log_line().find("damaged"), std::string::npos) << last_log_line();
+    // Not a frame of the card changed, the other save's least of all.
+    EXPECT_EQ(image_copy(), card);
+    for (uint32_t i = 0; i < 2 * 8192; ++i) ASSERT_EQ(mc_image()[8192 + i], uint8_t(i * 3 + 1)) << i;
+    EXPECT_EQ(disk(), card);
+  }
+}
+
+TEST_F(Card, HandleRefusedOnceItsBlocksAreAnotherFiles) {
+  // Opened, then erased, and the block taken by a new file: a write through
+  // the old handle would land in the new file.
+  start();
+  int32_t fd = open("bu00:FIRST", 0x200);
+  ASSERT_GE(fd, 2);
+  ASSERT_TRUE(mc_erase("bu00:FIRST"));
+  mc_close(open("bu00:SECOND", 0x200));
+  ASSERT_EQ(u32(frame(1)), 0x51u);
+  std::vector<uint8_t> was = image_copy();
+  for (uint32_t i = 0; i < 100; ++i) sb(kBuf + i, 0x77);
+  EXPECT_LT(mc_write(fd, kBuf, 100), 0);
+  EXPECT_LT(mc_read(fd, kBuf, 100), 0);
+  EXPECT_EQ(image_copy(), was);
+}

@@ -1,7 +1,8 @@
-#include "frontend/pad_filters.h"
 #include "host/config.h"
 #include "host/input.h"
-#include "runtime/host_headless.h"
+#include "host/host_headless.h"
+#include "host/runtime_links.h"
+#include "runtime/services.h"
 #include "runtime/sio.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/kit/port_kit.h"
@@ -10,6 +11,53 @@
 #include <vector>
 
 namespace {
+
+// The five filters that can take the pad over, scripted: a filter told to
+// take it writes its buttons (custom race: its active-high word; the others:
+// the first button byte in the low byte, the second in the high byte), and
+// every filter asked is recorded.
+enum class PadFilter { CustomRace, FeTitle, OptionsPages, Garage, Collection };
+
+struct FilterScript {
+  bool takes[5] = {};
+  uint16_t buttons[5] = {};
+  bool circle_is_back = false;
+  std::vector<PadFilter> calls;
+};
+FilterScript script;
+
+void take(PadFilter f, uint16_t buttons) {
+  script.takes[int(f)] = true;
+  script.buttons[int(f)] = buttons;
+}
+
+template <PadFilter F>
+bool scripted(uint8_t& lo, uint8_t& hi) {
+  script.calls.push_back(F);
+  if (!script.takes[int(F)]) return false;
+  lo = uint8_t(script.buttons[int(F)]);
+  hi = uint8_t(script.buttons[int(F)] >> 8);
+  return true;
+}
+
+bool scripted_race(uint16_t& buttons) {
+  script.calls.push_back(PadFilter::CustomRace);
+  int i = int(PadFilter::CustomRace);
+  buttons = script.takes[i] ? script.buttons[i] : 0;
+  return script.takes[i];
+}
+
+// The host's services, with the filters scripted.
+void connect_scripted_filters() {
+  script = FilterScript();
+  g_rt_services = host_runtime_services();
+  g_rt_services.custom_race_pad = scripted_race;
+  g_rt_services.title_pad = scripted<PadFilter::FeTitle>;
+  g_rt_services.options_pages_pad = scripted<PadFilter::OptionsPages>;
+  g_rt_services.garage_pad = scripted<PadFilter::Garage>;
+  g_rt_services.collection_pad = scripted<PadFilter::Collection>;
+  g_rt_services.circle_is_back = [] { return script.circle_is_back; };
+}
 
 constexpr uint32_t kData = 0x1F801040, kStat = 0x1F801044, kMode = 0x1F801048,
                    kCtrl = 0x1F80104A, kBaud = 0x1F80104E;
@@ -24,11 +72,11 @@ class SioTest : public GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     set_report({0x00, 0x41, 0xFF, 0xFF});
-    pad_filters_standin_reset();
+    connect_scripted_filters();
   }
   void TearDown() override {
     headless_set_pad(0, nullptr, 0);
-    pad_filters_standin_reset();
+    g_rt_services = runtime_default_services();
     g_original_game = 0;
   }
 
@@ -285,14 +333,14 @@ TEST_F(SioTest, PadFiltersInOrderWithTheirGates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    pad_filters_standin_reset();
-    if (c.taker != kNone) pad_filters_standin_take(PadFilter(c.taker), c.buttons);
-    pad_filters_standin_circle_is_back(c.circle_is_back);
+    script = FilterScript();
+    if (c.taker != kNone) take(PadFilter(c.taker), c.buttons);
+    script.circle_is_back = c.circle_is_back;
     g_original_game = c.mode;
     set_report(c.report);
     Answer a = exchange({0x01, 0x42, 0x00, 0x00, 0x00});
     std::string asked;
-    for (PadFilter f : pad_filters_standin_calls()) asked += "RTOGC"[int(f)];
+    for (PadFilter f : script.calls) asked += "RTOGC"[int(f)];
     EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x41, 0x5A, c.lo, c.hi}));
   }
@@ -301,7 +349,7 @@ TEST_F(SioTest, PadFiltersInOrderWithTheirGates) {
 // The custom race's word stands for a 4-byte report: an analog pad keeps its
 // id but its sticks read centred.
 TEST_F(SioTest, CustomRaceButtonsCentreTheSticks) {
-  pad_filters_standin_take(PadFilter::CustomRace, 0x4000);
+  take(PadFilter::CustomRace, 0x4000);
   set_report({0x00, 0x73, 0xFF, 0xFF, 0x10, 0x20, 0x30, 0x40});
   Answer a = exchange({0x01, 0x42, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x73, 0x5A, 0xFF, 0xBF, 0x80, 0x80, 0x80, 0x80}));

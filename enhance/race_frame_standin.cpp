@@ -1,0 +1,5 @@
+// The race enhancements' per-frame steps; the enhancements come later.
+#include "enhance/race_frame.h"
+
+void hooks_vblank() {}
+void autosave_tick() {}

@@ -1,0 +1,42 @@
+#include "host/runtime_links.h"
+
+#include "enhance/exec_state.h"
+#include "enhance/hud_packets.h"
+#include "enhance/race_frame.h"
+#include "frontend/exec_state.h"
+#include "frontend/fe_screen.h"
+#include "frontend/pad_filters.h"
+#include "host/input.h"
+
+namespace {
+
+void exec_switched(const char* resident) {
+  track_vblank = -1;
+  ta_hud_reset();
+  arcade_courses_exec();
+  ta_sky_exec();
+  ta_controls_exec();
+  ta_restart_exec();
+  custom_race_exec(resident);
+}
+
+}  // namespace
+
+RuntimeServices host_runtime_services() {
+  RuntimeServices s;
+  s.exec_switched = exec_switched;
+  s.vblank = hooks_vblank;
+  s.hud_packet = ta_hud_screen_packet;
+  s.lamp_packet = ta_lamp_packet;
+  s.showroom_screen = fe_showroom_screen;
+  s.custom_race_pad = custom_race_pad;
+  s.title_pad = fe_title_pad;
+  s.options_pages_pad = options_pages_pad;
+  s.garage_pad = ta_garage_pad;
+  s.collection_pad = ta_collection_pad;
+  s.circle_is_back = fe_circle_is_back;
+  s.pad_motors = input_pad_motors;
+  return s;
+}
+
+void host_connect_runtime() { g_rt_services = host_runtime_services(); }

@@ -1,0 +1,12 @@
+// The launcher window's Windows seams, for the tests that drive the real
+// window: the Direct2D factory maker and the updater the offer uses.
+#pragma once
+#include "launcher/launcher.h"
+
+#include <windows.h>
+
+// Makes the Direct2D factory; null restores D2D1CreateFactory.
+using LauncherD2DMaker = HRESULT (*)(REFIID iid, void** factory);
+void launcher_set_d2d_maker(LauncherD2DMaker maker);
+// The updater of the next run_launcher calls; an empty record restores the build's.
+void launcher_set_updater(const launcher::Updater& updater);

@@ -1,4 +1,0 @@
-// The program's entry: everything happens in tarecomp_main.
-#include "runtime/startup.h"
-
-int main(int argc, char** argv) { return tarecomp_main(argc, argv); }

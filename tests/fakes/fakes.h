@@ -1,0 +1,63 @@
+// Fakes of the areas not built yet, linked into the test programs in place of
+// their stand-ins (see cmake/sources.cmake). Each answers as its stand-in
+// does until a test steers it; the product links none of them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "enhance/ta_race_view.h"
+#include "frontend/fe_ops.h"
+#include "render/draw_device.h"
+
+// The race HUD capture: the answer every packet gets (false at start).
+void ta_hud_fake_answer(bool hud);
+
+// The front-end glyph capture: every packet is answered with this glyph
+// while `found` is true (false at start).
+void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);
+
+// The race views: the sky view answered for the ordering-table entry
+// `address` (view null: none for any entry, as at start); whether the in-car
+// camera is answered as active (false at start) and the steering it gives.
+void ta_sky_view_fake_entry(uint32_t address, const TaSkyView* view);
+void ta_interior_fake_active(bool active, float steer);
+
+// The race overlays: the sky stem answered (null: none).
+void ta_sky_fake_stem(const char* stem);
+
+// The HD front end's screen: what fe_showroom_screen (false at start) and
+// fe_screen (0 at start) answer.
+void fe_showroom_fake_answer(bool showroom);
+void fe_screen_fake_answer(int screen);
+
+// The front end's notes: what was noted since the last reset.
+struct FeNotesSeen {
+  int boxes = 0, sprites = 0;
+  std::string last_sprite;
+  float last_bounds[4] = {};
+  int last_texels[4] = {};
+  uint32_t last_colour = 0;
+  bool last_semi = false;
+};
+const FeNotesSeen& fe_notes_fake_seen();
+void fe_notes_fake_reset();
+
+// The screen builders: the list fe_build and fe_gate_build hand out (empty:
+// they answer false), what fe_gate_hides_game answers, and what fe_gate_build
+// was last told.
+void fe_build_fake_ops(const std::vector<FeOp>& ops);
+void fe_gate_fake(bool hides, const std::vector<FeOp>& ops);
+bool fe_gate_fake_last_drew();
+
+// The career briefs: what ta_brief_holding answers.
+void ta_brief_fake_holding(bool holding);
+
+// The preview videos: the frame every video answers, and the name asked for last.
+void preview_video_fake_frame(HdImage frame);
+std::string preview_video_fake_last_name();
+
+// The news feeds: a picture to hand over once under `key`, and how often a
+// key was asked for.
+void news_fake_picture(const std::string& key, int w, int h, std::vector<uint8_t> rgba);
+int news_fake_asked(const std::string& key);

@@ -1,0 +1,373 @@
+// The real launcher window under Windows (wine and a virtual X server in
+// CI): run_launcher runs on the test's thread while a driver thread works it
+// through window messages and reads the client area back as a picture.
+#include "launcher/launcher_win32.h"
+#include "launcher_kit.h"
+
+#include "host/config.h"
+#include "tests/kit/dc_pixels_win32.h"
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using namespace launcher;
+using lkit::Scratch;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Generous: a loaded machine's wine draws a frame in seconds.
+bool wait_for(const std::function<bool()>& pred, int ms = 30000) {
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  while (Clock::now() < end) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  return pred();
+}
+
+HWND find(const wchar_t* cls, const wchar_t* title) {
+  HWND w = nullptr;
+  wait_for([&] { return (w = FindWindowW(cls, title)) != nullptr; });
+  return w;
+}
+
+// The client area as shown, 0xRRGGBB, addressed in layout units.
+struct Picture {
+  int w = 0, h = 0;
+  float scale = 1;
+  std::vector<uint32_t> px;
+  uint32_t at(float x, float y) const {
+    int ix = int(x * scale), iy = int(y * scale);
+    if (ix < 0 || iy < 0 || ix >= w || iy >= h) return 0xFFFFFFFFu;
+    return px[size_t(iy) * size_t(w) + size_t(ix)];
+  }
+  // Any pixel of the region brighter than 0x70 in every channel (text on the dark panel).
+  bool lit(float l, float t, float r, float b) const {
+    for (float y = t; y < b; y += 1 / scale)
+      for (float x = l; x < r; x += 1 / scale) {
+        uint32_t c = at(x, y);
+        if (c != 0xFFFFFFFFu && (c >> 16) > 0x70 && ((c >> 8) & 0xFF) > 0x70 && (c & 0xFF) > 0x70) return true;
+      }
+    return false;
+  }
+};
+
+Picture grab(HWND w) {
+  Picture p;
+  RECT rc;
+  GetClientRect(w, &rc);
+  p.w = rc.right;
+  p.h = rc.bottom;
+  p.scale = float(p.w) / 720.0f;
+  // The screen's copy of the client area: under wine the picture Direct2D
+  // presents is on the X screen, not in the window's own GDI surface.
+  POINT origin = {0, 0};
+  ClientToScreen(w, &origin);
+  HDC screen = GetDC(nullptr);
+  p.px = dc_pixels(screen, origin.x, origin.y, p.w, p.h);
+  ReleaseDC(nullptr, screen);
+  return p;
+}
+
+bool close_to(uint32_t a, uint32_t b, int tol = 3) {
+  for (int s = 0; s < 24; s += 8)
+    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tol) return false;
+  return true;
+}
+
+// Waits until the window shows `want` at (x, y). Under wine a frame
+// presented before the window is on the X screen is lost, and a look can
+// fall between the black of a new frame and its picture; so a window that
+// keeps not showing it is asked for a repaint now and then.
+bool shows(HWND w, float x, float y, uint32_t want, int tol = 3) {
+  int looks = 0;
+  return wait_for([&] {
+    if (++looks % 40 == 0) InvalidateRect(w, nullptr, FALSE);
+    return close_to(grab(w).at(x, y), want, tol);
+  });
+}
+
+// A whole picture of a painted frame: one whose background shows.
+Picture settled(HWND w) {
+  Picture p;
+  wait_for([&] {
+    p = grab(w);
+    return close_to(p.at(10, 284), 0x0F131A);
+  });
+  return p;
+}
+
+std::string hex(uint32_t c) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%06X", c);
+  return b;
+}
+
+#define EXPECT_SHOWS(w, x, y, want)                                                     \
+  EXPECT_TRUE(shows(w, x, y, want)) << "at " << (x) << "," << (y) << " want " << hex(want) \
+                                    << " got " << hex(grab(w).at(x, y))
+
+void key(HWND w, WPARAM vk) { PostMessageW(w, WM_KEYDOWN, vk, 1); }
+
+void click(HWND w, float x, float y) {
+  float s = grab(w).scale;
+  LPARAM lp = MAKELPARAM(int(x * s), int(y * s));
+  PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, lp);
+  PostMessageW(w, WM_LBUTTONUP, 0, lp);
+}
+
+void drop(HWND w, const std::string& path) {
+  HGLOBAL mem = GlobalAlloc(GHND, sizeof(DROPFILES) + path.size() + 2);
+  auto* df = static_cast<DROPFILES*>(GlobalLock(mem));
+  df->pFiles = sizeof(DROPFILES);
+  df->fWide = FALSE;
+  memcpy(reinterpret_cast<char*>(df) + sizeof(DROPFILES), path.c_str(), path.size());
+  GlobalUnlock(mem);
+  PostMessageW(w, WM_DROPFILES, reinterpret_cast<WPARAM>(mem), 0);
+}
+
+// The text of a message box's static control.
+std::wstring box_text(HWND box) {
+  std::wstring text;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM lp) -> BOOL {
+        wchar_t cls[32] = {}, buf[2048] = {};
+        GetClassNameW(child, cls, 32);
+        if (lstrcmpiW(cls, L"Static") == 0 && GetWindowTextW(child, buf, 2048) > 0)
+          *reinterpret_cast<std::wstring*>(lp) = buf;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+// Shift as the window's thread sees it while it reads the next Tab.
+std::atomic<bool> g_shift{false};
+LRESULT CALLBACK shift_hook(int code, WPARAM wp, LPARAM lp) {
+  auto* m = reinterpret_cast<MSG*>(lp);
+  if (code >= 0 && m->message == WM_KEYDOWN && m->wParam == VK_TAB) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = g_shift.load() ? 0x80 : 0;
+    SetKeyboardState(keys);
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+class LauncherWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ini = lkit::fresh_settings(s);
+    SetCursorPos(0, 0);
+    hook = SetWindowsHookExW(WH_GETMESSAGE, shift_hook, nullptr, GetCurrentThreadId());
+  }
+  void TearDown() override {
+    if (hook) UnhookWindowsHookEx(hook);
+    launcher_set_d2d_maker(nullptr);
+    launcher_set_updater({});
+  }
+  void use_disc(const std::string& path) {
+    config_set(ini, "game", "disc", path);
+  }
+  // run_launcher on this thread; `script` works the painted window.
+  bool run(const UpdateInfo* offer, const std::function<void(HWND)>& script) {
+    std::thread driver([&] {
+      HWND w = find(L"TAQuillrun", nullptr);
+      if (!w) {
+        ADD_FAILURE() << "no launcher window";
+        return;
+      }
+      if (!shows(w, 10, 284, 0x0F131A)) ADD_FAILURE() << "never painted: " << hex(grab(w).at(10, 284));
+      script(w);
+      if (!wait_for([&] { return !IsWindow(w); }, 20000)) {
+        ADD_FAILURE() << "the script left the window open";
+        PostMessageW(w, WM_CLOSE, 0, 0);
+      }
+    });
+    bool result = run_launcher(ini, offer);
+    driver.join();
+    return result;
+  }
+
+  Scratch s;
+  std::string ini;
+  HHOOK hook = nullptr;
+};
+
+TEST_F(LauncherWindow, PictureOfTheThreeDiscStates) {
+  struct Case {
+    const char* what;
+    std::string disc;
+    uint32_t box;
+  } cases[] = {
+      {"supported", lkit::synthetic_image(s, "Game", true), 0x1A271C},
+      {"none", "", 0x151A23},
+      {"foreign", lkit::synthetic_image(s, "Other", false), 0x2C1A1D},
+  };
+  for (const Case& c : cases) {
+    use_disc(c.disc);
+    bool r = run(nullptr, [&](HWND w) {
+      EXPECT_SHOWS(w, 60, 255, c.box);
+      Picture p = settled(w);
+      EXPECT_TRUE(close_to(p.at(10, 284), 0x0F131A)) << c.what;   // background
+      EXPECT_TRUE(close_to(p.at(3, 90), 0x1E2635, 4)) << c.what;  // header, its gradient's start
+      EXPECT_TRUE(close_to(p.at(30, 200), 0x161C26)) << c.what;   // the disc card
+      EXPECT_TRUE(close_to(p.at(30, 400), 0x161C26)) << c.what;   // the settings card
+      EXPECT_TRUE(close_to(p.at(500, 561), c.box == 0x1A271C ? 0x1D5FC4 : 0x151A23, 4))
+          << c.what << " Play " << hex(p.at(500, 561));
+      EXPECT_FALSE(close_to(p.at(500, 470), 0x1F2735)) << "no update buttons without an offer";
+      EXPECT_TRUE(p.lit(24, 14, 454, 58)) << c.what << " title";
+      EXPECT_TRUE(p.lit(96, 184, 476, 206)) << c.what << " disc headline";
+      EXPECT_TRUE(p.lit(150, 468, 570, 502)) << c.what << " status";
+      PostMessageW(w, WM_CLOSE, 0, 0);
+    });
+    EXPECT_FALSE(r) << c.what;
+  }
+}
+
+TEST_F(LauncherWindow, TabRingsAndEnterPlays) {
+  std::string good = lkit::synthetic_image(s, "Game", true);
+  use_disc(good);
+  bool r = run(nullptr, [&](HWND w) {
+    const uint32_t ring = 0x7CB6EC;
+    EXPECT_FALSE(close_to(settled(w).at(490, 198), ring));  // no ring before a key
+    key(w, VK_TAB);                                   // Play -> Choose
+    EXPECT_SHOWS(w, 490, 198, ring);
+    key(w, VK_TAB);  // -> Search again
+    EXPECT_SHOWS(w, 490, 238, ring);
+    EXPECT_FALSE(close_to(settled(w).at(490, 198), ring));
+    g_shift = true;
+    key(w, VK_TAB);  // back to Choose
+    EXPECT_SHOWS(w, 490, 198, ring);
+    g_shift = false;
+    EXPECT_FALSE(close_to(settled(w).at(490, 238), ring));
+    key(w, VK_LEFT);  // -> Play
+    key(w, VK_LEFT);
+    key(w, VK_RIGHT);
+    key(w, VK_RETURN);
+  });
+  EXPECT_TRUE(r);
+  config_reset_for_tests();
+  config_load(ini);
+  EXPECT_EQ(config_str("game.disc", ""), good);
+}
+
+TEST_F(LauncherWindow, EscapeAndCloseEndWithoutPlay) {
+  use_disc(lkit::synthetic_image(s, "Game", true));
+  EXPECT_FALSE(run(nullptr, [](HWND w) { key(w, VK_ESCAPE); }));
+  EXPECT_FALSE(run(nullptr, [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }));
+}
+
+TEST_F(LauncherWindow, DroppedFiles) {
+  std::string good = lkit::synthetic_image(s, "Game", true);
+  std::string text = s.write("notes.txt", "hello");
+  bool r = run(nullptr, [&](HWND w) {
+    EXPECT_SHOWS(w, 60, 255, 0x151A23);
+    drop(w, good);
+    EXPECT_SHOWS(w, 60, 255, 0x1A271C);
+    EXPECT_SHOWS(w, 500, 561, 0x1D5FC4);  // Play usable
+    drop(w, text);
+    EXPECT_SHOWS(w, 200, 471, 0x2C1A1D);  // the drop message's error box
+    EXPECT_SHOWS(w, 60, 255, 0x1A271C);   // the image stays
+    key(w, VK_ESCAPE);
+  });
+  EXPECT_FALSE(r);
+}
+
+TEST_F(LauncherWindow, AboutBox) {
+  std::wstring text;
+  bool r = run(nullptr, [&](HWND w) {
+    click(w, 45, 540);
+    HWND box = find(L"#32770", L"About");
+    ASSERT_NE(box, nullptr);
+    text = box_text(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(wait_for([&] { return !IsWindow(box); }));
+    PostMessageW(w, WM_CLOSE, 0, 0);
+  });
+  EXPECT_FALSE(r);
+  EXPECT_EQ(text.rfind(L"Torvi Ancala - Recompiled\nversion 0.9.1\n\nAn unofficial", 0), 0u) << std::string(text.begin(), text.end());
+}
+
+TEST_F(LauncherWindow, NoDirect2D) {
+  launcher_set_d2d_maker([](REFIID, void** out) -> HRESULT {
+    *out = nullptr;
+    return E_FAIL;
+  });
+  std::wstring text;
+  std::thread driver([&] {
+    HWND box = find(L"#32770", L"Torvi Ancala");
+    if (!box) return;
+    text = box_text(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_FALSE(run_launcher(ini, nullptr));
+  driver.join();
+  EXPECT_EQ(text, L"Direct2D is not available on this system.");
+  EXPECT_EQ(FindWindowW(L"TAQuillrun", nullptr), nullptr);
+}
+
+UpdateInfo offer() {
+  UpdateInfo u;
+  u.answered = u.newer = true;
+  u.version = "1.2.3";
+  u.notes = "- Faster loading\n";
+  u.download_url = "https://github.com/o/n/releases/download/v1.2.3/x-setup.exe";
+  u.asset_name = "x-setup.exe";
+  u.size = 3u << 20;
+  return u;
+}
+
+TEST_F(LauncherWindow, OfferDownloadCancelled) {
+  use_disc(lkit::synthetic_image(s, "Game", true));
+  Updater u;
+  u.download = [](const UpdateInfo&, const std::filesystem::path& path, const Progress& progress, std::string& error) {
+    while (progress(1u << 20, 3u << 20)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::filesystem::remove_all(path.parent_path());
+    error = "Cancelled.";
+    return false;
+  };
+  launcher_set_updater(u);
+  UpdateInfo o = offer();
+  bool r = run(&o, [&](HWND w) {
+    const float UB = 498;  // the update box's bottom with an offer
+    EXPECT_SHOWS(w, 500, 476, 0x1F2735);  // Install update, focused and usable
+    EXPECT_SHOWS(w, 320, 476, 0x1F2735);  // Skip this version
+    key(w, VK_RETURN);
+    EXPECT_TRUE(shows(w, 52, UB - 29, 0x2F74DC, 12)) << hex(grab(w).at(52, UB - 29));  // the bar's start
+    EXPECT_SHOWS(w, 500, 476, 0x151A23);          // buttons off while downloading
+    EXPECT_SHOWS(w, 200, 539, 0x151A23);          // neutral status box
+    EXPECT_TRUE(settled(w).lit(150, 538, 570, 572)); // its progress text
+    key(w, VK_ESCAPE);                            // cancels, does not close
+    EXPECT_SHOWS(w, 52, UB - 29, 0x161C26);       // no bar
+    EXPECT_SHOWS(w, 500, 476, 0x1F2735);          // buttons back
+    EXPECT_TRUE(IsWindow(w));
+    PostMessageW(w, WM_CLOSE, 0, 0);
+  });
+  EXPECT_FALSE(r);
+}
+
+TEST_F(LauncherWindow, OfferInstalledEndsTheLauncher) {
+  use_disc(lkit::synthetic_image(s, "Game", true));
+  Updater u;
+  u.download = [](const UpdateInfo&, const std::filesystem::path& path, const Progress& progress, std::string&) {
+    progress(3u << 20, 3u << 20);
+    std::filesystem::remove_all(path.parent_path());
+    return true;
+  };
+  u.run_installer = [](const std::filesystem::path&) { return true; };
+  launcher_set_updater(u);
+  UpdateInfo o = offer();
+  EXPECT_FALSE(run(&o, [](HWND w) { key(w, VK_RETURN); }));
+}
+
+}  // namespace
