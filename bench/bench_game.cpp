@@ -1,10 +1,17 @@
 // The C library routines the game runs most over large data: the check value
 // over the largest record it seals (46,016 bytes: the career save) and the
-// fill and copy of a 64 KB buffer. A frame is 16.7 ms.
+// fill and copy of a 64 KB buffer; and the interrupt layer's work of every
+// frame: one vertical-blank interrupt through the BIOS's entry, the
+// interrupt manager and a two-handler walk of the handler list, and one
+// frame waited in mode 0 (its polls and that interrupt). A frame is 16.7 ms.
+#include "runtime/bios.h"
 #include "runtime/guest.h"
+#include "runtime/sched.h"
 #include "game/routines.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 
 namespace {
@@ -38,6 +45,65 @@ void BM_Copy64K(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * 65536);
 }
 BENCHMARK(BM_Copy64K);
+
+// The interrupt layer on tamain's cells, with a synthetic manager table and
+// two handlers that do nothing.
+void no_work(CPU*) {}
+const FuncEntry kHandlers[] = {{0x80002000, no_work}, {0x80002010, no_work}};
+
+// A vertical blank without the devices' frame work: the interrupt alone.
+void blank_only(uint64_t due) {
+  sched_at(EV_VBLANK, due + kFrameCycles);
+  irq_raise(IRQ_VBLANK);
+}
+
+void start_interrupt_layer() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  if (g_modules[g_module_count - 1].funcs != kHandlers)
+    g_modules[g_module_count++] = {"handlers", 0x80002000, 0x80003000, 0, nullptr, 0, kHandlers, 2};
+  g_event_handlers[EV_VBLANK] = blank_only;
+  sw(0x800b3878, 0x80100000);  // the manager's table
+  sw(0x80100008, 0x8008a6ec);
+  sw(0x8010000c, 0x8008a444);
+  const uint32_t cells[][2] = {{0x800b387c, 0x1F801070}, {0x800b3880, 0x1F801074}, {0x800b3884, 0x1F8010F0},
+                               {0x800b38f8, 0x1F8010F4}, {0x800b391c, 0x1F801080}, {0x800b38a0, 0x1F801814},
+                               {0x800b38a4, 0x1F801110}, {0x800b38ec, 0x1F801114}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  g_cpu.sr = 0x401;
+  g_cpu.sp() = 0x801FFE00;
+  tamain_8008a2b0(&g_cpu);     // start the manager
+  g_cpu.a0() = 0x8007b588;
+  tamain_8008a340(&g_cpu);     // the list's walker in slot 4
+  sw(0x800b1a64, 0x80110000);  // two handler records
+  const uint32_t recs[][4] = {{0, 0x80110010, 0x80002000, 0}, {0x80110000, 0, 0x80002010, 1}};
+  for (uint32_t r = 0; r < 2; ++r)
+    for (uint32_t w = 0; w < 4; ++w) sw(0x80110000 + 16 * r + 4 * w, recs[r][w]);
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+}
+
+void BM_VblankInterrupt(benchmark::State& state) {
+  start_interrupt_layer();
+  for (auto _ : state) {
+    irq_raise(IRQ_VBLANK);
+    g_irq_entry(&g_cpu);
+  }
+  state.counters["vblank_count"] = lw(0x800b38e8);
+}
+BENCHMARK(BM_VblankInterrupt)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWaitedInModeZero(benchmark::State& state) {
+  start_interrupt_layer();
+  for (auto _ : state) {
+    g_cpu.a0() = 0;
+    tamain_8008a970(&g_cpu);
+  }
+  state.counters["frames"] = lw(0x800b38e8);
+}
+BENCHMARK(BM_FrameWaitedInModeZero)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -17,3 +17,12 @@ inline void bios_jump(CPU* cpu, uint32_t jump_at, uint32_t vector, uint32_t numb
   cpu->pc = jump_at;
   rt_jump(cpu, vector);
 }
+
+// The translated form of a system call (a critical section's entry or exit):
+// the operation in a0, then the run time serves it; at is the MIPS address
+// of the system-call instruction, reported as the resume point.
+inline void system_call(CPU* cpu, uint32_t at, uint32_t op) {
+  cpu->a0() = op;
+  cpu->pc = at;
+  rt_syscall(cpu);
+}

@@ -27,9 +27,7 @@ void bios_stub(CPU* cpu, uint32_t at, uint32_t vector, uint32_t number, int vect
 
 void critical_stub(CPU* cpu, uint32_t at, uint32_t op) {
   charge(cpu, 4);
-  cpu->a0() = op;
-  cpu->pc = at + 4;
-  rt_syscall(cpu);
+  system_call(cpu, at + 4, op);
 }
 
 // The memory-card library's search keeps a device's function here while it
@@ -84,6 +82,9 @@ void boot_8001e2ac(CPU* cpu) { bios_stub(cpu, 0x8001e2ac, 0xB0, 0x0C); }
 // BIOS A 49h: send one drawing command to the GPU
 void boot_8001e2bc(CPU* cpu) { bios_stub(cpu, 0x8001e2bc, 0xA0, 0x49); }
 
+// BIOS A 44h: flush the instruction cache (nothing here)
+void boot_8001e2cc(CPU* cpu) { bios_stub(cpu, 0x8001e2cc, 0xA0, 0x44); }
+
 // BIOS B 19h: set the custom interrupt exit
 void boot_8001e2dc(CPU* cpu) { bios_stub(cpu, 0x8001e2dc, 0xB0, 0x19); }
 
@@ -92,6 +93,9 @@ void boot_8001e2f4(CPU* cpu) { bios_stub(cpu, 0x8001e2f4, 0xA0, 0x72); }
 
 // BIOS B 17h: return from the interrupt dispatcher
 void boot_8001e30c(CPU* cpu) { bios_stub(cpu, 0x8001e30c, 0xB0, 0x17); }
+
+// BIOS B 5Bh: set the BIOS's own vertical-blank acknowledge
+void boot_8001e31c(CPU* cpu) { bios_stub(cpu, 0x8001e31c, 0xB0, 0x5B); }
 
 // BIOS B 18h: forget the custom interrupt exit
 void boot_8001e32c(CPU* cpu) { bios_stub(cpu, 0x8001e32c, 0xB0, 0x18); }

@@ -1,0 +1,114 @@
+// Each executable's copy of the interrupt layer: its stubs, the addresses of
+// its own routines, and its cells, after the call slots of its copies
+// (generated). tamenu's and taend's copies wait until their cells are known.
+#include "game/common/intr_lib.h"
+
+// The BIOS stubs the library calls, each executable's own.
+TA_ROLE(IntrLib::bios_save_exit, tamain_8008b8a0, taos_8004b388, tamenu_8004f8e0, taend_80023928, boot_8001e38c);
+TA_ROLE(IntrLib::bios_printf, tamain_8008b840, taos_8004b328, tamenu_8004f860, taend_800238d8, boot_8001e33c);
+TA_ROLE(IntrLib::bios_cache_flush, tamain_8008b630, taos_8004b118, boot_8001e2cc);
+TA_ROLE(IntrLib::bios_puts, tamain_8008b878, taos_8004b360, tamenu_8004f8b8, taend_80023910, boot_8001e374);
+TA_ROLE(IntrLib::bios_vblank_ack, tamain_8008b320, taos_8004ae08, boot_8001e31c);
+TA_ROLE(IntrLib::bios_counter_ack, tamain_8008b310, taos_8004adf8, tamenu_8004f340, taend_80023828, boot_8001e24c);
+
+const IntrLib kTamainIntrLib = {
+    TA_CALL_SLOTS_OF(kTamainIntrLib)
+    .resume_at = 0x8008a4ac,
+    .vblank_callback_at = 0x8008ac08,
+    .vblank_setter_at = 0x8008ac74,
+    .dma_dispatch_at = 0x8008ad1c,
+    .dma_setter_at = 0x8008ae9c,
+    .record = 0x800b27f0,
+    .table_cell = 0x800b3878,
+    .status_cell = 0x800b387c,
+    .mask_cell = 0x800b3880,
+    .dma_control_cell = 0x800b3884,
+    .unhandled_count = 0x800b3888,
+    .gpu_status_cell = 0x800b38a0,
+    .line_counter_cell = 0x800b38a4,
+    .end_lines = 0x800b38a8,
+    .end_vblank = 0x800b38ac,
+    .video_mode_word = 0x800b38b8,
+    .vblank_slots = 0x800b38c8,
+    .vblank_count = 0x800b38e8,
+    .line_mode_cell = 0x800b38ec,
+    .dma_irq_cell = 0x800b38f8,
+    .dma_slots = 0x800b38fc,
+    .dma_channel_cell = 0x800b391c,
+    .fmt_stopped = 0x8008f19c,
+    .fmt_unhandled = 0x8008f1b8,
+    .msg_wait_timeout = 0x8008f1d8,
+    .fmt_dma_error = 0x8008f1e8,
+    .fmt_dma_channel = 0x8008f204,
+    .gte_ra_save = 0x800b2788,
+    .patch_ra_save = 0x800b6100,
+    .patch_code = 0x8008a27c,
+};
+
+const IntrLib kTaosIntrLib = {
+    TA_CALL_SLOTS_OF(kTaosIntrLib)
+    .resume_at = 0x80049f94,
+    .vblank_callback_at = 0x8004a6f0,
+    .vblank_setter_at = 0x8004a75c,
+    .dma_dispatch_at = 0x8004a804,
+    .dma_setter_at = 0x8004a984,
+    .record = 0x80074634,
+    .table_cell = 0x800756bc,
+    .status_cell = 0x800756c0,
+    .mask_cell = 0x800756c4,
+    .dma_control_cell = 0x800756c8,
+    .unhandled_count = 0x800756cc,
+    .gpu_status_cell = 0x800756e4,
+    .line_counter_cell = 0x800756e8,
+    .end_lines = 0x800756ec,
+    .end_vblank = 0x800756f0,
+    .video_mode_word = 0x800756fc,
+    .vblank_slots = 0x8007570c,
+    .vblank_count = 0x8007572c,
+    .line_mode_cell = 0x80075730,
+    .dma_irq_cell = 0x8007573c,
+    .dma_slots = 0x80075740,
+    .dma_channel_cell = 0x80075760,
+    .fmt_stopped = 0x8004d960,
+    .fmt_unhandled = 0x8004d97c,
+    .msg_wait_timeout = 0x8004d99c,
+    .fmt_dma_error = 0x8004d9ac,
+    .fmt_dma_channel = 0x8004d9c8,
+    .gte_ra_save = 0x800745cc,
+    .patch_ra_save = 0x80076f04,
+    .patch_code = 0x80049d64,
+};
+
+const IntrLib kBootIntrLib = {
+    TA_CALL_SLOTS_OF(kBootIntrLib)
+    .resume_at = 0x8001d748,
+    .vblank_callback_at = 0x8001dea4,
+    .vblank_setter_at = 0x8001df10,
+    .dma_dispatch_at = 0x8001dfb8,
+    .dma_setter_at = 0x8001e138,
+    .record = 0x80036c48,
+    .table_cell = 0x80037cd0,
+    .status_cell = 0x80037cd4,
+    .mask_cell = 0x80037cd8,
+    .dma_control_cell = 0x80037cdc,
+    .unhandled_count = 0x80037ce0,
+    .gpu_status_cell = 0x80037cf8,
+    .line_counter_cell = 0x80037cfc,
+    .end_lines = 0x80037d00,
+    .end_vblank = 0x80037d04,
+    .video_mode_word = 0x80037d10,
+    .vblank_slots = 0x80037d20,
+    .vblank_count = 0x80037d40,
+    .line_mode_cell = 0x80037d44,
+    .dma_irq_cell = 0x80037d50,
+    .dma_slots = 0x80037d54,
+    .dma_channel_cell = 0x80037d74,
+    .fmt_stopped = 0x8001e9ec,
+    .fmt_unhandled = 0x8001ea08,
+    .msg_wait_timeout = 0x8001ea28,
+    .fmt_dma_error = 0x8001ea38,
+    .fmt_dma_channel = 0x8001ea54,
+    .gte_ra_save = 0x80036be0,
+    .patch_ra_save = 0x80038214,
+    .patch_code = 0x8001d518,
+};

@@ -1,0 +1,56 @@
+// Each executable's copy of the system module: the routines it calls, and
+// its cells, after the call slots of its copies (generated). A cell given as
+// 0 is not known yet; a copy that needs it stays pending until it is.
+#include "game/common/sys_lib.h"
+
+// The critical-section stubs, each executable's own.
+TA_ROLE(SysLib::enter_critical, tamain_8008af70, taos_8004aa58, tamenu_8004f250, taend_800237a8, boot_8001e20c);
+TA_ROLE(SysLib::leave_critical, tamain_8008af80, taos_8004aa68, tamenu_8004f260, taend_800237b8, boot_8001e21c);
+// The graphics library's reset and display settings put, not written yet.
+TA_ROLE(SysLib::gpu_reset, pending(tamain_800867e0), pending(taos_800462c8), pending(boot_8001a18c));
+TA_ROLE(SysLib::put_display, pending(tamain_8008738c), pending(taos_80046e74), pending(boot_8001ad38));
+
+const SysLib kTamainSysLib = {
+    TA_CALL_SLOTS_OF(kTamainSysLib)
+    .intr = &kTamainIntrLib,
+    .walk_at = 0x8007b588,
+    .list_head = 0x800b1a64,
+    .walker_on = 0x800b1a68,
+    .frame_count = 0x800c0ab8,
+    .frame_count2 = 0x800c0abc,
+    .display_state = 0x800bfea0,
+    .bcd_table = 0x800b1a00,
+    .spu_address = 0x800b23a0,
+    .spu_mode = 0x800b23a4,
+    .spu_mode_asked = 0x800b23f8,
+};
+
+const SysLib kTaosSysLib = {
+    TA_CALL_SLOTS_OF(kTaosSysLib)
+    .intr = &kTaosIntrLib,
+    .walk_at = 0x8003aa84,
+    .list_head = 0x80073758,
+    .walker_on = 0x8007375c,
+    .frame_count = 0x8007aad4,
+    .frame_count2 = 0x8007aad8,
+    .display_state = 0x8007a0f0,
+    .bcd_table = 0,
+    .spu_address = 0x800741e4,
+    .spu_mode = 0x800741e8,
+    .spu_mode_asked = 0x8007423c,
+};
+
+const SysLib kBootSysLib = {
+    TA_CALL_SLOTS_OF(kBootSysLib)
+    .intr = &kBootIntrLib,
+    .walk_at = 0x80013174,
+    .list_head = 0,
+    .walker_on = 0x80036420,
+    .frame_count = 0x800a4264,
+    .frame_count2 = 0,
+    .display_state = 0x800a3770,
+    .bcd_table = 0,
+    .spu_address = 0x80036968,
+    .spu_mode = 0x8003696c,
+    .spu_mode_asked = 0x800369c0,
+};
