@@ -21,6 +21,7 @@ enum class HookGate { kOffInBothModes, kOffInPreservationOnly };
 //   void tamain_8006c770(CPU* cpu) {
 //     hook_stub(cpu, hook_font_size, tamain_8006c770_orig, HookGate::kOffInBothModes);
 //   }
+// A copy's body that the build writes is named with TA_FN(taos_80031ab8_orig).
 inline void hook_stub(CPU* cpu, HookFn hook, NativeFn body, HookGate gate) {
   bool off = gate == HookGate::kOffInBothModes ? g_original_game != 0 : g_original_game == 1;
   if (off)

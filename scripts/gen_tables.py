@@ -505,6 +505,10 @@ class Gen:
             if names:
                 out += [f"void {n}(CPU*);" for n in names]
                 out.append("")
+            if exe in self.test_modules:  # the tests register their modules themselves
+                out.append(f"extern const FuncEntry {exe}_funcs[];")
+                out.append(f"extern const uint32_t {exe}_func_count;")
+                out.append("")
         return "\n".join(out)
 
     def calls_header(self, record):

@@ -1,4 +1,5 @@
 #include "tests/game/lib_kit.h"
+#include "testmod/routines.h"
 
 #include <cstdio>
 
@@ -42,6 +43,17 @@ const FuncEntry kOutFuncs[] = {{kOutRecord, out_record}, {kOutFailing, out_faili
                                {kRecB, rec_b}, {kRecC, rec_c}, {kRecArgs, rec_args}};
 
 }  // namespace
+
+const uint8_t kTestexeSig[16] = {'t', 'e', 's', 't', 'e', 'x', 'e'};
+const uint8_t kTestexfSig[16] = {'t', 'e', 's', 't', 'e', 'x', 'f'};
+
+void TestExeTest::SetUp() {
+  LibTest::SetUp();
+  g_modules[g_module_count++] = {"testexe", 0x80010000, 0x80200000, 0x80011000,
+                                 kTestexeSig, 16, testexe_funcs, testexe_func_count};
+  g_modules[g_module_count++] = {"testexf", 0x80010000, 0x80200000, 0x80011000,
+                                 kTestexfSig, 16, testexf_funcs, testexf_func_count};
+}
 
 void make_resident(const uint8_t* sig) { std::memcpy(g_ram + 0x11000, sig, 16); }
 

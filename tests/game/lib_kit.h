@@ -31,3 +31,11 @@ class LibTest : public GuestTest {
 
 // Puts the executable's signature at 0x80011000 so that it is resident.
 void make_resident(const uint8_t* sig);
+
+// The tests' own executables testexe and testexf (text 0x80010000-0x80200000,
+// distinct signatures), registered with their generated tables.
+extern const uint8_t kTestexeSig[16], kTestexfSig[16];
+class TestExeTest : public LibTest {
+ protected:
+  void SetUp() override;
+};

@@ -7,9 +7,6 @@
 
 #include <cstring>
 
-extern const FuncEntry testexe_funcs[], testexf_funcs[];
-extern const uint32_t testexe_func_count, testexf_func_count;
-
 const ToyLib kTestexeToyLib = {
     TA_CALL_SLOTS_OF(kTestexeToyLib)
     .counter = 0x80100000,
@@ -46,19 +43,7 @@ TA_COPIES(ToyLib::get, testexe_80010180, testexf_80010280);
 
 namespace {
 
-const uint8_t kSigE[16] = {'t', 'e', 's', 't', 'e', 'x', 'e'};
-const uint8_t kSigF[16] = {'t', 'e', 's', 't', 'e', 'x', 'f'};
-
-class ToyLibTest : public LibTest {
- protected:
-  void SetUp() override {
-    LibTest::SetUp();
-    g_modules[g_module_count++] = {"testexe", 0x80010000, 0x80200000, 0x80011000,
-                                   kSigE,     16,         testexe_funcs, testexe_func_count};
-    g_modules[g_module_count++] = {"testexf", 0x80010000, 0x80200000, 0x80011000,
-                                   kSigF,     16,         testexf_funcs, testexf_func_count};
-  }
-};
+using ToyLibTest = TestExeTest;
 
 TEST_F(ToyLibTest, EachCopyRunsWithItsOwnRecordAndCallsItsOwnCopies) {
   sw(0x80100000, 10);
@@ -67,7 +52,7 @@ TEST_F(ToyLibTest, EachCopyRunsWithItsOwnRecordAndCallsItsOwnCopies) {
   e_get.result = 10;
   f_get.result = 500;
 
-  make_resident(kSigF);
+  make_resident(kTestexfSig);
   rt_call(&g_cpu, 0x80010200);  // testexf's bump, a0 = whatever the CPU holds
   g_cpu.a0() = 7;
   rt_call(&g_cpu, 0x80010200);
@@ -77,7 +62,7 @@ TEST_F(ToyLibTest, EachCopyRunsWithItsOwnRecordAndCallsItsOwnCopies) {
   EXPECT_EQ(f_get.calls()[1][0], 0x80100010u);  // its own executable's reader, its own counter
   EXPECT_TRUE(e_get.calls().empty());
 
-  make_resident(kSigE);
+  make_resident(kTestexeSig);
   g_cpu.a0() = 3;
   rt_call(&g_cpu, 0x80010140);  // testexe's twice: bump, bump
   ASSERT_EQ(e_get.calls().size(), 2u);
@@ -87,13 +72,13 @@ TEST_F(ToyLibTest, EachCopyRunsWithItsOwnRecordAndCallsItsOwnCopies) {
 
 TEST_F(ToyLibTest, IdenticalCopiesRunOneBodyAtEachAddress) {
   sw(0x80100000, 0x1234);
-  make_resident(kSigF);
+  make_resident(kTestexfSig);
   EXPECT_EQ(dispatch_lookup(0x80010280, nullptr), &testexe_80010180);
   EXPECT_EQ(guest_call(testexf_80010280, {0x80100000}).v0, 0x1234u);
 }
 
 TEST_F(ToyLibTest, APendingCopyIsNotListedButItsSlotIsAStopNotNull) {
-  make_resident(kSigF);
+  make_resident(kTestexfSig);
   EXPECT_EQ(dispatch_lookup(0x80010240, nullptr), nullptr);
   EXPECT_EQ(kTestexfToyLib.twice, &TA_SLOT(testexf_80010240));
   EXPECT_NE(TA_SLOT(testexf_80010240), nullptr);

@@ -11,8 +11,7 @@
 #include <filesystem>
 #include <string>
 
-extern const FuncEntry testexe_funcs[];
-extern const uint32_t testexe_func_count;
+#include "testmod/routines.h"  // the tests' own routines and table
 
 inline const uint8_t kBiosTestSig[16] = {'B', 'I', 'O', 'S', 'T', 'E', 'S', 'T',
                                          9, 8, 7, 6, 5, 4, 3, 2};

@@ -1,16 +1,12 @@
 #include "runtime/exec.h"
 #include "runtime/log.h"
 #include "tests/kit/guest_kit.h"
+#include "testmod/routines.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
-extern const FuncEntry testexe_funcs[];
-extern const uint32_t testexe_func_count;
-void testexe_80010000(CPU*);
-void testexe_80010100(CPU*);
-void testexe_80010400(CPU*);
 
 jmp_buf g_test_jmp;
 
