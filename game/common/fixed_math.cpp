@@ -2,21 +2,16 @@
 // fraction bits, the angle of a vector by arc-tangent table, rotation axes
 // from three angles and an exact dot product. Angles are 4,096 units per
 // turn, sines and matrix elements 4.12.
+#include "game/common/gte_ops.h"
 #include "game/common/math_lib.h"
-#include "runtime/gte.h"
+
+using gte_ops::lzc;
+using gte_ops::s16;
 
 namespace {
 
-// Leading zero bits of v, counted by the GTE (leading ones when bit 31 is set).
-inline uint32_t gte_lzc(CPU* cpu, uint32_t v) {
-  gte_mtc2(cpu, GTE_LZCS, v);
-  return gte_mfc2(cpu, GTE_LZCR);
-}
-
 // x / 4,096 truncated toward zero.
 inline int32_t div4096(int32_t x) { return x < 0 ? (x + 4095) >> 12 : x >> 12; }
-
-inline int32_t s16(uint32_t v) { return int16_t(v); }
 
 }  // namespace
 
@@ -81,7 +76,7 @@ void atan2_32(CPU* cpu, const MathLib& lib) {
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   uint32_t x = cpu->a0(), y = cpu->a1();
   uint32_t v = (x ^ sra(x, 31)) | (y ^ sra(y, 31));
-  int32_t c = 18 - int32_t(gte_lzc(cpu, v));
+  int32_t c = 18 - int32_t(lzc(cpu, v));
   if (c > 0) {
     x = sra(x, uint32_t(c));
     y = sra(y, uint32_t(c));
@@ -127,7 +122,7 @@ void tamain_8006af9c(CPU* cpu) {
     ret(cpu, 0);
     return;
   }
-  uint32_t n = (a & 0x80000000u) ? 16 : (33 - gte_lzc(cpu, a)) >> 1;
+  uint32_t n = (a & 0x80000000u) ? 16 : (33 - lzc(cpu, a)) >> 1;
   a = sll(a, 32 - 2 * n);
   uint32_t q = 0, m = 0, t = 0;
   auto step = [&](uint32_t pair) {

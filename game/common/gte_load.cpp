@@ -1,13 +1,13 @@
 // GTE state loaders (rotation and translation, with the work record's copy
 // of what the GTE then holds) and the camera's view set-up: width, height,
 // projection ratio, edge slopes, corners, depth limits and the horizon.
+#include "game/common/gte_ops.h"
 #include "game/common/math_lib.h"
 #include "game/common/view_work.h"
-#include "runtime/gte.h"
+
+using gte_ops::s16;
 
 namespace {
-
-inline int32_t s16(uint32_t v) { return int16_t(v); }
 
 // A signed division as the processor does it, its zero-divisor trap logged
 // with the routine's address.
@@ -59,8 +59,7 @@ void view_ratio(CPU* cpu, const MathLib& lib) {
   sw(cam + kCamRatioSq, uint32_t(uint64_t(int64_t(int32_t(q)) * int32_t(q)) >> 12));
   sh(cam + kCamFar, 0x7FFF);
   sh(cam + kCamNear, sra(h, 1) + 1);
-  gte_mtc2(cpu, GTE_LZCS, q);
-  sw(cam + kCamRatioBit, 31 - gte_mfc2(cpu, GTE_LZCR));
+  sw(cam + kCamRatioBit, 31 - gte_ops::lzc(cpu, q));
   f.leave();
 }
 TA_LIB_COPIES(math::view_ratio, tamain_80071f84, taos_80031548, tamenu_80036ee0);
@@ -112,8 +111,8 @@ void tamain_8006eaec(CPU* cpu) {
   uint32_t m = cpu->a0();
   uint32_t w1 = lw(m + 4), w2 = lw(m + 8);
   gte_ctc2(cpu, GTE_RT + 0, lw(m));
-  gte_ctc2(cpu, GTE_RT + 1, (w1 ^ 0xFFFF0000u) + 0x10000);
-  gte_ctc2(cpu, GTE_RT + 2, (0 - w2) + ((w2 & 0xFFFF) ? 0x10000 : 0));
+  gte_ctc2(cpu, GTE_RT + 1, gte_ops::negate_high(w1));
+  gte_ctc2(cpu, GTE_RT + 2, gte_ops::negate_halves(w2));
   gte_ctc2(cpu, GTE_RT + 3, lw(m + 12));
   gte_ctc2(cpu, GTE_RT + 4, lw(m + 16));
 }

@@ -2,35 +2,19 @@
 // transpose, product, the full-precision transform, the camera orientation,
 // interpolation, difference, scaling into 16 bits and normalisation.
 // Matrices are nine int16 in 4.12, row by row, read as five words.
+#include "game/common/gte_ops.h"
 #include "game/common/math_lib.h"
 #include "game/common/view_work.h"
-#include "runtime/gte.h"
+
+using namespace gte_ops;
 
 namespace {
-
-inline int32_t s16(uint32_t v) { return int16_t(v); }
-
-inline void load_matrix(CPU* cpu, uint32_t m) {
-  for (int i = 0; i < 5; ++i) gte_ctc2(cpu, GTE_RT + i, lw(m + 4 * uint32_t(i)));
-}
 
 // (x, y, z) into input vector 0.
 inline void put_v0(CPU* cpu, uint32_t x, uint32_t y, uint32_t z) {
   gte_mtc2(cpu, GTE_VXY0, (x & 0xFFFF) | (y << 16));
   gte_mtc2(cpu, GTE_VZ0, z);
 }
-
-inline uint32_t ir(CPU* cpu, int i) { return gte_mfc2(cpu, GTE_IR0 + i); }
-inline uint32_t mac(CPU* cpu, int i) { return gte_mfc2(cpu, GTE_MAC0 + i); }
-
-inline uint32_t lzc(CPU* cpu, uint32_t v) {
-  gte_mtc2(cpu, GTE_LZCS, v);
-  return gte_mfc2(cpu, GTE_LZCR);
-}
-
-constexpr uint32_t kRotV0 = 0x00486012;   // rotation times vector 0, shift 12
-constexpr uint32_t kRotV1 = 0x0048E012;   // rotation times vector 1, shift 12
-constexpr uint32_t kRotV0Raw = 0x00406012;  // rotation times vector 0, no shift
 
 }  // namespace
 

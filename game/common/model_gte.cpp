@@ -1,22 +1,13 @@
 // GTE helpers of the model drawers: matrix scaler and shifter, the clip-plane
 // loader, the visibility test of a point set against the view volume and the
 // screen, a vector rotation and the copy with the middle row negated.
+#include "game/common/gte_ops.h"
 #include "game/common/view_work.h"
-#include "runtime/gte.h"
-#include "runtime/guest.h"
+
+using namespace gte_ops;
 
 namespace {
 
-inline int32_t s16(uint32_t v) { return int16_t(v); }
-inline uint32_t ir(CPU* cpu, int i) { return gte_mfc2(cpu, GTE_IR0 + i); }
-
-inline void load_matrix(CPU* cpu, uint32_t m) {
-  for (int i = 0; i < 5; ++i) gte_ctc2(cpu, GTE_RT + i, lw(m + 4 * uint32_t(i)));
-}
-
-constexpr uint32_t kRotV0 = 0x00486012;       // rotation times vector 0, shift 12
-constexpr uint32_t kRotV1 = 0x0048E012;       // ... vector 1
-constexpr uint32_t kRotV2 = 0x00496012;       // ... vector 2
 constexpr uint32_t kPerspective = 0x00180001;  // perspective transform of vector 0
 constexpr uint32_t kLightIr = 0x004BE012;     // light matrix times IR, shift 12
 constexpr uint32_t kColourV1 = 0x004CE012;    // light-colour matrix times vector 1, shift 12
@@ -140,7 +131,7 @@ void tamain_800715d0(CPU* cpu) {
     sw(out + 12, lw(m + 12));
     sw(out + 16, lw(m + 16));
   }
-  sw(out + 4, (w1 ^ 0xFFFF0000u) + 0x10000);
-  sw(out + 8, (0 - w2) + ((w2 & 0xFFFF) ? 0x10000 : 0));
+  sw(out + 4, negate_high(w1));
+  sw(out + 8, negate_halves(w2));
 }
 TA_COPIES(tamain_800715d0, taos_8002e68c, tamenu_80037920);

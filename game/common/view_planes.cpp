@@ -9,7 +9,6 @@
 
 namespace {
 
-inline int32_t s16(uint32_t v) { return int16_t(v); }
 inline uint32_t abs32(uint32_t v) { return int32_t(v) < 0 ? 0 - v : v; }
 
 constexpr uint32_t kSquares = 0x00A00428;     // squares of IR1-IR3 into MAC1-MAC3, no shift

@@ -5,6 +5,7 @@
 #include "tests/game/math_kit.h"
 #include "game/common/view_work.h"
 #include "game/routines.h"
+#include "host/config.h"
 #include "runtime/gte.h"
 
 #include <random>
@@ -346,8 +347,17 @@ TEST_F(MatrixMathTest, LevelChooserComparesTheScaledSquaredDistance) {
   put_s16(kTable, {0});
   EXPECT_EQ(level(0, 0, 0, 0x10000), -1);
 
-  make_resident(taos_sig);
+  // The entry runs the body in every preservation mode until the port's
+  // level patch is written.
   put_s16(kTable, {3});
+  int saved = g_original_game;
+  for (int mode : {0, 1, 2}) {
+    g_original_game = mode;
+    EXPECT_EQ(level(10 << 14, 0, 0, 0x10000), 1) << mode;
+  }
+  g_original_game = saved;
+
+  make_resident(taos_sig);
   put_s32(kV, {10 << 14, 0, 0});
   EXPECT_EQ(guest_call(taos_80031ab8, {kTable, kV, 0x10000}).v0, 1u);
 }
