@@ -37,7 +37,8 @@ void BM_VisibilityEightCorners(benchmark::State& state) {
   put_s16(kPw + 136, {0, 3153, 2614, 0, -2861, 2931, 0, 0, -4096, 0});
   run(tamain_8006eb3c, kPw, 0, 0);
   for (int i = 0; i < 8; ++i)
-    put_s16(kBox + 8 * uint32_t(i), {(i & 1) ? 200 : -200, (i & 2) ? 150 : -150, (i & 4) ? 1400 : 1000, 0});
+    put_s16(kBox + 8 * uint32_t(i),
+            {(i & 1) ? 200 : -200, (i & 2) ? 150 : -150, (i & 4) ? 1400 : 1000, 0});
   for (auto _ : state) {
     run(tamain_8006eb94, kPw, kBox, 8);
     benchmark::DoNotOptimize(g_cpu.v0());
@@ -61,7 +62,8 @@ BENCHMARK(BM_FullPrecisionTransform);
 void BM_RotationFromAngles(benchmark::State& state) {
   gte_reset();
   for (uint32_t i = 0; i < 5120; ++i)
-    sh(0x80094280 + 2 * i, uint32_t(int32_t(std::lround(4096 * std::sin(i * 6.283185307179586 / 4096)))));
+    sh(0x80094280 + 2 * i,
+       uint32_t(int32_t(std::lround(4096 * std::sin(i * 6.283185307179586 / 4096)))));
   uint32_t a = 0;
   for (auto _ : state) {
     run(tamain_8006b114, 0x80100040, a, a * 3, a * 7);

@@ -22,7 +22,8 @@ namespace math {
 void div64(CPU* cpu, const MathLib& lib) {
   charge(cpu, 14);
   uint32_t caller = cpu->ra();
-  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 24, .s_count = 2}> f(cpu);  // sp+16: the division's fifth argument
+  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 24, .s_count = 2}> f(
+      cpu);  // sp+16: the division's fifth argument
   uint32_t n0 = cpu->a0(), n1 = cpu->a1(), d0 = cpu->a2(), d1 = cpu->a3();
   if ((d0 | d1) == 0) {
     lib_call(cpu, lib.print_stub, lib.div_zero_text, caller);

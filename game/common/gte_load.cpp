@@ -123,7 +123,8 @@ TA_COPIES(MathLib::load_rotation, tamain_8006eaec, taos_80031b70, tamenu_8003750
 void tamain_8007206c(CPU* cpu) {
   charge(cpu, 60);
   uint32_t cam = cpu->a0();
-  uint32_t x0 = lh(cam + kCamX0), y0 = lh(cam + kCamY0), x1 = lh(cam + kCamX1), y1 = lh(cam + kCamY1);
+  uint32_t x0 = lh(cam + kCamX0), y0 = lh(cam + kCamY0), x1 = lh(cam + kCamX1),
+           y1 = lh(cam + kCamY1);
   uint32_t cx = lh(cam + kCamCx), cy = lh(cam + kCamCy), h = lh(cam + kCamH);
   uint32_t left = divide(cpu, (x0 - cx) << 12, h, 0x8007206c);
   uint32_t right = divide(cpu, (x1 - cx) << 12, h, 0x8007206c);

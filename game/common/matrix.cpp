@@ -81,7 +81,8 @@ void angles_from_matrix(CPU* cpu, const MathLib& lib) {
     alpha = lib_call(cpu, lib.atan2_16, lh(m + 4), lh(m + 16));
   } else {
     gamma = 0;
-    alpha = lib_call(cpu, lib.atan2_16, uint32_t(s16(0 - lh(m + 2))), uint32_t(s16(0 - lh(m + 14))));
+    alpha =
+        lib_call(cpu, lib.atan2_16, uint32_t(s16(0 - lh(m + 2))), uint32_t(s16(0 - lh(m + 14))));
   }
   sh(out + 2, alpha);
   sh(out + 4, gamma);

@@ -9,8 +9,8 @@ using namespace gte_ops;
 namespace {
 
 constexpr uint32_t kPerspective = 0x00180001;  // perspective transform of vector 0
-constexpr uint32_t kLightIr = 0x004BE012;     // light matrix times IR, shift 12
-constexpr uint32_t kColourV1 = 0x004CE012;    // light-colour matrix times vector 1, shift 12
+constexpr uint32_t kLightIr = 0x004BE012;      // light matrix times IR, shift 12
+constexpr uint32_t kColourV1 = 0x004CE012;     // light-colour matrix times vector 1, shift 12
 
 }  // namespace
 

@@ -31,9 +31,15 @@ void side_planes(CPU* cpu, const MathLib& lib, uint32_t cam, uint32_t at, bool v
   lib_call(cpu, lib.normalise_2d, u, u);
   lib_call(cpu, lib.normalise_2d, w, w);
   uint32_t ux = lh(u), uy = lh(u + 2), wx = lh(w), wy = lh(w + 2);
-  const uint32_t rows[9] = {vertical ? 0 : uy, vertical ? uy : 0, 0 - ux,
-                            vertical ? 0 : 0 - wy, vertical ? 0 - wy : 0, wx,
-                            0, 0, vertical ? 0xF000u : 0x1000u};
+  const uint32_t rows[9] = {vertical ? 0 : uy,
+                            vertical ? uy : 0,
+                            0 - ux,
+                            vertical ? 0 : 0 - wy,
+                            vertical ? 0 - wy : 0,
+                            wx,
+                            0,
+                            0,
+                            vertical ? 0xF000u : 0x1000u};
   for (uint32_t i = 0; i < 9; ++i) sh(cam + at + 2 * i, rows[i]);
   f.leave();
 }

@@ -84,7 +84,8 @@ void tamain_80070fbc(CPU* cpu) {
   uint32_t x = lhu(rect), y = lhu(rect + 2), w = lhu(rect + 4), h = lhu(rect + 6);
   sh(s + kSpriteUv, 0);
   sh(s + kSpriteUv + 2, 0);
-  uint32_t modes = (lw(s + kSpriteModes) & ~0x001F0000u) | (((x >> 6) & 15) << 16) | (((y >> 8) & 1) << 20);
+  uint32_t modes =
+      (lw(s + kSpriteModes) & ~0x001F0000u) | (((x >> 6) & 15) << 16) | (((y >> 8) & 1) << 20);
   uint32_t we = w & 0xFFFE;
   sh(s + kSpriteVramW, we);
   sh(s + kSpriteVramX, x);

@@ -1,7 +1,7 @@
 // The integer maths utilities and the random-number routines: hand-worked
 // cases, and integer models over seeded cases for the root and the dot product.
-#include "tests/game/math_kit.h"
 #include "game/routines.h"
+#include "tests/game/math_kit.h"
 
 #include <cmath>
 #include <random>
@@ -32,7 +32,8 @@ TEST_F(FixedMathTest, SignedDivisionTruncatesTowardZeroAndPrintsOnceForZero) {
   EXPECT_EQ(int64_t(div64(-7, 2)), -3);
   EXPECT_EQ(int64_t(div64(-7, -2)), 3);
   EXPECT_EQ(int64_t(div64(int64_t(1) << 40, 3)), (int64_t(1) << 40) / 3);
-  EXPECT_EQ(int64_t(div64(-(int64_t(5) << 50), int64_t(7) << 33)), -(int64_t(5) << 50) / (int64_t(7) << 33));
+  EXPECT_EQ(int64_t(div64(-(int64_t(5) << 50), int64_t(7) << 33)),
+            -(int64_t(5) << 50) / (int64_t(7) << 33));
 
   StandIn print(TA_SLOT(tamain_8008b840));
   EXPECT_EQ(div64(123456789, 0), 0u);
@@ -44,10 +45,22 @@ TEST_F(FixedMathTest, SignedDivisionTruncatesTowardZeroAndPrintsOnceForZero) {
 uint32_t root(uint32_t a, uint32_t frac) { return guest_call(tamain_8006af9c, {a, frac}).v0; }
 
 TEST_F(FixedMathTest, SquareRootWithFractionBits) {
-  const struct { uint32_t a, frac, q; } cases[] = {
-      {0, 0, 0},          {0, 12, 0},         {1, 0, 1},     {2, 0, 1},     {4, 0, 2},
-      {17, 0, 4},         {0x7FFFFFFF, 0, 46340}, {0xFFFFFFFF, 0, 65535}, {0x80000000u, 0, 46340},
-      {2, 12, 5792},      {1, 12, 4096},      {100, 8, 2560}, {3, 6, 110},
+  const struct {
+    uint32_t a, frac, q;
+  } cases[] = {
+      {0, 0, 0},
+      {0, 12, 0},
+      {1, 0, 1},
+      {2, 0, 1},
+      {4, 0, 2},
+      {17, 0, 4},
+      {0x7FFFFFFF, 0, 46340},
+      {0xFFFFFFFF, 0, 65535},
+      {0x80000000u, 0, 46340},
+      {2, 12, 5792},
+      {1, 12, 4096},
+      {100, 8, 2560},
+      {3, 6, 110},
   };
   for (const auto& c : cases) EXPECT_EQ(root(c.a, c.frac), c.q) << c.a << " " << c.frac;
 }
@@ -78,16 +91,20 @@ void plant_atan() {
 TEST_F(FixedMathTest, AngleOfAVectorFoldsTheRatioIntoItsOctant) {
   plant_atan();
   // (x, y, octant, ratio): result = (atan[r] ^ mask[o]) + base[o], 16 bits
-  const struct { int x, y; uint32_t o, r; } cases[] = {
-      {100, 100, 0, 4096},   // equal magnitudes: entry 4,096
-      {100, 50, 1, 2048},    {-100, 50, 5, 2048},  {50, -100, 2, 2048},
-      {-32768, 0, 5, 0},     // |x| = 32,768 works
+  const struct {
+    int x, y;
+    uint32_t o, r;
+  } cases[] = {
+      {100, 100, 0, 4096},  // equal magnitudes: entry 4,096
+      {100, 50, 1, 2048},        {-100, 50, 5, 2048},
+      {50, -100, 2, 2048},       {-32768, 0, 5, 0},  // |x| = 32,768 works
       {-32768, -32768, 6, 4096},
   };
   for (const auto& c : cases) {
     int32_t atan = int32_t(c.r / 8), mask = (c.o & 1) ? -1 : 0;
     int16_t want = int16_t((atan ^ mask) + int32_t(100 * c.o));
-    EXPECT_EQ(guest_call(tamain_80072328, {uint32_t(c.x), uint32_t(c.y)}).v0, uint32_t(int32_t(want)))
+    EXPECT_EQ(guest_call(tamain_80072328, {uint32_t(c.x), uint32_t(c.y)}).v0,
+              uint32_t(int32_t(want)))
         << c.x << "," << c.y;
   }
   // only the low 16 bits count: (5, 7), ratio 5 * 4,096 / 7 = 2,925 in octant 0
@@ -102,9 +119,11 @@ TEST_F(FixedMathTest, AngleOfTheNullVectorReadsNoTable) {
 
 TEST_F(FixedMathTest, WideAngleScalesBothComponentsDownToFourteenBits) {
   StandIn angle(TA_SLOT(tamain_80072328), 0xFFFF8001);
-  const struct { uint32_t x, y, sx, sy; } cases[] = {
-      {0x40000000, 0, 8192, 0},                // z = 1: both shifted right by 17
-      {0xC0000000, 0x100, 0xC000, 0},          // negative: its one's complement sets the count
+  const struct {
+    uint32_t x, y, sx, sy;
+  } cases[] = {
+      {0x40000000, 0, 8192, 0},        // z = 1: both shifted right by 17
+      {0xC0000000, 0x100, 0xC000, 0},  // negative: its one's complement sets the count
       {1000, -2000u, 1000, uint32_t(-2000) & 0xFFFF},  // already small: unchanged
   };
   for (const auto& c : cases) {
@@ -131,7 +150,8 @@ TEST_F(FixedMathTest, DotProductIsTheExactSumShiftedByTwelve) {
     }
     put_s32(0x80100000, {v[0], v[1], v[2]});
     put_s16(0x80100020, {w[0], w[1], w[2]});
-    ASSERT_EQ(guest_call(tamain_8006e9ac, {0x80100000, 0x80100020}).v0, uint32_t(uint64_t(sum >> 12)));
+    ASSERT_EQ(guest_call(tamain_8006e9ac, {0x80100000, 0x80100020}).v0,
+              uint32_t(uint64_t(sum >> 12)));
   }
 }
 
@@ -140,9 +160,9 @@ TEST_F(FixedMathTest, RotationAxesOfZeroAnglesAreTheUnitAxes) {
   guest_call(tamain_8005efc8, {0x80100000, 0x80100010, 0x80100020, 0, 0, 0});
   EXPECT_EQ(get_mat(0x80100010)[0], 4096);  // a1 = (4,096, 0, 0)
   EXPECT_EQ(s16_at(0x80100012), 0);
-  EXPECT_EQ(s16_at(0x80100002), 4096);      // a0 = (0, 4,096, 0)
+  EXPECT_EQ(s16_at(0x80100002), 4096);  // a0 = (0, 4,096, 0)
   EXPECT_EQ(s16_at(0x80100000), 0);
-  EXPECT_EQ(s16_at(0x80100024), 4096);      // a2 = (0, 0, 4,096)
+  EXPECT_EQ(s16_at(0x80100024), 4096);  // a2 = (0, 0, 4,096)
   EXPECT_EQ(s16_at(0x80100020), 0);
 }
 
@@ -171,7 +191,8 @@ TEST_F(FixedMathTest, BytePairMapGivesTheSignedValueOfTheFirstMatch) {
   const uint8_t map[] = {2, 5, 10, 7, 0xFF, 5, 99};  // the third pair lies beyond the count
   put_bytes(0x80100000, map, sizeof map);
   const struct { uint32_t key, v; } cases[] = {{7, 0xFFFFFFFF}, {5, 10}, {6, 0}, {0x105, 0}};
-  for (const auto& c : cases) EXPECT_EQ(guest_call(tamain_8006c344, {c.key, 0x80100000}).v0, c.v) << c.key;
+  for (const auto& c : cases)
+    EXPECT_EQ(guest_call(tamain_8006c344, {c.key, 0x80100000}).v0, c.v) << c.key;
   sb(0x80100000, 0);
   EXPECT_EQ(guest_call(tamain_8006c344, {5, 0x80100000}).v0, 0u);
 }
@@ -185,7 +206,9 @@ TEST_F(FixedMathTest, ArchiveSettingIsLookedUpByItsKey) {
 
 TEST_F(FixedMathTest, LoadParametersAreStoredAtTheirWidths) {
   sw(0x800c00f8, 0xAAAAAAAA);
-  EXPECT_EQ(guest_call(tamain_8006c3bc, {0x80110000, 0x8008b968, 0x8008b974, 0x12345, 0xBEEF000E}).v0, 14u);
+  EXPECT_EQ(
+      guest_call(tamain_8006c3bc, {0x80110000, 0x8008b968, 0x8008b974, 0x12345, 0xBEEF000E}).v0,
+      14u);
   EXPECT_EQ(lw(0x800c0104), 0x80110000u);
   EXPECT_EQ(lw(0x800c00fc), 0x8008b968u);
   EXPECT_EQ(lw(0x800c010c), 0x8008b974u);

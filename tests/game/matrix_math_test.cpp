@@ -2,11 +2,11 @@
 // chooser and the view planes with their normaliser: hand-worked cases, the
 // model's goldens for the rotation from angles, and integer models of the
 // full-precision transform over seeded cases.
-#include "tests/game/math_kit.h"
 #include "game/common/view_work.h"
 #include "game/routines.h"
 #include "host/config.h"
 #include "runtime/gte.h"
+#include "tests/game/math_kit.h"
 
 #include <random>
 
@@ -49,7 +49,8 @@ TEST_F(MatrixMathTest, TaosRotationReadsItsOwnSineTable) {
 TEST_F(MatrixMathTest, RotationAxesMatchTheModel) {
   plant_sine();
   for (const auto& c : golden::kAxesCases) {
-    guest_call(tamain_8005efc8, {kA, kB, kOut, uint32_t(c.gamma), uint32_t(c.alpha), uint32_t(c.beta)});
+    guest_call(tamain_8005efc8,
+               {kA, kB, kOut, uint32_t(c.gamma), uint32_t(c.alpha), uint32_t(c.beta)});
     for (uint32_t i = 0; i < 3; ++i) {
       ASSERT_EQ(s16_at(kA + 2 * i), c.v0[i]) << i;
       ASSERT_EQ(s16_at(kB + 2 * i), c.v1[i]) << i;
@@ -65,8 +66,11 @@ TEST_F(MatrixMathTest, AnglesFromAMatrix) {
     sh(kTest + 2 * i, i < 4000 ? 1 : 0);
   }
   StandIn angle(TA_SLOT(tamain_80072328), 0);
-  const struct { int m12; int beta; } betas[] = {{4096, 1024}, {5000, 1024}, {-4096, -1024}, {-5000, -1024},
-                                                 {400, 100}, {-400, -100}, {0, 0}, {4095, 1023}};
+  const struct {
+    int m12;
+    int beta;
+  } betas[] = {{4096, 1024}, {5000, 1024}, {-4096, -1024}, {-5000, -1024},
+               {400, 100},   {-400, -100}, {0, 0},         {4095, 1023}};
   for (const auto& b : betas) {
     put_mat(kA, {0, 0, 0, 0, 0, int16_t(b.m12), 0, 0, 0});
     guest_call(tamain_8006c48c, {kOut, kA});
@@ -77,7 +81,7 @@ TEST_F(MatrixMathTest, AnglesFromAMatrix) {
   size_t n = angle.calls().size();
   guest_call(tamain_8006c48c, {kOut, kA});
   ASSERT_EQ(angle.calls().size(), n + 2);
-  EXPECT_EQ(angle.calls()[n][0], 4u);      // gamma from (m10, m11)
+  EXPECT_EQ(angle.calls()[n][0], 4u);  // gamma from (m10, m11)
   EXPECT_EQ(angle.calls()[n][1], 5u);
   EXPECT_EQ(angle.calls()[n + 1][0], 3u);  // alpha from (m02, m22)
   EXPECT_EQ(angle.calls()[n + 1][1], 9u);
@@ -100,7 +104,8 @@ TEST_F(MatrixMathTest, TransposeAndProduct) {
   guest_call(tamain_80070a40, {kA, kA});
   EXPECT_EQ(get_mat(kA), (Mat{1, 4, 7, 2, 5, 8, 3, 6, 9}));
 
-  Mat a = {4096, 0, 0, 0, 0, -4096, 0, 4096, 0}, b = {100, 200, 300, -400, 500, 600, 700, 800, -900};
+  Mat a = {4096, 0, 0, 0, 0, -4096, 0, 4096, 0},
+      b = {100, 200, 300, -400, 500, 600, 700, 800, -900};
   put_mat(kA, a);
   put_mat(kB, b);
   guest_call(tamain_80070300, {kB, kA, kB});  // the output may be B
@@ -123,7 +128,8 @@ TEST_F(MatrixMathTest, FullPrecisionTransformEqualsTheSixtyFourBitProduct) {
     put_s32(kV, {p[0], p[1], p[2]});
     guest_call(tamain_8006b2ac, {kOut, kA, kV});
     for (uint32_t r = 0; r < 3; ++r) {
-      int64_t s = int64_t(m[3 * r]) * p[0] + int64_t(m[3 * r + 1]) * p[1] + int64_t(m[3 * r + 2]) * p[2];
+      int64_t s =
+          int64_t(m[3 * r]) * p[0] + int64_t(m[3 * r + 1]) * p[1] + int64_t(m[3 * r + 2]) * p[2];
       int64_t q = s >> 12;  // floor
       ASSERT_EQ(lw(kOut + 4 * r), uint32_t(uint64_t(q))) << "case " << i << " row " << r;
     }
@@ -138,7 +144,8 @@ TEST_F(MatrixMathTest, FullPrecisionTransformEqualsTheSixtyFourBitProduct) {
 
 TEST_F(MatrixMathTest, CameraOrientationChainsAnglesTransposeAndProduct) {
   constexpr uint32_t kCam = 0x80120000;
-  StandIn angles(TA_SLOT(tamain_8006c48c)), transpose(TA_SLOT(tamain_80070a40)), product(TA_SLOT(tamain_80070300));
+  StandIn angles(TA_SLOT(tamain_8006c48c)), transpose(TA_SLOT(tamain_80070a40)),
+      product(TA_SLOT(tamain_80070300));
   guest_call(tamain_8006b3ec, {kCam, 0});
   ASSERT_EQ(angles.calls().size(), 1u);
   EXPECT_EQ(angles.calls()[0][0], kCam + kCamAngles);
@@ -166,7 +173,7 @@ TEST_F(MatrixMathTest, InterpolationsAndDifference) {
   put_s16(kA, {4000, -2000, 100});
   put_s16(kB, {100, 2000, 50});
   guest_call(tamain_8006b224, {kOut, kA, kB, 2048});
-  EXPECT_EQ(s16_at(kOut), 4098);    // the short way through a full turn
+  EXPECT_EQ(s16_at(kOut), 4098);                              // the short way through a full turn
   EXPECT_EQ(s16_at(kOut + 2), -2000 + ((-96 * 2048) >> 12));  // 4,000 is -96 in 12 bits
   EXPECT_EQ(s16_at(kOut + 4), 75);
 
@@ -178,7 +185,11 @@ TEST_F(MatrixMathTest, InterpolationsAndDifference) {
 }
 
 TEST_F(MatrixMathTest, ScalingIntoSixteenBitsAndNormalisation) {
-  const struct { int64_t x, y, z; int ox, oy, oz; int32_t s; } scales[] = {
+  const struct {
+    int64_t x, y, z;
+    int ox, oy, oz;
+    int32_t s;
+  } scales[] = {
       {1, 0, 0, 4096, 0, 0, -12},
       {100000, -50000, 0, 6250, -3125, 0, 4},
       {0, 0, 0, 0, 0, 0, -13},
@@ -338,7 +349,7 @@ TEST_F(MatrixMathTest, LevelChooserComparesTheScaledSquaredDistance) {
   };
   // scale 0x10000: v = ((x >> 14)^2 + ...) in units of 2^14
   EXPECT_EQ(level(9 << 14, 0, 0, 0x10000), 0);
-  EXPECT_EQ(level(10 << 14, 0, 0, 0x10000), 1);   // equal to a threshold: next level
+  EXPECT_EQ(level(10 << 14, 0, 0, 0x10000), 1);  // equal to a threshold: next level
   EXPECT_EQ(level(0, -(20 << 14), 0, 0x10000), 2);
   EXPECT_EQ(level(0, 0, 30 << 14, 0x10000), -1);  // beyond the last
   EXPECT_EQ(level(0, 0, 30 << 14, 0x20000), 2);   // a larger scale keeps finer levels
@@ -363,10 +374,13 @@ TEST_F(MatrixMathTest, LevelChooserComparesTheScaledSquaredDistance) {
 }
 
 TEST_F(MatrixMathTest, NormaliserScalesTheDoubledVector) {
-  const struct { int x, y, ox, oy; uint32_t len; } cases[] = {
-      {3, 4, 2457, 3276, 5120},   {-32768, -32768, -2896, -2896, 46340},
-      {1, 1, 2896, 2896, 5792},   {5, 0, 4096, 0, 5120},
-      {0, -7, 0, -4096, 7168},    {0, 0, 0, 0, 0},
+  const struct {
+    int x, y, ox, oy;
+    uint32_t len;
+  } cases[] = {
+      {3, 4, 2457, 3276, 5120}, {-32768, -32768, -2896, -2896, 46340},
+      {1, 1, 2896, 2896, 5792}, {5, 0, 4096, 0, 5120},
+      {0, -7, 0, -4096, 7168},  {0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     put_s16(kA, {c.x, c.y});

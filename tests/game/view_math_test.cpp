@@ -1,10 +1,10 @@
 // The camera's view set-up, the horizon, the GTE loaders, the view copy into
 // PolyWork, the far colour and the small record set-ups. Camera values come
 // from the model's goldens (gen_math_vectors.py) and from hand-worked cases.
-#include "tests/game/math_kit.h"
 #include "game/common/view_work.h"
 #include "game/routines.h"
 #include "runtime/gte.h"
+#include "tests/game/math_kit.h"
 
 namespace golden {
 #include "tests/game/math_vectors.inc"
@@ -16,7 +16,8 @@ using ViewMathTest = LibTest;
 
 constexpr uint32_t kCam = 0x80120000;
 
-void put_camera(uint32_t at, int x0, int y0, int x1, int y1, int cx, int cy, int h, int mx, int my) {
+void put_camera(uint32_t at, int x0, int y0, int x1, int y1, int cx, int cy, int h, int mx,
+                int my) {
   put_s16(at, {x0, y0, x1, y1, cx, cy, h, mx, my});
 }
 
@@ -105,7 +106,11 @@ TEST_F(ViewMathTest, ArcadeAndCareerCopiesGiveTheSameView) {
 TEST_F(ViewMathTest, LevelHorizonCrossesTheSideEdges) {
   put_camera(kCam, 0, 0, 320, 240, 160, 104, 164, 48, 32);
   guest_call(tamain_8006b3c0, {kCam});
-  const struct { int a, b, c; uint32_t corners, flags_unused; int left, right; } cases[] = {
+  const struct {
+    int a, b, c;
+    uint32_t corners, flags_unused;
+    int left, right;
+  } cases[] = {
       {0, 4096, 0, 3, 0x53, 104, 104},
       {0, 4096, 1000, 3, 0x53, 144, 144},
       {1000, 4096, 0, 3, 0x53, 64, 143},
@@ -133,7 +138,10 @@ TEST_F(ViewMathTest, ZeroWidthOrDistanceGivesTheProcessorsQuotientAndABreakLine)
 }
 
 TEST_F(ViewMathTest, RotationLoaderNegatesTheMiddleRowHalfByHalf) {
-  const struct { Mat m; uint32_t c1, c2; } cases[] = {
+  const struct {
+    Mat m;
+    uint32_t c1, c2;
+  } cases[] = {
       {{1, 2, 3, 4, 1, 0, 7, 8, 9}, 0xFFFC0003, 0x0000FFFF},  // m11 = 1, m12 = 0
       {{1, 2, 3, 0, 0, 5, 7, 8, 9}, 0x00000003, 0xFFFB0000},  // zero low half: no carry
       {{0, 0, -1, -32768, -32768, -32768, 0, 0, 0}, 0x8000FFFF, 0x80008000},
@@ -151,7 +159,8 @@ TEST_F(ViewMathTest, RotationLoaderNegatesTheMiddleRowHalfByHalf) {
     }
   }
   guest_call(tamain_8006a62c, {kPolyWork, 0x80100000});  // keeps what the GTE holds
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(lw(kPolyWork + kPwRotCopy + 4 * uint32_t(i)), gte_cfc2(&g_cpu, i));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(lw(kPolyWork + kPwRotCopy + 4 * uint32_t(i)), gte_cfc2(&g_cpu, i));
   EXPECT_EQ(lw(kPolyWork + kPwRotCopy + 8), 0x80008000u);
 }
 
