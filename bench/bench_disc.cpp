@@ -4,7 +4,7 @@
 // frame of the game reads at most a handful of sectors (double speed: 150
 // a second), so any rate in the tens of thousands leaves the frame untouched.
 #include "runtime/disc.h"
-#include "tests/runtime/disc_fixture.h"
+#include "tests/kit/disc_fixture.h"
 #include "runtime/log.h"
 
 #include <FLAC/stream_decoder.h>

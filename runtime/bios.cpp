@@ -766,7 +766,7 @@ void bios_reset_state() {
 
 void bios_init() {
   bios_reset_state();
-  mc_init("saves/card1.mcd");
+  mc_init(kCardPath);
   write_low_ram();
 }
 

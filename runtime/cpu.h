@@ -59,7 +59,7 @@ struct Module {
   uint32_t func_count;
 };
 
-constexpr int kMaxModules = 8;        // the five executables, plus room for test modules
+constexpr int kMaxModules = 12;  // the five executables, plus room for test modules
 extern Module g_modules[kMaxModules];
 extern int g_module_count;
 

@@ -350,15 +350,15 @@ constexpr uint32_t kCallRa = 0x80000008;
 template <typename... A>
 inline uint32_t ta_call(CPU* cpu, NativeFn fn, uint32_t return_address, A... args) {
   static_assert(sizeof...(A) <= 12, "more arguments than a routine of the game takes");
-  int i = 0;
-  auto put = [&](uint32_t v) {
-    if (i < 4)
-      cpu->r[R_A0 + i] = v;
-    else
-      sw(cpu->r[R_SP] + 16 + 4 * uint32_t(i - 4), v);
-    ++i;
-  };
-  (put(uint32_t(args)), ...);
+  if constexpr (sizeof...(A) > 0) {
+    const uint32_t words[] = {uint32_t(args)...};
+    for (uint32_t i = 0; i < sizeof...(A); ++i) {
+      if (i < 4)
+        cpu->r[R_A0 + i] = words[i];
+      else
+        sw(cpu->r[R_SP] + 16 + 4 * (i - 4), words[i]);
+    }
+  }
   cpu->r[R_RA] = return_address;
   fn(cpu);
   return cpu->r[R_V0];
@@ -408,6 +408,13 @@ inline uint32_t ta_call(CPU* cpu, NativeFn fn, uint32_t return_address, A... arg
 //     const SoundLib kTaosSoundLib = { TA_CALL_SLOTS_OF(kTaosSoundLib) .voices = ... };
 // A role whose copy is not written yet stops naming its address; one the
 // executable has no copy of stops naming the role.
+// Routines written apart in each executable (a BIOS stub at its own address)
+// that a body calls as one role of its record:
+//     TA_ROLE(MathLib::print, tamain_8008b840, taos_80042b30, pending(tamenu_80046f20));
+// Calls into another library go through that library's record, which a
+// record may point at (`const CLib* clib;`, `lib_call(cpu, lib.clib->memset, ...)`).
+#define TA_ROLE(role, ...) static_assert(true, #role)
+
 template <typename F>
 inline constexpr bool ta_is_lib_body = false;
 template <typename R>

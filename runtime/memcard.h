@@ -11,6 +11,9 @@ constexpr uint32_t kCardFrame = 128;
 constexpr uint32_t kCardBlock = 8192;
 constexpr uint32_t kCardFrames = kCardSize / kCardFrame;
 
+// The image in slot 1, in the data folder.
+constexpr const char* kCardPath = "saves/card1.mcd";
+
 // The game's own save file.
 constexpr const char* kTaSaveName = "BAKVUS-70813TA";
 

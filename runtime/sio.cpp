@@ -1,5 +1,6 @@
-// The controller port: serial registers, byte timing and acknowledges, and the
-// pad in port 1 answering the game's commands from the host's pad report.
+// The controller port: serial registers, byte timing and acknowledges, a
+// device in each port, and the pad in port 1 answering the game's commands
+// from the host's pad report.
 #include "runtime/sio.h"
 #include "frontend/pad_filters.h"
 #include "host/config.h"
@@ -40,7 +41,8 @@ struct Pad {
 Port port;
 Pad pad;
 
-bool port1_selected(uint16_t ctrl) { return (ctrl & 0x2002) == 0x0002; }
+// The port a control word selects (bit 1, and bit 13 for the second), or -1.
+int selected_port(uint16_t ctrl) { return (ctrl & 0x2) ? (ctrl >> 13) & 1 : -1; }
 
 void push(uint8_t b) {
   if (port.rx_count < kFifo) port.rx_fifo[port.rx_count++] = b;
@@ -161,41 +163,58 @@ void end_exchange() {
   pad.pos = -1;
 }
 
+// The pad as a port's device: an exchange starts with 0x01.
+class PadDevice final : public PortDevice {
+ public:
+  uint8_t exchange(uint8_t b, bool& ack) override {
+    ack = false;
+    if (pad.pos < 0) {
+      if (b != 0x01) return 0xFF;
+      pad.pos = 0;
+    }
+    uint8_t answer;
+    if (pad.pos == 0) {
+      pad.sent[0] = b;
+      pad.len = 3;
+      answer = 0xFF;
+    } else if (pad.pos == 1) {
+      pad.sent[1] = b;
+      answer = begin_command(b);
+    } else {
+      int at = std::min<int32_t>(pad.pos, 8);
+      pad.sent[at] = b;
+      if (pad.pos == 3) answer_tail(b);
+      answer = pad.resp[at];
+    }
+    ++pad.pos;
+    if (pad.pos < pad.len) {
+      ack = true;
+      return answer;
+    }
+    end_exchange();
+    return answer;
+  }
+  void reset_exchange() override { pad.pos = -1; }
+};
+
+PadDevice pad_device;
+PortDevice* devices[2] = {&pad_device, nullptr};
+
 void end_of_transfer() {
   port.tx_busy = false;
-  uint8_t b = port.tx_pending;
-  if (!port1_selected(port.ctrl) || pad.pos < 0) {
-    push(0xFF);
-    return;
-  }
-  uint8_t answer;
-  if (pad.pos == 0) {
-    if (b != 0x01) {
-      pad.pos = -1;
-      push(0xFF);
-      return;
-    }
-    pad.sent[0] = b;
-    pad.len = 3;
-    answer = 0xFF;
-  } else if (pad.pos == 1) {
-    pad.sent[1] = b;
-    answer = begin_command(b);
-  } else {
-    int at = std::min<int32_t>(pad.pos, 8);
-    pad.sent[at] = b;
-    if (pad.pos == 3) answer_tail(b);
-    answer = pad.resp[at];
-  }
-  ++pad.pos;
-  if (pad.pos < pad.len) {
-    push(answer);
+  int p = selected_port(port.ctrl);
+  PortDevice* d = p < 0 ? nullptr : devices[p];
+  bool ack = false;
+  push(d ? d->exchange(port.tx_pending, ack) : 0xFF);
+  if (ack) {
     port.ack_this = true;
     sched_in(EV_SIO, kAckDelay);
-    return;
   }
-  end_exchange();
-  push(answer);
+}
+
+void reset_exchanges() {
+  for (PortDevice* d : devices)
+    if (d) d->reset_exchange();
 }
 
 void acknowledge() {
@@ -222,7 +241,17 @@ uint32_t status() {
 void sio_init() {
   port = Port{};
   pad = Pad{};
+  devices[0] = &pad_device;
+  devices[1] = nullptr;
 }
+
+void sio_connect(int n, PortDevice* device) {
+  if (n < 0 || n > 1) return;
+  devices[n] = device ? device : n == 0 ? &pad_device : nullptr;
+  if (devices[n]) devices[n]->reset_exchange();
+}
+
+PortDevice* sio_device(int n) { return n >= 0 && n <= 1 ? devices[n] : nullptr; }
 
 uint32_t sio_read(uint32_t offset, int) {
   switch (offset) {
@@ -241,7 +270,6 @@ void sio_write(uint32_t offset, uint32_t value, int) {
       port.tx_pending = uint8_t(value);
       port.tx_busy = true;
       port.ack_level = false;
-      if (port.tx_pending == 0x01 && port1_selected(port.ctrl) && pad.pos < 0) pad.pos = 0;
       sched_in(EV_SIO, transfer_cycles());
       break;
     case 0x8: port.mode = uint16_t(value); break;
@@ -250,17 +278,19 @@ void sio_write(uint32_t offset, uint32_t value, int) {
         port.ctrl = port.mode = port.baud = 0;
         port.rx_count = 0;
         port.irq_flag = port.ack_level = port.tx_busy = false;
-        pad.pos = -1;
+        reset_exchanges();
         break;
       }
       if (value & 0x10) port.irq_flag = false;
-      bool was = port1_selected(port.ctrl);
+      int was = selected_port(port.ctrl);
       port.ctrl = uint16_t(value & ~0x50u);
-      if (!(port.ctrl & 0x2)) {
-        pad.pos = -1;
+      int now_selected = selected_port(port.ctrl);
+      if (now_selected < 0) {
+        reset_exchanges();
         port.ack_level = false;
+      } else if (now_selected != was && devices[now_selected]) {
+        devices[now_selected]->reset_exchange();
       }
-      if (port1_selected(port.ctrl) && !was) pad.pos = -1;
       break;
     }
     case 0xE: port.baud = uint16_t(value); break;

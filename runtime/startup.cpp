@@ -207,6 +207,14 @@ int prepare_run(int argc, char** argv) {
   rt_log(0, "boot: %s, entry %08x (%x bytes)", module, entry, size);
 
   host_init(0);
+  start_console();
+  g_exec = {entry, gp, kBootSp, 1, 0};
+  return -1;
+}
+
+}  // namespace
+
+void start_console() {
   gpu_init();
   spu_init();
   cdrom_init();
@@ -216,12 +224,8 @@ int prepare_run(int argc, char** argv) {
 
   pgxp_set_ws_scale(g_cfg.widescreen ? 0.75 : 1.0);
   g_cpu.sr = 0x401;
-  sched_at(EV_VBLANK, kFrameCycles);
-  g_exec = {entry, gp, kBootSp, 1, 0};
-  return -1;
+  sched_in(EV_VBLANK, kFrameCycles);
 }
-
-}  // namespace
 
 void usage() {
   std::fputs(

@@ -4,5 +4,10 @@
 // The whole program; returns the process exit code.
 int tarecomp_main(int argc, char** argv);
 void usage();
+// The devices as main starts them once memory and the clock are at power-on
+// (and the boot executable is in memory): each device reset, the BIOS with its
+// tables in low memory and the card in slot 1, interrupts enabled in the
+// status register, and the first vertical blank one frame ahead.
+void start_console();
 // The image is not the supported disc: says so and ends the process (code 3).
 [[noreturn]] void wrong_disc(const char* reason);

@@ -21,11 +21,17 @@ inside them counts):
   `void body(CPU* cpu, const Record& lib)` in the same file: one entry per
   name, written here as `void taos_8004121c(CPU* cpu) { ns::body(cpu,
   kTaosRecord); }`. The body is the role `Record::body`.
-- A name in either list may be `pending(taos_80042344)`: that copy's address
+- `TA_ROLE(Record::role, names...)` at the start of a line: routines written
+  apart in each executable (a BIOS stub at its own address, say) that a
+  library's body calls as one role; each must be written, or pending.
+- A name in any of these lists may be `pending(taos_80042344)`: that copy's address
   is known but it is not written yet (its executable's cells are not known);
   its slot, and the record's slot field, stop naming the address.
 - A record: `const Record k<Exe>Record = { TA_CALL_SLOTS_OF(k<Exe>Record) ...`
-  for any record type; the generator needs no change for a new library.
+  for any record type; the generator needs no change for a new library. A
+  record keeps only cells, constants and addresses (a pointer to the same
+  executable's record of another library among them): a routine named in
+  it by hand, or a NativeFn field in its struct, is refused.
 - `CALL(name...)`, `CALL_RA(name...)`, `TA_SLOT(name)`, `TA_FN(name)`: a call
   slot is made for every routine named; one without a translation gets a stop
   that reports its address as an unknown call.
@@ -136,6 +142,7 @@ class Gen:
         self.referenced = set()
         self.bodies = {}            # "ns::body" -> where
         self.copy_lists = []        # (where, primary or None for a role, names, pending)
+        self.role_lists = []        # (where, names) of TA_ROLE lines
 
     def err(self, where, msg):
         self.errors.append(f"{where}: {msg}")
@@ -230,7 +237,7 @@ class Gen:
             (self.origs if parsed[2] else self.defined)[name] = where
 
     def read_copies(self, path, text):
-        for m in re.finditer(r"^[ \t]*(TA_COPIES|TA_LIB_COPIES)[ \t]*\(", text, re.M):
+        for m in re.finditer(r"^[ \t]*(TA_COPIES|TA_LIB_COPIES|TA_ROLE)[ \t]*\(", text, re.M):
             where = f"{path}:{line_of(text, m.start())}"
             macro = m.group(1)
             try:
@@ -254,6 +261,8 @@ class Gen:
                 continue
             if macro == "TA_LIB_COPIES":
                 self.lib_copies(path, text, where, first, names, pend)
+            elif macro == "TA_ROLE":
+                self.role_of_routines(where, first, names, pend)
             else:
                 self.copies(where, first, names, pend)
 
@@ -292,6 +301,15 @@ class Gen:
         self.copy_lists.append((where, first if not role else None, listed, pend))
         if role:
             self.add_role(where, role.group(1), role.group(2), listed + pend)
+
+    def role_of_routines(self, where, first, names, pend):
+        role = re.fullmatch(r"(" + IDENT + r")::(" + IDENT + r")", first)
+        if not role:
+            self.err(where, f"TA_ROLE: the first name must be Record::role, not {first!r}")
+            return
+        self.add_pending(where, pend)
+        self.role_lists.append((where, names))
+        self.add_role(where, role.group(1), role.group(2), names + pend)
 
     def lib_copies(self, path, text, where, first, names, pend):
         q = re.fullmatch(r"(" + IDENT + r")::(" + IDENT + r")", first)
@@ -339,8 +357,36 @@ class Gen:
             seen[exe] = where
             if not re.match(r"\s*TA_CALL_SLOTS_OF\(\s*" + name + r"\s*\)", text[m.end():]):
                 self.err(where, f"{name} must begin with TA_CALL_SLOTS_OF({name})")
+            body = self.block(text, m.end() - 1)
+            hand = re.search(r"\b(TA_SLOT|ta_slot_\w+|TA_FN)\b", body)
+            if hand:
+                self.err(f"{path}:{line_of(text, m.end() + hand.start())}",
+                         f"{name} names a routine by hand ({hand.group(1)}); a record's call "
+                         "slots are generated from TA_COPIES, TA_LIB_COPIES and TA_ROLE lines")
+        for m in re.finditer(r"^[ \t]*struct[ \t]+(" + IDENT + r")[^;{]*\{", text, re.M):
+            body = self.block(text, m.end() - 1)
+            if not re.search(r"\bTA_CALL_SLOTS\(", body):
+                continue
+            field = re.search(r"\bNativeFn\b", body)
+            if field:
+                self.err(f"{path}:{line_of(text, m.end() + field.start())}",
+                         f"struct {m.group(1)} holds a NativeFn field by hand; its call slots are "
+                         "generated (declare the routine as a role)")
         for m in re.finditer(r"\bTA_CALL_SLOTS\(\s*(" + IDENT + r")\s*\)", text):
             self.slotted_records.add(m.group(1))
+
+    @staticmethod
+    def block(text, start):
+        """The text of the brace block opening at start."""
+        depth = 0
+        for j in range(start, len(text)):
+            if text[j] == "{":
+                depth += 1
+            elif text[j] == "}":
+                depth -= 1
+                if depth == 0:
+                    return text[start:j + 1]
+        return text[start:]
 
     # -- the whole -------------------------------------------------------
     def resolve(self):
@@ -375,6 +421,10 @@ class Gen:
                     self.err(where, f"{n} is already a copy of {self.aliases[n]}")
                 else:
                     self.aliases[n] = primary
+        for where, names in self.role_lists:
+            for n in names:
+                if n not in written and n not in self.aliases:
+                    self.err(where, f"TA_ROLE names {n}, which is not written (name it pending)")
         for n, where in self.pending.items():
             if n in written or n in self.aliases:
                 self.err(where, f"{n} is named pending but is written")

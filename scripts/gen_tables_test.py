@@ -189,6 +189,38 @@ class GenTables(unittest.TestCase):
                 self.assertIn(message, err)
                 self.assertRegex(err, r"toy\.cpp:\d+: ")
 
+    def test_a_role_can_name_routines_written_apart(self):
+        src = self.TOY_CPP + """
+            void testexe_80010400(CPU* cpu) {}
+            void testexf_80010500(CPU* cpu) {}
+            TA_ROLE(ToyLib::stub, testexe_80010400, testexf_80010500);
+            """
+        rc, err, out = self.run_gen({"toy.h": self.TOY_H, "toy.cpp": src}, self.TOY_MODULES)
+        self.assertEqual(rc, 0, err)
+        self.assertIn(".stub = &ta_slot_testexf_80010500,", out["calls_ToyLib.h"])
+        self.assertIn("{0x80010500u, testexf_80010500}", out["tables_testexf.cpp"])
+        bad = src.replace("TA_ROLE(ToyLib::stub, testexe_80010400, testexf_80010500);",
+                          "TA_ROLE(ToyLib::stub, testexe_80010400, testexf_80010504);")
+        rc, err, _ = self.run_gen({"toy.h": self.TOY_H, "toy.cpp": bad}, self.TOY_MODULES)
+        self.assertNotEqual(rc, 0)
+        self.assertIn("TA_ROLE names testexf_80010504, which is not written (name it pending)", err)
+
+    def test_records_keep_no_routine_by_hand(self):
+        cases = [
+            ("slot in a record", ".counter = 0x80100000 };", ".counter = 0x80100000, .x = &TA_SLOT(testexe_80010100) };",
+             "kTestexeToyLib names a routine by hand (TA_SLOT)"),
+        ]
+        for what, old, new, message in cases:
+            with self.subTest(what):
+                src = self.TOY_CPP.replace(old, new)
+                rc, err, _ = self.run_gen({"toy.h": self.TOY_H, "toy.cpp": src}, self.TOY_MODULES)
+                self.assertNotEqual(rc, 0)
+                self.assertIn(message, err)
+        header = self.TOY_H.replace("uint32_t counter;", "uint32_t counter; NativeFn* other;")
+        rc, err, _ = self.run_gen({"toy.h": header, "toy.cpp": self.TOY_CPP}, self.TOY_MODULES)
+        self.assertNotEqual(rc, 0)
+        self.assertIn("toy.h:3: struct ToyLib holds a NativeFn field by hand", err)
+
     # -- patched routines ----------------------------------------------------
     def test_patched_bodies_can_be_shared_copies(self):
         rc, err, out = self.run_gen({"a.cpp": """

@@ -5,15 +5,97 @@
 #include "runtime/otsort.h"
 #include "runtime/log.h"
 #include "runtime/mdec.h"
+#include "runtime/memcard.h"
+#include "runtime/renderer.h"
 #include "runtime/spu.h"
 #include "runtime/sio.h"
+#include "runtime/startup.h"
 #include "runtime/timers.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-void guest_reset() {
+namespace {
+
+// The executables' modules come first in the list. The kit's planted
+// routines go in right after them while a test plants any, so that they come
+// before every module a test adds, and a test that puts its list back by
+// count takes them out with its own.
+constexpr int kExecutables = 5;
+constexpr const char* kPlantedName = "planted";
+std::vector<FuncEntry> planted;
+
+// Every segment's form of an address names the same code, as dispatch reads it.
+uint32_t kseg0(uint32_t address) {
+  return (address >= 0xA0000000 && address <= 0xBFFFFFFF) ? address & ~0x20000000u
+                                                          : address | 0x80000000u;
+}
+
+int planted_index() {
+  for (int m = 0; m < g_module_count; ++m)
+    if (g_modules[m].name == kPlantedName) return m;
+  return -1;
+}
+
+// The kit's module in the list, put there on first use.
+Module* planted_module() {
+  int at = planted_index();
+  if (at >= 0) return &g_modules[at];
+  if (g_module_count >= kMaxModules) {
+    ADD_FAILURE() << "no room in the module list for the planted routines";
+    return nullptr;
+  }
+  at = std::min(kExecutables, g_module_count);
+  std::memmove(&g_modules[at + 1], &g_modules[at], sizeof(Module) * size_t(g_module_count - at));
+  ++g_module_count;
+  g_modules[at] = {kPlantedName, 0x80000000, 0xFFFFFFFF, 0, nullptr, 0, nullptr, 0};
+  return &g_modules[at];
+}
+
+void clear_planted() {
+  planted.clear();
+  int at = planted_index();
+  if (at < 0) return;
+  std::memmove(&g_modules[at], &g_modules[at + 1], sizeof(Module) * size_t(g_module_count - at - 1));
+  --g_module_count;
+}
+
+void publish_planted() {
+  if (Module* mod = planted_module()) {
+    mod->funcs = planted.data();
+    mod->func_count = uint32_t(planted.size());
+  }
+}
+
+std::vector<FuncEntry>::iterator planted_at(uint32_t a) {
+  return std::lower_bound(planted.begin(), planted.end(), a,
+                          [](const FuncEntry& e, uint32_t x) { return e.addr < x; });
+}
+
+NativeFn planted_fn(uint32_t address) {
+  uint32_t a = kseg0(address);
+  auto it = planted_at(a);
+  return it != planted.end() && it->addr == a ? it->fn : nullptr;
+}
+
+// Video memory starts zero on a renderer of the kit's own; a renderer a test
+// put in place is that test's to restore.
+Renderer* kit_renderer = nullptr;
+
+void fresh_renderer() {
+  if (g_renderer && g_renderer != kit_renderer) return;
+  delete kit_renderer;
+  g_renderer = kit_renderer = make_soft_renderer();
+  g_last_display = {};
+}
+
+}  // namespace
+
+void guest_reset(KitReset as) {
   g_cpu = CPU{};
   mem_init();
   sched_init();
@@ -24,8 +106,36 @@ void guest_reset() {
   bios_reset_state();
   gte_reset();
   ot_reset();
+  fresh_renderer();
   gpu_init();
   gpu_gp1(0);
+  clear_planted();
+  if (as == KitReset::kAsMain) {
+    std::error_code ec;
+    std::filesystem::remove(kCardPath, ec);  // a blank card, not an earlier test's
+    start_console();
+  }
+}
+
+void plant(uint32_t address, NativeFn fn) {
+  uint32_t a = kseg0(address);
+  auto it = planted_at(a);
+  if (it != planted.end() && it->addr == a)
+    it->fn = fn;
+  else
+    planted.insert(it, FuncEntry{a, fn});
+  publish_planted();
+  const char* name = nullptr;
+  if (dispatch_lookup(address, &name) != fn)
+    ADD_FAILURE() << "a call to " << std::hex << address << " reaches " << (name ? name : "?")
+                  << "'s routine there, not the planted one";
+}
+
+void unplant(uint32_t address) {
+  auto it = planted_at(kseg0(address));
+  if (it == planted.end() || it->addr != kseg0(address)) return;
+  planted.erase(it);
+  publish_planted();
 }
 
 void put_bytes(uint32_t addr, const void* data, size_t n) {
@@ -124,34 +234,70 @@ void run_vblanks(int n) {
 namespace {
 constexpr int kMaxStandIns = 8;
 StandIn* active[kMaxStandIns];
+
+// A stack word, where the stack lies in main RAM or the scratchpad; a stray
+// sp must not read a device's registers.
+uint32_t stack_word(uint32_t addr) {
+  uint32_t p = addr & 0x1FFFFFFF;
+  bool readable = p <= 0x7FFFFF || (p & 0x1FFFFC00) == 0x1F800000;
+  return readable ? lw(addr) : 0;
+}
 }  // namespace
 
 void StandIn::enter(CPU* cpu, int index) {
   StandIn* s = active[index];
-  s->calls_.push_back({cpu->a0(), cpu->a1(), cpu->a2(), cpu->a3()});
+  Call c{};
+  for (int i = 0; i < 4; ++i) c.args[size_t(i)] = cpu->r[R_A0 + i];
+  for (int i = 0; i < kStackWords; ++i) c.args[size_t(4 + i)] = stack_word(cpu->sp() + 16 + 4 * uint32_t(i));
+  c.sp = cpu->sp();
+  c.ra = cpu->ra();
+  s->calls_.push_back(c);
   cpu->v0() = s->result;
+  if (s->act) s->act(cpu);
 }
 
-StandIn::StandIn(NativeFn& slot, uint32_t res) : result(res), slot_(slot), saved_(slot), index_(-1) {
-  static const NativeFn trampolines[kMaxStandIns] = {
-      trampoline<0>, trampoline<1>, trampoline<2>, trampoline<3>,
-      trampoline<4>, trampoline<5>, trampoline<6>, trampoline<7>};
+const NativeFn* StandIn::trampolines() {
+  static const NativeFn t[kMaxStandIns] = {trampoline<0>, trampoline<1>, trampoline<2>,
+                                           trampoline<3>, trampoline<4>, trampoline<5>,
+                                           trampoline<6>, trampoline<7>};
+  return t;
+}
+
+void StandIn::take_trampoline() {
   for (int i = 0; i < kMaxStandIns; ++i)
     if (!active[i]) {
       index_ = i;
-      break;
+      active[i] = this;
+      return;
     }
-  if (index_ < 0) {
-    ADD_FAILURE() << "more than " << kMaxStandIns << " stand-ins at once";
-    return;
-  }
-  active[index_] = this;
-  slot_ = trampolines[index_];
+  ADD_FAILURE() << "more than " << kMaxStandIns << " stand-ins at once";
+}
+
+StandIn::StandIn(NativeFn& slot, uint32_t res, Action a)
+    : result(res), act(std::move(a)), slot_(&slot), saved_(slot) {
+  take_trampoline();
+  if (index_ >= 0) slot = trampolines()[index_];
+}
+
+StandIn::StandIn(uint32_t address, uint32_t res, Action a)
+    : result(res), act(std::move(a)), address_(address) {
+  take_trampoline();
+  if (index_ < 0) return;
+  saved_ = planted_fn(address);
+  plant(address, trampolines()[index_]);
 }
 
 StandIn::~StandIn() {
   if (index_ < 0) return;
-  slot_ = saved_;
+  if (slot_) {
+    *slot_ = saved_;
+  } else if (planted_fn(address_) == trampolines()[index_]) {
+    // Still ours (no reset since): what was planted before comes back.
+    if (saved_)
+      plant(address_, saved_);
+    else
+      unplant(address_);
+  }
   active[index_] = nullptr;
 }
 

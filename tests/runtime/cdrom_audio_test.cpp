@@ -1,7 +1,7 @@
 // CD audio: playing audio tracks into the sample queue, the position
 // reports, auto-pause at the next track, the end of the disc, the queue's
 // one-second cap and the mix with the volume matrix.
-#include "cdrom_test_kit.h"
+#include "tests/kit/cdrom_test_kit.h"
 
 #include "runtime/cdrom.h"
 #include "runtime/cdrom_local.h"

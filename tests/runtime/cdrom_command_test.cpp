@@ -1,6 +1,6 @@
 // The CD-ROM controller's command side, driven through its registers as the
 // game's CD library drives it: index, parameters, command, acknowledge.
-#include "cdrom_test_kit.h"
+#include "tests/kit/cdrom_test_kit.h"
 
 #include "runtime/cdrom.h"
 

@@ -1,7 +1,7 @@
 // Data sectors: reading at single and double speed, the INT1 responses, the
 // data FIFO through the request register, register 2 and DMA channel 3, and
 // the limit on sectors the game has not acknowledged.
-#include "cdrom_test_kit.h"
+#include "tests/kit/cdrom_test_kit.h"
 
 #include "runtime/cdrom.h"
 

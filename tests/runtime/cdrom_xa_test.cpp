@@ -1,7 +1,7 @@
 // XA-ADPCM sectors read with ReadS: decoding of every coding, the shifts,
 // the file and channel filter, and the resampling to 44,100 Hz, checked
 // against sectors from the test-side encoder.
-#include "cdrom_test_kit.h"
+#include "tests/kit/cdrom_test_kit.h"
 
 #include "runtime/cdrom.h"
 

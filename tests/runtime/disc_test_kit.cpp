@@ -1,11 +1,9 @@
 #include "disc_test_kit.h"
 #include "runtime/cpu.h"
+#include "testmod/routines.h"
 
 #include <cstring>
 #include <filesystem>
-
-extern const FuncEntry testexe_funcs[];
-extern const uint32_t testexe_func_count;
 
 namespace {
 const uint8_t kBootSig[16] = {0xB0, 0x07, 0x5E, 0x11, 0x00, 0xA7, 0x1D, 0x3C,

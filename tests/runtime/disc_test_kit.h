@@ -1,7 +1,7 @@
 // What the disc, executable and start-up tests share: the synthetic boot
 // program's module and the image files built from the fixture writer.
 #pragma once
-#include "disc_fixture.h"
+#include "tests/kit/disc_fixture.h"
 
 #include <string>
 

@@ -14,7 +14,7 @@ namespace {
 
 const uint8_t kTestSig[16] = {'T', 'E', 'S', 'T', 'E', 'X', 'E', ' ', 1, 2, 3, 4, 5, 6, 7, 8};
 
-// Registers testexe as a sixth module for the life of a test.
+// Registers testexe as a test module for the life of a test.
 class DispatchTest : public GuestTest {
  protected:
   void SetUp() override {

@@ -1,4 +1,4 @@
-#include "cdrom_test_kit.h"
+#include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/guest_kit.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "runtime/host_headless.h"
 #include "runtime/sio.h"
 #include "tests/kit/guest_kit.h"
+#include "tests/kit/port_kit.h"
 
 #include <string>
 #include <vector>
@@ -304,6 +305,55 @@ TEST_F(SioTest, CustomRaceButtonsCentreTheSticks) {
   set_report({0x00, 0x73, 0xFF, 0xFF, 0x10, 0x20, 0x30, 0x40});
   Answer a = exchange({0x01, 0x42, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x73, 0x5A, 0xFF, 0xBF, 0x80, 0x80, 0x80, 0x80}));
+}
+
+// A device of the test's own in either port, answering the controller
+// library's read exchange (01 42 00 00 00) byte by byte.
+TEST_F(SioTest, ScriptedDeviceInTheSecondPortAnswersTheReadExchange) {
+  ScriptedPort dev(1);
+  dev.script({0xFF, 0x41, 0x5A, 0x12, 0x34});
+  Answer a = exchange({0x01, 0x42, 0x00, 0x00, 0x00}, 0x3003);
+  EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x41, 0x5A, 0x12, 0x34}));
+  EXPECT_EQ(a.acked, (std::vector<bool>{true, true, true, true, false}));
+  ASSERT_EQ(dev.received().size(), 1u);
+  EXPECT_EQ(dev.received()[0], (std::vector<uint8_t>{0x01, 0x42, 0x00, 0x00, 0x00}));
+  set_report({0x00, 0x41, 0xFE, 0xBF});
+  EXPECT_EQ(exchange({0x01, 0x42, 0, 0, 0}).bytes,
+            (std::vector<uint8_t>{0xFF, 0x41, 0x5A, 0xFE, 0xBF}));  // the pad still in port 1
+  EXPECT_EQ(dev.received().size(), 1u);
+}
+
+TEST_F(SioTest, ScriptedDeviceTakesThePadsPlaceUntilItGoes) {
+  {
+    ScriptedPort dev(0);
+    dev.script({0xFF, 0x73, 0x5A});  // a short answer: the rest is nothing connected
+    Answer a = exchange({0x01, 0x42, 0x00, 0x00, 0x00});
+    EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x73, 0x5A, 0xFF, 0xFF}));
+    EXPECT_EQ(a.acked, (std::vector<bool>{true, true, false, false, false}));
+    // No script left: every byte of the next exchange answers 0xFF unacknowledged.
+    Answer b = exchange({0x01, 0x42, 0x00});
+    EXPECT_EQ(b.bytes, (std::vector<uint8_t>(3, 0xFF)));
+    EXPECT_EQ(b.acked, (std::vector<bool>(3, false)));
+  }
+  EXPECT_EQ(exchange({0x01, 0x42, 0, 0, 0}).bytes[1], 0x41);
+  ScriptedPort dev(0);
+  guest_reset();  // puts the pad back
+  EXPECT_EQ(sio_device(0) == &dev, false);
+  EXPECT_EQ(exchange({0x01, 0x42, 0, 0, 0}).bytes[1], 0x41);
+  EXPECT_TRUE(dev.received().empty());
+}
+
+TEST_F(SioTest, DeselectingEndsTheDevicesExchange) {
+  ScriptedPort dev(1);
+  dev.script({0xFF, 0x41, 0x5A, 0x00, 0x00});
+  dev.script({0xFF, 0x23, 0x5A});
+  Answer a = exchange({0x01, 0x42}, 0x3003);  // deselected after two bytes
+  EXPECT_EQ(a.bytes, (std::vector<uint8_t>{0xFF, 0x41}));
+  Answer b = exchange({0x01, 0x42, 0x00}, 0x3003);
+  EXPECT_EQ(b.bytes, (std::vector<uint8_t>{0xFF, 0x23, 0x5A}));
+  EXPECT_EQ(b.acked, (std::vector<bool>{true, true, false}));
+  ASSERT_EQ(dev.received().size(), 2u);
+  EXPECT_EQ(dev.received()[0], (std::vector<uint8_t>{0x01, 0x42}));
 }
 
 }  // namespace

@@ -50,3 +50,22 @@ void testexe_80010400(CPU* cpu) {
 
 // the same body listed again at another address
 TA_COPIES(testexe_80010000, testexe_80010500);
+
+// calls the routine whose address is a0 the way a library calls a callback it
+// was given: through rt_call with (a1, a2, a3, 40, 50, 60), the last two as stack
+// words; gives the callback's result plus one
+void testexe_80010900(CPU* cpu) {
+  charge(cpu, 14);
+  GuestFrame<{.size = 32, .ra_at = 28}> f(cpu);
+  uint32_t target = cpu->a0();
+  cpu->a0() = cpu->a1();
+  cpu->a1() = cpu->a2();
+  cpu->a2() = cpu->a3();
+  cpu->a3() = 40;
+  sw(f.sp() + 16, 50);
+  sw(f.sp() + 20, 60);
+  cpu->ra() = 0x80010930;
+  rt_call(cpu, target);
+  ret(cpu, cpu->v0() + 1);
+  f.leave();
+}

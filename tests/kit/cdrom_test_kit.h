@@ -2,7 +2,7 @@
 // XA-ADPCM encoder that knows what the decoder must give back, and a driver
 // that works the controller's registers as the game's CD library does.
 #pragma once
-#include "disc_fixture.h"
+#include "tests/kit/disc_fixture.h"
 #include "tests/kit/guest_kit.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "disc_fixture.h"
+#include "tests/kit/disc_fixture.h"
 
 #ifdef _WIN32
 #define FLAC__NO_DLL
