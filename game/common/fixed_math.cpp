@@ -26,7 +26,7 @@ void div64(CPU* cpu, const MathLib& lib) {
       cpu);  // sp+16: the division's fifth argument
   uint32_t n0 = cpu->a0(), n1 = cpu->a1(), d0 = cpu->a2(), d1 = cpu->a3();
   if ((d0 | d1) == 0) {
-    lib_call(cpu, lib.print_stub, lib.div_zero_text, caller);
+    lib_call(cpu, lib.print, lib.div_zero_text, caller);
     f.leave();
     ret64(cpu, 0);
     return;
@@ -51,6 +51,10 @@ void div64(CPU* cpu, const MathLib& lib) {
   ret64(cpu, q);
 }
 TA_LIB_COPIES(math::div64, tamain_8001e4a8, pending(tamenu_800104a4));
+// what the division calls: the BIOS print stub and the compiler's 64-bit helpers
+TA_ROLE(MathLib::print, tamain_8008b840);
+TA_ROLE(MathLib::negate64, tamain_80082afc, tamenu_80044ba8);
+TA_ROLE(MathLib::divide64u, tamain_80082b18);
 
 // angle of the vector (x, y), each the low 16 bits of a0 and a1: arc-tangent
 // of the smaller magnitude over the larger, folded into its octant

@@ -11,11 +11,7 @@
 struct MathLib {
   TA_CALL_SLOTS(MathLib)
 
-  // Routines of other libraries of this executable.
-  const CLib* clib;      // its C library: the memory fill
-  NativeFn* print_stub;  // BIOS printf stub
-  NativeFn* negate64;    // 64-bit negation of the compiler's run time
-  NativeFn* divide64u;   // unsigned 64-bit division with remainder
+  const CLib* clib;  // the executable's C library: the memory fill
 
   // Texts and tables of its data (0: not known yet; a copy that reads it
   // stays pending until it is).
