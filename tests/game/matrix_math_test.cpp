@@ -260,7 +260,9 @@ TEST_F(MatrixMathTest, ClipPlaneLoaderFillsTheLightMatrices) {
   guest_call(tamain_8006eb3c, {kPolyWork});
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(gte_cfc2(&g_cpu, GTE_LLM + i) & 0xFFFF, uint32_t(i + 1));
-    if (i < 4) EXPECT_EQ(gte_cfc2(&g_cpu, GTE_LLM + i), 0x10001u * uint32_t(i + 1));
+    if (i < 4) {  // the last register reads back its low half only
+      EXPECT_EQ(gte_cfc2(&g_cpu, GTE_LLM + i), 0x10001u * uint32_t(i + 1));
+    }
     EXPECT_EQ(gte_cfc2(&g_cpu, GTE_LCM + i) & 0xFFFF, uint32_t(i + 6));
   }
 }
