@@ -58,6 +58,12 @@ struct UpdateShare {
 // becomes current: the disc search looks there.
 std::string start_folder;
 
+}  // namespace
+
+const std::string& startup_folder() { return start_folder; }
+
+namespace {
+
 // Steps 1 (data folder): makes every `--disc` value absolute against the
 // starting folder before the data folder becomes current.
 void settle_data_folder(int argc, char** argv) {

@@ -1,6 +1,8 @@
 // Start-up: from the command line to the boot executable's entry.
 #pragma once
 
+#include <string>
+
 // The whole program; returns the process exit code.
 int tarecomp_main(int argc, char** argv);
 void usage();
@@ -9,5 +11,8 @@ void usage();
 // tables in low memory and the card in slot 1, interrupts enabled in the
 // status register, and the first vertical blank one frame ahead.
 void start_console();
+// The folder the program was started from (the data folder may be current
+// since): where the disc search begins.
+const std::string& startup_folder();
 // The image is not the supported disc: says so and ends the process (code 3).
 [[noreturn]] void wrong_disc(const char* reason);

@@ -4,6 +4,7 @@
 #include "launcher/launcher_win32.h"
 
 #include "host/input_devices.h"
+#include "host/startup.h"
 #include "runtime/disc.h"
 
 #include <commdlg.h>
@@ -129,7 +130,7 @@ class WindowHost final : public LauncherHost {
   void open_page(const std::wstring& url) override {
     ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
-  std::string find_disc() override { return ::find_disc(); }
+  std::string find_disc() override { return ::find_disc(disc_search_roots(startup_folder())); }
   bool file_exists(const std::string& path) override { return launcher_file_exists(path); }
   float text_width(Font font, const std::wstring& text) override {
     IDWriteTextFormat* f = formats[int(font)];

@@ -71,9 +71,9 @@ void tamain_80082b18(CPU* cpu) {
     if (d0 > n1) {
       bm = clz(d0);
       if (bm != 0) {
-        d0 <<= bm;
-        n1 = (n1 << bm) | (n0 >> (32 - bm));
-        n0 <<= bm;
+        d0 = sll(d0, bm);
+        n1 = sll(n1, bm) | srl(n0, 32 - bm);
+        n0 = sll(n0, bm);
       }
       div_step(n1, n0, d0, q0, n0);
     } else {
@@ -87,15 +87,15 @@ void tamain_80082b18(CPU* cpu) {
         q1 = 1;
       } else {
         uint32_t b = 32 - bm;
-        d0 <<= bm;
-        uint32_t n2 = n1 >> b;
-        n1 = (n1 << bm) | (n0 >> b);
-        n0 <<= bm;
+        d0 = sll(d0, bm);
+        uint32_t n2 = srl(n1, b);
+        n1 = sll(n1, bm) | srl(n0, b);
+        n0 = sll(n0, bm);
         div_step(n2, n1, d0, q1, n1);
       }
       div_step(n1, n0, d0, q0, n0);
     }
-    r0 = n0 >> bm;
+    r0 = srl(n0, bm);
     r1 = 0;
   } else if (d1 > n1) {
     r0 = n0;
@@ -113,11 +113,11 @@ void tamain_80082b18(CPU* cpu) {
       r1 = n1;
     } else {
       uint32_t b = 32 - bm;
-      d1 = (d1 << bm) | (d0 >> b);
-      d0 <<= bm;
-      uint32_t n2 = n1 >> b;
-      n1 = (n1 << bm) | (n0 >> b);
-      n0 <<= bm;
+      d1 = sll(d1, bm) | srl(d0, b);
+      d0 = sll(d0, bm);
+      uint32_t n2 = srl(n1, b);
+      n1 = sll(n1, bm) | srl(n0, b);
+      n0 = sll(n0, bm);
       div_step(n2, n1, d1, q0, n1);
       uint64_t m = uint64_t(q0) * d0;
       uint32_t m0 = uint32_t(m), m1 = uint32_t(m >> 32);
@@ -130,8 +130,8 @@ void tamain_80082b18(CPU* cpu) {
       uint32_t borrow = n0 < m0 ? 1 : 0;
       n0 -= m0;
       n1 = n1 - m1 - borrow;
-      r0 = (n1 << b) | (n0 >> bm);
-      r1 = n1 >> bm;
+      r0 = sll(n1, b) | srl(n0, bm);
+      r1 = srl(n1, bm);
     }
   }
   if (rem_at != 0) {
