@@ -9,7 +9,7 @@
 #include "runtime/renderer.h"
 #include "runtime/spu.h"
 #include "runtime/sio.h"
-#include "runtime/startup.h"
+#include "host/startup.h"
 #include "runtime/timers.h"
 
 #include <algorithm>
