@@ -84,7 +84,7 @@ list(APPEND TA_TEST_LAYER_SOURCES ${TA_TEST_STANDIN_SOURCES})
 set(TA_WIN32_LIBS)
 if(WIN32)
   list(APPEND TA_WIN32_LIBS winmm user32 gdi32 shell32 setupapi hid dinput8 dxguid windowscodecs ole32 uuid d3d11 dxgi d3dcompiler
-       d2d1 dwrite dwmapi comdlg32)
+       d2d1 dwrite dwmapi comdlg32 winhttp bcrypt crypt32)
 endif()
 
 # Libraries the headless layer calls: libpng for the picture codecs on a
@@ -97,5 +97,11 @@ if(NOT WIN32)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/render/image_decode_headless.cpp
                               PROPERTIES COMPILE_DEFINITIONS TA_HAVE_LIBPNG)
 endif()
+
+# Where the updater looks for this build's releases (owner/name on the
+# code-hosting service); the setting update.repo overrides it.
+set(TA_UPDATE_REPO "torvi-ancala/enhanced" CACHE STRING "Release source of the updater (owner/name)")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/launcher/update.cpp
+                            PROPERTIES COMPILE_DEFINITIONS "TA_UPDATE_REPO=\"${TA_UPDATE_REPO}\"")
 
 set(TA_MAIN_SOURCES ${CMAKE_SOURCE_DIR}/host/main.cpp)

@@ -134,7 +134,7 @@ std::string expected_stamp(const std::string& disc, const std::vector<std::strin
                            const std::vector<uint64_t>& sizes) {
   std::error_code ec;
   fs::path abs = fs::absolute(disc, ec);
-  std::string e = "build " + app_version() + "\n";
+  std::string e = std::string("build ") + app_version() + "\n";
   e += "disc " + (ec ? disc : abs.string()) + "\n";
   for (size_t i = 0; i < tracks.size(); ++i) {
     auto t = fs::last_write_time(tracks[i], ec);

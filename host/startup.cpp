@@ -104,7 +104,7 @@ bool release_offer(UpdateInfo& offer) {
     rt_log(0, "update check: %s", info.error.c_str());
     return false;
   }
-  rt_log(0, "update check: latest %s, this %s", info.version.c_str(), app_version().c_str());
+  rt_log(0, "update check: latest %s, this %s", info.version.c_str(), app_version());
   if (!info.newer || info.version == config_str("update.skip", "")) return false;
   offer = info;
   return true;

@@ -5,6 +5,7 @@
 #include "render/file_read.h"
 
 #include <algorithm>
+#include <zlib.h>
 #include <cstring>
 
 namespace {
@@ -20,7 +21,8 @@ constexpr size_t kReadStep = size_t(1) << 20;
 
 // Lists from anything that can read a range of bytes at an offset.
 template <class ReadAt>
-bool list_archive(uint64_t size, ReadAt&& read_at, std::vector<ZipEntry>& entries) {
+bool list_archive(uint64_t size, ReadAt&& read_at, std::vector<ZipEntry>& entries,
+                  std::vector<std::string>* dropped) {
   if (size < kEndSize) return false;
   size_t tail_len = size_t(size < kTailMax ? size : kTailMax);
   std::vector<uint8_t> tail(tail_len);
@@ -57,7 +59,10 @@ bool list_archive(uint64_t size, ReadAt&& read_at, std::vector<ZipEntry>& entrie
       e.compressed_size = csize;
       e.uncompressed_size = usize;
       e.method = method;
+      e.crc = le32(h + 16);
       entries.push_back(std::move(e));
+    } else if (dropped && !name.empty() && name.back() != '/') {
+      dropped->push_back(std::move(name));
     }
     size_t step = kCentralSize + name_len + extra_len + comment_len;
     pos = dir_size - pos < step ? dir_size : pos + step;
@@ -352,23 +357,24 @@ bool zip_name_is_safe(const std::string& name) {
   }
 }
 
-bool zip_list_buffer(const uint8_t* data, size_t size, std::vector<ZipEntry>& entries) {
+bool zip_list_buffer(const uint8_t* data, size_t size, std::vector<ZipEntry>& entries,
+                     std::vector<std::string>* dropped) {
   auto read_at = [&](uint64_t off, uint8_t* buf, size_t n) {
     if (off > size || size - off < n) return false;
     std::memcpy(buf, data + off, n);
     return true;
   };
-  return list_archive(size, read_at, entries);
+  return list_archive(size, read_at, entries, dropped);
 }
 
-bool zip_list(const std::string& path, std::vector<ZipEntry>& entries) {
+bool zip_list(const std::string& path, std::vector<ZipEntry>& entries, std::vector<std::string>* dropped) {
   PackFile* f = file_open_read(path);
   if (!f) return false;
   uint64_t size = 0;
   bool ok = file_size(f, size);
   if (ok) {
     auto read_at = [&](uint64_t off, uint8_t* buf, size_t n) { return file_read_at(f, off, buf, n); };
-    ok = list_archive(size, read_at, entries);
+    ok = list_archive(size, read_at, entries, dropped);
   }
   file_close(f);
   return ok;
@@ -407,6 +413,13 @@ bool zip_read(const std::string& path, const ZipEntry& entry, std::vector<uint8_
   out.reserve(std::min<uint64_t>(entry.uncompressed_size, uint64_t(data.size()) * 1032 + 64));
   return inflate_raw(data.data(), data.size(), out, entry.uncompressed_size) &&
          out.size() == entry.uncompressed_size;
+}
+
+bool zip_crc_matches(const ZipEntry& entry, const std::vector<uint8_t>& bytes) {
+  uLong crc = crc32(0, nullptr, 0);
+  for (size_t at = 0; at < bytes.size(); at += 1u << 30)
+    crc = crc32(crc, bytes.data() + at, uInt(bytes.size() - at < (1u << 30) ? bytes.size() - at : 1u << 30));
+  return uint32_t(crc) == entry.crc;
 }
 
 bool inflate_raw(const uint8_t* data, size_t size, std::vector<uint8_t>& out, size_t limit) {

@@ -94,7 +94,7 @@ TEST_F(Prepare, CueImageIsHashedStampedAndReady) {
   ChildRun r = prepare(cue);
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out, lines({kChecking, kIdentified, kRead100, not_redump(crc, size), kSettingUp, kReady}));
-  EXPECT_EQ(stamp(), "build " + app_version() + "\ndisc " + fs::absolute(cue).string() + "\n" + track_line(bin) +
+  EXPECT_EQ(stamp(), std::string("build ") + app_version() + "\ndisc " + fs::absolute(cue).string() + "\n" + track_line(bin) +
                          "crc32 " + hex(crc) + "\n");
   for (const char* folder : {"saves", "screenshots", "cache"}) EXPECT_TRUE(fs::is_directory(start / folder)) << folder;
   // The same lines in the preparation's own log, and nothing beside the stamp.
@@ -206,7 +206,7 @@ TEST_F(Prepare, ChdIsHashedSectorBySectorWithALineEvery5Percent) {
   want.push_back(kSettingUp);
   want.push_back(kReady);
   EXPECT_EQ(r.out, lines(want));
-  EXPECT_EQ(stamp(), "build " + app_version() + "\ndisc " + fs::absolute(chd).string() + "\n" + track_line(chd) +
+  EXPECT_EQ(stamp(), std::string("build ") + app_version() + "\ndisc " + fs::absolute(chd).string() + "\n" + track_line(chd) +
                          "crc32 " + hex(crc) + "\n");
 }
 

@@ -1,0 +1,165 @@
+// The game's integer arithmetic: signed 64-bit division, square root with
+// fraction bits, the angle of a vector by arc-tangent table, rotation axes
+// from three angles and an exact dot product. Angles are 4,096 units per
+// turn, sines and matrix elements 4.12.
+#include "game/common/gte_ops.h"
+#include "game/common/math_lib.h"
+
+using gte_ops::lzc;
+using gte_ops::s16;
+
+namespace {
+
+// x / 4,096 truncated toward zero.
+inline int32_t div4096(int32_t x) { return x < 0 ? (x + 4095) >> 12 : x >> 12; }
+
+}  // namespace
+
+namespace math {
+
+// divides the signed 64-bit a1:a0 by a3:a2 into v1:v0, truncating toward
+// zero; a zero divisor prints a diagnostic with the caller's address and gives 0
+void div64(CPU* cpu, const MathLib& lib) {
+  charge(cpu, 14);
+  uint32_t caller = cpu->ra();
+  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 24, .s_count = 2}> f(
+      cpu);  // sp+16: the division's fifth argument
+  uint32_t n0 = cpu->a0(), n1 = cpu->a1(), d0 = cpu->a2(), d1 = cpu->a3();
+  if ((d0 | d1) == 0) {
+    lib_call(cpu, lib.print, lib.div_zero_text, caller);
+    f.leave();
+    ret64(cpu, 0);
+    return;
+  }
+  bool negative = false;
+  if (int32_t(n1) < 0) {
+    negative = !negative;
+    lib_call(cpu, lib.negate64, n0, n1);
+    n0 = cpu->v0();
+    n1 = cpu->r[R_V1];
+  }
+  if (int32_t(d1) < 0) {
+    negative = !negative;
+    lib_call(cpu, lib.negate64, d0, d1);
+    d0 = cpu->v0();
+    d1 = cpu->r[R_V1];
+  }
+  lib_call(cpu, lib.divide64u, n0, n1, d0, d1, 0u);
+  if (negative) lib_call(cpu, lib.negate64, cpu->v0(), cpu->r[R_V1]);
+  uint64_t q = (uint64_t(cpu->r[R_V1]) << 32) | cpu->v0();
+  f.leave();
+  ret64(cpu, q);
+}
+TA_LIB_COPIES(math::div64, tamain_8001e4a8, pending(tamenu_800104a4));
+// what the division calls: the BIOS print stub and the compiler's 64-bit helpers
+TA_ROLE(MathLib::print, tamain_8008b840);
+TA_ROLE(MathLib::negate64, tamain_80082afc, tamenu_80044ba8);
+TA_ROLE(MathLib::divide64u, tamain_80082b18);
+
+// angle of the vector (x, y), each the low 16 bits of a0 and a1: arc-tangent
+// of the smaller magnitude over the larger, folded into its octant
+void atan2_16(CPU* cpu, const MathLib& lib) {
+  charge(cpu, 30);
+  int32_t x = s16(cpu->a0()), y = s16(cpu->a1());
+  if (x == 0 && y == 0) {
+    ret(cpu, 0);
+    return;
+  }
+  uint32_t ax = uint32_t(x < 0 ? -x : x), ay = uint32_t(y < 0 ? -y : y);
+  bool steep = ay < ax;
+  uint32_t r = steep ? quot_s(ay << 12, ax) : quot_s(ax << 12, ay);
+  uint32_t o = (x < 0 ? 4 : 0) + (y < 0 ? 2 : 0) + (steep ? 1 : 0);
+  uint32_t a = (lh(lib.atan_table + 2 * r) ^ lb(lib.octant_mask + o)) + lh(lib.octant_base + 2 * o);
+  ret(cpu, uint32_t(s16(a)));
+}
+TA_LIB_COPIES(math::atan2_16, tamain_80072328, pending(taos_80039008), pending(tamenu_8003efe4));
+
+// angle of the 32-bit vector (a0, a1): both scaled down until the larger
+// magnitude fits 14 bits, then the 16-bit angle
+void atan2_32(CPU* cpu, const MathLib& lib) {
+  charge(cpu, 16);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  uint32_t x = cpu->a0(), y = cpu->a1();
+  uint32_t v = (x ^ sra(x, 31)) | (y ^ sra(y, 31));
+  int32_t c = 18 - int32_t(lzc(cpu, v));
+  if (c > 0) {
+    x = sra(x, uint32_t(c));
+    y = sra(y, uint32_t(c));
+  }
+  uint32_t a = lib_call(cpu, lib.atan2_16, x & 0xFFFF, y & 0xFFFF);
+  f.leave();
+  ret(cpu, uint32_t(s16(a)));
+}
+TA_LIB_COPIES(math::atan2_32, tamain_8007176c);
+
+// the three rotation axes of angles gamma (a3), alpha (sp+16) and beta
+// (sp+20) into the vectors at a1, a0 and a2, each product truncated as the
+// game truncates it
+void rotation_axes(CPU* cpu, const MathLib& lib) {
+  charge(cpu, 90);
+  uint32_t v0 = cpu->a0(), v1 = cpu->a1(), v2 = cpu->a2();
+  auto sine = [&](uint32_t a) { return s16(lh(lib.sine_table + 2 * (a & 0xFFF))); };
+  auto cosine = [&](uint32_t a) { return s16(lh(lib.sine_table + 2 * ((a & 0xFFF) + 1024))); };
+  uint32_t g = cpu->a3(), a = arg<4>(cpu), b = arg<5>(cpu);
+  int32_t sa = sine(a), ca = cosine(a), sb = sine(b), cb = cosine(b), sg = sine(g), cg = cosine(g);
+  auto D = [](int32_t p, int32_t q) { return div4096(int32_t(uint32_t(p) * uint32_t(q))); };
+  int32_t sacb = D(sa, cb), sasb = D(sa, sb);
+  sh(v1 + 0, uint32_t(D(ca, cb)));
+  sh(v1 + 2, uint32_t(D(ca, sb)));
+  sh(v1 + 4, uint32_t(-sa));
+  sh(v0 + 0, uint32_t(D(sacb, sg) - D(sb, cg)));
+  sh(v0 + 2, uint32_t(D(sasb, sg) + D(cb, cg)));
+  sh(v0 + 4, uint32_t(D(ca, sg)));
+  sh(v2 + 0, uint32_t(D(sacb, cg) + D(sb, sg)));
+  sh(v2 + 2, uint32_t(D(sasb, cg) - D(cb, sg)));
+  sh(v2 + 4, uint32_t(D(ca, cg)));
+}
+TA_LIB_COPIES(math::rotation_axes, tamain_8005efc8);
+
+}  // namespace math
+
+// square root of a0 with a1 fraction bits, truncated: bit pairs from the
+// top, the leading pair found through the GTE's counter
+void tamain_8006af9c(CPU* cpu) {
+  charge(cpu, 12);
+  uint32_t a = cpu->a0(), frac = cpu->a1();
+  if (a == 0) {
+    ret(cpu, 0);
+    return;
+  }
+  uint32_t n = (a & 0x80000000u) ? 16 : (33 - lzc(cpu, a)) >> 1;
+  a = sll(a, 32 - 2 * n);
+  uint32_t q = 0, m = 0, t = 0;
+  auto step = [&](uint32_t pair) {
+    q <<= 1;
+    t <<= 1;
+    m = (m << 2) + pair;
+    if (int32_t(m - (t + 1)) >= 0) {
+      m -= t + 1;
+      q += 1;
+      t += 2;
+    }
+  };
+  for (uint32_t i = 0; i < n; ++i) {
+    step(a >> 30);
+    a <<= 2;
+    loop_edge(cpu, 12, 0x8006af9c);
+  }
+  for (int32_t i = 0; i < int32_t(frac); ++i) {
+    step(0);
+    loop_edge(cpu, 11, 0x8006af9c);
+  }
+  ret(cpu, q);
+}
+TA_COPIES(MathLib::sqrt_fixed, tamain_8006af9c, taos_8003a5e4, tamenu_800312ac);
+
+// bits 12 to 43 of the exact sum of the products of the int32 vector a0 and
+// the int16 vector a1
+void tamain_8006e9ac(CPU* cpu) {
+  charge(cpu, 40);
+  uint32_t v = cpu->a0(), w = cpu->a1();
+  int64_t sum = 0;
+  for (uint32_t i = 0; i < 3; ++i)
+    sum += int64_t(int32_t(lw(v + 4 * i))) * int64_t(s16(lh(w + 2 * i)));
+  ret(cpu, uint32_t(uint64_t(sum) >> 12));
+}

@@ -1,0 +1,40 @@
+// Each executable's copy of the maths library: its tables and its C library.
+// The BIOS print stub and the compiler's 64-bit helpers it calls are roles of
+// its own (TA_ROLE lines beside the division).
+#include "game/common/math_lib.h"
+
+const MathLib kTamainMathLib = {
+    TA_CALL_SLOTS_OF(kTamainMathLib)
+    .clib = &kTamainCLib,
+    .div_zero_text = 0x8008b924,
+    .sine_table = 0x80094280,
+    .arcsine_table = 0x800ad9f8,
+    .test_table = 0x800974cc,
+    .atan_table = 0x800af9fc,
+    .octant_base = 0x800999cc,
+    .octant_mask = 0x800999c4,
+};
+
+const MathLib kTaosMathLib = {
+    TA_CALL_SLOTS_OF(kTaosMathLib)
+    .clib = &kTaosCLib,
+    .div_zero_text = 0,
+    .sine_table = 0x8004fc10,
+    .arcsine_table = 0x8006f750,
+    .test_table = 0x8006d734,
+    .atan_table = 0,
+    .octant_base = 0,
+    .octant_mask = 0,
+};
+
+const MathLib kTamenuMathLib = {
+    TA_CALL_SLOTS_OF(kTamenuMathLib)
+    .clib = &kTamenuCLib,
+    .div_zero_text = 0,
+    .sine_table = 0,
+    .arcsine_table = 0,
+    .test_table = 0,
+    .atan_table = 0,
+    .octant_base = 0,
+    .octant_mask = 0,
+};

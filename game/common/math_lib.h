@@ -1,0 +1,25 @@
+// The game's fixed-point maths and GTE helpers as each executable links
+// them: the same code at each executable's addresses, reading its own
+// tables and calling its own copies. A routine whose copies differ in those
+// is one body in namespace math taking the executable's MathLib.
+#pragma once
+
+#include "game/calls_MathLib.h"  // generated: the call slots and the records' names
+#include "game/common/clib.h"
+#include "runtime/guest.h"
+
+struct MathLib {
+  TA_CALL_SLOTS(MathLib)
+
+  const CLib* clib;  // the executable's C library: the memory fill
+
+  // Texts and tables of its data (0: not known yet; a copy that reads it
+  // stays pending until it is).
+  uint32_t div_zero_text;  // diagnostic of a 64-bit division by zero
+  uint32_t sine_table;     // int16 x 5,120: sines in 4.12, the cosine 1,024 entries on
+  uint32_t arcsine_table;  // int16 x 4,096: angle of the sine i
+  uint32_t test_table;     // int16 x 4,096: 0 marks the degenerate angle extraction
+  uint32_t atan_table;     // int16 x 4,097: angle of the ratio r / 4,096
+  uint32_t octant_base;    // int16 x 8: base angle per octant
+  uint32_t octant_mask;    // int8 x 8: mask per octant
+};

@@ -1,0 +1,752 @@
+// The updater's decisions: versions, the release check, the verified
+// download, putting a package in place and clearing up, over the seams of
+// update_env.h. Nothing here calls the system directly.
+#include "launcher/update_env.h"
+#include "launcher/jsonlite.h"
+
+#include "host/config.h"
+#include "render/zip.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#ifndef TA_UPDATE_REPO
+#define TA_UPDATE_REPO "torvi-ancala/enhanced"
+#endif
+
+namespace {
+
+constexpr const char* kUpdateDefaultRepo = TA_UPDATE_REPO;
+constexpr uint64_t kReleaseBodyCap = 8u << 20;
+constexpr uint64_t kChecksumCap = 4096;
+constexpr uint64_t kUnpackCap = uint64_t(1) << 30;
+constexpr size_t kEntryCountCap = 10000;
+constexpr uint32_t kAccessDenied = 5;
+constexpr int kCleanupTries = 40;
+constexpr int kCleanupWaitMs = 50;
+const wchar_t* const kStaging = L".update-new";
+const wchar_t* const kSetAside = L".update-old";
+const wchar_t* const kKept = L".update-kept";
+const wchar_t* const kInstallerSwitches = L"/SILENT /SUPPRESSMSGBOXES /NORESTART /SP-";
+
+const char* const kNotChanged = " Nothing was changed.";
+
+char lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+
+bool starts_with(const std::string& s, const std::string& prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool starts_with_nocase(const std::string& s, const std::string& prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (lower(s[i]) != lower(prefix[i])) return false;
+  return true;
+}
+
+bool ends_with_nocase(const std::string& s, const char* ending) {
+  size_t n = std::strlen(ending);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (lower(s[s.size() - n + i]) != lower(ending[i])) return false;
+  return true;
+}
+
+bool equals_nocase(const std::string& a, const char* b) { return a.size() == std::strlen(b) && ends_with_nocase(a, b); }
+
+// An address the updater may hand on: printable ASCII, no spaces, quotes or
+// backslashes, so that it cannot change what a request or a page opening does.
+bool plain_address(const std::string& url) {
+  if (url.empty()) return false;
+  for (char c : url) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7F || c == '"' || c == '\'' || c == '\\') return false;
+  }
+  return true;
+}
+
+bool address_under(const std::string& url, const std::string& prefix) {
+  return plain_address(url) && url.size() > prefix.size() && starts_with_nocase(url, prefix);
+}
+
+std::string releases_prefix(const std::string& web_base, const std::string& repo) {
+  return web_base + "/" + repo + "/releases/";
+}
+
+bool is_hex64(const std::string& s) {
+  if (s.size() != 64) return false;
+  for (char c : s)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::string hex(const uint8_t* p, size_t n) {
+  std::string out;
+  char buf[3];
+  for (size_t i = 0; i < n; ++i) {
+    std::snprintf(buf, sizeof buf, "%02x", p[i]);
+    out += buf;
+  }
+  return out;
+}
+
+// A size from the answer: whole bytes, 0 for anything that is no count.
+uint64_t byte_count(const jsonlite::Json& v) {
+  if (v.kind != jsonlite::JsonKind::Number) return 0;
+  double d = v.number;
+  if (!(d >= 0) || !(d < 18446744073709551616.0)) return 0;
+  return uint64_t(d);
+}
+
+// One GET over the environment's transport: only https, the service's
+// version header only to its API host, and a body shorter than its stated
+// length is a failed read.
+uint32_t fetch(const UpdateEnv& env, const std::string& url, const char* accept, uint64_t& content_length,
+               const HttpData& on_data, std::string& error) {
+  content_length = 0;
+  if (!starts_with_nocase(url, "https://") || url.size() == 8) {
+    error = "Bad update address: " + url;
+    return 0;
+  }
+  HttpRequest req;
+  req.url = url;
+  req.accept = accept;
+  req.api_version = starts_with_nocase(url, env.api_base + "/");
+  req.timeouts = env.timeouts;
+  uint64_t got = 0;
+  auto count = [&](const char* data, uint64_t n) {
+    got += n;
+    return on_data(data, n);
+  };
+  uint32_t status = env.net->get(req, content_length, count, error);
+  if (status != 0 && content_length != 0 && got < content_length) {
+    error = "Downloading failed (the answer ended before its stated length).";
+    return 0;
+  }
+  return status;
+}
+
+std::wstring folder_of(const std::wstring& path) {
+  size_t cut = path.find_last_of(L"/\\");
+  return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+}
+
+bool game_folder(const UpdateEnv& env, std::wstring& program, std::wstring& folder) {
+  if (!env.files->program_path(program) || program.empty()) return false;
+  folder = folder_of(program);
+  return true;
+}
+
+bool installed_copy(const UpdateEnv& env) {
+  std::wstring program, folder;
+  return game_folder(env, program, folder) && env.files->exists(folder + L"unins000.exe");
+}
+
+// Re-reads a verified file through a handle that keeps writers out, so that
+// what is unpacked or started is what was checked. The handle is held by the
+// caller until it is done with the file.
+std::unique_ptr<UpdateHeld> hold_verified(const UpdateEnv& env, const std::wstring& path, const std::string& digest) {
+  if (!is_hex64(digest)) return nullptr;
+  std::unique_ptr<UpdateHeld> held = env.files->hold(path);
+  if (!held) return nullptr;
+  std::unique_ptr<UpdateHash> hash = env.make_hash ? env.make_hash() : nullptr;
+  if (!hash) return nullptr;
+  std::vector<char> buf(1 << 16);
+  while (size_t n = held->read(buf.data(), buf.size())) hash->add(buf.data(), n);
+  uint8_t d[32];
+  if (held->failed() || !hash->finish(d)) return nullptr;
+  std::string want;
+  for (char c : digest) want += lower(c);
+  if (hex(d, 32) != want) return nullptr;
+  return held;
+}
+
+// Windows device names, which name no file in any folder.
+bool device_name(const std::string& part) {
+  std::string stem = part.substr(0, part.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  for (const char* d : kDevices)
+    if (equals_nocase(stem, d)) return true;
+  if (stem.size() == 4 && (starts_with_nocase(stem, "COM") || starts_with_nocase(stem, "LPT")) &&
+      stem[3] >= '0' && stem[3] <= '9')
+    return true;
+  return false;
+}
+
+// A package name below the root that may be unpacked: relative, no drive, no
+// part that climbs, names Windows would change or refuse, or control
+// characters; the staged path then stays inside the staging folder.
+bool name_allowed(const std::string& rel) {
+  if (rel.empty() || rel[0] == '/' || rel[0] == '\\' || rel.find(':') != std::string::npos) return false;
+  int depth = 0;
+  size_t start = 0;
+  for (;;) {
+    size_t sep = rel.find_first_of("/\\", start);
+    std::string part = rel.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
+    if (part == "." || part == "..") return false;
+    if (!part.empty()) {
+      if (part.back() == '.' || part.back() == ' ' || device_name(part)) return false;
+      for (char c : part) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || std::strchr("<>\"|?*", c)) return false;
+      }
+      ++depth;
+    }
+    if (sep == std::string::npos) break;
+    start = sep + 1;
+  }
+  return depth > 0 && rel.back() != '/' && rel.back() != '\\';
+}
+
+std::string zip_file_name(const std::string& name) {
+  size_t cut = name.rfind('/');
+  return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+// A relative path with ASCII letters in lower case and empty parts gone, as
+// Windows compares names.
+std::wstring fold_case(const std::wstring& rel) {
+  std::wstring out;
+  for (wchar_t c : rel) {
+    if (c == L'\\' && (out.empty() || out.back() == L'\\')) continue;
+    out += c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+  }
+  return out;
+}
+
+// The updater's own folders in the game folder.
+bool reserved(const std::wstring& folded) {
+  for (const wchar_t* own : {L".update-new", L".update-old", L".update-kept"}) {
+    std::wstring o = own;
+    if (folded == o || folded.compare(0, o.size() + 1, o + L"\\") == 0) return true;
+  }
+  return false;
+}
+
+// One file of a package on its way into the game folder.
+struct Item {
+  std::wstring rel;
+  bool is_program = false;
+  bool set_aside = false;   // the game folder's file moved to the set-aside folder
+  bool placed = false;      // the new file moved into the game folder
+  std::vector<std::wstring> made;  // folders made for it, outermost first
+};
+
+// Makes the folders above `path` that do not exist, recording them.
+void make_parents(UpdateFiles& files, const std::wstring& base, const std::wstring& rel,
+                  std::vector<std::wstring>& made) {
+  for (size_t at = rel.find(L'\\'); at != std::wstring::npos; at = rel.find(L'\\', at + 1)) {
+    if (at == 0 || rel[at - 1] == L'\\') continue;
+    std::wstring dir = base + rel.substr(0, at);
+    if (!files.exists(dir)) {
+      files.make_dirs(dir);
+      made.push_back(dir);
+    }
+  }
+}
+
+}  // namespace
+
+const char* app_version() { return "0.9.1"; }
+
+std::string update_repo() { return config_str("update.repo", kUpdateDefaultRepo); }
+
+bool managed_by_quillrun() {
+  const char* v = std::getenv("QUILLRUN");
+  return v && std::strcmp(v, "1") == 0;
+}
+
+std::vector<int32_t> version_parts(const std::string& text, std::string& suffix) {
+  std::string t = text;
+  if (!t.empty() && (t[0] == 'v' || t[0] == 'V')) t.erase(0, 1);
+  size_t cut = t.find_first_of("-+");
+  suffix.clear();
+  if (cut != std::string::npos) {
+    suffix = t.substr(cut);
+    t.erase(cut);
+  }
+  std::vector<int32_t> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t dot = t.find('.', start);
+    std::string piece = t.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    long v = std::strtol(piece.c_str(), nullptr, 10);
+    if (v > INT32_MAX) v = INT32_MAX;
+    if (v < INT32_MIN) v = INT32_MIN;
+    parts.push_back(int32_t(v));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  while (parts.size() < 3) parts.push_back(0);
+  return parts;
+}
+
+bool version_newer(const std::string& a, const std::string& b) {
+  std::string sa, sb;
+  std::vector<int32_t> pa = version_parts(a, sa), pb = version_parts(b, sb);
+  size_t n = pa.size() > pb.size() ? pa.size() : pb.size();
+  pa.resize(n, 0);
+  pb.resize(n, 0);
+  for (size_t i = 0; i < n; ++i)
+    if (pa[i] != pb[i]) return pa[i] > pb[i];
+  return sa.empty() && !sb.empty();
+}
+
+bool app_is_installed() { return installed_copy(update_platform_env()); }
+
+bool update_repo_valid(const std::string& repo) {
+  size_t slash = repo.find('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 == repo.size() ||
+      repo.find('/', slash + 1) != std::string::npos)
+    return false;
+  for (char c : repo) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (!std::isalnum(u) && c != '-' && c != '.' && c != '_' && c != '/') return false;
+  }
+  return true;
+}
+
+bool update_page_allowed(const std::string& web_base, const std::string& url, const std::string& repo) {
+  return update_repo_valid(repo) && address_under(url, releases_prefix(web_base, repo));
+}
+
+bool update_page_allowed(const std::string& url, const std::string& repo) {
+  return update_page_allowed(kUpdateWebBase, url, repo);
+}
+
+void update_read_release(const UpdateEnv& env, const std::string& repo, const std::string& body, UpdateInfo& info) {
+  bool ok = false;
+  jsonlite::Json release = jsonlite::parse(body, ok);
+  if (!ok || release.kind != jsonlite::JsonKind::Object) {
+    info.error = "GitHub's answer could not be read.";
+    return;
+  }
+  const std::string& tag = release["tag_name"].text();
+  if (tag.empty()) {
+    info.error = "The latest release has no version tag.";
+    return;
+  }
+  info.version = tag[0] == 'v' || tag[0] == 'V' ? tag.substr(1) : tag;
+  info.name = release["name"].text();
+  info.notes = release["body"].text();
+  const std::string& page = release["html_url"].text();
+  if (update_page_allowed(env.web_base, page, repo)) info.page_url = page;
+
+  std::string downloads = releases_prefix(env.web_base, repo) + "download/";
+  const char* ending = installed_copy(env) ? "-setup.exe" : "-windows-x64.zip";
+  const std::vector<jsonlite::Json>& assets = release["assets"].arr;
+  for (const jsonlite::Json& asset : assets) {
+    const std::string& name = asset["name"].text();
+    const std::string& url = asset["browser_download_url"].text();
+    if (!ends_with_nocase(name, ending) || !address_under(url, downloads)) continue;
+    info.asset_name = name;
+    info.download_url = url;
+    info.is_zip = ends_with_nocase(name, ".zip");
+    info.size = byte_count(asset["size"]);
+    const std::string& digest = asset["digest"].text();
+    if (starts_with(digest, "sha256:")) info.sha256 = digest.substr(7);
+    break;
+  }
+  if (!info.asset_name.empty() && info.sha256.empty()) {
+    std::string want = info.asset_name + ".sha256";
+    for (const jsonlite::Json& asset : assets) {
+      const std::string& url = asset["browser_download_url"].text();
+      if (asset["name"].text() == want && address_under(url, downloads)) info.sha256_url = url;
+    }
+  }
+  info.newer = version_newer(info.version, app_version());
+  info.answered = true;
+}
+
+UpdateInfo update_check(const UpdateEnv& env, const std::string& repo) {
+  UpdateInfo info;
+  if (repo.empty()) {
+    info.error = "No update source is set for this build.";
+    return info;
+  }
+  if (!update_repo_valid(repo)) {
+    info.error = "The update source \"" + repo + "\" is not a GitHub repository name.";
+    return info;
+  }
+  std::string body, error;
+  uint64_t length = 0;
+  uint32_t status = fetch(env, env.api_base + "/repos/" + repo + "/releases/latest", "application/vnd.github+json",
+                          length,
+                          [&](const char* data, uint64_t n) {
+                            body.append(data, size_t(n));
+                            return body.size() < kReleaseBodyCap;
+                          },
+                          error);
+  switch (status) {
+    case 0: info.error = error; return info;
+    case 200: break;
+    case 403:
+    case 429: info.error = "GitHub is limiting requests right now. Try again in a while."; return info;
+    case 404: info.error = "No releases have been published yet."; return info;
+    default: info.error = "GitHub answered with status " + std::to_string(status) + "."; return info;
+  }
+  update_read_release(env, repo, body, info);
+  return info;
+}
+
+bool update_download(const UpdateEnv& env, const UpdateInfo& info, const std::wstring& target,
+                     const UpdateProgress& progress, std::string& error, std::string& digest) {
+  if (info.download_url.empty()) {
+    error = "This release has nothing to download for Windows.";
+    return false;
+  }
+  if (info.sha256.empty() && info.sha256_url.empty()) {
+    error = "This release has no checksum, so it was not installed.";
+    return false;
+  }
+  std::string expected = info.sha256;
+  if (expected.empty()) {
+    std::string text, ignored;
+    uint64_t length = 0;
+    uint32_t status = fetch(env, info.sha256_url, "application/octet-stream", length,
+                            [&](const char* data, uint64_t n) {
+                              text.append(data, size_t(n));
+                              return text.size() < kChecksumCap;
+                            },
+                            ignored);
+    if (status == 200) expected = text.substr(0, text.find_first_of("\t\n\r "));
+  }
+  if (!is_hex64(expected)) {
+    error = "The release's checksum could not be read. Try again.";
+    return false;
+  }
+  for (char& c : expected) c = lower(c);
+
+  std::wstring part = target + L".part";
+  std::unique_ptr<UpdateWriter> out = env.files->create(part);
+  if (!out) {
+    error = "Could not write to the temporary folder.";
+    return false;
+  }
+  std::unique_ptr<UpdateHash> hash = env.make_hash ? env.make_hash() : nullptr;
+  uint64_t written = 0, length = 0;
+  bool write_failed = false, too_long = false;
+  std::string fetch_error;
+  uint32_t status = fetch(env, info.download_url, "application/octet-stream", length,
+                          [&](const char* data, uint64_t n) {
+                            if (info.size != 0 && n > info.size - written) {
+                              too_long = true;
+                              return false;
+                            }
+                            if (out->write(data, size_t(n)) != n) {
+                              write_failed = true;
+                              return false;
+                            }
+                            if (hash) hash->add(data, size_t(n));
+                            written += n;
+                            return progress(written, length ? length : info.size);
+                          },
+                          fetch_error);
+  if (!out->close()) write_failed = true;
+  out.reset();
+
+  bool ok = false;
+  if (write_failed) {
+    error = "The disk is full or the temporary folder cannot be written.";
+  } else if (too_long) {
+    error = "The download is larger than the release says, so it was deleted. Try again.";
+  } else if (status == 200) {
+    std::string computed;
+    uint8_t d[32];
+    if (hash && hash->finish(d)) computed = hex(d, 32);
+    if (info.size != 0 && written != info.size) {
+      error = "The download is incomplete. Try again.";
+    } else if (computed != expected) {
+      error = "The download does not match the release's checksum, so it was deleted. Try again.";
+    } else {
+      env.files->remove(target);
+      if (env.files->move(part, target) == 0) {
+        ok = true;
+      } else {
+        error = "Could not finish the download in the temporary folder.";
+      }
+    }
+  } else if (status != 0) {
+    error = "The download failed (status " + std::to_string(status) + ").";
+  } else {
+    error = fetch_error;
+  }
+  if (!ok) {
+    env.files->remove(part);
+    return false;
+  }
+  digest = expected;
+  return true;
+}
+
+bool update_apply_zip(const UpdateEnv& env, const std::wstring& zip, const std::string& digest,
+                      const ApplyProgress& progress, std::string& error) {
+  UpdateFiles& files = *env.files;
+  std::wstring program, folder;
+  if (!game_folder(env, program, folder)) {
+    error = "Could not find where the game is.";
+    return false;
+  }
+  std::unique_ptr<UpdateHeld> held = hold_verified(env, zip, digest);
+  if (!held) {
+    error = "The downloaded update is not the file that was checked. Download it again.";
+    return false;
+  }
+  std::string zip_path = wide_to_utf8(zip);
+  std::vector<ZipEntry> entries;
+  std::vector<std::string> dropped;
+  if (!zip_list(zip_path, entries, &dropped) || (entries.empty() && dropped.empty())) {
+    error = "The downloaded update is not a zip that can be read.";
+    return false;
+  }
+  if (!dropped.empty()) {
+    error = "The downloaded update has a file name that is not allowed: " + dropped[0];
+    return false;
+  }
+  uint64_t unpacked = 0;
+  for (const ZipEntry& e : entries) unpacked += e.uncompressed_size;
+  if (entries.size() > kEntryCountCap || unpacked > kUnpackCap) {
+    error = "The downloaded update is larger than any release of the game, so it was not installed.";
+    return false;
+  }
+
+  // The root: the folder of the shortest-placed tarecomp.exe.
+  std::string root;
+  bool found = false;
+  for (const ZipEntry& e : entries) {
+    std::string file = zip_file_name(e.name);
+    if (!equals_nocase(file, "tarecomp.exe")) continue;
+    std::string dir = e.name.substr(0, e.name.size() - file.size());
+    if (!found || dir.size() < root.size()) root = dir;
+    found = true;
+  }
+  if (!found) {
+    error = "The downloaded update has no tarecomp.exe in it.";
+    return false;
+  }
+
+  std::wstring staging = folder + kStaging, aside = folder + kSetAside;
+  files.remove_tree(staging);
+  files.make_dirs(staging);
+  if (!files.exists(staging)) {
+    error = "Could not write to the game's folder (" + wide_to_utf8(folder) +
+            "). Move the game somewhere you can write to, or unzip the update there yourself.";
+    return false;
+  }
+  staging += L'\\';
+  aside += L'\\';
+  auto fail = [&](std::string why) {
+    files.remove_tree(folder + kStaging);
+    files.remove_tree(folder + kSetAside);
+    error = std::move(why);
+    return false;
+  };
+
+  std::vector<Item> items;
+  std::set<std::wstring> seen;
+  std::vector<uint8_t> bytes;
+  const uint64_t n = entries.size();
+  for (uint64_t i = 0; i < n; ++i) {
+    const ZipEntry& e = entries[size_t(i)];
+    progress(i, n);
+    if (!starts_with(e.name, root)) continue;
+    std::string rel = e.name.substr(root.size());
+    Item item;
+    std::wstring wide;
+    if (!name_allowed(rel) || !utf8_to_wide(rel, wide))
+      return fail("The downloaded update has a file name that is not allowed: " + e.name);
+    for (wchar_t& c : wide)
+      if (c == L'/') c = L'\\';
+    // Two entries for one file of the game folder (Windows ignores letter
+    // case), or one inside the updater's own folders, would overwrite what
+    // was set aside.
+    if (!seen.insert(fold_case(wide)).second || reserved(fold_case(wide)))
+      return fail("The downloaded update has a file name that is not allowed: " + e.name);
+    item.rel = wide;
+    item.is_program = equals_nocase(rel, "tarecomp.exe");
+    if (!zip_read(zip_path, e, bytes) || !zip_crc_matches(e, bytes)) return fail("The downloaded update is damaged (" + e.name + "). Try again.");
+    std::vector<std::wstring> made;
+    make_parents(files, staging, item.rel, made);
+    std::unique_ptr<UpdateWriter> out = files.create(staging + item.rel);
+    bool written = out && out->write(bytes.data(), bytes.size()) == bytes.size();
+    if (out && !out->close()) written = false;
+    if (!written) return fail("Could not unpack the update. Is the disk full?");
+    items.push_back(std::move(item));
+  }
+  progress(n, n);
+  held.reset();
+
+  // All or nothing: each file the package replaces is set aside first; on
+  // any failure every file and the program go back.
+  files.make_dirs(folder + kSetAside);
+  bool program_renamed = false;
+  std::wstring old_program = program + L".old";
+  // Puts everything back; the text to end the player's message with.
+  auto roll_back = [&]() -> std::string {
+    bool back = !program_renamed || files.move(old_program, program) == 0;
+    for (size_t k = items.size(); k-- > 0;) {
+      Item& it = items[k];
+      if (it.placed && !it.set_aside) back &= files.remove(folder + it.rel) == 0;
+      if (it.set_aside) back &= files.move(aside + it.rel, folder + it.rel) == 0;
+      for (size_t m = it.made.size(); m-- > 0;) files.remove_tree(it.made[m]);
+    }
+    if (back) return kNotChanged;
+    // Never thrown away: what could not go back is all the player has left.
+    files.move(folder + kSetAside, folder + kKept);
+    return " Some files could not be put back; the old ones are in the folder " + wide_to_utf8(folder + kKept) + ".";
+  };
+  for (Item& it : items) {
+    if (it.is_program) continue;
+    std::wstring dest = folder + it.rel;
+    uint32_t code = 0;
+    if (files.exists(dest)) {
+      std::vector<std::wstring> made_aside;
+      make_parents(files, aside, it.rel, made_aside);
+      code = files.move(dest, aside + it.rel);
+      if (code == 0) it.set_aside = true;
+    }
+    if (code == 0) {
+      make_parents(files, folder, it.rel, it.made);
+      code = files.move(staging + it.rel, dest);
+      if (code == 0) it.placed = true;
+    }
+    if (code != 0) {
+      std::string after = roll_back();
+      return fail("Could not replace " + wide_to_utf8(it.rel) + " (" + std::to_string(code) + ")." + after +
+                  " Close anything using the game's folder and try again.");
+    }
+  }
+  for (const Item& it : items) {
+    if (!it.is_program) continue;
+    files.remove(old_program);
+    uint32_t code = files.move(program, old_program);
+    if (code != 0) {
+      return fail("Could not replace the game's program (" + std::to_string(code) + ")." + roll_back());
+    }
+    program_renamed = true;
+    code = files.move(staging + it.rel, program);
+    if (code != 0) {
+      return fail("Could not put the new program in place (" + std::to_string(code) + ")." + roll_back());
+    }
+    break;
+  }
+  files.remove_tree(folder + kStaging);
+  files.remove(zip);
+  return true;
+}
+
+bool update_run_installer(const UpdateEnv& env, const std::wstring& path, const std::string& digest) {
+  std::unique_ptr<UpdateHeld> held = hold_verified(env, path, digest);
+  return held && env.files->open_installer(path, kInstallerSwitches);
+}
+
+bool update_restart(const UpdateEnv& env) {
+  std::wstring program;
+  return env.files->program_path(program) && !program.empty() && env.files->start_again(program);
+}
+
+void update_cleanup(const UpdateEnv& env) {
+  std::wstring program, folder;
+  if (!game_folder(env, program, folder)) return;
+  std::wstring old_program = program + L".old";
+  if (env.files->exists(old_program)) {
+    // The previous program may still be ending after it started this one.
+    for (int i = 0; i < kCleanupTries; ++i) {
+      uint32_t code = env.files->remove(old_program);
+      if (code != kAccessDenied) break;
+      env.files->sleep_ms(kCleanupWaitMs);
+    }
+  }
+  for (const wchar_t* left : {kStaging, kSetAside})
+    if (env.files->exists(folder + left)) env.files->remove_tree(folder + left);
+}
+
+uint32_t https_get_text(const UpdateEnv& env, const std::string& url, std::string& out, std::string& error,
+                        uint64_t max_bytes) {
+  out.clear();
+  uint64_t length = 0;
+  return fetch(env, url, "application/json", length,
+               [&](const char* data, uint64_t n) {
+                 out.append(data, size_t(n));
+                 return out.size() <= max_bytes;
+               },
+               error);
+}
+
+// The public calls, over the platform's environment.
+UpdateInfo update_check(const std::string& repo) { return update_check(update_platform_env(), repo); }
+bool update_download(const UpdateInfo& info, const std::wstring& target, const UpdateProgress& progress,
+                     std::string& error, std::string& digest) {
+  return update_download(update_platform_env(), info, target, progress, error, digest);
+}
+bool update_apply_zip(const std::wstring& zip, const std::string& digest, const ApplyProgress& progress,
+                      std::string& error) {
+  return update_apply_zip(update_platform_env(), zip, digest, progress, error);
+}
+bool update_run_installer(const std::wstring& path, const std::string& digest) {
+  return update_run_installer(update_platform_env(), path, digest);
+}
+bool update_restart() { return update_restart(update_platform_env()); }
+void update_cleanup() { update_cleanup(update_platform_env()); }
+uint32_t https_get_text(const std::string& url, std::string& out, std::string& error, uint64_t max_bytes) {
+  return https_get_text(update_platform_env(), url, out, error, max_bytes);
+}
+
+bool utf8_to_wide(const std::string& s, std::wstring& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    uint32_t cp;
+    size_t len;
+    if (c < 0x80) {
+      cp = c, len = 1;
+    } else if (c >= 0xC2 && c < 0xE0) {
+      cp = c & 0x1F, len = 2;
+    } else if (c >= 0xE0 && c < 0xF0) {
+      cp = c & 0x0F, len = 3;
+    } else if (c >= 0xF0 && c < 0xF5) {
+      cp = c & 0x07, len = 4;
+    } else {
+      return false;
+    }
+    if (s.size() - i < len) return false;
+    for (size_t k = 1; k < len; ++k) {
+      unsigned char t = static_cast<unsigned char>(s[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      cp = cp << 6 | (t & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    if (sizeof(wchar_t) == 2 && cp >= 0x10000) {
+      out += wchar_t(0xD800 + ((cp - 0x10000) >> 10));
+      out += wchar_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      out += wchar_t(cp);
+    }
+    i += len;
+  }
+  return true;
+}
+
+std::string wide_to_utf8(const std::wstring& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    uint32_t cp = uint32_t(s[i]);
+    if (sizeof(wchar_t) == 2 && cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && uint32_t(s[i + 1]) >= 0xDC00 &&
+        uint32_t(s[i + 1]) <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (uint32_t(s[i + 1]) - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
+    }
+    jsonlite::utf8(out, cp);
+  }
+  return out;
+}

@@ -1,0 +1,121 @@
+// The updater's files through the standard library: the headless layer's and
+// the tests' temporary game folders.
+#include "launcher/update_env.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The updater writes Windows paths; elsewhere a backslash is a separator too.
+fs::path native(const std::wstring& path) {
+  std::wstring p = path;
+#if !defined(_WIN32)
+  for (wchar_t& c : p)
+    if (c == L'\\') c = L'/';
+#endif
+  return fs::path(p);
+}
+
+uint32_t code_of(const std::error_code& ec) {
+  if (!ec) return 0;
+  if (ec == std::errc::permission_denied) return 5;
+  if (ec == std::errc::no_such_file_or_directory) return 2;
+  return ec.value() ? uint32_t(ec.value()) : 1;
+}
+
+class StdWriter final : public UpdateWriter {
+ public:
+  explicit StdWriter(std::FILE* f) : f_(f) {}
+  ~StdWriter() override {
+    if (f_) std::fclose(f_);
+  }
+  size_t write(const void* data, size_t n) override { return f_ ? std::fwrite(data, 1, n, f_) : 0; }
+  bool close() override {
+    bool ok = f_ && std::fclose(f_) == 0;
+    f_ = nullptr;
+    return ok;
+  }
+
+ private:
+  std::FILE* f_;
+};
+
+class StdHeld final : public UpdateHeld {
+ public:
+  explicit StdHeld(const fs::path& p) : in_(p, std::ios::binary) {}
+  bool open() const { return in_.is_open(); }
+  size_t read(void* buf, size_t n) override {
+    in_.read(static_cast<char*>(buf), std::streamsize(n));
+    return size_t(in_.gcount());
+  }
+  bool failed() const override { return in_.bad(); }
+
+ private:
+  std::ifstream in_;
+};
+
+class StdFiles final : public UpdateFiles {
+ public:
+  explicit StdFiles(std::wstring program) : program_(std::move(program)) {}
+  bool program_path(std::wstring& path) override {
+    path = program_;
+    return !path.empty();
+  }
+  std::unique_ptr<UpdateWriter> create(const std::wstring& path) override {
+#if defined(_WIN32)
+    std::FILE* f = _wfopen(native(path).c_str(), L"wb");
+#else
+    std::FILE* f = std::fopen(native(path).c_str(), "wb");
+#endif
+    if (!f) return nullptr;
+    return std::make_unique<StdWriter>(f);
+  }
+  std::unique_ptr<UpdateHeld> hold(const std::wstring& path) override {
+    auto held = std::make_unique<StdHeld>(native(path));
+    if (!held->open()) return nullptr;
+    return held;
+  }
+  bool exists(const std::wstring& path) override {
+    std::error_code ec;
+    return fs::exists(native(path), ec);
+  }
+  uint32_t remove(const std::wstring& path) override {
+    std::error_code ec;
+    fs::path p = native(path);
+    if (fs::is_directory(p, ec)) return 5;
+    if (!fs::remove(p, ec) && !ec) return 2;
+    return code_of(ec);
+  }
+  uint32_t move(const std::wstring& from, const std::wstring& to) override {
+    std::error_code ec;
+    fs::rename(native(from), native(to), ec);
+    return code_of(ec);
+  }
+  void make_dirs(const std::wstring& path) override {
+    std::error_code ec;
+    fs::create_directories(native(path), ec);
+  }
+  void remove_tree(const std::wstring& path) override {
+    std::error_code ec;
+    fs::remove_all(native(path), ec);
+  }
+  void sleep_ms(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  bool open_installer(const std::wstring&, const std::wstring&) override { return false; }
+  bool start_again(const std::wstring&) override { return false; }
+
+ private:
+  std::wstring program_;
+};
+
+}  // namespace
+
+std::unique_ptr<UpdateFiles> update_standard_files(const std::wstring& program) {
+  return std::make_unique<StdFiles>(program);
+}

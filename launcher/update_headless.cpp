@@ -1,0 +1,42 @@
+// The updater on a machine without the Windows layer: no network, our own
+// SHA-256, the standard library's files and no processes.
+#include "launcher/update_env.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+class NoNetwork final : public UpdateTransport {
+ public:
+  uint32_t get(const HttpRequest&, uint64_t& content_length, const HttpData&, std::string& error) override {
+    content_length = 0;
+    error = "Could not reach GitHub. Check the internet connection.";
+    return 0;
+  }
+};
+
+std::wstring own_program() {
+#if defined(__linux__)
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return p.wstring();
+#endif
+  return std::wstring();
+}
+
+}  // namespace
+
+std::unique_ptr<UpdateFiles> update_system_files(const std::wstring& program) {
+  return update_standard_files(program);
+}
+
+UpdateEnv update_platform_env() {
+  static NoNetwork net;
+  static std::unique_ptr<UpdateFiles> files = update_standard_files(own_program());
+  UpdateEnv env;
+  env.net = &net;
+  env.files = files.get();
+  env.make_hash = sha256_ours;
+  return env;
+}

@@ -1,0 +1,100 @@
+// The updater tests' fixtures: a scripted transport, files that fail on
+// request over a temporary game folder, and a small stored-zip writer.
+#pragma once
+#include "launcher/update_env.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace update_kit {
+
+// A canned answer: its status, its body, the length the headers state (-1:
+// the body's own, 0: none) and how the body is handed over.
+struct Answer {
+  uint32_t status = 200;
+  std::string body;
+  int64_t stated_length = -1;
+  size_t chunk = 4096;
+  std::string error;  // with status 0: the transport's failure
+};
+
+inline Answer answer(uint32_t status, std::string body, int64_t stated_length = -1, size_t chunk = 4096) {
+  Answer a;
+  a.status = status;
+  a.body = std::move(body);
+  a.stated_length = stated_length;
+  a.chunk = chunk;
+  return a;
+}
+
+class FakeNet : public UpdateTransport {
+ public:
+  std::map<std::string, Answer> answers;
+  std::vector<HttpRequest> asked;
+  uint32_t get(const HttpRequest& req, uint64_t& content_length, const HttpData& on_data,
+               std::string& error) override;
+};
+
+// The standard files with failures planted: the n-th move (counting from 1),
+// a writer that stops at a byte, removals denied a number of times.
+class FaultyFiles : public UpdateFiles {
+ public:
+  explicit FaultyFiles(const std::wstring& program);
+  int fail_move_at = 0;
+  int moves = 0;
+  int64_t write_fails_at = -1;  // bytes of a created file after which writes fall short
+  int denied_removes = 0;
+  int removes_of_old = 0;
+  int sleeps = 0;
+  std::vector<std::wstring> started;
+
+  bool program_path(std::wstring& path) override { return inner_->program_path(path); }
+  std::unique_ptr<UpdateWriter> create(const std::wstring& path) override;
+  std::unique_ptr<UpdateHeld> hold(const std::wstring& path) override { return inner_->hold(path); }
+  bool exists(const std::wstring& path) override { return inner_->exists(path); }
+  uint32_t remove(const std::wstring& path) override;
+  uint32_t move(const std::wstring& from, const std::wstring& to) override;
+  void make_dirs(const std::wstring& path) override { inner_->make_dirs(path); }
+  void remove_tree(const std::wstring& path) override { inner_->remove_tree(path); }
+  void sleep_ms(int) override { ++sleeps; }
+  bool open_installer(const std::wstring& path, const std::wstring& parameters) override {
+    started.push_back(path + L" " + parameters);
+    return true;
+  }
+  bool start_again(const std::wstring& program) override {
+    started.push_back(program);
+    return true;
+  }
+
+ private:
+  std::unique_ptr<UpdateFiles> inner_;
+};
+
+// A fresh temporary folder, removed with its contents at the end.
+struct TempFolder {
+  std::filesystem::path path;
+  TempFolder();
+  ~TempFolder();
+  std::wstring wide() const;  // with a trailing separator
+};
+
+struct ZipFile {
+  ZipFile(std::string n, std::string d, uint32_t crc_spoil = 0, int64_t stated = -1)
+      : name(std::move(n)), data(std::move(d)), crc_xor(crc_spoil), stated_size(stated) {}
+  std::string name;
+  std::string data;
+  uint32_t crc_xor;     // spoils the stated CRC-32
+  int64_t stated_size;  // another uncompressed size in the directory, -1 for none
+};
+std::string make_zip(const std::vector<ZipFile>& files);
+
+std::string sha256_hex(const std::string& bytes);
+void write_file(const std::filesystem::path& p, const std::string& bytes);
+std::string read_file(const std::filesystem::path& p);
+// Every file below `root` with its bytes, by path relative to it.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& root);
+
+}  // namespace update_kit
