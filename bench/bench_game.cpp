@@ -65,6 +65,7 @@ void start_interrupt_layer() {
   std::memcpy(g_ram + 0x11000, tamain_sig, 16);
   if (g_modules[g_module_count - 1].funcs != kHandlers)
     g_modules[g_module_count++] = {"handlers", 0x80002000, 0x80003000, 0, nullptr, 0, kHandlers, 2};
+  dispatch_select();  // tamain resident, the handlers beside it
   g_event_handlers[EV_VBLANK] = blank_only;
   sw(0x800b3878, 0x80100000);  // the manager's table
   sw(0x80100008, 0x8008a6ec);

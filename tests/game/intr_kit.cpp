@@ -43,7 +43,7 @@ void IntrTest::SetUp() {
   g_trace.clear();
   g_stats.clear();
   raised_once = false;
-  g_modules[g_module_count++] = {"testcb", 0x80002000, 0x80003000, 0, nullptr, 0, kCallbacks, 5};
+  for (const FuncEntry& e : kCallbacks) plant(e.addr, e.fn);
   plant_cells(true);
 }
 
