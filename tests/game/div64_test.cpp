@@ -5,18 +5,13 @@
 
 namespace {
 
-constexpr uint32_t kBitLengthTable = 0x8008eae8;
 constexpr uint32_t kRem = 0x80160000;
 
 class Div64Test : public LibTest {
  protected:
   void SetUp() override {
     LibTest::SetUp();
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t bits = 0;
-      while ((i >> bits) != 0) ++bits;
-      sb(kBitLengthTable + i, bits);
-    }
+    plant_bit_length_table();
   }
   // Quotient; the remainder lands in rem.
   uint64_t div(uint64_t n, uint64_t d, uint64_t& rem) {

@@ -12,12 +12,7 @@ class FixedMathTest : public LibTest {
  protected:
   void SetUp() override {
     LibTest::SetUp();
-    // The unsigned division's bit-length table (synthetic: significant bits of i).
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t bits = 0;
-      while ((i >> bits) != 0) ++bits;
-      sb(0x8008eae8 + i, bits);
-    }
+    plant_bit_length_table();
   }
 };
 

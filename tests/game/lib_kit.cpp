@@ -56,6 +56,14 @@ void TestExeTest::SetUp() {
   dispatch_select();
 }
 
+void plant_bit_length_table() {
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t bits = 0;
+    while ((i >> bits) != 0) ++bits;
+    sb(0x8008eae8 + i, bits);
+  }
+}
+
 void make_resident(const uint8_t* sig) {
   std::memcpy(g_ram + 0x11000, sig, 16);
   dispatch_select();

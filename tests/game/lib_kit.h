@@ -29,6 +29,10 @@ class LibTest : public GuestTest {
   int saved_count_ = 0;
 };
 
+// Plants tamain's bit-length table for the 64-bit division (synthetic: the
+// number of significant bits of each byte value).
+void plant_bit_length_table();
+
 // Puts the executable's signature at 0x80011000 so that it is resident.
 void make_resident(const uint8_t* sig);
 
