@@ -218,8 +218,10 @@ class Gen:
                 continue
             if text[max(0, m.start() - 2):m.start()] == "::":
                 continue  # a member of something else
-            head = text[:m.start()]
-            stmt = re.split(r"[;{}]", head)[-1]
+            # The declaration this name belongs to: from the last ; { or } before it
+            # (found without copying the text before it, which grows with the file).
+            start = max(text.rfind(c, 0, m.start()) for c in ";{}") + 1
+            stmt = text[start:m.start()]
             if re.search(r"\b(static|inline)\b", stmt):
                 self.err(where, f"{name} is defined static or inline; the table needs it "
                                 "visible from its own file")
