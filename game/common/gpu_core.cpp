@@ -14,10 +14,9 @@ namespace {
 constexpr uint32_t kWaitChecks = 0xf0001;  // checks a wait may pass before it gives up
 constexpr uint32_t kWaitBlanks = 240;      // vertical blanks likewise, about 4 seconds
 
-// MIPS addresses the in-place BIOS calls report (tamain's copy).
-constexpr uint32_t kResetPrintAt = 0x800867e0;
-constexpr uint32_t kResetA49At = 0x800867e0;
-constexpr uint32_t kTimeoutPrintAt = 0x800890dc;
+// The routines whose in-place BIOS calls report them (tamain's copy).
+constexpr uint32_t kResetAt = 0x800867e0;
+constexpr uint32_t kTimeoutCheckAt = 0x800890dc;
 
 uint32_t entry_at(const GpuLib& lib, uint32_t index) { return lib.queue + kEntrySize * index; }
 
@@ -41,13 +40,13 @@ void reset(CPU* cpu, const GpuLib& lib) {
     f.leave();
     return;
   }
-  if (m != 5) bios_print(cpu, kResetPrintAt, text(lib, kTextReset), lib.cells - kResetTextBefore, st);
+  if (m != 5) bios_print(cpu, kResetAt, text(lib, kTextReset), lib.cells - kResetTextBefore, st);
   charge(cpu, 30);
   lib_call(cpu, lib.fill_bytes, st, 0, kGlStateSize);
   lib_call(cpu, lib.intr->call_start);
   cpu->a0() = lw(lib.cells + kCellDriverTable) & 0x00ffffff;
   cpu->ra() = kCallRa;
-  bios_jump(cpu, kResetA49At, 0xA0, 0x49);
+  bios_jump(cpu, kResetAt, 0xA0, 0x49);
   uint32_t type = lib_call(cpu, lib.driver_reset, cpu->s(0));
   sb(st + kGlType, type);
   sb(st + kGlQueueOn, 1);
@@ -275,7 +274,7 @@ void timeout_check(CPU* cpu, const GpuLib& lib) {
     }
   }
   charge(cpu, 30);
-  bios_print(cpu, kTimeoutPrintAt, text(lib, kTextTimeout), queued(lib), gpu_status(lib),
+  bios_print(cpu, kTimeoutCheckAt, text(lib, kTextTimeout), queued(lib), gpu_status(lib),
              lw(reg(lib, kCellDma2Control)), lw(reg(lib, kCellDma2Address)));
   mask_all(lib, kCellMaskReset);
   sw(lib.cells + kCellQueueRead, 0);

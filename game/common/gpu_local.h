@@ -47,16 +47,7 @@ inline void dma2_stop(const GpuLib& lib) {
 // sp + 16 (the caller's frame reserves them); v0.
 template <typename... A>
 inline uint32_t call_at(CPU* cpu, uint32_t address, A... args) {
-  static_assert(sizeof...(A) <= 6, "the library passes at most six arguments");
-  if constexpr (sizeof...(A) > 0) {
-    const uint32_t words[] = {uint32_t(args)...};
-    for (uint32_t i = 0; i < sizeof...(A); ++i) {
-      if (i < 4)
-        cpu->r[R_A0 + i] = words[i];
-      else
-        sw(cpu->sp() + 16 + 4 * (i - 4), words[i]);
-    }
-  }
+  ta_set_args(cpu, args...);
   cpu->ra() = kCallRa;
   rt_call(cpu, address);
   return cpu->v0();
@@ -81,14 +72,7 @@ inline void trace(CPU* cpu, const GpuLib& lib, uint32_t text_at, A... args) {
 // jump to the A vector; jump_at is the MIPS address reported as the resume point.
 template <typename... A>
 inline void bios_print(CPU* cpu, uint32_t jump_at, A... args) {
-  static_assert(sizeof...(A) <= 5);
-  const uint32_t words[] = {uint32_t(args)...};
-  for (uint32_t i = 0; i < sizeof...(A); ++i) {
-    if (i < 4)
-      cpu->r[R_A0 + i] = words[i];
-    else
-      sw(cpu->sp() + 16, words[i]);
-  }
+  ta_set_args(cpu, args...);
   cpu->ra() = kCallRa;
   bios_jump(cpu, jump_at, 0xA0, 0x3F);
 }

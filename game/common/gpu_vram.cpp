@@ -31,13 +31,36 @@ uint32_t request(CPU* cpu, const GpuLib& lib, uint32_t name, uint32_t slot, uint
   return v;
 }
 
-// The start both transfers share: the time-out started, the size clamped
-// to the VRAM and stored back, the words counted, and the GPU ready. False
-// (v0 = -1) for an empty rectangle or a GPU that stays busy.
-struct Transfer {
-  uint32_t blocks, rest;  // 16-word blocks by DMA, single words through the port first
+// A transfer between RAM at a1 and the VRAM rectangle a0, as both
+// executors run it: the time-out started, the size clamped to the VRAM and
+// stored back, the GPU ready, the transfer command; then the first words
+// through the port (read once the GPU has the data ready) and the 16-word
+// blocks after them by DMA. v0 = 0, or -1 for an empty rectangle or a GPU
+// that stays busy.
+struct Direction {
+  uint32_t command;      // into VRAM 0xa0000000, out of it 0xc0000000
+  uint32_t wait_for;     // the status bit the words wait for, 0: none
+  uint32_t dma_dir;      // the GPU's DMA direction for the blocks
+  uint32_t dma_control;  // DMA 2 block mode, from or to RAM
+  uint32_t resume_pc;
 };
-bool transfer_start(CPU* cpu, const GpuLib& lib, uint32_t rect, Transfer* t, uint32_t resume_pc) {
+constexpr Direction kIntoVram = {0xa0000000, 0, 0x04000002, 0x01000201, 0x8008833c};
+constexpr Direction kOutOfVram = {0xc0000000, kGpuReadReady, 0x04000003, 0x01000200, 0x80088578};
+
+// Polls the GPU status for `bit`, checking the time-out at each poll.
+bool wait_status(CPU* cpu, const GpuLib& lib, uint32_t bit, uint32_t resume_pc) {
+  while (!(gpu_status(lib) & bit)) {
+    if (lib_call(cpu, lib.timeout_check) != 0) return false;
+    poll_edge(cpu, 8, resume_pc);
+  }
+  return true;
+}
+
+void transfer(CPU* cpu, const GpuLib& lib, const Direction& d) {
+  charge(cpu, 8);
+  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
+  uint32_t rect = cpu->s(0) = cpu->a0();
+  uint32_t at = cpu->s(1) = cpu->a1();
   charge(cpu, 24);
   lib_call(cpu, lib.timeout_start);
   int32_t w = clamp_to(rect_half(rect + kRectW), vram_w(lib));
@@ -45,32 +68,38 @@ bool transfer_start(CPU* cpu, const GpuLib& lib, uint32_t rect, Transfer* t, uin
   sh(rect + kRectW, uint32_t(w));
   sh(rect + kRectH, uint32_t(h));
   int32_t words = (w * h + 1) / 2;
-  t->blocks = uint32_t(words / 16);
-  t->rest = uint32_t(words) - 16 * t->blocks;
-  if (words <= 0) return false;
-  while (!(gpu_status(lib) & kGpuReady)) {
-    if (lib_call(cpu, lib.timeout_check) != 0) return false;
-    poll_edge(cpu, 8, resume_pc);
+  uint32_t blocks = uint32_t(words / 16), rest = uint32_t(words) - 16 * blocks;
+  if (words <= 0 || !wait_status(cpu, lib, kGpuReady, d.resume_pc)) {
+    ret(cpu, 0xffffffff);
+    f.leave();
+    return;
   }
-  return true;
-}
-
-// The transfer command for the rectangle: 0xa0000000 into VRAM, 0xc0000000 out.
-void transfer_command(const GpuLib& lib, uint32_t rect, uint32_t command) {
+  charge(cpu, 16);
   gpu_control(lib, 0x04000000);
   gpu_data(lib, 0x01000000);
-  gpu_data(lib, command);
+  gpu_data(lib, d.command);
   gpu_data(lib, rect_word0(rect));
   gpu_data(lib, rect_word1(rect));
-}
-
-// The blocks by DMA 2 from or to RAM at `at`.
-void transfer_blocks(const GpuLib& lib, uint32_t direction, uint32_t at, uint32_t blocks,
-                     uint32_t control) {
-  gpu_control(lib, direction);
-  sw(reg(lib, kCellDma2Address), at);
-  sw(reg(lib, kCellDma2Block), blocks << 16 | 16);
-  sw(reg(lib, kCellDma2Control), control);
+  if (d.wait_for != 0 && !wait_status(cpu, lib, d.wait_for, d.resume_pc)) {
+    ret(cpu, 0xffffffff);
+    f.leave();
+    return;
+  }
+  for (uint32_t i = 0; i < rest; ++i, at += 4) {
+    if (d.command == kIntoVram.command)
+      gpu_data(lib, lw(at));
+    else
+      sw(at, lw(reg(lib, kCellDataPort)));
+    loop_edge(cpu, 5, d.resume_pc);
+  }
+  if (blocks != 0) {
+    gpu_control(lib, d.dma_dir);
+    sw(reg(lib, kCellDma2Address), at);
+    sw(reg(lib, kCellDma2Block), blocks << 16 | 16);
+    sw(reg(lib, kCellDma2Control), d.dma_control);
+  }
+  ret(cpu, 0);
+  f.leave();
 }
 
 }  // namespace
@@ -157,66 +186,14 @@ void fill_exec(CPU* cpu, const GpuLib& lib) {
 }
 TA_LIB_COPIES(gpu::fill_exec, tamain_8008810c, taos_80047bf4, boot_8001bab8, pending(tamenu_8004c3ec), pending(taend_8001b8d8));
 
-// copies the pixels at a1 into the VRAM rectangle a0: the first words
-// through the data port, the 16-word blocks after them by DMA; v0 = 0, or
-// -1 for an empty rectangle or a GPU that stays busy
-void upload_exec(CPU* cpu, const GpuLib& lib) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  uint32_t rect = cpu->s(0) = cpu->a0();
-  uint32_t at = cpu->s(1) = cpu->a1();
-  Transfer t;
-  if (!transfer_start(cpu, lib, rect, &t, 0x8008833c)) {
-    ret(cpu, 0xffffffff);
-    f.leave();
-    return;
-  }
-  charge(cpu, 16);
-  transfer_command(lib, rect, 0xa0000000);
-  for (uint32_t i = 0; i < t.rest; ++i) {
-    gpu_data(lib, lw(at));
-    at += 4;
-    loop_edge(cpu, 5, 0x8008833c);
-  }
-  if (t.blocks != 0) transfer_blocks(lib, 0x04000002, at, t.blocks, 0x01000201);
-  ret(cpu, 0);
-  f.leave();
-}
+// copies the pixels at a1 into the VRAM rectangle a0; v0 = 0, or -1 for an
+// empty rectangle or a GPU that stays busy
+void upload_exec(CPU* cpu, const GpuLib& lib) { transfer(cpu, lib, kIntoVram); }
 TA_LIB_COPIES(gpu::upload_exec, tamain_8008833c, taos_80047e24, boot_8001bce8, pending(tamenu_8004c61c), pending(taend_8001bb08));
 
 // copies the VRAM rectangle a0 to RAM at a1 once the GPU has the data
-// ready: the first words read from the port, the blocks after them by DMA;
-// v0 = 0, or -1 for an empty rectangle or a GPU that stays busy
-void download_exec(CPU* cpu, const GpuLib& lib) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  uint32_t rect = cpu->s(0) = cpu->a0();
-  uint32_t at = cpu->s(1) = cpu->a1();
-  Transfer t;
-  if (!transfer_start(cpu, lib, rect, &t, 0x80088578)) {
-    ret(cpu, 0xffffffff);
-    f.leave();
-    return;
-  }
-  charge(cpu, 16);
-  transfer_command(lib, rect, 0xc0000000);
-  while (!(gpu_status(lib) & kGpuReadReady)) {
-    if (lib_call(cpu, lib.timeout_check) != 0) {
-      ret(cpu, 0xffffffff);
-      f.leave();
-      return;
-    }
-    poll_edge(cpu, 8, 0x80088578);
-  }
-  for (uint32_t i = 0; i < t.rest; ++i) {
-    sw(at, lw(reg(lib, kCellDataPort)));
-    at += 4;
-    loop_edge(cpu, 5, 0x80088578);
-  }
-  if (t.blocks != 0) transfer_blocks(lib, 0x04000003, at, t.blocks, 0x01000200);
-  ret(cpu, 0);
-  f.leave();
-}
+// ready; v0 = 0, or -1 for an empty rectangle or a GPU that stays busy
+void download_exec(CPU* cpu, const GpuLib& lib) { transfer(cpu, lib, kOutOfVram); }
 TA_LIB_COPIES(gpu::download_exec, tamain_80088578, taos_80048060, boot_8001bf24, pending(tamenu_8004c858), pending(taend_8001bd44));
 
 }  // namespace gpu
