@@ -199,6 +199,19 @@ TEST_F(GpuQueueTest, AQueueThatStaysFullTimesOutAndIsEmptied) {
   EXPECT_EQ(log_lines_since(from, "[printf] gpu timeout: queued 3"), 1);
 }
 
+TEST_F(GpuQueueTest, EachSaverKeepsTheMaskInItsOwnCell) {
+  reset_library();
+  // An executor run at once (all masked) that enters the runner, as the
+  // DMA completion would: the runner keeps the masked state in its own
+  // cell, and the enqueue gives back the mask it found.
+  StandIn nested(0x80003100, [](CPU* cpu) { tamain_80088bbc(cpu); });
+  EXPECT_EQ(guest_call(tamain_8008890c, {0x80003100, kBlock, 0, 0}).v0, 0u);
+  EXPECT_EQ(nested.calls().size(), 1u);
+  EXPECT_EQ(lw(0x800b25f8), 0x9u);  // the enqueue's
+  EXPECT_EQ(lw(0x800b25fc), 0u);    // the runner's, taken while all were masked
+  EXPECT_EQ(lhu(kIMask), 0x9u);
+}
+
 TEST_F(GpuQueueTest, TheCompletionRoutineRunsOncePerDrain) {
   reset_library();
   sw(kGpuState + 12, kDoneAt);
