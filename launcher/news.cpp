@@ -240,7 +240,7 @@ std::vector<NewsItem> news_items(NewsState& s) {
   {
     std::lock_guard<std::mutex> lock(s.mu);
     out.reserve(s.feed[0].size() + s.feed[1].size());
-    out = s.feed[1];
+    out.insert(out.end(), s.feed[1].begin(), s.feed[1].end());
     out.insert(out.end(), s.feed[0].begin(), s.feed[0].end());
   }
   std::stable_sort(out.begin(), out.end(), [](const NewsItem& a, const NewsItem& b) {

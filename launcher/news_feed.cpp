@@ -217,7 +217,7 @@ bool parse_feed(const std::string& text, const char* feed, std::vector<NewsItem>
     }
   }
   // The title screen copies and sorts every item at each page it builds.
-  if (over) rt_log(0, "news: %s: %zu item(s) beyond the first %zu left out", feed, over, kFeedItemCap);
+  if (over) rt_log(0, "news: %s: %d item(s) beyond the first %d left out", feed, int(over), int(kFeedItemCap));
   items = std::move(kept);
   return true;
 }
