@@ -77,7 +77,7 @@ std::string news_feed_text(const char* feed, int count, size_t bytes) {
   for (int i = 0; i < count; ++i) {
     if (i) items += ",";
     items += R"({"id":"item-)" + std::to_string(i) + R"(","title":"Title \u201cquoted\u201d )" + std::to_string(i) +
-             R"(","summary":"A summary of the item","date":"2024-0)" + std::to_string(1 + i % 9) +
+             R"(","summary":"A summary of the item","date":"2024-0)" + std::to_string(1 + i % 4) +
              R"(-01T10:00:00Z","image":"https://n/i.png","pinned":)" + (i % 10 ? "false" : "true") +
              R"(,"body":")" + body + "\"}";
   }

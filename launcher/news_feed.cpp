@@ -15,7 +15,6 @@ namespace {
 
 bool is_alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_punct(char c) { return c > ' ' && c < 0x7F && !is_alnum(c); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The letters of U+00C0 to U+00FF.
 constexpr char kLatin1[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";

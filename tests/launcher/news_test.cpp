@@ -32,6 +32,12 @@ std::string entry(const std::string& id, const std::string& more = "") {
   return "{\"id\":\"" + id + "\",\"title\":\"T " + id + "\"" + more + "}";
 }
 
+// Entries of a feed's item list, comma-separated.
+void join(std::string& list, const std::string& e) {
+  if (!list.empty()) list += ',';
+  list += e;
+}
+
 std::vector<NewsItem> parse(const std::string& doc, bool expect = true) {
   std::vector<NewsItem> items;
   EXPECT_EQ(parse_feed(doc, "general", items, kNow), expect) << doc;
@@ -143,7 +149,7 @@ TEST(NewsFeed, AtMost256ItemsAreKeptWithOneLogLine) {
   update_kit::TempFolder tmp;
   LogCapture log(tmp.path / "news.log");
   std::string items;
-  for (int i = 0; i < 300; ++i) items += (i ? "," : "") + entry(std::to_string(i));
+  for (int i = 0; i < 300; ++i) join(items, entry(std::to_string(i)));
   std::vector<NewsItem> got = parse(feed_doc("general", items));
   ASSERT_EQ(got.size(), 256u);
   EXPECT_EQ(got.back().id, "255");
@@ -442,7 +448,7 @@ TEST_F(NewsFetch, ACacheThatIsNoFeedIsIgnoredQuietly) {
 
 TEST_F(NewsFetch, ItemsAreReadWhileTheThreadReplacesThem) {
   std::string items;
-  for (int i = 0; i < 200; ++i) items += (i ? "," : "") + entry(std::to_string(i), ",\"body\":\"a\\n\\nb\"");
+  for (int i = 0; i < 200; ++i) join(items, entry(std::to_string(i), ",\"body\":\"a\\n\\nb\""));
   put_cache("general", feed_doc("general", items));
   net.answers[url("general")] = answer(200, feed_doc("general", items), -1, 512);
   net.answers[url(kProduct)] = answer(200, feed_doc(kProduct, items), -1, 512);
@@ -566,7 +572,7 @@ TEST_F(NewsPictures, OnlyTheNewsSiteIsAskedForPictures) {
   std::string items;
   for (const char* u : others) {
     net.answers[u] = answer(200, png(1, 1));
-    items += (items.empty() ? "" : ",") + with_image(std::string("i") + std::to_string(items.size()), u);
+    join(items, with_image("i" + std::to_string(items.size()), u));
   }
   feeds(items, "");
   EXPECT_EQ(asked().size(), 2u);  // the two feeds alone
