@@ -572,7 +572,9 @@ TEST_F(NewsPictures, OnlyTheNewsSiteIsAskedForPictures) {
   std::string items;
   for (const char* u : others) {
     net.answers[u] = answer(200, png(1, 1));
-    join(items, with_image("i" + std::to_string(items.size()), u));
+    std::string id = "i";
+    id += std::to_string(items.size());
+    join(items, with_image(id, u));
   }
   feeds(items, "");
   EXPECT_EQ(asked().size(), 2u);  // the two feeds alone
