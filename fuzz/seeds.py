@@ -312,3 +312,5 @@ put("feed", "markup", feed([{"id": "m", "title": "m",
 put("feed", "bad_utf8", b'{"schema":1,"feed":"general","items":[{"id":"u","title":"\xc3\x28 \xa9 \xff\xfe \xe2\x80"}]}')
 put("feed", "many", feed([{"id": str(i), "title": "t"} for i in range(300)]))
 put("feed", "brackets", b"[" * 4000 + b"](" + b"![" * 2000)
+# A line of digits alone is paragraph text, not a numbered entry (found by fuzzing).
+put("feed", "digits_line", b"999\n\"\r\x00Pa\x00\x00999")

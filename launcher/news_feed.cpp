@@ -163,7 +163,8 @@ std::vector<NewsBlock> md_blocks(const std::string& body) {
       end_para();
       emit(NewsBlock::ListItem, t.substr(2));
     } else if (size_t d = t.find_first_not_of("0123456789");
-               d > 0 && d + 1 < t.size() && (t[d] == '.' || t[d] == ')') && t[d + 1] == ' ') {
+               d > 0 && d != std::string::npos && d + 1 < t.size() && (t[d] == '.' || t[d] == ')') &&
+               t[d + 1] == ' ') {
       end_para();
       emit(NewsBlock::ListItem, t.substr(d + 2));
     } else if (t.find_first_not_of("-*_ ") == std::string::npos) {

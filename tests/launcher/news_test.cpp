@@ -171,9 +171,9 @@ TEST(NewsBody, LinesBecomeParagraphsHeadingsEntriesAndPictures) {
                 {P, "Hello world"}, {H, "News"}, {L, "one"}, {L, "two"}, {P, "text more"}, {I, "pic.png"}}));
   EXPECT_EQ(blocks(""), (std::vector<std::pair<int, std::string>>{}));
   EXPECT_EQ(blocks("  ![x](only.png)  \n"), (std::vector<std::pair<int, std::string>>{{I, "only.png"}}));
-  EXPECT_EQ(blocks("### Three ###\n#\n\t+ \n+ plus\n* star\n10. ten\n3.x\n7)"),
+  EXPECT_EQ(blocks("### Three ###\n#\n\t+ \n+ plus\n* star\n10. ten\n3.x\n7)\n2024"),
             (std::vector<std::pair<int, std::string>>{
-                {H, "Three ###"}, {L, "plus"}, {L, "star"}, {L, "ten"}, {P, "3.x 7)"}}));
+                {H, "Three ###"}, {L, "plus"}, {L, "star"}, {L, "ten"}, {P, "3.x 7) 2024"}}));
 }
 
 TEST(NewsBody, RuleLinesEndAParagraphAndGiveNothing) {
