@@ -194,7 +194,9 @@ void clip(CPU* cpu) {
   sw(r + kPwChainLast, lw(r + kPwChainFirst));
   sw(r + kPwChainEnd, lw(r + kPwChainFirst));
 
-  // Into view space, with the distances to the five planes.
+  // Into view space, with the distances to the five planes (their normals
+  // in the light and light-colour matrices).
+  load_planes(cpu, r);
   uint32_t any = 0, every = 0xFFFFFFFFu;
   for (int32_t k = 0; k < n; ++k) {
     const uint32_t s = r + kPwClipSlots + kCsSize * uint32_t(k);
