@@ -167,7 +167,6 @@ uint32_t draw_record(CPU* cpu, const RenderLib& lib, uint32_t pw, uint32_t rec, 
   if (ymax <= 0 || ymin >= int16_t(lhu(pw + kPwHeight))) return pk;
   bool split = failed || xmax - xmin > 1023 || ymax - ymin > 511;
 
-  bool restore = false;
   if (w0 & lw(pw + kPwOverlayMask)) {
     uint32_t normals[4], uv[4];
     corner_normals(lw(pw + kPwNormals), w1, w2, normals);
@@ -193,7 +192,6 @@ uint32_t draw_record(CPU* cpu, const RenderLib& lib, uint32_t pw, uint32_t rec, 
       pk = lw(pw + kPwChainEnd);
       restore_overlay(cpu, pw);
       if (!drawn) return pk;
-      restore = true;
       split = true;  // the base follows its overlay through the kernels
     }
   }
@@ -250,7 +248,6 @@ uint32_t draw_record(CPU* cpu, const RenderLib& lib, uint32_t pw, uint32_t rec, 
       return pk;
     }
   }
-  if (restore) restore_overlay(cpu, pw);
   uint32_t size = write_base(cpu, k, rec, pk, pts, uv_offset);
   link(entry, pk);
   return pk + size;
