@@ -13,6 +13,7 @@ namespace {
 
 using render::kRtps;
 using render::kRtpt;
+using render::magnitude;
 
 constexpr uint32_t kOutNear = 0x01, kOutLeft = 0x02, kOutRight = 0x04, kOutTop = 0x08,
                    kOutBottom = 0x10, kOutError = 0x20;
@@ -29,7 +30,6 @@ int32_t area(uint32_t a, uint32_t b, uint32_t c) {
               int64_t(sx_of(r) - sx_of(p)) * (sy_of(q) - sy_of(p));
   return int32_t(d);
 }
-uint32_t magnitude(int32_t d) { return d < 0 ? 0u - uint32_t(d) : uint32_t(d); }
 
 void mid(uint32_t out, uint32_t a, uint32_t b) {
   for (uint32_t c : {kSpX, kSpY, kSpZ})

@@ -146,6 +146,39 @@ inline uint32_t write_overlay(CPU* cpu, uint32_t pw, uint32_t corners, uint32_t 
   return corners == 4 ? 40 : 32;
 }
 
+inline int32_t mac0(CPU* cpu) { return int32_t(gte_mfc2(cpu, GTE_MAC0)); }
+inline uint32_t magnitude(int32_t d) { return d < 0 ? 0u - uint32_t(d) : uint32_t(d); }
+
+// A vertex-table entry into GTE input vector n.
+inline void load_vertex(CPU* cpu, int n, uint32_t v) {
+  gte_mtc2(cpu, GTE_VXY0 + 2 * n, lw(v));
+  gte_mtc2(cpu, GTE_VZ0 + 2 * n, lw(v + 4));
+}
+
+// Hands a flat-textured polygon (the record rec, corners at the vertex-table
+// entries v) to a subdivider: the corner slots' model points and texels, the
+// depth limit and split threshold, the command, palette and page, the entry
+// and the first packet's address.
+inline void split_hand_over(uint32_t pw, uint32_t rec, const uint32_t* v, bool quad, uint32_t entry,
+                            uint32_t pk, uint32_t uv_offset) {
+  const uint32_t uv0 = lw(rec + 16) + uv_offset, uv1 = lw(rec + 20);
+  const uint32_t uvs[4] = {uv0, uv1, lhu(rec + 24), lhu(rec + 26)};
+  for (uint32_t c = 0; c < (quad ? 4u : 3u); ++c) {
+    uint32_t slot = pw + kPwSplitSlots + kSpSize * c;
+    sh(slot + kSpU, uvs[c]);
+    sw(slot + kSpX, lw(v[c]));
+    sh(slot + kSpZ, lhu(v[c] + 4));
+  }
+  const uint32_t cmd = lw(rec + 12);
+  sh(pw + kPwSplitLimit, 5);
+  sw(pw + kPwSplitArea, quad ? 2048 : 1152);
+  sw(pw + kPwEntry, entry);
+  sw(pw + kPwChainFirst, pk);
+  sw(pw + kPwCmd, cmd);
+  sw(pw + kPwPalette, (uv0 >> 16) | (uv1 & 0xFFFF0000u));
+  if (quad) sw(pw + kPwCmdTri, cmd & ~0x08000000u);
+}
+
 // The subdividers. The polygon's hand-over fields and corner slots are in
 // PolyWork; the chain is linked into its entry and the write pointer left at
 // +180. Renderer A's corners come projected; renderer B's are projected and

@@ -9,14 +9,6 @@ namespace {
 
 using namespace render;
 
-int32_t mac0(CPU* cpu) { return int32_t(gte_mfc2(cpu, GTE_MAC0)); }
-uint32_t magnitude(int32_t d) { return d < 0 ? 0u - uint32_t(d) : uint32_t(d); }
-
-void load_vertex(CPU* cpu, int n, uint32_t v) {
-  gte_mtc2(cpu, GTE_VXY0 + 2 * n, lw(v));
-  gte_mtc2(cpu, GTE_VZ0 + 2 * n, lw(v + 4));
-}
-
 // One record of kind K at rec; the packets go to pk. Returns the new pk.
 template <int K>
 uint32_t draw_record(CPU* cpu, uint32_t pw, uint32_t rec, uint32_t pk) {
@@ -82,23 +74,9 @@ uint32_t draw_record(CPU* cpu, uint32_t pw, uint32_t rec, uint32_t pk) {
   if constexpr (k.textured && !k.shaded) {
     bool large = quad ? magnitude(f) + magnitude(g) >= 1568 : magnitude(f) >= 800;
     if (large) {
-      const uint32_t uv0 = lw(rec + 16) + uv_offset, uv1 = lw(rec + 20);
-      const uint32_t uvs[4] = {uv0, uv1, lhu(rec + 24), lhu(rec + 26)};
-      for (uint32_t c = 0; c < k.corners; ++c) {
-        uint32_t slot = pw + kPwSplitSlots + kSpSize * c;
-        sh(slot + kSpU, uvs[c]);
-        sw(slot + kSpX, lw(v[c]));
-        sh(slot + kSpZ, lhu(v[c] + 4));
-        put_point(cpu, slot + kSpScreen, pts[c]);
-      }
-      const uint32_t cmd = lw(rec + 12);
-      sh(pw + kPwSplitLimit, 5);
-      sw(pw + kPwSplitArea, quad ? 2048 : 1152);
-      sw(pw + kPwEntry, entry);
-      sw(pw + kPwChainFirst, pk);
-      sw(pw + kPwCmd, cmd);
-      sw(pw + kPwPalette, (uv0 >> 16) | (uv1 & 0xFFFF0000u));
-      if (quad) sw(pw + kPwCmdTri, cmd & ~0x08000000u);
+      split_hand_over(pw, rec, v, quad, entry, pk, uv_offset);
+      for (uint32_t c = 0; c < k.corners; ++c)
+        put_point(cpu, pw + kPwSplitSlots + kSpSize * c + kSpScreen, pts[c]);
       split_a(cpu, pw, quad);
       return lw(pw + kPwChainEnd);
     }

@@ -10,14 +10,6 @@ namespace {
 
 using namespace render;
 
-int32_t mac0(CPU* cpu) { return int32_t(gte_mfc2(cpu, GTE_MAC0)); }
-uint32_t magnitude(int32_t d) { return d < 0 ? 0u - uint32_t(d) : uint32_t(d); }
-
-void load_vertex(CPU* cpu, int n, uint32_t v) {
-  gte_mtc2(cpu, GTE_VXY0 + 2 * n, lw(v));
-  gte_mtc2(cpu, GTE_VZ0 + 2 * n, lw(v + 4));
-}
-
 // The overlay matrix and uv centre back in the GTE after a kernel or the
 // subdivider used the light matrix and background vector.
 void restore_overlay(CPU* cpu, uint32_t pw) {
@@ -200,25 +192,9 @@ uint32_t draw_record(CPU* cpu, const RenderLib& lib, uint32_t pw, uint32_t rec, 
   if constexpr (k.textured && !k.shaded) {
     bool large = quad ? magnitude(w_a) + magnitude(w_b) >= 1568 : magnitude(w_a) >= 800;
     if (split || large) {
-      const uint32_t uv0 = lw(rec + 16) + uv_offset, uv1 = lw(rec + 20);
-      const uint32_t uvs[4] = {uv0, uv1, lhu(rec + 24), lhu(rec + 26)};
-      for (uint32_t c = 0; c < n; ++c) {
-        uint32_t slot = pw + kPwSplitSlots + kSpSize * c;
-        sh(slot + kSpU, uvs[c]);
-        sw(slot + kSpX, lw(v[c]));
-        sh(slot + kSpZ, lhu(v[c] + 4));
-      }
-      const uint32_t cmd = lw(rec + 12);
-      sh(pw + kPwSplitLimit, 5);
-      sw(pw + kPwSplitArea, quad ? 2048 : 1152);
-      sw(pw + kPwCmd, cmd);
-      sh(pw + kPwPalette, uv0 >> 16);
-      sh(pw + kPwPage, uv1 >> 16);
-      sw(pw + kPwEntry, entry);
-      sw(pw + kPwChainFirst, pk);
+      split_hand_over(pw, rec, v, quad, entry, pk, uv_offset);
       sw(pw + kPwChainLast, pk);
       sw(pw + kPwChainEnd, pk);
-      if (quad) sw(pw + kPwCmdTri, cmd & ~0x08000000u);
       split_b(cpu, pw, quad);
       pk = lw(pw + kPwChainEnd);
       restore_overlay(cpu, pw);

@@ -22,11 +22,10 @@ struct Corner {
   int u = 0, v = 0;
 };
 
-class ClipKernelTest : public LibTest {
+class ClipKernelTest : public RenderTest {
  protected:
   void SetUp() override {
-    LibTest::SetUp();
-    guest_reset(KitReset::kAsMain);
+    RenderTest::SetUp();
     view_.tz = 0;
     view_.near = kNear;
     Scene s;

@@ -9,23 +9,9 @@ namespace {
 
 using namespace rk;
 
-class RenderATest : public LibTest {
+class RenderATest : public RenderTest {
  protected:
-  void SetUp() override {
-    LibTest::SetUp();
-    guest_reset(KitReset::kAsMain);
-  }
-  // Plants the scene, runs renderer A, and compares the table with the model.
-  Table run(const Scene& s, bool check = true) {
-    plant(s);
-    guest_call(tamain_80072528, {kPart, kPw});
-    Table t = read_table();
-    if (check) {
-      std::string why;
-      EXPECT_TRUE(same(t, model_a(s), &why)) << why;
-    }
-    return t;
-  }
+  Table run(const Scene& s) { return run_and_compare(tamain_80072528, s, model_a); }
 };
 
 // A small square around the centre: screen (160 + x, 120 + y).

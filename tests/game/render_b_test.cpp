@@ -10,22 +10,9 @@ namespace {
 
 using namespace rk;
 
-class RenderBTest : public LibTest {
+class RenderBTest : public RenderTest {
  protected:
-  void SetUp() override {
-    LibTest::SetUp();
-    guest_reset(KitReset::kAsMain);
-  }
-  Table run(const Scene& s, bool check = true) {
-    plant(s);
-    guest_call(tamain_800743a0, {kPart, kPw});
-    Table t = read_table();
-    if (check) {
-      std::string why;
-      EXPECT_TRUE(same(t, model_b(s), &why)) << why;
-    }
-    return t;
-  }
+  Table run(const Scene& s) { return run_and_compare(tamain_800743a0, s, model_b); }
 };
 
 Scene triangle(std::vector<V3> v, int kind = 0, bool one_sided = false) {

@@ -19,11 +19,10 @@ constexpr uint16_t kClutX = 320, kClutY = 256, kPageX = 640;
 constexpr uint32_t kClut = (kClutX >> 4) | (kClutY << 6);
 constexpr uint32_t kPage = kPageX / 64;  // 4-bit texels, y base 0
 
-class RenderE2eTest : public LibTest {
+class RenderE2eTest : public RenderTest {
  protected:
   void SetUp() override {
-    LibTest::SetUp();
-    guest_reset(KitReset::kAsMain);
+    RenderTest::SetUp();
     ASSERT_NE(g_renderer, nullptr);
   }
   // Draws the table through the GPU's linked-list walk, drawing area

@@ -11,7 +11,7 @@ namespace {
 
 using namespace rk;
 
-using RenderFuzzTest = LibTest;
+using RenderFuzzTest = RenderTest;
 
 constexpr size_t kWords[8] = {4, 4, 6, 7, 7, 7, 9, 10};
 

@@ -522,4 +522,18 @@ bool same(const Table& a, const Table& b, std::string* why) {
   return ok;
 }
 
+void RenderTest::SetUp() {
+  LibTest::SetUp();
+  guest_reset(KitReset::kAsMain);
+}
+
+Table RenderTest::run_and_compare(NativeFn renderer, const Scene& s, Table (*model)(const Scene&)) {
+  plant(s);
+  guest_call(renderer, {kPart, kPw});
+  Table t = read_table();
+  std::string why;
+  EXPECT_TRUE(same(t, model(s), &why)) << why;
+  return t;
+}
+
 }  // namespace rk

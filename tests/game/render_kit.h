@@ -100,4 +100,13 @@ struct Screen {
 Screen project(const View& v, V3 p);
 uint32_t xy(const Screen& s);
 
+// Fixture: the console as the start-up leaves it (GTE included).
+class RenderTest : public LibTest {
+ protected:
+  void SetUp() override;
+  // Plants the scene, runs the renderer on it and compares the ordering
+  // table with the model's; gives the table.
+  Table run_and_compare(NativeFn renderer, const Scene& s, Table (*model)(const Scene&));
+};
+
 }  // namespace rk
