@@ -214,6 +214,15 @@ TEST_F(ClipKernelTest, StripsOfEveryCount) {
   }
 }
 
+TEST_F(ClipKernelTest, ChainLinkKeepsTopBytes) {
+  polygon({{-200, 0, 300}, {200, 0, 300}, {0, 40, 300}});  // two packets
+  sw(kEntry, 0xAB000000u | 0x123456);
+  EXPECT_EQ(guest_call(tamain_80068c78, {kPw}).v0, 1u);
+  EXPECT_EQ(lw(kEntry), 0xAB000000u | (kPackets & 0xFFFFFF));
+  EXPECT_EQ(lw(kPackets), 0x05000000u | ((kPackets + 24) & 0xFFFFFF));
+  EXPECT_EQ(lw(kPackets + 24), 0x04000000u | 0x123456);
+}
+
 TEST_F(ClipKernelTest, CommandBitFollowsTheShape) {
   for (uint32_t cmd : {0x20405060u, 0x28405060u}) {
     polygon({{-200, 0, 300}, {200, 0, 300}, {0, 40, 300}}, cmd);  // five corners

@@ -243,6 +243,22 @@ TEST_F(RenderATest, AreaOneThousandSplitsOnce) {
   EXPECT_EQ(packet_end(), kPackets + 5 * 32);
 }
 
+TEST_F(RenderATest, SubdividedChainIsLinkedAsOneUnit) {
+  Scene s;
+  s.verts = {{0, 0, 0}, {40, 0, 0}, {0, 25, 0}};
+  s.normals = {{0, 0, 0}};
+  s.view.shift = 13;  // entry 256
+  s.prims = {make_prim(4, {0, 1, 2})};
+  plant(s);
+  sw(kOt + 4 * 256, 0xCD000000u | 0x0ABCDE);
+  guest_call(tamain_80072528, {kPart, kPw});
+  EXPECT_EQ(lw(kOt + 4 * 256), 0xCD000000u | (kPackets & 0xFFFFFF));
+  for (uint32_t i = 0; i < 4; ++i)  // each packet links to the next one written
+    EXPECT_EQ(lw(kPackets + 32 * i), 0x07000000u | ((kPackets + 32 * (i + 1)) & 0xFFFFFF));
+  EXPECT_EQ(lw(kPackets + 32 * 4), 0x07000000u | 0x0ABCDE);
+  EXPECT_EQ(lw(kPw + kPwChainEnd), kPackets + 5 * 32);
+}
+
 TEST_F(RenderATest, PiecesAtTheThresholdSplitAgain) {
   // doubled area 4 x 1,152 and 4 x 1,151, all midpoints exact: every piece
   // is a quarter of it
