@@ -46,7 +46,7 @@ const SpuLib kTamainSpuLib = {
 
 // taos and boot: only the cells their written copies read are known (the
 // register block, the memory-control word and the address shift, which is
-// the second of the reset's four words).
+// the second of the reset's four words); the rest are 0 until they are.
 const SpuLib kTaosSpuLib = {
     TA_CALL_SLOTS_OF(kTaosSpuLib)
     .sys = &kTaosSysLib,

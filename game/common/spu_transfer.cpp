@@ -56,22 +56,26 @@ void bios_inline(CPU* cpu, uint32_t jump_at, uint32_t number) {
   bios_jump(cpu, jump_at, 0xB0, number);
 }
 
+// The read and the write wrapper: the count cut to the largest transfer,
+// the worker, and the done flag cleared unless a callback will tell.
+void limited_transfer(CPU* cpu, const SpuLib& lib, NativeFn* worker) {
+  charge(cpu, 8);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  uint32_t n = cpu->a1() < kSpuMaxTransfer + 1 ? cpu->a1() : kSpuMaxTransfer;
+  cpu->s(0) = n;
+  lib_call(cpu, worker, cpu->a0(), n);
+  if (lw(lib.callback) == 0) sw(lib.done, 0);
+  ret(cpu, n);
+  f.leave();
+}
+
 }  // namespace
 
 namespace spu {
 
 // reads a1 bytes from sound RAM at the transfer address into a0 by DMA
 // (at most 0x7EFF0); the transfer is unconfirmed until the wait; v0 = the count
-void read(CPU* cpu, const SpuLib& lib) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  uint32_t n = cpu->a1() < kSpuMaxTransfer + 1 ? cpu->a1() : kSpuMaxTransfer;
-  cpu->s(0) = n;
-  lib_call(cpu, lib.dma_read, cpu->a0(), n);
-  if (lw(lib.callback) == 0) sw(lib.done, 0);
-  ret(cpu, n);
-  f.leave();
-}
+void read(CPU* cpu, const SpuLib& lib) { limited_transfer(cpu, lib, lib.dma_read); }
 TA_LIB_COPIES(spu::read, tamain_80085900, pending(taos_800453e8), pending(tamenu_80049d90), pending(taend_80021928));
 
 // v0 = 1 once the last transfer is over; a0 = 1 waits for it, 0 only tests
@@ -98,16 +102,7 @@ TA_LIB_COPIES(spu::wait, tamain_80085960, pending(taos_80045448), pending(tamenu
 
 // writes a1 bytes from a0 to sound RAM at the transfer address (at most
 // 0x7EFF0); unconfirmed until the wait unless a callback tells; v0 = the count
-void write_start(CPU* cpu, const SpuLib& lib) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  uint32_t n = cpu->a1() < kSpuMaxTransfer + 1 ? cpu->a1() : kSpuMaxTransfer;
-  cpu->s(0) = n;
-  lib_call(cpu, lib.write, cpu->a0(), n);
-  if (lw(lib.callback) == 0) sw(lib.done, 0);
-  ret(cpu, n);
-  f.leave();
-}
+void write_start(CPU* cpu, const SpuLib& lib) { limited_transfer(cpu, lib, lib.write); }
 TA_LIB_COPIES(spu::write_start, tamain_80085a10, pending(taos_800454f8), pending(tamenu_80049c80), pending(taend_80021a38));
 
 // puts the sound processor into a silent, known state; a full reset (a0 = 0)

@@ -126,6 +126,26 @@ TEST_F(SpuTransferTest, RegisterWriterScalesByTheShiftWhenAsked) {
   EXPECT_EQ(lhu(kSpuBase + 0x1a2), 0x247u);
 }
 
+TEST_F(SpuTransferTest, CopiesWorkOnTheirOwnExecutablesCells) {
+  // taos's and boot's register block, shift and memory-control cells.
+  struct Case {
+    NativeFn reg_set, bus_for_read;
+    uint32_t regs_cell, shift_cell, bus_cell;
+  } cases[] = {{taos_80045e64, taos_80046008, 0x800741cc, 0x800741f4, 0x800741e0},
+               {boot_80019dc8, boot_80019f6c, 0x80036950, 0x80036978, 0x80036964}};
+  for (const Case& c : cases) {
+    sw(c.regs_cell, kSpuBase);
+    sw(c.shift_cell, 3);
+    sw(c.bus_cell, kBusWord);
+    sw(kBusWord, 0x0A5A5A5A);
+    guest_call(c.reg_set, {0xD1, 0x2000, 1});
+    EXPECT_EQ(lhu(kSpuBase + 0x1a2), 0x400u);
+    guest_call(c.bus_for_read);
+    EXPECT_EQ(lw(kBusWord), 0x225A5A5Au);
+    sh(kSpuBase + 0x1a2, 0);
+  }
+}
+
 TEST_F(SpuTransferTest, StartedTwiceOpensTheEventOnce) {
   start_library();
   uint32_t handle = lw(kSpuEvent);
