@@ -9,6 +9,24 @@
 
 #include <initializer_list>
 
+namespace {
+
+// A bank's header made valid where the bank lies: false (v0 = 0, nothing
+// changed) for a wrong magic; else the built-for address becomes the bank's,
+// the sample-data pointer moves, and the pointer delta is given back.
+bool rebase(CPU* cpu, uint32_t bank, uint32_t magic, uint32_t* delta) {
+  if (lw(bank + kBankMagic) != magic) {
+    ret(cpu, 0);
+    return false;
+  }
+  *delta = bank - lw(bank + kBankBuiltFor);
+  sw(bank + kBankBuiltFor, bank);
+  sw(bank + kBankSamples, lw(bank + kBankSamples) + *delta);
+  return true;
+}
+
+}  // namespace
+
 namespace spu {
 
 // copies a2 bytes from a1 to sound RAM at byte address a0 by DMA and waits
@@ -33,14 +51,8 @@ TA_LIB_COPIES(spu::upload, tamain_8007f060, taos_8003d57c, pending(tamenu_8002f9
 // a1 (0: where they were made for); v0 = a0, or 0 when it is no engine bank
 void tamain_8007dc84(CPU* cpu) {
   charge(cpu, 8);
-  uint32_t bank = cpu->a0(), base = cpu->a1();
-  if (lw(bank + kBankMagic) != kEngineBankMagic) {
-    ret(cpu, 0);
-    return;
-  }
-  uint32_t delta = bank - lw(bank + kBankBuiltFor);
-  sw(bank + kBankBuiltFor, bank);
-  sw(bank + kBankSamples, lw(bank + kBankSamples) + delta);
+  uint32_t bank = cpu->a0(), base = cpu->a1(), delta;
+  if (!rebase(cpu, bank, kEngineBankMagic, &delta)) return;
   for (uint32_t k = 0; k < kEngineBankSetCount; ++k) {
     uint32_t table = bank + kEngineBankSets + kEngineBankSetSize * k + 4;
     if (uint32_t p = lw(table)) sw(table, p + delta);
@@ -66,14 +78,9 @@ void tamain_8007dc84(CPU* cpu) {
 // (0: where they were made for); v0 = a0, or 0 when it is no instrument bank
 void tamain_8007f0b0(CPU* cpu) {
   charge(cpu, 12);
-  uint32_t bank = cpu->a0(), base = cpu->a1();
-  if (lw(bank + kBankMagic) != kInstrumentBankMagic) {
-    ret(cpu, 0);
-    return;
-  }
-  uint32_t delta = bank - lw(bank + kBankBuiltFor);
-  sw(bank + kBankBuiltFor, bank);
-  for (uint32_t field : {kBankSamples, kInstrumentRegions, kInstrumentPrograms})
+  uint32_t bank = cpu->a0(), base = cpu->a1(), delta;
+  if (!rebase(cpu, bank, kInstrumentBankMagic, &delta)) return;
+  for (uint32_t field : {kInstrumentRegions, kInstrumentPrograms})
     sw(bank + field, lw(bank + field) + delta);
   int32_t programs = int32_t(lw(bank + kInstrumentProgramCount));
   uint32_t table = lw(bank + kInstrumentPrograms);

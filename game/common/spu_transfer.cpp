@@ -56,6 +56,14 @@ void bios_inline(CPU* cpu, uint32_t jump_at, uint32_t number) {
   bios_jump(cpu, jump_at, 0xB0, number);
 }
 
+// A DMA at the transfer address: the address set again (as a byte address),
+// the direction prepared, the channel started.
+void start_dma(CPU* cpu, const SpuLib& lib, uint32_t direction, uint32_t ram, uint32_t n) {
+  lib_call(cpu, lib.control, kSpuOpAddress, sll(lhu(lib.sys->spu_address), shift_of(lib)));
+  lib_call(cpu, lib.control, direction);
+  lib_call(cpu, lib.control, kSpuOpStart, ram, n);
+}
+
 // The read and the write wrapper: the count cut to the largest transfer,
 // the worker, and the done flag cleared unless a callback will tell.
 void limited_transfer(CPU* cpu, const SpuLib& lib, NativeFn* worker) {
@@ -296,9 +304,7 @@ void write(CPU* cpu, const SpuLib& lib) {
   if (lw(lib.sys->spu_mode) != 0) {
     lib_call(cpu, lib.register_write, src, n);
   } else {
-    lib_call(cpu, lib.control, kSpuOpAddress, sll(lhu(lib.sys->spu_address), shift_of(lib)));
-    lib_call(cpu, lib.control, kSpuOpWrite);
-    lib_call(cpu, lib.control, kSpuOpStart, src, n);
+    start_dma(cpu, lib, kSpuOpWrite, src, n);
   }
   ret(cpu, n);
   f.leave();
@@ -312,9 +318,7 @@ void dma_read(CPU* cpu, const SpuLib& lib) {
   uint32_t dst = cpu->a0(), n = cpu->a1();
   cpu->s(0) = dst;
   cpu->s(1) = n;
-  lib_call(cpu, lib.control, kSpuOpAddress, sll(lhu(lib.sys->spu_address), shift_of(lib)));
-  lib_call(cpu, lib.control, kSpuOpRead);
-  lib_call(cpu, lib.control, kSpuOpStart, dst, n);
+  start_dma(cpu, lib, kSpuOpRead, dst, n);
   ret(cpu, n);
   f.leave();
 }
