@@ -3,7 +3,10 @@
 // fill and copy of a 64 KB buffer; and the interrupt layer's work of every
 // frame: one vertical-blank interrupt through the BIOS's entry, the
 // interrupt manager and a two-handler walk of the handler list, and one
-// frame waited in mode 0 (its polls and that interrupt); and the graphics
+// frame waited in mode 0 (its polls and that interrupt). The SPU library's
+// sound-RAM traffic: the hand-over record parked and fetched (what every
+// executable switch costs), and 64 KB written by DMA, through the channel 4
+// completion and the event, and register by register. The graphics
 // library's work of a frame. A frame is 16.7 ms.
 #include "runtime/bios.h"
 #include "runtime/renderer.h"
@@ -11,6 +14,7 @@
 #include "runtime/sched.h"
 #include "runtime/gte.h"
 #include "runtime/mem.h"
+#include "runtime/spu.h"
 #include "game/routines.h"
 
 #include <benchmark/benchmark.h>
@@ -190,6 +194,45 @@ void BM_EnqueueRunAtOnce(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EnqueueRunAtOnce);
+
+// The SPU library on tamain's cells, started on the interrupt layer above.
+void start_spu_library() {
+  start_interrupt_layer();
+  spu_init();
+  sw(0x80100004, 0x8008ae9c);  // the DMA channel setter in the manager's table
+  const uint32_t cells[][2] = {{0x800b2388, 0x1F801C00}, {0x800b238c, 0x1F8010C0}, {0x800b2390, 0x1F8010C4},
+                               {0x800b2394, 0x1F8010C8}, {0x800b2398, 0x1F8010F0}, {0x800b239c, 0x1F801014}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  g_cpu.a0() = 0;
+  tamain_800865b0(&g_cpu);
+}
+
+void BM_HandoverWriteAndRead(benchmark::State& state) {
+  start_spu_library();
+  for (uint32_t i = 0; i < 46016; ++i) sb(0x800c4c30 + i, uint8_t(i * 13));
+  for (auto _ : state) {
+    run(tamain_8006a118_orig, 0x800c4c30, 0, 0);
+    run(tamain_80069f1c_orig, 0x800c4c30, 0, 0);
+  }
+  state.counters["tag_kept"] = lw(0x800c4c30) == 0x54416F73;
+}
+BENCHMARK(BM_HandoverWriteAndRead)->Unit(benchmark::kMillisecond);
+
+void BM_SoundRamWriteByDma(benchmark::State& state) {
+  start_spu_library();
+  for (auto _ : state) run(tamain_8007f060, 0x10000, 0x80140000, 65536);
+  state.SetBytesProcessed(int64_t(state.iterations()) * 65536);
+}
+BENCHMARK(BM_SoundRamWriteByDma);
+
+void BM_SoundRamWriteByRegister(benchmark::State& state) {
+  start_spu_library();
+  sw(0x800b23a0, 0x10000 >> 3);
+  sw(0x800b23a4, 1);
+  for (auto _ : state) run(tamain_80086294, 0x80140000, 65536, 0);
+  state.SetBytesProcessed(int64_t(state.iterations()) * 65536);
+}
+BENCHMARK(BM_SoundRamWriteByRegister);
 
 // The model renderers: renderers A and B over a synthetic 1,000-primitive
 // part (125 of each kind, small polygons inside the view), the worst
