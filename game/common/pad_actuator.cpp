@@ -28,10 +28,14 @@ void enables(CPU* cpu, const PadLib& lib) {
   charge(cpu, 16);
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t rec = cpu->s(0) = cpu->a0();
-  cpu->a0() = rec + kPortEnable;
-  cpu->a1() = kOutputBytes;
-  cpu->ra() = kCallRa;
-  bios_jump(cpu, 0x8007fc88, 0xA0, 0x28);
+  if (lib.bios_via_stubs) {
+    lib_call(cpu, lib.bios_clear, rec + kPortEnable, kOutputBytes);
+  } else {
+    cpu->a0() = rec + kPortEnable;
+    cpu->a1() = kOutputBytes;
+    cpu->ra() = kCallRa;
+    bios_jump(cpu, 0x8007fc88, 0xA0, 0x28);
+  }
   uint32_t mode_word = lhu(rec + kPortModeWord);
   uint32_t data = lw(rec + kPortActuatorData);
   uint32_t have = lbu(rec + kPortActuatorBytes);
@@ -68,7 +72,7 @@ void enables(CPU* cpu, const PadLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(pad::enables, tamain_8007fc88, pending(boot_800137a8));
+TA_LIB_COPIES(pad::enables, tamain_8007fc88, taos_8003df24, pending(tamenu_80041d34), pending(taend_80017684), pending(boot_800137a8));
 
 // v0 = the state of port a0 for the game: 0 nothing, 1 being identified,
 // 2 identified without tables, 4 reading tables, 6 identified; a busy

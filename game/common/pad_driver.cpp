@@ -11,12 +11,27 @@ namespace {
 constexpr uint32_t kHookAt = 0x8008073c;
 constexpr uint32_t kUnhookAt = 0x80080808;
 
-void bios_c(CPU* cpu, uint32_t at, uint32_t number, uint32_t a0, uint32_t a1) {
+// A BIOS C-table call: inline where the executable's copy jumps to the
+// vector itself, else through the executable's stub.
+void bios_c(CPU* cpu, const PadLib& lib, NativeFn* stub, uint32_t at, uint32_t number, uint32_t a0,
+            uint32_t a1) {
   charge(cpu, 4);
+  if (lib.bios_via_stubs) {
+    lib_call(cpu, stub, a0, a1);
+    return;
+  }
   cpu->a0() = a0;
   cpu->a1() = a1;
   cpu->ra() = kCallRa;
   bios_jump(cpu, at, 0xC0, number);
+}
+
+// Enters (1) or leaves (2) a critical section, as bios_c does.
+void critical(CPU* cpu, const PadLib& lib, uint32_t at, uint32_t op) {
+  if (lib.bios_via_stubs)
+    lib_call(cpu, op == 1 ? lib.enter_critical : lib.leave_critical);
+  else
+    system_call(cpu, at, op);
 }
 
 constexpr uint32_t kChainPad = 2;   // the chain the library serves in
@@ -66,7 +81,7 @@ TA_LIB_COPIES(pad::start, tamain_8007f900, pending(boot_80013420));
 void enable(CPU* cpu, const PadLib& lib) {
   charge(cpu, 4);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  lib_call(cpu, lib.irq_setup_call);
+  lib_call(cpu, lib.irq_setup);
   f.leave();
 }
 TA_LIB_COPIES(pad::enable, tamain_8007ff80, taos_8003e21c, boot_80013aa0, pending(tamenu_8004202c), pending(taend_8001797c));
@@ -75,7 +90,7 @@ TA_LIB_COPIES(pad::enable, tamain_8007ff80, taos_8003e21c, boot_80013aa0, pendin
 void stop(CPU* cpu, const PadLib& lib) {
   charge(cpu, 4);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  lib_call(cpu, lib.irq_remove_call);
+  lib_call(cpu, lib.irq_remove);
   f.leave();
 }
 TA_LIB_COPIES(pad::stop, tamain_8007ffa0, taos_8003e23c, boot_80013ac0, pending(tamenu_8004204c), pending(taend_8001799c));
@@ -145,14 +160,14 @@ void irq_setup(CPU* cpu, const PadLib& lib) {
   charge(cpu, 8);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   sw(lib.active, 0);
-  system_call(cpu, kHookAt, 1);
-  bios_c(cpu, kHookAt, 0x03, kChainPad, lib.irq_element);
-  bios_c(cpu, kHookAt, 0x02, kChainPad, lib.irq_element);
+  critical(cpu, lib, kHookAt, 1);
+  bios_c(cpu, lib, lib.bios_unlink_irq, kHookAt, 0x03, kChainPad, lib.irq_element);
+  bios_c(cpu, lib, lib.bios_link_irq, kHookAt, 0x02, kChainPad, lib.irq_element);
   uint32_t regs = irq_status_reg(lib);
   sw(regs, 0xFFFFFFFE);
   sw(regs + 4, lw(regs + 4) | 1);
-  bios_c(cpu, kHookAt, 0x0A, kVblankCounter, 0);
-  system_call(cpu, kHookAt, 2);
+  bios_c(cpu, lib, lib.bios_ack_mode, kHookAt, 0x0A, kVblankCounter, 0);
+  critical(cpu, lib, kHookAt, 2);
   call_slot(cpu, lib, kSlotReset, lw(lib.records_cell));
   call_slot(cpu, lib, kSlotReset, lw(lib.records_cell) + kPortRecordSize);
   sw(lib.idle_frames + 4, 0);
@@ -160,19 +175,19 @@ void irq_setup(CPU* cpu, const PadLib& lib) {
   sw(lib.active, 1);
   f.leave();
 }
-TA_LIB_COPIES(pad::irq_setup, tamain_8008073c);
+TA_LIB_COPIES(pad::irq_setup, tamain_8008073c, taos_8003e9d8, pending(tamenu_800427e8), pending(boot_8001425c));
 
 // takes the library out of chain 2; the BIOS acknowledges the vertical blank again
 void irq_remove(CPU* cpu, const PadLib& lib) {
   charge(cpu, 8);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  system_call(cpu, kUnhookAt, 1);
-  bios_c(cpu, kUnhookAt, 0x0A, kVblankCounter, 1);
-  bios_c(cpu, kUnhookAt, 0x03, kChainPad, lib.irq_element);
-  system_call(cpu, kUnhookAt, 2);
+  critical(cpu, lib, kUnhookAt, 1);
+  bios_c(cpu, lib, lib.bios_ack_mode, kUnhookAt, 0x0A, kVblankCounter, 1);
+  bios_c(cpu, lib, lib.bios_unlink_irq, kUnhookAt, 0x03, kChainPad, lib.irq_element);
+  critical(cpu, lib, kUnhookAt, 2);
   f.leave();
 }
-TA_LIB_COPIES(pad::irq_remove, tamain_80080808);
+TA_LIB_COPIES(pad::irq_remove, tamain_80080808, taos_8003eaa4, pending(tamenu_800428b4), pending(boot_80014328));
 
 // v0 = the code of record a0: 0x10 for the first port's, 0x20 for the
 // second's, 0xFF for any other address

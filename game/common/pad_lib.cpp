@@ -7,10 +7,13 @@
 
 // The BIOS stub that clears memory (A 28h), each executable's own.
 TA_ROLE(PadLib::bios_clear, tamain_8008b860, taos_8004b348, tamenu_8004f8a0, taend_800238f8, boot_8001e35c);
-// The interrupt set-up and removal the forwarders call: tamain's make the
-// BIOS calls inline, the others through their stubs.
-TA_ROLE(PadLib::irq_setup_call, tamain_8008073c, pending(taos_8003e9d8), pending(tamenu_800427e8), pending(boot_8001425c));
-TA_ROLE(PadLib::irq_remove_call, tamain_80080808, pending(taos_8003eaa4), pending(tamenu_800428b4), pending(boot_80014328));
+// The stubs of the copies that call the BIOS through them (tamain's and
+// boot's copies make these calls inline).
+TA_ROLE(PadLib::enter_critical, tamain_8008af70, taos_8004aa58, tamenu_8004f250, taend_800237a8, boot_8001e20c);
+TA_ROLE(PadLib::leave_critical, tamain_8008af80, taos_8004aa68, tamenu_8004f260, taend_800237b8, boot_8001e21c);
+TA_ROLE(PadLib::bios_unlink_irq, tamain_8008b2f0, taos_8004add8, tamenu_8004f320, taend_80023808, boot_8001e22c);
+TA_ROLE(PadLib::bios_link_irq, tamain_8008b300, taos_8004ade8, tamenu_8004f330, taend_80023818, boot_8001e23c);
+TA_ROLE(PadLib::bios_ack_mode, tamain_8008b310, taos_8004adf8, tamenu_8004f340, taend_80023828, boot_8001e24c);
 
 const PadLib kTamainPadLib = {
     TA_CALL_SLOTS_OF(kTamainPadLib)
@@ -30,6 +33,7 @@ const PadLib kTamainPadLib = {
     .table_receive_at = 0x80081940,
     .align_send_at = 0x80081c1c,
     .align_receive_at = 0x80081c38,
+    .bios_via_stubs = 0,
     .records = 0x800b5d4c,
     .ctrl_base_cell = 0x800b1ee8,
     .slots = 0x800b1f00,
@@ -81,6 +85,7 @@ const PadLib kTaosPadLib = {
     .table_receive_at = 0x8003fbdc,
     .align_send_at = 0x8003feb8,
     .align_receive_at = 0x8003fed4,
+    .bios_via_stubs = 1,
     .records = 0x80076b4c,
     .ctrl_base_cell = 0,
     .slots = 0x80073ac4,
@@ -133,6 +138,7 @@ const PadLib kTamenuPadLib = {
     .table_receive_at = 0x800439ec,
     .align_send_at = 0x80043cc8,
     .align_receive_at = 0x80043ce4,
+    .bios_via_stubs = 1,
     .records = 0,
     .ctrl_base_cell = 0,
     .slots = 0,
@@ -184,6 +190,7 @@ const PadLib kTaendPadLib = {
     .table_receive_at = 0x8001933c,
     .align_send_at = 0x80019618,
     .align_receive_at = 0x80019634,
+    .bios_via_stubs = 1,
     .records = 0,
     .ctrl_base_cell = 0,
     .slots = 0,
@@ -235,6 +242,7 @@ const PadLib kBootPadLib = {
     .table_receive_at = 0x80015460,
     .align_send_at = 0,
     .align_receive_at = 0,
+    .bios_via_stubs = 0,
     .records = 0x80037e80,
     .ctrl_base_cell = 0,
     .slots = 0x80036440,

@@ -35,6 +35,10 @@ struct PadLib {
   uint32_t align_send_at;
   uint32_t align_receive_at;
 
+  // 1 where the copy calls the BIOS and enters critical sections through
+  // its stubs, 0 where it does so inline.
+  uint32_t bios_via_stubs;
+
   // The two PadPortRecords (record 1 follows record 0).
   uint32_t records;
 
