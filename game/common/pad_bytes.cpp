@@ -55,8 +55,7 @@ TA_LIB_COPIES(pad::ack_release, tamain_80081058, taos_8003f2f4, boot_80014b78, p
 // waits until the port holds an answer byte (every byte sent gets one); v0 = 2
 void receive_wait(CPU* cpu, const PadLib& lib) {
   charge(cpu, 4);
-  uint32_t status = port_regs(lib) + kSioStatus;
-  while ((lhu(status) & kSioRxReady) == 0) poll_edge(cpu, 4, 0x800810e8);
+  wait_answer(cpu, port_regs(lib), 0x800810e8);
   ret(cpu, kSioRxReady);
 }
 TA_LIB_COPIES(pad::receive_wait, tamain_800810e8, taos_8003f384, boot_80014c08, pending(tamenu_80043194), pending(taend_80018ae4));
@@ -84,7 +83,7 @@ void data_exchange(CPU* cpu, const PadLib& lib) {
   charge(cpu, 12);
   uint32_t baud = data_baud(rec);
   limit_start(lib, kDataAckLimit);
-  while ((lhu(regs + kSioStatus) & kSioRxReady) == 0) poll_edge(cpu, 5, 0x80080c48);
+  wait_answer(cpu, regs, 0x80080c48);
   uint32_t answer = lbu(regs + kSioData);
   sh(regs + kSioBaud, baud);
   while ((lw(irq_status_reg(lib)) & kAckIrq) == 0) {
@@ -114,7 +113,7 @@ void byte_exchange(CPU* cpu, const PadLib& lib) {
   uint32_t rec = cpu->a0(), byte = cpu->a1();
   uint32_t regs = port_regs(lib);
   uint32_t baud = data_baud(rec);
-  while ((lhu(regs + kSioStatus) & kSioRxReady) == 0) poll_edge(cpu, 5, 0x80080e20);
+  wait_answer(cpu, regs, 0x80080e20);
   limit_start(lib, kExchangeAckLimit);
   uint32_t answer = lbu(regs + kSioData);
   uint32_t count = lbu(rec + kPortRecvCount);

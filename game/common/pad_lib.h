@@ -101,6 +101,11 @@ inline uint32_t port_regs(const PadLib& lib) { return lw(lib.port_regs_cell); }
 inline uint32_t sio_status(const PadLib& lib) { return lhu(port_regs(lib) + kSioStatus); }
 inline uint32_t irq_status_reg(const PadLib& lib) { return lw(lib.irq_regs_cell); }
 
+// Polls until the port holds an answer byte (every byte sent gets one).
+inline void wait_answer(CPU* cpu, uint32_t regs, uint32_t resume_pc) {
+  while ((lhu(regs + kSioStatus) & kSioRxReady) == 0) poll_edge(cpu, 5, resume_pc);
+}
+
 // Calls the routine at a MIPS address read from guest RAM (a slot, a step,
 // a hook or a handler) with the record in a0, as the library's code does.
 inline uint32_t call_at(CPU* cpu, uint32_t address, uint32_t a0) {

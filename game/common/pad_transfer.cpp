@@ -41,7 +41,7 @@ void process(CPU* cpu, const PadLib& lib, uint32_t rec) {
 // within 430 units; false when it did not come.
 bool recovery_answer(CPU* cpu, const PadLib& lib) {
   uint32_t regs = pad::port_regs(lib);
-  while ((lhu(regs + kSioStatus) & kSioRxReady) == 0) poll_edge(cpu, 5, 0x8008084c);
+  pad::wait_answer(cpu, regs, 0x8008084c);
   lbu(regs + kSioData);
   pad::limit_start(lib, kDataAckLimit);
   while ((lw(pad::irq_status_reg(lib)) & kAckIrq) == 0) {
@@ -280,7 +280,7 @@ void step_data(CPU* cpu, const PadLib& lib) {
     loop_edge(cpu, 12, 0x8008222c);
   }
   uint32_t regs = port_regs(lib);
-  while ((lhu(regs + kSioStatus) & kSioRxReady) == 0) poll_edge(cpu, 5, 0x8008222c);
+  wait_answer(cpu, regs, 0x8008222c);
   uint32_t count = lbu(rec + kPortRecvCount);
   sb(lw(rec + kPortRecvLog) + count, lbu(lw(lib.data_reg_cell)));
   sb(rec + kPortRecvCount, count + 1);

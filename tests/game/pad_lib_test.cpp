@@ -433,4 +433,40 @@ TEST_F(PadLibTest, TheActuatorQueryReadsTheJumpTableAtEachUse) {
   EXPECT_EQ(other.calls().size(), 1u);
 }
 
+TEST_F(PadLibTest, APortStartProcessesEarlierAnswersSubRecordsFirst) {
+  std::vector<uint32_t> seen;
+  StandIn post(0x80107100, [&](CPU* cpu) { seen.push_back(cpu->a0()); });
+  StandIn done(0x80107110, [&](CPU* cpu) { seen.push_back(0xD0000000 | (cpu->a0() & 0xFFFF)); });
+  sw(kPadSlots + 0x20, 0x80107100);
+  sw(kPadSlots + 0x24, 0x80107110);
+  sw(kRec0 + kPortSubRecords, 0x80115000);
+  sw(kPort, 0);
+  sw(kPending, 2);
+  set_fake_port(kSioTxIdle | kSioRxReady, 0);
+  EXPECT_EQ(guest_call(tamain_8008084c, {kRec0}).v0, 1u);
+  EXPECT_EQ(seen, (std::vector<uint32_t>{0x80115000 + 240, 0x80115000, kRec0, 0xD0000000 | (kRec0 & 0xFFFF)}));
+  EXPECT_EQ(lw(kPending), 0xFFFFFFFFu);
+  EXPECT_EQ(lhu(kFakePort + 10), 0x1003u);  // the first port selected
+  EXPECT_EQ(lhu(kFakePort + 8), 0x000Du);
+  EXPECT_EQ(lhu(kFakePort + 14), 0x0088u);
+  EXPECT_EQ(lw(kTimerLimit), 145u);
+  seen.clear();
+  sb(kRec0 + kPortHold, 1);
+  sb(kRec0 + kPortCmd, 0x43);
+  sw(kPort, 1);
+  EXPECT_EQ(guest_call(tamain_8008084c, {kRec0}).v0, 0u);  // held with a command
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(lhu(kFakePort + 10), 0x3003u);  // the second port
+}
+
+TEST_F(PadLibTest, AStuckPortGetsTheRecoveryExchangeAndIsRefused) {
+  std::vector<uint32_t> sent;
+  StandIn release(TA_SLOT(tamain_80081058), 1, [&](CPU*) { sent.push_back(lbu(kFakePort)); });
+  set_fake_port(kSioTxIdle | kSioRxReady | kSioIrq, 0xFF);  // the flag will not clear
+  sw(kFakeIrq, 0x80);
+  sw(kPort, 0);
+  EXPECT_EQ(guest_call(tamain_8008084c, {kRec0}).v0, 0u);
+  EXPECT_EQ(sent, (std::vector<uint32_t>{0x01, 0x42, 0x01}));
+}
+
 }  // namespace
