@@ -14,52 +14,6 @@ constexpr uint32_t kAckIrqClear = 0xFFFFFF7F;
 
 namespace pad {
 
-// starts the time limit of a0 units; v0 = the counter's reading
-void limit_begin(CPU* cpu, const PadLib& lib) {
-  charge(cpu, 6);
-  limit_start(lib, cpu->a0());
-  ret(cpu, lw(lib.timer_start));
-}
-TA_LIB_COPIES(pad::limit_begin, tamain_80081f00, taos_8004019c, boot_80015a20, pending(tamenu_80043fac), pending(taend_800198fc));
-
-// v0 = 1 when the running time limit has run out
-void limit_over(CPU* cpu, const PadLib& lib) {
-  charge(cpu, 16);
-  ret(cpu, limit_passed(lw(lib.timer_start), lw(lib.timer_limit)) ? 1 : 0);
-}
-TA_LIB_COPIES(pad::limit_over, tamain_80081f20, taos_800401bc, boot_80015a40, pending(tamenu_80043fcc), pending(taend_8001991c));
-
-// waits, within the running limit, for the device to release its
-// acknowledge; v0 = 1 when it did, 0 on time-out
-void ack_release(CPU* cpu, const PadLib& lib) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  sw(irq_status_reg(lib), kAckIrqClear);
-  uint32_t v = 1;
-  while (sio_status(lib) & kSioAck) {
-    if (lib_call(cpu, lib.limit_over) != 0) {
-      v = 0;
-      break;
-    }
-    poll_edge(cpu, 8, 0x80081058);
-  }
-  if (v) {
-    uint32_t ctrl = port_regs(lib) + kSioControl;
-    sh(ctrl, lhu(ctrl) | 0x0010);
-  }
-  f.leave();
-  ret(cpu, v);
-}
-TA_LIB_COPIES(pad::ack_release, tamain_80081058, taos_8003f2f4, boot_80014b78, pending(tamenu_80043104), pending(taend_80018a54));
-
-// waits until the port holds an answer byte (every byte sent gets one); v0 = 2
-void receive_wait(CPU* cpu, const PadLib& lib) {
-  charge(cpu, 4);
-  wait_answer(cpu, port_regs(lib), 0x800810e8);
-  ret(cpu, kSioRxReady);
-}
-TA_LIB_COPIES(pad::receive_wait, tamain_800810e8, taos_8003f384, boot_80014c08, pending(tamenu_80043194), pending(taend_80018ae4));
-
 // sends the address byte (a1 < 0: its complement) once the select delay is
 // over, or a data byte once the previous one is acknowledged within 430
 // units; v0 = the answer read first, or -20 on time-out
@@ -139,5 +93,51 @@ void byte_exchange(CPU* cpu, const PadLib& lib) {
   ret(cpu, answer);
 }
 TA_LIB_COPIES(pad::byte_exchange, tamain_80080e20, pending(taos_8003f0bc), pending(taend_8001881c), pending(boot_80014940));
+
+// waits, within the running limit, for the device to release its
+// acknowledge; v0 = 1 when it did, 0 on time-out
+void ack_release(CPU* cpu, const PadLib& lib) {
+  charge(cpu, 8);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  sw(irq_status_reg(lib), kAckIrqClear);
+  uint32_t v = 1;
+  while (sio_status(lib) & kSioAck) {
+    if (lib_call(cpu, lib.limit_over) != 0) {
+      v = 0;
+      break;
+    }
+    poll_edge(cpu, 8, 0x80081058);
+  }
+  if (v) {
+    uint32_t ctrl = port_regs(lib) + kSioControl;
+    sh(ctrl, lhu(ctrl) | 0x0010);
+  }
+  f.leave();
+  ret(cpu, v);
+}
+TA_LIB_COPIES(pad::ack_release, tamain_80081058, taos_8003f2f4, boot_80014b78, pending(tamenu_80043104), pending(taend_80018a54));
+
+// waits until the port holds an answer byte (every byte sent gets one); v0 = 2
+void receive_wait(CPU* cpu, const PadLib& lib) {
+  charge(cpu, 4);
+  wait_answer(cpu, port_regs(lib), 0x800810e8);
+  ret(cpu, kSioRxReady);
+}
+TA_LIB_COPIES(pad::receive_wait, tamain_800810e8, taos_8003f384, boot_80014c08, pending(tamenu_80043194), pending(taend_80018ae4));
+
+// starts the time limit of a0 units; v0 = the counter's reading
+void limit_begin(CPU* cpu, const PadLib& lib) {
+  charge(cpu, 6);
+  limit_start(lib, cpu->a0());
+  ret(cpu, lw(lib.timer_start));
+}
+TA_LIB_COPIES(pad::limit_begin, tamain_80081f00, taos_8004019c, boot_80015a20, pending(tamenu_80043fac), pending(taend_800198fc));
+
+// v0 = 1 when the running time limit has run out
+void limit_over(CPU* cpu, const PadLib& lib) {
+  charge(cpu, 16);
+  ret(cpu, limit_passed(lw(lib.timer_start), lw(lib.timer_limit)) ? 1 : 0);
+}
+TA_LIB_COPIES(pad::limit_over, tamain_80081f20, taos_800401bc, boot_80015a40, pending(tamenu_80043fcc), pending(taend_8001991c));
 
 }  // namespace pad

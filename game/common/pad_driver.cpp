@@ -77,6 +77,23 @@ void start(CPU* cpu, const PadLib& lib) {
 }
 TA_LIB_COPIES(pad::start, tamain_8007f900, pending(boot_80013420));
 
+// v0 = the code of record a0: 0x10 for the first port's, 0x20 for the
+// second's, 0xFF for any other address
+void port_code(CPU* cpu, const PadLib& lib) {
+  charge(cpu, 8);
+  uint32_t rec = cpu->a0();
+  ret(cpu, rec == lib.records ? 0x10 : rec == lib.records + kPortRecordSize ? 0x20 : 0xFF);
+}
+TA_LIB_COPIES(pad::port_code, tamain_8007ff04, taos_8003e1a0, boot_80013a24, pending(tamenu_80041fb0), pending(taend_80017900));
+
+// v0 = the record of port number a0 (high nibble 0 the first port, else the second)
+void port_record(CPU* cpu, const PadLib& lib) {
+  charge(cpu, 6);
+  cpu->a0() &= 0xF0;
+  ret(cpu, cpu->a0() == 0 ? lib.records : lib.records + kPortRecordSize);
+}
+TA_LIB_COPIES(pad::port_record, tamain_8007ff3c, taos_8003e1d8, boot_80013a5c, pending(tamenu_80041fe8), pending(taend_80017938));
+
 // enables polling: hooks the library into the interrupt chain
 void enable(CPU* cpu, const PadLib& lib) {
   charge(cpu, 4);
@@ -188,23 +205,6 @@ void irq_remove(CPU* cpu, const PadLib& lib) {
   f.leave();
 }
 TA_LIB_COPIES(pad::irq_remove, tamain_80080808, taos_8003eaa4, pending(tamenu_800428b4), pending(boot_80014328));
-
-// v0 = the code of record a0: 0x10 for the first port's, 0x20 for the
-// second's, 0xFF for any other address
-void port_code(CPU* cpu, const PadLib& lib) {
-  charge(cpu, 8);
-  uint32_t rec = cpu->a0();
-  ret(cpu, rec == lib.records ? 0x10 : rec == lib.records + kPortRecordSize ? 0x20 : 0xFF);
-}
-TA_LIB_COPIES(pad::port_code, tamain_8007ff04, taos_8003e1a0, boot_80013a24, pending(tamenu_80041fb0), pending(taend_80017900));
-
-// v0 = the record of port number a0 (high nibble 0 the first port, else the second)
-void port_record(CPU* cpu, const PadLib& lib) {
-  charge(cpu, 6);
-  cpu->a0() &= 0xF0;
-  ret(cpu, cpu->a0() == 0 ? lib.records : lib.records + kPortRecordSize);
-}
-TA_LIB_COPIES(pad::port_record, tamain_8007ff3c, taos_8003e1d8, boot_80013a5c, pending(tamenu_80041fe8), pending(taend_80017938));
 
 // puts the default pre-transfer, sequence-test and post-transfer routines
 // back into their slots

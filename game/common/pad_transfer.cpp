@@ -73,6 +73,33 @@ void recover(CPU* cpu, const PadLib& lib) {
 
 namespace pad {
 
+// finishes the served port with result a0 and starts the next port of the
+// range (a port that cannot start is finished as refused)
+void finish(CPU* cpu, const PadLib& lib) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
+  uint32_t code = cpu->a0();
+  for (;;) {
+    uint32_t p = lw(lib.port);
+    uint32_t rec = record_at(lib, p);
+    if (code == kXferDone) {
+      sw(lib.pending + 4 * p, 0);
+    } else if (code != kXferBadIdentity) {
+      lib_call(cpu, lib.failed, rec);
+      lib_call(cpu, lib.command_done, rec);
+    }
+    sh(lw(lib.ctrl_base_cell) + kSioControl, 0);
+    sw(lib.step, 0);
+    sw(lib.port, p + 1);
+    if (int32_t(p + 1) > int32_t(lw(lib.last_port))) break;
+    if (lib_call(cpu, lib.port_start, record_at(lib, p + 1)) != 0) break;
+    code = kXferRefused;
+    loop_edge(cpu, 20, 0x8007fac8);
+  }
+  f.leave();
+}
+TA_LIB_COPIES(pad::finish, tamain_8007fac8, pending(taos_8003dd64), pending(tamenu_80041b74), pending(taend_800174c4), pending(boot_800135e8));
+
 // starts the transfer of record a0 on the served port: port registers, the
 // select delay, and the processing of the port's earlier answers; v0 = 1
 // when the transfer may run
@@ -138,6 +165,43 @@ void run_step(CPU* cpu, const PadLib& lib) {
   f.leave();
 }
 TA_LIB_COPIES(pad::run_step, tamain_80080b80, pending(taos_8003ee1c), pending(taend_8001857c), pending(boot_800146a0));
+
+// a failed transfer of record a0: retried inside a command sequence, else
+// the buffer marked empty (not while the device answered in configuration mode)
+void failed(CPU* cpu, const PadLib& lib) {
+  charge(cpu, 16);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  uint32_t rec = cpu->s(0) = cpu->a0();
+  sw(rec + kPortFailures, lw(rec + kPortFailures) + 1);
+  uint32_t seq = lbu(rec + kPortSeqState);
+  uint32_t retries = lbu(rec + kPortRetries);
+  if (seq == kSeqEnter) {
+    if (retries < 2) {
+      sb(rec + kPortRetries, retries + 1);
+    } else {
+      sb(rec + kPortState, kPortNoTables);
+      sb(rec + kPortSeqState, kSeqIdle);
+    }
+    f.leave();
+    return;
+  }
+  if (seq != kSeqNone) {
+    if (retries < 4) {
+      sb(rec + kPortRetries, retries + 1);
+      f.leave();
+      return;
+    }
+    if (lbu(rec + kPortState) != 0) call_slot(cpu, lib, kSlotReset, rec);
+  }
+  if (lbu(lw(rec + kPortRecvLog)) != kConfigIdentity) {
+    uint32_t buf = lw(rec + kPortRecvBuffer);
+    sb(buf + kRecvStatus, 0xFF);
+    sb(buf + kRecvIdentity, 0x00);
+    sb(rec + kPortDeviceType, 0);
+  }
+  f.leave();
+}
+TA_LIB_COPIES(pad::failed, tamain_80081494, taos_8003f730, boot_80014fb4, pending(tamenu_80043540), pending(taend_80018e90));
 
 // step 0: the command is chosen, then the address byte goes out once the
 // select delay is over
@@ -288,70 +352,6 @@ void step_data(CPU* cpu, const PadLib& lib) {
   leave_with(0);
 }
 TA_LIB_COPIES(pad::step_data, tamain_8008222c, pending(taos_800404c8), pending(tamenu_800442d8), pending(taend_80019c28), pending(boot_80015d4c));
-
-// finishes the served port with result a0 and starts the next port of the
-// range (a port that cannot start is finished as refused)
-void finish(CPU* cpu, const PadLib& lib) {
-  charge(cpu, 10);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  uint32_t code = cpu->a0();
-  for (;;) {
-    uint32_t p = lw(lib.port);
-    uint32_t rec = record_at(lib, p);
-    if (code == kXferDone) {
-      sw(lib.pending + 4 * p, 0);
-    } else if (code != kXferBadIdentity) {
-      lib_call(cpu, lib.failed, rec);
-      lib_call(cpu, lib.command_done, rec);
-    }
-    sh(lw(lib.ctrl_base_cell) + kSioControl, 0);
-    sw(lib.step, 0);
-    sw(lib.port, p + 1);
-    if (int32_t(p + 1) > int32_t(lw(lib.last_port))) break;
-    if (lib_call(cpu, lib.port_start, record_at(lib, p + 1)) != 0) break;
-    code = kXferRefused;
-    loop_edge(cpu, 20, 0x8007fac8);
-  }
-  f.leave();
-}
-TA_LIB_COPIES(pad::finish, tamain_8007fac8, pending(taos_8003dd64), pending(tamenu_80041b74), pending(taend_800174c4), pending(boot_800135e8));
-
-// a failed transfer of record a0: retried inside a command sequence, else
-// the buffer marked empty (not while the device answered in configuration mode)
-void failed(CPU* cpu, const PadLib& lib) {
-  charge(cpu, 16);
-  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  uint32_t rec = cpu->s(0) = cpu->a0();
-  sw(rec + kPortFailures, lw(rec + kPortFailures) + 1);
-  uint32_t seq = lbu(rec + kPortSeqState);
-  uint32_t retries = lbu(rec + kPortRetries);
-  if (seq == kSeqEnter) {
-    if (retries < 2) {
-      sb(rec + kPortRetries, retries + 1);
-    } else {
-      sb(rec + kPortState, kPortNoTables);
-      sb(rec + kPortSeqState, kSeqIdle);
-    }
-    f.leave();
-    return;
-  }
-  if (seq != kSeqNone) {
-    if (retries < 4) {
-      sb(rec + kPortRetries, retries + 1);
-      f.leave();
-      return;
-    }
-    if (lbu(rec + kPortState) != 0) call_slot(cpu, lib, kSlotReset, rec);
-  }
-  if (lbu(lw(rec + kPortRecvLog)) != kConfigIdentity) {
-    uint32_t buf = lw(rec + kPortRecvBuffer);
-    sb(buf + kRecvStatus, 0xFF);
-    sb(buf + kRecvIdentity, 0x00);
-    sb(rec + kPortDeviceType, 0);
-  }
-  f.leave();
-}
-TA_LIB_COPIES(pad::failed, tamain_80081494, taos_8003f730, boot_80014fb4, pending(tamenu_80043540), pending(taend_80018e90));
 
 }  // namespace pad
 
