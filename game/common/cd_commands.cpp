@@ -485,8 +485,8 @@ void rearm(CPU* cpu, const CdLib& lib) {
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   sw(lib.ready_callback, 0);
   sw(lib.complete_callback, 0);
-  sw(lib.status, 0);
   sw(lib.status2, 0);
+  sw(lib.status, 0);
   lib_call(cpu, lib.intr->call_start);
   lib_call(cpu, lib.intr->call_set_source, kCdSource, lib.irq_callback_at);
   f.leave();

@@ -47,6 +47,19 @@ uint32_t first_word(uint32_t at) {
   return lbu(at) | lbu(at + 1) << 8 | lbu(at + 2) << 16 | lbu(at + 3) << 24;
 }
 
+// What both callbacks do first with their answer (a0 = kind, a1 = bytes):
+// keep the kind and the first word; an answer of another kind than the
+// callback's goes to the error handler. True when the callback goes on.
+bool answer_of_kind(CPU* cpu, const CdEngine& lib, uint32_t wanted) {
+  uint32_t kind = cpu->a0() & 0xFF;
+  sb(lib.irq_kind, kind);
+  uint32_t word = first_word(cpu->a1());
+  sw(lib.last_result, word);
+  if (kind == wanted) return true;
+  lib_call(cpu, lib.music_error, kind, word);
+  return false;
+}
+
 }  // namespace
 
 TA_ROLE(CdEngine::music_name, pending(tamain_8007a2f4));
@@ -215,12 +228,8 @@ TA_LIB_COPIES(cd_engine::music_error, tamain_8006fb0c, pending(taos_80030aa0), p
 void music_complete(CPU* cpu, const CdEngine& lib) {
   charge(cpu, 14);
   GuestFrame<{.size = 40, .ra_at = 32, .s_at = 24, .s_count = 2}> f(cpu);
-  uint32_t kind = cpu->a0() & 0xFF, answer = cpu->a1();
-  sb(lib.irq_kind, kind);
-  uint32_t word = first_word(answer);
-  sw(lib.last_result, word);
-  if (kind != kCdComplete) {
-    lib_call(cpu, lib.music_error, kind, word);
+  uint32_t answer = cpu->a1();
+  if (!answer_of_kind(cpu, lib, kCdComplete)) {
     f.leave();
     return;
   }
@@ -298,11 +307,7 @@ void music_ready(CPU* cpu, const CdEngine& lib) {
   charge(cpu, 14);
   GuestFrame<{.size = 32, .ra_at = 28, .s_at = 20, .s_count = 2}> f(cpu);
   uint32_t kind = cpu->a0() & 0xFF, answer = cpu->a1();
-  sb(lib.irq_kind, kind);
-  uint32_t word = first_word(answer);
-  sw(lib.last_result, word);
-  if (kind != kCdDataReady) {
-    lib_call(cpu, lib.music_error, kind, word);
+  if (!answer_of_kind(cpu, lib, kCdDataReady)) {
     f.leave();
     return;
   }

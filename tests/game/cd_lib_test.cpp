@@ -22,9 +22,9 @@ uint8_t flags_pending() {
   return f;
 }
 
-using CdLib = CdLibTest;
+using CdLibrary = CdLibTest;
 
-TEST_F(CdLib, ACommandWithoutParametersIsSentAndOneMissingItsParametersIsRefused) {
+TEST_F(CdLibrary, ACommandWithoutParametersIsSentAndOneMissingItsParametersIsRefused) {
   set_in_dispatch(true);
   EXPECT_EQ(guest_call(tamain_80084c44, {1, 0, kBuf, 0}).v0, 0u);
   EXPECT_EQ(lbu(kCdLastCommand), 1u);
@@ -36,7 +36,7 @@ TEST_F(CdLib, ACommandWithoutParametersIsSentAndOneMissingItsParametersIsRefused
   EXPECT_EQ(lbu(0x1F801800) & 0x88, 0x08u);  // parameter queue empty, not busy
 }
 
-TEST_F(CdLib, TheSendingCommandReturnsBeforeAnyInterrupt) {
+TEST_F(CdLibrary, TheSendingCommandReturnsBeforeAnyInterrupt) {
   StandIn complete(kCbComplete);
   sw(kCdCompleteCb, kCbComplete);
   EXPECT_EQ(guest_call(tamain_80083548, {1, 0}).v0, 1u);
@@ -45,7 +45,7 @@ TEST_F(CdLib, TheSendingCommandReturnsBeforeAnyInterrupt) {
   EXPECT_EQ(lw(kCdCompleteCb), kCbComplete);  // given back before the command
 }
 
-TEST_F(CdLib, ARecordedLidStatusMakesEveryRetryingCommandButTheStatusSendOneFirst) {
+TEST_F(CdLibrary, ARecordedLidStatusMakesEveryRetryingCommandButTheStatusSendOneFirst) {
   struct Case {
     NativeFn fn;
     uint32_t code, params;
@@ -68,7 +68,7 @@ TEST_F(CdLib, ARecordedLidStatusMakesEveryRetryingCommandButTheStatusSendOneFirs
   }
 }
 
-TEST_F(CdLib, FourRefusedAttemptsGiveUpWithTheCallbackGivenBack) {
+TEST_F(CdLibrary, FourRefusedAttemptsGiveUpWithTheCallbackGivenBack) {
   StandIn command(TA_SLOT(tamain_80084c44), 0xFFFFFFFFu);
   sw(kCdCompleteCb, kCbComplete);
   EXPECT_EQ(guest_call(tamain_8008340c, {9, 0, 0}).v0, 0u);
@@ -76,7 +76,7 @@ TEST_F(CdLib, FourRefusedAttemptsGiveUpWithTheCallbackGivenBack) {
   EXPECT_EQ(lw(kCdCompleteCb), kCbComplete);
 }
 
-TEST_F(CdLib, AnUnservedCodeCallsTheReadyCallbackFirstAndTheWaitReportsTheErrorOnce) {
+TEST_F(CdLibrary, AnUnservedCodeCallsTheReadyCallbackFirstAndTheWaitReportsTheErrorOnce) {
   g_order.clear();
   StandIn ready(kCbReady, [](CPU*) { g_order += 'R'; });
   StandIn complete(kCbComplete, [](CPU*) { g_order += 'C'; });
@@ -95,7 +95,7 @@ TEST_F(CdLib, AnUnservedCodeCallsTheReadyCallbackFirstAndTheWaitReportsTheErrorO
   EXPECT_EQ(guest_call(tamain_800846fc, {0, 0}).v0, 2u);
 }
 
-TEST_F(CdLib, TheStartGivesUpAfterFiveResetsWhenTheInitialiseIsRefused) {
+TEST_F(CdLibrary, TheStartGivesUpAfterFiveResetsWhenTheInitialiseIsRefused) {
   sw(kCdParamCounts + 4 * 10, 1);  // command 10 now wants a parameter nobody gives
   g_cpu.sr = 0x401;
   sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
@@ -106,7 +106,7 @@ TEST_F(CdLib, TheStartGivesUpAfterFiveResetsWhenTheInitialiseIsRefused) {
   EXPECT_NE(last_log_line().find("cd start failed"), std::string::npos);
 }
 
-TEST_F(CdLib, TheStartResetsTheDriveSetsTheAudioUpAndStoresTheDefaults) {
+TEST_F(CdLibrary, TheStartResetsTheDriveSetsTheAudioUpAndStoresTheDefaults) {
   // The reset starts the manager: the answers come as interrupts.
   g_cpu.sr = 0x401;
   sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
@@ -125,7 +125,7 @@ TEST_F(CdLib, TheStartResetsTheDriveSetsTheAudioUpAndStoresTheDefaults) {
   EXPECT_EQ(lw(0x800b27f0 + 4 + 4 * 2), 0x80085828u);  // the interrupt callback on source 2
 }
 
-TEST_F(CdLib, TheMainVolumeIsLeftWhenTheTestRegistersReadNonZero) {
+TEST_F(CdLibrary, TheMainVolumeIsLeftWhenTheTestRegistersReadNonZero) {
   sh(0x1F801DB8, 1);
   sh(0x1F801D80, 0x1234);
   EXPECT_EQ(guest_call(tamain_800851ac).v0, 0u);
@@ -133,7 +133,7 @@ TEST_F(CdLib, TheMainVolumeIsLeftWhenTheTestRegistersReadNonZero) {
   EXPECT_EQ(lhu(0x1F801DB0), 0x3FFFu);
 }
 
-TEST_F(CdLib, AResetFlushesAPendingInterruptBeforeItsFirstCommand) {
+TEST_F(CdLibrary, AResetFlushesAPendingInterruptBeforeItsFirstCommand) {
   sb(0x1F801800, 0);
   sb(0x1F801801, 1);  // a status command straight to the controller
   run_vblanks(1);
@@ -148,7 +148,7 @@ TEST_F(CdLib, AResetFlushesAPendingInterruptBeforeItsFirstCommand) {
   EXPECT_EQ(seen, 0u);
 }
 
-TEST_F(CdLib, TheQuickReArmLeavesACommandInFlightAlone) {
+TEST_F(CdLibrary, TheQuickReArmLeavesACommandInFlightAlone) {
   sb(kCdSync, 3);
   sb(kCdReady, 1);
   sw(kCdStatus, 0x22);
@@ -158,7 +158,7 @@ TEST_F(CdLib, TheQuickReArmLeavesACommandInFlightAlone) {
   EXPECT_EQ(lw(kCdStatus), 0u);
 }
 
-TEST_F(CdLib, AnAcknowledgeWithoutCompletionRecordsNoStatus) {
+TEST_F(CdLibrary, AnAcknowledgeWithoutCompletionRecordsNoStatus) {
   set_in_dispatch(true);
   sw(kCdStatus, 0x77);
   EXPECT_EQ(guest_call(tamain_80084c44, {16, 0, 0, 0}).v0, 0u);  // position report
@@ -170,7 +170,7 @@ TEST_F(CdLib, AnAcknowledgeWithoutCompletionRecordsNoStatus) {
   EXPECT_EQ(guest_call(tamain_800846fc, {0, 0}).v0, 2u);
 }
 
-TEST_F(CdLib, WhileDispatchingAWaitCompletesWithInterruptsOff) {
+TEST_F(CdLibrary, WhileDispatchingAWaitCompletesWithInterruptsOff) {
   set_in_dispatch(true);
   ASSERT_EQ(g_cpu.sr & 0x401, 0u);
   EXPECT_EQ(guest_call(tamain_8008340c, {10, 0, kBuf}).v0, 1u);  // initialise: acknowledged
@@ -179,7 +179,7 @@ TEST_F(CdLib, WhileDispatchingAWaitCompletesWithInterruptsOff) {
   EXPECT_EQ(lbu(kBuf), 0x02u);
 }
 
-TEST_F(CdLib, AWaitWithoutAnswerTimesOutFlushesAndSaysSo) {
+TEST_F(CdLibrary, AWaitWithoutAnswerTimesOutFlushesAndSaysSo) {
   // Nothing sent: the sync state stays 0 and only the round count ends the wait.
   sb(kCdSync, 3);
   EXPECT_EQ(guest_call(tamain_800846fc, {0, 0}).v0, 0xFFFFFFFFu);
@@ -188,7 +188,7 @@ TEST_F(CdLib, AWaitWithoutAnswerTimesOutFlushesAndSaysSo) {
       << last_log_line();
 }
 
-TEST_F(CdLib, SectorsAndPositionsConvert) {
+TEST_F(CdLibrary, SectorsAndPositionsConvert) {
   struct Case {
     uint32_t sector;
     uint8_t m, s, f;
@@ -206,7 +206,7 @@ TEST_F(CdLib, SectorsAndPositionsConvert) {
   EXPECT_EQ(guest_call(tamain_80083970, {kBuf}).v0, (15u * 60 + 15) * 75 + 15 - 150);
 }
 
-TEST_F(CdLib, EverySectorOfTheDiscRangeComesBackFromItsPosition) {
+TEST_F(CdLibrary, EverySectorOfTheDiscRangeComesBackFromItsPosition) {
   for (int32_t s = -150; s < 449850; ++s) {
     g_cpu.a0() = uint32_t(s);
     g_cpu.a1() = kBuf;
@@ -217,7 +217,7 @@ TEST_F(CdLib, EverySectorOfTheDiscRangeComesBackFromItsPosition) {
   }
 }
 
-TEST_F(CdLib, AWholeSectorMovesAfterDataReady) {
+TEST_F(CdLibrary, AWholeSectorMovesAfterDataReady) {
   set_in_dispatch(true);
   guest_call(tamain_8008386c, {17, kBuf + 64});
   ASSERT_EQ(guest_call(tamain_8008340c, {6, kBuf + 64, 0}).v0, 1u);  // set-location, then read
