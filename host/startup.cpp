@@ -62,6 +62,10 @@ std::string start_folder;
 
 const std::string& startup_folder() { return start_folder; }
 
+bool launcher_wanted(bool asked, bool disc_ready, bool offered) {
+  return (asked || !disc_ready || offered) && !managed_by_quillrun();
+}
+
 namespace {
 
 // Steps 1 (data folder): makes every `--disc` value absolute against the
@@ -187,8 +191,7 @@ int prepare_run(int argc, char** argv) {
     bool ready = launcher_disc_ready();
     UpdateInfo offer;
     bool offered = release_offer(offer);
-    // Quillrun is the player's launcher then: ours stays closed.
-    if ((force || !ready || offered) && !managed_by_quillrun()) {
+    if (launcher_wanted(force, ready, offered)) {
       if (!run_launcher("tarecomp.ini", offered ? &offer : nullptr)) return 0;
       config_load("tarecomp.ini");
     }

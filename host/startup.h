@@ -14,5 +14,9 @@ void start_console();
 // The folder the program was started from (the data folder may be current
 // since): where the disc search begins.
 const std::string& startup_folder();
+// Whether the launcher window opens before the game: when asked for, when no
+// usable disc is set or when a release is offered, unless Quillrun manages
+// this copy and is the player's launcher.
+bool launcher_wanted(bool asked, bool disc_ready, bool offered);
 // The image is not the supported disc: says so and ends the process (code 3).
 [[noreturn]] void wrong_disc(const char* reason);

@@ -4,6 +4,7 @@
 #include "launcher/launcher.h"
 
 #include "host/config.h"
+#include "launcher/update_env.h"
 #include "runtime/disc.h"
 #include "runtime/iso9660.h"
 
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <system_error>
 
@@ -619,17 +622,49 @@ void Launcher::stop_worker() {
 
 // ---- Start-up's questions ------------------------------------------------------
 
-Updater default_updater() {
-  // This build has no release check, so nothing is ever offered; should an
-  // offer come, nothing is fetched and no page is opened.
-  Updater u;
-  u.download = [](const UpdateInfo&, const fs::path&, const Progress&, std::string& error) {
-    error = "This build cannot download updates.";
-    return false;
+Updater updater_over(const UpdateEnv& env) {
+  // The digest a download verified goes with the file to the step that
+  // installs it, which checks the file against it once more: a file this
+  // updater did not fetch and verify is never unpacked or started.
+  struct Verified {
+    std::mutex lock;
+    fs::path path;
+    std::string digest;
+    std::string take(const fs::path& file) {
+      std::lock_guard<std::mutex> hold(lock);
+      std::string d = file == path ? digest : std::string();
+      path.clear();
+      digest.clear();
+      return d;
+    }
   };
-  u.page_allowed = [](const std::string&) { return false; };
+  auto verified = std::make_shared<Verified>();
+  Updater u;
+  u.download = [env, verified](const UpdateInfo& info, const fs::path& target, const Progress& progress,
+                               std::string& error) {
+    std::string digest;
+    if (!update_download(env, info, target.wstring(), progress, error, digest)) return false;
+    std::lock_guard<std::mutex> hold(verified->lock);
+    verified->path = target;
+    verified->digest = digest;
+    return true;
+  };
+  u.apply_zip = [env, verified](const fs::path& zip, const Progress& progress, std::string& error) {
+    std::string digest = verified->take(zip);
+    if (digest.empty()) return false;
+    return update_apply_zip(env, zip.wstring(), digest,
+                            [&progress](uint64_t done, uint64_t total) { progress(done, total); }, error);
+  };
+  u.run_installer = [env, verified](const fs::path& path) {
+    std::string digest = verified->take(path);
+    return !digest.empty() && update_run_installer(env, path.wstring(), digest);
+  };
+  u.restart = [env] { return update_restart(env); };
+  u.page_allowed = [env](const std::string& url) { return update_page_allowed(env.web_base, url, update_repo()); };
   return u;
 }
+
+Updater default_updater() { return updater_over(update_platform_env()); }
 
 }  // namespace launcher
 

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+struct UpdateEnv;
+
 namespace launcher {
 
 // ---- Disc-image check ------------------------------------------------------
@@ -122,7 +124,9 @@ struct Updater {
   std::function<bool(const std::string& url)> page_allowed;
 };
 
-// The updater as this build offers it.
+// The updater over an environment (the platform's, or the tests' fakes).
+Updater updater_over(const UpdateEnv& env);
+// The updater over the platform's environment.
 Updater default_updater();
 
 // A new folder of ours with an unpredictable name under the temporary folder;
