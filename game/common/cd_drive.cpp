@@ -37,6 +37,20 @@ TA_ROLE(CdEngine::to_bcd, tamain_8007a258);  // the other copies are not written
 
 namespace cd_engine {
 
+// a lost disc: reads refused, normal speed, the start-up requests from the
+// first, the disc not identified and the directory cache emptied
+void disc_lost(CPU* cpu, const CdEngine& lib) {
+  charge(cpu, 12);
+  sb(lib.result, 4);
+  sb(lib.mode, 0);
+  sb(lib.request, 1);
+  sb(lib.disc_state, 0);
+  sb(lib.dir_phase, 0);
+  sw(lib.dir_sector, 0xFFFFFFFFu);
+  sb(lib.dir_name, 0);
+}
+TA_LIB_COPIES(cd_engine::disc_lost, tamain_80078c74, pending(taos_8002fbbc), pending(tamenu_8003e8d4), pending(taend_8001415c), pending(boot_80012c2c));
+
 // the answers to the start-up requests (the completion callback while one
 // is in flight): the drive back to idle, the answer kept, then by the state
 // the request moves on; a lid-opened status starts the requests again
@@ -116,20 +130,6 @@ void id_answer(CPU* cpu, const CdEngine& lib) {
   f.leave();
 }
 TA_LIB_COPIES(cd_engine::id_answer, tamain_80078cbc, taos_8002ab5c, tamenu_8003e91c, taend_80012854, boot_80011e7c);
-
-// a lost disc: reads refused, normal speed, the start-up requests from the
-// first, the disc not identified and the directory cache emptied
-void disc_lost(CPU* cpu, const CdEngine& lib) {
-  charge(cpu, 12);
-  sb(lib.result, 4);
-  sb(lib.mode, 0);
-  sb(lib.request, 1);
-  sb(lib.disc_state, 0);
-  sb(lib.dir_phase, 0);
-  sw(lib.dir_sector, 0xFFFFFFFFu);
-  sb(lib.dir_name, 0);
-}
-TA_LIB_COPIES(cd_engine::disc_lost, tamain_80078c74, pending(taos_8002fbbc), pending(tamenu_8003e8d4), pending(taend_8001415c), pending(boot_80012c2c));
 
 // sends the pending start-up request's command when the drive is idle;
 // v0 = the pending request (0: the disc is identified)

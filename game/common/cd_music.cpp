@@ -68,37 +68,16 @@ TA_ROLE(CdEngine::random_next, tamain_8006c2fc, taos_8002a750, boot_80011e60);
 
 namespace cd_engine {
 
-// sets up clip a0 from the music clip table without starting it, looping
-// when a1 is non-zero
-void music_setup(CPU* cpu, const CdEngine& lib) {
-  charge(cpu, 10);
-  GuestFrame<{.size = 32, .ra_at = 28, .s_at = 16, .s_count = 3}> f(cpu);
-  uint32_t clip = cpu->a0(), loop = cpu->a1();
-  lib_call(cpu, lib.drive_speed, 0);
-  charge(cpu, 20);
-  uint32_t entry = lw(lib.game_data + kGameMusicClips) + 8 * clip;
-  uint32_t start = lw(lib.music_file_sector) + lw(entry + kClipFirst);
-  uint32_t bytes = lw(entry + kClipSectors) * kSectorBytes;
-  sw(lib.music_clip_sector, start);
-  sw(lib.music_clip_bytes, bytes);
-  uint32_t end = lib_call(cpu, lib.clip_end, start, bytes);
-  lib_call(cpu, lib.set_music_mode, 0);
-  lib_call(cpu, lib.set_filter, kMusicFile, clip & 3);
-  lib_call(cpu, lib.set_loop, loop);
-  lib_call(cpu, lib.set_range, start, end, 3);
-  sw(lib.music_position, start);
-  f.leave();
-}
-TA_LIB_COPIES(cd_engine::music_setup, tamain_80070034, pending(taos_8002c130));
-
-// v0 = the clip number of the name at entry a0 of the name table, or -1
-void music_lookup_entry(CPU* cpu, const CdEngine& lib) {
-  charge(cpu, 6);
+// the player's callbacks installed, the clip not ended
+void music_callbacks(CPU* cpu, const CdEngine& lib) {
+  charge(cpu, 8);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  lib_call(cpu, lib.music_lookup, lw(lib.music_name_table + 4 * cpu->a0()));
+  sb(lib.music_clip_ended, 0);
+  lib_call(cpu, lib.cd->swap_complete, lib.music_complete_at);
+  lib_call(cpu, lib.cd->swap_ready, lib.music_ready_at);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_lookup_entry, tamain_80070004, pending(taos_8002c100));
+TA_LIB_COPIES(cd_engine::music_callbacks, tamain_8006f90c);
 
 // the music stopped: the idle completion callback back, no ready callback,
 // the drive idle; v0 = 0
@@ -112,17 +91,6 @@ void music_off(CPU* cpu, const CdEngine& lib) {
   f.leave();
 }
 TA_LIB_COPIES(cd_engine::music_off, tamain_8006f94c);
-
-// the player's callbacks installed, the clip not ended
-void music_callbacks(CPU* cpu, const CdEngine& lib) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  sb(lib.music_clip_ended, 0);
-  lib_call(cpu, lib.cd->swap_complete, lib.music_complete_at);
-  lib_call(cpu, lib.cd->swap_ready, lib.music_ready_at);
-  f.leave();
-}
-TA_LIB_COPIES(cd_engine::music_callbacks, tamain_8006f90c);
 
 // the volume down and a pause sent
 void music_pause(CPU* cpu, const CdEngine& lib) {
@@ -379,15 +347,6 @@ void music_play_on(CPU* cpu, const CdEngine& lib) {
 }
 TA_LIB_COPIES(cd_engine::music_play_on, tamain_8006ff34, pending(taos_80030ec8));
 
-// starts the clip set up, from its beginning
-void start_clip(CPU* cpu, const CdEngine& lib) {
-  charge(cpu, 6);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  if (lw(lib.music_clip_sector) != 0) lib_call(cpu, lib.music_play);
-  f.leave();
-}
-TA_LIB_COPIES(cd_engine::start_clip, tamain_800700f8);
-
 // starts the clip set up, or lets it play on
 void continue_clip(CPU* cpu, const CdEngine& lib) {
   charge(cpu, 6);
@@ -396,6 +355,47 @@ void continue_clip(CPU* cpu, const CdEngine& lib) {
   f.leave();
 }
 TA_LIB_COPIES(cd_engine::continue_clip, tamain_8006ffd8, pending(taos_8002c214));
+
+// v0 = the clip number of the name at entry a0 of the name table, or -1
+void music_lookup_entry(CPU* cpu, const CdEngine& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  lib_call(cpu, lib.music_lookup, lw(lib.music_name_table + 4 * cpu->a0()));
+  f.leave();
+}
+TA_LIB_COPIES(cd_engine::music_lookup_entry, tamain_80070004, pending(taos_8002c100));
+
+// sets up clip a0 from the music clip table without starting it, looping
+// when a1 is non-zero
+void music_setup(CPU* cpu, const CdEngine& lib) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 32, .ra_at = 28, .s_at = 16, .s_count = 3}> f(cpu);
+  uint32_t clip = cpu->a0(), loop = cpu->a1();
+  lib_call(cpu, lib.drive_speed, 0);
+  charge(cpu, 20);
+  uint32_t entry = lw(lib.game_data + kGameMusicClips) + 8 * clip;
+  uint32_t start = lw(lib.music_file_sector) + lw(entry + kClipFirst);
+  uint32_t bytes = lw(entry + kClipSectors) * kSectorBytes;
+  sw(lib.music_clip_sector, start);
+  sw(lib.music_clip_bytes, bytes);
+  uint32_t end = lib_call(cpu, lib.clip_end, start, bytes);
+  lib_call(cpu, lib.set_music_mode, 0);
+  lib_call(cpu, lib.set_filter, kMusicFile, clip & 3);
+  lib_call(cpu, lib.set_loop, loop);
+  lib_call(cpu, lib.set_range, start, end, 3);
+  sw(lib.music_position, start);
+  f.leave();
+}
+TA_LIB_COPIES(cd_engine::music_setup, tamain_80070034, pending(taos_8002c130));
+
+// starts the clip set up, from its beginning
+void start_clip(CPU* cpu, const CdEngine& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  if (lw(lib.music_clip_sector) != 0) lib_call(cpu, lib.music_play);
+  f.leave();
+}
+TA_LIB_COPIES(cd_engine::start_clip, tamain_800700f8);
 
 // the next clip of the playlist at a0, shuffled anew after its last entry
 void playlist_next(CPU* cpu, const CdEngine& lib) {
