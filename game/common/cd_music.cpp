@@ -300,7 +300,7 @@ void music_ready(CPU* cpu, const CdEngine& lib) {
 }
 TA_LIB_COPIES(cd_engine::music_ready, tamain_8006fd84, pending(taos_80030d18), pending(taend_80014934));
 
-// play clip from its beginning: the player starts from idle, or is asked
+// plays the clip set up from its beginning: the player starts from idle, or is asked
 // to restart; nothing while a start-up request is pending or a read runs
 void music_play(CPU* cpu, const CdEngine& lib) {
   charge(cpu, 8);
