@@ -60,6 +60,32 @@ bool answer_of_kind(CPU* cpu, const CdEngine& lib, uint32_t wanted) {
   return false;
 }
 
+
+// The two play requests: from idle the player starts; in a music state it
+// is asked to restart, except that playing on leaves a clip that plays alone.
+// Both do nothing while a start-up request is pending.
+void play_request(CPU* cpu, const CdEngine& lib, bool from_start) {
+  charge(cpu, 8);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  if (lib_call(cpu, lib.dispatch) == 0) {
+    lib_call(cpu, lib.enter_critical);
+    if (from_start) sw(lib.music_position, lw(lib.music_start));
+    uint32_t s = lbu(lib.drive_state);
+    if (s == 0) {
+      lib_call(cpu, lib.music_callbacks);
+      lib_call(cpu, lib.music_start_chain);
+      sb(lib.flag, 0);
+    } else if (!from_start && (s == kMusicReport || s == kMusicPlaying)) {
+      sb(lib.flag, 0);
+    } else if (is_music_state(s)) {
+      lib_call(cpu, lib.status_query, 1);
+      sb(lib.flag, kFlagRestart);
+    }
+    lib_call(cpu, lib.leave_critical);
+  }
+  f.leave();
+}
+
 }  // namespace
 
 TA_ROLE(CdEngine::music_name, pending(tamain_8007a2f4));
@@ -302,49 +328,12 @@ TA_LIB_COPIES(cd_engine::music_ready, tamain_8006fd84, pending(taos_80030d18), p
 
 // plays the clip set up from its beginning: the player starts from idle, or is asked
 // to restart; nothing while a start-up request is pending or a read runs
-void music_play(CPU* cpu, const CdEngine& lib) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  if (lib_call(cpu, lib.dispatch) == 0) {
-    lib_call(cpu, lib.enter_critical);
-    sw(lib.music_position, lw(lib.music_start));
-    uint32_t s = lbu(lib.drive_state);
-    if (s == 0) {
-      lib_call(cpu, lib.music_callbacks);
-      lib_call(cpu, lib.music_start_chain);
-      sb(lib.flag, 0);
-    } else if (is_music_state(s)) {
-      lib_call(cpu, lib.status_query, 1);
-      sb(lib.flag, kFlagRestart);
-    }
-    lib_call(cpu, lib.leave_critical);
-  }
-  f.leave();
-}
+void music_play(CPU* cpu, const CdEngine& lib) { play_request(cpu, lib, true); }
 TA_LIB_COPIES(cd_engine::music_play, tamain_8006fe9c, pending(taos_80030e30));
 
 // play, or keep playing what plays: as the play from the beginning, but the
 // position is kept and a clip already playing is left alone
-void music_play_on(CPU* cpu, const CdEngine& lib) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  if (lib_call(cpu, lib.dispatch) == 0) {
-    lib_call(cpu, lib.enter_critical);
-    uint32_t s = lbu(lib.drive_state);
-    if (s == 0) {
-      lib_call(cpu, lib.music_callbacks);
-      lib_call(cpu, lib.music_start_chain);
-      sb(lib.flag, 0);
-    } else if (s == kMusicReport || s == kMusicPlaying) {
-      sb(lib.flag, 0);
-    } else if (is_music_state(s)) {
-      lib_call(cpu, lib.status_query, 1);
-      sb(lib.flag, kFlagRestart);
-    }
-    lib_call(cpu, lib.leave_critical);
-  }
-  f.leave();
-}
+void music_play_on(CPU* cpu, const CdEngine& lib) { play_request(cpu, lib, false); }
 TA_LIB_COPIES(cd_engine::music_play_on, tamain_8006ff34, pending(taos_80030ec8));
 
 // starts the clip set up, or lets it play on
