@@ -1,17 +1,15 @@
-// The C library routines the game runs most over large data: the check value
-// over the largest record it seals (46,016 bytes: the career save) and the
-// fill and copy of a 64 KB buffer; and the interrupt layer's work of every
-// frame: one vertical-blank interrupt through the BIOS's entry, the
-// interrupt manager and a two-handler walk of the handler list, and one
-// frame waited in mode 0 (its polls and that interrupt). The SPU library's
-// sound-RAM traffic: the hand-over record parked and fetched (what every
-// executable switch costs), and 64 KB written by DMA, through the channel 4
-// completion and the event, and register by register. The controller
-// library's driver of one vertical blank, which busy-waits on both ports:
-// with an identified pad idle, a pad being identified, and nothing
-// connected. The graphics library's work of a frame. A frame is 16.7 ms.
+// The translated libraries' work where the game spends it most, each section
+// against what the console allows it: a frame is 16.7 ms, a data sector at
+// double speed 6.67 ms. The C library over large data (the check value over
+// the career save's 46,016 bytes, fill and copy of 64 KB); the interrupt
+// layer's vertical blank and a frame waited in mode 0; the SPU library's
+// hand-over record and sound-RAM writes; the controller driver's vertical
+// blank; the graphics library's work of a frame; the CD-ROM library's work
+// of a data sector; the model renderers.
 #include "host/host_headless.h"
 #include "runtime/bios.h"
+#include "runtime/cdrom.h"
+#include "runtime/cdrom_local.h"
 #include "runtime/renderer.h"
 #include "runtime/sio.h"
 #include "runtime/timers.h"
@@ -25,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 
 namespace {
@@ -64,6 +63,13 @@ BENCHMARK(BM_Copy64K);
 void no_work(CPU*) {}
 const FuncEntry kHandlers[] = {{0x80002000, no_work}, {0x80002010, no_work}};
 
+// Registers a module of the benchmarks' own routines, once for the program.
+void add_module_once(const Module& m) {
+  for (int i = 0; i < g_module_count; ++i)
+    if (g_modules[i].funcs == m.funcs) return;
+  g_modules[g_module_count++] = m;
+}
+
 // A vertical blank without the devices' frame work: the interrupt alone.
 void blank_only(uint64_t due) {
   sched_at(EV_VBLANK, due + kFrameCycles);
@@ -76,8 +82,7 @@ void start_interrupt_layer() {
   sched_init();
   bios_reset_state();
   std::memcpy(g_ram + 0x11000, tamain_sig, 16);
-  if (g_modules[g_module_count - 1].funcs != kHandlers)
-    g_modules[g_module_count++] = {"handlers", 0x80002000, 0x80003000, 0, nullptr, 0, kHandlers, 2};
+  add_module_once({"handlers", 0x80002000, 0x80003000, 0, nullptr, 0, kHandlers, 2});
   dispatch_select();  // tamain resident, the handlers beside it
   g_event_handlers[EV_VBLANK] = blank_only;
   sw(0x800b3878, 0x80100000);  // the manager's table
@@ -199,6 +204,45 @@ void BM_EnqueueRunAtOnce(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EnqueueRunAtOnce);
+// The CD-ROM library on tamain's cells, the interrupt layer as above, and a
+// ready callback that moves the sector's 2,048 bytes as the engine's does.
+constexpr uint32_t kSectorDest = 0x80120000;
+void move_sector(CPU* cpu) {
+  cpu->a0() = kSectorDest;
+  cpu->a1() = 512;
+  tamain_800837e8(cpu);
+}
+const FuncEntry kCdCallbacks[] = {{0x80003000, move_sector}};
+
+void start_cd_library() {
+  start_interrupt_layer();
+  add_module_once({"cd callbacks", 0x80003000, 0x80003100, 0, nullptr, 0, kCdCallbacks, 1});
+  dispatch_select();
+  cdrom_init();
+  const uint32_t cells[][2] = {{0x800b2338, 0x1F801800}, {0x800b233c, 0x1F801801}, {0x800b2340, 0x1F801802},
+                               {0x800b2344, 0x1F801803}, {0x800b2348, 0x1F801020}, {0x800b236c, 0x1F801018},
+                               {0x800b2370, 0x1F8010F0}, {0x800b2374, 0x1F8010B0}, {0x800b2378, 0x1F8010B4},
+                               {0x800b237c, 0x1F8010B8}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  g_cpu.sp() = 0x801FFE00;
+  tamain_8008529c(&g_cpu);     // the library's interrupt callback on source 2
+  sw(0x800b2074, 0x80003000);  // the ready callback
+}
+
+void BM_CdDataSector(benchmark::State& state) {
+  start_cd_library();
+  std::vector<uint8_t> sector(2352);
+  for (size_t i = 0; i < sector.size(); ++i) sector[i] = uint8_t(i * 7);
+  for (auto _ : state) {
+    cdrom_queue(1, {0x22}, 0, sector);  // a data-ready answer with its sector
+    g_cpu.deadline = g_cpu.cycles;
+    rt_event(&g_cpu);                   // delivered, and the interrupt taken
+  }
+  // 1 when the last sector's user data (from byte 24 of the raw sector) arrived whole.
+  state.counters["sector_moved"] = std::memcmp(g_ram + (kSectorDest & 0x1FFFFF), sector.data() + 24, 2048) == 0;
+  state.counters["double_speed_sector_us"] = 1e6 / 150;
+}
+BENCHMARK(BM_CdDataSector)->Unit(benchmark::kMicrosecond);
 
 // The SPU library on tamain's cells, started on the interrupt layer above.
 void start_spu_library() {
