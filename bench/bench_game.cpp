@@ -3,8 +3,9 @@
 // fill and copy of a 64 KB buffer; and the interrupt layer's work of every
 // frame: one vertical-blank interrupt through the BIOS's entry, the
 // interrupt manager and a two-handler walk of the handler list, and one
-// frame waited in mode 0 (its polls and that interrupt); and the graphics
-// library's work of a frame. A frame is 16.7 ms.
+// frame waited in mode 0 (its polls and that interrupt); the graphics
+// library's work of a frame; and the frame engine's runner and its
+// bookkeeping of a frame. A frame is 16.7 ms.
 #include "runtime/bios.h"
 #include "runtime/renderer.h"
 #include "runtime/guest.h"
@@ -53,6 +54,14 @@ BENCHMARK(BM_Copy64K);
 void no_work(CPU*) {}
 const FuncEntry kHandlers[] = {{0x80002000, no_work}, {0x80002010, no_work}};
 
+// Whether a module of these routines is registered (set-ups run again for
+// each benchmark).
+bool registered(const FuncEntry* funcs) {
+  for (int i = 0; i < g_module_count; ++i)
+    if (g_modules[i].funcs == funcs) return true;
+  return false;
+}
+
 // A vertical blank without the devices' frame work: the interrupt alone.
 void blank_only(uint64_t due) {
   sched_at(EV_VBLANK, due + kFrameCycles);
@@ -65,7 +74,7 @@ void start_interrupt_layer() {
   sched_init();
   bios_reset_state();
   std::memcpy(g_ram + 0x11000, tamain_sig, 16);
-  if (g_modules[g_module_count - 1].funcs != kHandlers)
+  if (!registered(kHandlers))
     g_modules[g_module_count++] = {"handlers", 0x80002000, 0x80003000, 0, nullptr, 0, kHandlers, 2};
   dispatch_select();  // tamain resident, the handlers beside it
   g_event_handlers[EV_VBLANK] = blank_only;
@@ -188,6 +197,62 @@ void BM_EnqueueRunAtOnce(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EnqueueRunAtOnce);
+
+// The frame engine on tamain's records, on the graphics library above: a
+// runner whose scene has only an exit test (ending the run after 600
+// frames), each frame paced by the vertical blank and the swap's wait of
+// every second frame; and the bookkeeping of a frame without its waits (the
+// work buffer's preparation and prim-buffer switch, a swap that does not
+// wait, the start of the drawing and its sync) on two 32-entry tables.
+constexpr uint32_t kSceneAt = 0x80106000, kTables = 0x80107000, kFramePrims = 0x80108000;
+constexpr uint32_t kExitAt = 0x80004000;
+constexpr uint32_t kRunFrames = 600;
+uint32_t g_frames_left = 0;
+void exit_after(CPU* cpu) { ret(cpu, --g_frames_left == 0 ? 1 : 0); }
+const FuncEntry kScene[] = {{kExitAt, exit_after}};
+
+void start_frame_engine() {
+  start_graphics_library();
+  if (!registered(kScene))
+    g_modules[g_module_count++] = {"scene", 0x80004000, 0x80005000, 0, nullptr, 0, kScene, 1};
+  dispatch_select();
+  const uint32_t mode[] = {0, 320, 240, 0, 240};  // entry 0: 320 x 240, buffer 1 below buffer 0
+  for (uint32_t i = 0; i < 5; ++i) sh(0x800ad8dc + 2 * i, mode[i]);
+  run(tamain_8006ed7c, 0, 0, 0);
+  run(tamain_8006f058, kTables, kTables + 128, 32);
+  run(tamain_8006f080, kFramePrims, kFramePrims + 0x2000, 0x2000);
+  for (uint32_t i = 0; i < 40; i += 4) sw(kSceneAt + i, 0);
+  sw(kSceneAt + 12, kExitAt);
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);  // the set-up's calls ran without events
+}
+
+void BM_FrameLoopEmptyScene(benchmark::State& state) {
+  start_frame_engine();
+  for (auto _ : state) {
+    g_frames_left = kRunFrames;
+    g_cpu.sp() = 0x801FFE00;
+    g_cpu.a0() = kSceneAt;
+    tamain_8006f154(&g_cpu);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+  // Emulated frames per host second, against the console's 60.
+  state.SetItemsProcessed(int64_t(state.iterations()) * kRunFrames);
+  state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()) * kRunFrames / 59.84,
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameLoopEmptyScene)->Unit(benchmark::kMillisecond);
+
+void BM_FrameBookkeeping(benchmark::State& state) {
+  start_frame_engine();
+  for (auto _ : state) {
+    run(tamain_8006f8e0, 0, 0, 0);
+    run(tamain_80078ab8, 3, 0, 0);
+    run(tamain_80078b40, 1, 0, 0);
+    run(tamain_80086b5c, 0, 0, 0);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+}
+BENCHMARK(BM_FrameBookkeeping);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 // executable's data.
 #pragma once
 
+#include "runtime/guest.h"
+
 #include <cstdint>
 
 constexpr uint32_t kDisplayModeIndex = 0;     // the mode-table entry in use
@@ -35,3 +37,9 @@ constexpr uint32_t kModeInterlace = 0x08;
 constexpr uint32_t kModeTrueColour = 0x10;
 constexpr uint32_t kModeVideo1 = 0x20;        // video mode 1, picture lower on the screen
 constexpr uint32_t kModeKeepBuffers = 0x40;   // the work and drawn buffers stay as they are
+
+// The buffer a selector names: the work buffer for 0, the drawn one for any
+// other value.
+inline uint32_t selected_buffer(uint32_t display_state, uint32_t selector) {
+  return lw(display_state + (selector == 0 ? kDisplayWorkIndex : kDisplayDrawnIndex));
+}

@@ -8,15 +8,6 @@
 #include "game/common/vram_rect.h"
 #include "runtime/guest.h"
 
-namespace {
-
-// The buffer index a selector names: the work buffer for 0, else the drawn one.
-uint32_t selected(uint32_t ds, uint32_t selector) {
-  return lw(ds + (selector == 0 ? kDisplayWorkIndex : kDisplayDrawnIndex));
-}
-
-}  // namespace
-
 namespace frame {
 
 // sets the screen mode a0 up: both buffers' areas from the mode table entry
@@ -96,7 +87,7 @@ void put_draw_setup(CPU* cpu, const FrameLib& lib) {
   charge(cpu, 10);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   uint32_t ds = lib.display_state;
-  uint32_t i = selected(ds, cpu->a0());
+  uint32_t i = selected_buffer(ds, cpu->a0());
   lib_call(cpu, lib.put_draw, ds + kDisplayDrawRecords + kDisplayDrawRecordSize * i);
   f.leave();
 }

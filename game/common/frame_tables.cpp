@@ -11,10 +11,6 @@
 
 namespace {
 
-uint32_t selected(const FrameLib& lib, uint32_t selector) {
-  return lw(lib.display_state + (selector == 0 ? kDisplayWorkIndex : kDisplayDrawnIndex));
-}
-
 // The address of the last entry of buffer i's table, where its drawing starts.
 uint32_t table_last(const FrameLib& lib, uint32_t i) {
   return lw(lib.tables + kTablesBase + 4 * i) + 4 * lw(lib.tables + kTablesLength) - 4;
@@ -133,7 +129,7 @@ TA_LIB_COPIES(frame::layout_segments, tamain_80078b80, taos_8002f3b8, tamenu_800
 // v0 = the drawing start (last entry) of the table of the buffer selector a0
 void table_start(CPU* cpu, const FrameLib& lib) {
   charge(cpu, 10);
-  ret(cpu, table_last(lib, selected(lib, cpu->a0())));
+  ret(cpu, table_last(lib, selected_buffer(lib.display_state, cpu->a0())));
 }
 TA_LIB_COPIES(frame::table_start, tamain_8006f018);
 
@@ -148,7 +144,7 @@ TA_LIB_COPIES(frame::table_start_of, tamain_80078a48, taos_8003a498, tamenu_8003
 void draw_buffer(CPU* cpu, const FrameLib& lib) {
   charge(cpu, 8);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  lib_call(cpu, lib.draw_table, selected(lib, cpu->a0()));
+  lib_call(cpu, lib.draw_table, selected_buffer(lib.display_state, cpu->a0()));
   f.leave();
 }
 TA_LIB_COPIES(frame::draw_buffer, tamain_80078b40, taos_8002f4e4, tamenu_80032368, taend_80012d38, boot_80011de8);
@@ -200,6 +196,6 @@ void tamain_8007029c(CPU* cpu) {
 void tamain_80078bd0(CPU* cpu) {
   charge(cpu, 8);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  CALL_RA(tamain_8007029c, kCallRa, selected(kTamainFrameLib, cpu->a0()));
+  CALL_RA(tamain_8007029c, kCallRa, selected_buffer(kTamainFrameLib.display_state, cpu->a0()));
   f.leave();
 }
