@@ -329,6 +329,36 @@ TEST_F(TableTest, TheFramePreparationClearsTheSelectedTableAndSwitchesItsPrimBuf
   EXPECT_EQ(lw(kPrims + kPrimIndex), 0u);
 }
 
+// The other executables' copies work on their own records.
+TEST_F(TableTest, EachExecutablesCopiesUseItsOwnTablesAndPrimBuffers) {
+  struct Copy {
+    const char* exe;
+    NativeFn table_setup, prim_setup, prim_switch;
+    uint32_t tables, prims;
+  } copies[] = {
+      {"taos", taos_8002f2fc, taos_8002a13c, taos_8003a45c, 0x8007a200, 0x8007a0d0},
+      {"tamenu", tamenu_80036a84, tamenu_800328b8, tamenu_80040438, 0x800a8620, 0x800a84c0},
+      {"taend", taend_800140a0, taend_8001261c, taend_800157a0, 0x8006a130, 0x80069f08},
+      {"boot", boot_80011c00, boot_80011204, boot_80012e34, 0x800a3880, 0x800a3748},
+  };
+  for (const Copy& c : copies) {
+    sw(c.tables + kTablesSegments, 0xEEEEEEEE);
+    guest_call(c.table_setup, {kT0, kT1, 16});
+    EXPECT_EQ(lw(c.tables + kTablesSegments), 0u) << c.exe;
+    EXPECT_EQ(lw(c.tables + kTablesBase + 4), kT1) << c.exe;
+    EXPECT_EQ(lw(c.tables + kTablesLength), 16u) << c.exe;
+    guest_call(c.prim_setup, {kP0, kP1, 0x800});
+    EXPECT_EQ(guest_call(c.prim_switch, {1}).v0, kP1 + 0x800) << c.exe;
+    EXPECT_EQ(lw(c.prims + kPrimWrite), kP1) << c.exe;
+    EXPECT_EQ(lw(c.prims + kPrimIndex), 1u) << c.exe;
+  }
+  EXPECT_EQ(lw(kTableSet + kTablesLength), 0u);  // tamain's untouched
+  StandIn list(TA_SLOT(boot_8001aafc));
+  guest_call(boot_80012c04, {1});
+  ASSERT_EQ(list.calls().size(), 1u);
+  EXPECT_EQ(list.calls()[0][0], kT1 + 60);
+}
+
 // Image uploads.
 struct Upload {
   std::array<int32_t, 4> rect;
