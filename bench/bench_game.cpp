@@ -4,11 +4,23 @@
 // frame: one vertical-blank interrupt through the BIOS's entry, the
 // interrupt manager and a two-handler walk of the handler list, and one
 // frame waited in mode 0 (its polls and that interrupt); and the graphics
-// library's work of a frame. A frame is 16.7 ms.
+// library's work of a frame. The SPU library's
+// sound-RAM traffic: the hand-over record parked and fetched (what every
+// executable switch costs), and 64 KB written by DMA, through the channel 4
+// completion and the event, and register by register. The controller
+// library's driver of one vertical blank, which busy-waits on both ports:
+// with an identified pad idle, a pad being identified, and nothing
+// connected. A frame is 16.7 ms.
+#include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/renderer.h"
+#include "runtime/sio.h"
+#include "runtime/timers.h"
 #include "runtime/guest.h"
 #include "runtime/sched.h"
+#include "runtime/gte.h"
+#include "runtime/mem.h"
+#include "runtime/spu.h"
 #include "game/routines.h"
 
 #include <benchmark/benchmark.h>
@@ -188,6 +200,245 @@ void BM_EnqueueRunAtOnce(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EnqueueRunAtOnce);
+
+// The SPU library on tamain's cells, started on the interrupt layer above.
+void start_spu_library() {
+  start_interrupt_layer();
+  spu_init();
+  sw(0x80100004, 0x8008ae9c);  // the DMA channel setter in the manager's table
+  const uint32_t cells[][2] = {{0x800b2388, 0x1F801C00}, {0x800b238c, 0x1F8010C0}, {0x800b2390, 0x1F8010C4},
+                               {0x800b2394, 0x1F8010C8}, {0x800b2398, 0x1F8010F0}, {0x800b239c, 0x1F801014}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  g_cpu.a0() = 0;
+  tamain_800865b0(&g_cpu);
+}
+
+void BM_HandoverWriteAndRead(benchmark::State& state) {
+  start_spu_library();
+  for (uint32_t i = 0; i < 46016; ++i) sb(0x800c4c30 + i, uint8_t(i * 13));
+  for (auto _ : state) {
+    run(tamain_8006a118_orig, 0x800c4c30, 0, 0);
+    run(tamain_80069f1c_orig, 0x800c4c30, 0, 0);
+  }
+  state.counters["tag_kept"] = lw(0x800c4c30) == 0x54416F73;
+}
+BENCHMARK(BM_HandoverWriteAndRead)->Unit(benchmark::kMillisecond);
+
+void BM_SoundRamWriteByDma(benchmark::State& state) {
+  start_spu_library();
+  for (auto _ : state) run(tamain_8007f060, 0x10000, 0x80140000, 65536);
+  state.SetBytesProcessed(int64_t(state.iterations()) * 65536);
+}
+BENCHMARK(BM_SoundRamWriteByDma);
+
+void BM_SoundRamWriteByRegister(benchmark::State& state) {
+  start_spu_library();
+  sw(0x800b23a0, 0x10000 >> 3);
+  sw(0x800b23a4, 1);
+  for (auto _ : state) run(tamain_80086294, 0x80140000, 65536, 0);
+  state.SetBytesProcessed(int64_t(state.iterations()) * 65536);
+}
+BENCHMARK(BM_SoundRamWriteByRegister);
+
+// The model renderers: renderers A and B over a synthetic 1,000-primitive
+// part (125 of each kind, small polygons inside the view), the worst
+// subdivision (a textured triangle split 4^6 times) and each clip kernel on a
+// triangle that crosses the near and the left plane.
+constexpr uint32_t kRPw = 0x1F800000, kROt = 0x80100000, kRVerts = 0x80108000;
+constexpr uint32_t kRPart = 0x8010E000, kRPrims = 0x80110000, kRPackets = 0x80120000;
+constexpr uint32_t kRRecordWords[8] = {4, 4, 6, 7, 7, 7, 9, 10};
+
+void render_view() {
+  g_cpu = CPU{};
+  mem_init();
+  gte_reset();
+  g_cpu.sp() = 0x801FFE00;
+  g_cpu.deadline = ~uint64_t{0};
+  for (uint32_t k = 0; k < 4096; ++k) sw(kROt + 4 * k, 0x00FFFFFF);
+  const uint32_t rot[5] = {4096, 0, 4096, 0, 4096};
+  for (int i = 0; i < 5; ++i) {
+    gte_ctc2(&g_cpu, GTE_RT + i, rot[i]);
+    sw(kRPw + 96 + 4 * uint32_t(i), rot[i]);
+  }
+  gte_ctc2(&g_cpu, GTE_TRZ, 512);
+  sw(kRPw + 92, 512);
+  gte_ctc2(&g_cpu, GTE_OFX, 160u << 16);
+  gte_ctc2(&g_cpu, GTE_OFY, 120u << 16);
+  gte_ctc2(&g_cpu, GTE_H, 256);
+  const uint32_t planes[10] = {4096, 2048 | 0xF000u << 16, 0x0800u << 16, 0, 0,
+                               0x1000u << 16, 2048, 0xF000u | 0x0800u << 16, 0, 0};
+  for (uint32_t i = 0; i < 5; ++i) {
+    sw(kRPw + 116 + 4 * i, planes[i]);  // left (4096, 0, 2048), right (-4096, 0, 2048)
+    sw(kRPw + 136 + 4 * i, planes[5 + i]);  // top (0, 4096, 2048), bottom (0, -4096, 2048)
+  }
+  sh(kRPw + 4, 320);
+  sh(kRPw + 6, 240);
+  sh(kRPw + 8, 129);
+  sh(kRPw + 32, 256);
+  sw(kRPw + 928, kROt);
+  sw(kRPw + 936, kRPart);
+  sw(kRPw + 940, kRVerts);
+  sw(kRPw + 944, kRVerts);
+}
+
+void render_part() {
+  render_view();
+  for (uint32_t i = 0; i < 512; ++i) {  // a 16 x 32 grid, 6 units apart
+    sh(kRVerts + 8 * i, (i % 16) * 6 - 48);
+    sh(kRVerts + 8 * i + 2, (i / 16) * 6 - 96);
+    sh(kRVerts + 8 * i + 4, (i * 7) % 64);
+  }
+  uint32_t at = kRPrims;
+  for (uint32_t kind = 0; kind < 8; ++kind) {
+    for (uint32_t n = 0; n < 125; ++n) {
+      uint32_t v = (n * 3 + kind * 61) % 480;  // corners v, v + 1, v + 17, v + 16
+      sw(at, v | (v + 1) << 9 | (v + 17) << 18);
+      sw(at + 4, (v + 16) | n << 9);
+      sw(at + 8, n);
+      for (uint32_t w = 3; w < kRRecordWords[kind]; ++w) sw(at + 4 * w, 0x20808080u + w);
+      at += 4 * kRRecordWords[kind];
+    }
+    sh(kRPart + 44 + 2 * kind, 125);
+  }
+  sw(kRPart + 8, kRPrims);
+}
+
+void render_bench(benchmark::State& state, NativeFn fn) {
+  render_part();
+  uint64_t packets = 0;
+  for (auto _ : state) {
+    sw(kRPw + 932, kRPackets);
+    g_cpu.a0() = kRPart;
+    g_cpu.a1() = kRPw;
+    fn(&g_cpu);
+    for (uint32_t p = kRPackets; p < lw(kRPw + 932); p += 4 + 4 * (lw(p) >> 24)) ++packets;
+  }
+  state.counters["packets_per_ms"] = benchmark::Counter(double(packets) / 1000.0, benchmark::Counter::kIsRate);
+}
+void BM_RendererA(benchmark::State& state) { render_bench(state, tamain_80072528); }
+BENCHMARK(BM_RendererA)->Unit(benchmark::kMicrosecond);
+void BM_RendererB(benchmark::State& state) { render_bench(state, tamain_800743a0); }
+BENCHMARK(BM_RendererB)->Unit(benchmark::kMicrosecond);
+
+// One textured triangle of doubled screen area 2,000 x 2,000: 4^6 pieces.
+void BM_DeepestSubdivision(benchmark::State& state) {
+  render_view();
+  gte_ctc2(&g_cpu, GTE_TRZ, 256);                       // one pixel per unit
+  sh(kRVerts + 0, 0xFC18), sh(kRVerts + 2, 0xFC18);    // (-1000, -1000)
+  sh(kRVerts + 8, 1000), sh(kRVerts + 10, 0xFC18);     // (1000, -1000)
+  sh(kRVerts + 16, 0xFC18), sh(kRVerts + 18, 1000);    // (-1000, 1000)
+  sw(kRPrims, 0u | 1u << 9 | 2u << 18);
+  for (uint32_t w = 1; w < 7; ++w) sw(kRPrims + 4 * w, w == 3 ? 0x24808080u : 0);
+  sh(kRPart + 52, 1);
+  sw(kRPart + 8, kRPrims);
+  for (auto _ : state) {
+    sw(kRPw + 932, kRPackets);
+    g_cpu.a0() = kRPart;
+    g_cpu.a1() = kRPw;
+    tamain_80072528(&g_cpu);
+  }
+  state.counters["packets"] = double(lw(kRPw + 932) - kRPackets) / 32;
+}
+BENCHMARK(BM_DeepestSubdivision)->Unit(benchmark::kMicrosecond);
+
+// A triangle with a corner behind the near plane and one left of the left
+// plane: two planes clipped, five corners, two packets.
+void kernel_bench(benchmark::State& state, NativeFn fn) {
+  render_view();
+  gte_ctc2(&g_cpu, GTE_TRZ, 0);
+  sw(kRPw + 92, 0);
+  const int16_t corners[3][3] = {{-10, 0, 300}, {-400, 20, 300}, {30, 40, 60}};
+  for (auto _ : state) {
+    for (uint32_t k = 0; k < 3; ++k) {
+      uint32_t slot = kRPw + 324 + 32 * k;
+      for (uint32_t c = 0; c < 3; ++c) sh(slot + 2 * c, uint16_t(corners[k][c]));
+      sw(slot + 12, 0x20402040u + k);
+      sw(slot + 16, 0x00804020u << k);
+    }
+    sh(kRPw + 184, 3);
+    sw(kRPw + 156, 0x20808080);
+    sw(kRPw + 168, kROt);
+    sw(kRPw + 172, kRPackets);
+    g_cpu.a0() = kRPw;
+    fn(&g_cpu);
+  }
+  state.counters["drawn"] = g_cpu.v0();
+}
+void BM_ClipFlat(benchmark::State& state) { kernel_bench(state, tamain_80068c78); }
+BENCHMARK(BM_ClipFlat)->Unit(benchmark::kMicrosecond);
+void BM_ClipShaded(benchmark::State& state) { kernel_bench(state, tamain_8006921c); }
+BENCHMARK(BM_ClipShaded)->Unit(benchmark::kMicrosecond);
+void BM_ClipShadedTextured(benchmark::State& state) { kernel_bench(state, tamain_8006982c); }
+BENCHMARK(BM_ClipShadedTextured)->Unit(benchmark::kMicrosecond);
+void BM_ClipTextured(benchmark::State& state) { kernel_bench(state, tamain_8006a67c); }
+BENCHMARK(BM_ClipTextured)->Unit(benchmark::kMicrosecond);
+// The controller library on tamain's cells (synthetic data: the console's
+// port registers, the step table, an empty second port), its driver called
+// as the vertical blank calls it.
+void start_pad_library() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  timers_init();
+  sio_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  dispatch_select();
+  const uint32_t cells[][2] = {{0x800b1ee8, 0x1F801040}, {0x800b1f50, 0}, {0x800b1f54, 1},
+                               {0x800b1f58, 0xFFFFFFFF}, {0x800b1f5c, 0xFFFFFFFF}, {0x800b1f60, 0x1F801070},
+                               {0x800b1f64, 0x1F801040}, {0x800b1f7c, 0x1F801040}, {0x800b1f84, 0x80081fc0},
+                               {0x800b1f88, 0x80082008}, {0x800b1f8c, 0x800820e0}, {0x800b1f90, 0x800821a0},
+                               {0x800b1f94, 0x8008222c}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  run(tamain_8007f900, 0x800c0b20, 0x800c0b60, 0);
+  const uint8_t report[4] = {0x00, 0x41, 0xFF, 0xFF};
+  headless_set_pad(0, report, 4);
+}
+
+// One vertical blank's driver; the deadline is the scheduler's, so the
+// port's events come as the waits poll.
+void pad_blank() {
+  g_cpu.sp() = 0x801FFE00;
+  g_cpu.deadline = g_cpu.cycles;  // the next poll takes the scheduler's deadline
+  tamain_800805bc(&g_cpu);
+}
+
+constexpr uint32_t kPadRecord0 = 0x800b5d4c;
+
+void BM_PadDriverIdentifiedPad(benchmark::State& state) {
+  start_pad_library();
+  for (int i = 0; i < 40; ++i) pad_blank();
+  for (auto _ : state) pad_blank();
+  state.counters["port_state"] = lbu(kPadRecord0 + 73);
+}
+BENCHMARK(BM_PadDriverIdentifiedPad)->Unit(benchmark::kMicrosecond);
+
+void BM_PadDriverIdentifying(benchmark::State& state) {
+  start_pad_library();
+  for (auto _ : state) {
+    pad_blank();
+    if (lbu(kPadRecord0 + 73) == 6) run(tamain_8007fa60, kPadRecord0, 0, 0);  // identify again
+  }
+}
+BENCHMARK(BM_PadDriverIdentifying)->Unit(benchmark::kMicrosecond);
+
+// A port with nothing on it: no answer, no acknowledge.
+class EmptyPort final : public PortDevice {
+ public:
+  uint8_t exchange(uint8_t, bool& ack) override {
+    ack = false;
+    return 0xFF;
+  }
+};
+
+void BM_PadDriverNothingConnected(benchmark::State& state) {
+  start_pad_library();
+  EmptyPort empty;
+  sio_connect(0, &empty);
+  for (auto _ : state) pad_blank();
+  sio_connect(0, nullptr);
+}
+BENCHMARK(BM_PadDriverNothingConnected)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
