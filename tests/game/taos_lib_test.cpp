@@ -398,6 +398,12 @@ TEST_F(TaosListTest, TheStopAnswers0ThenMinus1AndTheTransferSettingsKeepTheirCel
   EXPECT_EQ(lw(0x800741e4), 1024u);
 }
 
+TEST_F(TaosListTest, TheControllerStopForwarderCallsTaosLibraryStop) {
+  StandIn stop(TA_SLOT(taos_8003e23c));
+  guest_call(taos_8003aa24);
+  EXPECT_EQ(stop.calls().size(), 1u);
+}
+
 // tamenu's insert: the same body on tamenu's list head (tamenu resident).
 TEST_F(TaosListTest, TamenusInsertLinksIntoItsOwnList) {
   make_resident(tamenu_sig);
