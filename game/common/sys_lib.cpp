@@ -54,3 +54,20 @@ const SysLib kBootSysLib = {
     .spu_mode = 0x8003696c,
     .spu_mode_asked = 0x800369c0,
 };
+
+// tamenu's list alone is known: its head, and the critical-section stubs
+// its insert calls. It has no interrupt-layer record yet.
+const SysLib kTamenuSysLib = {
+    TA_CALL_SLOTS_OF(kTamenuSysLib)
+    .intr = nullptr,
+    .walk_at = 0x80041454,
+    .list_head = 0x8007b580,
+    .walker_on = 0,
+    .frame_count = 0,
+    .frame_count2 = 0,
+    .display_state = 0,
+    .bcd_table = 0,
+    .spu_address = 0,
+    .spu_mode = 0,
+    .spu_mode_asked = 0,
+};
