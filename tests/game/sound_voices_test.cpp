@@ -397,3 +397,29 @@ TEST_F(SoundControlTest, LibraryCloseFreesTheEventWithInterruptsOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundTest, CopiesWorkOnTheirOwnExecutablesCells) {
+  struct Case {
+    NativeFn frame_rate, note_start;
+    uint32_t state, pan_table;
+  } cases[] = {{taos_8003cbd8, taos_8003d41c, 0x8007640c, 0x8004d070},
+               {tamenu_8002e878, tamenu_8003004c, 0x8009ad28, 0x80055ac4},
+               {taend_80016878, nullptr, 0x80045f5c, 0}};
+  for (const Case& c : cases) {
+    sb(c.state, 23);
+    guest_call(c.frame_rate, {50});
+    EXPECT_EQ(lhu(c.state + 4), 50u);
+    EXPECT_EQ(lhu(c.state + 6), 213u);
+    if (!c.note_start) continue;
+    put_attrs(0x80100000, Attrs{});
+    EXPECT_EQ(guest_call(c.note_start, {0x80100020, 0x80100000}).v0, 0u);
+    EXPECT_EQ(lbu(c.state + 8), 1u);  // voice 0 of its own table
+    EXPECT_EQ(lw(c.state + 8 + 20), 0x80100020u);
+    EXPECT_EQ(lw(c.state + 8 + 4), 0x00010700u);
+  }
+  EXPECT_EQ(lw(kDrvState + 8 + 20), 0u);  // tamain's table untouched
+}
+
+}  // namespace
