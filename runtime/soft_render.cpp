@@ -274,6 +274,40 @@ struct Walk {
   }
 };
 
+// The same walk in 32.32 fixed point, one add a column, for triangles where
+// that stays exact. The value q + r/d is at least 2^32/d units below the
+// next integer; the start is the exact value give or take a unit and each
+// step's error is under a unit either way, so after k columns the sum lies
+// within k + 1 units of it. Raised by a margin of k_max + 2 units, the sum is
+// never below the value and stays below the next integer while
+// (2 k_max + 3) d < 2^32: its integer part is then the exact quotient.
+struct FixedWalk {
+  int64_t x = 0, s = 0;
+  FixedWalk() = default;
+  FixedWalk(const Attr& a, double scale, int64_t margin)
+      : x(int64_t(uint64_t(a.q) << 32) + int64_t(double(a.r) * scale) + margin),
+        s(int64_t(uint64_t(a.sq) << 32) + int64_t(double(a.sr) * scale)) {}
+  uint32_t q() const { return uint32_t(uint64_t(x) >> 32); }
+  void next() { x += s; }
+  // Whether a triangle k_max + 1 columns wide walks exactly by denominator d.
+  static bool exact_for(int64_t k_max, int64_t d) { return (2 * k_max + 3) * d < (int64_t(1) << 32); }
+};
+
+// One row's pixels from column xs to xe, the attributes walked by W.
+template <int D, bool kGouraud, bool kPlain, class W>
+inline void span(const Painter& p, uint16_t* row, int xs, int xe, const RVtx& v0, W wu, W wv, W wr,
+                 W wg, W wb) {
+  constexpr bool kTex = D >= 0;
+  for (int x = xs; x <= xe; ++x) {
+    uint32_t cr = v0.r, cg = v0.g, cb = v0.b, tu = 0, tv = 0;
+    if constexpr (kGouraud) cr = wr.q(), cg = wg.q(), cb = wb.q();
+    if constexpr (kTex) tu = wu.q(), tv = wv.q();
+    p.put<D, kPlain, kTex && kGouraud>(row, x, cr, cg, cb, tu, tv);
+    if constexpr (kTex) wu.next(), wv.next();
+    if constexpr (kGouraud) wr.next(), wg.next(), wb.next();
+  }
+}
+
 template <int D, bool kGouraud, bool kPlain>
 void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, int64_t area,
             int x0, int x1, int y0, int y1) {
@@ -304,6 +338,15 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
     b.setup(by_c, step(v0.b, v1.b, v2.b), row_step(v0.b, v1.b, v2.b));
   }
   const int64_t dt = by_t.d, dc = by_c.d;
+  // Every triangle the command processor passes walks its rows in fixed
+  // point; the exact walk serves the rest, and short rows, whose fixed-point
+  // set-up would cost more than it saves.
+  const int64_t k_max = int64_t(x1) - x0;
+  const bool fixed = (!kTex || FixedWalk::exact_for(k_max, dt)) && (!kGouraud || FixedWalk::exact_for(k_max, dc));
+  const int64_t margin = k_max + 2;
+  const double scale_t = kTex ? 4294967296.0 / double(dt) : 0.0;
+  const double scale_c = kGouraud ? 4294967296.0 / double(dc) : 0.0;
+  constexpr int kFixedFrom = 8;
   bool started = false;  // the attributes hold for column k0 of the row before
   int64_t k0 = 0;
   for (int y = y0; y <= y1; ++y) {
@@ -331,17 +374,19 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
       }
     }
     if (lo <= hi) {
-      Walk wu, wv, wr, wg, wb;
-      if constexpr (kTex) wu = Walk(u, dt), wv = Walk(v, dt);
-      if constexpr (kGouraud) wr = Walk(r, dc), wg = Walk(g, dc), wb = Walk(b, dc);
       uint16_t* row = p.line(y);
-      for (int x = x0 + int(lo), xe = x0 + int(hi); x <= xe; ++x) {
-        uint32_t cr = v0.r, cg = v0.g, cb = v0.b, tu = 0, tv = 0;
-        if constexpr (kGouraud) cr = wr.q(), cg = wg.q(), cb = wb.q();
-        if constexpr (kTex) tu = wu.q(), tv = wv.q();
-        p.put<D, kPlain, kTex && kGouraud>(row, x, cr, cg, cb, tu, tv);
-        if constexpr (kTex) wu.next(), wv.next();
-        if constexpr (kGouraud) wr.next(), wg.next(), wb.next();
+      const int xs = x0 + int(lo), xe = x0 + int(hi);
+      if (fixed && xe - xs >= kFixedFrom) {
+        FixedWalk wu, wv, wr, wg, wb;
+        if constexpr (kTex) wu = FixedWalk(u, scale_t, margin), wv = FixedWalk(v, scale_t, margin);
+        if constexpr (kGouraud)
+          wr = FixedWalk(r, scale_c, margin), wg = FixedWalk(g, scale_c, margin), wb = FixedWalk(b, scale_c, margin);
+        span<D, kGouraud, kPlain>(p, row, xs, xe, v0, wu, wv, wr, wg, wb);
+      } else {
+        Walk wu, wv, wr, wg, wb;
+        if constexpr (kTex) wu = Walk(u, dt), wv = Walk(v, dt);
+        if constexpr (kGouraud) wr = Walk(r, dc), wg = Walk(g, dc), wb = Walk(b, dc);
+        span<D, kGouraud, kPlain>(p, row, xs, xe, v0, wu, wv, wr, wg, wb);
       }
     }
     e0.next_row();

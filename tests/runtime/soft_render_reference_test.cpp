@@ -226,6 +226,55 @@ TEST_F(SoftReferenceTest, AwkwardTrianglesMatchTheModel) {
   expect_same(-1);
 }
 
+// Triangles as wide and as large as a drawing area allows, whose attributes
+// land exactly on whole values at regular columns (a gradient of 255 over
+// 1,020 columns is whole every fourth column): there the row walks have no
+// room for error. Some lie beyond the drawing area, so their denominators pass
+// the point where rows are walked exactly rather than in fixed point.
+TEST_F(SoftReferenceTest, WideGradientTrianglesMatchTheModel) {
+  Case c(8128);
+  RState base{};
+  base.area_right = kVramW - 1, base.area_bottom = kVramH - 1;
+  base.uv_max_u = base.uv_max_v = 255;
+  auto corner = [](int x, int y, uint8_t a) {
+    RVtx o{};
+    o.x = int16_t(x), o.y = int16_t(y), o.px = float(x), o.py = float(y), o.w = 1;
+    o.r = o.g = o.b = o.u = o.v = a;
+    return o;
+  };
+  struct Shape {
+    int x0, y0, x1, y1, x2, y2;
+  } shapes[] = {
+      {0, 0, 1020, 0, 0, 510},        {1020, 0, 0, 0, 1020, 510},     {0, 0, 1020, 3, 2, 500},
+      {3, 2, 1023, 0, 0, 511},        {-1000, 0, 1020, 0, 0, 1020},   {-1024, -1024, 1023, 0, 0, 1023},
+      {0, 500, 1020, 0, 1020, 511},   {10, 10, 1000, 200, 500, 511},
+  };
+  int iter = 0;
+  for (const Shape& sh : shapes)
+    for (int look = 0; look < 4; ++look, ++iter) {
+      RState s = base;
+      s.gouraud = 1;
+      s.textured = uint8_t(look >= 2);
+      s.depth = look & 1 ? 2 : 0;
+      s.clut_y = 500;
+      RVtx t[3] = {corner(sh.x0, sh.y0, 0), corner(sh.x1, sh.y1, 255), corner(sh.x2, sh.y2, look & 1 ? 255 : 0)};
+      r->triangle(t, s);
+      m.triangle(t, s);
+      expect_same(iter);
+      if (HasFatalFailure()) return;
+    }
+  // Large random ones, about half of them beyond the fixed-point limit.
+  for (int k = 0; k < 16; ++k, ++iter) {
+    RState s = base;
+    s.gouraud = 1, s.textured = uint8_t(k & 1), s.depth = 2;
+    RVtx t[3] = {c.vertex(-1024, 1023), c.vertex(-1024, 1023), c.vertex(-1024, 1023)};
+    r->triangle(t, s);
+    m.triangle(t, s);
+    expect_same(iter);
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST_F(SoftReferenceTest, RectanglesMatchTheModel) {
   Case c(77);
   for (int iter = 0; iter < 3000; ++iter) {
