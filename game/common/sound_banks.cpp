@@ -64,6 +64,16 @@ bool bank_fits(uint32_t f, uint32_t size, uint32_t magic, uint32_t header, uint3
   return why == nullptr;
 }
 
+// A bank file that fits: its header part copied to d, the file and the copy
+// set up for samples at sound-RAM address `to`, the samples uploaded there.
+void keep_bank(CPU* cpu, uint32_t file, uint32_t d, uint32_t to, uint32_t header, NativeFn& set_up) {
+  CALL_RA(tamain_8007bd34, kCallRa, d, file, header);
+  ta_call(cpu, set_up, kCallRa, file, to);
+  ta_call(cpu, set_up, kCallRa, d, to);
+  CALL_RA(tamain_8007f060, kCallRa, lw(d + kBankSampleBase), lw(file + kBankSamples),
+          lw(file + kBankSampleBytes));
+}
+
 }  // namespace
 
 // output set-up: the master effect and music levels from the volume
@@ -131,11 +141,7 @@ void tamain_80031e24(CPU* cpu) {
   uint32_t header = lw(file + kEngineBankKept);
   uint32_t room = d < kEngineNumbers ? kEngineNumbers - d : 0;
   if (bank_fits(file, entry_size(dir, 4096, e), kEngineBankMagic, header, room, to)) {
-    CALL_RA(tamain_8007bd34, 0x80031e84, d, file, header);
-    CALL_RA(tamain_8007dc84, 0x80031e90, file, to);
-    CALL_RA(tamain_8007dc84, 0x80031e9c, d, to);
-    CALL_RA(tamain_8007f060, 0x80031eb0, lw(d + kBankSampleBase), lw(file + kBankSamples),
-            lw(file + kBankSampleBytes));
+    keep_bank(cpu, file, d, to, header, TA_SLOT(tamain_8007dc84));
   } else if (room >= kEngineHeaderBytes) {
     CALL_RA(tamain_8007bc90, 0x80031ec0, d, 0u, kEngineHeaderBytes);
   }
@@ -158,11 +164,7 @@ void tamain_80070db8(CPU* cpu) {
       CALL_RA(tamain_8006ae3c, 0x80070e1c, name, dir, lw(sector_cell), e, buffer, 0u);
   uint32_t header = lw(file + kBankSamples);
   if (bank_fits(file, entry_size(dir, 2048, e), kInstrumentBankMagic, header, room, to)) {
-    CALL_RA(tamain_8007bd34, 0x80070e30, d, file, header);
-    CALL_RA(tamain_8007f0b0, 0x80070e3c, file, to);
-    CALL_RA(tamain_8007f0b0, 0x80070e48, d, to);
-    CALL_RA(tamain_8007f060, 0x80070e5c, lw(d + kBankSampleBase), lw(file + kBankSamples),
-            lw(file + kBankSampleBytes));
+    keep_bank(cpu, file, d, to, header, TA_SLOT(tamain_8007f0b0));
   }
   f.leave();
 }
