@@ -6,9 +6,15 @@
 // frame waited in mode 0 (its polls and that interrupt). The SPU library's
 // sound-RAM traffic: the hand-over record parked and fetched (what every
 // executable switch costs), and 64 KB written by DMA, through the channel 4
-// completion and the event, and register by register. The sound driver's
-// two ticks and the engine sound of six cars. A frame is 16.7 ms.
+// completion and the event, and register by register. The controller
+// library's driver of one vertical blank, which busy-waits on both ports:
+// with an identified pad idle, a pad being identified, and nothing
+// connected. The sound driver's two ticks and the engine sound of six cars.
+// A frame is 16.7 ms.
+#include "host/host_headless.h"
 #include "runtime/bios.h"
+#include "runtime/sio.h"
+#include "runtime/timers.h"
 #include "runtime/guest.h"
 #include "runtime/sched.h"
 #include "runtime/gte.h"
@@ -387,6 +393,73 @@ void BM_ClipShadedTextured(benchmark::State& state) { kernel_bench(state, tamain
 BENCHMARK(BM_ClipShadedTextured)->Unit(benchmark::kMicrosecond);
 void BM_ClipTextured(benchmark::State& state) { kernel_bench(state, tamain_8006a67c); }
 BENCHMARK(BM_ClipTextured)->Unit(benchmark::kMicrosecond);
+// The controller library on tamain's cells (synthetic data: the console's
+// port registers, the step table, an empty second port), its driver called
+// as the vertical blank calls it.
+void start_pad_library() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  timers_init();
+  sio_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  dispatch_select();
+  const uint32_t cells[][2] = {{0x800b1ee8, 0x1F801040}, {0x800b1f50, 0}, {0x800b1f54, 1},
+                               {0x800b1f58, 0xFFFFFFFF}, {0x800b1f5c, 0xFFFFFFFF}, {0x800b1f60, 0x1F801070},
+                               {0x800b1f64, 0x1F801040}, {0x800b1f7c, 0x1F801040}, {0x800b1f84, 0x80081fc0},
+                               {0x800b1f88, 0x80082008}, {0x800b1f8c, 0x800820e0}, {0x800b1f90, 0x800821a0},
+                               {0x800b1f94, 0x8008222c}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  run(tamain_8007f900, 0x800c0b20, 0x800c0b60, 0);
+  const uint8_t report[4] = {0x00, 0x41, 0xFF, 0xFF};
+  headless_set_pad(0, report, 4);
+}
+
+// One vertical blank's driver; the deadline is the scheduler's, so the
+// port's events come as the waits poll.
+void pad_blank() {
+  g_cpu.sp() = 0x801FFE00;
+  g_cpu.deadline = g_cpu.cycles;  // the next poll takes the scheduler's deadline
+  tamain_800805bc(&g_cpu);
+}
+
+constexpr uint32_t kPadRecord0 = 0x800b5d4c;
+
+void BM_PadDriverIdentifiedPad(benchmark::State& state) {
+  start_pad_library();
+  for (int i = 0; i < 40; ++i) pad_blank();
+  for (auto _ : state) pad_blank();
+  state.counters["port_state"] = lbu(kPadRecord0 + 73);
+}
+BENCHMARK(BM_PadDriverIdentifiedPad)->Unit(benchmark::kMicrosecond);
+
+void BM_PadDriverIdentifying(benchmark::State& state) {
+  start_pad_library();
+  for (auto _ : state) {
+    pad_blank();
+    if (lbu(kPadRecord0 + 73) == 6) run(tamain_8007fa60, kPadRecord0, 0, 0);  // identify again
+  }
+}
+BENCHMARK(BM_PadDriverIdentifying)->Unit(benchmark::kMicrosecond);
+
+// A port with nothing on it: no answer, no acknowledge.
+class EmptyPort final : public PortDevice {
+ public:
+  uint8_t exchange(uint8_t, bool& ack) override {
+    ack = false;
+    return 0xFF;
+  }
+};
+
+void BM_PadDriverNothingConnected(benchmark::State& state) {
+  start_pad_library();
+  EmptyPort empty;
+  sio_connect(0, &empty);
+  for (auto _ : state) pad_blank();
+  sio_connect(0, nullptr);
+}
+BENCHMARK(BM_PadDriverNothingConnected)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
