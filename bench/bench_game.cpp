@@ -6,7 +6,8 @@
 // hand-over record and sound-RAM writes; the controller driver's vertical
 // blank; the graphics library's work of a frame; the CD-ROM library's work
 // of a data sector; the model renderers; the frame engine's runner and its
-// bookkeeping of a frame.
+// bookkeeping of a frame; the sound driver's two ticks and the engine sound
+// of six cars.
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -283,6 +284,109 @@ void BM_SoundRamWriteByRegister(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * 65536);
 }
 BENCHMARK(BM_SoundRamWriteByRegister);
+
+// The sound driver's work of every frame on tamain's cells: tick part 1 with
+// all 24 voices active and every register pending, tick part 2 with 25 busy
+// note slots whose channel pan moves each frame (each one re-levelled), and
+// the engine-sound update of six cars on the nearest-first list.
+void start_sound_driver() {
+  spu_init();
+  for (uint32_t i = 0; i < 968; ++i) sb(0x800b560c + i, 0);
+  sb(0x800b560c, 23);
+  sh(0x800b5612, 256);
+  sw(0x800b1c28, 1);
+  sw(0x800b1c38, 1);
+  for (uint32_t i = 0; i < 384; ++i) sh(0x8008e5c8 + 2 * i, 0x1000 + 4 * i);
+  for (uint32_t i = 0; i < 128; ++i) {
+    sh(0x8008e9c8 + 2 * i, 128 * i);
+    sh(0x8008e8c8 + 2 * i, 128 * i);
+  }
+}
+
+void BM_SoundTicks(benchmark::State& state) {
+  start_sound_driver();
+  constexpr uint32_t kPlayer = 0x80160000, kBank = 0x80170000;
+  for (uint32_t i = 0; i < 680; i += 4) sw(kPlayer + i, 0);
+  sw(kPlayer + 8, 1);
+  sw(kPlayer + 24, kBank);
+  sw(kBank + 28, kBank + 0x40);
+  sw(kBank + 36, kBank + 0x80);
+  sw(kBank + 0x80, kBank + 0x90);
+  sw(0x800b59dc, kPlayer);
+  for (uint32_t i = 0; i < 25; ++i) {
+    uint32_t slot = 0x800b59dc + 24 + 28 * i;
+    sw(slot + 0, kPlayer);
+    sw(slot + 4, kPlayer + 40 + 40 * (i % 16));
+    sw(slot + 8, kBank + 0x90);
+    sw(slot + 12, kBank + 0x40);
+    sw(slot + 16, 0x7FFFFFFF);
+    sb(slot + 27, i % 24);
+  }
+  for (uint32_t v = 0; v < 24; ++v) {
+    uint32_t e = 0x800b5614 + 40 * v;
+    sb(e + 0, 1);
+    sb(e + 1, 1);
+    sb(e + 2, 1);
+    sw(e + 20, 0x800b59dc + 24 + 28 * v + 27);
+  }
+  uint32_t pan = 0;
+  for (auto _ : state) {
+    for (uint32_t v = 0; v < 24; ++v) {
+      sb(0x800b5614 + 40 * v + 5, 7);
+      sh(0x1F801C00 + 16 * v + 12, 0x100);  // still sounding
+    }
+    pan ^= 1;
+    for (uint32_t c = 0; c < 16; ++c) sb(kPlayer + 40 + 40 * c + 16, 64 + pan);
+    run(tamain_8007dd50, 0, 0, 0);
+    run(tamain_8007e620, 0, 0, 0);
+  }
+}
+BENCHMARK(BM_SoundTicks)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineSoundSixCars(benchmark::State& state) {
+  start_sound_driver();
+  constexpr uint32_t kLayers = 0x80140000, kCamera = 0x80150000;
+  for (uint32_t i = 0; i < 3; ++i) {
+    uint32_t at = kLayers + 16 * i;
+    sh(at + 0, 1000 + 2000 * i);
+    sh(at + 2, 500 + 2000 * i);
+    sh(at + 4, 1500 + 2000 * i);
+    sh(at + 6, 16384);
+    sw(at + 8, 0x1000);
+    sw(at + 12, 0x2000 + 0x1000 * i);
+  }
+  sw(0x8009958c, 16384);
+  sw(0x800b6668, kCamera);
+  sh(kCamera + 188, 4096);
+  sh(kCamera + 196, 4096);
+  sh(kCamera + 204, 4096);
+  uint32_t prev = 0;
+  for (int n = 5; n >= 0; --n) {
+    uint32_t car = 0x800b6880 + 3380 * uint32_t(n);
+    sw(car + 0, prev);
+    prev = car;
+    sh(car + 26, 3);
+    sw(car + 2204, 16384);
+    sw(car + 2208, 20000 * uint32_t(n) + 3000);
+    sw(car + 2216, 40000);
+    sw(car + 2320, 100);
+    for (uint32_t g : {2120u, 2160u}) {
+      sw(car + g, kLayers);
+      sb(car + g + 4, 3);
+      sh(car + g + 10, 4096);
+      for (uint32_t k : {16u, 17u, 18u, 28u, 29u, 30u}) sb(car + g + k, 0xFF);
+    }
+  }
+  sw(0x8008f3b0, prev);
+  uint32_t speed = 0;
+  for (auto _ : state) {
+    speed = (speed + 37) % 6000;
+    for (int n = 0; n < 6; ++n) sh(0x800b6880 + 3380 * uint32_t(n) + 78, speed + 500 * uint32_t(n));
+    run(tamain_80031ca0, 0, 0, 0);
+    run(tamain_8007dd50, 0, 0, 0);  // the voices it started, flushed
+  }
+}
+BENCHMARK(BM_EngineSoundSixCars)->Unit(benchmark::kMicrosecond);
 
 // The model renderers: renderers A and B over a synthetic 1,000-primitive
 // part (125 of each kind, small polygons inside the view), the worst

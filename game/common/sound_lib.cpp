@@ -1,0 +1,82 @@
+// Each executable's copy of the sound driver: the libraries it calls and
+// its cells, after the call slots of its copies (generated). A cell given
+// as 0 is not known yet; a copy that reads it stays pending until it is.
+#include "game/common/sound_lib.h"
+
+const SoundLib kTamainSoundLib = {
+    TA_CALL_SLOTS_OF(kTamainSoundLib)
+    .clib = &kTamainCLib,
+    .spu = &kTamainSpuLib,
+    .sys = &kTamainSysLib,
+    .math = &kTamainMathLib,
+    .state = 0x800b560c,
+    .started = 0x800b1c28,
+    .pitch_table = 0x8008e5c8,
+    .pan_table = 0x8008e9c8,
+    .presets = 0x800b1c5c,
+    .work_areas = 0x800b1c48,
+    .seq_started = 0x800b1c38,
+    .seq_state = 0x800b59dc,
+    .velocity_table = 0x8008e8c8,
+    .master_level = 0x8009958c,
+    .effect_table = 0x800b4a48,
+};
+
+const SoundLib kTaosSoundLib = {
+    TA_CALL_SLOTS_OF(kTaosSoundLib)
+    .clib = &kTaosCLib,
+    .spu = &kTaosSpuLib,
+    .sys = &kTaosSysLib,
+    .math = &kTaosMathLib,
+    .state = 0x8007640c,
+    .started = 0x800737ec,
+    .pitch_table = 0x8004cc70,
+    .pan_table = 0x8004d070,
+    .presets = 0x80073820,
+    .work_areas = 0x8007380c,
+    .seq_started = 0x800737fc,
+    .seq_state = 0x800767dc,
+    .velocity_table = 0,
+    .master_level = 0x8004f754,
+    .effect_table = 0x80075874,
+};
+
+// tamenu and taend link no SPU-library record here yet: their copies that
+// open, close or start the driver wait for it.
+const SoundLib kTamenuSoundLib = {
+    TA_CALL_SLOTS_OF(kTamenuSoundLib)
+    .clib = &kTamenuCLib,
+    .spu = nullptr,
+    .sys = nullptr,
+    .math = &kTamenuMathLib,
+    .state = 0x8009ad28,
+    .started = 0x80070c58,
+    .pitch_table = 0x800556c4,
+    .pan_table = 0x80055ac4,
+    .presets = 0x80070c9c,
+    .work_areas = 0x80070c88,
+    .seq_started = 0x80070c78,
+    .seq_state = 0x8009b0f8,
+    .velocity_table = 0,
+    .master_level = 0,
+    .effect_table = 0,
+};
+
+const SoundLib kTaendSoundLib = {
+    TA_CALL_SLOTS_OF(kTaendSoundLib)
+    .clib = &kTaendCLib,
+    .spu = nullptr,
+    .sys = nullptr,
+    .math = nullptr,
+    .state = 0x80045f5c,
+    .started = 0x80040db4,
+    .pitch_table = 0,
+    .pan_table = 0,
+    .presets = 0,
+    .work_areas = 0,
+    .seq_started = 0,
+    .seq_state = 0,
+    .velocity_table = 0,
+    .master_level = 0,
+    .effect_table = 0,
+};
