@@ -6,9 +6,7 @@
 // frame waited in mode 0 (its polls and that interrupt). The SPU library's
 // sound-RAM traffic: the hand-over record parked and fetched (what every
 // executable switch costs), and 64 KB written by DMA, through the channel 4
-// completion and the event, and register by register. A frame is 16.7 ms.
-
-// frame waited in mode 0 (its polls and that interrupt); and the graphics
+// completion and the event, and register by register; and the graphics
 // library's work of a frame. A frame is 16.7 ms.
 #include "runtime/bios.h"
 #include "runtime/renderer.h"
