@@ -1,0 +1,34 @@
+// Each executable's copy of the car-model library: its record-size table,
+// its load parameters and the libraries it calls.
+#include "game/common/car_lib.h"
+
+const CarLib kTamainCarLib = {
+    TA_CALL_SLOTS_OF(kTamainCarLib)
+    .clib = &kTamainCLib,
+    .gpu = &kTamainGpuLib,
+    .record_sizes = 0x8008e294,
+    .load_params = 0x800c00f8,
+    .index_base = 0x800974c8,
+    .game_data = 0x800c0c20,
+};
+
+const CarLib kTaosCarLib = {
+    TA_CALL_SLOTS_OF(kTaosCarLib)
+    .clib = &kTaosCLib,
+    .gpu = &kTaosGpuLib,
+    .record_sizes = 0x8004ca70,
+    .load_params = 0,
+    .index_base = 0,
+    .game_data = 0,
+};
+
+// tamenu's graphics library is not translated yet: its uploads stay pending.
+const CarLib kTamenuCarLib = {
+    TA_CALL_SLOTS_OF(kTamenuCarLib)
+    .clib = &kTamenuCLib,
+    .gpu = nullptr,
+    .record_sizes = 0x80055d50,
+    .load_params = 0x800a8634,
+    .index_base = 0x8007125c,
+    .game_data = 0,
+};

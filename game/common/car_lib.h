@@ -1,0 +1,77 @@
+// The car-model library as each executable links it: the model data files
+// (load parameters, the archive's picture and model entries, the uploads to
+// VRAM), the model-file relocation and the colour blend. Copies that step by
+// the primitive record sizes or read the load parameters take their own
+// executable's cells from this record.
+#pragma once
+
+#include "game/calls_CarLib.h"  // generated: the call slots and the records' names
+#include "game/common/clib.h"
+#include "game/common/gpu_lib.h"
+#include "runtime/guest.h"
+
+struct CarLib {
+  TA_CALL_SLOTS(CarLib)
+
+  const CLib* clib;   // the heap release of picture buffers
+  const GpuLib* gpu;  // drawing sync and the RAM-to-VRAM request (0: none known yet)
+
+  uint32_t record_sizes;  // eight uint16: bytes per record of each primitive kind
+  uint32_t load_params;   // ModelLoadParams (0: the executable loads no models)
+  uint32_t index_base;    // int32 ModelIndexBase
+  uint32_t game_data;     // GameDataFile (0: not known yet)
+};
+
+// ModelLoadParams, from the record's load_params.
+constexpr uint32_t kLoadMaxModels = 0;     // int16 most distinct models of a load
+constexpr uint32_t kLoadMaxEntries = 2;    // int16 most entries of a load
+constexpr uint32_t kLoadPageSlots = 4;     // address of uint16 texture-page slots by model place
+constexpr uint32_t kLoadArchiveTable = 8;  // address of the archive's table in RAM
+constexpr uint32_t kLoadArchiveName = 12;  // address of the archive file's name
+constexpr uint32_t kLoadArchiveSector = 16;  // the archive's first sector
+constexpr uint32_t kLoadClutSlots = 20;    // address of uint16 colour-table slots by entry position
+
+constexpr uint32_t kGameDataIndexBase = 14;  // GameDataFile: int16 model index base
+
+// ArchiveFile table: a 16-byte header, then 12 bytes per entry.
+constexpr uint32_t kArchiveEntries = 16;
+constexpr uint32_t kArchiveEntrySize = 12;
+constexpr uint32_t kArchiveLoadedSize = 8;  // per entry: bytes as loaded
+
+// ModelPictureFile.
+constexpr uint32_t kPictureCarData = 32;  // 64 bytes copied into each entry of the model
+constexpr uint32_t kPictureCarDataSize = 64;
+constexpr uint32_t kPicturePage = 96;      // 64 x 256 VRAM words
+constexpr uint32_t kPictureCluts = 32864;  // 64 x 4 VRAM words per colour variant
+constexpr uint32_t kPictureClutSize = 512;
+
+// ModelFile.
+constexpr uint32_t kModelTail = 56;    // address of the ModelTail behind the last part
+constexpr uint32_t kModelLevels = 60;  // the detail table (view_work.h's LodTable) from here
+constexpr uint32_t kModelFirstLevel = 64;  // per level: int32 switch distance, address of its part
+constexpr uint32_t kModelLevelSize = 8;
+
+// ModelPart: an 80-byte header, the tables behind it.
+constexpr uint32_t kPartVertices = 0;   // address of the 8-byte vertices
+constexpr uint32_t kPartNormals = 4;    // address of the 8-byte normals
+constexpr uint32_t kPartPrims = 8;      // eight addresses: the records of each primitive kind
+constexpr uint32_t kPartVertexCount = 40;  // uint16
+constexpr uint32_t kPartNormalCount = 42;  // uint16
+constexpr uint32_t kPartPrimCounts = 44;   // eight uint16
+constexpr uint32_t kPartHeaderSize = 80;
+constexpr uint32_t kPrimPageWord = 20;  // textured kinds: uv low, texture-page word high
+
+// ModelTail: two counts, then the addresses of its two record arrays.
+constexpr uint32_t kTailCountA = 0;    // uint16: 24-byte records
+constexpr uint32_t kTailCountB = 2;    // uint16: 32-byte records
+constexpr uint32_t kTailRecordsA = 24;
+constexpr uint32_t kTailRecordsB = 28;
+constexpr uint32_t kTailHeaderSize = 32;
+
+namespace cars {
+
+// The end of the tables of a model file whose detail count and part counts
+// are read from M on, laid out as the relocation lays them: nothing is written.
+uint64_t model_file_end(uint32_t model, uint32_t record_sizes);
+
+}  // namespace cars
