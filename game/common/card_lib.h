@@ -1,0 +1,46 @@
+// The console library's memory-card layer as each executable links it: the
+// eight card events folded into one word of flag bits, the card slot the
+// following operations address, and the card operation pending.
+#pragma once
+
+#include "game/calls_CardLib.h"  // generated: the call slots and the records' names
+#include "runtime/guest.h"
+
+struct CardLib {
+  // This executable's copy of each routine of the layer, and of the stubs
+  // it calls (generated).
+  TA_CALL_SLOTS(CardLib)
+
+  // Cells (16-bit words).
+  uint32_t flags;     // bit k set by the handler of card event k
+  uint32_t channel;   // port x 16 + slot of the card addressed
+  uint32_t state;     // card operation pending (kCard... below)
+  uint32_t result;    // of the last finished step (kCardResult... below)
+  uint32_t loaded;    // 1 once a card load completed
+};
+
+// Flag bits: two groups of four (events 0-3 and 4-7), each completion,
+// error, time-out, new card.
+constexpr uint32_t kCardDone = 0x11, kCardError = 0x22, kCardTimeOut = 0x44, kCardNew = 0x88;
+constexpr uint32_t kCardGroupA = 0x0F, kCardGroupB = 0xF0;
+
+// Results of a step.
+constexpr uint32_t kCardResultNone = 0, kCardResultDone = 1, kCardResultError = 2;
+constexpr uint32_t kCardResultTimeOut = 3, kCardResultNew = 4, kCardResultNewElsewhere = 5;
+
+namespace card {
+
+// The result a flag set stands for: an error before a time-out before a
+// new card before a completion.
+inline uint32_t classify(uint32_t flags) {
+  if (flags & kCardError) return kCardResultError;
+  if (flags & kCardTimeOut) return kCardResultTimeOut;
+  if (flags & kCardNew) return kCardResultNew;
+  if (flags & kCardDone) return kCardResultDone;
+  return kCardResultNone;
+}
+
+// The channel of card number n (bit 2 the connector, bits 0-1 the slot).
+inline uint32_t channel_of(uint32_t n) { return (((n >> 2) << 4) & 0x1F) | (n & 3); }
+
+}  // namespace card
