@@ -120,6 +120,19 @@ void boot_8001e38c(CPU* cpu) { bios_stub(cpu, 0x8001e38c, 0xA0, 0x13); }
 // BIOS A 06h: end the program (the run time does not serve it and comes back)
 void taos_800422a8(CPU* cpu) { bios_stub(cpu, 0x800422a8, 0xA0, 0x06, R_V0); }
 
+// The memory-card layer's own entries.
+// BIOS A ABh: check the card of channel a0
+void taos_8004092c(CPU* cpu) { bios_stub(cpu, 0x8004092c, 0xA0, 0xAB); }
+
+// BIOS A ACh: load the card of channel a0
+void taos_8004093c(CPU* cpu) { bios_stub(cpu, 0x8004093c, 0xA0, 0xAC); }
+
+// BIOS B 4Fh: read sector a1 of channel a0's card into a2
+void taos_8004098c(CPU* cpu) { bios_stub(cpu, 0x8004098c, 0xB0, 0x4F); }
+
+// BIOS B 4Eh: write sector a1 of channel a0's card from a2
+void taos_8004099c(CPU* cpu) { bios_stub(cpu, 0x8004099c, 0xB0, 0x4E); }
+
 // enters a critical section: v0 = 1 when interrupts were enabled
 void taos_8004aa58(CPU* cpu) { critical_stub(cpu, 0x8004aa58, 1); }
 

@@ -93,3 +93,81 @@ void classify_flags(CPU* cpu, const CardLib&) {
 
 TA_LIB_COPIES(card::take_flags, taos_8003bd20);
 TA_LIB_COPIES(card::classify_flags, taos_8003bddc);
+
+namespace card {
+
+// opens event a0 (class), a1 (spec), a2 (mode), a3 (handler) and enables it;
+// v0 = its descriptor, -1 when it could not be opened
+void open_event(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
+  for (int i = 0; i < 4; ++i) cpu->s(i) = cpu->r[R_A0 + i];
+  lib_call(cpu, lib.enter_critical);
+  uint32_t d = lib_call(cpu, lib.bios_open_event, cpu->s(0), cpu->s(1), cpu->s(2), cpu->s(3));
+  cpu->s(0) = d;
+  if (d != 0xFFFFFFFF) lib_call(cpu, lib.bios_enable_event, d);
+  lib_call(cpu, lib.leave_critical);
+  d = cpu->s(0);
+  f.leave();
+  ret(cpu, d);
+}
+
+// opens the eight card events of the table, each calling its handler
+void open_events(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
+  for (uint32_t k = 0; k < kCardEventCount; ++k) {
+    uint32_t e = lib.events + kCardEventSize * k;
+    uint32_t d = lib_call(cpu, lib.open_event, lw(e + kCardEventClass), lw(e + kCardEventSpec), kEventCallHandler,
+                          lw(e + kCardEventHandler));
+    sw(lib.descriptors + 4 * k, d);
+    loop_edge(cpu, 12, 0x8003a898);
+  }
+  f.leave();
+}
+
+// closes the eight card events; their descriptors and the flags stay
+void close_events(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 1}> f(cpu);
+  lib_call(cpu, lib.enter_critical);
+  for (uint32_t k = 0; k < kCardEventCount; ++k) {
+    lib_call(cpu, lib.bios_close_event, lw(lib.descriptors + 4 * k));
+    loop_edge(cpu, 6, 0x8003a9c8);
+  }
+  lib_call(cpu, lib.leave_critical);
+  f.leave();
+}
+
+// closes the card file open; v0 = 0
+void file_close(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 5);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  lib_call(cpu, lib.bios_close, lw(lib.file));
+  f.leave();
+  ret(cpu, 0);
+}
+
+// starts reading sector a0 of the selected card into the 128 bytes at a1
+void sector_read(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 6);
+  sh(lib.state, kCardSectorRead);
+  // v0: the service's answer
+  lib_call(cpu, lib.bios_sector_read, lhu(lib.channel), cpu->a0(), cpu->a1());  // a tail jump: the service's v0 is the result
+}
+
+// starts writing sector a0 of the selected card from the 128 bytes at a1
+void sector_write(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 6);
+  sh(lib.state, kCardSectorWrite);
+  lib_call(cpu, lib.bios_sector_write, lhu(lib.channel), cpu->a0(), cpu->a1());
+}
+
+}  // namespace card
+
+TA_LIB_COPIES(card::open_events, taos_8003a898);
+TA_LIB_COPIES(card::close_events, taos_8003a9c8);
+TA_LIB_COPIES(card::file_close, taos_8003af44);
+TA_LIB_COPIES(card::sector_read, taos_8003b340);
+TA_LIB_COPIES(card::sector_write, taos_8003b41c);
+TA_LIB_COPIES(card::open_event, taos_8003b97c);

@@ -17,7 +17,18 @@ struct CardLib {
   uint32_t state;     // card operation pending (kCard... below)
   uint32_t result;    // of the last finished step (kCardResult... below)
   uint32_t loaded;    // 1 once a card load completed
+  uint32_t events;       // 8 x 12 bytes (data): class, spec, handler of each card event
+  uint32_t descriptors;  // 8 words: the events' descriptors, in table order
+  uint32_t file;         // descriptor of the card file open
 };
+
+// A card event's entry in the table.
+constexpr uint32_t kCardEventClass = 0, kCardEventSpec = 4, kCardEventHandler = 8, kCardEventSize = 12;
+constexpr uint32_t kCardEventCount = 8;
+constexpr uint32_t kEventCallHandler = 0x1000;  // the event's mode: its handler is called on delivery
+
+// Card operation states.
+constexpr uint32_t kCardIdle = 0, kCardSectorRead = 9, kCardSectorWrite = 10;
 
 // Flag bits: two groups of four (events 0-3 and 4-7), each completion,
 // error, time-out, new card.
