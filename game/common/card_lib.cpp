@@ -12,6 +12,18 @@ TA_ROLE(CardLib::bios_close_event, taos_8004aa78);
 TA_ROLE(CardLib::bios_close, taos_8004aa98);
 TA_ROLE(CardLib::bios_sector_read, taos_8004098c);
 TA_ROLE(CardLib::bios_sector_write, taos_8004099c);
+TA_ROLE(CardLib::bios_card_info, taos_8004092c);
+TA_ROLE(CardLib::bios_card_load, taos_8004093c);
+TA_ROLE(CardLib::bios_open, taos_8004aa88);
+TA_ROLE(CardLib::bios_seek, taos_8004aad8);
+TA_ROLE(CardLib::bios_read, taos_8004aae8);
+TA_ROLE(CardLib::bios_write, taos_8004aaf8);
+TA_ROLE(CardLib::bios_format, taos_8004aaa8);
+TA_ROLE(CardLib::bios_erase, taos_8004aab8);
+TA_ROLE(CardLib::bios_first_file, taos_8004b1c8);
+TA_ROLE(CardLib::bios_next_file, taos_8004ada8);
+TA_ROLE(CardLib::new_card_ack, pending(taos_8004094c));
+TA_ROLE(CardLib::sprintf, taos_80040ea8);
 
 const CardLib kTaosCardLib = {
     TA_CALL_SLOTS_OF(kTaosCardLib)
@@ -22,5 +34,14 @@ const CardLib kTaosCardLib = {
     .loaded = 0x800737ce,
     .events = 0x80073764,
     .descriptors = 0x8007aab0,
+    .last_flags = 0x800737d0,
     .file = 0x80076408,
+    .path_format = 0x8004cc0c,
+    // tamain's layout: the handler table follows the path format text
+    .step_table = 0x8004cc1c,
+    .format_name = 0x8004cc48,
+    .list_pattern = 0x8004cc4c,
+    .step_high_at = 0x8003afbc,
+    .step_low_at = 0x8003afc4,
+    .step_idle_at = 0x8003afd8,
 };

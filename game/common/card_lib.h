@@ -19,7 +19,21 @@ struct CardLib {
   uint32_t loaded;    // 1 once a card load completed
   uint32_t events;       // 8 x 12 bytes (data): class, spec, handler of each card event
   uint32_t descriptors;  // 8 words: the events' descriptors, in table order
+  uint32_t last_flags;   // 16-bit: the flags the last status step read
   uint32_t file;         // descriptor of the card file open
+
+  // The executable's data: the device path's format (port, slot, name),
+  // the status step's handler table (one case address per state 0-10),
+  // the name the format start puts in the path, the listing's pattern.
+  uint32_t path_format;
+  uint32_t step_table;
+  uint32_t format_name;
+  uint32_t list_pattern;
+  // The status step's three cases: the second group's bits, the first
+  // group's, a card check.
+  uint32_t step_high_at;
+  uint32_t step_low_at;
+  uint32_t step_idle_at;
 };
 
 // A card event's entry in the table.
@@ -28,7 +42,14 @@ constexpr uint32_t kCardEventCount = 8;
 constexpr uint32_t kEventCallHandler = 0x1000;  // the event's mode: its handler is called on delivery
 
 // Card operation states.
-constexpr uint32_t kCardIdle = 0, kCardSectorRead = 9, kCardSectorWrite = 10;
+constexpr uint32_t kCardIdle = 0, kCardChecking = 1, kCardNewAck = 2, kCardLoading = 3, kCardErasing = 4;
+constexpr uint32_t kCardFormatting = 5, kCardReading = 6, kCardWriting = 8, kCardSectorRead = 9;
+constexpr uint32_t kCardSectorWrite = 10, kCardLastState = 10;
+
+constexpr uint32_t kCardFrame = 128;     // bytes of a sector
+constexpr uint32_t kCardPathRoom = 32;   // a device path's stack buffer
+constexpr uint32_t kCardEntrySize = 40;  // a directory entry
+constexpr uint32_t kOpenRead = 0x8001, kOpenWrite = 0x8002;  // no waiting
 
 // Flag bits: two groups of four (events 0-3 and 4-7), each completion,
 // error, time-out, new card.
