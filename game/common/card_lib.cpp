@@ -22,8 +22,15 @@ TA_ROLE(CardLib::bios_format, taos_8004aaa8);
 TA_ROLE(CardLib::bios_erase, taos_8004aab8);
 TA_ROLE(CardLib::bios_first_file, taos_8004b1c8);
 TA_ROLE(CardLib::bios_next_file, taos_8004ada8);
-TA_ROLE(CardLib::new_card_ack, pending(taos_8004094c));
 TA_ROLE(CardLib::sprintf, taos_80040ea8);
+TA_ROLE(CardLib::bios_card_ack, taos_80040c2c);
+// The card BIOS start-up's.
+TA_ROLE(CardLib::driver_word, taos_8004ae24);
+TA_ROLE(CardLib::bios_card_events, taos_8004ae08);
+TA_ROLE(CardLib::bios_driver_start, taos_800409ac);
+TA_ROLE(CardLib::bios_service_start, taos_80040b8c);
+TA_ROLE(CardLib::bios_service_stop, taos_80040b9c);
+TA_ROLE(CardLib::bios_flush_cache, taos_8004b118);
 
 const CardLib kTaosCardLib = {
     TA_CALL_SLOTS_OF(kTaosCardLib)
@@ -44,4 +51,13 @@ const CardLib kTaosCardLib = {
     .step_high_at = 0x8003afbc,
     .step_low_at = 0x8003afc4,
     .step_idle_at = 0x8003afd8,
+    .kernel_block = 0x800409bc,
+    .handler_jump = 0x80040a2c,
+    .card_patch = 0x80040a40,
+    .shutdown_words = 0x80040c1c,
+    .patch_ra = 0x80076d5c,
+    .stop_ra = 0x80076d6c,
+    .patch_at = 0x80040a54,
+    .card_patch_at = 0x80040ae8,
+    .stop_words_at = 0x80040bac,
 };

@@ -34,6 +34,19 @@ struct CardLib {
   uint32_t step_high_at;
   uint32_t step_low_at;
   uint32_t step_idle_at;
+
+  // The card BIOS start-up: the words of the executable's image it copies
+  // into the kernel (28, 5, 5 and 3 words), its return-address cells, and
+  // where its inline BIOS calls stand (reported as resume points).
+  uint32_t kernel_block;
+  uint32_t handler_jump;
+  uint32_t card_patch;
+  uint32_t shutdown_words;
+  uint32_t patch_ra;
+  uint32_t stop_ra;
+  uint32_t patch_at;
+  uint32_t card_patch_at;
+  uint32_t stop_words_at;
 };
 
 // A card event's entry in the table.
