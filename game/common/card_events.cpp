@@ -152,15 +152,15 @@ void file_close(CPU* cpu, const CardLib& lib) {
 void sector_read(CPU* cpu, const CardLib& lib) {
   charge(cpu, 6);
   sh(lib.state, kCardSectorRead);
-  // v0: the service's answer
-  lib_call(cpu, lib.bios_sector_read, lhu(lib.channel), cpu->a0(), cpu->a1());  // a tail jump: the service's v0 is the result
+  // a jump into the entry: the service's v0 is the result
+  lib_call_ra(cpu, lib.bios_sector_read, cpu->ra(), lhu(lib.channel), cpu->a0(), cpu->a1());  // a tail jump: the service's v0 is the result
 }
 
 // starts writing sector a0 of the selected card from the 128 bytes at a1
 void sector_write(CPU* cpu, const CardLib& lib) {
   charge(cpu, 6);
   sh(lib.state, kCardSectorWrite);
-  lib_call(cpu, lib.bios_sector_write, lhu(lib.channel), cpu->a0(), cpu->a1());
+  lib_call_ra(cpu, lib.bios_sector_write, cpu->ra(), lhu(lib.channel), cpu->a0(), cpu->a1());
 }
 
 }  // namespace card

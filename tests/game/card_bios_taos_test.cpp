@@ -20,6 +20,12 @@ class CardBiosTaosTest : public LibTest {
     for (uint32_t i = 0; i < 5; ++i) sw(kPatch + 4 * i, 0xD0000000 + i);
     for (uint32_t i = 0; i < 3; ++i) sw(kStopWords + 4 * i, 0xE0000000 + i);
     sw(0x8007576c, 1);
+    // the run time's low RAM as its BIOS leaves it: the C and B vector
+    // tables' entries and the handler's two address words (0x3000)
+    sw(0x0000068c, 0x1000);
+    sw(0x000009e0, 0x2000);
+    sw(0x00001070, 0x3C1A0000);
+    sw(0x00001074, 0x375A3000);
   }
   std::vector<uint32_t> words(uint32_t at, uint32_t n) {
     std::vector<uint32_t> v;
@@ -50,20 +56,19 @@ TEST_F(CardBiosTaosTest, TheStartUpCopiesTheBlockAndPatchesTheHandlerAndTheCardR
 }
 
 TEST_F(CardBiosTaosTest, OnlyTheStopWordsLeaveTheCriticalSection) {
-  int depth = 0;
-  StandIn enter(TA_SLOT(taos_8004aa58), [&](CPU*) { ++depth; });
-  StandIn leave(TA_SLOT(taos_8004aa68), [&](CPU*) { --depth; });
+  bool inside = false;  // a critical section is a state, not a count
+  StandIn enter(TA_SLOT(taos_8004aa58), [&](CPU*) { inside = true; });
+  StandIn leave(TA_SLOT(taos_8004aa68), [&](CPU*) { inside = false; });
   guest_call(taos_80040a54);
-  EXPECT_EQ(depth, 1);
+  EXPECT_TRUE(inside);
+  inside = false;
   guest_call(taos_80040ae8);
-  EXPECT_EQ(depth, 2);
-  depth = 0;
-  guest_call(taos_80040bac);
-  EXPECT_EQ(depth, 0);
-  EXPECT_EQ(words(0x00001070, 3), counting(0xE0000000, 3));
-  depth = 0;
+  EXPECT_TRUE(inside);
   guest_call(taos_8004084c, {0});
-  EXPECT_EQ(depth, 0);  // the start-up leaves the section its patches entered
+  EXPECT_FALSE(inside);  // the start-up leaves the section its patches entered
+  guest_call(taos_80040bac);
+  EXPECT_FALSE(inside);
+  EXPECT_EQ(words(0x00001070, 3), counting(0xE0000000, 3));
 }
 
 TEST_F(CardBiosTaosTest, EachStartPatchesTheSamePlaceAfterAStopAndAnExecutableSwitch) {

@@ -27,7 +27,6 @@ class CardOpsTaosTest : public LibTest {
   StandIn info_{TA_SLOT(taos_8004092c), 1};
   StandIn load_{TA_SLOT(taos_8004093c), 1};
   StandIn close_{TA_SLOT(taos_8004aa98)};
-  StandIn ack_{TA_SLOT(taos_8004094c)};
 };
 
 TEST_F(CardOpsTaosTest, ACheckThenTheLoadEndWithTheCardLoaded) {
@@ -65,6 +64,7 @@ TEST_F(CardOpsTaosTest, EventsEndOrMoveTheOperationByTheirKind) {
       {3, 0x88, 0, 0, 5, 0, 0, 0},   // a new card during the load
       {11, 0x0F, 0, 11, 0, 0, 0, 0}, // beyond the table: stays
   };
+  StandIn ack_(TA_SLOT(taos_8004094c));
   for (const auto& c : cases) {
     sh(kState, c.state);
     sh(kFlags, c.flags);

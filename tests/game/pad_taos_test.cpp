@@ -137,23 +137,33 @@ TEST_F(PadTaosTest, AdmissionKeepsTheFramesPowerAtMostSixty) {
 }
 
 TEST_F(PadTaosTest, TimeOutCountsAcrossTheCountersWrap) {
-  // mark 0xFFF0, reading 0x0010, target 0: 0x10010 - 0xFFF0 = 0x20 cycles,
-  // 0x20 >> 3 = 4 eighths at the system clock, 0x20 counted in eighths.
-  const struct { uint16_t mode; uint32_t elapsed; } cases[] = {{0x0000, 4}, {0x0200, 0x20}};
+  // The counter runs while the routine is entered: the elapsed count it
+  // sees without a wrap (mark = the value written) is measured first. With
+  // mark 0xFFF0, 0x0010 written and target 0, 0x10010 - 0xFFF0 = 0x20 more
+  // cycles pass: 0x20 >> 3 = 4 more eighths at the system clock, 0x20 more
+  // when the counter counts eighths itself.
+  const struct { uint16_t mode; uint32_t more; } cases[] = {{0x0000, 4}, {0x0200, 0x20}};
+  auto over = [](uint32_t mark, uint32_t written, uint32_t limit) {
+    sw(kMark, mark);
+    sw(kLimit, limit);
+    sh(0x1F801120, uint16_t(written));
+    return guest_call(taos_800401bc).v0;
+  };
   for (const auto& c : cases) {
     sh(0x1F801124, c.mode);
     sh(0x1F801128, 0);
-    for (uint32_t limit : {c.elapsed, c.elapsed + 1}) {
-      sw(kMark, 0xFFF0);
-      sw(kLimit, limit);
-      sh(0x1F801120, 0x0010);
-      EXPECT_EQ(guest_call(taos_800401bc).v0, limit == c.elapsed ? 1u : 0u) << c.mode << " " << limit;
-    }
+    uint32_t base = 0;
+    while (base < 64 && over(0x1000, 0x1000, base + 1) == 1) ++base;
+    ASSERT_LT(base, 64u);
+    EXPECT_EQ(over(0xFFF0, 0x0010, base + c.more), 1u) << c.mode;
+    EXPECT_EQ(over(0xFFF0, 0x0010, base + c.more + 1), 0u) << c.mode;
   }
   sh(0x1F801124, 0);
   sh(0x1F801120, 0x0100);
-  EXPECT_EQ(guest_call(taos_8004019c, {430}).v0 & 0xFFF8, 0x0100u);
-  EXPECT_EQ(lw(kMark) & 0xFFF8, 0x0100u);
+  uint32_t v = guest_call(taos_8004019c, {430}).v0;
+  EXPECT_EQ(lw(kMark), v);
+  EXPECT_GE(v, 0x100u);
+  EXPECT_LT(v, 0x140u);
   EXPECT_EQ(lw(kLimit), 430u);
 }
 
@@ -204,7 +214,8 @@ TEST_F(PadTaosTest, SetUpAndRemovalGoThroughTaosStubsInOrder) {
   EXPECT_EQ(lw(kStarted), 1u);
   log.clear();
   guest_call(taos_8003e23c);
-  EXPECT_EQ(log, (std::vector<std::string>{"enter, started 1", "C0:0A(3,1)", "C0:03(2," + element + ")", "leave"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"enter, started 1", "C0:0A(3,1)", "status " + std::to_string(0xFFFFFFFEu) + " mask 49",
+                                           "C0:03(2," + element + ")", "leave"}));
 }
 
 }  // namespace
