@@ -93,6 +93,19 @@ uint32_t find_powers(uint32_t from, uint32_t end) {
   return n == 1 ? found : 0;
 }
 
+// The tables beside the flag table hold what the engine reads.
+bool beside_hold(const FormatTables& t, uint32_t e) {
+  return words_of(t.convs, kConvWords, e,
+                  {kConvInteger, kConvSkipWide, kConvSkip, kConvChar, kConvString, kConvNone}) &&
+         words_of(t.forms, kFormWords, e,
+                  {kFormDecimal, kFormPoint, kFormOctal, kFormHex, kFormNothing}) &&
+         text_at(t.hex_lower, "0123456789abcdef") && text_at(t.hex_upper, "0123456789ABCDEF");
+}
+
+bool tables_hold(const FormatTables& t, uint32_t e) {
+  return flag_run_at(t.flags, e) && beside_hold(t, e) && powers_at(t.pow10);
+}
+
 // Finds the tables of a copy whose record does not place them: the flag
 // table is the only run of 17 of the engine's flag handlers between the
 // engine and the end of the image; the other tables lie where they lie
@@ -115,11 +128,7 @@ FormatTables find_tables(const CLib& lib) {
              "tables are not known", e, runs);
   FormatTables t{flags, flags + kConvsFromFlags, flags + kFormsFromFlags,
                  flags + kLowerFromFlags, flags + kUpperFromFlags, flags + kPow10FromFlags};
-  if (!words_of(t.convs, kConvWords, e,
-                {kConvInteger, kConvSkipWide, kConvSkip, kConvChar, kConvString, kConvNone}) ||
-      !words_of(t.forms, kFormWords, e,
-                {kFormDecimal, kFormPoint, kFormOctal, kFormHex, kFormNothing}) ||
-      !text_at(t.hex_lower, "0123456789abcdef") || !text_at(t.hex_upper, "0123456789ABCDEF"))
+  if (!beside_hold(t, e))
     rt_fatal("format engine 0x%08x: flag table at 0x%08x, but the tables beside it are not "
              "the engine's; its tables are not known", e, flags);
   if (!powers_at(t.pow10)) t.pow10 = find_powers(e, lib.image_end);
@@ -128,9 +137,11 @@ FormatTables find_tables(const CLib& lib) {
   return t;
 }
 
-// The tables a copy reads: its record's, or those found in its image, kept
-// while the flag table found is still there.
-FormatTables tables_of(const CLib& lib) {
+// The tables a copy reads: its record's, or those found in its image. The
+// engine checks at each call that those found still hold what it reads
+// (a new start may bring other data) and finds them again when not; the
+// converters it calls take them as it found them.
+FormatTables tables_of(const CLib& lib, bool check) {
   if (lib.flag_table != 0)
     return {lib.flag_table, lib.conv_table, lib.form_table,
             lib.hex_lower,  lib.hex_upper,  lib.pow10_table};
@@ -141,7 +152,7 @@ FormatTables tables_of(const CLib& lib) {
   static Found found[8];
   for (Found& f : found)
     if (f.lib == &lib) {
-      if (!flag_run_at(f.t.flags, lib.engine_at)) f.t = find_tables(lib);
+      if (check && !tables_hold(f.t, lib.engine_at)) f.t = find_tables(lib);
       return f.t;
     }
   for (Found& f : found)
@@ -257,7 +268,7 @@ void decimal_conv(CPU* cpu, const CLib& lib) {
   uint32_t text = f.sp() + 32, n = 0;
   int32_t q = (point == 1 && int32_t(prec) >= 0 && int32_t(prec) <= 18) ? 18 - int32_t(prec) : 19;
   bool started = false;
-  const uint32_t pow10 = tables_of(lib).pow10;
+  const uint32_t pow10 = tables_of(lib, false).pow10;
   for (int32_t k = 0; k <= 18; ++k) {
     uint32_t at = pow10 + 8 * uint32_t(k);
     uint64_t p = uint64_t(lw(at)) | (uint64_t(lw(at + 4)) << 32);
@@ -306,7 +317,7 @@ void hex_conv(CPU* cpu, const CLib& lib) {
   uint64_t mag = uint64_t(arg<4>(cpu)) | (uint64_t(arg<5>(cpu)) << 32);
   uint32_t conv = arg<6>(cpu) & 0xFF;
   GuestFrame<{.size = 72, .ra_at = 68, .s_at = 64, .s_count = 1}> f(cpu);
-  const FormatTables t = tables_of(lib);
+  const FormatTables t = tables_of(lib, false);
   uint32_t digits = conv == 'x' ? t.hex_lower : t.hex_upper;
   uint32_t text = f.sp() + 32, n = 0;
   for (int shift = 60; shift >= 0; shift -= 4) {
@@ -326,7 +337,7 @@ void format_engine(CPU* cpu, const CLib& lib) {
   uint32_t home = cpu->sp() + 4;  // the engine keeps its format position here
   GuestFrame<{.size = 64, .ra_at = 60, .s_at = 32, .s_count = 7}> f(cpu);
   const uint32_t e = lib.engine_at;
-  const FormatTables t = tables_of(lib);
+  const FormatTables t = tables_of(lib, true);
   int32_t count = 0;
   uint32_t result = 0;
   bool done = false;

@@ -8,7 +8,6 @@
 #include "tests/game/intr_kit.h"
 #include "tests/runtime/gpu_recorder.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -40,6 +41,35 @@ DiscLayout standard_disc() {
   d.track2 = fixture::audio_track(kTrack3First - kTrack2First, 2);
   d.track3 = fixture::audio_track(kTotalSectors - kTrack3First, 3);
   return d;
+}
+
+DiscLayout xa_disc(const std::vector<Bytes>& xa, uint32_t first, uint32_t total) {
+  DiscLayout d;
+  for (uint32_t i = 0; i < first; ++i) d.data.push_back(data_sector(i));
+  for (const Bytes& s : xa) d.data.push_back(s);
+  for (uint32_t i = uint32_t(d.data.size()); i < total; ++i) d.data.push_back(data_sector(i));
+  return d;
+}
+
+Frames split(const std::vector<int16_t>& stereo) {
+  Frames f;
+  for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+    f.left.push_back(stereo[i]);
+    f.right.push_back(stereo[i + 1]);
+  }
+  return f;
+}
+
+void expect_close(const std::vector<int16_t>& got, const std::vector<int16_t>& want, int tolerance) {
+  ASSERT_LE(std::abs(int(got.size()) - int(want.size())), 1);
+  size_t n = std::min(got.size(), want.size());
+  int worst = 0;
+  size_t at = 0;
+  for (size_t k = 0; k < n; ++k) {
+    int d = std::abs(int(got[k]) - int(want[k]));
+    if (d > worst) worst = d, at = k;
+  }
+  EXPECT_LE(worst, tolerance) << "at output " << at << " of " << n;
 }
 
 std::string write_disc(const std::string& dir, const DiscLayout& layout) {

@@ -40,6 +40,21 @@ DiscLayout standard_disc();
 // Writes the tracks and their cue sheet under `dir`; returns the sheet's path.
 std::string write_disc(const std::string& dir, const DiscLayout& layout);
 
+// A data track of data sectors 0 .. first - 1, then the raw sectors `xa`
+// (XA audio, or any other), then data sectors again up to `total`.
+DiscLayout xa_disc(const std::vector<Bytes>& xa, uint32_t first, uint32_t total = 40);
+
+// Stereo samples as the mixer gives them, split into their two sides.
+struct Frames {
+  std::vector<int16_t> left, right;
+};
+Frames split(const std::vector<int16_t>& stereo);
+
+// Output k of the drive against output k of the kit's resampler, which
+// interpolates in floating point, so a step can land one unit off: the
+// lengths within one, every sample within `tolerance`.
+void expect_close(const std::vector<int16_t>& got, const std::vector<int16_t>& want, int tolerance);
+
 // XA-ADPCM: the coding of a sector and its encoder.
 struct XaFormat {
   bool stereo = false;

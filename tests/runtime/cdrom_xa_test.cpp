@@ -16,41 +16,6 @@ namespace {
 constexpr uint64_t kSector = 451584;
 constexpr uint32_t kXaFirst = 20;
 
-// Data sectors 0-19, then `xa`, then data sectors again up to 40.
-DiscLayout xa_disc(const std::vector<Bytes>& xa) {
-  DiscLayout d;
-  for (uint32_t i = 0; i < kXaFirst; ++i) d.data.push_back(data_sector(i));
-  for (const Bytes& s : xa) d.data.push_back(s);
-  for (uint32_t i = uint32_t(d.data.size()); i < 40; ++i) d.data.push_back(data_sector(i));
-  return d;
-}
-
-struct Frames {
-  std::vector<int16_t> left, right;
-};
-
-Frames split(const std::vector<int16_t>& stereo) {
-  Frames f;
-  for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
-    f.left.push_back(stereo[i]);
-    f.right.push_back(stereo[i + 1]);
-  }
-  return f;
-}
-
-// Output k of the drive against output k of the resampler of the tests' kit,
-// which interpolates in floating point, so a step can land one unit off.
-void expect_close(const std::vector<int16_t>& got, const std::vector<int16_t>& want, int tolerance) {
-  ASSERT_LE(std::abs(int(got.size()) - int(want.size())), 1);
-  size_t n = std::min(got.size(), want.size());
-  int worst = 0;
-  size_t at = 0;
-  for (size_t k = 0; k < n; ++k) {
-    int d = std::abs(int(got[k]) - int(want[k]));
-    if (d > worst) worst = d, at = k;
-  }
-  EXPECT_LE(worst, tolerance) << "at output " << at << " of " << n;
-}
 
 class CdXa : public CdromTest {
  protected:
@@ -100,7 +65,7 @@ TEST_F(CdXa, EveryCodingDecodesToTheEncodedSamples) {
       in_r.insert(in_r.end(), r.begin(), r.end());
       xa.push_back(enc.sector(kXaFirst + s, 1, 0, l, r));
     }
-    use_disc(xa_disc(xa));
+    use_disc(xa_disc(xa, kXaFirst));
     EXPECT_EQ(read_xa(0x40, 2), 0) << "audio sectors give no response";
 
     Frames out = split(drain_audio());
@@ -145,7 +110,7 @@ TEST_F(CdXa, ResamplingStepsInExactSevenths) {
     std::vector<Bytes> xa;
     for (uint32_t s = 0; s < 3; ++s)  // three sectors: the phase carries over twice
       xa.push_back(enc.sector(kXaFirst + s, 1, 0, sine(n, 77, 15000, s * n), sine(n, 130, -7000, s * n)));
-    use_disc(xa_disc(xa));
+    use_disc(xa_disc(xa, kXaFirst));
     read_xa(0x40, 3);
     Frames out = split(drain_audio());
     EXPECT_EQ(out.left, resampled_in_sevenths(enc.decoded_left(), fmt.half_rate));
@@ -167,7 +132,7 @@ TEST_F(CdXa, ShiftsAbove12CountAsNine) {
       for (int i = 0; i < 16; ++i) grp[i] = c.shift;
       for (int i = 16; i < 128; ++i) grp[i] = 0x11;
     }
-    use_disc(xa_disc({s}));
+    use_disc(xa_disc({s}, kXaFirst));
     read_xa(0x40, 1);
     Frames out = split(drain_audio());
     ASSERT_GE(out.left.size(), 3u);
@@ -197,7 +162,7 @@ TEST_F(CdXa, FilterKeepsOnlyItsFileAndChannel) {
     else
       xa.push_back(others.sector(lba, s.file, s.chan, sine(n, 90, 3000, n * j++)));
   }
-  use_disc(xa_disc(xa));
+  use_disc(xa_disc(xa, kXaFirst));
 
   command(0x0D, {0x01, 0x01});
   EXPECT_EQ(read_xa(0x48, 8), 0) << "skipped sectors give no response either";
@@ -214,7 +179,7 @@ TEST_F(CdXa, FilterKeepsOnlyItsFileAndChannel) {
 TEST_F(CdXa, WithoutAdpcmModeAnAudioSectorIsData) {
   XaFormat fmt;
   XaEncoder enc(fmt);
-  use_disc(xa_disc({enc.sector(kXaFirst, 1, 0, sine(fmt.samples(), 100, 5000))}));
+  use_disc(xa_disc({enc.sector(kXaFirst, 1, 0, sine(fmt.samples(), 100, 5000))}, kXaFirst));
   command(0x0E, {0x20});  // whole sectors, no XA playback
   setloc(kXaFirst);
   command(0x1B);
@@ -229,7 +194,7 @@ TEST_F(CdXa, WithoutAdpcmModeAnAudioSectorIsData) {
 TEST_F(CdXa, MutedAudioQueuesSilence) {
   XaFormat fmt;
   XaEncoder enc(fmt);
-  use_disc(xa_disc({enc.sector(kXaFirst, 1, 0, sine(fmt.samples(), 100, 5000))}));
+  use_disc(xa_disc({enc.sector(kXaFirst, 1, 0, sine(fmt.samples(), 100, 5000))}, kXaFirst));
   command(0x0B);  // Mute
   read_xa(0x40, 1);
   std::vector<int16_t> out = drain_audio();
@@ -240,7 +205,7 @@ TEST_F(CdXa, MutedAudioQueuesSilence) {
 TEST_F(CdXa, EveryReadStartsTheDecoderAfresh) {
   XaFormat fmt;
   XaEncoder enc(fmt);
-  use_disc(xa_disc({enc.sector(kXaFirst, 1, 0, sine(fmt.samples(), 250, 14000, 33))}));
+  use_disc(xa_disc({enc.sector(kXaFirst, 1, 0, sine(fmt.samples(), 250, 14000, 33))}, kXaFirst));
   read_xa(0x40, 1);
   std::vector<int16_t> first = drain_audio();
   read_xa(0x40, 1);
