@@ -779,4 +779,12 @@ void bios_on_exec() {
   g_bios.pad_buf[0] = g_bios.pad_buf[1] = 0;
   for (BiosEvent& e : g_bios.events)
     if (e.handler) e = BiosEvent{};
+  // A card service stop writes the executable's own words over the handler
+  // words at 0x1070; the next start derives its patch target from them, so
+  // each executable finds the BIOS's words there again.
+  if (!g_isolate_cache) {
+    put_ram32(0x1070, 0x3C1A0000);
+    put_ram32(0x1074, 0x375A3000);
+    put_ram32(0x1078, 0);
+  }
 }

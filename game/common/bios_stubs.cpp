@@ -117,6 +117,40 @@ void boot_8001e38c(CPU* cpu) { bios_stub(cpu, 0x8001e38c, 0xA0, 0x13); }
 
 // --- taos
 
+// The memory-card layer's entries and those of its BIOS start-up.
+// BIOS A 70h: start the card file system
+void taos_8004091c(CPU* cpu) { bios_stub(cpu, 0x8004091c, 0xA0, 0x70); }
+
+// BIOS A ABh: check the card of channel a0
+void taos_8004092c(CPU* cpu) { bios_stub(cpu, 0x8004092c, 0xA0, 0xAB); }
+
+// BIOS A ACh: load the card of channel a0
+void taos_8004093c(CPU* cpu) { bios_stub(cpu, 0x8004093c, 0xA0, 0xAC); }
+
+// BIOS B 4Fh: read sector a1 of channel a0's card into a2
+void taos_8004098c(CPU* cpu) { bios_stub(cpu, 0x8004098c, 0xB0, 0x4F); }
+
+// BIOS B 4Eh: write sector a1 of channel a0's card from a2
+void taos_8004099c(CPU* cpu) { bios_stub(cpu, 0x8004099c, 0xB0, 0x4E); }
+
+// BIOS B 4Ah: start the card driver (a0 = flag)
+void taos_800409ac(CPU* cpu) { bios_stub(cpu, 0x800409ac, 0xB0, 0x4A); }
+
+// BIOS B 4Bh: start the card service
+void taos_80040b8c(CPU* cpu) { bios_stub(cpu, 0x80040b8c, 0xB0, 0x4B); }
+
+// BIOS B 4Ch: stop the card service
+void taos_80040b9c(CPU* cpu) { bios_stub(cpu, 0x80040b9c, 0xB0, 0x4C); }
+
+// BIOS B 50h, entered at the three shutdown words before the stub
+void taos_80040c1c(CPU* cpu) {
+  charge(cpu, 4);
+  bios_stub(cpu, 0x80040c2c, 0xB0, 0x50);
+}
+
+// BIOS B 50h
+void taos_80040c2c(CPU* cpu) { bios_stub(cpu, 0x80040c2c, 0xB0, 0x50); }
+
 // BIOS A 06h: end the program (the run time does not serve it and comes back)
 void taos_800422a8(CPU* cpu) { bios_stub(cpu, 0x800422a8, 0xA0, 0x06, R_V0); }
 

@@ -43,7 +43,7 @@ namespace pad {
 
 // starts the library with the receive buffers a0 (first port) and a1: the
 // slots, both records cleared and set up, both buffers marked empty and the
-// interrupt element filled; nothing polls until it is enabled
+// interrupt element filled; nothing polls until it is enabled; v0 = 1
 void start(CPU* cpu, const PadLib& lib) {
   charge(cpu, 40);
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
@@ -74,8 +74,9 @@ void start(CPU* cpu, const PadLib& lib) {
   lib_call(cpu, lib.fill_element);
   sw(lib.active, 1);
   f.leave();
+  ret(cpu, 1);
 }
-TA_LIB_COPIES(pad::start, tamain_8007f900, pending(boot_80013420));
+TA_LIB_COPIES(pad::start, tamain_8007f900, taos_8003db9c, pending(taend_800172fc), pending(boot_80013420));
 
 // v0 = the code of record a0: 0x10 for the first port's, 0x20 for the
 // second's, 0xFF for any other address
@@ -139,7 +140,7 @@ void irq_test(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::irq_test, tamain_80080554, pending(taos_8003e7f0), pending(tamenu_80042600), pending(taend_80017f50), pending(boot_80014074));
+TA_LIB_COPIES(pad::irq_test, tamain_80080554, taos_8003e7f0, pending(tamenu_80042600), pending(taend_80017f50), pending(boot_80014074));
 
 // the vertical-blank driver: one transfer with each port of the range, the
 // ports outside it counted idle
@@ -168,7 +169,7 @@ void driver(CPU* cpu, const PadLib& lib) {
   sh(port_regs(lib) + kSioBaud, kBaudNormal);
   f.leave();
 }
-TA_LIB_COPIES(pad::driver, tamain_800805bc, pending(taos_8003e858), pending(tamenu_80042668), pending(taend_80017fb8), pending(boot_800140dc));
+TA_LIB_COPIES(pad::driver, tamain_800805bc, taos_8003e858, pending(tamenu_80042668), pending(taend_80017fb8), pending(boot_800140dc));
 
 // hooks the library into chain 2 (removing it first, so it is there once),
 // enables the vertical blank and stops the BIOS acknowledging it, then

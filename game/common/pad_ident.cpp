@@ -316,7 +316,7 @@ void table_receive(CPU* cpu, const PadLib& lib) {
   }
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::table_receive, tamain_80081940, pending(taos_8003fbdc), pending(tamenu_800439ec), pending(taend_8001933c), pending(boot_80015460));
+TA_LIB_COPIES(pad::table_receive, tamain_80081940, taos_8003fbdc, pending(tamenu_800439ec), pending(taend_8001933c), pending(boot_80015460));
 
 }  // namespace pad
 

@@ -67,6 +67,10 @@ const PadLib kTamainPadLib = {
     .actuator_cases = 0x8008eac8,
 };
 
+// taos links the library with tamain's data layout: every cell the two
+// executables are known to share sits at tamain's address less 0x3E43C
+// (slots to port registers) or 0x3F200 (logs to the interrupt element), so
+// the cells between them are taken at the same distance.
 const PadLib kTaosPadLib = {
     TA_CALL_SLOTS_OF(kTaosPadLib)
     .finish_at = 0x8003dd64,
@@ -87,33 +91,33 @@ const PadLib kTaosPadLib = {
     .align_receive_at = 0x8003fed4,
     .bios_via_stubs = 1,
     .records = 0x80076b4c,
-    .ctrl_base_cell = 0,
+    .ctrl_base_cell = 0x80073aac,
     .slots = 0x80073ac4,
-    .vblank_hook = 0,
-    .frame_hook_b = 0,
-    .frame_hook_a = 0,
+    .vblank_hook = 0x80073aec,
+    .frame_hook_b = 0x80073af0,
+    .frame_hook_a = 0x80073af4,
     .records_cell = 0x80073af8,
     .active = 0x80073afc,
-    .frame_hooks_on = 0,
-    .port = 0,
-    .step = 0,
+    .frame_hooks_on = 0x80073b00,
+    .port = 0x80073b04,
+    .step = 0x80073b08,
     .power = 0x80073b0c,
     .adapter_mode = 0x80073b10,
-    .first_port = 0,
-    .last_port = 0,
-    .pending = 0,
+    .first_port = 0x80073b14,
+    .last_port = 0x80073b18,
+    .pending = 0x80073b1c,
     .irq_regs_cell = 0x80073b24,
     .port_regs_cell = 0x80073b28,
-    .vblank_seen = 0,
-    .bytes_left = 0,
-    .data_reg_cell = 0,
-    .sub_prepare = 0,
-    .steps = 0,
+    .vblank_seen = 0x80073b2c,
+    .bytes_left = 0x80073b3c,
+    .data_reg_cell = 0x80073b40,
+    .sub_prepare = 0x80073b44,
+    .steps = 0x80073b48,
     .recv_logs = 0x80076abc,
     .xmit_logs = 0x80076b04,
     .irq_element = 0x80076d2c,
     .idle_frames = 0x80076d3c,
-    .copy_ptr = 0,
+    .copy_ptr = 0x80076d4c,
     .timer_start = 0x8007ac40,
     .timer_limit = 0x8007ac44,
     .actuator_cases = 0,
@@ -295,7 +299,7 @@ const PadModule kTaosPadModule = {
     .buffers = 0x8007ab40,
     .copy = 0x8007abc0,
     .align_table = 0,
-    .repeat_default = 0,
+    .repeat_default = 0x800737c4,
 };
 
 const PadModule kTamenuPadModule = {

@@ -1,0 +1,196 @@
+// The memory-card layer's operations: the device path of the selected card,
+// its files opened, read, written, erased and listed, the card formatted,
+// and the status step that follows each operation to its end through the
+// event flags.
+#include "game/common/card_lib.h"
+
+namespace card {
+
+// formats the device path of the selected card and name a1 into the buffer
+// a0; v0 = a0
+void path(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 12);
+  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 20, .s_count = 1}> f(cpu);
+  uint32_t buf = cpu->s(0) = cpu->a0();
+  uint32_t name = cpu->a1();
+  uint32_t ch = lhu(lib.channel);
+  lib_call(cpu, lib.sprintf, buf, lib.path_format, (ch >> 4) & 1, ch & 3, name);
+  buf = cpu->s(0);
+  f.leave();
+  ret(cpu, buf);
+}
+
+// opens file a0 of the selected card with mode a1; v0 = its descriptor
+// (kept for the close), negative when it did not open
+void file_open(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 8);
+  GuestFrame<{.size = 56, .ra_at = 52, .s_at = 48, .s_count = 1}> f(cpu);
+  cpu->s(0) = cpu->a1();
+  uint32_t buf = cpu->sp() + 16;
+  lib_call(cpu, lib.path, buf, cpu->a0());
+  uint32_t d = lib_call(cpu, lib.bios_open, buf, cpu->s(0));
+  sw(lib.file, d);
+  f.leave();
+  ret(cpu, d);
+}
+
+// one step of the pending operation: the new flags classified by the
+// group the state waits on (or a card check started), the operation moved
+// on or ended; v0 = the new state, 0 when it ended
+void status_step(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
+  uint32_t flags = lib_call(cpu, lib.take_flags, 0);
+  uint32_t s = lhu(lib.state);
+  sh(lib.last_flags, flags);
+  uint32_t r = kCardResultNone;
+  bool check = false;
+  if (s <= kCardLastState) {
+    uint32_t target = lw(lib.step_table + 4 * s);
+    if (target == lib.step_high_at) {
+      r = classify(flags & kCardGroupB);
+    } else if (target == lib.step_low_at) {
+      r = classify(flags & kCardGroupA);
+    } else if (target == lib.step_idle_at) {
+      check = true;
+    } else {
+      rt_jump(cpu, target);
+      return;
+    }
+  }
+  charge(cpu, 12);
+  if (check) {
+    lib_call(cpu, lib.bios_card_info, lhu(lib.channel));
+    s = kCardChecking;
+  } else {
+    if (r != kCardResultNone && (s == kCardReading || s == kCardWriting)) {
+      cpu->s(0) = r;
+      lib_call(cpu, lib.file_close);
+      r = cpu->s(0);
+      s = kCardIdle;
+    }
+    if (r == kCardResultDone) {
+      if (s == kCardLoading) {
+        sh(lib.loaded, 1);
+        s = kCardIdle;
+      } else {
+        s = kCardIdle;
+        if (lhu(lib.loaded) == 0) {
+          lib_call(cpu, lib.bios_card_load, lhu(lib.channel));
+          s = kCardLoading;
+        }
+      }
+    } else if (r == kCardResultError || r == kCardResultTimeOut) {
+      s = kCardIdle;
+    } else if (r == kCardResultNew) {
+      if (s == kCardChecking) {
+        sh(lib.loaded, 0);
+        s = kCardNewAck;
+        lib_call(cpu, lib.new_card_ack, lhu(lib.channel));
+      } else {
+        s = kCardIdle;
+        r = kCardResultNewElsewhere;
+      }
+    }
+  }
+  sh(lib.state, s);
+  sh(lib.result, r);
+  f.leave();
+  ret(cpu, s);
+}
+
+// one status step, and a second at once when the first has just started
+// the card load after a check; v0 = the state
+void status_poll(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  uint32_t s = lib_call(cpu, lib.status_step);
+  if (s == kCardLoading && lhu(lib.result) == kCardResultDone) s = lib_call(cpu, lib.status_step);
+  f.leave();
+  ret(cpu, s);
+}
+
+// starts formatting the selected card; v0 = 5
+void format_start(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 56, .ra_at = 48}> f(cpu);
+  lib_call(cpu, lib.take_flags, 0);
+  uint32_t buf = cpu->sp() + 16;
+  lib_call(cpu, lib.path, buf, lib.format_name);
+  lib_call(cpu, lib.bios_format, buf);
+  sh(lib.state, kCardFormatting);
+  f.leave();
+  ret(cpu, kCardFormatting);
+}
+
+// starts erasing file a0 of the selected card; v0 = 4
+void erase_start(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 56, .ra_at = 52, .s_at = 48, .s_count = 1}> f(cpu);
+  cpu->s(0) = cpu->a0();
+  lib_call(cpu, lib.take_flags, 0);
+  uint32_t buf = cpu->sp() + 16;
+  lib_call(cpu, lib.path, buf, cpu->s(0));
+  lib_call(cpu, lib.bios_erase, buf);
+  sh(lib.state, kCardErasing);
+  f.leave();
+  ret(cpu, kCardErasing);
+}
+
+// starts a transfer of file a0: a3 sectors from sector a2 into (or from)
+// a1; v0 = the state, 0 when the file did not open
+template <bool kWrite>
+void transfer_start(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
+  cpu->s(0) = cpu->a1();
+  cpu->s(1) = cpu->a2();
+  cpu->s(2) = cpu->a3();
+  cpu->s(3) = kCardIdle;
+  uint32_t d = lib_call(cpu, lib.file_open, cpu->a0(), kWrite ? kOpenWrite : kOpenRead);
+  if (d != 0xFFFFFFFF) {
+    if (cpu->s(1) != 0) lib_call(cpu, lib.bios_seek, d, cpu->s(1) * kCardFrame, 0);
+    lib_call(cpu, lib.take_flags, 0);
+    lib_call(cpu, kWrite ? lib.bios_write : lib.bios_read, lw(lib.file), cpu->s(0), cpu->s(2) * kCardFrame);
+    cpu->s(3) = kWrite ? kCardWriting : kCardReading;
+  }
+  uint32_t s = cpu->s(3);
+  sh(lib.state, s);
+  f.leave();
+  ret(cpu, s);
+}
+
+void read_start(CPU* cpu, const CardLib& lib) { transfer_start<false>(cpu, lib); }
+void write_start(CPU* cpu, const CardLib& lib) { transfer_start<true>(cpu, lib); }
+
+// lists the selected card's files into 40-byte entries from a0; v0 = how many
+void list(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 8);
+  GuestFrame<{.size = 64, .ra_at = 56, .s_at = 48, .s_count = 2}> f(cpu);
+  cpu->s(0) = cpu->a0();
+  cpu->s(1) = 0;
+  uint32_t buf = cpu->sp() + 16;
+  lib_call(cpu, lib.path, buf, lib.list_pattern);
+  uint32_t v = lib_call(cpu, lib.bios_first_file, buf, cpu->s(0));
+  while (v == cpu->s(0)) {
+    cpu->s(1) += 1;
+    cpu->s(0) += kCardEntrySize;
+    v = lib_call(cpu, lib.bios_next_file, cpu->s(0));
+    loop_edge(cpu, 8, 0x8003b454);
+  }
+  uint32_t n = cpu->s(1);
+  f.leave();
+  ret(cpu, n);
+}
+
+}  // namespace card
+
+TA_LIB_COPIES(card::path, taos_8003aeb8);
+TA_LIB_COPIES(card::file_open, taos_8003af00);
+TA_LIB_COPIES(card::status_step, taos_8003af6c);
+TA_LIB_COPIES(card::status_poll, taos_8003b0f4);
+TA_LIB_COPIES(card::format_start, taos_8003b1a0);
+TA_LIB_COPIES(card::erase_start, taos_8003b1e4);
+TA_LIB_COPIES(card::read_start, taos_8003b29c);
+TA_LIB_COPIES(card::write_start, taos_8003b378);
+TA_LIB_COPIES(card::list, taos_8003b454);
