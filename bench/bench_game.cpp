@@ -13,6 +13,8 @@
 #include "runtime/cdrom_local.h"
 #include "runtime/guest.h"
 #include "runtime/sched.h"
+#include "runtime/gte.h"
+#include "runtime/mem.h"
 #include "game/routines.h"
 
 #include <benchmark/benchmark.h>
@@ -158,6 +160,139 @@ void BM_CdDataSector(benchmark::State& state) {
   state.counters["double_speed_sector_us"] = 1e6 / 150;
 }
 BENCHMARK(BM_CdDataSector)->Unit(benchmark::kMicrosecond);
+
+// The model renderers: renderers A and B over a synthetic 1,000-primitive
+// part (125 of each kind, small polygons inside the view), the worst
+// subdivision (a textured triangle split 4^6 times) and each clip kernel on a
+// triangle that crosses the near and the left plane.
+constexpr uint32_t kRPw = 0x1F800000, kROt = 0x80100000, kRVerts = 0x80108000;
+constexpr uint32_t kRPart = 0x8010E000, kRPrims = 0x80110000, kRPackets = 0x80120000;
+constexpr uint32_t kRRecordWords[8] = {4, 4, 6, 7, 7, 7, 9, 10};
+
+void render_view() {
+  g_cpu = CPU{};
+  mem_init();
+  gte_reset();
+  g_cpu.sp() = 0x801FFE00;
+  g_cpu.deadline = ~uint64_t{0};
+  for (uint32_t k = 0; k < 4096; ++k) sw(kROt + 4 * k, 0x00FFFFFF);
+  const uint32_t rot[5] = {4096, 0, 4096, 0, 4096};
+  for (int i = 0; i < 5; ++i) {
+    gte_ctc2(&g_cpu, GTE_RT + i, rot[i]);
+    sw(kRPw + 96 + 4 * uint32_t(i), rot[i]);
+  }
+  gte_ctc2(&g_cpu, GTE_TRZ, 512);
+  sw(kRPw + 92, 512);
+  gte_ctc2(&g_cpu, GTE_OFX, 160u << 16);
+  gte_ctc2(&g_cpu, GTE_OFY, 120u << 16);
+  gte_ctc2(&g_cpu, GTE_H, 256);
+  const uint32_t planes[10] = {4096, 2048 | 0xF000u << 16, 0x0800u << 16, 0, 0,
+                               0x1000u << 16, 2048, 0xF000u | 0x0800u << 16, 0, 0};
+  for (uint32_t i = 0; i < 5; ++i) {
+    sw(kRPw + 116 + 4 * i, planes[i]);  // left (4096, 0, 2048), right (-4096, 0, 2048)
+    sw(kRPw + 136 + 4 * i, planes[5 + i]);  // top (0, 4096, 2048), bottom (0, -4096, 2048)
+  }
+  sh(kRPw + 4, 320);
+  sh(kRPw + 6, 240);
+  sh(kRPw + 8, 129);
+  sh(kRPw + 32, 256);
+  sw(kRPw + 928, kROt);
+  sw(kRPw + 936, kRPart);
+  sw(kRPw + 940, kRVerts);
+  sw(kRPw + 944, kRVerts);
+}
+
+void render_part() {
+  render_view();
+  for (uint32_t i = 0; i < 512; ++i) {  // a 16 x 32 grid, 6 units apart
+    sh(kRVerts + 8 * i, (i % 16) * 6 - 48);
+    sh(kRVerts + 8 * i + 2, (i / 16) * 6 - 96);
+    sh(kRVerts + 8 * i + 4, (i * 7) % 64);
+  }
+  uint32_t at = kRPrims;
+  for (uint32_t kind = 0; kind < 8; ++kind) {
+    for (uint32_t n = 0; n < 125; ++n) {
+      uint32_t v = (n * 3 + kind * 61) % 480;  // corners v, v + 1, v + 17, v + 16
+      sw(at, v | (v + 1) << 9 | (v + 17) << 18);
+      sw(at + 4, (v + 16) | n << 9);
+      sw(at + 8, n);
+      for (uint32_t w = 3; w < kRRecordWords[kind]; ++w) sw(at + 4 * w, 0x20808080u + w);
+      at += 4 * kRRecordWords[kind];
+    }
+    sh(kRPart + 44 + 2 * kind, 125);
+  }
+  sw(kRPart + 8, kRPrims);
+}
+
+void render_bench(benchmark::State& state, NativeFn fn) {
+  render_part();
+  uint64_t packets = 0;
+  for (auto _ : state) {
+    sw(kRPw + 932, kRPackets);
+    g_cpu.a0() = kRPart;
+    g_cpu.a1() = kRPw;
+    fn(&g_cpu);
+    for (uint32_t p = kRPackets; p < lw(kRPw + 932); p += 4 + 4 * (lw(p) >> 24)) ++packets;
+  }
+  state.counters["packets_per_ms"] = benchmark::Counter(double(packets) / 1000.0, benchmark::Counter::kIsRate);
+}
+void BM_RendererA(benchmark::State& state) { render_bench(state, tamain_80072528); }
+BENCHMARK(BM_RendererA)->Unit(benchmark::kMicrosecond);
+void BM_RendererB(benchmark::State& state) { render_bench(state, tamain_800743a0); }
+BENCHMARK(BM_RendererB)->Unit(benchmark::kMicrosecond);
+
+// One textured triangle of doubled screen area 2,000 x 2,000: 4^6 pieces.
+void BM_DeepestSubdivision(benchmark::State& state) {
+  render_view();
+  gte_ctc2(&g_cpu, GTE_TRZ, 256);                       // one pixel per unit
+  sh(kRVerts + 0, 0xFC18), sh(kRVerts + 2, 0xFC18);    // (-1000, -1000)
+  sh(kRVerts + 8, 1000), sh(kRVerts + 10, 0xFC18);     // (1000, -1000)
+  sh(kRVerts + 16, 0xFC18), sh(kRVerts + 18, 1000);    // (-1000, 1000)
+  sw(kRPrims, 0u | 1u << 9 | 2u << 18);
+  for (uint32_t w = 1; w < 7; ++w) sw(kRPrims + 4 * w, w == 3 ? 0x24808080u : 0);
+  sh(kRPart + 52, 1);
+  sw(kRPart + 8, kRPrims);
+  for (auto _ : state) {
+    sw(kRPw + 932, kRPackets);
+    g_cpu.a0() = kRPart;
+    g_cpu.a1() = kRPw;
+    tamain_80072528(&g_cpu);
+  }
+  state.counters["packets"] = double(lw(kRPw + 932) - kRPackets) / 32;
+}
+BENCHMARK(BM_DeepestSubdivision)->Unit(benchmark::kMicrosecond);
+
+// A triangle with a corner behind the near plane and one left of the left
+// plane: two planes clipped, five corners, two packets.
+void kernel_bench(benchmark::State& state, NativeFn fn) {
+  render_view();
+  gte_ctc2(&g_cpu, GTE_TRZ, 0);
+  sw(kRPw + 92, 0);
+  const int16_t corners[3][3] = {{-10, 0, 300}, {-400, 20, 300}, {30, 40, 60}};
+  for (auto _ : state) {
+    for (uint32_t k = 0; k < 3; ++k) {
+      uint32_t slot = kRPw + 324 + 32 * k;
+      for (uint32_t c = 0; c < 3; ++c) sh(slot + 2 * c, uint16_t(corners[k][c]));
+      sw(slot + 12, 0x20402040u + k);
+      sw(slot + 16, 0x00804020u << k);
+    }
+    sh(kRPw + 184, 3);
+    sw(kRPw + 156, 0x20808080);
+    sw(kRPw + 168, kROt);
+    sw(kRPw + 172, kRPackets);
+    g_cpu.a0() = kRPw;
+    fn(&g_cpu);
+  }
+  state.counters["drawn"] = g_cpu.v0();
+}
+void BM_ClipFlat(benchmark::State& state) { kernel_bench(state, tamain_80068c78); }
+BENCHMARK(BM_ClipFlat)->Unit(benchmark::kMicrosecond);
+void BM_ClipShaded(benchmark::State& state) { kernel_bench(state, tamain_8006921c); }
+BENCHMARK(BM_ClipShaded)->Unit(benchmark::kMicrosecond);
+void BM_ClipShadedTextured(benchmark::State& state) { kernel_bench(state, tamain_8006982c); }
+BENCHMARK(BM_ClipShadedTextured)->Unit(benchmark::kMicrosecond);
+void BM_ClipTextured(benchmark::State& state) { kernel_bench(state, tamain_8006a67c); }
+BENCHMARK(BM_ClipTextured)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@ CHD seeds are made with chdman (mame-tools) when it is installed.
 """
 
 import io
+import json
 import os
 import shutil
 import struct
@@ -289,3 +290,27 @@ put("settings", "twice", b"[video]\nfullscreen=1\n\n[game]\ndisc=x.cue\n\n[video
 put("settings", "dotted", b"[a]\n[a.b]\nc=1\n\0a\0b.c\0002")
 put("settings", "top", b"k=1\r\n[game]\r\n  a = 1 ; x\r\n\0\0j\0002")
 put("settings", "parse_only", b"[input]\nd_l2 = key.Q\nvibration=70\n[launcher]\nskip_intro=1")
+
+# News feeds: documents of the feed format and its body markdown, and the
+# edges of its reading (wrong schema or feed, bad UTF-8, unclosed brackets).
+def feed(items, schema=1, name="general"):
+    return json.dumps({"schema": schema, "feed": name, "items": items}, ensure_ascii=False).encode("utf-8")
+
+
+BODY = "Hello\r\nworld\n\n# News\n- one\n2) two\n---\ntext ![p](pic.png) more\n- - x\n* * *\n___"
+put("feed", "body", feed([{"id": "a", "title": "Caf\u00e9 \u2013 \u201cnews\u201d \u2026 \u00a9", "summary": " a \t b ",
+                           "date": "2024-05-01", "pinned": True, "type": "announcement",
+                           "image": "https://n/p.png", "body": BODY}]))
+put("feed", "drops", feed([{"id": "x"}, {"title": "y"}, {"id": "e", "title": "e", "expires": "2024-05-10T12:00:00"},
+                           {"id": "d", "title": "d", "date": "2024-05-10T12:01:00"}, 17, [],
+                           {"id": "k", "title": "\U0001F600"}, {"id": "p", "title": "p", "pinned": "true"}]))
+put("feed", "schema", feed([], schema="1"))
+put("feed", "schema_1_5", feed([{"id": "a", "title": "b", "expires": "2024-05-10T12:00:01Z"}], schema=1.5))
+put("feed", "other_feed", feed([{"id": "a", "title": "b"}], name="torvi"))
+put("feed", "markup", feed([{"id": "m", "title": "m",
+                             "body": "**b** _i_ snake_case \\* [l](u \"t\") ![u](v\n1. x\n+ \n#\n[[[[[a](\n![![!["}]))
+put("feed", "bad_utf8", b'{"schema":1,"feed":"general","items":[{"id":"u","title":"\xc3\x28 \xa9 \xff\xfe \xe2\x80"}]}')
+put("feed", "many", feed([{"id": str(i), "title": "t"} for i in range(300)]))
+put("feed", "brackets", b"[" * 4000 + b"](" + b"![" * 2000)
+# A line of digits alone is paragraph text, not a numbered entry (found by fuzzing).
+put("feed", "digits_line", b"999\n\"\r\x00Pa\x00\x00999")

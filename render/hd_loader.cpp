@@ -219,8 +219,10 @@ void HdAssets::pump() {
 
 // ---- codecs ----
 
-bool hd_decode_picture(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
-                       ImageCodec* codec) {
+namespace {
+
+bool decode_picture(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+                    ImageCodec* codec, int max_side) {
   if (path.compare(0, 4, "zip:") == 0) {
     unsigned long long offset = 0, csize = 0, usize = 0;
     unsigned method = 0;
@@ -235,16 +237,24 @@ bool hd_decode_picture(const std::string& path, std::vector<uint8_t>& rgba, int&
       e.method = uint16_t(method);
       std::vector<uint8_t> bytes;
       if (!zip_read(path.substr(4 + size_t(used)), e, bytes) || bytes.empty()) return false;
-      return image_decode_memory(bytes.data(), bytes.size(), codec, rgba, width, height);
+      return image_decode_memory(bytes.data(), bytes.size(), codec, rgba, width, height, max_side);
     }
   }
-  return image_decode_file(path, codec, rgba, width, height);
+  return image_decode_file(path, codec, rgba, width, height, max_side);
 }
 
-bool hd_read_image(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height) {
+}  // namespace
+
+bool hd_decode_picture(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+                       ImageCodec* codec) {
+  return decode_picture(path, rgba, width, height, codec, kImageMaxSide);
+}
+
+bool hd_read_image(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height,
+                   int max_side) {
   ImageCodec* codec = image_codec_create();
   if (!codec) return false;
-  bool ok = hd_decode_picture(path, pixels, width, height, codec);
+  bool ok = decode_picture(path, pixels, width, height, codec, max_side);
   image_codec_release(codec);
   return ok;
 }

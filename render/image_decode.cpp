@@ -8,8 +8,8 @@
 #include <cstring>
 #include <new>
 
-bool image_plausible(const uint8_t* data, size_t size, int64_t width, int64_t height) {
-  if (!image_size_ok(width, height) || width * height > kImageMaxPixels) return false;
+bool image_plausible(const uint8_t* data, size_t size, int64_t width, int64_t height, int max_side) {
+  if (!image_size_ok(width, height, max_side) || width * height > kImageMaxPixels) return false;
   // At most, per byte of the file: 8 x 8 pixels a bit for JPEG, and for
   // everything else 8 one-bit pixels for each of DEFLATE's 1,032 bytes (PNG
   // rows also carry a filter byte each, which only makes them larger).
@@ -33,7 +33,7 @@ bool image_pixels(std::vector<uint8_t>& rgba, int width, int height) {
 }
 
 bool image_decode_file(const std::string& path, ImageCodec* codec, std::vector<uint8_t>& rgba,
-                       int& width, int& height) {
+                       int& width, int& height, int max_side) {
   PackFile* f = file_open_read(path);
   if (!f) return false;
   uint64_t size = 0;
@@ -44,5 +44,5 @@ bool image_decode_file(const std::string& path, ImageCodec* codec, std::vector<u
     ok = file_read_at(f, 0, bytes.data(), bytes.size());
   }
   file_close(f);
-  return ok && image_decode_memory(bytes.data(), bytes.size(), codec, rgba, width, height);
+  return ok && image_decode_memory(bytes.data(), bytes.size(), codec, rgba, width, height, max_side);
 }

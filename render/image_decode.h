@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-// Pictures larger than the renderer can use are refused before any buffer.
+// Pictures larger than the renderer can use are refused before any buffer;
+// a caller may bound the sides further (the news pictures).
 constexpr int kImageMaxSide = 16384;
-inline bool image_size_ok(int64_t width, int64_t height) {
-  return width > 0 && height > 0 && width <= kImageMaxSide && height <= kImageMaxSide;
+inline bool image_size_ok(int64_t width, int64_t height, int max_side = kImageMaxSide) {
+  return width > 0 && height > 0 && width <= kImageMaxSide && height <= kImageMaxSide && width <= max_side &&
+         height <= max_side;
 }
 
 // Picture files larger than this are refused before they are read.
@@ -26,7 +28,8 @@ constexpr int64_t kImageMaxPixels = int64_t(16384) * 8192;
 // format's densest coding gives (PNG: DEFLATE's 1,032 to 1 over rows of one
 // bit a pixel; JPEG: a bit for each 8 x 8 block). Checked before the pixels
 // are allocated, so a tiny file cannot commit a gigabyte.
-bool image_plausible(const uint8_t* data, size_t size, int64_t width, int64_t height);
+bool image_plausible(const uint8_t* data, size_t size, int64_t width, int64_t height,
+                     int max_side = kImageMaxSide);
 // Sizes `rgba` for width x height pixels; false, with a log line, when the
 // memory cannot be had (the picture is then refused).
 bool image_pixels(std::vector<uint8_t>& rgba, int width, int height);
@@ -42,9 +45,9 @@ void image_thread_init();
 // The first frame of a picture, as straight (not premultiplied) RGBA rows
 // top to bottom. False when it cannot be read or is too large (image_size_ok).
 bool image_decode_file(const std::string& path, ImageCodec* codec, std::vector<uint8_t>& rgba,
-                       int& width, int& height);
+                       int& width, int& height, int max_side = kImageMaxSide);
 bool image_decode_memory(const uint8_t* data, size_t size, ImageCodec* codec,
-                         std::vector<uint8_t>& rgba, int& width, int& height);
+                         std::vector<uint8_t>& rgba, int& width, int& height, int max_side = kImageMaxSide);
 // Writes a 32-bit PNG of straight RGBA rows.
 bool image_encode_png(const std::string& path, const std::vector<uint8_t>& rgba, int width,
                       int height);
@@ -59,6 +62,8 @@ void image_worker_join(ImageWorker* worker);
 
 // Public codec entries: a picture file or a "zip:" pack entry decoded with a
 // context made for this call (the calling thread must have called
-// image_thread_init), and a PNG written from straight RGBA.
-bool hd_read_image(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height);
+// image_thread_init; sides over `max_side` refused before the pixels are
+// allocated), and a PNG written from straight RGBA.
+bool hd_read_image(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height,
+                   int max_side = kImageMaxSide);
 bool hd_write_png(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);

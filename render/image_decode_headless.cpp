@@ -27,14 +27,14 @@ bool image_decode_available() {
 }
 
 bool image_decode_memory(const uint8_t* data, size_t size, ImageCodec*, std::vector<uint8_t>& rgba,
-                         int& width, int& height) {
+                         int& width, int& height, int max_side) {
 #ifdef TA_HAVE_LIBPNG
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&img, data, size)) return false;
   std::vector<uint8_t> px;
-  if (!image_plausible(data, size, img.width, img.height) ||
+  if (!image_plausible(data, size, img.width, img.height, max_side) ||
       !image_pixels(px, int(img.width), int(img.height))) {
     png_image_free(&img);
     return false;
@@ -54,6 +54,7 @@ bool image_decode_memory(const uint8_t* data, size_t size, ImageCodec*, std::vec
   (void)rgba;
   (void)width;
   (void)height;
+  (void)max_side;
   return false;
 #endif
 }

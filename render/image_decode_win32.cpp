@@ -55,7 +55,7 @@ void release(T*& p) {
 // Frame 0 of a decoder as RGBA rows; `data` and `size` are the file's bytes,
 // whose plausibility is checked before the pixels are allocated.
 bool read_frame(IWICImagingFactory* f, IWICBitmapDecoder* dec, const uint8_t* data, size_t size,
-                std::vector<uint8_t>& rgba, int& width, int& height) {
+                std::vector<uint8_t>& rgba, int& width, int& height, int max_side) {
   IWICBitmapFrameDecode* frame = nullptr;
   IWICFormatConverter* conv = nullptr;
   bool ok = false;
@@ -63,7 +63,7 @@ bool read_frame(IWICImagingFactory* f, IWICBitmapDecoder* dec, const uint8_t* da
   if (SUCCEEDED(dec->GetFrame(0, &frame)) && SUCCEEDED(f->CreateFormatConverter(&conv)) &&
       SUCCEEDED(conv->Initialize(frame, GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone, nullptr,
                                  0.0, WICBitmapPaletteTypeCustom)) &&
-      SUCCEEDED(conv->GetSize(&w, &h)) && image_plausible(data, size, w, h)) {
+      SUCCEEDED(conv->GetSize(&w, &h)) && image_plausible(data, size, w, h, max_side)) {
     std::vector<uint8_t> px;
     if (image_pixels(px, int(w), int(h)) &&
         SUCCEEDED(conv->CopyPixels(nullptr, w * 4, UINT(px.size()), px.data()))) {
@@ -97,7 +97,7 @@ void image_thread_init() { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
 bool image_decode_available() { return true; }
 
 bool image_decode_memory(const uint8_t* data, size_t size, ImageCodec* codec,
-                         std::vector<uint8_t>& rgba, int& width, int& height) {
+                         std::vector<uint8_t>& rgba, int& width, int& height, int max_side) {
   IWICImagingFactory* f = factory_of(codec);
   if (!f || size == 0 || size > 0xFFFFFFFFu) return false;
   IWICStream* stream = nullptr;
@@ -106,7 +106,7 @@ bool image_decode_memory(const uint8_t* data, size_t size, ImageCodec* codec,
   if (SUCCEEDED(f->CreateStream(&stream)) &&
       SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(data), DWORD(size))) &&
       SUCCEEDED(f->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &dec)))
-    ok = read_frame(f, dec, data, size, rgba, width, height);
+    ok = read_frame(f, dec, data, size, rgba, width, height, max_side);
   release(dec);
   release(stream);
   return ok;

@@ -7,11 +7,25 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
 FILE* log_file = nullptr;
 bool quiet = false;
+
+// One lock around opening, writing and closing the file: the news thread may
+// log while the main thread logs or the program ends. Never destroyed, so a
+// thread still logging at exit finds it.
+std::mutex& log_lock() {
+  static std::mutex* m = new std::mutex;
+  return *m;
+}
+
+void close_file() {
+  if (log_file) std::fclose(log_file);
+  log_file = nullptr;
+}
 
 void write_line(const char* text) {
   if (!quiet) std::fprintf(stderr, "%s\n", text);
@@ -24,25 +38,27 @@ void write_line(const char* text) {
 }  // namespace
 
 void rt_log(uint32_t, const char* format, ...) {
-  if (!log_file) log_file = std::fopen("tarecomp.log", "wb");
   char buf[1024];
   va_list ap;
   va_start(ap, format);
   std::vsnprintf(buf, sizeof buf, format, ap);
   va_end(ap);
+  std::lock_guard<std::mutex> lock(log_lock());
+  if (!log_file) log_file = std::fopen("tarecomp.log", "wb");
   write_line(buf);
 }
 
 FILE* rt_log_to(const char* path) {
-  rt_log_close();
+  std::lock_guard<std::mutex> lock(log_lock());
+  close_file();
   log_file = std::fopen(path, "wb");
   quiet = true;
   return log_file;
 }
 
 void rt_log_close() {
-  if (log_file) std::fclose(log_file);
-  log_file = nullptr;
+  std::lock_guard<std::mutex> lock(log_lock());
+  close_file();
 }
 
 void rt_dump_state(CPU* cpu) {

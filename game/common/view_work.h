@@ -82,3 +82,75 @@ constexpr uint32_t kSpriteHalfW = 44;  // int16
 constexpr uint32_t kLodCount = 0;   // uint16
 constexpr uint32_t kLodLevels = 4;  // per level: int32 threshold, then the model address
 constexpr uint32_t kLodLevelSize = 8;
+
+// PolyWork: the fields of the model renderers, their subdividers and the
+// clip kernels (after the view block above).
+constexpr uint32_t kPwDepthShift = 40;      // int16 scale shift s: ordering index = (z << s) >> 13
+constexpr uint32_t kPwEyeModel = 56;        // three int16: eye position in model coordinates
+// Hand-over to a subdivider or a clip kernel, per polygon.
+constexpr uint32_t kPwCmd = 156;            // colour and command word
+constexpr uint32_t kPwCmdByte = 159;        // its command byte (shaded kernels)
+constexpr uint32_t kPwCmdTri = 160;         // quadrilaterals: the command with bit 27 cleared
+constexpr uint32_t kPwPalette = 164;        // uint16 palette field
+constexpr uint32_t kPwPage = 166;           // uint16 texture-page field
+constexpr uint32_t kPwEntry = 168;          // ordering-table entry of the chain
+constexpr uint32_t kPwChainFirst = 172;     // first packet of the chain
+constexpr uint32_t kPwChainLast = 176;      // last packet committed
+constexpr uint32_t kPwChainEnd = 180;       // write pointer after the chain
+// The subdividers' scratch.
+constexpr uint32_t kPwSplitArea = 184;      // int32 doubled area from which a piece is split
+constexpr uint32_t kPwSplitLimit = 188;     // int16 depth limit
+constexpr uint32_t kPwSplitPiece = 196;     // one byte per level: the piece being split
+constexpr uint32_t kPwSplitStack = 204;     // corner-slot addresses, 3 or 4 words per level
+constexpr uint32_t kPwSplitSlots = 304;     // 16-byte point slots
+constexpr uint32_t kPwSplitTriNew = 352;    // triangles: three new slots per level
+constexpr uint32_t kPwSplitQuadNew = 368;   // quadrilaterals: five new slots per level
+constexpr uint32_t kPwSavedPoint = 332;     // renderer A: screen point of a quadrilateral's i1
+// Split point slot, 16 bytes.
+constexpr uint32_t kSpOutcode = 0;          // uint16 (renderer B): near, left, right, top, bottom, error
+constexpr uint32_t kSpU = 2, kSpV = 3;      // texel bytes
+constexpr uint32_t kSpX = 4, kSpY = 6, kSpZ = 8;  // int16 model coordinates
+constexpr uint32_t kSpScreen = 12;          // screen point
+constexpr uint32_t kSpSize = 16;
+// The clip kernels' scratch.
+constexpr uint32_t kPwClipCount = 184;      // int16 corner count
+constexpr uint32_t kPwClipOr = 186;         // uint16 OR of the input outcodes
+constexpr uint32_t kPwClipBudget = 188;     // int16 new corners still allowed on this plane
+constexpr uint32_t kPwClipList = 192;       // current corner list
+constexpr uint32_t kPwClipOther = 196;      // the other list
+constexpr uint32_t kPwClipFree = 200;       // next free corner slot
+constexpr uint32_t kPwClipList0 = 204;      // 15 slot addresses
+constexpr uint32_t kPwClipList1 = 264;      // 15 slot addresses
+constexpr uint32_t kPwClipSlots = 324;      // 14 corner slots of 32 bytes
+constexpr uint32_t kPwClipEnd = 772;        // the kernels use nothing from here on
+// Clip corner slot, 32 bytes.
+constexpr uint32_t kCsPos = 0;              // int16 x, y, z (model space in, view space out)
+constexpr uint32_t kCsScreen = 8;           // screen point
+constexpr uint32_t kCsU = 12, kCsV = 14;    // uint16 texel coordinate x 128 + 64
+constexpr uint32_t kCsColour = 16;          // colour word
+constexpr uint32_t kCsDist = 20;            // int16 x 5: near, left, right, top, bottom
+constexpr uint32_t kCsOutcode = 30;         // uint16
+constexpr uint32_t kCsSize = 32;
+// Renderer B keeps a handed-on polygon's corner vectors here across a kernel call.
+constexpr uint32_t kPwSavedVectors = 772;   // four 8-byte vectors
+// Per part.
+constexpr uint32_t kPwUvOffset = 904;       // added to the first uv word of textured primitives
+constexpr uint32_t kPwMirror = 908;         // int16 0, or -1 when drawn mirrored
+constexpr uint32_t kPwOverlayMask = 912;    // ANDed with a primitive's first word
+constexpr uint32_t kPwOverlayModes = 916;   // overlay palette (low half) and page (high half)
+constexpr uint32_t kPwOverlayCentre = 920;  // int16 u, v: GTE control 13 and 14
+constexpr uint32_t kPwOt = 928;             // ordering table, entry 0
+constexpr uint32_t kPwPacket = 932;         // packet write pointer
+constexpr uint32_t kPwPart = 936;           // the ModelPart being drawn
+constexpr uint32_t kPwVertices = 940;       // vertex table
+constexpr uint32_t kPwNormals = 944;        // normal table
+constexpr uint32_t kPwOverlayMatrix = 948;  // five words: GTE control 8-12
+constexpr uint32_t kPwOverlayTriCmd = 968;  // command word of triangle overlays
+constexpr uint32_t kPwOverlayQuadCmd = 972; // command word of quadrilateral overlays
+constexpr uint32_t kPwList = 992;           // running primitive-list address
+
+// ModelPart: one level of detail of a model.
+constexpr uint32_t kMpVertices = 0;
+constexpr uint32_t kMpNormals = 4;
+constexpr uint32_t kMpPrims = 8;            // the whole primitive list, kinds in order
+constexpr uint32_t kMpCounts = 44;          // eight uint16 counts, FlatTri .. ShadedTexQuad

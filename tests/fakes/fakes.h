@@ -56,8 +56,3 @@ void ta_brief_fake_holding(bool holding);
 // The preview videos: the frame every video answers, and the name asked for last.
 void preview_video_fake_frame(HdImage frame);
 std::string preview_video_fake_last_name();
-
-// The news feeds: a picture to hand over once under `key`, and how often a
-// key was asked for.
-void news_fake_picture(const std::string& key, int w, int h, std::vector<uint8_t> rgba);
-int news_fake_asked(const std::string& key);

@@ -7,6 +7,7 @@
 #include "frontend/fe_screen.h"
 #include "frontend/preview_video.h"
 #include "launcher/news.h"
+#include "launcher/news_env.h"
 #include "render/compose.h"
 #include "render/fe_canvas.h"
 #include "tests/fakes/fakes.h"
@@ -125,28 +126,43 @@ TEST_F(FeOpsTest, CarImagesAreQueuedOnceOnTheCareerPages) {
   EXPECT_EQ(art->prefetched, std::vector<std::string>{"ui_car_"});
 }
 
+// A news picture planted in the program's own news table, as the picture
+// pass stores one; whether one is still there says whether the renderer took it.
+void plant_news_picture(const std::string& key, int w, int h) {
+  news_store_picture(news_state(), key, w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 0xFF));
+}
+bool news_picture_waiting(const std::string& key) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  return news_image_take(key, rgba, w, h);
+}
+
 TEST_F(FeOpsTest, NewsTextureIsMadeOnceFromTheHandedOverPicture) {
   draw({image("news:feed1")});
   EXPECT_TRUE(dev->outputs.empty());  // not decoded yet: asked again next frame
-  EXPECT_EQ(news_fake_asked("feed1"), 1);
-  news_fake_picture("feed1", 4, 2, std::vector<uint8_t>(32, 0xFF));
+  plant_news_picture("feed1", 4, 2);
   draw({image("news:feed1")});
   ASSERT_EQ(dev->mipped.size(), 1u);
   EXPECT_EQ(dev->mipped[0], std::make_pair(4, 2));
   ASSERT_EQ(dev->outputs.size(), 1u);
+  EXPECT_FALSE(news_picture_waiting("feed1"));  // the renderer took it
   const HdImage made = dev->outputs[0].calls[0].image;
   EXPECT_NE(made, nullptr);
+  // With its texture made, the renderer asks for the picture no more.
+  plant_news_picture("feed1", 4, 2);
   for (int i = 0; i < 3; ++i) draw({image("news:feed1")});
   EXPECT_EQ(dev->mipped.size(), 1u);
-  EXPECT_EQ(news_fake_asked("feed1"), 2);
+  EXPECT_TRUE(news_picture_waiting("feed1"));
   EXPECT_EQ(dev->outputs[0].calls[0].image, made);
   // A picture that cannot be made is not tried again, and draws nothing.
   dev->fail_image = true;
-  news_fake_picture("feed2", 2, 2, std::vector<uint8_t>(16, 0));
+  plant_news_picture("feed2", 2, 2);
   draw({image("news:feed2")});
+  EXPECT_FALSE(news_picture_waiting("feed2"));
+  plant_news_picture("feed2", 2, 2);
   draw({image("news:feed2")});
   EXPECT_EQ(dev->mipped.size(), 2u);
-  EXPECT_EQ(news_fake_asked("feed2"), 1);
+  EXPECT_TRUE(news_picture_waiting("feed2"));
   EXPECT_TRUE(dev->outputs.empty());
 }
 
