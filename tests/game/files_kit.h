@@ -1,0 +1,71 @@
+// Fixtures for the disc file layer: a drive stand-in that plays the CD
+// library's part (the commands the read machine sends, the answers to its
+// callbacks, the sectors it fetches) over planted sectors, and a small ISO
+// 9660 directory maker. The discs are synthetic.
+#pragma once
+
+#include "tests/game/cd_kit.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace files_test {
+
+using Bytes = std::vector<uint8_t>;
+constexpr uint32_t kSector = 2048;
+
+// The read machine's completion cases, as the executable's data pairs them
+// with the states 1-8 (synthetic).
+constexpr uint32_t kReadCases = 0x8008e378;
+void plant_read_cases();
+constexpr uint32_t kTarget = 0x800c0a80, kDataCallback = 0x800ad9e8;
+constexpr uint32_t kCopyLeft = 0x800c0a7c, kCopyDest = 0x800c0a84;
+constexpr uint32_t kDirRoot = 0x800ad9dc, kWalkBuf = 0x800ad9e0, kDirBuffer = 0x800c0200;
+constexpr uint32_t kIsoId = 0x8008e370, kRing = 0x800b55e0, kFmtNotFound = 0x8008e2f8;
+constexpr uint32_t kFileError = 0x800b1af4, kCwd = 0x800b1b98;
+constexpr uint32_t kCopyDataAt = 0x80079e74, kReadReadyAt = 0x80079da8, kReadCompleteAt = 0x80079c4c;
+
+// The drive: answers each command the read machine sends, delivers the
+// sector at the set position while it reads, and serves the header and the
+// data words the callbacks fetch. Sectors not planted read as zeros.
+class FakeDrive {
+ public:
+  FakeDrive();
+  std::map<uint32_t, Bytes> sectors;  // 2,048 data bytes each
+  std::vector<uint32_t> commands;     // codes, in order
+  std::vector<uint32_t> delivered;    // sectors whose data was fetched
+  std::vector<uint32_t> headers;      // sectors whose header was fetched
+  // Runs answers until nothing is in flight (or `limit` answers).
+  void pump(int limit = 10000);
+  // One answer: the completion of the command in flight, or the next sector.
+  bool step();
+  uint32_t position = 0;
+  bool reading = false, awaiting = false;
+  int lid_after = -1;  // after this many more sectors, an error answer with the lid bit
+  uint32_t sector_header_override = 0xFFFFFFFF;  // next header names this sector instead
+  // Each read request runs the drive until it is idle again, so that the
+  // routines that wait see the read done.
+  bool auto_pump = false;
+
+ private:
+  StandIn send_, fetch_, request_;
+  Bytes current_;
+  size_t offset_ = 0;
+  uint32_t current_sector_ = 0;
+};
+
+// ISO 9660 pieces: a directory record, a directory sector of records, a
+// primary volume descriptor with the root at `root`, a terminator.
+Bytes dir_record(const std::string& name, uint32_t extent, uint32_t size, bool dir);
+Bytes dir_sector(const std::vector<Bytes>& records);
+Bytes primary_descriptor(uint32_t root);
+Bytes terminator();
+
+// A disc with A/B/F.BIN (5,000 bytes from sector 40), ROOT.BIN in the root
+// (sector 50), descriptors from 16, the root at 20, A at 21, B at 22.
+void plant_tree(FakeDrive& d);
+Bytes file_bytes(size_t n, uint32_t seed);
+
+}  // namespace files_test
