@@ -332,7 +332,7 @@ void load_entry(CPU* cpu, const FilesLib& lib) {
   charge(cpu, 24);
   uint32_t name = cpu->a0(), table = cpu->a1(), first = cpu->a2(), index = cpu->a3();
   uint32_t dest = lw(cpu->sp() + 16), limit = lw(cpu->sp() + 20);
-  GuestFrame<{.size = 2136, .ra_at = 2128, .s_at = 2096, .s_count = 8}> f(cpu);
+  GuestFrame<{.size = 2144, .ra_at = 2136, .s_at = 2104, .s_count = 8}> f(cpu);
   const CLib& c = *lib.clib;
   uint32_t info = f.sp() + 16, entry = f.sp() + 40, buf = f.sp() + 56;
   uint32_t got = 0;

@@ -1,6 +1,7 @@
 #include "tests/game/files_kit.h"
 
 #include "game/routines.h"
+#include "runtime/sched.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +18,11 @@ void plant_read_cases() {
 namespace {
 uint32_t from_bcd(uint32_t b) { return (b >> 4) * 10 + (b & 15); }
 constexpr uint32_t kAnswer = 0x80170000;
+// A slot of the scheduler that the run time leaves free: the drive's answers.
+constexpr EventId kDriveEvent = EventId(5);
+constexpr uint64_t kAnswerCycles = 2000;
+FakeDrive* active_drive = nullptr;
+EventHandler saved_handler = nullptr;
 
 // A callback as the CD library's interrupt handling calls it, from whatever
 // guest code runs: the registers are the caller's again afterwards.
@@ -46,14 +52,30 @@ FakeDrive::FakeDrive()
       fetch_(TA_SLOT(tamain_800837e8), 1, [this](CPU* cpu) {
         uint32_t dst = cpu->a0(), words = cpu->a1();
         if (offset_ == 0 && words == 3) headers.push_back(current_sector_);
-        if (offset_ == 12 && words > 3) delivered.push_back(current_sector_);
+        if (offset_ == 12) delivered.push_back(current_sector_);
         for (uint32_t i = 0; i < words * 4; ++i, ++offset_)
           sb(dst + i, offset_ < current_.size() ? current_[offset_] : 0);
-      }),
-      request_(TA_SLOT(tamain_80079f10), [this](CPU* cpu) {
-        tamain_80079f10(cpu);
-        if (auto_pump) pump();
-      }) {}
+      }) {
+  active_drive = this;
+  saved_handler = g_event_handlers[kDriveEvent];
+  g_event_handlers[kDriveEvent] = on_event;
+}
+
+FakeDrive::~FakeDrive() {
+  sched_cancel(kDriveEvent);
+  g_event_handlers[kDriveEvent] = saved_handler;
+  active_drive = nullptr;
+}
+
+void FakeDrive::run_in_background() {
+  sched_in(kDriveEvent, kAnswerCycles);
+}
+
+void FakeDrive::on_event(uint64_t) {
+  if (active_drive == nullptr) return;
+  active_drive->step();
+  sched_in(kDriveEvent, kAnswerCycles);
+}
 
 bool FakeDrive::step() {
   if (awaiting) {
@@ -155,7 +177,8 @@ void plant_tree(FakeDrive& d) {
   d.sectors[18] = terminator();
   d.sectors[20] = dir_sector({dir_record(std::string(1, '\0'), 20, 2048, true),
                               dir_record(std::string(1, '\1'), 20, 2048, true),
-                              dir_record("A", 21, 2048, true), dir_record("ROOT.BIN;1", 50, 100, false)});
+                              dir_record("A", 21, 2048, true), dir_record("ROOT.BIN;1", 50, 100, false),
+                              dir_record("ARC.BIN;1", 60, 65536, false)});
   d.sectors[21] = dir_sector({dir_record(std::string(1, '\0'), 21, 2048, true),
                               dir_record(std::string(1, '\1'), 20, 2048, true), dir_record("B", 22, 2048, true)});
   d.sectors[22] = dir_sector({dir_record(std::string(1, '\0'), 22, 2048, true),
@@ -165,6 +188,92 @@ void plant_tree(FakeDrive& d) {
   for (uint32_t i = 0; i < 3; ++i) {
     Bytes s(f.begin() + std::min<size_t>(5000, i * 2048), f.begin() + std::min<size_t>(5000, (i + 1) * 2048));
     d.sectors[40 + i] = s;
+  }
+}
+
+Bytes lz_pack(const Bytes& in, size_t window) {
+  Bytes out;
+  size_t flag_at = 0;
+  int item = 0;
+  for (size_t i = 0; i < in.size();) {
+    if (item == 0) {
+      flag_at = out.size();
+      out.push_back(0);
+    }
+    size_t best = 0, dist = 0;
+    size_t from = i > window ? i - window : 0;
+    for (size_t j = from; j < i; ++j) {
+      size_t n = 0;
+      while (n < 258 && i + n < in.size() && in[j + n] == in[i + n]) ++n;
+      if (n > best) {
+        best = n;
+        dist = i - j;
+      }
+    }
+    if (best >= 3) {
+      out[flag_at] |= uint8_t(1 << item);
+      out.push_back(uint8_t(best - 3));
+      size_t k = dist - 1;
+      if (k < 0x80) {
+        out.push_back(uint8_t(k));
+      } else {
+        out.push_back(uint8_t(0x80 | k >> 8));
+        out.push_back(uint8_t(k));
+      }
+      i += best;
+    } else {
+      out.push_back(in[i++]);
+    }
+    item = (item + 1) & 7;
+  }
+  return out;
+}
+
+Bytes lz_model(const Bytes& stream, int32_t size, const Bytes& before) {
+  Bytes out;
+  size_t s = 0;
+  auto src = [&]() -> uint8_t { return s < stream.size() ? stream[s++] : 0; };
+  auto at_back = [&](size_t k) -> uint8_t {  // k bytes before the current end
+    if (k <= out.size()) return out[out.size() - k];
+    size_t b = k - out.size();
+    return b <= before.size() ? before[before.size() - b] : 0;
+  };
+  while (int32_t(out.size()) < size) {
+    uint8_t flags = src();
+    for (int bit = 0; bit < 8 && int32_t(out.size()) < size; ++bit) {
+      if ((flags >> bit & 1) == 0) {
+        out.push_back(src());
+        continue;
+      }
+      int32_t len = src() + 3;
+      uint8_t d1 = src();
+      size_t k = (d1 & 0x80) != 0 ? size_t((d1 & 0x7F) << 8 | src()) + 1 : size_t(d1) + 1;
+      for (int32_t n = 0; n < len && int32_t(out.size()) < size; ++n) out.push_back(at_back(k));
+    }
+  }
+  return out;
+}
+
+Bytes archive_header(uint16_t flags, const std::vector<ArcEntry>& entries) {
+  Bytes h(16 + 12 * entries.size(), 0);
+  std::copy_n("@(#)TA-ARC", 10, h.begin());
+  h[12] = uint8_t(flags);
+  h[13] = uint8_t(flags >> 8);
+  h[14] = uint8_t(entries.size());
+  h[15] = uint8_t(entries.size() >> 8);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const uint32_t f[3] = {entries[i].offset, entries[i].stored, entries[i].size};
+    for (int w = 0; w < 3; ++w)
+      for (int b = 0; b < 4; ++b) h[16 + 12 * i + 4 * size_t(w) + size_t(b)] = uint8_t(f[w] >> (8 * b));
+  }
+  return h;
+}
+
+void plant_file(FakeDrive& d, uint32_t first, const Bytes& file) {
+  for (size_t at = 0; at < file.size(); at += kSector) {
+    Bytes s(file.begin() + long(at), file.begin() + long(std::min(file.size(), at + kSector)));
+    s.resize(kSector, 0);
+    d.sectors[first + uint32_t(at / kSector)] = s;
   }
 }
 

@@ -45,12 +45,16 @@ class FakeDrive {
   bool reading = false, awaiting = false;
   int lid_after = -1;  // after this many more sectors, an error answer with the lid bit
   uint32_t sector_header_override = 0xFFFFFFFF;  // next header names this sector instead
-  // Each read request runs the drive until it is idle again, so that the
-  // routines that wait see the read done.
-  bool auto_pump = false;
+  ~FakeDrive();
+  // From now on the drive gives one answer every few thousand cycles as
+  // emulated time passes, so that the routines that wait see the read go on.
+  void run_in_background();
+  FakeDrive(const FakeDrive&) = delete;
+  FakeDrive& operator=(const FakeDrive&) = delete;
 
  private:
-  StandIn send_, fetch_, request_;
+  StandIn send_, fetch_;
+  static void on_event(uint64_t due);
   Bytes current_;
   size_t offset_ = 0;
   uint32_t current_sector_ = 0;
@@ -64,8 +68,24 @@ Bytes primary_descriptor(uint32_t root);
 Bytes terminator();
 
 // A disc with A/B/F.BIN (5,000 bytes from sector 40), ROOT.BIN in the root
-// (sector 50), descriptors from 16, the root at 20, A at 21, B at 22.
+// (sector 50), ARC.BIN in the root (sectors 60 on, 64 KB; its bytes are the
+// test's), descriptors from 16, the root at 20, A at 21, B at 22.
 void plant_tree(FakeDrive& d);
 Bytes file_bytes(size_t n, uint32_t seed);
+
+// The game's LZ stream, packed greedily (references up to `window` back), and
+// an expander model written from the format: `before` is what lies before
+// the output (the bytes a reference may reach back into), last byte nearest.
+Bytes lz_pack(const Bytes& payload, size_t window = 4096);
+Bytes lz_model(const Bytes& stream, int32_t size, const Bytes& before);
+
+// An archive's sectors: header (flags, count), entries, then the data of
+// each entry from the given byte offsets of the file.
+struct ArcEntry {
+  uint32_t offset, stored, size;
+};
+Bytes archive_header(uint16_t flags, const std::vector<ArcEntry>& entries);
+// Plants the bytes of a file from sector `first` on.
+void plant_file(FakeDrive& d, uint32_t first, const Bytes& file);
 
 }  // namespace files_test

@@ -254,7 +254,7 @@ TEST_F(FilesTest, AReadErrorDuringAWalkEmptiesTheCacheAtTheNextLookUp) {
 
 TEST_F(FilesTest, TheReaderAllocatesTheFileSizeAndTheRetryLoaderReturnsTheFile) {
   FakeDrive d;
-  d.auto_pump = true;
+  d.run_in_background();
   plant_tree(d);
   StandIn alloc(TA_SLOT(tamain_8007c268), kHeapBlock);
   put_str(kPath, "/A/B/F.BIN");
