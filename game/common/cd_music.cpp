@@ -88,7 +88,7 @@ void play_request(CPU* cpu, const CdEngine& lib, bool from_start) {
 
 }  // namespace
 
-TA_ROLE(CdEngine::music_name, pending(tamain_8007a2f4));
+TA_ROLE(CdEngine::music_name, tamain_8007a2f4);
 TA_ROLE(CdEngine::random_seed, tamain_8006c294, boot_80011e28);
 TA_ROLE(CdEngine::random_next, tamain_8006c2fc, taos_8002a750, boot_80011e60);
 
