@@ -3,18 +3,27 @@
 // fill and copy of a 64 KB buffer; and the interrupt layer's work of every
 // frame: one vertical-blank interrupt through the BIOS's entry, the
 // interrupt manager and a two-handler walk of the handler list, and one
-// frame waited in mode 0 (its polls and that interrupt). A frame is 16.7 ms.
-// The CD-ROM library's work of every data sector: the controller's
-// data-ready interrupt through the manager, the library's reading of the
-// answer and the ready callback's 512-word transfer, against the 6.67 ms
-// that a sector takes at double speed.
+// frame waited in mode 0 (its polls and that interrupt). The SPU library's
+// sound-RAM traffic: the hand-over record parked and fetched (what every
+// executable switch costs), and 64 KB written by DMA, through the channel 4
+// completion and the event, and register by register. The controller
+// library's driver of one vertical blank, which busy-waits on both ports:
+// with an identified pad idle, a pad being identified, and nothing
+// connected. A frame is 16.7 ms. The CD-ROM library's work of every data
+// sector: the controller's data-ready interrupt through the manager, the
+// library's reading of the answer and the ready callback's 512-word
+// transfer, against the 6.67 ms that a sector takes at double speed.
+#include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
 #include "runtime/cdrom_local.h"
+#include "runtime/sio.h"
+#include "runtime/timers.h"
 #include "runtime/guest.h"
 #include "runtime/sched.h"
 #include "runtime/gte.h"
 #include "runtime/mem.h"
+#include "runtime/spu.h"
 #include "game/routines.h"
 
 #include <benchmark/benchmark.h>
@@ -161,6 +170,45 @@ void BM_CdDataSector(benchmark::State& state) {
 }
 BENCHMARK(BM_CdDataSector)->Unit(benchmark::kMicrosecond);
 
+// The SPU library on tamain's cells, started on the interrupt layer above.
+void start_spu_library() {
+  start_interrupt_layer();
+  spu_init();
+  sw(0x80100004, 0x8008ae9c);  // the DMA channel setter in the manager's table
+  const uint32_t cells[][2] = {{0x800b2388, 0x1F801C00}, {0x800b238c, 0x1F8010C0}, {0x800b2390, 0x1F8010C4},
+                               {0x800b2394, 0x1F8010C8}, {0x800b2398, 0x1F8010F0}, {0x800b239c, 0x1F801014}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  g_cpu.a0() = 0;
+  tamain_800865b0(&g_cpu);
+}
+
+void BM_HandoverWriteAndRead(benchmark::State& state) {
+  start_spu_library();
+  for (uint32_t i = 0; i < 46016; ++i) sb(0x800c4c30 + i, uint8_t(i * 13));
+  for (auto _ : state) {
+    run(tamain_8006a118_orig, 0x800c4c30, 0, 0);
+    run(tamain_80069f1c_orig, 0x800c4c30, 0, 0);
+  }
+  state.counters["tag_kept"] = lw(0x800c4c30) == 0x54416F73;
+}
+BENCHMARK(BM_HandoverWriteAndRead)->Unit(benchmark::kMillisecond);
+
+void BM_SoundRamWriteByDma(benchmark::State& state) {
+  start_spu_library();
+  for (auto _ : state) run(tamain_8007f060, 0x10000, 0x80140000, 65536);
+  state.SetBytesProcessed(int64_t(state.iterations()) * 65536);
+}
+BENCHMARK(BM_SoundRamWriteByDma);
+
+void BM_SoundRamWriteByRegister(benchmark::State& state) {
+  start_spu_library();
+  sw(0x800b23a0, 0x10000 >> 3);
+  sw(0x800b23a4, 1);
+  for (auto _ : state) run(tamain_80086294, 0x80140000, 65536, 0);
+  state.SetBytesProcessed(int64_t(state.iterations()) * 65536);
+}
+BENCHMARK(BM_SoundRamWriteByRegister);
+
 // The model renderers: renderers A and B over a synthetic 1,000-primitive
 // part (125 of each kind, small polygons inside the view), the worst
 // subdivision (a textured triangle split 4^6 times) and each clip kernel on a
@@ -293,6 +341,73 @@ void BM_ClipShadedTextured(benchmark::State& state) { kernel_bench(state, tamain
 BENCHMARK(BM_ClipShadedTextured)->Unit(benchmark::kMicrosecond);
 void BM_ClipTextured(benchmark::State& state) { kernel_bench(state, tamain_8006a67c); }
 BENCHMARK(BM_ClipTextured)->Unit(benchmark::kMicrosecond);
+// The controller library on tamain's cells (synthetic data: the console's
+// port registers, the step table, an empty second port), its driver called
+// as the vertical blank calls it.
+void start_pad_library() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  timers_init();
+  sio_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  dispatch_select();
+  const uint32_t cells[][2] = {{0x800b1ee8, 0x1F801040}, {0x800b1f50, 0}, {0x800b1f54, 1},
+                               {0x800b1f58, 0xFFFFFFFF}, {0x800b1f5c, 0xFFFFFFFF}, {0x800b1f60, 0x1F801070},
+                               {0x800b1f64, 0x1F801040}, {0x800b1f7c, 0x1F801040}, {0x800b1f84, 0x80081fc0},
+                               {0x800b1f88, 0x80082008}, {0x800b1f8c, 0x800820e0}, {0x800b1f90, 0x800821a0},
+                               {0x800b1f94, 0x8008222c}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  run(tamain_8007f900, 0x800c0b20, 0x800c0b60, 0);
+  const uint8_t report[4] = {0x00, 0x41, 0xFF, 0xFF};
+  headless_set_pad(0, report, 4);
+}
+
+// One vertical blank's driver; the deadline is the scheduler's, so the
+// port's events come as the waits poll.
+void pad_blank() {
+  g_cpu.sp() = 0x801FFE00;
+  g_cpu.deadline = g_cpu.cycles;  // the next poll takes the scheduler's deadline
+  tamain_800805bc(&g_cpu);
+}
+
+constexpr uint32_t kPadRecord0 = 0x800b5d4c;
+
+void BM_PadDriverIdentifiedPad(benchmark::State& state) {
+  start_pad_library();
+  for (int i = 0; i < 40; ++i) pad_blank();
+  for (auto _ : state) pad_blank();
+  state.counters["port_state"] = lbu(kPadRecord0 + 73);
+}
+BENCHMARK(BM_PadDriverIdentifiedPad)->Unit(benchmark::kMicrosecond);
+
+void BM_PadDriverIdentifying(benchmark::State& state) {
+  start_pad_library();
+  for (auto _ : state) {
+    pad_blank();
+    if (lbu(kPadRecord0 + 73) == 6) run(tamain_8007fa60, kPadRecord0, 0, 0);  // identify again
+  }
+}
+BENCHMARK(BM_PadDriverIdentifying)->Unit(benchmark::kMicrosecond);
+
+// A port with nothing on it: no answer, no acknowledge.
+class EmptyPort final : public PortDevice {
+ public:
+  uint8_t exchange(uint8_t, bool& ack) override {
+    ack = false;
+    return 0xFF;
+  }
+};
+
+void BM_PadDriverNothingConnected(benchmark::State& state) {
+  start_pad_library();
+  EmptyPort empty;
+  sio_connect(0, &empty);
+  for (auto _ : state) pad_blank();
+  sio_connect(0, nullptr);
+}
+BENCHMARK(BM_PadDriverNothingConnected)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

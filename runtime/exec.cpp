@@ -124,16 +124,22 @@ bool is_exec_trampoline(uint32_t address) {
   return true;
 }
 
-void exec_trampoline(CPU* cpu) {
-  uint32_t image = cpu->a0(), stack = cpu->a1();
+void exec_require_image(uint32_t image, uint32_t text_bytes) {
   if (lw(image) != le32(reinterpret_cast<const uint8_t*>("KV-X")))
     rt_fatal("exec: buffer %08x holds no KV-X EXE", image);
+  uint32_t text = lw(image + 24);
+  uint32_t src = (image + kHeaderBytes) & kRamMask, dst = text & kRamMask;
+  if (text_bytes > kRamSize - src || text_bytes > kRamSize - dst)
+    rt_fatal("exec: image at %08x (%x bytes to %08x) reaches outside main RAM", image, text_bytes,
+             text);
+}
+
+void exec_trampoline(CPU* cpu) {
+  uint32_t image = cpu->a0(), stack = cpu->a1();
+  exec_require_image(image, lw(image + 28));
   uint32_t pc = lw(image + 16), gp = lw(image + 20), text = lw(image + 24),
            text_size = lw(image + 28), bss = lw(image + 40), bss_size = lw(image + 44);
   uint32_t src = (image + kHeaderBytes) & kRamMask, dst = text & kRamMask;
-  if (text_size > kRamSize - src || text_size > kRamSize - dst)
-    rt_fatal("exec: image at %08x (%x bytes to %08x) reaches outside main RAM", image, text_size,
-             text);
   std::memmove(g_ram + dst, g_ram + src, text_size);
   // Through the memory map, so an isolated cache drops the stores; never
   // more words than main RAM holds.

@@ -23,4 +23,8 @@ const char* load_boot_exe(uint32_t& entry, uint32_t& gp, uint32_t& unpacked_size
 // address, or 0 when there is no such block (or it would reach outside main RAM).
 uint32_t kvlz_unpack(uint32_t entry, uint32_t* unpacked_size);
 bool is_exec_trampoline(uint32_t address);
+// Ends the program with the switch's fatal line unless the buffer at `image`
+// holds a KV-X EXE whose text of `text_bytes` bytes lies, as a block, in main
+// RAM both where the file holds it and where it is to go.
+void exec_require_image(uint32_t image, uint32_t text_bytes);
 [[noreturn]] void exec_trampoline(CPU* cpu);

@@ -1,0 +1,75 @@
+// The hand-over record in sound RAM: main RAM is overwritten by the next
+// executable, sound RAM is not, so each executable parks the game state
+// there before a switch and fetches it at its start. A record whose tag or
+// check value is wrong (the first start, or damage) starts again empty.
+#include "game/common/handover.h"
+#include "game/common/spu_lib.h"
+#include "runtime/guest.h"
+#include "runtime/hooks.h"
+
+namespace {
+
+constexpr uint32_t kVoiceRegs = 0x1F801C00;  // voice i's volumes at + 16 i, + 2
+
+using HandoverFrame = GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}>;
+
+}  // namespace
+
+namespace handover {
+
+// fetches the record at a0 from sound RAM; a wrong tag or check value gives
+// an empty record with the tag
+void read_record(CPU* cpu, const SpuLib& lib) {
+  charge(cpu, 8);
+  HandoverFrame f(cpu);
+  uint32_t rec = cpu->a0();
+  cpu->s(0) = rec;
+  lib_call(cpu, lib.sys->spu_set_address, kHandoverSpuAddress);
+  lib_call(cpu, lib.sys->spu_set_mode, 0);
+  lib_call(cpu, lib.read, rec, kHandoverSize);
+  lib_call(cpu, lib.wait, 1);
+  uint32_t check = lib_call(cpu, lib.check_value, rec, kHandoverCheck);
+  charge(cpu, 6);
+  if (lw(rec + kHandoverTag) != kHandoverTagWord || lw(rec + kHandoverCheck) != check) {
+    lib_call(cpu, lib.clib->memset, rec, 0, kHandoverSize);
+    sw(rec + kHandoverTag, kHandoverTagWord);
+  }
+  f.leave();
+}
+TA_LIB_COPIES(handover::read_record, tamain_80069f1c_orig, taos_80029a1c);
+
+// parks the record at a0 in sound RAM: the play time advanced by the whole
+// seconds of this executable, tag and check value, the voices silenced first
+void write_record(CPU* cpu, const SpuLib& lib) {
+  charge(cpu, 12);
+  HandoverFrame f(cpu);
+  uint32_t rec = cpu->a0();
+  cpu->s(0) = rec;
+  div_s(cpu, lw(lib.sys->frame_count), 60);
+  sw(rec + kHandoverPlayTime, lw(rec + kHandoverPlayTime) + cpu->lo);
+  sw(rec + kHandoverTag, kHandoverTagWord);
+  sw(rec + kHandoverCheck, lib_call(cpu, lib.check_value, rec, kHandoverCheck));
+  for (uint32_t i = 0; i < kSpuVoiceCount; ++i) {
+    sh(kVoiceRegs + kSpuVoiceStride * i + kSpuVoiceVolRight, 0);
+    sh(kVoiceRegs + kSpuVoiceStride * i + kSpuVoiceVolLeft, 0);
+    loop_edge(cpu, 5, 0x8006a118);
+  }
+  lib_call(cpu, lib.sys->spu_set_address, kHandoverSpuAddress);
+  lib_call(cpu, lib.sys->spu_set_mode, 0);
+  lib_call(cpu, lib.write_start, rec, kHandoverSize);
+  lib_call(cpu, lib.wait, 1);
+  f.leave();
+}
+TA_LIB_COPIES(handover::write_record, tamain_8006a118_orig, taos_80029e74);
+
+}  // namespace handover
+
+// fetches the hand-over record (the front end's hook runs around it)
+void tamain_80069f1c(CPU* cpu) {
+  hook_stub(cpu, hook_run_body, TA_FN(tamain_80069f1c_orig), HookGate::kOffInBothModes);
+}
+
+// parks the hand-over record (the front end's hook runs around it)
+void tamain_8006a118(CPU* cpu) {
+  hook_stub(cpu, hook_run_body, TA_FN(tamain_8006a118_orig), HookGate::kOffInBothModes);
+}

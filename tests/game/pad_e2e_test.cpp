@@ -1,0 +1,111 @@
+// The controller library through the real run time: vertical blanks
+// delivered by the scheduler, the BIOS walking chain 2 into the driver
+// (the interrupt manager started, so the BIOS leaves the blank to it), the
+// run time's pad answering from a scripted host report, and the module and
+// the decoding reading the buffers as the game does each frame.
+#include "game/common/pad_input.h"
+#include "game/routines.h"
+#include "host/host_headless.h"
+#include "host/input.h"
+#include "runtime/bios.h"
+#include "runtime/services.h"
+#include "tests/game/pad_kit.h"
+#include "tests/kit/port_kit.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kInput = 0x80110300;
+
+class PadEndToEndTest : public PadTest {
+ protected:
+  void SetUp() override {
+    IntrTest::SetUp();
+    plant_cells(false);
+    g_cpu.sr = 0x401;
+    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_manager();
+    plant_pad_cells(true);
+    g_rt_services.pad_motors = input_pad_motors;
+    g_motor_weak = g_motor_strong = 0;
+    guest_call(tamain_8007a39c);
+    guest_call(tamain_8007a754, {kInput});
+  }
+  void TearDown() override {
+    headless_set_pad(0, nullptr, -1);
+    g_rt_services = runtime_default_services();
+    IntrTest::TearDown();
+  }
+  void report(std::vector<uint8_t> r) { headless_set_pad(0, r.data(), int(r.size())); }
+  // One frame of the game: a vertical blank, then the module's update and
+  // the decode of slot 0.
+  void frame() {
+    run_vblanks(1);
+    guest_call(tamain_8007a924);
+    uint32_t data = guest_call(tamain_8007a7b4, {0}).v0;
+    guest_call(tamain_8007a7f4, {kInput, data});
+  }
+  // Frames until the first port's device is identified; how many it took.
+  int frames_until_identified(int limit) {
+    for (int i = 1; i <= limit; ++i) {
+      frame();
+      if (lbu(kRec0 + kPortState) == 6 && lbu(kRec0 + kPortSeqState) == 0xFF && lbu(kRec0 + kPortCmd) == 0)
+        return i;
+    }
+    return -1;
+  }
+};
+
+TEST_F(PadEndToEndTest, DigitalThenAnalogReportsReachTheBufferAndPadInputAndTheMotorsRun) {
+  EXPECT_FALSE(g_bios.clear_pad);
+  report({0x00, 0x41, 0xF7, 0xFF});  // the fourth button held
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(get_bytes(kBuf0, 4), (std::vector<uint8_t>{0x00, 0x41, 0xF7, 0xFF}));
+  EXPECT_EQ(get_bytes(kBuf1, 2), (std::vector<uint8_t>{0xFF, 0x00}));
+  EXPECT_EQ(lhu(kInput + kPadHeld), 0x0008u);
+  EXPECT_EQ(lw(kCtlState), (1u << 8) | 1u);
+  ASSERT_GT(frames_until_identified(30), 0);
+  EXPECT_EQ(lhu(kRec0 + kPortModeWord), 0x0004u);  // digital mode
+  EXPECT_EQ(lbu(kRec0 + kPortActuatorTotal), 2u);
+
+  report({0x00, 0x73, 0xFF, 0xFE, 0x10, 0x20, 0x30, 0x40});
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(get_bytes(kBuf0, 8), (std::vector<uint8_t>{0x00, 0x73, 0xFF, 0xFE, 0x10, 0x20, 0x30, 0x40}));
+  EXPECT_EQ(lhu(kInput + kPadHeld), 0x0100u);
+  EXPECT_EQ(lbu(kCtlState + 8), 0x73u);
+  ASSERT_GT(frames_until_identified(30), 0);  // identified again as the analog pad
+  EXPECT_EQ(lhu(kRec0 + kPortModeWord), 0x0007u);
+  EXPECT_EQ(get_bytes(kBuf1, 2), (std::vector<uint8_t>{0xFF, 0x00}));
+  EXPECT_EQ(lbu(kCtlState + 16 + 1), 2u);  // kind: the actuator count
+
+  guest_call(tamain_8007a730, {0, 1, 200});
+  int frames = 0;
+  while (g_motor_weak != 1.0f && frames < 12) {
+    frame();
+    ++frames;
+  }
+  EXPECT_LT(frames, 12);
+  EXPECT_EQ(g_motor_weak, 1.0f);
+  EXPECT_FLOAT_EQ(g_motor_strong, 200.0f / 255.0f);
+  EXPECT_EQ(lbu(kCtlState + 16 + 2), 0u);
+  EXPECT_EQ(lbu(kRec0 + kPortState), 6u);
+  EXPECT_EQ(get_bytes(kBuf0, 2), (std::vector<uint8_t>{0x00, 0x73}));
+}
+
+TEST_F(PadEndToEndTest, AnEmptyPortFailsWithin400UnitsAndMarksItsBuffer) {
+  ScriptedPort empty(0);  // answers nothing
+  sb(kBuf0, 0x00);
+  uint64_t before = g_cpu.cycles;
+  guest_call(tamain_800805bc);
+  uint64_t took = g_cpu.cycles - before;
+  // Each port: the select delay, one byte's transfer, then 400 units.
+  EXPECT_LT(took, 2u * (145 + 70 + 400 + 20) * 8);
+  EXPECT_GT(took, 2u * 400 * 8);
+  EXPECT_EQ(get_bytes(kBuf0, 2), (std::vector<uint8_t>{0xFF, 0x00}));
+  EXPECT_EQ(lw(kRec0 + kPortFailures), 1u);
+  EXPECT_EQ(lw(kRec1 + kPortFailures), 1u);
+  EXPECT_EQ(lhu(kSioBaudReg), 0x0088u);
+}
+
+}  // namespace
