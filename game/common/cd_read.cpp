@@ -53,6 +53,17 @@ uint32_t keep_answer(CPU* cpu, const CdEngine& e) {
   return kind;
 }
 
+// A pause sent through the layer's own pause, then the state the drive is
+// in until it completes; v0 = that state.
+void pause_then(CPU* cpu, const FilesLib& lib, uint32_t state) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  lib_call(cpu, lib.pause);
+  sb(lib.eng->drive_state, state);
+  ret(cpu, state);
+  f.leave();
+}
+
 }  // namespace
 
 namespace files {
@@ -138,25 +149,11 @@ void position(CPU* cpu, const FilesLib& lib) {
 TA_LIB_COPIES(files::position, tamain_80079bac, pending(taos_8002c558), pending(tamenu_80035958), pending(taend_80015904), pending(boot_80012604));
 
 // pause, then idle; v0 = 1
-void stop(CPU* cpu, const FilesLib& lib) {
-  charge(cpu, 6);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  lib_call(cpu, lib.pause);
-  sb(lib.eng->drive_state, kStopping);
-  ret(cpu, kStopping);
-  f.leave();
-}
+void stop(CPU* cpu, const FilesLib& lib) { pause_then(cpu, lib, kStopping); }
 TA_LIB_COPIES(files::stop, tamain_80079bf4, pending(taos_8002c5a0), pending(tamenu_800359a0), pending(taend_8001594c), pending(boot_8001264c));
 
 // pause, then the target again; v0 = 2
-void retarget(CPU* cpu, const FilesLib& lib) {
-  charge(cpu, 6);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  lib_call(cpu, lib.pause);
-  sb(lib.eng->drive_state, kRepositioning);
-  ret(cpu, kRepositioning);
-  f.leave();
-}
+void retarget(CPU* cpu, const FilesLib& lib) { pause_then(cpu, lib, kRepositioning); }
 TA_LIB_COPIES(files::retarget, tamain_80079c20, pending(taos_8002c5cc), pending(tamenu_800359cc), pending(taend_80015978), pending(boot_80012678));
 
 // the read machine's completion callback: the next command of the read, or a

@@ -15,6 +15,20 @@ void plant_read_cases() {
   put_bytes(kIsoId, reinterpret_cast<const uint8_t*>("CD001"), 5);
 }
 
+void FilesFixture::SetUp() {
+  CdLibTest::SetUp();
+  plant_read_cases();
+  sb(kRequest, 0);
+  sb(kDiscState, 2);
+  sb(kDriveState, 0);
+  sb(kFlag, 0);
+  sb(kDirPhase, 0);
+  sw(kDirSector, 0xFFFFFFFF);
+  sb(kDirName, 0);
+  sw(kDirRoot, 0);
+  put_str(kCwd, "/");
+}
+
 namespace {
 uint32_t from_bcd(uint32_t b) { return (b >> 4) * 10 + (b & 15); }
 constexpr uint32_t kAnswer = 0x80170000;

@@ -27,6 +27,14 @@ constexpr uint32_t kIsoId = 0x8008e370, kRing = 0x800b55e0, kFmtNotFound = 0x800
 constexpr uint32_t kFileError = 0x800b1af4, kCwd = 0x800b1b98;
 constexpr uint32_t kCopyDataAt = 0x80079e74, kReadReadyAt = 0x80079da8, kReadCompleteAt = 0x80079c4c;
 
+// The drive layer's cells as after the disc's identification: the drive
+// idle, no request pending, no directory held, the root the current
+// directory, the completion cases planted.
+class FilesFixture : public CdLibTest {
+ protected:
+  void SetUp() override;
+};
+
 // The drive: answers each command the read machine sends, delivers the
 // sector at the set position while it reads, and serves the header and the
 // data words the callbacks fetch. Sectors not planted read as zeros.

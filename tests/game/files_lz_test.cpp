@@ -18,18 +18,10 @@ constexpr uint32_t kHeapBlock = 0x80180000;
 constexpr uint32_t kTable = 0x80100000, kBuffers = 0x80100100;
 constexpr uint32_t kStreamSector = 300;  // where the tests' streams lie on the disc
 
-class FilesLzTest : public CdLibTest {
+class FilesLzTest : public FilesFixture {
  protected:
   void SetUp() override {
-    CdLibTest::SetUp();
-    plant_read_cases();
-    sb(kRequest, 0);
-    sb(kDiscState, 2);
-    sb(kDriveState, 0);
-    sw(kDirSector, 0xFFFFFFFF);
-    sb(kDirName, 0);
-    sw(kDirRoot, 0);
-    put_str(kCwd, "/");
+    FilesFixture::SetUp();
     drive.run_in_background();
   }
   // Both expanders on one stream: in RAM, and from the disc at byte `skew`

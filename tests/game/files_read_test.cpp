@@ -16,20 +16,10 @@ constexpr uint32_t kInfo = 0x80160100;
 constexpr uint32_t kHeapBlock = 0x80180000;
 constexpr uint32_t kAnswerAt = 0x80160200;
 
-class FilesTest : public CdLibTest {
+class FilesTest : public FilesFixture {
  protected:
   void SetUp() override {
-    CdLibTest::SetUp();
-    plant_read_cases();
-    sb(kRequest, 0);
-    sb(kDiscState, 2);
-    sb(kDriveState, 0);
-    sb(kFlag, 0);
-    sb(kDirPhase, 0);
-    sw(kDirSector, 0xFFFFFFFF);
-    sb(kDirName, 0);
-    sw(kDirRoot, 0);
-    put_str(kCwd, "/");
+    FilesFixture::SetUp();
     put_str(kFmtNotFound, "[printf] %s not found (%08x)\n");
   }
   // A plain read as the sector read starts it: the copy callback, then the read.
