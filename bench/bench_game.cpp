@@ -1,22 +1,17 @@
-// The C library routines the game runs most over large data: the check value
-// over the largest record it seals (46,016 bytes: the career save) and the
-// fill and copy of a 64 KB buffer; and the interrupt layer's work of every
-// frame: one vertical-blank interrupt through the BIOS's entry, the
-// interrupt manager and a two-handler walk of the handler list, and one
-// frame waited in mode 0 (its polls and that interrupt). The SPU library's
-// sound-RAM traffic: the hand-over record parked and fetched (what every
-// executable switch costs), and 64 KB written by DMA, through the channel 4
-// completion and the event, and register by register. The controller
-// library's driver of one vertical blank, which busy-waits on both ports:
-// with an identified pad idle, a pad being identified, and nothing
-// connected. A frame is 16.7 ms. The CD-ROM library's work of every data
-// sector: the controller's data-ready interrupt through the manager, the
-// library's reading of the answer and the ready callback's 512-word
-// transfer, against the 6.67 ms that a sector takes at double speed.
+// The translated libraries' work where the game spends it most, each section
+// against what the console allows it: a frame is 16.7 ms, a data sector at
+// double speed 6.67 ms. The C library over large data (the check value over
+// the career save's 46,016 bytes, fill and copy of 64 KB); the interrupt
+// layer's vertical blank and a frame waited in mode 0; the SPU library's
+// hand-over record and sound-RAM writes; the controller driver's vertical
+// blank; the graphics library's work of a frame; the CD-ROM library's work
+// of a data sector; the model renderers; the frame engine's runner and its
+// bookkeeping of a frame.
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
 #include "runtime/cdrom_local.h"
+#include "runtime/renderer.h"
 #include "runtime/sio.h"
 #include "runtime/timers.h"
 #include "runtime/guest.h"
@@ -130,6 +125,86 @@ void BM_FrameWaitedInModeZero(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWaitedInModeZero)->Unit(benchmark::kMicrosecond);
 
+// The graphics library's own work of a frame on tamain's cells (a synthetic
+// driver table of the library's routines and the register cells), with the
+// manager running and a renderer that draws nothing: both settings puts,
+// the clear of a 4,096-entry ordering table, and the drawing and sync of a
+// list of 1,000 flat triangles. Beside it, one enqueue run at once.
+class NoDrawing : public Renderer {
+ public:
+  void triangle(const RVtx*, const RState&) override {}
+  void rect(int, int, int, int, const RVtx&, const RState&, bool, bool) override {}
+  void line(const RVtx&, const RVtx&, const RState&) override {}
+  void fill(int, int, int, int, uint32_t) override {}
+  void vram_write(int, int, int, int, const uint16_t*, bool, bool) override {}
+  void vram_read(int, int, int, int, uint16_t* out) override { *out = 0; }
+  void vram_copy(int, int, int, int, int, int, bool, bool) override {}
+  void present(const DisplayInfo&) override {}
+  const uint16_t* vram() const override { return pixels_; }
+
+ private:
+  uint16_t pixels_[1024 * 512] = {};
+};
+
+constexpr uint32_t kGpuTable = 0x80104000, kDrawSetup = 0x80105000, kDisplaySetup = 0x80105100;
+constexpr uint32_t kPrims = 0x80120000, kOrderTable = 0x80140000;
+constexpr uint32_t kNoOpExecutor = 0x80002000;  // one of the handlers that do nothing
+
+void start_graphics_library() {
+  start_interrupt_layer();
+  static NoDrawing nothing;
+  g_renderer = &nothing;
+  const uint32_t slots[][2] = {{2, 0x8008890c}, {3, 0x8008810c}, {4, 0x800887f8}, {6, 0x80088870},
+                               {7, 0x80088578}, {8, 0x8008833c}, {11, 0x8008802c}, {13, 0x80088e1c},
+                               {15, 0x80088f6c}};
+  for (const auto& s : slots) sw(kGpuTable + 4 * s[0], s[1]);
+  const uint32_t cells[][2] = {{0x800b24f0, kGpuTable}, {0x800b2578 + 4, 1024}, {0x800b2584 + 4, 512},
+                               {0x800b25cc, 0x1F801810}, {0x800b25d0, 0x1F801814}, {0x800b25d4, 0x1F8010A0},
+                               {0x800b25d8, 0x1F8010A4}, {0x800b25dc, 0x1F8010A8}, {0x800b25e0, 0x1F8010E0},
+                               {0x800b25e4, 0x1F8010E4}, {0x800b25e8, 0x1F8010E8}, {0x800b25ec, 0x1F8010F0},
+                               {0x800b25a4, 0x00FFFFFF}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  run(tamain_800867e0, 0, 0, 0);  // reset, mode 0
+  g_cpu.sp() = 0x801FFE00;
+  sw(g_cpu.sp() + 16, 240);       // the defaults' height
+  g_cpu.a3() = 320;
+  run(tamain_800898e0, kDrawSetup, 0, 0);
+  g_cpu.a3() = 320;
+  run(tamain_80089994, kDisplaySetup, 0, 0);
+  for (uint32_t i = 0; i < 1000; ++i) {  // flat triangles, chained, the last ending the list
+    uint32_t p = kPrims + 20 * i;
+    uint32_t next = i + 1 < 1000 ? (p + 20) & 0xFFFFFF : 0xFFFFFF;
+    const uint32_t words[] = {0x04000000 | next, 0x20000000 | i, (i % 300) | 10 << 16, (i % 300 + 8) | 10 << 16,
+                              (i % 300) | 18 << 16};
+    for (uint32_t w = 0; w < 5; ++w) sw(p + 4 * w, words[w]);
+  }
+}
+
+void BM_GraphicsFrame(benchmark::State& state) {
+  start_graphics_library();
+  for (auto _ : state) {
+    run(tamain_800871c0, kDrawSetup, 0, 0);
+    run(tamain_8008738c, kDisplaySetup, 0, 0);
+    run(tamain_80087048, kOrderTable, 4096, 0);
+    run(tamain_80087150, kPrims, 0, 0);
+    run(tamain_80086b5c, 0, 0, 0);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+  // Time per frame over the 16.7 ms a frame lasts.
+  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GraphicsFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EnqueueRunAtOnce(benchmark::State& state) {
+  start_graphics_library();
+  for (auto _ : state) {
+    g_cpu.a3() = 0;
+    run(tamain_8008890c, kNoOpExecutor, kDrawSetup, 8);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+}
+BENCHMARK(BM_EnqueueRunAtOnce);
 // The CD-ROM library on tamain's cells, the interrupt layer as above, and a
 // ready callback that moves the sector's 2,048 bytes as the engine's does.
 constexpr uint32_t kSectorDest = 0x80120000;
@@ -505,6 +580,142 @@ void BM_LookupHit(benchmark::State& state) {
   state.counters["found"] = double(found) / double(state.iterations());
 }
 BENCHMARK(BM_LookupHit);
+
+// The graphics library's own work of a frame on tamain's cells (a synthetic
+// driver table of the library's routines and the register cells), with the
+// manager running and a renderer that draws nothing: both settings puts,
+// the clear of a 4,096-entry ordering table, and the drawing and sync of a
+// list of 1,000 flat triangles. Beside it, one enqueue run at once.
+class NoDrawing : public Renderer {
+ public:
+  void triangle(const RVtx*, const RState&) override {}
+  void rect(int, int, int, int, const RVtx&, const RState&, bool, bool) override {}
+  void line(const RVtx&, const RVtx&, const RState&) override {}
+  void fill(int, int, int, int, uint32_t) override {}
+  void vram_write(int, int, int, int, const uint16_t*, bool, bool) override {}
+  void vram_read(int, int, int, int, uint16_t* out) override { *out = 0; }
+  void vram_copy(int, int, int, int, int, int, bool, bool) override {}
+  void present(const DisplayInfo&) override {}
+  const uint16_t* vram() const override { return pixels_; }
+
+ private:
+  uint16_t pixels_[1024 * 512] = {};
+};
+
+constexpr uint32_t kGpuTable = 0x80104000, kDrawSetup = 0x80105000, kDisplaySetup = 0x80105100;
+constexpr uint32_t kPrims = 0x80120000, kOrderTable = 0x80140000;
+constexpr uint32_t kNoOpExecutor = 0x80002000;  // one of the handlers that do nothing
+
+void start_graphics_library() {
+  start_interrupt_layer();
+  static NoDrawing nothing;
+  g_renderer = &nothing;
+  const uint32_t slots[][2] = {{2, 0x8008890c}, {3, 0x8008810c}, {4, 0x800887f8}, {6, 0x80088870},
+                               {7, 0x80088578}, {8, 0x8008833c}, {11, 0x8008802c}, {13, 0x80088e1c},
+                               {15, 0x80088f6c}};
+  for (const auto& s : slots) sw(kGpuTable + 4 * s[0], s[1]);
+  const uint32_t cells[][2] = {{0x800b24f0, kGpuTable}, {0x800b2578 + 4, 1024}, {0x800b2584 + 4, 512},
+                               {0x800b25cc, 0x1F801810}, {0x800b25d0, 0x1F801814}, {0x800b25d4, 0x1F8010A0},
+                               {0x800b25d8, 0x1F8010A4}, {0x800b25dc, 0x1F8010A8}, {0x800b25e0, 0x1F8010E0},
+                               {0x800b25e4, 0x1F8010E4}, {0x800b25e8, 0x1F8010E8}, {0x800b25ec, 0x1F8010F0},
+                               {0x800b25a4, 0x00FFFFFF}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  run(tamain_800867e0, 0, 0, 0);  // reset, mode 0
+  g_cpu.sp() = 0x801FFE00;
+  sw(g_cpu.sp() + 16, 240);       // the defaults' height
+  g_cpu.a3() = 320;
+  run(tamain_800898e0, kDrawSetup, 0, 0);
+  g_cpu.a3() = 320;
+  run(tamain_80089994, kDisplaySetup, 0, 0);
+  for (uint32_t i = 0; i < 1000; ++i) {  // flat triangles, chained, the last ending the list
+    uint32_t p = kPrims + 20 * i;
+    uint32_t next = i + 1 < 1000 ? (p + 20) & 0xFFFFFF : 0xFFFFFF;
+    const uint32_t words[] = {0x04000000 | next, 0x20000000 | i, (i % 300) | 10 << 16, (i % 300 + 8) | 10 << 16,
+                              (i % 300) | 18 << 16};
+    for (uint32_t w = 0; w < 5; ++w) sw(p + 4 * w, words[w]);
+  }
+}
+
+void BM_GraphicsFrame(benchmark::State& state) {
+  start_graphics_library();
+  for (auto _ : state) {
+    run(tamain_800871c0, kDrawSetup, 0, 0);
+    run(tamain_8008738c, kDisplaySetup, 0, 0);
+    run(tamain_80087048, kOrderTable, 4096, 0);
+    run(tamain_80087150, kPrims, 0, 0);
+    run(tamain_80086b5c, 0, 0, 0);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+  // Time per frame over the 16.7 ms a frame lasts.
+  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GraphicsFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EnqueueRunAtOnce(benchmark::State& state) {
+  start_graphics_library();
+  for (auto _ : state) {
+    g_cpu.a3() = 0;
+    run(tamain_8008890c, kNoOpExecutor, kDrawSetup, 8);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+}
+BENCHMARK(BM_EnqueueRunAtOnce);
+
+// The frame engine on tamain's records, on the graphics library above: a
+// runner whose scene has only an exit test (ending the run after 600
+// frames), each frame paced by the vertical blank and the swap's wait of
+// every second frame; and the bookkeeping of a frame without its waits (the
+// work buffer's preparation and prim-buffer switch, a swap that does not
+// wait, the start of the drawing and its sync) on two 32-entry tables.
+constexpr uint32_t kSceneAt = 0x80106000, kTables = 0x80107000, kFramePrims = 0x80108000;
+constexpr uint32_t kExitAt = 0x80004000;
+constexpr uint32_t kRunFrames = 600;
+uint32_t g_frames_left = 0;
+void exit_after(CPU* cpu) { ret(cpu, --g_frames_left == 0 ? 1 : 0); }
+const FuncEntry kScene[] = {{kExitAt, exit_after}};
+
+void start_frame_engine() {
+  start_graphics_library();
+  add_module_once({"scene", 0x80004000, 0x80005000, 0, nullptr, 0, kScene, 1});
+  dispatch_select();
+  const uint32_t mode[] = {0, 320, 240, 0, 240};  // entry 0: 320 x 240, buffer 1 below buffer 0
+  for (uint32_t i = 0; i < 5; ++i) sh(0x800ad8dc + 2 * i, mode[i]);
+  run(tamain_8006ed7c, 0, 0, 0);
+  run(tamain_8006f058, kTables, kTables + 128, 32);
+  run(tamain_8006f080, kFramePrims, kFramePrims + 0x2000, 0x2000);
+  for (uint32_t i = 0; i < 40; i += 4) sw(kSceneAt + i, 0);
+  sw(kSceneAt + 12, kExitAt);
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);  // the set-up's calls ran without events
+}
+
+void BM_FrameLoopEmptyScene(benchmark::State& state) {
+  start_frame_engine();
+  for (auto _ : state) {
+    g_frames_left = kRunFrames;
+    g_cpu.sp() = 0x801FFE00;
+    g_cpu.a0() = kSceneAt;
+    tamain_8006f154(&g_cpu);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+  // Emulated frames per host second, against the console's 60.
+  state.SetItemsProcessed(int64_t(state.iterations()) * kRunFrames);
+  state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()) * kRunFrames / 59.84,
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameLoopEmptyScene)->Unit(benchmark::kMillisecond);
+
+void BM_FrameBookkeeping(benchmark::State& state) {
+  start_frame_engine();
+  for (auto _ : state) {
+    run(tamain_8006f8e0, 0, 0, 0);
+    run(tamain_80078ab8, 3, 0, 0);
+    run(tamain_80078b40, 1, 0, 0);
+    run(tamain_80086b5c, 0, 0, 0);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+}
+BENCHMARK(BM_FrameBookkeeping);
 
 }  // namespace
 

@@ -346,9 +346,9 @@ constexpr uint32_t kCallRa = 0x80000008;
   }())
 
 // Sets the arguments as the MIPS convention passes them: a0-a3, then the
-// words at sp + 16 ... of the caller's frame (which reserves them), and calls.
+// words at sp + 16 ... of the caller's frame (which reserves them).
 template <typename... A>
-inline uint32_t ta_call(CPU* cpu, NativeFn fn, uint32_t return_address, A... args) {
+inline void ta_set_args(CPU* cpu, A... args) {
   static_assert(sizeof...(A) <= 12, "more arguments than a routine of the game takes");
   if constexpr (sizeof...(A) > 0) {
     const uint32_t words[] = {uint32_t(args)...};
@@ -359,6 +359,12 @@ inline uint32_t ta_call(CPU* cpu, NativeFn fn, uint32_t return_address, A... arg
         sw(cpu->r[R_SP] + 16 + 4 * (i - 4), words[i]);
     }
   }
+}
+
+// Sets the arguments and calls.
+template <typename... A>
+inline uint32_t ta_call(CPU* cpu, NativeFn fn, uint32_t return_address, A... args) {
+  ta_set_args(cpu, args...);
   cpu->r[R_RA] = return_address;
   fn(cpu);
   return cpu->r[R_V0];

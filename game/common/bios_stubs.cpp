@@ -129,6 +129,30 @@ void taos_8004aa68(CPU* cpu) { critical_stub(cpu, 0x8004aa68, 2); }
 // BIOS B 09h: close an event
 void taos_8004aa78(CPU* cpu) { bios_stub(cpu, 0x8004aa78, 0xB0, 0x09); }
 
+// BIOS B 32h: open a memory-card file
+void taos_8004aa88(CPU* cpu) { bios_stub(cpu, 0x8004aa88, 0xB0, 0x32); }
+
+// BIOS B 36h: close a memory-card file
+void taos_8004aa98(CPU* cpu) { bios_stub(cpu, 0x8004aa98, 0xB0, 0x36); }
+
+// BIOS B 41h: format a memory card
+void taos_8004aaa8(CPU* cpu) { bios_stub(cpu, 0x8004aaa8, 0xB0, 0x41); }
+
+// BIOS B 45h: erase a memory-card file
+void taos_8004aab8(CPU* cpu) { bios_stub(cpu, 0x8004aab8, 0xB0, 0x45); }
+
+// BIOS B 33h: seek in a memory-card file
+void taos_8004aad8(CPU* cpu) { bios_stub(cpu, 0x8004aad8, 0xB0, 0x33); }
+
+// BIOS B 34h: read from a memory-card file
+void taos_8004aae8(CPU* cpu) { bios_stub(cpu, 0x8004aae8, 0xB0, 0x34); }
+
+// BIOS B 35h: write to a memory-card file
+void taos_8004aaf8(CPU* cpu) { bios_stub(cpu, 0x8004aaf8, 0xB0, 0x35); }
+
+// BIOS B 43h: next directory entry of the memory card
+void taos_8004ada8(CPU* cpu) { bios_stub(cpu, 0x8004ada8, 0xB0, 0x43); }
+
 // BIOS B 08h: open an event
 void taos_8004adb8(CPU* cpu) { bios_stub(cpu, 0x8004adb8, 0xB0, 0x08); }
 
@@ -274,6 +298,27 @@ void tamain_8008af80(CPU* cpu) { critical_stub(cpu, 0x8008af80, 2); }
 // BIOS B 09h: close an event
 void tamain_8008af90(CPU* cpu) { bios_stub(cpu, 0x8008af90, 0xB0, 0x09); }
 
+// BIOS B 32h: open a memory-card file
+void tamain_8008afa0(CPU* cpu) { bios_stub(cpu, 0x8008afa0, 0xB0, 0x32); }
+
+// BIOS B 36h: close a memory-card file
+void tamain_8008afb0(CPU* cpu) { bios_stub(cpu, 0x8008afb0, 0xB0, 0x36); }
+
+// BIOS B 41h: format a memory card
+void tamain_8008afc0(CPU* cpu) { bios_stub(cpu, 0x8008afc0, 0xB0, 0x41); }
+
+// BIOS B 45h: erase a memory-card file
+void tamain_8008afd0(CPU* cpu) { bios_stub(cpu, 0x8008afd0, 0xB0, 0x45); }
+
+// BIOS B 33h: seek in a memory-card file
+void tamain_8008aff0(CPU* cpu) { bios_stub(cpu, 0x8008aff0, 0xB0, 0x33); }
+
+// BIOS B 34h: read from a memory-card file
+void tamain_8008b000(CPU* cpu) { bios_stub(cpu, 0x8008b000, 0xB0, 0x34); }
+
+// BIOS B 35h: write to a memory-card file
+void tamain_8008b010(CPU* cpu) { bios_stub(cpu, 0x8008b010, 0xB0, 0x35); }
+
 // device-function hook of the card directory search: puts the kept device
 // function back into its device entry, then runs it with the same arguments
 void tamain_8008b1bc(CPU* cpu) {
@@ -303,6 +348,9 @@ void tamain_8008b1bc(CPU* cpu) {
   rt_call(cpu, lw(kHookKeptFn));
   f.leave();
 }
+
+// BIOS B 43h: next directory entry of the memory card
+void tamain_8008b2c0(CPU* cpu) { bios_stub(cpu, 0x8008b2c0, 0xB0, 0x43); }
 
 // BIOS B 08h: open an event
 void tamain_8008b2d0(CPU* cpu) { bios_stub(cpu, 0x8008b2d0, 0xB0, 0x08); }

@@ -41,22 +41,22 @@ const CLib kTaosCLib = {
     .exit_list = 0,
     .ctor_list = 0x801b1760,
     .ctors_done = 0x80076d7c,
-    .heap_start = 0,
-    .heap_size = 0,
+    .heap_start = 0x80073b74,
+    .heap_size = 0x80073b70,
     .stack_top = 0x8004d9dc,
     .stack_size = 0x80073c14,
     .start_flag = 0x80073c18,
     .start_byte = 0x801b1770,
     .image_end = 0x801b5780,
     .print_pos = 0x80076d80,
-    .flag_table = 0,
+    .flag_table = 0,  // the format tables are found in the image (printf.cpp)
     .conv_table = 0,
     .form_table = 0,
     .hex_lower = 0,
     .hex_upper = 0,
     .pow10_table = 0,
-    .file_error = 0,
-    .cwd = 0,
+    .file_error = 0x80073b78,
+    .cwd = 0x80073c1c,
     .settings_list = 0x801b17b4,  // its game data file (0x801b1770) + 0x44
 };
 

@@ -31,7 +31,7 @@ struct CLib {
   uint32_t start_byte;     // byte cleared at start (first byte of the game data file)
   uint32_t image_end;      // end of the executable's image: where the heap begins
   uint32_t print_pos;      // write position of the buffer print
-  uint32_t flag_table;     // format engine: flag handlers for 0x20..0x30
+  uint32_t flag_table;     // format engine: flag handlers for 0x20..0x30 (0: found in the image)
   uint32_t conv_table;     // conversion handlers for 'E'..'x'
   uint32_t form_table;     // integer forms for 'X'..'x'
   uint32_t hex_lower;      // digit characters for 'x'

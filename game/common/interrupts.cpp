@@ -419,6 +419,14 @@ void set_dma(CPU* cpu, const IntrLib& lib) {
 }
 TA_LIB_COPIES(intr::set_dma, tamain_8008ae9c, taos_8004a984, boot_8001e138, pending(tamenu_8004f17c), pending(taend_80023564));
 
+// v0 = the word of the executable's data that the memory-card start-up asks
+// for (0 there means: pass 0 on to the BIOS)
+void card_word(CPU* cpu, const IntrLib& lib) {
+  charge(cpu, 3);
+  ret(cpu, lw(lib.card_start_word));
+}
+TA_LIB_COPIES(intr::card_word, tamain_8008b33c, taos_8004ae24);
+
 }  // namespace intr
 
 // writes a1 zero words from a0 upward; v0 = -1

@@ -43,6 +43,7 @@ const IntrLib kTamainIntrLib = {
     .gte_ra_save = 0x800b2788,
     .patch_ra_save = 0x800b6100,
     .patch_code = 0x8008a27c,
+    .card_start_word = 0x800b3928,
 };
 
 const IntrLib kTaosIntrLib = {
@@ -77,6 +78,7 @@ const IntrLib kTaosIntrLib = {
     .gte_ra_save = 0x800745cc,
     .patch_ra_save = 0x80076f04,
     .patch_code = 0x80049d64,
+    .card_start_word = 0x8007576c,
 };
 
 const IntrLib kBootIntrLib = {
@@ -111,4 +113,5 @@ const IntrLib kBootIntrLib = {
     .gte_ra_save = 0x80036be0,
     .patch_ra_save = 0x80038214,
     .patch_code = 0x8001d518,
+    .card_start_word = 0,
 };

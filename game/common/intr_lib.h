@@ -50,6 +50,9 @@ struct IntrLib {
   uint32_t gte_ra_save;        // keeps ra while the GTE start calls the patch
   uint32_t patch_ra_save;      // keeps ra during the patch
   uint32_t patch_code;         // six expected words, then six replacement words
+
+  // A word of the executable's data, read for the memory-card start-up.
+  uint32_t card_start_word;
 };
 
 // InterruptManager, the manager's record (1,050 words, zeroed by the start).

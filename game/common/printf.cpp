@@ -5,6 +5,9 @@
 // of the executable's data; the engine acts on the handler addresses found.
 #include "game/common/clib.h"
 #include "runtime/guest.h"
+#include "runtime/log.h"
+
+#include <initializer_list>
 
 namespace {
 
@@ -28,6 +31,137 @@ enum : uint32_t {
   kFormHex = 0x408,
   kFormNothing = 0x434,
 };
+
+// The engine's tables as one executable's copy reads them.
+struct FormatTables {
+  uint32_t flags, convs, forms, hex_lower, hex_upper, pow10;
+};
+
+// Where the tables lie beside the flag table in the race executable's data,
+// which the other copies of the library share.
+constexpr int32_t kConvsFromFlags = 0x48;
+constexpr int32_t kFormsFromFlags = 0x118;
+constexpr int32_t kLowerFromFlags = -0x28;
+constexpr int32_t kUpperFromFlags = -0x14;
+constexpr int32_t kPow10FromFlags = 0x236F0;
+constexpr uint32_t kFlagWords = 17, kConvWords = 52, kFormWords = 33, kPowers = 19;
+
+bool one_of(uint32_t word, uint32_t e, std::initializer_list<uint32_t> handlers) {
+  for (uint32_t h : handlers)
+    if (word == e + h) return true;
+  return false;
+}
+
+bool is_flag_word(uint32_t word, uint32_t e) {
+  return one_of(word, e, {kFlagLeft, kFlagPlus, kFlagZero, kFlagNoEffect, kFlagAlt, kFlagEnd});
+}
+
+bool flag_run_at(uint32_t at, uint32_t e) {
+  for (uint32_t i = 0; i < kFlagWords; ++i)
+    if (!is_flag_word(lw(at + 4 * i), e)) return false;
+  return true;
+}
+
+bool words_of(uint32_t at, uint32_t n, uint32_t e, std::initializer_list<uint32_t> handlers) {
+  for (uint32_t i = 0; i < n; ++i)
+    if (!one_of(lw(at + 4 * i), e, handlers)) return false;
+  return true;
+}
+
+bool text_at(uint32_t at, const char* text) {
+  for (; *text; ++text, ++at)
+    if (lbu(at) != uint8_t(*text)) return false;
+  return true;
+}
+
+bool powers_at(uint32_t at) {
+  uint64_t p = 1000000000000000000ull;
+  for (uint32_t k = 0; k < kPowers; ++k, p /= 10)
+    if (lw(at + 8 * k) != uint32_t(p) || lw(at + 8 * k + 4) != uint32_t(p >> 32)) return false;
+  return true;
+}
+
+// The only place from the engine to the image's end that holds 10^18..10^0;
+// 0 when there is none or more than one.
+uint32_t find_powers(uint32_t from, uint32_t end) {
+  uint32_t found = 0, n = 0;
+  for (uint32_t at = from; at + 8 * kPowers <= end; at += 4)
+    if (lw(at) == 0xA7640000u && lw(at + 4) == 0x0DE0B6B3u && powers_at(at)) {
+      found = at;
+      ++n;
+    }
+  return n == 1 ? found : 0;
+}
+
+// The tables beside the flag table hold what the engine reads.
+bool beside_hold(const FormatTables& t, uint32_t e) {
+  return words_of(t.convs, kConvWords, e,
+                  {kConvInteger, kConvSkipWide, kConvSkip, kConvChar, kConvString, kConvNone}) &&
+         words_of(t.forms, kFormWords, e,
+                  {kFormDecimal, kFormPoint, kFormOctal, kFormHex, kFormNothing}) &&
+         text_at(t.hex_lower, "0123456789abcdef") && text_at(t.hex_upper, "0123456789ABCDEF");
+}
+
+bool tables_hold(const FormatTables& t, uint32_t e) {
+  return flag_run_at(t.flags, e) && beside_hold(t, e) && powers_at(t.pow10);
+}
+
+// Finds the tables of a copy whose record does not place them: the flag
+// table is the only run of 17 of the engine's flag handlers between the
+// engine and the end of the image; the other tables lie where they lie
+// beside it in the race executable (the powers of ten, which that one keeps
+// in another section, also wherever the image holds them once), and must
+// hold what the engine reads. Anything else stops the run: a wrong guess
+// would print wrong text without a word.
+FormatTables find_tables(const CLib& lib) {
+  const uint32_t e = lib.engine_at;
+  uint32_t flags = 0, runs = 0, streak = 0;
+  for (uint32_t at = e; at + 4 <= lib.image_end; at += 4) {
+    streak = is_flag_word(lw(at), e) ? streak + 1 : 0;
+    if (streak >= kFlagWords) {
+      flags = at + 4 - 4 * kFlagWords;
+      ++runs;
+    }
+  }
+  if (runs != 1)
+    rt_fatal("format engine 0x%08x: %u runs of its flag handlers in its image, not one; its "
+             "tables are not known", e, runs);
+  FormatTables t{flags, flags + kConvsFromFlags, flags + kFormsFromFlags,
+                 flags + kLowerFromFlags, flags + kUpperFromFlags, flags + kPow10FromFlags};
+  if (!beside_hold(t, e))
+    rt_fatal("format engine 0x%08x: flag table at 0x%08x, but the tables beside it are not "
+             "the engine's; its tables are not known", e, flags);
+  if (!powers_at(t.pow10)) t.pow10 = find_powers(e, lib.image_end);
+  if (t.pow10 == 0)
+    rt_fatal("format engine 0x%08x: no single table of the powers of ten in its image", e);
+  return t;
+}
+
+// The tables a copy reads: its record's, or those found in its image. The
+// engine checks at each call that those found still hold what it reads
+// (a new start may bring other data) and finds them again when not; the
+// converters it calls take them as it found them.
+FormatTables tables_of(const CLib& lib, bool check) {
+  if (lib.flag_table != 0)
+    return {lib.flag_table, lib.conv_table, lib.form_table,
+            lib.hex_lower,  lib.hex_upper,  lib.pow10_table};
+  struct Found {
+    const CLib* lib;
+    FormatTables t;
+  };
+  static Found found[8];
+  for (Found& f : found)
+    if (f.lib == &lib) {
+      if (check && !tables_hold(f.t, lib.engine_at)) f.t = find_tables(lib);
+      return f.t;
+    }
+  for (Found& f : found)
+    if (f.lib == nullptr) {
+      f = {&lib, find_tables(lib)};
+      return f.t;
+    }
+  return find_tables(lib);
+}
 
 // Calls the output routine with the character; returns its v0.
 int32_t put(CPU* cpu, uint32_t out, uint32_t c) {
@@ -134,8 +268,9 @@ void decimal_conv(CPU* cpu, const CLib& lib) {
   uint32_t text = f.sp() + 32, n = 0;
   int32_t q = (point == 1 && int32_t(prec) >= 0 && int32_t(prec) <= 18) ? 18 - int32_t(prec) : 19;
   bool started = false;
+  const uint32_t pow10 = tables_of(lib, false).pow10;
   for (int32_t k = 0; k <= 18; ++k) {
-    uint32_t at = lib.pow10_table + 8 * uint32_t(k);
+    uint32_t at = pow10 + 8 * uint32_t(k);
     uint64_t p = uint64_t(lw(at)) | (uint64_t(lw(at + 4)) << 32);
     uint32_t d = 0;
     while (mag >= p) {
@@ -153,7 +288,7 @@ void decimal_conv(CPU* cpu, const CLib& lib) {
   to_number_field(cpu, lib, out, flags, width, prec, sign, text, n, 10);
   f.leave();
 }
-TA_LIB_COPIES(clib::decimal_conv, tamain_8007c6dc, pending(taos_80041620), pending(tamenu_80046488));
+TA_LIB_COPIES(clib::decimal_conv, tamain_8007c6dc, taos_80041620, pending(tamenu_80046488));
 
 // converts a 64-bit magnitude to octal: bit 63 alone, then 3-bit groups;
 // leading zero groups dropped
@@ -182,7 +317,8 @@ void hex_conv(CPU* cpu, const CLib& lib) {
   uint64_t mag = uint64_t(arg<4>(cpu)) | (uint64_t(arg<5>(cpu)) << 32);
   uint32_t conv = arg<6>(cpu) & 0xFF;
   GuestFrame<{.size = 72, .ra_at = 68, .s_at = 64, .s_count = 1}> f(cpu);
-  uint32_t digits = conv == 'x' ? lib.hex_lower : lib.hex_upper;
+  const FormatTables t = tables_of(lib, false);
+  uint32_t digits = conv == 'x' ? t.hex_lower : t.hex_upper;
   uint32_t text = f.sp() + 32, n = 0;
   for (int shift = 60; shift >= 0; shift -= 4) {
     uint32_t g = uint32_t(mag >> shift) & 15;
@@ -192,7 +328,7 @@ void hex_conv(CPU* cpu, const CLib& lib) {
   to_number_field(cpu, lib, out, flags, width, prec, 0, text, n, conv == 'X' ? 17 : 16);
   f.leave();
 }
-TA_LIB_COPIES(clib::hex_conv, tamain_8007c8ec, pending(taos_80041830), pending(tamenu_80046698));
+TA_LIB_COPIES(clib::hex_conv, tamain_8007c8ec, taos_80041830, pending(tamenu_80046698));
 
 // formats a1 with the argument slots from a2, each character to the output routine a0
 void format_engine(CPU* cpu, const CLib& lib) {
@@ -201,6 +337,7 @@ void format_engine(CPU* cpu, const CLib& lib) {
   uint32_t home = cpu->sp() + 4;  // the engine keeps its format position here
   GuestFrame<{.size = 64, .ra_at = 60, .s_at = 32, .s_count = 7}> f(cpu);
   const uint32_t e = lib.engine_at;
+  const FormatTables t = tables_of(lib, true);
   int32_t count = 0;
   uint32_t result = 0;
   bool done = false;
@@ -240,7 +377,7 @@ void format_engine(CPU* cpu, const CLib& lib) {
 
     uint32_t flags = 0;
     for (c = lbu(pos); c >= 0x20 && c <= 0x30; c = lbu(++pos)) {
-      uint32_t h = lw(lib.flag_table + 4 * (c - 0x20)) - e;
+      uint32_t h = lw(t.flags + 4 * (c - 0x20)) - e;
       if (h == kFlagLeft) flags |= 1;
       else if (h == kFlagPlus) flags |= 2;
       else if (h == kFlagZero) flags |= 4;
@@ -283,7 +420,7 @@ void format_engine(CPU* cpu, const CLib& lib) {
     if (length) ++pos;
 
     c = lbu(pos++);
-    uint32_t h = (c >= 0x45 && c <= 0x78) ? lw(lib.conv_table + 4 * (c - 0x45)) - e : kConvNone;
+    uint32_t h = (c >= 0x45 && c <= 0x78) ? lw(t.convs + 4 * (c - 0x45)) - e : kConvNone;
     switch (h) {
       case kConvNone:
         pos = start;  // the '%' is dropped and the rest printed as text
@@ -342,7 +479,7 @@ void format_engine(CPU* cpu, const CLib& lib) {
         }
         int32_t n = 0;
         if (c >= 0x58 && c <= 0x78) {
-          uint32_t form = lw(lib.form_table + 4 * (c - 0x58)) - e;
+          uint32_t form = lw(t.forms + 4 * (c - 0x58)) - e;
           if (form == kFormDecimal || form == kFormPoint)
             n = convert(cpu, lib.decimal_conv, out, flags, width, prec, mag, sign,
                         form == kFormPoint ? 1 : 0, true);
@@ -372,7 +509,7 @@ void format_engine(CPU* cpu, const CLib& lib) {
   ret(cpu, result);
   f.leave();
 }
-TA_LIB_COPIES(clib::format_engine, tamain_8007ca1c, pending(taos_80041960), pending(tamenu_800467c8));
+TA_LIB_COPIES(clib::format_engine, tamain_8007ca1c, taos_80041960, pending(tamenu_800467c8));
 
 // output routine of the buffer print: stores a0 and advances
 void buffer_putc(CPU* cpu, const CLib& lib) {

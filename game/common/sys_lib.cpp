@@ -6,9 +6,9 @@
 // The critical-section stubs, each executable's own.
 TA_ROLE(SysLib::enter_critical, tamain_8008af70, taos_8004aa58, tamenu_8004f250, taend_800237a8, boot_8001e20c);
 TA_ROLE(SysLib::leave_critical, tamain_8008af80, taos_8004aa68, tamenu_8004f260, taend_800237b8, boot_8001e21c);
-// The graphics library's reset and display settings put, not written yet.
-TA_ROLE(SysLib::gpu_reset, pending(tamain_800867e0), pending(taos_800462c8), pending(boot_8001a18c));
-TA_ROLE(SysLib::put_display, pending(tamain_8008738c), pending(taos_80046e74), pending(boot_8001ad38));
+// The graphics library's reset and display settings put.
+TA_ROLE(SysLib::gpu_reset, tamain_800867e0, taos_800462c8, boot_8001a18c);
+TA_ROLE(SysLib::put_display, tamain_8008738c, taos_80046e74, boot_8001ad38);
 
 const SysLib kTamainSysLib = {
     TA_CALL_SLOTS_OF(kTamainSysLib)
@@ -53,4 +53,21 @@ const SysLib kBootSysLib = {
     .spu_address = 0x80036968,
     .spu_mode = 0x8003696c,
     .spu_mode_asked = 0x800369c0,
+};
+
+// tamenu's list alone is known: its head, and the critical-section stubs
+// its insert calls. It has no interrupt-layer record yet.
+const SysLib kTamenuSysLib = {
+    TA_CALL_SLOTS_OF(kTamenuSysLib)
+    .intr = nullptr,
+    .walk_at = 0x80041454,
+    .list_head = 0x8007b580,
+    .walker_on = 0,
+    .frame_count = 0,
+    .frame_count2 = 0,
+    .display_state = 0,
+    .bcd_table = 0,
+    .spu_address = 0,
+    .spu_mode = 0,
+    .spu_mode_asked = 0,
 };

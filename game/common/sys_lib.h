@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/calls_SysLib.h"  // generated: the call slots and the records' names
+#include "game/common/display_state.h"
 #include "game/common/intr_lib.h"
 #include "runtime/guest.h"
 
@@ -36,9 +37,3 @@ constexpr uint32_t kHandlerNext = 4;
 constexpr uint32_t kHandlerFn = 8;         // 0: skipped
 constexpr uint32_t kHandlerPriority = 12;  // unsigned, lower first
 
-// What the module reads of the DisplayState.
-constexpr uint32_t kDisplayRecords = 24;  // two 20-byte display settings records
-constexpr uint32_t kDisplayRecordSize = 20;
-constexpr uint32_t kDisplayWorkIndex = 248;
-constexpr uint32_t kDisplayDrawnIndex = 252;
-constexpr uint32_t kDisplayFramePeriod = 260;  // vertical blanks per frame

@@ -48,7 +48,7 @@ void apply_display(CPU* cpu, const SysLib& lib) {
   charge(cpu, 10);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   uint32_t ds = lib.display_state;
-  uint32_t index = lw(ds + (cpu->a0() == 0 ? kDisplayWorkIndex : kDisplayDrawnIndex));
+  uint32_t index = selected_buffer(ds, cpu->a0());
   lib_call(cpu, lib.put_display, ds + kDisplayRecords + kDisplayRecordSize * index);
   f.leave();
 }

@@ -52,7 +52,7 @@ void vblank_insert(CPU* cpu, const SysLib& lib) {
   lib_call(cpu, lib.leave_critical);
   f.leave();
 }
-TA_LIB_COPIES(sys::vblank_insert, tamain_8007a5e8, pending(taend_80015ee0), pending(boot_800132b0));
+TA_LIB_COPIES(sys::vblank_insert, tamain_8007a5e8, taos_8003a91c, tamenu_80040994, pending(taend_80015ee0), pending(boot_800132b0));
 
 // removes the walker; the list and counters stay; v0 = 0, or -1 when it was
 // not installed
@@ -105,6 +105,6 @@ void vblank_remove(CPU* cpu, const SysLib& lib) {
   lib_call(cpu, lib.leave_critical);
   f.leave();
 }
-TA_LIB_COPIES(sys::vblank_remove, tamain_8007b61c, pending(taend_80016324), pending(boot_8001333c));
+TA_LIB_COPIES(sys::vblank_remove, tamain_8007b61c, taos_8003adb0, pending(taend_80016324), pending(boot_8001333c));
 
 }  // namespace sys

@@ -111,6 +111,7 @@ void guest_reset(KitReset as) {
   fresh_renderer();
   gpu_init();
   gpu_gp1(0);
+  gpu_gp1(0x09000000);  // textures on: the GPU's reset keeps an earlier test's switch
   clear_planted();
   if (as == KitReset::kAsMain) {
     std::error_code ec;

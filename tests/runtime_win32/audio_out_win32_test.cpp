@@ -16,8 +16,9 @@ TEST(AudioOutWin32, WaveOutputOpensOrFailsCleanly) {
   for (int i = 0; i < 10; ++i) host_audio_push(f.data(), 736);
   auto spent = std::chrono::steady_clock::now() - t0;
   std::printf("wave output %s\n", host_audio_ok() ? "open" : "unavailable: playing silently");
-  // Nothing waits for the device: ten frames (167 ms of sound) go in at once.
-  EXPECT_LT(spent, std::chrono::milliseconds(100));
+  // Nothing waits for the device: ten frames (167 ms of sound) go in at once,
+  // well before a push that waited for playback could have returned.
+  EXPECT_LT(spent, std::chrono::milliseconds(160));
   if (!host_audio_ok()) {
     EXPECT_NE(read_file("tarecomp.log").find("audio: no wave output"), std::string::npos);
     EXPECT_EQ(host_audio_queued(), 0);

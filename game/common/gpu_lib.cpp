@@ -1,0 +1,44 @@
+// Each executable's copy of the graphics library: its interrupt layer and C
+// library, the runner's address, and its cells, after the call slots of its
+// copies (generated). The static cells lie at the same distances from the
+// driver-table cell in every copy, the texts at the same distances from one
+// another; in taos and boot the texts are placed by the ordering-table
+// clear's format, the one of them whose address is known there. tamenu's and
+// taend's copies wait until their queue, control bytes and fill buffer are known.
+#include "game/common/gpu_lib.h"
+
+const GpuLib kTamainGpuLib = {
+    TA_CALL_SLOTS_OF(kTamainGpuLib)
+    .intr = &kTamainIntrLib,
+    .clib = &kTamainCLib,
+    .runner_at = 0x80088bbc,
+    .cells = 0x800b24f0,
+    .queue = 0x800b6170,
+    .fill_packet = 0x800b5fb0,
+    .control_bytes = 0x800b5ff8,
+    .texts = 0x8008ef3c,
+};
+
+const GpuLib kTaosGpuLib = {
+    TA_CALL_SLOTS_OF(kTaosGpuLib)
+    .intr = &kTaosIntrLib,
+    .clib = &kTaosCLib,
+    .runner_at = 0x800486a4,
+    .cells = 0x80074334,
+    .queue = 0x80078470,
+    .fill_packet = 0x80076db4,
+    .control_bytes = 0x80076dfc,
+    .texts = 0x8004d830 - kTextClearTable,
+};
+
+const GpuLib kBootGpuLib = {
+    TA_CALL_SLOTS_OF(kBootGpuLib)
+    .intr = &kBootIntrLib,
+    .clib = &kBootCLib,
+    .runner_at = 0x8001c568,
+    .cells = 0x80036ab8,
+    .queue = 0x800a83c0,
+    .fill_packet = 0x800380c4,
+    .control_bytes = 0x8003810c,
+    .texts = 0x8001e8fc - kTextClearTable,
+};
