@@ -7,7 +7,7 @@
 // blank; the graphics library's work of a frame; the CD-ROM library's work
 // of a data sector; the model renderers; the frame engine's runner and its
 // bookkeeping of a frame; the sound driver's two ticks and the engine sound
-// of six cars.
+// of six cars; the disc file layer's expansion, streamed sector and look-up.
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -589,6 +589,103 @@ void BM_PadDriverNothingConnected(benchmark::State& state) {
 }
 BENCHMARK(BM_PadDriverNothingConnected)->Unit(benchmark::kMicrosecond);
 
+// The disc file layer: LZ expansion in RAM (references at distance 2, copied
+// byte by byte, and at distance 64, four bytes at a time), one sector through
+// the read machine's ready callback into the sector ring (a double-speed
+// drive gives one every 13.3 ms), and a look-up whose directory is held.
+uint8_t files_bcd(uint32_t v) { return uint8_t(v / 10 * 16 + v % 10); }
+
+std::vector<uint8_t> lz_repeats(size_t out, uint32_t distance) {
+  std::vector<uint8_t> s = {0};
+  for (uint32_t i = 0; i < 8; ++i) s.push_back(uint8_t('a' + i * 3));
+  for (size_t made = 8; made < out; made += 8 * 258) {
+    s.push_back(0xFF);
+    for (int i = 0; i < 8; ++i) {
+      s.push_back(255);
+      s.push_back(uint8_t(distance - 1));
+    }
+  }
+  return s;
+}
+
+void BM_LzExpand(benchmark::State& state) {
+  start_interrupt_layer();
+  constexpr uint32_t kOut = 256 * 1024;
+  std::vector<uint8_t> s = lz_repeats(kOut, uint32_t(state.range(0)));
+  std::memcpy(g_ram + 0x100000, s.data(), s.size());
+  for (auto _ : state) run(tamain_80071678, 0x80140000, 0x80100000, kOut);
+  state.SetBytesProcessed(int64_t(state.iterations()) * kOut);
+  state.counters["repeats"] = g_ram[0x140000 + kOut - 1] == g_ram[0x140000 + kOut - 1 - state.range(0)];
+}
+BENCHMARK(BM_LzExpand)->Arg(2)->Arg(64);
+
+void BM_StreamedSector(benchmark::State& state) {
+  start_cd_library();
+  const uint32_t cases[8] = {0x80079d08, 0x80079d18, 0x80079d28, 0x80079d48,
+                             0x80079d6c, 0x80079d90, 0x80079d74, 0x80079d84};
+  for (uint32_t i = 0; i < 8; ++i) sw(0x8008e378 + 4 * i, cases[i]);
+  sw(0x800b2074, 0x80079da8);  // the read machine's ready callback
+  sb(0x80099506, 6);           // reading
+  sb(0x80099503, 0);
+  sw(0x800ad9e8, 0x80071b3c);  // the ring's data callback
+  constexpr uint32_t kRing = 0x800b55e0, kList = 0x80100000, kSlots = 0x80101000;
+  for (uint32_t i = 0; i < 16; ++i) sw(kList + 4 * i, kSlots + 2048 * i);
+  sw(kRing, kList);
+  // The sector's first twelve bytes as the drive hands them over here carry
+  // the position the machine expects.
+  std::vector<uint8_t> sector(2352);
+  for (size_t i = 0; i < sector.size(); ++i) sector[i] = uint8_t(i * 7);
+  uint32_t target = 1000, filed = 0;
+  for (auto _ : state) {
+    sw(0x800c0a80, target);
+    sw(kRing + 4, kSlots);
+    sw(kRing + 8, 0);
+    sw(kRing + 12, 0);
+    sw(kRing + 16, 100);
+    uint32_t lba = target + 150;
+    sector[24] = files_bcd(lba / 4500);
+    sector[25] = files_bcd(lba / 75 % 60);
+    sector[26] = files_bcd(lba % 75);
+    cdrom_queue(1, {0x22}, 0, sector);
+    g_cpu.deadline = g_cpu.cycles;
+    rt_event(&g_cpu);
+    filed += lw(kRing + 12);
+  }
+  state.counters["filed"] = double(filed) / double(state.iterations());
+  state.counters["double_speed_sector_us"] = 1e6 / 75;
+}
+BENCHMARK(BM_StreamedSector)->Unit(benchmark::kMicrosecond);
+
+void BM_LookupHit(benchmark::State& state) {
+  start_interrupt_layer();
+  sb(0x80099507, 0);  // identified
+  sb(0x80099508, 2);
+  sb(0x80099506, 0);
+  sb(0x800ad9e4, 0);
+  sw(0x800ad9d4, 22);
+  const char dir[] = "A/B", cwd[] = "/", name[] = "/A/B/F.BIN";
+  std::memcpy(g_ram + 0x0c0a00, dir, sizeof dir);
+  std::memcpy(g_ram + 0x0b1b98, cwd, sizeof cwd);
+  std::memcpy(g_ram + 0x160000, name, sizeof name);
+  std::memset(g_ram + 0x0c0200, 0, 2048);
+  uint8_t* rec = g_ram + 0x0c0200;
+  for (int r = 0; r < 3; ++r, rec += 40) {  // two others first, then the file
+    rec[0] = 40;
+    rec[2] = uint8_t(40 + r);
+    rec[10] = 100;
+    const char* n = r == 2 ? "F.BIN;1" : r == 1 ? "E.BIN;1" : "D.BIN;1";
+    rec[32] = 7;
+    std::memcpy(rec + 33, n, 7);
+  }
+  uint32_t found = 0;
+  for (auto _ : state) {
+    run(tamain_8007194c, 0x80160000, 0x80160100, 0);
+    found += g_cpu.v0() == 0;
+  }
+  state.counters["found"] = double(found) / double(state.iterations());
+}
+BENCHMARK(BM_LookupHit);
+
 // The frame engine on tamain's records, on the graphics library above: a
 // runner whose scene has only an exit test (ending the run after 600
 // frames), each frame paced by the vertical blank and the swap's wait of
@@ -647,3 +744,4 @@ BENCHMARK(BM_FrameBookkeeping);
 }  // namespace
 
 BENCHMARK_MAIN();
+

@@ -274,7 +274,9 @@ class Gen:
                 self.err(where, f"{n} is already named pending at {self.pending[n]}")
             self.pending[n] = where
 
-    def add_role(self, where, record, role, names):
+    def add_role(self, where, record, role, names, same_body=False):
+        # same_body: the names are entries of one body, so two of them may lie
+        # in one executable (the same code twice); the first keeps the slot.
         key = (record, role)
         if key in self.role_where:
             self.err(where, f"role {record}::{role} is already declared at {self.role_where[key]}")
@@ -283,6 +285,8 @@ class Gen:
         by_exe = self.roles.setdefault(record, {}).setdefault(role, {})
         for n in names:
             exe = n.split("_")[0]
+            if exe in by_exe and same_body:
+                continue
             if exe in by_exe:
                 self.err(where, f"{record}::{role} names two copies in {exe}: "
                                 f"{by_exe[exe][0]} and {n}")
@@ -341,7 +345,7 @@ class Gen:
             else:
                 self.lib_entries[n] = (ns, body, record, where)
         self.add_pending(where, pend)
-        self.add_role(where, record, body, names + pend)
+        self.add_role(where, record, body, names + pend, same_body=True)
 
     def read_records(self, path, text):
         caps = {e[:1].upper() + e[1:]: e for e in self.exes}

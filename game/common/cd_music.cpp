@@ -88,7 +88,7 @@ void play_request(CPU* cpu, const CdEngine& lib, bool from_start) {
 
 }  // namespace
 
-TA_ROLE(CdEngine::music_name, pending(tamain_8007a2f4));
+TA_ROLE(CdEngine::music_name, tamain_8007a2f4);
 TA_ROLE(CdEngine::random_seed, tamain_8006c294, boot_80011e28);
 TA_ROLE(CdEngine::random_next, tamain_8006c2fc, taos_8002a750, boot_80011e60);
 
@@ -116,7 +116,7 @@ void music_off(CPU* cpu, const CdEngine& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_off, tamain_8006f94c);
+TA_LIB_COPIES(cd_engine::music_off, tamain_8006f94c, tamain_80079ae8, pending(tamenu_80035894));
 
 // the volume down and a pause sent
 void music_pause(CPU* cpu, const CdEngine& lib) {

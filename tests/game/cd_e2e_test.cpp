@@ -115,7 +115,6 @@ TEST_F(CdEndToEnd, TheRequestsIdentifyTheDiscOneCommandAFrame) {
 }
 
 TEST_F(CdEndToEnd, AClipPlaysOnlyItsChannelAndEndsAtItsEnd) {
-  StandIn idle(kIdleCallbackAt);
   identify();
   guest_call(tamain_80070034, {kClip, 0});
   EXPECT_EQ(lw(kMusicStart), kFileFirst + kClipFirst);
@@ -145,7 +144,6 @@ TEST_F(CdEndToEnd, AClipPlaysOnlyItsChannelAndEndsAtItsEnd) {
 }
 
 TEST_F(CdEndToEnd, ALoopingClipStartsAgainFromItsStart) {
-  StandIn idle(kIdleCallbackAt);
   identify();
   guest_call(tamain_80070034, {kClip, 1});
   guest_call(tamain_800700f8);
@@ -156,11 +154,10 @@ TEST_F(CdEndToEnd, ALoopingClipStartsAgainFromItsStart) {
   std::vector<uint32_t> again(ten, std::min(ten + 7, states_.end()));
   EXPECT_EQ(again, (std::vector<uint32_t>{10, 11, 12, 13, 14, 15, 16}));
   EXPECT_EQ(std::count(states_.begin(), states_.end(), 9u), 0);
-  EXPECT_TRUE(idle.calls().empty());
+  EXPECT_NE(lw(kCdCompleteCb), kIdleCallbackAt);  // the idle callback, now written, was not put back
 }
 
 TEST_F(CdEndToEnd, AWaitingStopEndsTheMusic) {
-  StandIn idle(kIdleCallbackAt);
   identify();
   guest_call(tamain_80070034, {kClip, 1});
   guest_call(tamain_800700f8);

@@ -1,0 +1,72 @@
+// The disc file layer's record of each executable that has it (the others'
+// copies are not written yet).
+#include "game/common/files_lib.h"
+
+const FilesLib kTamainFilesLib = {
+    TA_CALL_SLOTS_OF(kTamainFilesLib)
+    .eng = &kTamainCdEngine,
+    .cd = &kTamainCdLib,
+    .clib = &kTamainCLib,
+    .read_complete_at = 0x80079c4c,
+    .read_ready_at = 0x80079da8,
+    .copy_data_at = 0x80079e74,
+    .walk_data_at = 0x80079680,
+    .ring_data_at = 0x80071b3c,
+    .read_cases = 0x8008e378,
+    .target = 0x800c0a80,
+    .data_callback = 0x800ad9e8,
+    .dir_root = 0x800ad9dc,
+    .walk_ptr = 0x800ad9d8,
+    .walk_buf = 0x800ad9e0,
+    .dir_buffer = 0x800c0200,
+    .iso_id = 0x8008e370,
+    .ring = 0x800b55e0,
+    .fmt_not_found = 0x8008e2f8,
+};
+
+// The front end's and the menu's copies are written only where their
+// routines are (the archive entry); the cells are listed as far as known,
+// 0 where their executable's data is not yet read.
+const FilesLib kTaosFilesLib = {
+    TA_CALL_SLOTS_OF(kTaosFilesLib)
+    .eng = &kTaosCdEngine,
+    .cd = &kTaosCdLib,
+    .clib = &kTaosCLib,
+    .read_complete_at = 0,  // taos has a completion callback of its own
+    .read_ready_at = 0x8002c754,
+    .copy_data_at = 0x8002c820,
+    .walk_data_at = 0x8003108c,
+    .ring_data_at = 0x8002ff50,
+    .read_cases = 0,
+    .target = 0x8007a0c4,
+    .data_callback = 0x8004fbf8,
+    .dir_root = 0x8006cce0,
+    .walk_ptr = 0x8006ccdc,
+    .walk_buf = 0x8006cce4,
+    .dir_buffer = 0x8007a230,
+    .iso_id = 0,
+    .ring = 0x800763f4,
+    .fmt_not_found = 0,
+};
+
+const FilesLib kTamenuFilesLib = {
+    TA_CALL_SLOTS_OF(kTamenuFilesLib)
+    .eng = &kTamenuCdEngine,
+    .cd = nullptr,  // the menu's CD-ROM library is not written yet
+    .clib = &kTamenuCLib,
+    .read_complete_at = 0x800359f8,
+    .read_ready_at = 0x80035b54,
+    .copy_data_at = 0x80035c20,
+    .walk_data_at = 0x800304cc,
+    .ring_data_at = 0x80036450,
+    .read_cases = 0x80055d04,
+    .target = 0x800a85ec,
+    .data_callback = 0x80073ec0,
+    .dir_root = 0x80070f30,
+    .walk_ptr = 0x80070f2c,
+    .walk_buf = 0x80070f34,
+    .dir_buffer = 0x800a7c40,
+    .iso_id = 0,
+    .ring = 0x8009b3f8,
+    .fmt_not_found = 0,
+};

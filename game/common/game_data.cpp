@@ -1,0 +1,301 @@
+// The game data file and the small set-ups that read it: the load that
+// writes the addresses of the file's arrays into its header, the walkers of
+// its length-prefixed string lists, the course and music look-ups, the font
+// set-up with its upload, the music file's sector, a sprite's re-upload and
+// a controller record's defaults. Only the race executable's copies are
+// written; their arrays are read through the header words at each use.
+#include "game/common/files_lib.h"
+#include "runtime/hooks.h"
+#include "runtime/guest.h"
+
+namespace {
+
+// GameDataFile (tamain's at 0x800c0c20): counts, then the array addresses
+// the load writes.
+constexpr uint32_t kGameData = 0x800c0c20;
+constexpr uint32_t kGdCourses = 12;      // signed 16 bits
+constexpr uint32_t kGdCars = 14;         // signed 16 bits
+constexpr uint32_t kGdTableC = 16;       // signed 16 bits
+constexpr uint32_t kGdMusic = 18;        // signed 16 bits
+constexpr uint32_t kGdTableE = 20;       // signed 16 bits
+constexpr uint32_t kGdCourseNames = 24;  // the array addresses, one word each
+constexpr uint32_t kGdCourseRecords = 28;
+constexpr uint32_t kGdLongNames = 32;
+constexpr uint32_t kGdCarCodes = 36;
+constexpr uint32_t kGdCarNamesWide = 40;
+constexpr uint32_t kGdCarNames = 44;
+constexpr uint32_t kGdTableCAt = 48;
+constexpr uint32_t kGdMusicNames = 52;
+constexpr uint32_t kGdMusicClips = 56;
+constexpr uint32_t kGdMusicNames2 = 60;
+constexpr uint32_t kGdTableEAt = 64;
+constexpr uint32_t kGdSettings = 68;
+constexpr uint32_t kGdData = 72;
+constexpr uint32_t kCourseRecordBytes = 16;
+constexpr uint32_t kCarCodesHead = 32;
+constexpr uint32_t kCarCodeBytes = 6;
+constexpr uint32_t kClipBytes = 8;
+constexpr uint32_t kTableEBytes = 8;
+
+// Executable data and cells.
+constexpr uint32_t kCourseKey = 0x8008e1d4;
+constexpr uint32_t kFontName = 0x8008e1e0;
+constexpr uint32_t kMusicKey = 0x8008e324;
+constexpr uint32_t kFontPage = 0x800994d0;       // signed byte: slot of the last upload
+constexpr uint32_t kMusicFileSector = 0x800994e8;
+constexpr uint32_t kTextState = 0x800c00a0;
+constexpr uint32_t kPadDefaults1 = 0x800ad97c, kPadDefaults2 = 0x800ad988, kPadDefaults3 = 0x800ad998;
+
+// TextState fields the font set-up writes.
+constexpr uint32_t kTextBytes = 32;
+constexpr uint32_t kTextClut = 8;    // 16 bits
+constexpr uint32_t kTextPage = 10;   // 16 bits
+constexpr uint32_t kTextColour = 12; // word: red, green, blue, the sprite command
+constexpr uint32_t kTextCommand = 15;
+constexpr uint32_t kGlyphCommand = 0x64;
+constexpr uint32_t kNeutral = 0x808080;
+
+// Sprite record fields.
+constexpr uint32_t kSpriteImage = 0;
+constexpr uint32_t kSpriteWord = 4;
+constexpr uint32_t kSpriteCleared = 8;
+constexpr uint32_t kSpriteCopy = 12;
+constexpr uint32_t kSpriteRect = 16;
+constexpr uint32_t kSpriteCleared2 = 28;
+
+constexpr uint32_t kFontBytes = 32768;
+
+uint32_t align4(uint32_t p) { return (p + 3) & ~3u; }
+int32_t count(uint32_t at) { return int32_t(int16_t(lhu(at))); }
+
+}  // namespace
+
+// loads the game data file a0 (a2 bytes) to a1 with the retry loader and
+// writes the addresses of its arrays into its header; v0 = 1
+void tamain_80069fb8(CPU* cpu) {
+  charge(cpu, 40);
+  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
+  uint32_t base = CALL_RA(tamain_8006a1e4, kCallRa, cpu->a0(), cpu->a1(), cpu->a2(), 0);
+  int32_t na = count(base + kGdCourses), nb = count(base + kGdCars), nc = count(base + kGdTableC);
+  int32_t nd = count(base + kGdMusic), ne = count(base + kGdTableE);
+  auto list8 = [&](uint32_t p, int32_t n) { return align4(CALL_RA(tamain_800717d8, kCallRa, p, uint32_t(n))); };
+  uint32_t p = align4(base + kGdData);
+  sw(base + kGdCourseNames, p);
+  p = list8(p, na);
+  sw(base + kGdCourseRecords, p);
+  p = align4(p + kCourseRecordBytes * uint32_t(na));
+  sw(base + kGdLongNames, p);
+  p = list8(p, na);
+  sw(base + kGdCarCodes, p);
+  p = align4(p + kCarCodesHead + kCarCodeBytes * uint32_t(nb));
+  sw(base + kGdCarNamesWide, p);
+  p = align4(CALL_RA(tamain_800717fc, kCallRa, p, uint32_t(nb)));
+  sw(base + kGdCarNames, p);
+  p = list8(p, nb);
+  sw(base + kGdTableCAt, p);
+  p = align4(p + 2 * uint32_t(nc));
+  sw(base + kGdMusicNames, p);
+  p = list8(p, nd);
+  sw(base + kGdMusicClips, p);
+  p = align4(p + kClipBytes * uint32_t(nd));
+  sw(base + kGdMusicNames2, p);
+  p = list8(p, nd);
+  sw(base + kGdTableEAt, p);
+  p = align4(p + kTableEBytes * uint32_t(ne));
+  sw(base + kGdSettings, p);
+  ret(cpu, 1);
+  f.leave();
+}
+
+// the address of course a0's 16-byte record
+void tamain_8006e3b4(CPU* cpu) {
+  charge(cpu, 5);
+  ret(cpu, lw(kGameData + kGdCourseRecords) + kCourseRecordBytes * cpu->a0());
+}
+
+// the index of the first course named a0; v0 = -1 when none is
+void tamain_8006e93c(CPU* cpu) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
+  uint32_t name = cpu->a0(), found = 0xFFFFFFFFu;
+  int32_t n = count(kGameData + kGdCourses);
+  for (int32_t i = 0; i < n; ++i) {
+    uint32_t course = CALL_RA(tamain_8006ea70, kCallRa, uint32_t(i));
+    if (CALL_RA(tamain_8007be3c, kCallRa, name, course) == 0) {
+      found = uint32_t(i);
+      break;
+    }
+    loop_edge(cpu, 10, 0x8006e93c);
+  }
+  ret(cpu, found);
+  f.leave();
+}
+
+// the text of course name a0
+void tamain_8006ea70(CPU* cpu) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  ret(cpu, CALL_RA(tamain_800717d8, kCallRa, lw(kGameData + kGdCourseNames), cpu->a0()) + 1);
+  f.leave();
+}
+
+// the text of long course name a0
+void tamain_8006ea9c_orig(CPU* cpu) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  ret(cpu, CALL_RA(tamain_800717d8, kCallRa, lw(kGameData + kGdLongNames), cpu->a0()) + 1);
+  f.leave();
+}
+
+// The long course name is patched: the HD front end names its extra courses.
+void tamain_8006ea9c(CPU* cpu) {
+  hook_stub(cpu, hook_run_body, tamain_8006ea9c_orig, HookGate::kOffInBothModes);
+}
+
+// the value of the course loader's setting, 0 none
+void tamain_8006eac8(CPU* cpu) {
+  charge(cpu, 4);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  ret(cpu, CALL_RA(tamain_8007bbec, kCallRa, kCourseKey));
+  f.leave();
+}
+
+// loads the text font and uploads it to texture-page slot a0, unless it was
+// uploaded there last
+void tamain_8006ecec(CPU* cpu) {
+  charge(cpu, 12);
+  GuestFrame<{.size = 32792, .ra_at = 32784, .s_at = 32776, .s_count = 2}> f(cpu);
+  uint32_t slot = cpu->a0();
+  if (lb(kFontPage) != slot) {
+    uint32_t font = CALL_RA(tamain_8006a1e4, kCallRa, kFontName, f.sp() + 16, kFontBytes, 0);
+    sb(kFontPage, slot);
+    CALL_RA(tamain_800788f4, kCallRa, kTextState, uint32_t(int32_t(int8_t(slot))), font);
+    CALL_RA(tamain_8006c770, kCallRa, 1);
+    sb(kTextState + kTextCommand, kGlyphCommand);
+    sw(kTextState + kTextColour, kGlyphCommand << 24 | kNeutral);
+  }
+  f.leave();
+}
+
+// the music file's first sector, once the file is found (looked for without
+// end), with the sound processor's CD input on
+void tamain_8006efbc(CPU* cpu) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 48, .ra_at = 40, .s_at = 32, .s_count = 2}> f(cpu);
+  CALL_RA(tamain_8007b5fc, kCallRa, 1);
+  if (count(kGameData + kGdMusic) != 0) {
+    uint32_t info = f.sp() + 16;
+    for (;;) {
+      uint32_t name = CALL_RA(tamain_80078a24, kCallRa);
+      if (CALL_RA(tamain_8007194c, kCallRa, name, info) == 0) break;
+      loop_edge(cpu, 10, 0x8006efbc);
+    }
+    sw(kMusicFileSector, CALL_RA(tamain_80083970, kCallRa, info));
+  }
+  f.leave();
+}
+
+// a controller-settings record's defaults, once: its flag set and the three
+// default blocks copied in
+void tamain_8006f38c(CPU* cpu) {
+  charge(cpu, 8);
+  uint32_t rec = cpu->a0();
+  if (lbu(rec) == 0) {
+    sb(rec, 1);
+    for (uint32_t i = 0; i < 9; ++i) sb(rec + 1 + i, lbu(kPadDefaults1 + i));
+    for (uint32_t i = 0; i < 16; ++i) sb(rec + 10 + i, lbu(kPadDefaults2 + i));
+    for (uint32_t i = 0; i < 15; ++i) sb(rec + 26 + i, lbu(kPadDefaults3 + i));
+    charge(cpu, 40 * 4);
+  }
+}
+
+// a sprite's image uploaded again to its rectangle
+void tamain_8006f778(CPU* cpu) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  uint32_t s = cpu->a0();
+  CALL_RA(tamain_80086b5c, kCallRa, 0);
+  CALL_RA(tamain_80086e08, kCallRa, s + kSpriteRect, lw(s + kSpriteImage));
+  sw(s + kSpriteCleared, 0);
+  sw(s + kSpriteCleared2, 0);
+  sw(s + kSpriteCopy, lw(s + kSpriteWord));
+  f.leave();
+}
+
+// entry a1 of the 8-bit string list a0 (its length byte)
+void tamain_800717d8(CPU* cpu) {
+  charge(cpu, 4);
+  uint32_t p = cpu->a0();
+  for (uint32_t k = cpu->a1(); k != 0; --k) {
+    p += 1 + lbu(p);
+    loop_edge(cpu, 5, 0x800717d8);
+  }
+  ret(cpu, p);
+}
+TA_COPIES(tamain_800717d8, taos_8002f154, tamenu_80035e00, taend_80013690);
+
+// entry a1 of the 16-bit string list a0
+void tamain_800717fc(CPU* cpu) {
+  charge(cpu, 4);
+  uint32_t p = cpu->a0();
+  for (uint32_t k = cpu->a1(); k != 0; --k) {
+    p += 1 + 2 * lbu(p);
+    loop_edge(cpu, 6, 0x800717fc);
+  }
+  ret(cpu, p);
+}
+TA_COPIES(tamain_800717fc, taos_8002f178, tamenu_80035e24, taend_800136b4);
+
+// the number of courses
+void tamain_800788e4(CPU* cpu) {
+  charge(cpu, 3);
+  ret(cpu, uint32_t(count(kGameData + kGdCourses)));
+}
+
+// uploads the packed font a2 to texture-page slot a1 and prepares the
+// TextState a0 for it
+void tamain_800788f4(CPU* cpu) {
+  charge(cpu, 30);
+  GuestFrame<{.size = 32816, .ra_at = 32808, .s_at = 32796, .s_count = 3}> f(cpu);
+  uint32_t t = cpu->a0(), slot = cpu->a1(), font = cpu->a2();
+  uint32_t rect = f.sp() + 16, buf = f.sp() + 24;
+  uint32_t x = (slot & 15) << 6, y = (slot & ~15u) << 4;
+  sh(rect, x);
+  sh(rect + 2, y);
+  sh(rect + 4, 64);
+  sh(rect + 6, 256);
+  CALL_RA(tamain_80086b5c, kCallRa, 0);
+  uint32_t image = CALL_RA(tamain_80071678, kCallRa, buf, font, kFontBytes);
+  CALL_RA(tamain_80086e08, kCallRa, rect, image);
+  CALL_RA(tamain_8007bc90, kCallRa, t, 0, kTextBytes);
+  sh(t + kTextClut, (x >> 4) | (y << 6));
+  sh(t + kTextPage, (slot & 31) | 0x20);
+  sb(t + kTextCommand, kGlyphCommand);
+  sb(t + kTextColour, 0x80);
+  sb(t + kTextColour + 1, 0x80);
+  sb(t + kTextColour + 2, 0x80);
+  CALL_RA(tamain_80086b5c, kCallRa, 0);
+  f.leave();
+}
+
+// the number of music clips
+void tamain_80078a14(CPU* cpu) {
+  charge(cpu, 3);
+  ret(cpu, uint32_t(count(kGameData + kGdMusic)));
+}
+
+// the name of the music file (its setting), 0 none
+void tamain_80078a24(CPU* cpu) {
+  charge(cpu, 4);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  ret(cpu, CALL_RA(tamain_8007bbec, kCallRa, kMusicKey));
+  f.leave();
+}
+
+// the text of music name a0
+void tamain_8007a2f4(CPU* cpu) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  ret(cpu, CALL_RA(tamain_800717d8, kCallRa, lw(kGameData + kGdMusicNames), cpu->a0()) + 1);
+  f.leave();
+}
