@@ -148,6 +148,26 @@ class GenTables(unittest.TestCase):
                       ".get = &ta_slot_testexf_80010280, .twice = &ta_slot_testexf_80010240,", calls)
         self.assertIn("void testexe_80010100(CPU*);", out["routines.h"])
 
+    def test_one_body_may_stand_twice_in_an_executable(self):
+        # The same code at two addresses of one executable: both are listed,
+        # and the role's slot takes the first.
+        src = self.TOY_CPP.replace("TA_LIB_COPIES(toy::bump, testexe_80010100, testexf_80010200);",
+                                   "TA_LIB_COPIES(toy::bump, testexe_80010100, testexe_80010120, testexf_80010200);")
+        rc, err, out = self.run_gen({"toy.h": self.TOY_H, "toy.cpp": src}, self.TOY_MODULES)
+        self.assertEqual(rc, 0, err)
+        f = out["tables_testexe.cpp"]
+        self.assertIn("void testexe_80010120(CPU* cpu) { toy::bump(cpu, kTestexeToyLib); }", f)
+        self.assertIn("{0x80010100u, testexe_80010100}", f)
+        self.assertIn("{0x80010120u, testexe_80010120}", f)
+        self.assertIn(".bump = &ta_slot_testexe_80010100,", out["calls_ToyLib.h"])
+        # Copies of a role written apart still may not share an executable.
+        src = self.TOY_CPP.replace("TA_COPIES(ToyLib::get, testexe_80010180, testexf_80010280);",
+                                   "void testexe_800101c0(CPU* cpu) {}\n"
+                                   "TA_COPIES(ToyLib::get, testexe_80010180, testexe_800101c0);")
+        rc, err, _ = self.run_gen({"toy.h": self.TOY_H, "toy.cpp": src}, self.TOY_MODULES)
+        self.assertNotEqual(rc, 0)
+        self.assertIn("names two copies in testexe", err)
+
     def test_a_role_an_executable_has_no_copy_of_stops_naming_the_role(self):
         src = self.TOY_CPP.replace("TA_COPIES(ToyLib::get, testexe_80010180, testexf_80010280);",
                                    "TA_COPIES(ToyLib::get, testexe_80010180);")
