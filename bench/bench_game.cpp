@@ -593,8 +593,6 @@ BENCHMARK(BM_PadDriverNothingConnected)->Unit(benchmark::kMicrosecond);
 // byte by byte, and at distance 64, four bytes at a time), one sector through
 // the read machine's ready callback into the sector ring (a double-speed
 // drive gives one every 13.3 ms), and a look-up whose directory is held.
-uint8_t files_bcd(uint32_t v) { return uint8_t(v / 10 * 16 + v % 10); }
-
 std::vector<uint8_t> lz_repeats(size_t out, uint32_t distance) {
   std::vector<uint8_t> s = {0};
   for (uint32_t i = 0; i < 8; ++i) s.push_back(uint8_t('a' + i * 3));
@@ -643,9 +641,9 @@ void BM_StreamedSector(benchmark::State& state) {
     sw(kRing + 12, 0);
     sw(kRing + 16, 100);
     uint32_t lba = target + 150;
-    sector[24] = files_bcd(lba / 4500);
-    sector[25] = files_bcd(lba / 75 % 60);
-    sector[26] = files_bcd(lba % 75);
+    sector[24] = cdrom_bcd(lba / 4500);
+    sector[25] = cdrom_bcd(lba / 75 % 60);
+    sector[26] = cdrom_bcd(lba % 75);
     cdrom_queue(1, {0x22}, 0, sector);
     g_cpu.deadline = g_cpu.cycles;
     rt_event(&g_cpu);

@@ -145,26 +145,23 @@ void music_start_chain(CPU* cpu, const CdEngine& lib) {
 }
 TA_LIB_COPIES(cd_engine::music_start_chain, tamain_8006f9b0, pending(taend_80014560));
 
-// pause, then the music stops; v0 = 9
-void music_stop_pause(CPU* cpu, const CdEngine& lib) {
+// the two pause routines: pause, then the drive state they stand for, which
+// is also their v0
+void pause_into(CPU* cpu, const CdEngine& lib, uint32_t state) {
   charge(cpu, 6);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   lib_call(cpu, lib.music_pause);
-  sb(lib.drive_state, kMusicStop);
-  ret(cpu, kMusicStop);
+  sb(lib.drive_state, state);
+  ret(cpu, state);
   f.leave();
 }
+
+// pause, then the music stops; v0 = 9
+void music_stop_pause(CPU* cpu, const CdEngine& lib) { pause_into(cpu, lib, kMusicStop); }
 TA_LIB_COPIES(cd_engine::music_stop_pause, tamain_8006fa08, pending(taos_8003099c), pending(taend_800145b8));
 
 // pause, then the clip starts again; v0 = 10
-void music_restart_pause(CPU* cpu, const CdEngine& lib) {
-  charge(cpu, 6);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  lib_call(cpu, lib.music_pause);
-  sb(lib.drive_state, kMusicRestart);
-  ret(cpu, kMusicRestart);
-  f.leave();
-}
+void music_restart_pause(CPU* cpu, const CdEngine& lib) { pause_into(cpu, lib, kMusicRestart); }
 TA_LIB_COPIES(cd_engine::music_restart_pause, tamain_8006fa34, pending(taos_800309c8), pending(taend_800145e4));
 
 // the end test on the BCD position at a0: the sector reached, with the
