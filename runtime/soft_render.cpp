@@ -10,6 +10,13 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TA_SOFT_LANES 1
+#else
+#define TA_SOFT_LANES 0
+#endif
+
 #include "runtime/file_replace.h"
 
 Renderer* g_renderer = nullptr;
@@ -293,6 +300,158 @@ struct FixedWalk {
   static bool exact_for(int64_t k_max, int64_t d) { return (2 * k_max + 3) * d < (int64_t(1) << 32); }
 };
 
+#if TA_SOFT_LANES
+// Eight columns of a plain textured row at once. The attributes walk in 8.24
+// fixed point, 32 bits a column: FixedWalk's margin proof with 24 fraction
+// bits, so exact while (2 k_max + 3) d < 2^24. Every value drawn lies in
+// 0 ... 255 (the weights inside a triangle are never negative), so the
+// integer part is the top byte and wrapping modulo 2^32 loses nothing; the
+// columns past a row's end are computed and thrown away. Texels are all
+// fetched before any pixel of the eight is written, so this serves only
+// primitives that cannot read what they draw.
+constexpr int kLaneBits = 24;
+
+struct LaneAttr {
+  uint32_t s = 0;         // step per column
+  __m128i lo{}, hi{};     // k s for columns k = 0 ... 3 and 4 ... 7
+  void set(const Attr& a, double scale) { set((uint32_t(a.sq) << kLaneBits) + uint32_t(int64_t(double(a.sr) * scale))); }
+  void set(uint32_t step) {
+    s = step;
+    lo = _mm_setr_epi32(0, int(s), int(2 * s), int(3 * s));
+    hi = _mm_add_epi32(lo, _mm_set1_epi32(int(4 * s)));
+  }
+  static uint32_t start(const Attr& a, double scale, uint32_t margin) {
+    return (uint32_t(a.q) << kLaneBits) + uint32_t(int64_t(double(a.r) * scale)) + margin;
+  }
+  static bool exact_for(int64_t k_max, int64_t d) { return (2 * k_max + 3) * d < (int64_t(1) << kLaneBits); }
+};
+
+// Whether the primitive's texel (and 8-bit palette) reads can land on the
+// rectangle it draws: intervals on the wrapping axes, conservatively whole
+// pages.
+bool reads_own_drawing(const Painter& p, int depth, int x0, int x1, int y0, int y1) {
+  auto meet = [](uint32_t a, uint32_t la, uint32_t b, uint32_t lb, uint32_t mask) {
+    return la > mask || lb > mask || ((b - a) & mask) < la || ((a - b) & mask) < lb;
+  };
+  const uint32_t w = uint32_t(x1 - x0 + 1), h = uint32_t(y1 - y0 + 1);
+  if (meet(p.page_x, 64u << depth, uint32_t(x0), w, kXMask) && meet(p.page_y, 256, uint32_t(y0), h, kYMask))
+    return true;
+  return depth == 1 && meet(p.clut_x, 256, uint32_t(x0), w, kXMask) && meet(p.clut_y_, 1, uint32_t(y0), h, kYMask);
+}
+
+// What a lane row needs of the primitive, as vectors.
+struct LaneState {
+  __m128i wnx, wox, wny, woy, page_x, page_y, or_mask;
+  explicit LaneState(const Painter& p)
+      : wnx(_mm_set1_epi32(int(p.wnx))),
+        wox(_mm_set1_epi32(int(p.wox))),
+        wny(_mm_set1_epi32(int(p.wny))),
+        woy(_mm_set1_epi32(int(p.woy))),
+        page_x(_mm_set1_epi32(int(p.page_x))),
+        page_y(_mm_set1_epi32(int(p.page_y))),
+        or_mask(_mm_set1_epi16(short(p.or_mask))) {}
+};
+
+// The eight texels at fixed-point coordinates u and v (four columns in each half).
+template <int D>
+inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, __m128i u_hi, __m128i v_lo,
+                           __m128i v_hi) {
+  alignas(16) uint32_t idx[8], sh[8];
+  auto half = [&](__m128i u, __m128i v, int at) {
+    u = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(u, kLaneBits), ls.wnx), ls.wox);
+    v = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, kLaneBits), ls.wny), ls.woy);
+    __m128i row = _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(ls.page_y, v), _mm_set1_epi32(kYMask)), 10);
+    __m128i col = D == 2 ? u : _mm_srli_epi32(u, 2 - D);
+    col = _mm_and_si128(_mm_add_epi32(ls.page_x, col), _mm_set1_epi32(kXMask));
+    _mm_store_si128(reinterpret_cast<__m128i*>(idx + at), _mm_or_si128(row, col));
+    if constexpr (D < 2) {
+      __m128i s = _mm_slli_epi32(_mm_and_si128(u, _mm_set1_epi32(D == 0 ? 3 : 1)), D == 0 ? 2 : 3);
+      _mm_store_si128(reinterpret_cast<__m128i*>(sh + at), s);
+    }
+  };
+  half(u_lo, v_lo, 0);
+  half(u_hi, v_hi, 4);
+  auto one = [&](int j) -> short {
+    uint32_t w = p.vram[idx[j]];
+    if constexpr (D == 0) return short(p.pal16[(w >> sh[j]) & 0xF]);
+    else if constexpr (D == 1) return short(p.clut[(p.clut_x + ((w >> sh[j]) & 0xFF)) & kXMask]);
+    else return short(w);
+  };
+  return _mm_setr_epi16(one(0), one(1), one(2), one(3), one(4), one(5), one(6), one(7));
+}
+
+// (component x colour) >> 7, capped at 31, for eight texels; colours 0 ... 255.
+inline __m128i lane_modulate(__m128i t, __m128i r, __m128i g, __m128i b) {
+  const __m128i m31 = _mm_set1_epi16(31);
+  auto one = [&](__m128i k, __m128i c) { return _mm_min_epi16(_mm_srli_epi16(_mm_mullo_epi16(k, c), 7), m31); };
+  __m128i mr = one(_mm_and_si128(t, m31), r);
+  __m128i mg = one(_mm_and_si128(_mm_srli_epi16(t, 5), m31), g);
+  __m128i mb = one(_mm_and_si128(_mm_srli_epi16(t, 10), m31), b);
+  __m128i c = _mm_or_si128(mr, _mm_slli_epi16(mg, 5));
+  c = _mm_or_si128(c, _mm_slli_epi16(mb, 10));
+  return _mm_or_si128(c, _mm_and_si128(t, _mm_set1_epi16(short(0x8000))));
+}
+
+// The top bytes of eight fixed-point values as 16-bit lanes.
+inline __m128i lane_bytes(__m128i lo, __m128i hi) {
+  return _mm_packs_epi32(_mm_srli_epi32(lo, kLaneBits), _mm_srli_epi32(hi, kLaneBits));
+}
+
+// One plain textured row, columns xs to xe (inside 0 ... 1023), eight at a
+// time; the attributes' starts in fixed point. Shading is kGouraud's walk,
+// else the flat colour (unused when raw).
+template <int D, bool kGouraud>
+void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int xe, const LaneAttr* at,
+               uint32_t u, uint32_t v, uint32_t r, uint32_t g, uint32_t b, const RVtx& v0) {
+  const int n = xe - xs + 1;
+  uint16_t* dst = row + xs;
+  const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const bool modulated = kGouraud || !p.raw;
+  __m128i fr = _mm_set1_epi16(short(v0.r)), fg = _mm_set1_epi16(short(v0.g)), fb = _mm_set1_epi16(short(v0.b));
+  for (int k = 0; k < n; k += 8) {
+    auto at_cols = [](uint32_t x, const LaneAttr& a, __m128i& lo, __m128i& hi) {
+      __m128i base = _mm_set1_epi32(int(x));
+      lo = _mm_add_epi32(base, a.lo);
+      hi = _mm_add_epi32(base, a.hi);
+    };
+    __m128i ul, uh, vl, vh;
+    at_cols(u, at[0], ul, uh);
+    at_cols(v, at[1], vl, vh);
+    __m128i t = lane_texels<D>(p, ls, ul, uh, vl, vh);
+    __m128i c = t;
+    if (modulated) {
+      if constexpr (kGouraud) {
+        __m128i lo, hi;
+        at_cols(r, at[2], lo, hi);
+        fr = lane_bytes(lo, hi);
+        at_cols(g, at[3], lo, hi);
+        fg = lane_bytes(lo, hi);
+        at_cols(b, at[4], lo, hi);
+        fb = lane_bytes(lo, hi);
+      }
+      c = lane_modulate(t, fr, fg, fb);
+    }
+    c = _mm_or_si128(c, ls.or_mask);
+    // Lanes kept as they are: transparent texels and columns past the row.
+    __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(t, _mm_setzero_si128()),
+                                _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1))));
+    if (xs + k + 8 <= kVramW) {
+      __m128i* q = reinterpret_cast<__m128i*>(dst + k);
+      __m128i old = _mm_loadu_si128(q);
+      _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, c)));
+    } else {
+      alignas(16) uint16_t out[8], skip[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(out), c);
+      _mm_store_si128(reinterpret_cast<__m128i*>(skip), keep);
+      for (int j = 0; j < 8 && k + j < n; ++j)
+        if (!skip[j]) dst[k + j] = out[j];
+    }
+    u += 8 * at[0].s, v += 8 * at[1].s;
+    if constexpr (kGouraud) r += 8 * at[2].s, g += 8 * at[3].s, b += 8 * at[4].s;
+  }
+}
+#endif
+
 // One row's pixels from column xs to xe, the attributes walked by W.
 template <int D, bool kGouraud, bool kPlain, class W>
 inline void span(const Painter& p, uint16_t* row, int xs, int xe, const RVtx& v0, W wu, W wv, W wr,
@@ -347,6 +506,27 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
   const double scale_t = kTex ? 4294967296.0 / double(dt) : 0.0;
   const double scale_c = kGouraud ? 4294967296.0 / double(dc) : 0.0;
   constexpr int kFixedFrom = 8;
+#if TA_SOFT_LANES
+  constexpr bool kLanes = kTex && kPlain;
+  bool lanes = false;
+  LaneAttr at[5];
+  double lane_t = 0, lane_c = 0;
+  const uint32_t lane_margin = uint32_t(margin);
+  if constexpr (kLanes) {
+    lanes = x0 >= 0 && x1 < kVramW && LaneAttr::exact_for(k_max, dt) &&
+            (!kGouraud || LaneAttr::exact_for(k_max, dc)) && (D != 0 || p.pal16 == p.pal) &&
+            !reads_own_drawing(p, D, x0, x1, y0, y1);
+    if (lanes) {
+      lane_t = double(1 << kLaneBits) / double(dt);
+      at[0].set(u, lane_t), at[1].set(v, lane_t);
+      if constexpr (kGouraud) {
+        lane_c = double(1 << kLaneBits) / double(dc);
+        at[2].set(r, lane_c), at[3].set(g, lane_c), at[4].set(b, lane_c);
+      }
+    }
+  }
+  const LaneState lane_state(p);
+#endif
   bool started = false;  // the attributes hold for column k0 of the row before
   int64_t k0 = 0;
   for (int y = y0; y <= y1; ++y) {
@@ -376,6 +556,18 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
     if (lo <= hi) {
       uint16_t* row = p.line(y);
       const int xs = x0 + int(lo), xe = x0 + int(hi);
+#if TA_SOFT_LANES
+      if (lanes) {
+        if constexpr (kLanes) {
+          uint32_t cr = 0, cg = 0, cb = 0;
+          if constexpr (kGouraud)
+            cr = LaneAttr::start(r, lane_c, lane_margin), cg = LaneAttr::start(g, lane_c, lane_margin),
+            cb = LaneAttr::start(b, lane_c, lane_margin);
+          lane_span<D, kGouraud>(p, lane_state, row, xs, xe, at, LaneAttr::start(u, lane_t, lane_margin),
+                                 LaneAttr::start(v, lane_t, lane_margin), cr, cg, cb, v0);
+        }
+      } else
+#endif
       if (fixed && xe - xs >= kFixedFrom) {
         FixedWalk wu, wv, wr, wg, wb;
         if constexpr (kTex) wu = FixedWalk(u, scale_t, margin), wv = FixedWalk(v, scale_t, margin);
@@ -448,6 +640,27 @@ class SoftRenderer final : public Renderer {
     Painter p(vram_.data(), s);
     if (s.textured && s.depth == 0) p.cache_palette(y + i0, y + i1);
     int du = flip_x ? -1 : 1, dv = flip_y ? -1 : 1;
+#if TA_SOFT_LANES
+    // Plain textured boxes eight columns at a time: whole texel steps.
+    if (s.textured && p.plain() && i0 <= i1 && j0 <= j1 && x + j0 >= 0 && x + j1 < kVramW &&
+        (s.depth != 0 || p.pal16 == p.pal) && !reads_own_drawing(p, s.depth, x + j0, x + j1, y + i0, y + i1)) {
+      const LaneState ls(p);
+      LaneAttr at[2];
+      at[0].set(uint32_t(du) << kLaneBits);
+      at[1].set(0);
+      auto rows = [&](auto depth_tag) {
+        constexpr int D = decltype(depth_tag)::value;
+        const uint32_t u = uint32_t(v.u + du * j0) << kLaneBits;
+        for (int i = i0; i <= i1; ++i)
+          lane_span<D, false>(p, ls, p.line(y + i), x + j0, x + j1, at, u, uint32_t(v.v + dv * i) << kLaneBits, 0,
+                              0, 0, v);
+      };
+      if (s.depth == 0) rows(std::integral_constant<int, 0>{});
+      else if (s.depth == 1) rows(std::integral_constant<int, 1>{});
+      else rows(std::integral_constant<int, 2>{});
+      return;
+    }
+#endif
     auto span = [&](auto depth_tag, auto plain_tag) {
       constexpr int D = decltype(depth_tag)::value;
       constexpr bool kPlain = decltype(plain_tag)::value;

@@ -310,4 +310,72 @@ TEST_F(SoftReferenceTest, FourBitPrimitivesDrawingOverTheirOwnPalette) {
   expect_same(-1);
 }
 
+// Opaque primitives whose texture page (or 8-bit palette) lies under what they
+// draw, so that a pixel can read as its texel one written a column or a row
+// earlier by the same primitive: the model's pixel-by-pixel order must hold.
+TEST_F(SoftReferenceTest, PrimitivesReadingWhatTheyDraw) {
+  Case c(606);
+  for (int iter = 0; iter < 1200; ++iter) {
+    RState s = c.state();
+    s.textured = 1, s.semi = 0, s.check_mask = 0;
+    s.page_x = 64 * c.in(0, 1), s.page_y = 0;
+    s.clut_x = 16 * c.in(0, 6), s.clut_y = c.in(0, 120);
+    if (iter & 1) {
+      RVtx t[3] = {c.vertex(0, 120), c.vertex(0, 120), c.vertex(0, 120)};
+      r->triangle(t, s);
+      m.triangle(t, s);
+    } else {
+      RVtx v = c.vertex(0, 90);
+      // Texel coordinates a column or a row behind the pixel: the smear
+      // only the pixel order gives.
+      v.u = uint8_t(v.x - s.page_x - c.in(0, 2)), v.v = uint8_t(v.y - c.in(0, 1));
+      int w = c.in(1, 40), h = c.in(1, 40);
+      r->rect(v.x, v.y, w, h, v, s, false, false);
+      m.rect(v.x, v.y, w, h, v, s, false, false);
+    }
+    if (iter % 100 == 99) expect_same(iter);
+  }
+  expect_same(-1);
+}
+
+// Opaque textured triangles about as large as eight columns at a time still
+// walk exactly (128 columns by 250 rows), and some just past that size,
+// walked the slower way; their colours land on whole values at many columns,
+// where a walk a unit short would show.
+TEST_F(SoftReferenceTest, TextureWalksAtTheirLimitMatchTheModel) {
+  RState base{};
+  base.area_right = kVramW - 1, base.area_bottom = kVramH - 1;
+  base.uv_max_u = base.uv_max_v = 255;
+  base.textured = 1, base.page_x = 768, base.clut_y = 511;
+  auto corner = [](int x, int y, uint8_t c, uint8_t u, uint8_t v) {
+    RVtx o{};
+    o.x = int16_t(x), o.y = int16_t(y), o.px = float(x), o.py = float(y), o.w = 1;
+    o.r = o.g = o.b = c, o.u = u, o.v = v;
+    return o;
+  };
+  struct Shape {
+    int w, h;
+  } shapes[] = {{128, 250}, {128, 255}, {127, 252}, {64, 255}, {255, 64}, {100, 200}, {16, 255}, {200, 160}};
+  int iter = 0;
+  for (const Shape& sh : shapes)
+    for (int look = 0; look < 6; ++look, ++iter) {
+      RState s = base;
+      s.gouraud = uint8_t(look & 1);
+      s.raw = uint8_t(look == 4);
+      s.depth = look / 2 % 3;
+      s.set_mask = uint8_t(look == 5);
+      const int x = 10 + 37 * look, y = 3 * look;
+      const uint8_t du = uint8_t(std::min(sh.w, 255)), dv = uint8_t(std::min(sh.h / 2, 255));
+      RVtx t[3] = {corner(x, y, 0, 0, 0), corner(x + sh.w, y, 255, du, 0), corner(x, y + sh.h, 128, 0, dv)};
+      if (look & 2) std::swap(t[1], t[2]);
+      r->triangle(t, s);
+      m.triangle(t, s);
+      RVtx q[3] = {corner(x + sh.w, y + sh.h, 255, du, dv), t[1], t[2]};
+      r->triangle(q, s);
+      m.triangle(q, s);
+      expect_same(iter);
+      if (HasFatalFailure()) return;
+    }
+}
+
 }  // namespace
