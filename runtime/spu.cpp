@@ -107,15 +107,24 @@ void decode_block(SpuVoice& x) {
   if (filter > 4) filter = 4;
   x.block_flags = b[1];
   if ((x.block_flags & 4) && !x.repeat_set) x.repeat_addr = a;
+  // The nibbles first, apart from the filter's chain through the previous
+  // two samples, which is the decode's whole latency: that chain keeps only
+  // its multiply and add, and clamps behind a branch that rarely fires.
+  int16_t in[28];
+  for (int j = 0; j < 14; ++j) {
+    in[2 * j] = int16_t(int16_t(uint16_t(b[2 + j] << 12)) >> shift);
+    in[2 * j + 1] = int16_t(int16_t(uint16_t((b[2 + j] & 0xF0) << 8)) >> shift);
+  }
+  const int32_t f0 = kF0[filter], f1 = kF1[filter];
   int32_t s1 = x.s1, s2 = x.s2;
+  int16_t* out = x.block_samples;
   for (int i = 0; i < 28; ++i) {
-    uint32_t nib = (b[2 + i / 2] >> ((i & 1) * 4)) & 15;
-    int32_t s = int16_t(uint16_t(nib << 12)) >> shift;
-    s += (kF0[filter] * s1 + kF1[filter] * s2 + 32) >> 6;
-    s = clamp16(s);
+    int32_t s = (in[i] * 64 + 32 + f1 * s2 + f0 * s1) >> 6;
+    if (uint32_t(s + 0x8000) > 0xFFFF) [[unlikely]]
+      s = clamp16(s);
     s2 = s1;
     s1 = s;
-    x.block_samples[i] = int16_t(s);
+    out[i] = int16_t(s);
   }
   x.s1 = int16_t(s1);
   x.s2 = int16_t(s2);
@@ -192,7 +201,15 @@ void step_noise() {
   }
 }
 
-void mix_sample(int16_t* out, const int16_t* cd) {
+// What the mix reads of a voice's registers, fixed for one render call.
+struct VoiceMix {
+  int32_t vol_l, vol_r;
+  uint32_t pitch;
+  uint16_t adsr1, adsr2;
+  bool noise, modulated, audible;
+};
+
+void mix_sample(int16_t* out, const int16_t* cd, const VoiceMix* mixes) {
   step_noise();
   int32_t lsum = 0, rsum = 0;
   int32_t prev_out = 0;  // what voice n - 1 produced in this sample
@@ -205,7 +222,8 @@ void mix_sample(int16_t* out, const int16_t* cd) {
     if (!x.decoded) decode_block(x);
 
     int32_t value;
-    if (non & (1u << n)) {
+    const VoiceMix& mx = mixes[n];
+    if (mx.noise) {
       value = noise_level;
     } else {
       uint32_t i = x.pitch_pos >> 12, frac = x.pitch_pos & 0xFFF;
@@ -214,9 +232,9 @@ void mix_sample(int16_t* out, const int16_t* cd) {
       value = (((next - here) * int32_t(frac)) >> 12) + here;
     }
 
-    uint32_t pitch = vreg(n, kPitch);
+    uint32_t pitch = mx.pitch;
     uint32_t step = pitch;
-    if (n > 0 && (pmon & (1u << n))) step = (uint32_t(prev_out + 0x8000) * pitch) >> 15;
+    if (mx.modulated) step = (uint32_t(prev_out + 0x8000) * pitch) >> 15;
     x.pitch_pos += std::min(step, 0x4000u);
     while (x.pitch_pos >= 0x1C000) {
       if (x.block_flags & 1) {
@@ -230,14 +248,14 @@ void mix_sample(int16_t* out, const int16_t* cd) {
       x.pitch_pos -= 0x1C000;
     }
 
-    envelope(x, vreg(n, kAdsr1), vreg(n, kAdsr2));
+    envelope(x, mx.adsr1, mx.adsr2);
 
     int16_t o = int16_t((x.env_level * value) >> 15);
     x.last_out = o;
     prev_out = o;
-    if (!x.hushed && !g_mute_voices) {
-      lsum += (o * volume(vreg(n, kVolL))) >> 14;
-      rsum += (o * volume(vreg(n, kVolR))) >> 14;
+    if (mx.audible) {
+      lsum += (o * mx.vol_l) >> 14;
+      rsum += (o * mx.vol_r) >> 14;
     }
   }
   int32_t l = (clamp16(lsum) * volume(regs[kMainVolL / 2])) >> 14;
@@ -365,7 +383,11 @@ void spu_render(int16_t* out, int frames) {
     }
     return;
   }
-  for (size_t i = 0; i < n; i += 2) mix_sample(out + i, cd + i);
+  VoiceMix mixes[kSpuVoices];
+  for (int k = 0; k < kSpuVoices; ++k)
+    mixes[k] = {volume(vreg(k, kVolL)), volume(vreg(k, kVolR)), vreg(k, kPitch), vreg(k, kAdsr1), vreg(k, kAdsr2),
+                (non & (1u << k)) != 0, k > 0 && (pmon & (1u << k)), !v[k].hushed && !g_mute_voices};
+  for (size_t i = 0; i < n; i += 2) mix_sample(out + i, cd + i, mixes);
 }
 
 void spu_tick_frame() {
