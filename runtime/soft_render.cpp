@@ -302,8 +302,11 @@ struct FixedWalk {
 
 #if TA_SOFT_LANES
 // Eight columns of a plain textured row at once. The attributes walk in 8.24
-// fixed point, 32 bits a column: FixedWalk's margin proof with 24 fraction
-// bits, so exact while (2 k_max + 3) d < 2^24. Every value drawn lies in
+// fixed point, 32 bits a column, from one value at the triangle's first
+// column and row: at column k of row y, y row steps and k column steps from
+// it, each rounded by under a unit, so FixedWalk's margin proof holds with 24
+// fraction bits and k_max + y_max in place of k_max: exact while
+// (2 (k_max + y_max) + 3) d < 2^24. No row divides. Every value drawn lies in
 // 0 ... 255 (the weights inside a triangle are never negative), so the
 // integer part is the top byte and wrapping modulo 2^32 loses nothing; the
 // columns past a row's end are computed and thrown away. Texels are all
@@ -312,16 +315,25 @@ struct FixedWalk {
 constexpr int kLaneBits = 24;
 
 struct LaneAttr {
-  uint32_t s = 0;         // step per column
-  __m128i lo{}, hi{};     // k s for columns k = 0 ... 3 and 4 ... 7
-  void set(const Attr& a, double scale) { set((uint32_t(a.sq) << kLaneBits) + uint32_t(int64_t(double(a.sr) * scale))); }
+  uint32_t s = 0;       // step per column
+  uint32_t sy = 0;      // step per row
+  uint32_t row = 0;     // at the first column of the current row, margin included
+  __m128i lo{}, hi{};   // k s for columns k = 0 ... 3 and 4 ... 7
+  // scale is 2^24 / d; origin, the numerator at the first column and row.
+  void set(const Attr& a, const Divisor& by, int64_t origin, double scale, uint32_t margin) {
+    set(fixed(a.sq, a.sr, scale));
+    sy = fixed(a.wq[1], a.wr[1], scale);
+    int64_t q, r;
+    by.divide(origin, q, r);
+    row = fixed(q, r, scale) + margin;
+  }
   void set(uint32_t step) {
     s = step;
     lo = _mm_setr_epi32(0, int(s), int(2 * s), int(3 * s));
     hi = _mm_add_epi32(lo, _mm_set1_epi32(int(4 * s)));
   }
-  static uint32_t start(const Attr& a, double scale, uint32_t margin) {
-    return (uint32_t(a.q) << kLaneBits) + uint32_t(int64_t(double(a.r) * scale)) + margin;
+  static uint32_t fixed(int64_t q, int64_t r, double scale) {
+    return (uint32_t(q) << kLaneBits) + uint32_t(int64_t(double(r) * scale));
   }
   static bool exact_for(int64_t k_max, int64_t d) { return (2 * k_max + 3) * d < (int64_t(1) << kLaneBits); }
 };
@@ -506,22 +518,25 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
   const double scale_t = kTex ? 4294967296.0 / double(dt) : 0.0;
   const double scale_c = kGouraud ? 4294967296.0 / double(dc) : 0.0;
   constexpr int kFixedFrom = 8;
+  bool lanes = false;
 #if TA_SOFT_LANES
   constexpr bool kLanes = kTex && kPlain;
-  bool lanes = false;
   LaneAttr at[5];
-  double lane_t = 0, lane_c = 0;
-  const uint32_t lane_margin = uint32_t(margin);
   if constexpr (kLanes) {
-    lanes = x0 >= 0 && x1 < kVramW && LaneAttr::exact_for(k_max, dt) &&
-            (!kGouraud || LaneAttr::exact_for(k_max, dc)) && (D != 0 || p.pal16 == p.pal) &&
+    const int64_t walk = k_max + (int64_t(y1) - y0);
+    lanes = x0 >= 0 && x1 < kVramW && LaneAttr::exact_for(walk, dt) &&
+            (!kGouraud || LaneAttr::exact_for(walk, dc)) && (D != 0 || p.pal16 == p.pal) &&
             !reads_own_drawing(p, D, x0, x1, y0, y1);
     if (lanes) {
-      lane_t = double(1 << kLaneBits) / double(dt);
-      at[0].set(u, lane_t), at[1].set(v, lane_t);
+      const uint32_t m = uint32_t(walk + 2);
+      const double st = double(1 << kLaneBits) / double(dt);
+      at[0].set(u, by_t, 2 * num(v0.u, v1.u, v2.u, 0) + area, st, m);
+      at[1].set(v, by_t, 2 * num(v0.v, v1.v, v2.v, 0) + area, st, m);
       if constexpr (kGouraud) {
-        lane_c = double(1 << kLaneBits) / double(dc);
-        at[2].set(r, lane_c), at[3].set(g, lane_c), at[4].set(b, lane_c);
+        const double sc = double(1 << kLaneBits) / double(dc);
+        at[2].set(r, by_c, num(v0.r, v1.r, v2.r, 0), sc, m);
+        at[3].set(g, by_c, num(v0.g, v1.g, v2.g, 0), sc, m);
+        at[4].set(b, by_c, num(v0.b, v1.b, v2.b, 0), sc, m);
       }
     }
   }
@@ -534,7 +549,7 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
     clip_span(e0, lo, hi);
     clip_span(e1, lo, hi);
     clip_span(e2, lo, hi);
-    if constexpr (kAttrs) {
+    if (kAttrs && !lanes) {
       int64_t dk = lo <= hi ? lo - k0 : 0;
       if (started && dk >= -1 && dk <= 1) {
         if constexpr (kTex) u.down(dk, dt), v.down(dk, dt);
@@ -559,12 +574,10 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
 #if TA_SOFT_LANES
       if (lanes) {
         if constexpr (kLanes) {
-          uint32_t cr = 0, cg = 0, cb = 0;
-          if constexpr (kGouraud)
-            cr = LaneAttr::start(r, lane_c, lane_margin), cg = LaneAttr::start(g, lane_c, lane_margin),
-            cb = LaneAttr::start(b, lane_c, lane_margin);
-          lane_span<D, kGouraud>(p, lane_state, row, xs, xe, at, LaneAttr::start(u, lane_t, lane_margin),
-                                 LaneAttr::start(v, lane_t, lane_margin), cr, cg, cb, v0);
+          auto start = [&](const LaneAttr& a) { return a.row + uint32_t(lo) * a.s; };
+          lane_span<D, kGouraud>(p, lane_state, row, xs, xe, at, start(at[0]), start(at[1]),
+                                 kGouraud ? start(at[2]) : 0, kGouraud ? start(at[3]) : 0,
+                                 kGouraud ? start(at[4]) : 0, v0);
         }
       } else
 #endif
@@ -584,6 +597,12 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
     e0.next_row();
     e1.next_row();
     e2.next_row();
+#if TA_SOFT_LANES
+    if constexpr (kLanes) {
+      if (lanes)
+        for (LaneAttr& a : at) a.row += a.sy;
+    }
+#endif
     // Rows before the first drawn one have no start column yet.
     if constexpr (kAttrs) started = started || lo <= hi;
   }
