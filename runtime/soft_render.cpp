@@ -301,7 +301,7 @@ struct FixedWalk {
 };
 
 #if TA_SOFT_LANES
-// Eight columns of a plain textured row at once. The attributes walk in 8.24
+// Eight columns of a plain textured or shaded row at once. The attributes walk in 8.24
 // fixed point, 32 bits a column, from one value at the triangle's first
 // column and row: at column k of row y, y row steps and k column steps from
 // it, each rounded by under a unit, so FixedWalk's margin proof holds with 24
@@ -409,9 +409,49 @@ inline __m128i lane_bytes(__m128i lo, __m128i hi) {
   return _mm_packs_epi32(_mm_srli_epi32(lo, kLaneBits), _mm_srli_epi32(hi, kLaneBits));
 }
 
-// One plain textured row, columns xs to xe (inside 0 ... 1023), eight at a
-// time; the attributes' starts in fixed point. Shading is kGouraud's walk,
-// else the flat colour (unused when raw).
+// Blend mode kMode of the colour f (components as lanes) over n pixels of a
+// row from column xs (no wrap), eight at a time, as Painter::mix_as.
+template <int kMode>
+void lane_blend_row(uint16_t* row, int xs, int n, __m128i fr, __m128i fg, __m128i fb, bool check_mask,
+                    __m128i or_mask) {
+  uint16_t* dst = row + xs;
+  const __m128i m31 = _mm_set1_epi16(31), lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m128i top = _mm_set1_epi16(short(0x8000));
+  auto mix = [&](__m128i bc, __m128i fc) {
+    if constexpr (kMode == 0) return _mm_srli_epi16(_mm_add_epi16(bc, fc), 1);
+    else if constexpr (kMode == 1) return _mm_min_epi16(_mm_add_epi16(bc, fc), m31);
+    else if constexpr (kMode == 2) return _mm_subs_epu16(bc, fc);
+    else return _mm_min_epi16(_mm_add_epi16(bc, _mm_srli_epi16(fc, 2)), m31);
+  };
+  for (int k = 0; k < n; k += 8) {
+    const bool whole = xs + k + 8 <= kVramW;
+    alignas(16) uint16_t buf[8];
+    __m128i old;
+    if (whole) {
+      old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+    } else {
+      for (int j = 0; j < 8; ++j) buf[j] = k + j < n ? dst[k + j] : 0;
+      old = _mm_load_si128(reinterpret_cast<const __m128i*>(buf));
+    }
+    __m128i c = mix(_mm_and_si128(old, m31), fr);
+    c = _mm_or_si128(c, _mm_slli_epi16(mix(_mm_and_si128(_mm_srli_epi16(old, 5), m31), fg), 5));
+    c = _mm_or_si128(c, _mm_slli_epi16(mix(_mm_and_si128(_mm_srli_epi16(old, 10), m31), fb), 10));
+    c = _mm_or_si128(c, or_mask);
+    __m128i keep = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1)));
+    if (check_mask) keep = _mm_or_si128(keep, _mm_cmpeq_epi16(_mm_and_si128(old, top), top));
+    c = _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, c));
+    if (whole) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), c);
+    } else {
+      _mm_store_si128(reinterpret_cast<__m128i*>(buf), c);
+      for (int j = 0; j < 8 && k + j < n; ++j) dst[k + j] = buf[j];
+    }
+  }
+}
+
+// One plain row, columns xs to xe (inside 0 ... 1023), eight at a time; the
+// attributes' starts in fixed point. Textured (D >= 0) or shaded; shading is
+// kGouraud's walk, else the flat colour (unused when raw).
 template <int D, bool kGouraud>
 void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int xe, const LaneAttr* at,
                uint32_t u, uint32_t v, uint32_t r, uint32_t g, uint32_t b, const RVtx& v0) {
@@ -426,12 +466,24 @@ void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int
       lo = _mm_add_epi32(base, a.lo);
       hi = _mm_add_epi32(base, a.hi);
     };
-    __m128i ul, uh, vl, vh;
-    at_cols(u, at[0], ul, uh);
-    at_cols(v, at[1], vl, vh);
-    __m128i t = lane_texels<D>(p, ls, ul, uh, vl, vh);
-    __m128i c = t;
-    if (modulated) {
+    __m128i t = _mm_set1_epi16(-1), c;
+    if constexpr (D < 0) {
+      // Untextured: the shaded colour to 15 bits.
+      __m128i lo, hi;
+      at_cols(r, at[2], lo, hi);
+      c = _mm_srli_epi16(lane_bytes(lo, hi), 3);
+      at_cols(g, at[3], lo, hi);
+      c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(lane_bytes(lo, hi), 3), 5));
+      at_cols(b, at[4], lo, hi);
+      c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(lane_bytes(lo, hi), 3), 10));
+    } else {
+      __m128i ul, uh, vl, vh;
+      at_cols(u, at[0], ul, uh);
+      at_cols(v, at[1], vl, vh);
+      t = lane_texels<D>(p, ls, ul, uh, vl, vh);
+      c = t;
+    }
+    if (D >= 0 && modulated) {
       if constexpr (kGouraud) {
         __m128i lo, hi;
         at_cols(r, at[2], lo, hi);
@@ -458,7 +510,7 @@ void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int
       for (int j = 0; j < 8 && k + j < n; ++j)
         if (!skip[j]) dst[k + j] = out[j];
     }
-    u += 8 * at[0].s, v += 8 * at[1].s;
+    if constexpr (D >= 0) u += 8 * at[0].s, v += 8 * at[1].s;
     if constexpr (kGouraud) r += 8 * at[2].s, g += 8 * at[3].s, b += 8 * at[4].s;
   }
 }
@@ -520,18 +572,20 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
   constexpr int kFixedFrom = 8;
   bool lanes = false;
 #if TA_SOFT_LANES
-  constexpr bool kLanes = kTex && kPlain;
+  constexpr bool kLanes = kPlain && (kTex || kGouraud);
   LaneAttr at[5];
   if constexpr (kLanes) {
     const int64_t walk = k_max + (int64_t(y1) - y0);
-    lanes = x0 >= 0 && x1 < kVramW && LaneAttr::exact_for(walk, dt) &&
+    lanes = x0 >= 0 && x1 < kVramW && (!kTex || LaneAttr::exact_for(walk, dt)) &&
             (!kGouraud || LaneAttr::exact_for(walk, dc)) && (D != 0 || p.pal16 == p.pal) &&
-            !reads_own_drawing(p, D, x0, x1, y0, y1);
+            (!kTex || !reads_own_drawing(p, D, x0, x1, y0, y1));
     if (lanes) {
       const uint32_t m = uint32_t(walk + 2);
-      const double st = double(1 << kLaneBits) / double(dt);
-      at[0].set(u, by_t, 2 * num(v0.u, v1.u, v2.u, 0) + area, st, m);
-      at[1].set(v, by_t, 2 * num(v0.v, v1.v, v2.v, 0) + area, st, m);
+      if constexpr (kTex) {
+        const double st = double(1 << kLaneBits) / double(dt);
+        at[0].set(u, by_t, 2 * num(v0.u, v1.u, v2.u, 0) + area, st, m);
+        at[1].set(v, by_t, 2 * num(v0.v, v1.v, v2.v, 0) + area, st, m);
+      }
       if constexpr (kGouraud) {
         const double sc = double(1 << kLaneBits) / double(dc);
         at[2].set(r, by_c, num(v0.r, v1.r, v2.r, 0), sc, m);
@@ -702,6 +756,16 @@ class SoftRenderer final : public Renderer {
       const uint16_t c = to555(v.r, v.g, v.b);
       auto blended = [&](auto mode_tag) {
         constexpr int kMode = decltype(mode_tag)::value;
+#if TA_SOFT_LANES
+        if (j0 <= j1 && x + j0 >= 0 && x + j1 < kVramW) {
+          const LaneState ls(p);
+          const __m128i fr = _mm_set1_epi16(short(c & 31)), fg = _mm_set1_epi16(short((c >> 5) & 31)),
+                        fb = _mm_set1_epi16(short(c >> 10));
+          for (int i = i0; i <= i1; ++i)
+            lane_blend_row<kMode>(p.line(y + i), x + j0, j1 - j0 + 1, fr, fg, fb, p.check_mask, ls.or_mask);
+          return;
+        }
+#endif
         for (int i = i0; i <= i1; ++i) {
           uint16_t* row = p.line(y + i);
           for (int j = j0; j <= j1; ++j) {
