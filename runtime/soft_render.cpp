@@ -319,10 +319,13 @@ struct LaneAttr {
   uint32_t sy = 0;      // step per row
   uint32_t row = 0;     // at the first column of the current row, margin included
   __m128i lo{}, hi{};   // k s for columns k = 0 ... 3 and 4 ... 7
-  // scale is 2^24 / d; origin, the numerator at the first column and row.
-  void set(const Attr& a, const Divisor& by, int64_t origin, double scale, uint32_t margin) {
-    set(fixed(a.sq, a.sr, scale));
-    sy = fixed(a.wq[1], a.wr[1], scale);
+  // The numerators of the steps per column and row and of the value at the
+  // first column and row; scale is 2^24 / d. The steps (under 2^27) are
+  // scaled whole: their products stay under 2^51 units, which a double holds
+  // to a quarter unit, and truncation takes under a unit either way.
+  void set(const Divisor& by, int64_t step, int64_t row_step, int64_t origin, double scale, uint32_t margin) {
+    set(uint32_t(int64_t(double(step) * scale)));
+    sy = uint32_t(int64_t(double(row_step) * scale));
     int64_t q, r;
     by.divide(origin, q, r);
     row = fixed(q, r, scale) + margin;
@@ -547,19 +550,9 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
   };
   constexpr bool kTex = D >= 0;
   constexpr bool kAttrs = kTex || kGouraud;
-  Attr u, v, r, g, b;  // only those in use are set
   Divisor by_t{}, by_c{};  // 2|A| for texel coordinates, |A| for colours
-  if constexpr (kTex) {
-    by_t.set(2 * area);
-    u.setup(by_t, 2 * step(v0.u, v1.u, v2.u), 2 * row_step(v0.u, v1.u, v2.u));
-    v.setup(by_t, 2 * step(v0.v, v1.v, v2.v), 2 * row_step(v0.v, v1.v, v2.v));
-  }
-  if constexpr (kGouraud) {
-    by_c.set(area);
-    r.setup(by_c, step(v0.r, v1.r, v2.r), row_step(v0.r, v1.r, v2.r));
-    g.setup(by_c, step(v0.g, v1.g, v2.g), row_step(v0.g, v1.g, v2.g));
-    b.setup(by_c, step(v0.b, v1.b, v2.b), row_step(v0.b, v1.b, v2.b));
-  }
+  if constexpr (kTex) by_t.set(2 * area);
+  if constexpr (kGouraud) by_c.set(area);
   const int64_t dt = by_t.d, dc = by_c.d;
   // Every triangle the command processor passes walks its rows in fixed
   // point; the exact walk serves the rest, and short rows, whose fixed-point
@@ -583,19 +576,33 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
       const uint32_t m = uint32_t(walk + 2);
       if constexpr (kTex) {
         const double st = double(1 << kLaneBits) / double(dt);
-        at[0].set(u, by_t, 2 * num(v0.u, v1.u, v2.u, 0) + area, st, m);
-        at[1].set(v, by_t, 2 * num(v0.v, v1.v, v2.v, 0) + area, st, m);
+        at[0].set(by_t, 2 * step(v0.u, v1.u, v2.u), 2 * row_step(v0.u, v1.u, v2.u),
+                  2 * num(v0.u, v1.u, v2.u, 0) + area, st, m);
+        at[1].set(by_t, 2 * step(v0.v, v1.v, v2.v), 2 * row_step(v0.v, v1.v, v2.v),
+                  2 * num(v0.v, v1.v, v2.v, 0) + area, st, m);
       }
       if constexpr (kGouraud) {
         const double sc = double(1 << kLaneBits) / double(dc);
-        at[2].set(r, by_c, num(v0.r, v1.r, v2.r, 0), sc, m);
-        at[3].set(g, by_c, num(v0.g, v1.g, v2.g, 0), sc, m);
-        at[4].set(b, by_c, num(v0.b, v1.b, v2.b, 0), sc, m);
+        at[2].set(by_c, step(v0.r, v1.r, v2.r), row_step(v0.r, v1.r, v2.r), num(v0.r, v1.r, v2.r, 0), sc, m);
+        at[3].set(by_c, step(v0.g, v1.g, v2.g), row_step(v0.g, v1.g, v2.g), num(v0.g, v1.g, v2.g, 0), sc, m);
+        at[4].set(by_c, step(v0.b, v1.b, v2.b), row_step(v0.b, v1.b, v2.b), num(v0.b, v1.b, v2.b, 0), sc, m);
       }
     }
   }
   const LaneState lane_state(p);
 #endif
+  Attr u, v, r, g, b;  // only those in use are set, and only for the walks by row
+  if (!lanes) {
+    if constexpr (kTex) {
+      u.setup(by_t, 2 * step(v0.u, v1.u, v2.u), 2 * row_step(v0.u, v1.u, v2.u));
+      v.setup(by_t, 2 * step(v0.v, v1.v, v2.v), 2 * row_step(v0.v, v1.v, v2.v));
+    }
+    if constexpr (kGouraud) {
+      r.setup(by_c, step(v0.r, v1.r, v2.r), row_step(v0.r, v1.r, v2.r));
+      g.setup(by_c, step(v0.g, v1.g, v2.g), row_step(v0.g, v1.g, v2.g));
+      b.setup(by_c, step(v0.b, v1.b, v2.b), row_step(v0.b, v1.b, v2.b));
+    }
+  }
   bool started = false;  // the attributes hold for column k0 of the row before
   int64_t k0 = 0;
   for (int y = y0; y <= y1; ++y) {
