@@ -367,8 +367,9 @@ struct LaneState {
         or_mask(_mm_set1_epi16(short(p.or_mask))) {}
 };
 
-// The eight texels at fixed-point coordinates u and v (four columns in each half).
-template <int D>
+// The eight texels at fixed-point coordinates u and v (four columns in each
+// half), or when kCount is 4 the first four, the rest transparent.
+template <int D, int kCount = 8>
 inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, __m128i u_hi, __m128i v_lo,
                            __m128i v_hi) {
   alignas(16) uint32_t idx[8], sh[8];
@@ -384,15 +385,19 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
       _mm_store_si128(reinterpret_cast<__m128i*>(sh + at), s);
     }
   };
-  half(u_lo, v_lo, 0);
-  half(u_hi, v_hi, 4);
   auto one = [&](int j) -> short {
     uint32_t w = p.vram[idx[j]];
     if constexpr (D == 0) return short(p.pal16[(w >> sh[j]) & 0xF]);
     else if constexpr (D == 1) return short(p.clut[(p.clut_x + ((w >> sh[j]) & 0xFF)) & kXMask]);
     else return short(w);
   };
-  return _mm_setr_epi16(one(0), one(1), one(2), one(3), one(4), one(5), one(6), one(7));
+  half(u_lo, v_lo, 0);
+  if constexpr (kCount == 4) {
+    return _mm_setr_epi16(one(0), one(1), one(2), one(3), 0, 0, 0, 0);
+  } else {
+    half(u_hi, v_hi, 4);
+    return _mm_setr_epi16(one(0), one(1), one(2), one(3), one(4), one(5), one(6), one(7));
+  }
 }
 
 // (component x colour) >> 7, capped at 31, for eight texels; colours 0 ... 255.
@@ -483,7 +488,8 @@ void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int
       __m128i ul, uh, vl, vh;
       at_cols(u, at[0], ul, uh);
       at_cols(v, at[1], vl, vh);
-      t = lane_texels<D>(p, ls, ul, uh, vl, vh);
+      // Short rows and row ends (many, in small triangles) fetch four.
+      t = n - k <= 4 ? lane_texels<D, 4>(p, ls, ul, uh, vl, vh) : lane_texels<D>(p, ls, ul, uh, vl, vh);
       c = t;
     }
     if (D >= 0 && modulated) {
