@@ -301,29 +301,30 @@ struct FixedWalk {
 };
 
 #if TA_SOFT_LANES
-// Eight columns of a plain textured or shaded row at once. The attributes walk in 8.24
-// fixed point, 32 bits a column, from one value at the triangle's first
-// column and row: at column k of row y, y row steps and k column steps from
-// it, each rounded by under a unit, so FixedWalk's margin proof holds with 24
-// fraction bits and k_max + y_max in place of k_max: exact while
-// (2 (k_max + y_max) + 3) d < 2^24. No row divides. Every value drawn lies in
-// 0 ... 255 (the weights inside a triangle are never negative), so the
-// integer part is the top byte and wrapping modulo 2^32 loses nothing; the
-// columns past a row's end are computed and thrown away. Texels are all
-// fetched before any pixel of the eight is written, so this serves only
-// primitives that cannot read what they draw.
+// Eight columns of a plain textured or shaded row at once. The attributes
+// walk in 8.24 fixed point, 32 bits a column, from one value at the
+// triangle's first column and row: at column k of row y, y row steps and k
+// column steps from it, each rounded by under a unit, so FixedWalk's margin
+// proof holds with 24 fraction bits and k_max + y_max in place of k_max:
+// exact while (2 (k_max + y_max) + 3) d < 2^24. No row divides. Every value
+// drawn lies in 0 ... 255 (the weights inside a triangle are never
+// negative), so the integer part is the top byte and wrapping modulo 2^32
+// loses nothing; the columns past a row's end are computed and thrown away.
+// Texels are all fetched before any pixel of the eight is written, so this
+// serves only primitives that cannot read what they draw.
 constexpr int kLaneBits = 24;
 
 struct LaneAttr {
-  uint32_t s = 0;       // step per column
-  uint32_t sy = 0;      // step per row
-  uint32_t row = 0;     // at the first column of the current row, margin included
-  __m128i lo{}, hi{};   // k s for columns k = 0 ... 3 and 4 ... 7
+  uint32_t s = 0;      // step per column
+  uint32_t sy = 0;     // step per row
+  uint32_t row = 0;    // at the first column of the current row, margin included
+  __m128i lo{}, hi{};  // k s for columns k = 0 ... 3 and 4 ... 7
   // The numerators of the steps per column and row and of the value at the
   // first column and row; scale is 2^24 / d. The steps (under 2^27) are
   // scaled whole: their products stay under 2^51 units, which a double holds
   // to a quarter unit, and truncation takes under a unit either way.
-  void set(const Divisor& by, int64_t step, int64_t row_step, int64_t origin, double scale, uint32_t margin) {
+  void set(const Divisor& by, int64_t step, int64_t row_step, int64_t origin, double scale,
+           uint32_t margin) {
     set(uint32_t(int64_t(double(step) * scale)));
     sy = uint32_t(int64_t(double(row_step) * scale));
     int64_t q, r;
@@ -338,7 +339,9 @@ struct LaneAttr {
   static uint32_t fixed(int64_t q, int64_t r, double scale) {
     return (uint32_t(q) << kLaneBits) + uint32_t(int64_t(double(r) * scale));
   }
-  static bool exact_for(int64_t k_max, int64_t d) { return (2 * k_max + 3) * d < (int64_t(1) << kLaneBits); }
+  static bool exact_for(int64_t k_max, int64_t d) {
+    return (2 * k_max + 3) * d < (int64_t(1) << kLaneBits);
+  }
 };
 
 // Whether the primitive's texel (and 8-bit palette) reads can land on the
@@ -349,9 +352,11 @@ bool reads_own_drawing(const Painter& p, int depth, int x0, int x1, int y0, int 
     return la > mask || lb > mask || ((b - a) & mask) < la || ((a - b) & mask) < lb;
   };
   const uint32_t w = uint32_t(x1 - x0 + 1), h = uint32_t(y1 - y0 + 1);
-  if (meet(p.page_x, 64u << depth, uint32_t(x0), w, kXMask) && meet(p.page_y, 256, uint32_t(y0), h, kYMask))
+  if (meet(p.page_x, 64u << depth, uint32_t(x0), w, kXMask) &&
+      meet(p.page_y, 256, uint32_t(y0), h, kYMask))
     return true;
-  return depth == 1 && meet(p.clut_x, 256, uint32_t(x0), w, kXMask) && meet(p.clut_y_, 1, uint32_t(y0), h, kYMask);
+  return depth == 1 && meet(p.clut_x, 256, uint32_t(x0), w, kXMask) &&
+         meet(p.clut_y_, 1, uint32_t(y0), h, kYMask);
 }
 
 // What a lane row needs of the primitive, as vectors.
@@ -370,13 +375,14 @@ struct LaneState {
 // The eight texels at fixed-point coordinates u and v (four columns in each
 // half), or when kCount is 4 the first four, the rest transparent.
 template <int D, int kCount = 8>
-inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, __m128i u_hi, __m128i v_lo,
-                           __m128i v_hi) {
+inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, __m128i u_hi,
+                           __m128i v_lo, __m128i v_hi) {
   alignas(16) uint32_t idx[8], sh[8];
   auto half = [&](__m128i u, __m128i v, int at) {
     u = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(u, kLaneBits), ls.wnx), ls.wox);
     v = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, kLaneBits), ls.wny), ls.woy);
-    __m128i row = _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(ls.page_y, v), _mm_set1_epi32(kYMask)), 10);
+    __m128i row =
+        _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(ls.page_y, v), _mm_set1_epi32(kYMask)), 10);
     __m128i col = D == 2 ? u : _mm_srli_epi32(u, 2 - D);
     col = _mm_and_si128(_mm_add_epi32(ls.page_x, col), _mm_set1_epi32(kXMask));
     _mm_store_si128(reinterpret_cast<__m128i*>(idx + at), _mm_or_si128(row, col));
@@ -387,9 +393,12 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
   };
   auto one = [&](int j) -> short {
     uint32_t w = p.vram[idx[j]];
-    if constexpr (D == 0) return short(p.pal16[(w >> sh[j]) & 0xF]);
-    else if constexpr (D == 1) return short(p.clut[(p.clut_x + ((w >> sh[j]) & 0xFF)) & kXMask]);
-    else return short(w);
+    if constexpr (D == 0)
+      return short(p.pal16[(w >> sh[j]) & 0xF]);
+    else if constexpr (D == 1)
+      return short(p.clut[(p.clut_x + ((w >> sh[j]) & 0xFF)) & kXMask]);
+    else
+      return short(w);
   };
   half(u_lo, v_lo, 0);
   if constexpr (kCount == 4) {
@@ -403,7 +412,9 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
 // (component x colour) >> 7, capped at 31, for eight texels; colours 0 ... 255.
 inline __m128i lane_modulate(__m128i t, __m128i r, __m128i g, __m128i b) {
   const __m128i m31 = _mm_set1_epi16(31);
-  auto one = [&](__m128i k, __m128i c) { return _mm_min_epi16(_mm_srli_epi16(_mm_mullo_epi16(k, c), 7), m31); };
+  auto one = [&](__m128i k, __m128i c) {
+    return _mm_min_epi16(_mm_srli_epi16(_mm_mullo_epi16(k, c), 7), m31);
+  };
   __m128i mr = one(_mm_and_si128(t, m31), r);
   __m128i mg = one(_mm_and_si128(_mm_srli_epi16(t, 5), m31), g);
   __m128i mb = one(_mm_and_si128(_mm_srli_epi16(t, 10), m31), b);
@@ -420,16 +431,20 @@ inline __m128i lane_bytes(__m128i lo, __m128i hi) {
 // Blend mode kMode of the colour f (components as lanes) over n pixels of a
 // row from column xs (no wrap), eight at a time, as Painter::mix_as.
 template <int kMode>
-void lane_blend_row(uint16_t* row, int xs, int n, __m128i fr, __m128i fg, __m128i fb, bool check_mask,
-                    __m128i or_mask) {
+void lane_blend_row(uint16_t* row, int xs, int n, __m128i fr, __m128i fg, __m128i fb,
+                    bool check_mask, __m128i or_mask) {
   uint16_t* dst = row + xs;
   const __m128i m31 = _mm_set1_epi16(31), lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   const __m128i top = _mm_set1_epi16(short(0x8000));
   auto mix = [&](__m128i bc, __m128i fc) {
-    if constexpr (kMode == 0) return _mm_srli_epi16(_mm_add_epi16(bc, fc), 1);
-    else if constexpr (kMode == 1) return _mm_min_epi16(_mm_add_epi16(bc, fc), m31);
-    else if constexpr (kMode == 2) return _mm_subs_epu16(bc, fc);
-    else return _mm_min_epi16(_mm_add_epi16(bc, _mm_srli_epi16(fc, 2)), m31);
+    if constexpr (kMode == 0)
+      return _mm_srli_epi16(_mm_add_epi16(bc, fc), 1);
+    else if constexpr (kMode == 1)
+      return _mm_min_epi16(_mm_add_epi16(bc, fc), m31);
+    else if constexpr (kMode == 2)
+      return _mm_subs_epu16(bc, fc);
+    else
+      return _mm_min_epi16(_mm_add_epi16(bc, _mm_srli_epi16(fc, 2)), m31);
   };
   for (int k = 0; k < n; k += 8) {
     const bool whole = xs + k + 8 <= kVramW;
@@ -461,13 +476,15 @@ void lane_blend_row(uint16_t* row, int xs, int n, __m128i fr, __m128i fg, __m128
 // attributes' starts in fixed point. Textured (D >= 0) or shaded; shading is
 // kGouraud's walk, else the flat colour (unused when raw).
 template <int D, bool kGouraud>
-void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int xe, const LaneAttr* at,
-               uint32_t u, uint32_t v, uint32_t r, uint32_t g, uint32_t b, const RVtx& v0) {
+void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int xe,
+               const LaneAttr* at, uint32_t u, uint32_t v, uint32_t r, uint32_t g, uint32_t b,
+               const RVtx& v0) {
   const int n = xe - xs + 1;
   uint16_t* dst = row + xs;
   const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   const bool modulated = kGouraud || !p.raw;
-  __m128i fr = _mm_set1_epi16(short(v0.r)), fg = _mm_set1_epi16(short(v0.g)), fb = _mm_set1_epi16(short(v0.b));
+  __m128i fr = _mm_set1_epi16(short(v0.r)), fg = _mm_set1_epi16(short(v0.g)),
+          fb = _mm_set1_epi16(short(v0.b));
   for (int k = 0; k < n; k += 8) {
     auto at_cols = [](uint32_t x, const LaneAttr& a, __m128i& lo, __m128i& hi) {
       __m128i base = _mm_set1_epi32(int(x));
@@ -489,7 +506,8 @@ void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int
       at_cols(u, at[0], ul, uh);
       at_cols(v, at[1], vl, vh);
       // Short rows and row ends (many, in small triangles) fetch four.
-      t = n - k <= 4 ? lane_texels<D, 4>(p, ls, ul, uh, vl, vh) : lane_texels<D>(p, ls, ul, uh, vl, vh);
+      t = n - k <= 4 ? lane_texels<D, 4>(p, ls, ul, uh, vl, vh)
+                     : lane_texels<D>(p, ls, ul, uh, vl, vh);
       c = t;
     }
     if (D >= 0 && modulated) {
@@ -589,9 +607,12 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
       }
       if constexpr (kGouraud) {
         const double sc = double(1 << kLaneBits) / double(dc);
-        at[2].set(by_c, step(v0.r, v1.r, v2.r), row_step(v0.r, v1.r, v2.r), num(v0.r, v1.r, v2.r, 0), sc, m);
-        at[3].set(by_c, step(v0.g, v1.g, v2.g), row_step(v0.g, v1.g, v2.g), num(v0.g, v1.g, v2.g, 0), sc, m);
-        at[4].set(by_c, step(v0.b, v1.b, v2.b), row_step(v0.b, v1.b, v2.b), num(v0.b, v1.b, v2.b, 0), sc, m);
+        at[2].set(by_c, step(v0.r, v1.r, v2.r), row_step(v0.r, v1.r, v2.r),
+                  num(v0.r, v1.r, v2.r, 0), sc, m);
+        at[3].set(by_c, step(v0.g, v1.g, v2.g), row_step(v0.g, v1.g, v2.g),
+                  num(v0.g, v1.g, v2.g, 0), sc, m);
+        at[4].set(by_c, step(v0.b, v1.b, v2.b), row_step(v0.b, v1.b, v2.b),
+                  num(v0.b, v1.b, v2.b, 0), sc, m);
       }
     }
   }
@@ -648,7 +669,7 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
         }
       } else
 #endif
-      if (fixed && xe - xs >= kFixedFrom) {
+          if (fixed && xe - xs >= kFixedFrom) {
         FixedWalk wu, wv, wr, wg, wb;
         if constexpr (kTex) wu = FixedWalk(u, scale_t, margin), wv = FixedWalk(v, scale_t, margin);
         if constexpr (kGouraud)
@@ -729,7 +750,8 @@ class SoftRenderer final : public Renderer {
 #if TA_SOFT_LANES
     // Plain textured boxes eight columns at a time: whole texel steps.
     if (s.textured && p.plain() && i0 <= i1 && j0 <= j1 && x + j0 >= 0 && x + j1 < kVramW &&
-        (s.depth != 0 || p.pal16 == p.pal) && !reads_own_drawing(p, s.depth, x + j0, x + j1, y + i0, y + i1)) {
+        (s.depth != 0 || p.pal16 == p.pal) &&
+        !reads_own_drawing(p, s.depth, x + j0, x + j1, y + i0, y + i1)) {
       const LaneState ls(p);
       LaneAttr at[2];
       at[0].set(uint32_t(du) << kLaneBits);
@@ -738,12 +760,15 @@ class SoftRenderer final : public Renderer {
         constexpr int D = decltype(depth_tag)::value;
         const uint32_t u = uint32_t(v.u + du * j0) << kLaneBits;
         for (int i = i0; i <= i1; ++i)
-          lane_span<D, false>(p, ls, p.line(y + i), x + j0, x + j1, at, u, uint32_t(v.v + dv * i) << kLaneBits, 0,
-                              0, 0, v);
+          lane_span<D, false>(p, ls, p.line(y + i), x + j0, x + j1, at, u,
+                              uint32_t(v.v + dv * i) << kLaneBits, 0, 0, 0, v);
       };
-      if (s.depth == 0) rows(std::integral_constant<int, 0>{});
-      else if (s.depth == 1) rows(std::integral_constant<int, 1>{});
-      else rows(std::integral_constant<int, 2>{});
+      if (s.depth == 0)
+        rows(std::integral_constant<int, 0>{});
+      else if (s.depth == 1)
+        rows(std::integral_constant<int, 1>{});
+      else
+        rows(std::integral_constant<int, 2>{});
       return;
     }
 #endif
@@ -772,10 +797,12 @@ class SoftRenderer final : public Renderer {
 #if TA_SOFT_LANES
         if (j0 <= j1 && x + j0 >= 0 && x + j1 < kVramW) {
           const LaneState ls(p);
-          const __m128i fr = _mm_set1_epi16(short(c & 31)), fg = _mm_set1_epi16(short((c >> 5) & 31)),
+          const __m128i fr = _mm_set1_epi16(short(c & 31)),
+                        fg = _mm_set1_epi16(short((c >> 5) & 31)),
                         fb = _mm_set1_epi16(short(c >> 10));
           for (int i = i0; i <= i1; ++i)
-            lane_blend_row<kMode>(p.line(y + i), x + j0, j1 - j0 + 1, fr, fg, fb, p.check_mask, ls.or_mask);
+            lane_blend_row<kMode>(p.line(y + i), x + j0, j1 - j0 + 1, fr, fg, fb, p.check_mask,
+                                  ls.or_mask);
           return;
         }
 #endif

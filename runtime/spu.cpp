@@ -385,8 +385,14 @@ void spu_render(int16_t* out, int frames) {
   }
   VoiceMix mixes[kSpuVoices];
   for (int k = 0; k < kSpuVoices; ++k)
-    mixes[k] = {volume(vreg(k, kVolL)), volume(vreg(k, kVolR)), vreg(k, kPitch), vreg(k, kAdsr1), vreg(k, kAdsr2),
-                (non & (1u << k)) != 0, k > 0 && (pmon & (1u << k)), !v[k].hushed && !g_mute_voices};
+    mixes[k] = {volume(vreg(k, kVolL)),
+                volume(vreg(k, kVolR)),
+                vreg(k, kPitch),
+                vreg(k, kAdsr1),
+                vreg(k, kAdsr2),
+                (non & (1u << k)) != 0,
+                k > 0 && (pmon & (1u << k)),
+                !v[k].hushed && !g_mute_voices};
   for (size_t i = 0; i < n; i += 2) mix_sample(out + i, cd + i, mixes);
 }
 

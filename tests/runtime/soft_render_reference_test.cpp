@@ -355,7 +355,8 @@ TEST_F(SoftReferenceTest, TextureWalksAtTheirLimitMatchTheModel) {
   };
   struct Shape {
     int w, h;
-  } shapes[] = {{128, 250}, {128, 255}, {127, 252}, {64, 255}, {255, 64}, {100, 200}, {16, 255}, {200, 160}};
+  } shapes[] = {{128, 250}, {128, 255}, {127, 252}, {64, 255},
+                {255, 64},  {100, 200}, {16, 255},  {200, 160}};
   int iter = 0;
   for (const Shape& sh : shapes)
     for (int look = 0; look < 6; ++look, ++iter) {
@@ -366,7 +367,8 @@ TEST_F(SoftReferenceTest, TextureWalksAtTheirLimitMatchTheModel) {
       s.set_mask = uint8_t(look == 5);
       const int x = 10 + 37 * look, y = 3 * look;
       const uint8_t du = uint8_t(std::min(sh.w, 255)), dv = uint8_t(std::min(sh.h / 2, 255));
-      RVtx t[3] = {corner(x, y, 0, 0, 0), corner(x + sh.w, y, 255, du, 0), corner(x, y + sh.h, 128, 0, dv)};
+      RVtx t[3] = {corner(x, y, 0, 0, 0), corner(x + sh.w, y, 255, du, 0),
+                   corner(x, y + sh.h, 128, 0, dv)};
       if (look & 2) std::swap(t[1], t[2]);
       r->triangle(t, s);
       m.triangle(t, s);
