@@ -56,6 +56,10 @@ int16_t noise_level = 1;
 
 SpuCdSource cd_source = nullptr;
 std::vector<int16_t> out_buf, cd_buf;
+// A render call's working rows: the noise per sample, the last two voices'
+// outputs and the sums.
+std::vector<int16_t> noise_buf, voice_out[2];
+std::vector<int32_t> lsum_buf, rsum_buf;
 int out_frames = 0;
 
 uint16_t vreg(int n, int slot) { return regs[n * 8 + slot]; }
@@ -209,22 +213,23 @@ struct VoiceMix {
   bool noise, modulated, audible;
 };
 
-void mix_sample(int16_t* out, const int16_t* cd, const VoiceMix* mixes) {
-  step_noise();
-  int32_t lsum = 0, rsum = 0;
-  int32_t prev_out = 0;  // what voice n - 1 produced in this sample
-  for (int n = 0; n < kSpuVoices; ++n) {
-    SpuVoice& x = v[n];
+// One voice over a frame, sample by sample: the voices meet only in the
+// sums, in the noise (the same for all) and in pitch modulation, which reads
+// what the voice before produced in the same sample (prev; 0 while it was
+// off), so voice by voice gives the same mix as sample by sample.
+void mix_voice(int n, const VoiceMix& mx, int frames, const int16_t* noise, const int16_t* prev,
+               int16_t* outs, int32_t* lsum, int32_t* rsum) {
+  SpuVoice& x = v[n];
+  for (int t = 0; t < frames; ++t) {
     if (x.env_phase == 0) {
-      prev_out = 0;
+      outs[t] = 0;
       continue;
     }
     if (!x.decoded) decode_block(x);
 
     int32_t value;
-    const VoiceMix& mx = mixes[n];
     if (mx.noise) {
-      value = noise_level;
+      value = noise[t];
     } else {
       uint32_t i = x.pitch_pos >> 12, frac = x.pitch_pos & 0xFFF;
       int32_t here = x.block_samples[std::min(i, 27u)];
@@ -232,9 +237,8 @@ void mix_sample(int16_t* out, const int16_t* cd, const VoiceMix* mixes) {
       value = (((next - here) * int32_t(frac)) >> 12) + here;
     }
 
-    uint32_t pitch = mx.pitch;
-    uint32_t step = pitch;
-    if (mx.modulated) step = (uint32_t(prev_out + 0x8000) * pitch) >> 15;
+    uint32_t step = mx.pitch;
+    if (mx.modulated) step = (uint32_t(prev[t] + 0x8000) * mx.pitch) >> 15;
     x.pitch_pos += std::min(step, 0x4000u);
     while (x.pitch_pos >= 0x1C000) {
       if (x.block_flags & 1) {
@@ -252,21 +256,12 @@ void mix_sample(int16_t* out, const int16_t* cd, const VoiceMix* mixes) {
 
     int16_t o = int16_t((x.env_level * value) >> 15);
     x.last_out = o;
-    prev_out = o;
+    outs[t] = o;
     if (mx.audible) {
-      lsum += (o * mx.vol_l) >> 14;
-      rsum += (o * mx.vol_r) >> 14;
+      lsum[t] += (o * mx.vol_l) >> 14;
+      rsum[t] += (o * mx.vol_r) >> 14;
     }
   }
-  int32_t l = (clamp16(lsum) * volume(regs[kMainVolL / 2])) >> 14;
-  int32_t r = (clamp16(rsum) * volume(regs[kMainVolR / 2])) >> 14;
-  if (spucnt & kCtrlCd) {
-    l += (cd[0] * int32_t(int16_t(regs[kCdVolL / 2]))) >> 15;
-    r += (cd[1] * int32_t(int16_t(regs[kCdVolR / 2]))) >> 15;
-  }
-  bool on = spucnt & kCtrlOutput;
-  out[0] = on ? int16_t(clamp16(l)) : 0;
-  out[1] = on ? int16_t(clamp16(r)) : 0;
 }
 
 }  // namespace
@@ -393,7 +388,33 @@ void spu_render(int16_t* out, int frames) {
                 (non & (1u << k)) != 0,
                 k > 0 && (pmon & (1u << k)),
                 !v[k].hushed && !g_mute_voices};
-  for (size_t i = 0; i < n; i += 2) mix_sample(out + i, cd + i, mixes);
+  // The noise as each sample sees it, then the voices in order, each over
+  // the whole frame.
+  noise_buf.resize(size_t(frames));
+  for (int t = 0; t < frames; ++t) {
+    step_noise();
+    noise_buf[size_t(t)] = noise_level;
+  }
+  for (std::vector<int16_t>* b : {&voice_out[0], &voice_out[1]}) b->assign(size_t(frames), 0);
+  lsum_buf.assign(size_t(frames), 0);
+  rsum_buf.assign(size_t(frames), 0);
+  for (int k = 0; k < kSpuVoices; ++k)
+    mix_voice(k, mixes[k], frames, noise_buf.data(), voice_out[(k + 1) & 1].data(),
+              voice_out[k & 1].data(), lsum_buf.data(), rsum_buf.data());
+
+  const int32_t main_l = volume(regs[kMainVolL / 2]), main_r = volume(regs[kMainVolR / 2]);
+  const int32_t cd_l = int16_t(regs[kCdVolL / 2]), cd_r = int16_t(regs[kCdVolR / 2]);
+  const bool with_cd = spucnt & kCtrlCd, on = spucnt & kCtrlOutput;
+  for (int t = 0; t < frames; ++t) {
+    int32_t l = (clamp16(lsum_buf[size_t(t)]) * main_l) >> 14;
+    int32_t r = (clamp16(rsum_buf[size_t(t)]) * main_r) >> 14;
+    if (with_cd) {
+      l += (cd[2 * t] * cd_l) >> 15;
+      r += (cd[2 * t + 1] * cd_r) >> 15;
+    }
+    out[2 * t] = on ? int16_t(clamp16(l)) : 0;
+    out[2 * t + 1] = on ? int16_t(clamp16(r)) : 0;
+  }
 }
 
 void spu_tick_frame() {
