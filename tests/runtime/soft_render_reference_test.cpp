@@ -171,6 +171,15 @@ class SoftReferenceTest : public ::testing::Test {
     }
     r->vram_write(0, 0, kVramW, kVramH, m.vram.data(), false, false);
   }
+  // The same primitive through the renderer and the model.
+  void draw_triangle(const RVtx* t, const RState& s) {
+    r->triangle(t, s);
+    m.triangle(t, s);
+  }
+  void draw_rect(int x, int y, int w, int h, const RVtx& v, const RState& s, bool fx, bool fy) {
+    r->rect(x, y, w, h, v, s, fx, fy);
+    m.rect(x, y, w, h, v, s, fx, fy);
+  }
   void expect_same(int iter) {
     const uint16_t* got = r->vram();
     for (size_t i = 0; i < m.vram.size(); ++i)
@@ -187,8 +196,7 @@ TEST_F(SoftReferenceTest, TrianglesMatchTheModel) {
     int span = c.in(0, 3) == 0 ? 160 : 24;  // mostly small, as the game draws them
     int base = c.in(-10, 80);
     RVtx t[3] = {c.vertex(base, base + span), c.vertex(base, base + span), c.vertex(base, base + span)};
-    r->triangle(t, s);
-    m.triangle(t, s);
+    draw_triangle(t, s);
     if (iter % 100 == 99) expect_same(iter);
   }
   expect_same(-1);
@@ -219,8 +227,7 @@ TEST_F(SoftReferenceTest, AwkwardTrianglesMatchTheModel) {
       }
       q.x = int16_t(x), q.y = int16_t(y), q.px = float(x), q.py = float(y);
     }
-    r->triangle(t, s);
-    m.triangle(t, s);
+    draw_triangle(t, s);
     if (iter % 50 == 49) expect_same(iter);
   }
   expect_same(-1);
@@ -258,8 +265,7 @@ TEST_F(SoftReferenceTest, WideGradientTrianglesMatchTheModel) {
       s.depth = look & 1 ? 2 : 0;
       s.clut_y = 500;
       RVtx t[3] = {corner(sh.x0, sh.y0, 0), corner(sh.x1, sh.y1, 255), corner(sh.x2, sh.y2, look & 1 ? 255 : 0)};
-      r->triangle(t, s);
-      m.triangle(t, s);
+      draw_triangle(t, s);
       expect_same(iter);
       if (HasFatalFailure()) return;
     }
@@ -268,8 +274,7 @@ TEST_F(SoftReferenceTest, WideGradientTrianglesMatchTheModel) {
     RState s = base;
     s.gouraud = 1, s.textured = uint8_t(k & 1), s.depth = 2;
     RVtx t[3] = {c.vertex(-1024, 1023), c.vertex(-1024, 1023), c.vertex(-1024, 1023)};
-    r->triangle(t, s);
-    m.triangle(t, s);
+    draw_triangle(t, s);
     expect_same(iter);
     if (HasFatalFailure()) return;
   }
@@ -282,8 +287,7 @@ TEST_F(SoftReferenceTest, RectanglesMatchTheModel) {
     RVtx v = c.vertex(-20, 130);
     int w = c.in(0, 3) == 0 ? c.in(0, 64) : 16, h = c.in(0, 3) == 0 ? c.in(0, 64) : 16;
     bool fx = c.in(0, 1), fy = c.in(0, 1);
-    r->rect(v.x, v.y, w, h, v, s, fx, fy);
-    m.rect(v.x, v.y, w, h, v, s, fx, fy);
+    draw_rect(v.x, v.y, w, h, v, s, fx, fy);
     if (iter % 100 == 99) expect_same(iter);
   }
   expect_same(-1);
@@ -298,13 +302,11 @@ TEST_F(SoftReferenceTest, FourBitPrimitivesDrawingOverTheirOwnPalette) {
     s.page_x = 0, s.page_y = 0;
     if (iter & 1) {
       RVtx t[3] = {c.vertex(0, 110), c.vertex(0, 110), c.vertex(0, 110)};
-      r->triangle(t, s);
-      m.triangle(t, s);
+      draw_triangle(t, s);
     } else {
       RVtx v = c.vertex(0, 80);
       int w = c.in(1, 64), h = c.in(1, 64);
-      r->rect(v.x, v.y, w, h, v, s, false, false);
-      m.rect(v.x, v.y, w, h, v, s, false, false);
+      draw_rect(v.x, v.y, w, h, v, s, false, false);
     }
   }
   expect_same(-1);
@@ -322,16 +324,14 @@ TEST_F(SoftReferenceTest, PrimitivesReadingWhatTheyDraw) {
     s.clut_x = 16 * c.in(0, 6), s.clut_y = c.in(0, 120);
     if (iter & 1) {
       RVtx t[3] = {c.vertex(0, 120), c.vertex(0, 120), c.vertex(0, 120)};
-      r->triangle(t, s);
-      m.triangle(t, s);
+      draw_triangle(t, s);
     } else {
       RVtx v = c.vertex(0, 90);
       // Texel coordinates a column or a row behind the pixel: the smear
       // only the pixel order gives.
       v.u = uint8_t(v.x - s.page_x - c.in(0, 2)), v.v = uint8_t(v.y - c.in(0, 1));
       int w = c.in(1, 40), h = c.in(1, 40);
-      r->rect(v.x, v.y, w, h, v, s, false, false);
-      m.rect(v.x, v.y, w, h, v, s, false, false);
+      draw_rect(v.x, v.y, w, h, v, s, false, false);
     }
     if (iter % 100 == 99) expect_same(iter);
   }
@@ -370,11 +370,9 @@ TEST_F(SoftReferenceTest, TextureWalksAtTheirLimitMatchTheModel) {
       RVtx t[3] = {corner(x, y, 0, 0, 0), corner(x + sh.w, y, 255, du, 0),
                    corner(x, y + sh.h, 128, 0, dv)};
       if (look & 2) std::swap(t[1], t[2]);
-      r->triangle(t, s);
-      m.triangle(t, s);
+      draw_triangle(t, s);
       RVtx q[3] = {corner(x + sh.w, y + sh.h, 255, du, dv), t[1], t[2]};
-      r->triangle(q, s);
-      m.triangle(q, s);
+      draw_triangle(q, s);
       expect_same(iter);
       if (HasFatalFailure()) return;
     }
