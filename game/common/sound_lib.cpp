@@ -22,6 +22,7 @@ const SoundLib kTamainSoundLib = {
     .effect_table = 0x800b4a48,
     .control_table = 0,
     .control_handlers = {},
+    .commit_count = 0,
 };
 
 const SoundLib kTaosSoundLib = {
@@ -44,6 +45,7 @@ const SoundLib kTaosSoundLib = {
     .control_table = 0x8004cc50,
     .control_handlers = {0x8003c608, 0x8003c610, 0x8003c640, 0x8003c694, 0x8003c6a8, 0x8003c6e0,
                          0x8003c6f4},
+    .commit_count = 0x800737dc,
 };
 
 // tamenu and taend link no SPU-library record here yet: their copies that
@@ -67,6 +69,7 @@ const SoundLib kTamenuSoundLib = {
     .effect_table = 0,
     .control_table = 0,
     .control_handlers = {},
+    .commit_count = 0,
 };
 
 const SoundLib kTaendSoundLib = {
@@ -88,4 +91,5 @@ const SoundLib kTaendSoundLib = {
     .effect_table = 0,
     .control_table = 0,
     .control_handlers = {},
+    .commit_count = 0,
 };

@@ -37,6 +37,7 @@ struct SoundLib {
   // the event), and the handlers in that table, in the order of SeqControl.
   uint32_t control_table;
   uint32_t control_handlers[7];
+  uint32_t commit_count;  // word: +1 at each register commit (0: not known, not kept)
 };
 
 // The sequencer's control events, as the handlers of the control table.
