@@ -305,6 +305,27 @@ void start_sound_driver() {
   }
 }
 
+// The 25 note slots of the sequencer state at seq held by the player's
+// tracks, and the 24 voices of the table at voices playing for them.
+void busy_slots_and_voices(uint32_t seq, uint32_t voices, uint32_t player, uint32_t bank) {
+  for (uint32_t i = 0; i < 25; ++i) {
+    uint32_t slot = seq + 24 + 28 * i;
+    sw(slot + 0, player);
+    sw(slot + 4, player + 40 + 40 * (i % 16));
+    sw(slot + 8, bank + 0x90);
+    sw(slot + 12, bank + 0x40);
+    sw(slot + 16, 0x7FFFFFFF);
+    sb(slot + 27, i % 24);
+  }
+  for (uint32_t v = 0; v < 24; ++v) {
+    uint32_t e = voices + 40 * v;
+    sb(e + 0, 1);
+    sb(e + 1, 1);
+    sb(e + 2, 1);
+    sw(e + 20, seq + 24 + 28 * v + 27);
+  }
+}
+
 void BM_SoundTicks(benchmark::State& state) {
   start_sound_driver();
   constexpr uint32_t kPlayer = 0x80160000, kBank = 0x80170000;
@@ -315,22 +336,7 @@ void BM_SoundTicks(benchmark::State& state) {
   sw(kBank + 36, kBank + 0x80);
   sw(kBank + 0x80, kBank + 0x90);
   sw(0x800b59dc, kPlayer);
-  for (uint32_t i = 0; i < 25; ++i) {
-    uint32_t slot = 0x800b59dc + 24 + 28 * i;
-    sw(slot + 0, kPlayer);
-    sw(slot + 4, kPlayer + 40 + 40 * (i % 16));
-    sw(slot + 8, kBank + 0x90);
-    sw(slot + 12, kBank + 0x40);
-    sw(slot + 16, 0x7FFFFFFF);
-    sb(slot + 27, i % 24);
-  }
-  for (uint32_t v = 0; v < 24; ++v) {
-    uint32_t e = 0x800b5614 + 40 * v;
-    sb(e + 0, 1);
-    sb(e + 1, 1);
-    sb(e + 2, 1);
-    sw(e + 20, 0x800b59dc + 24 + 28 * v + 27);
-  }
+  busy_slots_and_voices(0x800b59dc, 0x800b5614, kPlayer, kBank);
   uint32_t pan = 0;
   for (auto _ : state) {
     for (uint32_t v = 0; v < 24; ++v) {
@@ -385,22 +391,7 @@ void BM_TaosSoundTick(benchmark::State& state) {
     sb(ch + 18, 0xFF);
     sh(ch + 10, 0x3FFF);
   }
-  for (uint32_t i = 0; i < 25; ++i) {
-    uint32_t slot = kSeq + 24 + 28 * i;
-    sw(slot + 0, kPlayer);
-    sw(slot + 4, kPlayer + 40 + 40 * (i % 16));
-    sw(slot + 8, kBank + 0x90);
-    sw(slot + 12, kBank + 0x40);
-    sw(slot + 16, 0x7FFFFFFF);
-    sb(slot + 27, i % 24);
-  }
-  for (uint32_t v = 0; v < 24; ++v) {
-    uint32_t e = kDrv + 8 + 40 * v;
-    sb(e + 0, 1);
-    sb(e + 1, 1);
-    sb(e + 2, 1);
-    sw(e + 20, kSeq + 24 + 28 * v + 27);
-  }
+  busy_slots_and_voices(kSeq, kDrv + 8, kPlayer, kBank);
   uint32_t pan = 0;
   for (auto _ : state) {
     for (uint32_t v = 0; v < 24; ++v) {

@@ -5,6 +5,7 @@
 #include "game/routines.h"
 #include "runtime/spu.h"
 #include "tests/game/taos_kit.h"
+#include "tests/game/taos_sound_kit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,14 +34,9 @@ class TaosSoundE2eTest : public TaosLibTest {
     plant_gpu_cells();
     plant(kTickAt, sound_tick);
     spu_init();
-    // Synthetic data of the executable: pitch, pan and volume tables, the
-    // control table in event order, reverb mode 4's work area and image.
-    for (uint32_t i = 0; i < 384; ++i) sh(0x8004cc70 + 2 * i, 0x1000 + 4 * i);
-    for (uint32_t i = 0; i < 128; ++i) sh(0x8004d070 + 2 * i, 128 * i);
-    for (uint32_t i = 0; i < 128; ++i) sh(0x8004cf70 + 2 * i, 128 * i);
-    const uint32_t handlers[] = {0x8003c608, 0x8003c610, 0x8003c640, 0x8003c694,
-                                 0x8003c6a8, 0x8003c6e0, 0x8003c6f4};
-    for (uint32_t i = 0; i < 7; ++i) sw(0x8004cc50 + 4 * i, handlers[i]);
+    // Synthetic data of the executable: the tables, reverb mode 4's work
+    // area and image.
+    put_taos_sound_tables();
     sh(0x8007380c + 8, 0xE000);
     for (uint32_t i = 0; i < 32; ++i) sh(0x80073920 + 2 * i, 0);
   }
@@ -57,28 +53,8 @@ class TaosSoundE2eTest : public TaosLibTest {
     sw(kFile + 16, 8000000);
     sw(kFile + 20, kLinked + 0x100);
     put_bytes(kTrack, events, sizeof events);
-    // The bank: program 0, one layer on instrument 0 at sound RAM 0x1000.
-    sw(kBank + 28, kBank + 0x40);
-    sw(kBank + 36, kBank + 0x80);
-    sw(kBank + 0x80, kBank + 0x90);
-    sb(kBank + 0x90, 1);
-    sb(kBank + 0x91, 64);
-    sh(kBank + 0x92, 16384);
-    sb(kBank + 0x94, 0);
-    uint32_t r = kBank + 0x40;
-    for (uint32_t i = 0; i < 20; i += 4) sw(r + i, 0);
-    sh(r + 0, 0x1000 / 8);
-    sh(r + 2, 16384);
-    sh(r + 4, 60 * 256);
-    sb(r + 8, 5);
-    sb(r + 9, 64);
-    sb(r + 13, 127);
-    sh(r + 16, 0x000F);
-    sh(r + 18, 0x0000);
-    uint8_t* ram = spu_ram();
-    ram[0x1000] = 0x00;
-    ram[0x1001] = 0x07;  // loop start and end: it plays until keyed off
-    std::fill(ram + 0x1002, ram + 0x1010, 0x11);
+    put_music_bank(kBank);
+    put_looping_sample();
   }
   static int32_t loudest() {
     int n = 0;

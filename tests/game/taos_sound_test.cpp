@@ -7,8 +7,8 @@
 #include "runtime/spu.h"
 #include "tests/game/sound_kit.h"
 #include "tests/game/taos_kit.h"
+#include "tests/game/taos_sound_kit.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -19,11 +19,7 @@ constexpr uint32_t kTUnits = 0x800741e4, kTMode = 0x800741e8, kTModeAsked = 0x80
 constexpr uint32_t kTDone = 0x80074200, kTCallback = 0x80074204;
 constexpr uint32_t kTDrv = 0x8007640c, kTStarted = 0x800737ec, kTSeqStarted = 0x800737fc;
 constexpr uint32_t kTSeq = 0x800767dc;
-constexpr uint32_t kTPitch = 0x8004cc70, kTPan = 0x8004d070, kTCurve = 0x8004cf70;
-constexpr uint32_t kTControl = 0x8004cc50;
 constexpr uint32_t kTWorkAreas = 0x8007380c, kTPresets = 0x80073820;
-constexpr uint32_t kHandlers[7] = {0x8003c608, 0x8003c610, 0x8003c640, 0x8003c694,
-                                   0x8003c6a8, 0x8003c6e0, 0x8003c6f4};
 
 // Where the tests put things.
 constexpr uint32_t kPlayer = 0x80160000, kBank = 0x80170000, kTracks = 0x80180000;
@@ -43,32 +39,6 @@ constexpr Range kOtherSound[] = {
 };
 uint8_t poison_of(uint32_t a) { return uint8_t(0x5A ^ (a >> 3)); }
 
-// An instrument bank: program 0 of one layer on instrument 0 (all notes,
-// root 60, bend ranges down 12 and up 2), full volumes, centred.
-void put_bank(uint32_t bank) {
-  sw(bank + 28, bank + 0x40);
-  sw(bank + 36, bank + 0x80);
-  sw(bank + 0x80, bank + 0x90);
-  sb(bank + 0x90, 1);
-  sb(bank + 0x91, 64);
-  sh(bank + 0x92, 16384);
-  sb(bank + 0x94, 0);
-  uint32_t r = bank + 0x40;
-  sh(r + 0, 0x1000 / 8);
-  sh(r + 2, 16384);
-  sh(r + 4, 60 * 256);
-  sh(r + 6, 0);
-  sb(r + 8, 5);
-  sb(r + 9, 64);
-  sb(r + 10, 0);
-  sb(r + 12, 0);
-  sb(r + 13, 127);
-  sb(r + 14, 12);
-  sb(r + 15, 2);
-  sh(r + 16, 0x000F);
-  sh(r + 18, 0x0000);
-}
-
 class TaosSoundTest : public TaosLibTest {
  protected:
   void SetUp() override {
@@ -77,13 +47,7 @@ class TaosSoundTest : public TaosLibTest {
     spu_write16(0x1AA, 0xC000);
     for (const Range& r : kOtherSound)
       for (uint32_t a = r.at; a < r.at + r.bytes; ++a) sb(a, poison_of(a));
-    // Synthetic tables as the executable's data would hold them: pitches
-    // rising from 0x1000 by 4, pan and volume gains 128 a step, and the
-    // control table naming the handlers in event order.
-    for (uint32_t i = 0; i < 384; ++i) sh(kTPitch + 2 * i, 0x1000 + 4 * i);
-    for (uint32_t i = 0; i < 128; ++i) sh(kTPan + 2 * i, 128 * i);
-    for (uint32_t i = 0; i < 128; ++i) sh(kTCurve + 2 * i, 128 * i);
-    for (uint32_t i = 0; i < 7; ++i) sw(kTControl + 4 * i, kHandlers[i]);
+    put_taos_sound_tables();
   }
   void TearDown() override {
     for (const Range& r : kOtherSound)
@@ -118,18 +82,10 @@ class TaosSoundTest : public TaosLibTest {
       sw(kFile + 20 + 4 * t, kTracks + 0x400 * t);
       ++t;
     }
-    put_bank(kBank);
-    put_sample();
+    put_music_bank(kBank);
+    put_looping_sample();
     guest_call(taos_8003d018, {kPlayer, kFile + 12, kBank});
     guest_call(taos_8003d224, {kPlayer});
-  }
-  // One looping ADPCM block of a constant at sound RAM 0x1000, where the
-  // bank's instrument starts.
-  static void put_sample() {
-    uint8_t* ram = spu_ram();
-    ram[0x1000] = 0x00;
-    ram[0x1001] = 0x07;
-    std::fill(ram + 0x1002, ram + 0x1010, 0x11);
   }
   // A vertical blank: the SPU's frame mixed, then taos's sound tick.
   void frame() {
@@ -376,7 +332,7 @@ TEST_F(TaosSoundTest, ControlBytesPastTheTableTakeNoOperandAndTheTableIsReadEach
   EXPECT_EQ(note.calls().size(), 1u);
   EXPECT_EQ(lw(track(kPlayer, 0)), kTracks + 12);
   // The table now names the pan handler for byte 3.
-  sw(kTControl + 12, kHandlers[5]);
+  sw(kTaosControlTable + 12, kTaosSeqHandlers[5]);
   put_bytes(kTracks + 0x100, std::data({uint8_t(0x03), uint8_t(77), uint8_t(5)}), 3);
   sw(track(kPlayer, 0), kTracks + 0x100);
   sw(track(kPlayer, 0) + 4, 0);
@@ -385,7 +341,7 @@ TEST_F(TaosSoundTest, ControlBytesPastTheTableTakeNoOperandAndTheTableIsReadEach
   // An address that is no handler goes on to the code there.
   bool reached = false;
   StandIn elsewhere(0x80003100, [&](CPU*) { reached = true; });
-  sw(kTControl + 12, 0x80003100);
+  sw(kTaosControlTable + 12, 0x80003100);
   sw(track(kPlayer, 0), kTracks + 0x100);
   sw(track(kPlayer, 0) + 4, 0);
   frame();
