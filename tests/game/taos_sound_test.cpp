@@ -186,9 +186,14 @@ TEST_F(TaosSoundTest, CommitEndsKeysAndWritesOnlyUpToTheHighestDirtyVoice) {
   sh(tvoice(3) + 8, 0x9234);
   sh(tvoice(3) + 10, 0x0456);
   sh(tvoice(5) + 8, 0x1111);
-  spu_write16(0x18C, 0);
-  spu_write16(0x18E, 0);
+  // The SPU's voices 1 and 2 sounding already: a key-off bit would put
+  // them into their release; key-off then key-on leaves voice 1 attacking.
+  spu_write16(0x188, 0x6);
+  ASSERT_EQ(spu_voice(1).env_phase, 1u);
+  ASSERT_EQ(spu_voice(2).env_phase, 1u);
   guest_call(taos_8003becc);
+  EXPECT_EQ(spu_voice(1).env_phase, 1u);
+  EXPECT_EQ(spu_voice(2).env_phase, 1u);  // no key-off bit: it was not keyed
   EXPECT_EQ(lbu(kHandle), 0xFFu);
   EXPECT_EQ(lbu(tvoice(0) + 1), 0u);
   EXPECT_EQ(lw(tvoice(0) + 20), 0u);
@@ -490,6 +495,31 @@ TEST_F(TamainSeqMendedTest, MendedCasesOnTamainCopy) {
   start_driver();
   guest_call(tamain_8007ea40);
   mended_cases({tamain_8007e620, kSeqState, kDrvStarted, kSeqStarted}, kPlayer);
+}
+
+}  // namespace
+
+namespace {
+
+// tamenu's copies of the players work on tamenu's sequencer state.
+TEST_F(TaosSoundTest, TamenusCopiesKeepToTamenusSequencer) {
+  start_sound();
+  constexpr uint32_t kMenuSeq = 0x8009b0f8, kA = 0x80160000, kB = 0x80161000;
+  for (uint32_t i = 0; i < 724; i += 4) sw(kMenuSeq + i, 0);
+  for (uint32_t p : {kA, kB}) {
+    for (uint32_t i = 0; i < 680; i += 4) sw(p + i, 0);
+    sh(p + 4, 0x4000);
+    guest_call(tamenu_8002fc3c, {p});
+  }
+  EXPECT_EQ(lw(kMenuSeq), kB);
+  guest_call(tamenu_8002f4ec, {0x2000});
+  EXPECT_EQ(lhu(kMenuSeq + 6), 0x2000u);
+  EXPECT_EQ(lhu(kA + 6), 0x2000u);  // 0x4000 x 0x2000 >> 14
+  EXPECT_EQ(lhu(kB + 6), 0x2000u);
+  EXPECT_EQ(lhu(kTSeq + 6), 0x3FFFu);  // taos's master volume untouched
+  EXPECT_EQ(lw(kTSeq), 0u);
+  guest_call(tamenu_8002fa7c, {kB});
+  EXPECT_EQ(lw(kMenuSeq), kA);
 }
 
 }  // namespace
