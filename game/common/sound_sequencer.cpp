@@ -15,6 +15,12 @@ constexpr uint32_t kFullVolume = 0x3FFF;
 
 uint32_t read_number(CPU* cpu, uint32_t* at) { return read_seq_number(cpu, at, 0x8007e330); }
 
+// The last player refused for its tick length, so that a track stuck on it
+// logs once, not every frame.
+struct {
+  uint32_t player, length;
+} g_refused = {0, 0};
+
 uint32_t clamp_pan(int32_t p) { return uint32_t(p < 0 ? 0 : p > 127 ? 127 : p); }
 
 uint32_t slot_at(const SoundLib& lib, uint32_t i) { return lib.seq_state + kSeqSlots + kNsSize * i; }
@@ -84,7 +90,9 @@ void tick_part2(CPU* cpu, const SoundLib& lib) {
   for (uint32_t p = lw(s + kSeqPlayers); p != 0; p = lw(p + kPlNext)) {
     uint32_t ticks = 0, acc = lw(p + kPlAccumulator), length = lw(p + kPlTickLength);
     if (int32_t(acc) > 0 && int32_t(length) <= 0) {
-      rt_log(0, "sequencer: player %08x has tick length %d; no ticks this frame", p, int32_t(length));
+      if (g_refused.player != p || g_refused.length != length)
+        rt_log(0, "sequencer: player %08x has tick length %d; no ticks while it lasts", p, int32_t(length));
+      g_refused = {p, length};
     } else {
       while (int32_t(acc) > 0) {
         acc -= length;
