@@ -12,13 +12,15 @@ namespace {
 // on, and what each way promises holds.
 TEST(AudioOutWin32, WaveOutputOpensOrFailsCleanly) {
   std::vector<int16_t> f(736 * 2, 0);
+  host_audio_push(f.data(), 736);  // opens the device, which may take its time
   auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < 10; ++i) host_audio_push(f.data(), 736);
+  for (int i = 0; i < 59; ++i) host_audio_push(f.data(), 736);
   auto spent = std::chrono::steady_clock::now() - t0;
   std::printf("wave output %s\n", host_audio_ok() ? "open" : "unavailable: playing silently");
-  // Nothing waits for the device: ten frames (167 ms of sound) go in at once,
-  // well before a push that waited for playback could have returned.
-  EXPECT_LT(spent, std::chrono::milliseconds(160));
+  // Nothing waits for the device: 59 frames (almost a second of sound) go in
+  // at once, long before a push that waited for playback could have returned,
+  // with room to spare on a loaded machine.
+  EXPECT_LT(spent, std::chrono::milliseconds(500));
   if (!host_audio_ok()) {
     EXPECT_NE(read_file("tarecomp.log").find("audio: no wave output"), std::string::npos);
     EXPECT_EQ(host_audio_queued(), 0);
