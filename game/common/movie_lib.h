@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/calls_MovieLib.h"  // generated: the call slots and the records' names
+#include "game/common/cd_engine.h"
 #include "game/common/cd_lib.h"
 #include "game/common/clib.h"
 #include "game/common/files_lib.h"
@@ -22,12 +23,15 @@ struct MovieLib {
   const CLib* clib;       // the fill of the record clear
   const CdLib* cd;        // the sector data transfer
   const FrameLib* frame;  // uploads and the drawing wait
+  const CdEngine* eng;    // the CD stream engine's state, start step and stop
 
   uint32_t code_table;       // the coefficient code table (executable data)
   uint32_t current_stream;   // word: the current MovieStream
-  uint32_t sector_callback;  // word: the CD stream engine's sector callback
+  uint32_t sector_callback_cell;  // word: the CD stream engine's sector callback
   uint32_t sector_callback_at;  // MIPS address of the stream's sector callback
   uint32_t output_callback_at;  // MIPS address of its decoder-output callback
+  uint32_t clip_table_cell;  // word: address of the movie clip table (8 bytes a clip)
+  uint32_t movie_start;      // word: the movie file's first sector
 };
 
 // PackedPicture.
