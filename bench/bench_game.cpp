@@ -8,7 +8,8 @@
 // of a data sector; the model renderers; the frame engine's runner and its
 // bookkeeping of a frame; the sound driver's two ticks (tamain's and taos's)
 // and the engine sound of six cars; the disc file layer's expansion, streamed
-// sector and look-up.
+// sector and look-up; a movie frame's run-level stream and its pass through
+// the motion decoder.
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -19,6 +20,7 @@
 #include "runtime/guest.h"
 #include "runtime/sched.h"
 #include "runtime/gte.h"
+#include "runtime/mdec.h"
 #include "runtime/mem.h"
 #include "runtime/spu.h"
 #include "game/routines.h"
@@ -801,6 +803,93 @@ void BM_FrameBookkeeping(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameBookkeeping);
+
+// --- Movies (taos): a 320 x 240 frame's run-level stream built from its
+// packed picture, and the frame through the motion decoder, its command in
+// and its 20 slices out (the uploads not included), each against the 33 ms
+// of the two vertical blanks a movie frame may take.
+void start_motion_decoder() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  dma_init();
+  mdec_init();
+  gte_reset();
+  std::memcpy(g_ram + 0x11000, taos_sig, 16);
+  dispatch_select();
+  const uint32_t cells[][2] = {{0x80073dac, 0x1F801080}, {0x80073db0, 0x1F801084}, {0x80073db4, 0x1F801088},
+                               {0x80073db8, 0x1F801090}, {0x80073dbc, 0x1F801094}, {0x80073dc0, 0x1F801098},
+                               {0x80073ddc, 0x1F801820}, {0x80073de0, 0x1F801824}, {0x80073de4, 0x1F8010F0}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+}
+
+// A synthetic packed picture: per block its DC value and `coefficients`
+// codes of run 0 (level +1, level -1 and an escape in turn), the DC table
+// packed as LZ literals, the length rounded up to whole 32-word blocks.
+std::vector<uint8_t> movie_frame(int w, int h, int coefficients) {
+  int n = (w + 15) / 16 * ((h + 15) / 16) * 6;
+  std::vector<uint8_t> dc(size_t(2 * n));
+  for (int k = 0; k < n; ++k) dc[size_t(k)] = uint8_t(k * 7), dc[size_t(n + k)] = uint8_t(k * 13);
+  std::vector<bool> bits;
+  auto put = [&](uint32_t v, int count) {
+    for (int i = count - 1; i >= 0; --i) bits.push_back((v >> i) & 1);
+  };
+  for (int k = 0; k < n; ++k) {
+    for (int c = 0; c < coefficients; ++c) {
+      if (c % 3 == 0) put(6, 3);
+      else if (c % 3 == 1) put(7, 3);
+      else put(1, 6), put(0x0402, 16);
+    }
+    put(2, 2);
+  }
+  uint32_t words = (uint32_t(n * (2 + coefficients)) + 1) / 2;
+  words = (words + 31) / 32 * 32;
+  std::vector<uint8_t> packed;
+  for (size_t i = 0; i < dc.size(); i += 8) {
+    packed.push_back(0);
+    for (size_t j = i; j < i + 8 && j < dc.size(); ++j) packed.push_back(dc[j]);
+  }
+  if (packed.size() & 1) packed.push_back(0);
+  std::vector<uint8_t> p;
+  auto half = [&](uint32_t v) { p.push_back(uint8_t(v)), p.push_back(uint8_t(v >> 8)); };
+  half(words), half(0x3000), half(uint32_t(w)), half(uint32_t(h)), half(uint32_t(packed.size()));
+  p.insert(p.end(), packed.begin(), packed.end());
+  std::vector<uint16_t> hw((bits.size() + 15) / 16 + 2, 0);
+  for (size_t i = 0; i < bits.size(); ++i)
+    if (bits[i]) hw[i / 16] |= uint16_t(0x8000u >> (i % 16));
+  for (uint16_t v : hw) half(v);
+  return p;
+}
+
+constexpr uint32_t kMoviePic = 0x800a502c, kMovieCmd = 0x8008d02c, kMovieSlice = 0x80170000;
+
+void BM_MovieFrameStream(benchmark::State& state) {
+  start_motion_decoder();
+  std::vector<uint8_t> pic = movie_frame(320, 240, int(state.range(0)));
+  std::memcpy(g_ram + (kMoviePic & 0x1FFFFF), pic.data(), pic.size());
+  for (auto _ : state) run(taos_8002afc0, kMoviePic, kMovieCmd, 0);
+  state.counters["frame_budget_ms"] = 33.4;
+  state.counters["stream_words"] = double(lhu(kMovieCmd));
+}
+BENCHMARK(BM_MovieFrameStream)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
+
+void BM_MovieFrameDecode(benchmark::State& state) {
+  start_motion_decoder();
+  std::vector<uint8_t> pic = movie_frame(320, 240, int(state.range(0)));
+  std::memcpy(g_ram + (kMoviePic & 0x1FFFFF), pic.data(), pic.size());
+  run(taos_8002afc0, kMoviePic, kMovieCmd, 0);
+  uint32_t moved = 0;
+  for (auto _ : state) {
+    run(taos_800425b8, 1, 0, 0);
+    run(taos_8004271c, kMovieCmd, 1, 0);
+    for (int slice = 0; slice < 20; ++slice) run(taos_800429f8, kMovieSlice, 12 * 240, 0);
+    moved += lw(kMovieSlice + 4 * (12 * 240 - 1)) != 0;
+  }
+  state.counters["frame_budget_ms"] = 33.4;
+  benchmark::DoNotOptimize(moved);
+}
+BENCHMARK(BM_MovieFrameDecode)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
