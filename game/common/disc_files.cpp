@@ -361,7 +361,7 @@ void load_entry(CPU* cpu, const FilesLib& lib) {
         flags = lhu(buf + kArcFlags);
       }
     }
-    uint32_t offset = lw(entry + kEntryOffset), stored = lw(entry + kEntryStored), size = lw(entry + kEntrySize);
+    uint32_t offset = lw(entry + kArcEntryOffset), stored = lw(entry + kArcEntryStored), size = lw(entry + kArcEntrySize);
     if (limit != 0 && limit < size) size = limit;
     if (dest == 0) {
       dest = lib_call(cpu, c.heap_alloc, size);
