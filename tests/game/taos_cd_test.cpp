@@ -45,7 +45,9 @@ TEST_F(TaosCdLibrary, EachSetterReturnsTheOldWordAndTouchesOnlyItsCell) {
     // Storing the value the cell holds returns it and changes nothing.
     EXPECT_EQ(guest_call(c.fn, {0x80012345}).v0, 0x80012345u);
     for (const Case& o : cases)
-      if (o.cell != c.cell) EXPECT_EQ(lw(o.cell), 0x80001000 + o.cell % 256);
+      if (o.cell != c.cell) {
+        EXPECT_EQ(lw(o.cell), 0x80001000 + o.cell % 256);
+      }
   }
 }
 
@@ -310,6 +312,24 @@ TEST_F(TaosCdRead, TheMarksResetEmptiesTheDirectoryCache) {
   EXPECT_EQ(lbu(kDirPhase), 0u);
   EXPECT_EQ(lw(kDirSector), 0xFFFFFFFFu);
   EXPECT_EQ(lbu(kDirName), 0u);
+}
+
+TEST_F(TaosCdRead, TheReadAndWaitLoaderReportsTheOutcomeInTheErrorCell) {
+  constexpr uint32_t kFileError = 0x80073b78;
+  drive.sectors[90] = pattern(kSector, 8);
+  sw(kHandler, 0x80012000);
+  // The wait: the drive answers until the read has ended.
+  StandIn wait(TA_SLOT(taos_80038da0), [&](CPU* cpu) {
+    drive.pump();
+    cpu->v0() = lbu(kResult);
+  });
+  EXPECT_EQ(guest_call(taos_8002fed4, {kBuf, 90, 100}).v0, 0u);
+  EXPECT_EQ(lw(kHandler), kCopyAt);  // the copy to the destination
+  EXPECT_EQ(lw(kFileError), 0u);
+  EXPECT_EQ(get_bytes(kBuf, 100), Bytes(drive.sectors[90].begin(), drive.sectors[90].begin() + 100));
+  drive.error_next = 0x04;
+  EXPECT_EQ(guest_call(taos_8002fed4, {kBuf, 90, 100}).v0, 0xFFFFFFFFu);
+  EXPECT_EQ(lw(kFileError), 5u);
 }
 
 // ---------------------------------------------------------------------------
