@@ -145,6 +145,22 @@ void swap_cell(CPU* cpu, uint32_t cell) {
   ret(cpu, old);
 }
 
+// The start's resets: up to five, with no pause between them; after the
+// fifth failure the diagnostic is printed. v0 = 1 on success, else 0.
+bool start_resets(CPU* cpu, const CdLib& lib) {
+  for (uint32_t tries = 0;; ++tries) {
+    if (tries == kStartTries) {
+      lib_call(cpu, lib.intr->bios_printf, lib.fmt_start_failed);
+      ret(cpu, 0);
+      return false;
+    }
+    if (lib_call(cpu, lib.reset, 1) == 1) break;
+    loop_edge(cpu, 6, 0x80083160);
+  }
+  ret(cpu, 1);
+  return true;
+}
+
 }  // namespace
 
 TA_ROLE(CdLib::bios_deliver_event, tamain_8008b640, taos_8004b128, tamenu_8004f670, taend_80023848, boot_8001e25c);
@@ -156,37 +172,45 @@ namespace cd {
 void start(CPU* cpu, const CdLib& lib) {
   charge(cpu, 6);
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  for (uint32_t tries = 0;; ++tries) {
-    if (tries == kStartTries) {
-      lib_call(cpu, lib.intr->bios_printf, lib.fmt_start_failed);
-      ret(cpu, 0);
-      f.leave();
-      return;
-    }
-    if (lib_call(cpu, lib.reset, 1) == 1) break;
-    loop_edge(cpu, 6, 0x80083160);
+  if (start_resets(cpu, lib)) {
+    charge(cpu, 10);
+    sw(lib.complete_callback, lib.default_complete_at);
+    sw(lib.ready_callback, lib.default_ready_at);
+    sw(lib.spare_callback, lib.default_spare_at);
+    sw(lib.spare_cell, 0);
   }
-  charge(cpu, 10);
-  sw(lib.complete_callback, lib.default_complete_at);
-  sw(lib.ready_callback, lib.default_ready_at);
-  sw(lib.spare_callback, lib.default_spare_at);
-  sw(lib.spare_cell, 0);
-  ret(cpu, 1);
   f.leave();
 }
 TA_LIB_COPIES(cd::start, tamain_80083160, pending(tamenu_80047440), pending(boot_80016b6c));
 
+// the front end's start: the same resets; the two main callbacks stored
+// directly, the spare callback and the spare cell through their setters
+void start_front(CPU* cpu, const CdLib& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  if (start_resets(cpu, lib)) {
+    charge(cpu, 8);
+    sw(lib.complete_callback, lib.default_complete_at);
+    sw(lib.ready_callback, lib.default_ready_at);
+    lib_call(cpu, lib.swap_spare_callback, lib.default_spare_at);
+    lib_call(cpu, lib.swap_spare, 0);
+    ret(cpu, 1);
+  }
+  f.leave();
+}
+TA_LIB_COPIES(cd::start_front, taos_80042c48);
+
 // the default command-completion callback: the library's completion event
 void default_complete(CPU* cpu, const CdLib& lib) { deliver_event(cpu, lib, kEventComplete); }
-TA_LIB_COPIES(cd::default_complete, tamain_800831e4, pending(tamenu_800474c4), pending(boot_80016bf0));
+TA_LIB_COPIES(cd::default_complete, tamain_800831e4, taos_80042ccc, pending(tamenu_800474c4), pending(boot_80016bf0));
 
 // the default ready callback: the library's ready event
 void default_ready(CPU* cpu, const CdLib& lib) { deliver_event(cpu, lib, kEventReady); }
-TA_LIB_COPIES(cd::default_ready, tamain_8008320c, pending(tamenu_800474ec), pending(boot_80016c18));
+TA_LIB_COPIES(cd::default_ready, tamain_8008320c, taos_80042cf4, pending(tamenu_800474ec), pending(boot_80016c18));
 
 // the default of the spare callback cell: the ready event too
 void default_spare(CPU* cpu, const CdLib& lib) { deliver_event(cpu, lib, kEventReady); }
-TA_LIB_COPIES(cd::default_spare, tamain_80083234, pending(tamenu_80047514), pending(boot_80016c40));
+TA_LIB_COPIES(cd::default_spare, tamain_80083234, taos_80042d1c, pending(tamenu_80047514), pending(boot_80016c40));
 
 // reset by mode: 2 only re-arms the interrupt callback; 0 resets the
 // controller; 1 also sets the audio up; v0 = 1 done, 0 failed

@@ -49,7 +49,7 @@ void disc_lost(CPU* cpu, const CdEngine& lib) {
   sw(lib.dir_sector, 0xFFFFFFFFu);
   sb(lib.dir_name, 0);
 }
-TA_LIB_COPIES(cd_engine::disc_lost, tamain_80078c74, pending(taos_8002fbbc), pending(tamenu_8003e8d4), pending(taend_8001415c), pending(boot_80012c2c));
+TA_LIB_COPIES(cd_engine::disc_lost, tamain_80078c74, taos_8002fbbc, pending(tamenu_8003e8d4), pending(taend_8001415c), pending(boot_80012c2c));
 
 // the answers to the start-up requests (the completion callback while one
 // is in flight): the drive back to idle, the answer kept, then by the state
@@ -166,7 +166,7 @@ void record_command(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.cd->command_sent, code, cpu->a1(), cpu->a2());
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::record_command, tamain_8007a2c4);
+TA_LIB_COPIES(cd_engine::record_command, tamain_8007a2c4, taos_8002fca0, pending(tamenu_80040510), pending(taend_80014240), pending(boot_80012d10));
 
 // prepares a data read of a1 bytes to a0: the count raised to whole words;
 // v0 = the number of 2,048-byte sectors
@@ -177,6 +177,6 @@ void read_setup(CPU* cpu, const CdEngine& lib) {
   sw(lib.copy_dest, cpu->a0());
   ret(cpu, (count + 2047) >> 11);
 }
-TA_LIB_COPIES(cd_engine::read_setup, tamain_8007a320);
+TA_LIB_COPIES(cd_engine::read_setup, tamain_8007a320, taos_8003145c);
 
 }  // namespace cd_engine

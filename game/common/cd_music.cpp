@@ -88,7 +88,7 @@ void play_request(CPU* cpu, const CdEngine& lib, bool from_start) {
 
 }  // namespace
 
-TA_ROLE(CdEngine::music_name, tamain_8007a2f4);
+TA_ROLE(CdEngine::music_name, tamain_8007a2f4, taos_80038dd0);
 TA_ROLE(CdEngine::random_seed, tamain_8006c294, boot_80011e28);
 TA_ROLE(CdEngine::random_next, tamain_8006c2fc, taos_8002a750, boot_80011e60);
 
@@ -103,7 +103,7 @@ void music_callbacks(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.cd->swap_ready, lib.music_ready_at);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_callbacks, tamain_8006f90c);
+TA_LIB_COPIES(cd_engine::music_callbacks, tamain_8006f90c, taos_800308a0);
 
 // the music stopped: the idle completion callback back, no ready callback,
 // the drive idle; v0 = 0
@@ -116,7 +116,7 @@ void music_off(CPU* cpu, const CdEngine& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_off, tamain_8006f94c, tamain_80079ae8, pending(tamenu_80035894));
+TA_LIB_COPIES(cd_engine::music_off, tamain_8006f94c, tamain_80079ae8, taos_800308e0, taos_8002c494, pending(tamenu_80035894));
 
 // the volume down and a pause sent
 void music_pause(CPU* cpu, const CdEngine& lib) {
@@ -126,7 +126,7 @@ void music_pause(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.cd->command_sent, kCmdPause, 0);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_pause, tamain_8006f984, pending(taend_80014534));
+TA_LIB_COPIES(cd_engine::music_pause, tamain_8006f984, taos_80030918, pending(taend_80014534));
 
 // a clip's command chain starts: full volume, the audio filter sent;
 // v0 = 11
@@ -143,7 +143,7 @@ void music_start_chain(CPU* cpu, const CdEngine& lib) {
   ret(cpu, kMusicFilter);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_start_chain, tamain_8006f9b0, pending(taend_80014560));
+TA_LIB_COPIES(cd_engine::music_start_chain, tamain_8006f9b0, taos_80030944, pending(taend_80014560));
 
 // the two pause routines: pause, then the drive state they stand for, which
 // is also their v0
@@ -158,11 +158,11 @@ void pause_into(CPU* cpu, const CdEngine& lib, uint32_t state) {
 
 // pause, then the music stops; v0 = 9
 void music_stop_pause(CPU* cpu, const CdEngine& lib) { pause_into(cpu, lib, kMusicStop); }
-TA_LIB_COPIES(cd_engine::music_stop_pause, tamain_8006fa08, pending(taos_8003099c), pending(taend_800145b8));
+TA_LIB_COPIES(cd_engine::music_stop_pause, tamain_8006fa08, taos_8003099c, pending(taend_800145b8));
 
 // pause, then the clip starts again; v0 = 10
 void music_restart_pause(CPU* cpu, const CdEngine& lib) { pause_into(cpu, lib, kMusicRestart); }
-TA_LIB_COPIES(cd_engine::music_restart_pause, tamain_8006fa34, pending(taos_800309c8), pending(taend_800145e4));
+TA_LIB_COPIES(cd_engine::music_restart_pause, tamain_8006fa34, taos_800309c8, pending(taend_800145e4));
 
 // the end test on the BCD position at a0: the sector reached, with the
 // channel's phase bits of the clip start; at or past the end the clip loops
@@ -188,7 +188,7 @@ void music_end_test(CPU* cpu, const CdEngine& lib) {
   ret(cpu, state);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_end_test, tamain_8006fa60, pending(taos_800309f4), pending(taend_80014610));
+TA_LIB_COPIES(cd_engine::music_end_test, tamain_8006fa60, taos_800309f4, pending(taend_80014610));
 
 // a drive error while music runs (kind 5 only, a1 = the answer's first
 // word): a lid-opened status restarts the start-up requests and turns the
@@ -211,7 +211,7 @@ void music_error(CPU* cpu, const CdEngine& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_error, tamain_8006fb0c, pending(taos_80030aa0), pending(taend_800146bc));
+TA_LIB_COPIES(cd_engine::music_error, tamain_8006fb0c, taos_80030aa0, pending(taend_800146bc));
 
 // the player's completion callback: the stream flag applied to the state
 // (held while the read is being started), then the state's action block
@@ -289,7 +289,7 @@ void music_complete(CPU* cpu, const CdEngine& lib) {
   sb(lib.drive_state, s);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_complete, tamain_8006fb88, pending(taos_80030b1c), pending(taend_80014738));
+TA_LIB_COPIES(cd_engine::music_complete, tamain_8006fb88, taos_80030b1c, pending(taend_80014738));
 
 // the player's ready callback: the delivered sector's header read; the data
 // routine, when there is one, may ask for a stop; else the end test runs on
@@ -321,17 +321,17 @@ void music_ready(CPU* cpu, const CdEngine& lib) {
   if (int8_t(lbu(header + 1)) >= 0 && s == kMusicPlaying) lib_call(cpu, lib.music_end_test, header);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_ready, tamain_8006fd84, pending(taos_80030d18), pending(taend_80014934));
+TA_LIB_COPIES(cd_engine::music_ready, tamain_8006fd84, taos_80030d18, pending(taend_80014934));
 
 // plays the clip set up from its beginning: the player starts from idle, or is asked
 // to restart; nothing while a start-up request is pending or a read runs
 void music_play(CPU* cpu, const CdEngine& lib) { play_request(cpu, lib, true); }
-TA_LIB_COPIES(cd_engine::music_play, tamain_8006fe9c, pending(taos_80030e30));
+TA_LIB_COPIES(cd_engine::music_play, tamain_8006fe9c, taos_80030e30);
 
 // play, or keep playing what plays: as the play from the beginning, but the
 // position is kept and a clip already playing is left alone
 void music_play_on(CPU* cpu, const CdEngine& lib) { play_request(cpu, lib, false); }
-TA_LIB_COPIES(cd_engine::music_play_on, tamain_8006ff34, pending(taos_80030ec8));
+TA_LIB_COPIES(cd_engine::music_play_on, tamain_8006ff34, taos_80030ec8);
 
 // starts the clip set up, or lets it play on
 void continue_clip(CPU* cpu, const CdEngine& lib) {
@@ -340,7 +340,7 @@ void continue_clip(CPU* cpu, const CdEngine& lib) {
   if (lw(lib.music_clip_sector) != 0) lib_call(cpu, lib.music_play_on);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::continue_clip, tamain_8006ffd8, pending(taos_8002c214));
+TA_LIB_COPIES(cd_engine::continue_clip, tamain_8006ffd8, taos_8002c214);
 
 // v0 = the clip number of the name at entry a0 of the name table, or -1
 void music_lookup_entry(CPU* cpu, const CdEngine& lib) {
@@ -349,14 +349,22 @@ void music_lookup_entry(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.music_lookup, lw(lib.music_name_table + 4 * cpu->a0()));
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_lookup_entry, tamain_80070004, pending(taos_8002c100));
+TA_LIB_COPIES(cd_engine::music_lookup_entry, tamain_80070004, taos_8002c100);
 
 // sets up clip a0 from the music clip table without starting it, looping
-// when a1 is non-zero
+// when a1 is non-zero; v0 = 1, or 0 for a clip the table does not hold
 void music_setup(CPU* cpu, const CdEngine& lib) {
   charge(cpu, 10);
   GuestFrame<{.size = 32, .ra_at = 28, .s_at = 16, .s_count = 3}> f(cpu);
   uint32_t clip = cpu->a0(), loop = cpu->a1();
+  // A clip the table does not hold (the -1 of a name not found) would read
+  // before the table: nothing is set up and v0 = 0.
+  int32_t clips = int32_t(int16_t(lhu(lib.game_data + kGameMusicCount)));
+  if (int32_t(clip) < 0 || int32_t(clip) >= clips) {
+    ret(cpu, 0);
+    f.leave();
+    return;
+  }
   lib_call(cpu, lib.drive_speed, 0);
   charge(cpu, 20);
   uint32_t entry = lw(lib.game_data + kGameMusicClips) + 8 * clip;
@@ -370,9 +378,10 @@ void music_setup(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.set_loop, loop);
   lib_call(cpu, lib.set_range, start, end, 3);
   sw(lib.music_position, start);
+  ret(cpu, 1);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_setup, tamain_80070034, pending(taos_8002c130));
+TA_LIB_COPIES(cd_engine::music_setup, tamain_80070034, taos_8002c130);
 
 // starts the clip set up, from its beginning
 void start_clip(CPU* cpu, const CdEngine& lib) {
@@ -417,7 +426,7 @@ void drive_speed(CPU* cpu, const CdEngine& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::drive_speed, tamain_80070170, pending(taos_8002ae50), pending(tamenu_8003089c), pending(taend_80012b48));
+TA_LIB_COPIES(cd_engine::drive_speed, tamain_80070170, taos_8002ae50, pending(tamenu_8003089c), pending(taend_80012b48));
 
 // asks the player to stop; with a0 non-zero waits until it is idle
 void music_stop(CPU* cpu, const CdEngine& lib) {
@@ -429,7 +438,7 @@ void music_stop(CPU* cpu, const CdEngine& lib) {
     while (lib_call(cpu, lib.status_query, 0) != 0) loop_edge(cpu, 6, 0x800701c4);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_stop, tamain_800701c4, pending(taos_8002baa8));
+TA_LIB_COPIES(cd_engine::music_stop, tamain_800701c4);
 
 // v0 = what the player does: 0 idle, 1 playing (a position report is asked
 // for, so the end test runs), 2 starting or stopping, 3 a request pending
@@ -439,7 +448,7 @@ void music_poll(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.status_query, 1);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_poll, tamain_80070200, pending(taos_8002c1f4));
+TA_LIB_COPIES(cd_engine::music_poll, tamain_80070200, taos_8002c1f4);
 
 // sets the CD input volume to the music volume shifted right by a0
 void music_volume_shift(CPU* cpu, const CdEngine& lib) {
@@ -448,7 +457,7 @@ void music_volume_shift(CPU* cpu, const CdEngine& lib) {
   sh(kCdVolumeLeft, v);
   sh(kCdVolumeRight, v);
 }
-TA_LIB_COPIES(cd_engine::music_volume_shift, tamain_80078c54, pending(taos_800299fc), pending(taend_80015820));
+TA_LIB_COPIES(cd_engine::music_volume_shift, tamain_80078c54, taos_800299fc, pending(taend_80015820));
 
 // the player's state: 3 a start-up request pending, 0 idle, 1 playing
 // (with a0 non-zero a position report is sent), 2 any other state
@@ -476,7 +485,7 @@ void status_query(CPU* cpu, const CdEngine& lib) {
   ret(cpu, v);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::status_query, tamain_80078fb0, pending(taos_8002fafc));
+TA_LIB_COPIES(cd_engine::status_query, tamain_80078fb0, taos_8002fafc);
 
 // v0 = the clip number of the music name a0, or -1
 void music_lookup(CPU* cpu, const CdEngine& lib) {
@@ -496,14 +505,14 @@ void music_lookup(CPU* cpu, const CdEngine& lib) {
   ret(cpu, found);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_lookup, tamain_80079044, pending(taos_80030820));
+TA_LIB_COPIES(cd_engine::music_lookup, tamain_80079044, taos_80030820);
 
 // the music mode: a0 with the player's bits flipped in
 void set_music_mode(CPU* cpu, const CdEngine& lib) {
   charge(cpu, 4);
   sb(lib.music_mode, cpu->a0() ^ kMusicModeBits);
 }
-TA_LIB_COPIES(cd_engine::set_music_mode, tamain_800790c4, pending(taos_8002fa4c), pending(taend_80013d3c));
+TA_LIB_COPIES(cd_engine::set_music_mode, tamain_800790c4, taos_8002fa4c, pending(taend_80013d3c));
 
 // the drive's audio filter: file a0, channel a1
 void set_filter(CPU* cpu, const CdEngine& lib) {
@@ -511,14 +520,14 @@ void set_filter(CPU* cpu, const CdEngine& lib) {
   sb(lib.music_file_no, cpu->a0());
   sb(lib.music_channel, cpu->a1());
 }
-TA_LIB_COPIES(cd_engine::set_filter, tamain_800790d8, pending(taos_8002fa60), pending(taend_80013d50));
+TA_LIB_COPIES(cd_engine::set_filter, tamain_800790d8, taos_8002fa60, pending(taend_80013d50));
 
 // the loop flag: a0
 void set_loop(CPU* cpu, const CdEngine& lib) {
   charge(cpu, 3);
   sh(lib.music_loop, cpu->a0());
 }
-TA_LIB_COPIES(cd_engine::set_loop, tamain_800790f0, pending(taos_8002fa78), pending(taend_80013d68));
+TA_LIB_COPIES(cd_engine::set_loop, tamain_800790f0, taos_8002fa78, pending(taend_80013d68));
 
 // the clip's first sector a0, end a1 and phase mask a2, under interrupts off
 void set_range(CPU* cpu, const CdEngine& lib) {
@@ -532,7 +541,7 @@ void set_range(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.leave_critical);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::set_range, tamain_80079100, pending(taos_8002fa88));
+TA_LIB_COPIES(cd_engine::set_range, tamain_80079100, taos_8002fa88);
 
 // fills the a1 bytes at a0 with a random order of 0 .. a1 - 1
 void shuffle(CPU* cpu, const CdEngine& lib) {
@@ -566,7 +575,7 @@ void stop_request(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.status_query, 1);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::stop_request, tamain_80079204, pending(taos_8002fb90), pending(taend_80013dec));
+TA_LIB_COPIES(cd_engine::stop_request, tamain_80079204, taos_8002fb90, pending(taend_80013dec));
 
 }  // namespace cd_engine
 

@@ -31,15 +31,16 @@ constexpr uint32_t kCmdPause = 9;
 constexpr uint32_t kCmdSetMode = 14;
 constexpr uint32_t kReadMode = 0xA0;  // double speed, whole data sectors
 
-// The completion callback's case bodies.
-constexpr uint32_t kCaseIdle = 0x80079d08;
-constexpr uint32_t kCasePosition = 0x80079d18;
-constexpr uint32_t kCaseSetMode = 0x80079d28;
-constexpr uint32_t kCaseRead = 0x80079d48;
-constexpr uint32_t kCaseReading = 0x80079d6c;
-constexpr uint32_t kCaseKeep = 0x80079d90;
-constexpr uint32_t kCaseRetarget = 0x80079d74;
-constexpr uint32_t kCaseStop = 0x80079d84;
+// The completion callback's case bodies, from the callback's own start
+// (the same layout in every copy).
+constexpr uint32_t kCaseIdle = 0xBC;
+constexpr uint32_t kCasePosition = 0xCC;
+constexpr uint32_t kCaseSetMode = 0xDC;
+constexpr uint32_t kCaseRead = 0xFC;
+constexpr uint32_t kCaseReading = 0x120;
+constexpr uint32_t kCaseKeep = 0x144;
+constexpr uint32_t kCaseRetarget = 0x128;
+constexpr uint32_t kCaseStop = 0x138;
 
 uint32_t first_word(uint32_t at) {
   return lbu(at) | lbu(at + 1) << 8 | lbu(at + 2) << 16 | lbu(at + 3) << 24;
@@ -64,101 +65,10 @@ void pause_then(CPU* cpu, const FilesLib& lib, uint32_t state) {
   f.leave();
 }
 
-}  // namespace
-
-namespace files {
-
-// 1 when the drive is idle
-void drive_idle(CPU* cpu, const FilesLib& lib) {
-  charge(cpu, 4);
-  ret(cpu, lbu(lib.eng->drive_state) == kDriveIdle ? 1 : 0);
-}
-TA_LIB_COPIES(files::drive_idle, tamain_80079a50);
-
-// installs the data callback a0 (0: the copy to the destination); v0 = the
-// previous one
-void set_data_callback(CPU* cpu, const FilesLib& lib) {
-  charge(cpu, 6);
-  uint32_t prev = lw(lib.data_callback);
-  sw(lib.data_callback, cpu->a0() != 0 ? cpu->a0() : lib.copy_data_at);
-  ret(cpu, prev);
-}
-TA_LIB_COPIES(files::set_data_callback, tamain_80079a60, pending(taos_80038d78), pending(tamenu_80035dd8), pending(taend_80015d84), pending(boot_80011a0c));
-
-// a plain read of a2 bytes from sector a1 to a0 with the installed callback
-void plain_read(CPU* cpu, const FilesLib& lib) {
-  charge(cpu, 6);
-  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  uint32_t first = cpu->a1();
-  lib_call(cpu, lib.eng->read_setup, cpu->a0(), cpu->a2());
-  lib_call(cpu, lib.read_request, first);
-  f.leave();
-}
-TA_LIB_COPIES(files::plain_read, tamain_80079a88);
-
-// waits until the drive is idle; v0 = the read error, 0 success
-void read_wait(CPU* cpu, const FilesLib& lib) {
-  charge(cpu, 4);
-  while (lbu(lib.eng->drive_state) != kDriveIdle) poll_edge(cpu, 4, 0x80079ab8);
-  ret(cpu, lbu(lib.eng->result));
-}
-TA_LIB_COPIES(files::read_wait, tamain_80079ab8, pending(taos_80038da0), pending(tamenu_8003ec50), pending(taend_80015ddc));
-
-// drops the data-ready callback and pauses the drive
-void pause(CPU* cpu, const FilesLib& lib) {
-  charge(cpu, 6);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  lib_call(cpu, lib.cd->swap_ready, 0);
-  lib_call(cpu, lib.cd->command_sent, kCmdPause, 0, 0);
-  f.leave();
-}
-TA_LIB_COPIES(files::pause, tamain_80079b20, pending(tamenu_800358cc));
-
-// an error answer (a0 = kind, a1 = its first word): the lid opened loses the
-// disc and idles the drive; any other error pauses and idles it
-void read_error(CPU* cpu, const FilesLib& lib) {
-  charge(cpu, 6);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  if ((cpu->a0() & 0xFF) == kCdError) {
-    if ((cpu->a1() & kCdStatusLid) != 0) {
-      sb(lib.eng->result, kErrNoDisc);
-      lib_call(cpu, lib.eng->disc_lost);
-      lib_call(cpu, lib.eng->music_off);
-    } else {
-      sb(lib.eng->result, kErrDrive);
-      lib_call(cpu, lib.stop);
-    }
-  }
-  f.leave();
-}
-TA_LIB_COPIES(files::read_error, tamain_80079b4c, pending(taos_8002c4f8), pending(tamenu_800358f8), pending(taend_800158a4), pending(boot_800125a4));
-
-// positions the drive at the target: the error cleared, set-location sent;
-// v0 = 3
-void position(CPU* cpu, const FilesLib& lib) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
-  uint32_t params = f.sp() + 16;
-  sb(lib.eng->result, 0);
-  lib_call(cpu, lib.cd->to_position, lw(lib.target), params);
-  lib_call(cpu, lib.cd->command_sent, kCmdSetLocation, params, 0);
-  sb(lib.eng->drive_state, kPositioning);
-  ret(cpu, kPositioning);
-  f.leave();
-}
-TA_LIB_COPIES(files::position, tamain_80079bac, pending(taos_8002c558), pending(tamenu_80035958), pending(taend_80015904), pending(boot_80012604));
-
-// pause, then idle; v0 = 1
-void stop(CPU* cpu, const FilesLib& lib) { pause_then(cpu, lib, kStopping); }
-TA_LIB_COPIES(files::stop, tamain_80079bf4, pending(taos_8002c5a0), pending(tamenu_800359a0), pending(taend_8001594c), pending(boot_8001264c));
-
-// pause, then the target again; v0 = 2
-void retarget(CPU* cpu, const FilesLib& lib) { pause_then(cpu, lib, kRepositioning); }
-TA_LIB_COPIES(files::retarget, tamain_80079c20, pending(taos_8002c5cc), pending(tamenu_800359cc), pending(taend_80015978), pending(boot_80012678));
-
-// the read machine's completion callback: the next command of the read, or a
-// pending retarget or stop once the drive may take it
-void read_complete(CPU* cpu, const FilesLib& lib) {
+// The read machine's completion callback: the next command of the read, or a
+// pending retarget or stop once the drive may take it. A stop met while
+// sectors arrive takes case `stop_reading` of the table.
+void complete_read(CPU* cpu, const FilesLib& lib, uint32_t stop_reading) {
   charge(cpu, 12);
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   const CdEngine& e = *lib.eng;
@@ -173,12 +83,12 @@ void read_complete(CPU* cpu, const FilesLib& lib) {
     uint32_t pending = lbu(e.flag);
     sb(e.flag, 0);
     if (pending == kFlagRestart) v = v == kReading ? 7 : kRepositioning;
-    else if (pending == kFlagStop) v = v == kReading ? 8 : kStopping;
+    else if (pending == kFlagStop) v = v == kReading ? stop_reading : kStopping;
   }
   uint32_t next = v;
   if (v - 1 < kLastReadState) {
     uint32_t target = lw(lib.read_cases + 4 * (v - 1));
-    switch (target) {
+    switch (target - lib.read_complete_at) {
       case kCaseIdle:
         lib_call(cpu, e.music_off);
         next = kDriveIdle;
@@ -219,7 +129,99 @@ void read_complete(CPU* cpu, const FilesLib& lib) {
   sb(e.drive_state, next);
   f.leave();
 }
-TA_LIB_COPIES(files::read_complete, tamain_80079c4c, pending(tamenu_800359f8));
+
+}  // namespace
+
+namespace files {
+
+// 1 when the drive is idle
+void drive_idle(CPU* cpu, const FilesLib& lib) {
+  charge(cpu, 4);
+  ret(cpu, lbu(lib.eng->drive_state) == kDriveIdle ? 1 : 0);
+}
+TA_LIB_COPIES(files::drive_idle, tamain_80079a50, taos_8002c484);
+
+// installs the data callback a0 (0: the copy to the destination); v0 = the
+// previous one
+void set_data_callback(CPU* cpu, const FilesLib& lib) {
+  charge(cpu, 6);
+  uint32_t prev = lw(lib.data_callback);
+  sw(lib.data_callback, cpu->a0() != 0 ? cpu->a0() : lib.copy_data_at);
+  ret(cpu, prev);
+}
+TA_LIB_COPIES(files::set_data_callback, tamain_80079a60, taos_80038d78, pending(tamenu_80035dd8), pending(taend_80015d84), pending(boot_80011a0c));
+
+// a plain read of a2 bytes from sector a1 to a0 with the installed callback
+void plain_read(CPU* cpu, const FilesLib& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  uint32_t first = cpu->a1();
+  lib_call(cpu, lib.eng->read_setup, cpu->a0(), cpu->a2());
+  lib_call(cpu, lib.read_request, first);
+  f.leave();
+}
+TA_LIB_COPIES(files::plain_read, tamain_80079a88, taos_8002c454, pending(tamenu_8003ec20), pending(taend_80015dac), pending(boot_80011a34));
+
+// waits until the drive is idle; v0 = the read error, 0 success
+void read_wait(CPU* cpu, const FilesLib& lib) {
+  charge(cpu, 4);
+  while (lbu(lib.eng->drive_state) != kDriveIdle) poll_edge(cpu, 4, 0x80079ab8);
+  ret(cpu, lbu(lib.eng->result));
+}
+TA_LIB_COPIES(files::read_wait, tamain_80079ab8, taos_80038da0, pending(tamenu_8003ec50), pending(taend_80015ddc));
+
+// drops the data-ready callback and pauses the drive
+void pause(CPU* cpu, const FilesLib& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  lib_call(cpu, lib.cd->swap_ready, 0);
+  lib_call(cpu, lib.cd->command_sent, kCmdPause, 0, 0);
+  f.leave();
+}
+TA_LIB_COPIES(files::pause, tamain_80079b20, taos_8002c4cc, pending(tamenu_800358cc));
+
+// an error answer (a0 = kind, a1 = its first word): the lid opened loses the
+// disc and idles the drive; any other error pauses and idles it
+void read_error(CPU* cpu, const FilesLib& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  if ((cpu->a0() & 0xFF) == kCdError) {
+    if ((cpu->a1() & kCdStatusLid) != 0) {
+      sb(lib.eng->result, kErrNoDisc);
+      lib_call(cpu, lib.eng->disc_lost);
+      lib_call(cpu, lib.eng->music_off);
+    } else {
+      sb(lib.eng->result, kErrDrive);
+      lib_call(cpu, lib.stop);
+    }
+  }
+  f.leave();
+}
+TA_LIB_COPIES(files::read_error, tamain_80079b4c, taos_8002c4f8, pending(tamenu_800358f8), pending(taend_800158a4), pending(boot_800125a4));
+
+// positions the drive at the target: the error cleared, set-location sent;
+// v0 = 3
+void position(CPU* cpu, const FilesLib& lib) {
+  charge(cpu, 8);
+  GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
+  uint32_t params = f.sp() + 16;
+  sb(lib.eng->result, 0);
+  lib_call(cpu, lib.cd->to_position, lw(lib.target), params);
+  lib_call(cpu, lib.cd->command_sent, kCmdSetLocation, params, 0);
+  sb(lib.eng->drive_state, kPositioning);
+  ret(cpu, kPositioning);
+  f.leave();
+}
+TA_LIB_COPIES(files::position, tamain_80079bac, taos_8002c558, pending(tamenu_80035958), pending(taend_80015904), pending(boot_80012604));
+
+// pause, then idle; v0 = 1
+void stop(CPU* cpu, const FilesLib& lib) { pause_then(cpu, lib, kStopping); }
+TA_LIB_COPIES(files::stop, tamain_80079bf4, taos_8002c5a0, pending(tamenu_800359a0), pending(taend_8001594c), pending(boot_8001264c));
+
+// pause, then the target again; v0 = 2
+void retarget(CPU* cpu, const FilesLib& lib) { pause_then(cpu, lib, kRepositioning); }
+TA_LIB_COPIES(files::retarget, tamain_80079c20, taos_8002c5cc, pending(tamenu_800359cc), pending(taend_80015978), pending(boot_80012678));
+
 
 // the read machine's data-ready callback: a pending request pauses the
 // drive; a sector of the expected position goes to the data callback, one of
@@ -255,7 +257,7 @@ void read_ready(CPU* cpu, const FilesLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(files::read_ready, tamain_80079da8, pending(taos_8002c754), pending(tamenu_80035b54), pending(taend_80015b00), pending(boot_80012800));
+TA_LIB_COPIES(files::read_ready, tamain_80079da8, taos_8002c754, pending(tamenu_80035b54), pending(taend_80015b00), pending(boot_80012800));
 
 // the default data callback: the sector's bytes to the destination, the last
 // one cut at the count in whole words; v0 = 1 when nothing remains
@@ -271,14 +273,14 @@ void copy_data(CPU* cpu, const FilesLib& lib) {
   ret(cpu, left - n == 0 ? 1 : 0);
   f.leave();
 }
-TA_LIB_COPIES(files::copy_data, tamain_80079e74, pending(taos_8002c820), pending(tamenu_80035c20), pending(taend_80015bcc), pending(boot_800128cc));
+TA_LIB_COPIES(files::copy_data, tamain_80079e74, taos_8002c820, pending(tamenu_80035c20), pending(taend_80015bcc), pending(boot_800128cc));
 
 // 1 when a0 is a state of a data read (0-8)
 void is_read_state(CPU* cpu, const FilesLib&) {
   charge(cpu, 3);
   ret(cpu, cpu->a0() <= kLastReadState ? 1 : 0);
 }
-TA_LIB_COPIES(files::is_read_state, tamain_80079ef0, pending(taos_8002c89c), pending(tamenu_80035c9c), pending(taend_80015c48), pending(boot_80012948));
+TA_LIB_COPIES(files::is_read_state, tamain_80079ef0, taos_8002c89c, pending(tamenu_80035c9c), pending(taend_80015c48), pending(boot_80012948));
 
 // a read request from sector a0: refused until the disc is identified and
 // while music or a start-up request holds the drive; from idle the drive is
@@ -311,7 +313,7 @@ void read_request(CPU* cpu, const FilesLib& lib) {
   lib_call(cpu, e.leave_critical);
   f.leave();
 }
-TA_LIB_COPIES(files::read_request, tamain_80079f10, pending(tamenu_80035cbc));
+TA_LIB_COPIES(files::read_request, tamain_80079f10, taos_8002c8bc, pending(tamenu_80035cbc), pending(taend_80015c68), pending(boot_80012968));
 
 // the completion callback while nothing runs: keeps the answer; the lid
 // opened loses the disc
@@ -322,6 +324,16 @@ void idle_complete(CPU* cpu, const FilesLib& lib) {
   if ((lw(lib.eng->last_result) & kCdStatusLid) != 0) lib_call(cpu, lib.eng->disc_lost);
   f.leave();
 }
-TA_LIB_COPIES(files::idle_complete, tamain_80078c10, pending(taos_80031484), pending(tamenu_8003e890), pending(taend_800157dc), pending(boot_80012d40));
+TA_LIB_COPIES(files::idle_complete, tamain_80078c10, taos_80031484, pending(tamenu_8003e890), pending(taend_800157dc), pending(boot_80012d40));
+
+// the race's completion callback of the read machine
+void read_complete(CPU* cpu, const FilesLib& lib) { complete_read(cpu, lib, 8); }
+TA_LIB_COPIES(files::read_complete, tamain_80079c4c, pending(tamenu_800359f8));
+
+// the front end's completion callback of the read machine (the start-up's
+// and the ending's are its copies): as the race's, but a stop met while
+// sectors arrive takes the restart's case, which pauses the drive
+void front_read_complete(CPU* cpu, const FilesLib& lib) { complete_read(cpu, lib, 7); }
+TA_LIB_COPIES(files::front_read_complete, taos_8002c5f8);
 
 }  // namespace files

@@ -29,7 +29,7 @@ void clear_cache(CPU* cpu, const FilesLib& lib) {
   sw(lib.eng->dir_sector, 0xFFFFFFFFu);
   sb(lib.eng->dir_name, 0);
 }
-TA_LIB_COPIES(files::clear_cache, tamain_80079834, pending(taos_80031240), pending(tamenu_80030680), pending(taend_80014ec4), pending(boot_80012324));
+TA_LIB_COPIES(files::clear_cache, tamain_80079834, taos_80031240, pending(tamenu_80030680), pending(taend_80014ec4), pending(boot_80012324));
 
 // the walk's data callback: the sector to the walk buffer, then by the phase
 // the next descriptor, the root directory or the next path component; v0 = 1

@@ -153,7 +153,7 @@ void sector_read(CPU* cpu, const FilesLib& lib) {
   ret(cpu, err != 0 ? 0xFFFFFFFFu : 0);
   f.leave();
 }
-TA_LIB_COPIES(files::sector_read, tamain_80071ac0, pending(taos_8002fed4), pending(tamenu_800363d4), pending(taend_800150f0));
+TA_LIB_COPIES(files::sector_read, tamain_80071ac0, taos_8002fed4, pending(tamenu_800363d4), pending(taend_800150f0));
 
 // the ring's data callback: the sector into the next buffer; v0 = 1 (stop)
 // when the ring is full or the stream read
@@ -361,7 +361,7 @@ void load_entry(CPU* cpu, const FilesLib& lib) {
         flags = lhu(buf + kArcFlags);
       }
     }
-    uint32_t offset = lw(entry + kEntryOffset), stored = lw(entry + kEntryStored), size = lw(entry + kEntrySize);
+    uint32_t offset = lw(entry + kArcEntryOffset), stored = lw(entry + kArcEntryStored), size = lw(entry + kArcEntrySize);
     if (limit != 0 && limit < size) size = limit;
     if (dest == 0) {
       dest = lib_call(cpu, c.heap_alloc, size);

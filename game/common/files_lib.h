@@ -72,9 +72,9 @@ constexpr uint32_t kArcFlags = 12;  // 16 bits: bit 15, every entry packed
 constexpr uint32_t kArcCount = 14;  // signed 16 bits
 constexpr uint32_t kArcEntries = 16;
 constexpr uint32_t kArcEntryBytes = 12;
-constexpr uint32_t kEntryOffset = 0;
-constexpr uint32_t kEntryStored = 4;
-constexpr uint32_t kEntrySize = 8;
+constexpr uint32_t kArcEntryOffset = 0;
+constexpr uint32_t kArcEntryStored = 4;
+constexpr uint32_t kArcEntrySize = 8;
 constexpr uint32_t kArcPacked = 0x8000;
 
 // PackedBlock: the expanded size, then the stream.

@@ -2,9 +2,10 @@
 // writes the addresses of the file's arrays into its header, the walkers of
 // its length-prefixed string lists, the course and music look-ups, the font
 // set-up with its upload, the music file's sector, a sprite's re-upload and
-// a controller record's defaults. Only the race executable's copies are
-// written; their arrays are read through the header words at each use.
-#include "game/common/files_lib.h"
+// a controller record's defaults. The routines the front end also links are
+// shared bodies over each executable's record; the others are the race
+// executable's. The arrays are read through the header words at each use.
+#include "game/common/game_data_lib.h"
 #include "runtime/hooks.h"
 #include "runtime/guest.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 // GameDataFile (tamain's at 0x800c0c20): counts, then the array addresses
 // the load writes.
-constexpr uint32_t kGameData = 0x800c0c20;
+constexpr uint32_t kGameData = 0x800c0c20;  // the race executable's copy
 constexpr uint32_t kGdCourses = 12;      // signed 16 bits
 constexpr uint32_t kGdCars = 14;         // signed 16 bits
 constexpr uint32_t kGdTableC = 16;       // signed 16 bits
@@ -40,7 +41,6 @@ constexpr uint32_t kTableEBytes = 8;
 // Executable data and cells.
 constexpr uint32_t kCourseKey = 0x8008e1d4;
 constexpr uint32_t kFontName = 0x8008e1e0;
-constexpr uint32_t kMusicKey = 0x8008e324;
 constexpr uint32_t kFontPage = 0x800994d0;       // signed byte: slot of the last upload
 constexpr uint32_t kMusicFileSector = 0x800994e8;
 constexpr uint32_t kTextState = 0x800c00a0;
@@ -68,17 +68,28 @@ constexpr uint32_t kFontBytes = 32768;
 uint32_t align4(uint32_t p) { return (p + 3) & ~3u; }
 int32_t count(uint32_t at) { return int32_t(int16_t(lhu(at))); }
 
+// The text of entry a0 of the byte-string list whose address the file holds
+// at `field`, past its length byte.
+void list_text(CPU* cpu, const GameDataLib& lib, uint32_t field) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  ret(cpu, lib_call(cpu, lib.skip_names, lw(lib.file + field), cpu->a0()) + 1);
+  f.leave();
+}
+
 }  // namespace
+
+namespace game_data {
 
 // loads the game data file a0 (a2 bytes) to a1 with the retry loader and
 // writes the addresses of its arrays into its header; v0 = 1
-void tamain_80069fb8(CPU* cpu) {
+void load(CPU* cpu, const GameDataLib& lib) {
   charge(cpu, 40);
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  uint32_t base = CALL_RA(tamain_8006a1e4, kCallRa, cpu->a0(), cpu->a1(), cpu->a2(), 0);
+  uint32_t base = lib_call(cpu, lib.files->read_retry, cpu->a0(), cpu->a1(), cpu->a2(), 0);
   int32_t na = count(base + kGdCourses), nb = count(base + kGdCars), nc = count(base + kGdTableC);
   int32_t nd = count(base + kGdMusic), ne = count(base + kGdTableE);
-  auto list8 = [&](uint32_t p, int32_t n) { return align4(CALL_RA(tamain_800717d8, kCallRa, p, uint32_t(n))); };
+  auto list8 = [&](uint32_t p, int32_t n) { return align4(lib_call(cpu, lib.skip_names, p, uint32_t(n))); };
   uint32_t p = align4(base + kGdData);
   sw(base + kGdCourseNames, p);
   p = list8(p, na);
@@ -89,7 +100,7 @@ void tamain_80069fb8(CPU* cpu) {
   sw(base + kGdCarCodes, p);
   p = align4(p + kCarCodesHead + kCarCodeBytes * uint32_t(nb));
   sw(base + kGdCarNamesWide, p);
-  p = align4(CALL_RA(tamain_800717fc, kCallRa, p, uint32_t(nb)));
+  p = align4(lib_call(cpu, lib.skip_wide, p, uint32_t(nb)));
   sw(base + kGdCarNames, p);
   p = list8(p, nb);
   sw(base + kGdTableCAt, p);
@@ -106,22 +117,17 @@ void tamain_80069fb8(CPU* cpu) {
   ret(cpu, 1);
   f.leave();
 }
-
-// the address of course a0's 16-byte record
-void tamain_8006e3b4(CPU* cpu) {
-  charge(cpu, 5);
-  ret(cpu, lw(kGameData + kGdCourseRecords) + kCourseRecordBytes * cpu->a0());
-}
+TA_LIB_COPIES(game_data::load, tamain_80069fb8, taos_80029ba4);
 
 // the index of the first course named a0; v0 = -1 when none is
-void tamain_8006e93c(CPU* cpu) {
+void course_search(CPU* cpu, const GameDataLib& lib) {
   charge(cpu, 10);
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
   uint32_t name = cpu->a0(), found = 0xFFFFFFFFu;
-  int32_t n = count(kGameData + kGdCourses);
+  int32_t n = count(lib.file + kGdCourses);
   for (int32_t i = 0; i < n; ++i) {
-    uint32_t course = CALL_RA(tamain_8006ea70, kCallRa, uint32_t(i));
-    if (CALL_RA(tamain_8007be3c, kCallRa, name, course) == 0) {
+    uint32_t course = lib_call(cpu, lib.course_name, uint32_t(i));
+    if (lib_call(cpu, lib.clib->strcmp, name, course) == 0) {
       found = uint32_t(i);
       break;
     }
@@ -130,26 +136,118 @@ void tamain_8006e93c(CPU* cpu) {
   ret(cpu, found);
   f.leave();
 }
+TA_LIB_COPIES(game_data::course_search, tamain_8006e93c, taos_8002bbc4);
 
 // the text of course name a0
-void tamain_8006ea70(CPU* cpu) {
-  charge(cpu, 6);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  ret(cpu, CALL_RA(tamain_800717d8, kCallRa, lw(kGameData + kGdCourseNames), cpu->a0()) + 1);
-  f.leave();
-}
+void course_name(CPU* cpu, const GameDataLib& lib) { list_text(cpu, lib, kGdCourseNames); }
+TA_LIB_COPIES(game_data::course_name, tamain_8006ea70, taos_80030470);
 
 // the text of long course name a0
-void tamain_8006ea9c_orig(CPU* cpu) {
+void long_name(CPU* cpu, const GameDataLib& lib) { list_text(cpu, lib, kGdLongNames); }
+TA_LIB_COPIES(game_data::long_name, tamain_8006ea9c_orig, taos_8002e7f4);
+
+// the text of car name a0
+void car_name(CPU* cpu, const GameDataLib& lib) { list_text(cpu, lib, kGdCarNames); }
+TA_LIB_COPIES(game_data::car_name, tamain_8006c1ac, taos_8002bc34);
+
+// the text of music name a0
+void music_name(CPU* cpu, const GameDataLib& lib) { list_text(cpu, lib, kGdMusicNames); }
+TA_LIB_COPIES(game_data::music_name, tamain_8007a2f4, taos_80038dd0);
+
+// the number of characters of wide car name a0
+void wide_length(CPU* cpu, const GameDataLib& lib) {
   charge(cpu, 6);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  ret(cpu, CALL_RA(tamain_800717d8, kCallRa, lw(kGameData + kGdLongNames), cpu->a0()) + 1);
+  ret(cpu, lbu(lib_call(cpu, lib.skip_wide, lw(lib.file + kGdCarNamesWide), cpu->a0())));
   f.leave();
 }
+TA_LIB_COPIES(game_data::wide_length, tamain_8006c2cc, taos_8002bb94);
+
+// the address of car code entry a0
+void car_code(CPU* cpu, const GameDataLib& lib) {
+  charge(cpu, 6);
+  ret(cpu, lw(lib.file + kGdCarCodes) + kCarCodesHead + kCarCodeBytes * cpu->a0());
+}
+TA_LIB_COPIES(game_data::car_code, tamain_8006b648, taos_80030440);
+
+// the number of courses
+void course_count(CPU* cpu, const GameDataLib& lib) {
+  charge(cpu, 3);
+  ret(cpu, uint32_t(count(lib.file + kGdCourses)));
+}
+TA_LIB_COPIES(game_data::course_count, tamain_800788e4, taos_80030460);
+
+// the number of music clips
+void music_count(CPU* cpu, const GameDataLib& lib) {
+  charge(cpu, 3);
+  ret(cpu, uint32_t(count(lib.file + kGdMusic)));
+}
+TA_LIB_COPIES(game_data::music_count, tamain_80078a14, taos_8002f1a0);
+
+// the name of the music file (its setting), 0 none
+void music_file_name(CPU* cpu, const GameDataLib& lib) {
+  charge(cpu, 4);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  ret(cpu, lib_call(cpu, lib.clib->key_value, lib.music_key));
+  f.leave();
+}
+TA_LIB_COPIES(game_data::music_file_name, tamain_80078a24, taos_8002f1b0);
+
+// uploads the packed font a2 to texture-page slot a1 and prepares the
+// TextState a0 for it
+void upload_font(CPU* cpu, const GameDataLib& lib) {
+  charge(cpu, 30);
+  GuestFrame<{.size = 32816, .ra_at = 32808, .s_at = 32796, .s_count = 3}> f(cpu);
+  uint32_t t = cpu->a0(), slot = cpu->a1(), font = cpu->a2();
+  uint32_t rect = f.sp() + 16, buf = f.sp() + 24;
+  uint32_t x = (slot & 15) << 6, y = (slot & ~15u) << 4;
+  sh(rect, x);
+  sh(rect + 2, y);
+  sh(rect + 4, 64);
+  sh(rect + 6, 256);
+  lib_call(cpu, lib.gpu->sync, 0);
+  uint32_t image = lib_call(cpu, lib.files->expand, buf, font, kFontBytes);
+  lib_call(cpu, lib.gpu->upload, rect, image);
+  lib_call(cpu, lib.clib->memset, t, 0, kTextBytes);
+  sh(t + kTextClut, (x >> 4) | (y << 6));
+  sh(t + kTextPage, (slot & 31) | 0x20);
+  sb(t + kTextCommand, kGlyphCommand);
+  sb(t + kTextColour, 0x80);
+  sb(t + kTextColour + 1, 0x80);
+  sb(t + kTextColour + 2, 0x80);
+  lib_call(cpu, lib.gpu->sync, 0);
+  f.leave();
+}
+TA_LIB_COPIES(game_data::upload_font, tamain_800788f4, taos_80030f6c);
+
+// a sprite's image uploaded again to its rectangle
+void reupload(CPU* cpu, const GameDataLib& lib) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  uint32_t s = cpu->a0();
+  lib_call(cpu, lib.gpu->sync, 0);
+  lib_call(cpu, lib.gpu->upload, s + kSpriteRect, lw(s + kSpriteImage));
+  sw(s + kSpriteCleared, 0);
+  sw(s + kSpriteCleared2, 0);
+  sw(s + kSpriteCopy, lw(s + kSpriteWord));
+  f.leave();
+}
+TA_LIB_COPIES(game_data::reupload, tamain_8006f778, taos_8002bd3c);
+
+}  // namespace game_data
+
+// the address of course a0's 16-byte record
+void tamain_8006e3b4(CPU* cpu) {
+  charge(cpu, 5);
+  ret(cpu, lw(kGameData + kGdCourseRecords) + kCourseRecordBytes * cpu->a0());
+}
+
+
+
 
 // The long course name is patched: the HD front end names its extra courses.
 void tamain_8006ea9c(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, tamain_8006ea9c_orig, HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_run_body, TA_FN(tamain_8006ea9c_orig), HookGate::kOffInBothModes);
 }
 
 // the value of the course loader's setting, 0 none
@@ -209,18 +307,6 @@ void tamain_8006f38c(CPU* cpu) {
   }
 }
 
-// a sprite's image uploaded again to its rectangle
-void tamain_8006f778(CPU* cpu) {
-  charge(cpu, 10);
-  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  uint32_t s = cpu->a0();
-  CALL_RA(tamain_80086b5c, kCallRa, 0);
-  CALL_RA(tamain_80086e08, kCallRa, s + kSpriteRect, lw(s + kSpriteImage));
-  sw(s + kSpriteCleared, 0);
-  sw(s + kSpriteCleared2, 0);
-  sw(s + kSpriteCopy, lw(s + kSpriteWord));
-  f.leave();
-}
 
 // entry a1 of the 8-bit string list a0 (its length byte)
 void tamain_800717d8(CPU* cpu) {
@@ -232,7 +318,7 @@ void tamain_800717d8(CPU* cpu) {
   }
   ret(cpu, p);
 }
-TA_COPIES(tamain_800717d8, taos_8002f154, tamenu_80035e00, taend_80013690);
+TA_COPIES(GameDataLib::skip_names, tamain_800717d8, taos_8002f154, tamenu_80035e00, taend_80013690);
 
 // entry a1 of the 16-bit string list a0
 void tamain_800717fc(CPU* cpu) {
@@ -244,58 +330,9 @@ void tamain_800717fc(CPU* cpu) {
   }
   ret(cpu, p);
 }
-TA_COPIES(tamain_800717fc, taos_8002f178, tamenu_80035e24, taend_800136b4);
+TA_COPIES(GameDataLib::skip_wide, tamain_800717fc, taos_8002f178, tamenu_80035e24, taend_800136b4);
 
-// the number of courses
-void tamain_800788e4(CPU* cpu) {
-  charge(cpu, 3);
-  ret(cpu, uint32_t(count(kGameData + kGdCourses)));
-}
 
-// uploads the packed font a2 to texture-page slot a1 and prepares the
-// TextState a0 for it
-void tamain_800788f4(CPU* cpu) {
-  charge(cpu, 30);
-  GuestFrame<{.size = 32816, .ra_at = 32808, .s_at = 32796, .s_count = 3}> f(cpu);
-  uint32_t t = cpu->a0(), slot = cpu->a1(), font = cpu->a2();
-  uint32_t rect = f.sp() + 16, buf = f.sp() + 24;
-  uint32_t x = (slot & 15) << 6, y = (slot & ~15u) << 4;
-  sh(rect, x);
-  sh(rect + 2, y);
-  sh(rect + 4, 64);
-  sh(rect + 6, 256);
-  CALL_RA(tamain_80086b5c, kCallRa, 0);
-  uint32_t image = CALL_RA(tamain_80071678, kCallRa, buf, font, kFontBytes);
-  CALL_RA(tamain_80086e08, kCallRa, rect, image);
-  CALL_RA(tamain_8007bc90, kCallRa, t, 0, kTextBytes);
-  sh(t + kTextClut, (x >> 4) | (y << 6));
-  sh(t + kTextPage, (slot & 31) | 0x20);
-  sb(t + kTextCommand, kGlyphCommand);
-  sb(t + kTextColour, 0x80);
-  sb(t + kTextColour + 1, 0x80);
-  sb(t + kTextColour + 2, 0x80);
-  CALL_RA(tamain_80086b5c, kCallRa, 0);
-  f.leave();
-}
 
-// the number of music clips
-void tamain_80078a14(CPU* cpu) {
-  charge(cpu, 3);
-  ret(cpu, uint32_t(count(kGameData + kGdMusic)));
-}
 
-// the name of the music file (its setting), 0 none
-void tamain_80078a24(CPU* cpu) {
-  charge(cpu, 4);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  ret(cpu, CALL_RA(tamain_8007bbec, kCallRa, kMusicKey));
-  f.leave();
-}
 
-// the text of music name a0
-void tamain_8007a2f4(CPU* cpu) {
-  charge(cpu, 6);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  ret(cpu, CALL_RA(tamain_800717d8, kCallRa, lw(kGameData + kGdMusicNames), cpu->a0()) + 1);
-  f.leave();
-}

@@ -87,7 +87,7 @@ void archive_entry(CPU* cpu, const FilesLib& lib) {
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t arc = cpu->a0(), dest = cpu->a2();
   uint32_t entry = arc + kArcEntries + kArcEntryBytes * cpu->a1();
-  lib_call(cpu, lib.expand, dest, arc + lw(entry + kEntryOffset), lw(entry + kEntrySize));
+  lib_call(cpu, lib.expand, dest, arc + lw(entry + kArcEntryOffset), lw(entry + kArcEntrySize));
   ret(cpu, dest);
   f.leave();
 }

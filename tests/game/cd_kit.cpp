@@ -111,6 +111,7 @@ void CdLibTest::plant_library() {
                                   0x8006fd08, 0x8006fd40, 0x8006fd6c, 0x8006fd50, 0x8006fd60};
   for (uint32_t i = 0; i < 10; ++i) sw(0x80090010 + 4 * i, music_cases[i]);
   sw(kGameData + 56, kClipTable);
+  sh(kGameData + 18, 8);  // eight clips in the table
   // The system module's table of two-digit BCD codes.
   for (uint32_t v = 0; v < 100; ++v) sb(0x800b1a00 + v, (v / 10) << 4 | v % 10);
 }

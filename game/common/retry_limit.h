@@ -1,0 +1,34 @@
+// The game looks some disc files up again and again until they are found.
+// On a disc image that lacks the file that would hang the program with a
+// black screen, so every such retry gives up after a bound of failures in a
+// row and ends the program with a message naming the file.
+#pragma once
+
+#include "runtime/guest.h"
+#include "runtime/log.h"
+#include "runtime/sched.h"
+
+#include <string>
+
+// Vertical blanks of failures in a row after which a retry gives up (half a
+// minute: far beyond any drive's spin-up or a re-read of a scratched sector).
+constexpr uint64_t kRetryGiveUpBlanks = 1800;
+
+// One endless retry: started before the first try, asked after each failure.
+struct RetryLimit {
+  uint64_t first_blank = frame_number(now());
+
+  // After a failed try of the file whose name is the guest string at `name`:
+  // ends the program once the bound has passed.
+  void failed(const char* what, uint32_t name) const {
+    if (frame_number(now()) - first_blank < kRetryGiveUpBlanks) return;
+    std::string text;
+    for (uint32_t i = 0; i < 64; ++i) {
+      uint32_t c = lbu(name + i);
+      if (c == 0) break;
+      text += char(c);
+    }
+    rt_fatal("%s: \"%s\" not found on the disc after %llu vertical blanks", what, text.c_str(),
+             static_cast<unsigned long long>(kRetryGiveUpBlanks));
+  }
+};

@@ -1,0 +1,91 @@
+// Fixture for the front end's CD routines: taos resident, its engine's case
+// tables planted (synthetic, pairing the states with the handlers as the
+// executable's data would), and a drive stand-in that takes the commands
+// the engines send through the CD library, answers them through the
+// library's callback cells and serves the sectors of a small disc.
+#pragma once
+
+#include "tests/game/taos_kit.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace taos_cd {
+
+using Bytes = std::vector<uint8_t>;
+constexpr uint32_t kSector = 2048;
+
+// taos's engine cells.
+constexpr uint32_t kIrqKind = 0x8004f75a, kFlag = 0x8004f75b, kResult = 0x8004f75d;
+constexpr uint32_t kState = 0x8004f75e, kDriveRequest = 0x8004f75f, kDiscState = 0x8004f760;
+constexpr uint32_t kMode = 0x8004f764, kLastResult = 0x80079fa8;
+constexpr uint32_t kLeft = 0x8007a0c0, kTarget = 0x8007a0c4, kDest = 0x8007a0c8;
+constexpr uint32_t kHandler = 0x8004fbf8;
+constexpr uint32_t kDirPhase = 0x8006cce8, kDirSector = 0x8006ccd8, kDirName = 0x8007aa30;
+constexpr uint32_t kReadCases = 0x8004ca24, kMusicCases = 0x8004cbdc;
+
+// The CD library's cells.
+constexpr uint32_t kCompleteCb = 0x80073eb4, kReadyCb = 0x80073eb8;
+constexpr uint32_t kSpareCb = 0x80073e6c, kSpare = 0x80073ea0;
+constexpr uint32_t kStatus = 0x80073ec4, kStatus2 = 0x80073ec8;
+
+// Music cells.
+constexpr uint32_t kMusicBase = 0x8004f76c, kClipStart = 0x8004f770, kClipBytes = 0x8004f774;
+constexpr uint32_t kPosition = 0x8007a214, kPhaseMask = 0x8007a218;
+constexpr uint32_t kRangeStart = 0x8007a21c, kRangeEnd = 0x8007a220, kStreamMode = 0x8007a224;
+constexpr uint32_t kLoop = 0x800672a8, kFilterFile = 0x800672ac, kFilterChannel = 0x800672ad;
+constexpr uint32_t kSectorRoutine = 0x800672a4;
+constexpr uint32_t kEndFlag = 0x8004f75c, kVolume = 0x8004f758, kTrackTable = 0x8004fb90;
+constexpr uint32_t kGameData = 0x801b1770;
+
+// The engines' own routines, as the callbacks are found installed.
+constexpr uint32_t kReadCompleteAt = 0x8002c5f8, kReadReadyAt = 0x8002c754;
+constexpr uint32_t kIdleAt = 0x80031484, kCopyAt = 0x8002c820;
+constexpr uint32_t kStreamCompleteAt = 0x80030b1c, kStreamReadyAt = 0x80030d18;
+
+// The read engine's handlers of states 1-8 and the stream's of 9-18.
+void plant_case_tables();
+
+// BCD minute, second, sector of absolute sector n (0 = 00:02:00).
+Bytes position_of(uint32_t n);
+
+class TaosDrive {
+ public:
+  TaosDrive();
+  ~TaosDrive();
+  TaosDrive(const TaosDrive&) = delete;
+  TaosDrive& operator=(const TaosDrive&) = delete;
+
+  std::map<uint32_t, Bytes> sectors;  // 2,048 data bytes each; others read as zeros
+  std::vector<uint32_t> commands;     // codes, in order
+  std::vector<Bytes> params;          // the parameter bytes of each (up to 2)
+  std::vector<uint32_t> delivered;    // sectors whose data words were fetched
+  std::vector<uint32_t> states;       // the engine state after each answer, repeats dropped
+  uint32_t position = 0;
+  bool reading = false, streaming = false, awaiting = false;
+  uint8_t status = 0x02;              // status byte of the completions
+  uint32_t header_override = 0xFFFFFFFF;  // the next sector's header names this one
+  int error_next = -1;                // the next completion is an error with this status
+
+  // One answer: the completion of the command in flight, else the next
+  // sector while reading; false when there is nothing to answer.
+  bool step();
+  void pump(int limit = 1000);
+  void note_state();
+
+  StandIn step_;  // the engines' drive step: 0, nothing pending
+
+ private:
+  StandIn send_, xfer_;
+  Bytes current_;
+  size_t offset_ = 0;
+  uint32_t current_sector_ = 0;
+};
+
+class TaosCdTest : public TaosLibTest {
+ protected:
+  void SetUp() override;
+};
+
+}  // namespace taos_cd
