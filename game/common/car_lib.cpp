@@ -10,6 +10,7 @@ const CarLib kTamainCarLib = {
     .load_params = 0x800c00f8,
     .index_base = 0x800974c8,
     .game_data = 0x800c0c20,
+    .prim_buffer = 0x800bfe78,
 };
 
 const CarLib kTaosCarLib = {
@@ -20,6 +21,7 @@ const CarLib kTaosCarLib = {
     .load_params = 0,
     .index_base = 0,
     .game_data = 0,
+    .prim_buffer = 0x8007a0d0,
 };
 
 // tamenu's graphics library is not translated yet: its uploads stay pending.
@@ -31,4 +33,5 @@ const CarLib kTamenuCarLib = {
     .load_params = 0x800a8634,
     .index_base = 0x8007125c,
     .game_data = 0,
+    .prim_buffer = 0x800a84c0,
 };

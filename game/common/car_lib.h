@@ -20,6 +20,7 @@ struct CarLib {
   uint32_t load_params;   // ModelLoadParams (0: the executable loads no models)
   uint32_t index_base;    // int32 ModelIndexBase
   uint32_t game_data;     // GameDataFile (0: not known yet)
+  uint32_t prim_buffer;   // PrimBuffer (prim_buffer.h): the model driver's packet write pointer
 };
 
 // ModelLoadParams, from the record's load_params.
@@ -58,6 +59,9 @@ constexpr uint32_t kPartPrims = 8;      // eight addresses: the records of each 
 constexpr uint32_t kPartVertexCount = 40;  // uint16
 constexpr uint32_t kPartNormalCount = 42;  // uint16
 constexpr uint32_t kPartPrimCounts = 44;   // eight uint16
+constexpr uint32_t kPartBoxMin = 60;    // int16 x, y, z: bounding box in model units
+constexpr uint32_t kPartBoxMax = 68;    // int16 x, y, z
+constexpr uint32_t kPartScale = 76;     // int16 scale exponent of the model's coordinates
 constexpr uint32_t kPartHeaderSize = 80;
 constexpr uint32_t kPrimPageWord = 20;  // textured kinds: uv low, texture-page word high
 
@@ -69,6 +73,24 @@ constexpr uint32_t kTailRecordsB = 28;
 constexpr uint32_t kTailHeaderSize = 32;
 
 namespace cars {
+
+// The game's distance estimate without a square root: of the three
+// magnitudes ordered a >= b >= c by three compare-and-swaps, a + b/2 + c/4.
+inline uint32_t rough_distance(uint32_t dx, uint32_t dy, uint32_t dz) {
+  auto mag = [](uint32_t v) { return int32_t(v) < 0 ? int32_t(0 - v) : int32_t(v); };
+  int32_t a = mag(dx), b = mag(dy), c = mag(dz);
+  auto order = [](int32_t& hi, int32_t& lo) {
+    if (hi < lo) {
+      int32_t t = hi;
+      hi = lo;
+      lo = t;
+    }
+  };
+  order(a, b);
+  order(a, c);
+  order(b, c);
+  return uint32_t(a) + uint32_t(b >> 1) + uint32_t(c >> 2);
+}
 
 // The end of the tables of a model file whose detail count and part counts
 // are read from M on, laid out as the relocation lays them: nothing is written.

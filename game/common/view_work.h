@@ -154,3 +154,22 @@ constexpr uint32_t kMpVertices = 0;
 constexpr uint32_t kMpNormals = 4;
 constexpr uint32_t kMpPrims = 8;            // the whole primitive list, kinds in order
 constexpr uint32_t kMpCounts = 44;          // eight uint16 counts, FlatTri .. ShadedTexQuad
+
+// PolyWork: the fields of the car-model driver and the race scene's car
+// drawing (the placement and the part's settings that the callers fill, the
+// driver's scratch and results).
+constexpr uint32_t kPwRotShift = 42;      // int16 k: the model rotation's extra right shift
+constexpr uint32_t kPwBox = 184;          // eight 8-byte corners of the part's bounding box
+constexpr uint32_t kPwEyeMatrix = 248;    // 3x3 int16 scratch: the negated transpose of the model rotation
+constexpr uint32_t kPwRelative = 268;     // three int32: placement minus camera position
+constexpr uint32_t kPwRelShifted = 280;   // three int16: the same shifted right by s
+constexpr uint32_t kPwPlacement = 864;    // the model's 40-byte placement
+constexpr uint32_t kPwModelRot = 884;     // its 3x3 int16 rotation
+constexpr uint32_t kPwOverlayShift = 910; // int16 right shift of the overlay matrix
+constexpr uint32_t kPwOverlayDamping = 924;  // int16 0 (full overlay) .. 4,096 (none)
+constexpr uint32_t kPwViewModel = 948;    // 3x3 int16: view rotation times model rotation (then the overlay matrix)
+// After the body is drawn: what the wheels take.
+constexpr uint32_t kPwWheelPalette = 936; // int16 palette field of the wheel packets
+constexpr uint32_t kPwWheelPage = 938;    // int16 texture-page field of the wheel packets
+constexpr uint32_t kPwWheelPos = 940;     // three int32: a wheel's world position
+constexpr uint32_t kPwWheelMatrix = 960;  // 3x3 int16 wheel rotation
