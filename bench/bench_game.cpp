@@ -5,7 +5,8 @@
 // layer's vertical blank and a frame waited in mode 0; the SPU library's
 // hand-over record and sound-RAM writes; the controller driver's vertical
 // blank; the graphics library's work of a frame; the CD-ROM library's work
-// of a data sector; the model renderers; the frame engine's runner and its
+// of a data sector; the model renderers, the car-model driver and the race's
+// car pass; the frame engine's runner and its
 // bookkeeping of a frame; the sound driver's two ticks and the engine sound
 // of six cars; the disc file layer's expansion, streamed sector and look-up.
 #include "host/host_headless.h"
@@ -468,6 +469,83 @@ void BM_RendererA(benchmark::State& state) { render_bench(state, tamain_80072528
 BENCHMARK(BM_RendererA)->Unit(benchmark::kMicrosecond);
 void BM_RendererB(benchmark::State& state) { render_bench(state, tamain_800743a0); }
 BENCHMARK(BM_RendererB)->Unit(benchmark::kMicrosecond);
+
+// The car-model driver on the same 1,000-primitive part as one car's body:
+// drawn in front of the camera, or culled behind it; and the race's first car
+// pass over six such cars. The wheel and second-pass routines and the camera
+// tests are empty stand-ins until they are translated; the overlay is on.
+constexpr uint32_t kCModel = 0x801C0000, kCCam = 0x801D0000;
+
+void empty_routine(CPU* cpu) { cpu->v0() = 0; }
+
+void car_view() {
+  render_part();
+  for (uint32_t i = 0; i < 256; ++i) {  // the 64-bit division's bit lengths (synthetic)
+    uint32_t bits = 0;
+    while ((i >> bits) != 0) ++bits;
+    sb(0x8008eae8 + i, bits);
+  }
+  sw(kRPw + 0, kCCam);
+  sw(kCCam + 24, 4096);
+  sw(kCCam + 28, 4096);
+  for (uint32_t i = 0; i < 3; ++i) sw(kRPw + 44 + 4 * i, 0);
+  const int16_t identity[10] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096, 0};
+  for (uint32_t i = 0; i < 10; ++i) {
+    sh(kRPw + 64 + 2 * i, uint32_t(identity[i]));
+    sh(kRPw + 884 + 2 * i, uint32_t(identity[i]));
+  }
+  const int16_t box[8] = {-48, -96, 0, 0, 48, 96, 64, 12};  // min, pad, max, scale
+  for (uint32_t i = 0; i < 8; ++i) sh(kRPart + 60 + 2 * i, uint32_t(box[i]));
+  sw(kRPart + 0, kRVerts);
+  sw(kRPart + 4, kRVerts);
+  sw(kCModel + 56, 0);
+  sh(kCModel + 60, 1);
+  sw(kCModel + 64, 1u << 30);
+  sw(kCModel + 68, kRPart);
+  sh(kRPw + 910, 6);
+  sw(kRPw + 912, 0x10000000);
+  sw(kRPw + 916, 0x00267FD3);
+  for (NativeFn* slot : {&TA_SLOT(tamain_8006d12c), &TA_SLOT(tamain_8006d1c0), &TA_SLOT(tamain_8006d22c),
+                         &TA_SLOT(tamain_8006d2a4), &TA_SLOT(tamain_8006d668), &TA_SLOT(tamain_8001e39c),
+                         &TA_SLOT(tamain_8001e410), &TA_SLOT(tamain_8001e468)})
+    *slot = empty_routine;
+}
+
+void BM_CarModelDriver(benchmark::State& state) {
+  car_view();
+  sw(kRPw + 872, state.range(0) ? uint32_t(-512) : 512u);  // in front, or behind the camera
+  for (auto _ : state) {
+    sw(0x800bfe7c, kRPackets);
+    run(tamain_8006cb7c, kRPw, kCModel + 60, 0);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+  state.SetLabel(state.range(0) ? "culled" : "drawn");
+}
+BENCHMARK(BM_CarModelDriver)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_RaceCarPassSixCars(benchmark::State& state) {
+  car_view();
+  sw(0x800b6668, kCCam);
+  sw(0x800b6368, kROt);
+  sh(0x800bc1d6, 6);
+  for (uint32_t n = 0; n < 6; ++n) {
+    uint32_t car = 0x800b6880 + 3380 * n;
+    sw(car + 12, 1);
+    sh(car + 16, uint32_t(n));
+    sh(car + 26, 1);
+    sw(car + 2008, 100000 * n);
+    for (uint32_t i = 0; i < 10; ++i) sh(car + 2248 + 2 * i, uint32_t(i % 4 == 0 ? 4096 : 0));
+    sw(car + 2228, 24 * n - 60);
+    sw(car + 2232, 0);
+    sw(car + 2236, 512 + 64 * n);
+    sw(car + 2336, kCModel);
+  }
+  for (auto _ : state) {
+    sw(0x800bfe7c, kRPackets);
+    run(tamain_80021da8, kRPw, 0, 0);
+  }
+}
+BENCHMARK(BM_RaceCarPassSixCars)->Unit(benchmark::kMicrosecond);
 
 // One textured triangle of doubled screen area 2,000 x 2,000: 4^6 pieces.
 void BM_DeepestSubdivision(benchmark::State& state) {
