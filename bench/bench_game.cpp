@@ -494,8 +494,8 @@ void car_view() {
     sh(kRPw + 64 + 2 * i, uint32_t(identity[i]));
     sh(kRPw + 884 + 2 * i, uint32_t(identity[i]));
   }
-  const int16_t box[8] = {-48, -96, 0, 0, 48, 96, 64, 12};  // min, pad, max, scale
-  for (uint32_t i = 0; i < 8; ++i) sh(kRPart + 60 + 2 * i, uint32_t(box[i]));
+  const int16_t box[9] = {-48, -96, 0, 0, 48, 96, 64, 0, 12};  // min, max, scale exponent
+  for (uint32_t i = 0; i < 9; ++i) sh(kRPart + 60 + 2 * i, uint32_t(box[i]));
   sw(kRPart + 0, kRVerts);
   sw(kRPart + 4, kRVerts);
   sw(kCModel + 56, 0);
