@@ -286,4 +286,17 @@ TEST_F(CarModelDrawTest, ArcadeCopyUsesItsOwnWritePointerAndRenderer) {
   EXPECT_EQ(lw(kWrite), kPackets);
 }
 
+TEST_F(CarModelDrawTest, ZeroViewScaleTrapsInTheOverlayDivisionAndGoesOn) {
+  // camera +28 = 0: d = 0, the processor's quotient -1 for D >> 8 << 12 >= 0,
+  // so f = -1 and the grey 4,096 x 81 >> 12 = 81, clamped to 64
+  sw(kCam + kCamRatioSq, 0);
+  sw(kW + kPwOverlayMask, 0x10000000);
+  put_levels({1 << 30}, 12);
+  place(0, 0, 1000);
+  EXPECT_EQ(draw(), 0);
+  EXPECT_EQ(last_log_line(), "break at 8006cb7c (ignored)");
+  EXPECT_EQ(lw(kW + kPwOverlayTriCmd), 0x26404040u);
+  EXPECT_EQ(inside_.size(), 1u);
+}
+
 }  // namespace
