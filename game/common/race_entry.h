@@ -15,7 +15,7 @@ constexpr uint32_t kEntryModelFile = 8;  // address of the model's relocated Mod
 constexpr uint32_t kEntryCarData = 12;   // 64 bytes from the model's picture file
 
 // CarRecord: one car of the race (3,380 bytes, six from kCars), the fields the
-// race scene's car drawing reads and writes.
+// race scene's car drawing and the engine sound read and write.
 constexpr uint32_t kCars = 0x800b6880;
 constexpr uint32_t kCarSize = 3380;
 constexpr uint32_t kCarCount = 0x800bc1d6;  // int16
@@ -25,6 +25,10 @@ constexpr uint32_t kCarEntry = 16;          // int16 index of its RaceEntry
 constexpr uint32_t kCarKind = 26;           // int16
 constexpr uint32_t kCarSteer = 54;          // int16 steering: turns wheels 0 and 1
 constexpr uint32_t kCarSwapPalettes = 60;   // int16 non-zero: palettes p + 194 and p + 195 trade places
+constexpr uint32_t kCarOneShot = 74;        // the engine sound's fields
+constexpr uint32_t kCarEngineSpeed = 78;
+constexpr uint32_t kCarOneShotScale = 82;
+constexpr uint32_t kCarNoise24 = 88;
 constexpr uint32_t kCarWheelSpin = 178;     // int16 per wheel, 68 bytes apart
 constexpr uint32_t kCarWheelSpinStep = 68;
 constexpr uint32_t kCarPaintSelector = 217; // byte: 0 adds 512 to the paint palette, 2 adds 256
@@ -36,11 +40,17 @@ constexpr uint32_t kWheelWorld = 0;         //   three int32 world position (wri
 constexpr uint32_t kWheelOffset = 12;       //   int16 x, y, z in the car's axes, 16 world units
 constexpr uint32_t kWheelRadius = 20;       //   int16, 16 world units
 constexpr uint32_t kWheelWidth = 22;        //   int16 width scale, 4.12
+constexpr uint32_t kCarGroup1 = 2120;       // the engine sound's two voice groups
+constexpr uint32_t kCarGroup2 = 2160;
 constexpr uint32_t kCarDistance = 2200;     // uint32 rough distance from the active camera
 constexpr uint32_t kCarDistanceLevel = 2204;  // uint32 engine-sound factor 0..16,384
 constexpr uint32_t kCarFromCamera = 2208;   // three int32: car minus camera position
+constexpr uint32_t kCarHandle21 = 2220;     // the engine sound's noise handles and state
+constexpr uint32_t kCarHandle24 = 2221;
+constexpr uint32_t kCarNoise21 = 2222;
 constexpr uint32_t kCarView = 2224;         // int16 view-test result
 constexpr uint32_t kCarPlacement = 2228;    // 40-byte placement of the body
 constexpr uint32_t kCarSecondPlacement = 2268;  // 40-byte placement of the second pass
+constexpr uint32_t kCarMovement = 2320;     // the engine sound's movement value
 constexpr uint32_t kCarModel = 2336;        // address of its ModelFile
 constexpr uint32_t kCarWheelPage = 2342;    // uint16 texture-page field of the wheel packets
