@@ -7,7 +7,10 @@
 
 #include "game/calls_CarLib.h"  // generated: the call slots and the records' names
 #include "game/common/clib.h"
+#include "game/common/frame_lib.h"
 #include "game/common/gpu_lib.h"
+#include "game/common/math_lib.h"
+#include "game/common/render_lib.h"
 #include "runtime/guest.h"
 
 struct CarLib {
@@ -20,7 +23,12 @@ struct CarLib {
   uint32_t load_params;   // ModelLoadParams (0: the executable loads no models)
   uint32_t index_base;    // int32 ModelIndexBase
   uint32_t game_data;     // GameDataFile (0: not known yet)
-  uint32_t prim_buffer;   // PrimBuffer (prim_buffer.h): the model driver's packet write pointer
+
+  // The wheels and the second car pass.
+  const MathLib* math;      // matrices, the GTE loaders and the box test
+  const RenderLib* render;  // the flat clip kernel
+  const FrameLib* frame;    // the primitive buffer's write pointer
+  uint32_t wheel_models;    // a WheelModel address per level of detail
 };
 
 // ModelLoadParams, from the record's load_params.
@@ -51,6 +59,10 @@ constexpr uint32_t kModelTail = 56;    // address of the ModelTail behind the la
 constexpr uint32_t kModelLevels = 60;  // the detail table (view_work.h's LodTable) from here
 constexpr uint32_t kModelFirstLevel = 64;  // per level: int32 switch distance, address of its part
 constexpr uint32_t kModelLevelSize = 8;
+// ModelFile, as the car's model set: its wheels.
+constexpr uint32_t kModelWheelOffsets = 16;  // per wheel: int16 x, y, z and a spare halfword
+constexpr uint32_t kModelFrontWidth = 48;    // int16 tyre width, then int16 tyre size
+constexpr uint32_t kModelRearWidth = 52;
 
 // ModelPart: an 80-byte header, the tables behind it.
 constexpr uint32_t kPartVertices = 0;   // address of the 8-byte vertices
@@ -71,6 +83,15 @@ constexpr uint32_t kTailCountB = 2;    // uint16: 32-byte records
 constexpr uint32_t kTailRecordsA = 24;
 constexpr uint32_t kTailRecordsB = 28;
 constexpr uint32_t kTailHeaderSize = 32;
+// ModelTail, as the second pass draws it: black triangles, then quads, of 8-byte points.
+constexpr uint32_t kTailScale = 4;    // uint16 e: one model unit is 2^(e - 12) world units
+constexpr uint32_t kTailBoxMin = 8;   // int16 x, y, z
+constexpr uint32_t kTailBoxMax = 16;  // int16 x, y, z
+
+// WheelModel: a count, then the textured quads of one level of detail.
+constexpr uint32_t kWheelCount = 0;   // uint16
+constexpr uint32_t kWheelQuads = 4;   // per quad: four 8-byte points, uv in the z word's high half
+constexpr uint32_t kWheelQuadSize = 32;
 
 namespace cars {
 

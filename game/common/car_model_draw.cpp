@@ -42,20 +42,8 @@ uint32_t overlay_grey(CPU* cpu, uint32_t d, uint32_t t, int32_t g) {
 
 }  // namespace
 
-// The level chooser and the GTE helpers the driver calls, and the renderers.
+// The level chooser: tamain's through its hook stub, the others' directly.
 TA_ROLE(CarLib::choose_level, tamain_80070810, taos_80031ab8, tamenu_80037450);
-TA_ROLE(CarLib::load_rotation, tamain_8006eaec, taos_80031b70, tamenu_80037508);
-TA_ROLE(CarLib::multiply, tamain_80070300, taos_80031930, tamenu_800372c8);
-TA_ROLE(CarLib::scale_matrix, tamain_800708c8, taos_80031bc0, tamenu_80037558);
-TA_ROLE(CarLib::shift_matrix, tamain_80070988, taos_80031c80, tamenu_80037618);
-TA_ROLE(CarLib::load_rotation_kept, tamain_8006a62c, taos_80031d38, tamenu_800376d0);
-TA_ROLE(CarLib::load_planes, tamain_8006eb3c, taos_80031d88, tamenu_80037720);
-TA_ROLE(CarLib::box_test, tamain_8006eb94, taos_80031de0, tamenu_80037778);
-TA_ROLE(CarLib::transpose, tamain_80070a40, taos_80031884, tamenu_8003721c);
-TA_ROLE(CarLib::rotate_vector, tamain_80070aec, taos_80031f38, tamenu_800378d0);
-TA_ROLE(CarLib::mirror_matrix, tamain_800715d0, taos_8002e68c, tamenu_80037920);
-TA_ROLE(CarLib::draw_inside, tamain_80072528, taos_80031f88, tamenu_80037970);
-TA_ROLE(CarLib::draw_clipped, tamain_800743a0, taos_80033e00, tamenu_800397e8);
 
 namespace cars {
 
@@ -66,17 +54,18 @@ namespace cars {
 void draw_model(CPU* cpu, const CarLib& lib) {
   charge(cpu, 40);
   GuestFrame<{.size = 40, .ra_at = 36, .s_at = 16, .s_count = 5}> f(cpu);
+  const MathLib& m = *lib.math;
   const uint32_t w = cpu->a0(), table = cpu->a1(), mode = cpu->a2();
   uint32_t r[3];
   for (uint32_t i = 0; i < 3; ++i) {
     r[i] = lw(w + kPwPlacement + 4 * i) - lw(w + kPwEye + 4 * i);
-    sw(w + kPwRelative + 4 * i, r[i]);
+    sw(w + kPwOffset + 4 * i, r[i]);
   }
   const uint32_t d = rough_distance(r[0], r[1], r[2]);
   const uint32_t cam = lw(w + kPwCamera);
 
   uint32_t level =
-      lib_call_ra(cpu, lib.choose_level, kLodReturn, table, w + kPwRelative, lw(cam + kCamRatioSq) << 4);
+      lib_call_ra(cpu, lib.choose_level, kLodReturn, table, w + kPwOffset, lw(cam + kCamRatioSq) << 4);
   if (level == 0xFFFFFFFFu) {
     f.leave();
     ret(cpu, level);
@@ -95,13 +84,13 @@ void draw_model(CPU* cpu, const CarLib& lib) {
   const uint32_t s = uint32_t(v - 13 > 0 ? v - 13 : 0);
   const uint32_t k = uint32_t(v - e - 1);
   sh(w + kPwDepthShift, s);
-  sh(w + kPwRotShift, k);
-  for (uint32_t i = 0; i < 3; ++i) sh(w + kPwRelShifted + 2 * i, sra(r[i], s));
+  sh(w + kPwMatrixShift, k);
+  for (uint32_t i = 0; i < 3; ++i) sh(w + kPwOffsetShifted + 2 * i, sra(r[i], s));
 
   // Translation: the shifted position in view axes.
-  lib_call(cpu, lib.load_rotation, w + kPwViewRot);
-  gte_mtc2(cpu, GTE_VXY0, lw(w + kPwRelShifted));
-  gte_mtc2(cpu, GTE_VZ0, lw(w + kPwRelShifted + 4));
+  lib_call(cpu, m.load_rotation, w + kPwViewRot);
+  gte_mtc2(cpu, GTE_VXY0, lw(w + kPwOffsetShifted));
+  gte_mtc2(cpu, GTE_VZ0, lw(w + kPwOffsetShifted + 4));
   gte_cmd(cpu, kRotateV0);
   for (int i = 0; i < 3; ++i) {
     uint32_t t = ir(cpu, 1 + i);
@@ -110,20 +99,20 @@ void draw_model(CPU* cpu, const CarLib& lib) {
   }
 
   // Rotation: view times model, brought to the position's scale.
-  lib_call(cpu, lib.multiply, w + kPwViewModel, w + kPwViewRot, w + kPwModelRot);
-  lib_call(cpu, lib.scale_matrix, w + kPwRotCopy, w + kPwViewModel, 4096u);
-  lib_call(cpu, lib.shift_matrix, w + kPwRotCopy, w + kPwRotCopy, k);
-  lib_call(cpu, lib.load_rotation_kept, w, w + kPwRotCopy);
-  lib_call(cpu, lib.load_planes, w);
+  lib_call(cpu, m.multiply, w + kPwViewModel, w + kPwViewRot, w + kPwModelRot);
+  lib_call(cpu, m.scale_matrix, w + kPwRotCopy, w + kPwViewModel, 4096u);
+  lib_call(cpu, m.shift_matrix, w + kPwRotCopy, w + kPwRotCopy, k);
+  lib_call(cpu, m.load_rotation_kept, w, w + kPwRotCopy);
+  lib_call(cpu, m.load_planes, w);
 
   // Bounding box: corner j takes the maximum x, y, z by its bits 0, 1, 2.
   for (uint32_t j = 0; j < 8; ++j) {
-    uint32_t c = w + kPwBox + 8 * j;
+    uint32_t c = w + kPwBoxCorners + 8 * j;
     sh(c, lh(part + ((j & 1) ? kPartBoxMax : kPartBoxMin)));
     sh(c + 2, lh(part + ((j & 2) ? kPartBoxMax : kPartBoxMin) + 2));
     sh(c + 4, lh(part + ((j & 4) ? kPartBoxMax : kPartBoxMin) + 4));
   }
-  const uint32_t box = lib_call(cpu, lib.box_test, w, w + kPwBox, 8u);
+  const uint32_t box = lib_call(cpu, m.box_test, w, w + kPwBoxCorners, 8u);
   if (box & 0x1F) {
     f.leave();
     ret(cpu, 0xFFFFFFFFu);
@@ -131,28 +120,28 @@ void draw_model(CPU* cpu, const CarLib& lib) {
   }
 
   // The eye in the model's axes, for the renderers' facing tests.
-  lib_call(cpu, lib.transpose, w + kPwEyeMatrix, w + kPwModelRot);
-  lib_call(cpu, lib.scale_matrix, w + kPwEyeMatrix, w + kPwEyeMatrix, 0xFFFFF000u);
-  lib_call(cpu, lib.rotate_vector, w + kPwEyeModel, w + kPwEyeMatrix, w + kPwRelShifted);
+  lib_call(cpu, m.transpose, w + kPwWorkMatrix, w + kPwModelRot);
+  lib_call(cpu, m.scale_matrix, w + kPwWorkMatrix, w + kPwWorkMatrix, 0xFFFFF000u);
+  lib_call(cpu, m.rotate_short, w + kPwEyeModel, w + kPwWorkMatrix, w + kPwOffsetShifted);
 
   if (lw(w + kPwOverlayMask) != 0) {
     uint32_t grey = overlay_grey(cpu, d, lw(cam + kCamRatioSq) << 4, s16(lh(w + kPwOverlayDamping)));
     sw(w + kPwOverlayTriCmd, grey | 0x26000000u);
     sw(w + kPwOverlayQuadCmd, grey | 0x2E000000u);
-    lib_call(cpu, lib.shift_matrix, w + kPwViewModel, w + kPwViewModel, lh(w + kPwOverlayShift));
-    if (lh(w + kPwMirror) == 0) lib_call(cpu, lib.mirror_matrix, w + kPwViewModel, w + kPwViewModel);
+    lib_call(cpu, m.shift_matrix, w + kPwViewModel, w + kPwViewModel, lh(w + kPwOverlayShift));
+    if (lh(w + kPwMirror) == 0) lib_call(cpu, m.mirror_matrix, w + kPwViewModel, w + kPwViewModel);
     gte_ctc2(cpu, GTE_RBK, lh(w + kPwOverlayCentre));
     gte_ctc2(cpu, GTE_GBK, lh(w + kPwOverlayCentre + 2));
     for (int i = 0; i < 5; ++i) gte_ctc2(cpu, GTE_LLM + i, lw(w + kPwViewModel + 4 * uint32_t(i)));
   }
   for (int i = 0; i < 5; ++i) gte_ctc2(cpu, GTE_RT + i, lw(w + kPwRotCopy + 4 * uint32_t(i)));
 
-  const uint32_t write = lib.prim_buffer + kPrimWrite;
+  const uint32_t write = lib.frame->prim_buffer + kPrimWrite;
   sw(w + kPwPart, part);
   sw(w + kPwVertices, lw(part + kPartVertices));
   sw(w + kPwNormals, lw(part + kPartNormals));
   sw(w + kPwPacket, lw(write));
-  lib_call(cpu, (box >> 16) & 0x3F ? lib.draw_clipped : lib.draw_inside, part, w);
+  lib_call(cpu, (box >> 16) & 0x3F ? lib.render->draw_clipped : lib.render->draw_inside, part, w);
   sw(write, lw(w + kPwPacket));
   f.leave();
   ret(cpu, level);

@@ -119,7 +119,7 @@ void tamain_800219ac_orig(CPU* cpu) {
   // 12 d is formed in 32 bits before the division
   const uint32_t ratio = lw(lw(w + kPwCamera) + kCamRatio);
   const int32_t wheels = wheel_level(divide64(cpu, int32_t(12 * d), int32_t(ratio)));
-  sh(w + kPwWheelPalette, p);
+  sh(w + kPwWheelClut, p);
   sh(w + kPwWheelPage, lhu(c + kCarWheelPage));
   for (uint32_t i = 0; wheels >= 0 && i < 4; ++i) {
     const uint32_t wheel = c + kCarWheels + kCarWheelStep * i;
@@ -127,11 +127,11 @@ void tamain_800219ac_orig(CPU* cpu) {
     uint32_t turn = (i < 2 ? 0 - lh(c + kCarSteer) : 0) + (odd ? 0u - 1024 : 1024u);
     uint32_t tilt = lh(c + kCarWheelTilt + (i < 2 ? 0 : 2));
     uint32_t spin = lh(c + kCarWheelSpin + kCarWheelSpinStep * i);
-    CALL_RA(tamain_8006b114, kCallRa, w + kPwWheelMatrix, turn, tilt, odd ? 0 - spin : spin);
+    CALL_RA(tamain_8006b114, kCallRa, w + kPwWheelRot, turn, tilt, odd ? 0 - spin : spin);
     CALL_RA(tamain_8006d1c0, kCallRa, w, lh(wheel + kWheelWidth));
     CALL_RA(tamain_8006d22c, kCallRa, w, lh(wheel + kWheelOffset), lh(wheel + kWheelOffset + 2),
             lh(wheel + kWheelOffset + 4));
-    for (uint32_t j = 0; j < 3; ++j) sw(wheel + kWheelWorld + 4 * j, lw(w + kPwWheelPos + 4 * j));
+    for (uint32_t j = 0; j < 3; ++j) sw(wheel + kWheelWorld + 4 * j, lw(w + kPwWheel + 4 * j));
     CALL_RA(tamain_8006d2a4, 0x80021d14, w, lh(wheel + kWheelRadius) * 16, uint32_t(wheels));
     loop_edge(cpu, 40, 0x800219ac);
   }

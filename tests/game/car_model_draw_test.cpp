@@ -125,9 +125,9 @@ TEST_F(CarModelDrawTest, ShiftsBringThePositionIntoThirteenBits) {
     place(c.x, 0, 0);
     draw();
     EXPECT_EQ(lhu(kW + kPwDepthShift), c.s) << c.x << " e " << c.e;
-    EXPECT_EQ(lhu(kW + kPwRotShift), c.k) << c.x << " e " << c.e;
-    EXPECT_EQ(int16_t(lhu(kW + kPwRelShifted)), c.shifted) << c.x << " e " << c.e;
-    EXPECT_EQ(lw(kW + kPwRelative), uint32_t(c.x));
+    EXPECT_EQ(lhu(kW + kPwMatrixShift), c.k) << c.x << " e " << c.e;
+    EXPECT_EQ(int16_t(lhu(kW + kPwOffsetShifted)), c.shifted) << c.x << " e " << c.e;
+    EXPECT_EQ(lw(kW + kPwOffset), uint32_t(c.x));
   }
 }
 
@@ -169,7 +169,7 @@ TEST_F(CarModelDrawTest, DetailModeOverridesTheChosenLevel) {
   for (const auto& call : chooser.calls()) {
     EXPECT_EQ(call.ra, 0x8006cc90u);
     EXPECT_EQ(call[0], kTable);
-    EXPECT_EQ(call[1], kW + kPwRelative);
+    EXPECT_EQ(call[1], kW + kPwOffset);
     EXPECT_EQ(call[2], 4302u << 4);
   }
 }

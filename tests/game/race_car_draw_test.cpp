@@ -257,7 +257,7 @@ class CarDrawBodyTest : public RaceCarDrawTest {
   StandIn width_{TA_SLOT(tamain_8006d1c0)};
   StandIn position_{TA_SLOT(tamain_8006d22c), [this](CPU*) {
                       ++wheel_steps;
-                      for (uint32_t j = 0; j < 3; ++j) sw(kW + kPwWheelPos + 4 * j, 100 * wheel_steps + j);
+                      for (uint32_t j = 0; j < 3; ++j) sw(kW + kPwWheel + 4 * j, 100 * wheel_steps + j);
                     }};
   StandIn wheel_{TA_SLOT(tamain_8006d2a4)};
   StandIn second_{TA_SLOT(tamain_8006d668), [this](CPU*) { second_x = lw(kW + kPwPlacement + 36); }};
@@ -282,7 +282,7 @@ TEST_F(CarDrawBodyTest, PaintPaletteAndOverlayDamping) {
     body();
     EXPECT_EQ(seen_palette, k.palette_word) << k.selector;
     EXPECT_EQ(seen_damping, k.g) << k.damping;
-    EXPECT_EQ(lhu(kW + kPwWheelPalette), k.palette_word >> 16);
+    EXPECT_EQ(lhu(kW + kPwWheelClut), k.palette_word >> 16);
   }
   // the driver draws the body placement with the model's detail table
   EXPECT_EQ(seen_x, 0x1000u + 36);
@@ -328,7 +328,7 @@ TEST_F(CarDrawBodyTest, WheelAnglesMatricesAndPositions) {
   ASSERT_EQ(wheel_.calls().size(), 4u);
   for (uint32_t i = 0; i < 4; ++i) {
     const auto& a = angles_.calls()[i];
-    EXPECT_EQ(a[0], kW + kPwWheelMatrix);
+    EXPECT_EQ(a[0], kW + kPwWheelRot);
     for (int j = 0; j < 3; ++j) EXPECT_EQ(int16_t(a[1 + j]), expected[i][j]) << "wheel " << i;
     EXPECT_EQ(width_.calls()[i][0], kW);
     EXPECT_EQ(int32_t(width_.calls()[i][1]), int32_t(4096 - i));
@@ -339,7 +339,7 @@ TEST_F(CarDrawBodyTest, WheelAnglesMatricesAndPositions) {
     EXPECT_EQ(wheel_.calls()[i][1], (30 + i) * 16);
   }
   EXPECT_EQ(lhu(kW + kPwWheelPage), 0x0025u);
-  EXPECT_EQ(lhu(kW + kPwWheelPalette), 0x0100u);
+  EXPECT_EQ(lhu(kW + kPwWheelClut), 0x0100u);
 }
 
 TEST_F(CarDrawBodyTest, DriverResultDecidesExchangeWheelsAndSecondPass) {
