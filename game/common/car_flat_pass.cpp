@@ -154,20 +154,7 @@ void flat_pass(CPU* cpu, const CarLib& lib) {
 
   // The model in the view.
   const uint32_t rot = r + kPwRotCopy;
-  lib_call(cpu, math.load_rotation, r + kPwViewRot);
-  gte_mtc2(cpu, GTE_VXY0, lw(r + kPwOffsetShifted));
-  gte_mtc2(cpu, GTE_VZ0, lw(r + kPwOffsetShifted + 4));
-  gte_cmd(cpu, gte_ops::kRotV0);
-  for (uint32_t i = 0; i < 3; ++i) {
-    uint32_t v = gte_mfc2(cpu, GTE_IR1 + int(i));
-    sw(r + kPwTrCopy + 4 * i, v);
-    gte_ctc2(cpu, GTE_TRX + int(i), v);
-  }
-  lib_call(cpu, math.multiply, rot, r + kPwViewRot, r + kPwModelRot);
-  lib_call(cpu, math.scale_matrix, rot, rot, 4096);
-  lib_call(cpu, math.shift_matrix, rot, rot, uint32_t(q - e));
-  lib_call(cpu, math.load_rotation_kept, r, rot);
-  lib_call(cpu, math.load_planes, r);
+  cars::load_model_view(cpu, math, r, r + kPwModelRot, rot, 4096, uint32_t(q - e));
 
   // The box against the view: wholly outside one limit draws nothing.
   for (uint32_t j = 0; j < 8; ++j) {

@@ -113,6 +113,13 @@ inline uint32_t rough_distance(uint32_t dx, uint32_t dy, uint32_t dz) {
   return uint32_t(a) + uint32_t(b >> 1) + uint32_t(c >> 2);
 }
 
+// Loads the GTE with the model-to-view transform of the PolyWork w, from its
+// view rotation and shifted offset: the translation (kept at +84), the
+// rotation view x model_rot (kept at product) scaled by scale / 4,096 and
+// shifted right by shift (kept at +96), and the clip planes.
+void load_model_view(CPU* cpu, const MathLib& math, uint32_t w, uint32_t model_rot, uint32_t product,
+                     uint32_t scale, uint32_t shift);
+
 // The end of the tables of a model file whose detail count and part counts
 // are read from M on, laid out as the relocation lays them: nothing is written.
 uint64_t model_file_end(uint32_t model, uint32_t record_sizes);

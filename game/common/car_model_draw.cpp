@@ -15,7 +15,6 @@ using gte_ops::s16;
 
 namespace {
 
-constexpr uint32_t kRotateV0 = 0x00486012;  // rotation times vector 0, shift 12, no translation
 constexpr uint32_t kLodReturn = 0x8006cc90; // the chooser's call site, which its hook knows
 
 inline uint32_t mag(uint32_t v) { return int32_t(v) < 0 ? 0 - v : v; }
@@ -46,6 +45,24 @@ uint32_t overlay_grey(CPU* cpu, uint32_t d, uint32_t t, int32_t g) {
 TA_ROLE(CarLib::choose_level, tamain_80070810, taos_80031ab8, tamenu_80037450);
 
 namespace cars {
+
+void load_model_view(CPU* cpu, const MathLib& math, uint32_t w, uint32_t model_rot, uint32_t product,
+                     uint32_t scale, uint32_t shift) {
+  lib_call(cpu, math.load_rotation, w + kPwViewRot);
+  gte_mtc2(cpu, GTE_VXY0, lw(w + kPwOffsetShifted));
+  gte_mtc2(cpu, GTE_VZ0, lw(w + kPwOffsetShifted + 4));
+  gte_cmd(cpu, gte_ops::kRotV0);
+  for (int i = 0; i < 3; ++i) {
+    uint32_t t = ir(cpu, 1 + i);
+    sw(w + kPwTrCopy + 4 * uint32_t(i), t);
+    gte_ctc2(cpu, GTE_TRX + i, t);
+  }
+  lib_call(cpu, math.multiply, product, w + kPwViewRot, model_rot);
+  lib_call(cpu, math.scale_matrix, w + kPwRotCopy, product, scale);
+  lib_call(cpu, math.shift_matrix, w + kPwRotCopy, w + kPwRotCopy, shift);
+  lib_call(cpu, math.load_rotation_kept, w, w + kPwRotCopy);
+  lib_call(cpu, math.load_planes, w);
+}
 
 // draws the model with level-of-detail table a1 (ModelFile +60) at the
 // placement in PolyWork a0 +864; a2: 0 = level by distance, 1 = level 0,
@@ -87,23 +104,8 @@ void draw_model(CPU* cpu, const CarLib& lib) {
   sh(w + kPwMatrixShift, k);
   for (uint32_t i = 0; i < 3; ++i) sh(w + kPwOffsetShifted + 2 * i, sra(r[i], s));
 
-  // Translation: the shifted position in view axes.
-  lib_call(cpu, m.load_rotation, w + kPwViewRot);
-  gte_mtc2(cpu, GTE_VXY0, lw(w + kPwOffsetShifted));
-  gte_mtc2(cpu, GTE_VZ0, lw(w + kPwOffsetShifted + 4));
-  gte_cmd(cpu, kRotateV0);
-  for (int i = 0; i < 3; ++i) {
-    uint32_t t = ir(cpu, 1 + i);
-    sw(w + kPwTrCopy + 4 * uint32_t(i), t);
-    gte_ctc2(cpu, GTE_TRX + i, t);
-  }
-
-  // Rotation: view times model, brought to the position's scale.
-  lib_call(cpu, m.multiply, w + kPwViewModel, w + kPwViewRot, w + kPwModelRot);
-  lib_call(cpu, m.scale_matrix, w + kPwRotCopy, w + kPwViewModel, 4096u);
-  lib_call(cpu, m.shift_matrix, w + kPwRotCopy, w + kPwRotCopy, k);
-  lib_call(cpu, m.load_rotation_kept, w, w + kPwRotCopy);
-  lib_call(cpu, m.load_planes, w);
+  // The model in the view, at the position's scale.
+  load_model_view(cpu, m, w, w + kPwModelRot, w + kPwViewModel, 4096, k);
 
   // Bounding box: corner j takes the maximum x, y, z by its bits 0, 1, 2.
   for (uint32_t j = 0; j < 8; ++j) {

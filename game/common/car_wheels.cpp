@@ -111,20 +111,7 @@ void wheel_body(CPU* cpu, const CarLib& lib) {
   lib_call(cpu, math.transpose, work, r + kPwWheelRot);
   lib_call(cpu, math.scale_matrix, work, work, (0 - norm) & 0xFFFF);
   lib_call(cpu, math.rotate_short, r + kPwEyeModel, work, r + kPwOffsetShifted);
-  lib_call(cpu, math.load_rotation, r + kPwViewRot);
-  gte_mtc2(cpu, GTE_VXY0, lw(r + kPwOffsetShifted));
-  gte_mtc2(cpu, GTE_VZ0, lw(r + kPwOffsetShifted + 4));
-  gte_cmd(cpu, gte_ops::kRotV0);
-  for (uint32_t i = 0; i < 3; ++i) {
-    uint32_t v = gte_mfc2(cpu, GTE_IR1 + int(i));
-    sw(r + kPwTrCopy + 4 * i, v);
-    gte_ctc2(cpu, GTE_TRX + int(i), v);
-  }
-  lib_call(cpu, math.multiply, rot, r + kPwViewRot, r + kPwWheelRot);
-  lib_call(cpu, math.scale_matrix, rot, rot, norm);
-  lib_call(cpu, math.shift_matrix, rot, rot, uint32_t(matrix_shift));
-  lib_call(cpu, math.load_rotation_kept, r, rot);
-  lib_call(cpu, math.load_planes, r);
+  cars::load_model_view(cpu, math, r, r + kPwWheelRot, rot, norm, uint32_t(matrix_shift));
 
   const uint32_t model = lw(lib.wheel_models + 4 * level);
   const uint32_t n = lhu(model + kWheelCount);
