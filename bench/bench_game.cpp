@@ -5,11 +5,12 @@
 // layer's vertical blank and a frame waited in mode 0; the SPU library's
 // hand-over record and sound-RAM writes; the controller driver's vertical
 // blank; the graphics library's work of a frame; the CD-ROM library's work
-// of a data sector; the model renderers; the frame engine's runner and its
-// bookkeeping of a frame; the sound driver's two ticks (tamain's and taos's)
-// and the engine sound of six cars; the disc file layer's expansion, streamed
-// sector and look-up; a movie frame's run-level stream and its pass through
-// the motion decoder.
+// of a data sector; the model renderers, the car-model driver and the race's
+// car pass; the frame engine's runner and its bookkeeping of a frame; the
+// sound driver's two ticks (tamain's and taos's) and the engine sound of six
+// cars; the disc file layer's expansion, streamed sector and look-up; a car's
+// wheels and its second pass; a movie frame's run-level stream and its pass
+// through the motion decoder.
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -27,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -534,6 +536,84 @@ BENCHMARK(BM_RendererA)->Unit(benchmark::kMicrosecond);
 void BM_RendererB(benchmark::State& state) { render_bench(state, tamain_800743a0); }
 BENCHMARK(BM_RendererB)->Unit(benchmark::kMicrosecond);
 
+// The car-model driver on the same 1,000-primitive part as one car's body:
+// drawn in front of the camera, or culled behind it; and the race's first car
+// pass over six such cars. The camera tests are empty stand-ins until they
+// are translated, and so are the palette exchange, the wheels and the second
+// pass here (their own section measures them); the overlay is on.
+constexpr uint32_t kCModel = 0x801C0000, kCCam = 0x801D0000;
+
+void empty_routine(CPU* cpu) { cpu->v0() = 0; }
+
+void car_body_view() {
+  render_part();
+  for (uint32_t i = 0; i < 256; ++i) {  // the 64-bit division's bit lengths (synthetic)
+    uint32_t bits = 0;
+    while ((i >> bits) != 0) ++bits;
+    sb(0x8008eae8 + i, bits);
+  }
+  sw(kRPw + 0, kCCam);
+  sw(kCCam + 24, 4096);
+  sw(kCCam + 28, 4096);
+  for (uint32_t i = 0; i < 3; ++i) sw(kRPw + 44 + 4 * i, 0);
+  const int16_t identity[10] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096, 0};
+  for (uint32_t i = 0; i < 10; ++i) {
+    sh(kRPw + 64 + 2 * i, uint32_t(identity[i]));
+    sh(kRPw + 884 + 2 * i, uint32_t(identity[i]));
+  }
+  const int16_t box[9] = {-48, -96, 0, 0, 48, 96, 64, 0, 12};  // min, max, scale exponent
+  for (uint32_t i = 0; i < 9; ++i) sh(kRPart + 60 + 2 * i, uint32_t(box[i]));
+  sw(kRPart + 0, kRVerts);
+  sw(kRPart + 4, kRVerts);
+  sw(kCModel + 56, 0);
+  sh(kCModel + 60, 1);
+  sw(kCModel + 64, 1u << 30);
+  sw(kCModel + 68, kRPart);
+  sh(kRPw + 910, 6);
+  sw(kRPw + 912, 0x10000000);
+  sw(kRPw + 916, 0x00267FD3);
+  for (NativeFn* slot : {&TA_SLOT(tamain_8006d12c), &TA_SLOT(tamain_8006d1c0), &TA_SLOT(tamain_8006d22c),
+                         &TA_SLOT(tamain_8006d2a4), &TA_SLOT(tamain_8006d668), &TA_SLOT(tamain_8001e39c),
+                         &TA_SLOT(tamain_8001e410), &TA_SLOT(tamain_8001e468)})
+    *slot = empty_routine;
+}
+
+void BM_CarModelDriver(benchmark::State& state) {
+  car_body_view();
+  sw(kRPw + 872, state.range(0) ? uint32_t(-512) : 512u);  // in front, or behind the camera
+  for (auto _ : state) {
+    sw(0x800bfe7c, kRPackets);
+    run(tamain_8006cb7c, kRPw, kCModel + 60, 0);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+  state.SetLabel(state.range(0) ? "culled" : "drawn");
+}
+BENCHMARK(BM_CarModelDriver)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_RaceCarPassSixCars(benchmark::State& state) {
+  car_body_view();
+  sw(0x800b6668, kCCam);
+  sw(0x800b6368, kROt);
+  sh(0x800bc1d6, 6);
+  for (uint32_t n = 0; n < 6; ++n) {
+    uint32_t car = 0x800b6880 + 3380 * n;
+    sw(car + 12, 1);
+    sh(car + 16, uint32_t(n));
+    sh(car + 26, 1);
+    sw(car + 2008, 100000 * n);
+    for (uint32_t i = 0; i < 10; ++i) sh(car + 2248 + 2 * i, uint32_t(i % 4 == 0 ? 4096 : 0));
+    sw(car + 2228, 24 * n - 60);
+    sw(car + 2232, 0);
+    sw(car + 2236, 512 + 64 * n);
+    sw(car + 2336, kCModel);
+  }
+  for (auto _ : state) {
+    sw(0x800bfe7c, kRPackets);
+    run(tamain_80021da8, kRPw, 0, 0);
+  }
+}
+BENCHMARK(BM_RaceCarPassSixCars)->Unit(benchmark::kMicrosecond);
+
 // One textured triangle of doubled screen area 2,000 x 2,000: 4^6 pieces.
 void BM_DeepestSubdivision(benchmark::State& state) {
   render_view();
@@ -586,6 +666,92 @@ void BM_ClipShadedTextured(benchmark::State& state) { kernel_bench(state, tamain
 BENCHMARK(BM_ClipShadedTextured)->Unit(benchmark::kMicrosecond);
 void BM_ClipTextured(benchmark::State& state) { kernel_bench(state, tamain_8006a67c); }
 BENCHMARK(BM_ClipTextured)->Unit(benchmark::kMicrosecond);
+
+// A car's wheels and its second pass, on the renderers' view: the car at
+// (0, 0, 3,000), a synthetic sine table, a 24-quad wheel (12 tread and 12
+// side quads) for every level, and a flat model of 40 triangles and 60 quads
+// under the body. Six cars of a frame draw these six times.
+constexpr uint32_t kWSine = 0x80094280, kWTable = 0x800974b4, kWModel = 0x80130000;
+constexpr uint32_t kWSet = 0x80134000, kWFlat = 0x80135000, kWPackets = 0x80140000;
+constexpr uint32_t kWWrite = 0x800bfe7c;  // tamain's primitive write pointer
+
+void car_view() {
+  render_view();
+  for (uint32_t i = 0; i < 5120; ++i)
+    sh(kWSine + 2 * i, uint16_t(int16_t(std::lround(4096 * std::sin(6.283185307179586 * i / 4096)))));
+  const uint16_t view[9] = {4096, 0, 0, 0, 0xF000, 0, 0, 0, 4096};  // loads as the identity
+  const uint16_t ident[9] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
+  for (uint32_t i = 0; i < 9; ++i) {
+    sh(kRPw + 64 + 2 * i, view[i]);
+    sh(kRPw + 884 + 2 * i, ident[i]);
+  }
+  for (uint32_t i = 0; i < 3; ++i) sw(kRPw + 44 + 4 * i, 0);
+  sw(kRPw + 864, 0), sw(kRPw + 868, 0), sw(kRPw + 872, 3000);
+  // The wheel: radius 64, width 48.
+  auto ring = [](int j, int r, uint32_t at, int x) {
+    double a = 6.283185307179586 * j / 12;
+    sh(at, uint16_t(x)), sh(at + 2, uint16_t(int(r * std::cos(a)))), sh(at + 4, uint16_t(int(r * std::sin(a))));
+    sh(at + 6, uint16_t(j * 16 | 0x4000));
+  };
+  sw(kWModel, 24);
+  for (int j = 0; j < 12; ++j) {
+    const uint32_t tread = kWModel + 4 + 32 * uint32_t(j), side = tread + 32 * 12;
+    ring(j, 64, tread, -24), ring(j, 64, tread + 8, 24), ring(j + 1, 64, tread + 16, 24), ring(j + 1, 64, tread + 24, -24);
+    ring(j, 64, side, 24), ring(j, 32, side + 8, 24), ring(j + 1, 32, side + 16, 24), ring(j + 1, 64, side + 24, 24);
+  }
+  for (uint32_t l = 0; l < 5; ++l) sw(kWTable + 4 * l, kWModel);
+  const int16_t offsets[4][3] = {{-90, 40, 140}, {90, 40, 140}, {-90, 40, -130}, {90, 40, -130}};
+  for (uint32_t i = 0; i < 4; ++i)
+    for (uint32_t c = 0; c < 3; ++c) sh(kWSet + 16 + 8 * i + 2 * c, uint16_t(offsets[i][c]));
+  sh(kWSet + 48, 48), sh(kWSet + 50, 64), sh(kWSet + 52, 56), sh(kWSet + 54, 68);
+  // The flat model: a 10 x 10 grid under the body, 40 of its cells as triangles.
+  sh(kWFlat, 40), sh(kWFlat + 2, 60), sh(kWFlat + 4, 12);
+  const int16_t box[8] = {-200, 20, -400, 0, 200, 21, 400, 0};
+  for (uint32_t i = 0; i < 8; ++i) sh(kWFlat + 8 + 2 * i, uint16_t(box[i]));
+  sw(kWFlat + 24, kWFlat + 0x100);
+  uint32_t at = kWFlat + 0x100;
+  auto point = [&](int gx, int gz) {
+    sh(at, uint16_t(gx * 40 - 200)), sh(at + 2, 20), sh(at + 4, uint16_t(gz * 80 - 400));
+    at += 8;
+  };
+  for (int n = 0; n < 100; ++n) {
+    const int gx = n % 10, gz = n / 10;
+    point(gx, gz), point(gx + 1, gz), point(gx + 1, gz + 1);
+    if (n >= 40) point(gx, gz + 1);
+  }
+}
+
+void BM_CarWheels(benchmark::State& state) {
+  car_view();
+  uint64_t packets = 0;
+  for (auto _ : state) {
+    sw(kWWrite, kWPackets);
+    g_cpu.sp() = 0x801FFE00;
+    sw(g_cpu.sp() + 16, 40);  // camber
+    g_cpu.a0() = kRPw, g_cpu.a1() = kWSet, g_cpu.a2() = 300, g_cpu.a3() = 100;
+    tamain_8007144c(&g_cpu);
+    packets += (lw(kWWrite) - kWPackets) / 40;
+  }
+  state.counters["quads"] = double(packets) / double(state.iterations());
+}
+BENCHMARK(BM_CarWheels)->Unit(benchmark::kMicrosecond);
+
+// Arg 0: the box inside the view (fast path); 1: the near depth through the
+// box (careful path).
+void BM_CarSecondPass(benchmark::State& state) {
+  car_view();
+  if (state.range(0)) sh(kRPw + 8, 3000);
+  uint64_t packets = 0;
+  for (auto _ : state) {
+    sw(kWWrite, kWPackets);
+    g_cpu.sp() = 0x801FFE00;
+    g_cpu.a0() = kRPw, g_cpu.a1() = kWFlat;
+    tamain_8006d668(&g_cpu);
+    packets += lw(kWWrite) - kWPackets;
+  }
+  state.counters["packet_bytes"] = double(packets) / double(state.iterations());
+}
+BENCHMARK(BM_CarSecondPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The controller library on tamain's cells (synthetic data: the console's
 // port registers, the step table, an empty second port), its driver called
 // as the vertical blank calls it.

@@ -10,6 +10,10 @@ const CarLib kTamainCarLib = {
     .load_params = 0x800c00f8,
     .index_base = 0x800974c8,
     .game_data = 0x800c0c20,
+    .math = &kTamainMathLib,
+    .render = &kTamainRenderLib,
+    .frame = &kTamainFrameLib,
+    .wheel_models = 0x800974b4,
 };
 
 const CarLib kTaosCarLib = {
@@ -20,6 +24,10 @@ const CarLib kTaosCarLib = {
     .load_params = 0,
     .index_base = 0,
     .game_data = 0,
+    .math = &kTaosMathLib,
+    .render = &kTaosRenderLib,
+    .frame = &kTaosFrameLib,
+    .wheel_models = 0x8006d720,
 };
 
 // tamenu's graphics library is not translated yet: its uploads stay pending.
@@ -31,4 +39,8 @@ const CarLib kTamenuCarLib = {
     .load_params = 0x800a8634,
     .index_base = 0x8007125c,
     .game_data = 0,
+    .math = &kTamenuMathLib,
+    .render = &kTamenuRenderLib,
+    .frame = &kTamenuFrameLib,
+    .wheel_models = 0x8007490c,
 };

@@ -134,7 +134,7 @@ void tamain_8006b2ac(CPU* cpu) {
   gte_cmd(cpu, kRotV0Raw);
   for (int i = 0; i < 3; ++i) sw(out + 4 * uint32_t(i), s1[i] + s2[i] + (mac(cpu, i + 1) << 12));
 }
-TA_COPIES(tamain_8006b2ac, taos_8002cfd8, tamenu_8003307c);
+TA_COPIES(MathLib::rotate_full, tamain_8006b2ac, taos_8002cfd8, tamenu_8003307c);
 
 // a0 = P (a1) + d * t (a3) for three int16 angles, d the shortest turn from
 // P to Q (a2)

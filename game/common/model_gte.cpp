@@ -2,6 +2,7 @@
 // loader, the visibility test of a point set against the view volume and the
 // screen, a vector rotation and the copy with the middle row negated.
 #include "game/common/gte_ops.h"
+#include "game/common/math_lib.h"
 #include "game/common/view_work.h"
 
 using namespace gte_ops;
@@ -34,7 +35,7 @@ void tamain_800708c8(CPU* cpu) {
     sh(out + 12 + 2 * j, ir(cpu, 3));
   }
 }
-TA_COPIES(tamain_800708c8, taos_80031bc0, tamenu_80037558);
+TA_COPIES(MathLib::scale_matrix, tamain_800708c8, taos_80031bc0, tamenu_80037558);
 
 // the matrix a0 from the matrix a1 with every element shifted right by a2
 // (left for a negative a2), kept to 16 bits
@@ -48,7 +49,7 @@ void tamain_80070988(CPU* cpu) {
     sh(out + 2 * i, int32_t(n) >= 0 ? sra(e[i], n) : sll(e[i], 0 - n));
   charge(cpu, 40);
 }
-TA_COPIES(tamain_80070988, taos_80031c80, tamenu_80037618);
+TA_COPIES(MathLib::shift_matrix, tamain_80070988, taos_80031c80, tamenu_80037618);
 
 // the two clip-plane matrices of the record a0 (+116, +136) into the GTE
 // light and light-colour matrices
@@ -58,7 +59,7 @@ void tamain_8006eb3c(CPU* cpu) {
   for (int i = 0; i < 5; ++i) gte_ctc2(cpu, GTE_LLM + i, lw(w + kPwHorizClip + 4 * uint32_t(i)));
   for (int i = 0; i < 5; ++i) gte_ctc2(cpu, GTE_LCM + i, lw(w + kPwVertClip + 4 * uint32_t(i)));
 }
-TA_COPIES(tamain_8006eb3c, taos_80031d88, tamenu_80037720);
+TA_COPIES(MathLib::load_planes, tamain_8006eb3c, taos_80031d88, tamenu_80037720);
 
 // the visibility test of the a2 points at a1 against the view of PolyWork
 // a0: v1 = the boundaries every point lies outside (planes, or the screen),
@@ -105,7 +106,7 @@ void tamain_8006eb94(CPU* cpu) {
   cpu->r[R_V1] = invisible;
   ret(cpu, (any << 16) | invisible);
 }
-TA_COPIES(tamain_8006eb94, taos_80031de0, tamenu_80037778);
+TA_COPIES(MathLib::box_test, tamain_8006eb94, taos_80031de0, tamenu_80037778);
 
 // a0 = the matrix a1 times the short vector a2 (x, y as int16, z as int32)
 void tamain_80070aec(CPU* cpu) {
@@ -119,7 +120,7 @@ void tamain_80070aec(CPU* cpu) {
   sh(out + 2, ir(cpu, 2));
   sw(out + 4, ir(cpu, 3));
 }
-TA_COPIES(tamain_80070aec, taos_80031f38, tamenu_800378d0);
+TA_COPIES(MathLib::rotate_short, tamain_80070aec, taos_80031f38, tamenu_800378d0);
 
 // a0 = the matrix a1 with its middle row negated, each element on its own
 void tamain_800715d0(CPU* cpu) {
@@ -134,4 +135,4 @@ void tamain_800715d0(CPU* cpu) {
   sw(out + 4, negate_high(w1));
   sw(out + 8, negate_halves(w2));
 }
-TA_COPIES(tamain_800715d0, taos_8002e68c, tamenu_80037920);
+TA_COPIES(MathLib::mirror_matrix, tamain_800715d0, taos_8002e68c, tamenu_80037920);

@@ -1,9 +1,11 @@
 // RaceEntry: one car of a race's list (76 bytes), as the model loader and the
-// car drawing read and fill it.
+// car drawing read and fill it; CarRecord, the race's car as its drawing and
+// engine sound see it.
 #pragma once
 
 #include <cstdint>
 
+constexpr uint32_t kRaceEntries = 0x800b66a0;  // six of the race executable
 constexpr uint32_t kRaceEntrySize = 76;
 constexpr uint32_t kEntryModel = 0;      // int16 model (car) number
 constexpr uint32_t kEntryVariant = 2;    // byte colour variant
@@ -11,3 +13,44 @@ constexpr uint32_t kEntryClutSlot = 4;   // uint16 position in the list, then it
 constexpr uint32_t kEntryPageSlot = 6;   // uint16 model place, then its texture-page slot
 constexpr uint32_t kEntryModelFile = 8;  // address of the model's relocated ModelFile
 constexpr uint32_t kEntryCarData = 12;   // 64 bytes from the model's picture file
+
+// CarRecord: one car of the race (3,380 bytes, six from kCars), the fields the
+// race scene's car drawing and the engine sound read and write.
+constexpr uint32_t kCars = 0x800b6880;
+constexpr uint32_t kCarSize = 3380;
+constexpr uint32_t kCarCount = 0x800bc1d6;  // int16
+constexpr uint32_t kCarNext = 0;            // next car of the frame's nearest-first list, 0 at its end
+constexpr uint32_t kCarFlags = 12;          // bit 0: the car takes part
+constexpr uint32_t kCarEntry = 16;          // int16 index of its RaceEntry
+constexpr uint32_t kCarKind = 26;           // int16
+constexpr uint32_t kCarSteer = 54;          // int16 steering: turns wheels 0 and 1
+constexpr uint32_t kCarSwapPalettes = 60;   // int16 non-zero: palettes p + 194 and p + 195 trade places
+constexpr uint32_t kCarOneShot = 74;        // the engine sound's fields
+constexpr uint32_t kCarEngineSpeed = 78;
+constexpr uint32_t kCarOneShotScale = 82;
+constexpr uint32_t kCarNoise24 = 88;
+constexpr uint32_t kCarWheelSpin = 178;     // int16 per wheel, 68 bytes apart
+constexpr uint32_t kCarWheelSpinStep = 68;
+constexpr uint32_t kCarPaintSelector = 217; // byte: 0 adds 512 to the paint palette, 2 adds 256
+constexpr uint32_t kCarWheelTilt = 1496;    // int16 wheels 0-1, then wheels 2-3
+constexpr uint32_t kCarDamping = 2008;      // int32: 0 full reflection .. 600,000 none
+constexpr uint32_t kCarWheels = 2024;       // 24 bytes per wheel:
+constexpr uint32_t kCarWheelStep = 24;
+constexpr uint32_t kWheelWorld = 0;         //   three int32 world position (written)
+constexpr uint32_t kWheelOffset = 12;       //   int16 x, y, z in the car's axes, 16 world units
+constexpr uint32_t kWheelRadius = 20;       //   int16, 16 world units
+constexpr uint32_t kWheelWidth = 22;        //   int16 width scale, 4.12
+constexpr uint32_t kCarGroup1 = 2120;       // the engine sound's two voice groups
+constexpr uint32_t kCarGroup2 = 2160;
+constexpr uint32_t kCarDistance = 2200;     // uint32 rough distance from the active camera
+constexpr uint32_t kCarDistanceLevel = 2204;  // uint32 engine-sound factor 0..16,384
+constexpr uint32_t kCarFromCamera = 2208;   // three int32: car minus camera position
+constexpr uint32_t kCarHandle21 = 2220;     // the engine sound's noise handles and state
+constexpr uint32_t kCarHandle24 = 2221;
+constexpr uint32_t kCarNoise21 = 2222;
+constexpr uint32_t kCarView = 2224;         // int16 view-test result
+constexpr uint32_t kCarPlacement = 2228;    // 40-byte placement of the body
+constexpr uint32_t kCarSecondPlacement = 2268;  // 40-byte placement of the second pass
+constexpr uint32_t kCarMovement = 2320;     // the engine sound's movement value
+constexpr uint32_t kCarModel = 2336;        // address of its ModelFile
+constexpr uint32_t kCarWheelPage = 2342;    // uint16 texture-page field of the wheel packets

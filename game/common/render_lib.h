@@ -186,6 +186,13 @@ inline void split_hand_over(uint32_t pw, uint32_t rec, const uint32_t* v, bool q
 void split_a(CPU* cpu, uint32_t pw, bool quad);
 void split_b(CPU* cpu, uint32_t pw, bool quad);
 
+// The facing value of the triangle at the 8-byte points v[0..2] seen from the
+// eye (+56), for corners the screen winding cannot judge: negative when it
+// faces away. The triple product (v1 - E) x (v2 - E) . (v0 - E) is formed
+// exactly on the GTE, the normal split into 12-bit pieces so that the sum
+// comes out whole; rotation registers 0, 2, 4 are reloaded from +96.
+int32_t facing_exact(CPU* cpu, uint32_t pw, const uint32_t* v);
+
 // Renderer B, shared by the executables' copies.
 void draw_clipped(CPU* cpu, const RenderLib& lib);
 

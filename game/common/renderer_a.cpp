@@ -115,4 +115,4 @@ void tamain_80072528(CPU* cpu) {
     part = lw(pw + kPwPart);
   }
 }
-TA_COPIES(tamain_80072528, taos_80031f88, tamenu_80037970);
+TA_COPIES(RenderLib::draw_inside, tamain_80072528, taos_80031f88, tamenu_80037970);

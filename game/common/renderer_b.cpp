@@ -6,23 +6,9 @@
 // flat-textured, to the subdivider, which also takes the large ones.
 #include "game/common/render_lib.h"
 
-namespace {
+namespace render {
 
-using namespace render;
-
-// The overlay matrix and uv centre back in the GTE after a kernel or the
-// subdivider used the light matrix and background vector.
-void restore_overlay(CPU* cpu, uint32_t pw) {
-  gte_ctc2(cpu, GTE_RBK, lh(pw + kPwOverlayCentre));
-  gte_ctc2(cpu, GTE_GBK, lh(pw + kPwOverlayCentre + 2));
-  for (int i = 0; i < 5; ++i) gte_ctc2(cpu, GTE_LLM + i, lw(pw + kPwOverlayMatrix + 4 * uint32_t(i)));
-}
-
-// The exact facing test of the triangle v0, v1, v2 seen from the eye, for
-// corners the screen winding cannot judge: true when it faces away. The
-// triple product is formed exactly on the GTE, N = d1 x d2 split into 12-bit
-// pieces so that N . d0 / 2^24 comes out whole.
-bool faces_away_exactly(CPU* cpu, uint32_t pw, const uint32_t* v) {
+int32_t facing_exact(CPU* cpu, uint32_t pw, const uint32_t* v) {
   charge(cpu, 45);
   int32_t d[3][3];
   for (int k = 0; k < 3; ++k)
@@ -53,7 +39,27 @@ bool faces_away_exactly(CPU* cpu, uint32_t pw, const uint32_t* v) {
   gte_ctc2(cpu, GTE_RT + 0, lw(pw + kPwRotCopy));
   gte_ctc2(cpu, GTE_RT + 2, lw(pw + kPwRotCopy + 8));
   gte_ctc2(cpu, GTE_RT + 4, lw(pw + kPwRotCopy + 16));
-  return (f ^ int32_t(lh(pw + kPwMirror))) < 0;
+  return f;
+}
+
+}  // namespace render
+
+namespace {
+
+using namespace render;
+
+// The overlay matrix and uv centre back in the GTE after a kernel or the
+// subdivider used the light matrix and background vector.
+void restore_overlay(CPU* cpu, uint32_t pw) {
+  gte_ctc2(cpu, GTE_RBK, lh(pw + kPwOverlayCentre));
+  gte_ctc2(cpu, GTE_GBK, lh(pw + kPwOverlayCentre + 2));
+  for (int i = 0; i < 5; ++i) gte_ctc2(cpu, GTE_LLM + i, lw(pw + kPwOverlayMatrix + 4 * uint32_t(i)));
+}
+
+// The exact facing test for corners the screen winding cannot judge: true
+// when the triangle faces away.
+bool faces_away_exactly(CPU* cpu, uint32_t pw, const uint32_t* v) {
+  return (facing_exact(cpu, pw, v) ^ int32_t(lh(pw + kPwMirror))) < 0;
 }
 
 // Fills the kernels' hand-over for a polygon of n corners whose model

@@ -2,6 +2,7 @@
 // speed layers of its engine bank, pitched by speed and by the Doppler
 // factor of car and camera, panned and levelled by where the car lies from
 // the camera; two looped noises and a one-shot follow the car as well.
+#include "game/common/race_entry.h"
 #include "game/common/sound_bank.h"
 #include "game/common/sound_lib.h"
 #include "runtime/cpu.h"
@@ -15,30 +16,10 @@ constexpr uint32_t kEngineSlots = 0x800b4a1c;
 constexpr uint32_t kReplay = 0x800b633c;
 constexpr uint32_t kFrameStep = 0x800b6348;
 constexpr uint32_t kActiveCamera = 0x800b6668;
-constexpr uint32_t kCars = 0x800b6880;
-constexpr uint32_t kCarSize = 3380;
-constexpr uint32_t kCarCount = 0x800bc1d6;
 constexpr uint32_t kRaceRate = 0x800bf548;
 constexpr uint32_t kEffectOption = 0x800cb798;
 constexpr uint32_t kEffectTable = 0x800b4a48;
 constexpr uint32_t kWork = 0x1f800000;
-
-// CarRecord fields.
-constexpr uint32_t kCarNext = 0;
-constexpr uint32_t kCarKind = 26;
-constexpr uint32_t kCarOneShot = 74;
-constexpr uint32_t kCarEngineSpeed = 78;
-constexpr uint32_t kCarOneShotScale = 82;
-constexpr uint32_t kCarNoise24 = 88;
-constexpr uint32_t kCarGroup1 = 2120;
-constexpr uint32_t kCarGroup2 = 2160;
-constexpr uint32_t kCarDistanceLevel = 2204;
-constexpr uint32_t kCarFromCamera = 2208;
-constexpr uint32_t kCarHandle21 = 2220;
-constexpr uint32_t kCarHandle24 = 2221;
-constexpr uint32_t kCarNoise21 = 2222;
-constexpr uint32_t kCarView = 2224;
-constexpr uint32_t kCarMovement = 2320;
 
 // CameraRecord fields.
 constexpr uint32_t kCamRotation = 188;

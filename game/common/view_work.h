@@ -154,3 +154,21 @@ constexpr uint32_t kMpVertices = 0;
 constexpr uint32_t kMpNormals = 4;
 constexpr uint32_t kMpPrims = 8;            // the whole primitive list, kinds in order
 constexpr uint32_t kMpCounts = 44;          // eight uint16 counts, FlatTri .. ShadedTexQuad
+
+// PolyWork: the fields of the wheel drawing and the second car pass (the
+// model's set-up shares them with the car-model driver).
+constexpr uint32_t kPwMatrixShift = 42;     // int16 shift of the pass's matrix
+constexpr uint32_t kPwBoxCorners = 184;     // eight 8-byte points: the model's box
+constexpr uint32_t kPwWorkMatrix = 248;     // 3x3 int16: the model's rotation, transposed and scaled
+constexpr uint32_t kPwOffset = 268;         // three int32: model position minus camera position
+constexpr uint32_t kPwOffsetShifted = 280;  // three int16: the same, shifted right by the depth shift
+constexpr uint32_t kPwPlacement = 864;      // Placement of the model being drawn
+constexpr uint32_t kPwModelRot = kPwPlacement + kPlacementRot;  // 884: its rotation
+constexpr uint32_t kPwWheelClut = 936;      // uint16 colour-table id of the wheel quads
+constexpr uint32_t kPwWheelPage = 938;      // uint16 texture-page word of the wheel quads
+constexpr uint32_t kPwWheel = 940;          // Placement of the wheel: int32 x, y, z ...
+constexpr uint32_t kPwWheelRot = kPwWheel + kPlacementRot;  // 960: ... and its rotation
+// The car-model driver's own (with the fields above, which it shares).
+constexpr uint32_t kPwOverlayShift = 910;   // int16 right shift of the overlay matrix
+constexpr uint32_t kPwOverlayDamping = 924; // int16 0 (full overlay) .. 4,096 (none)
+constexpr uint32_t kPwViewModel = 948;      // 3x3 int16: view rotation times model rotation (then the overlay matrix)
