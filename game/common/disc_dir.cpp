@@ -18,7 +18,7 @@ uint32_t word_at(uint32_t at) {
 
 }  // namespace
 
-TA_ROLE(FilesLib::strncmp, tamain_8008b850);
+TA_ROLE(FilesLib::strncmp, tamain_8008b850, boot_8001e34c);
 
 namespace files {
 
@@ -29,7 +29,7 @@ void clear_cache(CPU* cpu, const FilesLib& lib) {
   sw(lib.eng->dir_sector, 0xFFFFFFFFu);
   sb(lib.eng->dir_name, 0);
 }
-TA_LIB_COPIES(files::clear_cache, tamain_80079834, pending(taos_80031240), pending(tamenu_80030680), pending(taend_80014ec4), pending(boot_80012324));
+TA_LIB_COPIES(files::clear_cache, tamain_80079834, pending(taos_80031240), pending(tamenu_80030680), pending(taend_80014ec4), boot_80012324);
 
 // the walk's data callback: the sector to the walk buffer, then by the phase
 // the next descriptor, the root directory or the next path component; v0 = 1
@@ -164,6 +164,6 @@ void search(CPU* cpu, const FilesLib& lib) {
   ret(cpu, found);
   f.leave();
 }
-TA_LIB_COPIES(files::search, tamain_8007992c, pending(taos_80031338), pending(tamenu_80030778), pending(taend_80014fbc));
+TA_LIB_COPIES(files::search, tamain_8007992c, pending(taos_80031338), pending(tamenu_80030778), pending(taend_80014fbc), boot_8001241c);
 
 }  // namespace files
