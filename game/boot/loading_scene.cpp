@@ -208,8 +208,8 @@ void boot_80010a38(CPU* cpu) { charge(cpu, 2); }
 // layer, the pictures uploaded, then the scene run until its exit test ends it
 void boot_80010a44(CPU* cpu) {
   charge(cpu, 10);
-  GuestFrame<{.size = 64, .ra_at = 56, .s_at = 48, .s_count = 1}> f(cpu);
-  const uint32_t scene = f.sp() + 16;
+  GuestFrame<{.size = 64, .ra_at = 56}> f(cpu);
+  const uint32_t scene = f.sp() + 16;  // the SceneRecord, up to sp + 56
   sb(kSceneByte1, 30);
   sb(kSceneByte2, 10);
   CALL_RA(boot_800111dc, 0x80010a6c, kTable0, kTable1, kLayerCount);
