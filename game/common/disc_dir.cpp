@@ -105,7 +105,7 @@ void walk_start(CPU* cpu, const FilesLib& lib) {
   lib_call(cpu, lib.read_request, kFirstDescriptor);
   f.leave();
 }
-TA_LIB_COPIES(files::walk_start, tamain_80079858, pending(taos_80031264), pending(tamenu_800306a4), pending(taend_80014ee8), pending(boot_80012348));
+TA_LIB_COPIES(files::walk_start, tamain_80079858, pending(taos_80031264), pending(tamenu_800306a4), pending(taend_80014ee8), boot_80012348);
 
 // the cache check of the directory path a0: v0 = the held sector when a0 is
 // the held directory, else the path is kept for the walk and v0 = -1. The
@@ -128,7 +128,7 @@ void cache_check(CPU* cpu, const FilesLib& lib) {
   ret(cpu, 0xFFFFFFFFu);
   f.leave();
 }
-TA_LIB_COPIES(files::cache_check, tamain_800798a0, pending(taos_800312ac), pending(tamenu_800306ec), pending(taend_80014f30), pending(boot_80012390));
+TA_LIB_COPIES(files::cache_check, tamain_800798a0, pending(taos_800312ac), pending(tamenu_800306ec), pending(taend_80014f30), boot_80012390);
 
 // searches one directory sector (a2, 0: the directory buffer) for the name
 // a0 in capitals, with the version suffix unless a1 asks for the exact name;

@@ -749,6 +749,37 @@ TEST_F(BootLibTest, VblankCallbackRemovalAnswersOnceThenMinusOne) {
   expect_poisoned({0x800b1a68, 0x8007375c});
 }
 
+TEST_F(BootLibTest, DriveIdleReadsBootsEngineState) {
+  poison({0x80099504, 0x8004f75c});  // the words around tamain's and taos's state bytes
+  for (auto [state, idle] : std::initializer_list<std::pair<uint32_t, uint32_t>>{{0, 1}, {3, 0}, {9, 0}}) {
+    sb(0x800362e6, state);
+    EXPECT_EQ(guest_call(boot_80011a64).v0, idle) << state;
+  }
+  expect_poisoned({0x80099504, 0x8004f75c});
+}
+
+TEST_F(BootLibTest, VblankStartInstallsBootsWalkerOnce) {
+  StandIn reset(TA_SLOT(boot_8001a18c));
+  StandIn set(TA_SLOT(boot_8001d5dc));
+  poison({0x800b1a64, 0x800b1a68, 0x800c0ab8, 0x80073758, 0x8007375c});
+  sw(0x80036420, 0);
+  sw(0x8003641c, 0x80100000);  // a stale list
+  sw(0x800a4264, 77);
+  sw(0x800a4268, 78);
+  EXPECT_EQ(guest_call(boot_80012edc, {1}).v0, 0u);
+  EXPECT_EQ(lw(0x80036420), 1u);
+  EXPECT_EQ(lw(0x8003641c), 0u);
+  EXPECT_EQ(lw(0x800a4264), 0u);
+  EXPECT_EQ(lw(0x800a4268), 0u);
+  ASSERT_EQ(reset.calls().size(), 1u);
+  EXPECT_EQ(reset.calls()[0][0], 1u);
+  ASSERT_EQ(set.calls().size(), 1u);
+  EXPECT_EQ(set.calls()[0][0], 0x80013174u);  // boot's walker
+  EXPECT_EQ(guest_call(boot_80012edc, {1}).v0, 0xFFFFFFFFu);  // started already
+  EXPECT_EQ(set.calls().size(), 1u);
+  expect_poisoned({0x800b1a64, 0x800b1a68, 0x800c0ab8, 0x80073758, 0x8007375c});
+}
+
 TEST_F(BootLibTest, ControllerRecordsAndHandlerSlotsAreBoots) {
   EXPECT_EQ(guest_call(boot_80013a24, {0x80037e80}).v0, 0x10u);
   EXPECT_EQ(guest_call(boot_80013a24, {0x80037f70}).v0, 0x20u);
