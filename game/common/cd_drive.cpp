@@ -166,7 +166,7 @@ void record_command(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.cd->command_sent, code, cpu->a1(), cpu->a2());
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::record_command, tamain_8007a2c4, taos_8002fca0, pending(tamenu_80040510), pending(taend_80014240), pending(boot_80012d10));
+TA_LIB_COPIES(cd_engine::record_command, tamain_8007a2c4, taos_8002fca0, pending(tamenu_80040510), pending(taend_80014240), boot_80012d10);
 
 // prepares a data read of a1 bytes to a0: the count raised to whole words;
 // v0 = the number of 2,048-byte sectors
@@ -177,6 +177,6 @@ void read_setup(CPU* cpu, const CdEngine& lib) {
   sw(lib.copy_dest, cpu->a0());
   ret(cpu, (count + 2047) >> 11);
 }
-TA_LIB_COPIES(cd_engine::read_setup, tamain_8007a320, taos_8003145c);
+TA_LIB_COPIES(cd_engine::read_setup, tamain_8007a320, taos_8003145c, boot_80012a84);
 
 }  // namespace cd_engine

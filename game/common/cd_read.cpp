@@ -139,7 +139,7 @@ void drive_idle(CPU* cpu, const FilesLib& lib) {
   charge(cpu, 4);
   ret(cpu, lbu(lib.eng->drive_state) == kDriveIdle ? 1 : 0);
 }
-TA_LIB_COPIES(files::drive_idle, tamain_80079a50, taos_8002c484);
+TA_LIB_COPIES(files::drive_idle, tamain_80079a50, taos_8002c484, boot_80011a64);
 
 // installs the data callback a0 (0: the copy to the destination); v0 = the
 // previous one

@@ -18,7 +18,7 @@ uint32_t word_at(uint32_t at) {
 
 }  // namespace
 
-TA_ROLE(FilesLib::strncmp, tamain_8008b850);
+TA_ROLE(FilesLib::strncmp, tamain_8008b850, boot_8001e34c);
 
 namespace files {
 
@@ -29,7 +29,7 @@ void clear_cache(CPU* cpu, const FilesLib& lib) {
   sw(lib.eng->dir_sector, 0xFFFFFFFFu);
   sb(lib.eng->dir_name, 0);
 }
-TA_LIB_COPIES(files::clear_cache, tamain_80079834, taos_80031240, pending(tamenu_80030680), pending(taend_80014ec4), pending(boot_80012324));
+TA_LIB_COPIES(files::clear_cache, tamain_80079834, taos_80031240, pending(tamenu_80030680), pending(taend_80014ec4), boot_80012324);
 
 // the walk's data callback: the sector to the walk buffer, then by the phase
 // the next descriptor, the root directory or the next path component; v0 = 1
@@ -105,7 +105,7 @@ void walk_start(CPU* cpu, const FilesLib& lib) {
   lib_call(cpu, lib.read_request, kFirstDescriptor);
   f.leave();
 }
-TA_LIB_COPIES(files::walk_start, tamain_80079858, pending(taos_80031264), pending(tamenu_800306a4), pending(taend_80014ee8), pending(boot_80012348));
+TA_LIB_COPIES(files::walk_start, tamain_80079858, pending(taos_80031264), pending(tamenu_800306a4), pending(taend_80014ee8), boot_80012348);
 
 // the cache check of the directory path a0: v0 = the held sector when a0 is
 // the held directory, else the path is kept for the walk and v0 = -1. The
@@ -128,7 +128,7 @@ void cache_check(CPU* cpu, const FilesLib& lib) {
   ret(cpu, 0xFFFFFFFFu);
   f.leave();
 }
-TA_LIB_COPIES(files::cache_check, tamain_800798a0, pending(taos_800312ac), pending(tamenu_800306ec), pending(taend_80014f30), pending(boot_80012390));
+TA_LIB_COPIES(files::cache_check, tamain_800798a0, pending(taos_800312ac), pending(tamenu_800306ec), pending(taend_80014f30), boot_80012390);
 
 // searches one directory sector (a2, 0: the directory buffer) for the name
 // a0 in capitals, with the version suffix unless a1 asks for the exact name;
@@ -164,6 +164,6 @@ void search(CPU* cpu, const FilesLib& lib) {
   ret(cpu, found);
   f.leave();
 }
-TA_LIB_COPIES(files::search, tamain_8007992c, pending(taos_80031338), pending(tamenu_80030778), pending(taend_80014fbc));
+TA_LIB_COPIES(files::search, tamain_8007992c, pending(taos_80031338), pending(tamenu_80030778), pending(taend_80014fbc), boot_8001241c);
 
 }  // namespace files

@@ -70,3 +70,28 @@ const FilesLib kTamenuFilesLib = {
     .ring = 0x8009b3f8,
     .fmt_not_found = 0,
 };
+
+// boot: the read machine's cells, the directory walk and the search (its own
+// walk is written apart). It has a completion callback of its own and no
+// sector ring; the look-up's message is not known yet.
+const FilesLib kBootFilesLib = {
+    TA_CALL_SLOTS_OF(kBootFilesLib)
+    .eng = &kBootCdEngine,
+    .cd = &kBootCdLib,
+    .clib = &kBootCLib,
+    .read_complete_at = 0,
+    .read_ready_at = 0x80012800,
+    .copy_data_at = 0x800128cc,
+    .walk_data_at = 0x80012170,
+    .ring_data_at = 0,
+    .read_cases = 0,
+    .target = 0x800a41f0,
+    .data_callback = 0x800363b4,
+    .dir_root = 0x800363a8,
+    .walk_ptr = 0x800363a4,
+    .walk_buf = 0x800363ac,
+    .dir_buffer = 0x800a3970,
+    .iso_id = 0x8001e42c,
+    .ring = 0,
+    .fmt_not_found = 0,
+};

@@ -60,7 +60,7 @@ void write_record(CPU* cpu, const SpuLib& lib) {
   lib_call(cpu, lib.wait, 1);
   f.leave();
 }
-TA_LIB_COPIES(handover::write_record, tamain_8006a118_orig, taos_80029e74);
+TA_LIB_COPIES(handover::write_record, tamain_8006a118_orig, taos_80029e74, boot_80010dc8);
 
 }  // namespace handover
 

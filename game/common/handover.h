@@ -1,14 +1,82 @@
-// HandoverRecord: the game state every executable parks in sound RAM before
-// a switch and fetches at its start. The boot executable lays it out; these
-// are the words the hand-over routines touch.
+// HandoverRecord: the whole game state between executables, 46,016 bytes,
+// kept at each executable's own place in RAM and parked in sound RAM while
+// the next executable loads. The boot executable creates it from zeros and
+// its defaults; every other executable reads it back at start and parks it
+// again before its switch. Offsets are from the record's start.
 #pragma once
 
 #include <cstdint>
 
 constexpr uint32_t kHandoverTag = 0;          // the tag word
+constexpr uint32_t kHandoverFirstRun = 60;    // byte: 1 once the first-run scene was shown
+constexpr uint32_t kHandoverEntryMode = 61;   // byte: 6 = started from boot
+constexpr uint32_t kHandoverDemoCount = 62;   // byte: last demo replay tried
+constexpr uint32_t kHandoverArcadeMode = 63;  // byte: arcade branch entered
+constexpr uint32_t kHandoverCareer = 64;      // CareerState: the part a card save holds
 constexpr uint32_t kHandoverPlayTime = 64;    // seconds, first word of the career state
-constexpr uint32_t kHandoverCheck = 45976;    // check value over the bytes before it
-constexpr uint32_t kHandoverSize = 46016;     // 719 blocks of 64 bytes
+constexpr uint32_t kHandoverMoney = 68;       // signed word
+constexpr uint32_t kHandoverDay = 72;         // signed word: career day, 0 none yet
+constexpr uint32_t kHandoverCar = 88;         // signed 16 bits: current car
+constexpr uint32_t kHandoverCarCount = 90;    // signed 16 bits: garage cars, at most 100
+constexpr uint32_t kHandoverCarWords = 92;    // 100 words
+constexpr uint32_t kHandoverGarage = 492;     // 100 GarageCarRecords of 96 bytes
+constexpr uint32_t kHandoverGroups = 11156;   // three 8-byte groups
+constexpr uint32_t kHandoverLists = 11180;    // RecordList [3][8]
+constexpr uint32_t kHandoverByteTable = 16556;
+// Two plain byte ranges: the course words the front end tests, and the
+// licence byte with the arcade choices. Other executables read more into
+// them; boot leaves them 0.
+constexpr uint32_t kHandoverCourseWords = 25148;
+constexpr uint32_t kHandoverCourseRecords = 25468;   // 180-byte entries
+constexpr uint32_t kHandoverCourseRecords2 = 26908;  // 180-byte entries
+constexpr uint32_t kHandoverProgress = 27432;        // 4-byte groups
+constexpr uint32_t kHandoverCamera = 27480;          // 16 bits
+constexpr uint32_t kHandoverOptionWord = 27482;      // 16 bits
+constexpr uint32_t kHandoverCameraByte = 27485;
+constexpr uint32_t kHandoverOption27491 = 27491;
+constexpr uint32_t kHandoverMusicVolume = 27495;     // 0 ... 255
+constexpr uint32_t kHandoverEffectsVolume = 27496;   // 0 ... 255
+constexpr uint32_t kHandoverOption27499 = 27499;
+constexpr uint32_t kHandoverOption27501 = 27501;
+constexpr uint32_t kHandoverOption27510 = 27510;
+constexpr uint32_t kHandoverOption27513 = 27513;
+constexpr uint32_t kHandoverPad1 = 27522;            // PadSettings of the first controller
+constexpr uint32_t kHandoverPad2 = 27563;            // and of the second
+constexpr uint32_t kHandoverCareerCheck = 27620;     // check value of +64 ... +27,619
+constexpr uint32_t kHandoverRaceMode = 27636;        // byte: the race executable's mode, 1-4
+constexpr uint32_t kHandoverRaceKind = 27637;        // byte: 2 = two-player split screen
+constexpr uint32_t kHandoverLicence = 27640;         // byte range: licence class, then
+constexpr uint32_t kHandoverArcadeChoices = 27641;   //   the arcade choices
+constexpr uint32_t kHandoverOrderA = 27840;          // ShuffledOrder
+constexpr uint32_t kHandoverOrderB = 27856;          // ShuffledOrder
+constexpr uint32_t kHandoverRecording1 = 27872;      // 9,044-byte RecordingBuffer
+constexpr uint32_t kHandoverRecording2 = 36916;      // 9,044-byte RecordingBuffer
+constexpr uint32_t kHandoverCheck = 45976;           // check value over the bytes before it
+constexpr uint32_t kHandoverSize = 46016;            // 719 blocks of 64 bytes
 
 constexpr uint32_t kHandoverTagWord = 0x54416F73;  // bytes "soAT"
 constexpr uint32_t kHandoverSpuAddress = 8192;     // byte address in sound RAM
+constexpr uint32_t kHandoverFromBoot = 6;          // the entry mode boot leaves
+
+// PadSettings (41 bytes, unaligned in the record): a set flag, then three
+// groups of defaults.
+constexpr uint32_t kPadSetFlag = 0;
+constexpr uint32_t kPadGroup1 = 1;   // 9 bytes
+constexpr uint32_t kPadGroup2 = 10;  // 16 bytes
+constexpr uint32_t kPadGroup3 = 26;  // 15 bytes
+constexpr uint32_t kPadGroup1Bytes = 9, kPadGroup2Bytes = 16, kPadGroup3Bytes = 15;
+constexpr uint32_t kPadSettingsBytes = 41;
+
+// RecordList (224 bytes): eight 28-byte rows of a name and a value.
+constexpr uint32_t kListRowBytes = 28;
+constexpr uint32_t kListRows = 8;
+constexpr uint32_t kListRowValue = 12;  // word, written after the name
+constexpr uint32_t kListBytes = 224;
+constexpr uint32_t kListGroupBytes = 1792;  // eight lists
+constexpr uint32_t kListGroups = 3;
+
+// ShuffledOrder (16 bytes): position, count, then the permutation.
+constexpr uint32_t kOrderPosition = 0;
+constexpr uint32_t kOrderCount = 1;
+constexpr uint32_t kOrderValues = 2;
+constexpr uint32_t kOrderBytes = 16;

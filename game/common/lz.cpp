@@ -79,7 +79,7 @@ void expand_block(CPU* cpu, const FilesLib& lib) {
   ret(cpu, dest);
   f.leave();
 }
-TA_LIB_COPIES(files::expand_block, tamain_80070578, pending(boot_80010f84));
+TA_LIB_COPIES(files::expand_block, tamain_80070578, boot_80010f84);
 
 // expands entry a1 of the archive a0 held in RAM into a2; v0 = a2
 void archive_entry(CPU* cpu, const FilesLib& lib) {

@@ -323,3 +323,15 @@ const PadModule kTaendPadModule = {
     .align_table = 0,
     .repeat_default = 0,
 };
+
+// boot links the module's stop alone; its start's cells are not known yet.
+const PadModule kBootPadModule = {
+    TA_CALL_SLOTS_OF(kBootPadModule)
+    .pad = &kBootPadLib,
+    .clib = &kBootCLib,
+    .state = 0,
+    .buffers = 0,
+    .copy = 0,
+    .align_table = 0,
+    .repeat_default = 0,
+};

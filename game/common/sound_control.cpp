@@ -4,10 +4,10 @@
 
 // The BIOS event services and the interrupt switches the library close
 // calls, each executable's own stubs.
-TA_ROLE(SoundLib::free_event, tamain_8008af90, taos_8004aa78, tamenu_8004f270, taend_800237f8);
-TA_ROLE(SoundLib::disable_event, tamain_8008b660, taos_8004b148, tamenu_8004f680, taend_800237e8);
-TA_ROLE(SoundLib::interrupts_off, tamain_8008af70, taos_8004aa58, tamenu_8004f250, taend_800237a8);
-TA_ROLE(SoundLib::interrupts_on, tamain_8008af80, taos_8004aa68, tamenu_8004f260, taend_800237b8);
+TA_ROLE(SoundLib::free_event, tamain_8008af90, taos_8004aa78, tamenu_8004f270, taend_800237f8, boot_8001e26c);
+TA_ROLE(SoundLib::disable_event, tamain_8008b660, taos_8004b148, tamenu_8004f680, taend_800237e8, boot_8001e27c);
+TA_ROLE(SoundLib::interrupts_off, tamain_8008af70, taos_8004aa58, tamenu_8004f250, taend_800237a8, boot_8001e20c);
+TA_ROLE(SoundLib::interrupts_on, tamain_8008af80, taos_8004aa68, tamenu_8004f260, taend_800237b8, boot_8001e21c);
 
 namespace {
 
@@ -29,7 +29,7 @@ void open(CPU* cpu, const SoundLib& lib) {
   lib_call(cpu, lib.spu->start, 0u);
   f.leave();
 }
-TA_LIB_COPIES(sound::open, tamain_80086710, taos_800461f8, pending(tamenu_80049be0), pending(taend_80022738));
+TA_LIB_COPIES(sound::open, tamain_80086710, taos_800461f8, pending(tamenu_80049be0), pending(taend_80022738), boot_8001930c);
 
 // closes the SPU library: its transfer callback removed and its event
 // freed, with interrupts off
@@ -47,7 +47,7 @@ void close(CPU* cpu, const SoundLib& lib) {
   lib_call(cpu, lib.interrupts_on);
   f.leave();
 }
-TA_LIB_COPIES(sound::close, tamain_80086730, pending(taos_80046218), pending(tamenu_80049c00));
+TA_LIB_COPIES(sound::close, tamain_80086730, pending(taos_80046218), pending(tamenu_80049c00), boot_8001932c);
 
 // starts the driver once: library open, main volume full, voice table clear
 void start(CPU* cpu, const SoundLib& lib) {

@@ -93,3 +93,25 @@ const SoundLib kTaendSoundLib = {
     .control_handlers = {},
     .commit_count = 0,
 };
+
+// boot links the driver's library open and close alone (it parks the
+// hand-over record in sound RAM before its switch); it has no driver cells
+// and no copy of the maths routines.
+const SoundLib kBootSoundLib = {
+    TA_CALL_SLOTS_OF(kBootSoundLib)
+    .clib = &kBootCLib,
+    .spu = &kBootSpuLib,
+    .sys = &kBootSysLib,
+    .math = nullptr,
+    .state = 0,
+    .started = 0,
+    .pitch_table = 0,
+    .pan_table = 0,
+    .presets = 0,
+    .work_areas = 0,
+    .seq_started = 0,
+    .seq_state = 0,
+    .velocity_table = 0,
+    .master_level = 0,
+    .effect_table = 0,
+};

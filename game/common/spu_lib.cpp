@@ -44,10 +44,10 @@ const SpuLib kTamainSpuLib = {
     .completion_at = 0x80085eb0,
 };
 
-// taos and boot: only the cells their written copies read are known (the
-// register block, the memory-control word, the address shift, which is the
-// second of the reset's four words, and for taos the done flag and the
-// completion callback the transfers test); the rest are 0 until they are.
+// taos: only the cells its written copies read are known (the register
+// block, the memory-control word, the address shift, which is the second of
+// the reset's four words, and the done flag and the completion callback the
+// transfers test); the rest are 0 until they are.
 const SpuLib kTaosSpuLib = {
     TA_CALL_SLOTS_OF(kTaosSpuLib)
     .sys = &kTaosSysLib,
@@ -83,34 +83,41 @@ const SpuLib kTaosSpuLib = {
     .completion_at = 0x80045998,
 };
 
+// boot links the library's data block at 0x80036950 with tamain's layout
+// (every cell boot's code names lies at tamain's distance from the register
+// cell, and the block is as long: the graphics cells follow at 0x80036ab8
+// as tamain's at 0x800b24f0), so its cells are tamain's moved by that
+// distance. The texts and the voice shadow lie outside the block and are not
+// known yet: the register writes and the reset stay pending.
 const SpuLib kBootSpuLib = {
     TA_CALL_SLOTS_OF(kBootSpuLib)
     .sys = &kBootSysLib,
     .clib = &kBootCLib,
     .regs_cell = 0x80036950,
-    .dma_addr_cell = 0,
-    .dma_block_cell = 0,
-    .dma_control_cell = 0,
-    .dma_enable_cell = 0,
+    .dma_addr_cell = 0x80036954,
+    .dma_block_cell = 0x80036958,
+    .dma_control_cell = 0x8003695c,
+    .dma_enable_cell = 0x80036960,
     .bus_cell = 0x80036964,
-    .reset_clear = 0,
+    .reset_clear = 0x80036970,
     .params = 0x80036974,
-    .done = 0,
-    .callback = 0,
-    .callback_arg = 0,
-    .silence_block = 0,
-    .direction = 0,
-    .dma_ram = 0,
-    .dma_blocks = 0,
-    .event = 0,
-    .set_up = 0,
-    .reverb_start = 0,
-    .reverb_copy = 0,
-    .voice_record = 0,
-    .voice_levels = 0,
+    .done = 0x80036984,
+    .callback = 0x80036988,
+    .callback_arg = 0x8003698c,
+    .silence_block = 0x80036990,
+    .direction = 0x800369a0,
+    .dma_ram = 0x800369a4,
+    .dma_blocks = 0x800369a8,
+    .event = 0x800369b8,
+    .set_up = 0x80036a20,
+    .reverb_start = 0x80036a30,
+    .reverb_copy = 0x800369cc,
+    .voice_record = 0x800369d4,
+    .voice_levels = 0x800369ec,
     .voice_shadow = 0,
-    .start_words = {},
-    .start_clears = {},
+    .start_words = {0x800369c4, 0x800369c8},
+    .start_clears = {0x80036a60, 0x80036a64, 0x80036a68, 0x800369bc, 0x800369e8, 0x800369e4,
+                     0x80036a1c},
     .fmt_timeout = 0,
     .msg_reset = 0,
     .msg_busy = 0,

@@ -40,14 +40,17 @@ const SysLib kTaosSysLib = {
     .spu_mode_asked = 0x8007423c,
 };
 
+// boot: the module's list head lies before its walker flag and the second
+// frame count after the first, as in tamain and taos (boot's code names the
+// flag and the first count).
 const SysLib kBootSysLib = {
     TA_CALL_SLOTS_OF(kBootSysLib)
     .intr = &kBootIntrLib,
     .walk_at = 0x80013174,
-    .list_head = 0,
+    .list_head = 0x8003641c,
     .walker_on = 0x80036420,
     .frame_count = 0x800a4264,
-    .frame_count2 = 0,
+    .frame_count2 = 0x800a4268,
     .display_state = 0x800a3770,
     .bcd_table = 0,
     .spu_address = 0x80036968,
