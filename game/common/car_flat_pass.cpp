@@ -16,9 +16,6 @@ constexpr uint32_t kTriPacket = 20, kQuadPacket = 24;  // their packets
 constexpr uint32_t kTriTag = 0x04000000, kTriCmd = 0x20000000;    // flat three-point, black
 constexpr uint32_t kQuadTag = 0x05000000, kQuadCmd = 0x28000000;  // flat four-point, black
 
-int32_t top_bit(CPU* cpu, uint32_t v) { return 31 - int32_t(gte_ops::lzc(cpu, v)); }
-uint32_t magnitude(uint32_t v) { return int32_t(v) < 0 ? 0 - v : v; }
-
 uint32_t deepest(CPU* cpu, int from) {
   uint32_t z = 0;
   for (int i = from; i <= 3; ++i) {
@@ -135,24 +132,13 @@ void flat_pass(CPU* cpu, const CarLib& lib) {
   const MathLib& math = *lib.math;
 
   // The model's offset from the camera, shifted to the GTE's 16 bits with the
-  // model's own scale.
+  // model's own scale; the model in the view.
   uint32_t d[3];
-  for (uint32_t i = 0; i < 3; ++i) {
-    d[i] = lw(r + kPwPlacement + 4 * i) - lw(r + kPwEye + 4 * i);
-    sw(r + kPwOffset + 4 * i, d[i]);
-  }
+  const int32_t m = model_offset(cpu, r, r + kPwPlacement, d);
   const int32_t e = int32_t(lhu(model + kTailScale));
-  const int32_t m = top_bit(cpu, magnitude(d[0]) | magnitude(d[1]) | magnitude(d[2]));
   const int32_t q = m > e ? m : e;
-  const int32_t depth_shift = q - 12 > 0 ? q - 12 : 0;
-  for (uint32_t i = 0; i < 3; ++i) {
-    d[i] = sra(d[i], uint32_t(depth_shift));
-    sh(r + kPwOffsetShifted + 2 * i, d[i]);
-  }
-  sh(r + kPwDepthShift, uint32_t(depth_shift));
-  sh(r + kPwMatrixShift, uint32_t(q - e));
-
-  // The model in the view.
+  store_shifts(r, d, q - 12 > 0 ? q - 12 : 0, q - e);
+  load_model_view(cpu, math, r, r + kPwModelRot, 4096, q - e);
   const uint32_t rot = r + kPwRotCopy;
   cars::load_model_view(cpu, math, r, r + kPwModelRot, rot, 4096, uint32_t(q - e));
 

@@ -124,4 +124,17 @@ void load_model_view(CPU* cpu, const MathLib& math, uint32_t w, uint32_t model_r
 // are read from M on, laid out as the relocation lays them: nothing is written.
 uint64_t model_file_end(uint32_t model, uint32_t record_sizes);
 
+// What a model pass sets up in PolyWork r before it projects: the model's
+// offset from the camera (the world position at pos) as words at +268 into
+// d, giving the top bit of its largest part (-1 for none) ...
+int32_t model_offset(CPU* cpu, uint32_t r, uint32_t pos, uint32_t d[3]);
+// ... the offset shifted right by the depth shift into d and +280, the two
+// shifts at +40 and +42 ...
+void store_shifts(uint32_t r, uint32_t d[3], int32_t depth_shift, int32_t matrix_shift);
+// ... and the view: the shifted offset turned by the view (+84 and the GTE
+// translation), the matrix view x rot x scale / 4,096 shifted right by the
+// matrix shift (+96 and the GTE rotation, middle row negated), the clip planes.
+void load_model_view(CPU* cpu, const MathLib& math, uint32_t r, uint32_t rot, uint32_t scale,
+                     int32_t matrix_shift);
+
 }  // namespace cars

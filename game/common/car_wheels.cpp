@@ -45,6 +45,42 @@ uint32_t checked_divide(CPU* cpu, uint32_t n, uint32_t d, uint32_t routine) {
 
 namespace cars {
 
+int32_t model_offset(CPU* cpu, uint32_t r, uint32_t pos, uint32_t d[3]) {
+  for (uint32_t i = 0; i < 3; ++i) {
+    d[i] = lw(pos + 4 * i) - lw(r + kPwEye + 4 * i);
+    sw(r + kPwOffset + 4 * i, d[i]);
+  }
+  return top_bit(cpu, magnitude(d[0]) | magnitude(d[1]) | magnitude(d[2]));
+}
+
+void store_shifts(uint32_t r, uint32_t d[3], int32_t depth_shift, int32_t matrix_shift) {
+  for (uint32_t i = 0; i < 3; ++i) {
+    d[i] = sra(d[i], uint32_t(depth_shift));
+    sh(r + kPwOffsetShifted + 2 * i, d[i]);
+  }
+  sh(r + kPwDepthShift, uint32_t(depth_shift));
+  sh(r + kPwMatrixShift, uint32_t(matrix_shift));
+}
+
+void load_model_view(CPU* cpu, const MathLib& math, uint32_t r, uint32_t rot, uint32_t scale,
+                     int32_t matrix_shift) {
+  const uint32_t kept = r + kPwRotCopy;
+  lib_call(cpu, math.load_rotation, r + kPwViewRot);
+  gte_mtc2(cpu, GTE_VXY0, lw(r + kPwOffsetShifted));
+  gte_mtc2(cpu, GTE_VZ0, lw(r + kPwOffsetShifted + 4));
+  gte_cmd(cpu, gte_ops::kRotV0);
+  for (uint32_t i = 0; i < 3; ++i) {
+    uint32_t v = gte_mfc2(cpu, GTE_IR1 + int(i));
+    sw(r + kPwTrCopy + 4 * i, v);
+    gte_ctc2(cpu, GTE_TRX + int(i), v);
+  }
+  lib_call(cpu, math.multiply, kept, r + kPwViewRot, rot);
+  lib_call(cpu, math.scale_matrix, kept, kept, scale);
+  lib_call(cpu, math.shift_matrix, kept, kept, uint32_t(matrix_shift));
+  lib_call(cpu, math.load_rotation_kept, r, kept);
+  lib_call(cpu, math.load_planes, r);
+}
+
 // the wheel rotation (+960) with its third column stretched by the width
 // factor a1 (4.12), then turned by the car's rotation (+884)
 void wheel_matrix(CPU* cpu, const CarLib& lib) {
@@ -86,28 +122,16 @@ void wheel_body(CPU* cpu, const CarLib& lib) {
   const MathLib& math = *lib.math;
 
   // The wheel's offset from the camera, shifted so that its largest part and
-  // the scale fit the GTE's 16 bits.
+  // the scale fit the GTE's 16 bits; the scale brought to 4,096 .. 8,191.
   uint32_t d[3];
-  for (uint32_t i = 0; i < 3; ++i) {
-    d[i] = lw(r + kPwWheel + 4 * i) - lw(r + kPwEye + 4 * i);
-    sw(r + kPwOffset + 4 * i, d[i]);
-  }
+  const int32_t m = model_offset(cpu, r, r + kPwWheel, d);
   const int32_t t = top_bit(cpu, scale);
-  const int32_t m = top_bit(cpu, magnitude(d[0]) | magnitude(d[1]) | magnitude(d[2]));
   const int32_t q = m > t + 1 ? m : t + 1;
-  const int32_t depth_shift = q - 13 > 0 ? q - 13 : 0;
-  const int32_t matrix_shift = q - t - 1;
-  for (uint32_t i = 0; i < 3; ++i) {
-    d[i] = sra(d[i], uint32_t(depth_shift));
-    sh(r + kPwOffsetShifted + 2 * i, d[i]);
-  }
-  sh(r + kPwDepthShift, uint32_t(depth_shift));
-  sh(r + kPwMatrixShift, uint32_t(matrix_shift));
-  // The scale brought to 4,096 .. 8,191.
+  store_shifts(r, d, q - 13 > 0 ? q - 13 : 0, q - t - 1);
   const uint32_t norm = t > 12 ? sra(scale, uint32_t(t - 12)) : sll(scale, uint32_t(12 - t));
 
   // The eye in the wheel's space, the wheel in the view.
-  const uint32_t work = r + kPwWorkMatrix, rot = r + kPwRotCopy;
+  const uint32_t work = r + kPwWorkMatrix;
   lib_call(cpu, math.transpose, work, r + kPwWheelRot);
   lib_call(cpu, math.scale_matrix, work, work, (0 - norm) & 0xFFFF);
   lib_call(cpu, math.rotate_short, r + kPwEyeModel, work, r + kPwOffsetShifted);

@@ -7,6 +7,8 @@
 #include "game/routines.h"
 #include "tests/game/car_wheels_kit.h"
 
+#include <utility>
+
 namespace {
 
 using namespace cwk;
@@ -54,6 +56,19 @@ TEST_F(CarFlatPassTest, FastPathDrawsBlackPacketsWhereTheModelProjects) {
   const uint32_t want_quad[6] = {0x05000000 | ((kPk + 20) & 0xFFFFFF), 0x28000000, rk::xy(s(quad, 0)),
                                  rk::xy(s(quad, 1)), rk::xy(s(quad, 3)), rk::xy(s(quad, 2))};
   for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(lw(kPk + 40 + 4 * i), want_quad[i]) << "quad word " << i;
+}
+
+TEST_F(CarFlatPassTest, DepthIndexStaysInsideTheTable) {
+  // Exponent 29 at the camera: F = 17 and G = 0, the triangle at view depth
+  // 20,000: 20,000 << 17 is past bit 31, entry 0 rather than below the table;
+  // exponent 28 (F = 16): 20,000 << 16 >> 13 = 160,000, entry 4,095.
+  const Quad tri = {{{-800, -800, 20000, 0}, {0, 800, 20000, 0}, {800, -800, 20000, 0}}};
+  for (auto [exponent, entry] : {std::pair{29, 0u}, std::pair{28, 4095u}}) {
+    plant_flat(0, 0, 0, exponent, {-1000, -1000, 19000, 0}, {1000, 1000, 21000, 0}, {tri}, {});
+    guest_call(tamain_8006d668, {kPw, kFlat});
+    ASSERT_EQ(lw(kWriteCell), kPk + 20) << exponent;
+    EXPECT_EQ(lw(rk::kOt + 4 * entry), kPk & 0xFFFFFF) << exponent;
+  }
 }
 
 TEST_F(CarFlatPassTest, EmptyModelRewritesTheWritePointerWithItsOwnValue) {

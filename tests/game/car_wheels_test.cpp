@@ -267,15 +267,23 @@ TEST_F(CarWheelsTest, WheelStubRunsTheBodyInEveryMode) {
   g_original_game = saved;
 }
 
-TEST_F(CarWheelsTest, TaosWheelReadsItsOwnTableAndWritePointer) {
-  make_resident(taos_sig);
-  const Quad q = kFront;
-  set_wheel_at(0, 0, 1000, kIdentity);
-  plant_wheel_model({q}, 0, 0x8006d720);
-  sw(0x8007a0d4, kPk + 0x100);
-  guest_call(taos_800382e0, {kPw, 4096, 0});
-  EXPECT_EQ(lw(0x8007a0d4), kPk + 0x100 + 40);
-  EXPECT_EQ(lw(kWriteCell), kPk);
+TEST_F(CarWheelsTest, TaosAndTamenuWheelsReadTheirOwnTableAndWritePointer) {
+  const struct {
+    const uint8_t* sig;
+    NativeFn body;
+    uint32_t table, write;
+  } copies[] = {{taos_sig, taos_800382e0, 0x8006d720, 0x8007a0d4},
+                {tamenu_sig, tamenu_8003dcc8, 0x8007490c, 0x800a84c4}};
+  for (const auto& c : copies) {
+    make_resident(c.sig);
+    set_wheel_at(0, 0, 1000, kIdentity);
+    plant_wheel_model({kFront}, 0, c.table);
+    sw(c.write, kPk + 0x100);
+    guest_call(c.body, {kPw, 4096, 0});
+    EXPECT_EQ(lw(c.write), kPk + 0x100 + 40) << std::hex << c.write;
+    EXPECT_EQ(lw(kWriteCell), kPk);
+    EXPECT_EQ(lw(kPk + 0x100 + 8), rk::xy(rk::project(view(1000), {-50, -50, 0})));
+  }
 }
 
 // ---------------------------------------------------------------------------
