@@ -40,12 +40,6 @@ class CdEndToEnd : public CdLibTest {
       file.push_back(encoders_[chan].sector(kFileFirst + i, 1, uint8_t(chan), l, r));
     }
     use_disc(cdtest::xa_disc(file, kFileFirst, 80));
-    // The start-up requests' parameters of the executable's data: the test
-    // read at 00:02:16, in the data mode (double speed, whole sectors).
-    put_answer(kReqPosition, {0x00, 0x02, 0x16});
-    sb(kReqMode, 0xA0);
-    sb(kRequest, 1);
-    sb(kDriveState, 0);
     sh(kMusicVolume, 0x3FFF);
     sw(kMusicFileSector, kFileFirst);
     sw(kClipTable + 8 * kClip, kClipFirst);
@@ -54,26 +48,12 @@ class CdEndToEnd : public CdLibTest {
     // The test takes the CD audio out itself, all of it: the sound
     // processor's mix of each blank hears silence.
     spu_set_cd_source([](int16_t*, int) {});
-
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    start_manager();
-    ASSERT_EQ(guest_call(tamain_80083160).v0, 1u);
+    cold_start();
   }
 
   void TearDown() override {
     spu_set_cd_source(nullptr);
     CdLibTest::TearDown();
-  }
-
-  // Calls the request dispatcher once a frame until the disc is identified.
-  void identify() {
-    for (int frame = 0; frame < 600; ++frame) {
-      run_vblanks(1);
-      if (guest_call(tamain_80078ea4).v0 == 0 && lbu(kDriveState) == 0) return;
-    }
-    FAIL() << "the requests did not end: request " << lbu(kRequest) << ", drive state "
-           << lbu(kDriveState);
   }
 
   // Runs frames, taking the CD audio out each frame, with a poll of the

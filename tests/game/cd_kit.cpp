@@ -1,7 +1,9 @@
 #include "tests/game/cd_kit.h"
 
+#include "game/routines.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
+#include "runtime/sched.h"
 
 #include <filesystem>
 
@@ -35,6 +37,25 @@ void CdLibTest::use_disc(const cdtest::DiscLayout& layout) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   ASSERT_TRUE(g_disc.open(cdtest::write_disc(dir, layout)));
+}
+
+void CdLibTest::cold_start() {
+  put_answer(kReqPosition, {0x00, 0x02, 0x16});
+  sb(kReqMode, 0xA0);
+  sb(kRequest, 1);
+  sb(kDriveState, 0);
+  g_cpu.sr = 0x401;
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+  start_manager();
+  ASSERT_EQ(guest_call(tamain_80083160).v0, 1u);
+}
+
+void CdLibTest::identify() {
+  for (int frame = 0; frame < 600; ++frame) {
+    run_vblanks(1);
+    if (guest_call(tamain_80078ea4).v0 == 0 && lbu(kDriveState) == 0) return;
+  }
+  FAIL() << "the requests did not end: request " << lbu(kRequest) << ", drive state " << lbu(kDriveState);
 }
 
 void put_answer(uint32_t at, std::vector<uint8_t> bytes) {

@@ -53,6 +53,12 @@ class CdLibTest : public IntrTest {
   // The interrupt manager counts as dispatching: the waits read the
   // controller themselves.
   void set_in_dispatch(bool on) { sh(kInDispatch, on ? 1 : 0); }
+  // A cold start on the real run time: the start-up request's parameters
+  // of the executable's data (the test read at 00:02:16 in the data mode),
+  // vertical blanks as interrupts, the manager and the library started.
+  void cold_start();
+  // Calls the request dispatcher once a frame until the disc is identified.
+  void identify();
 };
 
 // Plants an answer's bytes at `at` (8 bytes, zero after the given ones).

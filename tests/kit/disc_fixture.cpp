@@ -142,37 +142,78 @@ bool parity_ok(const uint8_t* sector) {
 }
 
 Bytes iso_image(const std::vector<IsoFile>& files, const IsoOptions& opt) {
-  // Directory records: ".", "..", then the files.
+  // The directories named by the files' paths, the root first, then each
+  // in the order its first file names it; a directory's records are ".",
+  // "..", its subdirectories, then its files, as the paths give them.
   struct Rec {
     std::string name;
-    uint32_t sector, size;
-    bool dir;
+    uint32_t sector = 0, size = 0;
+    int dir = -1;   // the directory a record names, or -1 for a file
+    int file = -1;  // the file it names
   };
-  const uint32_t root_sector = 18;
-  std::vector<Rec> recs = {{std::string(1, '\0'), root_sector, 0, true},
-                           {std::string(1, '\1'), root_sector, 0, true}};
-  // Lay the records out to learn the directory's size.
-  std::vector<uint32_t> offsets;
-  uint32_t off = 0;
+  struct Dir {
+    std::string path;
+    int parent;
+    std::vector<Rec> recs;
+    std::vector<uint32_t> offsets;
+    uint32_t sector = 0, size = 0;
+  };
+  std::vector<Dir> dirs = {{"", 0, {}, {}, 0, 0}};
+  auto dir_of = [&dirs](const std::string& path) {
+    int at = 0;
+    size_t from = 0;
+    for (size_t slash; (slash = path.find('/', from)) != std::string::npos; from = slash + 1) {
+      std::string sub = path.substr(0, slash);
+      int found = -1;
+      for (size_t d = 0; d < dirs.size(); ++d)
+        if (dirs[d].path == sub) found = int(d);
+      if (found < 0) {
+        found = int(dirs.size());
+        dirs.push_back({sub, at, {}, {}, 0, 0});
+        dirs[size_t(at)].recs.push_back({path.substr(from, slash - from), 0, 0, found, -1});
+      }
+      at = found;
+    }
+    return std::make_pair(at, path.substr(from));
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    auto [d, leaf] = dir_of(files[i].name);
+    dirs[size_t(d)].recs.push_back({leaf, 0, uint32_t(files[i].data.size()), -1, int(i)});
+  }
   auto rec_len = [](const std::string& name) { return uint32_t((33 + name.size() + 1) & ~1u); };
-  std::vector<Rec> all = recs;
-  for (const IsoFile& f : files) all.push_back({f.name, 0, uint32_t(f.data.size()), false});
-  for (size_t i = 0; i < all.size(); ++i) {
-    uint32_t len = rec_len(all[i].name);
-    uint32_t room = kUser - off % kUser;
-    if (len > room || (opt.break_after >= 0 && i == size_t(opt.break_after) + 3)) off += room;
-    offsets.push_back(off);
-    off += len;
+  // Lay each directory's records out to learn its size; the options shape the root.
+  uint32_t next = 18;
+  for (size_t d = 0; d < dirs.size(); ++d) {
+    Dir& dir = dirs[d];
+    dir.recs.insert(dir.recs.begin(), {{std::string(1, '\0'), 0, 0, int(d), -1},
+                                       {std::string(1, '\1'), 0, 0, dir.parent, -1}});
+    uint32_t off = 0;
+    for (size_t i = 0; i < dir.recs.size(); ++i) {
+      uint32_t len = rec_len(dir.recs[i].name);
+      uint32_t room = kUser - off % kUser;
+      if (len > room || (d == 0 && opt.break_after >= 0 && i == size_t(opt.break_after) + 3)) off += room;
+      dir.offsets.push_back(off);
+      off += len;
+    }
+    dir.size = d == 0 && opt.root_size ? opt.root_size : (off + kUser - 1) / kUser * kUser;
+    dir.sector = next;
+    next += (dir.size + kUser - 1) / kUser;
   }
-  uint32_t dir_size = opt.root_size ? opt.root_size : (off + kUser - 1) / kUser * kUser;
-  uint32_t dir_sectors = (dir_size + kUser - 1) / kUser;
-  uint32_t next = root_sector + dir_sectors;
-  for (size_t i = 2; i < all.size(); ++i) {
-    all[i].sector = next;
-    next += uint32_t((all[i].size + kUser - 1) / kUser);
-    if (!all[i].size) ++next;
+  std::vector<uint32_t> file_sector(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    file_sector[i] = next;
+    next += uint32_t((files[i].data.size() + kUser - 1) / kUser);
+    if (files[i].data.empty()) ++next;
   }
-  all[0].size = all[1].size = dir_size;
+  for (Dir& dir : dirs)
+    for (Rec& r : dir.recs) {
+      if (r.dir >= 0) {
+        r.sector = dirs[size_t(r.dir)].sector;
+        r.size = dirs[size_t(r.dir)].size;
+      } else {
+        r.sector = file_sector[size_t(r.file)];
+      }
+    }
   uint32_t total = next > opt.sectors ? next : opt.sectors;
 
   std::vector<Bytes> user(total, Bytes(kUser, 0));
@@ -189,22 +230,24 @@ Bytes iso_image(const std::vector<IsoFile>& files, const IsoOptions& opt) {
     p[0] = uint8_t(len);
     both32(p + 2, r.sector);
     both32(p + 10, r.size);
-    p[25] = r.dir ? 2 : 0;
+    p[25] = r.dir >= 0 ? 2 : 0;
     p[32] = uint8_t(r.name.size());
     std::memcpy(p + 33, r.name.data(), r.name.size());
   };
-  write_rec(&pvd[156], all[0], 34);
-  Bytes dir(size_t(dir_sectors) * kUser, 0);
-  for (size_t i = 0; i < all.size(); ++i)
-    if (offsets[i] + rec_len(all[i].name) <= dir.size())
-      write_rec(&dir[offsets[i]], all[i], rec_len(all[i].name));
-  for (uint32_t s = 0; s < dir_sectors; ++s)
-    std::memcpy(user[root_sector + s].data(), &dir[s * kUser], kUser);
+  write_rec(&pvd[156], dirs[0].recs[0], 34);
+  for (const Dir& d : dirs) {
+    uint32_t sectors = (d.size + kUser - 1) / kUser;
+    Bytes bytes(size_t(sectors) * kUser, 0);
+    for (size_t i = 0; i < d.recs.size(); ++i)
+      if (d.offsets[i] + rec_len(d.recs[i].name) <= bytes.size())
+        write_rec(&bytes[d.offsets[i]], d.recs[i], rec_len(d.recs[i].name));
+    for (uint32_t s = 0; s < sectors; ++s)
+      std::memcpy(user[d.sector + s].data(), &bytes[s * kUser], kUser);
+  }
   for (size_t i = 0; i < files.size(); ++i) {
     const Bytes& d = files[i].data;
     for (size_t o = 0; o < d.size(); o += kUser)
-      std::memcpy(user[all[i + 2].sector + o / kUser].data(), &d[o],
-                  d.size() - o < kUser ? d.size() - o : kUser);
+      std::memcpy(user[file_sector[i] + o / kUser].data(), &d[o], d.size() - o < kUser ? d.size() - o : kUser);
   }
   Bytes raw;
   raw.reserve(size_t(total) * kRaw);

@@ -22,19 +22,22 @@ bool mode1_parity_ok(const uint8_t* sector);
 // The parity of the sector's mode (Mode 2 Form 1 counts the header as zeros).
 bool parity_ok(const uint8_t* sector);
 
-// A file of the root directory.
+// A file: its name as recorded, e.g. "KVUS_708.13;1", after the names of
+// the directories that hold it, e.g. "A/B/F.BIN;1".
 struct IsoFile {
-  std::string name;  // as recorded, e.g. "KVUS_708.13;1"
+  std::string name;
   Bytes data;
 };
 
 struct IsoOptions {
-  uint32_t root_size = 0;   // 0: as many whole sectors as the records need
-  int break_after = -1;     // the record after file n starts the next directory sector
+  uint32_t root_size = 0;   // 0: as many whole sectors as the root's records need
+  int break_after = -1;     // the record after the root's entry n (its subdirectories, then its files) starts its next sector
   uint32_t sectors = 0;     // at least this many sectors in the image
 };
 
-// A Mode 2 Form 1 data track holding an ISO 9660 file system, as raw sectors.
+// A Mode 2 Form 1 data track holding an ISO 9660 file system, as raw
+// sectors: the root from sector 18, the other directories after it, then
+// the files in the order given.
 Bytes iso_image(const std::vector<IsoFile>& files, const IsoOptions& opt = {});
 
 // A raw audio track of `sectors` sectors with a recognisable pattern.
