@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -527,32 +528,40 @@ BENCHMARK(BM_ClipTextured)->Unit(benchmark::kMicrosecond);
 // The controller library on tamain's cells (synthetic data: the console's
 // port registers, the step table, an empty second port), its driver called
 // as the vertical blank calls it.
-void start_pad_library() {
+// An executable's controller library started on its cells with a digital
+// pad in the first port.
+void start_pad_library_of(const uint8_t* sig, std::initializer_list<std::array<uint32_t, 2>> cells,
+                          NativeFn start, uint32_t buffers) {
   g_cpu = CPU{};
   mem_init();
   sched_init();
   timers_init();
   sio_init();
   bios_reset_state();
-  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  std::memcpy(g_ram + 0x11000, sig, 16);
   dispatch_select();
-  const uint32_t cells[][2] = {{0x800b1ee8, 0x1F801040}, {0x800b1f50, 0}, {0x800b1f54, 1},
-                               {0x800b1f58, 0xFFFFFFFF}, {0x800b1f5c, 0xFFFFFFFF}, {0x800b1f60, 0x1F801070},
-                               {0x800b1f64, 0x1F801040}, {0x800b1f7c, 0x1F801040}, {0x800b1f84, 0x80081fc0},
-                               {0x800b1f88, 0x80082008}, {0x800b1f8c, 0x800820e0}, {0x800b1f90, 0x800821a0},
-                               {0x800b1f94, 0x8008222c}};
   for (const auto& c : cells) sw(c[0], c[1]);
-  run(tamain_8007f900, 0x800c0b20, 0x800c0b60, 0);
+  run(start, buffers, buffers + 64, 0);
   const uint8_t report[4] = {0x00, 0x41, 0xFF, 0xFF};
   headless_set_pad(0, report, 4);
 }
 
+void start_pad_library() {
+  start_pad_library_of(tamain_sig,
+                       {{0x800b1ee8, 0x1F801040}, {0x800b1f50, 0}, {0x800b1f54, 1},
+                        {0x800b1f58, 0xFFFFFFFF}, {0x800b1f5c, 0xFFFFFFFF}, {0x800b1f60, 0x1F801070},
+                        {0x800b1f64, 0x1F801040}, {0x800b1f7c, 0x1F801040}, {0x800b1f84, 0x80081fc0},
+                        {0x800b1f88, 0x80082008}, {0x800b1f8c, 0x800820e0}, {0x800b1f90, 0x800821a0},
+                        {0x800b1f94, 0x8008222c}},
+                       tamain_8007f900, 0x800c0b20);
+}
+
 // One vertical blank's driver; the deadline is the scheduler's, so the
 // port's events come as the waits poll.
-void pad_blank() {
+void pad_blank(NativeFn driver = tamain_800805bc) {
   g_cpu.sp() = 0x801FFE00;
   g_cpu.deadline = g_cpu.cycles;  // the next poll takes the scheduler's deadline
-  tamain_800805bc(&g_cpu);
+  driver(&g_cpu);
 }
 
 constexpr uint32_t kPadRecord0 = 0x800b5d4c;
@@ -649,32 +658,16 @@ void BM_TaosCardCheckAndLoad(benchmark::State& state) {
 BENCHMARK(BM_TaosCardCheckAndLoad)->Unit(benchmark::kMicrosecond);
 
 void BM_TaosPadDriverIdentifiedPad(benchmark::State& state) {
-  g_cpu = CPU{};
-  mem_init();
-  sched_init();
-  timers_init();
-  sio_init();
-  bios_reset_state();
-  std::memcpy(g_ram + 0x11000, taos_sig, 16);
-  dispatch_select();
-  const uint32_t cells[][2] = {{0x80073aac, 0x1F801040}, {0x80073b14, 0}, {0x80073b18, 1},
-                               {0x80073b1c, 0xFFFFFFFF}, {0x80073b20, 0xFFFFFFFF}, {0x80073b24, 0x1F801070},
-                               {0x80073b28, 0x1F801040}, {0x80073b40, 0x1F801040}, {0x80073b48, 0x8004025c},
-                               {0x80073b4c, 0x800402a4}, {0x80073b50, 0x8004037c}, {0x80073b54, 0x8004043c},
-                               {0x80073b58, 0x800404c8}};
-  for (const auto& c : cells) sw(c[0], c[1]);
-  run(taos_8003db9c, 0x8007ab40, 0x8007ab80, 0);
-  const uint8_t report[4] = {0x00, 0x41, 0xFF, 0xFF};
-  headless_set_pad(0, report, 4);
-  auto blank = [] {
-    g_cpu.sp() = 0x801FFE00;
-    g_cpu.deadline = g_cpu.cycles;  // the next poll takes the scheduler's deadline
-    taos_8003e858(&g_cpu);
-  };
-  for (int i = 0; i < 40; ++i) blank();
-  for (auto _ : state) blank();
+  start_pad_library_of(taos_sig,
+                       {{0x80073aac, 0x1F801040}, {0x80073b14, 0}, {0x80073b18, 1},
+                        {0x80073b1c, 0xFFFFFFFF}, {0x80073b20, 0xFFFFFFFF}, {0x80073b24, 0x1F801070},
+                        {0x80073b28, 0x1F801040}, {0x80073b40, 0x1F801040}, {0x80073b48, 0x8004025c},
+                        {0x80073b4c, 0x800402a4}, {0x80073b50, 0x8004037c}, {0x80073b54, 0x8004043c},
+                        {0x80073b58, 0x800404c8}},
+                       taos_8003db9c, 0x8007ab40);
+  for (int i = 0; i < 40; ++i) pad_blank(taos_8003e858);
+  for (auto _ : state) pad_blank(taos_8003e858);
   state.counters["port_state"] = lbu(0x80076b4c + 73);
-  headless_set_pad(0, nullptr, -1);
 }
 BENCHMARK(BM_TaosPadDriverIdentifiedPad)->Unit(benchmark::kMicrosecond);
 

@@ -31,13 +31,10 @@ constexpr uint32_t kIdleAt = 0x80110800;  // the caller's idle routine
 constexpr uint32_t kCreateOneBlock = (1u << 16) | 0x200;
 const char* const kFileName = "BESLES-00000TAOS";
 
-class CardTaosEndToEndTest : public TaosLibTest {
+class CardTaosEndToEndTest : public TaosMainTest {
  protected:
-  bool as_main() const override { return true; }
   void SetUp() override {
-    TaosLibTest::SetUp();
-    plant_intr_cells(false);
-    plant_gpu_cells();
+    TaosMainTest::SetUp();
     namespace fs = std::filesystem;
     fs::path dir = fs::current_path() / "cards" / "taos_e2e";
     std::error_code ec;

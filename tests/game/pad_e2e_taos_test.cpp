@@ -13,6 +13,7 @@
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "runtime/services.h"
+#include "tests/game/pad_run.h"
 #include "tests/game/taos_kit.h"
 
 #include <vector>
@@ -25,12 +26,10 @@ constexpr uint32_t kBuf0 = 0x8007ab40, kCopy = 0x8007abc0, kCtlState = 0x8007aae
 constexpr uint32_t kRepeatDefault = 0x800737c4, kAlignTable = 0x800737d4, kActuatorCases = 0x8004d170;
 constexpr uint32_t kInput = 0x80075790;  // the title's pad record
 
-class PadTaosEndToEndTest : public TaosLibTest {
+class PadTaosEndToEndTest : public TaosMainTest {
  protected:
-  bool as_main() const override { return true; }
   void SetUp() override {
-    TaosLibTest::SetUp();
-    plant_intr_cells(false);
+    TaosMainTest::SetUp();
     const uint32_t cells[][2] = {
         {0x80073aac, 0x1F801040}, {0x80073aec, 0},          {0x80073af0, 0},
         {0x80073af4, 0},          {0x80073b00, 0},          {0x80073b14, 0},
@@ -55,9 +54,8 @@ class PadTaosEndToEndTest : public TaosLibTest {
   void TearDown() override {
     headless_set_pad(0, nullptr, -1);
     g_rt_services = runtime_default_services();
-    TaosLibTest::TearDown();
+    TaosMainTest::TearDown();
   }
-  void report(std::vector<uint8_t> r) { headless_set_pad(0, r.data(), int(r.size())); }
   // One frame of the title: a vertical blank, the module's update, port 1
   // read into the pad record.
   void frame() {
@@ -66,20 +64,14 @@ class PadTaosEndToEndTest : public TaosLibTest {
     uint32_t data = guest_call(taos_8003ab58, {0}).v0;
     guest_call(taos_8003ab98, {kInput, data});
   }
-  // Frames until port 1's device is identified; how many it took.
   int frames_until_identified(int limit) {
-    for (int i = 1; i <= limit; ++i) {
-      frame();
-      if (lbu(kRec0 + kPortState) == 6 && lbu(kRec0 + kPortSeqState) == 0xFF && lbu(kRec0 + kPortCmd) == 0)
-        return i;
-    }
-    return -1;
+    return ::frames_until_identified(kRec0, limit, [this] { frame(); });
   }
 };
 
 TEST_F(PadTaosEndToEndTest, DigitalThenAnalogPadsReachTheCopyAndTheDecodeAndTheMotorsRun) {
   EXPECT_EQ(lw(0x80073afc), 1u);  // started
-  report({0x00, 0x41, 0xF7, 0xFF});  // Start held
+  pad_report({0x00, 0x41, 0xF7, 0xFF});  // Start held
   for (int i = 0; i < 10; ++i) frame();
   EXPECT_EQ(get_bytes(kBuf0, 4), (std::vector<uint8_t>{0x00, 0x41, 0xF7, 0xFF}));
   EXPECT_EQ(get_bytes(kCopy, 4), (std::vector<uint8_t>{0x00, 0x41, 0xF7, 0xFF}));
@@ -89,7 +81,7 @@ TEST_F(PadTaosEndToEndTest, DigitalThenAnalogPadsReachTheCopyAndTheDecodeAndTheM
   ASSERT_GT(frames_until_identified(30), 0);
   EXPECT_EQ(lhu(kRec0 + kPortModeWord), 0x0004u);  // digital
 
-  report({0x00, 0x73, 0xF7, 0xFF, 0x10, 0x20, 0x30, 0x40});
+  pad_report({0x00, 0x73, 0xF7, 0xFF, 0x10, 0x20, 0x30, 0x40});
   for (int i = 0; i < 3; ++i) frame();
   EXPECT_EQ(get_bytes(kCopy, 8), (std::vector<uint8_t>{0x00, 0x73, 0xF7, 0xFF, 0x10, 0x20, 0x30, 0x40}));
   EXPECT_EQ(lhu(kInput + kPadHeld), 0x0008u);

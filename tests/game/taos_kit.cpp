@@ -59,6 +59,12 @@ void TaosLibTest::SetUp() {
   plant_intr_cells(true);
 }
 
+void TaosMainTest::SetUp() {
+  TaosLibTest::SetUp();
+  plant_intr_cells(false);
+  plant_gpu_cells();
+}
+
 void TaosLibTest::TearDown() {
   for (const Range& r : kOtherCells)
     for (uint32_t a = r.at; a < r.at + r.bytes; ++a)

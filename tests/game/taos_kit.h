@@ -56,3 +56,12 @@ class TaosLibTest : public LibTest {
   void plant_gpu_cells();
   std::optional<StandIn> print_;
 };
+
+// taos as main hands it over, its interrupt-layer cells naming the
+// console's registers and its graphics cells planted: the start of the
+// end-to-end runs through the real run time.
+class TaosMainTest : public TaosLibTest {
+ protected:
+  bool as_main() const override { return true; }
+  void SetUp() override;
+};
