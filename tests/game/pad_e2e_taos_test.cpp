@@ -44,26 +44,19 @@ class PadTaosEndToEndTest : public TaosMainTest {
     put_bytes(kAlignTable, align, 6);
     const uint8_t repeat[4] = {20, 4, 0, 0};
     put_bytes(kRepeatDefault, repeat, 4);
-    g_rt_services.pad_motors = input_pad_motors;
-    g_motor_weak = g_motor_strong = 0;
+    pad_run_begin();
 
     ASSERT_EQ(guest_call(taos_80049d98).v0, kTaosRecord);  // interrupt manager start
     guest_call(taos_8003a6d0);                              // controller start
     guest_call(taos_8003aaf8, {kInput});                    // the title's pad record
   }
   void TearDown() override {
-    headless_set_pad(0, nullptr, -1);
-    g_rt_services = runtime_default_services();
+    pad_run_end();
     TaosMainTest::TearDown();
   }
   // One frame of the title: a vertical blank, the module's update, port 1
   // read into the pad record.
-  void frame() {
-    run_vblanks(1);
-    guest_call(taos_8003acc8);
-    uint32_t data = guest_call(taos_8003ab58, {0}).v0;
-    guest_call(taos_8003ab98, {kInput, data});
-  }
+  void frame() { pad_frame(taos_8003acc8, taos_8003ab58, taos_8003ab98, kInput); }
   int frames_until_identified(int limit) {
     return ::frames_until_identified(kRec0, limit, [this] { frame(); });
   }

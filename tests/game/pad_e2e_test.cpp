@@ -28,24 +28,17 @@ class PadEndToEndTest : public PadTest {
     sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
     start_manager();
     plant_pad_cells(true);
-    g_rt_services.pad_motors = input_pad_motors;
-    g_motor_weak = g_motor_strong = 0;
+    pad_run_begin();
     guest_call(tamain_8007a39c);
     guest_call(tamain_8007a754, {kInput});
   }
   void TearDown() override {
-    headless_set_pad(0, nullptr, -1);
-    g_rt_services = runtime_default_services();
+    pad_run_end();
     IntrTest::TearDown();
   }
   // One frame of the game: a vertical blank, then the module's update and
   // the decode of slot 0.
-  void frame() {
-    run_vblanks(1);
-    guest_call(tamain_8007a924);
-    uint32_t data = guest_call(tamain_8007a7b4, {0}).v0;
-    guest_call(tamain_8007a7f4, {kInput, data});
-  }
+  void frame() { pad_frame(tamain_8007a924, tamain_8007a7b4, tamain_8007a7f4, kInput); }
   int frames_until_identified(int limit) {
     return ::frames_until_identified(kRec0, limit, [this] { frame(); });
   }
