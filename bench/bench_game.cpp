@@ -7,8 +7,9 @@
 // blank; taos's card poll, check and load and its controller driver's
 // blank; the graphics library's work of a frame; the CD-ROM library's work
 // of a data sector; the model renderers; the frame engine's runner and its
-// bookkeeping of a frame; the sound driver's two ticks and the engine sound
-// of six cars; the disc file layer's expansion, streamed sector and look-up.
+// bookkeeping of a frame; the sound driver's two ticks (tamain's and taos's)
+// and the engine sound of six cars; the disc file layer's expansion, streamed
+// sector and look-up.
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -308,6 +309,27 @@ void start_sound_driver() {
   }
 }
 
+// The 25 note slots of the sequencer state at seq held by the player's
+// tracks, and the 24 voices of the table at voices playing for them.
+void busy_slots_and_voices(uint32_t seq, uint32_t voices, uint32_t player, uint32_t bank) {
+  for (uint32_t i = 0; i < 25; ++i) {
+    uint32_t slot = seq + 24 + 28 * i;
+    sw(slot + 0, player);
+    sw(slot + 4, player + 40 + 40 * (i % 16));
+    sw(slot + 8, bank + 0x90);
+    sw(slot + 12, bank + 0x40);
+    sw(slot + 16, 0x7FFFFFFF);
+    sb(slot + 27, i % 24);
+  }
+  for (uint32_t v = 0; v < 24; ++v) {
+    uint32_t e = voices + 40 * v;
+    sb(e + 0, 1);
+    sb(e + 1, 1);
+    sb(e + 2, 1);
+    sw(e + 20, seq + 24 + 28 * v + 27);
+  }
+}
+
 void BM_SoundTicks(benchmark::State& state) {
   start_sound_driver();
   constexpr uint32_t kPlayer = 0x80160000, kBank = 0x80170000;
@@ -318,22 +340,7 @@ void BM_SoundTicks(benchmark::State& state) {
   sw(kBank + 36, kBank + 0x80);
   sw(kBank + 0x80, kBank + 0x90);
   sw(0x800b59dc, kPlayer);
-  for (uint32_t i = 0; i < 25; ++i) {
-    uint32_t slot = 0x800b59dc + 24 + 28 * i;
-    sw(slot + 0, kPlayer);
-    sw(slot + 4, kPlayer + 40 + 40 * (i % 16));
-    sw(slot + 8, kBank + 0x90);
-    sw(slot + 12, kBank + 0x40);
-    sw(slot + 16, 0x7FFFFFFF);
-    sb(slot + 27, i % 24);
-  }
-  for (uint32_t v = 0; v < 24; ++v) {
-    uint32_t e = 0x800b5614 + 40 * v;
-    sb(e + 0, 1);
-    sb(e + 1, 1);
-    sb(e + 2, 1);
-    sw(e + 20, 0x800b59dc + 24 + 28 * v + 27);
-  }
+  busy_slots_and_voices(0x800b59dc, 0x800b5614, kPlayer, kBank);
   uint32_t pan = 0;
   for (auto _ : state) {
     for (uint32_t v = 0; v < 24; ++v) {
@@ -347,6 +354,62 @@ void BM_SoundTicks(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SoundTicks)->Unit(benchmark::kMicrosecond);
+
+// taos's sound tick (the driver's commit, then the sequencer) on taos's
+// cells: 24 voices playing with every register pending, one player whose 16
+// tracks each run a loop end, a bend and a delta every frame through the
+// control table, 25 busy note slots re-levelled by a pan that moves.
+void BM_TaosSoundTick(benchmark::State& state) {
+  spu_init();
+  constexpr uint32_t kDrv = 0x8007640c, kSeq = 0x800767dc;
+  constexpr uint32_t kPlayer = 0x80160000, kBank = 0x80170000, kTracks = 0x80180000;
+  for (uint32_t i = 0; i < 968; ++i) sb(kDrv + i, 0);
+  sb(kDrv, 23);
+  sh(kDrv + 6, 256);
+  sw(0x800737ec, 1);
+  sw(0x800737fc, 1);
+  for (uint32_t i = 0; i < 384; ++i) sh(0x8004cc70 + 2 * i, 0x1000 + 4 * i);
+  for (uint32_t i = 0; i < 128; ++i) {
+    sh(0x8004d070 + 2 * i, 128 * i);
+    sh(0x8004cf70 + 2 * i, 128 * i);
+  }
+  const uint32_t handlers[] = {0x8003c608, 0x8003c610, 0x8003c640, 0x8003c694,
+                               0x8003c6a8, 0x8003c6e0, 0x8003c6f4};
+  for (uint32_t i = 0; i < 7; ++i) sw(0x8004cc50 + 4 * i, handlers[i]);
+  for (uint32_t i = 0; i < 724; i += 4) sw(kSeq + i, 0);
+  sh(kSeq + 6, 0x3FFF);
+  for (uint32_t i = 0; i < 680; i += 4) sw(kPlayer + i, 0);
+  sw(kPlayer + 8, 1);  // one tick a frame
+  sw(kPlayer + 16, 1);
+  sw(kPlayer + 24, kBank);
+  sw(kBank + 28, kBank + 0x40);
+  sw(kBank + 36, kBank + 0x80);
+  sw(kBank + 0x80, kBank + 0x90);
+  sw(kSeq, kPlayer);
+  // Loop start for ever, then each frame: loop end, bend, a tick's delta.
+  const uint8_t events[] = {0x01, 0xFF, 0x00, 0x50, 0x00, 0x01, 0x02, 0x00};
+  for (uint32_t t = 0; t < 16; ++t) {
+    uint32_t ch = kPlayer + 40 + 40 * t;
+    for (uint32_t i = 0; i < sizeof events; ++i) sb(kTracks + 0x40 * t + i, events[i]);
+    sw(ch + 0, kTracks + 0x40 * t);
+    sb(ch + 18, 0xFF);
+    sh(ch + 10, 0x3FFF);
+  }
+  busy_slots_and_voices(kSeq, kDrv + 8, kPlayer, kBank);
+  uint32_t pan = 0;
+  for (auto _ : state) {
+    for (uint32_t v = 0; v < 24; ++v) {
+      sb(kDrv + 8 + 40 * v + 5, 7);
+      sh(0x1F801C00 + 16 * v + 12, 0x100);  // still sounding
+    }
+    pan ^= 1;
+    for (uint32_t c = 0; c < 16; ++c) sb(kPlayer + 40 + 40 * c + 16, 64 + pan);
+    sw(kPlayer + 12, 1);
+    run(taos_8003becc, 0, 0, 0);
+    run(taos_8003c79c, 0, 0, 0);
+  }
+}
+BENCHMARK(BM_TaosSoundTick)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineSoundSixCars(benchmark::State& state) {
   start_sound_driver();

@@ -20,6 +20,9 @@ const SoundLib kTamainSoundLib = {
     .velocity_table = 0x8008e8c8,
     .master_level = 0x8009958c,
     .effect_table = 0x800b4a48,
+    .control_table = 0,
+    .control_handlers = {},
+    .commit_count = 0,
 };
 
 const SoundLib kTaosSoundLib = {
@@ -36,9 +39,13 @@ const SoundLib kTaosSoundLib = {
     .work_areas = 0x8007380c,
     .seq_started = 0x800737fc,
     .seq_state = 0x800767dc,
-    .velocity_table = 0,
+    .velocity_table = 0x8004cf70,
     .master_level = 0x8004f754,
     .effect_table = 0x80075874,
+    .control_table = 0x8004cc50,
+    .control_handlers = {0x8003c608, 0x8003c610, 0x8003c640, 0x8003c694, 0x8003c6a8, 0x8003c6e0,
+                         0x8003c6f4},
+    .commit_count = 0x800737dc,
 };
 
 // tamenu and taend link no SPU-library record here yet: their copies that
@@ -60,6 +67,9 @@ const SoundLib kTamenuSoundLib = {
     .velocity_table = 0,
     .master_level = 0,
     .effect_table = 0,
+    .control_table = 0,
+    .control_handlers = {},
+    .commit_count = 0,
 };
 
 const SoundLib kTaendSoundLib = {
@@ -79,4 +89,7 @@ const SoundLib kTaendSoundLib = {
     .velocity_table = 0,
     .master_level = 0,
     .effect_table = 0,
+    .control_table = 0,
+    .control_handlers = {},
+    .commit_count = 0,
 };

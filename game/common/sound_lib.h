@@ -32,7 +32,16 @@ struct SoundLib {
   uint32_t velocity_table;  // 128 halfwords: gain by velocity
   uint32_t master_level;    // master effect level, 0 ... 16,384
   uint32_t effect_table;    // word: address of the effect table
+  // The sequencer's control events 0 to 6: a table of seven handler
+  // addresses indexed by the event byte (0: not known, the byte itself names
+  // the event), and the handlers in that table, in the order of SeqControl.
+  uint32_t control_table;
+  uint32_t control_handlers[7];
+  uint32_t commit_count;  // word: +1 at each register commit (0: not known, not kept)
 };
+
+// The sequencer's control events, as the handlers of the control table.
+enum class SeqControl : uint32_t { kEnd, kLoopStart, kLoopEnd, kProgram, kVolume, kPan, kTempo };
 
 // SoundDriverState (8 bytes), then 24 VoiceEntry records.
 constexpr uint32_t kDrvLastVoice = 0;     // signed byte
@@ -177,11 +186,34 @@ constexpr uint32_t kFdNumerator = 6;
 constexpr uint32_t kFdDenominator = 8;
 constexpr uint32_t kFdError = 10;
 
+// SeqFile ("SEQG" music file) and its 72-byte sequence blocks.
+constexpr uint32_t kSeqFileMagic = 0x47514553;  // bytes "SEQG"
+constexpr uint32_t kSfMagic = 0;
+constexpr uint32_t kSfLinkedAt = 4;  // the address its track addresses were made for
+constexpr uint32_t kSfCount = 8;
+constexpr uint32_t kSfBlocks = 12;
+constexpr uint32_t kSbSize = 72;
+constexpr uint32_t kSbVolume = 0;
+constexpr uint32_t kSbTempo = 4;
+constexpr uint32_t kSbTracks = 8;  // 16 words: a channel's events, 0 none
+
 // Program record.
 constexpr uint32_t kPrLayers = 0;
 constexpr uint32_t kPrPan = 1;
 constexpr uint32_t kPrVolume = 2;
 constexpr uint32_t kPrRegions = 4;
+
+// A sequence's variable-length number at *at, 7 bits a byte, most
+// significant first, *at moved behind it.
+inline uint32_t read_seq_number(CPU* cpu, uint32_t* at, uint32_t resume_pc) {
+  uint32_t v = 0, b;
+  do {
+    b = lbu((*at)++);
+    v = (v << 7) | (b & 0x7F);
+    loop_edge(cpu, 6, resume_pc);
+  } while (b & 0x80);
+  return v;
+}
 
 // The voice entry of index i.
 inline uint32_t voice_entry(const SoundLib& lib, uint32_t i) {

@@ -7,20 +7,19 @@
 #include "game/common/sound_lib.h"
 #include "runtime/log.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr uint32_t kFullVolume = 0x3FFF;
 
-// A variable-length number: 7 bits a byte, most significant first.
-uint32_t read_number(CPU* cpu, uint32_t* at) {
-  uint32_t v = 0, b;
-  do {
-    b = lbu((*at)++);
-    v = (v << 7) | (b & 0x7F);
-    loop_edge(cpu, 6, 0x8007e330);
-  } while (b & 0x80);
-  return v;
-}
+uint32_t read_number(CPU* cpu, uint32_t* at) { return read_seq_number(cpu, at, 0x8007e330); }
+
+// The last player refused for its tick length, so that a track stuck on it
+// logs once, not every frame.
+struct {
+  uint32_t player, length;
+} g_refused = {0, 0};
 
 uint32_t clamp_pan(int32_t p) { return uint32_t(p < 0 ? 0 : p > 127 ? 127 : p); }
 
@@ -30,6 +29,24 @@ uint32_t slot_at(const SoundLib& lib, uint32_t i) { return lib.seq_state + kSeqS
 uint32_t bent_key(uint32_t n, int32_t b, uint32_t r, bool up) {
   uint32_t range = lbu(r + (up ? kFxBendUp : kFxBendDown));
   return (n << 8) + sra(range * uint32_t(b), 5);
+}
+
+// The control event of byte e (0 to 6): through the executable's handler
+// table, read at each event, when it has one; false with the address read
+// when the table names no handler of the sequencer.
+bool control_of(const SoundLib& lib, uint32_t e, SeqControl* control, uint32_t* target) {
+  if (lib.control_table == 0) {
+    *control = SeqControl(e);
+    return true;
+  }
+  *target = lw(lib.control_table + 4 * e);
+  for (uint32_t i = 0; i < std::size(lib.control_handlers); ++i) {
+    if (lib.control_handlers[i] == *target) {
+      *control = SeqControl(i);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -73,7 +90,9 @@ void tick_part2(CPU* cpu, const SoundLib& lib) {
   for (uint32_t p = lw(s + kSeqPlayers); p != 0; p = lw(p + kPlNext)) {
     uint32_t ticks = 0, acc = lw(p + kPlAccumulator), length = lw(p + kPlTickLength);
     if (int32_t(acc) > 0 && int32_t(length) <= 0) {
-      rt_log(0, "sequencer: player %08x has tick length %d; no ticks this frame", p, int32_t(length));
+      if (g_refused.player != p || g_refused.length != length)
+        rt_log(0, "sequencer: player %08x has tick length %d; no ticks while it lasts", p, int32_t(length));
+      g_refused = {p, length};
     } else {
       while (int32_t(acc) > 0) {
         acc -= length;
@@ -126,35 +145,49 @@ void interpret(CPU* cpu, const SoundLib& lib) {
         sh(ch + kChBend, (((e & 0x3F) << 8) | lbu(at++)) - 8192);
       } else if (e & 0x20) {
         count = int32_t(e & 0x1F) + 1;
-      } else if (e == 0) {
-        at = 0;
-        break;
-      } else if (e == 1) {
-        count = int32_t(lbu(at++));
-      } else if (e == 2) {
-        int32_t depth = int8_t(lbu(ch + kChDepth));
-        if (depth < 0) {
-          rt_log(0, "sequencer: channel %08x: loop end with no loop open, ignored", ch);
-        } else {
-          uint32_t k = lbu(ch + kChLoopCounts + uint32_t(depth));
-          if (k == 0) {
-            sb(ch + kChDepth, uint32_t(depth - 1));
-          } else {
-            if (k != 255) sb(ch + kChLoopCounts + uint32_t(depth), k - 1);
-            at = lw(ch + kChLoopStarts + 4 * uint32_t(depth));
-          }
+      } else if (e < 7) {
+        SeqControl control;
+        uint32_t target = 0;
+        if (!control_of(lib, e, &control, &target)) {
+          f.leave();
+          rt_jump(cpu, target);
+          return;
         }
-      } else if (e == 3) {
-        sb(ch + kChProgram, lbu(at++));
-      } else if (e == 4) {
-        sh(ch + kChVolume, lhu(lib.velocity_table + 2 * lbu(at++)));
-        sh(ch + kChEffVolume, sra(uint32_t(lh(ch + kChVolume)) * uint32_t(lh(p + kPlEffVolume)), 14));
-      } else if (e == 5) {
-        sb(ch + kChPan, lbu(at++));
-      } else if (e == 6) {
-        uint32_t b0 = lbu(at), b1 = lbu(at + 1), b2 = lbu(at + 2);
-        at += 3;
-        sw(p + kPlTickLength, (b0 << 16) | (b1 << 8) | b2);
+        if (control == SeqControl::kEnd) {
+          at = 0;
+          break;
+        }
+        switch (control) {
+          case SeqControl::kLoopStart: count = int32_t(lbu(at++)); break;
+          case SeqControl::kLoopEnd: {
+            int32_t depth = int8_t(lbu(ch + kChDepth));
+            if (depth < 0) {
+              rt_log(0, "sequencer: channel %08x: loop end with no loop open, ignored", ch);
+            } else {
+              uint32_t k = lbu(ch + kChLoopCounts + uint32_t(depth));
+              if (k == 0) {
+                sb(ch + kChDepth, uint32_t(depth - 1));
+              } else {
+                if (k != 255) sb(ch + kChLoopCounts + uint32_t(depth), k - 1);
+                at = lw(ch + kChLoopStarts + 4 * uint32_t(depth));
+              }
+            }
+            break;
+          }
+          case SeqControl::kProgram: sb(ch + kChProgram, lbu(at++)); break;
+          case SeqControl::kVolume:
+            sh(ch + kChVolume, lhu(lib.velocity_table + 2 * lbu(at++)));
+            sh(ch + kChEffVolume, sra(uint32_t(lh(ch + kChVolume)) * uint32_t(lh(p + kPlEffVolume)), 14));
+            break;
+          case SeqControl::kPan: sb(ch + kChPan, lbu(at++)); break;
+          case SeqControl::kTempo: {
+            uint32_t b0 = lbu(at), b1 = lbu(at + 1), b2 = lbu(at + 2);
+            at += 3;
+            sw(p + kPlTickLength, (b0 << 16) | (b1 << 8) | b2);
+            break;
+          }
+          case SeqControl::kEnd: break;
+        }
       }
       if (count >= 0) {
         int32_t depth = int8_t(lbu(ch + kChDepth)) + 1;
@@ -175,7 +208,7 @@ void interpret(CPU* cpu, const SoundLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(sound::interpret, tamain_8007e330, pending(taos_8003c4ac), pending(tamenu_8002ee8c));
+TA_LIB_COPIES(sound::interpret, tamain_8007e330, taos_8003c4ac, pending(tamenu_8002ee8c));
 
 // note a2 at velocity a3 of player a0's channel a1 for (sp+16) ticks: a
 // voice per layer of the channel's program whose region holds the note
@@ -232,7 +265,7 @@ void note_on(CPU* cpu, const SoundLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(sound::note_on, tamain_8007e040, pending(taos_8003c1bc), pending(tamenu_8002eb9c));
+TA_LIB_COPIES(sound::note_on, tamain_8007e040, taos_8003c1bc, pending(tamenu_8002eb9c));
 
 // each busy note slot follows its channel: keyed off when its player was
 // stopped or its time is up, re-pitched on a bend, re-levelled when the
@@ -277,7 +310,7 @@ void slot_update(CPU* cpu, const SoundLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(sound::slot_update, tamain_8007e754, pending(taos_8003c8d0), pending(tamenu_8002f2b0));
+TA_LIB_COPIES(sound::slot_update, tamain_8007e754, taos_8003c8d0, pending(tamenu_8002f2b0));
 
 // v0 = this frame's change of the fade a0 (0 when none runs)
 void fade_step(CPU* cpu, const SoundLib& lib) {

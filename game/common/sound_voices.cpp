@@ -58,6 +58,7 @@ namespace sound {
 // updates, key-ons and the reverb mask to the SPU
 void tick_voices(CPU* cpu, const SoundLib& lib) {
   charge(cpu, 12);
+  if (lib.commit_count) sw(lib.commit_count, lw(lib.commit_count) + 1);
   uint32_t koff = 0, kon = 0, upd = 0;
   for (uint32_t i = 0; i < kVoiceCount; ++i) {
     uint32_t e = voice_entry(lib, i), r = kSpuRegs + kSpuVoiceStride * i, b = 1u << i;

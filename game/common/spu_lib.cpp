@@ -45,8 +45,9 @@ const SpuLib kTamainSpuLib = {
 };
 
 // taos and boot: only the cells their written copies read are known (the
-// register block, the memory-control word and the address shift, which is
-// the second of the reset's four words); the rest are 0 until they are.
+// register block, the memory-control word, the address shift, which is the
+// second of the reset's four words, and for taos the done flag and the
+// completion callback the transfers test); the rest are 0 until they are.
 const SpuLib kTaosSpuLib = {
     TA_CALL_SLOTS_OF(kTaosSpuLib)
     .sys = &kTaosSysLib,
@@ -59,8 +60,8 @@ const SpuLib kTaosSpuLib = {
     .bus_cell = 0x800741e0,
     .reset_clear = 0,
     .params = 0x800741f0,
-    .done = 0,
-    .callback = 0,
+    .done = 0x80074200,
+    .callback = 0x80074204,
     .callback_arg = 0,
     .silence_block = 0,
     .direction = 0,

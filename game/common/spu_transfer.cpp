@@ -84,7 +84,7 @@ namespace spu {
 // reads a1 bytes from sound RAM at the transfer address into a0 by DMA
 // (at most 0x7EFF0); the transfer is unconfirmed until the wait; v0 = the count
 void read(CPU* cpu, const SpuLib& lib) { limited_transfer(cpu, lib, lib.dma_read); }
-TA_LIB_COPIES(spu::read, tamain_80085900, pending(taos_800453e8), pending(tamenu_80049d90), pending(taend_80021928));
+TA_LIB_COPIES(spu::read, tamain_80085900, taos_800453e8, pending(tamenu_80049d90), pending(taend_80021928));
 
 // v0 = 1 once the last transfer is over; a0 = 1 waits for it, 0 only tests
 void wait(CPU* cpu, const SpuLib& lib) {
@@ -111,7 +111,7 @@ TA_LIB_COPIES(spu::wait, tamain_80085960, pending(taos_80045448), pending(tamenu
 // writes a1 bytes from a0 to sound RAM at the transfer address (at most
 // 0x7EFF0); unconfirmed until the wait unless a callback tells; v0 = the count
 void write_start(CPU* cpu, const SpuLib& lib) { limited_transfer(cpu, lib, lib.write); }
-TA_LIB_COPIES(spu::write_start, tamain_80085a10, pending(taos_800454f8), pending(tamenu_80049c80), pending(taend_80021a38));
+TA_LIB_COPIES(spu::write_start, tamain_80085a10, taos_800454f8, pending(tamenu_80049c80), pending(taend_80021a38));
 
 // puts the sound processor into a silent, known state; a full reset (a0 = 0)
 // also clears modulation, noise and input volumes, writes the silent block at
@@ -322,7 +322,7 @@ void dma_read(CPU* cpu, const SpuLib& lib) {
   ret(cpu, n);
   f.leave();
 }
-TA_LIB_COPIES(spu::dma_read, tamain_80086318, pending(taos_80045e00), pending(tamenu_8004a7f8), pending(taend_80022340));
+TA_LIB_COPIES(spu::dma_read, tamain_80086318, taos_80045e00, pending(tamenu_8004a7f8), pending(taend_80022340));
 
 // writes a1 to the register at block + 2 * a0, as 8-byte units when a2 is set
 void reg_set(CPU* cpu, const SpuLib& lib) {

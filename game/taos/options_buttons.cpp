@@ -256,23 +256,25 @@ void taos_80025258(CPU* cpu) {
     f.leave();
     return;
   }
+  // A button is assigned (sound 5, or 6 when the row takes none); left and
+  // right (classes 1 and 2) change a setting, sound 5 when the row has one.
   uint32_t r = 0;
-  bool sound = false, refusal = false;
+  bool button = u > 0, turn = u < 0 && (cls == kClassAnalog || cls == kClassWheel);
   switch (cls) {
     case kClassDigital:
-      if (u > 0) r = CALL_RA(taos_80024860, kCallRa, row, code, setup + kSetupDigital), refusal = sound = true;
+      if (button) r = CALL_RA(taos_80024860, kCallRa, row, code, setup + kSetupDigital);
       break;
     case kClassAnalog:
-      if (u > 0) r = CALL_RA(taos_80024d3c, kCallRa, row, code, setup + kSetupAnalog), refusal = sound = true;
-      if (u < 0) r = CALL_RA(taos_800249a8, kCallRa, row, code, setup + kSetupAnalog), sound = true;
+      if (button) r = CALL_RA(taos_80024d3c, kCallRa, row, code, setup + kSetupAnalog);
+      if (turn) r = CALL_RA(taos_800249a8, kCallRa, row, code, setup + kSetupAnalog);
       break;
     case kClassWheel:
-      if (u > 0) r = CALL_RA(taos_8002501c, kCallRa, row, code, setup + kSetupWheel), refusal = sound = true;
-      if (u < 0) r = CALL_RA(taos_80024ec4, kCallRa, row, code, setup + kSetupWheel), sound = true;
+      if (button) r = CALL_RA(taos_8002501c, kCallRa, row, code, setup + kSetupWheel);
+      if (turn) r = CALL_RA(taos_80024ec4, kCallRa, row, code, setup + kSetupWheel);
       break;
-    default: break;
+    default: button = false; break;
   }
-  if (sound && r == 1) CALL_RA(taos_8001409c, kCallRa, kSoundTaken);
-  else if (refusal) CALL_RA(taos_8001409c, kCallRa, kSoundRefused);
+  if (button) CALL_RA(taos_8001409c, kCallRa, r == 1 ? kSoundTaken : kSoundRefused);
+  if (turn && r == 1) CALL_RA(taos_8001409c, kCallRa, kSoundTaken);
   f.leave();
 }

@@ -2,6 +2,7 @@
 // synthetic event data and a synthetic instrument bank, and the driver end
 // to end: a note through the emulated SPU's mix and its end.
 #include "game/routines.h"
+#include "runtime/log.h"
 #include "runtime/spu.h"
 #include "tests/game/sound_kit.h"
 
@@ -89,13 +90,18 @@ TEST_F(SequencerTest, TicksPerFrameFromTheAccumulator) {
   sw(kPlayer + 16, 0);
   frame();
   EXPECT_EQ(lw(kPlayer + 20), 0u);
-  // A tick length that cannot end the count: no ticks, no endless loop.
+  // A tick length that cannot end the count: no ticks, no endless loop,
+  // and one log line while it lasts, not one a frame.
   for (uint32_t length : {0u, 0xFFFFFFFFu}) {
     sw(kPlayer + 8, length);
     sw(kPlayer + 12, 5);
     frame();
     EXPECT_EQ(lw(kPlayer + 20), 0u);
     EXPECT_EQ(lw(kPlayer + 12), 5u);
+    EXPECT_NE(last_log_line().find("tick length"), std::string::npos);
+    rt_log(0, "marker");
+    frame();
+    EXPECT_EQ(last_log_line(), "marker");
   }
 }
 

@@ -1,0 +1,22 @@
+// Synthetic data of taos's sound driver and sequencer for the tests: its
+// tables as the executable's data would hold them, a one-instrument bank
+// and a looping sample in sound RAM.
+#pragma once
+
+#include <cstdint>
+
+// The control table's handlers, in event order: end, loop start, loop end,
+// program, volume, pan, tempo.
+constexpr uint32_t kTaosSeqHandlers[7] = {0x8003c608, 0x8003c610, 0x8003c640, 0x8003c694,
+                                          0x8003c6a8, 0x8003c6e0, 0x8003c6f4};
+constexpr uint32_t kTaosControlTable = 0x8004cc50;
+
+// Pitches rising from 0x1000 by 4 a step; pan and volume gains 128 a step;
+// the control table naming the handlers in event order.
+void put_taos_sound_tables();
+// Program 0 of one layer on instrument 0: all notes from root 60, sample at
+// sound RAM 0x1000, priority 5, centred, full volumes, bend ranges as given.
+void put_music_bank(uint32_t bank, uint8_t bend_down = 12, uint8_t bend_up = 2);
+// One looping ADPCM block of a constant at sound RAM 0x1000: it plays until
+// keyed off.
+void put_looping_sample();
