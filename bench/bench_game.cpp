@@ -4,6 +4,7 @@
 // the career save's 46,016 bytes, fill and copy of 64 KB); the interrupt
 // layer's vertical blank and a frame waited in mode 0; the SPU library's
 // hand-over record and sound-RAM writes; the controller driver's vertical
+// blank; taos's card poll, check and load and its controller driver's
 // blank; the graphics library's work of a frame; the CD-ROM library's work
 // of a data sector; the model renderers, the car-model driver and the race's
 // car pass; the frame engine's runner and its bookkeeping of a frame; the
@@ -19,6 +20,7 @@
 #include "runtime/sio.h"
 #include "runtime/timers.h"
 #include "runtime/guest.h"
+#include "runtime/memcard.h"
 #include "runtime/sched.h"
 #include "runtime/gte.h"
 #include "runtime/mdec.h"
@@ -28,8 +30,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 
@@ -755,32 +759,40 @@ BENCHMARK(BM_CarSecondPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The controller library on tamain's cells (synthetic data: the console's
 // port registers, the step table, an empty second port), its driver called
 // as the vertical blank calls it.
-void start_pad_library() {
+// An executable's controller library started on its cells with a digital
+// pad in the first port.
+void start_pad_library_of(const uint8_t* sig, std::initializer_list<std::array<uint32_t, 2>> cells,
+                          NativeFn start, uint32_t buffers) {
   g_cpu = CPU{};
   mem_init();
   sched_init();
   timers_init();
   sio_init();
   bios_reset_state();
-  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  std::memcpy(g_ram + 0x11000, sig, 16);
   dispatch_select();
-  const uint32_t cells[][2] = {{0x800b1ee8, 0x1F801040}, {0x800b1f50, 0}, {0x800b1f54, 1},
-                               {0x800b1f58, 0xFFFFFFFF}, {0x800b1f5c, 0xFFFFFFFF}, {0x800b1f60, 0x1F801070},
-                               {0x800b1f64, 0x1F801040}, {0x800b1f7c, 0x1F801040}, {0x800b1f84, 0x80081fc0},
-                               {0x800b1f88, 0x80082008}, {0x800b1f8c, 0x800820e0}, {0x800b1f90, 0x800821a0},
-                               {0x800b1f94, 0x8008222c}};
   for (const auto& c : cells) sw(c[0], c[1]);
-  run(tamain_8007f900, 0x800c0b20, 0x800c0b60, 0);
+  run(start, buffers, buffers + 64, 0);
   const uint8_t report[4] = {0x00, 0x41, 0xFF, 0xFF};
   headless_set_pad(0, report, 4);
 }
 
+void start_pad_library() {
+  start_pad_library_of(tamain_sig,
+                       {{0x800b1ee8, 0x1F801040}, {0x800b1f50, 0}, {0x800b1f54, 1},
+                        {0x800b1f58, 0xFFFFFFFF}, {0x800b1f5c, 0xFFFFFFFF}, {0x800b1f60, 0x1F801070},
+                        {0x800b1f64, 0x1F801040}, {0x800b1f7c, 0x1F801040}, {0x800b1f84, 0x80081fc0},
+                        {0x800b1f88, 0x80082008}, {0x800b1f8c, 0x800820e0}, {0x800b1f90, 0x800821a0},
+                        {0x800b1f94, 0x8008222c}},
+                       tamain_8007f900, 0x800c0b20);
+}
+
 // One vertical blank's driver; the deadline is the scheduler's, so the
 // port's events come as the waits poll.
-void pad_blank() {
+void pad_blank(NativeFn driver = tamain_800805bc) {
   g_cpu.sp() = 0x801FFE00;
   g_cpu.deadline = g_cpu.cycles;  // the next poll takes the scheduler's deadline
-  tamain_800805bc(&g_cpu);
+  driver(&g_cpu);
 }
 
 constexpr uint32_t kPadRecord0 = 0x800b5d4c;
@@ -819,6 +831,76 @@ void BM_PadDriverNothingConnected(benchmark::State& state) {
   sio_connect(0, nullptr);
 }
 BENCHMARK(BM_PadDriverNothingConnected)->Unit(benchmark::kMicrosecond);
+
+// taos's memory-card layer and controller library. The card's status poll
+// while a write waits for its answer (the card wait's work of every frame),
+// and a whole check and directory load against the run time's card: polls,
+// with the BIOS's blank delivering each answer to the eight events' handlers
+// two blanks after the request (four blanks in all; the frame waits between
+// are left out). taos's controller driver's vertical blank with an
+// identified pad. taos's data is synthetic: the status step's table, the
+// event table and the register cells.
+constexpr uint32_t kTaosCardState = 0x800737ca, kTaosCardResult = 0x800737cc;
+
+void start_taos_card() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  mc_init((std::filesystem::temp_directory_path() / "ta_bench_card1.mcd").string());
+  std::memcpy(g_ram + 0x11000, taos_sig, 16);
+  dispatch_select();
+  const uint32_t high = 0x8003afbc, low = 0x8003afc4, idle = 0x8003afd8;
+  const uint32_t table[11] = {idle, low, low, low, idle, idle, high, idle, high, low, low};
+  for (uint32_t i = 0; i < 11; ++i) sw(0x8004cc1c + 4 * i, table[i]);
+  const uint32_t specs[4] = {0x0004, 0x8000, 0x0100, 0x2000};
+  for (uint32_t k = 0; k < 8; ++k) {
+    sw(0x80073764 + 12 * k, k < 4 ? 0xF4000001 : 0xF0000011);
+    sw(0x80073764 + 12 * k + 4, specs[k & 3]);
+    sw(0x80073764 + 12 * k + 8, 0x8003a798 + 0x20 * k);
+  }
+  run(taos_8003a898, 0, 0, 0);  // the eight card events
+  run(taos_8003ae88, 0, 0, 0);  // the first card
+}
+
+void BM_TaosCardPollWhileWaiting(benchmark::State& state) {
+  start_taos_card();
+  sh(kTaosCardState, 8);
+  for (auto _ : state) run(taos_8003b0f4, 0, 0, 0);
+  state.counters["state"] = lhu(kTaosCardState);
+}
+BENCHMARK(BM_TaosCardPollWhileWaiting);
+
+void BM_TaosCardCheckAndLoad(benchmark::State& state) {
+  start_taos_card();
+  int blanks = 0;
+  for (auto _ : state) {
+    run(taos_8003ae88, 0, 0, 0);  // selecting again loads the directory again
+    for (;;) {
+      run(taos_8003b0f4, 0, 0, 0);
+      if (g_cpu.v0() == 0) break;
+      bios_vblank(&g_cpu);
+      ++blanks;
+    }
+  }
+  state.counters["result"] = lhu(kTaosCardResult);
+  state.counters["blanks"] = benchmark::Counter(blanks, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TaosCardCheckAndLoad)->Unit(benchmark::kMicrosecond);
+
+void BM_TaosPadDriverIdentifiedPad(benchmark::State& state) {
+  start_pad_library_of(taos_sig,
+                       {{0x80073aac, 0x1F801040}, {0x80073b14, 0}, {0x80073b18, 1},
+                        {0x80073b1c, 0xFFFFFFFF}, {0x80073b20, 0xFFFFFFFF}, {0x80073b24, 0x1F801070},
+                        {0x80073b28, 0x1F801040}, {0x80073b40, 0x1F801040}, {0x80073b48, 0x8004025c},
+                        {0x80073b4c, 0x800402a4}, {0x80073b50, 0x8004037c}, {0x80073b54, 0x8004043c},
+                        {0x80073b58, 0x800404c8}},
+                       taos_8003db9c, 0x8007ab40);
+  for (int i = 0; i < 40; ++i) pad_blank(taos_8003e858);
+  for (auto _ : state) pad_blank(taos_8003e858);
+  state.counters["port_state"] = lbu(0x80076b4c + 73);
+}
+BENCHMARK(BM_TaosPadDriverIdentifiedPad)->Unit(benchmark::kMicrosecond);
 
 // The disc file layer: LZ expansion in RAM (references at distance 2, copied
 // byte by byte, and at distance 64, four bytes at a time), one sector through

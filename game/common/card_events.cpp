@@ -37,11 +37,14 @@ void taos_8003a878(CPU* cpu) { card::event_handler(cpu, kTaosCardLib, 7); }
 namespace card {
 
 // selects card number a0 (bit 2 the connector, bits 0-1 the slot) for the
-// following operations; a card loaded before counts as not loaded
+// following operations; a card loaded before counts as not loaded; v0 = the
+// channel
 void select(CPU* cpu, const CardLib& lib) {
   charge(cpu, 10);
-  sh(lib.channel, channel_of(cpu->a0()));
+  uint32_t ch = channel_of(cpu->a0());
+  sh(lib.channel, ch);
   sh(lib.loaded, 0);
+  ret(cpu, ch);
 }
 
 }  // namespace card

@@ -60,4 +60,6 @@ const CardLib kTaosCardLib = {
     .patch_at = 0x80040a54,
     .card_patch_at = 0x80040ae8,
     .stop_words_at = 0x80040bac,
+    .idle_callback = 0x8007aadc,
+    .intr = &kTaosIntrLib,
 };

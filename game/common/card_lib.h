@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/calls_CardLib.h"  // generated: the call slots and the records' names
+#include "game/common/intr_lib.h"
 #include "runtime/guest.h"
 
 struct CardLib {
@@ -47,6 +48,12 @@ struct CardLib {
   uint32_t patch_at;
   uint32_t card_patch_at;
   uint32_t stop_words_at;
+
+  // The routine the card wait runs once a blank while it waits (0: none),
+  // set by whoever asks for the card, and this executable's interrupt layer,
+  // whose frame wait paces the card wait.
+  uint32_t idle_callback;
+  const IntrLib* intr;
 };
 
 // A card event's entry in the table.

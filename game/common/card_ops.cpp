@@ -1,7 +1,7 @@
 // The memory-card layer's operations: the device path of the selected card,
 // its files opened, read, written, erased and listed, the card formatted,
-// and the status step that follows each operation to its end through the
-// event flags.
+// the status step that follows each operation to its end through the event
+// flags, and the wait that repeats it once a blank.
 #include "game/common/card_lib.h"
 
 namespace card {
@@ -110,6 +110,27 @@ void status_poll(CPU* cpu, const CardLib& lib) {
   ret(cpu, s);
 }
 
+// waits for the pending operation to end: one status poll a blank, the
+// caller's idle routine run between polls so that its music goes on;
+// v0 = the result. There is no time limit: only an event or a finished
+// check ends it.
+void wait(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 5);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  while (lib_call(cpu, lib.status_poll) != kCardIdle) {
+    uint32_t idle = lw(lib.idle_callback);
+    if (idle != 0) {
+      cpu->ra() = kCallRa;
+      rt_call(cpu, idle);
+    }
+    lib_call(cpu, lib.intr->wait_vblank, 0);
+    loop_edge(cpu, 9, 0x8003b144);
+  }
+  uint32_t r = lhu(lib.result);
+  f.leave();
+  ret(cpu, r);
+}
+
 // starts formatting the selected card; v0 = 5
 void format_start(CPU* cpu, const CardLib& lib) {
   charge(cpu, 6);
@@ -189,6 +210,7 @@ TA_LIB_COPIES(card::path, taos_8003aeb8);
 TA_LIB_COPIES(card::file_open, taos_8003af00);
 TA_LIB_COPIES(card::status_step, taos_8003af6c);
 TA_LIB_COPIES(card::status_poll, taos_8003b0f4);
+TA_LIB_COPIES(card::wait, taos_8003b144);
 TA_LIB_COPIES(card::format_start, taos_8003b1a0);
 TA_LIB_COPIES(card::erase_start, taos_8003b1e4);
 TA_LIB_COPIES(card::read_start, taos_8003b29c);

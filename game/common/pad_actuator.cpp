@@ -11,6 +11,7 @@ namespace {
 constexpr uint32_t kAlignCommand = 0x4D;
 constexpr uint32_t kDigitalCost = 10;
 constexpr uint32_t kActuatorItems = 5;
+constexpr uint32_t kActuatorCaseBytes = 12;  // the query's cases, one per entry byte
 
 // The entry of actuator t of record rec.
 uint32_t actuator_entry(uint32_t rec, uint32_t t) {
@@ -106,22 +107,18 @@ void actuator_info(CPU* cpu, const PadLib& lib) {
   } else if (t < total && item - 1 < kActuatorItems) {
     uint32_t e = actuator_entry(rec, t);
     uint32_t target = lw(lib.actuator_cases + 4 * (item - 1));
-    switch (target) {
-      case 0x80080244: v = lbu(e + 0); break;
-      case 0x80080250: v = lbu(e + 1); break;
-      case 0x8008025c: v = lbu(e + 2); break;
-      case 0x80080268: v = lbu(e + 3); break;
-      case 0x80080274: v = lbu(e + 4); break;
-      default:
-        f.leave();
-        rt_jump(cpu, target);
-        return;
+    uint32_t k = (target - lib.actuator_first_case) / kActuatorCaseBytes;
+    if (target - lib.actuator_first_case != k * kActuatorCaseBytes || k >= kActuatorItems) {
+      f.leave();
+      rt_jump(cpu, target);
+      return;
     }
+    v = lbu(e + k);  // case k gives byte k of the entry
   }
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::actuator_info, tamain_800801c4, pending(taos_8003e460), pending(tamenu_80042270), pending(taend_80017bc0));
+TA_LIB_COPIES(pad::actuator_info, tamain_800801c4, taos_8003e460, pending(tamenu_80042270), pending(taend_80017bc0));
 
 // asks port a0 to align its actuators by the game's table a1; v0 = 1 when
 // the sequence starts

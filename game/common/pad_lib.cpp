@@ -65,6 +65,7 @@ const PadLib kTamainPadLib = {
     .timer_start = 0x800c4c20,
     .timer_limit = 0x800c4c24,
     .actuator_cases = 0x8008eac8,
+    .actuator_first_case = 0x80080244,
 };
 
 // taos links the library with tamain's data layout: every cell the two
@@ -120,7 +121,10 @@ const PadLib kTaosPadLib = {
     .copy_ptr = 0x80076d4c,
     .timer_start = 0x8007ac40,
     .timer_limit = 0x8007ac44,
-    .actuator_cases = 0,
+    // tamain keeps the table right after the sound driver's pan table, which
+    // taos holds at the same distance from its pitch and volume tables
+    .actuator_cases = 0x8004d170,
+    .actuator_first_case = 0x8003e4e0,
 };
 
 // tamenu's and taend's cells are not known yet: only their routines' addresses.
@@ -174,6 +178,7 @@ const PadLib kTamenuPadLib = {
     .timer_start = 0,
     .timer_limit = 0,
     .actuator_cases = 0,
+    .actuator_first_case = 0,
 };
 
 const PadLib kTaendPadLib = {
@@ -226,6 +231,7 @@ const PadLib kTaendPadLib = {
     .timer_start = 0,
     .timer_limit = 0,
     .actuator_cases = 0,
+    .actuator_first_case = 0,
 };
 
 const PadLib kBootPadLib = {
@@ -278,6 +284,7 @@ const PadLib kBootPadLib = {
     .timer_start = 0x800a4370,
     .timer_limit = 0x800a4374,
     .actuator_cases = 0,
+    .actuator_first_case = 0,
 };
 
 const PadModule kTamainPadModule = {
@@ -298,7 +305,9 @@ const PadModule kTaosPadModule = {
     .state = 0x8007aae0,
     .buffers = 0x8007ab40,
     .copy = 0x8007abc0,
-    .align_table = 0,
+    // in tamain the table follows the card layer's cells, which taos keeps
+    // at the same distance from the button-repeat default as tamain does
+    .align_table = 0x800737d4,
     .repeat_default = 0x800737c4,
 };
 

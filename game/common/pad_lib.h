@@ -74,8 +74,11 @@ struct PadLib {
   uint32_t timer_start;      // root counter 2 when the running limit started
   uint32_t timer_limit;      // its length in units of 8 cycles
 
-  // The actuator query's five case addresses, in the executable's data.
+  // The actuator query's jump table of five case addresses, in the
+  // executable's data, and the first of those cases (12 bytes apart in the
+  // query's code, one per byte of an actuator's entry).
   uint32_t actuator_cases;
+  uint32_t actuator_first_case;
 };
 
 // Root counter 2, which times the waits.

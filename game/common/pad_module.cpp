@@ -118,7 +118,7 @@ void refresh(CPU* cpu, const PadModule& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::refresh, tamain_8007b780, pending(taos_8003ba90), pending(tamenu_8004169c), pending(taend_80016580));
+TA_LIB_COPIES(pad::refresh, tamain_8007b780, taos_8003ba90, pending(tamenu_8004169c), pending(taend_80016580));
 
 // v0 = the presence mask of both ports, each present pad's slot refreshed
 void scan(CPU* cpu, const PadModule& lib) {

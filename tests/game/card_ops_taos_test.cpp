@@ -4,6 +4,7 @@
 #include "game/routines.h"
 #include "tests/game/lib_kit.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -95,6 +96,38 @@ TEST_F(CardOpsTaosTest, APollStepsTwiceOnlyWhenACheckHasJustStartedTheLoad) {
   result = 0;
   EXPECT_EQ(guest_call(taos_8003b0f4).v0, 3u);
   EXPECT_EQ(steps, 3);
+}
+
+TEST_F(CardOpsTaosTest, TheWaitPollsOnceABlankWithTheIdleRoutineBetweenAndGivesTheResult) {
+  constexpr uint32_t kIdleCell = 0x8007aadc, kIdleAt = 0x80100400;
+  std::string log;
+  for (uint32_t idle : {kIdleAt, 0u}) {
+    log.clear();
+    sw(kIdleCell, idle);
+    int polls = 0;
+    StandIn poll(TA_SLOT(taos_8003b0f4), [&](CPU* cpu) {
+      log += 'P';
+      cpu->v0() = ++polls < 3 ? 3 : 0;  // busy twice, then done
+      sh(kResult, polls < 3 ? 0 : 2);
+    });
+    StandIn routine(kIdleAt, [&](CPU*) { log += 'I'; });
+    StandIn frame(TA_SLOT(taos_8004a458), [&](CPU* cpu) {
+      EXPECT_EQ(cpu->a0(), 0u);  // the next blank
+      log += 'W';
+    });
+    EXPECT_EQ(guest_call(taos_8003b144).v0, 2u);  // the result word, not the state
+    EXPECT_EQ(log, idle ? "PIWPIWP" : "PWPWP");
+  }
+  // an operation already ended: no idle call, no wait
+  StandIn poll(TA_SLOT(taos_8003b0f4), [&](CPU* cpu) {
+    log += 'P';
+    cpu->v0() = 0;
+  });
+  StandIn frame(TA_SLOT(taos_8004a458), [&](CPU*) { log += 'W'; });
+  log.clear();
+  sh(kResult, 3);
+  EXPECT_EQ(guest_call(taos_8003b144).v0, 3u);
+  EXPECT_EQ(log, "P");
 }
 
 TEST_F(CardOpsTaosTest, TheDevicePathNamesTheSelectedPortAndSlot) {

@@ -28,7 +28,7 @@ TEST_F(CardTaosTest, SelectionStoresTheChannelAndForgetsTheLoadedCard) {
   const struct { uint32_t card, channel; } cases[] = {{0, 0x00}, {3, 0x03}, {4, 0x10}, {7, 0x13}};
   for (const auto& c : cases) {
     sh(kLoaded, 1);
-    guest_call(taos_8003ae88, {c.card});
+    EXPECT_EQ(guest_call(taos_8003ae88, {c.card}).v0, c.channel) << c.card;
     EXPECT_EQ(lhu(kChannel), c.channel) << c.card;
     EXPECT_EQ(lhu(kLoaded), 0u) << c.card;
     EXPECT_EQ(guest_call(taos_8003bd0c, {c.card}).v0, c.channel) << c.card;

@@ -10,6 +10,7 @@
 #include "runtime/bios.h"
 #include "runtime/services.h"
 #include "tests/game/pad_kit.h"
+#include "tests/game/pad_run.h"
 #include "tests/kit/port_kit.h"
 
 #include <vector>
@@ -27,39 +28,25 @@ class PadEndToEndTest : public PadTest {
     sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
     start_manager();
     plant_pad_cells(true);
-    g_rt_services.pad_motors = input_pad_motors;
-    g_motor_weak = g_motor_strong = 0;
+    pad_run_begin();
     guest_call(tamain_8007a39c);
     guest_call(tamain_8007a754, {kInput});
   }
   void TearDown() override {
-    headless_set_pad(0, nullptr, -1);
-    g_rt_services = runtime_default_services();
+    pad_run_end();
     IntrTest::TearDown();
   }
-  void report(std::vector<uint8_t> r) { headless_set_pad(0, r.data(), int(r.size())); }
   // One frame of the game: a vertical blank, then the module's update and
   // the decode of slot 0.
-  void frame() {
-    run_vblanks(1);
-    guest_call(tamain_8007a924);
-    uint32_t data = guest_call(tamain_8007a7b4, {0}).v0;
-    guest_call(tamain_8007a7f4, {kInput, data});
-  }
-  // Frames until the first port's device is identified; how many it took.
+  void frame() { pad_frame(tamain_8007a924, tamain_8007a7b4, tamain_8007a7f4, kInput); }
   int frames_until_identified(int limit) {
-    for (int i = 1; i <= limit; ++i) {
-      frame();
-      if (lbu(kRec0 + kPortState) == 6 && lbu(kRec0 + kPortSeqState) == 0xFF && lbu(kRec0 + kPortCmd) == 0)
-        return i;
-    }
-    return -1;
+    return ::frames_until_identified(kRec0, limit, [this] { frame(); });
   }
 };
 
 TEST_F(PadEndToEndTest, DigitalThenAnalogReportsReachTheBufferAndPadInputAndTheMotorsRun) {
   EXPECT_FALSE(g_bios.clear_pad);
-  report({0x00, 0x41, 0xF7, 0xFF});  // the fourth button held
+  pad_report({0x00, 0x41, 0xF7, 0xFF});  // the fourth button held
   for (int i = 0; i < 3; ++i) frame();
   EXPECT_EQ(get_bytes(kBuf0, 4), (std::vector<uint8_t>{0x00, 0x41, 0xF7, 0xFF}));
   EXPECT_EQ(get_bytes(kBuf1, 2), (std::vector<uint8_t>{0xFF, 0x00}));
@@ -69,7 +56,7 @@ TEST_F(PadEndToEndTest, DigitalThenAnalogReportsReachTheBufferAndPadInputAndTheM
   EXPECT_EQ(lhu(kRec0 + kPortModeWord), 0x0004u);  // digital mode
   EXPECT_EQ(lbu(kRec0 + kPortActuatorTotal), 2u);
 
-  report({0x00, 0x73, 0xFF, 0xFE, 0x10, 0x20, 0x30, 0x40});
+  pad_report({0x00, 0x73, 0xFF, 0xFE, 0x10, 0x20, 0x30, 0x40});
   for (int i = 0; i < 3; ++i) frame();
   EXPECT_EQ(get_bytes(kBuf0, 8), (std::vector<uint8_t>{0x00, 0x73, 0xFF, 0xFE, 0x10, 0x20, 0x30, 0x40}));
   EXPECT_EQ(lhu(kInput + kPadHeld), 0x0100u);

@@ -180,6 +180,31 @@ TEST_F(PadTaosTest, PortCodesRecordsAndAPadsData) {
   EXPECT_EQ(guest_call(taos_8003ab58, {2}).v0, 0x8007abc0u);
 }
 
+TEST_F(PadTaosTest, TheActuatorQueryTakesTaosCasesFromTaosTable) {
+  constexpr uint32_t kCases = 0x8004d170, kEntries = 0x80110000;
+  make_resident(taos_sig);  // the query finds the port record through taos's slot
+  guest_call(taos_8003db9c, {kBuf0, kBuf1});
+  // synthetic: taos's jump table naming its five cases, 12 bytes apart from 0x8003e4e0
+  for (uint32_t k = 0; k < 5; ++k) sw(kCases + 4 * k, 0x8003e4e0 + 12 * k);
+  const uint8_t entries[10] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x20, 0x21, 0x22, 0x23, 0x24};
+  put_bytes(kEntries, entries, 10);
+  sw(kRec1 + kPortActuatorTable, kEntries);
+  sb(kRec1 + kPortActuatorTotal, 2);
+  EXPECT_EQ(guest_call(taos_8003e460, {0x10, uint32_t(-1), 0}).v0, 2u);
+  for (uint32_t item = 1; item <= 5; ++item)
+    EXPECT_EQ(guest_call(taos_8003e460, {0x10, 1, item}).v0, 0x20 + item - 1);
+  EXPECT_EQ(guest_call(taos_8003e460, {0x10, 2, 1}).v0, 0u);  // no third actuator
+  EXPECT_EQ(guest_call(taos_8003e460, {0x00, 0, 1}).v0, 0u);  // port 1 has none
+  // tables swapped: the cases follow the table, read at each use
+  sw(kCases, 0x8003e4e0 + 12 * 4);
+  EXPECT_EQ(guest_call(taos_8003e460, {0x10, 0, 1}).v0, 0x14u);
+  // a word naming another routine goes on there
+  StandIn other(0x80107000, 0x5151);
+  sw(kCases + 8, 0x80107000);
+  EXPECT_EQ(guest_call(taos_8003e460, {0x10, 0, 3}).v0, 0x5151u);
+  EXPECT_EQ(other.calls().size(), 1u);
+}
+
 TEST_F(PadTaosTest, SetUpAndRemovalGoThroughTaosStubsInOrder) {
   const uint32_t irq = 0x80120020, reset_at = 0x80130000;
   sw(kIrqCell, irq);

@@ -12,15 +12,7 @@
 
 namespace {
 
-class TaosStartTest : public TaosLibTest {
- protected:
-  bool as_main() const override { return true; }
-  void SetUp() override {
-    TaosLibTest::SetUp();
-    plant_intr_cells(false);
-    plant_gpu_cells();
-  }
-};
+using TaosStartTest = TaosMainTest;
 
 TEST_F(TaosStartTest, MainsLibraryStepsThenEachWaitReturnsOnceABlankWithTheListRun) {
   ASSERT_EQ(g_cpu.sr & 0x401, 0x401u);

@@ -21,6 +21,16 @@ constexpr uint32_t kTaosFrames = 0x8007aad4, kTaosFrames2 = 0x8007aad8;
 constexpr uint32_t kTaosGpuCells = 0x80074334, kTaosGpuState = 0x8007433c;
 constexpr uint32_t kTaosFillPacket = 0x80076db4, kTaosControlBytes = 0x80076dfc;
 
+// taos's format engine (the C library's printf family).
+constexpr uint32_t kTaosFormatEngine = 0x80041960;
+// Where the tests put the format engine's tables.
+constexpr uint32_t kTaosFormatFlags = 0x8004c400;
+
+// Plants plausible tables of the format engine (synthetic, not the disc's)
+// at the race executable's distances from the flag table at `flags`; the
+// powers of ten at `pow10`.
+void plant_taos_format_tables(uint32_t flags, uint32_t pow10);
+
 // Where the tests put things.
 constexpr uint32_t kTaosTable = 0x80100000;        // the manager table
 constexpr uint32_t kTaosDriverTable = 0x80104000;  // the graphics driver table
@@ -45,4 +55,13 @@ class TaosLibTest : public LibTest {
   void plant_intr_cells(bool fake_display);
   void plant_gpu_cells();
   std::optional<StandIn> print_;
+};
+
+// taos as main hands it over, its interrupt-layer cells naming the
+// console's registers and its graphics cells planted: the start of the
+// end-to-end runs through the real run time.
+class TaosMainTest : public TaosLibTest {
+ protected:
+  bool as_main() const override { return true; }
+  void SetUp() override;
 };

@@ -153,44 +153,8 @@ TEST_F(TaosCrtTest, TheDirectoryCopyUsesTaosCells) {
 
 // --- the format engine's tables, found by their contents
 
-constexpr uint32_t kEngine = 0x80041960;
-constexpr uint32_t kFlags = 0x8004c400;  // synthetic: where the test puts the flag table
-
-// Plants plausible tables (synthetic, not the disc's) at the race
-// executable's distances from the flag table at `flags`; the powers of ten at
-// `pow10`.
-void plant_format_tables(uint32_t flags, uint32_t pow10) {
-  for (uint32_t c = 0x20; c <= 0x30; ++c) {
-    uint32_t h = 0x130;
-    if (c == ' ') h = 0x110;
-    if (c == '#') h = 0x118;
-    if (c == '+') h = 0x100;
-    if (c == '-') h = 0xF8;
-    if (c == '0') h = 0x108;
-    sw(flags + 4 * (c - 0x20), kEngine + h);
-  }
-  for (uint32_t c = 0x45; c <= 0x78; ++c) {
-    uint32_t h = 0x4B0;
-    if (c == 'd' || c == 'i' || c == 'u' || c == 'o' || c == 'x' || c == 'X') h = 0x2A8;
-    if (c == 'c') h = 0x464;
-    if (c == 's') h = 0x480;
-    sw(flags + 0x48 + 4 * (c - 0x45), kEngine + h);
-  }
-  for (uint32_t c = 0x58; c <= 0x78; ++c) {
-    uint32_t h = 0x434;
-    if (c == 'd' || c == 'i' || c == 'u') h = 0x390;
-    if (c == 'o') h = 0x3E4;
-    if (c == 'x' || c == 'X') h = 0x408;
-    sw(flags + 0x118 + 4 * (c - 0x58), kEngine + h);
-  }
-  put_str(flags - 0x28, "0123456789abcdef");
-  put_str(flags - 0x14, "0123456789ABCDEF");
-  uint64_t p = 1000000000000000000ull;
-  for (uint32_t k = 0; k < 19; ++k, p /= 10) {
-    sw(pow10 + 8 * k, uint32_t(p));
-    sw(pow10 + 8 * k + 4, uint32_t(p >> 32));
-  }
-}
+constexpr uint32_t kEngine = kTaosFormatEngine;
+constexpr uint32_t kFlags = kTaosFormatFlags;
 
 std::string taos_sprintf(const char* format, uint32_t a, uint32_t b) {
   put_str(0x80181000, format);
@@ -201,30 +165,30 @@ std::string taos_sprintf(const char* format, uint32_t a, uint32_t b) {
 using TaosFormatTest = TaosLibTest;
 
 TEST_F(TaosFormatTest, SprintfFindsTheTablesByTheirContents) {
-  plant_format_tables(kFlags, kFlags + 0x236F0);
+  plant_taos_format_tables(kFlags, kFlags + 0x236F0);
   EXPECT_EQ(taos_sprintf("%d-%02x", 7, 10), "7-0a");
   EXPECT_EQ(taos_sprintf("%+5d|%-4X|", 0xFFFFFF85, 0xBEEF), " -123|BEEF|");
   EXPECT_EQ(lw(0x80076d80), 0x8018000bu);  // the sink's pointer: past the last character
 }
 
 TEST_F(TaosFormatTest, ThePowersOfTenElsewhereInTheImageAreFoundOnce) {
-  plant_format_tables(kFlags, 0x80073b7c);
+  plant_taos_format_tables(kFlags, 0x80073b7c);
   EXPECT_EQ(taos_sprintf("%d-%02x", 7, 10), "7-0a");
   EXPECT_EQ(taos_sprintf("%u", 4000000000u, 0), "4000000000");
 }
 
 TEST_F(TaosFormatTest, TablesMovedBetweenStartsAreFoundAgain) {
-  plant_format_tables(kFlags, kFlags + 0x236F0);
+  plant_taos_format_tables(kFlags, kFlags + 0x236F0);
   EXPECT_EQ(taos_sprintf("%d-%02x", 7, 10), "7-0a");
   for (uint32_t a = kFlags - 0x28; a < kFlags + 0x200; a += 4) sw(a, 0);
-  plant_format_tables(kFlags + 0x1000, kFlags + 0x1000 + 0x236F0);
+  plant_taos_format_tables(kFlags + 0x1000, kFlags + 0x1000 + 0x236F0);
   EXPECT_EQ(taos_sprintf("%x.%d", 255, 42), "ff.42");
 }
 
 using TaosFormatDeathTest = TaosLibTest;
 
 TEST_F(TaosFormatDeathTest, OneChangedFlagWordStopsTheRun) {
-  plant_format_tables(kFlags, kFlags + 0x236F0);
+  plant_taos_format_tables(kFlags, kFlags + 0x236F0);
   sw(kFlags + 4 * ('-' - 0x20), kEngine + 0x120);  // not one of the flag handlers
   EXPECT_EXIT(taos_sprintf("%d", 7, 0), ::testing::ExitedWithCode(1), "0 runs of its flag handlers");
 }
@@ -232,7 +196,7 @@ TEST_F(TaosFormatDeathTest, OneChangedFlagWordStopsTheRun) {
 TEST_F(TaosFormatDeathTest, ASecondFlagRunOrMissingDigitsStopTheRun) {
   // Elsewhere than the other tests' tables, so that none found before still holds.
   const uint32_t flags = kFlags + 0x2000;
-  plant_format_tables(flags, flags + 0x236F0);
+  plant_taos_format_tables(flags, flags + 0x236F0);
   for (uint32_t i = 0; i < 17; ++i) sw(0x80060000 + 4 * i, kEngine + 0x130);
   EXPECT_EXIT(taos_sprintf("%d", 7, 0), ::testing::ExitedWithCode(1), "2 runs of its flag handlers");
   for (uint32_t i = 0; i < 17; ++i) sw(0x80060000 + 4 * i, 0);
