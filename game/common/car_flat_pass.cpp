@@ -138,9 +138,7 @@ void flat_pass(CPU* cpu, const CarLib& lib) {
   const int32_t e = int32_t(lhu(model + kTailScale));
   const int32_t q = m > e ? m : e;
   store_shifts(r, d, q - 12 > 0 ? q - 12 : 0, q - e);
-  load_model_view(cpu, math, r, r + kPwModelRot, 4096, q - e);
-  const uint32_t rot = r + kPwRotCopy;
-  cars::load_model_view(cpu, math, r, r + kPwModelRot, rot, 4096, uint32_t(q - e));
+  cars::load_model_view(cpu, math, r, r + kPwModelRot, r + kPwRotCopy, 4096, uint32_t(q - e));
 
   // The box against the view: wholly outside one limit draws nothing.
   for (uint32_t j = 0; j < 8; ++j) {
@@ -160,7 +158,7 @@ void flat_pass(CPU* cpu, const CarLib& lib) {
   lib_call(cpu, math.transpose, work, r + kPwModelRot);
   lib_call(cpu, math.scale_matrix, work, work, uint32_t(-4096) & 0xFFFF);
   lib_call(cpu, math.rotate_short, r + kPwEyeModel, work, r + kPwOffsetShifted);
-  gte_ops::load_matrix(cpu, rot);
+  gte_ops::load_matrix(cpu, r + kPwRotCopy);
 
   const uint32_t write_cell = lib.frame->prim_buffer + kPrimWrite;
   sw(r + kPwPacket, lw(write_cell));

@@ -131,10 +131,6 @@ int32_t model_offset(CPU* cpu, uint32_t r, uint32_t pos, uint32_t d[3]);
 // ... the offset shifted right by the depth shift into d and +280, the two
 // shifts at +40 and +42 ...
 void store_shifts(uint32_t r, uint32_t d[3], int32_t depth_shift, int32_t matrix_shift);
-// ... and the view: the shifted offset turned by the view (+84 and the GTE
-// translation), the matrix view x rot x scale / 4,096 shifted right by the
-// matrix shift (+96 and the GTE rotation, middle row negated), the clip planes.
-void load_model_view(CPU* cpu, const MathLib& math, uint32_t r, uint32_t rot, uint32_t scale,
-                     int32_t matrix_shift);
+// ... and then the view, through load_model_view above.
 
 }  // namespace cars

@@ -62,25 +62,6 @@ void store_shifts(uint32_t r, uint32_t d[3], int32_t depth_shift, int32_t matrix
   sh(r + kPwMatrixShift, uint32_t(matrix_shift));
 }
 
-void load_model_view(CPU* cpu, const MathLib& math, uint32_t r, uint32_t rot, uint32_t scale,
-                     int32_t matrix_shift) {
-  const uint32_t kept = r + kPwRotCopy;
-  lib_call(cpu, math.load_rotation, r + kPwViewRot);
-  gte_mtc2(cpu, GTE_VXY0, lw(r + kPwOffsetShifted));
-  gte_mtc2(cpu, GTE_VZ0, lw(r + kPwOffsetShifted + 4));
-  gte_cmd(cpu, gte_ops::kRotV0);
-  for (uint32_t i = 0; i < 3; ++i) {
-    uint32_t v = gte_mfc2(cpu, GTE_IR1 + int(i));
-    sw(r + kPwTrCopy + 4 * i, v);
-    gte_ctc2(cpu, GTE_TRX + int(i), v);
-  }
-  lib_call(cpu, math.multiply, kept, r + kPwViewRot, rot);
-  lib_call(cpu, math.scale_matrix, kept, kept, scale);
-  lib_call(cpu, math.shift_matrix, kept, kept, uint32_t(matrix_shift));
-  lib_call(cpu, math.load_rotation_kept, r, kept);
-  lib_call(cpu, math.load_planes, r);
-}
-
 // the wheel rotation (+960) with its third column stretched by the width
 // factor a1 (4.12), then turned by the car's rotation (+884)
 void wheel_matrix(CPU* cpu, const CarLib& lib) {
@@ -135,7 +116,7 @@ void wheel_body(CPU* cpu, const CarLib& lib) {
   lib_call(cpu, math.transpose, work, r + kPwWheelRot);
   lib_call(cpu, math.scale_matrix, work, work, (0 - norm) & 0xFFFF);
   lib_call(cpu, math.rotate_short, r + kPwEyeModel, work, r + kPwOffsetShifted);
-  cars::load_model_view(cpu, math, r, r + kPwWheelRot, rot, norm, uint32_t(matrix_shift));
+  cars::load_model_view(cpu, math, r, r + kPwWheelRot, r + kPwRotCopy, norm, uint32_t(q - t - 1));
 
   const uint32_t model = lw(lib.wheel_models + 4 * level);
   const uint32_t n = lhu(model + kWheelCount);
