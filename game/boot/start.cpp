@@ -4,9 +4,8 @@
 // libraries stopped and the switch to the executable read.
 #include "game/boot/boot_data.h"
 #include "game/common/handover.h"
+#include "game/common/retry_limit.h"
 #include "runtime/guest.h"
-#include "runtime/log.h"
-#include "runtime/sched.h"
 
 namespace {
 
@@ -24,11 +23,6 @@ constexpr uint32_t kStackOverride = 0x800364d8;  // word: non-zero, the stack to
 
 constexpr uint32_t kBssStart = 0x80037d80;
 constexpr uint32_t kBssEnd = 0x800a8540;
-
-// Main's wait for the next executable: the poll retries a missing file or a
-// failed read without end; a disc that cannot deliver it for good ends the
-// run with a message rather than a silent hang.
-constexpr uint64_t kLoadGiveUpFrames = 1800;
 
 constexpr uint32_t kOptionWordDefault = 3809;
 constexpr uint32_t kCameraDefault = 214;
@@ -107,15 +101,11 @@ void boot_800102dc(CPU* cpu) {
   sh(kBootLoad + kLoadState, 0);
 
   CALL(boot_80010a44);
-  const uint64_t give_up = cpu->cycles + kLoadGiveUpFrames * kFrameCycles;
+  // The poll retries a missing file or a failed read without end; a disc
+  // that cannot deliver the next executable ends the run with a message.
+  const RetryLimit limit;
   while (CALL(boot_80010cb4) != kLoadDone) {
-    if (cpu->cycles >= give_up) {
-      char name[64];
-      uint32_t n = 0;
-      for (; n + 1 < sizeof name && lbu(kBootNextName + n) != 0; ++n) name[n] = char(lbu(kBootNextName + n));
-      name[n] = 0;
-      rt_fatal("boot: the next executable %s could not be read from the disc", name);
-    }
+    limit.failed("boot: the next executable", kBootNextName);
     poll_edge(cpu, 4, 0x800103f0);
   }
 

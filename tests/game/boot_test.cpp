@@ -906,7 +906,9 @@ TEST_F(BootPacketTest, EachCopyAppendsAtItsOwnPointerAndLinksAtTheHead) {
     EXPECT_EQ(r, kBuf + 28);
     EXPECT_EQ(lw(x.write_ptr), kBuf + 52);
     for (uint32_t p : kPtrs)
-      if (p != x.write_ptr) EXPECT_EQ(lw(p), kPoison) << std::hex << p;
+      if (p != x.write_ptr) {
+        EXPECT_EQ(lw(p), kPoison) << std::hex << p;
+      }
     // entry -> rectangle -> sprite -> draw mode -> the old link
     EXPECT_EQ(lw(kEnt), 0xAB000000u | ((kBuf + 28) & 0xFFFFFF));
     EXPECT_EQ(lw(r), 0x05000000u | ((kBuf + 8) & 0xFFFFFF));

@@ -349,7 +349,9 @@ TEST_F(GpuSyncTest, TheTimeOutCountsBlanksAndChecksSigned) {
     sw(kDeadline, c.deadline);
     sw(kPolls, c.polls);
     EXPECT_EQ(guest_call(tamain_800890dc).v0, c.result);
-    if (c.result == 0) EXPECT_EQ(lw(kPolls), c.polls + 1);
+    if (c.result == 0) {
+      EXPECT_EQ(lw(kPolls), c.polls + 1);
+    }
   }
 }
 
