@@ -82,3 +82,9 @@ constexpr uint32_t kPackedSize = 12;
 constexpr uint32_t kPackedStream = 16;
 
 constexpr uint32_t kDiscSector = 2048;  // data bytes of a sector
+
+namespace files {
+// The front end's read completion, whose entries the build writes; named
+// here for tests that run it on a record of their own.
+void front_read_complete(CPU* cpu, const FilesLib& lib);
+}  // namespace files

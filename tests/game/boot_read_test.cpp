@@ -14,10 +14,6 @@
 #include <optional>
 #include <vector>
 
-namespace files {
-void front_read_complete(CPU* cpu, const FilesLib& lib);
-}
-
 namespace {
 
 using taos_cd::Bytes;
