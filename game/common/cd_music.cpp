@@ -116,7 +116,8 @@ void music_off(CPU* cpu, const CdEngine& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_off, tamain_8006f94c, tamain_80079ae8, taos_800308e0, taos_8002c494, pending(tamenu_80035894));
+TA_LIB_COPIES(cd_engine::music_off, tamain_8006f94c, tamain_80079ae8, taos_800308e0, taos_8002c494, pending(tamenu_80035894),
+              boot_80012540);
 
 // the volume down and a pause sent
 void music_pause(CPU* cpu, const CdEngine& lib) {

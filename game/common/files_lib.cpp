@@ -72,14 +72,15 @@ const FilesLib kTamenuFilesLib = {
 };
 
 // boot: the read machine's cells, the directory walk and the search (its own
-// walk is written apart). It has a completion callback of its own and no
-// sector ring; the look-up's message is not known yet.
+// walk is written apart). Its completion callback is the front end's; the
+// table of its cases is not known yet, so that callback is not written. It
+// has no sector ring; the look-up's message is not known yet.
 const FilesLib kBootFilesLib = {
     TA_CALL_SLOTS_OF(kBootFilesLib)
     .eng = &kBootCdEngine,
     .cd = &kBootCdLib,
     .clib = &kBootCLib,
-    .read_complete_at = 0,
+    .read_complete_at = 0x800126a4,
     .read_ready_at = 0x80012800,
     .copy_data_at = 0x800128cc,
     .walk_data_at = 0x80012170,

@@ -47,8 +47,13 @@ void plant_case_tables() {
 }
 
 TaosDrive::TaosDrive()
-    : step_(TA_SLOT(taos_8002ad44), 0),
-      send_(TA_SLOT(taos_80043030), 1,
+    : TaosDrive(DriveWiring{&TA_SLOT(taos_8002ad44), &TA_SLOT(taos_80043030), &TA_SLOT(taos_80045118),
+                            kCompleteCb, kReadyCb, kState}) {}
+
+TaosDrive::TaosDrive(const DriveWiring& w)
+    : step_(*w.step, 0),
+      w_(w),
+      send_(*w.send, 1,
             [this](CPU* cpu) {
               uint32_t code = cpu->a0(), p = cpu->a1();
               commands.push_back(code);
@@ -60,7 +65,7 @@ TaosDrive::TaosDrive()
               if (code == 9) reading = streaming = false;
               awaiting = true;
             }),
-      xfer_(TA_SLOT(taos_80045118), 0, [this](CPU* cpu) {
+      xfer_(*w.xfer, 0, [this](CPU* cpu) {
         uint32_t dst = cpu->a0(), words = cpu->a1();
         if (offset_ == 12 && words != 0) delivered.push_back(current_sector_);
         for (uint32_t i = 0; i < words * 4; ++i, ++offset_)
@@ -72,7 +77,7 @@ TaosDrive::TaosDrive()
 TaosDrive::~TaosDrive() = default;
 
 void TaosDrive::note_state() {
-  uint32_t s = lbu(kState);
+  uint32_t s = lbu(w_.state);
   if (states.empty() || states.back() != s) states.push_back(s);
 }
 
@@ -84,7 +89,7 @@ bool TaosDrive::step() {
       put_answer({uint8_t(error_next)});
       error_next = -1;
       reading = streaming = false;
-      if (uint32_t cb = lw(kCompleteCb)) callback(cb, 5);
+      if (uint32_t cb = lw(w_.complete_cb)) callback(cb, 5);
     } else {
       Bytes answer{uint8_t(streaming ? status | 0x20 : status)};
       if (code == 0x10) {
@@ -92,12 +97,12 @@ bool TaosDrive::step() {
         position += 8;  // the drive plays on between two reports
       }
       put_answer(answer);
-      if (uint32_t cb = lw(kCompleteCb)) callback(cb, 2);
+      if (uint32_t cb = lw(w_.complete_cb)) callback(cb, 2);
     }
     note_state();
     return true;
   }
-  uint32_t cb = lw(kReadyCb);
+  uint32_t cb = lw(w_.ready_cb);
   if (!reading || cb == 0) return false;
   current_sector_ = position++;
   uint32_t named = current_sector_;

@@ -50,9 +50,20 @@ void plant_case_tables();
 // BCD minute, second, sector of absolute sector n (0 = 00:02:00).
 Bytes position_of(uint32_t n);
 
+// Where the drive stand-in sits: the engines' drive step, the CD library's
+// command issue and sector transfer, its two callback cells and the engine
+// state byte of one executable. The default is taos's.
+struct DriveWiring {
+  NativeFn* step;
+  NativeFn* send;
+  NativeFn* xfer;
+  uint32_t complete_cb, ready_cb, state;
+};
+
 class TaosDrive {
  public:
   TaosDrive();
+  explicit TaosDrive(const DriveWiring& w);
   ~TaosDrive();
   TaosDrive(const TaosDrive&) = delete;
   TaosDrive& operator=(const TaosDrive&) = delete;
@@ -77,6 +88,7 @@ class TaosDrive {
   StandIn step_;  // the engines' drive step: 0, nothing pending
 
  private:
+  DriveWiring w_;
   StandIn send_, xfer_;
   Bytes current_;
   size_t offset_ = 0;
