@@ -53,7 +53,7 @@ namespace files {
 
 // the game-data file's neighbour that does nothing
 void nothing(CPU* cpu, const FilesLib&) { charge(cpu, 2); }
-TA_LIB_COPIES(files::nothing, tamain_80071944, pending(taos_8002f2f4), pending(tamenu_80035f6c), pending(taend_800139a4));
+TA_LIB_COPIES(files::nothing, tamain_80028a20, tamain_80071944, taos_8002f2f4, pending(tamenu_80035f6c), pending(taend_800139a4));
 
 // the disc file reader: the file a0 into a1 (0: a new heap block), a2 bytes
 // (0: a3, or the file's size), expanded to a3 bytes when a3 is not 0;

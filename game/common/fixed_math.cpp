@@ -56,6 +56,13 @@ TA_ROLE(MathLib::print, tamain_8008b840);
 TA_ROLE(MathLib::negate64, tamain_80082afc, tamenu_80044ba8);
 TA_ROLE(MathLib::divide64u, tamain_80082b18);
 
+// v0 = the angle whose sine is a0's low 16 bits (signed 4.12)
+void arcsine(CPU* cpu, const MathLib& lib) {
+  charge(cpu, 14);
+  ret(cpu, uint32_t(arcsine_of(lib, int16_t(cpu->a0()))));
+}
+TA_LIB_COPIES(math::arcsine, tamain_800722a4, taos_80038f84, pending(tamenu_8003ef60));
+
 // angle of the vector (x, y), each the low 16 bits of a0 and a1: arc-tangent
 // of the smaller magnitude over the larger, folded into its octant
 void atan2_16(CPU* cpu, const MathLib& lib) {

@@ -23,7 +23,7 @@ TA_ROLE(FrameLib::draw_list, tamain_80087150, taos_80046c38, boot_8001aafc);
 TA_ROLE(FrameLib::upload, tamain_80086e08, taos_800468f0, boot_8001a7b4);
 // The prim-buffer switch by buffer selector: tamain's calls the patched
 // switch; the other executables' own routines select and switch in one.
-TA_ROLE(FrameLib::select_prim, tamain_80078bd0, pending(taos_80038cc4), pending(tamenu_8003e630), pending(taend_80014430), pending(boot_80012b50));
+TA_ROLE(FrameLib::select_prim, tamain_80078bd0, taos_80038cc4, tamenu_8003e630, taend_80014430, boot_80012b50);
 
 const FrameLib kTamainFrameLib = {
     TA_CALL_SLOTS_OF(kTamainFrameLib)

@@ -16,6 +16,17 @@ uint32_t table_last(const FrameLib& lib, uint32_t i) {
   return lw(lib.tables + kTablesBase + 4 * i) + 4 * lw(lib.tables + kTablesLength) - 4;
 }
 
+// Switches the prim buffer to buffer i: the write pointer back to its start.
+// Gives the buffer's end.
+uint32_t switch_prim(const FrameLib& lib, uint32_t i) {
+  uint32_t p = lib.prim_buffer;
+  uint32_t start = lw(p + kPrimStarts + 4 * i), end = start + lw(p + kPrimSize);
+  sw(p + kPrimIndex, i);
+  sw(p + kPrimWrite, start);
+  sw(p + kPrimEnd, end);
+  return end;
+}
+
 }  // namespace
 
 namespace frame {
@@ -164,14 +175,17 @@ TA_LIB_COPIES(frame::prim_setup, tamain_8006f080, taos_8002a13c, tamenu_800328b8
 // start; v0 = its end
 void prim_switch(CPU* cpu, const FrameLib& lib) {
   charge(cpu, 9);
-  uint32_t p = lib.prim_buffer, i = cpu->a0();
-  uint32_t start = lw(p + kPrimStarts + 4 * i), end = start + lw(p + kPrimSize);
-  sw(p + kPrimIndex, i);
-  sw(p + kPrimWrite, start);
-  sw(p + kPrimEnd, end);
-  ret(cpu, end);
+  ret(cpu, switch_prim(lib, cpu->a0()));
 }
 TA_LIB_COPIES(frame::prim_switch, boot_80012e34, taos_8003a45c, tamenu_80040438, taend_800157a0);
+
+// switches the prim buffer to the buffer selector a0 names (the switch
+// written in line); v0 = its end
+void page_switch(CPU* cpu, const FrameLib& lib) {
+  charge(cpu, 14);
+  ret(cpu, switch_prim(lib, selected_buffer(lib.display_state, cpu->a0())));
+}
+TA_LIB_COPIES(frame::page_switch, taos_80038cc4, tamenu_8003e630, taend_80014430, boot_80012b50);
 
 // queues the drawing of buffer a0's table from its last entry; v0 as the
 // list draw gives it

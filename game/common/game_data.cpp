@@ -6,6 +6,7 @@
 // shared bodies over each executable's record; the others are the race
 // executable's. The arrays are read through the header words at each use.
 #include "game/common/game_data_lib.h"
+#include "game/common/text_state.h"
 #include "runtime/hooks.h"
 #include "runtime/guest.h"
 
@@ -45,15 +46,6 @@ constexpr uint32_t kFontPage = 0x800994d0;       // signed byte: slot of the las
 constexpr uint32_t kMusicFileSector = 0x800994e8;
 constexpr uint32_t kTextState = 0x800c00a0;
 constexpr uint32_t kPadDefaults1 = 0x800ad97c, kPadDefaults2 = 0x800ad988, kPadDefaults3 = 0x800ad998;
-
-// TextState fields the font set-up writes.
-constexpr uint32_t kTextBytes = 32;
-constexpr uint32_t kTextClut = 8;    // 16 bits
-constexpr uint32_t kTextPage = 10;   // 16 bits
-constexpr uint32_t kTextColour = 12; // word: red, green, blue, the sprite command
-constexpr uint32_t kTextCommand = 15;
-constexpr uint32_t kGlyphCommand = 0x64;
-constexpr uint32_t kNeutral = 0x808080;
 
 // Sprite record fields.
 constexpr uint32_t kSpriteImage = 0;

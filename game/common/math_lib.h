@@ -23,3 +23,13 @@ struct MathLib {
   uint32_t octant_base;    // int16 x 8: base angle per octant
   uint32_t octant_mask;    // int8 x 8: mask per octant
 };
+
+// The angle whose sine is x (4.12; 4,096 units a turn): a quarter turn
+// either way past +-1, else the arcsine table's entry |x|, negated for a
+// negative x and kept to 16 bits.
+inline int32_t arcsine_of(const MathLib& lib, int32_t x) {
+  if (x <= -4096) return -1024;
+  if (x >= 4096) return 1024;
+  if (x >= 0) return int16_t(lhu(lib.arcsine_table + 2 * uint32_t(x)));
+  return int16_t(0 - lhu(lib.arcsine_table + 2 * uint32_t(-x)));
+}

@@ -62,15 +62,7 @@ void angles_from_matrix(CPU* cpu, const MathLib& lib) {
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
   uint32_t out = cpu->a0(), m = cpu->a1();
   int32_t m12 = s16(lh(m + 10));
-  int32_t beta;
-  if (m12 <= -4096)
-    beta = -1024;
-  else if (m12 >= 4096)
-    beta = 1024;
-  else if (m12 >= 0)
-    beta = s16(lh(lib.arcsine_table + 2 * uint32_t(m12)));
-  else
-    beta = -s16(lh(lib.arcsine_table + 2 * uint32_t(-m12)));
+  int32_t beta = arcsine_of(lib, m12);
   sh(out + 0, uint32_t(beta));
   int32_t m21 = s16(lh(m + 14));
   uint32_t am21 = uint32_t(m21 < 0 ? -m21 : m21);

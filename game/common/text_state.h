@@ -1,0 +1,18 @@
+// TextState, the record the game's text drawing reads (32 bytes): the font's
+// glyph tables and metrics for the selected size, its texture page and
+// palette, and the template of the glyph sprites.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t kTextBytes = 32;
+constexpr uint32_t kTextClut = 8;     // 16 bits: the font's palette
+constexpr uint32_t kTextPage = 10;    // 16 bits: the font's texture page
+constexpr uint32_t kTextColour = 12;  // word: red, green, blue, then the sprite command
+constexpr uint32_t kTextCommand = 15; // byte: 0x64 OR the flags below
+
+constexpr uint32_t kGlyphCommand = 0x64;    // textured sprite, colour-modulated, opaque
+constexpr uint32_t kGlyphSemi = 0x02;       // semi-transparent glyphs
+constexpr uint32_t kGlyphRaw = 0x01;        // texture as it is, colour ignored
+constexpr uint32_t kNeutral = 0x808080;     // the colour that leaves the texture unchanged
+constexpr uint32_t kColourMask = 0xFFFFFF;
