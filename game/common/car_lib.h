@@ -7,6 +7,7 @@
 
 #include "game/calls_CarLib.h"  // generated: the call slots and the records' names
 #include "game/common/clib.h"
+#include "game/common/files_lib.h"
 #include "game/common/frame_lib.h"
 #include "game/common/gpu_lib.h"
 #include "game/common/math_lib.h"
@@ -41,11 +42,6 @@ constexpr uint32_t kLoadArchiveSector = 16;  // the archive's first sector
 constexpr uint32_t kLoadClutSlots = 20;    // address of uint16 colour-table slots by entry position
 
 constexpr uint32_t kGameDataIndexBase = 14;  // GameDataFile: int16 model index base
-
-// ArchiveFile table: a 16-byte header, then 12 bytes per entry.
-constexpr uint32_t kArchiveEntries = 16;
-constexpr uint32_t kArchiveEntrySize = 12;
-constexpr uint32_t kArchiveLoadedSize = 8;  // per entry: bytes as loaded
 
 // ModelPictureFile.
 constexpr uint32_t kPictureCarData = 32;  // 64 bytes copied into each entry of the model

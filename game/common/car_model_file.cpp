@@ -108,7 +108,7 @@ void load_models(CPU* cpu, const CarLib& lib) {
     // inside the bytes its archive entry holds before anything is written
     uint32_t table = lw(params + kLoadArchiveTable);
     if (table != 0) {
-      uint32_t size = lw(table + kArchiveEntries + kArchiveEntrySize * (2 * e + 1) + kArchiveLoadedSize);
+      uint32_t size = lw(table + kArcEntries + kArcEntryBytes * (2 * e + 1) + kArcEntrySize);
       if (model_file_end(model, lib.record_sizes) > uint64_t(model) + size) {
         rt_log(0, "model file %d: tables end past its %u bytes", int32_t(2 * e + 1), size);
         result = 3;

@@ -11,10 +11,7 @@
 namespace {
 
 // Race cells.
-constexpr uint32_t kNearestFirst = 0x8008f3b0;   // head of the frame's nearest-first car list
 constexpr uint32_t kKind3Checks = 0x8008f42c;    // uint16, runs freely
-constexpr uint32_t kActiveCamera = 0x800b6668;   // address of the active CameraRecord
-constexpr uint32_t kReplay = 0x800b633c;         // word
 constexpr uint32_t kNoKind3 = 0x800b640e;        // int16 non-zero: no kind-3 cars
 constexpr uint32_t kNoKind3Byte = 0x800cb794;    // byte non-zero: the same
 constexpr uint32_t kFrameOt = 0x800b6368;        // the frame's ordering table
@@ -62,7 +59,7 @@ void tamain_8002180c(CPU* cpu) {
   const bool loud = lw(kReplay) != 0 || kind == 1 || kind == 2;
   uint32_t q = quot_s(loud ? 0x80000u : 0x18000u, (d >> 16) + 1);
   sw(c + kCarDistance, d);
-  uint32_t link = kNearestFirst;
+  uint32_t link = kNearestCars;
   for (uint32_t next = lw(link); next != 0 && lw(next + kCarDistance) <= d; next = lw(link)) {
     link = next + kCarNext;
     loop_edge(cpu, 5, 0x8002180c);
@@ -155,7 +152,7 @@ void tamain_80021da8(CPU* cpu) {
   charge(cpu, 20);
   GuestFrame<{.size = 32, .ra_at = 28, .s_at = 16, .s_count = 3}> f(cpu);
   const uint32_t w = cpu->a0();
-  sw(kNearestFirst, 0);
+  sw(kNearestCars, 0);
   CALL_RA(tamain_80021988, kCallRa, w);
   sh(w + kPwMirror, 0);
   sw(w + kPwOverlayMask, 0x10000000);
@@ -191,7 +188,7 @@ void tamain_80021ee4(CPU* cpu) {
   sw(w + kPwOt, cpu->a1() + 16);
   sh(w + kPwMirror, 0xffff);
   sw(w + kPwOverlayMask, 0);
-  uint32_t c = lw(kNearestFirst);
+  uint32_t c = lw(kNearestCars);
   for (c = c ? lw(c + kCarNext) : 0; c != 0; c = lw(c + kCarNext)) {
     if (lw(c + kCarDistance) > kMirrorRange) break;
     CALL_RA(tamain_800219ac, kCallRa, w, c, 2u);

@@ -19,6 +19,12 @@ constexpr uint32_t kEntryCarData = 12;   // 64 bytes from the model's picture fi
 constexpr uint32_t kCars = 0x800b6880;
 constexpr uint32_t kCarSize = 3380;
 constexpr uint32_t kCarCount = 0x800bc1d6;  // int16
+// The race's cells about its cars that the scene's car drawing and the
+// engine sound share.
+constexpr uint32_t kNearestCars = 0x8008f3b0;  // head of the frame's nearest-first car list
+constexpr uint32_t kActiveCamera = 0x800b6668;  // address of the active CameraRecord
+constexpr uint32_t kReplay = 0x800b633c;        // word: the replay flag
+constexpr uint32_t kEngineSlots = 0x800b4a1c;   // the engine banks' sound slots, two per bank
 constexpr uint32_t kCarNext = 0;            // next car of the frame's nearest-first list, 0 at its end
 constexpr uint32_t kCarFlags = 12;          // bit 0: the car takes part
 constexpr uint32_t kCarEntry = 16;          // int16 index of its RaceEntry

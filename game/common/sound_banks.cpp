@@ -5,6 +5,8 @@
 // it is copied or uploaded: a wrong magic, or a header part or sample data
 // that reaches past the file or the room it is given, leaves it out with one
 // log line.
+#include "game/common/files_lib.h"
+#include "game/common/race_entry.h"
 #include "game/common/sound_bank.h"
 #include "game/common/sound_lib.h"
 #include "runtime/log.h"
@@ -20,7 +22,6 @@ constexpr uint32_t kEffectHeader = 0x800b4a2c;
 constexpr uint32_t kEffectRoom = 1280;
 constexpr uint32_t kEffectSamples = 0x1010;
 constexpr uint32_t kLoadBuffer = 0x801bb73c;
-constexpr uint32_t kEngineSlots = 0x800b4a1c;
 constexpr uint32_t kEngineHeaders = 0x800b4f2c;
 constexpr uint32_t kEngineNumbers = 0x800b532c;  // also the end of the header area
 constexpr uint32_t kEngineSamples = 0x2c800;
@@ -32,18 +33,14 @@ constexpr uint32_t kSharedEngineBank = 54;
 constexpr uint32_t kEngineHeaderBytes = 40;
 constexpr uint32_t kSoundRamBytes = 0x80000;
 
-// Archive directory: 16-byte header, then 12-byte entries.
-constexpr uint32_t kArchiveEntries = 16;
-constexpr uint32_t kArchiveEntrySize = 12;
-
 // The size of entry e as the directory in RAM (dir_bytes long) gives it:
 // its expanded size, or its stored size for an entry kept as it is; 0 when
 // the entry lies outside the directory read.
 uint32_t entry_size(uint32_t dir, uint32_t dir_bytes, uint32_t e) {
-  uint32_t at = kArchiveEntries + kArchiveEntrySize * e;
-  if (e >= (dir_bytes - kArchiveEntries) / kArchiveEntrySize) return 0;
-  uint32_t expanded = lw(dir + at + 8);
-  return expanded ? expanded : lw(dir + at + 4);
+  uint32_t at = kArcEntries + kArcEntryBytes * e;
+  if (e >= (dir_bytes - kArcEntries) / kArcEntryBytes) return 0;
+  uint32_t expanded = lw(dir + at + kArcEntrySize);
+  return expanded ? expanded : lw(dir + at + kArcEntryStored);
 }
 
 // Whether the bank file f (size bytes) of the given magic may be kept: its

@@ -10,12 +10,8 @@
 namespace {
 
 // Race cells.
-constexpr uint32_t kNearestCars = 0x8008f3b0;
 constexpr uint32_t kMasterLevel = 0x8009958c;
-constexpr uint32_t kEngineSlots = 0x800b4a1c;
-constexpr uint32_t kReplay = 0x800b633c;
 constexpr uint32_t kFrameStep = 0x800b6348;
-constexpr uint32_t kActiveCamera = 0x800b6668;
 constexpr uint32_t kRaceRate = 0x800bf548;
 constexpr uint32_t kEffectOption = 0x800cb798;
 constexpr uint32_t kEffectTable = 0x800b4a48;

@@ -17,10 +17,8 @@ namespace {
 
 constexpr uint32_t kW = kPolyWork;
 constexpr uint32_t kCam = 0x80130000;
-constexpr uint32_t kActiveCamera = 0x800b6668;
 constexpr uint32_t kList = 0x8008f3b0;
 constexpr uint32_t kKind3Checks = 0x8008f42c;
-constexpr uint32_t kReplay = 0x800b633c;
 constexpr uint32_t kNoKind3 = 0x800b640e, kNoKind3Byte = 0x800cb794;
 constexpr uint32_t kFrameOt = 0x800b6368;
 constexpr uint32_t kModel = 0x80140000;
