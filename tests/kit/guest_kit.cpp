@@ -235,7 +235,7 @@ void run_vblanks(int n) {
 }
 
 namespace {
-constexpr int kMaxStandIns = 8;
+constexpr int kMaxStandIns = 16;
 StandIn* active[kMaxStandIns];
 
 // A stack word, where the stack lies in main RAM or the scratchpad; a stray
@@ -260,9 +260,10 @@ void StandIn::enter(CPU* cpu, int index) {
 }
 
 const NativeFn* StandIn::trampolines() {
-  static const NativeFn t[kMaxStandIns] = {trampoline<0>, trampoline<1>, trampoline<2>,
-                                           trampoline<3>, trampoline<4>, trampoline<5>,
-                                           trampoline<6>, trampoline<7>};
+  static const NativeFn t[kMaxStandIns] = {
+      trampoline<0>,  trampoline<1>,  trampoline<2>,  trampoline<3>,  trampoline<4>,  trampoline<5>,
+      trampoline<6>,  trampoline<7>,  trampoline<8>,  trampoline<9>,  trampoline<10>, trampoline<11>,
+      trampoline<12>, trampoline<13>, trampoline<14>, trampoline<15>};
   return t;
 }
 
