@@ -888,7 +888,7 @@ void BM_TaosCardCheckAndLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_TaosCardCheckAndLoad)->Unit(benchmark::kMicrosecond);
 
-void BM_TaosPadDriverIdentifiedPad(benchmark::State& state) {
+void start_taos_pad_library() {
   start_pad_library_of(taos_sig,
                        {{0x80073aac, 0x1F801040}, {0x80073b14, 0}, {0x80073b18, 1},
                         {0x80073b1c, 0xFFFFFFFF}, {0x80073b20, 0xFFFFFFFF}, {0x80073b24, 0x1F801070},
@@ -896,6 +896,10 @@ void BM_TaosPadDriverIdentifiedPad(benchmark::State& state) {
                         {0x80073b4c, 0x800402a4}, {0x80073b50, 0x8004037c}, {0x80073b54, 0x8004043c},
                         {0x80073b58, 0x800404c8}},
                        taos_8003db9c, 0x8007ab40);
+}
+
+void BM_TaosPadDriverIdentifiedPad(benchmark::State& state) {
+  start_taos_pad_library();
   for (int i = 0; i < 40; ++i) pad_blank(taos_8003e858);
   for (auto _ : state) pad_blank(taos_8003e858);
   state.counters["port_state"] = lbu(0x80076b4c + 73);
@@ -1145,14 +1149,8 @@ BENCHMARK(BM_MovieFrameDecode)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
 // for), on taos's own interrupt, graphics and controller copies with
 // synthetic register cells and tables; against the 16.7 ms of a frame.
 void start_taos_title() {
-  g_cpu = CPU{};
-  mem_init();
-  sched_init();
-  timers_init();
-  sio_init();
-  bios_reset_state();
+  start_taos_pad_library();
   dma_init();
-  std::memcpy(g_ram + 0x11000, taos_sig, 16);
   add_module_once({"handlers", 0x80002000, 0x80003000, 0, nullptr, 0, kHandlers, 2});
   dispatch_select();
   g_event_handlers[EV_VBLANK] = blank_only;
@@ -1178,16 +1176,7 @@ void start_taos_title() {
                              {0x80074428, 0x1F8010E4}, {0x8007442c, 0x1F8010E8}, {0x80074430, 0x1F8010F0},
                              {0x800743e8, 0x00FFFFFF}};
   for (const auto& c : gpu) sw(c[0], c[1]);
-  // The controller library's cells and transfer steps.
-  const uint32_t pad[][2] = {{0x80073aac, 0x1F801040}, {0x80073aec, 0}, {0x80073af0, 0}, {0x80073af4, 0},
-                             {0x80073b00, 0}, {0x80073b14, 0}, {0x80073b18, 1}, {0x80073b1c, 0xFFFFFFFF},
-                             {0x80073b20, 0xFFFFFFFF}, {0x80073b24, 0x1F801070}, {0x80073b28, 0x1F801040},
-                             {0x80073b40, 0x1F801040}, {0x80073b48, 0x8004025c}, {0x80073b4c, 0x800402a4},
-                             {0x80073b50, 0x8004037c}, {0x80073b54, 0x8004043c}, {0x80073b58, 0x800404c8}};
-  for (const auto& c : pad) sw(c[0], c[1]);
-  for (uint32_t k = 0; k < 5; ++k) sw(0x8004d170 + 4 * k, 0x8003e4e0 + 12 * k);
-  sw(0x800737d4, 0xFFFF0100), sw(0x800737d8, 0xFFFF);  // the actuator alignment table
-  sw(0x800737c4, 0x00000a1e);                          // repeat: delay 30, period 10
+  sw(0x800737c4, 0x00000a1e);  // the default repeat entry: delay 30, period 10
   // The four item rectangles, 348 x 40 VRAM units each, beside the background.
   for (uint32_t i = 0; i < 4; ++i) {
     sh(0x8004daa8 + 8 * i, 600), sh(0x8004daaa + 8 * i, 40 * i);
@@ -1197,11 +1186,8 @@ void start_taos_title() {
   g_cpu.sp() = 0x801FFE00;
   run(taos_80049d98, 0, 0, 0);  // interrupt manager start
   run(taos_800462c8, 5, 0, 0);  // graphics reset without the diagnostic
-  run(taos_8003a6d0, 0, 0, 0);  // controller start
   run(taos_800105a8, 0, 0, 0);  // the title's pad record
-  const uint8_t report[4] = {0x00, 0x41, 0xFF, 0xFF};
-  headless_set_pad(0, report, 4);
-  const uint8_t copy[4] = {0x00, 0x41, 0xFF, 0xFF};  // what the driver would have received
+  const uint8_t copy[4] = {0x00, 0x41, 0xFF, 0xFF};  // a digital pad, as the driver receives it
   std::memcpy(g_ram + (0x8007ab40 & 0x1FFFFF), copy, 4);
   sw(0x8004dacc, 1);  // cursor, blink and idle count as the title starts
   sw(0x8004dac8, 0);
