@@ -1177,10 +1177,10 @@ void start_taos_title() {
                              {0x800743e8, 0x00FFFFFF}};
   for (const auto& c : gpu) sw(c[0], c[1]);
   sw(0x800737c4, 0x00000a1e);  // the default repeat entry: delay 30, period 10
-  // The four item rectangles, 348 x 40 VRAM units each, beside the background.
+  // The four item rectangles, 336 x 40 VRAM units (224 pixels) each, beside the background.
   for (uint32_t i = 0; i < 4; ++i) {
     sh(0x8004daa8 + 8 * i, 600), sh(0x8004daaa + 8 * i, 40 * i);
-    sh(0x8004daac + 8 * i, 348), sh(0x8004daae + 8 * i, 40);
+    sh(0x8004daac + 8 * i, 336), sh(0x8004daae + 8 * i, 40);
   }
   g_cpu.sr = 0x401;
   g_cpu.sp() = 0x801FFE00;

@@ -6,7 +6,7 @@
 #include "game/common/handover.h"
 #include "game/common/pad_input.h"
 #include "game/common/scene_record.h"
-#include "game/routines.h"
+#include "taos_title_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/taos_kit.h"
 
@@ -208,7 +208,7 @@ class TaosTitleLoadTest : public TaosLibTest {
       }
       sh(kRects + 8 * i, 100 + 400 * (i & 1));
       sh(kRects + 8 * i + 2, 300 + 60 * (i >> 1));
-      sh(kRects + 8 * i + 4, 348);
+      sh(kRects + 8 * i + 4, 336);  // 224 pixels of 24-bit colour
       sh(kRects + 8 * i + 6, 40);
     }
     put_str(kArchiveName, "TITLE.ARC");
