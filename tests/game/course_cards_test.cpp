@@ -3,7 +3,7 @@
 // record what they are asked to draw; the records, layouts and progress
 // marks are synthetic.
 #include "game/common/handover.h"
-#include "game/routines.h"
+#include "course_cards_test.routines.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/course_choice.h"
 #include "game/taos/menu_work.h"

@@ -3,7 +3,7 @@
 // preview movie's cells and steps. The list input, the movie stream, the
 // archive loads and the screen push are stand-ins; the lists and tables
 // are synthetic.
-#include "game/routines.h"
+#include "course_screen_test.routines.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/course_choice.h"
 #include "game/taos/gen_menu.h"

@@ -4,7 +4,7 @@
 // archive loads, uploads and game-data lookups are stand-ins that record
 // what they are given; the tables of the executable's data are synthetic.
 #include "game/common/handover.h"
-#include "game/routines.h"
+#include "course_setup_test.routines.h"
 #include "game/taos/course_choice.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"
