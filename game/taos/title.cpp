@@ -12,6 +12,7 @@
 #include "game/common/pad_module.h"
 #include "game/common/prim_buffer.h"
 #include "game/common/scene_record.h"
+#include "game/taos/course_choice.h"  // taos's HandoverRecord
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 #include "runtime/log.h"
@@ -43,7 +44,6 @@ constexpr uint32_t kItemBytes = 27840;
 constexpr uint32_t kArchive = 0x800cd02c;
 constexpr uint32_t kLayer = 0x80076070;        // DrawLayer
 constexpr uint32_t kLayerPriority = 8, kLayerEntries = 12;
-constexpr uint32_t kHandover = 0x8007ac50;
 
 // The background: twelve 160 x 160 tiles, four a row, 240 VRAM units wide.
 constexpr uint32_t kTiles = 12, kTileSize = 160, kTileUnits = 240;
@@ -103,7 +103,7 @@ void taos_800111c4(CPU* cpu) {
     decode_entry(cpu, archive, k, rect, 0x80011234);
     loop_edge(cpu, 14, 0x800111f4);
   }
-  const uint32_t m = lbu(kHandover + kHandoverEntryMode);
+  const uint32_t m = lbu(kTaosHandover + kHandoverEntryMode);
   for (uint32_t i = 0; i < kItems; ++i) {
     const uint32_t item = kItemRects + 8 * i;
     put_rect(rect, lh(item), lh(item + 2), kItemWidth, kItemHeight);
@@ -232,7 +232,7 @@ void taos_80011644(CPU* cpu) {
     sw(kBlink, 0);
     sw(kIdleLeft, kIdleFrames);
     sw(kDone, 0);
-    sb(kHandover + kHandoverArcadeMode, 0);
+    sb(kTaosHandover + kHandoverArcadeMode, 0);
     CALL_RA(taos_8002a4f0, 0x80011758, scene);
     if (lw(kIdleLeft) != 0) break;
     CALL_RA(taos_800104c0, 0x80011770);
