@@ -16,16 +16,16 @@ constexpr uint32_t kImageBytes = 0x20000;  // the extracted save follows the ima
 constexpr uint32_t kLaunchRace = 2;
 
 // The demo save image (a memory-card save image kept as a disc file).
-constexpr uint32_t kImageCount = 512;      // byte: entries
-constexpr uint32_t kImageEntries = 520;    // 52-byte entries
+constexpr uint32_t kImageCount = 512;    // byte: entries
+constexpr uint32_t kImageEntries = 520;  // 52-byte entries
 constexpr uint32_t kImageEntryBytes = 52;
-constexpr uint32_t kEntryName = 0;         // zero-terminated
-constexpr uint32_t kEntryFirstLink = 32;   // 16 bits, unsigned
-constexpr uint32_t kEntryFrames = 34;      // 16 bits
-constexpr uint32_t kEntryCheck = 48;       // word
-constexpr uint32_t kImageLinks = 3848;     // 1,024 signed 16-bit links, -1 ends a chain
+constexpr uint32_t kEntryName = 0;        // zero-terminated
+constexpr uint32_t kEntryFirstLink = 32;  // 16 bits, unsigned
+constexpr uint32_t kEntryFrames = 34;     // 16 bits
+constexpr uint32_t kEntryCheck = 48;      // word
+constexpr uint32_t kImageLinks = 3848;    // 1,024 signed 16-bit links, -1 ends a chain
 constexpr uint32_t kImageFrameCount = 1024;
-constexpr uint32_t kImageFrames = 6016;    // 128-byte frames
+constexpr uint32_t kImageFrames = 6016;  // 128-byte frames
 constexpr uint32_t kFrameBytes = 128;
 
 // The extraction's reports (printf formats of taos's data).

@@ -112,21 +112,14 @@ void taos_800117a8(CPU* cpu) {
     road = Road::kMenu;
     CALL(taos_80011644);
     switch (lw(kMenuItem)) {
-      case kItemCoursePick:
-        road = Road::kCoursePick;
-        break;
-      case kItemSecondBranch:
-        road = Road::kSecondBranch;
-        break;
-      case kItemLaunch:
-        CALL_RA(taos_80010450, kCallRa, kLaunchMenuItem);
-        break;
+      case kItemCoursePick: road = Road::kCoursePick; break;
+      case kItemSecondBranch: road = Road::kSecondBranch; break;
+      case kItemLaunch: CALL_RA(taos_80010450, kCallRa, kLaunchMenuItem); break;
       case kItemOptions:
         CALL(taos_80011780);
         CALL(taos_80013398);
         break;
-      default:
-        break;
+      default: break;
     }
     loop_edge(cpu, 8, 0x800117a8);
   }

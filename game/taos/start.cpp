@@ -4,6 +4,7 @@
 // applied, the game data, movie file, front-end sound bank and music file
 // set up, the first-run scene and movie once, then the mode loop. With the
 // small routines only the start-up uses.
+#include "game/common/crt_entry.h"
 #include "game/common/retry_limit.h"
 #include "game/taos/taos_data.h"
 #include "runtime/guest.h"
@@ -63,11 +64,8 @@ constexpr uint32_t kBankRoom = 2048;
 // cleared, the heap started and main run; never comes back
 void taos_80010000(CPU* cpu) {
   charge(cpu, 12);
-  for (uint32_t i = 0; i < 8; ++i) sw(kStartRegs + 4 * i, cpu->s(i));
-  sw(kStartSp, cpu->sp());
-  uint32_t override_sp = lw(kStackOverride);
-  if (override_sp != 0) cpu->sp() = override_sp;
-  sw(kStartRa, cpu->ra());
+  entry_keep_caller(
+      cpu, {.regs = kStartRegs, .sp = kStartSp, .ra = kStartRa, .stack_override = kStackOverride});
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
   cpu->s(0) = cpu->a0();
   cpu->s(1) = cpu->a1();
@@ -76,14 +74,8 @@ void taos_80010000(CPU* cpu) {
   sw(kStartBssSize, kBssEnd - kBssStart);
   sw(kStartArgc, cpu->s(0));
   sw(kStartArgv, cpu->s(1));
-  // The store comes before the test, so the word below the area is
-  // cleared too and the word at its end is not.
-  uint32_t p = kBssEnd;
-  do {
-    p -= 4;
-    sw(p, 0);
-    loop_edge(cpu, 3, 0x80010000);
-  } while (p >= kBssStart);
+  // 0x80075778, the word below the area, is cleared too.
+  entry_clear_data(cpu, kBssStart, kBssEnd, 0x80010000);
   CALL(taos_80040d98);
   CALL_RA(taos_8001022c, kCallRa, cpu->s(0), cpu->s(1));
   f.leave();
