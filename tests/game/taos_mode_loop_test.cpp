@@ -4,7 +4,7 @@
 // the title and the libraries are stood in; the save image, file names and
 // recordings are synthetic.
 #include "game/common/handover.h"
-#include "game/routines.h"
+#include "taos_mode_loop_test.routines.h"
 #include "runtime/exec.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/taos_kit.h"
@@ -115,7 +115,9 @@ TEST_F(TaosModeLoopTest, CoursePickOutcomesLaunchZeroOrThreeElseTheTitle) {
     Log tail(s_.log.begin() + 3, s_.log.end());
     EXPECT_EQ(s_.log[0], "title");
     EXPECT_EQ(tail, c.tail) << c.outcome;
-    if (c.tail.size() == 3) EXPECT_EQ(s_.first("launch")[0], c.outcome == 0 ? 0u : 3u);
+    if (c.tail.size() == 3) {
+      EXPECT_EQ(s_.first("launch")[0], c.outcome == 0 ? 0u : 3u);
+    }
   }
 }
 
@@ -300,7 +302,9 @@ TEST_F(TaosLaunchTest, DemoReplayLaunchesTheNextDemoOrResetsTheCounter) {
       EXPECT_TRUE(extract.calls().empty());
     }
     EXPECT_EQ(launch.calls().size(), c.launched ? 1u : 0u);
-    if (c.launched) EXPECT_EQ(launch.calls()[0][0], 2u);
+    if (c.launched) {
+      EXPECT_EQ(launch.calls()[0][0], 2u);
+    }
     EXPECT_EQ(lbu(kRaceMode), c.launched ? 4u : 0u);
   }
 }

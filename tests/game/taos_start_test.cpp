@@ -4,7 +4,7 @@
 // record, table and file position here is synthetic; the libraries main
 // starts are stood in, as are the first-run scene and the mode loop.
 #include "game/common/handover.h"
-#include "game/routines.h"
+#include "taos_start_test.routines.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/taos_kit.h"
 
@@ -210,7 +210,9 @@ TEST_F(TaosStartUpTest, AHeapEndAboveTheLimitAddsAThirdReportLine) {
     int lines = 0;
     for (const std::string& n : s.log) lines += n == "printf";
     EXPECT_EQ(lines, c.lines) << std::hex << c.size;
-    if (c.lines == 3) EXPECT_EQ(s.args[3][0], 0x8004b3e4u);
+    if (c.lines == 3) {
+      EXPECT_EQ(s.args[3][0], 0x8004b3e4u);
+    }
   }
 }
 
