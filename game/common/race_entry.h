@@ -23,6 +23,7 @@ constexpr uint32_t kCarCount = 0x800bc1d6;  // int16
 // engine sound share.
 constexpr uint32_t kNearestCars = 0x8008f3b0;  // head of the frame's nearest-first car list
 constexpr uint32_t kActiveCamera = 0x800b6668;  // address of the active CameraRecord
+constexpr uint32_t kViewLayout = 0x800b636c;    // signed byte: 0 one view, 1 split screen, 2 full-view replay
 constexpr uint32_t kReplay = 0x800b633c;        // word: the replay flag
 constexpr uint32_t kEngineSlots = 0x800b4a1c;   // the engine banks' sound slots, two per bank
 constexpr uint32_t kCarNext = 0;            // next car of the frame's nearest-first list, 0 at its end
