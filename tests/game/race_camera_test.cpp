@@ -1,16 +1,19 @@
-// The race camera's view tests against the active camera: which cars it
-// sees from inside or from an on-car view, which it rides in, when the
-// mirror shows and which cars it follows closely. Cameras and cars are
+// The race cameras: the set-up at race start for a full or a split screen,
+// the view-mode setter, and the view tests against the active camera (which
+// cars it sees from inside or from an on-car view, which it rides in, when
+// the mirror shows and which cars it follows closely). Cameras and cars are
 // synthetic; only the fields the tests read are set.
 #include "game/common/race_entry.h"
 #include "game/common/view_work.h"
-#include "game/routines.h"
+#include "race_camera_test.routines.h"
 #include "tests/game/lib_kit.h"
 
 namespace {
 
 constexpr uint32_t kCamA = 0x80130000, kCamB = 0x80130200;
 constexpr uint32_t kCar = kCars, kOther = kCars + kCarSize;
+constexpr uint32_t kControl = 0x800bc1f0;
+constexpr uint32_t kRaceKind = 0x800cb825, kViewBefore = 0x800cb78d, kStartCount = 0x800b640e;
 
 struct Camera {
   uint32_t target = kCar;
@@ -37,6 +40,59 @@ class RaceCameraTest : public LibTest {
     sb(cam + kCamLookBack, c.look_back);
   }
 };
+
+TEST_F(RaceCameraTest, SetUpClearsTheRecordAndGivesTheFullOrTheHalfScreen) {
+  const struct {
+    uint8_t kind;
+    uint32_t bottom, centre_y;
+  } cases[] = {{0, 240, 104}, {1, 240, 104}, {2, 120, 52}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    for (uint32_t b = 0; b < kCamRecordSize + 8; ++b) sb(kCamB + b, 0xCC);
+    sb(kRaceKind, c.kind);
+    sb(kViewBefore, 2);
+    guest_call(tamain_8001df84, {kCamB, kOther, kControl});
+    const struct {
+      uint32_t at, value;
+    } fields[] = {{kCamX0, 0},      {kCamY0, 0},          {kCamX1, 320},        {kCamY1, c.bottom},
+                  {kCamCx, 160},    {kCamCy, c.centre_y}, {kCamH, 164},         {kCamMarginX, 48},
+                  {kCamMarginY, 32}, {kCamWidth, 320},    {kCamHeight, c.bottom},  // the view set-up ran
+                  {kCamOnCarH, 214}, {kCamViewChosen, 2}, {kCamViewInUse, 2},   {kCamViewMode, 0}};
+    for (const auto& f : fields) EXPECT_EQ(lhu(kCamB + f.at), f.value) << f.at;
+    EXPECT_EQ(lw(kCamB + kCamTarget), kOther);
+    EXPECT_EQ(lw(kCamB + kCamControl), kControl);
+    // what the set-up does not name is cleared, and nothing past the record is touched
+    for (uint32_t b : {120u, 140u, 179u, 188u, 244u, 253u, 254u, 255u, 264u, 275u}) EXPECT_EQ(lbu(kCamB + b), 0u) << b;
+    for (uint32_t b = kCamRecordSize; b < kCamRecordSize + 8; ++b) EXPECT_EQ(lbu(kCamB + b), 0xCCu) << b;
+  }
+}
+
+TEST_F(RaceCameraTest, ViewModeSetterTakesChoicesZeroToThreeOnly) {
+  const struct {
+    uint32_t choice;
+    uint16_t start_count;
+    uint32_t mode, on_car;
+  } cases[] = {
+      {0, 0, 0, 5},        // still: the on-car mode as it was
+      {1, 3, 1, 0},        // trackside
+      {2, 2, 2, 1},        // on-car: the start intro while the count is 2 or more
+      {2, 1, 2, 0},
+      {2, 0x8002, 2, 0},   // the count is signed
+      {3, 3, 2, 2},        // the orbit
+      {4, 3, 7, 5},        // any other choice changes nothing
+      {0xFFFFFFFF, 3, 7, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    sh(kCamB + kCamViewMode, 7);
+    sb(kCamB + kCamOnCarMode, 5);
+    sh(kStartCount, c.start_count);
+    guest_call(tamain_8001e324, {kCamA, kCamB, c.choice});  // a0 is not the camera
+    EXPECT_EQ(lhu(kCamB + kCamViewMode), c.mode);
+    EXPECT_EQ(lbu(kCamB + kCamOnCarMode), c.on_car);
+    EXPECT_EQ(lhu(kCamA + kCamViewMode), 0u);
+  }
+}
 
 TEST_F(RaceCameraTest, ViewTestSeesThePlayersCarsFromInsideOrOnCar) {
   struct Case {

@@ -13,7 +13,7 @@
 #include "game/common/car_model.h"
 #include "game/common/race_entry.h"
 #include "game/common/view_work.h"
-#include "game/routines.h"
+#include "race_car_disc_test.routines.h"
 #include "runtime/renderer.h"
 #include "tests/game/files_kit.h"
 #include "tests/game/gpu_kit.h"
