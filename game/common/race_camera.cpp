@@ -7,10 +7,8 @@
 
 namespace {
 
-// Race cells of the hand-over record and the start.
-constexpr uint32_t kRaceKind = 0x800cb825;    // byte: 2 is the two-player split screen
+// The race hand-over record's view choice.
 constexpr uint32_t kViewBefore = 0x800cb78d;  // byte: view chosen before the race, 0..2
-constexpr uint32_t kStartCount = 0x800b640e;  // int16 countdown: 2 or more while the intro is to run
 
 bool follows(uint32_t camera, uint32_t car) { return lw(camera + kCamTarget) == car; }
 
