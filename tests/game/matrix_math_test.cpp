@@ -36,28 +36,29 @@ TEST_F(MatrixMathTest, RotationFromAnglesMatchesTheModel) {
   }
 }
 
-TEST_F(MatrixMathTest, TaosRotationReadsItsOwnSineTable) {
-  plant_sine(0x8004fc10);
-  make_resident(taos_sig);
+TEST_F(MatrixMathTest, TaosAndTamenuRotationsReadTheirOwnSineTables) {
+  const struct {
+    const uint8_t* sig;
+    NativeFn fn;
+    uint32_t table;
+  } copies[] = {{taos_sig, taos_8002cec8, 0x8004fc10}, {tamenu_sig, tamenu_80032f6c, 0x80071274}};
   const auto& c = golden::kRotationCases[20];
-  guest_call(taos_8002cec8, {kOut, uint32_t(c.alpha), uint32_t(c.beta), uint32_t(c.gamma)});
   Mat want;
   std::copy(c.m, c.m + 9, want.begin());
-  EXPECT_EQ(get_mat(kOut), want);
+  for (const auto& copy : copies) {
+    plant_sine(copy.table);
+    make_resident(copy.sig);
+    guest_call(copy.fn, {kOut, uint32_t(c.alpha), uint32_t(c.beta), uint32_t(c.gamma)});
+    EXPECT_EQ(get_mat(kOut), want) << std::hex << copy.table;
+    for (uint32_t i = 0; i < 5120; ++i) sh(copy.table + 2 * i, 0);  // the next copy must not find it
+  }
 }
 
-// tamenu's rotation, arcsine and angle extraction on its own tables (at
-// tamenu's addresses; tamain's hold other values or nothing).
-TEST_F(MatrixMathTest, TamenuCopiesReadTheirOwnTables) {
-  constexpr uint32_t kTamenuSine = 0x80071274, kTamenuArcsine = 0x80077578, kTamenuTest = 0x800754f8;
-  plant_sine(kTamenuSine);
+// tamenu's arcsine and angle extraction on its own tables (at tamenu's
+// addresses; tamain's hold other values).
+TEST_F(MatrixMathTest, TamenuArcsineAndAnglesReadTheirOwnTables) {
+  constexpr uint32_t kTamenuArcsine = 0x80077578, kTamenuTest = 0x800754f8;
   make_resident(tamenu_sig);
-  const auto& c = golden::kRotationCases[20];
-  guest_call(tamenu_80032f6c, {kOut, uint32_t(c.alpha), uint32_t(c.beta), uint32_t(c.gamma)});
-  Mat want;
-  std::copy(c.m, c.m + 9, want.begin());
-  EXPECT_EQ(get_mat(kOut), want);
-
   // Synthetic tables: tamenu's arcsine i -> i / 4, tamain's i -> i / 2;
   // tamenu's test entries non-zero below 4,000, tamain's all zero.
   for (uint32_t i = 0; i < 4096; ++i) {
