@@ -4,6 +4,7 @@
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/sched.h"
+#include "tests/kit/disc_fixture.h"
 
 #include <filesystem>
 
@@ -37,6 +38,13 @@ void CdLibTest::use_disc(const cdtest::DiscLayout& layout) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   ASSERT_TRUE(g_disc.open(cdtest::write_disc(dir, layout)));
+}
+
+void CdLibTest::use_image(const std::vector<uint8_t>& image) {
+  cdtest::DiscLayout layout;
+  for (size_t at = 0; at + fixture::kRaw <= image.size(); at += fixture::kRaw)
+    layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
+  use_disc(layout);
 }
 
 void CdLibTest::cold_start() {

@@ -50,6 +50,8 @@ class CdLibTest : public IntrTest {
   // drive layer's case tables.
   void plant_library();
   void use_disc(const cdtest::DiscLayout& layout);
+  // A data track of raw sectors (fixture::iso_image) as the disc.
+  void use_image(const std::vector<uint8_t>& image);
   // The interrupt manager counts as dispatching: the waits read the
   // controller themselves.
   void set_in_dispatch(bool on) { sh(kInDispatch, on ? 1 : 0); }
