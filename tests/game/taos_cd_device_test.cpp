@@ -2,12 +2,11 @@
 // with its resets and commands, the interrupt callback turning the answers
 // into taos's state bytes and callbacks, the drive step identifying the disc
 // with taos's request parameters, and, end to end, the read engine reading a
-// file and the music player playing a clip of a four-channel XA file. Every
-// cell is taos's; tamain's copies of the same cells are filled with a pattern
-// that each test must leave as it found it. The disc and the executable's
+// file and the music player playing a clip of a four-channel XA file, all on
+// taos's cells (the fixture watches tamain's). The disc and the executable's
 // data (per-command tables, names, texts, case tables) are synthetic.
 #include "game/common/cd_engine.h"
-#include "game/routines.h"
+#include "taos_cd_device_test.routines.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/sched.h"
@@ -44,12 +43,6 @@ constexpr uint32_t kRecorder = 0x80002100;
 constexpr uint32_t kBuf = 0x80150000;
 constexpr uint32_t kClips = 0x80140000;
 
-// tamain's cells of the same library: its data block and its answers.
-struct Range {
-  uint32_t at, bytes;
-};
-constexpr Range kTamainCells[] = {{0x800b1fa8, 0x800b2380 - 0x800b1fa8}, {0x800b5f80, 0x24}};
-uint8_t pattern_of(uint32_t a) { return uint8_t(0x3C ^ (a >> 1)); }
 
 void fill(uint32_t at, size_t n, uint8_t v) {
   for (size_t i = 0; i < n; ++i) sb(at + uint32_t(i), v);
@@ -65,8 +58,6 @@ class TaosCdDevice : public TaosMainTest {
  protected:
   void SetUp() override {
     TaosMainTest::SetUp();
-    for (const Range& r : kTamainCells)
-      for (uint32_t a = r.at; a < r.at + r.bytes; ++a) sb(a, pattern_of(a));
     cdrom_init();
     use_disc(cdtest::standard_disc());
     plant_cd_library(kTaosCdLib, kNames);
@@ -90,12 +81,6 @@ class TaosCdDevice : public TaosMainTest {
   }
 
   void TearDown() override {
-    for (const Range& r : kTamainCells)
-      for (uint32_t a = r.at; a < r.at + r.bytes; ++a)
-        if (lbu(a) != pattern_of(a)) {
-          ADD_FAILURE() << std::hex << "tamain's CD-ROM library cell changed at 0x" << a;
-          break;
-        }
     to_bcd_.reset();
     g_disc.close();
     cdrom_init();
@@ -235,15 +220,7 @@ class TaosCdEndToEnd : public TaosCdDevice {
  protected:
   void SetUp() override {
     TaosCdDevice::SetUp();
-    cdtest::XaFormat fmt;
-    fmt.stereo = true;
-    std::vector<Bytes> file;
-    for (uint32_t i = 0; i < kFileSectors; ++i) {
-      uint32_t chan = i & 3;
-      std::vector<int16_t> l = cdtest::sine(fmt.samples(), 120 + 40 * chan, 9000, i * fmt.samples());
-      std::vector<int16_t> r = cdtest::sine(fmt.samples(), 310 - 50 * chan, -7000, i * fmt.samples());
-      file.push_back(encoders_[chan].sector(kFileFirst + i, 1, uint8_t(chan), l, r));
-    }
+    std::vector<Bytes> file = cdtest::four_channel_music(encoders_, kFileFirst, kFileSectors);
     use_disc(cdtest::xa_disc(file, kFileFirst, 80));
     // The GameDataFile's clip table; the music file's first sector as the
     // music set-up's look-up leaves it.

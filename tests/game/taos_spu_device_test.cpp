@@ -1,11 +1,10 @@
 // taos's SPU library through the real run time: the start with its register
 // reset and transfer event, the transfers to and from sound RAM by DMA
 // channel 4 completing through taos's interrupt manager, the wait that
-// confirms them, and the stop. Every cell is taos's; tamain's copies of the
-// same cells are filled with a pattern that each test must leave as it
-// found it. The executable's data (register cells, texts, the silent block)
-// are synthetic.
-#include "game/routines.h"
+// confirms them, and the stop, all on taos's cells (the fixture watches
+// tamain's). The executable's data (register cells, texts, the silent
+// block) are synthetic.
+#include "taos_spu_device_test.routines.h"
 #include "runtime/spu.h"
 #include "tests/game/taos_kit.h"
 #include "tests/game/taos_sound_kit.h"
@@ -27,35 +26,16 @@ constexpr uint32_t kDmaSlots = 0x80075740;
 
 constexpr uint32_t kBuf = 0x80150000, kBack = 0x80158000;
 
-// tamain's cells of the same library outside those the shared fixture watches.
-struct Range {
-  uint32_t at, bytes;
-};
-constexpr Range kTamainCells[] = {{0x800b2388, 0x18}, {0x800b23a8, 0x50}, {0x800b23fc, 0xa8},
-                                  {0x800b62f0, 20}};
-uint8_t pattern_of(uint32_t a) { return uint8_t(0xC3 ^ (a >> 1)); }
 
 class TaosSpuDevice : public TaosMainTest {
  protected:
   void SetUp() override {
     TaosMainTest::SetUp();
-    for (const Range& r : kTamainCells)
-      for (uint32_t a = r.at; a < r.at + r.bytes; ++a) sb(a, pattern_of(a));
     std::memset(spu_ram(), 0, kSpuRamSize);
     put_taos_spu_cells();
     for (uint32_t i = 0; i < 20; ++i) sb(kVoiceShadow + i, 0xFF);
     g_cpu.sr = 0x401;
     ASSERT_EQ(guest_call(taos_80049d98).v0, kTaosRecord);
-  }
-
-  void TearDown() override {
-    for (const Range& r : kTamainCells)
-      for (uint32_t a = r.at; a < r.at + r.bytes; ++a)
-        if (lbu(a) != pattern_of(a)) {
-          ADD_FAILURE() << std::hex << "tamain's SPU library cell changed at 0x" << a;
-          break;
-        }
-    TaosMainTest::TearDown();
   }
 
   static void put_pattern(uint32_t at, uint32_t n, uint32_t seed) {
