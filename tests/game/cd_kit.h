@@ -4,6 +4,7 @@
 // its diagnostics print, the case tables of the drive layer, and a disc.
 #pragma once
 
+#include "tests/game/cd_lib_kit.h"
 #include "tests/game/intr_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 
