@@ -59,7 +59,7 @@ struct MenuLib {
   const CLib* clib;
   const FrameLib* frame;
   const TextLib* text;
-  const SoundLib* sound;
+  const SoundLib* sounds;
   const CdEngine* cd;
   const PadModule* pads;
   const GameDataLib* game_data;
