@@ -5,8 +5,8 @@
 // bodies in row order, made-up limits and values).
 #include "game/routines.h"
 #include "game/taos/controller_setup.h"
-#include "game/taos/gen_menu.h"
-#include "game/taos/menu_work.h"
+#include "game/common/gen_menu.h"
+#include "game/common/menu_work.h"
 #include "game/taos/option_settings.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"
