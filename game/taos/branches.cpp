@@ -1,17 +1,14 @@
-// The arcade front end's four branches and the screen run that drives their
-// screens. Each branch names its root screen, opens the screen task with the
+// The arcade front end's four branches. Each branch names its root screen, opens the screen task with the
 // base screen, prepares what its screens need and runs them until one ends
 // the run; then it turns what they left in memory into its result.
 #include "game/common/files_lib.h"
 #include "game/common/handover.h"
-#include "game/common/scene_record.h"
-#include "game/taos/menu_music.h"
+#include "game/common/menu_work.h"
 #include "runtime/guest.h"
 
 namespace {
 
 constexpr uint32_t kRootCell = 0x80076350;     // the screen the base screen pushes first
-constexpr uint32_t kMenuWork = 0x80078640;     // taos's MenuWork
 constexpr uint32_t kBaseScreen = 0x8004dde0;
 constexpr uint32_t kOutcome = 0x80078880;      // signed: 1 race, 2 the mode-6 launch
 constexpr uint32_t kLaunchFlag = 0x80079368;   // 1: the second branch launches its executable
@@ -42,11 +39,10 @@ constexpr uint32_t kNoChoice = 0xFFFFFFFF;
 // What every branch does around its own set-up: the root named, the screen
 // task opened on the base screen, the music file found, the CD music
 // stopped before and after the run.
-template <typename SetUp>
-void run_screens(CPU* cpu, uint32_t root, SetUp set_up) {
+void run_screens(CPU* cpu, uint32_t root, void (*set_up)(CPU*)) {
   sw(kRootCell, root);
-  CALL_RA(taos_80017f54, kCallRa, kMenuWork, kBaseScreen);
-  set_up();
+  CALL_RA(taos_80017f54, kCallRa, kTaosMenuWork, kBaseScreen);
+  set_up(cpu);
   CALL_RA(taos_80029d84, kCallRa);
   CALL_RA(taos_8002baa8, kCallRa, kStopArg);
   CALL_RA(taos_80018038, kCallRa);
@@ -86,7 +82,7 @@ void taos_80012504(CPU* cpu) {
   charge(cpu, 16);
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   sb(kStartArg, cpu->a0() & 0xFF);
-  run_screens(cpu, kCardCheckScreen, [&] { CALL_RA(taos_800123d4, kCallRa); });
+  run_screens(cpu, kCardCheckScreen, [](CPU* cpu) { CALL_RA(taos_800123d4, kCallRa); });
   f.leave();
   ret(cpu, uint32_t(int32_t(int8_t(lbu(kStartChoice)))));
 }
@@ -97,7 +93,7 @@ void taos_80013058(CPU* cpu) {
   charge(cpu, 20);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   sb(kOutcome, 0);
-  run_screens(cpu, kArcadeMenu, [&] {
+  run_screens(cpu, kArcadeMenu, [](CPU* cpu) {
     CALL_RA(taos_8001276c, kCallRa);
     CALL_RA(taos_800127a8, kCallRa);
   });
@@ -117,7 +113,7 @@ void taos_80013058(CPU* cpu) {
 void taos_80013398(CPU* cpu) {
   charge(cpu, 12);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  run_screens(cpu, kOptionsMenu, [&] { CALL_RA(taos_80013170, kCallRa, 0u); });
+  run_screens(cpu, kOptionsMenu, [](CPU* cpu) { CALL_RA(taos_80013170, kCallRa, 0u); });
   f.leave();
 }
 
@@ -126,7 +122,7 @@ void taos_80013398(CPU* cpu) {
 void taos_8001340c(CPU* cpu) {
   charge(cpu, 14);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  run_screens(cpu, kSecondMenu, [&] { CALL_RA(taos_80013170, kCallRa, 1u); });
+  run_screens(cpu, kSecondMenu, [](CPU* cpu) { CALL_RA(taos_80013170, kCallRa, 1u); });
   if (lbu(kLaunchFlag) == 1) CALL_RA(taos_8001055c, kCallRa);
   f.leave();
   ret(cpu, 0);
@@ -136,19 +132,4 @@ void taos_8001340c(CPU* cpu) {
 void taos_80017b70(CPU* cpu) {
   charge(cpu, 3);
   sw(kRootCell, cpu->a0());
-}
-
-// one screen run: the menu frame routines on a scene of its own, until a
-// screen ends the run; v0 = -1 when the runner ended with 2, else 0
-void taos_80018038(CPU* cpu) {
-  charge(cpu, 14);
-  GuestFrame<{.size = 64, .ra_at = 56}> f(cpu);
-  static_assert(16 + kSceneSize <= 56, "the scene lies between the arguments and ra");
-  const uint32_t scene = f.sp() + 16;
-  sb(kMenuMusicFlag, 0);
-  CALL_RA(taos_80017e58, kCallRa, scene);
-  CALL_RA(taos_80017f00, kCallRa, kMenuWork);
-  uint32_t r = CALL_RA(taos_8002a4f0, kCallRa, scene);
-  f.leave();
-  ret(cpu, r == 2 ? 0xFFFFFFFF : 0);
 }

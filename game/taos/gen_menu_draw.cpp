@@ -3,7 +3,7 @@
 // by its item kind, the cursor row pulsing, blinking arrows while rows lie
 // outside the window, and, on request, where each row went so that a screen
 // can put its values beside them.
-#include "game/taos/gen_menu.h"
+#include "game/common/gen_menu.h"
 #include "game/taos/menu_rows.h"
 #include "runtime/guest.h"
 
@@ -50,8 +50,8 @@ bool graphic_kind(uint32_t kind) { return kind == 2 || kind == 3 || kind == 10 |
 uint32_t s16(int32_t v) { return uint32_t(int32_t(int16_t(v))); }
 
 int32_t aligned(int32_t x, int32_t width, uint32_t align) {
-  if (align == kAlignCentre) return x - (width >> 1);
-  if (align == kAlignRight) return x - width;
+  if (align == kGenAlignCentre) return x - (width >> 1);
+  if (align == kGenAlignRight) return x - width;
   return x;
 }
 
@@ -77,7 +77,7 @@ void fill(CPU* cpu, uint32_t entry, uint32_t at, int32_t x0, int32_t y0, int32_t
 int32_t label(CPU* cpu, uint32_t entry, uint32_t size, int32_t x, int32_t y, uint32_t text,
               uint32_t align) {
   CALL_RA(taos_8002b484, kCallRa, size);
-  if (align == kAlignCentre || align == kAlignRight)
+  if (align == kGenAlignCentre || align == kGenAlignRight)
     x = aligned(x, int32_t(CALL_RA(taos_8002b5f4, kCallRa, size, text)), align);
   CALL_RA(taos_8002b704, kCallRa, entry, s16(x), s16(y), text);
   return x;
@@ -104,7 +104,7 @@ void taos_80022bcc(CPU* cpu) {
   const int32_t count = int8_t(lbu(menu + kGenCount));
   const int32_t cursor = int8_t(lbu(menu + kGenCursor));
   const int32_t rows = int8_t(lbu(menu + kGenRows));
-  const int32_t gap = int8_t(lbu(menu + kGenGap));
+  const int32_t gap = int8_t(lbu(menu + kGenExtraGap));
   const int32_t step = int8_t(lbu(menu + kGenRowHeight)) + int8_t(lbu(menu + kGenRowGap));
   const uint32_t style = lbu(menu + kGenStyle);
   const uint32_t align = style & kGenAlignBits;
@@ -116,29 +116,29 @@ void taos_80022bcc(CPU* cpu) {
   int32_t end = std::min(top + rows, count);
   int32_t old_top = window_top(int8_t(lbu(menu + kGenPrevCursor)), rows, count);
   if (old_top != top) {
-    sb(menu + kGenScroll, old_top < top ? kScrollLater : kScrollEarlier);
-    sb(menu + kGenScrollTimer, uint32_t(kScrollFrames));
+    sb(menu + kGenSlideDir, old_top < top ? kGenSlideLater : kGenSlideEarlier);
+    sb(menu + kGenSlideStep, uint32_t(kGenSlideFrames));
   }
 
   // One frame of a running scroll: the rows glide by eighths of a step, the
   // row that leaves and the row that enters drawn too, fading.
-  uint32_t scroll = lbu(menu + kGenScroll);
+  uint32_t scroll = lbu(menu + kGenSlideDir);
   int32_t t = 0, shift = 0, rows_shift = 0, leaving = -1, entering = -1;
   if (scroll != 0) {
-    t = int32_t(lbu(menu + kGenScrollTimer)) - 1;
-    sb(menu + kGenScrollTimer, uint32_t(t));
+    t = int32_t(lbu(menu + kGenSlideStep)) - 1;
+    sb(menu + kGenSlideStep, uint32_t(t));
     if (t < 1) {
-      sb(menu + kGenScroll, 0);
-      sb(menu + kGenScrollTimer, 0);
+      sb(menu + kGenSlideDir, 0);
+      sb(menu + kGenSlideStep, 0);
       scroll = 0;
     } else {
-      if (scroll == kScrollLater) {
-        shift = step * (kScrollFrames - t) / kScrollFrames;
+      if (scroll == kGenSlideLater) {
+        shift = step * (kGenSlideFrames - t) / kGenSlideFrames;
         --top;
         leaving = top;
         entering = end - 1;
-      } else if (scroll == kScrollEarlier) {
-        shift = step * t / kScrollFrames;
+      } else if (scroll == kGenSlideEarlier) {
+        shift = step * t / kGenSlideFrames;
         ++end;
         leaving = end - 1;
         entering = top;
@@ -151,15 +151,15 @@ void taos_80022bcc(CPU* cpu) {
   uint32_t drawn = 0;
   for (int32_t r = top; r < end; ++r) {
     loop_edge(cpu, 40, 0x80022bcc);
-    const uint32_t item = items + kGenItemBytes * uint32_t(r);
-    const uint32_t kind_byte = lbu(item + kItemKind);
+    const uint32_t item = items + kGenItemSize * uint32_t(r);
+    const uint32_t kind_byte = lbu(item + kGenItemKind);
     // A MenuRowList holds 23 rows; a longer window is drawn, not recorded.
     const bool record = fill_rows && drawn < kRowsMax;
     if (record) sb(rows_list + kRowsIndex + drawn, uint32_t(r));
 
-    int32_t b = (kind_byte & kItemOff) ? bright >> 1 : bright;
-    if (r == leaving) b = b * t / kScrollFrames;
-    else if (r == entering) b = b - b * t / kScrollFrames;
+    int32_t b = (kind_byte & kItemUnselectable) ? bright >> 1 : bright;
+    if (r == leaving) b = b * t / kGenSlideFrames;
+    else if (r == entering) b = b - b * t / kGenSlideFrames;
 
     const uint32_t kind = kind_byte & kItemKindBits;
     const bool cursor_row = r == cursor && highlight;
@@ -177,13 +177,13 @@ void taos_80022bcc(CPU* cpu) {
       return;
     }
     if (h->gap) y += gap;
-    const uint32_t text = lw(item + kItemLabel);
+    const uint32_t text = lw(item + kGenItemLabel);
     const uint32_t grey = uint32_t(b >> 1);
     int32_t xr = x;
     switch (h->row) {
       case Row::kEmpty: break;
       case Row::kFrame: {
-        const uint32_t scale = lbu(item + kItemValue);
+        const uint32_t scale = lbu(item + kGenItemValue);
         xr = aligned(x, int32_t(lhu(text + kDescWidth) * scale) >> 7, align);
         CALL_RA(taos_8001e578, kCallRa, text, row_entry, s16(xr), s16(y), grey, scale);
         break;
@@ -196,7 +196,7 @@ void taos_80022bcc(CPU* cpu) {
       case Row::kUnderlinedFull: {
         // The line and the marker start at the anchor whatever the alignment.
         const int32_t length = h->row == Row::kUnderlinedOwn ? int32_t(CALL_RA(taos_8002b5f4, kCallRa, 2u, text)) : kFullUnderline;
-        const uint32_t value = lbu(item + kItemValue);
+        const uint32_t value = lbu(item + kGenItemValue);
         uint32_t colour = CALL_RA(taos_80013cbc, kCallRa, value, uint32_t(b));
         fill(cpu, row_entry, corners, x, y + 17, x + length - 1, y + 17, colour | kSemiTransparent);
         colour = CALL_RA(taos_80013cbc, kCallRa, value, uint32_t(b));

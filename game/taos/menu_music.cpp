@@ -1,39 +1,15 @@
-// The front end's CD music: the screens' menu music and the arcade menus'
-// own track, each meant to play while its flag is 1, and restarted by its
-// keep-alive whenever the track has ended.
+// The arcade menus' own CD music track, meant to play while its flag is 1
+// and restarted by its keep-alive whenever it has ended. Starting or
+// stopping it leaves the screens' menu music alone.
 #include "game/taos/menu_music.h"
 #include "runtime/guest.h"
 
 namespace {
 
 constexpr uint32_t kArcadeMusicEntry = 23;
-// The CD-audio stop's argument, as each stop passes it.
-constexpr uint32_t kMenuStopArg = 1, kArcadeStopArg = 0;
-
-// Plays the track again when its flag says it should play and it has ended.
-void keep_alive(CPU* cpu, uint32_t flag) {
-  if (lbu(flag) != 1) return;
-  if (CALL_RA(taos_8002c1f4, kCallRa) == 0) CALL_RA(taos_8002c214, kCallRa);
-}
+constexpr uint32_t kStopArg = 0;  // the CD music stop's argument, as this stop passes it
 
 }  // namespace
-
-// stops the menu music
-void taos_80017bf4(CPU* cpu) {
-  charge(cpu, 6);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  sb(kMenuMusicFlag, 0);
-  CALL_RA(taos_8002baa8, kCallRa, kMenuStopArg);
-  f.leave();
-}
-
-// keeps the menu music going: called each frame by the screens that play it
-void taos_80017c1c(CPU* cpu) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  keep_alive(cpu, kMenuMusicFlag);
-  f.leave();
-}
 
 // starts the arcade menus' track
 void taos_80019a48(CPU* cpu) {
@@ -50,7 +26,7 @@ void taos_80019a8c(CPU* cpu) {
   charge(cpu, 6);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   sb(kArcadeMusicFlag, 0);
-  CALL_RA(taos_8002baa8, kCallRa, kArcadeStopArg);
+  CALL_RA(taos_8002baa8, kCallRa, kStopArg);
   f.leave();
 }
 
@@ -58,6 +34,7 @@ void taos_80019a8c(CPU* cpu) {
 void taos_80019ac0(CPU* cpu) {
   charge(cpu, 8);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  keep_alive(cpu, kArcadeMusicFlag);
+  if (lbu(kArcadeMusicFlag) == 1 && CALL_RA(taos_8002c1f4, kCallRa) == 0)
+    CALL_RA(taos_8002c214, kCallRa);
   f.leave();
 }

@@ -1,8 +1,7 @@
-// The front end's music flags: 1 while a track is meant to play. The screen
-// run clears the menu music's at its start; the arcade menus' outlives runs.
+// The arcade menus' music flag: 1 while their track is meant to play. It
+// outlives screen runs; only the arcade music stop clears it.
 #pragma once
 
 #include <cstdint>
 
-constexpr uint32_t kMenuMusicFlag = 0x80076356;
 constexpr uint32_t kArcadeMusicFlag = 0x80076391;

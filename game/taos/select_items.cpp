@@ -2,6 +2,7 @@
 // a sprite, or a sprite with its label beside it; and the two code
 // mappings that lie beside the drawer.
 #include "game/common/text_state.h"
+#include "game/common/gen_menu.h"
 #include "game/taos/menu_rows.h"
 #include "runtime/guest.h"
 
@@ -26,7 +27,7 @@ void taos_80023fdc(CPU* cpu) {
   const uint32_t grey = arg<4>(cpu);
   GuestFrame<{.size = 48, .ra_at = 44, .s_at = 24, .s_count = 5}> f(cpu);
   const uint32_t kind = lbu(item + kSelItemKind) & kItemKindBits;
-  const uint32_t desc = lw(item + kSelItemGraphic);
+  const uint32_t desc = lw(item + kSelItemSprite);
   const int32_t half_w = int32_t(lhu(desc + kDescWidth) >> 1);
   const int32_t half_h = int32_t(lhu(desc + kDescHeight) >> 1);
   if (kind == kKindSprite) {
