@@ -1,14 +1,13 @@
-// The arcade front end's four branches. Each branch names its root screen, opens the screen task with the
-// base screen, prepares what its screens need and runs them until one ends
-// the run; then it turns what they left in memory into its result.
+// The arcade front end's four branches. Each branch names its root screen, opens the screen task
+// with the base screen, prepares what its screens need and runs them until one ends the run; then
+// it turns what they left in memory into its result.
 #include "game/common/files_lib.h"
 #include "game/common/handover.h"
-#include "game/common/menu_work.h"
+#include "game/common/menu_lib.h"
 #include "runtime/guest.h"
 
 namespace {
 
-constexpr uint32_t kRootCell = 0x80076350;     // the screen the base screen pushes first
 constexpr uint32_t kBaseScreen = 0x8004dde0;
 constexpr uint32_t kOutcome = 0x80078880;      // signed: 1 race, 2 the mode-6 launch
 constexpr uint32_t kLaunchFlag = 0x80079368;   // 1: the second branch launches its executable
@@ -24,7 +23,7 @@ constexpr uint32_t kSecondMenu = 0x8004e894;
 
 // The start path's pictures: an archive named in the settings strings.
 constexpr uint32_t kPictureKey = 0x8004b650;
-constexpr uint32_t kDirectory = 0x8018902c;    // the card work buffer, borrowed
+constexpr uint32_t kDirectory = 0x8018902c;  // the card work buffer, borrowed
 constexpr uint32_t kDirectoryBytes = 4096;
 constexpr uint32_t kPicture = 0x8008d02c, kPictureEntry = 22;
 constexpr uint32_t kTextBlock = 0x80076f80, kTextEntryBase = 11;
@@ -40,8 +39,8 @@ constexpr uint32_t kNoChoice = 0xFFFFFFFF;
 // task opened on the base screen, the music file found, the CD music
 // stopped before and after the run.
 void run_screens(CPU* cpu, uint32_t root, void (*set_up)(CPU*)) {
-  sw(kRootCell, root);
-  CALL_RA(taos_80017f54, kCallRa, kTaosMenuWork, kBaseScreen);
+  sw(kTaosMenuLib.root_cell, root);
+  CALL_RA(taos_80017f54, kCallRa, kTaosMenuLib.menu_work, kBaseScreen);
   set_up(cpu);
   CALL_RA(taos_80029d84, kCallRa);
   CALL_RA(taos_8002baa8, kCallRa, kStopArg);
@@ -131,5 +130,5 @@ void taos_8001340c(CPU* cpu) {
 // names a0 as the screen the next run starts with
 void taos_80017b70(CPU* cpu) {
   charge(cpu, 3);
-  sw(kRootCell, cpu->a0());
+  sw(kTaosMenuLib.root_cell, cpu->a0());
 }

@@ -4,6 +4,7 @@
 // outside the window, and, on request, where each row went so that a screen
 // can put its values beside them.
 #include "game/common/gen_menu.h"
+#include "game/common/menu_lib.h"
 #include "game/taos/menu_rows.h"
 #include "runtime/guest.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr uint32_t kKindTable = 0x8004c61c;  // a row handler's address for kinds 0-14
 constexpr uint32_t kTableKinds = 15;
-constexpr uint32_t kBlink = 0x8004dd31;      // the arrows show while it is set
 constexpr uint32_t kSemiTransparent = 0x02000000;
 constexpr uint32_t kArrowDrawMode = 0x220;
 constexpr int32_t kFullUnderline = 320;
@@ -27,12 +27,12 @@ struct RowHandler {
 };
 constexpr uint32_t kLabel3Row = 0x80023264;  // also every kind above 14
 constexpr RowHandler kRowHandlers[] = {
-    {0x80022fe4, false, Row::kEmpty},          {0x80022fd8, true, Row::kEmpty},
-    {0x80022ff8, false, Row::kFrame},          {0x80022fec, true, Row::kFrame},
-    {0x80023090, false, Row::kSprite},         {0x80023084, true, Row::kSprite},
-    {0x800230f0, false, Row::kUnderlinedOwn},  {0x80023114, false, Row::kUnderlinedFull},
-    {0x80023108, true, Row::kUnderlinedFull},  {0x800231f4, false, Row::kLabel2},
-    {0x800231e8, true, Row::kLabel2},          {kLabel3Row, false, Row::kLabel3},
+    {0x80022fe4, false, Row::kEmpty},         {0x80022fd8, true, Row::kEmpty},
+    {0x80022ff8, false, Row::kFrame},         {0x80022fec, true, Row::kFrame},
+    {0x80023090, false, Row::kSprite},        {0x80023084, true, Row::kSprite},
+    {0x800230f0, false, Row::kUnderlinedOwn}, {0x80023114, false, Row::kUnderlinedFull},
+    {0x80023108, true, Row::kUnderlinedFull}, {0x800231f4, false, Row::kLabel2},
+    {0x800231e8, true, Row::kLabel2},         {kLabel3Row, false, Row::kLabel3},
     {0x80023258, true, Row::kLabel3},
 };
 
@@ -158,15 +158,18 @@ void taos_80022bcc(CPU* cpu) {
     if (record) sb(rows_list + kRowsIndex + drawn, uint32_t(r));
 
     int32_t b = (kind_byte & kItemUnselectable) ? bright >> 1 : bright;
-    if (r == leaving) b = b * t / kGenSlideFrames;
-    else if (r == entering) b = b - b * t / kGenSlideFrames;
+    if (r == leaving)
+      b = b * t / kGenSlideFrames;
+    else if (r == entering)
+      b = b - b * t / kGenSlideFrames;
 
     const uint32_t kind = kind_byte & kItemKindBits;
     const bool cursor_row = r == cursor && highlight;
     if (graphic_kind(kind)) {
       if (cursor_row) b = int32_t(CALL_RA(taos_80013f2c, kCallRa, 0u, uint32_t(b)));
     } else {
-      uint32_t colour = cursor_row ? CALL_RA(taos_80013e60, kCallRa, uint32_t(b >> 1)) : (uint32_t(b >> 1) & 0xFF) * 0x010101;
+      uint32_t colour = cursor_row ? CALL_RA(taos_80013e60, kCallRa, uint32_t(b >> 1))
+                                   : (uint32_t(b >> 1) & 0xFF) * 0x010101;
       CALL_RA(taos_8002b568, kCallRa, colour);
     }
 
@@ -195,7 +198,9 @@ void taos_80022bcc(CPU* cpu) {
       case Row::kUnderlinedOwn:
       case Row::kUnderlinedFull: {
         // The line and the marker start at the anchor whatever the alignment.
-        const int32_t length = h->row == Row::kUnderlinedOwn ? int32_t(CALL_RA(taos_8002b5f4, kCallRa, 2u, text)) : kFullUnderline;
+        const int32_t length = h->row == Row::kUnderlinedOwn
+                                   ? int32_t(CALL_RA(taos_8002b5f4, kCallRa, 2u, text))
+                                   : kFullUnderline;
         const uint32_t value = lbu(item + kGenItemValue);
         uint32_t colour = CALL_RA(taos_80013cbc, kCallRa, value, uint32_t(b));
         fill(cpu, row_entry, corners, x, y + 17, x + length - 1, y + 17, colour | kSemiTransparent);
@@ -217,10 +222,11 @@ void taos_80022bcc(CPU* cpu) {
     ++drawn;
   }
 
-  if (lbu(kBlink) != 0) {
+  if (lbu(kTaosMenuLib.blink_bit) != 0) {  // the arrows blink
     uint32_t colour = CALL_RA(taos_80013cbc, kCallRa, 0u, uint32_t(bright));
     if (top != 0) CALL_RA(taos_8001ed70, kCallRa, entry, s16(x), y_word - 8, colour);
-    if (end != count) CALL_RA(taos_8001edb8, kCallRa, entry, s16(x), s16(y + rows_shift + 9), colour);
+    if (end != count)
+      CALL_RA(taos_8001edb8, kCallRa, entry, s16(x), s16(y + rows_shift + 9), colour);
     CALL_RA(taos_8002a030, kCallRa, entry, kArrowDrawMode);
   }
   if (fill_rows) {

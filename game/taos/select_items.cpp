@@ -1,8 +1,8 @@
 // A sideways list's item, centred on a point: a frame graphic at its scale,
 // a sprite, or a sprite with its label beside it; and the two code
 // mappings that lie beside the drawer.
-#include "game/common/text_state.h"
 #include "game/common/gen_menu.h"
+#include "game/common/text_state.h"
 #include "game/taos/menu_rows.h"
 #include "runtime/guest.h"
 
@@ -31,7 +31,8 @@ void taos_80023fdc(CPU* cpu) {
   const int32_t half_w = int32_t(lhu(desc + kDescWidth) >> 1);
   const int32_t half_h = int32_t(lhu(desc + kDescHeight) >> 1);
   if (kind == kKindSprite) {
-    CALL_RA(taos_8001e500, kCallRa, desc, entry, uint32_t(cx - half_w), uint32_t(cy - half_h), grey);
+    CALL_RA(taos_8001e500, kCallRa, desc, entry, uint32_t(cx - half_w), uint32_t(cy - half_h),
+            grey);
   } else if (kind == kKindFrame) {
     // The offsets scale with the graphic, so it stays centred.
     const int32_t scale = int32_t(lw(item + kSelItemExtra));

@@ -3,8 +3,8 @@
 // table, alignment, highlight, arrows and the MenuRowList. The kind table is
 // synthetic (a plausible mapping onto the thirteen row handlers); the text,
 // colour and drawing routines are stand-ins that record what they are given.
-#include "game/routines.h"
 #include "game/common/gen_menu.h"
+#include "game/routines.h"
 #include "game/taos/menu_rows.h"
 #include "tests/game/lib_kit.h"
 
@@ -21,9 +21,19 @@ constexpr uint32_t kRowListBytes = 146;
 
 // Kinds of the synthetic table, by what their handler draws.
 enum : uint32_t {
-  kLabel2 = 0, kLabel3 = 1, kFrame = 2, kSprite = 3, kUnderlinedOwn = 4, kUnderlined = 5,
-  kEmpty = 6, kGapLabel2 = 7, kGapLabel3 = 8, kGapUnderlined = 9, kGapFrame = 10,
-  kGapSprite = 11, kGapEmpty = 12,
+  kLabel2 = 0,
+  kLabel3 = 1,
+  kFrame = 2,
+  kSprite = 3,
+  kUnderlinedOwn = 4,
+  kUnderlined = 5,
+  kEmpty = 6,
+  kGapLabel2 = 7,
+  kGapLabel3 = 8,
+  kGapUnderlined = 9,
+  kGapFrame = 10,
+  kGapSprite = 11,
+  kGapEmpty = 12,
 };
 constexpr uint32_t kTable[15] = {0x800231f4, 0x80023264, 0x80022ff8, 0x80023090, 0x800230f0,
                                  0x80023114, 0x80022fe4, 0x800231e8, 0x80023258, 0x80023108,
@@ -93,7 +103,8 @@ class TaosGenMenuDrawTest : public LibTest {
   }
   std::vector<uint32_t> colours() const {
     std::vector<uint32_t> v;
-    for (size_t i = colour_mark_; i < colour_.calls().size(); ++i) v.push_back(colour_.calls()[i][0]);
+    for (size_t i = colour_mark_; i < colour_.calls().size(); ++i)
+      v.push_back(colour_.calls()[i][0]);
     return v;
   }
   std::vector<uint32_t> listed_rows() const {
@@ -152,8 +163,8 @@ TEST_F(TaosGenMenuDrawTest, ALeavingCursorGlidesTheWindowUpOverEightFrames) {
   // Leaving 255 x 7 / 8 = 223, entering 255 - 223 = 32; the rest 255; grey halves.
   const uint32_t greys[5] = {111, 127, 127, 127, 16};
   for (uint32_t n = 0; n < 5; ++n) EXPECT_EQ(row_grey(n), greys[n]) << n;
-  EXPECT_EQ(colours(), (std::vector<uint32_t>{grey(111), grey(127), grey(127), kPulseMark | 127,
-                                              grey(16)}));
+  EXPECT_EQ(colours(),
+            (std::vector<uint32_t>{grey(111), grey(127), grey(127), kPulseMark | 127, grey(16)}));
   ASSERT_EQ(labels().size(), 5u);
   EXPECT_EQ(labels()[0].text, label_of(0));
   EXPECT_EQ(labels()[4].y, 118u);
@@ -247,16 +258,20 @@ TEST_F(TaosGenMenuDrawTest, EachKindDrawsItsRowCentredOnTheAnchor) {
   // The underlined rows: the line and the marker from the anchor, the label
   // centred; a 320-pixel line, then one as long as the label (60).
   ASSERT_EQ(fills_.size(), 4u);
-  EXPECT_EQ(fills_[0], (std::array<uint32_t, 3>{corner(160, 137), corner(479, 137), 0x02070000u | 255}));
-  EXPECT_EQ(fills_[1], (std::array<uint32_t, 3>{corner(140, 123), corner(150, 133), 0x00070000u | 255}));
+  EXPECT_EQ(fills_[0],
+            (std::array<uint32_t, 3>{corner(160, 137), corner(479, 137), 0x02070000u | 255}));
+  EXPECT_EQ(fills_[1],
+            (std::array<uint32_t, 3>{corner(140, 123), corner(150, 133), 0x00070000u | 255}));
   EXPECT_EQ(l[2].x, 145u);  // 160 - 30 / 2
   EXPECT_EQ(l[2].y, 120u);
-  EXPECT_EQ(fills_[2], (std::array<uint32_t, 3>{corner(160, 157), corner(219, 157), 0x02090000u | 255}));
-  EXPECT_EQ(fills_[3], (std::array<uint32_t, 3>{corner(140, 143), corner(150, 153), 0x00090000u | 255}));
+  EXPECT_EQ(fills_[2],
+            (std::array<uint32_t, 3>{corner(160, 157), corner(219, 157), 0x02090000u | 255}));
+  EXPECT_EQ(fills_[3],
+            (std::array<uint32_t, 3>{corner(140, 143), corner(150, 153), 0x00090000u | 255}));
   EXPECT_EQ(l[3].x, 130u);
   // The graphic rows set no colour; the cursor row of a text kind pulses.
-  EXPECT_EQ(colours(), (std::vector<uint32_t>{grey(127), grey(127), grey(127), kPulseMark | 127,
-                                              grey(127)}));
+  EXPECT_EQ(colours(),
+            (std::vector<uint32_t>{grey(127), grey(127), grey(127), kPulseMark | 127, grey(127)}));
   // The empty gap row moves down by the gap and reports the anchor.
   EXPECT_EQ(row_y(6), 165);
   EXPECT_EQ(row_x(6), 160);
@@ -270,11 +285,10 @@ TEST_F(TaosGenMenuDrawTest, AlignmentPlacesLabelsSpritesAndFrames) {
     uint32_t style;
     uint32_t label_x, sprite_x, frame_x;
   } cases[] = {
-      {0x00, 140, 145, 148},  // centred
-      {0x02, 120, 130, 135},  // right edge: 160 - 40, 160 - 30, 160 - 25
-      {0x01, 160, 160, 160},  // left edge
-      {0x1F, 160, 160, 160},
-      {0x22, 120, 130, 135},  // bit 5 is not alignment
+      {0x00, 140, 145, 148},                         // centred
+      {0x02, 120, 130, 135},                         // right edge: 160 - 40, 160 - 30, 160 - 25
+      {0x01, 160, 160, 160},                         // left edge
+      {0x1F, 160, 160, 160}, {0x22, 120, 130, 135},  // bit 5 is not alignment
   };
   for (const Case& c : cases) {
     menu(3, 0, 0, 3, c.style);
@@ -347,7 +361,10 @@ TEST_F(TaosGenMenuDrawTest, ArrowsShowOnBlinkFramesWhileRowsLieOutsideTheWindow)
     uint32_t blink;
     bool up, down;
   } cases[] = {
-      {0, 1, false, true}, {5, 1, true, true}, {9, 1, true, false}, {5, 0, false, false},
+      {0, 1, false, true},
+      {5, 1, true, true},
+      {9, 1, true, false},
+      {5, 0, false, false},
   };
   for (const Case& c : cases) {
     size_t u = up_.calls().size(), d = down_.calls().size(), m = mode_.calls().size();

@@ -33,13 +33,11 @@ class TaosBranchesTest : public LibTest {
   StandIn pictures_{TA_SLOT(taos_800123d4), note("pictures")};
   StandIn bank_{TA_SLOT(taos_8001276c), note("bank")};
   StandIn course_{TA_SLOT(taos_800127a8), note("course")};
-  StandIn data_{TA_SLOT(taos_80013170), [this](CPU* cpu) {
-                  trace_.push_back("data " + std::to_string(cpu->a0()));
-                }};
+  StandIn data_{TA_SLOT(taos_80013170),
+                [this](CPU* cpu) { trace_.push_back("data " + std::to_string(cpu->a0())); }};
   StandIn music_file_{TA_SLOT(taos_80029d84), note("music file")};
-  StandIn stop_{TA_SLOT(taos_8002baa8), [this](CPU* cpu) {
-                  trace_.push_back("stop " + std::to_string(cpu->a0()));
-                }};
+  StandIn stop_{TA_SLOT(taos_8002baa8),
+                [this](CPU* cpu) { trace_.push_back("stop " + std::to_string(cpu->a0())); }};
   StandIn run_{TA_SLOT(taos_80018038), note("run")};
   StandIn pick_{TA_SLOT(taos_80012eec), note("course pick")};
   StandIn launch_{TA_SLOT(taos_8001055c), note("launch")};
@@ -73,8 +71,8 @@ TEST_F(TaosBranchesTest, TheCoursePickOutcomeGivesTheResult) {
   struct Case {
     uint32_t outcome, result;
     bool picked;
-  } cases[] = {{1, 0, true}, {2, 1, false}, {0, kNothing, false}, {3, kNothing, false},
-               {0xFF, kNothing, false}, {0x81, kNothing, false}};
+  } cases[] = {{1, 0, true},         {2, 1, false},           {0, kNothing, false},
+               {3, kNothing, false}, {0xFF, kNothing, false}, {0x81, kNothing, false}};
   for (const Case& c : cases) {
     size_t picks = pick_.calls().size();
     run_.act = [&](CPU*) { sb(kOutcome, c.outcome); };
@@ -162,9 +160,7 @@ class TaosStartPicturesTest : public LibTest {
   }
   // A directory with the sizes of entries 11, 15 and 22.
   static void directory(uint32_t at) {
-    const struct {
-      uint32_t entry, size;
-    } sizes[] = {{11, 4096}, {15, 2050}, {22, 1001}};
+    const struct { uint32_t entry, size; } sizes[] = {{11, 4096}, {15, 2050}, {22, 1001}};
     for (const auto& s : sizes) sw(at + 16 + 12 * s.entry + 8, s.size);
   }
   Trace trace_;
@@ -202,7 +198,8 @@ TEST_F(TaosStartPicturesTest, ThePictureGoesToVideoMemoryAndTheTextsToTheirBlock
     const uint32_t want_up[6] = {0x8008d02c, 0x00FF0300, 0xFFFFFFFF, 0x300, 0xFFFFFFFF, 1};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(up[i], want_up[i]) << i;
     const auto& text = load_.calls()[l + 1];
-    const uint32_t want_text[6] = {kName, kDirectory, kSector, c.text_entry, 0x80076f80, c.text_limit};
+    const uint32_t want_text[6] = {kName,        kDirectory, kSector,
+                                   c.text_entry, 0x80076f80, c.text_limit};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(text[i], want_text[i]) << c.mode << " " << i;
   }
 }

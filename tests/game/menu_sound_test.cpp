@@ -1,9 +1,9 @@
 // taos's menu sound entry, and its menu and arcade music with their
 // keep-alives. The effect player, the CD music routines and
 // the stop stand in; the effect table is synthetic.
+#include "game/common/menu_work.h"
 #include "game/routines.h"
 #include "game/taos/menu_music.h"
-#include "game/common/menu_work.h"
 #include "tests/game/lib_kit.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 // taos's sideways-list item drawer on items and descriptors the tests write
 // (the sprite, frame and text routines stand in, but for the real sprite
 // command setter), and the two code mappings beside it.
-#include "game/routines.h"
 #include "game/common/gen_menu.h"
+#include "game/routines.h"
 #include "game/taos/menu_rows.h"
 #include "tests/game/lib_kit.h"
 
@@ -107,11 +107,13 @@ TEST_F(TaosSelectItemTest, OtherKindsDrawNothing) {
   EXPECT_EQ(sprite_.calls().size(), 1u);
 }
 
-TEST_F(TaosSelectItemTest, TheCodeMappingsPairTenFourteenAndFifteenWithNineteenSeventeenAndEighteen) {
+TEST_F(TaosSelectItemTest,
+       TheCodeMappingsPairTenFourteenAndFifteenWithNineteenSeventeenAndEighteen) {
   struct Case {
     uint32_t code, forward, back;
-  } cases[] = {{10, 19, 10}, {14, 17, 14}, {15, 18, 15}, {17, 17, 14}, {18, 18, 15},
-               {19, 19, 10}, {0, 0, 0},    {16, 16, 16}, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}};
+  } cases[] = {{10, 19, 10}, {14, 17, 14}, {15, 18, 15},
+               {17, 17, 14}, {18, 18, 15}, {19, 19, 10},
+               {0, 0, 0},    {16, 16, 16}, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}};
   for (const Case& c : cases) {
     EXPECT_EQ(guest_call(taos_80024618, {c.code}).v0, c.forward) << c.code;
     EXPECT_EQ(guest_call(taos_8002466c, {c.code}).v0, c.back) << c.code;
