@@ -411,17 +411,18 @@ TEST_F(TaosGenMenuDrawTest, MoreRowsThanItemsDrawEveryItemAndNothingBeforeThem) 
 }
 
 TEST_F(TaosGenMenuDrawTest, ARowListHoldsTwentyThreeRowsAndNoMore) {
-  // 23 visible rows of 30, scrolling: 24 rows drawn.
-  menu(30, 12, 11, 23);
+  // 24 visible rows of 30, scrolling: 25 rows drawn, two more than the list
+  // holds; the 25th would land beyond its 146 bytes.
+  menu(30, 13, 12, 24);
   std::vector<uint8_t> tail(16, 0xA5);
   put_bytes(kRowList + kRowListBytes, tail.data(), tail.size());
   draw();
-  EXPECT_EQ(labels().size(), 24u);
+  EXPECT_EQ(labels().size(), 25u);
   std::vector<uint32_t> rows = listed_rows();
   ASSERT_EQ(rows.size(), 24u);
   for (uint32_t n = 0; n < 23; ++n) EXPECT_EQ(rows[n], n);
   EXPECT_EQ(rows[23], kRowsEnd);
-  EXPECT_EQ(row_grey(0), 111u);  // not overwritten by a 24th index
+  EXPECT_EQ(row_grey(0), 111u);  // not overwritten by a 25th index
   EXPECT_EQ(row_y(22), 38 + 20 * 22);
   EXPECT_EQ(get_bytes(kRowList + kRowListBytes, 16), tail);
 }
