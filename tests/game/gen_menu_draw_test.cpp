@@ -4,7 +4,7 @@
 // synthetic (a plausible mapping onto the thirteen row handlers); the text,
 // colour and drawing routines are stand-ins that record what they are given.
 #include "game/common/gen_menu.h"
-#include "game/routines.h"
+#include "gen_menu_draw_test.routines.h"
 #include "game/taos/menu_rows.h"
 #include "tests/game/lib_kit.h"
 

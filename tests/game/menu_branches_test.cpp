@@ -2,7 +2,7 @@
 // call standing in: the screen task start, the set-ups, the music file, the
 // CD stop, the run (which leaves the outcome a screen would), the frame-loop
 // runner; and the start path's pictures on a synthetic archive directory.
-#include "game/routines.h"
+#include "menu_branches_test.routines.h"
 #include "tests/game/lib_kit.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // keep-alives. The effect player, the CD music routines and
 // the stop stand in; the effect table is synthetic.
 #include "game/common/menu_work.h"
-#include "game/routines.h"
+#include "menu_sound_test.routines.h"
 #include "game/taos/menu_music.h"
 #include "tests/game/lib_kit.h"
 

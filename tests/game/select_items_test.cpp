@@ -2,7 +2,7 @@
 // (the sprite, frame and text routines stand in, but for the real sprite
 // command setter), and the two code mappings beside it.
 #include "game/common/gen_menu.h"
-#include "game/routines.h"
+#include "select_items_test.routines.h"
 #include "game/taos/menu_rows.h"
 #include "tests/game/lib_kit.h"
 
