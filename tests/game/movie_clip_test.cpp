@@ -16,12 +16,10 @@
 #include "runtime/mdec.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
-#include "tests/game/cd_lib_kit.h"
 #include "tests/game/movie_kit.h"
 #include "tests/game/taos_cd_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 
-#include <filesystem>
 #include <optional>
 #include <random>
 #include <set>
@@ -50,7 +48,6 @@ constexpr uint32_t kMovieSector = 0x8004f768;    // the movie file's first secto
 constexpr uint32_t kClipTableCell = 0x801b17b0;  // word: the movie clip table
 constexpr uint32_t kAreaTable = 0x8004da44, kDecodeAt = 0x8004da64;
 constexpr uint32_t kTableA = 0x80073c9c, kTableB = 0x80073d20;  // the decoder reset's blocks
-constexpr uint32_t kReqMode = 0x8004f77c, kReqPosition = 0x8004f780;
 
 // Where the test puts things.
 constexpr uint32_t kClipTable = 0x801b2000;
@@ -152,16 +149,8 @@ class MovieClipEndToEnd : public TaosMainTest {
     }
     use_disc(cdtest::xa_disc(clip, kClipFirst, kDiscSectors));
 
-    // taos's CD library and engine data, as the CD end-to-end run plants them.
-    plant_cd_library(kTaosCdLib, kNames);
-    taos_cd::plant_case_tables();
-    const uint32_t id_cases[] = {0xc8, 0xd0, 0xf8, 0x188, 0x190, 0x198, 0x1bc};
-    for (uint32_t i = 0; i < 7; ++i) sw(0x8004c944 + 4 * i, 0x8002ab5c + id_cases[i]);
-    const uint8_t position[] = {0x00, 0x02, 0x16};
-    put_bytes(kReqPosition, position, 3);
-    sb(kReqMode, 0xA0);
-    sb(taos_cd::kDriveRequest, 1);
-    sb(taos_cd::kState, 0);
+    // taos's CD library and engine data, as taos's start finds them.
+    taos_cd::plant_drive_start(kNames);
     sw(taos_cd::kSectorRoutine, 0);
     to_bcd_.emplace(*kTaosCdEngine.to_bcd, [](CPU* cpu) {
       uint32_t v = cpu->a0();
@@ -215,11 +204,7 @@ class MovieClipEndToEnd : public TaosMainTest {
   }
 
   void use_disc(const cdtest::DiscLayout& layout) {
-    std::string dir = "movie_clip_disc";
-    g_disc.close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    ASSERT_TRUE(g_disc.open(cdtest::write_disc(dir, layout)));
+    ASSERT_TRUE(taos_cd::open_disc("movie_clip_disc", layout));
   }
 
   // The frame whose run-level stream is at `cmds`, or -1.
