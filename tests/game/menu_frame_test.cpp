@@ -7,7 +7,7 @@
 #include "game/common/gen_menu.h"
 #include "game/common/menu_work.h"
 #include "game/common/pad_input.h"
-#include "game/routines.h"
+#include "menu_frame_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"
 

@@ -5,7 +5,7 @@
 // the sound player and the drawing routines below these are stand-ins.
 #include "game/common/gen_menu.h"
 #include "game/common/pad_input.h"
-#include "game/routines.h"
+#include "menu_lists_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"
 
