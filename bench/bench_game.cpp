@@ -11,7 +11,7 @@
 // sound driver's two ticks (tamain's and taos's) and the engine sound of six
 // cars; the disc file layer's expansion, streamed sector and look-up; a car's
 // wheels and its second pass; a movie frame's run-level stream and its pass
-// through the motion decoder.
+// through the motion decoder; a taos menu screen's frame.
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -1138,6 +1138,91 @@ void BM_MovieFrameDecode(benchmark::State& state) {
   benchmark::DoNotOptimize(moved);
 }
 BENCHMARK(BM_MovieFrameDecode)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
+
+// --- Menus (taos): one frame of a menu screen's host work, against the
+// 16.7 ms frame: the logic step (both ports read and decoded through the
+// controller module, which finds no pad; the top screen's input handler,
+// the empty one; no stack action) and a 10-row GenMenu of 20 labels drawn, its cursor
+// moving every eighth frame so that the window glides now and then. The
+// drawer's primitives go to recorders that count them (text, sprites,
+// rectangles, arrows, draw modes); the colours are the menu's own. taos's
+// data is synthetic: the action table (every result does nothing), the kind
+// table (every kind a size-2 label), the palette and pulse tables.
+constexpr uint32_t kBenchMenu = 0x80150000, kBenchItems = 0x80150100;
+constexpr uint32_t kBenchScreen = 0x80150300, kBenchLabels = 0x80150400, kBenchOt = 0x80151000;
+int g_menu_prims = 0;
+
+void menu_prim(CPU* cpu) {
+  ++g_menu_prims;
+  cpu->v0() = 0;
+}
+void menu_text_width(CPU* cpu) { cpu->v0() = 60; }
+
+struct MenuSlot {
+  NativeFn* slot;
+  NativeFn saved;
+};
+
+void start_taos_menu() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, taos_sig, 16);
+  dispatch_select();
+  sw(0x80078638, 0x80078640);               // the current MenuWork
+  sw(0x80078640 + 192, kBenchScreen);       // alone on its stack
+  sw(kBenchScreen + 8, 0x800146ac);         // input: the empty handler
+  for (uint32_t k = 0; k < 8; ++k) sw(0x8004ba3c + 4 * k, 0x80014690);  // nothing
+  sw(0x8004dd2c, 0x0F0F0F0F);               // blink pattern
+  for (uint32_t i = 0; i < 3 * 17; ++i) sb(0x8004dce8 + i, 128 + 7 * (i / 3));  // pulse
+  for (uint32_t i = 0; i < 3 * 8; ++i) sb(0x8004dc68 + i, 32 * (i % 8));       // palette
+  g_ram[0x7ab40] = g_ram[0x7ab80] = 0xFF;  // both receive buffers: no pad
+  for (uint32_t k = 0; k < 15; ++k) sw(0x8004c61c + 4 * k, 0x800231f4);
+  sb(kBenchMenu + 0, 20);                   // count
+  sb(kBenchMenu + 2, 10);                   // rows
+  sw(kBenchMenu + 4, kBenchItems);
+  sb(kBenchMenu + 8, 0);                    // centred
+  sb(kBenchMenu + 9, 16);
+  sb(kBenchMenu + 10, 4);
+  for (uint32_t i = 0; i < 20; ++i) {
+    sb(kBenchItems + 8 * i, 0);
+    sw(kBenchItems + 8 * i + 4, kBenchLabels + 16 * i);
+    std::memcpy(g_ram + ((kBenchLabels + 16 * i) & 0x1FFFFF), "MENU ROW", 9);
+  }
+}
+
+void BM_TaosMenuFrame(benchmark::State& state) {
+  start_taos_menu();
+  MenuSlot slots[] = {
+      {&TA_SLOT(taos_8002b484), nullptr}, {&TA_SLOT(taos_8002b5f4), nullptr},
+      {&TA_SLOT(taos_8002b704), nullptr}, {&TA_SLOT(taos_8001e500), nullptr},
+      {&TA_SLOT(taos_8001e578), nullptr}, {&TA_SLOT(taos_8002a074), nullptr},
+      {&TA_SLOT(taos_8001ed70), nullptr}, {&TA_SLOT(taos_8001edb8), nullptr},
+      {&TA_SLOT(taos_8002a030), nullptr},
+  };
+  for (MenuSlot& m : slots) {
+    m.saved = *m.slot;
+    *m.slot = menu_prim;
+  }
+  TA_SLOT(taos_8002b5f4) = menu_text_width;
+  g_menu_prims = 0;
+  uint32_t frame = 0;
+  for (auto _ : state) {
+    run(taos_80014414, 0, 0, 0);
+    // The list input's part: the previous cursor, a step every eighth frame.
+    sb(kBenchMenu + 12, lbu(kBenchMenu + 1));
+    if (++frame % 8 == 0) sb(kBenchMenu + 1, (lbu(kBenchMenu + 1) + 1) % 20);
+    g_cpu.a3() = 40;
+    sw(0x801FFE00 + 20, 255);               // brightness
+    sw(0x801FFE00 + 24, 0);                 // no row list
+    run(taos_80022bcc, kBenchOt, kBenchMenu, 160);
+  }
+  for (MenuSlot& m : slots) *m.slot = m.saved;
+  state.counters["prims"] = benchmark::Counter(g_menu_prims, benchmark::Counter::kAvgIterations);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TaosMenuFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -18,8 +18,7 @@ TA_ROLE(MenuLib::big_text, pending(tamain_8003a874), pending(taos_8001f178));
 TA_ROLE(MenuLib::text_width, pending(tamain_8006c8e0), pending(taos_8002b5f4));
 TA_ROLE(MenuLib::draw_text, pending(tamain_8006c9f0), pending(taos_8002b704));
 TA_ROLE(MenuLib::draw_area, pending(tamain_8006f478), pending(taos_8002e744));
-TA_ROLE(MenuLib::music_stop, pending(tamain_8003a2a4), pending(taos_80017bf4));
-TA_ROLE(MenuLib::slide_item, pending(tamain_80041118), pending(taos_80023fdc));
+TA_ROLE(MenuLib::slide_item, pending(tamain_80041118), taos_80023fdc);
 
 // taos's menus. The action bodies lie where the logic step's code puts them,
 // the same distance from its start as in the race executable's copy (as the

@@ -237,7 +237,7 @@ void run_vblanks(int n) {
 }
 
 namespace {
-constexpr int kMaxStandIns = 32;
+constexpr int kMaxStandIns = 32;  // the callees of a screen run under the real runner at once
 StandIn* active[kMaxStandIns];
 
 // A stack word, where the stack lies in main RAM or the scratchpad; a stray
@@ -263,7 +263,7 @@ void StandIn::enter(CPU* cpu, int index) {
 
 const NativeFn* StandIn::trampolines() {
   static const auto t = []<int... I>(std::integer_sequence<int, I...>) {
-    return std::array<NativeFn, sizeof...(I)>{trampoline<I>...};
+    return std::array<NativeFn, kMaxStandIns>{trampoline<I>...};
   }(std::make_integer_sequence<int, kMaxStandIns>{});
   return t.data();
 }
