@@ -436,4 +436,28 @@ TEST_F(ScreenDrawerTest, TheTitleBarTakesThePaletteColourAtTheBrightness) {
   EXPECT_EQ(lhu(kPrims + 24 + 12), 320u);         // to x 319, the far edge out by one
 }
 
+TEST_F(ScreenDrawerTest, PlacementZeroPutsTheTitleAtSixteenAndThreeLowersItBetweenTwoBars) {
+  sb(kOther + kScreenPlace, 0);
+  guest_call(taos_80014134);
+  ASSERT_EQ(text_.calls().size(), 1u);
+  EXPECT_EQ(text_.calls()[0][1], 16u);
+  EXPECT_EQ(text_.calls()[0][2], 17u);
+  sb(kOther + kScreenPlace, 3);
+  sw(0x8007a0d4, kPrims);
+  guest_call(taos_80014134);
+  ASSERT_EQ(text_.calls().size(), 2u);
+  EXPECT_EQ(text_.calls()[1][1], 110u);  // still centred
+  EXPECT_EQ(text_.calls()[1][2], 109u);
+  // the underline 24 below, then two 2-pixel bars 13 below either side of it
+  EXPECT_EQ(lhu(kPrims + 10), 133u);
+  const uint32_t left = kPrims + 24, right = kPrims + 48;
+  EXPECT_EQ(lhu(left + 8), 0u);
+  EXPECT_EQ(lhu(left + 10), 122u);
+  EXPECT_EQ(lhu(left + 12), 108u);   // to 107 (the title's x - 3), the far edge out by one
+  EXPECT_EQ(lhu(left + 22), 124u);   // to 123
+  EXPECT_EQ(lhu(right + 8), 212u);   // from 2 x 0 - 110 + 322
+  EXPECT_EQ(lhu(right + 12), 320u);  // to 319
+  EXPECT_EQ(lw(0x8007a0d4), kPrims + 72);
+}
+
 }  // namespace
