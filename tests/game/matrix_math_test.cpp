@@ -46,6 +46,28 @@ TEST_F(MatrixMathTest, TaosRotationReadsItsOwnSineTable) {
   EXPECT_EQ(get_mat(kOut), want);
 }
 
+TEST_F(MatrixMathTest, TaosAnglesReadItsOwnTablesAndArcTangent) {
+  // Synthetic tables at taos's addresses: arcsine i -> i / 2; the test table
+  // marks |m21| = 100 plain and 200 degenerate. tamain's are left empty.
+  constexpr uint32_t kTaosArcsine = 0x8006f750, kTaosTest = 0x8006d734;
+  for (uint32_t i = 0; i < 4096; ++i) {
+    sh(kTaosArcsine + 2 * i, i / 2);
+    sh(kTaosTest + 2 * i, i == 100 ? 1 : 0);
+  }
+  StandIn angle(TA_SLOT(taos_80039008), 55), tamain_angle(TA_SLOT(tamain_80072328), 99);
+  put_mat(kA, {1, 2, 3, 4, 5, 800, 7, 100, 9});
+  guest_call(taos_800317b4, {kOut, kA});
+  EXPECT_EQ(s16_at(kOut), 400);  // arcsine of m12 = 800
+  ASSERT_EQ(angle.calls().size(), 2u);
+  EXPECT_EQ(s16_at(kOut + 2), 55);
+  EXPECT_EQ(s16_at(kOut + 4), 55);
+  put_mat(kA, {1, 2, 3, 4, 5, 800, 7, 200, 9});
+  guest_call(taos_800317b4, {kOut, kA});
+  EXPECT_EQ(angle.calls().size(), 3u);  // degenerate: gamma 0, one arc-tangent
+  EXPECT_EQ(s16_at(kOut + 4), 0);
+  EXPECT_TRUE(tamain_angle.calls().empty());
+}
+
 TEST_F(MatrixMathTest, RotationAxesMatchTheModel) {
   plant_sine();
   for (const auto& c : golden::kAxesCases) {
