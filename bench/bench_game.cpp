@@ -11,7 +11,7 @@
 // sound driver's two ticks (tamain's and taos's) and the engine sound of six
 // cars; the disc file layer's expansion, streamed sector and look-up; a car's
 // wheels and its second pass; a movie frame's run-level stream and its pass
-// through the motion decoder; a taos menu screen's frame.
+// through the motion decoder; taos's title frame and a menu screen's frame.
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -1143,6 +1143,69 @@ void BM_MovieFrameDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_MovieFrameDecode)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
 
+// --- Title (taos): one emulated frame of the title screen, its input (the
+// controller module's update and port 1's decode into the pad record) and
+// its draw (the four item pictures uploaded to VRAM, each transfer waited
+// for), on taos's own interrupt, graphics and controller copies with
+// synthetic register cells and tables; against the 16.7 ms of a frame.
+void start_taos_title() {
+  start_taos_pad_library();
+  dma_init();
+  add_module_once({"handlers", 0x80002000, 0x80003000, 0, nullptr, 0, kHandlers, 2});
+  dispatch_select();
+  g_event_handlers[EV_VBLANK] = blank_only;
+  static NoDrawing nothing;
+  g_renderer = &nothing;
+  // The interrupt manager's table and register cells.
+  const uint32_t intr[][2] = {{0x800756bc, 0x80100000}, {0x80100008, 0x8004a1d4}, {0x8010000c, 0x80049f2c},
+                              {0x80100010, 0x8004a31c}, {0x800756c0, 0x1F801070}, {0x800756c4, 0x1F801074},
+                              {0x800756c8, 0x1F8010F0}, {0x8007573c, 0x1F8010F4}, {0x80075760, 0x1F801080},
+                              {0x800756e4, 0x1F801814}, {0x800756e8, 0x1F801110}, {0x80075730, 0x1F801114}};
+  for (const auto& c : intr) sw(c[0], c[1]);
+  // The graphics driver table of taos's own routines, its print a routine
+  // that does nothing, the VRAM limits and the register cells.
+  const uint32_t slots[][2] = {{2, 0x800483f4},  {3, 0x80047bf4}, {4, 0x800482e0}, {6, 0x80048358},
+                               {7, 0x80048060},  {8, 0x80047e24}, {11, 0x80047b14}, {13, 0x80048904},
+                               {15, 0x80048a54}};
+  for (const auto& s : slots) sw(0x80104000 + 4 * s[0], s[1]);
+  sw(0x80074334, 0x80104000);
+  sw(0x80074338, 0x80002000);
+  for (uint32_t t = 0; t < 3; ++t) sw(0x800743bc + 4 * t, 1024), sw(0x800743c8 + 4 * t, 512);
+  const uint32_t gpu[][2] = {{0x80074410, 0x1F801810}, {0x80074414, 0x1F801814}, {0x80074418, 0x1F8010A0},
+                             {0x8007441c, 0x1F8010A4}, {0x80074420, 0x1F8010A8}, {0x80074424, 0x1F8010E0},
+                             {0x80074428, 0x1F8010E4}, {0x8007442c, 0x1F8010E8}, {0x80074430, 0x1F8010F0},
+                             {0x800743e8, 0x00FFFFFF}};
+  for (const auto& c : gpu) sw(c[0], c[1]);
+  sw(0x800737c4, 0x00000a1e);  // the default repeat entry: delay 30, period 10
+  // The four item rectangles, 336 x 40 VRAM units (224 pixels) each, beside the background.
+  for (uint32_t i = 0; i < 4; ++i) {
+    sh(0x8004daa8 + 8 * i, 600), sh(0x8004daaa + 8 * i, 40 * i);
+    sh(0x8004daac + 8 * i, 336), sh(0x8004daae + 8 * i, 40);
+  }
+  g_cpu.sr = 0x401;
+  g_cpu.sp() = 0x801FFE00;
+  run(taos_80049d98, 0, 0, 0);  // interrupt manager start
+  run(taos_800462c8, 5, 0, 0);  // graphics reset without the diagnostic
+  run(taos_800105a8, 0, 0, 0);  // the title's pad record
+  const uint8_t copy[4] = {0x00, 0x41, 0xFF, 0xFF};  // a digital pad, as the driver receives it
+  std::memcpy(g_ram + (0x8007ab40 & 0x1FFFFF), copy, 4);
+  sw(0x8004dacc, 1);  // cursor, blink and idle count as the title starts
+  sw(0x8004dac8, 0);
+}
+
+void BM_TaosTitleFrame(benchmark::State& state) {
+  start_taos_title();
+  for (auto _ : state) {
+    sw(0x8004dad0, 1800);  // no time-out
+    run(taos_800114dc, 0, 0, 0);
+    run(taos_80011494, 0, 0, 0);
+    benchmark::DoNotOptimize(lhu(0x80075790 + 2));
+  }
+  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TaosTitleFrame)->Unit(benchmark::kMicrosecond);
+
 // --- Menus (taos): one frame of a menu screen's host work, against the
 // 16.7 ms frame: the logic step (both ports read and decoded through the
 // controller module, which finds no pad; the top screen's input handler,
@@ -1227,69 +1290,6 @@ void BM_TaosMenuFrame(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_TaosMenuFrame)->Unit(benchmark::kMicrosecond);
-
-// --- Title (taos): one emulated frame of the title screen, its input (the
-// controller module's update and port 1's decode into the pad record) and
-// its draw (the four item pictures uploaded to VRAM, each transfer waited
-// for), on taos's own interrupt, graphics and controller copies with
-// synthetic register cells and tables; against the 16.7 ms of a frame.
-void start_taos_title() {
-  start_taos_pad_library();
-  dma_init();
-  add_module_once({"handlers", 0x80002000, 0x80003000, 0, nullptr, 0, kHandlers, 2});
-  dispatch_select();
-  g_event_handlers[EV_VBLANK] = blank_only;
-  static NoDrawing nothing;
-  g_renderer = &nothing;
-  // The interrupt manager's table and register cells.
-  const uint32_t intr[][2] = {{0x800756bc, 0x80100000}, {0x80100008, 0x8004a1d4}, {0x8010000c, 0x80049f2c},
-                              {0x80100010, 0x8004a31c}, {0x800756c0, 0x1F801070}, {0x800756c4, 0x1F801074},
-                              {0x800756c8, 0x1F8010F0}, {0x8007573c, 0x1F8010F4}, {0x80075760, 0x1F801080},
-                              {0x800756e4, 0x1F801814}, {0x800756e8, 0x1F801110}, {0x80075730, 0x1F801114}};
-  for (const auto& c : intr) sw(c[0], c[1]);
-  // The graphics driver table of taos's own routines, its print a routine
-  // that does nothing, the VRAM limits and the register cells.
-  const uint32_t slots[][2] = {{2, 0x800483f4},  {3, 0x80047bf4}, {4, 0x800482e0}, {6, 0x80048358},
-                               {7, 0x80048060},  {8, 0x80047e24}, {11, 0x80047b14}, {13, 0x80048904},
-                               {15, 0x80048a54}};
-  for (const auto& s : slots) sw(0x80104000 + 4 * s[0], s[1]);
-  sw(0x80074334, 0x80104000);
-  sw(0x80074338, 0x80002000);
-  for (uint32_t t = 0; t < 3; ++t) sw(0x800743bc + 4 * t, 1024), sw(0x800743c8 + 4 * t, 512);
-  const uint32_t gpu[][2] = {{0x80074410, 0x1F801810}, {0x80074414, 0x1F801814}, {0x80074418, 0x1F8010A0},
-                             {0x8007441c, 0x1F8010A4}, {0x80074420, 0x1F8010A8}, {0x80074424, 0x1F8010E0},
-                             {0x80074428, 0x1F8010E4}, {0x8007442c, 0x1F8010E8}, {0x80074430, 0x1F8010F0},
-                             {0x800743e8, 0x00FFFFFF}};
-  for (const auto& c : gpu) sw(c[0], c[1]);
-  sw(0x800737c4, 0x00000a1e);  // the default repeat entry: delay 30, period 10
-  // The four item rectangles, 336 x 40 VRAM units (224 pixels) each, beside the background.
-  for (uint32_t i = 0; i < 4; ++i) {
-    sh(0x8004daa8 + 8 * i, 600), sh(0x8004daaa + 8 * i, 40 * i);
-    sh(0x8004daac + 8 * i, 336), sh(0x8004daae + 8 * i, 40);
-  }
-  g_cpu.sr = 0x401;
-  g_cpu.sp() = 0x801FFE00;
-  run(taos_80049d98, 0, 0, 0);  // interrupt manager start
-  run(taos_800462c8, 5, 0, 0);  // graphics reset without the diagnostic
-  run(taos_800105a8, 0, 0, 0);  // the title's pad record
-  const uint8_t copy[4] = {0x00, 0x41, 0xFF, 0xFF};  // a digital pad, as the driver receives it
-  std::memcpy(g_ram + (0x8007ab40 & 0x1FFFFF), copy, 4);
-  sw(0x8004dacc, 1);  // cursor, blink and idle count as the title starts
-  sw(0x8004dac8, 0);
-}
-
-void BM_TaosTitleFrame(benchmark::State& state) {
-  start_taos_title();
-  for (auto _ : state) {
-    sw(0x8004dad0, 1800);  // no time-out
-    run(taos_800114dc, 0, 0, 0);
-    run(taos_80011494, 0, 0, 0);
-    benchmark::DoNotOptimize(lhu(0x80075790 + 2));
-  }
-  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_TaosTitleFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -121,7 +121,9 @@ void taos_80022bcc(CPU* cpu) {
   }
 
   // One frame of a running scroll: the rows glide by eighths of a step, the
-  // row that leaves and the row that enters drawn too, fading.
+  // row that leaves and the row that enters drawn too, fading. A screen that
+  // puts its cursor back at an end during a scroll keeps the window inside
+  // the list too.
   uint32_t scroll = lbu(menu + kGenSlideDir);
   int32_t t = 0, shift = 0, rows_shift = 0, leaving = -1, entering = -1;
   if (scroll != 0) {
@@ -134,12 +136,12 @@ void taos_80022bcc(CPU* cpu) {
     } else {
       if (scroll == kGenSlideLater) {
         shift = step * (kGenSlideFrames - t) / kGenSlideFrames;
-        --top;
+        top = std::max(top - 1, 0);
         leaving = top;
         entering = end - 1;
       } else if (scroll == kGenSlideEarlier) {
         shift = step * t / kGenSlideFrames;
-        ++end;
+        end = std::min(end + 1, count);
         leaving = end - 1;
         entering = top;
       }

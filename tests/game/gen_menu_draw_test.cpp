@@ -410,6 +410,30 @@ TEST_F(TaosGenMenuDrawTest, MoreRowsThanItemsDrawEveryItemAndNothingBeforeThem) 
   EXPECT_TRUE(down_.calls().empty());
 }
 
+TEST_F(TaosGenMenuDrawTest, AScrollGoingOnWhileTheCursorIsPutAtAnEndStaysInsideTheList) {
+  // What lies on either side of the array would be drawn by a window one
+  // row outside the list.
+  put_str(kLabels + 0x400, "BAD");
+  for (uint32_t at : {kItems - 8, kItems + 8 * 6}) {
+    sb(at + kGenItemKind, kLabel2);
+    sw(at + kGenItemLabel, kLabels + 0x400);
+  }
+  struct Case {
+    int cursor;
+    uint32_t dir;
+    std::vector<uint32_t> rows;
+  } cases[] = {{0, kGenSlideLater, {0, 1, 2, 3, kRowsEnd}},
+               {5, kGenSlideEarlier, {2, 3, 4, 5, kRowsEnd}}};
+  for (const Case& c : cases) {
+    menu(6, c.cursor, c.cursor, 4);
+    sb(kMenu + kGenSlideDir, c.dir);
+    sb(kMenu + kGenSlideStep, 5);
+    draw();
+    EXPECT_EQ(listed_rows(), c.rows) << c.cursor;
+    for (const Label& l : labels()) EXPECT_NE(l.text, kLabels + 0x400) << c.cursor;
+  }
+}
+
 TEST_F(TaosGenMenuDrawTest, ARowListHoldsTwentyThreeRowsAndNoMore) {
   // 24 visible rows of 30, scrolling: 25 rows drawn, two more than the list
   // holds; the 25th would land beyond its 146 bytes.
