@@ -4,8 +4,8 @@
 #include "game/common/frame_lib.h"
 
 // The vertical-blank handler list, the vertical-blank wait and the video mode.
-TA_ROLE(FrameLib::vblank_insert, tamain_8007a5e8);
-TA_ROLE(FrameLib::vblank_remove, tamain_8007b61c);
+TA_ROLE(FrameLib::vblank_insert, tamain_8007a5e8, taos_8003a91c);
+TA_ROLE(FrameLib::vblank_remove, tamain_8007b61c, taos_8003adb0);
 TA_ROLE(FrameLib::wait_vblank, tamain_8008a970, taos_8004a458, boot_8001dc0c);
 TA_ROLE(FrameLib::set_video_mode, tamain_8008ab80, taos_8004a668, boot_8001de1c);
 // The system module's frame-period wait and display settings application.

@@ -79,7 +79,7 @@ void sprite(CPU* cpu, const MenuLib& lib) {
   uint32_t desc = cpu->a0(), entry = cpu->a1();
   uint32_t colour = (arg<4>(cpu) & 0xFF) * kGrey | kModulated;
   uint32_t at = point(int32_t(cpu->a2()), int32_t(cpu->a3()));
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
+  GuestFrame<{.size = 24, .ra_at = 20}> f(cpu);
   lib_call(cpu, lib.frame->sprite, entry, at, lw(desc + kSprTexture), lw(desc + kSprSize), colour);
   lib_call(cpu, lib.frame->draw_mode, entry, lhu(desc + kSprPage) | kDrawModeFlags);
   f.leave();

@@ -4,16 +4,15 @@
 #include "game/common/files_lib.h"
 #include "game/common/handover.h"
 #include "game/common/menu_lib.h"
+#include "game/taos/course_choice.h"
 #include "runtime/guest.h"
 
 namespace {
 
 constexpr uint32_t kBaseScreen = 0x8004dde0;
-constexpr uint32_t kOutcome = 0x80078880;      // signed: 1 race, 2 the mode-6 launch
 constexpr uint32_t kLaunchFlag = 0x80079368;   // 1: the second branch launches its executable
 constexpr uint32_t kStartChoice = 0x8004dad8;  // signed
 constexpr uint32_t kStartArg = 0x8004dad9;
-constexpr uint32_t kTaosHandover = 0x8007ac50;
 
 // Root screens.
 constexpr uint32_t kCardCheckScreen = 0x8004daf4;

@@ -3,11 +3,10 @@
 // cells the course screen, its preview and the mode-6 screen share.
 #pragma once
 
+#include "game/taos/taos_data.h"
+
 #include <cstdint>
 
-// HandoverRecord (taos's) and its mode byte.
-constexpr uint32_t kTaosHandover = 0x8007ac50;
-constexpr uint32_t kTaosHandoverMode = 0x8007ac8d;  // 6 = started from boot
 constexpr uint32_t kTaosProgress = 0x80081788;      // four bytes a course, three marks
 
 // MenuWork's outcome and arcade choice bytes (taos's MenuWork at 0x80078640).

@@ -75,7 +75,7 @@ uint32_t load_archive(CPU* cpu, uint32_t key) {
 }
 
 void load_mode_blocks(CPU* cpu, uint32_t archive, uint32_t first) {
-  uint32_t m = lbu(kTaosHandoverMode);
+  uint32_t m = lbu(kTaosEntryMode);
   CALL_RA(taos_8002bb54, kCallRa, archive, first + 2 * m, kModeBlock, 0);
   CALL_RA(taos_8002bb54, kCallRa, archive, first + 2 * m + 1, kSecondBlock, 0);
 }
@@ -174,7 +174,7 @@ void taos_800127a8(CPU* cpu) {
     loop_edge(cpu, 20, 0x800127a8);
   }
 
-  uint32_t m = lbu(kTaosHandoverMode);
+  uint32_t m = lbu(kTaosEntryMode);
   if (m == 0) {
     for (uint32_t k = 0; k < 16; k += 4) sw(kModeZeroTo + k, lw(kModeZeroFrom + k));
   } else if (m >= 2) {

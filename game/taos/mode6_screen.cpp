@@ -150,7 +150,7 @@ void taos_80023790(CPU* cpu) {
   int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2()), b = int32_t(lw(cpu->sp() + 16));
   GuestFrame<{.size = 48, .ra_at = 44, .s_at = 28, .s_count = 4}> f(cpu);
   const uint32_t corners = f.sp() + 20;
-  sprite(cpu, kHeaders + kSprBytes * lbu(kTaosHandoverMode), e, x + 96, y + 49, b >> 1);
+  sprite(cpu, kHeaders + kSprBytes * lbu(kTaosEntryMode), e, x + 96, y + 49, b >> 1);
   for (uint32_t i = 0; i < 8; ++i) {
     CALL_RA(taos_80023428, kCallRa, e, uint32_t(x + 20 + 72 * int32_t(i & 3)), uint32_t(i < 4 ? y + 62 : y + 112),
             uint32_t(b), i);

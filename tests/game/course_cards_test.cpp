@@ -401,7 +401,7 @@ TEST_F(Mode6Test, TheBoardDrawsChoicesByLevel) {
   put_text(0x80079202, "MORE");
   all_marks(2);
   sb(kCursor, 0);
-  sb(kTaosHandoverMode, 1);
+  sb(kTaosEntryMode, 1);
   guest_call(taos_80023790, {kEntry, 0, 0, 0, 200});
   EXPECT_EQ(menu_sprite_.calls()[0][0], 0x8004ea58u);
   ASSERT_EQ(tile_.calls().size(), 8u);

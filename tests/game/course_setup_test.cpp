@@ -128,7 +128,7 @@ TEST_F(CourseSetupTest, TheModeByteChoosesBannersBlocksAndTheModeDescriptors) {
       sh(d + kSprPage, 9), sb(d + kSprU, 1), sb(d + kSprV, 2), sh(d + kSprClut, 0x1234);
     }
     for (uint32_t k = 0; k < 8; ++k) sb(h + 8 * 2 - 16 + k, 10 * k + 3);  // the mode-2 bytes +0 ... +7
-    sb(kTaosHandoverMode, m);
+    sb(kTaosEntryMode, m);
     guest_call(taos_800127a8);
     SCOPED_TRACE(m);
     EXPECT_NE(upload_of(51 + 3 * m), nullptr);
@@ -276,7 +276,7 @@ TEST_F(CourseSetupTest, TheSoundBankAndTheOtherBranchesPictures) {
 
   StandIn page_{TA_SLOT(taos_8002bc60)}, clut_{TA_SLOT(taos_8002bcc4)}, reloc_{TA_SLOT(taos_8002cd9c)};
   sh(0x8014703a, 3);
-  sb(kTaosHandoverMode, 1);
+  sb(kTaosEntryMode, 1);
   guest_call(taos_80013170, {1});
   EXPECT_EQ(setting_.calls().back()[0], 0x8004b8d4u);
   EXPECT_EQ(upload_of(5)->pix_at, vram_pos(768, 0));

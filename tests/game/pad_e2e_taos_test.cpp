@@ -23,31 +23,15 @@ namespace {
 // taos's cells of the controller library and module.
 constexpr uint32_t kRec0 = 0x80076b4c;
 constexpr uint32_t kBuf0 = 0x8007ab40, kCopy = 0x8007abc0, kCtlState = 0x8007aae0;
-constexpr uint32_t kRepeatDefault = 0x800737c4, kAlignTable = 0x800737d4, kActuatorCases = 0x8004d170;
+constexpr uint32_t kAlignTable = kTaosAlignTable;
 constexpr uint32_t kInput = 0x80075790;  // the title's pad record
 
 class PadTaosEndToEndTest : public TaosMainTest {
  protected:
   void SetUp() override {
     TaosMainTest::SetUp();
-    const uint32_t cells[][2] = {
-        {0x80073aac, 0x1F801040}, {0x80073aec, 0},          {0x80073af0, 0},
-        {0x80073af4, 0},          {0x80073b00, 0},          {0x80073b14, 0},
-        {0x80073b18, 1},          {0x80073b1c, 0xFFFFFFFF}, {0x80073b20, 0xFFFFFFFF},
-        {0x80073b24, 0x1F801070}, {0x80073b28, 0x1F801040}, {0x80073b40, 0x1F801040},
-        // the five transfer steps, taos's own
-        {0x80073b48, 0x8004025c}, {0x80073b4c, 0x800402a4}, {0x80073b50, 0x8004037c},
-        {0x80073b54, 0x8004043c}, {0x80073b58, 0x800404c8}};
-    for (const auto& c : cells) sw(c[0], c[1]);
-    for (uint32_t k = 0; k < 5; ++k) sw(kActuatorCases + 4 * k, 0x8003e4e0 + 12 * k);
-    const uint8_t align[6] = {0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF};
-    put_bytes(kAlignTable, align, 6);
-    const uint8_t repeat[4] = {20, 4, 0, 0};
-    put_bytes(kRepeatDefault, repeat, 4);
     pad_run_begin();
-
-    ASSERT_EQ(guest_call(taos_80049d98).v0, kTaosRecord);  // interrupt manager start
-    guest_call(taos_8003a6d0);                              // controller start
+    start_taos_pads();
     guest_call(taos_8003aaf8, {kInput});                    // the title's pad record
   }
   void TearDown() override {

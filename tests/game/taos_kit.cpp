@@ -161,3 +161,22 @@ void plant_taos_format_tables(uint32_t flags, uint32_t pow10) {
   }
 }
 
+void start_taos_pads() {
+  const uint32_t cells[][2] = {
+      {0x80073aac, 0x1F801040}, {0x80073aec, 0},          {0x80073af0, 0},
+      {0x80073af4, 0},          {0x80073b00, 0},          {0x80073b14, 0},
+      {0x80073b18, 1},          {0x80073b1c, 0xFFFFFFFF}, {0x80073b20, 0xFFFFFFFF},
+      {0x80073b24, 0x1F801070}, {0x80073b28, 0x1F801040}, {0x80073b40, 0x1F801040},
+      // the five transfer steps, taos's own
+      {0x80073b48, 0x8004025c}, {0x80073b4c, 0x800402a4}, {0x80073b50, 0x8004037c},
+      {0x80073b54, 0x8004043c}, {0x80073b58, 0x800404c8}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  constexpr uint32_t kActuatorCases = 0x8004d170;
+  for (uint32_t k = 0; k < 5; ++k) sw(kActuatorCases + 4 * k, 0x8003e4e0 + 12 * k);
+  const uint8_t align[6] = {0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF};
+  put_bytes(kTaosAlignTable, align, 6);
+  const uint8_t repeat[4] = {20, 4, 0, 0};
+  put_bytes(kTaosRepeatDefault, repeat, 4);
+  ASSERT_EQ(guest_call(taos_80049d98).v0, kTaosRecord);  // interrupt manager start
+  guest_call(taos_8003a6d0);                              // controller start
+}

@@ -68,3 +68,11 @@ class TaosMainTest : public TaosLibTest {
   bool as_main() const override { return true; }
   void SetUp() override;
 };
+
+// taos's controller library cells (synthetic, plausible: the register cells
+// naming the console's registers, the transfer steps, the button-repeat
+// default {20, 4}, the actuator alignment table and the actuator query's
+// jump table); then the interrupt manager and the controller start as
+// taos's main runs them. For a TaosMainTest, with pad_run_begin() first.
+void start_taos_pads();
+constexpr uint32_t kTaosRepeatDefault = 0x800737c4, kTaosAlignTable = 0x800737d4;
