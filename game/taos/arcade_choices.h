@@ -3,6 +3,8 @@
 // result. Per player slot s (0 or 1) at + s.
 #pragma once
 
+#include "runtime/guest.h"
+
 #include <cstdint>
 
 constexpr uint32_t kArcadeOutcome = 0x80078880;
@@ -19,3 +21,14 @@ constexpr uint32_t kArcadeCourse = 0x8007888d;
 // front end shows only then).
 constexpr uint32_t kTaosHandover = 0x8007ac50;
 constexpr uint32_t kTaosEntryMode = 0x8007ac8d;
+
+// The title colour of arcade mode m (a palette index per mode, executable
+// data) given to the maker, car and course screens (ScreenDescriptor +24);
+// returns it.
+constexpr uint32_t kModeTitleColours = 0x8004e3ec;
+inline uint32_t give_mode_title_colour(uint32_t mode) {
+  constexpr uint32_t kTitled[3] = {0x8004e444, 0x8004e460, 0x8004e47c};
+  uint32_t colour = lbu(kModeTitleColours + mode);
+  for (uint32_t at : kTitled) sb(at, colour);
+  return colour;
+}

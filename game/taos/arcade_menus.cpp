@@ -9,12 +9,10 @@
 #include "game/taos/showroom.h"
 #include "runtime/guest.h"
 
-#include <initializer_list>
-
 namespace {
 
 constexpr uint32_t kArcadeMenu = 0x8004e1a4, kDifficultyMenu = 0x8004e22c, kMakerMenu = 0x8004e204;
-constexpr uint32_t kModeColours = 0x8004e3ec;  // palette index per row; the modes' title colours
+constexpr uint32_t kRowColours = kModeTitleColours;  // palette index per drawn row
 constexpr uint32_t kMakerExtra = 0x8004e1bc;
 constexpr uint32_t kMakerFrameLeft = 0x8004de28, kMakerFrameRight = 0x8004ded8;
 constexpr uint32_t kLastItem = 0x80076390;      // signed byte
@@ -22,7 +20,6 @@ constexpr uint32_t kCardDirection = 0x80076394;  // 0 after item 3, 1 after item
 constexpr uint32_t kItemTable = 0x8004c1d0;     // eight code addresses, for r = -2 .. 5
 
 constexpr uint32_t kDifficultyScreen = 0x8004e410, kCardScreen = 0x8004dd3c, kModeSixScreen = 0x8004ebb8;
-constexpr uint32_t kTitleColour = 24;
 
 // The memory-card request the arcade menu leaves in CardWork.
 constexpr uint32_t kCardWork = 0x801a802c, kCardBuffer = 0x8018902c;
@@ -33,21 +30,12 @@ constexpr uint32_t kCardKindValue = 5;
 constexpr uint32_t kCardFrameCallback = 0x8007aadc;
 constexpr uint32_t kMusicKeep = 0x80019ac0, kCardDrawCallback = 0x80019b0c;
 
-// MenuRowList, filled by the generic menu drawer.
-constexpr uint32_t kRowItems = 2, kRowGrey = 26, kRowX = 50, kRowY = 98;
-constexpr uint32_t kRowEnd = 0xFF, kRowMax = 24;
-
 constexpr uint32_t kListBack = 0xFFFFFFFE, kListNothing = 0xFFFFFFFF;
 constexpr uint32_t kSoundLeave = 2, kSoundTaken = 4, kSoundRefused = 6;
 constexpr uint32_t kActNone = 0, kActBack = 1, kActPushed = 3;
 constexpr uint32_t kMusicSequence = 1;
 
 void sound(CPU* cpu, uint32_t effect) { CALL_RA(taos_8001409c, kCallRa, effect); }
-
-void mode_colours(uint32_t mode) {
-  uint32_t colour = lbu(kModeColours + mode);
-  for (uint32_t screen : {kMakerScreen, kCarScreen, kCourseScreen}) sb(screen + kTitleColour, colour);
-}
 
 // The backdrop in grey at half the brightness, into entry e.
 void backdrop(CPU* cpu, uint32_t e, uint32_t x, uint32_t y, uint32_t b) {
@@ -142,21 +130,21 @@ void taos_80019bb4(CPU* cpu) {
       sound(cpu, kSoundTaken);
       sb(kArcadeMode, 0);
       CALL_RA(taos_80013c00, kCallRa, kDifficultyScreen);
-      mode_colours(0);
+      give_mode_title_colour(0);
       sb(kLastItem, 0);
       return done(kActPushed);
     case 0x80019c64:
       sound(cpu, kSoundTaken);
       sb(kArcadeMode, 1);
       CALL_RA(taos_80013c00, kCallRa, kMakerScreen);
-      mode_colours(1);
+      give_mode_title_colour(1);
       sb(kLastItem, 1);
       return done(kActPushed);
     case 0x80019c98:
       sound(cpu, kSoundTaken);
       sb(kArcadeMode, 2);
       CALL_RA(taos_80013c00, kCallRa, kTwoPlayerScreen);
-      mode_colours(2);
+      give_mode_title_colour(2);
       sb(kLastItem, 2);
       return done(kActPushed);
     case 0x80019ccc:
@@ -194,7 +182,7 @@ void taos_80019d80(CPU* cpu) {
           rows);
   for (uint32_t j = 0; j < kRowMax && lbu(rows + kRowItems + j) != kRowEnd; ++j) {
     uint32_t y = uint32_t(int32_t(int16_t(lhu(rows + kRowY + 2 * j))) + 5);
-    CALL_RA(taos_80019980, kCallRa, cpu->s(0), 48 + cpu->s(1), y, lbu(kModeColours + j), cpu->s(3));
+    CALL_RA(taos_80019980, kCallRa, cpu->s(0), 48 + cpu->s(1), y, lbu(kRowColours + j), cpu->s(3));
     loop_edge(cpu, 14, 0x80019d80);
   }
   backdrop(cpu, cpu->s(0) + 8, cpu->s(1), cpu->s(2), cpu->s(3));

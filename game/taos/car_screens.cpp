@@ -8,8 +8,6 @@
 #include "game/taos/showroom.h"
 #include "runtime/guest.h"
 
-#include <initializer_list>
-
 namespace {
 
 constexpr uint32_t kListBack = 0xFFFFFFFE, kListNothing = 0xFFFFFFFF, kListMoved = 0xFFFFFFFD;
@@ -86,9 +84,7 @@ void taos_80019720(CPU* cpu) {
 // v0 = the colour
 void taos_80019958(CPU* cpu) {
   charge(cpu, 8);
-  uint32_t colour = lbu(0x8004e3ec + cpu->a0());
-  for (uint32_t screen : {kMakerScreen, kCarScreen, kCourseScreen}) sb(screen + 24, colour);
-  ret(cpu, colour);
+  ret(cpu, give_mode_title_colour(cpu->a0()));
 }
 
 // the car screen's input: the car and colour, then driving style and

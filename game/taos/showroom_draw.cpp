@@ -27,10 +27,6 @@ constexpr uint32_t kColourHint = 0x80078bcb, kClassLabel = 0x80078b54, kValueSuf
 constexpr uint32_t kStatLabels[3] = {0x80078b5b, 0x80078b69, 0x80078b76};
 constexpr uint32_t kCaptionTop = 0x80078cd6, kCaptionBottom = 0x80078ce6;
 
-// MenuRowList, filled by the generic menu drawer.
-constexpr uint32_t kRowItems = 2, kRowGrey = 26, kRowX = 50, kRowY = 98;
-constexpr uint32_t kRowEnd = 0xFF, kRowMax = 24;
-
 constexpr uint32_t kGrowFull = 27, kGrowStart = 12, kGrowStep = 17;
 constexpr uint32_t kBarWidth = 40, kBarHeight = 6;
 constexpr uint32_t kViewNear = 29, kViewFar = 31800;  // the car view's fixed pair
