@@ -52,6 +52,27 @@ uint32_t list_input(CPU* cpu, uint32_t menu, bool& live) {
   return CALL_RA(taos_80022af0, kCallRa, menu, mw + kMenuPad1);
 }
 
+// Arcade mode m (0, 1 or 2) chosen: its first screen pushed with the
+// mode's title colour; the item kept for the resume's music.
+uint32_t mode_screen(CPU* cpu, uint32_t mode, uint32_t screen) {
+  sound(cpu, kSoundTaken);
+  sb(kArcadeMode, mode);
+  CALL_RA(taos_80013c00, kCallRa, screen);
+  give_mode_title_colour(mode);
+  sb(kLastItem, mode);
+  return kActPushed;
+}
+
+// Card load (direction 0, item 3) or save (1, item 4): the request filled
+// with the music kept going, the card screen pushed.
+uint32_t card_screen(CPU* cpu, uint32_t direction) {
+  sb(kCardDirection, direction);
+  sound(cpu, kSoundTaken);
+  CALL_RA(taos_8001760c, kCallRa, direction == 0 ? 1 : 0, kMusicKeep, kCardDrawCallback);
+  CALL_RA(taos_80013c00, kCallRa, kCardScreen);
+  return kActPushed;
+}
+
 }  // namespace
 
 // fills CardWork's request: direction a0, the per-frame callback a1 and the
@@ -126,39 +147,11 @@ void taos_80019bb4(CPU* cpu) {
       sound(cpu, kSoundLeave);
       return done(kActBack);
     case 0x80019d68: return done(kActNone);
-    case 0x80019c34:
-      sound(cpu, kSoundTaken);
-      sb(kArcadeMode, 0);
-      CALL_RA(taos_80013c00, kCallRa, kDifficultyScreen);
-      give_mode_title_colour(0);
-      sb(kLastItem, 0);
-      return done(kActPushed);
-    case 0x80019c64:
-      sound(cpu, kSoundTaken);
-      sb(kArcadeMode, 1);
-      CALL_RA(taos_80013c00, kCallRa, kMakerScreen);
-      give_mode_title_colour(1);
-      sb(kLastItem, 1);
-      return done(kActPushed);
-    case 0x80019c98:
-      sound(cpu, kSoundTaken);
-      sb(kArcadeMode, 2);
-      CALL_RA(taos_80013c00, kCallRa, kTwoPlayerScreen);
-      give_mode_title_colour(2);
-      sb(kLastItem, 2);
-      return done(kActPushed);
-    case 0x80019ccc:
-      sound(cpu, kSoundTaken);
-      sb(kCardDirection, 0);
-      CALL_RA(taos_8001760c, kCallRa, 1, kMusicKeep, kCardDrawCallback);
-      CALL_RA(taos_80013c00, kCallRa, kCardScreen);
-      return done(kActPushed);
-    case 0x80019ce4:
-      sb(kCardDirection, 1);
-      sound(cpu, kSoundTaken);
-      CALL_RA(taos_8001760c, kCallRa, 0, kMusicKeep, kCardDrawCallback);
-      CALL_RA(taos_80013c00, kCallRa, kCardScreen);
-      return done(kActPushed);
+    case 0x80019c34: return done(mode_screen(cpu, 0, kDifficultyScreen));
+    case 0x80019c64: return done(mode_screen(cpu, 1, kMakerScreen));
+    case 0x80019c98: return done(mode_screen(cpu, 2, kTwoPlayerScreen));
+    case 0x80019ccc: return done(card_screen(cpu, 0));
+    case 0x80019ce4: return done(card_screen(cpu, 1));
     case 0x80019d2c:
       sound(cpu, kSoundTaken);
       CALL_RA(taos_80013c00, kCallRa, kModeSixScreen);

@@ -69,6 +69,15 @@ void choice(CPU* cpu, uint32_t e, uint32_t record, int32_t x, int32_t y, uint32_
   CALL_RA(taos_8001f320, kCallRa, e, record, uint32_t(x), uint32_t(y), b, scheme, from, low_title);
 }
 
+// The slide list's leaving item (when there is one) and then its current
+// item, each with its x and brightness.
+template <typename F>
+void each_item(uint32_t layout, F&& draw) {
+  int32_t leaving = int8_t(lbu(layout + kSlideLeaving));
+  if (leaving >= 0) draw(uint32_t(leaving), int32_t(int16_t(lhu(layout + kSlideLeaveX))), lbu(layout + kSlideLeaveLight));
+  draw(lbu(layout + kSlideCurrent), int32_t(int16_t(lhu(layout + kSlideCurX))), lbu(layout + kSlideCurLight));
+}
+
 void car_view(CPU* cpu, uint32_t e, int32_t x, int32_t y, uint32_t slot, uint32_t value, uint32_t flags) {
   CALL_RA(taos_8001813c, kCallRa, e, uint32_t(x), uint32_t(y), slot, uint32_t(int32_t(int8_t(lbu(kShowColour + slot)))),
           uint32_t(int32_t(int16_t(lhu(kShowAngle + 2 * slot)))), value, flags);
@@ -247,10 +256,7 @@ void taos_800194b8(CPU* cpu) {
       CALL_RA(taos_80019084, kCallRa, e, tiles, uint32_t(x + p.bars_dx), uint32_t(p.bars_y), l, car);
     }
   };
-  int32_t leaving = int8_t(lbu(layout + kSlideLeaving));
-  if (leaving >= 0)
-    one(uint32_t(leaving), int16_t(lhu(layout + kSlideLeaveX)), lbu(layout + kSlideLeaveLight));
-  one(lbu(layout + kSlideCurrent), int16_t(lhu(layout + kSlideCurX)), lbu(layout + kSlideCurLight));
+  each_item(layout, one);
   f.leave();
 }
 
@@ -279,10 +285,8 @@ void taos_8001a6a0(CPU* cpu) {
     uint32_t d = kCarSprites + 16 * uint32_t(int32_t(int8_t(lbu(car_info(maker, car) + kInfoSprite))));
     CALL_RA(taos_8001e500, kCallRa, d, e, uint32_t(ix - width_of(d) / 2), uint32_t(y + 46), l / 2);
   };
-  int32_t leaving = int8_t(lbu(layout + kSlideLeaving));
-  if (leaving >= 0) sprite(uint32_t(leaving), int16_t(lhu(layout + kSlideLeaveX)), lbu(layout + kSlideLeaveLight));
+  each_item(layout, sprite);
   int32_t cur_x = int16_t(lhu(layout + kSlideCurX));
-  sprite(lbu(layout + kSlideCurrent), cur_x, lbu(layout + kSlideCurLight));
   if (phase == kPhaseCar) {
     uint32_t c = CALL_RA(taos_80013cbc, kCallRa, 0, b);
     if (int8_t(lbu(kShowColourCount)) > 1) {
