@@ -113,7 +113,8 @@ void taos_80019980(CPU* cpu) {
 // tinted blue after a load request, red after a save request
 void taos_80019b0c(CPU* cpu) {
   charge(cpu, 20);
-  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
+  // The backdrop's green and blue go at sp + 16 and + 20.
+  GuestFrame<{.size = 48, .ra_at = 40, .s_at = 24, .s_count = 4}> f(cpu);
   cpu->s(0) = cpu->a0(), cpu->s(1) = cpu->a1(), cpu->s(2) = cpu->a2(), cpu->s(3) = cpu->a3();
   CALL_RA(taos_80019ac0, kCallRa);
   uint32_t b = cpu->s(3);

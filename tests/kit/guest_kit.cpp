@@ -13,11 +13,13 @@
 #include "runtime/timers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -235,7 +237,7 @@ void run_vblanks(int n) {
 }
 
 namespace {
-constexpr int kMaxStandIns = 8;
+constexpr int kMaxStandIns = 32;  // a screen test stands in for all its services
 StandIn* active[kMaxStandIns];
 
 // A stack word, where the stack lies in main RAM or the scratchpad; a stray
@@ -260,10 +262,10 @@ void StandIn::enter(CPU* cpu, int index) {
 }
 
 const NativeFn* StandIn::trampolines() {
-  static const NativeFn t[kMaxStandIns] = {trampoline<0>, trampoline<1>, trampoline<2>,
-                                           trampoline<3>, trampoline<4>, trampoline<5>,
-                                           trampoline<6>, trampoline<7>};
-  return t;
+  static const auto t = []<int... I>(std::integer_sequence<int, I...>) {
+    return std::array<NativeFn, kMaxStandIns>{trampoline<I>...};
+  }(std::make_integer_sequence<int, kMaxStandIns>{});
+  return t.data();
 }
 
 void StandIn::take_trampoline() {
