@@ -26,7 +26,7 @@
 #include "runtime/mdec.h"
 #include "runtime/mem.h"
 #include "runtime/spu.h"
-#include "game/routines.h"
+#include "bench_game.routines.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The maths library's per-frame work: the eight-corner visibility test of
 // every model part, the full-precision transform of positions and the
 // rotation from angles of every camera and object. Tables are synthetic.
-#include "game/routines.h"
+#include "bench_math.routines.h"
 #include "runtime/gte.h"
 #include "runtime/guest.h"
 

@@ -6,7 +6,7 @@
 // supplies both as cells of its own and runs the front end's callback body
 // on boot's record with them.
 #include "game/common/files_lib.h"
-#include "game/routines.h"
+#include "boot_read_test.routines.h"
 #include "tests/game/lib_kit.h"
 #include "tests/game/taos_cd_kit.h"
 

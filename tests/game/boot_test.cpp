@@ -6,7 +6,7 @@
 // reads the wrong executable's cell shows.
 #include "game/boot/boot_data.h"
 #include "game/common/handover.h"
-#include "game/routines.h"
+#include "boot_test.routines.h"
 #include "runtime/exec.h"
 #include "tests/game/lib_kit.h"
 #include "tests/kit/disc_fixture.h"

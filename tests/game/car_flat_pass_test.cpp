@@ -4,7 +4,7 @@
 // kit's (H 256, centre (160, 120)); the model and records are synthetic.
 #include "game/common/car_lib.h"
 #include "game/common/view_work.h"
-#include "game/routines.h"
+#include "car_flat_pass_test.routines.h"
 #include "tests/game/car_wheels_kit.h"
 
 #include <utility>

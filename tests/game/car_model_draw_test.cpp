@@ -4,7 +4,7 @@
 // synthetic; the GTE helpers are the game's, the renderers stand-ins.
 #include "game/common/car_lib.h"
 #include "game/common/view_work.h"
-#include "game/routines.h"
+#include "car_model_draw_test.routines.h"
 #include "runtime/gte.h"
 #include "tests/game/lib_kit.h"
 

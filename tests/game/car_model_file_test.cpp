@@ -3,7 +3,7 @@
 // the colour blend. Files, tables and slots are synthetic.
 #include "game/common/car_lib.h"
 #include "game/common/race_entry.h"
-#include "game/routines.h"
+#include "car_model_file_test.routines.h"
 #include "tests/game/lib_kit.h"
 
 #include <vector>

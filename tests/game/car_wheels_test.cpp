@@ -7,7 +7,7 @@
 // records are synthetic.
 #include "game/common/car_lib.h"
 #include "game/common/view_work.h"
-#include "game/routines.h"
+#include "car_wheels_test.routines.h"
 #include "runtime/gpu.h"
 #include "runtime/gte.h"
 #include "runtime/services.h"

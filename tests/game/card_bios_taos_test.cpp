@@ -1,6 +1,6 @@
 // taos's card BIOS start-up and stop: the kernel block and patches as the
 // library writes them into the run time's low RAM.
-#include "game/routines.h"
+#include "card_bios_taos_test.routines.h"
 #include "runtime/bios.h"
 #include "tests/game/lib_kit.h"
 

@@ -7,7 +7,7 @@
 // status step's table, the listing's pattern and the event table, whose
 // first four rows take the software class and the last four the hardware
 // class, each with completion, error, time-out and new-card specs.
-#include "game/routines.h"
+#include "card_e2e_taos_test.routines.h"
 #include "runtime/bios.h"
 #include "runtime/memcard.h"
 #include "tests/game/taos_kit.h"

@@ -1,7 +1,7 @@
 // taos's memory-card operations and status step, with the BIOS stubs
 // replaced by recorders and a synthetic status table as taos's data would
 // hold it.
-#include "game/routines.h"
+#include "card_ops_taos_test.routines.h"
 #include "tests/game/lib_kit.h"
 
 #include <string>

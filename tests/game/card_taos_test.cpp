@@ -1,6 +1,6 @@
 // taos's memory-card layer: the event flags, their reading and the card
 // slot selection, on taos's cells.
-#include "game/routines.h"
+#include "card_taos_test.routines.h"
 #include "tests/game/lib_kit.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The engine's drive requests and the answers that identify the disc. The
 // requests' commands go to a stand-in for the library's sending command, and
 // the answers are given to the answer routine as the library would.
-#include "game/routines.h"
+#include "cd_drive_test.routines.h"
 #include "tests/game/cd_kit.h"
 
 #include <vector>

@@ -4,7 +4,7 @@
 // exit into the manager, and the library's interrupt callback calling the
 // engine's callbacks. The disc is synthetic: a data track holding a music
 // file of four interleaved XA channels.
-#include "game/routines.h"
+#include "cd_e2e_test.routines.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
 #include "runtime/sched.h"

@@ -1,6 +1,6 @@
 #include "tests/game/cd_kit.h"
 
-#include "game/routines.h"
+#include "cd_kit.routines.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/sched.h"

@@ -1,7 +1,7 @@
 // The CD-ROM library on the run time's CD-ROM device, with the per-command
 // tables planted to match it. Most tests set the manager's dispatch flag and
 // leave interrupts off, so the waits read the controller themselves.
-#include "game/routines.h"
+#include "cd_lib_test.routines.h"
 #include "runtime/cdrom.h"
 #include "tests/game/cd_kit.h"
 

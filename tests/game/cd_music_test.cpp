@@ -1,7 +1,7 @@
 // The CD music player and its control on tamain's cells: the library's
 // sending command is a stand-in, and the player's callbacks are given the
 // answers the library would hand them.
-#include "game/routines.h"
+#include "cd_music_test.routines.h"
 #include "tests/game/cd_kit.h"
 
 #include <algorithm>

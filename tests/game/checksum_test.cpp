@@ -1,5 +1,5 @@
 #include "tests/game/lib_kit.h"
-#include "game/routines.h"
+#include "checksum_test.routines.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // reject, new corners on the near and side planes, the packet strip and its
 // link, and the GTE state they leave. View space is the model space here
 // (identity rotation, no translation); the side planes are |x|, |y| <= z / 2.
-#include "game/routines.h"
+#include "clip_kernel_test.routines.h"
 #include "runtime/gte.h"
 #include "tests/game/math_kit.h"
 #include "tests/game/render_kit.h"

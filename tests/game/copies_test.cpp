@@ -1,6 +1,6 @@
 // The copies mechanism: one routine listed at each executable's address.
 #include "tests/game/lib_kit.h"
-#include "game/routines.h"
+#include "copies_test.routines.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "tests/game/lib_kit.h"
 #include "runtime/log.h"
-#include "game/routines.h"
+#include "crt_test.routines.h"
 
 
 namespace {

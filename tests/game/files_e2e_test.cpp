@@ -2,7 +2,7 @@
 // ISO 9660 image opened as the disc, read through the CD-ROM device, tamain's
 // CD library and the drive layer, with every answer delivered by the
 // scheduler as an interrupt through the manager, and the heap the game's own.
-#include "game/routines.h"
+#include "files_e2e_test.routines.h"
 #include "tests/game/files_kit.h"
 #include "tests/kit/disc_fixture.h"
 

@@ -2,7 +2,7 @@
 // sectors through the record search, against models written from the
 // formats; nothing may be written outside the output (run under the
 // sanitizers in their build).
-#include "game/routines.h"
+#include "files_fuzz_test.routines.h"
 #include "tests/game/files_kit.h"
 
 #include <random>

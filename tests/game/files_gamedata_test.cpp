@@ -1,7 +1,7 @@
 // The game data file's load and the look-ups and set-ups that read it, on
 // tamain's cells with synthetic files; the loader, the graphics routines and
 // the text-size routine are stand-ins.
-#include "game/routines.h"
+#include "files_gamedata_test.routines.h"
 #include "runtime/hooks.h"
 #include "tests/game/files_kit.h"
 

@@ -1,6 +1,6 @@
 #include "tests/game/files_kit.h"
 
-#include "game/routines.h"
+#include "files_kit.routines.h"
 #include "runtime/sched.h"
 
 #include <algorithm>

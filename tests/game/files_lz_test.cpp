@@ -1,7 +1,7 @@
 // The sector ring, archives and the game's LZ expansion: the expander of a
 // stream in RAM and the one that expands while the sectors stream in, on the
 // drive stand-in over planted sectors (synthetic).
-#include "game/routines.h"
+#include "files_lz_test.routines.h"
 #include "tests/game/files_kit.h"
 
 #include <random>

@@ -1,7 +1,7 @@
 // The disc file layer on tamain's cells: the read machine, the directory walk
 // and cache, the sector ring and the file reads, run by a drive stand-in that
 // answers the machine's commands and serves planted sectors (synthetic).
-#include "game/routines.h"
+#include "files_read_test.routines.h"
 #include "tests/game/files_kit.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // The integer maths utilities and the random-number routines: hand-worked
 // cases, and integer models over seeded cases for the root and the dot product.
-#include "game/routines.h"
+#include "fixed_math_test.routines.h"
 #include "tests/game/math_kit.h"
 
 #include <cmath>

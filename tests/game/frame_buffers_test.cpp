@@ -7,7 +7,7 @@
 #include "game/common/order_table.h"
 #include "game/common/prim_buffer.h"
 #include "game/common/vram_rect.h"
-#include "game/routines.h"
+#include "frame_buffers_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/frame_kit.h"
 

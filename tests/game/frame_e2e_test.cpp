@@ -6,7 +6,7 @@
 #include "game/common/display_state.h"
 #include "game/common/prim_buffer.h"
 #include "game/common/scene_record.h"
-#include "game/routines.h"
+#include "frame_e2e_test.routines.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
 #include "tests/game/frame_kit.h"

@@ -1,7 +1,7 @@
 #include "tests/game/frame_kit.h"
 
 #include "game/common/scene_record.h"
-#include "game/routines.h"
+#include "frame_kit.routines.h"
 #include "runtime/sched.h"
 
 std::string g_seq;

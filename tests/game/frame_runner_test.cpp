@@ -10,7 +10,7 @@
 #include "game/common/display_state.h"
 #include "game/common/scene_record.h"
 #include "game/common/sys_lib.h"
-#include "game/routines.h"
+#include "frame_runner_test.routines.h"
 #include "tests/game/frame_kit.h"
 
 namespace {

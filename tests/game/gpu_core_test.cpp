@@ -1,7 +1,7 @@
 // The graphics library's reset, transfer queue, drawing sync and time-out on
 // tamain's cells (synthetic data, tests/game/gpu_kit.h), with the run time's
 // GPU and DMA answering unless a test points a register cell at a RAM word.
-#include "game/routines.h"
+#include "gpu_core_test.routines.h"
 #include "tests/game/gpu_kit.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/game/gpu_kit.h"
 
-#include "game/routines.h"
+#include "gpu_kit.routines.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Ordering tables and list drawing on tamain's cells and on taos's copy, and
 // the library as a whole with the interrupt manager running: a table
 // cleared, a primitive linked into it, the list drawn and synced.
-#include "game/routines.h"
+#include "gpu_otag_test.routines.h"
 #include "runtime/renderer.h"
 #include "tests/game/gpu_kit.h"
 

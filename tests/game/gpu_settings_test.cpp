@@ -1,6 +1,6 @@
 // Drawing and display settings on tamain's cells: the packets and control
 // words they give, with the run time's GPU taking them.
-#include "game/routines.h"
+#include "gpu_settings_test.routines.h"
 #include "tests/game/gpu_kit.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // VRAM transfers and fill, and the port primitives under them, on tamain's
 // cells with the run time's GPU and DMA answering, seen through the
 // recording renderer.
-#include "game/routines.h"
+#include "gpu_vram_test.routines.h"
 #include "tests/game/gpu_kit.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The hand-over record in sound RAM through the SPU library's DMA path (the
 // wait stands in: the interop tests take the real completion), and the
 // executable switch with its loader stub.
-#include "game/routines.h"
+#include "handover_test.routines.h"
 #include "runtime/exec.h"
 #include "runtime/spu.h"
 #include "runtime/services.h"

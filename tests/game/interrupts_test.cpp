@@ -1,7 +1,7 @@
 // The interrupt manager on tamain's cells, with a synthetic manager table.
 // Outside the BIOS's interrupt entry the dispatcher's closing B 17h is
 // logged and ignored, so the tests call the dispatcher directly.
-#include "game/routines.h"
+#include "interrupts_test.routines.h"
 #include "runtime/bios.h"
 #include "runtime/sched.h"
 #include "tests/game/intr_kit.h"

@@ -3,7 +3,7 @@
 // the manager, the vertical-blank module and the handler list's walker, and
 // the wait polling through it all. The register cells name the console's
 // registers; the manager table is synthetic.
-#include "game/routines.h"
+#include "intr_e2e_test.routines.h"
 #include "runtime/bios.h"
 #include "runtime/sched.h"
 #include "tests/game/intr_kit.h"

@@ -1,6 +1,6 @@
 #include "tests/game/intr_kit.h"
 
-#include "game/routines.h"
+#include "intr_kit.routines.h"
 #include "runtime/sched.h"
 
 std::string g_trace;

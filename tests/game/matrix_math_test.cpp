@@ -3,7 +3,7 @@
 // model's goldens for the rotation from angles, and integer models of the
 // full-precision transform over seeded cases.
 #include "game/common/view_work.h"
-#include "game/routines.h"
+#include "matrix_math_test.routines.h"
 #include "host/config.h"
 #include "runtime/gte.h"
 #include "tests/game/math_kit.h"

@@ -2,7 +2,7 @@
 // modes, the decode command's flags, whole-block transfers both ways, the
 // channel 1 callback and the waits that run out.
 #include "game/common/mdec_lib.h"
-#include "game/routines.h"
+#include "mdec_lib_test.routines.h"
 #include "runtime/mdec.h"
 #include "tests/game/movie_kit.h"
 

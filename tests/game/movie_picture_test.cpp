@@ -2,7 +2,7 @@
 // a synthetic code table, and the picture decode through the run time's
 // motion decoder, DMA and interrupt manager, column by column.
 #include "game/common/movie_lib.h"
-#include "game/routines.h"
+#include "movie_picture_test.routines.h"
 #include "tests/game/movie_kit.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // flip, vertical-blank callback, frame-done routine, pad check and VRAM
 // clear, the player's loop on a scripted stream, and the front-end effects.
 #include "game/common/movie_lib.h"
-#include "game/routines.h"
+#include "movie_player_test.routines.h"
 #include "tests/game/movie_kit.h"
 
 #include <functional>

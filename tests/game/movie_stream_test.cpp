@@ -2,7 +2,7 @@
 // stream state, the frame step and preparation, the decoder's sizing and its
 // slices, the callbacks, and the frames too big for the caller's buffers.
 #include "game/common/movie_lib.h"
-#include "game/routines.h"
+#include "movie_stream_test.routines.h"
 #include "tests/game/movie_kit.h"
 
 #include <optional>

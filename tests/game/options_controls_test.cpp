@@ -3,7 +3,7 @@
 // buffers, controller records and ControllerSetup blocks the tests write.
 // The jump tables, default tables and analog-mode tables are synthetic: the
 // row bodies in a plausible order, made-up defaults and modes.
-#include "game/routines.h"
+#include "options_controls_test.routines.h"
 #include "game/taos/controller_setup.h"
 #include "tests/game/lib_kit.h"
 

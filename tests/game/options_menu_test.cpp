@@ -3,7 +3,7 @@
 // The list inputs, the menu music and the volume apply are stand-ins; the
 // jump tables, limits and the three-value table are synthetic (the row
 // bodies in row order, made-up limits and values).
-#include "game/routines.h"
+#include "options_menu_test.routines.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/gen_menu.h"
 #include "game/taos/menu_work.h"

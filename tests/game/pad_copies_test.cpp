@@ -1,6 +1,6 @@
 // The controller library's copies in taos and boot on their own cells.
 #include "game/common/pad_port.h"
-#include "game/routines.h"
+#include "pad_copies_test.routines.h"
 #include "runtime/bios.h"
 #include "tests/game/lib_kit.h"
 

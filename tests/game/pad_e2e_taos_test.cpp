@@ -9,7 +9,7 @@
 // actuator alignment table and the actuator query's jump table.
 #include "game/common/pad_input.h"
 #include "game/common/pad_port.h"
-#include "game/routines.h"
+#include "pad_e2e_taos_test.routines.h"
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "runtime/services.h"

@@ -4,7 +4,7 @@
 // run time's pad answering from a scripted host report, and the module and
 // the decoding reading the buffers as the game does each frame.
 #include "game/common/pad_input.h"
-#include "game/routines.h"
+#include "pad_e2e_test.routines.h"
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "runtime/bios.h"

@@ -1,6 +1,6 @@
 #include "tests/game/pad_kit.h"
 
-#include "game/routines.h"
+#include "pad_kit.routines.h"
 
 void PadTest::SetUp() {
   IntrTest::SetUp();

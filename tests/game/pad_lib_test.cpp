@@ -3,7 +3,7 @@
 // against register words in RAM, and the command sequences with a model
 // device's answers planted in the answer log.
 #include "game/common/pad_lib.h"
-#include "game/routines.h"
+#include "pad_lib_test.routines.h"
 #include "runtime/bios.h"
 #include "runtime/timers.h"
 #include "tests/game/pad_kit.h"

@@ -2,7 +2,7 @@
 // decoding into PadInput, on synthetic receive buffers.
 #include "game/common/pad_input.h"
 #include "game/common/pad_module.h"
-#include "game/routines.h"
+#include "pad_module_test.routines.h"
 #include "tests/game/pad_kit.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // and boot's copies of the same cells poisoned: each check also shows that
 // nothing of the other executables' libraries is read or written.
 #include "game/common/pad_port.h"
-#include "game/routines.h"
+#include "pad_taos_test.routines.h"
 #include "tests/game/lib_kit.h"
 
 #include <string>

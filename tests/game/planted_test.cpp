@@ -1,5 +1,5 @@
 // Routines planted by the kit while an executable of the game is resident.
-#include "game/routines.h"
+#include "planted_test.routines.h"
 #include "tests/game/lib_kit.h"
 
 #include <gtest/gtest-spi.h>

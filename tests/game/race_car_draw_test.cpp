@@ -7,7 +7,7 @@
 #include "game/common/car_lib.h"
 #include "game/common/race_entry.h"
 #include "game/common/view_work.h"
-#include "game/routines.h"
+#include "race_car_draw_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"
 

@@ -7,7 +7,7 @@
 // code. Texture, palettes, car and camera are synthetic.
 #include "game/common/car_lib.h"
 #include "game/common/race_entry.h"
-#include "game/routines.h"
+#include "race_car_e2e_test.routines.h"
 #include "runtime/gpu.h"
 #include "runtime/gte.h"
 #include "runtime/otsort.h"

@@ -1,6 +1,6 @@
 // Renderer A and its subdivider on synthetic parts: packets, links, facing,
 // depth sorting and splitting, against the kit's independent packet model.
-#include "game/routines.h"
+#include "render_a_test.routines.h"
 #include "runtime/gte.h"
 #include "tests/game/math_kit.h"
 #include "tests/game/render_kit.h"

@@ -1,7 +1,7 @@
 // Renderer B on synthetic parts: what it drops, where it sorts, what it
 // writes itself (against the kit's model), and what it hands to the clip
 // kernels and its subdivider.
-#include "game/routines.h"
+#include "render_b_test.routines.h"
 #include "runtime/gte.h"
 #include "tests/game/math_kit.h"
 #include "tests/game/render_kit.h"

@@ -2,7 +2,7 @@
 // identity rotation, translation (0, 0, H) and screen offset (160, 120), so
 // that a vertex (x, y, 0) lands at (160 + x, 120 + y). The expected pictures
 // come from those coordinates, not from the renderers.
-#include "game/routines.h"
+#include "render_e2e_test.routines.h"
 #include "runtime/gpu.h"
 #include "runtime/otsort.h"
 #include "runtime/renderer.h"

@@ -1,7 +1,7 @@
 // Seeded random parts through both renderers (run under the sanitizers in
 // the native build): random indices and words, every chain well formed and
 // inside the packet buffer.
-#include "game/routines.h"
+#include "render_fuzz_test.routines.h"
 #include "tests/game/math_kit.h"
 #include "tests/game/render_kit.h"
 

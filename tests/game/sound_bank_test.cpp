@@ -1,6 +1,6 @@
 // The sound-bank set-ups and the upload of a bank's samples. The banks are
 // synthetic, built by the tests in the layout the disc's files have.
-#include "game/routines.h"
+#include "sound_bank_test.routines.h"
 #include "tests/game/spu_kit.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // bank loads (disc reads planted as stand-ins, banks synthetic), the effect
 // players and the dot product, the engine-voice update and the per-car
 // engine sound with the placement maths planted.
-#include "game/routines.h"
+#include "sound_race_test.routines.h"
 #include "runtime/spu.h"
 #include "tests/game/sound_kit.h"
 

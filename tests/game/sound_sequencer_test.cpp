@@ -1,7 +1,7 @@
 // The music sequencer (players, channels, note slots and fades) on
 // synthetic event data and a synthetic instrument bank, and the driver end
 // to end: a note through the emulated SPU's mix and its end.
-#include "game/routines.h"
+#include "sound_sequencer_test.routines.h"
 #include "runtime/log.h"
 #include "runtime/spu.h"
 #include "tests/game/sound_kit.h"

@@ -2,7 +2,7 @@
 // setters, the tick's register writes read back from the emulated SPU, the
 // all-voices-off, the start, frame rate and reverb. Tables and presets are
 // synthetic.
-#include "game/routines.h"
+#include "sound_voices_test.routines.h"
 #include "runtime/spu.h"
 #include "tests/game/sound_kit.h"
 

@@ -2,7 +2,7 @@
 // library started with interrupts on, DMA channel 4 completing through the
 // manager's DMA module into the library's completion and the BIOS event,
 // and the sound processor playing what was uploaded.
-#include "game/routines.h"
+#include "spu_interop_test.routines.h"
 #include "runtime/spu.h"
 #include "tests/game/spu_kit.h"
 

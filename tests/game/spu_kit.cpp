@@ -1,6 +1,6 @@
 #include "tests/game/spu_kit.h"
 
-#include "game/routines.h"
+#include "spu_kit.routines.h"
 #include "runtime/sched.h"
 #include "runtime/spu.h"
 

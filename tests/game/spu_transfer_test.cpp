@@ -1,7 +1,7 @@
 // The SPU library's transfers, start and register reset against the run
 // time's SPU and DMA: sound RAM seen through spu_ram(), registers through
 // the memory map.
-#include "game/routines.h"
+#include "spu_transfer_test.routines.h"
 #include "runtime/bios.h"
 #include "runtime/mem.h"
 #include "runtime/spu.h"

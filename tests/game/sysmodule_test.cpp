@@ -1,7 +1,7 @@
 // The system module on tamain's cells: the vertical-blank handler list with
 // its walker, and the small glue routines. Handler records, the BCD table
 // and the display state are synthetic.
-#include "game/routines.h"
+#include "sysmodule_test.routines.h"
 #include "runtime/spu.h"
 #include "tests/game/intr_kit.h"
 

@@ -1,6 +1,6 @@
 #include "tests/game/taos_cd_kit.h"
 
-#include "game/routines.h"
+#include "taos_cd_kit.routines.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // start, the file read engine and the CD-XA music on taos's cells, run by a
 // drive stand-in over synthetic sectors, and the GameDataFile accessors over
 // a synthetic file.
-#include "game/routines.h"
+#include "taos_cd_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/taos_cd_kit.h"
 

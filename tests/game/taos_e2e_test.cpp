@@ -4,7 +4,7 @@
 // routines): main's steps that start the interrupt manager, reset the
 // graphics library, start the GTE and start the system module, then frames
 // paced by the frame wait with a handler in the system module's list.
-#include "game/routines.h"
+#include "taos_e2e_test.routines.h"
 #include "runtime/bios.h"
 #include "runtime/gte.h"
 #include "runtime/sched.h"

@@ -1,6 +1,6 @@
 #include "tests/game/taos_kit.h"
 
-#include "game/routines.h"
+#include "taos_kit.routines.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 
 #include "game/common/display_state.h"
 #include "game/common/prim_buffer.h"
-#include "game/routines.h"
+#include "taos_layout_test.routines.h"
 #include "runtime/guest.h"
 #include "tests/kit/guest_kit.h"
 

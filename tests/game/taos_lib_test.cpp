@@ -4,7 +4,7 @@
 // frame wait, the system module's handler list, and the graphics library's
 // word builders, fill, control word and ordering-table clear. The cells of
 // tamain and boot hold a pattern that each test leaves unchanged.
-#include "game/routines.h"
+#include "taos_lib_test.routines.h"
 #include "runtime/bios.h"
 #include "runtime/gte.h"
 #include "runtime/log.h"

@@ -2,7 +2,7 @@
 // sequencer and the vertical-blank sound tick set up in the order of taos's
 // main, a synthetic "SEQG" file and bank whose one instrument plays a
 // looping sample in sound RAM, frames paced by the frame wait.
-#include "game/routines.h"
+#include "taos_sound_e2e_test.routines.h"
 #include "runtime/spu.h"
 #include "tests/game/taos_kit.h"
 #include "tests/game/taos_sound_kit.h"

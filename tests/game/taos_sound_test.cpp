@@ -3,7 +3,7 @@
 // with the race and boot executables' copies of the same cells poisoned;
 // the sequencer's mended cases on both taos's and tamain's copies. Tables,
 // banks and tracks are synthetic.
-#include "game/routines.h"
+#include "taos_sound_test.routines.h"
 #include "runtime/spu.h"
 #include "tests/game/sound_kit.h"
 #include "tests/game/taos_kit.h"

@@ -3,7 +3,7 @@
 // Shift-JIS conversion the three executables share.
 #include <gtest/gtest.h>
 
-#include "game/routines.h"
+#include "taos_text_test.routines.h"
 #include "runtime/guest.h"
 #include "runtime/services.h"
 #include "tests/kit/guest_kit.h"

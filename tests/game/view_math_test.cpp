@@ -2,7 +2,7 @@
 // PolyWork, the far colour and the small record set-ups. Camera values come
 // from the model's goldens (gen_math_vectors.py) and from hand-worked cases.
 #include "game/common/view_work.h"
-#include "game/routines.h"
+#include "view_math_test.routines.h"
 #include "runtime/gte.h"
 #include "tests/game/math_kit.h"
 

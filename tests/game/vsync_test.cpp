@@ -1,7 +1,7 @@
 // The vertical-blank wait and the GTE start on tamain's cells. The wait's
 // blanks come from a stand-in vertical-blank event that only adds 1 to
 // vblank_count, and flips the GPU field bit on the blanks the test asks for.
-#include "game/routines.h"
+#include "vsync_test.routines.h"
 #include "runtime/bios.h"
 #include "runtime/gte.h"
 #include "runtime/sched.h"
