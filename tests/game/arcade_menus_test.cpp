@@ -3,7 +3,7 @@
 // sounds and the music stand in; the item table is synthetic (the eight
 // bodies in the order of r = -2 .. 5), as are the request list, the palette
 // indices and the car counts.
-#include "game/routines.h"
+#include "arcade_menus_test.routines.h"
 #include "game/taos/arcade_choices.h"
 #include "game/taos/gen_menu.h"
 #include "game/taos/menu_work.h"

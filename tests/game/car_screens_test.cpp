@@ -3,7 +3,7 @@
 // the picture uploads stand in; the showroom's loader runs for real on its
 // cells (no files, so no reads). The two-player phase table is synthetic: a
 // plausible order with the re-entry step at phase 20.
-#include "game/routines.h"
+#include "car_screens_test.routines.h"
 #include "game/taos/arcade_choices.h"
 #include "game/taos/gen_menu.h"
 #include "game/taos/menu_work.h"

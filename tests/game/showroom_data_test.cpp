@@ -2,7 +2,7 @@
 // directory (the CD open, sector, read start and idle test stand in), the
 // car display stages on a synthetic stage table (a plausible order: start,
 // two waits, texture, upload, model), the pictures and the tile values.
-#include "game/routines.h"
+#include "showroom_data_test.routines.h"
 #include "game/taos/arcade_choices.h"
 #include "game/taos/showroom.h"
 #include "runtime/services.h"

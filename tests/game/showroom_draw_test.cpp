@@ -2,7 +2,7 @@
 // sprite descriptors and a synthetic badge table (the five drawings in the
 // order of the badge sets). The drawing services (slide list, choices,
 // sprites, texts, rectangles, the 3D car view) stand in and record.
-#include "game/routines.h"
+#include "showroom_draw_test.routines.h"
 #include "game/taos/arcade_choices.h"
 #include "game/taos/showroom.h"
 #include "runtime/services.h"
