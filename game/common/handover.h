@@ -23,13 +23,14 @@ constexpr uint32_t kHandoverGarage = 492;     // 100 GarageCarRecords of 96 byte
 constexpr uint32_t kHandoverGroups = 11156;   // three 8-byte groups
 constexpr uint32_t kHandoverLists = 11180;    // RecordList [3][8]
 constexpr uint32_t kHandoverByteTable = 16556;
-// Two plain byte ranges: the course words the front end tests, and the
-// licence byte with the arcade choices. Other executables read more into
-// them; boot leaves them 0.
-constexpr uint32_t kHandoverCourseWords = 25148;
+// The course records (best times of courses 0-7, 40-byte entries whose
+// first two 20-byte slots the arcade cards show), the progress table and
+// the licence byte with the arcade choices. Other executables read more
+// into them; boot leaves them 0.
+constexpr uint32_t kHandoverCourseTimes = 25148;     // 40-byte entries
 constexpr uint32_t kHandoverCourseRecords = 25468;   // 180-byte entries
 constexpr uint32_t kHandoverCourseRecords2 = 26908;  // 180-byte entries
-constexpr uint32_t kHandoverProgress = 27432;        // 4-byte groups
+constexpr uint32_t kHandoverProgress = 27448;        // 4-byte groups, one a course: three marks
 constexpr uint32_t kHandoverCamera = 27480;          // 16 bits
 constexpr uint32_t kHandoverOptionWord = 27482;      // 16 bits
 constexpr uint32_t kHandoverCameraByte = 27485;
@@ -47,6 +48,20 @@ constexpr uint32_t kHandoverRaceMode = 27636;        // byte: the race executabl
 constexpr uint32_t kHandoverRaceKind = 27637;        // byte: 2 = two-player split screen
 constexpr uint32_t kHandoverLicence = 27640;         // byte range: licence class, then
 constexpr uint32_t kHandoverArcadeChoices = 27641;   //   the arcade choices
+// The arcade hand-over after the race mode and kind (for an arcade race the
+// kind is the arcade mode 0, 1, 2 or 6), written by the course-pick branch.
+// The licence byte holds the arcade course there: the race reads one or the
+// other by its mode.
+constexpr uint32_t kHandoverArcadeCourse = 27640;    // signed byte: course-name index, -1 none
+constexpr uint32_t kHandoverDifficulty = 27641;
+constexpr uint32_t kHandoverArcadeCar1 = 27642;      // signed 16 bits: car-name index, -1 none
+constexpr uint32_t kHandoverColour1 = 27644;
+constexpr uint32_t kHandoverGearbox1 = 27646;
+constexpr uint32_t kHandoverStyle1 = 27647;          // 0 or 1
+constexpr uint32_t kHandoverArcadeCar2 = 27648;      // player 2, as player 1
+constexpr uint32_t kHandoverColour2 = 27650;
+constexpr uint32_t kHandoverGearbox2 = 27652;
+constexpr uint32_t kHandoverStyle2 = 27653;
 constexpr uint32_t kHandoverOrderA = 27840;          // ShuffledOrder
 constexpr uint32_t kHandoverOrderB = 27856;          // ShuffledOrder
 constexpr uint32_t kHandoverRecording1 = 27872;      // 9,044-byte RecordingBuffer

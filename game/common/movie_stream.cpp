@@ -358,6 +358,15 @@ void taos_8002a8c8(CPU* cpu) {
   f.leave();
 }
 
+// takes the stream's handlers off the CD stream engine and the decoder
+void taos_8002a9b8(CPU* cpu) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  CALL_RA(taos_8002fae4, kCallRa, 0u);
+  CALL_RA(taos_80042854, kCallRa, 0u);
+  f.leave();
+}
+
 // frame step: decoding of the frame prepared last starts, and the next one
 // is prepared for VRAM a0, a1
 void taos_8002aabc(CPU* cpu) {
@@ -368,6 +377,19 @@ void taos_8002aabc(CPU* cpu) {
   uint32_t prepared = lw(s + kMsPrepared);
   if (prepared != 0) CALL_RA(taos_8002a9e0, 0x8002aae8, s, prepared);
   CALL_RA(taos_8002aa3c, 0x8002aaf8, s, x, y);
+  f.leave();
+}
+
+// decodes the current stream's next frame to VRAM a0, a1 at once. A frame
+// the preparation released undecoded (too big for the buffers) is not
+// handed to the decoder.
+void taos_8002ab1c(CPU* cpu) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  uint32_t x = cpu->a0(), y = cpu->a1();
+  uint32_t s = lw(kTaosMovieLib.current_stream);
+  uint32_t cmds = CALL_RA(taos_8002aa3c, kCallRa, s, x, y);
+  if (cmds != 0) CALL_RA(taos_8002a9e0, kCallRa, s, cmds);
   f.leave();
 }
 

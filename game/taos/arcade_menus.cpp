@@ -221,7 +221,7 @@ void taos_80019eec(CPU* cpu) {
     return done(kActBack);
   }
   sound(cpu, kSoundTaken);
-  sb(kArcadeDifficulty, r);
+  sb(kDifficulty, r);
   CALL_RA(taos_80013c00, kCallRa, kMakerScreen);
   done(kActPushed);
 }
@@ -275,7 +275,7 @@ void taos_8001a088(CPU* cpu) {
     return done(kActBack);
   }
   sound(cpu, kSoundTaken);
-  sb(kArcadeMaker, r);
+  sb(kChoiceMaker, r);
   CALL_RA(taos_80013c00, kCallRa, kCarScreen);
   sb(kCarList + kSelCount, lbu(kMakerCarCounts + r));
   done(kActPushed);
@@ -291,7 +291,7 @@ void taos_8001a13c(CPU* cpu) {
   cpu->s(0) = cpu->a0();
   CALL_RA(taos_80022bcc, kCallRa, cpu->a0(), kMakerMenu, 160 + cpu->a1(), 60 + cpu->a2(), cpu->a3(), b, 1,
           rows);
-  if (lbu(kTaosEntryMode) == 0) {
+  if (lbu(kTaosHandoverMode) == 0) {
     for (uint32_t j = 0; j < kRowMax && lbu(rows + kRowItems + j) != kRowEnd; ++j) {
       if (lbu(rows + kRowItems + j) != 1) continue;
       int32_t x = int16_t(lhu(rows + kRowX + 2 * j)), y = int16_t(lhu(rows + kRowY + 2 * j));
@@ -313,7 +313,7 @@ void taos_8001a29c(CPU* cpu) {
   charge(cpu, 14);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   CALL_RA(taos_80019a8c, kCallRa);
-  if (lbu(kTaosEntryMode) == 0) sb(kMakerExtra, 8);
+  if (lbu(kTaosHandoverMode) == 0) sb(kMakerExtra, 8);
   sb(kMakerMenu, 6 + CALL_RA(taos_80023c60, kCallRa));
   CALL_RA(taos_80012654, kCallRa, kMusicSequence);
   CALL_RA(taos_80022a18, kCallRa, kMakerMenu);

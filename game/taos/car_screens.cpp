@@ -48,7 +48,7 @@ void colour_change(CPU* cpu, uint32_t slot, uint32_t pressed) {
 // Another car under the cursor of slot s: its picture into the next picture
 // slot, its model to be shown, its colours and a fresh turntable.
 void new_car(CPU* cpu, uint32_t slot, uint32_t items, uint32_t tiles, uint32_t car) {
-  uint32_t maker = lbu(kArcadeMaker + slot);
+  uint32_t maker = lbu(kChoiceMaker + slot);
   uint32_t pic = lbu(kShowPicToggle + slot) ^ 1;
   sb(kShowPicToggle + slot, pic);
   CALL_RA(taos_80018d08, kCallRa, maker, car, pic);
@@ -98,7 +98,7 @@ void taos_8001a304(CPU* cpu) {
   };
   CALL_RA(taos_80012718, kCallRa);
   CALL_RA(taos_80019824, kCallRa, 0);
-  CALL_RA(taos_80018274, kCallRa, lbu(kArcadeMaker), lbu(kCarList + kSelCursor), 0);
+  CALL_RA(taos_80018274, kCallRa, lbu(kChoiceMaker), lbu(kCarList + kSelCursor), 0);
   uint32_t mw = lw(kCurrentMenuWork);
   if (lbu(mw + kMenuInputLive) == 0) return done(kActNone);
   uint32_t pad = mw + kMenuPad1;
@@ -120,10 +120,10 @@ void taos_8001a304(CPU* cpu) {
         return done(kActNone);
       }
       sound(cpu, kSoundChosen);
-      sb(kArcadeCar, r);
-      sb(kArcadeCar + 1, r);
+      sb(kChoiceCar, r);
+      sb(kChoiceCar + 1, r);
       sb(kShowPhase, kPhaseStyle);
-      sb(kArcadeColour, lbu(kShowColour));
+      sb(kChoiceColour, lbu(kShowColour));
       CALL_RA(taos_8001f228, kCallRa, kStyleChoice);
       return done(kActNone);
     }
@@ -134,8 +134,8 @@ void taos_8001a304(CPU* cpu) {
         sb(kShowPhase, kPhaseCar);
       } else if (r != kListNothing) {
         sound(cpu, kSoundChosen);
-        sb(kArcadeStyle, r);
-        sb(kArcadeStyle + 1, r);
+        sb(kChoiceStyle, r);
+        sb(kChoiceStyle + 1, r);
         sb(kShowPhase, kPhaseGearbox);
         CALL_RA(taos_8001f228, kCallRa, kGearboxChoice);
       }
@@ -153,8 +153,8 @@ void taos_8001a304(CPU* cpu) {
       sound(cpu, kSoundCourse);
       CALL_RA(taos_80019930, kCallRa);
       reload(cpu, 0, lbu(kCarList + kSelCursor));
-      sb(kArcadeGearbox, r);
-      sb(kArcadeGearbox + 1, r);
+      sb(kChoiceGearbox, r);
+      sb(kChoiceGearbox + 1, r);
       CALL_RA(taos_80013c00, kCallRa, kCourseScreen);
       return done(kActPushed);
     }
@@ -167,20 +167,20 @@ void taos_8001a304(CPU* cpu) {
 void taos_8001aa38(CPU* cpu) {
   charge(cpu, 20);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  if (lbu(kTaosEntryMode) == 0) {
+  if (lbu(kTaosHandoverMode) == 0) {
     sb(car_info(1, 0) + kInfoSprite, 12);
     sb(car_info(1, 2) + kInfoSprite, 12);
   }
   sb(kShowPhase, kPhaseCar);
-  uint32_t maker = lbu(kArcadeMaker);
+  uint32_t maker = lbu(kChoiceMaker);
   uint32_t count = lbu(kColourCounts + 4 * maker);
   sb(kShowColourCount, count);
   sb(kShowColour, CALL_RA(taos_80019720, kCallRa, uint32_t(int32_t(int8_t(count))), 0, 0));
   sh(kShowAngle, kStartAngle);
   CALL_RA(taos_80023d50, kCallRa, kCarList);
-  CALL_RA(taos_80018df0, kCallRa, kTilesSlot0, lbu(kArcadeMaker));
+  CALL_RA(taos_80018df0, kCallRa, kTilesSlot0, lbu(kChoiceMaker));
   sb(kShowPicToggle, 0);
-  CALL_RA(taos_80018d08, kCallRa, lbu(kArcadeMaker), 0, 0);
+  CALL_RA(taos_80018d08, kCallRa, lbu(kChoiceMaker), 0, 0);
   CALL_RA(taos_80018dbc, kCallRa, kCarItems, kTilesSlot0, 0, 0);
   CALL_RA(taos_80019930, kCallRa);
   CALL_RA(taos_800197e4, kCallRa, 0);
@@ -209,7 +209,7 @@ void taos_8001b420(CPU* cpu) {
   uint32_t tiles = slot == 0 ? kTilesSlot0 : kTilesSlot1;
   uint32_t items = slot == 0 ? kCarItems1 : kCarItems2;
   uint32_t pic = slot == 0 ? 0 : 2;
-  uint32_t maker = lbu(kArcadeMaker + (slot == 0 ? 0 : 1));
+  uint32_t maker = lbu(kChoiceMaker + (slot == 0 ? 0 : 1));
   CALL_RA(taos_80023d50, kCallRa, list);
   CALL_RA(taos_80018df0, kCallRa, tiles, maker);
   sb(kShowPicToggle + (slot == 0 ? 0 : 1), pic);
@@ -219,7 +219,7 @@ void taos_8001b420(CPU* cpu) {
   slot = cpu->s(0);
   CALL_RA(taos_800197e4, kCallRa, slot);
   sh(kShowAngle + 2 * slot, kStartAngle);
-  uint32_t count = lbu(kColourCounts + 4 * lbu(kArcadeMaker + slot));
+  uint32_t count = lbu(kColourCounts + 4 * lbu(kChoiceMaker + slot));
   sb(kShowColourCount + slot, count);
   sb(kShowColour + slot, CALL_RA(taos_80019720, kCallRa, uint32_t(int32_t(int8_t(count))), 0, slot));
   f.leave();
@@ -239,7 +239,7 @@ void taos_8001b590(CPU* cpu) {
   };
   uint32_t slot = cpu->a0(), pad = cpu->a1(), makers = cpu->a2(), cars = cpu->a3();
   CALL_RA(taos_80019824, kCallRa, slot);
-  CALL_RA(taos_80018274, kCallRa, lbu(kArcadeMaker + slot), lbu(cars + kSelCursor), slot);
+  CALL_RA(taos_80018274, kCallRa, lbu(kChoiceMaker + slot), lbu(cars + kSelCursor), slot);
   uint32_t phase = uint32_t(sbyte(kShowPhase + slot));
   uint32_t step = phase > kPhaseReady ? kStepAdvance : lw(kPhaseTable + 4 * phase);
   switch (step) {
@@ -248,7 +248,7 @@ void taos_8001b590(CPU* cpu) {
       if (r == kListBack) return done(0xFFFFFFFFu);
       if (r == kListNothing) return done(0);
       sound(cpu, kSoundChosen);
-      sb(kArcadeMaker + slot, r);
+      sb(kChoiceMaker + slot, r);
       sb(cars + kSelCount, lbu(kMakerCarCounts + r));
       sb(kShowPhase + slot, kPhaseCar);
       CALL_RA(taos_8001b420, kCallRa, slot);
@@ -266,9 +266,9 @@ void taos_8001b590(CPU* cpu) {
         colour_change(cpu, slot, lhu(pad + kPadPressedWord));
       } else {
         sound(cpu, kSoundChosen);
-        sb(kArcadeCar + slot, r);
+        sb(kChoiceCar + slot, r);
         sb(kShowPhase + slot, kPhaseStyle);
-        sb(kArcadeColour + slot, lbu(kShowColour + slot));
+        sb(kChoiceColour + slot, lbu(kShowColour + slot));
         CALL_RA(taos_8001f228, kCallRa, style);
       }
       return done(0);
@@ -280,7 +280,7 @@ void taos_8001b590(CPU* cpu) {
         sb(kShowPhase + slot, kPhaseCar);
       } else if (r != kListNothing) {
         sound(cpu, kSoundChosen);
-        sb(kArcadeStyle + slot, r);
+        sb(kChoiceStyle + slot, r);
         sb(kShowPhase + slot, kPhaseGearbox);
         CALL_RA(taos_8001f228, kCallRa, gearbox);
       }
@@ -297,7 +297,7 @@ void taos_8001b590(CPU* cpu) {
       if (r == kListNothing) return done(0);
       sound(cpu, kSoundChosen);
       sb(kShowPhase + slot, kPhaseReady);
-      sb(kArcadeGearbox + slot, r);
+      sb(kChoiceGearbox + slot, r);
       return done(1);
     }
     case kStepReady:
@@ -357,7 +357,7 @@ void taos_8001ba28(CPU* cpu) {
 void taos_8001c208(CPU* cpu) {
   charge(cpu, 20);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  if (lbu(kTaosEntryMode) == 0) sb(lw(kMakers1 + 4) + 8, 8);
+  if (lbu(kTaosHandoverMode) == 0) sb(lw(kMakers1 + 4) + 8, 8);
   uint32_t n = 6 + CALL_RA(taos_80023c60, kCallRa);
   sb(kMakers1, n);
   sb(kMakers2, n);

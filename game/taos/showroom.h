@@ -3,6 +3,8 @@
 // loader that brings every car of the chosen maker from the car archive.
 #pragma once
 
+#include "game/taos/course_choice.h"
+
 #include <cstdint>
 
 // Showroom slot cells, slot s at + s (the angle at + 2 s).
@@ -42,8 +44,8 @@ constexpr uint32_t kCarArchiveName = 0x8004c174;
 constexpr uint32_t kReadIdle = 0, kReadOpen = 1, kReadRunning = 2, kReadDone = 3;
 constexpr uint32_t kCdReadError = 0x8004f75d;
 
-// Buffers: the load buffer of each slot (words), the decompressed files.
-constexpr uint32_t kLoadBuffer0 = 0x80078794, kLoadBuffer1 = 0x80078790;
+// Buffers: the load buffer of each slot (course_choice.h's free-area
+// words), the decompressed files.
 constexpr uint32_t kTextureFile0 = 0x8014702c, kTextureFile1 = 0x8015302c;
 constexpr uint32_t kModelFile0 = 0x8013b02c, kModelFile1 = 0x8014102c;
 constexpr uint32_t kTexturePage0 = 21, kTexturePage1 = 23;
@@ -73,8 +75,7 @@ constexpr uint32_t car_info(uint32_t maker, uint32_t car) {
 }
 
 // Car pictures: four picture slots in VRAM, 0 and 1 player 1's, 2 and 3
-// player 2's.
-constexpr uint32_t kPictureArchive = 0x80078890;  // word
+// player 2's; the picture archive's word is course_choice.h's.
 constexpr uint32_t kPictureBuffer = 0x8008d02c;
 constexpr uint32_t kPictureSprites = 0x8004e59c;  // 16 bytes a slot
 constexpr uint32_t kPictureX = 896, kPictureY = 256, kPictureRows = 48, kPictureClutY = 511;
@@ -101,5 +102,4 @@ constexpr uint32_t kChoiceSide = 12, kChoiceDelay = 13;
 constexpr uint32_t kChoiceDelayFrames = 12;
 
 // Screens.
-constexpr uint32_t kMakerScreen = 0x8004e42c, kCarScreen = 0x8004e448, kCourseScreen = 0x8004e464,
-                   kTwoPlayerScreen = 0x8004e480;
+constexpr uint32_t kMakerScreen = 0x8004e42c, kCarScreen = 0x8004e448, kTwoPlayerScreen = 0x8004e480;

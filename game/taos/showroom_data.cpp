@@ -161,7 +161,7 @@ void taos_8001872c(CPU* cpu) {
   charge(cpu, 12);
   uint32_t maker = cpu->a0(), slot = cpu->a1();
   uint32_t first = lbu(kMakerFirstEntry + maker);
-  uint32_t at = lw(slot == 0 ? kLoadBuffer0 : kLoadBuffer1);
+  uint32_t at = lw(slot == 0 ? kFreeSlot0Cell : kFreeSlot1Cell);
   uint32_t dir = lw(kCarArchiveDir);
   for (uint32_t e = 0; e < kShowEntries; ++e) {
     uint32_t entry = table_entry(slot, e);
@@ -230,7 +230,7 @@ void taos_80018d08(CPU* cpu) {
   GuestFrame<{.size = 40, .ra_at = 32, .s_at = 24, .s_count = 1}> f(cpu);
   uint32_t maker = cpu->a0(), car = cpu->a1();
   cpu->s(0) = cpu->a2();
-  CALL_RA(taos_8002bb54, kCallRa, lw(kPictureArchive), lhu(car_info(maker, car) + kInfoPicture), kPictureBuffer);
+  CALL_RA(taos_8002bb54, kCallRa, lw(kPictureArchiveCell), lhu(car_info(maker, car) + kInfoPicture), kPictureBuffer);
   uint32_t k = cpu->s(0);
   CALL_RA(taos_8002b9e0, kCallRa, kPictureBuffer, (kPictureX + 16 * k) | kPictureClutY << 16, 0xFFFFFFFFu,
        kPictureX | (kPictureY + kPictureRows * k) << 16, 0xFFFFFFFFu, 0);
@@ -264,7 +264,7 @@ void taos_800197e4(CPU* cpu) {
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   uint32_t slot = cpu->a0();
   sb(kShowMakerData + slot, 1);
-  CALL_RA(taos_8001872c, kCallRa, lbu(kArcadeMaker + slot), slot);
+  CALL_RA(taos_8001872c, kCallRa, lbu(kChoiceMaker + slot), slot);
   f.leave();
 }
 
@@ -277,7 +277,7 @@ void taos_80019824(CPU* cpu) {
   if (lbu(kShowMakerData + slot) == 1) {
     uint32_t owner = lbu(kLoaderOwner);
     if (owner == slot + 1) {
-      if (CALL_RA(taos_8001881c, kCallRa, lbu(kArcadeMaker + slot), slot) == 1) {
+      if (CALL_RA(taos_8001881c, kCallRa, lbu(kChoiceMaker + slot), slot) == 1) {
         sb(kLoaderOwner, 0);
         sb(kShowMakerData + cpu->s(0), 2);
       }

@@ -245,7 +245,7 @@ void taos_800194b8(CPU* cpu) {
   p.bars_dx = int32_t(lw(sp + 48)), p.bars_y = int32_t(lw(sp + 52));
   GuestFrame<{.size = 64, .ra_at = 56, .s_at = 40, .s_count = 4}> f(cpu);
   uint32_t e = cpu->a0(), layout = cpu->a1(), tiles = cpu->a2(), slot = cpu->a3();
-  uint32_t maker = lbu(kArcadeMaker + slot);
+  uint32_t maker = lbu(kChoiceMaker + slot);
   auto one = [&](uint32_t car, int32_t x, uint32_t l) {
     if (p.badges != 0)
       CALL_RA(taos_800191f8, kCallRa, lbu(car_info(maker, car) + kInfoBadges) & 15, e, uint32_t(x + p.badge_dx),
@@ -280,7 +280,7 @@ void taos_8001a6a0(CPU* cpu) {
     choice(cpu, e, kGearboxChoice, cx, y + 200, b, 0, 0, 0);
   }
   car_info(cpu, e, layout, kTilesSlot0, 0, {1, 128, y + 118, -32, y + 208, 0, -144, y + 208, 27, y + 198});
-  uint32_t maker = lbu(kArcadeMaker);
+  uint32_t maker = lbu(kChoiceMaker);
   auto sprite = [&](uint32_t car, int32_t ix, uint32_t l) {
     uint32_t d = kCarSprites + 16 * uint32_t(int32_t(int8_t(lbu(car_info(maker, car) + kInfoSprite))));
     CALL_RA(taos_8001e500, kCallRa, d, e, uint32_t(ix - width_of(d) / 2), uint32_t(y + 46), l / 2);
@@ -312,7 +312,7 @@ void taos_8001bb90(CPU* cpu) {
   uint32_t rows = f.sp() + 32;
   uint32_t menu = cpu->a0(), e = cpu->a1();
   CALL_RA(taos_80022bcc, kCallRa, e, menu, cpu->a2(), cpu->a3(), pass, b, 1, rows);
-  if (lbu(kTaosEntryMode) == 0) {
+  if (lbu(kTaosHandoverMode) == 0) {
     for (uint32_t j = 0; j < kRowMax && lbu(rows + kRowItems + j) != kRowEnd; ++j) {
       if (lbu(rows + kRowItems + j) != 1) continue;
       int32_t k = int32_t(lbu(lw(menu + 4) + 9));

@@ -29,8 +29,8 @@ class CarScreensTest : public LibTest {
     sw(kCurrentMenuWork, kMenuWork);
     sb(kMenuWork + kMenuInputLive, 1);
     sw(kCarArchiveDir, 0x8009682c);
-    sw(kLoadBuffer0, 0x80100000);
-    sw(kLoadBuffer1, 0x80120000);
+    sw(kFreeSlot0Cell, 0x80100000);
+    sw(kFreeSlot1Cell, 0x80120000);
     for (uint32_t p = 0; p < 26; ++p) {
       uint32_t step = p == 0 ? 0x8001b620 : p == 1 ? 0x8001b694 : p == 2 ? 0x8001b894 : p == 24 ? 0x8001b90c
                       : p == 25 ? 0x8001b984 : p == kReentryPhase ? 0x8001b9c0 : 0x8001b9e0;
@@ -39,8 +39,8 @@ class CarScreensTest : public LibTest {
     for (uint32_t m = 0; m < 10; ++m) sb(kMakerCarCounts + m, 4);
     sb(kColourCounts + 4 * 3, 4);  // maker 3's car 0 has four colours
     sb(kCarList + kSelCount, 4);
-    sb(kArcadeMaker, 3);
-    sb(kTaosEntryMode, 6);
+    sb(kChoiceMaker, 3);
+    sb(kTaosHandoverMode, 6);
   }
   void TearDown() override {
     g_original_game = 0;
@@ -134,17 +134,17 @@ TEST_F(CarScreensTest, TheCarScreenWalksItsPhasesToTheCourseScreenAndBack) {
   sb(kShowColour, 3);
   frame(taos_8001a304);
   EXPECT_EQ(lbu(kShowPhase), 2u);
-  EXPECT_EQ(lbu(kArcadeCar), 2u);
-  EXPECT_EQ(lbu(kArcadeCar + 1), 2u);
-  EXPECT_EQ(lbu(kArcadeColour), 3u);
+  EXPECT_EQ(lbu(kChoiceCar), 2u);
+  EXPECT_EQ(lbu(kChoiceCar + 1), 2u);
+  EXPECT_EQ(lbu(kChoiceColour), 3u);
   choice_.result = 1;
   frame(taos_8001a304);
   EXPECT_EQ(lbu(kShowPhase), 24u);
-  EXPECT_EQ(lbu(kArcadeStyle), 1u);
-  EXPECT_EQ(lbu(kArcadeStyle + 1), 1u);
+  EXPECT_EQ(lbu(kChoiceStyle), 1u);
+  EXPECT_EQ(lbu(kChoiceStyle + 1), 1u);
   choice_.result = 0;
   EXPECT_EQ(frame(taos_8001a304), 3u);
-  EXPECT_EQ(lbu(kArcadeGearbox), 0u);
+  EXPECT_EQ(lbu(kChoiceGearbox), 0u);
   ASSERT_EQ(push_.calls().size(), 1u);
   EXPECT_EQ(push_.calls()[0][0], kCourseScreen);
   EXPECT_EQ(sounds(), (std::vector<uint32_t>{5, 5, 4}));
@@ -205,17 +205,17 @@ TEST_F(TwoPlayerTest, BothPlayersChooseAndTheCourseScreenIsPushedAtPhaseThree) {
   EXPECT_EQ(seq_start_.calls()[0][0], 1u);
 
   EXPECT_EQ(both(3, 7), 0u);  // makers
-  EXPECT_EQ(lbu(kArcadeMaker), 3u);
-  EXPECT_EQ(lbu(kArcadeMaker + 1), 7u);
+  EXPECT_EQ(lbu(kChoiceMaker), 3u);
+  EXPECT_EQ(lbu(kChoiceMaker + 1), 7u);
   EXPECT_EQ(lbu(kShowPhase), 1u);
   EXPECT_EQ(lbu(kShowPicToggle + 1), 2u);  // player 2's pictures from slot 2
   EXPECT_EQ(lbu(kShowMakerData + 1), 1u);
   EXPECT_EQ(both(1, 2), 0u);  // cars
-  EXPECT_EQ(lbu(kArcadeCar), 1u);
-  EXPECT_EQ(lbu(kArcadeCar + 1), 2u);
+  EXPECT_EQ(lbu(kChoiceCar), 1u);
+  EXPECT_EQ(lbu(kChoiceCar + 1), 2u);
   EXPECT_EQ(both(0, 1), 0u);  // driving styles
   EXPECT_EQ(lbu(kShowPhase), 24u);
-  EXPECT_EQ(lbu(kArcadeStyle + 1), 1u);
+  EXPECT_EQ(lbu(kChoiceStyle + 1), 1u);
   // Player 1 ready first: he returns 1 every frame while player 2 chooses.
   EXPECT_EQ(both(1, kNothing), 0u);
   EXPECT_EQ(lbu(kShowPhase), 25u);
@@ -224,8 +224,8 @@ TEST_F(TwoPlayerTest, BothPlayersChooseAndTheCourseScreenIsPushedAtPhaseThree) {
   EXPECT_TRUE(push_.calls().empty());
   EXPECT_EQ(both(kNothing, 0), 3u);
   EXPECT_EQ(push_.calls()[0][0], kCourseScreen);
-  EXPECT_EQ(lbu(kArcadeGearbox), 1u);
-  EXPECT_EQ(lbu(kArcadeGearbox + 1), 0u);
+  EXPECT_EQ(lbu(kChoiceGearbox), 1u);
+  EXPECT_EQ(lbu(kChoiceGearbox + 1), 0u);
   EXPECT_EQ(lbu(kShowPhase), 3u);
   EXPECT_EQ(lbu(kShowPhase + 1), 3u);
 

@@ -25,8 +25,8 @@ class ShowroomDataTest : public LibTest {
     LibTest::SetUp();
     g_original_game = 0;
     sw(kCarArchiveDir, kDir);
-    sw(kLoadBuffer0, kBase0);
-    sw(kLoadBuffer1, kBase1);
+    sw(kFreeSlot0Cell, kBase0);
+    sw(kFreeSlot1Cell, kBase1);
     // Maker 2's cars are archive entries 8..15: car c's texture file 8 + 2 c,
     // its model 9 + 2 c. Stored sizes 1,001 and 2,002, sizes 5,000 and 7,000,
     // the files 4,096 bytes apart from offset 20,480.
@@ -63,7 +63,7 @@ class ShowroomDataTest : public LibTest {
 };
 
 TEST_F(ShowroomDataTest, TheTableLaysTheFilesBackToBackOnWordBoundaries) {
-  sb(kArcadeMaker + 1, 2);
+  sb(kChoiceMaker + 1, 2);
   sb(kShowCarShown + 1, 3);
   sb(kShowState + 1, 8);
   sb(entry(1, 2) + kEntryPresent, 1);
@@ -85,7 +85,7 @@ TEST_F(ShowroomDataTest, TheTableLaysTheFilesBackToBackOnWordBoundaries) {
 TEST_F(ShowroomDataTest, AMakerLoadReadsAllEightFilesOneReadAtATime) {
   // A two-car maker: all four entries load all the same.
   sb(kMakerCarCounts + 2, 2);
-  sb(kArcadeMaker, 2);
+  sb(kChoiceMaker, 2);
   guest_call(taos_800197e4, {0});
   step(0);  // takes the loader
   EXPECT_EQ(lbu(kLoaderOwner), 1u);
@@ -118,8 +118,8 @@ TEST_F(ShowroomDataTest, AMakerLoadReadsAllEightFilesOneReadAtATime) {
 }
 
 TEST_F(ShowroomDataTest, TheOtherSlotWaitsAndAReleaseFreesTheLoader) {
-  sb(kArcadeMaker, 2);
-  sb(kArcadeMaker + 1, 0);
+  sb(kChoiceMaker, 2);
+  sb(kChoiceMaker + 1, 0);
   guest_call(taos_800197e4, {0});
   guest_call(taos_800197e4, {1});
   step(0);
@@ -147,7 +147,7 @@ TEST_F(ShowroomDataTest, TheOtherSlotWaitsAndAReleaseFreesTheLoader) {
 }
 
 TEST_F(ShowroomDataTest, AFailedReadRepeatsAndAFailedOpenIsTriedNextFrame) {
-  sb(kArcadeMaker, 2);
+  sb(kChoiceMaker, 2);
   guest_call(taos_800197e4, {0});
   step(0);
   open_.result = 0xFFFFFFFF;
@@ -264,7 +264,7 @@ TEST_F(ShowroomDataTest, TheStubRunsTheHookUnlessAPreservationModeRuns) {
 TEST_F(ShowroomDataTest, PicturesGoToTheirSlotsAndTheTilesTakeTheStats) {
   StandIn item_{TA_SLOT(taos_8002bb54)};
   StandIn upload_{TA_SLOT(taos_8002b9e0)};
-  sw(kPictureArchive, 0x80180000);
+  sw(kPictureArchiveCell, 0x80180000);
   sh(car_info(3, 2) + kInfoPicture, 37);
   guest_call(taos_80018d08, {3, 2, 3});
   ASSERT_EQ(item_.calls().size(), 1u);

@@ -32,7 +32,7 @@ class ShowroomDrawTest : public LibTest {
     sh(0x8004df78 + 8, 30);
     sh(0x8004df88 + 8, 40);
     sh(0x8004dbd0 + 8, 64);
-    sb(kTaosEntryMode, 6);
+    sb(kTaosHandoverMode, 6);
   }
   void TearDown() override {
     g_original_game = 0;
@@ -262,7 +262,7 @@ TEST_F(ShowroomDrawTest, CarInfoDrawsTheLeavingCarFirstAndValuesOnlyInPhaseOne) 
   StandIn value{TA_SLOT(taos_800192f0)};
   StandIn bars{TA_SLOT(taos_80019084)};
   constexpr uint32_t kLayout = 0x80110500;
-  sb(kArcadeMaker, 3);
+  sb(kChoiceMaker, 3);
   sb(car_info(3, 1) + kInfoBadges, 0x42);
   sb(car_info(3, 2) + kInfoBadges, 0x13);
   sb(kLayout + 0, 2), sb(kLayout + 1, 1);
