@@ -11,7 +11,8 @@
 // sound driver's two ticks (tamain's and taos's) and the engine sound of six
 // cars; the disc file layer's expansion, streamed sector and look-up; a car's
 // wheels and its second pass; a movie frame's run-level stream and its pass
-// through the motion decoder; taos's car screen frame.
+// through the motion decoder; taos's title frame, a menu screen's frame and
+// the car screen's frame.
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -888,7 +889,7 @@ void BM_TaosCardCheckAndLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_TaosCardCheckAndLoad)->Unit(benchmark::kMicrosecond);
 
-void BM_TaosPadDriverIdentifiedPad(benchmark::State& state) {
+void start_taos_pad_library() {
   start_pad_library_of(taos_sig,
                        {{0x80073aac, 0x1F801040}, {0x80073b14, 0}, {0x80073b18, 1},
                         {0x80073b1c, 0xFFFFFFFF}, {0x80073b20, 0xFFFFFFFF}, {0x80073b24, 0x1F801070},
@@ -896,6 +897,10 @@ void BM_TaosPadDriverIdentifiedPad(benchmark::State& state) {
                         {0x80073b4c, 0x800402a4}, {0x80073b50, 0x8004037c}, {0x80073b54, 0x8004043c},
                         {0x80073b58, 0x800404c8}},
                        taos_8003db9c, 0x8007ab40);
+}
+
+void BM_TaosPadDriverIdentifiedPad(benchmark::State& state) {
+  start_taos_pad_library();
   for (int i = 0; i < 40; ++i) pad_blank(taos_8003e858);
   for (auto _ : state) pad_blank(taos_8003e858);
   state.counters["port_state"] = lbu(0x80076b4c + 73);
@@ -1139,6 +1144,153 @@ void BM_MovieFrameDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_MovieFrameDecode)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
 
+// --- Title (taos): one emulated frame of the title screen, its input (the
+// controller module's update and port 1's decode into the pad record) and
+// its draw (the four item pictures uploaded to VRAM, each transfer waited
+// for), on taos's own interrupt, graphics and controller copies with
+// synthetic register cells and tables; against the 16.7 ms of a frame.
+void start_taos_title() {
+  start_taos_pad_library();
+  dma_init();
+  add_module_once({"handlers", 0x80002000, 0x80003000, 0, nullptr, 0, kHandlers, 2});
+  dispatch_select();
+  g_event_handlers[EV_VBLANK] = blank_only;
+  static NoDrawing nothing;
+  g_renderer = &nothing;
+  // The interrupt manager's table and register cells.
+  const uint32_t intr[][2] = {{0x800756bc, 0x80100000}, {0x80100008, 0x8004a1d4}, {0x8010000c, 0x80049f2c},
+                              {0x80100010, 0x8004a31c}, {0x800756c0, 0x1F801070}, {0x800756c4, 0x1F801074},
+                              {0x800756c8, 0x1F8010F0}, {0x8007573c, 0x1F8010F4}, {0x80075760, 0x1F801080},
+                              {0x800756e4, 0x1F801814}, {0x800756e8, 0x1F801110}, {0x80075730, 0x1F801114}};
+  for (const auto& c : intr) sw(c[0], c[1]);
+  // The graphics driver table of taos's own routines, its print a routine
+  // that does nothing, the VRAM limits and the register cells.
+  const uint32_t slots[][2] = {{2, 0x800483f4},  {3, 0x80047bf4}, {4, 0x800482e0}, {6, 0x80048358},
+                               {7, 0x80048060},  {8, 0x80047e24}, {11, 0x80047b14}, {13, 0x80048904},
+                               {15, 0x80048a54}};
+  for (const auto& s : slots) sw(0x80104000 + 4 * s[0], s[1]);
+  sw(0x80074334, 0x80104000);
+  sw(0x80074338, 0x80002000);
+  for (uint32_t t = 0; t < 3; ++t) sw(0x800743bc + 4 * t, 1024), sw(0x800743c8 + 4 * t, 512);
+  const uint32_t gpu[][2] = {{0x80074410, 0x1F801810}, {0x80074414, 0x1F801814}, {0x80074418, 0x1F8010A0},
+                             {0x8007441c, 0x1F8010A4}, {0x80074420, 0x1F8010A8}, {0x80074424, 0x1F8010E0},
+                             {0x80074428, 0x1F8010E4}, {0x8007442c, 0x1F8010E8}, {0x80074430, 0x1F8010F0},
+                             {0x800743e8, 0x00FFFFFF}};
+  for (const auto& c : gpu) sw(c[0], c[1]);
+  sw(0x800737c4, 0x00000a1e);  // the default repeat entry: delay 30, period 10
+  // The four item rectangles, 336 x 40 VRAM units (224 pixels) each, beside the background.
+  for (uint32_t i = 0; i < 4; ++i) {
+    sh(0x8004daa8 + 8 * i, 600), sh(0x8004daaa + 8 * i, 40 * i);
+    sh(0x8004daac + 8 * i, 336), sh(0x8004daae + 8 * i, 40);
+  }
+  g_cpu.sr = 0x401;
+  g_cpu.sp() = 0x801FFE00;
+  run(taos_80049d98, 0, 0, 0);  // interrupt manager start
+  run(taos_800462c8, 5, 0, 0);  // graphics reset without the diagnostic
+  run(taos_800105a8, 0, 0, 0);  // the title's pad record
+  const uint8_t copy[4] = {0x00, 0x41, 0xFF, 0xFF};  // a digital pad, as the driver receives it
+  std::memcpy(g_ram + (0x8007ab40 & 0x1FFFFF), copy, 4);
+  sw(0x8004dacc, 1);  // cursor, blink and idle count as the title starts
+  sw(0x8004dac8, 0);
+}
+
+void BM_TaosTitleFrame(benchmark::State& state) {
+  start_taos_title();
+  for (auto _ : state) {
+    sw(0x8004dad0, 1800);  // no time-out
+    run(taos_800114dc, 0, 0, 0);
+    run(taos_80011494, 0, 0, 0);
+    benchmark::DoNotOptimize(lhu(0x80075790 + 2));
+  }
+  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TaosTitleFrame)->Unit(benchmark::kMicrosecond);
+
+// --- Menus (taos): one frame of a menu screen's host work, against the
+// 16.7 ms frame: the logic step (both ports read and decoded through the
+// controller module, which finds no pad; the top screen's input handler,
+// the empty one; no stack action) and a 10-row GenMenu of 20 labels drawn, its cursor
+// moving every eighth frame so that the window glides now and then. The
+// drawer's primitives go to recorders that count them (text, sprites,
+// rectangles, arrows, draw modes); the colours are the menu's own. taos's
+// data is synthetic: the action table (every result does nothing), the kind
+// table (every kind a size-2 label), the palette and pulse tables.
+constexpr uint32_t kBenchMenu = 0x80150000, kBenchItems = 0x80150100;
+constexpr uint32_t kBenchScreen = 0x80150300, kBenchLabels = 0x80150400, kBenchOt = 0x80151000;
+int g_menu_prims = 0;
+
+void menu_prim(CPU* cpu) {
+  ++g_menu_prims;
+  cpu->v0() = 0;
+}
+void menu_text_width(CPU* cpu) { cpu->v0() = 60; }
+
+struct MenuSlot {
+  NativeFn* slot;
+  NativeFn saved;
+};
+
+void start_taos_menu() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, taos_sig, 16);
+  dispatch_select();
+  sw(0x80078638, 0x80078640);               // the current MenuWork
+  sw(0x80078640 + 192, kBenchScreen);       // alone on its stack
+  sw(kBenchScreen + 8, 0x800146ac);         // input: the empty handler
+  for (uint32_t k = 0; k < 8; ++k) sw(0x8004ba3c + 4 * k, 0x80014690);  // nothing
+  sw(0x8004dd2c, 0x0F0F0F0F);               // blink pattern
+  for (uint32_t i = 0; i < 3 * 17; ++i) sb(0x8004dce8 + i, 128 + 7 * (i / 3));  // pulse
+  for (uint32_t i = 0; i < 3 * 8; ++i) sb(0x8004dc68 + i, 32 * (i % 8));       // palette
+  g_ram[0x7ab40] = g_ram[0x7ab80] = 0xFF;  // both receive buffers: no pad
+  for (uint32_t k = 0; k < 15; ++k) sw(0x8004c61c + 4 * k, 0x800231f4);
+  sb(kBenchMenu + 0, 20);                   // count
+  sb(kBenchMenu + 2, 10);                   // rows
+  sw(kBenchMenu + 4, kBenchItems);
+  sb(kBenchMenu + 8, 0);                    // centred
+  sb(kBenchMenu + 9, 16);
+  sb(kBenchMenu + 10, 4);
+  for (uint32_t i = 0; i < 20; ++i) {
+    sb(kBenchItems + 8 * i, 0);
+    sw(kBenchItems + 8 * i + 4, kBenchLabels + 16 * i);
+    std::memcpy(g_ram + ((kBenchLabels + 16 * i) & 0x1FFFFF), "MENU ROW", 9);
+  }
+}
+
+void BM_TaosMenuFrame(benchmark::State& state) {
+  start_taos_menu();
+  MenuSlot slots[] = {
+      {&TA_SLOT(taos_8002b484), nullptr}, {&TA_SLOT(taos_8002b5f4), nullptr},
+      {&TA_SLOT(taos_8002b704), nullptr}, {&TA_SLOT(taos_8001e500), nullptr},
+      {&TA_SLOT(taos_8001e578), nullptr}, {&TA_SLOT(taos_8002a074), nullptr},
+      {&TA_SLOT(taos_8001ed70), nullptr}, {&TA_SLOT(taos_8001edb8), nullptr},
+      {&TA_SLOT(taos_8002a030), nullptr},
+  };
+  for (MenuSlot& m : slots) {
+    m.saved = *m.slot;
+    *m.slot = menu_prim;
+  }
+  TA_SLOT(taos_8002b5f4) = menu_text_width;
+  g_menu_prims = 0;
+  uint32_t frame = 0;
+  for (auto _ : state) {
+    run(taos_80014414, 0, 0, 0);
+    // The list input's part: the previous cursor, a step every eighth frame.
+    sb(kBenchMenu + 12, lbu(kBenchMenu + 1));
+    if (++frame % 8 == 0) sb(kBenchMenu + 1, (lbu(kBenchMenu + 1) + 1) % 20);
+    g_cpu.a3() = 40;
+    sw(0x801FFE00 + 20, 255);               // brightness
+    sw(0x801FFE00 + 24, 0);                 // no row list
+    run(taos_80022bcc, kBenchOt, kBenchMenu, 160);
+  }
+  for (MenuSlot& m : slots) *m.slot = m.saved;
+  state.counters["prims"] = benchmark::Counter(g_menu_prims, benchmark::Counter::kAvgIterations);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TaosMenuFrame)->Unit(benchmark::kMicrosecond);
 // taos's car screen: a frame of its input handler (input waiting, as while
 // the screen slides) whose car display step expands the shown car's texture
 // file, 49,152 bytes of literals (the packer's worst case), into the slot's

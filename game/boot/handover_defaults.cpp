@@ -12,14 +12,7 @@ constexpr uint32_t kListNames = 0x8001eab0;       // two name addresses
 constexpr uint32_t kListValues = 0x8001eab8;      // [3][8] pairs of words
 constexpr uint32_t kListValueGroup = 64;
 constexpr uint32_t kListValueEntry = 8;
-constexpr uint32_t kPadDefaults1 = 0x800362b4;    // 9 bytes
-constexpr uint32_t kPadDefaults2 = 0x800362c0;    // 16 bytes
-constexpr uint32_t kPadDefaults3 = 0x800362d0;    // 15 bytes
 constexpr uint32_t kOrderLength = 10;
-
-void copy_bytes(uint32_t dst, uint32_t src, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i) sb(dst + i, lbu(src + i));
-}
 
 }  // namespace
 
@@ -78,15 +71,3 @@ void boot_80010b70(CPU* cpu) {
   f.leave();
 }
 
-// a controller-settings record's defaults, once: its flag set and the three
-// default groups copied in (the record lies unaligned)
-void boot_80010b98(CPU* cpu) {
-  charge(cpu, 6);
-  uint32_t rec = cpu->a0();
-  if (lbu(rec + kPadSetFlag) != 0) return;
-  sb(rec + kPadSetFlag, 1);
-  copy_bytes(rec + kPadGroup1, kPadDefaults1, kPadGroup1Bytes);
-  copy_bytes(rec + kPadGroup2, kPadDefaults2, kPadGroup2Bytes);
-  copy_bytes(rec + kPadGroup3, kPadDefaults3, kPadGroup3Bytes);
-  charge(cpu, 30);
-}

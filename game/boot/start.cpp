@@ -3,6 +3,7 @@
 // next executable is read, then the record parked in sound RAM, the
 // libraries stopped and the switch to the executable read.
 #include "game/boot/boot_data.h"
+#include "game/common/crt_entry.h"
 #include "game/common/handover.h"
 #include "game/common/retry_limit.h"
 #include "runtime/guest.h"
@@ -33,11 +34,8 @@ constexpr uint32_t kCameraDefault = 214;
 // time started, main run and the exit taken with its result
 void boot_80010000(CPU* cpu) {
   charge(cpu, 12);
-  for (uint32_t i = 0; i < 8; ++i) sw(kStartRegs + 4 * i, cpu->s(i));
-  uint32_t override_sp = lw(kStackOverride);
-  sw(kStartSp, cpu->sp());
-  if (override_sp != 0) cpu->sp() = override_sp;
-  sw(kStartRa, cpu->ra());
+  entry_keep_caller(
+      cpu, {.regs = kStartRegs, .sp = kStartSp, .ra = kStartRa, .stack_override = kStackOverride});
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
   cpu->s(0) = cpu->a0();
   cpu->s(1) = cpu->a1();
@@ -46,14 +44,8 @@ void boot_80010000(CPU* cpu) {
   sw(kStartBssSize, kBssEnd - kBssStart);
   sw(kStartArgc, cpu->s(0));
   sw(kStartArgv, cpu->s(1));
-  // The store comes before the test, so the word below the BSS is cleared
-  // too and the buffer's first word is not.
-  uint32_t p = kBssEnd;
-  do {
-    p -= 4;
-    sw(p, 0);
-    loop_edge(cpu, 3, 0x80010068);
-  } while (p >= kBssStart);
+  // The word below the BSS is cleared too, the buffer's first word is not.
+  entry_clear_data(cpu, kBssStart, kBssEnd, 0x80010068);
   CALL_RA(boot_8001622c, 0x80010080);
   uint32_t result = CALL_RA(boot_800102dc, 0x80010090, cpu->s(0), cpu->s(1));
   CALL_RA(boot_800160d0, 0x80010098, result);

@@ -153,7 +153,7 @@ void dispatch(CPU* cpu, const CdEngine& lib) {
   ret(cpu, request);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::dispatch, tamain_80078ea4, pending(taos_8002ad44), pending(tamenu_8003eb04), pending(boot_80012064));
+TA_LIB_COPIES(cd_engine::dispatch, tamain_80078ea4, taos_8002ad44, pending(tamenu_8003eb04), pending(boot_80012064));
 
 // sends command a0 with the parameters at a1 without waiting, recording
 // both; v0 = 1 sent, 0 failed

@@ -70,8 +70,11 @@ const CdEngine kTaosCdEngine = {
     .disc_state = 0x8004f760,
     .mode = 0x8004f764,
     .req_track = 0x8004f778,
-    .req_mode = 0,
-    .req_position = 0,
+    // The start-up requests' three parameters follow one another in the
+    // engine's data, track, mode and position, as in tamain's; taos's track
+    // byte is followed by two words no other routine names.
+    .req_mode = 0x8004f77c,
+    .req_position = 0x8004f780,
     .last_result = 0x80079fa8,
     .track_table = 0x80079fd0,
     .sent_params = 0x80079fa0,

@@ -1,8 +1,8 @@
 // Each executable's copy of the CD-ROM library: its cells, the addresses of
 // its own routines and its texts, after the call slots of its copies
-// (generated). Of taos and boot only the callback cells, the recorded status
-// and the interrupt callback are known yet, so only the routines that need
-// no more are their copies; a cell given as 0 is not known yet.
+// (generated). Of boot only the callback cells, the recorded status and the
+// interrupt callback are known yet, so only the routines that need no more
+// are its copies; a cell given as 0 is not known yet.
 #include "game/common/cd_lib.h"
 
 const CdLib kTamainCdLib = {
@@ -65,6 +65,14 @@ const CdLib kTamainCdLib = {
     .fmt_banner = 0x8008eea0,
 };
 
+// taos links the library's data block with tamain's layout, 0x3E1BC lower:
+// every cell taos's code names (the four callback cells, the recorded
+// status) sits at that distance and the block is as long, the SPU and
+// graphics blocks following at the same distance. Its texts lie 0x4183C
+// lower, as the start's text and the interrupt and C-library texts around
+// them do; its uninitialised cells lie 0x3F1FC lower, behind the C
+// library's guard word and the formatter's pointer that taos keeps there,
+// as the graphics library's fill packet after them does.
 const CdLib kTaosCdLib = {
     TA_CALL_SLOTS_OF(kTaosCdLib)
     .intr = &kTaosIntrLib,
@@ -72,57 +80,57 @@ const CdLib kTaosCdLib = {
     .default_complete_at = 0x80042ccc,
     .default_ready_at = 0x80042cf4,
     .default_spare_at = 0x80042d1c,
-    .setloc_first = 0,
-    .clears_ready = 0,
-    .has_completion = 0,
-    .param_counts = 0,
-    .command_names = 0,
-    .kind_names = 0,
+    .setloc_first = 0x80073dec,
+    .clears_ready = 0x80073ffc,
+    .has_completion = 0x8007407c,
+    .param_counts = 0x800740fc,
+    .command_names = 0x80073edc,
+    .kind_names = 0x80073f5c,
     .spare_callback = 0x80073e6c,
     .spare_cell = 0x80073ea0,
     .complete_callback = 0x80073eb4,
     .ready_callback = 0x80073eb8,
-    .debug_level = 0,
+    .debug_level = 0x80073ec0,
     .status = 0x80073ec4,
     .status2 = 0x80073ec8,
-    .lid_rises = 0,
-    .last_setloc = 0,
-    .last_mode = 0,
-    .last_command = 0,
-    .sync_state = 0,
-    .ready_state = 0,
-    .end_state = 0,
-    .version_text = 0,
-    .response = 0,
-    .ready_response = 0,
-    .end_response = 0,
-    .deadline = 0,
-    .rounds = 0,
-    .waiter = 0,
-    .port0_cell = 0,
-    .port1_cell = 0,
-    .port2_cell = 0,
-    .port3_cell = 0,
-    .delay_cell = 0,
-    .spu_cell = 0,
-    .memctl_cell = 0,
-    .dma_control_cell = 0,
-    .dma3_address_cell = 0,
-    .dma3_block_cell = 0,
-    .dma3_control_cell = 0,
+    .lid_rises = 0x80073ecc,
+    .last_setloc = 0x80073ed0,
+    .last_mode = 0x80073ed4,
+    .last_command = 0x80073ed5,
+    .sync_state = 0x80074194,
+    .ready_state = 0x80074195,
+    .end_state = 0x80074196,
+    .version_text = 0x80074198,
+    .response = 0x80076d84,
+    .ready_response = 0x80076d8c,
+    .end_response = 0x80076d94,
+    .deadline = 0x80076d9c,
+    .rounds = 0x80076da0,
+    .waiter = 0x80076da4,
+    .port0_cell = 0x8007417c,
+    .port1_cell = 0x80074180,
+    .port2_cell = 0x80074184,
+    .port3_cell = 0x80074188,
+    .delay_cell = 0x8007418c,
+    .spu_cell = 0x80074190,
+    .memctl_cell = 0x800741b0,
+    .dma_control_cell = 0x800741b4,
+    .dma3_address_cell = 0x800741b8,
+    .dma3_block_cell = 0x800741bc,
+    .dma3_control_cell = 0x800741c0,
     .fmt_start_failed = 0x8004d3ac,
-    .fmt_command = 0,
-    .fmt_no_params = 0,
-    .name_command_wait = 0,
-    .name_complete_wait = 0,
-    .msg_timeout = 0,
-    .fmt_timeout = 0,
-    .fmt_error = 0,
-    .fmt_error_detail = 0,
-    .msg_bad_kind = 0,
-    .fmt_bad_kind = 0,
-    .msg_banner = 0,
-    .fmt_banner = 0,
+    .fmt_command = 0x8004d604,
+    .fmt_no_params = 0x8004d60c,
+    .name_command_wait = 0x8004d61c,
+    .name_complete_wait = 0x8004d5f0,
+    .msg_timeout = 0x8004d568,
+    .fmt_timeout = 0x8004d578,
+    .fmt_error = 0x8004d594,
+    .fmt_error_detail = 0x8004d5a0,
+    .msg_bad_kind = 0x8004d5bc,
+    .fmt_bad_kind = 0x8004d5d0,
+    .msg_banner = 0x8004d658,
+    .fmt_banner = 0x8004d664,
 };
 
 const CdLib kBootCdLib = {

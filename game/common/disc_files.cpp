@@ -5,12 +5,16 @@
 // A look-up that cannot be answered yet starts what it needs and fails; the
 // loaders above it simply call again.
 #include "game/common/files_lib.h"
+#include "game/common/retry_limit.h"
 #include "runtime/guest.h"
 
 namespace {
 
 constexpr uint32_t kErrNoDisc = 4;
 constexpr uint32_t kErrNotFound = 2;
+// The reader's error code that ends the retries: 12, which taos's callers
+// read as a missing file (the C library's out-of-memory code).
+constexpr uint32_t kErrNotThere = kErrNoMem;
 constexpr uint32_t kDiscReady = 2;
 constexpr uint32_t kPathBytes = 128;
 constexpr uint32_t kRingBytes = kRingBuffers * kDiscSector;
@@ -263,22 +267,27 @@ void stream_expand(CPU* cpu, const FilesLib& lib) {
 }
 TA_LIB_COPIES(files::stream_expand, tamain_80071c84, pending(taos_80030098), pending(tamenu_80036598), pending(taend_800152b4));
 
-// the retry loader: the disc file reader again until it succeeds or memory
-// runs out; v0 = the buffer, or 0
+// the retry loader: the disc file reader again until it succeeds or the
+// file is not there (taos, the menu and the ending pass through their empty
+// routine between tries); v0 = the buffer, or 0. A disc that keeps failing
+// ends the program with the file's name.
 void read_retry(CPU* cpu, const FilesLib& lib) {
   charge(cpu, 10);
   GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
   uint32_t a0 = cpu->a0(), a1 = cpu->a1(), a2 = cpu->a2(), a3 = cpu->a3();
   uint32_t got;
+  const RetryLimit limit;
   for (;;) {
     got = lib_call(cpu, lib.read_file, a0, a1, a2, a3);
-    if (got != 0 || lw(lib.clib->file_error) == kErrNoMem) break;
+    if (got != 0 || lw(lib.clib->file_error) == kErrNotThere) break;
+    if (lib.pause_between_tries) lib_call(cpu, lib.nothing);
+    limit.failed("file load", a0);
     loop_edge(cpu, 10, 0x8006a1e4);
   }
   ret(cpu, got);
   f.leave();
 }
-TA_LIB_COPIES(files::read_retry, tamain_8006a1e4, pending(tamenu_80030aec), pending(taend_80011da8));
+TA_LIB_COPIES(files::read_retry, tamain_8006a1e4, taos_80029de0, pending(tamenu_80030aec), pending(taend_80011da8));
 
 // the file loader: the file a0 (0: the sector already in the word at a1,
 // else its sector stored there), a3 bytes to a2; without a2 and a3 the

@@ -4,17 +4,16 @@
 // recognises that copy by its code and performs the switch itself; the
 // stub's own body does the same through the BIOS.
 #include "game/common/bios_call.h"
+#include "game/common/handover_lib.h"
 #include "runtime/exec.h"
 #include "runtime/guest.h"
 
 namespace {
 
-constexpr uint32_t kLoaderStub = 0x8006a278;  // 256 bytes of code
 constexpr uint32_t kLoaderStubBytes = 256;
 // The stub's BIOS jumps, reported as resume points.
 constexpr uint32_t kStubFlushJump = 0x8006a298;
 constexpr uint32_t kStubExecJump = 0x8006a2f8;
-constexpr uint32_t kNextStackCell = 0x800999c0;  // initial stack of the next executable
 
 // The KV-X EXE file: its header, and the text from file offset 2,048.
 constexpr uint32_t kExeStartBlock = 16;  // initial pc, gp, text address, text size, ...
@@ -67,20 +66,27 @@ void tamain_8006a278(CPU* cpu) {
 }
 TA_COPIES(tamain_8006a278, taos_80029f40, tamenu_80030c4c, taend_80011f08, boot_80010e94);
 
+TA_ROLE(HandoverLib::enter_critical, tamain_8008af70, taos_8004aa58, boot_8001e20c);
+
+namespace handover {
+
 // enters the next executable from the file in the buffer a0 through a copy
 // of the loader stub on the stack; does not come back in practice
-void tamain_8006a31c(CPU* cpu) {
+void switch_exec(CPU* cpu, const HandoverLib& lib) {
   charge(cpu, 6);
   GuestFrame<{.size = 280, .ra_at = 276, .s_at = 272, .s_count = 1}> f(cpu);
   uint32_t buffer = cpu->a0();
   cpu->s(0) = buffer;
-  CALL(tamain_8008af70);
+  lib_call(cpu, lib.enter_critical);
   uint32_t copy = cpu->sp() + 16;
-  CALL_RA(tamain_8007bd34, kCallRa, copy, kLoaderStub, kLoaderStubBytes);
+  lib_call(cpu, lib.clib->memcpy, copy, lib.loader, kLoaderStubBytes);
   charge(cpu, 4);
   cpu->a0() = buffer;
-  cpu->a1() = lw(kNextStackCell);
+  cpu->a1() = lw(lib.next_stack);
   cpu->ra() = kCallRa;
   rt_call(cpu, copy);
   f.leave();
 }
+TA_LIB_COPIES(handover::switch_exec, tamain_8006a31c, taos_80029fe4);
+
+}  // namespace handover

@@ -22,6 +22,7 @@ const FilesLib kTamainFilesLib = {
     .iso_id = 0x8008e370,
     .ring = 0x800b55e0,
     .fmt_not_found = 0x8008e2f8,
+    .pause_between_tries = false,
 };
 
 // The front end's and the menu's copies are written only where their
@@ -47,6 +48,7 @@ const FilesLib kTaosFilesLib = {
     .iso_id = 0,
     .ring = 0x800763f4,
     .fmt_not_found = 0,
+    .pause_between_tries = true,
 };
 
 const FilesLib kTamenuFilesLib = {
@@ -69,6 +71,7 @@ const FilesLib kTamenuFilesLib = {
     .iso_id = 0,
     .ring = 0x8009b3f8,
     .fmt_not_found = 0,
+    .pause_between_tries = true,
 };
 
 // boot: the read machine's cells, the directory walk and the search (its own
@@ -95,4 +98,5 @@ const FilesLib kBootFilesLib = {
     .iso_id = 0x8001e42c,
     .ring = 0,
     .fmt_not_found = 0,
+    .pause_between_tries = false,
 };

@@ -39,6 +39,8 @@ struct FilesLib {
   uint32_t iso_id;         // the five characters of the volume descriptors
   uint32_t ring;           // the SectorRing
   uint32_t fmt_not_found;  // the look-up's message for a missing file
+
+  bool pause_between_tries;  // the retry loader calls the empty routine between tries
 };
 
 // SectorRing (20 bytes).

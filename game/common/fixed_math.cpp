@@ -61,7 +61,7 @@ void arcsine(CPU* cpu, const MathLib& lib) {
   charge(cpu, 14);
   ret(cpu, uint32_t(arcsine_of(lib, int16_t(cpu->a0()))));
 }
-TA_LIB_COPIES(math::arcsine, tamain_800722a4, taos_80038f84, pending(tamenu_8003ef60));
+TA_LIB_COPIES(math::arcsine, tamain_800722a4, taos_80038f84, tamenu_8003ef60);
 
 // angle of the vector (x, y), each the low 16 bits of a0 and a1: arc-tangent
 // of the smaller magnitude over the larger, folded into its octant

@@ -45,7 +45,6 @@ constexpr uint32_t kFontName = 0x8008e1e0;
 constexpr uint32_t kFontPage = 0x800994d0;       // signed byte: slot of the last upload
 constexpr uint32_t kMusicFileSector = 0x800994e8;
 constexpr uint32_t kTextState = 0x800c00a0;
-constexpr uint32_t kPadDefaults1 = 0x800ad97c, kPadDefaults2 = 0x800ad988, kPadDefaults3 = 0x800ad998;
 
 // Sprite record fields.
 constexpr uint32_t kSpriteImage = 0;
@@ -284,21 +283,6 @@ void tamain_8006efbc(CPU* cpu) {
   }
   f.leave();
 }
-
-// a controller-settings record's defaults, once: its flag set and the three
-// default blocks copied in
-void tamain_8006f38c(CPU* cpu) {
-  charge(cpu, 8);
-  uint32_t rec = cpu->a0();
-  if (lbu(rec) == 0) {
-    sb(rec, 1);
-    for (uint32_t i = 0; i < 9; ++i) sb(rec + 1 + i, lbu(kPadDefaults1 + i));
-    for (uint32_t i = 0; i < 16; ++i) sb(rec + 10 + i, lbu(kPadDefaults2 + i));
-    for (uint32_t i = 0; i < 15; ++i) sb(rec + 26 + i, lbu(kPadDefaults3 + i));
-    charge(cpu, 40 * 4);
-  }
-}
-
 
 // entry a1 of the 8-bit string list a0 (its length byte)
 void tamain_800717d8(CPU* cpu) {

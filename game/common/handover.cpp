@@ -3,6 +3,7 @@
 // there before a switch and fetches it at its start. A record whose tag or
 // check value is wrong (the first start, or damage) starts again empty.
 #include "game/common/handover.h"
+#include "game/common/handover_lib.h"
 #include "game/common/spu_lib.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
@@ -61,6 +62,25 @@ void write_record(CPU* cpu, const SpuLib& lib) {
   f.leave();
 }
 TA_LIB_COPIES(handover::write_record, tamain_8006a118_orig, taos_80029e74, boot_80010dc8);
+
+// a controller-settings record's defaults, once: its flag set and the three
+// default groups copied in (the record lies unaligned)
+void pad_defaults(CPU* cpu, const HandoverLib& lib) {
+  charge(cpu, 6);
+  uint32_t rec = cpu->a0();
+  if (lbu(rec + kPadSetFlag) != 0) return;
+  sb(rec + kPadSetFlag, 1);
+  const struct { uint32_t to, from, n; } groups[] = {
+      {kPadGroup1, lib.pad_defaults1, kPadGroup1Bytes},
+      {kPadGroup2, lib.pad_defaults2, kPadGroup2Bytes},
+      {kPadGroup3, lib.pad_defaults3, kPadGroup3Bytes},
+  };
+  for (const auto& g : groups) {
+    for (uint32_t i = 0; i < g.n; ++i) sb(rec + g.to + i, lbu(g.from + i));
+    charge(cpu, 4 * g.n);
+  }
+}
+TA_LIB_COPIES(handover::pad_defaults, tamain_8006f38c, taos_80029ab8, boot_80010b98);
 
 }  // namespace handover
 

@@ -31,9 +31,9 @@ const MathLib kTamenuMathLib = {
     TA_CALL_SLOTS_OF(kTamenuMathLib)
     .clib = &kTamenuCLib,
     .div_zero_text = 0,
-    .sine_table = 0,
-    .arcsine_table = 0,
-    .test_table = 0,
+    .sine_table = 0x80071274,
+    .arcsine_table = 0x80077578,
+    .test_table = 0x800754f8,
     .atan_table = 0,
     .octant_base = 0,
     .octant_mask = 0,

@@ -52,7 +52,7 @@ void rotation_from_angles(CPU* cpu, const MathLib& lib) {
   sh(out + 8, ir(cpu, 2));
   sh(out + 14, ir(cpu, 3));
 }
-TA_LIB_COPIES(math::rotation_from_angles, tamain_8006b114, taos_8002cec8, pending(tamenu_80032f6c));
+TA_LIB_COPIES(math::rotation_from_angles, tamain_8006b114, taos_8002cec8, tamenu_80032f6c);
 
 // the angles of the matrix a1 into a0: beta (+0) from m12 by arcsine,
 // alpha (+2) and gamma (+4) by direction angles, one of them 0 when the
@@ -80,7 +80,7 @@ void angles_from_matrix(CPU* cpu, const MathLib& lib) {
   sh(out + 4, gamma);
   f.leave();
 }
-TA_LIB_COPIES(math::angles_from_matrix, tamain_8006c48c, taos_800317b4, pending(tamenu_8003714c));
+TA_LIB_COPIES(math::angles_from_matrix, tamain_8006c48c, taos_800317b4, tamenu_8003714c);
 
 // the camera a0's orientation: its angles, the view matrix as the transpose
 // of the orientation, then premultiplied by the matrix a1 when there is one

@@ -296,6 +296,7 @@ const PadModule kTamainPadModule = {
     .copy = 0x800c0ba0,
     .align_table = 0x800b1ae0,
     .repeat_default = 0x800b1ad0,
+    .first_pad = 0,
 };
 
 const PadModule kTaosPadModule = {
@@ -309,6 +310,7 @@ const PadModule kTaosPadModule = {
     // at the same distance from the button-repeat default as tamain does
     .align_table = 0x800737d4,
     .repeat_default = 0x800737c4,
+    .first_pad = 0x80075790,
 };
 
 const PadModule kTamenuPadModule = {
@@ -320,6 +322,7 @@ const PadModule kTamenuPadModule = {
     .copy = 0,
     .align_table = 0,
     .repeat_default = 0,
+    .first_pad = 0,
 };
 
 const PadModule kTaendPadModule = {
@@ -331,6 +334,7 @@ const PadModule kTaendPadModule = {
     .copy = 0,
     .align_table = 0,
     .repeat_default = 0,
+    .first_pad = 0x80042be0,
 };
 
 // boot links the module's stop alone; its start's cells are not known yet.
@@ -343,4 +347,5 @@ const PadModule kBootPadModule = {
     .copy = 0,
     .align_table = 0,
     .repeat_default = 0,
+    .first_pad = 0,
 };

@@ -22,6 +22,7 @@ struct PadModule {
   uint32_t copy;           // their copy, taken once per frame
   uint32_t align_table;    // the alignment table the module asks for
   uint32_t repeat_default; // the ButtonRepeat entry every button starts from
+  uint32_t first_pad;      // the front end's PadInput of the first controller (0: none)
 };
 
 // ControllerState (96 bytes).

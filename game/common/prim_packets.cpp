@@ -8,25 +8,12 @@
 
 namespace {
 
-constexpr uint32_t kLinkMask = 0x00FFFFFF;
 constexpr uint32_t kDrawModeCommand = 0xE1000000;
 constexpr uint32_t kSpriteCommand = 0x65000000;  // textured, any size
 constexpr uint32_t kRectCommand = 0x29000000;    // flat four-point polygon
 
-// Takes the packet's room at the write pointer; the buffer is sized for a
-// frame, so the end is not checked.
-uint32_t take(const FrameLib& lib, uint32_t bytes) {
-  uint32_t at = lw(lib.prim_buffer + kPrimWrite);
-  sw(lib.prim_buffer + kPrimWrite, at + bytes);
-  return at;
-}
-
-// The tag with its word count, and the packet at the head of the entry: the
-// tag takes the entry's link, the entry the packet's; both top bytes stay.
-void link(uint32_t entry, uint32_t packet, uint32_t words) {
-  sw(packet, words << 24 | (lw(entry) & kLinkMask));
-  sw(entry, (lw(entry) & ~kLinkMask) | (packet & kLinkMask));
-}
+uint32_t take(const FrameLib& lib, uint32_t bytes) { return prim_take(lib.prim_buffer, bytes); }
+void link(uint32_t entry, uint32_t packet, uint32_t words) { prim_link(entry, packet, words); }
 
 // A rectangle corner pair to the polygon's edges: the GPU leaves out a
 // polygon's right column and bottom row, so the far edge moves out by one

@@ -12,8 +12,7 @@ namespace {
 
 // Race cells.
 constexpr uint32_t kKind3Checks = 0x8008f42c;    // uint16, runs freely
-constexpr uint32_t kNoKind3 = 0x800b640e;        // int16 non-zero: no kind-3 cars
-constexpr uint32_t kNoKind3Byte = 0x800cb794;    // byte non-zero: the same
+constexpr uint32_t kNoKind3Byte = 0x800cb794;    // byte non-zero: no kind-3 cars
 constexpr uint32_t kFrameOt = 0x800b6368;        // the frame's ordering table
 constexpr uint32_t kSwapEntryFrom = 0x800b6428;  // ordering-table entries of the palette exchange
 constexpr uint32_t kSwapEntryTo = 0x800b6338;
@@ -164,7 +163,7 @@ void tamain_80021da8(CPU* cpu) {
     if (!(lw(c + kCarFlags) & 1)) continue;
     if (lh(c + kCarKind) == 3) {
       // every other check draws a kind-3 car
-      if (lh(kNoKind3) != 0) continue;
+      if (lh(kStartCount) != 0) continue;  // none during the countdown
       const uint32_t n = lhu(kKind3Checks);
       sh(kKind3Checks, n + 1);
       if ((n & 1) == 0 || lbu(kNoKind3Byte) != 0) continue;

@@ -19,10 +19,12 @@ constexpr uint32_t kEntryCarData = 12;   // 64 bytes from the model's picture fi
 constexpr uint32_t kCars = 0x800b6880;
 constexpr uint32_t kCarSize = 3380;
 constexpr uint32_t kCarCount = 0x800bc1d6;  // int16
-// The race's cells about its cars that the scene's car drawing and the
-// engine sound share.
+// The race's cells that its car drawing, cameras and engine sound share.
 constexpr uint32_t kNearestCars = 0x8008f3b0;  // head of the frame's nearest-first car list
 constexpr uint32_t kActiveCamera = 0x800b6668;  // address of the active CameraRecord
+constexpr uint32_t kRaceKind = 0x800cb825;      // byte: 2 is the two-player split-screen race
+constexpr uint32_t kStartCount = 0x800b640e;    // int16 the start's countdown, 0 from the go
+constexpr uint32_t kViewLayout = 0x800b636c;    // signed byte: 0 one view, 1 split screen, 2 full-view replay
 constexpr uint32_t kReplay = 0x800b633c;        // word: the replay flag
 constexpr uint32_t kEngineSlots = 0x800b4a1c;   // the engine banks' sound slots, two per bank
 constexpr uint32_t kCarNext = 0;            // next car of the frame's nearest-first list, 0 at its end

@@ -10,6 +10,18 @@
 
 #include <string>
 
+// The file name at the guest address `name`, for a message (at most 64
+// characters).
+inline std::string guest_file_name(uint32_t name) {
+  std::string text;
+  for (uint32_t i = 0; i < 64; ++i) {
+    uint32_t c = lbu(name + i);
+    if (c == 0) break;
+    text += char(c);
+  }
+  return text;
+}
+
 // Vertical blanks of failures in a row after which a retry gives up (half a
 // minute: far beyond any drive's spin-up or a re-read of a scratched sector).
 constexpr uint64_t kRetryGiveUpBlanks = 1800;
@@ -22,13 +34,8 @@ struct RetryLimit {
   // ends the program once the bound has passed.
   void failed(const char* what, uint32_t name) const {
     if (frame_number(now()) - first_blank < kRetryGiveUpBlanks) return;
-    std::string text;
-    for (uint32_t i = 0; i < 64; ++i) {
-      uint32_t c = lbu(name + i);
-      if (c == 0) break;
-      text += char(c);
-    }
-    rt_fatal("%s: \"%s\" not found on the disc after %llu vertical blanks", what, text.c_str(),
+    rt_fatal("%s: \"%s\" not found on the disc after %llu vertical blanks", what,
+             guest_file_name(name).c_str(),
              static_cast<unsigned long long>(kRetryGiveUpBlanks));
   }
 };

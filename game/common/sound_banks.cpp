@@ -28,7 +28,6 @@ constexpr uint32_t kEngineSamples = 0x2c800;
 constexpr uint32_t kCarParameters = 0x800bb880;
 constexpr uint32_t kCarParameterSize = 386;
 constexpr uint32_t kFirstEngineBank = 374, kSecondEngineBank = 384;
-constexpr uint32_t kRaceKind = 0x800cb825;
 constexpr uint32_t kSharedEngineBank = 54;
 constexpr uint32_t kEngineHeaderBytes = 40;
 constexpr uint32_t kSoundRamBytes = 0x80000;

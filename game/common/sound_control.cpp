@@ -47,7 +47,7 @@ void close(CPU* cpu, const SoundLib& lib) {
   lib_call(cpu, lib.interrupts_on);
   f.leave();
 }
-TA_LIB_COPIES(sound::close, tamain_80086730, pending(taos_80046218), pending(tamenu_80049c00), boot_8001932c);
+TA_LIB_COPIES(sound::close, tamain_80086730, taos_80046218, pending(tamenu_80049c00), boot_8001932c);
 
 // starts the driver once: library open, main volume full, voice table clear
 void start(CPU* cpu, const SoundLib& lib) {

@@ -114,4 +114,7 @@ const SoundLib kBootSoundLib = {
     .velocity_table = 0,
     .master_level = 0,
     .effect_table = 0,
+    .control_table = 0,
+    .control_handlers = {},
+    .commit_count = 0,
 };

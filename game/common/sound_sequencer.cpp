@@ -16,7 +16,7 @@ constexpr uint32_t kFullVolume = 0x3FFF;
 uint32_t read_number(CPU* cpu, uint32_t* at) { return read_seq_number(cpu, at, 0x8007e330); }
 
 // The last player refused for its tick length, so that a track stuck on it
-// logs once, not every frame.
+// logs once while it lasts, not every frame.
 struct {
   uint32_t player, length;
 } g_refused = {0, 0};
@@ -94,6 +94,7 @@ void tick_part2(CPU* cpu, const SoundLib& lib) {
         rt_log(0, "sequencer: player %08x has tick length %d; no ticks while it lasts", p, int32_t(length));
       g_refused = {p, length};
     } else {
+      if (g_refused.player == p) g_refused = {0, 0};  // it lasted until now
       while (int32_t(acc) > 0) {
         acc -= length;
         ++ticks;

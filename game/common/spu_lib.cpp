@@ -44,42 +44,48 @@ const SpuLib kTamainSpuLib = {
     .completion_at = 0x80085eb0,
 };
 
-// taos: only the cells its written copies read are known (the register
-// block, the memory-control word, the address shift, which is the second of
-// the reset's four words, and the done flag and the completion callback the
-// transfers test); the rest are 0 until they are.
+// taos links the library's data block with tamain's layout, 0x3E1BC lower:
+// every cell taos's code names (the register cell, the bus cell, the
+// transfer address and mode, the address shift, the done flag, the callback,
+// the mode asked for) sits at that distance, and the block is as long, the
+// graphics cells following at 0x80074334 as tamain's at 0x800b24f0. Its
+// texts lie 0x4183C lower, between the CD-ROM and the graphics library's
+// texts that do. The voice shadow lies 0x3DD00 lower with the graphics
+// queue's words, the uninitialised block they share as long as tamain's up
+// to the game's own cells.
 const SpuLib kTaosSpuLib = {
     TA_CALL_SLOTS_OF(kTaosSpuLib)
     .sys = &kTaosSysLib,
     .clib = &kTaosCLib,
     .regs_cell = 0x800741cc,
-    .dma_addr_cell = 0,
-    .dma_block_cell = 0,
-    .dma_control_cell = 0,
-    .dma_enable_cell = 0,
+    .dma_addr_cell = 0x800741d0,
+    .dma_block_cell = 0x800741d4,
+    .dma_control_cell = 0x800741d8,
+    .dma_enable_cell = 0x800741dc,
     .bus_cell = 0x800741e0,
-    .reset_clear = 0,
+    .reset_clear = 0x800741ec,
     .params = 0x800741f0,
     .done = 0x80074200,
     .callback = 0x80074204,
-    .callback_arg = 0,
-    .silence_block = 0,
-    .direction = 0,
-    .dma_ram = 0,
-    .dma_blocks = 0,
-    .event = 0,
-    .set_up = 0,
-    .reverb_start = 0,
-    .reverb_copy = 0,
-    .voice_record = 0,
-    .voice_levels = 0,
-    .voice_shadow = 0,
-    .start_words = {},
-    .start_clears = {},
-    .fmt_timeout = 0,
-    .msg_reset = 0,
-    .msg_busy = 0,
-    .msg_status = 0,
+    .callback_arg = 0x80074208,
+    .silence_block = 0x8007420c,
+    .direction = 0x8007421c,
+    .dma_ram = 0x80074220,
+    .dma_blocks = 0x80074224,
+    .event = 0x80074234,
+    .set_up = 0x8007429c,
+    .reverb_start = 0x800742ac,
+    .reverb_copy = 0x80074248,
+    .voice_record = 0x80074250,
+    .voice_levels = 0x80074268,
+    .voice_shadow = 0x800785f0,
+    .start_words = {0x80074240, 0x80074244},
+    .start_clears = {0x800742dc, 0x800742e0, 0x800742e4, 0x80074238, 0x80074264, 0x80074260,
+                     0x80074298},
+    .fmt_timeout = 0x8004d67c,
+    .msg_reset = 0x8004d68c,
+    .msg_busy = 0x8004d69c,
+    .msg_status = 0x8004d6b0,
     .completion_at = 0x80045998,
 };
 

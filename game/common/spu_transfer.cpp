@@ -106,7 +106,7 @@ void wait(CPU* cpu, const SpuLib& lib) {
   if (ready == 1) sw(lib.done, 1);
   ret(cpu, ready);
 }
-TA_LIB_COPIES(spu::wait, tamain_80085960, pending(taos_80045448), pending(tamenu_80049ce0), pending(taend_80021988), boot_8001940c);
+TA_LIB_COPIES(spu::wait, tamain_80085960, taos_80045448, pending(tamenu_80049ce0), pending(taend_80021988), boot_8001940c);
 
 // writes a1 bytes from a0 to sound RAM at the transfer address (at most
 // 0x7EFF0); unconfirmed until the wait unless a callback tells; v0 = the count
@@ -184,7 +184,7 @@ void reset(CPU* cpu, const SpuLib& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(spu::reset, tamain_80085a70, pending(taos_80045558), pending(tamenu_80049f50), pending(boot_800194bc));
+TA_LIB_COPIES(spu::reset, tamain_80085a70, taos_80045558, pending(tamenu_80049f50), pending(boot_800194bc));
 
 // writes a1 bytes from a0 to sound RAM through the data port, 64 bytes per
 // busy wait; the transfer address cell is not advanced
@@ -216,7 +216,7 @@ void register_write(CPU* cpu, const SpuLib& lib) {
     print_timeout(cpu, lib, lib.msg_status);
   f.leave();
 }
-TA_LIB_COPIES(spu::register_write, tamain_80085cf0, pending(taos_800457d8), pending(tamenu_8004a1d0), pending(taend_80021d18), pending(boot_8001973c));
+TA_LIB_COPIES(spu::register_write, tamain_80085cf0, taos_800457d8, pending(tamenu_8004a1d0), pending(taend_80021d18), pending(boot_8001973c));
 
 // DMA channel 4 has finished: the transfer mode back to off, then the
 // completion callback or, without one, the transfer event
@@ -236,7 +236,7 @@ void completion(CPU* cpu, const SpuLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(spu::completion, tamain_80085eb0, pending(taos_80045998), pending(tamenu_8004a390), pending(taend_80021ed8), boot_800198fc);
+TA_LIB_COPIES(spu::completion, tamain_80085eb0, taos_80045998, pending(tamenu_8004a390), pending(taend_80021ed8), boot_800198fc);
 
 // transfer control, called with a variable argument list: a0 = 0 prepares a
 // read, 1 a write, 2 sets the transfer address (byte address), 3 starts the
@@ -291,7 +291,7 @@ void control(CPU* cpu, const SpuLib& lib) {
   }
   ret(cpu, 0);
 }
-TA_LIB_COPIES(spu::control, tamain_80086014, pending(taos_80045afc), pending(tamenu_8004a4f4), pending(taend_8002203c), boot_80019a60);
+TA_LIB_COPIES(spu::control, tamain_80086014, taos_80045afc, pending(tamenu_8004a4f4), pending(taend_8002203c), boot_80019a60);
 
 // writes a1 bytes from a0 to sound RAM at the transfer address: by DMA, or
 // through the data port when the transfer mode asks for it; v0 = a1
@@ -380,7 +380,7 @@ void start(CPU* cpu, const SpuLib& lib) {
   for (int i = 3; i < 7; ++i) sw(lib.start_clears[i], 0);
   f.leave();
 }
-TA_LIB_COPIES(spu::start, tamain_800865b0, pending(taos_80046098), pending(tamenu_80049df0), pending(taend_800225d8), boot_80019ffc);
+TA_LIB_COPIES(spu::start, tamain_800865b0, taos_80046098, pending(tamenu_80049df0), pending(taend_800225d8), boot_80019ffc);
 
 // once per executable: the completion on DMA channel 4 and the transfer
 // event opened and enabled, in a critical section
@@ -403,7 +403,7 @@ void set_up_event(CPU* cpu, const SpuLib& lib) {
   system_call(cpu, kSetUpSyscall, 2);
   f.leave();
 }
-TA_LIB_COPIES(spu::set_up_event, tamain_80086698, pending(taos_80046180), pending(tamenu_80049ed8), boot_8001a0e4);
+TA_LIB_COPIES(spu::set_up_event, tamain_80086698, taos_80046180, pending(tamenu_80049ed8), boot_8001a0e4);
 
 // sets the completion callback of DMA channel 4 (0: none); v0 = the previous one
 void set_dma_callback(CPU* cpu, const SpuLib& lib) {

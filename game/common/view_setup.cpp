@@ -96,7 +96,7 @@ void tamain_80070fbc(CPU* cpu) {
   sw(s + kSpriteModes, modes);
   sh(s + kSpriteHalfW, we >> 1);
 }
-TA_COPIES(tamain_80070fbc, taos_8002bdc0, tamenu_80034bb4);
+TA_COPIES(MathLib::sprite_setup, tamain_80070fbc, taos_8002bdc0, tamenu_80034bb4);
 
 // the view copy: camera a1's projection and clip values into PolyWork a0
 void tamain_80079230(CPU* cpu) {

@@ -59,6 +59,17 @@ constexpr uint32_t kCamPos = 120;           // three int32 camera position
 constexpr uint32_t kCamAngles = 132;        // three int16 angles of the orientation
 constexpr uint32_t kCamOrient = 140;        // 3x3 int16 orientation matrix
 constexpr uint32_t kCamViewRot = 160;       // 3x3 int16 view matrix (five words)
+// The race camera's fields of its set-up, view mode and view tests.
+constexpr uint32_t kCamRecordSize = 276;
+constexpr uint32_t kCamTarget = 180;        // address of the CarRecord the camera follows
+constexpr uint32_t kCamControl = 184;       // address of the ControlRecord of its player
+constexpr uint32_t kCamViewMode = 246;      // int16: 0 still, 1 trackside, 2 on-car
+constexpr uint32_t kCamOnCarMode = 253;     // signed byte: 0 player's views, 1 start intro, 2 orbit
+constexpr uint32_t kCamInCar = 254;         // signed byte: the camera rides in the car
+constexpr uint32_t kCamLookBack = 255;      // signed byte: the player looks back
+constexpr uint32_t kCamViewChosen = 258;    // int16 view the player chose, 0..2
+constexpr uint32_t kCamViewInUse = 260;     // int16 view in use, 0 in-car, 1 and 2 chase
+constexpr uint32_t kCamOnCarH = 262;        // int16 projection distance of the on-car views
 
 // Placement, 40 bytes: a model's position and rotation.
 constexpr uint32_t kPlacementSize = 40;

@@ -4,7 +4,8 @@
 // The arcade menu music plays from the arcade menu to the maker screen,
 // which plays its own sequence.
 #include "game/taos/arcade_choices.h"
-#include "game/taos/gen_menu.h"
+#include "game/common/gen_menu.h"
+#include "game/taos/menu_rows.h"
 #include "game/taos/menu_work.h"
 #include "game/taos/showroom.h"
 #include "runtime/guest.h"
@@ -174,8 +175,8 @@ void taos_80019d80(CPU* cpu) {
   cpu->s(0) = cpu->a0(), cpu->s(1) = cpu->a1(), cpu->s(2) = cpu->a2(), cpu->s(3) = b;
   CALL_RA(taos_80022bcc, kCallRa, cpu->a0() + 4, kArcadeMenu, 160 + cpu->a1(), 56 + cpu->a2(), cpu->a3(), b, 1,
           rows);
-  for (uint32_t j = 0; j < kRowMax && lbu(rows + kRowItems + j) != kRowEnd; ++j) {
-    uint32_t y = uint32_t(int32_t(int16_t(lhu(rows + kRowY + 2 * j))) + 5);
+  for (uint32_t j = 0; j < kRowsMax && lbu(rows + kRowsIndex + j) != kRowsEnd; ++j) {
+    uint32_t y = uint32_t(int32_t(int16_t(lhu(rows + kRowsY + 2 * j))) + 5);
     CALL_RA(taos_80019980, kCallRa, cpu->s(0), 48 + cpu->s(1), y, lbu(kRowColours + j), cpu->s(3));
     loop_edge(cpu, 14, 0x80019d80);
   }
@@ -292,10 +293,10 @@ void taos_8001a13c(CPU* cpu) {
   CALL_RA(taos_80022bcc, kCallRa, cpu->a0(), kMakerMenu, 160 + cpu->a1(), 60 + cpu->a2(), cpu->a3(), b, 1,
           rows);
   if (lbu(kTaosHandoverMode) == 0) {
-    for (uint32_t j = 0; j < kRowMax && lbu(rows + kRowItems + j) != kRowEnd; ++j) {
-      if (lbu(rows + kRowItems + j) != 1) continue;
-      int32_t x = int16_t(lhu(rows + kRowX + 2 * j)), y = int16_t(lhu(rows + kRowY + 2 * j));
-      uint32_t g = lbu(rows + kRowGrey + j);
+    for (uint32_t j = 0; j < kRowsMax && lbu(rows + kRowsIndex + j) != kRowsEnd; ++j) {
+      if (lbu(rows + kRowsIndex + j) != 1) continue;
+      int32_t x = int16_t(lhu(rows + kRowsX + 2 * j)), y = int16_t(lhu(rows + kRowsY + 2 * j));
+      uint32_t g = lbu(rows + kRowsGrey + j);
       if (int8_t(lbu(kMakerMenu + kGenCursor)) == 1) g = CALL_RA(taos_80013f2c, kCallRa, 0, g);
       int32_t w1 = int16_t(lhu(kMakerFrameLeft + 8)), w2 = int16_t(lhu(kMakerFrameRight + 8));
       CALL_RA(taos_8001e500, kCallRa, kMakerFrameLeft, cpu->s(0) + 4, uint32_t(x - (w1 + w2) / 2),

@@ -3,7 +3,7 @@
 // and transmission in his own showroom slot. The choices go to the arcade
 // choice bytes; the course screen follows.
 #include "game/taos/arcade_choices.h"
-#include "game/taos/gen_menu.h"
+#include "game/common/gen_menu.h"
 #include "game/taos/menu_work.h"
 #include "game/taos/showroom.h"
 #include "runtime/guest.h"

@@ -3,14 +3,13 @@
 #include "frontend/course_hooks.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/course_choice.h"
-#include "game/taos/gen_menu.h"
-#include "game/taos/menu_work.h"
+#include "game/common/gen_menu.h"
+#include "game/common/menu_work.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 
 namespace {
 
-constexpr uint32_t kListBack = 0xFFFFFFFE, kListNothing = 0xFFFFFFFF, kListMoved = 0xFFFFFFFD;
 constexpr uint32_t kCourseItems = 0x8004e264, kItemBytes = 12;  // the list of modes 0-2's items
 constexpr uint8_t kItemClosed = 0x40, kItemFlagsKept = 0x3F;
 

@@ -3,8 +3,8 @@
 // calibration page of each port. Every value lives in OptionSettings, so it
 // goes with the hand-over record to the race and into the card save.
 #include "game/taos/controller_setup.h"
-#include "game/taos/gen_menu.h"
-#include "game/taos/menu_work.h"
+#include "game/common/gen_menu.h"
+#include "game/common/menu_work.h"
 #include "game/taos/option_settings.h"
 #include "launcher/options_pages.h"
 #include "runtime/guest.h"
@@ -28,8 +28,6 @@ constexpr uint32_t kPage0Table = 0x8004c278, kPage0LastRow = 5;
 
 // Front-end sound effects.
 constexpr uint32_t kSoundLeave = 2;
-
-constexpr uint32_t kListBack = 0xFFFFFFFE, kListNothing = 0xFFFFFFFF, kListMoved = 0xFFFFFFFD;
 
 void sound(CPU* cpu, uint32_t effect) { CALL_RA(taos_8001409c, kCallRa, effect); }
 

@@ -3,7 +3,8 @@
 // its files are away), badges, value line, stat bars, the colour hint and
 // the two choices, and on the two-player screen each player's maker menu.
 #include "game/taos/arcade_choices.h"
-#include "game/taos/gen_menu.h"
+#include "game/common/gen_menu.h"
+#include "game/taos/menu_rows.h"
 #include "game/taos/showroom.h"
 #include "frontend/showroom_hooks.h"
 #include "runtime/guest.h"
@@ -313,13 +314,13 @@ void taos_8001bb90(CPU* cpu) {
   uint32_t menu = cpu->a0(), e = cpu->a1();
   CALL_RA(taos_80022bcc, kCallRa, e, menu, cpu->a2(), cpu->a3(), pass, b, 1, rows);
   if (lbu(kTaosHandoverMode) == 0) {
-    for (uint32_t j = 0; j < kRowMax && lbu(rows + kRowItems + j) != kRowEnd; ++j) {
-      if (lbu(rows + kRowItems + j) != 1) continue;
+    for (uint32_t j = 0; j < kRowsMax && lbu(rows + kRowsIndex + j) != kRowsEnd; ++j) {
+      if (lbu(rows + kRowsIndex + j) != 1) continue;
       int32_t k = int32_t(lbu(lw(menu + 4) + 9));
       int32_t a = width_of(kFrameLeft) * k / 128, bw = width_of(kFrameRight) * k / 128;
-      uint32_t g = lbu(rows + kRowGrey + j);
+      uint32_t g = lbu(rows + kRowsGrey + j);
       if (int8_t(lbu(menu + kGenCursor)) == 1) g = CALL_RA(taos_80013f2c, kCallRa, 0, g);
-      int32_t rx = int16_t(lhu(rows + kRowX + 2 * j)), ry = int16_t(lhu(rows + kRowY + 2 * j));
+      int32_t rx = int16_t(lhu(rows + kRowsX + 2 * j)), ry = int16_t(lhu(rows + kRowsY + 2 * j));
       CALL_RA(taos_8001e578, kCallRa, kFrameLeft, e + 4, uint32_t(rx - (a + bw) / 2), uint32_t(ry), g, uint32_t(k));
       CALL_RA(taos_8001e578, kCallRa, kFrameRight, e + 4, uint32_t(rx - (bw - a) / 2), uint32_t(ry), g,
               uint32_t(k));

@@ -9,6 +9,7 @@
 #include "boot_test.routines.h"
 #include "runtime/exec.h"
 #include "tests/game/lib_kit.h"
+#include "tests/game/slot_log.h"
 #include "tests/kit/disc_fixture.h"
 
 #include <algorithm>
@@ -191,50 +192,8 @@ TEST_F(BootStartTest, ANonZeroOverrideMovesTheStack) {
   for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(lw(0x8001ea70 + 4 * i), 0x1000 + i);
 }
 
-// Every library routine main calls, in its slot for the life of the
-// object: each logs its name and a0, and answers with its result (or its
-// action). More than the kit's stand-ins at once, so plain slot swaps.
-struct MainStandIns {
-  static constexpr int kMax = 20;
-  struct Entry {
-    NativeFn* slot;
-    NativeFn saved;
-    const char* name;
-    uint32_t result;
-    std::function<void(CPU*)> act;
-  };
-  static inline std::vector<Entry> entries;
-  static inline std::vector<std::string> log;
-  static inline std::vector<uint32_t> a0s;
-  template <int I>
-  static void fn(CPU* cpu) {
-    Entry& e = entries[I];
-    log.push_back(e.name);
-    a0s.push_back(cpu->a0());
-    cpu->v0() = e.result;
-    if (e.act) e.act(cpu);
-  }
-  template <int... I>
-  static NativeFn pick(int n, std::integer_sequence<int, I...>) {
-    NativeFn fns[] = {&fn<I>...};
-    return fns[n];
-  }
-  MainStandIns() {
-    entries.clear();
-    log.clear();
-    a0s.clear();
-    entries.reserve(kMax);
-  }
-  ~MainStandIns() {
-    for (Entry& e : entries) *e.slot = e.saved;
-    entries.clear();
-  }
-  void add(NativeFn& slot, const char* name, uint32_t result = 0, std::function<void(CPU*)> act = {}) {
-    ASSERT_LT(int(entries.size()), kMax);
-    entries.push_back({&slot, slot, name, result, std::move(act)});
-    slot = pick(int(entries.size()) - 1, std::make_integer_sequence<int, kMax>{});
-  }
-};
+// Every library routine main calls, logged in its slot.
+using MainStandIns = SlotLog;
 
 TEST_F(BootStartTest, MainStartsTheLibrariesBuildsTheRecordLoadsAndSwitches) {
   put_list_tables("N0", "N1");

@@ -299,4 +299,92 @@ TEST_F(CarModelDrawTest, ZeroViewScaleTrapsInTheOverlayDivisionAndGoesOn) {
   EXPECT_EQ(inside_.size(), 1u);
 }
 
+// taos's car view draws through its own copy: the level chooser called
+// directly (tamain's chooser hook never acts), its own renderers and write
+// pointer.
+class TaosCarViewTest : public CarModelDrawTest {
+ protected:
+  void SetUp() override {
+    CarModelDrawTest::SetUp();
+    taos_a_ = std::make_unique<StandIn>(TA_SLOT(taos_80031f88), recorder(inside_));
+    taos_b_ = std::make_unique<StandIn>(TA_SLOT(taos_80033e00), recorder(clipped_));
+    tamain_chooser_ = std::make_unique<StandIn>(TA_SLOT(tamain_80070810), 3);
+    sw(kTaosWrite, kPackets);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(tamain_chooser_->calls().empty());
+    EXPECT_TRUE(a_->calls().empty() && b_->calls().empty()) << "tamain's renderers";
+    taos_a_.reset();
+    taos_b_.reset();
+    tamain_chooser_.reset();
+    CarModelDrawTest::TearDown();
+  }
+  int32_t draw_taos(uint32_t mode) { return int32_t(guest_call(taos_8002d20c, {kW, kTable, mode}).v0); }
+  std::unique_ptr<StandIn> taos_a_, taos_b_, tamain_chooser_;
+};
+
+TEST_F(TaosCarViewTest, OverrideDrawsLevelZeroOrTwoButNeverPastTheLastThreshold) {
+  // (0, 0, 0x100000): the scaled squared distance is 3,899 (see above), so
+  // the chooser takes level 1 of these.
+  place(0, 0, 0x100000);
+  put_levels({3899, 1 << 30, 1 << 30, 1 << 30}, 20);
+  const struct {
+    uint32_t mode;
+    int32_t level;
+  } cases[] = {{0, 1}, {1, 0}, {2, 2}, {5, 2}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(draw_taos(c.mode), c.level) << c.mode;
+    ASSERT_FALSE(inside_.empty());
+    EXPECT_EQ(inside_.back().part, part(c.level)) << c.mode;
+  }
+  const size_t drawn = inside_.size();
+  put_levels({3899, 3899, 3899, 3899}, 20);  // beyond the last level
+  for (uint32_t mode : {0u, 1u, 2u}) EXPECT_EQ(draw_taos(mode), -1) << mode;
+  EXPECT_EQ(inside_.size(), drawn);
+  EXPECT_TRUE(clipped_.empty());
+  EXPECT_EQ(lw(kTaosWrite), kPackets + 40 * drawn);
+}
+
+TEST_F(TaosCarViewTest, GreyLayerOffLeavesTheGreyWordsAndTheLightMatrix) {
+  place(0, 0, 100000);
+  sw(kW + kPwOverlayMask, 0);
+  sw(kW + kPwOverlayTriCmd, 0x11111111);
+  sw(kW + kPwOverlayQuadCmd, 0x22222222);
+  ASSERT_EQ(draw_taos(1), 0);
+  EXPECT_EQ(lw(kW + kPwOverlayTriCmd), 0x11111111u);
+  EXPECT_EQ(lw(kW + kPwOverlayQuadCmd), 0x22222222u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(inside_[0].llm[i], lw(kW + kPwHorizClip + 4 * uint32_t(i)));
+}
+
+TEST_F(TaosCarViewTest, GreyFadesToZeroAndStaysWithinZeroTo64) {
+  // t = 4,302 << 4: divisor ((t >> 8) x 2,560) >> 8 = 2,680; the distance d
+  // gives q = ((d >> 8) << 12) / 2,680, e = 80 - (80 q >> 12), and the fade u
+  // the grey (u e) >> 12.
+  const struct {
+    int32_t dist, fade;
+    uint32_t grey;
+  } cases[] = {
+      {100000, 0, 64},     // q 596, e 69: clamped
+      {300000, 2048, 23},  // q 1,789, e 46: 2,048 x 46 >> 12
+      {900000, 0, 0},      // q 5,372, e -24: clamped
+      {100000, 4096, 0},   // u 0
+      {100000, 4097, 0},   // above full: u 0
+      {100000, 30000, 0},
+  };
+  sw(kW + kPwOverlayMask, 1);
+  put_levels({1 << 30}, 20);
+  for (const auto& c : cases) {
+    place(0, 0, c.dist);
+    sh(kW + kPwOverlayDamping, uint32_t(c.fade));
+    ASSERT_EQ(draw_taos(1), 0) << c.dist;
+    EXPECT_EQ(lw(kW + kPwOverlayTriCmd), 0x26000000u | c.grey * 0x010101u) << c.dist << " fade " << c.fade;
+    EXPECT_EQ(lw(kW + kPwOverlayQuadCmd), 0x2E000000u | c.grey * 0x010101u) << c.dist << " fade " << c.fade;
+  }
+  // the mirrored draw keeps the light matrix's middle row
+  sh(kW + kPwOverlayShift, 6);
+  sh(kW + kPwMirror, uint32_t(-1));
+  ASSERT_EQ(draw_taos(1), 0);
+  EXPECT_EQ(inside_.back().llm[2], 64u);
+}
+
 }  // namespace

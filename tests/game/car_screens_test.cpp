@@ -5,7 +5,7 @@
 // plausible order with the re-entry step at phase 20.
 #include "car_screens_test.routines.h"
 #include "game/taos/arcade_choices.h"
-#include "game/taos/gen_menu.h"
+#include "game/common/gen_menu.h"
 #include "game/taos/menu_work.h"
 #include "game/taos/showroom.h"
 #include "runtime/services.h"

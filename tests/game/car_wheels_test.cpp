@@ -304,13 +304,16 @@ void plant_model_set(uint32_t set, int front_size) {
 TEST_F(CarWheelsTest, WheelDriverStepsEachWheelThroughItsCopies) {
   constexpr uint32_t kSet = 0x80150000;
   plant_model_set(kSet, 400);
-  for (bool taos : {false, true}) {
-    SCOPED_TRACE(taos ? "taos" : "tamain");
-    DriverCalls c = taos ? DriverCalls(TA_SLOT(taos_8002cec8), TA_SLOT(taos_800381fc),
-                                       TA_SLOT(taos_80038268), TA_SLOT(taos_800382e0))
-                         : DriverCalls(TA_SLOT(tamain_8006b114), TA_SLOT(tamain_8006d1c0),
-                                       TA_SLOT(tamain_8006d22c), TA_SLOT(tamain_8006d2a4));
-    guest_call(taos ? taos_8002d7bc : tamain_8007144c, {kPw, kSet, 100, 50, 7});
+  for (int exe = 0; exe < 3; ++exe) {
+    SCOPED_TRACE(exe == 0 ? "tamain" : exe == 1 ? "taos" : "tamenu");
+    DriverCalls c = exe == 1   ? DriverCalls(TA_SLOT(taos_8002cec8), TA_SLOT(taos_800381fc),
+                                             TA_SLOT(taos_80038268), TA_SLOT(taos_800382e0))
+                    : exe == 2 ? DriverCalls(TA_SLOT(tamenu_80032f6c), TA_SLOT(tamenu_8003dbe4),
+                                             TA_SLOT(tamenu_8003dc50), TA_SLOT(tamenu_8003dcc8))
+                               : DriverCalls(TA_SLOT(tamain_8006b114), TA_SLOT(tamain_8006d1c0),
+                                             TA_SLOT(tamain_8006d22c), TA_SLOT(tamain_8006d2a4));
+    const NativeFn drivers[3] = {tamain_8007144c, taos_8002d7bc, tamenu_80033860};
+    guest_call(drivers[exe], {kPw, kSet, 100, 50, 7});
     ASSERT_EQ(c.wheel.calls().size(), 4u);
     // Front: factor 200 x 4,096 / 400 = 2,048, steering 50 +- 1,024, x 100 +- 100;
     // rear: 300 x 4,096 / 256 = 4,800, +- 1,024 alone, x +- 150. Odd wheels

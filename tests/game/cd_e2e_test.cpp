@@ -30,15 +30,7 @@ class CdEndToEnd : public CdLibTest {
  protected:
   void SetUp() override {
     CdLibTest::SetUp();
-    XaFormat fmt;
-    fmt.stereo = true;
-    std::vector<Bytes> file;
-    for (uint32_t i = 0; i < kFileSectors; ++i) {
-      uint32_t chan = i & 3;
-      std::vector<int16_t> l = cdtest::sine(fmt.samples(), 120 + 40 * chan, 9000, i * fmt.samples());
-      std::vector<int16_t> r = cdtest::sine(fmt.samples(), 310 - 50 * chan, -7000, i * fmt.samples());
-      file.push_back(encoders_[chan].sector(kFileFirst + i, 1, uint8_t(chan), l, r));
-    }
+    std::vector<Bytes> file = cdtest::four_channel_music(encoders_, kFileFirst, kFileSectors);
     use_disc(cdtest::xa_disc(file, kFileFirst, 80));
     sh(kMusicVolume, 0x3FFF);
     sw(kMusicFileSector, kFileFirst);

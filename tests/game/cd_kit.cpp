@@ -4,6 +4,7 @@
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/sched.h"
+#include "tests/kit/disc_fixture.h"
 
 #include <filesystem>
 
@@ -39,6 +40,13 @@ void CdLibTest::use_disc(const cdtest::DiscLayout& layout) {
   ASSERT_TRUE(g_disc.open(cdtest::write_disc(dir, layout)));
 }
 
+void CdLibTest::use_image(const std::vector<uint8_t>& image) {
+  cdtest::DiscLayout layout;
+  for (size_t at = 0; at + fixture::kRaw <= image.size(); at += fixture::kRaw)
+    layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
+  use_disc(layout);
+}
+
 void CdLibTest::cold_start() {
   put_answer(kReqPosition, {0x00, 0x02, 0x16});
   sb(kReqMode, 0xA0);
@@ -63,46 +71,52 @@ void put_answer(uint32_t at, std::vector<uint8_t> bytes) {
   put_bytes(at, bytes.data(), 8);
 }
 
-void CdLibTest::plant_library() {
+void plant_cd_library(const CdLib& lib, uint32_t names) {
   // Register cells.
-  const uint32_t regs[][2] = {{0x800b2338, 0x1F801800}, {0x800b233c, 0x1F801801},
-                              {0x800b2340, 0x1F801802}, {0x800b2344, 0x1F801803},
-                              {0x800b2348, 0x1F801020}, {0x800b234c, 0x1F801C00},
-                              {0x800b236c, 0x1F801018}, {0x800b2370, 0x1F8010F0},
-                              {0x800b2374, 0x1F8010B0}, {0x800b2378, 0x1F8010B4},
-                              {0x800b237c, 0x1F8010B8}};
+  const uint32_t regs[][2] = {{lib.port0_cell, 0x1F801800},        {lib.port1_cell, 0x1F801801},
+                              {lib.port2_cell, 0x1F801802},        {lib.port3_cell, 0x1F801803},
+                              {lib.delay_cell, 0x1F801020},        {lib.spu_cell, 0x1F801C00},
+                              {lib.memctl_cell, 0x1F801018},       {lib.dma_control_cell, 0x1F8010F0},
+                              {lib.dma3_address_cell, 0x1F8010B0}, {lib.dma3_block_cell, 0x1F8010B4},
+                              {lib.dma3_control_cell, 0x1F8010B8}};
   for (const auto& r : regs) sw(r[0], r[1]);
   // Per-command tables: parameter counts as the device takes them.
   for (uint32_t c = 0; c < 32; ++c) {
-    sw(kCdParamCounts + 4 * c, 0);
-    sw(kCdHasCompletion + 4 * c, 0);
-    sw(kCdClearsReady + 4 * c, 0);
-    sw(kCdSetlocFirst + 4 * c, 0);
-    put_str(kNames + 16 * c, "Cmd" + std::to_string(c));
-    sw(0x800b2098 + 4 * c, kNames + 16 * c);
+    sw(lib.param_counts + 4 * c, 0);
+    sw(lib.has_completion + 4 * c, 0);
+    sw(lib.clears_ready + 4 * c, 0);
+    sw(lib.setloc_first + 4 * c, 0);
+    put_str(names + 16 * c, "Cmd" + std::to_string(c));
+    sw(lib.command_names + 4 * c, names + 16 * c);
   }
   const uint32_t counts[][2] = {{2, 3}, {13, 2}, {14, 1}, {20, 1}, {25, 1}};
-  for (const auto& c : counts) sw(kCdParamCounts + 4 * c[0], c[1]);
-  for (uint32_t c : kWithCompletion) sw(kCdHasCompletion + 4 * c, 1);
+  for (const auto& c : counts) sw(lib.param_counts + 4 * c[0], c[1]);
+  for (uint32_t c : kWithCompletion) sw(lib.has_completion + 4 * c, 1);
   for (uint32_t c : {6u, 27u}) {
-    sw(kCdClearsReady + 4 * c, 1);
-    sw(kCdSetlocFirst + 4 * c, 1);
+    sw(lib.clears_ready + 4 * c, 1);
+    sw(lib.setloc_first + 4 * c, 1);
   }
   const char* kinds[] = {"NoIntr", "DataReady", "Complete", "Acknowledge", "DataEnd", "DiskError"};
   for (uint32_t k = 0; k < 6; ++k) {
-    put_str(kNames + 0x200 + 16 * k, kinds[k]);
-    sw(0x800b2118 + 4 * k, kNames + 0x200 + 16 * k);
+    put_str(names + 0x200 + 16 * k, kinds[k]);
+    sw(lib.kind_names + 4 * k, names + 0x200 + 16 * k);
   }
-  put_str(0x800b2354, "CD-ROM library (synthetic)");
+  put_str(lib.version_text, "CD-ROM library (synthetic)");
   // Texts the diagnostics print.
-  const uint32_t texts[] = {0x8008ebe8, 0x8008ee40, 0x8008ee48, 0x8008ee58, 0x8008ee2c, 0x8008eda4,
-                            0x8008edb4, 0x8008edd0, 0x8008eddc, 0x8008edf8, 0x8008ee0c, 0x8008ee94,
-                            0x8008eea0};
+  const uint32_t texts[] = {lib.fmt_start_failed, lib.fmt_command,   lib.fmt_no_params,
+                            lib.name_command_wait, lib.name_complete_wait, lib.msg_timeout,
+                            lib.fmt_timeout,       lib.fmt_error,     lib.fmt_error_detail,
+                            lib.msg_bad_kind,      lib.fmt_bad_kind,  lib.msg_banner,
+                            lib.fmt_banner};
   const char* formats[] = {"cd start failed",  "%s",         "%s: no param",   "CD_cw",  "CD_sync",
                            "CD timeout",       "%s:(%s) Sync=%s, Ready=%s",   "DiskError",
                            "com=%s,code=(%02x:%02x)", "CDROM: unknown intr", "(%d)", "CD_init:",
                            "addr=%08x"};
   for (size_t i = 0; i < sizeof texts / sizeof texts[0]; ++i) put_str(texts[i], formats[i]);
+}
+
+void CdLibTest::plant_library() {
+  plant_cd_library(kTamainCdLib, kNames);
   // The drive layer's case tables, as the game's pair them with the states.
   const uint32_t id_cases[] = {0x80078d84, 0x80078d8c, 0x80078db4, 0x80078e44,
                                0x80078e4c, 0x80078e54, 0x80078e78};

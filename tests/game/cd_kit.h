@@ -4,6 +4,7 @@
 // its diagnostics print, the case tables of the drive layer, and a disc.
 #pragma once
 
+#include "tests/game/cd_lib_kit.h"
 #include "tests/game/intr_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 
@@ -50,6 +51,8 @@ class CdLibTest : public IntrTest {
   // drive layer's case tables.
   void plant_library();
   void use_disc(const cdtest::DiscLayout& layout);
+  // A data track of raw sectors (fixture::iso_image) as the disc.
+  void use_image(const std::vector<uint8_t>& image);
   // The interrupt manager counts as dispatching: the waits read the
   // controller themselves.
   void set_in_dispatch(bool on) { sh(kInDispatch, on ? 1 : 0); }

@@ -6,7 +6,7 @@
 #include "course_cards_test.routines.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/course_choice.h"
-#include "game/taos/menu_work.h"
+#include "game/common/menu_work.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"
 

@@ -37,18 +37,8 @@ class FilesEndToEnd : public CdLibTest {
                                       {"A/B/F.BIN;1", file_bytes(kFileSize, 7)},
                                       {"A/OTHER.BIN;1", file_bytes(2100, 5)},
                                       {"ARC.BIN;1", arc}});
-    cdtest::DiscLayout layout;
-    for (size_t at = 0; at < image.size(); at += fixture::kRaw)
-      layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
-    use_disc(layout);
-
-    // The executable's data: the completion cases, the volume identifier,
-    // the current directory; the cache emptied, the heap set up.
-    plant_read_cases();
-    put_str(kCwd, "/");
-    put_str(kFmtNotFound, "[printf] %s not found (%08x)\n");
-    guest_call(tamain_80079834);
-    guest_call(tamain_8007c108, {kArena, kArenaSize});
+    use_image(image);
+    start_file_layer(kArena, kArenaSize);
     cold_start();
   }
   Bytes payload_;

@@ -15,6 +15,14 @@ void plant_read_cases() {
   put_bytes(kIsoId, reinterpret_cast<const uint8_t*>("CD001"), 5);
 }
 
+void start_file_layer(uint32_t arena, uint32_t size) {
+  plant_read_cases();
+  put_str(kCwd, "/");
+  put_str(kFmtNotFound, "[printf] %s not found (%08x)\n");
+  guest_call(tamain_80079834);
+  guest_call(tamain_8007c108, {arena, size});
+}
+
 void FilesFixture::SetUp() {
   CdLibTest::SetUp();
   plant_read_cases();

@@ -27,6 +27,11 @@ constexpr uint32_t kIsoId = 0x8008e370, kRing = 0x800b55e0, kFmtNotFound = 0x800
 constexpr uint32_t kFileError = 0x800b1af4, kCwd = 0x800b1b98;
 constexpr uint32_t kCopyDataAt = 0x80079e74, kReadReadyAt = 0x80079da8, kReadCompleteAt = 0x80079c4c;
 
+// The file layer of the executable's data before a cold start: the
+// completion cases, the current directory, the look-up's message; the
+// directory cache emptied and the heap set up on [arena, arena + size).
+void start_file_layer(uint32_t arena, uint32_t size);
+
 // The drive layer's cells as after the disc's identification: the drive
 // idle, no request pending, no directory held, the root the current
 // directory, the completion cases planted.

@@ -22,10 +22,13 @@ std::vector<ExecCall>& exec_calls() { return g_exec_calls; }
 
 void GpuLibTest::SetUp() {
   IntrTest::SetUp();
+  plant_gpu_library();
+  print_.emplace(kPrintAt);
+}
+
+void plant_gpu_library() {
   g_exec_calls.clear();
   for (const FuncEntry& e : kRoutines) plant(e.addr, e.fn);
-  print_.emplace(kPrintAt);
-
   const uint32_t slots[][2] = {{2, 0x8008890c},  {3, 0x8008810c}, {4, 0x800887f8},
                                {6, 0x80088870},  {7, 0x80088578}, {8, 0x8008833c},
                                {11, 0x8008802c}, {13, 0x80088e1c}, {15, 0x80088f6c}};

@@ -50,6 +50,11 @@ struct ExecCall {
 };
 std::vector<ExecCall>& exec_calls();
 
+// Plants the library's cells, the driver table and the executors: what the
+// fixture below starts from, for fixtures that have other libraries too
+// (these also want a stand-in at kPrintAt).
+void plant_gpu_library();
+
 class GpuLibTest : public IntrTest {
  protected:
   void SetUp() override;

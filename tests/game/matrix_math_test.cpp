@@ -36,14 +36,75 @@ TEST_F(MatrixMathTest, RotationFromAnglesMatchesTheModel) {
   }
 }
 
-TEST_F(MatrixMathTest, TaosRotationReadsItsOwnSineTable) {
-  plant_sine(0x8004fc10);
-  make_resident(taos_sig);
+TEST_F(MatrixMathTest, TaosAndTamenuRotationsReadTheirOwnSineTables) {
+  const struct {
+    const uint8_t* sig;
+    NativeFn fn;
+    uint32_t table;
+  } copies[] = {{taos_sig, taos_8002cec8, 0x8004fc10}, {tamenu_sig, tamenu_80032f6c, 0x80071274}};
   const auto& c = golden::kRotationCases[20];
-  guest_call(taos_8002cec8, {kOut, uint32_t(c.alpha), uint32_t(c.beta), uint32_t(c.gamma)});
   Mat want;
   std::copy(c.m, c.m + 9, want.begin());
-  EXPECT_EQ(get_mat(kOut), want);
+  for (const auto& copy : copies) {
+    plant_sine(copy.table);
+    make_resident(copy.sig);
+    guest_call(copy.fn, {kOut, uint32_t(c.alpha), uint32_t(c.beta), uint32_t(c.gamma)});
+    EXPECT_EQ(get_mat(kOut), want) << std::hex << copy.table;
+    for (uint32_t i = 0; i < 5120; ++i) sh(copy.table + 2 * i, 0);  // the next copy must not find it
+  }
+}
+
+// tamenu's arcsine and angle extraction on its own tables (at tamenu's
+// addresses; tamain's hold other values).
+TEST_F(MatrixMathTest, TamenuArcsineAndAnglesReadTheirOwnTables) {
+  constexpr uint32_t kTamenuArcsine = 0x80077578, kTamenuTest = 0x800754f8;
+  make_resident(tamenu_sig);
+  // Synthetic tables: tamenu's arcsine i -> i / 4, tamain's i -> i / 2;
+  // tamenu's test entries non-zero below 4,000, tamain's all zero.
+  for (uint32_t i = 0; i < 4096; ++i) {
+    sh(kTamenuArcsine + 2 * i, i / 4);
+    sh(kArcsine + 2 * i, i / 2);
+    sh(kTamenuTest + 2 * i, i < 4000 ? 1 : 0);
+    sh(kTest + 2 * i, 0);
+  }
+  const struct {
+    uint32_t x, angle;
+  } arcsines[] = {{400, 100}, {0xFE70, 0xFFFFFF9C}, {4096, 1024}, {0xEC78, 0xFFFFFC00}, {4095, 1023}};
+  for (const auto& a : arcsines) EXPECT_EQ(guest_call(tamenu_8003ef60, {a.x}).v0, a.angle) << a.x;
+
+  StandIn angle(TA_SLOT(tamenu_8003efe4), 77);
+  put_mat(kA, {1, 2, 3, 4, 5, 400, 7, 100, 9});  // m12 = 400, |m21| = 100: a plain matrix
+  guest_call(tamenu_8003714c, {kOut, kA});
+  EXPECT_EQ(s16_at(kOut), 100);
+  ASSERT_EQ(angle.calls().size(), 2u);
+  EXPECT_EQ(s16_at(kOut + 2), 77);
+  EXPECT_EQ(s16_at(kOut + 4), 77);
+  put_mat(kA, {1, 2, 3, 4, 5, 400, 7, 4000, 9});  // degenerate in tamenu's table: gamma 0
+  guest_call(tamenu_8003714c, {kOut, kA});
+  EXPECT_EQ(angle.calls().size(), 3u);
+  EXPECT_EQ(s16_at(kOut + 4), 0);
+}
+
+TEST_F(MatrixMathTest, TaosAnglesReadItsOwnTablesAndArcTangent) {
+  // Synthetic tables at taos's addresses: arcsine i -> i / 2; the test table
+  // marks |m21| = 100 plain and 200 degenerate. tamain's are left empty.
+  constexpr uint32_t kTaosArcsine = 0x8006f750, kTaosTest = 0x8006d734;
+  for (uint32_t i = 0; i < 4096; ++i) {
+    sh(kTaosArcsine + 2 * i, i / 2);
+    sh(kTaosTest + 2 * i, i == 100 ? 1 : 0);
+  }
+  StandIn angle(TA_SLOT(taos_80039008), 55), tamain_angle(TA_SLOT(tamain_80072328), 99);
+  put_mat(kA, {1, 2, 3, 4, 5, 800, 7, 100, 9});
+  guest_call(taos_800317b4, {kOut, kA});
+  EXPECT_EQ(s16_at(kOut), 400);  // arcsine of m12 = 800
+  ASSERT_EQ(angle.calls().size(), 2u);
+  EXPECT_EQ(s16_at(kOut + 2), 55);
+  EXPECT_EQ(s16_at(kOut + 4), 55);
+  put_mat(kA, {1, 2, 3, 4, 5, 800, 7, 200, 9});
+  guest_call(taos_800317b4, {kOut, kA});
+  EXPECT_EQ(angle.calls().size(), 3u);  // degenerate: gamma 0, one arc-tangent
+  EXPECT_EQ(s16_at(kOut + 4), 0);
+  EXPECT_TRUE(tamain_angle.calls().empty());
 }
 
 TEST_F(MatrixMathTest, RotationAxesMatchTheModel) {

@@ -5,8 +5,8 @@
 // bodies in row order, made-up limits and values).
 #include "options_menu_test.routines.h"
 #include "game/taos/controller_setup.h"
-#include "game/taos/gen_menu.h"
-#include "game/taos/menu_work.h"
+#include "game/common/gen_menu.h"
+#include "game/common/menu_work.h"
 #include "game/taos/option_settings.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"
@@ -139,7 +139,9 @@ TEST_F(OptionsMenuTest, PortTwosConfirmOpensOnlyRowsTwoToFourAndNotWhileTheListF
     pad(kPad2, 0, kBtnCross);
     frame();
     EXPECT_EQ(lbu(kPageOpen), c.opens) << c.cursor;
-    if (c.cursor == 4 && !c.flash) EXPECT_EQ(sounds(mark), (std::vector<uint32_t>{kSoundRefused}));
+    if (c.cursor == 4 && !c.flash) {
+      EXPECT_EQ(sounds(mark), (std::vector<uint32_t>{kSoundRefused}));
+    }
   }
 }
 
@@ -223,7 +225,9 @@ TEST_F(OptionsMenuTest, PageZeroStepsItsRowsWithinTheirLimits) {
     size_t mark = sound_.calls().size();
     guest_call(taos_8001c914, {kPad1});
     EXPECT_EQ(opt(c.field), c.after) << "row " << c.row;
-    if (c.copy) EXPECT_EQ(opt(c.copy), c.after) << "row " << c.row;  // also without a step
+    if (c.copy) {
+      EXPECT_EQ(opt(c.copy), c.after) << "row " << c.row;  // also without a step
+    }
     size_t steps = (c.buttons & kBtnLeft ? 1 : 0) + (c.buttons & kBtnRight ? 1 : 0);
     EXPECT_EQ(sounds(mark), std::vector<uint32_t>(steps, kSoundStep));
   }

@@ -12,6 +12,7 @@
 #include "runtime/gte.h"
 #include "runtime/otsort.h"
 #include "runtime/renderer.h"
+#include "tests/game/race_car_kit.h"
 #include "tests/game/render_kit.h"
 
 #include <vector>
@@ -77,34 +78,14 @@ TEST_F(RaceCarE2eTest, FirstPassDrawsTheCarsTexturedQuadThroughItsPaintPalette) 
   sw(kModel + kModelFirstLevel, 1u << 30);
   sw(kModel + kModelFirstLevel + 4, kPart);
 
-  // The camera at the origin looking down +z with y down, H = 256.
-  sw(0x800b6668, kCam);
-  sw(kPw + kPwCamera, kCam);
-  sw(kCam + kCamRatio, 4096);
-  sw(kCam + kCamRatioSq, 4096);
-  const int16_t view[10] = {4096, 0, 0, 0, -4096, 0, 0, 0, 4096, 0};  // the GTE's y is negated again
-  for (uint32_t i = 0; i < 10; ++i) sh(kPw + kPwViewRot + 2 * i, uint32_t(view[i]));
-  gte_ctc2(&g_cpu, GTE_H, 256);
-  gte_ctc2(&g_cpu, GTE_OFX, 160 << 16);
-  gte_ctc2(&g_cpu, GTE_OFY, 120 << 16);
+  put_face_on_view(kCam);
   sw(0x800b6368, kOt);
   sw(0x800bfe7c, kPackets);
 
   // Car 0 of one, at depth H.
-  sh(kCarCount, 1);
+  put_car_ahead(kModel);
   const uint32_t c = kCars;
-  sw(c + kCarFlags, 1);
-  sh(c + kCarKind, 1);
-  sh(c + kCarEntry, 0);
   sh(kRaceEntries + kEntryClutSlot, kPaint);  // added to the palette field: x / 16 in its low bits
-  sb(c + kCarPaintSelector, 1);
-  sh(c + kCarSwapPalettes, 0);
-  sw(c + kCarDamping, 0);
-  sw(c + kCarModel, kModel);
-  const int32_t placement[3] = {0, 0, 256};
-  for (uint32_t i = 0; i < 3; ++i) sw(c + kCarPlacement + 4 * i, uint32_t(placement[i]));
-  const int16_t identity[10] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096, 0};
-  for (uint32_t i = 0; i < 10; ++i) sh(c + kCarPlacement + kPlacementRot + 2 * i, uint32_t(identity[i]));
 
   // Below the body: the camera tests and the wheels' and second pass's
   // routines, which draw nothing here.
@@ -120,15 +101,11 @@ TEST_F(RaceCarE2eTest, FirstPassDrawsTheCarsTexturedQuadThroughItsPaintPalette) 
   EXPECT_EQ(lw(0x800bfe7c), lw(kPw + kPwPacket));
   EXPECT_GT(lw(0x800bfe7c), kPackets);
   draw();
-  const uint16_t* vram = g_renderer->vram();
-  int bad = 0;
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) {
-      bool in = x >= 128 && x < 192 && y >= 88 && y < 152;
-      uint16_t want = in ? paint[texel(x - 128, y - 88)] : 0, got = vram[y * kVramW + x];
-      if (got != want && bad++ < 5) ADD_FAILURE() << "(" << x << ", " << y << "): " << got << ", expected " << want;
-    }
-  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(screen_mismatches([&](int x, int y) -> uint16_t {
+              bool in = x >= 128 && x < 192 && y >= 88 && y < 152;
+              return in ? paint[texel(x - 128, y - 88)] : 0;
+            }),
+            0);
 }
 
 }  // namespace

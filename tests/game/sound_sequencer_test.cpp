@@ -103,6 +103,14 @@ TEST_F(SequencerTest, TicksPerFrameFromTheAccumulator) {
     frame();
     EXPECT_EQ(last_log_line(), "marker");
   }
+  // Once the player ticks again, the same refusal is news again.
+  sw(kPlayer + 8, 100);
+  frame();
+  sw(kPlayer + 8, 0xFFFFFFFF);
+  sw(kPlayer + 12, 5);
+  rt_log(0, "marker");
+  frame();
+  EXPECT_NE(last_log_line().find("tick length -1"), std::string::npos);
 }
 
 TEST_F(SequencerTest, FadeStepsCarryTheRemainder) {

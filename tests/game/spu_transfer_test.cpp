@@ -3,6 +3,7 @@
 // the memory map.
 #include "spu_transfer_test.routines.h"
 #include "runtime/bios.h"
+#include "runtime/log.h"
 #include "runtime/mem.h"
 #include "runtime/spu.h"
 #include "tests/game/spu_kit.h"
@@ -64,6 +65,7 @@ TEST_F(SpuTransferTest, RegisterWriteOfSixtyFiveBytesIsAChunkAndOneHalfword) {
   sw(kSpuMode, 1);
   sw(kSpuUnits, 0x123);  // sound RAM 0x918
   sh(kSpuBase + 0x1aa, 0xC000);
+  rt_log(0, "spu transfer test: a register write");  // an earlier test's line must not count
   EXPECT_EQ(guest_call(tamain_80086294, {kBuf, 65}).v0, 65u);
   // 32 halfwords, then one more: the 65th byte and the one after it.
   EXPECT_EQ(std::memcmp(spu_ram() + 0x918, g_ram + (kBuf & 0x1FFFFF), 66), 0);

@@ -37,6 +37,10 @@ constexpr Range kOtherCells[] = {
     {0x800b2788, 4},  {0x800b6100, 4},    {0x800b1aec, 16}, {0x800b1b90, 16},
     {0x800b24f0, 0x120}, {0x800b5fb0, 56}, {0x800b5ff8, 256}, {0x800b23a0, 8},
     {0x800b23f8, 4},  {0x800b5608, 4},    {0x800b5f7c, 4},
+    // tamain: the CD-ROM library's data and answers, the SPU library's data
+    // (around the cells the sound tests watch) and voice shadow
+    {0x800b1fa8, 0x3d8}, {0x800b5f80, 0x24}, {0x800b2388, 0x18}, {0x800b23a8, 0x14},
+    {0x800b23c8, 0x30}, {0x800b23fc, 0xa8}, {0x800b62f0, 20},
     // boot: the same
     {0x80036c48, 64}, {0x80037cd0, 0xa8}, {0x80036420, 4}, {0x800a4264, 4},
     {0x80036be0, 4},  {0x80038214, 4},    {0x800364e8, 12}, {0x80036ab8, 0x120},

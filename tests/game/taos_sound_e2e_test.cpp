@@ -37,6 +37,7 @@ class TaosSoundE2eTest : public TaosLibTest {
     // Synthetic data of the executable: the tables, reverb mode 4's work
     // area and image.
     put_taos_sound_tables();
+    put_taos_spu_cells();
     sh(0x8007380c + 8, 0xE000);
     for (uint32_t i = 0; i < 32; ++i) sh(0x80073920 + 2 * i, 0);
   }
@@ -68,12 +69,9 @@ class TaosSoundE2eTest : public TaosLibTest {
 TEST_F(TaosSoundE2eTest, ASequenceNotePlaysEndsAndFreesItsSlot) {
   ASSERT_EQ(guest_call(taos_80049d98).v0, kTaosRecord);
   guest_call(taos_800462c8, {3});
-  {
-    // Step 5, the driver start; the SPU library's own start is not taos's
-    // yet: the SPU is left as a start leaves it, on and unmuted.
-    StandIn library(TA_SLOT(taos_800461f8), [](CPU*) { spu_write16(0x1AA, 0xC000); });
-    guest_call(taos_8003cb5c);
-  }
+  // Step 5, the driver start, which starts the SPU library: on and unmuted.
+  guest_call(taos_8003cb5c);
+  ASSERT_EQ(spu_read16(0x1AA), 0xC000u);
   ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);  // step 12
   sw(kTickRecord + 8, kTickAt);                       // step 15
   sw(kTickRecord + 12, 0xFFFFFFFF);

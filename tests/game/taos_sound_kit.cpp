@@ -2,6 +2,7 @@
 
 #include "runtime/guest.h"
 #include "runtime/spu.h"
+#include "tests/game/taos_kit.h"
 
 #include <algorithm>
 
@@ -10,6 +11,25 @@ void put_taos_sound_tables() {
   for (uint32_t i = 0; i < 128; ++i) sh(0x8004d070 + 2 * i, 128 * i);
   for (uint32_t i = 0; i < 128; ++i) sh(0x8004cf70 + 2 * i, 128 * i);
   for (uint32_t i = 0; i < 7; ++i) sw(kTaosControlTable + 4 * i, kTaosSeqHandlers[i]);
+}
+
+const uint8_t kTaosSilentBlock[16] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88,
+                                      0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xF0, 0x0F};
+
+void put_taos_spu_cells() {
+  sw(0x800741cc, 0x1F801C00);  // the SPU block
+  sw(0x800741d0, 0x1F8010C0);  // DMA channel 4: address, block, control
+  sw(0x800741d4, 0x1F8010C4);
+  sw(0x800741d8, 0x1F8010C8);
+  sw(0x800741dc, 0x1F8010F0);  // DMA control
+  sw(0x800741e0, 0x1F801014);  // the sound bus's memory control
+  put_bytes(0x8007420c, kTaosSilentBlock, 16);
+  sw(0x800742ac, 0xE000);      // the reverb work area's start
+  put_str(0x8004d67c, "spu: %s");
+  put_str(0x8004d68c, "reset timeout");
+  put_str(0x8004d69c, "busy timeout");
+  put_str(0x8004d6b0, "status timeout");
+  sw(kTaosTable + 4, 0x8004a984);  // the manager's DMA channel setter
 }
 
 void put_music_bank(uint32_t bank, uint8_t bend_down, uint8_t bend_up) {

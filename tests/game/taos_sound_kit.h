@@ -14,6 +14,13 @@ constexpr uint32_t kTaosControlTable = 0x8004cc50;
 // Pitches rising from 0x1000 by 4 a step; pan and volume gains 128 a step;
 // the control table naming the handlers in event order.
 void put_taos_sound_tables();
+// taos's SPU library data: the register cells naming the console's
+// registers (the SPU block, DMA channel 4, the DMA control, the bus word),
+// the silent block (synthetic bytes), the reverb start 0xE000 and the
+// texts; the interrupt manager's DMA channel setter in its table.
+void put_taos_spu_cells();
+extern const uint8_t kTaosSilentBlock[16];
+
 // Program 0 of one layer on instrument 0: all notes from root 60, sample at
 // sound RAM 0x1000, priority 5, centred, full volumes, bend ranges as given.
 void put_music_bank(uint32_t bank, uint8_t bend_down = 12, uint8_t bend_up = 2);

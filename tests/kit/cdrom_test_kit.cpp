@@ -329,4 +329,17 @@ std::vector<int16_t> CdromTest::drain_audio() {
   return out;
 }
 
+std::vector<Bytes> four_channel_music(XaEncoder (&encoders)[4], uint32_t first, uint32_t sectors) {
+  XaFormat fmt;
+  fmt.stereo = true;
+  std::vector<Bytes> file;
+  for (uint32_t i = 0; i < sectors; ++i) {
+    uint32_t chan = i & 3;
+    std::vector<int16_t> l = sine(fmt.samples(), 120 + 40 * chan, 9000, i * fmt.samples());
+    std::vector<int16_t> r = sine(fmt.samples(), 310 - 50 * chan, -7000, i * fmt.samples());
+    file.push_back(encoders[chan].sector(first + i, 1, uint8_t(chan), l, r));
+  }
+  return file;
+}
+
 }  // namespace cdtest

@@ -92,6 +92,11 @@ class XaEncoder {
   std::vector<int16_t> out_[2];
 };
 
+// A music file of four interleaved stereo channels of file 1 from sector
+// `first`: sector i on channel i & 3, each channel a sine of its own; each
+// encoder keeps what its channel's decoder must give back.
+std::vector<Bytes> four_channel_music(XaEncoder (&encoders)[4], uint32_t first, uint32_t sectors);
+
 // A raw XA audio sector header and subheader (submode audio + form 2).
 Bytes xa_frame(uint32_t lba, uint8_t file, uint8_t chan, uint8_t coding);
 

@@ -98,6 +98,11 @@ void fresh_renderer() {
 }  // namespace
 
 void guest_reset(KitReset as) {
+  // Each test's log lines go to a file of their own, begun empty: the child
+  // of a death test opens the same file afresh, and the lines it leaves
+  // there would otherwise follow the parent's.
+  rt_log_close();
+  std::remove("tarecomp.log");
   g_cpu = CPU{};
   mem_init();
   sched_init();

@@ -114,7 +114,9 @@ TEST_F(CdXa, ResamplingStepsInExactSevenths) {
     read_xa(0x40, 3);
     Frames out = split(drain_audio());
     EXPECT_EQ(out.left, resampled_in_sevenths(enc.decoded_left(), fmt.half_rate));
-    if (fmt.stereo) EXPECT_EQ(out.right, resampled_in_sevenths(enc.decoded_right(), fmt.half_rate));
+    if (fmt.stereo) {
+      EXPECT_EQ(out.right, resampled_in_sevenths(enc.decoded_right(), fmt.half_rate));
+    }
   }
 }
 

@@ -1,0 +1,12 @@
+// The CD-ROM library's data for tests of any executable's copy.
+#pragma once
+
+#include "game/common/cd_lib.h"
+
+#include <cstdint>
+
+// Plants a CD-ROM library's data as its executable would hold it (synthetic):
+// register cells naming the console's registers, per-command tables that
+// match the run time's device, the command and state names (at `names`), the
+// version and the texts of the diagnostics.
+void plant_cd_library(const CdLib& lib, uint32_t names);
