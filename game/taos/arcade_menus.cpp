@@ -6,7 +6,7 @@
 #include "game/taos/arcade_choices.h"
 #include "game/common/gen_menu.h"
 #include "game/taos/menu_rows.h"
-#include "game/taos/menu_work.h"
+#include "game/common/menu_work.h"
 #include "game/taos/showroom.h"
 #include "runtime/guest.h"
 
@@ -31,7 +31,6 @@ constexpr uint32_t kCardKindValue = 5;
 constexpr uint32_t kCardFrameCallback = 0x8007aadc;
 constexpr uint32_t kMusicKeep = 0x80019ac0, kCardDrawCallback = 0x80019b0c;
 
-constexpr uint32_t kListBack = 0xFFFFFFFE, kListNothing = 0xFFFFFFFF;
 constexpr uint32_t kSoundLeave = 2, kSoundTaken = 4, kSoundRefused = 6;
 constexpr uint32_t kActNone = 0, kActBack = 1, kActPushed = 3;
 constexpr uint32_t kMusicSequence = 1;

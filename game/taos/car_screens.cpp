@@ -4,13 +4,12 @@
 // choice bytes; the course screen follows.
 #include "game/taos/arcade_choices.h"
 #include "game/common/gen_menu.h"
-#include "game/taos/menu_work.h"
+#include "game/common/menu_work.h"
 #include "game/taos/showroom.h"
 #include "runtime/guest.h"
 
 namespace {
 
-constexpr uint32_t kListBack = 0xFFFFFFFE, kListNothing = 0xFFFFFFFF, kListMoved = 0xFFFFFFFD;
 
 // Front-end sound effects of the car screens.
 constexpr uint32_t kSoundColour = 0, kSoundLeave = 2, kSoundStepBack = 3, kSoundCourse = 4,
@@ -146,7 +145,7 @@ void taos_8001a304(CPU* cpu) {
       if (r == kListBack) {
         sound(cpu, kSoundStepBack);
         sb(kShowPhase, kPhaseStyle);
-        sb(kStyleChoice + kChoiceDelay, kChoiceDelayFrames);
+        sb(kStyleChoice + kChoiceCounter, kChoiceSlideFrames);
         return done(kActNone);
       }
       if (r == kListNothing) return done(kActNone);
@@ -291,7 +290,7 @@ void taos_8001b590(CPU* cpu) {
       if (r == kListBack) {
         sound(cpu, kSoundStepBack);
         sb(kShowPhase + slot, kPhaseStyle);
-        sb(style + kChoiceDelay, kChoiceDelayFrames);
+        sb(style + kChoiceCounter, kChoiceSlideFrames);
         return done(0);
       }
       if (r == kListNothing) return done(0);
@@ -304,7 +303,7 @@ void taos_8001b590(CPU* cpu) {
       if (lhu(pad + kPadPressedWord) & kBack) {
         sound(cpu, kSoundStepBack);
         sb(kShowPhase + slot, kPhaseGearbox);
-        sb(gearbox + kChoiceDelay, kChoiceDelayFrames);
+        sb(gearbox + kChoiceCounter, kChoiceSlideFrames);
         return done(0);
       }
       return done(1);

@@ -97,9 +97,5 @@ constexpr uint32_t kCarItems1 = 0x8004e4dc, kCarItems2 = 0x8004e53c;
 constexpr uint32_t kStyleChoice2 = 0x8004e57c, kGearboxChoice2 = 0x8004e58c;
 constexpr uint32_t kPhaseTable = 0x8004c200;      // 26 code addresses
 
-// ChoiceRecord: the side chosen and the delay before input is taken.
-constexpr uint32_t kChoiceSide = 12, kChoiceDelay = 13;
-constexpr uint32_t kChoiceDelayFrames = 12;
-
 // Screens.
 constexpr uint32_t kMakerScreen = 0x8004e42c, kCarScreen = 0x8004e448, kTwoPlayerScreen = 0x8004e480;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// SlideLayout, filled by the slide-list drawer.
-constexpr uint32_t kSlideCurrent = 0, kSlideLeaving = 1, kSlideCurX = 2, kSlideLeaveX = 6,
-                   kSlideCurLight = 10, kSlideLeaveLight = 11;
 constexpr uint32_t kSpriteWidth = 8;  // 16 bits, in sprite and frame descriptors
 
 constexpr uint32_t kPlaceholder = 0x8004dbd0;
@@ -75,8 +72,8 @@ void choice(CPU* cpu, uint32_t e, uint32_t record, int32_t x, int32_t y, uint32_
 template <typename F>
 void each_item(uint32_t layout, F&& draw) {
   int32_t leaving = int8_t(lbu(layout + kSlideLeaving));
-  if (leaving >= 0) draw(uint32_t(leaving), int32_t(int16_t(lhu(layout + kSlideLeaveX))), lbu(layout + kSlideLeaveLight));
-  draw(lbu(layout + kSlideCurrent), int32_t(int16_t(lhu(layout + kSlideCurX))), lbu(layout + kSlideCurLight));
+  if (leaving >= 0) draw(uint32_t(leaving), int32_t(int16_t(lhu(layout + kSlideOldX))), lbu(layout + kSlideOldLevel));
+  draw(lbu(layout + kSlideCurrent), int32_t(int16_t(lhu(layout + kSlideCurX))), lbu(layout + kSlideCurLevel));
 }
 
 void car_view(CPU* cpu, uint32_t e, int32_t x, int32_t y, uint32_t slot, uint32_t value, uint32_t flags) {
@@ -390,5 +387,5 @@ void taos_8001bd2c(CPU* cpu) {
 // side kept
 void taos_8001f24c(CPU* cpu) {
   charge(cpu, 3);
-  sb(cpu->a0() + kChoiceDelay, kChoiceDelayFrames);
+  sb(cpu->a0() + kChoiceCounter, kChoiceSlideFrames);
 }

@@ -6,7 +6,7 @@
 #include "arcade_menus_test.routines.h"
 #include "game/taos/arcade_choices.h"
 #include "game/common/gen_menu.h"
-#include "game/taos/menu_work.h"
+#include "game/common/menu_work.h"
 #include "game/taos/showroom.h"
 #include "tests/game/lib_kit.h"
 

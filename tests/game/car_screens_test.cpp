@@ -6,7 +6,7 @@
 #include "car_screens_test.routines.h"
 #include "game/taos/arcade_choices.h"
 #include "game/common/gen_menu.h"
-#include "game/taos/menu_work.h"
+#include "game/common/menu_work.h"
 #include "game/taos/showroom.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"
@@ -66,7 +66,7 @@ class CarScreensTest : public LibTest {
   StandIn choice_{TA_SLOT(taos_8001f258), kNothing};
   StandIn choice_reset_{TA_SLOT(taos_8001f228), [](CPU* cpu) {
                           sb(cpu->a0() + kChoiceSide, 0);
-                          sb(cpu->a0() + kChoiceDelay, 12);
+                          sb(cpu->a0() + kChoiceCounter, 12);
                         }};
   StandIn push_{TA_SLOT(taos_80013c00)};
   StandIn colours_{TA_SLOT(taos_800125cc), 4};
@@ -157,10 +157,10 @@ TEST_F(CarScreensTest, TheCarScreenWalksItsPhasesToTheCourseScreenAndBack) {
 
   size_t mark = sound_.calls().size();
   choice_.result = kBack;
-  sb(kStyleChoice + kChoiceDelay, 0);
+  sb(kStyleChoice + kChoiceCounter, 0);
   EXPECT_EQ(frame(taos_8001a304), 0u);
   EXPECT_EQ(lbu(kShowPhase), 2u);
-  EXPECT_EQ(lbu(kStyleChoice + kChoiceDelay), 12u);
+  EXPECT_EQ(lbu(kStyleChoice + kChoiceCounter), 12u);
   EXPECT_EQ(frame(taos_8001a304), 0u);
   EXPECT_EQ(lbu(kShowPhase), 1u);
   sel_input_.result = kBack;
@@ -263,11 +263,11 @@ TEST_F(TwoPlayerTest, OneBackingOutAsTheOtherGetsReadyLeavesTheScreen) {
 
   // Back from phase 25 reopens the transmission choice with its delay.
   sb(kShowPhase, 25);
-  sb(kGearboxChoice + kChoiceDelay, 0);
+  sb(kGearboxChoice + kChoiceCounter, 0);
   press(kPad1, kTriangle);
   EXPECT_EQ(both(kNothing, kNothing), 0u);
   EXPECT_EQ(lbu(kShowPhase), 24u);
-  EXPECT_EQ(lbu(kGearboxChoice + kChoiceDelay), 12u);
+  EXPECT_EQ(lbu(kGearboxChoice + kChoiceCounter), 12u);
 }
 
 TEST_F(TwoPlayerTest, ThePlayersStepReturnsOneWhileReady) {

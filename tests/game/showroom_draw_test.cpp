@@ -3,6 +3,7 @@
 // order of the badge sets). The drawing services (slide list, choices,
 // sprites, texts, rectangles, the 3D car view) stand in and record.
 #include "showroom_draw_test.routines.h"
+#include "game/common/gen_menu.h"
 #include "game/taos/arcade_choices.h"
 #include "game/taos/showroom.h"
 #include "runtime/services.h"
@@ -294,9 +295,9 @@ TEST_F(ShowroomDrawTest, CarInfoDrawsTheLeavingCarFirstAndValuesOnlyInPhaseOne) 
 
 TEST_F(ShowroomDrawTest, TheChoiceCounterIsSetAgainKeepingTheSide) {
   sb(kStyleChoice + kChoiceSide, 1);
-  sb(kStyleChoice + kChoiceDelay, 0);
+  sb(kStyleChoice + kChoiceCounter, 0);
   guest_call(taos_8001f24c, {kStyleChoice});
-  EXPECT_EQ(lbu(kStyleChoice + kChoiceDelay), 12u);
+  EXPECT_EQ(lbu(kStyleChoice + kChoiceCounter), 12u);
   EXPECT_EQ(lbu(kStyleChoice + kChoiceSide), 1u);
 }
 
