@@ -291,7 +291,7 @@ void taos_8001a13c(CPU* cpu) {
   cpu->s(0) = cpu->a0();
   CALL_RA(taos_80022bcc, kCallRa, cpu->a0(), kMakerMenu, 160 + cpu->a1(), 60 + cpu->a2(), cpu->a3(), b, 1,
           rows);
-  if (lbu(kTaosHandoverMode) == 0) {
+  if (lbu(kTaosEntryMode) == 0) {
     for (uint32_t j = 0; j < kRowsMax && lbu(rows + kRowsIndex + j) != kRowsEnd; ++j) {
       if (lbu(rows + kRowsIndex + j) != 1) continue;
       int32_t x = int16_t(lhu(rows + kRowsX + 2 * j)), y = int16_t(lhu(rows + kRowsY + 2 * j));
@@ -313,7 +313,7 @@ void taos_8001a29c(CPU* cpu) {
   charge(cpu, 14);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   CALL_RA(taos_80019a8c, kCallRa);
-  if (lbu(kTaosHandoverMode) == 0) sb(kMakerExtra, 8);
+  if (lbu(kTaosEntryMode) == 0) sb(kMakerExtra, 8);
   sb(kMakerMenu, 6 + CALL_RA(taos_80023c60, kCallRa));
   CALL_RA(taos_80012654, kCallRa, kMusicSequence);
   CALL_RA(taos_80022a18, kCallRa, kMakerMenu);

@@ -166,7 +166,7 @@ void taos_8001a304(CPU* cpu) {
 void taos_8001aa38(CPU* cpu) {
   charge(cpu, 20);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  if (lbu(kTaosHandoverMode) == 0) {
+  if (lbu(kTaosEntryMode) == 0) {
     sb(car_info(1, 0) + kInfoSprite, 12);
     sb(car_info(1, 2) + kInfoSprite, 12);
   }
@@ -356,7 +356,7 @@ void taos_8001ba28(CPU* cpu) {
 void taos_8001c208(CPU* cpu) {
   charge(cpu, 20);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  if (lbu(kTaosHandoverMode) == 0) sb(lw(kMakers1 + 4) + 8, 8);
+  if (lbu(kTaosEntryMode) == 0) sb(lw(kMakers1 + 4) + 8, 8);
   uint32_t n = 6 + CALL_RA(taos_80023c60, kCallRa);
   sb(kMakers1, n);
   sb(kMakers2, n);

@@ -310,7 +310,7 @@ void taos_8001bb90(CPU* cpu) {
   uint32_t rows = f.sp() + 32;
   uint32_t menu = cpu->a0(), e = cpu->a1();
   CALL_RA(taos_80022bcc, kCallRa, e, menu, cpu->a2(), cpu->a3(), pass, b, 1, rows);
-  if (lbu(kTaosHandoverMode) == 0) {
+  if (lbu(kTaosEntryMode) == 0) {
     for (uint32_t j = 0; j < kRowsMax && lbu(rows + kRowsIndex + j) != kRowsEnd; ++j) {
       if (lbu(rows + kRowsIndex + j) != 1) continue;
       int32_t k = int32_t(lbu(lw(menu + 4) + 9));

@@ -33,7 +33,7 @@ class ArcadeMenusTest : public LibTest {
     put_bytes(0x8004e3ec, colours, 6);
     for (uint32_t i = 0; i < 25; ++i) sb(0x8004bf88 + i, 0x30 + i);
     sb(kMakerCarCounts + 4, 3);
-    sb(kTaosHandoverMode, 6);
+    sb(kTaosEntryMode, 6);
   }
   std::vector<uint32_t> sounds(size_t from = 0) const {
     std::vector<uint32_t> v;
@@ -172,7 +172,7 @@ TEST_F(ArcadeMenusTest, DifficultyAndMakerChoicesPushTheNextScreen) {
   EXPECT_EQ(lbu(0x8004e1bc), 0u);
   EXPECT_EQ(music_stop_.calls().size(), 1u);
   EXPECT_EQ(seq_start_.calls()[0][0], 1u);
-  sb(kTaosHandoverMode, 0);
+  sb(kTaosEntryMode, 0);
   guest_call(taos_8001a29c);
   EXPECT_EQ(lbu(0x8004e1bc), 8u);
 
@@ -250,7 +250,7 @@ TEST_F(ArcadeMenusTest, TheMakerMenuCentresItsItemOnePictureOnTheRow) {
   sh(0x8004ded8 + 8, 60);
   guest_call(taos_8001a13c, {kE, 0, 0, 0, 255});
   EXPECT_TRUE(sprite.calls().empty());  // not in this entry mode
-  sb(kTaosHandoverMode, 0);
+  sb(kTaosEntryMode, 0);
   guest_call(taos_8001a13c, {kE, 0, 0, 0, 255});
   ASSERT_EQ(sprite.calls().size(), 2u);
   EXPECT_EQ(sprite.calls()[0][0], 0x8004de28u);

@@ -40,7 +40,7 @@ class CarScreensTest : public LibTest {
     sb(kColourCounts + 4 * 3, 4);  // maker 3's car 0 has four colours
     sb(kCarList + kSelCount, 4);
     sb(kChoiceMaker, 3);
-    sb(kTaosHandoverMode, 6);
+    sb(kTaosEntryMode, 6);
   }
   void TearDown() override {
     g_original_game = 0;

@@ -135,7 +135,9 @@ TEST_F(CarViewTest, TheFloorDiscIsSixtyFourTrianglesClosingTheCircle) {
       EXPECT_EQ(lw(t + 8), centre);
       EXPECT_EQ(lw(t + 12), 0u);
       EXPECT_EQ(lw(t + 20), 0u);
-      if (i > 0) EXPECT_EQ(lw(t + 16), lw(t - 28 + 24)) << i;
+      if (i > 0) {
+        EXPECT_EQ(lw(t + 16), lw(t - 28 + 24)) << i;
+      }
     }
     EXPECT_EQ(lw(kPackets + 63 * 28 + 24), lw(kPackets + 16));  // angle 4,096 is angle 0
     // The draw modes, and the panel between the corners unless bit 2 is set.

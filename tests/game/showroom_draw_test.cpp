@@ -33,7 +33,7 @@ class ShowroomDrawTest : public LibTest {
     sh(0x8004df78 + 8, 30);
     sh(0x8004df88 + 8, 40);
     sh(0x8004dbd0 + 8, 64);
-    sb(kTaosHandoverMode, 6);
+    sb(kTaosEntryMode, 6);
   }
   void TearDown() override {
     g_original_game = 0;
