@@ -349,7 +349,7 @@ constexpr uint32_t kCallRa = 0x80000008;
 // words at sp + 16 ... of the caller's frame (which reserves them).
 template <typename... A>
 inline void ta_set_args(CPU* cpu, A... args) {
-  static_assert(sizeof...(A) <= 12, "more arguments than a routine of the game takes");
+  static_assert(sizeof...(A) <= 14, "more arguments than a routine of the game takes");
   if constexpr (sizeof...(A) > 0) {
     const uint32_t words[] = {uint32_t(args)...};
     for (uint32_t i = 0; i < sizeof...(A); ++i) {

@@ -129,7 +129,7 @@ void tamain_800706ec(CPU* cpu) {
   gte_ctc2(cpu, GTE_RT + 3, lw(m + 12));
   gte_ctc2(cpu, GTE_RT + 4, lw(m + 16));
 }
-TA_COPIES(tamain_800706ec, taos_8002e6dc, tamenu_80034730);
+TA_COPIES(MathLib::load_rotation_flipped, tamain_800706ec, taos_8002e6dc, tamenu_80034730);
 
 // the rows of the matrix a1 scaled by the three 4.12 factors at a2 into a0
 // (a0 may be a1); the word stores leave [2][2]'s sign in the halfword after it

@@ -74,7 +74,7 @@ void tamain_8007049c(CPU* cpu) {
   sh(pw + kPwDqa, dqa);
   sw(pw + kPwDqb, dqb);
 }
-TA_COPIES(tamain_8007049c, taos_8002d1c8, tamenu_8003326c);
+TA_COPIES(MathLib::far_colour, tamain_8007049c, taos_8002d1c8, tamenu_8003326c);
 
 // the sprite record a0 set up for the VRAM rectangle a1: position, even
 // width, page bits of the texture-page word, texel size

@@ -167,7 +167,9 @@ TEST_F(PadLibTest, TheIdentityGivesTheDataBytesAndABadOneLeavesTheRecordAlone) {
     EXPECT_EQ(lw(kBytesLeft), c.bytes) << int(c.identity);
     std::vector<uint8_t> after = get_bytes(kRec0, 240);
     for (uint32_t i = 0; i < 240; ++i)
-      if (i != kPortRecvCount && i != kPortXmitPos) EXPECT_EQ(after[i], before[i]) << "byte " << i;
+      if (i != kPortRecvCount && i != kPortXmitPos) {
+        EXPECT_EQ(after[i], before[i]) << "byte " << i;
+      }
     EXPECT_EQ(lbu(lw(kRec0 + kPortRecvLog)), c.identity);
   }
   EXPECT_EQ(get_bytes(kBuf0, 2), (std::vector<uint8_t>{0xFF, 0x00}));
