@@ -7,7 +7,9 @@ void MovieTest::SetUp() {
   plant_mdec_cells();
 }
 
-void MovieTest::plant_mdec_cells() {
+void MovieTest::plant_mdec_cells() { plant_taos_mdec_cells(); }
+
+void plant_taos_mdec_cells() {
   const uint32_t cells[][2] = {
       {0x80073dac, kRegDma0},     {0x80073db0, kRegDma0 + 4},    {0x80073db4, kRegDma0 + 8},
       {0x80073db8, kRegDma1},     {0x80073dbc, kRegDma1 + 4},    {0x80073dc0, kRegDma1 + 8},

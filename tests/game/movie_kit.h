@@ -14,6 +14,10 @@
 constexpr uint32_t kRegDma0 = 0x1F801080, kRegDma1 = 0x1F801090, kRegDmaControl = 0x1F8010F0;
 constexpr uint32_t kRegMdecCommand = 0x1F801820, kRegMdecControl = 0x1F801824;
 
+// Plants taos's motion-decoder register cells naming the console's
+// registers, and its texts.
+void plant_taos_mdec_cells();
+
 class MovieTest : public TaosLibTest {
  protected:
   void SetUp() override;

@@ -32,8 +32,6 @@ constexpr uint32_t kSync = 0x80074194, kReadyState = 0x80074195;
 constexpr uint32_t kVersion = 0x80074198;
 constexpr uint32_t kResponse = 0x80076d84;
 constexpr uint32_t kBannerFormat = 0x8004d664;
-// The drive step's request parameters.
-constexpr uint32_t kReqMode = 0x8004f77c, kReqPosition = 0x8004f780;
 // taos's manager: the callback of interrupt source 2.
 constexpr uint32_t kSource2Callback = kTaosRecord + 4 + 4 * 2;
 
@@ -60,18 +58,7 @@ class TaosCdDevice : public TaosMainTest {
     TaosMainTest::SetUp();
     cdrom_init();
     use_disc(cdtest::standard_disc());
-    plant_cd_library(kTaosCdLib, kNames);
-    taos_cd::plant_case_tables();
-    // The identification's seven cases, as taos's data pairs them with the states.
-    const uint32_t id_cases[] = {0xc8, 0xd0, 0xf8, 0x188, 0x190, 0x198, 0x1bc};
-    for (uint32_t i = 0; i < 7; ++i) sw(0x8004c944 + 4 * i, 0x8002ab5c + id_cases[i]);
-    // The start-up requests' parameters of the executable's data: the test
-    // read at 00:02:16 in the data mode.
-    const uint8_t position[] = {0x00, 0x02, 0x16};
-    put_bytes(kReqPosition, position, 3);
-    sb(kReqMode, 0xA0);
-    sb(taos_cd::kDriveRequest, 1);
-    sb(taos_cd::kState, 0);
+    taos_cd::plant_drive_start(kNames);
     // The system module's BCD conversion, whose table in taos's data is not
     // known: a conversion of small numbers in the engine's slot for it.
     to_bcd_.emplace(*kTaosCdEngine.to_bcd, [](CPU* cpu) {
@@ -88,11 +75,7 @@ class TaosCdDevice : public TaosMainTest {
   }
 
   void use_disc(const cdtest::DiscLayout& layout) {
-    std::string dir = "taos_cd_disc";
-    g_disc.close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    ASSERT_TRUE(g_disc.open(cdtest::write_disc(dir, layout)));
+    ASSERT_TRUE(taos_cd::open_disc("taos_cd_disc", layout));
   }
 
   // Interrupts on, vertical blanks as interrupts, taos's manager started.

@@ -1,9 +1,12 @@
 #include "tests/game/taos_cd_kit.h"
 
 #include "taos_cd_kit.routines.h"
+#include "runtime/disc.h"
+#include "tests/game/cd_lib_kit.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace taos_cd {
 
@@ -138,6 +141,26 @@ void TaosCdTest::SetUp() {
   sw(kHandler, kCopyAt);
   sw(kCompleteCb, kIdleAt);
   sw(kReadyCb, 0);
+}
+
+void plant_drive_start(uint32_t names) {
+  plant_cd_library(kTaosCdLib, names);
+  plant_case_tables();
+  // The identification's seven cases, as taos's data pairs them with the states.
+  const uint32_t id_cases[] = {0xc8, 0xd0, 0xf8, 0x188, 0x190, 0x198, 0x1bc};
+  for (uint32_t i = 0; i < 7; ++i) sw(0x8004c944 + 4 * i, 0x8002ab5c + id_cases[i]);
+  const uint8_t position[] = {0x00, 0x02, 0x16};
+  put_bytes(kReqPosition, position, 3);
+  sb(kReqMode, 0xA0);
+  sb(kDriveRequest, 1);
+  sb(kState, 0);
+}
+
+bool open_disc(const std::string& dir, const cdtest::DiscLayout& layout) {
+  g_disc.close();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return g_disc.open(cdtest::write_disc(dir, layout));
 }
 
 }  // namespace taos_cd

@@ -6,9 +6,11 @@
 #pragma once
 
 #include "tests/game/taos_kit.h"
+#include "tests/kit/cdrom_test_kit.h"
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace taos_cd {
@@ -24,6 +26,7 @@ constexpr uint32_t kLeft = 0x8007a0c0, kTarget = 0x8007a0c4, kDest = 0x8007a0c8;
 constexpr uint32_t kHandler = 0x8004fbf8;
 constexpr uint32_t kDirPhase = 0x8006cce8, kDirSector = 0x8006ccd8, kDirName = 0x8007aa30;
 constexpr uint32_t kReadCases = 0x8004ca24, kMusicCases = 0x8004cbdc;
+constexpr uint32_t kReqMode = 0x8004f77c, kReqPosition = 0x8004f780;  // the start-up requests' parameters
 
 // The CD library's cells.
 constexpr uint32_t kCompleteCb = 0x80073eb4, kReadyCb = 0x80073eb8;
@@ -46,6 +49,14 @@ constexpr uint32_t kStreamCompleteAt = 0x80030b1c, kStreamReadyAt = 0x80030d18;
 
 // The read engine's handlers of states 1-8 and the stream's of 9-18.
 void plant_case_tables();
+
+// For runs on the run time's controller: taos's CD-ROM library data (its
+// names at `names`), the case tables, the identification's cases and the
+// start-up requests' parameters (the test read at 00:02:16 in the data
+// mode), as taos's start finds them; synthetic.
+void plant_drive_start(uint32_t names);
+// Opens a disc of `layout` written under `dir` in place of the open one.
+bool open_disc(const std::string& dir, const cdtest::DiscLayout& layout);
 
 // BCD minute, second, sector of absolute sector n (0 = 00:02:00).
 Bytes position_of(uint32_t n);

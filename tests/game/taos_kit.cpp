@@ -2,6 +2,7 @@
 
 #include "taos_kit.routines.h"
 
+#include <span>
 #include <vector>
 
 std::string g_taos_trace;
@@ -58,8 +59,9 @@ void TaosLibTest::SetUp() {
   g_taos_trace.clear();
   g_taos_unlink = 0;
   for (const FuncEntry& e : kCallbacks) plant(e.addr, e.fn);
-  for (const Range& r : kOtherCells)
-    for (uint32_t a = r.at; a < r.at + r.bytes; ++a) sb(a, poison_of(a));
+  if (watches_other_cells())
+    for (const Range& r : kOtherCells)
+      for (uint32_t a = r.at; a < r.at + r.bytes; ++a) sb(a, poison_of(a));
   plant_intr_cells(true);
 }
 
@@ -70,7 +72,7 @@ void TaosMainTest::SetUp() {
 }
 
 void TaosLibTest::TearDown() {
-  for (const Range& r : kOtherCells)
+  for (const Range& r : watches_other_cells() ? std::span<const Range>(kOtherCells) : std::span<const Range>())
     for (uint32_t a = r.at; a < r.at + r.bytes; ++a)
       if (lbu(a) != poison_of(a)) {
         ADD_FAILURE() << std::hex << "another executable's cell changed at 0x" << a;

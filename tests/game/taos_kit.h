@@ -51,6 +51,9 @@ class TaosLibTest : public LibTest {
   void TearDown() override;
   // The console as main hands it over (the run time's low RAM), before the rest of SetUp.
   virtual bool as_main() const { return false; }
+  // Whether the other executables' cells are poisoned and checked; off for
+  // a run whose buffers cover tamain's data, as taos's own buffers do.
+  virtual bool watches_other_cells() const { return true; }
   // Register cells naming the console's registers, or fake GPU status and line words.
   void plant_intr_cells(bool fake_display);
   void plant_gpu_cells();
