@@ -472,8 +472,11 @@ class Gen:
                     return
         except FileNotFoundError:
             pass
-        with open(path, "w", encoding="utf-8") as f:
+        # Written beside and renamed, so a build stopped midway leaves no half file.
+        tmp = path + ".tmp"
+        with open(tmp, "w", encoding="utf-8") as f:
             f.write(text)
+        os.replace(tmp, path)
 
     def of(self, exe, names):
         return sorted(n for n in names if n.split("_")[0] == exe)

@@ -17,6 +17,8 @@ import os
 import re
 import sys
 
+from gen_tables import Gen
+
 EXE_DEF_RE = re.compile(r"^TA_EXECUTABLE\((\w+),", re.M)
 
 
@@ -34,19 +36,6 @@ def header_for(src, names):
     return "\n".join(out)
 
 
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(tmp, path)
-
-
 def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("--executables", required=True)
@@ -62,7 +51,7 @@ def main(argv):
         with open(src, encoding="utf-8") as f:
             text = f.read()
         stem = os.path.splitext(os.path.basename(src))[0]
-        write_if_changed(os.path.join(args.out_dir, stem + ".routines.h"),
+        Gen.emit(os.path.join(args.out_dir, stem + ".routines.h"),
                          header_for(src, names_in(text, exes)))
 
 
