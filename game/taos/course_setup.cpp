@@ -4,6 +4,7 @@
 // into the HandoverRecord for the race.
 #include "frontend/course_hooks.h"
 #include "game/common/handover.h"
+#include "game/common/retry_limit.h"
 #include "game/taos/course_choice.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
@@ -61,9 +62,7 @@ void sprite(uint32_t at, uint32_t page, uint32_t u, uint32_t v, uint32_t clut, u
 
 // A file the menus cannot do without is missing from the disc.
 [[noreturn]] void missing(uint32_t name) {
-  char text[65] = {};
-  for (uint32_t i = 0; i < 64 && name != 0 && lbu(name + i) != 0; ++i) text[i] = char(lbu(name + i));
-  rt_fatal("the front end's file \"%s\" is not on the disc", text);
+  rt_fatal("the front end's file \"%s\" is not on the disc", name ? guest_file_name(name).c_str() : "");
 }
 
 // The picture archive named by a settings key, read whole.

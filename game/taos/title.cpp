@@ -11,13 +11,12 @@
 #include "game/common/pad_input.h"
 #include "game/common/pad_module.h"
 #include "game/common/prim_buffer.h"
+#include "game/common/retry_limit.h"
 #include "game/common/scene_record.h"
 #include "game/taos/course_choice.h"  // taos's HandoverRecord
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 #include "runtime/log.h"
-
-#include <string>
 
 namespace {
 
@@ -94,9 +93,7 @@ void taos_800111c4(CPU* cpu) {
   if (archive == 0) {
     // The load gives 0 only for a file the disc lacks; the game would go on
     // decoding whatever lies at address 0.
-    std::string name;
-    for (uint32_t i = 0; i < 64 && lbu(kArchiveName + i) != 0; ++i) name += char(lbu(kArchiveName + i));
-    rt_fatal("title: the picture archive \"%s\" is not on the disc", name.c_str());
+    rt_fatal("title: the picture archive \"%s\" is not on the disc", guest_file_name(kArchiveName).c_str());
   }
   for (uint32_t k = 0; k < kTiles; ++k) {
     put_rect(rect, (k & 3) * kTileUnits, ((k >> 2) & 3) * kTileSize, kTileSize, kTileSize);
