@@ -152,10 +152,7 @@ class MovieClipEndToEnd : public TaosMainTest {
     // taos's CD library and engine data, as taos's start finds them.
     taos_cd::plant_drive_start(kNames);
     sw(taos_cd::kSectorRoutine, 0);
-    to_bcd_.emplace(*kTaosCdEngine.to_bcd, [](CPU* cpu) {
-      uint32_t v = cpu->a0();
-      cpu->v0() = (v / 10) << 4 | v % 10;
-    });
+    to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
 
     // The decoder's cells and reset blocks.
     plant_taos_mdec_cells();

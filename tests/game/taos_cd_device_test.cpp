@@ -59,12 +59,7 @@ class TaosCdDevice : public TaosMainTest {
     cdrom_init();
     use_disc(cdtest::standard_disc());
     taos_cd::plant_drive_start(kNames);
-    // The system module's BCD conversion, whose table in taos's data is not
-    // known: a conversion of small numbers in the engine's slot for it.
-    to_bcd_.emplace(*kTaosCdEngine.to_bcd, [](CPU* cpu) {
-      uint32_t v = cpu->a0();
-      cpu->v0() = (v / 10) << 4 | v % 10;
-    });
+    to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
   }
 
   void TearDown() override {

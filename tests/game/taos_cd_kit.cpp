@@ -163,4 +163,6 @@ bool open_disc(const std::string& dir, const cdtest::DiscLayout& layout) {
   return g_disc.open(cdtest::write_disc(dir, layout));
 }
 
+void small_bcd(CPU* cpu) { cpu->v0() = cdtest::bcd(cpu->a0()); }
+
 }  // namespace taos_cd

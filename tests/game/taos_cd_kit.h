@@ -58,6 +58,11 @@ void plant_drive_start(uint32_t names);
 // Opens a disc of `layout` written under `dir` in place of the open one.
 bool open_disc(const std::string& dir, const cdtest::DiscLayout& layout);
 
+// The system module's BCD conversion, whose table in taos's data is not
+// known: a conversion of the small numbers a disc's positions need, for the
+// engine's slot of it.
+void small_bcd(CPU* cpu);
+
 // BCD minute, second, sector of absolute sector n (0 = 00:02:00).
 Bytes position_of(uint32_t n);
 
