@@ -34,6 +34,9 @@ constexpr uint32_t kClassDigital = 0, kClassAnalog = 1, kClassWheel = 2, kClassN
 // The class table: each port's receive-buffer address and class, refreshed
 // every frame of the options menu.
 constexpr uint32_t kPortBuffers = 0x800763e4, kPortClasses = 0x800763ec;
+// The options drawing's copy of the page-open flag, kept by the controller
+// columns and the calibration page on every call.
+constexpr uint32_t kColumnOpen = 0x800763ee;
 
 // The calibration page: the two captures of the steering channel (the
 // smaller, the larger once both are in) and the page's state.

@@ -3,7 +3,13 @@
 // the options cell. The controllers' blocks are in controller_setup.h.
 #pragma once
 
+#include "game/taos/taos_data.h"
+
 #include <cstdint>
+
+// The block lies in taos's hand-over record from the camera word on; the
+// options menu points the cell at it.
+constexpr uint32_t kTaosOptionSettings = kTaosHandover + kHandoverCamera;
 
 constexpr uint32_t kOptionSettingsCell = 0x80079364;
 constexpr uint32_t kOptThreeValue = 0;   // signed 16-bit: a value of the three-value table

@@ -6,6 +6,7 @@
 #include "game/common/gen_menu.h"
 #include "game/common/menu_work.h"
 #include "game/taos/option_settings.h"
+#include "game/taos/options_screen.h"
 #include "launcher/options_pages.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
@@ -15,14 +16,8 @@
 namespace {
 
 constexpr uint32_t kFrameMark = 0x8004dd29;   // set in every frame with live input
-constexpr uint32_t kPageOpen = 0x80076398;    // 0: the row list has the focus
-constexpr uint32_t kRowList = 0x8004e81c;     // SelectList
-constexpr uint32_t kPageMenus = 0x8004e7b8;   // the GenMenu of each row's page
-constexpr uint32_t kPage0 = 0x8004e66c, kPage1 = 0x8004e6d0;
-constexpr uint32_t kButtons1 = 0x8004e738, kButtons2 = 0x8004e748;
-constexpr uint32_t kCalib1 = 0x8004e798, kCalib2 = 0x8004e7a8;
-constexpr uint32_t kPageTable = 0x8004c290, kLastRow = 4;
-constexpr uint32_t kPage0Limits = 0x8004e630, kPage1Limits = 0x8004e6a8;
+constexpr uint32_t kPageTable = 0x8004c290;
+constexpr uint32_t kPage1Limits = 0x8004e6a8;
 constexpr uint32_t kThreeValues = 0x8004e6a0;
 constexpr uint32_t kPage0Table = 0x8004c278, kPage0LastRow = 5;
 
