@@ -28,6 +28,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -122,11 +123,14 @@ std::array<uint8_t, kOptionsSize> settings_before() {
   return s;
 }
 
-class OptionsRunTest : public TaosMainTest {
+// Run in Preservation (the game's own routines alone) and in the enhanced
+// mode, where the entry stubs go through the hooks, whose stand-ins of the
+// settings pages and the HD menus run the bodies unchanged.
+class OptionsRunTest : public TaosMainTest, public ::testing::WithParamInterface<int32_t> {
  protected:
   void SetUp() override {
     TaosMainTest::SetUp();
-    g_original_game = 1;  // the game's own options, no settings pages over them
+    g_original_game = GetParam();
     // the pad's motors wired to the host's rumble output, both off
     g_rt_services.pad_motors = input_pad_motors;
     g_motor_weak = g_motor_strong = 0;
@@ -269,7 +273,11 @@ class OptionsRunTest : public TaosMainTest {
   }
 
   // Every front-end sound, through the real effect player (silent here).
-  StandIn sounds_{TA_SLOT(taos_80011010), [](CPU* cpu) { ::taos_80011010(cpu); }};
+  std::vector<int> sound_frames_;
+  StandIn sounds_{TA_SLOT(taos_80011010), [this](CPU* cpu) {
+    sound_frames_.push_back(frame_);
+    ::taos_80011010(cpu);
+  }};
   // The volume apply, seen as it is called and then run.
   std::vector<uint32_t> music_seen_;
   StandIn volume_{TA_SLOT(taos_8001017c), [this](CPU* cpu) {
@@ -278,15 +286,17 @@ class OptionsRunTest : public TaosMainTest {
   }};
 };
 
-TEST_F(OptionsRunTest, VolumeTwoStepsSquareOnRowFiveAnalogModeOnAndOffThenBackOut) {
+TEST_P(OptionsRunTest, VolumeTwoStepsSquareOnRowFiveAnalogModeOnAndOffThenBackOut) {
   guest_call(taos_80013398);
 
   // every press was made and the run ended on its own: the root popped by
   // the last back, then the base screen's 24 frames
   ASSERT_EQ(pressed_at_.size(), size_t(kPresses));
   ASSERT_LT(frame_, kFrameLimit);
-  EXPECT_GT(frame_, pressed_at_.back() + 24);
-  EXPECT_LE(frame_, pressed_at_.back() + kGap + 24);
+  // (the last sound, 2, is played in the frame the options menu is popped)
+  ASSERT_FALSE(sound_frames_.empty());
+  EXPECT_GT(sound_frames_.back(), pressed_at_.back());
+  EXPECT_EQ(frame_, sound_frames_.back() + 24);
   EXPECT_EQ(lbu(kMW + kMenuTop), 0u);
   EXPECT_EQ(init_->calls().size(), 1u);
   // the menu was drawn every frame from its push to its pop, standing
@@ -319,7 +329,7 @@ TEST_F(OptionsRunTest, VolumeTwoStepsSquareOnRowFiveAnalogModeOnAndOffThenBackOu
   want[slots + kAnalogPairB] = 0xFC, want[slots + kAnalogPairB + 1] = 101;
   want[slots + kAnalogMode] = 0;
   want[slots + kAnalogKept] = 0x98;
-  for (uint32_t i = 0; i < kOptionsSize; ++i) EXPECT_EQ(lbu(kOptions + i), want[i]) << "OptionSettings +" << i;
+  for (uint32_t i = 0; i < kOptionsSize; ++i) EXPECT_EQ(lbu(kOptions + i), uint32_t(want[i])) << "OptionSettings +" << i;
 
   // the volume apply ran every frame the cursor rested on row 3 of page 0
   // and saw the music volume raised twice by 16
@@ -354,5 +364,10 @@ TEST_F(OptionsRunTest, VolumeTwoStepsSquareOnRowFiveAnalogModeOnAndOffThenBackOu
   EXPECT_EQ(lbu(kButtons1 + kGenCursor), 0u);
   EXPECT_EQ(lbu(kButtons2 + kGenCursor), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, OptionsRunTest, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<int32_t>& i) {
+                           return std::string(i.param ? "Preservation" : "Enhanced");
+                         });
 
 }  // namespace
