@@ -29,6 +29,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -331,15 +332,16 @@ TEST_P(OptionsRunTest, VolumeTwoStepsSquareOnRowFiveAnalogModeOnAndOffThenBackOu
   want[slots + kAnalogKept] = 0x98;
   for (uint32_t i = 0; i < kOptionsSize; ++i) EXPECT_EQ(lbu(kOptions + i), uint32_t(want[i])) << "OptionSettings +" << i;
 
-  // the volume apply ran every frame the cursor rested on row 3 of page 0
-  // and saw the music volume raised twice by 16
-  ASSERT_GE(music_seen_.size(), size_t(3 * kGap));
-  EXPECT_EQ(music_seen_.front(), 160u);
-  EXPECT_EQ(music_seen_.back(), 192u);
-  std::vector<uint32_t> steps;
-  for (uint32_t v : music_seen_)
-    if (steps.empty() || steps.back() != v) steps.push_back(v);
-  EXPECT_EQ(steps, (std::vector<uint32_t>{160, 176, 192}));
+  // the volume apply ran in every frame the cursor rested on row 3 of page
+  // 0, from the frame of the down that brought it there to the frame before
+  // the back, three presses later: 16 frames at 160, then 176 and 192, a
+  // press's gap each
+  std::vector<std::pair<uint32_t, int>> runs;  // (value, frames)
+  for (uint32_t v : music_seen_) {
+    if (runs.empty() || runs.back().first != v) runs.emplace_back(v, 0);
+    ++runs.back().second;
+  }
+  EXPECT_EQ(runs, (std::vector<std::pair<uint32_t, int>>{{160, kGap}, {176, kGap}, {192, kGap}}));
   // ... and applied it: the sequencer's volume 192 x 16,384 / 255 = 12,336,
   // the CD volume 192 x 32,767 / 255 = 24,671 on both channels
   EXPECT_EQ(lhu(kTaosSoundLib.seq_state + kSeqVolume), 12336u);
