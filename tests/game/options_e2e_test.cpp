@@ -16,16 +16,19 @@
 // bodies in row order, the limits, class 1's analog mode table and the
 // OptionSettings the run starts from.
 #include "game/common/gen_menu.h"
+#include "game/common/handover.h"
 #include "game/common/menu_work.h"
 #include "game/common/sound_lib.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/option_settings.h"
+#include "game/taos/taos_data.h"
 #include "options_e2e_test.routines.h"
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "runtime/services.h"
 #include "tests/game/taos_kit.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -124,6 +127,16 @@ std::array<uint8_t, kOptionsSize> settings_before() {
   return s;
 }
 
+// The whole hand-over record before the run: a pattern around the
+// OptionSettings above.
+std::vector<uint8_t> handover_before() {
+  std::vector<uint8_t> r(kHandoverSize);
+  for (uint32_t i = 0; i < kHandoverSize; ++i) r[i] = uint8_t(0x5A ^ (i >> 3) ^ i);
+  const auto s = settings_before();
+  std::copy(s.begin(), s.end(), r.begin() + (kOptions - kTaosHandover));
+  return r;
+}
+
 // Run in Preservation (the game's own routines alone) and in the enhanced
 // mode, where the entry stubs go through the hooks, whose stand-ins of the
 // settings pages and the HD menus run the bodies unchanged.
@@ -151,7 +164,8 @@ class OptionsRunTest : public TaosMainTest, public ::testing::WithParamInterface
     put_str(kTitle, "OPTIONS");
     sw(0x8007a0d4, kPrims);
     plant_options_data();
-    put_bytes(kOptions, settings_before().data(), kOptionsSize);
+    record_before_ = handover_before();
+    put_bytes(kTaosHandover, record_before_.data(), kHandoverSize);
     pad_report(analog_report(0));
     plant_handlers();
   }
@@ -225,6 +239,7 @@ class OptionsRunTest : public TaosMainTest, public ::testing::WithParamInterface
     }
   }
 
+  std::vector<uint8_t> record_before_;
   int frame_ = 0;  // frames the runner has started
   // The press under way and when the next one starts.
   void script_frame() {
@@ -315,7 +330,15 @@ TEST_P(OptionsRunTest, VolumeTwoStepsSquareOnRowFiveAnalogModeOnAndOffThenBackOu
   EXPECT_EQ(lbu(lw(kMW + kMenuBuffer1) + 1), 0x73u);
   EXPECT_EQ(lbu(lw(kMW + kMenuBuffer2)), 0xFFu);
 
-  // OptionSettings: only what the steps write has changed.
+  // OptionSettings: only what the steps write has changed; and nothing
+  // else of the hand-over record
+  int outside = 0;
+  for (uint32_t i = 0; i < kHandoverSize; ++i) {
+    uint32_t at = kTaosHandover + i;
+    if (at >= kOptions && at < kOptions + kOptionsSize) continue;
+    if (lbu(at) != record_before_[i] && ++outside <= 8) ADD_FAILURE() << "hand-over record +" << i << " changed";
+  }
+  EXPECT_EQ(outside, 0);
   std::array<uint8_t, kOptionsSize> want = settings_before();
   want[kOptVolumeA] = 192;  // 160 + 16 + 16, below the limit 256
   const uint32_t slots = kOptSetup1 + kSetupAnalog;
