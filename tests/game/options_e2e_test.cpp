@@ -137,9 +137,9 @@ std::vector<uint8_t> handover_before() {
   return r;
 }
 
-// Run in Preservation (the game's own routines alone) and in the enhanced
-// mode, where the entry stubs go through the hooks, whose stand-ins of the
-// settings pages and the HD menus run the bodies unchanged.
+// Run in both preservation modes, Preservation and Preservation+, where
+// every entry stub of these screens runs the game's own body. (With the
+// enhanced mode the HD settings pages take the row list over.)
 class OptionsRunTest : public TaosMainTest, public ::testing::WithParamInterface<int32_t> {
  protected:
   void SetUp() override {
@@ -390,9 +390,9 @@ TEST_P(OptionsRunTest, VolumeTwoStepsSquareOnRowFiveAnalogModeOnAndOffThenBackOu
   EXPECT_EQ(lbu(kButtons2 + kGenCursor), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, OptionsRunTest, ::testing::Values(1, 0),
+INSTANTIATE_TEST_SUITE_P(Modes, OptionsRunTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int32_t>& i) {
-                           return std::string(i.param ? "Preservation" : "Enhanced");
+                           return std::string(i.param == 1 ? "Preservation" : "PreservationPlus");
                          });
 
 }  // namespace
