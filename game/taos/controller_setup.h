@@ -3,6 +3,8 @@
 // each port every frame, and the steering calibration page's cells.
 #pragma once
 
+#include "game/common/pad_input.h"
+
 #include <cstdint>
 
 // ControllerSetup (41 bytes). Each class has nine assignment slots; a slot
@@ -50,8 +52,8 @@ constexpr uint32_t kCalibCloseRow = 7;
 constexpr uint32_t kDefaultsDigital = 0x80052434, kDefaultsAnalog = 0x80052450, kDefaultsWheel = 0x80052440;
 constexpr uint32_t kModeCodes = 0x8004edf8, kModePairsA = 0x8004ee04, kModePairsB = 0x8004ee18;
 
-// Controller record (16-bit words) and its buttons.
-constexpr uint32_t kPadDown = 2, kPadPressed = 4, kPadRepeat = 8;
+// The controller record is the pad library's PadInput; its buttons.
+constexpr uint32_t kPadDown = kPadHeld;
 constexpr uint32_t kBtnStart = 0x0008, kBtnUp = 0x0010, kBtnRight = 0x0020, kBtnDown = 0x0040,
                    kBtnLeft = 0x0080, kBtnL2 = 0x0100, kBtnR2 = 0x0200, kBtnL1 = 0x0400,
                    kBtnR1 = 0x0800, kBtnTriangle = 0x1000, kBtnCircle = 0x2000, kBtnCross = 0x4000,

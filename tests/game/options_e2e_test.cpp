@@ -1,0 +1,398 @@
+// taos's options branch end to end: the interrupt manager and the
+// controller library started as taos's main starts them, the branch's screen
+// run on the real frame-loop runner paced by vertical blanks, and the run
+// time's pad in the first port answering as an analog pad (type 0x73) from a
+// scripted report; nothing in the second port, which answers 0xFF. The
+// options menu is the game's own screen: its input `taos_8001cca0` with the
+// row list, the value page, the button assignment page, the list inputs, the
+// menu sound and the volume apply on the sequencer and the CD volume. Its
+// draw and init handlers are written elsewhere: the descriptor names
+// stand-ins at addresses of the test (the init one does the three writes its
+// routine makes, the menu music left out). As in the screen run's own test,
+// the branch's set-up, the display, text and GPU routines under the frame
+// engine and the drawing services below the screen drawer are stand-ins.
+// taos's data is synthetic (plausible, not the disc's): the descriptors, the
+// row list and GenMenus with their items, the jump tables with the row
+// bodies in row order, the limits, class 1's analog mode table and the
+// OptionSettings the run starts from.
+#include "game/common/gen_menu.h"
+#include "game/common/handover.h"
+#include "game/common/menu_work.h"
+#include "game/common/sound_lib.h"
+#include "game/taos/controller_setup.h"
+#include "game/taos/option_settings.h"
+#include "game/taos/taos_data.h"
+#include "options_e2e_test.routines.h"
+#include "host/host_headless.h"
+#include "host/input.h"
+#include "runtime/services.h"
+#include "tests/game/taos_kit.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kMW = kTaosMenuWork;
+constexpr uint32_t kBase = 0x8004dde0, kClosing = 0x8004ddfc, kOptionsMenu = 0x8004e82c;
+constexpr uint32_t kEmpty = 0x800146ac;
+// The options menu's draw (0x8001dcb4) and init (0x8001dda8) handlers' stand-ins.
+constexpr uint32_t kDrawStandIn = 0x80005010, kInitStandIn = 0x80005020;
+constexpr uint32_t kSegmentEntries = 0x80140000, kPrims = 0x80150000;
+
+constexpr uint32_t kOptions = 0x800817a8;  // OptionSettings, where the init handler points the cell
+constexpr uint32_t kOptionsSize = 124;
+constexpr uint32_t kPageOpen = 0x80076398, kRowList = 0x8004e81c;
+constexpr uint32_t kPage0 = 0x8004e66c, kPage1 = 0x8004e6d0;
+constexpr uint32_t kButtons1 = 0x8004e738, kButtons2 = 0x8004e748;
+constexpr uint32_t kCalib1 = 0x8004e798, kCalib2 = 0x8004e7a8;
+constexpr uint32_t kSelItemArray = 0x80120000, kGenItemArray = 0x80120100, kLabel = 0x80120300;
+constexpr uint32_t kTitle = 0x80121000;
+
+// The console's CD-audio volume registers (left, then right), which the
+// volume apply sets.
+constexpr uint32_t kSpuCdVolumeLeft = 0x1F801DB0, kSpuCdVolumeRight = 0x1F801DB2;
+
+// Where the script starts pressing (the root takes input from frame 22),
+// how long a button stays down and the frames from one press to the next
+// (more than the row list's 12-frame slide, fewer than the 20 frames after
+// which a held button repeats).
+constexpr int kFirstPress = 40, kHold = 3, kGap = 16, kFrameLimit = 800;
+
+// The options run's presses on port 1, in order.
+struct Press {
+  uint16_t buttons;
+  const char* what;
+};
+constexpr Press kScript[] = {
+    {kBtnCross, "open row 0's page"},
+    {kBtnDown, "page 0: row 1"},
+    {kBtnDown, "page 0: row 2"},
+    {kBtnDown, "page 0: row 3, the music volume"},
+    {kBtnRight, "volume up"},
+    {kBtnRight, "volume up"},
+    {kBtnTriangle, "back to the row list"},
+    {kBtnRight, "row list: row 1"},
+    {kBtnRight, "row list: row 2"},
+    {kBtnCross, "open the button assignment page"},
+    {kBtnDown, "row 1"},
+    {kBtnDown, "row 2"},
+    {kBtnDown, "row 3"},
+    {kBtnDown, "row 4"},
+    {kBtnDown, "row 5"},
+    {kBtnSquare, "square on row 5"},
+    {kBtnUp, "row 4"},
+    {kBtnUp, "row 3"},
+    {kBtnRight, "analog mode 1 on"},
+    {kBtnLeft, "analog mode off"},
+    {kBtnUp, "row 2"},
+    {kBtnUp, "row 1"},
+    {kBtnUp, "row 0"},
+    {kBtnTriangle, "close the page"},
+    {kBtnTriangle, "leave the options menu"},
+};
+constexpr int kPresses = int(sizeof kScript / sizeof kScript[0]);
+
+// The run time's pad in the first port answers with report r from now on.
+// (The pad run kit's header is not included: its port record names clash
+// with the ControllerSetup's.)
+void pad_report(const std::vector<uint8_t>& r) { headless_set_pad(0, r.data(), int(r.size())); }
+
+// The pad's report: buttons low-active, the four stick channels centred.
+std::vector<uint8_t> analog_report(uint32_t buttons) {
+  return {0x00, 0x73, uint8_t(~buttons), uint8_t(~buttons >> 8), 0x80, 0x80, 0x80, 0x80};
+}
+
+// OptionSettings before the run: plausible values inside every row's limit,
+// the page-0 copies equal to their originals. Port 1's class-1 slots hold
+// cross, circle, analog channel 0 for the steering, R2, L2, triangle,
+// square, L1 and R1; its analog mode off, never used.
+std::array<uint8_t, kOptionsSize> settings_before() {
+  std::array<uint8_t, kOptionsSize> s{};
+  for (uint32_t i = 0; i < kOptionsSize; ++i) s[i] = uint8_t(0x30 + i);  // bytes no step writes
+  s[kOptThreeValue] = 214, s[kOptThreeValue + 1] = 0;
+  s[kOptPage1Row2] = 1, s[kOptPage1Row0] = 2, s[kOptPage1Row1] = 0;
+  s[kOptPage0Row5] = 1;
+  s[kOptVolumeA] = 160, s[kOptVolumeB] = 0;  // effects silent: the sounds play nothing
+  s[kOptPage0Row0] = s[kOptPage0Row0Copy] = 2;
+  s[kOptPage0Row1] = s[kOptPage0Row1Copy] = 1;
+  s[kOptPage0Row2] = s[kOptPage0Row2Copy] = 0;
+  const uint8_t analog[kSlotCount] = {14, 13, 16, 9, 8, 12, 15, 10, 11};
+  for (uint32_t i = 0; i < kSlotCount; ++i) s[kOptSetup1 + kSetupAnalog + i] = analog[i];
+  for (uint32_t i = kAnalogPairA; i <= kAnalogKept; ++i) s[kOptSetup1 + kSetupAnalog + i] = 0;
+  return s;
+}
+
+// The whole hand-over record before the run: a pattern around the
+// OptionSettings above.
+std::vector<uint8_t> handover_before() {
+  std::vector<uint8_t> r(kHandoverSize);
+  for (uint32_t i = 0; i < kHandoverSize; ++i) r[i] = uint8_t(0x5A ^ (i >> 3) ^ i);
+  const auto s = settings_before();
+  std::copy(s.begin(), s.end(), r.begin() + (kOptions - kTaosHandover));
+  return r;
+}
+
+// Run in both preservation modes, Preservation and Preservation+, where
+// every entry stub of these screens runs the game's own body. (With the
+// enhanced mode the HD settings pages take the row list over.)
+class OptionsRunTest : public TaosMainTest, public ::testing::WithParamInterface<int32_t> {
+ protected:
+  void SetUp() override {
+    TaosMainTest::SetUp();
+    g_original_game = GetParam();
+    // the pad's motors wired to the host's rumble output, both off
+    g_rt_services.pad_motors = input_pad_motors;
+    g_motor_weak = g_motor_strong = 0;
+    start_taos_pads();
+    ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);  // the system module: the vertical-blank list
+    // the framework's tables: results 1 back, 3 start the pushed screen, 7
+    // end the run, the rest nothing; the draw cases
+    const uint32_t acts[8] = {0x80014690, 0x800145bc, 0x80014690, 0x80014660,
+                              0x80014690, 0x80014690, 0x80014690, 0x800145a0};
+    for (uint32_t i = 0; i < 8; ++i) sw(0x8004ba3c + 4 * i, acts[i]);
+    const uint32_t cases[5] = {0x8001418c, 0x80014210, 0x8001424c, 0x800141dc, 0x800141a0};
+    for (uint32_t i = 0; i < 5; ++i) sw(0x8004ba14 + 4 * i, cases[i]);
+    screen(kBase, 0x80017c5c, kEmpty, 0x80017ccc, 0x80017ce8);
+    screen(kClosing, 0x80017d08, kEmpty, 0x80017d3c, kEmpty);
+    // (the screen drawer calls the draw handler of a screen with a title)
+    screen(kOptionsMenu, 0x8001cca0, kDrawStandIn, kInitStandIn, kEmpty, kTitle);
+    put_str(kTitle, "OPTIONS");
+    sw(0x8007a0d4, kPrims);
+    plant_options_data();
+    record_before_ = handover_before();
+    put_bytes(kTaosHandover, record_before_.data(), kHandoverSize);
+    pad_report(analog_report(0));
+    plant_handlers();
+  }
+  void TearDown() override {
+    headless_set_pad(0, nullptr, -1);
+    g_rt_services = runtime_default_services();
+    g_original_game = 0;
+    TaosMainTest::TearDown();
+  }
+  static void screen(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume,
+                     uint32_t title = 0) {
+    sw(d + kScreenTitle, title);
+    sw(d + kScreenInput, input);
+    sw(d + kScreenDraw, draw);
+    sw(d + kScreenInit, init);
+    sw(d + kScreenResume, resume);
+  }
+  static void gen_menu(uint32_t m, uint32_t count) {
+    sb(m + kGenCount, count);
+    sb(m + kGenRows, count);
+    sw(m + kGenItems, kGenItemArray);
+    sb(m + kGenWrap, 0);
+  }
+  // The options menu's records and tables of the executable's data.
+  static void plant_options_data() {
+    // the row list: five pages side by side, all reachable
+    sb(kRowList + kSelCount, 5);
+    sh(kRowList + kSelWidth, 200);
+    sh(kRowList + kSelHeight, 24);
+    sw(kRowList + kSelItems, kSelItemArray);
+    sb(kRowList + kSelMode, kSelModeSideways);
+    for (uint32_t i = 0; i < 5; ++i) sb(kSelItemArray + kSelItemSize * i + kSelItemKind, 2);
+    put_str(kLabel, "ROW");
+    for (uint32_t i = 0; i < 11; ++i) {
+      sb(kGenItemArray + kGenItemSize * i + kGenItemKind, 1);
+      sw(kGenItemArray + kGenItemSize * i + kGenItemLabel, kLabel);
+    }
+    gen_menu(kPage0, 6);
+    gen_menu(kPage1, 4);
+    gen_menu(kButtons1, 11);
+    gen_menu(kButtons2, 11);
+    gen_menu(kCalib1, 8);
+    gen_menu(kCalib2, 8);
+    sw(0x8004e7b8, kPage0);
+    sw(0x8004e7b8 + 4, kPage1);
+    sw(0x8004e7b8 + 8, kButtons1);
+    // the page dispatch and page 0's rows, the bodies in row order
+    const uint32_t pages[5] = {0x8001d0bc, 0x8001d0bc, 0x8001cfa0, 0x8001d140, 0x8001d1a8};
+    for (uint32_t i = 0; i < 5; ++i) sw(0x8004c290 + 4 * i, pages[i]);
+    const uint32_t rows[6] = {0x8001c9a0, 0x8001c9d8, 0x8001ca10, 0x8001ca48, 0x8001ca7c, 0x8001cab0};
+    for (uint32_t i = 0; i < 6; ++i) sw(0x8004c278 + 4 * i, rows[i]);
+    // page 0's limits: three and two choices, two volumes, a choice of two
+    const uint16_t limits0[6] = {4, 3, 3, 256, 256, 2};
+    for (uint32_t i = 0; i < 6; ++i) sh(0x8004e630 + 2 * i, limits0[i]);
+    const uint16_t limits1[4] = {3, 3, 2, 3};
+    for (uint32_t i = 0; i < 4; ++i) sh(0x8004e6a8 + 2 * i, limits1[i]);
+    const int16_t three[3] = {244, 214, 154};
+    for (uint32_t i = 0; i < 3; ++i) sh(0x8004e6a0 + 2 * i, uint32_t(uint16_t(three[i])));
+    // class 1's rows 3..10, the bodies in row order
+    const uint32_t analog_rows[8] = {0x80024d8c, 0x80024dd0, 0x80024e14, 0x80024e28,
+                                     0x80024e3c, 0x80024e50, 0x80024e64, 0x80024e78};
+    for (uint32_t i = 0; i < 8; ++i) sw(0x8004c68c + 4 * i, analog_rows[i]);
+    // class 1's analog modes 1..8: a stick channel for both slots and two
+    // signed pairs each
+    for (uint32_t m = 1; m <= kAnalogModes; ++m) {
+      sb(kModeCodes + m, kAnalogCode + (m - 1) % 4);
+      sb(kModePairsA + 2 * m, uint32_t(-8 * int32_t(m)) & 0xFF);
+      sb(kModePairsA + 2 * m + 1, 8 * m);
+      sb(kModePairsB + 2 * m, uint32_t(-4 * int32_t(m)) & 0xFF);
+      sb(kModePairsB + 2 * m + 1, 100 + m);
+    }
+  }
+
+  std::vector<uint8_t> record_before_;
+  int frame_ = 0;  // frames the runner has started
+  // The press under way and when the next one starts.
+  void script_frame() {
+    int k = frame_ - kFirstPress;
+    if (k < 0 || k >= kPresses * kGap) return;
+    if (k % kGap == 0) {
+      pad_report(analog_report(kScript[k / kGap].buttons));
+      pressed_at_.push_back(frame_);
+    }
+    if (k % kGap == kHold) pad_report(analog_report(0));
+  }
+  std::vector<int> pressed_at_;
+
+  // The branch's set-up and the CD music around the run.
+  StandIn set_up_{TA_SLOT(taos_80013170)}, music_file_{TA_SLOT(taos_80029d84)}, cd_stop_{TA_SLOT(taos_8002baa8)};
+  // The display, text and buffers of the screen set-up; the menu's segment
+  // in the ordering table at a place of the test's.
+  StandIn buffers_{TA_SLOT(taos_8002a114)}, mode_{TA_SLOT(taos_8002a15c)}, clear_{TA_SLOT(taos_8002a384)};
+  StandIn text_setup_{TA_SLOT(taos_8002c240)};
+  StandIn segment_{TA_SLOT(taos_8002a3d0), [](CPU*) { sw(kMW + kMenuLayerDrawn, kSegmentEntries); }};
+  // The frame engine's GPU side; each frame begins with the buffer step,
+  // where the script sets the pad's report.
+  StandIn display_{TA_SLOT(taos_8002f408)}, sync_{TA_SLOT(taos_80046644)}, swap_{TA_SLOT(taos_8002f45c)};
+  StandIn draw_start_{TA_SLOT(taos_8002f4e4)};
+  // (a run that never ends is ended at the frame limit, to fail rather than hang)
+  StandIn prepare_{TA_SLOT(taos_8002f430), [this](CPU*) {
+    if (++frame_ >= kFrameLimit) sb(kMW + kMenuEndRun, 1);
+    script_frame();
+  }};
+  // The drawing services under the screen drawer.
+  StandIn font_{TA_SLOT(taos_8002b484)}, width_{TA_SLOT(taos_8002b5f4), 96}, string_{TA_SLOT(taos_8002b704)};
+  StandIn area_{TA_SLOT(taos_8002e744)};
+
+  // The options menu's handlers of elsewhere, planted once the console is
+  // reset. The init does what its routine does before the music: page
+  // closed, the settings cell, the row list reset (the real SelectList
+  // reset).
+  std::optional<StandIn> init_, draw_;
+  void plant_handlers() {
+    init_.emplace(kInitStandIn, [](CPU* cpu) {
+      sb(kPageOpen, 0);
+      sw(kOptionSettingsCell, kOptions);
+      ta_call(cpu, TA_SLOT(taos_80023d50), kCallRa, kRowList);
+      cpu->v0() = 0;
+    });
+    draw_.emplace(kDrawStandIn);
+  }
+
+  // Every front-end sound, through the real effect player (silent here).
+  std::vector<int> sound_frames_;
+  StandIn sounds_{TA_SLOT(taos_80011010), [this](CPU* cpu) {
+    sound_frames_.push_back(frame_);
+    ::taos_80011010(cpu);
+  }};
+  // The volume apply, seen as it is called and then run.
+  std::vector<uint32_t> music_seen_;
+  StandIn volume_{TA_SLOT(taos_8001017c), [this](CPU* cpu) {
+    music_seen_.push_back(lbu(lw(kOptionSettingsCell) + kOptVolumeA));
+    ::taos_8001017c(cpu);
+  }};
+};
+
+TEST_P(OptionsRunTest, VolumeTwoStepsSquareOnRowFiveAnalogModeOnAndOffThenBackOut) {
+  guest_call(taos_80013398);
+
+  // every press was made and the run ended on its own: the root popped by
+  // the last back, then the base screen's 24 frames
+  ASSERT_EQ(pressed_at_.size(), size_t(kPresses));
+  ASSERT_LT(frame_, kFrameLimit);
+  // (the last sound, 2, is played in the frame the options menu is popped)
+  ASSERT_FALSE(sound_frames_.empty());
+  EXPECT_GT(sound_frames_.back(), pressed_at_.back());
+  EXPECT_EQ(frame_, sound_frames_.back() + 24);
+  EXPECT_EQ(lbu(kMW + kMenuTop), 0u);
+  EXPECT_EQ(init_->calls().size(), 1u);
+  // the menu was drawn every frame from its push to its pop, standing
+  // still (brightness 255) through every press
+  size_t still = 0;
+  for (const auto& c : draw_->calls()) still += c[4] == 255;
+  EXPECT_GT(still, size_t(pressed_at_.back() - kFirstPress));
+
+  // the classes the options input gave the ports: the analog pad class 1,
+  // the empty second port (status 0xFF) class 3; their receive buffers
+  EXPECT_EQ(lbu(kPortClasses), kClassAnalog);
+  EXPECT_EQ(lbu(kPortClasses + 1), kClassNone);
+  EXPECT_EQ(lw(kPortBuffers), lw(kMW + kMenuBuffer1));
+  EXPECT_EQ(lw(kPortBuffers + 4), lw(kMW + kMenuBuffer2));
+  EXPECT_EQ(lbu(lw(kMW + kMenuBuffer1) + 1), 0x73u);
+  EXPECT_EQ(lbu(lw(kMW + kMenuBuffer2)), 0xFFu);
+
+  // OptionSettings: only what the steps write has changed; and nothing
+  // else of the hand-over record
+  int outside = 0;
+  for (uint32_t i = 0; i < kHandoverSize; ++i) {
+    uint32_t at = kTaosHandover + i;
+    if (at >= kOptions && at < kOptions + kOptionsSize) continue;
+    if (lbu(at) != record_before_[i] && ++outside <= 8) ADD_FAILURE() << "hand-over record +" << i << " changed";
+  }
+  EXPECT_EQ(outside, 0);
+  std::array<uint8_t, kOptionsSize> want = settings_before();
+  want[kOptVolumeA] = 192;  // 160 + 16 + 16, below the limit 256
+  const uint32_t slots = kOptSetup1 + kSetupAnalog;
+  // square (15) on row 5 = slot 5, which held triangle (12); square's
+  // holder in the order 3, 4, 5, 8, 6, 7, 0, 1 is slot 6, which gets 12
+  want[slots + 5] = 15;
+  want[slots + 6] = 12;
+  // right from off on row 3: slots 3 and 4 (R2 9, L2 8) kept as 0x98, mode
+  // 1 with its pairs (-8, 8) and (-4, 101); left from mode 1: mode 0 and
+  // both slots back from the nibbles, the pairs and the kept byte stay
+  want[slots + kAnalogPairA] = 0xF8, want[slots + kAnalogPairA + 1] = 8;
+  want[slots + kAnalogPairB] = 0xFC, want[slots + kAnalogPairB + 1] = 101;
+  want[slots + kAnalogMode] = 0;
+  want[slots + kAnalogKept] = 0x98;
+  for (uint32_t i = 0; i < kOptionsSize; ++i) EXPECT_EQ(lbu(kOptions + i), uint32_t(want[i])) << "OptionSettings +" << i;
+
+  // the volume apply ran in every frame the cursor rested on row 3 of page
+  // 0, from the frame of the down that brought it there to the frame before
+  // the back, three presses later: 16 frames at 160, then 176 and 192, a
+  // press's gap each
+  std::vector<std::pair<uint32_t, int>> runs;  // (value, frames)
+  for (uint32_t v : music_seen_) {
+    if (runs.empty() || runs.back().first != v) runs.emplace_back(v, 0);
+    ++runs.back().second;
+  }
+  EXPECT_EQ(runs, (std::vector<std::pair<uint32_t, int>>{{160, kGap}, {176, kGap}, {192, kGap}}));
+  // ... and applied it: the sequencer's volume 192 x 16,384 / 255 = 12,336,
+  // the CD volume 192 x 32,767 / 255 = 24,671 on both channels
+  EXPECT_EQ(lhu(kTaosSoundLib.seq_state + kSeqVolume), 12336u);
+  EXPECT_EQ(lhu(kSpuCdVolumeLeft), 24671u);
+  EXPECT_EQ(lhu(kSpuCdVolumeRight), 24671u);
+
+  // the sounds, in order: 5 page opened; 0 for each cursor or value step;
+  // 3 back on the page; 1 for each side step of the row list; 5 page
+  // opened; 0 x 5; 5 square taken; 0 x 2; 5 mode on, 5 mode off; 0 x 3; 3
+  // page closed; 2 menu left
+  std::vector<uint32_t> sounds;
+  for (const auto& c : sounds_.calls()) sounds.push_back(c[0]);
+  EXPECT_EQ(sounds, (std::vector<uint32_t>{5, 0, 0, 0, 0, 0, 3, 1, 1, 5, 0, 0, 0, 0, 0, 5, 0, 0, 5, 5, 0,
+                                           0, 0, 3, 2}));
+
+  // the menu as the run left it: the row list back in focus on row 2, the
+  // pages where the player left them
+  EXPECT_EQ(lbu(kPageOpen), 0u);
+  EXPECT_EQ(lbu(kRowList + kSelCursor), 2u);
+  EXPECT_EQ(lbu(kRowList + kSelMode), kSelModeSideways);
+  EXPECT_EQ(lbu(kPage0 + kGenCursor), 0u);  // reset with the others when row 2's page opened
+  EXPECT_EQ(lbu(kButtons1 + kGenCursor), 0u);
+  EXPECT_EQ(lbu(kButtons2 + kGenCursor), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OptionsRunTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int32_t>& i) {
+                           return std::string(i.param == 1 ? "Preservation" : "PreservationPlus");
+                         });
+
+}  // namespace
