@@ -15,7 +15,7 @@ constexpr uint32_t kSetupSize = 41;
 constexpr uint32_t kSetupDigital = 1;     // class 0's slots
 constexpr uint32_t kSetupWheel = 10;      // class 2's slots
 constexpr uint32_t kSetupAnalog = 26;     // class 1's slots
-constexpr uint32_t kSlotCount = 9;
+constexpr uint32_t kClassSlots = 9;
 constexpr uint32_t kSlotSteer = 2, kSlotAnalogA = 3, kSlotAnalogB = 4;
 // Class 2's calibration, after its slots.
 constexpr uint32_t kSetupCentre = 19, kSetupInner = 20, kSetupOuter = 21;

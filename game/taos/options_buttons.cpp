@@ -94,10 +94,10 @@ void assign(CPU* cpu, uint32_t cls, const ClassRows& rows, NativeFn& hand_on_slo
     return;
   }
   uint32_t target = lw(rows.table + 4 * (row - kFirstSlotRow));
-  uint32_t slot = kSlotCount;
+  uint32_t slot = kClassSlots;
   for (uint32_t i = 0; i < kSlotRows; ++i)
     if (rows.targets[i] == target) slot = kRowSlot[i];
-  if (slot == kSlotCount) {
+  if (slot == kClassSlots) {
     rt_jump(cpu, target);
     return;
   }
@@ -124,7 +124,7 @@ void taos_800246c0(CPU* cpu) {
     case kClassWheel: from = kDefaultsWheel, to = setup + kSetupWheel; break;
     default: return;
   }
-  for (uint32_t i = 0; i < kSlotCount; ++i, loop_edge(cpu, 4, 0x800246c0)) sb(to + i, lbu(from + i));
+  for (uint32_t i = 0; i < kClassSlots; ++i, loop_edge(cpu, 4, 0x800246c0)) sb(to + i, lbu(from + i));
 }
 
 // class 0: the slot that held the button a0 gets the code a1 (block a2)

@@ -472,7 +472,7 @@ class ColumnTest : public OptionsDrawTest {
   void SetUp() override {
     OptionsDrawTest::SetUp();
     for (uint32_t i = 0; i < kSetupSize; ++i) sb(kSetup + i, 0);
-    for (uint32_t s = 0; s < kSlotCount; ++s) {
+    for (uint32_t s = 0; s < kClassSlots; ++s) {
       sb(kSetup + kSetupDigital + s, 0x10 + s);
       sb(kSetup + kSetupWheel + s, 0x20 + s);
       sb(kSetup + kSetupAnalog + s, 0x30 + s);

@@ -26,6 +26,7 @@
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "runtime/services.h"
+#include "tests/game/pad_run.h"
 #include "tests/game/taos_kit.h"
 
 #include <algorithm>
@@ -97,11 +98,6 @@ constexpr Press kScript[] = {
 };
 constexpr int kPresses = int(sizeof kScript / sizeof kScript[0]);
 
-// The run time's pad in the first port answers with report r from now on.
-// (The pad run kit's header is not included: its port record names clash
-// with the ControllerSetup's.)
-void pad_report(const std::vector<uint8_t>& r) { headless_set_pad(0, r.data(), int(r.size())); }
-
 // The pad's report: buttons low-active, the four stick channels centred.
 std::vector<uint8_t> analog_report(uint32_t buttons) {
   return {0x00, 0x73, uint8_t(~buttons), uint8_t(~buttons >> 8), 0x80, 0x80, 0x80, 0x80};
@@ -121,8 +117,8 @@ std::array<uint8_t, kOptionsSize> settings_before() {
   s[kOptPage0Row0] = s[kOptPage0Row0Copy] = 2;
   s[kOptPage0Row1] = s[kOptPage0Row1Copy] = 1;
   s[kOptPage0Row2] = s[kOptPage0Row2Copy] = 0;
-  const uint8_t analog[kSlotCount] = {14, 13, 16, 9, 8, 12, 15, 10, 11};
-  for (uint32_t i = 0; i < kSlotCount; ++i) s[kOptSetup1 + kSetupAnalog + i] = analog[i];
+  const uint8_t analog[kClassSlots] = {14, 13, 16, 9, 8, 12, 15, 10, 11};
+  for (uint32_t i = 0; i < kClassSlots; ++i) s[kOptSetup1 + kSetupAnalog + i] = analog[i];
   for (uint32_t i = kAnalogPairA; i <= kAnalogKept; ++i) s[kOptSetup1 + kSetupAnalog + i] = 0;
   return s;
 }
