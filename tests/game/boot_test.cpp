@@ -440,6 +440,58 @@ TEST_F(BootSceneTest, SetUpRegistersTheLayerUploadsBothPicturesAndRunsTheScene) 
   EXPECT_EQ(scene, (std::vector<uint32_t>{0, 0, 0x8001095c, 0x800109d4, 0x800108d8, 0, 0, 0x80010a18, 0, 0, 0}));
 }
 
+TEST_F(BootSceneTest, ScreenModeSetUpFillsBootsDisplayStateAndStoresVideoModeItself) {
+  constexpr uint32_t kModes = 0x800362f4, kDs = 0x800a3770, kVideo = 0x80037d10;
+  StandIn disp(TA_SLOT(boot_8001d340));
+  StandIn draw(TA_SLOT(boot_8001d28c));
+  StandIn setter(TA_SLOT(boot_8001de1c));
+  poison({0x800b38b8, 0x800756fc, 0x800bfea0, 0x8007a0f0});  // tamain's and taos's video words and states
+  // Synthetic entries 6 and 7: mode word, width, height, buffer 1's x and y.
+  const uint16_t e6[5] = {0x0003, 640, 480, 0, 0}, e7[5] = {0x0001, 320, 240, 0, 240};
+  for (int i = 0; i < 5; ++i) {
+    sh(kModes + 20 * 6 + 2 * uint32_t(i), e6[i]);
+    sh(kModes + 20 * 7 + 2 * uint32_t(i), e7[i]);
+  }
+  sw(kVideo, 0);
+  guest_call(boot_80011224, {6});
+  EXPECT_EQ(lw(kDs), 6u);
+  EXPECT_EQ(lw(kDs + 4), 3u);
+  EXPECT_EQ(get_bytes(kDs + 8, 16), (fixture::Bytes{0, 0, 0, 0, 0x80, 2, 0xE0, 1, 0, 0, 0, 0, 0x80, 2, 0xE0, 1}));
+  ASSERT_EQ(disp.calls().size(), 2u);
+  ASSERT_EQ(draw.calls().size(), 2u);
+  for (uint32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(disp.calls()[i][0], kDs + 24 + 20 * i);
+    EXPECT_EQ(draw.calls()[i][0], kDs + 64 + 92 * i);
+    EXPECT_EQ(disp.calls()[i][3], 640u);  // x, y, then width and height
+    EXPECT_EQ(disp.calls()[i][4], 480u);
+  }
+  EXPECT_EQ(lw(kDs + 248), 0u);
+  EXPECT_EQ(lw(kDs + 252), 1u);
+  EXPECT_EQ(lw(kDs + 260), 1u);
+  EXPECT_EQ(lw(kVideo), 0u);
+
+  // 0x3E: entry 6 with video mode 1, 24-bit colour and interlace. The word
+  // is stored, the setter never called; screen y 24 (the entry is not 7).
+  guest_call(boot_80011224, {0x3E});
+  EXPECT_EQ(lw(kVideo), 1u);
+  EXPECT_TRUE(setter.calls().empty());
+  for (uint32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(lbu(kDs + 24 + 20 * i + 16), 1u);
+    EXPECT_EQ(lbu(kDs + 24 + 20 * i + 17), 1u);
+    EXPECT_EQ(lhu(kDs + 24 + 20 * i + 10), 24u);
+  }
+  // 0x67: entry 7, screen y 16, the buffer indices kept.
+  sw(kDs + 248, 1);
+  sw(kDs + 252, 0);
+  guest_call(boot_80011224, {0x67});
+  EXPECT_EQ(lw(kDs), 7u);
+  EXPECT_EQ(lhu(kDs + 24 + 10), 16u);
+  EXPECT_EQ(lhu(kDs + 8 + 8 + 2), 240u);  // buffer 1's y
+  EXPECT_EQ(lw(kDs + 248), 1u);
+  EXPECT_EQ(lw(kDs + 252), 0u);
+  expect_poisoned({0x800b38b8, 0x800756fc, 0x800bfea0, 0x8007a0f0});
+}
+
 // ---------------------------------------------------------------------------
 // The load poll.
 
