@@ -50,7 +50,7 @@ struct RingInput {
 
 }  // namespace
 
-TA_ROLE(FilesLib::strrchr, tamain_8007d19c, taos_80042104);
+TA_ROLE(FilesLib::strrchr, tamain_8007d19c, taos_80042104, boot_80016670);
 TA_ROLE(FilesLib::printf, tamain_8008b840);
 
 namespace files {
@@ -144,7 +144,7 @@ void lookup(CPU* cpu, const FilesLib& lib) {
   ret(cpu, fail);
   f.leave();
 }
-TA_LIB_COPIES(files::lookup, tamain_8007194c, taos_8002c2e0, pending(tamenu_80036260), pending(taend_800136dc), pending(boot_80011898));
+TA_LIB_COPIES(files::lookup, tamain_8007194c, taos_8002c2e0, pending(tamenu_80036260), pending(taend_800136dc), boot_80011898);
 
 // the sector read: a2 bytes from sector a1 to a0, waited for; v0 = 0, or -1
 // with file_error 5 when the read failed

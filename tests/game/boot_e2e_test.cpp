@@ -6,17 +6,16 @@
 // register cells name the console's registers, the manager and driver tables
 // name boot's own routines, the screen mode 6 entry is 640 x 480, the two
 // loading pictures are small packed images, the next executable is a plain
-// KV-X EXE.
+// KV-X EXE on a small ISO 9660 volume (the primary descriptor, the root
+// directory with the file and an empty one).
 //
 // Where boot's copy of a routine cannot be written yet (its executable's
 // cells or texts are given nowhere) the run goes through a stand-in in that
 // routine's call slot, named here with what it lacks:
-//   boot_800168a8 heap init: boot's heap start and size cells;
 //   boot_80016158 constructor walker: boot's constructor list;
 //   boot_80016b6c CD-ROM start, boot_80016f54 CD command: the library's texts;
 //   boot_80012e98 controller start, boot_80014328 its interrupt removal: the
 //     controller module's and library's cells;
-//   boot_80011898 file look-up: its not-found message;
 //   boot_800194bc SPU reset: the library's texts and voice shadow.
 // The drive itself is the test kit's drive stand-in: it takes the commands
 // the read machine sends through the CD command slot, answers them through
@@ -50,11 +49,14 @@ using taos_cd::kSector;
 constexpr uint32_t kRec = kBootRecord;
 constexpr uint32_t kVblankCount = 0x800a4264;  // the system module's count
 constexpr uint32_t kFileSector = 400;          // where the next executable lies
+constexpr uint32_t kRootSector = 22;
 constexpr uint32_t kNextText = 0x80190000, kNextEntry = 0x80190010;
 constexpr uint32_t kNextStackTop = 0x801FFF00;
 
 // Where the test puts boot's tables.
-constexpr uint32_t kManagerTable = 0x801C0000, kDriverTable = 0x801C0100;
+// The tables lie above the heap, below the stack.
+constexpr uint32_t kManagerTable = 0x801F0000, kDriverTable = 0x801F0100;
+constexpr uint32_t kStackReserve = 0x10000;
 constexpr uint32_t kPrintAt = 0x80003000;
 
 // The drive answers a command or delivers a sector this often.
@@ -136,10 +138,13 @@ class BootEndToEnd : public LibTest {
   void plant_image() {
     const uint32_t prologue[4] = {0x27BDFF58, 0xAFB00098, 0x00808021, 0xAFB1009C};
     for (uint32_t i = 0; i < 64; ++i) sw(0x80010e94 + 4 * i, i < 4 ? prologue[i] : 0x01000000 * i + 9);
-    put_str(kBootNextName, "\\TAOS.EXE;1");
+    put_str(kBootNextName, "\\TAOS.EXE");
+    put_str(0x800364f0, "/");  // the current directory
+    put_str(0x8001e42c, "CD001");
+    sw(0x800363a8, 0);         // the walk keeps boot's directory buffer
     sw(kBootNextStack, kNextStackTop);
     sw(0x800364d8, 0);       // no stack override
-    sw(0x800364e8, 0x8000);  // the stack's reserve below the top
+    sw(0x800364e8, kStackReserve);  // the stack's reserve below the top
     // the drive: idle, the disc identified, no read error
     for (uint32_t c = 0x800362e2; c <= 0x800362e8; ++c) sb(c, 0);
     sb(0x800362e8, 2);
@@ -148,10 +153,10 @@ class BootEndToEnd : public LibTest {
     const uint32_t offsets[8] = {0xBC, 0xCC, 0xDC, 0xFC, 0x120, 0x144, 0x128, 0x138};
     for (uint32_t i = 0; i < 8; ++i) sw(0x8001e434 + 4 * i, 0x800126a4 + offsets[i]);
     // the defaults' tables
-    put_str(0x80101000, "N0");
-    put_str(0x80101100, "N1");
-    sw(0x8001eab0, 0x80101000);
-    sw(0x8001eab4, 0x80101100);
+    put_str(0x8001e600, "N0");
+    put_str(0x8001e610, "N1");
+    sw(0x8001eab0, 0x8001e600);
+    sw(0x8001eab4, 0x8001e610);
     for (uint32_t i = 0; i < 48; ++i) sw(0x8001eab8 + 4 * i, 500 + i);
     for (uint32_t i = 0; i < 40; ++i)
       sb(i < 9 ? 0x800362b4 + i : i < 25 ? 0x800362c0 + i - 9 : 0x800362d0 + i - 25, 0x60 + i);
@@ -231,8 +236,19 @@ class BootEndToEnd : public LibTest {
     for (uint32_t i = 0; i < 2048; ++i) text_.push_back(uint8_t(i * 13 + 1));
   }
 
-  // The next executable on the drive, from kFileSector.
-  void put_file_on_disc() {
+  // The volume: descriptors from sector 16, the root directory, and the
+  // next executable from kFileSector when it is there.
+  void put_disc(bool with_file) {
+    using namespace files_test;
+    drive_.sectors[16] = primary_descriptor(kRootSector);
+    drive_.sectors[17] = terminator();
+    std::vector<Bytes> records = {dir_record(std::string(1, '\0'), kRootSector, kSector, true),
+                                  dir_record(std::string(1, '\1'), kRootSector, kSector, true),
+                                  dir_record("DATA", 30, kSector, true)};
+    if (with_file) records.push_back(dir_record("TAOS.EXE;1", kFileSector, uint32_t(exe_.size()), false));
+    drive_.sectors[kRootSector] = dir_sector(records);
+    drive_.sectors[30] = dir_sector({});
+    if (!with_file) return;
     for (size_t at = 0, k = 0; at < exe_.size(); at += kSector, ++k) {
       Bytes s(exe_.begin() + long(at), exe_.begin() + long(std::min(exe_.size(), at + kSector)));
       s.resize(kSector, 0);
@@ -267,30 +283,15 @@ class BootEndToEnd : public LibTest {
   }
 
   Bytes text_, exe_;
-  bool file_present_ = true;
   std::optional<StandIn> print_;
   TaosDrive drive_{DriveWiring{&TA_SLOT(boot_80012064), &TA_SLOT(boot_80016f54), &TA_SLOT(boot_8001903c),
                                0x80036638, 0x8003663c, 0x800362e6}};
   // The routines boot cannot have yet.
-  StandIn heap_init_{TA_SLOT(boot_800168a8)};
   StandIn ctors_{TA_SLOT(boot_80016158)};
   StandIn cd_start_{TA_SLOT(boot_80016b6c), 1};
   StandIn pad_start_{TA_SLOT(boot_80012e98)};
   StandIn pad_irq_remove_{TA_SLOT(boot_80014328)};
   StandIn spu_reset_{TA_SLOT(boot_800194bc)};
-  StandIn lookup_{TA_SLOT(boot_80011898), [this](CPU* cpu) {
-                    if (!file_present_ || get_str(cpu->a0()) != "\\TAOS.EXE;1") {
-                      cpu->v0() = 0xFFFFFFFF;
-                      cpu->cycles += kFrameCycles / 4;  // a directory read's time
-                      return;
-                    }
-                    Bytes at = taos_cd::position_of(kFileSector);
-                    for (uint32_t i = 0; i < 3; ++i) sb(cpu->a1() + i, at[i]);
-                    sb(cpu->a1() + 3, 0);
-                    sw(cpu->a1() + 4, uint32_t(exe_.size()));
-                    put_str(cpu->a1() + 8, "TAOS.EXE;1");
-                    cpu->v0() = 0;
-                  }};
   EventHandler saved_handler_ = nullptr;
   static BootEndToEnd* active_;
 };
@@ -298,7 +299,7 @@ class BootEndToEnd : public LibTest {
 BootEndToEnd* BootEndToEnd::active_ = nullptr;
 
 TEST_F(BootEndToEnd, FromTheEntryToTheSwitchWithTheRecordInSoundRam) {
-  put_file_on_disc();
+  put_disc(true);
   for (uint32_t i = 0; i < 64; ++i) spu_ram()[8192 + i] = 0xEE;
   ASSERT_TRUE(run_boot()) << "boot came back from its entry";
 
@@ -310,12 +311,16 @@ TEST_F(BootEndToEnd, FromTheEntryToTheSwitchWithTheRecordInSoundRam) {
   EXPECT_EQ(g_exec.sp, kNextStackTop);
   EXPECT_EQ(g_cpu.sr & 0x404, 0u);  // switched inside the critical section
 
-  // The read: the file's sectors in order, from an idle drive.
-  std::vector<uint32_t> want;
+  // The look-up walked from the volume descriptors to the root: seek, set
+  // mode and read from sector 16; the primary descriptor names the root, so
+  // the next sector is not the one expected: pause, seek there, read, and
+  // the pause that ends the walk. Then the file's sectors in order, from an
+  // idle drive, at double speed.
+  std::vector<uint32_t> want = {16, kRootSector};
   for (uint32_t k = 0; k * kSector < exe_.size(); ++k) want.push_back(kFileSector + k);
   EXPECT_EQ(drive_.delivered, want);
-  // seek, set mode, read, pause at the end: the drive at double speed
-  EXPECT_EQ(drive_.commands, (std::vector<uint32_t>{2, 14, 6, 9}));
+  EXPECT_EQ(drive_.commands, (std::vector<uint32_t>{2, 14, 6, 9, 2, 14, 6, 9, 2, 14, 6, 9}));
+  EXPECT_EQ(lw(0x800363a0), kRootSector);  // the directory held
   EXPECT_EQ(lbu(0x800362ec), 0xA0u);
   EXPECT_EQ(lbu(0x800362e6), 0u);          // the engine idle, no error
   EXPECT_EQ(lbu(0x800362e5), 0u);
@@ -356,23 +361,22 @@ TEST_F(BootEndToEnd, FromTheEntryToTheSwitchWithTheRecordInSoundRam) {
   EXPECT_EQ(word(kHandoverCheck), check_value(parked.data(), kHandoverCheck));
 
   // The stand-ins, each called as boot's code calls it.
-  ASSERT_EQ(heap_init_.calls().size(), 1u);
-  EXPECT_EQ(heap_init_.calls()[0][0], 0x800a8540u);
-  EXPECT_EQ(heap_init_.calls()[0][1], ((0x801FFF00u - 0x8000u) & 0x7FFFFFF0u) - 0x000a8540u);
+  // The heap from boot's end up to the stack's reserve (its first block is
+  // where the next executable's file went since).
+  EXPECT_EQ(lw(0x800364e0), 0x800a8540u);
+  EXPECT_EQ(lw(0x800364dc), 0x801EFF00u - 0x800a8540u);
   EXPECT_EQ(ctors_.calls().size(), 1u);
   EXPECT_EQ(cd_start_.calls().size(), 1u);
   EXPECT_EQ(pad_start_.calls().size(), 1u);
   EXPECT_EQ(pad_irq_remove_.calls().size(), 1u);
   EXPECT_GE(spu_reset_.calls().size(), 1u);
   EXPECT_EQ(spu_reset_.calls()[0][0], 0u);
-  EXPECT_EQ(lookup_.calls().size(), 1u);
-  EXPECT_EQ(lookup_.calls()[0][0], kBootNextName);
 }
 
 using BootEndToEndDeathTest = BootEndToEnd;
 
 TEST_F(BootEndToEndDeathTest, WithoutTheFileTheRunEndsNamingIt) {
-  file_present_ = false;
+  put_disc(false);
   EXPECT_EXIT(run_boot(), ::testing::ExitedWithCode(1), "TAOS\\.EXE");
 }
 

@@ -838,6 +838,57 @@ TEST_F(BootLibTest, HeapBelowTheImageEndHasSizeZero) {
   }
 }
 
+TEST_F(BootLibTest, TheCStartSetsTheHeapUpOnBootsCellsAndItsBlocksComeFromIt) {
+  poison({0x800b1aec, 0x800b1af0, 0x800b1af4, 0x80073b70, 0x80073b74, 0x80073b78});
+  sw(0x8001ea68, 0x800b0000);  // the memory top the entry found
+  sw(0x800364e8, 0x1000);      // the stack's reserve
+  sb(0x800a4390, 0x77);
+  sw(0x800364ec, 0);
+  sw(0x800a8540 + 0x100, 0x12345678);
+  guest_call(boot_8001622c);
+  // one free block from 0x800a8540 to 0x800af000: 0x6AC0 bytes, 16 of header
+  EXPECT_EQ(lw(0x800364e0), 0x800a8540u);
+  EXPECT_EQ(lw(0x800364dc), 0x6AC0u);
+  EXPECT_EQ(lw(0x800a8540), 0u);
+  EXPECT_EQ(lw(0x800a8544), 0u);
+  EXPECT_EQ(lw(0x800a8548), 0x6AB0u);
+  EXPECT_EQ(lw(0x800a854c), 0u);
+  EXPECT_EQ(lw(0x800a8540 + 0x100), 0u);  // the area is cleared
+  EXPECT_EQ(lbu(0x800a4390), 0u);
+  EXPECT_EQ(lw(0x800364ec), 1u);
+  // 100 bytes take 112 from the start; the rest stays one free block.
+  EXPECT_EQ(guest_call(boot_800163c8, {100}).v0, 0x800a8550u);
+  EXPECT_EQ(lw(0x800a854c) & 1, 1u);
+  EXPECT_EQ(guest_call(boot_800163c8, {0x7000}).v0, 0u);  // more than is left
+  expect_poisoned({0x800b1aec, 0x800b1af0, 0x800b1af4, 0x80073b70, 0x80073b74, 0x80073b78});
+}
+
+TEST_F(BootLibTest, NamesAreMadeAbsoluteFromBootsCurrentDirectory) {
+  poison({0x800b1af4, 0x80073b78});
+  constexpr uint32_t kOut = 0x80120000, kName = 0x80120100;
+  put_str(0x800364f0, "/");
+  struct Case {
+    const char *name, *out;
+  } cases[] = {{"\\TAOS.EXE", "/TAOS.EXE"}, {"A\\..\\B\\.\\C.BIN", "/B/C.BIN"}, {"//X", "/X"}};
+  for (const Case& c : cases) {
+    sw(0x800364e4, 99);
+    put_str(kName, c.name);
+    EXPECT_EQ(guest_call(boot_800164a0, {kOut, kName}).v0, kOut) << c.name;
+    EXPECT_EQ(get_str(kOut), c.out);
+    EXPECT_EQ(lw(0x800364e4), 0u);
+  }
+  // 124 characters at most: a longer name fails with error 78.
+  put_str(kName, std::string(130, 'N'));
+  EXPECT_EQ(guest_call(boot_800164a0, {kOut, kName}).v0, 0u);
+  EXPECT_EQ(lw(0x800364e4), 78u);
+  // The current directory copy: a size of 0 is error 22, one too small 34.
+  EXPECT_EQ(guest_call(boot_80016ad0, {kOut, 0}).v0, 0u);
+  EXPECT_EQ(lw(0x800364e4), 22u);
+  EXPECT_EQ(guest_call(boot_80016ad0, {kOut, 1}).v0, 0u);
+  EXPECT_EQ(lw(0x800364e4), 34u);
+  expect_poisoned({0x800b1af4, 0x80073b78});
+}
+
 TEST_F(BootLibTest, HandOverWriteAddsBootsSecondsAndParksAtSoundRam8192) {
   StandIn address(TA_SLOT(boot_80013270));
   StandIn mode(TA_SLOT(boot_80013288));
