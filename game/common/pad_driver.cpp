@@ -205,7 +205,7 @@ void irq_remove(CPU* cpu, const PadLib& lib) {
   critical(cpu, lib, kUnhookAt, 2);
   f.leave();
 }
-TA_LIB_COPIES(pad::irq_remove, tamain_80080808, taos_8003eaa4, pending(tamenu_800428b4), pending(boot_80014328));
+TA_LIB_COPIES(pad::irq_remove, tamain_80080808, taos_8003eaa4, pending(tamenu_800428b4), boot_80014328);
 
 // puts the default pre-transfer, sequence-test and post-transfer routines
 // back into their slots

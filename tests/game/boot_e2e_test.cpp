@@ -14,8 +14,8 @@
 // routine's call slot, named here with what it lacks:
 //   boot_80016158 constructor walker: boot's constructor list;
 //   boot_80016b6c CD-ROM start, boot_80016f54 CD command: the library's texts;
-//   boot_80012e98 controller start, boot_80014328 its interrupt removal: the
-//     controller module's and library's cells;
+//   boot_80012e98 controller start: the controller module's and library's
+//     cells;
 //   boot_800194bc SPU reset: the library's texts and voice shadow.
 // The drive itself is the test kit's drive stand-in: it takes the commands
 // the read machine sends through the CD command slot, answers them through
@@ -290,7 +290,6 @@ class BootEndToEnd : public LibTest {
   StandIn ctors_{TA_SLOT(boot_80016158)};
   StandIn cd_start_{TA_SLOT(boot_80016b6c), 1};
   StandIn pad_start_{TA_SLOT(boot_80012e98)};
-  StandIn pad_irq_remove_{TA_SLOT(boot_80014328)};
   StandIn spu_reset_{TA_SLOT(boot_800194bc)};
   EventHandler saved_handler_ = nullptr;
   static BootEndToEnd* active_;
@@ -368,7 +367,6 @@ TEST_F(BootEndToEnd, FromTheEntryToTheSwitchWithTheRecordInSoundRam) {
   EXPECT_EQ(ctors_.calls().size(), 1u);
   EXPECT_EQ(cd_start_.calls().size(), 1u);
   EXPECT_EQ(pad_start_.calls().size(), 1u);
-  EXPECT_EQ(pad_irq_remove_.calls().size(), 1u);
   EXPECT_GE(spu_reset_.calls().size(), 1u);
   EXPECT_EQ(spu_reset_.calls()[0][0], 0u);
 }

@@ -7,6 +7,7 @@
 #include "game/boot/boot_data.h"
 #include "game/common/handover.h"
 #include "boot_test.routines.h"
+#include "runtime/bios.h"
 #include "runtime/exec.h"
 #include "tests/game/lib_kit.h"
 #include "tests/game/slot_log.h"
@@ -887,6 +888,14 @@ TEST_F(BootLibTest, NamesAreMadeAbsoluteFromBootsCurrentDirectory) {
   EXPECT_EQ(guest_call(boot_80016ad0, {kOut, 1}).v0, 0u);
   EXPECT_EQ(lw(0x800364e4), 34u);
   expect_poisoned({0x800b1af4, 0x80073b78});
+}
+
+TEST_F(BootLibTest, TheControllerStopTakesBootsElementOutOfChainTwo) {
+  constexpr uint32_t kElement = 0x80038060;
+  guest_call(boot_8001e23c, {2, kElement});  // linked as the start would
+  ASSERT_EQ(g_bios.int_chain[2], kElement);
+  guest_call(boot_80012f44);
+  EXPECT_EQ(g_bios.int_chain[2], 0u);
 }
 
 TEST_F(BootLibTest, HandOverWriteAddsBootsSecondsAndParksAtSoundRam8192) {
