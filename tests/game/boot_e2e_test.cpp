@@ -53,8 +53,7 @@ constexpr uint32_t kRootSector = 22;
 constexpr uint32_t kNextText = 0x80190000, kNextEntry = 0x80190010;
 constexpr uint32_t kNextStackTop = 0x801FFF00;
 
-// Where the test puts boot's tables.
-// The tables lie above the heap, below the stack.
+// Where the test puts boot's tables: above the heap, below the stack.
 constexpr uint32_t kManagerTable = 0x801F0000, kDriverTable = 0x801F0100;
 constexpr uint32_t kStackReserve = 0x10000;
 constexpr uint32_t kPrintAt = 0x80003000;

@@ -898,6 +898,21 @@ TEST_F(BootLibTest, TheControllerStopTakesBootsElementOutOfChainTwo) {
   EXPECT_EQ(g_bios.int_chain[2], 0u);
 }
 
+TEST_F(BootLibTest, TheCdLibrarysDefaultCallbacksDeliverItsEventsThroughBootsStub) {
+  StandIn deliver(TA_SLOT(boot_8001e25c), 1);
+  // completion 0x20, ready and the spare cell's default 0x40, all of class
+  // 0xF0000003
+  guest_call(boot_80016bf0, {2, 0x80120000});
+  guest_call(boot_80016c18, {1, 0x80120000});
+  guest_call(boot_80016c40, {1, 0x80120000});
+  ASSERT_EQ(deliver.calls().size(), 3u);
+  const uint32_t specs[3] = {0x20, 0x40, 0x40};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(deliver.calls()[size_t(i)][0], 0xF0000003u);
+    EXPECT_EQ(deliver.calls()[size_t(i)][1], specs[i]);
+  }
+}
+
 TEST_F(BootLibTest, HandOverWriteAddsBootsSecondsAndParksAtSoundRam8192) {
   StandIn address(TA_SLOT(boot_80013270));
   StandIn mode(TA_SLOT(boot_80013288));
