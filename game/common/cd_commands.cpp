@@ -202,15 +202,15 @@ TA_LIB_COPIES(cd::start_front, taos_80042c48);
 
 // the default command-completion callback: the library's completion event
 void default_complete(CPU* cpu, const CdLib& lib) { deliver_event(cpu, lib, kEventComplete); }
-TA_LIB_COPIES(cd::default_complete, tamain_800831e4, taos_80042ccc, pending(tamenu_800474c4), pending(boot_80016bf0));
+TA_LIB_COPIES(cd::default_complete, tamain_800831e4, taos_80042ccc, pending(tamenu_800474c4), boot_80016bf0);
 
 // the default ready callback: the library's ready event
 void default_ready(CPU* cpu, const CdLib& lib) { deliver_event(cpu, lib, kEventReady); }
-TA_LIB_COPIES(cd::default_ready, tamain_8008320c, taos_80042cf4, pending(tamenu_800474ec), pending(boot_80016c18));
+TA_LIB_COPIES(cd::default_ready, tamain_8008320c, taos_80042cf4, pending(tamenu_800474ec), boot_80016c18);
 
 // the default of the spare callback cell: the ready event too
 void default_spare(CPU* cpu, const CdLib& lib) { deliver_event(cpu, lib, kEventReady); }
-TA_LIB_COPIES(cd::default_spare, tamain_80083234, taos_80042d1c, pending(tamenu_80047514), pending(boot_80016c40));
+TA_LIB_COPIES(cd::default_spare, tamain_80083234, taos_80042d1c, pending(tamenu_80047514), boot_80016c40);
 
 // reset by mode: 2 only re-arms the interrupt callback; 0 resets the
 // controller; 1 also sets the audio up; v0 = 1 done, 0 failed

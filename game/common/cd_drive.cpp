@@ -49,7 +49,7 @@ void disc_lost(CPU* cpu, const CdEngine& lib) {
   sw(lib.dir_sector, 0xFFFFFFFFu);
   sb(lib.dir_name, 0);
 }
-TA_LIB_COPIES(cd_engine::disc_lost, tamain_80078c74, taos_8002fbbc, pending(tamenu_8003e8d4), pending(taend_8001415c), pending(boot_80012c2c));
+TA_LIB_COPIES(cd_engine::disc_lost, tamain_80078c74, taos_8002fbbc, pending(tamenu_8003e8d4), pending(taend_8001415c), boot_80012c2c);
 
 // the answers to the start-up requests (the completion callback while one
 // is in flight): the drive back to idle, the answer kept, then by the state
@@ -153,7 +153,7 @@ void dispatch(CPU* cpu, const CdEngine& lib) {
   ret(cpu, request);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::dispatch, tamain_80078ea4, taos_8002ad44, pending(tamenu_8003eb04), pending(boot_80012064));
+TA_LIB_COPIES(cd_engine::dispatch, tamain_80078ea4, taos_8002ad44, pending(tamenu_8003eb04), boot_80012064);
 
 // sends command a0 with the parameters at a1 without waiting, recording
 // both; v0 = 1 sent, 0 failed

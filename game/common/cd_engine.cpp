@@ -212,10 +212,15 @@ const CdEngine kBootCdEngine = {
     .drive_state = 0x800362e6,
     .request = 0x800362e7,
     .disc_state = 0x800362e8,
-    .mode = 0,
+    // The drive bytes from the answer kind to the disc state lie as in
+    // tamain's and taos's, and both keep the set-mode byte 4 bytes past the
+    // disc state. The requests' mode and position follow the track byte as
+    // in both; boot's track is followed by exactly two words before the
+    // directory cache's sector.
+    .mode = 0x800362ec,
     .req_track = 0x80036394,
-    .req_mode = 0,
-    .req_position = 0,
+    .req_mode = 0x80036398,
+    .req_position = 0x8003639c,
     .last_result = 0x800a3740,
     .track_table = 0x800a38a0,
     .sent_params = 0x800a3738,

@@ -1,8 +1,7 @@
 // Each executable's copy of the CD-ROM library: its cells, the addresses of
 // its own routines and its texts, after the call slots of its copies
-// (generated). Of boot only the callback cells, the recorded status and the
-// interrupt callback are known yet, so only the routines that need no more
-// are its copies; a cell given as 0 is not known yet.
+// (generated). A cell given as 0 is not known yet; a copy that needs it
+// stays pending.
 #include "game/common/cd_lib.h"
 
 const CdLib kTamainCdLib = {
@@ -133,51 +132,60 @@ const CdLib kTaosCdLib = {
     .fmt_banner = 0x8004d664,
 };
 
+// boot links the library's data block with tamain's layout too, 0x7BA38
+// lower: the four callback cells and the recorded status that boot's code
+// names sit at that distance, the block is as long, and the SPU and graphics
+// blocks that follow lie at the same distance. Its uninitialised cells lie
+// 0x7DEEC lower, between the C library's guard word and the graphics
+// library's fill packet, which boot keeps at that distance with the same
+// space between them. Its texts are not known: boot's texts are laid out
+// unlike tamain's (the graphics and interrupt texts lie 0x40 closer
+// together), so the routines that print stay pending.
 const CdLib kBootCdLib = {
     TA_CALL_SLOTS_OF(kBootCdLib)
     .intr = &kBootIntrLib,
     .irq_callback_at = 0x80019234,
-    .default_complete_at = 0,
-    .default_ready_at = 0,
-    .default_spare_at = 0,
-    .setloc_first = 0,
-    .clears_ready = 0,
-    .has_completion = 0,
-    .param_counts = 0,
-    .command_names = 0,
-    .kind_names = 0,
+    .default_complete_at = 0x80016bf0,
+    .default_ready_at = 0x80016c18,
+    .default_spare_at = 0x80016c40,
+    .setloc_first = 0x80036570,
+    .clears_ready = 0x80036780,
+    .has_completion = 0x80036800,
+    .param_counts = 0x80036880,
+    .command_names = 0x80036660,
+    .kind_names = 0x800366e0,
     .spare_callback = 0x800365f0,
     .spare_cell = 0x80036624,
     .complete_callback = 0x80036638,
     .ready_callback = 0x8003663c,
-    .debug_level = 0,
+    .debug_level = 0x80036644,
     .status = 0x80036648,
     .status2 = 0x8003664c,
-    .lid_rises = 0,
-    .last_setloc = 0,
-    .last_mode = 0,
-    .last_command = 0,
-    .sync_state = 0,
-    .ready_state = 0,
-    .end_state = 0,
-    .version_text = 0,
-    .response = 0,
-    .ready_response = 0,
-    .end_response = 0,
-    .deadline = 0,
-    .rounds = 0,
-    .waiter = 0,
-    .port0_cell = 0,
-    .port1_cell = 0,
-    .port2_cell = 0,
-    .port3_cell = 0,
-    .delay_cell = 0,
-    .spu_cell = 0,
-    .memctl_cell = 0,
-    .dma_control_cell = 0,
-    .dma3_address_cell = 0,
-    .dma3_block_cell = 0,
-    .dma3_control_cell = 0,
+    .lid_rises = 0x80036650,
+    .last_setloc = 0x80036654,
+    .last_mode = 0x80036658,
+    .last_command = 0x80036659,
+    .sync_state = 0x80036918,
+    .ready_state = 0x80036919,
+    .end_state = 0x8003691a,
+    .version_text = 0x8003691c,
+    .response = 0x80038094,
+    .ready_response = 0x8003809c,
+    .end_response = 0x800380a4,
+    .deadline = 0x800380ac,
+    .rounds = 0x800380b0,
+    .waiter = 0x800380b4,
+    .port0_cell = 0x80036900,
+    .port1_cell = 0x80036904,
+    .port2_cell = 0x80036908,
+    .port3_cell = 0x8003690c,
+    .delay_cell = 0x80036910,
+    .spu_cell = 0x80036914,
+    .memctl_cell = 0x80036934,
+    .dma_control_cell = 0x80036938,
+    .dma3_address_cell = 0x8003693c,
+    .dma3_block_cell = 0x80036940,
+    .dma3_control_cell = 0x80036944,
     .fmt_start_failed = 0,
     .fmt_command = 0,
     .fmt_no_params = 0,

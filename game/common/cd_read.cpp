@@ -334,6 +334,6 @@ TA_LIB_COPIES(files::read_complete, tamain_80079c4c, pending(tamenu_800359f8));
 // and the ending's are its copies): as the race's, but a stop met while
 // sectors arrive takes the restart's case, which pauses the drive
 void front_read_complete(CPU* cpu, const FilesLib& lib) { complete_read(cpu, lib, 7); }
-TA_LIB_COPIES(files::front_read_complete, taos_8002c5f8, pending(boot_800126a4));
+TA_LIB_COPIES(files::front_read_complete, taos_8002c5f8, boot_800126a4);
 
 }  // namespace files

@@ -48,7 +48,7 @@ void transfer(CPU* cpu, const CdLib& lib) {
   sw(lw(lib.delay_cell), 0x1325);
   ret(cpu, 0);
 }
-TA_LIB_COPIES(cd::transfer, tamain_80085630, taos_80045118, pending(tamenu_80049910), pending(taend_80021658), pending(boot_8001903c));
+TA_LIB_COPIES(cd::transfer, tamain_80085630, taos_80045118, pending(tamenu_80049910), pending(taend_80021658), boot_8001903c);
 
 }  // namespace cd
 

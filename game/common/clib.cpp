@@ -116,6 +116,11 @@ const CLib kTaendCLib = {
     .settings_list = 0,
 };
 
+// boot's C-library data follows the stack override word as tamain's and
+// taos's do (override, heap size, heap start, error code), without the
+// powers-of-ten table that both keep before the stack reserve: boot links no
+// number formatting, and its override and reserve, both known, lie exactly
+// those four words apart.
 const CLib kBootCLib = {
     TA_CALL_SLOTS_OF(kBootCLib)
     .a06_stub = 0x80016898,
@@ -125,8 +130,8 @@ const CLib kBootCLib = {
     .exit_list = 0,
     .ctor_list = 0,
     .ctors_done = 0x80038090,
-    .heap_start = 0,
-    .heap_size = 0,
+    .heap_start = 0x800364e0,
+    .heap_size = 0x800364dc,
     .stack_top = 0x8001ea68,
     .stack_size = 0x800364e8,
     .start_flag = 0x800364ec,
@@ -139,7 +144,7 @@ const CLib kBootCLib = {
     .hex_lower = 0,
     .hex_upper = 0,
     .pow10_table = 0,
-    .file_error = 0,
+    .file_error = 0x800364e4,
     .cwd = 0x800364f0,
     .settings_list = 0,
 };

@@ -75,9 +75,11 @@ const FilesLib kTamenuFilesLib = {
 };
 
 // boot: the read machine's cells, the directory walk and the search (its own
-// walk is written apart). Its completion callback is the front end's; the
-// table of its cases is not known yet, so that callback is not written. It
-// has no sector ring; the look-up's message is not known yet.
+// walk is written apart). Its completion callback is the front end's. boot's
+// identification cases and volume identifier lie 0x40 apart as tamain's do,
+// so its read cases follow the identifier as tamain's do. It has no sector
+// ring; the look-up's message is not known yet (where tamain keeps it, boot
+// keeps the next executable's name).
 const FilesLib kBootFilesLib = {
     TA_CALL_SLOTS_OF(kBootFilesLib)
     .eng = &kBootCdEngine,
@@ -88,7 +90,7 @@ const FilesLib kBootFilesLib = {
     .copy_data_at = 0x800128cc,
     .walk_data_at = 0x80012170,
     .ring_data_at = 0,
-    .read_cases = 0,
+    .read_cases = 0x8001e434,
     .target = 0x800a41f0,
     .data_callback = 0x800363b4,
     .dir_root = 0x800363a8,

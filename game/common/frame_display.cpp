@@ -8,12 +8,11 @@
 #include "game/common/vram_rect.h"
 #include "runtime/guest.h"
 
-namespace frame {
+namespace {
 
-// sets the screen mode a0 up: both buffers' areas from the mode table entry
-// a0 & 7 with their settings records at their defaults, the flags of the
-// mode's upper bits, buffer 0 to work on (unless 0x40), a frame period of 1
-void set_mode(CPU* cpu, const FrameLib& lib) {
+// the screen-mode set-up of both builds; `inline_video`: video mode 1 is
+// stored in the word itself, not through the library's setter
+void set_mode_with(CPU* cpu, const FrameLib& lib, bool inline_video) {
   charge(cpu, 20);
   GuestFrame<{.size = 48, .ra_at = 40, .s_at = 24, .s_count = 4}> f(cpu);
   uint32_t ds = lib.display_state;
@@ -31,7 +30,13 @@ void set_mode(CPU* cpu, const FrameLib& lib) {
   sh(a1 + kRectY, lhu(entry + kModeY1));
   sh(a1 + kRectW, lhu(entry + kModeWidth));
   sh(a1 + kRectH, lhu(entry + kModeHeight));
-  if (mode & kModeVideo1) lib_call(cpu, lib.set_video_mode, 1);
+  if (mode & kModeVideo1) {
+    if (inline_video) {
+      sw(lib.video_mode_word, 1);
+    } else {
+      lib_call(cpu, lib.set_video_mode, 1);
+    }
+  }
   for (cpu->s(1) = 0; cpu->s(1) < 2; ++cpu->s(1)) {
     uint32_t i = cpu->s(1);
     uint32_t area = ds + kDisplayAreas + kDisplayAreaSize * i;
@@ -55,7 +60,21 @@ void set_mode(CPU* cpu, const FrameLib& lib) {
   sw(ds + kDisplayFramePeriod, 1);
   f.leave();
 }
+
+}  // namespace
+
+namespace frame {
+
+// sets the screen mode a0 up: both buffers' areas from the mode table entry
+// a0 & 7 with their settings records at their defaults, the flags of the
+// mode's upper bits, buffer 0 to work on (unless 0x40), a frame period of 1
+void set_mode(CPU* cpu, const FrameLib& lib) { set_mode_with(cpu, lib, false); }
 TA_LIB_COPIES(frame::set_mode, tamain_8006ed7c, taos_8002a15c, tamenu_80034934);
+
+// the same set-up as the ending and the boot program build it: video mode 1
+// goes into the video-mode word directly instead of through the setter
+void set_mode_inline(CPU* cpu, const FrameLib& lib) { set_mode_with(cpu, lib, true); }
+TA_LIB_COPIES(frame::set_mode_inline, boot_80011224, pending(taend_8001263c));
 
 // switches the display on (a0 non-zero) or off, keeping a0 as given
 void display_switch(CPU* cpu, const FrameLib& lib) {

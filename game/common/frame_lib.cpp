@@ -4,8 +4,8 @@
 #include "game/common/frame_lib.h"
 
 // The vertical-blank handler list, the vertical-blank wait and the video mode.
-TA_ROLE(FrameLib::vblank_insert, tamain_8007a5e8, taos_8003a91c);
-TA_ROLE(FrameLib::vblank_remove, tamain_8007b61c, taos_8003adb0);
+TA_ROLE(FrameLib::vblank_insert, tamain_8007a5e8, taos_8003a91c, boot_800132b0);
+TA_ROLE(FrameLib::vblank_remove, tamain_8007b61c, taos_8003adb0, boot_8001333c);
 TA_ROLE(FrameLib::wait_vblank, tamain_8008a970, taos_8004a458, boot_8001dc0c);
 TA_ROLE(FrameLib::set_video_mode, tamain_8008ab80, taos_8004a668, boot_8001de1c);
 // The system module's frame-period wait and display settings application.
@@ -32,6 +32,7 @@ const FrameLib kTamainFrameLib = {
     .loop_state = 0x800c00c0,
     .display_state = 0x800bfea0,
     .mode_table = 0x800ad8dc,
+    .video_mode_word = 0,
     .tables = 0x800c0110,
     .prim_buffer = 0x800bfe78,
 };
@@ -43,6 +44,7 @@ const FrameLib kTaosFrameLib = {
     .loop_state = 0x80079fb0,
     .display_state = 0x8007a0f0,
     .mode_table = 0x80052780,
+    .video_mode_word = 0,
     .tables = 0x8007a200,
     .prim_buffer = 0x8007a0d0,
 };
@@ -54,6 +56,7 @@ const FrameLib kTamenuFrameLib = {
     .loop_state = 0,
     .display_state = 0x800a84e0,
     .mode_table = 0x80074920,
+    .video_mode_word = 0,
     .tables = 0x800a8620,
     .prim_buffer = 0x800a84c0,
 };
@@ -65,6 +68,7 @@ const FrameLib kTaendFrameLib = {
     .loop_state = 0,
     .display_state = 0x8006a020,
     .mode_table = 0,
+    .video_mode_word = 0x80042b40,
     .tables = 0x8006a130,
     .prim_buffer = 0x80069f08,
 };
@@ -75,7 +79,8 @@ const FrameLib kBootFrameLib = {
     .empty_vblank_at = 0x80011560,
     .loop_state = 0x800a3724,
     .display_state = 0x800a3770,
-    .mode_table = 0,
+    .mode_table = 0x800362f4,
+    .video_mode_word = 0x80037d10,
     .tables = 0x800a3880,
     .prim_buffer = 0x800a3748,
 };

@@ -22,6 +22,7 @@ struct FrameLib {
   uint32_t loop_state;     // FrameLoopState (scene_record.h)
   uint32_t display_state;  // DisplayState (display_state.h)
   uint32_t mode_table;     // eight screen modes (0: no screen-mode set-up here)
+  uint32_t video_mode_word;  // where the inline screen-mode set-up stores video mode 1 (0: none)
   uint32_t tables;         // OrderTableSet (order_table.h)
   uint32_t prim_buffer;    // PrimBuffer (prim_buffer.h)
 };

@@ -73,7 +73,7 @@ void enables(CPU* cpu, const PadLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(pad::enables, tamain_8007fc88, taos_8003df24, pending(tamenu_80041d34), pending(taend_80017684), pending(boot_800137a8));
+TA_LIB_COPIES(pad::enables, tamain_8007fc88, taos_8003df24, pending(tamenu_80041d34), pending(taend_80017684), boot_800137a8);
 
 // v0 = the state of port a0 for the game: 0 nothing, 1 being identified,
 // 2 identified without tables, 4 reading tables, 6 identified; a busy

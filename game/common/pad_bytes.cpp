@@ -92,7 +92,7 @@ void byte_exchange(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, answer);
 }
-TA_LIB_COPIES(pad::byte_exchange, tamain_80080e20, taos_8003f0bc, pending(taend_8001881c), pending(boot_80014940));
+TA_LIB_COPIES(pad::byte_exchange, tamain_80080e20, taos_8003f0bc, pending(taend_8001881c), boot_80014940);
 
 // waits, within the running limit, for the device to release its
 // acknowledge; v0 = 1 when it did, 0 on time-out

@@ -76,7 +76,7 @@ void start(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, 1);
 }
-TA_LIB_COPIES(pad::start, tamain_8007f900, taos_8003db9c, pending(taend_800172fc), pending(boot_80013420));
+TA_LIB_COPIES(pad::start, tamain_8007f900, taos_8003db9c, pending(taend_800172fc), boot_80013420);
 
 // v0 = the code of record a0: 0x10 for the first port's, 0x20 for the
 // second's, 0xFF for any other address
@@ -140,7 +140,7 @@ void irq_test(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::irq_test, tamain_80080554, taos_8003e7f0, pending(tamenu_80042600), pending(taend_80017f50), pending(boot_80014074));
+TA_LIB_COPIES(pad::irq_test, tamain_80080554, taos_8003e7f0, pending(tamenu_80042600), pending(taend_80017f50), boot_80014074);
 
 // the vertical-blank driver: one transfer with each port of the range, the
 // ports outside it counted idle
@@ -205,7 +205,7 @@ void irq_remove(CPU* cpu, const PadLib& lib) {
   critical(cpu, lib, kUnhookAt, 2);
   f.leave();
 }
-TA_LIB_COPIES(pad::irq_remove, tamain_80080808, taos_8003eaa4, pending(tamenu_800428b4), pending(boot_80014328));
+TA_LIB_COPIES(pad::irq_remove, tamain_80080808, taos_8003eaa4, pending(tamenu_800428b4), boot_80014328);
 
 // puts the default pre-transfer, sequence-test and post-transfer routines
 // back into their slots

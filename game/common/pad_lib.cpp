@@ -234,6 +234,16 @@ const PadLib kTaendPadLib = {
     .actuator_first_case = 0,
 };
 
+// boot links the library's data block with tamain's layout, 0x7BAC0 lower:
+// the slots, the records' cell, the started flag and both register cells
+// that boot's code names sit at that distance, and the block is as long (its
+// five step words end where boot's C-library data begins, at the stack
+// override). The receive and transmit logs lie right before the port records
+// as in tamain's, 0x7DECC lower with the records and the interrupt element.
+// From the element to the C library's guard word boot keeps 0x20 bytes less
+// than tamain and taos, so the idle-frame counts and the copy pointer there
+// are not known: the driver, the interrupt set-up and the table receive stay
+// pending. boot links no actuator alignment routines.
 const PadLib kBootPadLib = {
     TA_CALL_SLOTS_OF(kBootPadLib)
     .finish_at = 0x800135e8,
@@ -254,30 +264,30 @@ const PadLib kBootPadLib = {
     .align_receive_at = 0,
     .bios_via_stubs = 0,
     .records = 0x80037e80,
-    .ctrl_base_cell = 0,
+    .ctrl_base_cell = 0x80036428,
     .slots = 0x80036440,
-    .vblank_hook = 0,
-    .frame_hook_b = 0,
-    .frame_hook_a = 0,
+    .vblank_hook = 0x80036468,
+    .frame_hook_b = 0x8003646c,
+    .frame_hook_a = 0x80036470,
     .records_cell = 0x80036474,
     .active = 0x80036478,
-    .frame_hooks_on = 0,
-    .port = 0,
-    .step = 0,
-    .power = 0,
-    .adapter_mode = 0,
-    .first_port = 0,
-    .last_port = 0,
-    .pending = 0,
+    .frame_hooks_on = 0x8003647c,
+    .port = 0x80036480,
+    .step = 0x80036484,
+    .power = 0x80036488,
+    .adapter_mode = 0x8003648c,
+    .first_port = 0x80036490,
+    .last_port = 0x80036494,
+    .pending = 0x80036498,
     .irq_regs_cell = 0x800364a0,
     .port_regs_cell = 0x800364a4,
-    .vblank_seen = 0,
-    .bytes_left = 0,
-    .data_reg_cell = 0,
-    .sub_prepare = 0,
-    .steps = 0,
-    .recv_logs = 0,
-    .xmit_logs = 0,
+    .vblank_seen = 0x800364a8,
+    .bytes_left = 0x800364b8,
+    .data_reg_cell = 0x800364bc,
+    .sub_prepare = 0x800364c0,
+    .steps = 0x800364c4,
+    .recv_logs = 0x80037df0,
+    .xmit_logs = 0x80037e38,
     .irq_element = 0x80038060,
     .idle_frames = 0,
     .copy_ptr = 0,

@@ -1,17 +1,14 @@
 // The boot executable's copies of the front end's sector read machine, run on
 // boot's cells by the drive stand-in over synthetic sectors. tamain's and
 // taos's twin cells are poisoned, so a copy that reads another executable's
-// cell shows. Boot's completion callback needs two things of boot's data that
-// are not known yet (the table of its cases and the set-mode byte); the test
-// supplies both as cells of its own and runs the front end's callback body
-// on boot's record with them.
+// cell shows. The completion callback's case table is boot's data; the test
+// plants a synthetic one where boot keeps it.
 #include "game/common/files_lib.h"
 #include "boot_read_test.routines.h"
 #include "tests/game/lib_kit.h"
 #include "tests/game/taos_cd_kit.h"
 
 #include <initializer_list>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -31,8 +28,11 @@ constexpr uint32_t kCompleteCb = 0x80036638, kReadyCb = 0x8003663c;
 constexpr uint32_t kReadCompleteAt = 0x800126a4, kReadReadyAt = 0x80012800;
 constexpr uint32_t kIdleAt = 0x80012d40, kCopyAt = 0x800128cc;
 
-// The test's own stand-ins for the two cells boot's record lacks.
-constexpr uint32_t kTestCases = 0x80160000, kTestMode = 0x80160040;
+constexpr uint32_t kReadCases = 0x8001e434, kMode = 0x800362ec;
+constexpr uint32_t kRequest = 0x800362e7, kDiscState = 0x800362e8;
+constexpr uint32_t kReqTrack = 0x80036394, kReqMode = 0x80036398, kReqPosition = 0x8003639c;
+constexpr uint32_t kDirPhase = 0x800363b0, kDirSector = 0x800363a0, kDirName = 0x800a4170;
+constexpr uint32_t kIdAnswerAt = 0x80011e7c;
 
 constexpr uint32_t kBuf = 0x80150000;
 constexpr uint32_t kPoison = 0xA5A5A5A5;
@@ -58,18 +58,12 @@ class BootReadTest : public LibTest {
     // The completion's cases as the front end's data pairs them with the
     // states 1-8, at boot's callback (synthetic).
     const uint32_t offsets[8] = {0xBC, 0xCC, 0xDC, 0xFC, 0x120, 0x144, 0x128, 0x138};
-    for (uint32_t i = 0; i < 8; ++i) sw(kTestCases + 4 * i, kReadCompleteAt + offsets[i]);
-    eng_ = kBootCdEngine;
-    eng_.mode = kTestMode;
-    lib_ = kBootFilesLib;
-    lib_.eng = &eng_;
-    lib_.read_cases = kTestCases;
+    for (uint32_t i = 0; i < 8; ++i) sw(kReadCases + 4 * i, kReadCompleteAt + offsets[i]);
     sb(kState, 0);
     sb(kFlag, 0);
     sb(kResult, 0);
     sw(kCompleteCb, kIdleAt);
     sw(kReadyCb, 0);
-    complete_.emplace(kReadCompleteAt, [this](CPU* cpu) { files::front_read_complete(cpu, lib_); });
     guest_call(boot_80011a0c, {0});  // the default sector handler
     drive_.note_state();
   }
@@ -82,11 +76,8 @@ class BootReadTest : public LibTest {
     drive_.note_state();
   }
 
-  CdEngine eng_;
-  FilesLib lib_;
   TaosDrive drive_{DriveWiring{&TA_SLOT(boot_80012064), &TA_SLOT(boot_80016f54), &TA_SLOT(boot_8001903c),
                                kCompleteCb, kReadyCb, kState}};
-  std::optional<StandIn> complete_;  // planted after the reset
 };
 
 TEST_F(BootReadTest, ReadStateTestTakesTheStateUnsigned) {
@@ -121,7 +112,7 @@ TEST_F(BootReadTest, APlainReadOf5001BytesGoesThroughBootsStatesAndEndsIdle) {
   drive_.pump();
   EXPECT_EQ(drive_.states, (std::vector<uint32_t>{0, 3, 4, 5, 6, 1, 0}));
   EXPECT_EQ(drive_.commands, (std::vector<uint32_t>{2, 14, 6, 9}));
-  EXPECT_EQ(lbu(kTestMode), 0xA0u);
+  EXPECT_EQ(lbu(kMode), 0xA0u);
   EXPECT_EQ(drive_.delivered, (std::vector<uint32_t>{300, 301, 302}));
   EXPECT_EQ(get_bytes(kBuf, 5004), Bytes(file.begin(), file.begin() + 5004));
   EXPECT_EQ(get_bytes(kBuf + 5004, 96), Bytes(96, 0xEE));
@@ -200,3 +191,54 @@ TEST_F(BootReadTest, ARequestIsRefusedWhileTheDiscIsUnknownOrTheDriveStreams) {
 }
 
 }  // namespace
+
+TEST_F(BootReadTest, TheDispatchSendsEachStartUpRequestWithBootsParameterCells) {
+  StandIn send(TA_SLOT(boot_80016f54), 1);
+  // request -> command, parameter cell (Part 9.130's start-up requests)
+  struct Case {
+    uint32_t request, command, params;
+  } cases[] = {{1, 1, 0},         {2, 19, 0},         {3, 20, kReqTrack}, {4, 2, kReqPosition},
+               {5, 14, kReqMode}, {6, 6, 0},          {7, 9, 0}};
+  for (const Case& c : cases) {
+    sb(kState, 0);
+    sb(kRequest, c.request);
+    sw(kCompleteCb, kIdleAt);
+    sw(kReadyCb, 0x80012345);
+    EXPECT_EQ(guest_call(boot_80012064).v0, c.request);
+    EXPECT_EQ(lbu(kState), 26 + c.request);
+    EXPECT_EQ(lw(kCompleteCb), kIdAnswerAt);
+    EXPECT_EQ(lw(kReadyCb), 0u);
+    ASSERT_FALSE(send.calls().empty());
+    EXPECT_EQ(send.calls().back()[0], c.command) << c.request;
+    EXPECT_EQ(send.calls().back()[1], c.params) << c.request;
+    EXPECT_EQ(lbu(0x800a373c), c.command);  // the command recorder's cells
+    EXPECT_EQ(lw(0x800a3738), c.params);
+  }
+  // Nothing is sent while the drive is busy or once the disc is identified.
+  const size_t sent = send.calls().size();
+  sb(kState, 3);
+  sb(kRequest, 2);
+  EXPECT_EQ(guest_call(boot_80012064).v0, 2u);
+  sb(kState, 0);
+  sb(kRequest, 0);
+  EXPECT_EQ(guest_call(boot_80012064).v0, 0u);
+  EXPECT_EQ(send.calls().size(), sent);
+}
+
+TEST_F(BootReadTest, ALostDiscRefusesReadsAndEmptiesBootsDirectoryCache) {
+  sb(kResult, 0);
+  sb(kMode, 0xA0);
+  sb(kRequest, 0);
+  sb(kDiscState, 2);
+  sb(kDirPhase, 2);
+  sw(kDirSector, 22);
+  sb(kDirName, 'X');
+  guest_call(boot_80012c2c);
+  EXPECT_EQ(lbu(kResult), 4u);
+  EXPECT_EQ(lbu(kMode), 0u);
+  EXPECT_EQ(lbu(kRequest), 1u);
+  EXPECT_EQ(lbu(kDiscState), 0u);
+  EXPECT_EQ(lbu(kDirPhase), 0u);
+  EXPECT_EQ(lw(kDirSector), 0xFFFFFFFFu);
+  EXPECT_EQ(lbu(kDirName), 0u);
+}

@@ -7,6 +7,7 @@
 #include "game/boot/boot_data.h"
 #include "game/common/handover.h"
 #include "boot_test.routines.h"
+#include "runtime/bios.h"
 #include "runtime/exec.h"
 #include "tests/game/lib_kit.h"
 #include "tests/game/slot_log.h"
@@ -440,6 +441,58 @@ TEST_F(BootSceneTest, SetUpRegistersTheLayerUploadsBothPicturesAndRunsTheScene) 
   EXPECT_EQ(scene, (std::vector<uint32_t>{0, 0, 0x8001095c, 0x800109d4, 0x800108d8, 0, 0, 0x80010a18, 0, 0, 0}));
 }
 
+TEST_F(BootSceneTest, ScreenModeSetUpFillsBootsDisplayStateAndStoresVideoModeItself) {
+  constexpr uint32_t kModes = 0x800362f4, kDs = 0x800a3770, kVideo = 0x80037d10;
+  StandIn disp(TA_SLOT(boot_8001d340));
+  StandIn draw(TA_SLOT(boot_8001d28c));
+  StandIn setter(TA_SLOT(boot_8001de1c));
+  poison({0x800b38b8, 0x800756fc, 0x800bfea0, 0x8007a0f0});  // tamain's and taos's video words and states
+  // Synthetic entries 6 and 7: mode word, width, height, buffer 1's x and y.
+  const uint16_t e6[5] = {0x0003, 640, 480, 0, 0}, e7[5] = {0x0001, 320, 240, 0, 240};
+  for (int i = 0; i < 5; ++i) {
+    sh(kModes + 20 * 6 + 2 * uint32_t(i), e6[i]);
+    sh(kModes + 20 * 7 + 2 * uint32_t(i), e7[i]);
+  }
+  sw(kVideo, 0);
+  guest_call(boot_80011224, {6});
+  EXPECT_EQ(lw(kDs), 6u);
+  EXPECT_EQ(lw(kDs + 4), 3u);
+  EXPECT_EQ(get_bytes(kDs + 8, 16), (fixture::Bytes{0, 0, 0, 0, 0x80, 2, 0xE0, 1, 0, 0, 0, 0, 0x80, 2, 0xE0, 1}));
+  ASSERT_EQ(disp.calls().size(), 2u);
+  ASSERT_EQ(draw.calls().size(), 2u);
+  for (uint32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(disp.calls()[i][0], kDs + 24 + 20 * i);
+    EXPECT_EQ(draw.calls()[i][0], kDs + 64 + 92 * i);
+    EXPECT_EQ(disp.calls()[i][3], 640u);  // x, y, then width and height
+    EXPECT_EQ(disp.calls()[i][4], 480u);
+  }
+  EXPECT_EQ(lw(kDs + 248), 0u);
+  EXPECT_EQ(lw(kDs + 252), 1u);
+  EXPECT_EQ(lw(kDs + 260), 1u);
+  EXPECT_EQ(lw(kVideo), 0u);
+
+  // 0x3E: entry 6 with video mode 1, 24-bit colour and interlace. The word
+  // is stored, the setter never called; screen y 24 (the entry is not 7).
+  guest_call(boot_80011224, {0x3E});
+  EXPECT_EQ(lw(kVideo), 1u);
+  EXPECT_TRUE(setter.calls().empty());
+  for (uint32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(lbu(kDs + 24 + 20 * i + 16), 1u);
+    EXPECT_EQ(lbu(kDs + 24 + 20 * i + 17), 1u);
+    EXPECT_EQ(lhu(kDs + 24 + 20 * i + 10), 24u);
+  }
+  // 0x67: entry 7, screen y 16, the buffer indices kept.
+  sw(kDs + 248, 1);
+  sw(kDs + 252, 0);
+  guest_call(boot_80011224, {0x67});
+  EXPECT_EQ(lw(kDs), 7u);
+  EXPECT_EQ(lhu(kDs + 24 + 10), 16u);
+  EXPECT_EQ(lhu(kDs + 8 + 8 + 2), 240u);  // buffer 1's y
+  EXPECT_EQ(lw(kDs + 248), 1u);
+  EXPECT_EQ(lw(kDs + 252), 0u);
+  expect_poisoned({0x800b38b8, 0x800756fc, 0x800bfea0, 0x8007a0f0});
+}
+
 // ---------------------------------------------------------------------------
 // The load poll.
 
@@ -783,6 +836,80 @@ TEST_F(BootLibTest, HeapBelowTheImageEndHasSizeZero) {
     guest_call(boot_80016928);
     EXPECT_EQ(init.calls().back()[0], 0x800a8540u);
     EXPECT_EQ(init.calls().back()[1], c.size) << std::hex << c.top;
+  }
+}
+
+TEST_F(BootLibTest, TheCStartSetsTheHeapUpOnBootsCellsAndItsBlocksComeFromIt) {
+  poison({0x800b1aec, 0x800b1af0, 0x800b1af4, 0x80073b70, 0x80073b74, 0x80073b78});
+  sw(0x8001ea68, 0x800b0000);  // the memory top the entry found
+  sw(0x800364e8, 0x1000);      // the stack's reserve
+  sb(0x800a4390, 0x77);
+  sw(0x800364ec, 0);
+  sw(0x800a8540 + 0x100, 0x12345678);
+  guest_call(boot_8001622c);
+  // one free block from 0x800a8540 to 0x800af000: 0x6AC0 bytes, 16 of header
+  EXPECT_EQ(lw(0x800364e0), 0x800a8540u);
+  EXPECT_EQ(lw(0x800364dc), 0x6AC0u);
+  EXPECT_EQ(lw(0x800a8540), 0u);
+  EXPECT_EQ(lw(0x800a8544), 0u);
+  EXPECT_EQ(lw(0x800a8548), 0x6AB0u);
+  EXPECT_EQ(lw(0x800a854c), 0u);
+  EXPECT_EQ(lw(0x800a8540 + 0x100), 0u);  // the area is cleared
+  EXPECT_EQ(lbu(0x800a4390), 0u);
+  EXPECT_EQ(lw(0x800364ec), 1u);
+  // 100 bytes take 112 from the start; the rest stays one free block.
+  EXPECT_EQ(guest_call(boot_800163c8, {100}).v0, 0x800a8550u);
+  EXPECT_EQ(lw(0x800a854c) & 1, 1u);
+  EXPECT_EQ(guest_call(boot_800163c8, {0x7000}).v0, 0u);  // more than is left
+  expect_poisoned({0x800b1aec, 0x800b1af0, 0x800b1af4, 0x80073b70, 0x80073b74, 0x80073b78});
+}
+
+TEST_F(BootLibTest, NamesAreMadeAbsoluteFromBootsCurrentDirectory) {
+  poison({0x800b1af4, 0x80073b78});
+  constexpr uint32_t kOut = 0x80120000, kName = 0x80120100;
+  put_str(0x800364f0, "/");
+  struct Case {
+    const char *name, *out;
+  } cases[] = {{"\\TAOS.EXE", "/TAOS.EXE"}, {"A\\..\\B\\.\\C.BIN", "/B/C.BIN"}, {"//X", "/X"}};
+  for (const Case& c : cases) {
+    sw(0x800364e4, 99);
+    put_str(kName, c.name);
+    EXPECT_EQ(guest_call(boot_800164a0, {kOut, kName}).v0, kOut) << c.name;
+    EXPECT_EQ(get_str(kOut), c.out);
+    EXPECT_EQ(lw(0x800364e4), 0u);
+  }
+  // 124 characters at most: a longer name fails with error 78.
+  put_str(kName, std::string(130, 'N'));
+  EXPECT_EQ(guest_call(boot_800164a0, {kOut, kName}).v0, 0u);
+  EXPECT_EQ(lw(0x800364e4), 78u);
+  // The current directory copy: a size of 0 is error 22, one too small 34.
+  EXPECT_EQ(guest_call(boot_80016ad0, {kOut, 0}).v0, 0u);
+  EXPECT_EQ(lw(0x800364e4), 22u);
+  EXPECT_EQ(guest_call(boot_80016ad0, {kOut, 1}).v0, 0u);
+  EXPECT_EQ(lw(0x800364e4), 34u);
+  expect_poisoned({0x800b1af4, 0x80073b78});
+}
+
+TEST_F(BootLibTest, TheControllerStopTakesBootsElementOutOfChainTwo) {
+  constexpr uint32_t kElement = 0x80038060;
+  guest_call(boot_8001e23c, {2, kElement});  // linked as the start would
+  ASSERT_EQ(g_bios.int_chain[2], kElement);
+  guest_call(boot_80012f44);
+  EXPECT_EQ(g_bios.int_chain[2], 0u);
+}
+
+TEST_F(BootLibTest, TheCdLibrarysDefaultCallbacksDeliverItsEventsThroughBootsStub) {
+  StandIn deliver(TA_SLOT(boot_8001e25c), 1);
+  // completion 0x20, ready and the spare cell's default 0x40, all of class
+  // 0xF0000003
+  guest_call(boot_80016bf0, {2, 0x80120000});
+  guest_call(boot_80016c18, {1, 0x80120000});
+  guest_call(boot_80016c40, {1, 0x80120000});
+  ASSERT_EQ(deliver.calls().size(), 3u);
+  const uint32_t specs[3] = {0x20, 0x40, 0x40};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(deliver.calls()[size_t(i)][0], 0xF0000003u);
+    EXPECT_EQ(deliver.calls()[size_t(i)][1], specs[i]);
   }
 }
 
