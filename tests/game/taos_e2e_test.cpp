@@ -292,7 +292,7 @@ TEST_F(TaosStartEndToEnd, MainReachesTheTitleItemTwoLaunchesTheRaceExecutableWit
   bool switched = false;
   if (setjmp(g_exec_jmp) == 0) {
     g_exec_armed = true;
-    guest_call(taos_80010000, {0, 0});
+    guest_call_at(0x80010000, {0, 0});  // from its entry, through taos's table
     FAIL() << "taos came back";
   } else {
     switched = true;
