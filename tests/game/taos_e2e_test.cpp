@@ -306,6 +306,10 @@ TEST_F(TaosStartEndToEnd, MainReachesTheTitleItemTwoLaunchesTheRaceExecutableWit
   EXPECT_EQ(g_exec.sp, kRaceStack);
   EXPECT_EQ(get_bytes(kRaceText, 4), (Bytes{0x30, 0x31, 0x32, 0x33}));
 
+  // The parked volumes applied: 255 x 16,384 / 255 and 255 x 32,767 / 255.
+  EXPECT_EQ(lw(0x8004f754), 16384u);
+  EXPECT_EQ(lhu(0x8004f758), 32767u);
+
   // Main's files: the movie clips' base and the music file's first sector
   // from the look-up, the front-end bank set up at 0x80075858 with its
   // samples in sound RAM at 0x1010.
