@@ -8,9 +8,9 @@
 // shows; the branch ends with the hand-over computed from the GameDataFile.
 // The disc, the GameDataFile, the executable's tables and the decoder's
 // quantiser tables are synthetic (plausible, not the disc's). Stand-ins: the
-// sound bank load, the car archive's directory (the car screens are not in
-// this run), the display, the frame engine's GPU side, and the text routines
-// whose tables are not known (font size, widths, small text).
+// front end's sound bank (its files are not part of this disc), the display
+// and the frame engine's GPU side, and the text routines whose tables are
+// not known (font size, widths, small text).
 #include "game/common/handover.h"
 #include "game/common/mdec_lib.h"
 #include "game/common/menu_work.h"
@@ -66,7 +66,9 @@ constexpr uint32_t kMovieSector = 0x8004f768;
 constexpr uint32_t kTableA = 0x80073c9c, kTableB = 0x80073d20;
 constexpr uint32_t kPlaces = 0x8004e3e0;
 constexpr uint32_t kGameData = 0x801b1770;
-constexpr uint32_t kArchiveKey = 0x8004b7c8;
+constexpr uint32_t kArchiveKey = 0x8004b7c8, kCarArchiveName = 0x8004c174;
+constexpr uint32_t kCarDirectory = 0x8009682c, kCarDirectoryCell = 0x80076358;
+constexpr uint32_t kCwd = 0x80073c1c, kDirRoot = 0x8006cce0;
 constexpr uint32_t kCourseItems = 0x8004e264;
 constexpr uint32_t kCarNamePointers = 0x8004db30;
 
@@ -244,6 +246,9 @@ class CourseRunTaosTest : public TaosMainTest {
     pad_run_begin();
     cdrom_init();
     archive_ = picture_archive();
+    car_archive_.assign(6000, 0);  // a directory of 12 entries, then their data
+    car_archive_[14] = 12;
+    for (size_t i = 16; i < car_archive_.size(); ++i) car_archive_[i] = uint8_t(i * 7);
     for (uint32_t n = 0; n < 2; ++n) frames_.push_back(make_frame(n));
     make_disc();
     plant_executable_data();
@@ -260,6 +265,11 @@ class CourseRunTaosTest : public TaosMainTest {
     sw(kTableB, 0x60000000);
     for (uint32_t i = 0; i < 32; ++i) sw(kTableB + 4 + 4 * i, 0);
     sw(kMovieSector, movie_file_);
+    // The file layer as taos's start leaves it: the root the current
+    // directory, no directory held.
+    put_str(kCwd, "/");
+    guest_call(taos_80031240);
+    sw(kDirRoot, 0);
 
     // The start as taos's main makes it: interrupts, the controller, the
     // graphics, the decoder, the vertical-blank list, the CD library, the
@@ -289,7 +299,7 @@ class CourseRunTaosTest : public TaosMainTest {
   // An ISO 9660 track with the picture archive, then the movie file's
   // sectors: three of other data, then the clip, each frame in its chunks.
   void make_disc() {
-    Bytes iso = fixture::iso_image({{"COURSE.ARC;1", archive_.file}});
+    Bytes iso = fixture::iso_image({{"CARS.ARC;1", car_archive_}, {"COURSE.ARC;1", archive_.file}});
     cdtest::DiscLayout d;
     for (size_t at = 0; at + fixture::kRaw <= iso.size(); at += fixture::kRaw)
       d.data.emplace_back(iso.begin() + std::ptrdiff_t(at), iso.begin() + std::ptrdiff_t(at + fixture::kRaw));
@@ -348,6 +358,7 @@ class CourseRunTaosTest : public TaosMainTest {
     for (uint32_t m = 0; m < 10; ++m)
       for (uint32_t c = 0; c < 4; ++c) sw(kCarNamePointers + 16 * m + 4 * c, kData + 0x400 + 8 * code_of(m, c));
     put_str(kArchiveKey, "CPICS");
+    put_str(kCarArchiveName, "/CARS.ARC");
     // A font of no pictures: every glyph 6 pixels on, no kerning.
     for (uint32_t c = 0; c < 256; ++c) {
       const uint8_t rec[8] = {0, 0, 6, 0, 0, 0, 6, 0};
@@ -381,8 +392,8 @@ class CourseRunTaosTest : public TaosMainTest {
     sw(kData + 0x1C00 + 8 * kClip, kClipOffset);
     sw(kData + 0x1C00 + 8 * kClip + 4, clip_sectors_);
     sw(kGameData + 68, kData + 0x1E00);  // the settings
-    put_str(kData + 0x1E00, "CPICS=\\COURSE.ARC;1");
-    sb(kData + 0x1E00 + 20, 0);
+    put_str(kData + 0x1E00, "CPICS=/COURSE.ARC");
+    sb(kData + 0x1E00 + 18, 0);
   }
 
   static void screen(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume) {
@@ -394,13 +405,14 @@ class CourseRunTaosTest : public TaosMainTest {
   }
 
   Archive archive_;
+  Bytes car_archive_;
   std::vector<Frame> frames_;
   uint32_t movie_file_ = 0, clip_first_ = 0, clip_sectors_ = 0;
   std::optional<StandIn> to_bcd_;
   int frame_ = 0;
 
-  // The sound bank's load and the car archive's directory.
-  StandIn bank_{TA_SLOT(taos_80010fa0)}, car_directory_{TA_SLOT(taos_8002b744), 0x8009682c};
+  // The front end's sound bank.
+  StandIn bank_{TA_SLOT(taos_80010fa0)};
   // The CD music around the run.
   StandIn music_file_{TA_SLOT(taos_80029d84)}, cd_stop_{TA_SLOT(taos_8002baa8)};
   // The screen run's display set-up and text state; the menu's segment at a
@@ -427,11 +439,6 @@ class CourseRunTaosTest : public TaosMainTest {
   StandIn small_text_{TA_SLOT(taos_8001f178)};
   StandIn area_{TA_SLOT(taos_8002e744)};
   std::function<void()> on_frame;
-  // (until taos's file reader lands: the archive as the reader would leave it)
-  StandIn reader_{TA_SLOT(taos_8002f1d4), [this](CPU* cpu) {
-                    put_bytes(cpu->a1(), archive_.file.data(), archive_.file.size());
-                    cpu->v0() = cpu->a1();
-                  }};
 };
 
 TEST_F(CourseRunTaosTest, RightRightCrossPicksCourseTwoAfterItsPreviewPlayedAndHandsItOver) {
@@ -557,6 +564,10 @@ TEST_F(CourseRunTaosTest, RightRightCrossPicksCourseTwoAfterItsPreviewPlayedAndH
       size_t i = pixels + 2 * (8 * row + u);
       EXPECT_EQ(vram[(256 + row) * 1024 + 640 + u], uint16_t(still[i] | still[i + 1] << 8)) << row << "," << u;
     }
+
+  // The car archive's directory, its first 4,096 bytes, read from the disc.
+  EXPECT_EQ(lw(kCarDirectoryCell), kCarDirectory);
+  EXPECT_EQ(get_bytes(kCarDirectory, 4096), Bytes(car_archive_.begin(), car_archive_.begin() + 4096));
 
   // The hand-over from the GameDataFile: course item 2's file "ct02" is
   // name 3 of the list; player 1's car maker 3 car 2 is code (7 x 14 + 3)
