@@ -45,7 +45,6 @@ constexpr uint32_t kMW = kTaosMenuWork;
 constexpr uint32_t kBase = 0x8004dde0, kArcadeMenu = 0x8004e3f4;
 constexpr uint32_t kRootInput = 0x80005000, kEmpty = 0x800146ac;
 constexpr uint32_t kPrims = 0x80150000, kSegmentEntries = 0x80140000;
-constexpr uint32_t kBtnCross = 0x4000;
 
 // The preview clip: two 160 x 80 frames.
 constexpr int16_t kWidth = 160, kHeight = 80;
