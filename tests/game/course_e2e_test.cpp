@@ -242,6 +242,7 @@ class CourseRunTaosTest : public TaosMainTest {
 
   void SetUp() override {
     TaosMainTest::SetUp();
+    saved_mode_ = g_original_game;
     pad_run_begin();
     cdrom_init();
     archive_ = picture_archive();
@@ -288,6 +289,7 @@ class CourseRunTaosTest : public TaosMainTest {
   }
 
   void TearDown() override {
+    g_original_game = saved_mode_;
     to_bcd_.reset();
     g_disc.close();
     cdrom_init();
@@ -409,6 +411,7 @@ class CourseRunTaosTest : public TaosMainTest {
   uint32_t movie_file_ = 0, clip_first_ = 0, clip_sectors_ = 0;
   std::optional<StandIn> to_bcd_;
   int frame_ = 0;
+  int saved_mode_ = 0;
 
   // The front end's sound bank.
   StandIn bank_{TA_SLOT(taos_80010fa0)};
@@ -438,9 +441,13 @@ class CourseRunTaosTest : public TaosMainTest {
   StandIn small_text_{TA_SLOT(taos_8001f178)};
   StandIn area_{TA_SLOT(taos_8002e744)};
   std::function<void()> on_frame;
+  void run_course_pick(int mode);
 };
 
-TEST_F(CourseRunTaosTest, RightRightCrossPicksCourseTwoAfterItsPreviewPlayedAndHandsItOver) {
+// The run and its checks, in the preservation mode `mode` (0: the hooks of
+// the HD front end around the course routines, their least stand-ins here).
+void CourseRunTaosTest::run_course_pick(int mode) {
+  g_original_game = mode;
   // The arcade choice the car screens left: mode 0, difficulty 1; player 1
   // maker 3 car 2, colour 5, style 7 (any non-zero), gearbox 1; player 2's
   // slot-1 bytes maker 9 car 0, colour 2, style 0, gearbox 0.
@@ -586,5 +593,9 @@ TEST_F(CourseRunTaosTest, RightRightCrossPicksCourseTwoAfterItsPreviewPlayedAndH
   // The colour counts of the set-up: maker 3 car 2 is code 21, 3 + 21 mod 5 = 4.
   EXPECT_EQ(lbu(0x80078610 + 4 * 3 + 2), 4u);
 }
+
+TEST_F(CourseRunTaosTest, RightRightCrossPicksCourseTwoAfterItsPreviewPlayedAndHandsItOver) { run_course_pick(0); }
+
+TEST_F(CourseRunTaosTest, PreservationRunsTheGamesOwnCourseRoutinesToTheSameHandOver) { run_course_pick(1); }
 
 }  // namespace
