@@ -1,0 +1,667 @@
+// taos's course-pick branch end to end on the run time: the arcade menu,
+// the maker screen, the car screen with its showroom, the course screen,
+// then the hand-over. The interrupt manager, the controller library and the
+// CD library start as taos's main starts them; the branch's screen run
+// turns on the real frame-loop runner paced by vertical blanks; the pad is
+// the run time's, answering a script that waits for what each press needs.
+// A synthetic ISO 9660 disc holds the car archive: its directory comes in
+// through the file loader, and the maker loader reads all four cars of
+// maker 2 through taos's read engine and the run time's CD-ROM controller
+// while the car screen runs; the display step expands, uploads and
+// relocates the car under the cursor on the slot's frames.
+//
+// What stands in, and why: the branch's sound-bank and course-screen
+// set-ups (the latter loads the car archive's directory through the real
+// loader, and leaves the picture archive, the free area and the colour
+// counts as the real one would from a disc this test does not build), the
+// CD music, the sequence music and the sound effects (recorded); the frame
+// engine's GPU side and the screen set-up's display routines, as in the
+// options branch's run; the course preview movie (its own run covers it)
+// and the course screen's drawing (a test handler); drawing routines not
+// written yet (text, backdrop, two-way choice drawer: this one lowers the
+// choice's entry counter as the drawer does, which the choice input waits
+// for); the 3D car view (recorded: what it is asked to draw is the check);
+// and the car-code look-up, from its rule, when it is not written yet.
+// taos's tables and records are synthetic: plausible, not the disc's.
+#include "arcade_e2e_test.routines.h"
+#include "game/common/car_model.h"
+#include "game/common/gen_menu.h"
+#include "game/common/handover.h"
+#include "game/common/menu_work.h"
+#include "game/common/pad_input.h"
+#include "game/taos/arcade_choices.h"
+#include "game/taos/showroom.h"
+#include "runtime/cdrom.h"
+#include "runtime/disc.h"
+#include "runtime/renderer.h"
+#include "runtime/sched.h"
+#include "tests/game/files_kit.h"
+#include "tests/game/pad_run.h"
+#include "tests/game/taos_cd_kit.h"
+#include "tests/kit/disc_fixture.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using files_test::ArcEntry;
+using files_test::Bytes;
+
+constexpr uint32_t kMW = kTaosMenuWork;
+constexpr uint32_t kPad = kMW + kMenuPad1;
+constexpr uint32_t kBase = 0x8004dde0, kClosing = 0x8004ddfc, kEmpty = 0x800146ac;
+constexpr uint32_t kArcadeMenu = 0x8004e3f4;
+constexpr uint32_t kArcadeGen = 0x8004e1a4, kMakerGen = 0x8004e204;
+constexpr uint32_t kArcadeTable = 0x8004c1d0;
+constexpr uint32_t kCourseList = 0x8004e2c4, kCourseItems = 0x8004e264;
+constexpr uint32_t kCarCodeNames = 0x8004db30;  // four name addresses a maker
+constexpr uint32_t kGameData = 0x801b1770;
+constexpr uint32_t kKindTable = 0x8004c61c, kBadgeTable = 0x8004c198;
+constexpr uint32_t kRecordSizes = 0x8004ca70;
+constexpr uint32_t kPictureArchive = 0x8009e82c;
+constexpr uint32_t kPrimWrite = 0x8007a0d4;
+
+// Buttons.
+constexpr uint32_t kUp = 0x0010, kRight = 0x0020, kDown = 0x0040, kCross = 0x4000;
+
+// Where the test puts things.
+constexpr uint32_t kCourseDraw = 0x80005000;  // the course screen's draw handler
+constexpr uint32_t kNames = 0x801c0000;       // the CD library's names
+constexpr uint32_t kData = 0x801d0000;        // items, texts
+constexpr uint32_t kPrims = 0x801e0000, kSegmentEntries = 0x801e8000;
+constexpr uint32_t kSlot0Area = 0x80160000, kSlot1Area = 0x80180000;
+
+// The run's choices.
+constexpr uint32_t kMaker = 2, kCar = 1, kColour = 2, kCourse = 2;
+constexpr uint32_t kMakerCars = 4, kFirstEntry = 4, kColours = 5;
+constexpr uint32_t kClutCount = 3;
+uint32_t table_index(uint32_t car) { return 3 - car; }  // a plausible permutation
+// The game data file's lists hold the names in an order of their own.
+const char* const kCourseNamesInFile[] = {"COURSE5", "COURSE7", "COURSE2", "COURSE0", "COURSE1"};
+constexpr int16_t kCourseIndex = 2;  // COURSE2
+const char* const kCarCodesInFile[] = {"CAR03", "CAR21", "CAR10", "CAR01", "CAR20", "CAR22"};
+constexpr int16_t kCar1Index = 1, kCar2Index = 3;  // CAR21; player 2's slot holds maker 0, car 1: CAR01
+
+// File pair e of maker 2 (texture file, model file): its texture page words,
+// rows repeating every 16 lines, and its colour tables.
+uint16_t page_word(uint32_t e, uint32_t x, uint32_t y) {
+  return uint16_t(0x1000 * (e + 1) + ((x * 5 + (y & 15) * 3) & 0xFFF));
+}
+uint16_t clut_word(uint32_t e, uint32_t table, uint32_t k) { return uint16_t(0x8000 | e << 12 | table << 8 | k); }
+
+void put16(Bytes& b, size_t at, uint32_t v) {
+  b[at] = uint8_t(v);
+  b[at + 1] = uint8_t(v >> 8);
+}
+void put32(Bytes& b, size_t at, uint32_t v) {
+  put16(b, at, v);
+  put16(b, at + 2, v >> 16);
+}
+
+// The texture file: a 96-byte header with the table count at +14, the page
+// from +96, the tables from +32,864.
+Bytes texture_file(uint32_t e) {
+  Bytes f(kPictureCluts + kClutCount * kPictureClutSize, 0);
+  put16(f, kTexClutCount, kClutCount);
+  for (uint32_t y = 0; y < 256; ++y)
+    for (uint32_t x = 0; x < 64; ++x) put16(f, kPicturePage + 2 * (64 * y + x), page_word(e, x, y));
+  for (uint32_t t = 0; t < kClutCount; ++t)
+    for (uint32_t k = 0; k < 256; ++k) put16(f, kPictureCluts + kPictureClutSize * t + 2 * k, clut_word(e, t, k));
+  return f;
+}
+
+// The model file: one level, one part of four vertices, one normal and one
+// raw-textured quadrilateral (kind 5), an empty tail.
+constexpr uint32_t kFilePart = kModelFirstLevel + kModelLevelSize;
+constexpr uint32_t kFileVerts = kFilePart + kPartHeaderSize, kFileNormals = kFileVerts + 4 * 8;
+constexpr uint32_t kFileQuad = kFileNormals + 8, kFileTail = kFileQuad + 28;
+constexpr uint32_t kModelFileSize = kFileTail + kTailHeaderSize;
+constexpr uint16_t kSizes[8] = {16, 16, 24, 28, 28, 28, 36, 40};  // bytes per record of each kind
+
+Bytes model_file(uint32_t e) {
+  Bytes f(kModelFileSize, 0);
+  put16(f, kModelLevels, 1);
+  put32(f, kModelFirstLevel, (1000 + e) << 14);  // the relocation squares (word >> 14)
+  put16(f, kFilePart + kPartVertexCount, 4);
+  put16(f, kFilePart + kPartNormalCount, 1);
+  put16(f, kFilePart + kPartPrimCounts + 2 * 5, 1);
+  put16(f, kFilePart + kPartScale, 12);
+  for (uint32_t i = 0; i < 4; ++i) put16(f, kFileVerts + 8 * i, 10 * (e + 1) + i);
+  put32(f, kFileQuad + 12, 0x2D808080);
+  put32(f, kFileQuad + kPrimPageWord, 0x000B0000 | e);  // page 0x0B until the relocation stamps its own
+  return f;
+}
+
+// The car archive: its directory (two sectors), then maker 2's eight files
+// packed, each from a sector of its own; entries 0-3 are other makers' and
+// empty.
+struct CarArchive {
+  Bytes file;
+  std::vector<Bytes> stored;  // by archive entry
+  std::vector<ArcEntry> entries;
+};
+CarArchive car_archive() {
+  CarArchive a;
+  a.entries.assign(kFirstEntry, ArcEntry{2 * files_test::kSector, 0, 0});
+  a.stored.assign(kFirstEntry, Bytes{});
+  uint32_t at = 2 * files_test::kSector;
+  std::vector<Bytes> bodies;
+  for (uint32_t e = 0; e < 4; ++e)
+    for (uint32_t k = 0; k < 2; ++k) {
+      Bytes plain = k == 0 ? texture_file(e) : model_file(e);
+      Bytes packed = files_test::lz_pack(plain);
+      a.entries.push_back({at, uint32_t(packed.size()), uint32_t(plain.size())});
+      at += (uint32_t(packed.size()) + files_test::kSector - 1) / files_test::kSector * files_test::kSector;
+      a.stored.push_back(packed);
+    }
+  a.file = files_test::archive_header(0, a.entries);
+  for (size_t t = kFirstEntry; t < a.entries.size(); ++t) {
+    a.file.resize(a.entries[t].offset, 0);
+    a.file.insert(a.file.end(), a.stored[t].begin(), a.stored[t].end());
+  }
+  a.file.resize((a.file.size() + files_test::kSector - 1) / files_test::kSector * files_test::kSector, 0);
+  return a;
+}
+
+// Car c's picture: a 4 x 48 block of 16-bit units and a 16-colour table.
+constexpr uint32_t kPicW = 4, kPicH = 48, kPicEntry = 10;
+uint16_t picture_word(uint32_t c, uint32_t x, uint32_t y) { return uint16_t(0x4000 | c << 10 | y << 2 | x); }
+uint16_t picture_clut(uint32_t c, uint32_t k) { return uint16_t(0x2000 | c << 8 | k); }
+Bytes picture_block(uint32_t c) {
+  const uint32_t table = 12 + 2 * 16, pixels = 12 + 2 * kPicW * kPicH;
+  Bytes b(8 + table + pixels, 0);
+  put32(b, 4, 0x8);  // with a colour table
+  put32(b, 8, table);
+  put16(b, 8 + 8, 16);
+  put16(b, 8 + 10, 1);
+  for (uint32_t k = 0; k < 16; ++k) put16(b, 8 + 12 + 2 * k, picture_clut(c, k));
+  const uint32_t p = 8 + table;
+  put32(b, p, pixels);
+  put16(b, p + 8, kPicW);
+  put16(b, p + 10, kPicH);
+  for (uint32_t y = 0; y < kPicH; ++y)
+    for (uint32_t x = 0; x < kPicW; ++x) put16(b, p + 12 + 2 * (kPicW * y + x), picture_word(c, x, y));
+  return b;
+}
+
+// One press of the script: made once `when` holds, held for two frames.
+struct Press {
+  const char* what;
+  std::function<bool()> when;
+  uint32_t buttons;
+};
+
+uint32_t top_screen() { return lw(kMW + kMenuStack + 4 * uint32_t(int8_t(lbu(kMW + kMenuTop)))); }
+bool live_on(uint32_t screen) {
+  return top_screen() == screen && lbu(kMW + kMenuInputLive) != 0 && lbu(kMW + kMenuSlide) == kSlideNone;
+}
+int32_t sbyte_at(uint32_t a) { return int8_t(lbu(a)); }
+
+class ArcadeRunTest : public TaosMainTest {
+ protected:
+  // taos's texture and model buffers lie over the race executable's data.
+  bool watches_other_cells() const override { return false; }
+
+  void SetUp() override {
+    TaosMainTest::SetUp();
+    g_original_game = 0;
+    cdrom_init();
+    archive_ = car_archive();
+    Bytes image = fixture::iso_image({{"CARS.ARC;1", archive_.file}});
+    cdtest::DiscLayout layout;
+    for (size_t at = 0; at + fixture::kRaw <= image.size(); at += fixture::kRaw)
+      layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
+    ASSERT_TRUE(taos_cd::open_disc("arcade_e2e_disc", layout));
+    for (uint32_t n = 0; n < layout.data.size() && archive_lba_ == 0; ++n)
+      if (std::equal(archive_.file.begin(), archive_.file.begin() + 16, layout.data[n].begin() + 24)) archive_lba_ = n;
+    ASSERT_NE(archive_lba_, 0u);
+
+    g_cpu.sr = 0x401;
+    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    pad_run_begin();
+    start_taos_pads();
+    guest_call(taos_800462c8, {3});                                // the graphics library
+    ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);              // the system module: the blank list
+    taos_cd::plant_drive_start(kNames);
+    to_bcd_.emplace(taos_cd::bcd_slot(), taos_cd::small_bcd);
+    ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);                   // the CD library
+    bool identified = false;
+    for (int frame = 0; frame < 600 && !identified; ++frame) {
+      run_vblanks(1);
+      identified = guest_call(taos_8002ad44).v0 == 0 && lbu(taos_cd::kState) == 0;
+    }
+    ASSERT_TRUE(identified) << "the disc was not identified";
+    pad_buttons(0);
+
+    plant_menu_framework();
+    plant_screens();
+    plant_showroom();
+    plant_course_choice();
+    sw(kPrimWrite, kPrims);
+    course_draw_.emplace(kCourseDraw);
+  }
+  void TearDown() override {
+    course_draw_.reset();
+    to_bcd_.reset();
+    pad_run_end();
+    g_disc.close();
+    cdrom_init();
+    TaosMainTest::TearDown();
+  }
+
+  // The run time's pad reports `buttons` held (digital pad, bits active low).
+  static void pad_buttons(uint32_t buttons) {
+    pad_report({0x00, 0x41, uint8_t(~buttons & 0xFF), uint8_t(~(buttons >> 8) & 0xFF)});
+  }
+
+  static uint32_t text(uint32_t& at, const char* s) {
+    uint32_t a = at;
+    put_str(a, s);
+    at += uint32_t(std::string(s).size() + 4) & ~3u;
+    return a;
+  }
+  static void screen(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume, uint32_t title) {
+    sw(d + kScreenTitle, title);
+    sw(d + kScreenInput, input);
+    sw(d + kScreenDraw, draw);
+    sw(d + kScreenInit, init);
+    sw(d + kScreenResume, resume);
+  }
+  // A GenMenu of `count` label items (kind 0) at `items`.
+  void gen_menu(uint32_t menu, uint32_t count, uint32_t items) {
+    sb(menu + kGenCount, count);
+    sb(menu + kGenCursor, 0);
+    sb(menu + kGenRows, count);
+    sw(menu + kGenItems, items);
+    sb(menu + kGenRowHeight, 16);
+    sb(menu + kGenRowGap, 4);
+    for (uint32_t i = 0; i < count; ++i) {
+      sb(items + kGenItemSize * i + kGenItemKind, 0);
+      sw(items + kGenItemSize * i + kGenItemLabel, text(data_, ("ITEM " + std::to_string(i)).c_str()));
+    }
+  }
+  // A sideways SelectList of `count` items at `items`.
+  static void select_list(uint32_t list, uint32_t count, uint32_t items) {
+    sb(list + kSelCount, count);
+    sb(list + kSelCursor, 0);
+    sh(list + kSelWidth, 120);
+    sh(list + kSelHeight, 88);
+    sw(list + kSelItems, items);
+    sb(list + kSelMode, kSelModeSideways);
+  }
+
+  // The screen run's tables as in the options branch's run: results 1 back,
+  // 3 start the pushed screen, 7 end the run; slide 4 draws the pushed
+  // screen from above; the base and closing screens.
+  void plant_menu_framework() {
+    const uint32_t acts[8] = {0x80014690, 0x800145bc, 0x80014690, 0x80014660,
+                              0x80014690, 0x80014690, 0x80014690, 0x800145a0};
+    for (uint32_t i = 0; i < 8; ++i) sw(0x8004ba3c + 4 * i, acts[i]);
+    const uint32_t cases[5] = {0x8001418c, 0x80014210, 0x8001424c, 0x800141dc, 0x800141a0};
+    for (uint32_t i = 0; i < 5; ++i) sw(0x8004ba14 + 4 * i, cases[i]);
+    screen(kBase, 0x80017c5c, kEmpty, 0x80017ccc, 0x80017ce8, 0);
+    screen(kClosing, 0x80017d08, kEmpty, 0x80017d3c, kEmpty, 0);
+    // The generic drawer's row kinds (the order of the drawer's own tests).
+    const uint32_t kinds[15] = {0x800231f4, 0x80023264, 0x80022ff8, 0x80023090, 0x800230f0,
+                                0x80023114, 0x80022fe4, 0x800231e8, 0x80023258, 0x80023108,
+                                0x80022fec, 0x80023084, 0x80022fd8, 0x800231f4, 0x80023264};
+    for (uint32_t k = 0; k < 15; ++k) sw(kKindTable + 4 * k, kinds[k]);
+  }
+
+  void plant_screens() {
+    screen(kArcadeMenu, 0x80019bb4, 0x80019d80, 0x80019e7c, 0x80019eac, text(data_, "ARCADE"));
+    screen(kMakerScreen, 0x8001a088, 0x8001a13c, 0x8001a29c, kEmpty, text(data_, "MAKER"));
+    screen(kCarScreen, 0x8001a304, 0x8001a6a0, 0x8001aa38, 0x8001ab48, text(data_, "CAR"));
+    screen(kCourseScreen, 0x8001ab80, kCourseDraw, 0x8001b344, kEmpty, text(data_, "COURSE"));
+    // The arcade menu's bodies for r = -2 .. 5.
+    const uint32_t bodies[8] = {0x80019c1c, 0x80019d68, 0x80019c34, 0x80019c64,
+                                0x80019c98, 0x80019ccc, 0x80019ce4, 0x80019d2c};
+    for (uint32_t i = 0; i < 8; ++i) sw(kArcadeTable + 4 * i, bodies[i]);
+    for (uint32_t i = 0; i < 6; ++i) sb(kModeTitleColours + i, 1 + i);
+    gen_menu(kArcadeGen, 6, kData + 0x100);
+    gen_menu(kMakerGen, 10, kData + 0x200);  // the init sets its count
+    for (uint32_t m = 0; m < 10; ++m) sb(kMakerCarCounts + m, m == kMaker ? kMakerCars : 2);
+  }
+
+  void plant_showroom() {
+    select_list(kCarList, 0, kCarItems);
+    for (uint32_t r : {kStyleChoice, kGearboxChoice}) {
+      sw(r + kChoiceTitle, text(data_, "CHOOSE"));
+      sw(r + kChoiceLabel0, text(data_, "LEFT"));
+      sw(r + kChoiceLabel1, text(data_, "RIGHT"));
+    }
+    const uint32_t stages[8] = {0x8001832c, 0x80018344, 0x80018344, 0x80018364,
+                                0x80018364, 0x80018364, 0x80018400, 0x800184b8};
+    for (uint32_t i = 0; i < 8; ++i) sw(kStageTable + 4 * i, stages[i]);
+    const uint32_t badges[5] = {0x800192d0, 0x80019248, 0x80019260, 0x80019278, 0x800192ac};
+    for (uint32_t i = 0; i < 5; ++i) sw(kBadgeTable + 4 * i, badges[i]);
+    for (uint32_t m = 0; m < 10; ++m) {
+      sb(kMakerFirstEntry + m, m == kMaker ? kFirstEntry : 0);
+      for (uint32_t c = 0; c < 4; ++c) {
+        sb(kCarTableIndex + 4 * m + c, table_index(c));
+        uint32_t info = car_info(m, c);
+        sb(info + kInfoSprite, c);
+        for (uint32_t k = 0; k < 3; ++k) sb(info + kInfoStats + k, 40 * (k + 1) + c);
+        sh(info + kInfoPicture, kPicEntry + c);
+        sw(kCarCodeNames + 16 * m + 4 * c, text(data_, ("CAR" + std::to_string(m) + std::to_string(c)).c_str()));
+      }
+    }
+    for (uint32_t k = 0; k < 8; ++k) sh(kRecordSizes + 2 * k, kSizes[k]);
+    // The picture archive in RAM: car c's picture is entry 10 + c.
+    std::vector<ArcEntry> pics(kPicEntry + 4, ArcEntry{0, 0, 0});
+    std::vector<Bytes> packed(4);
+    uint32_t at = 16 + 12 * uint32_t(pics.size());
+    for (uint32_t c = 0; c < 4; ++c) {
+      Bytes block = picture_block(c);
+      packed[c] = files_test::lz_pack(block);
+      pics[kPicEntry + c] = {at, uint32_t(packed[c].size()), uint32_t(block.size())};
+      at += (uint32_t(packed[c].size()) + 3) & ~3u;
+    }
+    Bytes arc = files_test::archive_header(0, pics);
+    for (uint32_t c = 0; c < 4; ++c) {
+      arc.resize(pics[kPicEntry + c].offset, 0);
+      arc.insert(arc.end(), packed[c].begin(), packed[c].end());
+    }
+    put_bytes(kPictureArchive, arc.data(), arc.size());
+  }
+
+  void plant_course_choice() {
+    select_list(kCourseList, 8, kCourseItems);
+    for (uint32_t i = 0; i < 8; ++i) {
+      sb(kCourseItems + kSelItemSize * i + kSelItemKind, 0);
+      sw(kCourses.files + 4 * i, text(data_, ("COURSE" + std::to_string(i)).c_str()));
+    }
+    // The game data file's course names (length byte, text and its
+    // terminator) and car codes (32 bytes, then six bytes a code).
+    uint32_t names = data_;
+    for (const char* n : kCourseNamesInFile) {
+      uint32_t len = uint32_t(std::string(n).size()) + 1;
+      sb(data_, len);
+      put_str(data_ + 1, n);
+      data_ += 1 + len;
+    }
+    data_ = (data_ + 3) & ~3u;
+    uint32_t codes = data_;
+    for (uint32_t k = 0; k < std::size(kCarCodesInFile); ++k) put_str(codes + 32 + 6 * k, kCarCodesInFile[k]);
+    data_ += 32 + 6 * uint32_t(std::size(kCarCodesInFile)) + 4;
+    sh(kGameData + 12, uint32_t(std::size(kCourseNamesInFile)));
+    sh(kGameData + 14, uint32_t(std::size(kCarCodesInFile)));
+    sw(kGameData + 24, names);
+    sw(kGameData + 36, codes);
+    sb(kTaosEntryMode, 1);
+    sb(kChoiceMaker + 1, 0);  // player 2's slot as an earlier visit left it
+    sb(kChoiceCar + 1, 3);
+  }
+
+  // Called at each frame's start: the script's presses, the frame count,
+  // and the car screen's state noted once the four cars are in.
+  void on_frame() {
+    ++frame_;
+    sw(kPrimWrite, kPrims);  // the buffer swap, which stands in, starts each frame's packets afresh
+    if (frame_ >= 3000) sb(kMW + kMenuEndRun, 1);  // a run that never ends fails rather than hangs
+    if (hold_ > 0) {
+      if (--hold_ == 0) pad_buttons(0), rest_ = 3;
+      return;
+    }
+    if (rest_ > 0) {
+      --rest_;
+      return;
+    }
+    if (next_ < script_.size() && script_[next_].when()) {
+      pressed_at_.push_back(frame_);
+      pad_buttons(script_[next_].buttons);
+      hold_ = 2;
+      ++next_;
+    }
+  }
+
+  bool cars_in() const {
+    return lbu(kShowMakerData) == 2 && lbu(kShowCarShown) == kCar && lbu(kShowState) == kShownState;
+  }
+
+  // What the car screen holds once the four cars are in: every entry's
+  // stored files in the slot's buffer, the shown car expanded, uploaded and
+  // relocated.
+  struct Snapshot {
+    bool taken = false;
+    int frame = 0;
+    std::vector<Bytes> stored;  // by table entry: texture, model
+    std::vector<uint32_t> addresses;
+    std::vector<uint8_t> present;
+    std::vector<uint16_t> vram;
+    Bytes model;
+  } snap_;
+  void take_snapshot() {
+    snap_.taken = true;
+    snap_.frame = frame_;
+    for (uint32_t e = 0; e < 4; ++e) {
+      uint32_t entry = kShowTables + kShowEntryBytes * e;
+      snap_.present.push_back(uint8_t(lbu(entry + kEntryPresent)));
+      for (uint32_t k = 0; k < 2; ++k) {
+        uint32_t a = lw(entry + (k == 0 ? kEntryTexture : kEntryModel));
+        size_t n = archive_.stored[kFirstEntry + 2 * e + k].size();
+        snap_.addresses.push_back(a);
+        snap_.stored.push_back(get_bytes(a, n));
+      }
+    }
+    snap_.vram.assign(g_renderer->vram(), g_renderer->vram() + 1024 * 512);
+    snap_.model = get_bytes(kModelFile0, kModelFileSize);
+  }
+
+  CarArchive archive_;
+  uint32_t archive_lba_ = 0;
+  uint32_t data_ = kData + 0x1000;
+  int frame_ = 0, hold_ = 0, rest_ = 0;
+  size_t next_ = 0;
+  std::vector<Press> script_;
+  std::vector<int> pressed_at_;
+  std::optional<StandIn> to_bcd_;
+
+  // The branch's set-ups. The course screen's leaves what the showroom and
+  // the hand-over read: the car archive's directory (the real loader), the
+  // picture archive, the free area's two slot buffers, the colour counts.
+  StandIn bank_{TA_SLOT(taos_8001276c)};
+  StandIn course_setup_{TA_SLOT(taos_800127a8), [](CPU* cpu) {
+                          ta_call(cpu, taos_80018594, kCallRa);
+                          sw(kPictureArchiveCell, kPictureArchive);
+                          sw(kFreeSlot0Cell, kSlot0Area);
+                          sw(kFreeSlot1Cell, kSlot1Area);
+                          for (uint32_t m = 0; m < 10; ++m)
+                            for (uint32_t c = 0; c < 4; ++c) sb(kColourCounts + 4 * m + c, m == kMaker ? kColours : 1);
+                        }};
+  // The CD music around the run, the arcade menu's music, the sequences,
+  // the sound effects.
+  StandIn music_file_{TA_SLOT(taos_80029d84)}, cd_stop_{TA_SLOT(taos_8002baa8)};
+  StandIn arcade_start_{TA_SLOT(taos_80019a48)}, arcade_stop_{TA_SLOT(taos_80019a8c)};
+  StandIn arcade_keep_{TA_SLOT(taos_80019ac0)};
+  StandIn seq_start_{TA_SLOT(taos_80012654)}, seq_stop_{TA_SLOT(taos_800125ec)};
+  StandIn sound_{TA_SLOT(taos_80011010)};  // the sound driver's effect: every menu sound
+  // The display, text and buffers of the screen set-up; the menu's segment
+  // in the ordering table at a place of the test's.
+  StandIn buffers_{TA_SLOT(taos_8002a114)}, mode_{TA_SLOT(taos_8002a15c)}, clear_{TA_SLOT(taos_8002a384)};
+  StandIn text_setup_{TA_SLOT(taos_8002c240)};
+  StandIn segment_{TA_SLOT(taos_8002a3d0), [](CPU*) { sw(kMW + kMenuLayerDrawn, kSegmentEntries); }};
+  // The frame engine's GPU side; each frame begins with the buffer step.
+  StandIn display_{TA_SLOT(taos_8002f408)}, swap_{TA_SLOT(taos_8002f45c)};
+  StandIn draw_start_{TA_SLOT(taos_8002f4e4)};
+  StandIn prepare_{TA_SLOT(taos_8002f430), [this](CPU*) { on_frame(); }};
+  // Drawing routines not written yet.
+  StandIn font_{TA_SLOT(taos_8002b484)}, width_{TA_SLOT(taos_8002b5f4), 96}, string_{TA_SLOT(taos_8002b704)};
+  StandIn area_{TA_SLOT(taos_8002e744)}, backdrop_{TA_SLOT(taos_80018080)};
+  StandIn spaced_text_{TA_SLOT(taos_8001f178)}, spaced_width_{TA_SLOT(taos_8001f1c0), 40};
+  StandIn number_{TA_SLOT(taos_8001e1c8)}, pitched_{TA_SLOT(taos_8001e114)};
+  StandIn choice_draw_{TA_SLOT(taos_8001f320), [](CPU* cpu) {
+                         uint32_t counter = cpu->a1() + kChoiceCounter;
+                         if (int8_t(lbu(counter)) > 0) sb(counter, lbu(counter) - 1);
+                       }};
+  StandIn car_view_{TA_SLOT(taos_8001c34c)};
+  // The course preview and the course screen's drawing.
+  StandIn preview_prepare_{TA_SLOT(taos_80018a64)}, preview_start_{TA_SLOT(taos_80018b3c)};
+  StandIn preview_step_{TA_SLOT(taos_80018bc4)}, preview_end_{TA_SLOT(taos_80018cb4)};
+  StandIn preview_detach_{TA_SLOT(taos_80018ce8)}, course_picture_{TA_SLOT(taos_80019758)};
+  std::optional<StandIn> course_draw_;  // planted once the console is reset
+  // TEMPORARY until taos's look-up lands: the file's position as the look-up leaves it.
+  StandIn lookup_{TA_SLOT(taos_8002c2e0), [this](CPU* cpu) {
+                    Bytes pos = taos_cd::position_of(archive_lba_);
+                    put_bytes(cpu->a1(), pos.data(), 3);
+                    sw(cpu->a1() + 4, uint32_t(archive_.file.size()));
+                    cpu->v0() = 0;
+                  }};
+  StandIn loader_{TA_SLOT(taos_8002b744), [this](CPU* cpu) {
+                    uint32_t dest = cpu->a2(), n = cpu->a3();
+                    sw(cpu->a1(), archive_lba_);
+                    cpu->v0() = ta_call(cpu, taos_8002fed4, kCallRa, dest, archive_lba_, n) == 0 ? dest : 0;
+                  }};
+  // The car-code look-up (not written yet), from its rule: the first of
+  // the game data file's codes (six bytes each from its table + 32) equal
+  // to the text a0, or -1.
+  StandIn car_code_{TA_SLOT(taos_8002bae4), [](CPU* cpu) {
+                      std::string name = get_str(cpu->a0());
+                      uint32_t table = lw(kGameData + 36);
+                      cpu->v0() = 0xFFFFFFFFu;
+                      for (int32_t k = 0; k < int16_t(lhu(kGameData + 14)); ++k)
+                        if (get_str(table + 32 + 6 * uint32_t(k)) == name) {
+                          cpu->v0() = uint32_t(k);
+                          break;
+                        }
+                    }};
+};
+
+TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
+  script_ = {
+      {"arcade menu: down to mode 1", [] { return live_on(kArcadeMenu); }, kDown},
+      {"arcade menu: mode 1", [] { return live_on(kArcadeMenu) && sbyte_at(kArcadeGen + kGenCursor) == 1; }, kCross},
+      {"maker screen: down", [] { return live_on(kMakerScreen); }, kDown},
+      {"maker screen: down", [] { return live_on(kMakerScreen) && sbyte_at(kMakerGen + kGenCursor) == 1; }, kDown},
+      {"maker screen: maker 2", [] { return live_on(kMakerScreen) && sbyte_at(kMakerGen + kGenCursor) == 2; }, kCross},
+      {"car screen: car 1", [] { return live_on(kCarScreen) && sbyte_at(kShowPhase) == kPhaseCar; }, kRight},
+      {"car screen: colour down", [this] {
+         if (!live_on(kCarScreen) || !cars_in() || lbu(kCarList + kSelFlash) != 0) return false;
+         take_snapshot();
+         return true;
+       }, kUp},
+      {"car screen: car and colour", [] { return sbyte_at(kShowColour) == int32_t(kColour); }, kCross},
+      {"car screen: drift", [] { return sbyte_at(kShowPhase) == kPhaseStyle && sbyte_at(kStyleChoice + kChoiceCounter) == 0; }, kRight},
+      {"car screen: style", [] { return sbyte_at(kStyleChoice + kChoiceSide) == 1; }, kCross},
+      {"car screen: manual", [] { return sbyte_at(kShowPhase) == kPhaseGearbox && sbyte_at(kGearboxChoice + kChoiceCounter) == 0; }, kRight},
+      {"car screen: transmission", [] { return sbyte_at(kGearboxChoice + kChoiceSide) == 1; }, kCross},
+      {"course screen: right", [] { return live_on(kCourseScreen); }, kRight},
+      {"course screen: right", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 1 && lbu(kCourseList + kSelFlash) == 0; }, kRight},
+      {"course screen: course 2", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 2 && lbu(kCourseList + kSelFlash) == 0; }, kCross},
+  };
+
+  uint32_t result = guest_call(taos_80013058).v0;
+
+  ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
+  EXPECT_EQ(result, 0u);  // a course and a car chosen
+  EXPECT_LT(frame_, 3000);
+  EXPECT_EQ(lbu(kOutcome), 1u);
+  EXPECT_EQ(course_setup_.calls().size(), 1u);
+  EXPECT_EQ(bank_.calls().size(), 1u);
+
+  // The car archive's directory came from the disc through the loader.
+  EXPECT_EQ(lw(kCarArchiveDir), 0x8009682cu);
+  EXPECT_EQ(get_bytes(0x8009682c, 16 + 12 * uint32_t(archive_.entries.size())),
+            Bytes(archive_.file.begin(), archive_.file.begin() + long(16 + 12 * archive_.entries.size())));
+
+  // While the car screen ran, all four cars of maker 2 came in: each
+  // entry's files back to back from the slot's buffer on word boundaries,
+  // as the disc stores them.
+  ASSERT_TRUE(snap_.taken);
+  uint32_t expect_at = kSlot0Area;
+  for (uint32_t e = 0; e < 4; ++e) {
+    SCOPED_TRACE(e);
+    EXPECT_EQ(snap_.present[e], 1u);
+    for (uint32_t k = 0; k < 2; ++k) {
+      size_t t = kFirstEntry + 2 * e + k;
+      EXPECT_EQ(snap_.addresses[2 * e + k], expect_at);
+      EXPECT_TRUE(snap_.stored[2 * e + k] == archive_.stored[t]) << "file " << t;
+      expect_at += (uint32_t(archive_.stored[t].size()) + 3) & ~3u;
+    }
+  }
+  // Car 1 (table entry 2) expanded and uploaded: its page at texture page
+  // 21, (320, 256); its three tables at (384, 256 + 4 i).
+  const uint32_t e1 = table_index(kCar);
+  int bad = 0;
+  for (uint32_t y = 0; y < 256; ++y)
+    for (uint32_t x = 0; x < 64; ++x)
+      if (snap_.vram[(256 + y) * 1024 + 320 + x] != page_word(e1, x, y) && bad++ < 5)
+        ADD_FAILURE() << "page word (" << x << ", " << y << ")";
+  for (uint32_t t = 0; t < kClutCount; ++t)
+    for (uint32_t k = 0; k < 256; ++k)
+      if (snap_.vram[(256 + 4 * t + k / 64) * 1024 + 384 + k % 64] != clut_word(e1, t, k) && bad++ < 10)
+        ADD_FAILURE() << "colour table " << t << " word " << k;
+  EXPECT_EQ(bad, 0);
+  // ...and its model relocated in slot 0's model buffer with page 21.
+  auto word = [&](uint32_t at) {
+    return uint32_t(snap_.model[at]) | uint32_t(snap_.model[at + 1]) << 8 | uint32_t(snap_.model[at + 2]) << 16 |
+           uint32_t(snap_.model[at + 3]) << 24;
+  };
+  EXPECT_EQ(word(kModelFirstLevel + 4), kModelFile0 + kFilePart);
+  EXPECT_EQ(word(kModelFirstLevel), (1000 + e1) * (1000 + e1));  // 1,002 squared
+  EXPECT_EQ(word(kFilePart + kPartVertices), kModelFile0 + kFileVerts);
+  EXPECT_EQ(word(kFileQuad + kPrimPageWord), (kTexturePage0 << 16) | e1);
+  EXPECT_EQ(word(kModelTail), kModelFile0 + kFileTail);
+
+  // The car view drew the shown car's model once it was ready: slot 0's
+  // buffer, page 21, the colour's table row (0x4018 + 256 x colour).
+  bool drawn_before = false, drawn_after = false;
+  for (const auto& c : car_view_.calls()) {
+    EXPECT_EQ(c[4], kModelFile0);
+    EXPECT_EQ(c[5], kTexturePage0);
+    if (c[6] == kPalette0 + 256 * 3) drawn_before = true;  // car 1's default colour: 5 - 1 - 1
+    if (c[6] == kPalette0 + 256 * kColour) drawn_after = true;
+  }
+  EXPECT_TRUE(drawn_before);
+  EXPECT_TRUE(drawn_after);
+
+  // The pictures: car 0's in picture slot 0, car 1's in slot 1.
+  const uint16_t* vram = g_renderer->vram();
+  for (uint32_t c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    for (uint32_t y = 0; y < kPicH; y += 7)
+      for (uint32_t x = 0; x < kPicW; ++x)
+        EXPECT_EQ(vram[(kPictureY + kPictureRows * c + y) * 1024 + kPictureX + x], picture_word(c, x, y));
+    for (uint32_t k = 0; k < 16; ++k)
+      EXPECT_EQ(vram[kPictureClutY * 1024 + kPictureX + 16 * c + k], picture_clut(c, k));
+  }
+
+  // The choices the screens left, then the hand-over.
+  EXPECT_EQ(lbu(kArcadeMode), 1u);
+  EXPECT_EQ(lbu(kChoiceMaker), kMaker);
+  EXPECT_EQ(lbu(kChoiceCar), kCar);
+  EXPECT_EQ(lbu(kChoiceCar + 1), kCar);
+  EXPECT_EQ(lbu(kChoiceColour), kColour);
+  EXPECT_EQ(lbu(kChoiceStyle), 1u);
+  EXPECT_EQ(lbu(kChoiceGearbox), 1u);
+  EXPECT_EQ(lbu(kChoiceCourse), kCourse);
+  const uint32_t h = kTaosHandover;
+  EXPECT_EQ(lbu(h + kHandoverRaceKind), 1u);
+  EXPECT_EQ(int8_t(lbu(h + kHandoverArcadeCourse)), kCourseIndex);
+  EXPECT_EQ(int16_t(lhu(h + kHandoverArcadeCar1)), kCar1Index);
+  EXPECT_EQ(lbu(h + kHandoverColour1), kColour);
+  EXPECT_EQ(lbu(h + kHandoverGearbox1), 1u);
+  EXPECT_EQ(lbu(h + kHandoverStyle1), 1u);
+  EXPECT_EQ(int16_t(lhu(h + kHandoverArcadeCar2)), kCar2Index);
+  EXPECT_EQ(lbu(h + kHandoverGearbox2), 1u);
+  EXPECT_EQ(lbu(h + kHandoverStyle2), 1u);
+
+  // One sound a press, at the menus' level, centred: the arcade menu's
+  // step (0) and confirm (4); the maker screen's two steps and confirm; the
+  // car list's side step (1), the colour (0), the car chosen (5); the
+  // style's side (0) and choice (5); the transmission's side (0) and the
+  // course screen pushed (4); the course list's two side steps and the
+  // course chosen (4).
+  std::vector<uint32_t> sounds;
+  for (const auto& c : sound_.calls()) {
+    sounds.push_back(c[0]);
+    EXPECT_EQ(c[1], 0x4000u);
+    EXPECT_EQ(c[2], 0x40u);
+  }
+  EXPECT_EQ(sounds, (std::vector<uint32_t>{0, 4, 0, 0, 4, 1, 0, 5, 0, 5, 0, 4, 1, 1, 4}));
+}
+
+}  // namespace
