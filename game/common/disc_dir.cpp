@@ -10,15 +10,28 @@ namespace {
 
 constexpr uint32_t kFirstDescriptor = 16;
 constexpr uint32_t kIdBytes = 5;
+// The standard identifier every volume descriptor carries. An executable
+// whose copy of it in its own data has no known place compares with this.
+constexpr char kStandardId[kIdBytes + 1] = "CD001";
 constexpr uint32_t kNameMax = 128;  // the search's name buffer, suffix included
 
 uint32_t word_at(uint32_t at) {
   return lbu(at) | lbu(at + 1) << 8 | lbu(at + 2) << 16 | lbu(at + 3) << 24;
 }
 
+// Whether the descriptor's identifier at `at` is the standard one: through
+// the executable's compare and its own copy of the text where it has one.
+bool standard_id(CPU* cpu, const FilesLib& lib, uint32_t at) {
+  if (lib.iso_id != 0) return lib_call(cpu, lib.strncmp, at, lib.iso_id, kIdBytes) == 0;
+  charge(cpu, 4 * kIdBytes);
+  for (uint32_t i = 0; i < kIdBytes; ++i)
+    if (lbu(at + i) != uint8_t(kStandardId[i])) return false;
+  return true;
+}
+
 }  // namespace
 
-TA_ROLE(FilesLib::strncmp, tamain_8008b850, boot_8001e34c);
+TA_ROLE(FilesLib::strncmp, tamain_8008b850, taos_8004b338, boot_8001e34c);
 
 namespace files {
 
@@ -45,7 +58,7 @@ void walk(CPU* cpu, const FilesLib& lib) {
   int32_t phase = int8_t(lbu(e.dir_phase));
   if (phase == 1) {
     uint32_t type = lbu(buf + kVdType);
-    if (type == kVdEnd || lib_call(cpu, lib.strncmp, buf + kVdId, lib.iso_id, kIdBytes) != 0) {
+    if (type == kVdEnd || !standard_id(cpu, lib, buf + kVdId)) {
       lib_call(cpu, lib.clear_cache);
       phase = 0;
       stop = 1;
@@ -93,7 +106,7 @@ void walk(CPU* cpu, const FilesLib& lib) {
   ret(cpu, stop);
   f.leave();
 }
-TA_LIB_COPIES(files::walk, tamain_80079680, pending(taos_8003108c), pending(tamenu_800304cc), pending(taend_80014d10));
+TA_LIB_COPIES(files::walk, tamain_80079680, taos_8003108c, pending(tamenu_800304cc), pending(taend_80014d10));
 
 // starts a walk from the volume descriptors
 void walk_start(CPU* cpu, const FilesLib& lib) {
@@ -105,7 +118,7 @@ void walk_start(CPU* cpu, const FilesLib& lib) {
   lib_call(cpu, lib.read_request, kFirstDescriptor);
   f.leave();
 }
-TA_LIB_COPIES(files::walk_start, tamain_80079858, pending(taos_80031264), pending(tamenu_800306a4), pending(taend_80014ee8), boot_80012348);
+TA_LIB_COPIES(files::walk_start, tamain_80079858, taos_80031264, pending(tamenu_800306a4), pending(taend_80014ee8), boot_80012348);
 
 // the cache check of the directory path a0: v0 = the held sector when a0 is
 // the held directory, else the path is kept for the walk and v0 = -1. The
@@ -128,7 +141,7 @@ void cache_check(CPU* cpu, const FilesLib& lib) {
   ret(cpu, 0xFFFFFFFFu);
   f.leave();
 }
-TA_LIB_COPIES(files::cache_check, tamain_800798a0, pending(taos_800312ac), pending(tamenu_800306ec), pending(taend_80014f30), boot_80012390);
+TA_LIB_COPIES(files::cache_check, tamain_800798a0, taos_800312ac, pending(tamenu_800306ec), pending(taend_80014f30), boot_80012390);
 
 // searches one directory sector (a2, 0: the directory buffer) for the name
 // a0 in capitals, with the version suffix unless a1 asks for the exact name;
@@ -164,6 +177,6 @@ void search(CPU* cpu, const FilesLib& lib) {
   ret(cpu, found);
   f.leave();
 }
-TA_LIB_COPIES(files::search, tamain_8007992c, pending(taos_80031338), pending(tamenu_80030778), pending(taend_80014fbc), boot_8001241c);
+TA_LIB_COPIES(files::search, tamain_8007992c, taos_80031338, pending(tamenu_80030778), pending(taend_80014fbc), boot_8001241c);
 
 }  // namespace files

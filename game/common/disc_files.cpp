@@ -50,7 +50,7 @@ struct RingInput {
 
 }  // namespace
 
-TA_ROLE(FilesLib::strrchr, tamain_8007d19c);
+TA_ROLE(FilesLib::strrchr, tamain_8007d19c, taos_80042104);
 TA_ROLE(FilesLib::printf, tamain_8008b840);
 
 namespace files {
@@ -93,7 +93,7 @@ void read_file(CPU* cpu, const FilesLib& lib) {
   ret(cpu, lw(c.file_error) == 0 ? dest : 0);
   f.leave();
 }
-TA_LIB_COPIES(files::read_file, tamain_80071824, pending(taos_8002f1d4), pending(tamenu_80035e4c), pending(taend_80013884));
+TA_LIB_COPIES(files::read_file, tamain_80071824, taos_8002f1d4, pending(tamenu_80035e4c), pending(taend_80013884));
 
 // the look-up of the file a0: its position, size and name to the
 // DiscFileInfo a1; v0 = 0, or -1 while it cannot be answered (the walk to its
@@ -132,7 +132,9 @@ void lookup(CPU* cpu, const FilesLib& lib) {
             sw(c.file_error, 0);
             fail = 0;
           } else {
-            lib_call(cpu, lib.printf, lib.fmt_not_found, norm, caller);
+            // The message is a diagnostic only; an executable whose format
+            // text has no known place prints nothing.
+            if (lib.fmt_not_found != 0) lib_call(cpu, lib.printf, lib.fmt_not_found, norm, caller);
             sw(c.file_error, kErrNotFound);
           }
         }
@@ -142,7 +144,7 @@ void lookup(CPU* cpu, const FilesLib& lib) {
   ret(cpu, fail);
   f.leave();
 }
-TA_LIB_COPIES(files::lookup, tamain_8007194c, pending(taos_8002c2e0), pending(tamenu_80036260), pending(taend_800136dc), pending(boot_80011898));
+TA_LIB_COPIES(files::lookup, tamain_8007194c, taos_8002c2e0, pending(tamenu_80036260), pending(taend_800136dc), pending(boot_80011898));
 
 // the sector read: a2 bytes from sector a1 to a0, waited for; v0 = 0, or -1
 // with file_error 5 when the read failed
@@ -176,7 +178,7 @@ void ring_fill(CPU* cpu, const FilesLib& lib) {
   ret(cpu, int32_t(filled) >= int32_t(kRingBuffers) || left == 0 ? 1 : 0);
   f.leave();
 }
-TA_LIB_COPIES(files::ring_fill, tamain_80071b3c, pending(taos_8002ff50), pending(tamenu_80036450), pending(taend_8001516c));
+TA_LIB_COPIES(files::ring_fill, tamain_80071b3c, taos_8002ff50, pending(tamenu_80036450), pending(taend_8001516c));
 
 // releases the sector just used and waits for the next one, restarting the
 // drive at the target when it has stopped with the ring empty; v0 = 0, or -1
@@ -205,7 +207,7 @@ void ring_wait(CPU* cpu, const FilesLib& lib) {
   ret(cpu, result);
   f.leave();
 }
-TA_LIB_COPIES(files::ring_wait, tamain_80071be4, pending(taos_8002fff8), pending(tamenu_800364f8));
+TA_LIB_COPIES(files::ring_wait, tamain_80071be4, taos_8002fff8, pending(tamenu_800364f8));
 
 // the streamed expansion: a2 packed bytes from byte position a1 of the disc,
 // expanded to a3 bytes at a0 as they arrive; v0 = 0, or -1 when the disc
@@ -265,7 +267,7 @@ void stream_expand(CPU* cpu, const FilesLib& lib) {
   ret(cpu, lw(result));
   f.leave();
 }
-TA_LIB_COPIES(files::stream_expand, tamain_80071c84, pending(taos_80030098), pending(tamenu_80036598), pending(taend_800152b4));
+TA_LIB_COPIES(files::stream_expand, tamain_80071c84, taos_80030098, pending(tamenu_80036598), pending(taend_800152b4));
 
 // the retry loader: the disc file reader again until it succeeds or the
 // file is not there (taos, the menu and the ending pass through their empty
@@ -331,7 +333,7 @@ void load(CPU* cpu, const FilesLib& lib) {
   ret(cpu, got);
   f.leave();
 }
-TA_LIB_COPIES(files::load, tamain_8006ad00, pending(taos_8002b744), pending(tamenu_80031010), pending(taend_800139d0));
+TA_LIB_COPIES(files::load, tamain_8006ad00, taos_8002b744, pending(tamenu_80031010), pending(taend_800139d0));
 
 // the archive entry loader: entry a3 of the archive a0 (its table a1 with its
 // first sector a2, or 0: read from the disc) to the stack argument at sp + 16
@@ -386,6 +388,6 @@ void load_entry(CPU* cpu, const FilesLib& lib) {
   ret(cpu, got);
   f.leave();
 }
-TA_LIB_COPIES(files::load_entry, tamain_8006ae3c, pending(taos_8002b880), pending(tamenu_8003114c), pending(taend_80013b0c));
+TA_LIB_COPIES(files::load_entry, tamain_8006ae3c, taos_8002b880, pending(tamenu_8003114c), pending(taend_80013b0c));
 
 }  // namespace files

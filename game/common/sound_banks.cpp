@@ -5,7 +5,7 @@
 // it is copied or uploaded: a wrong magic, or a header part or sample data
 // that reaches past the file or the room it is given, leaves it out with one
 // log line.
-#include "game/common/files_lib.h"
+#include "game/common/sound_archive_lib.h"
 #include "game/common/race_entry.h"
 #include "game/common/sound_bank.h"
 #include "game/common/sound_lib.h"
@@ -62,12 +62,13 @@ bool bank_fits(uint32_t f, uint32_t size, uint32_t magic, uint32_t header, uint3
 
 // A bank file that fits: its header part copied to d, the file and the copy
 // set up for samples at sound-RAM address `to`, the samples uploaded there.
-void keep_bank(CPU* cpu, uint32_t file, uint32_t d, uint32_t to, uint32_t header, NativeFn& set_up) {
-  CALL_RA(tamain_8007bd34, kCallRa, d, file, header);
-  ta_call(cpu, set_up, kCallRa, file, to);
-  ta_call(cpu, set_up, kCallRa, d, to);
-  CALL_RA(tamain_8007f060, kCallRa, lw(d + kBankSampleBase), lw(file + kBankSamples),
-          lw(file + kBankSampleBytes));
+void keep_bank(CPU* cpu, const SoundArchiveLib& lib, uint32_t file, uint32_t d, uint32_t to,
+               uint32_t header, NativeFn* set_up) {
+  lib_call(cpu, lib.clib->memcpy, d, file, header);
+  lib_call(cpu, set_up, file, to);
+  lib_call(cpu, set_up, d, to);
+  lib_call(cpu, lib.spu->upload, lw(d + kBankSampleBase), lw(file + kBankSamples),
+           lw(file + kBankSampleBytes));
 }
 
 }  // namespace
@@ -137,7 +138,7 @@ void tamain_80031e24(CPU* cpu) {
   uint32_t header = lw(file + kEngineBankKept);
   uint32_t room = d < kEngineNumbers ? kEngineNumbers - d : 0;
   if (bank_fits(file, entry_size(dir, 4096, e), kEngineBankMagic, header, room, to)) {
-    keep_bank(cpu, file, d, to, header, TA_SLOT(tamain_8007dc84));
+    keep_bank(cpu, kTamainSoundArchiveLib, file, d, to, header, &TA_SLOT(tamain_8007dc84));
   } else if (room >= kEngineHeaderBytes) {
     CALL_RA(tamain_8007bc90, 0x80031ec0, d, 0u, kEngineHeaderBytes);
   }
@@ -145,25 +146,32 @@ void tamain_80031e24(CPU* cpu) {
   ret(cpu, d);
 }
 
+TA_ROLE(SoundArchiveLib::archive_name, tamain_80070e7c, taos_8002fcd0);
+TA_ROLE(SoundArchiveLib::instrument_set_up, tamain_8007f0b0, taos_8003d48c);
+
+namespace sound {
+
 // loads instrument bank entry e (fifth argument) of the sound archive: its
 // header part to a0 (room a3), its samples to sound RAM a1, the file read
 // into the buffer a2 first
-void tamain_80070db8(CPU* cpu) {
+void load_bank(CPU* cpu, const SoundArchiveLib& lib) {
   charge(cpu, 16);
   uint32_t e = lw(cpu->sp() + 16);
   GuestFrame<{.size = 2104, .ra_at = 2096, .s_at = 2072, .s_count = 6}> f(cpu);
   uint32_t d = cpu->a0(), to = cpu->a1(), buffer = cpu->a2(), room = cpu->a3();
-  uint32_t dir = cpu->sp() + 16, sector_cell = cpu->sp() + 16 + 2048;
-  uint32_t name = CALL_RA(tamain_80070e7c, 0x80070de4);
-  CALL_RA(tamain_8006ad00, 0x80070dfc, name, sector_cell, dir, 2048u);
-  uint32_t file =
-      CALL_RA(tamain_8006ae3c, 0x80070e1c, name, dir, lw(sector_cell), e, buffer, 0u);
+  uint32_t dir = f.sp() + 16, sector_cell = f.sp() + 16 + 2048;
+  uint32_t name = lib_call(cpu, lib.archive_name);
+  lib_call(cpu, lib.files->load, name, sector_cell, dir, 2048u);
+  uint32_t file = lib_call(cpu, lib.files->load_entry, name, dir, lw(sector_cell), e, buffer, 0u);
   uint32_t header = lw(file + kBankSamples);
   if (bank_fits(file, entry_size(dir, 2048, e), kInstrumentBankMagic, header, room, to)) {
-    keep_bank(cpu, file, d, to, header, TA_SLOT(tamain_8007f0b0));
+    keep_bank(cpu, lib, file, d, to, header, lib.instrument_set_up);
   }
   f.leave();
 }
+TA_LIB_COPIES(sound::load_bank, tamain_80070db8, taos_8002aea4, pending(taend_80011ff8));
+
+}  // namespace sound
 
 // the sound archive's disc file name, or 0 when its setting is missing
 void tamain_80070e7c(CPU* cpu) {

@@ -1,0 +1,16 @@
+// The sound archive loads' record of each executable that has them.
+#include "game/common/sound_archive_lib.h"
+
+const SoundArchiveLib kTamainSoundArchiveLib = {
+    TA_CALL_SLOTS_OF(kTamainSoundArchiveLib)
+    .files = &kTamainFilesLib,
+    .clib = &kTamainCLib,
+    .spu = &kTamainSpuLib,
+};
+
+const SoundArchiveLib kTaosSoundArchiveLib = {
+    TA_CALL_SLOTS_OF(kTaosSoundArchiveLib)
+    .files = &kTaosFilesLib,
+    .clib = &kTaosCLib,
+    .spu = &kTaosSpuLib,
+};
