@@ -63,6 +63,7 @@ constexpr uint32_t kKindTable = 0x8004c61c, kBadgeTable = 0x8004c198;
 constexpr uint32_t kRecordSizes = 0x8004ca70;
 constexpr uint32_t kPictureArchive = 0x8009e82c;
 constexpr uint32_t kPrimWrite = 0x8007a0d4;
+constexpr uint32_t kCwd = 0x80073c1c, kDirRoot = 0x8006cce0;  // the file layer's current directory and root
 
 // Buttons.
 constexpr uint32_t kUp = 0x0010, kRight = 0x0020, kDown = 0x0040, kCross = 0x4000;
@@ -215,9 +216,6 @@ class ArcadeRunTest : public TaosMainTest {
     for (size_t at = 0; at + fixture::kRaw <= image.size(); at += fixture::kRaw)
       layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
     ASSERT_TRUE(taos_cd::open_disc("arcade_e2e_disc", layout));
-    for (uint32_t n = 0; n < layout.data.size() && archive_lba_ == 0; ++n)
-      if (std::equal(archive_.file.begin(), archive_.file.begin() + 16, layout.data[n].begin() + 24)) archive_lba_ = n;
-    ASSERT_NE(archive_lba_, 0u);
 
     g_cpu.sr = 0x401;
     sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
@@ -226,6 +224,10 @@ class ArcadeRunTest : public TaosMainTest {
     guest_call(taos_800462c8, {3});                                // the graphics library
     ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);              // the system module: the blank list
     taos_cd::plant_drive_start(kNames);
+    // The file layer: the root the current directory, no directory held.
+    put_str(kCwd, "/");
+    guest_call(taos_80031240);
+    sw(kDirRoot, 0);
     to_bcd_.emplace(taos_cd::bcd_slot(), taos_cd::small_bcd);
     ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);                   // the CD library
     bool identified = false;
@@ -240,6 +242,7 @@ class ArcadeRunTest : public TaosMainTest {
     plant_screens();
     plant_showroom();
     plant_course_choice();
+    put_str(kCarArchiveName, "/CARS.ARC");
     sw(kPrimWrite, kPrims);
     course_draw_.emplace(kCourseDraw);
   }
@@ -452,7 +455,6 @@ class ArcadeRunTest : public TaosMainTest {
   }
 
   CarArchive archive_;
-  uint32_t archive_lba_ = 0;
   uint32_t data_ = kData + 0x1000;
   int frame_ = 0, hold_ = 0, rest_ = 0;
   size_t next_ = 0;
@@ -503,18 +505,6 @@ class ArcadeRunTest : public TaosMainTest {
   StandIn preview_step_{TA_SLOT(taos_80018bc4)}, preview_end_{TA_SLOT(taos_80018cb4)};
   StandIn preview_detach_{TA_SLOT(taos_80018ce8)}, course_picture_{TA_SLOT(taos_80019758)};
   std::optional<StandIn> course_draw_;  // planted once the console is reset
-  // TEMPORARY until taos's look-up lands: the file's position as the look-up leaves it.
-  StandIn lookup_{TA_SLOT(taos_8002c2e0), [this](CPU* cpu) {
-                    Bytes pos = taos_cd::position_of(archive_lba_);
-                    put_bytes(cpu->a1(), pos.data(), 3);
-                    sw(cpu->a1() + 4, uint32_t(archive_.file.size()));
-                    cpu->v0() = 0;
-                  }};
-  StandIn loader_{TA_SLOT(taos_8002b744), [this](CPU* cpu) {
-                    uint32_t dest = cpu->a2(), n = cpu->a3();
-                    sw(cpu->a1(), archive_lba_);
-                    cpu->v0() = ta_call(cpu, taos_8002fed4, kCallRa, dest, archive_lba_, n) == 0 ? dest : 0;
-                  }};
   // The car-code look-up (not written yet), from its rule: the first of
   // the game data file's codes (six bytes each from its table + 32) equal
   // to the text a0, or -1.
