@@ -203,9 +203,6 @@ int32_t sbyte_at(uint32_t a) { return int8_t(lbu(a)); }
 
 class ArcadeRunTest : public TaosMainTest {
  protected:
-  // taos's texture and model buffers lie over the race executable's data.
-  bool watches_other_cells() const override { return false; }
-
   void SetUp() override {
     TaosMainTest::SetUp();
     g_original_game = 0;
