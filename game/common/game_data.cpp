@@ -161,6 +161,25 @@ void car_code(CPU* cpu, const GameDataLib& lib) {
 }
 TA_LIB_COPIES(game_data::car_code, tamain_8006b648, taos_80030440);
 
+// the number of the first car whose code is the text a0, -1 when none is
+void car_index(CPU* cpu, const GameDataLib& lib) {
+  charge(cpu, 8);
+  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
+  uint32_t code = cpu->a0(), found = 0xFFFFFFFF;
+  int32_t n = count(lib.file + kGdCars);
+  for (int32_t i = 0; i < n; ++i) {
+    uint32_t entry = lw(lib.file + kGdCarCodes) + kCarCodesHead + kCarCodeBytes * uint32_t(i);
+    if (lib_call(cpu, lib.clib->strcmp, code, entry) == 0) {
+      found = uint32_t(i);
+      break;
+    }
+    loop_edge(cpu, 9, 0x8006b808);
+  }
+  ret(cpu, found);
+  f.leave();
+}
+TA_LIB_COPIES(game_data::car_index, tamain_8006b808, taos_8002bae4, pending(tamenu_80031398));
+
 // the number of courses
 void course_count(CPU* cpu, const GameDataLib& lib) {
   charge(cpu, 3);

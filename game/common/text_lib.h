@@ -1,15 +1,31 @@
 // The text drawing's state as each executable links it: its TextState with
-// the set-up that builds it and the setters of its glyph sprite template.
+// the set-up that builds it and the setters of its glyph sprite template,
+// the string drawing with its glyph loop, and the time text.
 #pragma once
 
 #include "game/calls_TextLib.h"  // generated: the call slots and the records' names
+#include "game/common/clib.h"
+#include "game/common/frame_lib.h"
 #include "runtime/guest.h"
 
 struct TextLib {
-  // This executable's copy of each routine, and of the font upload and the
-  // font-size selection the set-up calls (generated).
+  // This executable's copy of each routine, and of the font upload, the
+  // font-size selection and the glyph loop's entry (generated).
   TA_CALL_SLOTS(TextLib)
+
+  const FrameLib* frame;  // its prim buffer takes the text's packets
+  const CLib* clib;       // string copy and sprintf of the time text
 
   uint32_t text_state;  // TextState (text_state.h)
   uint32_t glyph_work;  // buffer the font's packed glyphs are expanded from (0: no set-up here)
+
+  // Return address of the string drawing's call of the glyph loop: the
+  // race executable's text hook finds the drawing's caller through it.
+  uint32_t glyph_loop_ra;
+
+  // Time texts: no time, under an hour, an hour or more (0: not known here,
+  // the time text's copy is pending).
+  uint32_t time_none;
+  uint32_t time_short;
+  uint32_t time_long;
 };

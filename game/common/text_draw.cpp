@@ -1,0 +1,148 @@
+// Proportional text: a string drawn as one textured sprite a glyph behind a
+// draw-mode packet for the font's page, its pen moved by each glyph's
+// advance less the pair's kerning; and the time text the timing displays,
+// record lines and lists draw.
+#include "game/common/prim_buffer.h"
+#include "game/common/text_lib.h"
+#include "game/common/text_state.h"
+#include "runtime/guest.h"
+#include "runtime/hooks.h"
+
+namespace {
+
+// TextState fields the drawing reads besides the template.
+constexpr uint32_t kTextGlyphs = 0;    // the current size's 256 glyph records
+constexpr uint32_t kTextKerning = 4;   // the current size's 256 kerning-row pointers
+constexpr uint32_t kTextSizeClut = 24; // 16 bits: the current size's palette
+
+// Glyph record, 8 bytes a character code.
+constexpr uint32_t kGlyphBytes = 8;
+constexpr uint32_t kGlyphUv = 0;       // u, then v
+constexpr uint32_t kGlyphWidth = 2;
+constexpr uint32_t kGlyphHeight = 3;   // 0: no picture, the pen still moves
+constexpr uint32_t kGlyphTop = 5;      // the glyph's top is at y + this - 4
+constexpr uint32_t kGlyphAdvance = 6;
+
+// The glyph sprite packet: tag, colour word, then these halves.
+constexpr uint32_t kSpriteBytes = 20, kSpriteWords = 4;
+constexpr uint32_t kSpriteX = 8, kSpriteY = 10, kSpriteUv = 12, kSpriteClut = 14;
+constexpr uint32_t kSpriteW = 16, kSpriteH = 18;
+
+constexpr uint32_t kDrawMode = 0xE1000000;
+constexpr uint32_t kGpuStatus = 0x1f801814;
+constexpr uint32_t kStatusDisplayBits = 0x600;  // dithering, drawing to the shown area
+constexpr uint32_t kLinkMask = 0x00FFFFFF;
+
+// Time text bounds: 9 h 59 min 59.999 s at most; 0 and all ones mean none.
+constexpr uint32_t kLongestTime = 35999999;
+constexpr uint32_t kNoTime = 0xFFFFFFFF;
+
+uint32_t prim_buffer(const TextLib& lib) { return lib.frame->prim_buffer; }
+
+// The text-run packet of the state t at the write pointer, linked into the
+// entry: the font's page with the display bits the GPU reports.
+uint32_t run_packet_at(const TextLib& lib, uint32_t t, uint32_t entry) {
+  uint32_t p = prim_take(prim_buffer(lib), 8);
+  prim_link(entry, p, 1);
+  sw(p + 4, kDrawMode | lhu(t + kTextPage) | (lw(kGpuStatus) & kStatusDisplayBits));
+  return p;
+}
+
+// The kerning of the pair (ch, next): row ch holds a four-bit value for each
+// following code, eight to a word.
+uint32_t kerning(uint32_t rows, uint32_t ch, uint32_t next) {
+  uint32_t row = lw(rows + 4 * ch);
+  return (lw(row + 4 * (next >> 3)) >> (4 * (next & 7))) & 15;
+}
+
+}  // namespace
+
+namespace text {
+
+// appends the text-run packet of the text state a0 and links it into the
+// entry a1; v0 = the packet
+void run_packet(CPU* cpu, const TextLib& lib) {
+  charge(cpu, 17);
+  ret(cpu, run_packet_at(lib, cpu->a0(), cpu->a1()));
+}
+TA_LIB_COPIES(text::run_packet, tamain_800711f0, taos_8002e79c, taend_80014b88);
+
+// the glyph loop: draws the string (sp + 16) with the text state a0 at
+// (a2, a3) into the entry a1, the run's glyphs linked right behind its
+// draw-mode packet, so they reach the GPU last character first
+void glyph_loop(CPU* cpu, const TextLib& lib) {
+  charge(cpu, 30);
+  uint32_t t = cpu->a0(), entry = cpu->a1();
+  uint32_t x = cpu->a2(), y = cpu->a3();
+  uint32_t s = lw(cpu->sp() + 16);
+  uint32_t run = run_packet_at(lib, t, entry);
+  const uint32_t glyphs = lw(t + kTextGlyphs), rows = lw(t + kTextKerning);
+  const uint32_t colour = lw(t + kTextColour), clut = lhu(t + kTextSizeClut);
+  const uint32_t write_at = prim_buffer(lib) + kPrimWrite;
+  uint32_t w = lw(write_at);
+  uint32_t ch = lbu(s);
+  while (ch != 0) {
+    uint32_t g = glyphs + kGlyphBytes * ch;
+    uint32_t height = lbu(g + kGlyphHeight);
+    if (height != 0) {
+      sw(w, kSpriteWords << 24 | (lw(run) & kLinkMask));
+      sw(run, (lw(run) & ~kLinkMask) | (w & kLinkMask));
+      sw(w + 4, colour);
+      sh(w + kSpriteX, x);
+      sh(w + kSpriteY, y + lbu(g + kGlyphTop) - 4);
+      sh(w + kSpriteUv, lhu(g + kGlyphUv));
+      sh(w + kSpriteClut, clut);
+      sh(w + kSpriteW, lbu(g + kGlyphWidth));
+      sh(w + kSpriteH, height);
+      w += kSpriteBytes;
+    }
+    uint32_t next = lbu(++s);
+    x += lbu(g + kGlyphAdvance) - kerning(rows, ch, next) + 1;
+    ch = next;
+    loop_edge(cpu, 34, 0x800723f8);
+  }
+  sw(write_at, w);
+}
+TA_LIB_COPIES(text::glyph_loop, tamain_800723f8_orig, taos_8002fda4_orig, taend_80014be0);
+
+// draws the string a3 at (a1, a2) into the entry a0 in the current font
+// size, colour and sprite command
+void draw_string(CPU* cpu, const TextLib& lib) {
+  charge(cpu, 9);
+  GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
+  lib_call_ra(cpu, lib.glyph_entry, lib.glyph_loop_ra, lib.text_state, cpu->a0(), cpu->a1(), cpu->a2(),
+              cpu->a3());
+  f.leave();
+}
+TA_LIB_COPIES(text::draw_string, tamain_8006c9f0, taos_8002b704, taend_800135b0);
+
+// the time a1 (milliseconds) as text into the buffer a0: minutes, seconds
+// and milliseconds under an hour, else hours, minutes, seconds and tenths,
+// at most 9:59:59.9; 0 and all ones give the no-time text; v0 = a0
+void time_text(CPU* cpu, const TextLib& lib) {
+  charge(cpu, 40);
+  GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
+  uint32_t buffer = cpu->a0(), t = cpu->a1();
+  if (t == 0 || t == kNoTime) {
+    lib_call(cpu, lib.clib->strcpy, buffer, lib.time_none);
+  } else {
+    if (t > kLongestTime) t = kLongestTime;
+    uint32_t ms = t % 1000, s = t / 1000, m = s / 60;
+    uint32_t hours = m / 60, minutes = m % 60, seconds = s % 60;
+    if (hours == 0)
+      lib_call(cpu, lib.clib->sprintf_regs, buffer, lib.time_short, minutes, seconds, ms);
+    else
+      lib_call(cpu, lib.clib->sprintf_regs, buffer, lib.time_long, hours, minutes, seconds, ms / 100);
+  }
+  ret(cpu, buffer);
+  f.leave();
+}
+TA_LIB_COPIES(text::time_text, tamain_8006ca30, pending(taos_8002c9d8), pending(tamenu_800347e8));
+
+}  // namespace text
+
+// The glyph loop's entry: the race executable's text hook is not written yet,
+// so the loop runs as it is in every mode.
+void tamain_800723f8(CPU* cpu) {
+  hook_stub(cpu, hook_run_body, TA_FN(tamain_800723f8_orig), HookGate::kOffInBothModes);
+}
