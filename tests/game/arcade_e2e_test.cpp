@@ -17,11 +17,11 @@
 // CD music, the sequence music and the sound effects (recorded); the frame
 // engine's GPU side and the screen set-up's display routines, as in the
 // options branch's run; the course preview movie (its own run covers it)
-// and the course screen's drawing (a test handler); drawing routines not
-// written yet (text, backdrop, two-way choice drawer: this one lowers the
-// choice's entry counter as the drawer does, which the choice input waits
-// for); the 3D car view (recorded: what it is asked to draw is the check);
-// and the car-code look-up, from its rule, when it is not written yet.
+// and the course screen's drawing (a test handler); the text routines (no
+// font is loaded) and drawing routines not written yet (backdrop, number
+// and pitched strings, two-way choice drawer: this one lowers the choice's
+// entry counter as the drawer does, which the choice input waits for); the
+// 3D car view (recorded: what it is asked to draw is the check).
 // taos's tables and records are synthetic: plausible, not the disc's.
 #include "arcade_e2e_test.routines.h"
 #include "game/common/car_model.h"
@@ -487,7 +487,7 @@ class ArcadeRunTest : public TaosMainTest {
   StandIn display_{TA_SLOT(taos_8002f408)}, swap_{TA_SLOT(taos_8002f45c)};
   StandIn draw_start_{TA_SLOT(taos_8002f4e4)};
   StandIn prepare_{TA_SLOT(taos_8002f430), [this](CPU*) { on_frame(); }};
-  // Drawing routines not written yet.
+  // The text routines, and drawing routines not written yet.
   StandIn font_{TA_SLOT(taos_8002b484)}, width_{TA_SLOT(taos_8002b5f4), 96}, string_{TA_SLOT(taos_8002b704)};
   StandIn area_{TA_SLOT(taos_8002e744)}, backdrop_{TA_SLOT(taos_80018080)};
   StandIn spaced_text_{TA_SLOT(taos_8001f178)}, spaced_width_{TA_SLOT(taos_8001f1c0), 40};
@@ -502,19 +502,6 @@ class ArcadeRunTest : public TaosMainTest {
   StandIn preview_step_{TA_SLOT(taos_80018bc4)}, preview_end_{TA_SLOT(taos_80018cb4)};
   StandIn preview_detach_{TA_SLOT(taos_80018ce8)}, course_picture_{TA_SLOT(taos_80019758)};
   std::optional<StandIn> course_draw_;  // planted once the console is reset
-  // The car-code look-up (not written yet), from its rule: the first of
-  // the game data file's codes (six bytes each from its table + 32) equal
-  // to the text a0, or -1.
-  StandIn car_code_{TA_SLOT(taos_8002bae4), [](CPU* cpu) {
-                      std::string name = get_str(cpu->a0());
-                      uint32_t table = lw(kGameData + 36);
-                      cpu->v0() = 0xFFFFFFFFu;
-                      for (int32_t k = 0; k < int16_t(lhu(kGameData + 14)); ++k)
-                        if (get_str(table + 32 + 6 * uint32_t(k)) == name) {
-                          cpu->v0() = uint32_t(k);
-                          break;
-                        }
-                    }};
 };
 
 TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
