@@ -66,7 +66,7 @@ constexpr uint32_t kPrimWrite = 0x8007a0d4;
 constexpr uint32_t kCwd = 0x80073c1c, kDirRoot = 0x8006cce0;  // the file layer's current directory and root
 
 // Buttons.
-constexpr uint32_t kUp = 0x0010, kRight = 0x0020, kDown = 0x0040, kCross = 0x4000;
+constexpr uint32_t kUp = 0x0010, kRight = 0x0020, kDown = 0x0040, kTriangle = 0x1000, kCross = 0x4000;
 
 // Where the test puts things.
 constexpr uint32_t kCourseDraw = 0x80005000;  // the course screen's draw handler
@@ -200,6 +200,17 @@ bool live_on(uint32_t screen) {
   return top_screen() == screen && lbu(kMW + kMenuInputLive) != 0 && lbu(kMW + kMenuSlide) == kSlideNone;
 }
 int32_t sbyte_at(uint32_t a) { return int8_t(lbu(a)); }
+
+// Mode 1 on the arcade menu, then maker 2.
+std::vector<Press> to_maker_two() {
+  return {
+      {"arcade menu: down to mode 1", [] { return live_on(kArcadeMenu); }, kDown},
+      {"arcade menu: mode 1", [] { return live_on(kArcadeMenu) && sbyte_at(kArcadeGen + kGenCursor) == 1; }, kCross},
+      {"maker screen: down", [] { return live_on(kMakerScreen); }, kDown},
+      {"maker screen: down", [] { return live_on(kMakerScreen) && sbyte_at(kMakerGen + kGenCursor) == 1; }, kDown},
+      {"maker screen: maker 2", [] { return live_on(kMakerScreen) && sbyte_at(kMakerGen + kGenCursor) == 2; }, kCross},
+  };
+}
 
 class ArcadeRunTest : public TaosMainTest {
  protected:
@@ -411,15 +422,14 @@ class ArcadeRunTest : public TaosMainTest {
       return;
     }
     if (next_ < script_.size() && script_[next_].when()) {
-      pressed_at_.push_back(frame_);
       pad_buttons(script_[next_].buttons);
       hold_ = 2;
       ++next_;
     }
   }
 
-  bool cars_in() const {
-    return lbu(kShowMakerData) == 2 && lbu(kShowCarShown) == kCar && lbu(kShowState) == kShownState;
+  static bool cars_in(uint32_t car) {
+    return lbu(kShowMakerData) == 2 && lbu(kShowCarShown) == car && lbu(kShowState) == kShownState;
   }
 
   // What the car screen holds once the four cars are in: every entry's
@@ -451,12 +461,53 @@ class ArcadeRunTest : public TaosMainTest {
     snap_.model = get_bytes(kModelFile0, kModelFileSize);
   }
 
+  // What the snapshot holds once the four cars are in, `car` shown.
+  void expect_cars_in(uint32_t car) const {
+    // Each entry's files back to back from the slot's buffer on word
+    // boundaries, as the disc stores them.
+    ASSERT_TRUE(snap_.taken);
+    uint32_t expect_at = kSlot0Area;
+    for (uint32_t e = 0; e < 4; ++e) {
+      SCOPED_TRACE(e);
+      EXPECT_EQ(snap_.present[e], 1u);
+      for (uint32_t k = 0; k < 2; ++k) {
+        size_t t = kFirstEntry + 2 * e + k;
+        EXPECT_EQ(snap_.addresses[2 * e + k], expect_at);
+        EXPECT_TRUE(snap_.stored[2 * e + k] == archive_.stored[t]) << "file " << t;
+        expect_at += (uint32_t(archive_.stored[t].size()) + 3) & ~3u;
+      }
+    }
+    // The car (car 1 is table entry 2, car 0 entry 3) expanded and
+    // uploaded: its page at texture page 21, (320, 256); its three tables at
+    // (384, 256 + 4 i).
+    const uint32_t e1 = table_index(car);
+    int bad = 0;
+    for (uint32_t y = 0; y < 256; ++y)
+      for (uint32_t x = 0; x < 64; ++x)
+        if (snap_.vram[(256 + y) * 1024 + 320 + x] != page_word(e1, x, y) && bad++ < 5)
+          ADD_FAILURE() << "page word (" << x << ", " << y << ")";
+    for (uint32_t t = 0; t < kClutCount; ++t)
+      for (uint32_t k = 0; k < 256; ++k)
+        if (snap_.vram[(256 + 4 * t + k / 64) * 1024 + 384 + k % 64] != clut_word(e1, t, k) && bad++ < 10)
+          ADD_FAILURE() << "colour table " << t << " word " << k;
+    EXPECT_EQ(bad, 0);
+    // ...and its model relocated in slot 0's model buffer with page 21.
+    auto word = [&](uint32_t at) {
+      return uint32_t(snap_.model[at]) | uint32_t(snap_.model[at + 1]) << 8 | uint32_t(snap_.model[at + 2]) << 16 |
+             uint32_t(snap_.model[at + 3]) << 24;
+    };
+    EXPECT_EQ(word(kModelFirstLevel + 4), kModelFile0 + kFilePart);
+    EXPECT_EQ(word(kModelFirstLevel), (1000 + e1) * (1000 + e1));  // 1,002 squared for car 1
+    EXPECT_EQ(word(kFilePart + kPartVertices), kModelFile0 + kFileVerts);
+    EXPECT_EQ(word(kFileQuad + kPrimPageWord), (kTexturePage0 << 16) | e1);
+    EXPECT_EQ(word(kModelTail), kModelFile0 + kFileTail);
+  }
+
   CarArchive archive_;
   uint32_t data_ = kData + 0x1000;
   int frame_ = 0, hold_ = 0, rest_ = 0;
   size_t next_ = 0;
   std::vector<Press> script_;
-  std::vector<int> pressed_at_;
   std::optional<StandIn> to_bcd_;
 
   // The branch's set-ups. The course screen's leaves what the showroom and
@@ -505,15 +556,11 @@ class ArcadeRunTest : public TaosMainTest {
 };
 
 TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
-  script_ = {
-      {"arcade menu: down to mode 1", [] { return live_on(kArcadeMenu); }, kDown},
-      {"arcade menu: mode 1", [] { return live_on(kArcadeMenu) && sbyte_at(kArcadeGen + kGenCursor) == 1; }, kCross},
-      {"maker screen: down", [] { return live_on(kMakerScreen); }, kDown},
-      {"maker screen: down", [] { return live_on(kMakerScreen) && sbyte_at(kMakerGen + kGenCursor) == 1; }, kDown},
-      {"maker screen: maker 2", [] { return live_on(kMakerScreen) && sbyte_at(kMakerGen + kGenCursor) == 2; }, kCross},
+  script_ = to_maker_two();
+  script_.insert(script_.end(), {
       {"car screen: car 1", [] { return live_on(kCarScreen) && sbyte_at(kShowPhase) == kPhaseCar; }, kRight},
       {"car screen: colour down", [this] {
-         if (!live_on(kCarScreen) || !cars_in() || lbu(kCarList + kSelFlash) != 0) return false;
+         if (!live_on(kCarScreen) || !cars_in(kCar) || lbu(kCarList + kSelFlash) != 0) return false;
          take_snapshot();
          return true;
        }, kUp},
@@ -525,7 +572,7 @@ TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
       {"course screen: right", [] { return live_on(kCourseScreen); }, kRight},
       {"course screen: right", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 1 && lbu(kCourseList + kSelFlash) == 0; }, kRight},
       {"course screen: course 2", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 2 && lbu(kCourseList + kSelFlash) == 0; }, kCross},
-  };
+  });
 
   uint32_t result = guest_call(taos_80013058).v0;
 
@@ -541,44 +588,9 @@ TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
   EXPECT_EQ(get_bytes(0x8009682c, 16 + 12 * uint32_t(archive_.entries.size())),
             Bytes(archive_.file.begin(), archive_.file.begin() + long(16 + 12 * archive_.entries.size())));
 
-  // While the car screen ran, all four cars of maker 2 came in: each
-  // entry's files back to back from the slot's buffer on word boundaries,
-  // as the disc stores them.
-  ASSERT_TRUE(snap_.taken);
-  uint32_t expect_at = kSlot0Area;
-  for (uint32_t e = 0; e < 4; ++e) {
-    SCOPED_TRACE(e);
-    EXPECT_EQ(snap_.present[e], 1u);
-    for (uint32_t k = 0; k < 2; ++k) {
-      size_t t = kFirstEntry + 2 * e + k;
-      EXPECT_EQ(snap_.addresses[2 * e + k], expect_at);
-      EXPECT_TRUE(snap_.stored[2 * e + k] == archive_.stored[t]) << "file " << t;
-      expect_at += (uint32_t(archive_.stored[t].size()) + 3) & ~3u;
-    }
-  }
-  // Car 1 (table entry 2) expanded and uploaded: its page at texture page
-  // 21, (320, 256); its three tables at (384, 256 + 4 i).
-  const uint32_t e1 = table_index(kCar);
-  int bad = 0;
-  for (uint32_t y = 0; y < 256; ++y)
-    for (uint32_t x = 0; x < 64; ++x)
-      if (snap_.vram[(256 + y) * 1024 + 320 + x] != page_word(e1, x, y) && bad++ < 5)
-        ADD_FAILURE() << "page word (" << x << ", " << y << ")";
-  for (uint32_t t = 0; t < kClutCount; ++t)
-    for (uint32_t k = 0; k < 256; ++k)
-      if (snap_.vram[(256 + 4 * t + k / 64) * 1024 + 384 + k % 64] != clut_word(e1, t, k) && bad++ < 10)
-        ADD_FAILURE() << "colour table " << t << " word " << k;
-  EXPECT_EQ(bad, 0);
-  // ...and its model relocated in slot 0's model buffer with page 21.
-  auto word = [&](uint32_t at) {
-    return uint32_t(snap_.model[at]) | uint32_t(snap_.model[at + 1]) << 8 | uint32_t(snap_.model[at + 2]) << 16 |
-           uint32_t(snap_.model[at + 3]) << 24;
-  };
-  EXPECT_EQ(word(kModelFirstLevel + 4), kModelFile0 + kFilePart);
-  EXPECT_EQ(word(kModelFirstLevel), (1000 + e1) * (1000 + e1));  // 1,002 squared
-  EXPECT_EQ(word(kFilePart + kPartVertices), kModelFile0 + kFileVerts);
-  EXPECT_EQ(word(kFileQuad + kPrimPageWord), (kTexturePage0 << 16) | e1);
-  EXPECT_EQ(word(kModelTail), kModelFile0 + kFileTail);
+  // While the car screen ran, all four cars of maker 2 came in; car 1 is
+  // in VRAM and its model ready.
+  expect_cars_in(kCar);
 
   // The car view drew the shown car's model once it was ready: slot 0's
   // buffer, page 21, the colour's table row (0x4018 + 256 x colour).
@@ -636,6 +648,54 @@ TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
     EXPECT_EQ(c[2], 0x40u);
   }
   EXPECT_EQ(sounds, (std::vector<uint32_t>{0, 4, 0, 0, 4, 1, 0, 5, 0, 5, 0, 4, 1, 1, 4}));
+}
+
+// Backing out of the car screen while a file's read is on the disc releases
+// the slot and stops the load there; choosing the maker again lays the table
+// out afresh and loads all four cars whole. Backing out to the arcade menu and off it
+// ends the run with the outcome byte 0: the branch returns -1.
+TEST_F(ArcadeRunTest, BackingOutDuringAReadReloadsTheMakerWholeAndLeavingReturnsMinusOne) {
+  int backed_at = 0;
+  uint32_t backed_car = 0;
+  script_ = to_maker_two();
+  script_.insert(script_.end(), {
+      {"car screen: back during a read", [&] {
+         if (!live_on(kCarScreen) || lbu(kLoaderRead) != kReadRunning) return false;
+         backed_at = frame_;
+         backed_car = lbu(kLoaderCar);
+         return true;
+       }, kTriangle},
+      {"maker screen: maker 2 again", [] { return live_on(kMakerScreen) && sbyte_at(kMakerGen + kGenCursor) == 2; }, kCross},
+      {"car screen: back once the cars are in", [this] {
+         if (!live_on(kCarScreen) || !cars_in(0)) return false;
+         take_snapshot();
+         return true;
+       }, kTriangle},
+      {"maker screen: back", [] { return live_on(kMakerScreen); }, kTriangle},
+      {"arcade menu: back", [] { return live_on(kArcadeMenu); }, kTriangle},
+  });
+
+  uint32_t result = guest_call(taos_80013058).v0;
+
+  ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
+  EXPECT_EQ(result, 0xFFFFFFFFu);
+  EXPECT_EQ(lbu(kOutcome), 0u);
+  EXPECT_LT(frame_, 3000);
+  ASSERT_GT(backed_at, 0);
+  EXPECT_LT(backed_car, 4u);
+  EXPECT_GT(snap_.frame, backed_at);
+  // Car 0 (table entry 3) shown from a whole load.
+  expect_cars_in(0);
+  // Left: the loader free, the slot released.
+  EXPECT_EQ(lbu(kLoaderOwner), 0u);
+  EXPECT_EQ(lbu(kLoaderBusy), 0u);
+  EXPECT_EQ(lbu(kShowMakerData), 0u);
+  // Back sounds (2): the car screen twice, the maker screen, the arcade menu.
+  size_t backs = 0;
+  for (const auto& c : sound_.calls()) backs += c[0] == 2;
+  EXPECT_EQ(backs, 4u);
+  EXPECT_EQ(seq_stop_.calls().size(), 1u);   // the maker screen's back
+  EXPECT_EQ(arcade_stop_.calls().size(), 2u);  // the maker screen's init, the arcade menu's back
 }
 
 }  // namespace
