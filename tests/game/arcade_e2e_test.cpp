@@ -10,11 +10,12 @@
 // while the car screen runs; the display step expands, uploads and
 // relocates the car under the cursor on the slot's frames.
 //
-// What stands in, and why: the branch's sound-bank and course-screen
-// set-ups (the latter loads the car archive's directory through the real
-// loader, and leaves the picture archive, the free area and the colour
-// counts as the real one would from a disc this test does not build), the
-// CD music, the sequence music and the sound effects (recorded); the frame
+// The course-screen set-up runs as well: the car archive's directory, the
+// picture archive read whole from the disc (its pictures into VRAM, the
+// free area behind its entry 47), the cars' colour counts from the game
+// data's wide names.
+//
+// What stands in, and why: the branch's sound-bank set-up, the CD music, the sequence music and the sound effects (recorded); the frame
 // engine's GPU side and the screen set-up's display routines, as in the
 // options branch's run; the course preview movie (its own run covers it)
 // and the course screen's drawing (a test handler); the text routines (no
@@ -61,7 +62,8 @@ constexpr uint32_t kCarCodeNames = 0x8004db30;  // four name addresses a maker
 constexpr uint32_t kGameData = 0x801b1770;
 constexpr uint32_t kKindTable = 0x8004c61c, kBadgeTable = 0x8004c198;
 constexpr uint32_t kRecordSizes = 0x8004ca70;
-constexpr uint32_t kPictureArchive = 0x8009e82c;
+constexpr uint32_t kPictureLoad = 0x8009e82c;  // where the course set-up reads the picture archive
+constexpr uint32_t kPicturesKey = 0x8004b7c8;
 constexpr uint32_t kPrimWrite = 0x8007a0d4;
 constexpr uint32_t kCwd = 0x80073c1c, kDirRoot = 0x8006cce0;  // the file layer's current directory and root
 
@@ -73,7 +75,6 @@ constexpr uint32_t kCourseDraw = 0x80005000;  // the course screen's draw handle
 constexpr uint32_t kNames = 0x801c0000;       // the CD library's names
 constexpr uint32_t kData = 0x801d0000;        // items, texts
 constexpr uint32_t kPrims = 0x801e0000, kSegmentEntries = 0x801e8000;
-constexpr uint32_t kSlot0Area = 0x80160000, kSlot1Area = 0x80180000;
 
 // The run's choices.
 constexpr uint32_t kMaker = 2, kCar = 1, kColour = 2, kCourse = 2;
@@ -83,8 +84,11 @@ uint32_t table_index(uint32_t car) { return 3 - car; }  // a plausible permutati
 // The game data file's lists hold the names in an order of their own.
 const char* const kCourseNamesInFile[] = {"COURSE5", "COURSE7", "COURSE2", "COURSE0", "COURSE1"};
 constexpr int16_t kCourseIndex = 2;  // COURSE2
-const char* const kCarCodesInFile[] = {"CAR03", "CAR21", "CAR10", "CAR01", "CAR20", "CAR22"};
-constexpr int16_t kCar1Index = 1, kCar2Index = 3;  // CAR21; player 2's slot holds maker 0, car 1: CAR01
+// Car codes "CARmc" for car c of maker m, all forty, code (m, c) at number
+// (7 (4 m + c) + 3) mod 40 (a bijection: 7 and 40 are coprime).
+uint32_t code_number(uint32_t m, uint32_t c) { return (7 * (4 * m + c) + 3) % 40; }
+constexpr int16_t kCar1Index = 26;  // CAR21: 7 x 9 + 3 = 66, mod 40
+constexpr int16_t kCar2Index = 10;  // player 2's slot holds maker 0, car 1: 7 x 1 + 3
 
 // File pair e of maker 2 (texture file, model file): its texture page words,
 // rows repeating every 16 lines, and its colour tables.
@@ -188,6 +192,43 @@ Bytes picture_block(uint32_t c) {
   return b;
 }
 
+// The course screens' picture archive: 95 entries, each a packed image
+// block; the cars' pictures at 10 + c, every other entry one pixel. Entry 47's
+// stored data begins the free area, the slots' load buffers.
+constexpr uint32_t kPictureEntries = 95, kFreeAreaEntry = 47;
+struct PictureArchive {
+  Bytes file;
+  uint32_t free_area = 0;  // where the set-up puts slot 0's buffer
+};
+Bytes pixel_block(uint32_t i) {
+  Bytes b(8 + 14, 0);
+  put32(b, 8, 14);
+  put16(b, 8 + 8, 1);
+  put16(b, 8 + 10, 1);
+  put16(b, 8 + 12, 0x100 + i);
+  return b;
+}
+PictureArchive picture_archive() {
+  std::vector<ArcEntry> entries;
+  std::vector<Bytes> packed;
+  uint32_t at = 16 + 12 * kPictureEntries;
+  for (uint32_t i = 0; i < kPictureEntries; ++i) {
+    Bytes block = i >= kPicEntry && i < kPicEntry + 4 ? picture_block(i - kPicEntry) : pixel_block(i);
+    packed.push_back(files_test::lz_pack(block));
+    entries.push_back({at, uint32_t(packed.back().size()), uint32_t(block.size())});
+    at += (uint32_t(packed.back().size()) + 3) & ~3u;
+  }
+  PictureArchive a;
+  a.file = files_test::archive_header(0, entries);
+  for (uint32_t i = 0; i < kPictureEntries; ++i) {
+    a.file.resize(entries[i].offset, 0);
+    a.file.insert(a.file.end(), packed[i].begin(), packed[i].end());
+  }
+  // The stored data of entry 47 where the whole file lies, moved up to a word.
+  a.free_area = (kPictureLoad + entries[kFreeAreaEntry].offset + 3) & ~3u;
+  return a;
+}
+
 // One press of the script: made once `when` holds, held for two frames.
 struct Press {
   const char* what;
@@ -214,12 +255,16 @@ std::vector<Press> to_maker_two() {
 
 class ArcadeRunTest : public TaosMainTest {
  protected:
+  // The free area behind the picture archive, the slots' load buffers, lies
+  // over the race executable's data.
+  bool watches_other_cells() const override { return false; }
   void SetUp() override {
     TaosMainTest::SetUp();
     g_original_game = 0;
     cdrom_init();
     archive_ = car_archive();
-    Bytes image = fixture::iso_image({{"CARS.ARC;1", archive_.file}});
+    pictures_ = picture_archive();
+    Bytes image = fixture::iso_image({{"CARS.ARC;1", archive_.file}, {"COURSE.ARC;1", pictures_.file}});
     cdtest::DiscLayout layout;
     for (size_t at = 0; at + fixture::kRaw <= image.size(); at += fixture::kRaw)
       layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
@@ -361,22 +406,6 @@ class ArcadeRunTest : public TaosMainTest {
       }
     }
     for (uint32_t k = 0; k < 8; ++k) sh(kRecordSizes + 2 * k, kSizes[k]);
-    // The picture archive in RAM: car c's picture is entry 10 + c.
-    std::vector<ArcEntry> pics(kPicEntry + 4, ArcEntry{0, 0, 0});
-    std::vector<Bytes> packed(4);
-    uint32_t at = 16 + 12 * uint32_t(pics.size());
-    for (uint32_t c = 0; c < 4; ++c) {
-      Bytes block = picture_block(c);
-      packed[c] = files_test::lz_pack(block);
-      pics[kPicEntry + c] = {at, uint32_t(packed[c].size()), uint32_t(block.size())};
-      at += (uint32_t(packed[c].size()) + 3) & ~3u;
-    }
-    Bytes arc = files_test::archive_header(0, pics);
-    for (uint32_t c = 0; c < 4; ++c) {
-      arc.resize(pics[kPicEntry + c].offset, 0);
-      arc.insert(arc.end(), packed[c].begin(), packed[c].end());
-    }
-    put_bytes(kPictureArchive, arc.data(), arc.size());
   }
 
   void plant_course_choice() {
@@ -396,12 +425,48 @@ class ArcadeRunTest : public TaosMainTest {
     }
     data_ = (data_ + 3) & ~3u;
     uint32_t codes = data_;
-    for (uint32_t k = 0; k < std::size(kCarCodesInFile); ++k) put_str(codes + 32 + 6 * k, kCarCodesInFile[k]);
-    data_ += 32 + 6 * uint32_t(std::size(kCarCodesInFile)) + 4;
+    for (uint32_t m = 0; m < 10; ++m)
+      for (uint32_t c = 0; c < 4; ++c)
+        put_str(codes + 32 + 6 * code_number(m, c), ("CAR" + std::to_string(m) + std::to_string(c)).c_str());
+    data_ += 32 + 6 * 40 + 4;
+    // The wide names (a length byte, then two bytes a character): their
+    // first byte is a car's colour count, five for maker 2's cars, else one.
+    uint32_t wide = data_;
+    for (uint32_t k = 0; k < 40; ++k) {
+      uint32_t maker = 0;
+      for (uint32_t m = 0; m < 10; ++m)
+        for (uint32_t c = 0; c < 4; ++c)
+          if (code_number(m, c) == k) maker = m;
+      uint32_t n = maker == kMaker ? kColours : 1;
+      sb(data_, n);
+      for (uint32_t i = 0; i < n; ++i) sb(data_ + 1 + 2 * i, 'A' + i), sb(data_ + 2 + 2 * i, 0);
+      data_ += 1 + 2 * n;
+    }
+    data_ = (data_ + 3) & ~3u;
+    // The settings: the picture archive's name under its key.
+    put_str(kPicturesKey, "PICTURES");
+    uint32_t settings = data_;
+    put_str(data_, "SOUND=NONE");
+    data_ += 11;
+    put_str(data_, "PICTURES=/COURSE.ARC");
+    data_ += 21;
+    sb(data_, 0);
+    data_ = (data_ + 4) & ~3u;
     sh(kGameData + 12, uint32_t(std::size(kCourseNamesInFile)));
-    sh(kGameData + 14, uint32_t(std::size(kCarCodesInFile)));
+    sh(kGameData + 14, 40);
     sw(kGameData + 24, names);
     sw(kGameData + 36, codes);
+    sw(kGameData + 40, wide);
+    // The car names, which the hand-over's note reads: one list entry a car.
+    uint32_t car_names = data_;
+    for (uint32_t k = 0; k < 40; ++k) {
+      sb(data_, 5);
+      put_str(data_ + 1, "NAME");
+      data_ += 6;
+    }
+    data_ = (data_ + 3) & ~3u;
+    sw(kGameData + 44, car_names);
+    sw(kGameData + 68, settings);
     sb(kTaosEntryMode, 1);
     sb(kChoiceMaker + 1, 0);  // player 2's slot as an earlier visit left it
     sb(kChoiceCar + 1, 3);
@@ -466,7 +531,7 @@ class ArcadeRunTest : public TaosMainTest {
     // Each entry's files back to back from the slot's buffer on word
     // boundaries, as the disc stores them.
     ASSERT_TRUE(snap_.taken);
-    uint32_t expect_at = kSlot0Area;
+    uint32_t expect_at = pictures_.free_area;
     for (uint32_t e = 0; e < 4; ++e) {
       SCOPED_TRACE(e);
       EXPECT_EQ(snap_.present[e], 1u);
@@ -504,24 +569,15 @@ class ArcadeRunTest : public TaosMainTest {
   }
 
   CarArchive archive_;
+  PictureArchive pictures_;
   uint32_t data_ = kData + 0x1000;
   int frame_ = 0, hold_ = 0, rest_ = 0;
   size_t next_ = 0;
   std::vector<Press> script_;
   std::optional<StandIn> to_bcd_;
 
-  // The branch's set-ups. The course screen's leaves what the showroom and
-  // the hand-over read: the car archive's directory (the real loader), the
-  // picture archive, the free area's two slot buffers, the colour counts.
+  // The branch's sound-bank set-up.
   StandIn bank_{TA_SLOT(taos_8001276c)};
-  StandIn course_setup_{TA_SLOT(taos_800127a8), [](CPU* cpu) {
-                          ta_call(cpu, taos_80018594, kCallRa);
-                          sw(kPictureArchiveCell, kPictureArchive);
-                          sw(kFreeSlot0Cell, kSlot0Area);
-                          sw(kFreeSlot1Cell, kSlot1Area);
-                          for (uint32_t m = 0; m < 10; ++m)
-                            for (uint32_t c = 0; c < 4; ++c) sb(kColourCounts + 4 * m + c, m == kMaker ? kColours : 1);
-                        }};
   // The CD music around the run, the arcade menu's music, the sequences,
   // the sound effects.
   StandIn music_file_{TA_SLOT(taos_80029d84)}, cd_stop_{TA_SLOT(taos_8002baa8)};
@@ -580,8 +636,23 @@ TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
   EXPECT_EQ(result, 0u);  // a course and a car chosen
   EXPECT_LT(frame_, 3000);
   EXPECT_EQ(lbu(kOutcome), 1u);
-  EXPECT_EQ(course_setup_.calls().size(), 1u);
   EXPECT_EQ(bank_.calls().size(), 1u);
+
+  // The course-screen set-up read the picture archive whole: its pictures
+  // in VRAM (entry 72 at (960, 96), entry 47 at (768, 0), course picture 5,
+  // entry 80, at (704 + 32, 256 + 88)), the free area behind entry 47, the
+  // colour counts from the wide names.
+  const uint16_t* vram = g_renderer->vram();
+  EXPECT_EQ(vram[96 * 1024 + 960], 0x100 + 72);
+  EXPECT_EQ(vram[0 * 1024 + 768], 0x100 + 47);
+  EXPECT_EQ(vram[344 * 1024 + 736], 0x100 + 80);
+  EXPECT_EQ(lw(kPictureArchiveCell), kPictureLoad);
+  EXPECT_EQ(lw(kFreeSlot0Cell), pictures_.free_area);
+  EXPECT_EQ(lw(kFreeSlot1Cell), pictures_.free_area + 0x20000);
+  for (uint32_t c = 0; c < 4; ++c) {
+    EXPECT_EQ(lbu(kColourCounts + 4 * kMaker + c), kColours);
+    EXPECT_EQ(lbu(kColourCounts + c), 1u);
+  }
 
   // The car archive's directory came from the disc through the loader.
   EXPECT_EQ(lw(kCarArchiveDir), 0x8009682cu);
@@ -605,7 +676,6 @@ TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
   EXPECT_TRUE(drawn_after);
 
   // The pictures: car 0's in picture slot 0, car 1's in slot 1.
-  const uint16_t* vram = g_renderer->vram();
   for (uint32_t c = 0; c < 2; ++c) {
     SCOPED_TRACE(c);
     for (uint32_t y = 0; y < kPicH; y += 7)
