@@ -15,12 +15,13 @@
 // free area behind its entry 47), the cars' colour counts from the game
 // data's wide names.
 //
-// What stands in, and why: the branch's sound-bank set-up, the CD music, the sequence music and the sound effects (recorded); the frame
-// engine's GPU side and the screen set-up's display routines, as in the
-// options branch's run; the course preview movie (its own run covers it)
-// and the course screen's drawing (a test handler); the text routines (no
-// font is loaded) and drawing routines not written yet (backdrop, number
-// and pitched strings, two-way choice drawer: this one lowers the choice's
+// What stands in, and why: the branch's sound-bank set-up, the CD music,
+// the sequence music and the sound effects (recorded); the frame engine's
+// GPU side and the screen set-up's display routines, as in the options
+// branch's run; the course preview movie (its own run covers it) and the
+// course screen's drawing (a test handler); the text routines (no font is
+// loaded) and drawing routines not written yet (backdrop, number and
+// pitched strings, two-way choice drawer: this one lowers the choice's
 // entry counter as the drawer does, which the choice input waits for); the
 // 3D car view (recorded: what it is asked to draw is the check).
 // taos's tables and records are synthetic: plausible, not the disc's.
@@ -52,7 +53,6 @@ using files_test::ArcEntry;
 using files_test::Bytes;
 
 constexpr uint32_t kMW = kTaosMenuWork;
-constexpr uint32_t kPad = kMW + kMenuPad1;
 constexpr uint32_t kBase = 0x8004dde0, kClosing = 0x8004ddfc, kEmpty = 0x800146ac;
 constexpr uint32_t kArcadeMenu = 0x8004e3f4;
 constexpr uint32_t kArcadeGen = 0x8004e1a4, kMakerGen = 0x8004e204;
