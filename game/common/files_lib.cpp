@@ -45,9 +45,9 @@ const FilesLib kTaosFilesLib = {
     .walk_ptr = 0x8006ccdc,
     .walk_buf = 0x8006cce4,
     .dir_buffer = 0x8007a230,
-    .iso_id = 0,
+    .iso_id = 0,  // its copy of the text has no known place: the walk compares the standard's
     .ring = 0x800763f4,
-    .fmt_not_found = 0,
+    .fmt_not_found = 0,  // no known place: a missing file is not reported
     .pause_between_tries = true,
 };
 

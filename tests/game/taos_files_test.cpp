@@ -208,6 +208,31 @@ TEST_F(TaosFileReads, TheReaderTakesTheFilesSizeAtMostAndAHeapBlockWhenAskedFor)
   EXPECT_EQ(get_bytes(kDest, 700), pattern(700, 3));
 }
 
+// A packed archive entry streams through taos's ring of sector buffers: 6,000
+// bytes stored as literals only (a flag byte 0 before every eight), from
+// byte 100 of the archive's third sector, so the stream spans three sectors.
+TEST_F(TaosFiles, APackedEntryExpandsThroughTheRingIntoPlace) {
+  const Bytes payload = pattern(6000, 9);
+  Bytes stream;
+  for (size_t i = 0; i < payload.size(); ++i) {
+    if (i % 8 == 0) stream.push_back(0);
+    stream.push_back(payload[i]);
+  }
+  const uint32_t at = 2 * 2048 + 100;
+  Bytes arc = archive_header(0x8000, {{0, 0, 0}, {at, uint32_t(stream.size()), uint32_t(payload.size())}});
+  arc.resize(at, 0);
+  arc.insert(arc.end(), stream.begin(), stream.end());
+  start_on(fixture::iso_image({{"PACKED.ARC;1", arc}}));
+  Bytes canary(16, 0xA5);
+  put_bytes(kDest + uint32_t(payload.size()), canary.data(), canary.size());
+  put_str(kPath, "/PACKED.ARC");
+  EXPECT_EQ(guest_call(taos_8002b880, {kPath, 0, 0, 1, kDest, 0}).v0, kDest);
+  EXPECT_EQ(get_bytes(kDest, payload.size()), payload);
+  EXPECT_EQ(get_bytes(kDest + uint32_t(payload.size()), 16), canary);
+  EXPECT_EQ(lw(kFileError), 0u);
+  EXPECT_EQ(lbu(taos_cd::kState), 0u);
+}
+
 // A disc whose primary descriptor carries another identifier than the
 // standard's five characters: the walk stops at it and empties the cache,
 // so nothing is ever found and the next look-up walks again.

@@ -161,7 +161,7 @@ void plant_taos_format_tables(uint32_t flags, uint32_t pow10) {
   }
 }
 
-void start_taos_pads() {
+void plant_taos_pad_cells() {
   const uint32_t cells[][2] = {
       {0x80073aac, 0x1F801040}, {0x80073aec, 0},          {0x80073af0, 0},
       {0x80073af4, 0},          {0x80073b00, 0},          {0x80073b14, 0},
@@ -177,6 +177,10 @@ void start_taos_pads() {
   put_bytes(kTaosAlignTable, align, 6);
   const uint8_t repeat[4] = {20, 4, 0, 0};
   put_bytes(kTaosRepeatDefault, repeat, 4);
+}
+
+void start_taos_pads() {
+  plant_taos_pad_cells();
   ASSERT_EQ(guest_call(taos_80049d98).v0, kTaosRecord);  // interrupt manager start
   guest_call(taos_8003a6d0);                              // controller start
 }

@@ -75,4 +75,6 @@ class TaosMainTest : public TaosLibTest {
 // jump table); then the interrupt manager and the controller start as
 // taos's main runs them. For a TaosMainTest, with pad_run_begin() first.
 void start_taos_pads();
+// The controller library cells alone, for a run whose main starts the library.
+void plant_taos_pad_cells();
 constexpr uint32_t kTaosRepeatDefault = 0x800737c4, kTaosAlignTable = 0x800737d4;
