@@ -113,14 +113,19 @@ void outline(CPU* cpu, const FrameLib& lib) {
   int32_t ymin = y0 < y1 ? y0 : y1, ymax = y0 < y1 ? y1 : y0;
   uint32_t ends[4][2];
   uint32_t n = 0;
+  auto edge = [&](int32_t xa, int32_t ya, int32_t xb, int32_t yb) {
+    ends[n][0] = point(xa, ya);
+    ends[n][1] = point(xb, yb);
+    ++n;
+  };
   if (xmin == xmax || ymin == ymax) {
-    ends[n][0] = point(xmin, ymin), ends[n++][1] = point(xmax, ymax);
+    edge(xmin, ymin, xmax, ymax);
   } else {
-    ends[n][0] = point(xmin, ymin), ends[n++][1] = point(xmax, ymin);
-    ends[n][0] = point(xmin, ymax), ends[n++][1] = point(xmax, ymax);
+    edge(xmin, ymin, xmax, ymin);
+    edge(xmin, ymax, xmax, ymax);
     if (ymax - ymin >= 2) {
-      ends[n][0] = point(xmin, ymin + 1), ends[n++][1] = point(xmin, ymax - 1);
-      ends[n][0] = point(xmax, ymin + 1), ends[n++][1] = point(xmax, ymax - 1);
+      edge(xmin, ymin + 1, xmin, ymax - 1);
+      edge(xmax, ymin + 1, xmax, ymax - 1);
     }
   }
   // One after another in the buffer: the entry takes the first, each links

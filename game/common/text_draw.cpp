@@ -1,7 +1,7 @@
-// Proportional text: a string drawn as one textured sprite a glyph behind a
-// draw-mode packet for the font's page, its pen moved by each glyph's
-// advance less the pair's kerning; and the time text the timing displays,
-// record lines and lists draw.
+// Proportional text: the font size, a string drawn as one textured sprite a
+// glyph behind a draw-mode packet for the font's page, its pen moved by each
+// glyph's advance less the pair's kerning, and its width; and the time text
+// the timing displays, record lines and lists draw.
 #include "game/common/prim_buffer.h"
 #include "game/common/text_lib.h"
 #include "game/common/text_state.h"
@@ -10,10 +10,11 @@
 
 namespace {
 
-// TextState fields the drawing reads besides the template.
-constexpr uint32_t kTextGlyphs = 0;    // the current size's 256 glyph records
-constexpr uint32_t kTextKerning = 4;   // the current size's 256 kerning-row pointers
-constexpr uint32_t kTextSizeClut = 24; // 16 bits: the current size's palette
+// Font sizes: four, each a palette row below the one before, with the
+// fixed-pitch step of each.
+constexpr uint32_t kSizes = 4;
+constexpr uint32_t kClutRow = 64;
+constexpr uint32_t kPitch[kSizes] = {6, 8, 12, 24};
 
 // Glyph record, 8 bytes a character code.
 constexpr uint32_t kGlyphBytes = 8;
@@ -58,6 +59,23 @@ uint32_t kerning(uint32_t rows, uint32_t ch, uint32_t next) {
 }  // namespace
 
 namespace text {
+
+// selects font size a0 (0-3) in the text state: its glyph and kerning
+// tables, its palette row and its pitch; any other size changes nothing
+void select_size(CPU* cpu, const TextLib& lib) {
+  charge(cpu, 20);
+  uint32_t size = cpu->a0();
+  if (size < kSizes) {
+    uint32_t t = lib.text_state;
+    sw(t + kTextGlyphs, lib.glyph_tables[size]);
+    sw(t + kTextKerning, lib.kerning_tables[size]);
+    sh(t + kTextSizeClut, lhu(t + kTextClut) + kClutRow * size);
+    sh(t + kTextPitch, kPitch[size]);
+    sh(t + kTextSize, size);
+  }
+}
+// (taos_8002b484 and taend_80013330 are its copies once their tables are known)
+TA_LIB_COPIES(text::select_size, tamain_8006c770_orig);
 
 // appends the text-run packet of the text state a0 and links it into the
 // entry a1; v0 = the packet
@@ -116,6 +134,27 @@ void draw_string(CPU* cpu, const TextLib& lib) {
 }
 TA_LIB_COPIES(text::draw_string, tamain_8006c9f0, taos_8002b704, taend_800135b0);
 
+// the width of the string a1 in font size a0, as the glyph loop moves its
+// pen; 0 for a size outside 0-3
+void width(CPU* cpu, const TextLib& lib) {
+  charge(cpu, 8);
+  uint32_t size = cpu->a0(), s = cpu->a1();
+  uint32_t w = 0;
+  if (size < kSizes) {
+    const uint32_t glyphs = lib.glyph_tables[size], rows = lib.kerning_tables[size];
+    uint32_t ch = lbu(s);
+    while (ch != 0) {
+      uint32_t next = lbu(++s);
+      w += lbu(glyphs + kGlyphBytes * ch + kGlyphAdvance) - kerning(rows, ch, next) + 1;
+      ch = next;
+      loop_edge(cpu, 16, 0x8006c8e0);
+    }
+  }
+  ret(cpu, w);
+}
+// (taos_8002b5f4 and taend_800134a0 are its copies once their tables are known)
+TA_LIB_COPIES(text::width, tamain_8006c8e0);
+
 // the time a1 (milliseconds) as text into the buffer a0: minutes, seconds
 // and milliseconds under an hour, else hours, minutes, seconds and tenths,
 // at most 9:59:59.9; 0 and all ones give the no-time text; v0 = a0
@@ -141,8 +180,13 @@ TA_LIB_COPIES(text::time_text, tamain_8006ca30, pending(taos_8002c9d8), pending(
 
 }  // namespace text
 
-// The glyph loop's entry: the race executable's text hook is not written yet,
-// so the loop runs as it is in every mode.
+// The font size's entry: the race executable's text hook is not written
+// yet, so the selection runs as it is in every mode.
+void tamain_8006c770(CPU* cpu) {
+  hook_stub(cpu, hook_run_body, TA_FN(tamain_8006c770_orig), HookGate::kOffInBothModes);
+}
+
+// The glyph loop's entry, likewise.
 void tamain_800723f8(CPU* cpu) {
   hook_stub(cpu, hook_run_body, TA_FN(tamain_800723f8_orig), HookGate::kOffInBothModes);
 }

@@ -6,7 +6,7 @@
 
 // The font upload into the text state, and the font-size selection.
 TA_ROLE(TextLib::upload_font, tamain_800788f4, taos_80030f6c, pending(taend_800142c0));
-TA_ROLE(TextLib::font_size, pending(taos_8002b484), pending(taend_80013330));
+TA_ROLE(TextLib::font_size, tamain_8006c770, pending(taos_8002b484), pending(taend_80013330));
 // The glyph loop's entry the string drawing calls: a hooked stub in the race
 // executable and in taos, the loop itself in the ending.
 TA_ROLE(TextLib::glyph_entry, tamain_800723f8, taos_8002fda4, taend_80014be0);
@@ -17,19 +17,24 @@ const TextLib kTamainTextLib = {
     .clib = &kTamainCLib,
     .text_state = 0x800c00a0,
     .glyph_work = 0,
+    .glyph_tables = {0x800999dc, 0x8009be5c, 0x800a1d5c, 0x800a765c},
+    .kerning_tables = {0x8009ba5c, 0x800a195c, 0x800a725c, 0x800ad4dc},
     .glyph_loop_ra = 0x8006ca20,
     .time_none = 0x8008e16c,
     .time_short = 0x8008e178,
     .time_long = 0x8008e188,
 };
 
-// taos's time texts are not known: its time text's entry is pending.
+// taos's font tables and time texts are not known: its size selection,
+// width and time text are pending.
 const TextLib kTaosTextLib = {
     TA_CALL_SLOTS_OF(kTaosTextLib)
     .frame = &kTaosFrameLib,
     .clib = &kTaosCLib,
     .text_state = 0x8007a0a0,
     .glyph_work = 0x800672b0,
+    .glyph_tables = {0, 0, 0, 0},
+    .kerning_tables = {0, 0, 0, 0},
     .glyph_loop_ra = kCallRa,
     .time_none = 0,
     .time_short = 0,
@@ -42,6 +47,8 @@ const TextLib kTaendTextLib = {
     .clib = &kTaendCLib,
     .text_state = 0x8006a000,
     .glyph_work = 0x80026954,
+    .glyph_tables = {0, 0, 0, 0},
+    .kerning_tables = {0, 0, 0, 0},
     .glyph_loop_ra = kCallRa,
     .time_none = 0,
     .time_short = 0,

@@ -19,6 +19,11 @@ struct TextLib {
   uint32_t text_state;  // TextState (text_state.h)
   uint32_t glyph_work;  // buffer the font's packed glyphs are expanded from (0: no set-up here)
 
+  // Each font size's glyph records and kerning rows (0: not known here, the
+  // size selection and width are pending).
+  uint32_t glyph_tables[4];
+  uint32_t kerning_tables[4];
+
   // Return address of the string drawing's call of the glyph loop: the
   // race executable's text hook finds the drawing's caller through it.
   uint32_t glyph_loop_ra;

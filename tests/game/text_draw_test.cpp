@@ -1,6 +1,7 @@
 // Proportional strings (taos's and the race executable's string drawing with
-// their glyph loop), the time text, lines and outlines, and the car look-up
-// by code, on synthetic fonts, tables and buffers.
+// their glyph loop), the race executable's font size and width, the time
+// text, lines and outlines, and the car look-up by code, on synthetic fonts,
+// tables and buffers.
 #include <gtest/gtest.h>
 
 #include "text_draw_test.routines.h"
@@ -176,7 +177,9 @@ TEST_F(TextDrawTest, EachCopyRunsItsOwnGlyphLoopEntry) {
     EXPECT_EQ(call[4], kString) << c.exe;
     EXPECT_EQ(call.sp, kKitSp - 32) << c.exe;
     EXPECT_EQ(lw(call.sp + 24), kKitRa) << c.exe;
-    if (c.text == kTamainText) EXPECT_EQ(call.ra, 0x8006ca20u);
+    if (c.text == kTamainText) {
+      EXPECT_EQ(call.ra, 0x8006ca20u);
+    }
   }
 }
 
@@ -210,6 +213,77 @@ TEST_F(TextDrawTest, RunPacketAloneLinksAtTheEntrysHead) {
   EXPECT_EQ(lw(kPackets + 4), 0xE100002Au);
   EXPECT_EQ(lw(kEntry), 0x07000000u | (kPackets & 0xFFFFFF));
   EXPECT_EQ(lw(kTaosWrite), kPackets + 8);
+}
+
+// The race executable's four sizes: tables, palette row below the base,
+// pitch and size; anything else leaves the state as it was.
+TEST_F(TextDrawTest, FontSizesSelectTheirTablesPaletteRowAndPitch) {
+  struct Case {
+    uint32_t size, glyphs, rows, clut, pitch;
+  } cases[] = {
+      {0, 0x800999dc, 0x8009ba5c, 0x7A40, 6},
+      {1, 0x8009be5c, 0x800a195c, 0x7A40 + 64, 8},
+      {2, 0x800a1d5c, 0x800a725c, 0x7A40 + 128, 12},
+      {3, 0x800a765c, 0x800ad4dc, 0x7A40 + 192, 24},
+  };
+  for (int mode : {0, 1}) {
+    g_original_game = mode;
+    for (const Case& c : cases) {
+      for (uint32_t i = 0; i < 32; i += 4) sw(kTamainText + i, 0xA5A5A5A5);
+      sh(kTamainText + 8, 0x7A40);
+      guest_call(tamain_8006c770, {c.size});
+      EXPECT_EQ(lw(kTamainText + 0), c.glyphs) << c.size;
+      EXPECT_EQ(lw(kTamainText + 4), c.rows) << c.size;
+      EXPECT_EQ(lhu(kTamainText + 24), c.clut) << c.size;
+      EXPECT_EQ(lhu(kTamainText + 26), c.size);
+      EXPECT_EQ(lhu(kTamainText + 30), c.pitch) << c.size;
+      // the rest as it was
+      EXPECT_EQ(lhu(kTamainText + 10), 0xA5A5u);
+      EXPECT_EQ(lw(kTamainText + 12), 0xA5A5A5A5u);
+      EXPECT_EQ(lw(kTamainText + 16), 0xA5A5A5A5u);
+      EXPECT_EQ(lw(kTamainText + 20), 0xA5A5A5A5u);
+      EXPECT_EQ(lhu(kTamainText + 28), 0xA5A5u);
+    }
+    for (uint32_t bad : {4u, 0xFFFFFFFFu, 0x10001u}) {
+      for (uint32_t i = 0; i < 32; i += 4) sw(kTamainText + i, 0x5A5A5A5A);
+      guest_call(tamain_8006c770, {bad});
+      for (uint32_t i = 0; i < 32; i += 4) EXPECT_EQ(lw(kTamainText + i), 0x5A5A5A5Au) << bad;
+    }
+  }
+}
+
+// The width in a size is the glyph loop's pen movement for the same string
+// in that size: "AB C" moves the pen 33 (from 100 to 133, worked out above).
+TEST_F(TextDrawTest, WidthIsThePenMovementOfTheGlyphLoop) {
+  constexpr uint32_t kSize2Glyphs = 0x800a1d5c, kSize2Rows = 0x800a725c;
+  install_font(kTamainText);
+  // the same font at the race executable's size-2 tables
+  put_bytes(kSize2Glyphs, get_bytes(kGlyphs, 2048).data(), 2048);
+  put_bytes(kSize2Rows, get_bytes(kRowPointers, 1024).data(), 1024);
+  struct Case {
+    uint32_t size;
+    std::string text;
+    uint32_t width;
+  } cases[] = {
+      {2, "AB C", 33},
+      {2, "", 0},
+      {2, " ", 6},  // a space of no picture: advance 5, no kerning, plus 1
+      {2, "A\xC1", 11 - 6 + 1 + 12 + 1},
+      {4, "AB C", 0},
+      {0xFFFFFFFF, "AB C", 0},
+  };
+  for (const Case& c : cases) {
+    put_str(kString, c.text);
+    EXPECT_EQ(guest_call(tamain_8006c8e0, {c.size, kString}).v0, c.width) << c.text << " size " << c.size;
+  }
+  // and the loop agrees: the last glyph C of "AB C" at 126 after 100, and
+  // its advance 9 - 3 + 1 brings the pen to 133
+  sw(kTamainWrite, kPackets);
+  sw(kEntry, kOldLink);
+  guest_call(tamain_8006c770, {2});
+  put_str(kString, "AB C");
+  guest_call(tamain_8006c9f0, {kEntry, 100, 50, kString});
+  EXPECT_EQ(lhu(kPackets + 8 + 40 + 8), 126u);
 }
 
 // The race executable's time text on synthetic texts: the values handed to

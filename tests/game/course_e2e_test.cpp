@@ -1,0 +1,591 @@
+// taos's course pick end to end on the run time: the course-pick branch
+// sets the course screens up from a synthetic disc (the picture archive read
+// whole through the file layer, its pictures expanded and uploaded to VRAM),
+// its root is a test screen that pushes the course screen, and a scripted
+// pad moves right twice and confirms. The course under the cursor plays its
+// two-frame preview clip, streamed from the disc by the run time's drive at
+// mode 0xE8 and decoded by its motion decoder into the two places the card
+// shows; the branch ends with the hand-over computed from the GameDataFile.
+// The disc, the GameDataFile, the executable's tables and the decoder's
+// quantiser tables are synthetic (plausible, not the disc's). Stand-ins: the
+// front end's sound bank (its files are not part of this disc), the display
+// and the frame engine's GPU side, and the text routines whose tables are
+// not known (font size, widths, small text).
+#include "game/common/handover.h"
+#include "game/common/mdec_lib.h"
+#include "game/common/menu_work.h"
+#include "game/common/movie_lib.h"
+#include "game/common/gen_menu.h"
+#include "game/common/pad_input.h"
+#include "game/taos/course_choice.h"
+#include "course_e2e_test.routines.h"
+#include "runtime/cdrom.h"
+#include "runtime/disc.h"
+#include "runtime/mdec.h"
+#include "runtime/renderer.h"
+#include "runtime/sched.h"
+#include "tests/game/movie_kit.h"
+#include "tests/game/pad_run.h"
+#include "tests/game/taos_cd_kit.h"
+#include "tests/kit/cdrom_test_kit.h"
+#include "tests/kit/disc_fixture.h"
+
+#include <functional>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kMW = kTaosMenuWork;
+constexpr uint32_t kBase = 0x8004dde0, kArcadeMenu = 0x8004e3f4;
+constexpr uint32_t kRootInput = 0x80005000, kEmpty = 0x800146ac;
+constexpr uint32_t kPrims = 0x80150000, kSegmentEntries = 0x80140000;
+constexpr uint32_t kBtnCross = 0x4000;
+
+// The preview clip: two 160 x 80 frames.
+constexpr int16_t kWidth = 160, kHeight = 80;
+constexpr uint32_t kBlocks = (kWidth / 16) * (kHeight / 16) * 6;
+constexpr uint32_t kSlices = kWidth / 16, kSliceWords = kHeight * 8;  // a 16-pixel column in 15-bit colour
+constexpr uint32_t kClip = 5;
+constexpr uint32_t kClipOffset = 3;  // sectors into the movie file
+// The clip's two frames are the first of a longer movie's (its headers name
+// frame 30 the last), so the stream engine reads to the clip's end, through
+// its sound sectors, rather than stopping at the second frame.
+constexpr uint32_t kEndFrame = 30, kSoundSectors = 16;
+// The two places the frames are decoded to (executable data, synthetic):
+// the card's page (448, 0), v = 128 x the place.
+constexpr int16_t kPlaceX[2] = {448, 448}, kPlaceY[2] = {0, 128};
+
+// taos's cells and data.
+constexpr uint32_t kMovieSector = 0x8004f768;
+constexpr uint32_t kTableA = 0x80073c9c, kTableB = 0x80073d20;
+constexpr uint32_t kPlaces = 0x8004e3e0;
+constexpr uint32_t kGameData = 0x801b1770;
+constexpr uint32_t kArchiveKey = 0x8004b7c8, kCarArchiveName = 0x8004c174;
+constexpr uint32_t kCarDirectory = 0x8009682c, kCarDirectoryCell = 0x80076358;
+constexpr uint32_t kCwd = 0x80073c1c, kDirRoot = 0x8006cce0;
+constexpr uint32_t kCourseItems = 0x8004e264;
+constexpr uint32_t kCarNamePointers = 0x8004db30;
+
+// Where the test puts its tables (free RAM of taos's).
+constexpr uint32_t kNames = 0x801c0000;  // the CD library's names
+constexpr uint32_t kData = 0x801c2000;   // GameDataFile arrays and texts
+constexpr uint32_t kFont = 0x801c8000;   // glyph records and kerning rows: no pictures
+
+// The picture archive: 93 entries, each a small image block, except the
+// sequence file (its tag refused) and the mode text blocks.
+constexpr uint32_t kEntries = 93;
+constexpr uint32_t kStill = 36;  // the still picture of course item i is entry 36 + i
+
+// GameDataFile: the course names as the list holds them, the course list's
+// file names of items 0-7, and 40 car codes.
+const char* const kCourseNames[] = {"ct00", "ct05", "ct01", "ct02", "ct04", "ct03", "ct06", "ct07"};
+const char* const kItemFiles[] = {"ct00", "ct01", "ct02", "ct03", "ct04", "ct05", "ct06", "ct07"};
+constexpr uint32_t kCarCount = 40;
+// Maker m's car c names code (7 (4 m + c) + 3) mod 40 of the table: all 40, shuffled.
+uint32_t code_of(uint32_t maker, uint32_t car) { return (7 * (4 * maker + car) + 3) % kCarCount; }
+std::string car_code(uint32_t k) { return "c" + std::to_string(100 + k) + "x"; }
+
+// An image block: the header, a 16-colour table part, then a pixel part of
+// w x h units whose rows are `seed`-patterned.
+Bytes image_block(uint16_t w, uint16_t h, uint32_t seed) {
+  Bytes b;
+  auto word = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto half = [&](uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
+  word(0x10);
+  word(0x8);  // a colour table
+  word(12 + 32);
+  half(0), half(0), half(16), half(1);
+  for (uint32_t i = 0; i < 16; ++i) half((seed * 31 + i * 997) & 0x7FFF);
+  word(12 + 2u * w * h);
+  half(0), half(0), half(w), half(h);
+  for (uint32_t i = 0; i < uint32_t(w) * h; ++i) half((seed * 7919 + i * 13) & 0xFFFF);
+  return b;
+}
+
+// The game's LZ stream of literals alone: a flag byte of zeros before every
+// eight bytes.
+Bytes literal_pack(const Bytes& payload) {
+  Bytes s;
+  for (size_t i = 0; i < payload.size(); ++i) {
+    if (i % 8 == 0) s.push_back(0);
+    s.push_back(payload[i]);
+  }
+  return s;
+}
+
+struct Archive {
+  Bytes file;
+  std::vector<Bytes> payloads;  // each entry as it expands
+};
+
+Archive picture_archive() {
+  Archive a;
+  for (uint32_t e = 0; e < kEntries; ++e) {
+    Bytes p;
+    if (e == 88) {
+      p = Bytes(96, 0);
+      p[0] = 'N', p[1] = 'O', p[2] = 'T', p[3] = 'S';  // not "SEQG": the sequence calls stay off
+    } else if (e == 91 || e == 92) {
+      p = Bytes(0x400, 0);
+      auto text = [&](uint32_t at, const std::string& s) { std::copy(s.begin(), s.end(), p.begin() + at); };
+      text(0x37a, "Best lap");      // 0x80078cba
+      text(0x388, "Best race");     // 0x80078cc8
+      text(0x3b6, "-- none --");    // 0x80078cf6
+    } else {
+      p = image_block(8, 4, e);
+    }
+    a.payloads.push_back(p);
+  }
+  // Header (flags +12, count +14), 12-byte entries (offset from the
+  // archive's start, stored size, size), then the packed data.
+  uint32_t at = (16 + 12 * kEntries + 3) & ~3u;
+  a.file.assign(at, 0);
+  auto word = [&](uint32_t pos, uint32_t v) {
+    for (int i = 0; i < 4; ++i) a.file[pos + i] = uint8_t(v >> (8 * i));
+  };
+  a.file[14] = uint8_t(kEntries);
+  for (uint32_t e = 0; e < kEntries; ++e) {
+    Bytes packed = literal_pack(a.payloads[e]);
+    word(16 + 12 * e, at);
+    word(16 + 12 * e + 4, uint32_t(packed.size()));
+    word(16 + 12 * e + 8, uint32_t(a.payloads[e].size()));
+    a.file.insert(a.file.end(), packed.begin(), packed.end());
+    at = uint32_t(a.file.size() + 3) & ~3u;
+    a.file.resize(at, 0);
+  }
+  return a;
+}
+
+struct Frame {
+  std::vector<uint8_t> picture;  // as the disc holds it
+  std::vector<uint16_t> stream;  // its run-level stream, header first
+};
+
+// Frame n: every block a random DC and three small coefficients.
+Frame make_frame(uint32_t n) {
+  std::mt19937 rng(500 + n);
+  std::vector<CodedBlock> blocks(kBlocks);
+  for (CodedBlock& b : blocks) {
+    int32_t dc = int32_t(rng() % 401) - 200;
+    b.dc = uint16_t(2u << 10 | (uint32_t(dc) & 0x3FF));
+    for (int k = 0; k < 3; ++k) {
+      int32_t level = int32_t(rng() % 21) - 10;
+      if (level == 0) level = 3;
+      b.coefficients.push_back(uint16_t((rng() % 2) << 10 | (uint32_t(level) & 0x3FF)));
+    }
+  }
+  Frame f;
+  f.picture = encode_picture(kWidth, kHeight, 0x3000, blocks, &f.stream);
+  return f;
+}
+
+Bytes chunk_sector(uint32_t lba, uint32_t frame, uint32_t chunk, uint32_t chunks, uint32_t last,
+                   const std::vector<uint8_t>& picture) {
+  Bytes user(fixture::kUser, 0);
+  auto half = [&](uint32_t at, uint32_t v) { user[at] = uint8_t(v), user[at + 1] = uint8_t(v >> 8); };
+  half(kSecMark0, kSecMarkA);
+  half(kSecMark1, kSecMarkB);
+  half(kSecChunk, chunk);
+  half(kSecCount, chunks);
+  half(kSecFrame, frame);
+  half(kSecEndFrame, last);
+  size_t from = chunk * kChunkBytes, to = std::min(picture.size(), size_t(from + kChunkBytes));
+  std::copy(picture.begin() + std::ptrdiff_t(from), picture.begin() + std::ptrdiff_t(to),
+            user.begin() + (fixture::kUser - kChunkBytes));
+  return fixture::mode2_form1_sector(lba, user.data(), user.size());
+}
+
+std::vector<uint32_t> quant_words() {
+  std::vector<uint32_t> w(32, 0);
+  for (uint32_t i = 0; i < 128; ++i) {
+    uint32_t v = i < 64 ? 2 + i % 16 : 3 + i % 16;
+    w[i / 4] |= v << (8 * (i % 4));
+  }
+  return w;
+}
+
+// The run time's decoder fed the frame directly, for 15-bit output.
+std::vector<uint32_t> reference_decode(const Frame& f) {
+  mdec_init();
+  mdec_write(0, 0x40000001);
+  for (uint32_t w : quant_words()) mdec_write(0, w);
+  uint32_t command = ((f.stream[0] | uint32_t(f.stream[1]) << 16) | kMdecCmd15Bit) & ~kMdecCmdSetBit15;
+  mdec_write(0, command);
+  for (size_t i = 2; i + 1 < f.stream.size(); i += 2) mdec_write(0, f.stream[i] | uint32_t(f.stream[i + 1]) << 16);
+  std::vector<uint32_t> out;
+  while (mdec_out_words() != 0) out.push_back(mdec_read(0));
+  mdec_init();
+  return out;
+}
+
+// A list of strings, each a length byte and its characters with their
+// terminating zero.
+uint32_t put_list8(uint32_t at, const std::vector<std::string>& names) {
+  for (const std::string& s : names) {
+    sb(at++, uint32_t(s.size() + 1));
+    put_str(at, s);
+    at += uint32_t(s.size() + 1);
+  }
+  return at;
+}
+
+class CourseRunTaosTest : public TaosMainTest {
+ protected:
+  bool watches_other_cells() const override { return false; }  // the archive and buffers cover tamain's data
+
+  void SetUp() override {
+    TaosMainTest::SetUp();
+    pad_run_begin();
+    cdrom_init();
+    archive_ = picture_archive();
+    car_archive_.assign(6000, 0);  // a directory of 12 entries, then their data
+    car_archive_[14] = 12;
+    for (size_t i = 16; i < car_archive_.size(); ++i) car_archive_[i] = uint8_t(i * 7);
+    for (uint32_t n = 0; n < 2; ++n) frames_.push_back(make_frame(n));
+    make_disc();
+    plant_executable_data();
+    plant_game_data();
+
+    // taos's CD library and engine data, its decoder's cells and reset blocks.
+    taos_cd::plant_drive_start(kNames);
+    sw(taos_cd::kSectorRoutine, 0);
+    to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
+    plant_taos_mdec_cells();
+    sw(kTableA, 0x40000001);
+    std::vector<uint32_t> q = quant_words();
+    for (uint32_t i = 0; i < 32; ++i) sw(kTableA + 4 + 4 * i, q[i]);
+    sw(kTableB, 0x60000000);
+    for (uint32_t i = 0; i < 32; ++i) sw(kTableB + 4 + 4 * i, 0);
+    sw(kMovieSector, movie_file_);
+    // The file layer as taos's start leaves it: the root the current
+    // directory, no directory held.
+    put_str(kCwd, "/");
+    guest_call(taos_80031240);
+    sw(kDirRoot, 0);
+
+    // The start as taos's main makes it: interrupts, the controller, the
+    // graphics, the decoder, the vertical-blank list, the CD library, the
+    // disc identified.
+    g_cpu.sr = 0x401;
+    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_taos_pads();
+    guest_call(taos_800462c8, {3});
+    guest_call(taos_800425b8, {0});
+    ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);
+    ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);
+    for (int frame = 0; frame < 600; ++frame) {
+      run_vblanks(1);
+      if (guest_call(taos_8002ad44).v0 == 0 && lbu(taos_cd::kState) == 0) return;
+    }
+    FAIL() << "the disc was not identified";
+  }
+
+  void TearDown() override {
+    to_bcd_.reset();
+    g_disc.close();
+    cdrom_init();
+    pad_run_end();
+    TaosMainTest::TearDown();
+  }
+
+  // An ISO 9660 track with the picture archive, then the movie file's
+  // sectors: three of other data, then the clip, each frame in its chunks.
+  void make_disc() {
+    Bytes iso = fixture::iso_image({{"CARS.ARC;1", car_archive_}, {"COURSE.ARC;1", archive_.file}});
+    cdtest::DiscLayout d;
+    for (size_t at = 0; at + fixture::kRaw <= iso.size(); at += fixture::kRaw)
+      d.data.emplace_back(iso.begin() + std::ptrdiff_t(at), iso.begin() + std::ptrdiff_t(at + fixture::kRaw));
+    movie_file_ = uint32_t(d.data.size());
+    for (uint32_t i = 0; i < kClipOffset; ++i) d.data.push_back(cdtest::data_sector(uint32_t(d.data.size())));
+    clip_first_ = uint32_t(d.data.size());
+    for (uint32_t n = 0; n < 2; ++n) {
+      const std::vector<uint8_t>& p = frames_[n].picture;
+      uint32_t chunks = uint32_t((p.size() + kChunkBytes - 1) / kChunkBytes);
+      for (uint32_t c = 0; c < chunks; ++c)
+        d.data.push_back(chunk_sector(uint32_t(d.data.size()), n + 1, c, chunks, kEndFrame, p));
+    }
+    // The clip's sound after its pictures, which the drive plays while the
+    // stream engine reads on to the clip's last sector.
+    cdtest::XaEncoder xa(cdtest::XaFormat{});
+    for (uint32_t i = 0; i < kSoundSectors; ++i)
+      d.data.push_back(xa.sector(uint32_t(d.data.size()), 1, 7, cdtest::sine(cdtest::XaFormat{}.samples(), 90, 6000)));
+    clip_sectors_ = uint32_t(d.data.size()) - clip_first_;
+    for (int i = 0; i < 8; ++i) d.data.push_back(cdtest::data_sector(uint32_t(d.data.size())));
+    ASSERT_TRUE(taos_cd::open_disc("course_pick_disc", d));
+  }
+
+  // taos's tables (synthetic): the menu framework's action and draw cases,
+  // the screens, the course list with its clips, names, files and the two
+  // frame places, the car-name pointers, the mode-6 picture places.
+  void plant_executable_data() {
+    const uint32_t acts[8] = {0x80014690, 0x800145bc, 0x80014690, 0x80014660,
+                              0x80014690, 0x80014690, 0x80014690, 0x800145a0};
+    for (uint32_t i = 0; i < 8; ++i) sw(0x8004ba3c + 4 * i, acts[i]);
+    const uint32_t cases[5] = {0x8001418c, 0x80014210, 0x8001424c, 0x800141dc, 0x800141a0};
+    for (uint32_t i = 0; i < 5; ++i) sw(0x8004ba14 + 4 * i, cases[i]);
+    screen(kBase, 0x80017c5c, kEmpty, 0x80017ccc, 0x80017ce8);
+    screen(kClosingScreen, 0x80017d08, kEmpty, 0x80017d3c, kEmpty);
+    screen(kArcadeMenu, kRootInput, kEmpty, kEmpty, kEmpty);
+    screen(kCourseScreen, 0x8001ab80, 0x8001b158, 0x8001b344, kEmpty);
+    sw(0x8007a0d4, kPrims);
+
+    // The course list: eight sideways items of 120 x 88, all reachable on
+    // the disc (4-7 close by the unlock rule: no progress).
+    const uint32_t list = kCourses.list;
+    sb(list + kSelCount, 8);
+    sh(list + kSelWidth, 120), sh(list + kSelHeight, 88);
+    sw(list + kSelItems, kCourseItems);
+    sb(list + kSelMode, kSelModeSideways);
+    for (uint32_t i = 0; i < 8; ++i) {
+      sb(kCourseItems + 12 * i, 0);
+      sb(kCourses.clips + i, kClip);
+      put_str(kData + 0x100 + 16 * i, "Course " + std::to_string(i));
+      sw(kCourses.names + 4 * i, kData + 0x100 + 16 * i);
+      put_str(kData + 0x200 + 8 * i, kItemFiles[i]);
+      sw(kCourses.files + 4 * i, kData + 0x200 + 8 * i);
+    }
+    for (uint32_t k = 0; k < 2; ++k) sh(kPlaces + 4 * k, uint32_t(kPlaceX[k])), sh(kPlaces + 4 * k + 2, uint32_t(kPlaceY[k]));
+    const int16_t xs[3] = {768, 832, 896}, ys[3] = {344, 344, 432};
+    for (uint32_t j = 0; j < 3; ++j) sh(0x8004b7b8 + 2 * j, uint16_t(xs[j])), sh(0x8004b7c0 + 2 * j, uint16_t(ys[j]));
+    for (uint32_t m = 0; m < 10; ++m)
+      for (uint32_t c = 0; c < 4; ++c) sw(kCarNamePointers + 16 * m + 4 * c, kData + 0x400 + 8 * code_of(m, c));
+    put_str(kArchiveKey, "CPICS");
+    put_str(kCarArchiveName, "/CARS.ARC");
+    // A font of no pictures: every glyph 6 pixels on, no kerning.
+    for (uint32_t c = 0; c < 256; ++c) {
+      const uint8_t rec[8] = {0, 0, 6, 0, 0, 0, 6, 0};
+      put_bytes(kFont + 8 * c, rec, 8);
+      sw(kFont + 0x800 + 4 * c, kFont + 0xC00);
+    }
+  }
+
+  // The GameDataFile: its counts and array addresses as its load leaves
+  // them, the course names, the car codes with their wide names (the first
+  // byte of each, the car's colour count, is 3 + its code index mod 5), the
+  // clip table and the settings.
+  void plant_game_data() {
+    sh(kGameData + 12, 8);
+    sh(kGameData + 14, kCarCount);
+    sw(kGameData + 24, kData + 0x1000);
+    put_list8(kData + 0x1000, {kCourseNames, kCourseNames + 8});
+    sw(kGameData + 36, kData + 0x1400);
+    for (uint32_t k = 0; k < kCarCount; ++k) {
+      put_str(kData + 0x400 + 8 * k, car_code(k));
+      put_str(kData + 0x1400 + 32 + 6 * k, car_code(k));
+    }
+    sw(kGameData + 40, kData + 0x1800);
+    uint32_t p = kData + 0x1800;
+    for (uint32_t k = 0; k < kCarCount; ++k) {
+      uint32_t n = 3 + k % 5;
+      sb(p++, n);
+      for (uint32_t i = 0; i < 2 * n; ++i) sb(p++, 0x41);
+    }
+    sw(kGameData + 64, kData + 0x1C00);  // the clip table
+    sw(kData + 0x1C00 + 8 * kClip, kClipOffset);
+    sw(kData + 0x1C00 + 8 * kClip + 4, clip_sectors_);
+    sw(kGameData + 68, kData + 0x1E00);  // the settings
+    put_str(kData + 0x1E00, "CPICS=/COURSE.ARC");
+    sb(kData + 0x1E00 + 18, 0);
+  }
+
+  static void screen(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume) {
+    sw(d + kScreenTitle, 0);
+    sw(d + kScreenInput, input);
+    sw(d + kScreenDraw, draw);
+    sw(d + kScreenInit, init);
+    sw(d + kScreenResume, resume);
+  }
+
+  Archive archive_;
+  Bytes car_archive_;
+  std::vector<Frame> frames_;
+  uint32_t movie_file_ = 0, clip_first_ = 0, clip_sectors_ = 0;
+  std::optional<StandIn> to_bcd_;
+  int frame_ = 0;
+
+  // The front end's sound bank.
+  StandIn bank_{TA_SLOT(taos_80010fa0)};
+  // The CD music around the run.
+  StandIn music_file_{TA_SLOT(taos_80029d84)}, cd_stop_{TA_SLOT(taos_8002baa8)};
+  // The screen run's display set-up and text state; the menu's segment at a
+  // place of the test's.
+  StandIn buffers_{TA_SLOT(taos_8002a114)}, mode_{TA_SLOT(taos_8002a15c)}, clear_{TA_SLOT(taos_8002a384)};
+  StandIn text_setup_{TA_SLOT(taos_8002c240)};
+  StandIn segment_{TA_SLOT(taos_8002a3d0), [](CPU*) { sw(kMW + kMenuLayerDrawn, kSegmentEntries); }};
+  // The frame engine's display side; each frame begins with the buffer step
+  // (a run that never ends is ended at frame 1,500, to fail rather than hang).
+  StandIn display_{TA_SLOT(taos_8002f408)}, swap_{TA_SLOT(taos_8002f45c)}, draw_start_{TA_SLOT(taos_8002f4e4)};
+  StandIn prepare_{TA_SLOT(taos_8002f430), [this](CPU*) {
+                     if (++frame_ >= 1500) sb(kMW + kMenuEndRun, 1);
+                     sw(0x8007a0d4, kPrims);
+                     if (on_frame) on_frame();
+                   }};
+  // Text routines on tables not known: the font size selects the test's
+  // font, widths are 6 a character, the small text draws nothing.
+  StandIn font_{TA_SLOT(taos_8002b484), [](CPU*) {
+                  sw(0x8007a0a0, kFont);
+                  sw(0x8007a0a4, kFont + 0x800);
+                }};
+  StandIn width_{TA_SLOT(taos_8002b5f4), [](CPU* cpu) { cpu->v0() = 6 * uint32_t(get_str(cpu->a1()).size()); }};
+  StandIn spaced_{TA_SLOT(taos_8001f1c0), [](CPU* cpu) { cpu->v0() = 6 * uint32_t(get_str(cpu->a1()).size()); }};
+  StandIn small_text_{TA_SLOT(taos_8001f178)};
+  StandIn area_{TA_SLOT(taos_8002e744)};
+  std::function<void()> on_frame;
+};
+
+TEST_F(CourseRunTaosTest, RightRightCrossPicksCourseTwoAfterItsPreviewPlayedAndHandsItOver) {
+  // The arcade choice the car screens left: mode 0, difficulty 1; player 1
+  // maker 3 car 2, colour 5, style 7 (any non-zero), gearbox 1; player 2's
+  // slot-1 bytes maker 9 car 0, colour 2, style 0, gearbox 0.
+  const uint8_t choice[13] = {0, 1, 3, 9, 2, 0, 5, 2, 7, 0, 1, 0, 0xFF};
+  put_bytes(kArcadeMode, choice, 13);
+  sb(kTaosEntryMode, 0);
+  const uint32_t h = kTaosHandover;
+  for (uint32_t off : {0x6BF6u, 0x6BF7u, 0x6BFDu, 0x6C03u}) sb(h + off, 0xEE);
+
+  // The root pushes the course screen the first frame it takes input.
+  bool pushed = false;
+  StandIn root(kRootInput, [&](CPU* cpu) {
+    cpu->v0() = 0;
+    if (!pushed && lbu(kMW + kMenuInputLive)) {
+      pushed = true;
+      cpu->v0() = ta_call(cpu, taos_80013c00, kCallRa, kCourseScreen) == 0 ? 3 : 0;
+    }
+  });
+
+  // Decodes asked for and slices uploaded, by place.
+  struct Decode {
+    int frame;
+    uint32_t x, y;
+  };
+  std::vector<Decode> decodes;
+  StandIn output(TA_SLOT(taos_8002a9e0), [&](CPU* cpu) {
+    uint32_t s = cpu->a0(), cmds = cpu->a1();
+    int which = -1;
+    for (size_t n = 0; n < frames_.size(); ++n) {
+      bool same = true;
+      for (size_t i = 0; i < frames_[n].stream.size() && same; ++i) same = lhu(cmds + 2 * uint32_t(i)) == frames_[n].stream[i];
+      if (same) which = int(n);
+    }
+    decodes.push_back({which, lhu(s + kMsX), lhu(s + kMsY)});
+    taos_8002a9e0(cpu);
+  });
+  std::set<uint32_t> slices_at[2];  // x of each slice uploaded at a place, since the last move
+  StandIn upload(TA_SLOT(taos_800468f0), [&](CPU* cpu) {
+    uint32_t r = cpu->a0();
+    uint32_t x = lhu(r), y = lhu(r + 2), w = lhu(r + 4), hh = lhu(r + 6);
+    for (uint32_t k = 0; k < 2; ++k)
+      if (y == uint32_t(kPlaceY[k]) && w == 16 && hh == uint32_t(kHeight)) slices_at[k].insert(x);
+    taos_800468f0(cpu);
+  });
+
+  // The pad: idle; once the course screen takes input, right (two frames),
+  // idle, right, idle; when both places hold a whole frame of the course
+  // now under the cursor, cross.
+  const std::vector<uint8_t> idle = {0x00, 0x41, 0xFF, 0xFF}, right = {0x00, 0x41, 0xDF, 0xFF},
+                             cross = {0x00, 0x41, 0xFF, 0xBF};
+  pad_report(idle);
+  int live_at = -1, crossed_at = -1;
+  bool sliding_in = false;
+  size_t decodes_before_cross = 0;
+  on_frame = [&]() {
+    uint32_t top = lw(kMW + kMenuStack + 4 * lbu(kMW + kMenuTop));
+    bool live = lbu(kMW + kMenuInputLive) != 0;
+    if (top == kCourseScreen && !live) sliding_in = true;
+    if (live_at < 0 && sliding_in && live) live_at = frame_;
+    if (live_at < 0 || crossed_at >= 0) return;
+    int t = frame_ - live_at;
+    if (t == 2 || t == 3 || t == 20 || t == 21) pad_report(right);
+    else if (t < 40) pad_report(idle);
+    if (t >= 40 && slices_at[0].size() == kSlices && slices_at[1].size() == kSlices) {
+      pad_report(cross);
+      crossed_at = frame_;
+      decodes_before_cross = decodes.size();
+    }
+  };
+
+  // Each clip start begins the count again.
+  std::vector<uint32_t> clips;
+  StandIn clip(TA_SLOT(taos_80029d44), [&](CPU* cpu) {
+    clips.push_back(cpu->a0());
+    decodes.clear(), slices_at[0].clear(), slices_at[1].clear();
+    taos_80029d44(cpu);
+  });
+  uint32_t v0 = guest_call(taos_80013058).v0;
+
+  ASSERT_GE(live_at, 0) << "the course screen never took input";
+  ASSERT_GE(crossed_at, 0) << "the preview's frames did not both arrive by frame " << frame_;
+  EXPECT_EQ(v0, 0u);
+  EXPECT_EQ(lbu(kOutcome), 1u);
+  EXPECT_EQ(int8_t(lbu(kChoiceCourse)), 2);
+  EXPECT_GT(frame_, crossed_at + 24) << "the closing screen runs 24 frames after the choice";
+
+  // The preview: decoded into the places in turn from place 1, the first
+  // frame there, the second at place 0.
+  // three clips: the first course's from the init, one a move
+  EXPECT_EQ(clips, (std::vector<uint32_t>{kClip, kClip, kClip}));
+  ASSERT_GE(decodes_before_cross, 2u);
+  for (size_t k = 0; k < decodes_before_cross; ++k) {
+    EXPECT_EQ(decodes[k].frame, int(k % 2)) << k;
+    EXPECT_EQ(decodes[k].x, uint32_t(kPlaceX[(k + 1) % 2])) << k;
+    EXPECT_EQ(decodes[k].y, uint32_t(kPlaceY[(k + 1) % 2])) << k;
+  }
+  // Each place holds its frame as the decoder gives it, column by column.
+  const uint16_t* vram = g_renderer->vram();
+  for (uint32_t place = 0; place < 2; ++place) {
+    const Frame& f = frames_[place == 1 ? 0 : 1];
+    std::vector<uint32_t> words = reference_decode(f);
+    ASSERT_EQ(words.size(), kSlices * kSliceWords);
+    ASSERT_GT(std::set<uint32_t>(words.begin(), words.end()).size(), 50u);  // a picture, not a fill
+    uint32_t x0 = uint32_t(kPlaceX[place]), y0 = uint32_t(kPlaceY[place]);
+    int wrong = 0;
+    for (uint32_t j = 0; j < words.size(); ++j) {
+      uint32_t slice = j / kSliceWords, row = j % kSliceWords / 8, pair = j % 8;
+      uint32_t at = (y0 + row) * 1024 + x0 + 16 * slice + 2 * pair;
+      wrong += (vram[at] & 0x7FFF) != (words[j] & 0x7FFF);
+      wrong += (vram[at + 1] & 0x7FFF) != ((words[j] >> 16) & 0x7FFF);
+    }
+    EXPECT_EQ(wrong, 0) << "place " << place;
+  }
+  // The still picture of course 2 (entry 38, even: slot 0 at (640, 256))
+  // came from the archive on the disc.
+  const Bytes& still = archive_.payloads[kStill + 2];
+  size_t pixels = 8 + 12 + 32 + 12;
+  for (uint32_t row = 0; row < 4; ++row)
+    for (uint32_t u = 0; u < 8; ++u) {
+      size_t i = pixels + 2 * (8 * row + u);
+      EXPECT_EQ(vram[(256 + row) * 1024 + 640 + u], uint16_t(still[i] | still[i + 1] << 8)) << row << "," << u;
+    }
+
+  // The car archive's directory, its first 4,096 bytes, read from the disc.
+  EXPECT_EQ(lw(kCarDirectoryCell), kCarDirectory);
+  EXPECT_EQ(get_bytes(kCarDirectory, 4096), Bytes(car_archive_.begin(), car_archive_.begin() + 4096));
+
+  // The hand-over from the GameDataFile: course item 2's file "ct02" is
+  // name 3 of the list; player 1's car maker 3 car 2 is code (7 x 14 + 3)
+  // mod 40 = 21, player 2's maker 9 car 0 code (7 x 36 + 3) mod 40 = 15.
+  EXPECT_EQ(lbu(h + kHandoverArcadeCourse), 3u);
+  EXPECT_EQ(lbu(h + kHandoverRaceKind), 0u);  // the arcade mode
+  EXPECT_EQ(lbu(h + kHandoverDifficulty), 1u);
+  EXPECT_EQ(int16_t(lhu(h + kHandoverArcadeCar1)), 21);
+  EXPECT_EQ(lbu(h + kHandoverColour1), 5u);
+  EXPECT_EQ(lbu(h + kHandoverGearbox1), 1u);
+  EXPECT_EQ(lbu(h + kHandoverStyle1), 1u);
+  EXPECT_EQ(int16_t(lhu(h + kHandoverArcadeCar2)), 15);
+  EXPECT_EQ(lbu(h + kHandoverColour2), 2u);
+  EXPECT_EQ(lbu(h + kHandoverGearbox2), 0u);
+  EXPECT_EQ(lbu(h + kHandoverStyle2), 0u);
+  for (uint32_t off : {0x6BF6u, 0x6BF7u, 0x6BFDu, 0x6C03u}) EXPECT_EQ(lbu(h + off), 0xEEu) << std::hex << off;
+  // The colour counts of the set-up: maker 3 car 2 is code 21, 3 + 21 mod 5 = 4.
+  EXPECT_EQ(lbu(0x80078610 + 4 * 3 + 2), 4u);
+}
+
+}  // namespace
