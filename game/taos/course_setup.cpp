@@ -39,6 +39,7 @@ constexpr uint32_t kEntryStartData = 47;  // its stored data begins the free are
 constexpr uint32_t kArchiveFirstOffset = 0x8009ea70;  // offset word of entry 47 in the load
 constexpr uint32_t kRingBytes = 10080;
 constexpr uint32_t kMakers = 10, kCarsAMaker = 4;
+constexpr uint32_t kNoCar = 0xFFFFFFFF;  // the car look-up's answer for a missing code
 
 constexpr uint32_t kDoubleSpeed = 128;
 
@@ -210,7 +211,15 @@ void taos_800127a8(CPU* cpu) {
   for (uint32_t maker = 0; maker < kMakers; ++maker)
     for (uint32_t car = 0; car < kCarsAMaker; ++car) {
       uint32_t index = CALL_RA(taos_80012590, kCallRa, maker, car);
-      sb(kColourCounts + 4 * maker + car, CALL_RA(taos_8002bb94, kCallRa, index));
+      // A car the game data lacks (-1) would send the record walk through
+      // four billion names; it keeps one colour, its first table.
+      uint32_t count = 1;
+      if (index != kNoCar) {
+        count = CALL_RA(taos_8002bb94, kCallRa, index);
+      } else {
+        rt_log(0, "course set-up: maker %u car %u is not in the game data; one colour", maker, car);
+      }
+      sb(kColourCounts + 4 * maker + car, count);
       loop_edge(cpu, 12, 0x800127a8);
     }
   f.leave();

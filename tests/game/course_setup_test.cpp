@@ -174,6 +174,19 @@ TEST_F(CourseSetupTest, TheColourCountsComeFromEachCarsRecord) {
   EXPECT_EQ(lw(0x80076358), 0x8009682cu);
 }
 
+TEST_F(CourseSetupTest, ACarTheGameDataLacksKeepsOneColour) {
+  // Maker 3's car 2 has no code in the game data: the look-up gives -1,
+  // which is no record to read; the others read theirs.
+  for (uint32_t maker = 0; maker < 10; ++maker)
+    for (uint32_t car = 0; car < 4; ++car) sw(0x8004db30 + 16 * maker + 4 * car, 0x80130000 + 16 * maker + car);
+  car_name_.act = [](CPU* cpu) { cpu->r[R_V0] = cpu->a0() == 0x80130032 ? kMinus1 : cpu->a0() & 0xFF; };
+  guest_call(taos_800127a8);
+  EXPECT_EQ(lbu(0x80078610 + 4 * 3 + 2), 1u);
+  EXPECT_EQ(lbu(0x80078610 + 4 * 3 + 1), 16 * 3 + 1 + 1u);
+  EXPECT_EQ(car_byte_.calls().size(), 39u);
+  for (const auto& c : car_byte_.calls()) EXPECT_NE(c[0], kMinus1);
+}
+
 TEST_F(CourseSetupTest, TheResultWritesTheHandOverCells) {
   const uint32_t h = kTaosHandover;
   // Course names: the lookup knows two of them.

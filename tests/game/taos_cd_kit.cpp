@@ -1,4 +1,5 @@
 #include "tests/game/taos_cd_kit.h"
+#include "game/common/cd_engine.h"
 
 #include "taos_cd_kit.routines.h"
 #include "runtime/disc.h"
@@ -164,5 +165,7 @@ bool open_disc(const std::string& dir, const cdtest::DiscLayout& layout) {
 }
 
 void small_bcd(CPU* cpu) { cpu->v0() = cdtest::bcd(cpu->a0()); }
+
+NativeFn& bcd_slot() { return *kTaosCdEngine.to_bcd; }
 
 }  // namespace taos_cd

@@ -62,6 +62,9 @@ bool open_disc(const std::string& dir, const cdtest::DiscLayout& layout);
 // known: a conversion of the small numbers a disc's positions need, for the
 // engine's slot of it.
 void small_bcd(CPU* cpu);
+// The engine's slot of that conversion, for a test that cannot take the
+// engine's header beside the race executable's CD kit.
+NativeFn& bcd_slot();
 
 // BCD minute, second, sector of absolute sector n (0 = 00:02:00).
 Bytes position_of(uint32_t n);

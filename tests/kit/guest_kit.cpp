@@ -13,6 +13,8 @@
 #include "runtime/timers.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -240,7 +242,7 @@ void run_vblanks(int n) {
 }
 
 namespace {
-constexpr int kMaxStandIns = 32;  // a screen's drawing stands in for many routines
+constexpr int kMaxStandIns = 64;  // a screen's drawing, or a branch run end to end, stands in for many routines
 StandIn* active[kMaxStandIns];
 
 // A stack word, where the stack lies in main RAM or the scratchpad; a stray
@@ -265,14 +267,10 @@ void StandIn::enter(CPU* cpu, int index) {
 }
 
 const NativeFn* StandIn::trampolines() {
-  static const NativeFn t[kMaxStandIns] = {
-      trampoline<0>,  trampoline<1>,  trampoline<2>,  trampoline<3>,  trampoline<4>,  trampoline<5>,
-      trampoline<6>,  trampoline<7>,  trampoline<8>,  trampoline<9>,  trampoline<10>, trampoline<11>,
-      trampoline<12>, trampoline<13>, trampoline<14>, trampoline<15>, trampoline<16>, trampoline<17>,
-      trampoline<18>, trampoline<19>, trampoline<20>, trampoline<21>, trampoline<22>, trampoline<23>,
-      trampoline<24>, trampoline<25>, trampoline<26>, trampoline<27>, trampoline<28>, trampoline<29>,
-      trampoline<30>, trampoline<31>};
-  return t;
+  static const auto t = []<int... I>(std::integer_sequence<int, I...>) {
+    return std::array<NativeFn, kMaxStandIns>{trampoline<I>...};
+  }(std::make_integer_sequence<int, kMaxStandIns>{});
+  return t.data();
 }
 
 void StandIn::take_trampoline() {

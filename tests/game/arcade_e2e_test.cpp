@@ -1,0 +1,771 @@
+// taos's course-pick branch end to end on the run time: the arcade menu,
+// the maker screen, the car screen with its showroom, the course screen,
+// then the hand-over. The interrupt manager, the controller library and the
+// CD library start as taos's main starts them; the branch's screen run
+// turns on the real frame-loop runner paced by vertical blanks; the pad is
+// the run time's, answering a script that waits for what each press needs.
+// A synthetic ISO 9660 disc holds the car archive: its directory comes in
+// through the file loader, and the maker loader reads all four cars of
+// maker 2 through taos's read engine and the run time's CD-ROM controller
+// while the car screen runs; the display step expands, uploads and
+// relocates the car under the cursor on the slot's frames.
+//
+// The course-screen set-up runs as well: the car archive's directory, the
+// picture archive read whole from the disc (its pictures into VRAM, the
+// free area behind its entry 47), the cars' colour counts from the game
+// data's wide names.
+//
+// What stands in, and why: the branch's sound-bank set-up, the CD music,
+// the sequence music and the sound effects (recorded); the frame engine's
+// GPU side and the screen set-up's display routines, as in the options
+// branch's run; the course preview movie (its own run covers it) and the
+// course screen's drawing (a test handler); the text routines (no font is
+// loaded) and drawing routines not written yet (backdrop, number and
+// pitched strings, two-way choice drawer: this one lowers the choice's
+// entry counter as the drawer does, which the choice input waits for); the
+// 3D car view (recorded: what it is asked to draw is the check).
+// taos's tables and records are synthetic: plausible, not the disc's.
+#include "arcade_e2e_test.routines.h"
+#include "game/common/car_model.h"
+#include "game/common/gen_menu.h"
+#include "game/common/handover.h"
+#include "game/common/menu_work.h"
+#include "game/common/pad_input.h"
+#include "game/taos/arcade_choices.h"
+#include "game/taos/showroom.h"
+#include "runtime/cdrom.h"
+#include "runtime/disc.h"
+#include "runtime/renderer.h"
+#include "runtime/sched.h"
+#include "tests/game/files_kit.h"
+#include "tests/game/pad_run.h"
+#include "tests/game/taos_cd_kit.h"
+#include "tests/kit/disc_fixture.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using files_test::ArcEntry;
+using files_test::Bytes;
+
+constexpr uint32_t kMW = kTaosMenuWork;
+constexpr uint32_t kBase = 0x8004dde0, kClosing = 0x8004ddfc, kEmpty = 0x800146ac;
+constexpr uint32_t kArcadeMenu = 0x8004e3f4;
+constexpr uint32_t kArcadeGen = 0x8004e1a4, kMakerGen = 0x8004e204;
+constexpr uint32_t kArcadeTable = 0x8004c1d0;
+constexpr uint32_t kCourseList = 0x8004e2c4, kCourseItems = 0x8004e264;
+constexpr uint32_t kCarCodeNames = 0x8004db30;  // four name addresses a maker
+constexpr uint32_t kGameData = 0x801b1770;
+constexpr uint32_t kKindTable = 0x8004c61c, kBadgeTable = 0x8004c198;
+constexpr uint32_t kRecordSizes = 0x8004ca70;
+constexpr uint32_t kPictureLoad = 0x8009e82c;  // where the course set-up reads the picture archive
+constexpr uint32_t kPicturesKey = 0x8004b7c8;
+constexpr uint32_t kPrimWrite = 0x8007a0d4;
+constexpr uint32_t kCwd = 0x80073c1c, kDirRoot = 0x8006cce0;  // the file layer's current directory and root
+
+// Buttons.
+constexpr uint32_t kUp = 0x0010, kRight = 0x0020, kDown = 0x0040, kTriangle = 0x1000, kCross = 0x4000;
+
+// Where the test puts things.
+constexpr uint32_t kCourseDraw = 0x80005000;  // the course screen's draw handler
+constexpr uint32_t kNames = 0x801c0000;       // the CD library's names
+constexpr uint32_t kData = 0x801d0000;        // items, texts
+constexpr uint32_t kPrims = 0x801e0000, kSegmentEntries = 0x801e8000;
+
+// The run's choices.
+constexpr uint32_t kMaker = 2, kCar = 1, kColour = 2, kCourse = 2;
+constexpr uint32_t kMakerCars = 4, kFirstEntry = 4, kColours = 5;
+constexpr uint32_t kClutCount = 3;
+uint32_t table_index(uint32_t car) { return 3 - car; }  // a plausible permutation
+// The game data file's lists hold the names in an order of their own.
+const char* const kCourseNamesInFile[] = {"COURSE5", "COURSE7", "COURSE2", "COURSE0", "COURSE1"};
+constexpr int16_t kCourseIndex = 2;  // COURSE2
+// Car codes "CARmc" for car c of maker m, all forty, code (m, c) at number
+// (7 (4 m + c) + 3) mod 40 (a bijection: 7 and 40 are coprime).
+uint32_t code_number(uint32_t m, uint32_t c) { return (7 * (4 * m + c) + 3) % 40; }
+constexpr int16_t kCar1Index = 26;  // CAR21: 7 x 9 + 3 = 66, mod 40
+constexpr int16_t kCar2Index = 10;  // player 2's slot holds maker 0, car 1: 7 x 1 + 3
+
+// File pair e of maker 2 (texture file, model file): its texture page words,
+// rows repeating every 16 lines, and its colour tables.
+uint16_t page_word(uint32_t e, uint32_t x, uint32_t y) {
+  return uint16_t(0x1000 * (e + 1) + ((x * 5 + (y & 15) * 3) & 0xFFF));
+}
+uint16_t clut_word(uint32_t e, uint32_t table, uint32_t k) { return uint16_t(0x8000 | e << 12 | table << 8 | k); }
+
+void put16(Bytes& b, size_t at, uint32_t v) {
+  b[at] = uint8_t(v);
+  b[at + 1] = uint8_t(v >> 8);
+}
+void put32(Bytes& b, size_t at, uint32_t v) {
+  put16(b, at, v);
+  put16(b, at + 2, v >> 16);
+}
+
+// The texture file: a 96-byte header with the table count at +14, the page
+// from +96, the tables from +32,864.
+Bytes texture_file(uint32_t e) {
+  Bytes f(kPictureCluts + kClutCount * kPictureClutSize, 0);
+  put16(f, kTexClutCount, kClutCount);
+  for (uint32_t y = 0; y < 256; ++y)
+    for (uint32_t x = 0; x < 64; ++x) put16(f, kPicturePage + 2 * (64 * y + x), page_word(e, x, y));
+  for (uint32_t t = 0; t < kClutCount; ++t)
+    for (uint32_t k = 0; k < 256; ++k) put16(f, kPictureCluts + kPictureClutSize * t + 2 * k, clut_word(e, t, k));
+  return f;
+}
+
+// The model file: one level, one part of four vertices, one normal and one
+// raw-textured quadrilateral (kind 5), an empty tail.
+constexpr uint32_t kFilePart = kModelFirstLevel + kModelLevelSize;
+constexpr uint32_t kFileVerts = kFilePart + kPartHeaderSize, kFileNormals = kFileVerts + 4 * 8;
+constexpr uint32_t kFileQuad = kFileNormals + 8, kFileTail = kFileQuad + 28;
+constexpr uint32_t kModelFileSize = kFileTail + kTailHeaderSize;
+constexpr uint16_t kSizes[8] = {16, 16, 24, 28, 28, 28, 36, 40};  // bytes per record of each kind
+
+Bytes model_file(uint32_t e) {
+  Bytes f(kModelFileSize, 0);
+  put16(f, kModelLevels, 1);
+  put32(f, kModelFirstLevel, (1000 + e) << 14);  // the relocation squares (word >> 14)
+  put16(f, kFilePart + kPartVertexCount, 4);
+  put16(f, kFilePart + kPartNormalCount, 1);
+  put16(f, kFilePart + kPartPrimCounts + 2 * 5, 1);
+  put16(f, kFilePart + kPartScale, 12);
+  for (uint32_t i = 0; i < 4; ++i) put16(f, kFileVerts + 8 * i, 10 * (e + 1) + i);
+  put32(f, kFileQuad + 12, 0x2D808080);
+  put32(f, kFileQuad + kPrimPageWord, 0x000B0000 | e);  // page 0x0B until the relocation stamps its own
+  return f;
+}
+
+// The car archive: its directory (two sectors), then maker 2's eight files
+// packed, each from a sector of its own; entries 0-3 are other makers' and
+// empty.
+struct CarArchive {
+  Bytes file;
+  std::vector<Bytes> stored;  // by archive entry
+  std::vector<ArcEntry> entries;
+};
+CarArchive car_archive() {
+  CarArchive a;
+  a.entries.assign(kFirstEntry, ArcEntry{2 * files_test::kSector, 0, 0});
+  a.stored.assign(kFirstEntry, Bytes{});
+  uint32_t at = 2 * files_test::kSector;
+  std::vector<Bytes> bodies;
+  for (uint32_t e = 0; e < 4; ++e)
+    for (uint32_t k = 0; k < 2; ++k) {
+      Bytes plain = k == 0 ? texture_file(e) : model_file(e);
+      Bytes packed = files_test::lz_pack(plain);
+      a.entries.push_back({at, uint32_t(packed.size()), uint32_t(plain.size())});
+      at += (uint32_t(packed.size()) + files_test::kSector - 1) / files_test::kSector * files_test::kSector;
+      a.stored.push_back(packed);
+    }
+  a.file = files_test::archive_header(0, a.entries);
+  for (size_t t = kFirstEntry; t < a.entries.size(); ++t) {
+    a.file.resize(a.entries[t].offset, 0);
+    a.file.insert(a.file.end(), a.stored[t].begin(), a.stored[t].end());
+  }
+  a.file.resize((a.file.size() + files_test::kSector - 1) / files_test::kSector * files_test::kSector, 0);
+  return a;
+}
+
+// Car c's picture: a 4 x 48 block of 16-bit units and a 16-colour table.
+constexpr uint32_t kPicW = 4, kPicH = 48, kPicEntry = 10;
+uint16_t picture_word(uint32_t c, uint32_t x, uint32_t y) { return uint16_t(0x4000 | c << 10 | y << 2 | x); }
+uint16_t picture_clut(uint32_t c, uint32_t k) { return uint16_t(0x2000 | c << 8 | k); }
+Bytes picture_block(uint32_t c) {
+  const uint32_t table = 12 + 2 * 16, pixels = 12 + 2 * kPicW * kPicH;
+  Bytes b(8 + table + pixels, 0);
+  put32(b, 4, 0x8);  // with a colour table
+  put32(b, 8, table);
+  put16(b, 8 + 8, 16);
+  put16(b, 8 + 10, 1);
+  for (uint32_t k = 0; k < 16; ++k) put16(b, 8 + 12 + 2 * k, picture_clut(c, k));
+  const uint32_t p = 8 + table;
+  put32(b, p, pixels);
+  put16(b, p + 8, kPicW);
+  put16(b, p + 10, kPicH);
+  for (uint32_t y = 0; y < kPicH; ++y)
+    for (uint32_t x = 0; x < kPicW; ++x) put16(b, p + 12 + 2 * (kPicW * y + x), picture_word(c, x, y));
+  return b;
+}
+
+// The course screens' picture archive: 95 entries, each a packed image
+// block; the cars' pictures at 10 + c, every other entry one pixel. Entry 47's
+// stored data begins the free area, the slots' load buffers.
+constexpr uint32_t kPictureEntries = 95, kFreeAreaEntry = 47;
+struct PictureArchive {
+  Bytes file;
+  uint32_t free_area = 0;  // where the set-up puts slot 0's buffer
+};
+Bytes pixel_block(uint32_t i) {
+  Bytes b(8 + 14, 0);
+  put32(b, 8, 14);
+  put16(b, 8 + 8, 1);
+  put16(b, 8 + 10, 1);
+  put16(b, 8 + 12, 0x100 + i);
+  return b;
+}
+PictureArchive picture_archive() {
+  std::vector<ArcEntry> entries;
+  std::vector<Bytes> packed;
+  uint32_t at = 16 + 12 * kPictureEntries;
+  for (uint32_t i = 0; i < kPictureEntries; ++i) {
+    Bytes block = i >= kPicEntry && i < kPicEntry + 4 ? picture_block(i - kPicEntry) : pixel_block(i);
+    packed.push_back(files_test::lz_pack(block));
+    entries.push_back({at, uint32_t(packed.back().size()), uint32_t(block.size())});
+    at += (uint32_t(packed.back().size()) + 3) & ~3u;
+  }
+  PictureArchive a;
+  a.file = files_test::archive_header(0, entries);
+  for (uint32_t i = 0; i < kPictureEntries; ++i) {
+    a.file.resize(entries[i].offset, 0);
+    a.file.insert(a.file.end(), packed[i].begin(), packed[i].end());
+  }
+  // The stored data of entry 47 where the whole file lies, moved up to a word.
+  a.free_area = (kPictureLoad + entries[kFreeAreaEntry].offset + 3) & ~3u;
+  return a;
+}
+
+// One press of the script: made once `when` holds, held for two frames.
+struct Press {
+  const char* what;
+  std::function<bool()> when;
+  uint32_t buttons;
+};
+
+uint32_t top_screen() { return lw(kMW + kMenuStack + 4 * uint32_t(int8_t(lbu(kMW + kMenuTop)))); }
+bool live_on(uint32_t screen) {
+  return top_screen() == screen && lbu(kMW + kMenuInputLive) != 0 && lbu(kMW + kMenuSlide) == kSlideNone;
+}
+int32_t sbyte_at(uint32_t a) { return int8_t(lbu(a)); }
+
+// Mode 1 on the arcade menu, then maker 2.
+std::vector<Press> to_maker_two() {
+  return {
+      {"arcade menu: down to mode 1", [] { return live_on(kArcadeMenu); }, kDown},
+      {"arcade menu: mode 1", [] { return live_on(kArcadeMenu) && sbyte_at(kArcadeGen + kGenCursor) == 1; }, kCross},
+      {"maker screen: down", [] { return live_on(kMakerScreen); }, kDown},
+      {"maker screen: down", [] { return live_on(kMakerScreen) && sbyte_at(kMakerGen + kGenCursor) == 1; }, kDown},
+      {"maker screen: maker 2", [] { return live_on(kMakerScreen) && sbyte_at(kMakerGen + kGenCursor) == 2; }, kCross},
+  };
+}
+
+class ArcadeRunTest : public TaosMainTest {
+ protected:
+  // The free area behind the picture archive, the slots' load buffers, lies
+  // over the race executable's data.
+  bool watches_other_cells() const override { return false; }
+  void SetUp() override {
+    TaosMainTest::SetUp();
+    g_original_game = 0;
+    cdrom_init();
+    archive_ = car_archive();
+    pictures_ = picture_archive();
+    Bytes image = fixture::iso_image({{"CARS.ARC;1", archive_.file}, {"COURSE.ARC;1", pictures_.file}});
+    cdtest::DiscLayout layout;
+    for (size_t at = 0; at + fixture::kRaw <= image.size(); at += fixture::kRaw)
+      layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
+    ASSERT_TRUE(taos_cd::open_disc("arcade_e2e_disc", layout));
+
+    g_cpu.sr = 0x401;
+    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    pad_run_begin();
+    start_taos_pads();
+    guest_call(taos_800462c8, {3});                                // the graphics library
+    ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);              // the system module: the blank list
+    taos_cd::plant_drive_start(kNames);
+    // The file layer: the root the current directory, no directory held.
+    put_str(kCwd, "/");
+    guest_call(taos_80031240);
+    sw(kDirRoot, 0);
+    to_bcd_.emplace(taos_cd::bcd_slot(), taos_cd::small_bcd);
+    ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);                   // the CD library
+    bool identified = false;
+    for (int frame = 0; frame < 600 && !identified; ++frame) {
+      run_vblanks(1);
+      identified = guest_call(taos_8002ad44).v0 == 0 && lbu(taos_cd::kState) == 0;
+    }
+    ASSERT_TRUE(identified) << "the disc was not identified";
+    pad_buttons(0);
+
+    plant_menu_framework();
+    plant_screens();
+    plant_showroom();
+    plant_course_choice();
+    put_str(kCarArchiveName, "/CARS.ARC");
+    sw(kPrimWrite, kPrims);
+    course_draw_.emplace(kCourseDraw);
+  }
+  void TearDown() override {
+    course_draw_.reset();
+    to_bcd_.reset();
+    pad_run_end();
+    g_disc.close();
+    cdrom_init();
+    TaosMainTest::TearDown();
+  }
+
+  // The run time's pad reports `buttons` held (digital pad, bits active low).
+  static void pad_buttons(uint32_t buttons) {
+    pad_report({0x00, 0x41, uint8_t(~buttons & 0xFF), uint8_t(~(buttons >> 8) & 0xFF)});
+  }
+
+  static uint32_t text(uint32_t& at, const char* s) {
+    uint32_t a = at;
+    put_str(a, s);
+    at += uint32_t(std::string(s).size() + 4) & ~3u;
+    return a;
+  }
+  static void screen(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume, uint32_t title) {
+    sw(d + kScreenTitle, title);
+    sw(d + kScreenInput, input);
+    sw(d + kScreenDraw, draw);
+    sw(d + kScreenInit, init);
+    sw(d + kScreenResume, resume);
+  }
+  // A GenMenu of `count` label items (kind 0) at `items`.
+  void gen_menu(uint32_t menu, uint32_t count, uint32_t items) {
+    sb(menu + kGenCount, count);
+    sb(menu + kGenCursor, 0);
+    sb(menu + kGenRows, count);
+    sw(menu + kGenItems, items);
+    sb(menu + kGenRowHeight, 16);
+    sb(menu + kGenRowGap, 4);
+    for (uint32_t i = 0; i < count; ++i) {
+      sb(items + kGenItemSize * i + kGenItemKind, 0);
+      sw(items + kGenItemSize * i + kGenItemLabel, text(data_, ("ITEM " + std::to_string(i)).c_str()));
+    }
+  }
+  // A sideways SelectList of `count` items at `items`.
+  static void select_list(uint32_t list, uint32_t count, uint32_t items) {
+    sb(list + kSelCount, count);
+    sb(list + kSelCursor, 0);
+    sh(list + kSelWidth, 120);
+    sh(list + kSelHeight, 88);
+    sw(list + kSelItems, items);
+    sb(list + kSelMode, kSelModeSideways);
+  }
+
+  // The screen run's tables as in the options branch's run: results 1 back,
+  // 3 start the pushed screen, 7 end the run; slide 4 draws the pushed
+  // screen from above; the base and closing screens.
+  void plant_menu_framework() {
+    const uint32_t acts[8] = {0x80014690, 0x800145bc, 0x80014690, 0x80014660,
+                              0x80014690, 0x80014690, 0x80014690, 0x800145a0};
+    for (uint32_t i = 0; i < 8; ++i) sw(0x8004ba3c + 4 * i, acts[i]);
+    const uint32_t cases[5] = {0x8001418c, 0x80014210, 0x8001424c, 0x800141dc, 0x800141a0};
+    for (uint32_t i = 0; i < 5; ++i) sw(0x8004ba14 + 4 * i, cases[i]);
+    screen(kBase, 0x80017c5c, kEmpty, 0x80017ccc, 0x80017ce8, 0);
+    screen(kClosing, 0x80017d08, kEmpty, 0x80017d3c, kEmpty, 0);
+    // The generic drawer's row kinds (the order of the drawer's own tests).
+    const uint32_t kinds[15] = {0x800231f4, 0x80023264, 0x80022ff8, 0x80023090, 0x800230f0,
+                                0x80023114, 0x80022fe4, 0x800231e8, 0x80023258, 0x80023108,
+                                0x80022fec, 0x80023084, 0x80022fd8, 0x800231f4, 0x80023264};
+    for (uint32_t k = 0; k < 15; ++k) sw(kKindTable + 4 * k, kinds[k]);
+  }
+
+  void plant_screens() {
+    screen(kArcadeMenu, 0x80019bb4, 0x80019d80, 0x80019e7c, 0x80019eac, text(data_, "ARCADE"));
+    screen(kMakerScreen, 0x8001a088, 0x8001a13c, 0x8001a29c, kEmpty, text(data_, "MAKER"));
+    screen(kCarScreen, 0x8001a304, 0x8001a6a0, 0x8001aa38, 0x8001ab48, text(data_, "CAR"));
+    screen(kCourseScreen, 0x8001ab80, kCourseDraw, 0x8001b344, kEmpty, text(data_, "COURSE"));
+    // The arcade menu's bodies for r = -2 .. 5.
+    const uint32_t bodies[8] = {0x80019c1c, 0x80019d68, 0x80019c34, 0x80019c64,
+                                0x80019c98, 0x80019ccc, 0x80019ce4, 0x80019d2c};
+    for (uint32_t i = 0; i < 8; ++i) sw(kArcadeTable + 4 * i, bodies[i]);
+    for (uint32_t i = 0; i < 6; ++i) sb(kModeTitleColours + i, 1 + i);
+    gen_menu(kArcadeGen, 6, kData + 0x100);
+    gen_menu(kMakerGen, 10, kData + 0x200);  // the init sets its count
+    for (uint32_t m = 0; m < 10; ++m) sb(kMakerCarCounts + m, m == kMaker ? kMakerCars : 2);
+  }
+
+  void plant_showroom() {
+    select_list(kCarList, 0, kCarItems);
+    for (uint32_t r : {kStyleChoice, kGearboxChoice}) {
+      sw(r + kChoiceTitle, text(data_, "CHOOSE"));
+      sw(r + kChoiceLabel0, text(data_, "LEFT"));
+      sw(r + kChoiceLabel1, text(data_, "RIGHT"));
+    }
+    const uint32_t stages[8] = {0x8001832c, 0x80018344, 0x80018344, 0x80018364,
+                                0x80018364, 0x80018364, 0x80018400, 0x800184b8};
+    for (uint32_t i = 0; i < 8; ++i) sw(kStageTable + 4 * i, stages[i]);
+    const uint32_t badges[5] = {0x800192d0, 0x80019248, 0x80019260, 0x80019278, 0x800192ac};
+    for (uint32_t i = 0; i < 5; ++i) sw(kBadgeTable + 4 * i, badges[i]);
+    for (uint32_t m = 0; m < 10; ++m) {
+      sb(kMakerFirstEntry + m, m == kMaker ? kFirstEntry : 0);
+      for (uint32_t c = 0; c < 4; ++c) {
+        sb(kCarTableIndex + 4 * m + c, table_index(c));
+        uint32_t info = car_info(m, c);
+        sb(info + kInfoSprite, c);
+        for (uint32_t k = 0; k < 3; ++k) sb(info + kInfoStats + k, 40 * (k + 1) + c);
+        sh(info + kInfoPicture, kPicEntry + c);
+        sw(kCarCodeNames + 16 * m + 4 * c, text(data_, ("CAR" + std::to_string(m) + std::to_string(c)).c_str()));
+      }
+    }
+    for (uint32_t k = 0; k < 8; ++k) sh(kRecordSizes + 2 * k, kSizes[k]);
+  }
+
+  void plant_course_choice() {
+    select_list(kCourseList, 8, kCourseItems);
+    for (uint32_t i = 0; i < 8; ++i) {
+      sb(kCourseItems + kSelItemSize * i + kSelItemKind, 0);
+      sw(kCourses.files + 4 * i, text(data_, ("COURSE" + std::to_string(i)).c_str()));
+    }
+    // The game data file's course names (length byte, text and its
+    // terminator) and car codes (32 bytes, then six bytes a code).
+    uint32_t names = data_;
+    for (const char* n : kCourseNamesInFile) {
+      uint32_t len = uint32_t(std::string(n).size()) + 1;
+      sb(data_, len);
+      put_str(data_ + 1, n);
+      data_ += 1 + len;
+    }
+    data_ = (data_ + 3) & ~3u;
+    uint32_t codes = data_;
+    for (uint32_t m = 0; m < 10; ++m)
+      for (uint32_t c = 0; c < 4; ++c)
+        put_str(codes + 32 + 6 * code_number(m, c), ("CAR" + std::to_string(m) + std::to_string(c)).c_str());
+    data_ += 32 + 6 * 40 + 4;
+    // The wide names (a length byte, then two bytes a character): their
+    // first byte is a car's colour count, five for maker 2's cars, else one.
+    uint32_t wide = data_;
+    for (uint32_t k = 0; k < 40; ++k) {
+      uint32_t maker = 0;
+      for (uint32_t m = 0; m < 10; ++m)
+        for (uint32_t c = 0; c < 4; ++c)
+          if (code_number(m, c) == k) maker = m;
+      uint32_t n = maker == kMaker ? kColours : 1;
+      sb(data_, n);
+      for (uint32_t i = 0; i < n; ++i) sb(data_ + 1 + 2 * i, 'A' + i), sb(data_ + 2 + 2 * i, 0);
+      data_ += 1 + 2 * n;
+    }
+    data_ = (data_ + 3) & ~3u;
+    // The settings: the picture archive's name under its key.
+    put_str(kPicturesKey, "PICTURES");
+    uint32_t settings = data_;
+    put_str(data_, "SOUND=NONE");
+    data_ += 11;
+    put_str(data_, "PICTURES=/COURSE.ARC");
+    data_ += 21;
+    sb(data_, 0);
+    data_ = (data_ + 4) & ~3u;
+    sh(kGameData + 12, uint32_t(std::size(kCourseNamesInFile)));
+    sh(kGameData + 14, 40);
+    sw(kGameData + 24, names);
+    sw(kGameData + 36, codes);
+    sw(kGameData + 40, wide);
+    // The car names, which the hand-over's note reads: one list entry a car.
+    uint32_t car_names = data_;
+    for (uint32_t k = 0; k < 40; ++k) {
+      sb(data_, 5);
+      put_str(data_ + 1, "NAME");
+      data_ += 6;
+    }
+    data_ = (data_ + 3) & ~3u;
+    sw(kGameData + 44, car_names);
+    sw(kGameData + 68, settings);
+    sb(kTaosEntryMode, 1);
+    sb(kChoiceMaker + 1, 0);  // player 2's slot as an earlier visit left it
+    sb(kChoiceCar + 1, 3);
+  }
+
+  // Called at each frame's start: the script's presses, the frame count,
+  // and the car screen's state noted once the four cars are in.
+  void on_frame() {
+    ++frame_;
+    sw(kPrimWrite, kPrims);  // the buffer swap, which stands in, starts each frame's packets afresh
+    if (frame_ >= 3000) sb(kMW + kMenuEndRun, 1);  // a run that never ends fails rather than hangs
+    if (hold_ > 0) {
+      if (--hold_ == 0) pad_buttons(0), rest_ = 3;
+      return;
+    }
+    if (rest_ > 0) {
+      --rest_;
+      return;
+    }
+    if (next_ < script_.size() && script_[next_].when()) {
+      pad_buttons(script_[next_].buttons);
+      hold_ = 2;
+      ++next_;
+    }
+  }
+
+  static bool cars_in(uint32_t car) {
+    return lbu(kShowMakerData) == 2 && lbu(kShowCarShown) == car && lbu(kShowState) == kShownState;
+  }
+
+  // What the car screen holds once the four cars are in: every entry's
+  // stored files in the slot's buffer, the shown car expanded, uploaded and
+  // relocated.
+  struct Snapshot {
+    bool taken = false;
+    int frame = 0;
+    std::vector<Bytes> stored;  // by table entry: texture, model
+    std::vector<uint32_t> addresses;
+    std::vector<uint8_t> present;
+    std::vector<uint16_t> vram;
+    Bytes model;
+  } snap_;
+  void take_snapshot() {
+    snap_.taken = true;
+    snap_.frame = frame_;
+    for (uint32_t e = 0; e < 4; ++e) {
+      uint32_t entry = kShowTables + kShowEntryBytes * e;
+      snap_.present.push_back(uint8_t(lbu(entry + kEntryPresent)));
+      for (uint32_t k = 0; k < 2; ++k) {
+        uint32_t a = lw(entry + (k == 0 ? kEntryTexture : kEntryModel));
+        size_t n = archive_.stored[kFirstEntry + 2 * e + k].size();
+        snap_.addresses.push_back(a);
+        snap_.stored.push_back(get_bytes(a, n));
+      }
+    }
+    snap_.vram.assign(g_renderer->vram(), g_renderer->vram() + 1024 * 512);
+    snap_.model = get_bytes(kModelFile0, kModelFileSize);
+  }
+
+  // What the snapshot holds once the four cars are in, `car` shown.
+  void expect_cars_in(uint32_t car) const {
+    // Each entry's files back to back from the slot's buffer on word
+    // boundaries, as the disc stores them.
+    ASSERT_TRUE(snap_.taken);
+    uint32_t expect_at = pictures_.free_area;
+    for (uint32_t e = 0; e < 4; ++e) {
+      SCOPED_TRACE(e);
+      EXPECT_EQ(snap_.present[e], 1u);
+      for (uint32_t k = 0; k < 2; ++k) {
+        size_t t = kFirstEntry + 2 * e + k;
+        EXPECT_EQ(snap_.addresses[2 * e + k], expect_at);
+        EXPECT_TRUE(snap_.stored[2 * e + k] == archive_.stored[t]) << "file " << t;
+        expect_at += (uint32_t(archive_.stored[t].size()) + 3) & ~3u;
+      }
+    }
+    // The car (car 1 is table entry 2, car 0 entry 3) expanded and
+    // uploaded: its page at texture page 21, (320, 256); its three tables at
+    // (384, 256 + 4 i).
+    const uint32_t e1 = table_index(car);
+    int bad = 0;
+    for (uint32_t y = 0; y < 256; ++y)
+      for (uint32_t x = 0; x < 64; ++x)
+        if (snap_.vram[(256 + y) * 1024 + 320 + x] != page_word(e1, x, y) && bad++ < 5)
+          ADD_FAILURE() << "page word (" << x << ", " << y << ")";
+    for (uint32_t t = 0; t < kClutCount; ++t)
+      for (uint32_t k = 0; k < 256; ++k)
+        if (snap_.vram[(256 + 4 * t + k / 64) * 1024 + 384 + k % 64] != clut_word(e1, t, k) && bad++ < 10)
+          ADD_FAILURE() << "colour table " << t << " word " << k;
+    EXPECT_EQ(bad, 0);
+    // ...and its model relocated in slot 0's model buffer with page 21.
+    auto word = [&](uint32_t at) {
+      return uint32_t(snap_.model[at]) | uint32_t(snap_.model[at + 1]) << 8 | uint32_t(snap_.model[at + 2]) << 16 |
+             uint32_t(snap_.model[at + 3]) << 24;
+    };
+    EXPECT_EQ(word(kModelFirstLevel + 4), kModelFile0 + kFilePart);
+    EXPECT_EQ(word(kModelFirstLevel), (1000 + e1) * (1000 + e1));  // 1,002 squared for car 1
+    EXPECT_EQ(word(kFilePart + kPartVertices), kModelFile0 + kFileVerts);
+    EXPECT_EQ(word(kFileQuad + kPrimPageWord), (kTexturePage0 << 16) | e1);
+    EXPECT_EQ(word(kModelTail), kModelFile0 + kFileTail);
+  }
+
+  CarArchive archive_;
+  PictureArchive pictures_;
+  uint32_t data_ = kData + 0x1000;
+  int frame_ = 0, hold_ = 0, rest_ = 0;
+  size_t next_ = 0;
+  std::vector<Press> script_;
+  std::optional<StandIn> to_bcd_;
+
+  // The branch's sound-bank set-up.
+  StandIn bank_{TA_SLOT(taos_8001276c)};
+  // The CD music around the run, the arcade menu's music, the sequences,
+  // the sound effects.
+  StandIn music_file_{TA_SLOT(taos_80029d84)}, cd_stop_{TA_SLOT(taos_8002baa8)};
+  StandIn arcade_start_{TA_SLOT(taos_80019a48)}, arcade_stop_{TA_SLOT(taos_80019a8c)};
+  StandIn arcade_keep_{TA_SLOT(taos_80019ac0)};
+  StandIn seq_start_{TA_SLOT(taos_80012654)}, seq_stop_{TA_SLOT(taos_800125ec)};
+  StandIn sound_{TA_SLOT(taos_80011010)};  // the sound driver's effect: every menu sound
+  // The display, text and buffers of the screen set-up; the menu's segment
+  // in the ordering table at a place of the test's.
+  StandIn buffers_{TA_SLOT(taos_8002a114)}, mode_{TA_SLOT(taos_8002a15c)}, clear_{TA_SLOT(taos_8002a384)};
+  StandIn text_setup_{TA_SLOT(taos_8002c240)};
+  StandIn segment_{TA_SLOT(taos_8002a3d0), [](CPU*) { sw(kMW + kMenuLayerDrawn, kSegmentEntries); }};
+  // The frame engine's GPU side; each frame begins with the buffer step.
+  StandIn display_{TA_SLOT(taos_8002f408)}, swap_{TA_SLOT(taos_8002f45c)};
+  StandIn draw_start_{TA_SLOT(taos_8002f4e4)};
+  StandIn prepare_{TA_SLOT(taos_8002f430), [this](CPU*) { on_frame(); }};
+  // The text routines, and drawing routines not written yet.
+  StandIn font_{TA_SLOT(taos_8002b484)}, width_{TA_SLOT(taos_8002b5f4), 96}, string_{TA_SLOT(taos_8002b704)};
+  StandIn area_{TA_SLOT(taos_8002e744)}, backdrop_{TA_SLOT(taos_80018080)};
+  StandIn spaced_text_{TA_SLOT(taos_8001f178)}, spaced_width_{TA_SLOT(taos_8001f1c0), 40};
+  StandIn number_{TA_SLOT(taos_8001e1c8)}, pitched_{TA_SLOT(taos_8001e114)};
+  StandIn choice_draw_{TA_SLOT(taos_8001f320), [](CPU* cpu) {
+                         uint32_t counter = cpu->a1() + kChoiceCounter;
+                         if (int8_t(lbu(counter)) > 0) sb(counter, lbu(counter) - 1);
+                       }};
+  StandIn car_view_{TA_SLOT(taos_8001c34c)};
+  // The course preview and the course screen's drawing.
+  StandIn preview_prepare_{TA_SLOT(taos_80018a64)}, preview_start_{TA_SLOT(taos_80018b3c)};
+  StandIn preview_step_{TA_SLOT(taos_80018bc4)}, preview_end_{TA_SLOT(taos_80018cb4)};
+  StandIn preview_detach_{TA_SLOT(taos_80018ce8)}, course_picture_{TA_SLOT(taos_80019758)};
+  std::optional<StandIn> course_draw_;  // planted once the console is reset
+};
+
+TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
+  script_ = to_maker_two();
+  script_.insert(script_.end(), {
+      {"car screen: car 1", [] { return live_on(kCarScreen) && sbyte_at(kShowPhase) == kPhaseCar; }, kRight},
+      {"car screen: colour down", [this] {
+         if (!live_on(kCarScreen) || !cars_in(kCar) || lbu(kCarList + kSelFlash) != 0) return false;
+         take_snapshot();
+         return true;
+       }, kUp},
+      {"car screen: car and colour", [] { return sbyte_at(kShowColour) == int32_t(kColour); }, kCross},
+      {"car screen: drift", [] { return sbyte_at(kShowPhase) == kPhaseStyle && sbyte_at(kStyleChoice + kChoiceCounter) == 0; }, kRight},
+      {"car screen: style", [] { return sbyte_at(kStyleChoice + kChoiceSide) == 1; }, kCross},
+      {"car screen: manual", [] { return sbyte_at(kShowPhase) == kPhaseGearbox && sbyte_at(kGearboxChoice + kChoiceCounter) == 0; }, kRight},
+      {"car screen: transmission", [] { return sbyte_at(kGearboxChoice + kChoiceSide) == 1; }, kCross},
+      {"course screen: right", [] { return live_on(kCourseScreen); }, kRight},
+      {"course screen: right", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 1 && lbu(kCourseList + kSelFlash) == 0; }, kRight},
+      {"course screen: course 2", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 2 && lbu(kCourseList + kSelFlash) == 0; }, kCross},
+  });
+
+  uint32_t result = guest_call(taos_80013058).v0;
+
+  ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
+  EXPECT_EQ(result, 0u);  // a course and a car chosen
+  EXPECT_LT(frame_, 3000);
+  EXPECT_EQ(lbu(kOutcome), 1u);
+  EXPECT_EQ(bank_.calls().size(), 1u);
+
+  // The course-screen set-up read the picture archive whole: its pictures
+  // in VRAM (entry 72 at (960, 96), entry 47 at (768, 0), course picture 5,
+  // entry 80, at (704 + 32, 256 + 88)), the free area behind entry 47, the
+  // colour counts from the wide names.
+  const uint16_t* vram = g_renderer->vram();
+  EXPECT_EQ(vram[96 * 1024 + 960], 0x100 + 72);
+  EXPECT_EQ(vram[0 * 1024 + 768], 0x100 + 47);
+  EXPECT_EQ(vram[344 * 1024 + 736], 0x100 + 80);
+  EXPECT_EQ(lw(kPictureArchiveCell), kPictureLoad);
+  EXPECT_EQ(lw(kFreeSlot0Cell), pictures_.free_area);
+  EXPECT_EQ(lw(kFreeSlot1Cell), pictures_.free_area + 0x20000);
+  for (uint32_t c = 0; c < 4; ++c) {
+    EXPECT_EQ(lbu(kColourCounts + 4 * kMaker + c), kColours);
+    EXPECT_EQ(lbu(kColourCounts + c), 1u);
+  }
+
+  // The car archive's directory came from the disc through the loader.
+  EXPECT_EQ(lw(kCarArchiveDir), 0x8009682cu);
+  EXPECT_EQ(get_bytes(0x8009682c, 16 + 12 * uint32_t(archive_.entries.size())),
+            Bytes(archive_.file.begin(), archive_.file.begin() + long(16 + 12 * archive_.entries.size())));
+
+  // While the car screen ran, all four cars of maker 2 came in; car 1 is
+  // in VRAM and its model ready.
+  expect_cars_in(kCar);
+
+  // The car view drew the shown car's model once it was ready: slot 0's
+  // buffer, page 21, the colour's table row (0x4018 + 256 x colour).
+  bool drawn_before = false, drawn_after = false;
+  for (const auto& c : car_view_.calls()) {
+    EXPECT_EQ(c[4], kModelFile0);
+    EXPECT_EQ(c[5], kTexturePage0);
+    if (c[6] == kPalette0 + 256 * 3) drawn_before = true;  // car 1's default colour: 5 - 1 - 1
+    if (c[6] == kPalette0 + 256 * kColour) drawn_after = true;
+  }
+  EXPECT_TRUE(drawn_before);
+  EXPECT_TRUE(drawn_after);
+
+  // The pictures: car 0's in picture slot 0, car 1's in slot 1.
+  for (uint32_t c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    for (uint32_t y = 0; y < kPicH; y += 7)
+      for (uint32_t x = 0; x < kPicW; ++x)
+        EXPECT_EQ(vram[(kPictureY + kPictureRows * c + y) * 1024 + kPictureX + x], picture_word(c, x, y));
+    for (uint32_t k = 0; k < 16; ++k)
+      EXPECT_EQ(vram[kPictureClutY * 1024 + kPictureX + 16 * c + k], picture_clut(c, k));
+  }
+
+  // The choices the screens left, then the hand-over.
+  EXPECT_EQ(lbu(kArcadeMode), 1u);
+  EXPECT_EQ(lbu(kChoiceMaker), kMaker);
+  EXPECT_EQ(lbu(kChoiceCar), kCar);
+  EXPECT_EQ(lbu(kChoiceCar + 1), kCar);
+  EXPECT_EQ(lbu(kChoiceColour), kColour);
+  EXPECT_EQ(lbu(kChoiceStyle), 1u);
+  EXPECT_EQ(lbu(kChoiceGearbox), 1u);
+  EXPECT_EQ(lbu(kChoiceCourse), kCourse);
+  const uint32_t h = kTaosHandover;
+  EXPECT_EQ(lbu(h + kHandoverRaceKind), 1u);
+  EXPECT_EQ(int8_t(lbu(h + kHandoverArcadeCourse)), kCourseIndex);
+  EXPECT_EQ(int16_t(lhu(h + kHandoverArcadeCar1)), kCar1Index);
+  EXPECT_EQ(lbu(h + kHandoverColour1), kColour);
+  EXPECT_EQ(lbu(h + kHandoverGearbox1), 1u);
+  EXPECT_EQ(lbu(h + kHandoverStyle1), 1u);
+  EXPECT_EQ(int16_t(lhu(h + kHandoverArcadeCar2)), kCar2Index);
+  EXPECT_EQ(lbu(h + kHandoverGearbox2), 1u);
+  EXPECT_EQ(lbu(h + kHandoverStyle2), 1u);
+
+  // One sound a press, at the menus' level, centred: the arcade menu's
+  // step (0) and confirm (4); the maker screen's two steps and confirm; the
+  // car list's side step (1), the colour (0), the car chosen (5); the
+  // style's side (0) and choice (5); the transmission's side (0) and the
+  // course screen pushed (4); the course list's two side steps and the
+  // course chosen (4).
+  std::vector<uint32_t> sounds;
+  for (const auto& c : sound_.calls()) {
+    sounds.push_back(c[0]);
+    EXPECT_EQ(c[1], 0x4000u);
+    EXPECT_EQ(c[2], 0x40u);
+  }
+  EXPECT_EQ(sounds, (std::vector<uint32_t>{0, 4, 0, 0, 4, 1, 0, 5, 0, 5, 0, 4, 1, 1, 4}));
+}
+
+// Backing out of the car screen while a file's read is on the disc releases
+// the slot and stops the load there; choosing the maker again lays the table
+// out afresh and loads all four cars whole. Backing out to the arcade menu and off it
+// ends the run with the outcome byte 0: the branch returns -1.
+TEST_F(ArcadeRunTest, BackingOutDuringAReadReloadsTheMakerWholeAndLeavingReturnsMinusOne) {
+  int backed_at = 0;
+  uint32_t backed_car = 0;
+  script_ = to_maker_two();
+  script_.insert(script_.end(), {
+      {"car screen: back during a read", [&] {
+         if (!live_on(kCarScreen) || lbu(kLoaderRead) != kReadRunning) return false;
+         backed_at = frame_;
+         backed_car = lbu(kLoaderCar);
+         return true;
+       }, kTriangle},
+      {"maker screen: maker 2 again", [] { return live_on(kMakerScreen) && sbyte_at(kMakerGen + kGenCursor) == 2; }, kCross},
+      {"car screen: back once the cars are in", [this] {
+         if (!live_on(kCarScreen) || !cars_in(0)) return false;
+         take_snapshot();
+         return true;
+       }, kTriangle},
+      {"maker screen: back", [] { return live_on(kMakerScreen); }, kTriangle},
+      {"arcade menu: back", [] { return live_on(kArcadeMenu); }, kTriangle},
+  });
+
+  uint32_t result = guest_call(taos_80013058).v0;
+
+  ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
+  EXPECT_EQ(result, 0xFFFFFFFFu);
+  EXPECT_EQ(lbu(kOutcome), 0u);
+  EXPECT_LT(frame_, 3000);
+  ASSERT_GT(backed_at, 0);
+  EXPECT_LT(backed_car, 4u);
+  EXPECT_GT(snap_.frame, backed_at);
+  // Car 0 (table entry 3) shown from a whole load.
+  expect_cars_in(0);
+  // Left: the loader free, the slot released.
+  EXPECT_EQ(lbu(kLoaderOwner), 0u);
+  EXPECT_EQ(lbu(kLoaderBusy), 0u);
+  EXPECT_EQ(lbu(kShowMakerData), 0u);
+  // Back sounds (2): the car screen twice, the maker screen, the arcade menu.
+  size_t backs = 0;
+  for (const auto& c : sound_.calls()) backs += c[0] == 2;
+  EXPECT_EQ(backs, 4u);
+  EXPECT_EQ(seq_stop_.calls().size(), 1u);   // the maker screen's back
+  EXPECT_EQ(arcade_stop_.calls().size(), 2u);  // the maker screen's init, the arcade menu's back
+}
+
+}  // namespace
