@@ -451,7 +451,8 @@ class BmpTest : public SoftTest {
     saved_r = g_renderer;
     saved_d = g_last_display;
     g_renderer = r.get();
-    path = (std::filesystem::temp_directory_path() / "ta_soft_dump_test.bmp").string();
+    // In this run's own folder: another test program may be writing its dump too.
+    path = (std::filesystem::current_path() / "ta_soft_dump_test.bmp").string();
     std::remove(path.c_str());
   }
   void TearDown() override {
