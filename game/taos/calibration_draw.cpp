@@ -4,10 +4,13 @@
 // numbers, a help line for the cursor row, and a model that turns with the
 // steering input.
 #include "game/taos/controller_setup.h"
+#include "game/taos/options_draw.h"
 #include "game/taos/showroom.h"
 #include "runtime/guest.h"
 
 namespace {
+
+using namespace options_draw;
 
 // Texts of the executable's data.
 constexpr uint32_t kCaptureLine0 = 0x8007905d, kCaptureLine1 = 0x80079081;
@@ -34,44 +37,21 @@ constexpr int32_t kQuarterTurn = 1024;
 constexpr uint32_t kModelTilt = 3584, kModelDepth = 0x8000;
 constexpr uint32_t kModelParams[6] = {kPalette0, 29, 0x7c38, 450, 64, 64};
 
-uint32_t grey(uint32_t g) { return (g & 0xFF) * 0x010101; }
-
-uint32_t xy(int32_t x, int32_t y) { return (uint32_t(y) << 16) | (uint32_t(x) & 0xFFFF); }
-
-uint32_t palette(CPU* cpu, uint32_t k, uint32_t g) { return CALL_RA(taos_80013cbc, kCallRa, k, g); }
-uint32_t pulse(CPU* cpu, uint32_t g) { return CALL_RA(taos_80013f2c, kCallRa, 0u, g); }
-void colour(CPU* cpu, uint32_t c) { CALL_RA(taos_8002b568, kCallRa, c); }
-void font(CPU* cpu, uint32_t size) { CALL_RA(taos_8002b484, kCallRa, size); }
 void glyphs(CPU* cpu, uint32_t kind) { CALL_RA(taos_8002b554, kCallRa, kind); }
-int32_t width(CPU* cpu, uint32_t size, uint32_t t) {
-  return int32_t(CALL_RA(taos_8001f1c0, kCallRa, size, t, 0u));
-}
-void text(CPU* cpu, uint32_t e, int32_t x, int32_t y, uint32_t t) {
-  CALL_RA(taos_8001f178, kCallRa, e, uint32_t(x), uint32_t(y), t, 0u);
-}
 void centred(CPU* cpu, uint32_t e, uint32_t size, int32_t x, int32_t y, uint32_t t) {
   text(cpu, e, x - width(cpu, size, t) / 2, y, t);
 }
-void marker(CPU* cpu, uint32_t e, int32_t x, int32_t y, uint32_t g) {
-  CALL_RA(taos_8001e500, kCallRa, kMarker, e, uint32_t(x), uint32_t(y), g);
-}
+void marker(CPU* cpu, uint32_t e, int32_t x, int32_t y, uint32_t g) { sprite(cpu, kMarker, e, x, y, g); }
 
 // A filled rectangle or an outline between two corners, the corners in the
 // two words at `at`.
 void fill(CPU* cpu, uint32_t e, uint32_t at, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t c) {
-  sw(at, xy(x0, y0));
-  sw(at + 4, xy(x1, y1));
+  corners(at, x0, y0, x1, y1);
   CALL_RA(taos_8002a074, kCallRa, e, at, c);
 }
 void outline(CPU* cpu, uint32_t e, uint32_t at, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t c) {
-  sw(at, xy(x0, y0));
-  sw(at + 4, xy(x1, y1));
+  corners(at, x0, y0, x1, y1);
   CALL_RA(taos_8002cb24, kCallRa, e, at, c);
-}
-void line(CPU* cpu, uint32_t e, uint32_t at, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t c) {
-  sw(at, xy(x0, y0));
-  sw(at + 4, xy(x1, y1));
-  CALL_RA(taos_8002e820, kCallRa, e, at, c);
 }
 
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }

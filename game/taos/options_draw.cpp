@@ -8,10 +8,42 @@
 #include "game/taos/controller_setup.h"
 #include "game/taos/menu_rows.h"
 #include "game/taos/option_settings.h"
+#include "game/taos/options_draw.h"
 #include "game/taos/options_screen.h"
 #include "runtime/guest.h"
 
+namespace options_draw {
+
+uint32_t palette(CPU* cpu, uint32_t k, uint32_t g) { return CALL_RA(taos_80013cbc, kCallRa, k, g); }
+uint32_t pulse(CPU* cpu, uint32_t g) { return CALL_RA(taos_80013f2c, kCallRa, 0u, g); }
+void colour(CPU* cpu, uint32_t c) { CALL_RA(taos_8002b568, kCallRa, c); }
+void font(CPU* cpu, uint32_t size) { CALL_RA(taos_8002b484, kCallRa, size); }
+int32_t width(CPU* cpu, uint32_t size, uint32_t text) {
+  return int32_t(CALL_RA(taos_8001f1c0, kCallRa, size, text, 0u));
+}
+void text(CPU* cpu, uint32_t e, int32_t x, int32_t y, uint32_t t) {
+  CALL_RA(taos_8001f178, kCallRa, e, uint32_t(x), uint32_t(y), t, 0u);
+}
+void string(CPU* cpu, uint32_t e, int32_t x, int32_t y, uint32_t t) {
+  CALL_RA(taos_8002b704, kCallRa, e, uint32_t(x), uint32_t(y), t);
+}
+void sprite(CPU* cpu, uint32_t desc, uint32_t e, int32_t x, int32_t y, uint32_t g) {
+  CALL_RA(taos_8001e500, kCallRa, desc, e, uint32_t(x), uint32_t(y), g);
+}
+void corners(uint32_t at, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  sw(at, xy(x0, y0));
+  sw(at + 4, xy(x1, y1));
+}
+void line(CPU* cpu, uint32_t e, uint32_t at, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t c) {
+  corners(at, x0, y0, x1, y1);
+  CALL_RA(taos_8002e820, kCallRa, e, at, c);
+}
+
+}  // namespace options_draw
+
 namespace {
+
+using namespace options_draw;
 
 // Texts of the executable's data.
 constexpr uint32_t kTitles = 0x8004e7cc;  // word per row: the page's title
@@ -54,42 +86,7 @@ constexpr uint32_t kBackdropEntry = 4000;
 constexpr uint32_t kColumnRows = 11;
 constexpr int32_t kLevelSegments = 16;
 
-uint32_t grey(uint32_t g) { return (g & 0xFF) * 0x010101; }
-
-// A screen position word: x in the low half, y in the high half.
-uint32_t xy(int32_t x, int32_t y) { return (uint32_t(y) << 16) | (uint32_t(x) & 0xFFFF); }
-
 int32_t row_y(uint32_t rows, uint32_t i) { return int16_t(lhu(rows + kRowsY + 2 * i)); }
-
-uint32_t palette(CPU* cpu, uint32_t k, uint32_t g) { return CALL_RA(taos_80013cbc, kCallRa, k, g); }
-void colour(CPU* cpu, uint32_t c) { CALL_RA(taos_8002b568, kCallRa, c); }
-void font(CPU* cpu, uint32_t size) { CALL_RA(taos_8002b484, kCallRa, size); }
-int32_t width(CPU* cpu, uint32_t size, uint32_t text) {
-  return int32_t(CALL_RA(taos_8001f1c0, kCallRa, size, text, 0u));
-}
-
-// The menu's texts go through the big-text entry (stack +16: no spacing).
-void text(CPU* cpu, uint32_t e, int32_t x, int32_t y, uint32_t t) {
-  CALL_RA(taos_8001f178, kCallRa, e, uint32_t(x), uint32_t(y), t, 0u);
-}
-
-// The columns' texts go straight to the string routine.
-void string(CPU* cpu, uint32_t e, int32_t x, int32_t y, uint32_t t) {
-  CALL_RA(taos_8002b704, kCallRa, e, uint32_t(x), uint32_t(y), t);
-}
-
-void sprite(CPU* cpu, uint32_t desc, uint32_t e, int32_t x, int32_t y, uint32_t g) {
-  CALL_RA(taos_8001e500, kCallRa, desc, e, uint32_t(x), uint32_t(y), g);
-}
-
-// One line between two points, the points in the two words at `at`.
-void line(CPU* cpu, uint32_t e, uint32_t at, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t c) {
-  sw(at, xy(x0, y0));
-  sw(at + 4, xy(x1, y1));
-  CALL_RA(taos_8002e820, kCallRa, e, at, c);
-}
-
-uint32_t pulse(CPU* cpu, uint32_t g) { return CALL_RA(taos_80013f2c, kCallRa, 0u, g); }
 
 bool arrows_shown() { return lbu(kColumnOpen) != 0 && lbu(kTaosMenuLib.blink_bit) != 0; }
 
