@@ -210,15 +210,24 @@ struct Edge {
   }
 };
 
-// Edge from a to b: (a - b) x (p - b).
-Edge make_edge(const RVtx& a, const RVtx& b, int px, int py) {
+// Edge from a to b: (a - b) x (p - b), its value at (px, py) and its steps.
+struct EdgeEq {
+  int64_t row, sx, sy, bias;
+};
+EdgeEq edge_eq(const RVtx& a, const RVtx& b, int px, int py) {
   int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y;
-  Edge e;
-  e.row = (ax - bx) * (py - by) - (ay - by) * (px - bx);
-  e.sx = by - ay;
-  e.sy = ax - bx;
   bool top_left = ay < by || (ay == by && ax > bx);
-  e.bias = top_left ? 0 : 1;
+  return EdgeEq{(ax - bx) * (py - by) - (ay - by) * (px - bx), by - ay, ax - bx,
+                top_left ? 0 : 1};
+}
+
+// The same edge, ready to be stepped row by row.
+Edge make_edge(const EdgeEq& q) {
+  Edge e;
+  e.row = q.row;
+  e.sx = q.sx;
+  e.sy = q.sy;
+  e.bias = q.bias;
   e.div.set(e.sx != 0 ? (e.sx < 0 ? -e.sx : e.sx) : 1);
   e.div.divide(e.row - e.bias, e.q, e.r);
   e.div.divide(e.sy, e.qy, e.ry);
@@ -372,9 +381,13 @@ struct LaneState {
         or_mask(_mm_set1_epi16(short(p.or_mask))) {}
 };
 
+// Which of a chunk's eight texels are fetched: all, or only the first or the
+// last four, the others reading as transparent.
+enum LaneFetch { kFetch8 = 0, kFetchLow4 = 1, kFetchHigh4 = 2 };
+
 // The eight texels at fixed-point coordinates u and v (four columns in each
-// half), or when kCount is 4 the first four, the rest transparent.
-template <int D, int kCount = 8>
+// half), or those of one half as kWhich says.
+template <int D, int kWhich = kFetch8>
 inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, __m128i u_hi,
                            __m128i v_lo, __m128i v_hi) {
   alignas(16) uint32_t idx[8], sh[8];
@@ -400,10 +413,14 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
     else
       return short(w);
   };
-  half(u_lo, v_lo, 0);
-  if constexpr (kCount == 4) {
+  if constexpr (kWhich == kFetchLow4) {
+    half(u_lo, v_lo, 0);
     return _mm_setr_epi16(one(0), one(1), one(2), one(3), 0, 0, 0, 0);
+  } else if constexpr (kWhich == kFetchHigh4) {
+    half(u_hi, v_hi, 4);
+    return _mm_setr_epi16(0, 0, 0, 0, one(4), one(5), one(6), one(7));
   } else {
+    half(u_lo, v_lo, 0);
     half(u_hi, v_hi, 4);
     return _mm_setr_epi16(one(0), one(1), one(2), one(3), one(4), one(5), one(6), one(7));
   }
@@ -472,9 +489,67 @@ void lane_blend_row(uint16_t* row, int xs, int n, __m128i fr, __m128i fg, __m128
   }
 }
 
+// Eight columns of a plain row from dst, at most room of them before the end
+// of video memory's row; the attributes' values at the first of them in fixed
+// point. Textured (D >= 0) or shaded; shading is kGouraud's walk, else the
+// flat colour fr, fg, fb (unused when raw). Lanes of `out` (all ones) keep
+// what they hold; kWhich says which texels a drawn lane can need.
+template <int D, bool kGouraud, int kWhich>
+inline void lane_chunk(const Painter& p, const LaneState& ls, uint16_t* dst, int room,
+                       const LaneAttr* at, uint32_t u, uint32_t v, uint32_t r, uint32_t g,
+                       uint32_t b, __m128i fr, __m128i fg, __m128i fb, __m128i out) {
+  auto at_cols = [](uint32_t x, const LaneAttr& a, __m128i& lo, __m128i& hi) {
+    __m128i base = _mm_set1_epi32(int(x));
+    lo = _mm_add_epi32(base, a.lo);
+    hi = _mm_add_epi32(base, a.hi);
+  };
+  __m128i t = _mm_set1_epi16(-1), c;
+  if constexpr (D < 0) {
+    // Untextured: the shaded colour to 15 bits.
+    __m128i lo, hi;
+    at_cols(r, at[2], lo, hi);
+    c = _mm_srli_epi16(lane_bytes(lo, hi), 3);
+    at_cols(g, at[3], lo, hi);
+    c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(lane_bytes(lo, hi), 3), 5));
+    at_cols(b, at[4], lo, hi);
+    c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(lane_bytes(lo, hi), 3), 10));
+  } else {
+    __m128i ul, uh, vl, vh;
+    at_cols(u, at[0], ul, uh);
+    at_cols(v, at[1], vl, vh);
+    t = lane_texels<D, kWhich>(p, ls, ul, uh, vl, vh);
+    c = t;
+  }
+  if (D >= 0 && (kGouraud || !p.raw)) {
+    if constexpr (kGouraud) {
+      __m128i lo, hi;
+      at_cols(r, at[2], lo, hi);
+      fr = lane_bytes(lo, hi);
+      at_cols(g, at[3], lo, hi);
+      fg = lane_bytes(lo, hi);
+      at_cols(b, at[4], lo, hi);
+      fb = lane_bytes(lo, hi);
+    }
+    c = lane_modulate(t, fr, fg, fb);
+  }
+  c = _mm_or_si128(c, ls.or_mask);
+  // Lanes kept as they are: transparent texels and those outside.
+  __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(t, _mm_setzero_si128()), out);
+  if (room >= 8) {
+    __m128i* q = reinterpret_cast<__m128i*>(dst);
+    __m128i old = _mm_loadu_si128(q);
+    _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, c)));
+  } else {
+    alignas(16) uint16_t px[8], skip[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(px), c);
+    _mm_store_si128(reinterpret_cast<__m128i*>(skip), keep);
+    for (int j = 0; j < room; ++j)
+      if (!skip[j]) dst[j] = px[j];
+  }
+}
+
 // One plain row, columns xs to xe (inside 0 ... 1023), eight at a time; the
-// attributes' starts in fixed point. Textured (D >= 0) or shaded; shading is
-// kGouraud's walk, else the flat colour (unused when raw).
+// attributes' starts in fixed point, as lane_chunk.
 template <int D, bool kGouraud>
 void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int xe,
                const LaneAttr* at, uint32_t u, uint32_t v, uint32_t r, uint32_t g, uint32_t b,
@@ -482,63 +557,84 @@ void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int
   const int n = xe - xs + 1;
   uint16_t* dst = row + xs;
   const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  const bool modulated = kGouraud || !p.raw;
-  __m128i fr = _mm_set1_epi16(short(v0.r)), fg = _mm_set1_epi16(short(v0.g)),
-          fb = _mm_set1_epi16(short(v0.b));
+  const __m128i fr = _mm_set1_epi16(short(v0.r)), fg = _mm_set1_epi16(short(v0.g)),
+                fb = _mm_set1_epi16(short(v0.b));
   for (int k = 0; k < n; k += 8) {
-    auto at_cols = [](uint32_t x, const LaneAttr& a, __m128i& lo, __m128i& hi) {
-      __m128i base = _mm_set1_epi32(int(x));
-      lo = _mm_add_epi32(base, a.lo);
-      hi = _mm_add_epi32(base, a.hi);
-    };
-    __m128i t = _mm_set1_epi16(-1), c;
-    if constexpr (D < 0) {
-      // Untextured: the shaded colour to 15 bits.
-      __m128i lo, hi;
-      at_cols(r, at[2], lo, hi);
-      c = _mm_srli_epi16(lane_bytes(lo, hi), 3);
-      at_cols(g, at[3], lo, hi);
-      c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(lane_bytes(lo, hi), 3), 5));
-      at_cols(b, at[4], lo, hi);
-      c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(lane_bytes(lo, hi), 3), 10));
-    } else {
-      __m128i ul, uh, vl, vh;
-      at_cols(u, at[0], ul, uh);
-      at_cols(v, at[1], vl, vh);
-      // Short rows and row ends (many, in small triangles) fetch four.
-      t = n - k <= 4 ? lane_texels<D, 4>(p, ls, ul, uh, vl, vh)
-                     : lane_texels<D>(p, ls, ul, uh, vl, vh);
-      c = t;
-    }
-    if (D >= 0 && modulated) {
-      if constexpr (kGouraud) {
-        __m128i lo, hi;
-        at_cols(r, at[2], lo, hi);
-        fr = lane_bytes(lo, hi);
-        at_cols(g, at[3], lo, hi);
-        fg = lane_bytes(lo, hi);
-        at_cols(b, at[4], lo, hi);
-        fb = lane_bytes(lo, hi);
-      }
-      c = lane_modulate(t, fr, fg, fb);
-    }
-    c = _mm_or_si128(c, ls.or_mask);
-    // Lanes kept as they are: transparent texels and columns past the row.
-    __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(t, _mm_setzero_si128()),
-                                _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1))));
-    if (xs + k + 8 <= kVramW) {
-      __m128i* q = reinterpret_cast<__m128i*>(dst + k);
-      __m128i old = _mm_loadu_si128(q);
-      _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, c)));
-    } else {
-      alignas(16) uint16_t out[8], skip[8];
-      _mm_store_si128(reinterpret_cast<__m128i*>(out), c);
-      _mm_store_si128(reinterpret_cast<__m128i*>(skip), keep);
-      for (int j = 0; j < 8 && k + j < n; ++j)
-        if (!skip[j]) dst[k + j] = out[j];
-    }
+    // Columns past the row are left alone; short rows and row ends (many, in
+    // small triangles) fetch four texels.
+    const __m128i past = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1)));
+    const int room = std::min(8, kVramW - (xs + k));
+    if (n - k <= 4)
+      lane_chunk<D, kGouraud, kFetchLow4>(p, ls, dst + k, room, at, u, v, r, g, b, fr, fg, fb,
+                                          past);
+    else
+      lane_chunk<D, kGouraud, kFetch8>(p, ls, dst + k, room, at, u, v, r, g, b, fr, fg, fb, past);
     if constexpr (D >= 0) u += 8 * at[0].s, v += 8 * at[1].s;
     if constexpr (kGouraud) r += 8 * at[2].s, g += 8 * at[3].s, b += 8 * at[4].s;
+  }
+}
+
+// The width and the vertices' extent (both ways) up to which a triangle is
+// drawn by lane_narrow.
+constexpr int kNarrowColumns = 16;
+constexpr int kNarrowExtent = 2048;
+
+// A plain triangle at most kNarrowColumns wide, its vertices at most
+// kNarrowExtent apart either way, row by row in kChunks chunks of eight from
+// its box's first column: a lane is drawn when each edge value less its bias
+// is not negative, the very rule clip_span narrows spans by, so no row
+// divides or steps quotients. Over the box and the 15 columns after it the
+// edge values stay under 2^24 in size, so 32-bit lanes hold them exactly.
+// The attributes are those of lane_span at the same columns.
+template <int D, bool kGouraud, int kChunks>
+void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAttr* at, int x0,
+                 int x1, int y0, int y1, const RVtx& v0) {
+  constexpr int kQuads = 2 * kChunks;  // four columns a vector
+  __m128i f[3][kQuads], fy[3];
+  for (int i = 0; i < 3; ++i) {
+    const int32_t r = int32_t(e[i].row - e[i].bias), sx = int32_t(e[i].sx);
+    f[i][0] = _mm_setr_epi32(r, r + sx, r + 2 * sx, r + 3 * sx);
+    for (int j = 1; j < kQuads; ++j) f[i][j] = _mm_add_epi32(f[i][j - 1], _mm_set1_epi32(4 * sx));
+    fy[i] = _mm_set1_epi32(int32_t(e[i].sy));
+  }
+  const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const int w = x1 - x0 + 1;
+  __m128i past[kChunks];
+  int room[kChunks];
+  for (int c = 0; c < kChunks; ++c) {
+    past[c] = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(w - 8 * c - 1)));
+    room[c] = std::min(8, kVramW - (x0 + 8 * c));
+  }
+  const __m128i fr = _mm_set1_epi16(short(v0.r)), fg = _mm_set1_epi16(short(v0.g)),
+                fb = _mm_set1_epi16(short(v0.b));
+  for (int y = y0; y <= y1; ++y) {
+    uint16_t* row = p.line(y) + x0;
+    for (int c = 0; c < kChunks; ++c) {
+      // Negative where an edge leaves the lane out.
+      const __m128i lo = _mm_or_si128(_mm_or_si128(f[0][2 * c], f[1][2 * c]), f[2][2 * c]);
+      const __m128i hi =
+          _mm_or_si128(_mm_or_si128(f[0][2 * c + 1], f[1][2 * c + 1]), f[2][2 * c + 1]);
+      const __m128i out = _mm_or_si128(_mm_srai_epi16(_mm_packs_epi32(lo, hi), 15), past[c]);
+      const int bits = _mm_movemask_epi8(out);
+      if (bits == 0xFFFF) continue;
+      const uint32_t k = 8u * uint32_t(c);
+      const uint32_t u = at[0].row + k * at[0].s, v = at[1].row + k * at[1].s;
+      const uint32_t r = at[2].row + k * at[2].s, g = at[3].row + k * at[3].s,
+                     b = at[4].row + k * at[4].s;
+      uint16_t* dst = row + k;
+      if (D >= 0 && (bits & 0xFF00) == 0xFF00)
+        lane_chunk<D, kGouraud, kFetchLow4>(p, ls, dst, room[c], at, u, v, r, g, b, fr, fg, fb,
+                                            out);
+      else if (D >= 0 && (bits & 0xFF) == 0xFF)
+        lane_chunk<D, kGouraud, kFetchHigh4>(p, ls, dst, room[c], at, u, v, r, g, b, fr, fg, fb,
+                                             out);
+      else
+        lane_chunk<D, kGouraud, kFetch8>(p, ls, dst, room[c], at, u, v, r, g, b, fr, fg, fb, out);
+    }
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < kQuads; ++j) f[i][j] = _mm_add_epi32(f[i][j], fy[i]);
+    if constexpr (D >= 0) at[0].row += at[0].sy, at[1].row += at[1].sy;
+    if constexpr (kGouraud) at[2].row += at[2].sy, at[3].row += at[3].sy, at[4].row += at[4].sy;
   }
 }
 #endif
@@ -561,16 +657,16 @@ inline void span(const Painter& p, uint16_t* row, int xs, int xe, const RVtx& v0
 template <int D, bool kGouraud, bool kPlain>
 void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, int64_t area,
             int x0, int x1, int y0, int y1) {
-  Edge e0 = make_edge(v1, v2, x0, y0);  // weight of V0
-  Edge e1 = make_edge(v2, v0, x0, y0);  // weight of V1
-  Edge e2 = make_edge(v0, v1, x0, y0);  // weight of V2
-  // Numerator of an attribute at the row's column k, and its steps per column and row.
+  const EdgeEq q0 = edge_eq(v1, v2, x0, y0);  // weight of V0
+  const EdgeEq q1 = edge_eq(v2, v0, x0, y0);  // weight of V1
+  const EdgeEq q2 = edge_eq(v0, v1, x0, y0);  // weight of V2
+  // Numerator of an attribute at column k of the first row, and its steps per column and row.
   auto num = [&](int a0, int a1, int a2, int64_t k) {
-    return (e0.row + e0.sx * k) * a0 + (e1.row + e1.sx * k) * a1 + (e2.row + e2.sx * k) * a2;
+    return (q0.row + q0.sx * k) * a0 + (q1.row + q1.sx * k) * a1 + (q2.row + q2.sx * k) * a2;
   };
-  auto step = [&](int a0, int a1, int a2) { return e0.sx * a0 + e1.sx * a1 + e2.sx * a2; };
+  auto step = [&](int a0, int a1, int a2) { return q0.sx * a0 + q1.sx * a1 + q2.sx * a2; };
   auto row_step = [&](int a0, int a1, int a2) {
-    return e0.sy * a0 + e1.sy * a1 + e2.sy * a2;
+    return q0.sy * a0 + q1.sy * a1 + q2.sy * a2;
   };
   constexpr bool kTex = D >= 0;
   constexpr bool kAttrs = kTex || kGouraud;
@@ -617,7 +713,24 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
     }
   }
   const LaneState lane_state(p);
+  if constexpr (kLanes) {
+    auto extent = [](int a, int b, int c) { return std::max({a, b, c}) - std::min({a, b, c}); };
+    if (lanes && x1 - x0 < kNarrowColumns && extent(v0.x, v1.x, v2.x) <= kNarrowExtent &&
+        extent(v0.y, v1.y, v2.y) <= kNarrowExtent) {
+      const EdgeEq eq[3] = {q0, q1, q2};
+      if (x1 - x0 < 8)
+        lane_narrow<D, kGouraud, 1>(p, lane_state, eq, at, x0, x1, y0, y1, v0);
+      else
+        lane_narrow<D, kGouraud, 2>(p, lane_state, eq, at, x0, x1, y0, y1, v0);
+      return;
+    }
+  }
 #endif
+  Edge e0 = make_edge(q0), e1 = make_edge(q1), e2 = make_edge(q2);
+  // The same numerator at column k of the current row.
+  auto row_num = [&](int a0, int a1, int a2, int64_t k) {
+    return (e0.row + e0.sx * k) * a0 + (e1.row + e1.sx * k) * a1 + (e2.row + e2.sx * k) * a2;
+  };
   Attr u, v, r, g, b;  // only those in use are set, and only for the walks by row
   if (!lanes) {
     if constexpr (kTex) {
@@ -645,13 +758,13 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
         k0 += dk;
       } else if (lo <= hi) {
         if constexpr (kTex) {
-          by_t.divide(2 * num(v0.u, v1.u, v2.u, lo) + area, u.q, u.r);
-          by_t.divide(2 * num(v0.v, v1.v, v2.v, lo) + area, v.q, v.r);
+          by_t.divide(2 * row_num(v0.u, v1.u, v2.u, lo) + area, u.q, u.r);
+          by_t.divide(2 * row_num(v0.v, v1.v, v2.v, lo) + area, v.q, v.r);
         }
         if constexpr (kGouraud) {
-          by_c.divide(num(v0.r, v1.r, v2.r, lo), r.q, r.r);
-          by_c.divide(num(v0.g, v1.g, v2.g, lo), g.q, g.r);
-          by_c.divide(num(v0.b, v1.b, v2.b, lo), b.q, b.r);
+          by_c.divide(row_num(v0.r, v1.r, v2.r, lo), r.q, r.r);
+          by_c.divide(row_num(v0.g, v1.g, v2.g, lo), g.q, g.r);
+          by_c.divide(row_num(v0.b, v1.b, v2.b, lo), b.q, b.r);
         }
         k0 = lo;
       }
