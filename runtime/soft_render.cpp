@@ -495,7 +495,7 @@ void lane_blend_row(uint16_t* row, int xs, int n, __m128i fr, __m128i fg, __m128
 // flat colour fr, fg, fb (unused when raw). Lanes of `out` (all ones) keep
 // what they hold; kWhich says which texels a drawn lane can need.
 template <int D, bool kGouraud, int kWhich>
-inline void lane_chunk(const Painter& p, const LaneState& ls, uint16_t* dst, int room,
+inline __attribute__((always_inline)) void lane_chunk(const Painter& p, const LaneState& ls, uint16_t* dst, int room,
                        const LaneAttr* at, uint32_t u, uint32_t v, uint32_t r, uint32_t g,
                        uint32_t b, __m128i fr, __m128i fg, __m128i fb, __m128i out) {
   auto at_cols = [](uint32_t x, const LaneAttr& a, __m128i& lo, __m128i& hi) {
@@ -607,8 +607,13 @@ void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAtt
   }
   const __m128i fr = _mm_set1_epi16(short(v0.r)), fg = _mm_set1_epi16(short(v0.g)),
                 fb = _mm_set1_epi16(short(v0.b));
+  // The rows' values and steps in locals: the pixel stores may alias anything
+  // in memory, which would have them reloaded after every chunk.
+  uint16_t* const vram = p.vram;
+  uint32_t row[5], sy[5], s8[5];
+  for (int i = 0; i < 5; ++i) row[i] = at[i].row, sy[i] = at[i].sy, s8[i] = 8 * at[i].s;
   for (int y = y0; y <= y1; ++y) {
-    uint16_t* row = p.line(y) + x0;
+    uint16_t* line = vram + (uint32_t(y) & kYMask) * kVramW + x0;
     for (int c = 0; c < kChunks; ++c) {
       // Negative where an edge leaves the lane out.
       const __m128i lo = _mm_or_si128(_mm_or_si128(f[0][2 * c], f[1][2 * c]), f[2][2 * c]);
@@ -617,24 +622,23 @@ void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAtt
       const __m128i out = _mm_or_si128(_mm_srai_epi16(_mm_packs_epi32(lo, hi), 15), past[c]);
       const int bits = _mm_movemask_epi8(out);
       if (bits == 0xFFFF) continue;
-      const uint32_t k = 8u * uint32_t(c);
-      const uint32_t u = at[0].row + k * at[0].s, v = at[1].row + k * at[1].s;
-      const uint32_t r = at[2].row + k * at[2].s, g = at[3].row + k * at[3].s,
-                     b = at[4].row + k * at[4].s;
-      uint16_t* dst = row + k;
+      uint32_t a[5];
+      for (int i = 0; i < 5; ++i) a[i] = c ? row[i] + s8[i] : row[i];
+      uint16_t* dst = line + 8 * c;
       if (D >= 0 && (bits & 0xFF00) == 0xFF00)
-        lane_chunk<D, kGouraud, kFetchLow4>(p, ls, dst, room[c], at, u, v, r, g, b, fr, fg, fb,
-                                            out);
+        lane_chunk<D, kGouraud, kFetchLow4>(p, ls, dst, room[c], at, a[0], a[1], a[2], a[3], a[4],
+                                            fr, fg, fb, out);
       else if (D >= 0 && (bits & 0xFF) == 0xFF)
-        lane_chunk<D, kGouraud, kFetchHigh4>(p, ls, dst, room[c], at, u, v, r, g, b, fr, fg, fb,
-                                             out);
+        lane_chunk<D, kGouraud, kFetchHigh4>(p, ls, dst, room[c], at, a[0], a[1], a[2], a[3],
+                                             a[4], fr, fg, fb, out);
       else
-        lane_chunk<D, kGouraud, kFetch8>(p, ls, dst, room[c], at, u, v, r, g, b, fr, fg, fb, out);
+        lane_chunk<D, kGouraud, kFetch8>(p, ls, dst, room[c], at, a[0], a[1], a[2], a[3], a[4],
+                                         fr, fg, fb, out);
     }
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < kQuads; ++j) f[i][j] = _mm_add_epi32(f[i][j], fy[i]);
-    if constexpr (D >= 0) at[0].row += at[0].sy, at[1].row += at[1].sy;
-    if constexpr (kGouraud) at[2].row += at[2].sy, at[3].row += at[3].sy, at[4].row += at[4].sy;
+    if constexpr (D >= 0) row[0] += sy[0], row[1] += sy[1];
+    if constexpr (kGouraud) row[2] += sy[2], row[3] += sy[3], row[4] += sy[4];
   }
 }
 #endif
@@ -967,8 +971,13 @@ class SoftRenderer final : public Renderer {
   void fill(int x, int y, int w, int h, uint32_t colour) override {
     if (w < 1 || h < 1) return;
     uint16_t c = to555(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const uint32_t x0 = uint32_t(x) & kXMask;
     for (int i = 0; i < h; ++i) {
       uint16_t* row = at(0, y + i);
+      if (x0 + uint32_t(w) <= kVramW) {
+        std::fill_n(row + x0, w, c);  // the usual case, no wrap: a plain run
+        continue;
+      }
       for (int j = 0; j < w; ++j) row[uint32_t(x + j) & kXMask] = c;
     }
   }
