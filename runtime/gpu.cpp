@@ -286,7 +286,7 @@ void do_line() {
   rend()->line(v[0], v[1], s);
 }
 
-void polyline_word(uint32_t word) {
+__attribute__((noinline)) void polyline_word(uint32_t word) {
   if (pl_stage == 0) {
     if ((word & 0xF000F000u) == 0x50005000u) {
       mode = kCommands;
@@ -410,8 +410,8 @@ void xfer_box(uint32_t pos, uint32_t size, int& x, int& y, int& w, int& h) {
   h = int(((size >> 16) - 1) & 0x1FF) + 1;
 }
 
-// Out of line: the words before a packet's last take the short path in
-// gpu_gp0 alone.
+// Out of line, as are the polyline and upload words: the words before a
+// packet's last take the short path in gpu_gp0 alone.
 __attribute__((noinline)) void execute() {
   uint32_t cmd = fifo[0], op = cmd >> 24;
   if (op >= 0x20 && op <= 0x3F) {
@@ -460,7 +460,7 @@ __attribute__((noinline)) void execute() {
   }
 }
 
-void upload_word(uint32_t word) {
+__attribute__((noinline)) void upload_word(uint32_t word) {
   for (int half = 0; half < 2 && xfer_i < xfer.size(); ++half)
     xfer[xfer_i++] = uint16_t(half ? word >> 16 : word);
   if (xfer_i >= xfer.size()) {

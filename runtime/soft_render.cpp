@@ -327,7 +327,7 @@ struct LaneAttr {
   uint32_t s = 0;      // step per column
   uint32_t sy = 0;     // step per row
   uint32_t row = 0;    // at the first column of the current row, margin included
-  __m128i lo{}, hi{};  // k s for columns k = 0 ... 3 and 4 ... 7
+  __m128i lo, hi;      // k s for columns k = 0 ... 3 and 4 ... 7, once s is set
   // The numerators of the steps per column and row and of the value at the
   // first column and row; scale is 2^24 / d. The steps (under 2^27) are
   // scaled whole: their products stay under 2^51 units, which a double holds
@@ -610,7 +610,7 @@ void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAtt
   // The rows' values and steps in locals: the pixel stores may alias anything
   // in memory, which would have them reloaded after every chunk.
   uint16_t* const vram = p.vram;
-  uint32_t row[5], sy[5], s8[5];
+  uint32_t row[5], sy[5], s8[5];  // the unused attributes' all 0
   for (int i = 0; i < 5; ++i) row[i] = at[i].row, sy[i] = at[i].sy, s8[i] = 8 * at[i].s;
   for (int y = y0; y <= y1; ++y) {
     uint16_t* line = vram + (uint32_t(y) & kYMask) * kVramW + x0;
