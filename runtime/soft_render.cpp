@@ -590,13 +590,20 @@ template <int D, bool kGouraud, int kChunks>
 void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAttr* at, int x0,
                  int x1, int y0, int y1, const RVtx& v0) {
   constexpr int kQuads = 2 * kChunks;  // four columns a vector
-  __m128i f[3][kQuads], fy[3];
+  // Each edge's value less its bias at the row's first column (fe, stepped by
+  // fy), and what columns 4j ... 4j + 3 add to it (fk).
+  __m128i fe[3], fy[3], fk[3][kQuads];
   for (int i = 0; i < 3; ++i) {
-    const int32_t r = int32_t(e[i].row - e[i].bias), sx = int32_t(e[i].sx);
-    f[i][0] = _mm_setr_epi32(r, r + sx, r + 2 * sx, r + 3 * sx);
-    for (int j = 1; j < kQuads; ++j) f[i][j] = _mm_add_epi32(f[i][j - 1], _mm_set1_epi32(4 * sx));
+    const int32_t sx = int32_t(e[i].sx);
+    fe[i] = _mm_set1_epi32(int32_t(e[i].row - e[i].bias));
     fy[i] = _mm_set1_epi32(int32_t(e[i].sy));
+    fk[i][0] = _mm_setr_epi32(0, sx, 2 * sx, 3 * sx);
+    for (int j = 1; j < kQuads; ++j) fk[i][j] = _mm_add_epi32(fk[i][j - 1], _mm_set1_epi32(4 * sx));
   }
+  auto edges = [&](int j) {
+    return _mm_or_si128(_mm_or_si128(_mm_add_epi32(fe[0], fk[0][j]), _mm_add_epi32(fe[1], fk[1][j])),
+                        _mm_add_epi32(fe[2], fk[2][j]));
+  };
   const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   const int w = x1 - x0 + 1;
   __m128i past[kChunks];
@@ -616,10 +623,8 @@ void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAtt
     uint16_t* line = vram + (uint32_t(y) & kYMask) * kVramW + x0;
     for (int c = 0; c < kChunks; ++c) {
       // Negative where an edge leaves the lane out.
-      const __m128i lo = _mm_or_si128(_mm_or_si128(f[0][2 * c], f[1][2 * c]), f[2][2 * c]);
-      const __m128i hi =
-          _mm_or_si128(_mm_or_si128(f[0][2 * c + 1], f[1][2 * c + 1]), f[2][2 * c + 1]);
-      const __m128i out = _mm_or_si128(_mm_srai_epi16(_mm_packs_epi32(lo, hi), 15), past[c]);
+      const __m128i out =
+          _mm_or_si128(_mm_srai_epi16(_mm_packs_epi32(edges(2 * c), edges(2 * c + 1)), 15), past[c]);
       const int bits = _mm_movemask_epi8(out);
       if (bits == 0xFFFF) continue;
       uint32_t a[5];
@@ -635,8 +640,7 @@ void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAtt
         lane_chunk<D, kGouraud, kFetch8>(p, ls, dst, room[c], at, a[0], a[1], a[2], a[3], a[4],
                                          fr, fg, fb, out);
     }
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < kQuads; ++j) f[i][j] = _mm_add_epi32(f[i][j], fy[i]);
+    for (int i = 0; i < 3; ++i) fe[i] = _mm_add_epi32(fe[i], fy[i]);
     if constexpr (D >= 0) row[0] += sy[0], row[1] += sy[1];
     if constexpr (kGouraud) row[2] += sy[2], row[3] += sy[3], row[4] += sy[4];
   }
