@@ -495,9 +495,10 @@ void lane_blend_row(uint16_t* row, int xs, int n, __m128i fr, __m128i fg, __m128
 // flat colour fr, fg, fb (unused when raw). Lanes of `out` (all ones) keep
 // what they hold; kWhich says which texels a drawn lane can need.
 template <int D, bool kGouraud, int kWhich>
-inline __attribute__((always_inline)) void lane_chunk(const Painter& p, const LaneState& ls, uint16_t* dst, int room,
-                       const LaneAttr* at, uint32_t u, uint32_t v, uint32_t r, uint32_t g,
-                       uint32_t b, __m128i fr, __m128i fg, __m128i fb, __m128i out) {
+inline __attribute__((always_inline)) void lane_chunk(
+    const Painter& p, const LaneState& ls, uint16_t* dst, int room, const LaneAttr* at, uint32_t u,
+    uint32_t v, uint32_t r, uint32_t g, uint32_t b, __m128i fr, __m128i fg, __m128i fb,
+    __m128i out) {
   auto at_cols = [](uint32_t x, const LaneAttr& a, __m128i& lo, __m128i& hi) {
     __m128i base = _mm_set1_epi32(int(x));
     lo = _mm_add_epi32(base, a.lo);
@@ -601,8 +602,8 @@ void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAtt
     for (int j = 1; j < kQuads; ++j) fk[i][j] = _mm_add_epi32(fk[i][j - 1], _mm_set1_epi32(4 * sx));
   }
   auto edges = [&](int j) {
-    return _mm_or_si128(_mm_or_si128(_mm_add_epi32(fe[0], fk[0][j]), _mm_add_epi32(fe[1], fk[1][j])),
-                        _mm_add_epi32(fe[2], fk[2][j]));
+    const __m128i e0 = _mm_add_epi32(fe[0], fk[0][j]), e1 = _mm_add_epi32(fe[1], fk[1][j]);
+    return _mm_or_si128(_mm_or_si128(e0, e1), _mm_add_epi32(fe[2], fk[2][j]));
   };
   const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   const int w = x1 - x0 + 1;
@@ -623,8 +624,8 @@ void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAtt
     uint16_t* line = vram + (uint32_t(y) & kYMask) * kVramW + x0;
     for (int c = 0; c < kChunks; ++c) {
       // Negative where an edge leaves the lane out.
-      const __m128i out =
-          _mm_or_si128(_mm_srai_epi16(_mm_packs_epi32(edges(2 * c), edges(2 * c + 1)), 15), past[c]);
+      const __m128i sign = _mm_packs_epi32(edges(2 * c), edges(2 * c + 1));
+      const __m128i out = _mm_or_si128(_mm_srai_epi16(sign, 15), past[c]);
       const int bits = _mm_movemask_epi8(out);
       if (bits == 0xFFFF) continue;
       uint32_t a[5];
