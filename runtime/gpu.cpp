@@ -286,7 +286,7 @@ void do_line() {
   rend()->line(v[0], v[1], s);
 }
 
-void polyline_word(uint32_t word) {
+__attribute__((noinline)) void polyline_word(uint32_t word) {
   if (pl_stage == 0) {
     if ((word & 0xF000F000u) == 0x50005000u) {
       mode = kCommands;
@@ -393,12 +393,11 @@ void do_polygon() {
   if (s.raw)
     for (int k = 0; k < n; ++k) v[k].r = v[k].g = v[k].b = 128;
 
+  // No two vertices further apart than 1,023 across or 511 down: the
+  // largest distance of three is the spread from the least to the greatest.
   auto spans_ok = [&](int a, int b, int c) {
-    const RVtx* t[3] = {&v[a], &v[b], &v[c]};
-    for (int i = 0; i < 3; ++i)
-      for (int j = i + 1; j < 3; ++j)
-        if (std::abs(t[i]->x - t[j]->x) > 1023 || std::abs(t[i]->y - t[j]->y) > 511) return false;
-    return true;
+    auto spread = [](int p, int q, int r) { return std::max({p, q, r}) - std::min({p, q, r}); };
+    return spread(v[a].x, v[b].x, v[c].x) <= 1023 && spread(v[a].y, v[b].y, v[c].y) <= 511;
   };
   if (spans_ok(0, 1, 2)) rend()->triangle(v, s);
   if (n == 4 && spans_ok(1, 2, 3)) rend()->triangle(v + 1, s);
@@ -411,7 +410,9 @@ void xfer_box(uint32_t pos, uint32_t size, int& x, int& y, int& w, int& h) {
   h = int(((size >> 16) - 1) & 0x1FF) + 1;
 }
 
-void execute() {
+// Out of line, as are the polyline and upload words: the words before a
+// packet's last take the short path in gpu_gp0 alone.
+__attribute__((noinline)) void execute() {
   uint32_t cmd = fifo[0], op = cmd >> 24;
   if (op >= 0x20 && op <= 0x3F) {
     do_polygon();
@@ -459,7 +460,7 @@ void execute() {
   }
 }
 
-void upload_word(uint32_t word) {
+__attribute__((noinline)) void upload_word(uint32_t word) {
   for (int half = 0; half < 2 && xfer_i < xfer.size(); ++half)
     xfer[xfer_i++] = uint16_t(half ? word >> 16 : word);
   if (xfer_i >= xfer.size()) {

@@ -210,15 +210,24 @@ struct Edge {
   }
 };
 
-// Edge from a to b: (a - b) x (p - b).
-Edge make_edge(const RVtx& a, const RVtx& b, int px, int py) {
+// Edge from a to b: (a - b) x (p - b), its value at (px, py) and its steps.
+struct EdgeEq {
+  int64_t row, sx, sy, bias;
+};
+EdgeEq edge_eq(const RVtx& a, const RVtx& b, int px, int py) {
   int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y;
-  Edge e;
-  e.row = (ax - bx) * (py - by) - (ay - by) * (px - bx);
-  e.sx = by - ay;
-  e.sy = ax - bx;
   bool top_left = ay < by || (ay == by && ax > bx);
-  e.bias = top_left ? 0 : 1;
+  return EdgeEq{(ax - bx) * (py - by) - (ay - by) * (px - bx), by - ay, ax - bx,
+                top_left ? 0 : 1};
+}
+
+// The same edge, ready to be stepped row by row.
+Edge make_edge(const EdgeEq& q) {
+  Edge e;
+  e.row = q.row;
+  e.sx = q.sx;
+  e.sy = q.sy;
+  e.bias = q.bias;
   e.div.set(e.sx != 0 ? (e.sx < 0 ? -e.sx : e.sx) : 1);
   e.div.divide(e.row - e.bias, e.q, e.r);
   e.div.divide(e.sy, e.qy, e.ry);
@@ -318,7 +327,7 @@ struct LaneAttr {
   uint32_t s = 0;      // step per column
   uint32_t sy = 0;     // step per row
   uint32_t row = 0;    // at the first column of the current row, margin included
-  __m128i lo{}, hi{};  // k s for columns k = 0 ... 3 and 4 ... 7
+  __m128i lo, hi;      // k s for columns k = 0 ... 3 and 4 ... 7, once s is set
   // The numerators of the steps per column and row and of the value at the
   // first column and row; scale is 2^24 / d. The steps (under 2^27) are
   // scaled whole: their products stay under 2^51 units, which a double holds
@@ -372,9 +381,13 @@ struct LaneState {
         or_mask(_mm_set1_epi16(short(p.or_mask))) {}
 };
 
+// Which of a chunk's eight texels are fetched: all, or only the first or the
+// last four, the others reading as transparent.
+enum LaneFetch { kFetch8 = 0, kFetchLow4 = 1, kFetchHigh4 = 2 };
+
 // The eight texels at fixed-point coordinates u and v (four columns in each
-// half), or when kCount is 4 the first four, the rest transparent.
-template <int D, int kCount = 8>
+// half), or those of one half as kWhich says.
+template <int D, int kWhich = kFetch8>
 inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, __m128i u_hi,
                            __m128i v_lo, __m128i v_hi) {
   alignas(16) uint32_t idx[8], sh[8];
@@ -400,10 +413,14 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
     else
       return short(w);
   };
-  half(u_lo, v_lo, 0);
-  if constexpr (kCount == 4) {
+  if constexpr (kWhich == kFetchLow4) {
+    half(u_lo, v_lo, 0);
     return _mm_setr_epi16(one(0), one(1), one(2), one(3), 0, 0, 0, 0);
+  } else if constexpr (kWhich == kFetchHigh4) {
+    half(u_hi, v_hi, 4);
+    return _mm_setr_epi16(0, 0, 0, 0, one(4), one(5), one(6), one(7));
   } else {
+    half(u_lo, v_lo, 0);
     half(u_hi, v_hi, 4);
     return _mm_setr_epi16(one(0), one(1), one(2), one(3), one(4), one(5), one(6), one(7));
   }
@@ -472,9 +489,68 @@ void lane_blend_row(uint16_t* row, int xs, int n, __m128i fr, __m128i fg, __m128
   }
 }
 
+// Eight columns of a plain row from dst, at most room of them before the end
+// of video memory's row; the attributes' values at the first of them in fixed
+// point. Textured (D >= 0) or shaded; shading is kGouraud's walk, else the
+// flat colour fr, fg, fb (unused when raw). Lanes of `out` (all ones) keep
+// what they hold; kWhich says which texels a drawn lane can need.
+template <int D, bool kGouraud, int kWhich>
+inline __attribute__((always_inline)) void lane_chunk(
+    const Painter& p, const LaneState& ls, uint16_t* dst, int room, const LaneAttr* at, uint32_t u,
+    uint32_t v, uint32_t r, uint32_t g, uint32_t b, __m128i fr, __m128i fg, __m128i fb,
+    __m128i out) {
+  auto at_cols = [](uint32_t x, const LaneAttr& a, __m128i& lo, __m128i& hi) {
+    __m128i base = _mm_set1_epi32(int(x));
+    lo = _mm_add_epi32(base, a.lo);
+    hi = _mm_add_epi32(base, a.hi);
+  };
+  __m128i t = _mm_set1_epi16(-1), c;
+  if constexpr (D < 0) {
+    // Untextured: the shaded colour to 15 bits.
+    __m128i lo, hi;
+    at_cols(r, at[2], lo, hi);
+    c = _mm_srli_epi16(lane_bytes(lo, hi), 3);
+    at_cols(g, at[3], lo, hi);
+    c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(lane_bytes(lo, hi), 3), 5));
+    at_cols(b, at[4], lo, hi);
+    c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(lane_bytes(lo, hi), 3), 10));
+  } else {
+    __m128i ul, uh, vl, vh;
+    at_cols(u, at[0], ul, uh);
+    at_cols(v, at[1], vl, vh);
+    t = lane_texels<D, kWhich>(p, ls, ul, uh, vl, vh);
+    c = t;
+  }
+  if (D >= 0 && (kGouraud || !p.raw)) {
+    if constexpr (kGouraud) {
+      __m128i lo, hi;
+      at_cols(r, at[2], lo, hi);
+      fr = lane_bytes(lo, hi);
+      at_cols(g, at[3], lo, hi);
+      fg = lane_bytes(lo, hi);
+      at_cols(b, at[4], lo, hi);
+      fb = lane_bytes(lo, hi);
+    }
+    c = lane_modulate(t, fr, fg, fb);
+  }
+  c = _mm_or_si128(c, ls.or_mask);
+  // Lanes kept as they are: transparent texels and those outside.
+  __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(t, _mm_setzero_si128()), out);
+  if (room >= 8) {
+    __m128i* q = reinterpret_cast<__m128i*>(dst);
+    __m128i old = _mm_loadu_si128(q);
+    _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, c)));
+  } else {
+    alignas(16) uint16_t px[8], skip[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(px), c);
+    _mm_store_si128(reinterpret_cast<__m128i*>(skip), keep);
+    for (int j = 0; j < room; ++j)
+      if (!skip[j]) dst[j] = px[j];
+  }
+}
+
 // One plain row, columns xs to xe (inside 0 ... 1023), eight at a time; the
-// attributes' starts in fixed point. Textured (D >= 0) or shaded; shading is
-// kGouraud's walk, else the flat colour (unused when raw).
+// attributes' starts in fixed point, as lane_chunk.
 template <int D, bool kGouraud>
 void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int xe,
                const LaneAttr* at, uint32_t u, uint32_t v, uint32_t r, uint32_t g, uint32_t b,
@@ -482,63 +558,92 @@ void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int
   const int n = xe - xs + 1;
   uint16_t* dst = row + xs;
   const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  const bool modulated = kGouraud || !p.raw;
-  __m128i fr = _mm_set1_epi16(short(v0.r)), fg = _mm_set1_epi16(short(v0.g)),
-          fb = _mm_set1_epi16(short(v0.b));
+  const __m128i fr = _mm_set1_epi16(short(v0.r)), fg = _mm_set1_epi16(short(v0.g)),
+                fb = _mm_set1_epi16(short(v0.b));
   for (int k = 0; k < n; k += 8) {
-    auto at_cols = [](uint32_t x, const LaneAttr& a, __m128i& lo, __m128i& hi) {
-      __m128i base = _mm_set1_epi32(int(x));
-      lo = _mm_add_epi32(base, a.lo);
-      hi = _mm_add_epi32(base, a.hi);
-    };
-    __m128i t = _mm_set1_epi16(-1), c;
-    if constexpr (D < 0) {
-      // Untextured: the shaded colour to 15 bits.
-      __m128i lo, hi;
-      at_cols(r, at[2], lo, hi);
-      c = _mm_srli_epi16(lane_bytes(lo, hi), 3);
-      at_cols(g, at[3], lo, hi);
-      c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(lane_bytes(lo, hi), 3), 5));
-      at_cols(b, at[4], lo, hi);
-      c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(lane_bytes(lo, hi), 3), 10));
-    } else {
-      __m128i ul, uh, vl, vh;
-      at_cols(u, at[0], ul, uh);
-      at_cols(v, at[1], vl, vh);
-      // Short rows and row ends (many, in small triangles) fetch four.
-      t = n - k <= 4 ? lane_texels<D, 4>(p, ls, ul, uh, vl, vh)
-                     : lane_texels<D>(p, ls, ul, uh, vl, vh);
-      c = t;
-    }
-    if (D >= 0 && modulated) {
-      if constexpr (kGouraud) {
-        __m128i lo, hi;
-        at_cols(r, at[2], lo, hi);
-        fr = lane_bytes(lo, hi);
-        at_cols(g, at[3], lo, hi);
-        fg = lane_bytes(lo, hi);
-        at_cols(b, at[4], lo, hi);
-        fb = lane_bytes(lo, hi);
-      }
-      c = lane_modulate(t, fr, fg, fb);
-    }
-    c = _mm_or_si128(c, ls.or_mask);
-    // Lanes kept as they are: transparent texels and columns past the row.
-    __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(t, _mm_setzero_si128()),
-                                _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1))));
-    if (xs + k + 8 <= kVramW) {
-      __m128i* q = reinterpret_cast<__m128i*>(dst + k);
-      __m128i old = _mm_loadu_si128(q);
-      _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, c)));
-    } else {
-      alignas(16) uint16_t out[8], skip[8];
-      _mm_store_si128(reinterpret_cast<__m128i*>(out), c);
-      _mm_store_si128(reinterpret_cast<__m128i*>(skip), keep);
-      for (int j = 0; j < 8 && k + j < n; ++j)
-        if (!skip[j]) dst[k + j] = out[j];
-    }
+    // Columns past the row are left alone; short rows and row ends (many, in
+    // small triangles) fetch four texels.
+    const __m128i past = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1)));
+    const int room = std::min(8, kVramW - (xs + k));
+    if (n - k <= 4)
+      lane_chunk<D, kGouraud, kFetchLow4>(p, ls, dst + k, room, at, u, v, r, g, b, fr, fg, fb,
+                                          past);
+    else
+      lane_chunk<D, kGouraud, kFetch8>(p, ls, dst + k, room, at, u, v, r, g, b, fr, fg, fb, past);
     if constexpr (D >= 0) u += 8 * at[0].s, v += 8 * at[1].s;
     if constexpr (kGouraud) r += 8 * at[2].s, g += 8 * at[3].s, b += 8 * at[4].s;
+  }
+}
+
+// The width and the vertices' extent (both ways) up to which a triangle is
+// drawn by lane_narrow.
+constexpr int kNarrowColumns = 16;
+constexpr int kNarrowExtent = 2048;
+
+// A plain triangle at most kNarrowColumns wide, its vertices at most
+// kNarrowExtent apart either way, row by row in kChunks chunks of eight from
+// its box's first column: a lane is drawn when each edge value less its bias
+// is not negative, the very rule clip_span narrows spans by, so no row
+// divides or steps quotients. Over the box and the 15 columns after it the
+// edge values stay under 2^24 in size, so 32-bit lanes hold them exactly.
+// The attributes are those of lane_span at the same columns.
+template <int D, bool kGouraud, int kChunks>
+void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAttr* at, int x0,
+                 int x1, int y0, int y1, const RVtx& v0) {
+  constexpr int kQuads = 2 * kChunks;  // four columns a vector
+  // Each edge's value less its bias at the row's first column (fe, stepped by
+  // fy), and what columns 4j ... 4j + 3 add to it (fk).
+  __m128i fe[3], fy[3], fk[3][kQuads];
+  for (int i = 0; i < 3; ++i) {
+    const int32_t sx = int32_t(e[i].sx);
+    fe[i] = _mm_set1_epi32(int32_t(e[i].row - e[i].bias));
+    fy[i] = _mm_set1_epi32(int32_t(e[i].sy));
+    fk[i][0] = _mm_setr_epi32(0, sx, 2 * sx, 3 * sx);
+    for (int j = 1; j < kQuads; ++j) fk[i][j] = _mm_add_epi32(fk[i][j - 1], _mm_set1_epi32(4 * sx));
+  }
+  auto edges = [&](int j) {
+    const __m128i e0 = _mm_add_epi32(fe[0], fk[0][j]), e1 = _mm_add_epi32(fe[1], fk[1][j]);
+    return _mm_or_si128(_mm_or_si128(e0, e1), _mm_add_epi32(fe[2], fk[2][j]));
+  };
+  const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const int w = x1 - x0 + 1;
+  __m128i past[kChunks];
+  int room[kChunks];
+  for (int c = 0; c < kChunks; ++c) {
+    past[c] = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(w - 8 * c - 1)));
+    room[c] = std::min(8, kVramW - (x0 + 8 * c));
+  }
+  const __m128i fr = _mm_set1_epi16(short(v0.r)), fg = _mm_set1_epi16(short(v0.g)),
+                fb = _mm_set1_epi16(short(v0.b));
+  // The rows' values and steps in locals: the pixel stores may alias anything
+  // in memory, which would have them reloaded after every chunk.
+  uint16_t* const vram = p.vram;
+  uint32_t row[5], sy[5], s8[5];  // the unused attributes' all 0
+  for (int i = 0; i < 5; ++i) row[i] = at[i].row, sy[i] = at[i].sy, s8[i] = 8 * at[i].s;
+  for (int y = y0; y <= y1; ++y) {
+    uint16_t* line = vram + (uint32_t(y) & kYMask) * kVramW + x0;
+    for (int c = 0; c < kChunks; ++c) {
+      // Negative where an edge leaves the lane out.
+      const __m128i sign = _mm_packs_epi32(edges(2 * c), edges(2 * c + 1));
+      const __m128i out = _mm_or_si128(_mm_srai_epi16(sign, 15), past[c]);
+      const int bits = _mm_movemask_epi8(out);
+      if (bits == 0xFFFF) continue;
+      uint32_t a[5];
+      for (int i = 0; i < 5; ++i) a[i] = c ? row[i] + s8[i] : row[i];
+      uint16_t* dst = line + 8 * c;
+      if (D >= 0 && (bits & 0xFF00) == 0xFF00)
+        lane_chunk<D, kGouraud, kFetchLow4>(p, ls, dst, room[c], at, a[0], a[1], a[2], a[3], a[4],
+                                            fr, fg, fb, out);
+      else if (D >= 0 && (bits & 0xFF) == 0xFF)
+        lane_chunk<D, kGouraud, kFetchHigh4>(p, ls, dst, room[c], at, a[0], a[1], a[2], a[3],
+                                             a[4], fr, fg, fb, out);
+      else
+        lane_chunk<D, kGouraud, kFetch8>(p, ls, dst, room[c], at, a[0], a[1], a[2], a[3], a[4],
+                                         fr, fg, fb, out);
+    }
+    for (int i = 0; i < 3; ++i) fe[i] = _mm_add_epi32(fe[i], fy[i]);
+    if constexpr (D >= 0) row[0] += sy[0], row[1] += sy[1];
+    if constexpr (kGouraud) row[2] += sy[2], row[3] += sy[3], row[4] += sy[4];
   }
 }
 #endif
@@ -561,16 +666,16 @@ inline void span(const Painter& p, uint16_t* row, int xs, int xe, const RVtx& v0
 template <int D, bool kGouraud, bool kPlain>
 void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, int64_t area,
             int x0, int x1, int y0, int y1) {
-  Edge e0 = make_edge(v1, v2, x0, y0);  // weight of V0
-  Edge e1 = make_edge(v2, v0, x0, y0);  // weight of V1
-  Edge e2 = make_edge(v0, v1, x0, y0);  // weight of V2
-  // Numerator of an attribute at the row's column k, and its steps per column and row.
+  const EdgeEq q0 = edge_eq(v1, v2, x0, y0);  // weight of V0
+  const EdgeEq q1 = edge_eq(v2, v0, x0, y0);  // weight of V1
+  const EdgeEq q2 = edge_eq(v0, v1, x0, y0);  // weight of V2
+  // Numerator of an attribute at column k of the first row, and its steps per column and row.
   auto num = [&](int a0, int a1, int a2, int64_t k) {
-    return (e0.row + e0.sx * k) * a0 + (e1.row + e1.sx * k) * a1 + (e2.row + e2.sx * k) * a2;
+    return (q0.row + q0.sx * k) * a0 + (q1.row + q1.sx * k) * a1 + (q2.row + q2.sx * k) * a2;
   };
-  auto step = [&](int a0, int a1, int a2) { return e0.sx * a0 + e1.sx * a1 + e2.sx * a2; };
+  auto step = [&](int a0, int a1, int a2) { return q0.sx * a0 + q1.sx * a1 + q2.sx * a2; };
   auto row_step = [&](int a0, int a1, int a2) {
-    return e0.sy * a0 + e1.sy * a1 + e2.sy * a2;
+    return q0.sy * a0 + q1.sy * a1 + q2.sy * a2;
   };
   constexpr bool kTex = D >= 0;
   constexpr bool kAttrs = kTex || kGouraud;
@@ -617,7 +722,24 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
     }
   }
   const LaneState lane_state(p);
+  if constexpr (kLanes) {
+    auto extent = [](int a, int b, int c) { return std::max({a, b, c}) - std::min({a, b, c}); };
+    if (lanes && x1 - x0 < kNarrowColumns && extent(v0.x, v1.x, v2.x) <= kNarrowExtent &&
+        extent(v0.y, v1.y, v2.y) <= kNarrowExtent) {
+      const EdgeEq eq[3] = {q0, q1, q2};
+      if (x1 - x0 < 8)
+        lane_narrow<D, kGouraud, 1>(p, lane_state, eq, at, x0, x1, y0, y1, v0);
+      else
+        lane_narrow<D, kGouraud, 2>(p, lane_state, eq, at, x0, x1, y0, y1, v0);
+      return;
+    }
+  }
 #endif
+  Edge e0 = make_edge(q0), e1 = make_edge(q1), e2 = make_edge(q2);
+  // The same numerator at column k of the current row.
+  auto row_num = [&](int a0, int a1, int a2, int64_t k) {
+    return (e0.row + e0.sx * k) * a0 + (e1.row + e1.sx * k) * a1 + (e2.row + e2.sx * k) * a2;
+  };
   Attr u, v, r, g, b;  // only those in use are set, and only for the walks by row
   if (!lanes) {
     if constexpr (kTex) {
@@ -645,13 +767,13 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
         k0 += dk;
       } else if (lo <= hi) {
         if constexpr (kTex) {
-          by_t.divide(2 * num(v0.u, v1.u, v2.u, lo) + area, u.q, u.r);
-          by_t.divide(2 * num(v0.v, v1.v, v2.v, lo) + area, v.q, v.r);
+          by_t.divide(2 * row_num(v0.u, v1.u, v2.u, lo) + area, u.q, u.r);
+          by_t.divide(2 * row_num(v0.v, v1.v, v2.v, lo) + area, v.q, v.r);
         }
         if constexpr (kGouraud) {
-          by_c.divide(num(v0.r, v1.r, v2.r, lo), r.q, r.r);
-          by_c.divide(num(v0.g, v1.g, v2.g, lo), g.q, g.r);
-          by_c.divide(num(v0.b, v1.b, v2.b, lo), b.q, b.r);
+          by_c.divide(row_num(v0.r, v1.r, v2.r, lo), r.q, r.r);
+          by_c.divide(row_num(v0.g, v1.g, v2.g, lo), g.q, g.r);
+          by_c.divide(row_num(v0.b, v1.b, v2.b, lo), b.q, b.r);
         }
         k0 = lo;
       }
@@ -854,8 +976,13 @@ class SoftRenderer final : public Renderer {
   void fill(int x, int y, int w, int h, uint32_t colour) override {
     if (w < 1 || h < 1) return;
     uint16_t c = to555(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const uint32_t x0 = uint32_t(x) & kXMask;
     for (int i = 0; i < h; ++i) {
       uint16_t* row = at(0, y + i);
+      if (x0 + uint32_t(w) <= kVramW) {
+        std::fill_n(row + x0, w, c);  // the usual case, no wrap: a plain run
+        continue;
+      }
       for (int j = 0; j < w; ++j) row[uint32_t(x + j) & kXMask] = c;
     }
   }

@@ -378,4 +378,34 @@ TEST_F(SoftReferenceTest, TextureWalksAtTheirLimitMatchTheModel) {
     }
 }
 
+
+// Triangles at most sixteen columns wide, drawn eight columns at a time from
+// their box's first column with the edge rule tested in each column: every
+// width and slope, rows lit only on the left or only on the right of a
+// group of eight, boxes that end at video memory's last column and row.
+TEST_F(SoftReferenceTest, NarrowTrianglesMatchTheModel) {
+  Case c(1606);
+  for (int iter = 0; iter < 4000; ++iter) {
+    RState s = c.state();
+    s.semi = uint8_t(c.in(0, 3) == 0);  // mostly plain, as the eight-column rows need
+    s.check_mask = 0;
+    s.area_left = 0, s.area_top = 0, s.area_right = kVramW - 1, s.area_bottom = kVramH - 1;
+    const int w = c.in(1, 17), h = c.in(1, 40);
+    const bool corner = c.in(0, 3) == 0;  // the box's last column or row at 1023 or 511
+    const int x = corner ? kVramW - w + c.in(0, 1) : c.in(0, 600);
+    const int y = corner ? kVramH - h + c.in(0, 1) : c.in(0, kVramH - 1 - h);
+    RVtx t[3];
+    for (RVtx& q : t) {
+      q = c.vertex(0, 0);
+      q.x = int16_t(x + c.in(0, w)), q.y = int16_t(y + c.in(0, h));
+      q.px = q.x, q.py = q.y;
+    }
+    if (corner) t[0].x = int16_t(x + w), t[0].y = int16_t(y + h);
+    draw_triangle(t, s);
+    if (iter % 200 == 199) expect_same(iter);
+    if (HasFatalFailure()) return;
+  }
+  expect_same(-1);
+}
+
 }  // namespace
