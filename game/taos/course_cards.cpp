@@ -4,6 +4,7 @@
 // its frames come. Also the time text the cards and the recordings list
 // draw times with.
 #include "frontend/course_hooks.h"
+#include "game/common/gen_menu.h"
 #include "game/taos/course_choice.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
@@ -19,11 +20,6 @@ constexpr uint32_t kSlotName = 0, kSlotTime = 4, kSlotCar = 8;  // up to 3 lette
 
 // Texts of the mode text block.
 constexpr uint32_t kLabelSlot1 = 0x80078cba, kLabelSlot0 = 0x80078cc8, kEmptySlot = 0x80078cf6;
-
-// SlideLayout, filled by the slide-list drawer.
-constexpr uint32_t kSlideCurrent = 0, kSlideLeaving = 1;  // item; signed, -1 none
-constexpr uint32_t kSlideCurrentX = 2, kSlideLeavingX = 6;  // signed 16 bits
-constexpr uint32_t kSlideCurrentGrey = 10, kSlideLeavingGrey = 11;
 
 // Time-text layouts: x advances (signed bytes, 9 a layout).
 constexpr uint32_t kTimeLayout = 0x8004e8b0, kTimeLayoutDash = 0x8004e8bc;
@@ -134,8 +130,8 @@ void taos_8001b158(CPU* cpu) {
   CALL_RA(taos_8002417c, kCallRa, layout, e, l.list, uint32_t(x + 160), uint32_t(y + 62), b, 1u);
   int32_t leaving = int8_t(lb(layout + kSlideLeaving));
   if (leaving >= 0) {
-    int32_t lx = int16_t(lh(layout + kSlideLeavingX));
-    uint32_t lg = lbu(layout + kSlideLeavingGrey) / 2;
+    int32_t lx = int16_t(lh(layout + kSlideOldX));
+    uint32_t lg = lbu(layout + kSlideOldLevel) / 2;
     CALL_RA(taos_8001ae8c, kCallRa, e, uint32_t(lx), uint32_t(y), lg, uint32_t(leaving), 0u, uint32_t(d),
             l.picture_base);
     CALL_RA(taos_8001e500, kCallRa, l.sprites + kSprBytes * uint32_t(leaving), e, uint32_t(lx - 144),
@@ -143,8 +139,8 @@ void taos_8001b158(CPU* cpu) {
   }
   int32_t q = int32_t(CALL(taos_80018adc));
   uint32_t current = lbu(layout + kSlideCurrent);
-  int32_t cx = int16_t(lh(layout + kSlideCurrentX));
-  uint32_t cg = lbu(layout + kSlideCurrentGrey) / 2;
+  int32_t cx = int16_t(lh(layout + kSlideCurX));
+  uint32_t cg = lbu(layout + kSlideCurLevel) / 2;
   CALL_RA(taos_8001ae8c, kCallRa, e + 4, uint32_t(cx), uint32_t(y), cg, current, q == -1 ? 1u : 0u, uint32_t(d),
           l.picture_base);
   CALL_RA(taos_8001e500, kCallRa, l.sprites + kSprBytes * current, e + 4, uint32_t(cx - 144), uint32_t(y + d + 84), cg);
