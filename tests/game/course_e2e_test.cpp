@@ -25,8 +25,8 @@
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
 #include "tests/game/movie_kit.h"
-#include "tests/game/pad_run.h"
 #include "tests/game/taos_cd_kit.h"
+#include "tests/game/taos_menu_run_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/disc_fixture.h"
 
@@ -42,9 +42,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kMW = kTaosMenuWork;
-constexpr uint32_t kBase = 0x8004dde0, kArcadeMenu = 0x8004e3f4;
-constexpr uint32_t kRootInput = 0x80005000, kEmpty = 0x800146ac;
-constexpr uint32_t kPrims = 0x80150000, kSegmentEntries = 0x80140000;
+constexpr uint32_t kArcadeMenu = 0x8004e3f4;
+constexpr uint32_t kRootInput = 0x80005000, kEmpty = kMenuRunEmpty;
 
 // The preview clip: two 160 x 80 frames.
 constexpr int16_t kWidth = 160, kHeight = 80;
@@ -236,14 +235,24 @@ uint32_t put_list8(uint32_t at, const std::vector<std::string>& names) {
   return at;
 }
 
-class CourseRunTaosTest : public TaosMainTest {
+class CourseRunTaosTest : public TaosMenuRunTest {
  protected:
+  // The front end's sound bank stands in; the graphics library runs, and
+  // the text routines on the test's font (below).
+  CourseRunTaosTest()
+      : TaosMenuRunTest(TA_SLOT(taos_80010fa0), {.frame_limit = 1500, .sync = false, .string = false, .fresh_prims = true}) {
+    // The font size selects the test's font; widths are 6 a character.
+    font_.act = [](CPU*) {
+      sw(0x8007a0a0, kFont);
+      sw(0x8007a0a4, kFont + 0x800);
+    };
+    width_.act = [](CPU* cpu) { cpu->v0() = 6 * uint32_t(get_str(cpu->a1()).size()); };
+  }
   bool watches_other_cells() const override { return false; }  // the archive and buffers cover tamain's data
 
   void SetUp() override {
-    TaosMainTest::SetUp();
+    TaosMenuRunTest::SetUp();
     saved_mode_ = g_original_game;
-    pad_run_begin();
     cdrom_init();
     archive_ = picture_archive();
     car_archive_.assign(6000, 0);  // a directory of 12 entries, then their data
@@ -293,8 +302,7 @@ class CourseRunTaosTest : public TaosMainTest {
     to_bcd_.reset();
     g_disc.close();
     cdrom_init();
-    pad_run_end();
-    TaosMainTest::TearDown();
+    TaosMenuRunTest::TearDown();
   }
 
   // An ISO 9660 track with the picture archive, then the movie file's
@@ -327,16 +335,9 @@ class CourseRunTaosTest : public TaosMainTest {
   // the screens, the course list with its clips, names, files and the two
   // frame places, the car-name pointers, the mode-6 picture places.
   void plant_executable_data() {
-    const uint32_t acts[8] = {0x80014690, 0x800145bc, 0x80014690, 0x80014660,
-                              0x80014690, 0x80014690, 0x80014690, 0x800145a0};
-    for (uint32_t i = 0; i < 8; ++i) sw(0x8004ba3c + 4 * i, acts[i]);
-    const uint32_t cases[5] = {0x8001418c, 0x80014210, 0x8001424c, 0x800141dc, 0x800141a0};
-    for (uint32_t i = 0; i < 5; ++i) sw(0x8004ba14 + 4 * i, cases[i]);
-    screen(kBase, 0x80017c5c, kEmpty, 0x80017ccc, 0x80017ce8);
-    screen(kClosingScreen, 0x80017d08, kEmpty, 0x80017d3c, kEmpty);
+    plant_menu_framework();
     screen(kArcadeMenu, kRootInput, kEmpty, kEmpty, kEmpty);
     screen(kCourseScreen, 0x8001ab80, 0x8001b158, 0x8001b344, kEmpty);
-    sw(0x8007a0d4, kPrims);
 
     // The course list: eight sideways items of 120 x 88, all reachable on
     // the disc (4-7 close by the unlock rule: no progress).
@@ -397,50 +398,22 @@ class CourseRunTaosTest : public TaosMainTest {
     sb(kData + 0x1E00 + 18, 0);
   }
 
-  static void screen(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume) {
-    sw(d + kScreenTitle, 0);
-    sw(d + kScreenInput, input);
-    sw(d + kScreenDraw, draw);
-    sw(d + kScreenInit, init);
-    sw(d + kScreenResume, resume);
-  }
-
   Archive archive_;
   Bytes car_archive_;
   std::vector<Frame> frames_;
   uint32_t movie_file_ = 0, clip_first_ = 0, clip_sectors_ = 0;
   std::optional<StandIn> to_bcd_;
-  int frame_ = 0;
   int saved_mode_ = 0;
 
-  // The front end's sound bank.
-  StandIn bank_{TA_SLOT(taos_80010fa0)};
-  // The CD music around the run.
-  StandIn music_file_{TA_SLOT(taos_80029d84)}, cd_stop_{TA_SLOT(taos_8002baa8)};
-  // The screen run's display set-up and text state; the menu's segment at a
-  // place of the test's.
-  StandIn buffers_{TA_SLOT(taos_8002a114)}, mode_{TA_SLOT(taos_8002a15c)}, clear_{TA_SLOT(taos_8002a384)};
-  StandIn text_setup_{TA_SLOT(taos_8002c240)};
-  StandIn segment_{TA_SLOT(taos_8002a3d0), [](CPU*) { sw(kMW + kMenuLayerDrawn, kSegmentEntries); }};
-  // The frame engine's display side; each frame begins with the buffer step
-  // (a run that never ends is ended at frame 1,500, to fail rather than hang).
-  StandIn display_{TA_SLOT(taos_8002f408)}, swap_{TA_SLOT(taos_8002f45c)}, draw_start_{TA_SLOT(taos_8002f4e4)};
-  StandIn prepare_{TA_SLOT(taos_8002f430), [this](CPU*) {
-                     if (++frame_ >= 1500) sb(kMW + kMenuEndRun, 1);
-                     sw(0x8007a0d4, kPrims);
-                     if (on_frame) on_frame();
-                   }};
-  // Text routines on tables not known: the font size selects the test's
-  // font, widths are 6 a character, the small text draws nothing.
-  StandIn font_{TA_SLOT(taos_8002b484), [](CPU*) {
-                  sw(0x8007a0a0, kFont);
-                  sw(0x8007a0a4, kFont + 0x800);
-                }};
-  StandIn width_{TA_SLOT(taos_8002b5f4), [](CPU* cpu) { cpu->v0() = 6 * uint32_t(get_str(cpu->a1()).size()); }};
+  // Text routines on tables not known (the font and widths above): spaced
+  // widths are 6 a character, the small text draws nothing.
   StandIn spaced_{TA_SLOT(taos_8001f1c0), [](CPU* cpu) { cpu->v0() = 6 * uint32_t(get_str(cpu->a1()).size()); }};
   StandIn small_text_{TA_SLOT(taos_8001f178)};
-  StandIn area_{TA_SLOT(taos_8002e744)};
+  // The scripted pad, at each frame's start.
   std::function<void()> on_frame;
+  void frame_started() override {
+    if (on_frame) on_frame();
+  }
   void run_course_pick(int mode);
 };
 
