@@ -24,6 +24,7 @@
 #include "runtime/mdec.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
+#include "tests/game/movie_clip_kit.h"
 #include "tests/game/movie_kit.h"
 #include "tests/game/taos_cd_kit.h"
 #include "tests/game/taos_menu_run_kit.h"
@@ -40,6 +41,8 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using movie_clip::Depth;
+using movie_clip::Frame;
 
 constexpr uint32_t kMW = kTaosMenuWork;
 constexpr uint32_t kArcadeMenu = 0x8004e3f4;
@@ -60,8 +63,6 @@ constexpr uint32_t kEndFrame = 30, kSoundSectors = 16;
 constexpr int16_t kPlaceX[2] = {448, 448}, kPlaceY[2] = {0, 128};
 
 // taos's cells and data.
-constexpr uint32_t kMovieSector = 0x8004f768;
-constexpr uint32_t kTableA = 0x80073c9c, kTableB = 0x80073d20;
 constexpr uint32_t kPlaces = 0x8004e3e0;
 constexpr uint32_t kGameData = 0x801b1770;
 constexpr uint32_t kArchiveKey = 0x8004b7c8, kCarArchiveName = 0x8004c174;
@@ -162,11 +163,6 @@ Archive picture_archive() {
   return a;
 }
 
-struct Frame {
-  std::vector<uint8_t> picture;  // as the disc holds it
-  std::vector<uint16_t> stream;  // its run-level stream, header first
-};
-
 // Frame n: every block a random DC and three small coefficients.
 Frame make_frame(uint32_t n) {
   std::mt19937 rng(500 + n);
@@ -183,45 +179,6 @@ Frame make_frame(uint32_t n) {
   Frame f;
   f.picture = encode_picture(kWidth, kHeight, 0x3000, blocks, &f.stream);
   return f;
-}
-
-Bytes chunk_sector(uint32_t lba, uint32_t frame, uint32_t chunk, uint32_t chunks, uint32_t last,
-                   const std::vector<uint8_t>& picture) {
-  Bytes user(fixture::kUser, 0);
-  auto half = [&](uint32_t at, uint32_t v) { user[at] = uint8_t(v), user[at + 1] = uint8_t(v >> 8); };
-  half(kSecMark0, kSecMarkA);
-  half(kSecMark1, kSecMarkB);
-  half(kSecChunk, chunk);
-  half(kSecCount, chunks);
-  half(kSecFrame, frame);
-  half(kSecEndFrame, last);
-  size_t from = chunk * kChunkBytes, to = std::min(picture.size(), size_t(from + kChunkBytes));
-  std::copy(picture.begin() + std::ptrdiff_t(from), picture.begin() + std::ptrdiff_t(to),
-            user.begin() + (fixture::kUser - kChunkBytes));
-  return fixture::mode2_form1_sector(lba, user.data(), user.size());
-}
-
-std::vector<uint32_t> quant_words() {
-  std::vector<uint32_t> w(32, 0);
-  for (uint32_t i = 0; i < 128; ++i) {
-    uint32_t v = i < 64 ? 2 + i % 16 : 3 + i % 16;
-    w[i / 4] |= v << (8 * (i % 4));
-  }
-  return w;
-}
-
-// The run time's decoder fed the frame directly, for 15-bit output.
-std::vector<uint32_t> reference_decode(const Frame& f) {
-  mdec_init();
-  mdec_write(0, 0x40000001);
-  for (uint32_t w : quant_words()) mdec_write(0, w);
-  uint32_t command = ((f.stream[0] | uint32_t(f.stream[1]) << 16) | kMdecCmd15Bit) & ~kMdecCmdSetBit15;
-  mdec_write(0, command);
-  for (size_t i = 2; i + 1 < f.stream.size(); i += 2) mdec_write(0, f.stream[i] | uint32_t(f.stream[i + 1]) << 16);
-  std::vector<uint32_t> out;
-  while (mdec_out_words() != 0) out.push_back(mdec_read(0));
-  mdec_init();
-  return out;
 }
 
 // A list of strings, each a length byte and its characters with their
@@ -267,13 +224,8 @@ class CourseRunTaosTest : public TaosMenuRunTest {
     taos_cd::plant_drive_start(kNames);
     sw(taos_cd::kSectorRoutine, 0);
     to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
-    plant_taos_mdec_cells();
-    sw(kTableA, 0x40000001);
-    std::vector<uint32_t> q = quant_words();
-    for (uint32_t i = 0; i < 32; ++i) sw(kTableA + 4 + 4 * i, q[i]);
-    sw(kTableB, 0x60000000);
-    for (uint32_t i = 0; i < 32; ++i) sw(kTableB + 4 + 4 * i, 0);
-    sw(kMovieSector, movie_file_);
+    movie_clip::plant_decoder_reset();
+    sw(kTaosMovieLib.movie_start, movie_file_);
     // The file layer as taos's start leaves it: the root the current
     // directory, no directory held.
     put_str(kCwd, "/");
@@ -319,13 +271,13 @@ class CourseRunTaosTest : public TaosMenuRunTest {
       const std::vector<uint8_t>& p = frames_[n].picture;
       uint32_t chunks = uint32_t((p.size() + kChunkBytes - 1) / kChunkBytes);
       for (uint32_t c = 0; c < chunks; ++c)
-        d.data.push_back(chunk_sector(uint32_t(d.data.size()), n + 1, c, chunks, kEndFrame, p));
+        d.data.push_back(movie_clip::chunk_sector(uint32_t(d.data.size()), n + 1, c, chunks, kEndFrame, p));
     }
     // The clip's sound after its pictures, which the drive plays while the
     // stream engine reads on to the clip's last sector.
     cdtest::XaEncoder xa(cdtest::XaFormat{});
     for (uint32_t i = 0; i < kSoundSectors; ++i)
-      d.data.push_back(xa.sector(uint32_t(d.data.size()), 1, 7, cdtest::sine(cdtest::XaFormat{}.samples(), 90, 6000)));
+      d.data.push_back(movie_clip::sound_sector(xa, uint32_t(d.data.size())));
     clip_sectors_ = uint32_t(d.data.size()) - clip_first_;
     for (int i = 0; i < 8; ++i) d.data.push_back(cdtest::data_sector(uint32_t(d.data.size())));
     ASSERT_TRUE(taos_cd::open_disc("course_pick_disc", d));
@@ -390,9 +342,7 @@ class CourseRunTaosTest : public TaosMenuRunTest {
       sb(p++, n);
       for (uint32_t i = 0; i < 2 * n; ++i) sb(p++, 0x41);
     }
-    sw(kGameData + 64, kData + 0x1C00);  // the clip table
-    sw(kData + 0x1C00 + 8 * kClip, kClipOffset);
-    sw(kData + 0x1C00 + 8 * kClip + 4, clip_sectors_);
+    movie_clip::plant_clip(kData + 0x1C00, kClip, kClipOffset, clip_sectors_);  // the clip table, at +64
     sw(kGameData + 68, kData + 0x1E00);  // the settings
     put_str(kData + 0x1E00, "CPICS=/COURSE.ARC");
     sb(kData + 0x1E00 + 18, 0);
@@ -447,14 +397,8 @@ void CourseRunTaosTest::run_course_pick(int mode) {
   };
   std::vector<Decode> decodes;
   StandIn output(TA_SLOT(taos_8002a9e0), [&](CPU* cpu) {
-    uint32_t s = cpu->a0(), cmds = cpu->a1();
-    int which = -1;
-    for (size_t n = 0; n < frames_.size(); ++n) {
-      bool same = true;
-      for (size_t i = 0; i < frames_[n].stream.size() && same; ++i) same = lhu(cmds + 2 * uint32_t(i)) == frames_[n].stream[i];
-      if (same) which = int(n);
-    }
-    decodes.push_back({which, lhu(s + kMsX), lhu(s + kMsY)});
+    uint32_t s = cpu->a0();
+    decodes.push_back({movie_clip::frame_at(frames_, cpu->a1()), lhu(s + kMsX), lhu(s + kMsY)});
     taos_8002a9e0(cpu);
   });
   std::set<uint32_t> slices_at[2];  // x of each slice uploaded at a place, since the last move
@@ -521,18 +465,11 @@ void CourseRunTaosTest::run_course_pick(int mode) {
   const uint16_t* vram = g_renderer->vram();
   for (uint32_t place = 0; place < 2; ++place) {
     const Frame& f = frames_[place == 1 ? 0 : 1];
-    std::vector<uint32_t> words = reference_decode(f);
+    std::vector<uint32_t> words = movie_clip::reference_decode(f, Depth::k15);
     ASSERT_EQ(words.size(), kSlices * kSliceWords);
     ASSERT_GT(std::set<uint32_t>(words.begin(), words.end()).size(), 50u);  // a picture, not a fill
     uint32_t x0 = uint32_t(kPlaceX[place]), y0 = uint32_t(kPlaceY[place]);
-    int wrong = 0;
-    for (uint32_t j = 0; j < words.size(); ++j) {
-      uint32_t slice = j / kSliceWords, row = j % kSliceWords / 8, pair = j % 8;
-      uint32_t at = (y0 + row) * 1024 + x0 + 16 * slice + 2 * pair;
-      wrong += (vram[at] & 0x7FFF) != (words[j] & 0x7FFF);
-      wrong += (vram[at + 1] & 0x7FFF) != ((words[j] >> 16) & 0x7FFF);
-    }
-    EXPECT_EQ(wrong, 0) << "place " << place;
+    EXPECT_EQ(movie_clip::wrong_units(vram, x0, y0, words, kHeight, Depth::k15), 0) << "place " << place;
   }
   // The still picture of course 2 (entry 38, even: slot 0 at (640, 256))
   // came from the archive on the disc.

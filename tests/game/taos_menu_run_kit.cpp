@@ -1,7 +1,6 @@
 #include "tests/game/taos_menu_run_kit.h"
 
-// The framework's action table (8 words) and draw cases (5 words).
-constexpr uint32_t kActionTable = 0x8004ba3c, kDrawCases = 0x8004ba14;
+#include "game/common/menu_lib.h"
 
 TaosMenuRunTest::TaosMenuRunTest(NativeFn& set_up, Shape shape)
     : shape_(shape),
@@ -41,9 +40,9 @@ void TaosMenuRunTest::TearDown() {
 void TaosMenuRunTest::plant_menu_framework() const {
   const uint32_t acts[8] = {0x80014690, 0x800145bc, 0x80014690, 0x80014660,
                             0x80014690, 0x80014690, 0x80014690, 0x800145a0};
-  for (uint32_t i = 0; i < 8; ++i) sw(kActionTable + 4 * i, acts[i]);
+  for (uint32_t i = 0; i < 8; ++i) sw(kTaosMenuLib.action_table + 4 * i, acts[i]);
   const uint32_t cases[5] = {0x8001418c, 0x80014210, 0x8001424c, 0x800141dc, 0x800141a0};
-  for (uint32_t i = 0; i < 5; ++i) sw(kDrawCases + 4 * i, cases[i]);
+  for (uint32_t i = 0; i < 5; ++i) sw(kTaosMenuLib.draw_cases + 4 * i, cases[i]);
   screen(kMenuRunBase, 0x80017c5c, kMenuRunEmpty, 0x80017ccc, 0x80017ce8);
   screen(kClosingScreen, 0x80017d08, kMenuRunEmpty, 0x80017d3c, kMenuRunEmpty);
   sw(kMenuRunPrimCell, shape_.prims);
