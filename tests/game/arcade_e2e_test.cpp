@@ -97,14 +97,8 @@ uint16_t page_word(uint32_t e, uint32_t x, uint32_t y) {
 }
 uint16_t clut_word(uint32_t e, uint32_t table, uint32_t k) { return uint16_t(0x8000 | e << 12 | table << 8 | k); }
 
-void put16(Bytes& b, size_t at, uint32_t v) {
-  b[at] = uint8_t(v);
-  b[at + 1] = uint8_t(v >> 8);
-}
-void put32(Bytes& b, size_t at, uint32_t v) {
-  put16(b, at, v);
-  put16(b, at + 2, v >> 16);
-}
+using files_test::put16;
+using files_test::put32;
 
 // The texture file: a 96-byte header with the table count at +14, the page
 // from +96, the tables from +32,864.
@@ -272,10 +266,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
     archive_ = car_archive();
     pictures_ = picture_archive();
     Bytes image = fixture::iso_image({{"CARS.ARC;1", archive_.file}, {"COURSE.ARC;1", pictures_.file}});
-    cdtest::DiscLayout layout;
-    for (size_t at = 0; at + fixture::kRaw <= image.size(); at += fixture::kRaw)
-      layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
-    ASSERT_TRUE(taos_cd::open_disc("arcade_e2e_disc", layout));
+    ASSERT_TRUE(taos_cd::open_disc("arcade_e2e_disc", cdtest::image_disc(image)));
 
     g_cpu.sr = 0x401;
     sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
@@ -289,12 +280,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
     sw(kDirRoot, 0);
     to_bcd_.emplace(taos_cd::bcd_slot(), taos_cd::small_bcd);
     ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);                   // the CD library
-    bool identified = false;
-    for (int frame = 0; frame < 600 && !identified; ++frame) {
-      run_vblanks(1);
-      identified = guest_call(taos_8002ad44).v0 == 0 && lbu(taos_cd::kState) == 0;
-    }
-    ASSERT_TRUE(identified) << "the disc was not identified";
+    ASSERT_TRUE(taos_cd::identify_disc()) << "the disc was not identified";
     pad_buttons(0);
 
     plant_arcade_framework();

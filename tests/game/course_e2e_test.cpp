@@ -242,11 +242,7 @@ class CourseRunTaosTest : public TaosMenuRunTest {
     guest_call(taos_800425b8, {0});
     ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);
     ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);
-    for (int frame = 0; frame < 600; ++frame) {
-      run_vblanks(1);
-      if (guest_call(taos_8002ad44).v0 == 0 && lbu(taos_cd::kState) == 0) return;
-    }
-    FAIL() << "the disc was not identified";
+    ASSERT_TRUE(taos_cd::identify_disc()) << "the disc was not identified";
   }
 
   void TearDown() override {
@@ -260,10 +256,8 @@ class CourseRunTaosTest : public TaosMenuRunTest {
   // An ISO 9660 track with the picture archive, then the movie file's
   // sectors: three of other data, then the clip, each frame in its chunks.
   void make_disc() {
-    Bytes iso = fixture::iso_image({{"CARS.ARC;1", car_archive_}, {"COURSE.ARC;1", archive_.file}});
-    cdtest::DiscLayout d;
-    for (size_t at = 0; at + fixture::kRaw <= iso.size(); at += fixture::kRaw)
-      d.data.emplace_back(iso.begin() + std::ptrdiff_t(at), iso.begin() + std::ptrdiff_t(at + fixture::kRaw));
+    cdtest::DiscLayout d =
+        cdtest::image_disc(fixture::iso_image({{"CARS.ARC;1", car_archive_}, {"COURSE.ARC;1", archive_.file}}));
     movie_file_ = uint32_t(d.data.size());
     for (uint32_t i = 0; i < kClipOffset; ++i) d.data.push_back(cdtest::data_sector(uint32_t(d.data.size())));
     clip_first_ = uint32_t(d.data.size());

@@ -133,11 +133,7 @@ class MovieClipEndToEnd : public TaosMainTest {
     guest_call(taos_800425b8, {0});
     guest_call(taos_8003a714, {1});
     ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);
-    for (int frame = 0; frame < 600; ++frame) {
-      run_vblanks(1);
-      if (guest_call(taos_8002ad44).v0 == 0 && lbu(taos_cd::kState) == 0) return;
-    }
-    FAIL() << "the disc was not identified";
+    ASSERT_TRUE(taos_cd::identify_disc()) << "the disc was not identified";
   }
 
   void TearDown() override {

@@ -164,6 +164,14 @@ bool open_disc(const std::string& dir, const cdtest::DiscLayout& layout) {
   return g_disc.open(cdtest::write_disc(dir, layout));
 }
 
+bool identify_disc(int frames) {
+  for (int frame = 0; frame < frames; ++frame) {
+    run_vblanks(1);
+    if (guest_call(taos_8002ad44).v0 == 0 && lbu(kState) == 0) return true;
+  }
+  return false;
+}
+
 void small_bcd(CPU* cpu) { cpu->v0() = cdtest::bcd(cpu->a0()); }
 
 NativeFn& bcd_slot() { return *kTaosCdEngine.to_bcd; }
