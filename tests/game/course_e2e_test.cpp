@@ -385,16 +385,8 @@ void CourseRunTaosTest::run_course_pick(int mode) {
   });
 
   // Decodes asked for and slices uploaded, by place.
-  struct Decode {
-    int frame;
-    uint32_t x, y;
-  };
-  std::vector<Decode> decodes;
-  StandIn output(TA_SLOT(taos_8002a9e0), [&](CPU* cpu) {
-    uint32_t s = cpu->a0();
-    decodes.push_back({movie_clip::frame_at(frames_, cpu->a1()), lhu(s + kMsX), lhu(s + kMsY)});
-    taos_8002a9e0(cpu);
-  });
+  movie_clip::DecodeLog output(frames_);
+  auto& decodes = output.decodes;
   std::set<uint32_t> slices_at[2];  // x of each slice uploaded at a place, since the last move
   StandIn upload(TA_SLOT(taos_800468f0), [&](CPU* cpu) {
     uint32_t r = cpu->a0();

@@ -2,6 +2,7 @@
 
 #include "game/common/mdec_lib.h"
 #include "game/common/movie_lib.h"
+#include "movie_clip_kit.routines.h"
 #include "runtime/mdec.h"
 #include "tests/game/movie_kit.h"
 #include "tests/kit/disc_fixture.h"
@@ -70,6 +71,9 @@ std::vector<uint32_t> reference_decode(const Frame& f, Depth depth) {
   return out;
 }
 
+namespace {
+
+// The frame of `frames` whose run-level stream is at `cmds`, or -1.
 int frame_at(const std::vector<Frame>& frames, uint32_t cmds) {
   for (size_t n = 0; n < frames.size(); ++n) {
     const std::vector<uint16_t>& s = frames[n].stream;
@@ -79,6 +83,15 @@ int frame_at(const std::vector<Frame>& frames, uint32_t cmds) {
   }
   return -1;
 }
+
+}  // namespace
+
+DecodeLog::DecodeLog(const std::vector<Frame>& frames)
+    : output(TA_SLOT(taos_8002a9e0), [this, &frames](CPU* cpu) {
+        uint32_t s = cpu->a0();
+        decodes.push_back({frame_at(frames, cpu->a1()), lhu(s + kMsX), lhu(s + kMsY)});
+        taos_8002a9e0(cpu);
+      }) {}
 
 int wrong_units(const uint16_t* vram, uint32_t x0, uint32_t y0, const std::vector<uint32_t>& words,
                 uint32_t height, Depth depth) {

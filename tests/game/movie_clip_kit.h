@@ -7,6 +7,7 @@
 #pragma once
 
 #include "tests/kit/cdrom_test_kit.h"
+#include "tests/kit/guest_kit.h"
 
 #include <cstdint>
 #include <vector>
@@ -43,8 +44,17 @@ enum class Depth { k15, k24 };
 // frame's decode command as the library sends it for `depth` (top bit
 // clear); the words it gives.
 std::vector<uint32_t> reference_decode(const Frame& f, Depth depth);
-// The frame of `frames` whose run-level stream is at `cmds`, or -1.
-int frame_at(const std::vector<Frame>& frames, uint32_t cmds);
+// The decodes the movie library's output start is asked for, each then
+// started: which of `frames` it is, and the place it is decoded to.
+struct DecodeLog {
+  struct Decode {
+    int frame;
+    uint32_t x, y;
+  };
+  explicit DecodeLog(const std::vector<Frame>& frames);
+  std::vector<Decode> decodes;
+  StandIn output;
+};
 // The units of the picture at (x0, y0) of `vram` that differ from the
 // reference decode `words`, which comes column by column, 16 pixels wide
 // and `height` lines (15-bit units compared without their top bit).

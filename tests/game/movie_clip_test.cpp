@@ -162,16 +162,8 @@ TEST_F(MovieClipEndToEnd, TwelveFramesStreamIntoTheFourAreasAndMatchTheDecoder) 
     taos_8002a910(cpu);
     if (states.empty() || states.back() != cpu->v0()) states.push_back(cpu->v0());
   });
-  struct Decode {
-    int frame;
-    uint32_t x, y;
-  };
-  std::vector<Decode> started;
-  StandIn output(TA_SLOT(taos_8002a9e0), [&](CPU* cpu) {
-    uint32_t s = cpu->a0();
-    started.push_back({movie_clip::frame_at(frames_, cpu->a1()), lhu(s + kMsX), lhu(s + kMsY)});
-    taos_8002a9e0(cpu);
-  });
+  movie_clip::DecodeLog output(frames_);
+  const auto& started = output.decodes;
   struct Rect {
     uint32_t x, y, w, h;
     bool operator==(const Rect&) const = default;
