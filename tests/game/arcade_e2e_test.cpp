@@ -59,12 +59,11 @@ constexpr uint32_t kArcadeGen = 0x8004e1a4, kMakerGen = 0x8004e204;
 constexpr uint32_t kArcadeTable = 0x8004c1d0;
 constexpr uint32_t kCourseList = 0x8004e2c4, kCourseItems = 0x8004e264;
 constexpr uint32_t kCarCodeNames = 0x8004db30;  // four name addresses a maker
-constexpr uint32_t kGameData = 0x801b1770;
+using taos_cd::kGameData;
 constexpr uint32_t kKindTable = 0x8004c61c, kBadgeTable = 0x8004c198;
 constexpr uint32_t kRecordSizes = 0x8004ca70;
 constexpr uint32_t kPictureLoad = 0x8009e82c;  // where the course set-up reads the picture archive
 constexpr uint32_t kPicturesKey = 0x8004b7c8;
-constexpr uint32_t kCwd = 0x80073c1c, kDirRoot = 0x8006cce0;  // the file layer's current directory and root
 
 // Buttons.
 constexpr uint32_t kUp = 0x0010, kRight = 0x0020, kDown = 0x0040, kTriangle = 0x1000, kCross = 0x4000;
@@ -274,10 +273,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
     guest_call(taos_800462c8, {3});                                // the graphics library
     ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);              // the system module: the blank list
     taos_cd::plant_drive_start(kNames);
-    // The file layer: the root the current directory, no directory held.
-    put_str(kCwd, "/");
-    guest_call(taos_80031240);
-    sw(kDirRoot, 0);
+    taos_cd::start_file_layer();
     to_bcd_.emplace(taos_cd::bcd_slot(), taos_cd::small_bcd);
     ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);                   // the CD library
     ASSERT_TRUE(taos_cd::identify_disc()) << "the disc was not identified";

@@ -64,10 +64,9 @@ constexpr int16_t kPlaceX[2] = {448, 448}, kPlaceY[2] = {0, 128};
 
 // taos's cells and data.
 constexpr uint32_t kPlaces = 0x8004e3e0;
-constexpr uint32_t kGameData = 0x801b1770;
+using taos_cd::kGameData;
 constexpr uint32_t kArchiveKey = 0x8004b7c8, kCarArchiveName = 0x8004c174;
 constexpr uint32_t kCarDirectory = 0x8009682c, kCarDirectoryCell = 0x80076358;
-constexpr uint32_t kCwd = 0x80073c1c, kDirRoot = 0x8006cce0;
 constexpr uint32_t kCourseItems = 0x8004e264;
 constexpr uint32_t kCarNamePointers = 0x8004db30;
 
@@ -228,9 +227,7 @@ class CourseRunTaosTest : public TaosMenuRunTest {
     sw(kTaosMovieLib.movie_start, movie_file_);
     // The file layer as taos's start leaves it: the root the current
     // directory, no directory held.
-    put_str(kCwd, "/");
-    guest_call(taos_80031240);
-    sw(kDirRoot, 0);
+    taos_cd::start_file_layer();
 
     // The start as taos's main makes it: interrupts, the controller, the
     // graphics, the decoder, the vertical-blank list, the CD library, the

@@ -1,5 +1,7 @@
 #include "tests/game/taos_cd_kit.h"
 #include "game/common/cd_engine.h"
+#include "game/common/clib.h"
+#include "game/common/files_lib.h"
 
 #include "taos_cd_kit.routines.h"
 #include "runtime/disc.h"
@@ -162,6 +164,12 @@ bool open_disc(const std::string& dir, const cdtest::DiscLayout& layout) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return g_disc.open(cdtest::write_disc(dir, layout));
+}
+
+void start_file_layer() {
+  put_str(kTaosCLib.cwd, "/");
+  guest_call(taos_80031240);
+  sw(kTaosFilesLib.dir_root, 0);
 }
 
 bool identify_disc(int frames) {

@@ -25,8 +25,6 @@ using Bytes = std::vector<uint8_t>;
 
 // taos's file layer cells.
 constexpr uint32_t kFileError = 0x80073b78;
-constexpr uint32_t kCwd = 0x80073c1c;
-constexpr uint32_t kDirRoot = 0x8006cce0;
 
 // Where the tests put things.
 constexpr uint32_t kNames = 0x80131000;
@@ -71,9 +69,7 @@ class TaosFiles : public TaosMainTest {
     cdrom_init();
     taos_cd::plant_drive_start(kNames);
     to_bcd_.emplace(taos_cd::bcd_slot(), taos_cd::small_bcd);
-    put_str(kCwd, "/");
-    guest_call(taos_80031240);  // no directory held
-    sw(kDirRoot, 0);
+    taos_cd::start_file_layer();
     guest_call(taos_80040dc8, {kArena, kArenaSize});
   }
 
