@@ -54,7 +54,6 @@ using files_test::Bytes;
 
 constexpr uint32_t kMW = kTaosMenuWork;
 constexpr uint32_t kEmpty = kMenuRunEmpty;
-constexpr uint32_t kArcadeMenu = 0x8004e3f4;
 constexpr uint32_t kArcadeGen = 0x8004e1a4, kMakerGen = 0x8004e204;
 constexpr uint32_t kArcadeTable = 0x8004c1d0;
 constexpr uint32_t kCourseList = 0x8004e2c4, kCourseItems = 0x8004e264;

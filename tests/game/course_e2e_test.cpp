@@ -45,7 +45,6 @@ using movie_clip::Depth;
 using movie_clip::Frame;
 
 constexpr uint32_t kMW = kTaosMenuWork;
-constexpr uint32_t kArcadeMenu = 0x8004e3f4;
 constexpr uint32_t kRootInput = 0x80005000, kEmpty = kMenuRunEmpty;
 
 // The preview clip: two 160 x 80 frames.

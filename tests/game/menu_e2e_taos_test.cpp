@@ -18,7 +18,7 @@
 namespace {
 
 constexpr uint32_t kMW = kTaosMenuWork;
-constexpr uint32_t kOptionsMenu = 0x8004e82c, kEmpty = kMenuRunEmpty;
+constexpr uint32_t kEmpty = kMenuRunEmpty;
 constexpr uint32_t kRootInput = 0x80005000, kRootDraw = 0x80005010;
 constexpr uint32_t kTitle = 0x80121000;
 constexpr uint32_t kBtnCross = 0x4000;

@@ -35,7 +35,7 @@
 namespace {
 
 constexpr uint32_t kMW = kTaosMenuWork;
-constexpr uint32_t kOptionsMenu = 0x8004e82c, kEmpty = kMenuRunEmpty;
+constexpr uint32_t kEmpty = kMenuRunEmpty;
 // The options menu's draw (0x8001dcb4) and init (0x8001dda8) handlers' stand-ins.
 constexpr uint32_t kDrawStandIn = 0x80005010, kInitStandIn = 0x80005020;
 

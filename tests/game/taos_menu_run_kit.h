@@ -18,6 +18,8 @@
 #include <optional>
 
 constexpr uint32_t kMenuRunBase = 0x8004dde0;   // the base screen's descriptor
+// The branches' root screens' descriptors.
+constexpr uint32_t kArcadeMenu = 0x8004e3f4, kOptionsMenu = 0x8004e82c;
 constexpr uint32_t kMenuRunEmpty = 0x800146ac;  // the framework's handler that does nothing
 constexpr uint32_t kMenuRunPrimCell = 0x8007a0d4;  // word: where the next packet is written
 
