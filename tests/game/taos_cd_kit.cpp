@@ -77,7 +77,10 @@ TaosDrive::TaosDrive(const DriveWiring& w)
         for (uint32_t i = 0; i < words * 4; ++i, ++offset_)
           sb(dst + i, offset_ < current_.size() ? current_[offset_] : 0);
       }) {
-  note_state();
+  // A drive is made with its fixture, before the console is reset: the
+  // engine's state to start from is the reset console's, not what the test
+  // before left in guest memory.
+  states.push_back(0);
 }
 
 TaosDrive::~TaosDrive() = default;
