@@ -38,8 +38,8 @@
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
 #include "tests/game/files_kit.h"
-#include "tests/game/pad_run.h"
 #include "tests/game/taos_cd_kit.h"
+#include "tests/game/taos_menu_run_kit.h"
 #include "tests/kit/disc_fixture.h"
 
 #include <functional>
@@ -53,19 +53,16 @@ using files_test::ArcEntry;
 using files_test::Bytes;
 
 constexpr uint32_t kMW = kTaosMenuWork;
-constexpr uint32_t kBase = 0x8004dde0, kClosing = 0x8004ddfc, kEmpty = 0x800146ac;
-constexpr uint32_t kArcadeMenu = 0x8004e3f4;
+constexpr uint32_t kEmpty = kMenuRunEmpty;
 constexpr uint32_t kArcadeGen = 0x8004e1a4, kMakerGen = 0x8004e204;
 constexpr uint32_t kArcadeTable = 0x8004c1d0;
 constexpr uint32_t kCourseList = 0x8004e2c4, kCourseItems = 0x8004e264;
 constexpr uint32_t kCarCodeNames = 0x8004db30;  // four name addresses a maker
-constexpr uint32_t kGameData = 0x801b1770;
+using taos_cd::kGameData;
 constexpr uint32_t kKindTable = 0x8004c61c, kBadgeTable = 0x8004c198;
 constexpr uint32_t kRecordSizes = 0x8004ca70;
 constexpr uint32_t kPictureLoad = 0x8009e82c;  // where the course set-up reads the picture archive
 constexpr uint32_t kPicturesKey = 0x8004b7c8;
-constexpr uint32_t kPrimWrite = 0x8007a0d4;
-constexpr uint32_t kCwd = 0x80073c1c, kDirRoot = 0x8006cce0;  // the file layer's current directory and root
 
 // Buttons.
 constexpr uint32_t kUp = 0x0010, kRight = 0x0020, kDown = 0x0040, kTriangle = 0x1000, kCross = 0x4000;
@@ -75,6 +72,7 @@ constexpr uint32_t kCourseDraw = 0x80005000;  // the course screen's draw handle
 constexpr uint32_t kNames = 0x801c0000;       // the CD library's names
 constexpr uint32_t kData = 0x801d0000;        // items, texts
 constexpr uint32_t kPrims = 0x801e0000, kSegmentEntries = 0x801e8000;
+constexpr int kFrameLimit = 3000;  // a run that never ends is ended there, to fail rather than hang
 
 // The run's choices.
 constexpr uint32_t kMaker = 2, kCar = 1, kColour = 2, kCourse = 2;
@@ -97,14 +95,8 @@ uint16_t page_word(uint32_t e, uint32_t x, uint32_t y) {
 }
 uint16_t clut_word(uint32_t e, uint32_t table, uint32_t k) { return uint16_t(0x8000 | e << 12 | table << 8 | k); }
 
-void put16(Bytes& b, size_t at, uint32_t v) {
-  b[at] = uint8_t(v);
-  b[at + 1] = uint8_t(v >> 8);
-}
-void put32(Bytes& b, size_t at, uint32_t v) {
-  put16(b, at, v);
-  put16(b, at + 2, v >> 16);
-}
+using files_test::put16;
+using files_test::put32;
 
 // The texture file: a 96-byte header with the table count at +14, the page
 // from +96, the tables from +32,864.
@@ -253,59 +245,52 @@ std::vector<Press> to_maker_two() {
   };
 }
 
-class ArcadeRunTest : public TaosMainTest {
+class ArcadeRunTest : public TaosMenuRunTest {
  protected:
+  // The branch's sound-bank set-up stands in; the graphics library runs.
+  ArcadeRunTest()
+      : TaosMenuRunTest(TA_SLOT(taos_8001276c), {.segment_entries = kSegmentEntries,
+                                                 .prims = kPrims,
+                                                 .frame_limit = kFrameLimit,
+                                                 .sync = false,
+                                                 .fresh_prims = true}) {}
   // The free area behind the picture archive, the slots' load buffers, lies
   // over the race executable's data.
   bool watches_other_cells() const override { return false; }
   void SetUp() override {
-    TaosMainTest::SetUp();
+    TaosMenuRunTest::SetUp();
     g_original_game = 0;
     cdrom_init();
     archive_ = car_archive();
     pictures_ = picture_archive();
     Bytes image = fixture::iso_image({{"CARS.ARC;1", archive_.file}, {"COURSE.ARC;1", pictures_.file}});
-    cdtest::DiscLayout layout;
-    for (size_t at = 0; at + fixture::kRaw <= image.size(); at += fixture::kRaw)
-      layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
-    ASSERT_TRUE(taos_cd::open_disc("arcade_e2e_disc", layout));
+    ASSERT_TRUE(taos_cd::open_disc("arcade_e2e_disc", cdtest::image_disc(image)));
 
     g_cpu.sr = 0x401;
     sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    pad_run_begin();
     start_taos_pads();
     guest_call(taos_800462c8, {3});                                // the graphics library
     ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);              // the system module: the blank list
     taos_cd::plant_drive_start(kNames);
-    // The file layer: the root the current directory, no directory held.
-    put_str(kCwd, "/");
-    guest_call(taos_80031240);
-    sw(kDirRoot, 0);
+    taos_cd::start_file_layer();
     to_bcd_.emplace(taos_cd::bcd_slot(), taos_cd::small_bcd);
     ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);                   // the CD library
-    bool identified = false;
-    for (int frame = 0; frame < 600 && !identified; ++frame) {
-      run_vblanks(1);
-      identified = guest_call(taos_8002ad44).v0 == 0 && lbu(taos_cd::kState) == 0;
-    }
-    ASSERT_TRUE(identified) << "the disc was not identified";
+    ASSERT_TRUE(taos_cd::identify_disc()) << "the disc was not identified";
     pad_buttons(0);
 
-    plant_menu_framework();
+    plant_arcade_framework();
     plant_screens();
     plant_showroom();
     plant_course_choice();
     put_str(kCarArchiveName, "/CARS.ARC");
-    sw(kPrimWrite, kPrims);
     course_draw_.emplace(kCourseDraw);
   }
   void TearDown() override {
     course_draw_.reset();
     to_bcd_.reset();
-    pad_run_end();
     g_disc.close();
     cdrom_init();
-    TaosMainTest::TearDown();
+    TaosMenuRunTest::TearDown();
   }
 
   // The run time's pad reports `buttons` held (digital pad, bits active low).
@@ -318,13 +303,6 @@ class ArcadeRunTest : public TaosMainTest {
     put_str(a, s);
     at += uint32_t(std::string(s).size() + 4) & ~3u;
     return a;
-  }
-  static void screen(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume, uint32_t title) {
-    sw(d + kScreenTitle, title);
-    sw(d + kScreenInput, input);
-    sw(d + kScreenDraw, draw);
-    sw(d + kScreenInit, init);
-    sw(d + kScreenResume, resume);
   }
   // A GenMenu of `count` label items (kind 0) at `items`.
   void gen_menu(uint32_t menu, uint32_t count, uint32_t items) {
@@ -349,17 +327,10 @@ class ArcadeRunTest : public TaosMainTest {
     sb(list + kSelMode, kSelModeSideways);
   }
 
-  // The screen run's tables as in the options branch's run: results 1 back,
-  // 3 start the pushed screen, 7 end the run; slide 4 draws the pushed
-  // screen from above; the base and closing screens.
-  void plant_menu_framework() {
-    const uint32_t acts[8] = {0x80014690, 0x800145bc, 0x80014690, 0x80014660,
-                              0x80014690, 0x80014690, 0x80014690, 0x800145a0};
-    for (uint32_t i = 0; i < 8; ++i) sw(0x8004ba3c + 4 * i, acts[i]);
-    const uint32_t cases[5] = {0x8001418c, 0x80014210, 0x8001424c, 0x800141dc, 0x800141a0};
-    for (uint32_t i = 0; i < 5; ++i) sw(0x8004ba14 + 4 * i, cases[i]);
-    screen(kBase, 0x80017c5c, kEmpty, 0x80017ccc, 0x80017ce8, 0);
-    screen(kClosing, 0x80017d08, kEmpty, 0x80017d3c, kEmpty, 0);
+  // The screen run's tables as in the options branch's run, and the
+  // generic drawer's row kinds.
+  void plant_arcade_framework() {
+    plant_menu_framework();
     // The generic drawer's row kinds (the order of the drawer's own tests).
     const uint32_t kinds[15] = {0x800231f4, 0x80023264, 0x80022ff8, 0x80023090, 0x800230f0,
                                 0x80023114, 0x80022fe4, 0x800231e8, 0x80023258, 0x80023108,
@@ -472,12 +443,9 @@ class ArcadeRunTest : public TaosMainTest {
     sb(kChoiceCar + 1, 3);
   }
 
-  // Called at each frame's start: the script's presses, the frame count,
-  // and the car screen's state noted once the four cars are in.
-  void on_frame() {
-    ++frame_;
-    sw(kPrimWrite, kPrims);  // the buffer swap, which stands in, starts each frame's packets afresh
-    if (frame_ >= 3000) sb(kMW + kMenuEndRun, 1);  // a run that never ends fails rather than hangs
+  // Called at each frame's start, once the frame is counted and its packets
+  // started afresh: the script's presses.
+  void frame_started() override {
     if (hold_ > 0) {
       if (--hold_ == 0) pad_buttons(0), rest_ = 3;
       return;
@@ -571,32 +539,20 @@ class ArcadeRunTest : public TaosMainTest {
   CarArchive archive_;
   PictureArchive pictures_;
   uint32_t data_ = kData + 0x1000;
-  int frame_ = 0, hold_ = 0, rest_ = 0;
+  int hold_ = 0, rest_ = 0;
   size_t next_ = 0;
   std::vector<Press> script_;
   std::optional<StandIn> to_bcd_;
 
-  // The branch's sound-bank set-up.
-  StandIn bank_{TA_SLOT(taos_8001276c)};
-  // The CD music around the run, the arcade menu's music, the sequences,
-  // the sound effects.
-  StandIn music_file_{TA_SLOT(taos_80029d84)}, cd_stop_{TA_SLOT(taos_8002baa8)};
+  // The arcade menu's music, the sequences, the sound effects (the CD
+  // music around the run stands in with the rest of the screen run).
   StandIn arcade_start_{TA_SLOT(taos_80019a48)}, arcade_stop_{TA_SLOT(taos_80019a8c)};
   StandIn arcade_keep_{TA_SLOT(taos_80019ac0)};
   StandIn seq_start_{TA_SLOT(taos_80012654)}, seq_stop_{TA_SLOT(taos_800125ec)};
   StandIn sound_{TA_SLOT(taos_80011010)};  // the sound driver's effect: every menu sound
-  // The display, text and buffers of the screen set-up; the menu's segment
-  // in the ordering table at a place of the test's.
-  StandIn buffers_{TA_SLOT(taos_8002a114)}, mode_{TA_SLOT(taos_8002a15c)}, clear_{TA_SLOT(taos_8002a384)};
-  StandIn text_setup_{TA_SLOT(taos_8002c240)};
-  StandIn segment_{TA_SLOT(taos_8002a3d0), [](CPU*) { sw(kMW + kMenuLayerDrawn, kSegmentEntries); }};
-  // The frame engine's GPU side; each frame begins with the buffer step.
-  StandIn display_{TA_SLOT(taos_8002f408)}, swap_{TA_SLOT(taos_8002f45c)};
-  StandIn draw_start_{TA_SLOT(taos_8002f4e4)};
-  StandIn prepare_{TA_SLOT(taos_8002f430), [this](CPU*) { on_frame(); }};
-  // The text routines, and drawing routines not written yet.
-  StandIn font_{TA_SLOT(taos_8002b484)}, width_{TA_SLOT(taos_8002b5f4), 96}, string_{TA_SLOT(taos_8002b704)};
-  StandIn area_{TA_SLOT(taos_8002e744)}, backdrop_{TA_SLOT(taos_80018080)};
+  // Drawing routines not written yet (the text routines stand in with the
+  // rest of the screen run).
+  StandIn backdrop_{TA_SLOT(taos_80018080)};
   StandIn spaced_text_{TA_SLOT(taos_8001f178)}, spaced_width_{TA_SLOT(taos_8001f1c0), 40};
   StandIn number_{TA_SLOT(taos_8001e1c8)}, pitched_{TA_SLOT(taos_8001e114)};
   StandIn choice_draw_{TA_SLOT(taos_8001f320), [](CPU* cpu) {
@@ -634,9 +590,9 @@ TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
 
   ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
   EXPECT_EQ(result, 0u);  // a course and a car chosen
-  EXPECT_LT(frame_, 3000);
+  EXPECT_LT(frame_, kFrameLimit);
   EXPECT_EQ(lbu(kOutcome), 1u);
-  EXPECT_EQ(bank_.calls().size(), 1u);
+  EXPECT_EQ(set_up_.calls().size(), 1u);  // the sound-bank set-up
 
   // The course-screen set-up read the picture archive whole: its pictures
   // in VRAM (entry 72 at (960, 96), entry 47 at (768, 0), course picture 5,
@@ -750,7 +706,7 @@ TEST_F(ArcadeRunTest, BackingOutDuringAReadReloadsTheMakerWholeAndLeavingReturns
   ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
   EXPECT_EQ(result, 0xFFFFFFFFu);
   EXPECT_EQ(lbu(kOutcome), 0u);
-  EXPECT_LT(frame_, 3000);
+  EXPECT_LT(frame_, kFrameLimit);
   ASSERT_GT(backed_at, 0);
   EXPECT_LT(backed_car, 4u);
   EXPECT_GT(snap_.frame, backed_at);

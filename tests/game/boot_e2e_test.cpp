@@ -30,6 +30,7 @@
 #include "runtime/sched.h"
 #include "runtime/spu.h"
 #include "tests/game/files_kit.h"
+#include "tests/game/gpu_cells_kit.h"
 #include "tests/game/taos_cd_kit.h"
 #include "tests/kit/disc_fixture.h"
 
@@ -186,25 +187,10 @@ class BootEndToEnd : public LibTest {
     print_.emplace(kPrintAt);
     // driver slots: enqueue, fill, control word, list send, the transfers,
     // table clear, driver reset and sync, all boot's own
-    const uint32_t slots[][2] = {{2, 0x8001c2b8},  {3, 0x8001bab8}, {4, 0x8001c1a4},
-                                 {6, 0x8001c21c},  {7, 0x8001bf24}, {8, 0x8001bce8},
-                                 {11, 0x8001b9d8}, {13, 0x8001c7c8}, {15, 0x8001c918}};
-    for (const auto& s : slots) sw(kDriverTable + 4 * s[0], s[1]);
-    sw(0x80036ab8, kDriverTable);
-    sw(0x80036abc, kPrintAt);
-    for (uint32_t t = 0; t < 3; ++t) {
-      sw(0x80036b40 + 4 * t, 0x0400);  // 1,024 x 512 for every type
-      sw(0x80036b4c + 4 * t, 0x0200);
-    }
-    const uint32_t cells[][2] = {{0x80036b94, 0x1F801810}, {0x80036b98, 0x1F801814},
-                                 {0x80036b9c, 0x1F8010A0}, {0x80036ba0, 0x1F8010A4},
-                                 {0x80036ba4, 0x1F8010A8}, {0x80036ba8, 0x1F8010E0},
-                                 {0x80036bac, 0x1F8010E4}, {0x80036bb0, 0x1F8010E8},
-                                 {0x80036bb4, 0x1F8010F0}};
-    for (const auto& c : cells) sw(c[0], c[1]);
-    sw(0x80036b6c, 0x00ffffff);  // the fixed packet behind the table closer
-    put_str(0x8001e8fc - 0x130, "gpu library %s at %x");
-    put_str(0x80036ab8 - 0x40, "gpu-lib-boot");
+    const GpuDriverSlot slots[9] = {{2, 0x8001c2b8},  {3, 0x8001bab8}, {4, 0x8001c1a4},
+                                    {6, 0x8001c21c},  {7, 0x8001bf24}, {8, 0x8001bce8},
+                                    {11, 0x8001b9d8}, {13, 0x8001c7c8}, {15, 0x8001c918}};
+    plant_gpu_copy_cells(kBootGpuLib, slots, kDriverTable, kPrintAt, "gpu-lib-boot");
   }
 
   void plant_spu_cells() {

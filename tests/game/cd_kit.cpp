@@ -41,10 +41,7 @@ void CdLibTest::use_disc(const cdtest::DiscLayout& layout) {
 }
 
 void CdLibTest::use_image(const std::vector<uint8_t>& image) {
-  cdtest::DiscLayout layout;
-  for (size_t at = 0; at + fixture::kRaw <= image.size(); at += fixture::kRaw)
-    layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
-  use_disc(layout);
+  use_disc(cdtest::image_disc(image));
 }
 
 void CdLibTest::cold_start() {

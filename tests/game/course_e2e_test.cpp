@@ -24,9 +24,10 @@
 #include "runtime/mdec.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
+#include "tests/game/movie_clip_kit.h"
 #include "tests/game/movie_kit.h"
-#include "tests/game/pad_run.h"
 #include "tests/game/taos_cd_kit.h"
+#include "tests/game/taos_menu_run_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/disc_fixture.h"
 
@@ -40,11 +41,11 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using movie_clip::Depth;
+using movie_clip::Frame;
 
 constexpr uint32_t kMW = kTaosMenuWork;
-constexpr uint32_t kBase = 0x8004dde0, kArcadeMenu = 0x8004e3f4;
-constexpr uint32_t kRootInput = 0x80005000, kEmpty = 0x800146ac;
-constexpr uint32_t kPrims = 0x80150000, kSegmentEntries = 0x80140000;
+constexpr uint32_t kRootInput = 0x80005000, kEmpty = kMenuRunEmpty;
 
 // The preview clip: two 160 x 80 frames.
 constexpr int16_t kWidth = 160, kHeight = 80;
@@ -61,13 +62,10 @@ constexpr uint32_t kEndFrame = 30, kSoundSectors = 16;
 constexpr int16_t kPlaceX[2] = {448, 448}, kPlaceY[2] = {0, 128};
 
 // taos's cells and data.
-constexpr uint32_t kMovieSector = 0x8004f768;
-constexpr uint32_t kTableA = 0x80073c9c, kTableB = 0x80073d20;
 constexpr uint32_t kPlaces = 0x8004e3e0;
-constexpr uint32_t kGameData = 0x801b1770;
+using taos_cd::kGameData;
 constexpr uint32_t kArchiveKey = 0x8004b7c8, kCarArchiveName = 0x8004c174;
 constexpr uint32_t kCarDirectory = 0x8009682c, kCarDirectoryCell = 0x80076358;
-constexpr uint32_t kCwd = 0x80073c1c, kDirRoot = 0x8006cce0;
 constexpr uint32_t kCourseItems = 0x8004e264;
 constexpr uint32_t kCarNamePointers = 0x8004db30;
 
@@ -163,11 +161,6 @@ Archive picture_archive() {
   return a;
 }
 
-struct Frame {
-  std::vector<uint8_t> picture;  // as the disc holds it
-  std::vector<uint16_t> stream;  // its run-level stream, header first
-};
-
 // Frame n: every block a random DC and three small coefficients.
 Frame make_frame(uint32_t n) {
   std::mt19937 rng(500 + n);
@@ -186,45 +179,6 @@ Frame make_frame(uint32_t n) {
   return f;
 }
 
-Bytes chunk_sector(uint32_t lba, uint32_t frame, uint32_t chunk, uint32_t chunks, uint32_t last,
-                   const std::vector<uint8_t>& picture) {
-  Bytes user(fixture::kUser, 0);
-  auto half = [&](uint32_t at, uint32_t v) { user[at] = uint8_t(v), user[at + 1] = uint8_t(v >> 8); };
-  half(kSecMark0, kSecMarkA);
-  half(kSecMark1, kSecMarkB);
-  half(kSecChunk, chunk);
-  half(kSecCount, chunks);
-  half(kSecFrame, frame);
-  half(kSecEndFrame, last);
-  size_t from = chunk * kChunkBytes, to = std::min(picture.size(), size_t(from + kChunkBytes));
-  std::copy(picture.begin() + std::ptrdiff_t(from), picture.begin() + std::ptrdiff_t(to),
-            user.begin() + (fixture::kUser - kChunkBytes));
-  return fixture::mode2_form1_sector(lba, user.data(), user.size());
-}
-
-std::vector<uint32_t> quant_words() {
-  std::vector<uint32_t> w(32, 0);
-  for (uint32_t i = 0; i < 128; ++i) {
-    uint32_t v = i < 64 ? 2 + i % 16 : 3 + i % 16;
-    w[i / 4] |= v << (8 * (i % 4));
-  }
-  return w;
-}
-
-// The run time's decoder fed the frame directly, for 15-bit output.
-std::vector<uint32_t> reference_decode(const Frame& f) {
-  mdec_init();
-  mdec_write(0, 0x40000001);
-  for (uint32_t w : quant_words()) mdec_write(0, w);
-  uint32_t command = ((f.stream[0] | uint32_t(f.stream[1]) << 16) | kMdecCmd15Bit) & ~kMdecCmdSetBit15;
-  mdec_write(0, command);
-  for (size_t i = 2; i + 1 < f.stream.size(); i += 2) mdec_write(0, f.stream[i] | uint32_t(f.stream[i + 1]) << 16);
-  std::vector<uint32_t> out;
-  while (mdec_out_words() != 0) out.push_back(mdec_read(0));
-  mdec_init();
-  return out;
-}
-
 // A list of strings, each a length byte and its characters with their
 // terminating zero.
 uint32_t put_list8(uint32_t at, const std::vector<std::string>& names) {
@@ -236,14 +190,24 @@ uint32_t put_list8(uint32_t at, const std::vector<std::string>& names) {
   return at;
 }
 
-class CourseRunTaosTest : public TaosMainTest {
+class CourseRunTaosTest : public TaosMenuRunTest {
  protected:
+  // The front end's sound bank stands in; the graphics library runs, and
+  // the text routines on the test's font (below).
+  CourseRunTaosTest()
+      : TaosMenuRunTest(TA_SLOT(taos_80010fa0), {.frame_limit = 1500, .sync = false, .string = false, .fresh_prims = true}) {
+    // The font size selects the test's font; widths are 6 a character.
+    font_.act = [](CPU*) {
+      sw(0x8007a0a0, kFont);
+      sw(0x8007a0a4, kFont + 0x800);
+    };
+    width_.act = [](CPU* cpu) { cpu->v0() = 6 * uint32_t(get_str(cpu->a1()).size()); };
+  }
   bool watches_other_cells() const override { return false; }  // the archive and buffers cover tamain's data
 
   void SetUp() override {
-    TaosMainTest::SetUp();
+    TaosMenuRunTest::SetUp();
     saved_mode_ = g_original_game;
-    pad_run_begin();
     cdrom_init();
     archive_ = picture_archive();
     car_archive_.assign(6000, 0);  // a directory of 12 entries, then their data
@@ -258,18 +222,11 @@ class CourseRunTaosTest : public TaosMainTest {
     taos_cd::plant_drive_start(kNames);
     sw(taos_cd::kSectorRoutine, 0);
     to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
-    plant_taos_mdec_cells();
-    sw(kTableA, 0x40000001);
-    std::vector<uint32_t> q = quant_words();
-    for (uint32_t i = 0; i < 32; ++i) sw(kTableA + 4 + 4 * i, q[i]);
-    sw(kTableB, 0x60000000);
-    for (uint32_t i = 0; i < 32; ++i) sw(kTableB + 4 + 4 * i, 0);
-    sw(kMovieSector, movie_file_);
+    movie_clip::plant_decoder_reset();
+    sw(kTaosMovieLib.movie_start, movie_file_);
     // The file layer as taos's start leaves it: the root the current
     // directory, no directory held.
-    put_str(kCwd, "/");
-    guest_call(taos_80031240);
-    sw(kDirRoot, 0);
+    taos_cd::start_file_layer();
 
     // The start as taos's main makes it: interrupts, the controller, the
     // graphics, the decoder, the vertical-blank list, the CD library, the
@@ -281,11 +238,7 @@ class CourseRunTaosTest : public TaosMainTest {
     guest_call(taos_800425b8, {0});
     ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);
     ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);
-    for (int frame = 0; frame < 600; ++frame) {
-      run_vblanks(1);
-      if (guest_call(taos_8002ad44).v0 == 0 && lbu(taos_cd::kState) == 0) return;
-    }
-    FAIL() << "the disc was not identified";
+    ASSERT_TRUE(taos_cd::identify_disc()) << "the disc was not identified";
   }
 
   void TearDown() override {
@@ -293,17 +246,14 @@ class CourseRunTaosTest : public TaosMainTest {
     to_bcd_.reset();
     g_disc.close();
     cdrom_init();
-    pad_run_end();
-    TaosMainTest::TearDown();
+    TaosMenuRunTest::TearDown();
   }
 
   // An ISO 9660 track with the picture archive, then the movie file's
   // sectors: three of other data, then the clip, each frame in its chunks.
   void make_disc() {
-    Bytes iso = fixture::iso_image({{"CARS.ARC;1", car_archive_}, {"COURSE.ARC;1", archive_.file}});
-    cdtest::DiscLayout d;
-    for (size_t at = 0; at + fixture::kRaw <= iso.size(); at += fixture::kRaw)
-      d.data.emplace_back(iso.begin() + std::ptrdiff_t(at), iso.begin() + std::ptrdiff_t(at + fixture::kRaw));
+    cdtest::DiscLayout d =
+        cdtest::image_disc(fixture::iso_image({{"CARS.ARC;1", car_archive_}, {"COURSE.ARC;1", archive_.file}}));
     movie_file_ = uint32_t(d.data.size());
     for (uint32_t i = 0; i < kClipOffset; ++i) d.data.push_back(cdtest::data_sector(uint32_t(d.data.size())));
     clip_first_ = uint32_t(d.data.size());
@@ -311,13 +261,13 @@ class CourseRunTaosTest : public TaosMainTest {
       const std::vector<uint8_t>& p = frames_[n].picture;
       uint32_t chunks = uint32_t((p.size() + kChunkBytes - 1) / kChunkBytes);
       for (uint32_t c = 0; c < chunks; ++c)
-        d.data.push_back(chunk_sector(uint32_t(d.data.size()), n + 1, c, chunks, kEndFrame, p));
+        d.data.push_back(movie_clip::chunk_sector(uint32_t(d.data.size()), n + 1, c, chunks, kEndFrame, p));
     }
     // The clip's sound after its pictures, which the drive plays while the
     // stream engine reads on to the clip's last sector.
     cdtest::XaEncoder xa(cdtest::XaFormat{});
     for (uint32_t i = 0; i < kSoundSectors; ++i)
-      d.data.push_back(xa.sector(uint32_t(d.data.size()), 1, 7, cdtest::sine(cdtest::XaFormat{}.samples(), 90, 6000)));
+      d.data.push_back(movie_clip::sound_sector(xa, uint32_t(d.data.size())));
     clip_sectors_ = uint32_t(d.data.size()) - clip_first_;
     for (int i = 0; i < 8; ++i) d.data.push_back(cdtest::data_sector(uint32_t(d.data.size())));
     ASSERT_TRUE(taos_cd::open_disc("course_pick_disc", d));
@@ -327,16 +277,9 @@ class CourseRunTaosTest : public TaosMainTest {
   // the screens, the course list with its clips, names, files and the two
   // frame places, the car-name pointers, the mode-6 picture places.
   void plant_executable_data() {
-    const uint32_t acts[8] = {0x80014690, 0x800145bc, 0x80014690, 0x80014660,
-                              0x80014690, 0x80014690, 0x80014690, 0x800145a0};
-    for (uint32_t i = 0; i < 8; ++i) sw(0x8004ba3c + 4 * i, acts[i]);
-    const uint32_t cases[5] = {0x8001418c, 0x80014210, 0x8001424c, 0x800141dc, 0x800141a0};
-    for (uint32_t i = 0; i < 5; ++i) sw(0x8004ba14 + 4 * i, cases[i]);
-    screen(kBase, 0x80017c5c, kEmpty, 0x80017ccc, 0x80017ce8);
-    screen(kClosingScreen, 0x80017d08, kEmpty, 0x80017d3c, kEmpty);
+    plant_menu_framework();
     screen(kArcadeMenu, kRootInput, kEmpty, kEmpty, kEmpty);
     screen(kCourseScreen, 0x8001ab80, 0x8001b158, 0x8001b344, kEmpty);
-    sw(0x8007a0d4, kPrims);
 
     // The course list: eight sideways items of 120 x 88, all reachable on
     // the disc (4-7 close by the unlock rule: no progress).
@@ -389,20 +332,10 @@ class CourseRunTaosTest : public TaosMainTest {
       sb(p++, n);
       for (uint32_t i = 0; i < 2 * n; ++i) sb(p++, 0x41);
     }
-    sw(kGameData + 64, kData + 0x1C00);  // the clip table
-    sw(kData + 0x1C00 + 8 * kClip, kClipOffset);
-    sw(kData + 0x1C00 + 8 * kClip + 4, clip_sectors_);
+    movie_clip::plant_clip(kData + 0x1C00, kClip, kClipOffset, clip_sectors_);  // the clip table, at +64
     sw(kGameData + 68, kData + 0x1E00);  // the settings
     put_str(kData + 0x1E00, "CPICS=/COURSE.ARC");
     sb(kData + 0x1E00 + 18, 0);
-  }
-
-  static void screen(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume) {
-    sw(d + kScreenTitle, 0);
-    sw(d + kScreenInput, input);
-    sw(d + kScreenDraw, draw);
-    sw(d + kScreenInit, init);
-    sw(d + kScreenResume, resume);
   }
 
   Archive archive_;
@@ -410,37 +343,17 @@ class CourseRunTaosTest : public TaosMainTest {
   std::vector<Frame> frames_;
   uint32_t movie_file_ = 0, clip_first_ = 0, clip_sectors_ = 0;
   std::optional<StandIn> to_bcd_;
-  int frame_ = 0;
   int saved_mode_ = 0;
 
-  // The front end's sound bank.
-  StandIn bank_{TA_SLOT(taos_80010fa0)};
-  // The CD music around the run.
-  StandIn music_file_{TA_SLOT(taos_80029d84)}, cd_stop_{TA_SLOT(taos_8002baa8)};
-  // The screen run's display set-up and text state; the menu's segment at a
-  // place of the test's.
-  StandIn buffers_{TA_SLOT(taos_8002a114)}, mode_{TA_SLOT(taos_8002a15c)}, clear_{TA_SLOT(taos_8002a384)};
-  StandIn text_setup_{TA_SLOT(taos_8002c240)};
-  StandIn segment_{TA_SLOT(taos_8002a3d0), [](CPU*) { sw(kMW + kMenuLayerDrawn, kSegmentEntries); }};
-  // The frame engine's display side; each frame begins with the buffer step
-  // (a run that never ends is ended at frame 1,500, to fail rather than hang).
-  StandIn display_{TA_SLOT(taos_8002f408)}, swap_{TA_SLOT(taos_8002f45c)}, draw_start_{TA_SLOT(taos_8002f4e4)};
-  StandIn prepare_{TA_SLOT(taos_8002f430), [this](CPU*) {
-                     if (++frame_ >= 1500) sb(kMW + kMenuEndRun, 1);
-                     sw(0x8007a0d4, kPrims);
-                     if (on_frame) on_frame();
-                   }};
-  // Text routines on tables not known: the font size selects the test's
-  // font, widths are 6 a character, the small text draws nothing.
-  StandIn font_{TA_SLOT(taos_8002b484), [](CPU*) {
-                  sw(0x8007a0a0, kFont);
-                  sw(0x8007a0a4, kFont + 0x800);
-                }};
-  StandIn width_{TA_SLOT(taos_8002b5f4), [](CPU* cpu) { cpu->v0() = 6 * uint32_t(get_str(cpu->a1()).size()); }};
+  // Text routines on tables not known (the font and widths above): spaced
+  // widths are 6 a character, the small text draws nothing.
   StandIn spaced_{TA_SLOT(taos_8001f1c0), [](CPU* cpu) { cpu->v0() = 6 * uint32_t(get_str(cpu->a1()).size()); }};
   StandIn small_text_{TA_SLOT(taos_8001f178)};
-  StandIn area_{TA_SLOT(taos_8002e744)};
+  // The scripted pad, at each frame's start.
   std::function<void()> on_frame;
+  void frame_started() override {
+    if (on_frame) on_frame();
+  }
   void run_course_pick(int mode);
 };
 
@@ -468,22 +381,8 @@ void CourseRunTaosTest::run_course_pick(int mode) {
   });
 
   // Decodes asked for and slices uploaded, by place.
-  struct Decode {
-    int frame;
-    uint32_t x, y;
-  };
-  std::vector<Decode> decodes;
-  StandIn output(TA_SLOT(taos_8002a9e0), [&](CPU* cpu) {
-    uint32_t s = cpu->a0(), cmds = cpu->a1();
-    int which = -1;
-    for (size_t n = 0; n < frames_.size(); ++n) {
-      bool same = true;
-      for (size_t i = 0; i < frames_[n].stream.size() && same; ++i) same = lhu(cmds + 2 * uint32_t(i)) == frames_[n].stream[i];
-      if (same) which = int(n);
-    }
-    decodes.push_back({which, lhu(s + kMsX), lhu(s + kMsY)});
-    taos_8002a9e0(cpu);
-  });
+  movie_clip::DecodeLog output(frames_);
+  auto& decodes = output.decodes;
   std::set<uint32_t> slices_at[2];  // x of each slice uploaded at a place, since the last move
   StandIn upload(TA_SLOT(taos_800468f0), [&](CPU* cpu) {
     uint32_t r = cpu->a0();
@@ -548,18 +447,11 @@ void CourseRunTaosTest::run_course_pick(int mode) {
   const uint16_t* vram = g_renderer->vram();
   for (uint32_t place = 0; place < 2; ++place) {
     const Frame& f = frames_[place == 1 ? 0 : 1];
-    std::vector<uint32_t> words = reference_decode(f);
+    std::vector<uint32_t> words = movie_clip::reference_decode(f, Depth::k15);
     ASSERT_EQ(words.size(), kSlices * kSliceWords);
     ASSERT_GT(std::set<uint32_t>(words.begin(), words.end()).size(), 50u);  // a picture, not a fill
     uint32_t x0 = uint32_t(kPlaceX[place]), y0 = uint32_t(kPlaceY[place]);
-    int wrong = 0;
-    for (uint32_t j = 0; j < words.size(); ++j) {
-      uint32_t slice = j / kSliceWords, row = j % kSliceWords / 8, pair = j % 8;
-      uint32_t at = (y0 + row) * 1024 + x0 + 16 * slice + 2 * pair;
-      wrong += (vram[at] & 0x7FFF) != (words[j] & 0x7FFF);
-      wrong += (vram[at + 1] & 0x7FFF) != ((words[j] >> 16) & 0x7FFF);
-    }
-    EXPECT_EQ(wrong, 0) << "place " << place;
+    EXPECT_EQ(movie_clip::wrong_units(vram, x0, y0, words, kHeight, Depth::k15), 0) << "place " << place;
   }
   // The still picture of course 2 (entry 38, even: slot 0 at (640, 256))
   // came from the archive on the disc.

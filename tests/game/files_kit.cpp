@@ -191,6 +191,15 @@ Bytes file_bytes(size_t n, uint32_t seed) {
   return b;
 }
 
+void put16(Bytes& b, size_t at, uint32_t v) {
+  b[at] = uint8_t(v);
+  b[at + 1] = uint8_t(v >> 8);
+}
+void put32(Bytes& b, size_t at, uint32_t v) {
+  put16(b, at, v);
+  put16(b, at + 2, v >> 16);
+}
+
 void plant_tree(FakeDrive& d) {
   Bytes supplementary = primary_descriptor(20);
   supplementary[0] = 2;

@@ -84,7 +84,11 @@ Bytes terminator();
 // (sector 50), ARC.BIN in the root (sectors 60 on, 64 KB; its bytes are the
 // test's), descriptors from 16, the root at 20, A at 21, B at 22.
 void plant_tree(FakeDrive& d);
+// A file's bytes: a pseudo-random pattern of its own seed.
 Bytes file_bytes(size_t n, uint32_t seed);
+// Little-endian halfword and word writes into a file's bytes.
+void put16(Bytes& b, size_t at, uint32_t v);
+void put32(Bytes& b, size_t at, uint32_t v);
 
 // The game's LZ stream, packed greedily (references up to `window` back), and
 // an expander model written from the format: `before` is what lies before

@@ -11,69 +11,29 @@
 #include "game/common/menu_work.h"
 #include "game/common/pad_input.h"
 #include "menu_e2e_taos_test.routines.h"
-#include "tests/game/pad_run.h"
-#include "tests/game/taos_kit.h"
+#include "tests/game/taos_menu_run_kit.h"
 
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kMW = kTaosMenuWork;
-constexpr uint32_t kBase = 0x8004dde0, kClosing = 0x8004ddfc, kOptionsMenu = 0x8004e82c;
-constexpr uint32_t kRootInput = 0x80005000, kRootDraw = 0x80005010, kEmpty = 0x800146ac;
-constexpr uint32_t kTitle = 0x80121000, kSegmentEntries = 0x80140000, kPrims = 0x80150000;
+constexpr uint32_t kEmpty = kMenuRunEmpty;
+constexpr uint32_t kRootInput = 0x80005000, kRootDraw = 0x80005010;
+constexpr uint32_t kTitle = 0x80121000;
 constexpr uint32_t kBtnCross = 0x4000;
 
-class MenuRunTaosTest : public TaosMainTest {
+class MenuRunTaosTest : public TaosMenuRunTest {
  protected:
+  MenuRunTaosTest() : TaosMenuRunTest(TA_SLOT(taos_80013170)) {}
   void SetUp() override {
-    TaosMainTest::SetUp();
-    pad_run_begin();
+    TaosMenuRunTest::SetUp();
     start_taos_pads();
     ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);  // the system module: the vertical-blank list
-    // synthetic tables: results 1 back, 3 start the pushed screen, 7 end the
-    // run, the rest nothing; slide 4 draws the pushed screen from above
-    const uint32_t acts[8] = {0x80014690, 0x800145bc, 0x80014690, 0x80014660,
-                              0x80014690, 0x80014690, 0x80014690, 0x800145a0};
-    for (uint32_t i = 0; i < 8; ++i) sw(0x8004ba3c + 4 * i, acts[i]);
-    const uint32_t cases[5] = {0x8001418c, 0x80014210, 0x8001424c, 0x800141dc, 0x800141a0};
-    for (uint32_t i = 0; i < 5; ++i) sw(0x8004ba14 + 4 * i, cases[i]);
-    screen(kBase, 0x80017c5c, kEmpty, 0x80017ccc, 0x80017ce8, 0);
-    screen(kClosing, 0x80017d08, kEmpty, 0x80017d3c, kEmpty, 0);
+    plant_menu_framework();
     screen(kOptionsMenu, kRootInput, kRootDraw, kEmpty, kEmpty, kTitle);
     put_str(kTitle, "OPTIONS");
-    sw(0x8007a0d4, kPrims);
   }
-  void TearDown() override {
-    pad_run_end();
-    TaosMainTest::TearDown();
-  }
-  static void screen(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume, uint32_t title) {
-    sw(d + kScreenTitle, title);
-    sw(d + kScreenInput, input);
-    sw(d + kScreenDraw, draw);
-    sw(d + kScreenInit, init);
-    sw(d + kScreenResume, resume);
-  }
-
-  int frame_ = 0;  // frames the runner has started
-  // The branch's set-up and the CD music around the run.
-  StandIn set_up_{TA_SLOT(taos_80013170)}, music_file_{TA_SLOT(taos_80029d84)}, cd_stop_{TA_SLOT(taos_8002baa8)};
-  // The display, text and buffers of the screen set-up; the menu's segment
-  // in the ordering table at a place of the test's.
-  StandIn buffers_{TA_SLOT(taos_8002a114)}, mode_{TA_SLOT(taos_8002a15c)}, clear_{TA_SLOT(taos_8002a384)};
-  StandIn text_setup_{TA_SLOT(taos_8002c240)};
-  StandIn segment_{TA_SLOT(taos_8002a3d0), [](CPU*) { sw(kMW + kMenuLayerDrawn, kSegmentEntries); }};
-  // The frame engine's GPU side; each frame begins with the buffer step.
-  StandIn display_{TA_SLOT(taos_8002f408)}, sync_{TA_SLOT(taos_80046644)}, swap_{TA_SLOT(taos_8002f45c)};
-  StandIn draw_start_{TA_SLOT(taos_8002f4e4)};
-  // (a run that never ends is ended at frame 400, to fail rather than hang)
-  StandIn prepare_{TA_SLOT(taos_8002f430), [this](CPU*) {
-    if (++frame_ >= 400) sb(kMW + kMenuEndRun, 1);
-  }};
-  // The drawing services under the screen drawer.
-  StandIn font_{TA_SLOT(taos_8002b484)}, width_{TA_SLOT(taos_8002b5f4), 96}, string_{TA_SLOT(taos_8002b704)};
-  StandIn area_{TA_SLOT(taos_8002e744)};
 };
 
 TEST_F(MenuRunTaosTest, TheOptionsRootPushesTheClosingScreenOnCrossAndTheRunEndsTwentyFourFramesLater) {
@@ -86,7 +46,7 @@ TEST_F(MenuRunTaosTest, TheOptionsRootPushesTheClosingScreenOnCrossAndTheRunEnds
     cpu->v0() = 0;
     if (lbu(kMW + kMenuInputLive) && (lhu(kMW + kMenuPad1 + kPadPressed) & kBtnCross)) {
       press_frame = frame_;
-      cpu->v0() = ta_call(cpu, taos_80013c00, kCallRa, kClosing) == 0 ? 3 : 0;
+      cpu->v0() = ta_call(cpu, taos_80013c00, kCallRa, kClosingScreen) == 0 ? 3 : 0;
     }
   });
   StandIn draw(kRootDraw, [&](CPU* cpu) { brightness.push_back(arg<4>(cpu)); });

@@ -16,6 +16,7 @@
 #include "runtime/mdec.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
+#include "tests/game/movie_clip_kit.h"
 #include "tests/game/movie_kit.h"
 #include "tests/game/taos_cd_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
@@ -29,6 +30,8 @@
 namespace {
 
 using cdtest::Bytes;
+using movie_clip::Depth;
+using movie_clip::Frame;
 
 constexpr uint32_t kFrames = 12;
 constexpr int16_t kWidth = 64, kHeight = 48;
@@ -44,10 +47,7 @@ constexpr uint32_t kClipSectors = 3 * kFrames;  // chunk 0, chunk 1, an XA secto
 constexpr uint32_t kDiscSectors = 80;
 
 // taos's cells.
-constexpr uint32_t kMovieSector = 0x8004f768;    // the movie file's first sector
-constexpr uint32_t kClipTableCell = 0x801b17b0;  // word: the movie clip table
 constexpr uint32_t kAreaTable = 0x8004da44, kDecodeAt = 0x8004da64;
-constexpr uint32_t kTableA = 0x80073c9c, kTableB = 0x80073d20;  // the decoder reset's blocks
 
 // Where the test puts things.
 constexpr uint32_t kClipTable = 0x801b2000;
@@ -55,11 +55,6 @@ constexpr uint32_t kNames = 0x801c0000;
 
 // Where the areas are decoded (pixels; the player adds 24 lines).
 constexpr int16_t kAreaX[4] = {0, 80, 160, 240}, kAreaY[4] = {0, 100, 0, 100};
-
-struct Frame {
-  std::vector<uint8_t> picture;  // as the disc holds it
-  std::vector<uint16_t> stream;  // its run-level stream, header first
-};
 
 // Frame n: 72 blocks with a random DC and quantiser scale and 20-29
 // coefficients each, half of them escapes, so that it takes two chunks.
@@ -89,48 +84,6 @@ Frame make_frame(uint32_t n) {
   return f;
 }
 
-// A chunk's sector: the movie sector header (frames 1-12, the last the end
-// number), then its 2,016 bytes of the picture.
-Bytes chunk_sector(uint32_t lba, uint32_t frame, uint32_t chunk, const std::vector<uint8_t>& picture) {
-  Bytes user(fixture::kUser, 0);
-  auto half = [&](uint32_t at, uint32_t v) { user[at] = uint8_t(v), user[at + 1] = uint8_t(v >> 8); };
-  half(kSecMark0, kSecMarkA);
-  half(kSecMark1, kSecMarkB);
-  half(kSecChunk, chunk);
-  half(kSecCount, 2);
-  half(kSecFrame, frame);
-  half(kSecEndFrame, kFrames);
-  size_t from = chunk * kChunkBytes, to = std::min(picture.size(), size_t(from + kChunkBytes));
-  std::copy(picture.begin() + std::ptrdiff_t(from), picture.begin() + std::ptrdiff_t(to),
-            user.begin() + (fixture::kUser - kChunkBytes));
-  return fixture::mode2_form1_sector(lba, user.data(), user.size());
-}
-
-// The quantiser tables the reset sends: luminance 2-17, colour 3-18.
-std::vector<uint32_t> quant_words() {
-  std::vector<uint32_t> w(32, 0);
-  for (uint32_t i = 0; i < 128; ++i) {
-    uint32_t v = i < 64 ? 2 + i % 16 : 3 + i % 16;
-    w[i / 4] |= v << (8 * (i % 4));
-  }
-  return w;
-}
-
-// The run time's decoder fed directly: the tables, then the frame's decode
-// command as the library sends it for 24-bit output (top bit clear).
-std::vector<uint32_t> reference_decode(const Frame& f) {
-  mdec_init();
-  mdec_write(0, 0x40000001);
-  for (uint32_t w : quant_words()) mdec_write(0, w);
-  uint32_t command = (f.stream[0] | uint32_t(f.stream[1]) << 16) & ~(kMdecCmd15Bit | kMdecCmdSetBit15);
-  mdec_write(0, command);
-  for (size_t i = 2; i + 1 < f.stream.size(); i += 2) mdec_write(0, f.stream[i] | uint32_t(f.stream[i + 1]) << 16);
-  std::vector<uint32_t> out;
-  while (mdec_out_words() != 0) out.push_back(mdec_read(0));
-  mdec_init();
-  return out;
-}
-
 class MovieClipEndToEnd : public TaosMainTest {
  protected:
   // The movie's frame slots cover tamain's data.
@@ -143,9 +96,10 @@ class MovieClipEndToEnd : public TaosMainTest {
     cdtest::XaEncoder xa(cdtest::XaFormat{});
     for (uint32_t n = 0; n < kFrames; ++n) {
       uint32_t lba = kClipFirst + 3 * n;
-      clip.push_back(chunk_sector(lba, n + 1, 0, frames_[n].picture));
-      clip.push_back(chunk_sector(lba + 1, n + 1, 1, frames_[n].picture));
-      clip.push_back(xa.sector(lba + 2, 1, 7, cdtest::sine(cdtest::XaFormat{}.samples(), 90, 6000)));
+      // frames 1-12, the last the end number, in their two chunks
+      clip.push_back(movie_clip::chunk_sector(lba, n + 1, 0, 2, kFrames, frames_[n].picture));
+      clip.push_back(movie_clip::chunk_sector(lba + 1, n + 1, 1, 2, kFrames, frames_[n].picture));
+      clip.push_back(movie_clip::sound_sector(xa, lba + 2));
     }
     use_disc(cdtest::xa_disc(clip, kClipFirst, kDiscSectors));
 
@@ -155,19 +109,12 @@ class MovieClipEndToEnd : public TaosMainTest {
     to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
 
     // The decoder's cells and reset blocks.
-    plant_taos_mdec_cells();
-    sw(kTableA, 0x40000001);
-    std::vector<uint32_t> q = quant_words();
-    for (uint32_t i = 0; i < 32; ++i) sw(kTableA + 4 + 4 * i, q[i]);
-    sw(kTableB, 0x60000000);  // the cosine table, which the run time's decoder keeps fixed
-    for (uint32_t i = 0; i < 32; ++i) sw(kTableB + 4 + 4 * i, 0);
+    movie_clip::plant_decoder_reset();
 
     // The movie: clip 10 in the clip table, the file's first sector as the
     // look-up leaves it, the four areas.
-    sw(kClipTableCell, kClipTable);
-    sw(kClipTable + 8 * 10, kClipOffset);
-    sw(kClipTable + 8 * 10 + 4, kClipSectors);
-    sw(kMovieSector, kMovieFile);
+    movie_clip::plant_clip(kClipTable, 10, kClipOffset, kClipSectors);
+    sw(kTaosMovieLib.movie_start, kMovieFile);
     for (uint32_t i = 0; i < 4; ++i) {
       sh(kAreaTable + 8 * i, uint32_t(int32_t(kAreaX[i]) * 3 / 2));
       sh(kAreaTable + 8 * i + 2, uint32_t(kAreaY[i]));
@@ -186,11 +133,7 @@ class MovieClipEndToEnd : public TaosMainTest {
     guest_call(taos_800425b8, {0});
     guest_call(taos_8003a714, {1});
     ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);
-    for (int frame = 0; frame < 600; ++frame) {
-      run_vblanks(1);
-      if (guest_call(taos_8002ad44).v0 == 0 && lbu(taos_cd::kState) == 0) return;
-    }
-    FAIL() << "the disc was not identified";
+    ASSERT_TRUE(taos_cd::identify_disc()) << "the disc was not identified";
   }
 
   void TearDown() override {
@@ -202,17 +145,6 @@ class MovieClipEndToEnd : public TaosMainTest {
 
   void use_disc(const cdtest::DiscLayout& layout) {
     ASSERT_TRUE(taos_cd::open_disc("movie_clip_disc", layout));
-  }
-
-  // The frame whose run-level stream is at `cmds`, or -1.
-  int frame_at(uint32_t cmds) const {
-    for (size_t n = 0; n < frames_.size(); ++n) {
-      const std::vector<uint16_t>& s = frames_[n].stream;
-      bool same = true;
-      for (size_t i = 0; i < s.size() && same; ++i) same = lhu(cmds + 2 * uint32_t(i)) == s[i];
-      if (same) return int(n);
-    }
-    return -1;
   }
 
   std::vector<Frame> frames_;
@@ -230,16 +162,8 @@ TEST_F(MovieClipEndToEnd, TwelveFramesStreamIntoTheFourAreasAndMatchTheDecoder) 
     taos_8002a910(cpu);
     if (states.empty() || states.back() != cpu->v0()) states.push_back(cpu->v0());
   });
-  struct Decode {
-    int frame;
-    uint32_t x, y;
-  };
-  std::vector<Decode> started;
-  StandIn output(TA_SLOT(taos_8002a9e0), [&](CPU* cpu) {
-    uint32_t s = cpu->a0();
-    started.push_back({frame_at(cpu->a1()), lhu(s + kMsX), lhu(s + kMsY)});
-    taos_8002a9e0(cpu);
-  });
+  movie_clip::DecodeLog output(frames_);
+  const auto& started = output.decodes;
   struct Rect {
     uint32_t x, y, w, h;
     bool operator==(const Rect&) const = default;
@@ -292,18 +216,11 @@ TEST_F(MovieClipEndToEnd, TwelveFramesStreamIntoTheFourAreasAndMatchTheDecoder) 
   ASSERT_EQ(vram.size(), 1024u * 512);
   for (uint32_t a = 0; a < 4; ++a) {
     size_t k = completed - 1 - (completed - 1 + 4 - a) % 4;
-    std::vector<uint32_t> words = reference_decode(frames_[size_t(started[k].frame)]);
+    std::vector<uint32_t> words = movie_clip::reference_decode(frames_[size_t(started[k].frame)], Depth::k24);
     ASSERT_EQ(words.size(), kSlices * kSliceWords);
     ASSERT_GT(std::set<uint32_t>(words.begin(), words.end()).size(), 100u);  // a picture, not a fill
     uint32_t x0 = uint32_t(kAreaX[a]) * 3 / 2, y0 = uint32_t(kAreaY[a]) + 24;
-    int wrong = 0;
-    for (uint32_t j = 0; j < words.size(); ++j) {
-      uint32_t slice = j / kSliceWords, row = j % kSliceWords / 12, pair = j % 12;
-      uint32_t at = (y0 + row) * 1024 + x0 + 24 * slice + 2 * pair;
-      wrong += vram[at] != uint16_t(words[j]);
-      wrong += vram[at + 1] != uint16_t(words[j] >> 16);
-    }
-    EXPECT_EQ(wrong, 0) << "area " << a << ", frame " << started[k].frame;
+    EXPECT_EQ(movie_clip::wrong_units(vram.data(), x0, y0, words, kHeight, Depth::k24), 0) << "area " << a << ", frame " << started[k].frame;
   }
 }
 

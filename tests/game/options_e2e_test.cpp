@@ -23,11 +23,7 @@
 #include "game/taos/option_settings.h"
 #include "game/taos/taos_data.h"
 #include "options_e2e_test.routines.h"
-#include "host/host_headless.h"
-#include "host/input.h"
-#include "runtime/services.h"
-#include "tests/game/pad_run.h"
-#include "tests/game/taos_kit.h"
+#include "tests/game/taos_menu_run_kit.h"
 
 #include <algorithm>
 #include <array>
@@ -39,11 +35,9 @@
 namespace {
 
 constexpr uint32_t kMW = kTaosMenuWork;
-constexpr uint32_t kBase = 0x8004dde0, kClosing = 0x8004ddfc, kOptionsMenu = 0x8004e82c;
-constexpr uint32_t kEmpty = 0x800146ac;
+constexpr uint32_t kEmpty = kMenuRunEmpty;
 // The options menu's draw (0x8001dcb4) and init (0x8001dda8) handlers' stand-ins.
 constexpr uint32_t kDrawStandIn = 0x80005010, kInitStandIn = 0x80005020;
-constexpr uint32_t kSegmentEntries = 0x80140000, kPrims = 0x80150000;
 
 constexpr uint32_t kOptions = 0x800817a8;  // OptionSettings, where the init handler points the cell
 constexpr uint32_t kOptionsSize = 124;
@@ -136,29 +130,18 @@ std::vector<uint8_t> handover_before() {
 // Run in both preservation modes, Preservation and Preservation+, where
 // every entry stub of these screens runs the game's own body. (With the
 // enhanced mode the HD settings pages take the row list over.)
-class OptionsRunTest : public TaosMainTest, public ::testing::WithParamInterface<int32_t> {
+class OptionsRunTest : public TaosMenuRunTest, public ::testing::WithParamInterface<int32_t> {
  protected:
+  OptionsRunTest() : TaosMenuRunTest(TA_SLOT(taos_80013170), {.frame_limit = kFrameLimit}) {}
   void SetUp() override {
-    TaosMainTest::SetUp();
+    TaosMenuRunTest::SetUp();  // the pad's motors wired to the host's rumble output, both off
     g_original_game = GetParam();
-    // the pad's motors wired to the host's rumble output, both off
-    g_rt_services.pad_motors = input_pad_motors;
-    g_motor_weak = g_motor_strong = 0;
     start_taos_pads();
     ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);  // the system module: the vertical-blank list
-    // the framework's tables: results 1 back, 3 start the pushed screen, 7
-    // end the run, the rest nothing; the draw cases
-    const uint32_t acts[8] = {0x80014690, 0x800145bc, 0x80014690, 0x80014660,
-                              0x80014690, 0x80014690, 0x80014690, 0x800145a0};
-    for (uint32_t i = 0; i < 8; ++i) sw(0x8004ba3c + 4 * i, acts[i]);
-    const uint32_t cases[5] = {0x8001418c, 0x80014210, 0x8001424c, 0x800141dc, 0x800141a0};
-    for (uint32_t i = 0; i < 5; ++i) sw(0x8004ba14 + 4 * i, cases[i]);
-    screen(kBase, 0x80017c5c, kEmpty, 0x80017ccc, 0x80017ce8);
-    screen(kClosing, 0x80017d08, kEmpty, 0x80017d3c, kEmpty);
+    plant_menu_framework();
     // (the screen drawer calls the draw handler of a screen with a title)
     screen(kOptionsMenu, 0x8001cca0, kDrawStandIn, kInitStandIn, kEmpty, kTitle);
     put_str(kTitle, "OPTIONS");
-    sw(0x8007a0d4, kPrims);
     plant_options_data();
     record_before_ = handover_before();
     put_bytes(kTaosHandover, record_before_.data(), kHandoverSize);
@@ -166,18 +149,8 @@ class OptionsRunTest : public TaosMainTest, public ::testing::WithParamInterface
     plant_handlers();
   }
   void TearDown() override {
-    headless_set_pad(0, nullptr, -1);
-    g_rt_services = runtime_default_services();
     g_original_game = 0;
-    TaosMainTest::TearDown();
-  }
-  static void screen(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume,
-                     uint32_t title = 0) {
-    sw(d + kScreenTitle, title);
-    sw(d + kScreenInput, input);
-    sw(d + kScreenDraw, draw);
-    sw(d + kScreenInit, init);
-    sw(d + kScreenResume, resume);
+    TaosMenuRunTest::TearDown();
   }
   static void gen_menu(uint32_t m, uint32_t count) {
     sb(m + kGenCount, count);
@@ -236,9 +209,8 @@ class OptionsRunTest : public TaosMainTest, public ::testing::WithParamInterface
   }
 
   std::vector<uint8_t> record_before_;
-  int frame_ = 0;  // frames the runner has started
-  // The press under way and when the next one starts.
-  void script_frame() {
+  // The press under way and when the next one starts (at each frame's start).
+  void frame_started() override {
     int k = frame_ - kFirstPress;
     if (k < 0 || k >= kPresses * kGap) return;
     if (k % kGap == 0) {
@@ -248,26 +220,6 @@ class OptionsRunTest : public TaosMainTest, public ::testing::WithParamInterface
     if (k % kGap == kHold) pad_report(analog_report(0));
   }
   std::vector<int> pressed_at_;
-
-  // The branch's set-up and the CD music around the run.
-  StandIn set_up_{TA_SLOT(taos_80013170)}, music_file_{TA_SLOT(taos_80029d84)}, cd_stop_{TA_SLOT(taos_8002baa8)};
-  // The display, text and buffers of the screen set-up; the menu's segment
-  // in the ordering table at a place of the test's.
-  StandIn buffers_{TA_SLOT(taos_8002a114)}, mode_{TA_SLOT(taos_8002a15c)}, clear_{TA_SLOT(taos_8002a384)};
-  StandIn text_setup_{TA_SLOT(taos_8002c240)};
-  StandIn segment_{TA_SLOT(taos_8002a3d0), [](CPU*) { sw(kMW + kMenuLayerDrawn, kSegmentEntries); }};
-  // The frame engine's GPU side; each frame begins with the buffer step,
-  // where the script sets the pad's report.
-  StandIn display_{TA_SLOT(taos_8002f408)}, sync_{TA_SLOT(taos_80046644)}, swap_{TA_SLOT(taos_8002f45c)};
-  StandIn draw_start_{TA_SLOT(taos_8002f4e4)};
-  // (a run that never ends is ended at the frame limit, to fail rather than hang)
-  StandIn prepare_{TA_SLOT(taos_8002f430), [this](CPU*) {
-    if (++frame_ >= kFrameLimit) sb(kMW + kMenuEndRun, 1);
-    script_frame();
-  }};
-  // The drawing services under the screen drawer.
-  StandIn font_{TA_SLOT(taos_8002b484)}, width_{TA_SLOT(taos_8002b5f4), 96}, string_{TA_SLOT(taos_8002b704)};
-  StandIn area_{TA_SLOT(taos_8002e744)};
 
   // The options menu's handlers of elsewhere, planted once the console is
   // reset. The init does what its routine does before the music: page

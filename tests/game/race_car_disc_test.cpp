@@ -58,14 +58,8 @@ uint16_t table_colour(uint32_t variant, uint32_t row, uint32_t k) {
   return uint16_t(1 + k + 64 * row + 256 * variant);
 }
 
-void put16(Bytes& b, size_t at, uint32_t v) {
-  b[at] = uint8_t(v);
-  b[at + 1] = uint8_t(v >> 8);
-}
-void put32(Bytes& b, size_t at, uint32_t v) {
-  put16(b, at, v);
-  put16(b, at + 2, v >> 16);
-}
+using files_test::put16;
+using files_test::put32;
 
 std::vector<uint16_t> page_words() {
   std::vector<uint16_t> w(64 * 256, 0);

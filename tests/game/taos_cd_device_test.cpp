@@ -82,10 +82,7 @@ class TaosCdDevice : public TaosMainTest {
 
   // Calls the drive step once a frame until the disc is identified.
   void identify() {
-    for (int frame = 0; frame < 600; ++frame) {
-      run_vblanks(1);
-      if (guest_call(taos_8002ad44).v0 == 0 && lbu(taos_cd::kState) == 0) return;
-    }
+    if (taos_cd::identify_disc()) return;
     FAIL() << "the requests did not end: request " << lbu(taos_cd::kDriveRequest) << ", state "
            << lbu(taos_cd::kState);
   }

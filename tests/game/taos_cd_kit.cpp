@@ -1,5 +1,7 @@
 #include "tests/game/taos_cd_kit.h"
 #include "game/common/cd_engine.h"
+#include "game/common/clib.h"
+#include "game/common/files_lib.h"
 
 #include "taos_cd_kit.routines.h"
 #include "runtime/disc.h"
@@ -75,7 +77,10 @@ TaosDrive::TaosDrive(const DriveWiring& w)
         for (uint32_t i = 0; i < words * 4; ++i, ++offset_)
           sb(dst + i, offset_ < current_.size() ? current_[offset_] : 0);
       }) {
-  note_state();
+  // A drive is made with its fixture, before the console is reset: the
+  // engine's state to start from is the reset console's, not what the test
+  // before left in guest memory.
+  states.push_back(0);
 }
 
 TaosDrive::~TaosDrive() = default;
@@ -162,6 +167,20 @@ bool open_disc(const std::string& dir, const cdtest::DiscLayout& layout) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return g_disc.open(cdtest::write_disc(dir, layout));
+}
+
+void start_file_layer() {
+  put_str(kTaosCLib.cwd, "/");
+  guest_call(taos_80031240);
+  sw(kTaosFilesLib.dir_root, 0);
+}
+
+bool identify_disc(int frames) {
+  for (int frame = 0; frame < frames; ++frame) {
+    run_vblanks(1);
+    if (guest_call(taos_8002ad44).v0 == 0 && lbu(kState) == 0) return true;
+  }
+  return false;
 }
 
 void small_bcd(CPU* cpu) { cpu->v0() = cdtest::bcd(cpu->a0()); }

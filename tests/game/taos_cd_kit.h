@@ -57,6 +57,13 @@ void plant_case_tables();
 void plant_drive_start(uint32_t names);
 // Opens a disc of `layout` written under `dir` in place of the open one.
 bool open_disc(const std::string& dir, const cdtest::DiscLayout& layout);
+// The file layer as taos's start leaves it: the root the current
+// directory, no directory held.
+void start_file_layer();
+// Runs a vertical blank and the drive step a frame, at most `frames` frames,
+// until the disc is identified (the step answers 0 with the engine idle);
+// whether it was.
+bool identify_disc(int frames = 600);
 
 // The system module's BCD conversion, whose table in taos's data is not
 // known: a conversion of the small numbers a disc's positions need, for the

@@ -226,10 +226,7 @@ class TaosStartEndToEnd : public TaosMainTest {
                                       {"SOUND.ARC;1", archive_of({empty_bank()})},
                                       {"TITLE.ARC;1", archive_of(pictures)},
                                       {"TAMAIN.EXE;1", race_exe_}});
-    cdtest::DiscLayout layout;
-    for (size_t at = 0; at + fixture::kRaw <= image.size(); at += fixture::kRaw)
-      layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
-    ASSERT_TRUE(taos_cd::open_disc("taos_e2e_disc", layout));
+    ASSERT_TRUE(taos_cd::open_disc("taos_e2e_disc", cdtest::image_disc(image)));
     movie_first_ = first_sector_of(image, Bytes(16, 0x11));
     music_first_ = first_sector_of(image, Bytes(16, 0x22));
   }

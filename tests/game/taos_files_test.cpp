@@ -4,12 +4,12 @@
 // cells; then the front end's sound bank loaded from an archive of that
 // disc. The image, the archive and the bank are synthetic.
 #include "taos_files_test.routines.h"
-#include "game/common/cd_engine.h"
 #include "game/common/sound_bank.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/log.h"
 #include "runtime/sched.h"
+#include "tests/game/files_kit.h"
 #include "tests/game/taos_cd_kit.h"
 #include "tests/kit/disc_fixture.h"
 
@@ -25,8 +25,6 @@ using Bytes = std::vector<uint8_t>;
 
 // taos's file layer cells.
 constexpr uint32_t kFileError = 0x80073b78;
-constexpr uint32_t kCwd = 0x80073c1c;
-constexpr uint32_t kDirRoot = 0x8006cce0;
 
 // Where the tests put things.
 constexpr uint32_t kNames = 0x80131000;
@@ -38,16 +36,7 @@ constexpr uint32_t kArena = 0x80180000, kArenaSize = 0x20000;
 constexpr uint32_t kFileSize = 5000;
 constexpr uint32_t kNotThere = 2;
 
-// A file's bytes: a pseudo-random pattern of its own seed.
-Bytes pattern(size_t n, uint32_t seed) {
-  Bytes b(n);
-  uint32_t x = seed * 2654435761u + 1;
-  for (auto& c : b) {
-    x = x * 1103515245u + 12345u;
-    c = uint8_t(x >> 16);
-  }
-  return b;
-}
+using files_test::file_bytes;
 
 // An ArchiveFile's header: flags, count, then (offset, stored, size) each.
 Bytes archive_header(uint16_t flags, const std::vector<std::array<uint32_t, 3>>& entries) {
@@ -79,10 +68,8 @@ class TaosFiles : public TaosMainTest {
     TaosMainTest::SetUp();
     cdrom_init();
     taos_cd::plant_drive_start(kNames);
-    to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
-    put_str(kCwd, "/");
-    guest_call(taos_80031240);  // no directory held
-    sw(kDirRoot, 0);
+    to_bcd_.emplace(taos_cd::bcd_slot(), taos_cd::small_bcd);
+    taos_cd::start_file_layer();
     guest_call(taos_80040dc8, {kArena, kArenaSize});
   }
 
@@ -95,18 +82,12 @@ class TaosFiles : public TaosMainTest {
 
   // Opens the image, starts the interrupts and the drive, and identifies the disc.
   void start_on(const Bytes& image) {
-    cdtest::DiscLayout layout;
-    for (size_t at = 0; at + fixture::kRaw <= image.size(); at += fixture::kRaw)
-      layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
-    ASSERT_TRUE(taos_cd::open_disc("taos_files_disc", layout));
+    ASSERT_TRUE(taos_cd::open_disc("taos_files_disc", cdtest::image_disc(image)));
     g_cpu.sr = 0x401;
     sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
     ASSERT_EQ(guest_call(taos_80049d98).v0, kTaosRecord);
     ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);
-    for (int frame = 0; frame < 600; ++frame) {
-      run_vblanks(1);
-      if (guest_call(taos_8002ad44).v0 == 0 && lbu(taos_cd::kState) == 0) break;
-    }
+    taos_cd::identify_disc();
     ASSERT_EQ(lbu(taos_cd::kDiscState), 2u);
   }
 
@@ -129,8 +110,8 @@ class TaosFileReads : public TaosFiles {
  protected:
   void SetUp() override {
     TaosFiles::SetUp();
-    image_ = fixture::iso_image({{"ROOT.BIN;1", pattern(700, 3)},
-                                 {"DATA/F.BIN;1", pattern(kFileSize, 7)}});
+    image_ = fixture::iso_image({{"ROOT.BIN;1", file_bytes(700, 3)},
+                                 {"DATA/F.BIN;1", file_bytes(kFileSize, 7)}});
     start_on(image_);
   }
   Bytes image_;
@@ -147,7 +128,7 @@ TEST_F(TaosFileReads, TheLookUpWalksToTheDirectoryOnceThenFillsTheRecord) {
   for (uint32_t i = 0; i < 24; ++i) sb(kInfo + i, 0xEE);
   ASSERT_EQ(look_up("/DATA/F.BIN"), 0u);
   EXPECT_EQ(lw(kFileError), 0u);
-  uint32_t first = first_sector_of(image_, pattern(kFileSize, 7));
+  uint32_t first = first_sector_of(image_, file_bytes(kFileSize, 7));
   EXPECT_EQ(get_bytes(kInfo, 3), taos_cd::position_of(first));
   EXPECT_EQ(lbu(kInfo + 3), 0xEEu);  // not written
   EXPECT_EQ(lw(kInfo + 4), kFileSize);
@@ -157,7 +138,7 @@ TEST_F(TaosFileReads, TheLookUpWalksToTheDirectoryOnceThenFillsTheRecord) {
   EXPECT_EQ(guest_call(taos_8002c2e0, {kPath, kInfo}).v0, 0u);
   ASSERT_EQ(look_up("ROOT.BIN"), 0u);
   EXPECT_EQ(lw(kInfo + 4), 700u);
-  EXPECT_EQ(get_bytes(kInfo, 3), taos_cd::position_of(first_sector_of(image_, pattern(700, 3))));
+  EXPECT_EQ(get_bytes(kInfo, 3), taos_cd::position_of(first_sector_of(image_, file_bytes(700, 3))));
 }
 
 TEST_F(TaosFileReads, AMissingNameFailsWithCodeTwoAndPrintsNothing) {
@@ -185,7 +166,7 @@ TEST_F(TaosFileReads, TheReaderTakesTheFilesSizeAtMostAndAHeapBlockWhenAskedFor)
     if (got == 0) run_vblanks(1);
   }
   ASSERT_EQ(got, kDest);
-  EXPECT_EQ(get_bytes(kDest, kFileSize), pattern(kFileSize, 7));
+  EXPECT_EQ(get_bytes(kDest, kFileSize), file_bytes(kFileSize, 7));
   EXPECT_EQ(get_bytes(kDest + kFileSize, 16), canary);
 
   // No destination and no count: a heap block of the file's size, from the
@@ -194,7 +175,7 @@ TEST_F(TaosFileReads, TheReaderTakesTheFilesSizeAtMostAndAHeapBlockWhenAskedFor)
   ASSERT_NE(got, 0u);
   EXPECT_GE(got, kArena);
   EXPECT_LT(got + kFileSize, kArena + kArenaSize);
-  EXPECT_EQ(get_bytes(got, kFileSize), pattern(kFileSize, 7));
+  EXPECT_EQ(get_bytes(got, kFileSize), file_bytes(kFileSize, 7));
   EXPECT_EQ(lw(kFileError), 0u);
 
   // No room for the block: 0 with code 12, which ends the retry loader at once.
@@ -205,14 +186,14 @@ TEST_F(TaosFileReads, TheReaderTakesTheFilesSizeAtMostAndAHeapBlockWhenAskedFor)
   // The retry loader through a walk back to the root.
   put_str(kPath, "/ROOT.BIN");
   EXPECT_EQ(guest_call(taos_80029de0, {kPath, kDest, 0, 0}).v0, kDest);
-  EXPECT_EQ(get_bytes(kDest, 700), pattern(700, 3));
+  EXPECT_EQ(get_bytes(kDest, 700), file_bytes(700, 3));
 }
 
 // A packed archive entry streams through taos's ring of sector buffers: 6,000
 // bytes stored as literals only (a flag byte 0 before every eight), from
 // byte 100 of the archive's third sector, so the stream spans three sectors.
 TEST_F(TaosFiles, APackedEntryExpandsThroughTheRingIntoPlace) {
-  const Bytes payload = pattern(6000, 9);
+  const Bytes payload = file_bytes(6000, 9);
   Bytes stream;
   for (size_t i = 0; i < payload.size(); ++i) {
     if (i % 8 == 0) stream.push_back(0);
@@ -237,7 +218,7 @@ TEST_F(TaosFiles, APackedEntryExpandsThroughTheRingIntoPlace) {
 // standard's five characters: the walk stops at it and empties the cache,
 // so nothing is ever found and the next look-up walks again.
 TEST_F(TaosFiles, ADescriptorWithoutTheStandardIdentifierEndsTheWalkAndEmptiesTheCache) {
-  Bytes image = fixture::iso_image({{"ROOT.BIN;1", pattern(700, 3)}});
+  Bytes image = fixture::iso_image({{"ROOT.BIN;1", file_bytes(700, 3)}});
   ASSERT_EQ(std::string(image.begin() + 16 * fixture::kRaw + 25, image.begin() + 16 * fixture::kRaw + 30), "CD001");
   image[16 * fixture::kRaw + 29] = '2';  // "CD002"
   start_on(image);

@@ -1,4 +1,5 @@
 #include "tests/game/taos_kit.h"
+#include "tests/game/gpu_cells_kit.h"
 
 #include "taos_kit.routines.h"
 
@@ -106,25 +107,10 @@ void TaosLibTest::plant_gpu_cells() {
   print_.emplace(kTaosPrintAt);
   // Driver slots: enqueue, fill, control word, list send, the transfers,
   // table clear, driver reset and sync, all taos's own.
-  const uint32_t slots[][2] = {{2, 0x800483f4},  {3, 0x80047bf4}, {4, 0x800482e0},
-                               {6, 0x80048358},  {7, 0x80048060}, {8, 0x80047e24},
-                               {11, 0x80047b14}, {13, 0x80048904}, {15, 0x80048a54}};
-  for (const auto& s : slots) sw(kTaosDriverTable + 4 * s[0], s[1]);
-  sw(kTaosGpuCells, kTaosDriverTable);
-  sw(kTaosGpuCells + 4, kTaosPrintAt);
-  for (uint32_t t = 0; t < 3; ++t) {
-    sw(0x800743bc + 4 * t, 0x0400);  // 1,024 x 512 for every type
-    sw(0x800743c8 + 4 * t, 0x0200);
-  }
-  const uint32_t cells[][2] = {{0x80074410, 0x1F801810}, {0x80074414, 0x1F801814},
-                               {0x80074418, 0x1F8010A0}, {0x8007441c, 0x1F8010A4},
-                               {0x80074420, 0x1F8010A8}, {0x80074424, 0x1F8010E0},
-                               {0x80074428, 0x1F8010E4}, {0x8007442c, 0x1F8010E8},
-                               {0x80074430, 0x1F8010F0}};
-  for (const auto& c : cells) sw(c[0], c[1]);
-  sw(0x800743e8, 0x00ffffff);  // the fixed packet behind the table closer
-  put_str(0x8004d830 - 0x130, "gpu library %s at %x");
-  put_str(kTaosGpuCells - 0x40, "gpu-lib-taos");
+  const GpuDriverSlot slots[9] = {{2, 0x800483f4},  {3, 0x80047bf4}, {4, 0x800482e0},
+                                  {6, 0x80048358},  {7, 0x80048060}, {8, 0x80047e24},
+                                  {11, 0x80047b14}, {13, 0x80048904}, {15, 0x80048a54}};
+  plant_gpu_copy_cells(kTaosGpuLib, slots, kTaosDriverTable, kTaosPrintAt, "gpu-lib-taos");
 }
 
 void plant_taos_format_tables(uint32_t flags, uint32_t pow10) {

@@ -35,6 +35,13 @@ std::vector<int16_t> samples_of(const Bytes& raw, size_t first, size_t sectors) 
   return s;
 }
 
+DiscLayout image_disc(const Bytes& image) {
+  DiscLayout layout;
+  for (size_t at = 0; at + fixture::kRaw <= image.size(); at += fixture::kRaw)
+    layout.data.emplace_back(image.begin() + long(at), image.begin() + long(at + fixture::kRaw));
+  return layout;
+}
+
 DiscLayout standard_disc() {
   DiscLayout d;
   for (uint32_t i = 0; i < kTrack2First; ++i) d.data.push_back(data_sector(i));

@@ -37,6 +37,8 @@ struct DiscLayout {
   Bytes track2, track3;     // raw audio tracks (empty: none)
 };
 DiscLayout standard_disc();
+// A disc whose data track is the raw sectors of `image` (fixture::iso_image).
+DiscLayout image_disc(const Bytes& image);
 // Writes the tracks and their cue sheet under `dir`; returns the sheet's path.
 std::string write_disc(const std::string& dir, const DiscLayout& layout);
 
