@@ -194,7 +194,7 @@ TEST_F(BootReadTest, ARequestIsRefusedWhileTheDiscIsUnknownOrTheDriveStreams) {
 
 TEST_F(BootReadTest, TheDispatchSendsEachStartUpRequestWithBootsParameterCells) {
   StandIn send(TA_SLOT(boot_80016f54), 1);
-  // request -> command, parameter cell (Part 9.130's start-up requests)
+  // request -> command, parameter cell (the drive's start-up requests)
   struct Case {
     uint32_t request, command, params;
   } cases[] = {{1, 1, 0},         {2, 19, 0},         {3, 20, kReqTrack}, {4, 2, kReqPosition},
