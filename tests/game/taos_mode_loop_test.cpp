@@ -4,6 +4,7 @@
 // the title and the libraries are stood in; the save image, file names and
 // recordings are synthetic.
 #include "game/common/handover.h"
+#include "game/taos/taos_data.h"
 #include "taos_mode_loop_test.routines.h"
 #include "runtime/exec.h"
 #include "tests/game/slot_log.h"
@@ -19,16 +20,10 @@
 
 namespace {
 
-constexpr uint32_t kRec = 0x8007ac50;
-constexpr uint32_t kEntryMode = kRec + kHandoverEntryMode;
-constexpr uint32_t kArcade = kRec + kHandoverArcadeMode;
-constexpr uint32_t kRaceMode = kRec + kHandoverRaceMode;
-constexpr uint32_t kDemoCount = kRec + kHandoverDemoCount;
-constexpr uint32_t kRecording1 = kRec + kHandoverRecording1;
-constexpr uint32_t kRecording2 = kRec + kHandoverRecording2;
+constexpr uint32_t kRecording1 = kTaosHandover + kHandoverRecording1;
+constexpr uint32_t kRecording2 = kTaosHandover + kHandoverRecording2;
 constexpr uint32_t kMenuItem = 0x8004dacc;
 constexpr uint32_t kLaunchTable = 0x8004da24;
-constexpr uint32_t kLoadBuffer = 0x8008d02c;
 constexpr uint32_t kFileError = 0x80073b78;
 
 // ---------------------------------------------------------------------------
@@ -45,9 +40,9 @@ class TaosModeLoopTest : public TaosLibTest {
     s_.add(TA_SLOT(taos_8004a458), "wait");
     s_.add(TA_SLOT(taos_8002a728), "display");
     s_.add(TA_SLOT(taos_8002b248), "display_setup");
-    s_.add(TA_SLOT(taos_80012504), "start_path", 0, [](CPU*) { EXPECT_EQ(lbu(kEntryMode), 0u); });
+    s_.add(TA_SLOT(taos_80012504), "start_path", 0, [](CPU*) { EXPECT_EQ(lbu(kTaosEntryMode), 0u); });
     s_.add(TA_SLOT(taos_80013058), "course_pick", 0, [this](CPU* cpu) {
-      race_mode_at_pick_ = lbu(kRaceMode);
+      race_mode_at_pick_ = lbu(kTaosRaceMode);
       cpu->v0() = outcome_;
     });
     s_.add(TA_SLOT(taos_8001340c), "second_branch");
@@ -77,25 +72,25 @@ class TaosModeLoopTest : public TaosLibTest {
 using Log = std::vector<std::string>;
 
 TEST_F(TaosModeLoopTest, FromBootTheStartPathRunsThenTheSecondBranchWithoutTheTitle) {
-  sb(kEntryMode, 6);
-  sb(kArcade, 2);
+  sb(kTaosEntryMode, 6);
+  sb(kTaosArcadeMode, 2);
   run_loop({});
   EXPECT_EQ(s_.log, (Log{"screen_mode", "wait", "display", "display_setup", "start_path", "wait",
                          "display", "second_branch", "title"}));
   EXPECT_EQ(s_.first("screen_mode")[0], 1u);
   EXPECT_EQ(s_.first("start_path")[0], 1u);
   EXPECT_EQ(s_.first("display")[0], 0u);
-  EXPECT_EQ(lbu(kEntryMode), 0u);
-  EXPECT_EQ(lbu(kArcade), 2u);
+  EXPECT_EQ(lbu(kTaosEntryMode), 0u);
+  EXPECT_EQ(lbu(kTaosArcadeMode), 2u);
 }
 
 TEST_F(TaosModeLoopTest, ArcadeByteOneRunsTheCoursePickAtOnceWithRaceModeOne) {
-  sb(kArcade, 1);
+  sb(kTaosArcadeMode, 1);
   outcome_ = 7;  // neither launch: back to the title
   run_loop({});
   EXPECT_EQ(s_.log, (Log{"wait", "display", "course_pick", "title"}));
   EXPECT_EQ(race_mode_at_pick_, 1u);
-  EXPECT_EQ(lbu(kArcade), 1u);
+  EXPECT_EQ(lbu(kTaosArcadeMode), 1u);
 }
 
 TEST_F(TaosModeLoopTest, CoursePickOutcomesLaunchZeroOrThreeElseTheTitle) {
@@ -110,7 +105,7 @@ TEST_F(TaosModeLoopTest, CoursePickOutcomesLaunchZeroOrThreeElseTheTitle) {
     SlotLog::log.clear();
     SlotLog::args.clear();
     outcome_ = c.outcome;
-    sb(kArcade, 0);
+    sb(kTaosArcadeMode, 0);
     run_loop({0});  // the title's course-pick item
     Log tail(s_.log.begin() + 3, s_.log.end());
     EXPECT_EQ(s_.log[0], "title");
@@ -128,7 +123,7 @@ TEST_F(TaosModeLoopTest, MenuItemsDispatch) {
   EXPECT_EQ(s_.log, (Log{"title", "wait", "display", "second_branch", "title", "launch", "title",
                          "wait", "display", "options", "title", "title", "title"}));
   EXPECT_EQ(s_.first("launch")[0], 1u);
-  EXPECT_EQ(lbu(kArcade), 2u);
+  EXPECT_EQ(lbu(kTaosArcadeMode), 2u);
 }
 
 // ---------------------------------------------------------------------------
@@ -158,21 +153,21 @@ TEST_F(TaosLaunchTest, LaunchLoadsParksShutsDownAndSwitchesInOrder) {
   uint32_t frames_at_park = 1;
   SlotLog s;
   s.add(TA_SLOT(taos_80040e48), "heap_reset");
-  s.add(TA_SLOT(taos_80029de0), "load", kLoadBuffer);
+  s.add(TA_SLOT(taos_80029de0), "load", kTaosLoadBuffer);
   s.add(TA_SLOT(taos_80029e74), "park", 0, [&](CPU*) { frames_at_park = lw(0x8007aad4); });
   stand_in_shutdown(s);
   s.add(TA_SLOT(taos_80029fe4), "switch");
   guest_call(taos_80010450, {2});
   EXPECT_EQ(s.log, (Log{"heap_reset", "load", "park", "card_events_close", "card_service_stop",
                         "pad_stop", "sound_stop", "vblank_stop", "intr_stop", "switch"}));
-  EXPECT_EQ(s.first("load"), (std::array<uint32_t, 4>{0x80110040, kLoadBuffer, 0, 0}));
+  EXPECT_EQ(s.first("load"), (std::array<uint32_t, 4>{0x80110040, kTaosLoadBuffer, 0, 0}));
   EXPECT_EQ(frames_at_park, 0u);  // no play time for the time in taos
-  EXPECT_EQ(s.first("park")[0], kRec);
-  EXPECT_EQ(s.first("switch")[0], kLoadBuffer);
+  EXPECT_EQ(s.first("park")[0], kTaosHandover);
+  EXPECT_EQ(s.first("switch")[0], kTaosLoadBuffer);
 }
 
 TEST_F(TaosLaunchTest, SecondBranchLaunchSetsRaceModeThree) {
-  StandIn launch(TA_SLOT(taos_80010450), [](CPU*) { EXPECT_EQ(lbu(kRaceMode), 3u); });
+  StandIn launch(TA_SLOT(taos_80010450), [](CPU*) { EXPECT_EQ(lbu(kTaosRaceMode), 3u); });
   guest_call(taos_8001055c);
   ASSERT_EQ(launch.calls().size(), 1u);
   EXPECT_EQ(launch.calls()[0][0], 2u);
@@ -189,8 +184,8 @@ TEST_F(TaosLaunchTest, TheSwitchEntersTheLoadedExecutableThroughACopyOfTaosLoade
       fixture::plain_exe(fixture::Bytes(64, 0x5A), 0x80030000, 0x80030100, 0x80020000);
   SlotLog s;
   s.add(TA_SLOT(taos_80040e48), "heap_reset");
-  s.add(TA_SLOT(taos_80029de0), "load", kLoadBuffer,
-        [&](CPU*) { put_bytes(kLoadBuffer, exe.data(), exe.size()); });
+  s.add(TA_SLOT(taos_80029de0), "load", kTaosLoadBuffer,
+        [&](CPU*) { put_bytes(kTaosLoadBuffer, exe.data(), exe.size()); });
   s.add(TA_SLOT(taos_80029e74), "park");
   s.add(TA_SLOT(taos_80010408), "shutdown");
   g_exec_armed = false;
@@ -260,7 +255,7 @@ TEST_F(TaosLaunchDeathTest, AFileThatNeverLoadsEndsNamingIt) {
     sw(kFileError, 2);
     cpu->cycles += kFrameCycles;
   });
-  EXPECT_EXIT(guest_call(taos_80029de0, {0x80110020, kLoadBuffer, 0, 0}),
+  EXPECT_EXIT(guest_call(taos_80029de0, {0x80110020, kTaosLoadBuffer, 0, 0}),
               ::testing::ExitedWithCode(1), "EXE1\\.EXE");
 }
 
@@ -273,14 +268,14 @@ TEST_F(TaosLaunchTest, DemoReplayLaunchesTheNextDemoOrResetsTheCounter) {
     uint32_t name_number, counter_after;
     bool launched;
   } cases[] = {
-      {kLoadBuffer, 4, 1, 5, 5, true},
-      {kLoadBuffer, 255, 1, 0, 0, true},  // the counter wraps before the name is made
-      {kLoadBuffer, 4, 0, 5, 0, false},   // no such demo: back to 0
+      {kTaosLoadBuffer, 4, 1, 5, 5, true},
+      {kTaosLoadBuffer, 255, 1, 0, 0, true},  // the counter wraps before the name is made
+      {kTaosLoadBuffer, 4, 0, 5, 0, false},   // no such demo: back to 0
       {0, 4, 1, 0, 0, false},             // no image on the disc: the same
   };
   for (const Case& c : cases) {
-    sb(kDemoCount, c.counter);
-    sb(kRaceMode, 0);
+    sb(kTaosDemoCount, c.counter);
+    sb(kTaosRaceMode, 0);
     StandIn load(TA_SLOT(taos_80029de0), c.image);
     StandIn format(TA_SLOT(taos_80040ea8));
     StandIn extract(TA_SLOT(taos_80011918), c.found);
@@ -288,16 +283,16 @@ TEST_F(TaosLaunchTest, DemoReplayLaunchesTheNextDemoOrResetsTheCounter) {
     guest_call(taos_800104c0);
     ASSERT_EQ(load.calls().size(), 1u);
     EXPECT_EQ(load.calls()[0][0], 0x8004b434u);
-    EXPECT_EQ(load.calls()[0][1], kLoadBuffer);
-    EXPECT_EQ(lbu(kDemoCount), c.counter_after) << c.counter;
+    EXPECT_EQ(load.calls()[0][1], kTaosLoadBuffer);
+    EXPECT_EQ(lbu(kTaosDemoCount), c.counter_after) << c.counter;
     if (c.image != 0) {
       ASSERT_EQ(format.calls().size(), 1u);
       EXPECT_EQ(format.calls()[0][1], 0x8004b440u);
       EXPECT_EQ(format.calls()[0][2], c.name_number);
       ASSERT_EQ(extract.calls().size(), 1u);
-      EXPECT_EQ(extract.calls()[0][0], kLoadBuffer);
+      EXPECT_EQ(extract.calls()[0][0], kTaosLoadBuffer);
       EXPECT_EQ(extract.calls()[0][1], format.calls()[0][0]);
-      EXPECT_EQ(extract.calls()[0][2], kLoadBuffer + 0x20000);
+      EXPECT_EQ(extract.calls()[0][2], kTaosLoadBuffer + 0x20000);
     } else {
       EXPECT_TRUE(extract.calls().empty());
     }
@@ -305,14 +300,14 @@ TEST_F(TaosLaunchTest, DemoReplayLaunchesTheNextDemoOrResetsTheCounter) {
     if (c.launched) {
       EXPECT_EQ(launch.calls()[0][0], 2u);
     }
-    EXPECT_EQ(lbu(kRaceMode), c.launched ? 4u : 0u);
+    EXPECT_EQ(lbu(kTaosRaceMode), c.launched ? 4u : 0u);
   }
 }
 
 // ---------------------------------------------------------------------------
 // The save extraction and the recording copies, on a synthetic save image.
 
-constexpr uint32_t kImage = kLoadBuffer;
+constexpr uint32_t kImage = kTaosLoadBuffer;
 constexpr uint32_t kDst = kImage + 0x20000;
 constexpr uint32_t kCheckArea =
     0x80180000;  // where the test assembles the save to take its check value

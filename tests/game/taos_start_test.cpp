@@ -4,6 +4,7 @@
 // record, table and file position here is synthetic; the libraries main
 // starts are stood in, as are the first-run scene and the mode loop.
 #include "game/common/handover.h"
+#include "game/taos/taos_data.h"
 #include "taos_start_test.routines.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/taos_kit.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kRec = 0x8007ac50;
 constexpr uint32_t kHeapSize = 0x80073b70, kHeapStart = 0x80073b74;
 constexpr uint32_t kEffectLevel = 0x8004f754, kCdVolume = 0x8004f758;
 constexpr uint32_t kCdLeft = 0x1F801DB0, kCdRight = 0x1F801DB2;
@@ -72,7 +72,7 @@ class TaosStartUpTest : public TaosLibTest {
     s.add(TA_SLOT(taos_80029d84), "music_file");
     s.add(TA_SLOT(taos_8003a9a8), "cd_input");
     s.add(TA_SLOT(taos_800106a0), "scene", 0,
-          [this](CPU*) { first_run_at_scene_ = lbu(kRec + kHandoverFirstRun); });
+          [this](CPU*) { first_run_at_scene_ = lbu(kTaosHandover + kHandoverFirstRun); });
     s.add(TA_SLOT(taos_800109a0), "movie");
     s.add(TA_SLOT(taos_8003ce9c), "reverb_volume");
     s.add(TA_SLOT(taos_800117a8), "mode_loop");
@@ -141,7 +141,7 @@ TEST_F(TaosEntryTest, EntryKeepsTheCallersRegistersAndTakesTheStackOverride) {
 // Main.
 
 TEST_F(TaosStartUpTest, MainFollowsItsStepsInOrder) {
-  sb(kRec + kHandoverRaceKind, 9);
+  sb(kTaosHandover + kHandoverRaceKind, 9);
   SlotLog s;
   stand_in_main(s);
   guest_call(taos_8001022c, {1, 0});
@@ -163,7 +163,7 @@ TEST_F(TaosStartUpTest, MainFollowsItsStepsInOrder) {
   EXPECT_EQ(s.first("gpu_reset")[0], 3u);
   EXPECT_EQ(s.first("mdec_reset")[0], 0u);
   EXPECT_EQ(s.first("sysmod")[0], 1u);
-  EXPECT_EQ(s.first("handover_read")[0], kRec);
+  EXPECT_EQ(s.first("handover_read")[0], kTaosHandover);
   EXPECT_EQ(s.first("vblank_insert")[0], 0x80075780u);
   EXPECT_EQ(tick_fn_, 0x80010154u);
   EXPECT_EQ(tick_priority_, 0xFFFFFFFFu);
@@ -171,28 +171,28 @@ TEST_F(TaosStartUpTest, MainFollowsItsStepsInOrder) {
   EXPECT_EQ(s.first("seq_rate")[0], 60u);
   EXPECT_EQ(s.first("reverb")[0], 4u);
   EXPECT_EQ(s.first("reverb_on")[0], 1u);
-  EXPECT_EQ(s.a0s[23], kRec + 27522);  // the first controller's settings
-  EXPECT_EQ(s.a0s[24], kRec + 27563);  // the second's
+  EXPECT_EQ(s.a0s[23], kTaosHandover + 27522);  // the first controller's settings
+  EXPECT_EQ(s.a0s[24], kTaosHandover + 27563);  // the second's
   EXPECT_EQ(s.first("game_data"), (A{0x8004b398, 0x801b1770, 0x4000, s.first("game_data")[3]}));
   EXPECT_EQ(s.first("bank")[0], 0u);
   EXPECT_EQ(s.first("cd_input")[0], 1u);
   EXPECT_EQ(s.first("reverb_volume")[0], 0x2AAAu);
   EXPECT_EQ(s.first("reverb_volume")[1], 0x2AAAu);
   // The race kind is cleared; the first-run byte is set before the scene.
-  EXPECT_EQ(lbu(kRec + kHandoverRaceKind), 0u);
+  EXPECT_EQ(lbu(kTaosHandover + kHandoverRaceKind), 0u);
   EXPECT_EQ(first_run_at_scene_, 1u);
-  EXPECT_EQ(lbu(kRec + kHandoverFirstRun), 1u);
+  EXPECT_EQ(lbu(kTaosHandover + kHandoverFirstRun), 1u);
 }
 
 TEST_F(TaosStartUpTest, FirstRunByteOneSkipsTheSceneAndMovie) {
-  sb(kRec + kHandoverFirstRun, 1);
+  sb(kTaosHandover + kHandoverFirstRun, 1);
   SlotLog s;
   stand_in_main(s);
   guest_call(taos_8001022c, {1, 0});
   std::vector<std::string> tail(s.log.end() - 4, s.log.end());
   EXPECT_EQ(tail,
             (std::vector<std::string>{"music_file", "cd_input", "reverb_volume", "mode_loop"}));
-  EXPECT_EQ(lbu(kRec + kHandoverFirstRun), 1u);
+  EXPECT_EQ(lbu(kTaosHandover + kHandoverFirstRun), 1u);
 }
 
 TEST_F(TaosStartUpTest, AHeapEndAboveTheLimitAddsAThirdReportLine) {
@@ -252,16 +252,16 @@ TEST_F(TaosStartRecordTest, ADamagedRecordComesBackClearedSilentAndWithPadDefaul
   sw(kEffectLevel, 0x1234);
   sh(kCdVolume, 0x1234);
   run_main();
-  EXPECT_EQ(lw(kRec + kHandoverTag), kHandoverTagWord);
-  EXPECT_EQ(lbu(kRec + 100), 0u);
-  EXPECT_EQ(lbu(kRec + kHandoverMusicVolume), 0u);
+  EXPECT_EQ(lw(kTaosHandover + kHandoverTag), kHandoverTagWord);
+  EXPECT_EQ(lbu(kTaosHandover + 100), 0u);
+  EXPECT_EQ(lbu(kTaosHandover + kHandoverMusicVolume), 0u);
   EXPECT_EQ(lw(kEffectLevel), 0u);
   EXPECT_EQ(lhu(kCdVolume), 0u);
   EXPECT_EQ(lhu(kCdLeft), 0u);
   EXPECT_EQ(lhu(kCdRight), 0u);
   EXPECT_EQ(seq_volume_[0], 0u);
   // Both controllers get their defaults: the flag, then bytes 0x40 ... 0x67.
-  for (uint32_t pad : {kRec + kHandoverPad1, kRec + kHandoverPad2}) {
+  for (uint32_t pad : {kTaosHandover + kHandoverPad1, kTaosHandover + kHandoverPad2}) {
     EXPECT_EQ(lbu(pad), 1u);
     for (uint32_t i = 0; i < 40; ++i) EXPECT_EQ(lbu(pad + 1 + i), 0x40 + i) << i;
   }
@@ -295,8 +295,8 @@ TEST_F(TaosStartUpTest, VolumesScaleTheTwoBytes) {
       {1, 254, 16319, 128, 64},      // 254 x 16,384 / 255 = 16,319.7; 32,767 / 255 = 128.5
   };
   for (const Case& c : cases) {
-    sb(kRec + kHandoverMusicVolume, c.music);
-    sb(kRec + kHandoverEffectsVolume, c.effects);
+    sb(kTaosHandover + kHandoverMusicVolume, c.music);
+    sb(kTaosHandover + kHandoverEffectsVolume, c.effects);
     StandIn seq(TA_SLOT(taos_8003cb0c));
     guest_call(taos_8001017c);
     EXPECT_EQ(lw(kEffectLevel), c.level) << c.effects;

@@ -6,6 +6,7 @@
 #include "game/common/handover.h"
 #include "game/common/pad_input.h"
 #include "game/common/scene_record.h"
+#include "game/taos/taos_data.h"
 #include "taos_title_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/taos_kit.h"
@@ -17,10 +18,9 @@ namespace {
 
 constexpr uint32_t kBlink = 0x8004dac8, kCursor = 0x8004dacc, kIdle = 0x8004dad0, kDone = 0x8004dad4;
 constexpr uint32_t kRects = 0x8004daa8, kAlt = 0x8004da78, kNormal = 0x8004da7e;
-constexpr uint32_t kBuffers = 0x8008d02c, kItemBytes = 27840;
+constexpr uint32_t kBuffers = kTaosLoadBuffer, kItemBytes = 27840;
 constexpr uint32_t kArchive = 0x800cd02c, kArchiveName = 0x8004b448;
 constexpr uint32_t kPad = 0x80075790;
-constexpr uint32_t kHandover = 0x8007ac50;
 
 constexpr uint32_t kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 constexpr uint32_t kStart = 0x0008, kCircle = 0x2000, kCross = 0x4000, kL1 = 0x0400;
@@ -229,7 +229,7 @@ class TaosTitleLoadTest : public TaosLibTest {
 };
 
 TEST_F(TaosTitleLoadTest, TilesThenEachItemsPicturesOfTheEntryModesColumn) {
-  sb(kHandover + kHandoverEntryMode, 2);
+  sb(kTaosHandover + kHandoverEntryMode, 2);
   guest_call(taos_800111c4);
   ASSERT_EQ(load_.calls().size(), 1u);
   EXPECT_EQ(load_.calls()[0][0], kArchiveName);
@@ -291,7 +291,7 @@ TEST_F(TaosTitlePassTest, ATimeOutTriesADemoAndTheMovieThenShowsTheTitleAgain) {
     EXPECT_EQ(lw(kBlink), 0u);
     EXPECT_EQ(lw(kIdle), 1800u);
     EXPECT_EQ(lw(kDone), 0u);
-    EXPECT_EQ(lbu(kHandover + kHandoverArcadeMode), 0u);
+    EXPECT_EQ(lbu(kTaosHandover + kHandoverArcadeMode), 0u);
     EXPECT_EQ(lbu(0x800737c4), 30u);
     EXPECT_EQ(lbu(0x800737c5), 10u);
     EXPECT_EQ(lw(0x8007a1f4), 1u);
@@ -300,7 +300,7 @@ TEST_F(TaosTitlePassTest, ATimeOutTriesADemoAndTheMovieThenShowsTheTitleAgain) {
     sw(kCursor, 3);
     sw(kDone, 1);
   });
-  sb(kHandover + kHandoverArcadeMode, 2);
+  sb(kTaosHandover + kHandoverArcadeMode, 2);
   sb(0x800737c4, 1), sb(0x800737c5, 1);
   guest_call(taos_80011644);
   const std::vector<std::string> pass = {"reset", "mode", "clear", "layer", "wait", "off", "load", "pad", "run"};
