@@ -17,22 +17,8 @@ models here. Writes tests/game/physics_vectors.inc.
 import os
 import random
 
-M32 = 0xFFFFFFFF
-
-
-def s16(v):
-    v &= 0xFFFF
-    return v - 0x10000 if v & 0x8000 else v
-
-
-def s32(v):
-    v &= M32
-    return v - 0x100000000 if v & 0x80000000 else v
-
-
-def trunc_div(n, d):
-    q = abs(n) // abs(d)
-    return q if (n < 0) == (d < 0) else -q
+# The integer helpers the maths model already has (same folder).
+from gen_math_vectors import s16, s32, trunc_div
 
 
 # --- Fixed-point forms ------------------------------------------------------
