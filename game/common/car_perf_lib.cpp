@@ -3,6 +3,5 @@
 #include "game/common/car_perf_lib.h"
 
 const CarPerfLib kTamainCarPerfLib = {
-    TA_CALL_SLOTS_OF(kTamainCarPerfLib)
-    .math = &kTamainMathLib,
+    TA_CALL_SLOTS_OF(kTamainCarPerfLib).math = &kTamainMathLib,
 };

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 constexpr uint32_t kCurveCount = 0;       // u16 number of points n
-constexpr uint32_t kCurveExtendLow = 2;   // u8 nonzero: below the first point along the first segment
-constexpr uint32_t kCurveExtendHigh = 3;  // u8 nonzero: above the last point along the last segment
+constexpr uint32_t kCurveExtendLow = 2;   // u8 nonzero: below the first point along its segment
+constexpr uint32_t kCurveExtendHigh = 3;  // u8 nonzero: above the last point along its segment
 constexpr uint32_t kCurveXs = 4;          // u32 address of the n x values, strictly increasing
 constexpr uint32_t kCurveYs = 8;          // u32 address of the n y values
 constexpr uint32_t kCurveSize = 12;

@@ -30,13 +30,15 @@ void tamain_80067d10(CPU* cpu) {
   // beyond an end: from point a along the segment to point b
   auto extend = [&](uint32_t a, uint32_t b) {
     uint32_t m = whole(sub(x, X(a)), sub(Y(b), Y(a)));
-    return uint32_t(Y(a)) + uint32_t(physics::div_unguarded(cpu, int32_t(m), sub(X(b), X(a)), kShortCurve));
+    return uint32_t(Y(a)) +
+           uint32_t(physics::div_unguarded(cpu, int32_t(m), sub(X(b), X(a)), kShortCurve));
   };
   uint32_t y;
   if (x <= X(0)) {
     y = (x == X(0) || lbu(c + kCurveExtendLow) == 0) ? uint32_t(Y(0)) : extend(1, 0);
   } else if (x >= X(last)) {
-    y = (x == X(last) || lbu(c + kCurveExtendHigh) == 0) ? uint32_t(Y(last)) : extend(last - 1, last);
+    y = (x == X(last) || lbu(c + kCurveExtendHigh) == 0) ? uint32_t(Y(last))
+                                                         : extend(last - 1, last);
   } else {
     CurveSegment s = curve_segment(cpu, X, x, last, kShortCurve);
     uint32_t k = s.k, j = k - 1;

@@ -27,7 +27,9 @@ inline int64_t div_pow2_64(int64_t v, uint32_t n) {
 }
 
 // a x b / 4,096 on the product's low 32 bits.
-inline int32_t mul12(int32_t a, int32_t b) { return div_pow2(int32_t(uint32_t(a) * uint32_t(b)), 12); }
+inline int32_t mul12(int32_t a, int32_t b) {
+  return div_pow2(int32_t(uint32_t(a) * uint32_t(b)), 12);
+}
 
 // a x b / 4,096 on the whole 64-bit product, its low 32 bits kept.
 inline int32_t mul12_wide(int32_t a, int32_t b) {

@@ -14,7 +14,8 @@ void tamain_8005bdb4(CPU* cpu) {
                        lh(obj_wheel(car, 0) + kWbWheelSlip));
   sh(obj_wheel(car, 1) + kWbLoadGrip, g);
   sh(obj_wheel(car, 0) + kWbLoadGrip, g);
-  g = CALL_RA(tamain_80067d10, kCallRa, car + kObjLoadCurveRear, lh(obj_wheel(car, 2) + kWbWheelSlip));
+  g = CALL_RA(tamain_80067d10, kCallRa, car + kObjLoadCurveRear,
+              lh(obj_wheel(car, 2) + kWbWheelSlip));
   sh(obj_wheel(car, 3) + kWbLoadGrip, g);
   sh(obj_wheel(car, 2) + kWbLoadGrip, g);
   f.leave();

@@ -11,9 +11,9 @@ TEST_F(AngleTest, WrapBringsAnyAngleIntoTheHalfOpenTurnAndLeavesItInA0Too) {
   const struct {
     int32_t a, wrapped;
   } cases[] = {
-      {0, 0},         {2047, 2047},    {2048, -2048},   {-2048, -2048}, {-2049, 2047},
-      {4096, 0},      {6144, -2048},   {-6144, -2048},  {-6145, 2047},  {10000, 1808},
-      {-10000, -1808}, {4095, -1},     {-4096, 0},
+      {0, 0},          {2047, 2047},  {2048, -2048},  {-2048, -2048}, {-2049, 2047},
+      {4096, 0},       {6144, -2048}, {-6144, -2048}, {-6145, 2047},  {10000, 1808},
+      {-10000, -1808}, {4095, -1},    {-4096, 0},
   };
   for (const auto& c : cases) {
     CallResult r = guest_call(tamain_8005f194, {uint32_t(c.a)});
@@ -32,11 +32,15 @@ TEST_F(AngleTest, DifferenceIsTheShortWayRoundAndAHalfTurnIsMinus2048) {
   const struct {
     int32_t a, b, d;
   } cases[] = {
-      {2047, -2048, -1},  // across the seam, not 4,095
-      {-2048, 2047, 1},
-      {-2048, 0, -2048},  {0, -2048, -2048},  // a half turn either way
-      {0, 0, 0},          {100, 4196, 0},  // wrapped before subtracting
-      {1000, -1000, 2000}, {1500, -1500, -1096}, {-1500, 1500, 1096},
+      {2047, -2048, -1},       // across the seam, not 4,095
+      {-2048, 2047, 1},        // and back
+      {-2048, 0, -2048},       // a half turn ...
+      {0, -2048, -2048},       // ... either way
+      {0, 0, 0},               // nothing
+      {100, 4196, 0},          // wrapped before subtracting
+      {1000, -1000, 2000},     // within the turn
+      {1500, -1500, -1096},    // 3,000 is a turn too far
+      {-1500, 1500, 1096},     // -3,000 likewise
       {30000, -30000, -1440},  // 1,328 - (-1,328) = 2,656, one turn back
   };
   for (const auto& c : cases)

@@ -82,7 +82,9 @@ TEST_P(CurveEval, FourPointsSearchLinearlyAndFiveBisectOnceFromTheMiddle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, CurveEval, ::testing::Values(Form::kShort, Form::kLong),
-                         [](const auto& info) { return info.param == Form::kShort ? "Short" : "Long"; });
+                         [](const auto& info) {
+                           return info.param == Form::kShort ? "Short" : "Long";
+                         });
 
 class ShortCurveEval : public PhysicsTest {};
 

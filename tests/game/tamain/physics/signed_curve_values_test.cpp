@@ -48,9 +48,9 @@ TEST_F(SignedCurveValues, AnAngleIsWrappedFoldedOntoAQuarterTurnAndItsSignApplie
     int32_t angle, x;
     bool negative;
   } cases[] = {
-      {0, 0, false},        {1, 1, false},        {1023, 1023, false}, {1024, 1024, false},
-      {1025, 1023, false},  {2047, 1, false},     {2048, 0, true},     {-1, 1, true},
-      {-1024, 1024, true},  {-1025, 1023, true},  {-2048, 0, true},    {4196, 100, false},
+      {0, 0, false},       {1, 1, false},       {1023, 1023, false}, {1024, 1024, false},
+      {1025, 1023, false}, {2047, 1, false},    {2048, 0, true},     {-1, 1, true},
+      {-1024, 1024, true}, {-1025, 1023, true}, {-2048, 0, true},    {4196, 100, false},
       {-5000, 904, true},  // wrapped to -904
   };
   for (const auto& c : cases) {
@@ -83,7 +83,7 @@ TEST_F(SignedCurveValues, AScalarsMagnitudeOverEightAtMost32767IsTheCurvesArgume
   const struct {
     int32_t v, x;
   } cases[] = {
-      {1, 0},          {7, 0},          {8, 1},           {-8, 1},          {100000, 12500},
+      {1, 0},           {7, 0},           {8, 1},           {-8, 1},           {100000, 12500},
       {0x3fff8, 32767}, {0x3ffff, 32767}, {0x40000, 32767}, {-0x40000, 32767}, {INT32_MAX, 32767},
       {INT32_MIN, 0},  // its magnitude stays negative as the game compares it
   };
