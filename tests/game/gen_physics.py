@@ -195,6 +195,11 @@ def arguments(rng, xs, count, lo, hi):
     return out
 
 
+def flags(rng, n):
+    """Random extrapolation flags; a one-point curve has none."""
+    return (rng.randint(0, 1), rng.randint(0, 1)) if n >= 2 else (0, 0)
+
+
 def arr(values):
     return "{" + ", ".join(str(v) for v in values) + "}"
 
@@ -202,6 +207,17 @@ def arr(values):
 def curve_line(xs, ys, low, high):
     pad = [0] * (16 - len(xs))
     return f"    {{{len(xs)}, {low}, {high}, {arr(xs + pad)}, {arr(ys + pad)}}},"
+
+
+def emit_curves(out, name, curves):
+    """kNameCurves and kNameCases from (xs, ys, low, high, [(x, y) ...]) entries."""
+    out.append(f"const CurveVector k{name}Curves[] = {{")
+    out += [curve_line(xs, ys, low, high) for xs, ys, low, high, _ in curves]
+    out.append("};")
+    out.append(f"const CurveCase k{name}Cases[] = {{")
+    for i, (*_, cases) in enumerate(curves):
+        out += [f"    {{{i}, {x}, {y}}}," for x, y in cases]
+    out.append("};")
 
 
 def main():
@@ -228,41 +244,32 @@ def main():
 
     # Short curves: 16-bit points; arguments given with random upper halves,
     # of which only the low 16 bits count.
-    short_curves, short_cases = [], []
+    short = []
     for i in range(96):
         n = 1 + i % 16
-        low, high = (rng.randint(0, 1), rng.randint(0, 1)) if n >= 2 else (0, 0)
+        low, high = flags(rng, n)
         wide = rng.random() < 0.5
         xlo, xhi = (-32768, 32767) if wide else (-4096, 4096)
         ylim = 32767 if rng.random() < 0.3 else 4096
         xs, ys = random_curve(rng, n, xlo, xhi, -ylim, ylim)
-        short_curves.append(curve_line(xs, ys, low, high))
+        cases = []
         for x in arguments(rng, xs, 8, -32768, 32767):
             a1 = s32((rng.randint(0, 0xFFFF) << 16) | (x & 0xFFFF)) if rng.random() < 0.25 else x
-            short_cases.append(f"    {{{i}, {a1}, {short_curve(xs, ys, low, high, a1)}}},")
-    out.append("const CurveVector kShortCurves[] = {")
-    out += short_curves
-    out.append("};")
-    out.append("const CurveCase kShortCases[] = {")
-    out += short_cases
-    out.append("};")
+            cases.append((a1, short_curve(xs, ys, low, high, a1)))
+        short.append((xs, ys, low, high, cases))
+    emit_curves(out, "Short", short)
     out.append("")
 
-    long_curves, long_cases = [], []
+    long_ = []
     for i in range(96):
         n = 1 + i % 16
-        low, high = (rng.randint(0, 1), rng.randint(0, 1)) if n >= 2 else (0, 0)
+        low, high = flags(rng, n)
         xbits, ybits = rng.choice(((14, 14), (20, 24), (24, 20), (30, 30)))
         xs, ys = random_curve(rng, n, -(1 << xbits), 1 << xbits, -(1 << ybits), 1 << ybits)
-        long_curves.append(curve_line(xs, ys, low, high))
-        for x in arguments(rng, xs, 8, -0x80000000, 0x7FFFFFFF):
-            long_cases.append(f"    {{{i}, {x}, {long_curve(xs, ys, low, high, x)}}},")
-    out.append("const CurveVector kLongCurves[] = {")
-    out += long_curves
-    out.append("};")
-    out.append("const CurveCase kLongCases[] = {")
-    out += long_cases
-    out.append("};")
+        cases = [(x, long_curve(xs, ys, low, high, x))
+                 for x in arguments(rng, xs, 8, -0x80000000, 0x7FFFFFFF)]
+        long_.append((xs, ys, low, high, cases))
+    emit_curves(out, "Long", long_)
     out.append("")
 
     out.append("struct WrapCase { int32_t a, wrapped; };")
@@ -282,32 +289,24 @@ def main():
 
     # Signed values on quarter-turn curves (x 0 .. 1,024) and on scalar
     # curves (x 0 .. 32,767); both cut to 16 bits before the sign.
-    angle_curves, angle_cases, scalar_curves, scalar_cases = [], [], [], []
+    angle_curves, scalar_curves = [], []
     for i in range(40):
         n = 2 + i % 15
-        low, high = rng.randint(0, 1), rng.randint(0, 1)
+        low, high = flags(rng, n)
         xs, ys = random_curve(rng, n, 0, 1024, -32768 if i % 5 == 0 else 0, 32767 if i % 3 == 0 else 8192)
-        angle_curves.append(curve_line(xs, ys, low, high))
+        cases = []
         for _ in range(10):
             a = rng.choice((rng.randint(-2048, 2047), rng.randint(-20000, 20000)))
-            angle_cases.append(f"    {{{i}, {a}, {angle_value(xs, ys, low, high, a)}}},")
+            cases.append((a, angle_value(xs, ys, low, high, a)))
+        angle_curves.append((xs, ys, low, high, cases))
         xs, ys = random_curve(rng, n, 0, 32767, -32768 if i % 5 == 0 else 0, 32767)
-        scalar_curves.append(curve_line(xs, ys, low, high))
+        cases = []
         for _ in range(10):
             v = rng.choice((rng.randint(-0x40000, 0x40000), rng.randint(-0x80000000, 0x7FFFFFFF)))
-            scalar_cases.append(f"    {{{i}, {v}, {scalar_value(xs, ys, low, high, v)}}},")
-    out.append("const CurveVector kAngleCurves[] = {")
-    out += angle_curves
-    out.append("};")
-    out.append("const CurveCase kAngleCases[] = {")
-    out += angle_cases
-    out.append("};")
-    out.append("const CurveVector kScalarCurves[] = {")
-    out += scalar_curves
-    out.append("};")
-    out.append("const CurveCase kScalarCases[] = {")
-    out += scalar_cases
-    out.append("};")
+            cases.append((v, scalar_value(xs, ys, low, high, v)))
+        scalar_curves.append((xs, ys, low, high, cases))
+    emit_curves(out, "Angle", angle_curves)
+    emit_curves(out, "Scalar", scalar_curves)
 
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "physics_vectors.inc")
     with open(path, "w") as f:
