@@ -1341,6 +1341,66 @@ void BM_CarScreenSteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CarScreenSteadyFrame)->Unit(benchmark::kMicrosecond);
 
+// --- Car physics: curves and angles ---
+// The physics' curve lookups and angle difference, per call. A car
+// evaluates about 22 curves a frame, six cars some 130: a frame's curves
+// cost about 130 times a curve row. Curves of 8 and 16 points, both flags
+// clear, the argument stepping across the whole span and a little beyond;
+// the points and the 64-bit division's bit-length table are synthetic.
+constexpr uint32_t kBenchCurve = 0x80100000, kBenchCurvePoints = 0x80100100;
+
+void bench_curve(uint32_t n, uint32_t width) {
+  mem_init();
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t bits = 0;
+    while ((i >> bits) != 0) ++bits;
+    sb(0x8008eae8 + i, bits);
+  }
+  const uint32_t ys = kBenchCurvePoints + 64;
+  sh(kBenchCurve, n);
+  sh(kBenchCurve + 2, 0);
+  sw(kBenchCurve + 4, kBenchCurvePoints);
+  sw(kBenchCurve + 8, ys);
+  for (uint32_t i = 0; i < n; ++i) {
+    int32_t x = -4096 + int32_t(8192 * i / (n - 1)), y = int32_t((i * i * 1237) % 8192) - 4096;
+    if (width == 2) {
+      sh(kBenchCurvePoints + 2 * i, uint32_t(x));
+      sh(ys + 2 * i, uint32_t(y));
+    } else {
+      sw(kBenchCurvePoints + 4 * i, uint32_t(x * 64));
+      sw(ys + 4 * i, uint32_t(y * 256));
+    }
+  }
+}
+
+void curve_bench(benchmark::State& state, NativeFn fn, uint32_t width, int32_t scale) {
+  bench_curve(uint32_t(state.range(0)), width);
+  int32_t x = -4200;
+  for (auto _ : state) {
+    run(fn, kBenchCurve, uint32_t(x * scale), 0);
+    benchmark::DoNotOptimize(g_cpu.v0());
+    x = x >= 4200 ? -4200 : x + 37;
+  }
+}
+
+void BM_ShortCurve(benchmark::State& state) { curve_bench(state, tamain_80067d10, 2, 1); }
+BENCHMARK(BM_ShortCurve)->Arg(8)->Arg(16);
+void BM_LongCurve(benchmark::State& state) { curve_bench(state, tamain_80058bfc, 4, 64); }
+BENCHMARK(BM_LongCurve)->Arg(8)->Arg(16);
+
+// Angles within three turns either way: the wrap's loop runs up to twice.
+void BM_AngleDifference(benchmark::State& state) {
+  mem_init();
+  int32_t a = -12000, b = 7000;
+  for (auto _ : state) {
+    run(tamain_8005f1d0, uint32_t(a), uint32_t(b), 0);
+    benchmark::DoNotOptimize(g_cpu.v0());
+    a = a >= 12000 ? -12000 : a + 61;
+    b = b <= -12000 ? 12000 : b - 97;
+  }
+}
+BENCHMARK(BM_AngleDifference);
+
 }  // namespace
 
 BENCHMARK_MAIN();
