@@ -3,7 +3,7 @@
 // weights over load), their 4.12 products and quotients taken on 64 bits.
 #include "game/common/car_perf_lib.h"
 #include "game/common/curve.h"
-#include "game/tamain/physics/fixed.h"
+#include "game/common/fixed.h"
 
 namespace {
 

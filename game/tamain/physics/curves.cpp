@@ -2,7 +2,7 @@
 // cornering, side slip, camber, steering limits) at a 16-bit argument, in
 // the game's 4.12 arithmetic on 32 bits.
 #include "game/common/curve.h"
-#include "game/tamain/physics/fixed.h"
+#include "game/common/fixed.h"
 
 namespace {
 
