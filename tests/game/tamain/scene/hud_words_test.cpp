@@ -32,6 +32,13 @@ std::string hex(uint32_t v) {
   return b;
 }
 
+// A caption's text: its letter and number ("W3").
+std::string numbered(char letter, uint32_t e) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%c%u", letter, e);
+  return b;
+}
+
 // What the element asked of the text routines, one line a call.
 class TextLog {
  public:
@@ -61,11 +68,11 @@ class TextLog {
 
 // "text <entry> x,y <string>" of the size-3 caption e: x = 100 + e, text "W<e>".
 std::string word(uint32_t entry, uint32_t e, int y) {
-  return "text " + hex(entry) + " " + std::to_string(100 + e) + "," + std::to_string(y) + " W" + std::to_string(e);
+  return "text " + hex(entry) + " " + std::to_string(100 + e) + "," + std::to_string(y) + " " + numbered('W', e);
 }
 // ... and of the size-2 caption e: x = 40 + e, text "M<e>".
 std::string message(uint32_t entry, uint32_t e, int y) {
-  return "text " + hex(entry) + " " + std::to_string(40 + e) + "," + std::to_string(y) + " M" + std::to_string(e);
+  return "text " + hex(entry) + " " + std::to_string(40 + e) + "," + std::to_string(y) + " " + numbered('M', e);
 }
 
 class HudWordsTest : public LibTest {
@@ -74,9 +81,9 @@ class HudWordsTest : public LibTest {
     LibTest::SetUp();
     saved_ = g_original_game;
     g_original_game = 1;
-    for (uint32_t e = 0; e < 13; ++e) caption_at(kCaptions3, e, 100 + e, "W" + std::to_string(e), 0);
+    for (uint32_t e = 0; e < 13; ++e) caption_at(kCaptions3, e, 100 + e, numbered('W', e), 0);
     sw(caption(kCaptions3, 13) + kCaptionText, 0);
-    for (uint32_t e = 0; e < 9; ++e) caption_at(kCaptions2, e, 40 + e, "M" + std::to_string(e), 16);
+    for (uint32_t e = 0; e < 9; ++e) caption_at(kCaptions2, e, 40 + e, numbered('M', e), 16);
     sw(caption(kCaptions2, 9) + kCaptionText, 0);
     sw(kHudWord, kHudEntry);
     hud_hooks_fake_reset();
