@@ -22,12 +22,17 @@
 #include "runtime/timers.h"
 #include "runtime/guest.h"
 #include "runtime/memcard.h"
+#include "runtime/services.h"
 #include "runtime/sched.h"
 #include "runtime/gte.h"
 #include "runtime/mdec.h"
 #include "runtime/mem.h"
 #include "runtime/spu.h"
 #include "bench_game.routines.h"
+#include "game/common/race_entry.h"
+#include "game/tamain/scene/caption_table.h"
+#include "game/tamain/scene/hud_words.h"
+#include "tests/game/format_tables.h"
 
 #include <benchmark/benchmark.h>
 
@@ -1400,6 +1405,141 @@ void BM_AngleDifference(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AngleDifference);
+
+// The race executable's text: fixed-pitch glyphs one by one, characters of a
+// formatted print, and a HUD frame of 200 glyphs (the lap counter, the race
+// position, the race title with its countdown figure, four fixed-pitch lines,
+// three formatted times and a proportional word) against the frame's 16.7 ms.
+// A synthetic font (every printable code 8 x 10, no kerning) and synthetic
+// texts; the bodies alone (Preservation), so no capture hook runs.
+constexpr uint32_t kTxEntry = 0x80140000, kTxPackets = 0x80150000, kTxStrings = 0x80170000;
+constexpr uint32_t kTxRows = 0x80160000;
+
+// Returns the preservation mode to put back afterwards.
+int32_t start_text() {
+  const int32_t mode = g_original_game;
+  g_cpu = CPU{};
+  mem_init();
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  dispatch_select();
+  g_original_game = 1;
+  plant_format_tables();
+  const uint32_t glyphs[4] = {0x800999dc, 0x8009be5c, 0x800a1d5c, 0x800a765c};
+  const uint32_t rows[4] = {0x8009ba5c, 0x800a195c, 0x800a725c, 0x800ad4dc};
+  for (uint32_t i = 0; i < 128; i += 4) sw(kTxRows + i, 0);
+  for (uint32_t s = 0; s < 4; ++s)
+    for (uint32_t c = 0; c < 256; ++c) {
+      sw(rows[s] + 4 * c, kTxRows);
+      bool shown = c > 32 && c < 127;
+      sw(glyphs[s] + 8 * c, shown ? (8u * (c & 31)) | (10u * (c >> 5)) << 8 | 8u << 16 | 10u << 24 : 0);
+      sw(glyphs[s] + 8 * c + 4, 4u << 8 | 8u << 16);  // top 4, advance 8
+    }
+  sh(0x800c00a0 + 8, 20);
+  sh(0x800c00a0 + 10, 0x25);
+  sw(0x800c00a0 + 12, 0x64808080);
+  run(tamain_8006c770, 1, 0, 0);
+  return mode;
+}
+
+void text_frame_start() {
+  sw(0x800bfe7c, kTxPackets);
+  sw(kTxEntry, 0x00FFFFFF);
+}
+
+void BM_TextFixedPitchGlyphs(benchmark::State& state) {
+  const int32_t mode = start_text();
+  const char* line = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!?";  // 64
+  std::memcpy(g_ram + (kTxStrings & 0x1FFFFF), line, 65);
+  for (auto _ : state) {
+    text_frame_start();
+    g_cpu.a3() = kTxStrings;
+    run(tamain_8006c700, kTxEntry, 16, 16);
+    benchmark::DoNotOptimize(lw(0x800bfe7c));
+  }
+  state.counters["per_glyph"] = benchmark::Counter(double(state.iterations()) * 64,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  g_original_game = mode;
+}
+BENCHMARK(BM_TextFixedPitchGlyphs);
+
+// A time printed as "%02d:%02d.%03d": 9 characters through the format engine.
+void BM_TextFormattedPrintGlyphs(benchmark::State& state) {
+  const int32_t mode = start_text();
+  std::memcpy(g_ram + (kTxStrings & 0x1FFFFF), "%02d:%02d.%03d", 15);
+  for (auto _ : state) {
+    text_frame_start();
+    g_cpu.sp() = 0x801FFE00;
+    sw(0x801FFE00 + 16, 1);
+    sw(0x801FFE00 + 20, 23);
+    sw(0x801FFE00 + 24, 456);
+    g_cpu.a3() = kTxStrings;
+    g_cpu.deadline = ~uint64_t{0};
+    g_cpu.a0() = kTxEntry, g_cpu.a1() = 16, g_cpu.a2() = 16;
+    tamain_8006c6a8(&g_cpu);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+  state.counters["per_glyph"] = benchmark::Counter(double(state.iterations()) * 9,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  g_original_game = mode;
+}
+BENCHMARK(BM_TextFormattedPrintGlyphs);
+
+void BM_TextHud200Glyphs(benchmark::State& state) {
+  const int32_t mode = start_text();
+  const uint32_t lap_caption = kLapCaption, times = kTxStrings + 0x100, line = kTxStrings + 0x200;
+  std::memcpy(g_ram + (lap_caption & 0x1FFFFF), "LAP", 4);
+  std::memcpy(g_ram + (kLapFormat & 0x1FFFFF), "%d/%d", 6);
+  std::memcpy(g_ram + (kCountFormat & 0x1FFFFF), "%d", 3);
+  std::memcpy(g_ram + (times & 0x1FFFFF), "%02d:%02d.%03d", 15);
+  std::memcpy(g_ram + (line & 0x1FFFFF), "SPEED-123KM/H-GEAR-4-RPM-6500-XY", 33);  // 32
+  std::memcpy(g_ram + ((kTxStrings + 0x300) & 0x1FFFFF), "1ST", 4);
+  std::memcpy(g_ram + ((kTxStrings + 0x340) & 0x1FFFFF), "END", 4);
+  for (uint32_t i = 0; i < 6; ++i) sw(kPlaceTexts + 4 * i, kTxStrings + 0x300);
+  for (uint32_t e = 0; e < 8; ++e) {
+    uint32_t t = kTxStrings + 0x400 + 32 * e;
+    std::memcpy(g_ram + (t & 0x1FFFFF), "GRAND-PRIX-RACE!", 17);  // 16
+    sh(caption(kCaptions3, e) + kCaptionX, 32);
+    sw(caption(kCaptions3, e) + kCaptionText, t);
+  }
+  sw(kPlaceBox, 14 << 16 | 60);
+  sw(kPlaceBox + 4, 40 << 16 | 100);
+  sh(kCars + kCarLap, 2);
+  sh(kRaceLaps, 3);
+  sb(kCars + kCarPlace, 1);
+  sh(kStartTimer, 100);
+  sh(kStartCount, 2);
+  sw(kCountColours, 0x808080);
+  sw(kCountColours + 4, 0x404040);
+  uint32_t glyphs = 0;
+  for (auto _ : state) {
+    text_frame_start();
+    g_cpu.a3() = kCars;
+    run(tamain_8002fc9c, kTxEntry, 16, 16);                    // LAP, 2/3: 6
+    run(tamain_8002fc3c, kTxEntry, kCars, 0);                  // 1, ST: 3
+    g_cpu.a3() = 1;
+    run(tamain_800306b0, kTxEntry, 60, 0);                     // two 16-letter lines and 2: 33
+    for (uint32_t k = 0; k < 4; ++k) {                         // 128
+      g_cpu.a3() = line;
+      run(tamain_8006c700, kTxEntry, 8, 150 + 12 * k);
+    }
+    for (uint32_t k = 0; k < 3; ++k) {                         // 27
+      sw(0x801FFE00 + 16, k);
+      sw(0x801FFE00 + 20, 23);
+      sw(0x801FFE00 + 24, 456);
+      g_cpu.a3() = times;
+      run(tamain_8006c6a8, kTxEntry, 200, 16 + 12 * k);
+    }
+    g_cpu.a3() = kTxStrings + 0x340;
+    run(tamain_8006c9f0, kTxEntry, 140, 200);                  // 3
+  }
+  for (uint32_t at = kTxPackets; at < lw(0x800bfe7c); at += 4 * (lw(at) >> 24) + 4)
+    glyphs += (lw(at + 4) >> 24) == 0x64;
+  state.counters["glyphs"] = glyphs;
+  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  g_original_game = mode;
+}
+BENCHMARK(BM_TextHud200Glyphs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

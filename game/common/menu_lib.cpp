@@ -15,9 +15,9 @@
 // no library record holds yet.
 TA_ROLE(MenuLib::spaced_width, pending(tamain_8003a8bc), pending(taos_8001f1c0));
 TA_ROLE(MenuLib::big_text, pending(tamain_8003a874), pending(taos_8001f178));
-TA_ROLE(MenuLib::text_width, tamain_8006c8e0, pending(taos_8002b5f4));
+TA_ROLE(MenuLib::text_width, tamain_8006c8e0, taos_8002b5f4);
 TA_ROLE(MenuLib::draw_text, tamain_8006c9f0, taos_8002b704);
-TA_ROLE(MenuLib::draw_area, pending(tamain_8006f478), pending(taos_8002e744));
+TA_ROLE(MenuLib::draw_area, tamain_8006f478, taos_8002e744);
 TA_ROLE(MenuLib::slide_item, pending(tamain_80041118), taos_80023fdc);
 
 // taos's menus. The action bodies lie where the logic step's code puts them,

@@ -1,14 +1,17 @@
-// The flat 2-D packets every executable draws with: a draw-mode change, a
-// textured sprite, a filled rectangle, a line and a rectangle's outline,
-// each appended at the prim buffer's write pointer and linked at the head of
-// the ordering-table entry a0, so that the packet linked last into an entry
-// is drawn first.
+// The flat 2-D packets every executable draws with: the drawing area, a
+// draw-mode change, a textured sprite, a filled rectangle, a line and a
+// rectangle's outline, each appended at the prim buffer's write pointer and
+// linked at the head of the ordering-table entry a0, so that the packet
+// linked last into an entry is drawn first.
 #include "game/common/frame_lib.h"
 #include "game/common/prim_buffer.h"
 #include "runtime/guest.h"
 
 namespace {
 
+constexpr uint32_t kAreaTopLeft = 0xE3000000;  // the three words of a drawing area
+constexpr uint32_t kAreaBottomRight = 0xE4000000;
+constexpr uint32_t kAreaOffset = 0xE5000000;
 constexpr uint32_t kDrawModeCommand = 0xE1000000;
 constexpr uint32_t kSpriteCommand = 0x65000000;  // textured, any size
 constexpr uint32_t kRectCommand = 0x29000000;    // flat four-point polygon
@@ -40,6 +43,20 @@ void line_at(uint32_t p, uint32_t next, uint32_t command, uint32_t from, uint32_
 }  // namespace
 
 namespace frame {
+
+// the drawing area: its corners a2 (top left) and a3 (bottom right) and the
+// drawing offset a1, each packed as the GPU takes it; v0 = the packet
+void draw_area(CPU* cpu, const FrameLib& lib) {
+  charge(cpu, 18);
+  uint32_t entry = cpu->a0();
+  uint32_t p = take(lib, 16);
+  link(entry, p, 3);
+  sw(p + 4, cpu->a2() | kAreaTopLeft);
+  sw(p + 8, cpu->a3() | kAreaBottomRight);
+  sw(p + 12, cpu->a1() | kAreaOffset);
+  ret(cpu, p);
+}
+TA_LIB_COPIES(frame::draw_area, tamain_8006f478, taos_8002e744, tamenu_80031f7c);
 
 // a draw-mode packet of the low 16 bits of a1; v0 = the packet
 void draw_mode(CPU* cpu, const FrameLib& lib) {

@@ -62,3 +62,16 @@ constexpr uint32_t kCarSecondPlacement = 2268;  // 40-byte placement of the seco
 constexpr uint32_t kCarMovement = 2320;     // the engine sound's movement value
 constexpr uint32_t kCarModel = 2336;        // address of its ModelFile
 constexpr uint32_t kCarWheelPage = 2342;    // uint16 texture-page field of the wheel packets
+
+// The race's cells and CarRecord fields that the HUD's words, lap counter,
+// race position and start countdown read.
+constexpr uint32_t kRaceState = 0x800b6406;    // int16: 0 while the race runs
+constexpr uint32_t kRaceLaps = 0x800b637c;     // int16: laps of the race, 0 no limit
+constexpr uint32_t kRaceVariant = 0x800cb826;  // byte of the hand-over record
+constexpr uint32_t kStartTimer = 0x800b6342;   // int16: frames left of the start sequence, 0 none
+constexpr uint32_t kHudWord = 0x800b6398;      // address of HUD ordering-table entry 0
+constexpr uint32_t kPopupTimer = 0x8009075e;   // int16: frames left of the lap pop-up
+constexpr uint32_t kCarLap = 96;           // int16: 0 before the line, then laps completed + 1
+constexpr uint32_t kCarPlace = 1737;       // signed byte: place in the race order, 1 leading
+constexpr uint32_t kCarMessage = 2004;     // byte: message code, 0 none
+constexpr uint32_t kCarMessageHold = 2005; // byte: the code is held

@@ -2,10 +2,12 @@
 // glyph behind a draw-mode packet for the font's page, its pen moved by each
 // glyph's advance less the pair's kerning, and its width; and the time text
 // the timing displays, record lines and lists draw.
+#include "game/common/glyph.h"
 #include "game/common/prim_buffer.h"
 #include "game/common/text_lib.h"
 #include "game/common/text_state.h"
 #include "runtime/guest.h"
+#include "enhance/hud_hooks.h"
 #include "runtime/hooks.h"
 
 namespace {
@@ -16,23 +18,9 @@ constexpr uint32_t kSizes = 4;
 constexpr uint32_t kClutRow = 64;
 constexpr uint32_t kPitch[kSizes] = {6, 8, 12, 24};
 
-// Glyph record, 8 bytes a character code.
-constexpr uint32_t kGlyphBytes = 8;
-constexpr uint32_t kGlyphUv = 0;       // u, then v
-constexpr uint32_t kGlyphWidth = 2;
-constexpr uint32_t kGlyphHeight = 3;   // 0: no picture, the pen still moves
-constexpr uint32_t kGlyphTop = 5;      // the glyph's top is at y + this - 4
-constexpr uint32_t kGlyphAdvance = 6;
-
-// The glyph sprite packet: tag, colour word, then these halves.
-constexpr uint32_t kSpriteBytes = 20, kSpriteWords = 4;
-constexpr uint32_t kSpriteX = 8, kSpriteY = 10, kSpriteUv = 12, kSpriteClut = 14;
-constexpr uint32_t kSpriteW = 16, kSpriteH = 18;
-
 constexpr uint32_t kDrawMode = 0xE1000000;
 constexpr uint32_t kGpuStatus = 0x1f801814;
 constexpr uint32_t kStatusDisplayBits = 0x600;  // dithering, drawing to the shown area
-constexpr uint32_t kLinkMask = 0x00FFFFFF;
 
 // Time text bounds: 9 h 59 min 59.999 s at most; 0 and all ones mean none.
 constexpr uint32_t kLongestTime = 35999999;
@@ -74,8 +62,8 @@ void select_size(CPU* cpu, const TextLib& lib) {
     sh(t + kTextSize, size);
   }
 }
-// (taos_8002b484 and taend_80013330 are its copies once their tables are known)
-TA_LIB_COPIES(text::select_size, tamain_8006c770_orig);
+// (taend_80013330 is its copy once the ending's tables are known)
+TA_LIB_COPIES(text::select_size, tamain_8006c770_orig, taos_8002b484);
 
 // appends the text-run packet of the text state a0 and links it into the
 // entry a1; v0 = the packet
@@ -103,16 +91,9 @@ void glyph_loop(CPU* cpu, const TextLib& lib) {
     uint32_t g = glyphs + kGlyphBytes * ch;
     uint32_t height = lbu(g + kGlyphHeight);
     if (height != 0) {
-      sw(w, kSpriteWords << 24 | (lw(run) & kLinkMask));
-      sw(run, (lw(run) & ~kLinkMask) | (w & kLinkMask));
-      sw(w + 4, colour);
-      sh(w + kSpriteX, x);
-      sh(w + kSpriteY, y + lbu(g + kGlyphTop) - 4);
-      sh(w + kSpriteUv, lhu(g + kGlyphUv));
-      sh(w + kSpriteClut, clut);
-      sh(w + kSpriteW, lbu(g + kGlyphWidth));
-      sh(w + kSpriteH, height);
-      w += kSpriteBytes;
+      prim_link(run, w, kGlyphSpriteWords);
+      put_glyph_sprite(w, colour, x, y, g, clut);
+      w += kGlyphSpriteBytes;
     }
     uint32_t next = lbu(++s);
     x += lbu(g + kGlyphAdvance) - kerning(rows, ch, next) + 1;
@@ -152,8 +133,8 @@ void width(CPU* cpu, const TextLib& lib) {
   }
   ret(cpu, w);
 }
-// (taos_8002b5f4 and taend_800134a0 are its copies once their tables are known)
-TA_LIB_COPIES(text::width, tamain_8006c8e0);
+// (taend_800134a0 is its copy once the ending's tables are known)
+TA_LIB_COPIES(text::width, tamain_8006c8e0, taos_8002b5f4);
 
 // the time a1 (milliseconds) as text into the buffer a0: minutes, seconds
 // and milliseconds under an hour, else hours, minutes, seconds and tenths,
@@ -180,13 +161,13 @@ TA_LIB_COPIES(text::time_text, tamain_8006ca30, pending(taos_8002c9d8), pending(
 
 }  // namespace text
 
-// The font size's entry: the race executable's text hook is not written
-// yet, so the selection runs as it is in every mode.
+// The font size's entry: the HUD text capture notes the size.
 void tamain_8006c770(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, TA_FN(tamain_8006c770_orig), HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_font_size, TA_FN(tamain_8006c770_orig), HookGate::kOffInBothModes);
 }
 
-// The glyph loop's entry, likewise.
+// The glyph loop's entry: the HD screens and the HUD text capture note the
+// string and its glyphs.
 void tamain_800723f8(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, TA_FN(tamain_800723f8_orig), HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_text_string, TA_FN(tamain_800723f8_orig), HookGate::kOffInBothModes);
 }

@@ -10,7 +10,8 @@
 
 struct TextLib {
   // This executable's copy of each routine, and of the font upload, the
-  // font-size selection and the glyph loop's entry (generated).
+  // font-size selection, the glyph loop's entry and the fixed-pitch text's
+  // cursor and character entries (generated).
   TA_CALL_SLOTS(TextLib)
 
   const FrameLib* frame;  // its prim buffer takes the text's packets
@@ -27,6 +28,10 @@ struct TextLib {
   // Return address of the string drawing's call of the glyph loop: the
   // race executable's text hook finds the drawing's caller through it.
   uint32_t glyph_loop_ra;
+
+  // The character entry as the formatted print hands it to the format
+  // engine, which calls it by address (0: no formatted print here).
+  uint32_t putc_at;
 
   // Time texts: no time, under an hour, an hour or more (0: not known here,
   // the time text's copy is pending).

@@ -13,6 +13,11 @@
 // The race HUD capture: the answer every packet gets (false at start).
 void ta_hud_fake_answer(bool hud);
 
+// The race HUD capture's hooks: each runs its body as the stand-in does; the
+// names of those entered since the last reset, in order.
+const std::vector<std::string>& hud_hooks_fake_entered();
+void hud_hooks_fake_reset();
+
 // The front-end glyph capture: every packet is answered with this glyph
 // while `found` is true (false at start).
 void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);

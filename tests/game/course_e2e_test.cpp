@@ -68,11 +68,14 @@ constexpr uint32_t kArchiveKey = 0x8004b7c8, kCarArchiveName = 0x8004c174;
 constexpr uint32_t kCarDirectory = 0x8009682c, kCarDirectoryCell = 0x80076358;
 constexpr uint32_t kCourseItems = 0x8004e264;
 constexpr uint32_t kCarNamePointers = 0x8004db30;
+// The font sizes' glyph records and kerning-row pointers.
+constexpr uint32_t kTaosGlyphs[4] = {0x80053384, 0x80055804, 0x8005b704, 0x80061004};
+constexpr uint32_t kTaosKerning[4] = {0x80055404, 0x8005b304, 0x80060c04, 0x80066e84};
 
 // Where the test puts its tables (free RAM of taos's).
 constexpr uint32_t kNames = 0x801c0000;  // the CD library's names
 constexpr uint32_t kData = 0x801c2000;   // GameDataFile arrays and texts
-constexpr uint32_t kFont = 0x801c8000;   // glyph records and kerning rows: no pictures
+constexpr uint32_t kFont = 0x801c8000;   // the font's kerning row: none
 
 // The picture archive: 93 entries, each a small image block, except the
 // sequence file (its tag refused) and the mode text blocks.
@@ -195,14 +198,8 @@ class CourseRunTaosTest : public TaosMenuRunTest {
   // The front end's sound bank stands in; the graphics library runs, and
   // the text routines on the test's font (below).
   CourseRunTaosTest()
-      : TaosMenuRunTest(TA_SLOT(taos_80010fa0), {.frame_limit = 1500, .sync = false, .string = false, .fresh_prims = true}) {
-    // The font size selects the test's font; widths are 6 a character.
-    font_.act = [](CPU*) {
-      sw(0x8007a0a0, kFont);
-      sw(0x8007a0a4, kFont + 0x800);
-    };
-    width_.act = [](CPU* cpu) { cpu->v0() = 6 * uint32_t(get_str(cpu->a1()).size()); };
-  }
+      : TaosMenuRunTest(TA_SLOT(taos_80010fa0),
+                        {.frame_limit = 1500, .sync = false, .string = false, .sizes = false, .fresh_prims = true}) {}
   bool watches_other_cells() const override { return false; }  // the archive and buffers cover tamain's data
 
   void SetUp() override {
@@ -303,12 +300,14 @@ class CourseRunTaosTest : public TaosMenuRunTest {
       for (uint32_t c = 0; c < 4; ++c) sw(kCarNamePointers + 16 * m + 4 * c, kData + 0x400 + 8 * code_of(m, c));
     put_str(kArchiveKey, "CPICS");
     put_str(kCarArchiveName, "/CARS.ARC");
-    // A font of no pictures: every glyph 6 pixels on, no kerning.
-    for (uint32_t c = 0; c < 256; ++c) {
-      const uint8_t rec[8] = {0, 0, 6, 0, 0, 0, 6, 0};
-      put_bytes(kFont + 8 * c, rec, 8);
-      sw(kFont + 0x800 + 4 * c, kFont + 0xC00);
-    }
+    // A font of no pictures at taos's tables of every size: every glyph
+    // moves the pen 5 + 1 pixels, no kerning.
+    for (uint32_t s = 0; s < 4; ++s)
+      for (uint32_t c = 0; c < 256; ++c) {
+        const uint8_t rec[8] = {0, 0, 6, 0, 0, 0, 5, 0};
+        put_bytes(kTaosGlyphs[s] + 8 * c, rec, 8);
+        sw(kTaosKerning[s] + 4 * c, kFont);
+      }
   }
 
   // The GameDataFile: its counts and array addresses as its load leaves

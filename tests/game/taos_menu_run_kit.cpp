@@ -20,10 +20,12 @@ TaosMenuRunTest::TaosMenuRunTest(NativeFn& set_up, Shape shape)
         if (shape_.fresh_prims) sw(kMenuRunPrimCell, shape_.prims);
         frame_started();
       }),
-      font_(TA_SLOT(taos_8002b484)),
-      width_(TA_SLOT(taos_8002b5f4), 96),
       area_(TA_SLOT(taos_8002e744)) {
   if (shape_.sync) sync_.emplace(TA_SLOT(taos_80046644));
+  if (shape_.sizes) {
+    font_.emplace(TA_SLOT(taos_8002b484));
+    width_.emplace(TA_SLOT(taos_8002b5f4), 96);
+  }
   if (shape_.string) string_.emplace(TA_SLOT(taos_8002b704));
 }
 

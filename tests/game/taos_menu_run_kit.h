@@ -34,6 +34,9 @@ class TaosMenuRunTest : public TaosMainTest {
     bool sync = true;
     // The string drawer stands in (a run with no font of its own).
     bool string = true;
+    // The font size and the width stand in (a run with no font tables of
+    // its own: every string 96 pixels wide).
+    bool sizes = true;
     // Each frame's packets start afresh at `prims` (the buffer swap stands in).
     bool fresh_prims = false;
   };
@@ -64,8 +67,7 @@ class TaosMenuRunTest : public TaosMainTest {
   // The frame engine's GPU side; each frame begins with the buffer step.
   StandIn display_, swap_, draw_start_, prepare_;
   std::optional<StandIn> sync_;
-  // The text routines under the screen drawer (no font is loaded: every
-  // string 96 pixels wide) and the drawing area.
-  StandIn font_, width_, area_;
-  std::optional<StandIn> string_;
+  // The drawing area, and the text routines under the screen drawer.
+  StandIn area_;
+  std::optional<StandIn> font_, width_, string_;
 };

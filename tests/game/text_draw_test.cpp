@@ -422,4 +422,53 @@ TEST_F(TextDrawTest, CarIndexIsTheFirstEqualCodeWithinTheCount) {
     }
 }
 
+// The drawing area of the lower half, 240 rows down: offset y from bit 11,
+// the corners' y from bit 10; each copy appends it at its own write pointer.
+TEST_F(TextDrawTest, DrawingAreaIsOnePacketOfThreeWordsInEachCopy) {
+  struct Copy {
+    NativeFn area;
+    uint32_t write;
+  } copies[] = {{tamain_8006f478, kTamainWrite}, {taos_8002e744, kTaosWrite}, {tamenu_80031f7c, 0x800a84c4}};
+  for (const Copy& c : copies) {
+    guest_reset();
+    sw(c.write, kPackets);
+    sw(kEntry, kOldLink);
+    EXPECT_EQ(guest_call(c.area, {kEntry, 240u << 11, 240u << 10, 319u | 479u << 10}).v0, kPackets);
+    EXPECT_EQ(lw(kPackets), 0x03FFFFFFu);
+    EXPECT_EQ(lw(kPackets + 4), 0xE3000000u | 240u << 10);            // top left (0, 240)
+    EXPECT_EQ(lw(kPackets + 8), 0xE4000000u | 319u | 479u << 10);     // bottom right (319, 479)
+    EXPECT_EQ(lw(kPackets + 12), 0xE5000000u | 240u << 11);           // offset (0, 240)
+    EXPECT_EQ(lw(kEntry), 0x07000000u | (kPackets & 0xFFFFFF));
+    EXPECT_EQ(lw(c.write), kPackets + 16);
+  }
+}
+
+// taos's size selection and width read taos's own tables, 0x46658 below the
+// race executable's.
+TEST_F(TextDrawTest, TaosSizesReadItsOwnTables) {
+  struct Case {
+    uint32_t size, glyphs, rows, pitch;
+  } cases[] = {
+      {0, 0x80053384, 0x80055404, 6},
+      {1, 0x80055804, 0x8005b304, 8},
+      {2, 0x8005b704, 0x80060c04, 12},
+      {3, 0x80061004, 0x80066e84, 24},
+  };
+  for (const Case& c : cases) {
+    sh(kTaosText + 8, 0x7A40);
+    guest_call(taos_8002b484, {c.size});
+    EXPECT_EQ(lw(kTaosText + 0), c.glyphs) << c.size;
+    EXPECT_EQ(lw(kTaosText + 4), c.rows) << c.size;
+    EXPECT_EQ(lhu(kTaosText + 24), 0x7A40 + 64 * c.size);
+    EXPECT_EQ(lhu(kTaosText + 30), c.pitch);
+  }
+  // "AB C" measures 33 in the size whose tables hold the font (above).
+  install_font(kTaosText);
+  put_bytes(0x8005b704, get_bytes(kGlyphs, 2048).data(), 2048);
+  put_bytes(0x80060c04, get_bytes(kRowPointers, 1024).data(), 1024);
+  put_str(kString, "AB C");
+  EXPECT_EQ(guest_call(taos_8002b5f4, {2, kString}).v0, 33u);
+  EXPECT_EQ(guest_call(taos_8002b5f4, {4, kString}).v0, 0u);
+}
+
 }  // namespace

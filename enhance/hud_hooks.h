@@ -1,0 +1,24 @@
+// The race HUD capture's hooks on the race executable's text routines and
+// on its HUD elements of words, laps, place and start. Each gets the guest
+// registers as the routine takes them and its translated body, which it runs
+// exactly once; the game relies on nothing else of them.
+#pragma once
+
+#include "runtime/cpu.h"
+
+// Text: the font size (a0), the cursor, one fixed-pitch character (a0) and
+// a proportional string (x in a2, y in a3, the string at sp + 16).
+void hook_font_size(CPU* cpu, NativeFn body);
+void hook_text_cursor(CPU* cpu, NativeFn body);
+void hook_text_putc(CPU* cpu, NativeFn body);
+void hook_text_string(CPU* cpu, NativeFn body);
+
+// HUD elements, a0 the ordering-table entry (but the replay title's, which
+// takes the HUD word's entry) and their place in a1, a2.
+void hook_hud_message(CPU* cpu, NativeFn body);       // the race message of a car
+void hook_hud_big_word(CPU* cpu, NativeFn body);      // a centred size-3 word
+void hook_hud_lap(CPU* cpu, NativeFn body);           // the lap counter
+void hook_hud_position(CPU* cpu, NativeFn body);      // the race position, its car at sp + 16
+void hook_hud_count(CPU* cpu, NativeFn body);         // the start countdown
+void hook_hud_title(CPU* cpu, NativeFn body);         // the race title
+void hook_hud_replay_title(CPU* cpu, NativeFn body);  // the replay title

@@ -1,0 +1,15 @@
+// Least stand-in until the race HUD capture lands: the game's routines as
+// they are.
+#include "enhance/hud_hooks.h"
+
+void hook_font_size(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_text_cursor(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_text_putc(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_text_string(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_message(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_big_word(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_lap(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_position(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_count(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_title(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_replay_title(CPU* cpu, NativeFn body) { body(cpu); }

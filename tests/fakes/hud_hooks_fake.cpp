@@ -1,0 +1,26 @@
+#include "enhance/hud_hooks.h"
+#include "tests/fakes/fakes.h"
+
+namespace {
+std::vector<std::string> entered;
+
+void enter(const char* hook, CPU* cpu, NativeFn body) {
+  entered.push_back(hook);
+  body(cpu);
+}
+}  // namespace
+
+void hook_font_size(CPU* cpu, NativeFn body) { enter("hook_font_size", cpu, body); }
+void hook_text_cursor(CPU* cpu, NativeFn body) { enter("hook_text_cursor", cpu, body); }
+void hook_text_putc(CPU* cpu, NativeFn body) { enter("hook_text_putc", cpu, body); }
+void hook_text_string(CPU* cpu, NativeFn body) { enter("hook_text_string", cpu, body); }
+void hook_hud_message(CPU* cpu, NativeFn body) { enter("hook_hud_message", cpu, body); }
+void hook_hud_big_word(CPU* cpu, NativeFn body) { enter("hook_hud_big_word", cpu, body); }
+void hook_hud_lap(CPU* cpu, NativeFn body) { enter("hook_hud_lap", cpu, body); }
+void hook_hud_position(CPU* cpu, NativeFn body) { enter("hook_hud_position", cpu, body); }
+void hook_hud_count(CPU* cpu, NativeFn body) { enter("hook_hud_count", cpu, body); }
+void hook_hud_title(CPU* cpu, NativeFn body) { enter("hook_hud_title", cpu, body); }
+void hook_hud_replay_title(CPU* cpu, NativeFn body) { enter("hook_hud_replay_title", cpu, body); }
+
+const std::vector<std::string>& hud_hooks_fake_entered() { return entered; }
+void hud_hooks_fake_reset() { entered.clear(); }

@@ -1,0 +1,209 @@
+// The lap counter and the race position from the font file to the screen:
+// the font set-up expands a packed font and uploads it through the graphics
+// library into VRAM and leaves the text state for size 1; the HUD's drawing
+// area, the lap counter and the race position are linked into one entry,
+// which the GPU draws on the software renderer. The expected picture is
+// built from the font's own glyph bitmaps at the places and colours the
+// text rules give: pens moved by advance less kerning plus 1, tops at y +
+// offset - 4, colours modulated by 0x004080, the black box behind the
+// texts, all 240 rows down by the drawing offset. Font, texts, tables and
+// car are synthetic.
+#include "game/common/race_entry.h"
+#include "game/tamain/scene/hud_words.h"
+#include "hud_text_e2e_test.routines.h"
+#include "runtime/gpu.h"
+#include "runtime/otsort.h"
+#include "runtime/renderer.h"
+#include "tests/game/files_kit.h"
+#include "tests/game/format_tables.h"
+#include "tests/game/gpu_kit.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSlot = 5;                   // texture-page slot: VRAM (320, 0)
+constexpr int kFontX = 320, kFontY = 0;         // its top-left corner, where the palettes lie
+constexpr uint32_t kGlyphTables[4] = {0x800999dc, 0x8009be5c, 0x800a1d5c, 0x800a765c};
+constexpr uint32_t kRowTables[4] = {0x8009ba5c, 0x800a195c, 0x800a725c, 0x800ad4dc};
+constexpr uint32_t kRows = 0x80150000;          // kerning rows, 128 bytes each
+constexpr uint32_t kEntry = 0x80140000, kPackets = 0x80160000, kTexts = 0x80170000;
+constexpr uint32_t kFontPageCell = 0x800994d0, kWrite = 0x800bfe7c;
+constexpr uint16_t kBackground = 0x2529;        // a grey the box and glyphs stand out from
+constexpr int kTop = 240;                       // the HUD of buffer 1, below buffer 0's
+
+struct Glyph {
+  int size;
+  char ch;
+  int u, v, w, h, top, advance;
+};
+// The glyphs the lap counter ("LAP", "2/3") and the position ("2", "ND") use.
+const Glyph kGlyphs[] = {
+    {1, 'L', 8, 8, 6, 8, 5, 7},     {1, 'A', 20, 8, 7, 8, 5, 8},    {1, 'P', 32, 8, 6, 8, 6, 7},
+    {2, '2', 44, 8, 8, 11, 4, 9},   {2, '/', 56, 8, 5, 12, 3, 6},   {2, '3', 68, 8, 8, 11, 4, 9},
+    {2, 'N', 80, 8, 9, 11, 4, 10},  {2, 'D', 92, 8, 9, 11, 4, 10},  {3, '2', 104, 8, 14, 20, 4, 15},
+};
+constexpr int kKernND = 2;  // size 2: 'N' before 'D'
+
+// Texel of glyph g at (dx, dy): a palette index, 0 (transparent) on a
+// diagonal pattern so the glyphs have holes.
+int texel(const Glyph& g, int dx, int dy) {
+  if ((dx + 2 * dy + g.ch) % 5 == 0) return 0;
+  return 1 + (dx * 3 + dy * 7 + g.ch) % 15;
+}
+// Palette of size s, entry i (0 transparent).
+uint16_t palette(int s, int i) {
+  return i == 0 ? 0 : uint16_t((2 * i) | (31 - i) << 5 | (4 + 6 * s) << 10);
+}
+
+// The font file's 64 x 256 halfwords: the four palettes at the top-left, one
+// row each, then the glyphs' 4-bit texels.
+std::vector<uint16_t> font_image() {
+  std::vector<uint16_t> img(64 * 256, 0);
+  for (int s = 0; s < 4; ++s)
+    for (int i = 0; i < 16; ++i) img[size_t(s * 64 + i)] = palette(s, i);
+  for (const Glyph& g : kGlyphs)
+    for (int dy = 0; dy < g.h; ++dy)
+      for (int dx = 0; dx < g.w; ++dx) {
+        int u = g.u + dx, v = g.v + dy;
+        img[size_t(v * 64 + u / 4)] |= uint16_t(texel(g, dx, dy) << (4 * (u & 3)));
+      }
+  return img;
+}
+
+void plant_glyph_tables() {
+  std::vector<uint8_t> zero(128, 0);
+  put_bytes(kRows, zero.data(), zero.size());
+  put_bytes(kRows + 128, zero.data(), zero.size());
+  sw(kRows + 128 + 4 * ('D' / 8), uint32_t(kKernND) << (4 * ('D' % 8)));
+  for (int s = 0; s < 4; ++s)
+    for (uint32_t c = 0; c < 256; ++c) {
+      sw(kRowTables[s] + 4 * c, s == 2 && c == 'N' ? kRows + 128 : kRows);
+      std::vector<uint8_t> none(8, 0);
+      put_bytes(kGlyphTables[s] + 8 * c, none.data(), 8);
+    }
+  for (const Glyph& g : kGlyphs) {
+    const uint8_t rec[8] = {uint8_t(g.u), uint8_t(g.v), uint8_t(g.w), uint8_t(g.h), 0, uint8_t(g.top),
+                            uint8_t(g.advance), 0};
+    put_bytes(kGlyphTables[g.size] + 8 * uint8_t(g.ch), rec, 8);
+  }
+}
+
+const Glyph& glyph(int size, char ch) {
+  for (const Glyph& g : kGlyphs)
+    if (g.size == size && g.ch == ch) return g;
+  ADD_FAILURE() << "no glyph " << ch;
+  return kGlyphs[0];
+}
+
+// The expected screen of the drawing area, 320 x 240.
+struct Picture {
+  std::vector<uint16_t> px = std::vector<uint16_t>(320 * 240, kBackground);
+  void box(int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) px[size_t(y * 320 + x)] = 0;
+  }
+  // A string in a size at (x, y) as the glyph loop places it, each texel's
+  // palette colour modulated by red 0x80, green 0x40, blue 0.
+  void text(int size, int x, int y, const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+      const Glyph& g = glyph(size, s[i]);
+      int top = y + g.top - 4;
+      for (int dy = 0; dy < g.h; ++dy)
+        for (int dx = 0; dx < g.w; ++dx) {
+          int t = texel(g, dx, dy);
+          if (t == 0) continue;
+          uint16_t c = palette(size, t);
+          int r = c & 31, gr = (c >> 5) & 31;
+          px[size_t((top + dy) * 320 + x + dx)] = uint16_t(r | ((gr * 0x40) >> 7) << 5);
+        }
+      int kern = size == 2 && s[i] == 'N' && i + 1 < s.size() && s[i + 1] == 'D' ? kKernND : 0;
+      x += g.advance - kern + 1;
+    }
+  }
+};
+
+class HudTextE2eTest : public GpuLibTest {
+ protected:
+  void SetUp() override {
+    GpuLibTest::SetUp();
+    ASSERT_NE(g_renderer, nullptr);
+    reset_library();
+    plant_format_tables();
+  }
+};
+
+TEST_F(HudTextE2eTest, LapCounterAndPositionOverTheirBoxInTheFontsGlyphs) {
+  // The font set-up: the file read stands in, the rest is the game's.
+  std::vector<uint16_t> img = font_image();
+  std::vector<uint8_t> raw(reinterpret_cast<uint8_t*>(img.data()), reinterpret_cast<uint8_t*>(img.data()) + 32768);
+  const std::vector<uint8_t> packed = files_test::lz_pack(raw);
+  StandIn read(TA_SLOT(tamain_8006a1e4), [&](CPU* cpu) {
+    put_bytes(cpu->a1(), packed.data(), packed.size());
+    cpu->v0() = cpu->a1();
+  });
+  sb(kFontPageCell, 0xFF);
+  guest_call(tamain_8006ecec, {kSlot});
+  ASSERT_EQ(read.calls().size(), 1u);
+  const uint16_t* vram = g_renderer->vram();
+  for (int y = 0; y < 256; y += 51)
+    for (int x = 0; x < 64; x += 13)
+      ASSERT_EQ(vram[(kFontY + y) * kVramW + kFontX + x], img[size_t(y * 64 + x)]) << x << "," << y;
+  EXPECT_EQ(lhu(0x800c00a0 + 8), uint32_t(kFontX / 16 | kFontY << 6));
+  EXPECT_EQ(lhu(0x800c00a0 + 10), 0x20u | kSlot);
+  EXPECT_EQ(lw(0x800c00a0 + 12), 0x64808080u);
+
+  // The race: lap 2 of 3, second place; the game's texts and box.
+  plant_glyph_tables();
+  sh(kCars + kCarLap, 2);
+  sh(kRaceLaps, 3);
+  sb(kCars + kCarPlace, 2);
+  sb(kRaceKind, 0);
+  put_str(kLapCaption, "LAP");
+  put_str(kLapFormat, "%d/%d");
+  for (uint32_t i = 0; i < 6; ++i) sw(kPlaceTexts + 4 * i, kTexts + 16 * i);
+  put_str(kTexts + 16, "2ND");
+  sw(kPlaceBox, uint32_t(14 << 16 | 60));
+  sw(kPlaceBox + 4, uint32_t(40 << 16 | 100));
+
+  sw(kWrite, kPackets);
+  sw(kEntry, 0x00FFFFFF);
+  guest_call(tamain_8002fc9c, {kEntry, 16, 16, kCars});
+  guest_call(tamain_8002fc3c, {kEntry, kCars});
+  guest_call(tamain_8006f478, {kEntry, uint32_t(kTop) << 11, uint32_t(kTop) << 10, 319u | uint32_t(kTop + 239) << 10});
+
+  // The entry's list as the GPU walks it: the area, then the box, then the
+  // texts' runs, the one linked last first.
+  std::vector<uint32_t> commands;
+  for (uint32_t at = lw(kEntry) & 0xFFFFFF; at != 0xFFFFFF; at = lw(0x80000000 | at) & 0xFFFFFF)
+    commands.push_back(lw((0x80000000 | at) + 4) >> 24);
+  const std::vector<uint32_t> walk = {0xE3, 0x29, 0xE1, 0x64, 0x64, 0xE1, 0x64, 0xE1, 0x64,
+                                      0x64, 0x64, 0xE1, 0x64, 0x64, 0x64};
+  EXPECT_EQ(commands, walk);
+
+  std::vector<uint16_t> bg(320 * 240, kBackground);
+  g_renderer->vram_write(0, kTop, 320, 240, bg.data(), false, false);
+  gpu_dma_list(kEntry & 0x1FFFFF);
+
+  // In the GPU's order: the caption, linked first, lies over the laps' top.
+  Picture want;
+  want.box(60, 14, 100, 40);
+  want.text(2, 80, 23, "ND");
+  want.text(3, 67, 16, "2");
+  want.text(2, 16, 25, "2/3");
+  want.text(1, 16, 16, "LAP");
+  int bad = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      uint16_t got = vram[(kTop + y) * kVramW + x], w = want.px[size_t(y * 320 + x)];
+      if (got != w && bad++ < 8) ADD_FAILURE() << "(" << x << ", " << y << "): " << got << ", expected " << w;
+    }
+  EXPECT_EQ(bad, 0);
+  // Buffer 0's half is left alone.
+  EXPECT_EQ(vram[100 * kVramW + 100], 0u);
+}
+
+}  // namespace
