@@ -28,14 +28,8 @@ uint32_t record_at(uint32_t s, uint32_t n) {
   return s + kCarSectionRecords + (n - 1) * lw(s + kCarSectionRecordSize);
 }
 
-// Whether n is a record of section s; logs what is skipped when it is not.
-bool is_record(uint32_t s, int32_t n, const char* what, uint32_t where, int32_t section) {
-  uint32_t count = lhu(s + kCarSectionCount);
-  if (n >= 1 && uint32_t(n) <= count) return true;
-  rt_log(0, "car data: %s %u names record %d of section %d, which has %u; skipped", what, where, n,
-         section, count);
-  return false;
-}
+// Whether n is a record of section s: 1 to its count.
+bool is_record(uint32_t s, int32_t n) { return n >= 1 && uint32_t(n) <= lhu(s + kCarSectionCount); }
 
 // The index of a case address among the executable's, or their count.
 template <size_t N>
@@ -95,11 +89,14 @@ void copy_list(CPU* cpu, const CarDataLib& lib) {
   auto sub_record = [&](uint32_t src, uint32_t section, uint32_t sub_list) {
     uint32_t s = section_at(data, section);
     int32_t j = int16_t(lhu(src));
-    if (is_record(s, j, "copy list at", list, int32_t(section)))
+    if (is_record(s, j))
       lib_call(cpu, lib.copy_list, block, record_at(s, uint32_t(j)), sub_list, data);
+    else
+      rt_log(0, "car data: copy list %08x names record %d of section %u, which has %u; skipped", list, j,
+             section, lhu(s + kCarSectionCount));
   };
   auto copy = [&](uint32_t dst, uint32_t src, uint32_t n) { lib_call(cpu, lib.clib->memcpy, dst, src, n); };
-  for (uint32_t w = lw(list); w != 0; w = lw(list += 4)) {
+  for (uint32_t at = list, w = lw(at); w != 0; w = lw(at += 4)) {
     uint32_t dst = block + (w & kPartCopyOffsetMask);
     uint32_t src = from + ((w >> kPartCopySourceShift) & kPartCopyOffsetMask);
     uint32_t kind = (w >> kPartCopyKindShift) & kPartCopyKindMask;
@@ -148,7 +145,10 @@ void assemble(CPU* cpu, const CarDataLib& lib) {
       if (kind == kAsmKindCarNumber) part &= kGarageCarNumberMask;
       int32_t section = int16_t(lhu(e + kAsmEntrySection));
       uint32_t s = section_at(data, uint32_t(section));
-      if (is_record(s, int32_t(part), "assembly entry", i, section)) {
+      if (!is_record(s, int32_t(part))) {
+        rt_log(0, "car data: assembly entry %u names record %u of section %d, which has %u; skipped", i, part,
+               section, lhu(s + kCarSectionCount));
+      } else {
         uint32_t rec = record_at(s, part);
         uint32_t target = lw(lib.action_cases + 4 * kind);
         bool runs_list = true;
