@@ -19,15 +19,6 @@ namespace {
 constexpr uint32_t kRevShift = 18;           // part record byte: hundreds of rpm added
 constexpr uint32_t kSecondEngineBank = 20;  // part record uint16
 
-uint32_t section_at(uint32_t block, uint32_t section) {
-  return block + lw(block + kCarDataDirectory + kCarDataDirEntrySize * section);
-}
-
-// Record n (from 1) of section s.
-uint32_t record_at(uint32_t s, uint32_t n) {
-  return s + kCarSectionRecords + (n - 1) * lw(s + kCarSectionRecordSize);
-}
-
 // Whether n is a record of section s: 1 to its count.
 bool is_record(uint32_t s, int32_t n) { return n >= 1 && uint32_t(n) <= lhu(s + kCarSectionCount); }
 
@@ -87,10 +78,10 @@ void copy_list(CPU* cpu, const CarDataLib& lib) {
   GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
   uint32_t block = cpu->a0(), from = cpu->a1(), list = cpu->a2(), data = cpu->a3();
   auto sub_record = [&](uint32_t src, uint32_t section, uint32_t sub_list) {
-    uint32_t s = section_at(data, section);
+    uint32_t s = car_section(data, section);
     int32_t j = int16_t(lhu(src));
     if (is_record(s, j))
-      lib_call(cpu, lib.copy_list, block, record_at(s, uint32_t(j)), sub_list, data);
+      lib_call(cpu, lib.copy_list, block, car_record(s, uint32_t(j)), sub_list, data);
     else
       rt_log(0, "car data: copy list %08x names record %d of section %u, which has %u; skipped", list, j,
              section, lhu(s + kCarSectionCount));
@@ -144,12 +135,12 @@ void assemble(CPU* cpu, const CarDataLib& lib) {
     if (part != 0 && kind < kAsmKinds) {
       if (kind == kAsmKindCarNumber) part &= kGarageCarNumberMask;
       int32_t section = int16_t(lhu(e + kAsmEntrySection));
-      uint32_t s = section_at(data, uint32_t(section));
+      uint32_t s = car_section(data, uint32_t(section));
       if (!is_record(s, int32_t(part))) {
         rt_log(0, "car data: assembly entry %u names record %u of section %d, which has %u; skipped", i, part,
                section, lhu(s + kCarSectionCount));
       } else {
-        uint32_t rec = record_at(s, part);
+        uint32_t rec = car_record(s, part);
         uint32_t target = lw(lib.action_cases + 4 * kind);
         bool runs_list = true;
         switch (case_of(lib.action_at, target)) {

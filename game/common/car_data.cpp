@@ -18,10 +18,6 @@ constexpr uint32_t kAttributeOffsets = 0x800941d1;  // per section: offset of th
 
 constexpr uint32_t kCodeFifthLetter = 4;
 
-uint32_t section_at(uint32_t block, uint32_t section) {
-  return block + lw(block + kCarDataDirectory + kCarDataDirEntrySize * section);
-}
-
 // Whether section k of the block (`bytes` long) lies inside it as its
 // preparation reads it: the directory entry, the section's header and
 // records, the trailer with its group addresses, and every group's texts.
@@ -65,8 +61,8 @@ void find_setup(CPU* cpu, const CarDataLib& lib) {
   charge(cpu, 14);
   GuestFrame<{.size = 48, .ra_at = 40, .s_at = 16, .s_count = 6}> f(cpu);
   uint32_t code = cpu->a0(), block = cpu->a1(), marked = cpu->a3();
-  uint32_t s = section_at(block, cpu->a2());
-  uint32_t catalogue = section_at(block, kCarSectionCatalogue) + kCarSectionRecords;
+  uint32_t s = car_section(block, cpu->a2());
+  uint32_t catalogue = car_section(block, kCarSectionCatalogue) + kCarSectionRecords;
   uint32_t n = lhu(s + kCarSectionCount), found = 0xFFFFFFFF;
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t r = s + kCarSectionRecords + kCarConfigSize * i;
@@ -147,7 +143,7 @@ void load(CPU* cpu, const CarDataLib& lib) {
       if (!section_fits(block, bytes, k))
         rt_fatal("car data file %s: section %d lies past its %u bytes", guest_file_name(name).c_str(),
                  int(k), bytes);
-      lib_call(cpu, lib.prepare_section, section_at(block, k));
+      lib_call(cpu, lib.prepare_section, car_section(block, k));
       loop_edge(cpu, 8, 0x8006c124);
     }
   }
@@ -214,8 +210,7 @@ TA_LIB_COPIES(car_data::prepare_section, tamain_80072264, tamenu_8003692c);
 // the address of record a1 (from 1) of section a0 of the block a2
 void tamain_8006c000(CPU* cpu) {
   charge(cpu, 12);
-  uint32_t s = section_at(cpu->a2(), cpu->a0());
-  ret(cpu, s + kCarSectionRecords + (cpu->a1() - 1) * lw(s + kCarSectionRecordSize));
+  ret(cpu, car_record(car_section(cpu->a2(), cpu->a0()), cpu->a1()));
 }
 TA_COPIES(CarDataLib::part_record, tamain_8006c000, taos_8002eff8);
 

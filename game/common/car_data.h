@@ -6,6 +6,8 @@
 // Offsets are from the block's, the section's or the record's start.
 #pragma once
 
+#include "runtime/guest.h"
+
 #include <cstdint>
 
 constexpr uint32_t kCarDataLoadArea = 0x800d700c;  // tamain's: the course data file's area too
@@ -59,3 +61,12 @@ constexpr uint32_t kCatalogueFlag = 417;      // byte: a yes/no flag of the even
 // CarConfigRecord: a GarageCarRecord (game/common/garage_car.h) and 12 bytes
 // more. The record search steps by this size in every section it is given.
 constexpr uint32_t kCarConfigSize = 108;
+
+// The address of section k of the block, and of record n (from 1) of a
+// section, as the game computes them: no range is checked.
+inline uint32_t car_section(uint32_t block, uint32_t k) {
+  return block + lw(block + kCarDataDirectory + kCarDataDirEntrySize * k + kCarDataDirOffset);
+}
+inline uint32_t car_record(uint32_t section, uint32_t n) {
+  return section + kCarSectionRecords + (n - 1) * lw(section + kCarSectionRecordSize);
+}

@@ -1,7 +1,7 @@
 // The car data routines' record of each executable that has them. tamenu's
 // copies of the assembly lie 0x3a248 below tamain's, and so do their case
-// addresses. taos has only the part look-ups; its tables keep the distance
-// 0x41b04 below tamain's that its car-number offsets do.
+// addresses. taos has only two part look-ups, over tables 0x41b04 below
+// tamain's.
 #include "game/common/car_data_lib.h"
 
 namespace {

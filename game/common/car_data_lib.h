@@ -88,9 +88,9 @@ struct CarDataLib {
   std::array<uint32_t, kAsmActions> action_at;     // this executable's code of each action
   std::array<uint32_t, kPartCopyActions> copy_at;  // and of each copy action
 
-  // Part record look-ups: per section a byte offset of the record's car
-  // number (int16) and of its attribute byte, per part category a uint16
-  // offset into the career state's part bits.
+  // Part record look-ups: per section the byte offset of a record's car
+  // number (int16), per part category the uint16 offset of its run of part
+  // bits in the career state.
   uint32_t car_number_offsets;
   uint32_t part_bit_offsets;
 };

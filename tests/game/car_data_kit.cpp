@@ -1,17 +1,12 @@
 #include "tests/game/car_data_kit.h"
+#include "tests/game/files_kit.h"
 
 namespace car_data_test {
 
 namespace {
 
-void put16(Bytes& b, size_t at, uint32_t v) {
-  b[at] = uint8_t(v);
-  b[at + 1] = uint8_t(v >> 8);
-}
-void put32(Bytes& b, size_t at, uint32_t v) {
-  put16(b, at, v);
-  put16(b, at + 2, v >> 16);
-}
+using files_test::put16;
+using files_test::put32;
 
 constexpr uint32_t kSettingsList = 0x800c0c64;  // tamain's GameDataFile +68
 constexpr uint32_t kSettingStrings = 0x80138000;
