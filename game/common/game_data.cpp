@@ -1,6 +1,6 @@
 // The game data file and the small set-ups that read it: the load that
 // writes the addresses of the file's arrays into its header, the walkers of
-// its length-prefixed string lists, the course and music look-ups, the font
+// its length-prefixed string lists, the course, car and music look-ups, the font
 // set-up with its upload, the music file's sector, a sprite's re-upload and
 // a controller record's defaults. The routines the front end also links are
 // shared bodies over each executable's record; the others are the race
@@ -24,7 +24,7 @@ constexpr uint32_t kGdCourseNames = 24;  // the array addresses, one word each
 constexpr uint32_t kGdCourseRecords = 28;
 constexpr uint32_t kGdLongNames = 32;
 constexpr uint32_t kGdCarCodes = 36;
-constexpr uint32_t kGdCarNamesWide = 40;
+constexpr uint32_t kGdCarColours = 40;  // CarColourLists: a count n, then n byte pairs
 constexpr uint32_t kGdCarNames = 44;
 constexpr uint32_t kGdTableCAt = 48;
 constexpr uint32_t kGdMusicNames = 52;
@@ -68,6 +68,11 @@ void list_text(CPU* cpu, const GameDataLib& lib, uint32_t field) {
   f.leave();
 }
 
+// The address of car a0's colour list: a0 lists of the file's stepped over.
+uint32_t colour_list_of(CPU* cpu, const GameDataLib& lib) {
+  return lib_call(cpu, lib.skip_wide, lw(lib.file + kGdCarColours), cpu->a0());
+}
+
 }  // namespace
 
 namespace game_data {
@@ -90,7 +95,7 @@ void load(CPU* cpu, const GameDataLib& lib) {
   p = list8(p, na);
   sw(base + kGdCarCodes, p);
   p = align4(p + kCarCodesHead + kCarCodeBytes * uint32_t(nb));
-  sw(base + kGdCarNamesWide, p);
+  sw(base + kGdCarColours, p);
   p = align4(lib_call(cpu, lib.skip_wide, p, uint32_t(nb)));
   sw(base + kGdCarNames, p);
   p = list8(p, nb);
@@ -145,14 +150,23 @@ TA_LIB_COPIES(game_data::car_name, tamain_8006c1ac, taos_8002bc34);
 void music_name(CPU* cpu, const GameDataLib& lib) { list_text(cpu, lib, kGdMusicNames); }
 TA_LIB_COPIES(game_data::music_name, tamain_8007a2f4, taos_80038dd0);
 
-// the number of characters of wide car name a0
-void wide_length(CPU* cpu, const GameDataLib& lib) {
+// the number of colours car a0 comes in
+void colour_count(CPU* cpu, const GameDataLib& lib) {
   charge(cpu, 6);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  ret(cpu, lbu(lib_call(cpu, lib.skip_wide, lw(lib.file + kGdCarNamesWide), cpu->a0())));
+  ret(cpu, lbu(colour_list_of(cpu, lib)));
   f.leave();
 }
-TA_LIB_COPIES(game_data::wide_length, tamain_8006c2cc, taos_8002bb94);
+TA_LIB_COPIES(game_data::colour_count, tamain_8006c2cc, taos_8002bb94);
+
+// the address of car a0's colour list (its count byte)
+void colour_list(CPU* cpu, const GameDataLib& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  ret(cpu, colour_list_of(cpu, lib));
+  f.leave();
+}
+TA_LIB_COPIES(game_data::colour_list, tamain_8006c318);
 
 // the address of car code entry a0
 void car_code(CPU* cpu, const GameDataLib& lib) {
@@ -178,7 +192,7 @@ void car_index(CPU* cpu, const GameDataLib& lib) {
   ret(cpu, found);
   f.leave();
 }
-TA_LIB_COPIES(game_data::car_index, tamain_8006b808, taos_8002bae4, pending(tamenu_80031398));
+TA_LIB_COPIES(game_data::car_index, tamain_8006b808, taos_8002bae4, tamenu_80031398);
 
 // the number of courses
 void course_count(CPU* cpu, const GameDataLib& lib) {
@@ -186,6 +200,13 @@ void course_count(CPU* cpu, const GameDataLib& lib) {
   ret(cpu, uint32_t(count(lib.file + kGdCourses)));
 }
 TA_LIB_COPIES(game_data::course_count, tamain_800788e4, taos_80030460);
+
+// the number of cars
+void car_count(CPU* cpu, const GameDataLib& lib) {
+  charge(cpu, 3);
+  ret(cpu, uint32_t(count(lib.file + kGdCars)));
+}
+TA_LIB_COPIES(game_data::car_count, tamain_800721f0, taos_80030430);
 
 // the number of music clips
 void music_count(CPU* cpu, const GameDataLib& lib) {

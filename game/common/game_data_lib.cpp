@@ -18,3 +18,15 @@ const GameDataLib kTaosGameDataLib = {
     .file = 0x801b1770,
     .music_key = 0x8004cbc8,
 };
+
+// The menu's copy: its file is known from the car look-up's cells (the count
+// at +14 is 0x800a88ee, the code table's address at +36 0x800a8904); its
+// graphics library and its music setting are not known yet.
+const GameDataLib kTamenuGameDataLib = {
+    TA_CALL_SLOTS_OF(kTamenuGameDataLib)
+    .files = &kTamenuFilesLib,
+    .gpu = nullptr,
+    .clib = &kTamenuCLib,
+    .file = 0x800a88e0,
+    .music_key = 0,
+};

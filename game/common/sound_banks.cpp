@@ -5,6 +5,7 @@
 // it is copied or uploaded: a wrong magic, or a header part or sample data
 // that reaches past the file or the room it is given, leaves it out with one
 // log line.
+#include "game/common/car_params.h"
 #include "game/common/sound_archive_lib.h"
 #include "game/common/race_entry.h"
 #include "game/common/sound_bank.h"
@@ -25,9 +26,6 @@ constexpr uint32_t kLoadBuffer = 0x801bb73c;
 constexpr uint32_t kEngineHeaders = 0x800b4f2c;
 constexpr uint32_t kEngineNumbers = 0x800b532c;  // also the end of the header area
 constexpr uint32_t kEngineSamples = 0x2c800;
-constexpr uint32_t kCarParameters = 0x800bb880;
-constexpr uint32_t kCarParameterSize = 386;
-constexpr uint32_t kFirstEngineBank = 374, kSecondEngineBank = 384;
 constexpr uint32_t kSharedEngineBank = 54;
 constexpr uint32_t kEngineHeaderBytes = 40;
 constexpr uint32_t kSoundRamBytes = 0x80000;
@@ -97,11 +95,11 @@ void tamain_80031d94(CPU* cpu) {
 void tamain_80031ee0(CPU* cpu) {
   charge(cpu, 30);
   GuestFrame<{.size = 4152, .ra_at = 4144, .s_at = 4120, .s_count = 6}> f(cpu);
-  uint32_t first = kCarParameters, second = kCarParameters + kCarParameterSize;
+  uint32_t first = kCarParamBlocks, second = kCarParamBlocks + kCarParamSize;
   bool pair = lbu(kRaceKind) == 2;
-  uint32_t wanted[4] = {lh(first + kFirstEngineBank), lh(first + kSecondEngineBank),
-                        pair ? lh(second + kFirstEngineBank) : kSharedEngineBank,
-                        pair ? lh(second + kSecondEngineBank) : 0xFFFFFFFF};
+  uint32_t wanted[4] = {lh(first + kCarParamEngineBank1), lh(first + kCarParamEngineBank2),
+                        pair ? lh(second + kCarParamEngineBank1) : kSharedEngineBank,
+                        pair ? lh(second + kCarParamEngineBank2) : 0xFFFFFFFF};
   uint32_t count = pair ? 4 : 3;
   bool differ = lw(kEngineSlots) == 0;
   for (uint32_t i = 0; i < count; ++i) differ |= lh(kEngineNumbers + 2 * i) != wanted[i];

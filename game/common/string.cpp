@@ -191,7 +191,7 @@ void tamain_8007bfd4(CPU* cpu) {
   }
   ret(cpu, negative ? 0 - value : value);
 }
-TA_COPIES(tamain_8007bfd4, tamenu_80045d18);
+TA_COPIES(CLib::atoi, tamain_8007bfd4, tamenu_80045d18);
 
 // length of a string, reading whole words from the one that holds a0
 void tamain_8007c1e8(CPU* cpu) {

@@ -1,0 +1,33 @@
+// GarageCarRecord: one car the player owns (96 bytes), as the career state
+// keeps a hundred of them and the race copies the player's: its installed
+// parts, one 16-bit part number per entry of the parameter assembly table,
+// its gearing and the player's settings. Offsets are from the record's start.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t kGarageCarSize = 96;
+constexpr uint32_t kRaceGarageCopies = 0x800bb7c0;  // the race's copies, the player's first
+
+// Part numbers: uint16 i for assembly entry i, 1-based records of the entry's
+// section, 0 no part. Word 0 also holds the car: its number (1-based, 0 an
+// empty record) in bits 0-11 and the colour in bits 12-15.
+constexpr uint32_t kGarageParts = 0;
+constexpr uint32_t kGarageCarNumberMask = 0xFFF;
+constexpr uint32_t kGarageColourShift = 12;
+constexpr uint32_t kGarageRetryMark = 34;  // uint16: the retry search takes only a record with it set
+
+// Gearing: the ratios x 1,000 of gear entries 1 to 7, then the final drive.
+constexpr uint32_t kGarageGearRatios = 46;
+constexpr uint32_t kGarageFinalDrive = 60;
+constexpr uint32_t kGarageGearBytes = 16;  // the seven ratios and the final drive
+
+// The player's settings: the boost, then ten settings of two values each,
+// the first from +64 and the second 13 bytes on.
+constexpr uint32_t kGarageMaxBoost = 63;  // tenths, 0 no boost
+constexpr uint32_t kGarageSettings = 64;
+constexpr uint32_t kGarageSettingsSecond = 77;
+
+constexpr uint32_t kGarageDriverKind = 92;
+constexpr uint32_t kGarageOption = 93;
+constexpr uint32_t kGarageSetupOption = 94;
