@@ -1,8 +1,8 @@
 // The game data file and the small set-ups that read it: the load that
 // writes the addresses of the file's arrays into its header, the walkers of
-// its length-prefixed string lists, the course and music look-ups, the font
-// set-up with its upload, the music file's sector, a sprite's re-upload and
-// a controller record's defaults. The routines the front end also links are
+// its length-prefixed string lists, the course, music and sky look-ups, the
+// font set-up with its upload, the music file's sector, a sprite's re-upload
+// and a controller record's defaults. The routines the front end also links are
 // shared bodies over each executable's record; the others are the race
 // executable's. The arrays are read through the header words at each use.
 #include "game/common/game_data_lib.h"
@@ -202,6 +202,15 @@ void music_file_name(CPU* cpu, const GameDataLib& lib) {
   f.leave();
 }
 TA_LIB_COPIES(game_data::music_file_name, tamain_80078a24, taos_8002f1b0);
+
+// the name of the sky archive (its setting), 0 none
+void sky_file_name(CPU* cpu, const GameDataLib& lib) {
+  charge(cpu, 4);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  ret(cpu, lib_call(cpu, lib.clib->key_value, lib.sky_key));
+  f.leave();
+}
+TA_LIB_COPIES(game_data::sky_file_name, tamain_8001c14c, pending(tamenu_80032e6c));
 
 // uploads the packed font a2 to texture-page slot a1 and prepares the
 // TextState a0 for it
