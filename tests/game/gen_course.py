@@ -1080,7 +1080,7 @@ def ramp(n, rate):
     half = quot(rate, 2)
     fall = 5 * rate - half
     if n >= fall:
-        return 1, quot(1228 * (fall - n), half)
+        return 1, quot(1228 * (5 * rate - n), half)
     if n < half:
         return 0, 0
     return 2, 1228

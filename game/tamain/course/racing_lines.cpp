@@ -66,7 +66,7 @@ void tamain_80052f28(CPU* cpu) {
   uint32_t kind, v;
   if (n >= fall) {
     if (half == 0) rt_break(cpu, 0x80052f28);
-    kind = 1, v = quot_s(uint32_t(kRampTop * (fall - n)), uint32_t(half));
+    kind = 1, v = quot_s(uint32_t(kRampTop * (5 * rate - n)), uint32_t(half));
   } else if (n < half) {
     kind = 0, v = 0;
   } else {
