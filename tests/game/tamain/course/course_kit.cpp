@@ -5,6 +5,7 @@
 #include "tests/game/math_kit.h"
 
 #include <cstring>
+#include <utility>
 
 namespace course_test {
 
@@ -90,6 +91,22 @@ Bytes sky_archive() {
   for (uint32_t n = 0; n < 4; ++n) files.push_back(sky_entry(n));
   return archive_of(files);
 }
+
+Disc::Disc(Bytes arc)
+    : arc_(std::move(arc)),
+      load_(TA_SLOT(tamain_8006ad00),
+            [this](CPU* cpu) {
+              put_bytes(cpu->a2(), arc_.data(), cpu->a3());
+              sw(cpu->a1(), kSector);
+              cpu->v0() = cpu->a2();
+            }),
+      entry_(TA_SLOT(tamain_8006ae3c), [this](CPU* cpu) {
+        constexpr uint32_t kArcEntries = 16, kArcEntryBytes = 12;  // the archive's header, its entries
+        uint32_t e = cpu->a1() + kArcEntries + kArcEntryBytes * cpu->a3();
+        uint32_t dest = arg<4>(cpu), size = lw(e + 8);
+        put_bytes(dest, arc_.data() + lw(e), size);
+        cpu->v0() = dest;
+      }) {}
 
 StartSection::StartSection()
     : standin_(TA_SLOT(tamain_80023c14), [](CPU* cpu) {

@@ -43,6 +43,21 @@ Bytes sky_archive();
 Bytes course_entry(uint32_t n);
 Bytes sky_entry(uint32_t n);
 
+// The disc's part for a load: the archive's directory and entries as the
+// two loaders give them, from the archive's bytes (the file's start sector
+// kSector).
+constexpr uint32_t kSector = 321;
+class Disc {
+ public:
+  explicit Disc(Bytes arc);
+  const StandIn& load() const { return load_; }
+  const StandIn& entry() const { return entry_; }
+  Bytes arc_;
+
+ private:
+  StandIn load_, entry_;
+};
+
 // The start section's stand-in for its life.
 class StartSection {
  public:

@@ -25,9 +25,7 @@ namespace {
 constexpr uint32_t kGameDataFile = 0x800c0c20, kGdCourseRecords = 28;
 constexpr uint32_t kRecords = 0x80120000;
 constexpr uint32_t kArcName = 0x80121000, kName = 0x80121040, kLongName = 0x80121080;
-constexpr uint32_t kSector = 321;
 constexpr uint32_t kGuard = 0xA5A5A5A5;
-constexpr uint32_t kArcEntries = 16, kArcEntryBytes = 12;  // the archive header, its entries
 
 class CourseParseTest : public CourseTest {};
 
@@ -150,32 +148,6 @@ TEST_F(CourseParseTest, TheFogTableRisesFromItsStartToItsScaleWithTheRampOn) {
     EXPECT_EQ(bad, 0);
   }
 }
-
-// The disc's part for the load: the archive's directory and entries as the
-// two loaders give them, from the archive's bytes.
-class Disc {
- public:
-  explicit Disc(Bytes arc)
-      : arc_(std::move(arc)),
-        load_(TA_SLOT(tamain_8006ad00),
-              [this](CPU* cpu) {
-                put_bytes(cpu->a2(), arc_.data(), cpu->a3());
-                sw(cpu->a1(), kSector);
-                cpu->v0() = cpu->a2();
-              }),
-        entry_(TA_SLOT(tamain_8006ae3c), [this](CPU* cpu) {
-          uint32_t e = cpu->a1() + kArcEntries + kArcEntryBytes * cpu->a3();
-          uint32_t dest = arg<4>(cpu), size = lw(e + 8);
-          put_bytes(dest, arc_.data() + lw(e), size);
-          cpu->v0() = dest;
-        }) {}
-  const StandIn& load() const { return load_; }
-  const StandIn& entry() const { return entry_; }
-  Bytes arc_;
-
- private:
-  StandIn load_, entry_;
-};
 
 // The load's neighbours: the names and the debug print, the GPU's upload
 // and sync.
