@@ -781,21 +781,8 @@ class Course:
             s = nxt
             moves += 1
 
-    def nearest(self, p):
-        m = self.m
-        best, bd = -1, 0x7FFFFFFF
-        for i in range(self.count):
-            s = self.sec(i)
-            d = 0
-            for k in range(3):
-                v = sra(m.lw(s + 48 + 4 * k) - p[k], 16)
-                d = u32(d + v * v)
-            if s32(d) < bd:
-                best, bd = i, s32(d)
-        return -1 if best == -1 else self.walk(best, p)
-
-    def nearest_ties(self, p):
-        """The section indices sharing the least distance."""
+    def centre_distances(self, p):
+        """Each section's squared distance of its centre, in 65,536ths, 32-bit."""
         m = self.m
         ds = []
         for i in range(self.count):
@@ -805,6 +792,18 @@ class Course:
                 v = sra(m.lw(s + 48 + 4 * k) - p[k], 16)
                 d = u32(d + v * v)
             ds.append(s32(d))
+        return ds
+
+    def nearest(self, p):
+        best, bd = -1, 0x7FFFFFFF
+        for i, d in enumerate(self.centre_distances(p)):
+            if d < bd:
+                best, bd = i, d
+        return -1 if best == -1 else self.walk(best, p)
+
+    def nearest_ties(self, p):
+        """The section indices sharing the least distance."""
+        ds = self.centre_distances(p)
         return [i for i, d in enumerate(ds) if d == min(ds)]
 
     def distance(self, hint, p):
