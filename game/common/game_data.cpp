@@ -1,8 +1,8 @@
 // The game data file and the small set-ups that read it: the load that
 // writes the addresses of the file's arrays into its header, the walkers of
-// its length-prefixed string lists, the course, music and sky look-ups, the
-// font set-up with its upload, the music file's sector, a sprite's re-upload
-// and a controller record's defaults. The routines the front end also links are
+// its length-prefixed string lists, the course and music look-ups, the font
+// set-up with its upload, the music file's sector, a sprite's re-upload and
+// a controller record's defaults. The routines the front end also links are
 // shared bodies over each executable's record; the others are the race
 // executable's. The arrays are read through the header words at each use.
 #include "game/common/game_data_lib.h"
