@@ -96,7 +96,9 @@ TEST_F(CourseQueryTest, TheSearchFindsTheFirstPolygonOfTheCellThatHoldsThePointA
     uint32_t s = section(c.section), p = point(c.x, 0, c.z);
     uint32_t poly = guest_call(tamain_80024ec8, {s, p}).v0;
     EXPECT_EQ(poly, c.polygon);
-    if (poly != 0) EXPECT_EQ(int32_t(guest_call(tamain_80025654, {s, poly, p}).v0), c.height);
+    if (poly != 0) {
+      EXPECT_EQ(int32_t(guest_call(tamain_80025654, {s, poly, p}).v0), c.height);
+    }
   }
 }
 
