@@ -12,7 +12,8 @@
 // cars; the disc file layer's expansion, streamed sector and look-up; a car's
 // wheels and its second pass; a movie frame's run-level stream and its pass
 // through the motion decoder; taos's title frame, a menu screen's frame and
-// the car screen's frame.
+// the car screen's frame; the course queries of a wheel, of a car and of a
+// race frame's six cars.
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -1296,6 +1297,129 @@ void BM_TaosMenuFrame(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_TaosMenuFrame)->Unit(benchmark::kMicrosecond);
+// The course queries on the model's oval (tests/game/gen_course.py), parsed
+// in the load area: a wheel's position lookup (section walk, polygon search,
+// surface height), a car's course distance, one edge crossing test of four
+// movements, and a race frame's queries of six cars (four wheels, a
+// distance and a wheel contact each: 24 lookups, 6 distances, 18 crossing
+// tests).
+namespace course_bench {
+#include "tests/game/course_vectors.inc"
+}  // namespace course_bench
+
+constexpr uint32_t kCoursePos = 0x80100100, kCourseContacts = 0x80100200, kCoursePoint = 0x80100400;
+
+void start_course_queries() {
+  using namespace course_bench;
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  gte_reset();
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  dispatch_select();
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t bits = 0;
+    while ((i >> bits) != 0) ++bits;
+    sb(0x8008eae8 + i, bits);  // the division's bit-length table
+  }
+  for (uint32_t k = 0; k < 8; ++k) {
+    sb(0x8008f764 + k, kMeshSizes[k]);
+    sw(0x800911b4 + 4 * k, kModelSizes[k]);
+  }
+  for (uint32_t i = 0; i < 14; ++i) sw(0x8008bbfc + 4 * i, kPairCases[i]);
+  for (uint32_t i = 0; i < sizeof kOvalCourseFile; ++i) sb(0x800d700c + i, kOvalCourseFile[i]);
+  run(tamain_80024b14, 0x800d700c, 0, 0);
+}
+
+// A wheel's lookup: case k of the oval's.
+void course_lookup(size_t k) {
+  using namespace course_bench;
+  static std::vector<LookupCase> oval;
+  if (oval.empty())
+    for (const LookupCase& l : kLookupCases)
+      if (l.course == kOvalCourse) oval.push_back(l);
+  const LookupCase& l = oval[k % oval.size()];
+  sh(kCoursePos + 4, l.hint);
+  sw(kCoursePos + 8, uint32_t(l.x));
+  sw(kCoursePos + 12, uint32_t(l.y));
+  sw(kCoursePos + 16, uint32_t(l.z));
+  run(tamain_80025a2c, kCoursePos, 0, 0);
+}
+
+void course_distance(size_t k) {
+  using namespace course_bench;
+  const DistanceCase& d = kDistanceCases[4 + k % (std::size(kDistanceCases) - 4)];  // the oval's
+  sw(kCoursePoint, uint32_t(d.x));
+  sw(kCoursePoint + 4, uint32_t(d.y));
+  sw(kCoursePoint + 8, uint32_t(d.z));
+  run(tamain_80023f74, d.hint, kCoursePoint, 0);
+}
+
+// The oval's four movements of its contact cases (section 2).
+void course_movements() {
+  using namespace course_bench;
+  const ContactCase* g = &kContactCases[std::size(kContactCases) - 4];
+  for (uint32_t k = 0; k < 4; ++k) {
+    const uint32_t w = kCourseContacts + 44 * k;
+    sw(w, uint32_t(g[k].start[0]));
+    sw(w + 4, uint32_t(g[k].start[1]));
+    sw(w + 12, uint32_t(g[k].end[0]));
+    sw(w + 16, uint32_t(g[k].end[1]));
+    sw(w + 24, 4096);
+  }
+}
+
+void BM_CourseWheelLookup(benchmark::State& state) {
+  start_course_queries();
+  size_t k = 0;
+  for (auto _ : state) {
+    course_lookup(k++);
+    benchmark::DoNotOptimize(lw(kCoursePos + 20));
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_CourseWheelLookup);
+
+void BM_CourseDistance(benchmark::State& state) {
+  start_course_queries();
+  size_t k = 0;
+  for (auto _ : state) {
+    course_distance(k++);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_CourseDistance);
+
+void BM_CourseCrossingTest(benchmark::State& state) {
+  start_course_queries();
+  const uint32_t s2 = course_bench::kOvalSections[2];
+  for (auto _ : state) {
+    course_movements();
+    run(tamain_800241ac, kCourseContacts, s2, 0);
+    benchmark::DoNotOptimize(lw(kCourseContacts + 24));
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_CourseCrossingTest);
+
+void BM_CourseQueriesSixCars(benchmark::State& state) {
+  start_course_queries();
+  size_t k = 0;
+  for (auto _ : state) {
+    for (int car = 0; car < 6; ++car) {
+      for (int wheel = 0; wheel < 4; ++wheel) course_lookup(k++);
+      course_distance(k);
+      course_movements();
+      run(tamain_80023f00, 2, kCourseContacts, 0);
+    }
+    benchmark::DoNotOptimize(lw(kCourseContacts + 24));
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_CourseQueriesSixCars)->Unit(benchmark::kMicrosecond);
+
 // taos's car screen: a frame of its input handler (input waiting, as while
 // the screen slides) whose car display step expands the shown car's texture
 // file, 49,152 bytes of literals (the packer's worst case), into the slot's

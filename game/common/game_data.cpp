@@ -224,6 +224,15 @@ void music_file_name(CPU* cpu, const GameDataLib& lib) {
 }
 TA_LIB_COPIES(game_data::music_file_name, tamain_80078a24, taos_8002f1b0);
 
+// the name of the sky archive (its setting), 0 none
+void sky_file_name(CPU* cpu, const GameDataLib& lib) {
+  charge(cpu, 4);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  ret(cpu, lib_call(cpu, lib.clib->key_value, lib.sky_key));
+  f.leave();
+}
+TA_LIB_COPIES(game_data::sky_file_name, tamain_8001c14c, pending(tamenu_80032e6c));
+
 // uploads the packed font a2 to texture-page slot a1 and prepares the
 // TextState a0 for it
 void upload_font(CPU* cpu, const GameDataLib& lib) {

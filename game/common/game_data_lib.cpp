@@ -8,6 +8,7 @@ const GameDataLib kTamainGameDataLib = {
     .clib = &kTamainCLib,
     .file = 0x800c0c20,
     .music_key = 0x8008e324,
+    .sky_key = 0x8008b8fc,
 };
 
 const GameDataLib kTaosGameDataLib = {
@@ -17,6 +18,7 @@ const GameDataLib kTaosGameDataLib = {
     .clib = &kTaosCLib,
     .file = 0x801b1770,
     .music_key = 0x8004cbc8,
+    .sky_key = 0,
 };
 
 // The menu's copy: its file is known from the car look-up's cells (the count

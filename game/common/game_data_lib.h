@@ -21,4 +21,5 @@ struct GameDataLib {
 
   uint32_t file;       // the GameDataFile
   uint32_t music_key;  // key text of the music file's setting
+  uint32_t sky_key;    // key text of the sky archive's setting (0: no sky here)
 };

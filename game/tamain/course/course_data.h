@@ -1,0 +1,145 @@
+// CourseData: the course data file as the course load leaves it in the load
+// area, every index turned into an address, and the blocks it holds in file
+// order: the header, the object placement groups, the SectionTable with its
+// CourseSections (each with two SectionMeshes, a SectionEdgeList, a
+// SurfaceGrid and a VisibleSectionList), the ObjectLodBlock, the
+// ObjectModelBlock, the CameraZoneBlock and the racing-line block
+// (racing_line.h). The cells that point into it are the race's.
+#pragma once
+
+#include <cstdint>
+
+// Cells.
+constexpr uint32_t kLoadedCourse = 0x8008f76c;     // number of the course loaded, -1 none
+constexpr uint32_t kCarLoadMark = 0x8008f434;      // 16 bits cleared by every course load
+constexpr uint32_t kCourseDataCell = 0x800bc1e0;   // the CourseData
+constexpr uint32_t kSectionTableCell = 0x800bc1d8; // its SectionTable
+constexpr uint32_t kLineBlockCell = 0x800bc1dc;    // its racing-line block
+constexpr uint32_t kCourseLoadArea = 0x800d700c;   // where a course is loaded, for the race
+constexpr uint32_t kArchiveDirectory = 0x801bb73c; // an archive's 4,096-byte directory while loading
+constexpr uint32_t kArchiveDirectoryBytes = 4096;
+constexpr uint32_t kFogTable = 0x801a903c;         // int16 per depth step
+constexpr uint32_t kFogEntries = 4192;
+
+// Executable data the parser and the load read.
+constexpr uint32_t kMeshKindSizes = 0x8008f764;   // 8 bytes: element size of a mesh's primitive kind
+constexpr uint32_t kModelKindSizes = 0x800911b4;  // 8 words: element size of a model's primitive kind
+constexpr uint32_t kCourseLoadText = 0x8008bba0;  // the load's debug line: number, name, long name
+
+// CourseData header (272 bytes).
+constexpr uint32_t kCdSectionTable = 16;  // addresses written by the parser
+constexpr uint32_t kCdLodBlock = 20;
+constexpr uint32_t kCdZoneBlock = 24;
+constexpr uint32_t kCdStopFrom = 32;      // int32 course distances bounding a licence stop zone
+constexpr uint32_t kCdStopTo = 36;
+constexpr uint32_t kCdStartPoint = 64;    // int32 x, y, z
+constexpr uint32_t kCdStartHeading = 76;  // int16
+constexpr uint32_t kCdStartSlots = 80;    // int32 x, y, z per slot
+constexpr uint32_t kCdStartSlotBytes = 12;
+constexpr uint32_t kCdGroups = 272;       // 33 addresses of the placement groups
+constexpr uint32_t kCdGroupData = 404;    // the groups: int32 count, then 28-byte placements
+constexpr uint32_t kGroupCount = 33;
+constexpr uint32_t kPlacementBytes = 28;
+
+// SectionTable.
+constexpr uint32_t kStLength = 0;    // int32 course length: distances wrap at it
+constexpr uint32_t kStCount = 4;     // uint16 section count S
+constexpr uint32_t kStExtras = 6;    // uint16 count of the 32-byte records after the sections
+constexpr uint32_t kStExtrasAt = 8;  // their address
+constexpr uint32_t kStSections = 12; // S section addresses
+constexpr uint32_t kExtraBytes = 32;
+constexpr uint32_t kTailBytes = 16;  // the records of the counted list after them
+
+// CourseSection (164 bytes, then its first mesh).
+constexpr uint32_t kSecPrevIndex = 0;  // int16, -1 none
+constexpr uint32_t kSecNextIndex = 2;
+constexpr uint32_t kSecPrev = 4;       // the sections' records, 0 none
+constexpr uint32_t kSecNext = 8;
+constexpr uint32_t kSecGroupMask = 12;
+constexpr uint32_t kSecStartDistance = 16;  // int32
+constexpr uint32_t kSecNextWeight = 20;     // int16 4.12: the next start plane's in the distance
+constexpr uint32_t kSecWeight = 22;         // int16 4.12: this start plane's
+constexpr uint32_t kSecPlanePoint = 24;     // int32 x, y, z on the start plane
+constexpr uint32_t kSecDirection = 36;      // int16 x, y, z 4.12, normal to the start plane
+constexpr uint32_t kSecCentre = 48;         // int32 x, y, z; the top 12 bits the mesh origin
+constexpr uint32_t kSecBoxA = 68;
+constexpr uint32_t kSecBoxB = 108;
+constexpr uint32_t kSecMesh2 = 148;
+constexpr uint32_t kSecEdges = 152;
+constexpr uint32_t kSecGrid = 156;
+constexpr uint32_t kSecVisible = 160;
+constexpr uint32_t kSecMesh = 164;          // the first SectionMesh, inline
+constexpr uint32_t kMeshOrigin = 0xfff00000;  // mask of a centre coordinate: the mesh origin
+constexpr uint32_t kMeshUnitShift = 8;        // a mesh unit is 256 course units
+
+// SectionMesh (68-byte header, then the vertices, the primitives of kinds 0
+// to 7, the 16-byte and the 20-byte records).
+constexpr uint32_t kMeshVertices = 0;  // addresses written by the parser
+constexpr uint32_t kMeshPrims = 4;     // of kind k at +4 + 4k
+constexpr uint32_t kMeshRecords16 = 36;
+constexpr uint32_t kMeshRecords20 = 40;
+constexpr uint32_t kMeshVertexCount = 44;  // int32
+constexpr uint32_t kMeshPrimCounts = 48;   // uint16 per kind
+constexpr uint32_t kMeshCount16 = 64;      // uint16
+constexpr uint32_t kMeshCount20 = 66;      // uint16
+constexpr uint32_t kMeshHeaderBytes = 68;
+constexpr uint32_t kMeshKinds = 8;
+constexpr uint32_t kVertexBytes = 8;  // int16 x, z, y, then a value of the drawers
+constexpr uint32_t kVertexX = 0;
+constexpr uint32_t kVertexZ = 2;
+constexpr uint32_t kVertexY = 4;
+
+// SectionEdgeList: int32 count, then 8-byte entries (vertices P, Q of the
+// first mesh in 16 bits each; the edge's normal, two int16).
+constexpr uint32_t kEdgeEntries = 4;
+constexpr uint32_t kEdgeBytes = 8;
+constexpr uint32_t kEdgeVertices = 0;
+constexpr uint32_t kEdgeNormal = 4;
+
+// SurfaceGrid (104-byte header, then the 16 cells' lists of primitive
+// addresses, one word each).
+constexpr uint32_t kGridOriginX = 0;  // int16 mesh units
+constexpr uint32_t kGridOriginZ = 2;
+constexpr uint32_t kGridColumnShift = 4;
+constexpr uint32_t kGridRowShift = 6;
+constexpr uint32_t kGridCounts = 8;   // uint16 per cell, c = row * 4 + column
+constexpr uint32_t kGridLists = 40;   // addresses written by the parser
+constexpr uint32_t kGridHeaderBytes = 104;
+constexpr uint32_t kGridCells = 16;
+constexpr uint32_t kGridSide = 4;
+
+// VisibleSectionList: uint16 count, then uint16 entries, padded to 4 bytes.
+
+// ObjectLodBlock: int32 count N, N table addresses, then the tables: uint16
+// entry count, a halfword, then 8-byte entries (distance, model index -1 or
+// the model's address).
+constexpr uint32_t kLodTables = 4;
+constexpr uint32_t kLodTableEntries = 4;
+constexpr uint32_t kLodEntryBytes = 8;
+constexpr uint32_t kLodEntryModel = 4;
+constexpr uint32_t kNoModel = 0xFFFFFFFF;
+
+// ObjectModelBlock: int32 count, the model addresses, then the models. A
+// model is an 88-byte header with its arrays, then a counted list of 16-byte
+// records.
+constexpr uint32_t kObjModels = 4;
+constexpr uint32_t kObjVertices = 0;
+constexpr uint32_t kObjPrims = 4;
+constexpr uint32_t kObjRecords28 = 36;
+constexpr uint32_t kObjRecords20 = 40;
+constexpr uint32_t kObjVertexCount = 44;  // uint16
+constexpr uint32_t kObjPrimCounts = 48;
+constexpr uint32_t kObjCount28 = 64;
+constexpr uint32_t kObjCount20 = 66;
+constexpr uint32_t kObjHeaderBytes = 88;
+
+// CameraZoneBlock: uint16 count n, uint16 lap period, n record addresses,
+// then the records, each beginning with its int16 kind.
+constexpr uint32_t kZoneCount = 0;
+constexpr uint32_t kZoneLapPeriod = 2;
+constexpr uint32_t kZoneRecords = 4;
+constexpr uint32_t kZoneKind = 0;
+// A point list: int16 kind, uint16 item count, then the items.
+constexpr uint32_t kPointListKind = 0;
+constexpr uint32_t kPointListCount = 2;
+constexpr uint32_t kPointListItems = 4;
