@@ -8,6 +8,8 @@
 // corner sweeps share the area from 0x1f800004 at different stages.
 #pragma once
 
+#include "game/tamain/course/course_query.h"
+
 #include <cstdint>
 
 // The car's time step for the stage running now (dynamics_step), s32 16.16:
@@ -76,37 +78,25 @@ constexpr uint32_t kSsExtension = 12;      // 4 x s32 suspension extension of wh
 constexpr uint32_t kSsSpringLoad = 28;     // 4 x s32 load of wheel w on the body
 constexpr uint32_t kSsDamperLoad = 44;     // 4 x s32 damper force of wheel w
 
-// The course queries the physics hands the course code. Their records belong
-// with the course's queries (game/tamain/course/course_query.h) and move
-// there when it lands; the scratchpad places stay here.
+// The course queries the physics hands the course code: their records are
+// the course's (game/tamain/course/course_query.h); the scratchpad places
+// are the physics'.
 //
 // WheelQuery: the course position lookup of one wheel, per car and wheel.
 constexpr uint32_t kWheelQueries = 0x1f800004;
-constexpr uint32_t kWheelQuerySize = 24;
+constexpr uint32_t kWheelQuerySize = kWheelQueryBytes;
 constexpr uint32_t kWheelQueryCarSize = 4 * kWheelQuerySize;
 constexpr uint32_t wheel_query(uint32_t car, uint32_t wheel) {
   return kWheelQueries + kWheelQueryCarSize * car + kWheelQuerySize * wheel;
 }
-constexpr uint32_t kWqSurface = 0;        // u8 surface kind found (answer)
-constexpr uint32_t kWqSurfaceByte = 1;    // u8 second surface byte (answer)
-constexpr uint32_t kWqFlags = 2;          // u8 answer flags:
-constexpr uint32_t kWqOffSurface = 0x02;  //   off the surface
-constexpr uint32_t kWqSection = 4;        // u16 section: the hint asked with, the one found
-constexpr uint32_t kWqPoint = 8;  // 3 x s32 ground 0, height, ground 1, each x 16 (question)
-constexpr uint32_t kWqGroundHeight = 20;  // s32 x 16 (answer); kWqNoGround when none
-constexpr uint32_t kWqNoGround = 0x7fff0000;
 
 // CornerSweep: one footprint corner's move for the section surface test,
 // four consecutive records.
 constexpr uint32_t kCornerSweeps = 0x1f800004;
-constexpr uint32_t kCornerSweepSize = 44;
+constexpr uint32_t kCornerSweepSize = kCornerSweepBytes;
 constexpr uint32_t corner_sweep(uint32_t corner) {
   return kCornerSweeps + kCornerSweepSize * corner;
 }
-constexpr uint32_t kCsStart = 0;  // 3 x s32 previous corner, ground coordinates x 16, third 0
-constexpr uint32_t kCsEnd = 12;   // 3 x s32 current corner, the same way
-constexpr uint32_t kCsHitFraction = 24;  // word read as s16: 0..4096, preset to 4096 (no hit)
-constexpr uint32_t kCsTangent = 28;      // 2 x s16 4.12 ground-plane tangent of the wall hit
 
 static_assert(kDynamicsScratch + 6 * kDynamicsScratchSize == kGearRequests);
 static_assert(kDynAxle + 2 * kAxleScratchSize == kDynClutchEngineSpeed);
