@@ -14,6 +14,8 @@
 // through the motion decoder; taos's title frame, a menu screen's frame and
 // the car screen's frame; the course queries of a wheel, of a car and of a
 // race frame's six cars.
+
+// the car screen's frame; taend's vertical blank and data sector.
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -1665,7 +1667,77 @@ void BM_TextHud200Glyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_TextHud200Glyphs)->Unit(benchmark::kMicrosecond);
 
+// ---------------------------------------------------------------------------
+// taend's low layer (issue 66): a vertical blank through taend's manager and
+// dispatcher with two callbacks in the vertical-blank slots, and a data
+// sector through taend's CD-ROM response handler and its ready callback,
+// which moves the sector's 2,048 bytes; against 16.7 ms and 6.67 ms. The
+// cells are taend's (Parts 24.121, 24.122), the manager table synthetic.
+void taend_move_sector(CPU* cpu) {
+  cpu->a0() = kSectorDest;
+  cpu->a1() = 512;
+  taend_8001f810(cpu);
+}
+const FuncEntry kTaendCdCallbacks[] = {{0x80003100, taend_move_sector}};
+
+void start_taend_interrupt_layer() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, taend_sig, 16);
+  add_module_once({"handlers", 0x80002000, 0x80003000, 0, nullptr, 0, kHandlers, 2});
+  add_module_once({"taend cd callbacks", 0x80003100, 0x80003200, 0, nullptr, 0, kTaendCdCallbacks, 1});
+  dispatch_select();  // taend resident, the handlers beside it
+  g_event_handlers[EV_VBLANK] = blank_only;
+  sw(0x80042b00, 0x80100000);  // the manager's table: source setter, start
+  sw(0x80100008, 0x80022db4);
+  sw(0x8010000c, 0x80022b0c);
+  const uint32_t cells[][2] = {{0x80042b04, 0x1F801070}, {0x80042b08, 0x1F801074}, {0x80042b0c, 0x1F8010F0},
+                               {0x80042b80, 0x1F8010F4}, {0x80042ba4, 0x1F801080}, {0x80042b28, 0x1F801814},
+                               {0x80042b2c, 0x1F801110}, {0x80042b74, 0x1F801114}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  g_cpu.sr = 0x401;
+  g_cpu.sp() = 0x801FFE00;
+  taend_80022978(&g_cpu);  // start the manager
+  for (uint32_t slot = 0; slot < 2; ++slot) run(taend_8002333c, slot, 0x80002000 + 16 * slot, 0);
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+}
+
+void BM_TaendVblankInterrupt(benchmark::State& state) {
+  start_taend_interrupt_layer();
+  for (auto _ : state) {
+    irq_raise(IRQ_VBLANK);
+    g_irq_entry(&g_cpu);
+  }
+  state.counters["vblank_count"] = lw(0x80042b70);
+  state.counters["frame_us"] = 1e6 * double(kFrameCycles) / double(kCyclesPerSecond);
+}
+BENCHMARK(BM_TaendVblankInterrupt)->Unit(benchmark::kMicrosecond);
+
+void BM_TaendCdDataSector(benchmark::State& state) {
+  start_taend_interrupt_layer();
+  cdrom_init();
+  const uint32_t cells[][2] = {{0x800418a0, 0x1F801800}, {0x800418a4, 0x1F801801}, {0x800418a8, 0x1F801802},
+                               {0x800418ac, 0x1F801803}, {0x800418b0, 0x1F801020}, {0x800418d4, 0x1F801018},
+                               {0x800418d8, 0x1F8010F0}, {0x800418dc, 0x1F8010B0}, {0x800418e0, 0x1F8010B4},
+                               {0x800418e4, 0x1F8010B8}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  g_cpu.sp() = 0x801FFE00;
+  taend_800212c4(&g_cpu);      // the library's interrupt callback on source 2
+  sw(0x800415dc, 0x80003100);  // the ready callback
+  std::vector<uint8_t> sector(2352);
+  for (size_t i = 0; i < sector.size(); ++i) sector[i] = uint8_t(i * 11);
+  for (auto _ : state) {
+    cdrom_queue(1, {0x22}, 0, sector);  // a data-ready answer with its sector
+    g_cpu.deadline = g_cpu.cycles;
+    rt_event(&g_cpu);                   // delivered, and the interrupt taken
+  }
+  state.counters["sector_moved"] = std::memcmp(g_ram + (kSectorDest & 0x1FFFFF), sector.data() + 24, 2048) == 0;
+  state.counters["double_speed_sector_us"] = 1e6 / 150;
+}
+BENCHMARK(BM_TaendCdDataSector)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
-

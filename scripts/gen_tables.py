@@ -269,10 +269,11 @@ class Gen:
                 self.copies(where, first, names, pend)
 
     def add_pending(self, where, names):
+        # A routine not written yet may be named pending by each list that
+        # names it (its body's copies and a role that calls it); the first
+        # place is the one reported.
         for n in names:
-            if n in self.pending:
-                self.err(where, f"{n} is already named pending at {self.pending[n]}")
-            self.pending[n] = where
+            self.pending.setdefault(n, where)
 
     def add_role(self, where, record, role, names, same_body=False):
         # same_body: the names are entries of one body, so two of them may lie

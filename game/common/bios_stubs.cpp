@@ -490,6 +490,9 @@ void taend_80023848(CPU* cpu) { bios_stub(cpu, 0x80023848, 0xB0, 0x07); }
 // BIOS B 0Bh: test an event
 void taend_80023858(CPU* cpu) { bios_stub(cpu, 0x80023858, 0xB0, 0x0B); }
 
+// BIOS A 44h: flush the instruction cache (nothing here)
+void taend_80023868(CPU* cpu) { bios_stub(cpu, 0x80023868, 0xA0, 0x44); }
+
 // BIOS B 19h: set the custom interrupt exit
 void taend_80023878(CPU* cpu) { bios_stub(cpu, 0x80023878, 0xB0, 0x19); }
 
@@ -498,6 +501,9 @@ void taend_80023890(CPU* cpu) { bios_stub(cpu, 0x80023890, 0xA0, 0x72); }
 
 // BIOS B 17h: return from the interrupt dispatcher
 void taend_800238a8(CPU* cpu) { bios_stub(cpu, 0x800238a8, 0xB0, 0x17); }
+
+// BIOS B 5Bh: set the BIOS's own vertical-blank acknowledge
+void taend_800238b8(CPU* cpu) { bios_stub(cpu, 0x800238b8, 0xB0, 0x5B); }
 
 // BIOS B 18h: forget the custom interrupt exit
 void taend_800238c8(CPU* cpu) { bios_stub(cpu, 0x800238c8, 0xB0, 0x18); }

@@ -173,4 +173,4 @@ TA_LIB_COPIES(card::close_events, taos_8003a9c8);
 TA_LIB_COPIES(card::file_close, taos_8003af44);
 TA_LIB_COPIES(card::sector_read, taos_8003b340);
 TA_LIB_COPIES(card::sector_write, taos_8003b41c);
-TA_LIB_COPIES(card::open_event, taos_8003b97c);
+TA_LIB_COPIES(card::open_event, taos_8003b97c, taend_800162a4);

@@ -3,12 +3,12 @@
 #include "game/common/card_lib.h"
 
 // The critical-section stubs the layer calls.
-TA_ROLE(CardLib::enter_critical, taos_8004aa58);
-TA_ROLE(CardLib::leave_critical, taos_8004aa68);
+TA_ROLE(CardLib::enter_critical, taos_8004aa58, taend_800237a8);
+TA_ROLE(CardLib::leave_critical, taos_8004aa68, taend_800237b8);
 // The BIOS stubs and the layer's own BIOS entries it calls.
-TA_ROLE(CardLib::bios_open_event, taos_8004adb8);
-TA_ROLE(CardLib::bios_enable_event, taos_8004adc8);
-TA_ROLE(CardLib::bios_close_event, taos_8004aa78);
+TA_ROLE(CardLib::bios_open_event, taos_8004adb8, taend_800237c8);
+TA_ROLE(CardLib::bios_enable_event, taos_8004adc8, taend_800237d8);
+TA_ROLE(CardLib::bios_close_event, taos_8004aa78, taend_800237f8);
 TA_ROLE(CardLib::bios_close, taos_8004aa98);
 TA_ROLE(CardLib::bios_sector_read, taos_8004098c);
 TA_ROLE(CardLib::bios_sector_write, taos_8004099c);
@@ -62,4 +62,37 @@ const CardLib kTaosCardLib = {
     .stop_words_at = 0x80040bac,
     .idle_callback = 0x8007aadc,
     .intr = &kTaosIntrLib,
+};
+
+// taend has no memory-card layer; it links the layer's event opener alone,
+// which needs no cell.
+const CardLib kTaendCardLib = {
+    TA_CALL_SLOTS_OF(kTaendCardLib)
+    .flags = 0,
+    .channel = 0,
+    .state = 0,
+    .result = 0,
+    .loaded = 0,
+    .events = 0,
+    .descriptors = 0,
+    .last_flags = 0,
+    .file = 0,
+    .path_format = 0,
+    .step_table = 0,
+    .format_name = 0,
+    .list_pattern = 0,
+    .step_high_at = 0,
+    .step_low_at = 0,
+    .step_idle_at = 0,
+    .kernel_block = 0,
+    .handler_jump = 0,
+    .card_patch = 0,
+    .shutdown_words = 0,
+    .patch_ra = 0,
+    .stop_ra = 0,
+    .patch_at = 0,
+    .card_patch_at = 0,
+    .stop_words_at = 0,
+    .idle_callback = 0,
+    .intr = &kTaendIntrLib,
 };

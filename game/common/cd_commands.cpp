@@ -14,6 +14,7 @@ constexpr uint32_t kCdSource = 2;             // the CD-ROM's interrupt source
 constexpr uint32_t kWaitBlanks = 960;         // a wait gives up after this many blanks
 constexpr uint32_t kWaitRounds = 0x3C0000;    // ... or after more rounds than this
 constexpr uint32_t kStartTries = 5;
+constexpr uint32_t kShortStartTries = 4;  // the ending's start
 constexpr uint32_t kCommandTries = 4;
 constexpr uint32_t kDelayNormal = 0x1325;     // the common delay register's value
 constexpr uint32_t kEventClass = 0xF0000003;  // the library's event class
@@ -145,11 +146,11 @@ void swap_cell(CPU* cpu, uint32_t cell) {
   ret(cpu, old);
 }
 
-// The start's resets: up to five, with no pause between them; after the
-// fifth failure the diagnostic is printed. v0 = 1 on success, else 0.
-bool start_resets(CPU* cpu, const CdLib& lib) {
+// The start's resets: up to `limit`, with no pause between them; after the
+// last failure the diagnostic is printed. v0 = 1 on success, else 0.
+bool start_resets(CPU* cpu, const CdLib& lib, uint32_t limit) {
   for (uint32_t tries = 0;; ++tries) {
-    if (tries == kStartTries) {
+    if (tries == limit) {
       lib_call(cpu, lib.intr->bios_printf, lib.fmt_start_failed);
       ret(cpu, 0);
       return false;
@@ -172,7 +173,7 @@ namespace cd {
 void start(CPU* cpu, const CdLib& lib) {
   charge(cpu, 6);
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  if (start_resets(cpu, lib)) {
+  if (start_resets(cpu, lib, kStartTries)) {
     charge(cpu, 10);
     sw(lib.complete_callback, lib.default_complete_at);
     sw(lib.ready_callback, lib.default_ready_at);
@@ -188,7 +189,7 @@ TA_LIB_COPIES(cd::start, tamain_80083160, pending(tamenu_80047440), pending(boot
 void start_front(CPU* cpu, const CdLib& lib) {
   charge(cpu, 6);
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  if (start_resets(cpu, lib)) {
+  if (start_resets(cpu, lib, kStartTries)) {
     charge(cpu, 8);
     sw(lib.complete_callback, lib.default_complete_at);
     sw(lib.ready_callback, lib.default_ready_at);
@@ -200,17 +201,33 @@ void start_front(CPU* cpu, const CdLib& lib) {
 }
 TA_LIB_COPIES(cd::start_front, taos_80042c48);
 
+// the ending's start: up to four resets with the audio set-up, then the
+// three default callbacks (the spare cell left as it is); v0 = 1, or 0 after
+// four failures (callbacks unchanged)
+void start_four(CPU* cpu, const CdLib& lib) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  if (start_resets(cpu, lib, kShortStartTries)) {
+    charge(cpu, 8);
+    sw(lib.complete_callback, lib.default_complete_at);
+    sw(lib.ready_callback, lib.default_ready_at);
+    sw(lib.spare_callback, lib.default_spare_at);
+  }
+  f.leave();
+}
+TA_LIB_COPIES(cd::start_four, taend_8001f188);
+
 // the default command-completion callback: the library's completion event
 void default_complete(CPU* cpu, const CdLib& lib) { deliver_event(cpu, lib, kEventComplete); }
-TA_LIB_COPIES(cd::default_complete, tamain_800831e4, taos_80042ccc, pending(tamenu_800474c4), boot_80016bf0);
+TA_LIB_COPIES(cd::default_complete, tamain_800831e4, taos_80042ccc, pending(tamenu_800474c4), taend_8001f20c, boot_80016bf0);
 
 // the default ready callback: the library's ready event
 void default_ready(CPU* cpu, const CdLib& lib) { deliver_event(cpu, lib, kEventReady); }
-TA_LIB_COPIES(cd::default_ready, tamain_8008320c, taos_80042cf4, pending(tamenu_800474ec), boot_80016c18);
+TA_LIB_COPIES(cd::default_ready, tamain_8008320c, taos_80042cf4, pending(tamenu_800474ec), taend_8001f234, boot_80016c18);
 
 // the default of the spare callback cell: the ready event too
 void default_spare(CPU* cpu, const CdLib& lib) { deliver_event(cpu, lib, kEventReady); }
-TA_LIB_COPIES(cd::default_spare, tamain_80083234, taos_80042d1c, pending(tamenu_80047514), boot_80016c40);
+TA_LIB_COPIES(cd::default_spare, tamain_80083234, taos_80042d1c, pending(tamenu_80047514), taend_8001f25c, boot_80016c40);
 
 // reset by mode: 2 only re-arms the interrupt callback; 0 resets the
 // controller; 1 also sets the audio up; v0 = 1 done, 0 failed
@@ -229,29 +246,29 @@ void reset(CPU* cpu, const CdLib& lib) {
   ret(cpu, done);
   f.leave();
 }
-TA_LIB_COPIES(cd::reset, tamain_8008329c, taos_80042d84, boot_80016ca8, pending(tamenu_8004757c), pending(taend_8001f2c4));
+TA_LIB_COPIES(cd::reset, tamain_8008329c, taos_80042d84, boot_80016ca8, pending(tamenu_8004757c), taend_8001f2c4);
 
 // swaps the command-completion callback; v0 = the previous one
 void swap_complete(CPU* cpu, const CdLib& lib) { swap_cell(cpu, lib.complete_callback); }
-TA_LIB_COPIES(cd::swap_complete, tamain_800833e4, taos_80042ecc, boot_80016df0, pending(tamenu_800476c4), pending(taend_8001f40c));
+TA_LIB_COPIES(cd::swap_complete, tamain_800833e4, taos_80042ecc, boot_80016df0, pending(tamenu_800476c4), taend_8001f40c);
 
 // swaps the ready callback; v0 = the previous one
 void swap_ready(CPU* cpu, const CdLib& lib) { swap_cell(cpu, lib.ready_callback); }
-TA_LIB_COPIES(cd::swap_ready, tamain_800833f8, taos_80042ee0, boot_80016e04, pending(tamenu_800476d8), pending(taend_8001f420));
+TA_LIB_COPIES(cd::swap_ready, tamain_800833f8, taos_80042ee0, boot_80016e04, pending(tamenu_800476d8), taend_8001f420);
 
 // command a0 with the parameters at a1, waiting for its acknowledge, the
 // answer to a2; v0 = 1 done, 0 after four failed attempts
 void command_acked(CPU* cpu, const CdLib& lib) { retrying(cpu, lib, true); }
-TA_LIB_COPIES(cd::command_acked, tamain_8008340c, taos_80042ef4, pending(tamenu_800476ec), pending(taend_8001f434));
+TA_LIB_COPIES(cd::command_acked, tamain_8008340c, taos_80042ef4, pending(tamenu_800476ec), taend_8001f434);
 
 // command a0 with the parameters at a1, sent without waiting; its answers
 // reach the callbacks; v0 = 1 sent, 0 after four failed attempts
 void command_sent(CPU* cpu, const CdLib& lib) { retrying(cpu, lib, false); }
-TA_LIB_COPIES(cd::command_sent, tamain_80083548, taos_80043030, pending(tamenu_80047828), pending(taend_8001f570), pending(boot_80016f54));
+TA_LIB_COPIES(cd::command_sent, tamain_80083548, taos_80043030, pending(tamenu_80047828), taend_8001f570, pending(boot_80016f54));
 
 // swaps the spare callback cell; v0 = the previous value
 void swap_spare_callback(CPU* cpu, const CdLib& lib) { swap_cell(cpu, lib.spare_callback); }
-TA_LIB_COPIES(cd::swap_spare_callback, tamain_80084168, taos_80043c50, boot_80017b74, pending(tamenu_80048448), pending(taend_80020190));
+TA_LIB_COPIES(cd::swap_spare_callback, tamain_80084168, taos_80043c50, boot_80017b74, pending(tamenu_80048448), taend_80020190);
 
 // swaps the spare cell; v0 = the previous value, v1 the base the code
 // addresses the cell from, 0x30 below it
@@ -259,7 +276,7 @@ void swap_spare(CPU* cpu, const CdLib& lib) {
   swap_cell(cpu, lib.spare_cell);
   cpu->v1() = lib.spare_cell - 0x30;
 }
-TA_LIB_COPIES(cd::swap_spare, tamain_8008417c, taos_80043c64, boot_80017b88, pending(tamenu_8004845c), pending(taend_800201a4));
+TA_LIB_COPIES(cd::swap_spare, tamain_8008417c, taos_80043c64, boot_80017b88, pending(tamenu_8004845c), taend_800201a4);
 
 // reads one answer of the controller: acknowledges it, records the status,
 // keeps the response where its callback finds it and sets the state bytes;
@@ -297,7 +314,7 @@ void read_answer(CPU* cpu, const CdLib& lib) {
   uint32_t last = lbu(lib.last_command);
   bool completes = lw(lib.has_completion + 4 * last) != 0;
   uint32_t failed = 0;
-  if (kind != kCdAcknowledge || completes) {
+  if (kind != kCdAcknowledge || lw(lib.acks_record_status + 4 * last) != 0) {
     uint32_t first = lbu(bytes);
     if ((lw(lib.status) & kCdStatusLid) == 0 && (first & kCdStatusLid) != 0)
       sw(lib.lid_rises, lw(lib.lid_rises) + 1);
@@ -360,7 +377,7 @@ void read_answer(CPU* cpu, const CdLib& lib) {
   ret(cpu, due);
   f.leave();
 }
-TA_LIB_COPIES(cd::read_answer, tamain_800841a0, taos_80043c88, pending(tamenu_80048480), pending(boot_80017bac));
+TA_LIB_COPIES(cd::read_answer, tamain_800841a0, taos_80043c88, taend_800201c8, pending(tamenu_80048480), pending(boot_80017bac));
 
 // the completion wait: a0 = 0 waits, else only tests; the answer to a1;
 // v0 = 2 complete, 5 error (reported once, then 2), 0 still busy, -1 time-out
@@ -393,7 +410,7 @@ void complete_wait(CPU* cpu, const CdLib& lib) {
     poll_edge(cpu, 20, 0x800846fc);
   }
 }
-TA_LIB_COPIES(cd::complete_wait, tamain_800846fc, taos_800441e4, pending(tamenu_800489dc), pending(boot_80018108));
+TA_LIB_COPIES(cd::complete_wait, tamain_800846fc, taos_800441e4, taend_80020724, pending(tamenu_800489dc), pending(boot_80018108));
 
 // one command: a0 = code, a1 = parameters, a2 = answer buffer, a3 non-zero:
 // do not wait for the acknowledge; v0 = 0 done, -1 error or time-out,
@@ -446,7 +463,7 @@ void command(CPU* cpu, const CdLib& lib) {
   ret(cpu, lbu(lib.sync_state) == kCdError ? 0xFFFFFFFFu : 0);
   f.leave();
 }
-TA_LIB_COPIES(cd::command, tamain_80084c44, taos_8004472c, pending(tamenu_80048f24), pending(boot_80018650));
+TA_LIB_COPIES(cd::command, tamain_80084c44, taos_8004472c, taend_80020c6c, pending(tamenu_80048f24), pending(boot_80018650));
 
 // flushes the controller: every pending answer acknowledged, nothing in
 // flight, no data wanted, the common delay back to normal
@@ -469,7 +486,7 @@ void flush(CPU* cpu, const CdLib& lib) {
   sw(lw(lib.delay_cell), kDelayNormal);
   f.leave();
 }
-TA_LIB_COPIES(cd::flush, tamain_800850d8, taos_80044bc0, pending(tamenu_800493b8), pending(taend_80021100), pending(boot_80018ae4));
+TA_LIB_COPIES(cd::flush, tamain_800850d8, taos_80044bc0, pending(tamenu_800493b8), taend_80021100, pending(boot_80018ae4));
 
 // sets the sound processor's CD input (and the main volume when it reads
 // silent) and the drive's four attenuation bytes; v0 = 0
@@ -499,7 +516,7 @@ void audio_setup(CPU* cpu, const CdLib& lib) {
   cpu->sp() += 8;
   ret(cpu, 0);
 }
-TA_LIB_COPIES(cd::audio_setup, tamain_800851ac, taos_80044c94, pending(tamenu_8004948c), pending(taend_800211d4), pending(boot_80018bb8));
+TA_LIB_COPIES(cd::audio_setup, tamain_800851ac, taos_80044c94, pending(tamenu_8004948c), taend_800211d4, pending(boot_80018bb8));
 
 // re-arms the interrupt callback: callbacks and recorded status cleared,
 // the manager started and the callback on source 2; a command in flight is
@@ -515,7 +532,7 @@ void rearm(CPU* cpu, const CdLib& lib) {
   lib_call(cpu, lib.intr->call_set_source, kCdSource, lib.irq_callback_at);
   f.leave();
 }
-TA_LIB_COPIES(cd::rearm, tamain_8008529c, taos_80044d84, boot_80018ca8, pending(tamenu_8004957c), pending(taend_800212c4));
+TA_LIB_COPIES(cd::rearm, tamain_8008529c, taos_80044d84, boot_80018ca8, pending(tamenu_8004957c), taend_800212c4);
 
 // resets the controller and the library's state: banner, callbacks and
 // status cleared, the interrupt callback installed, a flush, then status,
@@ -545,7 +562,7 @@ void full_reset(CPU* cpu, const CdLib& lib) {
   ret(cpu, v);
   f.leave();
 }
-TA_LIB_COPIES(cd::full_reset, tamain_800852e8, taos_80044dd0, pending(tamenu_800495c8), pending(boot_80018cf4));
+TA_LIB_COPIES(cd::full_reset, tamain_800852e8, taos_80044dd0, taend_80021310, pending(tamenu_800495c8), pending(boot_80018cf4));
 
 // the interrupt callback of source 2: every answer the controller holds
 // read and its callbacks called, the controller index put back as found
@@ -557,6 +574,6 @@ void irq_callback(CPU* cpu, const CdLib& lib) {
   put_port(lib.port0_cell, index);
   f.leave();
 }
-TA_LIB_COPIES(cd::irq_callback, tamain_80085828, taos_80045310, pending(tamenu_80049b08), pending(taend_80021850), pending(boot_80019234));
+TA_LIB_COPIES(cd::irq_callback, tamain_80085828, taos_80045310, pending(tamenu_80049b08), taend_80021850, pending(boot_80019234));
 
 }  // namespace cd

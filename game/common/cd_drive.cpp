@@ -34,6 +34,10 @@ TA_ROLE(CdEngine::enter_critical, tamain_8008af70, taos_8004aa58, tamenu_8004f25
 TA_ROLE(CdEngine::leave_critical, tamain_8008af80, taos_8004aa68, tamenu_8004f260, taend_800237b8, boot_8001e21c);
 TA_ROLE(CdEngine::from_bcd, tamain_8007a228, taos_8002fc04, tamenu_80040474, taend_800141a4, boot_80012c74);
 TA_ROLE(CdEngine::to_bcd, tamain_8007a258);  // the other copies are not written yet
+// The request pump every user of the drive calls first: the start-up
+// requests' dispatcher below, or taend's own, which finds its blocks
+// through a table of its data.
+TA_ROLE(CdEngine::pump, tamain_80078ea4, taos_8002ad44, taend_80012a3c, boot_80012064, pending(tamenu_8003eb04));
 
 namespace cd_engine {
 
@@ -49,7 +53,7 @@ void disc_lost(CPU* cpu, const CdEngine& lib) {
   sw(lib.dir_sector, 0xFFFFFFFFu);
   sb(lib.dir_name, 0);
 }
-TA_LIB_COPIES(cd_engine::disc_lost, tamain_80078c74, taos_8002fbbc, pending(tamenu_8003e8d4), pending(taend_8001415c), boot_80012c2c);
+TA_LIB_COPIES(cd_engine::disc_lost, tamain_80078c74, taos_8002fbbc, pending(tamenu_8003e8d4), taend_8001415c, boot_80012c2c);
 
 // the answers to the start-up requests (the completion callback while one
 // is in flight): the drive back to idle, the answer kept, then by the state
@@ -166,7 +170,7 @@ void record_command(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.cd->command_sent, code, cpu->a1(), cpu->a2());
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::record_command, tamain_8007a2c4, taos_8002fca0, pending(tamenu_80040510), pending(taend_80014240), boot_80012d10);
+TA_LIB_COPIES(cd_engine::record_command, tamain_8007a2c4, taos_8002fca0, pending(tamenu_80040510), taend_80014240, boot_80012d10);
 
 // prepares a data read of a1 bytes to a0: the count raised to whole words;
 // v0 = the number of 2,048-byte sectors

@@ -1,8 +1,8 @@
 // Each executable's copy of the engine's CD drive layer: its cells and the
 // addresses of its own routines, after the call slots of its copies
-// (generated). Of the other executables only the cells that the answers to
-// the start-up requests use are known yet, and of taos also those of its
-// file reads and music; a cell given as 0 is not known.
+// (generated). Of tamenu and boot only the cells that the answers to the
+// start-up requests use are known yet, and of taos and taend also those of
+// their file reads and music; a cell given as 0 is not known.
 #include "game/common/cd_engine.h"
 
 const CdEngine kTamainCdEngine = {
@@ -50,6 +50,8 @@ const CdEngine kTamainCdEngine = {
     .music_clip_bytes = 0x800994f0,
     .music_name_table = 0x80099510,
     .game_data = 0x800c0c20,
+    .data_first = 0,
+    .data_end = 0,
 };
 
 const CdEngine kTaosCdEngine = {
@@ -100,6 +102,8 @@ const CdEngine kTaosCdEngine = {
     .music_clip_bytes = 0x8004f774,
     .music_name_table = 0x8004fb90,
     .game_data = 0x801b1770,
+    .data_first = 0,
+    .data_end = 0,
 };
 
 const CdEngine kTamenuCdEngine = {
@@ -147,16 +151,24 @@ const CdEngine kTamenuCdEngine = {
     .music_clip_bytes = 0,
     .music_name_table = 0,
     .game_data = 0,
+    .data_first = 0,
+    .data_end = 0,
 };
 
+// taend's drive bytes lie 0x72CD4 below tamain's, the start-up requests'
+// parameters 0x8716C below, the answer and command words 0x561F8 below, the
+// stream's range 0x55F8C below and its filter cells and sector routine
+// 0x6D178 below; the data read's and the directory cache's are their own.
+// The music player's table of cases is not named: it is found in taend's
+// initialised data (below 0x80042BD0) by its ten case addresses.
 const CdEngine kTaendCdEngine = {
     TA_CALL_SLOTS_OF(kTaendCdEngine)
-    .cd = nullptr,  // its CD-ROM library has no record yet
+    .cd = &kTaendCdLib,
     .clib = &kTaendCLib,
     .id_callback_at = 0x80012854,
-    .idle_callback_at = 0,
-    .music_complete_at = 0,
-    .music_ready_at = 0,
+    .idle_callback_at = 0x800157dc,
+    .music_complete_at = 0x80014738,
+    .music_ready_at = 0x80014934,
     .id_cases = 0x80024fec,
     .music_cases = 0,
     .irq_kind = 0x8002682e,
@@ -165,35 +177,37 @@ const CdEngine kTaendCdEngine = {
     .drive_state = 0x80026832,
     .request = 0x80026833,
     .disc_state = 0x80026834,
-    .mode = 0,
+    .mode = 0x80026838,
     .req_track = 0x8002683c,
-    .req_mode = 0,
-    .req_position = 0,
+    .req_mode = 0x80026840,
+    .req_position = 0x80026844,
     .last_result = 0x80069ef8,
     .track_table = 0x80069f30,
-    .sent_params = 0,
-    .sent_code = 0,
-    .copy_left = 0,
-    .copy_dest = 0,
-    .dir_phase = 0,
-    .dir_sector = 0,
-    .dir_name = 0,
-    .music_position = 0,
-    .music_phase_mask = 0,
-    .music_start = 0,
-    .music_end = 0,
-    .music_mode = 0,
-    .music_data_callback = 0,
-    .music_loop = 0,
-    .music_file_no = 0,
-    .music_channel = 0,
-    .music_volume = 0,
-    .music_clip_ended = 0,
-    .music_file_sector = 0,
+    .sent_params = 0x80069ef0,
+    .sent_code = 0x80069ef4,
+    .copy_left = 0x8006a9dc,
+    .copy_dest = 0x8006a9e4,
+    .dir_phase = 0x80040298,
+    .dir_sector = 0x80040288,
+    .dir_name = 0x8006a960,
+    .music_position = 0x8006a144,
+    .music_phase_mask = 0x8006a148,
+    .music_start = 0x8006a14c,
+    .music_end = 0x8006a150,
+    .music_mode = 0x8006a154,
+    .music_data_callback = 0x8002c37c,
+    .music_loop = 0x8002c380,
+    .music_file_no = 0x8002c384,
+    .music_channel = 0x8002c385,
+    .music_volume = 0x8002682c,
+    .music_clip_ended = 0x80026830,
+    .music_file_sector = 0x80026820,
     .music_clip_sector = 0,
     .music_clip_bytes = 0,
     .music_name_table = 0,
-    .game_data = 0,
+    .game_data = 0x8006ad00,
+    .data_first = 0x80023938,
+    .data_end = 0x80042bd0,
 };
 
 const CdEngine kBootCdEngine = {
@@ -246,4 +260,6 @@ const CdEngine kBootCdEngine = {
     .music_clip_bytes = 0,
     .music_name_table = 0,
     .game_data = 0,
+    .data_first = 0,
+    .data_end = 0,
 };

@@ -66,6 +66,11 @@ struct CdEngine {
   uint32_t music_clip_bytes;     // word: its length
   uint32_t music_name_table;     // words: addresses of clip names
   uint32_t game_data;            // the GameDataFile
+
+  // The executable's initialised data, where a table of case addresses
+  // that the record gives as 0 is found by its contents.
+  uint32_t data_first;
+  uint32_t data_end;
 };
 
 // Drive states of the music player.

@@ -14,6 +14,7 @@ const CdLib kTamainCdLib = {
     .setloc_first = 0x800b1fa8,
     .clears_ready = 0x800b21b8,
     .has_completion = 0x800b2238,
+    .acks_record_status = 0x800b2238,  // the same table
     .param_counts = 0x800b22b8,
     .command_names = 0x800b2098,
     .kind_names = 0x800b2118,
@@ -82,6 +83,7 @@ const CdLib kTaosCdLib = {
     .setloc_first = 0x80073dec,
     .clears_ready = 0x80073ffc,
     .has_completion = 0x8007407c,
+    .acks_record_status = 0x8007407c,  // the same table
     .param_counts = 0x800740fc,
     .command_names = 0x80073edc,
     .kind_names = 0x80073f5c,
@@ -151,6 +153,7 @@ const CdLib kBootCdLib = {
     .setloc_first = 0x80036570,
     .clears_ready = 0x80036780,
     .has_completion = 0x80036800,
+    .acks_record_status = 0x80036800,  // the same table
     .param_counts = 0x80036880,
     .command_names = 0x80036660,
     .kind_names = 0x800366e0,
@@ -199,4 +202,74 @@ const CdLib kBootCdLib = {
     .fmt_bad_kind = 0,
     .msg_banner = 0,
     .fmt_banner = 0,
+};
+
+// taend links the data block with tamain's layout, 0x70A98 lower: every cell
+// its CD-ROM layer names (the callbacks, the status and state cells, the
+// register cells, the tables, the version text, the memory-control cell)
+// sits at that distance, and so do the set-location table, the SPU cell and
+// the DMA cells that only the copies of tamain's routines read. Its code reads
+// two tables where tamain's reads one: the second response follows the
+// acknowledge by the table after the state names, and the acknowledge records
+// the status by the table tamain's completion flags stand in. Its
+// uninitialised cells lie 0x6F860 lower, its texts 0x692D0 lower.
+const CdLib kTaendCdLib = {
+    TA_CALL_SLOTS_OF(kTaendCdLib)
+    .intr = &kTaendIntrLib,
+    .irq_callback_at = 0x80021850,
+    .default_complete_at = 0x8001f20c,
+    .default_ready_at = 0x8001f234,
+    .default_spare_at = 0x8001f25c,
+    .setloc_first = 0x80041510,
+    .clears_ready = 0x80041720,
+    .has_completion = 0x800416a0,
+    .acks_record_status = 0x800417a0,
+    .param_counts = 0x80041820,
+    .command_names = 0x80041600,
+    .kind_names = 0x80041680,
+    .spare_callback = 0x80041590,
+    .spare_cell = 0x800415c4,
+    .complete_callback = 0x800415d8,
+    .ready_callback = 0x800415dc,
+    .debug_level = 0x800415e4,
+    .status = 0x800415e8,
+    .status2 = 0x800415ec,
+    .lid_rises = 0x800415f0,
+    .last_setloc = 0x800415f4,
+    .last_mode = 0x800415f8,
+    .last_command = 0x800415f9,
+    .sync_state = 0x800418b8,
+    .ready_state = 0x800418b9,
+    .end_state = 0x800418ba,
+    .version_text = 0x800418bc,
+    .response = 0x80046720,
+    .ready_response = 0x80046728,
+    .end_response = 0x80046730,
+    .deadline = 0x80046738,
+    .rounds = 0x8004673c,
+    .waiter = 0x80046740,
+    .port0_cell = 0x800418a0,
+    .port1_cell = 0x800418a4,
+    .port2_cell = 0x800418a8,
+    .port3_cell = 0x800418ac,
+    .delay_cell = 0x800418b0,
+    .spu_cell = 0x800418b4,
+    .memctl_cell = 0x800418d4,
+    .dma_control_cell = 0x800418d8,
+    .dma3_address_cell = 0x800418dc,
+    .dma3_block_cell = 0x800418e0,
+    .dma3_control_cell = 0x800418e4,
+    .fmt_start_failed = 0x80025918,
+    .fmt_command = 0x80025b70,
+    .fmt_no_params = 0x80025b78,
+    .name_command_wait = 0x80025b88,
+    .name_complete_wait = 0x80025b5c,
+    .msg_timeout = 0x80025ad4,
+    .fmt_timeout = 0x80025ae4,
+    .fmt_error = 0x80025b00,
+    .fmt_error_detail = 0x80025b0c,
+    .msg_bad_kind = 0x80025b28,
+    .fmt_bad_kind = 0x80025b3c,
+    .msg_banner = 0x80025bc4,
+    .fmt_banner = 0x80025bd0,
 };

@@ -28,6 +28,7 @@ struct CdLib {
   uint32_t setloc_first;     // non-zero: given parameters go first by a set-location
   uint32_t clears_ready;     // non-zero: sending the command clears the ready state
   uint32_t has_completion;   // non-zero: a completion follows the acknowledge
+  uint32_t acks_record_status;  // non-zero: the acknowledge records the drive status
   uint32_t param_counts;     // parameter bytes of the command
   uint32_t command_names;    // addresses of the command names (diagnostics)
   uint32_t kind_names;       // addresses of the state names 0-5 (diagnostics)

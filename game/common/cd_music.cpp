@@ -5,6 +5,7 @@
 // sends the next command of a clip start, and the end test on the position
 // the drive reports stops, loops or restarts the clip. The control routines
 // only fill the music cells and post requests in the stream flag.
+#include "game/common/case_table.h"
 #include "game/common/cd_engine.h"
 #include "runtime/guest.h"
 
@@ -43,6 +44,17 @@ constexpr uint32_t kBlockStopping = 0x1D8;
 
 bool is_music_state(uint32_t s) { return s >= kMusicStop && s <= kMusicStopping; }
 
+// The completion callback's ten case addresses, by drive state - 9: the
+// executable's table, or where the record names none, the table of its data
+// that holds these blocks in this order.
+uint32_t music_cases_of(const CdEngine& lib) {
+  if (lib.music_cases != 0) return lib.music_cases;
+  return find_case_table("the music player's completion cases", lib.music_complete_at,
+                         {kBlockStop, kBlockRestart, kBlockFilter, kBlockMode, kBlockLocate, kBlockRead,
+                          kBlockReport, kBlockPlaying, kBlockRestarting, kBlockStopping},
+                         lib.data_first, lib.data_end);
+}
+
 uint32_t first_word(uint32_t at) {
   return lbu(at) | lbu(at + 1) << 8 | lbu(at + 2) << 16 | lbu(at + 3) << 24;
 }
@@ -67,7 +79,7 @@ bool answer_of_kind(CPU* cpu, const CdEngine& lib, uint32_t wanted) {
 void play_request(CPU* cpu, const CdEngine& lib, bool from_start) {
   charge(cpu, 8);
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  if (lib_call(cpu, lib.dispatch) == 0) {
+  if (lib_call(cpu, lib.pump) == 0) {
     lib_call(cpu, lib.enter_critical);
     if (from_start) sw(lib.music_position, lw(lib.music_start));
     uint32_t s = lbu(lib.drive_state);
@@ -103,7 +115,7 @@ void music_callbacks(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.cd->swap_ready, lib.music_ready_at);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_callbacks, tamain_8006f90c, taos_800308a0);
+TA_LIB_COPIES(cd_engine::music_callbacks, tamain_8006f90c, taos_800308a0, taend_800144bc);
 
 // the music stopped: the idle completion callback back, no ready callback,
 // the drive idle; v0 = 0
@@ -116,8 +128,8 @@ void music_off(CPU* cpu, const CdEngine& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_off, tamain_8006f94c, tamain_80079ae8, taos_800308e0, taos_8002c494, pending(tamenu_80035894),
-              boot_80012540);
+TA_LIB_COPIES(cd_engine::music_off, tamain_8006f94c, tamain_80079ae8, taos_800308e0, taos_8002c494, taend_800144fc,
+              taend_80015840, pending(tamenu_80035894), boot_80012540);
 
 // the volume down and a pause sent
 void music_pause(CPU* cpu, const CdEngine& lib) {
@@ -127,7 +139,7 @@ void music_pause(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.cd->command_sent, kCmdPause, 0);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_pause, tamain_8006f984, taos_80030918, pending(taend_80014534));
+TA_LIB_COPIES(cd_engine::music_pause, tamain_8006f984, taos_80030918, taend_80014534);
 
 // a clip's command chain starts: full volume, the audio filter sent;
 // v0 = 11
@@ -144,7 +156,7 @@ void music_start_chain(CPU* cpu, const CdEngine& lib) {
   ret(cpu, kMusicFilter);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_start_chain, tamain_8006f9b0, taos_80030944, pending(taend_80014560));
+TA_LIB_COPIES(cd_engine::music_start_chain, tamain_8006f9b0, taos_80030944, taend_80014560);
 
 // the two pause routines: pause, then the drive state they stand for, which
 // is also their v0
@@ -159,11 +171,11 @@ void pause_into(CPU* cpu, const CdEngine& lib, uint32_t state) {
 
 // pause, then the music stops; v0 = 9
 void music_stop_pause(CPU* cpu, const CdEngine& lib) { pause_into(cpu, lib, kMusicStop); }
-TA_LIB_COPIES(cd_engine::music_stop_pause, tamain_8006fa08, taos_8003099c, pending(taend_800145b8));
+TA_LIB_COPIES(cd_engine::music_stop_pause, tamain_8006fa08, taos_8003099c, taend_800145b8);
 
 // pause, then the clip starts again; v0 = 10
 void music_restart_pause(CPU* cpu, const CdEngine& lib) { pause_into(cpu, lib, kMusicRestart); }
-TA_LIB_COPIES(cd_engine::music_restart_pause, tamain_8006fa34, taos_800309c8, pending(taend_800145e4));
+TA_LIB_COPIES(cd_engine::music_restart_pause, tamain_8006fa34, taos_800309c8, taend_800145e4);
 
 // the end test on the BCD position at a0: the sector reached, with the
 // channel's phase bits of the clip start; at or past the end the clip loops
@@ -189,7 +201,7 @@ void music_end_test(CPU* cpu, const CdEngine& lib) {
   ret(cpu, state);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_end_test, tamain_8006fa60, taos_800309f4, pending(taend_80014610));
+TA_LIB_COPIES(cd_engine::music_end_test, tamain_8006fa60, taos_800309f4, taend_80014610);
 
 // a drive error while music runs (kind 5 only, a1 = the answer's first
 // word): a lid-opened status restarts the start-up requests and turns the
@@ -212,7 +224,7 @@ void music_error(CPU* cpu, const CdEngine& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_error, tamain_8006fb0c, taos_80030aa0, pending(taend_800146bc));
+TA_LIB_COPIES(cd_engine::music_error, tamain_8006fb0c, taos_80030aa0, taend_800146bc);
 
 // the player's completion callback: the stream flag applied to the state
 // (held while the read is being started), then the state's action block
@@ -237,7 +249,7 @@ void music_complete(CPU* cpu, const CdEngine& lib) {
     }
   }
   if (is_music_state(s)) {
-    uint32_t target = lw(lib.music_cases + 4 * (s - kMusicStop));
+    uint32_t target = lw(music_cases_of(lib) + 4 * (s - kMusicStop));
     switch (target - lib.music_complete_at) {
       case kBlockStop:
         s = lib_call(cpu, lib.music_off);
@@ -290,7 +302,7 @@ void music_complete(CPU* cpu, const CdEngine& lib) {
   sb(lib.drive_state, s);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_complete, tamain_8006fb88, taos_80030b1c, pending(taend_80014738));
+TA_LIB_COPIES(cd_engine::music_complete, tamain_8006fb88, taos_80030b1c, taend_80014738);
 
 // the player's ready callback: the delivered sector's header read; the data
 // routine, when there is one, may ask for a stop; else the end test runs on
@@ -322,12 +334,12 @@ void music_ready(CPU* cpu, const CdEngine& lib) {
   if (int8_t(lbu(header + 1)) >= 0 && s == kMusicPlaying) lib_call(cpu, lib.music_end_test, header);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::music_ready, tamain_8006fd84, taos_80030d18, pending(taend_80014934));
+TA_LIB_COPIES(cd_engine::music_ready, tamain_8006fd84, taos_80030d18, taend_80014934);
 
 // plays the clip set up from its beginning: the player starts from idle, or is asked
 // to restart; nothing while a start-up request is pending or a read runs
 void music_play(CPU* cpu, const CdEngine& lib) { play_request(cpu, lib, true); }
-TA_LIB_COPIES(cd_engine::music_play, tamain_8006fe9c, taos_80030e30);
+TA_LIB_COPIES(cd_engine::music_play, tamain_8006fe9c, taos_80030e30, taend_80014a4c);
 
 // play, or keep playing what plays: as the play from the beginning, but the
 // position is kept and a clip already playing is left alone
@@ -427,7 +439,7 @@ void drive_speed(CPU* cpu, const CdEngine& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::drive_speed, tamain_80070170, taos_8002ae50, pending(tamenu_8003089c), pending(taend_80012b48));
+TA_LIB_COPIES(cd_engine::drive_speed, tamain_80070170, taos_8002ae50, pending(tamenu_8003089c), taend_80012b48);
 
 // asks the player to stop; with a0 non-zero waits until it is idle
 void music_stop(CPU* cpu, const CdEngine& lib) {
@@ -458,7 +470,7 @@ void music_volume_shift(CPU* cpu, const CdEngine& lib) {
   sh(kCdVolumeLeft, v);
   sh(kCdVolumeRight, v);
 }
-TA_LIB_COPIES(cd_engine::music_volume_shift, tamain_80078c54, taos_800299fc, pending(taend_80015820));
+TA_LIB_COPIES(cd_engine::music_volume_shift, tamain_80078c54, taos_800299fc, taend_80015820);
 
 // the player's state: 3 a start-up request pending, 0 idle, 1 playing
 // (with a0 non-zero a position report is sent), 2 any other state
@@ -467,7 +479,7 @@ void status_query(CPU* cpu, const CdEngine& lib) {
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t ask = cpu->a0();
   uint32_t v = 3;
-  if (lib_call(cpu, lib.dispatch) == 0) {
+  if (lib_call(cpu, lib.pump) == 0) {
     lib_call(cpu, lib.enter_critical);
     uint32_t s = lbu(lib.drive_state);
     if (s == 0) {
@@ -486,7 +498,7 @@ void status_query(CPU* cpu, const CdEngine& lib) {
   ret(cpu, v);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::status_query, tamain_80078fb0, taos_8002fafc);
+TA_LIB_COPIES(cd_engine::status_query, tamain_80078fb0, taos_8002fafc, taend_80012504);
 
 // v0 = the clip number of the music name a0, or -1
 void music_lookup(CPU* cpu, const CdEngine& lib) {
@@ -513,7 +525,7 @@ void set_music_mode(CPU* cpu, const CdEngine& lib) {
   charge(cpu, 4);
   sb(lib.music_mode, cpu->a0() ^ kMusicModeBits);
 }
-TA_LIB_COPIES(cd_engine::set_music_mode, tamain_800790c4, taos_8002fa4c, pending(taend_80013d3c));
+TA_LIB_COPIES(cd_engine::set_music_mode, tamain_800790c4, taos_8002fa4c, taend_80013d3c);
 
 // the drive's audio filter: file a0, channel a1
 void set_filter(CPU* cpu, const CdEngine& lib) {
@@ -521,14 +533,14 @@ void set_filter(CPU* cpu, const CdEngine& lib) {
   sb(lib.music_file_no, cpu->a0());
   sb(lib.music_channel, cpu->a1());
 }
-TA_LIB_COPIES(cd_engine::set_filter, tamain_800790d8, taos_8002fa60, pending(taend_80013d50));
+TA_LIB_COPIES(cd_engine::set_filter, tamain_800790d8, taos_8002fa60, taend_80013d50);
 
 // the loop flag: a0
 void set_loop(CPU* cpu, const CdEngine& lib) {
   charge(cpu, 3);
   sh(lib.music_loop, cpu->a0());
 }
-TA_LIB_COPIES(cd_engine::set_loop, tamain_800790f0, taos_8002fa78, pending(taend_80013d68));
+TA_LIB_COPIES(cd_engine::set_loop, tamain_800790f0, taos_8002fa78, taend_80013d68);
 
 // the clip's first sector a0, end a1 and phase mask a2, under interrupts off
 void set_range(CPU* cpu, const CdEngine& lib) {
@@ -576,7 +588,7 @@ void stop_request(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.status_query, 1);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::stop_request, tamain_80079204, taos_8002fb90, pending(taend_80013dec));
+TA_LIB_COPIES(cd_engine::stop_request, tamain_80079204, taos_8002fb90, taend_80013dec);
 
 }  // namespace cd_engine
 

@@ -111,8 +111,8 @@ const CLib kTaendCLib = {
     .hex_lower = 0,
     .hex_upper = 0,
     .pow10_table = 0,
-    .file_error = 0,
-    .cwd = 0,
+    .file_error = 0x800412a0,
+    .cwd = 0x80041340,
     .settings_list = 0,
 };
 

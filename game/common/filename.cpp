@@ -130,7 +130,7 @@ void normalise(CPU* cpu, const CLib& lib) {
   ret(cpu, out);
   f.leave();
 }
-TA_LIB_COPIES(clib::normalise, tamain_8007cfcc, taos_80041f34, boot_800164a0);
+TA_LIB_COPIES(clib::normalise, tamain_8007cfcc, taos_80041f34, taend_8001e384, boot_800164a0);
 
 }  // namespace clib
 

@@ -23,6 +23,7 @@ const FilesLib kTamainFilesLib = {
     .ring = 0x800b55e0,
     .fmt_not_found = 0x8008e2f8,
     .pause_between_tries = false,
+    .ring_waits_for_disc = false,
 };
 
 // The front end's and the menu's copies are written only where their
@@ -49,6 +50,7 @@ const FilesLib kTaosFilesLib = {
     .ring = 0x800763f4,
     .fmt_not_found = 0,  // no known place: a missing file is not reported
     .pause_between_tries = true,
+    .ring_waits_for_disc = false,
 };
 
 const FilesLib kTamenuFilesLib = {
@@ -72,6 +74,7 @@ const FilesLib kTamenuFilesLib = {
     .ring = 0x8009b3f8,
     .fmt_not_found = 0,
     .pause_between_tries = true,
+    .ring_waits_for_disc = false,
 };
 
 // boot: the read machine's cells, the directory walk and the search (its own
@@ -101,4 +104,35 @@ const FilesLib kBootFilesLib = {
     .ring = 0,
     .fmt_not_found = 0,
     .pause_between_tries = false,
+    .ring_waits_for_disc = false,
+};
+
+// taend: the read machine's, the directory cache's and the ring's cells.
+// Its completion callback is the front end's; its table of that callback's
+// cases is not named and is found in its initialised data by its contents.
+// Its copy of the volume descriptors' identifier has no known place: the
+// walk compares the standard's. The look-up's message is not known. Its ring
+// wait asks again while the disc is lost rather than giving the stream up.
+const FilesLib kTaendFilesLib = {
+    TA_CALL_SLOTS_OF(kTaendFilesLib)
+    .eng = &kTaendCdEngine,
+    .cd = &kTaendCdLib,
+    .clib = &kTaendCLib,
+    .read_complete_at = 0x800159a4,
+    .read_ready_at = 0x80015b00,
+    .copy_data_at = 0x80015bcc,
+    .walk_data_at = 0x80014d10,
+    .ring_data_at = 0x8001516c,
+    .read_cases = 0,
+    .target = 0x8006a9e0,
+    .data_callback = 0x80040d9c,
+    .dir_root = 0x80040290,
+    .walk_ptr = 0x8004028c,
+    .walk_buf = 0x80040294,
+    .dir_buffer = 0x8006a160,
+    .iso_id = 0,
+    .ring = 0x80045f48,
+    .fmt_not_found = 0,
+    .pause_between_tries = true,
+    .ring_waits_for_disc = true,
 };

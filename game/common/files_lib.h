@@ -41,6 +41,7 @@ struct FilesLib {
   uint32_t fmt_not_found;  // the look-up's message for a missing file
 
   bool pause_between_tries;  // the retry loader calls the empty routine between tries
+  bool ring_waits_for_disc;  // the ring wait asks again while the disc is lost, not giving up
 };
 
 // SectorRing (20 bytes).

@@ -1,14 +1,14 @@
 // Each executable's copy of the interrupt layer: its stubs, the addresses of
 // its own routines, and its cells, after the call slots of its copies
-// (generated). tamenu's and taend's copies wait until their cells are known.
+// (generated). tamenu's copies wait until its cells are known.
 #include "game/common/intr_lib.h"
 
 // The BIOS stubs the library calls, each executable's own.
 TA_ROLE(IntrLib::bios_save_exit, tamain_8008b8a0, taos_8004b388, tamenu_8004f8e0, taend_80023928, boot_8001e38c);
 TA_ROLE(IntrLib::bios_printf, tamain_8008b840, taos_8004b328, tamenu_8004f860, taend_800238d8, boot_8001e33c);
-TA_ROLE(IntrLib::bios_cache_flush, tamain_8008b630, taos_8004b118, boot_8001e2cc);
+TA_ROLE(IntrLib::bios_cache_flush, tamain_8008b630, taos_8004b118, taend_80023868, boot_8001e2cc);
 TA_ROLE(IntrLib::bios_puts, tamain_8008b878, taos_8004b360, tamenu_8004f8b8, taend_80023910, boot_8001e374);
-TA_ROLE(IntrLib::bios_vblank_ack, tamain_8008b320, taos_8004ae08, boot_8001e31c);
+TA_ROLE(IntrLib::bios_vblank_ack, tamain_8008b320, taos_8004ae08, taend_800238b8, boot_8001e31c);
 TA_ROLE(IntrLib::bios_counter_ack, tamain_8008b310, taos_8004adf8, tamenu_8004f340, taend_80023828, boot_8001e24c);
 
 const IntrLib kTamainIntrLib = {
@@ -113,5 +113,43 @@ const IntrLib kBootIntrLib = {
     .gte_ra_save = 0x80036be0,
     .patch_ra_save = 0x80038214,
     .patch_code = 0x8001d518,
+    .card_start_word = 0,
+};
+
+// taend's cells lie 0x70D78 below tamain's (the record, the words from the
+// table cell on); the GTE start's and the patch's return-address cells and
+// the texts are its own. It has no memory-card library: no card word.
+const IntrLib kTaendIntrLib = {
+    TA_CALL_SLOTS_OF(kTaendIntrLib)
+    .resume_at = 0x80022b74,
+    .vblank_callback_at = 0x800232d0,
+    .vblank_setter_at = 0x8002333c,
+    .dma_dispatch_at = 0x800233e4,
+    .dma_setter_at = 0x80023564,
+    .record = 0x80041a78,
+    .table_cell = 0x80042b00,
+    .status_cell = 0x80042b04,
+    .mask_cell = 0x80042b08,
+    .dma_control_cell = 0x80042b0c,
+    .unhandled_count = 0x80042b10,
+    .gpu_status_cell = 0x80042b28,
+    .line_counter_cell = 0x80042b2c,
+    .end_lines = 0x80042b30,
+    .end_vblank = 0x80042b34,
+    .video_mode_word = 0x80042b40,
+    .vblank_slots = 0x80042b50,
+    .vblank_count = 0x80042b70,
+    .line_mode_cell = 0x80042b74,
+    .dma_irq_cell = 0x80042b80,
+    .dma_slots = 0x80042b84,
+    .dma_channel_cell = 0x80042ba4,
+    .fmt_stopped = 0x80025c6c,
+    .fmt_unhandled = 0x80025c88,
+    .msg_wait_timeout = 0x80025ca8,
+    .fmt_dma_error = 0x80025cb8,
+    .fmt_dma_channel = 0x80025cd4,
+    .gte_ra_save = 0x80041a10,
+    .patch_ra_save = 0x80046750,
+    .patch_code = 0x80022944,
     .card_start_word = 0,
 };

@@ -7,7 +7,7 @@
 TA_ROLE(SysLib::enter_critical, tamain_8008af70, taos_8004aa58, tamenu_8004f250, taend_800237a8, boot_8001e20c);
 TA_ROLE(SysLib::leave_critical, tamain_8008af80, taos_8004aa68, tamenu_8004f260, taend_800237b8, boot_8001e21c);
 // The graphics library's reset and display settings put.
-TA_ROLE(SysLib::gpu_reset, tamain_800867e0, taos_800462c8, boot_8001a18c);
+TA_ROLE(SysLib::gpu_reset, tamain_800867e0, taos_800462c8, boot_8001a18c, pending(taend_80019fac));
 TA_ROLE(SysLib::put_display, tamain_8008738c, taos_80046e74, boot_8001ad38);
 
 const SysLib kTamainSysLib = {
@@ -69,6 +69,23 @@ const SysLib kTamenuSysLib = {
     .frame_count = 0,
     .frame_count2 = 0,
     .display_state = 0,
+    .bcd_table = 0,
+    .spu_address = 0,
+    .spu_mode = 0,
+    .spu_mode_asked = 0,
+};
+
+// taend: the list, the walker's flag, the frame counters and the display
+// state; the module's other cells are not known.
+const SysLib kTaendSysLib = {
+    TA_CALL_SLOTS_OF(kTaendSysLib)
+    .intr = &kTaendIntrLib,
+    .walk_at = 0x80016478,
+    .list_head = 0x80040da0,
+    .walker_on = 0x80040da4,
+    .frame_count = 0x8006a9ec,
+    .frame_count2 = 0x8006a9f0,
+    .display_state = 0x8006a020,
     .bcd_table = 0,
     .spu_address = 0,
     .spu_mode = 0,

@@ -29,7 +29,7 @@ void vblank_start(CPU* cpu, const SysLib& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(sys::vblank_start, tamain_8007a3e0, taos_8003a714, pending(tamenu_800406d0), pending(taend_80015e78), boot_80012edc);
+TA_LIB_COPIES(sys::vblank_start, tamain_8007a3e0, taos_8003a714, pending(tamenu_800406d0), taend_80015e78, boot_80012edc);
 
 // inserts the handler record a0 behind every record of its priority or lower
 void vblank_insert(CPU* cpu, const SysLib& lib) {
@@ -52,7 +52,7 @@ void vblank_insert(CPU* cpu, const SysLib& lib) {
   lib_call(cpu, lib.leave_critical);
   f.leave();
 }
-TA_LIB_COPIES(sys::vblank_insert, tamain_8007a5e8, taos_8003a91c, tamenu_80040994, pending(taend_80015ee0), boot_800132b0);
+TA_LIB_COPIES(sys::vblank_insert, tamain_8007a5e8, taos_8003a91c, tamenu_80040994, taend_80015ee0, boot_800132b0);
 
 // removes the walker; the list and counters stay; v0 = 0, or -1 when it was
 // not installed
@@ -91,7 +91,7 @@ void vblank_walk(CPU* cpu, const SysLib& lib) {
   sw(lib.frame_count2, lw(lib.frame_count2) + 1);
   f.leave();
 }
-TA_LIB_COPIES(sys::vblank_walk, tamain_8007b588, taos_8003aa84, pending(tamenu_80041454), pending(taend_80016478), boot_80013174);
+TA_LIB_COPIES(sys::vblank_walk, tamain_8007b588, taos_8003aa84, pending(tamenu_80041454), taend_80016478, boot_80013174);
 
 // unlinks the handler record a0, which must be in the list; its own links stay
 void vblank_remove(CPU* cpu, const SysLib& lib) {
@@ -105,6 +105,6 @@ void vblank_remove(CPU* cpu, const SysLib& lib) {
   lib_call(cpu, lib.leave_critical);
   f.leave();
 }
-TA_LIB_COPIES(sys::vblank_remove, tamain_8007b61c, taos_8003adb0, pending(taend_80016324), boot_8001333c);
+TA_LIB_COPIES(sys::vblank_remove, tamain_8007b61c, taos_8003adb0, taend_80016324, boot_8001333c);
 
 }  // namespace sys

@@ -81,6 +81,7 @@ void plant_cd_library(const CdLib& lib, uint32_t names) {
   for (uint32_t c = 0; c < 32; ++c) {
     sw(lib.param_counts + 4 * c, 0);
     sw(lib.has_completion + 4 * c, 0);
+    sw(lib.acks_record_status + 4 * c, 0);
     sw(lib.clears_ready + 4 * c, 0);
     sw(lib.setloc_first + 4 * c, 0);
     put_str(names + 16 * c, "Cmd" + std::to_string(c));
@@ -88,7 +89,12 @@ void plant_cd_library(const CdLib& lib, uint32_t names) {
   }
   const uint32_t counts[][2] = {{2, 3}, {13, 2}, {14, 1}, {20, 1}, {25, 1}};
   for (const auto& c : counts) sw(lib.param_counts + 4 * c[0], c[1]);
-  for (uint32_t c : kWithCompletion) sw(lib.has_completion + 4 * c, 1);
+  // The acknowledges that record the status: those of the commands with a
+  // completion (tamain's, taos's and boot's code reads that one table).
+  for (uint32_t c : kWithCompletion) {
+    sw(lib.has_completion + 4 * c, 1);
+    sw(lib.acks_record_status + 4 * c, 1);
+  }
   for (uint32_t c : {6u, 27u}) {
     sw(lib.clears_ready + 4 * c, 1);
     sw(lib.setloc_first + 4 * c, 1);

@@ -1,6 +1,7 @@
 #include "tests/kit/cdrom_test_kit.h"
 
 #include "runtime/cdrom.h"
+#include "runtime/cdrom_local.h"
 #include "runtime/disc.h"
 
 #include <algorithm>
@@ -56,6 +57,10 @@ DiscLayout xa_disc(const std::vector<Bytes>& xa, uint32_t first, uint32_t total)
   for (const Bytes& s : xa) d.data.push_back(s);
   for (uint32_t i = uint32_t(d.data.size()); i < total; ++i) d.data.push_back(data_sector(i));
   return d;
+}
+
+void queue_answer(uint8_t code, std::vector<uint8_t> bytes, uint64_t delay) {
+  cdrom_queue(code, std::move(bytes), delay);
 }
 
 Frames split(const std::vector<int16_t>& stereo) {

@@ -46,6 +46,13 @@ std::string write_disc(const std::string& dir, const DiscLayout& layout);
 // (XA audio, or any other), then data sectors again up to `total`.
 DiscLayout xa_disc(const std::vector<Bytes>& xa, uint32_t first, uint32_t total = 40);
 
+// An answer the controller would not give by itself, for a library's
+// handling of bad or unusual answers: interrupt type `code` (0, 6 and 7
+// too) with its response bytes (more than 8 too), queued behind the
+// controller's own answers and delivered `delay` cycles after it reaches
+// the front of the queue.
+void queue_answer(uint8_t code, std::vector<uint8_t> bytes, uint64_t delay);
+
 // Stereo samples as the mixer gives them, split into their two sides.
 struct Frames {
   std::vector<int16_t> left, right;
