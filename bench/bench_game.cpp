@@ -1544,6 +1544,14 @@ constexpr uint32_t kTxRows = 0x80160000;
 // Returns the preservation mode to put back afterwards.
 int32_t start_text() {
   const int32_t mode = g_original_game;
+
+// --- Car dynamics body ---
+// The dynamics body of six cars, per run: the drive train, both slip runs,
+// the slip bytes, the four half steps of each car's axles and the load
+// curves; a stage not translated yet is a routine that does nothing. Six
+// rear-driven cars at 50 km/h in third gear, the clutch engaged, the rear
+// wheels spinning a little; curves, tuning bytes and set-ups synthetic.
+void dynamics_cars() {
   g_cpu = CPU{};
   mem_init();
   std::memcpy(g_ram + 0x11000, tamain_sig, 16);
@@ -1737,6 +1745,70 @@ void BM_TaendCdDataSector(benchmark::State& state) {
   state.counters["double_speed_sector_us"] = 1e6 / 150;
 }
 BENCHMARK(BM_TaendCdDataSector)->Unit(benchmark::kMicrosecond);
+
+  struct Stage {
+    uint32_t address;
+    NativeFn& slot;
+  };
+  const Stage later[] = {
+      {0x8005b75c, TA_SLOT(tamain_8005b75c)}, {0x8005c624, TA_SLOT(tamain_8005c624)},
+      {0x8005cd24, TA_SLOT(tamain_8005cd24)}, {0x8005bb1c, TA_SLOT(tamain_8005bb1c)},
+      {0x8005b438, TA_SLOT(tamain_8005b438)}, {0x8005d0dc, TA_SLOT(tamain_8005d0dc)},
+      {0x8005d440, TA_SLOT(tamain_8005d440)}, {0x8005d6e0, TA_SLOT(tamain_8005d6e0)},
+  };
+  for (const Stage& s : later)
+    if (!dispatch_lookup(s.address, nullptr)) s.slot = no_work;
+  for (uint32_t i = 0; i < 256; ++i) {  // the 64-bit division's bit lengths
+    uint32_t bits = 0;
+    while ((i >> bits) != 0) ++bits;
+    sb(0x8008eae8 + i, bits);
+  }
+  const uint8_t tuning[50] = {10, 5, 4, 0, 20, 60, 120, 0, 0, 0, 0, 50, 100, 150, 250};  // drag curve
+  for (uint32_t k = 0; k < 50; ++k) sb(0x80093e28 + k, tuning[k]);
+  for (uint32_t k = 0; k < 8; ++k) sb(0x80093e4b + k, 10);  // drag factors 1.0
+  tamain_80058f60(&g_cpu);
+  const uint32_t layouts[4] = {0x80059f8c, 0x8005a4ec, 0x8005a1f0, 0x8005a4ec};  // rear drive
+  for (uint32_t t = 0; t < 4; ++t) sw(0x8008e018 + 24 * t, layouts[t]);
+  auto curve = [](uint32_t at, std::initializer_list<int> xs, std::initializer_list<int> ys) {
+    const uint32_t n = uint32_t(xs.size()), px = at + 12, py = px + ((2 * n + 3) & ~3u);
+    sh(at, n), sh(at + 2, 0), sw(at + 4, px), sw(at + 8, py);
+    uint32_t k = 0;
+    for (int x : xs) sh(px + 2 * k++, uint16_t(x));
+    k = 0;
+    for (int y : ys) sh(py + 2 * k++, uint16_t(y));
+  };
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t car = 0x800b6880 + 3380 * i + 40;
+    for (uint32_t j = 0; j < 2; ++j) {
+      curve(car + 940 + 64 * j, {-4096, -1024, -300, 0, 300, 1024, 4096},
+            {2800, 3400, 4096, 0, 4096, 3400, 2800});
+      curve(car + 1068 + 36 * j, {-4096, 4096}, {3000, 3000});
+      sh(car + 1560 + 2 * j, 1229);   // wheel radius
+      sh(car + 1580 + 2 * j, 40);     // axle inertia
+      sh(car + 1616 + 2 * j, 60);     // axle mass
+      sw(car + 1620 + 4 * j, 30000);  // brake gain
+      sw(car + 1732 + 4 * j, j ? 61000 : 56900);  // axle speeds
+    }
+    sw(car + 444, 1200);  // body mass
+    sb(car + 32, 3);      // third gear
+    sw(car + 1496 + 12, 6144), sw(car + 1528 + 12, 12000), sw(car + 1584 + 12, 36);
+    sb(car + 1691, 1), sb(0x1f8001fd + 4 * i, 1);  // the clutch engaged and held
+    sh(car + 18, 3000), sh(car + 38, 4000), sh(car + 660, 7000);
+    sw(car + 1680, 2500), sw(car + 1684, 300);
+    sw(car + 1724, 56900), sw(car + 4, 2184);  // 50 km/h, a 30 Hz step
+    for (uint32_t w = 0; w < 4; ++w) {
+      sw(car + 132 + 68 * w + 20, 9000);   // contact weight
+      sw(car + 132 + 68 * w + 24, 10000);  // wheel load
+    }
+  }
+}
+
+void BM_DynamicsBodySixCars(benchmark::State& state) {
+  dynamics_cars();
+  for (auto _ : state) run(tamain_8005dc38_orig, 0x800b6880, 6, 0);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_DynamicsBodySixCars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -41,6 +41,11 @@ inline int32_t step_mul(int32_t step, int32_t v) {
   return div_pow2(int32_t(uint32_t(step) * uint32_t(v)), 16);
 }
 
+// The same on the whole 64-bit product, its low 32 bits kept.
+inline int32_t step_mul_wide(int32_t step, int32_t v) {
+  return int32_t(uint32_t(uint64_t(div_pow2_64(int64_t(step) * int64_t(v), 16))));
+}
+
 // A signed 32-bit division the game makes without testing its divisor: the
 // processor's quotient (by zero -1 for a non-negative dividend, 1 for a
 // negative one; 0x80000000 / -1 stays 0x80000000), and the compiler's trap

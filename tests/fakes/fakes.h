@@ -61,3 +61,7 @@ void ta_brief_fake_holding(bool holding);
 // The preview videos: the frame every video answers, and the name asked for last.
 void preview_video_fake_frame(HdImage frame);
 std::string preview_video_fake_last_name();
+
+// The car dynamics hook: runs the body as the stand-in does, counting its
+// entries since the program started.
+int car_dynamics_fake_hook_runs();

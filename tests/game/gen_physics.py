@@ -11,6 +11,11 @@ well-formed curves of 1 to 16 points with both extrapolation flags, and
 arguments across and beyond their ends. Later physics stages add their
 models here. Writes tests/game/physics_vectors.inc.
 
+The car dynamics (drive train, axle slip and grip, axle integration and the
+dynamics body's schedule) write tests/game/dynamics_vectors.inc: seeded
+random drive-train states, axles and (ground, axle) speed pairs, and a
+two-car run of 120 frames from rest with the later stages doing nothing.
+
     python3 tests/game/gen_physics.py
 """
 
@@ -18,7 +23,7 @@ import os
 import random
 
 # The integer helpers the maths model already has (same folder).
-from gen_math_vectors import s16, s32, trunc_div
+from gen_math_vectors import s16, s32, trunc_div, M32
 
 
 # --- Fixed-point forms ------------------------------------------------------
@@ -220,6 +225,526 @@ def emit_curves(out, name, curves):
     out.append("};")
 
 
+# --- Car dynamics -----------------------------------------------------------
+# The drive train, the axles' slip, grip and integration, and the dynamics
+# body's schedule with every stage not modelled here doing nothing.
+
+def div64(n, d):
+    """The game's signed 64-bit division, its low word: 0 for a zero divisor."""
+    return 0 if d == 0 else s32(trunc_div(n, d))
+
+
+def div12(a, d):
+    """(a x 4096) / d on 64 bits, a and d signed 32-bit."""
+    return div64(s32(a) * 4096, s32(d))
+
+
+def step_mul_wide(h, v):
+    """The 16.16 step product on the whole product."""
+    return s32(div_pow2(s32(h) * s32(v), 16))
+
+
+# The roles and splits the labels of the drive-layout tables stand for, and
+# the tables the test kit plants (synthetic): 0 rear drive, 1 front drive,
+# 2 four-wheel with a viscous coupling, 3 four-wheel with a fixed split,
+# 4 four-wheel with a speed-sensing split.
+ROLES = {"rear": (0, 8), "front": (8, 0), "front_coupled": (8, 4), "rear_coupled": (4, 8)}
+LAYOUTS = [  # roles, engaged split, clutch axle, engaging split
+    ("rear", "rear", "rear", "rear"),
+    ("front", "front", "front", "front"),
+    ("front_coupled", "viscous", "front", "viscous"),
+    ("rear_coupled", "gain", "rear", "gain"),
+    ("rear_coupled", "sensing", "rear", "rear"),
+]
+
+
+class Car:
+    """The CarObject fields the dynamics stages modelled here read and write."""
+
+    def __init__(self, **fields):
+        self.state = 0
+        self.gear = 1
+        self.layout = 0
+        self.rev_limiter = 0
+        self.axle_drive = [0, 0]
+        self.forward_speed = 0
+        self.brake_axle = [0, 0]
+        self.extra_brake_input = 0
+        self.brake_gain = [0, 0]
+        self.extra_brake_gain = 0
+        self.coupling_gain = 0
+        self.wheel_radius = [0, 0]
+        self.wheel_radius_inverse = [0, 0]
+        self.axle_inertia = [0, 0]
+        self.axle_speed = [0, 0]
+        self.gear_torque_ratio = [0] * 8
+        self.gear_ratio = [0] * 8
+        self.gear_drive_gain = [0] * 8
+        self.engine_speed = 0
+        self.engine_rev_gain = 0
+        self.clutch_capacity_shift = 0
+        self.clutch_capacity = 0
+        self.throttle = 0
+        self.rpm = 0
+        self.rev_limit_rpm = 0
+        self.full_torque = 0
+        self.friction_torque = 0
+        self.contact_weight = [0] * 4
+        self.wheel_load = [0] * 4
+        self.body_mass = 0
+        self.axle_mass = [0, 0]
+        self.grip_curve = [None, None]  # (xs, ys, low, high)
+        self.wheel_slip = [0] * 4
+        self.traction_force = [0, 0]
+        self.braking_force = [0, 0]
+        self.step_time = 0
+        self.engine_curve = None
+        self.engine_drag_coeff = 0
+        for k, v in fields.items():
+            setattr(self, k, v)
+
+
+class Scratch:
+    """A car's DynamicsScratch: it keeps what the last stage left."""
+
+    def __init__(self):
+        self.slip_axle = [0, 0]
+        self.drive = [0, 0]
+        self.brake = [0, 0]
+        self.traction = [0, 0]
+        self.braking = [0, 0]
+        self.regime = [0, 0]
+        self.sign = [0, 0]
+        self.ratio = [0, 0]
+        self.grip = [0, 0]
+        self.clutch_engine = 0
+        self.clutch_axle = 0
+        self.inverse_mass = 0
+        self.ground = 0
+        self.slip_ground = 0
+        self.rolling_drag = 0
+
+
+def engine_torque(c):
+    """The engine's torque without a boost model: friction alone while the
+    rev limiter cuts."""
+    if c.rev_limiter == 0 and c.rpm >= c.rev_limit_rpm:
+        c.rev_limiter = 1
+    elif c.rev_limiter == 1 and c.rpm < c.rev_limit_rpm - 500:
+        c.rev_limiter = 0
+    if c.rev_limiter != 0:
+        return s32(-c.friction_torque)
+    return s32(mul12_wide(s32(c.full_torque + c.friction_torque), c.throttle) - c.friction_torque)
+
+
+def torque_split(label, t, cc, c):
+    if label == "front":
+        return [t, 0]
+    if label == "viscous":
+        return [s32(t - cc), cc]
+    if label == "rear":
+        return [0, t]
+    if label == "gain":
+        f = mul12_wide(t, c.coupling_gain)
+        return [f, s32(t - f)]
+    # the speed-sensing split
+    a = c.axle_speed[1]
+    d = s32(a - c.axle_speed[0])
+    if a < 0:
+        d, a = s32(-d), s32(-a)
+    if d < 1:
+        return [0, t]
+    f = 4096 if a >= 45520 else trunc_div(s32(a << 12), 45520)
+    share = min(div_pow2(mul12_wide(f, d), 4), 2048)
+    front = mul12_wide(t, share)
+    c.axle_drive[0] = 4
+    return [front, s32(t - front)]
+
+
+def drive_train(c, x, h, request):
+    x.clutch_axle = 0
+    x.clutch_engine = 0
+    if c.state == 0 and request == 1:
+        c.state = 2 if ((c.forward_speed + 11380) & M32) < 22761 else 3
+    elif c.state == 1 and request == 0:
+        c.state = 0
+    x.brake[0] = mul12_wide(c.brake_axle[0], c.brake_gain[0])
+    x.brake[1] = s32(mul12_wide(c.brake_axle[1], c.brake_gain[1]) +
+                     mul12_wide(c.extra_brake_input, c.extra_brake_gain))
+    g = c.gear
+    reverse = g == 0
+    ratio = c.gear_torque_ratio[g]
+    if c.state == 0:
+        x.drive = [0, 0]
+        c.axle_drive = [0, 0]
+    else:
+        cc = 0
+        if c.layout == 2:
+            u = mul12_wide(c.wheel_radius[1], c.wheel_radius_inverse[0])
+            cc = mul12_wide(s32(mul12_wide(u, c.axle_speed[0]) - c.axle_speed[1]), c.coupling_gain)
+        lay = LAYOUTS[c.layout] if c.layout < 5 else None
+        if lay:
+            c.axle_drive = list(ROLES[lay[0]])
+        if c.state == 1:
+            t = mul12_wide(engine_torque(c), ratio)
+            if reverse:
+                t = s32(-t)
+            if lay:
+                x.drive = torque_split(lay[1], t, cc, c)
+        else:
+            engine = c.engine_speed
+            x.clutch_engine = engine
+            axle = 0
+            if lay:
+                speed = c.axle_speed[1] if lay[2] == "rear" else c.axle_speed[0]
+                axle = mul12_wide(c.gear_ratio[g], speed)
+                if reverse:
+                    axle = s32(-axle)
+                x.clutch_axle = axle
+            if c.state == 3:
+                c.throttle = 0 if axle < engine else 4096
+            k = c.clutch_capacity_shift if c.state == 3 else c.clutch_capacity
+            if engine < axle:
+                k = -k
+            e = engine_torque(c)
+            c.engine_speed = s32(c.engine_speed +
+                                 step_mul_wide(h, mul12_wide(s32(e - k), c.engine_rev_gain)))
+            t = mul12_wide(-k if reverse else k, ratio)
+            if lay:
+                x.drive = torque_split(lay[3], t, cc, c)
+    mass = c.body_mass & 0xFFFF
+    for j in (0, 1):
+        roles = c.axle_drive[j]
+        if x.brake[j] != 0:
+            roles |= 2
+        if c.contact_weight[2 * j] == 0 and c.contact_weight[2 * j + 1] == 0:
+            roles |= 1
+        c.axle_drive[j] = roles
+        if roles & 0x0D == 0:
+            mass += c.axle_mass[j]
+    x.inverse_mass = quot32(1 << 24, s16(mass))
+
+
+def axle_slip(ground, speed):
+    """(slip_ratio, slip_sign, slip_regime) of one axle."""
+    S, V = s32(ground), s32(speed)
+    d = s32(S - V)
+    if ((V + 568) & M32) < 1137:
+        ratio = 0 if V == S else 4096
+        sign = -1 if V < S else (1 if V > S else 0)
+        regime = -1
+    elif V < 0:
+        if S < V:
+            ratio, sign, regime = div12(d, S), 1, -1
+        else:
+            ratio, sign, regime = div12(d, V), -1, 1
+    elif S <= V:
+        ratio, sign, regime = div12(d, V), 1, 1
+    else:
+        ratio, sign, regime = div12(d, S), -1, -1
+    ratio = max(-4096, min(4096, s16(ratio)))
+    u = V if regime > 0 else S
+    m = s32(-u) if u < 0 else u
+    if m < 22760:
+        ratio = mul12_wide(ratio, div12(m, 22760))
+    return s16(ratio), sign, regime
+
+
+def slip_and_grip(c, x):
+    x.slip_ground = x.ground
+    for j in (0, 1):
+        x.slip_axle[j] = c.axle_speed[j]
+        x.ratio[j], x.sign[j], x.regime[j] = axle_slip(x.ground, c.axle_speed[j])
+        c.wheel_slip[2 * j] = c.wheel_slip[2 * j + 1] = x.ratio[j]
+    for j in (0, 1):
+        x.grip[j] = short_curve(*c.grip_curve[j], x.ratio[j])
+    for j in (0, 1):
+        load = s32(c.wheel_load[2 * j] + c.wheel_load[2 * j + 1])
+        force = mul12_wide(x.grip[j], load)
+        if x.sign[j] == -1:
+            force = s32(-force)
+        x.traction[j], x.braking[j] = (force, 0) if x.regime[j] >= 1 else (0, force)
+    c.traction_force = list(x.traction)
+    c.braking_force = list(x.braking)
+
+
+def integrate(c, x, j, h):
+    """Axle j over the half step h."""
+    g = c.gear
+    r = c.wheel_radius[j]
+    ratio = c.gear_torque_ratio[g]
+    inertia = c.axle_inertia[j]
+    roles = c.axle_drive[j]
+    if roles & 0x0C:
+        torque = s32(mul12_wide(s32(-(x.traction[j] + x.braking[j])), r) + x.drive[j])
+        q = div12(torque, ratio)
+        a = mul12_wide(c.gear_drive_gain[g], s32(q << 10)) if roles & 8 else div12(q, inertia)
+        c.axle_speed[j] = s32(c.axle_speed[j] + mul12_wide(step_mul_wide(h, a), r))
+    if roles & 2:
+        a = div12(div12(x.brake[j], ratio), inertia)
+        d = mul12_wide(step_mul_wide(h, a), r)
+        v = c.axle_speed[j]
+        if v >= 1:
+            v = s32(v - d)
+            c.axle_speed[j] = 0 if v < 0 else v
+        elif v <= -1:
+            v = s32(v + d)
+            c.axle_speed[j] = 0 if v >= 1 else v
+
+
+def overshoot_clamp(c, x):
+    for j in (0, 1):
+        if c.axle_drive[j] == 0:
+            continue
+        s, g, t = x.slip_axle[j], x.slip_ground, x.ground
+        if s < g:
+            c.axle_speed[j] = min(c.axle_speed[j], t)
+        elif s > g:
+            c.axle_speed[j] = max(c.axle_speed[j], t)
+
+
+def dynamics_body(cars, scratch, requests):
+    """One run of the body; every stage this model leaves out does nothing,
+    and the speeds stay 0, so the rolling drag is 0 without its curve."""
+    for c, x, r in zip(cars, scratch, requests):
+        drive_train(c, x, c.step_time, r)
+        assert c.forward_speed == 0
+        x.rolling_drag = 0
+    for c, x in zip(cars, scratch):
+        x.ground = c.forward_speed
+    for c, x in zip(cars, scratch):
+        slip_and_grip(c, x)
+    for c, x in zip(cars, scratch):
+        h1 = c.step_time >> 1
+        integrate(c, x, 0, h1)
+        integrate(c, x, 1, h1)
+        overshoot_clamp(c, x)
+    for c, x in zip(cars, scratch):
+        slip_and_grip(c, x)
+    for c, x in zip(cars, scratch):
+        h2 = c.step_time - (c.step_time >> 1)
+        integrate(c, x, 0, h2)
+        integrate(c, x, 1, h2)
+        overshoot_clamp(c, x)
+
+
+# The run from rest: two cars, rear and front drive, in first gear at full
+# throttle with the clutch asked to engage; contact weights and loads fixed.
+STEP_30FPS = 2184
+RUN_FRAMES = 120
+
+
+def run_cars():
+    grip = ([-4096, -1024, -300, 0, 300, 1024, 4096], [2800, 3400, 4096, 0, 4096, 3400, 2800], 0, 0)
+    engine = ([0, 50000, 150000, 300000, 450000], [1500, 2600, 3200, 2900, 1000], 0, 0)
+    common = dict(
+        body_mass=1200, axle_mass=[60, 70], wheel_radius=[1229, 1270], wheel_radius_inverse=[13332, 12900],
+        axle_inertia=[40, 45], coupling_gain=2048,
+        gear_torque_ratio=[-13000, 12288, 8192, 6144, 4915, 4096, 0, 0],
+        gear_ratio=[-24000, 24000, 16000, 12000, 9600, 8000, 0, 0],
+        gear_drive_gain=[24, 24, 30, 36, 40, 44, 0, 0],
+        engine_rev_gain=327680, clutch_capacity_shift=2400, brake_gain=[30000, 20000],
+        extra_brake_gain=25000, rev_limit_rpm=7000, engine_drag_coeff=40,
+        gear=1, throttle=4096, rpm=800, engine_speed=54613, step_time=STEP_30FPS,
+        contact_weight=[9000, 9000, 8000, 8000], wheel_load=[10000, 10000, 10000, 10000],
+        engine_curve=engine, grip_curve=[grip, grip])
+    return [Car(layout=0, clutch_capacity=2000, **common),
+            Car(layout=1, clutch_capacity=1800, **common)]
+
+
+# --- Car dynamics cases ----------------------------------------------------
+
+def dynamics_vectors():
+    rng = random.Random(0xD7A1)
+    out = ["// Generated by tests/game/gen_physics.py. Do not edit.",
+           "// The car dynamics model's goldens: drive train, axle slip, axle integration and a run from rest.",
+           ""]
+
+    def pick(*ranges):
+        lo, hi = rng.choice(ranges)
+        return rng.randint(lo, hi)
+
+    def wide():
+        return pick((-4096, 4096), (-70000, 70000), (-0x80000000, 0x7FFFFFFF))
+
+    out.append("struct DriveCase {")
+    out.append("  uint8_t state, request, gear, layout, limiter, roles[2];")
+    out.append("  int32_t h, forward_speed;")
+    out.append("  int16_t brake_axle[2], extra_input;")
+    out.append("  int32_t brake_gain[2], extra_gain, coupling_gain;")
+    out.append("  int16_t radius1, radius_inverse0;")
+    out.append("  int32_t axle_speed[2], torque_ratio, gear_ratio, engine_speed, rev_gain;")
+    out.append("  int16_t capacity_shift, capacity, throttle, rpm;")
+    out.append("  uint16_t rev_limit;")
+    out.append("  int32_t full_torque, friction_torque, contact_weight[4];")
+    out.append("  uint16_t body_mass;")
+    out.append("  int16_t axle_mass[2];")
+    out.append("  // after the stage")
+    out.append("  uint8_t out_state, out_limiter, out_roles[2];")
+    out.append("  int16_t out_throttle;")
+    out.append("  int32_t out_engine_speed, drive[2], brake[2], clutch_engine, clutch_axle, inverse_mass;")
+    out.append("};")
+    out.append("const DriveCase kDriveCases[] = {")
+    for n in range(400):
+        c = Car(state=rng.randint(0, 3), gear=rng.randint(0, 5), layout=rng.randint(0, 6),
+                rev_limiter=rng.randint(0, 1), axle_drive=[rng.randint(0, 15), rng.randint(0, 15)])
+        request = rng.choice((0, 1, 1, 2))
+        h = pick((1092, 2184), (-3000, 3000), (0, 70000))
+        c.forward_speed = pick((-11381, -11379), (11379, 11381), (-200000, 200000))
+        c.brake_axle = [rng.choice((0, rng.randint(0, 4096))) for _ in range(2)]
+        c.extra_brake_input = rng.choice((0, 0, 4096, rng.randint(-4096, 4096)))
+        c.brake_gain = [pick((0, 100000), (-0x80000000, 0x7FFFFFFF)) for _ in range(2)]
+        c.extra_brake_gain = pick((0, 100000), (-0x80000000, 0x7FFFFFFF))
+        c.coupling_gain = pick((0, 4096), (-0x80000000, 0x7FFFFFFF))
+        c.wheel_radius = [0, rng.randint(-32768, 32767)]
+        c.wheel_radius_inverse = [rng.randint(-32768, 32767), 0]
+        c.axle_speed = [wide(), wide()]
+        if rng.random() < 0.3:
+            c.axle_speed[1] = s32(c.axle_speed[0] + rng.randint(-60000, 60000))
+        torque_ratio = pick((-20000, 20000), (-0x80000000, 0x7FFFFFFF))
+        gear_ratio = pick((-30000, 30000), (-0x80000000, 0x7FFFFFFF))
+        c.gear_torque_ratio[c.gear] = torque_ratio
+        c.gear_ratio[c.gear] = gear_ratio
+        c.engine_speed = pick((0, 500000), (-0x80000000, 0x7FFFFFFF))
+        c.engine_rev_gain = pick((0, 1000000), (-0x80000000, 0x7FFFFFFF))
+        c.clutch_capacity_shift = rng.randint(-32768, 32767)
+        c.clutch_capacity = rng.randint(-32768, 32767)
+        c.throttle = rng.choice((0, 4096, rng.randint(-32768, 32767)))
+        c.rev_limit_rpm = rng.randint(0, 9000)
+        c.rpm = rng.choice((c.rev_limit_rpm, c.rev_limit_rpm - 500, c.rev_limit_rpm - 501,
+                            rng.randint(-32768, 32767)))
+        c.rpm = s16(c.rpm)
+        c.full_torque = pick((0, 5000), (-0x80000000, 0x7FFFFFFF))
+        c.friction_torque = pick((0, 2000), (-0x80000000, 0x7FFFFFFF))
+        c.contact_weight = [rng.choice((0, rng.randint(-100000, 100000))) for _ in range(4)]
+        c.body_mass = rng.choice((1200, 0, rng.randint(0, 0xFFFF)))
+        c.axle_mass = [rng.randint(-32768, 32767) for _ in range(2)]
+        if c.body_mass == 0 and rng.random() < 0.5:
+            c.axle_mass = [0, 0]  # m = 0: the console's quotient
+        inputs = (c.state, request, c.gear, c.layout, c.rev_limiter, list(c.axle_drive), h, c.forward_speed,
+                  list(c.brake_axle), c.extra_brake_input, list(c.brake_gain), c.extra_brake_gain,
+                  c.coupling_gain, c.wheel_radius[1], c.wheel_radius_inverse[0], list(c.axle_speed),
+                  torque_ratio, gear_ratio, c.engine_speed, c.engine_rev_gain, c.clutch_capacity_shift,
+                  c.clutch_capacity, c.throttle, c.rpm, c.rev_limit_rpm, c.full_torque, c.friction_torque,
+                  list(c.contact_weight), c.body_mass, list(c.axle_mass))
+        x = Scratch()
+        x.drive = [0x5A5A5A5A, 0x5A5A5A5A]  # what a layout of 5 or more leaves: the test's fill
+        drive_train(c, x, h, request)
+        outputs = (c.state, c.rev_limiter, list(c.axle_drive), s16(c.throttle), c.engine_speed,
+                   [s32(v) for v in x.drive], list(x.brake), x.clutch_engine, x.clutch_axle, x.inverse_mass)
+        fields = [arr(v) if isinstance(v, list) else str(v) for v in inputs + outputs]
+        out.append("    {" + ", ".join(fields) + "},")
+    out.append("};")
+    out.append("")
+
+    out.append("struct AxleCase {")
+    out.append("  uint8_t axle, roles, gear;")
+    out.append("  int32_t h;")
+    out.append("  int16_t radius, inertia;")
+    out.append("  int32_t torque_ratio, drive_gain, drive, brake, traction, braking, speed, out_speed;")
+    out.append("};")
+    out.append("const AxleCase kAxleCases[] = {")
+    for n in range(800):
+        j = rng.randint(0, 1)
+        c = Car(gear=rng.randint(0, 7))
+        c.axle_drive[j] = rng.choice((0, 2, 4, 6, 8, 10, 12, 14, rng.randint(0, 255)))
+        h = pick((0, 1), (1092, 1092), (-2000, 2000), (0, 40000))
+        c.wheel_radius[j] = pick((1000, 1400), (-32768, 32767))
+        c.axle_inertia[j] = rng.choice((pick((20, 80), (-32768, 32767)),) * 60 + (0,))
+        ratio = rng.choice((pick((4000, 14000), (-0x80000000, 0x7FFFFFFF)),) * 60 + (0,))
+        c.gear_torque_ratio[c.gear] = ratio
+        c.gear_drive_gain[c.gear] = pick((10, 50), (-0x80000000, 0x7FFFFFFF))
+        x = Scratch()
+        x.drive[j] = pick((-10000, 10000), (-0x80000000, 0x7FFFFFFF))
+        x.brake[j] = pick((0, 30000), (-0x80000000, 0x7FFFFFFF))
+        x.traction[j] = pick((-20000, 20000), (-0x80000000, 0x7FFFFFFF))
+        x.braking[j] = pick((-20000, 20000), (-0x80000000, 0x7FFFFFFF))
+        c.axle_speed[j] = rng.choice((0, 1, -1, pick((-200, 200), (-200000, 200000), (-0x80000000, 0x7FFFFFFF))))
+        speed = c.axle_speed[j]
+        integrate(c, x, j, h)
+        out.append(f"    {{{j}, {c.axle_drive[j]}, {c.gear}, {h}, {c.wheel_radius[j]}, {c.axle_inertia[j]}, "
+                   f"{ratio}, {c.gear_drive_gain[c.gear]}, {x.drive[j]}, {x.brake[j]}, {x.traction[j]}, "
+                   f"{x.braking[j]}, {speed}, {c.axle_speed[j]}}},")
+    out.append("};")
+    out.append("")
+
+    # (S, V, ratio, sign, regime), ten cases a line
+    out.append("// Flat: ground speed, axle speed, slip_ratio, slip_sign, slip_regime.")
+    out.append("const int32_t kSlipCases[] = {")
+    edges = [-0x80000000, -22761, -22760, -22759, -569, -568, 0, 568, 569, 22759, 22760, 0x7FFFFFFF]
+    line = []
+    for n in range(10000):
+        if n < len(edges) ** 2:
+            S, V = edges[n // len(edges)], edges[n % len(edges)]
+        else:
+            S = pick((-1200, 1200), (-30000, 30000), (-300000, 300000), (-0x80000000, 0x7FFFFFFF))
+            V = rng.choice((S, s32(S + rng.randint(-2000, 2000)),
+                            pick((-1200, 1200), (-30000, 30000), (-300000, 300000), (-0x80000000, 0x7FFFFFFF))))
+        ratio, sign, regime = axle_slip(S, V)
+        line += [S, V, ratio, sign, regime]
+        if len(line) == 50:
+            out.append("    " + ", ".join(str(v) for v in line) + ",")
+            line = []
+    out.append("};")
+    out.append("")
+
+    # The run from rest.
+    cars = run_cars()
+    out.append("// The run's cars (CarSetup of tests/game/car_builder.h): rear drive (car 0)")
+    out.append("// and front drive (car 1).")
+    out.append("const CarSetup kRunSetups[] = {")
+    for c in cars:
+        grip, engine = c.grip_curve[0], c.engine_curve
+        out.append(f"    {{.body_mass = {c.body_mass}, .axle_mass = {arr(c.axle_mass)},")
+        out.append(f"     .wheel_radius = {arr(c.wheel_radius)}, .wheel_radius_inverse = {arr(c.wheel_radius_inverse)},")
+        out.append(f"     .axle_inertia = {arr(c.axle_inertia)}, .drive_layout = {c.layout}, .gear_count = 5,")
+        out.append(f"     .coupling_gain = {c.coupling_gain}, .gear_torque_ratio = {arr(c.gear_torque_ratio)},")
+        out.append(f"     .gear_ratio = {arr(c.gear_ratio)}, .gear_drive_gain = {arr(c.gear_drive_gain)},")
+        out.append(f"     .engine_rev_gain = {c.engine_rev_gain}, .clutch_capacity_shift = {c.clutch_capacity_shift},")
+        out.append(f"     .clutch_capacity = {c.clutch_capacity}, .brake_gain = {arr(c.brake_gain)},")
+        out.append(f"     .extra_brake_gain = {c.extra_brake_gain}, .rev_limit_rpm = {c.rev_limit_rpm},")
+        out.append(f"     .idle_rpm = {c.rpm}, .engine_drag_coeff = {c.engine_drag_coeff},")
+        out.append(f"     .engine_torque = {{{arr(engine[0])}, {arr(engine[1])}}},")
+        out.append(f"     .grip = {{{{{arr(grip[0])}, {arr(grip[1])}}}, {{{arr(grip[0])}, {arr(grip[1])}}}}}}},")
+    out.append("};")
+    c = cars[0]
+    out.append("struct RunState {")
+    out.append("  uint8_t gear;")
+    out.append("  int16_t throttle;")
+    out.append("  int32_t engine_speed, step_time, contact_weight[4], wheel_load[4];")
+    out.append("};")
+    out.append("// Both cars' state at the start: first gear, full throttle, at rest.")
+    out.append(f"const RunState kRunState = {{{c.gear}, {c.throttle}, {c.engine_speed}, {c.step_time}, "
+               f"{arr(c.contact_weight)}, {arr(c.wheel_load)}}};")
+    out.append("// Per frame and car: engine_speed, clutch_state, axle speeds, slip ratios,")
+    out.append("// traction and braking forces of both axles, after the body.")
+    out.append("struct RunFrame {")
+    out.append("  int32_t engine_speed;")
+    out.append("  uint8_t clutch_state;")
+    out.append("  int32_t axle_speed[2];")
+    out.append("  int16_t slip_ratio[2];")
+    out.append("  int32_t traction[2], braking[2];")
+    out.append("};")
+    out.append("const RunFrame kRunFrames[][2] = {")
+    scratch = [Scratch(), Scratch()]
+    for frame in range(RUN_FRAMES):
+        for c in cars:
+            c.full_torque = long_curve(*c.engine_curve, c.engine_speed)
+            c.friction_torque = mul12_wide(c.engine_speed, c.engine_drag_coeff)
+        dynamics_body(cars, scratch, [1, 1])
+        rows = []
+        for c, x in zip(cars, scratch):
+            rows.append("{" + ", ".join(str(v) for v in [
+                c.engine_speed, c.state, arr(c.axle_speed), arr(x.ratio),
+                arr(c.traction_force), arr(c.braking_force)]) + "}")
+        out.append("    {" + ", ".join(rows) + "},")
+    out.append("};")
+
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "dynamics_vectors.inc")
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def main():
     rng = random.Random(0x5A11)
     out = ["// Generated by tests/game/gen_physics.py. Do not edit.",
@@ -311,6 +836,8 @@ def main():
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "physics_vectors.inc")
     with open(path, "w") as f:
         f.write("\n".join(out) + "\n")
+
+    dynamics_vectors()
 
 
 if __name__ == "__main__":
