@@ -14,40 +14,11 @@ constexpr uint32_t kPrintPos = 0x800b5608;
 constexpr uint32_t kFormat = 0x80120000, kArgs = 0x80121000, kText = 0x80122000;
 constexpr uint32_t kBuf = 0x80123000;
 
-// The executable's tables, as the usual C meanings of the characters would have them.
-void install_tables() {
-  for (uint32_t k = 0; k < 17; ++k) sw(kFlagTable + 4 * k, 0x8007cb4c);
-  sw(kFlagTable + 4 * ('-' - 0x20), 0x8007cb14);
-  sw(kFlagTable + 4 * ('+' - 0x20), 0x8007cb1c);
-  sw(kFlagTable + 4 * ('0' - 0x20), 0x8007cb24);
-  sw(kFlagTable + 4 * (' ' - 0x20), 0x8007cb2c);
-  sw(kFlagTable + 4 * ('#' - 0x20), 0x8007cb34);
-  for (uint32_t k = 0; k < 52; ++k) sw(kConvTable + 4 * k, 0x8007cecc);
-  for (char c : std::string("diuoxXtK")) sw(kConvTable + 4 * (c - 0x45), 0x8007ccc4);
-  for (char c : std::string("efgEG")) sw(kConvTable + 4 * (c - 0x45), 0x8007ce64);
-  sw(kConvTable + 4 * ('n' - 0x45), 0x8007ce70);
-  sw(kConvTable + 4 * ('c' - 0x45), 0x8007ce80);
-  sw(kConvTable + 4 * ('s' - 0x45), 0x8007ce9c);
-  for (uint32_t k = 0; k < 33; ++k) sw(kFormTable + 4 * k, 0x8007ce50);
-  for (char c : std::string("diu")) sw(kFormTable + 4 * (c - 0x58), 0x8007cdac);
-  sw(kFormTable + 4 * ('t' - 0x58), 0x8007cdd4);
-  sw(kFormTable + 4 * ('o' - 0x58), 0x8007ce00);
-  sw(kFormTable + 4 * ('x' - 0x58), 0x8007ce24);
-  sw(kFormTable + 4 * ('X' - 0x58), 0x8007ce24);
-  put_bytes(kHexLower, "0123456789abcdef", 16);
-  put_bytes(kHexUpper, "0123456789ABCDEF", 16);
-  uint64_t p = 1000000000000000000ull;
-  for (uint32_t k = 0; k < 19; ++k, p /= 10) {
-    sw(kPow10 + 8 * k, uint32_t(p));
-    sw(kPow10 + 8 * k + 4, uint32_t(p >> 32));
-  }
-}
-
 class PrintTest : public LibTest {
  protected:
   void SetUp() override {
     LibTest::SetUp();
-    install_tables();
+    plant_format_tables();
   }
   // Runs the engine on a format and argument slots; returns its v0.
   uint32_t run(const std::string& format, const std::vector<uint32_t>& slots,
