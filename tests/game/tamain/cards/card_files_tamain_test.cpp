@@ -13,6 +13,7 @@
 namespace {
 
 using namespace tmcard;
+using namespace std::string_literals;
 
 constexpr uint32_t kName = 0x80100100, kBuf = 0x80100200, kArray = 0x80101000, kEntries = 0x80102000;
 
@@ -24,16 +25,22 @@ class CardFilesTamainTest : public TamainCardTest {
     TamainCardTest::SetUp();
     put_str(kName, "TA-SETTINGS");
   }
-  void note(const std::string& word) { trace_ += (trace_.empty() ? "" : " ") + word; }
+  void note(const std::string& word) {
+    if (!trace_.empty()) trace_ += ' ';
+    trace_ += word;
+  }
   static std::string args(CPU* cpu, int n) {
     std::string s;
-    for (int i = 0; i < n; ++i) s += (i ? "," : "") + std::to_string(int32_t(arg_of(cpu, i)));
+    for (int i = 0; i < n; ++i) {
+      if (i) s += ',';
+      s += std::to_string(int32_t(arg_of(cpu, i)));
+    }
     return s;
   }
   static uint32_t arg_of(CPU* cpu, int i) { return i < 4 ? cpu->r[R_A0 + i] : lw(cpu->sp() + 16 + 4 * (i - 4)); }
   StandIn::Action rec(const char* what, int n, uint32_t* result) {
     return [this, what, n, result](CPU* cpu) {
-      note(std::string(what) + "(" + args(cpu, n) + ")");
+      note(std::string(what) + "("s + args(cpu, n) + ")");
       cpu->v0() = *result;
     };
   }
@@ -41,11 +48,11 @@ class CardFilesTamainTest : public TamainCardTest {
   std::string trace_;
   std::deque<uint32_t> waits_;
   uint32_t start_ = 6, create_ = 1, open_ = 4, raw_ = 1;
-  StandIn select_{TA_SLOT(tamain_8007aa94), [this](CPU* cpu) { note("select(" + args(cpu, 1) + ")"); }};
+  StandIn select_{TA_SLOT(tamain_8007aa94), [this](CPU* cpu) { note("select("s + args(cpu, 1) + ")"); }};
   StandIn wait_{TA_SLOT(tamain_8007ad50), [this](CPU* cpu) {
                   uint32_t r = waits_.empty() ? 1 : waits_.front();
                   if (!waits_.empty()) waits_.pop_front();
-                  note("wait=" + std::to_string(r));
+                  note("wait="s + std::to_string(r));
                   cpu->v0() = r;
                 }};
   StandIn read_{TA_SLOT(tamain_8007aea8), rec("read", 4, &start_)};
@@ -66,12 +73,12 @@ TEST_F(CardFilesTamainTest, TheWaitedTransfersCheckTheCardStartAndWaitAgain) {
     uint32_t start, v0;
     std::string trace;
   } cases[] = {
-      {tamain_8007b0d0, {1, 1}, 6, 1, "select(5) wait=1 read(" + n + "," + b + ",3,2) wait=1"},
-      {tamain_8007b398, {1, 1}, 8, 1, "select(5) wait=1 write(" + n + "," + b + ",3,2) wait=1"},
+      {tamain_8007b0d0, {1, 1}, 6, 1, "select(5) wait=1 read("s + n + ","s + b + ",3,2) wait=1"},
+      {tamain_8007b398, {1, 1}, 8, 1, "select(5) wait=1 write("s + n + ","s + b + ",3,2) wait=1"},
       {tamain_8007b0d0, {3}, 6, 0, "select(5) wait=3"},                               // no card
       {tamain_8007b0d0, {5}, 6, 0, "select(5) wait=5"},                               // a new card
-      {tamain_8007b398, {1}, 0, 0, "select(5) wait=1 write(" + n + "," + b + ",3,2)"},  // no such file
-      {tamain_8007b0d0, {1, 2}, 6, 0, "select(5) wait=1 read(" + n + "," + b + ",3,2) wait=2"},
+      {tamain_8007b398, {1}, 0, 0, "select(5) wait=1 write("s + n + ","s + b + ",3,2)"},  // no such file
+      {tamain_8007b0d0, {1, 2}, 6, 0, "select(5) wait=1 read("s + n + ","s + b + ",3,2) wait=2"},
   };
   for (const auto& c : cases) {
     trace_.clear();
@@ -83,20 +90,20 @@ TEST_F(CardFilesTamainTest, TheWaitedTransfersCheckTheCardStartAndWaitAgain) {
   // the whole file: frames 0 on, 64 a block
   trace_.clear();
   EXPECT_EQ(guest_call(tamain_8007b474, {0, kName, kBuf, 2}).v0, 1u);
-  EXPECT_EQ(trace_, "select(0) wait=1 read(" + n + "," + b + ",0,128) wait=1");
+  EXPECT_EQ(trace_, "select(0) wait=1 read("s + n + ","s + b + ",0,128) wait=1");
 }
 
 TEST_F(CardFilesTamainTest, TheFrameTransfersUseTheSelectedCard) {
   const std::string b = std::to_string(int32_t(kBuf));
   EXPECT_EQ(guest_call(tamain_8007b414, {17, kBuf}).v0, 1u);
-  EXPECT_EQ(trace_, "wait=1 rawread(17," + b + ") wait=1");
+  EXPECT_EQ(trace_, "wait=1 rawread(17,"s + b + ") wait=1");
   trace_.clear();
   EXPECT_EQ(guest_call(tamain_8007b338, {18, kBuf}).v0, 1u);
-  EXPECT_EQ(trace_, "wait=1 rawwrite(18," + b + ") wait=1");
+  EXPECT_EQ(trace_, "wait=1 rawwrite(18,"s + b + ") wait=1");
   trace_.clear();
   raw_ = 0;
   EXPECT_EQ(guest_call(tamain_8007b414, {17, kBuf}).v0, 0u);
-  EXPECT_EQ(trace_, "wait=1 rawread(17," + b + ")");
+  EXPECT_EQ(trace_, "wait=1 rawread(17,"s + b + ")");
   trace_.clear();
   waits_ = {3};
   EXPECT_EQ(guest_call(tamain_8007b338, {18, kBuf}).v0, 0u);
@@ -105,43 +112,43 @@ TEST_F(CardFilesTamainTest, TheFrameTransfersUseTheSelectedCard) {
 
 TEST_F(CardFilesTamainTest, ASaveCreatesAMissingFileAndWritesItFromItsStart) {
   const std::string n = std::to_string(int32_t(kName)), b = std::to_string(int32_t(kBuf));
-  const std::string w = "write(" + n + "," + b + ",0,128)";
+  const std::string w = "write("s + n + ","s + b + ",0,128)";
   StandIn create(TA_SLOT(tamain_8007bb00), rec("create", 2, &create_));
   // the file is there
   start_ = 8;
   EXPECT_EQ(guest_call(tamain_8007b208, {0, kName, kBuf, 2}).v0, 1u);
-  EXPECT_EQ(trace_, "select(0) wait=1 " + w + " wait=1");
+  EXPECT_EQ(trace_, "select(0) wait=1 "s + w + " wait=1");
   // missing: created with the blocks asked, then written
   trace_.clear();
   int writes = 0;
   write_.act = [&](CPU* cpu) {
-    note("write(" + args(cpu, 4) + ")");
+    note("write("s + args(cpu, 4) + ")");
     cpu->v0() = ++writes == 1 ? 0 : 8;
   };
   EXPECT_EQ(guest_call(tamain_8007b208, {0, kName, kBuf, 2}).v0, 1u);
-  EXPECT_EQ(trace_, "select(0) wait=1 " + w + " create(" + n + ",2) " + w + " wait=1");
+  EXPECT_EQ(trace_, "select(0) wait=1 "s + w + " create("s + n + ",2) "s + w + " wait=1");
   // no room for it
   trace_.clear();
   writes = 0;
   create_ = 0;
   EXPECT_EQ(guest_call(tamain_8007b208, {0, kName, kBuf, 2}).v0, 0u);
-  EXPECT_EQ(trace_, "select(0) wait=1 " + w + " create(" + n + ",2)");
+  EXPECT_EQ(trace_, "select(0) wait=1 "s + w + " create("s + n + ",2)");
 }
 
 TEST_F(CardFilesTamainTest, TheCreateOpensWithTheBlocksAndClosesAtOnce) {
   const std::string n = std::to_string(int32_t(kName));
   EXPECT_EQ(guest_call(tamain_8007bb00, {kName, 3}).v0, 1u);
-  EXPECT_EQ(trace_, "open(" + n + "," + std::to_string((3 << 16) + 0x200) + ") close()");
+  EXPECT_EQ(trace_, "open("s + n + ","s + std::to_string((3 << 16) + 0x200) + ") close()");
   trace_.clear();
   open_ = 0xFFFFFFFF;
   EXPECT_EQ(guest_call(tamain_8007bb00, {kName, 1}).v0, 0u);
-  EXPECT_EQ(trace_, "open(" + n + "," + std::to_string((1 << 16) + 0x200) + ")");
+  EXPECT_EQ(trace_, "open("s + n + ","s + std::to_string((1 << 16) + 0x200) + ")");
 }
 
 TEST_F(CardFilesTamainTest, DeleteAndFormatWaitForTheCardFirst) {
   const std::string n = std::to_string(int32_t(kName));
   EXPECT_EQ(guest_call(tamain_8007b14c, {1, kName}).v0, 1u);
-  EXPECT_EQ(trace_, "select(1) wait=1 erase(" + n + ") wait=1");
+  EXPECT_EQ(trace_, "select(1) wait=1 erase("s + n + ") wait=1");
   trace_.clear();
   waits_ = {2};
   EXPECT_EQ(guest_call(tamain_8007b14c, {1, kName}).v0, 0u);
