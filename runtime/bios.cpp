@@ -41,6 +41,9 @@ bool irq_return_armed = false;
 
 BiosEvent& event_of(uint32_t handle) { return g_bios.events[handle & 31]; }
 
+// A card request's completion, two vertical blanks on: every request the
+// card library waits on raises one (its erase and format too, else a wait
+// whose step reads the event bits would never end).
 void arm_card(uint32_t port) {
   uint32_t x = mc_present(port) ? kCardDone : kCardNone;
   g_bios.card_pending_hw = g_bios.card_pending_sw = g_bios.card_irq_kind = x;
@@ -498,6 +501,7 @@ bool call_b0(CPU* cpu, uint32_t nr) {
       std::string dev;
       read_cstr(dev, a0, kStrMax);
       v0 = mc_format() ? 1 : 0;
+      arm_card(kFilePort);
       rt_log(0, "format(\"%s\")", dev.c_str());
       break;
     }
@@ -512,6 +516,7 @@ bool call_b0(CPU* cpu, uint32_t nr) {
       std::string name;
       read_cstr(name, a0, kStrMax);
       v0 = mc_erase(name) ? 1 : 0;
+      arm_card(kFilePort);
       rt_log(0, "erase(\"%s\") = %u", name.c_str(), v0);
       break;
     }

@@ -4,6 +4,8 @@
 // the system call. The stubs are the same code in every executable; only
 // their own address, reported as the resume point, differs.
 #include "game/common/bios_call.h"
+#include "game/common/card_dir.h"
+#include "game/common/card_lib.h"
 #include "game/common/clib.h"
 #include "runtime/guest.h"
 
@@ -29,15 +31,6 @@ void critical_stub(CPU* cpu, uint32_t at, uint32_t op) {
   charge(cpu, 4);
   system_call(cpu, at + 4, op);
 }
-
-// The memory-card library's search keeps a device's function here while it
-// has put the hook in its place.
-constexpr uint32_t kDevTableAddr = 0x80000150;
-constexpr uint32_t kDevTableSize = 0x80000154;
-constexpr uint32_t kDevEntrySize = 80;
-constexpr uint32_t kDevFunction = 52;
-constexpr uint32_t kHookDevName = 0x800b6118;
-constexpr uint32_t kHookKeptFn = 0x800b6110;
 
 }  // namespace
 
@@ -252,6 +245,12 @@ void taos_8004b388(CPU* cpu) { bios_stub(cpu, 0x8004b388, 0xA0, 0x13); }
 
 // --- tamenu
 
+// BIOS B 50h, entered at the card service's restore words before the stub
+void tamenu_80044a2c(CPU* cpu) {
+  charge(cpu, 4);
+  bios_stub(cpu, 0x80044a3c, 0xB0, 0x50);
+}
+
 // BIOS A 06h: end the program (the run time does not serve it and comes back)
 void tamenu_80045db8(CPU* cpu) { bios_stub(cpu, 0x80045db8, 0xA0, 0x06, R_V0); }
 
@@ -320,6 +319,40 @@ void tamenu_8004f8e0(CPU* cpu) { bios_stub(cpu, 0x8004f8e0, 0xA0, 0x13); }
 
 // --- tamain
 
+// The card library's entries and those of its service start-up.
+// BIOS A 70h: start the card file system
+void tamain_80082680(CPU* cpu) { bios_stub(cpu, 0x80082680, 0xA0, 0x70); }
+
+// BIOS A ABh: check the card of channel a0
+void tamain_80082690(CPU* cpu) { bios_stub(cpu, 0x80082690, 0xA0, 0xAB); }
+
+// BIOS A ACh: load the directory of channel a0's card
+void tamain_800826a0(CPU* cpu) { bios_stub(cpu, 0x800826a0, 0xA0, 0xAC); }
+
+// BIOS B 4Fh: read frame a1 of channel a0's card into a2
+void tamain_800826f0(CPU* cpu) { bios_stub(cpu, 0x800826f0, 0xB0, 0x4F); }
+
+// BIOS B 4Eh: write frame a1 of channel a0's card from a2
+void tamain_80082700(CPU* cpu) { bios_stub(cpu, 0x80082700, 0xB0, 0x4E); }
+
+// BIOS B 4Ah: start the card driver (a0 = argument)
+void tamain_80082710(CPU* cpu) { bios_stub(cpu, 0x80082710, 0xB0, 0x4A); }
+
+// BIOS B 4Bh: the card driver's second start step
+void tamain_800828f0(CPU* cpu) { bios_stub(cpu, 0x800828f0, 0xB0, 0x4B); }
+
+// BIOS B 4Ch: stop the card driver
+void tamain_80082900(CPU* cpu) { bios_stub(cpu, 0x80082900, 0xB0, 0x4C); }
+
+// BIOS B 50h, entered at the restore words before the stub
+void tamain_80082980(CPU* cpu) {
+  charge(cpu, 4);
+  bios_stub(cpu, 0x80082990, 0xB0, 0x50);
+}
+
+// BIOS B 50h: acknowledge a new card on channel a0
+void tamain_80082990(CPU* cpu) { bios_stub(cpu, 0x80082990, 0xB0, 0x50); }
+
 // BIOS A 06h: end the program (the run time does not serve it and comes back)
 void tamain_80083150(CPU* cpu) { bios_stub(cpu, 0x80083150, 0xA0, 0x06, R_V0); }
 
@@ -358,18 +391,19 @@ void tamain_8008b010(CPU* cpu) { bios_stub(cpu, 0x8008b010, 0xB0, 0x35); }
 void tamain_8008b1bc(CPU* cpu) {
   charge(cpu, 20);
   GuestFrame<{.size = 48, .ra_at = 40, .s_at = 16, .s_count = 6}> f(cpu);
+  const CardLib& lib = kTamainCardLib;
   uint32_t a0 = cpu->a0(), a1 = cpu->a1(), a2 = cpu->a2();
   if (lw(a0) == 0) sw(a0, 1);
   uint32_t entry = lw(kDevTableAddr);
   uint32_t count = lw(kDevTableSize) / kDevEntrySize;
   for (uint32_t i = 0; i < count; ++i, entry += kDevEntrySize) {
-    uint32_t name = lw(entry);
+    uint32_t name = lw(entry + kDevName);
     if (name != 0) {
       cpu->a0() = name;
-      cpu->a1() = kHookDevName;
+      cpu->a1() = lib.dev_name;
       CALL(tamain_8007be3c);
       if (cpu->v0() == 0) {
-        sw(entry + kDevFunction, lw(kHookKeptFn));
+        sw(entry + kDevFunction, lw(lib.dev_kept));
         break;
       }
     }
@@ -379,7 +413,7 @@ void tamain_8008b1bc(CPU* cpu) {
   cpu->a1() = a1;
   cpu->a2() = a2;
   cpu->ra() = kCallRa;
-  rt_call(cpu, lw(kHookKeptFn));
+  rt_call(cpu, lw(lib.dev_kept));
   f.leave();
 }
 

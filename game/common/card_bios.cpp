@@ -140,10 +140,10 @@ void new_card_ack(CPU* cpu, const CardLib& lib) {
 
 }  // namespace card
 
-TA_LIB_COPIES(card::bios_startup, taos_8004084c);
-TA_LIB_COPIES(card::service_start, taos_800408b8);
-TA_LIB_COPIES(card::service_stop, taos_800408f0);
-TA_LIB_COPIES(card::new_card_ack, taos_8004094c);
+TA_LIB_COPIES(card::bios_startup, taos_8004084c, tamain_800825b0, pending(tamenu_8004465c));
+TA_LIB_COPIES(card::service_start, taos_800408b8, tamain_8008261c, pending(tamenu_800446c8));
+TA_LIB_COPIES(card::service_stop, taos_800408f0, tamain_80082654, pending(tamenu_80044700));
+TA_LIB_COPIES(card::new_card_ack, taos_8004094c, tamain_800826b0, pending(tamenu_8004475c));
 
 // the jump into the copied block (nothing calls it; no translated code is there)
 void taos_80040a2c(CPU* cpu) {
@@ -151,8 +151,9 @@ void taos_80040a2c(CPU* cpu) {
   cpu->v0() = kKernelJump;
   rt_jump(cpu, kKernelJump);
 }
+TA_COPIES(taos_80040a2c, tamain_80082790, tamenu_8004483c);
 
-TA_LIB_COPIES(card::patch_handler, taos_80040a54);
-TA_LIB_COPIES(card::patch_card_routine, taos_80040ae8);
-TA_LIB_COPIES(card::copy_kernel_block, taos_80040b58);
-TA_LIB_COPIES(card::write_stop_words, taos_80040bac);
+TA_LIB_COPIES(card::patch_handler, taos_80040a54, tamain_800827b8, pending(tamenu_80044864));
+TA_LIB_COPIES(card::patch_card_routine, taos_80040ae8, tamain_8008284c, pending(tamenu_800448f8));
+TA_LIB_COPIES(card::copy_kernel_block, taos_80040b58, tamain_800828bc, pending(tamenu_80044968));
+TA_LIB_COPIES(card::write_stop_words, taos_80040bac, tamain_80082910, pending(tamenu_800449bc));

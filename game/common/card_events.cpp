@@ -23,7 +23,7 @@ void event_handler(CPU* cpu, const CardLib& lib, uint32_t k) {
 
 }  // namespace card
 
-TA_LIB_COPIES(card::post, taos_8003a77c);
+TA_LIB_COPIES(card::post, taos_8003a77c, tamain_8007a448, pending(tamenu_80040738));
 
 void taos_8003a798(CPU* cpu) { card::event_handler(cpu, kTaosCardLib, 0); }
 void taos_8003a7b8(CPU* cpu) { card::event_handler(cpu, kTaosCardLib, 1); }
@@ -33,6 +33,23 @@ void taos_8003a818(CPU* cpu) { card::event_handler(cpu, kTaosCardLib, 4); }
 void taos_8003a838(CPU* cpu) { card::event_handler(cpu, kTaosCardLib, 5); }
 void taos_8003a858(CPU* cpu) { card::event_handler(cpu, kTaosCardLib, 6); }
 void taos_8003a878(CPU* cpu) { card::event_handler(cpu, kTaosCardLib, 7); }
+
+void tamain_8007a464(CPU* cpu) { card::event_handler(cpu, kTamainCardLib, 0); }
+void tamain_8007a484(CPU* cpu) { card::event_handler(cpu, kTamainCardLib, 1); }
+void tamain_8007a4a4(CPU* cpu) { card::event_handler(cpu, kTamainCardLib, 2); }
+void tamain_8007a4c4(CPU* cpu) { card::event_handler(cpu, kTamainCardLib, 3); }
+
+// the handler of card event 4, which sets its bit itself; v0 = the new flags
+void tamain_8007a4e4(CPU* cpu) {
+  charge(cpu, 8);
+  uint32_t v = lhu(kTamainCardLib.flags) | 1u << 4;
+  sh(kTamainCardLib.flags, v);
+  ret(cpu, v);
+}
+
+void tamain_8007a504(CPU* cpu) { card::event_handler(cpu, kTamainCardLib, 5); }
+void tamain_8007a524(CPU* cpu) { card::event_handler(cpu, kTamainCardLib, 6); }
+void tamain_8007a544(CPU* cpu) { card::event_handler(cpu, kTamainCardLib, 7); }
 
 namespace card {
 
@@ -49,7 +66,7 @@ void select(CPU* cpu, const CardLib& lib) {
 
 }  // namespace card
 
-TA_LIB_COPIES(card::select, taos_8003ae88);
+TA_LIB_COPIES(card::select, taos_8003ae88, tamain_8007aa94, pending(tamenu_80040aa8));
 
 // v0 = the channel of card number a0
 void taos_8003bd0c(CPU* cpu) {
@@ -58,6 +75,7 @@ void taos_8003bd0c(CPU* cpu) {
   cpu->a0() = n & 3;
   ret(cpu, card::channel_of(n));
 }
+TA_COPIES(taos_8003bd0c, tamain_8007b9fc);
 
 namespace card {
 
@@ -94,8 +112,8 @@ void classify_flags(CPU* cpu, const CardLib&) {
 
 }  // namespace card
 
-TA_LIB_COPIES(card::take_flags, taos_8003bd20);
-TA_LIB_COPIES(card::classify_flags, taos_8003bddc);
+TA_LIB_COPIES(card::take_flags, taos_8003bd20, tamain_8007ba10, pending(tamenu_800415ac));
+TA_LIB_COPIES(card::classify_flags, taos_8003bddc, tamain_8007bacc, pending(tamenu_80041668));
 
 namespace card {
 
@@ -168,9 +186,9 @@ void sector_write(CPU* cpu, const CardLib& lib) {
 
 }  // namespace card
 
-TA_LIB_COPIES(card::open_events, taos_8003a898);
-TA_LIB_COPIES(card::close_events, taos_8003a9c8);
-TA_LIB_COPIES(card::file_close, taos_8003af44);
-TA_LIB_COPIES(card::sector_read, taos_8003b340);
-TA_LIB_COPIES(card::sector_write, taos_8003b41c);
-TA_LIB_COPIES(card::open_event, taos_8003b97c, taend_800162a4);
+TA_LIB_COPIES(card::open_events, taos_8003a898, tamain_8007a564, pending(tamenu_80040854));
+TA_LIB_COPIES(card::close_events, taos_8003a9c8, tamain_8007a674, pending(tamenu_800408d8));
+TA_LIB_COPIES(card::file_close, taos_8003af44, tamain_8007ab50, pending(tamenu_80040b64));
+TA_LIB_COPIES(card::sector_read, taos_8003b340, tamain_8007af4c);
+TA_LIB_COPIES(card::sector_write, taos_8003b41c, tamain_8007b028);
+TA_LIB_COPIES(card::open_event, taos_8003b97c, taend_800162a4, tamain_8007b66c, pending(tamenu_80041518));

@@ -3,34 +3,40 @@
 #include "game/common/card_lib.h"
 
 // The critical-section stubs the layer calls.
-TA_ROLE(CardLib::enter_critical, taos_8004aa58, taend_800237a8);
-TA_ROLE(CardLib::leave_critical, taos_8004aa68, taend_800237b8);
+TA_ROLE(CardLib::enter_critical, taos_8004aa58, taend_800237a8, tamain_8008af70);
+TA_ROLE(CardLib::leave_critical, taos_8004aa68, taend_800237b8, tamain_8008af80);
 // The BIOS stubs and the layer's own BIOS entries it calls.
-TA_ROLE(CardLib::bios_open_event, taos_8004adb8, taend_800237c8);
-TA_ROLE(CardLib::bios_enable_event, taos_8004adc8, taend_800237d8);
-TA_ROLE(CardLib::bios_close_event, taos_8004aa78, taend_800237f8);
-TA_ROLE(CardLib::bios_close, taos_8004aa98);
-TA_ROLE(CardLib::bios_sector_read, taos_8004098c);
-TA_ROLE(CardLib::bios_sector_write, taos_8004099c);
-TA_ROLE(CardLib::bios_card_info, taos_8004092c);
-TA_ROLE(CardLib::bios_card_load, taos_8004093c);
-TA_ROLE(CardLib::bios_open, taos_8004aa88);
-TA_ROLE(CardLib::bios_seek, taos_8004aad8);
-TA_ROLE(CardLib::bios_read, taos_8004aae8);
-TA_ROLE(CardLib::bios_write, taos_8004aaf8);
-TA_ROLE(CardLib::bios_format, taos_8004aaa8);
-TA_ROLE(CardLib::bios_erase, taos_8004aab8);
-TA_ROLE(CardLib::bios_first_file, taos_8004b1c8);
-TA_ROLE(CardLib::bios_next_file, taos_8004ada8);
-TA_ROLE(CardLib::sprintf, taos_80040ea8);
-TA_ROLE(CardLib::bios_card_ack, taos_80040c2c);
+TA_ROLE(CardLib::bios_open_event, taos_8004adb8, taend_800237c8, tamain_8008b2d0);
+TA_ROLE(CardLib::bios_enable_event, taos_8004adc8, taend_800237d8, tamain_8008b2e0);
+TA_ROLE(CardLib::bios_close_event, taos_8004aa78, taend_800237f8, tamain_8008af90);
+TA_ROLE(CardLib::bios_close, taos_8004aa98, tamain_8008afb0);
+TA_ROLE(CardLib::bios_sector_read, taos_8004098c, tamain_800826f0);
+TA_ROLE(CardLib::bios_sector_write, taos_8004099c, tamain_80082700);
+TA_ROLE(CardLib::bios_card_info, taos_8004092c, tamain_80082690);
+TA_ROLE(CardLib::bios_card_load, taos_8004093c, tamain_800826a0);
+TA_ROLE(CardLib::bios_open, taos_8004aa88, tamain_8008afa0);
+TA_ROLE(CardLib::bios_seek, taos_8004aad8, tamain_8008aff0);
+TA_ROLE(CardLib::bios_read, taos_8004aae8, tamain_8008b000);
+TA_ROLE(CardLib::bios_write, taos_8004aaf8, tamain_8008b010);
+TA_ROLE(CardLib::bios_format, taos_8004aaa8, tamain_8008afc0);
+TA_ROLE(CardLib::bios_erase, taos_8004aab8, tamain_8008afd0);
+TA_ROLE(CardLib::bios_first_file, taos_8004b1c8, tamain_8008b6e0);
+TA_ROLE(CardLib::bios_next_file, taos_8004ada8, tamain_8008b2c0);
+TA_ROLE(CardLib::sprintf, taos_80040ea8, tamain_8007bf4c);
+TA_ROLE(CardLib::bios_card_ack, taos_80040c2c, tamain_80082990);
+TA_ROLE(CardLib::memcpy, taos_80040f7c, tamain_8007bd34);
+TA_ROLE(CardLib::strcmp, taos_80040fb8, tamain_8007be3c);
+// Where the listing takes its first entry: taos calls the BIOS itself,
+// tamain its first-file routine, which puts the library's directory routine
+// in the device's entry first.
+TA_ROLE(CardLib::list_first, taos_8004b1c8, tamain_8008b020);
 // The card BIOS start-up's.
-TA_ROLE(CardLib::driver_word, taos_8004ae24);
-TA_ROLE(CardLib::bios_card_events, taos_8004ae08);
-TA_ROLE(CardLib::bios_driver_start, taos_800409ac);
-TA_ROLE(CardLib::bios_service_start, taos_80040b8c);
-TA_ROLE(CardLib::bios_service_stop, taos_80040b9c);
-TA_ROLE(CardLib::bios_flush_cache, taos_8004b118);
+TA_ROLE(CardLib::driver_word, taos_8004ae24, tamain_8008b33c);
+TA_ROLE(CardLib::bios_card_events, taos_8004ae08, tamain_8008b320);
+TA_ROLE(CardLib::bios_driver_start, taos_800409ac, tamain_80082710);
+TA_ROLE(CardLib::bios_service_start, taos_80040b8c, tamain_800828f0);
+TA_ROLE(CardLib::bios_service_stop, taos_80040b9c, tamain_80082900);
+TA_ROLE(CardLib::bios_flush_cache, taos_8004b118, tamain_8008b630);
 
 const CardLib kTaosCardLib = {
     TA_CALL_SLOTS_OF(kTaosCardLib)
@@ -60,6 +66,10 @@ const CardLib kTaosCardLib = {
     .patch_at = 0x80040a54,
     .card_patch_at = 0x80040ae8,
     .stop_words_at = 0x80040bac,
+    // the first-file routine's cells are not known: its copy waits
+    .dev_name = 0,
+    .dev_kept = 0,
+    .dev_hook_at = 0,
     .idle_callback = 0x8007aadc,
     .intr = &kTaosIntrLib,
 };
@@ -93,6 +103,43 @@ const CardLib kTaendCardLib = {
     .patch_at = 0,
     .card_patch_at = 0,
     .stop_words_at = 0,
+    .dev_name = 0,
+    .dev_kept = 0,
+    .dev_hook_at = 0,
     .idle_callback = 0,
     .intr = &kTaendIntrLib,
+};
+
+const CardLib kTamainCardLib = {
+    TA_CALL_SLOTS_OF(kTamainCardLib)
+    .flags = 0x800b1a6c,
+    .channel = 0x800b1ad4,
+    .state = 0x800b1ad6,
+    .result = 0x800b1ad8,
+    .loaded = 0x800b1ada,
+    .events = 0x800b1a70,
+    .descriptors = 0x800c0a90,
+    .last_flags = 0x800b1adc,
+    .file = 0x800b5604,
+    .path_format = 0x8008e398,
+    .step_table = 0x8008e3a8,
+    .format_name = 0x8008e3d4,
+    .list_pattern = 0x8008e3d8,
+    .step_high_at = 0x8007abc8,
+    .step_low_at = 0x8007abd0,
+    .step_idle_at = 0x8007abe4,
+    .kernel_block = 0x80082720,
+    .handler_jump = 0x80082790,
+    .card_patch = 0x800827a4,
+    .shutdown_words = 0x80082980,
+    .patch_ra = 0x800b5f5c,
+    .stop_ra = 0x800b5f6c,
+    .patch_at = 0x800827b8,
+    .card_patch_at = 0x8008284c,
+    .stop_words_at = 0x80082910,
+    .dev_name = 0x800b6118,
+    .dev_kept = 0x800b6110,
+    .dev_hook_at = 0x8008b1bc,
+    .idle_callback = 0x800c0ab0,
+    .intr = &kTamainIntrLib,
 };

@@ -49,6 +49,13 @@ struct CardLib {
   uint32_t card_patch_at;
   uint32_t stop_words_at;
 
+  // The first-file routine: where it copies the device's name, where it
+  // keeps the device's directory routine, and the routine it puts in its
+  // place (the library's own).
+  uint32_t dev_name;
+  uint32_t dev_kept;
+  uint32_t dev_hook_at;
+
   // The routine the card wait runs once a blank while it waits (0: none),
   // set by whoever asks for the card, and this executable's interrupt layer,
   // whose frame wait paces the card wait.
@@ -68,8 +75,8 @@ constexpr uint32_t kCardSectorWrite = 10, kCardLastState = 10;
 
 constexpr uint32_t kCardFrame = 128;     // bytes of a sector
 constexpr uint32_t kCardPathRoom = 32;   // a device path's stack buffer
-constexpr uint32_t kCardEntrySize = 40;  // a directory entry
 constexpr uint32_t kOpenRead = 0x8001, kOpenWrite = 0x8002;  // no waiting
+constexpr uint32_t kOpenCreate = 0x200;  // with the blocks in the upper half
 
 // Flag bits: two groups of four (events 0-3 and 4-7), each completion,
 // error, time-out, new card.

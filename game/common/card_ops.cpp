@@ -2,7 +2,30 @@
 // its files opened, read, written, erased and listed, the card formatted,
 // the status step that follows each operation to its end through the event
 // flags, and the wait that repeats it once a blank.
+#include "game/common/card_dir.h"
 #include "game/common/card_lib.h"
+#include "runtime/log.h"
+
+namespace {
+
+constexpr uint32_t kLogNameMax = 32;
+
+// A write the card did not take whole: the card image could not be saved
+// (and no event comes that the wait could end on), or the file is shorter
+// than the bytes asked.
+void log_short_write(uint32_t bytes, uint32_t name, uint32_t placed) {
+  char text[kLogNameMax + 1];
+  uint32_t n = 0;
+  for (; n < kLogNameMax; ++n) {
+    uint8_t c = lbu(name + n);
+    if (c == 0) break;
+    text[n] = c >= 0x20 && c < 0x7F ? char(c) : '?';
+  }
+  text[n] = 0;
+  rt_log(0, "card: write of %u bytes to %s placed %d", bytes, text, int32_t(placed));
+}
+
+}  // namespace
 
 namespace card {
 
@@ -159,21 +182,31 @@ void erase_start(CPU* cpu, const CardLib& lib) {
 }
 
 // starts a transfer of file a0: a3 sectors from sector a2 into (or from)
-// a1; v0 = the state, 0 when the file did not open
+// a1; v0 = the state, 0 when the file did not open. A write the card did
+// not take whole ends at once, the file closed, with 0: the wait would never
+// end on a write that raised no event, and a short one is no save.
 template <bool kWrite>
 void transfer_start(CPU* cpu, const CardLib& lib) {
   charge(cpu, 10);
+  uint32_t name = cpu->a0();
   GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
   cpu->s(0) = cpu->a1();
   cpu->s(1) = cpu->a2();
   cpu->s(2) = cpu->a3();
   cpu->s(3) = kCardIdle;
-  uint32_t d = lib_call(cpu, lib.file_open, cpu->a0(), kWrite ? kOpenWrite : kOpenRead);
+  uint32_t d = lib_call(cpu, lib.file_open, name, kWrite ? kOpenWrite : kOpenRead);
   if (d != 0xFFFFFFFF) {
     if (cpu->s(1) != 0) lib_call(cpu, lib.bios_seek, d, cpu->s(1) * kCardFrame, 0);
     lib_call(cpu, lib.take_flags, 0);
-    lib_call(cpu, kWrite ? lib.bios_write : lib.bios_read, lw(lib.file), cpu->s(0), cpu->s(2) * kCardFrame);
+    uint32_t bytes = cpu->s(2) * kCardFrame;
+    uint32_t placed = lib_call(cpu, kWrite ? lib.bios_write : lib.bios_read, lw(lib.file), cpu->s(0), bytes);
     cpu->s(3) = kWrite ? kCardWriting : kCardReading;
+    if (kWrite && placed != bytes) {
+      charge(cpu, 4);
+      log_short_write(bytes, name, placed);
+      lib_call(cpu, lib.file_close);
+      cpu->s(3) = kCardIdle;
+    }
   }
   uint32_t s = cpu->s(3);
   sh(lib.state, s);
@@ -185,6 +218,8 @@ void read_start(CPU* cpu, const CardLib& lib) { transfer_start<false>(cpu, lib);
 void write_start(CPU* cpu, const CardLib& lib) { transfer_start<true>(cpu, lib); }
 
 // lists the selected card's files into 40-byte entries from a0; v0 = how many
+// (the first entry through the executable's first-file routine, or the BIOS
+// call itself where the executable calls it directly)
 void list(CPU* cpu, const CardLib& lib) {
   charge(cpu, 8);
   GuestFrame<{.size = 64, .ra_at = 56, .s_at = 48, .s_count = 2}> f(cpu);
@@ -192,7 +227,7 @@ void list(CPU* cpu, const CardLib& lib) {
   cpu->s(1) = 0;
   uint32_t buf = cpu->sp() + 16;
   lib_call(cpu, lib.path, buf, lib.list_pattern);
-  uint32_t v = lib_call(cpu, lib.bios_first_file, buf, cpu->s(0));
+  uint32_t v = lib_call(cpu, lib.list_first, buf, cpu->s(0));
   while (v == cpu->s(0)) {
     cpu->s(1) += 1;
     cpu->s(0) += kCardEntrySize;
@@ -206,13 +241,13 @@ void list(CPU* cpu, const CardLib& lib) {
 
 }  // namespace card
 
-TA_LIB_COPIES(card::path, taos_8003aeb8);
-TA_LIB_COPIES(card::file_open, taos_8003af00);
-TA_LIB_COPIES(card::status_step, taos_8003af6c);
-TA_LIB_COPIES(card::status_poll, taos_8003b0f4);
-TA_LIB_COPIES(card::wait, taos_8003b144);
-TA_LIB_COPIES(card::format_start, taos_8003b1a0);
-TA_LIB_COPIES(card::erase_start, taos_8003b1e4);
-TA_LIB_COPIES(card::read_start, taos_8003b29c);
-TA_LIB_COPIES(card::write_start, taos_8003b378);
-TA_LIB_COPIES(card::list, taos_8003b454);
+TA_LIB_COPIES(card::path, taos_8003aeb8, tamain_8007aac4, pending(tamenu_80040ad8));
+TA_LIB_COPIES(card::file_open, taos_8003af00, tamain_8007ab0c, pending(tamenu_80040b20));
+TA_LIB_COPIES(card::status_step, taos_8003af6c, tamain_8007ab78);
+TA_LIB_COPIES(card::status_poll, taos_8003b0f4, tamain_8007ad00, pending(tamenu_80040d14));
+TA_LIB_COPIES(card::wait, taos_8003b144, tamain_8007ad50, pending(tamenu_80040d64));
+TA_LIB_COPIES(card::format_start, taos_8003b1a0, tamain_8007adac, pending(tamenu_80040dc0));
+TA_LIB_COPIES(card::erase_start, taos_8003b1e4, tamain_8007adf0);
+TA_LIB_COPIES(card::read_start, taos_8003b29c, tamain_8007aea8, pending(tamenu_80040ebc));
+TA_LIB_COPIES(card::write_start, taos_8003b378, tamain_8007af84, pending(tamenu_80040f98));
+TA_LIB_COPIES(card::list, taos_8003b454, tamain_8007b060);

@@ -27,27 +27,17 @@ class CardBiosTaosTest : public LibTest {
     sw(0x00001070, 0x3C1A0000);
     sw(0x00001074, 0x375A3000);
   }
-  std::vector<uint32_t> words(uint32_t at, uint32_t n) {
-    std::vector<uint32_t> v;
-    for (uint32_t i = 0; i < n; ++i) v.push_back(lw(at + 4 * i));
-    return v;
-  }
-  std::vector<uint32_t> counting(uint32_t base, uint32_t n) {
-    std::vector<uint32_t> v;
-    for (uint32_t i = 0; i < n; ++i) v.push_back(base + i);
-    return v;
-  }
 };
 
 TEST_F(CardBiosTaosTest, TheStartUpCopiesTheBlockAndPatchesTheHandlerAndTheCardRoutine) {
   ASSERT_EQ(lw(0x0000068c), 0x1000u);  // the run time's handler, whose address words give 0x3000
   StandIn driver(TA_SLOT(taos_800409ac), 1);
   guest_call(taos_8004084c, {7});
-  EXPECT_EQ(words(0x0000DF80, 28), counting(0xB0000000, 28));
+  EXPECT_EQ(guest_words(0x0000DF80, 28), counting_words(0xB0000000, 28));
   EXPECT_EQ(lw(0x0000DFF0), 0u);
-  EXPECT_EQ(words(0x00003028, 5), counting(0xC0000000, 5));  // 0x3000 + 40
+  EXPECT_EQ(guest_words(0x00003028, 5), counting_words(0xC0000000, 5));  // 0x3000 + 40
   EXPECT_EQ(lw(0x0000DFFC), 0x303Cu);
-  EXPECT_EQ(words(0x000029C8, 5), counting(0xD0000000, 5));  // 0x2000 + 2504
+  EXPECT_EQ(guest_words(0x000029C8, 5), counting_words(0xD0000000, 5));  // 0x2000 + 2504
   ASSERT_EQ(driver.calls().size(), 1u);
   EXPECT_EQ(driver.calls()[0][0], 7u);
   sw(0x8007576c, 0);
@@ -68,20 +58,20 @@ TEST_F(CardBiosTaosTest, OnlyTheStopWordsLeaveTheCriticalSection) {
   EXPECT_FALSE(inside);  // the start-up leaves the section its patches entered
   guest_call(taos_80040bac);
   EXPECT_FALSE(inside);
-  EXPECT_EQ(words(0x00001070, 3), counting(0xE0000000, 3));
+  EXPECT_EQ(guest_words(0x00001070, 3), counting_words(0xE0000000, 3));
 }
 
 TEST_F(CardBiosTaosTest, EachStartPatchesTheSamePlaceAfterAStopAndAnExecutableSwitch) {
   guest_call(taos_8004084c, {0});
   guest_call(taos_800408b8);
-  EXPECT_EQ(words(0x00003028, 5), counting(0xC0000000, 5));
+  EXPECT_EQ(guest_words(0x00003028, 5), counting_words(0xC0000000, 5));
   guest_call(taos_800408f0);
-  EXPECT_EQ(words(0x00001070, 3), counting(0xE0000000, 3));  // the disc's words
+  EXPECT_EQ(guest_words(0x00001070, 3), counting_words(0xE0000000, 3));  // the disc's words
   bios_on_exec();
-  EXPECT_EQ(words(0x00001070, 3), (std::vector<uint32_t>{0x3C1A0000, 0x375A3000, 0}));
+  EXPECT_EQ(guest_words(0x00001070, 3), (std::vector<uint32_t>{0x3C1A0000, 0x375A3000, 0}));
   sw(0x00003028, 0);
   guest_call(taos_8004084c, {0});
-  EXPECT_EQ(words(0x00003028, 5), counting(0xC0000000, 5));
+  EXPECT_EQ(guest_words(0x00003028, 5), counting_words(0xC0000000, 5));
   EXPECT_EQ(lw(0x0000DFFC), 0x303Cu);
 }
 

@@ -147,7 +147,7 @@ TEST_F(CardOpsTaosTest, AReadSeeksAndReadsInSectorsAndAFailedOpenDoesNeither) {
   StandIn open(TA_SLOT(taos_8004aa88), 5);
   StandIn seek(TA_SLOT(taos_8004aad8));
   StandIn read(TA_SLOT(taos_8004aae8));
-  StandIn write(TA_SLOT(taos_8004aaf8));
+  StandIn write(TA_SLOT(taos_8004aaf8), 128);  // the card takes the 128 bytes asked
   sh(kFlags, 0x11);  // stale flags are dropped
   EXPECT_EQ(guest_call(taos_8003b29c, {0x80100100, 0x80100200, 3, 2}).v0, 6u);
   EXPECT_EQ(lhu(kState), 6u);

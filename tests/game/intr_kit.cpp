@@ -47,7 +47,9 @@ void IntrTest::SetUp() {
   plant_cells(true);
 }
 
-void IntrTest::plant_cells(bool fake_display) {
+void IntrTest::plant_cells(bool fake_display) { plant_intr_cells(fake_display); }
+
+void plant_intr_cells(bool fake_display) {
   sw(kTableCell, kTable);
   sw(kTable + 8, 0x8008a6ec);   // source setter
   sw(kTable + 12, 0x8008a444);  // start

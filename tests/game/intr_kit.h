@@ -39,6 +39,10 @@ extern std::string g_trace;
 extern std::vector<uint32_t> g_stats;
 extern uint32_t g_unlink;
 
+// tamain's manager table and register cells (IntrTest::plant_cells), for a
+// fixture of its own.
+void plant_intr_cells(bool fake_display);
+
 class IntrTest : public LibTest {
  protected:
   void SetUp() override;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 // The call slot of a game routine, for stand-ins.
 // Output routines the format engine can be handed (a small module of their own).
@@ -32,6 +33,15 @@ class LibTest : public GuestTest {
 // Plants tamain's bit-length table for the 64-bit division (synthetic: the
 // number of significant bits of each byte value).
 void plant_bit_length_table();
+
+// Plants tamain's tables of the format engine (the C library's printf
+// family), as the usual C meanings of the characters would have them
+// (synthetic).
+void plant_format_tables();
+
+// n words of guest memory from `at`; n words counting up from `base`.
+std::vector<uint32_t> guest_words(uint32_t at, uint32_t n);
+std::vector<uint32_t> counting_words(uint32_t base, uint32_t n);
 
 // Puts the executable's signature at 0x80011000 so that it is resident.
 void make_resident(const uint8_t* sig);

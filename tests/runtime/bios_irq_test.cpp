@@ -344,6 +344,27 @@ TEST_F(BiosCard, AbsentCardArmsTheErrorKind) {
   EXPECT_EQ(g_bios.card_pending_sw, 4u);
 }
 
+TEST_F(BiosCard, EraseAndFormatAnswerAsTheFrameCallsDo) {
+  put_str(0x80100600, "bu00:OLD");
+  ASSERT_GE(int32_t(bios(0xB0, 0x32, {0x80100600, 0x200})), 2);
+  bios_vblank(&g_cpu);
+  bios_vblank(&g_cpu);
+  ASSERT_EQ(g_bios.card_irq_kind, 0u);
+  EXPECT_EQ(bios(0xB0, 0x45, {0x80100600}), 1u);
+  EXPECT_EQ(g_bios.card_irq_kind, 4u);
+  EXPECT_EQ(g_bios.card_irq_delay, 2u);
+  bios_vblank(&g_cpu);
+  bios_vblank(&g_cpu);
+  EXPECT_EQ(bios(0xB0, 0x45, {0x80100600}), 0u);  // gone: the card answers all the same
+  EXPECT_EQ(g_bios.card_irq_kind, 4u);
+  bios_vblank(&g_cpu);
+  bios_vblank(&g_cpu);
+  EXPECT_EQ(bios(0xB0, 0x41, {0x80100600}), 1u);
+  EXPECT_EQ(g_bios.card_irq_kind, 4u);
+  EXPECT_EQ(g_bios.card_pending_sw, 4u);
+  EXPECT_EQ(g_bios.card_irq_delay, 2u);
+}
+
 TEST_F(BiosCard, WithoutCallbacksTheCompletionIsTakenByTestOrWait) {
   uint32_t sw_h = open(0xF4000001, 4, EVM_MARK, 0);
   uint32_t hw_h = open(0xF0000011, 4, EVM_MARK, 0);
