@@ -63,7 +63,7 @@ constexpr uint32_t kWheelVertical = kWheelOffset + 2;      // int16, 0 at race s
 constexpr uint32_t kWheelLongitudinal = kWheelOffset + 4;  // int16 from the car's model data
 constexpr uint32_t kWheelDivisor = kWheelRadius;           // int16
 constexpr uint32_t kWheelQuotient = kWheelWidth;           // int16 dividend x 4,096 / divisor
-constexpr uint32_t kWheelCount = 4;
+constexpr uint32_t kWheelEntries = 4;
 
 // TachDial (at kCarTach, 1,036 bytes; the HUD's tachometer layout): its
 // ticks already turned to their angles.

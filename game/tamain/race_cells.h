@@ -38,7 +38,7 @@ constexpr uint32_t kCameraDefault = 214;  // HandoverRecord kHandoverCamera when
 
 // Cars.
 constexpr uint32_t kEntryStartSlot = 3;         // RaceEntry byte: the car's start slot
-constexpr uint32_t kSlotCount = 0x800b6696;     // int16 loaded car slots, 6 after the model load
+constexpr uint32_t kLoadedSlots = 0x800b6696;     // int16 loaded car slots, 6 after the model load
 constexpr uint32_t kMaxCars = 6;
 constexpr uint32_t kModeCarCount = 0x800b63c4;  // byte: the cars of the mode runner's race
 constexpr uint32_t kGarageCopies = 0x800bb7c0;  // GarageCarRecord copies of players 1 and 2

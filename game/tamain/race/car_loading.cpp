@@ -101,7 +101,7 @@ void tamain_800221b8(CPU* cpu) {
   charge(cpu, 14);
   GuestFrame<{.size = 48, .ra_at = 40}> f(cpu);
   uint32_t table = f.sp() + 16;
-  sh(kSlotCount, kMaxCars);
+  sh(kLoadedSlots, kMaxCars);
   int32_t count = int32_t(lbu(kModeCarCount));
   if (lbu(kRaceKind) == kTimeTrial && lw(kReplay) == 0 && lbu(kGhost + kRecordingCarCount) != 0)
     ++count;

@@ -65,7 +65,7 @@ ControlRow control_row(uint32_t n, uint32_t kind, uint32_t replay, uint32_t peri
 // The wheel entries from the half tracks and wheel values the race-object
 // set-up put into the car's parameter area, and the model data D.
 void set_wheels(CPU* cpu, uint32_t car, uint32_t model) {
-  for (uint32_t k = 0; k < kWheelCount; ++k) {
+  for (uint32_t k = 0; k < kWheelEntries; ++k) {
     uint32_t axle = k & 2;  // wheels 0 and 1, then 2 and 3
     uint32_t half = lh(car + kCarHalfTrack + axle);
     uint32_t divisor = lh(car + kCarWheelDivisor + axle);
@@ -186,7 +186,7 @@ void tamain_8001fe20(CPU* cpu) {
 
   CALL(tamain_80051cf8);
   CALL(tamain_80020740);
-  for (uint32_t n = uint32_t(count < 0 ? 0 : count); int32_t(n) < int32_t(lh(kSlotCount)); ++n) {
+  for (uint32_t n = uint32_t(count < 0 ? 0 : count); int32_t(n) < int32_t(lh(kLoadedSlots)); ++n) {
     const uint32_t car = car_at(n);
     CALL_RA(tamain_8007bc90, kCallRa, car, 0u, kCarSize);
     charge(cpu, 6);

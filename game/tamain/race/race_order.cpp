@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t kNoTime = 0xFFFFFFFF;
 
 uint32_t car_at(uint32_t n) { return kCars + kCarSize * n; }
-int32_t slot_count() { return int16_t(lhu(kSlotCount)); }
+int32_t slot_count() { return int16_t(lhu(kLoadedSlots)); }
 int32_t car_count() { return int16_t(lhu(kCarCount)); }
 
 // Whether car r goes in front of the listed car c: a later finish time, or

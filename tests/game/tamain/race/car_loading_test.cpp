@@ -111,12 +111,12 @@ TEST_F(TamainModelLoadTest, ATimeTrialCountsTheGhostOnlyWithAValidBufferOutsideR
     sw(kReplay, c.replay);
     sb(kGhost + kRecordingCarCount, c.ghost_cars);
     sh(kCarsLoaded, 1);
-    sh(kSlotCount, 0);
+    sh(kLoadedSlots, 0);
     uint32_t result = 9;
     EXPECT_EQ(load(&result), Names{});  // loaded already
     EXPECT_EQ(result, 0u);
     EXPECT_EQ(int16_t(lhu(kCarCount)), c.count);
-    EXPECT_EQ(lhu(kSlotCount), 6u);
+    EXPECT_EQ(lhu(kLoadedSlots), 6u);
   }
 }
 

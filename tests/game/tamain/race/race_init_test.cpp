@@ -56,7 +56,7 @@ class TamainRaceInitTest : public TamainTest {
       sb(garage(i) + kGarageByte94, byte94[i]);
       sh(garage(i) + kGarageValue, value[i]);
     }
-    sh(kSlotCount, 6);
+    sh(kLoadedSlots, 6);
     sh(kCarCount, 3);
     sb(kRaceKind, 0);
     sw(kReplay, 0);

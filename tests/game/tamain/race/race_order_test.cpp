@@ -24,7 +24,7 @@ class TamainRaceOrderTest : public TamainTest {
     int16_t position = 0, points = 0;
   };
   void cars(const std::vector<Car>& cs, int16_t racing = -1) {
-    sh(kSlotCount, uint32_t(cs.size()));
+    sh(kLoadedSlots, uint32_t(cs.size()));
     sh(kCarCount, uint32_t(racing < 0 ? int16_t(cs.size()) : racing));
     for (uint32_t n = 0; n < cs.size(); ++n) {
       uint32_t r = car_at(n);
