@@ -100,11 +100,7 @@ Bytes packed_picture(uint16_t seed) {
   word(12 + 16);
   half(0), half(0), half(4), half(2);
   for (uint16_t i = 0; i < 8; ++i) half(uint16_t(seed * 3 + i));
-  Bytes block(16, 0);
-  block[12] = uint8_t(img.size());
-  Bytes stream = files_test::lz_pack(img);
-  block.insert(block.end(), stream.begin(), stream.end());
-  return block;
+  return files_test::packed_block(img);
 }
 
 class BootEndToEnd : public LibTest {

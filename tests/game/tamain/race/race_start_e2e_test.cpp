@@ -95,12 +95,7 @@ Bytes resident_archive() {
 Bytes font_file() {
   Bytes picture(32768);
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t(i * 7 >> 3);
-  Bytes block(16, 0);
-  block[12] = uint8_t(picture.size());
-  block[13] = uint8_t(picture.size() >> 8);
-  Bytes stream = files_test::lz_pack(picture);
-  block.insert(block.end(), stream.begin(), stream.end());
-  return block;
+  return files_test::packed_block(picture);
 }
 
 class TamainStartEndToEnd : public LibTest {
