@@ -15,12 +15,29 @@ uint32_t car_at(uint32_t n) { return kCars + kCarSize * n; }
 int32_t slot_count() { return int16_t(lhu(kLoadedSlots)); }
 int32_t car_count() { return int16_t(lhu(kCarCount)); }
 
-// Whether car r goes in front of the listed car c: a later finish time, or
-// both unfinished and c's order value larger.
+// Whether car r goes in front of the listed car c: an earlier finish time
+// than c's, or both unfinished and c's order value larger.
 bool goes_before(uint32_t r, uint32_t c) {
   uint32_t rt = lw(r + kCarFinishTime), ct = lw(c + kCarFinishTime);
   if (ct > rt) return true;
-  return ct == rt && rt == kNoTime && int8_t(lbu(c + kCarOrderValue)) > int8_t(lbu(r + kCarOrderValue));
+  return ct == rt && rt == kNoTime &&
+         int8_t(lbu(c + kCarOrderValue)) > int8_t(lbu(r + kCarOrderValue));
+}
+
+// Car r put into the list at `head`, linked through the field `next`, in
+// front of the first listed car c that `in_front(c)` holds for (else last);
+// `step` cycles a car passed, as the routine at `pc` spends them.
+template <class InFront>
+void insert_car(CPU* cpu, uint32_t head, uint32_t next, uint32_t r, InFront in_front, uint32_t step,
+                uint32_t pc) {
+  uint32_t link = head, c = lw(link);
+  while (c != 0 && !in_front(c)) {
+    link = c + next;
+    c = lw(link);
+    loop_edge(cpu, step, pc);
+  }
+  sw(r + next, c);
+  sw(link, r);
 }
 
 }  // namespace
@@ -43,14 +60,10 @@ void tamain_80021154(CPU* cpu) {
   charge(cpu, 8);
   sw(kOrderHead, 0);
   for (uint32_t n = 0; int32_t(n) < slot_count(); ++n) {
-    uint32_t r = car_at(n), link = kOrderHead, c = lw(link);
-    while (c != 0 && !goes_before(r, c)) {
-      link = c + kCarOrderNext;
-      c = lw(link);
-      loop_edge(cpu, 12, 0x80021154);
-    }
-    sw(r + kCarOrderNext, c);
-    sw(link, r);
+    uint32_t r = car_at(n);
+    insert_car(
+        cpu, kOrderHead, kCarOrderNext, r, [r](uint32_t c) { return goes_before(r, c); }, 12,
+        0x80021154);
     loop_edge(cpu, 8, 0x80021154);
   }
   if (lw(kReplay) != 0) return;
@@ -104,14 +117,10 @@ void tamain_800213b4(CPU* cpu) {
     uint32_t points = lh(r + kCarPoints) + lb(kPositionPoints + lh(r + kCarPosition));
     sh(r + kCarPoints, points);
     int32_t mine = int16_t(points);
-    uint32_t link = kStandingHead, c = lw(link);
-    while (c != 0 && mine < int32_t(int16_t(lhu(c + kCarPoints)))) {
-      link = c + kCarStandingNext;
-      c = lw(link);
-      loop_edge(cpu, 10, 0x800213b4);
-    }
-    sw(r + kCarStandingNext, c);
-    sw(link, r);
+    insert_car(
+        cpu, kStandingHead, kCarStandingNext, r,
+        [mine](uint32_t c) { return mine >= int32_t(int16_t(lhu(c + kCarPoints))); }, 10,
+        0x800213b4);
     loop_edge(cpu, 14, 0x800213b4);
   }
   uint32_t place = 0;
