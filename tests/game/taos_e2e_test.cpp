@@ -31,10 +31,10 @@
 #include "tests/game/taos_kit.h"
 #include "tests/game/taos_sound_kit.h"
 #include "tests/kit/disc_fixture.h"
+#include "tests/kit/exec_switch_kit.h"
 
 #include <algorithm>
 #include <array>
-#include <csetjmp>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -256,16 +256,8 @@ TEST_F(TaosStartEndToEnd, MainReachesTheTitleItemTwoLaunchesTheRaceExecutableWit
   pad_report({0x00, 0x41, 0xFF, 0xFF});
   g_cpu.sr = 0x401;
   sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-  bool switched = false;
-  if (setjmp(g_exec_jmp) == 0) {
-    g_exec_armed = true;
-    guest_call_at(0x80010000, {0, 0});  // from its entry, through taos's table
-    FAIL() << "taos came back";
-  } else {
-    switched = true;
-  }
-  g_exec_armed = false;
-  ASSERT_TRUE(switched);
+  // From its entry, through taos's table.
+  ASSERT_TRUE(reaches_switch([] { guest_call_at(0x80010000, {0, 0}); })) << "taos came back";
   // The switch: the race executable entered with its gp and the stack taos
   // gives it, its text in place.
   EXPECT_EQ(g_exec.entry, kRaceEntry);

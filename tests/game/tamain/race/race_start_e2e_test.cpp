@@ -38,8 +38,8 @@
 #include "tests/game/tamain_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/disc_fixture.h"
+#include "tests/kit/exec_switch_kit.h"
 
-#include <csetjmp>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -194,15 +194,7 @@ class TamainStartEndToEnd : public LibTest {
     g_cpu.ra() = kKitRa;
     g_cpu.a0() = 1;
     g_cpu.a1() = 0;
-    bool switched = false;
-    if (setjmp(g_exec_jmp) == 0) {
-      g_exec_armed = true;
-      rt_call(&g_cpu, 0x80010000);
-    } else {
-      switched = true;
-    }
-    g_exec_armed = false;
-    return switched;
+    return reaches_switch([] { rt_call(&g_cpu, 0x80010000); });
   }
 
   Bytes parked() const { return Bytes(spu_ram() + kParkedAt, spu_ram() + kParkedAt + kHandoverSize); }
