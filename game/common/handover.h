@@ -62,6 +62,17 @@ constexpr uint32_t kHandoverArcadeCar2 = 27648;      // player 2, as player 1
 constexpr uint32_t kHandoverColour2 = 27650;
 constexpr uint32_t kHandoverGearbox2 = 27652;
 constexpr uint32_t kHandoverStyle2 = 27653;
+// RaceSettings, the race executable's block from the mode byte: the 16-bit
+// view of mode and kind (0x0402 is mode 2, kind 4: a licence test), and the
+// fields a career race reads (the licence byte above holds the licence class,
+// course index or event number there).
+constexpr uint32_t kHandoverRaceModeKind = 27636;    // 16 bits: mode | kind << 8
+constexpr uint32_t kHandoverRaceSubKind = 27638;     // byte: course index, test or race type
+constexpr uint32_t kHandoverRaceNumber = 27641;      // byte: licence test 0-7, race of the event
+constexpr uint32_t kHandoverRaceCar = 27642;         // 16 bits: the player's car number
+constexpr uint32_t kHandoverRaceOptions = 27644;     // 4 option bytes
+constexpr uint32_t kHandoverRaceRecorded = 27640;    // what a recording carries and playback
+constexpr uint32_t kHandoverRaceRecordedBytes = 194; //   restores: +4 ... +197
 constexpr uint32_t kHandoverOrderA = 27840;          // ShuffledOrder
 constexpr uint32_t kHandoverOrderB = 27856;          // ShuffledOrder
 constexpr uint32_t kHandoverRecording1 = 27872;      // 9,044-byte RecordingBuffer

@@ -33,9 +33,9 @@
 #include "tests/game/gpu_cells_kit.h"
 #include "tests/game/taos_cd_kit.h"
 #include "tests/kit/disc_fixture.h"
+#include "tests/kit/exec_switch_kit.h"
 
 #include <algorithm>
-#include <csetjmp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,11 +100,7 @@ Bytes packed_picture(uint16_t seed) {
   word(12 + 16);
   half(0), half(0), half(4), half(2);
   for (uint16_t i = 0; i < 8; ++i) half(uint16_t(seed * 3 + i));
-  Bytes block(16, 0);
-  block[12] = uint8_t(img.size());
-  Bytes stream = files_test::lz_pack(img);
-  block.insert(block.end(), stream.begin(), stream.end());
-  return block;
+  return files_test::packed_block(img);
 }
 
 class BootEndToEnd : public LibTest {
@@ -250,15 +246,7 @@ class BootEndToEnd : public LibTest {
     g_cpu.a0() = 1;
     g_cpu.a1() = 0;
     sched_in(kDriveEvent, kAnswerCycles);
-    bool switched = false;
-    if (setjmp(g_exec_jmp) == 0) {
-      g_exec_armed = true;
-      rt_call(&g_cpu, 0x80010000);
-    } else {
-      switched = true;
-    }
-    g_exec_armed = false;
-    return switched;
+    return reaches_switch([] { rt_call(&g_cpu, 0x80010000); });
   }
 
   static void on_drive_event(uint64_t) {

@@ -118,8 +118,10 @@ void plant_cd_library(const CdLib& lib, uint32_t names) {
   for (size_t i = 0; i < sizeof texts / sizeof texts[0]; ++i) put_str(texts[i], formats[i]);
 }
 
-void CdLibTest::plant_library() {
-  plant_cd_library(kTamainCdLib, kNames);
+void CdLibTest::plant_library() { plant_tamain_cd_library(kNames); }
+
+void plant_tamain_cd_library(uint32_t names) {
+  plant_cd_library(kTamainCdLib, names);
   // The drive layer's case tables, as the game's pair them with the states.
   const uint32_t id_cases[] = {0x80078d84, 0x80078d8c, 0x80078db4, 0x80078e44,
                                0x80078e4c, 0x80078e54, 0x80078e78};

@@ -43,6 +43,10 @@ constexpr uint32_t kClipTable = 0x80140000;
 constexpr uint32_t kIdAnswerAt = 0x80078cbc, kIdleCallbackAt = 0x80078c10;
 constexpr uint32_t kMusicCompleteAt = 0x8006fb88, kMusicReadyAt = 0x8006fd84;
 
+// The CD-ROM library's cells with its names at `names`, the drive layer's
+// case tables and the system module's BCD table, as CdLibTest::plant_library.
+void plant_tamain_cd_library(uint32_t names);
+
 class CdLibTest : public IntrTest {
  protected:
   void SetUp() override;

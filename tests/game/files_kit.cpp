@@ -222,6 +222,14 @@ void plant_tree(FakeDrive& d) {
   }
 }
 
+Bytes packed_block(const Bytes& payload) {
+  Bytes block(16, 0);
+  put32(block, 12, uint32_t(payload.size()));
+  Bytes stream = lz_pack(payload);
+  block.insert(block.end(), stream.begin(), stream.end());
+  return block;
+}
+
 Bytes lz_pack(const Bytes& in, size_t window) {
   Bytes out;
   size_t flag_at = 0;

@@ -95,6 +95,9 @@ void put32(Bytes& b, size_t at, uint32_t v);
 // the output (the bytes a reference may reach back into), last byte nearest.
 Bytes lz_pack(const Bytes& payload, size_t window = 4096);
 Bytes lz_model(const Bytes& stream, int32_t size, const Bytes& before);
+// A packed block: the 16-byte header with the unpacked size as its word at
+// +12, then the payload's stream.
+Bytes packed_block(const Bytes& payload);
 
 // An archive's sectors: header (flags, count), entries, then the data of
 // each entry from the given byte offsets of the file.

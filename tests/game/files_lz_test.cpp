@@ -151,10 +151,7 @@ TEST_F(FilesLzTest, ThePackedBlockAndTheArchiveEntryInRam) {
   Bytes payload = file_bytes(600, 4);
   payload.insert(payload.end(), payload.begin(), payload.begin() + 300);
   Bytes stream = lz_pack(payload);
-  Bytes block(16, 0);
-  block[12] = uint8_t(payload.size());
-  block[13] = uint8_t(payload.size() >> 8);
-  block.insert(block.end(), stream.begin(), stream.end());
+  Bytes block = packed_block(payload);
   put_bytes(kSrc, block.data(), block.size());
   StandIn alloc(TA_SLOT(tamain_8007c268), kHeapBlock);
   EXPECT_EQ(guest_call(tamain_80070578, {0, kSrc}).v0, kHeapBlock);

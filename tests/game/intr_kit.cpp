@@ -47,13 +47,13 @@ void IntrTest::SetUp() {
   plant_cells(true);
 }
 
-void IntrTest::plant_cells(bool fake_display) { plant_intr_cells(fake_display); }
+void IntrTest::plant_cells(bool fake_display) { plant_tamain_intr_cells(kTable, fake_display); }
 
-void plant_intr_cells(bool fake_display) {
-  sw(kTableCell, kTable);
-  sw(kTable + 8, 0x8008a6ec);   // source setter
-  sw(kTable + 12, 0x8008a444);  // start
-  sw(kTable + 16, 0x8008a834);  // stop
+void plant_tamain_intr_cells(uint32_t table, bool fake_display) {
+  sw(kTableCell, table);
+  sw(table + 8, 0x8008a6ec);   // source setter
+  sw(table + 12, 0x8008a444);  // start
+  sw(table + 16, 0x8008a834);  // stop
   sw(0x800b387c, kIStat);
   sw(0x800b3880, kIMask);
   sw(0x800b3884, kDpcr);

@@ -39,9 +39,11 @@ extern std::string g_trace;
 extern std::vector<uint32_t> g_stats;
 extern uint32_t g_unlink;
 
-// tamain's manager table and register cells (IntrTest::plant_cells), for a
-// fixture of its own.
-void plant_intr_cells(bool fake_display);
+// The interrupt layer's cells: the manager's table at `table` (source
+// setter, start, stop), the register cells naming the console's registers
+// (or, with fake_display, the GPU status and line words above) and the
+// texts of its diagnostics.
+void plant_tamain_intr_cells(uint32_t table, bool fake_display);
 
 class IntrTest : public LibTest {
  protected:

@@ -8,7 +8,9 @@ void PadTest::SetUp() {
   start_library();
 }
 
-void PadTest::plant_pad_cells(bool real) {
+void PadTest::plant_pad_cells(bool real) { plant_tamain_pad_cells(real); }
+
+void plant_tamain_pad_cells(bool real) {
   sw(kCtrlBase, real ? 0x1F801040 : kFakePort);
   sw(kVblankHook, 0);
   sw(kFrameHookA, 0);

@@ -7,6 +7,7 @@
 
 #include "game/common/pad_port.h"
 #include "tests/game/intr_kit.h"
+#include "tests/game/pad_cells_kit.h"
 
 #include <cstdint>
 #include <vector>

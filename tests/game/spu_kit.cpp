@@ -16,7 +16,9 @@ void SpuTest::SetUp() {
   plant_spu_cells();
 }
 
-void SpuTest::plant_spu_cells() {
+void SpuTest::plant_spu_cells() { plant_tamain_spu_cells(kTable); }
+
+void plant_tamain_spu_cells(uint32_t table) {
   sw(kSpuRegsCell, kSpuBase);
   sw(0x800b238c, kDma4Addr);
   sw(0x800b2390, kDma4Block);
@@ -30,7 +32,7 @@ void SpuTest::plant_spu_cells() {
   put_str(0x8008eec8, "reset timeout");
   put_str(0x8008eed8, "busy timeout");
   put_str(0x8008eeec, "status timeout");
-  sw(kTable + 4, 0x8008ae9c);  // the DMA channel setter
+  sw(table + 4, 0x8008ae9c);  // the DMA channel setter
 }
 
 void SpuTest::start_library() {

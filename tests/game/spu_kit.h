@@ -34,6 +34,10 @@ constexpr uint32_t kBusWord = 0x1F801014;
 // The silent block's synthetic bytes.
 extern const uint8_t kSilenceBytes[16];
 
+// The SPU library's cells as plant_spu_cells below plants them, the DMA
+// setter in the manager's table at `table`.
+void plant_tamain_spu_cells(uint32_t table);
+
 class SpuTest : public IntrTest {
  protected:
   void SetUp() override;

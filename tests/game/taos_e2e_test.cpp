@@ -24,16 +24,17 @@
 #include "runtime/gte.h"
 #include "runtime/sched.h"
 #include "runtime/spu.h"
+#include "tests/game/archive_kit.h"
 #include "tests/game/movie_kit.h"
 #include "tests/game/pad_run.h"
 #include "tests/game/taos_cd_kit.h"
 #include "tests/game/taos_kit.h"
 #include "tests/game/taos_sound_kit.h"
 #include "tests/kit/disc_fixture.h"
+#include "tests/kit/exec_switch_kit.h"
 
 #include <algorithm>
 #include <array>
-#include <csetjmp>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -78,6 +79,7 @@ TEST_F(TaosStartTest, MainsLibraryStepsThenEachWaitReturnsOnceABlankWithTheListR
 // The start-up end to end.
 
 using Bytes = std::vector<uint8_t>;
+using archive_kit::archive_of;
 
 // taos's data: file names, the title's tables, the setting keys, the
 // launch table; where taos's code finds them. Their contents are the test's.
@@ -101,43 +103,11 @@ constexpr uint32_t kRaceStack = 0x801FFF00;
 constexpr uint32_t kLoader = 0x80029f40, kNextStack = 0x8005277c;
 constexpr uint32_t kParkedAt = 8192;  // the record's place in sound RAM
 
-// An ArchiveFile of the given entries, each from the next 2,048-byte boundary.
-Bytes archive_of(const std::vector<Bytes>& entries) {
-  size_t at = (16 + 12 * entries.size() + 2047) & ~size_t(2047);
-  Bytes a(at, 0);
-  a[14] = uint8_t(entries.size());
-  a[15] = uint8_t(entries.size() >> 8);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const uint32_t f[3] = {uint32_t(a.size()), uint32_t(entries[i].size()), uint32_t(entries[i].size())};
-    for (int w = 0; w < 3; ++w)
-      for (int b = 0; b < 4; ++b) a[16 + 12 * i + 4 * size_t(w) + size_t(b)] = uint8_t(f[w] >> (8 * b));
-    a.insert(a.end(), entries[i].begin(), entries[i].end());
-    a.resize((a.size() + 2047) & ~size_t(2047), 0);
-  }
-  return a;
-}
-
 // A flat picture of w x h pixels: every block's DC 0, no coefficients.
 Bytes flat_picture(int16_t w, int16_t h) {
   std::vector<CodedBlock> blocks(size_t((w + 15) / 16 * ((h + 15) / 16) * 6), CodedBlock{0, {}});
   std::vector<uint16_t> unused;
   return encode_picture(w, h, 0x3000, blocks, &unused);
-}
-
-// An instrument bank built for address 0: no regions, no programs, 32
-// sample bytes after a 40-byte header part.
-Bytes empty_bank() {
-  Bytes b(72, 0);
-  auto word = [&b](uint32_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-  };
-  word(kBankMagic, kInstrumentBankMagic);
-  word(kBankSampleBytes, 32);
-  word(kBankSamples, 40);
-  word(kInstrumentRegions, 40);
-  word(kInstrumentPrograms, 40);
-  for (uint32_t i = 0; i < 32; ++i) b[40 + i] = uint8_t(0xC0 + i);
-  return b;
 }
 
 // The GameDataFile: no courses, cars or tables, one music clip (its name
@@ -223,7 +193,7 @@ class TaosStartEndToEnd : public TaosMainTest {
     Bytes image = fixture::iso_image({{"GAME.DAT;1", game_data_file()},
                                       {"MOVIE.STR;1", Bytes(4096, 0x11)},
                                       {"MUSIC.XA;1", Bytes(4096, 0x22)},
-                                      {"SOUND.ARC;1", archive_of({empty_bank()})},
+                                      {"SOUND.ARC;1", archive_of({archive_kit::empty_instrument_bank()})},
                                       {"TITLE.ARC;1", archive_of(pictures)},
                                       {"TAMAIN.EXE;1", race_exe_}});
     ASSERT_TRUE(taos_cd::open_disc("taos_e2e_disc", cdtest::image_disc(image)));
@@ -286,16 +256,8 @@ TEST_F(TaosStartEndToEnd, MainReachesTheTitleItemTwoLaunchesTheRaceExecutableWit
   pad_report({0x00, 0x41, 0xFF, 0xFF});
   g_cpu.sr = 0x401;
   sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-  bool switched = false;
-  if (setjmp(g_exec_jmp) == 0) {
-    g_exec_armed = true;
-    guest_call_at(0x80010000, {0, 0});  // from its entry, through taos's table
-    FAIL() << "taos came back";
-  } else {
-    switched = true;
-  }
-  g_exec_armed = false;
-  ASSERT_TRUE(switched);
+  // From its entry, through taos's table.
+  ASSERT_TRUE(reaches_switch([] { guest_call_at(0x80010000, {0, 0}); })) << "taos came back";
   // The switch: the race executable entered with its gp and the stack taos
   // gives it, its text in place.
   EXPECT_EQ(g_exec.entry, kRaceEntry);

@@ -48,7 +48,7 @@ class CardTamainEndToEndTest : public TamainCardTest {
       mc_init((dir_ / "card1.mcd").string());
     }
 
-    plant_intr_cells(false);
+    plant_tamain_intr_cells(kTable, false);
     plant_format_tables();
     put_str(kPathFormat, "bu%d%d:%s");
     put_str(kFormatName, "");

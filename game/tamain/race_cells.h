@@ -1,0 +1,86 @@
+// The race's cells beyond those game/common/race_entry.h names: its timing,
+// its state, the order lists, the car loading's flags and buffers, and the
+// records the race set-up reads. Each area adds its cells in a block of its
+// own.
+#pragma once
+
+#include "game/common/race_entry.h"
+#include "game/common/recording.h"
+#include "game/tamain/tamain_data.h"
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Mode set-up, race initialisation and the order lists.
+
+// Timing.
+constexpr uint32_t kFramePeriod = 0x800b6348;    // int32 vertical blanks per game frame: 1 or 2
+constexpr uint32_t kStepsPerSecond = 0x800bf548; // int32 60 or 30
+constexpr uint32_t kStepTime = 0x800bf544;       // int32 1,092 or 2,184: 65,536 / steps per second
+constexpr uint32_t kCountdownOn = 0x8008fc2c;    // signed byte of the executable's data
+constexpr uint32_t kCountdownFrames = 0x800b6342;  // int16 (kStartCount holds the seconds)
+constexpr uint32_t kCountdownSeconds = 9;
+
+// The race's state.
+constexpr uint32_t kRaceState = 0x800b6406;       // int16 0 while racing
+constexpr uint32_t kRaceStateTimer = 0x800b640a;  // int16
+constexpr uint32_t kPitSwitch = 0x800b6340;       // byte
+constexpr uint32_t kRaceLogicByte = 0x800b63ef;   // byte read by the per-frame race logic
+constexpr uint32_t kRaceCourse = 0x800b63ec;      // byte: the course number
+constexpr uint32_t kRaceLaps = 0x800b637c;        // int16
+constexpr uint32_t kRaceEnded = 0x800b63fa;       // byte: set at the race's end
+constexpr uint32_t kResultWork = 0x800bdb80;      // 20 bytes cleared at race start
+constexpr uint32_t kResultWorkBytes = 20;
+
+// The view record the cameras read, copied from the executable's data.
+constexpr uint32_t kViewRecord = 0x800bffb0, kViewDefaults = 0x800994d4, kViewRecordBytes = 20;
+constexpr uint32_t kCameraDefault = 214;  // HandoverRecord kHandoverCamera when it reads 0
+
+// Cars.
+constexpr uint32_t kEntryStartSlot = 3;         // RaceEntry byte: the car's start slot
+constexpr uint32_t kLoadedSlots = 0x800b6696;     // int16 loaded car slots, 6 after the model load
+constexpr uint32_t kMaxCars = 6;
+constexpr uint32_t kModeCarCount = 0x800b63c4;  // byte: the cars of the mode runner's race
+constexpr uint32_t kGarageCopies = 0x800bb7c0;  // GarageCarRecord copies of players 1 and 2
+constexpr uint32_t kGarageCopySize = 96;
+constexpr uint32_t kGarageValue = 90;           // int16
+constexpr uint32_t kGarageStyle = 92;           // byte: the driving style
+constexpr uint32_t kGarageOption = 93;          // byte
+constexpr uint32_t kGarageByte94 = 94;          // byte
+constexpr uint32_t kCarParameters = 0x800bb880; // CarParameterBlock of each car
+constexpr uint32_t kCarParameterSize = 386;
+constexpr uint32_t kParamRedLine = 49;          // byte: red-line revolutions / 100
+constexpr uint32_t kParamMaxRevs = 50;          // byte: maximum revolutions / 100
+constexpr uint32_t kDriverKinds = 0x8008f3e8;   // int16 a driving style, executable data
+constexpr uint32_t kComputerDriver = 2, kLicenceSecondDriver = 4;
+
+// The order lists and the points.
+constexpr uint32_t kOrderHead = 0x8008f424;       // race order, linked through kCarOrderNext
+constexpr uint32_t kStandingHead = 0x8008f428;    // second list, through kCarStandingNext
+constexpr uint32_t kPositions = 0x800b6690;       // byte: race position of car index n
+constexpr uint32_t kEventPoints = 0x800b6870;     // int16 a car index, kept between an event's races
+constexpr uint32_t kPositionPoints = 0x8008f410;  // signed byte a position, executable data
+constexpr uint32_t kPlayer1Position = 0x800b6401, kPlayer1Saved = 0x800b6402;
+constexpr uint32_t kPlayer2Position = 0x800b6404, kPlayer2Saved = 0x800b6405;
+constexpr uint32_t kStandingPlace = 0x800b637e;   // byte: the first player's place by points
+constexpr uint32_t kPointsFormat = 0x8008ba04;    // the points print's label
+
+// The recorded streams the first two cars use.
+constexpr uint32_t kStream1 = kTamainRecording1 + kRecordingStream;
+constexpr uint32_t kStream2 = kTamainRecording2 + kRecordingStream;
+
+// ---------------------------------------------------------------------------
+// Race car loading.
+
+constexpr uint32_t kCarsLoaded = 0x8008f434;      // int16: 0 loads the models again
+constexpr uint32_t kPalettesTinted = 0x8008f436;  // int16
+constexpr uint32_t kNewBest = 0x8008f430;         // word: a better run went into the ghost
+constexpr uint32_t kCourseLoaded = 0x8008f76c;    // int32 course in the load area, -1 none
+constexpr uint32_t kGhostParameters = kCarParameters + kCarParameterSize;  // the second car's
+constexpr uint32_t kModelFileBuffer = 0x801bb73c, kModelFileBytes = 0x5000;
+constexpr uint32_t kModelWork = 0x801c073c;       // the model set-up's work behind the file
+constexpr uint32_t kModelBuffers = 0x8018500c, kModelBufferBytes = 0x6000;  // one a car
+constexpr uint32_t kLicenceModels = 0x8018b00c;   // the licence test's two buffers, 0x6000 apart
+constexpr uint32_t kLicenceCarCode = 0x8008ba74;  // the licence test's own car
+constexpr uint32_t kClassCarCodes = 0x8008f438;   // word a licence class: its car's code
+constexpr uint32_t kLicencePageSlots = 0x8008b96a, kLicenceClutSlots = 0x8008b976;  // the model load's

@@ -1,0 +1,52 @@
+#include "tests/game/tamain_kit.h"
+
+#include "game/tamain/race_cells.h"
+#include "game/tamain/tamain_data.h"
+
+namespace tamain_kit {
+
+// ---------------------------------------------------------------------------
+// Start-up, mode dispatch, car loading and race initialisation.
+
+void plant_file_names() {
+  put_str(kArcadeExeFile, kArcadeExeName);
+  put_str(kCareerExeFile, kCareerExeName);
+  put_str(kArcadeWinFile, kWinExeName);
+  put_str(kEventWinFile, kWinExeName);
+  put_str(kResidentArchiveFile, kResidentName);
+  put_str(kGameDataFileName, kGameDataName);
+}
+
+void plant_mode_setup_data() {
+  put_str(0x8008bc5c, "heap %08x %08x %08x\n");
+  put_str(0x8008bc88, "const %x\n");
+  put_str(0x8008bc9c, "heap too high\n");
+  put_str(0x8008bcbc, "career %x\n");
+  for (uint32_t i = 0; i < kViewRecordBytes; ++i) sb(kViewDefaults + i, 0xB0 + i);
+}
+
+void plant_race_tables() {
+  for (uint32_t i = 0; i < 4; ++i) sh(kDriverKinds + 2 * i, uint32_t(kDriverKindOf[i]));
+  for (uint32_t i = 0; i < 16; ++i) sh(kPedalCurve + 2 * i, i * 4096 / 15);
+  for (uint32_t i = 0; i < 6; ++i) sb(kPositionPoints + i, uint32_t(kPointsOf[i]));
+  sb(kCountdownOn, 1);
+}
+
+void plant_licence_tables() {
+  for (uint32_t k = 0; k < 3; ++k) {
+    sb(0x8008fb78 + k, 8 * k);
+    sb(0x8008fb7c + k, kTestsOf[k]);
+    sw(0x8008fb28 + 4 * k, kClassValueOf[k]);
+  }
+}
+
+}  // namespace tamain_kit
+
+void TamainTest::SetUp() {
+  LibTest::SetUp();
+  plant_sine();
+  tamain_kit::plant_file_names();
+  tamain_kit::plant_mode_setup_data();
+  tamain_kit::plant_race_tables();
+  tamain_kit::plant_licence_tables();
+}
