@@ -48,13 +48,14 @@ const SoundLib kTaosSoundLib = {
     .commit_count = 0x800737dc,
 };
 
-// tamenu and taend link no SPU-library record here yet: their copies that
-// open, close or start the driver wait for it.
+// tamenu: one gain table serves velocities and volumes (0x800559c4, the pan
+// gains right after it, the pitches before, as in tamain). Its sequencer's
+// control events go by the byte itself: tamenu's data places no table.
 const SoundLib kTamenuSoundLib = {
     TA_CALL_SLOTS_OF(kTamenuSoundLib)
     .clib = &kTamenuCLib,
-    .spu = nullptr,
-    .sys = nullptr,
+    .spu = &kTamenuSpuLib,
+    .sys = &kTamenuSysLib,
     .math = &kTamenuMathLib,
     .state = 0x8009ad28,
     .started = 0x80070c58,
@@ -64,7 +65,7 @@ const SoundLib kTamenuSoundLib = {
     .work_areas = 0x80070c88,
     .seq_started = 0x80070c78,
     .seq_state = 0x8009b0f8,
-    .velocity_table = 0,
+    .velocity_table = 0x800559c4,
     .master_level = 0,
     .effect_table = 0,
     .control_table = 0,
@@ -72,6 +73,8 @@ const SoundLib kTamenuSoundLib = {
     .commit_count = 0,
 };
 
+// taend links no SPU-library record here yet: its copies that open, close or
+// start the driver wait for it.
 const SoundLib kTaendSoundLib = {
     TA_CALL_SLOTS_OF(kTaendSoundLib)
     .clib = &kTaendCLib,
