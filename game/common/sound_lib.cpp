@@ -23,6 +23,7 @@ const SoundLib kTamainSoundLib = {
     .control_table = 0,
     .control_handlers = {},
     .commit_count = 0,
+    .open_break = 0,
 };
 
 const SoundLib kTaosSoundLib = {
@@ -46,6 +47,7 @@ const SoundLib kTaosSoundLib = {
     .control_handlers = {0x8003c608, 0x8003c610, 0x8003c640, 0x8003c694, 0x8003c6a8, 0x8003c6e0,
                          0x8003c6f4},
     .commit_count = 0x800737dc,
+    .open_break = 0x8003d0ac,
 };
 
 // tamenu: one gain table serves velocities and volumes (0x800559c4, the pan
@@ -71,6 +73,7 @@ const SoundLib kTamenuSoundLib = {
     .control_table = 0,
     .control_handlers = {},
     .commit_count = 0,
+    .open_break = 0x8002fb6c,  // the same code as taos's: its open + 0x94
 };
 
 // taend links no SPU-library record here yet: its copies that open, close or
@@ -95,6 +98,7 @@ const SoundLib kTaendSoundLib = {
     .control_table = 0,
     .control_handlers = {},
     .commit_count = 0,
+    .open_break = 0,
 };
 
 // boot links the driver's library open and close alone (it parks the
@@ -120,4 +124,5 @@ const SoundLib kBootSoundLib = {
     .control_table = 0,
     .control_handlers = {},
     .commit_count = 0,
+    .open_break = 0,
 };
