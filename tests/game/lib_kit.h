@@ -33,6 +33,11 @@ class LibTest : public GuestTest {
 // number of significant bits of each byte value).
 void plant_bit_length_table();
 
+// Plants plausible tables of a format engine at `engine` (synthetic, not
+// the disc's): the flag table at `flags`, the others at the race
+// executable's distances from it, the powers of ten at `pow10`.
+void plant_format_tables(uint32_t engine, uint32_t flags, uint32_t pow10);
+
 // Puts the executable's signature at 0x80011000 so that it is resident.
 void make_resident(const uint8_t* sig);
 
