@@ -1341,6 +1341,104 @@ void BM_CarScreenSteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CarScreenSteadyFrame)->Unit(benchmark::kMicrosecond);
 
+// --- tamenu (issue 65) -------------------------------------------------------
+// tamenu's vertical blank through its interrupt path with both halves of its
+// sound frame: the BIOS's interrupt entry into tamenu's manager, the
+// vertical-blank module, the system module's walker and the handler at
+// priority 0xFFFFFFFF that runs the driver's half (24 voices playing with
+// every register pending) and the music's (one player whose 16 tracks each
+// run a loop end, a bend and a delta every frame, 25 busy note slots
+// re-levelled by a pan that moves), against the 16.7 ms of a frame.
+void menu_sound_frame(CPU* cpu) {
+  tamenu_8002e8ac(cpu);
+  tamenu_8002f17c(cpu);
+}
+const FuncEntry kMenuFrame[] = {{0x80005000, menu_sound_frame}};
+
+void BM_TamenuVblankWithSound(benchmark::State& state) {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  spu_init();
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  add_module_once({"tamenu sound frame", 0x80005000, 0x80005100, 0, nullptr, 0, kMenuFrame, 1});
+  dispatch_select();
+  g_event_handlers[EV_VBLANK] = blank_only;
+  // The interrupt layer's cells and a manager table of tamenu's routines.
+  sw(0x8007d214, 0x80100000);
+  sw(0x80100008, 0x8004e9cc);
+  sw(0x8010000c, 0x8004e724);
+  sw(0x80100010, 0x8004eb14);
+  const uint32_t cells[][2] = {{0x8007d218, 0x1F801070}, {0x8007d21c, 0x1F801074}, {0x8007d220, 0x1F8010F0},
+                               {0x8007d294, 0x1F8010F4}, {0x8007d2b8, 0x1F801080}, {0x8007d23c, 0x1F801814},
+                               {0x8007d240, 0x1F801110}, {0x8007d288, 0x1F801114}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  g_cpu.sr = 0x401;
+  g_cpu.sp() = 0x801FFE00;
+  tamenu_8004e590(&g_cpu);     // start the manager
+  g_cpu.a0() = 0x80041454;
+  tamenu_8004e620(&g_cpu);     // the list's walker in slot 4
+  sw(0x8007b584, 1);
+  sw(0x8007b580, 0x8007db18);  // the sound frame's handler record, alone
+  const uint32_t rec[4] = {0, 0, 0x80005000, 0xFFFFFFFF};
+  for (uint32_t w = 0; w < 4; ++w) sw(0x8007db18 + 4 * w, rec[w]);
+  // The driver and the sequencer on tamenu's cells, as started.
+  constexpr uint32_t kDrv = 0x8009ad28, kSeq = 0x8009b0f8;
+  constexpr uint32_t kPlayer = 0x80160000, kBank = 0x80170000, kTracks = 0x80180000;
+  for (uint32_t i = 0; i < 968; ++i) sb(kDrv + i, 0);
+  sb(kDrv, 23);
+  sh(kDrv + 4, 60);
+  sh(kDrv + 6, 256);
+  sw(0x80070c58, 1);
+  sw(0x80070c78, 1);
+  for (uint32_t i = 0; i < 384; ++i) sh(0x800556c4 + 2 * i, 0x1000 + 4 * i);
+  for (uint32_t i = 0; i < 128; ++i) {
+    sh(0x800559c4 + 2 * i, 128 * i);
+    sh(0x80055ac4 + 2 * i, 128 * i);
+  }
+  for (uint32_t i = 0; i < 724; i += 4) sw(kSeq + i, 0);
+  sh(kSeq + 4, 60);
+  sh(kSeq + 6, 0x3FFF);
+  for (uint32_t i = 0; i < 680; i += 4) sw(kPlayer + i, 0);
+  sw(kPlayer + 8, 1);  // one tick a frame
+  sw(kPlayer + 16, 1);
+  sw(kPlayer + 24, kBank);
+  sw(kBank + 28, kBank + 0x40);
+  sw(kBank + 36, kBank + 0x80);
+  sw(kBank + 0x80, kBank + 0x90);
+  sw(kSeq, kPlayer);
+  // Loop start for ever, then each frame: loop end, bend, a tick's delta
+  // (control codes in the Part's order: tamenu has no handler table).
+  const uint8_t events[] = {0x01, 0xFF, 0x00, 0x50, 0x00, 0x01, 0x02, 0x00};
+  for (uint32_t t = 0; t < 16; ++t) {
+    uint32_t ch = kPlayer + 40 + 40 * t;
+    for (uint32_t i = 0; i < sizeof events; ++i) sb(kTracks + 0x40 * t + i, events[i]);
+    sw(ch + 0, kTracks + 0x40 * t);
+    sb(ch + 18, 0xFF);
+    sh(ch + 10, 0x3FFF);
+  }
+  busy_slots_and_voices(kSeq, kDrv + 8, kPlayer, kBank);
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+  uint32_t pan = 0;
+  for (auto _ : state) {
+    for (uint32_t v = 0; v < 24; ++v) {
+      sb(kDrv + 8 + 40 * v + 5, 7);
+      sh(0x1F801C00 + 16 * v + 12, 0x100);  // still sounding
+    }
+    pan ^= 1;
+    for (uint32_t c = 0; c < 16; ++c) sb(kPlayer + 40 + 40 * c + 16, 64 + pan);
+    sw(kPlayer + 12, 1);
+    irq_raise(IRQ_VBLANK);
+    g_irq_entry(&g_cpu);
+  }
+  state.counters["vblank_count"] = lw(0x8007d284);
+  state.counters["frames"] = lw(0x800a8854);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TamenuVblankWithSound)->Unit(benchmark::kMicrosecond);
+// --- end of tamenu (issue 65) ---------------------------------------------------
+
 }  // namespace
 
 BENCHMARK_MAIN();
