@@ -1341,8 +1341,7 @@ void BM_CarScreenSteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CarScreenSteadyFrame)->Unit(benchmark::kMicrosecond);
 
-// --- tamenu (issue 65) -------------------------------------------------------
-// tamenu's vertical blank through its interrupt path with both halves of its
+// --- Vertical blank (tamenu): its interrupt path with both halves of its
 // sound frame: the BIOS's interrupt entry into tamenu's manager, the
 // vertical-blank module, the system module's walker and the handler at
 // priority 0xFFFFFFFF that runs the driver's half (24 voices playing with
@@ -1409,7 +1408,7 @@ void BM_TamenuVblankWithSound(benchmark::State& state) {
   sw(kBank + 0x80, kBank + 0x90);
   sw(kSeq, kPlayer);
   // Loop start for ever, then each frame: loop end, bend, a tick's delta
-  // (control codes in the Part's order: tamenu has no handler table).
+  // (control codes by their own numbers: tamenu has no handler table).
   const uint8_t events[] = {0x01, 0xFF, 0x00, 0x50, 0x00, 0x01, 0x02, 0x00};
   for (uint32_t t = 0; t < 16; ++t) {
     uint32_t ch = kPlayer + 40 + 40 * t;
@@ -1437,7 +1436,6 @@ void BM_TamenuVblankWithSound(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_TamenuVblankWithSound)->Unit(benchmark::kMicrosecond);
-// --- end of tamenu (issue 65) ---------------------------------------------------
 
 }  // namespace
 

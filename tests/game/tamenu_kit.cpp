@@ -15,6 +15,7 @@ const FuncEntry kCallbacks[] = {{kMenuCbA, cb_a}, {kMenuCbB, cb_b}};
 struct Range {
   uint32_t at, bytes;
 };
+// clang-format off
 constexpr Range kOtherCells[] = {
     // tamain: the manager's record and cells, the module's list and
     // counters, the GTE start's saves, the C library's heap, reserve, print
@@ -34,6 +35,7 @@ constexpr Range kOtherCells[] = {
     {0x80074334, 0x120}, {0x8007640c, 968}, {0x800767dc, 724},   {0x800737ec, 4},
     {0x800737fc, 4},
 };
+// clang-format on
 
 uint8_t poison_of(uint32_t a) { return uint8_t(0x3C ^ (a >> 2)); }
 
@@ -86,13 +88,13 @@ void TamenuLibTest::plant_spu_cells() {
   sw(0x8007bda8, 0x1F8010C0);        // DMA channel 4: address, block, control
   sw(0x8007bdac, 0x1F8010C4);
   sw(0x8007bdb0, 0x1F8010C8);
-  sw(0x8007bdb4, 0x1F8010F0);        // DMA control
-  sw(kMenuSpuBusCell, 0x1F801014);   // the sound bus's memory control
+  sw(0x8007bdb4, 0x1F8010F0);       // DMA control
+  sw(kMenuSpuBusCell, 0x1F801014);  // the sound bus's memory control
   const uint8_t silent[16] = {0x00, 0x07, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66,
                               0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
   put_bytes(0x8007bde4, silent, 16);
-  sw(0x8007be84, 0xE000);            // the reverb work area's start
-  sw(kMenuTable + 4, 0x8004f17c);    // the manager's DMA channel setter
+  sw(0x8007be84, 0xE000);          // the reverb work area's start
+  sw(kMenuTable + 4, 0x8004f17c);  // the manager's DMA channel setter
 }
 
 void TamenuLibTest::plant_sound_tables() {

@@ -34,8 +34,8 @@ TEST_F(TamenuCLibTest, TheCaseBlindCompareTakesSmallLettersAsCapitalsAndSignedBy
     const char *a, *b;
     int32_t result;
   } cases[] = {
-      {"ab", "AB", 0},   {"a", "B", -1},     {"\x80", "a", -193}, {"", "", 0},
-      {"abc", "ab", 'C'}, {"Zz", "zZ", 0},   {"[", "{", '[' - '{'}, {"a", "", 'A'},
+      {"ab", "AB", 0},    {"a", "B", -1},  {"\x80", "a", -193},   {"", "", 0},
+      {"abc", "ab", 'C'}, {"Zz", "zZ", 0}, {"[", "{", '[' - '{'}, {"a", "", 'A'},
   };
   for (const auto& c : cases) {
     put_str(kA, c.a);
@@ -55,7 +55,7 @@ TEST_F(TamenuCLibTest, TheHeapLiesBetweenTheImageEndAndTheStackReserve) {
       // (tops below tamain's cells: the heap's block is cleared)
       {0x800b1000, 0x1000, 0x800b0000 - kImageEnd},
       {0x800b1008, 0, 0x800b1000 - kImageEnd},
-      {kImageEnd, 0, 0},       // the top at the heap start
+      {kImageEnd, 0, 0},         // the top at the heap start
       {kImageEnd - 0x10, 0, 0},  // below it
       {kImageEnd + 0xF, 0, 0},   // aligned down to the heap start
       {0x800b0000, 0x8000, 0},   // the reserve reaches below it
@@ -184,8 +184,8 @@ uint64_t divide(uint64_t n, uint64_t d, uint64_t* rem) {
   constexpr uint32_t kRem = 0x80160000;
   sw(kRem, 0xDEADBEEF);
   sw(kRem + 4, 0xDEADBEEF);
-  CallResult r = guest_call(tamenu_80044bc4, {uint32_t(n), uint32_t(n >> 32), uint32_t(d),
-                                              uint32_t(d >> 32), kRem});
+  CallResult r = guest_call(tamenu_80044bc4,
+                            {uint32_t(n), uint32_t(n >> 32), uint32_t(d), uint32_t(d >> 32), kRem});
   *rem = uint64_t(lw(kRem)) | (uint64_t(lw(kRem + 4)) << 32);
   return uint64_t(r.v0) | (uint64_t(r.v1) << 32);
 }

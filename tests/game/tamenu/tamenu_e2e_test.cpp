@@ -54,10 +54,10 @@ class TamenuE2eTest : public TamenuMainTest {
   void start_up() {
     start_manager();
     guest_call(tamenu_8004e428);  // the coprocessor
-    // The graphics start: tamenu's graphics reset lands with its own issue.
+    // The graphics start; tamenu's graphics reset is not built yet.
     gpu_reset_.emplace(*kTamenuSysLib.gpu_reset);
     ASSERT_EQ(guest_call(tamenu_800406d0, {1}).v0, 0u);
-    // The driver, in the Part's order.
+    // The driver, in the order of tamenu's initialisation.
     guest_call(tamenu_8002e7fc);
     guest_call(tamenu_8002f53c);
     EXPECT_EQ(guest_call(tamenu_8002f5ec, {4}).v0, 0x80000u - 0xE000 * 8);
@@ -150,7 +150,8 @@ TEST_F(TamenuE2eTest, TheHandOverRecordGoesToSoundRamAndBackByDma) {
   spu_ram()[8192 + 5000] ^= 0x01;
   guest_call(tamenu_80030a50, {kTamenuHandover});
   EXPECT_EQ(lw(kTamenuHandover), 0x54416F73u);
-  EXPECT_EQ(get_bytes(kTamenuHandover + 4, kHandoverSize - 4), std::vector<uint8_t>(kHandoverSize - 4, 0));
+  EXPECT_EQ(get_bytes(kTamenuHandover + 4, kHandoverSize - 4),
+            std::vector<uint8_t>(kHandoverSize - 4, 0));
 }
 
 TEST_F(TamenuE2eTest, ASequenceRampedInOverATenthOfASecondSounds) {

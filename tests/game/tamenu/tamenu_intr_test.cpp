@@ -40,15 +40,15 @@ TEST_F(TamenuManagerTest, StartInstallsTheCustomExitAndBothModulesOnceOnly) {
   EXPECT_EQ(lw(kMenuRecord + 56), 0x8004e78cu);    // resumes in the start's second half
   EXPECT_EQ(lw(kMenuRecord + 60), kMenuStackTop);  // the dispatcher's stack: the record + 4,120
   EXPECT_EQ(g_bios.custom_exit, kMenuRecord + 56);
-  EXPECT_EQ(lw(kMenuTable + 20), 0x8004ef54u);     // vertical-blank slot setter
-  EXPECT_EQ(lw(kMenuTable + 4), 0x8004f17cu);      // DMA-channel setter
-  EXPECT_EQ(lw(kMenuRecord + 4), 0x8004eee8u);     // source 0: the vertical-blank module
-  EXPECT_EQ(lw(kMenuRecord + 16), 0x8004effcu);    // source 3: the DMA module
+  EXPECT_EQ(lw(kMenuTable + 20), 0x8004ef54u);   // vertical-blank slot setter
+  EXPECT_EQ(lw(kMenuTable + 4), 0x8004f17cu);    // DMA-channel setter
+  EXPECT_EQ(lw(kMenuRecord + 4), 0x8004eee8u);   // source 0: the vertical-blank module
+  EXPECT_EQ(lw(kMenuRecord + 16), 0x8004effcu);  // source 3: the DMA module
   EXPECT_EQ(lhu(kMenuRecord + 48), 0x9u);
   EXPECT_EQ(irq_read(1), 0x9u);
   EXPECT_EQ(lw(kDpcr), 0x33333333u);
   EXPECT_EQ(lhu(kMenuFakeLineMode), 0x107u);
-  EXPECT_EQ(lhu(kMenuBusy), 0u);                   // not dispatching
+  EXPECT_EQ(lhu(kMenuBusy), 0u);  // not dispatching
   EXPECT_EQ(g_cpu.sr & 0x404, 0x404u);
 
   std::vector<uint8_t> before = get_bytes(kMenuRecord, 4200);
@@ -120,8 +120,9 @@ TEST_F(TamenuManagerTest, ADispatchBeforeTheStartLogsOurLineAndAcknowledgesNothi
   irq_raise(IRQ_CDROM);
   guest_call(tamenu_8004e7fc);
   EXPECT_EQ(irq_read(0), 0x4u);
-  EXPECT_NE(read_file("tarecomp.log").find("interrupt manager: dispatch while stopped, status 0004"),
-            std::string::npos);
+  EXPECT_NE(
+      read_file("tarecomp.log").find("interrupt manager: dispatch while stopped, status 0004"),
+      std::string::npos);
 }
 
 TEST_F(TamenuManagerTest, DmaFlagsCallTheirChannelsAndAForcedInterruptIsLogged) {
@@ -133,7 +134,7 @@ TEST_F(TamenuManagerTest, DmaFlagsCallTheirChannelsAndAForcedInterruptIsLogged) 
   EXPECT_EQ(lw(kMenuDmaSlots + 16), kMenuCbB);
   g_cpu.sr = 0x401;
   g_cpu.a0() = 1;
-  rt_syscall(&g_cpu);  // transfers inside a critical section
+  rt_syscall(&g_cpu);          // transfers inside a critical section
   sw(0x1F8010A0, 0x80120000);  // channel 2: four words to the GPU
   sw(0x1F8010A4, 0x00010004);
   sw(0x1F8010A8, 0x01000201);
@@ -206,7 +207,8 @@ using TamenuManagerDeathTest = TamenuLibTest;
 TEST_F(TamenuManagerDeathTest, ATableWordNamingNoRoutineIsTheUnknownAddressStop) {
   std::remove("missing_entries.txt");
   sw(kMenuTable + 12, 0x8004e728);
-  EXPECT_EXIT(guest_call(tamenu_8004e590), ::testing::ExitedWithCode(1), "unknown code address 8004e728");
+  EXPECT_EXIT(guest_call(tamenu_8004e590), ::testing::ExitedWithCode(1),
+              "unknown code address 8004e728");
 }
 
 // --- the frame wait
@@ -298,7 +300,8 @@ TEST_F(TamenuGteTest, StartSetsTheControlRegistersAndTheCoprocessorBit) {
   EXPECT_EQ(g_cpu.sr & 0x40000000u, 0x40000000u);
   const struct {
     uint32_t reg, value;
-  } expected[] = {{29, 341}, {30, 256}, {26, 1000}, {27, 0xFFFFEF9E}, {28, 0x01400000}, {24, 0}, {25, 0}};
+  } expected[] = {{29, 341},        {30, 256}, {26, 1000}, {27, 0xFFFFEF9E},
+                  {28, 0x01400000}, {24, 0},   {25, 0}};
   for (const auto& e : expected) EXPECT_EQ(gte_cfc2(&g_cpu, e.reg), e.value) << e.reg;
   EXPECT_EQ(int32_t(gte_cfc2(&g_cpu, 27)), -4194);
   EXPECT_EQ(lw(kMenuGteRaSave), kKitRa);  // the start's own save cell
@@ -353,7 +356,7 @@ TEST_F(TamenuListTest, HandlersRunByPriorityAndBothFrameCountersAdvance) {
 
 TEST_F(TamenuListTest, TheStartEmptiesTheListAndInstallsTheWalkerOnce) {
   start_manager();
-  StandIn reset(*kTamenuSysLib.gpu_reset);  // tamenu's graphics reset lands with its own issue
+  StandIn reset(*kTamenuSysLib.gpu_reset);  // tamenu's graphics reset is not built yet
   put_handler(kRec1, kMenuCbA, 1);
   guest_call(tamenu_80040994, {kRec1});
   sw(kMenuFrames, 99);
@@ -369,7 +372,7 @@ TEST_F(TamenuListTest, TheStartEmptiesTheListAndInstallsTheWalkerOnce) {
 }
 
 // The stop, which an earlier copy table does not count as the same code:
-// built from the Part and tried on both executables' records.
+// built as the module's stop and tried on both executables' records.
 TEST_F(TamenuListTest, TheStopAnswers0ThenMinus1OnTamenusAndTamainsRecords) {
   struct Copy {
     NativeFn stop;

@@ -1,7 +1,7 @@
 // tamenu's sound driver and music player on tamenu's cells: the driver's
-// start, the sequencer's players with the control events in the Part's
-// order (tamenu's record has no handler table), tamenu's own volume ramps,
-// the note slots and the voices' end. Tables, banks and tracks are
+// start, the sequencer's players with the control events taken by their own
+// numbers (tamenu's record has no handler table), tamenu's own volume
+// ramps, the note slots and the voices' end. Tables, banks and tracks are
 // synthetic. The cells of tamain and taos hold a pattern that each test
 // leaves unchanged.
 #include "tamenu_sound_test.routines.h"
@@ -140,7 +140,7 @@ TEST_F(TamenuSoundTest, ARampToZeroOverASecondStepsBy273WithThreeExtraUnits) {
   EXPECT_EQ(lhu(r + 0), 60u);
   EXPECT_EQ(int16_t(lhu(r + 2)), -273);
   EXPECT_EQ(int16_t(lhu(r + 4)), -1);
-  EXPECT_EQ(lhu(r + 6), 3u);   // 16,383 = 60 x 273 + 3
+  EXPECT_EQ(lhu(r + 6), 3u);  // 16,383 = 60 x 273 + 3
   EXPECT_EQ(lhu(r + 8), 60u);
   EXPECT_EQ(lhu(r + 10), 30u);
   std::vector<uint32_t> extra_frames;
@@ -149,8 +149,10 @@ TEST_F(TamenuSoundTest, ARampToZeroOverASecondStepsBy273WithThreeExtraUnits) {
     frame();
     uint32_t now = lhu(kPlayer + 4);
     uint32_t step = volume - now;
-    if (step == 274) extra_frames.push_back(n);
-    else EXPECT_EQ(step, 273u) << n;
+    if (step == 274)
+      extra_frames.push_back(n);
+    else
+      EXPECT_EQ(step, 273u) << n;
     volume = now;
     // the effective volume follows: player x master (0x3FFF) >> 14
     EXPECT_EQ(lhu(kPlayer + 6), (now * 0x3FFF) >> 14) << n;
@@ -202,7 +204,7 @@ TEST_F(TamenuSoundTest, TheRampSetUpAnswersAnyRecordAndRisesWithAPositiveStep) {
   EXPECT_EQ(sum, 600);
 }
 
-// --- the sequencer: control events in the Part's order, slots, voices
+// --- the sequencer: control events by their numbers, slots, voices
 
 TEST_F(TamenuSoundTest, ALoopOfRepeat255NeverEndsAndTheOthersCountTheirRepeats) {
   struct Case {
@@ -263,12 +265,12 @@ TEST_F(TamenuSoundTest, ATwentySixthNoteIsDroppedWhenTheTwentyFiveSlotsAreBusy) 
   EXPECT_EQ(lbu(kMenuSeq + 8), 10u);
 }
 
-TEST_F(TamenuSoundTest, ControlCodesFollowThePartsOrderWithoutATable) {
+TEST_F(TamenuSoundTest, ControlCodesAreTakenByTheirNumbersWithoutATable) {
   start_sound();
   StandIn note(TA_SLOT(tamenu_8002eb9c));
   // program 9, volume 77, pan 20, tempo 1,000,000, a note, end
-  open_tracks({{0x00, 0x03, 0x09, 0x00, 0x04, 77, 0x00, 0x05, 20, 0x00, 0x06, 0x0F, 0x42, 0x40,
-                0x00, 0x80 | 60, 1, 0, 0x05, 0x00}});
+  open_tracks({{0x00, 0x03, 0x09, 0x00, 0x04, 77,        0x00, 0x05, 20,   0x00,
+                0x06, 0x0F, 0x42, 0x40, 0x00, 0x80 | 60, 1,    0,    0x05, 0x00}});
   frame();
   EXPECT_EQ(lbu(track(kPlayer, 0) + 17), 9u);
   EXPECT_EQ(lbu(track(kPlayer, 0) + 16), 20u);
@@ -283,12 +285,12 @@ TEST_F(TamenuSoundTest, AVoiceWhoseEnvelopeReachedZeroFreesItsHandleInTheNextFra
   put_looping_sample();
   constexpr uint32_t kAttrs = 0x80100200, kHandle = 0x80100220;
   guest_call(tamenu_8002ff7c, {kAttrs, 0x3FFF, 64});
-  sh(kAttrs + 4, 0x1000);       // pitch
-  sh(kAttrs + 6, 0x1000 / 8);   // start
-  sh(kAttrs + 8, 0x000F);       // envelope: fast attack, full sustain
+  sh(kAttrs + 4, 0x1000);      // pitch
+  sh(kAttrs + 6, 0x1000 / 8);  // start
+  sh(kAttrs + 8, 0x000F);      // envelope: fast attack, full sustain
   sh(kAttrs + 10, 0x0000);
-  sh(kAttrs + 12, 0);           // no length limit
-  sb(kAttrs + 14, 5);           // priority
+  sh(kAttrs + 12, 0);  // no length limit
+  sb(kAttrs + 14, 5);  // priority
   sb(kAttrs + 15, 0);
   ASSERT_EQ(guest_call(tamenu_8003004c, {kHandle, kAttrs}).v0, 0u);
   frame();

@@ -36,7 +36,7 @@ class TamenuSpuTest : public TamenuLibTest {
 // --- transfers and registers
 
 TEST_F(TamenuSpuTest, TransfersLimitTheCountAndClearDoneOnlyWithoutACallback) {
-  // Part 23.128: 80049c80 is the write, 80049d90 the read.
+  // 80049c80 is the write, 80049d90 the read.
   struct Case {
     NativeFn fn;
     NativeFn& worker;
