@@ -364,52 +364,75 @@ BENCHMARK(BM_SoundTicks)->Unit(benchmark::kMicrosecond);
 // cells: 24 voices playing with every register pending, one player whose 16
 // tracks each run a loop end, a bend and a delta every frame through the
 // control table, 25 busy note slots re-levelled by a pan that moves.
-void BM_TaosSoundTick(benchmark::State& state) {
-  spu_init();
-  constexpr uint32_t kDrv = 0x8007640c, kSeq = 0x800767dc;
-  constexpr uint32_t kPlayer = 0x80160000, kBank = 0x80170000, kTracks = 0x80180000;
-  for (uint32_t i = 0; i < 968; ++i) sb(kDrv + i, 0);
-  sb(kDrv, 23);
-  sh(kDrv + 6, 256);
-  sw(0x800737ec, 1);
-  sw(0x800737fc, 1);
-  for (uint32_t i = 0; i < 384; ++i) sh(0x8004cc70 + 2 * i, 0x1000 + 4 * i);
+// A driver's cells as its start leaves them, with the pitch table and the
+// two gain tables planted (synthetic: pitches rising by 4 a step, gains by
+// 128), the driver and the sequencer started.
+void plant_driver(uint32_t drv, uint32_t started, uint32_t seq_started, uint32_t pitches,
+                  uint32_t pan_gains, uint32_t gains) {
+  for (uint32_t i = 0; i < 968; ++i) sb(drv + i, 0);
+  sb(drv, 23);
+  sh(drv + 4, 60);
+  sh(drv + 6, 256);
+  sw(started, 1);
+  sw(seq_started, 1);
+  for (uint32_t i = 0; i < 384; ++i) sh(pitches + 2 * i, 0x1000 + 4 * i);
   for (uint32_t i = 0; i < 128; ++i) {
-    sh(0x8004d070 + 2 * i, 128 * i);
-    sh(0x8004cf70 + 2 * i, 128 * i);
+    sh(pan_gains + 2 * i, 128 * i);
+    sh(gains + 2 * i, 128 * i);
   }
-  const uint32_t handlers[] = {0x8003c608, 0x8003c610, 0x8003c640, 0x8003c694,
-                               0x8003c6a8, 0x8003c6e0, 0x8003c6f4};
-  for (uint32_t i = 0; i < 7; ++i) sw(0x8004cc50 + 4 * i, handlers[i]);
-  for (uint32_t i = 0; i < 724; i += 4) sw(kSeq + i, 0);
-  sh(kSeq + 6, 0x3FFF);
-  for (uint32_t i = 0; i < 680; i += 4) sw(kPlayer + i, 0);
-  sw(kPlayer + 8, 1);  // one tick a frame
-  sw(kPlayer + 16, 1);
-  sw(kPlayer + 24, kBank);
+}
+
+// The sequencer at seq playing one player whose 16 tracks each run a loop
+// end, a bend and a delta every frame (a loop started for ever first), with
+// 25 busy note slots and 24 voices playing for them.
+void plant_looping_player(uint32_t drv, uint32_t seq, uint32_t player) {
+  constexpr uint32_t kBank = 0x80170000, kTracks = 0x80180000;
+  for (uint32_t i = 0; i < 724; i += 4) sw(seq + i, 0);
+  sh(seq + 4, 60);
+  sh(seq + 6, 0x3FFF);
+  for (uint32_t i = 0; i < 680; i += 4) sw(player + i, 0);
+  sw(player + 8, 1);  // one tick a frame
+  sw(player + 16, 1);
+  sw(player + 24, kBank);
   sw(kBank + 28, kBank + 0x40);
   sw(kBank + 36, kBank + 0x80);
   sw(kBank + 0x80, kBank + 0x90);
-  sw(kSeq, kPlayer);
+  sw(seq, player);
   // Loop start for ever, then each frame: loop end, bend, a tick's delta.
   const uint8_t events[] = {0x01, 0xFF, 0x00, 0x50, 0x00, 0x01, 0x02, 0x00};
   for (uint32_t t = 0; t < 16; ++t) {
-    uint32_t ch = kPlayer + 40 + 40 * t;
+    uint32_t ch = player + 40 + 40 * t;
     for (uint32_t i = 0; i < sizeof events; ++i) sb(kTracks + 0x40 * t + i, events[i]);
     sw(ch + 0, kTracks + 0x40 * t);
     sb(ch + 18, 0xFF);
     sh(ch + 10, 0x3FFF);
   }
-  busy_slots_and_voices(kSeq, kDrv + 8, kPlayer, kBank);
+  busy_slots_and_voices(seq, drv + 8, player, kBank);
+}
+
+// Before each frame: every voice's registers pending and still sounding,
+// the tracks' pan moved by one, the player's tick due.
+void next_sound_frame(uint32_t drv, uint32_t player, uint32_t* pan) {
+  for (uint32_t v = 0; v < 24; ++v) {
+    sb(drv + 8 + 40 * v + 5, 7);
+    sh(0x1F801C00 + 16 * v + 12, 0x100);
+  }
+  *pan ^= 1;
+  for (uint32_t c = 0; c < 16; ++c) sb(player + 40 + 40 * c + 16, 64 + *pan);
+  sw(player + 12, 1);
+}
+
+void BM_TaosSoundTick(benchmark::State& state) {
+  spu_init();
+  constexpr uint32_t kDrv = 0x8007640c, kSeq = 0x800767dc, kPlayer = 0x80160000;
+  plant_driver(kDrv, 0x800737ec, 0x800737fc, 0x8004cc70, 0x8004d070, 0x8004cf70);
+  const uint32_t handlers[] = {0x8003c608, 0x8003c610, 0x8003c640, 0x8003c694,
+                               0x8003c6a8, 0x8003c6e0, 0x8003c6f4};
+  for (uint32_t i = 0; i < 7; ++i) sw(0x8004cc50 + 4 * i, handlers[i]);
+  plant_looping_player(kDrv, kSeq, kPlayer);
   uint32_t pan = 0;
   for (auto _ : state) {
-    for (uint32_t v = 0; v < 24; ++v) {
-      sb(kDrv + 8 + 40 * v + 5, 7);
-      sh(0x1F801C00 + 16 * v + 12, 0x100);  // still sounding
-    }
-    pan ^= 1;
-    for (uint32_t c = 0; c < 16; ++c) sb(kPlayer + 40 + 40 * c + 16, 64 + pan);
-    sw(kPlayer + 12, 1);
+    next_sound_frame(kDrv, kPlayer, &pan);
     run(taos_8003becc, 0, 0, 0);
     run(taos_8003c79c, 0, 0, 0);
   }
@@ -1382,52 +1405,15 @@ void BM_TamenuVblankWithSound(benchmark::State& state) {
   sw(0x8007b580, 0x8007db18);  // the sound frame's handler record, alone
   const uint32_t rec[4] = {0, 0, 0x80005000, 0xFFFFFFFF};
   for (uint32_t w = 0; w < 4; ++w) sw(0x8007db18 + 4 * w, rec[w]);
-  // The driver and the sequencer on tamenu's cells, as started.
-  constexpr uint32_t kDrv = 0x8009ad28, kSeq = 0x8009b0f8;
-  constexpr uint32_t kPlayer = 0x80160000, kBank = 0x80170000, kTracks = 0x80180000;
-  for (uint32_t i = 0; i < 968; ++i) sb(kDrv + i, 0);
-  sb(kDrv, 23);
-  sh(kDrv + 4, 60);
-  sh(kDrv + 6, 256);
-  sw(0x80070c58, 1);
-  sw(0x80070c78, 1);
-  for (uint32_t i = 0; i < 384; ++i) sh(0x800556c4 + 2 * i, 0x1000 + 4 * i);
-  for (uint32_t i = 0; i < 128; ++i) {
-    sh(0x800559c4 + 2 * i, 128 * i);
-    sh(0x80055ac4 + 2 * i, 128 * i);
-  }
-  for (uint32_t i = 0; i < 724; i += 4) sw(kSeq + i, 0);
-  sh(kSeq + 4, 60);
-  sh(kSeq + 6, 0x3FFF);
-  for (uint32_t i = 0; i < 680; i += 4) sw(kPlayer + i, 0);
-  sw(kPlayer + 8, 1);  // one tick a frame
-  sw(kPlayer + 16, 1);
-  sw(kPlayer + 24, kBank);
-  sw(kBank + 28, kBank + 0x40);
-  sw(kBank + 36, kBank + 0x80);
-  sw(kBank + 0x80, kBank + 0x90);
-  sw(kSeq, kPlayer);
-  // Loop start for ever, then each frame: loop end, bend, a tick's delta
-  // (control codes by their own numbers: tamenu has no handler table).
-  const uint8_t events[] = {0x01, 0xFF, 0x00, 0x50, 0x00, 0x01, 0x02, 0x00};
-  for (uint32_t t = 0; t < 16; ++t) {
-    uint32_t ch = kPlayer + 40 + 40 * t;
-    for (uint32_t i = 0; i < sizeof events; ++i) sb(kTracks + 0x40 * t + i, events[i]);
-    sw(ch + 0, kTracks + 0x40 * t);
-    sb(ch + 18, 0xFF);
-    sh(ch + 10, 0x3FFF);
-  }
-  busy_slots_and_voices(kSeq, kDrv + 8, kPlayer, kBank);
+  // The driver and the sequencer on tamenu's cells, as started (tamenu
+  // takes the control codes by their own numbers: it has no handler table).
+  constexpr uint32_t kDrv = 0x8009ad28, kPlayer = 0x80160000;
+  plant_driver(kDrv, 0x80070c58, 0x80070c78, 0x800556c4, 0x80055ac4, 0x800559c4);
+  plant_looping_player(kDrv, 0x8009b0f8, kPlayer);
   sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
   uint32_t pan = 0;
   for (auto _ : state) {
-    for (uint32_t v = 0; v < 24; ++v) {
-      sb(kDrv + 8 + 40 * v + 5, 7);
-      sh(0x1F801C00 + 16 * v + 12, 0x100);  // still sounding
-    }
-    pan ^= 1;
-    for (uint32_t c = 0; c < 16; ++c) sb(kPlayer + 40 + 40 * c + 16, 64 + pan);
-    sw(kPlayer + 12, 1);
+    next_sound_frame(kDrv, kPlayer, &pan);
     irq_raise(IRQ_VBLANK);
     g_irq_entry(&g_cpu);
   }

@@ -16,7 +16,6 @@
 #include "tests/game/taos_sound_kit.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -69,13 +68,6 @@ class TamenuE2eTest : public TamenuMainTest {
     sw(kTamenuSoundFrame + 8, kFrameAt);
     sw(kTamenuSoundFrame + 12, 0xFFFFFFFF);
     guest_call(tamenu_80040994, {kTamenuSoundFrame});
-  }
-  static int32_t loudest() {
-    int n = 0;
-    const int16_t* out = spu_last_frame(&n);
-    int32_t m = 0;
-    for (int i = 0; i < 2 * n; ++i) m = std::max(m, std::abs(int32_t(out[i])));
-    return m;
   }
   std::optional<StandIn> gpu_reset_;
 };
@@ -183,7 +175,7 @@ TEST_F(TamenuE2eTest, ASequenceRampedInOverATenthOfASecondSounds) {
   for (int f = 0; f < 15; ++f) {
     guest_call(tamenu_8004ec50, {0});
     volumes.push_back(lhu(kTamenuMusicPlayer + 4));
-    loud = std::max(loud, loudest());
+    loud = std::max(loud, loudest_of_last_frame());
   }
   EXPECT_EQ(volumes[5], 0x3000u);  // after six frames
   for (size_t i = 1; i < 6; ++i) EXPECT_GT(volumes[i], volumes[i - 1]) << i;
