@@ -61,8 +61,9 @@ void put_looping_sample() {
   std::fill(ram + 0x1002, ram + 0x1010, 0x11);
 }
 
-void put_seqg_file(uint32_t file, uint32_t tracks, std::initializer_list<std::vector<uint8_t>> bytes,
-                   uint32_t tempo, uint32_t volume) {
+void put_seqg_file(uint32_t file, uint32_t tracks,
+                   std::initializer_list<std::vector<uint8_t>> bytes, uint32_t tempo,
+                   uint32_t volume) {
   for (uint32_t i = 0; i < 16 * 4 + 12 + 72; i += 4) sw(file + i, 0);
   sw(file + 0, 0x47514553);
   sw(file + 4, file);
