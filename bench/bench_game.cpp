@@ -372,52 +372,75 @@ BENCHMARK(BM_SoundTicks)->Unit(benchmark::kMicrosecond);
 // cells: 24 voices playing with every register pending, one player whose 16
 // tracks each run a loop end, a bend and a delta every frame through the
 // control table, 25 busy note slots re-levelled by a pan that moves.
-void BM_TaosSoundTick(benchmark::State& state) {
-  spu_init();
-  constexpr uint32_t kDrv = 0x8007640c, kSeq = 0x800767dc;
-  constexpr uint32_t kPlayer = 0x80160000, kBank = 0x80170000, kTracks = 0x80180000;
-  for (uint32_t i = 0; i < 968; ++i) sb(kDrv + i, 0);
-  sb(kDrv, 23);
-  sh(kDrv + 6, 256);
-  sw(0x800737ec, 1);
-  sw(0x800737fc, 1);
-  for (uint32_t i = 0; i < 384; ++i) sh(0x8004cc70 + 2 * i, 0x1000 + 4 * i);
+// A driver's cells as its start leaves them, with the pitch table and the
+// two gain tables planted (synthetic: pitches rising by 4 a step, gains by
+// 128), the driver and the sequencer started.
+void plant_driver(uint32_t drv, uint32_t started, uint32_t seq_started, uint32_t pitches,
+                  uint32_t pan_gains, uint32_t gains) {
+  for (uint32_t i = 0; i < 968; ++i) sb(drv + i, 0);
+  sb(drv, 23);
+  sh(drv + 4, 60);
+  sh(drv + 6, 256);
+  sw(started, 1);
+  sw(seq_started, 1);
+  for (uint32_t i = 0; i < 384; ++i) sh(pitches + 2 * i, 0x1000 + 4 * i);
   for (uint32_t i = 0; i < 128; ++i) {
-    sh(0x8004d070 + 2 * i, 128 * i);
-    sh(0x8004cf70 + 2 * i, 128 * i);
+    sh(pan_gains + 2 * i, 128 * i);
+    sh(gains + 2 * i, 128 * i);
   }
-  const uint32_t handlers[] = {0x8003c608, 0x8003c610, 0x8003c640, 0x8003c694,
-                               0x8003c6a8, 0x8003c6e0, 0x8003c6f4};
-  for (uint32_t i = 0; i < 7; ++i) sw(0x8004cc50 + 4 * i, handlers[i]);
-  for (uint32_t i = 0; i < 724; i += 4) sw(kSeq + i, 0);
-  sh(kSeq + 6, 0x3FFF);
-  for (uint32_t i = 0; i < 680; i += 4) sw(kPlayer + i, 0);
-  sw(kPlayer + 8, 1);  // one tick a frame
-  sw(kPlayer + 16, 1);
-  sw(kPlayer + 24, kBank);
+}
+
+// The sequencer at seq playing one player whose 16 tracks each run a loop
+// end, a bend and a delta every frame (a loop started for ever first), with
+// 25 busy note slots and 24 voices playing for them.
+void plant_looping_player(uint32_t drv, uint32_t seq, uint32_t player) {
+  constexpr uint32_t kBank = 0x80170000, kTracks = 0x80180000;
+  for (uint32_t i = 0; i < 724; i += 4) sw(seq + i, 0);
+  sh(seq + 4, 60);
+  sh(seq + 6, 0x3FFF);
+  for (uint32_t i = 0; i < 680; i += 4) sw(player + i, 0);
+  sw(player + 8, 1);  // one tick a frame
+  sw(player + 16, 1);
+  sw(player + 24, kBank);
   sw(kBank + 28, kBank + 0x40);
   sw(kBank + 36, kBank + 0x80);
   sw(kBank + 0x80, kBank + 0x90);
-  sw(kSeq, kPlayer);
+  sw(seq, player);
   // Loop start for ever, then each frame: loop end, bend, a tick's delta.
   const uint8_t events[] = {0x01, 0xFF, 0x00, 0x50, 0x00, 0x01, 0x02, 0x00};
   for (uint32_t t = 0; t < 16; ++t) {
-    uint32_t ch = kPlayer + 40 + 40 * t;
+    uint32_t ch = player + 40 + 40 * t;
     for (uint32_t i = 0; i < sizeof events; ++i) sb(kTracks + 0x40 * t + i, events[i]);
     sw(ch + 0, kTracks + 0x40 * t);
     sb(ch + 18, 0xFF);
     sh(ch + 10, 0x3FFF);
   }
-  busy_slots_and_voices(kSeq, kDrv + 8, kPlayer, kBank);
+  busy_slots_and_voices(seq, drv + 8, player, kBank);
+}
+
+// Before each frame: every voice's registers pending and still sounding,
+// the tracks' pan moved by one, the player's tick due.
+void next_sound_frame(uint32_t drv, uint32_t player, uint32_t* pan) {
+  for (uint32_t v = 0; v < 24; ++v) {
+    sb(drv + 8 + 40 * v + 5, 7);
+    sh(0x1F801C00 + 16 * v + 12, 0x100);
+  }
+  *pan ^= 1;
+  for (uint32_t c = 0; c < 16; ++c) sb(player + 40 + 40 * c + 16, 64 + *pan);
+  sw(player + 12, 1);
+}
+
+void BM_TaosSoundTick(benchmark::State& state) {
+  spu_init();
+  constexpr uint32_t kDrv = 0x8007640c, kSeq = 0x800767dc, kPlayer = 0x80160000;
+  plant_driver(kDrv, 0x800737ec, 0x800737fc, 0x8004cc70, 0x8004d070, 0x8004cf70);
+  const uint32_t handlers[] = {0x8003c608, 0x8003c610, 0x8003c640, 0x8003c694,
+                               0x8003c6a8, 0x8003c6e0, 0x8003c6f4};
+  for (uint32_t i = 0; i < 7; ++i) sw(0x8004cc50 + 4 * i, handlers[i]);
+  plant_looping_player(kDrv, kSeq, kPlayer);
   uint32_t pan = 0;
   for (auto _ : state) {
-    for (uint32_t v = 0; v < 24; ++v) {
-      sb(kDrv + 8 + 40 * v + 5, 7);
-      sh(0x1F801C00 + 16 * v + 12, 0x100);  // still sounding
-    }
-    pan ^= 1;
-    for (uint32_t c = 0; c < 16; ++c) sb(kPlayer + 40 + 40 * c + 16, 64 + pan);
-    sw(kPlayer + 12, 1);
+    next_sound_frame(kDrv, kPlayer, &pan);
     run(taos_8003becc, 0, 0, 0);
     run(taos_8003c79c, 0, 0, 0);
   }
@@ -1544,14 +1567,6 @@ constexpr uint32_t kTxRows = 0x80160000;
 // Returns the preservation mode to put back afterwards.
 int32_t start_text() {
   const int32_t mode = g_original_game;
-
-// --- Car dynamics body ---
-// The dynamics body of six cars, per run: the drive train, both slip runs,
-// the slip bytes, the four half steps of each car's axles and the load
-// curves; a stage not translated yet is a routine that does nothing. Six
-// rear-driven cars at 50 km/h in third gear, the clutch engaged, the rear
-// wheels spinning a little; curves, tuning bytes and set-ups synthetic.
-void dynamics_cars() {
   g_cpu = CPU{};
   mem_init();
   std::memcpy(g_ram + 0x11000, tamain_sig, 16);
@@ -1675,12 +1690,87 @@ void BM_TextHud200Glyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_TextHud200Glyphs)->Unit(benchmark::kMicrosecond);
 
+// --- Car dynamics body ---
+// The dynamics body of six cars, per run: the drive train, both slip runs,
+// the slip bytes, the four half steps of each car's axles and the load
+// curves; a stage not translated yet is a routine that does nothing. Six
+// rear-driven cars at 50 km/h in third gear, the clutch engaged, the rear
+// wheels spinning a little; curves, tuning bytes and set-ups synthetic.
+void dynamics_cars() {
+  g_cpu = CPU{};
+  mem_init();
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  dispatch_select();
+  struct Stage {
+    uint32_t address;
+    NativeFn& slot;
+  };
+  const Stage later[] = {
+      {0x8005b75c, TA_SLOT(tamain_8005b75c)}, {0x8005c624, TA_SLOT(tamain_8005c624)},
+      {0x8005cd24, TA_SLOT(tamain_8005cd24)}, {0x8005bb1c, TA_SLOT(tamain_8005bb1c)},
+      {0x8005b438, TA_SLOT(tamain_8005b438)}, {0x8005d0dc, TA_SLOT(tamain_8005d0dc)},
+      {0x8005d440, TA_SLOT(tamain_8005d440)}, {0x8005d6e0, TA_SLOT(tamain_8005d6e0)},
+  };
+  for (const Stage& s : later)
+    if (!dispatch_lookup(s.address, nullptr)) s.slot = no_work;
+  for (uint32_t i = 0; i < 256; ++i) {  // the 64-bit division's bit lengths
+    uint32_t bits = 0;
+    while ((i >> bits) != 0) ++bits;
+    sb(0x8008eae8 + i, bits);
+  }
+  const uint8_t tuning[50] = {10, 5, 4, 0, 20, 60, 120, 0, 0, 0, 0, 50, 100, 150, 250};  // drag curve
+  for (uint32_t k = 0; k < 50; ++k) sb(0x80093e28 + k, tuning[k]);
+  for (uint32_t k = 0; k < 8; ++k) sb(0x80093e4b + k, 10);  // drag factors 1.0
+  tamain_80058f60(&g_cpu);
+  const uint32_t layouts[4] = {0x80059f8c, 0x8005a4ec, 0x8005a1f0, 0x8005a4ec};  // rear drive
+  for (uint32_t t = 0; t < 4; ++t) sw(0x8008e018 + 24 * t, layouts[t]);
+  auto curve = [](uint32_t at, std::initializer_list<int> xs, std::initializer_list<int> ys) {
+    const uint32_t n = uint32_t(xs.size()), px = at + 12, py = px + ((2 * n + 3) & ~3u);
+    sh(at, n), sh(at + 2, 0), sw(at + 4, px), sw(at + 8, py);
+    uint32_t k = 0;
+    for (int x : xs) sh(px + 2 * k++, uint16_t(x));
+    k = 0;
+    for (int y : ys) sh(py + 2 * k++, uint16_t(y));
+  };
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t car = 0x800b6880 + 3380 * i + 40;
+    for (uint32_t j = 0; j < 2; ++j) {
+      curve(car + 940 + 64 * j, {-4096, -1024, -300, 0, 300, 1024, 4096},
+            {2800, 3400, 4096, 0, 4096, 3400, 2800});
+      curve(car + 1068 + 36 * j, {-4096, 4096}, {3000, 3000});
+      sh(car + 1560 + 2 * j, 1229);   // wheel radius
+      sh(car + 1580 + 2 * j, 40);     // axle inertia
+      sh(car + 1616 + 2 * j, 60);     // axle mass
+      sw(car + 1620 + 4 * j, 30000);  // brake gain
+      sw(car + 1732 + 4 * j, j ? 61000 : 56900);  // axle speeds
+    }
+    sw(car + 444, 1200);  // body mass
+    sb(car + 32, 3);      // third gear
+    sw(car + 1496 + 12, 6144), sw(car + 1528 + 12, 12000), sw(car + 1584 + 12, 36);
+    sb(car + 1691, 1), sb(0x1f8001fd + 4 * i, 1);  // the clutch engaged and held
+    sh(car + 18, 3000), sh(car + 38, 4000), sh(car + 660, 7000);
+    sw(car + 1680, 2500), sw(car + 1684, 300);
+    sw(car + 1724, 56900), sw(car + 4, 2184);  // 50 km/h, a 30 Hz step
+    for (uint32_t w = 0; w < 4; ++w) {
+      sw(car + 132 + 68 * w + 20, 9000);   // contact weight
+      sw(car + 132 + 68 * w + 24, 10000);  // wheel load
+    }
+  }
+}
+
+void BM_DynamicsBodySixCars(benchmark::State& state) {
+  dynamics_cars();
+  for (auto _ : state) run(tamain_8005dc38_orig, 0x800b6880, 6, 0);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_DynamicsBodySixCars)->Unit(benchmark::kMicrosecond);
+
 // ---------------------------------------------------------------------------
-// taend's low layer (issue 66): a vertical blank through taend's manager and
+// taend's low layer: a vertical blank through taend's manager and
 // dispatcher with two callbacks in the vertical-blank slots, and a data
 // sector through taend's CD-ROM response handler and its ready callback,
 // which moves the sector's 2,048 bytes; against 16.7 ms and 6.67 ms. The
-// cells are taend's (Parts 24.121, 24.122), the manager table synthetic.
+// cells are taend's, the manager table synthetic.
 void taend_move_sector(CPU* cpu) {
   cpu->a0() = kSectorDest;
   cpu->a1() = 512;
@@ -1746,69 +1836,64 @@ void BM_TaendCdDataSector(benchmark::State& state) {
 }
 BENCHMARK(BM_TaendCdDataSector)->Unit(benchmark::kMicrosecond);
 
-  struct Stage {
-    uint32_t address;
-    NativeFn& slot;
-  };
-  const Stage later[] = {
-      {0x8005b75c, TA_SLOT(tamain_8005b75c)}, {0x8005c624, TA_SLOT(tamain_8005c624)},
-      {0x8005cd24, TA_SLOT(tamain_8005cd24)}, {0x8005bb1c, TA_SLOT(tamain_8005bb1c)},
-      {0x8005b438, TA_SLOT(tamain_8005b438)}, {0x8005d0dc, TA_SLOT(tamain_8005d0dc)},
-      {0x8005d440, TA_SLOT(tamain_8005d440)}, {0x8005d6e0, TA_SLOT(tamain_8005d6e0)},
-  };
-  for (const Stage& s : later)
-    if (!dispatch_lookup(s.address, nullptr)) s.slot = no_work;
-  for (uint32_t i = 0; i < 256; ++i) {  // the 64-bit division's bit lengths
-    uint32_t bits = 0;
-    while ((i >> bits) != 0) ++bits;
-    sb(0x8008eae8 + i, bits);
-  }
-  const uint8_t tuning[50] = {10, 5, 4, 0, 20, 60, 120, 0, 0, 0, 0, 50, 100, 150, 250};  // drag curve
-  for (uint32_t k = 0; k < 50; ++k) sb(0x80093e28 + k, tuning[k]);
-  for (uint32_t k = 0; k < 8; ++k) sb(0x80093e4b + k, 10);  // drag factors 1.0
-  tamain_80058f60(&g_cpu);
-  const uint32_t layouts[4] = {0x80059f8c, 0x8005a4ec, 0x8005a1f0, 0x8005a4ec};  // rear drive
-  for (uint32_t t = 0; t < 4; ++t) sw(0x8008e018 + 24 * t, layouts[t]);
-  auto curve = [](uint32_t at, std::initializer_list<int> xs, std::initializer_list<int> ys) {
-    const uint32_t n = uint32_t(xs.size()), px = at + 12, py = px + ((2 * n + 3) & ~3u);
-    sh(at, n), sh(at + 2, 0), sw(at + 4, px), sw(at + 8, py);
-    uint32_t k = 0;
-    for (int x : xs) sh(px + 2 * k++, uint16_t(x));
-    k = 0;
-    for (int y : ys) sh(py + 2 * k++, uint16_t(y));
-  };
-  for (uint32_t i = 0; i < 6; ++i) {
-    const uint32_t car = 0x800b6880 + 3380 * i + 40;
-    for (uint32_t j = 0; j < 2; ++j) {
-      curve(car + 940 + 64 * j, {-4096, -1024, -300, 0, 300, 1024, 4096},
-            {2800, 3400, 4096, 0, 4096, 3400, 2800});
-      curve(car + 1068 + 36 * j, {-4096, 4096}, {3000, 3000});
-      sh(car + 1560 + 2 * j, 1229);   // wheel radius
-      sh(car + 1580 + 2 * j, 40);     // axle inertia
-      sh(car + 1616 + 2 * j, 60);     // axle mass
-      sw(car + 1620 + 4 * j, 30000);  // brake gain
-      sw(car + 1732 + 4 * j, j ? 61000 : 56900);  // axle speeds
-    }
-    sw(car + 444, 1200);  // body mass
-    sb(car + 32, 3);      // third gear
-    sw(car + 1496 + 12, 6144), sw(car + 1528 + 12, 12000), sw(car + 1584 + 12, 36);
-    sb(car + 1691, 1), sb(0x1f8001fd + 4 * i, 1);  // the clutch engaged and held
-    sh(car + 18, 3000), sh(car + 38, 4000), sh(car + 660, 7000);
-    sw(car + 1680, 2500), sw(car + 1684, 300);
-    sw(car + 1724, 56900), sw(car + 4, 2184);  // 50 km/h, a 30 Hz step
-    for (uint32_t w = 0; w < 4; ++w) {
-      sw(car + 132 + 68 * w + 20, 9000);   // contact weight
-      sw(car + 132 + 68 * w + 24, 10000);  // wheel load
-    }
-  }
+// --- Vertical blank (tamenu): its interrupt path with both halves of its
+// sound frame: the BIOS's interrupt entry into tamenu's manager, the
+// vertical-blank module, the system module's walker and the handler at
+// priority 0xFFFFFFFF that runs the driver's half (24 voices playing with
+// every register pending) and the music's (one player whose 16 tracks each
+// run a loop end, a bend and a delta every frame, 25 busy note slots
+// re-levelled by a pan that moves), against the 16.7 ms of a frame.
+void menu_sound_frame(CPU* cpu) {
+  tamenu_8002e8ac(cpu);
+  tamenu_8002f17c(cpu);
 }
+const FuncEntry kMenuFrame[] = {{0x80005000, menu_sound_frame}};
 
-void BM_DynamicsBodySixCars(benchmark::State& state) {
-  dynamics_cars();
-  for (auto _ : state) run(tamain_8005dc38_orig, 0x800b6880, 6, 0);
+void BM_TamenuVblankWithSound(benchmark::State& state) {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  spu_init();
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  add_module_once({"tamenu sound frame", 0x80005000, 0x80005100, 0, nullptr, 0, kMenuFrame, 1});
+  dispatch_select();
+  g_event_handlers[EV_VBLANK] = blank_only;
+  // The interrupt layer's cells and a manager table of tamenu's routines.
+  sw(0x8007d214, 0x80100000);
+  sw(0x80100008, 0x8004e9cc);
+  sw(0x8010000c, 0x8004e724);
+  sw(0x80100010, 0x8004eb14);
+  const uint32_t cells[][2] = {{0x8007d218, 0x1F801070}, {0x8007d21c, 0x1F801074}, {0x8007d220, 0x1F8010F0},
+                               {0x8007d294, 0x1F8010F4}, {0x8007d2b8, 0x1F801080}, {0x8007d23c, 0x1F801814},
+                               {0x8007d240, 0x1F801110}, {0x8007d288, 0x1F801114}};
+  for (const auto& c : cells) sw(c[0], c[1]);
+  g_cpu.sr = 0x401;
+  g_cpu.sp() = 0x801FFE00;
+  tamenu_8004e590(&g_cpu);     // start the manager
+  g_cpu.a0() = 0x80041454;
+  tamenu_8004e620(&g_cpu);     // the list's walker in slot 4
+  sw(0x8007b584, 1);
+  sw(0x8007b580, 0x8007db18);  // the sound frame's handler record, alone
+  const uint32_t rec[4] = {0, 0, 0x80005000, 0xFFFFFFFF};
+  for (uint32_t w = 0; w < 4; ++w) sw(0x8007db18 + 4 * w, rec[w]);
+  // The driver and the sequencer on tamenu's cells, as started (tamenu
+  // takes the control codes by their own numbers: it has no handler table).
+  constexpr uint32_t kDrv = 0x8009ad28, kPlayer = 0x80160000;
+  plant_driver(kDrv, 0x80070c58, 0x80070c78, 0x800556c4, 0x80055ac4, 0x800559c4);
+  plant_looping_player(kDrv, 0x8009b0f8, kPlayer);
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+  uint32_t pan = 0;
+  for (auto _ : state) {
+    next_sound_frame(kDrv, kPlayer, &pan);
+    irq_raise(IRQ_VBLANK);
+    g_irq_entry(&g_cpu);
+  }
+  state.counters["vblank_count"] = lw(0x8007d284);
+  state.counters["frames"] = lw(0x800a8854);
   state.counters["frame_budget_ms"] = 16.7;
 }
-BENCHMARK(BM_DynamicsBodySixCars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TamenuVblankWithSound)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

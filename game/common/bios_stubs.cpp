@@ -245,11 +245,36 @@ void taos_8004b388(CPU* cpu) { bios_stub(cpu, 0x8004b388, 0xA0, 0x13); }
 
 // --- tamenu
 
+// The memory-card layer's entries and those of its BIOS start-up.
+// BIOS A 70h: start the card file system
+void tamenu_8004472c(CPU* cpu) { bios_stub(cpu, 0x8004472c, 0xA0, 0x70); }
+
+// BIOS A ABh: check the card of channel a0
+void tamenu_8004473c(CPU* cpu) { bios_stub(cpu, 0x8004473c, 0xA0, 0xAB); }
+
+// BIOS A ACh: load the card of channel a0
+void tamenu_8004474c(CPU* cpu) { bios_stub(cpu, 0x8004474c, 0xA0, 0xAC); }
+
+// BIOS B 4Eh: write sector a1 of channel a0's card from a2
+void tamenu_800447ac(CPU* cpu) { bios_stub(cpu, 0x800447ac, 0xB0, 0x4E); }
+
+// BIOS B 4Ah: start the card driver (a0 = flag)
+void tamenu_800447bc(CPU* cpu) { bios_stub(cpu, 0x800447bc, 0xB0, 0x4A); }
+
+// BIOS B 4Bh: start the card service
+void tamenu_8004499c(CPU* cpu) { bios_stub(cpu, 0x8004499c, 0xB0, 0x4B); }
+
+// BIOS B 4Ch: stop the card service
+void tamenu_800449ac(CPU* cpu) { bios_stub(cpu, 0x800449ac, 0xB0, 0x4C); }
+
 // BIOS B 50h, entered at the card service's restore words before the stub
 void tamenu_80044a2c(CPU* cpu) {
   charge(cpu, 4);
   bios_stub(cpu, 0x80044a3c, 0xB0, 0x50);
 }
+
+// BIOS B 50h: a card service of the new-card acknowledge (nothing here)
+void tamenu_80044a3c(CPU* cpu) { bios_stub(cpu, 0x80044a3c, 0xB0, 0x50); }
 
 // BIOS A 06h: end the program (the run time does not serve it and comes back)
 void tamenu_80045db8(CPU* cpu) { bios_stub(cpu, 0x80045db8, 0xA0, 0x06, R_V0); }
@@ -262,6 +287,24 @@ void tamenu_8004f260(CPU* cpu) { critical_stub(cpu, 0x8004f260, 2); }
 
 // BIOS B 09h: close an event
 void tamenu_8004f270(CPU* cpu) { bios_stub(cpu, 0x8004f270, 0xB0, 0x09); }
+
+// BIOS B 32h: open a memory-card file
+void tamenu_8004f280(CPU* cpu) { bios_stub(cpu, 0x8004f280, 0xB0, 0x32); }
+
+// BIOS B 36h: close a memory-card file
+void tamenu_8004f290(CPU* cpu) { bios_stub(cpu, 0x8004f290, 0xB0, 0x36); }
+
+// BIOS B 41h: format a memory card
+void tamenu_8004f2a0(CPU* cpu) { bios_stub(cpu, 0x8004f2a0, 0xB0, 0x41); }
+
+// BIOS B 33h: seek in a memory-card file
+void tamenu_8004f2d0(CPU* cpu) { bios_stub(cpu, 0x8004f2d0, 0xB0, 0x33); }
+
+// BIOS B 34h: read from a memory-card file
+void tamenu_8004f2e0(CPU* cpu) { bios_stub(cpu, 0x8004f2e0, 0xB0, 0x34); }
+
+// BIOS B 35h: write to a memory-card file
+void tamenu_8004f2f0(CPU* cpu) { bios_stub(cpu, 0x8004f2f0, 0xB0, 0x35); }
 
 // BIOS B 08h: open an event
 void tamenu_8004f300(CPU* cpu) { bios_stub(cpu, 0x8004f300, 0xB0, 0x08); }
@@ -278,6 +321,12 @@ void tamenu_8004f330(CPU* cpu) { bios_stub(cpu, 0x8004f330, 0xC0, 0x02); }
 // BIOS C 0Ah: set a root counter's acknowledge flag
 void tamenu_8004f340(CPU* cpu) { bios_stub(cpu, 0x8004f340, 0xC0, 0x0A); }
 
+// BIOS B 5Bh: set the BIOS's own vertical-blank acknowledge
+void tamenu_8004f350(CPU* cpu) { bios_stub(cpu, 0x8004f350, 0xB0, 0x5B); }
+
+// BIOS A 44h: flush the instruction cache (nothing here)
+void tamenu_8004f660(CPU* cpu) { bios_stub(cpu, 0x8004f660, 0xA0, 0x44); }
+
 // BIOS B 07h: deliver an event
 void tamenu_8004f670(CPU* cpu) { bios_stub(cpu, 0x8004f670, 0xB0, 0x07); }
 
@@ -289,6 +338,9 @@ void tamenu_8004f690(CPU* cpu) { bios_stub(cpu, 0x8004f690, 0xB0, 0x0B); }
 
 // BIOS A 49h: send one drawing command to the GPU
 void tamenu_8004f6a0(CPU* cpu) { bios_stub(cpu, 0x8004f6a0, 0xA0, 0x49); }
+
+// BIOS B 51h: a card service the run time does not serve (v0 = 0)
+void tamenu_8004f6b0(CPU* cpu) { bios_stub(cpu, 0x8004f6b0, 0xB0, 0x51); }
 
 // BIOS B 19h: set the custom interrupt exit
 void tamenu_8004f6c0(CPU* cpu) { bios_stub(cpu, 0x8004f6c0, 0xB0, 0x19); }
@@ -305,14 +357,23 @@ void tamenu_8004f700(CPU* cpu) { bios_stub(cpu, 0x8004f700, 0xB0, 0x18); }
 // BIOS A 3Fh: print a diagnostic to the log
 void tamenu_8004f860(CPU* cpu) { bios_stub(cpu, 0x8004f860, 0xA0, 0x3F); }
 
+// BIOS A 26h: the character a0 in lower case
+void tamenu_8004f870(CPU* cpu) { bios_stub(cpu, 0x8004f870, 0xA0, 0x26); }
+
 // BIOS A 18h: compare at most a2 characters of two strings
 void tamenu_8004f880(CPU* cpu) { bios_stub(cpu, 0x8004f880, 0xA0, 0x18); }
+
+// BIOS A 24h: the first place of the string a1 in the string a0, or 0
+void tamenu_8004f890(CPU* cpu) { bios_stub(cpu, 0x8004f890, 0xA0, 0x24); }
 
 // BIOS A 28h: clear a1 bytes from a0
 void tamenu_8004f8a0(CPU* cpu) { bios_stub(cpu, 0x8004f8a0, 0xA0, 0x28); }
 
 // BIOS B 3Fh: put a line to the log
 void tamenu_8004f8b8(CPU* cpu) { bios_stub(cpu, 0x8004f8b8, 0xB0, 0x3F); }
+
+// BIOS A 27h: a BIOS service the run time does not serve (v0 = 0)
+void tamenu_8004f8d0(CPU* cpu) { bios_stub(cpu, 0x8004f8d0, 0xA0, 0x27); }
 
 // BIOS A 13h: save the registers for the custom exit
 void tamenu_8004f8e0(CPU* cpu) { bios_stub(cpu, 0x8004f8e0, 0xA0, 0x13); }

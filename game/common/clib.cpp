@@ -30,6 +30,8 @@ const CLib kTamainCLib = {
     .file_error = 0x800b1af4,
     .cwd = 0x800b1b98,
     .settings_list = 0x800c0c64,
+    .bit_lengths = 0x8008eae8,
+    .div_zero_break = 0x80082cac,
 };
 
 const CLib kTaosCLib = {
@@ -58,19 +60,27 @@ const CLib kTaosCLib = {
     .file_error = 0x80073b78,
     .cwd = 0x80073c1c,
     .settings_list = 0x801b17b4,  // its game data file (0x801b1770) + 0x44
+    .bit_lengths = 0,
+    .div_zero_break = 0,
 };
 
+// tamenu: its C-library data follows the override word as in the others
+// (heap size, heap start, error code), the error code given, and the stack
+// reserve right after it as in boot: no powers of ten between them, so the
+// format engine finds those in its image, and the other tables beside the
+// given flag table. The exit list follows the constructor list as in
+// tamain's data; the division finds no bit-length table and counts the bits.
 const CLib kTamenuCLib = {
     TA_CALL_SLOTS_OF(kTamenuCLib)
     .a06_stub = 0x80045db8,
     .exit_list_at = 0x80044a7c,
     .engine_at = 0x800467c8,
     .buf_putc_at = 0x80045eb4,
-    .exit_list = 0,
+    .exit_list = 0x800a88d4,
     .ctor_list = 0x800a88c8,
     .ctors_done = 0x8009b6e0,
-    .heap_start = 0,
-    .heap_size = 0,
+    .heap_start = 0x8007b6cc,
+    .heap_size = 0x8007b6c8,
     .stack_top = 0x8005674c,
     .stack_size = 0x8007b6d4,
     .start_flag = 0x8007b6d8,
@@ -78,14 +88,16 @@ const CLib kTamenuCLib = {
     .image_end = 0x800aca90,
     .print_pos = 0x8009b6e4,
     .flag_table = 0x80055f2c,
-    .conv_table = 0,
+    .conv_table = 0,  // found beside the flag table (printf.cpp)
     .form_table = 0,
     .hex_lower = 0,
     .hex_upper = 0,
     .pow10_table = 0,
-    .file_error = 0,
+    .file_error = 0x8007b6d0,
     .cwd = 0x8007b774,
-    .settings_list = 0,
+    .settings_list = 0x800a8924,  // its game data file (0x800a88e0) + 0x44
+    .bit_lengths = 0,
+    .div_zero_break = 0x80044d58,
 };
 
 const CLib kTaendCLib = {
@@ -114,6 +126,8 @@ const CLib kTaendCLib = {
     .file_error = 0x800412a0,
     .cwd = 0x80041340,
     .settings_list = 0,
+    .bit_lengths = 0,
+    .div_zero_break = 0,
 };
 
 // boot's C-library data follows the stack override word as tamain's and
@@ -147,4 +161,6 @@ const CLib kBootCLib = {
     .file_error = 0x800364e4,
     .cwd = 0x800364f0,
     .settings_list = 0,
+    .bit_lengths = 0,
+    .div_zero_break = 0,
 };

@@ -40,6 +40,10 @@ struct CLib {
   uint32_t file_error;     // last error code of the C library
   uint32_t cwd;            // current directory text
   uint32_t settings_list;  // word holding the address of the first setting string
+
+  // The compiler's unsigned 64-bit division.
+  uint32_t bit_lengths;     // 256 bytes: significant bits of each byte value (0: none, counted)
+  uint32_t div_zero_break;  // the trap its zero divisor reaches
 };
 
 // HeapBlock, the 16-byte header in front of every heap block's data.

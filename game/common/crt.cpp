@@ -34,7 +34,7 @@ void crt_run_exits(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(clib::crt_run_exits, tamain_800829d0, pending(taos_80040c6c), pending(tamenu_80044a7c), pending(taend_8001d22c), pending(boot_80016100));
+TA_LIB_COPIES(clib::crt_run_exits, tamain_800829d0, pending(taos_80040c6c), tamenu_80044a7c, pending(taend_8001d22c), pending(boot_80016100));
 
 // runs the constructor list, last entry first; a count of -1 means the
 // list ends at its first 0 word

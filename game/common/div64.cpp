@@ -1,17 +1,23 @@
 // 64-bit negation and unsigned 64-bit division of the compiler's run time,
 // as the console code does them: long division on 16-bit digits with the
 // divisor normalised, leading zeros counted through the executable's
-// bit-length table.
+// bit-length table (a copy whose table is not known counts them itself:
+// the table holds the bit length of its index).
+#include "game/common/clib.h"
 #include "runtime/guest.h"
 
 namespace {
 
-constexpr uint32_t kBitLengthTable = 0x8008eae8;  // 256 bytes: significant bits of i
-constexpr uint32_t kDivZeroBreak = 0x80082cac;
+uint32_t bit_length(uint32_t byte) {
+  uint32_t n = 0;
+  while ((byte >> n) != 0) ++n;
+  return n;
+}
 
-uint32_t clz(uint32_t x) {
+uint32_t clz(const CLib& lib, uint32_t x) {
   uint32_t a = x < 0x100 ? 0 : x < 0x10000 ? 8 : x < 0x1000000 ? 16 : 24;
-  return 32 - (lbu(kBitLengthTable + (x >> a)) + a);
+  uint32_t top = lib.bit_lengths != 0 ? lbu(lib.bit_lengths + (x >> a)) : bit_length(x >> a);
+  return 32 - (top + a);
 }
 
 // One quotient digit's correction: at most two steps back.
@@ -45,20 +51,11 @@ void div_step(uint32_t h, uint32_t l, uint32_t v, uint32_t& q, uint32_t& r) {
 
 }  // namespace
 
-// negates the 64-bit value a1:a0 into v1:v0 (and a3:a2)
-void tamain_80082afc(CPU* cpu) {
-  charge(cpu, 7);
-  uint32_t lo = 0 - cpu->a0();
-  uint32_t hi = 0 - cpu->a1() - (cpu->a0() != 0 ? 1 : 0);
-  cpu->a2() = lo;
-  cpu->a3() = hi;
-  ret64(cpu, (uint64_t(hi) << 32) | lo);
-}
-TA_COPIES(tamain_80082afc, tamenu_80044ba8);
+namespace clib {
 
 // divides a1:a0 by a3:a2 into v1:v0; the remainder goes to the address in
 // the caller's sp + 16 when that is not 0
-void tamain_80082b18(CPU* cpu) {
+void divide64u(CPU* cpu, const CLib& lib) {
   charge(cpu, 40);
   uint32_t sp = cpu->sp();
   sw(sp - 4, cpu->s(1));
@@ -69,7 +66,7 @@ void tamain_80082b18(CPU* cpu) {
   if (d1 == 0) {
     uint32_t bm;
     if (d0 > n1) {
-      bm = clz(d0);
+      bm = clz(lib, d0);
       if (bm != 0) {
         d0 = sll(d0, bm);
         n1 = sll(n1, bm) | srl(n0, 32 - bm);
@@ -79,9 +76,9 @@ void tamain_80082b18(CPU* cpu) {
     } else {
       if (d0 == 0) {
         d0 = 0xFFFFFFFFu;  // the processor's 1 / 0
-        rt_break(cpu, kDivZeroBreak);
+        rt_break(cpu, lib.div_zero_break);
       }
-      bm = clz(d0);
+      bm = clz(lib, d0);
       if (bm == 0) {
         n1 -= d0;
         q1 = 1;
@@ -101,7 +98,7 @@ void tamain_80082b18(CPU* cpu) {
     r0 = n0;
     r1 = n1;
   } else {
-    uint32_t bm = clz(d1);
+    uint32_t bm = clz(lib, d1);
     if (bm == 0) {
       if (n1 > d1 || n0 >= d0) {
         q0 = 1;
@@ -142,3 +139,17 @@ void tamain_80082b18(CPU* cpu) {
   cpu->s(1) = lw(sp - 4);
   ret64(cpu, (uint64_t(q1) << 32) | q0);
 }
+TA_LIB_COPIES(clib::divide64u, tamain_80082b18, tamenu_80044bc4);
+
+}  // namespace clib
+
+// negates the 64-bit value a1:a0 into v1:v0 (and a3:a2)
+void tamain_80082afc(CPU* cpu) {
+  charge(cpu, 7);
+  uint32_t lo = 0 - cpu->a0();
+  uint32_t hi = 0 - cpu->a1() - (cpu->a0() != 0 ? 1 : 0);
+  cpu->a2() = lo;
+  cpu->a3() = hi;
+  ret64(cpu, (uint64_t(hi) << 32) | lo);
+}
+TA_COPIES(tamain_80082afc, tamenu_80044ba8);

@@ -4,6 +4,7 @@
 // turn, sines and matrix elements 4.12.
 #include "game/common/gte_ops.h"
 #include "game/common/math_lib.h"
+#include "runtime/log.h"
 
 using gte_ops::lzc;
 using gte_ops::s16;
@@ -18,7 +19,8 @@ inline int32_t div4096(int32_t x) { return x < 0 ? (x + 4095) >> 12 : x >> 12; }
 namespace math {
 
 // divides the signed 64-bit a1:a0 by a3:a2 into v1:v0, truncating toward
-// zero; a zero divisor prints a diagnostic with the caller's address and gives 0
+// zero; a zero divisor prints a diagnostic with the caller's address (a line
+// of ours where the executable's text is not known) and gives 0
 void div64(CPU* cpu, const MathLib& lib) {
   charge(cpu, 14);
   uint32_t caller = cpu->ra();
@@ -26,7 +28,10 @@ void div64(CPU* cpu, const MathLib& lib) {
       cpu);  // sp+16: the division's fifth argument
   uint32_t n0 = cpu->a0(), n1 = cpu->a1(), d0 = cpu->a2(), d1 = cpu->a3();
   if ((d0 | d1) == 0) {
-    lib_call(cpu, lib.print, lib.div_zero_text, caller);
+    if (lib.div_zero_text != 0)
+      lib_call(cpu, lib.print, lib.div_zero_text, caller);
+    else
+      rt_log(0, "64-bit division by zero, called from %08x", caller);
     f.leave();
     ret64(cpu, 0);
     return;
@@ -50,11 +55,11 @@ void div64(CPU* cpu, const MathLib& lib) {
   f.leave();
   ret64(cpu, q);
 }
-TA_LIB_COPIES(math::div64, tamain_8001e4a8, pending(tamenu_800104a4));
+TA_LIB_COPIES(math::div64, tamain_8001e4a8, tamenu_800104a4);
 // what the division calls: the BIOS print stub and the compiler's 64-bit helpers
-TA_ROLE(MathLib::print, tamain_8008b840);
+TA_ROLE(MathLib::print, tamain_8008b840, tamenu_8004f860);
 TA_ROLE(MathLib::negate64, tamain_80082afc, tamenu_80044ba8);
-TA_ROLE(MathLib::divide64u, tamain_80082b18);
+TA_ROLE(MathLib::divide64u, tamain_80082b18, tamenu_80044bc4);
 
 // v0 = the angle whose sine is a0's low 16 bits (signed 4.12)
 void arcsine(CPU* cpu, const MathLib& lib) {

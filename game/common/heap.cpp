@@ -36,7 +36,7 @@ void heap_init(CPU* cpu, const CLib& lib) {
   ret(cpu, start);
   f.leave();
 }
-TA_LIB_COPIES(clib::heap_init, tamain_8007c108, taos_80040dc8, pending(tamenu_8004522c), pending(taend_8001d388), boot_800168a8);
+TA_LIB_COPIES(clib::heap_init, tamain_8007c108, taos_80040dc8, tamenu_8004522c, pending(taend_8001d388), boot_800168a8);
 
 // sets the heap up between the image end and the stack bottom less the reserve
 void heap_setup(CPU* cpu, const CLib& lib) {
@@ -77,7 +77,7 @@ void heap_alloc(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(clib::heap_alloc, tamain_8007c268, taos_80041e5c, pending(tamenu_80045398), pending(taend_8001d4c0), boot_800163c8);
+TA_LIB_COPIES(clib::heap_alloc, tamain_8007c268, taos_80041e5c, tamenu_80045398, pending(taend_8001d4c0), boot_800163c8);
 
 // releases the block whose data lies at a0, joined with the free blocks
 // before and after it

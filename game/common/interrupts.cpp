@@ -3,7 +3,8 @@
 // callback a library installed for it. The vertical-blank module counts
 // blanks and runs eight slots; the DMA module runs one callback per channel.
 // The libraries reach the manager through the wrappers, which call the
-// routine named in the manager's table in the executable's data.
+// routine named in the manager's table in the executable's data. A copy
+// whose diagnostic texts are not known writes lines of its own in their place.
 #include "game/common/bios_call.h"
 #include "game/common/intr_lib.h"
 #include "runtime/guest.h"
@@ -65,15 +66,17 @@ void start_resume(CPU* cpu, const IntrLib& lib);
 
 // starts the manager through its table
 void call_start(CPU* cpu, const IntrLib& lib) { call_table_slot(cpu, lib, kTableStart); }
-TA_LIB_COPIES(intr::call_start, tamain_8008a2b0, taos_80049d98, boot_8001d54c, pending(tamenu_8004e590), taend_80022978);
+TA_LIB_COPIES(intr::call_start, tamain_8008a2b0, taos_80049d98, boot_8001d54c, tamenu_8004e590, taend_80022978);
 
 // sets the callback of source a0 to a1 through the table; v0 = the previous one
 void call_set_source(CPU* cpu, const IntrLib& lib) { call_table_slot(cpu, lib, kTableSetSource); }
-TA_LIB_COPIES(intr::call_set_source, tamain_8008a2e0, taos_80049dc8, boot_8001d57c, pending(tamenu_8004e5c0), taend_800229a8);
+TA_LIB_COPIES(intr::call_set_source, tamain_8008a2e0, taos_80049dc8, boot_8001d57c, tamenu_8004e5c0, taend_800229a8);
 
 // sets the callback of DMA channel a0 to a1 through the table; v0 = the previous one
 void call_set_dma(CPU* cpu, const IntrLib& lib) { call_table_slot(cpu, lib, kTableSetDma); }
-TA_LIB_COPIES(intr::call_set_dma, tamain_8008a310, taos_80049df8, boot_8001d5ac, pending(tamenu_8004e5f0), taend_800229d8);
+TA_LIB_COPIES(intr::call_set_dma, tamain_8008a310, taos_80049df8, boot_8001d5ac, tamenu_8004e5f0, taend_800229d8);
+
+
 
 // sets vertical-blank slot 4 to a0 through the table; v0 = the previous routine
 void call_set_vblank(CPU* cpu, const IntrLib& lib) {
@@ -85,18 +88,19 @@ void call_set_vblank(CPU* cpu, const IntrLib& lib) {
   rt_call(cpu, lw(lw(lib.table_cell) + kTableSetVblank));
   f.leave();
 }
-TA_LIB_COPIES(intr::call_set_vblank, tamain_8008a340, taos_80049e28, boot_8001d5dc, pending(tamenu_8004e620), taend_80022a08);
+TA_LIB_COPIES(intr::call_set_vblank, tamain_8008a340, taos_80049e28, boot_8001d5dc, tamenu_8004e620, taend_80022a08);
 
 // stops the manager through its table
 void call_stop(CPU* cpu, const IntrLib& lib) { call_table_slot(cpu, lib, kTableStop); }
-TA_LIB_COPIES(intr::call_stop, tamain_8008a3a4, taos_80049e8c, boot_8001d640, pending(tamenu_8004e684), taend_80022a6c);
+TA_LIB_COPIES(intr::call_stop, tamain_8008a3a4, taos_80049e8c, boot_8001d640, tamenu_8004e684, taend_80022a6c);
+
 
 // v0 = 1 while the dispatcher runs callbacks
 void in_dispatch(CPU* cpu, const IntrLib& lib) {
   charge(cpu, 4);
   ret(cpu, lhu(lib.record + kMgrInDispatch));
 }
-TA_LIB_COPIES(intr::in_dispatch, tamain_8008a404, taos_80049eec, boot_8001d6a0, pending(tamenu_8004e6e4), taend_80022acc);
+TA_LIB_COPIES(intr::in_dispatch, tamain_8008a404, taos_80049eec, boot_8001d6a0, tamenu_8004e6e4, taend_80022acc);
 
 // writes a0 to the interrupt mask; v0 = the mask before
 void swap_mask(CPU* cpu, const IntrLib& lib) {
@@ -106,7 +110,7 @@ void swap_mask(CPU* cpu, const IntrLib& lib) {
   sh(reg, cpu->a0());
   ret(cpu, old);
 }
-TA_LIB_COPIES(intr::swap_mask, tamain_8008a42c, taos_80049f14, boot_8001d6c8, pending(tamenu_8004e70c), taend_80022af4);
+TA_LIB_COPIES(intr::swap_mask, tamain_8008a42c, taos_80049f14, boot_8001d6c8, tamenu_8004e70c, taend_80022af4);
 
 // starts the manager: masks and acknowledges everything, stops DMA, clears
 // the record and keeps the registers of the custom exit, which resumes at
@@ -128,7 +132,7 @@ void start(CPU* cpu, const IntrLib& lib) {
   lib_call_ra(cpu, lib.bios_save_exit, lib.resume_at, lib.record + kMgrExitBuffer);
   start_resume(cpu, lib);  // the code runs on into it
 }
-TA_LIB_COPIES(intr::start, tamain_8008a444, taos_80049f2c, boot_8001d6e0, taend_80022b0c, pending(tamenu_8004e724));
+TA_LIB_COPIES(intr::start, tamain_8008a444, taos_80049f2c, boot_8001d6e0, taend_80022b0c, tamenu_8004e724);
 
 // second half of the start, and where the custom exit comes in (v0 = 1): that
 // runs the dispatcher, which ends the interrupt; else it installs the custom
@@ -154,7 +158,7 @@ void start_resume(CPU* cpu, const IntrLib& lib) {
   cpu->ra() = lw(sp + kStartFrameRa);
   cpu->sp() = sp + kStartFrameSize;
 }
-TA_LIB_COPIES(intr::start_resume, tamain_8008a4ac, taos_80049f94, boot_8001d748, taend_80022b74, pending(tamenu_8004e78c));
+TA_LIB_COPIES(intr::start_resume, tamain_8008a4ac, taos_80049f94, boot_8001d748, taend_80022b74, tamenu_8004e78c);
 
 // serves the pending sources in bit order, each acknowledged just before its
 // callback, until none is left; counts the dispatches that leave a source
@@ -164,7 +168,10 @@ void dispatch(CPU* cpu, const IntrLib& lib) {
   GuestFrame<{.size = 40, .ra_at = 36, .s_at = 16, .s_count = 5}> f(cpu);
   uint32_t rec = lib.record;
   if (lhu(rec + kMgrStarted) == 0) {
-    lib_call(cpu, lib.bios_printf, lib.fmt_stopped, status_of(lib));
+    if (lib.fmt_stopped != 0)
+      lib_call(cpu, lib.bios_printf, lib.fmt_stopped, status_of(lib));
+    else
+      rt_log(0, "interrupt manager: dispatch while stopped, status %04x", status_of(lib));
     bios_inline(cpu, kInlineB17, 0xB0, 0x17);
     f.leave();
     return;
@@ -194,7 +201,11 @@ void dispatch(CPU* cpu, const IntrLib& lib) {
     uint32_t count = lw(lib.unhandled_count);
     sw(lib.unhandled_count, count + 1);
     if (int32_t(count) >= 2049) {
-      lib_call(cpu, lib.bios_printf, lib.fmt_unhandled, status_of(lib), mask_of(lib));
+      if (lib.fmt_unhandled != 0)
+        lib_call(cpu, lib.bios_printf, lib.fmt_unhandled, status_of(lib), mask_of(lib));
+      else
+        rt_log(0, "interrupt manager: sources nobody serves, status %04x mask %04x", status_of(lib),
+               mask_of(lib));
       sw(lib.unhandled_count, 0);
       sh(lw(lib.status_cell), 0);
     }
@@ -205,7 +216,7 @@ void dispatch(CPU* cpu, const IntrLib& lib) {
   bios_inline(cpu, kInlineB17, 0xB0, 0x17);
   f.leave();  // only when the BIOS comes back, outside its interrupt entry
 }
-TA_LIB_COPIES(intr::dispatch, tamain_8008a51c, taos_8004a004, boot_8001d7b8, taend_80022be4, pending(tamenu_8004e7fc));
+TA_LIB_COPIES(intr::dispatch, tamain_8008a51c, taos_8004a004, boot_8001d7b8, taend_80022be4, tamenu_8004e7fc);
 
 // installs (a1) or removes (0) the callback of source a0 with the mask at 0
 // meanwhile, and tells the BIOS whether it still acknowledges the vertical
@@ -250,7 +261,7 @@ void set_source(CPU* cpu, const IntrLib& lib) {
   ret(cpu, old);
   f.leave();
 }
-TA_LIB_COPIES(intr::set_source, tamain_8008a6ec, taos_8004a1d4, boot_8001d988, taend_80022db4, pending(tamenu_8004e9cc));
+TA_LIB_COPIES(intr::set_source, tamain_8008a6ec, taos_8004a1d4, boot_8001d988, taend_80022db4, tamenu_8004e9cc);
 
 // stops the manager before an executable switch: keeps mask and DMA control,
 // masks and acknowledges everything, stops every DMA channel and drops the
@@ -278,7 +289,7 @@ void stop(CPU* cpu, const IntrLib& lib) {
   ret(cpu, rec);
   f.leave();
 }
-TA_LIB_COPIES(intr::stop, tamain_8008a834, taos_8004a31c, boot_8001dad0, taend_80022efc, pending(tamenu_8004eb14));
+TA_LIB_COPIES(intr::stop, tamain_8008a834, taos_8004a31c, boot_8001dad0, taend_80022efc, tamenu_8004eb14);
 
 // starts the manager again after a stop with the mask and DMA control it
 // kept; v0 = the record, or 0 when it is started
@@ -301,7 +312,7 @@ void restart(CPU* cpu, const IntrLib& lib) {
   ret(cpu, rec);
   f.leave();
 }
-TA_LIB_COPIES(intr::restart, tamain_8008a8d4, taos_8004a3bc, boot_8001db70, taend_80022f9c, pending(tamenu_8004ebb4));
+TA_LIB_COPIES(intr::restart, tamain_8008a8d4, taos_8004a3bc, boot_8001db70, taend_80022f9c, tamenu_8004ebb4);
 
 // vertical-blank module start: the line counter's mode, the count and the
 // slots cleared, its callback on source 0; v0 = the slot setter
@@ -315,7 +326,7 @@ void vblank_start(CPU* cpu, const IntrLib& lib) {
   ret(cpu, lib.vblank_setter_at);
   f.leave();
 }
-TA_LIB_COPIES(intr::vblank_start, tamain_8008abb0, taos_8004a698, boot_8001de4c, pending(tamenu_8004ee90), taend_80023278);
+TA_LIB_COPIES(intr::vblank_start, tamain_8008abb0, taos_8004a698, boot_8001de4c, tamenu_8004ee90, taend_80023278);
 
 // source 0: counts the blank, then runs the eight slots in order
 void vblank_callback(CPU* cpu, const IntrLib& lib) {
@@ -331,7 +342,7 @@ void vblank_callback(CPU* cpu, const IntrLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(intr::vblank_callback, tamain_8008ac08, taos_8004a6f0, boot_8001dea4, pending(tamenu_8004eee8), taend_800232d0);
+TA_LIB_COPIES(intr::vblank_callback, tamain_8008ac08, taos_8004a6f0, boot_8001dea4, tamenu_8004eee8, taend_800232d0);
 
 // sets vertical-blank slot a0 to a1; v0 = the previous routine
 void set_vblank_slot(CPU* cpu, const IntrLib& lib) {
@@ -346,7 +357,7 @@ void set_vblank_slot(CPU* cpu, const IntrLib& lib) {
   if (fn != old) sw(at, fn);
   ret(cpu, old);
 }
-TA_LIB_COPIES(intr::set_vblank_slot, tamain_8008ac74, taos_8004a75c, boot_8001df10, pending(tamenu_8004ef54), taend_8002333c);
+TA_LIB_COPIES(intr::set_vblank_slot, tamain_8008ac74, taos_8004a75c, boot_8001df10, tamenu_8004ef54, taend_8002333c);
 
 // DMA module start: the channel callbacks cleared, every channel's interrupt
 // and the master enable off, its callback on source 3; v0 = the channel setter
@@ -359,7 +370,7 @@ void dma_start(CPU* cpu, const IntrLib& lib) {
   ret(cpu, lib.dma_setter_at);
   f.leave();
 }
-TA_LIB_COPIES(intr::dma_start, tamain_8008acd0, taos_8004a7b8, boot_8001df6c, pending(tamenu_8004efb0), taend_80023398);
+TA_LIB_COPIES(intr::dma_start, tamain_8008acd0, taos_8004a7b8, boot_8001df6c, tamenu_8004efb0, taend_80023398);
 
 // source 3: clears each raised channel flag alone and runs that channel's
 // callback, in channel order, until no flag is left; reports a DMA error
@@ -386,15 +397,22 @@ void dma_dispatch(CPU* cpu, const IntrLib& lib) {
   charge(cpu, 8);
   uint32_t v = lw(reg);
   if ((v >> 24) == 0x80 || (v & 0x8000) != 0) {
-    lib_call(cpu, lib.bios_printf, lib.fmt_dma_error, v);
+    if (lib.fmt_dma_error != 0)
+      lib_call(cpu, lib.bios_printf, lib.fmt_dma_error, v);
+    else
+      rt_log(0, "interrupt manager: DMA interrupt register %08x", v);
     for (uint32_t c = 0; c < 7; ++c) {
-      lib_call(cpu, lib.bios_printf, lib.fmt_dma_channel, c, lw(lw(lib.dma_channel_cell) + 16 * c));
+      uint32_t word = lw(lw(lib.dma_channel_cell) + 16 * c);
+      if (lib.fmt_dma_channel != 0)
+        lib_call(cpu, lib.bios_printf, lib.fmt_dma_channel, c, word);
+      else
+        rt_log(0, "interrupt manager: DMA channel %u at %08x", c, word);
       loop_edge(cpu, 8, 0x8008ad1c);
     }
   }
   f.leave();
 }
-TA_LIB_COPIES(intr::dma_dispatch, tamain_8008ad1c, taos_8004a804, boot_8001dfb8, taend_800233e4, pending(tamenu_8004effc));
+TA_LIB_COPIES(intr::dma_dispatch, tamain_8008ad1c, taos_8004a804, boot_8001dfb8, taend_800233e4, tamenu_8004effc);
 
 // sets the callback of DMA channel a0 to a1 and its interrupt enable with
 // it, the master enable on and no flag cleared; v0 = the previous callback
@@ -417,7 +435,7 @@ void set_dma(CPU* cpu, const IntrLib& lib) {
   }
   ret(cpu, old);
 }
-TA_LIB_COPIES(intr::set_dma, tamain_8008ae9c, taos_8004a984, boot_8001e138, pending(tamenu_8004f17c), taend_80023564);
+TA_LIB_COPIES(intr::set_dma, tamain_8008ae9c, taos_8004a984, boot_8001e138, tamenu_8004f17c, taend_80023564);
 
 // v0 = the word of the executable's data that the memory-card start-up asks
 // for (0 there means: pass 0 on to the BIOS)
@@ -425,7 +443,7 @@ void card_word(CPU* cpu, const IntrLib& lib) {
   charge(cpu, 3);
   ret(cpu, lw(lib.card_start_word));
 }
-TA_LIB_COPIES(intr::card_word, tamain_8008b33c, taos_8004ae24);
+TA_LIB_COPIES(intr::card_word, tamain_8008b33c, taos_8004ae24, tamenu_8004f36c);
 
 }  // namespace intr
 

@@ -1,14 +1,15 @@
 // Each executable's copy of the interrupt layer: its stubs, the addresses of
 // its own routines, and its cells, after the call slots of its copies
 // (generated). tamenu's copies wait until its cells are known.
+// (generated). taend's copies wait until its cells are known.
 #include "game/common/intr_lib.h"
 
 // The BIOS stubs the library calls, each executable's own.
 TA_ROLE(IntrLib::bios_save_exit, tamain_8008b8a0, taos_8004b388, tamenu_8004f8e0, taend_80023928, boot_8001e38c);
 TA_ROLE(IntrLib::bios_printf, tamain_8008b840, taos_8004b328, tamenu_8004f860, taend_800238d8, boot_8001e33c);
-TA_ROLE(IntrLib::bios_cache_flush, tamain_8008b630, taos_8004b118, taend_80023868, boot_8001e2cc);
+TA_ROLE(IntrLib::bios_cache_flush, tamain_8008b630, taos_8004b118, taend_80023868, boot_8001e2cc, tamenu_8004f660);
 TA_ROLE(IntrLib::bios_puts, tamain_8008b878, taos_8004b360, tamenu_8004f8b8, taend_80023910, boot_8001e374);
-TA_ROLE(IntrLib::bios_vblank_ack, tamain_8008b320, taos_8004ae08, taend_800238b8, boot_8001e31c);
+TA_ROLE(IntrLib::bios_vblank_ack, tamain_8008b320, taos_8004ae08, taend_800238b8, boot_8001e31c, tamenu_8004f350);
 TA_ROLE(IntrLib::bios_counter_ack, tamain_8008b310, taos_8004adf8, tamenu_8004f340, taend_80023828, boot_8001e24c);
 
 const IntrLib kTamainIntrLib = {
@@ -79,6 +80,50 @@ const IntrLib kTaosIntrLib = {
     .patch_ra_save = 0x80076f04,
     .patch_code = 0x80049d64,
     .card_start_word = 0x8007576c,
+};
+
+// tamenu links the layer's data block with tamain's layout, 0x36664 lower:
+// every cell tamenu's code names (the table cell, the mask, GPU status and
+// line counter cells, the last wait's readings, the video mode, the
+// vertical-blank slots and count, the DMA register cell and slots, the card
+// start word, the dispatcher's busy word in the record and its stack top)
+// sits at that distance from tamain's, and the GTE start's save lies before
+// the record as tamain's does. Its diagnostic texts are not known: the
+// manager and the wait write lines of their own. The exception patch keeps
+// ra itself.
+const IntrLib kTamenuIntrLib = {
+    TA_CALL_SLOTS_OF(kTamenuIntrLib)
+    .resume_at = 0x8004e78c,
+    .vblank_callback_at = 0x8004eee8,
+    .vblank_setter_at = 0x8004ef54,
+    .dma_dispatch_at = 0x8004effc,
+    .dma_setter_at = 0x8004f17c,
+    .record = 0x8007c18c,
+    .table_cell = 0x8007d214,
+    .status_cell = 0x8007d218,
+    .mask_cell = 0x8007d21c,
+    .dma_control_cell = 0x8007d220,
+    .unhandled_count = 0x8007d224,
+    .gpu_status_cell = 0x8007d23c,
+    .line_counter_cell = 0x8007d240,
+    .end_lines = 0x8007d244,
+    .end_vblank = 0x8007d248,
+    .video_mode_word = 0x8007d254,
+    .vblank_slots = 0x8007d264,
+    .vblank_count = 0x8007d284,
+    .line_mode_cell = 0x8007d288,
+    .dma_irq_cell = 0x8007d294,
+    .dma_slots = 0x8007d298,
+    .dma_channel_cell = 0x8007d2b8,
+    .fmt_stopped = 0,
+    .fmt_unhandled = 0,
+    .msg_wait_timeout = 0,
+    .fmt_dma_error = 0,
+    .fmt_dma_channel = 0,
+    .gte_ra_save = 0x8007c124,
+    .patch_ra_save = 0,
+    .patch_code = 0x8004e55c,
+    .card_start_word = 0x8007d2c4,
 };
 
 const IntrLib kBootIntrLib = {

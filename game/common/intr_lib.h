@@ -39,7 +39,7 @@ struct IntrLib {
   uint32_t dma_slots;          // eight DMA-channel callbacks
   uint32_t dma_channel_cell;   // address of DMA channel 0's registers
 
-  // Texts of the executable's data.
+  // Texts of the executable's data (0: not known; a line of ours instead).
   uint32_t fmt_stopped;        // dispatch without a started manager (status)
   uint32_t fmt_unhandled;      // sources nobody serves (status, mask)
   uint32_t msg_wait_timeout;   // the count wait ran out
@@ -48,7 +48,7 @@ struct IntrLib {
 
   // The GTE start and the exception-handler patch.
   uint32_t gte_ra_save;        // keeps ra while the GTE start calls the patch
-  uint32_t patch_ra_save;      // keeps ra during the patch
+  uint32_t patch_ra_save;      // keeps ra during the patch (0: the patch keeps it itself)
   uint32_t patch_code;         // six expected words, then six replacement words
 
   // A word of the executable's data, read for the memory-card start-up.

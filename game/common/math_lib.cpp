@@ -30,7 +30,7 @@ const MathLib kTaosMathLib = {
 const MathLib kTamenuMathLib = {
     TA_CALL_SLOTS_OF(kTamenuMathLib)
     .clib = &kTamenuCLib,
-    .div_zero_text = 0,
+    .div_zero_text = 0,  // not known: the division writes a line of its own
     .sine_table = 0x80071274,
     .arcsine_table = 0x80077578,
     .test_table = 0x800754f8,

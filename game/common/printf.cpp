@@ -107,25 +107,32 @@ bool tables_hold(const FormatTables& t, uint32_t e) {
 }
 
 // Finds the tables of a copy whose record does not place them: the flag
-// table is the only run of 17 of the engine's flag handlers between the
-// engine and the end of the image; the other tables lie where they lie
-// beside it in the race executable (the powers of ten, which that one keeps
-// in another section, also wherever the image holds them once), and must
-// hold what the engine reads. Anything else stops the run: a wrong guess
-// would print wrong text without a word.
+// table is the record's, or else the only run of 17 of the engine's flag
+// handlers between the engine and the end of the image; the other tables lie
+// where they lie beside it in the race executable (the powers of ten, which
+// that one keeps in another section, also wherever the image holds them
+// once), and must hold what the engine reads. Anything else stops the run: a
+// wrong guess would print wrong text without a word.
 FormatTables find_tables(const CLib& lib) {
   const uint32_t e = lib.engine_at;
-  uint32_t flags = 0, runs = 0, streak = 0;
-  for (uint32_t at = e; at + 4 <= lib.image_end; at += 4) {
-    streak = is_flag_word(lw(at), e) ? streak + 1 : 0;
-    if (streak >= kFlagWords) {
-      flags = at + 4 - 4 * kFlagWords;
-      ++runs;
+  uint32_t flags = lib.flag_table;
+  if (flags != 0) {
+    if (!flag_run_at(flags, e))
+      rt_fatal("format engine 0x%08x: its flag table at 0x%08x holds other words than its flag "
+               "handlers", e, flags);
+  } else {
+    uint32_t runs = 0, streak = 0;
+    for (uint32_t at = e; at + 4 <= lib.image_end; at += 4) {
+      streak = is_flag_word(lw(at), e) ? streak + 1 : 0;
+      if (streak >= kFlagWords) {
+        flags = at + 4 - 4 * kFlagWords;
+        ++runs;
+      }
     }
+    if (runs != 1)
+      rt_fatal("format engine 0x%08x: %u runs of its flag handlers in its image, not one; its "
+               "tables are not known", e, runs);
   }
-  if (runs != 1)
-    rt_fatal("format engine 0x%08x: %u runs of its flag handlers in its image, not one; its "
-             "tables are not known", e, runs);
   FormatTables t{flags, flags + kConvsFromFlags, flags + kFormsFromFlags,
                  flags + kLowerFromFlags, flags + kUpperFromFlags, flags + kPow10FromFlags};
   if (!beside_hold(t, e))
@@ -142,7 +149,7 @@ FormatTables find_tables(const CLib& lib) {
 // (a new start may bring other data) and finds them again when not; the
 // converters it calls take them as it found them.
 FormatTables tables_of(const CLib& lib, bool check) {
-  if (lib.flag_table != 0)
+  if (lib.conv_table != 0)
     return {lib.flag_table, lib.conv_table, lib.form_table,
             lib.hex_lower,  lib.hex_upper,  lib.pow10_table};
   struct Found {
@@ -288,7 +295,7 @@ void decimal_conv(CPU* cpu, const CLib& lib) {
   to_number_field(cpu, lib, out, flags, width, prec, sign, text, n, 10);
   f.leave();
 }
-TA_LIB_COPIES(clib::decimal_conv, tamain_8007c6dc, taos_80041620, pending(tamenu_80046488));
+TA_LIB_COPIES(clib::decimal_conv, tamain_8007c6dc, taos_80041620, tamenu_80046488);
 
 // converts a 64-bit magnitude to octal: bit 63 alone, then 3-bit groups;
 // leading zero groups dropped
@@ -328,7 +335,7 @@ void hex_conv(CPU* cpu, const CLib& lib) {
   to_number_field(cpu, lib, out, flags, width, prec, 0, text, n, conv == 'X' ? 17 : 16);
   f.leave();
 }
-TA_LIB_COPIES(clib::hex_conv, tamain_8007c8ec, taos_80041830, pending(tamenu_80046698));
+TA_LIB_COPIES(clib::hex_conv, tamain_8007c8ec, taos_80041830, tamenu_80046698);
 
 // formats a1 with the argument slots from a2, each character to the output routine a0
 void format_engine(CPU* cpu, const CLib& lib) {
@@ -509,7 +516,7 @@ void format_engine(CPU* cpu, const CLib& lib) {
   ret(cpu, result);
   f.leave();
 }
-TA_LIB_COPIES(clib::format_engine, tamain_8007ca1c, taos_80041960, pending(tamenu_800467c8));
+TA_LIB_COPIES(clib::format_engine, tamain_8007ca1c, taos_80041960, tamenu_800467c8);
 
 // output routine of the buffer print: stores a0 and advances
 void buffer_putc(CPU* cpu, const CLib& lib) {

@@ -29,7 +29,7 @@ void open(CPU* cpu, const SoundLib& lib) {
   lib_call(cpu, lib.spu->start, 0u);
   f.leave();
 }
-TA_LIB_COPIES(sound::open, tamain_80086710, taos_800461f8, pending(tamenu_80049be0), pending(taend_80022738), boot_8001930c);
+TA_LIB_COPIES(sound::open, tamain_80086710, taos_800461f8, tamenu_80049be0, pending(taend_80022738), boot_8001930c);
 
 // closes the SPU library: its transfer callback removed and its event
 // freed, with interrupts off
@@ -47,7 +47,7 @@ void close(CPU* cpu, const SoundLib& lib) {
   lib_call(cpu, lib.interrupts_on);
   f.leave();
 }
-TA_LIB_COPIES(sound::close, tamain_80086730, taos_80046218, pending(tamenu_80049c00), boot_8001932c);
+TA_LIB_COPIES(sound::close, tamain_80086730, taos_80046218, tamenu_80049c00, boot_8001932c);
 
 // starts the driver once: library open, main volume full, voice table clear
 void start(CPU* cpu, const SoundLib& lib) {
@@ -66,7 +66,7 @@ void start(CPU* cpu, const SoundLib& lib) {
   sw(lib.started, 1);
   f.leave();
 }
-TA_LIB_COPIES(sound::start, tamain_8007e990, taos_8003cb5c, pending(tamenu_8002e7fc), pending(taend_800167fc));
+TA_LIB_COPIES(sound::start, tamain_8007e990, taos_8003cb5c, tamenu_8002e7fc, pending(taend_800167fc));
 
 // frames per second a0, and the length scale that follows from it
 void frame_rate(CPU* cpu, const SoundLib& lib) {

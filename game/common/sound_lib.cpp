@@ -23,6 +23,7 @@ const SoundLib kTamainSoundLib = {
     .control_table = 0,
     .control_handlers = {},
     .commit_count = 0,
+    .open_break = 0,
 };
 
 const SoundLib kTaosSoundLib = {
@@ -46,15 +47,17 @@ const SoundLib kTaosSoundLib = {
     .control_handlers = {0x8003c608, 0x8003c610, 0x8003c640, 0x8003c694, 0x8003c6a8, 0x8003c6e0,
                          0x8003c6f4},
     .commit_count = 0x800737dc,
+    .open_break = 0x8003d0ac,
 };
 
-// tamenu and taend link no SPU-library record here yet: their copies that
-// open, close or start the driver wait for it.
+// tamenu: one gain table serves velocities and volumes (0x800559c4, the pan
+// gains right after it, the pitches before, as in tamain). Its sequencer's
+// control events go by the byte itself: tamenu's data places no table.
 const SoundLib kTamenuSoundLib = {
     TA_CALL_SLOTS_OF(kTamenuSoundLib)
     .clib = &kTamenuCLib,
-    .spu = nullptr,
-    .sys = nullptr,
+    .spu = &kTamenuSpuLib,
+    .sys = &kTamenuSysLib,
     .math = &kTamenuMathLib,
     .state = 0x8009ad28,
     .started = 0x80070c58,
@@ -64,14 +67,17 @@ const SoundLib kTamenuSoundLib = {
     .work_areas = 0x80070c88,
     .seq_started = 0x80070c78,
     .seq_state = 0x8009b0f8,
-    .velocity_table = 0,
+    .velocity_table = 0x800559c4,
     .master_level = 0,
     .effect_table = 0,
     .control_table = 0,
     .control_handlers = {},
     .commit_count = 0,
+    .open_break = 0x8002fb6c,  // the same code as taos's: its open + 0x94
 };
 
+// taend links no SPU-library record here yet: its copies that open, close or
+// start the driver wait for it.
 const SoundLib kTaendSoundLib = {
     TA_CALL_SLOTS_OF(kTaendSoundLib)
     .clib = &kTaendCLib,
@@ -92,6 +98,7 @@ const SoundLib kTaendSoundLib = {
     .control_table = 0,
     .control_handlers = {},
     .commit_count = 0,
+    .open_break = 0,
 };
 
 // boot links the driver's library open and close alone (it parks the
@@ -117,4 +124,5 @@ const SoundLib kBootSoundLib = {
     .control_table = 0,
     .control_handlers = {},
     .commit_count = 0,
+    .open_break = 0,
 };

@@ -38,6 +38,7 @@ struct SoundLib {
   uint32_t control_table;
   uint32_t control_handlers[7];
   uint32_t commit_count;  // word: +1 at each register commit (0: not known, not kept)
+  uint32_t open_break;    // the trap after the sequence open's division by the rate (0: no copy)
 };
 
 // The sequencer's control events, as the handlers of the control table.

@@ -8,8 +8,6 @@ namespace {
 
 constexpr uint32_t kBudgetPerSecond = 480000000;  // tempo units of a second
 constexpr uint32_t kOpenVolume = 16384;
-// The open's division by the sequencer rate: the trap after it.
-constexpr uint32_t kOpenDivideBreak = 0x8003d0ac;
 
 using PlayerFrame = GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}>;
 
@@ -83,7 +81,7 @@ void seq_open(CPU* cpu, const SoundLib& lib) {
   sw(p + kPlBank, bank);
   uint32_t rate = lhu(lib.seq_state + kSeqRate);
   div_s(cpu, kBudgetPerSecond, rate);
-  if (rate == 0) rt_break(cpu, kOpenDivideBreak);
+  if (rate == 0) rt_break(cpu, lib.open_break);
   uint32_t step = cpu->lo;
   sw(p + kPlIncrement, step);
   sw(p + kPlAccumulator, step);

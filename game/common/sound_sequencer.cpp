@@ -209,7 +209,7 @@ void interpret(CPU* cpu, const SoundLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(sound::interpret, tamain_8007e330, taos_8003c4ac, pending(tamenu_8002ee8c));
+TA_LIB_COPIES(sound::interpret, tamain_8007e330, taos_8003c4ac, tamenu_8002ee8c);
 
 // note a2 at velocity a3 of player a0's channel a1 for (sp+16) ticks: a
 // voice per layer of the channel's program whose region holds the note
@@ -266,7 +266,7 @@ void note_on(CPU* cpu, const SoundLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(sound::note_on, tamain_8007e040, taos_8003c1bc, pending(tamenu_8002eb9c));
+TA_LIB_COPIES(sound::note_on, tamain_8007e040, taos_8003c1bc, tamenu_8002eb9c);
 
 // each busy note slot follows its channel: keyed off when its player was
 // stopped or its time is up, re-pitched on a bend, re-levelled when the
@@ -311,7 +311,7 @@ void slot_update(CPU* cpu, const SoundLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(sound::slot_update, tamain_8007e754, taos_8003c8d0, pending(tamenu_8002f2b0));
+TA_LIB_COPIES(sound::slot_update, tamain_8007e754, taos_8003c8d0, tamenu_8002f2b0);
 
 // v0 = this frame's change of the fade a0 (0 when none runs)
 void fade_step(CPU* cpu, const SoundLib& lib) {

@@ -1,7 +1,7 @@
 // Each executable's copy of the SPU layer: the routines it calls, and its
 // cells, after the call slots of its copies (generated). A cell given as 0 is
-// not known yet; a copy that needs it stays pending until it is. tamenu's and
-// taend's copies wait until their cells are known.
+// not known yet; a copy that needs it stays pending until it is. taend's
+// copies wait until its cells are known.
 #include "game/common/spu_lib.h"
 
 // The event delivery stub and the check value, each executable's own.
@@ -87,6 +87,52 @@ const SpuLib kTaosSpuLib = {
     .msg_busy = 0x8004d69c,
     .msg_status = 0x8004d6b0,
     .completion_at = 0x80045998,
+};
+
+// tamenu links the library's data block with tamain's layout, 0x365E4
+// lower: every cell tamenu's code names there (the register cell, the bus
+// cell, the transfer address and mode, the address shift, the done flag, the
+// callback) sits at that distance. Its block is 0x80 bytes shorter (its
+// graphics cells follow at 0x8007be8c, tamain's at that distance would lie
+// at 0x8007bf0c), so the three cells tamain's start clears past 0x800b2470
+// cannot lie there: not known, and left alone (no routine of tamenu reads
+// them). The mode asked for lies apart (0x8007bd34). The voice shadow, which
+// lies outside the block (taos keeps it at another distance than its block),
+// and the texts are not known: the reset leaves the shadow alone (nothing
+// reads it) and the waits write lines of their own.
+const SpuLib kTamenuSpuLib = {
+    TA_CALL_SLOTS_OF(kTamenuSpuLib)
+    .sys = &kTamenuSysLib,
+    .clib = &kTamenuCLib,
+    .regs_cell = 0x8007bda4,
+    .dma_addr_cell = 0x8007bda8,
+    .dma_block_cell = 0x8007bdac,
+    .dma_control_cell = 0x8007bdb0,
+    .dma_enable_cell = 0x8007bdb4,
+    .bus_cell = 0x8007bdb8,
+    .reset_clear = 0x8007bdc4,
+    .params = 0x8007bdc8,
+    .done = 0x8007bdd8,
+    .callback = 0x8007bddc,
+    .callback_arg = 0x8007bde0,
+    .silence_block = 0x8007bde4,
+    .direction = 0x8007bdf4,
+    .dma_ram = 0x8007bdf8,
+    .dma_blocks = 0x8007bdfc,
+    .event = 0x8007be0c,
+    .set_up = 0x8007be74,
+    .reverb_start = 0x8007be84,
+    .reverb_copy = 0x8007be20,
+    .voice_record = 0x8007be28,
+    .voice_levels = 0x8007be40,
+    .voice_shadow = 0,
+    .start_words = {0x8007be18, 0x8007be1c},
+    .start_clears = {0, 0, 0, 0x8007be10, 0x8007be3c, 0x8007be38, 0x8007be70},
+    .fmt_timeout = 0,
+    .msg_reset = 0,
+    .msg_busy = 0,
+    .msg_status = 0,
+    .completion_at = 0x8004a390,
 };
 
 // boot links the library's data block at 0x80036950 with tamain's layout

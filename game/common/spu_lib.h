@@ -47,12 +47,13 @@ struct SpuLib {
   uint32_t reverb_copy;       // the start's copy of it
   uint32_t voice_record;      // a record the start clears (offsets below)
   uint32_t voice_levels;      // 24 halfwords a full start sets to 0xC000
-  uint32_t voice_shadow;      // ten halfwords the reset clears
+  uint32_t voice_shadow;      // ten halfwords the reset clears (0: not known, left alone)
   uint32_t start_words[2];    // words the start clears before the record
   uint32_t start_clears[7];   // words the start clears at its end, the
                               // transfer mode cells between the third and fourth
+                              // (0: not known, left alone)
 
-  // Texts of the executable's data.
+  // Texts of the executable's data (0: not known; a line of ours instead).
   uint32_t fmt_timeout;       // "%s" of a wait that ran out
   uint32_t msg_reset;         // the reset's status did not clear
   uint32_t msg_busy;          // a register-write chunk stayed busy

@@ -6,6 +6,7 @@
 #include "game/common/bios_call.h"
 #include "game/common/spu_lib.h"
 #include "runtime/guest.h"
+#include "runtime/log.h"
 
 #include <initializer_list>
 
@@ -47,8 +48,13 @@ bool wait_register(CPU* cpu, uint32_t reg, uint32_t mask, uint32_t want, uint32_
   return true;
 }
 
-void print_timeout(CPU* cpu, const SpuLib& lib, uint32_t msg) {
-  lib_call(cpu, lib.sys->intr->bios_printf, lib.fmt_timeout, msg);
+// A wait that ran out says so through the BIOS print with the executable's
+// texts, or in a line of ours where they are not known.
+void print_timeout(CPU* cpu, const SpuLib& lib, uint32_t msg, const char* what) {
+  if (lib.fmt_timeout != 0 && msg != 0)
+    lib_call(cpu, lib.sys->intr->bios_printf, lib.fmt_timeout, msg);
+  else
+    rt_log(0, "spu: %s", what);
 }
 
 void bios_inline(CPU* cpu, uint32_t jump_at, uint32_t number) {
@@ -84,7 +90,7 @@ namespace spu {
 // reads a1 bytes from sound RAM at the transfer address into a0 by DMA
 // (at most 0x7EFF0); the transfer is unconfirmed until the wait; v0 = the count
 void read(CPU* cpu, const SpuLib& lib) { limited_transfer(cpu, lib, lib.dma_read); }
-TA_LIB_COPIES(spu::read, tamain_80085900, taos_800453e8, pending(tamenu_80049d90), pending(taend_80021928));
+TA_LIB_COPIES(spu::read, tamain_80085900, taos_800453e8, tamenu_80049d90, pending(taend_80021928));
 
 // v0 = 1 once the last transfer is over; a0 = 1 waits for it, 0 only tests
 void wait(CPU* cpu, const SpuLib& lib) {
@@ -106,12 +112,12 @@ void wait(CPU* cpu, const SpuLib& lib) {
   if (ready == 1) sw(lib.done, 1);
   ret(cpu, ready);
 }
-TA_LIB_COPIES(spu::wait, tamain_80085960, taos_80045448, pending(tamenu_80049ce0), pending(taend_80021988), boot_8001940c);
+TA_LIB_COPIES(spu::wait, tamain_80085960, taos_80045448, tamenu_80049ce0, pending(taend_80021988), boot_8001940c);
 
 // writes a1 bytes from a0 to sound RAM at the transfer address (at most
 // 0x7EFF0); unconfirmed until the wait unless a callback tells; v0 = the count
 void write_start(CPU* cpu, const SpuLib& lib) { limited_transfer(cpu, lib, lib.write); }
-TA_LIB_COPIES(spu::write_start, tamain_80085a10, taos_800454f8, pending(tamenu_80049c80), pending(taend_80021a38), boot_800193ac);
+TA_LIB_COPIES(spu::write_start, tamain_80085a10, taos_800454f8, tamenu_80049c80, pending(taend_80021a38), boot_800193ac);
 
 // puts the sound processor into a silent, known state; a full reset (a0 = 0)
 // also clears modulation, noise and input volumes, writes the silent block at
@@ -136,7 +142,7 @@ void reset(CPU* cpu, const SpuLib& lib) {
   sh(block + kSpuMainLeft, 0);
   sh(block + kSpuMainRight, 0);
   if (!wait_register(cpu, block + kSpuStatus, 0x7FF, 0, 0x80085a70))
-    print_timeout(cpu, lib, lib.msg_reset);
+    print_timeout(cpu, lib, lib.msg_reset, "the reset's status did not clear");
 
   for (uint32_t i = 0; i < 4; ++i) sw(lib.params + 4 * i, kSpuParamValues[i]);
   sh(block + kSpuTransferControl, 4);
@@ -146,7 +152,7 @@ void reset(CPU* cpu, const SpuLib& lib) {
   sh(block + kSpuKeyOffHi, 0xFFFF);
   sh(block + kSpuReverbOnLo, 0);
   sh(block + kSpuReverbOnHi, 0);
-  for (uint32_t i = 0; i < 10; ++i) {
+  for (uint32_t i = 0; lib.voice_shadow != 0 && i < 10; ++i) {
     sh(lib.voice_shadow + 2 * i, 0);
     loop_edge(cpu, 3, 0x80085a70);
   }
@@ -184,7 +190,7 @@ void reset(CPU* cpu, const SpuLib& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(spu::reset, tamain_80085a70, taos_80045558, pending(tamenu_80049f50), pending(boot_800194bc));
+TA_LIB_COPIES(spu::reset, tamain_80085a70, taos_80045558, tamenu_80049f50, pending(boot_800194bc));
 
 // writes a1 bytes from a0 to sound RAM through the data port, 64 bytes per
 // busy wait; the transfer address cell is not advanced
@@ -205,7 +211,7 @@ void register_write(CPU* cpu, const SpuLib& lib) {
     set_mode_field(block, kSpuModeRegisters);
     lib_call(cpu, lib.delay);
     if (!wait_register(cpu, block + kSpuStatus, kSpuStatusBusy, 0, 0x80085cf0))
-      print_timeout(cpu, lib, lib.msg_busy);
+      print_timeout(cpu, lib, lib.msg_busy, "a register write stayed busy");
     left -= chunk;
     lib_call(cpu, lib.delay);
     lib_call(cpu, lib.delay);
@@ -213,10 +219,10 @@ void register_write(CPU* cpu, const SpuLib& lib) {
   }
   set_mode_field(block, 0);
   if (!wait_register(cpu, block + kSpuStatus, 0x7FF, saved, 0x80085cf0))
-    print_timeout(cpu, lib, lib.msg_status);
+    print_timeout(cpu, lib, lib.msg_status, "the status did not return after register writes");
   f.leave();
 }
-TA_LIB_COPIES(spu::register_write, tamain_80085cf0, taos_800457d8, pending(tamenu_8004a1d0), pending(taend_80021d18), pending(boot_8001973c));
+TA_LIB_COPIES(spu::register_write, tamain_80085cf0, taos_800457d8, tamenu_8004a1d0, pending(taend_80021d18), pending(boot_8001973c));
 
 // DMA channel 4 has finished: the transfer mode back to off, then the
 // completion callback or, without one, the transfer event
@@ -236,7 +242,7 @@ void completion(CPU* cpu, const SpuLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(spu::completion, tamain_80085eb0, taos_80045998, pending(tamenu_8004a390), pending(taend_80021ed8), boot_800198fc);
+TA_LIB_COPIES(spu::completion, tamain_80085eb0, taos_80045998, tamenu_8004a390, pending(taend_80021ed8), boot_800198fc);
 
 // transfer control, called with a variable argument list: a0 = 0 prepares a
 // read, 1 a write, 2 sets the transfer address (byte address), 3 starts the
@@ -291,7 +297,7 @@ void control(CPU* cpu, const SpuLib& lib) {
   }
   ret(cpu, 0);
 }
-TA_LIB_COPIES(spu::control, tamain_80086014, taos_80045afc, pending(tamenu_8004a4f4), pending(taend_8002203c), boot_80019a60);
+TA_LIB_COPIES(spu::control, tamain_80086014, taos_80045afc, tamenu_8004a4f4, pending(taend_8002203c), boot_80019a60);
 
 // writes a1 bytes from a0 to sound RAM at the transfer address: by DMA, or
 // through the data port when the transfer mode asks for it; v0 = a1
@@ -309,7 +315,7 @@ void write(CPU* cpu, const SpuLib& lib) {
   ret(cpu, n);
   f.leave();
 }
-TA_LIB_COPIES(spu::write, tamain_80086294, taos_80045d7c, pending(tamenu_8004a774), pending(taend_800222bc), boot_80019ce0);
+TA_LIB_COPIES(spu::write, tamain_80086294, taos_80045d7c, tamenu_8004a774, pending(taend_800222bc), boot_80019ce0);
 
 // reads a1 bytes from sound RAM at the transfer address into a0 by DMA; v0 = a1
 void dma_read(CPU* cpu, const SpuLib& lib) {
@@ -322,7 +328,7 @@ void dma_read(CPU* cpu, const SpuLib& lib) {
   ret(cpu, n);
   f.leave();
 }
-TA_LIB_COPIES(spu::dma_read, tamain_80086318, taos_80045e00, pending(tamenu_8004a7f8), pending(taend_80022340));
+TA_LIB_COPIES(spu::dma_read, tamain_80086318, taos_80045e00, tamenu_8004a7f8, pending(taend_80022340));
 
 // writes a1 to the register at block + 2 * a0, as 8-byte units when a2 is set
 void reg_set(CPU* cpu, const SpuLib& lib) {
@@ -330,7 +336,7 @@ void reg_set(CPU* cpu, const SpuLib& lib) {
   uint32_t v = cpu->a2() != 0 ? srl(cpu->a1(), shift_of(lib)) : cpu->a1();
   sh(lw(lib.regs_cell) + 2 * cpu->a0(), v);
 }
-TA_LIB_COPIES(spu::reg_set, tamain_8008637c, taos_80045e64, pending(tamenu_8004a85c), pending(taend_800223a4), boot_80019dc8);
+TA_LIB_COPIES(spu::reg_set, tamain_8008637c, taos_80045e64, tamenu_8004a85c, pending(taend_800223a4), boot_80019dc8);
 
 // the sound bus's memory control set for a DMA write
 void bus_for_write(CPU* cpu, const SpuLib& lib) {
@@ -338,7 +344,7 @@ void bus_for_write(CPU* cpu, const SpuLib& lib) {
   uint32_t reg = lw(lib.bus_cell);
   sw(reg, (lw(reg) & 0xF0FFFFFF) | 0x20000000);
 }
-TA_LIB_COPIES(spu::bus_for_write, tamain_800864f8, taos_80045fe0, pending(tamenu_8004a9d8), pending(taend_80022520), boot_80019f44);
+TA_LIB_COPIES(spu::bus_for_write, tamain_800864f8, taos_80045fe0, tamenu_8004a9d8, pending(taend_80022520), boot_80019f44);
 
 // the sound bus's memory control set for a DMA read
 void bus_for_read(CPU* cpu, const SpuLib& lib) {
@@ -346,7 +352,7 @@ void bus_for_read(CPU* cpu, const SpuLib& lib) {
   uint32_t reg = lw(lib.bus_cell);
   sw(reg, (lw(reg) & 0xF0FFFFFF) | 0x22000000);
 }
-TA_LIB_COPIES(spu::bus_for_read, tamain_80086520, taos_80046008, pending(tamenu_8004aa00), pending(taend_80022548), boot_80019f6c);
+TA_LIB_COPIES(spu::bus_for_read, tamain_80086520, taos_80046008, tamenu_8004aa00, pending(taend_80022548), boot_80019f6c);
 
 // starts the library: the interrupt manager, the register reset (a0 = 0
 // full), the transfer event once, and the library's cells cleared
@@ -374,13 +380,15 @@ void start(CPU* cpu, const SpuLib& lib) {
   sw(lib.reverb_copy, reverb);
   lib_call(cpu, lib.reg_set, kSpuReverbArea / 2, reverb, 0);
   charge(cpu, 9);
-  for (int i = 0; i < 3; ++i) sw(lib.start_clears[i], 0);
+  for (int i = 0; i < 3; ++i)
+    if (lib.start_clears[i] != 0) sw(lib.start_clears[i], 0);
   sw(lib.sys->spu_mode_asked, 0);
   sw(lib.sys->spu_mode, 0);
-  for (int i = 3; i < 7; ++i) sw(lib.start_clears[i], 0);
+  for (int i = 3; i < 7; ++i)
+    if (lib.start_clears[i] != 0) sw(lib.start_clears[i], 0);
   f.leave();
 }
-TA_LIB_COPIES(spu::start, tamain_800865b0, taos_80046098, pending(tamenu_80049df0), pending(taend_800225d8), boot_80019ffc);
+TA_LIB_COPIES(spu::start, tamain_800865b0, taos_80046098, tamenu_80049df0, pending(taend_800225d8), boot_80019ffc);
 
 // once per executable: the completion on DMA channel 4 and the transfer
 // event opened and enabled, in a critical section
@@ -403,7 +411,7 @@ void set_up_event(CPU* cpu, const SpuLib& lib) {
   system_call(cpu, kSetUpSyscall, 2);
   f.leave();
 }
-TA_LIB_COPIES(spu::set_up_event, tamain_80086698, taos_80046180, pending(tamenu_80049ed8), boot_8001a0e4);
+TA_LIB_COPIES(spu::set_up_event, tamain_80086698, taos_80046180, tamenu_80049ed8, boot_8001a0e4);
 
 // sets the completion callback of DMA channel 4 (0: none); v0 = the previous one
 void set_dma_callback(CPU* cpu, const SpuLib& lib) {
@@ -412,7 +420,7 @@ void set_dma_callback(CPU* cpu, const SpuLib& lib) {
   lib_call(cpu, lib.sys->intr->call_set_dma, 4, cpu->a0());
   f.leave();
 }
-TA_LIB_COPIES(spu::set_dma_callback, tamain_800867b0, taos_80046298, pending(tamenu_8004aa90), pending(taend_800227d8), boot_8001a15c);
+TA_LIB_COPIES(spu::set_dma_callback, tamain_800867b0, taos_80046298, tamenu_8004aa90, pending(taend_800227d8), boot_8001a15c);
 
 }  // namespace spu
 

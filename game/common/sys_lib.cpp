@@ -58,21 +58,22 @@ const SysLib kBootSysLib = {
     .spu_mode_asked = 0x800369c0,
 };
 
-// tamenu's list alone is known: its head, and the critical-section stubs
-// its insert calls. It has no interrupt-layer record yet.
+// tamenu: its list head before the walker flag as in the others, its two
+// frame counts side by side; the transfer address and effective mode cells
+// lie in its SPU library's block, the mode asked for apart from them.
 const SysLib kTamenuSysLib = {
     TA_CALL_SLOTS_OF(kTamenuSysLib)
-    .intr = nullptr,
+    .intr = &kTamenuIntrLib,
     .walk_at = 0x80041454,
     .list_head = 0x8007b580,
-    .walker_on = 0,
-    .frame_count = 0,
-    .frame_count2 = 0,
+    .walker_on = 0x8007b584,
+    .frame_count = 0x800a8854,
+    .frame_count2 = 0x800a8858,
     .display_state = 0,
     .bcd_table = 0,
-    .spu_address = 0,
-    .spu_mode = 0,
-    .spu_mode_asked = 0,
+    .spu_address = 0x8007bdbc,
+    .spu_mode = 0x8007bdc0,
+    .spu_mode_asked = 0x8007bd34,
 };
 
 // taend: the list, the walker's flag, the frame counters and the display

@@ -62,7 +62,7 @@ void spu_set_address(CPU* cpu, const SysLib& lib) {
   cpu->v0() = cpu->a0();
   cpu->v1() = units;
 }
-TA_LIB_COPIES(sys::spu_set_address, tamain_8007b548, taos_8003b93c, boot_80013270);
+TA_LIB_COPIES(sys::spu_set_address, tamain_8007b548, taos_8003b93c, tamenu_8004143c, boot_80013270);
 
 // sets the sound-RAM transfer mode: 0 and 1 are kept, anything else stands
 // for 0; v0 = the mode kept
@@ -74,7 +74,7 @@ void spu_set_mode(CPU* cpu, const SysLib& lib) {
   sw(lib.spu_mode, mode);
   ret(cpu, mode);
 }
-TA_LIB_COPIES(sys::spu_set_mode, tamain_8007b560, taos_8003b954, boot_80013288);
+TA_LIB_COPIES(sys::spu_set_mode, tamain_8007b560, taos_8003b954, tamenu_80041414, boot_80013288);
 
 }  // namespace sys
 

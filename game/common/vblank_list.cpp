@@ -29,7 +29,7 @@ void vblank_start(CPU* cpu, const SysLib& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(sys::vblank_start, tamain_8007a3e0, taos_8003a714, pending(tamenu_800406d0), taend_80015e78, boot_80012edc);
+TA_LIB_COPIES(sys::vblank_start, tamain_8007a3e0, taos_8003a714, tamenu_800406d0, taend_80015e78, boot_80012edc);
 
 // inserts the handler record a0 behind every record of its priority or lower
 void vblank_insert(CPU* cpu, const SysLib& lib) {
@@ -69,7 +69,7 @@ void vblank_stop(CPU* cpu, const SysLib& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(sys::vblank_stop, tamain_8007a6f0, taos_8003aa44, boot_80012f64);
+TA_LIB_COPIES(sys::vblank_stop, tamain_8007a6f0, taos_8003aa44, tamenu_80040954, boot_80012f64);
 
 // once per vertical blank: runs each record's handler in list order (its
 // next link read first, so a handler may unlink its own record), then
@@ -91,7 +91,7 @@ void vblank_walk(CPU* cpu, const SysLib& lib) {
   sw(lib.frame_count2, lw(lib.frame_count2) + 1);
   f.leave();
 }
-TA_LIB_COPIES(sys::vblank_walk, tamain_8007b588, taos_8003aa84, pending(tamenu_80041454), taend_80016478, boot_80013174);
+TA_LIB_COPIES(sys::vblank_walk, tamain_8007b588, taos_8003aa84, tamenu_80041454, taend_80016478, boot_80013174);
 
 // unlinks the handler record a0, which must be in the list; its own links stay
 void vblank_remove(CPU* cpu, const SysLib& lib) {

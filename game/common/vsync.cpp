@@ -6,6 +6,7 @@
 #include "game/common/intr_lib.h"
 #include "runtime/gte.h"
 #include "runtime/guest.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -60,13 +61,15 @@ void gte_start(CPU* cpu, const IntrLib& lib) {
   gte_ctc2(cpu, GTE_OFX, 0);
   gte_ctc2(cpu, GTE_OFY, 0);
 }
-TA_LIB_COPIES(intr::gte_start, tamain_8008a148, taos_80049c30, boot_8001d3e4, pending(tamenu_8004e428), taend_80022810);
+TA_LIB_COPIES(intr::gte_start, tamain_8008a148, taos_80049c30, boot_8001d3e4, tamenu_8004e428, taend_80022810);
 
 // patches the BIOS exception handler when it holds the expected code (the
-// run time's never does: nothing is written)
+// run time's never does: nothing is written); ra is kept in the copy's cell,
+// or by the routine itself where the copy has none (nothing else reads it)
 void patch_handler(CPU* cpu, const IntrLib& lib) {
   charge(cpu, 10);
-  sw(lib.patch_ra_save, cpu->ra());
+  const uint32_t ra = cpu->ra();
+  if (lib.patch_ra_save != 0) sw(lib.patch_ra_save, ra);
   system_call(cpu, 0x8008a1d0, 1);
   charge(cpu, 3);
   bios_jump(cpu, 0x8008a1d0, 0xB0, 0x56);
@@ -84,9 +87,9 @@ void patch_handler(CPU* cpu, const IntrLib& lib) {
   }
   lib_call(cpu, lib.bios_cache_flush);
   system_call(cpu, 0x8008a1d0, 2);
-  cpu->ra() = lw(lib.patch_ra_save);
+  cpu->ra() = lib.patch_ra_save != 0 ? lw(lib.patch_ra_save) : ra;
 }
-TA_LIB_COPIES(intr::patch_handler, tamain_8008a1d0, taos_80049cb8, boot_8001d46c, taend_80022898, pending(tamenu_8004e4b0));
+TA_LIB_COPIES(intr::patch_handler, tamain_8008a1d0, taos_80049cb8, boot_8001d46c, taend_80022898, tamenu_8004e4b0);
 
 // the patch's expected handler code, as the instructions it decodes to:
 // at, v0, v1 and ra kept at k0, the exception's return address and cause
@@ -102,7 +105,7 @@ void handler_template(CPU* cpu, const IntrLib& lib) {
   cpu->k1() = cop0_read(cpu, 13);
   (*lib.call_start)(cpu);  // runs on into it, ra as it is
 }
-TA_LIB_COPIES(intr::handler_template, tamain_8008a27c, taos_80049d64, boot_8001d518, pending(tamenu_8004e55c), taend_80022944);
+TA_LIB_COPIES(intr::handler_template, tamain_8008a27c, taos_80049d64, boot_8001d518, tamenu_8004e55c, taend_80022944);
 
 // the vertical-blank wait: a0 < 0 gives vblank_count, 1 the lines counted
 // since the previous wait ended, 0 waits for the next blank, n > 1 until n
@@ -147,7 +150,7 @@ void wait_vblank(CPU* cpu, const IntrLib& lib) {
   ret(cpu, cpu->s(1));
   f.leave();
 }
-TA_LIB_COPIES(intr::wait_vblank, tamain_8008a970, taos_8004a458, boot_8001dc0c, pending(tamenu_8004ec50), taend_80023038);
+TA_LIB_COPIES(intr::wait_vblank, tamain_8008a970, taos_8004a458, boot_8001dc0c, tamenu_8004ec50, taend_80023038);
 
 // waits until vblank_count reaches a0, giving up after a1 x 32,768 polls:
 // then it says so and tells the BIOS to leave the vertical blank to the
@@ -161,7 +164,10 @@ void wait_count(CPU* cpu, const IntrLib& lib) {
     uint32_t left = lw(f.sp() + kCountBudget) - 1;
     sw(f.sp() + kCountBudget, left);
     if (left == 0xFFFFFFFF) {
-      lib_call(cpu, lib.bios_puts, lib.msg_wait_timeout);
+      if (lib.msg_wait_timeout != 0)
+        lib_call(cpu, lib.bios_puts, lib.msg_wait_timeout);
+      else
+        rt_log(0, "vertical-blank wait: timed out before count %u", target);
       lib_call(cpu, lib.bios_vblank_ack, 0);
       lib_call(cpu, lib.bios_counter_ack, 3, 0);
       break;
@@ -170,7 +176,7 @@ void wait_count(CPU* cpu, const IntrLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(intr::wait_count, tamain_8008aae8, taos_8004a5d0, boot_8001dd84, taend_800231b0);
+TA_LIB_COPIES(intr::wait_count, tamain_8008aae8, taos_8004a5d0, boot_8001dd84, taend_800231b0, tamenu_8004edc8);
 
 // stores a0 as the display set-up's mode word; v0 = the word before
 void set_video_mode(CPU* cpu, const IntrLib& lib) {
@@ -179,13 +185,13 @@ void set_video_mode(CPU* cpu, const IntrLib& lib) {
   sw(lib.video_mode_word, cpu->a0());
   ret(cpu, old);
 }
-TA_LIB_COPIES(intr::set_video_mode, tamain_8008ab80, taos_8004a668, boot_8001de1c, pending(tamenu_8004ee60), taend_80023248);
+TA_LIB_COPIES(intr::set_video_mode, tamain_8008ab80, taos_8004a668, boot_8001de1c, tamenu_8004ee60, taend_80023248);
 
 // v0 = the display set-up's mode word
 void video_mode(CPU* cpu, const IntrLib& lib) {
   charge(cpu, 3);
   ret(cpu, lw(lib.video_mode_word));
 }
-TA_LIB_COPIES(intr::video_mode, tamain_8008ab94, taos_8004a67c, boot_8001de30, pending(tamenu_8004ee74), taend_8002325c);
+TA_LIB_COPIES(intr::video_mode, tamain_8008ab94, taos_8004a67c, boot_8001de30, tamenu_8004ee74, taend_8002325c);
 
 }  // namespace intr

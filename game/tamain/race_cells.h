@@ -4,8 +4,10 @@
 // own.
 #pragma once
 
+#include "game/common/car_params.h"
 #include "game/common/race_entry.h"
 #include "game/common/recording.h"
+#include "game/tamain/course/course_data.h"
 #include "game/tamain/tamain_data.h"
 
 #include <cstdint>
@@ -15,19 +17,16 @@
 
 // Timing.
 constexpr uint32_t kFramePeriod = 0x800b6348;    // int32 vertical blanks per game frame: 1 or 2
-constexpr uint32_t kStepsPerSecond = 0x800bf548; // int32 60 or 30
+constexpr uint32_t kStepRate = 0x800bf548;       // int32 simulation steps a second: 60 or 30
 constexpr uint32_t kStepTime = 0x800bf544;       // int32 1,092 or 2,184: 65,536 / steps per second
 constexpr uint32_t kCountdownOn = 0x8008fc2c;    // signed byte of the executable's data
-constexpr uint32_t kCountdownFrames = 0x800b6342;  // int16 (kStartCount holds the seconds)
 constexpr uint32_t kCountdownSeconds = 9;
 
 // The race's state.
-constexpr uint32_t kRaceState = 0x800b6406;       // int16 0 while racing
 constexpr uint32_t kRaceStateTimer = 0x800b640a;  // int16
 constexpr uint32_t kPitSwitch = 0x800b6340;       // byte
 constexpr uint32_t kRaceLogicByte = 0x800b63ef;   // byte read by the per-frame race logic
 constexpr uint32_t kRaceCourse = 0x800b63ec;      // byte: the course number
-constexpr uint32_t kRaceLaps = 0x800b637c;        // int16
 constexpr uint32_t kRaceEnded = 0x800b63fa;       // byte: set at the race's end
 constexpr uint32_t kResultWork = 0x800bdb80;      // 20 bytes cleared at race start
 constexpr uint32_t kResultWorkBytes = 20;
@@ -47,8 +46,6 @@ constexpr uint32_t kGarageValue = 90;           // int16
 constexpr uint32_t kGarageStyle = 92;           // byte: the driving style
 constexpr uint32_t kGarageOption = 93;          // byte
 constexpr uint32_t kGarageByte94 = 94;          // byte
-constexpr uint32_t kCarParameters = 0x800bb880; // CarParameterBlock of each car
-constexpr uint32_t kCarParameterSize = 386;
 constexpr uint32_t kParamRedLine = 49;          // byte: red-line revolutions / 100
 constexpr uint32_t kParamMaxRevs = 50;          // byte: maximum revolutions / 100
 constexpr uint32_t kDriverKinds = 0x8008f3e8;   // int16 a driving style, executable data
@@ -72,11 +69,9 @@ constexpr uint32_t kStream2 = kTamainRecording2 + kRecordingStream;
 // ---------------------------------------------------------------------------
 // Race car loading.
 
-constexpr uint32_t kCarsLoaded = 0x8008f434;      // int16: 0 loads the models again
 constexpr uint32_t kPalettesTinted = 0x8008f436;  // int16
 constexpr uint32_t kNewBest = 0x8008f430;         // word: a better run went into the ghost
-constexpr uint32_t kCourseLoaded = 0x8008f76c;    // int32 course in the load area, -1 none
-constexpr uint32_t kGhostParameters = kCarParameters + kCarParameterSize;  // the second car's
+constexpr uint32_t kGhostParameters = kCarParamBlocks + kCarParamSize;  // the second car's
 constexpr uint32_t kModelFileBuffer = 0x801bb73c, kModelFileBytes = 0x5000;
 constexpr uint32_t kModelWork = 0x801c073c;       // the model set-up's work behind the file
 constexpr uint32_t kModelBuffers = 0x8018500c, kModelBufferBytes = 0x6000;  // one a car

@@ -64,6 +64,39 @@ void plant_bit_length_table() {
   }
 }
 
+void plant_format_tables(uint32_t engine, uint32_t flags, uint32_t pow10) {
+  for (uint32_t c = 0x20; c <= 0x30; ++c) {
+    uint32_t h = 0x130;
+    if (c == ' ') h = 0x110;
+    if (c == '#') h = 0x118;
+    if (c == '+') h = 0x100;
+    if (c == '-') h = 0xF8;
+    if (c == '0') h = 0x108;
+    sw(flags + 4 * (c - 0x20), engine + h);
+  }
+  for (uint32_t c = 0x45; c <= 0x78; ++c) {
+    uint32_t h = 0x4B0;
+    if (c == 'd' || c == 'i' || c == 'u' || c == 'o' || c == 'x' || c == 'X') h = 0x2A8;
+    if (c == 'c') h = 0x464;
+    if (c == 's') h = 0x480;
+    sw(flags + 0x48 + 4 * (c - 0x45), engine + h);
+  }
+  for (uint32_t c = 0x58; c <= 0x78; ++c) {
+    uint32_t h = 0x434;
+    if (c == 'd' || c == 'i' || c == 'u') h = 0x390;
+    if (c == 'o') h = 0x3E4;
+    if (c == 'x' || c == 'X') h = 0x408;
+    sw(flags + 0x118 + 4 * (c - 0x58), engine + h);
+  }
+  put_str(flags - 0x28, "0123456789abcdef");
+  put_str(flags - 0x14, "0123456789ABCDEF");
+  uint64_t p = 1000000000000000000ull;
+  for (uint32_t k = 0; k < 19; ++k, p /= 10) {
+    sw(pow10 + 8 * k, uint32_t(p));
+    sw(pow10 + 8 * k + 4, uint32_t(p >> 32));
+  }
+}
+
 void make_resident(const uint8_t* sig) {
   std::memcpy(g_ram + 0x11000, sig, 16);
   dispatch_select();
@@ -84,35 +117,6 @@ void LibTest::TearDown() {
   dispatch_select();
 }
 
-void plant_format_tables() {
-  constexpr uint32_t kFlagTable = 0x8008e408, kConvTable = 0x8008e450, kFormTable = 0x8008e520;
-  constexpr uint32_t kHexLower = 0x8008e3e0, kHexUpper = 0x8008e3f4, kPow10 = 0x800b1af8;
-  for (uint32_t k = 0; k < 17; ++k) sw(kFlagTable + 4 * k, 0x8007cb4c);
-  sw(kFlagTable + 4 * ('-' - 0x20), 0x8007cb14);
-  sw(kFlagTable + 4 * ('+' - 0x20), 0x8007cb1c);
-  sw(kFlagTable + 4 * ('0' - 0x20), 0x8007cb24);
-  sw(kFlagTable + 4 * (' ' - 0x20), 0x8007cb2c);
-  sw(kFlagTable + 4 * ('#' - 0x20), 0x8007cb34);
-  for (uint32_t k = 0; k < 52; ++k) sw(kConvTable + 4 * k, 0x8007cecc);
-  for (char c : std::string("diuoxXtK")) sw(kConvTable + 4 * (c - 0x45), 0x8007ccc4);
-  for (char c : std::string("efgEG")) sw(kConvTable + 4 * (c - 0x45), 0x8007ce64);
-  sw(kConvTable + 4 * ('n' - 0x45), 0x8007ce70);
-  sw(kConvTable + 4 * ('c' - 0x45), 0x8007ce80);
-  sw(kConvTable + 4 * ('s' - 0x45), 0x8007ce9c);
-  for (uint32_t k = 0; k < 33; ++k) sw(kFormTable + 4 * k, 0x8007ce50);
-  for (char c : std::string("diu")) sw(kFormTable + 4 * (c - 0x58), 0x8007cdac);
-  sw(kFormTable + 4 * ('t' - 0x58), 0x8007cdd4);
-  sw(kFormTable + 4 * ('o' - 0x58), 0x8007ce00);
-  sw(kFormTable + 4 * ('x' - 0x58), 0x8007ce24);
-  sw(kFormTable + 4 * ('X' - 0x58), 0x8007ce24);
-  put_bytes(kHexLower, "0123456789abcdef", 16);
-  put_bytes(kHexUpper, "0123456789ABCDEF", 16);
-  uint64_t p = 1000000000000000000ull;
-  for (uint32_t k = 0; k < 19; ++k, p /= 10) {
-    sw(kPow10 + 8 * k, uint32_t(p));
-    sw(kPow10 + 8 * k + 4, uint32_t(p >> 32));
-  }
-}
 
 std::vector<uint32_t> guest_words(uint32_t at, uint32_t n) {
   std::vector<uint32_t> v;

@@ -108,7 +108,7 @@ void plant_taend_cd() {
   // The identification's seven cases, by state 27 to 33.
   const uint32_t id_offsets[] = {0xC8, 0xD0, 0xF8, 0x188, 0x190, 0x198, 0x1BC};
   for (uint32_t i = 0; i < 7; ++i) sw(0x80024fec + 4 * i, 0x80012854 + id_offsets[i]);
-  // The request pump's blocks, by pending request 1 to 7 (Part 24.106).
+  // The request pump's blocks, by pending request 1 to 7.
   const uint32_t blocks[] = {0x80012a94, 0x80012aa0, 0x80012aac, 0x80012ac0,
                              0x80012ad4, 0x80012ae8, 0x80012af4};
   for (uint32_t i = 0; i < 7; ++i) sw(kTaendRequestCases + 4 * i, blocks[i]);

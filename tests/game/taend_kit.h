@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-// taend's interrupt-layer cells (Part 24.121).
+// taend's interrupt-layer cells.
 constexpr uint32_t kTaendRecord = 0x80041a78;       // InterruptManager
 constexpr uint32_t kTaendInDispatch = 0x80041a7a;
 constexpr uint32_t kTaendSourceSlots = 0x80041a7c;  // callback of source n at +4n
@@ -51,7 +51,7 @@ struct IntrTableWords {
   uint32_t set_source, start, stop;
 };
 void plant_intr_library(const IntrLib& lib, uint32_t table, IntrTableWords words, bool fake_display);
-// taend's routines in its manager table (Part 24.121).
+// taend's routines in its manager table.
 constexpr IntrTableWords kTaendTableWords = {0x80022db4, 0x80022b0c, 0x80022efc};
 
 class TaendLibTest : public LibTest {

@@ -8,7 +8,6 @@
 #include "tests/game/taos_sound_kit.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <initializer_list>
 
 namespace {
@@ -57,13 +56,6 @@ class TaosSoundE2eTest : public TaosLibTest {
     put_music_bank(kBank);
     put_looping_sample();
   }
-  static int32_t loudest() {
-    int n = 0;
-    const int16_t* out = spu_last_frame(&n);
-    int32_t m = 0;
-    for (int i = 0; i < 2 * n; ++i) m = std::max(m, std::abs(int32_t(out[i])));
-    return m;
-  }
 };
 
 TEST_F(TaosSoundE2eTest, ASequenceNotePlaysEndsAndFreesItsSlot) {
@@ -100,7 +92,7 @@ TEST_F(TaosSoundE2eTest, ASequenceNotePlaysEndsAndFreesItsSlot) {
   for (uint32_t f = 2; f <= kDuration; ++f) {
     EXPECT_EQ(lbu(voice + 7), 0u) << "frame " << f;
     wait();
-    loud = std::max(loud, loudest());
+    loud = std::max(loud, loudest_of_last_frame());
   }
   EXPECT_GT(loud, 0);
   // Frame 1 + kDuration: the ticks since the note's add up to its duration.

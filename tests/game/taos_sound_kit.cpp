@@ -5,6 +5,7 @@
 #include "tests/game/taos_kit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 void put_taos_sound_tables() {
   for (uint32_t i = 0; i < 384; ++i) sh(0x8004cc70 + 2 * i, 0x1000 + 4 * i);
@@ -58,4 +59,29 @@ void put_looping_sample() {
   ram[0x1000] = 0x00;
   ram[0x1001] = 0x07;
   std::fill(ram + 0x1002, ram + 0x1010, 0x11);
+}
+
+void put_seqg_file(uint32_t file, uint32_t tracks,
+                   std::initializer_list<std::vector<uint8_t>> bytes, uint32_t tempo,
+                   uint32_t volume) {
+  for (uint32_t i = 0; i < 16 * 4 + 12 + 72; i += 4) sw(file + i, 0);
+  sw(file + 0, 0x47514553);
+  sw(file + 4, file);
+  sw(file + 8, 1);
+  sh(file + 12, volume);
+  sw(file + 16, tempo);
+  uint32_t t = 0;
+  for (const std::vector<uint8_t>& track : bytes) {
+    put_bytes(tracks + 0x400 * t, track.data(), track.size());
+    sw(file + 20 + 4 * t, tracks + 0x400 * t);
+    ++t;
+  }
+}
+
+int32_t loudest_of_last_frame() {
+  int n = 0;
+  const int16_t* out = spu_last_frame(&n);
+  int32_t m = 0;
+  for (int i = 0; i < 2 * n; ++i) m = std::max(m, std::abs(int32_t(out[i])));
+  return m;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 // The control table's handlers, in event order: end, loop start, loop end,
 // program, volume, pan, tempo.
@@ -27,3 +29,12 @@ void put_music_bank(uint32_t bank, uint8_t bend_down = 12, uint8_t bend_up = 2);
 // One looping ADPCM block of a constant at sound RAM 0x1000: it plays until
 // keyed off.
 void put_looping_sample();
+
+// A one-block "SEQG" file at `file`, linked where it lies, of the given
+// tracks (each its bytes from its first delta) at tracks + 0x400 x track;
+// the given tempo and sequence volume.
+void put_seqg_file(uint32_t file, uint32_t tracks,
+                   std::initializer_list<std::vector<uint8_t>> bytes, uint32_t tempo = 8000000,
+                   uint32_t volume = 16384);
+// The loudest sample of the frame the sound processor last handed on.
+int32_t loudest_of_last_frame();

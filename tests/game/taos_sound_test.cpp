@@ -70,18 +70,7 @@ class TaosSoundTest : public TaosLibTest {
   // Player kPlayer opened on a one-block file of the given tracks (each its
   // bytes from its first delta), one tick a frame unless the tempo says.
   void open_tracks(std::initializer_list<std::vector<uint8_t>> tracks, uint32_t tempo = 8000000) {
-    for (uint32_t i = 0; i < 16 * 4 + 12 + 72; i += 4) sw(kFile + i, 0);
-    sw(kFile + 0, 0x47514553);
-    sw(kFile + 4, kFile);
-    sw(kFile + 8, 1);
-    sh(kFile + 12, 16384);
-    sw(kFile + 16, tempo);
-    uint32_t t = 0;
-    for (const std::vector<uint8_t>& bytes : tracks) {
-      put_bytes(kTracks + 0x400 * t, bytes.data(), bytes.size());
-      sw(kFile + 20 + 4 * t, kTracks + 0x400 * t);
-      ++t;
-    }
+    put_seqg_file(kFile, kTracks, tracks, tempo);
     put_music_bank(kBank);
     put_looping_sample();
     guest_call(taos_8003d018, {kPlayer, kFile + 12, kBank});

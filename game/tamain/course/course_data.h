@@ -7,6 +7,8 @@
 // (racing_line.h). The cells that point into it are the race's.
 #pragma once
 
+#include "game/tamain/tamain_data.h"
+
 #include <cstdint>
 
 // Cells.
@@ -15,7 +17,7 @@ constexpr uint32_t kCarLoadMark = 0x8008f434;      // 16 bits cleared by every c
 constexpr uint32_t kCourseDataCell = 0x800bc1e0;   // the CourseData
 constexpr uint32_t kSectionTableCell = 0x800bc1d8; // its SectionTable
 constexpr uint32_t kLineBlockCell = 0x800bc1dc;    // its racing-line block
-constexpr uint32_t kCourseLoadArea = 0x800d700c;   // where a course is loaded, for the race
+constexpr uint32_t kCourseLoadArea = kLoadArea;  // where a course is loaded, for the race
 constexpr uint32_t kArchiveDirectory = 0x801bb73c; // an archive's 4,096-byte directory while loading
 constexpr uint32_t kArchiveDirectoryBytes = 4096;
 constexpr uint32_t kFogTable = 0x801a903c;         // int16 per depth step

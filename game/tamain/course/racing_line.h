@@ -4,12 +4,12 @@
 // are 16 course units; a point's height is the course height >> 4.
 #pragma once
 
+#include "game/tamain/race_cells.h"
+
 #include <cstdint>
 
 // Cells.
 constexpr uint32_t kLineTableCell = 0x800bf54c;  // the RacingLineTable
-constexpr uint32_t kStepRate = 0x800bf548;       // int32 simulation steps a second, 60 or 30
-constexpr uint32_t kStepTime = 0x800bf544;       // int32 65,536 / the rate
 
 // RacingLineTable.
 constexpr uint32_t kLtState = 0;   // int32: positive while the entries are offsets

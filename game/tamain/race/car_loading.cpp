@@ -59,7 +59,7 @@ void tamain_80022090(CPU* cpu) {
   if (lbu(kRaceEnded) != 0 &&
       (time < lw(kGhost + kRecordingTime) || lbu(kGhost + kRecordingCarCount) == 0)) {
     CALL_RA(tamain_8007bd34, kCallRa, kGhost, kTamainRecording1, kRecordingBytes);
-    CALL_RA(tamain_8007bd34, kCallRa, kGhostParameters, kCarParameters, kCarParameterSize);
+    CALL_RA(tamain_8007bd34, kCallRa, kGhostParameters, kCarParamBlocks, kCarParamSize);
     sw(kNewBest, 1);
   }
   f.leave();
@@ -70,11 +70,11 @@ void tamain_80022090(CPU* cpu) {
 void tamain_80022110(CPU* cpu) {
   charge(cpu, 8);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  if (lhu(kCarsLoaded) == 0 || lw(kNewBest) != 0) {
+  if (lhu(kCarLoadMark) == 0 || lw(kNewBest) != 0) {
     sw(kNewBest, 0);
     CALL_RA(tamain_8001e988, kCallRa, kLoadArea, cpu->a0(), 1u, 3u);
-    sw(kCourseLoaded, 0xFFFFFFFF);
-    sh(kCarsLoaded, 0);
+    sw(kLoadedCourse, 0xFFFFFFFF);
+    sh(kCarLoadMark, 0);
   }
   f.leave();
 }
@@ -82,7 +82,7 @@ void tamain_80022110(CPU* cpu) {
 // the cars are loaded again by the next race
 void tamain_80022178(CPU* cpu) {
   charge(cpu, 3);
-  sh(kCarsLoaded, 0);
+  sh(kCarLoadMark, 0);
 }
 
 // the model option from bit 7 of the course's record
@@ -106,12 +106,12 @@ void tamain_800221b8(CPU* cpu) {
   if (lbu(kRaceKind) == kTimeTrial && lw(kReplay) == 0 && lbu(kGhost + kRecordingCarCount) != 0)
     ++count;
   count = store_car_count(count, "race car loading");
-  if (lhu(kCarsLoaded) != 0) {
+  if (lhu(kCarLoadMark) != 0) {
     ret(cpu, 0);
     f.leave();
     return;
   }
-  sh(kCarsLoaded, 1);
+  sh(kCarLoadMark, 1);
   sh(kPalettesTinted, 0);
   CALL(tamain_8001fbac);
   for (uint32_t i = 0; i < kMaxCars; ++i) sw(table + 4 * i, kModelBuffers + kModelBufferBytes * i);

@@ -103,18 +103,18 @@ void tamain_8001fe20(CPU* cpu) {
   charge(cpu, 16);
   int32_t period = int32_t(lw(kFramePeriod));
   if (period == 1) {
-    sw(kStepsPerSecond, 60);
+    sw(kStepRate, 60);
     sw(kStepTime, 1092);
   } else if (period == 0 || period == 2) {
-    sw(kStepsPerSecond, 30);
+    sw(kStepRate, 30);
     sw(kStepTime, 2184);
   }
   if (lb(kCountdownOn) != 0) {
     sh(kStartCount, kCountdownSeconds);
-    sh(kCountdownFrames, kCountdownSeconds * lw(kStepsPerSecond));
+    sh(kStartTimer, kCountdownSeconds * lw(kStepRate));
   } else {
     sh(kStartCount, 0);
-    sh(kCountdownFrames, 0);
+    sh(kStartTimer, 0);
   }
   CALL(tamain_8001f930);
   CALL(tamain_80051c50);
@@ -132,7 +132,7 @@ void tamain_8001fe20(CPU* cpu) {
 
   for (uint32_t n = 0; int32_t(n) < count; ++n) {
     const uint32_t car = car_at(n), entry = entry_at(n);
-    const uint32_t params = kCarParameters + kCarParameterSize * n;
+    const uint32_t params = kCarParamBlocks + kCarParamSize * n;
     CALL_RA(tamain_8007bc90, kCallRa, car, 0u, kCarSize);
     charge(cpu, 12);
     sh(car + kCarIndex, n);

@@ -1,4 +1,4 @@
-// taend's CD-ROM command and sync layer (Part 24.122) on the run time's
+// taend's CD-ROM command and sync layer on the run time's
 // CD-ROM controller. The response handler, the sync, the command issue and
 // the drive reset share tamain's bodies, so their tests run on both
 // executables' records; the library start (four resets), the acknowledge's

@@ -1,4 +1,4 @@
-// taend's interrupt and event manager (Part 24.121). The manager's start,
+// taend's interrupt and event manager. The manager's start,
 // dispatcher, source setter, stop, restart, DMA callback, count wait and
 // patch share tamain's bodies, so each of their tests runs on both
 // executables' records (each resident in turn, its cells planted alike);

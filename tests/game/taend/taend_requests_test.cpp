@@ -1,4 +1,4 @@
-// taend's CD request layer (Part 24.106). The pump is taend's own, read
+// taend's CD request layer. The pump is taend's own, read
 // through its table at each use; the status, the stream start, the seek
 // request, the file-read wait and the volume share tamain's bodies, so
 // their tests run on both executables' records. The commands are caught in
@@ -16,7 +16,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Engine cells of taend (Part 24.106).
+// Engine cells of taend.
 constexpr uint32_t kState = 0x80026832, kPending = 0x80026833, kSeekResult = 0x80026831;
 constexpr uint32_t kDeferred = 0x8002682f, kVolume = 0x8002682c, kTarget = 0x8006a9e0;
 constexpr uint32_t kCompleteCb = 0x800415d8, kReadyCb = 0x800415dc;

@@ -1,4 +1,4 @@
-// taend's BIOS stubs and critical sections (Part 24.120) on the run time's
+// taend's BIOS stubs and critical sections on the run time's
 // BIOS: each stub names its service, the services answer as the Part says.
 #include "runtime/bios.h"
 #include "runtime/sched.h"

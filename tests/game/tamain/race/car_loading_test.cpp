@@ -110,7 +110,7 @@ TEST_F(TamainModelLoadTest, ATimeTrialCountsTheGhostOnlyWithAValidBufferOutsideR
     sb(kRaceKind, c.kind);
     sw(kReplay, c.replay);
     sb(kGhost + kRecordingCarCount, c.ghost_cars);
-    sh(kCarsLoaded, 1);
+    sh(kCarLoadMark, 1);
     sh(kLoadedSlots, 0);
     uint32_t result = 9;
     EXPECT_EQ(load(&result), Names{});  // loaded already
@@ -123,7 +123,7 @@ TEST_F(TamainModelLoadTest, ATimeTrialCountsTheGhostOnlyWithAValidBufferOutsideR
 TEST_F(TamainModelLoadTest, UnloadedCarsGetTheirEntriesAndOneModelBufferEach) {
   sb(kModeCarCount, 5);
   sb(kRaceKind, 0);
-  sh(kCarsLoaded, 0);
+  sh(kCarLoadMark, 0);
   sh(kPalettesTinted, 1);
   sb(kRaceCourse, 3);
   sb(0x80121000, 0x80);  // the course record's first byte: bit 7 set
@@ -131,7 +131,7 @@ TEST_F(TamainModelLoadTest, UnloadedCarsGetTheirEntriesAndOneModelBufferEach) {
   EXPECT_EQ(load(&result),
             (Names{"entries", "course_record", "model_option", "model_file", "models"}));
   EXPECT_EQ(result, 1u);
-  EXPECT_EQ(lhu(kCarsLoaded), 1u);
+  EXPECT_EQ(lhu(kCarLoadMark), 1u);
   EXPECT_EQ(lhu(kPalettesTinted), 0u);
   EXPECT_EQ(args_[1][0], 3u);  // the course's record
   EXPECT_EQ(args_[2][0], 1u);  // its bit 7
@@ -145,7 +145,7 @@ TEST_F(TamainModelLoadTest, UnloadedCarsGetTheirEntriesAndOneModelBufferEach) {
 
 TEST_F(TamainModelLoadTest, ACountAboveTheSixRecordsIsTakenAsSixAndLogged) {
   sb(kModeCarCount, 9);
-  sh(kCarsLoaded, 0);
+  sh(kCarLoadMark, 0);
   uint32_t result = 0;
   load(&result);
   EXPECT_EQ(lhu(kCarCount), 6u);
@@ -245,7 +245,7 @@ TEST_F(TamainCarLoadingTest, OnlyAStrictlyFasterEndedRunOrAnEmptyGhostIsKept) {
     sw(kGhost + kRecordingTime, c.stored);
     sb(kGhost + kRecordingCarCount, c.ghost_cars);
     for (uint32_t i = 0; i < 386; ++i) {
-      sb(kCarParameters + i, i * 7);
+      sb(kCarParamBlocks + i, i * 7);
       sb(kGhostParameters + i, 0xEE);
     }
     sb(kGhostParameters + 386, 0xEE);
@@ -255,7 +255,7 @@ TEST_F(TamainCarLoadingTest, OnlyAStrictlyFasterEndedRunOrAnEmptyGhostIsKept) {
     EXPECT_EQ(lw(kNewBest), c.kept ? 1u : 0u);
     EXPECT_EQ(get_bytes(kGhost, kRecordingBytes) == get_bytes(kTamainRecording1, kRecordingBytes),
               c.kept);
-    EXPECT_EQ(get_bytes(kGhostParameters, 386) == get_bytes(kCarParameters, 386), c.kept);
+    EXPECT_EQ(get_bytes(kGhostParameters, 386) == get_bytes(kCarParamBlocks, 386), c.kept);
     EXPECT_EQ(lbu(kGhostParameters + 386), 0xEEu) << "past the block";
   }
 }
@@ -299,26 +299,26 @@ TEST_F(TamainCarLoadingTest, EntriesAreRebuiltWhenNothingIsLoadedOrANewBestWaits
     bool rebuilt;
   } cases[] = {{0, 0, true}, {0, 1, true}, {1, 1, true}, {1, 0, false}};
   for (const auto& c : cases) {
-    sh(kCarsLoaded, c.loaded);
+    sh(kCarLoadMark, c.loaded);
     sw(kNewBest, c.new_best);
-    sw(kCourseLoaded, 7);
+    sw(kLoadedCourse, 7);
     SlotLog s;
     s.add(TA_SLOT(tamain_8001e988), "entry_build");
     guest_call(tamain_80022110, {2});
     EXPECT_EQ(s.log.size(), c.rebuilt ? 1u : 0u);
     if (!c.rebuilt) {
-      EXPECT_EQ(lhu(kCarsLoaded), 1u);
-      EXPECT_EQ(lw(kCourseLoaded), 7u);
+      EXPECT_EQ(lhu(kCarLoadMark), 1u);
+      EXPECT_EQ(lw(kLoadedCourse), 7u);
       continue;
     }
     EXPECT_EQ(s.first("entry_build"), (A{0x800d700c, 2, 1, 3}));
     EXPECT_EQ(lw(kNewBest), 0u);
-    EXPECT_EQ(lw(kCourseLoaded), 0xFFFFFFFFu);
-    EXPECT_EQ(lhu(kCarsLoaded), 0u);
+    EXPECT_EQ(lw(kLoadedCourse), 0xFFFFFFFFu);
+    EXPECT_EQ(lhu(kCarLoadMark), 0u);
   }
-  sh(kCarsLoaded, 1);
+  sh(kCarLoadMark, 1);
   guest_call(tamain_80022178);
-  EXPECT_EQ(lhu(kCarsLoaded), 0u);
+  EXPECT_EQ(lhu(kCarLoadMark), 0u);
 }
 
 // The licence test's four entries of two cars and their two model buffers.

@@ -43,7 +43,7 @@ class TamainRaceInitTest : public TamainTest {
       sh(e + kEntryPageSlot, 0x80 + n);
       sw(e + kEntryModelFile, kModelData + 0x100 * n);
       for (uint32_t k = 0; k < 4; ++k) sh(kModelData + 0x100 * n + 20 + 8 * k, 0x111 * (k + 1));
-      uint32_t p = kCarParameters + kCarParameterSize * n;
+      uint32_t p = kCarParamBlocks + kCarParamSize * n;
       sb(p + kParamRedLine, 60 + n);
       sb(p + kParamMaxRevs, 70 + n);
     }
@@ -141,7 +141,7 @@ TEST_F(TamainRaceInitTest, CallsItsServicesInOrderForEveryRacingCar) {
   EXPECT_EQ(calls("buffers_clear")[0][0], 2u);
   for (uint32_t n = 0; n < 2; ++n) {
     SCOPED_TRACE(n);
-    const uint32_t r = car_at(n), p = kCarParameters + kCarParameterSize * n;
+    const uint32_t r = car_at(n), p = kCarParamBlocks + kCarParamSize * n;
     EXPECT_EQ(calls("derive")[n][0], kModelData + 0x100 * n);
     EXPECT_EQ(calls("derive")[n][1], p);
     EXPECT_EQ(calls("place")[n], (A{r, 5 - n, kStartSection, calls("place")[n][3]}));
@@ -184,22 +184,22 @@ TEST_F(TamainRaceInitTest, TimingFollowsTheFrameIntervalAndOthersLeaveTheCells) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.period);
     sw(kFramePeriod, uint32_t(c.period));
-    sw(kStepsPerSecond, 77);
+    sw(kStepRate, 77);
     sw(kStepTime, 88);
     sh(kRaceStateTimer, 5);
     sh(kRaceState, 5);
     run();
-    EXPECT_EQ(lw(kStepsPerSecond), c.steps);
+    EXPECT_EQ(lw(kStepRate), c.steps);
     EXPECT_EQ(lw(kStepTime), c.step_time);
     EXPECT_EQ(lhu(kStartCount), 9u);
-    EXPECT_EQ(lhu(kCountdownFrames), c.countdown);
+    EXPECT_EQ(lhu(kStartTimer), c.countdown);
     EXPECT_EQ(lhu(kRaceStateTimer), 0xFFFFu);
     EXPECT_EQ(lhu(kRaceState), 0u);
   }
   sb(kCountdownOn, 0);
   run();
   EXPECT_EQ(lhu(kStartCount), 0u);
-  EXPECT_EQ(lhu(kCountdownFrames), 0u);
+  EXPECT_EQ(lhu(kStartTimer), 0u);
 }
 
 // Every row of the control set-up, with and without a replay.

@@ -1,0 +1,108 @@
+#include "tests/game/tamenu_kit.h"
+
+#include "tamenu_kit.routines.h"
+
+std::string g_menu_trace;
+
+namespace {
+
+void cb_a(CPU*) { g_menu_trace += 'A'; }
+void cb_b(CPU*) { g_menu_trace += 'B'; }
+
+const FuncEntry kCallbacks[] = {{kMenuCbA, cb_a}, {kMenuCbB, cb_b}};
+
+// The cells of the other executables' copies of the same libraries.
+struct Range {
+  uint32_t at, bytes;
+};
+// clang-format off
+constexpr Range kOtherCells[] = {
+    // tamain: the manager's record and cells, the module's list and
+    // counters, the GTE start's saves, the C library's heap, reserve, print
+    // and constructor cells, the CD-ROM library's data, the SPU library's
+    // block and voice shadow, the graphics cells, fill packet and control
+    // bytes, the sound driver's and the sequencer's state and started words
+    {0x800b27f0, 64},  {0x800b3878, 0xb4},  {0x800b1a64, 8},     {0x800c0ab8, 8},
+    {0x800b2788, 4},   {0x800b6100, 4},     {0x800b1aec, 16},    {0x800b1b90, 16},
+    {0x800b5608, 4},   {0x800b5f7c, 4},     {0x800b1fa8, 0x3d8}, {0x800b5f80, 0x24},
+    {0x800b2388, 0x168}, {0x800b62f0, 20},  {0x800b24f0, 0x120}, {0x800b5fb0, 56},
+    {0x800b5ff8, 256}, {0x800b560c, 968},   {0x800b59dc, 724},   {0x800b1c28, 4},
+    {0x800b1c38, 4},
+    // taos: the same
+    {0x80074634, 64},  {0x800756bc, 0xb4},  {0x80073758, 8},     {0x8007aad4, 8},
+    {0x800745cc, 4},   {0x80076f04, 4},     {0x80073b70, 16},    {0x80073c14, 12},
+    {0x80076d80, 4},   {0x80076d7c, 4},     {0x800741cc, 0x168}, {0x800785f0, 20},
+    {0x80074334, 0x120}, {0x8007640c, 968}, {0x800767dc, 724},   {0x800737ec, 4},
+    {0x800737fc, 4},
+};
+// clang-format on
+
+uint8_t poison_of(uint32_t a) { return uint8_t(0x3C ^ (a >> 2)); }
+
+}  // namespace
+
+void TamenuLibTest::SetUp() {
+  LibTest::SetUp();
+  if (as_main()) guest_reset(KitReset::kAsMain);
+  make_resident(tamenu_sig);
+  g_menu_trace.clear();
+  for (const FuncEntry& e : kCallbacks) plant(e.addr, e.fn);
+  for (const Range& r : kOtherCells)
+    for (uint32_t a = r.at; a < r.at + r.bytes; ++a) sb(a, poison_of(a));
+  plant_intr_cells(true);
+  plant_format_tables(kMenuFormatEngine, kMenuFormatFlags, kMenuPow10);
+}
+
+void TamenuMainTest::SetUp() {
+  TamenuLibTest::SetUp();
+  plant_intr_cells(false);
+}
+
+void TamenuLibTest::TearDown() {
+  for (const Range& r : kOtherCells)
+    for (uint32_t a = r.at; a < r.at + r.bytes; ++a)
+      if (lbu(a) != poison_of(a)) {
+        ADD_FAILURE() << std::hex << "another executable's cell changed at 0x" << a;
+        break;
+      }
+  LibTest::TearDown();
+}
+
+void TamenuLibTest::plant_intr_cells(bool fake_display) {
+  sw(kMenuTableCell, kMenuTable);
+  sw(kMenuTable + 8, 0x8004e9cc);   // source setter
+  sw(kMenuTable + 12, 0x8004e724);  // start
+  sw(kMenuTable + 16, 0x8004eb14);  // stop
+  sw(0x8007d218, 0x1F801070);       // status, mask, DMA control
+  sw(kMenuMaskCell, 0x1F801074);
+  sw(0x8007d220, 0x1F8010F0);
+  sw(kMenuDmaIrqCell, 0x1F8010F4);  // DMA interrupt register
+  sw(0x8007d2b8, 0x1F801080);       // DMA channel 0
+  sw(kMenuGpuStatusCell, fake_display ? kMenuFakeGpuStatus : 0x1F801814);
+  sw(kMenuLinesCell, fake_display ? kMenuFakeLines : 0x1F801110);
+  sw(0x8007d288, fake_display ? kMenuFakeLineMode : 0x1F801114);
+}
+
+void TamenuLibTest::plant_spu_cells() {
+  sw(kMenuSpuRegsCell, 0x1F801C00);  // the SPU block
+  sw(0x8007bda8, 0x1F8010C0);        // DMA channel 4: address, block, control
+  sw(0x8007bdac, 0x1F8010C4);
+  sw(0x8007bdb0, 0x1F8010C8);
+  sw(0x8007bdb4, 0x1F8010F0);       // DMA control
+  sw(kMenuSpuBusCell, 0x1F801014);  // the sound bus's memory control
+  const uint8_t silent[16] = {0x00, 0x07, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66,
+                              0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
+  put_bytes(0x8007bde4, silent, 16);
+  sw(0x8007be84, 0xE000);          // the reverb work area's start
+  sw(kMenuTable + 4, 0x8004f17c);  // the manager's DMA channel setter
+}
+
+void TamenuLibTest::plant_sound_tables() {
+  for (uint32_t i = 0; i < 384; ++i) sh(kMenuPitches + 2 * i, 0x1000 + 4 * i);
+  for (uint32_t i = 0; i < 128; ++i) sh(kMenuGain + 2 * i, 128 * i);
+  for (uint32_t i = 0; i < 128; ++i) sh(kMenuPanGain + 2 * i, 128 * i);
+  sh(kMenuWorkAreas + 8, 0xE000);
+  for (uint32_t i = 0; i < 32; ++i) sh(kMenuPresets + 64 * 4 + 2 * i, 0);
+}
+
+void TamenuLibTest::start_manager() { ASSERT_EQ(guest_call(tamenu_8004e590).v0, kMenuRecord); }
