@@ -7,8 +7,9 @@
 #include "game/common/car_params.h"
 #include "game/common/curve.h"
 #include "game/tamain/car_object.h"
-#include "game/tamain/cars/setup_cells.h"
+#include "game/tamain/cars/race_preset.h"
 #include "game/tamain/cars/setup_fixed.h"
+#include "game/tamain/physics/dynamics_data.h"
 #include "runtime/log.h"
 
 #include <cstdio>
@@ -370,7 +371,7 @@ void tamain_8004eff8(CPU* cpu) {
   // 9: aerodynamics (a tenth of the loads added to the drag), brakes, the
   // set-up terms, the angle terms and their curve, camber, inertia.
   int32_t area = mul12_wide(h16(obj + kObjBodyWidth), h16(obj + kObjBodyHeight));
-  int32_t air = q(w32(kAirFactor), 2);
+  int32_t air = q(w32(kParamScale), 2);
   auto aero = [&](uint32_t at) {
     return mul12_wide(mul12_wide(q(P(at) * 4096, 100), air), area);
   };

@@ -3,8 +3,8 @@
 // speed at which the engine's drive force still beats rolling and air
 // resistance; and the brake mass ratio.
 #include "game/tamain/car_object.h"
-#include "game/tamain/cars/setup_cells.h"
 #include "game/tamain/cars/setup_fixed.h"
+#include "game/tamain/physics/dynamics_data.h"
 
 using namespace setup;
 using physics::mul12;
@@ -33,7 +33,7 @@ void tamain_8004e6f8(CPU* cpu) {
     int32_t rolling = int32_t(CALL_RA(tamain_80058bfc, kCallRa, kRollingDragCurve, uint32_t(v)));
     int32_t on_wheels = add(add(w32(obj + kObjBodyWeight), w32(loads)), w32(loads + 4));
     int32_t air = int32_t(CALL_RA(tamain_80051f70, kCallRa, s, uint32_t(v)));
-    int32_t resist = sub(mul12_wide(mul12_wide(rolling, w32(kRollingDragFactors)), on_wheels), air);
+    int32_t resist = sub(mul12_wide(mul12_wide(rolling, w32(kParamDragFactors)), on_wheels), air);
     if (resist < drive) sw(obj + kObjTopSpeed, uint32_t(v));
     if (g < lbu(obj + kObjGearCount) && int32_t(lhu(obj + kObjUpshiftRpm + 2 * g)) < rpm) ++g;
     loop_edge(cpu, 70, 0x8004e6f8);

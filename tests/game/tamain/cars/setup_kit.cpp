@@ -66,9 +66,9 @@ std::vector<Field> typical_gearbox() {
 }
 
 void put_typical_cells() {
-  sw(kAirFactor, 4915);
-  sw(kRollingDragFactors, 4096);
-  put_long_curve(kRollingDragCurve, 0x80093dc8, {{0, 45520}, {61, 82}});
+  sw(kParamScale, 4915);
+  sw(kParamDragFactors, 4096);
+  put_long_curve(kRollingDragCurve, kParamDragXs, {{0, 45520}, {61, 82}});
   put_u8(kPresetGripFront, {100, 90, 110, 100});
   put_u8(kPresetGripRear, {100, 120, 95, 100});
 }

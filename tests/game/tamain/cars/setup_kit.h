@@ -9,7 +9,8 @@
 
 #include "game/common/car_params.h"
 #include "game/tamain/car_object.h"
-#include "game/tamain/cars/setup_cells.h"
+#include "game/tamain/cars/race_preset.h"
+#include "game/tamain/physics/dynamics_data.h"
 #include "tests/game/physics_kit.h"
 
 #include <vector>

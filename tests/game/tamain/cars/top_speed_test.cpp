@@ -14,7 +14,7 @@ class TopSpeed : public PhysicsTest {
   void SetUp() override {
     PhysicsTest::SetUp();
     for (uint32_t i = 0; i < kObjBytes; ++i) sb(kSetupObj + i, 0);
-    sw(kRollingDragFactors, 4096);
+    sw(kParamDragFactors, 4096);
     field(kObjBodyWeight, 4, 1000);
   }
   static void field(uint32_t at, uint32_t width, int64_t v) { put_field(kSetupObj + at, width, v); }
@@ -115,7 +115,7 @@ TEST_F(TopSpeed, ABadGearRatioMakesALongScanThatEnds) {
   field(kObjGearCount, 1, 1);
   field(kObjGearRatio + 4, 4, 1);
   put_long_curve(kSetupObj + kObjEngineTorqueCurve, kSetupObj + 532, {{0}, {409600}});
-  put_long_curve(kRollingDragCurve, 0x80093dc8, {{0}, {0}});
+  put_long_curve(kRollingDragCurve, kParamDragXs, {{0}, {0}});
   guest_call(tamain_8004e9a0, {kSetup, 1});
   // 409,600 x 4,096 = 1,677,721,600; x 14,745 / 4,096 wraps to 1,744,584,704;
   // >> 12 = 425,924 steps, every one passing (drive 600 against 0)

@@ -1,0 +1,60 @@
+// The race executable's cells and tables that the car dynamics read every
+// frame: the tuning bytes of the image, the parameters converted from them
+// once per race, the rolling-drag curve and the drive-layout jump tables.
+// All are game data in guest memory, read there at every use.
+#pragma once
+
+#include <cstdint>
+
+// TuningBytes: 50 unsigned bytes of the image, converted once per race.
+constexpr uint32_t kTuneScale = 0x80093e28;        // n0: scale and divisor of the first two cells
+constexpr uint32_t kTuneRatio = 0x80093e29;        // b1: numerator of the second cell
+constexpr uint32_t kTuneDragPoints = 0x80093e2a;   // rolling-drag curve points (8 at most)
+constexpr uint32_t kTuneDragXs = 0x80093e2b;       // 8 x u8 in steps of kDragSpeedStep
+constexpr uint32_t kTuneDragYs = 0x80093e33;       // 8 x u8 thousandths
+constexpr uint32_t kTuneTableA = 0x80093e3b;       // 8 x u8 hundredths
+constexpr uint32_t kTuneTableB = 0x80093e43;       // 8 x u8 hundredths
+constexpr uint32_t kTuneDragFactors = 0x80093e4b;  // 8 x u8 tenths
+constexpr uint32_t kTuneCells = 0x80093e53;        // 7 x u8, one per single cell below
+constexpr uint32_t kDragSpeedStep = 2276;          // 2 km/h as a speed
+
+// DynamicsParameters: the tuning bytes in 4.12.
+constexpr uint32_t kParamScale = 0x80093dc0;        // s32 n0 / 10
+constexpr uint32_t kParamRatio = 0x80093dc4;        // s32 b1 / n0 (0 for n0 0): slipstream drag
+constexpr uint32_t kParamDragXs = 0x80093dc8;       // 8 x s32 drag-curve speeds
+constexpr uint32_t kParamDragYs = 0x80093de8;       // 8 x s32 drag-curve values
+constexpr uint32_t kParamDragPoints = 0x80093e08;   // s32 the point count, widened
+constexpr uint32_t kParamCellA = 0x80093e0c;        // s32 hundredths
+constexpr uint32_t kParamCellB = 0x80093e10;        // s32 tenths
+constexpr uint32_t kParamCellC = 0x80093e14;        // s32 hundredths (the AI's brake aid)
+constexpr uint32_t kParamCellD = 0x80093e18;        // s32 hundredths
+constexpr uint32_t kParamWhole = 0x80093e1c;        // 3 x s32 whole units
+constexpr uint32_t kParamTableB = 0x80093e90;       // 8 x s16 hundredths, by drag_class
+constexpr uint32_t kParamDragFactors = 0x80093ea0;  // 8 x s32 tenths, by drag_class
+constexpr uint32_t kParamTableA = 0x80093edc;       // 8 x s16 hundredths
+
+// WorkLimit: nonzero runs the wheel work stage, the dynamics' last.
+constexpr uint32_t kWorkLimit = 0x80093e74;
+
+// The rolling-drag curve over speed, a LongCurve on the parameter cells.
+constexpr uint32_t kRollingDragCurve = 0x800bf560;
+
+// The drive train's jump tables, one word per drive layout 0..4.
+constexpr uint32_t kDriveLayouts = 5;
+constexpr uint32_t kLayoutRoles = 0x8008e018;        // which axles the engine drives
+constexpr uint32_t kLayoutEngagedSplit = 0x8008e030;  // torque split, clutch engaged
+constexpr uint32_t kLayoutClutchAxle = 0x8008e048;   // the axle an engaging clutch meets
+constexpr uint32_t kLayoutEngagingSplit = 0x8008e060;  // torque split, clutch engaging
+
+// Their case labels.
+constexpr uint32_t kRolesRear = 0x80059f8c;          // axle_drive (0, 8)
+constexpr uint32_t kRolesFront = 0x80059f98;         // (8, 0)
+constexpr uint32_t kRolesFrontCoupled = 0x80059fa8;  // (8, 4)
+constexpr uint32_t kRolesRearCoupled = 0x80059fb8;   // (4, 8)
+constexpr uint32_t kSplitSensing = 0x8005a04c;       // by the axles' speed difference
+constexpr uint32_t kClutchAxleRear = 0x8005a1f0;
+constexpr uint32_t kClutchAxleFront = 0x8005a210;
+constexpr uint32_t kSplitFront = 0x8005a480;    // all to axle 0
+constexpr uint32_t kSplitViscous = 0x8005a4b4;  // the viscous coupling's share to axle 1
+constexpr uint32_t kSplitRear = 0x8005a4ec;     // all to axle 1
+constexpr uint32_t kSplitGain = 0x8005a520;     // coupling_gain to axle 0, the rest to axle 1
