@@ -346,10 +346,11 @@ constexpr uint32_t kCallRa = 0x80000008;
   }())
 
 // Sets the arguments as the MIPS convention passes them: a0-a3, then the
-// words at sp + 16 ... of the caller's frame (which reserves them).
+// words at sp + 16 ... of the caller's frame (which reserves them). The
+// game's widest routine, the axle grip curve builder, takes nineteen.
 template <typename... A>
 inline void ta_set_args(CPU* cpu, A... args) {
-  static_assert(sizeof...(A) <= 14, "more arguments than a routine of the game takes");
+  static_assert(sizeof...(A) <= 19, "more arguments than a routine of the game takes");
   if constexpr (sizeof...(A) > 0) {
     const uint32_t words[] = {uint32_t(args)...};
     for (uint32_t i = 0; i < sizeof...(A); ++i) {

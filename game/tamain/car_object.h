@@ -354,3 +354,31 @@ static_assert(kCarObject + kObjModelPtr == kCarModel);
 static_assert(kObjWheel + kWheels * kWheelBlockSize == kObjSetup);
 static_assert(kObjSuspension + 2 * kAxleSuspensionSize == kObjTopSpeed);
 static_assert(kSuspPreload + 4 == kAxleSuspensionSize);
+
+// ---------------------------------------------------------------------------
+// The set-up block's curve point rows (object offsets; each curve's header
+// is named above) and the driver kinds the set-up and the kind setters know.
+
+// Tuning curves: x row, y row; the rows hold the parameter block's most
+// points (the side-slip rows have room for eight).
+constexpr uint32_t kObjAngleLimitXs = 472, kObjAngleLimitYs = 484;
+constexpr uint32_t kObjCorneringFrontXs = 864, kObjCorneringFrontYs = 880;
+constexpr uint32_t kObjCorneringRearXs = 908, kObjCorneringRearYs = 924;
+constexpr uint32_t kObjSideSlipFrontXs = 1232, kObjSideSlipFrontYs = 1248;
+constexpr uint32_t kObjSideSlipRearXs = 1276, kObjSideSlipRearYs = 1292;
+constexpr uint32_t kObjGripLoadFrontXs = 1320, kObjGripLoadFrontYs = 1336;  // s32 points
+constexpr uint32_t kObjGripLoadRearXs = 1364, kObjGripLoadRearYs = 1380;
+constexpr uint32_t kObjCamberFrontXs = 1408, kObjCamberFrontYs = 1416;
+constexpr uint32_t kObjCamberRearXs = 1436, kObjCamberRearYs = 1444;
+// Axle grip curves: per axle one x row of 12 entries serves the grip, load
+// and side-load curves; the rear's grip rows lie kObjGripCurveStride on.
+constexpr uint32_t kObjGripXs = 952, kObjGripYs = 976;  // + kObjGripCurveStride j
+constexpr uint32_t kObjGripXsSize = 12;
+constexpr uint32_t kObjLoadYsFront = 1080, kObjLoadYsRear = 1116;
+constexpr uint32_t kObjSideLoadYsFront = 1152, kObjSideLoadYsRear = 1188;
+
+// driver_kind values with rules of their own.
+constexpr int32_t kDriverKindPlayer = 0;    // the requested gearbox mode, ai_mode 0
+constexpr int32_t kDriverKindComputer = 2;  // automatic, ai_mode 0, the preset's grip tables
+constexpr int32_t kDriverKindFixed = 4;     // fixed body, automatic, ai_mode 7
+constexpr uint32_t kAiModeHeld = 7;

@@ -71,7 +71,7 @@ void unplant(uint32_t address);
 class StandIn {
  public:
   using Action = std::function<void(CPU*)>;
-  static constexpr int kStackWords = 8;  // argument words recorded from sp + 16
+  static constexpr int kStackWords = 16;  // argument words recorded from sp + 16
 
   // One call: its arguments (a0-a3, then the stack words, arg<N>'s order)
   // as they were when it was made.
