@@ -1,11 +1,13 @@
 // CarRecord, one car of the race (3,380 bytes, six from kCars), beyond the
 // fields the car drawing and the engine sound already name in
 // game/common/race_entry.h. The record's car object starts at +40: the
-// physics, AI and course routines take that address. Offsets here are the
+// physics, AI and course routines take that address; car_object.h names its
+// fields in the physics' terms, at the object's offsets. Offsets here are the
 // record's; each area adds its fields in a block of its own.
 #pragma once
 
 #include "game/common/race_entry.h"
+#include "game/tamain/car_object.h"
 
 #include <cstdint>
 
@@ -24,7 +26,6 @@ constexpr uint32_t kCarStream = 28;         // address of its ControlStream, 0 n
 constexpr uint32_t kCarFinishTime = 32;     // 0xFFFFFFFF until it finishes: the race order's key
 constexpr uint32_t kCarPosition = 36;       // int16 race position, 0 first
 constexpr uint32_t kCarPoints = 38;         // int16 event points
-constexpr uint32_t kCarObject = 40;         // the car object: the physics' view of the record
 
 // Inside the car object's parameter area, set up by the race-object set-up.
 constexpr uint32_t kCarHalfTrack = 468;     // int16 wheels 0-1, then wheels 2-3
@@ -81,3 +82,11 @@ constexpr uint32_t kTachMid = 12;       // (512, 0) turned
 constexpr uint32_t kTachRoom = 64;      // tick entries the record has room for
 constexpr uint32_t kTachBytes = kTachTicks + kTachTickSize * kTachRoom;
 static_assert(kCarTach + kTachBytes == kCarSize, "the dial ends the record");
+
+// ---------------------------------------------------------------------------
+// Fields the race code and the physics both name, each in its own terms.
+static_assert(kCarHalfTrack == kCarObject + kObjFrontHalfTrack);
+static_assert(kCarWheelDivisor == kCarObject + kObjWheelRadius);
+static_assert(kCarDriverKind == kCarObject + kObjDriverKind);
+static_assert(kCarOrderValue == kCarObject + kObjRacePosition);
+static_assert(kCarPrevPosition == kCarObject + kObjPreviousPlacement);
