@@ -62,3 +62,7 @@ constexpr uint32_t kCarSecondPlacement = 2268;  // 40-byte placement of the seco
 constexpr uint32_t kCarMovement = 2320;     // the engine sound's movement value
 constexpr uint32_t kCarModel = 2336;        // address of its ModelFile
 constexpr uint32_t kCarWheelPage = 2342;    // uint16 texture-page field of the wheel packets
+
+// The race's step rate (FrameRate): simulation steps a second, 60 or 30;
+// the engine sound, the cars' wall force and the racing lines read it.
+constexpr uint32_t kStepRate = 0x800bf548;  // int32
