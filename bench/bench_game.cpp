@@ -1403,10 +1403,11 @@ BENCHMARK(BM_AngleDifference);
 
 // --- Car dynamics body ---
 // The dynamics body of six cars, per run: the drive train, both slip runs,
-// the slip bytes, the four half steps of each car's axles and the load
-// curves; a stage not translated yet is a routine that does nothing. Six
-// rear-driven cars at 50 km/h in third gear, the clutch engaged, the rear
-// wheels spinning a little; curves, tuning bytes and set-ups synthetic.
+// the slip bytes, the four half steps of each car's axles, the load curves,
+// the speed and the gears; a stage not translated yet is a routine that
+// does nothing. Six rear-driven cars at 50 km/h in third gear, the clutch
+// engaged, the rear wheels spinning a little; curves, tuning bytes and
+// set-ups synthetic.
 void dynamics_cars() {
   g_cpu = CPU{};
   mem_init();
@@ -1433,8 +1434,9 @@ void dynamics_cars() {
   for (uint32_t k = 0; k < 50; ++k) sb(0x80093e28 + k, tuning[k]);
   for (uint32_t k = 0; k < 8; ++k) sb(0x80093e4b + k, 10);  // drag factors 1.0
   tamain_80058f60(&g_cpu);
-  const uint32_t layouts[4] = {0x80059f8c, 0x8005a4ec, 0x8005a1f0, 0x8005a4ec};  // rear drive
-  for (uint32_t t = 0; t < 4; ++t) sw(0x8008e018 + 24 * t, layouts[t]);
+  // rear drive, in the drive train's four tables, the engine's and the upshift's
+  const uint32_t layouts[6] = {0x80059f8c, 0x8005a4ec, 0x8005a1f0, 0x8005a4ec, 0x8005b558, 0x80067b2c};
+  for (uint32_t t = 0; t < 6; ++t) sw(0x8008e018 + 24 * t, layouts[t]);
   auto curve = [](uint32_t at, std::initializer_list<int> xs, std::initializer_list<int> ys) {
     const uint32_t n = uint32_t(xs.size()), px = at + 12, py = px + ((2 * n + 3) & ~3u);
     sh(at, n), sh(at + 2, 0), sw(at + 4, px), sw(at + 8, py);
@@ -1457,6 +1459,7 @@ void dynamics_cars() {
     }
     sw(car + 444, 1200);  // body mass
     sb(car + 32, 3);      // third gear
+    sb(car + 1462, 5), sh(car + 1476, 6500), sh(car + 1486, 2000);  // five; third's shift rpm
     sw(car + 1496 + 12, 6144), sw(car + 1528 + 12, 12000), sw(car + 1584 + 12, 36);
     sb(car + 1691, 1), sb(0x1f8001fd + 4 * i, 1);  // the clutch engaged and held
     sh(car + 18, 3000), sh(car + 38, 4000), sh(car + 660, 7000);
@@ -1469,12 +1472,62 @@ void dynamics_cars() {
   }
 }
 
+// Each run from the same speeds, gear and clutch, as the cars' speeds move.
+void steady_cars() {
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t car = 0x800b6880 + 3380 * i + 40;
+    sw(car + 1724, 56900), sw(car + 1732, 56900), sw(car + 1736, 61000);
+    sb(car + 32, 3), sb(car + 1691, 1);
+  }
+}
+
 void BM_DynamicsBodySixCars(benchmark::State& state) {
   dynamics_cars();
-  for (auto _ : state) run(tamain_8005dc38_orig, 0x800b6880, 6, 0);
+  for (auto _ : state) {
+    steady_cars();
+    run(tamain_8005dc38_orig, 0x800b6880, 6, 0);
+  }
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_DynamicsBodySixCars)->Unit(benchmark::kMicrosecond);
+
+// --- Car dynamics body: engine, gears, wall force, speed and wheel work ---
+// The six cars of the body's row with every path of these stages at work:
+// each scraping a wall at 45 degrees, its wheel work on (the totals mid-way
+// up the range, the status latch open), its automatic gearbox past third's
+// upshift rpm, shifting to fourth at the end of the run.
+void working_cars() {
+  dynamics_cars();
+  const int32_t work[7] = {400000, 1200, 3500, -100000, 300, 150000, 400};  // from 0x80093e74
+  for (uint32_t k = 0; k < 7; ++k) sw(0x80093e74 + 4 * k, uint32_t(work[k]));
+  sw(0x800bf548, 30);  // the step rate
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t car = 0x800b6880 + 3380 * i + 40;
+    sb(car + 1, 20), sb(car + 1698, 1);          // scrape and the wall bit of step_mark
+    sh(car + 72, 4096), sh(car + 82, 4096);      // heading along x, the side along z
+    sh(car + 1972, 2896), sh(car + 1974, 2896);  // the wall's direction
+    sw(car + 1644, 11760);                       // body weight
+    sw(car + 1652, 3000);                        // sprung load
+    for (uint32_t k = 0; k < 4; ++k) sh(car + 1668 + 2 * k, k < 2 ? 2048 : 4096);  // work gains
+    sh(car + 38, 6600);                          // rpm
+    for (uint32_t w = 0; w < 4; ++w) sb(car + 132 + 68 * w, 1);  // the wheels' contact flags
+  }
+}
+
+void BM_DynamicsBodySixCarsWorking(benchmark::State& state) {
+  working_cars();
+  for (auto _ : state) {
+    steady_cars();
+    for (uint32_t i = 0; i < 6; ++i) {
+      const uint32_t car = 0x800b6880 + 3380 * i + 40;
+      for (uint32_t w = 0; w < 4; ++w) sw(car + 132 + 68 * w + 36, 200000);  // wheel work
+      sb(car + 58, 0);  // status
+    }
+    run(tamain_8005dc38_orig, 0x800b6880, 6, 0);
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_DynamicsBodySixCarsWorking)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
