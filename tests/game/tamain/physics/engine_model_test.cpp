@@ -14,6 +14,8 @@
 #include "game/tamain/physics/scratch.h"
 #include "tests/game/car_builder.h"
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,11 +59,11 @@ uint32_t fnv(const std::vector<uint32_t>& words) {
 template <size_t N>
 std::string drawn(const golden::DrawField (&table)[N], const std::vector<int64_t>& v,
                   const std::vector<uint32_t>& out) {
-  std::string s;
-  for (size_t k = 0; k < N; ++k) s += std::string(table[k].name) + "=" + std::to_string(v[k]) + " ";
-  s += "\nout:";
-  for (uint32_t w : out) s += " " + std::to_string(int32_t(w));
-  return s;
+  std::ostringstream s;
+  for (size_t k = 0; k < N; ++k) s << table[k].name << '=' << v[k] << ' ';
+  s << "\nout:";
+  for (uint32_t w : out) s << ' ' << int32_t(w);
+  return s.str();
 }
 
 class EngineModel : public PhysicsTest {
