@@ -1758,12 +1758,62 @@ void dynamics_cars() {
   }
 }
 
+// Each run from the same speeds, gear and clutch, as the cars' speeds move.
+void steady_cars() {
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t car = 0x800b6880 + 3380 * i + 40;
+    sw(car + 1724, 56900), sw(car + 1732, 56900), sw(car + 1736, 61000);
+    sb(car + 32, 3), sb(car + 1691, 1);
+  }
+}
+
 void BM_DynamicsBodySixCars(benchmark::State& state) {
   dynamics_cars();
-  for (auto _ : state) run(tamain_8005dc38_orig, 0x800b6880, 6, 0);
+  for (auto _ : state) {
+    steady_cars();
+    run(tamain_8005dc38_orig, 0x800b6880, 6, 0);
+  }
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_DynamicsBodySixCars)->Unit(benchmark::kMicrosecond);
+
+// --- Car dynamics body: engine, gears, wall force, speed and wheel work ---
+// The six cars of the body's row with every path of these stages at work:
+// each scraping a wall at 45 degrees, its wheel work on (the totals mid-way
+// up the range, the status latch open), its automatic gearbox past third's
+// upshift rpm, shifting to fourth at the end of the run.
+void working_cars() {
+  dynamics_cars();
+  const int32_t work[7] = {400000, 1200, 3500, -100000, 300, 150000, 400};  // from 0x80093e74
+  for (uint32_t k = 0; k < 7; ++k) sw(0x80093e74 + 4 * k, uint32_t(work[k]));
+  sw(0x800bf548, 30);  // the step rate
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t car = 0x800b6880 + 3380 * i + 40;
+    sb(car + 1, 20), sb(car + 1698, 1);          // scrape and the wall bit of step_mark
+    sh(car + 72, 4096), sh(car + 82, 4096);      // heading along x, the side along z
+    sh(car + 1972, 2896), sh(car + 1974, 2896);  // the wall's direction
+    sw(car + 1644, 11760);                       // body weight
+    sw(car + 1652, 3000);                        // sprung load
+    for (uint32_t k = 0; k < 4; ++k) sh(car + 1668 + 2 * k, k < 2 ? 2048 : 4096);  // work gains
+    sh(car + 38, 6600);                          // rpm
+    for (uint32_t w = 0; w < 4; ++w) sb(car + 132 + 68 * w, 1);  // the wheels' contact flags
+  }
+}
+
+void BM_DynamicsBodySixCarsWorking(benchmark::State& state) {
+  working_cars();
+  for (auto _ : state) {
+    steady_cars();
+    for (uint32_t i = 0; i < 6; ++i) {
+      const uint32_t car = 0x800b6880 + 3380 * i + 40;
+      for (uint32_t w = 0; w < 4; ++w) sw(car + 132 + 68 * w + 36, 200000);  // wheel work
+      sb(car + 58, 0);  // status
+    }
+    run(tamain_8005dc38_orig, 0x800b6880, 6, 0);
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_DynamicsBodySixCarsWorking)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------
 // taend's low layer: a vertical blank through taend's manager and

@@ -75,3 +75,7 @@ constexpr uint32_t kCarLap = 96;           // int16: 0 before the line, then lap
 constexpr uint32_t kCarPlace = 1737;       // signed byte: place in the race order, 1 leading
 constexpr uint32_t kCarMessage = 2004;     // byte: message code, 0 none
 constexpr uint32_t kCarMessageHold = 2005; // byte: the code is held
+
+// The race's step rate (FrameRate): simulation steps a second, 60 or 30;
+// the engine sound, the cars' wall force and the racing lines read it.
+constexpr uint32_t kStepRate = 0x800bf548;  // int32

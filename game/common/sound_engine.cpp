@@ -12,7 +12,6 @@ namespace {
 // Race cells.
 constexpr uint32_t kMasterLevel = 0x8009958c;
 constexpr uint32_t kFrameStep = 0x800b6348;
-constexpr uint32_t kRaceRate = 0x800bf548;
 constexpr uint32_t kEffectOption = 0x800cb798;
 constexpr uint32_t kEffectTable = 0x800b4a48;
 constexpr uint32_t kWork = 0x1f800000;
@@ -247,7 +246,7 @@ void tamain_80031704(CPU* cpu) {
     uint32_t y = quot_s(lhu(car + kCarNoise21) * sra(lvl * 3, 2), 16384);
     CALL_RA(tamain_800311ac, 0x80031a50, car + kCarHandle21, 21u, y, pan, base + 4, factor);
   }
-  if (lw(kReplay) == 0 && uint32_t(lh(car + kCarOneShot)) == lw(kRaceRate)) {
+  if (lw(kReplay) == 0 && uint32_t(lh(car + kCarOneShot)) == lw(kStepRate)) {
     uint32_t k = uint32_t(lh(car + kCarOneShotScale)) * 8;
     uint32_t level = int32_t(k) < 4096 ? sra(lvl * k, 12) : lvl;
     CALL_RA(tamain_80031338, 0x80031aa0, 13u, level, pan, base + 3);

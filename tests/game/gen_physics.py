@@ -745,6 +745,647 @@ def dynamics_vectors():
         f.write("\n".join(out) + "\n")
 
 
+# --- Engine speed and gears, wall force, longitudinal speed, wheel work ------
+# Written to tests/game/engine_vectors.inc: 10,000 seeded states per stage,
+# drawn on both sides from the field tables written there with one xorshift32
+# generator, each case held as a word-wise FNV-1a hash of its outputs (the
+# inputs and outputs of case n of a stage: --case STAGE n); and a manual car's
+# run over 1,800 frames at full throttle with shifts, then full brake,
+# through the body's whole schedule.
+
+def s8(v):
+    v &= 0xFF
+    return v - 0x100 if v & 0x80 else v
+
+
+ENGINE_AXLE = {0x8005B558: 1, 0x8005B578: 0}  # the label's axle
+UPSHIFT_REAR, UPSHIFT_ALL, UPSHIFT_FRONT = 0x80067B2C, 0x80067B6C, 0x80067BB4
+
+
+def rpm_speed(rpm):
+    """rpm (non-negative) as an engine speed, rev/s in 4.12."""
+    return rpm * 4096 // 60
+
+
+def gear_select(c, reverse, shift):
+    """The gear car c asks for, -1 to keep its gear; shift_latch moves."""
+    g, count = c.gear, c.gear_count
+    if c.hold_timer != 0:
+        return -1 if g == 1 else 1
+    ai = c.ai_mode != 0
+    mode = 0 if ai else c.gearbox_mode
+    if mode > 1:
+        return -1
+    if reverse != 0:
+        return -1 if g == 0 else 0
+    if mode == 1:
+        if g == 0 and c.throttle_request != 0:
+            return 1
+        if c.shift_latch != 0:
+            c.shift_latch -= 1
+            if c.shift_latch == 0 and shift != 0:
+                c.shift_latch = 1
+            return -1
+        if shift > 0 and g < count:
+            c.shift_latch = 1
+            return g + 1
+        if shift < 0 and g > 1:
+            c.shift_latch = 1
+            return g - 1
+        return -1
+    v = c.forward_speed
+    if g == 0 and v >= 1139:
+        return 1
+    if c.throttle != 0 and v < 1138:
+        return -1 if g == 1 else 1
+    if 0 < g < count:
+        if div64(rpm_speed(c.rev_limit_rpm + 1000) << 12, c.gear_ratio[g]) < v:
+            return g + 1
+    if c.state != 1 or g == 0:
+        return -1
+    if g == 1:
+        if count == 1:
+            return -1
+        up, down = c.shift_rpm[1], -0x7FFFFFFF
+    else:
+        up = c.shift_rpm[g] if g < count else 0x7FFFFFFF
+        down = c.shift_rpm[5 + g]  # downshift_rpm follows the five upshift_rpm
+    if c.rpm < down:
+        waits = c.driver_kind == 2 or ai
+        return -1 if waits and c.shift_latch != 0 else g - 1
+    if c.rpm <= up or c.layout >= 5:
+        return -1
+
+    def grips(w, threshold):
+        return c.contact[w] != 0 and c.wheel_slip[w] > threshold
+
+    front, rear = c.upshift_grip_front, c.upshift_grip_rear
+    label = c.upshift_table[c.layout]
+    if label == UPSHIFT_REAR:
+        ok = grips(2, rear) or grips(3, rear)
+    elif label == UPSHIFT_ALL:
+        ok = grips(2, rear) or grips(3, rear) or grips(0, front) or grips(1, front)
+    elif label == UPSHIFT_FRONT:
+        ok = grips(0, front) or grips(1, front)
+    else:
+        raise ValueError("a table word the model has no case for")
+    return g + 1 if ok else -1
+
+
+def engine_stage(c, x, h, select):
+    """Engine speed against the clutch, then the gear select(c) answers."""
+    if c.state != 0:
+        g = c.gear
+        e = 0
+        if c.layout < 5:
+            j = ENGINE_AXLE[c.engine_axle_table[c.layout]]
+            e = mul12_wide(c.gear_ratio[g], c.axle_speed[j])
+        if g == 0:
+            e = s32(-e)
+        if c.state == 1:
+            c.engine_speed = e
+        elif c.state in (2, 3):
+            y, z, r = x.clutch_axle, x.clutch_engine, c.engine_speed
+            if y == z or (y > z and r >= e) or (y < z and r <= e):
+                c.state = 1
+                c.engine_speed = e
+        cap = rpm_speed(c.rev_limit_rpm + 10)
+        c.engine_speed = max(0, min(c.engine_speed, cap))
+    else:
+        d = step_mul_wide(h, mul12_wide(engine_torque(c), c.engine_rev_gain))
+        c.engine_speed = max(s32(c.engine_speed + d), rpm_speed(c.idle_rpm))
+    g = s32(select(c))
+    if g != -1:
+        if c.state != 0:
+            c.state = 3
+        c.gear = g & 0xFF
+
+
+def wall_force(c, x, rate):
+    """The wall's reaction on the force terms after a scraping move."""
+    if (c.step_mark & 1) == 0 or c.scrape == 0 or c.status_flags & 0x10:
+        return
+    sn, cs = x.steer_sin, x.steer_cos
+    lat0, lat1 = c.lat_force
+    f0 = s32(c.traction_force[0] + c.braking_force[0])
+    fx = s32(c.traction_force[1] + c.braking_force[1] + mul12_wide(cs, f0) - mul12_wide(sn, lat0))
+    fy = s32(lat1 + mul12_wide(cs, lat0) + mul12_wide(sn, f0))
+    nx, nz = c.hit_tangent
+    a, b = c.axis_long
+    d, e = c.axis_lat
+    p = mul12(a, nz) - mul12(b, nx)
+    q = mul12(d, nz) - mul12(e, nx)
+    r = s32(mul12_wide(p, fx) - mul12_wide(q, fy) + (c.body_weight >> 1))
+    if r <= 0:
+        return
+    r1 = trunc_div(s32(r * rate), 30)
+    push = s32(-mul12_wide(s32(r1 * 8), c.scrape * 64))
+    along = mul12(a, nx) + mul12(b, nz)
+    across = mul12(d, nx) + mul12(e, nz)
+    h = trunc_div(mul12_wide(along, push), 2)
+    c.long_force_extra = s32(c.long_force_extra + h)
+    c.long_force = s32(c.long_force + h)
+    c.lat_force_extra = s32(c.lat_force_extra - mul12_wide(push, across))
+
+
+def long_speed(c, x, h):
+    """forward_speed over the step h: the drive freely, the resistance to a stop."""
+    sn, cs, k = x.steer_sin, x.steer_cos, x.inverse_mass
+    c.long_force = s32(c.long_force + mul12(cs, c.traction_force[0]) + c.traction_force[1])
+    c.long_force = s32(c.long_force + x.rolling_drag)
+    a = mul12_wide(s32(c.long_force_input + c.long_force + c.long_force_extra), k)
+    c.long_accel = s32(c.long_accel + a)
+    c.forward_speed = s32(c.forward_speed + step_mul_wide(h, c.long_accel))
+    v = c.forward_speed
+    if v == 0:
+        return
+    g = s32(c.braking_force[1] + mul12(cs, c.braking_force[0]) -
+            mul12(sn, s32(c.lat_force[0] + c.cornering_force[0])))
+    u = mul12(k, g)
+    after = s32(v + step_mul_wide(h, u))
+    if (v > 0 and after > 0) or (v < 0 and after < 0):
+        c.long_force = s32(c.long_force + g)
+        c.long_accel = s32(c.long_accel + u)
+        c.forward_speed = after
+    else:
+        c.long_accel = s32(c.long_accel + mul12_wide(s32(-v), c.step_time))
+        c.forward_speed = 0
+
+
+def wheel_work(c, h, cells):
+    """Each wheel's work total, load scale and level; the status latch."""
+    limit, loss_limit, warn, low, loss_low, knee, loss_knee = cells
+    for w in range(4):
+        j = w // 2
+        c.work_step[w] = 0
+        if c.drag_class[w] == 0 and c.contact_weight[w] != 0:
+            v = trunc_div(s32(c.contact_weight[w] + c.sprung_load_rear), 3)
+            s = (mul12(s16(c.slip_magnitude[w]), c.work_slip_gain[j]) +
+                 mul12(c.lat_force_abs[w], c.work_side_gain[j]))
+            inc = step_mul(h, mul12(v, s))
+            c.wheel_work[w] = s32(c.wheel_work[w] + inc)
+            c.work_step[w] = min(inc, 255) & 0xFF
+    for w in range(4):
+        x = c.wheel_work[w]
+        if x >= limit:
+            c.wheel_work[w] = limit
+            scale, level = 4096 - (loss_limit & 0xFFFF), 127
+        elif x >= knee:
+            f = div64(s32(x - knee) * 4096, s32(limit - knee))
+            scale = 4096 - mul12_wide(s32(loss_limit - loss_knee), f) - (loss_knee & 0xFFFF)
+            level = 64 + (f >> 6) if f < 4096 else 127
+        elif x >= 0:
+            f = div64(x * 4096, knee)
+            scale = 4096 - mul12_wide(loss_knee, f)
+            level = f >> 6 if f < 4096 else 63
+        elif x >= low:
+            f = div64(s32(-x) * 4096, s32(-low))
+            scale = 4096 - mul12_wide(loss_low, f)
+            level = -(f >> 6) if f < 4096 else -63
+        else:
+            scale, level = 4096, -128
+        c.load_scale[w] = s16(scale)
+        c.work_level[w] = s8(level)
+    if c.status_flags & 0x0C == 0:
+        for w in range(4):
+            if c.wheel_work[w] >= 0 and c.load_scale[w] < warn:
+                c.status_flags |= 0x04 | (0x08 if c.driver_kind != 0 else 0)
+                break
+
+
+# The seeded states. Every field is drawn in its table's order: one of its
+# ranges, then a value in it, each from xorshift32 (13, 17, 5) as
+# u32 % n (n up to 2^32).
+
+class XorShift:
+    def __init__(self, seed):
+        self.x = seed
+
+    def next(self):
+        x = self.x
+        x ^= (x << 13) & M32
+        x ^= x >> 17
+        x ^= (x << 5) & M32
+        self.x = x
+        return x
+
+    def below(self, n):
+        return self.next() % n
+
+
+I32 = (-0x80000000, 0x7FFFFFFF)
+I16 = (-32768, 32767)
+
+
+def fixed(*values):
+    return [(v, v) for v in values]
+
+
+def wheels(name, *ranges):
+    return [(f"{name}{w}", list(ranges)) for w in range(4)]
+
+
+LABELS_AXLE = fixed(*ENGINE_AXLE)
+LABELS_UPSHIFT = fixed(UPSHIFT_REAR, UPSHIFT_ALL, UPSHIFT_FRONT)
+
+GEAR_FIELDS = [
+    ("hold_timer", fixed(*[0] * 9, 1, 65535)),
+    ("ai_mode", fixed(0, 0, 1, 7)),
+    ("gearbox_mode", fixed(0, 0, 0, 1, 1) + [(2, 255)]),
+    ("reverse_request", fixed(*[0] * 9, 1, 255)),
+    ("shift_request", fixed(0, 0, 1, 255, 127, 128)),
+    ("gear", [(0, 5), (1, 5), (1, 2)]),
+    ("gear_count", [(1, 5), (5, 5), (4, 5)]),
+    ("throttle_request", fixed(0, 4096) + [I16]),
+    ("throttle", fixed(0, 0, 4096) + [(1, 4095), I16]),
+    ("shift_latch", fixed(0, 0, 1, 255) + [(2, 3)]),
+    ("forward_speed", [(1136, 1141), (-2000, 2000), (1138, 100000), (1138, 100000), (1138, 100000),
+                       (0, 400000), (270000, 290000), I32]),
+    ("rev_limit_rpm", [(6000, 8000), (6000, 8000), (0, 65535)] + fixed(7000)),
+    *[(f"gear_ratio{g}", [(-30000, 30000), (8000, 24000), (8000, 24000), (8000, 24000),
+                          (1, 0x7FFFFFFF), (-0x80000000, -1)]) for g in range(6)],
+    ("clutch_state", fixed(0, 1, 1, 1, 1, 1) + [(2, 3), (4, 255)]),
+    *[(f"shift_rpm{k}", [(5500, 6500), (5995, 6005), (5995, 6005), (1000, 3000), (0, 65535)])
+      for k in range(11)],
+    ("rpm", [(5000, 7000), (1000, 3000), (5990, 6010), (5995, 6005), (5995, 6005), I16]),
+    ("driver_kind", fixed(0, 2, 3) + [(0, 255)]),
+    ("drive_layout", [(0, 4), (0, 4), (5, 7)]),
+    *[(f"upshift_table{l}", LABELS_UPSHIFT) for l in range(5)],
+    *wheels("contact", (0, 0), (1, 1), (1, 255)),
+    *wheels("wheel_slip", (-4096, 4096), (-300, 300)),
+    ("upshift_grip_front", [(-4096, 4096), (-300, 300)]),
+    ("upshift_grip_rear", [(-4096, 4096), (-300, 300)]),
+]
+
+ENGINE_FIELDS = [
+    ("clutch_state", fixed(0, 1, 2, 3) + [(4, 255)]),
+    ("drive_layout", [(0, 4), (0, 4), (5, 6)]),
+    *[(f"engine_axle_table{l}", LABELS_AXLE) for l in range(5)],
+    ("gear", [(0, 5)]),
+    *[(f"gear_ratio{g}", [(-30000, 30000), (4096, 4096), (-4096, -4096), I32]) for g in range(6)],
+    ("axle_speed0", [(-70000, 70000), (0, 400000), (100000, 100001), I32]),
+    ("axle_speed1", [(-70000, 70000), (0, 400000), (100000, 100001), I32]),
+    ("clutch_axle", [(100000, 100001), (-500000, 500000), I32]),
+    ("clutch_engine", [(100000, 100001), (-500000, 500000), I32]),
+    ("engine_speed", [(0, 600000), (-1000, 1000), (100000, 100001), I32]),
+    ("rev_limit_rpm", [(6000, 8000), (0, 65535)]),
+    ("idle_rpm", [(500, 1200), (0, 65535)]),
+    ("engine_rev_gain", [(0, 1000000), I32]),
+    ("h", fixed(1092, 2184) + [(-3000, 70000)]),
+    ("throttle", fixed(0, 4096) + [I16]),
+    ("rpm", [(5000, 8000), I16]),
+    ("rev_limiter", [(0, 1)]),
+    ("full_torque", [(0, 5000), I32]),
+    ("friction_torque", [(0, 2000), I32]),
+    ("selected", fixed(-1, -1, -1) + [(0, 5), (256, 300)]),
+]
+
+FORCE = [(-100000, 100000), (0, 0), I32]
+WALL_FIELDS = [
+    ("scrape", fixed(0) + [(-64, 64), (1, 64), (-64, -1), (-128, 127)]),
+    ("status_flags", fixed(0, 0, 0x10) + [(0, 255)]),
+    ("step_mark", fixed(1, 1, 0) + [(0, 255)]),
+    ("steer_sin", [(-4096, 4096), I16]),
+    ("steer_cos", [(-4096, 4096), I16]),
+    *[(f"{name}{j}", FORCE) for name in ("traction", "braking", "lat") for j in range(2)],
+    *[(name, [(-4096, 4096), I16]) for name in
+      ("axis_long_x", "axis_long_z", "axis_lat_x", "axis_lat_z", "tangent_x", "tangent_z")],
+    ("body_weight", [(0, 200000), (-1000, 1000), I32]),
+    ("step_rate", fixed(30, 60) + [I32]),
+    ("long_force_extra", [(0, 0), I32]),
+    ("long_force", [(0, 0), I32]),
+    ("lat_force_extra", [(0, 0), I32]),
+]
+
+SPEED_FIELDS = [
+    ("steer_sin", [(-4096, 4096), (0, 0), I16]),
+    ("steer_cos", [(-4096, 4096), (4096, 4096), I16]),
+    ("inverse_mass", [(10000, 15000), I32]),
+    ("rolling_drag", [(-5000, 5000), (0, 0), I32]),
+    ("h", fixed(2184, 1092) + [(-5000, 70000)]),
+    *[(f"{name}{j}", FORCE) for name in ("traction", "braking") for j in range(2)],
+    ("lat0", FORCE),
+    ("cornering0", FORCE),
+    ("long_force_input", fixed(0) + [I16]),
+    ("long_accel", FORCE),
+    ("long_force_extra", FORCE),
+    ("long_force", FORCE),
+    ("forward_speed", [(0, 0), (-200, 200), (-300000, 300000), I32]),
+    ("step_time", fixed(2184) + [(-70000, 70000)]),
+]
+
+WORK_FIELDS = [
+    ("h", fixed(2184, 1092) + [(-70000, 70000), I32]),
+    ("sprung_load_rear", [(0, 20000), I32]),
+    *[(f"{name}{j}", [(0, 4096), I16]) for name in ("slip_gain", "side_gain") for j in range(2)],
+    *wheels("contact_weight", (0, 0), (1, 30000), I32),
+    *wheels("slip_magnitude", (0, 4096), (0, 65535)),
+    *wheels("lat_force_abs", (0, 32767), I16),
+    *wheels("wheel_work", (-250000, 250000), (149998, 150004), (49998, 50004), (-50004, -49998),
+            (-1, 1), I32),
+    *wheels("drag_class", (0, 0), (0, 0), (1, 7), (0, 255)),
+    ("work_limit", [(100000, 200000), (150000, 150002), I32]),
+    ("loss_at_limit", [(0, 4096), I32]),
+    ("warn_scale", [(0, 4096), I32]),
+    ("low_limit", [(-200000, -1000), (-50002, -50000), I32]),
+    ("loss_at_low", [(0, 4096), I32]),
+    ("knee", [(20000, 90000), (50000, 50002), I32]),
+    ("loss_at_knee", [(0, 4096), I32]),
+    ("lap_count", [(0, 65535)]),
+    ("status_flags", fixed(0, 0, 4, 8) + [(0, 255)]),
+    ("status_high", [(0, 255)]),
+    ("driver_kind", fixed(0, 2) + [(0, 255)]),
+]
+
+
+def draw(rng, fields):
+    values = {}
+    for name, ranges in fields:
+        lo, hi = ranges[rng.below(len(ranges))]
+        values[name] = lo + rng.below(hi - lo + 1)
+    return values
+
+
+class State:
+    """A stage's car and scratch as the drawn fields set them."""
+
+    def __init__(self, v):
+        for k, val in v.items():
+            setattr(self, k, val)
+
+
+def lists(v, name, n):
+    return [v[f"{name}{k}"] for k in range(n)]
+
+
+def case_gear(v):
+    c = State(v)
+    c.gear_ratio = lists(v, "gear_ratio", 6)
+    c.shift_rpm = lists(v, "shift_rpm", 11)
+    c.upshift_table = lists(v, "upshift_table", 5)
+    c.contact = lists(v, "contact", 4)
+    c.wheel_slip = lists(v, "wheel_slip", 4)
+    c.state, c.layout = v["clutch_state"], v["drive_layout"]
+    c.driver_kind = s8(v["driver_kind"])
+    g = gear_select(c, v["reverse_request"], s8(v["shift_request"]))
+    return [g & M32, c.shift_latch]
+
+
+def case_engine(v):
+    c = State(v)
+    c.gear_ratio = lists(v, "gear_ratio", 6)
+    c.axle_speed = lists(v, "axle_speed", 2)
+    c.engine_axle_table = lists(v, "engine_axle_table", 5)
+    c.state, c.layout = v["clutch_state"], v["drive_layout"]
+    x = State({"clutch_axle": v["clutch_axle"], "clutch_engine": v["clutch_engine"]})
+    engine_stage(c, x, v["h"], lambda c: v["selected"])
+    return [c.engine_speed & M32, c.state, c.gear, c.rev_limiter]
+
+
+def case_wall(v):
+    c = State(v)
+    c.scrape = s8(v["scrape"])
+    for name in ("traction", "braking", "lat"):
+        setattr(c, name + "_force", lists(v, name, 2))
+    c.axis_long = [v["axis_long_x"], v["axis_long_z"]]
+    c.axis_lat = [v["axis_lat_x"], v["axis_lat_z"]]
+    c.hit_tangent = [v["tangent_x"], v["tangent_z"]]
+    wall_force(c, State(v), v["step_rate"])
+    return [c.long_force_extra & M32, c.long_force & M32, c.lat_force_extra & M32]
+
+
+def case_speed(v):
+    c = State(v)
+    for name in ("traction", "braking"):
+        setattr(c, name + "_force", lists(v, name, 2))
+    c.lat_force, c.cornering_force = [v["lat0"], 0], [v["cornering0"], 0]
+    long_speed(c, State(v), v["h"])
+    return [c.long_force & M32, c.long_accel & M32, c.forward_speed & M32]
+
+
+def case_work(v):
+    c = State(v)
+    for name in ("contact_weight", "slip_magnitude", "lat_force_abs", "wheel_work", "drag_class"):
+        setattr(c, name, lists(v, name, 4))
+    c.work_slip_gain, c.work_side_gain = lists(v, "slip_gain", 2), lists(v, "side_gain", 2)
+    c.work_step, c.load_scale, c.work_level = [0] * 4, [0] * 4, [0] * 4
+    c.driver_kind = s8(v["driver_kind"])
+    cells = [v[k] for k in ("work_limit", "loss_at_limit", "warn_scale", "low_limit", "loss_at_low",
+                            "knee", "loss_at_knee")]
+    wheel_work(c, v["h"], cells)
+    out = []
+    for w in range(4):
+        out += [c.wheel_work[w] & M32, c.load_scale[w] & 0xFFFF, c.work_step[w], c.work_level[w] & 0xFF]
+    return out + [v["lap_count"] | c.status_flags << 16 | v["status_high"] << 24]
+
+
+# name, seed, fields, model
+ENGINE_STAGES = [
+    ("Gear", 0x6EA45E1, GEAR_FIELDS, case_gear),
+    ("Engine", 0xE4617E, ENGINE_FIELDS, case_engine),
+    ("Wall", 0x3A11F0, WALL_FIELDS, case_wall),
+    ("Speed", 0x5BEED, SPEED_FIELDS, case_speed),
+    ("Work", 0x30F4, WORK_FIELDS, case_work),
+]
+ENGINE_CASES = 10000
+
+
+def fnv(words):
+    h = 2166136261
+    for w in words:
+        h = ((h ^ (w & M32)) * 16777619) & M32
+    return h
+
+
+def stage_cases(stage):
+    name, seed, fields, model = stage
+    rng = XorShift(seed)
+    for _ in range(ENGINE_CASES):
+        v = draw(rng, fields)
+        yield v, model(v)
+
+
+# The run: the builder's car, rear drive, driver kind 3 and a manual
+# gearbox, on flat ground (steer 0: sine 0, cosine 4,096) with its wheel
+# loads held; every frame the test stands in for the per-car loop (the time
+# step, full throttle, the clutch request 1, the engine curve values, the
+# shift requests below) and, after the body, for the readouts (the rpm, a
+# free axle following forward_speed). Then full brake with the clutch out.
+RUN_SHIFTS = [(660, 1), (800, 1), (1000, 1), (1250, 1), (1320, -1), (1500, 1)]  # (first frame, request)
+RUN_SHIFT_FRAMES = 10                # each request held this long
+RUN_DRIVE_FRAMES = 1800
+RUN_BRAKE_FRAMES = 300
+# the drag curve's bytes, then the drag factors (1.0) from 0x80093e4b; 50 bytes
+RUN_TUNING = [10, 5, 4, 0, 20, 60, 120, 0, 0, 0, 0, 20, 40, 60, 100] + [0] * 20 + [10] * 8 + [0] * 7
+RUN_WORK = [100000, 1200, 3700, -100000, 300, 40000, 400]  # the seven cells from WorkLimit
+
+
+def run_shift(frame):
+    for start, request in RUN_SHIFTS:
+        if start <= frame < start + RUN_SHIFT_FRAMES:
+            return request
+    return 0
+
+
+def run_drag_curve():
+    """The rolling-drag curve and drag factors the tuning set-up makes of RUN_TUNING."""
+    n = RUN_TUNING[2]
+    xs = [RUN_TUNING[3 + k] * 2276 for k in range(n)]
+    ys = [RUN_TUNING[11 + k] * 4096 // 1000 for k in range(n)]
+    factors = [b * 4096 // 10 for b in RUN_TUNING[0x23:0x2B]]  # from 0x80093e4b
+    return (xs, ys, 0, 0), factors
+
+
+def run_car():
+    c = run_cars()[0]
+    c.clutch_capacity = 2600  # locks in first after some 70 frames
+    c.idle_rpm = 800
+    c.rpm = 800
+    c.gear_count = 5
+    c.gearbox_mode = 1
+    c.hold_timer = c.ai_mode = c.shift_latch = 0
+    c.driver_kind = 3
+    c.throttle_request = 0
+    c.step_mark = c.scrape = c.status_flags = 0
+    c.long_force = c.long_accel = c.long_force_extra = c.lat_force_extra = 0
+    c.long_force_input = 0
+    c.lat_force, c.cornering_force = [0, 0], [0, 0]
+    c.step_time = STEP_30FPS
+    c.engine_axle_table = [0x8005B558, 0x8005B578, 0x8005B578, 0x8005B558, 0x8005B558]
+    c.drag_class = [0] * 4
+    c.sprung_load_rear = 8000
+    c.work_slip_gain, c.work_side_gain = [32767, 32767], [4096, 4096]
+    c.slip_magnitude, c.lat_force_abs = [0] * 4, [0] * 4
+    c.wheel_work, c.load_scale, c.work_step, c.work_level = [0] * 4, [4096] * 4, [0] * 4, [0] * 4
+    return c
+
+
+def run_body(c, x, clutch, shift, drag, factors):
+    """One run of the body for one car, the stages of others doing nothing."""
+    h = c.step_time
+    x.steer_sin, x.steer_cos = 0, 4096
+    drive_train(c, x, h, clutch)
+    c.long_force_extra = c.long_force = c.lat_force_extra = c.long_accel = 0
+    wall_force(c, x, 30)
+    w = s32(sum(mul12_wide(c.contact_weight[k], factors[c.drag_class[k]]) for k in range(4)))
+    v = c.forward_speed
+    curve = -long_curve(*drag, v) if v > 0 else long_curve(*drag, s32(-v)) if v < 0 else 0
+    x.rolling_drag = mul12_wide(s32(curve), w)
+    x.ground = c.forward_speed
+    slip_and_grip(c, x)
+    integrate(c, x, 0, h >> 1)
+    integrate(c, x, 1, h >> 1)
+    overshoot_clamp(c, x)
+    slip_and_grip(c, x)
+    for j in (0, 1):  # the slip bytes' magnitudes
+        c.slip_magnitude[2 * j] = c.slip_magnitude[2 * j + 1] = abs(x.ratio[j])
+    long_speed(c, x, h)
+    integrate(c, x, 0, h - (h >> 1))
+    integrate(c, x, 1, h - (h >> 1))
+    overshoot_clamp(c, x)
+    engine_stage(c, x, h, lambda c: gear_select(c, 0, shift))
+    if c.status_flags & 0x10 == 0:
+        wheel_work(c, h, RUN_WORK)
+
+
+def run_frames():
+    c, x = run_car(), Scratch()
+    drag, factors = run_drag_curve()
+    rows = []
+    for frame in range(RUN_DRIVE_FRAMES + RUN_BRAKE_FRAMES):
+        braking = frame >= RUN_DRIVE_FRAMES
+        c.throttle = c.throttle_request = 0 if braking else 4096
+        c.brake_axle = [4096, 4096] if braking else [0, 0]
+        c.full_torque = long_curve(*c.engine_curve, c.engine_speed)
+        c.friction_torque = mul12_wide(c.engine_speed, c.engine_drag_coeff)
+        run_body(c, x, 0 if braking else 1, run_shift(frame), drag, factors)
+        for j in (0, 1):
+            if c.axle_drive[j] == 0:
+                c.axle_speed[j] = c.forward_speed
+        rpm = s16(div_pow2(s32(c.engine_speed * 60), 12))
+        c.rpm = c.idle_rpm - 1 if rpm < c.idle_rpm else rpm
+        rows.append((c.gear, c.state, c.engine_speed, c.forward_speed, c.axle_speed[1], c.rpm,
+                     c.wheel_work[2], c.load_scale[2], c.status_flags))
+    return rows
+
+
+def emit_fields(out, name, fields):
+    out.append(f"namespace {name.lower()}_field {{")
+    out.append("enum : uint32_t {")
+    out += [f"  {f}," for f, _ in fields]
+    out.append("  kCount,")
+    out.append("};")
+    out.append("}")
+    out.append(f"const DrawField k{name}Fields[] = {{")
+    for f, ranges in fields:
+        assert len(ranges) <= 12
+        rs = ", ".join(f"{{{lo}, {hi}}}" for lo, hi in ranges)
+        out.append(f"    {{\"{f}\", {len(ranges)}, {{{rs}}}}},")
+    out.append("};")
+
+
+def engine_vectors():
+    out = ["// Generated by tests/game/gen_physics.py. Do not edit.",
+           "// The engine, gears, wall force, longitudinal speed and wheel work model's goldens.",
+           "",
+           "// A drawn field: one of its ranges, then a value in it (xorshift32, u32 % n).",
+           "struct DrawRange { int64_t lo, hi; };",
+           "struct DrawField { const char* name; uint32_t count; DrawRange ranges[12]; };",
+           f"constexpr uint32_t kStageCases = {ENGINE_CASES};",
+           ""]
+    for stage in ENGINE_STAGES:
+        name, seed, fields, _ = stage
+        emit_fields(out, name, fields)
+        out.append(f"constexpr uint32_t k{name}Seed = {seed:#x};")
+        out.append(f"// FNV-1a over the output words of each case, in order.")
+        out.append(f"const uint32_t k{name}Hashes[] = {{")
+        hashes = [fnv(o) for _, o in stage_cases(stage)]
+        for k in range(0, len(hashes), 8):
+            out.append("    " + ", ".join(f"{h:#010x}" for h in hashes[k:k + 8]) + ",")
+        out.append("};")
+        out.append("")
+    out.append("// The run: shift requests (first frame, request, held frames), the tuning")
+    out.append("// bytes from 0x80093e28 and the wheel work cells from WorkLimit.")
+    out.append("struct RunShift { uint32_t frame; int8_t request; };")
+    out.append("const RunShift kRunShifts[] = {" + ", ".join(f"{{{f}, {r}}}" for f, r in RUN_SHIFTS) + "};")
+    out.append(f"constexpr uint32_t kRunShiftFrames = {RUN_SHIFT_FRAMES};")
+    out.append(f"constexpr uint32_t kRunDriveFrames = {RUN_DRIVE_FRAMES}, kRunBrakeFrames = {RUN_BRAKE_FRAMES};")
+    out.append(f"const uint8_t kRunTuning[{len(RUN_TUNING)}] = {arr(RUN_TUNING)};")
+    out.append(f"const int32_t kRunWork[7] = {arr(RUN_WORK)};")
+    c = run_car()
+    out.append("// The car at the start, beyond the builder's CarSetup (rear drive, five gears):")
+    out.append("// its clutch, gear, engine speed, time step, wheels and work gains.")
+    out.append("struct RunStart {")
+    out.append("  int16_t clutch_capacity;")
+    out.append("  uint8_t gear;")
+    out.append("  int32_t engine_speed, step_time, contact_weight[4], wheel_load[4], sprung_load_rear;")
+    out.append("  int16_t work_slip_gain[2], work_side_gain[2];")
+    out.append("};")
+    out.append(f"const RunStart kRunStart = {{{c.clutch_capacity}, {c.gear}, {c.engine_speed}, {c.step_time}, "
+               f"{arr(c.contact_weight)}, {arr(c.wheel_load)}, {c.sprung_load_rear}, {arr(c.work_slip_gain)}, "
+               f"{arr(c.work_side_gain)}}};")
+    out.append("// Per frame after the body and the readouts: gear, clutch_state, engine_speed,")
+    out.append("// forward_speed, axle_speed[1], rpm, wheel 2's wheel_work and load_scale, status_flags.")
+    out.append("struct RunRow { uint8_t gear, clutch_state; int32_t engine_speed, forward_speed, rear_axle;")
+    out.append("  int16_t rpm; int32_t wheel_work; int16_t load_scale; uint8_t status; };")
+    out.append("const RunRow kRunRows[] = {")
+    for r in run_frames():
+        out.append("    {" + ", ".join(str(v) for v in r) + "},")
+    out.append("};")
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "engine_vectors.inc")
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+def show_case(stage_name, n):
+    stage = next(s for s in ENGINE_STAGES if s[0].lower() == stage_name.lower())
+    for k, (v, o) in enumerate(stage_cases(stage)):
+        if k == n:
+            print(v)
+            print([hex(w) for w in o], hex(fnv(o)))
+            return
+
+
 def main():
     rng = random.Random(0x5A11)
     out = ["// Generated by tests/game/gen_physics.py. Do not edit.",
@@ -838,7 +1479,12 @@ def main():
         f.write("\n".join(out) + "\n")
 
     dynamics_vectors()
+    engine_vectors()
 
 
 if __name__ == "__main__":
-    main()
+    import sys
+    if len(sys.argv) == 4 and sys.argv[1] == "--case":
+        show_case(sys.argv[2], int(sys.argv[3]))
+    else:
+        main()

@@ -58,3 +58,29 @@ constexpr uint32_t kSplitFront = 0x8005a480;    // all to axle 0
 constexpr uint32_t kSplitViscous = 0x8005a4b4;  // the viscous coupling's share to axle 1
 constexpr uint32_t kSplitRear = 0x8005a4ec;     // all to axle 1
 constexpr uint32_t kSplitGain = 0x8005a520;     // coupling_gain to axle 0, the rest to axle 1
+
+// ---------------------------------------------------------------------------
+// Engine speed, gear selection and wheel work.
+
+// The axle that drives the engine with the clutch in, one word per drive
+// layout 0..4, and its case labels.
+constexpr uint32_t kLayoutEngineAxle = 0x8008e078;
+constexpr uint32_t kEngineAxleRear = 0x8005b558;   // axle_speed[1]
+constexpr uint32_t kEngineAxleFront = 0x8005b578;  // axle_speed[0]
+
+// The wheels whose slip allows an upshift by rpm, one word per drive layout
+// 0..4, and its case labels.
+constexpr uint32_t kLayoutUpshiftWheels = 0x8008e090;
+constexpr uint32_t kUpshiftRear = 0x80067b2c;   // wheel 2, else 3
+constexpr uint32_t kUpshiftAll = 0x80067b6c;    // wheels 2, 3, then 0, 1
+constexpr uint32_t kUpshiftFront = 0x80067bb4;  // wheel 0, else 1
+
+// The wheel work's range (s32 cells of the image after kWorkLimit): its
+// knee, its lower end and the loss of load scale at each, and the scale
+// under which the work latches the car's status bits.
+constexpr uint32_t kWorkLossAtLimit = 0x80093e78;
+constexpr uint32_t kWorkWarnScale = 0x80093e7c;
+constexpr uint32_t kWorkLowLimit = 0x80093e80;
+constexpr uint32_t kWorkLossAtLow = 0x80093e84;
+constexpr uint32_t kWorkKnee = 0x80093e88;
+constexpr uint32_t kWorkLossAtKnee = 0x80093e8c;
