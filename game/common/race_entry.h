@@ -75,3 +75,17 @@ constexpr uint32_t kCarLap = 96;           // int16: 0 before the line, then lap
 constexpr uint32_t kCarPlace = 1737;       // signed byte: place in the race order, 1 leading
 constexpr uint32_t kCarMessage = 2004;     // byte: message code, 0 none
 constexpr uint32_t kCarMessageHold = 2005; // byte: the code is held
+
+// The race's cells, CarRecord and ControlRecord fields that the cameras
+// read (the race start-up and the controls own them).
+constexpr uint32_t kCamera0 = 0x800b6440;     // CameraRecord of the first player
+constexpr uint32_t kCamera1 = 0x800b6554;     // ... of the second car, drawn in the split screen
+constexpr uint32_t kFrameStep = 0x800b6348;   // int32 vertical blanks per game frame, 1 or 2
+constexpr uint32_t kViewBefore = 0x800cb78d;  // byte of the hand-over record: view chosen before the race, 0..2
+constexpr uint32_t kCarSection = 20;          // int16 the course section the car is in
+constexpr uint32_t kCarCourseDistance = 1844; // int32 distance along the course
+constexpr uint32_t kCarPosition = kCarPlacement;  // three int32: the live position
+constexpr uint32_t kCarPitch = 2240;          // int16 angles of the body, 4,096 a turn
+constexpr uint32_t kCarHeading = 2242;
+constexpr uint32_t kCarRoll = 2244;
+constexpr uint32_t kControlButtons = 8;       // ControlRecord: uint16 button word
