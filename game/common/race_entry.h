@@ -82,10 +82,9 @@ constexpr uint32_t kCamera0 = 0x800b6440;     // CameraRecord of the first playe
 constexpr uint32_t kCamera1 = 0x800b6554;     // ... of the second car, drawn in the split screen
 constexpr uint32_t kFrameStep = 0x800b6348;   // int32 vertical blanks per game frame, 1 or 2
 constexpr uint32_t kViewBefore = 0x800cb78d;  // byte of the hand-over record: view chosen before the race, 0..2
-constexpr uint32_t kCarSection = 20;          // int16 the course section the car is in
+constexpr uint32_t kCarCourseSection = 20;    // int16 the course section the car is in
 constexpr uint32_t kCarCourseDistance = 1844; // int32 distance along the course
-constexpr uint32_t kCarPosition = kCarPlacement;  // three int32: the live position
-constexpr uint32_t kCarPitch = 2240;          // int16 angles of the body, 4,096 a turn
-constexpr uint32_t kCarHeading = 2242;
-constexpr uint32_t kCarRoll = 2244;
+constexpr uint32_t kCarAngles = 2240;         // three int16 pitch, heading, roll, 4,096 a turn
+constexpr uint32_t kCarAngleHeading = kCarAngles + 2;
+// The live position is the first three words of kCarPlacement.
 constexpr uint32_t kControlButtons = 8;       // ControlRecord: uint16 button word

@@ -357,4 +357,4 @@ static_assert(kSuspPreload + 4 == kAxleSuspensionSize);
 
 // ... and the cameras'.
 static_assert(kCarObject + kObjCourseProgress == kCarCourseDistance);
-static_assert(kCarObject + kObjPlacementAngles == kCarPitch);
+static_assert(kCarObject + kObjPlacementAngles == kCarAngles);

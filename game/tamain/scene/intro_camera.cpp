@@ -32,7 +32,7 @@ constexpr int32_t kOrbitPitch = -64, kOrbitBack = -360448, kOrbitUp = 65536, kOr
 void place_from_car(CPU* cpu, uint32_t cam, uint32_t offset) {
   CALL_RA(tamain_8006b2ac, kCallRa, offset, cam + kCamOrient, offset);
   const uint32_t car = lw(cam + kCamTarget);
-  for (uint32_t i = 0; i < 12; i += 4) sw(cam + kCamPos + i, lw(car + kCarPosition + i) + lw(offset + i));
+  for (uint32_t i = 0; i < 12; i += 4) sw(cam + kCamPos + i, lw(car + kCarPlacement + i) + lw(offset + i));
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void tamain_8001d654(CPU* cpu) {
   const uint32_t cam = cpu->a0(), car = lw(cam + kCamTarget);
   const uint32_t from = f.sp() + 16, to = f.sp() + 24, angles = f.sp() + 32, offset = f.sp() + 40;
   CALL_RA(tamain_8001df30, kCallRa, cam, lh(cam + kCamOnCarH));
-  sh(cam + kCamSection, lhu(car + kCarSection));
+  sh(cam + kCamSection, lhu(car + kCarCourseSection));
 
   const uint32_t view = lbu(kViewBefore);
   const Keyframes& keys = view == 1 ? kChaseNear : view == 2 ? kChaseFar : kInCar;
@@ -65,7 +65,7 @@ void tamain_8001d654(CPU* cpu) {
   // The table holds no zero duration; one gives the divider's -1 or 1.
   const uint32_t t = quot_s(uint32_t(time) << 12, duration);
 
-  const uint32_t heading = lhu(car + kCarHeading);
+  const uint32_t heading = lhu(car + kCarAngleHeading);
   for (uint32_t k = 0; k < 2; ++k) {
     const uint32_t key = keys.angles + kAngleBytes * (i + k), out = k == 0 ? from : to;
     sh(out + kKeyPitch, lhu(key + kKeyPitch));
@@ -100,7 +100,7 @@ void tamain_8001ddd0(CPU* cpu) {
   sh(cam + kCamOrbitPitch, uint32_t(kOrbitPitch));
   sw(cam + kCamOrbitOffset, uint32_t(kOrbitBack));
   sw(cam + kCamOrbitH, uint32_t(kOrbitH));
-  sh(cam + kCamSection, lhu(lw(cam + kCamTarget) + kCarSection));
+  sh(cam + kCamSection, lhu(lw(cam + kCamTarget) + kCarCourseSection));
   CALL_RA(tamain_8001df30, kCallRa, cam, lw(cam + kCamOrbitH));
   CALL_RA(tamain_8006b114, kCallRa, cam + kCamOrient, lh(cam + kCamOrbitYaw), lh(cam + kCamOrbitPitch), 0u);
   sw(offset, 0);

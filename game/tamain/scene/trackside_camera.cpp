@@ -77,7 +77,7 @@ void ride_path(CPU* cpu, uint32_t cam, uint32_t entry, uint32_t path, uint32_t d
   sh(cam + kCamSection, CALL_RA(tamain_80023d9c, kCallRa, lhu(entry + kTcSection), cam + kCamPos));
   const uint32_t car = lw(cam + kCamTarget);
   for (uint32_t i = 0; i < 12; i += 4) {
-    uint32_t aim = lw(car + kCarPosition + i) + (i == 4 ? uint32_t(kAimHeight) : 0);
+    uint32_t aim = lw(car + kCarPlacement + i) + (i == 4 ? uint32_t(kAimHeight) : 0);
     sw(dir + i, aim - lw(cam + kCamPos + i));
   }
   CALL_RA(tamain_8001c870, kCallRa, cam + kCamOrient, dir);

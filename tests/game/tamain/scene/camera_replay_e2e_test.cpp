@@ -45,7 +45,7 @@ TEST_F(CameraReplayE2eTest, ReplayFollowsTheCarFromTheFixedCameraOntoThePath) {
     const ReplayFrame& want = kReplayFrameCases[f];
     SCOPED_TRACE(f);
     sw(kCar + kCarCourseDistance, uint32_t(want.distance));
-    put_vec(kCar + kCarPosition, want.car[0], want.car[1], want.car[2]);
+    put_vec(kCar + kCarPlacement, want.car[0], want.car[1], want.car[2]);
     guest_call(tamain_8001e07c, {kCam});
     EXPECT_EQ(get_vec(kCam + kCamPos), (std::array<int32_t, 3>{want.p[0], want.p[1], want.p[2]}));
     Mat m;

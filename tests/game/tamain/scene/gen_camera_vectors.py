@@ -25,21 +25,10 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests", "runtime"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "game"))
 
-from gen_gte_vectors import Gte  # noqa: E402
+from gen_gte_vectors import M32, Gte, s16, s32  # noqa: E402
 from gen_math_vectors import rotation  # noqa: E402
 
-M32 = 0xFFFFFFFF
 SQR_POSITIVE = 0x00A00428  # SQR, no shift, limited to 0 and up
-
-
-def s16(v):
-    v &= 0xFFFF
-    return v - 0x10000 if v & 0x8000 else v
-
-
-def s32(v):
-    v &= M32
-    return v - 0x100000000 if v & 0x80000000 else v
 
 
 def tdiv(n, d):

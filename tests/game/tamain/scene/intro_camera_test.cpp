@@ -23,8 +23,8 @@ class IntroCameraTest : public CameraTest {
     sh(kCam + kCamOnCarH, 214);
     sb(kViewBefore, 0);
     sw(kFrameStep, 1);
-    put_vec(kCar + kCarPosition, 0x100000, 0x20000, -0x300000);
-    sh(kCar + kCarSection, 41);
+    put_vec(kCar + kCarPlacement, 0x100000, 0x20000, -0x300000);
+    sh(kCar + kCarCourseSection, 41);
     for (uint32_t b = kOffsets; b < kDurations + 12; b += 4) sw(b, 0);
   }
   static void offset_key(uint32_t i, int32_t x, int32_t y, int32_t z) { put_vec(kOffsets + 12 * i, x, y, z); }
@@ -44,7 +44,7 @@ TEST_F(IntroCameraTest, LastBlanksOfTheCountdownRestAtKeyZeroWithTheCarsHeading)
   offset_key(0, 0, 0, 0x10000);  // 1 m ahead in the camera's frame
   offset_key(1, 0, 0x50000, 0);
   durations(40, 60, 100);
-  sh(kCar + kCarHeading, 1024);
+  sh(kCar + kCarAngleHeading, 1024);
   for (int16_t timer : {0, 60, 120}) {
     SCOPED_TRACE(timer);
     intro(timer, 1);
@@ -104,8 +104,8 @@ TEST_F(IntroCameraTest, KeyframePlacementsMatchTheModel) {
   for (const IntroCase& c : kIntroCases) {
     SCOPED_TRACE(testing::Message() << "view " << int(c.view) << " timer " << c.timer << " step " << c.frame_step);
     sb(kViewBefore, c.view);
-    put_vec(kCar + kCarPosition, c.car[0], c.car[1], c.car[2]);
-    sh(kCar + kCarHeading, uint32_t(c.heading));
+    put_vec(kCar + kCarPlacement, c.car[0], c.car[1], c.car[2]);
+    sh(kCar + kCarAngleHeading, uint32_t(c.heading));
     intro(c.timer, c.frame_step);
     Mat want;
     for (int i = 0; i < 9; ++i) want[size_t(i)] = c.m[i];
@@ -126,7 +126,7 @@ TEST_F(IntroCameraTest, OrbitTurnsRoundTheCar) {
   for (const OrbitCase& c : kOrbitCases) {
     SCOPED_TRACE(c.yaw);
     sh(kCam + kCamOrbitYaw, c.yaw);
-    put_vec(kCar + kCarPosition, c.car[0], c.car[1], c.car[2]);
+    put_vec(kCar + kCarPlacement, c.car[0], c.car[1], c.car[2]);
     guest_call(tamain_8001ddd0, {kCam});
     EXPECT_EQ(lhu(kCam + kCamOrbitYaw), c.yaw_after);
     Mat want;

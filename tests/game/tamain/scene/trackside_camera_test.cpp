@@ -151,7 +151,7 @@ TEST_F(TracksideCameraTest, KindZeroRidesItsPathLooksAtTheCarAndZooms) {
   const uint32_t e = add_entry({0, 1, 1, 12, 0, 1000, 100, 300});
   put_line_path(e + kTcPath0, {{{0, 0x10000, 0x20000, 0x30000}}});
   // The car 4,096 along x and z from the camera once its aim is raised by 0xcccc.
-  put_vec(kCar + kCarPosition, 0x10000 + 4096, 0x20000 - 0xcccc, 0x30000 + 4096);
+  put_vec(kCar + kCarPlacement, 0x10000 + 4096, 0x20000 - 0xcccc, 0x30000 + 4096);
   sw(kInUse, e);
   sw(kProgress, 2048);
   guest_call(tamain_8001d360, {kCam});
@@ -180,7 +180,7 @@ TEST_F(TracksideCameraTest, KindOneStandsAtItsPlaceWithItsAnglesInEveryFrame) {
   sw(kInUse, e);
   for (int32_t progress : {0, 4000}) {
     sw(kProgress, uint32_t(progress));
-    put_vec(kCar + kCarPosition, progress, 2 * progress, 3);
+    put_vec(kCar + kCarPlacement, progress, 2 * progress, 3);
     guest_call(tamain_8001d438, {kCam});
     EXPECT_EQ(get_vec(kCam + kCamPos), (Vec{-70000, 80000, 90000}));
     EXPECT_EQ(get_mat(kCam + kCamOrient), kIdentity);
@@ -217,7 +217,7 @@ TEST_F(TracksideCameraTest, KindThreeZoomsByTheDistanceToTheCar) {
   sw(kCar + kCarModel, kModel);
   sw(kModel + 68, kPart);
   auto zoom = [&](Vec d, int16_t shift, int16_t divisor, uint16_t factor, uint16_t largest, uint16_t smallest) {
-    put_vec(kCar + kCarPosition, 0x100000 + d[0], 0x40000 - 0xcccc + d[1], -0x100000 + d[2]);
+    put_vec(kCar + kCarPlacement, 0x100000 + d[0], 0x40000 - 0xcccc + d[1], -0x100000 + d[2]);
     sh(kPart + 76, uint32_t(shift));
     sh(kPart + 78, uint32_t(divisor));
     sh(e + kTcZoom, factor);
