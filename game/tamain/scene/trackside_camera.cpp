@@ -22,8 +22,8 @@ namespace {
 // Cells.
 constexpr uint32_t kCameraInUse = 0x800b6430;  // the TrackCamera chosen last
 constexpr uint32_t kProgress = 0x800b3950;     // int32 the car's progress through its stretch, 4.12
-constexpr int32_t kAimHeight = 0xcccc;         // the cameras aim about 0.8 m above the car's origin
 
+constexpr int32_t kAimHeight = 0xcccc;  // the cameras aim about 0.8 m above the car's origin
 
 int32_t course_length() { return int32_t(lw(lw(kSectionTableCell) + kStLength)); }
 
@@ -34,15 +34,13 @@ void note_unknown(uint32_t who, uint32_t what, const char* which, uint32_t kind)
     uint32_t who, what;
   } said[4];
   static uint32_t next;
+  auto* slot = &said[next];
+  bool known = false;
   for (auto& s : said)
-    if (s.who == who) {
-      if (s.what == what) return;
-      s.what = what;
-      rt_log(0, "camera %08x: %s %08x of kind %u, not moved", who, which, what, kind);
-      return;
-    }
-  said[next] = {who, what};
-  next = (next + 1) % 4;
+    if (s.who == who) slot = &s, known = true;
+  if (known && slot->what == what) return;
+  if (!known) next = (next + 1) % 4;
+  *slot = {who, what};
   rt_log(0, "camera %08x: %s %08x of kind %u, not moved", who, which, what, kind);
 }
 
