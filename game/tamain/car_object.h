@@ -354,7 +354,3 @@ static_assert(kCarObject + kObjModelPtr == kCarModel);
 static_assert(kObjWheel + kWheels * kWheelBlockSize == kObjSetup);
 static_assert(kObjSuspension + 2 * kAxleSuspensionSize == kObjTopSpeed);
 static_assert(kSuspPreload + 4 == kAxleSuspensionSize);
-
-// ... and the cameras'.
-static_assert(kCarObject + kObjCourseProgress == kCarCourseDistance);
-static_assert(kCarObject + kObjPlacementAngles == kCarAngles);

@@ -13,9 +13,14 @@
 #include "game/common/div64.h"
 #include "game/common/race_entry.h"
 #include "game/common/view_work.h"
+#include "game/tamain/car_object.h"
 #include "game/tamain/course/course_data.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
+
+// The physics names the cameras' fields of the car object too.
+static_assert(kCarObject + kObjCourseProgress == kCarCourseDistance);
+static_assert(kCarObject + kObjPlacementAngles == kCarAngles);
 
 namespace {
 
