@@ -33,6 +33,7 @@
 #include "runtime/spu.h"
 #include "bench_game.routines.h"
 #include "game/common/race_entry.h"
+#include "game/common/view_work.h"
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/hud_words.h"
 #include "tests/game/format_tables.h"
@@ -1444,6 +1445,65 @@ void BM_CourseQueriesSixCars(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_CourseQueriesSixCars)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------
+// A replay's zooming trackside camera (kind 3) on a cubic path over the
+// model's oval, per frame of the race's work: the trackside choice and the
+// entry lookup, the path, the section walk of the course, the look-at, the
+// zoom by the car's distance and the projection set-up, then the update's
+// view rotation and movement. The car moves along the oval's lookup points,
+// 0.6 % of the lap a frame; the sine table is synthetic.
+constexpr uint32_t kTcTable = 0x801c0000, kTcEntry = 0x801c0010, kTcModel = 0x801c1000, kTcPart = 0x801c1100;
+
+void BM_TracksideCameraCubic(benchmark::State& state) {
+  using namespace course_bench;
+  start_course_queries();
+  for (uint32_t i = 0; i < 5120; ++i)
+    sh(0x80094280 + 2 * i, uint16_t(int16_t(std::lround(4096 * std::sin(6.283185307179586 * i / 4096)))));
+  std::vector<LookupCase> oval;
+  for (const LookupCase& l : kLookupCases)
+    if (l.course == kOvalCourse) oval.push_back(l);
+  const uint32_t length = lw(lw(0x800bc1d8));
+  sb(kRaceKind, 0);
+  run(tamain_8001df84, kCamera0, kCars, 0x800bc1f0);
+  sh(kCamera0 + kCamViewMode, 1);
+  sw(kReplay, 1);
+  for (uint32_t i = 0; i < 9; ++i) sh(0x800bffb0 + 2 * i, i % 4 == 0 ? 4096 : 0);
+  // The table: one kind-3 entry over the whole lap, its cubic path through
+  // four of the oval's points.
+  sw(lw(0x800bc1e0) + 24, kTcTable);
+  sh(kTcTable, 1), sh(kTcTable + 2, 0), sw(kTcTable + 4, kTcEntry);
+  sh(kTcEntry, 3), sh(kTcEntry + 2, 1), sh(kTcEntry + 4, 99), sh(kTcEntry + 6, uint16_t(oval[0].hint));
+  sw(kTcEntry + 8, 0), sw(kTcEntry + 12, length);
+  sh(kTcEntry + 16, 900), sh(kTcEntry + 18, 120), sh(kTcEntry + 20, 2048);
+  const uint32_t path = kTcEntry + 28;
+  sh(path, 1), sh(path + 2, 4);
+  for (uint32_t i = 0; i < 4; ++i) {
+    const LookupCase& p = oval[i % oval.size()];
+    const uint32_t e = path + 4 + 56 * i;
+    const int32_t v[14] = {int32_t(length / 4), p.x, p.y + 0x30000, p.z, 1 << 24,
+                           0x1000, -0x2000, 0x8000, 0x400, 0x800, -0x400, -0x1000, 0x2000, 0x4000};
+    for (uint32_t k = 0; k < 14; ++k) sw(e + 4 * k, uint32_t(v[k]));
+  }
+  sw(kCars + kCarModel, kTcModel);
+  sw(kTcModel + 68, kTcPart);
+  sh(kTcPart + 76, 16), sh(kTcPart + 78, 30000);
+  sh(kCars + kCarLap, 1);
+  size_t k = 0;
+  uint32_t distance = 0;
+  for (auto _ : state) {
+    const LookupCase& c = oval[k++ % oval.size()];
+    distance = (distance + length / 160) % length;
+    sw(kCars + kCarCourseDistance, distance);
+    sw(kCars + kCarPlacement, uint32_t(c.x)), sw(kCars + kCarPlacement + 4, uint32_t(c.y)),
+        sw(kCars + kCarPlacement + 8, uint32_t(c.z));
+    run(tamain_8001e07c, kCamera0, 0, 0);
+    benchmark::DoNotOptimize(lw(kCamera0 + kCamSpeed));
+  }
+  state.counters["zoom"] = lhu(kCamera0 + kCamH);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TracksideCameraCubic)->Unit(benchmark::kMicrosecond);
 
 // taos's car screen: a frame of its input handler (input waiting, as while
 // the screen slides) whose car display step expands the shown car's texture

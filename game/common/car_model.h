@@ -61,3 +61,8 @@ constexpr uint32_t kTailBoxMax = 16;  // int16 x, y, z
 constexpr uint32_t kWheelCount = 0;   // uint16
 constexpr uint32_t kWheelQuads = 4;   // per quad: four 8-byte points, uv in the z word's high half
 constexpr uint32_t kWheelQuadSize = 32;
+
+// The zooming trackside camera sets its zoom by the car's first part: the
+// part's scale shift and the divisor beside it.
+constexpr uint32_t kModelLevelPart = 4;    // in a level of the detail table: the part's address
+constexpr uint32_t kPartZoomDivisor = 78;  // int16, never 0 in the game's cars

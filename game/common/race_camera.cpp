@@ -7,9 +7,6 @@
 
 namespace {
 
-// The race hand-over record's view choice.
-constexpr uint32_t kViewBefore = 0x800cb78d;  // byte: view chosen before the race, 0..2
-
 bool follows(uint32_t camera, uint32_t car) { return lw(camera + kCamTarget) == car; }
 
 }  // namespace

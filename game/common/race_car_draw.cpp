@@ -4,6 +4,7 @@
 // car-draw body: the paint palette, the body through the car-model driver,
 // the palette exchange, the four wheels and the second car pass.
 #include "game/common/car_lib.h"
+#include "game/common/div64.h"
 #include "game/common/race_entry.h"
 #include "game/common/view_work.h"
 #include "runtime/hooks.h"
@@ -23,12 +24,6 @@ constexpr uint32_t kDampingFull = 600000;        // the car's damping value that
 
 void copy_placement(uint32_t to, uint32_t from) {
   for (uint32_t i = 0; i < kPlacementSize; i += 4) sw(to + i, lw(from + i));
-}
-
-// The signed 64-bit quotient n / d through the game's division.
-int32_t divide64(CPU* cpu, int64_t n, int32_t d) {
-  return int32_t(CALL_RA(tamain_8001e4a8, kCallRa, uint32_t(n), uint32_t(uint64_t(n) >> 32), uint32_t(d),
-                         uint32_t(d >> 31)));
 }
 
 // The wheels' level of detail for the view-relative distance v, -1 for none.

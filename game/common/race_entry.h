@@ -79,3 +79,16 @@ constexpr uint32_t kCarMessageHold = 2005; // byte: the code is held
 // The race's step rate (FrameRate): simulation steps a second, 60 or 30;
 // the engine sound, the cars' wall force and the racing lines read it.
 constexpr uint32_t kStepRate = 0x800bf548;  // int32
+
+// The race's cells, CarRecord and ControlRecord fields that the cameras
+// read (the race start-up and the controls own them).
+constexpr uint32_t kCamera0 = 0x800b6440;     // CameraRecord of the first player
+constexpr uint32_t kCamera1 = 0x800b6554;     // ... of the second car, drawn in the split screen
+constexpr uint32_t kFrameStep = 0x800b6348;   // int32 vertical blanks per game frame, 1 or 2
+constexpr uint32_t kViewBefore = 0x800cb78d;  // byte of the hand-over record: view chosen before the race, 0..2
+constexpr uint32_t kCarCourseSection = 20;    // int16 the course section the car is in
+constexpr uint32_t kCarCourseDistance = 1844; // int32 distance along the course
+constexpr uint32_t kCarAngles = 2240;         // three int16 pitch, heading, roll, 4,096 a turn
+constexpr uint32_t kCarAngleHeading = kCarAngles + 2;
+// The live position is the first three words of kCarPlacement.
+constexpr uint32_t kControlButtons = 8;       // ControlRecord: uint16 button word

@@ -5,21 +5,16 @@
 #include "game/common/race_entry.h"
 #include "game/common/sound_bank.h"
 #include "game/common/sound_lib.h"
+#include "game/common/view_work.h"
 #include "runtime/cpu.h"
 
 namespace {
 
 // Race cells.
 constexpr uint32_t kMasterLevel = 0x8009958c;
-constexpr uint32_t kFrameStep = 0x800b6348;
 constexpr uint32_t kEffectOption = 0x800cb798;
 constexpr uint32_t kEffectTable = 0x800b4a48;
 constexpr uint32_t kWork = 0x1f800000;
-
-// CameraRecord fields.
-constexpr uint32_t kCamRotation = 188;
-constexpr uint32_t kCamDirection = 232;
-constexpr uint32_t kCamSpeed = 240;
 
 // Work area.
 constexpr uint32_t kWorkToCar = 0, kWorkMovement = 8, kWorkSide = 16;
@@ -199,7 +194,7 @@ void tamain_80031704(CPU* cpu) {
       factor = quot_s((v_cam + c) << 12, divisor);
     else
       factor = uint32_t(lh(car + kCarGroup1 + kGrpPitchFactor));  // as the groups hold it
-    CALL_RA(tamain_80070aec, 0x80031860, w + kWorkSide, cam + kCamRotation, w + kWorkToCar);
+    CALL_RA(tamain_80070aec, 0x80031860, w + kWorkSide, cam + kCamViewCopy, w + kWorkToCar);
     sh(w + kWorkSide + 2, lw(w + kWorkSide + 4));  // (x, z) as a 2-D vector
     CALL_RA(tamain_80070c94, 0x80031878, w + kWorkSide, w + kWorkSide);
     uint32_t x = lh(w + kWorkSide);

@@ -70,6 +70,20 @@ constexpr uint32_t kCamLookBack = 255;      // signed byte: the player looks bac
 constexpr uint32_t kCamViewChosen = 258;    // int16 view the player chose, 0..2
 constexpr uint32_t kCamViewInUse = 260;     // int16 view in use, 0 in-car, 1 and 2 chase
 constexpr uint32_t kCamOnCarH = 262;        // int16 projection distance of the on-car views
+// The race camera's fields of the per-frame update, the trackside cameras,
+// the start intro and the orbit.
+constexpr uint32_t kCamViewCopy = 188;      // five words: +160 .. +179 as the update left them (the listener)
+constexpr uint32_t kCamPrevPos = 208;       // three int32: the position before this frame's update
+constexpr uint32_t kCamMovement = 220;      // three int32: this frame's movement, +120 - +208
+constexpr uint32_t kCamDirection = 232;     // three int16: its unit direction, 4.12, all 0 standing
+constexpr uint32_t kCamSpeed = 240;         // int32 its length / 16, 0 from kCamSpeedLimit on
+constexpr uint32_t kCamSpeedLimit = 11605;  // a jump this large (185,680 units) is no speed
+constexpr uint32_t kCamSection = 244;       // int16 the course section the camera is in
+constexpr uint32_t kCamFullView = 248;      // int16 replay full-view flag (no split screen, no in-race HUD)
+constexpr uint32_t kCamOrbitYaw = 264;      // int16, grows by 16 a frame
+constexpr uint32_t kCamOrbitPitch = 266;    // int16
+constexpr uint32_t kCamOrbitOffset = 268;   // int32 along the camera's forward axis
+constexpr uint32_t kCamOrbitH = 272;        // int32 projection distance
 
 // Placement, 40 bytes: a model's position and rotation.
 constexpr uint32_t kPlacementSize = 40;

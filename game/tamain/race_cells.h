@@ -16,7 +16,6 @@
 // Mode set-up, race initialisation and the order lists.
 
 // Timing.
-constexpr uint32_t kFramePeriod = 0x800b6348;    // int32 vertical blanks per game frame: 1 or 2
 constexpr uint32_t kStepTime = 0x800bf544;       // int32 1,092 or 2,184: 65,536 / steps per second
 constexpr uint32_t kCountdownOn = 0x8008fc2c;    // signed byte of the executable's data
 constexpr uint32_t kCountdownSeconds = 9;

@@ -13,7 +13,6 @@ namespace {
 constexpr uint32_t kCamA = 0x80130000, kCamB = 0x80130200;
 constexpr uint32_t kCar = kCars, kOther = kCars + kCarSize;
 constexpr uint32_t kControl = 0x800bc1f0;
-constexpr uint32_t kViewBefore = 0x800cb78d;
 
 struct Camera {
   uint32_t target = kCar;

@@ -145,3 +145,38 @@ constexpr uint32_t kZoneKind = 0;
 constexpr uint32_t kPointListKind = 0;
 constexpr uint32_t kPointListCount = 2;
 constexpr uint32_t kPointListItems = 4;
+
+// The cameras' names for the same block: the CameraZoneBlock is the
+// course's TrackCameraTable, each record a TrackCamera, each point list a
+// CameraPath. A camera serves a stretch of the course over a range of laps.
+constexpr uint32_t kTcKind = kZoneKind;  // uint16 0 path, 1 fixed, 2 on the car, 3 path with zoom by distance
+constexpr uint32_t kTcFirstLap = 2;      // uint16
+constexpr uint32_t kTcLastLap = 4;       // uint16
+constexpr uint32_t kTcSection = 6;       // uint16 where the section walk starts
+constexpr uint32_t kTcStart = 8;         // int32 course distance where the stretch starts
+constexpr uint32_t kTcEnd = 12;          // int32 ... and ends: below the start across the line
+constexpr uint32_t kTcData = 16;         // uint16 projection distance: kind 0 first, 1 fixed, 3 largest; kind 2 mount
+constexpr uint32_t kTcData2 = 18;        // uint16 projection distance: kind 0 last, 2 fixed, 3 smallest
+constexpr uint32_t kTcPosition = 20;     // kind 1: three int32
+constexpr uint32_t kTcPitch = 32;        // kind 1: int16 angles
+constexpr uint32_t kTcYaw = 34;
+constexpr uint32_t kTcRoll = 36;
+constexpr uint32_t kTcZoom = 20;         // kind 3: uint16 zoom factor, 4.12
+constexpr uint32_t kTcPath0 = 24;        // kind 0's CameraPath
+constexpr uint32_t kTcPath3 = 28;        // kind 3's
+constexpr uint32_t kCdTrackCameras = kCdZoneBlock;  // the TrackCameraTable
+// CameraPath: the point list of a TrackCamera.
+constexpr uint32_t kPathKind = kPointListKind;    // uint16 0 straight segments, 1 cubic segments
+constexpr uint32_t kPathCount = kPointListCount;  // uint16 element count
+constexpr uint32_t kPathElements = kPointListItems;
+// An element of a kind-0 path (16 bytes) is the int32 length of the segment
+// that ends at it, then its point x, y, z; one of a kind-1 path (56 bytes)
+// the int32 length of the segment that starts at it, its point, the uint32
+// scale (1 << 24 = 1.0), then per axis the int32 coefficients c3, c2, c1.
+constexpr uint32_t kLineElementBytes = 16;
+constexpr uint32_t kCubicElementBytes = 56;
+constexpr uint32_t kElemLength = 0;
+constexpr uint32_t kElemPoint = 4;
+constexpr uint32_t kCubicScale = 16;
+constexpr uint32_t kCubicCoefficients = 20;
+constexpr uint32_t kCubicAxisBytes = 12;

@@ -8,6 +8,7 @@
 // A section without a neighbour on an open course has 0 for its record:
 // the lookup and the wheel contact skip it, and the course distance takes
 // plane value 0 and start distance 0 for it, what a zeroed page gives.
+#include "game/common/div64.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_query.h"
 #include "runtime/gte.h"
@@ -39,12 +40,6 @@ int32_t mesh_units(uint32_t coordinate, uint32_t s, uint32_t axis) {
 int32_t plane_value(CPU* cpu, uint32_t scratch, uint32_t p, uint32_t s) {
   for (uint32_t i = 0; i < 3; ++i) sw(scratch + 4 * i, lw(p + 4 * i) - lw(s + kSecPlanePoint + 4 * i));
   return int32_t(CALL_RA(tamain_8006e9ac, kCallRa, scratch, s + kSecDirection));
-}
-
-// The signed 64-bit quotient's low word, by the game's division.
-int32_t divide64(CPU* cpu, int64_t n, int32_t d) {
-  uint64_t u = uint64_t(n), v = uint64_t(int64_t(d));
-  return int32_t(CALL_RA(tamain_8001e4a8, kCallRa, uint32_t(u), uint32_t(u >> 32), uint32_t(v), uint32_t(v >> 32)));
 }
 
 // (U - P) x (V - P) over packed (x, z) pairs, by the GTE's normal clip.

@@ -45,7 +45,7 @@ void tamain_80022018(CPU* cpu) {
   bool same = lhu(kGhost + kRecordingModeKind) == lhu(kTamainRaceModeKind) &&
               lhu(kGhost + kRecordingCourse) == lbu(kRaceCourse) &&
               int32_t(lbu(kGhost + kRecordingLaps)) == int32_t(lh(kRaceLaps)) &&
-              lw(kFramePeriod) != 1;
+              lw(kFrameStep) != 1;
   if (!same) sb(kGhost + kRecordingCarCount, 0);
 }
 

@@ -45,7 +45,7 @@ void tamain_80027278(CPU* cpu) {
   for (uint32_t i = 0; i < kViewRecordBytes; i += 4) sw(kViewRecord + i, lw(kViewDefaults + i));
   uint32_t camera = kTamainHandover + kHandoverCamera;
   if (lh(camera) == 0) sh(camera, kCameraDefault);
-  sw(kFramePeriod, 2);
+  sw(kFrameStep, 2);
   sb(kPitSwitch, 0);
   sb(kRaceLogicByte, 0);
 }

@@ -101,7 +101,7 @@ void tamain_8001fe20(CPU* cpu) {
   CALL_RA(tamain_8006c3f0, kCallRa, 2u);
 
   charge(cpu, 16);
-  int32_t period = int32_t(lw(kFramePeriod));
+  int32_t period = int32_t(lw(kFrameStep));
   if (period == 1) {
     sw(kStepRate, 60);
     sw(kStepTime, 1092);

@@ -16,7 +16,7 @@ constexpr uint32_t kHeadA = kOut + 0x10, kHeadB = kOut + 0x20, kHeadC = kOut + 0
 constexpr uint32_t kXs = kOut + 0x40, kYsA = kOut + 0x60, kYsB = kOut + 0x80, kYsC = kOut + 0xA0;
 constexpr uint32_t kPeakNeg = kOut + 0xC0, kPeakPos = kOut + 0xC4;
 
-class AxleGrip : public PhysicsTest {
+class AxleGripCurves : public PhysicsTest {
  protected:
   void SetUp() override {
     PhysicsTest::SetUp();
@@ -38,7 +38,7 @@ class AxleGrip : public PhysicsTest {
   static int32_t s16(uint32_t at) { return int16_t(lhu(at)); }
 };
 
-TEST_F(AxleGrip, OneAPointSideGivesTheSinglePointAtZero) {
+TEST_F(AxleGripCurves, OneAPointSideGivesTheSinglePointAtZero) {
   put_u8(kNegX, {50});
   put_u8(kNegA, {150});
   put_u8(kNegB, {100});
@@ -68,7 +68,7 @@ TEST_F(AxleGrip, OneAPointSideGivesTheSinglePointAtZero) {
   EXPECT_EQ(s16(kPeakPos), 0);
 }
 
-TEST_F(AxleGrip, TheNegativeSideLandsMirrored) {
+TEST_F(AxleGripCurves, TheNegativeSideLandsMirrored) {
   put_u8(kNegX, {0, 128, 255});  // -(128 x 4,096) / 255 = -2,056
   put_u8(kNegA, {0, 100, 200});
   put_u8(kNegB, {1, 2, 3});
@@ -84,7 +84,7 @@ TEST_F(AxleGrip, TheNegativeSideLandsMirrored) {
   EXPECT_EQ(row(kYsC, 2), (std::vector<int32_t>{122, 102}));
 }
 
-TEST_F(AxleGrip, PeaksTakeOnlyAStrictlyGreaterValue) {
+TEST_F(AxleGripCurves, PeaksTakeOnlyAStrictlyGreaterValue) {
   put_u8(kNegX, {0, 40, 80, 120});
   put_u8(kPosX, {0, 40, 80, 120, 160});
   const struct {
@@ -109,7 +109,7 @@ TEST_F(AxleGrip, PeaksTakeOnlyAStrictlyGreaterValue) {
 
 // n1 = 0 would start the positive side at slot -1, the upper half of the
 // grip curve's ys; seven a side would run past the 12-entry x row.
-TEST_F(AxleGrip, SideCountsOutsideOneToSixAreClamped) {
+TEST_F(AxleGripCurves, SideCountsOutsideOneToSixAreClamped) {
   put_u8(kNegX, {0, 10, 20, 30, 40, 50, 60, 70});
   put_u8(kPosX, {0, 10, 20, 30, 40, 50, 60, 70});
   const struct {

@@ -280,7 +280,7 @@ TEST_F(TamainCarLoadingTest, TheBestRunCheckDropsAGhostOfAnotherRace) {
     sh(kTamainRaceModeKind, 0x0101);
     sb(kRaceCourse, 4);
     sh(kRaceLaps, 3);
-    sw(kFramePeriod, c.ghost.period);
+    sw(kFrameStep, c.ghost.period);
     sh(kGhost + kRecordingModeKind, c.ghost.mode_kind);
     sh(kGhost + kRecordingCourse, c.ghost.course);
     sb(kGhost + kRecordingLaps, c.ghost.laps);

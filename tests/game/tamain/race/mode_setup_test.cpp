@@ -32,12 +32,12 @@ TEST_F(TamainModeSetUpTest, DefaultsGiveTheCameraOption214OnlyWhenItReadsZero) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
     sh(kCamera, uint32_t(c.before));
-    sw(kFramePeriod, 7);
+    sw(kFrameStep, 7);
     sb(kPitSwitch, 3);
     sb(kRaceLogicByte, 4);
     guest_call(tamain_80027278);
     EXPECT_EQ(int16_t(lhu(kCamera)), c.after);
-    EXPECT_EQ(lw(kFramePeriod), 2u);  // 30 frames a second
+    EXPECT_EQ(lw(kFrameStep), 2u);  // 30 frames a second
     EXPECT_EQ(lbu(kPitSwitch), 0u);
     EXPECT_EQ(lbu(kRaceLogicByte), 0u);
     for (uint32_t i = 0; i < 20; ++i) EXPECT_EQ(lbu(kViewRecord + i), 0xB0 + i);

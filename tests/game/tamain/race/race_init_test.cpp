@@ -60,7 +60,7 @@ class TamainRaceInitTest : public TamainTest {
     sh(kCarCount, 3);
     sb(kRaceKind, 0);
     sw(kReplay, 0);
-    sw(kFramePeriod, 2);
+    sw(kFrameStep, 2);
     sb(kTamainRaceClass, 0);
     sb(kTamainRaceNumber, 0);
   }
@@ -183,7 +183,7 @@ TEST_F(TamainRaceInitTest, TimingFollowsTheFrameIntervalAndOthersLeaveTheCells) 
                {3, 77, 88, 693},   {-1, 77, 88, 693}};  // 9 x the steps kept
   for (const auto& c : cases) {
     SCOPED_TRACE(c.period);
-    sw(kFramePeriod, uint32_t(c.period));
+    sw(kFrameStep, uint32_t(c.period));
     sw(kStepRate, 77);
     sw(kStepTime, 88);
     sh(kRaceStateTimer, 5);
@@ -236,7 +236,7 @@ TEST_F(TamainRaceInitTest, ControlSetUpByCarAndRaceKind) {
                                     << w.replay << " period " << w.period);
     sb(kRaceKind, w.kind);
     sw(kReplay, w.replay);
-    sw(kFramePeriod, w.period);
+    sw(kFrameStep, w.period);
     run();
     const uint32_t r = car_at(w.car);
     EXPECT_EQ(lw(r + 28), w.stream);

@@ -230,7 +230,7 @@ TEST_F(TamainStartEndToEnd, ModeZeroRunsFromTheEntryToTheSwitchWithTheRecordPark
   EXPECT_EQ(spu_ram()[0x1010], 0xC0);
   // The first display ran its four frames; the defaults were applied.
   EXPECT_EQ(lw(0x8008f8c4), 0u);
-  EXPECT_EQ(lw(kFramePeriod), 2u);
+  EXPECT_EQ(lw(kFrameStep), 2u);
   EXPECT_EQ(lbu(kViewRecord), 0xB0u);
   EXPECT_EQ(card_start_.calls().size(), 1u);
   EXPECT_EQ(card_stop_.calls().size(), 1u);
