@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/common/race_entry.h"
+#include "game/tamain/car_object.h"
 
 #include <cstdint>
 
@@ -24,7 +25,7 @@ constexpr uint32_t kCarStream = 28;         // address of its ControlStream, 0 n
 constexpr uint32_t kCarFinishTime = 32;     // 0xFFFFFFFF until it finishes: the race order's key
 constexpr uint32_t kCarPosition = 36;       // int16 race position, 0 first
 constexpr uint32_t kCarPoints = 38;         // int16 event points
-constexpr uint32_t kCarObject = 40;         // the car object: the physics' view of the record
+// kCarObject (car_object.h), +40: the car object, the physics' view of the record.
 
 // Inside the car object's parameter area, set up by the race-object set-up.
 constexpr uint32_t kCarHalfTrack = 468;     // int16 wheels 0-1, then wheels 2-3
