@@ -31,13 +31,20 @@ int32_t laps_of(uint32_t car) {
 
 int32_t progress_of(uint32_t car) { return int32_t(lw(car + kObjCourseProgress)); }
 
-// The gain's share for a progress gap g: none up to low, full from high on,
-// in between (g - low) / (high - low) of it by the game's 64-bit division.
-int32_t ramp(CPU* cpu, int32_t gain, int32_t g, int32_t low, int32_t high) {
-  if (g >= high) return gain;
+// The share of the gain at PaceSettings + gain_at (its low and high gap
+// thresholds follow it) for a lap gap d and progress gap g: all of it from
+// a lap on or from the high gap, none up to the low gap, in between
+// (g - low) / (high - low) of it by the game's 64-bit division.
+int32_t gain_share(CPU* cpu, uint32_t gain_at, int32_t d, int32_t g) {
+  const int32_t gain = pace_word(gain_at), low = pace_word(gain_at + 4), high = pace_word(gain_at + 8);
+  if (d >= 1 || g >= high) return gain;
   if (g <= low) return 0;
   return mul12(gain, div12(cpu, sub(g, low), sub(high, low)));
 }
+
+static_assert(kPacePairGapLow == kPacePairGain + 4 && kPacePairGapHigh == kPacePairGain + 8);
+static_assert(kPaceLeadGapLow == kPaceLeadGain + 4 && kPaceLeadGapHigh == kPaceLeadGain + 8);
+static_assert(kPaceTrailGapLow == kPaceTrailGain + 4 && kPaceTrailGapHigh == kPaceTrailGain + 8);
 
 }  // namespace
 
@@ -50,10 +57,9 @@ void tamain_80061964(CPU* cpu) {
   GuestFrame<{.size = 24, .ra_at = 16}> frame(cpu);
   const uint32_t car = cpu->a1();
   const int32_t d = int32_t(cpu->a2()), g = int32_t(cpu->a3());
-  const int32_t gain = pace_word(kPacePairGain);
   int32_t f = kOne;
   if ((lbu(car + kObjStatusFlags) & kStatusOffSurface) == 0 && d >= 0)
-    f = add(kOne, d > 0 ? gain : ramp(cpu, gain, g, pace_word(kPacePairGapLow), pace_word(kPacePairGapHigh)));
+    f = add(kOne, gain_share(cpu, kPacePairGain, d, g));
   sh(car + kObjTimeFactor, uint32_t(mul12(f, pace_word(kPaceRaceTimeFactor))));
   frame.leave();
 }
@@ -82,10 +88,9 @@ void tamain_80061ae8(CPU* cpu) {
   GuestFrame<{.size = 24, .ra_at = 16}> frame(cpu);
   const uint32_t car = cpu->a0();
   const int32_t d = int32_t(cpu->a1()), g = int32_t(cpu->a2());
-  const int32_t gain = pace_word(kPaceTrailGain);
   int32_t f = kOne;
   if ((lbu(car + kObjStatusFlags) & kStatusOffSurface) == 0)
-    f = add(kOne, d >= 1 ? gain : ramp(cpu, gain, g, pace_word(kPaceTrailGapLow), pace_word(kPaceTrailGapHigh)));
+    f = add(kOne, gain_share(cpu, kPaceTrailGain, d, g));
   sh(car + kObjTimeFactor, uint32_t(f));
   frame.leave();
 }
@@ -97,10 +102,7 @@ void tamain_80061bcc(CPU* cpu) {
   GuestFrame<{.size = 24, .ra_at = 16}> frame(cpu);
   const uint32_t car = cpu->a0();
   const int32_t d = int32_t(cpu->a1()), g = int32_t(cpu->a2());
-  const int32_t gain = pace_word(kPaceLeadGain);
-  const int32_t f =
-      sub(kOne, d >= 1 ? gain : ramp(cpu, gain, g, pace_word(kPaceLeadGapLow), pace_word(kPaceLeadGapHigh)));
-  sh(car + kObjTimeFactor, uint32_t(f));
+  sh(car + kObjTimeFactor, uint32_t(sub(kOne, gain_share(cpu, kPaceLeadGain, d, g))));
   frame.leave();
 }
 
