@@ -8,14 +8,10 @@
 
 namespace {
 
-// The placement matrix times vector 0 without the fraction shift, each
-// product sum back in placement units.
-int32_t turned(CPU* cpu, int i) { return int32_t(sra(gte_ops::mac(cpu, i), 8)); }
-
-void add_turned(CPU* cpu, uint32_t to, uint32_t from) {
-  gte_cmd(cpu, gte_ops::kRotV0Raw);
-  for (int i = 0; i < 3; ++i) sw(to + 4 * uint32_t(i), lw(from + 4 * uint32_t(i)) + uint32_t(turned(cpu, i + 1)));
-}
+// The rotation registers (the placement matrix) times vector 0 without the
+// fraction shift; turned(i) is component i of the product in placement units.
+void turn(CPU* cpu) { gte_cmd(cpu, gte_ops::kRotV0Raw); }
+uint32_t turned(CPU* cpu, int i) { return sra(gte_ops::mac(cpu, 1 + i), 8); }
 
 constexpr uint32_t kWheelSoundScale = 32;
 
@@ -40,9 +36,9 @@ void tamain_80020dc8(CPU* cpu) {
   gte_ops::load_matrix(cpu, car + kObjPlacementMatrix);
   gte_mtc2(cpu, GTE_VXY0, 0);
   gte_mtc2(cpu, GTE_VZ0, 0 - lw(car + kObjPlacementOffset));
-  gte_cmd(cpu, gte_ops::kRotV0Raw);
+  turn(cpu);
   for (int i = 0; i < 3; ++i) {
-    const uint32_t d = uint32_t(turned(cpu, i + 1)), at = 4 * uint32_t(i);
+    const uint32_t d = turned(cpu, i), at = 4 * uint32_t(i);
     sw(car + kObjPlacementPosition + at, lw(car + kObjPlacementPosition + at) + d);
     sw(car + kObjGroundPlacementPosition + at, lw(car + kObjGroundPlacementPosition + at) + d);
   }
@@ -52,7 +48,11 @@ void tamain_80020dc8(CPU* cpu) {
     sh(point + kWheelVertical, lhu(wheel + kWbPointHeight) - lhu(wheel + kWbSuspExtension));
     gte_lwc2(cpu, GTE_VXY0, point + kWheelLateral);
     gte_lwc2(cpu, GTE_VZ0, point + kWheelLongitudinal);
-    add_turned(cpu, point + kWheelWorld, car + kObjPlacementPosition);
+    turn(cpu);
+    for (int i = 0; i < 3; ++i) {
+      const uint32_t at = 4 * uint32_t(i);
+      sw(point + kWheelWorld + at, lw(car + kObjPlacementPosition + at) + turned(cpu, i));
+    }
     loop_edge(cpu, 22, 0x80020dc8);
   }
 

@@ -72,13 +72,12 @@ void tamain_80052c10(CPU* cpu) {
   switch (target) {
     case kPassNeighbours: {
       // every pair adjacent in the race order once, outward from the player
-      // car: a0 the car nearer to it, a1 its neighbour farther away
+      // car: a0 the car nearer to it, a1 its neighbour farther away; the
+      // player's place read anew ahead of it, once behind it
       const uint32_t player_place = car_object(0) + kObjRacePosition;
-      if (int32_t(lb(player_place)) >= 2) {
-        for (int32_t k = 0; k < int32_t(lb(player_place)) - 1; ++k) {
-          CALL_RA(tamain_80061c9c, kCallRa, object_at(uint32_t(k + 1)), object_at(uint32_t(k)));
-          loop_edge(cpu, 14, kStep);
-        }
+      for (int32_t k = 0; k < int32_t(lb(player_place)) - 1; ++k) {
+        CALL_RA(tamain_80061c9c, kCallRa, object_at(uint32_t(k + 1)), object_at(uint32_t(k)));
+        loop_edge(cpu, 14, kStep);
       }
       for (int32_t k = int32_t(lb(player_place)); k < car_count(); ++k) {
         CALL_RA(tamain_80061c9c, kCallRa, object_at(uint32_t(k - 1)), object_at(uint32_t(k)));
