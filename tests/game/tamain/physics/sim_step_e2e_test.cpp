@@ -36,7 +36,7 @@ constexpr int32_t kSpeed[6] = {30, 20, 25, 10, 40, 15};
 
 int32_t progress_of(uint32_t i) { return s32_at(car_object(i) + kObjCourseProgress); }
 
-// The race order update as the race start's Part gives it: an insertion
+// The race order update as the race start has it: an insertion
 // sort of the order bytes, a car moved up while the comparison of the car
 // before it with it is negative; then every car's place.
 void sort_order(CPU* cpu) {
