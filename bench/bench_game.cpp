@@ -34,6 +34,9 @@
 #include "bench_game.routines.h"
 #include "game/common/race_entry.h"
 #include "game/common/view_work.h"
+
+#include "game/tamain/car_record.h"
+#include "game/tamain/race_cells.h"
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/hud_words.h"
 #include "tests/game/format_tables.h"
@@ -2004,6 +2007,83 @@ void BM_TamenuVblankWithSound(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_TamenuVblankWithSound)->Unit(benchmark::kMicrosecond);
+
+// --- Simulation step ---
+// The simulation step of six cars from the go, per frame: its own work with
+// every stage of the other areas doing nothing (the per-car loop, contact,
+// the wheel and body passes, the race order update, the per-car progress
+// update and the gap text): six placements through the frame conversion,
+// the angles and the GTE, the progress driver over four split points, the
+// race clock and the order-neighbour pace pass of five pairs through the
+// 64-bit division. The whole step, with the stages of the other areas, is
+// a row to add as they land. Cars and settings synthetic.
+struct StageSlot {
+  NativeFn& slot;
+  NativeFn saved;
+};
+
+std::vector<StageSlot> simstep_cars() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  gte_reset();
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  dispatch_select();
+  std::vector<StageSlot> stages;
+  for (NativeFn* slot : {&TA_SLOT(tamain_80052174), &TA_SLOT(tamain_80067330), &TA_SLOT(tamain_8005f6fc),
+                         &TA_SLOT(tamain_8005fa64), &TA_SLOT(tamain_8005fafc), &TA_SLOT(tamain_8005284c),
+                         &TA_SLOT(tamain_80065348), &TA_SLOT(tamain_80057bc0), &TA_SLOT(tamain_8002e080)}) {
+    stages.push_back({*slot, *slot});
+    *slot = no_work;
+  }
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t bits = 0;
+    while ((i >> bits) != 0) ++bits;
+    sb(0x8008eae8 + i, bits);  // the division's bit-length table
+  }
+  sh(kCarCount, 6);
+  sh(kStartCount, 0);
+  sw(kFrameStep, 2);
+  sw(kCourseDataCell, 0x80120000);
+  sw(0x80120000 + kCdLastSplit, 3);
+  sw(kSectionTableCell, 0x80121000);
+  sw(0x80121000 + kStLength, 1000000);
+  sb(kRaceKind, 0);
+  sw(0x8008df70, 0x80052dc4);  // race kind 0: the order-neighbour pairs
+  const uint32_t pace[][2] = {{kPaceTrailGain, 1024}, {kPaceTrailGapHigh, 80000}, {kPaceLeadGain, 512},
+                              {kPaceLeadGapHigh, 80000}, {kPaceBaseFactor, 4096}};
+  for (const auto& p : pace) sw(kPaceSettings + p[0], p[1]);
+  const uint8_t order[6] = {4, 2, 0, 5, 1, 3};  // the player third
+  for (uint32_t k = 0; k < 6; ++k) {
+    const uint32_t car = car_object(order[k]);
+    sb(kRaceOrder + k, order[k]);
+    sb(car + kObjRacePosition, k + 1);
+    sw(car + kObjCourseProgress, 60000 - 7000 * k);  // inside the ramps
+    sw(car + kObjPosition + 4, 60000 - 7000 * k);
+    const int16_t axes[3][3] = {{0, 4096, 0}, {4096, 0, 0}, {0, 0, 4096}};
+    for (uint32_t r = 0; r < 3; ++r)
+      for (uint32_t c = 0; c < 3; ++c) {
+        sh(car + kObjAxisLong + kObjAxisStride * r + 2 * c, uint16_t(axes[r][c]));
+        sh(car + kObjGroundAxisLong + kObjAxisStride * r + 2 * c, uint16_t(axes[r][c]));
+      }
+    sw(car + kObjPlacementOffset, 100);
+    for (uint32_t w = 0; w < 4; ++w) {
+      const uint32_t point = car + kObjWheelPoint + kCarWheelStep * w;
+      sh(point + kWheelLateral, w & 1 ? 700 : uint16_t(-700));
+      sh(point + kWheelLongitudinal, w < 2 ? 1300 : uint16_t(-1100));
+    }
+  }
+  return stages;
+}
+
+void BM_SimStepSixCars(benchmark::State& state) {
+  const std::vector<StageSlot> stages = simstep_cars();
+  for (auto _ : state) run(tamain_80052c10, 0, 0, 0);
+  for (const StageSlot& s : stages) s.slot = s.saved;
+  state.counters["race_clock"] = lw(kRaceClock);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_SimStepSixCars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -46,6 +46,14 @@ inline int32_t step_mul_wide(int32_t step, int32_t v) {
   return int32_t(uint32_t(uint64_t(div_pow2_64(int64_t(step) * int64_t(v), 16))));
 }
 
+// (a x 4,096) / d through the game's 64-bit division (a and d widened from
+// 32 bits), its low word; a zero d gives 0 and the division's diagnostic.
+inline int32_t div12(CPU* cpu, int32_t a, int32_t d) {
+  const uint64_t n = uint64_t(int64_t(a) * 4096);
+  return int32_t(CALL_RA(tamain_8001e4a8, kCallRa, uint32_t(n), uint32_t(n >> 32), uint32_t(d),
+                         sra(uint32_t(d), 31)));
+}
+
 // A signed 32-bit division the game makes without testing its divisor: the
 // processor's quotient (by zero -1 for a non-negative dividend, 1 for a
 // negative one; 0x80000000 / -1 stays 0x80000000), and the compiler's trap

@@ -83,6 +83,7 @@ constexpr uint32_t kWbSpinAngle = 6;          // u16 wheel spin angle 0..4095
 constexpr uint32_t kWbGroundOffsetA = 8;      // s16 wheel offset from position along ground axis 0
 constexpr uint32_t kWbGroundOffsetB = 10;     // s16 along ground axis 1
 constexpr uint32_t kWbHeightOffset = 12;      // s16 mount height above the reference point
+constexpr uint32_t kWbPointHeight = 14;       // s16 the wheel point's height, extension not taken off
 constexpr uint32_t kWbGroundHeight = 16;      // s32 smoothed ground height under the wheel
 constexpr uint32_t kWbContactWeight = 20;     // s32 spring + damper + preload, not below 0
 constexpr uint32_t kWbWheelLoad = 24;         // s32 grip weight: the grip stages' load

@@ -77,3 +77,37 @@ constexpr uint32_t kLicenceModels = 0x8018b00c;   // the licence test's two buff
 constexpr uint32_t kLicenceCarCode = 0x8008ba74;  // the licence test's own car
 constexpr uint32_t kClassCarCodes = 0x8008f438;   // word a licence class: its car's code
 constexpr uint32_t kLicencePageSlots = 0x8008b96a, kLicenceClutSlots = 0x8008b976;  // the model load's
+
+// ---------------------------------------------------------------------------
+// Simulation step: race clock, race order, split bookkeeping, pace settings.
+
+constexpr uint32_t kRaceClock = 0x80093dbc;  // int32 +50 or +100 a frame (kFrameStep 1 or not) from the go
+constexpr uint32_t kRaceOrder = 0x800bfe70;  // 6 bytes: the car index at each position, leader first
+
+// Split points: per split j, the cars in the order they crossed it and their
+// times, kSplitRows rows of six words each; the per-car progress update
+// enters the crossings, the progress driver turns them into gap texts.
+constexpr uint32_t kSplitRows = 8;
+constexpr uint32_t kSplitRowBytes = 24;
+constexpr uint32_t kSplitTimes = 0x800b5400;      // int32 row j, crossing k: its race-clock time
+constexpr uint32_t kSplitCrossings = 0x800b54e0;  // int32 per split: crossings entered
+constexpr uint32_t kSplitHandled = 0x800b5500;    // int32 per split: crossings already given a gap text
+constexpr uint32_t kSplitCars = 0x800b5520;       // int32 row j, crossing k: its car index
+
+// PaceSettings: the race set-up's gains and gap thresholds of the pace
+// balancing passes (4.12 gains; gaps in course_progress units).
+constexpr uint32_t kPaceSettings = 0x80093eec;
+constexpr uint32_t kPaceRaceTimeFactor = 0;  // int32 race-wide time factor
+constexpr uint32_t kPacePairGain = 4;        // int32 largest speed-up of the two-car pass, 0 off
+constexpr uint32_t kPacePairGapLow = 8;      // int32 at and below: no speed-up
+constexpr uint32_t kPacePairGapHigh = 12;    // int32 at and above: the full speed-up
+constexpr uint32_t kPaceLeadGain = 16;       // int32 largest slow-down of a car leading away
+constexpr uint32_t kPaceLeadGapLow = 20;
+constexpr uint32_t kPaceLeadGapHigh = 24;
+constexpr uint32_t kPaceTrailGain = 28;      // int32 largest speed-up of a car trailing
+constexpr uint32_t kPaceTrailGapLow = 32;
+constexpr uint32_t kPaceTrailGapHigh = 36;
+constexpr uint32_t kPaceBaseFactor = 40;     // int32 base time factor, stored as its low 16 bits
+// The race preset's pace mode: 0 the pace scales time_factor, 1 it is a
+// factor and 2 an offset of the AI's corner speed (pace_adjust), 3 and up none.
+constexpr uint32_t kPaceMode = 0x80093ca6;

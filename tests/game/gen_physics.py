@@ -16,9 +16,15 @@ dynamics body's schedule) write tests/game/dynamics_vectors.inc: seeded
 random drive-train states, axles and (ground, axle) speed pairs, and a
 two-car run of 120 frames from rest with the later stages doing nothing.
 
+The simulation step's placement and pace balancing write
+tests/game/simstep_vectors.inc: seeded rotated and extreme car frames
+placed twice, and seeded order-neighbour and two-car pace cases across the
+pace modes, the gap thresholds and the lap boundary.
+
     python3 tests/game/gen_physics.py
 """
 
+import math
 import os
 import random
 
@@ -1373,6 +1379,274 @@ def engine_vectors():
         out.append("    {" + ", ".join(str(v) for v in r) + "},")
     out.append("};")
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "engine_vectors.inc")
+
+# --- Simulation step: placement and pace -----------------------------------
+# The placement of a car (the frame conversion, the GTE's raw matrix times
+# vector with its 32-bit accumulators, each taken >> 8) and the pace
+# balancing passes (the race gap, the ramps through the 64-bit division,
+# the pace modes), on the cells as the translated routines read them.
+
+def convert_frame(position, axes):
+    """Course position and matrix (rows of three) of a physics frame:
+    position x 16 with its second and third axes exchanged; the columns
+    lateral, vertical, longitudinal, each vector's components first, third,
+    second down the rows. axes = (long, lat, up)."""
+    x, y, h = position
+    pos = [s32(x * 16), s32(h * 16), s32(y * 16)]
+    columns = (axes[1], axes[2], axes[0])
+    matrix = [[s16(columns[c][r]) for c in range(3)] for r in (0, 2, 1)]
+    return pos, matrix
+
+
+def turned(matrix, v):
+    """The rotation registers times vector 0 without the fraction shift,
+    each 32-bit accumulator >> 8."""
+    v = [s16(c) for c in v]
+    return [s32(sum(matrix[r][c] * v[c] for c in range(3))) >> 8 for r in range(3)]
+
+
+def placement(car):
+    """One call of the placement update on the dict car; returns its outputs."""
+    previous = list(car["placement"])
+    pos, matrix = convert_frame(car["position"], car["axes"])
+    gpos, gmatrix = convert_frame(car["ground_point"], car["ground_axes"])
+    d = turned(matrix, (0, 0, -car["offset"]))
+    pos = [s32(p + q) for p, q in zip(pos, d)]
+    gpos = [s32(p + q) for p, q in zip(gpos, d)]
+    wheels, heights = [], []
+    for (lat, long_), (point_height, extension) in zip(car["wheel_offsets"], car["heights"]):
+        height = s16(point_height - extension)
+        heights.append(height)
+        wheels.append([s32(p + q) for p, q in zip(pos, turned(matrix, (lat, height, long_)))])
+    move = [s32(p - q) for p, q in zip(pos, previous)]
+    car["placement"] = pos
+    return pos, matrix, gpos, gmatrix, wheels, heights, move
+
+
+def ramp(gain, g, low, high):
+    """The gain's share of a progress gap: none up to low, full from high."""
+    if g >= high:
+        return gain
+    if g <= low:
+        return 0
+    return mul12(gain, div12(s32(g - low), s32(high - low)))
+
+
+def race_gap(a, b, length):
+    def laps(c):
+        return c["laps"] - 1 if c["flags"] & 0x2 else c["laps"]
+    d, g = s32(laps(a) - laps(b)), s32(a["progress"] - b["progress"])
+    if d > 0 and g < 0:
+        d, g = d - 1, s32(g + length)
+    elif d < 0 and g > 0:
+        d, g = d + 1, s32(g - length)
+    return d, g
+
+
+def trail_factor(flags, d, g, p):
+    if flags & 0x10:
+        return 4096
+    if d >= 1:
+        return s32(4096 + p["trail_gain"])
+    return s32(4096 + ramp(p["trail_gain"], g, p["trail_low"], p["trail_high"]))
+
+
+def lead_factor(d, g, p):
+    if d >= 1:
+        return s32(4096 - p["lead_gain"])
+    return s32(4096 - ramp(p["lead_gain"], g, p["lead_low"], p["lead_high"]))
+
+
+def neighbour_pace(a, b, length, p, mode):
+    """B's (time_factor, pace_adjust) after the order-neighbour pass."""
+    tf, adjust = b["time_factor"], b["pace_adjust"]
+    if b["fixed"]:
+        return tf, adjust
+    d, g = race_gap(a, b, length)
+    trails = d > 0 or (d == 0 and g > 0)
+    gain = p["trail_gain"] if trails else p["lead_gain"]
+    f = s16(trail_factor(b["flags"], d, g, p) if trails else lead_factor(-d, -g, p))
+    base = p["base"]
+    if mode == 0:
+        tf = s16(base) if gain == 0 else s16(mul12(f, base))
+    elif mode == 1:
+        adjust, tf = (4096 if gain == 0 else f), s16(base)
+    elif mode == 2:
+        adjust = 0 if gain == 0 else s16(trunc_div((f - 4096) * 113800, 4096))
+        tf = s16(base)
+    return tf, adjust
+
+
+def pair_factor(flags, d, g, p):
+    if flags & 0x10 or d < 0:
+        f = 4096
+    elif d > 0:
+        f = s32(4096 + p["pair_gain"])
+    else:
+        f = s32(4096 + ramp(p["pair_gain"], g, p["pair_low"], p["pair_high"]))
+    return s16(mul12(f, p["race_factor"]))
+
+
+def pair_pace(c0, c1, length, p):
+    """Both cars' time_factor after the two-car pass."""
+    if p["pair_gain"] == 0:
+        return c0["time_factor"], c1["time_factor"]
+    d, g = race_gap(c0, c1, length)
+    return pair_factor(c0["flags"], -d, -g, p), pair_factor(c1["flags"], d, g, p)
+
+
+def simstep_vectors():
+    rng = random.Random(0x51D5)
+    out = ["// Generated by tests/game/gen_physics.py. Do not edit.",
+           "// The simulation step model's goldens: placements and the pace balancing passes.", ""]
+
+    def unit_axes():
+        """A rotation's three rows (long, lat, up) in 4.12 from three angles."""
+        yaw, pitch, roll = (rng.uniform(-math.pi, math.pi) for _ in range(3))
+        cy, sy, cp, sp, cr, sr = (math.cos(yaw), math.sin(yaw), math.cos(pitch), math.sin(pitch),
+                                  math.cos(roll), math.sin(roll))
+        rows = [(cy * cp, sy * cp, -sp),
+                (cy * sp * sr - sy * cr, sy * sp * sr + cy * cr, cp * sr),
+                (cy * sp * cr + sy * sr, sy * sp * cr - cy * sr, cp * cr)]
+        return [[int(round(4096 * v)) for v in row] for row in rows]
+
+    def any_axes():
+        return [[rng.randint(-32768, 32767) for _ in range(3)] for _ in range(3)]
+
+    out.append("struct PlacementCar {")
+    out.append("  int32_t position[3];")
+    out.append("  int16_t axes[3][3];  // long, lat, up")
+    out.append("  int32_t ground_point[3];")
+    out.append("  int16_t ground_axes[3][3];")
+    out.append("  int32_t offset;")
+    out.append("  int16_t wheel_offsets[4][2];  // lateral, longitudinal")
+    out.append("  int16_t heights[4][2];        // wheel +14, susp_extension")
+    out.append("};")
+    out.append("struct PlacementOut {")
+    out.append("  int32_t position[3];")
+    out.append("  int16_t matrix[9];")
+    out.append("  int32_t ground_position[3];")
+    out.append("  int16_t ground_matrix[9];")
+    out.append("  int32_t wheels[4][3];")
+    out.append("  int16_t heights[4];")
+    out.append("  int32_t move[3];")
+    out.append("};")
+    out.append("// Two calls per car, the second after the car moved: previous placement 0 at first.")
+    out.append("struct PlacementCase { PlacementCar first, second; PlacementOut out_first, out_second; };")
+    out.append("const PlacementCase kPlacementCases[] = {")
+
+    def car_state(extreme):
+        big = (-0x80000000, 0x7FFFFFFF) if extreme else (-(1 << 22), 1 << 22)
+        return {
+            "position": [rng.randint(*big) for _ in range(3)],
+            "axes": any_axes() if extreme else unit_axes(),
+            "ground_point": [rng.randint(*big) for _ in range(3)],
+            "ground_axes": any_axes() if extreme else unit_axes(),
+            "offset": rng.choice((0, rng.randint(-2000, 2000), rng.randint(-0x80000000, 0x7FFFFFFF))),
+            "wheel_offsets": [[rng.randint(-32768, 32767) if extreme else rng.randint(-1200, 1200)
+                               for _ in range(2)] for _ in range(4)],
+            "heights": [[rng.randint(-32768, 32767) if extreme else rng.randint(-400, 400)
+                         for _ in range(2)] for _ in range(4)],
+        }
+
+    def car_line(c):
+        return ("{" + arr(c["position"]) + ", {" + ", ".join(arr(a) for a in c["axes"]) + "}, "
+                + arr(c["ground_point"]) + ", {" + ", ".join(arr(a) for a in c["ground_axes"]) + "}, "
+                + str(c["offset"]) + ", {" + ", ".join(arr(w) for w in c["wheel_offsets"]) + "}, {"
+                + ", ".join(arr(h) for h in c["heights"]) + "}}")
+
+    def out_line(o):
+        pos, matrix, gpos, gmatrix, wheels, heights, move = o
+        return ("{" + arr(pos) + ", " + arr(sum(matrix, [])) + ", " + arr(gpos) + ", "
+                + arr(sum(gmatrix, [])) + ", {" + ", ".join(arr(w) for w in wheels) + "}, "
+                + arr(heights) + ", " + arr(move) + "}")
+
+    for n in range(60):
+        extreme = n % 4 == 3
+        first = car_state(extreme)
+        second = dict(first)
+        second["position"] = [s32(p + rng.randint(-3000, 3000)) for p in first["position"]]
+        if n % 2:
+            second["axes"] = any_axes() if extreme else unit_axes()
+        car = dict(first, placement=[0, 0, 0])
+        o1 = placement(car)
+        car.update(second)
+        o2 = placement(car)
+        out.append("    {" + car_line(first) + ",\n     " + car_line(second) + ",\n     "
+                   + out_line(o1) + ",\n     " + out_line(o2) + "},")
+    out.append("};")
+    out.append("")
+
+    out.append("struct PaceCar { int16_t laps; uint8_t flags, fixed; int32_t progress; int16_t time_factor, pace_adjust; };")
+    out.append("struct PaceSet {")
+    out.append("  int32_t race_factor, pair_gain, pair_low, pair_high, lead_gain, lead_low, lead_high,")
+    out.append("      trail_gain, trail_low, trail_high, base;")
+    out.append("};")
+    out.append("struct NeighbourCase { PaceCar a, b; int32_t length; PaceSet set; uint8_t mode; int16_t time_factor, pace_adjust; };")
+    out.append("struct PairCase { PaceCar car0, car1; int32_t length; PaceSet set; int16_t time_factor[2]; };")
+
+    def pace_car():
+        return {"laps": rng.choice((0, 1, 2, 3, rng.randint(-5, 40))),
+                "flags": rng.choice((0, 0, 0x2, 0x10, 0x12, rng.randint(0, 255))),
+                "fixed": rng.choice((0,) * 7 + (1,)),
+                "progress": rng.choice((rng.randint(0, 1 << 20), rng.randint(-0x80000000, 0x7FFFFFFF))),
+                "time_factor": rng.randint(-32768, 32767), "pace_adjust": rng.randint(-32768, 32767)}
+
+    def pace_set():
+        def gain():
+            return rng.choice((0, rng.randint(1, 4096), rng.randint(-4096, 8192),
+                               rng.randint(-0x80000000, 0x7FFFFFFF)))
+
+        def gaps():
+            lo = rng.choice((0, rng.randint(-5000, 50000)))
+            hi = rng.choice((lo + rng.randint(1, 200000),) * 4
+                            + (lo, lo - rng.randint(1, 1000), rng.randint(-0x80000000, 0x7FFFFFFF)))
+            return lo, s32(hi)
+        p = {"race_factor": rng.choice((4096, rng.randint(2048, 8192), rng.randint(-0x80000000, 0x7FFFFFFF))),
+             "base": rng.choice((4096, rng.randint(0, 0x30000), rng.randint(-0x80000000, 0x7FFFFFFF)))}
+        for name in ("pair", "lead", "trail"):
+            p[name + "_gain"] = gain()
+            p[name + "_low"], p[name + "_high"] = gaps()
+        return p
+
+    def car_text(c):
+        return (f"{{{c['laps']}, {c['flags']}, {c['fixed']}, {c['progress']}, "
+                f"{c['time_factor']}, {c['pace_adjust']}}}")
+
+    def set_text(p):
+        return "{" + ", ".join(str(p[k]) for k in (
+            "race_factor", "pair_gain", "pair_low", "pair_high", "lead_gain", "lead_low", "lead_high",
+            "trail_gain", "trail_low", "trail_high", "base")) + "}"
+
+    def near(a):
+        """A second car close to a: a lap either way, progress near."""
+        b = pace_car()
+        b["laps"] = a["laps"] + rng.choice((-1, 0, 0, 0, 0, 0, 0, 1, rng.randint(-3, 3)))
+        b["progress"] = s32(a["progress"] + rng.choice((rng.randint(-60000, 60000),) * 3
+                                                       + (rng.randint(-900000, 900000),)))
+        return b
+
+    out.append("const NeighbourCase kNeighbourCases[] = {")
+    for n in range(400):
+        a = pace_car()
+        b = near(a)
+        length = rng.choice((1 << 20, rng.randint(100000, 3000000)))
+        p = pace_set()
+        mode = rng.choice((0, 0, 1, 1, 2, 2, 3, rng.randint(4, 255)))
+        tf, adjust = neighbour_pace(a, b, length, p, mode)
+        out.append(f"    {{{car_text(a)}, {car_text(b)}, {length}, {set_text(p)}, {mode}, {tf}, {adjust}}},")
+    out.append("};")
+    out.append("const PairCase kPairCases[] = {")
+    for n in range(300):
+        c0 = pace_car()
+        c1 = near(c0)
+        length = rng.choice((1 << 20, rng.randint(100000, 3000000)))
+        p = pace_set()
+        tf0, tf1 = pair_pace(c0, c1, length, p)
+        out.append(f"    {{{car_text(c0)}, {car_text(c1)}, {length}, {set_text(p)}, {{{tf0}, {tf1}}}}},")
+    out.append("};")
+
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "simstep_vectors.inc")
     with open(path, "w") as f:
         f.write("\n".join(out) + "\n")
 
@@ -1480,6 +1754,7 @@ def main():
 
     dynamics_vectors()
     engine_vectors()
+    simstep_vectors()
 
 
 if __name__ == "__main__":

@@ -32,6 +32,7 @@ constexpr uint32_t kCourseLoadText = 0x8008bba0;  // the load's debug line: numb
 constexpr uint32_t kCdSectionTable = 16;  // addresses written by the parser
 constexpr uint32_t kCdLodBlock = 20;
 constexpr uint32_t kCdZoneBlock = 24;
+constexpr uint32_t kCdLastSplit = 28;     // int32 the highest split-point number
 constexpr uint32_t kCdStopFrom = 32;      // int32 course distances bounding a licence stop zone
 constexpr uint32_t kCdStopTo = 36;
 constexpr uint32_t kCdStartPoint = 64;    // int32 x, y, z

@@ -6,6 +6,7 @@
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/scratch.h"
 
+using physics::div12;
 using physics::mul12_wide;
 
 namespace {
@@ -17,14 +18,6 @@ constexpr int32_t kFadeSpeed = 22760;
 
 inline int32_t sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 inline int32_t neg(int32_t a) { return int32_t(0 - uint32_t(a)); }
-
-// (a x 4,096) / d on 64 bits through the game's division, its low word; a
-// zero d gives 0 and the division's diagnostic.
-int32_t div12(CPU* cpu, int32_t a, int32_t d) {
-  const uint64_t n = uint64_t(int64_t(a) * 4096);
-  return int32_t(CALL_RA(tamain_8001e4a8, kCallRa, uint32_t(n), uint32_t(n >> 32), uint32_t(d),
-                         sra(uint32_t(d), 31)));
-}
 
 // The slip ratio of axle j, read as the wheel blocks and the grip take it.
 inline int32_t slip_ratio(uint32_t i, uint32_t j) {
