@@ -276,12 +276,15 @@ void tamain_800297f8(CPU* cpu) {
   charge(cpu, 16);
   const int32_t offset = sbyte(kBriefScrollPx) + sbyte(kBriefSpeed);
   sb(kBriefScrollPx, uint32_t(offset));
-  if (offset > kScrollEdge) {
-    clear_scroll();
-    sb(kBriefScroll, uint32_t(sbyte(kBriefScroll) + 1));
-  } else if (offset < -kScrollEdge) {
-    clear_scroll();
-    sb(kBriefScroll, uint32_t(sbyte(kBriefScroll) - 1));
+  int32_t lines = 0;
+  if (offset > kScrollEdge)
+    lines = 1;
+  else if (offset < -kScrollEdge)
+    lines = -1;
+  if (lines != 0) {
+    sb(kBriefSpeed, 0);
+    sb(kBriefScrollPx, 0);
+    sb(kBriefScroll, uint32_t(sbyte(kBriefScroll) + lines));
   }
 }
 
