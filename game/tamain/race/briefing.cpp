@@ -92,6 +92,17 @@ void clear_scroll() {
   sb(kBriefSpeed, 0);
 }
 
+// The briefing with the test's text at `field` of its record, and that
+// text's scroll range.
+void briefing_panel(CPU* cpu, uint32_t field) {
+  charge(cpu, 12);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  const uint32_t text = cpu->s(0) = lw(test_record() + field);
+  CALL_RA(tamain_80029708, kCallRa, lw(kHudWord), kButtonLabel1, kButtonLabel2, text);
+  sb(kBriefScrollMax, CALL_RA(tamain_8002987c, kCallRa, text));
+  f.leave();
+}
+
 // A screen line's words: their texts and widths in font size 1. A line
 // holds at most the paragraph's words, 255.
 constexpr uint32_t kMostWords = 256;
@@ -469,24 +480,10 @@ void tamain_80029e58(CPU* cpu) {
 }
 
 // the briefing panel with the test's text before the drive, and its range
-void tamain_8002a04c(CPU* cpu) {
-  charge(cpu, 12);
-  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  const uint32_t text = cpu->s(0) = lw(test_record() + kTestBriefText);
-  CALL_RA(tamain_80029708, kCallRa, lw(kHudWord), kButtonLabel1, kButtonLabel2, text);
-  sb(kBriefScrollMax, CALL_RA(tamain_8002987c, kCallRa, text));
-  f.leave();
-}
+void tamain_8002a04c(CPU* cpu) { briefing_panel(cpu, kTestBriefText); }
 
 // the same with the test's second text
-void tamain_8002a09c(CPU* cpu) {
-  charge(cpu, 12);
-  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  const uint32_t text = cpu->s(0) = lw(test_record() + kTestSecondText);
-  CALL_RA(tamain_80029708, kCallRa, lw(kHudWord), kButtonLabel1, kButtonLabel2, text);
-  sb(kBriefScrollMax, CALL_RA(tamain_8002987c, kCallRa, text));
-  f.leave();
-}
+void tamain_8002a09c(CPU* cpu) { briefing_panel(cpu, kTestSecondText); }
 
 // the result panel: title and right-hand line, the labels, the measured
 // time under an hour centred, the message of a cleared or a failed test

@@ -48,17 +48,10 @@ std::vector<uint8_t> report(int f) {
   return {0x00, 0x73, uint8_t(word), uint8_t(word >> 8), 0x80, ry, lx, 0x80};
 }
 
-class TamainControlsEndToEndTest : public PadTest {
+class TamainControlsEndToEndTest : public PadRunTest {
  protected:
   void SetUp() override {
-    IntrTest::SetUp();
-    plant_cells(false);
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    start_manager();
-    plant_pad_cells(true);
-    pad_run_begin();
-    guest_call(tamain_8007a39c);
+    PadRunTest::SetUp();
     tamain_kit::plant_race_tables();
     tamain_kit::plant_pad_defaults();
     tamain_kit::plant_pause_menu();
@@ -69,8 +62,7 @@ class TamainControlsEndToEndTest : public PadTest {
   }
   void TearDown() override {
     sound_.reset();
-    pad_run_end();
-    IntrTest::TearDown();
+    PadRunTest::TearDown();
   }
   // One race frame's input: a vertical blank, then the controller read.
   static void frame() {
