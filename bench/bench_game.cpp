@@ -13,7 +13,7 @@
 // wheels and its second pass; a movie frame's run-level stream and its pass
 // through the motion decoder; taos's title frame, a menu screen's frame and
 // the car screen's frame; the course queries of a wheel, of a car and of a
-// race frame's six cars.
+// race frame's six cars; the race's controls of a frame.
 
 // the car screen's frame; taend's vertical blank and data sector.
 #include "host/host_headless.h"
@@ -36,6 +36,9 @@
 #include "game/common/view_work.h"
 
 #include "game/tamain/car_record.h"
+
+#include "game/common/recording.h"
+#include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/hud_words.h"
@@ -867,6 +870,60 @@ void BM_PadDriverNothingConnected(benchmark::State& state) {
   sio_connect(0, nullptr);
 }
 BENCHMARK(BM_PadDriverNothingConnected)->Unit(benchmark::kMicrosecond);
+
+// --- The race's controls of a frame: the controller read of the three
+// control records (an analogue pad in the first port whose steering axis
+// moves every frame, the second player's empty socket of a two-player race,
+// the playback record not read), the player controls of the first player's
+// recorded frame and of a frame played back from the second stream, against
+// the 16.7 ms frame. The settings (a map reading the three axes) and the
+// pedal curve are synthetic.
+void race_controls(NativeFn fn, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
+  g_cpu.a3() = a3;
+  run(fn, a0, a1, a2);
+}
+
+void BM_RaceControlsFrame(benchmark::State& state) {
+  constexpr uint32_t kDrive = 0x80130000, kRecvA = 0x800c0b20;
+  start_pad_library();
+  const uint8_t analogue[8] = {0x00, 0x73, 0xFF, 0xBF, 0x80, 0x40, 0xC0, 0x80};
+  headless_set_pad(0, analogue, 8);
+  for (int i = 0; i < 40; ++i) pad_blank();
+  sb(kPadSettings1 + kPadSetFlag, 1);
+  const uint8_t map[9] = {0, 1, 16 + 2, 16 + 1, 16 + 3, 12, 11, 10, 15};
+  for (uint32_t i = 0; i < 9; ++i) sb(kPadSettings1 + kPadMap50 + i, map[i]);
+  const uint8_t cal[4] = {0, 127, 128, 255};
+  for (uint32_t i = 0; i < 4; ++i) sb(kPadSettings1 + kPadThrottle50 + i, cal[i]);
+  const uint8_t steer_cal[3] = {128, 16, 112};
+  for (uint32_t i = 0; i < 3; ++i) sb(kFixedSteerCal + i, steer_cal[i]);
+  for (uint32_t i = 0; i < 16; ++i) sh(kPedalCurveTable + 2 * i, i * 4096 / 15);
+  sb(kRaceKind, 2);
+  run(tamain_80028a7c, 0, 0, 0);
+  // The second stream: 20,000 frames of a moving axis, to be played.
+  run(tamain_8002d38c, kStream2, 0, 0);
+  sb(kControlB + kCrConnected, 1);
+  sb(kControlB + kCrAnalogue, 7);
+  for (uint32_t f = 0; f < 20000; ++f) {
+    sb(kControlB + kCrSteer, (f / 5) & 0x7F);
+    run(tamain_8002d69c, kStream2, kControlB, 0);
+  }
+  run(tamain_8002d7e4, kStream2, 0, 0);
+  run(tamain_8002d38c, kStream2, 1, 0);
+  run(tamain_8002d38c, kStream1, 0, 0);
+  uint32_t frame = 0, restarts = 0;
+  for (auto _ : state) {
+    sb(kRecvA + 6, frame++ * 3);  // the left stick's x, read through the module's copy
+    run(tamain_80029090, 0, 0, 0);
+    race_controls(tamain_80020bdc, kDrive, kControlA, 1, kStream1);
+    race_controls(tamain_80020bdc, kDrive, kControlC, 2, kStream2);
+    if (lhu(kStream1 + kStreamEnded) != 0) run(tamain_8002d38c, kStream1, 0, 0), ++restarts;
+    if (lhu(kStream2 + kStreamEnded) != 0) run(tamain_8002d38c, kStream2, 1, 0);
+  }
+  state.counters["analogue_flags"] = lbu(kControlA + kCrAnalogue);
+  state.counters["recordings"] = restarts;
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_RaceControlsFrame)->Unit(benchmark::kMicrosecond);
 
 // taos's memory-card layer and controller library. The card's status poll
 // while a write waits for its answer (the card wait's work of every frame),

@@ -111,3 +111,43 @@ constexpr uint32_t kPaceBaseFactor = 40;     // int32 base time factor, stored a
 // The race preset's pace mode: 0 the pace scales time_factor, 1 it is a
 // factor and 2 an offset of the AI's corner speed (pace_adjust), 3 and up none.
 constexpr uint32_t kPaceMode = 0x80093ca6;
+
+// Controls, pause and the licence briefing.
+
+constexpr uint32_t kSessionResult = 0x800b63f0;  // signed byte: non-zero ends the race's frame loop
+constexpr uint32_t kPauseState = 0x800b6408;     // byte: non-zero holds the race
+constexpr uint32_t kControlsLocked = 0x800b63f2; // signed byte: non-zero, no steering or pedals
+
+// Session results the pause and the briefing set: the race left normally,
+// over, quit, visiting the pit screen, back from the briefing, skipped.
+constexpr uint32_t kResultLeft = 1, kResultOver = 3, kResultQuit = 4, kResultPit = 5;
+constexpr uint32_t kResultBriefBack = 6, kResultSkip = 7;
+
+// The pause menu: its list of item codes (one byte each, 0 ends it), the
+// text of each code, the action of codes 1-7, the box the HUD draws.
+constexpr uint32_t kPauseList = 0x8008fc38;        // word: the current list
+constexpr uint32_t kPauseDefaultList = 0x8008fc30;
+constexpr uint32_t kPauseTexts = 0x8008fc3c;       // word a code, from code 0
+constexpr uint32_t kPauseActions = 0x8008c080;     // word a code, from code 1
+constexpr uint32_t kPauseActionCodes = 7;
+constexpr uint32_t kPauseSilent0 = 0x8008fc33;     // byte: frames port 0's pad did not answer
+constexpr uint32_t kPauseSilent1 = 0x8008fc34;
+constexpr uint32_t kPauseCursor = 0x8008fc35;      // signed byte
+constexpr uint32_t kPauseItems = 0x8008fc36;       // signed byte
+constexpr uint32_t kPauseBoxLeft = 0x800b39d4;     // int16 left, top, width, height
+constexpr uint32_t kPauseBoxTop = 0x800b39d6;
+constexpr uint32_t kPauseBoxWidth = 0x800b39d8;
+constexpr uint32_t kPauseBoxHeight = 0x800b39da;
+constexpr uint32_t kRaceOption = 0x800cb794;       // byte the pause toggles, 0 or 1
+
+// The briefing's state bytes.
+constexpr uint32_t kBriefBlink = 0x8008f8d0;     // byte: +1 a frame, 7 on a start or a move
+constexpr uint32_t kBriefCursor = 0x8008f8d1;    // signed byte: 0 automatic, 1 manual
+constexpr uint32_t kBriefButtons = 0x8008f8d2;   // signed byte: 2
+constexpr uint32_t kBriefScroll = 0x8008f8d3;    // signed byte: the text's scroll in lines
+constexpr uint32_t kBriefScrollMax = 0x8008f8d4; // signed byte
+constexpr uint32_t kBriefScrollPx = 0x8008f8d5;  // signed byte: -11 ... 11 within a line
+constexpr uint32_t kBriefSpeed = 0x8008f8d6;     // signed byte: 0, 3 or -3 pixels a frame
+
+// Race states the briefing knows.
+constexpr uint32_t kStateDrive = 0, kStateBrief = 1, kStateBriefSecond = 2, kStateResultPanel = 4;

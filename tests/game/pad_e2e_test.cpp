@@ -19,22 +19,11 @@ namespace {
 
 constexpr uint32_t kInput = 0x80110300;
 
-class PadEndToEndTest : public PadTest {
+class PadEndToEndTest : public PadRunTest {
  protected:
   void SetUp() override {
-    IntrTest::SetUp();
-    plant_cells(false);
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    start_manager();
-    plant_pad_cells(true);
-    pad_run_begin();
-    guest_call(tamain_8007a39c);
+    PadRunTest::SetUp();
     guest_call(tamain_8007a754, {kInput});
-  }
-  void TearDown() override {
-    pad_run_end();
-    IntrTest::TearDown();
   }
   // One frame of the game: a vertical blank, then the module's update and
   // the decode of slot 0.

@@ -1,6 +1,7 @@
 #include "tests/game/pad_kit.h"
 
 #include "pad_kit.routines.h"
+#include "tests/game/pad_run.h"
 
 void PadTest::SetUp() {
   IntrTest::SetUp();
@@ -9,6 +10,22 @@ void PadTest::SetUp() {
 }
 
 void PadTest::plant_pad_cells(bool real) { plant_tamain_pad_cells(real); }
+
+void PadRunTest::SetUp() {
+  IntrTest::SetUp();
+  plant_cells(false);
+  g_cpu.sr = 0x401;
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+  start_manager();
+  plant_pad_cells(true);
+  pad_run_begin();
+  guest_call(tamain_8007a39c);
+}
+
+void PadRunTest::TearDown() {
+  pad_run_end();
+  IntrTest::TearDown();
+}
 
 void plant_tamain_pad_cells(bool real) {
   sw(kCtrlBase, real ? 0x1F801040 : kFakePort);

@@ -45,6 +45,16 @@ class PadTest : public IntrTest {
   void set_fake_port(uint32_t status, uint32_t answer);
 };
 
+// The controller library on the real run time: vertical blanks from the
+// scheduler, the interrupt manager started (so the BIOS leaves the blank to
+// it), the library's cells naming the console's registers, the run time's
+// pad wired to the host's, and the controller module started.
+class PadRunTest : public PadTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 // A device answering the configuration commands, for sequences that run
 // the pre- and post-transfer routines with its answers planted in recv_log.
 struct ModelDevice {

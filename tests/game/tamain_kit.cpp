@@ -40,6 +40,36 @@ void plant_licence_tables() {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Controls and pause.
+
+void plant_pad_defaults() {
+  constexpr uint32_t kDefaults1 = 0x800ad97c, kDefaults2 = 0x800ad988, kDefaults3 = 0x800ad998;
+  put_bytes(kDefaults1, kMap40, 9);
+  put_bytes(kDefaults2, kMap20, 9);
+  put_bytes(kDefaults2 + 9, kSteer20, 3);
+  put_bytes(kDefaults2 + 12, kThrottle20, 2);
+  put_bytes(kDefaults2 + 14, kBrake20, 2);
+  put_bytes(kDefaults3, kMap50, 9);
+  put_bytes(kDefaults3 + 9, kThrottle50, 2);
+  put_bytes(kDefaults3 + 11, kBrake50, 2);
+  put_bytes(0x8008f8c8, kFixedSteer, 3);
+  put_bytes(0x8008f8cc, kFixedPedal, 2);
+}
+
+void plant_pause_menu() {
+  constexpr uint32_t kDefaultList = 0x8008fc30, kTexts = 0x8008fc3c, kActions = 0x8008c080;
+  constexpr uint32_t kTextArea = 0x800bc330;  // the menu texts' place
+  put_bytes(kDefaultList, kDefaultPauseList, sizeof kDefaultPauseList);
+  uint32_t at = kTextArea;
+  for (uint32_t c = 0; c < 9; ++c) {
+    sw(kTexts + 4 * c, at);
+    put_str(at, kPauseTextOf[c]);
+    at += 16;
+  }
+  for (uint32_t c = 0; c < 7; ++c) sw(kActions + 4 * c, kPauseActionOf[c]);
+}
+
 }  // namespace tamain_kit
 
 void TamainTest::SetUp() {

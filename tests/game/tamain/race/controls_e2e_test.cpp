@@ -1,0 +1,151 @@
+// The race's controls through the real run time: vertical blanks from the
+// scheduler, the controller library answering from the run time's pad (a
+// scripted host report, digital and then analogue), the race's controller
+// read and the player controls recording the first player's stream; the
+// stream played back into the playback record; then the pause menu of a
+// synthetic list driven by the same pad. The settings, pedal curve and
+// pause data are the kit's synthetic ones; the sound effects are stood in.
+#include "game/common/recording.h"
+#include "game/tamain/race/control_record.h"
+#include "game/tamain/race_cells.h"
+#include "controls_e2e_test.routines.h"
+#include "host/host_headless.h"
+#include "host/input.h"
+#include "runtime/bios.h"
+#include "runtime/services.h"
+#include "tests/game/pad_kit.h"
+#include "tests/game/pad_run.h"
+#include "tests/game/tamain_kit.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kDrive = 0x80130000;
+constexpr uint32_t kPauseMenu = 0x80131000;
+constexpr int kFrames = 600;
+
+using Drive = std::array<uint8_t, 11>;  // the bytes the controls write
+
+Drive drive_input() {
+  Drive d;
+  for (uint32_t i = 0; i < d.size(); ++i) d[i] = uint8_t(lbu(kDrive + i));
+  return d;
+}
+
+// The pad's report for frame f: a digital pad for the first half, then an
+// analogue one. Buttons are active low in the report.
+std::vector<uint8_t> report(int f) {
+  static const uint16_t kHeld[] = {0x0000, 0x4000, 0x4080, 0x4020, 0x40A0, 0x2000,
+                                   0x0800, 0x0400, 0x1000, 0x8000, 0x4001};
+  const uint16_t held = kHeld[(f / 7) % (sizeof kHeld / sizeof kHeld[0])];
+  const uint16_t word = uint16_t(~held);
+  if (f < kFrames / 2) return {0x00, 0x41, uint8_t(word), uint8_t(word >> 8)};
+  // Left stick x sweeps for the steering, right stick y for the pedals.
+  const uint8_t lx = uint8_t((f * 13) & 0xFF), ry = uint8_t(255 - ((f * 5) & 0xFF));
+  return {0x00, 0x73, uint8_t(word), uint8_t(word >> 8), 0x80, ry, lx, 0x80};
+}
+
+class TamainControlsEndToEndTest : public PadRunTest {
+ protected:
+  void SetUp() override {
+    PadRunTest::SetUp();
+    tamain_kit::plant_race_tables();
+    tamain_kit::plant_pad_defaults();
+    tamain_kit::plant_pause_menu();
+    sb(kRaceKind, 0);
+    sw(kReplay, 0);
+    guest_call(tamain_80028a7c);
+    sound_ = std::make_unique<StandIn>(TA_SLOT(tamain_8003136c));
+  }
+  void TearDown() override {
+    sound_.reset();
+    PadRunTest::TearDown();
+  }
+  // One race frame's input: a vertical blank, then the controller read.
+  static void frame() {
+    run_vblanks(1);
+    guest_call(tamain_80029090);
+  }
+  // Holds the buttons (1 = held) on the analogue pad for one frame of the
+  // pause input.
+  static void pause_frame(uint16_t held) {
+    const uint16_t word = uint16_t(~held);
+    pad_report({0x00, 0x73, uint8_t(word), uint8_t(word >> 8), 0x80, 0x80, 0x80, 0x80});
+    frame();
+    guest_call(tamain_8002cf4c);
+  }
+
+  std::unique_ptr<StandIn> sound_;
+};
+
+TEST_F(TamainControlsEndToEndTest, RecordedFramesPlayBackAndThePauseMenuQuits) {
+  guest_call(tamain_8002d38c, {kStream1, 0});
+  std::vector<Drive> recorded;
+  uint32_t analogue_frames = 0, digital_steer = 0, analogue_steer = 0;
+  for (int f = 0; f < kFrames; ++f) {
+    pad_report(report(f));
+    frame();
+    guest_call(tamain_80020bdc, {kDrive, kControlA, 1, kStream1});
+    recorded.push_back(drive_input());
+    const uint32_t flags = lhu(kDrive + kDiAnalogue);
+    const int16_t steer = int16_t(lhu(kDrive + kDiSteer));
+    if (flags & kAnSteer) {
+      ++analogue_frames;
+      if (steer != 0) ++analogue_steer;
+    } else if (steer != 0) {
+      ++digital_steer;
+    }
+  }
+  guest_call(tamain_8002d7e4, {kStream1});
+  // Both halves reached the controls: digital steering from the direction
+  // buttons, then the analogue pad's axes.
+  EXPECT_GT(digital_steer, 50u);
+  EXPECT_GT(analogue_frames, 200u);
+  EXPECT_GT(analogue_steer, 150u);
+  EXPECT_EQ(lw(kStream1 + kStreamFrames), uint32_t(kFrames));
+  EXPECT_LE(lhu(kStream1 + kStreamLength), kStreamFullAt);
+  EXPECT_GT(lhu(kStream1 + kStreamLength), 100u);
+
+  // Played back through the playback record: every frame but the last.
+  guest_call(tamain_8002d38c, {kStream1, 1});
+  for (int f = 0; f + 1 < kFrames; ++f) {
+    guest_call(tamain_80020bdc, {kDrive, kControlC, 2, kStream1});
+    ASSERT_EQ(drive_input(), recorded[size_t(f)]) << f;
+  }
+  EXPECT_EQ(lhu(kStream1 + kStreamEnded), 0u);
+  guest_call(tamain_80020bdc, {kDrive, kControlC, 2, kStream1});
+  EXPECT_EQ(lhu(kStream1 + kStreamEnded), 1u);
+  EXPECT_EQ(drive_input(), recorded[kFrames - 2]);
+
+  // The pause menu of a list whose last item quits.
+  const uint8_t list[] = {1, 2, 3, 4, 0};
+  put_bytes(kPauseMenu, list, sizeof list);
+  guest_call(tamain_8002ce14, {kPauseMenu});
+  guest_call(tamain_8002ce30);
+  // The pad answers a blank's exchange while the frame after it runs, so a
+  // press reaches the controller read one frame after it is held.
+  sb(kSessionResult, 0);
+  pause_frame(0);
+  pause_frame(0);
+  pause_frame(kBtnPause);
+  pause_frame(0);
+  EXPECT_EQ(lbu(kPauseState), 1u);
+  for (int i = 0; i < 3; ++i) {
+    pause_frame(kBtnDown);
+    pause_frame(0);
+  }
+  EXPECT_EQ(lbu(kPauseCursor), 3u);
+  EXPECT_EQ(lbu(kSessionResult), 0u);
+  pause_frame(0x2000);
+  pause_frame(0);
+  EXPECT_EQ(lbu(kSessionResult), kResultQuit);
+  EXPECT_EQ(lbu(kPauseState), 1u);  // quitting leaves the race held
+  std::vector<uint32_t> sounds;
+  for (const auto& c : sound_->calls()) sounds.push_back(c[0]);
+  EXPECT_EQ(sounds, (std::vector<uint32_t>{2, 0, 0, 0, 4}));
+}
+
+}  // namespace
