@@ -106,3 +106,53 @@ void TamenuLibTest::plant_sound_tables() {
 }
 
 void TamenuLibTest::start_manager() { ASSERT_EQ(guest_call(tamenu_8004e590).v0, kMenuRecord); }
+
+// --- The career program's kit.
+
+uint32_t save_check_value(const uint8_t* bytes, size_t n) {
+  uint32_t r = 0x3770, s = 0xAAAA;
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t b = bytes[i];
+    s = (s + b) ^ (b << 8);
+    for (int bit = 7; bit >= 0; --bit) {
+      r <<= 1;
+      if (r & 0x10000) r ^= 0x11021;
+      r |= (b >> bit) & 1;
+    }
+  }
+  return s << 16 | r;
+}
+
+namespace {
+
+constexpr Range kRecordNeighbours[] = {{0x8009b870, 64}, {0x800a6c70, 32}};
+uint8_t neighbour_poison(uint32_t a) { return uint8_t(0xA5 ^ (a >> 1)); }
+
+}  // namespace
+
+void TamenuCareerTest::SetUp() {
+  TamenuLibTest::SetUp();
+  for (const Range& r : kRecordNeighbours)
+    for (uint32_t a = r.at; a < r.at + r.bytes; ++a) sb(a, neighbour_poison(a));
+}
+
+void TamenuCareerTest::TearDown() {
+  for (const Range& r : kRecordNeighbours)
+    for (uint32_t a = r.at; a < r.at + r.bytes; ++a)
+      if (lbu(a) != neighbour_poison(a)) {
+        ADD_FAILURE() << std::hex << "a neighbour of the hand-over record changed at 0x" << a;
+        break;
+      }
+  TamenuLibTest::TearDown();
+}
+
+void TamenuCareerTest::put_cars(const std::vector<uint16_t>& words, uint32_t image) {
+  sh(image + kCareerCarCount, uint32_t(words.size()));
+  for (size_t i = 0; i < words.size(); ++i) sh(image + kCareerGarage + 96 * uint32_t(i), words[i]);
+}
+
+std::vector<uint16_t> TamenuCareerTest::car_words(uint32_t n, uint32_t image) const {
+  std::vector<uint16_t> w;
+  for (uint32_t i = 0; i < n; ++i) w.push_back(uint16_t(lhu(image + kCareerGarage + 96 * i)));
+  return w;
+}
