@@ -65,11 +65,16 @@ class TamenuLibTest : public LibTest {
   void TearDown() override;
   // The console as main hands it over (the run time's low RAM), before the rest of SetUp.
   virtual bool as_main() const { return false; }
-  // Register cells naming the console's registers, or fake GPU status and line words.
-  void plant_intr_cells(bool fake_display);
+  // Whether the other executables' cells are poisoned and checked; off for
+  // a run whose heap covers tamain's data, as tamenu's own heap does.
+  virtual bool watches_other_cells() const { return true; }
+  // Register cells naming the console's registers, or fake GPU status and
+  // line words; the manager table at `table` (a run from the entry puts it
+  // below the executable, where neither the entry's clear nor the heap reach).
+  void plant_intr_cells(bool fake_display, uint32_t table = kMenuTable);
   // The SPU library's register cells, silent block (synthetic bytes) and
   // reverb start 0xE000; the manager's DMA channel setter in its table.
-  void plant_spu_cells();
+  void plant_spu_cells(uint32_t table = kMenuTable);
   // Pitches rising from 0x1000 by 4 a step, the gains 128 a step, reverb
   // mode 4's work area at 0xE000 and a silent image.
   void plant_sound_tables();
