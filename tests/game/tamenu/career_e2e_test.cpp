@@ -299,15 +299,7 @@ class CareerEndToEnd : public TamenuMainTest {
   Bytes parked() const { return Bytes(spu_ram() + kParkedAt, spu_ram() + kParkedAt + kHandoverSize); }
 
   // tamenu from its entry as the run time starts it; true when the switch was reached.
-  bool run() {
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    g_cpu.sp() = kStackTop;
-    g_cpu.ra() = kKitRa;
-    g_cpu.a0() = 1;
-    g_cpu.a1() = 0;
-    return reaches_switch([] { rt_call(&g_cpu, 0x80010000); });
-  }
+  bool run() { return entry_reaches_switch(); }
 
   // A record whose car count is damaged: the cars come back as they went,
   // and so do the owned parts where a 101st record would lie.
