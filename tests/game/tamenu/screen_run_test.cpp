@@ -312,7 +312,9 @@ TEST_F(ScreenStepTest, ADeviceOfTypeOneIsNotDecodedAndTheResetRequestsActOnce) {
   EXPECT_EQ(count("pad reset"), 2u);
   EXPECT_EQ(count("pad decode"), 2u);  // the second controller's, once a frame
   for (size_t i = 0; i < calls_.log.size(); ++i) {
-    if (calls_.log[i] == "pad decode") EXPECT_EQ(calls_.a0s[i], kPadRecord2);
+    if (calls_.log[i] == "pad decode") {
+      EXPECT_EQ(calls_.a0s[i], kPadRecord2);
+    }
   }
   EXPECT_EQ(count("map input"), 2u);  // on the record as it was
 }
