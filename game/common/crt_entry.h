@@ -13,11 +13,17 @@ struct EntryCells {
   uint32_t stack_override;  // word: non-zero, the stack to use
 };
 
+// The caller's stack kept in the word `sp_cell`; a non-zero word at
+// `stack_override` becomes the stack.
+inline void entry_take_stack(CPU* cpu, uint32_t sp_cell, uint32_t stack_override) {
+  uint32_t override_sp = lw(stack_override);
+  sw(sp_cell, cpu->sp());
+  if (override_sp != 0) cpu->sp() = override_sp;
+}
+
 inline void entry_keep_caller(CPU* cpu, const EntryCells& c) {
   for (uint32_t i = 0; i < 8; ++i) sw(c.regs + 4 * i, cpu->s(i));
-  uint32_t override_sp = lw(c.stack_override);
-  sw(c.sp, cpu->sp());
-  if (override_sp != 0) cpu->sp() = override_sp;
+  entry_take_stack(cpu, c.sp, c.stack_override);
   sw(c.ra, cpu->ra());
 }
 

@@ -87,6 +87,7 @@ void switch_exec(CPU* cpu, const HandoverLib& lib) {
   rt_call(cpu, copy);
   f.leave();
 }
-TA_LIB_COPIES(handover::switch_exec, tamain_8006a31c, taos_80029fe4);
+// tamenu's copy waits for its stack-top word, which no known cell of its data holds.
+TA_LIB_COPIES(handover::switch_exec, tamain_8006a31c, taos_80029fe4, pending(tamenu_80030cf0));
 
 }  // namespace handover

@@ -106,3 +106,36 @@ constexpr uint32_t kOrderPosition = 0;
 constexpr uint32_t kOrderCount = 1;
 constexpr uint32_t kOrderValues = 2;
 constexpr uint32_t kOrderBytes = 16;
+
+// CareerState: the career save from kHandoverCareer on (27,560 bytes),
+// offsets from its own start, as the career executable reaches it and a card
+// save holds it. Its working form has each garage car's number as the
+// catalogue index; the saved form (handed over, written to the card) has it
+// one higher and the check value last.
+constexpr uint32_t kCareerPlayTime = kHandoverPlayTime - kHandoverCareer;  // seconds
+constexpr uint32_t kCareerMoney = kHandoverMoney - kHandoverCareer;        // signed, credits
+constexpr uint32_t kCareerDay = kHandoverDay - kHandoverCareer;            // 0: no career yet
+constexpr uint32_t kCareerCar = kHandoverCar - kHandoverCareer;            // garage index, -1 none
+constexpr uint32_t kCareerCarCount = kHandoverCarCount - kHandoverCareer;
+constexpr uint32_t kCareerPurchases = kHandoverCarWords - kHandoverCareer;  // 100 words: price paid
+constexpr uint32_t kCareerGarage = kHandoverGarage - kHandoverCareer;       // 100 GarageCarRecords
+constexpr uint32_t kCareerOwnedParts = 10028;                               // bit sets
+constexpr uint32_t kCareerOwnedPartsBytes = 1061;
+constexpr uint32_t kCareerLicences = kHandoverGroups - kHandoverCareer;  // 3 x 8 award bytes
+constexpr uint32_t kCareerLicenceBytes = 8;     // tests 1 ... 7, then the final test
+constexpr uint32_t kCareerLicenceFinal = 7;     // non-zero: the licence is held
+constexpr uint32_t kCareerLicenceClasses = 3;
+constexpr uint32_t kCareerTestRecords = kHandoverLists - kHandoverCareer;  // kept by the race
+constexpr uint32_t kCareerFlags = kHandoverByteTable - kHandoverCareer;    // one byte a flag
+constexpr uint32_t kCareerMusicVolume = kHandoverMusicVolume - kHandoverCareer;
+constexpr uint32_t kCareerEffectsVolume = kHandoverEffectsVolume - kHandoverCareer;
+constexpr uint32_t kCareerCheck = kHandoverCareerCheck - kHandoverCareer;  // saved form only
+constexpr uint32_t kCareerSize = 27560;
+constexpr uint32_t kCareerMaxCars = 100;
+
+// After the career state: the career executable's resume marker (any of the
+// bits kResumeMarkerBits set: it has run before) and the code of the page it
+// opens first on its next entry.
+constexpr uint32_t kHandoverResumeMarker = 27624;
+constexpr uint32_t kHandoverResumeCode = 27628;  // 16 bits
+constexpr uint32_t kResumeMarkerBits = 0x10c40037;

@@ -65,3 +65,12 @@ std::string preview_video_fake_last_name();
 // The car dynamics hook: runs the body as the stand-in does, counting its
 // entries since the program started.
 int car_dynamics_fake_hook_runs();
+
+// The career state's hooks: each runs its body as the stand-in does; those
+// entered since the last reset, in order, with the a0 each was entered with.
+struct CareerHookEntry {
+  std::string hook;
+  uint32_t a0;
+};
+const std::vector<CareerHookEntry>& career_hooks_fake_entered();
+void career_hooks_fake_reset();

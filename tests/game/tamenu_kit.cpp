@@ -2,6 +2,8 @@
 
 #include "tamenu_kit.routines.h"
 
+#include <span>
+
 std::string g_menu_trace;
 
 namespace {
@@ -47,8 +49,9 @@ void TamenuLibTest::SetUp() {
   make_resident(tamenu_sig);
   g_menu_trace.clear();
   for (const FuncEntry& e : kCallbacks) plant(e.addr, e.fn);
-  for (const Range& r : kOtherCells)
-    for (uint32_t a = r.at; a < r.at + r.bytes; ++a) sb(a, poison_of(a));
+  if (watches_other_cells())
+    for (const Range& r : kOtherCells)
+      for (uint32_t a = r.at; a < r.at + r.bytes; ++a) sb(a, poison_of(a));
   plant_intr_cells(true);
   plant_format_tables(kMenuFormatEngine, kMenuFormatFlags, kMenuPow10);
 }
@@ -59,7 +62,8 @@ void TamenuMainTest::SetUp() {
 }
 
 void TamenuLibTest::TearDown() {
-  for (const Range& r : kOtherCells)
+  for (const Range& r : watches_other_cells() ? std::span<const Range>(kOtherCells)
+                                              : std::span<const Range>())
     for (uint32_t a = r.at; a < r.at + r.bytes; ++a)
       if (lbu(a) != poison_of(a)) {
         ADD_FAILURE() << std::hex << "another executable's cell changed at 0x" << a;
@@ -68,11 +72,11 @@ void TamenuLibTest::TearDown() {
   LibTest::TearDown();
 }
 
-void TamenuLibTest::plant_intr_cells(bool fake_display) {
-  sw(kMenuTableCell, kMenuTable);
-  sw(kMenuTable + 8, 0x8004e9cc);   // source setter
-  sw(kMenuTable + 12, 0x8004e724);  // start
-  sw(kMenuTable + 16, 0x8004eb14);  // stop
+void TamenuLibTest::plant_intr_cells(bool fake_display, uint32_t table) {
+  sw(kMenuTableCell, table);
+  sw(table + 8, 0x8004e9cc);   // source setter
+  sw(table + 12, 0x8004e724);  // start
+  sw(table + 16, 0x8004eb14);  // stop
   sw(0x8007d218, 0x1F801070);       // status, mask, DMA control
   sw(kMenuMaskCell, 0x1F801074);
   sw(0x8007d220, 0x1F8010F0);
@@ -83,7 +87,7 @@ void TamenuLibTest::plant_intr_cells(bool fake_display) {
   sw(0x8007d288, fake_display ? kMenuFakeLineMode : 0x1F801114);
 }
 
-void TamenuLibTest::plant_spu_cells() {
+void TamenuLibTest::plant_spu_cells(uint32_t table) {
   sw(kMenuSpuRegsCell, 0x1F801C00);  // the SPU block
   sw(0x8007bda8, 0x1F8010C0);        // DMA channel 4: address, block, control
   sw(0x8007bdac, 0x1F8010C4);
@@ -94,7 +98,7 @@ void TamenuLibTest::plant_spu_cells() {
                               0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
   put_bytes(0x8007bde4, silent, 16);
   sw(0x8007be84, 0xE000);          // the reverb work area's start
-  sw(kMenuTable + 4, 0x8004f17c);  // the manager's DMA channel setter
+  sw(table + 4, 0x8004f17c);  // the manager's DMA channel setter
 }
 
 void TamenuLibTest::plant_sound_tables() {
@@ -106,3 +110,53 @@ void TamenuLibTest::plant_sound_tables() {
 }
 
 void TamenuLibTest::start_manager() { ASSERT_EQ(guest_call(tamenu_8004e590).v0, kMenuRecord); }
+
+// --- The career program's kit.
+
+uint32_t save_check_value(const uint8_t* bytes, size_t n) {
+  uint32_t r = 0x3770, s = 0xAAAA;
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t b = bytes[i];
+    s = (s + b) ^ (b << 8);
+    for (int bit = 7; bit >= 0; --bit) {
+      r <<= 1;
+      if (r & 0x10000) r ^= 0x11021;
+      r |= (b >> bit) & 1;
+    }
+  }
+  return s << 16 | r;
+}
+
+namespace {
+
+constexpr Range kRecordNeighbours[] = {{0x8009b870, 64}, {0x800a6c70, 32}};
+uint8_t neighbour_poison(uint32_t a) { return uint8_t(0xA5 ^ (a >> 1)); }
+
+}  // namespace
+
+void TamenuCareerTest::SetUp() {
+  TamenuLibTest::SetUp();
+  for (const Range& r : kRecordNeighbours)
+    for (uint32_t a = r.at; a < r.at + r.bytes; ++a) sb(a, neighbour_poison(a));
+}
+
+void TamenuCareerTest::TearDown() {
+  for (const Range& r : kRecordNeighbours)
+    for (uint32_t a = r.at; a < r.at + r.bytes; ++a)
+      if (lbu(a) != neighbour_poison(a)) {
+        ADD_FAILURE() << std::hex << "a neighbour of the hand-over record changed at 0x" << a;
+        break;
+      }
+  TamenuLibTest::TearDown();
+}
+
+void TamenuCareerTest::put_cars(const std::vector<uint16_t>& words, uint32_t image) {
+  sh(image + kCareerCarCount, uint32_t(words.size()));
+  for (size_t i = 0; i < words.size(); ++i) sh(image + kCareerGarage + 96 * uint32_t(i), words[i]);
+}
+
+std::vector<uint16_t> TamenuCareerTest::car_words(uint32_t n, uint32_t image) const {
+  std::vector<uint16_t> w;
+  for (uint32_t i = 0; i < n; ++i) w.push_back(uint16_t(lhu(image + kCareerGarage + 96 * i)));
+  return w;
+}

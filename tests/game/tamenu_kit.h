@@ -6,9 +6,11 @@
 // filled with a pattern that every test must leave as it found it.
 #pragma once
 
+#include "game/common/handover.h"
 #include "tests/game/lib_kit.h"
 
 #include <string>
+#include <vector>
 
 // tamenu's cells of the interrupt layer.
 constexpr uint32_t kMenuRecord = 0x8007c18c;  // InterruptManager (busy word at +2)
@@ -63,11 +65,16 @@ class TamenuLibTest : public LibTest {
   void TearDown() override;
   // The console as main hands it over (the run time's low RAM), before the rest of SetUp.
   virtual bool as_main() const { return false; }
-  // Register cells naming the console's registers, or fake GPU status and line words.
-  void plant_intr_cells(bool fake_display);
+  // Whether the other executables' cells are poisoned and checked; off for
+  // a run whose heap covers tamain's data, as tamenu's own heap does.
+  virtual bool watches_other_cells() const { return true; }
+  // Register cells naming the console's registers, or fake GPU status and
+  // line words; the manager table at `table` (a run from the entry puts it
+  // below the executable, where neither the entry's clear nor the heap reach).
+  void plant_intr_cells(bool fake_display, uint32_t table = kMenuTable);
   // The SPU library's register cells, silent block (synthetic bytes) and
   // reverb start 0xE000; the manager's DMA channel setter in its table.
-  void plant_spu_cells();
+  void plant_spu_cells(uint32_t table = kMenuTable);
   // Pitches rising from 0x1000 by 4 a step, the gains 128 a step, reverb
   // mode 4's work area at 0xE000 and a silent image.
   void plant_sound_tables();
@@ -81,4 +88,25 @@ class TamenuMainTest : public TamenuLibTest {
  protected:
   bool as_main() const override { return true; }
   void SetUp() override;
+};
+
+// --- The career program's kit: tamenu's hand-over record with its
+// neighbours poisoned, and the save check value worked out on the host.
+
+// The save check value of n bytes from the checksum's rules: the 16-bit
+// register from 0x3770 taking each byte's bits from bit 7 down (polynomial
+// 0x1021), the accumulator from 0xAAAA, (accumulator << 16) | register.
+uint32_t save_check_value(const uint8_t* bytes, size_t n);
+
+// tamenu resident as TamenuLibTest makes it; the 64 bytes before tamenu's
+// HandoverRecord and the 32 between its end and the mode's text blocks hold
+// a pattern that every test must leave as it found it.
+class TamenuCareerTest : public TamenuLibTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The car words (number and colour) of the first garage records of the
+  // CareerState image at `image`, and its car count.
+  void put_cars(const std::vector<uint16_t>& words, uint32_t image);
+  std::vector<uint16_t> car_words(uint32_t n, uint32_t image) const;
 };

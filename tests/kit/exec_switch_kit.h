@@ -3,6 +3,8 @@
 #pragma once
 
 #include "runtime/exec.h"
+#include "runtime/sched.h"
+#include "tests/kit/guest_kit.h"
 
 #include <csetjmp>
 
@@ -18,4 +20,18 @@ bool reaches_switch(Body&& body) {
   body();
   g_exec_armed = false;
   return false;
+}
+
+// Runs the resident executable from its entry as the run time enters it
+// (stack 0x801fff00, a0 = 1, a1 = 0, interrupts on and the first vertical
+// blank a frame ahead) under the switch's return point; true when the run
+// reached the switch.
+inline bool entry_reaches_switch() {
+  g_cpu.sr = 0x401;
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+  g_cpu.sp() = 0x801FFF00;
+  g_cpu.ra() = kKitRa;
+  g_cpu.a0() = 1;
+  g_cpu.a1() = 0;
+  return reaches_switch([] { rt_call(&g_cpu, 0x80010000); });
 }

@@ -187,15 +187,7 @@ class TamainStartEndToEnd : public LibTest {
 
   // Runs tamain from its entry as the run time starts it, under the
   // switch's return point; true when the switch was reached.
-  bool run() {
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    g_cpu.sp() = kStackTop;
-    g_cpu.ra() = kKitRa;
-    g_cpu.a0() = 1;
-    g_cpu.a1() = 0;
-    return reaches_switch([] { rt_call(&g_cpu, 0x80010000); });
-  }
+  bool run() { return entry_reaches_switch(); }
 
   Bytes parked() const { return Bytes(spu_ram() + kParkedAt, spu_ram() + kParkedAt + kHandoverSize); }
 
