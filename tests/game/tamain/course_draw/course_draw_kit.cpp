@@ -351,6 +351,7 @@ Table model(const Scene& s) {
 void CourseDrawTest::SetUp() {
   LibTest::SetUp();
   guest_reset(KitReset::kAsMain);
+  make_resident(tamain_sig);  // the reset cleared it
   transform_ = std::make_unique<StandIn>(TA_SLOT(tamain_80026e78), [](CPU*) { load_transform(); });
   lamps_ = std::make_unique<StandIn>(TA_SLOT(tamain_800267b4));
 }
