@@ -305,9 +305,10 @@ Table model(const Scene& s, bool b) {
 
 }  // namespace
 
-std::vector<Packet> split_model(const View& v, bool clip, uint32_t cmd, uint32_t palette, uint32_t page,
-                                const SplitCorner* corners, int n, bool gte_areas) {
-  Subdivision sub{v, clip, cmd, cmd & ~0x08000000u, palette, page, n == 4 ? 2048u : 1152u, gte_areas, {}};
+std::vector<Packet> split_model(const View& v, bool clip, uint32_t cmd, uint32_t palette,
+                                uint32_t page, const SplitCorner* corners, int n, bool gte_areas) {
+  const uint32_t threshold = n == 4 ? 2048u : 1152u;
+  Subdivision sub{v, clip, cmd, cmd & ~0x08000000u, palette, page, threshold, gte_areas, {}};
   SP c[4];
   for (int i = 0; i < n; ++i) {
     c[i] = {corners[i].x, corners[i].y, corners[i].z, corners[i].u, corners[i].v, {}};

@@ -111,8 +111,9 @@ struct SplitCorner {
 // with renderer A's rules (clip false) or B's: the chain's packets in the
 // order written, the fillers with the command's triangle form. The areas
 // are the screen points' own, or with gte_areas the GTE's NCLIP's.
-std::vector<Packet> split_model(const View& v, bool clip, uint32_t cmd, uint32_t palette, uint32_t page,
-                                const SplitCorner* corners, int n, bool gte_areas = false);
+std::vector<Packet> split_model(const View& v, bool clip, uint32_t cmd, uint32_t palette,
+                                uint32_t page, const SplitCorner* corners, int n,
+                                bool gte_areas = false);
 // The geometry correction's precise position of a point's projection, as
 // the GTE records it (no widescreen, no precise translation).
 struct Precise {

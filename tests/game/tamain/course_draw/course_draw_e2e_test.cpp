@@ -38,7 +38,8 @@ TEST_F(CourseDrawE2eTest, SectionShowsItsColoursAndItsTexture) {
   auto texel = [](int u, int v) { return (u * 3 + v * 5 + (u >> 3)) & 15; };
   std::vector<uint16_t> tex(16 * 64);
   for (int v = 0; v < 64; ++v)
-    for (int u = 0; u < 64; ++u) tex[size_t(v * 16 + u / 4)] |= uint16_t(texel(u, v) << (4 * (u & 3)));
+    for (int u = 0; u < 64; ++u)
+      tex[size_t(v * 16 + u / 4)] |= uint16_t(texel(u, v) << (4 * (u & 3)));
   uint16_t palette[16];
   for (int k = 0; k < 16; ++k) palette[k] = uint16_t(0x0400 | (k + 1) | (31 - k) << 5);
   g_renderer->vram_write(kPageX, 0, 16, 64, tex.data(), false, false);
@@ -47,7 +48,7 @@ TEST_F(CourseDrawE2eTest, SectionShowsItsColoursAndItsTexture) {
   Scene s;
   s.verts = {{-150, -100, 0}, {-90, -100, 0}, {-90, -40, 0}, {-150, -40, 0},  // flat quad
              {-120, 20, 0},   {-40, 20, 0},   {-120, 90, 0},                  // Gouraud triangle
-             {10, -32, 0},    {74, -32, 0},   {74, 32, 0},    {10, 32, 0}};   // textured quad
+             {10, -32, 0},    {74, -32, 0},   {74, 32, 0},   {10, 32, 0}};    // textured quad
   const uint32_t u0v0 = 0, u64v0 = 64, u64v64 = 64 | 64 << 8, u0v64 = 64 << 8;
   s.textures = {{0, {u0v0 | kClut << 16, u64v0 | kPage << 16, u64v64 | u0v64 << 16}, {0, 0, 0}}};
   const uint32_t red = 0x0000F8, grey = 0x808080;
@@ -75,7 +76,8 @@ TEST_F(CourseDrawE2eTest, SectionShowsItsColoursAndItsTexture) {
     for (int x = 0; x < 320; ++x) {
       const uint16_t got = vram[y * kVramW + x];
       auto fail = [&](const char* what, int want) {
-        if (wrong++ < 8) ADD_FAILURE() << what << " (" << x << ", " << y << "): " << got << ", expected " << want;
+        if (wrong++ < 8)
+          ADD_FAILURE() << what << " (" << x << ", " << y << "): " << got << ", expected " << want;
       };
       if (x >= 10 && x < 70 && y >= 20 && y < 80) {
         if (got != rgb15(red)) fail("flat quad", rgb15(red));

@@ -47,7 +47,8 @@ Poly make(int kind, uint32_t w0, uint32_t w1, bool object) {
   } else {
     p.words.push_back(0x7FC00000u | 10u | 20u << 8);  // u,v of a, palette
     p.words.push_back(0x00150000u | 13u | 40u << 8);  // u,v of b, page
-    p.words.push_back(33u | 60u << 8 | (kCorners[kind] == 4 ? (50u | 70u << 8) << 16 : 0xBEEF0000u));
+    p.words.push_back(33u | 60u << 8 |
+                      (kCorners[kind] == 4 ? (50u | 70u << 8) << 16 : 0xBEEF0000u));
     if (shaded(kind)) more_colours();
   }
   return p;
@@ -73,21 +74,26 @@ Descriptor descriptor(const Scene& s, int32_t i) {
   return i >= 0 && size_t(i) < s.textures.size() ? s.textures[size_t(i)] : Descriptor{};
 }
 
-rk::SplitCorner split_corner(V3 p, uint32_t uv) { return {p.x, p.y, p.z, int(uv & 0xFF), int((uv >> 8) & 0xFF)}; }
+rk::SplitCorner split_corner(V3 p, uint32_t uv) {
+  return {p.x, p.y, p.z, int(uv & 0xFF), int((uv >> 8) & 0xFF)};
+}
 
 // A mid-sized quad split once: six quad packets over the four quarters,
 // each with a filler along one edge.
 std::vector<Packet> six_packets(const View& v, uint32_t col, uint32_t palette, uint32_t page,
                                 const rk::SplitCorner* c) {
   auto mid = [](const rk::SplitCorner& p, const rk::SplitCorner& q) {
-    return rk::SplitCorner{(p.x + q.x) >> 1, (p.y + q.y) >> 1, (p.z + q.z) >> 1, (p.u + q.u) >> 1, (p.v + q.v) >> 1};
+    return rk::SplitCorner{(p.x + q.x) >> 1, (p.y + q.y) >> 1, (p.z + q.z) >> 1, (p.u + q.u) >> 1,
+                           (p.v + q.v) >> 1};
   };
   const rk::SplitCorner &A = c[0], &B = c[1], &C = c[2], &D = c[3];
-  rk::SplitCorner ctr{(A.x + B.x + C.x + D.x) >> 2, (A.y + B.y + C.y + D.y) >> 2, (A.z + B.z + C.z + D.z) >> 2,
-                      (A.u + B.u + C.u + D.u) >> 2, (A.v + B.v + C.v + D.v) >> 2};
+  rk::SplitCorner ctr{(A.x + B.x + C.x + D.x) >> 2, (A.y + B.y + C.y + D.y) >> 2,
+                      (A.z + B.z + C.z + D.z) >> 2, (A.u + B.u + C.u + D.u) >> 2,
+                      (A.v + B.v + C.v + D.v) >> 2};
   rk::SplitCorner mAB = mid(A, B), mBC = mid(B, C), mCD = mid(C, D), mDA = mid(D, A);
-  const rk::SplitCorner* fields[6][4] = {{&B, &mAB, &A, &mDA}, {&B, &mAB, &ctr, &mDA}, {&C, &mBC, &B, &ctr},
-                                         {&D, &mCD, &C, &mBC}, {&D, &mCD, &ctr, &mBC}, {&A, &mDA, &D, &ctr}};
+  const rk::SplitCorner* fields[6][4] = {{&B, &mAB, &A, &mDA},   {&B, &mAB, &ctr, &mDA},
+                                         {&C, &mBC, &B, &ctr},   {&D, &mCD, &C, &mBC},
+                                         {&D, &mCD, &ctr, &mBC}, {&A, &mDA, &D, &ctr}};
   std::vector<Packet> out;
   for (auto& f : fields) {
     std::vector<uint32_t> w = {col};
@@ -107,7 +113,8 @@ void polygon(const Scene& s, const Poly& p, Table& t) {
   const uint32_t* w = p.words.data();
   const int n = kCorners[p.kind];
   const uint32_t bits = sec ? 9 : 10, mask = sec ? 0x1FF : 0x3FF;
-  const uint32_t idx[4] = {w[0] & mask, (w[0] >> bits) & mask, (w[0] >> 2 * bits) & mask, w[1] & mask};
+  const uint32_t idx[4] = {w[0] & mask, (w[0] >> bits) & mask, (w[0] >> 2 * bits) & mask,
+                           w[1] & mask};
   V3 P[4];
   rk::Screen S[4];
   for (int c = 0; c < n; ++c) P[c] = vertex(s, idx[c]), S[c] = rk::project(v, P[c]);
@@ -162,13 +169,15 @@ void polygon(const Scene& s, const Poly& p, Table& t) {
     rk::SplitCorner sc[4];
     for (int c = 0; c < n; ++c) sc[c] = split_corner(P[c], uvs[c]);
     if (n == 3 && area >= 800) {
-      link_unit(t, entry, rk::split_model(v, false, col[0], tex[0] >> 16, tex[1] >> 16, sc, 3, true));
+      link_unit(t, entry,
+                rk::split_model(v, false, col[0], tex[0] >> 16, tex[1] >> 16, sc, 3, true));
       return;
     }
     if (n == 4 && area >= 1568) {
       link_unit(t, entry,
-                area < 3136 ? six_packets(v, col[0], tex[0] >> 16, tex[1] >> 16, sc)
-                            : rk::split_model(v, false, col[0], tex[0] >> 16, tex[1] >> 16, sc, 4, true));
+                area < 3136
+                    ? six_packets(v, col[0], tex[0] >> 16, tex[1] >> 16, sc)
+                    : rk::split_model(v, false, col[0], tex[0] >> 16, tex[1] >> 16, sc, 4, true));
       return;
     }
   }
@@ -189,8 +198,10 @@ void polygon(const Scene& s, const Poly& p, Table& t) {
 
 void billboard(const Scene& s, const Billboard& b, Table& t) {
   const View& v = s.view;
-  const int32_t dx = int32_t(std::clamp<int64_t>((int64_t(b.width) * s.half_cos) >> 12, -32768, 32767));
-  const int32_t dz = int32_t(std::clamp<int64_t>((int64_t(b.width) * s.half_sin) >> 12, -32768, 32767));
+  const int32_t dx =
+      int32_t(std::clamp<int64_t>((int64_t(b.width) * s.half_cos) >> 12, -32768, 32767));
+  const int32_t dz =
+      int32_t(std::clamp<int64_t>((int64_t(b.width) * s.half_sin) >> 12, -32768, 32767));
   auto s16 = [](int32_t x) { return int(int16_t(x)); };
   const V3 P[4] = {{s16(b.x - dx), s16(b.z + dz), s16(b.y + b.height)},
                    {s16(b.x + dx), s16(b.z - dz), s16(b.y + b.height)},
@@ -211,15 +222,16 @@ void billboard(const Scene& s, const Billboard& b, Table& t) {
   const Descriptor d = descriptor(s, int16_t(b.texture));
   const uint32_t col = cue_colour(b.colour, b.colour >> 24, int16_t(s.cue[depth]), s.far);
   link_unit(t, 16 + depth,
-            {packet({col, rk::xy(S[0]), d.near[0], rk::xy(S[1]), d.near[1], rk::xy(S[2]), d.near[2], rk::xy(S[3]),
-                     d.near[2] >> 16},
+            {packet({col, rk::xy(S[0]), d.near[0], rk::xy(S[1]), d.near[1], rk::xy(S[2]), d.near[2],
+                     rk::xy(S[3]), d.near[2] >> 16},
                     {8})});
 }
 
 }  // namespace
 
 uint32_t sec_w0(int a, int b, int c, int bias, bool one_sided) {
-  return uint32_t(a) | uint32_t(b) << 9 | uint32_t(c) << 18 | uint32_t(bias) << 27 | (one_sided ? 0x80000000u : 0);
+  return uint32_t(a) | uint32_t(b) << 9 | uint32_t(c) << 18 | uint32_t(bias) << 27 |
+         (one_sided ? 0x80000000u : 0);
 }
 uint32_t sec_w1(int d, int texture, bool no_cue) {
   return uint32_t(d) | uint32_t(texture) << 9 | (no_cue ? 0x08000000u : 0);
@@ -237,7 +249,8 @@ uint32_t cue_colour(uint32_t colour, uint32_t code, int32_t factor, const int* f
   uint32_t out = code << 24;
   for (int i = 0; i < 3; ++i) {
     const int64_t base = int64_t((colour >> (8 * i)) & 0xFF) << 16;
-    const int64_t towards = std::clamp<int64_t>(((int64_t(far[i]) << 12) - base) >> 12, -32768, 32767);
+    const int64_t towards =
+        std::clamp<int64_t>(((int64_t(far[i]) << 12) - base) >> 12, -32768, 32767);
     const int64_t c = std::clamp<int64_t>(((base + factor * towards) >> 12) >> 4, 0, 255);
     out |= uint32_t(c) << (8 * i);
   }
@@ -328,7 +341,8 @@ void plant(const Scene& s) {
 }
 
 CallResult draw(const Scene& s) {
-  if (s.family == Family::kSection) return guest_call(tamain_80010154, {kPw, kSection, uint32_t(s.pass)});
+  if (s.family == Family::kSection)
+    return guest_call(tamain_80010154, {kPw, kSection, uint32_t(s.pass)});
   return guest_call(tamain_800150a4, {kPw, kObjectModel});
 }
 

@@ -57,8 +57,8 @@ struct Billboard {
 struct Scene {
   View view;  // projection and screen; view.shift is the depth shift (+40)
   Family family = Family::kSection;
-  int pass = 0;            // sections: 0 main view, 1 the mirror's model
-  std::vector<V3> verts;   // GTE vectors: the course's x, z, y
+  int pass = 0;             // sections: 0 main view, 1 the mirror's model
+  std::vector<V3> verts;    // GTE vectors: the course's x, z, y
   std::vector<Poly> polys;  // any order; planted grouped by kind
   std::vector<Descriptor> textures;
   std::vector<Billboard> billboards;

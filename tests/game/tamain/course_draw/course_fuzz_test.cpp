@@ -59,7 +59,8 @@ TEST_F(CourseFuzzTest, RandomRecordsWriteOnlyTheirBuffers) {
     for (int i = 0; i < 10; ++i, ++records) {
       Poly p{r(1, 8), {}};
       for (int w = 0; w < 9; ++w) p.words.push_back(uint32_t(rng()));
-      if (r(0, 3) == 0) p.words[0] |= 0x3FFFFFFF, p.words[1] |= 0x3FF;  // every index at its maximum
+      if (r(0, 3) == 0)
+        p.words[0] |= 0x3FFFFFFF, p.words[1] |= 0x3FF;  // every index at its maximum
       s.polys.push_back(p);
     }
     for (int i = r(0, 24); i > 0; --i)

@@ -36,15 +36,18 @@ Scene random_scene(std::mt19937& rng, Family family, int n) {
     for (int c = 0; c < corners; ++c) {
       // Round the outline, either way, a little out of shape.
       const int sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
-      s.verts.push_back({cx + sx[c] * scale / 2 + r(-3, 3), cy + sy[c] * scale / 2 + r(-3, 3), depth + r(0, 30)});
+      s.verts.push_back(
+          {cx + sx[c] * scale / 2 + r(-3, 3), cy + sy[c] * scale / 2 + r(-3, 3), depth + r(0, 30)});
     }
     int a = base, b = base + 1, c = base + 2, d = base + 3;
     if (r(0, 1)) std::swap(b, corners == 4 ? d : c);  // the other turning sense
-    if (corners == 3 && r(0, 1)) c = base + 3, s.verts.push_back({cx - scale / 2, cy + scale / 2, depth});
+    if (corners == 3 && r(0, 1))
+      c = base + 3, s.verts.push_back({cx - scale / 2, cy + scale / 2, depth});
     const bool one_sided = r(0, 1), flag = r(0, 3) == 0, far = r(0, 1);
     if (family == Family::kSection) {
       const int texture = r(0, 7);
-      s.polys.push_back(section_poly(kind, sec_w0(a, b, c, r(0, 3), one_sided), sec_w1(d, texture, flag)));
+      s.polys.push_back(
+          section_poly(kind, sec_w0(a, b, c, r(0, 3), one_sided), sec_w1(d, texture, flag)));
       s.polys.back().words[0] |= uint32_t(r(0, 3)) << 29;  // bits no one reads
     } else {
       s.polys.push_back(object_poly(kind, obj_w0(a, b, c, far, one_sided), obj_w1(d, flag)));

@@ -43,14 +43,16 @@ Poly record(Family f, int kind, uint32_t w0, uint32_t w1) {
 
 // A scene of one polygon of kind 1..8 on the corners `at` (x, y; z = 0)
 // with a descriptor 1 whose near set is kTex (sections).
-Scene one(Family f, int kind, std::initializer_list<std::pair<int, int>> at, bool one_sided = false) {
+Scene one(Family f, int kind, std::initializer_list<std::pair<int, int>> at,
+          bool one_sided = false) {
   Scene s;
   s.family = f;
   for (auto [x, y] : at) s.verts.push_back({x, y, 0});
   s.textures = {{0, {0, 0, 0}, {0, 0, 0}}, {0, {kTex[0], kTex[1], kTex[2]}, {1, 2, 3}}};
   const bool quad = kind % 2 == 0;
-  s.polys = {f == Family::kSection ? record(f, kind, sec_w0(0, 1, 2, 0, one_sided), sec_w1(quad ? 3 : 0, 1))
-                                   : record(f, kind, obj_w0(0, 1, 2, false, one_sided), obj_w1(quad ? 3 : 0))};
+  s.polys = {f == Family::kSection
+                 ? record(f, kind, sec_w0(0, 1, 2, 0, one_sided), sec_w1(quad ? 3 : 0, 1))
+                 : record(f, kind, obj_w0(0, 1, 2, false, one_sided), obj_w1(quad ? 3 : 0))};
   return s;
 }
 
@@ -91,8 +93,10 @@ TEST_F(CoursePolyTest, PacketsOfEveryKindInTheGpusWordOrder) {
         const int i = tok[1] - '0';
         if (tok[0] == 'C') want.push_back(kColours[i] | command_of(kind) << 24);
         if (tok[0] == 'X') want.push_back(kind % 2 && tok[1] == 'C' ? tri_c : pos[tok[1] - 'A']);
-        if (tok == "TD") want.push_back(kTex[2] >> 16);
-        else if (tok[0] == 'T') want.push_back(kTex[i]);
+        if (tok == "TD")
+          want.push_back(kTex[2] >> 16);
+        else if (tok[0] == 'T')
+          want.push_back(kTex[i]);
       }
       plant(s);
       draw(s);
@@ -121,15 +125,15 @@ TEST_F(CoursePolyTest, OneSidedPolygonsFacingAway) {
     bool one_sided, drawn;
   };
   const Case cases[] = {
-      {1, {{0, 0}, {20, 0}, {0, 20}}, true, false},   // turned away
-      {1, {{0, 0}, {20, 0}, {0, 20}}, false, true},   // two-sided
-      {1, {{0, 0}, {0, 20}, {20, 0}}, true, true},    // facing
-      {1, {{0, 0}, {10, 10}, {20, 20}}, true, true},  // NCLIP 0
+      {1, {{0, 0}, {20, 0}, {0, 20}}, true, false},            // turned away
+      {1, {{0, 0}, {20, 0}, {0, 20}}, false, true},            // two-sided
+      {1, {{0, 0}, {0, 20}, {20, 0}}, true, true},             // facing
+      {1, {{0, 0}, {10, 10}, {20, 20}}, true, true},           // NCLIP 0
       {2, {{0, 0}, {20, 0}, {20, 20}, {0, 20}}, true, false},  // both halves away
       {2, {{0, 0}, {20, 0}, {20, 20}, {0, 20}}, false, true},
-      {2, {{0, 0}, {0, 20}, {20, 20}, {20, 0}}, true, true},   // facing
-      {2, {{0, 0}, {20, 0}, {0, 20}, {20, 20}}, true, true},   // a bow-tie: one half each way
-      {2, {{0, 0}, {0, 20}, {20, 0}, {20, 20}}, true, true},   // the other bow-tie
+      {2, {{0, 0}, {0, 20}, {20, 20}, {20, 0}}, true, true},  // facing
+      {2, {{0, 0}, {20, 0}, {0, 20}, {20, 20}}, true, true},  // a bow-tie: one half each way
+      {2, {{0, 0}, {0, 20}, {20, 0}, {20, 20}}, true, true},  // the other bow-tie
   };
   for (Family f : {Family::kSection, Family::kObject})
     for (const Case& c : cases) {
@@ -155,11 +159,11 @@ TEST_F(CoursePolyTest, SectionDepthIsTheFarthestCornerCappedBeforeTheBias) {
     uint32_t depth;
   };
   const Case cases[] = {
-      {{0, 0, 0}, 0, 0, 256},        // screen depth 256
-      {{0, 100, 50}, 0, 2, 356},     // the farthest corner
-      {{0, 100, 50}, 2, 1, 89},      // 356 >> 2
-      {{0, 100, 50}, 33, 0, 178},    // the shift's low five bits
-      {{5000, 0, 0}, 0, 3, 4095},    // 5,256 capped
+      {{0, 0, 0}, 0, 0, 256},      // screen depth 256
+      {{0, 100, 50}, 0, 2, 356},   // the farthest corner
+      {{0, 100, 50}, 2, 1, 89},    // 356 >> 2
+      {{0, 100, 50}, 33, 0, 178},  // the shift's low five bits
+      {{5000, 0, 0}, 0, 3, 4095},  // 5,256 capped
   };
   for (const Case& c : cases) {
     Scene s = one(Family::kSection, 1, kTri);
@@ -184,12 +188,11 @@ TEST_F(CoursePolyTest, ObjectDepthIsTheNearestOrFarthestCornerScaled) {
     uint32_t depth;
   };
   const Case cases[] = {
-      {256, {0, 100, 50}, 8, false, 8},   // 256 << 8 >> 13
-      {256, {0, 100, 50}, 8, true, 11},   // 356 << 8 >> 13
-      {65535, {0, 0, 0}, 9, false, 4095},  // 0x1FFFE00 >> 13
-      {65535, {0, 0, 0}, 9, true, 4095},
-      {65535, {0, 0, 0}, 10, false, 4095},  // 0x3FFFC00: capped
-      {256, {0, 0, 0}, 24, false, 4095},    // 2^32, beyond 32 bits: capped, not 0
+      {256, {0, 100, 50}, 8, false, 8},                                         // 256 << 8 >> 13
+      {256, {0, 100, 50}, 8, true, 11},                                         // 356 << 8 >> 13
+      {65535, {0, 0, 0}, 9, false, 4095},                                       // 0x1FFFE00 >> 13
+      {65535, {0, 0, 0}, 9, true, 4095},  {65535, {0, 0, 0}, 10, false, 4095},  // 0x3FFFC00: capped
+      {256, {0, 0, 0}, 24, false, 4095},  // 2^32, beyond 32 bits: capped, not 0
       {256, {0, 0, 0}, 0, false, 0},
   };
   for (const Case& c : cases) {
@@ -221,7 +224,8 @@ TEST_F(CoursePolyTest, NoCueKeepsTheColoursAndTheCode) {
       const uint32_t code = command_of(3) << 24;
       std::vector<uint32_t> p = only_packet(read_table());
       ASSERT_EQ(p.size(), 6u);
-      for (int c = 0; c < 3; ++c) EXPECT_EQ(p[size_t(2 * c)], (flag ? kColours[c] : 0x001080FF) | code);
+      for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(p[size_t(2 * c)], (flag ? kColours[c] : 0x001080FF) | code);
     }
 }
 
@@ -232,8 +236,8 @@ TEST_F(CoursePolyTest, DescriptorSetByTheArea) {
     uint16_t threshold;
     bool near;
   };
-  const Case cases[] = {{5, 0, true}, {5, 399, true}, {5, 400, false}, {5, 401, false},
-                        {6, 799, true}, {6, 800, false}, {7, 0, true}, {8, 800, false}};
+  const Case cases[] = {{5, 0, true},   {5, 399, true},  {5, 400, false}, {5, 401, false},
+                        {6, 799, true}, {6, 800, false}, {7, 0, true},    {8, 800, false}};
   for (const Case& c : cases) {
     Scene s = one(Family::kSection, c.kind, c.kind % 2 ? kTri : kSquare);
     s.textures[1].threshold = c.threshold;
@@ -263,8 +267,8 @@ TEST_F(CoursePolyTest, LinksKeepBothTopBytesAndDrawTheLastFirst) {
     sw(entry, 0x5C000000 | (old & 0x00FFFFFF));
     draw(s);
     EXPECT_EQ(lw(entry), 0x5C000000u | ((kPackets + 20) & 0x00FFFFFF));  // the second
-    EXPECT_EQ(lw(kPackets + 20), 4u << 24 | (kPackets & 0x00FFFFFF));   // then the first
-    EXPECT_EQ(lw(kPackets), 4u << 24 | (old & 0x00FFFFFF));             // then the old list
+    EXPECT_EQ(lw(kPackets + 20), 4u << 24 | (kPackets & 0x00FFFFFF));    // then the first
+    EXPECT_EQ(lw(kPackets), 4u << 24 | (old & 0x00FFFFFF));              // then the old list
   }
 }
 
@@ -288,7 +292,8 @@ TEST_F(CoursePolyTest, SectionWithNoPolygonsDrawsItsBillboardsAndLamps) {
     EXPECT_EQ(transform().calls().back()[1], kSection);
     ASSERT_EQ(lamps().calls().size(), size_t(1 + billboards));
     EXPECT_EQ(lamps().calls().back()[0], kPw);
-    EXPECT_EQ(lamps().calls().back()[1], kRecords + 16u * uint32_t(billboards));  // after the billboards
+    EXPECT_EQ(lamps().calls().back()[1],
+              kRecords + 16u * uint32_t(billboards));  // after the billboards
     EXPECT_EQ(lamps().calls().back()[2], 3u);
   }
 }

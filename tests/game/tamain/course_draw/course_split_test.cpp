@@ -32,7 +32,8 @@ Scene textured(Family f, std::vector<std::pair<int, int>> at) {
   for (auto [x, y] : at) s.verts.push_back({x, y, 0});
   const bool quad = at.size() == 4;
   auto t = [&](size_t i) { return uv(at[i].first & 0xFF, at[i].second & 0xFF); };
-  const uint32_t tex[3] = {t(0) | kPalette << 16, t(1) | kPage << 16, t(2) | (quad ? t(3) << 16 : 0)};
+  const uint32_t tex[3] = {t(0) | kPalette << 16, t(1) | kPage << 16,
+                           t(2) | (quad ? t(3) << 16 : 0)};
   s.textures = {{0, {tex[0], tex[1], tex[2]}, {0, 0, 0}}};
   if (f == Family::kSection) {
     s.polys = {section_poly(quad ? 6 : 5, sec_w0(0, 1, 2), sec_w1(quad ? 3 : 0))};
@@ -124,15 +125,16 @@ TEST_F(CourseSplitTest, FillerOfNoAreaLeavesItsSlotToTheNextPiece) {
     ASSERT_EQ(got.size(), 5u);
     const uint32_t col = 0x00102030 | command_of(5) << 24;
     auto piece = [&](int x0, int y0, int x1, int y1, int x2, int y2) {
-      return std::vector<uint32_t>{col,         xy(x0, y0), uv(x0, y0) | kPalette << 16, xy(x1, y1),
-                                   uv(x1, y1) | kPage << 16, xy(x2, y2), uv(x2, y2)};
+      return std::vector<uint32_t>{
+          col,        xy(x0, y0), uv(x0, y0) | kPalette << 16, xy(x1, y1), uv(x1, y1) | kPage << 16,
+          xy(x2, y2), uv(x2, y2)};
     };
     const std::vector<uint32_t> want[5] = {
-        piece(0, 40, 30, 20, 61, 0),   // filler c, M1, b
-        piece(30, 20, 30, 0, 0, 20),   // M1, M0, M2
-        piece(0, 20, 0, 40, 30, 20),   // M2, c, M1
-        piece(30, 20, 61, 0, 30, 0),   // M1, b, M0
-        piece(30, 0, 0, 0, 0, 20),     // M0, a, M2
+        piece(0, 40, 30, 20, 61, 0),  // filler c, M1, b
+        piece(30, 20, 30, 0, 0, 20),  // M1, M0, M2
+        piece(0, 20, 0, 40, 30, 20),  // M2, c, M1
+        piece(30, 20, 61, 0, 30, 0),  // M1, b, M0
+        piece(30, 0, 0, 0, 0, 20),    // M0, a, M2
     };
     for (size_t i = 0; i < 5; ++i) {
       got[i].words[6] &= 0xFFFF;  // the high half of the last u,v is not the piece's
@@ -205,19 +207,21 @@ bool precise_at(uint32_t at) {
 
 TEST_F(CourseSplitTest, PositionsComeFromTheGteBarTheNamedCopies) {
   // Every packet of every kind: each position stored from the GTE.
-  const std::vector<uint32_t> fields[8] = {{8, 12, 16},      {8, 12, 16, 20}, {8, 16, 24},
-                                           {8, 16, 24, 32},  {8, 16, 24},     {8, 16, 24, 32},
-                                           {8, 20, 32},      {8, 20, 32, 44}};
+  const std::vector<uint32_t> fields[8] = {{8, 12, 16},     {8, 12, 16, 20}, {8, 16, 24},
+                                           {8, 16, 24, 32}, {8, 16, 24},     {8, 16, 24, 32},
+                                           {8, 20, 32},     {8, 20, 32, 44}};
   for (Family f : {Family::kSection, Family::kObject})
     for (int kind = 1; kind <= 8; ++kind) {
-      Scene s = textured(f, kind % 2 ? std::vector<std::pair<int, int>>{{0, 0}, {20, 0}, {0, 20}}
-                                     : std::vector<std::pair<int, int>>{{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+      Scene s = textured(
+          f, kind % 2 ? std::vector<std::pair<int, int>>{{0, 0}, {20, 0}, {0, 20}}
+                      : std::vector<std::pair<int, int>>{{0, 0}, {20, 0}, {20, 20}, {0, 20}});
       s.verts[1].z = 30;  // not all exact
       s.polys[0].kind = kind;
       s.polys[0].words.resize(9, 0x5A000000);
       plant(s);
       draw(s);
-      for (uint32_t at : fields[kind - 1]) EXPECT_TRUE(precise_at(kPackets + at)) << kind << " +" << at;
+      for (uint32_t at : fields[kind - 1])
+        EXPECT_TRUE(precise_at(kPackets + at)) << kind << " +" << at;
     }
   // Triangle pieces and fillers: all three positions.
   Scene tri = textured(Family::kObject, {{0, 0}, {61, 0}, {0, 40}});
@@ -229,7 +233,8 @@ TEST_F(CourseSplitTest, PositionsComeFromTheGteBarTheNamedCopies) {
   Scene six = textured(Family::kSection, {{0, 0}, {28, 0}, {28, 28}, {0, 28}});
   plant(six);
   draw(six);
-  const bool corner[6][4] = {{1, 0, 1, 0}, {1, 0, 0, 0}, {1, 0, 1, 0}, {1, 0, 1, 0}, {1, 0, 0, 0}, {1, 0, 1, 0}};
+  const bool corner[6][4] = {{1, 0, 1, 0}, {1, 0, 0, 0}, {1, 0, 1, 0},
+                             {1, 0, 1, 0}, {1, 0, 0, 0}, {1, 0, 1, 0}};
   for (uint32_t i = 0; i < 6; ++i)
     for (uint32_t k = 0; k < 4; ++k)
       EXPECT_EQ(precise_at(kPackets + 40 * i + 8 + 8 * k), !corner[i][k]) << i << " " << k;
@@ -252,7 +257,8 @@ TEST_F(CourseSplitTest, RenderersParkTheirLoopsWhereTheGameDoes) {
   // A subdivided polygon, then a small one on corners 4, 5, 6 (and 7).
   for (Family f : {Family::kSection, Family::kObject})
     for (bool quad : {false, true}) {
-      Scene s = quad ? textured(f, {{0, 0}, {28, 0}, {28, 28}, {0, 28}}) : textured(f, {{0, 0}, {20, 0}, {0, 40}});
+      Scene s = quad ? textured(f, {{0, 0}, {28, 0}, {28, 28}, {0, 28}})
+                     : textured(f, {{0, 0}, {20, 0}, {0, 40}});
       for (int i = 0; i < 4; ++i) s.verts.push_back({i, i * i, 0});
       Poly next = s.polys[0];
       next.words[0] = f == Family::kSection ? sec_w0(4, 5, 6) : obj_w0(4, 5, 6);
@@ -268,7 +274,8 @@ TEST_F(CourseSplitTest, RenderersParkTheirLoopsWhereTheGameDoes) {
         EXPECT_EQ(lw(kPw + kPwSecNextWord), next.words[0]);
         EXPECT_EQ(lw(kPw + kPwSecNextCorners), kPool + 8 * 4);
       } else {
-        for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(lw(kPw + kPwSecNextCorners + 4 * i), kPool + 8 * (4 + i));
+        for (uint32_t i = 0; i < 3; ++i)
+          EXPECT_EQ(lw(kPw + kPwSecNextCorners + 4 * i), kPool + 8 * (4 + i));
         EXPECT_EQ(lw(kPw + kPwSecLeft), 1u);
       }
     }

@@ -38,7 +38,9 @@ CallResult draw_billboards(const Scene& s) {
   return guest_call(tamain_80026564, {kPw, kRecords, uint32_t(s.billboards.size())});
 }
 
-int16_t cell(uint32_t corner, uint32_t i) { return int16_t(lhu(kPw + kPwBillboardCorners + 8 * corner + 2 * i)); }
+int16_t cell(uint32_t corner, uint32_t i) {
+  return int16_t(lhu(kPw + kPwBillboardCorners + 8 * corner + 2 * i));
+}
 
 TEST_F(SectionBillboardTest, NoBillboardsTouchesNothing) {
   Scene s = upright({});
@@ -67,8 +69,8 @@ TEST_F(SectionBillboardTest, HeadingZeroSpansTheFirstAxis) {
   ASSERT_EQ(t.count(16 + 256), 1u);  // the mean depth, 256
   ASSERT_EQ(t[16 + 256].size(), 1u);
   EXPECT_EQ(t[16 + 256][0].words,
-            (std::vector<uint32_t>{kColour, xy(-10, -30), kNear[0], xy(30, -30), kNear[1], xy(-10, 0), 0x3F3F1F00,
-                                   xy(30, 0), 0x3F3F}));
+            (std::vector<uint32_t>{kColour, xy(-10, -30), kNear[0], xy(30, -30), kNear[1],
+                                   xy(-10, 0), 0x3F3F1F00, xy(30, 0), 0x3F3F}));
   EXPECT_EQ(lw(kPackets) >> 24, 9u);
   EXPECT_EQ(lw(kPw + kPwSecPacket), kPackets + 40);
 }
@@ -119,12 +121,12 @@ TEST_F(SectionBillboardTest, OnlyTheLeftAndTopSidesDrop) {
     bool drawn;
   };
   const Case cases[] = {
-      {400, 0, 30, true},     // wholly right of the screen
-      {0, -200, 30, true},    // wholly below it
-      {-300, 0, 30, false},   // wholly left
-      {-170, 0, 30, true},    // its right corners at x = 10
-      {0, 200, 10, false},    // wholly above
-      {0, 110, 20, true},     // its foot at y = 10
+      {400, 0, 30, true},    // wholly right of the screen
+      {0, -200, 30, true},   // wholly below it
+      {-300, 0, 30, false},  // wholly left
+      {-170, 0, 30, true},   // its right corners at x = 10
+      {0, 200, 10, false},   // wholly above
+      {0, 110, 20, true},    // its foot at y = 10
   };
   for (const Case& c : cases) {
     Scene s = upright({{c.x, 0, c.y, 1, 40, c.height, kColour}});
