@@ -115,6 +115,20 @@ TEST_F(CourseSplitTest, PiecesOfTheFifthLevelAreWrittenWhateverTheirSize) {
   EXPECT_GE(largest, 1152);  // only a fifth-level piece is written so large
 }
 
+TEST_F(CourseSplitTest, DeepestPolygonsOfTheBenchmark) {
+  // Side 2,000 at depth 256: the screen positions saturate at the GTE's
+  // limits, and the pieces are split to the last level.
+  for (Family f : {Family::kSection, Family::kObject})
+    for (bool quad : {false, true}) {
+      SCOPED_TRACE(quad ? "quad" : "triangle");
+      std::vector<std::pair<int, int>> at = {{-1000, -1000}, {1000, -1000}, {1000, 1000}};
+      if (quad) at.push_back({-1000, 1000});
+      if (!quad) at[2] = {-1000, 1000};
+      Scene s = textured(f, at);
+      EXPECT_EQ(chain(run_and_compare(s)).size(), quad ? 3766u : 5091u);
+    }
+}
+
 TEST_F(CourseSplitTest, FillerOfNoAreaLeavesItsSlotToTheNextPiece) {
   // Of the three split edges only b-c's midpoint (30, 20) leaves its edge
   // (x / 61 + y / 40 < 1): one filler, then the centre piece and the pieces
