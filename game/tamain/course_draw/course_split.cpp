@@ -22,6 +22,8 @@ namespace {
 
 using render::kNclip;
 using render::kRtpt;
+using render::load_point;
+using render::project3;
 
 constexpr uint32_t kTriLength = 7, kQuadLength = 9;
 constexpr uint32_t kTriBytes = 32, kQuadBytes = 40;
@@ -46,20 +48,6 @@ void centre(uint32_t out, const uint32_t* q) {
     sb(out + c, (lbu(q[0] + c) + lbu(q[1] + c) + lbu(q[2] + c) + lbu(q[3] + c)) >> 2);
 }
 
-void load_point(CPU* cpu, int n, uint32_t p) {
-  gte_lwc2(cpu, GTE_VXY0 + 2 * n, p + kSpX);
-  gte_lwc2(cpu, GTE_VZ0 + 2 * n, p + kSpZ);
-}
-// Three points through one RTPT; their screen positions into their records.
-void project3(CPU* cpu, uint32_t p, uint32_t q, uint32_t r) {
-  load_point(cpu, 0, p);
-  load_point(cpu, 1, q);
-  load_point(cpu, 2, r);
-  gte_cmd(cpu, kRtpt);
-  gte_swc2(cpu, GTE_SXY0, p + kSpScreen);
-  gte_swc2(cpu, GTE_SXY1, q + kSpScreen);
-  gte_swc2(cpu, GTE_SXY2, r + kSpScreen);
-}
 // The screen positions of three points into SXY0..2; their signed doubled area.
 int32_t nclip(CPU* cpu, uint32_t p, uint32_t q, uint32_t r) {
   gte_lwc2(cpu, GTE_SXY0, p + kSpScreen);
