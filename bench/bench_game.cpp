@@ -1,48 +1,37 @@
-// The translated libraries' work where the game spends it most, each section
-// against what the console allows it: a frame is 16.7 ms, a data sector at
-// double speed 6.67 ms. The C library over large data (the check value over
-// the career save's 46,016 bytes, fill and copy of 64 KB); the interrupt
-// layer's vertical blank and a frame waited in mode 0; the SPU library's
-// hand-over record and sound-RAM writes; the controller driver's vertical
-// blank; taos's card poll, check and load and its controller driver's
-// blank; the graphics library's work of a frame; the CD-ROM library's work
-// of a data sector; the model renderers, the car-model driver and the race's
-// car pass; the frame engine's runner and its bookkeeping of a frame; the
-// sound driver's two ticks (tamain's and taos's) and the engine sound of six
-// cars; the disc file layer's expansion, streamed sector and look-up; a car's
-// wheels and its second pass; a movie frame's run-level stream and its pass
-// through the motion decoder; taos's title frame, a menu screen's frame and
-// the car screen's frame; the course queries of a wheel, of a car and of a
-// race frame's six cars; the race's controls of a frame.
+// The translated game's work where it spends it most, each block against
+// what the console allows it: a frame is 16.7 ms, a data sector at double
+// speed 6.67 ms. One block an area (the libraries, the frame engine, the
+// sound driver, the model renderers, the disc files, movies, the menus, the
+// race's course, physics, controls, cameras, text and course renderers, and
+// taend's and tamenu's layers), each saying what it measures and on what
+// synthetic data.
 
-// the car screen's frame; taend's vertical blank and data sector.
-#include "host/host_headless.h"
-#include "runtime/bios.h"
-#include "runtime/cdrom.h"
-#include "runtime/cdrom_local.h"
-#include "runtime/renderer.h"
-#include "runtime/sio.h"
-#include "runtime/timers.h"
-#include "runtime/guest.h"
-#include "runtime/memcard.h"
-#include "runtime/services.h"
-#include "runtime/sched.h"
-#include "runtime/gte.h"
-#include "runtime/mdec.h"
-#include "runtime/mem.h"
-#include "runtime/spu.h"
-#include "bench_game.routines.h"
 #include "game/common/race_entry.h"
-#include "game/common/view_work.h"
-
-#include "game/tamain/car_record.h"
-
 #include "game/common/recording.h"
+#include "game/common/view_work.h"
+#include "game/tamain/car_record.h"
+#include "game/tamain/course/course_data.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/hud_words.h"
+#include "host/host_headless.h"
+#include "runtime/bios.h"
+#include "runtime/cdrom.h"
+#include "runtime/cdrom_local.h"
+#include "runtime/gte.h"
+#include "runtime/guest.h"
+#include "runtime/mdec.h"
+#include "runtime/mem.h"
+#include "runtime/memcard.h"
+#include "runtime/renderer.h"
+#include "runtime/sched.h"
+#include "runtime/services.h"
+#include "runtime/sio.h"
+#include "runtime/spu.h"
+#include "runtime/timers.h"
 #include "tests/game/format_tables.h"
+#include "bench_game.routines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +39,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 
@@ -1564,6 +1554,205 @@ void BM_TracksideCameraCubic(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_TracksideCameraCubic)->Unit(benchmark::kMicrosecond);
+
+// The course renderers: ns per polygon of each kind and family over 1,000
+// small polygons inside the view (a section through its renderer, the
+// transform and the lamps on stand-ins until they are translated; a course
+// object's model), the worst subdivisions (a textured triangle and quad split
+// to the fifth level, a quad in six packets), a billboard, and 3,000 mixed
+// section polygons against the frame.
+constexpr uint32_t kCPw = 0x1F800000, kCOt = 0x80100000, kCOtEntries = 4192, kCPool = 0x80108000;
+constexpr uint32_t kCSection = 0x8010C000, kCObject = 0x8010C800, kCRecords = 0x80110000;
+constexpr uint32_t kCCue = 0x8018C000, kCTextures = 0x80190000, kCPackets = 0x801A0000;
+constexpr uint32_t kCCommands[9] = {0, 0x20, 0x28, 0x30, 0x38, 0x24, 0x2C, 0x34, 0x3C};
+constexpr uint32_t kCTz = 256;
+
+void course_transform(CPU* cpu) {  // identity rotation, translation (0, 0, 256)
+  const uint32_t rot[5] = {4096, 0, 4096, 0, 4096};
+  for (int i = 0; i < 5; ++i) gte_ctc2(cpu, GTE_RT + i, rot[i]);
+  gte_ctc2(cpu, GTE_TRX, 0);
+  gte_ctc2(cpu, GTE_TRY, 0);
+  gte_ctc2(cpu, GTE_TRZ, kCTz);
+}
+
+void course_view() {
+  g_cpu = CPU{};
+  mem_init();
+  gte_reset();
+  TA_SLOT(tamain_80026e78) = course_transform;
+  TA_SLOT(tamain_800267b4) = empty_routine;
+  course_transform(&g_cpu);
+  gte_ctc2(&g_cpu, GTE_OFX, 160u << 16);
+  gte_ctc2(&g_cpu, GTE_OFY, 120u << 16);
+  gte_ctc2(&g_cpu, GTE_H, 256);
+  for (int i = 0; i < 3; ++i) gte_ctc2(&g_cpu, GTE_RFC + i, 0x800);
+  for (uint32_t k = 0; k < 4096; ++k) sh(kCCue + 2 * k, k);
+  sh(kCTextures + kTdThreshold, 400);
+  for (uint32_t j = 0; j < 3; ++j) {
+    sw(kCTextures + kTdNear + 4 * j, 0x7FC01020u + j);
+    sw(kCTextures + kTdFar + 4 * j, 0x00151020u + j);
+  }
+  sh(kCPw + kPwWidth, 320);
+  sh(kCPw + kPwHeight, 240);
+  sh(kCPw + kPwH, 256);
+  sh(kCPw + kPwHalfCos, 2048);
+  sw(kCPw + kPwSecCue, kCCue);
+  sw(kCPw + kPwSecTextures, kCTextures);
+  sw(kCPw + kPwObjModel, kCObject);
+  sw(kCPw + kPwObjVertices, kCPool);
+  sw(kCPw + kPwObjCue, kCCue);
+  for (uint32_t m : {kCSection + kSecMesh, kCObject}) {
+    sw(m + kPmVertices, kCPool);
+    sw(m + kPmPolygons, kCRecords);
+  }
+}
+
+void course_grid(int spacing) {  // 16 x 32 vertices
+  for (uint32_t i = 0; i < 512; ++i) {
+    sh(kCPool + 8 * i, uint32_t(int(i % 16) * spacing - 8 * spacing));
+    sh(kCPool + 8 * i + 2, uint32_t(int(i / 16) * spacing - 16 * spacing));
+    sh(kCPool + 8 * i + 4, (i * 7) % 64);
+  }
+}
+
+// Records of the kinds, `per_kind[k]` of kind k + 1, each on a grid square
+// (corners v, v + 1, v + 17, v + 16) or on corners 0..3; gives the end.
+uint32_t course_records(bool object, const uint32_t* per_kind, bool grid) {
+  const uint32_t model = object ? kCObject : kCSection + kSecMesh;
+  uint32_t at = kCRecords;
+  for (uint32_t kind = 1; kind <= 8; ++kind) {
+    const uint32_t bytes = object ? kObjPolyBytes[kind - 1] : kSecPolyBytes[kind - 1];
+    for (uint32_t n = 0; n < per_kind[kind - 1]; ++n) {
+      const uint32_t v = grid ? (n * 3 + kind * 61) % 480 : 0;
+      const uint32_t a = v, b = grid ? v + 1 : 1, c = grid ? v + 17 : 2, d = grid ? v + 16 : 3;
+      sw(at, object ? a | b << 10 | c << 20 : a | b << 9 | c << 18);
+      sw(at + 4, d);
+      for (uint32_t w = 2; w < bytes / 4; ++w) sw(at + 4 * w, 0x00406080u + w);
+      sw(at + kPolyColour, 0x00406080u | kCCommands[kind] << 24);
+      if (object && kind >= 5)
+        for (uint32_t w = 0; w < 3; ++w)
+          sw(at + kObjTexture + 4 * w, 0x7FC00000u | (w * 20) | (w * 10) << 8);
+      at += bytes;
+    }
+    sh(model + kPmCounts + 2 * (kind - 1), per_kind[kind - 1]);
+  }
+  sw(model + kPmLamps, at);
+  return at;
+}
+
+void course_reset_frame() {  // as a frame starts: the table empty, the precise positions aged
+  pgxp_new_frame();
+  for (uint32_t k = 0; k < kCOtEntries; ++k) sw(kCOt + 4 * k, 0x00FFFFFF);
+  sw(kCPw + kPwSecOt, kCOt + 64);
+  sw(kCPw + kPwSecPacket, kCPackets);
+  sw(kCPw + kPwObjOt, kCOt);
+  sw(kCPw + kPwObjPacket, kCPackets);
+  sw(kCPw + kPwObjRecord, kCRecords);
+}
+
+uint32_t course_draw(bool object) {
+  course_reset_frame();
+  if (object) {
+    run(tamain_800150a4, kCPw, kCObject, 0);
+    return lw(kCPw + kPwObjPacket);
+  }
+  run(tamain_80010154, kCPw, kCSection, 0);
+  return lw(kCPw + kPwSecPacket);
+}
+
+uint32_t count_packets(uint32_t end) {
+  uint32_t packets = 0;
+  for (uint32_t p = kCPackets; p < end; p += 4 + 4 * (lw(p) >> 24)) ++packets;
+  return packets;
+}
+
+void BM_CoursePolygon(benchmark::State& state) {
+  const bool object = state.range(0) != 0;
+  const uint32_t kind = uint32_t(state.range(1));
+  course_view();
+  course_grid(6);
+  uint32_t per_kind[8] = {};
+  per_kind[kind - 1] = 1000;
+  course_records(object, per_kind, true);
+  uint32_t end = 0;
+  for (auto _ : state) end = course_draw(object);
+  state.counters["per_polygon"] = benchmark::Counter(
+      1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["packets"] = count_packets(end);
+  static const char* const kKinds[9] = {
+      "",        "flat tri", "flat quad",      "Gouraud tri",    "Gouraud quad",
+      "tex tri", "tex quad", "shaded tex tri", "shaded tex quad"};
+  state.SetLabel(std::string(object ? "object " : "section ") + kKinds[kind]);
+}
+BENCHMARK(BM_CoursePolygon)
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 5, 6, 7, 8}})
+    ->Unit(benchmark::kMicrosecond);
+
+// One textured polygon of either family at depth 256: a triangle (kind 5)
+// or a square (kind 6) of side 2,000, split to the last level (4,096 pieces
+// and the fillers; the GTE's signed area of each piece and filler keeps its
+// precise polygon, the most of the time), or a square of side 28 in six
+// packets.
+void BM_CourseSubdivision(benchmark::State& state) {
+  const bool object = state.range(0) != 0;
+  const int what = int(state.range(1));  // 0 triangle deepest, 1 quad deepest, 2 six packets
+  course_view();
+  const int side = what == 2 ? 28 : 2000;
+  const int at[4][2] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+  for (uint32_t i = 0; i < 4; ++i) {
+    const uint32_t corner = what == 0 && i == 2 ? 3 : i;  // the triangle: a, b, d
+    sh(kCPool + 8 * i, uint32_t(at[corner][0] - side / 2));
+    sh(kCPool + 8 * i + 2, uint32_t(at[corner][1] - side / 2));
+    sh(kCPool + 8 * i + 4, 0);
+  }
+  uint32_t per_kind[8] = {};
+  per_kind[what == 0 ? 4 : 5] = 1;
+  course_records(object, per_kind, false);
+  uint32_t end = 0;
+  for (auto _ : state) end = course_draw(object);
+  state.counters["packets"] = count_packets(end);
+  static const char* const kWhat[3] = {"triangle deepest", "quad deepest", "quad six packets"};
+  state.SetLabel(std::string(object ? "object " : "section ") + kWhat[what]);
+}
+BENCHMARK(BM_CourseSubdivision)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+
+// 100 billboards of 16 x 24 in a row before the camera, with the GTE upright.
+void BM_SectionBillboards(benchmark::State& state) {
+  course_view();
+  const uint32_t rot[5] = {4096, 0, 0xF0000000, 0x10000000, 0};  // rows (1 0 0) (0 0 -1) (0 1 0)
+  for (int i = 0; i < 5; ++i) gte_ctc2(&g_cpu, GTE_RT + i, rot[i]);
+  for (uint32_t n = 0; n < 100; ++n) {
+    const uint32_t b = kCRecords + kBbBytes * n;
+    sh(b + kBbX, uint32_t(int(n) * 3 - 150));
+    sh(b + kBbZ, 0);
+    sh(b + kBbY, 0);
+    sh(b + kBbTexture, 0);
+    sh(b + kBbWidth, 16);
+    sh(b + kBbHeight, 24);
+    sw(b + kBbColour, 0x2C808080);
+  }
+  for (auto _ : state) {
+    course_reset_frame();
+    run(tamain_80026564, kCPw, kCRecords, 100);
+  }
+  state.counters["per_billboard"] = benchmark::Counter(
+      100, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["packets"] = count_packets(lw(kCPw + kPwSecPacket));
+}
+BENCHMARK(BM_SectionBillboards)->Unit(benchmark::kMicrosecond);
+
+// A frame's worth of section polygons: 375 of each kind, one section.
+void BM_CourseMixedFrame(benchmark::State& state) {
+  course_view();
+  course_grid(6);
+  const uint32_t per_kind[8] = {375, 375, 375, 375, 375, 375, 375, 375};
+  course_records(false, per_kind, true);
+  uint32_t end = 0;
+  for (auto _ : state) end = course_draw(false);
+  state.counters["packets"] = count_packets(end);
+  state.counters["frame_us"] = 1e6 / 60;
+}
+BENCHMARK(BM_CourseMixedFrame)->Unit(benchmark::kMicrosecond);
 
 // taos's car screen: a frame of its input handler (input waiting, as while
 // the screen slides) whose car display step expands the shown car's texture

@@ -12,8 +12,9 @@
 namespace {
 
 using render::kRtps;
-using render::kRtpt;
+using render::load_point;
 using render::magnitude;
+using render::project3;
 
 constexpr uint32_t kOutNear = 0x01, kOutLeft = 0x02, kOutRight = 0x04, kOutTop = 0x08,
                    kOutBottom = 0x10, kOutError = 0x20;
@@ -47,25 +48,9 @@ void centre(uint32_t out, const uint32_t* q) {
     sb(out + c, (lbu(q[0] + c) + lbu(q[1] + c) + lbu(q[2] + c) + lbu(q[3] + c)) >> 2);
 }
 
-void load_vector(CPU* cpu, int n, uint32_t slot) {
-  gte_mtc2(cpu, GTE_VXY0 + 2 * n, lw(slot + kSpX));
-  gte_mtc2(cpu, GTE_VZ0 + 2 * n, lhu(slot + kSpZ));
-}
-
-// Three points in one transform (renderer A).
-void project3(CPU* cpu, uint32_t a, uint32_t b, uint32_t c) {
-  load_vector(cpu, 0, a);
-  load_vector(cpu, 1, b);
-  load_vector(cpu, 2, c);
-  gte_cmd(cpu, kRtpt);
-  gte_swc2(cpu, GTE_SXY0, a + kSpScreen);
-  gte_swc2(cpu, GTE_SXY1, b + kSpScreen);
-  gte_swc2(cpu, GTE_SXY2, c + kSpScreen);
-}
-
 // One point with its outcode (renderer B); gives its depth.
 int32_t project1(CPU* cpu, uint32_t pw, uint32_t s) {
-  load_vector(cpu, 0, s);
+  load_point(cpu, 0, s);
   uint32_t flag = gte_cmd(cpu, kRtps);
   gte_swc2(cpu, GTE_SXY2, s + kSpScreen);
   int32_t z = int16_t(gte_mfc2(cpu, GTE_IR3));

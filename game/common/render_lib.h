@@ -155,6 +155,25 @@ inline void load_vertex(CPU* cpu, int n, uint32_t v) {
   gte_mtc2(cpu, GTE_VZ0 + 2 * n, lw(v + 4));
 }
 
+// A split point's model position (PolyWork point record at slot) into GTE
+// input vector n.
+inline void load_point(CPU* cpu, int n, uint32_t slot) {
+  gte_mtc2(cpu, GTE_VXY0 + 2 * n, lw(slot + kSpX));
+  gte_mtc2(cpu, GTE_VZ0 + 2 * n, lhu(slot + kSpZ));
+}
+
+// Three split points through one transform; their screen positions into
+// their records.
+inline void project3(CPU* cpu, uint32_t a, uint32_t b, uint32_t c) {
+  load_point(cpu, 0, a);
+  load_point(cpu, 1, b);
+  load_point(cpu, 2, c);
+  gte_cmd(cpu, kRtpt);
+  gte_swc2(cpu, GTE_SXY0, a + kSpScreen);
+  gte_swc2(cpu, GTE_SXY1, b + kSpScreen);
+  gte_swc2(cpu, GTE_SXY2, c + kSpScreen);
+}
+
 // Hands a flat-textured polygon (the record rec, corners at the vertex-table
 // entries v) to a subdivider: the corner slots' model points and texels, the
 // depth limit and split threshold, the command, palette and page, the entry

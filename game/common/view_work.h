@@ -197,3 +197,34 @@ constexpr uint32_t kPwWheelRot = kPwWheel + kPlacementRot;  // 960: ... and its 
 constexpr uint32_t kPwOverlayShift = 910;   // int16 right shift of the overlay matrix
 constexpr uint32_t kPwOverlayDamping = 924; // int16 0 (full overlay) .. 4,096 (none)
 constexpr uint32_t kPwViewModel = 948;      // 3x3 int16: view rotation times model rotation (then the overlay matrix)
+
+// PolyWork in the course passes (tamain). From +156 the subdividers' fields
+// above serve the course's subdivision too (point records with the z word
+// at kSpZ); from +864 each pass keeps its own.
+// The section pass (the draw-sections driver, the section renderers, the
+// billboards).
+constexpr uint32_t kPwHalfSin = 920;        // int16 sin(camera heading) / 2
+constexpr uint32_t kPwHalfCos = 922;        // int16 cos(camera heading) / 2
+constexpr uint32_t kPwSecPass = 924;        // 0 main view, else the mirror
+constexpr uint32_t kPwSecSection = 928;     // the CourseSection being drawn
+constexpr uint32_t kPwSecModel = 932;       // its PolygonModel
+constexpr uint32_t kPwSecVertices = 936;    // the model's vertex pool
+constexpr uint32_t kPwSecCue = 940;         // depth-cue factors, uint16 per depth
+constexpr uint32_t kPwSecTextures = 944;    // the TextureDescriptors
+constexpr uint32_t kPwSecOt = 948;          // ordering table + 64 (entry 16)
+constexpr uint32_t kPwSecPacket = 952;      // primitive write pointer
+constexpr uint32_t kPwSecRecord = 956;      // polygon record being drawn
+// Where a section renderer parks its loop across a subdivision.
+constexpr uint32_t kPwSecNextCorners = 960; // three words: the next record's corners
+constexpr uint32_t kPwSecNextWord = 976;    // the next record's word 0
+constexpr uint32_t kPwSecLeft = 984;        // records left in the list
+constexpr uint32_t kPwBillboardCorners = 184;  // four int16 triples, 8 bytes apart
+// The course-object pass.
+constexpr uint32_t kPwObjModel = 912;       // the object's PolygonModel
+constexpr uint32_t kPwObjVertices = 916;    // its vertex array
+constexpr uint32_t kPwObjCue = 920;         // depth-cue factors
+constexpr uint32_t kPwObjOt = 924;          // ordering table, entry 0
+constexpr uint32_t kPwObjPacket = 928;      // primitive write pointer
+constexpr uint32_t kPwObjRecord = 932;      // polygon record being drawn
+constexpr uint32_t kPwObjNextWord = 952;    // parked: the next record's word 0
+constexpr uint32_t kPwObjLeft = 960;        // parked: textured triangles left

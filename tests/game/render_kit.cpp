@@ -5,6 +5,7 @@
 #include "runtime/pgxp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
 
@@ -134,7 +135,13 @@ struct Subdivision {
   bool clip;
   uint32_t cmd, tri_cmd, palette, page;
   uint32_t threshold;
+  bool gte = false;  // areas by the GTE's NCLIP (with the geometry correction's say)
   std::vector<Packet> out;
+
+  int32_t area3(const SP& a, const SP& b, const SP& c) const {
+    if (gte) return gte_nclip(v, {a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z});
+    return area(a.s, b.s, c.s);
+  }
 
   void projected(SP& p) const {
     p.s = project(v, {p.x, p.y, p.z});
@@ -154,7 +161,7 @@ struct Subdivision {
   }
   void filler(uint32_t c, const SP& a, const SP& b, const SP& d) {
     if (clip && ((a.oc | b.oc | d.oc) & 32)) return;
-    if (area(a.s, b.s, d.s) != 0) tri(c, a, b, d);
+    if (area3(a, b, d) != 0) tri(c, a, b, d);
   }
   // 0 write, 1 split, 2 drop
   int fate(std::initializer_list<const SP*> t, int depth, uint32_t size) const {
@@ -183,7 +190,7 @@ struct Subdivision {
                    {&N[1], &P[1], &N[0], &P[1], &N[1], &N[0]},
                    {&N[0], &P[0], &N[2], &P[0], &N[0], &N[2]}};
     for (const Piece& q : pieces) {
-      int f = fate({q.a, q.b, q.c}, depth, mag(area(q.a->s, q.b->s, q.c->s)));
+      int f = fate({q.a, q.b, q.c}, depth, mag(area3(*q.a, *q.b, *q.c)));
       if (f == 1)
         triangle(depth + 1, *q.pa, *q.pb, *q.pc);
       else if (f == 0)
@@ -208,7 +215,7 @@ struct Subdivision {
     const SP* pieces[4][4] = {{&Q[3], &M[3], &M[4], &M[0]}, {&M[3], &Q[2], &M[0], &M[2]},
                               {&Q[1], &M[1], &M[2], &M[0]}, {&M[1], &Q[0], &M[0], &M[4]}};
     for (auto& t : pieces) {
-      uint32_t size = mag(area(t[0]->s, t[1]->s, t[2]->s) - area(t[3]->s, t[1]->s, t[2]->s));
+      uint32_t size = mag(area3(*t[0], *t[1], *t[2]) - area3(*t[3], *t[1], *t[2]));
       int f = fate({t[0], t[1], t[2], t[3]}, depth, size);
       if (f == 1) {
         SP next[4] = {*t[1], *t[0], *t[2], *t[3]};
@@ -225,30 +232,13 @@ struct Subdivision {
 
 std::vector<Packet> subdivide(const View& v, const Record& r, const std::vector<V3>& verts, bool clip) {
   uint32_t uv0 = r.w[4] + v.uv_offset;
-  Subdivision sub{v, clip, r.w[3], r.w[3] & ~0x08000000u, uv0 >> 16, r.w[5] >> 16,
-                  r.n == 4 ? 2048u : 1152u, {}};
-  SP c[4];
+  SplitCorner c[4];
   for (int i = 0; i < r.n; ++i) {
     V3 p = verts[size_t(r.idx[i])];
     uint32_t uv = r.uvw(i, v.uv_offset);
-    c[i] = {p.x, p.y, p.z, int(uv & 0xFF), int((uv >> 8) & 0xFF), {}};
-    sub.projected(c[i]);
+    c[i] = {p.x, p.y, p.z, int(uv & 0xFF), int((uv >> 8) & 0xFF)};
   }
-  if (clip) {
-    uint32_t all = 31;
-    int zmax = 0, zmin = 0;
-    for (int i = 0; i < r.n; ++i) {
-      all &= c[i].oc;
-      zmax = std::max(zmax, c[i].s.vz);
-      zmin = std::min(zmin, c[i].s.vz);
-    }
-    if (all || zmax - ((zmax - zmin) >> 6) < v.near) return {};
-  }
-  if (r.n == 4)
-    sub.quad(0, c);
-  else
-    sub.triangle(0, c[0], c[1], c[2]);
-  return sub.out;
+  return split_model(v, clip, r.w[3], uv0 >> 16, r.w[5] >> 16, c, r.n);
 }
 
 void link_unit(Table& t, uint32_t entry, std::vector<Packet> unit) {
@@ -315,6 +305,32 @@ Table model(const Scene& s, bool b) {
 
 }  // namespace
 
+std::vector<Packet> split_model(const View& v, bool clip, uint32_t cmd, uint32_t palette,
+                                uint32_t page, const SplitCorner* corners, int n, bool gte_areas) {
+  const uint32_t threshold = n == 4 ? 2048u : 1152u;
+  Subdivision sub{v, clip, cmd, cmd & ~0x08000000u, palette, page, threshold, gte_areas, {}};
+  SP c[4];
+  for (int i = 0; i < n; ++i) {
+    c[i] = {corners[i].x, corners[i].y, corners[i].z, corners[i].u, corners[i].v, {}};
+    sub.projected(c[i]);
+  }
+  if (clip) {
+    uint32_t all = 31;
+    int zmax = 0, zmin = 0;
+    for (int i = 0; i < n; ++i) {
+      all &= c[i].oc;
+      zmax = std::max(zmax, c[i].s.vz);
+      zmin = std::min(zmin, c[i].s.vz);
+    }
+    if (all || zmax - ((zmax - zmin) >> 6) < v.near) return {};
+  }
+  if (n == 4)
+    sub.quad(0, c);
+  else
+    sub.triangle(0, c[0], c[1], c[2]);
+  return sub.out;
+}
+
 Screen project(const View& v, V3 p) {
   Screen s{};
   bool err = false;
@@ -333,6 +349,25 @@ Screen project(const View& v, V3 p) {
   s.y = clamp(Y, -1024, 1023);
   s.error = err;
   return s;
+}
+
+Precise precise(const View& v, V3 p) {
+  const Screen s = project(v, p);
+  const double z = double(p.z) + v.tz;
+  if (z <= 0.5 || s.error) return {float(s.x), float(s.y), false};
+  const double k = double(v.h) / z, x = p.x * k + v.ofx, y = p.y * k + v.ofy, tol = k + 1.5;
+  return {float(std::clamp(x, -1024.0, 1023.0)), float(std::clamp(y, -1024.0, 1023.0)),
+          std::fabs(x - s.x) < tol && std::fabs(y - s.y) < tol};
+}
+
+int32_t gte_nclip(const View& v, V3 a, V3 b, V3 c) {
+  const int32_t m = area(project(v, a), project(v, b), project(v, c));
+  const Precise p = precise(v, a), q = precise(v, b), r = precise(v, c);
+  if (!p.valid || !q.valid || !r.valid) return m;
+  const double x0 = p.x, y0 = p.y, x1 = q.x, y1 = q.y, x2 = r.x, y2 = r.y;
+  const double f = x0 * y1 + x1 * y2 + x2 * y0 - x0 * y2 - x1 * y0 - x2 * y1;
+  if ((f > 0.0) != (m > 0) && std::fabs(f) > 0.5) return f > 0.0 ? 1 : -1;
+  return m;
 }
 
 uint32_t xy(const Screen& s) { return (uint32_t(s.x) & 0xFFFF) | uint32_t(s.y) << 16; }
@@ -463,10 +498,12 @@ bool Packet::operator==(const Packet& o) const {
   return true;
 }
 
-Table read_table() {
+Table read_table() { return read_table(kOt, 4096); }
+
+Table read_table(uint32_t ot, uint32_t entries) {
   Table t;
-  for (uint32_t k = 0; k < 4096; ++k) {
-    uint32_t at = lw(kOt + 4 * k) & 0xFFFFFF;
+  for (uint32_t k = 0; k < entries; ++k) {
+    uint32_t at = lw(ot + 4 * k) & 0xFFFFFF;
     int guard = 0;
     while (at != kEnd && guard++ < 100000) {
       uint32_t addr = 0x80000000u | at;

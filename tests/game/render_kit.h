@@ -100,6 +100,32 @@ struct Screen {
 Screen project(const View& v, V3 p);
 uint32_t xy(const Screen& s);
 
+// What the course renderers' model takes from this one.
+// The ordering table of `entries` entries at `ot`, as the GPU would walk it.
+Table read_table(uint32_t ot, uint32_t entries);
+// A corner of a subdivided polygon: its GTE vector and texel.
+struct SplitCorner {
+  int x, y, z, u, v;
+};
+// The subdivision of a flat-textured polygon of n corners (outline order)
+// with renderer A's rules (clip false) or B's: the chain's packets in the
+// order written, the fillers with the command's triangle form. The areas
+// are the screen points' own, or with gte_areas the GTE's NCLIP's.
+std::vector<Packet> split_model(const View& v, bool clip, uint32_t cmd, uint32_t palette,
+                                uint32_t page, const SplitCorner* corners, int n,
+                                bool gte_areas = false);
+// The geometry correction's precise position of a point's projection, as
+// the GTE records it (no widescreen, no precise translation).
+struct Precise {
+  float x, y;
+  bool valid;
+};
+Precise precise(const View& v, V3 p);
+// The GTE's NCLIP of three points' projections: their signed doubled area,
+// or +1 or -1 where their precise positions turn the other way by more
+// than half a unit (the run time's geometry correction).
+int32_t gte_nclip(const View& v, V3 a, V3 b, V3 c);
+
 // Fixture: the console as the start-up leaves it (GTE included).
 class RenderTest : public LibTest {
  protected:

@@ -181,3 +181,62 @@ constexpr uint32_t kElemPoint = 4;
 constexpr uint32_t kCubicScale = 16;
 constexpr uint32_t kCubicCoefficients = 20;
 constexpr uint32_t kCubicAxisBytes = 12;
+
+// ---------------------------------------------------------------------------
+// What the course renderers read.
+
+// PolygonModel: a SectionMesh or an object model's header as the renderers
+// walk it. The records of the eight polygon kinds lie back to back from the
+// first kind's address, in kind order, then the sections' billboards and
+// lamps (an object's two further lists).
+constexpr uint32_t kPmVertices = kMeshVertices;    // vertex pool
+constexpr uint32_t kPmPolygons = kMeshPrims;       // first polygon record
+constexpr uint32_t kPmLamps = kMeshRecords20;      // sections: lamp records
+constexpr uint32_t kPmCounts = kMeshPrimCounts;    // uint16 per kind
+constexpr uint32_t kPmBillboards = kMeshCount16;   // uint16: sections' billboard count
+constexpr uint32_t kPmLampCount = kMeshCount20;    // uint16: sections' lamp count
+constexpr uint32_t kLampBytes = 20;
+
+// Polygon record sizes by kind, as the renderers step over them.
+constexpr uint8_t kSecPolyBytes[8] = {12, 12, 20, 24, 12, 12, 20, 24};
+constexpr uint8_t kObjPolyBytes[8] = {12, 12, 20, 24, 24, 24, 32, 36};
+
+// Polygon record words, both families: word 0 the corners a, b, c and the
+// flags, word 1 corner d and more flags, word 2 the first colour (GPU
+// command byte on top).
+constexpr uint32_t kPolyWord0 = 0, kPolyWord1 = 4, kPolyColour = 8;
+constexpr uint32_t kPolyOneSided = 0x80000000;    // word 0: dropped when it faces away
+// Section records: 9-bit corner indices; later colours follow word 2.
+constexpr uint32_t kSecIndexMask = 0x1FF;
+constexpr uint32_t kSecBiasShift = 27;            // word 0 bits 27-28: index + 16 x bias
+constexpr uint32_t kSecBiasMask = 3;
+constexpr uint32_t kSecDescriptorShift = 9;       // word 1 bits 9-22: TextureDescriptor
+constexpr uint32_t kSecDescriptorMask = 0x3FFF;
+constexpr uint32_t kSecNoCue = 0x08000000;        // word 1: depth-cue factor 0
+// Object records: 10-bit corner indices, then the texture words w3..w5 of
+// the textured kinds, and the further colours after them.
+constexpr uint32_t kObjIndexMask = 0x3FF;
+constexpr uint32_t kObjFarSort = 0x40000000;      // word 0: farthest corner, index + 96
+constexpr uint32_t kObjNoFog = 0x00000400;        // word 1: depth-cue factor 0
+constexpr uint32_t kObjTexture = 12;              // w3, w4, w5
+constexpr uint32_t kObjTexColours = 24;           // Gouraud textured: b's colour, then c's, d's
+constexpr uint32_t kObjFarSortBias = 96;
+
+// The SectionTable's 32-byte records after the sections are the course's
+// TextureDescriptors: an area threshold, then the near and the far set of
+// three words (u,v of a with the palette; of b with the page; of c, and of d
+// in the high half).
+constexpr uint32_t kStTextures = kStExtrasAt;
+constexpr uint32_t kTdBytes = kExtraBytes;
+constexpr uint32_t kTdThreshold = 0;  // uint16: the near set above it
+constexpr uint32_t kTdNear = 4;
+constexpr uint32_t kTdFar = 16;
+
+// BillboardRecord (16 bytes): a sprite standing on its foot point, turned
+// to the camera's heading.
+constexpr uint32_t kBbBytes = 16;
+constexpr uint32_t kBbX = 0, kBbZ = 2, kBbY = 4;  // int16 foot point
+constexpr uint32_t kBbTexture = 6;                // int16 TextureDescriptor (near set)
+constexpr uint32_t kBbWidth = 8;                  // int16
+constexpr uint32_t kBbHeight = 10;                // int16
+constexpr uint32_t kBbColour = 12;                // colour word with command byte

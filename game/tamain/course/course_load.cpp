@@ -50,6 +50,7 @@ uint32_t neighbour(uint32_t table, uint32_t section, int32_t index, uint32_t cou
 struct MeshLayout {
   uint32_t header, vertex_count_bytes, records_a;  // header size, 4 or 2, first records' size
   bool word_sizes;                                 // kind sizes as words, else bytes
+  const uint8_t* drawn;                            // the kind sizes the renderers step by
   const char* block;
 };
 
@@ -68,8 +69,15 @@ uint32_t relocate_arrays(CPU* cpu, uint32_t m, const MeshLayout& l, uint32_t res
   sw(m + kMeshRecords16, uint32_t(p));
   p += uint64_t(l.records_a) * lhu(m + kMeshCount16);
   sw(m + kMeshRecords20, uint32_t(p));
-  p += 20ull * lhu(m + kMeshCount20);
+  p += uint64_t(kLampBytes) * lhu(m + kMeshCount20);
   course_file_need(m, p - m, l.block);
+  // The renderers walk the polygons by their own record sizes, and on
+  // through the records after them.
+  uint64_t drawn = uint64_t(l.records_a) * lhu(m + kMeshCount16) +
+                   uint64_t(kLampBytes) * lhu(m + kMeshCount20);
+  for (uint32_t k = 0; k < kMeshKinds; ++k)
+    drawn += uint64_t(lhu(m + kMeshPrimCounts + 2 * k)) * l.drawn[k];
+  course_file_need(lw(m + kMeshPrims), drawn, l.block);
   return uint32_t(p);
 }
 
@@ -122,7 +130,8 @@ void tamain_8002452c(CPU* cpu) {
 // writes the addresses of a section mesh's arrays; v0 = the address after it
 void tamain_80024570(CPU* cpu) {
   charge(cpu, 20);
-  ret(cpu, relocate_arrays(cpu, cpu->a0(), {kMeshHeaderBytes, 4, 16, false, "a section mesh"}, 0x80024570));
+  const MeshLayout mesh = {kMeshHeaderBytes, 4, kBbBytes, false, kSecPolyBytes, "a section mesh"};
+  ret(cpu, relocate_arrays(cpu, cpu->a0(), mesh, 0x80024570));
 }
 
 // the end of a counted list of 8-byte entries
@@ -406,7 +415,8 @@ void tamain_80024d18(CPU* cpu) {
 // them (its counted list of 16-byte records follows)
 void tamain_8002f7e4(CPU* cpu) {
   charge(cpu, 20);
-  ret(cpu, relocate_arrays(cpu, cpu->a0(), {kObjHeaderBytes, 2, 28, true, "an object model"}, 0x8002f7e4));
+  const MeshLayout model = {kObjHeaderBytes, 2, 28, true, kObjPolyBytes, "an object model"};
+  ret(cpu, relocate_arrays(cpu, cpu->a0(), model, 0x8002f7e4));
 }
 
 // the end of a counted list of 16-byte entries

@@ -1,0 +1,120 @@
+// Test kit of the course renderers: a synthetic course scene (a track
+// section with its model, or a course object's model; the vertex pool, the
+// polygon records of either family, texture descriptors, billboards, the
+// depth-cue factors, the ordering table and the primitive buffer), a
+// transform stand-in that loads the GTE as the scene says (identity
+// rotation, translation (0, 0, tz)), and an independent model of the
+// packets the renderers write, worked out from the record and packet rules
+// on host values (the projection and the subdivision from render_kit's).
+#pragma once
+
+#include "tests/game/lib_kit.h"
+#include "tests/game/render_kit.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace cdk {
+
+using rk::Packet;
+using rk::Table;
+using rk::V3;
+using rk::View;
+
+// Guest addresses of the scene (synthetic).
+constexpr uint32_t kPw = 0x1F800000;
+constexpr uint32_t kOt = 0x80100000;  // 4,192 entries
+constexpr uint32_t kOtEntries = 4192;
+constexpr uint32_t kPool = 0x80108000;         // 1,024 vertices
+constexpr uint32_t kSection = 0x8010C000;      // CourseSection, its main model inline
+constexpr uint32_t kMirrorModel = 0x8010C400;  // the section's +148
+constexpr uint32_t kObjectModel = 0x8010C800;
+constexpr uint32_t kRecords = 0x80110000;   // polygon records, then billboards and lamps
+constexpr uint32_t kCue = 0x8011C000;       // 4,096 factors
+constexpr uint32_t kTextures = 0x80120000;  // TextureDescriptors (16,384 at most)
+constexpr uint32_t kPackets = 0x801A0000;
+constexpr uint32_t kPacketsEnd = 0x801F0000;
+constexpr uint32_t kEnd = rk::kEnd;  // an ordering-table entry's empty chain
+
+enum class Family { kSection, kObject };
+
+// A polygon record: kind 1..8 and its words.
+struct Poly {
+  int kind;
+  std::vector<uint32_t> words;
+};
+struct Descriptor {
+  uint16_t threshold;
+  uint32_t near[3], far[3];
+};
+struct Billboard {
+  int x, z, y, texture, width, height;
+  uint32_t colour;
+};
+
+struct Scene {
+  View view;  // projection and screen; view.shift is the depth shift (+40)
+  Family family = Family::kSection;
+  int pass = 0;             // sections: 0 main view, 1 the mirror's model
+  std::vector<V3> verts;    // GTE vectors: the course's x, z, y
+  std::vector<Poly> polys;  // any order; planted grouped by kind
+  std::vector<Descriptor> textures;
+  std::vector<Billboard> billboards;
+  int lamps = 0;
+  std::vector<uint16_t> cue = std::vector<uint16_t>(4096, 0);
+  int far[3] = {0, 0, 0};  // far colour, red, green, blue (0..4,095)
+  int half_sin = 0, half_cos = 2048;
+};
+
+// Record words. Sections: corners a, b, c (9 bits), the bias and the
+// one-sided flag; d, the descriptor and the no-cue flag.
+uint32_t sec_w0(int a, int b, int c, int bias = 0, bool one_sided = false);
+uint32_t sec_w1(int d, int texture = 0, bool no_cue = false);
+// Objects: corners (10 bits), the far-sort and one-sided flags; d and the
+// no-fog flag.
+uint32_t obj_w0(int a, int b, int c, bool far = false, bool one_sided = false);
+uint32_t obj_w1(int d, bool no_fog = false);
+// A record of kind 1..8 with words 0 and 1 and plausible colours (the
+// kind's command byte on the first, 0x5A on the others) and, for objects,
+// texture words.
+Poly section_poly(int kind, uint32_t w0, uint32_t w1);
+Poly object_poly(int kind, uint32_t w0, uint32_t w1);
+// The command byte of kind 1..8's packet.
+uint32_t command_of(int kind);
+
+// Puts the scene into guest memory, the view record and the GTE: the
+// ordering table empty, the primitive buffer cleared.
+void plant(const Scene& s);
+// Runs the scene's renderer (the section renderer with its pass, or the
+// course-object renderer) on what plant() left.
+CallResult draw(const Scene& s);
+// The ordering table as the GPU walks it, entries from kOt.
+Table read_table();
+// The model's table.
+Table model(const Scene& s);
+// The packet write pointer after a draw.
+uint32_t packet_end(const Scene& s);
+
+// The model's depth cue: the colour's bytes moved towards the far colour
+// by the factor, with the command byte `code`.
+uint32_t cue_colour(uint32_t colour, uint32_t code, int32_t factor, const int* far);
+
+// Fixture: the console as main leaves it, tamain resident, the object
+// transform and the lamp routine on stand-ins (the transform loads the GTE
+// from the last planted scene).
+class CourseDrawTest : public LibTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Plants, draws and compares the table with the model's; gives the table.
+  Table run_and_compare(const Scene& s);
+  const StandIn& transform() const { return *transform_; }
+  const StandIn& lamps() const { return *lamps_; }
+
+ private:
+  std::unique_ptr<StandIn> transform_, lamps_;
+};
+
+}  // namespace cdk
