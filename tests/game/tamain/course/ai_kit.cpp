@@ -121,7 +121,9 @@ size_t AiTest::run_group(const std::string& group) {
     EXPECT_NE(fn, nullptr) << std::hex << c.routine;
     if (fn == nullptr) continue;
     const CallResult r = call_with(fn, c);
-    if (c.check_v0) EXPECT_EQ(r.v0, c.v0);
+    if (c.check_v0) {
+      EXPECT_EQ(r.v0, c.v0);
+    }
     for (uint32_t i = 0; i < c.nchecks; ++i) {
       const AiPoke& w = kAiChecks[c.checks + i];
       EXPECT_EQ(peek(w.at, w.size), w.value) << std::hex << "at " << w.at;
