@@ -96,6 +96,19 @@ NativeFn routine_at(uint32_t address) {
   return nullptr;
 }
 
+const AiCase& model_case(const std::string& name) {
+  for (const AiCase& c : kAiCases) {
+    if (name == c.name) return c;
+  }
+  ADD_FAILURE() << "no model case " << name;
+  return kAiCases[0];
+}
+
+void plant_case(const AiCase& c) {
+  plant_ai_image();
+  for (uint32_t i = 0; i < c.npokes; ++i) poke(kAiPokes[c.pokes + i]);
+}
+
 size_t AiTest::run_group(const std::string& group) {
   plant_ai_image();
   if (group == "licence") course_test::parse_course(course_test::kOpenCourse);

@@ -83,4 +83,9 @@ class AiTest : public course_test::CourseTest {
 // The routine of a case, by its address.
 NativeFn routine_at(uint32_t address);
 
+// The model's case of that name (the test fails when there is none), and
+// its set-up planted: the image, then its pokes.
+const AiCase& model_case(const std::string& name);
+void plant_case(const AiCase& c);
+
 }  // namespace ai_test
