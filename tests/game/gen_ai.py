@@ -1279,12 +1279,16 @@ def drive_cases():
     for v in (2276, 2277):
         dc("turning back at speed %d" % v, [(1780, 1, 1), (1724, 4, v)], dx=round(-20000 * math.sin(a)),
            dz=round(20000 * math.cos(a)))
-    for e in (227, 228, -228, 100):
-        a = 2 * math.pi * e / 4096
-        dc("direct steering at %d" % e, [(1780, 1, 1), (1724, 4, 4000)], dx=round(-20000 * math.sin(a)),
-           dz=round(20000 * math.cos(a)))
-    dc("reverse with mirrored steering", [(1780, 1, 1), (1724, 4, 1000)], dx=round(-20000 * math.sin(a)),
-       dz=round(20000 * math.cos(a)))
+    # Direct steering while rolling backwards (brake, mirrored), the slew
+    # fast enough to take the demand at once; the bearing from the heading.
+    for e in (227, 228, -227, -228, 100):
+        dc("direct steering at %d" % e, [(1724, 4, -3000), (498, 2, 2000), (1790, 2, u32(-e) & 0xFFFF)], dx=0,
+           dz=20000)
+    dc("leaving recovery at bearing 100 and 4,000", [(1780, 1, 1), (1724, 4, 4000)],
+       dx=round(-20000 * math.sin(a)), dz=round(20000 * math.cos(a)))
+    a = 2 * math.pi * 500 / 4096
+    dc("reverse with mirrored steering", [(1780, 1, 1), (1724, 4, 1000), (498, 2, 2000)],
+       dx=round(-20000 * math.sin(a)), dz=round(20000 * math.cos(a)))
     dc("rolling backwards: brake", [(1724, 4, -3000)], dx=1000, dz=20000)
     dc("recovery state 1 to 2 on a rear contact", [(1780, 1, 1), (33, 1, 4), (1724, 4, 9000)], dx=-20000, dz=-1000)
     dc("recovery state 2 to 1 on a front contact", [(1780, 1, 2), (33, 1, 1)], dx=-20000, dz=-1000)
@@ -1408,10 +1412,11 @@ def timing_cases():
     tc("splits not timed", (L // 8 & ~0xFFFF) - 100, (L // 8 & ~0xFFFF) + 900, cells=[(TIME_SPLITS, 1, 0)])
     tc("licence laps: the best lap kept", L - 3000, 5000, [(59, 1, 3)], [(RACE_KIND, 1, 4), (LIC + 12, 4, 100)])
     tc("licence laps: a better lap", L - 3000, 5000, [(59, 1, 3)], [(RACE_KIND, 1, 4)])
+    # The recorder takes the counter before the crossing: 2 ends lap 2.
     tc("licence oval: lap A's crossing time", 0x7C0000 - 3000, 5000, [(59, 1, 3)],
-       [(RACE_KIND, 1, 4), (LIC, 2, 4), (LIC + 4, 4, 1)])
+       [(RACE_KIND, 1, 4), (LIC, 2, 4), (LIC + 4, 4, 2)])
     tc("licence oval: not lap A", 0x7C0000 - 3000, 5000, [(59, 1, 3), (56, 2, 3)],
-       [(RACE_KIND, 1, 4), (LIC, 2, 4), (LIC + 4, 4, 1)])
+       [(RACE_KIND, 1, 4), (LIC, 2, 4), (LIC + 4, 4, 2)])
     tc("licence checkpoint time", K0 - 4000, K0 + 10, [], [(RACE_KIND, 1, 4), (LIC, 2, 2)])
     tc("no order, no reports", L - 3000, 5000, [(59, 1, 3)], [(ORDER_CROSSINGS, 1, 0), (REPORT_LAPS, 1, 0)])
 
@@ -1437,9 +1442,11 @@ def timing_cases():
 
 
 def licence_cases(course):
-    """The stop test on the open course: the zone from its first two checkpoints."""
-    spec = gc.open_course()
-    A, B = spec.stop_zone
+    """The stop test on the open course. The course is 245,760 long, so a
+    corner past half of it counts as behind the start line: the zone lies
+    within the first half, 60,000 to 110,000 (the course distance is the
+    course z from the start up to 80,000, then a little less)."""
+    A, B = 60000, 110000
     X0, Z0 = gc.X0 // 16, gc.Z0 // 16
     watch = [(LIC + 2, 2), (LIC + 12, 4)] + \
         [(REC_SETTER + 4 * i, 4) for i in range(3)]
@@ -1457,13 +1464,14 @@ def licence_cases(course):
                               (LIC + 12, 4, NO_TIME), (RACE_CLOCK, 4, 90001), (FRAME_PERIOD, 4, 1)] + list(cells)
         add("licence", "stop test: " + name, "80057148", [CAR], pk, watch)
 
-    zin_f, zin_b = Z0 + (B - 10000) // 16, Z0 + (A + 10000) // 16
+    zin_f, zin_b = Z0 + 100000 // 16, Z0 + 70000 // 16
     lc("stopped inside the zone: passed with the extra time", zin_f, zin_b, (300, -200, 100))
     lc("at 30 steps a second", zin_f, zin_b, (1000, 0, 0), cells=[(FRAME_PERIOD, 4, 2)])
     lc("still moving at 1,138", zin_f, zin_b, (1138, 0, 0))
     lc("just below 1,138", zin_f, zin_b, (1000, 300, 250))
-    lc("the front past the zone: failed", Z0 + (B + 500) // 16, zin_b, (50000, 0, 0))
-    lc("the back short of the zone: running", zin_f, Z0 + (A - 3000) // 16, (0, 0, 0))
+    lc("the front past the zone: failed", Z0 + 125000 // 16, zin_b, (50000, 0, 0))
+    lc("the back short of the zone: running", zin_f, Z0 + 50000 // 16, (0, 0, 0))
+    lc("the back at the zone's start: inside", zin_f, Z0 + A // 16, (0, 0, 0))
     lc("stopped with a wheel off: failed", zin_f, zin_b, (0, 0, 0), extra=[(176, 1, 2)])
     lc("four wheels off: failed", zin_f, zin_b, (0, 0, 0), extra=[(176 + 68 * w, 1, 3) for w in range(4)])
     lc("a hard contact: failed", zin_f, zin_b, (0, 0, 0), extra=[(42, 2, 1025)])

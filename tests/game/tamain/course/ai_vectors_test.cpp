@@ -14,9 +14,9 @@ class AiVectorsTest : public AiTest {};
 TEST_F(AiVectorsTest, LinePoints) { EXPECT_EQ(run_group("line"), 41u); }
 TEST_F(AiVectorsTest, CornerSpeedBrakePointAndLookAhead) { EXPECT_EQ(run_group("speed"), 43u); }
 TEST_F(AiVectorsTest, Target) { EXPECT_EQ(run_group("target"), 7u); }
-TEST_F(AiVectorsTest, DriveBody) { EXPECT_EQ(run_group("drive"), 67u); }
+TEST_F(AiVectorsTest, DriveBody) { EXPECT_EQ(run_group("drive"), 69u); }
 TEST_F(AiVectorsTest, PedalCorrections) { EXPECT_EQ(run_group("pedals"), 24u); }
 TEST_F(AiVectorsTest, CrossingsAndTheOval) { EXPECT_EQ(run_group("timing"), 38u); }
-TEST_F(AiVectorsTest, LicenceStopTest) { EXPECT_EQ(run_group("licence"), 13u); }
+TEST_F(AiVectorsTest, LicenceStopTest) { EXPECT_EQ(run_group("licence"), 14u); }
 
 }  // namespace
