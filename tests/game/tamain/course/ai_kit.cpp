@@ -53,6 +53,14 @@ void plant_ai_image() {
   for (const AiWord& w : kAiImage) sw(w.at, w.value);
 }
 
+void plant_ai_tables() {
+  for (const AiWord& w : kAiImage) {
+    const bool cases = (w.at >= 0x8008df88 && w.at < 0x8008dfc4) || (w.at >= 0x80093cc8 && w.at < 0x80093ce8);
+    const bool preferences = w.at >= kPreferences && w.at < kPreferences + kPreferenceBytes * (kKinds + 1);
+    if (cases || preferences) sw(w.at, w.value);
+  }
+}
+
 void poke(const AiPoke& p) {
   if (p.size == 1) {
     sb(p.at, p.value);

@@ -28,6 +28,10 @@ constexpr uint32_t kCornerOut = 0x8011a300;
 
 // The image's words at their addresses.
 void plant_ai_image();
+// Only its tables of the executable's data: the state setter's and the
+// neighbouring lines' case tables and the line preferences (for a real
+// course's lines).
+void plant_ai_tables();
 void poke(const AiPoke& p);
 uint32_t peek(uint32_t at, uint8_t size);
 
