@@ -273,16 +273,17 @@ class Model:
         h = (mul12(4096 - f, a0) + mul12(f, a1)) & 0xFFF
         return s32(cx - mul12w(r, sine(h))), s32(cz + mul12w(r, cosine(h)))
 
+    @staticmethod
+    def wrap_once(d, L):
+        d = s32(d)
+        return s32(d + L) if d < 0 else s32(d - L) if d >= L else d
+
     def line_point(self, k, hint, d, ax, az):
         line = self.line(k)
         n = self.m.lws(line)
         L = self.length()
         D = lambda i: self.dist(line, i)  # noqa: E731
-        d = s32(d)
-        if d < 0:
-            d = s32(d + L)
-        elif d >= L:
-            d = s32(d - L)
+        d = self.wrap_once(d, L)
         found, s, e, o, span = True, 0, 0, 0, 0
         if d < D(0):
             s, e, o, span = n - 1, 0, s32(d + L - D(n - 1)), s32(L + D(0) - D(n - 1))
@@ -311,11 +312,7 @@ class Model:
         n = self.m.lws(line)
         L = self.length()
         D = lambda i: self.dist(line, i)  # noqa: E731
-        d = s32(d)
-        if d < 0:
-            d = s32(d + L)
-        elif d >= L:
-            d = s32(d - L)
+        d = self.wrap_once(d, L)
         if d < quot(L, 2):
             d = s32(d + L)
         if d < D(0) or d >= D(n - 1):

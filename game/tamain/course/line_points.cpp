@@ -55,41 +55,41 @@ void segment_point(CPU* cpu, uint32_t s, uint32_t e, int32_t f, int32_t& x, int3
   z = add(cz, mul12_wide(r, cosine(h)));
 }
 
+// A neighbouring line of the car on line a0, by the line's case in the
+// case table `table`: line 0 (else line `other`), line `other`, or none;
+// any other case address is jumped to.
+void neighbour_line(CPU* cpu, uint32_t table, uint32_t zero_or_other, uint32_t only_other, uint32_t none,
+                    uint32_t other) {
+  const uint32_t k = cpu->a0(), no_line = uint32_t(-1);
+  if (k > 6) {
+    ret(cpu, no_line);
+    return;
+  }
+  const uint32_t target = lw(table + 4 * k);
+  if (target == zero_or_other) {
+    ret(cpu, line_entry(0) ? 0 : line_entry(other) ? other : no_line);
+  } else if (target == only_other) {
+    ret(cpu, line_entry(other) ? other : no_line);
+  } else if (target == none) {
+    ret(cpu, no_line);
+  } else {
+    rt_jump(cpu, target);
+  }
+}
+
 }  // namespace
 
 // the first neighbouring line a car on line a0 may move to: by the line's
 // case of the executable's table, line 0 (else 1), line 1 or none (-1)
 void tamain_80053b2c(CPU* cpu) {
   charge(cpu, 8);
-  uint32_t k = cpu->a0();
-  if (k > 6) {
-    ret(cpu, uint32_t(-1));
-    return;
-  }
-  uint32_t target = lw(kFirstAltCases + 4 * k);
-  switch (target) {
-    case kAltFirstZeroOrOne: ret(cpu, line_entry(0) ? 0 : line_entry(1) ? 1 : uint32_t(-1)); return;
-    case kAltFirstOne: ret(cpu, line_entry(1) ? 1 : uint32_t(-1)); return;
-    case kAltFirstNone: ret(cpu, uint32_t(-1)); return;
-    default: rt_jump(cpu, target); return;
-  }
+  neighbour_line(cpu, kFirstAltCases, kAltFirstZeroOrOne, kAltFirstOne, kAltFirstNone, 1);
 }
 
 // the second neighbouring line: line 0 (else 2), line 2 or none (-1)
 void tamain_80053b94(CPU* cpu) {
   charge(cpu, 8);
-  uint32_t k = cpu->a0();
-  if (k > 6) {
-    ret(cpu, uint32_t(-1));
-    return;
-  }
-  uint32_t target = lw(kSecondAltCases + 4 * k);
-  switch (target) {
-    case kAltSecondZeroOrTwo: ret(cpu, line_entry(0) ? 0 : line_entry(2) ? 2 : uint32_t(-1)); return;
-    case kAltSecondTwo: ret(cpu, line_entry(2) ? 2 : uint32_t(-1)); return;
-    case kAltSecondNone: ret(cpu, uint32_t(-1)); return;
-    default: rt_jump(cpu, target); return;
-  }
+  neighbour_line(cpu, kSecondAltCases, kAltSecondZeroOrTwo, kAltSecondTwo, kAltSecondNone, 2);
 }
 
 // the line the cars return to (line kind 6's first line), or -1 for a car

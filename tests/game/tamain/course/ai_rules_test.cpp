@@ -226,32 +226,30 @@ TEST_F(AiRulesTest, TheHandOverKeepsAPitStateOnItsFirstCall) {
   EXPECT_EQ(lhu(kCar + kObjCornerFactor), 2048u);
 }
 
-TEST_F(AiRulesTest, ThePairClearOfCarZeroOfSix) {
-  for (uint32_t t : kPairTables)
+// Both pair tables full, car c of six cleared: the cells `cleared` names
+// are 0, the others kept.
+template <typename Cleared>
+void expect_pair_clear(uint32_t c, Cleared cleared) {
+  for (uint32_t t : kPairTables) {
     for (uint32_t i = 0; i < 120; ++i) sb(t + i, 0xAB);
-  guest_call(tamain_80062100, {0, 6});
+  }
+  guest_call(tamain_80062100, {c, 6});
   for (uint32_t t : kPairTables) {
     for (uint32_t row = 0; row < 6; ++row) {
-      for (uint32_t cell = 0; cell < 5; ++cell) {
-        const bool cleared = row == 0 || cell == 0;
-        EXPECT_EQ(lw(t + 20 * row + 4 * cell), cleared ? 0u : 0xABABABABu) << row << " " << cell;
-      }
+      for (uint32_t cell = 0; cell < 5; ++cell)
+        EXPECT_EQ(lw(t + 20 * row + 4 * cell), cleared(row, cell) ? 0u : 0xABABABABu) << row << " " << cell;
     }
   }
 }
 
+TEST_F(AiRulesTest, ThePairClearOfCarZeroOfSix) {
+  expect_pair_clear(0, [](uint32_t row, uint32_t cell) { return row == 0 || cell == 0; });
+}
+
 TEST_F(AiRulesTest, ThePairClearOfAMiddleCar) {
-  for (uint32_t t : kPairTables)
-    for (uint32_t i = 0; i < 120; ++i) sb(t + i, 0xAB);
-  guest_call(tamain_80062100, {3, 6});
-  for (uint32_t t : kPairTables) {
-    for (uint32_t row = 0; row < 6; ++row) {
-      for (uint32_t cell = 0; cell < 5; ++cell) {
-        const bool cleared = row == 3 || (row < 3 && cell == 2) || (row > 3 && cell == 3);
-        EXPECT_EQ(lw(t + 20 * row + 4 * cell), cleared ? 0u : 0xABABABABu) << row << " " << cell;
-      }
-    }
-  }
+  expect_pair_clear(3, [](uint32_t row, uint32_t cell) {
+    return row == 3 || (row < 3 && cell == 2) || (row > 3 && cell == 3);
+  });
 }
 
 // The drive body on the set-up of the model's drive cases: a computer car
