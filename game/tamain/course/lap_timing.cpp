@@ -108,7 +108,7 @@ void tamain_8005769c(CPU* cpu) {
   const int32_t length = oval_test() ? kOvalLap : course_maths::course_length();
   const int32_t half = int32_t(quot_s(uint32_t(length), 2));
   const int32_t counter = int16_t(lhu(car + kObjLapCounter)), laps = counter != 0 ? counter - 1 : 0;
-  const int32_t step = lw(kFramePeriod) == 1 ? kClockStepFast : kClockStep;
+  const int32_t step = lw(kStepPeriod) == 1 ? kClockStepFast : kClockStep;
   const uint32_t flags = lbu(car + kObjProgressFlags);
   const bool timed = lbu(car + kObjFinished) == 0;
   uint32_t result = 0;

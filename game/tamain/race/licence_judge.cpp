@@ -235,7 +235,7 @@ void tamain_80057148(CPU* cpu) {
       const int32_t speed = int32_t(uint32_t(v[top]) + uint32_t(rest >> 2));
       if (speed >= kStillBelow) return done(kJudgeRunning);
       if (off != 0) return fail(kJudgeOffCourse);
-      const int32_t step = lw(kFramePeriod) == 1 ? kClockStepFast : kClockStep;
+      const int32_t step = lw(kStepPeriod) == 1 ? kClockStepFast : kClockStep;
       const int32_t extra = speed * step / kStillBelow;
       pass();
       sw(target(kLtgTime), (uint32_t(extra) + lw(kRaceClock)) / 3 - lw(car + kObjLapStart));

@@ -74,7 +74,7 @@ class AiRaceTest : public AiTest {
     sw(kAntiLockBase, 4096);
     sw(kAntiLockBase + 4, 4096);
     sw(kStepRate, kRate);
-    sw(kFramePeriod, 1);
+    sw(kStepPeriod, 1);
     sb(kOrderCrossings, 1);
     sb(kReportLaps, 1);
     sh(kRaceLaps, uint32_t(laps));

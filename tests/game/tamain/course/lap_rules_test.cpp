@@ -28,7 +28,7 @@ class LapRulesTest : public AiTest {
     AiTest::SetUp();
     plant_ai_image();
     sw(kRaceClock, kClock);
-    sw(kFramePeriod, 1);
+    sw(kStepPeriod, 1);
     sb(kOrderCrossings, 1);
     sb(kReportLaps, 1);
     sh(kCar + kObjLapCounter, 2);
