@@ -67,14 +67,14 @@ void tamain_800574c0(CPU* cpu) {
   const int32_t group = int32_t(lw(kOrderGroup + 4 * j));
   if (group < laps) {
     sw(kOrderGroup + 4 * j, uint32_t(laps));
-    sw(kOrderCount + 4 * j, 1);
+    sw(kOrderEntered + 4 * j, 1);
     sw(kOrderTaken + 4 * j, 0);
     sw(times, t);
     sw(cars, index);
     return;
   }
   if (group != laps) return;
-  const int32_t n = int32_t(lw(kOrderCount + 4 * j)), taken = int32_t(lw(kOrderTaken + 4 * j));
+  const int32_t n = int32_t(lw(kOrderEntered + 4 * j)), taken = int32_t(lw(kOrderTaken + 4 * j));
   if (n < 0 || n >= int32_t(kOrderPlaces)) {
     no_room(j, n);
     return;
@@ -91,7 +91,7 @@ void tamain_800574c0(CPU* cpu) {
   }
   sw(times + 4 * uint32_t(pos), t);
   sw(cars + 4 * uint32_t(pos), index);
-  sw(kOrderCount + 4 * j, uint32_t(n + 1));
+  sw(kOrderEntered + 4 * j, uint32_t(n + 1));
 }
 
 // the crossings of car a0 (index a2) moving from course distance a1 to its

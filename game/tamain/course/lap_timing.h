@@ -33,7 +33,7 @@ constexpr uint32_t kCdCheckpoints = kCdStopFrom;
 // of the current lap group in the order they crossed it.
 constexpr uint32_t kOrderTimes = 0x800b5400;  // uint32 ms at +24 j + 4 k
 constexpr uint32_t kOrderGroup = 0x800b54c0;  // int32 at +4 j: completed laps of the group
-constexpr uint32_t kOrderCount = 0x800b54e0;  // int32 at +4 j: cars entered (W2)
+constexpr uint32_t kOrderEntered = 0x800b54e0;  // int32 at +4 j: cars entered (W2)
 constexpr uint32_t kOrderTaken = 0x800b5500;  // int32 at +4 j: entries the gap display took (W3)
 constexpr uint32_t kOrderCars = 0x800b5520;   // uint32 car index at +24 j + 4 k
 constexpr uint32_t kOrderIndices = 8;

@@ -215,7 +215,7 @@ class AiRaceTest : public AiTest {
   // in time order from the entries taken on.
   void expect_order_rows(uint32_t cars) {
     for (uint32_t j = 0; j < kOrderIndices; ++j) {
-      const int32_t n = int32_t(lw(kOrderCount + 4 * j)), taken = int32_t(lw(kOrderTaken + 4 * j));
+      const int32_t n = int32_t(lw(kOrderEntered + 4 * j)), taken = int32_t(lw(kOrderTaken + 4 * j));
       ASSERT_GE(n, 0);
       ASSERT_LE(n, int32_t(kOrderPlaces)) << j;
       std::vector<uint32_t> seen;

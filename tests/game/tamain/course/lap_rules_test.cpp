@@ -73,7 +73,7 @@ TEST_F(LapRulesTest, ALapIsTimedWithinTheFrame) {
   EXPECT_EQ(checkpoint(), 0u);
   // Entered at the line's index 3, a new group of one lap.
   EXPECT_EQ(lw(kOrderGroup + 4 * 3), 1u);
-  EXPECT_EQ(lw(kOrderCount + 4 * 3), 1u);
+  EXPECT_EQ(lw(kOrderEntered + 4 * 3), 1u);
   EXPECT_EQ(lw(kOrderTimes + kOrderRowBytes * 3), 100006u);
   EXPECT_EQ(lw(kOrderCars + kOrderRowBytes * 3), kIndex);
 }
@@ -139,7 +139,7 @@ class CrossingOrderTest : public LapRulesTest {
  protected:
   void row(uint32_t j, int32_t group, uint32_t taken, std::vector<uint32_t> times) {
     sw(kOrderGroup + 4 * j, uint32_t(group));
-    sw(kOrderCount + 4 * j, uint32_t(times.size()));
+    sw(kOrderEntered + 4 * j, uint32_t(times.size()));
     sw(kOrderTaken + 4 * j, taken);
     for (uint32_t k = 0; k < times.size(); ++k) {
       sw(kOrderTimes + kOrderRowBytes * j + 4 * k, times[k]);
@@ -151,13 +151,13 @@ class CrossingOrderTest : public LapRulesTest {
   }
   std::vector<uint32_t> times(uint32_t j) {
     std::vector<uint32_t> v;
-    for (uint32_t k = 0; k < lw(kOrderCount + 4 * j) && k < kOrderPlaces; ++k)
+    for (uint32_t k = 0; k < lw(kOrderEntered + 4 * j) && k < kOrderPlaces; ++k)
       v.push_back(lw(kOrderTimes + kOrderRowBytes * j + 4 * k));
     return v;
   }
   std::vector<uint32_t> cars(uint32_t j) {
     std::vector<uint32_t> v;
-    for (uint32_t k = 0; k < lw(kOrderCount + 4 * j) && k < kOrderPlaces; ++k)
+    for (uint32_t k = 0; k < lw(kOrderEntered + 4 * j) && k < kOrderPlaces; ++k)
       v.push_back(lw(kOrderCars + kOrderRowBytes * j + 4 * k));
     return v;
   }
@@ -190,7 +190,7 @@ TEST_F(CrossingOrderTest, ANewLapGroupStartsTheRow) {
   EXPECT_EQ(times(0), (std::vector<uint32_t>{10, 20, 30})) << "an earlier group: not entered";
   enter(3, 0, 50, 4);
   EXPECT_EQ(lw(kOrderGroup), 3u);
-  EXPECT_EQ(lw(kOrderCount), 1u);
+  EXPECT_EQ(lw(kOrderEntered), 1u);
   EXPECT_EQ(lw(kOrderTaken), 0u);
   EXPECT_EQ(times(0), (std::vector<uint32_t>{50}));
   EXPECT_EQ(cars(0), (std::vector<uint32_t>{4}));
