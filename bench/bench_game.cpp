@@ -31,13 +31,13 @@
 #include "runtime/spu.h"
 #include "bench_game.routines.h"
 #include "game/common/race_entry.h"
+#include "game/tamain/scene/caption_table.h"
+#include "game/tamain/scene/hud_words.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_maths.h"
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/course/racing_line.h"
-#include "game/tamain/scene/caption_table.h"
-#include "game/tamain/scene/hud_words.h"
 #include "tests/game/format_tables.h"
 
 #include <benchmark/benchmark.h>
@@ -1425,6 +1425,57 @@ void BM_CourseQueriesSixCars(benchmark::State& state) {
 }
 BENCHMARK(BM_CourseQueriesSixCars)->Unit(benchmark::kMicrosecond);
 
+
+// taos's car screen: a frame of its input handler (input waiting, as while
+// the screen slides) whose car display step expands the shown car's texture
+// file, 49,152 bytes of literals (the packer's worst case), into the slot's
+// buffer; and a steady frame with the car shown and the maker loaded. The
+// stage table and the archive are synthetic; the colour cycle stands in.
+constexpr uint32_t kShowPacked = 0x80100000, kShowMenuWork = 0x80078640;
+
+void car_screen_frame_setup(uint32_t state) {
+  for (NativeFn* slot : {&TA_SLOT(taos_80012718), &TA_SLOT(taos_80023da4)}) *slot = empty_routine;
+  sw(0x80078638, kShowMenuWork);
+  sb(kShowMenuWork, 0);                           // input waiting
+  sb(0x80078883, 0);                              // maker 0, car 0
+  sb(0x8004e4cd, 0);
+  sb(0x8004e38c, 0);                              // its table index 0
+  sb(0x80076392, 2);                              // maker loaded
+  sw(0x800788a0, kShowPacked);                    // entry 0: texture file and size
+  sw(0x800788a4, 49152);
+  sb(0x800788b0, 1);                              // present
+  sw(0x8004c154 + 4 * 3, 0x80018364);             // state 3 expands the texture
+  sb(0x8004dd30, 0);                              // slot 0's frame
+  uint32_t at = kShowPacked;
+  for (uint32_t group = 0; group < 49152 / 8; ++group) {
+    sb(at++, 0);
+    for (uint32_t i = 0; i < 8; ++i) sb(at++, (group * 8 + i) * 37);
+  }
+  sb(0x80076386, state);
+}
+
+void BM_CarScreenTextureFrame(benchmark::State& state) {
+  car_screen_frame_setup(3);
+  for (auto _ : state) {
+    sb(0x80076386, 3);
+    run(taos_8001a304, 0, 0, 0);
+    benchmark::DoNotOptimize(lbu(0x8014702c + 49151));
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+  state.SetBytesProcessed(int64_t(state.iterations()) * 49152);
+}
+BENCHMARK(BM_CarScreenTextureFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CarScreenSteadyFrame(benchmark::State& state) {
+  car_screen_frame_setup(8);
+  for (auto _ : state) {
+    run(taos_8001a304, 0, 0, 0);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_CarScreenSteadyFrame)->Unit(benchmark::kMicrosecond);
+
 // --- AI drivers and course progress ---
 // Six AI cars on the model's oval (tests/game/gen_course.py), its racing
 // lines set up, spread along the lap at speed: the drive of one car (the
@@ -1556,57 +1607,6 @@ void BM_AiSixCarsFrame(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_AiSixCarsFrame)->Unit(benchmark::kMicrosecond);
-
-
-// taos's car screen: a frame of its input handler (input waiting, as while
-// the screen slides) whose car display step expands the shown car's texture
-// file, 49,152 bytes of literals (the packer's worst case), into the slot's
-// buffer; and a steady frame with the car shown and the maker loaded. The
-// stage table and the archive are synthetic; the colour cycle stands in.
-constexpr uint32_t kShowPacked = 0x80100000, kShowMenuWork = 0x80078640;
-
-void car_screen_frame_setup(uint32_t state) {
-  for (NativeFn* slot : {&TA_SLOT(taos_80012718), &TA_SLOT(taos_80023da4)}) *slot = empty_routine;
-  sw(0x80078638, kShowMenuWork);
-  sb(kShowMenuWork, 0);                           // input waiting
-  sb(0x80078883, 0);                              // maker 0, car 0
-  sb(0x8004e4cd, 0);
-  sb(0x8004e38c, 0);                              // its table index 0
-  sb(0x80076392, 2);                              // maker loaded
-  sw(0x800788a0, kShowPacked);                    // entry 0: texture file and size
-  sw(0x800788a4, 49152);
-  sb(0x800788b0, 1);                              // present
-  sw(0x8004c154 + 4 * 3, 0x80018364);             // state 3 expands the texture
-  sb(0x8004dd30, 0);                              // slot 0's frame
-  uint32_t at = kShowPacked;
-  for (uint32_t group = 0; group < 49152 / 8; ++group) {
-    sb(at++, 0);
-    for (uint32_t i = 0; i < 8; ++i) sb(at++, (group * 8 + i) * 37);
-  }
-  sb(0x80076386, state);
-}
-
-void BM_CarScreenTextureFrame(benchmark::State& state) {
-  car_screen_frame_setup(3);
-  for (auto _ : state) {
-    sb(0x80076386, 3);
-    run(taos_8001a304, 0, 0, 0);
-    benchmark::DoNotOptimize(lbu(0x8014702c + 49151));
-  }
-  state.counters["frame_budget_ms"] = 16.7;
-  state.SetBytesProcessed(int64_t(state.iterations()) * 49152);
-}
-BENCHMARK(BM_CarScreenTextureFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_CarScreenSteadyFrame(benchmark::State& state) {
-  car_screen_frame_setup(8);
-  for (auto _ : state) {
-    run(taos_8001a304, 0, 0, 0);
-    benchmark::DoNotOptimize(g_cpu.v0());
-  }
-  state.counters["frame_budget_ms"] = 16.7;
-}
-BENCHMARK(BM_CarScreenSteadyFrame)->Unit(benchmark::kMicrosecond);
 
 // --- Car physics: curves and angles ---
 // The physics' curve lookups and angle difference, per call. A car
