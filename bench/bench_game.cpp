@@ -1425,7 +1425,6 @@ void BM_CourseQueriesSixCars(benchmark::State& state) {
 }
 BENCHMARK(BM_CourseQueriesSixCars)->Unit(benchmark::kMicrosecond);
 
-
 // taos's car screen: a frame of its input handler (input waiting, as while
 // the screen slides) whose car display step expands the shown car's texture
 // file, 49,152 bytes of literals (the packer's worst case), into the slot's
