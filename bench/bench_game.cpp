@@ -1533,7 +1533,7 @@ void start_ai_race() {
   sw(kPitStops, 1);
   sw(kFreshWheel, 4096);
   sw(kAntiLockBase, 4096), sw(kAntiLockBase + 4, 4096);
-  sw(kStepRate, 60), sw(kStepPeriod, 1), sw(kRaceClock, 90000);
+  sw(kStepRate, 60), sw(kStepPeriod, 1), sw(kRaceClockWord, 90000);
   sb(kOrderCrossings, 1);
   sh(kRaceLaps, 5), sh(kCarCount, kAiCars);
   sw(0x1f800000, 65536);  // the frame-time scale

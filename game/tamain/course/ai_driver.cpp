@@ -325,7 +325,7 @@ void tamain_80055d18_orig(CPU* cpu) {
   const uint32_t entry_state = lbu(car + kObjAiState);
   if (entry_state != kAiStoppingStraight && entry_state != kAiParked) {
     if (lbu(car + kObjRacingLine) != kLinePitLane) CALL_RA(tamain_80054a60, kCallRa, car);
-    if (lbu(car + kObjHoldStraight) != 0 || lw(kRaceClock) < kHoldClock) {
+    if (lbu(car + kObjHoldStraight) != 0 || lw(kRaceClockWord) < kHoldClock) {
       d.drive = 1;
     } else {
       d = steer_demand(cpu, car, params, offset);

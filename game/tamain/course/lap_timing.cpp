@@ -31,7 +31,7 @@ bool licence_test() { return lbu(kRaceKind) == 4; }
 
 // The race time in milliseconds of a crossing `part` clock units into the
 // frame.
-uint32_t crossing_ms(int32_t part) { return (uint32_t(part) + lw(kRaceClock)) / 3; }
+uint32_t crossing_ms(int32_t part) { return (uint32_t(part) + lw(kRaceClockWord)) / 3; }
 
 // A crossing the CheckpointOrderTable has no room for: its index past the
 // table, or a seventh car in one lap group. Logged once for each course, and
@@ -39,7 +39,7 @@ uint32_t crossing_ms(int32_t part) { return (uint32_t(part) + lw(kRaceClock)) / 
 void no_room(uint32_t j, int32_t count) {
   static bool logged = false;
   static uint32_t logged_course = 0, last_clock = 0;
-  const uint32_t course = lw(kLoadedCourse), clock = lw(kRaceClock);
+  const uint32_t course = lw(kLoadedCourse), clock = lw(kRaceClockWord);
   const bool again = !logged || course != logged_course || clock < last_clock;
   last_clock = clock;
   if (!again) return;

@@ -12,7 +12,7 @@
 
 // The race clock: 3,000 units a second, 50 a step at 60 steps a second
 // (frame period 1), 100 at 30; clock / 3 is milliseconds.
-constexpr uint32_t kRaceClock = 0x80093dbc;   // uint32
+constexpr uint32_t kRaceClockWord = 0x80093dbc;   // uint32
 constexpr uint32_t kStepPeriod = 0x800b6348; // int32 vertical blanks a step, 1 or 2
 constexpr uint32_t kClockStepFast = 50;       // clock units a step with frame period 1
 constexpr uint32_t kClockStep = 100;          // with any other

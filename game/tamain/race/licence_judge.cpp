@@ -238,7 +238,7 @@ void tamain_80057148(CPU* cpu) {
       const int32_t step = lw(kStepPeriod) == 1 ? kClockStepFast : kClockStep;
       const int32_t extra = speed * step / kStillBelow;
       pass();
-      sw(target(kLtgTime), (uint32_t(extra) + lw(kRaceClock)) / 3 - lw(car + kObjLapStart));
+      sw(target(kLtgTime), (uint32_t(extra) + lw(kRaceClockWord)) / 3 - lw(car + kObjLapStart));
       return done(kJudgePassed);
     }
     default: return done(kJudgeRunning);

@@ -80,7 +80,7 @@ class AiRaceTest : public AiTest {
     sh(kRaceLaps, uint32_t(laps));
     sh(kCarCount, cars);
     sw(kScratchStep, 65536);
-    sw(kRaceClock, 0);
+    sw(kRaceClockWord, 0);
     // AiDriveParams: brake, corner-speed scale and offset, steering gain,
     // overload cuts, the look-ahead's rate, rest and full values.
     sh(kParams + 0, 4096);
@@ -196,7 +196,7 @@ class AiRaceTest : public AiTest {
       guest_call(tamain_80057bc0, {car, i});
     }
     if (judge) guest_call(tamain_80029f08);
-    sw(kRaceClock, lw(kRaceClock) + 50);
+    sw(kRaceClockWord, lw(kRaceClockWord) + 50);
   }
 
   Frame snapshot(uint32_t cars) {

@@ -272,11 +272,11 @@ class DriveEdgesTest : public AiTest {
 TEST_F(DriveEdgesTest, TheClockHoldsTheSteeringUntil6000) {
   set_up("clock 5,999: held straight, forward pedals");
   target(8000, 20000);
-  sw(kRaceClock, 5999);
+  sw(kRaceClockWord, 5999);
   drive();
   EXPECT_EQ(s16at(kObjSteering), 0);
   EXPECT_EQ(s16at(kObjThrottleCommand), 4096) << "a straight: full throttle";
-  sw(kRaceClock, 6000);
+  sw(kRaceClockWord, 6000);
   drive();
   // Pursuit: the target to the right asks for a yaw of -1,348, a steering of
   // -987, clamped to the limit 300; the slew takes 40 of it.

@@ -27,7 +27,7 @@ class LapRulesTest : public AiTest {
   void SetUp() override {
     AiTest::SetUp();
     plant_ai_image();
-    sw(kRaceClock, kClock);
+    sw(kRaceClockWord, kClock);
     sw(kStepPeriod, 1);
     sb(kOrderCrossings, 1);
     sb(kReportLaps, 1);
@@ -202,9 +202,9 @@ TEST_F(CrossingOrderTest, BadDataLeavesTheTableAndItsNeighboursAndLogsOnce) {
   for (uint32_t a = kOrderTimes - 64; a < kOrderCars + 8 * kOrderRowBytes + 64; a += 4) sw(a, 0xC0DE0000 + a);
   row(2, 1, 0, {1, 2, 3, 4, 5, 6});
   const auto before = get_bytes(kOrderTimes - 64, kOrderCars + 8 * kOrderRowBytes + 128 - kOrderTimes);
-  sw(kRaceClock, 1000);
+  sw(kRaceClockWord, 1000);
   enter(1, 8, 7, 4);
-  sw(kRaceClock, 2000);
+  sw(kRaceClockWord, 2000);
   enter(1, 2, 0, 5);
   EXPECT_EQ(get_bytes(kOrderTimes - 64, kOrderCars + 8 * kOrderRowBytes + 128 - kOrderTimes), before);
   EXPECT_EQ(course_test::log_count("no room in the crossing order"), 1);
