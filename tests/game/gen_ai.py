@@ -20,7 +20,7 @@ open pit lane and a line whose distances do not ascend; a SectionTable that
 holds only the course length; AiDriveParams; the case tables of the state
 setter and of the neighbouring lines, and the line preference table. The
 tests plant the same words. Stand-ins of routines not written here behave as
-the kit's (tests/game/tamain/course/ai_kit.cpp) do, as their Parts describe:
+the kit's (tests/game/tamain/course/ai_kit.cpp) do, as the routines' rules say:
 the line setter stores the line and refreshes the corner speed, the line
 preference gives the first existing line of its entry, the recorders keep
 their arguments and a count.
@@ -255,7 +255,7 @@ class Model:
     def point(self, line, i):
         return line + 4 + 40 * i
 
-    # -- 13.113
+    # -- the line points
     def segment(self, ps, pe, f):
         m = self.m
         sx, sz, ex, ez = m.lws(ps + 4), m.lws(ps + 8), m.lws(pe + 4), m.lws(pe + 8)
@@ -347,7 +347,7 @@ class Model:
         return self.alt(k, SECOND_ALT, ALT2, 2)
 
     def preference(self, kind):
-        """The stand-in of the line preference (Part 0.15)."""
+        """The stand-in of the line preference."""
         if u32(kind) > 6:
             kind = 0
         for i in range(6):
@@ -364,7 +364,7 @@ class Model:
         self.m.sb(car + 1912, r)
         self.refresh(car)
 
-    # -- 13.112
+    # -- the corner speed, the brake point, the look-ahead
     def wheel_term(self, car):
         total = sum(self.m.lhu(car + 132 + 68 * w + 40) for w in range(4))
         return s16(total) >> 2
@@ -499,7 +499,7 @@ class Model:
         f = mul12w(m.lh(params + 14), s)
         return s32(rest + mul12w(f, s32(full - rest))) if f < 4096 else full
 
-    # -- 13.122
+    # -- the target, the state setter, the hand-over
     def target(self, car, a, px, pz):
         m = self.m
         k, hint = m.lbu(car + 1912), m.lbu(car + 1913)
@@ -544,7 +544,7 @@ class Model:
         m.sb(car + 1696, k)
         return 1
 
-    # -- 13.121
+    # -- the drive body and the pedal corrections
     def pedal_curve(self, v, t, base, gain):
         x = clamp(s32(v - t), -11380, 11380)
         return clamp(s32(base + mul12(x, gain)), 0, 4096)
@@ -827,7 +827,7 @@ class Model:
             if r != -1:
                 self.set_line(car, r)
 
-    # -- 13.131
+    # -- the crossings and the oval
     def record(self, block, args):
         m = self.m
         m.sw(block, m.lw(block) + 1)
@@ -948,7 +948,7 @@ class Model:
             v = along + (507904 if along < 0 else 0)
         return u32(v << 4)
 
-    # -- 12.142 (the stop test on gen_course's open course)
+    # -- the licence stop test (on gen_course's open course)
     def corners(self, car, a1, a2):
         m = self.m
         L = self.course.length
