@@ -10,7 +10,11 @@
 #include "game/common/recording.h"
 #include "game/common/view_work.h"
 #include "game/tamain/car_record.h"
+#include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_data.h"
+#include "game/tamain/course/course_maths.h"
+#include "game/tamain/course/lap_timing.h"
+#include "game/tamain/course/racing_line.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/caption_table.h"
@@ -1803,6 +1807,138 @@ void BM_CarScreenSteadyFrame(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_CarScreenSteadyFrame)->Unit(benchmark::kMicrosecond);
+
+// --- AI drivers and course progress ---
+// Six AI cars on the model's oval (tests/game/gen_course.py), its racing
+// lines set up, spread along the lap at speed: the drive of one car (the
+// brake point, the target search, the pursuit, the pedals and the line
+// re-pick with its corner-speed refresh), the per-car progress of one car
+// (course distance, crossings, the pit lane's progress), and a frame's
+// drive and progress of all six. The cars do not move between iterations:
+// every call does a frame's work on the same standing picture.
+namespace ai_bench {
+#include "tests/game/ai_vectors.inc"
+}  // namespace ai_bench
+
+constexpr uint32_t kAiParamsAt = 0x80118000, kAiOut = 0x80119000;
+constexpr uint32_t kAiCars = 6;
+
+uint32_t ai_car(uint32_t i) { return kCars + kCarSize * i + kCarObject; }
+
+// The start section's and the line routines' stand-ins, in their slots.
+void ai_start_section(CPU* cpu) {
+  cpu->v0() = CALL_RA(tamain_80023cb8, kCallRa, lw(kCourseDataCell) + kCdStartPoint);
+}
+void ai_preferred_line(CPU* cpu) {
+  const uint32_t kind = cpu->a0() > 6 ? 0 : cpu->a0();
+  cpu->v0() = 0xFFFFFFFF;
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t r = lw(0x80093d14 + 24 * kind + 4 * i);
+    if (course_maths::line_entry(r) != 0) {
+      cpu->v0() = r;
+      return;
+    }
+  }
+}
+void ai_set_line(CPU* cpu) {
+  sb(cpu->a0() + kObjRacingLine, cpu->a1());
+  CALL_RA(tamain_800548b8, kCallRa, cpu->a0());
+}
+
+void start_ai_race() {
+  using namespace course_bench;
+  start_course_queries();
+  for (uint32_t i = 0; i < 5120; ++i)
+    sh(kSineTable + 2 * i, uint16_t(int16_t(std::lround(4096 * std::sin(6.283185307179586 * i / 4096)))));
+  for (uint32_t i = 0; i < 4097; ++i) sh(0x800af9fc + 2 * i, uint32_t(kAtanTable[i]));
+  for (uint32_t i = 0; i < 8; ++i) {
+    sb(0x800999c4 + i, uint32_t(kOctantMask[i]));
+    sh(0x800999cc + 2 * i, uint32_t(kOctantBase[i]));
+  }
+  TA_SLOT(tamain_80023c14) = ai_start_section;
+  TA_SLOT(tamain_80053ab8) = ai_preferred_line;
+  TA_SLOT(tamain_80054dc8) = ai_set_line;
+  run(tamain_80053860, lw(kLineBlockCell), 0, 0);
+  for (const ai_bench::AiWord& w : ai_bench::kAiImage) {
+    if ((w.at >= kFirstAltCases && w.at < kSecondAltCases + 28) || (w.at >= kSetterCases && w.at < 0x80093d14 + 24 * 7))
+      sw(w.at, w.value);
+  }
+  sw(kPitStops, 1);
+  sw(kFreshWheel, 4096);
+  sw(kAntiLockBase, 4096), sw(kAntiLockBase + 4, 4096);
+  sw(kStepRate, 60), sw(kFrameStep, 1), sw(kRaceClock, 90000);
+  sb(kOrderCrossings, 1);
+  sh(kRaceLaps, 5), sh(kCarCount, kAiCars);
+  sw(0x1f800000, 65536);  // the frame-time scale
+  // AiDriveParams: brake divisor, corner-speed scale and offset, steering
+  // gain, overload cuts, the look-ahead's rate, rest and full values.
+  sh(kAiParamsAt, 4096), sh(kAiParamsAt + 2, 16384), sw(kAiParamsAt + 4, 1000), sh(kAiParamsAt + 8, 3000);
+  sh(kAiParamsAt + 10, 2048), sh(kAiParamsAt + 12, 1024), sh(kAiParamsAt + 14, 40);
+  sw(kAiParamsAt + 16, 300000), sw(kAiParamsAt + 20, 1500000);
+  const int32_t length = course_maths::course_length();
+  for (uint32_t i = 0; i < kAiCars; ++i) {
+    const uint32_t car = ai_car(i);
+    sb(car + kObjPairRow, i), sb(car + kObjDriverKind, 2), sb(car + kObjGear, 3);
+    sw(car + kObjTopSpeed, 227600), sw(car + kObjBaseGrip, 9000), sw(car + kObjGripGain, 2000);
+    sw(car + kObjBrakingCapacity, 0x10000000);
+    sh(car + kObjCornerFactor, 4096), sh(car + kObjCornerAdjust, 4096), sw(car + kObjAiParams, kAiParamsAt);
+    sh(car + kObjSteerLimit, 400), sh(car + kObjSteerSpeed, 40);
+    for (uint32_t w = 0; w < 4; ++w) {
+      sw(obj_wheel(car, w) + kWbWheelWork, 4096);
+      sh(obj_wheel(car, w) + kWbLoadScale, 4096);
+    }
+    g_cpu.a3() = kAiOut;
+    sw(0x801FFE00 + 16, kAiOut + 4);
+    run(tamain_8005412c, 0, 0, uint32_t(length / int32_t(kAiCars) * int32_t(i) + 100000));
+    sw(car + kObjPosition, lw(kAiOut)), sw(car + kObjPosition + 4, lw(kAiOut + 4));
+    sw(car + kObjForwardSpeed, 150000), sw(car + kObjVelocity + 4, 150000);
+    sw(kCoursePoint, lw(car + kObjPosition) << 4), sw(kCoursePoint + 4, 0);
+    sw(kCoursePoint + 8, lw(car + kObjPosition + 4) << 4);
+    run(tamain_80023cb8, kCoursePoint, 0, 0);
+    sw(car + kObjSectionIndex, g_cpu.v0());
+    run(tamain_80023f74, lw(car + kObjSectionIndex), kCoursePoint, 0);
+    sw(car + kObjCourseProgress, g_cpu.v0());
+    run(tamain_800548b8, car, 0, 0);
+  }
+}
+
+void ai_drive(uint32_t i) { run(tamain_80055d18, ai_car(i), i, 0); }
+void ai_progress(uint32_t i) {
+  // The car's course distance a little back, as a frame ago.
+  sw(ai_car(i) + kObjCourseProgress, lw(ai_car(i) + kObjCourseProgress) - 2000);
+  run(tamain_80057bc0, ai_car(i), i, 0);
+}
+
+void BM_AiDrive(benchmark::State& state) {
+  start_ai_race();
+  for (auto _ : state) {
+    ai_drive(2);
+    benchmark::DoNotOptimize(lhu(ai_car(2) + kObjSteering));
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_AiDrive);
+
+void BM_AiProgress(benchmark::State& state) {
+  start_ai_race();
+  for (auto _ : state) {
+    ai_progress(2);
+    benchmark::DoNotOptimize(lw(ai_car(2) + kObjCourseProgress));
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_AiProgress);
+
+void BM_AiSixCarsFrame(benchmark::State& state) {
+  start_ai_race();
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kAiCars; ++i) ai_drive(i);
+    for (uint32_t i = 0; i < kAiCars; ++i) ai_progress(i);
+    benchmark::DoNotOptimize(lw(ai_car(5) + kObjCourseProgress));
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_AiSixCarsFrame)->Unit(benchmark::kMicrosecond);
 
 // --- Car physics: curves and angles ---
 // The physics' curve lookups and angle difference, per call. A car
