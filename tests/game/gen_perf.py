@@ -31,8 +31,8 @@ import random
 import sys
 
 from gen_math_vectors import s16, s32, sine, trunc_div
-from gen_physics import angle_value, div_pow2, long_curve, mul12_wide, quot32
-from gen_setup import Mem, XorShift, fnv1a64
+from gen_physics import angle_value, div_pow2, long_curve, mul12_wide
+from gen_setup import Mem, Traps, XorShift, div32, div64, fnv1a64
 
 M32 = 0xFFFFFFFF
 
@@ -59,29 +59,13 @@ POWER_DIVISOR = 2864
 
 # --- Arithmetic ---------------------------------------------------------------
 
-class Run:
-    """What a run reports: 64-bit divisions by zero, 32-bit traps, clamp lines."""
+class Run(Traps):
+    """What a run reports: 64-bit divisions by zero and 32-bit traps (the set-up
+    model's counts), and the clamp lines."""
 
     def __init__(self):
-        self.div_zero = 0
-        self.breaks = 0
+        super().__init__()
         self.clamps = 0
-
-
-def div64(t, n, d):
-    """The game's signed 64-bit division, its low word; 0 (and a message) for d = 0."""
-    if d == 0:
-        t.div_zero += 1
-        return 0
-    return s32(trunc_div(n, d))
-
-
-def div32(t, n, d):
-    """The processor's 32-bit quotient; a zero divisor or -2^31 / -1 traps."""
-    n, d = s32(n), s32(d)
-    if d == 0 or (d == -1 and n == -0x80000000):
-        t.breaks += 1
-    return quot32(n, d)
 
 
 def q(n, d):
