@@ -213,6 +213,23 @@ TEST_F(CarPerf, AFactorOfZeroTrapsOnceAndTakesMinusOne) {
   EXPECT_EQ(ys(), (std::vector<int32_t>{0}));
 }
 
+// No points is not expected of a block: the rev limit comes from the byte at
+// +51, and the top point's speed is the word before the x row, the y row's
+// guest address, so the division is no division by zero and gives 0.
+TEST_F(CarPerf, NoPointsDivideByTheWordBeforeTheXRow) {
+  u8(kCarParamCurveCount, 0), u8(kCarParamRevLimit, 0), u8(kCarParamEngineFigure, 255);
+  u8(kCarParamCurveSpeeds - 1, 66);
+  stage_one();
+  EXPECT_EQ(e16(kCurveCount), 0);
+  EXPECT_EQ(block_u8(kCarParamRevLimit), 66) << "the byte at +51";
+  EXPECT_EQ(lhu(kCurve + kEcRevLimit), 6600u);
+  // 255 x 160,564 / 4,096 = 9,996; 9,996 x 4,096 over 0x8012104c read signed
+  ASSERT_LT(int32_t(kCurve + kEcYs), -(9996 * 4096));
+  EXPECT_EQ(e32(kEcTopScale), 0);
+  EXPECT_TRUE(print_.calls().empty()) << "no division by zero";
+  EXPECT_TRUE(marked(kCurve + kEcXs, 4));
+}
+
 // --- Stage two ----------------------------------------------------------------
 
 TEST_F(CarPerf, TheDrivetrainOfTheTypicalCar) {
