@@ -10,9 +10,7 @@ namespace {
 // (m x 4,096) / d on 64 bits through the executable's division, its low
 // word; the division answers 0 for a zero d.
 int32_t div12(CPU* cpu, const CarPerfLib& lib, int32_t m, int32_t d) {
-  uint64_t n = uint64_t(int64_t(m) * 4096);
-  return int32_t(lib_call(cpu, lib.math->div64, uint32_t(n), uint32_t(n >> 32), uint32_t(d),
-                          sra(uint32_t(d), 31)));
+  return car_perf::div64(cpu, lib, int64_t(m) * 4096, d);
 }
 
 inline int32_t sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
@@ -60,6 +58,6 @@ void long_curve(CPU* cpu, const CarPerfLib& lib) {
   f.leave();
   ret(cpu, uint32_t(y));
 }
-TA_LIB_COPIES(car_perf::long_curve, tamain_80058bfc, pending(tamenu_8002da50));
+TA_LIB_COPIES(car_perf::long_curve, tamain_80058bfc, tamenu_8002da50);
 
 }  // namespace car_perf

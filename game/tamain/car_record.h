@@ -90,3 +90,31 @@ static_assert(kCarWheelDivisor == kCarObject + kObjWheelRadius);
 static_assert(kCarDriverKind == kCarObject + kObjDriverKind);
 static_assert(kCarOrderValue == kCarObject + kObjRacePosition);
 static_assert(kCarPrevPosition == kCarObject + kObjPreviousPlacement);
+
+// ---------------------------------------------------------------------------
+// The car-performance records inside the set-up block, in the physics' names.
+#include "game/common/car_perf.h"
+
+constexpr uint32_t kObjEngineCurve = kObjSetup + kSetupEngineCurve;
+constexpr uint32_t kObjDrivetrain = kObjSetup + kSetupDrivetrain;
+static_assert(kObjEngineCurve == kObjEngineTorqueCurve);
+static_assert(kObjEngineCurve + kEcRevLimit == kObjRevLimitRpm);
+static_assert(kObjEngineCurve + kEcLowSpeed == kObjIdleRpm);
+static_assert(kObjEngineCurve + kEcTopScale == kObjEngineDragCoeff);
+static_assert(kObjEngineCurve + kEcBoostGain == kObjBoostStageEnable);
+static_assert(kObjEngineCurve + kEcBoostThird == kObjBoostStageGain);
+static_assert(kObjEngineCurve + kEcBoostCap == kObjBoostMode);
+static_assert(kObjDrivetrain + kDtKind == kObjDriveLayout);
+static_assert(kObjDrivetrain + kDtGears == kObjGearCount);
+static_assert(kObjDrivetrain + kDtFloor == kObjClutchEngageRpm);
+static_assert(kObjDrivetrain + kDtShiftUp == kObjUpshiftRpm);
+static_assert(kObjDrivetrain + kDtAfterShift - 2 == kObjDownshiftRpm);
+static_assert(kObjDrivetrain + kDtRatio == kObjGearTorqueRatio);
+static_assert(kObjDrivetrain + kDtRevsPerMetre == kObjGearRatio);
+static_assert(kObjDrivetrain + kDtRadius == kObjWheelRadius);
+static_assert(kObjDrivetrain + kDtRadiusInverse == kObjWheelRadiusInverse);
+static_assert(kObjDrivetrain + kDtEngineGain == kObjEngineRevGain);
+static_assert(kObjDrivetrain + kDtAxleTerm == kObjAxleInertia);
+static_assert(kObjDrivetrain + kDtEntryTerm == kObjGearDriveGain);
+static_assert(kObjDrivetrain + kDtAxleMass == kObjAxleMass);
+static_assert(kObjDrivetrain + kDrivetrainSize <= kObjFollowYaw, "inside the set-up block");

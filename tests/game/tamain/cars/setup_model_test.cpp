@@ -6,6 +6,7 @@
 // table of the vectors); the set-up's object bytes +404 .. +1675 and the
 // block afterwards must match the model's digests, and a few cases whole.
 #include "setup_model_test.routines.h"
+#include "tests/game/model_kit.h"
 #include "tests/game/tamain/cars/setup_kit.h"
 
 #include <cstring>
@@ -18,32 +19,6 @@ namespace golden {
 
 enum Target { kBlockTarget, kEngineTarget, kGearboxTarget, kCellTarget, kArgTarget };
 enum Kind { kPlausible, kRandomBytes, kZeros, kOnes };
-
-struct XorShift {
-  uint32_t x;
-  explicit XorShift(uint32_t seed) : x(seed ? seed : 1) {}
-  uint32_t next() {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x;
-  }
-};
-
-uint64_t fnv1a64(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 0xCBF29CE484222325ull;
-  for (uint8_t b : bytes) h = (h ^ b) * 0x100000001B3ull;
-  return h;
-}
-
-std::vector<uint8_t> from_hex(const char* s) {
-  std::vector<uint8_t> v;
-  for (size_t i = 0; s[i] && s[i + 1]; i += 2) {
-    auto nib = [](char c) { return uint8_t(c <= '9' ? c - '0' : c - 'a' + 10); };
-    v.push_back(uint8_t(nib(s[i]) << 4 | nib(s[i + 1])));
-  }
-  return v;
-}
 
 class SetupModel : public CarSetupTest {
  protected:
