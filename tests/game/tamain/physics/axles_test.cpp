@@ -60,7 +60,7 @@ TEST_F(Axles, TheLimitTakesTheQuotientsLow16Bits) {
   EXPECT_EQ(slip_of(-100000, 30000), (Slip{-4096, 1, 1}));
 }
 
-class AxleGrip : public PhysicsTest {
+class AxleSlipGrip : public PhysicsTest {
  protected:
   void SetUp() override {
     PhysicsTest::SetUp();
@@ -81,7 +81,7 @@ class AxleGrip : public PhysicsTest {
   uint32_t car_ = 0;
 };
 
-TEST_F(AxleGrip, TheSlipGoesToTheWheelsAndTheGripMakesTheForceOfTheAxlesLoad) {
+TEST_F(AxleSlipGrip, TheSlipGoesToTheWheelsAndTheGripMakesTheForceOfTheAxlesLoad) {
   run(10000, 10000, 60000);
   const uint32_t x = dynamics_scratch(kI);
   EXPECT_EQ(s32_at(x + kDynSlipGroundSpeed), 10000);
@@ -102,7 +102,7 @@ TEST_F(AxleGrip, TheSlipGoesToTheWheelsAndTheGripMakesTheForceOfTheAxlesLoad) {
   EXPECT_EQ(s32_at(car_ + kObjBrakingForce + 4), 0);
 }
 
-TEST_F(AxleGrip, TheGroundOverrunningTheWheelsBrakesAndANegativeSignNegates) {
+TEST_F(AxleSlipGrip, TheGroundOverrunningTheWheelsBrakesAndANegativeSignNegates) {
   run(60000, 30000, -30000);
   // front: (60,000 - 30,000) / 60,000 = 2,048, sign -1, regime -1: grip
   // 3,072 x 8,000 / 4,096 = 6,000, negated, as braking
@@ -118,7 +118,7 @@ TEST_F(AxleGrip, TheGroundOverrunningTheWheelsBrakesAndANegativeSignNegates) {
   EXPECT_EQ(s32_at(car_ + kObjTractionForce + 4), -5859);
 }
 
-TEST_F(AxleGrip, TheGripCurvesAreAskedWithTheAxlesSlip) {
+TEST_F(AxleSlipGrip, TheGripCurvesAreAskedWithTheAxlesSlip) {
   StandIn grip(TA_SLOT(tamain_80067d10), 1000);
   run(60000, 30000, 60000);
   ASSERT_EQ(grip.calls().size(), 2u);
