@@ -16,7 +16,7 @@ namespace {
 constexpr uint32_t kI = 3;  // car 3: its own scratch
 constexpr uint32_t kPoints = 0x80120000;
 
-class Lateral : public PhysicsTest {
+class LateralStage : public PhysicsTest {
  protected:
   void SetUp() override {
     PhysicsTest::SetUp();
@@ -32,14 +32,14 @@ class Lateral : public PhysicsTest {
 
 // --- Grip weights ---
 
-class GripWeights : public Lateral {
+class CarGripWeights : public LateralStage {
  protected:
   void run() { guest_call(tamain_8005c088, {car_}); }
   StandIn camber_{TA_SLOT(tamain_80067d10), 4096};
   StandIn grip_{TA_SLOT(tamain_80058bfc), 8000};
 };
 
-TEST_F(GripWeights, TheRollAgainstTheGroundMovesEachAxlesWheelsApartFromTheStaticCamber) {
+TEST_F(CarGripWeights, TheRollAgainstTheGroundMovesEachAxlesWheelsApartFromTheStaticCamber) {
   sh(car_ + kObjCamberFront, 100);
   sh(car_ + kObjCamberRear, 50);
   const struct {
@@ -66,7 +66,7 @@ TEST_F(GripWeights, TheRollAgainstTheGroundMovesEachAxlesWheelsApartFromTheStati
   }
 }
 
-TEST_F(GripWeights, TheLoadScaleActsOnlyWhileTheWheelWorkRunsOnTheSurface) {
+TEST_F(CarGripWeights, TheLoadScaleActsOnlyWhileTheWheelWorkRunsOnTheSurface) {
   for (uint32_t w = 0; w < 4; ++w) {
     sw(wheel(w) + kWbContactWeight, 10000);
     sh(wheel(w) + kWbLoadScale, 2048 + 512 * w);
@@ -92,7 +92,7 @@ TEST_F(GripWeights, TheLoadScaleActsOnlyWhileTheWheelWorkRunsOnTheSurface) {
   }
 }
 
-TEST_F(GripWeights, TheGripWeightIsTheLoadsGripByCamberAndSurface) {
+TEST_F(CarGripWeights, TheGripWeightIsTheLoadsGripByCamberAndSurface) {
   camber_.result = 2048;  // k = 0.5: g = 8,000 x 2,048 / 4,096 = 4,000
   const struct {
     uint32_t drag_class;
@@ -107,13 +107,13 @@ TEST_F(GripWeights, TheGripWeightIsTheLoadsGripByCamberAndSurface) {
   for (uint32_t w = 0; w < 4; ++w) EXPECT_EQ(s32_at(wheel(w) + kWbWheelLoad), cases[w].weight) << w;
 }
 
-TEST_F(GripWeights, TheCamberFactorIsTheCurvesLowHalfSigned) {
+TEST_F(CarGripWeights, TheCamberFactorIsTheCurvesLowHalfSigned) {
   camber_.result = 0x7FFFF000;  // -4,096
   run();
   EXPECT_EQ(s32_at(wheel(0) + kWbWheelLoad), -8000);
 }
 
-TEST_F(GripWeights, TheEnableWordAndTheSurfaceTableAreReadAtEachCall) {
+TEST_F(CarGripWeights, TheEnableWordAndTheSurfaceTableAreReadAtEachCall) {
   sw(wheel(0) + kWbContactWeight, 4096);
   sh(wheel(0) + kWbLoadScale, 1024);
   sw(kWorkLimit, 1);
@@ -129,7 +129,7 @@ TEST_F(GripWeights, TheEnableWordAndTheSurfaceTableAreReadAtEachCall) {
 
 // --- Side speeds and travel angles ---
 
-class SideSpeeds : public Lateral {
+class AxleSideSpeeds : public LateralStage {
  protected:
   // The cornering load and travel angle of one axle at (u, v).
   std::pair<int32_t, int32_t> axle(int32_t u, int32_t v) {
@@ -140,7 +140,7 @@ class SideSpeeds : public Lateral {
   StandIn angle_{TA_SLOT(tamain_8007176c), 0x1234};
 };
 
-TEST_F(SideSpeeds, AnAxleAtMostAtWalkingPaceHasNoLoadAndNoAngle) {
+TEST_F(AxleSideSpeeds, AnAxleAtMostAtWalkingPaceHasNoLoadAndNoAngle) {
   const struct {
     int32_t u, v;
   } cases[] = {{0, 0}, {1138, 0}, {0, -1138}, {-800, 800}, {1139, 0}};  // lengths 1,137 or less, as the root truncates
@@ -150,7 +150,7 @@ TEST_F(SideSpeeds, AnAxleAtMostAtWalkingPaceHasNoLoadAndNoAngle) {
   EXPECT_TRUE(angle_.calls().empty()) << "no load: no angle";
 }
 
-TEST_F(SideSpeeds, EitherSpeedBeyondTenKilometresAnHourGivesFullLoadWithoutTheRoot) {
+TEST_F(AxleSideSpeeds, EitherSpeedBeyondTenKilometresAnHourGivesFullLoadWithoutTheRoot) {
   StandIn root(TA_SLOT(tamain_8006af9c));
   const struct {
     int32_t u, v;
@@ -164,7 +164,7 @@ TEST_F(SideSpeeds, EitherSpeedBeyondTenKilometresAnHourGivesFullLoadWithoutTheRo
   EXPECT_TRUE(root.calls().empty());
 }
 
-TEST_F(SideSpeeds, TheLoadRampsFromOneToTenKilometresAnHour) {
+TEST_F(AxleSideSpeeds, TheLoadRampsFromOneToTenKilometresAnHour) {
   StandIn root(TA_SLOT(tamain_8006af9c));
   const struct {
     uint32_t m;
@@ -181,7 +181,7 @@ TEST_F(SideSpeeds, TheLoadRampsFromOneToTenKilometresAnHour) {
   }
 }
 
-TEST_F(SideSpeeds, TheRealRootMeasuresTheLength) {
+TEST_F(AxleSideSpeeds, TheRealRootMeasuresTheLength) {
   // S = 2,197 + 3,906 (each square truncated): the root of 6,103 x 4,096 is
   // 4,999, (8,188,362 - 1,864,044) >> 12 = 1,544
   EXPECT_EQ(axle(3000, 4000).first, 1544);
@@ -189,12 +189,12 @@ TEST_F(SideSpeeds, TheRealRootMeasuresTheLength) {
   EXPECT_EQ(axle(-11380, 0).first, 4095);
 }
 
-TEST_F(SideSpeeds, TheTravelAngleIsTheAnglesLowHalfSigned) {
+TEST_F(AxleSideSpeeds, TheTravelAngleIsTheAnglesLowHalfSigned) {
   angle_.result = 0x0001F800;
   EXPECT_EQ(axle(20000, 0).second, -2048);
 }
 
-TEST_F(SideSpeeds, TheYawRateTurnsEachAxlesSideSpeedByItsArm) {
+TEST_F(AxleSideSpeeds, TheYawRateTurnsEachAxlesSideSpeedByItsArm) {
   sw(car_ + kObjSideSpeedCentre, 1000);
   sh(car_ + kObjFrontAxleArm, 2048);
   sh(car_ + kObjRearAxleArm, 4096);
@@ -213,7 +213,7 @@ TEST_F(SideSpeeds, TheYawRateTurnsEachAxlesSideSpeedByItsArm) {
   }
 }
 
-TEST_F(SideSpeeds, EachAxleGetsItsOwnLoadAndAngle) {
+TEST_F(AxleSideSpeeds, EachAxleGetsItsOwnLoadAndAngle) {
   StandIn axle_stage(TA_SLOT(tamain_8005c3e0), [](CPU* cpu) {
     sh(cpu->a0(), cpu->a1() & 0xFFF);
     cpu->v0() = cpu->a2() + 1;
@@ -233,10 +233,10 @@ TEST_F(SideSpeeds, EachAxleGetsItsOwnLoadAndAngle) {
 
 // --- Cornering force ---
 
-class Cornering : public Lateral {
+class CorneringForce : public LateralStage {
  protected:
   void SetUp() override {
-    Lateral::SetUp();
+    LateralStage::SetUp();
     for (uint32_t j = 0; j < 2; ++j) {
       sh(car_ + kObjCorneringLoad + 2 * j, 4096);
       sw(car_ + kObjAxleSpeed + 4 * j, 10000);
@@ -251,7 +251,7 @@ class Cornering : public Lateral {
   int32_t abs_force(uint32_t w) const { return s16_at(wheel(w) + kWbLatForceAbs); }
 };
 
-TEST_F(Cornering, TheSlipAngleThroughTheAxlesCurve) {
+TEST_F(CorneringForce, TheSlipAngleThroughTheAxlesCurve) {
   // front curve 4 x angle over the quarter turn: k = 4 a
   put_short_curve(car_ + kObjCorneringCurveFront, kPoints, {{0, 1024}, {0, 4096}});
   sh(car_ + kObjSteerAngle, 100);
@@ -265,7 +265,7 @@ TEST_F(Cornering, TheSlipAngleThroughTheAxlesCurve) {
   EXPECT_EQ(abs_force(1), 300);
 }
 
-TEST_F(Cornering, NoCorneringLoadNoForceAndNoSideForceMagnitude) {
+TEST_F(CorneringForce, NoCorneringLoadNoForceAndNoSideForceMagnitude) {
   StandIn curve(TA_SLOT(tamain_8005bdfc), 3000);
   for (uint32_t w = 0; w < 4; ++w) sh(wheel(w) + kWbLatForceAbs, 777);
   sw(car_ + kObjCorneringForce, 999);
@@ -280,7 +280,7 @@ TEST_F(Cornering, NoCorneringLoadNoForceAndNoSideForceMagnitude) {
   EXPECT_EQ(curve.calls().size(), 1u) << "the unloaded axle reads no curve";
 }
 
-TEST_F(Cornering, AnAxleRollingBackwardsPointsHalfATurnRoundAndPushesTheOtherWay) {
+TEST_F(CorneringForce, AnAxleRollingBackwardsPointsHalfATurnRoundAndPushesTheOtherWay) {
   StandIn difference(TA_SLOT(tamain_8005f1d0), 0x77);
   StandIn curve(TA_SLOT(tamain_8005bdfc), 1000);
   sh(car_ + kObjSteerAngle, uint32_t(-300));
@@ -308,7 +308,7 @@ TEST_F(Cornering, AnAxleRollingBackwardsPointsHalfATurnRoundAndPushesTheOtherWay
   }
 }
 
-TEST_F(Cornering, AForceAboveAWheelsGripIsCutOnThatWheelOnly) {
+TEST_F(CorneringForce, AForceAboveAWheelsGripIsCutOnThatWheelOnly) {
   StandIn curve(TA_SLOT(tamain_8005bdfc), 3000);  // F = 3,000 at full load
   sh(wheel(0) + kWbLoadGrip, 1000);
   sh(wheel(1) + kWbLoadGrip, 5000);
@@ -328,7 +328,7 @@ TEST_F(Cornering, AForceAboveAWheelsGripIsCutOnThatWheelOnly) {
   EXPECT_EQ(force(0), -4000);
 }
 
-TEST_F(Cornering, EachWheelsShareIsWeightedByItsGripWeight) {
+TEST_F(CorneringForce, EachWheelsShareIsWeightedByItsGripWeight) {
   StandIn curve(TA_SLOT(tamain_8005bdfc), 3000);
   sh(car_ + kObjCorneringLoad, 1024);  // F = 750
   sw(wheel(0) + kWbWheelLoad, 8192);
@@ -340,7 +340,9 @@ TEST_F(Cornering, EachWheelsShareIsWeightedByItsGripWeight) {
 
 // --- Holding and side-slip forces ---
 
-TEST_F(Lateral, TheHoldingForceRisesWithTheSlideAndFallsWithTheAxlesSpeed) {
+using HoldingForce = LateralStage;
+
+TEST_F(HoldingForce, RisesWithTheSlideAndFallsWithTheAxlesSpeed) {
   const struct {
     int32_t y, x, force;
   } cases[] = {
@@ -359,10 +361,10 @@ TEST_F(Lateral, TheHoldingForceRisesWithTheSlideAndFallsWithTheAxlesSpeed) {
   }
 }
 
-class SideSlip : public Lateral {
+class SideSlipForce : public LateralStage {
  protected:
   void SetUp() override {
-    Lateral::SetUp();
+    LateralStage::SetUp();
     const uint32_t dyn = dynamics_scratch(kI);
     sh(dyn + kDynSteerSin, 0);
     sh(dyn + kDynSteerCos, 4096);
@@ -381,7 +383,7 @@ class SideSlip : public Lateral {
   int32_t abs_force(uint32_t w) const { return s16_at(wheel(w) + kWbLatForceAbs); }
 };
 
-TEST_F(SideSlip, TheSideSpeedThroughTheCurvesOnTheSurfaceAndTheLoadWeight) {
+TEST_F(SideSlipForce, TheSideSpeedThroughTheCurvesOnTheSurfaceAndTheLoadWeight) {
   sw(car_ + kObjSideSpeed, 8000);      // curve at 1,000: 2,000; f = 2,048 x 2,000 / 4,096
   sw(car_ + kObjSideSpeed + 4, -4000);  // curve at 500: 1,000, negated; f = -500
   sb(wheel(0) + kWbDragClass, 1);
@@ -395,7 +397,7 @@ TEST_F(SideSlip, TheSideSpeedThroughTheCurvesOnTheSurfaceAndTheLoadWeight) {
   EXPECT_EQ(abs_force(3), 125);
 }
 
-TEST_F(SideSlip, TheFrontWheelsSlideAcrossTheirOwnDirection) {
+TEST_F(SideSlipForce, TheFrontWheelsSlideAcrossTheirOwnDirection) {
   const uint32_t dyn = dynamics_scratch(kI);
   sh(dyn + kDynSteerSin, 2048);
   sh(dyn + kDynSteerCos, 2048);
@@ -405,7 +407,7 @@ TEST_F(SideSlip, TheFrontWheelsSlideAcrossTheirOwnDirection) {
   EXPECT_EQ(force(0), 1000);  // f = 1,024 x 2,000 / 4,096, two wheels
 }
 
-TEST_F(SideSlip, AnAxleTurningSlowlyWithTheCarIsHeld) {
+TEST_F(SideSlipForce, AnAxleTurningSlowlyWithTheCarIsHeld) {
   StandIn hold(TA_SLOT(tamain_8005cc64), 100);
   sw(car_ + kObjSideSpeed, 0);
   sw(car_ + kObjSideSpeed + 4, 1234);
@@ -433,7 +435,7 @@ TEST_F(SideSlip, AnAxleTurningSlowlyWithTheCarIsHeld) {
   }
 }
 
-TEST_F(SideSlip, AStandingCarNotSlidingHasNoHoldingForce) {
+TEST_F(SideSlipForce, AStandingCarNotSlidingHasNoHoldingForce) {
   sw(car_ + kObjAxleSpeed, 0);
   sw(car_ + kObjAxleSpeed + 4, 0);
   sw(car_ + kObjForwardSpeed, 0);
@@ -445,7 +447,7 @@ TEST_F(SideSlip, AStandingCarNotSlidingHasNoHoldingForce) {
   EXPECT_EQ(force(1), 2 * (-375 - 8190));
 }
 
-TEST_F(SideSlip, TheSideForceMagnitudeAddsUpToItsLimit) {
+TEST_F(SideSlipForce, TheSideForceMagnitudeAddsUpToItsLimit) {
   sw(car_ + kObjSideSpeed, 8000);  // 1,000 a wheel
   sw(car_ + kObjSideSpeed + 4, -8000);
   const int initial[4] = {0, 30000, 31767, 32000};
@@ -459,10 +461,10 @@ TEST_F(SideSlip, TheSideForceMagnitudeAddsUpToItsLimit) {
 
 // --- Yaw and side acceleration ---
 
-class Yaw : public Lateral {
+class YawAcceleration : public LateralStage {
  protected:
   void SetUp() override {
-    Lateral::SetUp();
+    LateralStage::SetUp();
     sh(dynamics_scratch(kI) + kDynSteerSin, 0);
     sh(dynamics_scratch(kI) + kDynSteerCos, 4096);
     sh(car_ + kObjFrontAxleArm, 4096);
@@ -474,7 +476,7 @@ class Yaw : public Lateral {
   void run() { guest_call(tamain_8005d0dc, {car_, kI}); }
 };
 
-TEST_F(Yaw, TheFrontAxlesMomentTurnsTheCarOverTheStep) {
+TEST_F(YawAcceleration, TheFrontAxlesMomentTurnsTheCarOverTheStep) {
   const struct {
     int32_t front, rear, yaw, accel;
   } cases[] = {
@@ -493,7 +495,7 @@ TEST_F(Yaw, TheFrontAxlesMomentTurnsTheCarOverTheStep) {
   }
 }
 
-TEST_F(Yaw, EqualMomentsLeaveTheRate) {
+TEST_F(YawAcceleration, EqualMomentsLeaveTheRate) {
   sh(car_ + kObjFrontAxleArm, 2048);
   sw(car_ + kObjYawRate, 1000);
   sw(car_ + kObjCorneringForce, 4000);      // front 6,000 at half the arm
@@ -505,7 +507,7 @@ TEST_F(Yaw, EqualMomentsLeaveTheRate) {
   EXPECT_EQ(at32(kObjSideAccel), (-6000 - 1000 - 3000) / 2);
 }
 
-TEST_F(Yaw, TheFrontAxlesForcesTurnWithTheSteering) {
+TEST_F(YawAcceleration, TheFrontAxlesForcesTurnWithTheSteering) {
   sh(dynamics_scratch(kI) + kDynSteerSin, 4096);
   sh(dynamics_scratch(kI) + kDynSteerCos, 0);
   sw(car_ + kObjLatForce, 99999);  // across the steered wheels: along the car
@@ -515,7 +517,7 @@ TEST_F(Yaw, TheFrontAxlesForcesTurnWithTheSteering) {
   EXPECT_EQ(at32(kObjSideAccel), -2048);
 }
 
-TEST_F(Yaw, TheRateStaysWithinATurnEachWay) {
+TEST_F(YawAcceleration, TheRateStaysWithinATurnEachWay) {
   const struct {
     int32_t before, after;
   } cases[] = {{4096, 4096}, {4097, 4096}, {-4096, -4096}, {-4097, -4096}, {0x7FFFFFFF, 4096}, {100, 100}};
@@ -526,7 +528,7 @@ TEST_F(Yaw, TheRateStaysWithinATurnEachWay) {
   }
 }
 
-TEST_F(Yaw, AnAirborneCarKeepsItsRateAndHasNoSideAcceleration) {
+TEST_F(YawAcceleration, AnAirborneCarKeepsItsRateAndHasNoSideAcceleration) {
   sw(car_ + kObjYawRate, 5000);
   sw(car_ + kObjLatForce, 4096);
   sw(car_ + kObjSideAccel, 0x5A5A5A5A);
@@ -540,10 +542,10 @@ TEST_F(Yaw, AnAirborneCarKeepsItsRateAndHasNoSideAcceleration) {
 
 // --- Velocity ---
 
-class Velocity : public Lateral {
+class VelocityIntegration : public LateralStage {
  protected:
   void SetUp() override {
-    Lateral::SetUp();
+    LateralStage::SetUp();
     init();
   }
   // A fresh car moving on the ground with its axles loaded.
@@ -573,7 +575,7 @@ class Velocity : public Lateral {
   }
 };
 
-TEST_F(Velocity, TheAccelerationsMoveTheVelocityAlongTheBodysAxes) {
+TEST_F(VelocityIntegration, TheAccelerationsMoveTheVelocityAlongTheBodysAxes) {
   run();
   expect_velocity(10000 + 4096, 20000 - 2048);
   sh(car_ + kObjAxisLong, 0);
@@ -586,7 +588,7 @@ TEST_F(Velocity, TheAccelerationsMoveTheVelocityAlongTheBodysAxes) {
   EXPECT_EQ(at32(kObjForwardSpeed), 5000);
 }
 
-TEST_F(Velocity, AHeldCarLosesItsMotionButKeepsItsSpeed) {
+TEST_F(VelocityIntegration, AHeldCarLosesItsMotionButKeepsItsSpeed) {
   const struct {
     uint32_t countdown, hold, ai_mode;
   } cases[] = {{1, 0, 0}, {0, 1, 0}, {0, 65535, 1}, {0, 0, 7}, {0xFF, 0, 7}};
@@ -607,13 +609,13 @@ TEST_F(Velocity, AHeldCarLosesItsMotionButKeepsItsSpeed) {
   }
 }
 
-TEST_F(Velocity, AnAiModeOtherThanSevenIsNotHeld) {
+TEST_F(VelocityIntegration, AnAiModeOtherThanSevenIsNotHeld) {
   sb(car_ + kObjAiMode, 6);
   run();
   expect_velocity(14096, 17952);
 }
 
-TEST_F(Velocity, ASlowUnloadedCarWithABrakedAxleStopsDead) {
+TEST_F(VelocityIntegration, ASlowUnloadedCarWithABrakedAxleStopsDead) {
   const struct {
     int32_t load0, load1, speed;
     uint32_t drive0, drive1;
@@ -648,7 +650,7 @@ TEST_F(Velocity, ASlowUnloadedCarWithABrakedAxleStopsDead) {
   }
 }
 
-TEST_F(Velocity, ThePushesMoveAStoppedAndAnAirborneCarToo) {
+TEST_F(VelocityIntegration, ThePushesMoveAStoppedAndAnAirborneCarToo) {
   sw(car_ + kObjOverlapPush, 8192);  // 8,192 x 0.5 x 0.5
   sw(car_ + kObjOverlapPush + 4, uint32_t(-4096));
   run();
