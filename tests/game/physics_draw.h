@@ -1,9 +1,13 @@
 // Seeded car states for the physics model tests: the model
 // (tests/game/gen_physics.py) writes each stage's field tables with its
 // ranges, a seed and a hash of each case's outputs; the test draws the same
-// states from the same tables with the same generator. `Table` is a
-// vectors file's DrawField array (each file declares its own).
+// states from the same tables with the same generator. `Field` is a
+// vectors file's DrawField (each file declares its own).
 #pragma once
+
+#include "tests/game/car_builder.h"
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -52,4 +56,20 @@ std::string drawn_case(const Field (&table)[N], const std::vector<int64_t>& v,
   s << "\nout:";
   for (uint32_t w : out) s << ' ' << int32_t(w);
   return s.str();
+}
+
+// Draws `count` states from `table`; case n runs `one(v, car, i)` on car
+// i = n % 6, freshly built, and the hash of the output words it returns
+// must be the model's hashes[n].
+template <typename Field, size_t N, typename One>
+void check_car_stage(const Field (&table)[N], uint32_t seed, const uint32_t* hashes, uint32_t count, One one) {
+  static_assert(N > 0);
+  FieldDraw d(seed);
+  for (uint32_t n = 0; n < count; ++n) {
+    const std::vector<int64_t> v = d.fields(table);
+    const uint32_t i = n % 6;
+    const uint32_t car = build_car(i, CarSetup{});
+    const std::vector<uint32_t> out = one(v, car, i);
+    ASSERT_EQ(output_hash(out), hashes[n]) << "case " << n << ": " << drawn_case(table, v, out);
+  }
 }

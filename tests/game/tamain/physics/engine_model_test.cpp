@@ -25,19 +25,10 @@ namespace golden {
 
 class EngineModel : public PhysicsTest {
  protected:
-  // Runs `one` on kStageCases drawn states and compares each case's output
-  // words with the model's hash.
+  // Runs `one` on kStageCases drawn states against the model's hashes.
   template <size_t N, typename One>
   void stage(const golden::DrawField (&table)[N], uint32_t seed, const uint32_t* hashes, One one) {
-    static_assert(N > 0);
-    FieldDraw d(seed);
-    for (uint32_t n = 0; n < golden::kStageCases; ++n) {
-      const std::vector<int64_t> v = d.fields(table);
-      const uint32_t i = n % 6;
-      const uint32_t car = build_car(i, CarSetup{});
-      const std::vector<uint32_t> out = one(v, car, i);
-      ASSERT_EQ(output_hash(out), hashes[n]) << "case " << n << ": " << drawn_case(table, v, out);
-    }
+    check_car_stage(table, seed, hashes, golden::kStageCases, one);
   }
 };
 
