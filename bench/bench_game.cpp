@@ -2169,6 +2169,8 @@ void dynamics_cars() {
   tamain_80058f60(&g_cpu);
   const uint32_t layouts[4] = {0x80059f8c, 0x8005a4ec, 0x8005a1f0, 0x8005a4ec};  // rear drive
   for (uint32_t t = 0; t < 4; ++t) sw(0x8008e018 + 24 * t, layouts[t]);
+  sw(0x8008e078, 0x8005b558);  // the engine turns with the rear axle
+  sw(0x8008e090, 0x80067b2c);  // and upshifts by the rear wheels' slip
   auto curve = [](uint32_t at, std::initializer_list<int> xs, std::initializer_list<int> ys) {
     const uint32_t n = uint32_t(xs.size()), px = at + 12, py = px + ((2 * n + 3) & ~3u);
     sh(at, n), sh(at + 2, 0), sw(at + 4, px), sw(at + 8, py);
@@ -2466,6 +2468,73 @@ void BM_SimStepSixCars(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_SimStepSixCars)->Unit(benchmark::kMicrosecond);
+
+// --- Car dynamics body with the lateral stages ---
+// The working cars of the row before, cornering: each steered a little, at
+// 50 km/h with a side speed and a yaw rate, its curves of the side forces
+// in place; per run the per-car loop's side stages (grip weights, then side
+// speeds and travel angles) of the six cars, then the body with every stage
+// translated. The sine and arc-tangent tables and the surface grip factors
+// are synthetic.
+void cornering_cars() {
+  working_cars();
+  for (uint32_t i = 0; i < 5120; ++i)  // sine, 4,096 a turn
+    sh(0x80094280 + 2 * i, uint32_t(std::lround(4096 * std::sin(i * 2 * M_PI / 4096))));
+  for (uint32_t r = 0; r <= 4096; ++r)  // arc tangent of r / 4,096
+    sh(0x800af9fc + 2 * r, uint32_t(std::lround(std::atan(r / 4096.0) * 4096 / (2 * M_PI))));
+  const int16_t base[8] = {0, 1025, 2049, 1024, 4096, 3072, 2048, 3073};
+  const int8_t mask[8] = {0, -1, -1, 0, -1, 0, 0, -1};
+  for (uint32_t o = 0; o < 8; ++o) sh(0x800999cc + 2 * o, uint32_t(base[o])), sb(0x800999c4 + o, uint32_t(mask[o]));
+  for (uint32_t k = 0; k < 8; ++k) sh(0x80093e90 + 2 * k, 4096);  // surface grip 1.0
+  auto curve = [](uint32_t at, uint32_t points, std::initializer_list<int> xs, std::initializer_list<int> ys,
+                  uint32_t width) {
+    const uint32_t n = uint32_t(xs.size()), py = points + ((width * n + 3) & ~3u);
+    sh(at, n), sh(at + 2, 0), sw(at + 4, points), sw(at + 8, py);
+    uint32_t k = 0;
+    for (int x : xs) width == 2 ? sh(points + 2 * k++, uint32_t(x)) : sw(points + 4 * k++, uint32_t(x));
+    k = 0;
+    for (int y : ys) width == 2 ? sh(py + 2 * k++, uint32_t(y)) : sw(py + 4 * k++, uint32_t(y));
+  };
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t car = 0x800b6880 + 3380 * i + 40;
+    const uint32_t points = 0x80120000 + 0x200 * i;
+    for (uint32_t j = 0; j < 2; ++j) {
+      curve(car + 852 + 44 * j, points + 0x00 + 0x20 * j, {0, 200, 1024}, {0, 4000, 3000}, 2);  // cornering
+      curve(car + 1140 + 36 * j, points + 0x40 + 0x20 * j, {-4096, 0, 4096}, {3000, 4096, 3000}, 2);  // side load
+      curve(car + 1220 + 44 * j, points + 0x80 + 0x20 * j, {0, 1000, 8000}, {0, 3000, 4000}, 2);  // side slip
+      curve(car + 1308 + 44 * j, points + 0xc0 + 0x20 * j, {0, 10000, 40000}, {0, 9000, 30000}, 4);  // grip load
+      curve(car + 1396 + 28 * j, points + 0x100 + 0x20 * j, {0, 600}, {4096, 3000}, 2);  // camber
+    }
+    sh(car + 416, 4915), sh(car + 418, 5734);  // axle arms
+    sw(car + 448, 3), sw(car + 500, 2);        // side inverse mass, inverse yaw inertia
+    sh(car + 1456, 30), sh(car + 1458, 20);    // camber
+  }
+}
+
+// Each run from the same cornering state.
+void steady_cornering() {
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t car = 0x800b6880 + 3380 * i + 40;
+    for (uint32_t w = 0; w < 4; ++w) sw(car + 132 + 68 * w + 36, 200000);  // wheel work
+    sb(car + 58, 0);                          // status
+    sh(car + 14, 120), sh(car + 1788, 40);    // steer angle, body roll
+    sw(car + 1728, 3000), sw(car + 1792, 60);  // side speed, yaw rate
+    sw(car + 1712, 56900), sw(car + 1716, 0);  // velocity
+  }
+}
+
+void BM_DynamicsBodySixCarsCornering(benchmark::State& state) {
+  cornering_cars();
+  for (auto _ : state) {
+    steady_cars();
+    steady_cornering();
+    for (uint32_t i = 0; i < 6; ++i) run(tamain_8005c088, 0x800b6880 + 3380 * i + 40, 0, 0);
+    for (uint32_t i = 0; i < 6; ++i) run(tamain_8005c4dc, 0x800b6880 + 3380 * i + 40, 0, 0);
+    run(tamain_8005dc38_orig, 0x800b6880, 6, 0);
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_DynamicsBodySixCarsCornering)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

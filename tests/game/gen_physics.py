@@ -30,6 +30,7 @@ import random
 
 # The integer helpers the maths model already has (same folder).
 from gen_math_vectors import s16, s32, trunc_div, M32
+from gen_math_vectors import sine as table_sine
 
 
 # --- Fixed-point forms ------------------------------------------------------
@@ -1257,6 +1258,7 @@ def run_car():
     c.long_force_input = 0
     c.lat_force, c.cornering_force = [0, 0], [0, 0]
     c.step_time = STEP_30FPS
+    c.steer_angle = 0
     c.engine_axle_table = [0x8005B558, 0x8005B578, 0x8005B578, 0x8005B558, 0x8005B558]
     c.drag_class = [0] * 4
     c.sprung_load_rear = 8000
@@ -1266,13 +1268,34 @@ def run_car():
     return c
 
 
-def run_body(c, x, clutch, shift, drag, factors):
-    """One run of the body for one car, the stages of others doing nothing."""
+class StandInStages:
+    """The body's stages the engine run leaves on stand-ins that do nothing."""
+
+    def load_curves(self, c):
+        pass
+
+    def cornering(self, c):
+        pass
+
+    def side_slip(self, c, x):
+        pass
+
+    def yaw(self, c, x, h):
+        pass
+
+    def velocity(self, c, h):
+        pass
+
+
+def body_schedule(c, x, clutch, select, drag, factors, work, rate, stages):
+    """One run of the body for one car: every stage in the body's order, the
+    load curves, side forces, yaw and velocity through `stages`."""
     h = c.step_time
-    x.steer_sin, x.steer_cos = 0, 4096
+    a = c.steer_angle & 0xFFF
+    x.steer_sin, x.steer_cos = table_sine(a), table_sine(a + 1024)
     drive_train(c, x, h, clutch)
     c.long_force_extra = c.long_force = c.lat_force_extra = c.long_accel = 0
-    wall_force(c, x, 30)
+    wall_force(c, x, rate)
     w = s32(sum(mul12_wide(c.contact_weight[k], factors[c.drag_class[k]]) for k in range(4)))
     v = c.forward_speed
     curve = -long_curve(*drag, v) if v > 0 else long_curve(*drag, s32(-v)) if v < 0 else 0
@@ -1285,13 +1308,24 @@ def run_body(c, x, clutch, shift, drag, factors):
     slip_and_grip(c, x)
     for j in (0, 1):  # the slip bytes' magnitudes
         c.slip_magnitude[2 * j] = c.slip_magnitude[2 * j + 1] = abs(x.ratio[j])
+    stages.load_curves(c)
+    stages.cornering(c)
+    stages.side_slip(c, x)
     long_speed(c, x, h)
     integrate(c, x, 0, h - (h >> 1))
     integrate(c, x, 1, h - (h >> 1))
     overshoot_clamp(c, x)
-    engine_stage(c, x, h, lambda c: gear_select(c, 0, shift))
-    if c.status_flags & 0x10 == 0:
-        wheel_work(c, h, RUN_WORK)
+    engine_stage(c, x, h, select)
+    stages.yaw(c, x, h)
+    stages.velocity(c, h)
+    if work[0] != 0 and c.status_flags & 0x10 == 0:
+        wheel_work(c, h, work)
+
+
+def run_body(c, x, clutch, shift, drag, factors):
+    """One run of the body for one car, the stages of others doing nothing."""
+    body_schedule(c, x, clutch, lambda c: gear_select(c, 0, shift), drag, factors, RUN_WORK, 30,
+                  StandInStages())
 
 
 def run_frames():
@@ -1651,9 +1685,574 @@ def simstep_vectors():
         f.write("\n".join(out) + "\n")
 
 
+# --- Lateral dynamics ---------------------------------------------------------
+# Written to tests/game/lateral_vectors.inc: the wheels' grip weights, the
+# axles' side speeds and travel angles, the cornering and side-slip forces
+# with the holding force, the yaw and side acceleration and the velocity,
+# 10,000 seeded states per stage drawn as the engine's are; and 1,000 seeded
+# car states each through one frame of the per-car loop's side stages and
+# the whole body. The square root and the vector angle are the models of
+# tests/game/gen_setup.py and tests/game/gen_course.py, with the latter's
+# synthetic arc-tangent tables.
+
+def magnitude(v):
+    """|v| as the processor forms it: -2^31 stays negative."""
+    return s32(-v) if v < 0 else v
+
+
+def grip_weights(c, enable, surface):
+    """Each wheel's load weight and grip weight."""
+    d = c.body_roll - c.ground_roll
+    camber = [c.camber_front - d, c.camber_front + d, c.camber_rear - d, c.camber_rear + d]
+    k = [short_curve(*c.curves["camber"][w // 2], abs(camber[w])) for w in range(4)]
+    scaled = enable != 0 and c.status_flags & 0x10 == 0
+    for w in range(4):
+        load = c.contact_weight[w]
+        c.side_weight[w] = mul12(load, c.load_scale[w]) if scaled else load
+    for w in range(4):
+        g = long_curve(*c.curves["grip_load"][w // 2], c.side_weight[w])
+        c.wheel_load[w] = mul12(mul12(g, k[w]), surface[c.drag_class[w]])
+
+
+def axle_load(u, v):
+    """(cornering load, travel angle) of an axle moving at (u, v)."""
+    from gen_course import angle
+    from gen_setup import sqrt_frac
+    load = 4096
+    if -11380 <= u <= 11380 and -11380 <= v <= 11380:
+        m = sqrt_frac(s32(mul12(u, u) + mul12(v, v)), 6)
+        if m <= 1138:
+            load = 0
+        elif m < 11380:
+            load = (1638 * m - 1864044) >> 12
+    return load, (s16(angle(s32(-v), u)) if load != 0 else 0)
+
+
+def side_speeds(c):
+    r = mul12(c.yaw_rate, 25736)
+    c.side_speed = [s32(c.side_speed_centre - mul12(c.front_axle_arm, r)),
+                    s32(c.side_speed_centre + mul12(r, c.rear_axle_arm))]
+    for j in (0, 1):
+        c.cornering_load[j], c.travel_angle[j] = axle_load(c.axle_speed[j], c.side_speed[j])
+
+
+def load_curves(c):
+    for j in (0, 1):
+        c.load_grip[2 * j] = c.load_grip[2 * j + 1] = short_curve(*c.curves["load"][j], c.wheel_slip[2 * j])
+
+
+def cornering(c):
+    for j in (0, 1):
+        wheels = (2 * j, 2 * j + 1)
+        load = c.cornering_load[j]
+        if load == 0:
+            c.cornering_force[j] = 0
+            for w in wheels:
+                c.lat_force_abs[w] = 0
+            continue
+        backwards = c.axle_speed[j] <= 0
+        p = (c.steer_angle if j == 0 else 0) + (2048 if backwards else 0)
+        k = angle_value(*c.curves["cornering"][j], difference(p, c.travel_angle[j]))
+        force = mul12_wide(k, load)
+        total = 0
+        for w in wheels:
+            g = c.load_grip[w]
+            f = g if force > g else -g if force < -g else force
+            c.lat_force_abs[w] = s16(abs(f))
+            total = s32(total + mul12(f, c.wheel_load[w]))
+        c.cornering_force[j] = s32(-total) if backwards else total
+
+
+def holding(y, x):
+    """The low-speed holding force of an axle at speed y sliding at x."""
+    if x == 0:
+        return 0
+    g = 8192 if x >= 2276 else -8192 if x < -2275 else mul12(14742, x)
+    h = mul12(s32(5690 - magnitude(y)), 2948)
+    return s16(mul12(g, h))
+
+
+def side_slip(c, sn, cs, surface):
+    fwd = c.forward_speed
+
+    def held(axle):
+        return -5689 <= axle <= 5689 and -1137 <= s32(fwd - axle) <= 1137
+
+    u = s32(mul12_wide(cs, c.side_speed[0]) + mul12_wide(sn, fwd))
+    k = s16(mul12_wide(cs, short_curve(*c.curves["side_load"][0], c.wheel_slip[0])))
+    f = mul12(k, scalar_value(*c.curves["side_slip"][0], u))
+    if held(c.axle_speed[0]):
+        f = s32(f + holding(c.axle_speed[0], u))
+    k = short_curve(*c.curves["side_load"][1], c.wheel_slip[2])
+    r = mul12(k, scalar_value(*c.curves["side_slip"][1], c.side_speed[1]))
+    if held(c.axle_speed[1]):
+        r = s32(r + holding(c.axle_speed[1], c.side_speed[1]))
+    v = [f, f, r, r]
+    for w in range(4):
+        v[w] = mul12_wide(mul12(v[w], surface[c.drag_class[w]]), c.side_weight[w])
+    c.lat_force = [s32(v[0] + v[1]), s32(v[2] + v[3])]
+    for w in range(4):
+        c.lat_force_abs[w] = s16(min(s32(c.lat_force_abs[w] + magnitude(v[w])), 32767))
+
+
+def yaw(c, sn, cs, h):
+    ff = s32(mul12_wide(s32(c.lat_force[0] + c.cornering_force[0]), cs) +
+             mul12_wide(s32(c.traction_force[0] + c.braking_force[0]), sn))
+    fr = s32(c.cornering_force[1] + c.lat_force[1])
+    if c.airborne != 0:
+        c.side_accel = 0
+        return
+    moment = s32(mul12_wide(c.front_axle_arm, ff) - mul12_wide(c.rear_axle_arm, fr))
+    rate = s32(c.yaw_rate + step_mul_wide(h, mul12_wide(c.inverse_yaw_inertia, moment)))
+    c.yaw_rate = max(-4096, min(4096, rate))
+    c.side_accel = mul12_wide(s32(-ff - c.lat_force_extra - fr), c.side_inverse_mass)
+
+
+def velocity(c, h):
+    if c.countdown_active != 0 or c.hold_timer != 0 or c.ai_mode == 7:
+        c.long_force = c.yaw_rate = c.velocity[0] = c.velocity[1] = 0
+        return
+    if c.airborne == 0:
+        loads = (c.cornering_load[0] & 0xFFFF) | (c.cornering_load[1] & 0xFFFF) << 16
+        roles = c.axle_drive[0] | c.axle_drive[1] << 8 | (c.body_pitch & 0xFFFF) << 16
+        if loads == 0 and -1137 <= c.forward_speed <= 1137 and roles & 0x202:
+            c.yaw_rate = c.velocity[0] = c.velocity[1] = c.long_force = c.long_accel = 0
+            c.side_accel = c.forward_speed = c.side_speed_centre = 0
+        else:
+            a, b = step_mul_wide(c.long_accel, h), step_mul_wide(c.side_accel, h)
+            for j in (0, 1):
+                c.velocity[j] = s32(c.velocity[j] + mul12(a, c.axis_long[j]) + mul12(b, c.axis_lat[j]))
+    if c.overlap_push[0] == 0 and c.overlap_push[1] == 0:
+        return
+    for j in (0, 1):
+        c.velocity[j] = s32(c.velocity[j] + step_mul_wide(mul12_wide(c.overlap_push[j], c.side_inverse_mass), h))
+
+
+class LateralStages:
+    """The body's lateral stages on the surface grip factors `surface`."""
+
+    def __init__(self, surface):
+        self.surface = surface
+
+    def load_curves(self, c):
+        load_curves(c)
+
+    def cornering(self, c):
+        cornering(c)
+
+    def side_slip(self, c, x):
+        side_slip(c, x.steer_sin, x.steer_cos, self.surface)
+
+    def yaw(self, c, x, h):
+        yaw(c, x.steer_sin, x.steer_cos, h)
+
+    def velocity(self, c, h):
+        velocity(c, h)
+
+
+# The car's curves: seeded sets, each curve within the room the set-up block
+# gives it; a case draws one set.
+CURVE_SETS = 8
+CURVE_KINDS = [  # name, long points, most points, x range, y ranges
+    ("cornering", False, 8, (0, 1024), [(-8192, 8192), (-32768, 32767)]),
+    ("side_load", False, 12, (-4096, 4096), [(0, 4096), (-32768, 32767)]),
+    ("side_slip", False, 8, (0, 32767), [(-8192, 8192), (-32768, 32767)]),
+    ("grip_load", True, 4, (0, 40000), [(0, 8192), (-0x80000000, 0x7FFFFFFF)]),
+    ("camber", False, 4, (0, 600), [(0, 4096), (-32768, 32767)]),
+    ("load", False, 12, (-4096, 4096), [(0, 12000), (-32768, 32767)]),
+]
+
+
+def curve_sets():
+    rng = random.Random(0x1A7E)
+    sets = []
+    for n in range(CURVE_SETS):
+        s = {}
+        for name, _, most, (xlo, xhi), yranges in CURVE_KINDS:
+            pair = []
+            for j in (0, 1):
+                count = rng.randint(1, most)
+                low, high = flags(rng, count)
+                ylo, yhi = yranges[1] if n % 4 == 3 else yranges[0]
+                xs, ys = random_curve(rng, count, xlo, xhi, ylo, yhi)
+                pair.append((xs, ys, low, high))
+            s[name] = pair
+        sets.append(s)
+    return sets
+
+
+# The seeded states of each stage.
+SMALL_FORCE = [(-30000, 30000), (0, 0), I32]
+SURFACE = [(f"surface{k}", fixed(0, 4096) + [(0, 8192), I16]) for k in range(8)]
+
+GRIP_FIELDS = [
+    ("enable", fixed(0, 0, 1) + [I32]),
+    ("status_flags", fixed(0, 0x10) + [(0, 255)]),
+    ("body_roll", [(-512, 512), I16]),
+    ("ground_roll", fixed(0) + [(-512, 512), I16]),
+    ("camber_front", [(-200, 200), I16]),
+    ("camber_rear", [(-200, 200), I16]),
+    *wheels("contact_weight", (0, 0), (0, 30000), I32),
+    *wheels("load_scale", (4096, 4096), (0, 4096), I16),
+    *wheels("drag_class", (0, 7)),
+    *SURFACE,
+    ("curves", [(0, CURVE_SETS - 1)]),
+]
+
+AXLE_SPEED = [(-12000, 12000), (-1300, 1300), (11379, 11381), (-11381, -11379), I32]
+SIDE_FIELDS = [
+    ("yaw_rate", fixed(0) + [(-4096, 4096), (-300, 300), I32]),
+    ("side_speed_centre", [(-12000, 12000), (-2000, 2000), I32]),
+    ("front_axle_arm", [(0, 8192), I16]),
+    ("rear_axle_arm", [(0, 8192), I16]),
+    ("axle_speed0", AXLE_SPEED),
+    ("axle_speed1", AXLE_SPEED),
+]
+
+ANGLE = [(-2048, 2047), (2040, 2047), (-2048, -2040), I16]
+CORNER_FIELDS = [
+    ("cornering_load0", fixed(0) + [(0, 4096), I16]),
+    ("cornering_load1", fixed(0) + [(0, 4096), I16]),
+    ("steer_angle", [(-2048, 2047), (-100, 100), (1990, 2100), (-2100, -1990), I16]),
+    ("axle_speed0", fixed(0) + [(-20000, 20000), I32]),
+    ("axle_speed1", fixed(0) + [(-20000, 20000), I32]),
+    ("travel_angle0", ANGLE),
+    ("travel_angle1", ANGLE),
+    *wheels("load_grip", (0, 32767), (0, 4096), I16),
+    *wheels("wheel_load", (0, 20000), I32),
+    *wheels("lat_force_abs", I16),
+    ("curves", [(0, CURVE_SETS - 1)]),
+]
+
+HOLD_FIELDS = [
+    ("y", fixed(0, 5690, -5690, 5689) + [(-6000, 6000), I32]),
+    ("x", fixed(0, 2275, 2276, -2275, -2276) + [(-3000, 3000), I32]),
+]
+
+SLIP_FIELDS = [
+    ("steer_sin", fixed(0) + [(-4096, 4096), I16]),
+    ("steer_cos", fixed(4096) + [(-4096, 4096), I16]),
+    ("side_speed0", fixed(0) + [(-20000, 20000), (-2500, 2500), I32]),
+    ("side_speed1", fixed(0) + [(-20000, 20000), (-2500, 2500), I32]),
+    ("forward_speed", [(-7000, 7000), (-300000, 300000), I32]),
+    ("axle_speed0", [(-7000, 7000), (5688, 5690), (-5690, -5688), I32]),
+    ("axle_speed1", [(-7000, 7000), (5688, 5690), (-5690, -5688), I32]),
+    ("wheel_slip0", [(-4096, 4096), I16]),
+    ("wheel_slip2", [(-4096, 4096), I16]),
+    *wheels("drag_class", (0, 7)),
+    *SURFACE,
+    *wheels("side_weight", (0, 30000), I32),
+    *wheels("lat_force_abs", (0, 32767), (30000, 32767), I16),
+    ("curves", [(0, CURVE_SETS - 1)]),
+]
+
+STEP = fixed(2184, 1092) + [(-5000, 70000), I32]
+YAW_FIELDS = [
+    ("steer_sin", fixed(0) + [(-4096, 4096), I16]),
+    ("steer_cos", fixed(4096) + [(-4096, 4096), I16]),
+    *[(f"{name}{j}", SMALL_FORCE) for name in ("lat", "cornering") for j in range(2)],
+    ("traction0", SMALL_FORCE),
+    ("braking0", SMALL_FORCE),
+    ("lat_force_extra", SMALL_FORCE),
+    ("airborne", fixed(0, 0, 1) + [(0, 255)]),
+    ("front_axle_arm", [(0, 8192), I16]),
+    ("rear_axle_arm", [(0, 8192), I16]),
+    ("inverse_yaw_inertia", [(0, 4096), (0, 100), I32]),
+    ("side_inverse_mass", [(0, 4096), I32]),
+    ("yaw_rate", fixed(4096, -4096, 4097, -4097) + [(-4096, 4096), I32]),
+    ("h", STEP),
+]
+
+VELOCITY_FIELDS = [
+    ("countdown_active", fixed(*[0] * 6, 1) + [(0, 255)]),
+    ("hold_timer", fixed(*[0] * 6) + [(1, 65535)]),
+    ("ai_mode", fixed(0, 0, 0, 0, 7, 1) + [(0, 255)]),
+    ("airborne", fixed(0, 0, 0, 1) + [(0, 255)]),
+    ("cornering_load0", fixed(0, 0) + [(0, 4096), I16]),
+    ("cornering_load1", fixed(0, 0) + [(0, 4096), I16]),
+    ("forward_speed", fixed(0, 1137, -1137, 1138, -1138) + [(-1140, 1140), I32]),
+    ("axle_drive0", fixed(0, 2, 8, 10) + [(0, 255)]),
+    ("axle_drive1", fixed(0, 2, 8, 10) + [(0, 255)]),
+    ("body_pitch", fixed(0, 2, 0x202) + [I16]),
+    ("long_accel", SMALL_FORCE),
+    ("side_accel", SMALL_FORCE),
+    ("h", STEP),
+    *[(name, [(-4096, 4096), I16]) for name in ("axis_long_x", "axis_long_z", "axis_lat_x", "axis_lat_z")],
+    ("velocity0", SMALL_FORCE),
+    ("velocity1", SMALL_FORCE),
+    ("overlap_push0", fixed(0, 0) + SMALL_FORCE),
+    ("overlap_push1", fixed(0, 0) + SMALL_FORCE),
+    ("side_inverse_mass", [(0, 4096), I32]),
+    ("yaw_rate", [(-4096, 4096), I32]),
+    ("long_force", SMALL_FORCE),
+    ("side_speed_centre", SMALL_FORCE),
+]
+
+
+def lateral_car(v, sets):
+    """A car with the drawn fields, its wheels' lists and its curve set."""
+    c = State(v)
+    for name in ("contact_weight", "load_scale", "drag_class", "load_grip", "wheel_load", "lat_force_abs",
+                 "side_weight"):
+        if f"{name}0" in v:
+            setattr(c, name, lists(v, name, 4))
+    for name in ("axle_speed", "cornering_load", "travel_angle", "side_speed", "velocity", "overlap_push",
+                 "axle_drive"):
+        if f"{name}0" in v:
+            setattr(c, name, lists(v, name, 2))
+    if "curves" in v:
+        c.curves = sets[v["curves"]]
+    return c
+
+
+def case_grip(v, sets):
+    c = lateral_car(v, sets)
+    c.side_weight, c.wheel_load = [0] * 4, [0] * 4
+    grip_weights(c, v["enable"], lists(v, "surface", 8))
+    return [w & M32 for w in c.side_weight + c.wheel_load]
+
+
+def case_side(v, sets):
+    c = lateral_car(v, sets)
+    c.cornering_load, c.travel_angle = [0, 0], [0, 0]
+    side_speeds(c)
+    return [w & M32 for w in c.side_speed] + [a & 0xFFFF for a in c.travel_angle] + c.cornering_load
+
+
+def case_corner(v, sets):
+    c = lateral_car(v, sets)
+    c.cornering_force = [0, 0]
+    cornering(c)
+    return [f & M32 for f in c.cornering_force] + [a & 0xFFFF for a in c.lat_force_abs]
+
+
+def case_hold(v, sets):
+    return [holding(v["y"], v["x"]) & M32]
+
+
+def case_slip(v, sets):
+    c = lateral_car(v, sets)
+    c.wheel_slip = [v["wheel_slip0"], 0, v["wheel_slip2"], 0]
+    side_slip(c, v["steer_sin"], v["steer_cos"], lists(v, "surface", 8))
+    return [f & M32 for f in c.lat_force] + [a & 0xFFFF for a in c.lat_force_abs]
+
+
+def case_yaw(v, sets):
+    c = lateral_car(v, sets)
+    c.lat_force, c.cornering_force = lists(v, "lat", 2), lists(v, "cornering", 2)
+    c.traction_force, c.braking_force = [v["traction0"], 0], [v["braking0"], 0]
+    c.side_accel = 0x5A5A5A5A
+    yaw(c, v["steer_sin"], v["steer_cos"], v["h"])
+    return [c.yaw_rate & M32, c.side_accel & M32]
+
+
+def case_velocity(v, sets):
+    c = lateral_car(v, sets)
+    c.axis_long, c.axis_lat = [v["axis_long_x"], v["axis_long_z"]], [v["axis_lat_x"], v["axis_lat_z"]]
+    velocity(c, v["h"])
+    return [w & M32 for w in (c.velocity[0], c.velocity[1], c.yaw_rate, c.long_force, c.long_accel,
+                              c.side_accel, c.forward_speed, c.side_speed_centre)]
+
+
+# The frame: the builder's car, its drive train and engine drawn, and
+# everything the lateral stages read; the image's tuning bytes of the
+# engine's run (drag factors 1.0), then the drawn surface grip factors; the
+# wheel work's cells after the drawn enable word as in the engine's run.
+BODY_FIELDS = [
+    ("step_time", fixed(2184, 1092) + [(1, 70000)]),
+    ("steer_angle", [(-400, 400), (-2048, 2047), I16]),
+    ("forward_speed", [(-3000, 3000), (-120000, 120000), (0, 300000)]),
+    ("axle_offset0", fixed(0) + [(-500, 500), (-5000, 5000), (-120000, 120000)]),
+    ("axle_offset1", fixed(0) + [(-500, 500), (-5000, 5000), (-120000, 120000)]),
+    ("side_speed_centre", [(-3000, 3000), (-30000, 30000)]),
+    ("yaw_rate", fixed(0) + [(-200, 200), (-4096, 4096)]),
+    ("clutch_state", fixed(0, 1, 1, 1, 2, 3)),
+    ("clutch_request", fixed(0, 1)),
+    ("gear", [(1, 5), (0, 5)]),
+    ("drive_layout", [(0, 4)]),
+    ("throttle", fixed(0, 4096) + [(0, 4096)]),
+    ("brake0", fixed(0, 0, 4096) + [(0, 4096)]),
+    ("brake1", fixed(0, 0, 4096) + [(0, 4096)]),
+    ("extra_brake_input", fixed(0, 0, 4096)),
+    ("engine_speed", [(54613, 54613), (0, 500000)]),
+    ("rpm", [(800, 7200)]),
+    ("rev_limiter", [(0, 1)]),
+    ("full_torque", [(0, 5000)]),
+    ("friction_torque", [(0, 2000)]),
+    *wheels("contact_weight", (0, 0), (0, 20000), (5000, 12000)),
+    *wheels("load_scale", (4096, 4096), (0, 4096)),
+    *wheels("drag_class", (0, 0), (0, 7)),
+    *[(f"surface{k}", fixed(4096) + [(0, 8192)]) for k in range(8)],
+    ("enable", fixed(0, 100000)),
+    ("status_flags", fixed(0, 0, 0x10)),
+    ("body_roll", [(-512, 512)]),
+    ("ground_roll", fixed(0) + [(-512, 512)]),
+    ("camber_front", [(-100, 100)]),
+    ("camber_rear", [(-100, 100)]),
+    ("front_axle_arm", [(1000, 8192)]),
+    ("rear_axle_arm", [(1000, 8192)]),
+    ("side_inverse_mass", [(1, 100), (0, 4096)]),
+    ("inverse_yaw_inertia", [(1, 100), (0, 4096)]),
+    ("airborne", fixed(0, 0, 0, 0, 1)),
+    ("countdown_active", fixed(0, 0, 0, 0, 0, 1)),
+    ("hold_timer", fixed(0, 0, 0, 0, 0, 30)),
+    ("ai_mode", fixed(0, 0, 0, 0, 1, 7)),
+    *[(name, [(-4096, 4096)]) for name in ("axis_long_x", "axis_long_z", "axis_lat_x", "axis_lat_z")],
+    ("velocity0", [(-120000, 120000)]),
+    ("velocity1", [(-120000, 120000)]),
+    ("overlap_push0", fixed(0, 0, 0) + [(-5000, 5000)]),
+    ("overlap_push1", fixed(0, 0, 0) + [(-5000, 5000)]),
+    *[(f"{name}{j}", [(-20000, 20000)]) for name in ("lat", "traction", "braking") for j in range(2)],
+    ("scrape", fixed(0, 0, 0) + [(-64, 64)]),
+    ("step_mark", fixed(1, 0)),
+    ("tangent_x", [(-4096, 4096)]),
+    ("tangent_z", [(-4096, 4096)]),
+    ("body_weight", [(0, 200000)]),
+    ("long_force_input", [(-3000, 3000)]),
+    ("gearbox_mode", fixed(0, 1)),
+    ("reverse_request", fixed(0, 0, 0, 1)),
+    ("shift_request", fixed(0, 0, 1, 255)),
+    ("shift_latch", fixed(0, 0, 1)),
+    ("throttle_request", fixed(0, 4096)),
+    ("curves", [(0, CURVE_SETS - 1)]),
+]
+BODY_CASES = 1000
+BODY_RATE = 30  # the step rate cell the wall force reads
+
+
+def body_car(v, sets):
+    """The builder's car (rear drive, five gears) with the drawn fields."""
+    c = run_car()
+    c.clutch_capacity = 2000
+    for name in ("step_time", "steer_angle", "forward_speed", "side_speed_centre", "yaw_rate", "gear",
+                 "throttle", "extra_brake_input", "engine_speed", "rpm", "rev_limiter", "full_torque",
+                 "friction_torque", "status_flags", "body_roll", "ground_roll", "camber_front", "camber_rear",
+                 "front_axle_arm", "rear_axle_arm", "side_inverse_mass", "inverse_yaw_inertia", "airborne",
+                 "countdown_active", "hold_timer", "ai_mode", "body_weight", "long_force_input", "gearbox_mode",
+                 "shift_latch", "throttle_request", "step_mark"):
+        setattr(c, name, v[name])
+    c.state, c.layout, c.scrape = v["clutch_state"], v["drive_layout"], s8(v["scrape"])
+    c.axle_speed = [s32(c.forward_speed + v[f"axle_offset{j}"]) for j in (0, 1)]
+    c.brake_axle = lists(v, "brake", 2)
+    for name in ("contact_weight", "load_scale", "drag_class"):
+        setattr(c, name, lists(v, name, 4))
+    c.velocity = lists(v, "velocity", 2)
+    c.overlap_push = lists(v, "overlap_push", 2)
+    c.lat_force, c.traction_force, c.braking_force = lists(v, "lat", 2), lists(v, "traction", 2), lists(v, "braking", 2)
+    c.axis_long, c.axis_lat = [v["axis_long_x"], v["axis_long_z"]], [v["axis_lat_x"], v["axis_lat_z"]]
+    c.hit_tangent = [v["tangent_x"], v["tangent_z"]]
+    c.curves = sets[v["curves"]]
+    c.sprung_load_rear = 0
+    c.work_slip_gain, c.work_side_gain = [0, 0], [0, 0]
+    c.shift_rpm = [0] * 11
+    c.upshift_table = [UPSHIFT_REAR] * 5
+    c.contact = [1] * 4
+    c.upshift_grip_front = c.upshift_grip_rear = 0
+    c.driver_kind = 0
+    c.body_pitch = 0
+    c.side_weight, c.load_grip, c.lat_force_abs = [0] * 4, [0] * 4, [0] * 4
+    c.side_speed, c.cornering_load, c.travel_angle, c.cornering_force = [0, 0], [0, 0], [0, 0], [0, 0]
+    c.side_accel = 0
+    return c
+
+
+def body_case(v, sets):
+    c, x = body_car(v, sets), Scratch()
+    surface = lists(v, "surface", 8)
+    drag, factors = run_drag_curve()
+    work = [v["enable"]] + RUN_WORK[1:]
+    # the per-car loop's side stages, then the body
+    grip_weights(c, v["enable"], surface)
+    side_speeds(c)
+    body_schedule(c, x, v["clutch_request"], lambda c: gear_select(c, v["reverse_request"], s8(v["shift_request"])),
+                  drag, factors, work, BODY_RATE, LateralStages(surface))
+    return [w & M32 for w in (c.velocity[0], c.velocity[1], c.yaw_rate, c.side_accel, c.cornering_force[0],
+                              c.cornering_force[1], c.lat_force[0], c.lat_force[1], c.forward_speed)] + \
+        [a & 0xFFFF for a in c.travel_angle] + c.cornering_load
+
+
+# name, seed, fields, model(v, curve sets), cases
+LATERAL_STAGES = [
+    ("Grip", 0x6219, GRIP_FIELDS, case_grip, ENGINE_CASES),
+    ("Side", 0x51DE, SIDE_FIELDS, case_side, ENGINE_CASES),
+    ("Corner", 0xC0211E, CORNER_FIELDS, case_corner, ENGINE_CASES),
+    ("Hold", 0x401D, HOLD_FIELDS, case_hold, ENGINE_CASES),
+    ("Slip", 0x5119, SLIP_FIELDS, case_slip, ENGINE_CASES),
+    ("Yaw", 0x7A3, YAW_FIELDS, case_yaw, ENGINE_CASES),
+    ("Velocity", 0x7E10C, VELOCITY_FIELDS, case_velocity, ENGINE_CASES),
+    ("Body", 0xB0D1, BODY_FIELDS, body_case, BODY_CASES),
+]
+
+
+def lateral_cases(stage, sets):
+    name, seed, fields, model, count = stage
+    rng = XorShift(seed)
+    for _ in range(count):
+        v = draw(rng, fields)
+        yield v, model(v, sets)
+
+
+def emit_curve(c):
+    xs, ys, low, high = c
+    pad = [0] * (16 - len(xs))
+    return f"{{{len(xs)}, {low}, {high}, {arr(xs + pad)}, {arr(ys + pad)}}}"
+
+
+def lateral_vectors():
+    from gen_course import ATAN, OCT_BASE, OCT_MASK
+    sets = curve_sets()
+    out = ["// Generated by tests/game/gen_physics.py. Do not edit.",
+           "// The lateral dynamics model's goldens: grip weights, side speeds, cornering, holding,",
+           "// side-slip, yaw and velocity stages, and one frame of the side stages and the body.",
+           "",
+           "// A drawn field: one of its ranges, then a value in it (xorshift32, u32 % n).",
+           "struct DrawRange { int64_t lo, hi; };",
+           "struct DrawField { const char* name; uint32_t count; DrawRange ranges[12]; };",
+           "",
+           "// The vector angle's synthetic tables (tests/game/gen_course.py).",
+           f"const int16_t kAtanTable[{len(ATAN)}] = {arr(ATAN)};",
+           f"const int8_t kOctantMask[8] = {arr(OCT_MASK)};",
+           f"const int16_t kOctantBase[8] = {arr(OCT_BASE)};",
+           "",
+           "// The car's curve sets: front then rear of each kind; a LongCurve's points are 32-bit.",
+           "struct Curve { uint16_t n; uint8_t low, high; int32_t xs[16], ys[16]; };",
+           "struct CurveSet { Curve " + ", ".join(f"{k[0]}[2]" for k in CURVE_KINDS) + "; };",
+           "const CurveSet kCurveSets[] = {"]
+    for s in sets:
+        out.append("    {")
+        for name, *_ in CURVE_KINDS:
+            out.append(f"        {{{emit_curve(s[name][0])}, {emit_curve(s[name][1])}}},")
+        out.append("    },")
+    out.append("};")
+    out.append("")
+    out.append(f"constexpr uint32_t kStageCases = {ENGINE_CASES}, kBodyCases = {BODY_CASES};")
+    out.append(f"const uint8_t kBodyTuning[{len(RUN_TUNING)}] = {arr(RUN_TUNING)};")
+    out.append(f"const int32_t kBodyWork[6] = {arr(RUN_WORK[1:])};  // the cells after the enable word")
+    out.append(f"constexpr int32_t kBodyStepRate = {BODY_RATE};")
+    out.append("")
+    for stage in LATERAL_STAGES:
+        name, seed, fields, _, _ = stage
+        emit_fields(out, name, fields)
+        out.append(f"constexpr uint32_t k{name}Seed = {seed:#x};")
+        out.append("// FNV-1a over the output words of each case, in order.")
+        out.append(f"const uint32_t k{name}Hashes[] = {{")
+        hashes = [fnv(o) for _, o in lateral_cases(stage, sets)]
+        for k in range(0, len(hashes), 8):
+            out.append("    " + ", ".join(f"{h:#010x}" for h in hashes[k:k + 8]) + ",")
+        out.append("};")
+        out.append("")
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lateral_vectors.inc")
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def show_case(stage_name, n):
-    stage = next(s for s in ENGINE_STAGES if s[0].lower() == stage_name.lower())
-    for k, (v, o) in enumerate(stage_cases(stage)):
+    named = [s for s in LATERAL_STAGES if s[0].lower() == stage_name.lower()]
+    if named:
+        cases = lateral_cases(named[0], curve_sets())
+    else:
+        cases = stage_cases(next(s for s in ENGINE_STAGES if s[0].lower() == stage_name.lower()))
+    for k, (v, o) in enumerate(cases):
         if k == n:
             print(v)
             print([hex(w) for w in o], hex(fnv(o)))
@@ -1755,6 +2354,7 @@ def main():
     dynamics_vectors()
     engine_vectors()
     simstep_vectors()
+    lateral_vectors()
 
 
 if __name__ == "__main__":

@@ -84,3 +84,10 @@ constexpr uint32_t kWorkLowLimit = 0x80093e80;
 constexpr uint32_t kWorkLossAtLow = 0x80093e84;
 constexpr uint32_t kWorkKnee = 0x80093e88;
 constexpr uint32_t kWorkLossAtKnee = 0x80093e8c;
+
+// ---------------------------------------------------------------------------
+// Lateral dynamics.
+
+// The surface grip factors by drag_class (s16 4.12) that the wheels' grip
+// weights and the side-slip force take: the parameter cells of table B.
+constexpr uint32_t kSurfaceGrip = kParamTableB;
