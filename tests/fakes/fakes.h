@@ -65,3 +65,7 @@ std::string preview_video_fake_last_name();
 // The car dynamics hook: runs the body as the stand-in does, counting its
 // entries since the program started.
 int car_dynamics_fake_hook_runs();
+
+// The pit settings hook: runs the body as the stand-in does, counting its
+// entries since the program started.
+int pit_settings_fake_hook_runs();
