@@ -85,7 +85,7 @@ void place(CPU* cpu, uint32_t archive, uint32_t k, uint32_t clut, uint32_t clut_
 // menu runs without its pictures.
 void tamain_80039c70(CPU* cpu) {
   charge(cpu, 40);
-  GuestFrame<{.size = 48, .ra_at = 40, .s_at = 16, .s_count = 6}> f(cpu);
+  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 24, .s_count = 1}> f(cpu);  // above the upload's stack words
   CALL_RA(tamain_80070170, 0x80039ca8, kDriveMode);
   uint32_t name = CALL_RA(tamain_8007bbec, 0x80039cb8, kGraphicsKey);
   uint32_t archive = 0;
