@@ -1263,6 +1263,21 @@ struct MenuSlot {
   NativeFn saved;
 };
 
+// Puts the counting recorder in each slot, keeping what was there, and
+// puts that back.
+template <size_t N>
+void record_menu_prims(MenuSlot (&slots)[N]) {
+  for (MenuSlot& m : slots) {
+    m.saved = *m.slot;
+    *m.slot = menu_prim;
+  }
+  g_menu_prims = 0;
+}
+template <size_t N>
+void restore_menu_slots(MenuSlot (&slots)[N]) {
+  for (MenuSlot& m : slots) *m.slot = m.saved;
+}
+
 void start_taos_menu() {
   g_cpu = CPU{};
   mem_init();
@@ -1301,12 +1316,8 @@ void BM_TaosMenuFrame(benchmark::State& state) {
       {&TA_SLOT(taos_8001ed70), nullptr}, {&TA_SLOT(taos_8001edb8), nullptr},
       {&TA_SLOT(taos_8002a030), nullptr},
   };
-  for (MenuSlot& m : slots) {
-    m.saved = *m.slot;
-    *m.slot = menu_prim;
-  }
+  record_menu_prims(slots);
   TA_SLOT(taos_8002b5f4) = menu_text_width;
-  g_menu_prims = 0;
   uint32_t frame = 0;
   for (auto _ : state) {
     run(taos_80014414, 0, 0, 0);
@@ -1318,7 +1329,7 @@ void BM_TaosMenuFrame(benchmark::State& state) {
     sw(0x801FFE00 + 24, 0);                 // no row list
     run(taos_80022bcc, kBenchOt, kBenchMenu, 160);
   }
-  for (MenuSlot& m : slots) *m.slot = m.saved;
+  restore_menu_slots(slots);
   state.counters["prims"] = benchmark::Counter(g_menu_prims, benchmark::Counter::kAvgIterations);
   state.counters["frame_budget_ms"] = 16.7;
 }
@@ -1376,18 +1387,14 @@ void BM_TamainMenuFrame(benchmark::State& state) {
       {&TA_SLOT(tamain_8006f478), nullptr}, {&TA_SLOT(tamain_8007069c), nullptr},
       {&TA_SLOT(tamain_8006f570), nullptr},
   };
-  for (MenuSlot& m : slots) {
-    m.saved = *m.slot;
-    *m.slot = menu_prim;
-  }
+  record_menu_prims(slots);
   TA_SLOT(tamain_8003a8bc) = menu_text_width;
-  g_menu_prims = 0;
   for (auto _ : state) {
     run(tamain_80035ab8, 0, 0, 0);
     sb(kTamainMW + kMenuFrameStyle, 0x11);  // what a screen with a guide asks for: row 1, the extra sprite
     run(tamain_800357d8, 0, 0, 0);
   }
-  for (MenuSlot& m : slots) *m.slot = m.saved;
+  restore_menu_slots(slots);
   state.counters["prims"] = benchmark::Counter(g_menu_prims, benchmark::Counter::kAvgIterations);
   state.counters["frame_budget_ms"] = 16.7;
 }

@@ -42,16 +42,6 @@ void plant_framework_screens() {
   descriptor(kTimed, 0x8003a3b8, 0x8003a3e4, 0x8003a3ec, 0x8003a3e4);
 }
 
-void descriptor(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume, uint32_t title,
-                uint32_t flags) {
-  sb(d + kScreenFlags, flags);
-  sw(d + kScreenTitle, title);
-  sw(d + kScreenInput, input);
-  sw(d + kScreenDraw, draw);
-  sw(d + kScreenInit, init);
-  sw(d + kScreenResume, resume);
-}
-
 void poison_taos_menu() {
   for (const Region& r : taos_regions())
     for (uint32_t i = 0; i < r.bytes; ++i) sb(r.at + i, kPoison);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "game/common/menu_work.h"
+#include "tests/game/menu_screens_kit.h"
 #include "tests/game/tamain_kit.h"
 
 #include <cstdint>
@@ -50,8 +51,7 @@ void plant_tables();
 // The launcher (tamain's routines 8003a30c, 8003a374, 8003a37c, 8003a398)
 // and the timed screen (8003a3b8, 8003a3e4, 8003a3ec).
 void plant_framework_screens();
-void descriptor(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume, uint32_t title = 0,
-                uint32_t flags = 0);
+using menu_kit::descriptor;
 
 // taos's menu cells, record and tables, each filled with a pattern (its
 // pointer cells naming a decoy record also filled), and the test of them.

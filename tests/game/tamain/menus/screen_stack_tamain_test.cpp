@@ -351,34 +351,7 @@ TEST_F(TamainStackTest, EachSlideStateDrawsItsScreensAtTheirOffsetsAndARequestPr
   StandIn drawer(TA_SLOT(tamain_8003aeec));
   StandIn picture(TA_SLOT(tamain_80035d88));
   start(kRoot);
-  sh(kMW + kMenuSlideX, 100);
-  sh(kMW + kMenuSlideY, 100);
-  struct Case {
-    int state;
-    std::vector<std::array<int32_t, 3>> calls;  // x, y, which
-  };
-  const Case cases[] = {
-      {0, {{0, 0, 0}}},
-      {1, {{-100, 0, 0}, {220, 0, 1}}},
-      {2, {{-220, 0, 1}, {100, 0, 0}}},
-      {3, {{0, -140, 1}, {0, 100, 0}}},
-      {4, {{0, -100, 0}, {0, 140, 1}}},
-      {5, {}},
-      {-1, {}},
-  };
-  for (const Case& c : cases) {
-    sb(kMW + kMenuSlide, uint32_t(c.state));
-    size_t before = drawer.calls().size();
-    guest_call(tamain_800357d8);
-    ASSERT_EQ(drawer.calls().size() - before, c.calls.size()) << c.state;
-    for (size_t i = 0; i < c.calls.size(); ++i) {
-      const StandIn::Call& call = drawer.calls()[before + i];
-      EXPECT_EQ(call[0], kMW);
-      EXPECT_EQ(int32_t(call[1]), c.calls[i][0]) << c.state;
-      EXPECT_EQ(int32_t(call[2]), c.calls[i][1]) << c.state;
-      EXPECT_EQ(call[3], uint32_t(c.calls[i][2])) << c.state;
-    }
-  }
+  menu_kit::expect_slide_draws(kMW, tamain_800357d8, drawer);
   EXPECT_TRUE(picture.calls().empty());
   sb(kRequest, 1);
   guest_call(tamain_800357d8);
