@@ -6,6 +6,7 @@
 // taend's and tamenu's layers), each saying what it measures and on what
 // synthetic data.
 
+#include "game/common/menu_work.h"
 #include "game/common/race_entry.h"
 #include "game/common/recording.h"
 #include "game/common/view_work.h"
@@ -1317,6 +1318,21 @@ struct MenuSlot {
   NativeFn saved;
 };
 
+// Puts the counting recorder in each slot, keeping what was there, and
+// puts that back.
+template <size_t N>
+void record_menu_prims(MenuSlot (&slots)[N]) {
+  for (MenuSlot& m : slots) {
+    m.saved = *m.slot;
+    *m.slot = menu_prim;
+  }
+  g_menu_prims = 0;
+}
+template <size_t N>
+void restore_menu_slots(MenuSlot (&slots)[N]) {
+  for (MenuSlot& m : slots) *m.slot = m.saved;
+}
+
 void start_taos_menu() {
   g_cpu = CPU{};
   mem_init();
@@ -1355,12 +1371,8 @@ void BM_TaosMenuFrame(benchmark::State& state) {
       {&TA_SLOT(taos_8001ed70), nullptr}, {&TA_SLOT(taos_8001edb8), nullptr},
       {&TA_SLOT(taos_8002a030), nullptr},
   };
-  for (MenuSlot& m : slots) {
-    m.saved = *m.slot;
-    *m.slot = menu_prim;
-  }
+  record_menu_prims(slots);
   TA_SLOT(taos_8002b5f4) = menu_text_width;
-  g_menu_prims = 0;
   uint32_t frame = 0;
   for (auto _ : state) {
     run(taos_80014414, 0, 0, 0);
@@ -1372,11 +1384,76 @@ void BM_TaosMenuFrame(benchmark::State& state) {
     sw(0x801FFE00 + 24, 0);                 // no row list
     run(taos_80022bcc, kBenchOt, kBenchMenu, 160);
   }
-  for (MenuSlot& m : slots) *m.slot = m.saved;
+  restore_menu_slots(slots);
   state.counters["prims"] = benchmark::Counter(g_menu_prims, benchmark::Counter::kAvgIterations);
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_TaosMenuFrame)->Unit(benchmark::kMicrosecond);
+
+// --- Menus (tamain): one frame of the race executable's menu framework,
+// against the 16.7 ms frame: the logic step (the frame counters, both ports
+// read and decoded through tamain's controller module, which finds no pad,
+// the top screen's input handler, the empty one, acting on nothing), then
+// the framed screen standing still in the bottom-bar style: its big-text
+// title, underline and bar, its own draw routine (the empty one), the
+// button guide's extra sprite and row, the bottom line and the frame's
+// drawing areas. The text, big-text, rectangle, sprite, drawing-area and
+// draw-mode routines under the drawer are recorders that count; the tables (actions, drawing and guide cases), palette, pulse
+// table and guide sprites are synthetic.
+constexpr uint32_t kTamainMW = 0x800bdd40, kTamainScreen = 0x80150300, kTamainTitle = 0x80150400;
+constexpr uint32_t kTamainEmpty = 0x8003a374, kTamainOt = 0x80151000;
+
+void start_tamain_menu() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  dispatch_select();
+  sw(0x800bdd38, kTamainMW);  // the current MenuWork
+  sw(kTamainMW + kMenuStack, kTamainScreen);
+  sw(kTamainMW + kMenuLayerDrawn, kTamainOt);
+  sw(kTamainScreen + kScreenTitle, kTamainTitle);
+  sw(kTamainScreen + kScreenInput, kTamainEmpty);
+  sw(kTamainScreen + kScreenDraw, kTamainEmpty);
+  sb(kTamainScreen + kScreenColour, 2);
+  std::memcpy(g_ram + (kTamainTitle & 0x1FFFFF), "PIT SETTINGS", 13);
+  for (uint32_t k = 0; k < 8; ++k) sw(0x8008cc34 + 4 * k, 0x80035d34);  // every result: nothing
+  const uint32_t draw_cases[5] = {0x80035830, 0x800358b4, 0x800358f0, 0x80035880, 0x80035844};
+  for (uint32_t k = 0; k < 5; ++k) sw(0x8008cc0c + 4 * k, draw_cases[k]);
+  const uint32_t guide_cases[5] = {0x8003b3c8, 0x8003b384, 0x8003b3a4, 0x8003b3c8, 0x8003b3c8};
+  for (uint32_t k = 0; k < 5; ++k) sw(0x8008cdf8 + 4 * k, guide_cases[k]);
+  for (uint32_t i = 0; i < 3 * 16; ++i) sb(0x80091abc + i, 16 * (i % 16));       // palette
+  for (uint32_t i = 0; i < 3 * 17; ++i) sb(0x80091b3c + i, 128 + 7 * (i / 3));  // pulse
+  sw(0x80091b80, 0x0F0F0F0F);                                                   // blink pattern
+  for (uint32_t k = 0; k < 5; ++k) {                                            // guide rows, extra sprite
+    sw(0x80092378 + 16 * k + 8, 0x00100040 + k);
+    sw(0x80092378 + 16 * k + 12, 0x00200000 + 0x101 * k);
+  }
+  g_ram[0xc0b20] = g_ram[0xc0b60] = 0xFF;  // both receive buffers: no pad
+}
+
+void BM_TamainMenuFrame(benchmark::State& state) {
+  start_tamain_menu();
+  MenuSlot slots[] = {
+      {&TA_SLOT(tamain_8003a8bc), nullptr}, {&TA_SLOT(tamain_8003a874), nullptr},
+      {&TA_SLOT(tamain_8006c770), nullptr}, {&TA_SLOT(tamain_8006c840), nullptr},
+      {&TA_SLOT(tamain_8006c854), nullptr}, {&TA_SLOT(tamain_8006f4d0), nullptr},
+      {&TA_SLOT(tamain_8006f478), nullptr}, {&TA_SLOT(tamain_8007069c), nullptr},
+      {&TA_SLOT(tamain_8006f570), nullptr},
+  };
+  record_menu_prims(slots);
+  TA_SLOT(tamain_8003a8bc) = menu_text_width;
+  for (auto _ : state) {
+    run(tamain_80035ab8, 0, 0, 0);
+    sb(kTamainMW + kMenuFrameStyle, 0x11);  // what a screen with a guide asks for: row 1, the extra sprite
+    run(tamain_800357d8, 0, 0, 0);
+  }
+  restore_menu_slots(slots);
+  state.counters["prims"] = benchmark::Counter(g_menu_prims, benchmark::Counter::kAvgIterations);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TamainMenuFrame)->Unit(benchmark::kMicrosecond);
 // The course queries on the model's oval (tests/game/gen_course.py), parsed
 // in the load area: a wheel's position lookup (section walk, polygon search,
 // surface height), a car's course distance, one edge crossing test of four

@@ -1,6 +1,7 @@
 // The menus' colours and graphics: the palette and pulse colours at a
 // brightness, a grey level, a sprite descriptor drawn as a sprite or as a
-// scaled textured quad, and the small flat triangles of the scroll arrows.
+// scaled textured quad, the small flat triangles of the scroll arrows, and
+// the Gouraud-shaded quad of the vertical-gradient panels.
 #include "game/common/menu_lib.h"
 #include "game/common/frame_lib.h"
 #include "game/common/prim_buffer.h"
@@ -18,6 +19,7 @@ constexpr uint32_t kSprWidth = 8, kSprHeight = 10, kSprSize = 12;
 constexpr uint32_t kQuadTextured = 0x2C000000;  // textured four-point polygon, shaded
 constexpr uint32_t kTriangleFlat = 0x20000000;  // flat triangle, opaque
 constexpr uint32_t kArrowHalf = 6;
+constexpr uint32_t kQuadGouraud = 0x38000000;   // Gouraud four-point polygon, opaque
 
 // (channel x brightness) / 255, truncated toward zero.
 uint32_t scaled(uint32_t channel, uint32_t level) { return quot_s(channel * level, 255); }
@@ -53,14 +55,14 @@ void palette_colour(CPU* cpu, const MenuLib& lib) {
   charge(cpu, 30);
   ret(cpu, colour_at(lib.palette + 3 * cpu->a0(), cpu->a1()));
 }
-TA_LIB_COPIES(menu::palette_colour, taos_80013cbc, pending(tamain_80035360));
+TA_LIB_COPIES(menu::palette_colour, taos_80013cbc, tamain_80035360);
 
 // the pulse colour of this frame at brightness a0
 void pulse_colour(CPU* cpu, const MenuLib& lib) {
   charge(cpu, 32);
   ret(cpu, colour_at(pulse_entry(lib), cpu->a0()));
 }
-TA_LIB_COPIES(menu::pulse_colour, taos_80013e60, pending(tamain_80035504));
+TA_LIB_COPIES(menu::pulse_colour, taos_80013e60, tamain_80035504);
 
 // one channel of this frame's pulse colour (0 red, 1 green, else blue) at
 // brightness a1, as a plain number
@@ -69,7 +71,7 @@ void pulse_level(CPU* cpu, const MenuLib& lib) {
   uint32_t channel = cpu->a0() == 0 ? 0 : cpu->a0() == 1 ? 1 : 2;
   ret(cpu, scaled(lbu(pulse_entry(lib) + channel), cpu->a1()));
 }
-TA_LIB_COPIES(menu::pulse_level, taos_80013f2c, pending(tamain_800355d0));
+TA_LIB_COPIES(menu::pulse_level, taos_80013f2c, tamain_800355d0);
 
 // The sprite descriptor a0 as a sprite into entry a1 with its top-left
 // corner at (a2, a3), shaded by the grey of the low byte at stack +16, after
@@ -84,7 +86,7 @@ void sprite(CPU* cpu, const MenuLib& lib) {
   lib_call(cpu, lib.frame->draw_mode, entry, lhu(desc + kSprPage) | kDrawModeFlags);
   f.leave();
 }
-TA_LIB_COPIES(menu::sprite, taos_8001e500_orig, pending(tamain_8003ad10));
+TA_LIB_COPIES(menu::sprite, taos_8001e500_orig, tamain_8003ad10);
 
 // The sprite descriptor a0 as a textured quad into entry a1 from (a2, a3),
 // the grey of the low byte at stack +16, scaled by stack +20 / 128; the
@@ -111,7 +113,7 @@ void scaled_sprite(CPU* cpu, const MenuLib& lib) {
   sw(p + 32, point(x + sw_, y + sh_));
   sw(p + 36, ur | vb << 8);
 }
-TA_LIB_COPIES(menu::scaled_sprite, taos_8001e578, pending(tamain_8003ad88));
+TA_LIB_COPIES(menu::scaled_sprite, taos_8001e578, tamain_8003ad88);
 
 // a flat triangle into entry a0 through the three points at a1, colour a2
 void triangle(CPU* cpu, const MenuLib& lib) {
@@ -122,7 +124,7 @@ void triangle(CPU* cpu, const MenuLib& lib) {
   sw(p + 4, (cpu->a2() & 0xFFFFFF) | kTriangleFlat);
   for (uint32_t i = 0; i < 3; ++i) sw(p + 8 + 4 * i, lw(pts + 4 * i));
 }
-TA_LIB_COPIES(menu::triangle, taos_8001ed04, pending(tamain_8003b514));
+TA_LIB_COPIES(menu::triangle, taos_8001ed04, tamain_8003b514);
 
 // The scroll arrows into entry a0, tip at (a1, a2), colour a3.
 void arrow_up(CPU* cpu, const MenuLib& lib) {
@@ -130,28 +132,69 @@ void arrow_up(CPU* cpu, const MenuLib& lib) {
   int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2()), d = kArrowHalf;
   arrow(cpu, lib, {x, y, x + d, y + d, x - d, y + d});
 }
-TA_LIB_COPIES(menu::arrow_up, taos_8001ed70, pending(tamain_8003b580));
+TA_LIB_COPIES(menu::arrow_up, taos_8001ed70, tamain_8003b580);
 
 void arrow_down(CPU* cpu, const MenuLib& lib) {
   charge(cpu, 16);
   int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2()), d = kArrowHalf;
   arrow(cpu, lib, {x - d, y - d, x + d, y - d, x, y});
 }
-TA_LIB_COPIES(menu::arrow_down, taos_8001edb8, pending(tamain_8003b5c8));
+TA_LIB_COPIES(menu::arrow_down, taos_8001edb8, tamain_8003b5c8);
 
 void arrow_right(CPU* cpu, const MenuLib& lib) {
   charge(cpu, 16);
   int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2()), d = kArrowHalf;
   arrow(cpu, lib, {x - d, y - d, x, y, x - d, y + d});
 }
-TA_LIB_COPIES(menu::arrow_right, taos_8001ee00, pending(tamain_8003b610));
+TA_LIB_COPIES(menu::arrow_right, taos_8001ee00, tamain_8003b610);
 
 void arrow_left(CPU* cpu, const MenuLib& lib) {
   charge(cpu, 16);
   int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2()), d = kArrowHalf;
   arrow(cpu, lib, {x, y, x + d, y - d, x + d, y + d});
 }
-TA_LIB_COPIES(menu::arrow_left, taos_8001ee48, pending(tamain_8003b658));
+TA_LIB_COPIES(menu::arrow_left, taos_8001ee48, tamain_8003b658);
+
+// a Gouraud-shaded quad into entry a0 through the four points at a1 with
+// the four colour words at a2, copied whole (the first one's top byte is
+// the GPU code)
+void gouraud_quad(CPU* cpu, const MenuLib& lib) {
+  charge(cpu, 30);
+  uint32_t entry = cpu->a0(), pts = cpu->a1(), colours = cpu->a2();
+  uint32_t p = prim_take(lib.frame->prim_buffer, 36);
+  prim_link(entry, p, 8);
+  for (uint32_t i = 0; i < 4; ++i) {
+    sw(p + 4 + 8 * i, lw(colours + 4 * i));
+    sw(p + 8 + 8 * i, lw(pts + 4 * i));
+  }
+}
+TA_LIB_COPIES(menu::gouraud_quad, tamain_8003b6a0, taos_8001ee90);
+
+// A panel into entry a0 from (a1, a2), a3 wide and stack +16 high, shading
+// from the top colour (stack +24 to +32: red, green, blue) down to the
+// bottom one (+36 to +44), each channel scaled by the factor at stack +20
+// (256: the full colour). The bottom colour's words get their three colour
+// bytes only, as the game stores them; the GPU reads no more of them.
+void gradient_panel(CPU* cpu, const MenuLib& lib) {
+  charge(cpu, 50);
+  uint32_t entry = cpu->a0();
+  int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2()), w = int32_t(cpu->a3()), h = int32_t(arg<4>(cpu));
+  uint32_t factor = arg<5>(cpu);
+  uint32_t c[6];
+  for (uint32_t i = 0; i < 6; ++i) c[i] = ((lw(cpu->sp() + 24 + 4 * i) & 0xFF) * factor >> 8) & 0xFF;
+  GuestFrame<{.size = 56, .ra_at = 48}> f(cpu);
+  uint32_t pts = f.sp() + 16, colours = f.sp() + 32;
+  const uint32_t corners[4] = {point(x, y), point(x + w, y), point(x, y + h), point(x + w, y + h)};
+  for (uint32_t i = 0; i < 4; ++i) sw(pts + 4 * i, corners[i]);
+  uint32_t top = c[0] | c[1] << 8 | c[2] << 16 | kQuadGouraud;
+  sw(colours, top);
+  sw(colours + 4, top);
+  for (uint32_t at = colours + 8; at <= colours + 12; at += 4)
+    for (uint32_t k = 0; k < 3; ++k) sb(at + k, c[3 + k]);
+  lib_call(cpu, lib.gouraud_quad, entry, pts, colours);
+  f.leave();
+}
+TA_LIB_COPIES(menu::gradient_panel, tamain_8003b74c, taos_8001ef3c);
 
 }  // namespace menu
 

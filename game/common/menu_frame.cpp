@@ -5,7 +5,9 @@
 #include "game/common/cd_engine.h"
 #include "game/common/display_state.h"
 #include "game/common/frame_lib.h"
+#include "game/common/math_lib.h"
 #include "game/common/menu_lib.h"
+#include "game/common/menu_sprite_entry.h"
 #include "game/common/menu_work.h"
 #include "game/common/pad_input.h"
 #include "game/common/pad_module.h"
@@ -28,8 +30,7 @@ constexpr uint32_t kResultStartPushed = 3, kResultEndRun = 7;
 
 // The bottom-bar style's pieces: the guide row and extra sprite at y 208,
 // the extra sprite's entry, the guide's type of pad.
-constexpr uint32_t kBarY = 208, kGuideEntry = 4, kGuideEntrySize = 16;
-constexpr uint32_t kGuideTexture = 12, kGuideSize = 8, kGuidePage = 1;
+constexpr uint32_t kBarY = 208, kGuideEntry = 4;
 constexpr uint32_t kGuideColour = 0x808080, kBarLineColour = 0x333333;
 constexpr uint32_t kGuideRowsShifted = 0x10, kGuideModeBits = 15, kGuideModes = 5;
 constexpr uint32_t kPadTypeAnalog = 0x20;
@@ -73,7 +74,7 @@ void call_through(CPU* cpu, const MenuLib&) {
   rt_call(cpu, cpu->a0());
   f.leave();
 }
-TA_LIB_COPIES(menu::call_through, taos_80013ba0, pending(tamain_80035244), pending(tamain_80041754));
+TA_LIB_COPIES(menu::call_through, taos_80013ba0, tamain_80035244, tamain_80041754);
 
 // pushes the screen a0 on the current menu's stack; -1 when it is full
 void push(CPU* cpu, const MenuLib& lib) {
@@ -88,7 +89,7 @@ void push(CPU* cpu, const MenuLib& lib) {
   sw(mw + kMenuStack + 4 * uint32_t(t + 1), cpu->a0());
   ret(cpu, 0);
 }
-TA_LIB_COPIES(menu::push, taos_80013c00, pending(tamain_800352a4));
+TA_LIB_COPIES(menu::push, taos_80013c00, tamain_800352a4);
 
 // pops the top screen (the entry stays in its place); -1 with only the root
 void pop(CPU* cpu, const MenuLib& lib) {
@@ -102,14 +103,14 @@ void pop(CPU* cpu, const MenuLib& lib) {
   sb(mw + kMenuTop, uint32_t(t - 1));
   ret(cpu, 0);
 }
-TA_LIB_COPIES(menu::pop, taos_80013c50, pending(tamain_800352f4));
+TA_LIB_COPIES(menu::pop, taos_80013c50, tamain_800352f4);
 
 // sets the frame style the screen drawer uses this frame
 void frame_style(CPU* cpu, const MenuLib& lib) {
   charge(cpu, 4);
   sb(current(lib) + kMenuFrameStyle, cpu->a0());
 }
-TA_LIB_COPIES(menu::frame_style, taos_80013cac, pending(tamain_80035350));
+TA_LIB_COPIES(menu::frame_style, taos_80013cac, tamain_80035350);
 
 // reads both controllers into the menu's controller records and notes
 // their receive buffers; v0 = 1
@@ -129,7 +130,7 @@ void pad_read(CPU* cpu, const MenuLib& lib) {
   f.leave();
   ret(cpu, 1);
 }
-TA_LIB_COPIES(menu::pad_read, taos_800140c4, pending(tamain_80035768));
+TA_LIB_COPIES(menu::pad_read, taos_800140c4, tamain_80035768);
 
 // starts slide a0: a sideways one from the screen's width (mirrored when a
 // sideways slide is reversed), a vertical one from its height
@@ -147,7 +148,7 @@ void slide_start(CPU* cpu, const MenuLib& lib) {
   if (n == kSlideBack || n == kSlidePush) sh(mw + kMenuSlideY, lhu(mw + kMenuHeight));
   sb(mw + kMenuSlide, uint32_t(n));
 }
-TA_LIB_COPIES(menu::slide_start, taos_800142cc, pending(tamain_80035970));
+TA_LIB_COPIES(menu::slide_start, taos_800142cc, tamain_80035970);
 
 // one frame of the running slide; it ends when its position falls below 0
 void slide_step(CPU* cpu, const MenuLib& lib) {
@@ -166,7 +167,7 @@ void slide_step(CPU* cpu, const MenuLib& lib) {
   sh(mw + pos, v);
   if (int16_t(v) < 0) sb(mw + kMenuSlide, kSlideNone);
 }
-TA_LIB_COPIES(menu::slide_step, taos_800143a4, pending(tamain_80035a48));
+TA_LIB_COPIES(menu::slide_step, taos_800143a4, tamain_80035a48);
 
 // The logic step, once a frame: the frame counters, the slide, the pads,
 // the top screen's input handler and the stack action its result selects.
@@ -216,7 +217,10 @@ void logic(CPU* cpu, const MenuLib& lib) {
         break;
       case kActSlide2: leave_by(kSlideSide2); break;
       case kActSlide1: leave_by(kSlideSide1); break;
-      case kActEndRun: sb(mw + kMenuEndRun, 1); break;
+      case kActEndRun:
+        sb(mw + kMenuEndRun, 1);
+        if (lib.end_note != 0) lib_call(cpu, lib.math->print, lib.end_note);
+        break;
       case kActBack:
         back();
         leave_by(kSlideBack);
@@ -241,7 +245,7 @@ void logic(CPU* cpu, const MenuLib& lib) {
   f.leave();
   ret(cpu, 1);
 }
-TA_LIB_COPIES(menu::logic, taos_80014414, pending(tamain_80035ab8));
+TA_LIB_COPIES(menu::logic, taos_80014414, tamain_80035ab8);
 
 // the exit test: 2 once a screen has ended the run, else 0; a current-menu
 // cell of -2 never ends it
@@ -250,7 +254,7 @@ void exit_test(CPU* cpu, const MenuLib& lib) {
   uint32_t mw = current(lib);
   ret(cpu, mw != 0xFFFFFFFE && lbu(mw + kMenuEndRun) != 0 ? 2 : 0);
 }
-TA_LIB_COPIES(menu::exit_test, taos_8001429c, pending(tamain_80035940));
+TA_LIB_COPIES(menu::exit_test, taos_8001429c, tamain_80035940);
 
 // draws the top screen and, during a slide, the screen being left at their
 // offsets, as the slide state's drawing case places them
@@ -293,20 +297,20 @@ void draw(CPU* cpu, const MenuLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(menu::draw, taos_80014134, pending(tamain_800357d8));
+TA_LIB_COPIES(menu::draw, taos_80014134, tamain_800357d8);
 
 // calls the draw handler a0 with (entry a1, x a2, y a3, the word at stack
 // +16, the brightness at stack +20)
-void call_draw(CPU* cpu, const MenuLib&) {
+void call_draw(CPU* cpu, const MenuLib& lib) {
   charge(cpu, 10);
   uint32_t routine = cpu->a0(), pass_on = arg<4>(cpu), level = arg<5>(cpu);
   GuestFrame<{.size = 24, .ra_at = 20}> f(cpu);
   ta_set_args(cpu, cpu->a1(), cpu->a2(), cpu->a3(), pass_on, level);
-  cpu->ra() = kCallRa;
+  cpu->ra() = lib.draw_call_ra;
   rt_call(cpu, routine);
   f.leave();
 }
-TA_LIB_COPIES(menu::call_draw, taos_8001e6a0, pending(tamain_8003aeb0));
+TA_LIB_COPIES(menu::call_draw, taos_8001e6a0, tamain_8003aeb0);
 
 // The screen drawer: a0 = MenuWork, a1, a2 = the screen's offsets, a3 = 0
 // the top screen or 1 the screen being left. Its title, underline and bar,
@@ -341,7 +345,8 @@ void screen_drawer(CPU* cpu, const MenuLib& lib) {
       lib_call(cpu, lib.text->font_size, 3u);
       lib_call(cpu, lib.text->set_command, 2u);
       lib_call(cpu, lib.text->set_colour, grey);
-      lib_call(cpu, lib.big_text, e + kMenuEntryTitle, uint32_t(tx), uint32_t(y + 14), title, 0u);
+      lib_call_ra(cpu, lib.big_text, lib.title_big_text_ra, e + kMenuEntryTitle, uint32_t(tx), uint32_t(y + 14),
+                  title, 0u);
     } else {
       lib_call(cpu, lib.text->font_size, 3u);
       lib_call(cpu, lib.text->set_command, 2u);
@@ -350,7 +355,7 @@ void screen_drawer(CPU* cpu, const MenuLib& lib) {
       tx = x + ((int32_t(kScreenWidth) - w) >> 1);
       if (place == 0) tx = x + 16;
       if (place == 3) ty = y + 109, lowered = true;
-      lib_call(cpu, lib.draw_text, e + kMenuEntryTitle, uint32_t(tx), uint32_t(ty), title);
+      lib_call_ra(cpu, lib.draw_text, lib.title_text_ra, e + kMenuEntryTitle, uint32_t(tx), uint32_t(ty), title);
       lib_call(cpu, lib.frame->fill_rect, e + kMenuEntryTitle, corners(cpu, kCorners, tx, ty + 24, tx + w - 1, ty + 24), level);
     }
     uint32_t bar = lib_call(cpu, lib.palette_colour, lbu(screen + kScreenColour), level);
@@ -380,41 +385,48 @@ void screen_drawer(CPU* cpu, const MenuLib& lib) {
               return;
           }
           if (sprite_x != 0) {
-            uint32_t entry = lib.guide_sprites + kGuideEntrySize * kGuideEntry;
-            lib_call(cpu, lib.frame->sprite, e, (kBarY << 16) + sprite_x, lw(entry + kGuideTexture),
-                     lw(entry + kGuideSize), kGuideColour);
+            uint32_t entry = lib.guide_sprites + kMenuSpriteBytes * kGuideEntry;
+            lib_call(cpu, lib.frame->sprite, e, (kBarY << 16) + sprite_x, lw(entry + kMenuSpriteTexture),
+                     lw(entry + kMenuSpriteSize), kGuideColour);
           }
         }
         uint32_t row = (lbu(lw(mw + kMenuBuffer1) + 1) & 0xF0) == kPadTypeAnalog ? 1 : 0;
         uint32_t row_x = 192;
         if (style & kGuideRowsShifted) row_x = 160, row += 2;
-        uint32_t entry = lib.guide_sprites + kGuideEntrySize * row;
-        lib_call(cpu, lib.frame->sprite, e, (kBarY << 16) | row_x, lw(entry + kGuideTexture), lw(entry + kGuideSize),
-                 kGuideColour);
+        uint32_t entry = lib.guide_sprites + kMenuSpriteBytes * row;
+        lib_call(cpu, lib.frame->sprite, e, (kBarY << 16) | row_x, lw(entry + kMenuSpriteTexture),
+                 lw(entry + kMenuSpriteSize), kGuideColour);
       }
       lib_call(cpu, lib.frame->fill_rect, e, corners(cpu, kCorners, 0, kBarY, 319, kBarY), kBarLineColour);
-      lib_call(cpu, lib.frame->draw_mode, e, lbu(lib.guide_sprites + kGuidePage) | 0x220);
+      lib_call(cpu, lib.frame->draw_mode, e, lbu(lib.guide_sprites + kMenuSpritePage) | 0x220);
     }
     lib_call(cpu, lib.draw_area, e + kMenuEntryTitle, base << 11, base << 10, full_area);
   }
   lib_call(cpu, lib.draw_area, e + kMenuEntryLast, base << 11, base << 10, full_area);
   f.leave();
 }
-TA_LIB_COPIES(menu::screen_drawer, taos_8001e6dc, pending(tamain_8003aeec));
+TA_LIB_COPIES(menu::screen_drawer, taos_8001e6dc, tamain_8003aeec);
 
 // The menu music: entry a0's track, once; a music playing under the flag is
-// stopped first.
+// stopped first. A number whose name no clip of the disc carries starts
+// nothing and leaves the flag 0, so the keep-alive restarts nothing.
 void music_start(CPU* cpu, const MenuLib& lib) {
   charge(cpu, 14);
   uint32_t entry = cpu->a0();
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   if (lb(lib.music_flag) != 0) lib_call(cpu, lib.music_stop);
-  sb(lib.music_flag, 1);
   uint32_t track = lib_call(cpu, lib.cd->music_lookup_entry, entry);
+  if (int32_t(track) < 0) {
+    sb(lib.music_flag, 0);
+    rt_log(0, "menu music %u: no clip of that name on the disc", entry);
+    f.leave();
+    return;
+  }
+  sb(lib.music_flag, 1);
   lib_call(cpu, lib.cd->music_setup, track, 1u);
   f.leave();
 }
-TA_LIB_COPIES(menu::music_start, taos_80017b94, pending(tamain_8003a244));
+TA_LIB_COPIES(menu::music_start, taos_80017b94, tamain_8003a244);
 
 // the base screen's input: pushes the root on the first frame, and once the
 // root is backed out of ends the run when its countdown has run out
@@ -431,7 +443,7 @@ void base_input(CPU* cpu, const MenuLib& lib) {
   sb(lib.countdown, left);
   ret(cpu, int8_t(left) > 0 ? 0 : kResultEndRun);
 }
-TA_LIB_COPIES(menu::base_input, taos_80017c5c, pending(tamain_8003a30c));
+TA_LIB_COPIES(menu::base_input, taos_80017c5c, tamain_8003a30c);
 
 // the base screen's init: the root not pushed yet
 void base_init(CPU* cpu, const MenuLib& lib) {
@@ -440,7 +452,7 @@ void base_init(CPU* cpu, const MenuLib& lib) {
   sb(lib.leaving, 0);
   ret(cpu, 0);
 }
-TA_LIB_COPIES(menu::base_init, taos_80017ccc, pending(tamain_8003a37c));
+TA_LIB_COPIES(menu::base_init, taos_80017ccc, tamain_8003a37c);
 
 // the base screen's resume: back on top, the run ends after the countdown
 void base_resume(CPU* cpu, const MenuLib& lib) {
@@ -449,7 +461,7 @@ void base_resume(CPU* cpu, const MenuLib& lib) {
   sb(lib.countdown, kRunCountdown);
   ret(cpu, 0);
 }
-TA_LIB_COPIES(menu::base_resume, taos_80017ce8, pending(tamain_8003a398));
+TA_LIB_COPIES(menu::base_resume, taos_80017ce8, tamain_8003a398);
 
 // the closing screen's input: ends the run when its countdown has run out
 void closing_input(CPU* cpu, const MenuLib& lib) {
@@ -458,7 +470,7 @@ void closing_input(CPU* cpu, const MenuLib& lib) {
   sb(lib.countdown, left);
   ret(cpu, int8_t(left) > 0 ? 0 : kResultEndRun);
 }
-TA_LIB_COPIES(menu::closing_input, taos_80017d08, pending(tamain_8003a3b8));
+TA_LIB_COPIES(menu::closing_input, taos_80017d08, tamain_8003a3b8);
 
 // the closing screen's init: its countdown
 void closing_init(CPU* cpu, const MenuLib& lib) {
@@ -466,7 +478,7 @@ void closing_init(CPU* cpu, const MenuLib& lib) {
   sb(lib.countdown, kRunCountdown);
   ret(cpu, 0);
 }
-TA_LIB_COPIES(menu::closing_init, taos_80017d3c, pending(tamain_8003a3ec));
+TA_LIB_COPIES(menu::closing_init, taos_80017d3c, tamain_8003a3ec);
 
 // prepares MenuWork a0 for a run and makes it the current one; its stack
 // stays as it is
@@ -484,7 +496,7 @@ void work_init(CPU* cpu, const MenuLib& lib) {
   sw(lib.menu_cell, mw);
   f.leave();
 }
-TA_LIB_COPIES(menu::work_init, taos_80017f00, pending(tamain_8003a5b0));
+TA_LIB_COPIES(menu::work_init, taos_80017f00, tamain_8003a5b0);
 
 // starts the screen task of MenuWork a0 with the screen a1 as its root,
 // after the root's init has run on the stack as it was
@@ -503,7 +515,7 @@ void task_start(CPU* cpu, const MenuLib& lib) {
   sh(mw + kMenuStepY, kStepY);
   f.leave();
 }
-TA_LIB_COPIES(menu::task_start, taos_80017f54, pending(tamain_8003a604));
+TA_LIB_COPIES(menu::task_start, taos_80017f54, tamain_8003a604);
 
 }  // namespace menu
 

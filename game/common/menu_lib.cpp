@@ -24,7 +24,8 @@ TA_ROLE(MenuLib::slide_item, pending(tamain_80041118), taos_80023fdc);
 // the same distance from its start as in the race executable's copy (as the
 // drawing cases do); the frame picture's area follows the blink bit as the
 // race executable's does. The bottom-bar style's tables are not known here:
-// taos's screen task always starts the centred-title style.
+// taos's screen task always starts the centred-title style. Nor are the
+// end-the-run action's debug text and the return addresses of its calls.
 const MenuLib kTaosMenuLib = {
     TA_CALL_SLOTS_OF(kTaosMenuLib)
     .clib = &kTaosCLib,
@@ -58,4 +59,49 @@ const MenuLib kTaosMenuLib = {
     .guide_cases = 0,
     .guide_at = {0, 0, 0},
     .guide_sprites = 0,
+    .end_note = 0,
+    .draw_call_ra = kCallRa,
+    .title_big_text_ra = kCallRa,
+    .title_text_ra = kCallRa,
+};
+
+// The race executable's menus: the pit settings, result, prize, event menu,
+// licence, card and car-settings screens all run on this record.
+const MenuLib kTamainMenuLib = {
+    TA_CALL_SLOTS_OF(kTamainMenuLib)
+    .clib = &kTamainCLib,
+    .frame = &kTamainFrameLib,
+    .text = &kTamainTextLib,
+    .sounds = &kTamainSoundLib,
+    .cd = &kTamainCdEngine,
+    .pads = &kTamainPadModule,
+    .game_data = &kTamainGameDataLib,
+    .math = &kTamainMathLib,
+    .menu_cell = 0x800bdd38,
+    .menu_work = 0x800bdd40,
+    .root_cell = 0x800b5334,
+    .countdown = 0x800b5338,
+    .leaving = 0x800b5339,
+    .music_flag = 0x800b533a,
+    .palette = 0x80091abc,
+    .pulse_table = 0x80091b3c,
+    .pulse_step = 0x80091b7c,
+    .picture_request = 0x80091b7d,
+    .blink_pattern = 0x80091b80,
+    .blink_counter = 0x80091b84,
+    .blink_bit = 0x80091b85,
+    .picture_area = 0x80091b88,
+    .picture_record = 0x801f400c,
+    .action_table = 0x8008cc34,
+    .action_at = {0x80035c04, 0x80035c2c, 0x80035c38, 0x80035c44, 0x80035c60, 0x80035ca8,
+                  0x80035d04, 0x80035d34},
+    .draw_cases = 0x8008cc0c,
+    .draw_at = {0x80035830, 0x80035844, 0x80035880, 0x800358b4, 0x800358f0},
+    .guide_cases = 0x8008cdf8,
+    .guide_at = {0x8003b384, 0x8003b3a4, 0x8003b3c8},
+    .guide_sprites = 0x80092378,
+    .end_note = 0x8008cc20,
+    .draw_call_ra = 0x8003aedc,
+    .title_big_text_ra = 0x8003b0fc,
+    .title_text_ra = 0x8003b1a0,
 };

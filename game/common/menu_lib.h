@@ -88,7 +88,15 @@ struct MenuLib {
   uint32_t draw_at[kDrawCases];    // the code address of each drawing case
   uint32_t guide_cases;            // 5 code addresses by frame style (0: not known here)
   uint32_t guide_at[kGuideCases];
-  uint32_t guide_sprites;          // the bottom bar's 16-byte sprite entries (0: not known here)
+  uint32_t guide_sprites;          // the bottom bar's MenuSpriteEntry rows (0: not known here)
+
+  uint32_t end_note;  // the debug text the end-the-run action prints (0: none known here)
+
+  // Return addresses of the calls whose callees see them (the HD captures
+  // key on the titles'); kCallRa where they are not known.
+  uint32_t draw_call_ra;       // a screen's draw routine, called by the draw call
+  uint32_t title_big_text_ra;  // the bottom-bar style's title, as big text
+  uint32_t title_text_ra;      // the centred style's title, as text
 };
 
 // The front-end sound effects the framework plays.

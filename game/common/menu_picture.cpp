@@ -31,7 +31,7 @@ void picture_prepare(CPU* cpu, const MenuLib& lib) {
   sw(r + kSpriteColour, kPictureColour);
   f.leave();
 }
-TA_LIB_COPIES(menu::picture_prepare, taos_800146e4, pending(tamain_80035d88));
+TA_LIB_COPIES(menu::picture_prepare, taos_800146e4, tamain_80035d88);
 
 // the frame end: uploads the frame picture a screen asked for this frame
 void frame_end(CPU* cpu, const MenuLib& lib) {
@@ -40,6 +40,6 @@ void frame_end(CPU* cpu, const MenuLib& lib) {
   if (lb(lib.picture_request) != 0) lib_call(cpu, lib.game_data->reupload, lib.picture_record);
   f.leave();
 }
-TA_LIB_COPIES(menu::frame_end, taos_800146b4, pending(tamain_80035d58));
+TA_LIB_COPIES(menu::frame_end, taos_800146b4, tamain_80035d58);
 
 }  // namespace menu

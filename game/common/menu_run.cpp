@@ -8,7 +8,7 @@
 
 // The CD music stop and the scene set-up of each executable's screen run.
 TA_ROLE(MenuLib::cd_stop, tamain_800701c4, taos_8002baa8);
-TA_ROLE(MenuLib::run_setup, pending(tamain_8003a508), taos_80017e58);
+TA_ROLE(MenuLib::run_setup, tamain_8003a508, taos_80017e58);
 
 namespace {
 
@@ -27,7 +27,7 @@ void music_stop(CPU* cpu, const MenuLib& lib) {
   lib_call(cpu, lib.cd_stop, kStopArg);
   f.leave();
 }
-TA_LIB_COPIES(menu::music_stop, taos_80017bf4, pending(tamain_8003a2a4));
+TA_LIB_COPIES(menu::music_stop, taos_80017bf4, tamain_8003a2a4);
 
 // keeps the menu music going: the track again from its start once it has
 // ended, while the flag is exactly 1 (called each frame by the screens)
@@ -38,7 +38,7 @@ void music_keep(CPU* cpu, const MenuLib& lib) {
     lib_call(cpu, lib.cd->continue_clip);
   f.leave();
 }
-TA_LIB_COPIES(menu::music_keep, taos_80017c1c, pending(tamain_8003a2cc));
+TA_LIB_COPIES(menu::music_keep, taos_80017c1c, tamain_8003a2cc);
 
 // one screen run on the executable's MenuWork, its screen stack as the
 // task start left it; v0 = -1 when the runner ended with 2, else 0. The
@@ -55,6 +55,6 @@ void run(CPU* cpu, const MenuLib& lib) {
   f.leave();
   ret(cpu, r == kExitEnded ? 0xFFFFFFFF : 0);
 }
-TA_LIB_COPIES(menu::run, taos_80018038, pending(tamain_8003a6e8));
+TA_LIB_COPIES(menu::run, taos_80018038, tamain_8003a6e8);
 
 }  // namespace menu

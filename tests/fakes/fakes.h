@@ -74,3 +74,7 @@ struct CareerHookEntry {
 };
 const std::vector<CareerHookEntry>& career_hooks_fake_entered();
 void career_hooks_fake_reset();
+
+// The pit settings hook: runs the body as the stand-in does, counting its
+// entries since the program started.
+int pit_settings_fake_hook_runs();

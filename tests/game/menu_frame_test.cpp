@@ -10,6 +10,7 @@
 #include "menu_frame_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"
+#include "tests/game/menu_screens_kit.h"
 
 #include <optional>
 #include <vector>
@@ -38,15 +39,7 @@ constexpr uint32_t kTitle = 0x80121000;
 
 constexpr uint32_t kBtnStart = 0x0008;
 
-void descriptor(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume,
-                uint32_t title = 0, uint32_t flags = 0) {
-  sb(d + kScreenFlags, flags);
-  sw(d + kScreenTitle, title);
-  sw(d + kScreenInput, input);
-  sw(d + kScreenDraw, draw);
-  sw(d + kScreenInit, init);
-  sw(d + kScreenResume, resume);
-}
+using menu_kit::descriptor;
 
 class MenuFrameTest : public LibTest {
  protected:
@@ -315,35 +308,7 @@ TEST_F(MenuFrameTest, APictureRequestLastsOneFrame) {
 
 TEST_F(MenuFrameTest, EachSlideStateDrawsItsScreensAtTheirOffsets) {
   start(kRoot);
-  sh(kMW + kMenuSlideX, 100);
-  sh(kMW + kMenuSlideY, 100);
-  struct Case {
-    int state;
-    std::vector<std::array<int32_t, 3>> calls;  // x, y, which
-  };
-  // the synthetic table: 1 from the left, 2 from the right, 3 from below, 4 from above
-  const Case cases[] = {
-      {0, {{0, 0, 0}}},
-      {1, {{-100, 0, 0}, {220, 0, 1}}},
-      {2, {{-220, 0, 1}, {100, 0, 0}}},
-      {3, {{0, -140, 1}, {0, 100, 0}}},
-      {4, {{0, -100, 0}, {0, 140, 1}}},
-      {5, {}},
-      {-1, {}},
-  };
-  for (const Case& c : cases) {
-    sb(kMW + kMenuSlide, uint32_t(c.state));
-    size_t before = drawer_.calls().size();
-    guest_call(taos_80014134);
-    ASSERT_EQ(drawer_.calls().size() - before, c.calls.size()) << c.state;
-    for (size_t i = 0; i < c.calls.size(); ++i) {
-      const StandIn::Call& call = drawer_.calls()[before + i];
-      EXPECT_EQ(call[0], kMW);
-      EXPECT_EQ(int32_t(call[1]), c.calls[i][0]) << c.state;
-      EXPECT_EQ(int32_t(call[2]), c.calls[i][1]) << c.state;
-      EXPECT_EQ(call[3], uint32_t(c.calls[i][2])) << c.state;
-    }
-  }
+  menu_kit::expect_slide_draws(kMW, taos_80014134, drawer_);
 }
 
 TEST_F(MenuFrameTest, TheBaseAndClosingScreensCountTwentyFourInputs) {

@@ -1,0 +1,72 @@
+#include "tests/game/tamain_screen_kit.h"
+
+#include "game/common/menu_lib.h"
+
+#include <vector>
+
+namespace tamain_screen {
+
+namespace {
+
+constexpr uint8_t kPoison = 0xA5;
+constexpr uint32_t kDecoy = 0x80170000, kDecoyBytes = 0x400;  // where taos's pointer cells point
+constexpr uint32_t kTaosPrimWrite = 0x8007a0d4;
+
+struct Region {
+  uint32_t at, bytes;
+};
+// taos's cells of the framework and the frame engine's cells its bodies read.
+std::vector<Region> taos_regions() {
+  const MenuLib& t = kTaosMenuLib;
+  return {{t.menu_work, 276},   {t.root_cell, 7},      {t.palette, 48},        {t.pulse_table, 51},
+          {t.pulse_step, 2},    {t.blink_pattern, 6},  {t.picture_area, 8},    {t.picture_record, 48},
+          {t.action_table, 32}, {t.draw_cases, 20},    {kDecoy, kDecoyBytes}};
+}
+// Its cells that hold addresses.
+const uint32_t kPointerCells[] = {kTaosMenuLib.menu_cell, kTaosPrimWrite};
+
+}  // namespace
+
+void plant_tables() {
+  const uint32_t acts[8] = {kActNothing, kActBack,   kActStartExit,  kActStartPushed,
+                            kActSlide1,  kActSlide2, kActBackTwice, kActEnd};
+  for (uint32_t i = 0; i < 8; ++i) sw(kActions + 4 * i, acts[i]);
+  const uint32_t cases[5] = {kStill, kFromLeft, kFromRight, kFromBelow, kFromAbove};
+  for (uint32_t i = 0; i < 5; ++i) sw(kDrawCases + 4 * i, cases[i]);
+  const uint32_t guides[5] = {kGuideNone, kGuideAt112, kGuideAt120, kGuideNone, kGuideNone};
+  for (uint32_t i = 0; i < 5; ++i) sw(kGuideCases + 4 * i, guides[i]);
+}
+
+void plant_framework_screens() {
+  descriptor(kLauncher, 0x8003a30c, kEmptyAt, 0x8003a37c, 0x8003a398);
+  descriptor(kTimed, 0x8003a3b8, 0x8003a3e4, 0x8003a3ec, 0x8003a3e4);
+}
+
+void poison_taos_menu() {
+  for (const Region& r : taos_regions())
+    for (uint32_t i = 0; i < r.bytes; ++i) sb(r.at + i, kPoison);
+  for (uint32_t cell : kPointerCells) sw(cell, kDecoy);
+}
+
+bool taos_menu_untouched() {
+  for (const Region& r : taos_regions())
+    for (uint32_t i = 0; i < r.bytes; ++i)
+      if (lbu(r.at + i) != kPoison) return false;
+  for (uint32_t cell : kPointerCells)
+    if (lw(cell) != kDecoy) return false;
+  return true;
+}
+
+}  // namespace tamain_screen
+
+void TamainScreenTest::SetUp() {
+  TamainTest::SetUp();
+  tamain_screen::plant_tables();
+  tamain_screen::plant_framework_screens();
+  tamain_screen::poison_taos_menu();
+}
+
+void TamainScreenTest::TearDown() {
+  EXPECT_TRUE(tamain_screen::taos_menu_untouched()) << "a body wrote taos's menu cells";
+  TamainTest::TearDown();
+}

@@ -1,0 +1,67 @@
+// Fixture for tamain's screen runs on synthetic memory: tamain resident with
+// its kit's tables (TamainTest), the menu framework's three case tables
+// planted at tamain's addresses, the launcher and timed screens' descriptors
+// naming tamain's routines, test screens whose routines are stand-ins at
+// made-up addresses, and every menu cell of taos poisoned, so that a shared
+// body that reads or writes taos's cells on tamain's record shows. The tables
+// are synthetic: plausible mappings of results, slide states and guide modes
+// onto tamain's case addresses, not the disc's.
+#pragma once
+
+#include "game/common/menu_work.h"
+#include "tests/game/menu_screens_kit.h"
+#include "tests/game/tamain_kit.h"
+
+#include <cstdint>
+
+namespace tamain_screen {
+
+// tamain's menu record, its cell and the descriptors of the framework's own
+// screens (the timed one 28 bytes after the launcher, where related screens
+// lie; synthetic).
+constexpr uint32_t kMW = 0x800bdd40, kCell = 0x800bdd38;
+constexpr uint32_t kRootCell = 0x800b5334, kCountdown = 0x800b5338, kLeaving = 0x800b5339;
+constexpr uint32_t kMusicFlag = 0x800b533a;
+constexpr uint32_t kLauncher = 0x80092198, kTimed = kLauncher + kScreenSize;
+constexpr uint32_t kEmptyAt = 0x8003a374;  // the framework's routine that does nothing
+
+// The tables and tamain's cases they name.
+constexpr uint32_t kActions = 0x8008cc34, kDrawCases = 0x8008cc0c, kGuideCases = 0x8008cdf8;
+constexpr uint32_t kActStartExit = 0x80035c04, kActSlide2 = 0x80035c2c, kActSlide1 = 0x80035c38;
+constexpr uint32_t kActEnd = 0x80035c44, kActBack = 0x80035c60, kActBackTwice = 0x80035ca8;
+constexpr uint32_t kActStartPushed = 0x80035d04, kActNothing = 0x80035d34;
+constexpr uint32_t kStill = 0x80035830, kFromAbove = 0x80035844, kFromBelow = 0x80035880;
+constexpr uint32_t kFromLeft = 0x800358b4, kFromRight = 0x800358f0;
+constexpr uint32_t kGuideAt112 = 0x8003b384, kGuideAt120 = 0x8003b3a4, kGuideNone = 0x8003b3c8;
+
+// The frame counters and the menu palette.
+constexpr uint32_t kPalette = 0x80091abc, kPulseTable = 0x80091b3c, kPulseStep = 0x80091b7c;
+constexpr uint32_t kRequest = 0x80091b7d, kBlinkPattern = 0x80091b80, kBlinkCounter = 0x80091b84;
+constexpr uint32_t kBlinkBit = 0x80091b85;
+constexpr uint32_t kGuideSprites = 0x80092378;
+// tamain's prim buffer write pointer, and which buffer the GPU draws.
+constexpr uint32_t kPrimWriteCell = 0x800bfe7c, kDrawnIndexCell = 0x800bff9c;
+
+// The synthetic tables: results 0 nothing, 1 back, 2 the start rule, 3 start
+// the pushed screen, 4 and 5 the sideways slides 1 and 2, 6 back twice, 7 end
+// the run; slide states 0 still, 1 from the left, 2 from the right, 3 (a pop)
+// from below, 4 (a push) from above; guide modes 1 the extra sprite at 112, 2
+// at 120, 0, 3 and 4 none.
+void plant_tables();
+// The launcher (tamain's routines 8003a30c, 8003a374, 8003a37c, 8003a398)
+// and the timed screen (8003a3b8, 8003a3e4, 8003a3ec).
+void plant_framework_screens();
+using menu_kit::descriptor;
+
+// taos's menu cells, record and tables, each filled with a pattern (its
+// pointer cells naming a decoy record also filled), and the test of them.
+void poison_taos_menu();
+bool taos_menu_untouched();
+
+}  // namespace tamain_screen
+
+class TamainScreenTest : public TamainTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
