@@ -74,3 +74,8 @@ struct CareerHookEntry {
 };
 const std::vector<CareerHookEntry>& career_hooks_fake_entered();
 void career_hooks_fake_reset();
+
+// The race entry hooks: each runs its body as the stand-in does; the names
+// of those entered since the last reset, in order.
+const std::vector<std::string>& race_entry_hooks_fake_entered();
+void race_entry_hooks_fake_reset();
