@@ -15,7 +15,8 @@ constexpr uint32_t kRaceGarageCopies = 0x800bb7c0;  // the race's copies, the pl
 constexpr uint32_t kGarageParts = 0;
 constexpr uint32_t kGarageCarNumberMask = 0xFFF;
 constexpr uint32_t kGarageColourShift = 12;
-constexpr uint32_t kGarageRetryMark = 34;  // uint16: the retry search takes only a record with it set
+constexpr uint32_t kGarageVariantPart = 34;  // uint16 non-zero: the car races its variant model
+constexpr uint32_t kGarageRetryMark = kGarageVariantPart;  // the retry search takes only a record with it set
 
 // Gearing: the ratios x 1,000 of gear entries 1 to 7, then the final drive.
 constexpr uint32_t kGarageGearRatios = 46;
@@ -28,6 +29,14 @@ constexpr uint32_t kGarageMaxBoost = 63;  // tenths, 0 no boost
 constexpr uint32_t kGarageSettings = 64;
 constexpr uint32_t kGarageSettingsSecond = 77;
 
-constexpr uint32_t kGarageDriverKind = 92;
-constexpr uint32_t kGarageOption = 93;
-constexpr uint32_t kGarageSetupOption = 94;
+// The race-object set-up's settings of the car.
+constexpr uint32_t kGarageDriverKind = 92;   // byte: the car object's driver kind
+constexpr uint32_t kGarageGearboxMode = 93;  // byte: 0 automatic, 1 manual
+constexpr uint32_t kGarageSetupOption = 94;  // byte: an arcade car's is non-zero when section 2 gave it
+
+// ---------------------------------------------------------------------------
+// The race executable's two copies: the first player car's, then the second
+// player car's or the stored second car's.
+
+constexpr uint32_t kRaceGarageCopy1 = kRaceGarageCopies;
+constexpr uint32_t kRaceGarageCopy2 = kRaceGarageCopies + kGarageCarSize;

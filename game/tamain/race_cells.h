@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/common/car_params.h"
+#include "game/common/garage_car.h"
 #include "game/common/race_entry.h"
 #include "game/common/recording.h"
 #include "game/tamain/course/course_data.h"
@@ -38,12 +39,13 @@ constexpr uint32_t kEntryStartSlot = 3;         // RaceEntry byte: the car's sta
 constexpr uint32_t kLoadedSlots = 0x800b6696;     // int16 loaded car slots, 6 after the model load
 constexpr uint32_t kMaxCars = 6;
 constexpr uint32_t kModeCarCount = 0x800b63c4;  // byte: the cars of the mode runner's race
-constexpr uint32_t kGarageCopies = 0x800bb7c0;  // GarageCarRecord copies of players 1 and 2
-constexpr uint32_t kGarageCopySize = 96;
-constexpr uint32_t kGarageValue = 90;           // int16
-constexpr uint32_t kGarageStyle = 92;           // byte: the driving style
-constexpr uint32_t kGarageOption = 93;          // byte
-constexpr uint32_t kGarageByte94 = 94;          // byte
+// GarageCarRecord copies of players 1 and 2 (game/common/garage_car.h).
+constexpr uint32_t kGarageCopies = kRaceGarageCopies;
+constexpr uint32_t kGarageCopySize = kGarageCarSize;
+constexpr uint32_t kGarageValue = 90;                   // int16
+constexpr uint32_t kGarageStyle = kGarageDriverKind;    // byte: the driving style
+constexpr uint32_t kGarageOption = kGarageGearboxMode;  // byte
+constexpr uint32_t kGarageByte94 = kGarageSetupOption;  // byte
 constexpr uint32_t kParamRedLine = 49;          // byte: red-line revolutions / 100
 constexpr uint32_t kParamMaxRevs = 50;          // byte: maximum revolutions / 100
 constexpr uint32_t kDriverKinds = 0x8008f3e8;   // int16 a driving style, executable data
@@ -151,3 +153,18 @@ constexpr uint32_t kBriefSpeed = 0x8008f8d6;     // signed byte: 0, 3 or -3 pixe
 
 // Race states the briefing knows.
 constexpr uint32_t kStateDrive = 0, kStateBrief = 1, kStateBriefSecond = 2, kStateResultPanel = 4;
+
+// ---------------------------------------------------------------------------
+// Race entries: the player cars' models and start slots, the stored second
+// car a time trial races against, the hand-over's bytes the entry code
+// keeps, the course slot the race presets read.
+
+constexpr uint32_t kPlayerModels = 0x800b63f4;      // int16 per player car: the model it races
+constexpr uint32_t kPlayerStartSlots = 0x800b6400;  // signed byte per player car, 3 bytes apart
+constexpr uint32_t kPlayerStartSlotStep = 3;
+constexpr uint32_t kCourseSlot = 0x800b63ed;        // byte: the course's slot of its records
+constexpr uint32_t kStoredSecondModel = kTamainRecording2 + 416;            // int16 its model
+constexpr uint32_t kStoredSecondCar = kTamainRecording2 + kRecordingGarage1;  // its GarageCarRecord
+// The first player car's gearbox mode as the next race's recording hands it on.
+constexpr uint32_t kHandedGearboxMode = kTamainRecording1 + kRecordingGarage1 + kGarageGearboxMode;
+constexpr uint32_t kOpponentSection = kTamainRecording1 + 821;  // byte: the last build's opponent section

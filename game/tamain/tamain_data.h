@@ -49,3 +49,11 @@ constexpr uint32_t kMenuTexts = 0x800bc330;     // the pause menu's and card scr
 constexpr uint32_t kLicenceData = 0x8019d00c;   // read by the licence briefing
 constexpr uint32_t kMenuTextsEntry = 6, kLicenceDataEntry = 18;  // added to v
 constexpr uint32_t kLoadingMessage = 0x800bd974;  // inside the message texts
+
+// ---------------------------------------------------------------------------
+// Race entries: the career garage as the race executable reaches it.
+
+constexpr uint32_t kTamainGarage = kTamainHandover + kHandoverGarage;          // 100 GarageCarRecords
+constexpr uint32_t kTamainGarageCar = kTamainHandover + kHandoverCar;          // int16 the current slot
+constexpr uint32_t kTamainGarageCount = kTamainHandover + kHandoverCarCount;   // int16 cars in it
+constexpr uint32_t kTamainGarageValues = kTamainHandover + kHandoverCarWords;  // word per slot
