@@ -1977,11 +1977,11 @@ def car_fields(p):
         (p + "status", [(0, 255)]),
         *[(p + f"long{k}", axis) for k in range(3)],
         *[(p + f"lat{k}", axis) for k in range(3)],
-        (p + "front", [(500, 2000), (0, 0), I32]),
-        (p + "rear", [(500, 2000), (0, 0), I32]),
+        (p + "front", [(500, 2000), (500, 2000), (500, 2000), (0, 0), I32]),
+        (p + "rear", [(500, 2000), (500, 2000), (500, 2000), (0, 0), I32]),
         (p + "width", [(1000, 2000), I16]),
         (p + "height", [(0, 2000), I16]),
-        (p + "driver_kind", fixed(0, 0, 2, 3, 4) + [(-128, 127)]),
+        (p + "driver_kind", fixed(0, 2, 2, 3, 4) + [(-128, 127)]),
         (p + "ai_mode", fixed(0, 0, 0, 1, 7) + [(0, 255)]),
         (p + "forward_speed", [(0, 113800), (113800, 113801), (113800, 400000), I32]),
         (p + "slipstream", fixed(0, 0, 0, 4096, 4000) + [I16]),
@@ -1995,12 +1995,14 @@ PROXIMITY_FIELDS = [
     *car_fields("a_"),
     *car_fields("b_"),
     ("same_bit", fixed(*[1] * 9, 0)),  # 1: B's bit 0x10 made equal to A's
+    ("aligned", fixed(0, 1, 1)),       # 1: both cars heading along axis 0, the plus side along 1
     *[(f"a_position{k}", [(-(1 << 22), 1 << 22), I32]) for k in range(3)],
-    ("d0", NEAR),
-    ("d1", NEAR),
-    ("d2", [(-2000, 2000), (-30000, 30000), I32]),
+    ("d0", NEAR + [(2400, 20000), (-20000, -2400)]),
+    ("d1", [(-3000, 3000), (-3000, 3000)] + NEAR),
+    ("d2", [(-2000, 2000), (-2000, 2000), (-2000, 2000), (-30000, 30000), I32]),
     *[(f"a_velocity{k}", [(-100000, 100000), I32]) for k in range(3)],
-    *[(f"r{k}", [(-50000, 50000), (-2000, 2000), I32]) for k in range(3)],
+    ("r0", [(-60000, -1000), (-50000, 50000), (-2000, 2000), I32]),
+    *[(f"r{k}", [(-50000, 50000), (-2000, 2000), I32]) for k in (1, 2)],
 ]
 
 
@@ -2040,8 +2042,11 @@ def proximity_car(v, p):
 
 def proximity_pair(v):
     """The two cars the drawn fields give: B at A + d, B's velocity A's + r,
-    B's bit 0x10 A's when same_bit."""
+    both along axis 0 when aligned, B's bit 0x10 A's when same_bit."""
     a, b = proximity_car(v, "a_"), proximity_car(v, "b_")
+    if v["aligned"]:
+        for x in (a, b):
+            x["long"], x["lat"] = [4096, 0, 0], [0, 4096, 0]
     if v["same_bit"]:
         b["status"] = (b["status"] & ~0x10) | (a["status"] & 0x10)
     a["position"] = lists(v, "a_position", 3)
