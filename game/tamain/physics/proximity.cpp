@@ -5,9 +5,14 @@
 #include "game/common/fixed.h"
 #include "game/tamain/car_object.h"
 
+using physics::abs32;
+using physics::add;
 using physics::div12;
 using physics::mul12;
 using physics::mul12_wide;
+using physics::s16_at;
+using physics::s32_at;
+using physics::sub;
 
 namespace {
 
@@ -22,11 +27,6 @@ constexpr int32_t kWarnFast = 4096, kWarnSoon = 2048, kWarnClose = 1024;
 constexpr int32_t kSlipstreamSpeed = 113800;  // 100 km/h: a slower leader gives none
 constexpr int32_t kSlipstreamMost = 4096;
 
-inline int32_t s32_at(uint32_t at) { return int32_t(lw(at)); }
-inline int32_t s16_at(uint32_t at) { return int32_t(lh(at)); }
-inline int32_t add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-inline int32_t sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-inline int32_t abs32(int32_t v) { return v < 0 ? sub(0, v) : v; }
 
 // The three components of a 3 x s32 field of b less those of a.
 struct Diff {

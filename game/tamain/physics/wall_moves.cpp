@@ -13,12 +13,17 @@
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/scratch.h"
 
+using physics::abs32;
+using physics::add;
 using physics::div12;
 using physics::div_pow2;
 using physics::div_unguarded;
 using physics::mul12;
 using physics::mul12_wide;
+using physics::s16_at;
+using physics::s32_at;
 using physics::step_mul;
+using physics::sub;
 
 namespace {
 
@@ -36,11 +41,6 @@ constexpr uint32_t kMoveMain = 0, kMoveAgain = 1, kMoveLast = 2;
 // The wall response's mode that stops at the velocity.
 constexpr uint32_t kResponseVelocityOnly = 1;
 
-inline int32_t s32_at(uint32_t at) { return int32_t(lw(at)); }
-inline int32_t s16_at(uint32_t at) { return int32_t(lh(at)); }
-inline int32_t add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-inline int32_t sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-inline int32_t abs32(int32_t v) { return v < 0 ? sub(0, v) : v; }
 
 // Corner c of bank b (0 or 1 in a sound car; any byte reads on in the record).
 uint32_t corner(uint32_t car, uint32_t bank, uint32_t c) {

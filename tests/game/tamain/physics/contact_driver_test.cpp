@@ -12,15 +12,7 @@
 
 namespace {
 
-struct Call {
-  std::string name;
-  uint32_t a0, a1;
-  bool operator==(const Call&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Call& c) {
-  return os << c.name << "(" << std::hex << c.a0 << ", " << c.a1 << ")";
-}
+using Call = SlotLog::Call;
 
 constexpr uint32_t kBase = kCars;
 
@@ -42,12 +34,7 @@ class ContactDriver : public PhysicsTest {
     sw(kStepRate, 30);
   }
   static void run(int32_t n) { guest_call(tamain_80067330, {kBase, uint32_t(n)}); }
-  static std::vector<Call> calls() {
-    std::vector<Call> out;
-    for (size_t i = 0; i < SlotLog::log.size(); ++i)
-      out.push_back({SlotLog::log[i], SlotLog::args[i][0], SlotLog::args[i][1]});
-    return out;
-  }
+  static std::vector<Call> calls() { return SlotLog::calls(); }
   static std::vector<Call> passes(uint32_t n) {
     std::vector<Call> out;
     for (const char* p : {"corners", "crossings", "resolve", "refresh", "push"}) out.push_back({p, kBase, n});
