@@ -21,6 +21,12 @@ tests/game/simstep_vectors.inc: seeded rotated and extreme car frames
 placed twice, and seeded order-neighbour and two-car pace cases across the
 pace modes, the gap thresholds and the lap boundary.
 
+The car contact (the driver, the wall-tested moves with the wall response
+and the scrape value, the pair proximity) writes
+tests/game/contact_vectors.inc: seeded wall responses, scrapes and car
+pairs, and two runs of 300 frames against the walls of the course model's
+courses (tests/game/gen_course.py, whose edge crossing is the wall test).
+
     python3 tests/game/gen_physics.py
 """
 

@@ -41,8 +41,8 @@ constexpr uint32_t kMoveMain = 0, kMoveAgain = 1, kMoveLast = 2;
 // The wall response's mode that stops at the velocity.
 constexpr uint32_t kResponseVelocityOnly = 1;
 
-
-// Corner c of bank b (0 or 1 in a sound car; any byte reads on in the record).
+// Corner c of bank b. A bank byte other than 0 or 1 (a car not set up)
+// reads other guest words, as the console's code does.
 uint32_t corner(uint32_t car, uint32_t bank, uint32_t c) {
   return car + kObjBodyCorner + kObjCornerBankSize * bank + 8 * c;
 }
@@ -76,7 +76,7 @@ void tamain_800615e4(CPU* cpu) {
   charge(cpu, 14);
   GuestFrame<{.size = 32, .ra_at = 28, .s_at = 16, .s_count = 3}> f(cpu);
   const uint32_t car = cpu->a0(), fraction_out = cpu->a1(), corner_out = cpu->a2();
-  const uint32_t now = lbu(car + kObjCornerBank), before = 1 - now;
+  const uint32_t now = lbu(car + kObjCornerBank), before = other_bank(car);
   for (uint32_t k = 0; k < kWheelContacts; ++k) {
     const uint32_t rec = corner_sweep(k), from = corner(car, before, k), to = corner(car, now, k);
     sw(rec + kWcStart, lw(from) << kSweepShift);
@@ -123,10 +123,11 @@ void tamain_80065e08(CPU* cpu) {
     sw(step + targets[k], uint32_t(step_mul(dt, mul12(s32_at(car + sources[k]), rest))));
 }
 
-// the scrape value of car a0's hit corner: its slide along the wall since
-// the corners were last banked, twice the length units a second, signed by
-// the direction and within -64..64; a slide of at most one unit a second
-// is none, and a corner moving off the wall leaves the value as it was
+// the scrape value of car a0's hit corner from its slide S along the wall
+// since the corners were last banked: FrameRate x S / 2,048, signed by the
+// direction and within -64..64 (twice the slide a second, in 4,096ths); a
+// slide of at most 4,096 / FrameRate is none, and a corner moving off the
+// wall leaves the value as it was
 void tamain_80066bac(CPU* cpu) {
   charge(cpu, 40);
   const uint32_t car = cpu->a0(), c = lbu(car + kObjHitCorner);

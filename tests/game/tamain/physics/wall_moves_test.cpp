@@ -178,6 +178,23 @@ TEST_F(WallMove, AHitAtFractionZeroTakesBackTheWholeStepAndStillPushes) {
   EXPECT_EQ(s16_at(car_ + kObjHitTangent + 2), -33);
 }
 
+// A course file's walls are outside input: a fraction below 0 (here
+// -32,768, R = 36,864) takes back nine steps, extreme tangents push far,
+// and nothing but the car's own fields changes.
+TEST_F(WallMove, AnyFractionTheWallTestReportsOnlyMovesTheCar) {
+  walls_.fraction = {int32_t(0xFFFF8000), 4096, 4096, 4096};
+  walls_.tangent[0] = {-32768, -32768};
+  const std::vector<uint32_t> before_car = guest_words(kCars + kCarSize * 1, kCarSize / 4);
+  const std::vector<uint32_t> after_car = guest_words(kCars + kCarSize * 3, kCarSize / 4);
+  step(1000, 0, 0, 0);
+  EXPECT_EQ(move(0), 1u);
+  EXPECT_EQ(s32_at(kRest), 36864);
+  EXPECT_EQ(pos(0), kX + 1000 - 9000 + 2048);  // the push -(-32,768 >> 4)
+  EXPECT_EQ(pos(1), kZ - 2048);
+  EXPECT_EQ(guest_words(kCars + kCarSize * 1, kCarSize / 4), before_car);
+  EXPECT_EQ(guest_words(kCars + kCarSize * 3, kCarSize / 4), after_car);
+}
+
 TEST_F(WallMove, TheYawIsKeptInsideOneTurnEitherWay) {
   const int16_t cases[][3] = {{4095, 2, 1}, {-4095, -2, -1}, {4000, 96, 0}, {4095, 1, 0},
                               {-4000, -96, 0}, {-100, 50, -50}, {2000, 4000, 1904}};
