@@ -27,7 +27,6 @@ constexpr int32_t kWarnFast = 4096, kWarnSoon = 2048, kWarnClose = 1024;
 constexpr int32_t kSlipstreamSpeed = 113800;  // 100 km/h: a slower leader gives none
 constexpr int32_t kSlipstreamMost = 4096;
 
-
 // The three components of a 3 x s32 field of b less those of a.
 struct Diff {
   int32_t v[3];
@@ -120,6 +119,7 @@ bool takes_part(uint32_t car) {
 }
 
 void proximity(CPU* cpu, uint32_t a, uint32_t b) {
+  // two cars are only compared while their status bit 0x10 agrees
   if (!takes_part(a) || !takes_part(b) ||
       ((lbu(a + kObjStatusFlags) ^ lbu(b + kObjStatusFlags)) & kStatusOffSurface) != 0)
     return;
