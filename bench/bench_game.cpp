@@ -16,6 +16,7 @@
 #include "game/tamain/course/course_maths.h"
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/course/racing_line.h"
+#include "game/tamain/physics/scratch.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/caption_table.h"
@@ -2612,6 +2613,110 @@ void BM_DynamicsBodySixCarsCornering(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_DynamicsBodySixCarsCornering)->Unit(benchmark::kMicrosecond);
+
+// --- Car contact driver ---
+// The contact driver of six cars on the model's oval (tests/game/gen_course.py,
+// parsed in the load area), per call: each car's reset and wall-tested move,
+// the five pair passes and the 15 pairs' proximity. The six run along
+// section 0's outer wall, about 2,200 units apart (every pair within the
+// neighbour distance), each turned 10.5 degrees into it at 12,000 so that its
+// front corner crosses it this frame: the sweep through the course's wall
+// test, the scrape, the wall response and the second move run for all six.
+// The pair passes and the body corners are not written yet: the passes do
+// nothing, the corners are the tests' box turned through a synthetic sine
+// table (either is used as written once it is). The cars are put back each
+// call (a 20 KB copy, part of the figure).
+namespace contact_bench {
+
+constexpr uint32_t kCarsBytes = 6 * kCarSize;
+
+// The body corners as the tests' stand-in gives them, until the race
+// start's routine is written: into the current bank only.
+void body_corners(CPU* cpu) {
+  const uint32_t car = cpu->a0(), a = lhu(car + kObjBodyYaw) & 4095;
+  const int64_t s = int16_t(lhu(0x80094280 + 2 * a)), c = int16_t(lhu(0x80094280 + 2 * (a + 1024)));
+  const int64_t half = int16_t(lhu(car + kObjBodyWidth)) >> 1;
+  const int64_t front = int32_t(lw(car + kObjBodyFront)), rear = -int64_t(int32_t(lw(car + kObjBodyRear)));
+  const int64_t box[4][2] = {{front, -half}, {front, half}, {rear, -half}, {rear, half}};
+  const uint32_t bank = car + kObjBodyCorner + kObjCornerBankSize * lbu(car + kObjCornerBank);
+  auto q = [](int64_t p) { return (p < 0 ? p + 4095 : p) >> 12; };
+  for (uint32_t k = 0; k < 4; ++k) {
+    const int64_t l = box[k][0], t = box[k][1];
+    sw(bank + 8 * k, lw(car + kObjPosition) + uint32_t(q(c * t) - q(s * l)));
+    sw(bank + 8 * k + 4, lw(car + kObjPosition + 4) + uint32_t(q(s * t) + q(c * l)));
+  }
+}
+
+struct Slot {
+  uint32_t address;
+  NativeFn& slot;
+  NativeFn saved;
+};
+
+}  // namespace contact_bench
+
+void BM_ContactDriverSixCars(benchmark::State& state) {
+  using namespace contact_bench;
+  start_course_queries();
+  for (uint32_t i = 0; i < 5120; ++i)
+    sh(0x80094280 + 2 * i, uint16_t(int16_t(std::lround(4096 * std::sin(6.283185307179586 * i / 4096)))));
+  Slot slots[] = {{0x800613f0, TA_SLOT(tamain_800613f0), nullptr}, {0x800621fc, TA_SLOT(tamain_800621fc), nullptr},
+                  {0x80062b4c, TA_SLOT(tamain_80062b4c), nullptr}, {0x80062ce0, TA_SLOT(tamain_80062ce0), nullptr},
+                  {0x800644ec, TA_SLOT(tamain_800644ec), nullptr}, {0x8006496c, TA_SLOT(tamain_8006496c), nullptr}};
+  for (Slot& s : slots) {
+    s.saved = s.slot;
+    if (!dispatch_lookup(s.address, nullptr)) s.slot = s.address == 0x800613f0 ? body_corners : no_work;
+  }
+  sh(0x800b640e, 0);  // the start countdown over
+  sw(0x800bf548, 30);  // FrameRate
+  // Section 0's outer wall, from angle 0 to 45 degrees at 3,000,000 from the
+  // oval's centre, on the 256 grid; its normal outward at 22.5 degrees.
+  const double pi = 3.141592653589793, r = 3000000, centre = 0x400000;
+  const double x0 = centre + 256 * std::lround(r / 256), z0 = centre;
+  const double x1 = centre + 256 * std::lround(r * std::cos(pi / 4) / 256), z1 = centre + 256 * std::lround(r * std::sin(pi / 4) / 256);
+  const double nx = std::cos(pi / 8), nz = std::sin(pi / 8);
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t record = kCars + kCarSize * i, car = record + kCarObject;
+    for (uint32_t at = 0; at < kCarSize; at += 4) sw(record + at, 0);
+    const double f = 0.05 + 0.04 * i;
+    sw(car + kObjPosition, uint32_t(int32_t((x0 + (x1 - x0) * f) / 16 - 950 * nx)));
+    sw(car + kObjPosition + 4, uint32_t(int32_t((z0 + (z1 - z0) * f) / 16 - 950 * nz)));
+    const int32_t yaw = 256 - 120;
+    sh(car + kObjBodyYaw, uint32_t(yaw));
+    sw(car + kObjVelocity, uint32_t(int32_t(-12000 * std::sin(2 * pi * yaw / 4096))));
+    sw(car + kObjVelocity + 4, uint32_t(int32_t(12000 * std::cos(2 * pi * yaw / 4096))));
+    sw(car + kObjBodyFront, 1300), sw(car + kObjBodyRear, 1100), sh(car + kObjBodyWidth, 1400);
+    sb(car + kObjDriverKind, 3);
+    sw(car + kObjStepTime, 2184);
+    const double lx = std::cos(2 * pi * yaw / 4096), lz = std::sin(2 * pi * yaw / 4096);
+    sh(car + kObjAxisLong, uint32_t(int16_t(-4096 * lz))), sh(car + kObjAxisLong + 2, uint32_t(int16_t(4096 * lx)));
+    sh(car + kObjAxisLat, uint32_t(int16_t(4096 * lx))), sh(car + kObjAxisLat + 2, uint32_t(int16_t(4096 * lz)));
+    sw(car + kObjForwardSpeed, 12000);
+    sb(car + kObjAiMode, i == 0 ? 0 : 1);
+    for (uint32_t b : {1u, 0u}) {
+      sb(car + kObjCornerBank, b);
+      g_cpu.a0() = car;
+      body_corners(&g_cpu);
+    }
+    for (uint32_t k = 0; k < 3; ++k)  // the per-car loop's step of the frame
+      sw(step_vector(i) + 4 * k, uint32_t(int64_t(int32_t(lw(car + kObjVelocity + 4 * k))) * 2184 / 65536));
+  }
+  std::vector<uint8_t> cars(g_ram + (kCars & 0x1FFFFF), g_ram + (kCars & 0x1FFFFF) + kCarsBytes);
+  std::vector<uint8_t> steps(16 * 6);
+  std::memcpy(steps.data(), g_scratch + (kStepVectors & 0x3FF), steps.size());
+  uint32_t hits = 0;
+  for (auto _ : state) {
+    std::memcpy(g_ram + (kCars & 0x1FFFFF), cars.data(), kCarsBytes);
+    std::memcpy(g_scratch + (kStepVectors & 0x3FF), steps.data(), steps.size());
+    run(tamain_80067330, kCars, 6, 0);
+    hits = 0;
+    for (uint32_t i = 0; i < 6; ++i) hits += lbu(car_object(i) + kObjWallHit) != 0;
+  }
+  for (Slot& s : slots) s.slot = s.saved;
+  state.counters["wall_hits"] = hits;
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_ContactDriverSixCars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

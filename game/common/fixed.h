@@ -63,4 +63,13 @@ inline int32_t div_unguarded(CPU* cpu, int32_t n, int32_t d, uint32_t routine) {
   return int32_t(quot_s(uint32_t(n), uint32_t(d)));
 }
 
+// ---------------------------------------------------------------------------
+// The processor's wrapping sums and negation (abs32 of the most negative
+// word stays that word), and guest words read as signed values.
+inline int32_t add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+inline int32_t sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+inline int32_t abs32(int32_t v) { return v < 0 ? sub(0, v) : v; }
+inline int32_t s32_at(uint32_t at) { return int32_t(lw(at)); }
+inline int32_t s16_at(uint32_t at) { return int32_t(lh(at)); }
+
 }  // namespace physics

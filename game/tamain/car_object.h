@@ -383,3 +383,20 @@ constexpr int32_t kDriverKindPlayer = 0;    // the requested gearbox mode, ai_mo
 constexpr int32_t kDriverKindComputer = 2;  // automatic, ai_mode 0, the preset's grip tables
 constexpr int32_t kDriverKindFixed = 4;     // fixed body, automatic, ai_mode 7
 constexpr uint32_t kAiModeHeld = 7;
+
+// ---------------------------------------------------------------------------
+// The car contact's pair proximity: the neighbour map's cells (from
+// kObjNeighbour), where the other car of a close pair stands in this car's
+// frame: ahead, beside or behind, on the minus or plus side of axis_lat.
+constexpr uint32_t kObjNeighbourCells = 8;
+constexpr uint32_t kCellAhead = 0;
+constexpr uint32_t kCellAheadMinus = 1;
+constexpr uint32_t kCellAheadPlus = 2;
+constexpr uint32_t kCellBesideMinus = 3;
+constexpr uint32_t kCellBesidePlus = 4;
+constexpr uint32_t kCellBehindMinus = 5;
+constexpr uint32_t kCellBehindPlus = 6;
+constexpr uint32_t kCellBehind = 7;
+// The values a cell takes: the other car's body box, or the corner beside it.
+constexpr uint32_t kCellBody = 2, kCellCorner = 1;
+constexpr uint32_t kDriveModeApart = 4;  // drive_mode: the car takes no part in car contact

@@ -21,6 +21,12 @@ tests/game/simstep_vectors.inc: seeded rotated and extreme car frames
 placed twice, and seeded order-neighbour and two-car pace cases across the
 pace modes, the gap thresholds and the lap boundary.
 
+The car contact (the driver, the wall-tested moves with the wall response
+and the scrape value, the pair proximity) writes
+tests/game/contact_vectors.inc: seeded wall responses, scrapes and car
+pairs, and two runs of 300 frames against the walls of the course model's
+courses (tests/game/gen_course.py, whose edge crossing is the wall test).
+
     python3 tests/game/gen_physics.py
 """
 
@@ -2246,12 +2252,563 @@ def lateral_vectors():
         f.write("\n".join(out) + "\n")
 
 
+# --- Car contact ------------------------------------------------------------
+# The contact driver, the wall-tested moves with the wall response and the
+# scrape value, and the pair proximity. The course's wall test is the course
+# model's (tests/game/gen_course.py: the edge crossing of the wheel contact,
+# written from its own rules) on its open course. The body corners are the
+# tests' stand-in for the race start's routine, not written yet: the box
+# from body_front, body_rear and half of body_width, turned by body_yaw
+# through the sine table (forward (-sin, cos), the plus side (cos, sin)),
+# written into the current bank only. Written to
+# tests/game/contact_vectors.inc: 10,000 seeded states each of the wall
+# response, the scrape value and the pair proximity (drawn and hashed as the
+# engine stages are), and two cars' runs of 300 frames against the open
+# course's walls.
+
+CONTACT_CASES = 10000
+CONTACT_RATE = 30           # FrameRate of the runs
+CONTACT_STEP_TIME = 2184    # their step_time, 65,536 / 30
+RUN_CONTACT_FRAMES = 300
+
+
+def sin_cos(yaw):
+    from gen_math_vectors import sine
+    a = yaw & 4095
+    return sine(a), sine(a + 1024)
+
+
+def abs32(v):
+    return s32(-v) if v < 0 else v
+
+
+def estimate(a, b):
+    """|a| + |b| - min(|a|, |b|) / 2, the division an arithmetic shift."""
+    x, y = abs32(s32(a)), abs32(s32(b))
+    return s32(x + y - (min(x, y) >> 1))
+
+
+class ContactCar:
+    """A car as the contact routines see it; corners[bank][corner] = [x, z]."""
+
+    def __init__(self, **fields):
+        self.position = [0, 0, 0]
+        self.velocity = [0, 0, 0]
+        self.yaw_rate = 0
+        self.body_yaw = 0
+        self.body_front, self.body_rear, self.body_width = 1300, 1100, 1400
+        self.bank = 0
+        self.corners = [[[0, 0] for _ in range(4)] for _ in range(2)]
+        self.hit_tangent = [0, 0]
+        self.hit_corner = 0
+        self.scrape = 0
+        self.contact_level = 0
+        self.hit_timer = 0
+        self.wall_hit = 0
+        self.step_mark = 0
+        self.step_time = CONTACT_STEP_TIME
+        self.driver_kind = 3
+        self.section = 1
+        self.__dict__.update(fields)
+
+
+def body_corners(c):
+    s, co = sin_cos(c.body_yaw)
+    half = s16(c.body_width) >> 1
+    box = ((c.body_front, -half), (c.body_front, half), (-c.body_rear, -half), (-c.body_rear, half))
+    for k, (l, t) in enumerate(box):
+        c.corners[c.bank][k] = [s32(c.position[0] + mul12_wide(co, t) - mul12_wide(s, l)),
+                                s32(c.position[1] + mul12_wide(s, t) + mul12_wide(co, l))]
+
+
+def put_yaw(c, y):
+    y &= 0xFFFF
+    if s16(y) >= 4096:
+        y = (y - 4096) & 0xFFFF
+    if s16(y) <= -4096:
+        y = (y + 4096) & 0xFFFF
+    c.body_yaw = s16(y)
+
+
+def corner_sweep(c, course):
+    """(mask, earliest fraction, its corner); the hit's tangent to the car."""
+    b = c.bank
+    recs = []
+    for k in range(4):
+        (fx, fz), (tx, tz) = c.corners[1 - b][k], c.corners[b][k]
+        recs.append({"sx": s32(fx << 4), "sz": s32(fz << 4), "ex": s32(tx << 4), "ez": s32(tz << 4)})
+    course.contact(c.section, recs)
+    mask, best, earliest = 0, 0, 4096
+    for k, r in enumerate(recs):
+        v = s16(r["frac"])
+        if v != 4096:
+            mask |= 1 << k
+            if v < earliest:
+                best, earliest = k, v
+    if mask:
+        c.hit_tangent = [s16(v) for v in recs[best]["tangent"]]
+    return mask, earliest, best
+
+
+def scrape_value(c, rate):
+    b, k = c.bank, c.hit_corner
+    (nx, nz), (bx, bz) = c.corners[b][k], c.corners[1 - b][k]
+    dx, dz = s32(nx - bx), s32(nz - bz)
+    tx, tz = c.hit_tangent
+    if s32(mul12_wide(-tz, dx) + mul12_wide(tx, dz)) > 0:
+        return
+    slide = s32(mul12_wide(tx, dx) + mul12_wide(tz, dz))
+    least = quot32(4096, rate)
+    v = max(-64, min(64, div_pow2(s32(rate * slide), 11)))
+    c.scrape = v if slide > least or slide < -least else 0
+
+
+def wall_move(c, step, mode, course, rate, countdown=0):
+    """tamain_80066d64: (mask, unspent part)."""
+    for k in range(3):
+        c.position[k] = s32(c.position[k] + step[k])
+    put_yaw(c, (c.body_yaw & 0xFFFF) + (step[3] & 0xFFFF))
+    if mode != 1:
+        c.bank = 1 - c.bank
+    body_corners(c)
+    mask = 0
+    if c.driver_kind != 4 and countdown == 0:
+        mask, t, corner = corner_sweep(c, course)
+    if mask == 0:
+        return 0, 0
+    c.hit_corner = corner
+    if mode == 0:
+        c.scrape = 0
+    if mode & M32 <= 2:
+        scrape_value(c, rate)
+    rest = s32(4096 - t)
+    for k in range(3):
+        c.position[k] = s32(c.position[k] - mul12_wide(step[k], rest))
+    put_yaw(c, (c.body_yaw & 0xFFFF) - mul12(s32(step[3]), rest))
+    c.position[0] = s32(c.position[0] - (c.hit_tangent[1] >> 4))
+    c.position[1] = s32(c.position[1] + (c.hit_tangent[0] >> 4))
+    if mode != 0:
+        body_corners(c)
+    return mask, rest
+
+
+def remaining_step(c, step, rest, s):
+    """tamain_80065e08 into the list step."""
+    for k, v in enumerate(c.velocity + [c.yaw_rate]):
+        step[k] = step_mul(s, mul12(v, rest))
+
+
+def wall_response(c, step, rest, mode, scratch, move_again):
+    """tamain_8006705c; scratch is the step word's list cell, move_again the
+    second move (a callable of the step)."""
+    tx, tz = c.hit_tangent
+    vx, vz = c.velocity[0], c.velocity[1]
+    along = s32(mul12_wide(tx, vx) + mul12_wide(tz, vz))
+    nx, nz = mul12_wide(along, tx), mul12_wide(along, tz)
+    c.velocity[0], c.velocity[1] = nx, nz
+    if c.velocity[2] > 4096:
+        speed = estimate(vx, vz)
+        if speed > 0:
+            c.velocity[2] = mul12_wide(div12(along, speed), c.velocity[2])
+    if mode & M32 == 1:
+        return
+    change = estimate(s32(vx - nx), s32(vz - nz))
+    c.contact_level = s16(div_pow2(s32(41 * change), 12))
+    scratch[0] = c.step_time
+    remaining_step(c, step, rest, scratch[0])
+    move_again(step)
+
+
+def move_step(c, step, course, rate, scratch):
+    """tamain_800672c4."""
+    mask, rest = wall_move(c, step, 0, course, rate)
+    c.wall_hit = mask & 0xFF
+    if c.wall_hit:
+        c.step_mark |= 1
+        wall_response(c, step, rest, 0, scratch, lambda st: wall_move(c, st, 1, course, rate))
+    else:
+        c.contact_level = 0
+
+
+def clamp_contact(c, rate):
+    """The driver's last step for one car."""
+    limit = trunc_div(s32(3 * rate), 5)
+    if c.contact_level != 0:
+        if c.contact_level > 4096:
+            c.contact_level = 4096
+        if c.hit_timer < limit:
+            c.hit_timer = s16(rate)
+
+
+# The pair proximity. A car here is a dict of the fields it reads and
+# writes; neighbour is a list of eight bytes.
+
+def rough_distance(e):
+    a = [abs32(v) for v in e]
+    most = max(a)
+    return s32(most + (s32(sum(a) - most) >> 2))
+
+
+def project(axis, d):
+    return s32(sum(mul12(s16(axis[k]), d[k]) for k in range(3)))
+
+
+def project_wide(axis, d):
+    return s32(sum(mul12_wide(s16(axis[k]), d[k]) for k in range(3)))
+
+
+CELL_AHEAD, CELL_AHEAD_MINUS, CELL_AHEAD_PLUS, CELL_BESIDE_MINUS, CELL_BESIDE_PLUS = 0, 1, 2, 3, 4
+CELL_BEHIND_MINUS, CELL_BEHIND_PLUS, CELL_BEHIND = 5, 6, 7
+
+
+def mark(x, y, u, w, half):
+    m = x["neighbour"]
+
+    def row(minus, centre, plus):
+        if w < -half:
+            m[minus] = 2
+        elif w <= half:
+            m[centre] = 2
+            m[minus if w < 1 else plus] = 1
+        else:
+            m[plus] = 2
+
+    if u > s32(x["front"] + y["rear"]):
+        row(CELL_AHEAD_MINUS, CELL_AHEAD, CELL_AHEAD_PLUS)
+    elif u < s32(-s32(y["front"] + x["rear"])):
+        row(CELL_BEHIND_MINUS, CELL_BEHIND, CELL_BEHIND_PLUS)
+    elif w < 0:
+        m[CELL_BESIDE_MINUS] = 2
+        m[CELL_AHEAD_MINUS if u > 0 else CELL_BEHIND_MINUS] = 1
+    else:
+        m[CELL_BESIDE_PLUS] = 2
+        m[CELL_AHEAD_PLUS if u > 0 else CELL_BEHIND_PLUS] = 1
+
+
+def warn(x, gap, w, width, c):
+    if x["driver_kind"] == 0 and x["ai_mode"] == 0:
+        return
+    if not (gap > 0 and -width < w < width):
+        return
+    if c < -40968:
+        x["ahead_warning"] = 4096
+    elif c < -1138:
+        t = quot32(gap << 12, abs32(c))
+        if abs32(t) < 12288:
+            x["ahead_warning"] = 2048
+    if x["ahead_warning"] == 0 and gap < 4096:
+        x["ahead_warning"] = 1024
+
+
+def slipstream(x, u, w, width, speed):
+    if x["slipstream"] == 4096 or speed <= 113800:
+        return
+    if not (u < 0 and u > -speed and -width < w < width):
+        return
+    v = s16(x["slipstream"] + div12(s32(u + speed), speed))
+    x["slipstream"] = 4096 if v > 4096 else v
+
+
+def proximity(a, b):
+    """tamain_80068118 on two car dicts, in place."""
+    for x in (a, b):
+        if x["contact_off"] != 0 or x["drive_mode"] == 4:
+            return
+    if (a["status"] ^ b["status"]) & 0x10:
+        return
+    e = [s32(b["position"][k] - a["position"][k]) for k in range(3)]
+    dist = rough_distance(e)
+    if dist > 409600:
+        return
+    h = e[2]
+    if h < -20480 - b["height"] or a["height"] + 20480 < h:
+        return
+    u, w = project(a["long"], e), project(a["lat"], e)
+    ub, wb = s32(-project(b["long"], e)), s32(-project(b["lat"], e))
+    width = a["width"] + b["width"]
+    if dist <= 81920:
+        half = trunc_div(width, 2)
+        mark(a, b, u, w, half)
+        mark(b, a, ub, wb, half)
+        r = [s32(b["velocity"][k] - a["velocity"][k]) for k in range(3)]
+        warn(a, s32(u - b["rear"] - a["front"]), w, width, project_wide(a["long"], r))
+        warn(b, s32(ub - a["rear"] - b["front"]), wb, width, s32(-project_wide(b["long"], r)))
+    slipstream(a, ub, wb, width, b["forward_speed"])
+    slipstream(b, u, w, width, a["forward_speed"])
+
+
+# --- Car contact: the seeded states -----------------------------------------
+
+UNIT = [(-4096, 4096), (0, 0), (4096, 4096), (-4096, -4096), I16]
+RESPONSE_FIELDS = [
+    ("tangent_x", UNIT),
+    ("tangent_z", UNIT),
+    ("vx", [(-200000, 200000), (-2000, 2000), (0, 0), I32]),
+    ("vz", [(-200000, 200000), (-2000, 2000), (0, 0), I32]),
+    ("vy", [(4096, 4097), (-100000, 100000), (4000, 300000), (0, 0), I32]),
+    ("yaw_rate", [(-50000, 50000), (0, 0), I32]),
+    ("step_time", fixed(2184, 1092) + [(-70000, 70000), I32]),
+    ("rest", [(0, 4096), (0, 0), (4096, 4096), I32]),
+    ("mode", fixed(0, 0, 0, 1) + [(2, 0xFFFFFFFF)]),
+    ("contact_level", [I16]),
+    ("scratch", [I32]),
+]
+
+SCRAPE_FIELDS = [
+    ("bank", [(0, 1)]),
+    ("corner", [(0, 3)]),
+    ("before_x", [(-0x800000, 0x800000), I32]),
+    ("before_z", [(-0x800000, 0x800000), I32]),
+    ("dx", [(-3000, 3000), (-20, 20), (-200000, 200000), I32]),
+    ("dz", [(-3000, 3000), (-20, 20), (-200000, 200000), I32]),
+    ("tangent_x", UNIT),
+    ("tangent_z", UNIT),
+    ("rate", fixed(30, 60) + [(1, 200), (1, 0x7FFFFFFF), (-0x80000000, -1)]),
+    ("scrape", [(-128, 127)]),
+]
+
+NEAR = [(-4000, 4000), (-12000, 12000), (-81920, 81920), (-409600, 409600), (-600000, 600000), I32]
+
+
+def car_fields(p):
+    axis = [(-4096, 4096), (0, 0), (4096, 4096), (-4096, -4096), I16]
+    return [
+        (p + "contact_off", fixed(*[0] * 11) + [(1, 255)]),
+        (p + "drive_mode", fixed(*[0] * 6, 1, 2, 3, 5, 4) + [(6, 255)]),
+        (p + "status", [(0, 255)]),
+        *[(p + f"long{k}", axis) for k in range(3)],
+        *[(p + f"lat{k}", axis) for k in range(3)],
+        (p + "front", [(500, 2000), (500, 2000), (500, 2000), (0, 0), I32]),
+        (p + "rear", [(500, 2000), (500, 2000), (500, 2000), (0, 0), I32]),
+        (p + "width", [(1000, 2000), I16]),
+        (p + "height", [(0, 2000), I16]),
+        (p + "driver_kind", fixed(0, 2, 2, 3, 4) + [(-128, 127)]),
+        (p + "ai_mode", fixed(0, 0, 0, 1, 7) + [(0, 255)]),
+        (p + "forward_speed", [(0, 113800), (113800, 113801), (113800, 400000), I32]),
+        (p + "slipstream", fixed(0, 0, 0, 4096, 4000) + [I16]),
+        (p + "ahead_warning", fixed(0, 0, 4096, 2048) + [I32]),
+        (p + "neighbour_low", fixed(0, 0, 0) + [(0, 0xFFFFFFFF)]),
+        (p + "neighbour_high", fixed(0, 0, 0) + [(0, 0xFFFFFFFF)]),
+    ]
+
+
+PROXIMITY_FIELDS = [
+    *car_fields("a_"),
+    *car_fields("b_"),
+    ("same_bit", fixed(*[1] * 9, 0)),  # 1: B's bit 0x10 made equal to A's
+    ("aligned", fixed(0, 1, 1)),       # 1: both cars heading along axis 0, the plus side along 1
+    *[(f"a_position{k}", [(-(1 << 22), 1 << 22), I32]) for k in range(3)],
+    ("d0", NEAR + [(2400, 20000), (-20000, -2400)]),
+    ("d1", [(-3000, 3000), (-3000, 3000)] + NEAR),
+    ("d2", [(-2000, 2000), (-2000, 2000), (-2000, 2000), (-30000, 30000), I32]),
+    *[(f"a_velocity{k}", [(-100000, 100000), I32]) for k in range(3)],
+    ("r0", [(-60000, -1000), (-50000, 50000), (-2000, 2000), I32]),
+    *[(f"r{k}", [(-50000, 50000), (-2000, 2000), I32]) for k in (1, 2)],
+]
+
+
+def case_response(v):
+    c = ContactCar(hit_tangent=[v["tangent_x"], v["tangent_z"]], velocity=[v["vx"], v["vz"], v["vy"]],
+                   yaw_rate=v["yaw_rate"], step_time=v["step_time"], contact_level=v["contact_level"])
+    step = [0x5A5A0000 + k for k in range(4)]
+    scratch = [v["scratch"]]
+    moves = []
+    wall_response(c, step, v["rest"], v["mode"], scratch, moves.append)
+    return ([w & M32 for w in c.velocity] + [c.contact_level & 0xFFFF, scratch[0] & M32]
+            + [w & M32 for w in step] + [len(moves)])
+
+
+def case_scrape(v):
+    c = ContactCar(bank=v["bank"], hit_corner=v["corner"], hit_tangent=[v["tangent_x"], v["tangent_z"]],
+                   scrape=s8(v["scrape"]))
+    c.corners[1 - c.bank][c.hit_corner] = [v["before_x"], v["before_z"]]
+    c.corners[c.bank][c.hit_corner] = [s32(v["before_x"] + v["dx"]), s32(v["before_z"] + v["dz"])]
+    scrape_value(c, v["rate"])
+    return [c.scrape & 0xFF]
+
+
+def neighbour_bytes(low, high):
+    return [(low >> (8 * k)) & 0xFF for k in range(4)] + [(high >> (8 * k)) & 0xFF for k in range(4)]
+
+
+def proximity_car(v, p):
+    return {"contact_off": v[p + "contact_off"], "drive_mode": v[p + "drive_mode"], "status": v[p + "status"],
+            "long": lists(v, p + "long", 3), "lat": lists(v, p + "lat", 3),
+            "front": v[p + "front"], "rear": v[p + "rear"], "width": v[p + "width"], "height": v[p + "height"],
+            "driver_kind": v[p + "driver_kind"], "ai_mode": v[p + "ai_mode"],
+            "forward_speed": v[p + "forward_speed"], "slipstream": v[p + "slipstream"],
+            "ahead_warning": v[p + "ahead_warning"],
+            "neighbour": neighbour_bytes(v[p + "neighbour_low"], v[p + "neighbour_high"])}
+
+
+def proximity_pair(v):
+    """The two cars the drawn fields give: B at A + d, B's velocity A's + r,
+    both along axis 0 when aligned, B's bit 0x10 A's when same_bit."""
+    a, b = proximity_car(v, "a_"), proximity_car(v, "b_")
+    if v["aligned"]:
+        for x in (a, b):
+            x["long"], x["lat"] = [4096, 0, 0], [0, 4096, 0]
+    if v["same_bit"]:
+        b["status"] = (b["status"] & ~0x10) | (a["status"] & 0x10)
+    a["position"] = lists(v, "a_position", 3)
+    b["position"] = [s32(a["position"][k] + v[f"d{k}"]) for k in range(3)]
+    a["velocity"] = lists(v, "a_velocity", 3)
+    b["velocity"] = [s32(a["velocity"][k] + v[f"r{k}"]) for k in range(3)]
+    return a, b
+
+
+def proximity_out(x):
+    n = x["neighbour"]
+    return [x["ahead_warning"] & M32, sum(n[k] << (8 * k) for k in range(4)),
+            sum(n[4 + k] << (8 * k) for k in range(4)), x["slipstream"] & 0xFFFF]
+
+
+def case_proximity(v):
+    a, b = proximity_pair(v)
+    proximity(a, b)
+    return proximity_out(a) + proximity_out(b)
+
+
+CONTACT_STAGES = [
+    ("Response", 0x3E5B0, RESPONSE_FIELDS, case_response),
+    ("Scrape", 0x5C4A9E, SCRAPE_FIELDS, case_scrape),
+    ("Proximity", 0x9A1235, PROXIMITY_FIELDS, case_proximity),
+]
+
+
+# --- Car contact: the runs ---------------------------------------------------
+# The builder's car, its velocity and yaw rate held while the dynamics, the
+# ground and the attitude passes stand in; each frame the per-car loop's
+# step from the velocity (step_time x velocity / 65,536, the yaw step from
+# yaw_rate), then the contact driver for the one car (no pair: the pair
+# passes visit nothing), with FrameRate 30. section_index stays at the run's
+# section: the wall test takes its walls and its two neighbours'.
+# Run 0, on the open course, drives straight at the barrier across the
+# road's right half, a little to the right and climbing; run 1, on the oval,
+# slides along section 0's outer wall at a shallow angle, turning into it.
+
+def oval_run_start():
+    """Section 0's outer wall from angle 0 to 512: the car 1,600 units inside
+    it, 3 % along, heading 40 units (3.5 degrees) into it at 9,000."""
+    import gen_course as gc
+    r = gc.R_MID + gc.R_HALF
+    (x0, z0), (x1, z1) = gc.ring(r, 0), gc.ring(r, 512)
+    nx, nz = sin_cos(256)[1], sin_cos(256)[0]  # the wall's outward normal (cos, sin) of 22.5 degrees
+    x = (x0 + (x1 - x0) * 3 // 100) // 16 - 1600 * nx // 4096
+    z = (z0 + (z1 - z0) * 3 // 100) // 16 - 1600 * nz // 4096
+    yaw = 256 - 40
+    s, c = sin_cos(yaw)
+    return {"course": gc.OVAL, "section": 0, "position": [x, z, 0],
+            "velocity": [9000 * -s // 4096, 9000 * c // 4096, 0], "yaw": yaw, "yaw_rate": -40}
+
+
+def contact_runs():
+    import gen_course as gc
+    return [{"course": gc.OPEN, "section": 1, "position": [83200, 72000, 0], "velocity": [300, 6000, 5000],
+             "yaw": 0, "yaw_rate": 0},
+            oval_run_start()]
+
+
+def course_model(number):
+    import gen_course as gc
+    spec = gc.open_course() if number == gc.OPEN else gc.oval_course()
+    data, _ = gc.write_course(spec)
+    mem = gc.Mem()
+    mem.add(gc.LOAD, data)
+    cells = {}
+    gc.parse(mem, gc.LOAD, cells)
+    return gc.Course(mem, cells)
+
+
+def contact_run(start):
+    course = course_model(start["course"])
+    c = ContactCar(position=list(start["position"]), velocity=list(start["velocity"]),
+                   body_yaw=start["yaw"], yaw_rate=start["yaw_rate"], section=start["section"])
+    # the race start leaves both banks at the start place
+    body_corners(c)
+    c.corners[1] = [list(p) for p in c.corners[0]]
+    rows = []
+    for _ in range(RUN_CONTACT_FRAMES):
+        scratch = [c.step_time]
+        step = [step_mul(c.step_time, v) for v in c.velocity + [c.yaw_rate]]
+        c.step_mark = 0
+        move_step(c, step, course, CONTACT_RATE, scratch)
+        clamp_contact(c, CONTACT_RATE)
+        rows.append(c.position + c.velocity + [c.body_yaw, c.scrape, c.contact_level, c.hit_timer, c.wall_hit]
+                    + [v for p in c.corners[c.bank] for v in p] + list(c.hit_tangent))
+    return rows
+
+
+def contact_vectors():
+    out = ["// Generated by tests/game/gen_physics.py. Do not edit.",
+           "// The car contact model's goldens: wall response, scrape value, pair proximity",
+           "// and two runs against the open course's walls.",
+           "",
+           "// A drawn field: one of its ranges, then a value in it (xorshift32, u32 % n).",
+           "struct DrawRange { int64_t lo, hi; };",
+           "struct DrawField { const char* name; uint32_t count; DrawRange ranges[12]; };",
+           f"constexpr uint32_t kStageCases = {CONTACT_CASES};",
+           ""]
+    for stage in CONTACT_STAGES:
+        name, seed, fields, model = stage
+        emit_fields(out, name, fields)
+        out.append(f"constexpr uint32_t k{name}Seed = {seed:#x};")
+        out.append("// FNV-1a over the output words of each case, in order.")
+        out.append(f"const uint32_t k{name}Hashes[] = {{")
+        rng = XorShift(seed)
+        hashes = [fnv(model(draw(rng, fields))) for _ in range(CONTACT_CASES)]
+        for k in range(0, len(hashes), 8):
+            out.append("    " + ", ".join(f"{h:#010x}" for h in hashes[k:k + 8]) + ",")
+        out.append("};")
+        out.append("")
+
+    out.append(f"constexpr int32_t kRunRate = {CONTACT_RATE}, kRunStepTime = {CONTACT_STEP_TIME};")
+    out.append(f"constexpr uint32_t kRunFrames = {RUN_CONTACT_FRAMES};")
+    out.append("// The builder's car: body_front, body_rear, body_width, driver kind.")
+    c = ContactCar()
+    out.append(f"constexpr int32_t kRunFront = {c.body_front}, kRunRear = {c.body_rear};")
+    out.append(f"constexpr int16_t kRunWidth = {c.body_width};")
+    out.append(f"constexpr int8_t kRunDriverKind = {c.driver_kind};")
+    out.append("// Each run's course (the course model's number), section_index and start.")
+    out.append("struct RunStart {")
+    out.append("  uint32_t course;")
+    out.append("  int32_t section, position[3], velocity[3];")
+    out.append("  int16_t yaw;")
+    out.append("  int32_t yaw_rate;")
+    out.append("};")
+    out.append("const RunStart kRunStarts[] = {")
+    for r in contact_runs():
+        out.append(f"    {{{r['course']}, {r['section']}, {arr(r['position'])}, {arr(r['velocity'])}, {r['yaw']}, "
+                   f"{r['yaw_rate']}}},")
+    out.append("};")
+    out.append("// After each frame: position, velocity, body_yaw, scrape, contact_level,")
+    out.append("// hit_timer, wall_hit, the current bank's four corners (x, z) and hit_tangent.")
+    out.append("struct RunFrame {")
+    out.append("  int32_t position[3], velocity[3];")
+    out.append("  int16_t yaw;")
+    out.append("  int8_t scrape;")
+    out.append("  int16_t contact_level, hit_timer;")
+    out.append("  uint8_t wall_hit;")
+    out.append("  int32_t corners[8];")
+    out.append("  int16_t tangent[2];")
+    out.append("};")
+    for n, start in enumerate(contact_runs()):
+        out.append(f"const RunFrame kRun{n}[] = {{")
+        for r in contact_run(start):
+            out.append("    {" + arr(r[0:3]) + ", " + arr(r[3:6]) + ", " + ", ".join(str(v) for v in r[6:11])
+                       + ", " + arr(r[11:19]) + ", " + arr(r[19:21]) + "},")
+        out.append("};")
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "contact_vectors.inc")
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def show_case(stage_name, n):
     named = [s for s in LATERAL_STAGES if s[0].lower() == stage_name.lower()]
     if named:
         cases = lateral_cases(named[0], curve_sets())
     else:
-        cases = stage_cases(next(s for s in ENGINE_STAGES if s[0].lower() == stage_name.lower()))
+        cases = stage_cases(next(s for s in ENGINE_STAGES + CONTACT_STAGES if s[0].lower() == stage_name.lower()))
     for k, (v, o) in enumerate(cases):
         if k == n:
             print(v)
@@ -2355,6 +2912,7 @@ def main():
     engine_vectors()
     simstep_vectors()
     lateral_vectors()
+    contact_vectors()
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,18 @@ struct SlotLog {
     ADD_FAILURE() << name << " was not called";
     return {};
   }
+  // The calls logged so far as (name, a0, a1), to compare with the order a
+  // routine is to make them in.
+  struct Call {
+    std::string name;
+    uint32_t a0, a1;
+    bool operator==(const Call&) const = default;
+  };
+  static std::vector<Call> calls() {
+    std::vector<Call> out;
+    for (size_t i = 0; i < log.size(); ++i) out.push_back({log[i], args[i][0], args[i][1]});
+    return out;
+  }
   // The a0-a3 of the first call logged under `name`.
   std::array<uint32_t, 4> first(const std::string& name) const {
     for (size_t i = 0; i < log.size(); ++i)
@@ -88,3 +101,7 @@ struct SlotLog {
     return {};
   }
 };
+
+inline std::ostream& operator<<(std::ostream& os, const SlotLog::Call& c) {
+  return os << c.name << "(" << std::hex << c.a0 << ", " << c.a1 << std::dec << ")";
+}

@@ -16,15 +16,7 @@ namespace {
 constexpr uint32_t kKindTable = 0x8008df70;
 constexpr uint32_t kNeighbours = 0x80052dc4, kFirstTwo = 0x80052f04, kNoPass = 0x80052f14;
 
-struct Call {
-  std::string name;
-  uint32_t a0, a1;
-  bool operator==(const Call&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Call& c) {
-  return os << c.name << "(" << std::hex << c.a0 << ", " << c.a1 << ")";
-}
+using Call = SlotLog::Call;
 
 uint32_t record(uint32_t i) { return kCars + kCarSize * i; }
 
@@ -53,12 +45,7 @@ class SimStep : public PhysicsTest {
       if (std::string(e.name) == name) e.act = std::move(act);
   }
   static void run() { guest_call(tamain_80052c10); }
-  static std::vector<Call> calls() {
-    std::vector<Call> out;
-    for (size_t i = 0; i < SlotLog::log.size(); ++i)
-      out.push_back({SlotLog::log[i], SlotLog::args[i][0], SlotLog::args[i][1]});
-    return out;
-  }
+  static std::vector<Call> calls() { return SlotLog::calls(); }
   // The race-kind pass's calls as (a0, a1) car indexes.
   static std::vector<std::pair<uint32_t, uint32_t>> pairs() {
     std::vector<std::pair<uint32_t, uint32_t>> out;
