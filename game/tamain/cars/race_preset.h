@@ -9,3 +9,15 @@
 constexpr uint32_t kRacePreset = 0x80093c94;
 constexpr uint32_t kPresetGripFront = kRacePreset + 0;
 constexpr uint32_t kPresetGripRear = kRacePreset + 4;
+
+// ---------------------------------------------------------------------------
+// The preset's bytes the race-wide set-up reads, from kRacePreset.
+constexpr uint32_t kPresetProfileScale = 8;    // 4 bytes: m, percent, a drive kind's profile
+constexpr uint32_t kPresetProfileBrake = 12;   // 4 bytes: n, percent
+constexpr uint32_t kPresetDefaultFactor = 16;  // percent of the race time factor
+constexpr uint32_t kPresetProfileMode = 17;    // 0 m scales the corner speed, else offsets it
+constexpr uint32_t kPresetStartPace = 18;      // 1: every car's pace_adjust starts at 4,096
+constexpr uint32_t kPresetRamp2 = 19;          // 3 bytes: percentage, start, full distance in tens
+constexpr uint32_t kPresetRamp3 = 22;          // 3 bytes, as ramp 2
+constexpr uint32_t kPresetWheelCurve = 25;     // 7 bytes W0 .. W6
+constexpr uint32_t kPresetWheelCurveBytes = 7;
