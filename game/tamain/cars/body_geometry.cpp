@@ -32,7 +32,7 @@ uint32_t corner_set(uint32_t car, uint32_t s) { return car + kObjBodyCorner + kO
 // and its matrix at the car's heading
 void tamain_80052728(CPU* cpu) {
   charge(cpu, 40);
-  GuestFrame<{.size = 32, .ra_at = 28, .s_at = 16, .s_count = 3}> f(cpu);
+  GuestFrame<{.size = 40, .ra_at = 36, .s_at = 24, .s_count = 3}> f(cpu);
   const uint32_t car = cpu->a0();
   int32_t h[kWheels];
   for (uint32_t w = 0; w < kWheels; ++w) h[w] = s32_at(obj_wheel(car, w) + kWbGroundHeight);
