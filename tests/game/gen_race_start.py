@@ -28,21 +28,13 @@ import os
 import random
 
 from gen_math_vectors import s16, s32, sc, trunc_div
+from gen_physics import quot32 as div32
 
 M32 = 0xFFFFFFFF
 
 
 def u16(v):
     return v & 0xFFFF
-
-
-def u8(v):
-    return v & 0xFF
-
-
-def s8(v):
-    v &= 0xFF
-    return v - 0x100 if v & 0x80 else v
 
 
 def D(p):
@@ -66,16 +58,6 @@ def pct(b):
 def of_pct(p):
     """The signed percentage of a 32-bit product."""
     return trunc_div(s32(p), 100)
-
-
-def div32(n, d):
-    """The processor's signed 32-bit quotient."""
-    n, d = s32(n), s32(d)
-    if d == 0:
-        return 1 if n < 0 else -1
-    if n == -0x80000000 and d == -1:
-        return n
-    return trunc_div(n, d)
 
 
 def div64(n, d):
