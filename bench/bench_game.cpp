@@ -2718,6 +2718,73 @@ void BM_ContactDriverSixCars(benchmark::State& state) {
 }
 BENCHMARK(BM_ContactDriverSixCars)->Unit(benchmark::kMicrosecond);
 
+// ---------------------------------------------------------------------------
+// Race start's per-frame routines: for each of six cars the time step, the
+// wheel offsets, the footprint corners and the pedal level byte (the player
+// car's from its control values, the others' from their amounts), then the
+// race order update with the race comparison over cars that overtake each
+// other in turn. Cars, sine table and settings synthetic.
+
+constexpr uint32_t kBenchControls = 0x80110000;
+
+void start_frame_cars() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  gte_reset();
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  dispatch_select();
+  for (uint32_t i = 0; i < 5120; ++i)
+    sh(0x80094280 + 2 * i, uint16_t(int16_t(std::lround(4096 * std::sin(6.283185307179586 * i / 4096)))));
+  sh(kCarCount, 6);
+  sw(kStepRate, 30);
+  sw(kStepTime, 2184);
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t car = car_object(i);
+    sh(car + kObjTimeFactor, 4096 + 100 * i);
+    sh(car + kObjBodyYaw, 300 * i);
+    for (uint32_t k = 0; k < 3; ++k) {
+      sh(car + kObjAxisLong + 2 * k, uint16_t(int16_t(k == 1 ? 4000 : 300)));
+      sh(car + kObjAxisLat + 2 * k, uint16_t(int16_t(k == 0 ? 4000 : -300)));
+    }
+    sw(car + kObjBodyFront, 10240);
+    sw(car + kObjBodyRear, 9216);
+    sh(car + kObjBodyWidth, 7372);
+    sh(car + kObjFrontAxleArm, 4915);
+    sh(car + kObjRearAxleArm, 5325);
+    sh(car + kObjFrontHalfTrack, 3072);
+    sh(car + kObjRearHalfTrack, 3112);
+    sh(car + kObjThrottleRequest, 2048);
+    sh(car + kObjLapCount, 1);
+    sw(car + kObjCourseProgress, 10000 * i);
+    sb(kRaceOrder + i, i);
+  }
+  sh(kBenchControls + kDiAnalogue, kAnThrottle | kAnBrake);
+  sh(kBenchControls + kDiThrottle, 0x0A00);
+}
+
+void BM_RaceStartFrameSixCars(benchmark::State& state) {
+  start_frame_cars();
+  uint32_t frame = 0;
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < 6; ++i) {
+      const uint32_t car = car_object(i);
+      run(tamain_80061f40, car, 0, 0);
+      run(tamain_8005f504, car, 0, 0);
+      run(tamain_800613f0, car, 0, 0);
+      if (i == 0) run(tamain_8005205c, car, kBenchControls, 0);
+      else run(tamain_8005212c, car, 0, 0);
+      // the cars move at their own pace: the order changes from frame to frame
+      sw(car + kObjCourseProgress, lw(car + kObjCourseProgress) + 50 * ((i + frame) % 6));
+    }
+    run(tamain_80065348, kCars, 6, 0);
+    ++frame;
+  }
+  state.counters["leader"] = lbu(kRaceOrder);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_RaceStartFrameSixCars)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -290,6 +290,9 @@ constexpr uint32_t kObjPreviousPlacement = 2268;        // 3 x s32
 constexpr uint32_t kObjPlacementMove = 2280;  // 3 x s32 placement_position - previous_placement
 constexpr uint32_t kObjModelPtr = 2296;       // u32 the car's model record, 0 none
 
+// --- Race start: the state reset's one field no other area names ---
+constexpr uint32_t kObjResetWord = 28;  // s32 cleared with the controls at every state reset
+
 // AxleSuspension: suspension parameters of one axle, filled by the set-up.
 constexpr uint32_t kSuspMinExtension = 0;        // s16 below it the wheel bottoms out
 constexpr uint32_t kSuspMaxExtension = 2;        // s16 above it the wheel leaves the ground

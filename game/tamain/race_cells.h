@@ -168,3 +168,60 @@ constexpr uint32_t kStoredSecondCar = kTamainRecording2 + kRecordingGarage1;  //
 // The first player car's gearbox mode as the next race's recording hands it on.
 constexpr uint32_t kHandedGearboxMode = kTamainRecording1 + kRecordingGarage1 + kGarageGearboxMode;
 constexpr uint32_t kOpponentSection = kTamainRecording1 + 821;  // byte: the last build's opponent section
+
+// Race start: the race-wide parameters and the tables derived from them, the
+// racing-line preferences, the start tables and the race order's factors.
+// The RacePreset's bytes are named in game/tamain/cars/race_preset.h, the
+// wheel-curve cells in game/tamain/physics/dynamics_data.h, the factor ramps
+// as kPaceSettings above, the AiProfile's fields as AiDriveParams in
+// game/tamain/course/racing_line.h.
+
+// RaceParameterBlock (69 bytes), restored at every race initialisation.
+constexpr uint32_t kRaceParameters = 0x80093c4c;
+constexpr uint32_t kRaceParameterBytes = 69;
+constexpr uint32_t kRpRamp1 = 0;              // 3 bytes: percentage, start and full distance >> 16
+constexpr uint32_t kRpProfiles = 7;           // an AiProfile's nine input bytes, 10 bytes apart
+constexpr uint32_t kRpProfileStride = 10;
+constexpr uint32_t kRpProfileInputs = 9;
+constexpr uint32_t kRpControlRamps = 47;      // a control-ramp set's six times, 11 bytes apart
+constexpr uint32_t kRpControlRampStride = 11;
+
+// AiProfile: four AiDriveParams records, one a drive kind's, filled at every
+// race start; a car points at its own through kObjAiParams.
+constexpr uint32_t kAiProfiles = 0x80093cb4;
+constexpr uint32_t kAiProfileBytes = 24;
+constexpr uint32_t kAiProfileCount = 4;
+
+// Control-ramp steps: int16 at +4 k + 2 s for set s (0, 1); k 0 and 1 the
+// accelerator's rise and fall a tick, 2 and 3 the brake's, 4 and 5 a third
+// control's. At most 4,096.
+constexpr uint32_t kControlSteps = 0x80093f4c;
+constexpr uint32_t kControlStepKinds = 6;
+constexpr uint32_t kControlSets = 2;
+
+// LinePreferenceTable: per line kind 0..6 six int32 line numbers, tried in order.
+constexpr uint32_t kLinePreferences = 0x80093d14;
+constexpr uint32_t kLinePreferenceBytes = 24;
+constexpr uint32_t kLinePreferenceLines = 6;
+constexpr uint32_t kLineKinds = 7;
+constexpr uint32_t kStartLineKind = 6;  // the kind every car starts on
+
+// The corner-speed factor of a race position 1..6: int16 at +4 position.
+constexpr uint32_t kPositionFactors = 0x80093e58;
+
+// A time list's empty mark (kOrderTimes, game/tamain/course/lap_timing.h).
+constexpr uint32_t kEmptyTime = 1079999997;
+
+// The car-contact tables the race start resets: per car pair k = 5 c + o
+// (car c and the o-th other car in index order) a 32-byte entry in each of
+// two buffers, a 4-byte entry in each of two more (kPairTables,
+// game/tamain/course/ai.h), a 4.12 pair factor and two bytes; the selector
+// names the frame's buffer, 1 - its value each frame.
+constexpr uint32_t kContactSelector = 0x800bf570;  // word
+constexpr uint32_t kContactPairs = 30;
+constexpr uint32_t kContactBuffers = 0x800bf5c0;   // buffer b at +960 b
+constexpr uint32_t kContactBufferBytes = 960;
+constexpr uint32_t kContactEntryBytes = 32;
+constexpr uint32_t kPairFactors = 0x800bfe30;      // int16 a pair, 4,096 at the start
+constexpr uint32_t kPairMarksA = 0x800bf580;       // byte a pair, 0xFF at the start
+constexpr uint32_t kPairMarksB = 0x800bf5a0;       // byte a pair, 0xFF at the start
