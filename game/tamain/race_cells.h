@@ -151,3 +151,12 @@ constexpr uint32_t kBriefSpeed = 0x8008f8d6;     // signed byte: 0, 3 or -3 pixe
 
 // Race states the briefing knows.
 constexpr uint32_t kStateDrive = 0, kStateBrief = 1, kStateBriefSecond = 2, kStateResultPanel = 4;
+
+// ---------------------------------------------------------------------------
+// Per-car loop and the player drive.
+
+// The players' driving aids, a byte each in an 11-byte settings entry per
+// player car (the race parameter block's): nonzero turns the aid on.
+constexpr uint32_t kThrottleAid = 0x80093c81;
+constexpr uint32_t kBrakeAid = 0x80093c82;
+constexpr uint32_t kPlayerAidsSize = 11;
