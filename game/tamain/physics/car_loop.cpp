@@ -70,6 +70,20 @@ void speed_squared(uint32_t car) {
     sw(car + kObjAxleAirLoad + 4 * j, uint32_t(mul12(s32_at(car + kObjAirLoadCoeff + 4 * j), k)));
 }
 
+// A side stage driver: `stage` on every car's object (a0 = the first
+// CarRecord, a1 = the car count), through its call slot.
+void each_car_stage(CPU* cpu, NativeFn& stage, uint32_t driver) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
+  const uint32_t first = cpu->a0();
+  const int32_t n = int32_t(cpu->a1());
+  for (int32_t i = 0; i < n; ++i) {
+    ta_call(cpu, stage, kCallRa, first + kCarSize * uint32_t(i) + kCarObject);
+    loop_edge(cpu, 6, driver);
+  }
+  f.leave();
+}
+
 }  // namespace
 
 // prepares and moves every car for the frame (a0 = the first CarRecord, a1
@@ -167,31 +181,11 @@ void tamain_80052174(CPU* cpu) {
 
 // the wheels' grip and load weights of every car (a0 = the first
 // CarRecord, a1 = the car count)
-void tamain_8005c36c(CPU* cpu) {
-  charge(cpu, 10);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  const uint32_t first = cpu->a0();
-  const int32_t n = int32_t(cpu->a1());
-  for (int32_t i = 0; i < n; ++i) {
-    CALL_RA(tamain_8005c088, kCallRa, first + kCarSize * uint32_t(i) + kCarObject);
-    loop_edge(cpu, 6, 0x8005c36c);
-  }
-  f.leave();
-}
+void tamain_8005c36c(CPU* cpu) { each_car_stage(cpu, TA_SLOT(tamain_8005c088), 0x8005c36c); }
 
 // the axles' side speeds and directions of travel of every car (a0 = the
 // first CarRecord, a1 = the car count)
-void tamain_8005c5b0(CPU* cpu) {
-  charge(cpu, 10);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  const uint32_t first = cpu->a0();
-  const int32_t n = int32_t(cpu->a1());
-  for (int32_t i = 0; i < n; ++i) {
-    CALL_RA(tamain_8005c4dc, kCallRa, first + kCarSize * uint32_t(i) + kCarObject);
-    loop_edge(cpu, 6, 0x8005c5b0);
-  }
-  f.leave();
-}
+void tamain_8005c5b0(CPU* cpu) { each_car_stage(cpu, TA_SLOT(tamain_8005c4dc), 0x8005c5b0); }
 
 // every car's step of the frame for the contact moves (a0 = the first
 // CarRecord, a1 = the car count): its velocity and yaw rate over its time
