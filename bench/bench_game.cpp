@@ -2785,6 +2785,52 @@ void BM_RaceStartFrameSixCars(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceStartFrameSixCars)->Unit(benchmark::kMicrosecond);
 
+// --- Per-car loop ---
+// One call of the per-car loop over the cornering cars of the row before:
+// timers and time step, the speed-squared values, the engine curve, the
+// side stages (translated), then car 0 driven as a player from a cleared
+// input (the player drive and its shaping: limit curve, digital steering,
+// the pedal ramps) and cars 1 to 5 through the AI's drive preparation, and
+// the step vectors. The dynamics body, the AI's driving step, the time step
+// and the input-level setters do nothing (their own rows, or not built).
+// Curves, gains, pedal rates and the control-source table synthetic.
+void BM_CarLoopSixCars(benchmark::State& state) {
+  cornering_cars();
+  NativeFn* idle[] = {&TA_SLOT(tamain_8005dc38), &TA_SLOT(tamain_80055d18), &TA_SLOT(tamain_80061f40),
+                      &TA_SLOT(tamain_8005205c), &TA_SLOT(tamain_8005212c)};
+  NativeFn saved[std::size(idle)];
+  for (size_t k = 0; k < std::size(idle); ++k) saved[k] = *idle[k], *idle[k] = no_work;
+  const uint32_t sources[7] = {0x80052514, 0x80052620, 0x80052620, 0x80052620,
+                               0x80052620, 0x80052620, 0x80052620};
+  for (uint32_t s = 0; s < 7; ++s) sw(0x8008df38 + 4 * s, sources[s]);
+  sw(0x80093e1c, 409600), sw(0x80093e20, 49152), sw(0x80093e24, 122880);  // steering gains
+  for (uint32_t k = 0; k < 12; ++k) sh(0x80093f4c + 2 * k, 300);           // pedal rates
+  sh(0x800b640e, 0);
+  sw(0x80093dc4, 2867);  // slipstream drag
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t rec = 0x800b6880 + 3380 * i, car = rec + 40;
+    const uint32_t points = 0x80121000 + 0x40 * i;
+    sh(car + 520, 3), sh(car + 522, 0), sw(car + 524, points), sw(car + 528, points + 12);  // engine
+    const int32_t torque[6] = {0, 120000, 280000, 50000, 140000, 100000};
+    for (uint32_t k = 0; k < 6; ++k) sw(points + 4 * k, uint32_t(torque[k]));
+    sh(car + 460, 2), sh(car + 462, 0), sw(car + 464, points + 24), sw(car + 468, points + 28);  // limit
+    sh(points + 24, 0), sh(points + 26, 32767), sh(points + 28, 600), sh(points + 30, 200);
+    sw(car + 1888, 150000), sw(car + 664, 40);  // engine speed, drag
+    sw(car + 1656, 3000), sw(car + 1660, 800), sw(car + 1664, 1200);  // air drag and loads
+    sh(rec + 24, i == 0 ? 0 : 1);  // control source
+    sb(car + 1689, i == 0 ? 0 : 2);  // player, then computer drivers
+  }
+  for (auto _ : state) {
+    steady_cars();
+    steady_cornering();
+    sh(0x800b68a8 + 14, 0), sh(0x800b68a8 + 26, 0);  // car 0's steering from the centre
+    run(tamain_80052174, 0x800b6880, 6, 0);
+  }
+  for (size_t k = 0; k < std::size(idle); ++k) *idle[k] = saved[k];
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_CarLoopSixCars)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -114,6 +114,15 @@ constexpr uint32_t kPaceBaseFactor = 40;     // int32 base time factor, stored a
 // factor and 2 an offset of the AI's corner speed (pace_adjust), 3 and up none.
 constexpr uint32_t kPaceMode = 0x80093ca6;
 
+// Per-car loop and the player drive.
+
+// The players' driving aids, nonzero on: bytes 53 and 54 of the race
+// parameter block (0x80093c4c) for the first player car, 11 bytes on for
+// the second.
+constexpr uint32_t kThrottleAid = 0x80093c81;
+constexpr uint32_t kBrakeAid = 0x80093c82;
+constexpr uint32_t kPlayerAidsSize = 11;
+
 // Controls, pause and the licence briefing.
 
 constexpr uint32_t kSessionResult = 0x800b63f0;  // signed byte: non-zero ends the race's frame loop

@@ -91,3 +91,26 @@ constexpr uint32_t kWorkLossAtKnee = 0x80093e8c;
 // The surface grip factors by drag_class (s16 4.12) that the wheels' grip
 // weights and the side-slip force take: the parameter cells of table B.
 constexpr uint32_t kSurfaceGrip = kParamTableB;
+
+// ---------------------------------------------------------------------------
+// Per-car loop and player control shaping.
+
+// The share of the air drag left at full slipstream (s32 4.12).
+constexpr uint32_t kSlipstreamDrag = kParamRatio;
+
+// Digital steering's spring, damper and extra centring (while no steering
+// is asked for): the three whole-unit parameter cells, s32 4.12 gains.
+constexpr uint32_t kSteerSpringGain = kParamWhole;
+constexpr uint32_t kSteerDampingGain = kParamWhole + 4;
+constexpr uint32_t kSteerCentringGain = kParamWhole + 8;
+
+// Analogue steering over the input's magnitude (a ShortCurve of the image),
+// for pads whose analogue flags ask for it.
+constexpr uint32_t kSteerResponseCurve = 0x80093f40;
+
+// PedalRates: per-frame ramp steps of the digital pedals, u16, a row of two
+// entries (car indices 0 and 1) per step; the rows' offsets follow.
+constexpr uint32_t kPedalRates = 0x80093f4c;
+constexpr uint32_t kThrottleRise = 0, kThrottleFall = 4;
+constexpr uint32_t kBrakeRise = 8, kBrakeFall = 12;
+constexpr uint32_t kExtraBrakeRise = 16, kExtraBrakeFall = 20;

@@ -96,3 +96,10 @@ constexpr uint32_t kDriveInputSize = 12;
 
 // The pedal curve of the executable's data: 16 int16 by pedal value.
 constexpr uint32_t kPedalCurveTable = 0x8008f3f0;
+
+// ---------------------------------------------------------------------------
+// The physics' names of DriveInput's buttons and of the analogue flag that
+// sends the steering through the response curve.
+constexpr uint32_t kDiReverse = kDiButton9;
+constexpr uint32_t kDiExtraBrake = kDiButton10;
+constexpr uint32_t kAnSteerCurve = kAnType20;
