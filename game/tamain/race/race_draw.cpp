@@ -112,8 +112,7 @@ void tamain_8002ba28(CPU* cpu) {
       scene(cpu, kViewOnly);
       CALL_RA(tamain_8002b5e8, kCallRa, kViewOnly);
       break;
-    default:
-      break;
+    default: break;
   }
   sb(lw(kRaceScene) + kSceneOwnBuffers, cpu->s(0));
   f.leave();

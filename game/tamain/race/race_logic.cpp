@@ -29,9 +29,9 @@ constexpr uint32_t kEndChecks = 0x8008c02c, kRaceEnds = 0x8008c044, kResultSteps
 // Race states of the end sequences, and the licence test's.
 constexpr uint32_t kStateWait = 6, kStateFinish = 7, kStateCelebrate = 8, kStateChoice = 9;
 constexpr uint32_t kStateStandings = 10, kStateOrder = 11, kStatePoints = 12, kStateLastChoice = 13;
-constexpr uint32_t kCelebrateFrames = 55;   // the frames of state 8 the timer counts past
-constexpr uint32_t kChoiceGrace = 56;       // the timer at state 9's start
-constexpr uint32_t kSkipFrom = 48;          // a confirm skips only from this timer on
+constexpr uint32_t kCelebrateFrames = 55;  // the frames of state 8 the timer counts past
+constexpr uint32_t kChoiceGrace = 56;      // the timer at state 9's start
+constexpr uint32_t kSkipFrom = 48;         // a confirm skips only from this timer on
 constexpr uint32_t kViewOrbit = 3;
 
 // Music and sound effects.
@@ -89,7 +89,8 @@ void tamain_80022fb8(CPU* cpu) {
   if (sub == 2) return;
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   if (sub == 0) {
-    const uint32_t values = lw(kEventRecords + kEventRecordBytes * lbu(kLicenceClass) + kErRaceValues);
+    const uint32_t values =
+        lw(kEventRecords + kEventRecordBytes * lbu(kLicenceClass) + kErRaceValues);
     CALL_RA(tamain_8001f698, kCallRa, lw(values + 4 * lbu(kLicenceTest)));
     sh(kRaceState, kStateWait);
   } else {
@@ -212,8 +213,7 @@ void tamain_80025e7c(CPU* cpu) {
         sb(kSessionResult, kResultReplay);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   sh(kRaceStateTimer, uint32_t(t));
   f.leave();
@@ -293,9 +293,7 @@ void tamain_8002b158(CPU* cpu) {
   const int32_t state = race_state();
   int32_t t = state_timer();
   switch (target) {
-    case 0x8002b19c:
-      CALL(tamain_80025e7c);
-      break;
+    case 0x8002b19c: CALL(tamain_80025e7c); break;
     case 0x8002b1ac:
     case 0x8002b1bc:
       if (state == int32_t(kStateWait)) {
@@ -303,9 +301,7 @@ void tamain_8002b158(CPU* cpu) {
         sh(kRaceStateTimer, uint32_t(t));
       }
       break;
-    case 0x8002b1cc:
-      CALL(tamain_80023064);
-      break;
+    case 0x8002b1cc: CALL(tamain_80023064); break;
     case 0x8002b1dc:
       if (state == int32_t(kRaceStateJudged)) {
         if (--t == -1) {
@@ -366,7 +362,8 @@ void tamain_8002b2f0(CPU* cpu) {
   CALL(tamain_80029090);
   const int32_t p = race_state();
   const uint32_t before = cpu->s(0) = lbu(kPauseState);
-  if (p == int32_t(kStateBrief) || p == int32_t(kStateBriefSecond) || p == int32_t(kStateResultPanel))
+  if (p == int32_t(kStateBrief) || p == int32_t(kStateBriefSecond) ||
+      p == int32_t(kStateResultPanel))
     CALL(tamain_80029e58);
   else if (p == int32_t(kStateDrive))
     CALL(tamain_8002cf4c);
@@ -423,11 +420,8 @@ void tamain_8002b488(CPU* cpu) {
       CALL(tamain_80022fb8);
       CALL(tamain_8002ac20);
       break;
-    case 0x8002b554:
-      CALL(tamain_8002349c);
-      break;
-    case 0x8002b55c:
-      break;
+    case 0x8002b554: CALL(tamain_8002349c); break;
+    case 0x8002b55c: break;
     default:
       f.leave();
       rt_jump(cpu, target);

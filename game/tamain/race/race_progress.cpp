@@ -19,7 +19,7 @@ constexpr uint32_t kEvent = 3, kEventRace = 1;
 constexpr uint32_t kPortOf[3] = {0xFFFFFFFF, 0, 4};  // by player slot 1 and 2
 constexpr uint32_t kSmokeFrom = 128;                 // the wheel effect level that smokes
 constexpr uint32_t kSmokeFull = 4095;
-constexpr uint32_t kPointsPrint = 0x8008ba0c;        // the event points print's label
+constexpr uint32_t kPointsPrint = 0x8008ba0c;  // the event points print's label
 
 // A new puff's sprite words and motion.
 constexpr uint32_t kSpriteWords[3] = {0x7FC00080, 0x0026008F, 0x0F8F0F80};
@@ -37,7 +37,8 @@ void tamain_80020534(CPU* cpu) {
   for (cpu->s(0) = 0; int32_t(cpu->s(0)) < car_count(); ++cpu->s(0)) {
     const uint32_t car = car_at(cpu->s(0));
     const uint32_t source = lhu(car + kCarControlSource);
-    if (source == kSourcePad1 || source == kSourcePad2) CALL_RA(tamain_8002d7e4, kCallRa, lw(car + kCarStream));
+    if (source == kSourcePad1 || source == kSourcePad2)
+      CALL_RA(tamain_8002d7e4, kCallRa, lw(car + kCarStream));
     loop_edge(cpu, 9, 0x80020534);
   }
   f.leave();
@@ -83,7 +84,8 @@ void tamain_80020b54(CPU* cpu) {
   const uint32_t slot = lhu(car + kCarPlayerSlot);
   if (slot != kSlotPlayer1 && slot != kSlotPlayer2) return;
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  uint32_t first = lbu(car + kCarObject + kObjShakePulse), second = lbu(car + kCarObject + kObjShakeLevel);
+  uint32_t first = lbu(car + kCarObject + kObjShakePulse),
+           second = lbu(car + kCarObject + kObjShakeLevel);
   if (lhu(kRaceState) != 0) first = second = 0;
   CALL_RA(tamain_8007a730, kCallRa, kPortOf[slot], first, second);
   f.leave();
@@ -121,7 +123,8 @@ void tamain_80020f94(CPU* cpu) {
   }
   CALL(tamain_80029f08);
   charge(cpu, 8);
-  if (lhu(kCars + kCarObject + kObjStopCountdown) != 0 && lbu(kPitSwitch) != 0) sb(kSessionResult, kResultPit);
+  if (lhu(kCars + kCarObject + kObjStopCountdown) != 0 && lbu(kPitSwitch) != 0)
+    sb(kSessionResult, kResultPit);
   f.leave();
 }
 

@@ -49,8 +49,9 @@ constexpr Layer kLayers[5] = {{0x800b6320, 1, 1},
                               {0x800b63a0, 4, 4194},
                               {0x800b6350, 5, 4192},
                               {0x800b6410, 6, 2}};
-static_assert(kLayers[0].entries + kLayers[1].entries + kLayers[2].entries + kLayers[3].entries +
-                  kLayers[4].entries <= kTableEntries,
+constexpr uint32_t kLayerEntries = kLayers[0].entries + kLayers[1].entries + kLayers[2].entries +
+                                   kLayers[3].entries + kLayers[4].entries;
+static_assert(kLayerEntries <= kTableEntries,
               "the layers fit the tables (with one entry to spare)");
 constexpr uint32_t kBufferBoth = 2;
 constexpr uint32_t kRaceFont = 5;
@@ -270,7 +271,8 @@ void tamain_8002ac54(CPU* cpu) {
   const uint32_t k = kind();
   sb(kRememberedMusic, k <= kEvent ? kMusicRace : k == kMachineTests ? kMusicTests : kNoMusic);
   sb(kRememberMusic, 0);
-  sb(kRaceMusic, CALL_RA(tamain_80070124, kCallRa, replay() != 0 ? kReplayStreamRecord : kStreamRecord));
+  sb(kRaceMusic,
+     CALL_RA(tamain_80070124, kCallRa, replay() != 0 ? kReplayStreamRecord : kStreamRecord));
   sb(kRaceMusicOn, 0);
   CALL_RA(tamain_8007ed30, kCallRa, kReverbDepth);
   f.leave();
@@ -396,9 +398,7 @@ void tamain_8002bb9c(CPU* cpu) {
   Step step = Step::kSetUp;
   while (step != Step::kEnd) {
     switch (step) {
-      case Step::kSetUp:
-        step = set_up(cpu, scene, pit_shown);
-        break;
+      case Step::kSetUp: step = set_up(cpu, scene, pit_shown); break;
       case Step::kRun:
         result = run_scene(cpu, scene);
         step = result == kResultPit ? Step::kPit : Step::kEnd;
@@ -435,8 +435,7 @@ void tamain_8002bb9c(CPU* cpu) {
         }
         break;
       }
-      case Step::kEnd:
-        break;
+      case Step::kEnd: break;
     }
     loop_edge(cpu, 6, 0x8002bb9c);
   }

@@ -29,7 +29,8 @@ class TamainRaceDrawTest : public TamainTest {
     sw(kRaceScene, kScene);
     sb(kRaceKind, 0);
     sw(kReplay, 0);
-    log_.add(TA_SLOT(tamain_8002b8a0), "scene", 0, [](CPU*) { cameras_.push_back(lw(kActiveCamera)); });
+    log_.add(TA_SLOT(tamain_8002b8a0), "scene", 0,
+             [](CPU*) { cameras_.push_back(lw(kActiveCamera)); });
     log_.add(TA_SLOT(tamain_8002b5e8), "hud");
     log_.add(TA_SLOT(tamain_80086b5c), "sync");
     log_.add(TA_SLOT(tamain_800702d8), "draw table");

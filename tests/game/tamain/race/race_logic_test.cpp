@@ -60,8 +60,10 @@ class TamainLogicFrameTest : public TamainRaceLogicTest {
     TamainRaceLogicTest::SetUp();
     log_ = std::make_unique<SlotLog>();
     log_->add(TA_SLOT(tamain_80029090), "read");
-    log_->add(TA_SLOT(tamain_80029e58), "briefing", 0, [this](CPU*) { sb(kPauseState, brief_pause_); });
-    log_->add(TA_SLOT(tamain_8002cf4c), "pause input", 0, [this](CPU*) { sb(kPauseState, pause_after_); });
+    log_->add(TA_SLOT(tamain_80029e58), "briefing", 0,
+              [this](CPU*) { sb(kPauseState, brief_pause_); });
+    log_->add(TA_SLOT(tamain_8002cf4c), "pause input", 0,
+              [this](CPU*) { sb(kPauseState, pause_after_); });
     log_->add(TA_SLOT(tamain_8002b26c), "pause change");
     log_->add(TA_SLOT(tamain_8002ad6c), "motors off");
     log_->add(TA_SLOT(tamain_8002b0a4), "countdown");
@@ -77,8 +79,8 @@ class TamainLogicFrameTest : public TamainRaceLogicTest {
 };
 
 TEST_F(TamainLogicFrameTest, TheFrameRunsByRaceStateAndPause) {
-  const Names race = {"read", "pause input", "pause change", "countdown", "end check", "smoke", "progress",
-                      "laps", "camera", "choice"};
+  const Names race = {"read",  "pause input", "pause change", "countdown", "end check",
+                      "smoke", "progress",    "laps",         "camera",    "choice"};
   const struct {
     const char* what;
     int16_t state;
@@ -86,21 +88,43 @@ TEST_F(TamainLogicFrameTest, TheFrameRunsByRaceStateAndPause) {
     Names want;
   } cases[] = {
       {"racing", 0, 0, 0, 0, race},
-      {"the pause opens: input read, nothing advances", 0, 0, 0, 1,
+      {"the pause opens: input read, nothing advances",
+       0,
+       0,
+       0,
+       1,
        {"read", "pause input", "pause change", "motors off"}},
       {"held", 0, 0, 1, 1, {"read", "pause input", "pause change", "motors off"}},
-      {"the pause closes: the race goes on next frame", 0, 0, 1, 0,
+      {"the pause closes: the race goes on next frame",
+       0,
+       0,
+       1,
+       0,
        {"read", "pause input", "pause change", "motors off"}},
-      {"two players: both cameras and the split", 0, 2, 0, 0,
-       {"read", "pause input", "pause change", "countdown", "end check", "smoke", "progress", "laps", "camera",
-        "camera", "split", "choice"}},
+      {"two players: both cameras and the split",
+       0,
+       2,
+       0,
+       0,
+       {"read", "pause input", "pause change", "countdown", "end check", "smoke", "progress",
+        "laps", "camera", "camera", "split", "choice"}},
       {"briefing: the race held", 1, 4, 0, 0, {"read", "briefing", "pause change", "motors off"}},
       {"second briefing", 2, 4, 0, 0, {"read", "briefing", "pause change", "motors off"}},
       {"result panel", 4, 4, 0, 0, {"read", "briefing", "pause change", "motors off"}},
-      {"a licence decided: no pause input", 3, 4, 0, 0,
-       {"read", "pause change", "countdown", "end check", "smoke", "progress", "laps", "camera", "choice"}},
-      {"an end sequence", 9, 0, 0, 0,
-       {"read", "pause change", "countdown", "end check", "smoke", "progress", "laps", "camera", "choice"}},
+      {"a licence decided: no pause input",
+       3,
+       4,
+       0,
+       0,
+       {"read", "pause change", "countdown", "end check", "smoke", "progress", "laps", "camera",
+        "choice"}},
+      {"an end sequence",
+       9,
+       0,
+       0,
+       0,
+       {"read", "pause change", "countdown", "end check", "smoke", "progress", "laps", "camera",
+        "choice"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,8 +137,9 @@ TEST_F(TamainLogicFrameTest, TheFrameRunsByRaceStateAndPause) {
     EXPECT_EQ(SlotLog::log, c.want);
     const auto change = log_->first("pause change");
     EXPECT_EQ(change[0], c.before);
-    EXPECT_EQ(change[1], c.state == 1 || c.state == 2 || c.state == 4 ? brief_pause_ : c.state == 0 ? c.after
-                                                                                                 : c.before);
+    EXPECT_EQ(change[1], c.state == 1 || c.state == 2 || c.state == 4 ? brief_pause_
+                         : c.state == 0                               ? c.after
+                                                                      : c.before);
   }
 }
 
@@ -142,7 +167,11 @@ TEST_F(TamainRaceLogicTest, ThePauseChangeStopsAndResumesTheSound) {
       {"opens, music stopped: stays stopped", 0, 1, 0, {"cd stop", "engines off", "poll"}},
       {"held", 1, 1, 0, {"poll"}},
       {"closes", 1, 0, 1, {"resume", "engines on", "poll", "engines follow"}},
-      {"closes, music stopped", 1, 0, 0, {"resume", "engines on", "poll", "resume", "engines follow"}},
+      {"closes, music stopped",
+       1,
+       0,
+       0,
+       {"resume", "engines on", "poll", "resume", "engines follow"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,12 +229,12 @@ TEST_F(TamainRaceLogicTest, TheCountdownSoundsOnlyWhenTheCountChanges) {
     int16_t count_after;
     std::vector<uint32_t> effects;
   } cases[] = {
-      {1, 0, 0, {}},          // already 0: no second go
-      {1, 5, 0, {10}},        // 5 to 0
-      {100, 9, 1, {8}},       // 9 to 1: 99 / 60
-      {241, 4, 4, {}},        // 240 / 60 = 4: unchanged
-      {300, 9, 4, {}},        // changed, but 4 is not below 4
-      {0, 3, 3, {}},          // a stopped countdown does nothing
+      {1, 0, 0, {}},     // already 0: no second go
+      {1, 5, 0, {10}},   // 5 to 0
+      {100, 9, 1, {8}},  // 9 to 1: 99 / 60
+      {241, 4, 4, {}},   // 240 / 60 = 4: unchanged
+      {300, 9, 4, {}},   // changed, but 4 is not below 4
+      {0, 3, 3, {}},     // a stopped countdown does nothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.timer);
@@ -343,7 +372,8 @@ TEST_F(TamainEndTest, InAReplayTheFinishPageEndsWithThree) {
 }
 
 TEST_F(TamainEndTest, TheResultDisplaysCountEightSecondsToTwo) {
-  for (auto [end, check] : {std::pair{0x8002b50cu, 0x8002b1acu}, std::pair{0x8002b524u, 0x8002b1bcu}}) {
+  for (auto [end, check] :
+       {std::pair{0x8002b50cu, 0x8002b1acu}, std::pair{0x8002b524u, 0x8002b1bcu}}) {
     SCOPED_TRACE(end);
     sh(kRaceState, 0);
     sb(kSessionResult, 0);
@@ -506,12 +536,15 @@ using TamainEndDeathTest = TamainEndTest;
 TEST_F(TamainEndDeathTest, ATableWordNamingNoBodyIsTheUnknownAddressStop) {
   pair(2, 0x8002b55c, 0x8002b160);
   sh(kRaceState, 6);
-  EXPECT_EXIT(guest_call(tamain_8002b158), ::testing::ExitedWithCode(1), "unknown code address 8002b160");
+  EXPECT_EXIT(guest_call(tamain_8002b158), ::testing::ExitedWithCode(1),
+              "unknown code address 8002b160");
   pair(2, 0x8002b500, 0x8002b1ac);
-  EXPECT_EXIT(guest_call(tamain_8002b488), ::testing::ExitedWithCode(1), "unknown code address 8002b500");
+  EXPECT_EXIT(guest_call(tamain_8002b488), ::testing::ExitedWithCode(1),
+              "unknown code address 8002b500");
   sw(kResultSteps + 4 * 5, 0x80023200);
   sh(kRaceState, 11);
-  EXPECT_EXIT(guest_call(tamain_80023064), ::testing::ExitedWithCode(1), "unknown code address 80023200");
+  EXPECT_EXIT(guest_call(tamain_80023064), ::testing::ExitedWithCode(1),
+              "unknown code address 80023200");
 }
 
 TEST_F(TamainEndTest, KindsPastFiveHaveNoEndAndStatesOutsideTheResultsNoStep) {
@@ -542,18 +575,14 @@ TEST_F(TamainRaceLogicTest, TheChoiceWrapsAndGivesItsCodes) {
     int32_t v0;
     size_t clicks;
   } cases[] = {
-      {0, 0x0000, 0, -2, 0},   // no key
-      {0, 0x0080, 1, -2, 1},   // back from 0 to 1
-      {1, 0x0080, 0, -2, 1},
-      {1, 0x0020, 0, -2, 1},   // on from 1 to 0
-      {0, 0x0020, 1, -2, 1},
-      {0, 0x00A0, 0, -2, 2},   // both: back to 1, on to 0
-      {1, 0x2000, 1, 1, 0},    // confirm gives the item
-      {0, 0x4000, 0, 0, 0},
-      {0, 0x4020, 1, 1, 1},    // a move and a confirm: the new item
-      {1, 0x1000, 1, -1, 0},   // back
-      {0, 0x8000, 0, -1, 0},
-      {0, 0x6000 | 0x9000, 0, 0, 0},  // confirm before back
+      {0, 0x0000, 0, -2, 0},                                 // no key
+      {0, 0x0080, 1, -2, 1},                                 // back from 0 to 1
+      {1, 0x0080, 0, -2, 1}, {1, 0x0020, 0, -2, 1},          // on from 1 to 0
+      {0, 0x0020, 1, -2, 1}, {0, 0x00A0, 0, -2, 2},          // both: back to 1, on to 0
+      {1, 0x2000, 1, 1, 0},                                  // confirm gives the item
+      {0, 0x4000, 0, 0, 0},  {0, 0x4020, 1, 1, 1},           // a move and a confirm: the new item
+      {1, 0x1000, 1, -1, 0},                                 // back
+      {0, 0x8000, 0, -1, 0}, {0, 0x6000 | 0x9000, 0, 0, 0},  // confirm before back
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.buttons);
@@ -619,8 +648,8 @@ class TamainLapsTest : public TamainRaceLogicTest {
     total_ = std::make_unique<StandIn>(TA_SLOT(tamain_8002d884));
     sh(kRaceLaps, 3);
     sh(kCars + kCarLap, 2);
-    sw(kRaceClock, 30000 * 3 + 2);                    // 30,000 ms
-    sw(kCars + kCarObject + kObjLapStart, 21000);     // the lap began at 21 s
+    sw(kRaceClock, 30000 * 3 + 2);                 // 30,000 ms
+    sw(kCars + kCarObject + kObjLapStart, 21000);  // the lap began at 21 s
     sb(kLapTimeCount, 1);
     for (uint32_t i = 0; i < 100; ++i) sw(kLapTimes + 4 * i, 0xFFFFFFFF);
   }
@@ -675,7 +704,9 @@ TEST_F(TamainLapsTest, TheTopSpeedRisesWhileRacingAndTheDisplayTimersCountDown) 
   const struct {
     int16_t state, speed, top, want;
   } cases[] = {
-      {0, 1200, 1000, 1200}, {0, 900, 1000, 1000}, {0, -5, -10, -5},
+      {0, 1200, 1000, 1200},
+      {0, 900, 1000, 1000},
+      {0, -5, -10, -5},
       {6, 1200, 1000, 1000},  // not racing
   };
   for (const auto& c : cases) {
@@ -812,7 +843,7 @@ TEST_F(TamainRaceLogicTest, SmokeRisesGrowsFadesAndIsGivenBack) {
   }
   EXPECT_EQ(lw(idle + kSmokeY), 5u);  // not in use: untouched
   EXPECT_EQ(lw(kSmokeMap), 1u);
-  EXPECT_EQ(lw(kSmokeMap + 4), 2u);   // at exactly 0 it stays
+  EXPECT_EQ(lw(kSmokeMap + 4), 2u);  // at exactly 0 it stays
   EXPECT_EQ(lw(kSmokeMap + 12), 0u);
 }
 
@@ -862,7 +893,7 @@ TEST_F(TamainMusicTest, TheMusicResumesUnlessItsClipHasEnded) {
     bool resumed;
     uint32_t playing_after;
   } cases[] = {
-      {200, 1, 0, 0, true, 1},  {200, 1, 1, 1, true, 1},  {200, 1, 0, 1, false, 0},
+      {200, 1, 0, 0, true, 1},  {200, 1, 1, 1, true, 1}, {200, 1, 0, 1, false, 0},
       {200, 0, 0, 0, false, 0}, {0, 1, 0, 0, false, 1},
   };
   for (const auto& c : cases) {

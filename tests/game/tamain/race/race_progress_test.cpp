@@ -104,7 +104,8 @@ TEST_F(TamainProgressTest, SkiddingWheelsThrowSmokeFrom128) {
   sb(wheel_effect(1, 3), 255);
   for (uint32_t n = 0; n < 2; ++n)
     for (uint32_t w = 0; w < 4; ++w)
-      for (uint32_t i = 0; i < 3; ++i) sw(car_at(n) + 2024 + 24 * w + 4 * i, 0x1000 * (n + 1) + 0x100 * w + i);
+      for (uint32_t i = 0; i < 3; ++i)
+        sw(car_at(n) + 2024 + 24 * w + 4 * i, 0x1000 * (n + 1) + 0x100 * w + i);
   guest_call(tamain_80020f94);
   EXPECT_EQ(lw(kSmokeMap), 3u);  // particles 0 and 1
   const uint32_t p0 = smoke_particle(0), p1 = smoke_particle(1);
@@ -153,8 +154,8 @@ TEST_F(TamainProgressTest, ANewPuffIsClearedAndSet) {
   for (uint32_t i = 0; i < 32; i += 4) sw(p + i, 0xA5A5A5A5);
   sw(p + 32, 0x5A5A5A5A);
   guest_call(tamain_8002e5e8, {p});
-  const std::vector<uint32_t> want = {0x7FC00080, 0x0026008F, 0x0F8F0F80, 0, 0, 0, 17u << 16 | 16,
-                                      4095u << 16 | 137};
+  const std::vector<uint32_t> want = {0x7FC00080, 0x0026008F, 0x0F8F0F80,     0,
+                                      0,          0,          17u << 16 | 16, 4095u << 16 | 137};
   for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(lw(p + 4 * i), want[i]) << i;
   EXPECT_EQ(lw(p + 32), 0x5A5A5A5Au);
 }

@@ -55,12 +55,14 @@ Names join(std::initializer_list<Names> parts) {
   return out;
 }
 
-const Names kSetUp = {"buffers", "layers", "header", "texts", "sky course cars", "hud resets",
-                      "race init", "sound", "remap", "pause layout", "captions", "pit resetup"};
-const Names kRun = {"music on", "buffers", "layers", "background", "period", "blank",
-                    "runner", "blank", "sound off", "motors off"};
+const Names kSetUp = {"buffers",         "layers",       "header",    "texts",
+                      "sky course cars", "hud resets",   "race init", "sound",
+                      "remap",           "pause layout", "captions",  "pit resetup"};
+const Names kRun = {"music on", "buffers", "layers", "background", "period",
+                    "blank",    "runner",  "blank",  "sound off",  "motors off"};
 const Names kPit = {"car data", "pit settings"};
-const Names kResetUp = {"player params", "course", "engine banks", "single car", "hud resets", "pit resetup"};
+const Names kResetUp = {"player params", "course",     "engine banks",
+                        "single car",    "hud resets", "pit resetup"};
 const Names kTeardown = {"teardown"};
 const Names kFinish = {"finish"};
 const Names kEnd = {"teardown", "store"};
@@ -83,7 +85,8 @@ class TamainSessionTest : public TamainTest {
     t_.on(TA_SLOT(tamain_8002ada4), "sky course cars");
     t_.on(TA_SLOT(tamain_8002bb54), "hud resets");
     t_.on(TA_SLOT(tamain_8001fe20), "race init", [](CPU*) { sh(kRaceState, 0); });
-    t_.on(TA_SLOT(tamain_8002ac54), "sound", [this](CPU*) { state_at_sound_ = int16_t(lhu(kRaceState)); });
+    t_.on(TA_SLOT(tamain_8002ac54), "sound",
+          [this](CPU*) { state_at_sound_ = int16_t(lhu(kRaceState)); });
     t_.on(TA_SLOT(tamain_80028a7c), "remap");
     t_.on(TA_SLOT(tamain_8002ce30), "pause layout");
     t_.on(TA_SLOT(tamain_8002f928), "captions");
@@ -122,7 +125,8 @@ class TamainSessionTest : public TamainTest {
   void check_scene(uint32_t scene) {
     ++scenes_;
     EXPECT_EQ(lw(kRaceScene), scene);
-    const uint32_t want[9] = {0, 0x8002b56c, 0x8002b2f0, 0x8002b414, 0x8002ba28, 0, 0, 0, 0x8002b5a0};
+    const uint32_t want[9] = {0, 0x8002b56c, 0x8002b2f0, 0x8002b414, 0x8002ba28,
+                              0, 0,          0,          0x8002b5a0};
     for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(lw(scene + 4 * i), want[i]) << i;
     EXPECT_EQ(lbu(scene + kSceneNoSync), 0x5Cu);
     EXPECT_EQ(lbu(scene + kSceneExtraWait), 0u);
@@ -153,28 +157,100 @@ TEST_F(TamainSessionTest, TheStepsByResult) {
     uint32_t v0;
   } cases[] = {
       {"left: straight to the teardown", 0, 0, 1, 0, {1}, {}, join({kSetUp, kRun, kEnd}), 1},
-      {"skip: the finish bookkeeping first", 0, 0, 1, 0, {7}, {}, join({kSetUp, kRun, kFinish, kEnd}), 7},
+      {"skip: the finish bookkeeping first",
+       0,
+       0,
+       1,
+       0,
+       {7},
+       {},
+       join({kSetUp, kRun, kFinish, kEnd}),
+       7},
       {"replay wanted", 0, 0, 1, 0, {2}, {}, join({kSetUp, kRun, kEnd}), 2},
-      {"a negative result ends the loop", 0, 0, 1, 0, {0xFFFFFFFF}, {}, join({kSetUp, kRun, kEnd}),
+      {"a negative result ends the loop",
+       0,
+       0,
+       1,
+       0,
+       {0xFFFFFFFF},
+       {},
+       join({kSetUp, kRun, kEnd}),
        0xFFFFFFFF},
-      {"event practice: the pit first, then the run without set-up", 3, 2, 2, 0, {1}, {0},
-       join({kSetUp, kPit, kResetUp, kRun, kEnd}), 1},
-      {"event practice in a replay: still the pit first", 3, 2, 2, 1, {3}, {2},
-       join({kSetUp, kPit, kResetUp, kRun, kEnd}), 3},
-      {"career time trial: the pit first, then the whole set-up again", 1, 0, 2, 0, {1}, {0},
-       join({kSetUp, kPit, kResetUp, kTeardown, kSetUp, kRun, kEnd}), 1},
-      {"career machine tests, pit result 2", 5, 0, 2, 0, {4}, {2},
-       join({kSetUp, kPit, kResetUp, kTeardown, kSetUp, kRun, kEnd}), 4},
-      {"career time trial in a replay: no pit", 1, 0, 2, 1, {3}, {}, join({kSetUp, kRun, kEnd}), 3},
-      {"arcade time trial: no pit first; a pit visit rebuilds", 1, 0, 1, 0, {5, 3}, {0},
-       join({kSetUp, kRun, kPit, kResetUp, kTeardown, kSetUp, kRun, kEnd}), 3},
-      {"career time trial: a second pit visit rebuilds, the start has no pit", 1, 0, 2, 0, {5, 1}, {0, 0},
-       join({kSetUp, kPit, kResetUp, kTeardown, kSetUp, kRun, kPit, kResetUp, kTeardown, kSetUp, kRun, kEnd}),
+      {"event practice: the pit first, then the run without set-up",
+       3,
+       2,
+       2,
+       0,
+       {1},
+       {0},
+       join({kSetUp, kPit, kResetUp, kRun, kEnd}),
        1},
-      {"a race: pit visits run the scene again", 0, 0, 1, 0, {5, 5, 1}, {0, 2},
-       join({kSetUp, kRun, kPit, kResetUp, kRun, kPit, kResetUp, kRun, kEnd}), 1},
+      {"event practice in a replay: still the pit first",
+       3,
+       2,
+       2,
+       1,
+       {3},
+       {2},
+       join({kSetUp, kPit, kResetUp, kRun, kEnd}),
+       3},
+      {"career time trial: the pit first, then the whole set-up again",
+       1,
+       0,
+       2,
+       0,
+       {1},
+       {0},
+       join({kSetUp, kPit, kResetUp, kTeardown, kSetUp, kRun, kEnd}),
+       1},
+      {"career machine tests, pit result 2",
+       5,
+       0,
+       2,
+       0,
+       {4},
+       {2},
+       join({kSetUp, kPit, kResetUp, kTeardown, kSetUp, kRun, kEnd}),
+       4},
+      {"career time trial in a replay: no pit", 1, 0, 2, 1, {3}, {}, join({kSetUp, kRun, kEnd}), 3},
+      {"arcade time trial: no pit first; a pit visit rebuilds",
+       1,
+       0,
+       1,
+       0,
+       {5, 3},
+       {0},
+       join({kSetUp, kRun, kPit, kResetUp, kTeardown, kSetUp, kRun, kEnd}),
+       3},
+      {"career time trial: a second pit visit rebuilds, the start has no pit",
+       1,
+       0,
+       2,
+       0,
+       {5, 1},
+       {0, 0},
+       join({kSetUp, kPit, kResetUp, kTeardown, kSetUp, kRun, kPit, kResetUp, kTeardown, kSetUp,
+             kRun, kEnd}),
+       1},
+      {"a race: pit visits run the scene again",
+       0,
+       0,
+       1,
+       0,
+       {5, 5, 1},
+       {0, 2},
+       join({kSetUp, kRun, kPit, kResetUp, kRun, kPit, kResetUp, kRun, kEnd}),
+       1},
       {"pit result 1: over", 0, 0, 1, 0, {5}, {1}, join({kSetUp, kRun, kPit, kEnd}), 3},
-      {"pit result -1: skip", 0, 0, 1, 0, {5}, {0xFFFFFFFF}, join({kSetUp, kRun, kPit, kFinish, kEnd}), 7},
+      {"pit result -1: skip",
+       0,
+       0,
+       1,
+       0,
+       {5},
+       {0xFFFFFFFF},
+       join({kSetUp, kRun, kPit, kFinish, kEnd}),
+       7},
       {"pit result -2: quit", 0, 0, 1, 0, {5}, {0xFFFFFFFE}, join({kSetUp, kRun, kPit, kEnd}), 4},
       {"pit result -128: quit", 0, 0, 1, 0, {5}, {0xFFFFFF80}, join({kSetUp, kRun, kPit, kEnd}), 4},
       {"pit result 3: quit", 0, 0, 1, 0, {5}, {3}, join({kSetUp, kRun, kPit, kEnd}), 4},
@@ -309,8 +385,9 @@ TEST_F(TamainSessionSetUpTest, TheViewStateAndCamerasByRaceKind) {
     EXPECT_EQ(int16_t(lhu(kChoiceCursor)), c.cursor);
     EXPECT_EQ(lhu(kCamera0 + kCamFullView), c.full_view);
     EXPECT_EQ(lhu(kCamera1 + kCamFullView), c.full_view);
-    EXPECT_EQ(t_.names, (Names{"layer", "layer", "layer", "layer", "layer", "prepare", "font", "hud pictures",
-                               "camera", "camera", "view", "view", "briefing view"}));
+    EXPECT_EQ(t_.names,
+              (Names{"layer", "layer", "layer", "layer", "layer", "prepare", "font", "hud pictures",
+                     "camera", "camera", "view", "view", "briefing view"}));
     const auto& cam = t_["camera"].calls();
     EXPECT_EQ(cam[cameras][0], kCamera0);
     EXPECT_EQ(cam[cameras][1], kCars);
@@ -328,8 +405,11 @@ TEST_F(TamainSessionSetUpTest, TheViewStateAndCamerasByRaceKind) {
   }
   // The five layers: their order and entry count written before each is
   // registered, in this order.
-  const uint32_t layers[5][3] = {{0x800b6320, 1, 1}, {0x800b6380, 2, 2}, {0x800b63a0, 4, 4194},
-                                 {0x800b6350, 5, 4192}, {0x800b6410, 6, 2}};
+  const uint32_t layers[5][3] = {{0x800b6320, 1, 1},
+                                 {0x800b6380, 2, 2},
+                                 {0x800b63a0, 4, 4194},
+                                 {0x800b6350, 5, 4192},
+                                 {0x800b6410, 6, 2}};
   for (uint32_t i = 0; i < 5; ++i) {
     EXPECT_EQ(t_["layer"].calls()[i][0], layers[i][0]);
     EXPECT_EQ(lw(layers[i][0] + 8), layers[i][1]);
@@ -367,19 +447,19 @@ TEST_F(TamainSessionSetUpTest, TheRecordingHeaderByteByByte) {
     guest_call(tamain_8002ae08);
     // The model of the header, byte for byte.
     std::vector<uint8_t> want(840, 0xEE);
-    for (uint32_t i = 0; i < 404; ++i) want[i] = 0;             // time and lap times cleared
-    want[404] = 0x1F, want[405] = 0;                             // the course, 16 bits
+    for (uint32_t i = 0; i < 404; ++i) want[i] = 0;  // time and lap times cleared
+    want[404] = 0x1F, want[405] = 0;                 // the course, 16 bits
     for (uint32_t i = 0; i < 10; ++i) want[406 + i] = uint8_t(0x10 + i);
     want[416] = 0x22, want[417] = 0x21, want[418] = 0x24, want[419] = 0x23;
     for (uint32_t i = 0; i < 192; ++i) want[420 + i] = uint8_t(0x40 + i);
     for (uint32_t i = 0; i < 194; ++i) want[612 + i] = uint8_t(0x90 + i);
     for (uint32_t i = 0; i < 9; ++i) want[806 + i] = uint8_t((arcade ? 0xA1 : 0xB1) + i);
-    want[815] = 0x02;                                            // the frame period's low byte
+    want[815] = 0x02;  // the frame period's low byte
     want[816] = arcade ? 1 : 2, want[817] = 5, want[818] = 3;
-    want[819] = 0x90 + 1;                                        // RaceSettings +5
+    want[819] = 0x90 + 1;  // RaceSettings +5
     want[820] = 0xC4;
     want[822] = 6;
-    want[823] = 0x05;                                            // the laps' low byte
+    want[823] = 0x05;  // the laps' low byte
     const auto got = get_bytes(kRec, 840);
     for (uint32_t i = 0; i < 840; ++i) ASSERT_EQ(got[i], want[i]) << "byte +" << i;
   }
@@ -402,19 +482,22 @@ TEST_F(TamainSessionSetUpTest, TheRecordingsEndIsStoredUnlessAReplay) {
     sw(kCars + 2008, 0x0BADF00D);
     guest_call(tamain_8002b040);
     EXPECT_EQ(lw(kRec), replay ? 0xEEEEEEEEu : 123456u);
-    for (uint32_t i = 0; i < 100; ++i) ASSERT_EQ(lw(kRec + 4 + 4 * i), replay ? 0xEEEEEEEEu : 1000 + i);
+    for (uint32_t i = 0; i < 100; ++i)
+      ASSERT_EQ(lw(kRec + 4 + 4 * i), replay ? 0xEEEEEEEEu : 1000 + i);
     EXPECT_EQ(lw(0x800b6378), replay ? 0xEEEEEEEEu : 0x0BADF00Du);
   }
 }
 
 TEST_F(TamainSessionSetUpTest, TheSoundByRaceKind) {
   t_.on(TA_SLOT(tamain_80031ee0), "engine banks");
-  t_.on(TA_SLOT(tamain_80070124), "stream", [](CPU* cpu) { cpu->v0() = cpu->a0() == 0x800cb900 ? 21 : 20; });
+  t_.on(TA_SLOT(tamain_80070124), "stream",
+        [](CPU* cpu) { cpu->v0() = cpu->a0() == 0x800cb900 ? 21 : 20; });
   t_.on(TA_SLOT(tamain_8007ed30), "reverb");
   const struct {
     uint32_t kind, replay;
     uint8_t remembered, track;
-  } cases[] = {{0, 0, 10, 20}, {3, 0, 10, 20}, {4, 0, 255, 20}, {5, 0, 11, 20}, {6, 0, 255, 20}, {1, 1, 10, 21}};
+  } cases[] = {{0, 0, 10, 20}, {3, 0, 10, 20},  {4, 0, 255, 20},
+               {5, 0, 11, 20}, {6, 0, 255, 20}, {1, 1, 10, 21}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     t_.names.clear();
@@ -489,16 +572,29 @@ TEST_F(TamainSessionSetUpTest, TheCallSequencesOfTheRest) {
     std::vector<Call> want;
   } cases[] = {
       {tamain_8002a824,
-       {{"tables", {0x801ab0fc, 0x801b341c, 8392}}, {"prims", {0x801bb73c, 0x801db73c, 0x20000}}, {"fog", {9}}}},
+       {{"tables", {0x801ab0fc, 0x801b341c, 8392}},
+        {"prims", {0x801bb73c, 0x801db73c, 0x20000}},
+        {"fog", {9}}}},
       {tamain_8002c76c,
-       {{"expand", {0, 0x80091350}}, {"pixels", {0, 0xE70140}}, {"upload", {8, 0xFF0140, 0xFFFFFFFF}},
+       {{"expand", {0, 0x80091350}},
+        {"pixels", {0, 0xE70140}},
+        {"upload", {8, 0xFF0140, 0xFFFFFFFF}},
         {"second picture", {}}}},
       {tamain_8002ada4,
-       {{"course record", {9}}, {"drive speed", {128}}, {"sky", {3}}, {"course", {9}}, {"cars", {9}},
+       {{"course record", {9}},
+        {"drive speed", {128}},
+        {"sky", {3}},
+        {"course", {9}},
+        {"cars", {9}},
         {"ghost", {9}}}},
       {tamain_8002a7b4,
-       {{"vblank", {0}}, {"display", {0}}, {"environment", {0}}, {"fill", {0x8008fb80, 0, 0, 0}}, {"sync", {0}},
-        {"fill", {0x8008fb88, 0, 0, 0}}, {"sync", {0}}}},
+       {{"vblank", {0}},
+        {"display", {0}},
+        {"environment", {0}},
+        {"fill", {0x8008fb80, 0, 0, 0}},
+        {"sync", {0}},
+        {"fill", {0x8008fb88, 0, 0, 0}},
+        {"sync", {0}}}},
       {tamain_8002ad04, {{"drive speed", {0}}, {"music", {0xFFFFFFFF, 1}}, {"engines on", {}}}},
       {tamain_8002ad44, {{"engines off", {}}, {"cd stop", {1}}}},
       {tamain_8002ad6c, {{"motors", {0, 0, 0}}, {"motors", {4, 0, 0}}}},
