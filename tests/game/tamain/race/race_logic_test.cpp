@@ -184,7 +184,9 @@ TEST_F(TamainRaceLogicTest, ThePauseChangeStopsAndResumesTheSound) {
     log.add(TA_SLOT(tamain_80031ca0), "engines follow");
     guest_call(tamain_8002b26c, {c.before, c.now});
     EXPECT_EQ(SlotLog::log, c.want);
-    if (c.before == 0 && c.now != 0) EXPECT_EQ(log.first("cd stop")[0], 0u);
+    if (c.before == 0 && c.now != 0) {
+      EXPECT_EQ(log.first("cd stop")[0], 0u);
+    }
   }
 }
 
@@ -517,7 +519,9 @@ TEST_F(TamainEndTest, TheFinishBookkeepingByRaceSubKind) {
     EXPECT_EQ(SlotLog::log, c.want);
     EXPECT_EQ(state(), c.state);
     EXPECT_EQ(timer(), c.sub == 2 ? 0 : 8 * 30);
-    if (c.sub == 0) EXPECT_EQ(slots_.first("opponents")[0], 0x1234u);
+    if (c.sub == 0) {
+      EXPECT_EQ(slots_.first("opponents")[0], 0x1234u);
+    }
   }
 }
 
@@ -695,7 +699,9 @@ TEST_F(TamainLapsTest, TheTableStopsAtIndex99AndIsNeverWrittenInAReplay) {
     const size_t before = total_->calls().size();
     guest_call(tamain_8002e1dc);
     EXPECT_EQ(total_->calls().size() - before, c.total ? 1u : 0u);
-    if (c.index < 100) EXPECT_EQ(lw(at), c.entry ? 9000u : 0xFFFFFFFFu);
+    if (c.index < 100) {
+      EXPECT_EQ(lw(at), c.entry ? 9000u : 0xFFFFFFFFu);
+    }
     EXPECT_EQ(lw(kLapTimes + 400), 0x5A5A5A5Au);
   }
 }

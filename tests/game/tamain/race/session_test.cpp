@@ -617,7 +617,9 @@ TEST_F(TamainSessionSetUpTest, TheCallSequencesOfTheRest) {
         const bool on_stack = c.fn == tamain_8002c76c && a == 0;
         const uint32_t want = on_stack ? call.sp + 16 + args[a] : args[a];
         EXPECT_EQ(call[a], want) << a;
-        if (on_stack) EXPECT_LE(call.sp + 16 + 8192 + args[a], sp);
+        if (on_stack) {
+          EXPECT_LE(call.sp + 16 + 8192 + args[a], sp);
+        }
       }
     }
   }
