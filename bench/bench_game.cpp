@@ -18,6 +18,7 @@
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/physics/scratch.h"
 #include "game/tamain/race/control_record.h"
+#include "game/tamain/race/smoke.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/hud_words.h"
@@ -2830,6 +2831,72 @@ void BM_CarLoopSixCars(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_CarLoopSixCars)->Unit(benchmark::kMicrosecond);
+
+// --- Race frame callbacks ---
+// One frame of the race scene's callbacks as the frame-loop runner makes it
+// (frame start, logic, exit test, draw, frame end) with six cars, per run:
+// the controller read, the pause input, the sound as the pause stands, the
+// music, the end-of-race checks, the frame's progress over the cars (pad
+// motors, the skidding wheels' smoke), the lap timing and the smoke's frame
+// over the pool. Stood in by routines that do nothing: the simulation step,
+// the scene and the HUD (each a row of its own), the cameras, the
+// controller library and the pad motors, the sound and CD audio, the time
+// texts, the drawing sync and the graphics calls. A race of three laps, one
+// view, three cars skidding on their rear wheels (level 160), which keeps
+// most of the 128 puffs in use; cars synthetic.
+void race_frame_cars() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  dispatch_select();
+  for (NativeFn* slot :
+       {&TA_SLOT(tamain_80052c10), &TA_SLOT(tamain_8002b8a0), &TA_SLOT(tamain_8002b5e8), &TA_SLOT(tamain_80029090),
+        &TA_SLOT(tamain_8001e07c), &TA_SLOT(tamain_8001e218), &TA_SLOT(tamain_8001e2d4), &TA_SLOT(tamain_8007a730),
+        &TA_SLOT(tamain_8003136c), &TA_SLOT(tamain_80031630), &TA_SLOT(tamain_800316d8), &TA_SLOT(tamain_80031ca0),
+        &TA_SLOT(tamain_800701c4), &TA_SLOT(tamain_80070200), &TA_SLOT(tamain_8006ffd8), &TA_SLOT(tamain_80070004),
+        &TA_SLOT(tamain_80070034), &TA_SLOT(tamain_800700f8), &TA_SLOT(tamain_8006ca30), &TA_SLOT(tamain_80086b5c),
+        &TA_SLOT(tamain_8006f778), &TA_SLOT(tamain_80070220), &TA_SLOT(tamain_8007029c), &TA_SLOT(tamain_800702d8),
+        &TA_SLOT(tamain_80030bec)})
+    *slot = no_work;
+  sh(kCarCount, 6);
+  sh(kLoadedSlots, 6);
+  sw(kFrameStep, 2);
+  sb(kRaceKind, 0);
+  sh(kRaceLaps, 3);
+  sh(kRaceState, 0);
+  sb(kPauseState, 0);
+  sw(kReplay, 0);
+  sb(kViewLayout, 0);
+  sb(kSessionResult, 0);
+  sw(kRaceClock, 90000);
+  sw(kRaceScene, 0x80120000);
+  for (uint32_t n = 0; n < 6; ++n) {
+    const uint32_t car = kCars + kCarSize * n;
+    sw(car + kCarFlags, kCarDriven);
+    sh(car + kCarLap, 2);
+    sh(car + kCarPlayerSlot, n == 0 ? kSlotPlayer1 : 0);
+    sh(car + kCarControlSource, n == 0 ? kSourcePad1 : kSourceNone);
+    for (uint32_t w = 2; w < 4 && n % 2 == 0; ++w) sb(obj_wheel(car + kCarObject, w) + kWbWheelEffect, 160);
+  }
+}
+
+void race_frame() {
+  for (NativeFn fn : {tamain_8002b56c, tamain_8002b2f0, tamain_8002b414, tamain_8002ba28, tamain_8002b5a0})
+    run(fn, 0, 0, 0);
+}
+
+void BM_RaceFrameCallbacksSixCars(benchmark::State& state) {
+  race_frame_cars();
+  for (int i = 0; i < 60; ++i) race_frame();  // the smoke pool settled
+  for (auto _ : state) race_frame();
+  uint32_t puffs = 0;
+  for (uint32_t k = 0; k < kSmokeMapWords; ++k) puffs += uint32_t(__builtin_popcount(lw(kSmokeMap + 4 * k)));
+  state.counters["puffs_in_use"] = puffs;
+  state.counters["session_result"] = lb(kSessionResult);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_RaceFrameCallbacksSixCars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -58,3 +58,19 @@ constexpr uint32_t kEntryRepeatMask = 7;
 constexpr uint32_t kEntryAnalogue = 0x08, kEntryBits = 0x10, kEntrySteer = 0x20, kEntryPedals = 0x40;
 constexpr uint32_t kEntryAllFields = 0x78;
 constexpr uint32_t kEntryLongCount = 0x80;
+
+// ---------------------------------------------------------------------------
+// The header as the race session writes it, beyond the fields above: the
+// sizes of its copies and the single cells the playback restores.
+constexpr uint32_t kRecordingLapTimeBytes = 400;
+constexpr uint32_t kRecordingPickBytes = 10;
+constexpr uint32_t kRecordingHalf416 = 416;     // 16 bits: the race cell 0x800b63f4
+constexpr uint32_t kRecordingHalf418 = 418;     // 16 bits: the race cell 0x800b63f6
+constexpr uint32_t kRecordingSettingsBytes = 194;
+constexpr uint32_t kRecordingOptionsLast = 814; // byte: the ninth option byte
+constexpr uint32_t kRecordingMode = 816;        // bytes: RaceSettings +0, +1, +2 and +5
+constexpr uint32_t kRecordingKind = 817;        //   (kRecordingModeKind reads the first two)
+constexpr uint32_t kRecordingSubKind = 818;
+constexpr uint32_t kRecordingRaceNumber = 819;
+constexpr uint32_t kRecordingGrid = 820;        // byte: the race cell 0x800b6400
+static_assert(kRecordingKind == kRecordingCars && kRecordingMode == kRecordingModeKind);

@@ -201,10 +201,10 @@ constexpr uint32_t kAiProfiles = 0x80093cb4;
 constexpr uint32_t kAiProfileBytes = 24;
 constexpr uint32_t kAiProfileCount = 4;
 
-// Control-ramp steps: int16 at +4 k + 2 s for set s (0, 1); k 0 and 1 the
-// accelerator's rise and fall a tick, 2 and 3 the brake's, 4 and 5 a third
-// control's. At most 4,096.
-constexpr uint32_t kControlSteps = 0x80093f4c;
+// The control-ramp steps the race-wide set-up fills are the PedalRates
+// (kPedalRates, game/tamain/physics/dynamics_data.h): int16 at +4 k + 2 s for
+// set s (0, 1); k 0 and 1 the accelerator's rise and fall a tick, 2 and 3
+// the brake's, 4 and 5 the extra brake's. At most 4,096.
 constexpr uint32_t kControlStepKinds = 6;
 constexpr uint32_t kControlSets = 2;
 
@@ -234,3 +234,35 @@ constexpr uint32_t kContactEntryBytes = 32;
 constexpr uint32_t kPairFactors = 0x800bfe30;      // int16 a pair, 4,096 at the start
 constexpr uint32_t kPairMarksA = 0x800bf580;       // byte a pair, 0xFF at the start
 constexpr uint32_t kPairMarksB = 0x800bf5a0;       // byte a pair, 0xFF at the start
+
+// Race session, per-frame logic, frame callbacks and race progress.
+
+// The session and its scene.
+constexpr uint32_t kRaceScene = 0x800b39d0;     // address of the running race SceneRecord
+constexpr uint32_t kPitArgument = 0x800b63bc;   // signed byte: a0 of the pit settings
+constexpr uint32_t kResultReplay = 2;           // session result: the caller replays the race
+
+// The race states past the drive: the end sequences'.
+constexpr uint32_t kStateEndFirst = 6, kStateEndLast = 13;
+
+// The view and the gearbox choice before the start.
+constexpr uint32_t kMirrorOn = 0x800b63f8;      // byte: the scene draws the rear-view mirror
+constexpr uint32_t kGearboxChoice = kControlsLocked;  // the choice is pending
+constexpr uint32_t kChoiceCursor = 0x80091324;  // int16 the two-item choice's item, 0 or 1
+constexpr uint32_t kChoiceFrames = 0x80091326;  // int16 frames since the cursor last moved
+constexpr uint32_t kSplitTimer = 0x80090760;    // int16 frames left of the split display
+
+// Music: the race's track, and the one to restart after a pause or a pit visit.
+constexpr uint32_t kRaceMusic = kRaceLogicByte;    // signed byte: the race's CD track
+constexpr uint32_t kRememberedMusic = 0x800b63f1;  // signed byte: -1 (stored 255) none
+constexpr uint32_t kRememberMusic = 0x800b6344;    // byte: its remember flag
+constexpr uint32_t kRaceMusicOn = 0x800b6409;      // byte: the race's music is playing
+constexpr uint32_t kRaceMusicVolume = kTamainHandover + kHandoverMusicVolume;  // byte: 0 no music
+
+// Timing the HUD shows.
+constexpr uint32_t kPlayerTopSpeed = 0x800bdb70;  // cleared as a word, raised as an int16
+constexpr uint32_t kTotalTime = 0x800bdd34;       // ms
+constexpr uint32_t kBestRaceTime = 0x800bdb7c, kBestLapTime = 0x800bdb78;  // ms, 0 none
+
+// Pad vibration: off while this option byte of the hand-over record is set.
+constexpr uint32_t kVibrationOff = 0x800cb796;

@@ -175,11 +175,11 @@ void tamain_800592a0(CPU* cpu) {
       const uint32_t divisor = lbu(in + k) * rate;
       // a zero time or frame rate gives the processor's -1, kept uncapped
       if (divisor == 0) rt_break(cpu, kDerivedTables);
-      sh(kControlSteps + 4 * k + 2 * s, quot_s(uint32_t(kStepDividend), divisor));
+      sh(kPedalRates + 4 * k + 2 * s, quot_s(uint32_t(kStepDividend), divisor));
       loop_edge(cpu, 10, kDerivedTables);
     }
     for (uint32_t k = 0; k < kControlStepKinds; ++k) {
-      const uint32_t at = kControlSteps + 4 * k + 2 * s;
+      const uint32_t at = kPedalRates + 4 * k + 2 * s;
       if (int32_t(lh(at)) > kFull) sh(at, kFull);
       loop_edge(cpu, 5, kDerivedTables);
     }

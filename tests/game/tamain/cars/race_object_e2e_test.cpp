@@ -25,6 +25,7 @@
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/racing_line.h"
+#include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/race_cells.h"
 #include "race_object_e2e_test.routines.h"
 #include "tests/game/tamain/cars/setup_kit.h"
@@ -214,7 +215,7 @@ TEST_F(RaceStartE2E, SixCarsOnTheirSlotsThenOrderedForAHundredAndTwentyFrames) {
   // the race-wide set-up's profile from the bytes above: 90 % corner scale, 95 % of the car's factor
   EXPECT_EQ(s16_at(kAiProfiles + kAiCornerScale), 3686);
   EXPECT_EQ(s32_at(kPaceSettings + kPaceBaseFactor), 4864);  // 95 x 5,120 / 100
-  EXPECT_EQ(lhu(kControlSteps), 682u);                       // 409,600 / (20 x 30)
+  EXPECT_EQ(lhu(kPedalRates), 682u);                       // 409,600 / (20 x 30)
 
   std::vector<uint32_t> before = order();
   int moves = 0;

@@ -55,7 +55,7 @@ TEST_F(RaceStartModel, RaceWideSetUp) {
     for (uint32_t k = 0; k < 7; ++k) EXPECT_EQ(s32_at(kWorkLimit + 4 * k), c.wheel[k]) << k;
     for (uint32_t s = 0; s < kControlSets; ++s)
       for (uint32_t k = 0; k < kControlStepKinds; ++k)
-        EXPECT_EQ(lhu(kControlSteps + 4 * k + 2 * s), c.steps[s][k]) << s << " " << k;
+        EXPECT_EQ(lhu(kPedalRates + 4 * k + 2 * s), c.steps[s][k]) << s << " " << k;
     breaks += c.breaks;
     if (HasFailure()) break;
   }

@@ -24,7 +24,7 @@ constexpr uint32_t kRampsOff = 0x80051ccc, kRampsOn = 0x80051cd4;
 
 int32_t cell(uint32_t pace_offset) { return s32_at(kPaceSettings + pace_offset); }
 uint32_t profile(uint32_t i) { return kAiProfiles + kAiProfileBytes * i; }
-uint32_t step_at(uint32_t set, uint32_t k) { return kControlSteps + 4 * k + 2 * set; }
+uint32_t step_at(uint32_t set, uint32_t k) { return kPedalRates + 4 * k + 2 * set; }
 
 class RaceWide : public PhysicsTest {
  protected:

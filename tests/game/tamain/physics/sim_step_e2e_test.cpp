@@ -1,7 +1,7 @@
 // Ninety frames of a six-car race through the simulation step on the run
-// time: each frame the start countdown (a stand-in as the race session's
-// countdown step counts: the frame counter lowered, the count its value /
-// FrameRate) and then the step, entered through tamain's table, with a
+// time: each frame the race session's start countdown (the frame counter
+// lowered, the count its value / FrameRate, its sounds stood in) and then
+// the step, entered through tamain's table, with a
 // vertical blank between frames. The step's own routines run for real (the
 // placement with the frame conversion, the angles, the vector difference
 // and the GTE; the progress driver; the order-neighbour pace pass with its
@@ -103,14 +103,9 @@ class SimStepEndToEnd : public PhysicsTest {
       sb(kRaceOrder + k, order[k]);
       sb(car_object(order[k]) + kObjRacePosition, k + 1);
     }
-    // The race session's countdown step, planted where it will be: once it
-    // is written the plant fails, and the test is to run the real one.
-    countdown_ = std::make_unique<StandIn>(0x8002b0a4, [](CPU*) {
-      const int32_t c = s16_at(kStartTimer);
-      if (c == 0) return;
-      sh(kStartTimer, uint32_t(c - 1));
-      sh(kStartCount, uint32_t((c - 1) / kFrameRate));
-    });
+    // The race session's countdown step runs for real, its sounds stood in
+    // (the music is off).
+    sound_ = std::make_unique<StandIn>(TA_SLOT(tamain_8003136c));
     plant(kFrame, [](CPU* cpu) {
       GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
       rt_call(cpu, 0x8002b0a4);
@@ -124,7 +119,7 @@ class SimStepEndToEnd : public PhysicsTest {
     guest_call_at(kFrame);
     run_vblanks(1);
   }
-  std::unique_ptr<StandIn> countdown_;
+  std::unique_ptr<StandIn> sound_;
   int contacts_ = 0;
   std::vector<std::pair<uint32_t, int32_t>> texts_;
   std::vector<uint32_t> progress_order_;
@@ -170,7 +165,10 @@ TEST_F(SimStepEndToEnd, NinetyFramesFromTheStartCountdown) {
   for (int f = 1; f <= 90; ++f)
     EXPECT_EQ(clock[size_t(f - 1)], f <= 60 ? 5000 : 5000 + 100 * (f - 60)) << "frame " << f;
   EXPECT_EQ(contacts_, 30);
-  EXPECT_EQ(countdown_->calls().size(), 90u);
+  // The countdown's beep as the count falls to 1, the go's sound at 0.
+  ASSERT_EQ(sound_->calls().size(), 2u);
+  EXPECT_EQ(sound_->calls()[0][0], 8u);
+  EXPECT_EQ(sound_->calls()[1][0], 10u);
   EXPECT_EQ(loop_.calls().size(), 90u);
   EXPECT_EQ(s16_at(kStartTimer), 0);
 

@@ -1,0 +1,222 @@
+// The race session end to end on the real run time: an arcade time trial
+// on the course kit's oval (tests/game/gen_course.py), run by the frame-loop
+// runner with real vertical blanks at two a frame, the real race
+// initialisation, the controller library answering from the run time's pad,
+// the pause menu of the kit's synthetic list, the player's stream recorded
+// by the player controls; then the same race as its replay from that stream.
+//
+// Stood in: the simulation step (each frame the player controls for car 0 by
+// its control source, as the per-car loop calls them, and the race clock on
+// by 100 once the start is given), the scene and the HUD frame (the HUD
+// frame also holds the pad's buttons by frame), the camera's player views,
+// the sound and CD-audio routines, the sky and car loading, the course load
+// (the oval is parsed into the load area before the session, as the load
+// leaves it), the font and HUD picture loads, the time texts, and the
+// race-start, car set-up and physics set-up routines of the race
+// initialisation that other areas build.
+#include "game/common/race_entry.h"
+#include "game/common/recording.h"
+#include "game/common/scene_record.h"
+#include "game/tamain/car_record.h"
+#include "game/tamain/course/course_data.h"
+#include "game/tamain/race/control_record.h"
+#include "game/tamain/race_cells.h"
+#include "game/tamain/tamain_data.h"
+#include "session_e2e_test.routines.h"
+#include "tests/game/gpu_kit.h"
+#include "tests/game/pad_kit.h"
+#include "tests/game/pad_run.h"
+#include "tests/game/tamain/course/course_kit.h"
+#include "tests/game/tamain_kit.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kDrive = 0x80130000;          // the stand-in simulation's DriveInput
+constexpr uint32_t kCourseRecords = 0x80130100;  // the game data's course records
+constexpr uint32_t kGameDataRecords = 0x800c0c3c;
+constexpr uint32_t kModeTable = 0x800ad8dc;
+constexpr uint32_t kLoopVblanks = 0x800c00c4;
+constexpr uint32_t kCountdownFrames = 9 * 30;
+
+// The pad's buttons (1 = held), by the frame whose draw sets them: the
+// pause button, then down onto the second item, then a confirm on it.
+constexpr int kPauseAt = 300, kDownAt = 310, kConfirmAt = 320, kHold = 3;
+uint16_t held_after(int frame) {
+  if (frame >= kPauseAt && frame < kPauseAt + kHold) return kBtnPause;
+  if (frame >= kDownAt && frame < kDownAt + kHold) return kBtnDown;
+  if (frame >= kConfirmAt) return 0x2000;
+  return 0;
+}
+
+class TamainSessionEndToEndTest : public PadRunTest {
+ protected:
+  void SetUp() override {
+    PadRunTest::SetUp();
+    plant_gpu_library();
+    print_.emplace(kPrintAt);
+    ASSERT_EQ(guest_call(tamain_800867e0, {0}).v0, 1u);
+    ASSERT_EQ(guest_call(tamain_8007a3e0, {1}).v0, 0u);
+    course_test::plant_course_tables();
+    tamain_kit::plant_race_tables();
+    tamain_kit::plant_pad_defaults();
+    tamain_kit::plant_pause_menu();
+    // The screen: 320 x 240, the second buffer below the first.
+    const uint16_t mode[] = {0, 320, 240, 0, 240};
+    put_bytes(kModeTable, mode, sizeof mode);
+    guest_call(tamain_8006ed7c, {0});
+    // The blanked rectangles, the course's record (no fog).
+    const uint16_t rects[] = {0, 0, 320, 240, 0, 240, 320, 240};
+    put_bytes(0x8008fb80, rects, sizeof rects);
+    for (uint32_t i = 0; i < 16 * 4; i += 4) sw(kCourseRecords + i, 0);
+    sw(kGameDataRecords, kCourseRecords);
+    // An arcade time trial on the oval, two vertical blanks a frame, the
+    // music off; the pause list the mode runner gives.
+    sb(kTamainRaceMode, kModeArcade);
+    sb(kRaceKind, 1);
+    sb(kTamainRaceSubKind, 0);
+    sb(kRaceCourse, course_test::kOvalCourse);
+    sw(kFrameStep, 2);
+    sh(kCarCount, 2);
+    sh(kLoadedSlots, 2);
+    sb(kRaceMusicVolume, 0);
+    sw(kReplay, 0);
+    guest_call(tamain_8002ce14, {0});
+    pad_report(report(0));
+
+    // The routines other areas build, and the loads.
+    for (NativeFn* slot :
+         {&TA_SLOT(tamain_80031ee0), &TA_SLOT(tamain_8003136c), &TA_SLOT(tamain_80031630),
+          &TA_SLOT(tamain_800316d8), &TA_SLOT(tamain_80031ca0), &TA_SLOT(tamain_80070170),
+          &TA_SLOT(tamain_800701c4), &TA_SLOT(tamain_80070124), &TA_SLOT(tamain_8001c688),
+          &TA_SLOT(tamain_800221b8), &TA_SLOT(tamain_80022438), &TA_SLOT(tamain_8006ecec),
+          &TA_SLOT(tamain_80070578), &TA_SLOT(tamain_8002c714), &TA_SLOT(tamain_800704e0),
+          &TA_SLOT(tamain_8002c85c), &TA_SLOT(tamain_8006ca30), &TA_SLOT(tamain_8002e3e4),
+          &TA_SLOT(tamain_8001e868), &TA_SLOT(tamain_80020610), &TA_SLOT(tamain_8001f930),
+          &TA_SLOT(tamain_80051c50), &TA_SLOT(tamain_80023c14), &TA_SLOT(tamain_8001fca0),
+          &TA_SLOT(tamain_8001fd1c), &TA_SLOT(tamain_80051a48), &TA_SLOT(tamain_80051cf8),
+          &TA_SLOT(tamain_8002bf4c), &TA_SLOT(tamain_8002b8a0), &TA_SLOT(tamain_8001dcc8)})
+      quiet_.push_back(std::make_unique<StandIn>(*slot));
+    // The course as its load leaves it: the oval parsed in the load area.
+    course_test::parse_course(course_test::kOvalCourse);
+    course_.emplace(TA_SLOT(tamain_80024d18));
+    hud_.emplace(TA_SLOT(tamain_8002b5e8), [this](CPU*) {
+      ++draws_;
+      if (paused_at_ == 0 && lbu(kPauseState) != 0) paused_at_ = draws_;
+      if (moved_at_ == 0 && lbu(kPauseCursor) != 0) moved_at_ = draws_;
+      pad_report(report(replaying_ ? 0 : draws_));
+    });
+    simulation_.emplace(TA_SLOT(tamain_80052c10), [this](CPU* cpu) { simulate(cpu); });
+  }
+  void TearDown() override {
+    simulation_.reset();
+    hud_.reset();
+    course_.reset();
+    quiet_.clear();
+    print_.reset();
+    PadRunTest::TearDown();
+  }
+
+  // The digital pad's report with the buttons held after frame f.
+  static std::vector<uint8_t> report(int f) {
+    const uint16_t word = uint16_t(~held_after(f));
+    return {0x00, 0x41, uint8_t(word), uint8_t(word >> 8)};
+  }
+
+  // The per-car loop's call of the player controls for car 0, and the clock.
+  void simulate(CPU* cpu) {
+    ++steps_;
+    if (lhu(kStartTimer) == 0 && go_step_ == 0) go_step_ = steps_;
+    if (lhu(kStartCount) == 0 && count_zero_step_ == 0) count_zero_step_ = steps_;
+    const uint32_t stream = lw(kCars + kCarStream);
+    switch (lhu(kCars + kCarControlSource)) {
+      case kSourcePad1:
+        ta_call(cpu, TA_SLOT(tamain_80020bdc), kCallRa, kDrive, kControlA, 1u, stream);
+        break;
+      case kSourceReplay:
+        if (ta_call(cpu, TA_SLOT(tamain_8002d828), kCallRa, stream) != 0)
+          sw(kCars + kCarFlags, lw(kCars + kCarFlags) & ~kCarDriven);
+        else
+          ta_call(cpu, TA_SLOT(tamain_80020bdc), kCallRa, kDrive, kControlC, 2u, stream);
+        break;
+      default: ADD_FAILURE() << "car 0's control source " << lhu(kCars + kCarControlSource);
+    }
+    if (lhu(kStartTimer) == 0) sw(kRaceClock, lw(kRaceClock) + 100);
+  }
+
+  uint32_t run_session() {
+    draws_ = steps_ = 0;
+    go_step_ = count_zero_step_ = paused_at_ = moved_at_ = 0;
+    return guest_call(tamain_8002bb9c).v0;
+  }
+
+  std::optional<StandIn> print_, course_, hud_, simulation_;
+  std::vector<std::unique_ptr<StandIn>> quiet_;
+  int draws_ = 0, steps_ = 0, go_step_ = 0, count_zero_step_ = 0;
+  int paused_at_ = 0, moved_at_ = 0;  // the first frames drawn paused, with the cursor moved
+  bool replaying_ = false;
+};
+
+TEST_F(TamainSessionEndToEndTest, ATimeTrialIsQuitFromThePauseMenuAndReplayedFromItsStream) {
+  EXPECT_EQ(run_session(), kResultQuit);
+  // The countdown: 9 x 30 steps of the start timer, the go shown when a
+  // second of them is left.
+  EXPECT_EQ(go_step_, int(kCountdownFrames));
+  EXPECT_EQ(count_zero_step_, int(kCountdownFrames - 30 + 1));
+  // Frames: the buttons held after frame n's draw reach the controller read
+  // of frame n + 1 or n + 2: the pad answers the exchange of a vertical
+  // blank while the game runs on, and the blanks fall by the cycles run, so
+  // where the frame's read falls against the blank's answer decides it. The
+  // pause press holds the race from the frame that reads it (no step in
+  // it); the down moves the cursor onto the second item, whose confirm
+  // quits: the exit test of the frame that reads it ends the run before its
+  // draw.
+  EXPECT_GE(paused_at_, kPauseAt + 1);
+  EXPECT_LE(paused_at_, kPauseAt + 2);
+  EXPECT_GE(moved_at_, kDownAt + 1);
+  EXPECT_LE(moved_at_, kDownAt + 2);
+  EXPECT_GE(draws_ + 1, kConfirmAt + 1);
+  EXPECT_LE(draws_ + 1, kConfirmAt + 2);
+  EXPECT_EQ(steps_, paused_at_ - 1);
+  EXPECT_EQ(lbu(kPauseCursor), 1u);
+  EXPECT_EQ(lbu(kPauseState), 1u);
+  // Two vertical blanks a frame drawn: the runner's first wait counts in
+  // the first frame's two.
+  EXPECT_EQ(lw(kLoopVblanks), 2u * uint32_t(draws_));
+  // The teardown ended the player's stream: every step recorded; the
+  // header written with the mode and kind, the time and lap times of a run
+  // that did not finish.
+  EXPECT_EQ(lhu(kStream1 + kStreamEnded), 1u);
+  EXPECT_EQ(lw(kStream1 + kStreamFrames), uint32_t(steps_));
+  EXPECT_EQ(lbu(kTamainRecording1 + kRecordingMode), kModeArcade);
+  EXPECT_EQ(lbu(kTamainRecording1 + kRecordingKind), 1u);
+  EXPECT_EQ(lhu(kTamainRecording1 + kRecordingCourse), course_test::kOvalCourse);
+  EXPECT_EQ(lbu(kTamainRecording1 + kRecordingFramePeriod), 2u);
+  EXPECT_EQ(lw(kTamainRecording1 + kRecordingTime), 0xFFFFFFFFu);
+  // The current lap's time in its entry: the clock's 100 a step from the
+  // go's step on, in milliseconds (a third of its units); the next empty.
+  EXPECT_EQ(lw(kTamainRecording1 + kRecordingLapTimes), uint32_t(steps_ - go_step_ + 1) * 100 / 3);
+  EXPECT_EQ(lw(kTamainRecording1 + kRecordingLapTimes + 4), 0xFFFFFFFFu);
+  const int recorded = steps_;
+
+  // The replay: the same race driven from stream A, ended with 3 on the
+  // step at which the stream has played out.
+  replaying_ = true;
+  pad_report(report(0));
+  sw(kReplay, 1);
+  sb(kPauseState, 0);
+  EXPECT_EQ(run_session(), kResultOver);
+  EXPECT_EQ(steps_, recorded);
+  EXPECT_EQ(draws_, recorded - 1);
+  EXPECT_EQ(go_step_, int(kCountdownFrames));
+  EXPECT_EQ(lhu(kCars + kCarControlSource), kSourceReplay);
+  EXPECT_EQ(lhu(kStream1 + kStreamEnded), 1u);
+  // A replay writes nothing of the recording.
+  EXPECT_EQ(lw(kStream1 + kStreamFrames), uint32_t(recorded));
+  EXPECT_EQ(lbu(kTamainRecording1 + kRecordingKind), 1u);
+}
+
+}  // namespace
