@@ -13,8 +13,8 @@
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
 #include "tests/game/car_builder.h"
+#include "tests/game/model_draw.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,48 +24,6 @@ namespace golden {
 #include "tests/game/engine_vectors.inc"
 }
 
-// The model's generator: xorshift32 (13, 17, 5), u32 % n.
-class Draw {
- public:
-  explicit Draw(uint32_t seed) : x_(seed) {}
-  uint64_t below(uint64_t n) {
-    x_ ^= x_ << 13;
-    x_ ^= x_ >> 17;
-    x_ ^= x_ << 5;
-    return x_ % n;
-  }
-  // One value per field, in the table's order: a range, then a value in it.
-  template <size_t N>
-  std::vector<int64_t> fields(const golden::DrawField (&table)[N]) {
-    std::vector<int64_t> v(N);
-    for (size_t k = 0; k < N; ++k) {
-      const golden::DrawRange& r = table[k].ranges[below(table[k].count)];
-      v[k] = r.lo + int64_t(below(uint64_t(r.hi - r.lo + 1)));
-    }
-    return v;
-  }
-
- private:
-  uint32_t x_;
-};
-
-uint32_t fnv(const std::vector<uint32_t>& words) {
-  uint32_t h = 2166136261u;
-  for (uint32_t w : words) h = (h ^ w) * 16777619u;
-  return h;
-}
-
-// What a failing case drew, for `gen_physics.py --case STAGE n`.
-template <size_t N>
-std::string drawn(const golden::DrawField (&table)[N], const std::vector<int64_t>& v,
-                  const std::vector<uint32_t>& out) {
-  std::ostringstream s;
-  for (size_t k = 0; k < N; ++k) s << table[k].name << '=' << v[k] << ' ';
-  s << "\nout:";
-  for (uint32_t w : out) s << ' ' << int32_t(w);
-  return s.str();
-}
-
 class EngineModel : public PhysicsTest {
  protected:
   // Runs `one` on kStageCases drawn states and compares each case's output
@@ -73,13 +31,13 @@ class EngineModel : public PhysicsTest {
   template <size_t N, typename One>
   void stage(const golden::DrawField (&table)[N], uint32_t seed, const uint32_t* hashes, One one) {
     static_assert(N > 0);
-    Draw d(seed);
+    ModelDraw d(seed);
     for (uint32_t n = 0; n < golden::kStageCases; ++n) {
       const std::vector<int64_t> v = d.fields(table);
       const uint32_t i = n % 6;
       const uint32_t car = build_car(i, CarSetup{});
       const std::vector<uint32_t> out = one(v, car, i);
-      ASSERT_EQ(fnv(out), hashes[n]) << "case " << n << ": " << drawn(table, v, out);
+      ASSERT_EQ(model_fnv(out), hashes[n]) << "case " << n << ": " << model_drawn(table, v, out);
     }
   }
 };
