@@ -7,32 +7,9 @@
 
 #include "game/tamain/car_object.h"
 #include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/suspension_fields.h"
 
 #include <cstdint>
-
-// AxleSuspension's fields in the order of the model's SUSP_FIELDS: the
-// first three s16, the rest s32.
-constexpr uint32_t kSuspFieldCount = 19;
-constexpr uint32_t kSuspFieldAt[kSuspFieldCount] = {
-    kSuspMinExtension,        kSuspMaxExtension,       kSuspExtensionOffset,     kSuspSpringRate,
-    kSuspCompressKneeSpeed,   kSuspExtendKneeSpeed,    kSuspCompressKneeForce,   kSuspExtendKneeForce,
-    kSuspCompressDampingLow,  kSuspExtendDampingLow,   kSuspCompressLimitSpeed,  kSuspExtendLimitSpeed,
-    kSuspCompressLimitForce,  kSuspExtendLimitForce,   kSuspCompressDampingHigh, kSuspExtendDampingHigh,
-    kSuspAntiRollRate,        kSuspProgressiveRate,    kSuspPreload};
-constexpr uint32_t kSuspHalfwords = 3;
-
-// Writes the fields of one axle's record at `susp`, field k from value(k).
-template <typename Value>
-void put_suspension(uint32_t susp, Value value) {
-  for (uint32_t k = 0; k < kSuspFieldCount; ++k) {
-    const uint32_t v = uint32_t(value(k));
-    if (k < kSuspHalfwords) {
-      sh(susp + kSuspFieldAt[k], v);
-    } else {
-      sw(susp + kSuspFieldAt[k], v);
-    }
-  }
-}
 
 // Car i's record all zero, as the model's cars start; its object.
 uint32_t clear_car(uint32_t i);
