@@ -6,6 +6,7 @@
 // taend's and tamenu's layers), each saying what it measures and on what
 // synthetic data.
 
+
 #include "game/common/menu_work.h"
 #include "game/common/race_entry.h"
 #include "game/common/recording.h"
@@ -16,6 +17,7 @@
 #include "game/tamain/course/course_maths.h"
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/course/racing_line.h"
+#include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race/smoke.h"
@@ -38,6 +40,7 @@
 #include "runtime/spu.h"
 #include "runtime/timers.h"
 #include "tests/game/format_tables.h"
+#include "tests/game/tamain/physics/suspension_fields.h"
 #include "bench_game.routines.h"
 
 #include <benchmark/benchmark.h>
@@ -2897,6 +2900,86 @@ void BM_RaceFrameCallbacksSixCars(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_RaceFrameCallbacksSixCars)->Unit(benchmark::kMicrosecond);
+
+// --- Body attitude pass ---
+// The passes after the dynamics for six cars at rest on level ground, per
+// frame: the suspension's five passes (extensions, springs and dampers, the
+// loads, the body motion, no bottoming), the tyre effects, the follow yaw,
+// the body axes, the ground plane with its two angles and the readouts with
+// the wheel spin. The race start's vector update stands in doing nothing.
+// The drop's car of tests/game/gen_body.py six times over; against the
+// 16.7 ms of a frame.
+}  // namespace
+namespace body_bench {
+#include "tests/game/body_drop.inc"
+}  // namespace body_bench
+namespace {
+
+void body_cars() {
+  using namespace body_bench;
+  using course_bench::kAtanTable;
+  start_course_queries();
+  for (uint32_t i = 0; i < 5120; ++i)
+    sh(kSineTable + 2 * i, uint16_t(int16_t(std::lround(4096 * std::sin(6.283185307179586 * i / 4096)))));
+  for (uint32_t i = 0; i < 4097; ++i) sh(0x800af9fc + 2 * i, uint32_t(kAtanTable[i]));
+  for (uint32_t i = 0; i < 8; ++i) {
+    sb(0x800999c4 + i, uint32_t(course_bench::kOctantMask[i]));
+    sh(0x800999cc + 2 * i, uint32_t(course_bench::kOctantBase[i]));
+  }
+  TA_SLOT(tamain_8005f504) = no_work;
+  sh(kStartCount, 0);
+  sw(kStepRate, 30);
+  for (uint32_t j = 0; j < 2; ++j) {
+    sw(kFollowYawStiffness + 4 * j, uint32_t(kFollowStiffness[j]));
+    sw(kFollowYawDamping + 4 * j, uint32_t(kFollowDamping[j]));
+  }
+  const DropBody& b = kDropBody;
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t car = car_object(i);
+    for (uint32_t at = 0; at < kCarSize; at += 4) sw(kCars + kCarSize * i + at, 0);
+    sb(car + kObjDriverKind, 3);
+    sw(car + kObjStepTime, uint32_t(kDropPaceStep));
+    sw(car + kObjStepInverse, uint32_t(kDropFrameRate << 12));
+    sh(car + kObjIdleRpm, 800);
+    sh(car + kObjFrontAxleArm, uint32_t(b.front_axle_arm));
+    sh(car + kObjRearAxleArm, uint32_t(b.rear_axle_arm));
+    sh(car + kObjWheelbase, uint32_t(b.wheelbase));
+    sh(car + kObjTrackWidth, uint32_t(b.track_width));
+    sh(car + kObjCgFraction, uint32_t(b.cg_fraction));
+    sh(car + kObjFrontHalfTrack, uint32_t(b.front_half_track));
+    sh(car + kObjRearHalfTrack, uint32_t(b.rear_half_track));
+    sw(car + kObjHeaveGain, uint32_t(b.heave_gain));
+    const int32_t radius[2] = {1229, 1270}, inverse[2] = {13332, 12900};
+    for (uint32_t j = 0; j < 2; ++j) {
+      sw(car + kObjPitchGain + 4 * j, uint32_t(b.pitch_gain[j]));
+      sw(car + kObjRollGain + 4 * j, uint32_t(b.roll_gain[j]));
+      sh(car + kObjWheelRadius + 2 * j, uint32_t(radius[j]));
+      sh(car + kObjWheelRadiusInverse + 2 * j, uint32_t(inverse[j]));
+      put_suspension(car + kObjSuspension + kAxleSuspensionSize * j, [j](uint32_t k) { return kDropSusp[j].v[k]; });
+    }
+    sw(car + kObjPosition, uint32_t(kDropX));
+    sw(car + kObjPosition + 4, uint32_t(kDropY + 8000 * int32_t(i)));
+    sw(car + kObjPosition + 8, uint32_t(kRideHeight));
+    for (uint32_t row : {kObjAxisLong, kObjGroundAxisLong}) {
+      sh(row + car + 2, 4096);                        // along the course
+      sh(row + car + kObjAxisStride, 4096);           // lateral
+      sh(row + car + 2 * kObjAxisStride + 4, 4096);   // up
+    }
+    for (uint32_t w = 0; w < 4; ++w) {
+      sb(obj_wheel(car, w) + kWbContact, 1);
+      sh(obj_wheel(car, w) + kWbSuspExtension, uint32_t(kStaticDeflection));
+      sh(obj_wheel(car, w) + kWbHeightOffset, 0);
+    }
+  }
+}
+
+void BM_BodyAttitudeSixCars(benchmark::State& state) {
+  body_cars();
+  for (auto _ : state) run(tamain_8005284c, kCars, 6, 0);
+  state.counters["height"] = double(int32_t(lw(car_object(0) + kObjPosition + 8)));
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_BodyAttitudeSixCars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -114,3 +114,15 @@ constexpr uint32_t kPedalRates = 0x80093f4c;
 constexpr uint32_t kThrottleRise = 0, kThrottleFall = 4;
 constexpr uint32_t kBrakeRise = 8, kBrakeFall = 12;
 constexpr uint32_t kExtraBrakeRise = 16, kExtraBrakeFall = 20;
+
+// Wheel ground, body attitude and suspension passes.
+
+// The surface bump's strength by surface kind (drag_class), s16: the
+// parameter set-up's table A, read with the kind as it comes, unbounded.
+constexpr uint32_t kBumpStrength = kParamTableA;
+
+// The follow yaw's spring and damper, a pair of s32 each in the image,
+// chosen by the index byte the race set-up writes (0 or 1).
+constexpr uint32_t kFollowYawIndex = 0x80093c83;
+constexpr uint32_t kFollowYawStiffness = 0x8008df54;
+constexpr uint32_t kFollowYawDamping = 0x8008df60;
