@@ -78,3 +78,8 @@ void career_hooks_fake_reset();
 // The pit settings hook: runs the body as the stand-in does, counting its
 // entries since the program started.
 int pit_settings_fake_hook_runs();
+
+// The HD screens' hooks on tamain's menus: each runs its body as the
+// stand-in does; the names of those entered since the last reset, in order.
+const std::vector<std::string>& hd_menu_hooks_fake_entered();
+void hd_menu_hooks_fake_reset();

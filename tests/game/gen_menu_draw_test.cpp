@@ -5,7 +5,6 @@
 // colour and drawing routines are stand-ins that record what they are given.
 #include "game/common/gen_menu.h"
 #include "gen_menu_draw_test.routines.h"
-#include "game/taos/menu_rows.h"
 #include "tests/game/lib_kit.h"
 
 #include <array>
@@ -82,8 +81,8 @@ class TaosGenMenuDrawTest : public LibTest {
   }
   static uint32_t descriptor(uint32_t n, uint32_t width, uint32_t height) {
     uint32_t d = kDescs + 16 * n;
-    sh(d + kDescWidth, width);
-    sh(d + kDescHeight, height);
+    sh(d + kImageWidth, width);
+    sh(d + kImageHeight, height);
     return d;
   }
   void draw(uint32_t x = 160, uint32_t y = 40, uint32_t bright = 255, bool fill = true) {
