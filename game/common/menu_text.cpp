@@ -16,11 +16,11 @@ namespace {
 
 constexpr uint32_t kPrefixLength = 7;
 
-// The big text's pair value of (c, n): four bits of c's row, the word by
-// the following code without its bit 7.
+// The big text's pair value of (c, n): four bits of c's row of 16 words,
+// the word by the following code without its bit 7.
 uint32_t big_kerning(uint32_t rows, uint32_t c, uint32_t n) {
   uint32_t row = lw(rows + 4 * c);
-  return (lw(row + ((n >> 1) & 0x7C)) >> (4 * (n & 7))) & 15;
+  return (lw(row + 4 * ((n >> 3) % kKerningRowWords)) >> (4 * (n & 7))) & 15;
 }
 
 // The numbers' cells by font size: a digit, a minus sign, anything else.
