@@ -8,6 +8,7 @@
 #include "gen_menu_tamain_test.routines.h"
 #include "runtime/hooks.h"
 #include "tests/fakes/fakes.h"
+#include "tests/game/menu_screens_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 
 #include <array>
@@ -24,17 +25,33 @@ constexpr uint32_t kKinds = 0x8008ce10;
 constexpr uint32_t kJumpTarget = 0x80006000;
 
 // tamain's drawing actions.
-constexpr uint32_t kGapEmpty = 0x8003be04, kEmpty = 0x8003be10, kGapScaled = 0x8003be18, kScaled = 0x8003be24;
+constexpr uint32_t kGapEmpty = 0x8003be04, kEmpty = 0x8003be10, kGapScaled = 0x8003be18,
+                   kScaled = 0x8003be24;
 constexpr uint32_t kGapImage = 0x8003beb0, kImage = 0x8003bebc, kHeadingOwn = 0x8003bf1c;
 constexpr uint32_t kGapHeading = 0x8003bf34, kHeading = 0x8003bf40, kGapLabel2 = 0x8003c014;
 constexpr uint32_t kLabel2 = 0x8003c020, kGapLabel3 = 0x8003c084, kLabel3 = 0x8003c090;
 // The synthetic kind table: kind k takes kTable[k]; 13 names the caller's
 // return address, 14 code the drawer does not know.
-constexpr uint32_t kTable[15] = {kLabel2, kLabel3,   kScaled,     kImage,   kHeadingOwn,
-                                 kHeading, kEmpty,   kGapLabel2,  kGapLabel3, kGapHeading,
-                                 kGapScaled, kGapImage, kGapEmpty, kKitRa,  kJumpTarget};
-enum : uint32_t { kKLabel2, kKLabel3, kKScaled, kKImage, kKHeadingOwn, kKHeading, kKEmpty, kKGapLabel2,
-                  kKGapLabel3, kKGapHeading, kKGapScaled, kKGapImage, kKGapEmpty, kKOwnRa, kKJump };
+constexpr uint32_t kTable[15] = {kLabel2,    kLabel3,   kScaled,    kImage,     kHeadingOwn,
+                                 kHeading,   kEmpty,    kGapLabel2, kGapLabel3, kGapHeading,
+                                 kGapScaled, kGapImage, kGapEmpty,  kKitRa,     kJumpTarget};
+enum : uint32_t {
+  kKLabel2,
+  kKLabel3,
+  kKScaled,
+  kKImage,
+  kKHeadingOwn,
+  kKHeading,
+  kKEmpty,
+  kKGapLabel2,
+  kKGapLabel3,
+  kKGapHeading,
+  kKGapScaled,
+  kKGapImage,
+  kKGapEmpty,
+  kKOwnRa,
+  kKJump
+};
 
 constexpr uint32_t kPulseMark = 0x00500000;  // the pulse colour stand-in's answer, OR the level
 
@@ -56,29 +73,11 @@ class TamainGenMenuTest : public TamainScreenTest {
   // A GenMenu of `count` size-2 labels, `rows` visible, row height 10 and
   // gap 5 (a pitch of 15), left-aligned.
   void menu(int count, int cursor, int prev, int rows, uint32_t style = 1, int extra = 0) {
-    sb(kMenu + kGenCount, uint32_t(count));
-    sb(kMenu + kGenCursor, uint32_t(cursor));
-    sb(kMenu + kGenPrevCursor, uint32_t(prev));
-    sb(kMenu + kGenRows, uint32_t(rows));
-    sb(kMenu + kGenExtraGap, uint32_t(extra));
-    sw(kMenu + kGenItems, kItems);
-    sb(kMenu + kGenStyle, style);
-    sb(kMenu + kGenRowHeight, 10);
-    sb(kMenu + kGenRowGap, 5);
-    sb(kMenu + kGenSlideDir, 0);
-    sb(kMenu + kGenSlideStep, 0);
-    for (int i = 0; i < count; ++i) item(uint32_t(i), kKLabel2);
+    gen_.write(count, cursor, prev, rows, style, extra, 10, 5, kKLabel2);
   }
-  static uint32_t label_of(uint32_t i) { return kLabels + 16 * i; }
+  uint32_t label_of(uint32_t i) const { return gen_.label_of(i); }
   void item(uint32_t i, uint32_t kind, uint32_t value = 0, uint32_t label = 0) {
-    uint32_t at = kItems + kGenItemSize * i;
-    sb(at + kGenItemKind, kind);
-    sb(at + kGenItemValue, value);
-    if (label == 0) {
-      label = label_of(i);
-      put_str(label, "R" + std::to_string(i));
-    }
-    sw(at + kGenItemLabel, label);
+    gen_.item(i, kind, value, label);
   }
   static uint32_t image(uint32_t n, uint32_t width) {
     uint32_t d = kImages + 16 * n;
@@ -89,19 +88,14 @@ class TamainGenMenuTest : public TamainScreenTest {
   void draw(uint32_t x = 160, uint32_t y = 100, uint32_t bright = 255) {
     guest_call(tamain_8003b9f8, {kOt, kMenu, x, y, 0, bright, 1, kLayout});
   }
-  std::vector<uint32_t> listed_rows() const {
-    std::vector<uint32_t> v;
-    for (uint32_t i = 0; i < 24; ++i) {
-      uint32_t r = lbu(kLayout + kRowsIndex + i);
-      v.push_back(r);
-      if (r == kRowsEnd) break;
-    }
-    return v;
-  }
-  uint32_t row_grey(uint32_t n) const { return lbu(kLayout + kRowsGrey + n); }
-  int32_t row_x(uint32_t n) const { return int16_t(lhu(kLayout + kRowsX + 2 * n)); }
-  int32_t row_y(uint32_t n) const { return int16_t(lhu(kLayout + kRowsY + 2 * n)); }
-  int32_t shift() const { return int16_t(lhu(kLayout + kRowsShift)); }
+  std::vector<uint32_t> listed_rows() const { return rows_.listed_rows(); }
+  uint32_t row_grey(uint32_t n) const { return rows_.grey(n); }
+  int32_t row_x(uint32_t n) const { return rows_.x(n); }
+  int32_t row_y(uint32_t n) const { return rows_.y(n); }
+  int32_t shift() const { return rows_.shift(); }
+
+  menu_kit::GenMenuAt gen_{kMenu, kItems, kLabels};
+  menu_kit::RowLayoutAt rows_{kLayout};
 
   StandIn colour_{TA_SLOT(tamain_8006c854)};
   StandIn size_{TA_SLOT(tamain_8006c770)};
@@ -110,8 +104,10 @@ class TamainGenMenuTest : public TamainScreenTest {
                    ret(cpu, uint32_t(get_str(cpu->a1()).size()) * (cpu->a0() == 2 ? 10 : 14));
                  }};
   StandIn labels_{TA_SLOT(tamain_8006c9f0)};
-  StandIn palette_{TA_SLOT(tamain_80035360), [](CPU* cpu) { ret(cpu, cpu->a0() << 16 | cpu->a1()); }};
-  StandIn pulse_colour_{TA_SLOT(tamain_80035504), [](CPU* cpu) { ret(cpu, kPulseMark | cpu->a0()); }};
+  StandIn palette_{TA_SLOT(tamain_80035360),
+                   [](CPU* cpu) { ret(cpu, cpu->a0() << 16 | cpu->a1()); }};
+  StandIn pulse_colour_{TA_SLOT(tamain_80035504),
+                        [](CPU* cpu) { ret(cpu, kPulseMark | cpu->a0()); }};
   StandIn pulse_level_{TA_SLOT(tamain_800355d0), [](CPU* cpu) { ret(cpu, cpu->a1() / 2); }};
   StandIn scaled_{TA_SLOT(tamain_8003ad88)};
   StandIn image_{TA_SLOT(tamain_8003ad10)};
@@ -137,7 +133,8 @@ TEST_F(TamainGenMenuTest, FiveRowsOfTenSlideOverSevenDrawsAfterTheCursorLeavesTh
     EXPECT_EQ(lbu(kMenu + kGenSlideDir), kGenSlideLater) << d;
     EXPECT_EQ(lbu(kMenu + kGenSlideStep), uint32_t(7 - d)) << d;
     EXPECT_EQ(listed_rows(), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, kRowsEnd})) << d;
-    for (uint32_t n = 0; n < 6; ++n) EXPECT_EQ(row_y(n), int32_t(100 - shifts[d] + 15 * n)) << d << " " << n;
+    for (uint32_t n = 0; n < 6; ++n)
+      EXPECT_EQ(row_y(n), int32_t(100 - shifts[d] + 15 * n)) << d << " " << n;
     EXPECT_EQ(shift(), shifts[d] - 15) << d;
     EXPECT_EQ(row_grey(0), leaving[d] >> 1) << d;
     EXPECT_EQ(row_grey(5), arriving[d] >> 1) << d;
@@ -151,8 +148,10 @@ TEST_F(TamainGenMenuTest, FiveRowsOfTenSlideOverSevenDrawsAfterTheCursorLeavesTh
   EXPECT_EQ(shift(), 0);
   // The cursor row pulses, the others are grey.
   std::vector<uint32_t> last(colour_.calls().size() >= 5 ? 5 : 0);
-  for (size_t i = 0; i < last.size(); ++i) last[i] = colour_.calls()[colour_.calls().size() - 5 + i][0];
-  EXPECT_EQ(last, (std::vector<uint32_t>{grey(127), grey(127), kPulseMark | 127, grey(127), grey(127)}));
+  for (size_t i = 0; i < last.size(); ++i)
+    last[i] = colour_.calls()[colour_.calls().size() - 5 + i][0];
+  EXPECT_EQ(last,
+            (std::vector<uint32_t>{grey(127), grey(127), kPulseMark | 127, grey(127), grey(127)}));
 }
 
 TEST_F(TamainGenMenuTest, ArrowsAndTheirDrawModeOnlyOnBlinkFramesWhileRowsLieOutside) {
@@ -226,10 +225,14 @@ TEST_F(TamainGenMenuTest, EachActionOfTheKindTableDrawsItsRowAndTheGapsMoveTheRe
   // Headings: a line as long as the label (20) or 320 pixels, semi-transparent,
   // and the square, both in the value's palette colour, from the anchor.
   ASSERT_EQ(fills_.size(), 6u);
-  EXPECT_EQ(fills_[0], (std::array<uint32_t, 3>{corner(160, 177), corner(179, 177), 0x02070000u | 255}));
-  EXPECT_EQ(fills_[1], (std::array<uint32_t, 3>{corner(140, 163), corner(150, 173), 0x00070000u | 255}));
-  EXPECT_EQ(fills_[2], (std::array<uint32_t, 3>{corner(160, 192), corner(479, 192), 0x02090000u | 255}));
-  EXPECT_EQ(fills_[4], (std::array<uint32_t, 3>{corner(160, 264), corner(479, 264), 0x02030000u | 255}));
+  EXPECT_EQ(fills_[0],
+            (std::array<uint32_t, 3>{corner(160, 177), corner(179, 177), 0x02070000u | 255}));
+  EXPECT_EQ(fills_[1],
+            (std::array<uint32_t, 3>{corner(140, 163), corner(150, 173), 0x00070000u | 255}));
+  EXPECT_EQ(fills_[2],
+            (std::array<uint32_t, 3>{corner(160, 192), corner(479, 192), 0x02090000u | 255}));
+  EXPECT_EQ(fills_[4],
+            (std::array<uint32_t, 3>{corner(160, 264), corner(479, 264), 0x02030000u | 255}));
   // Sizes: 2, 3, 2 (heading), 2 (heading), 2, 3, 2 (heading).
   std::vector<uint32_t> sizes;
   for (const auto& c : size_.calls()) sizes.push_back(c[0]);
