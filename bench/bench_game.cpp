@@ -6,7 +6,6 @@
 // taend's and tamenu's layers), each saying what it measures and on what
 // synthetic data.
 
-
 #include "game/common/menu_work.h"
 #include "game/common/race_entry.h"
 #include "game/common/recording.h"
@@ -2980,6 +2979,77 @@ void BM_BodyAttitudeSixCars(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_BodyAttitudeSixCars)->Unit(benchmark::kMicrosecond);
+
+// --- Menus (tamain): the generic menu and the name keyboard as the race
+// executable's screens draw them each frame, against the 16.7 ms frame: a
+// 10-row GenMenu of 20 size-2 labels (its cursor moving every eighth call,
+// so that the window glides now and then), and the name keyboard's 95
+// grid characters, three boxes, cursor and end item, both through the real
+// text drawing into glyph packets (the synthetic font of the text block
+// above; the bodies alone, no capture hook). The kind table (every kind a
+// size-2 label), the palette, pulse table, end label and names are
+// synthetic.
+constexpr uint32_t kGmMenu = 0x80170400, kGmItems = 0x80170500, kGmLabels = 0x80170600;
+constexpr uint32_t kGmKeyboard = 0x800919b0, kGmName = 0x80170800;
+
+int32_t start_tamain_menu_text() {
+  const int32_t mode = start_text();
+  for (uint32_t k = 0; k < 15; ++k) sw(0x8008ce10 + 4 * k, 0x8003c020);
+  for (uint32_t i = 0; i < 3 * 17; ++i) sb(0x80091b3c + i, 128 + 7 * (i / 3));  // pulse
+  for (uint32_t i = 0; i < 3 * 8; ++i) sb(0x80091abc + i, 32 * (i % 8));       // palette
+  sw(0x80091b80, 0x0F0F0F0F);                                                   // blink pattern
+  sb(kGmMenu + 0, 20);
+  sb(kGmMenu + 2, 10);
+  sw(kGmMenu + 4, kGmItems);
+  sb(kGmMenu + 8, 0);  // centred
+  sb(kGmMenu + 9, 16);
+  sb(kGmMenu + 10, 4);
+  for (uint32_t i = 0; i < 20; ++i) {
+    sb(kGmItems + 8 * i, 0);
+    sw(kGmItems + 8 * i + 4, kGmLabels + 16 * i);
+    std::memcpy(g_ram + ((kGmLabels + 16 * i) & 0x1FFFFF), "MENU ROW", 9);
+  }
+  std::memcpy(g_ram + (0x800bc992 & 0x1FFFFF), "END", 4);
+  return mode;
+}
+
+void BM_TamainGenMenu10Rows(benchmark::State& state) {
+  const int32_t mode = start_tamain_menu_text();
+  uint32_t frame = 0;
+  for (auto _ : state) {
+    text_frame_start();
+    sw(kTxEntry + 4, 0x00FFFFFF);
+    sb(kGmMenu + 12, lbu(kGmMenu + 1));  // the list input's previous cursor
+    if (++frame % 8 == 0) sb(kGmMenu + 1, (lbu(kGmMenu + 1) + 1) % 20);
+    g_cpu.a3() = 40;
+    sw(0x801FFE00 + 20, 255);  // brightness
+    sw(0x801FFE00 + 24, 0);    // no row layout
+    run(tamain_8003b9f8_orig, kTxEntry, kGmMenu, 160);
+    benchmark::DoNotOptimize(lw(0x800bfe7c));
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+  g_original_game = mode;
+}
+BENCHMARK(BM_TamainGenMenu10Rows)->Unit(benchmark::kMicrosecond);
+
+void BM_TamainKeyboardDraw(benchmark::State& state) {
+  const int32_t mode = start_tamain_menu_text();
+  g_cpu.a3() = kGmName;
+  run(tamain_8003c2dc, kGmKeyboard, 3, 0);
+  std::memcpy(g_ram + (kGmName & 0x1FFFFF), "AB", 3);
+  sb(kGmKeyboard + 0, 2);
+  sb(kGmKeyboard + 1, 2);
+  for (auto _ : state) {
+    text_frame_start();
+    g_cpu.a3() = 48;
+    sw(0x801FFE00 + 16, 255);  // brightness
+    run(tamain_8003c958_orig, kTxEntry, kGmKeyboard, 32);
+    benchmark::DoNotOptimize(lw(0x800bfe7c));
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+  g_original_game = mode;
+}
+BENCHMARK(BM_TamainKeyboardDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -13,3 +13,4 @@ void hook_course_preview(CPU* cpu, NativeFn body);     // the preview start, a0 
 void hook_course_picture(CPU* cpu, NativeFn body);     // the still picture, a0 = entry
 void hook_course_records(CPU* cpu, NativeFn body);     // one course card
 void hook_fe_time_text(CPU* cpu, NativeFn body);       // a time text of the cards
+void hook_fe_small_text(CPU* cpu, NativeFn body);      // a big text, the cards' among them

@@ -9,3 +9,4 @@ void hook_course_preview(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_course_picture(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_course_records(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_fe_time_text(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_fe_small_text(CPU* cpu, NativeFn body) { body(cpu); }

@@ -1,7 +1,8 @@
 // The menus' list records: GenMenu, the vertical list the generic menu
-// drawer draws and the list input moves; SelectList, the one-item-at-a-time
-// list of the two-direction list input, with the SlideLayout its drawer
-// fills; and ChoiceRecord, the two-way choice.
+// drawer draws and the list input moves, with the GenMenuRowLayout the
+// drawer fills and the MenuImage its image items name; SelectList, the
+// one-item-at-a-time list of the two-direction list input, with the
+// SlideLayout its drawer fills; and ChoiceRecord, the two-way choice.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ constexpr uint32_t kGenSlideDir = 13;       // signed byte: 0 still, 3 towards l
 constexpr uint32_t kGenSlideStep = 14;      // byte: 8 when a slide starts, down by one a draw
 constexpr uint32_t kGenStyleNoHighlight = 0x20, kGenAlignBits = 0x1F;
 constexpr uint32_t kGenAlignCentre = 0, kGenAlignRight = 2;
+constexpr uint32_t kGenSlideLater = 3, kGenSlideEarlier = 4;  // +13: the window's slide
+constexpr int32_t kGenSlideFrames = 8;
 
 // GenMenuItem (8 bytes).
 constexpr uint32_t kGenItemSize = 8;
@@ -28,6 +31,21 @@ constexpr uint32_t kGenItemKind = 0;        // bits 0-5 kind; bit 0x40 not selec
 constexpr uint32_t kGenItemValue = 1;       // palette index, or scale in 1/128
 constexpr uint32_t kGenItemLabel = 4;       // string, or a sprite descriptor
 constexpr uint32_t kItemKindBits = 0x3F, kItemUnselectable = 0x40;
+
+// GenMenuRowLayout (146 bytes, the caller's): where each drawn row went.
+constexpr uint32_t kRowsShift = 0;  // signed 16 bits: the slide's shift minus a row pitch, 0 still
+constexpr uint32_t kRowsIndex = 2;  // bytes: item of each drawn row, then 0xFF
+constexpr uint32_t kRowsGrey = 26;  // bytes: each row's brightness, halved
+constexpr uint32_t kRowsX = 50;     // signed 16 bits each
+constexpr uint32_t kRowsY = 98;     // signed 16 bits each
+constexpr uint32_t kRowsMax = 23;   // rows the layout holds with its terminator
+constexpr uint32_t kRowsEnd = 0xFF;
+
+// MenuImage (16 bytes): a picture of the menu graphics as a sprite.
+constexpr uint32_t kImagePage = 0;     // 16 bits: the draw-mode packet's page bits
+constexpr uint32_t kImageTexture = 4;  // u, v, then the palette position
+constexpr uint32_t kImageWidth = 8, kImageHeight = 10;  // unsigned 16 bits
+constexpr uint32_t kImageSize = 12;    // the sprite packet's size word
 
 // SelectList.
 constexpr uint32_t kSelCount = 0, kSelCursor = 1;  // signed bytes

@@ -32,3 +32,9 @@ inline void put_glyph_sprite(uint32_t p, uint32_t colour, uint32_t x, uint32_t y
   sh(p + kGlyphSpriteW, lbu(g + kGlyphWidth));
   sh(p + kGlyphSpriteH, lbu(g + kGlyphHeight));
 }
+
+// A font's kerning table: an address a character code, each naming a row of
+// 16 words, four bits a following character, eight to a word. The big text
+// reads the row as 128 values (bit 7 of the following code ignored); the
+// string width and drawing read a word by the whole code.
+constexpr uint32_t kKerningRowWords = 16;

@@ -13,19 +13,25 @@
 
 // The drawing routines and the screens' own routines the framework calls that
 // no library record holds yet.
-TA_ROLE(MenuLib::spaced_width, pending(tamain_8003a8bc), pending(taos_8001f1c0));
-TA_ROLE(MenuLib::big_text, pending(tamain_8003a874), pending(taos_8001f178));
 TA_ROLE(MenuLib::text_width, tamain_8006c8e0, taos_8002b5f4);
 TA_ROLE(MenuLib::draw_text, tamain_8006c9f0, taos_8002b704);
 TA_ROLE(MenuLib::draw_area, tamain_8006f478, taos_8002e744);
-TA_ROLE(MenuLib::slide_item, pending(tamain_80041118), taos_80023fdc);
+// The big text and the menu image as the screens call them: taos's entries
+// are hooked stubs of the HD front end, the race executable's big text one
+// of the HD screens.
+TA_ROLE(MenuLib::big_text, tamain_8003a874, taos_8001f178);
+TA_ROLE(MenuLib::image, tamain_8003ad10, taos_8001e500);
+// The BIOS string compare of at most a2 characters.
+TA_ROLE(MenuLib::strncmp, tamain_8008b850, taos_8004b338);
 
 // taos's menus. The action bodies lie where the logic step's code puts them,
 // the same distance from its start as in the race executable's copy (as the
 // drawing cases do); the frame picture's area follows the blink bit as the
 // race executable's does. The bottom-bar style's tables are not known here:
 // taos's screen task always starts the centred-title style. Nor are the
-// end-the-run action's debug text and the return addresses of its calls.
+// end-the-run action's debug text and the return addresses of its calls,
+// nor the one-character strings of the fixed-pitch text and the keyboard
+// or the keyboard's end label: those copies are pending.
 const MenuLib kTaosMenuLib = {
     TA_CALL_SLOTS_OF(kTaosMenuLib)
     .clib = &kTaosCLib,
@@ -63,6 +69,15 @@ const MenuLib kTaosMenuLib = {
     .draw_call_ra = kCallRa,
     .title_big_text_ra = kCallRa,
     .title_text_ra = kCallRa,
+    .gen_kinds = 0x8004c61c,
+    .gen_action_at = {0x80022fd8, 0x80022fe4, 0x80022fec, 0x80022ff8, 0x80023084, 0x80023090, 0x800230f0,
+                      0x80023108, 0x80023114, 0x800231e8, 0x800231f4, 0x80023258, 0x80023264},
+    .shifted_text_ra = kCallRa,
+    .pitch_letter_ra = kCallRa,
+    .one_char = 0,
+    .prefix = 0x8004ba0c,
+    .key_char = 0,
+    .key_end_label = 0,
 };
 
 // The race executable's menus: the pit settings, result, prize, event menu,
@@ -104,4 +119,13 @@ const MenuLib kTamainMenuLib = {
     .draw_call_ra = 0x8003aedc,
     .title_big_text_ra = 0x8003b0fc,
     .title_text_ra = 0x8003b1a0,
+    .gen_kinds = 0x8008ce10,
+    .gen_action_at = {0x8003be04, 0x8003be10, 0x8003be18, 0x8003be24, 0x8003beb0, 0x8003bebc, 0x8003bf1c,
+                      0x8003bf34, 0x8003bf40, 0x8003c014, 0x8003c020, 0x8003c084, 0x8003c090},
+    .shifted_text_ra = 0x80035e2c,
+    .pitch_letter_ra = 0x8003a9a8,
+    .one_char = 0x8008cdf0,
+    .prefix = 0x8008cc04,
+    .key_char = 0x80092284,
+    .key_end_label = 0x800bc992,
 };

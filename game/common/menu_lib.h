@@ -50,6 +50,27 @@ enum MenuDrawCase : uint32_t {
 // MenuLib::guide_at.
 enum MenuGuideCase : uint32_t { kGuideAt112, kGuideAt120, kGuideNone, kGuideCases };
 
+// The generic menu drawer's thirteen drawing actions, in the order of
+// MenuLib::gen_action_at (the executable's kind table says which item kind
+// takes which); each "gap" one first adds the menu's extra gap to the
+// running y.
+enum GenMenuAction : uint32_t {
+  kGenGapEmpty,
+  kGenEmpty,         // nothing drawn
+  kGenGapScaled,
+  kGenScaled,        // a MenuImage at the item's scale
+  kGenGapImage,
+  kGenImage,         // a MenuImage
+  kGenHeadingOwn,    // a heading underlined to its own width
+  kGenGapHeading,
+  kGenHeading,       // a heading with a 320-pixel underline
+  kGenGapLabel2,
+  kGenLabel2,        // a label in font size 2
+  kGenGapLabel3,
+  kGenLabel3,        // a label in font size 3, also every kind above the table
+  kGenActions,
+};
+
 struct MenuLib {
   // This executable's copy of each routine of the framework, and of the
   // drawing routines it calls that no library record holds yet (generated).
@@ -97,6 +118,16 @@ struct MenuLib {
   uint32_t draw_call_ra;       // a screen's draw routine, called by the draw call
   uint32_t title_big_text_ra;  // the bottom-bar style's title, as big text
   uint32_t title_text_ra;      // the centred style's title, as text
+
+  // The generic menu, the menu text and the name keyboard.
+  uint32_t gen_kinds;                       // 15 code addresses, indexed by the item kind
+  uint32_t gen_action_at[kGenActions];      // the code address of each drawing action
+  uint32_t shifted_text_ra;  // the shifted big text's call of the big text (the HD capture keys on it)
+  uint32_t pitch_letter_ra;  // the fixed-pitch text's letter (the text hook keys on it)
+  uint32_t one_char;         // the text's one-character string, its second byte 0 (0: not known here)
+  uint32_t prefix;           // the seven characters the prefix skip removes
+  uint32_t key_char;         // the keyboard's one-character string (0: not known here)
+  uint32_t key_end_label;    // the keyboard's end item (0: not known here)
 };
 
 // The front-end sound effects the framework plays.

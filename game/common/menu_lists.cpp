@@ -1,11 +1,13 @@
 // The menus' list records and their inputs: the GenMenu operations and its
-// list input with the cursor step and the menu sound, the SelectList input
-// and drawer, and the two-way ChoiceRecord's resets and input.
+// list input with the cursor step and the menu sound, the SelectList input,
+// drawer and item, and the two-way ChoiceRecord's resets and input.
 #include "game/common/frame_lib.h"
 #include "game/common/gen_menu.h"
 #include "game/common/menu_lib.h"
 #include "game/common/pad_input.h"
 #include "game/common/sound_lib.h"
+#include "game/common/text_lib.h"
+#include "game/common/text_state.h"
 
 namespace {
 
@@ -16,6 +18,11 @@ constexpr uint32_t kBtnConfirm = 0x6000, kBtnBack = 0x9000;
 constexpr uint32_t kFxLevel = 0x4000, kFxCentre = 0x40;
 
 constexpr uint32_t kArrowGap = 12;
+constexpr uint32_t kGrey = 0x010101;
+
+// SelectList item kinds, and the labelled image's font size.
+enum : uint32_t { kSlideScaled = 0, kSlideImage = 1, kSlideLabelled = 2 };
+constexpr uint32_t kSlideLabelSize = 2;
 constexpr uint32_t kDrawModeFlags = 0x220;
 
 int32_t sbyte(uint32_t addr) { return int8_t(lbu(addr)); }
@@ -41,7 +48,7 @@ void effect(CPU* cpu, const MenuLib& lib) {
   effect_direct(cpu, lib, n);
   f.leave();
 }
-TA_LIB_COPIES(menu::effect, taos_8001409c, pending(tamain_80035740));
+TA_LIB_COPIES(menu::effect, taos_8001409c, tamain_80035740);
 
 // The cursor step: position a1 of a2 moved back on a button of a3 and on
 // forward on one of stack +16 in the buttons a0, each with the sound at
@@ -65,7 +72,7 @@ void cursor_step(CPU* cpu, const MenuLib& lib) {
   f.leave();
   ret(cpu, uint32_t(v));
 }
-TA_LIB_COPIES(menu::cursor_step, taos_80013fcc, pending(tamain_80035670));
+TA_LIB_COPIES(menu::cursor_step, taos_80013fcc, tamain_80035670);
 
 // The list input on GenMenu a0 with the controller record a1: -2 for back,
 // the cursor for a confirm on a selectable item, else the cursor moved with
@@ -98,7 +105,7 @@ void list_input(CPU* cpu, const MenuLib& lib) {
   f.leave();
   ret(cpu, kListNothing);
 }
-TA_LIB_COPIES(menu::list_input, taos_80022af0_orig, pending(tamain_8003b91c_orig));
+TA_LIB_COPIES(menu::list_input, taos_80022af0_orig, tamain_8003b91c_orig);
 
 // The two-direction list input on SelectList a0 with the controller record
 // a1: while a slide runs it only counts the slide's frames; else the cursor
@@ -163,7 +170,7 @@ void select_input(CPU* cpu, const MenuLib& lib) {
   f.leave();
   ret(cpu, sel != sbyte(list + kSelPrevCursor) ? kListMoved : kListNothing);
 }
-TA_LIB_COPIES(menu::select_input, taos_80023da4, pending(tamain_80040ee0));
+TA_LIB_COPIES(menu::select_input, taos_80023da4, tamain_80040ee0);
 
 // The SelectList drawer: a0 = the SlideLayout it fills, a1 = entry, a2 =
 // SelectList, a3 = x of the centre, stack +16 its y, +20 brightness, +24 bit
@@ -222,7 +229,43 @@ void select_draw(CPU* cpu, const MenuLib& lib) {
   sb(layout + kSlideCurrent, lbu(list + kSelCursor));
   f.leave();
 }
-TA_LIB_COPIES(menu::select_draw, taos_8002417c, pending(tamain_800412b8));
+TA_LIB_COPIES(menu::select_draw, taos_8002417c, tamain_800412b8);
+
+// Draws SelectList item a1 into the ordering-table entry a0, centred on
+// (a2, a3), at the brightness level at stack +16: an image at its scale, an
+// image, or an image with its text beside it.
+void slide_item(CPU* cpu, const MenuLib& lib) {
+  charge(cpu, 20);
+  const uint32_t entry = cpu->a0(), item = cpu->a1();
+  const int32_t cx = int16_t(cpu->a2()), cy = int16_t(cpu->a3());
+  const uint32_t level = arg<4>(cpu);
+  GuestFrame<{.size = 48, .ra_at = 44, .s_at = 24, .s_count = 5}> f(cpu);
+  const uint32_t kind = lbu(item + kSelItemKind) & kItemKindBits;
+  const uint32_t image = lw(item + kSelItemSprite);
+  const int32_t half_w = int32_t(lhu(image + kImageWidth) >> 1);
+  const int32_t half_h = int32_t(lhu(image + kImageHeight) >> 1);
+  if (kind == kSlideImage) {
+    lib_call(cpu, lib.image, image, entry, uint32_t(cx - half_w), uint32_t(cy - half_h), level);
+  } else if (kind == kSlideScaled) {
+    // The offsets scale with the image, so it stays centred.
+    const int32_t scale = int32_t(lw(item + kSelItemExtra));
+    lib_call(cpu, lib.scaled_sprite, image, entry, uint32_t(cx - ((half_w * scale) >> 7)),
+             uint32_t(cy - ((half_h * scale) >> 7)), level, uint32_t(scale));
+  } else if (kind == kSlideLabelled) {
+    // Image and text side by side, the pair centred, their tops level.
+    const uint32_t text = lw(item + kSelItemExtra);
+    lib_call(cpu, lib.text->set_colour, (level & 0xFF) * kGrey);
+    lib_call(cpu, lib.text->font_size, kSlideLabelSize);
+    lib_call(cpu, lib.text->set_command, kGlyphSemi);
+    const int32_t width = int32_t(lib_call(cpu, lib.text_width, kSlideLabelSize, text));
+    const int32_t w = int32_t(lhu(image + kImageWidth));
+    const int32_t left = cx - ((width + w) >> 1), top = cy - half_h;
+    lib_call(cpu, lib.draw_text, entry, uint32_t(left + w), uint32_t(top), text);
+    lib_call(cpu, lib.image, image, entry, uint32_t(left), uint32_t(top), level);
+  }
+  f.leave();
+}
+TA_LIB_COPIES(menu::slide_item, tamain_80041118, taos_80023fdc);
 
 // resets GenMenu a0: cursor, previous cursor and slide direction 0 (the
 // slide step stays)
@@ -233,7 +276,7 @@ void gen_reset(CPU* cpu, const MenuLib&) {
   sb(menu + kGenPrevCursor, 0);
   sb(menu + kGenSlideDir, 0);
 }
-TA_LIB_COPIES(menu::gen_reset, taos_80022a18_orig, pending(tamain_8003b844));
+TA_LIB_COPIES(menu::gen_reset, taos_80022a18_orig, tamain_8003b844);
 
 // The two-way choice's input on ChoiceRecord a0 with the controller record
 // a1: nothing while it slides in; left and right pick a side with a sound

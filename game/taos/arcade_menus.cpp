@@ -5,7 +5,6 @@
 // which plays its own sequence.
 #include "game/taos/arcade_choices.h"
 #include "game/common/gen_menu.h"
-#include "game/taos/menu_rows.h"
 #include "game/common/menu_work.h"
 #include "game/taos/showroom.h"
 #include "runtime/guest.h"

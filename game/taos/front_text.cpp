@@ -1,8 +1,15 @@
-// The front end's text: the entry of the glyph loop behind the string
-// drawing, where the HD front end notes what the game writes.
+// The front end's text: the entries of the big text and of the glyph loop
+// behind the string drawing, where the HD front end notes what the game
+// writes.
+#include "frontend/course_hooks.h"
 #include "frontend/fe_text.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
+
+// the big text's entry
+void taos_8001f178(CPU* cpu) {
+  hook_stub(cpu, hook_fe_small_text, TA_FN(taos_8001f178_orig), HookGate::kOffInBothModes);
+}
 
 // the glyph loop's entry: the HD front end's hook around it unless a
 // preservation mode runs the game's own

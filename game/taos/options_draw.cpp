@@ -6,7 +6,6 @@
 #include "game/common/gen_menu.h"
 #include "game/common/menu_lib.h"
 #include "game/taos/controller_setup.h"
-#include "game/taos/menu_rows.h"
 #include "game/taos/option_settings.h"
 #include "game/taos/options_draw.h"
 #include "game/taos/options_screen.h"

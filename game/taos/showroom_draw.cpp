@@ -4,7 +4,6 @@
 // the two choices, and on the two-player screen each player's maker menu.
 #include "game/taos/arcade_choices.h"
 #include "game/common/gen_menu.h"
-#include "game/taos/menu_rows.h"
 #include "game/taos/showroom.h"
 #include "frontend/showroom_hooks.h"
 #include "runtime/guest.h"

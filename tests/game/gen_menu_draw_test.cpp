@@ -5,8 +5,8 @@
 // colour and drawing routines are stand-ins that record what they are given.
 #include "game/common/gen_menu.h"
 #include "gen_menu_draw_test.routines.h"
-#include "game/taos/menu_rows.h"
 #include "tests/game/lib_kit.h"
+#include "tests/game/menu_screens_kit.h"
 
 #include <array>
 #include <string>
@@ -56,34 +56,16 @@ class TaosGenMenuDrawTest : public LibTest {
   }
   // A GenMenu of `count` label rows (kind 0) with a row step of 20.
   void menu(int count, int cursor, int prev, int rows, uint32_t style = 1, int gap = 0) {
-    sb(kMenu + kGenCount, uint32_t(count));
-    sb(kMenu + kGenCursor, uint32_t(cursor));
-    sb(kMenu + kGenPrevCursor, uint32_t(prev));
-    sb(kMenu + kGenRows, uint32_t(rows));
-    sb(kMenu + kGenExtraGap, uint32_t(gap));
-    sw(kMenu + kGenItems, kItems);
-    sb(kMenu + kGenStyle, style);
-    sb(kMenu + kGenRowHeight, 16);
-    sb(kMenu + kGenRowGap, 4);
-    sb(kMenu + kGenSlideDir, 0);
-    sb(kMenu + kGenSlideStep, 0);
-    for (int i = 0; i < count; ++i) item(uint32_t(i), kLabel2);
+    gen_.write(count, cursor, prev, rows, style, gap, 16, 4, kLabel2);
   }
-  static uint32_t label_of(uint32_t i) { return kLabels + 16 * i; }
+  uint32_t label_of(uint32_t i) const { return gen_.label_of(i); }
   void item(uint32_t i, uint32_t kind, uint32_t value = 0, uint32_t label = 0) {
-    uint32_t at = kItems + kGenItemSize * i;
-    sb(at + kGenItemKind, kind);
-    sb(at + kGenItemValue, value);
-    if (label == 0) {
-      label = label_of(i);
-      put_str(label, "R" + std::to_string(i));
-    }
-    sw(at + kGenItemLabel, label);
+    gen_.item(i, kind, value, label);
   }
   static uint32_t descriptor(uint32_t n, uint32_t width, uint32_t height) {
     uint32_t d = kDescs + 16 * n;
-    sh(d + kDescWidth, width);
-    sh(d + kDescHeight, height);
+    sh(d + kImageWidth, width);
+    sh(d + kImageHeight, height);
     return d;
   }
   void draw(uint32_t x = 160, uint32_t y = 40, uint32_t bright = 255, bool fill = true) {
@@ -107,22 +89,16 @@ class TaosGenMenuDrawTest : public LibTest {
       v.push_back(colour_.calls()[i][0]);
     return v;
   }
-  std::vector<uint32_t> listed_rows() const {
-    std::vector<uint32_t> v;
-    for (uint32_t i = 0; i < 24; ++i) {
-      uint32_t r = lbu(kRowList + kRowsIndex + i);
-      v.push_back(r);
-      if (r == kRowsEnd) break;
-    }
-    return v;
-  }
-  uint32_t row_grey(uint32_t n) const { return lbu(kRowList + kRowsGrey + n); }
-  int32_t row_x(uint32_t n) const { return int16_t(lhu(kRowList + kRowsX + 2 * n)); }
-  int32_t row_y(uint32_t n) const { return int16_t(lhu(kRowList + kRowsY + 2 * n)); }
-  int32_t list_shift() const { return int16_t(lhu(kRowList + kRowsShift)); }
+  std::vector<uint32_t> listed_rows() const { return rows_.listed_rows(); }
+  uint32_t row_grey(uint32_t n) const { return rows_.grey(n); }
+  int32_t row_x(uint32_t n) const { return rows_.x(n); }
+  int32_t row_y(uint32_t n) const { return rows_.y(n); }
+  int32_t list_shift() const { return rows_.shift(); }
 
   size_t mark_ = 0, colour_mark_ = 0;
   StandIn command_{TA_SLOT(taos_8002b554)};
+  menu_kit::GenMenuAt gen_{kMenu, kItems, kLabels};
+  menu_kit::RowLayoutAt rows_{kRowList};
   StandIn colour_{TA_SLOT(taos_8002b568)};
   StandIn size_{TA_SLOT(taos_8002b484)};
   // Ten pixels a character in size 2, fourteen in the others.

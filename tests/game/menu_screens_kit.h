@@ -1,7 +1,9 @@
 // What the menu framework's tests of every executable share: a screen
-// descriptor written in place, and the screens each slide state draws.
+// descriptor written in place, the screens each slide state draws, and the
+// generic menu drawer's GenMenu written in place and its row layout read.
 #pragma once
 
+#include "game/common/gen_menu.h"
 #include "game/common/menu_work.h"
 #include "tests/kit/guest_kit.h"
 
@@ -9,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace menu_kit {
@@ -57,5 +60,59 @@ inline void expect_slide_draws(uint32_t mw, NativeFn draw, const StandIn& drawer
     }
   }
 }
+
+// A GenMenu written in place: its items at `items`, each label it is not
+// given the text "R<i>" at labels + 16 i.
+struct GenMenuAt {
+  uint32_t menu, items, labels;
+
+  uint32_t label_of(uint32_t i) const { return labels + 16 * i; }
+  void item(uint32_t i, uint32_t kind, uint32_t value = 0, uint32_t label = 0) const {
+    uint32_t at = items + kGenItemSize * i;
+    sb(at + kGenItemKind, kind);
+    sb(at + kGenItemValue, value);
+    if (label == 0) {
+      label = label_of(i);
+      put_str(label, "R" + std::to_string(i));
+    }
+    sw(at + kGenItemLabel, label);
+  }
+  // `count` rows of `kind`, `rows` of them visible, not sliding.
+  void write(int count, int cursor, int prev, int rows, uint32_t style, int extra_gap,
+             uint32_t row_height, uint32_t row_gap, uint32_t kind) const {
+    sb(menu + kGenCount, uint32_t(count));
+    sb(menu + kGenCursor, uint32_t(cursor));
+    sb(menu + kGenPrevCursor, uint32_t(prev));
+    sb(menu + kGenRows, uint32_t(rows));
+    sb(menu + kGenExtraGap, uint32_t(extra_gap));
+    sw(menu + kGenItems, items);
+    sb(menu + kGenStyle, style);
+    sb(menu + kGenRowHeight, row_height);
+    sb(menu + kGenRowGap, row_gap);
+    sb(menu + kGenSlideDir, 0);
+    sb(menu + kGenSlideStep, 0);
+    for (int i = 0; i < count; ++i) item(uint32_t(i), kind);
+  }
+};
+
+// The drawer's row layout at `layout`: the rows it lists (up to the end
+// mark), and each listed row's grey level and place.
+struct RowLayoutAt {
+  uint32_t layout;
+
+  std::vector<uint32_t> listed_rows() const {
+    std::vector<uint32_t> v;
+    for (uint32_t i = 0; i < 24; ++i) {
+      uint32_t r = lbu(layout + kRowsIndex + i);
+      v.push_back(r);
+      if (r == kRowsEnd) break;
+    }
+    return v;
+  }
+  uint32_t grey(uint32_t n) const { return lbu(layout + kRowsGrey + n); }
+  int32_t x(uint32_t n) const { return int16_t(lhu(layout + kRowsX + 2 * n)); }
+  int32_t y(uint32_t n) const { return int16_t(lhu(layout + kRowsY + 2 * n)); }
+  int32_t shift() const { return int16_t(lhu(layout + kRowsShift)); }
+};
 
 }  // namespace menu_kit

@@ -7,7 +7,6 @@
 #include "options_draw_test.routines.h"
 #include "game/common/gen_menu.h"
 #include "game/taos/controller_setup.h"
-#include "game/taos/menu_rows.h"
 #include "game/taos/option_settings.h"
 #include "game/taos/options_screen.h"
 #include "tests/game/options_draw_kit.h"

@@ -3,7 +3,6 @@
 // command setter), and the two code mappings beside it.
 #include "game/common/gen_menu.h"
 #include "select_items_test.routines.h"
-#include "game/taos/menu_rows.h"
 #include "tests/game/lib_kit.h"
 
 namespace {
@@ -16,8 +15,8 @@ class TaosSelectItemTest : public LibTest {
  protected:
   void SetUp() override {
     LibTest::SetUp();
-    sh(kDesc + kDescWidth, 40);
-    sh(kDesc + kDescHeight, 20);
+    sh(kDesc + kImageWidth, 40);
+    sh(kDesc + kImageHeight, 20);
     put_str(kLabel, "LABEL");
   }
   void item(uint32_t kind, uint32_t extra) {
