@@ -255,7 +255,9 @@ TEST_F(WallMove, EachModeFlipsResetsScrapesAndRecomputesAsItsRowSays) {
     // the final place: 400 - 200 = 200 on, then pushed by (-4096 / 16, 0)
     EXPECT_EQ(pos(0), kX + 200 - 256) << "mode " << c.mode;
     EXPECT_EQ(pos(1), kZ + 200) << "mode " << c.mode;
-    if (c.recomputes) EXPECT_EQ(bank_corners(bank()), box_now()) << "mode " << c.mode;
+    if (c.recomputes) {
+      EXPECT_EQ(bank_corners(bank()), box_now()) << "mode " << c.mode;
+    }
   }
 }
 

@@ -229,7 +229,9 @@ TEST_F(TamainDispatchTest, EachModeRunsItsRunnerAfterTheSetUpWithItsExitFileName
     EXPECT_EQ(log_, want);
     EXPECT_EQ(bank_a0_, 0u);
     EXPECT_EQ(lw(kNextExeName), c.name);
-    if (c.runner) EXPECT_EQ(name_at_runner_, c.name);
+    if (c.runner) {
+      EXPECT_EQ(name_at_runner_, c.name);
+    }
   }
 }
 
