@@ -1,6 +1,7 @@
 // Preparation of the data folder: one pass over the disc image the user
 // picked, reported line by line on standard output for the launcher.
 #include "host/prepare.h"
+#include "runtime/utf8_file.h"
 #include "launcher/launcher_services.h"
 #include "runtime/disc.h"
 #include "runtime/exec.h"
@@ -84,7 +85,7 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string base_name(const std::string& path) { return fs::path(path).filename().string(); }
+std::string base_name(const std::string& path) { return rt_utf8(rt_path(path).filename()); }
 
 std::string first_word(const std::string& line) {
   size_t i = 0;
@@ -99,7 +100,7 @@ std::string first_word(const std::string& line) {
 // The track files a cue sheet names, in order, joined to its folder.
 std::vector<std::string> cue_tracks(const std::string& path) {
   const char* const kCannotOpen = "That .cue file can't be opened.";
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = rt_fopen(path, "rb");
   if (!f) wrong(2, kCannotOpen);
   std::string text;
   char chunk[4096];
@@ -110,7 +111,7 @@ std::vector<std::string> cue_tracks(const std::string& path) {
   std::fclose(f);
   if (failed || text.size() > kMaxSheetBytes) wrong(2, kCannotOpen);
 
-  fs::path folder = fs::path(path).parent_path();
+  fs::path folder = rt_path(path).parent_path();
   std::vector<std::string> tracks;
   for (size_t pos = 0; pos < text.size();) {
     size_t end = text.find('\n', pos);
@@ -121,7 +122,7 @@ std::vector<std::string> cue_tracks(const std::string& path) {
     size_t q1 = line.find('"'), q2 = line.rfind('"');
     if (q1 == std::string::npos || q2 == q1)
       wrong(2, "That .cue file names a track without quotes, which this game can't read.");
-    tracks.push_back((folder / line.substr(q1 + 1, q2 - q1 - 1)).string());
+    tracks.push_back(rt_utf8(folder / rt_path(line.substr(q1 + 1, q2 - q1 - 1))));
   }
   if (tracks.empty())
     wrong(2, "That .cue file lists no tracks. Pick the .cue that came with your Torvi Ancala (USA) dump.");
@@ -133,9 +134,9 @@ std::vector<std::string> cue_tracks(const std::string& path) {
 std::string expected_stamp(const std::string& disc, const std::vector<std::string>& tracks,
                            const std::vector<uint64_t>& sizes) {
   std::error_code ec;
-  fs::path abs = fs::absolute(disc, ec);
+  fs::path abs = fs::absolute(rt_path(disc), ec);
   std::string e = std::string("build ") + app_version() + "\n";
-  e += "disc " + (ec ? disc : abs.string()) + "\n";
+  e += "disc " + (ec ? disc : rt_utf8(abs)) + "\n";
   for (size_t i = 0; i < tracks.size(); ++i) {
     auto t = fs::last_write_time(tracks[i], ec);
     long long ticks = ec ? 0 : (long long)t.time_since_epoch().count();
@@ -195,7 +196,7 @@ uint32_t crc_tracks(const std::vector<std::string>& tracks, uint64_t total, std:
   uint64_t done = 0;
   for (const std::string& track : tracks) {
     std::string name = base_name(track);
-    FILE* f = std::fopen(track.c_str(), "rb");
+    FILE* f = rt_fopen(track, "rb");
     if (!f) wrong(2, name + " can't be opened. Check it isn't in use, then pick the .cue again.");
     for (;;) {
       size_t n = std::fread(buf.data(), 1, buf.size(), f);
@@ -239,7 +240,7 @@ int run_prepare(const std::string& path) {
     wrong(2, "The disc image isn't there any more. Pick your Torvi Ancala (USA) .cue or .chd file again.");
 
   bool chd = disc_is_chd(path);
-  std::string ext = lower(fs::path(path).extension().string());
+  std::string ext = lower(rt_utf8(rt_path(path).extension()));
   std::vector<std::string> tracks;
   if (ext == ".chd" && !chd)
     wrong(2, "That .chd file isn't a CHD disc image (it may be damaged). Make it again with chdman createcd.");
