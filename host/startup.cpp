@@ -45,6 +45,9 @@ constexpr auto kUpdateWait = std::chrono::milliseconds(20);
 const char* const kWrongDiscBox =
     "That disc image isn't Torvi Ancala (USA), KVUS-70813, the only release this recompilation "
     "runs. Pick that disc's .cue or .chd file.";
+// Said with every box that asks for an image: where to pick it.
+const char* const kWhereToPick =
+    "\n\nStart tarecomp with --launcher to choose it, or set disc= under [game] in tarecomp.ini.";
 const char* const kNoDiscBox =
     "No disc image found.\n\nSet disc= under [game] in tarecomp.ini to the path of your Torvi "
     "Ancala (USA) .cue or .chd file, or put the disc folder next to tarecomp.exe.";
@@ -295,9 +298,12 @@ int prepare_run(int argc, char** argv) {
   rt_log(0, "disc: %s", g_cfg.disc.c_str());
   if (!g_disc.open(g_cfg.disc)) {
     rt_log(0, "cannot open disc image %s", g_cfg.disc.c_str());
-    std::string box = "The disc image can't be read:\n" + g_cfg.disc +
-                      "\n\nPick your Torvi Ancala (USA) .cue file again (with its .bin beside "
-                      "it), or its .chd.";
+    // The preparation's own words for the fault where they say more (a .bin
+    // named, an .iso said to be one), and where to pick the image.
+    std::string why = prepare_image_problem(g_cfg.disc);
+    if (why.empty() || why.rfind("The disc image isn't there", 0) == 0)
+      why = "Pick your Torvi Ancala (USA) .cue file again (with its .bin beside it), or its .chd.";
+    std::string box = "The disc image can't be read:\n" + g_cfg.disc + "\n\n" + why + kWhereToPick;
     host_error_box(box.c_str());
     return 2;
   }
@@ -367,7 +373,7 @@ const char* usage_text() {
 void wrong_disc(const char* reason) {
   rt_log(0, "wrong disc: %s", reason);
   launcher_disc_rejected(g_cfg.disc);
-  host_error_box(kWrongDiscBox);
+  host_error_box((std::string(kWrongDiscBox) + kWhereToPick).c_str());
   rt_log_close();
   std::exit(3);
 }

@@ -174,6 +174,26 @@ TEST_F(MainProgram, ReadOnlyDataFolderIsSaidInABox) {
 }
 #endif
 
+TEST_F(MainProgram, UnreadableImageBoxesSayWhatIsWrongAndWhereToPick) {
+  std::string cue = image("d", "game");
+  fs::remove(rt_path(cue).parent_path() / "game.bin");
+  fixture::write_file((start / "d" / "game.iso").string(), data_track());
+  const struct {
+    std::string disc, says;
+  } cases[] = {
+      {cue, "The .cue lists game.bin, which isn't beside it."},
+      {(start / "d" / "game.iso").string(), "That's a .iso file. Pick the disc image's .cue file"},
+      {"missing.cue", "Pick your Torvi Ancala (USA) .cue file again (with its .bin beside it), or its .chd."},
+  };
+  for (const auto& c : cases) {
+    ChildRun r = run({"--disc", c.disc});
+    EXPECT_EQ(r.code, 2) << c.disc;
+    EXPECT_TRUE(has(r.err, "error: The disc image can't be read:\n" + c.disc + "\n\n" + c.says)) << r.err;
+    EXPECT_TRUE(has(r.err, "Start tarecomp with --launcher to choose it, or set disc= under [game] in tarecomp.ini."))
+        << r.err;
+  }
+}
+
 TEST_F(MainProgram, LogStartsWithTheVersionAndKeepsThePreviousRun) {
   run({"--disc", "first.cue"});
   run({"--disc", "second.cue", "--no-pgxp"});
