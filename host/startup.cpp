@@ -150,7 +150,10 @@ void log_run_header(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     std::string a = argv[i];
     bool quote = a.empty() || a.find_first_of(" \t") != std::string::npos;
-    line += (i ? " " : "") + (quote ? "\"" + a + "\"" : a);
+    if (i) line += ' ';
+    if (quote) line += '"';
+    line += a;
+    if (quote) line += '"';
   }
   rt_log(0, "Torvi Ancala Enhanced %s, %s, command line: %s", app_version(), when, line.c_str());
 }

@@ -128,8 +128,8 @@ bool Disc::open_cue(const std::string& path) {
       }
       std::string file = name.empty() ? rt_utf8(folder) : rt_utf8(folder / rt_path(name));
       std::error_code ec;
-      uint64_t size = name.empty() || !fs::is_regular_file(file, ec) ? 0 : fs::file_size(file, ec);
-      if (name.empty() || ec || !fs::is_regular_file(file, ec)) {
+      uint64_t size = name.empty() || !fs::is_regular_file(rt_path(file), ec) ? 0 : fs::file_size(rt_path(file), ec);
+      if (name.empty() || ec || !fs::is_regular_file(rt_path(file), ec)) {
         rt_log(0, "missing track file %s", file.c_str());
         return false;
       }
