@@ -102,6 +102,6 @@ endif()
 # code-hosting service); the setting update.repo overrides it.
 set(TA_UPDATE_REPO "torvi-ancala/enhanced" CACHE STRING "Release source of the updater (owner/name)")
 set_source_files_properties(${CMAKE_SOURCE_DIR}/launcher/update.cpp
-                            PROPERTIES COMPILE_DEFINITIONS "TA_UPDATE_REPO=\"${TA_UPDATE_REPO}\"")
+                            PROPERTIES COMPILE_DEFINITIONS "TA_UPDATE_REPO=\"${TA_UPDATE_REPO}\";TA_VERSION=\"${PROJECT_VERSION}\"")
 
 set(TA_MAIN_SOURCES ${CMAKE_SOURCE_DIR}/host/main.cpp)

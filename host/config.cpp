@@ -5,6 +5,7 @@
 // write goes to a temporary beside it and is renamed over it) and a file that
 // exists but cannot be read is never replaced.
 #include "host/config.h"
+#include "runtime/utf8_file.h"
 #include "runtime/file_replace.h"
 
 #include "enhance/ta_restart.h"
@@ -250,7 +251,7 @@ enum class ReadResult { ok, missing, failed };
 
 ReadResult read_whole(const std::string& path, std::string& out, std::string& why) {
   out.clear();
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = rt_fopen(path, "rb");
   if (!f) {
     int err = errno;
     if (err == ENOENT) return ReadResult::missing;

@@ -4,6 +4,7 @@
 // at once, so emulated frames are paced without real time passing.
 #include "runtime/host.h"
 #include "host/host_headless.h"
+#include "host/startup.h"
 
 #include "host/host_frame.h"
 #include "host/input.h"
@@ -57,6 +58,9 @@ const char* headless_title() { return title; }
 
 void host_init(int) { start_clock(); }
 void host_error_box(const char* text) { std::fprintf(stderr, "error: %s\n", text); }
+void host_show_text(const char* text) { std::fputs(text, stderr); }
+
+std::vector<std::string> host_command_line(int argc, char** argv) { return {argv, argv + argc}; }
 
 void host_frame(bool) {
   if (g_host.qpf <= 0) start_clock();

@@ -12,6 +12,7 @@
 #include "render/soft_show.h"
 #include "runtime/log.h"
 #include "runtime/renderer.h"
+#include "runtime/utf8_file.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -277,7 +278,42 @@ void host_init(int) {
   wheel_init(hwnd);
 }
 
-void host_error_box(const char* text) { MessageBoxA(nullptr, text, kTitle, MB_ICONERROR); }
+void host_error_box(const char* text) {
+  MessageBoxW(nullptr, rt_path(text).c_str(), rt_path(kTitle).c_str(), MB_ICONERROR);
+}
+
+void host_show_text(const char* text) {
+  size_t n = std::strlen(text);
+  DWORD written = 0;
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (err && err != INVALID_HANDLE_VALUE && WriteFile(err, text, DWORD(n), &written, nullptr)) return;
+  if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+    HANDLE con = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (con != INVALID_HANDLE_VALUE) {
+      std::wstring wide = rt_path(text).wstring();
+      BOOL ok = WriteConsoleW(con, wide.data(), DWORD(wide.size()), &written, nullptr);
+      CloseHandle(con);
+      if (ok) return;
+    }
+  }
+  MessageBoxW(nullptr, rt_path(text).c_str(), rt_path(kTitle).c_str(), MB_ICONINFORMATION);
+}
+
+std::vector<std::string> host_utf8_arguments(const wchar_t* command_line) {
+  std::vector<std::string> args;
+  int argc = 0;
+  if (wchar_t** argv = CommandLineToArgvW(command_line, &argc)) {
+    for (int i = 0; i < argc; ++i) args.push_back(rt_utf8(std::filesystem::path(argv[i])));
+    LocalFree(argv);
+  }
+  return args;
+}
+
+std::vector<std::string> host_command_line(int argc, char** argv) {
+  std::vector<std::string> args = host_utf8_arguments(GetCommandLineW());
+  if (args.empty()) args.assign(argv, argv + argc);
+  return args;
+}
 
 void host_frame(bool) {
   if (g_host.qpf <= 0) start_clock();

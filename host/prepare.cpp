@@ -1,6 +1,7 @@
 // Preparation of the data folder: one pass over the disc image the user
 // picked, reported line by line on standard output for the launcher.
 #include "host/prepare.h"
+#include "runtime/utf8_file.h"
 #include "launcher/launcher_services.h"
 #include "runtime/disc.h"
 #include "runtime/exec.h"
@@ -84,7 +85,7 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string base_name(const std::string& path) { return fs::path(path).filename().string(); }
+std::string base_name(const std::string& path) { return rt_utf8(rt_path(path).filename()); }
 
 std::string first_word(const std::string& line) {
   size_t i = 0;
@@ -96,11 +97,12 @@ std::string first_word(const std::string& line) {
   return w;
 }
 
-// The track files a cue sheet names, in order, joined to its folder.
-std::vector<std::string> cue_tracks(const std::string& path) {
+// The track files a cue sheet names, in order, joined to its folder; or
+// what is wrong with the sheet.
+std::string cue_tracks(const std::string& path, std::vector<std::string>& tracks) {
   const char* const kCannotOpen = "That .cue file can't be opened.";
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) wrong(2, kCannotOpen);
+  FILE* f = rt_fopen(path, "rb");
+  if (!f) return kCannotOpen;
   std::string text;
   char chunk[4096];
   size_t n;
@@ -108,10 +110,9 @@ std::vector<std::string> cue_tracks(const std::string& path) {
     text.append(chunk, n);
   bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  if (failed || text.size() > kMaxSheetBytes) wrong(2, kCannotOpen);
+  if (failed || text.size() > kMaxSheetBytes) return kCannotOpen;
 
-  fs::path folder = fs::path(path).parent_path();
-  std::vector<std::string> tracks;
+  fs::path folder = rt_path(path).parent_path();
   for (size_t pos = 0; pos < text.size();) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
@@ -120,12 +121,12 @@ std::vector<std::string> cue_tracks(const std::string& path) {
     if (first_word(line) != "FILE") continue;
     size_t q1 = line.find('"'), q2 = line.rfind('"');
     if (q1 == std::string::npos || q2 == q1)
-      wrong(2, "That .cue file names a track without quotes, which this game can't read.");
-    tracks.push_back((folder / line.substr(q1 + 1, q2 - q1 - 1)).string());
+      return "That .cue file names a track without quotes, which this game can't read.";
+    tracks.push_back(rt_utf8(folder / rt_path(line.substr(q1 + 1, q2 - q1 - 1))));
   }
   if (tracks.empty())
-    wrong(2, "That .cue file lists no tracks. Pick the .cue that came with your Torvi Ancala (USA) dump.");
-  return tracks;
+    return "That .cue file lists no tracks. Pick the .cue that came with your Torvi Ancala (USA) dump.";
+  return {};
 }
 
 // The stamp's text up to its CRC line: this build, the image, and every
@@ -133,9 +134,9 @@ std::vector<std::string> cue_tracks(const std::string& path) {
 std::string expected_stamp(const std::string& disc, const std::vector<std::string>& tracks,
                            const std::vector<uint64_t>& sizes) {
   std::error_code ec;
-  fs::path abs = fs::absolute(disc, ec);
+  fs::path abs = fs::absolute(rt_path(disc), ec);
   std::string e = std::string("build ") + app_version() + "\n";
-  e += "disc " + (ec ? disc : abs.string()) + "\n";
+  e += "disc " + (ec ? disc : rt_utf8(abs)) + "\n";
   for (size_t i = 0; i < tracks.size(); ++i) {
     auto t = fs::last_write_time(tracks[i], ec);
     long long ticks = ec ? 0 : (long long)t.time_since_epoch().count();
@@ -195,7 +196,7 @@ uint32_t crc_tracks(const std::vector<std::string>& tracks, uint64_t total, std:
   uint64_t done = 0;
   for (const std::string& track : tracks) {
     std::string name = base_name(track);
-    FILE* f = std::fopen(track.c_str(), "rb");
+    FILE* f = rt_fopen(track, "rb");
     if (!f) wrong(2, name + " can't be opened. Check it isn't in use, then pick the .cue again.");
     for (;;) {
       size_t n = std::fread(buf.data(), 1, buf.size(), f);
@@ -216,7 +217,46 @@ uint32_t crc_tracks(const std::vector<std::string>& tracks, uint64_t total, std:
   return crc;
 }
 
+// What is wrong with the image's files before any sector is read, or empty:
+// then `tracks` holds its files (the .chd alone) and `sizes` their lengths.
+std::string image_files(const std::string& path, bool& chd, std::vector<std::string>& tracks,
+                        std::vector<uint64_t>& sizes) {
+  std::error_code ec;
+  if (path.empty()) return std::string("No disc image was given. ") + kPickAgain;
+  if (!fs::is_regular_file(rt_path(path), ec))
+    return "The disc image isn't there any more. Pick your Torvi Ancala (USA) .cue or .chd file again.";
+
+  chd = disc_is_chd(path);
+  std::string ext = lower(rt_utf8(rt_path(path).extension()));
+  if (ext == ".chd" && !chd)
+    return "That .chd file isn't a CHD disc image (it may be damaged). Make it again with chdman createcd.";
+  if (chd) {
+    tracks = {path};
+  } else if (ext == ".cue") {
+    if (std::string problem = cue_tracks(path, tracks); !problem.empty()) return problem;
+  } else {
+    return "That's a " + (ext.empty() ? std::string("file without an extension") : ext + " file") +
+           ". Pick the disc image's .cue file (with its .bin beside it) or its .chd file.";
+  }
+  for (const std::string& track : tracks) {
+    fs::path p = rt_path(track);
+    uint64_t size = fs::is_regular_file(p, ec) ? fs::file_size(p, ec) : 0;
+    if (ec || !fs::is_regular_file(p, ec))
+      return "The .cue lists " + base_name(track) +
+             ", which isn't beside it. Keep every .bin of the dump in the .cue's folder.";
+    sizes.push_back(size);
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string prepare_image_problem(const std::string& path) {
+  bool chd = false;
+  std::vector<std::string> tracks;
+  std::vector<uint64_t> sizes;
+  return image_files(path, chd, tracks, sizes);
+}
 
 uint32_t prepare_crc32(uint32_t crc, const uint8_t* data, size_t n) {
   crc = ~crc;
@@ -233,35 +273,14 @@ int run_prepare(const std::string& path) {
   rt_log_to("prepare.log");
   say("progress 0.01 Checking your disc image");
 
-  std::error_code ec;
-  if (path.empty()) wrong(2, std::string("No disc image was given. ") + kPickAgain);
-  if (!fs::is_regular_file(path, ec))
-    wrong(2, "The disc image isn't there any more. Pick your Torvi Ancala (USA) .cue or .chd file again.");
-
-  bool chd = disc_is_chd(path);
-  std::string ext = lower(fs::path(path).extension().string());
+  bool chd = false;
   std::vector<std::string> tracks;
-  if (ext == ".chd" && !chd)
-    wrong(2, "That .chd file isn't a CHD disc image (it may be damaged). Make it again with chdman createcd.");
-  if (chd) {
-    tracks = {path};
-  } else if (ext == ".cue") {
-    tracks = cue_tracks(path);
-  } else {
-    wrong(2, "That's a " + (ext.empty() ? std::string("file without an extension") : ext + " file") +
-                 ". Pick the disc image's .cue file (with its .bin beside it) or its .chd file.");
-  }
-
   std::vector<uint64_t> sizes;
+  std::string problem = image_files(path, chd, tracks, sizes);
+  if (!problem.empty()) wrong(2, problem);
   uint64_t total = 0;
-  for (const std::string& track : tracks) {
-    uint64_t size = fs::is_regular_file(track, ec) ? fs::file_size(track, ec) : 0;
-    if (ec || !fs::is_regular_file(track, ec))
-      wrong(2, "The .cue lists " + base_name(track) +
-                   ", which isn't beside it. Keep every .bin of the dump in the .cue's folder.");
-    sizes.push_back(size);
-    total += size;
-  }
+  for (uint64_t size : sizes) total += size;
+  std::error_code ec;
 
   std::string stamp = expected_stamp(path, tracks, sizes);
   if (stamp_matches(stamp)) {

@@ -10,6 +10,9 @@
 // The exit code: 0 ready (or already), 1 the data folder or the stamp cannot
 // be written. Unusable input ends the process with 2, another disc with 3.
 int run_prepare(const std::string& disc_path);
+// What is wrong with an image's files (a missing .bin named, a file that is no
+// image said what it is), in the preparation's words; empty when nothing is.
+std::string prepare_image_problem(const std::string& path);
 
 // The standard CRC-32 (reflected polynomial 0xEDB88320), continued from `crc`
 // (0 to start).

@@ -14,16 +14,19 @@
 #include "runtime/sched.h"
 #include "runtime/spu.h"
 #include "runtime/timers.h"
+#include "runtime/utf8_file.h"
 
 #include "host/config.h"
 #include "host/prepare.h"
 #include "host/runtime_links.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,11 +45,30 @@ constexpr auto kUpdateWait = std::chrono::milliseconds(20);
 const char* const kWrongDiscBox =
     "That disc image isn't Torvi Ancala (USA), KVUS-70813, the only release this recompilation "
     "runs. Pick that disc's .cue or .chd file.";
+// Said with every box that asks for an image: where to pick it.
+const char* const kWhereToPick =
+    "\n\nStart tarecomp with --launcher to choose it, or set disc= under [game] in tarecomp.ini.";
 const char* const kNoDiscBox =
     "No disc image found.\n\nSet disc= under [game] in tarecomp.ini to the path of your Torvi "
     "Ancala (USA) .cue or .chd file, or put the disc folder next to tarecomp.exe.";
 
+// The settings, saves and log cannot be kept: said at start, since the
+// player would otherwise lose them unannounced.
+const char* const kUnwritableBox =
+    "The data folder can't be written:\n%s\n(%s)\n\nSettings, saves and the log will not be kept. "
+    "Start the game with --data and a folder you can write to, or make this one writable.";
+const char* const kNoDataFolderBox = "The data folder can't be used:\n%s\n(%s)\n\nGive --data a folder you can write to.";
+// Made and removed again to learn whether the data folder takes files.
+const char* const kWriteCheck = "tarecomp.write-check";
+
 bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+// Options without a value, as the run applies them in step 5.
+const char* const kFlags[] = {
+    "--prepare",      "--launcher",      "--no-launcher",    "--preservation",        "--original-game",
+    "--preservation-plus", "--original-ai", "--original-handling", "--no-extra-courses", "--no-pgxp",
+    "--no-filter",    "--no-widescreen", "--no-full-track",  "--no-full-detail-cars", "--play-fmv",
+    "--skip-fmv"};
 
 // The release check's hand-over, owned by main and the check thread together.
 struct UpdateShare {
@@ -69,29 +91,71 @@ bool launcher_wanted(bool asked, bool disc_ready, bool offered) {
 namespace {
 
 // Steps 1 (data folder): makes every `--disc` value absolute against the
-// starting folder before the data folder becomes current.
-void settle_data_folder(int argc, char** argv) {
+// starting folder before the data folder becomes current. False (the line
+// written) when the data folder cannot be made or entered; the run must not
+// go on in another folder then, where the player would not find the saves.
+bool settle_data_folder(int argc, char** argv, std::string& folder, std::string& why) {
   static std::vector<std::string> absolute_discs;
   std::error_code cwd_ec;
-  start_folder = fs::current_path(cwd_ec).string();
+  start_folder = rt_utf8(fs::current_path(cwd_ec));
   std::string data;
   if (const char* env = std::getenv("QUILLRUN_DATA")) data = env;
   for (int i = 1; i + 1 < argc; ++i)
     if (is(argv[i], "--data")) data = argv[i + 1];
-  if (data.empty()) return;
+  if (data.empty()) return true;
   absolute_discs.reserve(size_t(argc));
   for (int i = 1; i + 1 < argc; ++i) {
     if (!is(argv[i], "--disc") || !*argv[i + 1]) continue;
     std::error_code ec;
-    fs::path p = fs::absolute(argv[i + 1], ec);
+    fs::path p = fs::absolute(rt_path(argv[i + 1]), ec);
     if (ec) continue;
-    absolute_discs.push_back(p.string());
+    absolute_discs.push_back(rt_utf8(p));
     argv[i + 1] = absolute_discs.back().data();
   }
   std::error_code ec;
-  fs::create_directories(data, ec);
-  if (!ec) fs::current_path(data, ec);
-  if (ec) std::fprintf(stderr, "cannot use data folder %s: %s\n", data.c_str(), ec.message().c_str());
+  fs::create_directories(rt_path(data), ec);
+  if (!ec) fs::current_path(rt_path(data), ec);
+  if (!ec) return true;
+  folder = data;
+  why = ec.message();
+  std::fprintf(stderr, "cannot use data folder %s: %s\n", data.c_str(), why.c_str());
+  return false;
+}
+
+// Whether the current folder takes files: empty, else the system's reason.
+std::string write_check() {
+  std::FILE* f = rt_fopen(kWriteCheck, "wb");
+  if (!f) return std::strerror(errno);
+  bool ok = std::fputc('.', f) != EOF;
+  ok = std::fclose(f) == 0 && ok;
+  std::string why = ok ? std::string() : std::strerror(errno);
+  std::error_code ec;
+  fs::remove(kWriteCheck, ec);
+  return why;
+}
+
+std::string formatted(const char* format, const std::string& a, const std::string& b) {
+  std::vector<char> buf(std::strlen(format) + a.size() + b.size() + 1);
+  std::snprintf(buf.data(), buf.size(), format, a.c_str(), b.c_str());
+  return buf.data();
+}
+
+// The log's first line: which build ran, when, and on what command line.
+void log_run_header(int argc, char** argv) {
+  rt_log_rotate();
+  char when[32] = "";
+  std::time_t now = std::time(nullptr);
+  if (const std::tm* t = std::localtime(&now)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", t);
+  std::string line;
+  for (int i = 0; i < argc; ++i) {
+    std::string a = argv[i];
+    bool quote = a.empty() || a.find_first_of(" \t") != std::string::npos;
+    if (i) line += ' ';
+    if (quote) line += '"';
+    line += a;
+    if (quote) line += '"';
+  }
+  rt_log(0, "Torvi Ancala Enhanced %s, %s, command line: %s", app_version(), when, line.c_str());
 }
 
 // Step 4: the release check on its own thread, waited for 2.5 s at most.
@@ -169,7 +233,6 @@ int apply_options(int argc, char** argv) {
 // the top-level return point exists.
 int prepare_run(int argc, char** argv) {
   host_connect_runtime();
-  settle_data_folder(argc, argv);
 
   bool prepare = false;
   std::string prepare_disc;
@@ -177,7 +240,35 @@ int prepare_run(int argc, char** argv) {
     if (is(argv[i], "--prepare")) prepare = true;
     if (i + 1 < argc && is(argv[i], "--disc")) prepare_disc = argv[i + 1];
   }
+  // The options are read before anything else happens, so that a mistyped
+  // one touches no file and makes no request. (--prepare keeps its protocol:
+  // whatever stands beside it is not reported.)
+  if (!prepare) {
+    std::string problem = options_problem(argc, argv);
+    if (!problem.empty()) {
+      std::string text = problem == "help" ? std::string() : problem + "\n";
+      host_show_text((text + usage_text()).c_str());
+      return 2;
+    }
+  }
+
+  std::string folder, why;
+  if (!settle_data_folder(argc, argv, folder, why)) {
+    // The preparation protocol's code for a data folder that cannot be written.
+    if (prepare) return 1;
+    host_error_box(formatted(kNoDataFolderBox, folder, why).c_str());
+    return 2;
+  }
   if (prepare) return run_prepare(prepare_disc);
+
+  std::string unwritable = write_check();
+  log_run_header(argc, argv);
+  if (!unwritable.empty()) {
+    std::error_code ec;
+    std::string here = rt_utf8(fs::current_path(ec));
+    rt_log(0, "data folder %s cannot be written: %s", here.c_str(), unwritable.c_str());
+    host_error_box(formatted(kUnwritableBox, here, unwritable).c_str());
+  }
 
   update_cleanup();
   config_load("tarecomp.ini");
@@ -187,7 +278,8 @@ int prepare_run(int argc, char** argv) {
     if (is(argv[i], "--disc") || is(argv[i], "--no-launcher")) launcher_block = false;
     if (is(argv[i], "--launcher")) force = true;
   }
-  if (launcher_block) {
+  // --launcher opens the window even beside --disc.
+  if (launcher_block || force) {
     bool ready = launcher_disc_ready();
     UpdateInfo offer;
     bool offered = release_offer(offer);
@@ -209,9 +301,12 @@ int prepare_run(int argc, char** argv) {
   rt_log(0, "disc: %s", g_cfg.disc.c_str());
   if (!g_disc.open(g_cfg.disc)) {
     rt_log(0, "cannot open disc image %s", g_cfg.disc.c_str());
-    std::string box = "The disc image can't be read:\n" + g_cfg.disc +
-                      "\n\nPick your Torvi Ancala (USA) .cue file again (with its .bin beside "
-                      "it), or its .chd.";
+    // The preparation's own words for the fault where they say more (a .bin
+    // named, an .iso said to be one), and where to pick the image.
+    std::string why = prepare_image_problem(g_cfg.disc);
+    if (why.empty() || why.rfind("The disc image isn't there", 0) == 0)
+      why = "Pick your Torvi Ancala (USA) .cue file again (with its .bin beside it), or its .chd.";
+    std::string box = "The disc image can't be read:\n" + g_cfg.disc + "\n\n" + why + kWhereToPick;
     host_error_box(box.c_str());
     return 2;
   }
@@ -245,8 +340,26 @@ void start_console() {
   sched_in(EV_VBLANK, kFrameCycles);
 }
 
-void usage() {
-  std::fputs(
+std::string options_problem(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (is(a, "--help")) return "help";
+    if (is(a, "--data") || is(a, "--disc")) {
+      if (i + 1 >= argc) return std::string(a) + " needs a value";
+      ++i;
+      continue;
+    }
+    bool known = false;
+    for (const char* f : kFlags) known = known || is(a, f);
+    if (!known) return std::string("unknown option: ") + a;
+  }
+  return {};
+}
+
+void usage() { std::fputs(usage_text(), stderr); }
+
+const char* usage_text() {
+  return
       "usage: tarecomp --disc <game.cue|game.chd> [options]\n"
       "  --prepare             check the disc image and set up the data folder, then exit (Quillrun)\n"
       "  --launcher / --no-launcher   show / skip the startup window (disc image, updates)\n"
@@ -254,14 +367,16 @@ void usage() {
       "  --preservation        Preservation Mode: every enhancement off (also --original-game)\n"
       "  --preservation-plus   Preservation+: the original game; races keep 16:9, the whole track, PGXP\n"
       "  --original-ai / --original-handling   the game's own opponents / player-car handling\n"
-      "  --no-widescreen --no-pgxp --no-filter\n",
-      stderr);
+      "  --no-widescreen --no-pgxp --no-filter\n"
+      "  --no-extra-courses --no-full-track --no-full-detail-cars   extra arcade courses / whole track /\n"
+      "                        full-detail cars off\n"
+      "  --play-fmv / --skip-fmv   play / skip the start-up movie\n";
 }
 
 void wrong_disc(const char* reason) {
   rt_log(0, "wrong disc: %s", reason);
   launcher_disc_rejected(g_cfg.disc);
-  host_error_box(kWrongDiscBox);
+  host_error_box((std::string(kWrongDiscBox) + kWhereToPick).c_str());
   rt_log_close();
   std::exit(3);
 }

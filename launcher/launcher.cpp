@@ -7,6 +7,7 @@
 #include "launcher/update_env.h"
 #include "runtime/disc.h"
 #include "runtime/iso9660.h"
+#include "runtime/utf8_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -103,7 +104,7 @@ void check_disc(DiscState& d, const FileExists& exists) {
     d.msg = std::move(msg);
   };
   if (d.disc == config_str("launcher.disc_rejected", "")) return unusable(kNotTheDisc);
-  FILE* f = std::fopen(d.disc.c_str(), "rb");
+  FILE* f = rt_fopen(d.disc, "rb");
   if (!f) return unusable(L"The disc image is not where it was.");
   if (disc_is_chd(d.disc)) {
     std::fclose(f);

@@ -6,6 +6,7 @@
 #include "host/input_devices.h"
 #include "host/startup.h"
 #include "runtime/disc.h"
+#include "runtime/utf8_file.h"
 
 #include <commdlg.h>
 #include <d2d1.h>
@@ -21,15 +22,11 @@
 namespace launcher {
 
 bool launcher_file_exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(rt_path(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::wstring widen_ansi(const std::string& text) {
-  int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
-  std::wstring out(size_t(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), out.data(), n);
-  return out;
-}
+// Paths are UTF-8 throughout the program.
+std::wstring widen_ansi(const std::string& text) { return widen_utf8(text); }
 
 }  // namespace launcher
 
@@ -110,18 +107,19 @@ D2D1_COLOR_F colour(uint32_t rgb, float alpha) {
 class WindowHost final : public LauncherHost {
  public:
   bool choose_file(const std::string& current, std::string& chosen) override {
-    char file[MAX_PATH] = {};
-    if (current.size() < sizeof file) memcpy(file, current.data(), current.size());
-    OPENFILENAMEA ofn = {};
+    wchar_t file[MAX_PATH] = {};
+    std::wstring now = rt_path(current).wstring();
+    if (now.size() < MAX_PATH) wmemcpy(file, now.data(), now.size());
+    OPENFILENAMEW ofn = {};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = wnd;
-    ofn.lpstrFilter = "Disc image (*.cue, *.chd)\0*.cue;*.chd\0All files\0*.*\0";
+    ofn.lpstrFilter = L"Disc image (*.cue, *.chd)\0*.cue;*.chd\0All files\0*.*\0";
     ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrTitle = "Choose your Torvi Ancala (USA) disc image";
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrTitle = L"Choose your Torvi Ancala (USA) disc image";
     ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    if (!GetOpenFileNameA(&ofn)) return false;
-    chosen = file;
+    if (!GetOpenFileNameW(&ofn)) return false;
+    chosen = rt_utf8(std::filesystem::path(file));
     return true;
   }
   void about_box(const std::wstring& text) override {
@@ -354,12 +352,12 @@ LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DROPFILES: {
       HDROP drop = reinterpret_cast<HDROP>(wp);
-      char name[MAX_PATH] = {};
+      wchar_t name[MAX_PATH] = {};
       // A longer name would be cut short by the buffer: it is refused whole.
-      UINT len = DragQueryFileA(drop, 0, nullptr, 0);
-      bool fits = len > 0 && len < MAX_PATH && DragQueryFileA(drop, 0, name, MAX_PATH) == len;
+      UINT len = DragQueryFileW(drop, 0, nullptr, 0);
+      bool fits = len > 0 && len < MAX_PATH && DragQueryFileW(drop, 0, name, MAX_PATH) == len;
       DragFinish(drop);
-      l.drop(fits ? std::string(name, len) : std::string());
+      l.drop(fits ? rt_utf8(std::filesystem::path(std::wstring(name, len))) : std::string());
       return 0;
     }
     default:

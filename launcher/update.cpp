@@ -253,7 +253,7 @@ void make_parents(UpdateFiles& files, const std::wstring& base, const std::wstri
 
 }  // namespace
 
-const char* app_version() { return "0.9.1"; }
+const char* app_version() { return TA_VERSION; }
 
 std::string update_repo() { return config_str("update.repo", kUpdateDefaultRepo); }
 

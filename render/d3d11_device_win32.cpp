@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/d3d11_program.h"
+#include "runtime/utf8_file.h"
 #include "render/draw_device.h"
 #include "render/hd_link_store.h"
 #include "runtime/log.h"
@@ -826,10 +827,10 @@ DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy,
 }
 
 std::string render_module_dir() {
-  char path[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  wchar_t path[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return std::string();
-  std::string s(path, n);
+  std::string s = rt_utf8(std::filesystem::path(std::wstring(path, n)));
   size_t cut = s.find_last_of("\\/");
   return cut == std::string::npos ? std::string() : s.substr(0, cut + 1);
 }

@@ -1,5 +1,6 @@
 // Files by path through the C library.
 #include "render/file_read.h"
+#include "runtime/utf8_file.h"
 
 #include <cstdio>
 
@@ -8,7 +9,7 @@ struct PackFile {
 };
 
 PackFile* file_open_read(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = rt_fopen(path, "rb");
   if (!f) return nullptr;
   return new PackFile{f};
 }

@@ -1,4 +1,5 @@
 #include "runtime/chd.h"
+#include "runtime/utf8_file.h"
 #include "runtime/cd_sector.h"
 #include "runtime/file_read.h"
 
@@ -577,7 +578,7 @@ chd_error chd_open(const char* filename, int mode, chd_file* parent, chd_file** 
   if (!out) return CHDERR_INVALID_PARAMETER;
   *out = nullptr;
   if (!filename || mode != CHD_OPEN_READ || parent) return CHDERR_INVALID_PARAMETER;
-  FILE* fp = std::fopen(filename, "rb");
+  FILE* fp = rt_fopen(filename, "rb");
   if (!fp) return CHDERR_FILE_NOT_FOUND;
   chd_file* chd = new (std::nothrow) chd_file;
   if (!chd) {

@@ -1,4 +1,5 @@
 #include "runtime/disc.h"
+#include "runtime/utf8_file.h"
 #include "runtime/chd.h"
 #include "runtime/file_read.h"
 #include "runtime/log.h"
@@ -61,7 +62,7 @@ bool refused_track_name(const std::string& name) {
 Disc::~Disc() { close(); }
 
 bool disc_is_chd(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = rt_fopen(path, "rb");
   if (!f) return false;
   char magic[8];
   bool chd = std::fread(magic, 1, 8, f) == 8 && std::memcmp(magic, "MComprHD", 8) == 0;
@@ -91,7 +92,7 @@ void Disc::close() {
 }
 
 bool Disc::open_cue(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = rt_fopen(path, "rb");
   if (!f) return false;
   std::string text;
   char chunk[4096];
@@ -103,7 +104,7 @@ bool Disc::open_cue(const std::string& path) {
     rt_log(0, "cue sheet %s is too large", path.c_str());
     return false;
   }
-  fs::path folder = fs::path(path).parent_path();
+  fs::path folder = rt_path(path).parent_path();
 
   std::string cur_file;
   uint64_t cur_base = 0, cur_count = 0, next_base = 0;
@@ -125,10 +126,10 @@ bool Disc::open_cue(const std::string& path) {
         rt_log(0, "refused track file %s: not a local file", name.c_str());
         return false;
       }
-      std::string file = name.empty() ? folder.string() : (folder / name).string();
+      std::string file = name.empty() ? rt_utf8(folder) : rt_utf8(folder / rt_path(name));
       std::error_code ec;
-      uint64_t size = name.empty() || !fs::is_regular_file(file, ec) ? 0 : fs::file_size(file, ec);
-      if (name.empty() || ec || !fs::is_regular_file(file, ec)) {
+      uint64_t size = name.empty() || !fs::is_regular_file(rt_path(file), ec) ? 0 : fs::file_size(rt_path(file), ec);
+      if (name.empty() || ec || !fs::is_regular_file(rt_path(file), ec)) {
         rt_log(0, "missing track file %s", file.c_str());
         return false;
       }
@@ -167,7 +168,7 @@ bool Disc::open_cue(const std::string& path) {
   }
   if (tracks.empty()) return false;
   for (Track& t : tracks) {
-    t.fp = t.file.empty() ? nullptr : std::fopen(t.file.c_str(), "rb");
+    t.fp = t.file.empty() ? nullptr : rt_fopen(t.file, "rb");
     if (!t.fp) {
       rt_log(0, "cannot open %s", t.file.c_str());
       return false;

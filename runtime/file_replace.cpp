@@ -1,4 +1,5 @@
 #include "runtime/file_replace.h"
+#include "runtime/utf8_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -30,7 +31,7 @@ std::string file_replace_temp(const std::string& path) { return path + ".tmp"; }
 ReplaceResult file_replace(const std::string& path, const void* data, size_t size) {
   ReplaceResult r;
   const std::string temp = file_replace_temp(path);
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  std::FILE* f = rt_fopen(temp, "wb");
   if (!f) {
     r.step = ReplaceStep::kOpen;
     r.why = std::strerror(errno);
@@ -48,11 +49,11 @@ ReplaceResult file_replace(const std::string& path, const void* data, size_t siz
     r.step = ReplaceStep::kWrite;
     r.why = err ? std::strerror(err) : "write error";
   } else {
-    std::filesystem::rename(temp, path, ec);
+    std::filesystem::rename(rt_path(temp), rt_path(path), ec);
     if (!ec) return r;
     r.step = ReplaceStep::kRename;
     r.why = ec.message();
   }
-  std::filesystem::remove(temp, ec);
+  std::filesystem::remove(rt_path(temp), ec);
   return r;
 }

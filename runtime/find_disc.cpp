@@ -3,6 +3,7 @@
 // with its subfolders; names that carry the game's title or catalogue number
 // first.
 #include "runtime/disc.h"
+#include "runtime/utf8_file.h"
 #include "runtime/iso9660.h"
 
 #include <algorithm>
@@ -48,14 +49,14 @@ void scan_folder(const fs::path& folder, std::vector<std::string>& preferred,
   fs::directory_iterator it(folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();
-    std::string ext = lower(p.extension().string());
+    std::string ext = lower(rt_utf8(p.extension()));
     if (ext != ".cue" && ext != ".chd") continue;
-    std::string name = lower(p.filename().string());
+    std::string name = lower(rt_utf8(p.filename()));
     bool named = name.find("torvi ancala") != std::string::npos ||
                  name.find("torvi_ancala") != std::string::npos ||
                  name.find("torviancala") != std::string::npos ||
                  name.find("kvus-70813") != std::string::npos;
-    add_once(named ? preferred : other, p.string());
+    add_once(named ? preferred : other, rt_utf8(p));
   }
 }
 
@@ -65,9 +66,9 @@ std::vector<std::string> disc_search_roots(const std::string& start_folder) {
   std::vector<std::string> roots{start_folder.empty() ? std::string(".") : start_folder};
   fs::path prog = program_folder();
   if (!prog.empty()) {
-    roots.push_back(prog.string());
-    roots.push_back(prog.parent_path().string());
-    roots.push_back(prog.parent_path().parent_path().string());
+    roots.push_back(rt_utf8(prog));
+    roots.push_back(rt_utf8(prog.parent_path()));
+    roots.push_back(rt_utf8(prog.parent_path().parent_path()));
   }
   return roots;
 }
@@ -75,9 +76,9 @@ std::vector<std::string> disc_search_roots(const std::string& start_folder) {
 std::string find_disc(const std::vector<std::string>& roots) {
   std::vector<std::string> preferred, other;
   for (const std::string& root : roots) {
-    std::vector<fs::path> folders{root};
+    std::vector<fs::path> folders{rt_path(root)};
     std::error_code ec;
-    fs::directory_iterator it(root, ec), end;
+    fs::directory_iterator it(rt_path(root), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
       std::error_code dir_ec;
       if (it->is_directory(dir_ec)) folders.push_back(it->path());

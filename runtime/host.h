@@ -5,8 +5,12 @@
 
 // Creates the window, the renderer and the wheel input.
 void host_init(int unused);
-// A message box with the program's name and the stop icon.
+// A message box with the program's name and the stop icon (UTF-8 text).
 void host_error_box(const char* text);
+// Text for a player who started the program from a command line (the usage):
+// the error stream when the program has one, else the console of the process
+// that started it, else a message box.
+void host_show_text(const char* text);
 // The host's per-frame work, once per vertical blank.
 void host_frame(bool emulated);
 // The program is to end (window closed, quit chosen, restart started).

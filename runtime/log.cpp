@@ -7,6 +7,8 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <mutex>
 
 namespace {
@@ -54,6 +56,13 @@ FILE* rt_log_to(const char* path) {
   log_file = std::fopen(path, "wb");
   quiet = true;
   return log_file;
+}
+
+void rt_log_rotate() {
+  std::lock_guard<std::mutex> lock(log_lock());
+  close_file();
+  std::error_code ec;
+  std::filesystem::rename("tarecomp.log", "tarecomp.log.1", ec);  // none yet: nothing to keep
 }
 
 void rt_log_close() {

@@ -10,5 +10,8 @@ FILE* rt_log_to(const char* path);
 [[noreturn]] void rt_fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void rt_dump_state(CPU* cpu);
 
+// Keeps the previous run's log as tarecomp.log.1 (one generation); the next
+// line starts tarecomp.log afresh.
+void rt_log_rotate();
 // Closes the log file (tests, and the end of the program).
 void rt_log_close();

@@ -3,6 +3,7 @@
 // temporary file renamed over it, so a failed or interrupted write never
 // costs the player the save that was there.
 #include "runtime/memcard.h"
+#include "runtime/utf8_file.h"
 #include "runtime/file_replace.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
@@ -212,7 +213,7 @@ bool save() {
     return false;
   }
   std::error_code ec;
-  fs::path parent = fs::path(path).parent_path();
+  fs::path parent = rt_path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
   if (keep_aside) {
     std::string aside = aside_name();
@@ -290,7 +291,7 @@ void mc_init(const std::string& p) {
   std::error_code ec;
   fs::file_status st = fs::status(path, ec);
   bool missing = st.type() == fs::file_type::not_found;
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = rt_fopen(path, "rb");
   if (!f) {
     format_image(img);
     if (missing) {

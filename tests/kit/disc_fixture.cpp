@@ -1,4 +1,5 @@
 #include "tests/kit/disc_fixture.h"
+#include "runtime/utf8_file.h"
 
 #ifdef _WIN32
 #define FLAC__NO_DLL
@@ -442,7 +443,7 @@ Bytes structured_payload(size_t n, uint32_t seed) {
 }
 
 void write_file(const std::string& path, const Bytes& data) {
-  FILE* f = std::fopen(path.c_str(), "wb");
+  FILE* f = rt_fopen(path, "wb");
   if (!f) return;
   if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
   std::fclose(f);
@@ -450,7 +451,7 @@ void write_file(const std::string& path, const Bytes& data) {
 
 Bytes slurp(const std::string& path) {
   Bytes b;
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = rt_fopen(path, "rb");
   if (!f) return b;
   uint8_t buf[65536];
   size_t n;

@@ -1,4 +1,5 @@
 #include "tests/kit/guest_kit.h"
+#include "runtime/utf8_file.h"
 #include "runtime/bios.h"
 #include "runtime/gpu.h"
 #include "runtime/gte.h"
@@ -312,10 +313,14 @@ StandIn::~StandIn() {
 }
 
 std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+  std::string text;
+  if (std::FILE* f = rt_fopen(path, "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+  }
+  return text;
 }
 
 std::string last_log_line() {

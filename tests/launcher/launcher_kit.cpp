@@ -1,4 +1,5 @@
 #include "launcher_kit.h"
+#include "runtime/utf8_file.h"
 
 #include "host/config.h"
 #include "tests/kit/disc_fixture.h"
@@ -21,7 +22,10 @@ Scratch::~Scratch() {
 
 std::string Scratch::write(const std::string& name, const std::string& bytes) const {
   std::string p = path(name);
-  std::ofstream(p, std::ios::binary) << bytes;
+  if (std::FILE* f = rt_fopen(p, "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
   return p;
 }
 

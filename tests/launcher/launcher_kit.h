@@ -2,6 +2,7 @@
 // synthetic disc image for the launcher's tests.
 #pragma once
 #include "launcher/launcher.h"
+#include "runtime/utf8_file.h"
 
 #include <filesystem>
 #include <map>
@@ -55,7 +56,7 @@ class Scratch {
  public:
   Scratch();
   ~Scratch();
-  std::string path(const std::string& name) const { return (dir / name).string(); }
+  std::string path(const std::string& name) const { return rt_utf8(dir / rt_path(name)); }
   std::string write(const std::string& name, const std::string& bytes) const;
   std::filesystem::path dir;
 };

@@ -5,6 +5,7 @@
 #include "launcher_kit.h"
 
 #include "host/config.h"
+#include "runtime/utf8_file.h"
 #include "tests/kit/dc_pixels_win32.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,18 @@ void drop(HWND w, const std::string& path) {
   df->pFiles = sizeof(DROPFILES);
   df->fWide = FALSE;
   memcpy(reinterpret_cast<char*>(df) + sizeof(DROPFILES), path.c_str(), path.size());
+  GlobalUnlock(mem);
+  PostMessageW(w, WM_DROPFILES, reinterpret_cast<WPARAM>(mem), 0);
+}
+
+// A drop of one file named in UTF-16, as the shell hands it.
+void drop_wide(HWND w, const std::wstring& path) {
+  size_t bytes = (path.size() + 2) * sizeof(wchar_t);
+  HGLOBAL mem = GlobalAlloc(GHND, sizeof(DROPFILES) + bytes);
+  auto* df = static_cast<DROPFILES*>(GlobalLock(mem));
+  df->pFiles = sizeof(DROPFILES);
+  df->fWide = TRUE;
+  memcpy(reinterpret_cast<char*>(df) + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
   GlobalUnlock(mem);
   PostMessageW(w, WM_DROPFILES, reinterpret_cast<WPARAM>(mem), 0);
 }
@@ -281,6 +294,20 @@ TEST_F(LauncherWindow, DroppedFiles) {
     key(w, VK_ESCAPE);
   });
   EXPECT_FALSE(r);
+}
+
+TEST_F(LauncherWindow, DroppedFileNamedBeyondAscii) {
+  // Japanese and accented letters: neither fits the ANSI code page whole.
+  std::string good = lkit::synthetic_image(s, "\xE6\x97\xA5\xE6\x9C\xAC Jeux \xC3\xA9", true);
+  bool r = run(nullptr, [&](HWND w) {
+    EXPECT_SHOWS(w, 60, 255, 0x151A23);
+    drop_wide(w, rt_path(good).wstring());
+    EXPECT_SHOWS(w, 60, 255, 0x1A271C);  // found and ready
+    EXPECT_SHOWS(w, 500, 561, 0x1D5FC4);  // Play usable
+    key(w, VK_ESCAPE);
+  });
+  EXPECT_FALSE(r);
+  EXPECT_EQ(disc_state().disc, good);
 }
 
 TEST_F(LauncherWindow, AboutBox) {

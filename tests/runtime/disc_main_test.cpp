@@ -31,7 +31,7 @@ TEST_F(MainProgram, NoArgumentsEnterTheLauncherBlock) {
   ChildRun r = run({});
   EXPECT_EQ(r.code, 2);
   EXPECT_TRUE(has(log(), "update check: ")) << log();
-  r = run({"--launcher", "--disc", "missing.cue"});
+  r = run({"--disc", "missing.cue"});
   EXPECT_FALSE(has(log(), "update check: ")) << log();
 }
 
@@ -119,14 +119,6 @@ TEST_F(MainProgram, EnvironmentNamesTheDataFolder) {
   unset_env("QUILLRUN_DATA");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(has(log(data), "boot: testexe")) << log(data);
-}
-
-TEST_F(MainProgram, UnusableDataFolderIsReportedAndTheRunGoesOn) {
-  fixture::write_file((start / "afile").string(), Bytes(3, 1));
-  ChildRun r = run({"--data", (start / "afile").string(), "--disc", "missing.cue"});
-  EXPECT_TRUE(has(r.err, "cannot use data folder " + (start / "afile").string() + ": ")) << r.err;
-  EXPECT_EQ(r.code, 2);
-  EXPECT_TRUE(has(log(), "cannot open disc image")) << log();
 }
 
 TEST_F(MainProgram, PrepareWinsOverEveryOtherOption) {

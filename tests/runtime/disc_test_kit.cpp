@@ -1,4 +1,5 @@
 #include "disc_test_kit.h"
+#include "runtime/utf8_file.h"
 #include "runtime/cpu.h"
 #include "testmod/routines.h"
 
@@ -38,7 +39,7 @@ fixture::Bytes second_exe() {
 
 std::string write_cue_image(const std::string& dir, const std::string& name,
                             const fixture::Bytes* boot, bool with_audio) {
-  std::filesystem::create_directories(dir);
+  std::filesystem::create_directories(rt_path(dir));
   std::vector<fixture::IsoFile> files = {{"SYSTEM.CNF;1", fixture::Bytes(60, 'S')}};
   if (boot) files.push_back({"KVUS_708.13;1", *boot});
   fixture::write_file(dir + "/" + name + ".bin", fixture::iso_image(files));

@@ -2,6 +2,7 @@
 #include "host/prepare.h"
 #include "host/startup.h"
 #include "tests/kit/guest_kit.h"
+#include "runtime/utf8_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,10 +57,15 @@ std::string text(std::string s) {
 // TA_PREPARE_DUMP ("crc size", hexadecimal and decimal) stands in for the
 // known good dump's record.
 TEST(DiscMainChild, DISABLED_Run) {
-  const char* args = std::getenv("TA_MAIN_ARGS");
-  const char* cwd = std::getenv("TA_MAIN_CWD");
-  if (!args || !cwd) GTEST_SKIP();
-  fs::current_path(cwd);
+  // The arguments and the folder come in a file, as UTF-8: the environment
+  // of a Windows program is narrowed through the ANSI code page.
+  const char* handed = std::getenv("TA_MAIN_ARGS");
+  if (!handed) GTEST_SKIP();
+  std::string a = read_file(handed);
+  size_t cut = a.find('\n');
+  if (cut == std::string::npos) GTEST_SKIP();
+  fs::current_path(rt_path(a.substr(0, cut)));
+  a.erase(0, cut + 1);
   static BootModule module;
   if (const char* s = std::getenv("TA_MAIN_SWITCH"); s && *s) g_switch_image = second_exe();
   if (const char* dump = std::getenv("TA_PREPARE_DUMP"); dump && *dump) {
@@ -68,7 +74,6 @@ TEST(DiscMainChild, DISABLED_Run) {
     if (std::sscanf(dump, "%x %llu", &crc, &size) == 2) prepare_set_known_dump(crc, size);
   }
   static std::vector<std::string> words;
-  std::string a = args;
   for (size_t p = 0, q; p <= a.size(); p = q + 1) {
     q = a.find(kSep, p);
     if (q == std::string::npos) q = a.size();
@@ -95,7 +100,6 @@ void MainProgram::SetUp() {
 
 void MainProgram::TearDown() {
   unset_env("TA_MAIN_ARGS");
-  unset_env("TA_MAIN_CWD");
   unset_env("TA_MAIN_SWITCH");
   unset_env("TA_PREPARE_DUMP");
 }
@@ -161,10 +165,11 @@ int run_self(const std::vector<std::string>& args, const std::string& out, const
 }  // namespace
 
 ChildRun MainProgram::run(const std::vector<std::string>& args) {
-  std::string joined = "tarecomp";
+  std::string joined = rt_utf8(start) + "\ntarecomp";
   for (const std::string& a : args) joined += kSep + a;
-  set_env("TA_MAIN_ARGS", joined);
-  set_env("TA_MAIN_CWD", start.string());
+  std::string handed = (home / "child.args").string();
+  fixture::write_file(handed, fixture::Bytes(joined.begin(), joined.end()));
+  set_env("TA_MAIN_ARGS", handed);
   std::string out = (home / "child.out").string(), err = (home / "child.err").string();
   int rc = run_self({"--gtest_also_run_disabled_tests", "--gtest_filter=DiscMainChild.DISABLED_Run"},
                     out, err);
@@ -175,9 +180,9 @@ ChildRun MainProgram::run(const std::vector<std::string>& args) {
   return {rc, o, text(read_file(err))};
 }
 
-std::string MainProgram::log(const fs::path& dir) { return read_file((dir / "tarecomp.log").string()); }
+std::string MainProgram::log(const fs::path& dir) { return read_file(rt_utf8(dir / "tarecomp.log")); }
 
 std::string MainProgram::image(const std::string& sub, const std::string& name, bool good) {
   fixture::Bytes boot = boot_exe();
-  return write_cue_image((start / sub).string(), name, good ? &boot : nullptr);
+  return write_cue_image(rt_utf8(start / rt_path(sub)), name, good ? &boot : nullptr);
 }

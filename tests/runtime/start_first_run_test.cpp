@@ -1,0 +1,212 @@
+// What a player meets first: paths with letters beyond ASCII, the options
+// read before anything is written, the data folder and the log's header.
+#include "host/startup.h"
+#include "main_child_kit.h"
+#include "launcher/update.h"
+#include "runtime/utf8_file.h"
+#include "tests/kit/guest_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace fs = std::filesystem;
+using fixture::Bytes;
+
+namespace {
+
+// Every entry of the folder, as UTF-8 names.
+std::vector<std::string> entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(rt_utf8(it->path().filename()));
+  return names;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A data track without the boot file: opens, and is refused by the disc check.
+Bytes data_track() { return fixture::iso_image({{"SYSTEM.CNF;1", Bytes(60, 'S')}}); }
+
+const char* const kFolders[] = {"Jeux \xC3\xA9 \xC3\xBC", "\xE6\x97\xA5\xE6\x9C\xAC",
+                                "Users/Jos\xC3\xA9/Downloads"};
+
+TEST_F(MainProgram, ImagesInFoldersBeyondAsciiReachTheDiscCheck) {
+  for (const char* folder : kFolders) {
+    std::string cue = image(folder, "Spiel \xC3\xB6", false);
+    fs::path chd = rt_path(cue).parent_path() / rt_path("\xE3\x83\x87\xE3\x82\xA3\xE3\x82\xB9\xE3\x82\xAF.chd");
+    fixture::write_file(rt_utf8(chd), fixture::chd_zstd({{false, data_track()}}));
+    for (const std::string& disc : {cue, rt_utf8(chd)}) {
+      ChildRun r = run({"--disc", disc});
+      EXPECT_EQ(r.code, 3) << disc << "\n" << r.err;
+      std::string l = log();
+      EXPECT_TRUE(has(l, "wrong disc: KVUS_708.13 not found")) << l;
+      EXPECT_EQ(count(l, "disc: " + disc + "\n"), 1u) << l;
+
+      // The same path as the settings file's disc=, read as UTF-8.
+      std::string ini = "[game]\ndisc=\"" + disc + "\"\n";
+      fixture::write_file(rt_utf8(start / "tarecomp.ini"), Bytes(ini.begin(), ini.end()));
+      r = run({"--no-launcher"});
+      EXPECT_EQ(r.code, 3) << disc << "\n" << r.err;
+      l = log();
+      EXPECT_EQ(count(l, "disc: " + disc + "\n"), 1u) << l;
+      fs::remove(start / "tarecomp.ini");
+    }
+  }
+}
+
+TEST_F(MainProgram, AGoodImageBeyondAsciiBootsWithADataFolderBeyondAscii) {
+  std::string cue = image("\xE6\x97\xA5\xE6\x9C\xAC", "good");
+  fs::path data = start / rt_path("donn\xC3\xA9" "es");
+  ChildRun r = run({"--data", rt_utf8(data), "--disc", cue});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(has(log(data), "boot: testexe")) << log(data);
+}
+
+TEST_F(MainProgram, BadOptionsAreNamedBeforeTheUsageAndNothingIsWritten) {
+  fs::path env_data = start / "quillrun-data";
+  set_env("QUILLRUN_DATA", env_data.string());
+  const struct {
+    std::vector<std::string> args;
+    std::string named;
+  } cases[] = {
+      {{"--bogus"}, "unknown option: --bogus\n"},
+      {{"--disc", "x.cue", "--Launcher"}, "unknown option: --Launcher\n"},
+      {{"game.cue"}, "unknown option: game.cue\n"},
+      {{"--no-pgxp", "-h"}, "unknown option: -h\n"},
+      {{"--data", "d", "--disc"}, "--disc needs a value\n"},
+      {{"--no-launcher", "--data"}, "--data needs a value\n"},
+      {{"--help"}, ""},
+      {{"--disc", "x.cue", "--help"}, ""},
+  };
+  for (const auto& c : cases) {
+    ChildRun r = run(c.args);
+    EXPECT_EQ(r.code, 2) << c.args.back();
+    EXPECT_EQ(r.err, c.named + usage_text()) << c.args.back();
+    // No settings, no log, no data folder: the run ended before any of them.
+    EXPECT_TRUE(entries(start).empty()) << c.args.back() << ": " << entries(start).front();
+  }
+  unset_env("QUILLRUN_DATA");
+}
+
+TEST(Usage, ListsEveryOption) {
+  std::string text = usage_text();
+  for (const char* option :
+       {"--disc", "--data", "--prepare", "--launcher", "--no-launcher", "--preservation", "--original-game",
+        "--preservation-plus", "--original-ai", "--original-handling", "--no-extra-courses", "--no-pgxp",
+        "--no-filter", "--no-widescreen", "--no-full-track", "--no-full-detail-cars", "--play-fmv",
+        "--skip-fmv"}) {
+    // Whole words: --preservation must not count as found inside --preservation-plus.
+    bool found = false;
+    for (size_t at = text.find(option); at != std::string::npos && !found; at = text.find(option, at + 1)) {
+      char after = text[at + std::strlen(option)];
+      found = after == ' ' || after == '\n' || after == ')';
+    }
+    EXPECT_TRUE(found) << option;
+  }
+}
+
+TEST_F(MainProgram, LauncherBesideDiscOpensTheLauncher) {
+  std::string good = image("d", "good");
+  ChildRun r = run({"--launcher", "--disc", good});
+  EXPECT_EQ(r.code, 0) << r.err;  // the headless launcher plays at once
+  EXPECT_TRUE(has(log(), "update check: ")) << log();
+  r = run({"--disc", good});
+  EXPECT_FALSE(has(log(), "update check: ")) << log();
+}
+
+TEST_F(MainProgram, UnusableDataFolderEndsTheRunAndWritesNothingHere) {
+  fixture::write_file((start / "afile").string(), Bytes(3, 1));
+  for (const std::string data : {(start / "afile").string(), (start / "afile" / "below").string()}) {
+    ChildRun r = run({"--data", data, "--disc", "missing.cue"});
+    EXPECT_EQ(r.code, 2) << data;
+    EXPECT_TRUE(has(r.err, "cannot use data folder " + data + ": ")) << r.err;
+    EXPECT_TRUE(has(r.err, "error: The data folder can't be used:\n" + data + "\n(")) << r.err;
+    EXPECT_EQ(entries(start), std::vector<std::string>{"afile"});
+  }
+  // The preparation protocol's own code for a data folder it cannot write.
+  ChildRun r = run({"--prepare", "--data", (start / "afile").string(), "--disc", "x.cue"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(entries(start), std::vector<std::string>{"afile"});
+}
+
+TEST_F(MainProgram, DataFolderThatTakesNoFilesIsSaidInABox) {
+  // The folder's write check cannot make its file: a folder stands in its name.
+  fs::path data = start / "data";
+  fs::create_directories(data / "tarecomp.write-check");
+  ChildRun r = run({"--data", data.string(), "--disc", "missing.cue"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(has(r.err, "error: The data folder can't be written:\n" + data.string() + "\n(")) << r.err;
+  EXPECT_TRUE(has(r.err, "Settings, saves and the log will not be kept.")) << r.err;
+}
+
+#ifndef _WIN32
+TEST_F(MainProgram, ReadOnlyDataFolderIsSaidInABox) {
+  fs::path data = start / "readonly";
+  fs::create_directories(data);
+  chmod(data.c_str(), 0555);
+  bool writes_anyway = false;
+  if (std::FILE* f = std::fopen((data / "probe").c_str(), "wb")) {
+    std::fclose(f);
+    fs::remove(data / "probe");
+    writes_anyway = true;
+  }
+  if (writes_anyway) {
+    chmod(data.c_str(), 0755);
+    GTEST_SKIP() << "this user writes into read-only folders";
+  }
+  ChildRun r = run({"--data", data.string(), "--disc", "missing.cue"});
+  chmod(data.c_str(), 0755);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(has(r.err, "error: The data folder can't be written:\n" + data.string() + "\n(")) << r.err;
+}
+#endif
+
+TEST_F(MainProgram, UnreadableImageBoxesSayWhatIsWrongAndWhereToPick) {
+  std::string cue = image("d", "game");
+  fs::remove(rt_path(cue).parent_path() / "game.bin");
+  fixture::write_file((start / "d" / "game.iso").string(), data_track());
+  const struct {
+    std::string disc, says;
+  } cases[] = {
+      {cue, "The .cue lists game.bin, which isn't beside it."},
+      {(start / "d" / "game.iso").string(), "That's a .iso file. Pick the disc image's .cue file"},
+      {"missing.cue", "Pick your Torvi Ancala (USA) .cue file again (with its .bin beside it), or its .chd."},
+  };
+  for (const auto& c : cases) {
+    ChildRun r = run({"--disc", c.disc});
+    EXPECT_EQ(r.code, 2) << c.disc;
+    EXPECT_TRUE(has(r.err, "error: The disc image can't be read:\n" + c.disc + "\n\n" + c.says)) << r.err;
+    EXPECT_TRUE(has(r.err, "Start tarecomp with --launcher to choose it, or set disc= under [game] in tarecomp.ini."))
+        << r.err;
+  }
+}
+
+TEST_F(MainProgram, LogStartsWithTheVersionAndKeepsThePreviousRun) {
+  run({"--disc", "first.cue"});
+  run({"--disc", "second.cue", "--no-pgxp"});
+  std::string now = log(), before = read_file(rt_utf8(start / "tarecomp.log.1"));
+  std::string head = std::string("Torvi Ancala Enhanced ") + app_version() + ", ";
+  EXPECT_EQ(now.rfind(head, 0), 0u) << now;
+  EXPECT_EQ(before.rfind(head, 0), 0u) << before;
+  EXPECT_TRUE(has(now.substr(0, now.find('\n')), ", command line: tarecomp --disc second.cue --no-pgxp")) << now;
+  EXPECT_TRUE(has(before, "first.cue")) << before;
+  EXPECT_FALSE(has(before, "second.cue")) << before;
+  // A date between the version and the command line: 2025-01-31 12:00:00.
+  std::string date = now.substr(head.size(), 19);
+  EXPECT_TRUE(date.size() == 19 && date[4] == '-' && date[7] == '-' && date[10] == ' ' && date[13] == ':') << now;
+}
+
+}  // namespace
