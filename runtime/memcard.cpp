@@ -232,9 +232,9 @@ bool save() {
   }
   ReplaceResult r = file_replace(path, img, kCardSize);
   if (r.step == ReplaceStep::kOpen)
-    rt_log(0, "memory card: cannot write %s: %s", file_replace_temp(path).c_str(), r.why.c_str());
+    rt_log(0, "memory card: cannot write %s: %s", r.temp.c_str(), r.why.c_str());
   else if (r.step == ReplaceStep::kWrite)
-    rt_log(0, "memory card: writing %s failed", file_replace_temp(path).c_str());
+    rt_log(0, "memory card: writing %s failed", r.temp.c_str());
   else if (r.step == ReplaceStep::kRename)
     rt_log(0, "memory card: cannot replace %s: %s", path.c_str(), r.why.c_str());
   return bool(r);
