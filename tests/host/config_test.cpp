@@ -554,12 +554,14 @@ TEST_F(ConfigTest, FileThatCannotBeCreatedLeavesTheDefaultsInForce) {
   EXPECT_EQ(config_int("input.vibration", 0), 100);
 }
 
+#ifndef _WIN32
 // A settings file whose name leaves no room for its temporary's longer name
 // (the system's limit on one name), so the temporary cannot be made while
 // the file itself reads as usual.
 std::string name_without_room(const std::string& stem) {
   return stem + std::string(250 - stem.size(), 'x') + ".ini";
 }
+#endif
 
 TEST_F(ConfigTest, FailedTemporaryLeavesFileAndMapUnchanged) {
 #ifdef _WIN32
