@@ -7,6 +7,7 @@
 #include "launcher/jsonlite.h"
 #include "tests/launcher/launcher_kit.h"
 #include "tests/launcher/update_kit.h"
+#include "tests/kit/peak_memory.h"
 
 #include "host/config.h"
 #include "launcher/launcher.h"
@@ -18,12 +19,6 @@
 #include <map>
 #include <thread>
 
-#ifdef _WIN32
-#include <windows.h>
-#include <psapi.h>
-#else
-#include <sys/resource.h>
-#endif
 #include <string>
 #include <vector>
 
@@ -34,18 +29,6 @@ namespace {
 
 const std::string kNotAllowed = "The downloaded update has a file name that is not allowed: ";
 
-// The process's peak memory so far, in MiB.
-uint64_t peak_memory_mib() {
-#ifdef _WIN32
-  PROCESS_MEMORY_COUNTERS c{};
-  if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c)) return 0;
-  return uint64_t(c.PeakWorkingSetSize) >> 20;
-#else
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return uint64_t(u.ru_maxrss) >> 10;  // KiB on Linux
-#endif
-}
 
 // A game folder with the player's files and the program's, and a package
 // that replaces some, adds some in new folders and brings a new program.
