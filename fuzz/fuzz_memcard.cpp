@@ -79,12 +79,19 @@ bool block_same(const uint8_t* a, const uint8_t* b, int n) {
 }
 
 // Every block outside `allowed`, the header frame and the frames after the
-// directory are unchanged.
-void check_rest(const uint8_t* before, const uint8_t* after, const std::array<bool, kBlocks + 1>& allowed) {
+// directory are unchanged. Then the copy `before` takes the allowed blocks
+// over, so that it is the card again without copying the whole image per call.
+void check_rest(uint8_t* before, const uint8_t* after, const std::array<bool, kBlocks + 1>& allowed) {
   FUZZ_CHECK(std::memcmp(before, after, 128) == 0);
   FUZZ_CHECK(std::memcmp(before + 16 * 128, after + 16 * 128, kCardBlock - 16 * 128) == 0);
-  for (int b = 1; b <= kBlocks; ++b)
-    if (!allowed[size_t(b)]) FUZZ_CHECK(block_same(before, after, b));
+  for (int b = 1; b <= kBlocks; ++b) {
+    if (!allowed[size_t(b)]) {
+      FUZZ_CHECK(block_same(before, after, b));
+      continue;
+    }
+    std::memcpy(before + b * 128, after + b * 128, 128);
+    std::memcpy(before + b * kCardBlock, after + b * kCardBlock, kCardBlock);
+  }
 }
 
 }  // namespace
@@ -108,7 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (uint32_t i = 0; i < kCardBlock; ++i) c[b * kCardBlock + i] = uint8_t(b * 37 + i * 7);
     return c;
   }();
-  std::vector<uint8_t> card(blank);
+  // Buffers made once: a fresh large block per call is an mmap and page
+  // faults under the sanitizer, which would cost more than the calls.
+  static std::vector<uint8_t> card(kCardSize), before(kCardSize), got;
+  std::memcpy(card.data(), blank.data(), kCardSize);
   std::memcpy(card.data() + 128, data, size < kDirBytes ? size : kDirBytes);
   fuzz::put_file("card.mcd", card);
   mc_init(path);
@@ -133,11 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string name;
   };
   std::vector<Open> open;
-  std::vector<uint8_t> before(kCardSize);
-  std::vector<uint8_t> got;
+  std::memcpy(before.data(), card.data(), kCardSize);
   for (size_t at = kDirBytes; at + 2 <= size && at < kDirBytes + 64; at += 2) {
     uint8_t op = data[at], arg = data[at + 1];
-    std::memcpy(before.data(), mc_image(), kCardSize);
     const std::string& name = names[arg % names.size()];
     const Open* o = open.empty() ? nullptr : &open[arg % open.size()];
     int first = first_of(before.data(), name);
@@ -194,8 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
     }
-    check_rest(before.data(), mc_image(), allowed);
     if (damaged) FUZZ_CHECK(std::memcmp(before.data(), mc_image(), kCardSize) == 0);
+    check_rest(before.data(), mc_image(), allowed);
   }
   for (const Open& f : open) mc_close(f.fd);
   return 0;

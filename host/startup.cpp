@@ -179,7 +179,7 @@ bool release_offer(UpdateInfo& offer) {
     return false;
   }
   rt_log(0, "update check: latest %s, this %s", info.version.c_str(), app_version());
-  if (!info.newer || info.version == config_str("update.skip", "")) return false;
+  if (!info.newer || update_skip_matches(info.version, config_str("update.skip", ""))) return false;
   offer = info;
   return true;
 }

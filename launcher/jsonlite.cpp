@@ -126,10 +126,11 @@ std::string Parser::string() {
 Json Parser::value(int depth) {
   Json v;
   while (cur < end && space(*cur)) ++cur;
-  if (cur >= end || depth > kMaxDepth) {
+  if (cur >= end || depth > kMaxDepth || values_left == 0) {
     failed = true;
     return v;
   }
+  --values_left;
   auto skip = [this] {
     while (cur < end && space(*cur)) ++cur;
   };

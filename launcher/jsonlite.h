@@ -32,10 +32,15 @@ struct Json {
   const std::string& text() const;
 };
 
+// The most values one parse reads. A value costs about a hundred bytes of
+// tree, many times its text; a document with more is refused.
+constexpr size_t kMaxValues = 65536;
+
 struct Parser {
   const char* cur = nullptr;
   const char* end = nullptr;
   bool failed = false;
+  size_t values_left = kMaxValues;
 
   Json value(int depth);
   std::string string();

@@ -170,6 +170,8 @@ uint32_t pad_bits(uint32_t buttons, int stick_x, int stick_y) {
   return buttons;
 }
 
+bool LauncherHost::confirm(const std::wstring&) { return false; }
+
 bool LauncherHost::start_worker(std::thread& thread, std::function<void()> body) {
   try {
     thread = std::thread(std::move(body));
@@ -278,6 +280,9 @@ void Launcher::build(const std::string& ini_path, const UpdateInfo* offer) {
   if (!uinfo.name.empty() && uinfo.name != uinfo.version && uinfo.name != "v" + uinfo.version)
     offer_name = widen_utf8(utf8_prefix(uinfo.name, 0, uinfo.name.size()));
   offer_summary = notes_summary(uinfo.notes);
+  offer_source.clear();
+  if (!uinfo.own_source)
+    offer_source = L"From " + widen_utf8(uinfo.source) + L", not the game's own releases.";
   flash.clear();
   flash_tone = kToneNeutral;
   H = uinfo.newer ? 650.0f : 580.0f;
@@ -384,6 +389,15 @@ void Launcher::activate(int index) {
     }
     case kUpdate:
       if (!uinfo.download_url.empty()) {
+        // Another source came from the settings file, which players pass
+        // around: its program runs only when the player says so.
+        if (!uinfo.own_source &&
+            !host.confirm(L"This update comes from " + widen_utf8(uinfo.source) +
+                          L", which is not where the game's own releases are published. Its installer or "
+                          L"program will run on this computer.\n\nDownload and install it anyway?")) {
+          set_flash(L"The update was not downloaded.", kToneNeutral);
+          break;
+        }
         start_update();
       } else if (updater.page_allowed && updater.page_allowed(uinfo.page_url)) {
         host.open_page(widen_utf8(uinfo.page_url));
@@ -393,9 +407,14 @@ void Launcher::activate(int index) {
       }
       break;
     case kSkip:
-      config_set(ini, "update", "skip", uinfo.version);
-      set_flash(L"Version " + widen_utf8(uinfo.version) + L" will not be offered again.", kToneSuccess);
-      ws[size_t(first_of(kSkip))].enabled = false;
+      if (config_set(ini, "update", "skip", update_skip_value(uinfo.version))) {
+        set_flash(L"Version " + widen_utf8(uinfo.version) + L" will not be offered again.", kToneSuccess);
+        ws[size_t(first_of(kSkip))].enabled = false;
+      } else {
+        set_flash(L"The choice could not be saved: the settings file cannot be written, so this version will "
+                  L"be offered again.",
+                  kToneError);
+      }
       break;
     case kAbout:
       host.about_box(about_text());
@@ -595,6 +614,14 @@ void Launcher::phase_step() {
     case kFinished:
       up_phase.store(kIdle);
       quit_for_update = true;
+      // An unpacked update took its zip; a started installer still runs
+      // from the folder, which the system's clean-up of temporary files takes.
+      if (uinfo.is_zip && !up_folder.empty()) {
+        if (up_thread.joinable()) up_thread.join();
+        std::error_code ec;
+        fs::remove_all(up_folder, ec);
+        up_folder.clear();
+      }
       host.destroy();
       break;
     case kFailed:
@@ -631,11 +658,14 @@ Updater updater_over(const UpdateEnv& env) {
     std::mutex lock;
     fs::path path;
     std::string digest;
-    std::string take(const fs::path& file) {
+    bool silent = false;
+    std::string take(const fs::path& file, bool* silent_out = nullptr) {
       std::lock_guard<std::mutex> hold(lock);
       std::string d = file == path ? digest : std::string();
+      if (silent_out) *silent_out = silent && !d.empty();
       path.clear();
       digest.clear();
+      silent = false;
       return d;
     }
   };
@@ -648,6 +678,8 @@ Updater updater_over(const UpdateEnv& env) {
     std::lock_guard<std::mutex> hold(verified->lock);
     verified->path = target;
     verified->digest = digest;
+    // Only the build's own releases install without the installer's pages.
+    verified->silent = info.own_source && update_repo_is_own(info.source);
     return true;
   };
   u.apply_zip = [env, verified](const fs::path& zip, const Progress& progress, std::string& error) {
@@ -657,8 +689,9 @@ Updater updater_over(const UpdateEnv& env) {
                             [&progress](uint64_t done, uint64_t total) { progress(done, total); }, error);
   };
   u.run_installer = [env, verified](const fs::path& path) {
-    std::string digest = verified->take(path);
-    return !digest.empty() && update_run_installer(env, path.wstring(), digest);
+    bool silent = false;
+    std::string digest = verified->take(path, &silent);
+    return !digest.empty() && update_run_installer(env, path.wstring(), digest, silent);
   };
   u.restart = [env] { return update_restart(env); };
   u.page_allowed = [env](const std::string& url) { return update_page_allowed(env.web_base, url, update_repo()); };

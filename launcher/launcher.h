@@ -110,6 +110,9 @@ class LauncherHost {
   virtual bool alive() = 0;
   // Starts the update worker; false when no thread could be made.
   virtual bool start_worker(std::thread& thread, std::function<void()> body);
+  // Asks the player a yes-or-no question; true for yes. A window that
+  // cannot ask answers no.
+  virtual bool confirm(const std::wstring& text);
 };
 
 // The updater's calls that the offer drives. `progress(done, total)` answers
@@ -200,6 +203,8 @@ struct Launcher {
   // The offer's name line (empty when it only repeats the version) and notes
   // summary, made once per offer.
   std::wstring offer_name, offer_summary;
+  // Names the offer's source when it is not the build's own; else empty.
+  std::wstring offer_source;
   float H = 580, PILL_T = 464, PILL_B = 498, PLAY_T = 516, PLAY_B = 564;
   Rect disc_box{}, update_box{};
 

@@ -176,6 +176,10 @@ void second_card(Painter& p, const Launcher& l) {
     p.text(l.offer_name, Font::Body, {UL, UT + 24, UR, UT + 44}, kOrange);
     y0 = UT + 50;
   }
+  if (!l.offer_source.empty()) {
+    p.text(l.offer_source, Font::Body, {UL, y0 - 4, UR, y0 + 16}, kErrorText);
+    y0 += 22;
+  }
   p.wrapped(l.offer_summary, Font::Hint, {UL, y0 + 4, UR, UB - 44}, kBody);
 
   int phase = l.up_phase.load();

@@ -125,6 +125,9 @@ class WindowHost final : public LauncherHost {
   void about_box(const std::wstring& text) override {
     MessageBoxW(wnd, text.c_str(), L"About", MB_ICONINFORMATION);
   }
+  bool confirm(const std::wstring& text) override {
+    return MessageBoxW(wnd, text.c_str(), L"Update", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+  }
   void open_page(const std::wstring& url) override {
     ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }

@@ -42,31 +42,34 @@ void make_folder(const std::string& path) {
   std::filesystem::create_directories(path, ec);
 }
 
-// The origin of an https address: its host in lower case and its port, or
-// false when the address is not https or its authority is not plain (a user
-// part, an empty host, a port that is no number).
-bool https_origin(const std::string& url, std::string& host, int& port) {
-  if (!starts_https(url)) return false;
-  size_t end = url.find_first_of("/?#", 8);
-  std::string authority = url.substr(8, end == std::string::npos ? std::string::npos : end - 8);
-  for (char c : authority) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u >= 0x7F || c == '@' || c == '\\') return false;
+// Keeps the picture cache within its size: the least recently used files
+// go first, never `keep`.
+void trim_cache(const std::string& folder, const std::string& keep) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  struct Entry {
+    fs::file_time_type when;
+    uint64_t size;
+    fs::path path;
+  };
+  std::vector<Entry> files;
+  uint64_t total = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code e;
+    if (!it->is_regular_file(e)) continue;
+    Entry f{it->last_write_time(e), it->file_size(e), it->path()};
+    if (e) continue;
+    total += f.size;
+    files.push_back(std::move(f));
   }
-  port = 443;
-  size_t colon = authority.rfind(':');
-  if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
-    std::string digits = authority.substr(colon + 1);
-    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
-      return false;
-    port = std::stoi(digits);
-    authority.resize(colon);
+  if (total <= kPictureCacheCap) return;
+  std::sort(files.begin(), files.end(), [](const Entry& x, const Entry& y) { return x.when < y.when; });
+  fs::path kept(keep);
+  for (const Entry& f : files) {
+    if (total <= kPictureCacheCap) break;
+    if (fs::equivalent(f.path, kept, ec)) continue;
+    if (fs::remove(f.path, ec)) total -= f.size;
   }
-  if (authority.empty()) return false;
-  for (char& c : authority)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  host = authority;
-  return true;
 }
 
 // An address of a picture the pass may fetch: printable ASCII without spaces.
@@ -83,7 +86,10 @@ void load_picture(NewsState& s, const NewsEnv& env, const std::string& url) {
   const std::string name = picture_cache_path(url);
   const std::string path = env.root + name;
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    // Used again: the cache's trimming takes it last.
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+  } else {
     std::string body, error;
     uint32_t status = https_get_text(env.net, url, body, error, kPictureCap);
     if (status != 200 || body.empty()) {
@@ -92,6 +98,7 @@ void load_picture(NewsState& s, const NewsEnv& env, const std::string& url) {
     }
     make_folder(env.root + "cache/news_img");
     if (!file_replace(path, body.data(), body.size())) return;
+    trim_cache(env.root + "cache/news_img", path);
   }
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
@@ -101,6 +108,11 @@ void load_picture(NewsState& s, const NewsEnv& env, const std::string& url) {
     std::filesystem::remove(path, ec);  // the next run downloads it again
     return;
   }
+  if (rgba.size() > kPictureBytesPerRun - s.pic_bytes) {
+    rt_log(0, "news: picture %s: over this run's picture memory", url.c_str());
+    return;
+  }
+  s.pic_bytes += rgba.size();
   premultiply(rgba);
   news_store_picture(s, url, w, h, std::move(rgba));
 }
@@ -147,10 +159,12 @@ void premultiply(std::vector<uint8_t>& rgba) {
 }
 
 bool news_same_origin(const std::string& base, const std::string& url) {
+  // The fetch's own reading of the address, so that the host checked is the
+  // host reached.
   std::string base_host, host;
   int base_port = 0, port = 0;
-  return https_origin(base, base_host, base_port) && https_origin(url, host, port) && host == base_host &&
-         port == base_port;
+  return https_host_port(base + "/", base_host, base_port) && https_host_port(url, host, port) &&
+         host == base_host && port == base_port;
 }
 
 void news_start(NewsState& s, const NewsEnv& env) {
@@ -210,9 +224,10 @@ void load_pics(NewsState& s, const NewsEnv& env, const std::string& base) {
     std::lock_guard<std::mutex> lock(s.mu);
     for (const std::vector<NewsItem>& feed : s.feed)
       for (const NewsItem& item : feed) {
+        size_t first = urls.size();
         if (!item.image.empty()) urls.push_back(item.image);
         for (const NewsBlock& b : item.body)
-          if (b.kind == NewsBlock::Picture) urls.push_back(b.text);
+          if (b.kind == NewsBlock::Picture && urls.size() - first < kPicturesPerItem) urls.push_back(b.text);
       }
   }
   for (const std::string& url : urls) {
@@ -222,6 +237,8 @@ void load_pics(NewsState& s, const NewsEnv& env, const std::string& base) {
     // Only from the news site itself: a feed cannot send the program to
     // another host, or to a plain http one.
     if (!starts_https(url) || !plain_address(url) || !news_same_origin(base, url)) continue;
+    if (s.pics_handled >= kPicturesPerRun) break;
+    ++s.pics_handled;
     load_picture(s, env, url);
   }
 }

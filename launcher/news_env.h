@@ -23,6 +23,13 @@ constexpr uint64_t kFeedCap = 2u << 20;     // a feed document, downloaded or ca
 constexpr uint64_t kPictureCap = 8u << 20;  // a picture file
 constexpr int kPictureMaxSide = 4096;       // pixels, either way
 constexpr size_t kFeedItemCap = 256;        // items kept per feed
+// What the pictures of the news may cost: addresses taken from one item,
+// pictures fetched or read from the cache in one run, decoded bytes kept in
+// one run, and the picture cache on disk (the least recently used go first).
+constexpr size_t kPicturesPerItem = 8;
+constexpr size_t kPicturesPerRun = 64;
+constexpr uint64_t kPictureBytesPerRun = 96u << 20;
+constexpr uint64_t kPictureCacheCap = 64u << 20;
 
 // One decoded picture: premultiplied RGBA rows; `rgba` is empty once taken.
 struct Pic {
@@ -39,6 +46,8 @@ struct NewsState {
   std::vector<NewsItem> feed[2];
   std::unordered_map<std::string, Pic> pics;
   std::unordered_map<std::string, bool> pic_tried;  // the news thread's alone
+  size_t pics_handled = 0;     // pictures fetched or read this run (news thread)
+  uint64_t pic_bytes = 0;      // decoded bytes stored this run (news thread)
   std::atomic<bool> started{false};
   // Raised when the news thread has finished (the tests wait for it).
   std::mutex done_mu;

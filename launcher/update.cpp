@@ -6,6 +6,7 @@
 
 #include "host/config.h"
 #include "render/zip.h"
+#include "runtime/log.h"
 
 #include <cctype>
 #include <cerrno>
@@ -22,7 +23,9 @@
 namespace {
 
 constexpr const char* kUpdateDefaultRepo = TA_UPDATE_REPO;
-constexpr uint64_t kReleaseBodyCap = 8u << 20;
+// A release answer is a few tens of KiB; the tree costs many times its text,
+// so a larger one is refused before it is read.
+constexpr uint64_t kReleaseBodyCap = 1u << 20;
 constexpr uint64_t kChecksumCap = 4096;
 constexpr uint64_t kUnpackCap = uint64_t(1) << 30;
 constexpr size_t kEntryCountCap = 10000;
@@ -32,6 +35,14 @@ constexpr int kCleanupWaitMs = 50;
 const wchar_t* const kStaging = L".update-new";
 const wchar_t* const kSetAside = L".update-old";
 const wchar_t* const kKept = L".update-kept";
+// Inside the set-aside folder: the replaced files, the journal of the moves
+// (written and put on the disk before the first one) and the mark that the
+// switch is complete.
+const wchar_t* const kAsideFiles = L"files\\";
+const wchar_t* const kJournal = L"journal";
+const wchar_t* const kSwitched = L"switched";
+const char* const kJournalHead = "TA update journal 1";
+constexpr int kKeptNames = 100;
 const wchar_t* const kInstallerSwitches = L"/SILENT /SUPPRESSMSGBOXES /NORESTART /SP-";
 
 const char* const kNotChanged = " Nothing was changed.";
@@ -70,8 +81,29 @@ bool plain_address(const std::string& url) {
   return true;
 }
 
+// The rest of an address after its checked prefix must name a path below
+// it as it stands: no query or fragment, no dot segments and no escaped
+// dot, slash or backslash that a server would read as one.
+bool plain_rest(const std::string& rest) {
+  if (rest.find_first_of("?#") != std::string::npos) return false;
+  for (size_t at = rest.find('%'); at != std::string::npos; at = rest.find('%', at + 1)) {
+    std::string code = rest.substr(at + 1, 2);
+    for (char& c : code) c = lower(c);
+    if (code == "2e" || code == "2f" || code == "5c") return false;
+  }
+  size_t start = 0;
+  for (;;) {
+    size_t slash = rest.find('/', start);
+    std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part == "." || part == "..") return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
 bool address_under(const std::string& url, const std::string& prefix) {
-  return plain_address(url) && url.size() > prefix.size() && starts_with_nocase(url, prefix);
+  return plain_address(url) && url.size() > prefix.size() && starts_with_nocase(url, prefix) &&
+         plain_rest(url.substr(prefix.size()));
 }
 
 std::string releases_prefix(const std::string& web_base, const std::string& repo) {
@@ -109,7 +141,9 @@ uint64_t byte_count(const jsonlite::Json& v) {
 uint32_t fetch(const UpdateEnv& env, const std::string& url, const char* accept, uint64_t& content_length,
                const HttpData& on_data, std::string& error) {
   content_length = 0;
-  if (!starts_with_nocase(url, "https://") || url.size() == 8) {
+  std::string host;
+  int port = 0;
+  if (!https_host_port(url, host, port)) {
     error = "Bad update address: " + url;
     return 0;
   }
@@ -173,17 +207,21 @@ bool device_name(const std::string& part) {
   static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
   for (const char* d : kDevices)
     if (equals_nocase(stem, d)) return true;
-  if (stem.size() == 4 && (starts_with_nocase(stem, "COM") || starts_with_nocase(stem, "LPT")) &&
-      stem[3] >= '0' && stem[3] <= '9')
-    return true;
-  return false;
+  if (stem.size() < 4 || !(starts_with_nocase(stem, "COM") || starts_with_nocase(stem, "LPT"))) return false;
+  std::string n = stem.substr(3);
+  // Windows takes the superscript digits one, two and three as ports too.
+  return (n.size() == 1 && n[0] >= '0' && n[0] <= '9') || n == "\xC2\xB9" || n == "\xC2\xB2" || n == "\xC2\xB3";
 }
 
 // A package name below the root that may be unpacked: relative, no drive, no
 // part that climbs, names Windows would change or refuse, or control
-// characters; the staged path then stays inside the staging folder.
+// characters; the staged path then stays inside the staging folder. Names
+// are ASCII alone: Windows folds the case of other letters by its own table,
+// so two names we tell apart could be one file there.
 bool name_allowed(const std::string& rel) {
   if (rel.empty() || rel[0] == '/' || rel[0] == '\\' || rel.find(':') != std::string::npos) return false;
+  for (char c : rel)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
   int depth = 0;
   size_t start = 0;
   for (;;) {
@@ -220,40 +258,204 @@ std::wstring fold_case(const std::wstring& rel) {
   return out;
 }
 
-// The updater's own folders in the game folder.
-bool reserved(const std::wstring& folded) {
-  for (const wchar_t* own : {L".update-new", L".update-old", L".update-kept"}) {
-    std::wstring o = own;
-    if (folded == o || folded.compare(0, o.size() + 1, o + L"\\") == 0) return true;
-  }
-  return false;
+// The updater's own folders in the game folder (".update-" and anything).
+bool reserved(const std::wstring& folded) { return folded.compare(0, 8, L".update-") == 0; }
+
+// The player's files, which live in the game folder when it is the data
+// folder too: settings, logs, the memory card and saves, screenshots, caches.
+bool players_file(const std::wstring& folded) {
+  std::wstring top = folded.substr(0, folded.find(L'\\'));
+  bool is_folder = top.size() < folded.size();
+  if (is_folder) return top == L"saves" || top == L"screenshots" || top == L"cache";
+  return top.compare(0, 12, L"tarecomp.ini") == 0 || top == L"tarecomp.log" || top == L"prepare.log";
 }
 
 // One file of a package on its way into the game folder.
 struct Item {
   std::wstring rel;
   bool is_program = false;
-  bool set_aside = false;   // the game folder's file moved to the set-aside folder
-  bool placed = false;      // the new file moved into the game folder
-  std::vector<std::wstring> made;  // folders made for it, outermost first
 };
 
-// Makes the folders above `path` that do not exist, recording them.
-void make_parents(UpdateFiles& files, const std::wstring& base, const std::wstring& rel,
-                  std::vector<std::wstring>& made) {
+// What an update moves, as its journal records it. Every path is relative
+// to the game folder and was checked as a package name.
+struct Plan {
+  std::vector<std::wstring> made;      // folders it makes, outermost first
+  std::vector<std::wstring> replaced;  // files it replaces, in the order they move
+  std::vector<bool> is_new;            // per file: none was there before
+  std::wstring program;                // the staged program, empty when none; moves last
+};
+
+struct Places {
+  std::wstring folder, program, old_program, staging, aside, aside_files;
+  explicit Places(const std::wstring& game_folder, const std::wstring& program_path)
+      : folder(game_folder),
+        program(program_path),
+        old_program(program_path + L".old"),
+        staging(game_folder + kStaging + L"\\"),
+        aside(game_folder + kSetAside + L"\\"),
+        aside_files(aside + kAsideFiles) {}
+};
+
+// Makes the folders above `path` that do not exist.
+void make_parents(UpdateFiles& files, const std::wstring& base, const std::wstring& rel) {
   for (size_t at = rel.find(L'\\'); at != std::wstring::npos; at = rel.find(L'\\', at + 1)) {
     if (at == 0 || rel[at - 1] == L'\\') continue;
     std::wstring dir = base + rel.substr(0, at);
-    if (!files.exists(dir)) {
-      files.make_dirs(dir);
-      made.push_back(dir);
+    if (!files.exists(dir)) files.make_dirs(dir);
+  }
+}
+
+// A whole small file; false when it cannot be read or is larger than `cap`.
+bool read_small(UpdateFiles& files, const std::wstring& path, size_t cap, std::string& out) {
+  std::unique_ptr<UpdateHeld> in = files.hold(path);
+  if (!in) return false;
+  out.clear();
+  char buf[4096];
+  while (size_t n = in->read(buf, sizeof buf)) {
+    out.append(buf, n);
+    if (out.size() > cap) return false;
+  }
+  return !in->failed();
+}
+
+// Writes a small file and puts it on the disk.
+bool write_durable(UpdateFiles& files, const std::wstring& path, const std::string& text) {
+  std::unique_ptr<UpdateWriter> out = files.create(path);
+  if (!out) return false;
+  bool ok = out->write(text.data(), text.size()) == text.size() && out->sync();
+  return out->close() && ok;
+}
+
+std::string journal_text(const Plan& plan) {
+  std::string t = std::string(kJournalHead) + "\n";
+  for (const std::wstring& d : plan.made) t += "D " + wide_to_utf8(d) + "\n";
+  for (size_t i = 0; i < plan.replaced.size(); ++i)
+    t += (plan.is_new[i] ? "N " : "R ") + wide_to_utf8(plan.replaced[i]) + "\n";
+  if (!plan.program.empty()) t += "P " + wide_to_utf8(plan.program) + "\n";
+  return t + "end\n";
+}
+
+// The journal read back; false when it is torn (the update stopped before
+// it was on the disk, so nothing had moved) or not ours.
+bool read_journal(UpdateFiles& files, const Places& at, Plan& plan) {
+  std::string text;
+  if (!read_small(files, at.aside + kJournal, size_t(8) << 20, text)) return false;
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t nl = text.find('\n', start);
+    if (nl == std::string::npos) return false;  // a last line without its end
+    lines.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  if (lines.size() < 2 || lines.front() != kJournalHead || lines.back() != "end") return false;
+  for (size_t i = 1; i + 1 < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    std::wstring rel;
+    if (line.size() < 3 || line[1] != ' ' || !name_allowed(line.substr(2)) || !utf8_to_wide(line.substr(2), rel) ||
+        reserved(fold_case(rel)))
+      return false;
+    switch (line[0]) {
+      case 'D': plan.made.push_back(rel); break;
+      case 'N':
+      case 'R':
+        plan.replaced.push_back(rel);
+        plan.is_new.push_back(line[0] == 'N');
+        break;
+      case 'P': plan.program = rel; break;
+      default: return false;
     }
   }
+  return true;
+}
+
+// True when every file of the plan stands in the game folder: the update
+// ended but for its mark.
+bool all_in_place(UpdateFiles& files, const Places& at, const Plan& plan) {
+  for (size_t i = 0; i < plan.replaced.size(); ++i) {
+    const std::wstring& rel = plan.replaced[i];
+    if (files.exists(at.staging + rel) || !files.exists(at.folder + rel)) return false;
+    if (!plan.is_new[i] && !files.exists(at.aside_files + rel)) return false;
+  }
+  return plan.program.empty() || (!files.exists(at.staging + plan.program) && files.exists(at.program));
+}
+
+// Puts back what the plan's moves changed, from what the folders hold now:
+// the program first (it moves last), then each file in the reverse order.
+// True when everything went back.
+bool roll_back(UpdateFiles& files, const Places& at, const Plan& plan) {
+  bool back = true;
+  if (!plan.program.empty() && (!files.exists(at.program) || !files.exists(at.staging + plan.program)) &&
+      files.exists(at.old_program))
+    back &= files.move(at.old_program, at.program) == 0;
+  for (size_t k = plan.replaced.size(); k-- > 0;) {
+    const std::wstring& rel = plan.replaced[k];
+    if (!plan.is_new[k]) {
+      // Still in the set-aside folder means it was moved away.
+      if (files.exists(at.aside_files + rel)) back &= files.move(at.aside_files + rel, at.folder + rel) == 0;
+    } else if (!files.exists(at.staging + rel) && files.exists(at.folder + rel)) {
+      back &= files.remove(at.folder + rel) == 0;
+    }
+  }
+  for (size_t m = plan.made.size(); m-- > 0;)
+    if (files.exists(at.folder + plan.made[m])) files.remove_tree(at.folder + plan.made[m]);
+  return back;
+}
+
+// After a failed put-back the set-aside copies are all the player has left:
+// they move to a folder name not yet used, never over an earlier one, and
+// stay where they are when even that fails. The folder that holds them.
+std::wstring keep_aside(UpdateFiles& files, const Places& at) {
+  std::wstring aside = at.folder + kSetAside;
+  for (int i = 1; i <= kKeptNames; ++i) {
+    std::wstring kept = at.folder + kKept + (i == 1 ? std::wstring() : L"-" + std::to_wstring(i));
+    if (files.exists(kept)) continue;
+    return files.move(aside, kept) == 0 ? kept : aside;
+  }
+  return aside;
+}
+
+// An update that stopped half-way (the program ended, the machine lost
+// power): finished when every new file is in place, else rolled back. False
+// when the set-aside folder could not be settled and was kept.
+bool settle_interrupted(UpdateFiles& files, const Places& at) {
+  std::wstring aside = at.folder + kSetAside;
+  if (!files.exists(aside)) return true;
+  Plan plan;
+  if (!files.exists(at.aside + kSwitched) && read_journal(files, at, plan)) {
+    if (all_in_place(files, at, plan)) {
+      write_durable(files, at.aside + kSwitched, "switched\n");
+      rt_log(0, "update: the interrupted update was finished");
+    } else if (roll_back(files, at, plan)) {
+      rt_log(0, "update: the interrupted update was rolled back");
+    } else {
+      std::string kept = wide_to_utf8(keep_aside(files, at));
+      rt_log(0, "update: the interrupted update could not be wholly rolled back; the replaced files are in %s",
+             kept.c_str());
+      return false;
+    }
+  }
+  files.remove_tree(aside);
+  return true;
 }
 
 }  // namespace
 
 const char* app_version() { return TA_VERSION; }
+
+std::string update_skip_value(const std::string& version) {
+  bool keeps = version.find_first_of(";\r\n") == std::string::npos && !version.empty() &&
+               version.front() != ' ' && version.front() != '\t' && version.back() != ' ' && version.back() != '\t';
+  if (keeps) return version;
+  std::unique_ptr<UpdateHash> h = sha256_ours();
+  h->add(version.data(), version.size());
+  uint8_t d[32];
+  h->finish(d);
+  return "sha256:" + hex(d, 32);
+}
+
+bool update_skip_matches(const std::string& version, const std::string& stored) {
+  return !stored.empty() && (stored == version || stored == update_skip_value(version));
+}
 
 std::string update_repo() { return config_str("update.repo", kUpdateDefaultRepo); }
 
@@ -309,6 +511,35 @@ bool update_repo_valid(const std::string& repo) {
     unsigned char u = static_cast<unsigned char>(c);
     if (!std::isalnum(u) && c != '-' && c != '.' && c != '_' && c != '/') return false;
   }
+  // A part of dots alone would climb the service's paths ("../..").
+  for (const std::string& part : {repo.substr(0, slash), repo.substr(slash + 1)})
+    if (part.find_first_not_of('.') == std::string::npos) return false;
+  return true;
+}
+
+const char* update_own_repo() { return kUpdateDefaultRepo; }
+
+bool update_repo_is_own(const std::string& repo) { return equals_nocase(repo, kUpdateDefaultRepo); }
+
+bool https_host_port(const std::string& url, std::string& host, int& port) {
+  if (!starts_with_nocase(url, "https://")) return false;
+  size_t slash = url.find('/', 8);
+  if (slash == std::string::npos) return false;
+  std::string authority = url.substr(8, slash - 8);
+  size_t colon = authority.find(':');
+  std::string name = authority.substr(0, colon);
+  if (name.empty() || name.size() > 253) return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') return false;
+  port = 443;
+  if (colon != std::string::npos) {
+    std::string digits = authority.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    port = std::atoi(digits.c_str());
+    if (port == 0 || port > 65535) return false;
+  }
+  host.clear();
+  for (char c : name) host += lower(c);
   return true;
 }
 
@@ -374,15 +605,24 @@ UpdateInfo update_check(const UpdateEnv& env, const std::string& repo) {
     info.error = "The update source \"" + repo + "\" is not a GitHub repository name.";
     return info;
   }
+  info.source = repo;
+  info.own_source = update_repo_is_own(repo);
   std::string body, error;
   uint64_t length = 0;
+  bool too_long = false;
   uint32_t status = fetch(env, env.api_base + "/repos/" + repo + "/releases/latest", "application/vnd.github+json",
                           length,
                           [&](const char* data, uint64_t n) {
+                            too_long = length > kReleaseBodyCap || n > kReleaseBodyCap - body.size();
+                            if (too_long) return false;
                             body.append(data, size_t(n));
-                            return body.size() < kReleaseBodyCap;
+                            return true;
                           },
                           error);
+  if (too_long) {
+    info.error = "GitHub's answer is larger than any release's, so it was not read.";
+    return info;
+  }
   switch (status) {
     case 0: info.error = error; return info;
     case 200: break;
@@ -531,119 +771,152 @@ bool update_apply_zip(const UpdateEnv& env, const std::wstring& zip, const std::
     return false;
   }
 
-  std::wstring staging = folder + kStaging, aside = folder + kSetAside;
-  files.remove_tree(staging);
-  files.make_dirs(staging);
-  if (!files.exists(staging)) {
+  // The names first, so that a refused package changes nothing on disk.
+  std::vector<Item> items;
+  std::vector<const ZipEntry*> sources;
+  std::set<std::wstring> seen;
+  for (const ZipEntry& e : entries) {
+    if (!starts_with(e.name, root)) continue;
+    std::string rel = e.name.substr(root.size());
+    std::wstring wide;
+    if (!name_allowed(rel) || !utf8_to_wide(rel, wide)) {
+      error = "The downloaded update has a file name that is not allowed: " + e.name;
+      return false;
+    }
+    for (wchar_t& c : wide)
+      if (c == L'/') c = L'\\';
+    std::wstring folded = fold_case(wide);
+    // Two entries for one file of the game folder (Windows ignores letter
+    // case), or one inside the updater's own folders, would overwrite what
+    // was set aside.
+    if (!seen.insert(folded).second || reserved(folded)) {
+      error = "The downloaded update has a file name that is not allowed: " + e.name;
+      return false;
+    }
+    if (players_file(folded)) {
+      error = "The downloaded update would replace a file of the player's (" + e.name + "), so it was not installed.";
+      return false;
+    }
+    items.push_back({wide, equals_nocase(rel, "tarecomp.exe")});
+    sources.push_back(&e);
+  }
+
+  const Places at(folder, program);
+  // What an earlier update left must be settled before this one sets files aside.
+  if (!settle_interrupted(files, at)) {
+    error = "An earlier update's files are still in the folder " + wide_to_utf8(keep_aside(files, at)) +
+            ". Move them out of the game's folder and try again.";
+    return false;
+  }
+  files.remove_tree(folder + kStaging);
+  files.make_dirs(folder + kStaging);
+  if (!files.exists(folder + kStaging)) {
     error = "Could not write to the game's folder (" + wide_to_utf8(folder) +
             "). Move the game somewhere you can write to, or unzip the update there yourself.";
     return false;
   }
-  staging += L'\\';
-  aside += L'\\';
-  auto fail = [&](std::string why) {
+  auto give_up = [&](std::string why) {
     files.remove_tree(folder + kStaging);
     files.remove_tree(folder + kSetAside);
     error = std::move(why);
     return false;
   };
 
-  std::vector<Item> items;
-  std::set<std::wstring> seen;
   std::vector<uint8_t> bytes;
   const uint64_t n = entries.size();
+  size_t next = 0;
   for (uint64_t i = 0; i < n; ++i) {
-    const ZipEntry& e = entries[size_t(i)];
     progress(i, n);
-    if (!starts_with(e.name, root)) continue;
-    std::string rel = e.name.substr(root.size());
-    Item item;
-    std::wstring wide;
-    if (!name_allowed(rel) || !utf8_to_wide(rel, wide))
-      return fail("The downloaded update has a file name that is not allowed: " + e.name);
-    for (wchar_t& c : wide)
-      if (c == L'/') c = L'\\';
-    // Two entries for one file of the game folder (Windows ignores letter
-    // case), or one inside the updater's own folders, would overwrite what
-    // was set aside.
-    if (!seen.insert(fold_case(wide)).second || reserved(fold_case(wide)))
-      return fail("The downloaded update has a file name that is not allowed: " + e.name);
-    item.rel = wide;
-    item.is_program = equals_nocase(rel, "tarecomp.exe");
-    if (!zip_read(zip_path, e, bytes) || !zip_crc_matches(e, bytes)) return fail("The downloaded update is damaged (" + e.name + "). Try again.");
-    std::vector<std::wstring> made;
-    make_parents(files, staging, item.rel, made);
-    std::unique_ptr<UpdateWriter> out = files.create(staging + item.rel);
+    if (next == sources.size() || sources[next] != &entries[size_t(i)]) continue;
+    const ZipEntry& e = entries[size_t(i)];
+    const Item& item = items[next++];
+    if (!zip_read(zip_path, e, bytes) || !zip_crc_matches(e, bytes))
+      return give_up("The downloaded update is damaged (" + e.name + "). Try again.");
+    make_parents(files, at.staging, item.rel);
+    std::unique_ptr<UpdateWriter> out = files.create(at.staging + item.rel);
     bool written = out && out->write(bytes.data(), bytes.size()) == bytes.size();
     if (out && !out->close()) written = false;
-    if (!written) return fail("Could not unpack the update. Is the disk full?");
-    items.push_back(std::move(item));
+    if (!written) return give_up("Could not unpack the update. Is the disk full?");
   }
   progress(n, n);
   held.reset();
 
-  // All or nothing: each file the package replaces is set aside first; on
-  // any failure every file and the program go back.
-  files.make_dirs(folder + kSetAside);
-  bool program_renamed = false;
-  std::wstring old_program = program + L".old";
-  // Puts everything back; the text to end the player's message with.
-  auto roll_back = [&]() -> std::string {
-    bool back = !program_renamed || files.move(old_program, program) == 0;
-    for (size_t k = items.size(); k-- > 0;) {
-      Item& it = items[k];
-      if (it.placed && !it.set_aside) back &= files.remove(folder + it.rel) == 0;
-      if (it.set_aside) back &= files.move(aside + it.rel, folder + it.rel) == 0;
-      for (size_t m = it.made.size(); m-- > 0;) files.remove_tree(it.made[m]);
+  // All or nothing, across a stop too: the journal of the moves is on the
+  // disk before the first one, so the next start can finish or undo them;
+  // each file the package replaces is set aside first.
+  Plan plan;
+  std::set<std::wstring> made;
+  for (const Item& it : items) {
+    if (it.is_program) {
+      plan.program = it.rel;
+      continue;
     }
-    if (back) return kNotChanged;
+    for (size_t cut = it.rel.find(L'\\'); cut != std::wstring::npos; cut = it.rel.find(L'\\', cut + 1)) {
+      std::wstring dir = it.rel.substr(0, cut);
+      if (cut == 0 || it.rel[cut - 1] == L'\\' || made.count(fold_case(dir)) || files.exists(folder + dir)) continue;
+      made.insert(fold_case(dir));
+      plan.made.push_back(dir);
+    }
+    plan.replaced.push_back(it.rel);
+    plan.is_new.push_back(!files.exists(folder + it.rel));
+  }
+  files.make_dirs(at.aside_files.substr(0, at.aside_files.size() - 1));
+  if (!write_durable(files, at.aside + kJournal, journal_text(plan)))
+    return give_up("Could not write to the game's folder (" + wide_to_utf8(folder) + ").");
+
+  // Puts everything back; the text to end the player's message with.
+  auto undo = [&]() -> std::string {
+    bool back = roll_back(files, at, plan);
+    files.remove_tree(folder + kStaging);
+    if (back) {
+      files.remove_tree(folder + kSetAside);
+      return kNotChanged;
+    }
     // Never thrown away: what could not go back is all the player has left.
-    files.move(folder + kSetAside, folder + kKept);
-    return " Some files could not be put back; the old ones are in the folder " + wide_to_utf8(folder + kKept) + ".";
+    return " Some files could not be put back; the old ones are in the folder " + wide_to_utf8(keep_aside(files, at)) +
+           ".";
   };
-  for (Item& it : items) {
-    if (it.is_program) continue;
-    std::wstring dest = folder + it.rel;
+  for (size_t k = 0; k < plan.replaced.size(); ++k) {
+    const std::wstring& rel = plan.replaced[k];
     uint32_t code = 0;
-    if (files.exists(dest)) {
-      std::vector<std::wstring> made_aside;
-      make_parents(files, aside, it.rel, made_aside);
-      code = files.move(dest, aside + it.rel);
-      if (code == 0) it.set_aside = true;
+    if (!plan.is_new[k]) {
+      make_parents(files, at.aside_files, rel);
+      code = files.move(folder + rel, at.aside_files + rel);
     }
     if (code == 0) {
-      make_parents(files, folder, it.rel, it.made);
-      code = files.move(staging + it.rel, dest);
-      if (code == 0) it.placed = true;
+      make_parents(files, folder, rel);
+      code = files.move(at.staging + rel, folder + rel);
     }
     if (code != 0) {
-      std::string after = roll_back();
-      return fail("Could not replace " + wide_to_utf8(it.rel) + " (" + std::to_string(code) + ")." + after +
-                  " Close anything using the game's folder and try again.");
+      error = "Could not replace " + wide_to_utf8(rel) + " (" + std::to_string(code) + ")." + undo() +
+              " Close anything using the game's folder and try again.";
+      return false;
     }
   }
-  for (const Item& it : items) {
-    if (!it.is_program) continue;
-    files.remove(old_program);
-    uint32_t code = files.move(program, old_program);
+  if (!plan.program.empty()) {
+    files.remove(at.old_program);
+    uint32_t code = files.move(program, at.old_program);
     if (code != 0) {
-      return fail("Could not replace the game's program (" + std::to_string(code) + ")." + roll_back());
+      error = "Could not replace the game's program (" + std::to_string(code) + ")." + undo();
+      return false;
     }
-    program_renamed = true;
-    code = files.move(staging + it.rel, program);
+    code = files.move(at.staging + plan.program, program);
     if (code != 0) {
-      return fail("Could not put the new program in place (" + std::to_string(code) + ")." + roll_back());
+      error = "Could not put the new program in place (" + std::to_string(code) + ")." + undo();
+      return false;
     }
-    break;
   }
+  // The switch is complete; the replaced files go at the next start, when
+  // nothing of this run holds them any more.
+  write_durable(files, at.aside + kSwitched, "switched\n");
   files.remove_tree(folder + kStaging);
   files.remove(zip);
   return true;
 }
 
-bool update_run_installer(const UpdateEnv& env, const std::wstring& path, const std::string& digest) {
+bool update_run_installer(const UpdateEnv& env, const std::wstring& path, const std::string& digest, bool silent) {
   std::unique_ptr<UpdateHeld> held = hold_verified(env, path, digest);
-  return held && env.files->open_installer(path, kInstallerSwitches);
+  return held && env.files->open_installer(path, silent ? kInstallerSwitches : L"");
 }
 
 bool update_restart(const UpdateEnv& env) {
@@ -654,6 +927,9 @@ bool update_restart(const UpdateEnv& env) {
 void update_cleanup(const UpdateEnv& env) {
   std::wstring program, folder;
   if (!game_folder(env, program, folder)) return;
+  // First the update that may have stopped half-way: its undoing needs the
+  // old program and the staged files.
+  settle_interrupted(*env.files, Places(folder, program));
   std::wstring old_program = program + L".old";
   if (env.files->exists(old_program)) {
     // The previous program may still be ending after it started this one.
@@ -663,8 +939,7 @@ void update_cleanup(const UpdateEnv& env) {
       env.files->sleep_ms(kCleanupWaitMs);
     }
   }
-  for (const wchar_t* left : {kStaging, kSetAside})
-    if (env.files->exists(folder + left)) env.files->remove_tree(folder + left);
+  if (env.files->exists(folder + kStaging)) env.files->remove_tree(folder + kStaging);
 }
 
 uint32_t https_get_text(const UpdateEnv& env, const std::string& url, std::string& out, std::string& error,
@@ -689,8 +964,8 @@ bool update_apply_zip(const std::wstring& zip, const std::string& digest, const 
                       std::string& error) {
   return update_apply_zip(update_platform_env(), zip, digest, progress, error);
 }
-bool update_run_installer(const std::wstring& path, const std::string& digest) {
-  return update_run_installer(update_platform_env(), path, digest);
+bool update_run_installer(const std::wstring& path, const std::string& digest, bool silent) {
+  return update_run_installer(update_platform_env(), path, digest, silent);
 }
 bool update_restart() { return update_restart(update_platform_env()); }
 void update_cleanup() { update_cleanup(update_platform_env()); }

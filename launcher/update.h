@@ -22,12 +22,22 @@ struct UpdateInfo {
   std::string sha256;        // expected SHA-256 in hexadecimal, from the asset's digest
   std::string sha256_url;    // a separate checksum asset, used when `sha256` is empty
   uint64_t size = 0;         // the asset's size in bytes, 0 when unknown
+
+  // Where the offer came from: the update source asked, and whether it is
+  // the build's own (a settings file passed between players can name
+  // another; its offers say so, ask first and never install silently).
+  std::string source;
+  bool own_source = true;
 };
 
 // The build's version text ("0.9.1").
 const char* app_version();
 // Setting update.repo, the build's own release source by default.
 std::string update_repo();
+// The build's own release source (owner/name).
+const char* update_own_repo();
+// True when `repo` is the build's own release source (letter case ignored).
+bool update_repo_is_own(const std::string& repo);
 // True when version text `a` is newer than `b` (a leading v ignored,
 // dotted numbers, a version without suffix newer than the same with one).
 bool version_newer(const std::string& a, const std::string& b);
@@ -63,12 +73,20 @@ bool update_download(const UpdateInfo& info, const std::wstring& target, const U
 // running program. All or nothing: on failure every file is as it was.
 bool update_apply_zip(const std::wstring& zip, const std::string& digest, const ApplyProgress& progress,
                       std::string& error);
-// Starts the verified installer with its silent switches; does not wait.
-bool update_run_installer(const std::wstring& path, const std::string& digest);
+// Starts the verified installer, with its silent switches when `silent`;
+// does not wait.
+bool update_run_installer(const std::wstring& path, const std::string& digest, bool silent);
 // Starts the program again with this run's command line and folder.
 bool update_restart();
-// At start-up: removes what the last update left behind.
+// At start-up: finishes or rolls back an update that was stopped half-way,
+// then removes what the last update left behind.
 void update_cleanup();
+
+// The value setting update.skip keeps for `version`: the text itself when
+// the settings file can hold it, else "sha256:" and its digest.
+std::string update_skip_value(const std::string& version);
+// True when update.skip's value `stored` skips `version`.
+bool update_skip_matches(const std::string& version, const std::string& stored);
 
 // A text body of at most `max_bytes` bytes from an HTTPS address (Accept
 // application/json). The HTTP status, or 0 with the reason in `error`.

@@ -53,6 +53,8 @@ class UpdateWriter {
  public:
   virtual ~UpdateWriter() = default;
   virtual size_t write(const void* data, size_t n) = 0;  // bytes written
+  // Puts what was written on the disk before anything moves on it.
+  virtual bool sync() = 0;
   virtual bool close() = 0;
 };
 
@@ -109,15 +111,20 @@ bool update_download(const UpdateEnv& env, const UpdateInfo& info, const std::ws
                      const UpdateProgress& progress, std::string& error, std::string& digest);
 bool update_apply_zip(const UpdateEnv& env, const std::wstring& zip, const std::string& digest,
                       const ApplyProgress& progress, std::string& error);
-bool update_run_installer(const UpdateEnv& env, const std::wstring& path, const std::string& digest);
+bool update_run_installer(const UpdateEnv& env, const std::wstring& path, const std::string& digest, bool silent);
 bool update_restart(const UpdateEnv& env);
 void update_cleanup(const UpdateEnv& env);
 uint32_t https_get_text(const UpdateEnv& env, const std::string& url, std::string& out, std::string& error,
                         uint64_t max_bytes);
 bool update_page_allowed(const std::string& web_base, const std::string& url, const std::string& repo);
 
-// The update source's form: owner/name of letters, digits, - . _.
+// The update source's form: owner/name of letters, digits, - . _, neither
+// part only dots.
 bool update_repo_valid(const std::string& repo);
+// The host (lower case) and port of an https address whose authority ends
+// with "/" and holds no user part; the one reading of an address that the
+// fetch, the transports and the news pictures' same-site rule share.
+bool https_host_port(const std::string& url, std::string& host, int& port);
 // Version text as its number parts (at least three) and suffix.
 std::vector<int32_t> version_parts(const std::string& text, std::string& suffix);
 // A whole release answer read into `info` (the steps after the status).

@@ -9,6 +9,12 @@
 #include <system_error>
 #include <thread>
 
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,6 +43,13 @@ class StdWriter final : public UpdateWriter {
     if (f_) std::fclose(f_);
   }
   size_t write(const void* data, size_t n) override { return f_ ? std::fwrite(data, 1, n, f_) : 0; }
+  bool sync() override {
+#if defined(_WIN32)
+    return f_ && std::fflush(f_) == 0 && _commit(_fileno(f_)) == 0;
+#else
+    return f_ && std::fflush(f_) == 0 && fsync(fileno(f_)) == 0;
+#endif
+  }
   bool close() override {
     bool ok = f_ && std::fclose(f_) == 0;
     f_ = nullptr;

@@ -7,8 +7,11 @@
 #include <shellapi.h>
 #include <winhttp.h>
 
+#include <io.h>
+
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 #include <vector>
 
 namespace {
@@ -70,6 +73,13 @@ std::string win_error(const char* step, DWORD code) {
   return out;
 }
 
+bool same_host(const std::wstring& cracked, const std::string& checked) {
+  if (cracked.size() != checked.size()) return false;
+  for (size_t i = 0; i < cracked.size(); ++i)
+    if (std::towlower(cracked[i]) != wchar_t(checked[i])) return false;
+  return true;
+}
+
 class WinHttp final : public UpdateTransport {
  public:
   uint32_t get(const HttpRequest& req, uint64_t& content_length, const HttpData& on_data,
@@ -84,7 +94,13 @@ class WinHttp final : public UpdateTransport {
     parts.dwUrlPathLength = 2048;
     parts.lpszExtraInfo = query;
     parts.dwExtraInfoLength = 2048;
-    if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts) || parts.nScheme != INTERNET_SCHEME_HTTPS) {
+    // The host and port reached are the ones the callers checked: an
+    // address the system reads differently is refused.
+    std::string checked_host;
+    int checked_port = 0;
+    if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts) || parts.nScheme != INTERNET_SCHEME_HTTPS ||
+        !https_host_port(req.url, checked_host, checked_port) || int(parts.nPort) != checked_port ||
+        !same_host(std::wstring(host, parts.dwHostNameLength), checked_host)) {
       error = "Bad update address: " + req.url;
       return 0;
     }
@@ -197,6 +213,7 @@ class WinWriter final : public UpdateWriter {
     if (f_) fclose(f_);
   }
   size_t write(const void* data, size_t n) override { return fwrite(data, 1, n, f_); }
+  bool sync() override { return fflush(f_) == 0 && FlushFileBuffers(HANDLE(_get_osfhandle(_fileno(f_)))); }
   bool close() override {
     bool ok = fclose(f_) == 0;
     f_ = nullptr;

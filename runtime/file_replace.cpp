@@ -1,13 +1,19 @@
 #include "runtime/file_replace.h"
 #include "runtime/utf8_file.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
+#include <share.h>
 #else
 #include <unistd.h>
 #endif
@@ -24,14 +30,52 @@ bool sync_to_disk(std::FILE* f) {
 #endif
 }
 
-}  // namespace
+// A descriptor for a file that did not exist, or -1 with errno set.
+int create_new(const std::string& path) {
+#ifdef _WIN32
+  int fd = -1;
+  errno = _wsopen_s(&fd, rt_path(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYRW, _S_IREAD | _S_IWRITE);
+  return errno == 0 ? fd : -1;
+#else
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+}
 
-std::string file_replace_temp(const std::string& path) { return path + ".tmp"; }
+// Opens a new temporary beside `path`: "<file>.<unique>.tmp".
+std::FILE* open_temp(const std::string& path, std::string& temp) {
+  static std::atomic<uint64_t> serial{[] {
+    std::random_device rd;
+    return uint64_t(rd()) << 32 ^ rd();
+  }()};
+  for (int tries = 0; tries < 16; ++tries) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(serial.fetch_add(0x9E3779B97F4A7C15ull)));
+    temp = path + suffix;
+    int fd = create_new(temp);
+    if (fd >= 0) {
+#ifdef _WIN32
+      std::FILE* f = _fdopen(fd, "wb");
+      if (!f) _close(fd);
+#else
+      std::FILE* f = fdopen(fd, "wb");
+      if (!f) close(fd);
+#endif
+      if (!f) {
+        std::error_code ec;
+        std::filesystem::remove(rt_path(temp), ec);
+      }
+      return f;
+    }
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 ReplaceResult file_replace(const std::string& path, const void* data, size_t size) {
   ReplaceResult r;
-  const std::string temp = file_replace_temp(path);
-  std::FILE* f = rt_fopen(temp, "wb");
+  std::FILE* f = open_temp(path, r.temp);
   if (!f) {
     r.step = ReplaceStep::kOpen;
     r.why = std::strerror(errno);
@@ -49,11 +93,11 @@ ReplaceResult file_replace(const std::string& path, const void* data, size_t siz
     r.step = ReplaceStep::kWrite;
     r.why = err ? std::strerror(err) : "write error";
   } else {
-    std::filesystem::rename(rt_path(temp), rt_path(path), ec);
+    std::filesystem::rename(rt_path(r.temp), rt_path(path), ec);
     if (!ec) return r;
     r.step = ReplaceStep::kRename;
     r.why = ec.message();
   }
-  std::filesystem::remove(rt_path(temp), ec);
+  std::filesystem::remove(rt_path(r.temp), ec);
   return r;
 }

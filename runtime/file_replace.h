@@ -9,14 +9,13 @@ enum class ReplaceStep { kDone, kOpen, kWrite, kRename };
 
 struct ReplaceResult {
   ReplaceStep step = ReplaceStep::kDone;
-  std::string why;  // the system's reason, when it failed
+  std::string why;   // the system's reason, when it failed
+  std::string temp;  // the temporary written, for messages
   explicit operator bool() const { return step == ReplaceStep::kDone; }
 };
 
-// The temporary that `file_replace` writes beside `path`.
-std::string file_replace_temp(const std::string& path);
-
-// Writes the bytes to the temporary, puts them on the disk and renames the
-// temporary over `path`. On failure the temporary is removed and `path` is as
-// it was.
+// Writes the bytes to a new temporary beside `path`, created exclusively
+// under a name no file had (so a link planted beside the file is never
+// written through), puts them on the disk and renames the temporary over
+// `path`. On failure the temporary is removed and `path` is as it was.
 ReplaceResult file_replace(const std::string& path, const void* data, size_t size);

@@ -233,9 +233,9 @@ bool save() {
   }
   ReplaceResult r = file_replace(path, img, kCardSize);
   if (r.step == ReplaceStep::kOpen)
-    rt_log(0, "memory card: cannot write %s: %s", file_replace_temp(path).c_str(), r.why.c_str());
+    rt_log(0, "memory card: cannot write %s: %s", r.temp.c_str(), r.why.c_str());
   else if (r.step == ReplaceStep::kWrite)
-    rt_log(0, "memory card: writing %s failed", file_replace_temp(path).c_str());
+    rt_log(0, "memory card: writing %s failed", r.temp.c_str());
   else if (r.step == ReplaceStep::kRename)
     rt_log(0, "memory card: cannot replace %s: %s", path.c_str(), r.why.c_str());
   return bool(r);
@@ -305,8 +305,9 @@ void mc_init(const std::string& p) {
              path.c_str(), std::strerror(errno));
     }
   } else {
-    std::vector<uint8_t> buf(kCardSize + 1);
-    size_t n = std::fread(buf.data(), 1, buf.size(), f);
+    // Straight into the image, and one byte more to tell a longer file.
+    size_t n = std::fread(img, 1, kCardSize, f);
+    if (n == kCardSize && std::fgetc(f) != EOF) ++n;
     int err = std::ferror(f) ? errno : 0;
     std::fclose(f);
     if (err) {
@@ -315,13 +316,11 @@ void mc_init(const std::string& p) {
       told_not_saving = true;
       rt_log(0, "memory card: cannot read %s: %s; using a blank card that is not saved",
              path.c_str(), std::strerror(err));
-    } else if (n != kCardSize || buf[0] != 'M' || buf[1] != 'C') {
+    } else if (n != kCardSize || img[0] != 'M' || img[1] != 'C') {
       format_image(img);
       keep_aside = true;
       rt_log(0, "memory card: %s is no card image (%u bytes); a blank card replaces it at the "
              "first save, the file is kept aside", path.c_str(), unsigned(n));
-    } else {
-      std::memcpy(img, buf.data(), kCardSize);
     }
   }
   rt_log(0, "memory card: %s", path.c_str());
@@ -480,8 +479,10 @@ bool mc_host_write(const std::string& name, const uint8_t* data, size_t size) {
   if (!present || name.empty() || name.size() > size_t(kNameMax)) return false;
   uint64_t need = size == 0 ? 1 : (uint64_t(size) + kCardBlock - 1) / kCardBlock;
   // The whole change is built on a copy: the card only changes once the new
-  // file fits, so a save that does not fit leaves the old one as it was.
-  std::vector<uint8_t> work(img, img + kCardSize);
+  // file fits, so a save that does not fit leaves the old one as it was. The
+  // copy's buffer is made once per thread, not per save.
+  static thread_local std::vector<uint8_t> work(kCardSize);
+  std::memcpy(work.data(), img, kCardSize);
   int first = find_file(work.data(), name);
   int blocks[kMaxBlocks];
   int count = first ? sound_chain(work.data(), first, name, blocks) : 0;

@@ -554,46 +554,58 @@ TEST_F(ConfigTest, FileThatCannotBeCreatedLeavesTheDefaultsInForce) {
   EXPECT_EQ(config_int("input.vibration", 0), 100);
 }
 
+#ifndef _WIN32
+// A settings file whose name leaves no room for its temporary's longer name
+// (the system's limit on one name), so the temporary cannot be made while
+// the file itself reads as usual.
+std::string name_without_room(const std::string& stem) {
+  return stem + std::string(250 - stem.size(), 'x') + ".ini";
+}
+#endif
+
 TEST_F(ConfigTest, FailedTemporaryLeavesFileAndMapUnchanged) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs names longer than a Windows path";
+#else
   const std::string text = "[video]\nfullscreen=0\n";
-  load(text, "busy.ini");
-  fs::remove_all("busy.ini.tmp");
-  fs::create_directory("busy.ini.tmp");  // the temporary cannot be opened
-  EXPECT_FALSE(config_set("busy.ini", "video", "fullscreen", "1"));
-  EXPECT_EQ(read_file("busy.ini"), text);
+  const std::string busy = name_without_room("busy");
+  load(text, busy);
+  EXPECT_FALSE(config_set(busy, "video", "fullscreen", "1"));
+  EXPECT_EQ(read_file(busy), text);
   EXPECT_EQ(config_int("video.fullscreen", 9), 0);
-  EXPECT_TRUE(log_has("settings: cannot write busy.ini")) << last_log_line();
-  fs::remove_all("busy.ini.tmp");
+  EXPECT_TRUE(log_has("settings: cannot write " + busy)) << last_log_line();
+  fs::rename(busy, "busy.ini");
   EXPECT_TRUE(config_set("busy.ini", "video", "fullscreen", "1"));
   EXPECT_EQ(read_file("busy.ini"), "[video]\nfullscreen=1\n");
+#endif
 }
 
 TEST_F(ConfigTest, FailedCreationOfTheDefaultsLeavesNothingBehind) {
-  std::remove("nocreate.ini");
-  fs::remove_all("nocreate.ini.tmp");
-  fs::create_directory("nocreate.ini.tmp");
-  config_load("nocreate.ini");
-  EXPECT_FALSE(fs::exists("nocreate.ini"));
-  EXPECT_TRUE(log_has("settings: cannot create nocreate.ini")) << last_log_line();
+#ifdef _WIN32
+  GTEST_SKIP() << "needs names longer than a Windows path";
+#else
+  const std::string name = name_without_room("nocreate");
+  std::remove(name.c_str());
+  config_load(name);
+  EXPECT_FALSE(fs::exists(name));
+  EXPECT_TRUE(log_has("settings: cannot create " + name)) << last_log_line();
   EXPECT_EQ(g_cfg.vibration, 100);
-  fs::remove_all("nocreate.ini.tmp");
+#endif
 }
 
-TEST_F(ConfigTest, WriteErrorIsAFailureNotASuccess) {
-#ifdef _WIN32
-  GTEST_SKIP() << "needs a device that is always full";
-#else
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+TEST_F(ConfigTest, APlantedTemporaryLinkRedirectsNothing) {
   const std::string text = "[video]\nfullscreen=0\n";
-  load(text, "disk.ini");
-  std::remove("disk.ini.tmp");
-  fs::create_symlink("/dev/full", "disk.ini.tmp");  // every write fails: no space
-  EXPECT_FALSE(config_set("disk.ini", "video", "fullscreen", "1"));
-  EXPECT_EQ(read_file("disk.ini"), text);
-  EXPECT_EQ(config_int("video.fullscreen", 9), 0);
-  EXPECT_TRUE(log_has("settings: cannot write disk.ini")) << last_log_line();
-  EXPECT_FALSE(fs::exists(fs::symlink_status("disk.ini.tmp")));
-#endif
+  load(text, "planted.ini");
+  std::ofstream("planted_victim.txt") << "not the settings";
+  std::error_code ec;
+  fs::remove("planted.ini.tmp", ec);
+  fs::create_symlink("planted_victim.txt", "planted.ini.tmp", ec);
+  if (ec) GTEST_SKIP() << "no links here";
+  EXPECT_TRUE(config_set("planted.ini", "video", "fullscreen", "1"));
+  EXPECT_EQ(read_file("planted.ini"), "[video]\nfullscreen=1\n");
+  EXPECT_EQ(read_file("planted_victim.txt"), "not the settings");
+  fs::remove("planted.ini.tmp");
+  fs::remove("planted_victim.txt");
 }
 
 TEST_F(ConfigTest, ValuesThatWouldBeMisreadAreRefused) {

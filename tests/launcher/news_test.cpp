@@ -508,7 +508,9 @@ TEST(NewsPictureMath, OnlyTheNewsSitesOriginIsSameOrigin) {
     const char* url;
     bool same;
   } cases[] = {{"https://news.example/a.png", true},     {"https://NEWS.example:443/a.png", true},
-               {"https://news.example", true},           {"https://news.example?x", true},
+               {"https://news.example", false},          {"https://news.example?x", false},
+               {"https://news.example#@evil.example/p.png", false}, {"https://news.example/p.png#@x", true},
+               {"https://news.example%2f@evil.example/p", false},   {"https://news.example\\@evil.example/", false},
                {"http://news.example/a.png", false},     {"https://news.example:444/a.png", false},
                {"https://other.example/a.png", false},   {"https://news.example.evil/a.png", false},
                {"https://news.example@evil/a.png", false}, {"https://evil\\@news.example/", false},
@@ -622,6 +624,60 @@ TEST_F(NewsPictures, AnEmptyAnswerOrATransportFailureIsLogged) {
   EXPECT_TRUE(log.has("news: picture " + empty + " (" + picture_cache_path(empty) + "): HTTP error"));
   EXPECT_TRUE(log.has("news: picture " + down + " (" + picture_cache_path(down) + "): Downloading failed."));
   EXPECT_FALSE(fs::exists(tmp.path / "cache/news_img"));
+}
+
+// ---- what the pictures may cost ----
+
+TEST_F(NewsFetch, AFeedOfManyPicturesFetchesAtMostTheBound) {
+  // 256 items of 180 pictures each: 46,080 addresses on the news site.
+  std::string items;
+  for (int i = 0; i < 256; ++i) {
+    std::string body;
+    for (int k = 0; k < 180; ++k) body += "![](https://news.example/p/" + std::to_string(i * 180 + k) + ") ";
+    join(items, entry("i" + std::to_string(i), ",\"body\":\"" + body + "\""));
+  }
+  std::string doc = feed_doc(kProduct, items);
+  ASSERT_LT(doc.size(), kFeedCap);
+  net.answers[url(kProduct)] = answer(200, doc);
+  net.answers[url("general")] = answer(404, "");
+  run();
+  ASSERT_EQ(news_items(s).size(), 256u);
+  EXPECT_EQ(asked().size(), 2 + kPicturesPerRun);
+}
+
+TEST_F(NewsFetch, OneItemGivesAtMostItsShareOfPictures) {
+  std::string body;
+  for (int k = 0; k < 20; ++k) body += "![](https://news.example/q/" + std::to_string(k) + ") ";
+  net.answers[url(kProduct)] = answer(200, feed_doc(kProduct, entry("one", ",\"image\":\"https://news.example/"
+                                                                          "cover\",\"body\":\"" + body + "\"")));
+  run();
+  std::vector<std::string> got = asked();
+  ASSERT_EQ(got.size(), 2 + kPicturesPerItem);
+  EXPECT_EQ(got[2], "https://news.example/cover");  // the item's own picture first
+}
+
+TEST_F(NewsPictures, ThePictureCacheStaysWithinItsSizeOldestFirstOut) {
+  const fs::path folder = tmp.path / "cache/news_img";
+  fs::create_directories(folder);
+  const std::string mib(1u << 20, 'o');
+  const auto now = fs::file_time_type::clock::now();
+  const int old_files = int(kPictureCacheCap >> 20) + 6;
+  for (int i = 0; i < old_files; ++i) {
+    fs::path f = folder / ("old" + std::to_string(i) + ".img");
+    update_kit::write_file(f, mib);
+    fs::last_write_time(f, now - std::chrono::hours(1000 - i));  // old0 is the oldest
+  }
+  const std::string fresh = "https://news.example/fresh.png";
+  net.answers[fresh] = answer(200, png(2, 2));
+  feeds(with_image("a", fresh), "");
+  int w = 0, h = 0;
+  EXPECT_TRUE(news_image_size(s, fresh, w, h));
+  uint64_t total = 0;
+  for (const auto& e : fs::directory_iterator(folder)) total += e.file_size();
+  EXPECT_LE(total, kPictureCacheCap);
+  EXPECT_TRUE(fs::exists(tmp.path / picture_cache_path(fresh)));
+  EXPECT_FALSE(fs::exists(folder / "old0.img"));
+  EXPECT_TRUE(fs::exists(folder / ("old" + std::to_string(old_files - 1) + ".img")));
 }
 
 }  // namespace

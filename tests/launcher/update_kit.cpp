@@ -51,6 +51,7 @@ class CountingWriter : public UpdateWriter {
     if (left_ >= 0) left_ -= int64_t(n);
     return inner_->write(data, n);
   }
+  bool sync() override { return inner_->sync(); }
   bool close() override { return inner_->close(); }
 
  private:
@@ -62,13 +63,29 @@ class CountingWriter : public UpdateWriter {
 
 FaultyFiles::FaultyFiles(const std::wstring& program) : inner_(update_standard_files(program)) {}
 
+std::wstring FaultyFiles::name(const std::wstring& path) const {
+  if (!fold_names) return path;
+  std::wstring out = path;
+  for (wchar_t& c : out)
+    if ((c >= L'A' && c <= L'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c = wchar_t(c + 0x20);
+  return out;
+}
+
+bool FaultyFiles::program_path(std::wstring& path) {
+  if (!inner_->program_path(path)) return false;
+  path = name(path);
+  return true;
+}
+
 std::unique_ptr<UpdateWriter> FaultyFiles::create(const std::wstring& path) {
-  auto w = inner_->create(path);
+  if (stopped()) return nullptr;
+  auto w = inner_->create(name(path));
   if (!w) return nullptr;
   return std::make_unique<CountingWriter>(std::move(w), write_fails_at);
 }
 
 uint32_t FaultyFiles::remove(const std::wstring& path) {
+  if (stopped()) return 21;  // the device is not ready
   if (path.size() > 4 && path.compare(path.size() - 4, 4, L".old") == 0) {
     ++removes_of_old;
     if (denied_removes > 0) {
@@ -76,12 +93,14 @@ uint32_t FaultyFiles::remove(const std::wstring& path) {
       return 5;
     }
   }
-  return inner_->remove(path);
+  return inner_->remove(name(path));
 }
 
 uint32_t FaultyFiles::move(const std::wstring& from, const std::wstring& to) {
-  if (++moves == fail_move_at) return 32;  // in use by another process
-  return inner_->move(from, to);
+  if (stopped()) return 21;
+  ++moves;
+  if (moves == fail_move_at || fail_moves.count(moves)) return 32;  // in use by another process
+  return inner_->move(name(from), name(to));
 }
 
 TempFolder::TempFolder() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,17 @@ class FakeNet : public UpdateTransport {
 };
 
 // The standard files with failures planted: the n-th move (counting from 1),
-// a writer that stops at a byte, removals denied a number of times.
+// a writer that stops at a byte, removals denied a number of times; a stop
+// (the machine losing power) after a number of moves; and, when asked, names compared
+// as Windows compares them (the letter case of ASCII and Latin-1 ignored:
+// every name is stored folded).
 class FaultyFiles : public UpdateFiles {
  public:
   explicit FaultyFiles(const std::wstring& program);
   int fail_move_at = 0;
+  std::set<int> fail_moves;  // further moves that fail
+  int stop_after_move = -1;  // after this many moves nothing changes any more (-1: never)
+  bool fold_names = false;
   int moves = 0;
   int64_t write_fails_at = -1;  // bytes of a created file after which writes fall short
   int denied_removes = 0;
@@ -51,14 +58,21 @@ class FaultyFiles : public UpdateFiles {
   int sleeps = 0;
   std::vector<std::wstring> started;
 
-  bool program_path(std::wstring& path) override { return inner_->program_path(path); }
+  bool stopped() const { return stop_after_move >= 0 && moves >= stop_after_move; }
+  std::wstring name(const std::wstring& path) const;
+
+  bool program_path(std::wstring& path) override;
   std::unique_ptr<UpdateWriter> create(const std::wstring& path) override;
-  std::unique_ptr<UpdateHeld> hold(const std::wstring& path) override { return inner_->hold(path); }
-  bool exists(const std::wstring& path) override { return inner_->exists(path); }
+  std::unique_ptr<UpdateHeld> hold(const std::wstring& path) override { return inner_->hold(name(path)); }
+  bool exists(const std::wstring& path) override { return inner_->exists(name(path)); }
   uint32_t remove(const std::wstring& path) override;
   uint32_t move(const std::wstring& from, const std::wstring& to) override;
-  void make_dirs(const std::wstring& path) override { inner_->make_dirs(path); }
-  void remove_tree(const std::wstring& path) override { inner_->remove_tree(path); }
+  void make_dirs(const std::wstring& path) override {
+    if (!stopped()) inner_->make_dirs(name(path));
+  }
+  void remove_tree(const std::wstring& path) override {
+    if (!stopped()) inner_->remove_tree(name(path));
+  }
   void sleep_ms(int) override { ++sleeps; }
   bool open_installer(const std::wstring& path, const std::wstring& parameters) override {
     started.push_back(path + L" " + parameters);

@@ -142,8 +142,7 @@ TEST(UpdateOffer, ZipDownloadUnpackAndRestart) {
   fs::path folder = o.fake.path.parent_path();
   EXPECT_EQ((folder.parent_path() / "").lexically_normal(), (fs::temp_directory_path() / "").lexically_normal());
   EXPECT_EQ(folder.filename().string().rfind("TAEnhanced-", 0), 0u);
-  EXPECT_TRUE(fs::is_directory(folder));
-  fs::remove_all(folder);
+  EXPECT_FALSE(fs::exists(folder));  // an unpacked update leaves no download folder
 }
 
 TEST(UpdateOffer, InstallingPhaseShowsItsText) {

@@ -161,7 +161,7 @@ TEST(ReleaseCheck, StatusesAndUnreadableAnswers) {
       {200, "{\"tag_name\":\"\\u12", "GitHub's answer could not be read."},
       {200, "{\"name\":\"x\"}", "The latest release has no version tag."},
       {200, "{\"tag_name\":7}", "The latest release has no version tag."},
-      {200, std::string(9u << 20, ' '), "Cancelled."},  // 9 MiB stops at 8
+      {200, std::string(9u << 20, ' '), "GitHub's answer is larger than any release's, so it was not read."},
   };
   for (const Case& c : cases) {
     CheckFixture f;
@@ -616,19 +616,20 @@ TEST(Apply, AMoveFailingAnywhereLeavesTheFolderAsItWas) {
   std::string zip = make_zip({{"tarecomp.exe", "new program"},
                               {"data/x.txt", "new x"},
                               {"new/deep/n.txt", "n"},
-                              {"tarecomp.ini", "[game]\nnew\n"}});
-  // Moves: x aside, x in, n in, ini aside, ini in, program aside, program in.
+                              {"readme.txt", "new readme"}});
+  // Moves: x aside, x in, n in, readme aside, readme in, program aside, program in.
   const char* texts[] = {
       "Could not replace data\\x.txt (32). Nothing was changed. Close anything using the game's folder and try again.",
       "Could not replace data\\x.txt (32). Nothing was changed. Close anything using the game's folder and try again.",
       "Could not replace new\\deep\\n.txt (32). Nothing was changed. Close anything using the game's folder and try again.",
-      "Could not replace tarecomp.ini (32). Nothing was changed. Close anything using the game's folder and try again.",
-      "Could not replace tarecomp.ini (32). Nothing was changed. Close anything using the game's folder and try again.",
+      "Could not replace readme.txt (32). Nothing was changed. Close anything using the game's folder and try again.",
+      "Could not replace readme.txt (32). Nothing was changed. Close anything using the game's folder and try again.",
       "Could not replace the game's program (32). Nothing was changed.",
       "Could not put the new program in place (32). Nothing was changed.",
   };
   for (int at = 1; at <= 7; ++at) {
     ApplyFixture f;
+    write_file(f.game.path / "readme.txt", "old readme");
     auto before = snapshot(f.game.path);
     f.files.fail_move_at = at;
     std::string error;
@@ -655,9 +656,9 @@ TEST(Apply, InstallerAndRestartStartOnlyWhatWasChecked) {
   ApplyFixture f;
   write_file(f.temp.path / "setup.exe", "installer");
   std::wstring setup = f.temp.wide() + L"setup.exe";
-  EXPECT_FALSE(update_run_installer(f.env, setup, sha256_hex("something else")));
+  EXPECT_FALSE(update_run_installer(f.env, setup, sha256_hex("something else"), true));
   EXPECT_TRUE(f.files.started.empty());
-  EXPECT_TRUE(update_run_installer(f.env, setup, sha256_hex("installer")));
+  EXPECT_TRUE(update_run_installer(f.env, setup, sha256_hex("installer"), true));
   ASSERT_EQ(f.files.started.size(), 1u);
   EXPECT_EQ(f.files.started[0], setup + L" /SILENT /SUPPRESSMSGBOXES /NORESTART /SP-");
   EXPECT_TRUE(update_restart(f.env));

@@ -37,6 +37,7 @@ struct Wired {
     body = zip ? make_zip({{"tarecomp.exe", "new program"}, {"data/x.txt", "x"}}) : std::string("an installer");
     info.answered = info.newer = true;
     info.version = "2.0.0";
+    info.source = update_own_repo();
     info.is_zip = zip;
     info.download_url = kAsset;
     info.sha256 = sha256_hex(body);

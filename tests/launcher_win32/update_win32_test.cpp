@@ -209,10 +209,10 @@ TEST(UpdateWin32Starts, InstallerAndRestartRecordTheirCommandLines) {
   fs::path setup = helper_copy(folder.path, "ta-setup.exe");
   std::string bytes = read_file(setup);
   UpdateEnv env = update_platform_env();
-  ASSERT_TRUE(update_run_installer(env, setup.wstring(), sha256_hex(bytes)));
+  ASSERT_TRUE(update_run_installer(env, setup.wstring(), sha256_hex(bytes), true));
   std::string args = wait_for(setup.string() + ".args");
   EXPECT_NE(args.find("/SILENT /SUPPRESSMSGBOXES /NORESTART /SP-"), std::string::npos) << args;
-  EXPECT_FALSE(update_run_installer(env, setup.wstring(), sha256_hex(bytes + "x")));
+  EXPECT_FALSE(update_run_installer(env, setup.wstring(), sha256_hex(bytes + "x"), true));
 
   fs::path again = helper_copy(folder.path, "tarecomp.exe");
   auto files = update_system_files(again.wstring());

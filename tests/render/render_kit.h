@@ -1,6 +1,7 @@
 // What the render tests share: the generated fixtures, a recording texture
 // maker and small file helpers.
 #pragma once
+#include "tests/kit/peak_memory.h"
 #include "render/hd_assets.h"
 
 #include <cstdint>
@@ -22,9 +23,6 @@ inline void write_blob(const std::string& path, const Blob& b) { write_bytes(pat
 void write_text(const std::string& path, const std::string& text);
 // A fresh empty folder (removed first when it exists).
 void fresh_folder(const std::string& path);
-// The most memory the process has held at once so far, in MiB (peak resident
-// set): a claimed size that got allocated and filled shows in it.
-uint64_t peak_memory_mib();
 
 // Records every texture it is asked for and hands out numbered views.
 class FakeSink : public HdTextureSink {

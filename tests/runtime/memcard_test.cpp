@@ -4,6 +4,9 @@
 #include "tests/runtime/bios_fixture.h"
 
 #include <filesystem>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -41,6 +44,15 @@ class Card : public BiosTest {
   int32_t open(const std::string& name, uint32_t flags) {
     put_str(kName, name);
     return mc_open(name, flags);
+  }
+  // Temporaries left beside the card.
+  int leftovers() {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      std::string name = e.path().filename().string();
+      if (name != "card1.mcd.tmp" && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) ++n;
+    }
+    return n;
   }
   std::string dir_, path_;
 };
@@ -291,26 +303,50 @@ TEST_F(Card, HostFileCalls) {
 
 // --- the player's saves are never lost --------------------------------------
 
+#ifndef _WIN32
 TEST_F(Card, FailedWriteKeepsThePreviousFileAndIsReported) {
   start();
   std::vector<uint8_t> first(100, 0x11), second(100, 0x22);
   ASSERT_TRUE(mc_host_write(kTaSaveName, first.data(), first.size()));
   std::vector<uint8_t> saved = disk();
-  fs::create_directories(path_ + ".tmp");  // the temporary cannot be written
-  EXPECT_FALSE(mc_host_write(kTaSaveName, second.data(), second.size()));
+  // No file can be opened: the temporary cannot be made.
+  rlimit old{};
+  getrlimit(RLIMIT_NOFILE, &old);
+  rlimit none = old;
+  none.rlim_cur = 0;
+  setrlimit(RLIMIT_NOFILE, &none);
+  bool wrote = mc_host_write(kTaSaveName, second.data(), second.size());
+  int32_t fd = open("bu00:" + std::string(kTaSaveName), 0);
+  int32_t game_wrote = mc_write(fd, kBuf, 4);
+  mc_close(fd);
+  setrlimit(RLIMIT_NOFILE, &old);
+  EXPECT_FALSE(wrote);
   EXPECT_NE(last_log_line().find("cannot write"), std::string::npos);
   EXPECT_EQ(disk(), saved);
-  int32_t fd = open("bu00:" + std::string(kTaSaveName), 0);
-  EXPECT_EQ(mc_write(fd, kBuf, 4), -1);  // the game hears of it too
-  mc_close(fd);
+  EXPECT_EQ(game_wrote, -1);  // the game hears of it too
   // the card in memory holds the newer save, and the next write stores it
   std::vector<uint8_t> got;
   mc_host_read(kTaSaveName, got);
   EXPECT_EQ(got[10], 0x22);
-  fs::remove_all(path_ + ".tmp");
   ASSERT_TRUE(mc_host_write(kTaSaveName, second.data(), second.size()));
   EXPECT_EQ(disk(), image_copy());
-  EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+  EXPECT_EQ(leftovers(), 0);
+}
+#endif
+
+TEST_F(Card, APlantedTemporaryLinkDoesNotRedirectTheCard) {
+  start();
+  const std::string victim = dir_ + "/victim.txt";
+  write_file(victim, bytes_of("not the card"));
+  std::error_code ec;
+  fs::create_symlink(victim, path_ + ".tmp", ec);
+  if (ec) GTEST_SKIP() << "no links here";
+  std::vector<uint8_t> save(100, 0x5A);
+  ASSERT_TRUE(mc_host_write(kTaSaveName, save.data(), save.size()));
+  EXPECT_EQ(read_file(victim), "not the card");
+  EXPECT_EQ(disk(), image_copy());
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path_ + ".tmp")));
+  fs::remove(path_ + ".tmp");
 }
 
 TEST_F(Card, UnreadableCardIsNeverTouched) {
@@ -325,7 +361,7 @@ TEST_F(Card, UnreadableCardIsNeverTouched) {
   EXPECT_FALSE(mc_format());
   EXPECT_TRUE(fs::is_directory(path_));
   EXPECT_EQ(read_file(path_ + "/inside"), "keep");
-  EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+  EXPECT_EQ(leftovers(), 0);
   EXPECT_NE(read_file("tarecomp.log").find("not saved"), std::string::npos);
 }
 
