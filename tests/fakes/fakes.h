@@ -78,3 +78,7 @@ void career_hooks_fake_reset();
 // The pit settings hook: runs the body as the stand-in does, counting its
 // entries since the program started.
 int pit_settings_fake_hook_runs();
+
+// The draw-sections hook: runs the body as the stand-in does, counting its
+// entries since the program started.
+int draw_sections_fake_hook_runs();
