@@ -3,9 +3,11 @@
 // polygon records of either family, texture descriptors, billboards, the
 // depth-cue factors, the ordering table and the primitive buffer), a
 // transform stand-in that loads the GTE as the scene says (identity
-// rotation, translation (0, 0, tz)), and an independent model of the
-// packets the renderers write, worked out from the record and packet rules
-// on host values (the projection and the subdivision from render_kit's).
+// rotation, translation (0, 0, tz)), recording stand-ins in the clip
+// kernels' slots, and an independent model of the packets the renderers
+// write and of what the clipping renderers hand the kernels, worked out
+// from the record and packet rules on host values (the projection and the
+// subdivision from render_kit's).
 #pragma once
 
 #include "tests/game/lib_kit.h"
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace cdk {
@@ -66,7 +69,26 @@ struct Scene {
   std::vector<uint16_t> cue = std::vector<uint16_t>(4096, 0);
   int far[3] = {0, 0, 0};  // far colour, red, green, blue (0..4,095)
   int half_sin = 0, half_cos = 2048;
+  bool clipping = false;  // drawn by the clipping renderer of the family
 };
+
+// A polygon a clipping renderer handed to a clip kernel, as the kernel
+// found the view record.
+struct Handoff {
+  int kernel = 0;       // 1 flat, 2 Gouraud, 3 Gouraud textured
+  uint32_t count = 0;   // +184
+  uint32_t colour = 0;  // +156
+  uint32_t modes = 0;   // +164: palette, page (Gouraud textured)
+  uint32_t entry = 0;   // +168
+  uint32_t packet = 0;  // +172 (not modelled)
+  uint32_t pos[4][2] = {};  // each slot's +4 and +8 (model position)
+  uint32_t colours[4] = {}; // +20 (shaded)
+  uint32_t uv[4] = {};      // +16 | +18 << 16 (textured)
+};
+// The fields of a hand-off that its kind defines are alike.
+bool same_handoff(const Handoff& got, const Handoff& want, std::string* why);
+// The one-word packet a kernel stand-in writes and links for a polygon.
+uint32_t kernel_marker(int kernel, uint32_t count);
 
 // Record words. Sections: corners a, b, c (9 bits), the bias and the
 // one-sided flag; d, the descriptor and the no-cue flag.
@@ -87,13 +109,13 @@ uint32_t command_of(int kind);
 // Puts the scene into guest memory, the view record and the GTE: the
 // ordering table empty, the primitive buffer cleared.
 void plant(const Scene& s);
-// Runs the scene's renderer (the section renderer with its pass, or the
+// Runs the scene's renderer (a section renderer with its pass, or a
 // course-object renderer) on what plant() left.
 CallResult draw(const Scene& s);
 // The ordering table as the GPU walks it, entries from kOt.
 Table read_table();
-// The model's table.
-Table model(const Scene& s);
+// The model's table, and the hand-offs to the kernels in drawing order.
+Table model(const Scene& s, std::vector<Handoff>* handoffs = nullptr);
 // The packet write pointer after a draw.
 uint32_t packet_end(const Scene& s);
 
@@ -103,18 +125,28 @@ uint32_t cue_colour(uint32_t colour, uint32_t code, int32_t factor, const int* f
 
 // Fixture: the console as main leaves it, tamain resident, the object
 // transform and the lamp routine on stand-ins (the transform loads the GTE
-// from the last planted scene).
+// from the last planted scene), and the three clip kernels on stand-ins
+// that record the hand-off, link the polygon's marker packet into its
+// entry, move the write pointer (+180) past it, leave the GTE as the
+// kernels promise (the state the view record keeps, the rest scribbled
+// over) and scribble over the rest of +156..+911.
 class CourseDrawTest : public LibTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Plants, draws and compares the table with the model's; gives the table.
+  // Plants, draws and compares the table (and the kernels' hand-offs) with
+  // the model's; gives the table.
   Table run_and_compare(const Scene& s);
   const StandIn& transform() const { return *transform_; }
   const StandIn& lamps() const { return *lamps_; }
+  // The hand-offs since the last plant().
+  const std::vector<Handoff>& handoffs() const;
+  // The kernels themselves in their slots from now on.
+  void real_kernels() { kernels_.clear(); }
 
  private:
   std::unique_ptr<StandIn> transform_, lamps_;
+  std::vector<std::unique_ptr<StandIn>> kernels_;
 };
 
 }  // namespace cdk
