@@ -143,7 +143,9 @@ TEST_F(ClipSplitTest, HandOverFieldsOfTheSubdivision) {
     EXPECT_EQ(lw(kPw + kPwSplitArea), quad ? 2048u : 1152u);
     const uint32_t colour = s.polys[0].words[2];  // no depth cue: factor 0
     EXPECT_EQ(lw(kPw + kPwCmd), colour);
-    if (quad) EXPECT_EQ(lw(kPw + kPwCmdTri), colour & ~0x08000000u);
+    if (quad) {
+      EXPECT_EQ(lw(kPw + kPwCmdTri), colour & ~0x08000000u);
+    }
     EXPECT_EQ(lw(kPw + kPwPalette), kPalette | kPage << 16);
     EXPECT_EQ(lw(kPw + kPwEntry), kOt + 4 * (16 + 256));  // depth 256, no bias
     EXPECT_EQ(lw(kPw + kPwChainFirst), kPackets);

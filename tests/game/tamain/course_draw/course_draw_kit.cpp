@@ -405,6 +405,21 @@ uint32_t cue_colour(uint32_t colour, uint32_t code, int32_t factor, const int* f
   return out;
 }
 
+uint32_t put_records(Family f, uint32_t model, uint32_t at, const std::vector<Poly>& polys) {
+  for (int k = 1; k <= 8; ++k) {
+    uint16_t n = 0;
+    for (const Poly& p : polys) {
+      if (p.kind != k) continue;
+      const uint32_t bytes = f == Family::kSection ? kSecBytes[k] : kObjBytes[k];
+      for (uint32_t i = 0; i < bytes / 4; ++i) sw(at + 4 * i, i < p.words.size() ? p.words[i] : 0);
+      at += bytes;
+      ++n;
+    }
+    sh(model + kPmCounts + 2 * uint32_t(k - 1), n);
+  }
+  return at;
+}
+
 void plant(const Scene& s) {
   const bool sec = s.family == Family::kSection;
   g_view = s.view;
@@ -419,16 +434,9 @@ void plant(const Scene& s) {
     put_s16(kPool + 8 * uint32_t(i), {s.verts[i].x, s.verts[i].y, s.verts[i].z, 0});
   for (uint32_t a = kSection; a < kObjectModel + 0x100; a += 4) sw(a, 0);
 
-  uint32_t at = kRecords;
-  uint16_t counts[8] = {};
-  for (int k = 1; k <= 8; ++k)
-    for (const Poly& p : s.polys) {
-      if (p.kind != k) continue;
-      const uint32_t bytes = sec ? kSecBytes[k] : kObjBytes[k];
-      for (uint32_t i = 0; i < bytes / 4; ++i) sw(at + 4 * i, i < p.words.size() ? p.words[i] : 0);
-      at += bytes;
-      ++counts[k - 1];
-    }
+  const uint32_t main_model = kSection + kSecMesh;
+  const uint32_t model = sec ? (s.pass == 0 ? main_model : kMirrorModel) : kObjectModel;
+  uint32_t at = put_records(s.family, model, kRecords, s.polys);
   for (const Billboard& b : s.billboards) {
     put_s16(at, {b.x, b.z, b.y, b.texture, b.width, b.height});
     sw(at + 12, b.colour);
@@ -438,14 +446,11 @@ void plant(const Scene& s) {
   for (int i = 0; i < s.lamps; ++i, at += 20)
     for (uint32_t w = 0; w < 20; w += 4) sw(at + w, 0);
 
-  const uint32_t main_model = kSection + kSecMesh;
-  const uint32_t model = sec ? (s.pass == 0 ? main_model : kMirrorModel) : kObjectModel;
   sw(kSection + kSecMesh2, kMirrorModel);
   for (uint32_t m : {main_model, kMirrorModel, kObjectModel}) {
     sw(m + kPmVertices, kPool);
     sw(m + kPmPolygons, kRecords);
   }
-  for (int k = 0; k < 8; ++k) sh(model + kPmCounts + 2 * uint32_t(k), counts[k]);
   sw(model + kPmLamps, lamps);
   if (sec) {
     sh(model + kPmBillboards, uint32_t(s.billboards.size()));

@@ -106,6 +106,11 @@ Poly object_poly(int kind, uint32_t w0, uint32_t w1);
 // The command byte of kind 1..8's packet.
 uint32_t command_of(int kind);
 
+// Writes the polygons' records of family f from `at`, grouped by kind as
+// the renderers walk them, and the counts per kind into the model `model`;
+// gives the address after them.
+uint32_t put_records(Family f, uint32_t model, uint32_t at, const std::vector<Poly>& polys);
+
 // Puts the scene into guest memory, the view record and the GTE: the
 // ordering table empty, the primitive buffer cleared.
 void plant(const Scene& s);
