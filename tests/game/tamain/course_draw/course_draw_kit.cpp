@@ -4,7 +4,9 @@
 
 #include "course_draw_kit.routines.h"
 #include "game/common/view_work.h"
+#include "game/common/race_entry.h"
 #include "game/tamain/course/course_data.h"
+#include "game/tamain/course_draw/draw_sections.h"
 #include "runtime/gte.h"
 #include "runtime/pgxp.h"
 
@@ -520,6 +522,87 @@ Table model(const Scene& s, std::vector<Handoff>* handoffs) {
   if (s.family == Family::kSection)
     for (const Billboard& b : s.billboards) billboard(s, b, t);
   return t;
+}
+
+void overhead_view(int eye_y, int margin_x, int margin_y) {
+  const uint32_t cam = kCourseCamera;
+  const int16_t view[9] = {4096, 0, 0, 0, 0, 4096, 0, -4096, 0};
+  for (uint32_t i = 0; i < 9; ++i) sh(cam + kCamViewRot + 2 * i, uint32_t(view[i]));
+  put_s16(cam, {0, 0, 320, 240, 160, 120, 256, margin_x, margin_y});
+  sw(cam + kCamPos, 0);
+  sw(cam + kCamPos + 4, uint32_t(eye_y));
+  sw(cam + kCamPos + 8, 0);
+  sw(kActiveCamera, cam);
+  guest_call(tamain_8006b3c0, {cam});
+  guest_call(tamain_80070428, {kPw, cam});
+  gte_ctc2(nullptr, GTE_H, 256);
+  gte_ctc2(nullptr, GTE_OFX, 160u << 16);
+  gte_ctc2(nullptr, GTE_OFY, 120u << 16);
+}
+
+void plant_course(const std::vector<CourseSection>& secs, const std::vector<V3>& verts,
+                  const std::vector<Descriptor>& textures) {
+  sw(kSectionTableCell, kCourseTable);
+  sh(kCourseTable + kStCount, uint32_t(secs.size()));
+  sw(kCourseTable + kStTextures, kTextures);
+  for (size_t i = 0; i < textures.size(); ++i) {
+    const Descriptor& d = textures[i];
+    const uint32_t a = kTextures + kTdBytes * uint32_t(i);
+    sh(a + kTdThreshold, d.threshold);
+    for (uint32_t j = 0; j < 3; ++j) {
+      sw(a + kTdNear + 4 * j, d.near[j]);
+      sw(a + kTdFar + 4 * j, d.far[j]);
+    }
+  }
+  for (size_t i = 0; i < verts.size() && i < 1024; ++i)
+    put_s16(kCoursePool + 8 * uint32_t(i), {verts[i].x, verts[i].y, verts[i].z, 0});
+  sh(kCourseList, uint32_t(secs.size()));
+  for (uint32_t i = 0; i < secs.size() && i < 64; ++i) {
+    const CourseSection& c = secs[i];
+    const uint32_t s = course_section(i);
+    for (uint32_t a = s; a < s + 0x100; a += 4) sw(a, 0);
+    sw(kCourseTable + kStSections + 4 * i, s);
+    sw(s + kSecGroupMask, c.groups);
+    sw(s + kSecVisible, kCourseList);
+    const int xs[4] = {c.x0, c.x1, c.x1, c.x0}, zs[4] = {c.z0, c.z0, c.z1, c.z1};
+    for (uint32_t box : {kSecBoxA, kSecBoxB}) {
+      for (uint32_t k = 0; k < 4; ++k) {
+        sw(s + box + kPrismCornerBytes * k, uint32_t(xs[k]));
+        sw(s + box + kPrismCornerBytes * k + kPrismZ, uint32_t(zs[k]));
+      }
+      sw(s + box + kPrismLow, uint32_t(c.low));
+      sw(s + box + kPrismHigh, uint32_t(c.high));
+    }
+    const uint32_t model = s + kSecMesh, recs = kCourseRecords + 0x400 * i;
+    sw(model + kPmVertices, kCoursePool);
+    sw(model + kPmPolygons, recs);
+    sw(model + kPmLamps, put_records(Family::kSection, model, recs, c.polys));
+    sh(model + kPmLampCount, uint32_t(c.lamps));
+    sw(s + kSecMesh2, model);
+    sh(kCourseList + 2 + 2 * i, i | c.mode << kEntryModeShift);
+  }
+  sw(kCameraSectionCell, 0);
+  sw(kPrimWritePtr, kCoursePrims);
+  sw(kReplay, 0);
+  sb(kSectionCounts, 0);
+  sw(kOt, kEnd);
+  for (uint32_t k = 1; k < kOtEntries; ++k) sw(kOt + 4 * k, (kOt + 4 * (k - 1)) & 0x00FFFFFF);
+}
+
+void course_transform(CPU* cpu, int eye_y) {
+  const uint32_t pw = cpu->a0();
+  for (uint32_t i = 0; i < 5; ++i) {
+    const uint32_t w = lw(pw + kPwSecMatrix + 4 * i);
+    gte_ctc2(cpu, GTE_RT + int(i), w);
+    sw(pw + kPwRotCopy + 4 * i, w);
+  }
+  const uint32_t tr[3] = {0, 0, uint32_t(eye_y)};
+  for (uint32_t i = 0; i < 3; ++i) {
+    gte_ctc2(cpu, GTE_TRX + int(i), tr[i]);
+    sw(pw + kPwTrCopy + 4 * i, tr[i]);
+  }
+  sh(pw + kPwDepthShift, 0);
+  put_s16(pw + kPwEyeModel, {0, 0, eye_y});
 }
 
 void CourseDrawTest::SetUp() {

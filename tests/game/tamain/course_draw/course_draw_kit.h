@@ -128,6 +128,42 @@ uint32_t packet_end(const Scene& s);
 // by the factor, with the command byte `code`.
 uint32_t cue_colour(uint32_t colour, uint32_t code, int32_t factor, const int* far);
 
+// A synthetic course for the draw-sections driver: sections with one
+// prism for both views, their polygons on one vertex pool, the camera's
+// section (0) listing them all. Guest addresses apart from the scene's
+// above; the primitive buffer past the course's fog table.
+constexpr uint32_t kCourseCamera = 0x80130000;
+constexpr uint32_t kCourseTable = 0x80140000;
+constexpr uint32_t kCourseList = 0x80145000;
+constexpr uint32_t kCourseSections = 0x80150000;  // 0x100 bytes each, 64 at most
+constexpr uint32_t kCoursePool = 0x80154000;      // 1,024 vertices
+constexpr uint32_t kCourseRecords = 0x80156000;   // 0x400 bytes a section
+constexpr uint32_t kCoursePrims = 0x801B0000;
+constexpr uint32_t kCoursePrimsEnd = 0x801F0000;
+struct CourseSection {
+  int x0, z0, x1, z1, low, high;  // the prism: plan rectangle and heights
+  std::vector<Poly> polys;
+  uint32_t mode = 0;  // in the camera's list
+  int lamps = 0;
+  uint32_t groups = 0;
+};
+constexpr uint32_t course_section(uint32_t i) { return kCourseSections + 0x100 * i; }
+// The race camera at (0, eye_y, 0) looking straight down, projection
+// distance 256 on a 320 x 240 screen with the clip margins given, derived
+// and set up into the view record kPw; the GTE's screen offset and
+// projection distance. A ground point (x, 0, z) lands at (160 + x, 120 - z).
+void overhead_view(int eye_y, int margin_x, int margin_y);
+// Plants the course's sections (at most 64), vertices and texture
+// descriptors, the primitive write pointer at kCoursePrims, no replay, no
+// printout, and clears the ordering table kOt as the game does: each entry
+// on to the one before, the last sent first.
+void plant_course(const std::vector<CourseSection>& secs, const std::vector<V3>& verts,
+                  const std::vector<Descriptor>& textures);
+// The section transform's stand-in of a course drawing: the section matrix
+// the driver left in the view record, the translation (0, 0, eye_y), depth
+// shift 0.
+void course_transform(CPU* cpu, int eye_y);
+
 // Fixture: the console as main leaves it, tamain resident, the object
 // transform and the lamp routine on stand-ins (the transform loads the GTE
 // from the last planted scene), and the three clip kernels on stand-ins

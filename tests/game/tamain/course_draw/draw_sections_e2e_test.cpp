@@ -9,20 +9,14 @@
 // ground point (x, 0, z) lands exactly at (160 + x, 120 - z) and the
 // expected picture comes from the corners. The lamp drawing stands in too.
 #include "draw_sections_e2e_test.routines.h"
-#include "game/common/race_entry.h"
 #include "game/common/view_work.h"
 #include "game/tamain/course/course_data.h"
-#include "game/tamain/course_draw/draw_sections.h"
 #include "runtime/gpu.h"
-#include "runtime/gte.h"
 #include "runtime/otsort.h"
 #include "runtime/pgxp.h"
 #include "runtime/renderer.h"
-#include "tests/game/math_kit.h"
 #include "tests/game/tamain/course_draw/course_draw_kit.h"
 
-#include <cmath>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,36 +24,14 @@ namespace {
 
 using namespace cdk;
 
-constexpr uint32_t kCam = 0x80130000;
-constexpr uint32_t kTable = 0x80140000;
-constexpr uint32_t kList = 0x80145000;
-constexpr uint32_t kDescriptors = 0x80148000;
-constexpr uint32_t kSections = 0x80150000;  // 0x100 bytes each
-constexpr uint32_t kVerts = 0x80154000;     // one pool for all
-constexpr uint32_t kRecs = 0x80156000;      // 0x400 bytes a section
-constexpr uint32_t kOtAt = 0x80160000;
-constexpr uint32_t kPrims = 0x80170000;
 constexpr int kEyeY = 256;
-
 constexpr uint16_t kClutX = 320, kClutY = 256, kPageX = 640;
 constexpr uint32_t kClut = (kClutX >> 4) | (kClutY << 6);
 constexpr uint32_t kPage = kPageX / 64;  // 4-bit texels, y base 0
 
-uint32_t section(int i) { return kSections + 0x100 * uint32_t(i); }
-
 uint16_t rgb15(uint32_t c) {
   return uint16_t((c & 0xFF) >> 3 | ((c >> 8) & 0xFF) >> 3 << 5 | ((c >> 16) & 0xFF) >> 3 << 10);
 }
-
-// A section of the synthetic course: its prism (plan rectangle and
-// heights, both views alike), its polygons on the shared pool, its mode in
-// the camera's list.
-struct Sec {
-  int x0, z0, x1, z1, low, high;
-  std::vector<Poly> polys;
-  uint32_t mode = 0;
-  int lamps = 0;
-};
 
 class DrawSectionsE2eTest : public LibTest {
  protected:
@@ -70,38 +42,13 @@ class DrawSectionsE2eTest : public LibTest {
     ASSERT_NE(g_renderer, nullptr);
     pgxp_reset();
     pgxp_set_ws_active(false);
-    // The camera: straight down from (0, 256, 0), its clip planes 48 and 32
-    // pixels beyond the screen as the race camera's.
-    const int16_t view[9] = {4096, 0, 0, 0, 0, 4096, 0, -4096, 0};
-    for (uint32_t i = 0; i < 9; ++i) sh(kCam + kCamViewRot + 2 * i, uint32_t(view[i]));
-    put_s16(kCam, {0, 0, 320, 240, 160, 120, 256, 48, 32});
-    sw(kCam + kCamPos, 0);
-    sw(kCam + kCamPos + 4, kEyeY);
-    sw(kCam + kCamPos + 8, 0);
-    sw(kActiveCamera, kCam);
-    guest_call(tamain_8006b3c0, {kCam});
-    guest_call(tamain_80070428, {kPolyWork, kCam});
-    gte_ctc2(nullptr, GTE_H, 256);
-    gte_ctc2(nullptr, GTE_OFX, 160u << 16);
-    gte_ctc2(nullptr, GTE_OFY, 120u << 16);
-    for (uint32_t i = 0; i < 3; ++i) sw(kPolyWork + kPwFarColour + 4 * i, 0);
+    // The clip planes 48 and 32 pixels beyond the screen, as the race
+    // camera's.
+    overhead_view(kEyeY, 48, 32);
+    for (uint32_t i = 0; i < 3; ++i) sw(kPw + kPwFarColour + 4 * i, 0);
     for (uint32_t i = 0; i < 4096; ++i) sh(kFogTable + 2 * i, 0);  // no depth cue
-    // The transform: the driver's section matrix, the eye 256 above.
-    transform_ = std::make_unique<StandIn>(TA_SLOT(tamain_80026e78), [](CPU* cpu) {
-      const uint32_t pw = cpu->a0();
-      for (uint32_t i = 0; i < 5; ++i) {
-        const uint32_t w = lw(pw + kPwSecMatrix + 4 * i);
-        gte_ctc2(cpu, GTE_RT + int(i), w);
-        sw(pw + kPwRotCopy + 4 * i, w);
-      }
-      const uint32_t tr[3] = {0, 0, uint32_t(kEyeY)};
-      for (uint32_t i = 0; i < 3; ++i) {
-        gte_ctc2(cpu, GTE_TRX + int(i), tr[i]);
-        sw(pw + kPwTrCopy + 4 * i, tr[i]);
-      }
-      sh(pw + kPwDepthShift, 0);
-      put_s16(pw + kPwEyeModel, {0, 0, kEyeY});
-    });
+    transform_ = std::make_unique<StandIn>(TA_SLOT(tamain_80026e78),
+                                           [](CPU* cpu) { course_transform(cpu, kEyeY); });
     lamps_ = std::make_unique<StandIn>(TA_SLOT(tamain_800267b4));
     // A 64 x 64 4-bit texture and its palette (synthetic).
     std::vector<uint16_t> tex(16 * 64);
@@ -121,69 +68,29 @@ class DrawSectionsE2eTest : public LibTest {
   }
   static int texel(int u, int v) { return (u * 3 + v * 5 + (u >> 3)) & 15; }
 
-  // Plants the course (section 0 the camera's, listing all), draws the main
-  // view through the driver's address and sends the table to the GPU.
-  uint32_t draw(const std::vector<Sec>& secs) {
-    sw(kSectionTableCell, kTable);
-    sw(kTable + kStTextures, kDescriptors);
+  // Plants the course, draws the main view through the driver's address
+  // and sends the table to the GPU; gives the driver's result.
+  uint32_t draw(std::vector<CourseSection>& secs) {
+    for (uint32_t i = 0; i < secs.size(); ++i) secs[i].groups = 1u << i;
     // Descriptor 0: the texture above, its corners (0, 0), (64, 0), (64,
     // 64), (0, 64), the near set always.
-    sh(kDescriptors + kTdThreshold, 0);
     const uint32_t set[3] = {0 | kClut << 16, 64 | kPage << 16, (64 | 64 << 8) | (64 << 8) << 16};
-    for (uint32_t j = 0; j < 3; ++j) {
-      sw(kDescriptors + kTdNear + 4 * j, set[j]);
-      sw(kDescriptors + kTdFar + 4 * j, set[j]);
-    }
-    for (uint32_t i = 0; i < verts_.size(); ++i)
-      put_s16(kVerts + 8 * i, {verts_[i].x, verts_[i].y, verts_[i].z, 0});
-    sh(kList, uint32_t(secs.size()));
-    for (size_t i = 0; i < secs.size(); ++i) {
-      const Sec& c = secs[i];
-      const uint32_t s = section(int(i));
-      for (uint32_t a = s; a < s + 0x100; a += 4) sw(a, 0);
-      sw(kTable + kStSections + 4 * uint32_t(i), s);
-      sw(s + kSecGroupMask, 1u << i);
-      sw(s + kSecVisible, kList);
-      for (uint32_t box : {kSecBoxA, kSecBoxB}) {
-        const int xs[4] = {c.x0, c.x1, c.x1, c.x0}, zs[4] = {c.z0, c.z0, c.z1, c.z1};
-        for (uint32_t k = 0; k < 4; ++k) {
-          sw(s + box + 8 * k, uint32_t(xs[k]));
-          sw(s + box + 8 * k + 4, uint32_t(zs[k]));
-        }
-        sw(s + box + kPrismLow, uint32_t(c.low));
-        sw(s + box + kPrismHigh, uint32_t(c.high));
-      }
-      const uint32_t model = s + kSecMesh, recs = kRecs + 0x400 * uint32_t(i);
-      sw(model + kPmVertices, kVerts);
-      sw(model + kPmPolygons, recs);
-      sw(model + kPmLamps, put_records(Family::kSection, model, recs, c.polys));
-      sh(model + kPmLampCount, uint32_t(c.lamps));
-      sw(s + kSecMesh2, model);
-      sh(kList + 2 + 2 * uint32_t(i), uint32_t(i) | c.mode << kEntryModeShift);
-    }
-    sw(kCameraSectionCell, 0);
-    sw(kPrimWritePtr, kPrims);
-    sw(kReplay, 0);
-    sb(kSectionCounts, 0);
-    // The ordering table as the game clears it: each entry on to the one
-    // before, the last sent first.
-    sw(kOtAt, kEnd);
-    for (uint32_t k = 1; k < kOtEntries; ++k) sw(kOtAt + 4 * k, (kOtAt + 4 * (k - 1)) & 0x00FFFFFF);
-    const uint32_t mask = guest_call_at(0x80025098, {kPolyWork, kOtAt, 0}).v0;
+    plant_course(secs, verts_, {{0, {set[0], set[1], set[2]}, {set[0], set[1], set[2]}}});
+    const uint32_t mask = guest_call_at(0x80025098, {kPw, kOt, 0}).v0;
     gpu_gp0(0xE3000000);
     gpu_gp0(0xE4000000 | 319 | 239 << 10);
     gpu_gp0(0xE5000000);
-    gpu_dma_list((kOtAt + 4 * (kOtEntries - 1)) & 0x1FFFFF);
+    gpu_dma_list((kOt + 4 * (kOtEntries - 1)) & 0x1FFFFF);
     return mask;
   }
-  // A quad's four vertices at ground height y over the plan rectangle, in
-  // the order a, b, c, d (d opposite b); gives the first one's index.
-  int quad(int x0, int z0, int x1, int z1, int y = 0) {
+  // A quad's four vertices on the ground over the plan rectangle, in the
+  // order a, b, c, d (d opposite b); gives the first one's index.
+  int quad(int x0, int z0, int x1, int z1) {
     const int first = int(verts_.size());
-    verts_.push_back({x0, z0, y});
-    verts_.push_back({x1, z0, y});
-    verts_.push_back({x1, z1, y});
-    verts_.push_back({x0, z1, y});
+    verts_.push_back({x0, z0, 0});
+    verts_.push_back({x1, z0, 0});
+    verts_.push_back({x1, z1, 0});
+    verts_.push_back({x0, z1, 0});
     return first;
   }
 
@@ -195,7 +102,7 @@ class DrawSectionsE2eTest : public LibTest {
 TEST_F(DrawSectionsE2eTest, InsideCrossingBeyondAndLampsOnly) {
   const uint32_t red = 0x0000F8, green = 0x00F800, blue = 0xF80000, white = 0xF8F8F8,
                  grey = 0x808080;
-  std::vector<Sec> secs(6);
+  std::vector<CourseSection> secs(6);
   // 0, wholly inside: a flat quad over (10, 20) - (70, 80).
   int v = quad(-150, 100, -90, 40);
   secs[0] = {-150, 40, -90, 100, 0, 10, {{2, {sec_w0(v, v + 1, v + 2), sec_w1(v + 3), 0x28000000 | red}}}};
@@ -241,13 +148,13 @@ TEST_F(DrawSectionsE2eTest, InsideCrossingBeyondAndLampsOnly) {
   StandIn lamps_only(TA_SLOT(tamain_8002720c), [](CPU* cpu) { tamain_8002720c(cpu); });
 
   EXPECT_EQ(draw(secs), 0x3Fu);
-  EXPECT_EQ(clipped, (std::vector<uint32_t>{section(1), section(2), section(3)}));
-  EXPECT_EQ(whole, (std::vector<uint32_t>{section(0)}));
+  EXPECT_EQ(clipped, (std::vector<uint32_t>{course_section(1), course_section(2), course_section(3)}));
+  EXPECT_EQ(whole, (std::vector<uint32_t>{course_section(0)}));
   EXPECT_EQ(flat.calls().size(), 1u);
   EXPECT_EQ(shaded.calls().size(), 1u);
   EXPECT_TRUE(shaded_textured.calls().empty());  // the textured quad subdivided instead
   ASSERT_EQ(lamps_only.calls().size(), 1u);
-  EXPECT_EQ(lamps_only.calls()[0][1], section(5));
+  EXPECT_EQ(lamps_only.calls()[0][1], course_section(5));
   // Every drawn section transformed, section 5 too; its lamps drawn, and
   // those of the other four (none).
   EXPECT_EQ(transform_->calls().size(), 5u);

@@ -2,7 +2,7 @@
 // bounding test with the three section renderers on recording stand-ins:
 // a camera 256 units above the ground looking straight down (projection
 // distance 256, screen 320 x 240), so that a ground point (x, 0, z) lands
-// at (160 + x, 120 + z). A synthetic section table with one section per
+// at (160 + x, 120 - z). A synthetic section table with one section per
 // test prism, each with its own object-group bit.
 #include "draw_sections_test.routines.h"
 #include "game/common/race_entry.h"
@@ -10,11 +10,10 @@
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/course_draw/draw_sections.h"
-#include "runtime/gte.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/lib_kit.h"
-#include "tests/game/math_kit.h"
+#include "tests/game/tamain/course_draw/course_draw_kit.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +21,7 @@
 namespace {
 
 constexpr uint32_t kPw = 0x1F800000;
-constexpr uint32_t kCam = 0x80130000;
+constexpr uint32_t kCam = cdk::kCourseCamera;
 constexpr uint32_t kTable = 0x80140000;
 constexpr uint32_t kSections = 0x80150000;  // 0x100 bytes each
 constexpr uint32_t kTextures = 0x80148000;
@@ -61,19 +60,8 @@ class DrawSectionsTest : public LibTest {
     // the start), the cosine entries 1,024 on.
     for (uint32_t i = 0; i < 5120; ++i) sh(kSineTable + 2 * i, i - 3001);
     // The camera: looking straight down from (0, 256, 0), heading 1.
-    const int16_t view[9] = {4096, 0, 0, 0, 0, 4096, 0, -4096, 0};
-    for (uint32_t i = 0; i < 9; ++i) sh(kCam + kCamViewRot + 2 * i, uint32_t(view[i]));
-    put_s16(kCam, {0, 0, 320, 240, 160, 120, 256, 0, 0});
-    sw(kCam + kCamPos, 0);
-    sw(kCam + kCamPos + 4, kHeight);
-    sw(kCam + kCamPos + 8, 0);
+    cdk::overhead_view(kHeight, 0, 0);
     sh(kCam + kCamHeading, 1);
-    sw(kActiveCamera, kCam);
-    guest_call(tamain_8006b3c0, {kCam});
-    guest_call(tamain_80070428, {kPw, kCam});
-    gte_ctc2(nullptr, GTE_H, 256);
-    gte_ctc2(nullptr, GTE_OFX, 160u << 16);
-    gte_ctc2(nullptr, GTE_OFY, 120u << 16);
     // The course: the camera in section 0, whose list the tests fill.
     sw(kSectionTableCell, kTable);
     sw(kTable + kStTextures, kTextures);
