@@ -16,6 +16,7 @@
 #include "game/tamain/course/course_maths.h"
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/course/racing_line.h"
+#include "game/tamain/course_draw/draw_sections.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
 #include "game/tamain/race/control_record.h"
@@ -50,7 +51,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
 
 namespace {
 
@@ -1745,9 +1745,9 @@ uint32_t course_draw(bool object) {
   return lw(kCPw + kPwSecPacket);
 }
 
-uint32_t count_packets(uint32_t end) {
+uint32_t count_packets(uint32_t end, uint32_t begin = kCPackets) {
   uint32_t packets = 0;
-  for (uint32_t p = kCPackets; p < end; p += 4 + 4 * (lw(p) >> 24)) ++packets;
+  for (uint32_t p = begin; p < end; p += 4 + 4 * (lw(p) >> 24)) ++packets;
   return packets;
 }
 
@@ -3050,6 +3050,170 @@ void BM_TamainKeyboardDraw(benchmark::State& state) {
   g_original_game = mode;
 }
 BENCHMARK(BM_TamainKeyboardDraw)->Unit(benchmark::kMicrosecond);
+
+// --- Clipped course drawing ---
+// The draw-sections driver over 64 sections of 32 small polygons each
+// (four of every kind, on the course renderers' grid) from a camera 256
+// above the ground looking down, half the sections' prisms inside the
+// view and half across its left bound (the clipping renderer); the
+// clipping renderer's hand-off of a polygon beyond the GPU's size to each
+// clip kernel; and a textured square of side 2,000 across the left edge
+// subdivided with clip codes. The real view set-up and bounding test; the
+// section transform loads the driver's section matrix and (0, 0, 256).
+constexpr uint32_t kDsCamera = 0x80130000, kDsTable = 0x80140000, kDsList = 0x80145000;
+constexpr uint32_t kDsSections = 0x80150000, kDsPackets = 0x801B0000;
+
+void overhead_transform(CPU* cpu) {  // with the copies the clip kernels restore
+  for (uint32_t i = 0; i < 5; ++i) {
+    const uint32_t w = lw(kCPw + kPwSecMatrix + 4 * i);
+    gte_ctc2(cpu, GTE_RT + int(i), w);
+    sw(kCPw + kPwRotCopy + 4 * i, w);
+  }
+  const uint32_t tr[3] = {0, 0, kCTz};
+  for (uint32_t i = 0; i < 3; ++i) {
+    gte_ctc2(cpu, GTE_TRX + int(i), tr[i]);
+    sw(kCPw + kPwTrCopy + 4 * i, tr[i]);
+  }
+  sh(kCPw + kPwDepthShift, 0);
+}
+
+// The course renderers' view, then the camera's: clip margins 48 and 32.
+void overhead_course(uint32_t sections) {
+  course_view();
+  TA_SLOT(tamain_80026e78) = overhead_transform;
+  const uint16_t block[9] = {0, 0, 320, 240, 160, 120, 256, 48, 32};
+  for (uint32_t i = 0; i < 9; ++i) sh(kDsCamera + 2 * i, block[i]);
+  const int16_t view[9] = {4096, 0, 0, 0, 0, 4096, 0, -4096, 0};
+  for (uint32_t i = 0; i < 9; ++i) sh(kDsCamera + kCamViewRot + 2 * i, uint32_t(view[i]));
+  sw(kDsCamera + kCamPos + 4, kCTz);
+  sw(kActiveCamera, kDsCamera);
+  run(tamain_8006b3c0, kDsCamera, 0, 0);
+  run(tamain_80070428, kCPw, kDsCamera, 0);
+  for (uint32_t k = 0; k < 4096; ++k) sh(kFogTable + 2 * k, k);
+  sw(kSectionTableCell, kDsTable);
+  sw(kDsTable + kStTextures, kCTextures);
+  sh(kDsList, sections);
+  for (uint32_t i = 0; i < sections; ++i) {
+    const uint32_t sec = kDsSections + 0x100 * i;
+    sw(kDsTable + kStSections + 4 * i, sec);
+    sw(sec + kSecVisible, kDsList);
+    sw(sec + kSecGroupMask, 1u << (i & 31));
+    sw(sec + kSecMesh + kPmVertices, kCPool);
+    sw(sec + kSecMesh + kPmPolygons, kCRecords);
+    sh(kDsList + 2 + 2 * i, i);
+  }
+  sw(kCameraSectionCell, 0);
+}
+
+// Section i's prisms: inside the view, or from x = -1,000 across its left
+// bound.
+void overhead_prism(uint32_t i, bool crossing) {
+  const uint32_t sec = kDsSections + 0x100 * i;
+  const int32_t xs[4] = {crossing ? -1000 : -60, 60, 60, crossing ? -1000 : -60};
+  const int32_t zs[4] = {-100, -100, 100, 100};
+  for (uint32_t box : {kSecBoxA, kSecBoxB}) {
+    for (uint32_t k = 0; k < 4; ++k) {
+      sw(sec + box + kPrismCornerBytes * k, uint32_t(xs[k]));
+      sw(sec + box + kPrismCornerBytes * k + kPrismZ, uint32_t(zs[k]));
+    }
+    sw(sec + box + kPrismLow, 0);
+    sw(sec + box + kPrismHigh, 64);
+  }
+}
+
+void BM_DrawSectionsHalfCrossing(benchmark::State& state) {
+  overhead_course(64);
+  for (uint32_t i = 0; i < 64; ++i) overhead_prism(i, i & 1);
+  course_grid(6);
+  const uint32_t per_kind[8] = {4, 4, 4, 4, 4, 4, 4, 4};
+  const uint32_t lamps = course_records(false, per_kind, true);
+  for (uint32_t i = 0; i < 64; ++i) {  // every section on the one model
+    const uint32_t mesh = kDsSections + 0x100 * i + kSecMesh;
+    for (uint32_t k = 0; k < 8; ++k) sh(mesh + kPmCounts + 2 * k, per_kind[k]);
+    sw(mesh + kPmLamps, lamps);
+  }
+  uint32_t groups = 0;
+  for (auto _ : state) {
+    pgxp_new_frame();
+    for (uint32_t k = 0; k < kCOtEntries; ++k) sw(kCOt + 4 * k, 0x00FFFFFF);
+    sw(kPrimWritePtr, kDsPackets);
+    run(tamain_80025098, kCPw, kCOt, 0);
+    groups = g_cpu.v0();
+  }
+  benchmark::DoNotOptimize(groups);
+  state.counters["per_section"] = benchmark::Counter(
+      64, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["bytes"] = lw(kPrimWritePtr) - kDsPackets;
+  state.counters["frame_us"] = 1e6 / 60;
+}
+BENCHMARK(BM_DrawSectionsHalfCrossing)->Unit(benchmark::kMicrosecond);
+
+// Section 0 drawn by the clipping renderer: `n` records of `kind` on the
+// quads from (-1,400, z) to (-100, z - 2), or one textured square of side
+// 2,000 across the left edge.
+uint32_t clip_draw() {
+  pgxp_new_frame();
+  for (uint32_t k = 0; k < kCOtEntries; ++k) sw(kCOt + 4 * k, 0x00FFFFFF);
+  sw(kCPw + kPwSecOt, kCOt + 64);
+  sw(kCPw + kPwSecPacket, kDsPackets);
+  sw(kCPw + kPwSecCue, kFogTable);
+  run(tamain_80011da0, kCPw, kDsSections, 0);
+  return lw(kCPw + kPwSecPacket);
+}
+
+void BM_ClipKernelHandoff(benchmark::State& state) {
+  const uint32_t kind = uint32_t(state.range(0));
+  overhead_course(1);
+  run(tamain_80025098, kCPw, kCOt, 0);  // the per-draw cells
+  constexpr uint32_t kRows = 100;
+  for (uint32_t r = 0; r < kRows; ++r)
+    for (uint32_t c = 0; c < 4; ++c) {
+      const uint32_t v = kCPool + 8 * (4 * r + c);
+      sh(v, uint32_t(c == 1 || c == 2 ? -100 : -1400));
+      sh(v + 2, uint32_t(int(r) - 50 - (c >= 2 ? 2 : 0)));
+      sh(v + 4, 0);
+    }
+  uint32_t at = kCRecords;
+  const uint32_t bytes = kSecPolyBytes[kind - 1];
+  for (uint32_t r = 0; r < kRows; ++r, at += bytes) {
+    const uint32_t a = 4 * r;
+    sw(at, a | (a + 1) << 9 | (a + 2) << 18);
+    sw(at + 4, a + 3);
+    for (uint32_t w = 2; w < bytes / 4; ++w) sw(at + 4 * w, 0x00406080u);
+    sw(at + kPolyColour, 0x00406080u | kCCommands[kind] << 24);
+  }
+  for (uint32_t k = 0; k < 8; ++k)
+    sh(kDsSections + kSecMesh + kPmCounts + 2 * k, k == kind - 1 ? kRows : 0);
+  sw(kDsSections + kSecMesh + kPmLamps, at);
+  uint32_t end = 0;
+  for (auto _ : state) end = clip_draw();
+  state.counters["per_handoff"] = benchmark::Counter(
+      kRows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["bytes"] = end - kDsPackets;
+  static const char* const kKernels[9] = {"", "", "flat", "", "Gouraud", "", "", "", "shaded tex"};
+  state.SetLabel(kKernels[kind]);
+}
+BENCHMARK(BM_ClipKernelHandoff)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+void BM_ClipCodedSubdivision(benchmark::State& state) {
+  overhead_course(1);
+  run(tamain_80025098, kCPw, kCOt, 0);  // the per-draw cells
+  const int xs[4] = {-1900, 100, 100, -1900}, zs[4] = {1000, 1000, -1000, -1000};
+  for (uint32_t c = 0; c < 4; ++c) {
+    sh(kCPool + 8 * c, uint32_t(xs[c]));
+    sh(kCPool + 8 * c + 2, uint32_t(zs[c]));
+    sh(kCPool + 8 * c + 4, 0);
+  }
+  uint32_t per_kind[8] = {};
+  per_kind[5] = 1;
+  sw(kDsSections + kSecMesh + kPmLamps, course_records(false, per_kind, false));
+  for (uint32_t k = 0; k < 8; ++k)
+    sh(kDsSections + kSecMesh + kPmCounts + 2 * k, per_kind[k]);
+  uint32_t end = 0;
+  for (auto _ : state) end = clip_draw();
+  state.counters["packets"] = count_packets(end, kDsPackets);
+}
+BENCHMARK(BM_ClipCodedSubdivision)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

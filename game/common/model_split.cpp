@@ -48,25 +48,6 @@ void centre(uint32_t out, const uint32_t* q) {
     sb(out + c, (lbu(q[0] + c) + lbu(q[1] + c) + lbu(q[2] + c) + lbu(q[3] + c)) >> 2);
 }
 
-// One point with its outcode (renderer B); gives its depth.
-int32_t project1(CPU* cpu, uint32_t pw, uint32_t s) {
-  load_point(cpu, 0, s);
-  uint32_t flag = gte_cmd(cpu, kRtps);
-  gte_swc2(cpu, GTE_SXY2, s + kSpScreen);
-  int32_t z = int16_t(gte_mfc2(cpu, GTE_IR3));
-  uint32_t w = gte_mfc2(cpu, GTE_SXY2);
-  int32_t width = int16_t(lhu(pw + kPwWidth)), height = int16_t(lhu(pw + kPwHeight));
-  uint32_t oc = 0;
-  if (z < int32_t(lhu(pw + kPwNear))) oc |= kOutNear;
-  if (sx_of(w) < 0) oc |= kOutLeft;
-  if (sx_of(w) > width) oc |= kOutRight;
-  if (sy_of(w) < 0) oc |= kOutTop;
-  if (sy_of(w) > height) oc |= kOutBottom;
-  if (flag & 0x80000000u) oc |= kOutError;
-  sh(s + kSpOutcode, oc);
-  return z;
-}
-
 uint32_t outcode(uint32_t s) { return lhu(s + kSpOutcode); }
 
 template <bool kB>
@@ -137,7 +118,7 @@ struct Splitter {
   }
 
   void project(uint32_t s) const {
-    if constexpr (kB) project1(cpu, pw, s);
+    if constexpr (kB) render::project_coded(cpu, pw, s, false);
   }
 
   void split_triangle(int32_t depth, uint32_t a, uint32_t b, uint32_t c) {
@@ -225,7 +206,7 @@ struct Splitter {
       uint32_t all = kOutPlanes;
       int32_t zmax = 0, zmin = 0;
       for (uint32_t i = 0; i < n; ++i) {
-        int32_t z = project1(cpu, pw, Q[i]);
+        int32_t z = render::project_coded(cpu, pw, Q[i], false);
         all &= outcode(Q[i]);
         zmax = z > zmax ? z : zmax;
         zmin = z < zmin ? z : zmin;
@@ -249,6 +230,25 @@ struct Splitter {
 }  // namespace
 
 namespace render {
+
+int32_t project_coded(CPU* cpu, uint32_t pw, uint32_t s, bool near_by_sz) {
+  load_point(cpu, 0, s);
+  uint32_t flag = gte_cmd(cpu, kRtps);
+  gte_swc2(cpu, GTE_SXY2, s + kSpScreen);
+  int32_t z = int16_t(gte_mfc2(cpu, GTE_IR3));
+  int32_t near_z = near_by_sz ? int32_t(gte_mfc2(cpu, GTE_SZ3)) : z;
+  uint32_t w = gte_mfc2(cpu, GTE_SXY2);
+  int32_t width = int16_t(lhu(pw + kPwWidth)), height = int16_t(lhu(pw + kPwHeight));
+  uint32_t oc = 0;
+  if (near_z < int32_t(lhu(pw + kPwNear))) oc |= kOutNear;
+  if (sx_of(w) < 0) oc |= kOutLeft;
+  if (sx_of(w) > width) oc |= kOutRight;
+  if (sy_of(w) < 0) oc |= kOutTop;
+  if (sy_of(w) > height) oc |= kOutBottom;
+  if (flag & 0x80000000u) oc |= kOutError;
+  sh(s + kSpOutcode, oc);
+  return z;
+}
 
 void split_a(CPU* cpu, uint32_t pw, bool quad) { Splitter<false>{cpu, pw, 0, 0, 0, 0}.run(quad); }
 void split_b(CPU* cpu, uint32_t pw, bool quad) { Splitter<true>{cpu, pw, 0, 0, 0, 0}.run(quad); }

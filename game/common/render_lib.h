@@ -205,6 +205,12 @@ inline void split_hand_over(uint32_t pw, uint32_t rec, const uint32_t* v, bool q
 void split_a(CPU* cpu, uint32_t pw, bool quad);
 void split_b(CPU* cpu, uint32_t pw, bool quad);
 
+// Projects the point record s on its own (RTPS) into its screen word and
+// gives it its clip code: the depth below PolyWork's near limit (the view
+// depth IR3, or with near_by_sz the screen depth SZ3), beyond the left,
+// right, top or bottom screen edge, the GTE's error. Gives IR3.
+int32_t project_coded(CPU* cpu, uint32_t pw, uint32_t s, bool near_by_sz);
+
 // The facing value of the triangle at the 8-byte points v[0..2] seen from the
 // eye (+56), for corners the screen winding cannot judge: negative when it
 // faces away. The triple product (v1 - E) x (v2 - E) . (v0 - E) is formed

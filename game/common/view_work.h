@@ -57,6 +57,7 @@ constexpr uint32_t kCamNear = 116;          // int16 (H >> 1) + 1
 constexpr uint32_t kCamFar = 118;           // int16 0x7FFF
 constexpr uint32_t kCamPos = 120;           // three int32 camera position
 constexpr uint32_t kCamAngles = 132;        // three int16 angles of the orientation
+constexpr uint32_t kCamHeading = kCamAngles + 2;  // uint16 the heading, 4,096 a turn
 constexpr uint32_t kCamOrient = 140;        // 3x3 int16 orientation matrix
 constexpr uint32_t kCamViewRot = 160;       // 3x3 int16 view matrix (five words)
 // The race camera's fields of its set-up, view mode and view tests.
@@ -203,6 +204,10 @@ constexpr uint32_t kPwViewModel = 948;      // 3x3 int16: view rotation times mo
 // at kSpZ); from +864 each pass keeps its own.
 // The section pass (the draw-sections driver, the section renderers, the
 // billboards).
+constexpr uint32_t kPwPrismCorners = 184;   // the driver's: eight int16 triples 8 bytes apart, a prism's corners
+constexpr uint32_t kPwSecMatrix = 864;      // 3x3 int16: the view matrix, columns 2 and 3 exchanged, row 2 negated
+constexpr uint32_t kPwEyeHigh = 884;        // three int32: the camera position AND 0xfff00000
+constexpr uint32_t kPwEyeLow = 896;         // three int32: the view matrix times the rest >> 8, >> 12
 constexpr uint32_t kPwHalfSin = 920;        // int16 sin(camera heading) / 2
 constexpr uint32_t kPwHalfCos = 922;        // int16 cos(camera heading) / 2
 constexpr uint32_t kPwSecPass = 924;        // 0 main view, else the mirror
@@ -226,5 +231,6 @@ constexpr uint32_t kPwObjCue = 920;         // depth-cue factors
 constexpr uint32_t kPwObjOt = 924;          // ordering table, entry 0
 constexpr uint32_t kPwObjPacket = 928;      // primitive write pointer
 constexpr uint32_t kPwObjRecord = 932;      // polygon record being drawn
+constexpr uint32_t kPwObjNextCorners = 936; // parked by the clipping renderer: the next record's corners
 constexpr uint32_t kPwObjNextWord = 952;    // parked: the next record's word 0
-constexpr uint32_t kPwObjLeft = 960;        // parked: textured triangles left
+constexpr uint32_t kPwObjLeft = 960;        // parked: records left (the inside renderer: textured triangles')

@@ -88,3 +88,7 @@ void race_entry_hooks_fake_reset();
 // stand-in does; the names of those entered since the last reset, in order.
 const std::vector<std::string>& hd_menu_hooks_fake_entered();
 void hd_menu_hooks_fake_reset();
+
+// The draw-sections hook: runs the body as the stand-in does, counting its
+// entries since the program started.
+int draw_sections_fake_hook_runs();

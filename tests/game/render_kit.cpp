@@ -136,6 +136,7 @@ struct Subdivision {
   uint32_t cmd, tri_cmd, palette, page;
   uint32_t threshold;
   bool gte = false;  // areas by the GTE's NCLIP (with the geometry correction's say)
+  bool sz_mid = false;  // triangle midpoints near by their screen depth
   std::vector<Packet> out;
 
   int32_t area3(const SP& a, const SP& b, const SP& c) const {
@@ -143,10 +144,10 @@ struct Subdivision {
     return area(a.s, b.s, c.s);
   }
 
-  void projected(SP& p) const {
+  void projected(SP& p, bool by_sz = false) const {
     p.s = project(v, {p.x, p.y, p.z});
     p.oc = 0;
-    if (p.s.vz < v.near) p.oc |= 1;
+    if ((by_sz ? int(p.s.z) : p.s.vz) < v.near) p.oc |= 1;
     if (p.s.x < 0) p.oc |= 2;
     if (p.s.x > v.width) p.oc |= 4;
     if (p.s.y < 0) p.oc |= 8;
@@ -178,7 +179,7 @@ struct Subdivision {
   void triangle(int depth, const SP& A, const SP& B, const SP& C) {
     SP P[3] = {A, B, C};
     SP N[3] = {mid(A, B), mid(B, C), mid(A, C)};
-    for (SP& p : N) projected(p);
+    for (SP& p : N) projected(p, sz_mid);
     filler(cmd, P[2], N[1], P[1]);
     filler(cmd, P[1], N[0], P[0]);
     filler(cmd, P[0], N[2], P[2]);
@@ -306,9 +307,11 @@ Table model(const Scene& s, bool b) {
 }  // namespace
 
 std::vector<Packet> split_model(const View& v, bool clip, uint32_t cmd, uint32_t palette,
-                                uint32_t page, const SplitCorner* corners, int n, bool gte_areas) {
+                                uint32_t page, const SplitCorner* corners, int n, bool gte_areas,
+                                bool sz_midpoints) {
   const uint32_t threshold = n == 4 ? 2048u : 1152u;
-  Subdivision sub{v, clip, cmd, cmd & ~0x08000000u, palette, page, threshold, gte_areas, {}};
+  Subdivision sub{v,         clip,      cmd,          cmd & ~0x08000000u, palette, page,
+                  threshold, gte_areas, sz_midpoints, {}};
   SP c[4];
   for (int i = 0; i < n; ++i) {
     c[i] = {corners[i].x, corners[i].y, corners[i].z, corners[i].u, corners[i].v, {}};

@@ -110,10 +110,12 @@ struct SplitCorner {
 // The subdivision of a flat-textured polygon of n corners (outline order)
 // with renderer A's rules (clip false) or B's: the chain's packets in the
 // order written, the fillers with the command's triangle form. The areas
-// are the screen points' own, or with gte_areas the GTE's NCLIP's.
+// are the screen points' own, or with gte_areas the GTE's NCLIP's; with
+// sz_midpoints a triangle's midpoints are near by their screen depth, not
+// their view depth (the course's clipping renderers).
 std::vector<Packet> split_model(const View& v, bool clip, uint32_t cmd, uint32_t palette,
                                 uint32_t page, const SplitCorner* corners, int n,
-                                bool gte_areas = false);
+                                bool gte_areas = false, bool sz_midpoints = false);
 // The geometry correction's precise position of a point's projection, as
 // the GTE records it (no widescreen, no precise translation).
 struct Precise {

@@ -20,7 +20,11 @@ constexpr uint32_t kLineBlockCell = 0x800bc1dc;    // its racing-line block
 constexpr uint32_t kCourseLoadArea = kLoadArea;  // where a course is loaded, for the race
 constexpr uint32_t kArchiveDirectory = 0x801bb73c; // an archive's 4,096-byte directory while loading
 constexpr uint32_t kArchiveDirectoryBytes = 4096;
-constexpr uint32_t kFogTable = 0x801a903c;         // int16 per depth step
+// The depth-cue table, int16 per depth step, 4,192 entries; the section
+// renderers read it through the view record's +940 by depth 0..4,095. The
+// draw-sections Parts name 0x801a900c the table and this address its entry
+// 24; 0x801a900c..+47 holds the HUD's time texts, so this is the one name.
+constexpr uint32_t kFogTable = 0x801a903c;
 constexpr uint32_t kFogEntries = 4192;
 
 // Executable data the parser and the load read.

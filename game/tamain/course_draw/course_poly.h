@@ -97,6 +97,16 @@ struct Sort {
   uint32_t depth;
 };
 
+// What a list's loop keeps in its registers, from the view record.
+struct List {
+  uint32_t pk;        // packet write pointer
+  uint32_t pool;      // vertex pool
+  uint32_t ot;        // ordering table (sections: entry 16)
+  uint32_t shift;     // depth shift
+  uint32_t cue;       // depth-cue factors
+  uint32_t textures;  // sections' TextureDescriptors
+};
+
 // Track sections: 9-bit corners, triangles in as b, a, c, the farthest
 // corner, a bias of 16 entries per step, textures from the descriptor.
 struct SectionFamily {
@@ -105,7 +115,12 @@ struct SectionFamily {
   static constexpr int kTriVector[3] = {1, 0, 2};
   static constexpr int kTriScreen[3] = {GTE_SXY1, GTE_SXY0, GTE_SXY2};
   static constexpr uint32_t kNoCue = kSecNoCue;
+  static constexpr uint32_t kPacket = kPwSecPacket, kRecord = kPwSecRecord;
   static constexpr uint32_t bytes(int k) { return kPolyKinds[k].section_bytes; }
+  static List list(uint32_t pw, uint32_t kind) {
+    return {lw(pw + kPwSecPacket), lw(pw + kPwSecVertices), lw(pw + kPwSecOt),
+            lhu(pw + kPwDepthShift), lw(pw + kPwSecCue), kind >= 4 ? lw(pw + kPwSecTextures) : 0};
+  }
   // The record's colour word of corner c (the first for flat kinds).
   static constexpr uint32_t colour_at(int k, int c) {
     return kPolyColour + (kPolyKinds[k].shaded ? kColourSize * uint32_t(c) : 0);
@@ -138,7 +153,12 @@ struct ObjectFamily {
   static constexpr int kTriVector[3] = {2, 1, 0};
   static constexpr int kTriScreen[3] = {GTE_SXY2, GTE_SXY1, GTE_SXY0};
   static constexpr uint32_t kNoCue = kObjNoFog;
+  static constexpr uint32_t kPacket = kPwObjPacket, kRecord = kPwObjRecord;
   static constexpr uint32_t bytes(int k) { return kPolyKinds[k].object_bytes; }
+  static List list(uint32_t pw, uint32_t) {
+    return {lw(pw + kPwObjPacket), lw(pw + kPwObjVertices), lw(pw + kPwObjOt),
+            lhu(pw + kPwDepthShift), lw(pw + kPwObjCue), 0};
+  }
   static constexpr uint32_t colour_at(int k, int c) {
     if (!kPolyKinds[k].shaded || c == 0) return kPolyColour;
     if (kPolyKinds[k].textured) return kObjTexColours + kColourSize * uint32_t(c - 1);
@@ -157,6 +177,18 @@ struct ObjectFamily {
     for (uint32_t i = 0; i < 3; ++i) tex[i] = lw(rec + kObjTexture + 4 * i);
   }
 };
+
+// A renderer's list of kind k: draws the n records from rec with the loop
+// registers l (whose write pointer it advances); gives the address after
+// them.
+using ListFn = uint32_t (*)(CPU* cpu, uint32_t pw, uint32_t rec, uint32_t n, List& l);
+
+// The two section renderers around their lists (a0 view record, a1
+// section, a2 pass: the model by the pass, the transform, the eight lists,
+// the billboards and the lamps), and the two object renderers' (a0, a1 the
+// model; v0 the model as the view record holds it at the end).
+void draw_section(CPU* cpu, const ListFn* lists);
+void draw_object(CPU* cpu, const ListFn* lists);
 
 // The corners' vertex addresses from words 0 and 1.
 template <class F>
@@ -236,5 +268,12 @@ void split_hand_over(CPU* cpu, uint32_t pw, const uint32_t* tex, uint32_t entry,
 void split_triangle(CPU* cpu, uint32_t pw, uint32_t resume);
 void split_quad_once(CPU* cpu, uint32_t pw, uint32_t resume);
 void split_quad(CPU* cpu, uint32_t pw, uint32_t resume);
+
+// The clipping renderers' subdivision of a textured triangle or quad: the
+// hand-over fields as above and the corners' point records holding their
+// model positions and u,v; every point is projected and given its clip
+// code here. Links what it draws into the entry and leaves the write
+// pointer at +180 (+172 when nothing was drawn).
+void split_clipped(CPU* cpu, uint32_t pw, bool quad, uint32_t resume);
 
 }  // namespace course_draw

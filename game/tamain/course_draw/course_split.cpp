@@ -12,6 +12,13 @@
 // The levels are an explicit stack in the work area, as the game keeps
 // them: each level's corner pointers, new points and the piece its loop
 // resumes at.
+//
+// The clipping renderers' variant projects every point on its own and
+// gives it a clip code (beyond the near distance or an edge of the screen,
+// or a projection the GTE could not make): a polygon beyond one side draws
+// nothing, a piece beyond one side is dropped, a piece with a failed point
+// is split again (dropped at the last level) and a filler touching one is
+// passed over. Its textured quads always take the recursive split.
 #include "game/tamain/course_draw/course_poly.h"
 
 #include <initializer_list>
@@ -30,6 +37,10 @@ constexpr uint32_t kTriBytes = 32, kQuadBytes = 40;
 constexpr uint32_t kLink = 0x00FFFFFF;
 constexpr uint32_t kQuadBit = 0x08000000;  // clears a textured quad's command to the triangle's
 constexpr uint32_t kTriLevelBytes = 48, kQuadLevelBytes = 80;
+
+// Clip codes of a point record.
+constexpr uint32_t kCodeSides = 0x1F;  // near, left, right, top, bottom
+constexpr uint32_t kCodeError = 0x20;  // the GTE reported an error for its projection
 
 uint32_t uv(uint32_t p) { return lhu(p + kSpU); }
 uint32_t tag(uint32_t length, uint32_t next) { return length << 24 | (next & kLink); }
@@ -57,7 +68,11 @@ int32_t nclip(CPU* cpu, uint32_t p, uint32_t q, uint32_t r) {
   return render::mac0(cpu);
 }
 
-// One polygon's subdivision on the work area.
+uint32_t code(uint32_t p) { return lhu(p + kSpOutcode); }
+
+// One polygon's subdivision on the work area; kClip for the clipping
+// renderers'.
+template <bool kClip>
 struct Split {
   CPU* cpu;
   uint32_t pw;
@@ -103,8 +118,11 @@ struct Split {
     ++level;
   }
 
+  // Links the chain into its entry; a polygon that left nothing touches
+  // nothing.
   void finish() const {
-    render::link_chain(lw(pw + kPwEntry), lw(pw + kPwChainFirst), lw(pw + kPwChainLast));
+    const uint32_t first = lw(pw + kPwChainFirst);
+    if (at() != first) render::link_chain(lw(pw + kPwEntry), first, lw(pw + kPwChainLast));
   }
 
   // -------------------------------------------------------------------------
@@ -119,12 +137,20 @@ struct Split {
     midpoint(M[0], P[0], P[1]);
     midpoint(M[1], P[1], P[2]);
     midpoint(M[2], P[0], P[2]);
-    project3(cpu, M[0], M[1], M[2]);
+    if constexpr (kClip) {
+      for (uint32_t m : M) render::project_coded(cpu, pw, m, true);
+    } else {
+      project3(cpu, M[0], M[1], M[2]);
+    }
     // A filler spans corner i, the midpoint j and corner j: the edges
     // P2-P1, P1-P0, P0-P2.
     static constexpr int kFillers[3][2] = {{2, 1}, {1, 0}, {0, 2}};
     for (const auto& f : kFillers) {
       const uint32_t pi = P[f[0]], mj = M[f[1]], pj = P[f[1]];
+      if (kClip && ((code(pi) | code(mj) | code(pj)) & kCodeError)) {
+        loop_edge(cpu, 8, resume);
+        continue;
+      }
       const int32_t a = nclip(cpu, pi, mj, pj);
       const uint32_t pk = at();
       sw(pk, tag(kTriLength, pk + kTriBytes));
@@ -141,9 +167,47 @@ struct Split {
     }
   }
 
+  // The clipping variant's projection of the corners and its pre-test: false
+  // when the polygon lies beyond one side, or so nearly all in front of the
+  // near distance that nothing of it is drawn.
+  bool corners_pass(uint32_t n) const {
+    uint32_t all = 0xFFFF;
+    int32_t zmax = 0, zmin = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t p = split_point(pw, int(i));
+      const int32_t z = render::project_coded(cpu, pw, p, false);
+      all &= code(p);
+      zmax = z > zmax ? z : zmax;
+      zmin = z < zmin ? z : zmin;
+    }
+    if (all & kCodeSides) return false;
+    const int32_t near = int32_t(lhu(pw + kPwNear));
+    return zmax - ((zmax - zmin) >> ((limit + 1) & 31)) >= near;
+  }
+
+  enum class Fate { kDraw, kSplit, kDrop };
+  // The clipping variant's verdict on a piece before its packet: beyond one
+  // side, or with a point the GTE could not project.
+  Fate clip_fate(std::initializer_list<uint32_t> points, uint32_t level) const {
+    uint32_t all = kCodeSides, any = 0;
+    for (uint32_t p : points) all &= code(p), any |= code(p);
+    if (all) return Fate::kDrop;
+    if (any & kCodeError) return level < limit ? Fate::kSplit : Fate::kDrop;
+    return Fate::kDraw;
+  }
+  // A written piece of doubled area `a` is split again: from the threshold
+  // on, or in the clipping variant only beyond it.
+  bool split_again(uint32_t a, uint32_t level) const {
+    return (kClip ? a > threshold : a >= threshold) && level < limit;
+  }
+
   void triangle() const {
     uint32_t level = 0;
     set_corners(0, {split_point(pw, 0), split_point(pw, 1), split_point(pw, 2)});
+    if (kClip && !corners_pass(3)) {
+      finish();
+      return;
+    }
     tri_level(0);
     int32_t k = 3;
     while (k != -2) {
@@ -160,13 +224,27 @@ struct Split {
       } else {
         S[0] = M[k], S[1] = lw(s + 4 * uint32_t(k)), S[2] = M[k == 0 ? 2 : k - 1];
       }
+      const Fate fate = kClip ? clip_fate({S[0], S[1], S[2]}, level) : Fate::kDraw;
+      if (fate == Fate::kDrop) {
+        --k;
+        loop_edge(cpu, 12, resume);
+        continue;
+      }
+      if (fate == Fate::kSplit) {
+        descend(level, k);
+        set_corners(level, {S[1], S[0], S[2]});
+        tri_level(level);
+        k = 3;
+        loop_edge(cpu, 12, resume);
+        continue;
+      }
       const int32_t a = nclip(cpu, S[0], S[1], S[2]);
       const uint32_t pk = at();
       gte_swc2(cpu, GTE_SXY0, pk + 8);
       gte_swc2(cpu, GTE_SXY1, pk + 16);
       gte_swc2(cpu, GTE_SXY2, pk + 24);
       textures(pk, S[0], S[1]);
-      if (render::magnitude(a) >= threshold && level < limit) {
+      if (split_again(render::magnitude(a), level)) {
         descend(level, k);
         set_corners(level, {S[1], S[0], S[2]});
         tri_level(level);
@@ -195,16 +273,25 @@ struct Split {
     const uint32_t m[4] = {n + 16, n + 32, n + 48, n + 64};
     centre(n, P);
     for (int i = 0; i < 4; ++i) midpoint(m[i], P[i], P[(i + 1) & 3]);
-    project3(cpu, n, m[0], m[1]);
-    load_point(cpu, 0, n);
-    load_point(cpu, 1, m[2]);
-    load_point(cpu, 2, m[3]);
-    gte_cmd(cpu, kRtpt);
-    gte_swc2(cpu, GTE_SXY1, m[2] + kSpScreen);
-    gte_swc2(cpu, GTE_SXY2, m[3] + kSpScreen);
+    if constexpr (kClip) {
+      render::project_coded(cpu, pw, n, false);
+      for (uint32_t p : m) render::project_coded(cpu, pw, p, false);
+    } else {
+      project3(cpu, n, m[0], m[1]);
+      load_point(cpu, 0, n);
+      load_point(cpu, 1, m[2]);
+      load_point(cpu, 2, m[3]);
+      gte_cmd(cpu, kRtpt);
+      gte_swc2(cpu, GTE_SXY1, m[2] + kSpScreen);
+      gte_swc2(cpu, GTE_SXY2, m[3] + kSpScreen);
+    }
     const uint32_t filler = lw(pw + kPwCmdTri);
     for (int i = 0; i < 4; ++i) {
       const uint32_t p = P[i], q = P[(i + 1) & 3];
+      if (kClip && ((code(p) | code(q) | code(m[i])) & kCodeError)) {
+        loop_edge(cpu, 8, resume);
+        continue;
+      }
       const int32_t a = nclip(cpu, p, q, m[i]);
       const uint32_t pk = at();
       sw(pk + 4, filler);
@@ -226,6 +313,10 @@ struct Split {
     sw(pw + kPwCmdTri, colour & ~kQuadBit);
     set_corners(0,
                 {split_point(pw, 0), split_point(pw, 1), split_point(pw, 2), split_point(pw, 3)});
+    if (kClip && !corners_pass(4)) {
+      finish();
+      return;
+    }
     quad_level(0);
     int32_t k = 3;
     while (k != -2) {
@@ -243,6 +334,20 @@ struct Split {
       } else {
         T[0] = mk, T[1] = pk_corner, T[2] = n, T[3] = mprev;
       }
+      const Fate fate = kClip ? clip_fate({T[0], T[1], T[2], T[3]}, level) : Fate::kDraw;
+      if (fate == Fate::kDrop) {
+        --k;
+        loop_edge(cpu, 14, resume);
+        continue;
+      }
+      if (fate == Fate::kSplit) {
+        descend(level, k);
+        set_corners(level, {T[1], T[0], T[2], T[3]});
+        quad_level(level);
+        k = 3;
+        loop_edge(cpu, 14, resume);
+        continue;
+      }
       const int32_t a = nclip(cpu, T[0], T[1], T[2]);
       const uint32_t pk = at();
       textures(pk, T[0], T[1]);
@@ -255,7 +360,7 @@ struct Split {
       gte_lwc2(cpu, GTE_SXY0, T[3] + kSpScreen);
       gte_cmd(cpu, kNclip);
       const int32_t b = render::mac0(cpu);
-      if (render::magnitude(int32_t(uint32_t(a) - uint32_t(b))) >= threshold && level < limit) {
+      if (split_again(render::magnitude(int32_t(uint32_t(a) - uint32_t(b))), level)) {
         descend(level, k);
         set_corners(level, {T[1], T[0], T[2], T[3]});
         quad_level(level);
@@ -349,8 +454,22 @@ void split_hand_over(CPU* cpu, uint32_t pw, const uint32_t* tex, uint32_t entry,
   sw(pw + kPwChainEnd, pk);
 }
 
-void split_triangle(CPU* cpu, uint32_t pw, uint32_t resume) { Split(cpu, pw, resume).triangle(); }
-void split_quad_once(CPU* cpu, uint32_t pw, uint32_t resume) { Split(cpu, pw, resume).quad_once(); }
-void split_quad(CPU* cpu, uint32_t pw, uint32_t resume) { Split(cpu, pw, resume).quad(); }
+void split_triangle(CPU* cpu, uint32_t pw, uint32_t resume) {
+  Split<false>(cpu, pw, resume).triangle();
+}
+void split_quad_once(CPU* cpu, uint32_t pw, uint32_t resume) {
+  Split<false>(cpu, pw, resume).quad_once();
+}
+void split_quad(CPU* cpu, uint32_t pw, uint32_t resume) { Split<false>(cpu, pw, resume).quad(); }
+
+void split_clipped(CPU* cpu, uint32_t pw, bool quad, uint32_t resume) {
+  Split<true> s(cpu, pw, resume);
+  sw(pw + kPwChainLast, lw(pw + kPwChainFirst));
+  sw(pw + kPwChainEnd, lw(pw + kPwChainFirst));
+  if (quad)
+    s.quad();
+  else
+    s.triangle();
+}
 
 }  // namespace course_draw

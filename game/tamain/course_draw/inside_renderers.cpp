@@ -20,16 +20,6 @@ using render::magnitude;
 
 constexpr uint32_t kSectionRenderer = 0x80010154, kObjectRenderer = 0x800150a4;
 
-// What a list's loop keeps in its registers.
-struct List {
-  uint32_t pk;        // packet write pointer
-  uint32_t pool;      // vertex pool
-  uint32_t ot;        // ordering table (sections: entry 16)
-  uint32_t shift;     // depth shift
-  uint32_t cue;       // depth-cue factors
-  uint32_t textures;  // sections' TextureDescriptors
-};
-
 // Each family's renderer: its address, and where it parks its loop while a
 // polygon is subdivided (the record rec, `left` records after it).
 template <class F>
@@ -144,7 +134,6 @@ uint32_t draw_list(CPU* cpu, uint32_t pw, uint32_t rec, uint32_t n, List& l) {
   return rec;
 }
 
-using ListFn = uint32_t (*)(CPU*, uint32_t, uint32_t, uint32_t, List&);
 template <class F, size_t... K>
 constexpr std::array<ListFn, 8> lists_of(std::index_sequence<K...>) {
   return {draw_list<F, int(K)>...};
@@ -154,10 +143,9 @@ constexpr std::array<ListFn, 8> kLists = lists_of<F>(std::make_index_sequence<8>
 
 }  // namespace
 
-// draws the track section a1 that lies wholly inside the view, in pass a2 (0
-// main view, else the mirror's model): its eight polygon lists, then its
-// billboards and its lamps
-void tamain_80010154(CPU* cpu) {
+namespace course_draw {
+
+void draw_section(CPU* cpu, const ListFn* lists) {
   charge(cpu, 24);
   GuestFrame<{.size = 56, .ra_at = 48, .s_at = 16, .s_count = 8}> f(cpu);
   const uint32_t pw = cpu->a0(), section = cpu->a1();
@@ -171,10 +159,8 @@ void tamain_80010154(CPU* cpu) {
     const uint32_t n = lhu(model + kPmCounts + 2 * kind);
     if (n == 0) continue;
     charge(cpu, 10);
-    List l{lw(pw + kPwSecPacket), lw(pw + kPwSecVertices),
-           lw(pw + kPwSecOt),     lhu(pw + kPwDepthShift),
-           lw(pw + kPwSecCue),    kind >= 4 ? lw(pw + kPwSecTextures) : 0};
-    const uint32_t end = kLists<SectionFamily>[kind](cpu, pw, lw(pw + kPwSecRecord), n, l);
+    List l = SectionFamily::list(pw, kind);
+    const uint32_t end = lists[kind](cpu, pw, lw(pw + kPwSecRecord), n, l);
     sw(pw + kPwSecPacket, l.pk);
     sw(pw + kPwSecRecord, end);
   }
@@ -184,9 +170,7 @@ void tamain_80010154(CPU* cpu) {
   f.leave();
 }
 
-// draws the course object a1 whose bounding points all lie inside the view:
-// its eight polygon lists; v0 = the model, as the view record holds it
-void tamain_800150a4(CPU* cpu) {
+void draw_object(CPU* cpu, const ListFn* lists) {
   charge(cpu, 12);
   const uint32_t pw = cpu->a0();
   uint32_t model = cpu->a1();
@@ -194,12 +178,22 @@ void tamain_800150a4(CPU* cpu) {
     const uint32_t n = lhu(model + kPmCounts + 2 * kind);
     if (n == 0) continue;
     charge(cpu, 10);
-    List l{lw(pw + kPwObjPacket),   lw(pw + kPwObjVertices), lw(pw + kPwObjOt),
-           lhu(pw + kPwDepthShift), lw(pw + kPwObjCue),      0};
-    const uint32_t end = kLists<ObjectFamily>[kind](cpu, pw, lw(pw + kPwObjRecord), n, l);
+    List l = ObjectFamily::list(pw, kind);
+    const uint32_t end = lists[kind](cpu, pw, lw(pw + kPwObjRecord), n, l);
     sw(pw + kPwObjPacket, l.pk);
     sw(pw + kPwObjRecord, end);
     model = lw(pw + kPwObjModel);
   }
   ret(cpu, model);
 }
+
+}  // namespace course_draw
+
+// draws the track section a1 that lies wholly inside the view, in pass a2 (0
+// main view, else the mirror's model): its eight polygon lists, then its
+// billboards and its lamps
+void tamain_80010154(CPU* cpu) { draw_section(cpu, kLists<SectionFamily>.data()); }
+
+// draws the course object a1 whose bounding points all lie inside the view:
+// its eight polygon lists; v0 = the model, as the view record holds it
+void tamain_800150a4(CPU* cpu) { draw_object(cpu, kLists<ObjectFamily>.data()); }

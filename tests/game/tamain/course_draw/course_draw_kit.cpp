@@ -4,11 +4,15 @@
 
 #include "course_draw_kit.routines.h"
 #include "game/common/view_work.h"
+#include "game/common/race_entry.h"
 #include "game/tamain/course/course_data.h"
+#include "game/tamain/course_draw/draw_sections.h"
 #include "runtime/gte.h"
 #include "runtime/pgxp.h"
 
 #include <algorithm>
+#include <array>
+#include <sstream>
 #include <string>
 
 namespace cdk {
@@ -25,14 +29,70 @@ bool textured(int kind) { return kind >= 5; }
 
 // The scene the transform stand-in loads.
 View g_view;
+// What the kernel stand-ins were handed since the last plant().
+std::vector<Handoff> g_handoffs;
 
+// The transform as the object transform leaves it: the GTE's rotation and
+// translation with their copies in the view record, the depth shift and
+// the eye in model coordinates.
 void load_transform() {
   const uint32_t rot[5] = {4096, 0, 4096, 0, 4096};
-  for (int i = 0; i < 5; ++i) gte_ctc2(nullptr, GTE_RT + i, rot[i]);
-  gte_ctc2(nullptr, GTE_TRX, 0);
-  gte_ctc2(nullptr, GTE_TRY, 0);
-  gte_ctc2(nullptr, GTE_TRZ, uint32_t(g_view.tz));
+  const uint32_t tr[3] = {0, 0, uint32_t(g_view.tz)};
+  for (uint32_t i = 0; i < 5; ++i) {
+    gte_ctc2(nullptr, GTE_RT + int(i), rot[i]);
+    sw(kPw + kPwRotCopy + 4 * i, rot[i]);
+  }
+  for (uint32_t i = 0; i < 3; ++i) {
+    gte_ctc2(nullptr, GTE_TRX + int(i), tr[i]);
+    sw(kPw + kPwTrCopy + 4 * i, tr[i]);
+  }
   sh(kPw + kPwDepthShift, uint32_t(g_view.shift));
+  put_s16(kPw + kPwEyeModel, {0, 0, -g_view.tz});
+}
+
+// A clip kernel's stand-in: records the hand-off, links the polygon's
+// marker at the packet address into its entry, leaves the GTE state the
+// view record keeps and scribbles over the rest of it and over the work
+// area but the write pointer, which it moves past the marker.
+void kernel_standin(CPU* cpu, int kernel) {
+  const uint32_t pw = cpu->a0();
+  Handoff h;
+  h.kernel = kernel;
+  h.count = lhu(pw + kPwClipCount);
+  h.colour = lw(pw + kPwCmd);
+  h.modes = lw(pw + kPwPalette);
+  h.entry = lw(pw + kPwEntry);
+  h.packet = lw(pw + kPwChainFirst);
+  for (uint32_t c = 0; c < 4; ++c) {
+    const uint32_t slot = pw + kPwClipSlots + kCsSize * c;
+    h.pos[c][0] = lw(slot + kCsPos);
+    h.pos[c][1] = lw(slot + kCsPos + 4);
+    h.colours[c] = lw(slot + kCsColour);
+    h.uv[c] = lw(slot + kCsU);
+  }
+  g_handoffs.push_back(h);
+  sw(h.packet, 1u << 24);
+  sw(h.packet + 4, kernel_marker(kernel, h.count));
+  const uint32_t e = lw(h.entry);
+  sw(h.packet, lw(h.packet) | (e & 0x00FFFFFF));
+  sw(h.entry, (e & 0xFF000000u) | (h.packet & 0x00FFFFFF));
+  for (int n = 0; n < 32; ++n)
+    if (n != GTE_SXYP && n != GTE_IRGB && n != GTE_LZCR) gte_mtc2(cpu, n, 0x5A5A1234u + uint32_t(n));
+  for (int n = 0; n < 31; ++n) gte_ctc2(cpu, n, 0x3C3C0101u * uint32_t(n + 1));
+  for (uint32_t i = 0; i < 5; ++i) gte_ctc2(cpu, GTE_RT + int(i), lw(pw + kPwRotCopy + 4 * i));
+  for (uint32_t i = 0; i < 3; ++i) {
+    gte_ctc2(cpu, GTE_TRX + int(i), lw(pw + kPwTrCopy + 4 * i));
+    gte_ctc2(cpu, GTE_RFC + int(i), lw(pw + kPwFarColour + 4 * i));
+  }
+  gte_ctc2(cpu, GTE_DQA, lhu(pw + kPwDqa));
+  gte_ctc2(cpu, GTE_DQB, lw(pw + kPwDqb));
+  gte_ctc2(cpu, GTE_H, lhu(pw + kPwH));
+  gte_ctc2(cpu, GTE_OFX, uint32_t(g_view.ofx) << 16);
+  gte_ctc2(cpu, GTE_OFY, uint32_t(g_view.ofy) << 16);
+  for (uint32_t a = kPwCmd; a < kPwObjModel; a += 4)
+    if (a != kPwChainEnd) sw(pw + a, 0xA5A5A5A5u);
+  sw(pw + kPwChainEnd, h.packet + 8);
+  ret(cpu, 1);
 }
 
 uint32_t colour(int n) { return 0x00102030u + 0x00070503u * uint32_t(n); }
@@ -107,7 +167,21 @@ std::vector<Packet> six_packets(const View& v, uint32_t col, uint32_t palette, u
   return out;
 }
 
-void polygon(const Scene& s, const Poly& p, Table& t) {
+// (a - e) x (b - e) . (c - e) over 2^24, rounded down, of 16-bit
+// differences.
+int32_t triple(V3 a, V3 b, V3 c, V3 e) {
+  auto d = [&](V3 q) {
+    return std::array<int64_t, 3>{int16_t(q.x - e.x), int16_t(q.y - e.y), int16_t(q.z - e.z)};
+  };
+  const auto A = d(a), B = d(b), C = d(c);
+  const int64_t n[3] = {A[1] * B[2] - A[2] * B[1], A[2] * B[0] - A[0] * B[2],
+                        A[0] * B[1] - A[1] * B[0]};
+  return int32_t((n[0] * C[0] + n[1] * C[1] + n[2] * C[2]) >> 24);
+}
+
+int kernel_of(int kind) { return kind <= 2 ? 1 : kind <= 4 ? 2 : 3; }
+
+void polygon(const Scene& s, const Poly& p, Table& t, std::vector<Handoff>* handoffs) {
   const bool sec = s.family == Family::kSection;
   const View& v = s.view;
   const uint32_t* w = p.words.data();
@@ -121,17 +195,31 @@ void polygon(const Scene& s, const Poly& p, Table& t) {
   const bool one_sided = w[0] & 0x80000000u;
   uint32_t area;
   auto nclip = [&](int i, int j, int k) { return rk::gte_nclip(v, P[i], P[j], P[k]); };
+  bool away, error = false;
+  for (int c = 0; c < n; ++c) error |= S[c].error;
   if (n == 3) {
     int32_t N = sec ? nclip(1, 0, 2) : nclip(2, 1, 0);
-    if (one_sided && N < 0) return;
+    away = one_sided && N < 0;
     area = mag(N);
   } else {
     int32_t n1 = nclip(1, 2, 0), n2 = nclip(2, 0, 3);
-    if (one_sided && n1 > 0 && n2 < 0) return;
+    away = one_sided && n1 > 0 && n2 < 0;
     area = mag(n1) + mag(n2);
   }
   uint32_t zmax = 0, zmin = 0xFFFFFFFF;
   for (int c = 0; c < n; ++c) zmax = std::max(zmax, S[c].z), zmin = std::min(zmin, S[c].z);
+  if (s.clipping) {
+    // Wholly nearer than the near distance; a failed projection judged by
+    // the triple product with the eye (0, 0, -tz), turned in the mirror.
+    if (zmax < uint32_t(v.near)) return;
+    if (error) {
+      const V3 eye{0, 0, -v.tz};
+      int32_t f = sec ? triple(P[0], P[2], P[1], eye) : triple(P[1], P[2], P[0], eye);
+      if (sec && s.pass != 0) f = int32_t(0u - uint32_t(f));
+      away = one_sided && f < 0;
+    }
+  }
+  if (away) return;
   uint32_t depth, entry;
   bool no_cue;
   if (sec) {
@@ -164,8 +252,46 @@ void polygon(const Scene& s, const Poly& p, Table& t) {
       std::copy(w + 3, w + 6, tex);
     }
   }
-  if (p.kind == 5 || p.kind == 6) {
-    const uint32_t uvs[4] = {tex[0], tex[1], tex[2], tex[2] >> 16};
+  const uint32_t uvs[4] = {tex[0], tex[1], tex[2], tex[2] >> 16};
+  if (s.clipping) {
+    // Off the drawing area; a failed projection, an extent beyond the
+    // GPU's or a large textured polygon handed on.
+    int xmin = 99999, xmax = -99999, ymin = 99999, ymax = -99999;
+    for (int c = 0; c < n; ++c) {
+      xmin = std::min(xmin, S[c].x), xmax = std::max(xmax, S[c].x);
+      ymin = std::min(ymin, S[c].y), ymax = std::max(ymax, S[c].y);
+    }
+    if (xmax <= 0 || xmin >= v.width || ymax <= 0 || ymin >= v.height) return;
+    bool trouble = error || xmax - xmin > 1023 || ymax - ymin > 511;
+    if (p.kind == 5 && area >= 800) trouble = true;
+    if (p.kind == 6 && area >= (sec ? 1568u : 2048u)) trouble = true;
+    if (!trouble) {
+      // the base packet below
+    } else if (p.kind == 5 || p.kind == 6) {
+      rk::SplitCorner sc[4];
+      for (int c = 0; c < n; ++c) sc[c] = split_corner(P[c], uvs[c]);
+      link_unit(t, entry,
+                rk::split_model(v, true, col[0], tex[0] >> 16, tex[1] >> 16, sc, n, true, true));
+      return;
+    } else {
+      Handoff h;
+      h.kernel = kernel_of(p.kind);
+      h.count = uint32_t(n);
+      h.colour = col[0];
+      h.modes = (tex[0] >> 16) | (tex[1] & 0xFFFF0000u);
+      h.entry = kOt + 4 * entry;
+      for (int c = 0; c < n; ++c) {
+        h.pos[c][0] = (uint32_t(P[c].x) & 0xFFFF) | uint32_t(P[c].y) << 16;
+        h.pos[c][1] = uint32_t(P[c].z) & 0xFFFF;
+        h.colours[c] = col[c];
+        const uint32_t uv = uvs[c];
+        h.uv[c] = ((uv & 0xFF) * 128 + 64) | (((uv >> 8) & 0xFF) * 128 + 64) << 16;
+      }
+      if (handoffs) handoffs->push_back(h);
+      link_unit(t, entry, {packet({kernel_marker(h.kernel, h.count)})});
+      return;
+    }
+  } else if (p.kind == 5 || p.kind == 6) {
     rk::SplitCorner sc[4];
     for (int c = 0; c < n; ++c) sc[c] = split_corner(P[c], uvs[c]);
     if (n == 3 && area >= 800) {
@@ -245,6 +371,30 @@ Poly section_poly(int kind, uint32_t w0, uint32_t w1) { return make(kind, w0, w1
 Poly object_poly(int kind, uint32_t w0, uint32_t w1) { return make(kind, w0, w1, true); }
 uint32_t command_of(int kind) { return kCommands[kind]; }
 
+uint32_t kernel_marker(int kernel, uint32_t count) {
+  return 0xC0DE0000u | uint32_t(kernel) << 8 | count;
+}
+
+bool same_handoff(const Handoff& got, const Handoff& want, std::string* why) {
+  std::ostringstream out;
+  auto check = [&](const char* what, uint32_t g, uint32_t w) {
+    if (g != w) out << what << " " << std::hex << g << ", expected " << w << "; ";
+  };
+  check("kernel", uint32_t(got.kernel), uint32_t(want.kernel));
+  check("count", got.count, want.count);
+  check("colour", got.colour, want.colour);
+  check("entry", got.entry, want.entry);
+  if (want.kernel == 3) check("modes", got.modes, want.modes);
+  for (uint32_t c = 0; c < want.count && c < 4; ++c) {
+    check("xy", got.pos[c][0], want.pos[c][0]);
+    check("z", got.pos[c][1] & 0xFFFF, want.pos[c][1]);
+    if (want.kernel >= 2) check("colour of a corner", got.colours[c], want.colours[c]);
+    if (want.kernel == 3) check("uv", got.uv[c], want.uv[c]);
+  }
+  *why = out.str();
+  return why->empty();
+}
+
 uint32_t cue_colour(uint32_t colour, uint32_t code, int32_t factor, const int* far) {
   uint32_t out = code << 24;
   for (int i = 0; i < 3; ++i) {
@@ -257,9 +407,25 @@ uint32_t cue_colour(uint32_t colour, uint32_t code, int32_t factor, const int* f
   return out;
 }
 
+uint32_t put_records(Family f, uint32_t model, uint32_t at, const std::vector<Poly>& polys) {
+  for (int k = 1; k <= 8; ++k) {
+    uint16_t n = 0;
+    for (const Poly& p : polys) {
+      if (p.kind != k) continue;
+      const uint32_t bytes = f == Family::kSection ? kSecBytes[k] : kObjBytes[k];
+      for (uint32_t i = 0; i < bytes / 4; ++i) sw(at + 4 * i, i < p.words.size() ? p.words[i] : 0);
+      at += bytes;
+      ++n;
+    }
+    sh(model + kPmCounts + 2 * uint32_t(k - 1), n);
+  }
+  return at;
+}
+
 void plant(const Scene& s) {
   const bool sec = s.family == Family::kSection;
   g_view = s.view;
+  g_handoffs.clear();
   pgxp_reset();  // no precise position of an earlier scene answers for this one's
   pgxp_set_ws_active(false);
   for (uint32_t k = 0; k < kOtEntries; ++k) sw(kOt + 4 * k, kEnd);
@@ -270,16 +436,9 @@ void plant(const Scene& s) {
     put_s16(kPool + 8 * uint32_t(i), {s.verts[i].x, s.verts[i].y, s.verts[i].z, 0});
   for (uint32_t a = kSection; a < kObjectModel + 0x100; a += 4) sw(a, 0);
 
-  uint32_t at = kRecords;
-  uint16_t counts[8] = {};
-  for (int k = 1; k <= 8; ++k)
-    for (const Poly& p : s.polys) {
-      if (p.kind != k) continue;
-      const uint32_t bytes = sec ? kSecBytes[k] : kObjBytes[k];
-      for (uint32_t i = 0; i < bytes / 4; ++i) sw(at + 4 * i, i < p.words.size() ? p.words[i] : 0);
-      at += bytes;
-      ++counts[k - 1];
-    }
+  const uint32_t main_model = kSection + kSecMesh;
+  const uint32_t model = sec ? (s.pass == 0 ? main_model : kMirrorModel) : kObjectModel;
+  uint32_t at = put_records(s.family, model, kRecords, s.polys);
   for (const Billboard& b : s.billboards) {
     put_s16(at, {b.x, b.z, b.y, b.texture, b.width, b.height});
     sw(at + 12, b.colour);
@@ -289,14 +448,11 @@ void plant(const Scene& s) {
   for (int i = 0; i < s.lamps; ++i, at += 20)
     for (uint32_t w = 0; w < 20; w += 4) sw(at + w, 0);
 
-  const uint32_t main_model = kSection + kSecMesh;
-  const uint32_t model = sec ? (s.pass == 0 ? main_model : kMirrorModel) : kObjectModel;
   sw(kSection + kSecMesh2, kMirrorModel);
   for (uint32_t m : {main_model, kMirrorModel, kObjectModel}) {
     sw(m + kPmVertices, kPool);
     sw(m + kPmPolygons, kRecords);
   }
-  for (int k = 0; k < 8; ++k) sh(model + kPmCounts + 2 * uint32_t(k), counts[k]);
   sw(model + kPmLamps, lamps);
   if (sec) {
     sh(model + kPmBillboards, uint32_t(s.billboards.size()));
@@ -316,11 +472,16 @@ void plant(const Scene& s) {
   for (uint32_t a = 0; a < 1024; a += 4) sw(kPw + a, 0);
   sh(kPw + kPwWidth, uint32_t(s.view.width));
   sh(kPw + kPwHeight, uint32_t(s.view.height));
+  sh(kPw + kPwNear, uint32_t(s.view.near));
   sh(kPw + kPwH, uint32_t(s.view.h));
   sh(kPw + kPwDepthShift, uint32_t(s.view.shift));
+  for (uint32_t i = 0; i < 3; ++i) sw(kPw + kPwFarColour + 4 * i, uint32_t(s.far[i]));
+  sh(kPw + kPwDqa, gte_cfc2(nullptr, GTE_DQA));
+  sw(kPw + kPwDqb, gte_cfc2(nullptr, GTE_DQB));
   if (sec) {
     sh(kPw + kPwHalfSin, uint32_t(s.half_sin));
     sh(kPw + kPwHalfCos, uint32_t(s.half_cos));
+    sw(kPw + kPwSecPass, uint32_t(s.pass));
     sw(kPw + kPwSecCue, kCue);
     sw(kPw + kPwSecTextures, kTextures);
     sw(kPw + kPwSecOt, kOt + 64);
@@ -342,8 +503,9 @@ void plant(const Scene& s) {
 
 CallResult draw(const Scene& s) {
   if (s.family == Family::kSection)
-    return guest_call(tamain_80010154, {kPw, kSection, uint32_t(s.pass)});
-  return guest_call(tamain_800150a4, {kPw, kObjectModel});
+    return guest_call(s.clipping ? tamain_80011da0 : tamain_80010154,
+                      {kPw, kSection, uint32_t(s.pass)});
+  return guest_call(s.clipping ? tamain_80016bcc : tamain_800150a4, {kPw, kObjectModel});
 }
 
 Table read_table() { return rk::read_table(kOt, kOtEntries); }
@@ -352,14 +514,95 @@ uint32_t packet_end(const Scene& s) {
   return lw(kPw + (s.family == Family::kSection ? kPwSecPacket : kPwObjPacket));
 }
 
-Table model(const Scene& s) {
+Table model(const Scene& s, std::vector<Handoff>* handoffs) {
   Table t;
   for (int k = 1; k <= 8; ++k)
     for (const Poly& p : s.polys)
-      if (p.kind == k) polygon(s, p, t);
+      if (p.kind == k) polygon(s, p, t, handoffs);
   if (s.family == Family::kSection)
     for (const Billboard& b : s.billboards) billboard(s, b, t);
   return t;
+}
+
+void overhead_view(int eye_y, int margin_x, int margin_y) {
+  const uint32_t cam = kCourseCamera;
+  const int16_t view[9] = {4096, 0, 0, 0, 0, 4096, 0, -4096, 0};
+  for (uint32_t i = 0; i < 9; ++i) sh(cam + kCamViewRot + 2 * i, uint32_t(view[i]));
+  put_s16(cam, {0, 0, 320, 240, 160, 120, 256, margin_x, margin_y});
+  sw(cam + kCamPos, 0);
+  sw(cam + kCamPos + 4, uint32_t(eye_y));
+  sw(cam + kCamPos + 8, 0);
+  sw(kActiveCamera, cam);
+  guest_call(tamain_8006b3c0, {cam});
+  guest_call(tamain_80070428, {kPw, cam});
+  gte_ctc2(nullptr, GTE_H, 256);
+  gte_ctc2(nullptr, GTE_OFX, 160u << 16);
+  gte_ctc2(nullptr, GTE_OFY, 120u << 16);
+}
+
+void plant_course(const std::vector<CourseSection>& secs, const std::vector<V3>& verts,
+                  const std::vector<Descriptor>& textures) {
+  sw(kSectionTableCell, kCourseTable);
+  sh(kCourseTable + kStCount, uint32_t(secs.size()));
+  sw(kCourseTable + kStTextures, kTextures);
+  for (size_t i = 0; i < textures.size(); ++i) {
+    const Descriptor& d = textures[i];
+    const uint32_t a = kTextures + kTdBytes * uint32_t(i);
+    sh(a + kTdThreshold, d.threshold);
+    for (uint32_t j = 0; j < 3; ++j) {
+      sw(a + kTdNear + 4 * j, d.near[j]);
+      sw(a + kTdFar + 4 * j, d.far[j]);
+    }
+  }
+  for (size_t i = 0; i < verts.size() && i < 1024; ++i)
+    put_s16(kCoursePool + 8 * uint32_t(i), {verts[i].x, verts[i].y, verts[i].z, 0});
+  sh(kCourseList, uint32_t(secs.size()));
+  for (uint32_t i = 0; i < secs.size() && i < 64; ++i) {
+    const CourseSection& c = secs[i];
+    const uint32_t s = course_section(i);
+    for (uint32_t a = s; a < s + 0x100; a += 4) sw(a, 0);
+    sw(kCourseTable + kStSections + 4 * i, s);
+    sw(s + kSecGroupMask, c.groups);
+    sw(s + kSecVisible, kCourseList);
+    const int xs[4] = {c.x0, c.x1, c.x1, c.x0}, zs[4] = {c.z0, c.z0, c.z1, c.z1};
+    for (uint32_t box : {kSecBoxA, kSecBoxB}) {
+      for (uint32_t k = 0; k < 4; ++k) {
+        sw(s + box + kPrismCornerBytes * k, uint32_t(xs[k]));
+        sw(s + box + kPrismCornerBytes * k + kPrismZ, uint32_t(zs[k]));
+      }
+      sw(s + box + kPrismLow, uint32_t(c.low));
+      sw(s + box + kPrismHigh, uint32_t(c.high));
+    }
+    const uint32_t model = s + kSecMesh, recs = kCourseRecords + 0x400 * i;
+    sw(model + kPmVertices, kCoursePool);
+    sw(model + kPmPolygons, recs);
+    sw(model + kPmLamps, put_records(Family::kSection, model, recs, c.polys));
+    sh(model + kPmLampCount, uint32_t(c.lamps));
+    sw(s + kSecMesh2, model);
+    sh(kCourseList + 2 + 2 * i, i | c.mode << kEntryModeShift);
+  }
+  sw(kCameraSectionCell, 0);
+  sw(kPrimWritePtr, kCoursePrims);
+  sw(kReplay, 0);
+  sb(kSectionCounts, 0);
+  sw(kOt, kEnd);
+  for (uint32_t k = 1; k < kOtEntries; ++k) sw(kOt + 4 * k, (kOt + 4 * (k - 1)) & 0x00FFFFFF);
+}
+
+void course_transform(CPU* cpu, int eye_y) {
+  const uint32_t pw = cpu->a0();
+  for (uint32_t i = 0; i < 5; ++i) {
+    const uint32_t w = lw(pw + kPwSecMatrix + 4 * i);
+    gte_ctc2(cpu, GTE_RT + int(i), w);
+    sw(pw + kPwRotCopy + 4 * i, w);
+  }
+  const uint32_t tr[3] = {0, 0, uint32_t(eye_y)};
+  for (uint32_t i = 0; i < 3; ++i) {
+    gte_ctc2(cpu, GTE_TRX + int(i), tr[i]);
+    sw(pw + kPwTrCopy + 4 * i, tr[i]);
+  }
+  sh(pw + kPwDepthShift, 0);
+  put_s16(pw + kPwEyeModel, {0, 0, eye_y});
 }
 
 void CourseDrawTest::SetUp() {
@@ -368,20 +611,33 @@ void CourseDrawTest::SetUp() {
   make_resident(tamain_sig);  // the reset cleared it
   transform_ = std::make_unique<StandIn>(TA_SLOT(tamain_80026e78), [](CPU*) { load_transform(); });
   lamps_ = std::make_unique<StandIn>(TA_SLOT(tamain_800267b4));
+  kernels_.push_back(
+      std::make_unique<StandIn>(TA_SLOT(tamain_80068c78), [](CPU* c) { kernel_standin(c, 1); }));
+  kernels_.push_back(
+      std::make_unique<StandIn>(TA_SLOT(tamain_8006921c), [](CPU* c) { kernel_standin(c, 2); }));
+  kernels_.push_back(
+      std::make_unique<StandIn>(TA_SLOT(tamain_8006982c), [](CPU* c) { kernel_standin(c, 3); }));
 }
 
 void CourseDrawTest::TearDown() {
   transform_.reset();
   lamps_.reset();
+  kernels_.clear();
   LibTest::TearDown();
 }
+
+const std::vector<Handoff>& CourseDrawTest::handoffs() const { return g_handoffs; }
 
 Table CourseDrawTest::run_and_compare(const Scene& s) {
   plant(s);
   draw(s);
   Table t = read_table();
   std::string why;
-  EXPECT_TRUE(rk::same(t, model(s), &why)) << why;
+  std::vector<Handoff> want;
+  EXPECT_TRUE(rk::same(t, model(s, &want), &why)) << why;
+  EXPECT_EQ(g_handoffs.size(), want.size());
+  for (size_t i = 0; i < want.size() && i < g_handoffs.size(); ++i)
+    EXPECT_TRUE(same_handoff(g_handoffs[i], want[i], &why)) << "hand-off " << i << ": " << why;
   return t;
 }
 

@@ -3,9 +3,11 @@
 // polygon records of either family, texture descriptors, billboards, the
 // depth-cue factors, the ordering table and the primitive buffer), a
 // transform stand-in that loads the GTE as the scene says (identity
-// rotation, translation (0, 0, tz)), and an independent model of the
-// packets the renderers write, worked out from the record and packet rules
-// on host values (the projection and the subdivision from render_kit's).
+// rotation, translation (0, 0, tz)), recording stand-ins in the clip
+// kernels' slots, and an independent model of the packets the renderers
+// write and of what the clipping renderers hand the kernels, worked out
+// from the record and packet rules on host values (the projection and the
+// subdivision from render_kit's).
 #pragma once
 
 #include "tests/game/lib_kit.h"
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace cdk {
@@ -66,7 +69,26 @@ struct Scene {
   std::vector<uint16_t> cue = std::vector<uint16_t>(4096, 0);
   int far[3] = {0, 0, 0};  // far colour, red, green, blue (0..4,095)
   int half_sin = 0, half_cos = 2048;
+  bool clipping = false;  // drawn by the clipping renderer of the family
 };
+
+// A polygon a clipping renderer handed to a clip kernel, as the kernel
+// found the view record.
+struct Handoff {
+  int kernel = 0;       // 1 flat, 2 Gouraud, 3 Gouraud textured
+  uint32_t count = 0;   // +184
+  uint32_t colour = 0;  // +156
+  uint32_t modes = 0;   // +164: palette, page (Gouraud textured)
+  uint32_t entry = 0;   // +168
+  uint32_t packet = 0;  // +172 (not modelled)
+  uint32_t pos[4][2] = {};  // each slot's +4 and +8 (model position)
+  uint32_t colours[4] = {}; // +20 (shaded)
+  uint32_t uv[4] = {};      // +16 | +18 << 16 (textured)
+};
+// The fields of a hand-off that its kind defines are alike.
+bool same_handoff(const Handoff& got, const Handoff& want, std::string* why);
+// The one-word packet a kernel stand-in writes and links for a polygon.
+uint32_t kernel_marker(int kernel, uint32_t count);
 
 // Record words. Sections: corners a, b, c (9 bits), the bias and the
 // one-sided flag; d, the descriptor and the no-cue flag.
@@ -84,16 +106,21 @@ Poly object_poly(int kind, uint32_t w0, uint32_t w1);
 // The command byte of kind 1..8's packet.
 uint32_t command_of(int kind);
 
+// Writes the polygons' records of family f from `at`, grouped by kind as
+// the renderers walk them, and the counts per kind into the model `model`;
+// gives the address after them.
+uint32_t put_records(Family f, uint32_t model, uint32_t at, const std::vector<Poly>& polys);
+
 // Puts the scene into guest memory, the view record and the GTE: the
 // ordering table empty, the primitive buffer cleared.
 void plant(const Scene& s);
-// Runs the scene's renderer (the section renderer with its pass, or the
+// Runs the scene's renderer (a section renderer with its pass, or a
 // course-object renderer) on what plant() left.
 CallResult draw(const Scene& s);
 // The ordering table as the GPU walks it, entries from kOt.
 Table read_table();
-// The model's table.
-Table model(const Scene& s);
+// The model's table, and the hand-offs to the kernels in drawing order.
+Table model(const Scene& s, std::vector<Handoff>* handoffs = nullptr);
 // The packet write pointer after a draw.
 uint32_t packet_end(const Scene& s);
 
@@ -101,20 +128,66 @@ uint32_t packet_end(const Scene& s);
 // by the factor, with the command byte `code`.
 uint32_t cue_colour(uint32_t colour, uint32_t code, int32_t factor, const int* far);
 
+// A synthetic course for the draw-sections driver: sections with one
+// prism for both views, their polygons on one vertex pool, the camera's
+// section (0) listing them all. Guest addresses apart from the scene's
+// above; the primitive buffer past the course's fog table.
+constexpr uint32_t kCourseCamera = 0x80130000;
+constexpr uint32_t kCourseTable = 0x80140000;
+constexpr uint32_t kCourseList = 0x80145000;
+constexpr uint32_t kCourseSections = 0x80150000;  // 0x100 bytes each, 64 at most
+constexpr uint32_t kCoursePool = 0x80154000;      // 1,024 vertices
+constexpr uint32_t kCourseRecords = 0x80156000;   // 0x400 bytes a section
+constexpr uint32_t kCoursePrims = 0x801B0000;
+constexpr uint32_t kCoursePrimsEnd = 0x801F0000;
+struct CourseSection {
+  int x0, z0, x1, z1, low, high;  // the prism: plan rectangle and heights
+  std::vector<Poly> polys;
+  uint32_t mode = 0;  // in the camera's list
+  int lamps = 0;
+  uint32_t groups = 0;
+};
+constexpr uint32_t course_section(uint32_t i) { return kCourseSections + 0x100 * i; }
+// The race camera at (0, eye_y, 0) looking straight down, projection
+// distance 256 on a 320 x 240 screen with the clip margins given, derived
+// and set up into the view record kPw; the GTE's screen offset and
+// projection distance. A ground point (x, 0, z) lands at (160 + x, 120 - z).
+void overhead_view(int eye_y, int margin_x, int margin_y);
+// Plants the course's sections (at most 64), vertices and texture
+// descriptors, the primitive write pointer at kCoursePrims, no replay, no
+// printout, and clears the ordering table kOt as the game does: each entry
+// on to the one before, the last sent first.
+void plant_course(const std::vector<CourseSection>& secs, const std::vector<V3>& verts,
+                  const std::vector<Descriptor>& textures);
+// The section transform's stand-in of a course drawing: the section matrix
+// the driver left in the view record, the translation (0, 0, eye_y), depth
+// shift 0.
+void course_transform(CPU* cpu, int eye_y);
+
 // Fixture: the console as main leaves it, tamain resident, the object
 // transform and the lamp routine on stand-ins (the transform loads the GTE
-// from the last planted scene).
+// from the last planted scene), and the three clip kernels on stand-ins
+// that record the hand-off, link the polygon's marker packet into its
+// entry, move the write pointer (+180) past it, leave the GTE as the
+// kernels promise (the state the view record keeps, the rest scribbled
+// over) and scribble over the rest of +156..+911.
 class CourseDrawTest : public LibTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Plants, draws and compares the table with the model's; gives the table.
+  // Plants, draws and compares the table (and the kernels' hand-offs) with
+  // the model's; gives the table.
   Table run_and_compare(const Scene& s);
   const StandIn& transform() const { return *transform_; }
   const StandIn& lamps() const { return *lamps_; }
+  // The hand-offs since the last plant().
+  const std::vector<Handoff>& handoffs() const;
+  // The kernels themselves in their slots from now on.
+  void real_kernels() { kernels_.clear(); }
 
  private:
   std::unique_ptr<StandIn> transform_, lamps_;
+  std::vector<std::unique_ptr<StandIn>> kernels_;
 };
 
 }  // namespace cdk
