@@ -57,6 +57,7 @@ constexpr uint32_t kCamNear = 116;          // int16 (H >> 1) + 1
 constexpr uint32_t kCamFar = 118;           // int16 0x7FFF
 constexpr uint32_t kCamPos = 120;           // three int32 camera position
 constexpr uint32_t kCamAngles = 132;        // three int16 angles of the orientation
+constexpr uint32_t kCamHeading = kCamAngles + 2;  // uint16 the heading, 4,096 a turn
 constexpr uint32_t kCamOrient = 140;        // 3x3 int16 orientation matrix
 constexpr uint32_t kCamViewRot = 160;       // 3x3 int16 view matrix (five words)
 // The race camera's fields of its set-up, view mode and view tests.
@@ -203,6 +204,10 @@ constexpr uint32_t kPwViewModel = 948;      // 3x3 int16: view rotation times mo
 // at kSpZ); from +864 each pass keeps its own.
 // The section pass (the draw-sections driver, the section renderers, the
 // billboards).
+constexpr uint32_t kPwPrismCorners = 184;   // the driver's: eight int16 triples 8 bytes apart, a prism's corners
+constexpr uint32_t kPwSecMatrix = 864;      // 3x3 int16: the view matrix, columns 2 and 3 exchanged, row 2 negated
+constexpr uint32_t kPwEyeHigh = 884;        // three int32: the camera position AND 0xfff00000
+constexpr uint32_t kPwEyeLow = 896;         // three int32: the view matrix times the rest >> 8, >> 12
 constexpr uint32_t kPwHalfSin = 920;        // int16 sin(camera heading) / 2
 constexpr uint32_t kPwHalfCos = 922;        // int16 cos(camera heading) / 2
 constexpr uint32_t kPwSecPass = 924;        // 0 main view, else the mirror
@@ -228,3 +233,32 @@ constexpr uint32_t kPwObjPacket = 928;      // primitive write pointer
 constexpr uint32_t kPwObjRecord = 932;      // polygon record being drawn
 constexpr uint32_t kPwObjNextWord = 952;    // parked: the next record's word 0
 constexpr uint32_t kPwObjLeft = 960;        // parked: textured triangles left
+
+// The course objects' driver, the section transform, and the glows and lamp
+// flares both passes draw as six-pointed stars. Where the two passes read an
+// offset apart: +40 is the sections' 5 - k (view z shifted right by it is
+// the ordering index) and the objects' depth shift t (kPwDepthShift, z
+// shifted left); +864 the sections' adapted matrix (kPwSecMatrix) and the
+// objects' glow size exponent; +920 the sections' half sine (kPwHalfSin)
+// and the objects' depth-cue table (kPwObjCue).
+constexpr uint32_t kPwSecZShift = 40;       // int16 sections: 5 - k
+constexpr uint32_t kPwSecScale = 42;        // int16 sections: the scale shift k
+// The course-object driver, per placement.
+constexpr uint32_t kPwObjOffset = 248;      // three int32: position minus camera
+constexpr uint32_t kPwObjOffsetShifted = 260;  // three int16: the same >> t
+constexpr uint32_t kPwObjInverse = 268;     // 3x3 int16: the object matrix transposed, times -S
+constexpr uint32_t kPwObjGlowShift = 864;   // int16 20 - u, read unsigned by the glows
+constexpr uint32_t kPwObjHalfSin = 866;     // int16 sin(camera yaw) / 2
+constexpr uint32_t kPwObjHalfCos = 868;     // int16 cos(camera yaw) / 2
+constexpr uint32_t kPwObjPosition = 872;    // three int32: the placement's position
+constexpr uint32_t kPwObjMatrix = 892;      // 3x3 int16: its rotation, rows scaled
+// A star's work space (glows and lamp flares).
+constexpr uint32_t kPwStarCentre = 184;     // screen point of the light
+constexpr uint32_t kPwStarTurn = 188;       // five words: rotation rows (c, -s, 0), (s, c, 0)
+constexpr uint32_t kPwStarSavedH = 208;     // the GTE's H, OFX, OFY, translation and
+constexpr uint32_t kPwStarSavedOfx = 212;   //   rotation as the pass had them
+constexpr uint32_t kPwStarSavedOfy = 216;
+constexpr uint32_t kPwStarSavedTr = 220;    // three words
+constexpr uint32_t kPwStarSavedRot = 232;   // five words
+constexpr uint32_t kPwStarOuter = 252;      // six int16 (x, y): the spikes' points
+constexpr uint32_t kPwStarInner = 276;      // six int16 (x, y): the small hexagon

@@ -83,3 +83,13 @@ int pit_settings_fake_hook_runs();
 // of those entered since the last reset, in order.
 const std::vector<std::string>& race_entry_hooks_fake_entered();
 void race_entry_hooks_fake_reset();
+
+// The course objects' hooks (objects, level of detail, lamp flares, section
+// transform): each runs its body as the stand-in does; those entered since
+// the last reset, in order, with the return address each was entered with.
+struct CourseHookEntry {
+  std::string hook;
+  uint32_t ra;
+};
+const std::vector<CourseHookEntry>& course_hooks_fake_entered();
+void course_hooks_fake_reset();
