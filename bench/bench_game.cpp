@@ -2872,7 +2872,15 @@ BENCHMARK(BM_CourseObjects)->Unit(benchmark::kMicrosecond);
 void BM_LampFlares(benchmark::State& state) {
   objects_scene();
   objects_frame();
-  run(tamain_8002f6b4_orig, kOPw, 0, 0);  // the GTE as a near object leaves it
+  // the GTE as a near section leaves it: identity, 4,096 ahead; the viewer
+  // 4,096 before the lamps
+  const uint32_t unit[5] = {4096, 0, 4096, 0, 4096};
+  for (int i = 0; i < 5; ++i) gte_ctc2(&g_cpu, GTE_RT + i, unit[i]);
+  gte_ctc2(&g_cpu, GTE_TRX, 0);
+  gte_ctc2(&g_cpu, GTE_TRY, 0);
+  gte_ctc2(&g_cpu, GTE_TRZ, 4096);
+  sw(kOPw + kPwEyeModel, 0);
+  sw(kOPw + kPwEyeModel + 4, uint32_t(-4096));
   sh(kOPw + kPwSecZShift, 5);
   sh(kOPw + kPwSecScale, 0);
   sw(kOPw + kPwSecOt, kOOt + 64);

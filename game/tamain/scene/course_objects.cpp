@@ -23,7 +23,6 @@ using gte_ops::s16;
 
 constexpr uint32_t kTurn = 0x004BE012;            // light matrix times IR, shifted
 constexpr uint32_t kFacingProduct = 0x004CE012;   // light-colour matrix times vector 1, shifted
-constexpr uint32_t kGpf = 0x0198003D;             // IR1-3 times IR0, shifted
 constexpr uint32_t kBillboardWords = 9;
 constexpr uint32_t kBillboardBytes = 40;
 constexpr uint32_t kBothNegative = 0x80008000;    // the signs of a screen word's x and y
@@ -125,17 +124,8 @@ uint32_t draw_glow(CPU* cpu, uint32_t pw, uint32_t rec, uint32_t pk, uint32_t ot
   const uint32_t e = lhu(pw + kPwObjGlowShift);
   const uint32_t w = sll(lhu(rec + kLightSize), e);
   cue = sll(cue, e);
-  while (int32_t(len) > 0x7FFF) {
-    len = sra(len, 1);
-    f = sra(f, 1);
-    loop_edge(cpu, 3, 0x8002eb6c);
-  }
-  // c, 4,096 face on: a zero length gives the divider's -1.
-  const int32_t c = int32_t(quot_s(f << 12, len));
-  gte_mtc2(cpu, GTE_IR0, cue);
-  gte_mtc2(cpu, GTE_IR1, w);
-  gte_cmd(cpu, kGpf);
-  const int32_t r = int32_t(gte_mfc2(cpu, GTE_IR1));
+  const scene::Measure mm = scene::star_measure(cpu, len, f, cue, w, 0x8002eb6c);
+  const int32_t c = mm.ratio, r = mm.size;
   const int32_t big = tdiv(int32_t(uint32_t(r) * uint32_t(tdiv(int32_t(uint32_t(c) + 4096), 2))), 4096);
   const int32_t s = s16(lh(kFacingSine + 2 * uint32_t(c)));
   const int32_t rc = tdiv(int32_t(uint32_t(big) * uint32_t(kCos30)), 4096);
@@ -158,9 +148,7 @@ void tamain_8002e91c(CPU* cpu) {
     return;
   }
   charge(cpu, 16);
-  gte_ctc2(cpu, GTE_LLM + 0, lhu(pw + kPwObjHalfCos));        // L11
-  gte_ctc2(cpu, GTE_LLM + 1, lhu(pw + kPwObjHalfSin) << 16);  // L21
-  for (int i = 2; i < 5; ++i) gte_ctc2(cpu, GTE_LLM + i, 0);
+  course_draw::load_heading(cpu, pw + kPwObjHalfCos, pw + kPwObjHalfSin);
   const uint32_t ot = lw(pw + kPwObjOt), cue = lw(pw + kPwObjCue);
   const uint32_t shift = lhu(pw + kPwDepthShift);
   uint32_t pk = lw(pw + kPwObjPacket), rec = first;

@@ -58,6 +58,17 @@ struct Star {
   int32_t c, s;
 };
 
+// The facing ratio (4,096 face on) and the projected size of a light: its
+// view-space length and its facing halved together until the length fits
+// in 15 bits, their quotient (a zero length gives the divider's -1), and
+// the depth-cue value times the size over 4,096 by the GTE. `routine` names
+// the caller for the loop's diagnostics.
+struct Measure {
+  int32_t ratio, size;
+};
+Measure star_measure(CPU* cpu, uint32_t len, uint32_t facing, uint32_t cue, uint32_t size,
+                     uint32_t routine);
+
 // Before the first light: the turn's cells cleared, the GTE's H, offsets,
 // translation and rotation saved, the viewer (+56, +60) as the light-colour
 // matrix's third row, DQA 2,048 and DQB 0.

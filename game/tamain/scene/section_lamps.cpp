@@ -20,7 +20,6 @@ using gte_ops::s16;
 
 // Light-colour matrix times vector 1, shifted; the viewer is its third row.
 constexpr uint32_t kFacingProduct = 0x004CE012;
-constexpr uint32_t kGpf = 0x0198003D;  // IR1-3 times IR0, shifted
 // Matrix times vector 0, no translation: rotation shifted, light matrix
 // shifted, light-colour matrix not shifted.
 constexpr uint32_t kRotFine = 0x00486012;
@@ -78,17 +77,8 @@ void tamain_800267b4_orig(CPU* cpu) {
       continue;
     }
     const uint32_t size = srl(lhu(lamp + kLightSize), k);
-    while (int32_t(d) > 0x7FFF) {
-      d = sra(d, 1);
-      p = sra(p, 1);
-      loop_edge(cpu, 3, 0x800267b4);
-    }
-    // f, 4,096 face on: a zero length gives the divider's -1.
-    const int32_t f = int32_t(quot_s(p << 12, d));
-    gte_mtc2(cpu, GTE_IR0, g);
-    gte_mtc2(cpu, GTE_IR1, size);
-    gte_cmd(cpu, kGpf);
-    const int32_t s = int32_t(gte_mfc2(cpu, GTE_IR1));
+    const scene::Measure mm = scene::star_measure(cpu, d, p, g, size, 0x800267b4);
+    const int32_t f = mm.ratio, s = mm.size;
     const int32_t w = int32_t(uint32_t(s) * uint32_t(int32_t(uint32_t(f) + 4096) >> 1)) >> 12;
     const int32_t c = int32_t(uint32_t(w) * uint32_t(kCos30)) >> 12;
     const int32_t t = s16(lh(kFacingSine + 2 * uint32_t(f)));

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr uint32_t kGpf = 0x0198003D;  // IR1-3 times IR0, shifted
+
 constexpr uint32_t spike(uint32_t pk, uint32_t k) { return pk + kStarSpikes + kStarSpikeBytes * k; }
 constexpr uint32_t gap(uint32_t pk, uint32_t k) { return pk + kStarGaps + kStarGapBytes * k; }
 
@@ -22,6 +24,21 @@ inline void put_xy(uint32_t at, int32_t x, int32_t y) {
 }  // namespace
 
 namespace scene {
+
+Measure star_measure(CPU* cpu, uint32_t len, uint32_t facing, uint32_t cue, uint32_t size,
+                     uint32_t routine) {
+  charge(cpu, 50);
+  while (int32_t(len) > 0x7FFF) {
+    len = sra(len, 1);
+    facing = sra(facing, 1);
+    loop_edge(cpu, 3, routine);
+  }
+  const int32_t ratio = int32_t(quot_s(facing << 12, len));
+  gte_mtc2(cpu, GTE_IR0, cue);
+  gte_mtc2(cpu, GTE_IR1, size);
+  gte_cmd(cpu, kGpf);
+  return {ratio, int32_t(gte_mfc2(cpu, GTE_IR1))};
+}
 
 void star_begin(CPU* cpu, uint32_t pw) {
   charge(cpu, 30);
