@@ -23,6 +23,7 @@
 #include "game/tamain/race/smoke.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/caption_table.h"
+#include "game/tamain/scene/course_objects.h"
 #include "game/tamain/scene/hud_words.h"
 #include "host/host_headless.h"
 #include "runtime/bios.h"
@@ -3214,6 +3215,115 @@ void BM_ClipCodedSubdivision(benchmark::State& state) {
   state.counters["packets"] = count_packets(end, kDsPackets);
 }
 BENCHMARK(BM_ClipCodedSubdivision)->Unit(benchmark::kMicrosecond);
+
+
+// The course objects: us per placement of 300 in the group drawn every
+// frame (each with one billboard, no polygons; half behind the camera and
+// culled by the box), and per lamp flare of 100, against the frame. The
+// sine table and the scene are synthetic.
+constexpr uint32_t kOPw = 0x1F800000, kOOt = 0x80100000, kOPackets = 0x80120000;
+constexpr uint32_t kOCam = 0x800b6440, kOCourse = 0x80140000, kOModels = 0x80140400;
+constexpr uint32_t kOModel = 0x80140500, kOMesh = 0x80140600, kOLists = 0x80140700;
+constexpr uint32_t kOGroup = 0x80141000, kOEmpty = 0x80148000;
+constexpr uint32_t kOPlacements = 300, kOFlares = 100;
+
+void objects_scene() {
+  g_cpu = CPU{};
+  mem_init();
+  gte_reset();
+  for (uint32_t i = 0; i < 5120; ++i)
+    sh(kSineTable + 2 * i, uint32_t(int32_t(std::lround(std::sin(i * 2 * M_PI / 4096) * 4096))));
+  for (uint32_t i = 0; i < 4096; ++i) sh(kFogTable + 2 * i, i);
+  const int16_t cam[7] = {0, 0, 320, 240, 160, 120, 256};
+  for (uint32_t i = 0; i < 7; ++i) sh(kOCam + 2 * i, uint32_t(cam[i]));
+  run(tamain_8006b3c0, kOCam, 0, 0);
+  const uint32_t unit[5] = {4096, 0, 4096, 0, 4096};
+  for (uint32_t i = 0; i < 5; ++i) sw(kOCam + kCamViewRot + 4 * i, unit[i]);
+  sw(kActiveCamera, kOCam);
+  run(tamain_80070428, kOPw, kOCam, 0);
+  gte_ctc2(&g_cpu, GTE_OFX, 160u << 16);
+  gte_ctc2(&g_cpu, GTE_OFY, 120u << 16);
+  gte_ctc2(&g_cpu, GTE_H, 256);
+  sw(kCourseDataCell, kOCourse);
+  sw(kOCourse + kCdModels, kOModels);
+  for (uint32_t i = 0; i < kMaskedGroups; ++i) sw(kOCourse + kCdGroups + 4 * i, kOEmpty);
+  sw(kOCourse + kCdEveryFrameGroup, kOGroup);
+  sw(kOModels + kCdModelAt, kOModel);
+  sh(kOModel + kLodCount, 1);
+  sw(kOModel + kLodLevels, 0x7FFFFFFF);
+  sw(kOModel + kLodLevels + 4, kOMesh);
+  sw(kOMesh + kObjPrims, kOLists);
+  sh(kOMesh + kOmBillboards, 1);
+  const int16_t box[8] = {-800, 0, -10, 0, 800, 1200, 10, 16};
+  for (uint32_t i = 0; i < 8; ++i) sh(kOMesh + kOmBoxMin + 2 * i, uint32_t(box[i]));
+  const int16_t bb[6] = {0, 0, 0, 1, 1600, 1200};
+  for (uint32_t i = 0; i < 6; ++i) sh(kOLists + 2 * i, uint32_t(bb[i]));
+  sw(kOLists + 12, 0x2D808080);
+  sw(kOGroup, kOPlacements);
+  for (uint32_t i = 0; i < kOPlacements; ++i) {
+    const uint32_t p = kOGroup + kOgPlacements + kPlacementBytes * i;
+    const int16_t w[8] = {int16_t(i * 37), 0, 0, 0, 4096, 4096, 4096, 256};
+    for (uint32_t k = 0; k < 8; ++k) sh(p + 2 * k, uint32_t(w[k]));
+    const int32_t z = (i & 1) ? -int32_t(4096 + 200 * i) : int32_t(8192 + 300 * i);
+    sw(p + kOpPosition, uint32_t(int32_t(i % 7) * 200 - 600));
+    sw(p + kOpPosition + 4, 0);
+    sw(p + kOpPosition + 8, uint32_t(z));
+  }
+  // lamps facing the viewer, for the flares
+  for (uint32_t i = 0; i < kOFlares; ++i) {
+    const uint32_t l = kOLists + 0x100 + kLightBytes * i;
+    const int16_t w[7] = {int16_t(int32_t(i % 10) * 100 - 500), int16_t(int32_t(i / 10) * 60 - 300), 0, 400,
+                          0, 0, -4096};
+    for (uint32_t k = 0; k < 7; ++k) sh(l + 2 * k, uint32_t(w[k]));
+    sw(l + kLightColour, 0x204080);
+  }
+}
+
+void objects_frame() {
+  for (uint32_t k = 0; k < 4192; ++k) sw(kOOt + 4 * k, 0x00FFFFFF);
+  sw(kCourseLayerOt, kOOt);
+  sw(kPrimWritePtr, kOPackets);
+}
+
+void BM_CourseObjects(benchmark::State& state) {
+  objects_scene();
+  TA_SLOT(tamain_80016bcc) = empty_routine;
+  for (auto _ : state) {
+    objects_frame();
+    run(tamain_8002f6b4_orig, kOPw, 0, 0);
+  }
+  state.counters["drawn"] = double(lw(kPrimWritePtr) - kOPackets) / 40;
+  state.counters["us_per_placement"] = benchmark::Counter(
+      double(kOPlacements) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_CourseObjects)->Unit(benchmark::kMicrosecond);
+
+void BM_LampFlares(benchmark::State& state) {
+  objects_scene();
+  objects_frame();
+  // the GTE as a near section leaves it: identity, 4,096 ahead; the viewer
+  // 4,096 before the lamps
+  const uint32_t unit[5] = {4096, 0, 4096, 0, 4096};
+  for (int i = 0; i < 5; ++i) gte_ctc2(&g_cpu, GTE_RT + i, unit[i]);
+  gte_ctc2(&g_cpu, GTE_TRX, 0);
+  gte_ctc2(&g_cpu, GTE_TRY, 0);
+  gte_ctc2(&g_cpu, GTE_TRZ, 4096);
+  sw(kOPw + kPwEyeModel, 0);
+  sw(kOPw + kPwEyeModel + 4, uint32_t(-4096));
+  sh(kOPw + kPwSecZShift, 5);
+  sh(kOPw + kPwSecScale, 0);
+  sw(kOPw + kPwSecOt, kOOt + 64);
+  for (auto _ : state) {
+    sw(kOPw + kPwSecPacket, kOPackets);
+    run(tamain_800267b4_orig, kOPw, kOLists + 0x100, kOFlares);
+  }
+  state.counters["drawn"] = double(lw(kOPw + kPwSecPacket) - kOPackets) / kStarBytes;
+  state.counters["us_per_flare"] = benchmark::Counter(
+      double(kOFlares) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_LampFlares)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "game/common/math_lib.h"
 #include "game/common/view_work.h"
 #include "runtime/gte.h"
+#include "enhance/course_object_hooks.h"
 #include "runtime/hooks.h"
 
 namespace {
@@ -148,5 +149,5 @@ void tamain_80070754(CPU* cpu) {
 
 // the level chooser's entry: the port may change the level it gives
 void tamain_80070810(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, TA_FN(tamain_80070810_orig), HookGate::kOffInPreservationOnly);
+  hook_stub(cpu, hook_model_lod, TA_FN(tamain_80070810_orig), HookGate::kOffInPreservationOnly);
 }

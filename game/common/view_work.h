@@ -234,3 +234,32 @@ constexpr uint32_t kPwObjRecord = 932;      // polygon record being drawn
 constexpr uint32_t kPwObjNextCorners = 936; // parked by the clipping renderer: the next record's corners
 constexpr uint32_t kPwObjNextWord = 952;    // parked: the next record's word 0
 constexpr uint32_t kPwObjLeft = 960;        // parked: records left (the inside renderer: textured triangles')
+
+// The course objects' driver, the section transform, and the glows and lamp
+// flares both passes draw as six-pointed stars. Where the two passes read an
+// offset apart: +40 is the sections' 5 - k (view z shifted right by it is
+// the ordering index) and the objects' depth shift t (kPwDepthShift, z
+// shifted left); +864 the sections' adapted matrix (kPwSecMatrix) and the
+// objects' glow size exponent; +920 the sections' half sine (kPwHalfSin)
+// and the objects' depth-cue table (kPwObjCue).
+constexpr uint32_t kPwSecZShift = 40;       // int16 sections: 5 - k
+constexpr uint32_t kPwSecScale = 42;        // int16 sections: the scale shift k
+// The course-object driver, per placement.
+constexpr uint32_t kPwObjOffset = 248;      // three int32: position minus camera
+constexpr uint32_t kPwObjOffsetShifted = 260;  // three int16: the same >> t
+constexpr uint32_t kPwObjInverse = 268;     // 3x3 int16: the object matrix transposed, times -S
+constexpr uint32_t kPwObjGlowShift = 864;   // int16 20 - u, read unsigned by the glows
+constexpr uint32_t kPwObjHalfSin = 866;     // int16 sin(camera yaw) / 2
+constexpr uint32_t kPwObjHalfCos = 868;     // int16 cos(camera yaw) / 2
+constexpr uint32_t kPwObjPosition = 872;    // three int32: the placement's position
+constexpr uint32_t kPwObjMatrix = 892;      // 3x3 int16: its rotation, rows scaled
+// A star's work space (glows and lamp flares).
+constexpr uint32_t kPwStarCentre = 184;     // screen point of the light
+constexpr uint32_t kPwStarTurn = 188;       // five words: rotation rows (c, -s, 0), (s, c, 0)
+constexpr uint32_t kPwStarSavedH = 208;     // the GTE's H, OFX, OFY, translation and
+constexpr uint32_t kPwStarSavedOfx = 212;   //   rotation as the pass had them
+constexpr uint32_t kPwStarSavedOfy = 216;
+constexpr uint32_t kPwStarSavedTr = 220;    // three words
+constexpr uint32_t kPwStarSavedRot = 232;   // five words
+constexpr uint32_t kPwStarOuter = 252;      // six int16 (x, y): the spikes' points
+constexpr uint32_t kPwStarInner = 276;      // six int16 (x, y): the small hexagon

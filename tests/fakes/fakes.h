@@ -92,3 +92,13 @@ void hd_menu_hooks_fake_reset();
 // The draw-sections hook: runs the body as the stand-in does, counting its
 // entries since the program started.
 int draw_sections_fake_hook_runs();
+
+// The course objects' hooks (objects, level of detail, lamp flares, section
+// transform): each runs its body as the stand-in does; those entered since
+// the last reset, in order, with the return address each was entered with.
+struct CourseHookEntry {
+  std::string hook;
+  uint32_t ra;
+};
+const std::vector<CourseHookEntry>& course_hooks_fake_entered();
+void course_hooks_fake_reset();

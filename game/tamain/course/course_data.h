@@ -244,3 +244,39 @@ constexpr uint32_t kBbTexture = 6;                // int16 TextureDescriptor (ne
 constexpr uint32_t kBbWidth = 8;                  // int16
 constexpr uint32_t kBbHeight = 10;                // int16
 constexpr uint32_t kBbColour = 12;                // colour word with command byte
+
+// ---------------------------------------------------------------------------
+// What the course-object driver reads, by the names of its drawing.
+
+// CourseData: ObjectModel n's address is the word at +4 + 4 n of the
+// ObjectLodBlock; ObjectGroup i (0..31) is drawn when bit i of the sections'
+// group mask is set, the last one every frame.
+constexpr uint32_t kCdModels = kCdLodBlock;
+constexpr uint32_t kCdModelAt = kLodTables;
+constexpr uint32_t kMaskedGroups = 32;
+constexpr uint32_t kCdEveryFrameGroup = kCdGroups + 4 * kMaskedGroups;  // +400
+
+// ObjectGroup: int32 count (0 or less: none), then ObjectPlacements.
+constexpr uint32_t kOgCount = 0;
+constexpr uint32_t kOgPlacements = 4;
+
+// ObjectPlacement (kPlacementBytes).
+constexpr uint32_t kOpPitch = 0;     // int16: the rotation builder's second angle
+constexpr uint32_t kOpYaw = 2;       // int16: its first
+constexpr uint32_t kOpRoll = 4;      // int16: its third
+constexpr uint32_t kOpModel = 6;     // int16 model number
+constexpr uint32_t kOpScale = 8;     // three int16 4.12: the matrix's rows
+constexpr uint32_t kOpSize = 14;     // int16: level of detail and model scale
+constexpr uint32_t kOpPosition = 16; // three int32
+
+// ObjectModel: an ObjectLodBlock table (LodTable, view_work.h): uint16
+// level count, then per level an int32 distance limit and the ObjectMesh.
+// ObjectMesh: an ObjectModelBlock model, the renderers' PolygonModel.
+constexpr uint32_t kOmBillboards = kObjCount28;  // uint16 count of 28-byte billboards
+constexpr uint32_t kOmGlows = kObjCount20;       // uint16 count of 20-byte glows
+constexpr uint32_t kOmBoxMin = 68;               // three int16, model units
+constexpr uint32_t kOmBoxMax = 76;               // three int16
+constexpr uint32_t kOmScale = 84;                // int16 size exponent b of the coordinates
+
+// CourseSection: what the section transform reads besides the centre.
+constexpr uint32_t kSecExtent = 44;  // int32: its square is added to the squared distance

@@ -88,9 +88,7 @@ void tamain_80026564(CPU* cpu) {
     return;
   }
   charge(cpu, 16);
-  gte_ctc2(cpu, GTE_LLM + 0, lhu(pw + kPwHalfCos));        // L11
-  gte_ctc2(cpu, GTE_LLM + 1, lhu(pw + kPwHalfSin) << 16);  // L21
-  for (int i = 2; i < 5; ++i) gte_ctc2(cpu, GTE_LLM + i, 0);
+  load_heading(cpu, pw + kPwHalfCos, pw + kPwHalfSin);
   const Billboards b{pw + kPwBillboardCorners, lhu(pw + kPwDepthShift) & 31u, lw(pw + kPwSecCue),
                      lw(pw + kPwSecTextures), lw(pw + kPwSecOt)};
   uint32_t pk = lw(pw + kPwSecPacket), rec = first;

@@ -276,4 +276,13 @@ void split_quad(CPU* cpu, uint32_t pw, uint32_t resume);
 // pointer at +180 (+172 when nothing was drawn).
 void split_clipped(CPU* cpu, uint32_t pw, bool quad, uint32_t resume);
 
+// The camera heading's half cosine and half sine (16-bit cells) into the
+// light matrix as the rows (c/2, 0, 0), (s/2, 0, 0): times IR (w, ., .) it
+// gives a billboard's half-width vector across the heading.
+inline void load_heading(CPU* cpu, uint32_t half_cos_at, uint32_t half_sin_at) {
+  gte_ctc2(cpu, GTE_LLM + 0, lhu(half_cos_at));        // L11
+  gte_ctc2(cpu, GTE_LLM + 1, lhu(half_sin_at) << 16);  // L21
+  for (int i = 2; i < 5; ++i) gte_ctc2(cpu, GTE_LLM + i, 0);
+}
+
 }  // namespace course_draw
