@@ -83,3 +83,13 @@ int pit_settings_fake_hook_runs();
 // of those entered since the last reset, in order.
 const std::vector<std::string>& race_entry_hooks_fake_entered();
 void race_entry_hooks_fake_reset();
+
+// The race view's hooks (scene, sky, sky fill, on-car camera): each runs its
+// body as the stand-in does; those entered since the last reset, in order,
+// with the return address each was entered with.
+struct RaceViewHookEntry {
+  std::string hook;
+  uint32_t ra;
+};
+const std::vector<RaceViewHookEntry>& race_view_hooks_fake_entered();
+void race_view_hooks_fake_reset();
