@@ -13,6 +13,7 @@
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/math_kit.h"
+#include "tests/game/tamain/scene/sky_kit.h"
 
 #include <map>
 #include <vector>
@@ -357,15 +358,6 @@ TEST_F(SkyTest, ADamagedFileReadsOnlyGuestMemory) {
 
 // ---------------------------------------------------------------------------
 // The horizon fill
-
-// The game's cases, planted as the table would plausibly hold them
-// (synthetic): each code to the layout whose crossings it uses.
-void plant_fill_cases() {
-  const uint32_t cases[16] = {0x8001a1a4, 0x8001a204, 0x8001a2f8, 0x8001a3ec, 0x8001a4a0, 0x8001a594,
-                              0x8001a73c, 0x8001a648, 0x8001a648, 0x8001a73c, 0x8001a594, 0x8001a4a0,
-                              0x8001a3ec, 0x8001a2f8, 0x8001a204, 0x8001a1a4};
-  for (uint32_t i = 0; i < 16; ++i) sw(kFillCases + 4 * i, cases[i]);
-}
 
 // A fill packet as read back: its words after the tag.
 std::vector<std::vector<uint32_t>> fill_packets(uint32_t entry, uint32_t stop) {
