@@ -7,6 +7,7 @@
 #include "game/common/view_work.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race/control_record.h"
+#include "game/tamain/scene/car_camera.h"
 #include "game/tamain/scene/scene_cells.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
@@ -26,13 +27,6 @@ constexpr uint32_t kOffsetBytes = 12;
 // The mount cases of the car-mounted camera, by the code address the
 // game's table names.
 constexpr uint32_t kMountInCar = 0x8001dba4, kMountLevel = 0x8001dbc4, kMountStraight = 0x8001dbd0;
-
-// The camera's position: the car's plus the offset at `offset` turned by
-// the placement matrix at `placement`.
-void place_on_car(CPU* cpu, uint32_t cam, uint32_t car, uint32_t placement, uint32_t offset) {
-  CALL_RA(tamain_8006b2ac, kCallRa, offset, placement, offset);
-  for (uint32_t i = 0; i < 12; i += 4) sw(cam + kCamPos + i, lw(car + kCarPlacement + i) + lw(offset + i));
-}
 
 }  // namespace
 
@@ -72,7 +66,7 @@ void tamain_8001d8a0_orig(CPU* cpu) {
   CALL_RA(tamain_8006b114, kCallRa, cam + kCamOrient, s16(yaw), s16(pitch), s16(roll));
   const uint32_t entry = kViewOffsets + kOffsetBytes * view;
   CALL_RA(tamain_8006b088, kCallRa, offset, entry, entry, 0u);
-  place_on_car(cpu, cam, car, placement, offset);
+  place_on_car(cpu, cam, placement, offset);
   f.leave();
 }
 
@@ -123,7 +117,7 @@ void tamain_8001db0c(CPU* cpu) {
   CALL_RA(tamain_8006b114, kCallRa, cam + kCamOrient, s16(heading + yaw_offset + mount_yaw), s16(pitch + mount_pitch),
           s16(roll));
   for (uint32_t i = 0; i < 12; i += 4) sw(offset + i, lw(mount + kMountOffset + i));
-  place_on_car(cpu, cam, car, placement, offset);
+  place_on_car(cpu, cam, placement, offset);
   f.leave();
 }
 
