@@ -3281,7 +3281,7 @@ void objects_scene() {
 
 void objects_frame() {
   for (uint32_t k = 0; k < 4192; ++k) sw(kOOt + 4 * k, 0x00FFFFFF);
-  sw(kCourseLayerOt, kOOt);
+  sw(kCourseLayerTable, kOOt);
   sw(kPrimWritePtr, kOPackets);
 }
 
@@ -3324,6 +3324,97 @@ void BM_LampFlares(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_LampFlares)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------
+// The race scene's sky: a 16 x 16 grid of flat quadrilaterals at depth H
+// round the view's centre, drawn straight (a short lens) or, with a long
+// lens and the grid wider than the view, each handed to the flat clip
+// kernel; and a whole scene of the single view on empty stand-ins for the
+// sections, objects, cars and particles. Sky and camera are synthetic.
+constexpr uint32_t kSkyBench = 0x80140000, kSkyBenchOt = 0x80130000, kSkyBenchPackets = 0x80180000;
+constexpr uint32_t kSkyBenchGrid = 16;
+
+void sky_bench_setup(int16_t h, int16_t spacing) {
+  const uint32_t b = kSkyBench, n = kSkyBenchGrid + 1;
+  sw(0x8008f260, b);
+  sw(b + 16, 0x20C08040);
+  sw(b + 20, 0x20206080);
+  sw(b + 24, b + 56);
+  sw(b + 36, n * n);
+  for (uint32_t k = 0; k < 8; ++k) sh(b + 40 + 2 * k, k == 1 ? kSkyBenchGrid * kSkyBenchGrid : 0);
+  uint32_t at = b + 56;
+  for (uint32_t j = 0; j < n; ++j)
+    for (uint32_t i = 0; i < n; ++i, at += 8) {
+      sh(at, uint32_t((int32_t(i) - 8) * spacing));
+      sh(at + 2, uint32_t((int32_t(j) - 8) * spacing));
+      sh(at + 4, uint32_t(h));
+    }
+  for (uint32_t list = 0; list < 2; ++list) {
+    sw(b + 28 + 4 * list, at);
+    for (uint32_t j = 0; j < kSkyBenchGrid; ++j)
+      for (uint32_t i = 0; i < kSkyBenchGrid; ++i, at += 32) {
+        const uint32_t v = j * n + i;
+        sw(at, v | (v + 1) << 12);
+        sw(at + 4, (v + n) | (v + n + 1) << 12);
+        sw(at + 8, 5u << 24);
+        sw(at + 12, 0x28000000 | (i * 16) | (j * 16) << 8);
+      }
+  }
+  // The race camera with the lens h, its view in PolyWork and the GTE.
+  constexpr uint32_t cam = 0x800b6440, pw = 0x1F800000;
+  const int16_t view[9] = {0, 0, 320, 240, 160, 104, h, 48, 32};
+  for (uint32_t i = 0; i < 9; ++i) sh(cam + 2 * i, uint32_t(view[i]));
+  run(tamain_8006b3c0, cam, 0, 0);
+  const int16_t identity[9] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
+  for (uint32_t i = 0; i < 9; ++i) sh(cam + 160 + 2 * i, uint32_t(identity[i]));
+  for (uint32_t i = 0; i < 12; i += 4) sw(cam + 120 + i, 0);
+  sw(0x800b6668, cam);
+  run(tamain_80070428, pw, cam, 0);
+  g_cpu.a3() = 0;
+  run(tamain_8007049c, pw, 0, 256);
+  gte_ctc2(&g_cpu, GTE_H, uint32_t(h));
+  gte_ctc2(&g_cpu, GTE_OFX, 160u << 16);
+  gte_ctc2(&g_cpu, GTE_OFY, 104u << 16);
+  sw(pw + 772, kSkyBenchOt);
+  for (uint32_t i = 0; i < 16; ++i) sw(0x8008b8bc + 4 * i, 0x8001a3ec);  // every code: the level layout
+}
+
+void BM_SkyPolygons(benchmark::State& state) {
+  const bool clipped = state.range(0) != 0;
+  sky_bench_setup(clipped ? 1024 : 256, clipped ? 48 : 8);
+  for (auto _ : state) {
+    sw(kSkyBenchOt, 0x00FFFFFF);
+    sw(kSkyBenchOt + 4, kSkyBenchOt & 0x00FFFFFF);
+    sw(0x800bfe7c, kSkyBenchPackets);
+    run(tamain_8001a758, 0x1F800000, 0, 0);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kSkyBenchGrid * kSkyBenchGrid);
+  state.counters["packet_bytes"] = double(lw(0x800bfe7c) - kSkyBenchPackets);
+  state.SetLabel(clipped ? "long lens, grid wider than the view: clipped at its edges" : "direct");
+}
+BENCHMARK(BM_SkyPolygons)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_RaceSceneOnStandIns(benchmark::State& state) {
+  sky_bench_setup(164, 8);
+  std::vector<StageSlot> slots;
+  for (NativeFn* slot : {&TA_SLOT(tamain_80025098), &TA_SLOT(tamain_8002f6b4), &TA_SLOT(tamain_80021da8),
+                         &TA_SLOT(tamain_8002e658)}) {
+    slots.push_back({*slot, *slot});
+    *slot = empty_routine;
+  }
+  sw(0x800b6428, kSkyBenchOt);
+  sb(0x800b63f8, 0);
+  for (auto _ : state) {
+    sw(kSkyBenchOt, 0x00FFFFFF);
+    sw(kSkyBenchOt + 4, kSkyBenchOt & 0x00FFFFFF);
+    sw(0x800bfe7c, kSkyBenchPackets);
+    sw(0x800bfe80, kSkyBenchPackets + 0x40000);
+    run(tamain_8002b8a0, 0, 0, 0);
+  }
+  for (const StageSlot& s : slots) s.slot = s.saved;
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_RaceSceneOnStandIns)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

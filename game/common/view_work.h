@@ -159,6 +159,11 @@ constexpr uint32_t kCsOutcode = 30;         // uint16
 constexpr uint32_t kCsSize = 32;
 // Renderer B keeps a handed-on polygon's corner vectors here across a kernel call.
 constexpr uint32_t kPwSavedVectors = 772;   // four 8-byte vectors
+// The race's sky and horizon fill (tamain) keep theirs from +772 on.
+constexpr uint32_t kPwSkyEntry = 772;       // the sky's ordering-table entry; the fill links one above
+constexpr uint32_t kPwSkyVertices = 776;    // the sky's vertex array
+constexpr uint32_t kPwSkyPackets = 780;     // where the clip kernels write the sky's replacement packets
+constexpr uint32_t kPwHorizon = 784;        // three int16: the view rotation's column 1
 // Per part.
 constexpr uint32_t kPwUvOffset = 904;       // added to the first uv word of textured primitives
 constexpr uint32_t kPwMirror = 908;         // int16 0, or -1 when drawn mirrored

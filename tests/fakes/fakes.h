@@ -102,3 +102,13 @@ struct CourseHookEntry {
 };
 const std::vector<CourseHookEntry>& course_hooks_fake_entered();
 void course_hooks_fake_reset();
+
+// The race view's hooks (scene, sky, sky fill, on-car camera): each runs its
+// body as the stand-in does; those entered since the last reset, in order,
+// with the return address each was entered with.
+struct RaceViewHookEntry {
+  std::string hook;
+  uint32_t ra;
+};
+const std::vector<RaceViewHookEntry>& race_view_hooks_fake_entered();
+void race_view_hooks_fake_reset();

@@ -50,3 +50,10 @@ constexpr uint32_t kSkyRecordBytes[kSkyKinds] = {28, 32, 36, 44, 40, 48, 48, 60}
 constexpr uint32_t kSkyTexIndex = 22;     // uint16 texture name index, then the palette attribute
 constexpr uint32_t kSkyFlatPage = 28;     // word: the page in bits 16-24
 constexpr uint32_t kSkyShadedPage = 32;
+
+// SkyModel as the sky's drawing reads it (SkyData): the horizon fill's two
+// colour words, each a flat polygon's command word, and the two polygon
+// lists (kSkySets), one a call.
+constexpr uint32_t kSkyFillAbove = 16;  // the side where the horizon value is not negative
+constexpr uint32_t kSkyFillBelow = 20;  // the other side
+constexpr uint32_t kSkyLists = kSkySets;

@@ -285,7 +285,7 @@ void tamain_8002f6b4_orig(CPU* cpu) {
   GuestFrame<{.size = 32, .ra_at = 28, .s_at = 16, .s_count = 3}> f(cpu);
   const uint32_t pw = cpu->a0(), mask = cpu->a1();
   sw(pw + kPwObjCue, kFogTable);
-  sw(pw + kPwObjOt, lw(kCourseLayerOt));
+  sw(pw + kPwObjOt, lw(kCourseLayerTable));
   sw(pw + kPwObjPacket, lw(kPrimWritePtr));
   const uint32_t yaw = lh(lw(kActiveCamera) + kCamHeading) & 0xFFF;
   sh(pw + kPwObjHalfSin, uint32_t(tdiv(s16(lh(kSineTable + 2 * yaw)), 2)));

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "game/tamain/course_draw/draw_sections.h"  // kPrimWritePtr
+#include "game/tamain/scene/scene_cells.h"          // kCourseLayerTable
 #include "runtime/cpu.h"
 
 // Cells and executable data.
-constexpr uint32_t kCourseLayerOt = 0x800b6368;  // the current table of ordering layer 5
 constexpr uint32_t kFacingSine = 0x800974cc;     // int16 per facing ratio 0..4,096: the sine of
                                                  // the angle whose cosine it is, 4.12
 

@@ -4,6 +4,7 @@
 // the car at the end of a race.
 #include "game/common/race_entry.h"
 #include "game/common/view_work.h"
+#include "game/tamain/scene/car_camera.h"
 #include "runtime/guest.h"
 
 namespace {
@@ -29,11 +30,7 @@ constexpr int32_t kOrbitPitch = -64, kOrbitBack = -360448, kOrbitUp = 65536, kOr
 
 // The camera's position: the car's plus the offset at `offset`, which the
 // camera's orientation turns into the world first.
-void place_from_car(CPU* cpu, uint32_t cam, uint32_t offset) {
-  CALL_RA(tamain_8006b2ac, kCallRa, offset, cam + kCamOrient, offset);
-  const uint32_t car = lw(cam + kCamTarget);
-  for (uint32_t i = 0; i < 12; i += 4) sw(cam + kCamPos + i, lw(car + kCarPlacement + i) + lw(offset + i));
-}
+void place_from_car(CPU* cpu, uint32_t cam, uint32_t offset) { place_on_car(cpu, cam, cam + kCamOrient, offset); }
 
 }  // namespace
 

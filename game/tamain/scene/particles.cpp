@@ -36,7 +36,7 @@ void tamain_8002e658(CPU* cpu) {
   for (int i = 0; i < 3; ++i) gte_ctc2(cpu, GTE_TRX + i, 0);
   CALL_RA(tamain_800706ec, kCallRa, cam + kCamViewRot);
   gte_ctc2(cpu, GTE_DQB, 0);
-  const uint32_t ot = lw(kCourseLayerOt);
+  const uint32_t ot = lw(kCourseLayerTable);
   const uint32_t ex = lw(cam + kCamPos), ey = lw(cam + kCamPos + 4), ez = lw(cam + kCamPos + 8);
   uint32_t pk = lw(kPrimWritePtr);
   for (uint32_t j = 0; j < kSmokeMapWords; ++j) {

@@ -78,7 +78,7 @@ void plant_scene(const ObjectScene& s) {
   // An empty ordering table and buffer.
   for (uint32_t k = 0; k < kOtEntries; ++k) sw(kOt + 4 * k, kEnd);
   for (uint32_t a = kPackets; a < kPackets + 0x4000; a += 4) sw(a, 0);
-  sw(kCourseLayerOt, kOt);
+  sw(kCourseLayerTable, kOt);
   sw(kPrimWritePtr, kPackets);
 }
 
