@@ -14,9 +14,9 @@
 #include "hud_timing_e2e_test.routines.h"
 #include "runtime/gpu.h"
 #include "runtime/renderer.h"
-#include "tests/game/files_kit.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
+#include "tests/game/tamain/scene/hud_font_kit.h"
 
 #include <cstdio>
 #include <string>
@@ -29,7 +29,7 @@ constexpr uint32_t kGlyphTables[4] = {0x800999dc, 0x8009be5c, 0x800a1d5c, 0x800a
 constexpr uint32_t kRowTables[4] = {0x8009ba5c, 0x800a195c, 0x800a725c, 0x800ad4dc};
 constexpr uint32_t kRows = 0x80150000;  // kerning rows: all 0
 constexpr uint32_t kHud = 0x80140000, kPackets = 0x80160000;
-constexpr uint32_t kFontPageCell = 0x800994d0, kWrite = 0x800bfe7c, kDrawn = 0x800bff98;
+constexpr uint32_t kWrite = 0x800bfe7c, kDrawn = 0x800bff98;
 constexpr uint32_t kTimeShort = 0x8008e178;
 constexpr uint16_t kBackground = 0x2529;
 constexpr int kTop = 240;
@@ -130,14 +130,7 @@ class HudTimingE2eTest : public GpuLibTest {
 TEST_F(HudTimingE2eTest, AThreeLapRacesTimesOnTheScreen) {
   // The font set-up: the file read stands in, the rest is the game's.
   std::vector<uint16_t> img = font_image();
-  std::vector<uint8_t> raw(reinterpret_cast<uint8_t*>(img.data()), reinterpret_cast<uint8_t*>(img.data()) + 32768);
-  const std::vector<uint8_t> packed = files_test::lz_pack(raw);
-  StandIn read(TA_SLOT(tamain_8006a1e4), [&](CPU* cpu) {
-    put_bytes(cpu->a1(), packed.data(), packed.size());
-    cpu->v0() = cpu->a1();
-  });
-  sb(kFontPageCell, 0xFF);
-  guest_call(tamain_8006ecec, {kSlot});
+  hud_font_upload(img, kSlot);
   plant_glyph_tables();
 
   // The executable's texts and tables (synthetic).
