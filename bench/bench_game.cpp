@@ -3416,6 +3416,58 @@ void BM_RaceSceneOnStandIns(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceSceneOnStandIns)->Unit(benchmark::kMicrosecond);
 
+// The race HUD of a running race's frame: the HUD frame with the HUD main,
+// the race composer, the four timing read-outs (three laps shown), the lap
+// pop-up, the lap counter, the race position and the race message, on the
+// synthetic font of the text rows above. The pause menu, the tachometer and
+// the course map have no body yet and stand in as no-ops.
+void hud_noop(CPU*) {}
+
+void BM_HudFrameRunningRace(benchmark::State& state) {
+  const int32_t mode = start_text();
+  NativeFn& pause = TA_SLOT(tamain_8002d198);
+  NativeFn& tach = TA_SLOT(tamain_8002c2e0);
+  NativeFn& map = TA_SLOT(tamain_800301bc);
+  const NativeFn saved[3] = {pause, tach, map};
+  pause = tach = map = hud_noop;
+  std::memcpy(g_ram + (0x8008e178 & 0x1FFFFF), "%2d'%02d\"%03d", 14);
+  for (uint32_t caption : {0x800bdafbu, 0x800bd945u, 0x800bdaedu, 0x800bd895u})
+    std::memcpy(g_ram + (caption & 0x1FFFFF), "TIME", 5);
+  std::memcpy(g_ram + (kLapCaption & 0x1FFFFF), "LAP", 4);
+  std::memcpy(g_ram + (kLapFormat & 0x1FFFFF), "%d/%d", 6);
+  std::memcpy(g_ram + ((kTxStrings + 0x300) & 0x1FFFFF), "1ST", 4);
+  for (uint32_t i = 0; i < 6; ++i) sw(kPlaceTexts + 4 * i, kTxStrings + 0x300);
+  sw(0x8008c858, 0x8003058c);  // race kind 0: the race composer
+  sb(kRaceKind, 0);
+  sh(kRaceState, 0);
+  sh(kStartCount, 0);
+  sh(kRaceLaps, 3);
+  sh(kCars + kCarLap, 2);
+  sb(kCars + kCarPlace, 1);
+  sb(kLapTimeCount, 1);
+  sw(kLapTimes, 63456);
+  sw(kLapTimes + 4, 21000);
+  sw(kLapTimes + 8, 0xFFFFFFFF);
+  for (uint32_t text : {kTotalTimeText, kRaceBestText, kLapBestText})
+    std::memcpy(g_ram + (text & 0x1FFFFF), " 1'24\"456", 10);
+  std::memcpy(g_ram + (kPopupText & 0x1FFFFF), " 1'03\"456", 10);
+  sw(kHudWord, kTxEntry);
+  uint32_t glyphs = 0;
+  for (auto _ : state) {
+    text_frame_start();
+    sh(kPopupTimer, 100);
+    run(tamain_8002b5e8, 0, 0, 0);
+  }
+  for (uint32_t at = kTxPackets; at < lw(0x800bfe7c); at += 4 * (lw(at) >> 24) + 4)
+    glyphs += (lw(at + 4) >> 24) == 0x64;
+  state.counters["glyphs"] = glyphs;
+  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  pause = saved[0], tach = saved[1], map = saved[2];
+  g_original_game = mode;
+}
+BENCHMARK(BM_HudFrameRunningRace)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -22,3 +22,13 @@ void hook_hud_position(CPU* cpu, NativeFn body);      // the race position, its 
 void hook_hud_count(CPU* cpu, NativeFn body);         // the start countdown
 void hook_hud_title(CPU* cpu, NativeFn body);         // the race title
 void hook_hud_replay_title(CPU* cpu, NativeFn body);  // the replay title
+
+// HUD elements of the race's times, a0 the ordering-table entry and (but
+// for the pop-up and the split, which draw into the HUD word's entry) their
+// place in a1, a2.
+void hook_hud_total(CPU* cpu, NativeFn body);      // the total race time
+void hook_hud_laptime(CPU* cpu, NativeFn body);    // the recent lap times
+void hook_hud_record(CPU* cpu, NativeFn body);     // the best race time
+void hook_hud_fastest(CPU* cpu, NativeFn body);    // the best lap time
+void hook_hud_lap_popup(CPU* cpu, NativeFn body);  // a lap's time, its text in a1
+void hook_hud_split(CPU* cpu, NativeFn body);      // the gap at a checkpoint, its text in a0

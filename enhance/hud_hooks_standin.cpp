@@ -13,3 +13,9 @@ void hook_hud_position(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_count(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_title(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_replay_title(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_total(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_laptime(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_record(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_fastest(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_lap_popup(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_split(CPU* cpu, NativeFn body) { body(cpu); }

@@ -92,3 +92,24 @@ constexpr uint32_t kCarAngles = 2240;         // three int16 pitch, heading, rol
 constexpr uint32_t kCarAngleHeading = kCarAngles + 2;
 // The live position is the first three words of kCarPlacement.
 constexpr uint32_t kControlButtons = 8;       // ControlRecord: uint16 button word
+
+// ---------------------------------------------------------------------------
+// Race timing the HUD draws from: the lap-time table and its count, the
+// best times' texts and improved flags, the players' finish times, and the
+// lap pop-up's and the split display's texts. The CarRecord fields are
+// game/tamain/car_record.h's; the checkpoint splits, best times and split
+// timer game/tamain/race_cells.h's. Times are ms; 0 and 0xFFFFFFFF are none.
+constexpr uint32_t kLapTimes = 0x800bdba0;       // uint32 a lap, in the order the laps end
+constexpr uint32_t kLapTimeCount = 0x800b39dc;   // int8, at most kLapTimesMost
+constexpr int32_t kLapTimesMost = 100;
+constexpr int32_t kUnlimitedLaps = 100;          // the laps of a race without a limit
+constexpr uint32_t kRaceBestNew = 0x800bdd31;    // byte: 1 once this race improved it
+constexpr uint32_t kLapBestNew = 0x800bdd30;     // byte
+constexpr uint32_t kTotalTimeText = 0x801a900c;  // 16 bytes each: the time texts shown
+constexpr uint32_t kRaceBestText = 0x801a901c;
+constexpr uint32_t kLapBestText = 0x801a902c;
+constexpr uint32_t kFinishPlayer1 = 0x800bdb74;  // uint32 the players' cars' finish times
+constexpr uint32_t kFinishPlayer2 = 0x800bdb94;
+constexpr uint32_t kPopupText = 0x800b39e4;      // 16 bytes: a lap's or a split's time
+constexpr uint32_t kPopupValue = 0x8009075c;     // int16 handed to the pop-up, always 0
+constexpr uint32_t kGapText = 0x800b39f4;        // 16 bytes: a sign, then the gap's time

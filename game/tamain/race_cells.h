@@ -27,8 +27,9 @@ constexpr uint32_t kPitSwitch = 0x800b6340;       // byte
 constexpr uint32_t kRaceLogicByte = 0x800b63ef;   // byte read by the per-frame race logic
 constexpr uint32_t kRaceCourse = 0x800b63ec;      // byte: the course number
 constexpr uint32_t kRaceEnded = 0x800b63fa;       // byte: set at the race's end
-constexpr uint32_t kResultWork = 0x800bdb80;      // 20 bytes cleared at race start
-constexpr uint32_t kResultWorkBytes = 20;
+constexpr uint32_t kCheckpointSplits = 0x800bdb80;  // uint32 a checkpoint: car 0's time into its lap
+constexpr uint32_t kCheckpointSplitCount = 5;       //   cleared at race start
+constexpr uint32_t kCheckpointSplitBytes = 4 * kCheckpointSplitCount;
 
 // The view record the cameras read, copied from the executable's data.
 constexpr uint32_t kViewRecord = 0x800bffb0, kViewDefaults = 0x800994d4, kViewRecordBytes = 20;

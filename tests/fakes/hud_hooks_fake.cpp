@@ -21,6 +21,12 @@ void hook_hud_position(CPU* cpu, NativeFn body) { enter("hook_hud_position", cpu
 void hook_hud_count(CPU* cpu, NativeFn body) { enter("hook_hud_count", cpu, body); }
 void hook_hud_title(CPU* cpu, NativeFn body) { enter("hook_hud_title", cpu, body); }
 void hook_hud_replay_title(CPU* cpu, NativeFn body) { enter("hook_hud_replay_title", cpu, body); }
+void hook_hud_total(CPU* cpu, NativeFn body) { enter("hook_hud_total", cpu, body); }
+void hook_hud_laptime(CPU* cpu, NativeFn body) { enter("hook_hud_laptime", cpu, body); }
+void hook_hud_record(CPU* cpu, NativeFn body) { enter("hook_hud_record", cpu, body); }
+void hook_hud_fastest(CPU* cpu, NativeFn body) { enter("hook_hud_fastest", cpu, body); }
+void hook_hud_lap_popup(CPU* cpu, NativeFn body) { enter("hook_hud_lap_popup", cpu, body); }
+void hook_hud_split(CPU* cpu, NativeFn body) { enter("hook_hud_split", cpu, body); }
 
 const std::vector<std::string>& hud_hooks_fake_entered() { return entered; }
 void hud_hooks_fake_reset() { entered.clear(); }

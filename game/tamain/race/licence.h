@@ -51,7 +51,5 @@ constexpr uint32_t kReTime = 12;  // uint32 ms, 0 an empty place
 // Cells of the race the judging writes.
 constexpr uint32_t kRaceStateDelay = kRaceStateTimer; // int16 frames before the race logic moves on
 constexpr uint32_t kRaceStateJudged = 3;
-constexpr uint32_t kLapTimes = 0x800bdba0;        // uint32 ms each
-constexpr uint32_t kLapTimeCount = 0x800b39dc;    // int8, at most kLapTimesMost
-constexpr int32_t kLapTimesMost = 100;
+// The lap-time table and its count: game/common/race_entry.h.
 constexpr uint32_t kCarResultTime = 32;           // CarRecord: int32 the race's time, -1 unset

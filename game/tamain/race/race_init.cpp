@@ -256,6 +256,6 @@ void tamain_8002c530(CPU* cpu) {
 void tamain_8002dd38(CPU* cpu) {
   charge(cpu, 5);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  CALL_RA(tamain_8007bc90, kCallRa, kResultWork, 0u, kResultWorkBytes);
+  CALL_RA(tamain_8007bc90, kCallRa, kCheckpointSplits, 0u, kCheckpointSplitBytes);
   f.leave();
 }

@@ -46,9 +46,6 @@ constexpr uint32_t kStopPaused = 0;
 constexpr uint32_t kEventRecords = 0x8008f544, kEventRecordBytes = 24, kErRaceValues = 8;
 constexpr uint32_t kQualified = 0x800b3954;  // byte: the results go straight to the standings
 
-// The HUD's time texts and the flags of the best times.
-constexpr uint32_t kTotalText = 0x801a900c, kBestRaceText = 0x801a901c, kBestLapText = 0x801a902c;
-constexpr uint32_t kBestRaceImproved = 0x800bdd31, kBestLapImproved = 0x800bdd30;
 constexpr uint32_t kNoTimeShown = 0xFFFFFFFF;
 constexpr uint32_t kDefaultLaps = 100;
 
@@ -443,7 +440,7 @@ void tamain_8002d83c(CPU* cpu) {
   charge(cpu, 8);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   if (replay() != 0)
-    CALL_RA(tamain_8006ca30, kCallRa, kTotalText, lw(kTotalTime));
+    CALL_RA(tamain_8006ca30, kCallRa, kTotalTimeText, lw(kTotalTime));
   else
     CALL_RA(tamain_8002d884, kCallRa, kNoTimeShown);
   f.leave();
@@ -455,7 +452,7 @@ void tamain_8002d884(CPU* cpu) {
   if (replay() != 0) return;
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   sw(kTotalTime, cpu->a0());
-  CALL_RA(tamain_8006ca30, kCallRa, kTotalText, cpu->a0());
+  CALL_RA(tamain_8006ca30, kCallRa, kTotalTimeText, cpu->a0());
   f.leave();
 }
 
@@ -486,8 +483,8 @@ void tamain_8002d98c(CPU* cpu) {
 void tamain_8002db10(CPU* cpu) {
   charge(cpu, 8);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  if (replay() != kReplaying) sb(kBestRaceImproved, 0);
-  CALL_RA(tamain_8006ca30, kCallRa, kBestRaceText, lw(kBestRaceTime));
+  if (replay() != kReplaying) sb(kRaceBestNew, 0);
+  CALL_RA(tamain_8006ca30, kCallRa, kRaceBestText, lw(kBestRaceTime));
   f.leave();
 }
 
@@ -496,8 +493,8 @@ void tamain_8002db10(CPU* cpu) {
 void tamain_8002dc24(CPU* cpu) {
   charge(cpu, 8);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  if (replay() != kReplaying) sb(kBestLapImproved, 0);
-  CALL_RA(tamain_8006ca30, kCallRa, kBestLapText, lw(kBestLapTime));
+  if (replay() != kReplaying) sb(kLapBestNew, 0);
+  CALL_RA(tamain_8006ca30, kCallRa, kLapBestText, lw(kBestLapTime));
   f.leave();
 }
 

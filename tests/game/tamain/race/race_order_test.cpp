@@ -135,10 +135,10 @@ TEST_F(TamainRaceOrderTest, StandingsTakeOnlyTheRacingCars) {
 }
 
 TEST_F(TamainRaceOrderTest, TheResultBytesAreClearedAndNothingAround) {
-  for (uint32_t i = 0; i < 28; ++i) sb(kResultWork - 4 + i, 0x33);
+  for (uint32_t i = 0; i < 28; ++i) sb(kCheckpointSplits - 4 + i, 0x33);
   guest_call(tamain_8002dd38);
   for (uint32_t i = 0; i < 28; ++i)
-    EXPECT_EQ(lbu(kResultWork - 4 + i), i >= 4 && i < 24 ? 0u : 0x33u) << i;
+    EXPECT_EQ(lbu(kCheckpointSplits - 4 + i), i >= 4 && i < 24 ? 0u : 0x33u) << i;
 }
 
 // A body state: x, z, height, then the longitudinal, lateral and vertical

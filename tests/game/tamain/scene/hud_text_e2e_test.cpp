@@ -14,9 +14,9 @@
 #include "runtime/gpu.h"
 #include "runtime/otsort.h"
 #include "runtime/renderer.h"
-#include "tests/game/files_kit.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
+#include "tests/game/tamain/scene/hud_font_kit.h"
 
 #include <array>
 #include <map>
@@ -31,7 +31,7 @@ constexpr uint32_t kGlyphTables[4] = {0x800999dc, 0x8009be5c, 0x800a1d5c, 0x800a
 constexpr uint32_t kRowTables[4] = {0x8009ba5c, 0x800a195c, 0x800a725c, 0x800ad4dc};
 constexpr uint32_t kRows = 0x80150000;          // kerning rows, 128 bytes each
 constexpr uint32_t kEntry = 0x80140000, kPackets = 0x80160000, kTexts = 0x80170000;
-constexpr uint32_t kFontPageCell = 0x800994d0, kWrite = 0x800bfe7c;
+constexpr uint32_t kWrite = 0x800bfe7c;
 constexpr uint16_t kBackground = 0x2529;        // a grey the box and glyphs stand out from
 constexpr int kTop = 240;                       // the HUD of buffer 1, below buffer 0's
 
@@ -139,15 +139,7 @@ class HudTextE2eTest : public GpuLibTest {
 TEST_F(HudTextE2eTest, LapCounterAndPositionOverTheirBoxInTheFontsGlyphs) {
   // The font set-up: the file read stands in, the rest is the game's.
   std::vector<uint16_t> img = font_image();
-  std::vector<uint8_t> raw(reinterpret_cast<uint8_t*>(img.data()), reinterpret_cast<uint8_t*>(img.data()) + 32768);
-  const std::vector<uint8_t> packed = files_test::lz_pack(raw);
-  StandIn read(TA_SLOT(tamain_8006a1e4), [&](CPU* cpu) {
-    put_bytes(cpu->a1(), packed.data(), packed.size());
-    cpu->v0() = cpu->a1();
-  });
-  sb(kFontPageCell, 0xFF);
-  guest_call(tamain_8006ecec, {kSlot});
-  ASSERT_EQ(read.calls().size(), 1u);
+  hud_font_upload(img, kSlot);
   const uint16_t* vram = g_renderer->vram();
   for (int y = 0; y < 256; y += 51)
     for (int x = 0; x < 64; x += 13)
