@@ -2257,10 +2257,10 @@ def lateral_vectors():
 # scrape value, and the pair proximity. The course's wall test is the course
 # model's (tests/game/gen_course.py: the edge crossing of the wheel contact,
 # written from its own rules) on its open course. The body corners are the
-# tests' stand-in for the race start's routine, not written yet: the box
-# from body_front, body_rear and half of body_width, turned by body_yaw
-# through the sine table (forward (-sin, cos), the plus side (cos, sin)),
-# written into the current bank only. Written to
+# race start's: the box from body_front, body_rear and half of the turned
+# body_width, turned by body_yaw through the sine table (forward
+# (-sin, cos), the plus side (cos, sin)), written into the current bank
+# only. Written to
 # tests/game/contact_vectors.inc: 10,000 seeded states each of the wall
 # response, the scrape value and the pair proximity (drawn and hashed as the
 # engine stages are), and two cars' runs of 300 frames against the open
@@ -2313,12 +2313,16 @@ class ContactCar:
 
 
 def body_corners(c):
-    s, co = sin_cos(c.body_yaw)
-    half = s16(c.body_width) >> 1
-    box = ((c.body_front, -half), (c.body_front, half), (-c.body_rear, -half), (-c.body_rear, half))
-    for k, (l, t) in enumerate(box):
-        c.corners[c.bank][k] = [s32(c.position[0] + mul12_wide(co, t) - mul12_wide(s, l)),
-                                s32(c.position[1] + mul12_wide(s, t) + mul12_wide(co, l))]
+    """tamain_800613f0: the front pair body_front ahead, the rear pair
+    body_rear behind, each half the width (of the turned width) aside."""
+    sn, cs = sin_cos(c.body_yaw)
+    a, b = mul12(c.body_front, sn), mul12(c.body_front, cs)
+    d, e = mul12(c.body_rear, sn), mul12(c.body_rear, cs)
+    w = s16(c.body_width)
+    side_x, side_z = div_pow2(mul12(w, cs), 1), div_pow2(mul12(w, sn), 1)
+    x, z = c.position[0], c.position[1]
+    c.corners[c.bank] = [[s32(x - a - side_x), s32(z + b - side_z)], [s32(x + side_x - a), s32(z + side_z + b)],
+                         [s32(x - side_x + d), s32(z - side_z - e)], [s32(x + side_x + d), s32(z + side_z - e)]]
 
 
 def put_yaw(c, y):

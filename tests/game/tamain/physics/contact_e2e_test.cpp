@@ -7,11 +7,10 @@
 // per-car loop gives each frame's step from the car's velocity and yaw rate
 // (held, as the dynamics and the lateral stages that would change them are
 // not run), the ground, attitude, order and progress passes do nothing
-// (the contact weights stay as built), the body corners are the kit's box,
-// and the pair passes visit nothing for one car. Every frame's velocity,
-// position, yaw, scrape, contact_level and corners equal the model's run
-// (tests/game/gen_physics.py); on top of that, checked here from the
-// course's own walls in guest memory: no corner ever lies beyond a wall
+// (the contact weights stay as built), and the pair passes visit nothing
+// for one car. Every frame's velocity, position, yaw, scrape, contact_level
+// and corners equal the model's run (tests/game/gen_physics.py); on top
+// of that, checked here from the course's own walls in guest memory: no corner ever lies beyond a wall
 // line (by more than the wall test's mesh unit), and after a hit the
 // ground-plane velocity lies along the wall.
 #include "contact_e2e_test.routines.h"
