@@ -29,7 +29,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from gen_physics import (I16, I32, M32, ContactCar, XorShift, abs32, arr, body_corners, clamp_contact,  # noqa: E402
-                         course_model, div12, div_pow2, draw, emit_fields, fixed, fnv, move_step, mul12, scrape_value,
+                         course_model, div12, div_pow2, draw, emit_stages, fixed, fnv, move_step, mul12, scrape_value,
                          mul12_wide, quot32, s8, s16, s32, sin_cos, step_mul, step_mul_wide, wall_move)
 
 PAIR_CASES = 10000
@@ -625,17 +625,7 @@ def main():
            "struct DrawField { const char* name; uint32_t count; DrawRange ranges[12]; };",
            f"constexpr uint32_t kStageCases = {PAIR_CASES};",
            ""]
-    for name, seed, fields, model in PAIR_STAGES:
-        emit_fields(out, name, fields)
-        out.append(f"constexpr uint32_t k{name}Seed = {seed:#x};")
-        out.append("// FNV-1a over the output words of each case, in order.")
-        out.append(f"const uint32_t k{name}Hashes[] = {{")
-        rng = XorShift(seed)
-        hashes = [fnv(model(draw(rng, fields))) for _ in range(PAIR_CASES)]
-        for k in range(0, len(hashes), 8):
-            out.append("    " + ", ".join(f"{h:#010x}" for h in hashes[k:k + 8]) + ",")
-        out.append("};")
-        out.append("")
+    emit_stages(out, PAIR_STAGES, PAIR_CASES)
 
     out.append(f"constexpr int32_t kRunRate = {RATE}, kRunStep = {STEP}, kRunInverseMass = {INVERSE_MASS};")
     out.append(f"constexpr uint32_t kRunFrames = {RUN_FRAMES};")

@@ -89,12 +89,7 @@ class ContactEndToEnd : public PhysicsTest {
     sw(car_ + kObjStepTime, uint32_t(golden::kRunStepTime));
     // the race start's corners, in both banks; its axes and ground frame
     for (uint32_t b : {1u, 0u}) sb(car_ + kObjCornerBank, b), put_body_corners(car_);
-    const int16_t s = s16_at(kSine + 2 * (uint32_t(r.yaw) & 4095)), c = s16_at(kSine + 2 * ((uint32_t(r.yaw) & 4095) + 1024));
-    for (uint32_t base : {car_ + kObjAxisLong, car_ + kObjGroundAxisLong}) {
-      put_s16(base, {int16_t(-s), c, 0});
-      put_s16(base + kObjAxisStride, {c, s, 0});
-      put_s16(base + 2 * kObjAxisStride, {0, 0, 4096});
-    }
+    put_flat_axes(car_, r.yaw);
     sh(kCarCount, 1);
     sh(kStartCount, 0);
     sw(kStepRate, uint32_t(golden::kRunRate));

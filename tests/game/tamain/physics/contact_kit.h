@@ -37,6 +37,10 @@ inline void put_corner(uint32_t car, uint32_t bank, uint32_t c, Corner p) {
   sw(at + 4, uint32_t(p[1]));
 }
 
+// The body axes and the ground's of a car on flat ground at heading yaw:
+// forward (-sin, cos, 0), the plus side (cos, sin, 0), up (0, 0, 4,096).
+void put_flat_axes(uint32_t car, int16_t yaw);
+
 // A car of the contact tests: its object, the body box 1,300 ahead, 1,100
 // behind, 1,400 wide, driver kind 3, both banks at its place.
 uint32_t contact_car(uint32_t i, int32_t x, int32_t z, int16_t yaw = 0);

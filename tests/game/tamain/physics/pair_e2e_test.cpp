@@ -51,13 +51,7 @@ class PairEndToEnd : public PhysicsTest {
       sw(car + kObjSideInverseMass, uint32_t(golden::kRunInverseMass));
       put_s32(car + kObjOverlapPush, {0, 0});
       for (uint32_t b : {1u, 0u}) sb(car + kObjCornerBank, b), put_body_corners(car);
-      const uint32_t a = uint32_t(r.yaw) & 4095;
-      const int16_t s = s16_at(kSine + 2 * a), c = s16_at(kSine + 2 * (a + 1024));
-      for (uint32_t base : {car + kObjAxisLong, car + kObjGroundAxisLong}) {
-        put_s16(base, {int16_t(-s), c, 0});
-        put_s16(base + kObjAxisStride, {c, s, 0});
-        put_s16(base + 2 * kObjAxisStride, {0, 0, 4096});
-      }
+      put_flat_axes(car, r.yaw);
     }
     guest_call(tamain_80061fd4);
     sh(kCarCount, 2);
