@@ -3468,6 +3468,59 @@ void BM_HudFrameRunningRace(benchmark::State& state) {
 }
 BENCHMARK(BM_HudFrameRunningRace)->Unit(benchmark::kMicrosecond);
 
+// --- Car-to-car contact ---------------------------------------------------------
+// The contact driver for six cars bunched at the start, two columns
+// overlapping side by side, each row 1,544 behind the next and closing on
+// it by 2,000 in the frame: resets, moves, the five pair passes (the rows'
+// crossings resolved, the columns' overlaps pushed), the pairs' proximity
+// and the clamp.
+// The start countdown is left running so that the moves skip the course's
+// wall test (no course is loaded here); the pair passes all run.
+void bunch_cars() {
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t car = car_object(i);
+    sh(car + kObjBodyYaw, 20 * i);
+    sw(car + kObjPosition, 5000 * (i % 2));
+    sw(car + kObjPosition + 4, 21000 * (i / 2) + 2000 * (i % 2));
+    sw(car + kObjPosition + 8, 0);
+    for (uint32_t k = 0; k < 3; ++k) sw(car + kObjVelocity + 4 * k, k == 1 ? 120000 - 60000 * (i / 2) : 0);
+    for (uint32_t b = 0; b < 2; ++b) {
+      sb(car + kObjCornerBank, b);
+      run(tamain_800613f0, car, 0, 0);
+    }
+    const uint32_t step = step_vector(i);
+    sw(step + kSvPosition, 0);
+    sw(step + kSvPosition + 4, 4000 - 2000 * (i / 2));
+    sw(step + kSvPosition + 8, 0);
+    sw(step + kSvYaw, 0);
+  }
+}
+
+void BM_ContactDriverSixCarsBunched(benchmark::State& state) {
+  start_frame_cars();
+  sh(kStartCount, 1);
+  run(tamain_80061fd4, 0, 0, 0);
+  uint32_t touching = 0, pushed = 0;
+  for (auto _ : state) {
+    // the frame before: the cars at their places, the pair rows of that
+    // frame in the bank the driver's corner pass turns into the last one
+    state.PauseTiming();
+    bunch_cars();
+    run(tamain_800621fc, kCars, 6, 0);
+    state.ResumeTiming();
+    run(tamain_80067330, kCars, 6, 0);
+    touching = pushed = 0;
+    for (uint32_t i = 0; i < 6; ++i) {
+      touching += lhu(car_object(i) + kObjContactLevel) != 0;
+      pushed += lw(car_object(i) + kObjOverlapPush) != 0;
+    }
+  }
+  state.counters["cars_touching"] = touching;
+  state.counters["cars_pushed"] = pushed;
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_ContactDriverSixCarsBunched)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -222,19 +222,7 @@ constexpr uint32_t kPositionFactors = 0x80093e58;
 // A time list's empty mark (kOrderTimes, game/tamain/course/lap_timing.h).
 constexpr uint32_t kEmptyTime = 1079999997;
 
-// The car-contact tables the race start resets: per car pair k = 5 c + o
-// (car c and the o-th other car in index order) a 32-byte entry in each of
-// two buffers, a 4-byte entry in each of two more (kPairTables,
-// game/tamain/course/ai.h), a 4.12 pair factor and two bytes; the selector
-// names the frame's buffer, 1 - its value each frame.
-constexpr uint32_t kContactSelector = 0x800bf570;  // word
-constexpr uint32_t kContactPairs = 30;
-constexpr uint32_t kContactBuffers = 0x800bf5c0;   // buffer b at +960 b
-constexpr uint32_t kContactBufferBytes = 960;
-constexpr uint32_t kContactEntryBytes = 32;
-constexpr uint32_t kPairFactors = 0x800bfe30;      // int16 a pair, 4,096 at the start
-constexpr uint32_t kPairMarksA = 0x800bf580;       // byte a pair, 0xFF at the start
-constexpr uint32_t kPairMarksB = 0x800bf5a0;       // byte a pair, 0xFF at the start
+// The car-contact tables the race start resets: game/tamain/physics/contact_tables.h.
 
 // Race session, per-frame logic, frame callbacks and race progress.
 

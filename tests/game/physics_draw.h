@@ -58,6 +58,18 @@ std::string drawn_case(const Field (&table)[N], const std::vector<int64_t>& v,
   return s.str();
 }
 
+// Draws `count` states from `table`; `one(v)` runs case n and returns its
+// output words, whose hash must be the model's hashes[n].
+template <typename Field, size_t N, typename One>
+void check_stage(const Field (&table)[N], uint32_t seed, const uint32_t* hashes, uint32_t count, One one) {
+  FieldDraw d(seed);
+  for (uint32_t n = 0; n < count; ++n) {
+    const std::vector<int64_t> v = d.fields(table);
+    const std::vector<uint32_t> out = one(v);
+    ASSERT_EQ(output_hash(out), hashes[n]) << "case " << n << ": " << drawn_case(table, v, out);
+  }
+}
+
 // Draws `count` states from `table`; case n runs `one(v, car, i)` on car
 // i = n % 6, freshly built, and the hash of the output words it returns
 // must be the model's hashes[n].

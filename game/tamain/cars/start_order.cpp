@@ -7,6 +7,7 @@
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/course/racing_line.h"
+#include "game/tamain/physics/contact_tables.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr uint32_t kOrderUpdate = 0x80065348;
 constexpr uint32_t kNoCar = 0xFF;
-constexpr uint32_t kPairFactorStart = 4096;
 constexpr uint32_t kUnsetCornerFactor = 0xFFFF;  // the race-object set-up's mark
 
 uint32_t object_of(uint32_t first, uint32_t index) { return first + kCarSize * index + kCarObject; }
@@ -59,25 +59,25 @@ void tamain_80057428(CPU* cpu) {
   }
 }
 
-// the car-contact tables of every car pair reset: both buffers' entries
-// cleared, pair factors 1.0, the pair marks 0xFF, buffer 1 last in use
+// the car-contact tables of every car pair reset: both banks' corners and
+// flags cleared, no crossing anywhere, bank 1 last in use
 void tamain_80061fd4(CPU* cpu) {
   charge(cpu, 6);
-  for (uint32_t b = 0; b < 2; ++b) {
-    for (uint32_t k = 0; k < kContactPairs; ++k) {
-      const uint32_t entry = kContactBuffers + kContactBufferBytes * b + kContactEntryBytes * k;
-      for (uint32_t i = 0; i < kContactEntryBytes; i += 4) sw(entry + i, 0);
-      sw(kPairTables[b] + kPairCellBytes * k, 0);
+  for (uint32_t b = 0; b < kPairBanks; ++b) {
+    for (uint32_t k = 0; k < kPairs; ++k) {
+      const uint32_t entry = pair_corner_entry(b, 0, k, 0);
+      for (uint32_t i = 0; i < kPairCorners * kPairCornerEntry; i += 4) sw(entry + i, 0);
+      sw(pair_corner_flag(b, 0, k, 0), 0);
       loop_edge(cpu, 14, 0x80061fd4);
     }
   }
-  for (uint32_t k = 0; k < kContactPairs; ++k) {
-    sh(kPairFactors + 2 * k, kPairFactorStart);
-    sb(kPairMarksA + k, kNoCar);
-    sb(kPairMarksB + k, kNoCar);
+  for (uint32_t k = 0; k < kPairs; ++k) {
+    sh(kPairHitTime + 2 * k, kNoPairHitTime);
+    sb(kPairHitCorner + k, kNoPairHit);
+    sb(kPairHitSide + k, kNoPairHit);
     loop_edge(cpu, 8, 0x80061fd4);
   }
-  sw(kContactSelector, 1);
+  sw(kContactBank, 1);
 }
 
 // the race order of the a1 cars from a0 reset to their index order, each

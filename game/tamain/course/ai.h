@@ -8,6 +8,7 @@
 
 #include "game/tamain/car_object.h"
 #include "game/tamain/course/lap_timing.h"
+#include "game/tamain/physics/contact_tables.h"
 
 #include <cstdint>
 
@@ -86,8 +87,9 @@ constexpr uint32_t kTractionBase = 0x80093e0c;   // int32 words of the pedal cor
 constexpr uint32_t kTractionGain = 0x80093e10;
 constexpr uint32_t kAntiLockBase = 0x80093e14;   // front, then rear at +4
 
-// Car-pair tables: two of six 20-byte rows, a 4-byte cell per other car.
-constexpr uint32_t kPairTables[2] = {0x800bfd40, 0x800bfdb8};
+// Car-pair tables: two of six 20-byte rows, a 4-byte cell per other car
+// (the contact's corner flags, a bank each).
+constexpr uint32_t kPairTables[2] = {kPairCornerFlags, kPairCornerFlags + kPairFlagBankBytes};
 constexpr uint32_t kPairRowBytes = 20, kPairCellBytes = 4;
 
 // The state setter's case table (by state, 8 words) and its cases.

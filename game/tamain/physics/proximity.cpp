@@ -4,6 +4,7 @@
 // one closely. Nothing is moved or pushed here.
 #include "game/common/fixed.h"
 #include "game/tamain/car_object.h"
+#include "game/tamain/physics/contact_tables.h"
 
 using physics::abs32;
 using physics::add;
@@ -114,13 +115,9 @@ void slipstream(CPU* cpu, uint32_t x, int32_t u, int32_t w, int32_t width, int32
   if (s16_at(at) > kSlipstreamMost) sh(at, kSlipstreamMost);
 }
 
-bool takes_part(uint32_t car) {
-  return lbu(car + kObjContactOff) == 0 && lbu(car + kObjDriveMode) != kDriveModeApart;
-}
-
 void proximity(CPU* cpu, uint32_t a, uint32_t b) {
   // two cars are only compared while their status bit 0x10 agrees
-  if (!takes_part(a) || !takes_part(b) ||
+  if (!takes_part_in_contact(a) || !takes_part_in_contact(b) ||
       ((lbu(a + kObjStatusFlags) ^ lbu(b + kObjStatusFlags)) & kStatusOffSurface) != 0)
     return;
   charge(cpu, 30);

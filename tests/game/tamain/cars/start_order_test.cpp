@@ -134,12 +134,12 @@ TEST_F(StartOrder, TheContactTablesAreReset) {
   const uint32_t from = 0x800bf570, to = 0x800bfe70;
   for (uint32_t at = from - 16; at < to + 16; ++at) sb(at, 0x77);
   guest_call(tamain_80061fd4);
-  EXPECT_EQ(lw(kContactSelector), 1u);
+  EXPECT_EQ(lw(kContactBank), 1u);
   for (uint32_t at = 0x800bf5c0; at < 0x800bfe30; ++at) ASSERT_EQ(lbu(at), 0u) << std::hex << at;
   for (uint32_t k = 0; k < 30; ++k) {
-    EXPECT_EQ(lhu(kPairFactors + 2 * k), 4096u) << k;
-    EXPECT_EQ(lbu(kPairMarksA + k), 0xFFu) << k;
-    EXPECT_EQ(lbu(kPairMarksB + k), 0xFFu) << k;
+    EXPECT_EQ(lhu(kPairHitTime + 2 * k), 4096u) << k;
+    EXPECT_EQ(lbu(kPairHitCorner + k), 0xFFu) << k;
+    EXPECT_EQ(lbu(kPairHitSide + k), 0xFFu) << k;
   }
   // nothing past the tables: the gaps between them and the race order
   for (uint32_t at : {0x800bf574u, 0x800bf59eu, 0x800bf59fu, 0x800bf5beu, 0x800bfe6cu, 0x800bfe70u, from - 1})
@@ -186,7 +186,7 @@ TEST_F(StartOrder, EachCarGetsItsIndexSlotAndPlaceFactor) {
   EXPECT_EQ(lhu(car_object(3) + kObjCornerFactor), 4040u);
   EXPECT_EQ(lbu(car_object(4) + kObjPairRow), kMark);  // beyond the count
   EXPECT_EQ(lw(kRaceClock), 0u);
-  EXPECT_EQ(lw(kContactSelector), 1u);
+  EXPECT_EQ(lw(kContactBank), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The contact driver's order, by hand: its callees in logging stand-ins (the
-// car-to-car passes are not written yet), the counts that make no per-car
-// or per-pair call, every pair once with the lower index first; the clamp of
-// contact_level and the raise of hit_timer; and the contact reset.
+// The contact driver's order, by hand: its callees in logging stand-ins,
+// the counts that make no per-car or per-pair call, every pair once with
+// the lower index first; the clamp of contact_level and the raise of
+// hit_timer; and the contact reset.
 #include "contact_driver_test.routines.h"
 #include "game/tamain/physics/scratch.h"
 #include "tests/game/physics_kit.h"

@@ -7,11 +7,10 @@
 // per-car loop gives each frame's step from the car's velocity and yaw rate
 // (held, as the dynamics and the lateral stages that would change them are
 // not run), the ground, attitude, order and progress passes do nothing
-// (the contact weights stay as built), the body corners are the kit's box,
-// and the pair passes visit nothing for one car. Every frame's velocity,
-// position, yaw, scrape, contact_level and corners equal the model's run
-// (tests/game/gen_physics.py); on top of that, checked here from the
-// course's own walls in guest memory: no corner ever lies beyond a wall
+// (the contact weights stay as built), and the pair passes visit nothing
+// for one car. Every frame's velocity, position, yaw, scrape, contact_level
+// and corners equal the model's run (tests/game/gen_physics.py); on top
+// of that, checked here from the course's own walls in guest memory: no corner ever lies beyond a wall
 // line (by more than the wall test's mesh unit), and after a hit the
 // ground-plane velocity lies along the wall.
 #include "contact_e2e_test.routines.h"
@@ -90,12 +89,7 @@ class ContactEndToEnd : public PhysicsTest {
     sw(car_ + kObjStepTime, uint32_t(golden::kRunStepTime));
     // the race start's corners, in both banks; its axes and ground frame
     for (uint32_t b : {1u, 0u}) sb(car_ + kObjCornerBank, b), put_body_corners(car_);
-    const int16_t s = s16_at(kSine + 2 * (uint32_t(r.yaw) & 4095)), c = s16_at(kSine + 2 * ((uint32_t(r.yaw) & 4095) + 1024));
-    for (uint32_t base : {car_ + kObjAxisLong, car_ + kObjGroundAxisLong}) {
-      put_s16(base, {int16_t(-s), c, 0});
-      put_s16(base + kObjAxisStride, {c, s, 0});
-      put_s16(base + 2 * kObjAxisStride, {0, 0, 4096});
-    }
+    put_flat_axes(car_, r.yaw);
     sh(kCarCount, 1);
     sh(kStartCount, 0);
     sw(kStepRate, uint32_t(golden::kRunRate));

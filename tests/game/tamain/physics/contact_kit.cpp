@@ -1,32 +1,21 @@
 #include "tests/game/tamain/physics/contact_kit.h"
 
 #include "contact_kit.routines.h"
-#include "game/common/fixed.h"
 #include "tests/game/car_builder.h"
 
-namespace {
+void put_body_corners(uint32_t car) { guest_call(tamain_800613f0, {car}); }
 
-int32_t wrap_add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+BodyCorners::BodyCorners() : standin_(TA_SLOT(tamain_800613f0), [](CPU* cpu) { tamain_800613f0(cpu); }) {}
 
-}  // namespace
-
-void put_body_corners(uint32_t car) {
-  using physics::mul12_wide;
-  const uint32_t a = lhu(car + kObjBodyYaw) & 4095;
-  const int32_t s = s16_at(kSine + 2 * a), c = s16_at(kSine + 2 * (a + 1024));
-  const int32_t half = s16_at(car + kObjBodyWidth) >> 1;
-  const int32_t front = s32_at(car + kObjBodyFront), rear = int32_t(0 - lw(car + kObjBodyRear));
-  const int32_t box[4][2] = {{front, -half}, {front, half}, {rear, -half}, {rear, half}};
-  const int32_t x = s32_at(car + kObjPosition), z = s32_at(car + kObjPosition + 4);
-  for (uint32_t k = 0; k < 4; ++k) {
-    const int32_t l = box[k][0], t = box[k][1];
-    put_corner(car, lbu(car + kObjCornerBank), k,
-               {wrap_add(x, wrap_add(mul12_wide(c, t), -mul12_wide(s, l))),
-                wrap_add(z, wrap_add(mul12_wide(s, t), mul12_wide(c, l)))});
+void put_flat_axes(uint32_t car, int16_t yaw) {
+  const uint32_t a = uint32_t(yaw) & 4095;
+  const int16_t s = s16_at(kSine + 2 * a), c = s16_at(kSine + 2 * (a + 1024));
+  for (uint32_t base : {car + kObjAxisLong, car + kObjGroundAxisLong}) {
+    put_s16(base, {int16_t(-s), c, 0});
+    put_s16(base + kObjAxisStride, {c, s, 0});
+    put_s16(base + 2 * kObjAxisStride, {0, 0, 4096});
   }
 }
-
-BodyCorners::BodyCorners() : standin_(TA_SLOT(tamain_800613f0), [](CPU* cpu) { put_body_corners(cpu->a0()); }) {}
 
 uint32_t contact_car(uint32_t i, int32_t x, int32_t z, int16_t yaw) {
   const uint32_t car = build_car(i, CarSetup{}, 3);

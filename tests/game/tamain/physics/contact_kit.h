@@ -1,6 +1,5 @@
-// Test kit of the car contact: the body corners as the race start's routine
-// will give them (it is not written yet), as a stand-in in its call slot
-// and as a plain function, and small accessors of the contact's car fields.
+// Test kit of the car contact: the body corners put by the race start's
+// routine, and small accessors of the contact's car fields.
 #pragma once
 
 #include "tests/game/physics_kit.h"
@@ -9,14 +8,11 @@
 #include <cstdint>
 
 // The four footprint corners of car `car` into its current bank only (the
-// other keeps what it held): the box from body_front, body_rear and half of
-// body_width, turned by body_yaw through the sine table (forward
-// (-sin, cos), the plus side (cos, sin)); corner 0 front minus side, 1 front
-// plus side, 2 rear minus side, 3 rear plus side. Each term a full product
-// / 4,096 toward zero.
+// other keeps what it held), through the race start's body corner routine.
 void put_body_corners(uint32_t car);
 
-// put_body_corners in the routine's call slot for the stand-in's life.
+// Counts the calls of the body corner routine, which runs as it is, for
+// the counter's life.
 class BodyCorners {
  public:
   BodyCorners();
@@ -40,6 +36,10 @@ inline void put_corner(uint32_t car, uint32_t bank, uint32_t c, Corner p) {
   sw(at, uint32_t(p[0]));
   sw(at + 4, uint32_t(p[1]));
 }
+
+// The body axes and the ground's of a car on flat ground at heading yaw:
+// forward (-sin, cos, 0), the plus side (cos, sin, 0), up (0, 0, 4,096).
+void put_flat_axes(uint32_t car, int16_t yaw);
 
 // A car of the contact tests: its object, the body box 1,300 ahead, 1,100
 // behind, 1,400 wide, driver kind 3, both banks at its place.

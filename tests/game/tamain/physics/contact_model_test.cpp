@@ -24,12 +24,7 @@ class ContactModel : public PhysicsTest {
   // words with the model's hash.
   template <size_t N, typename One>
   void stage(const golden::DrawField (&table)[N], uint32_t seed, const uint32_t* hashes, One one) {
-    FieldDraw d(seed);
-    for (uint32_t n = 0; n < golden::kStageCases; ++n) {
-      const std::vector<int64_t> v = d.fields(table);
-      const std::vector<uint32_t> out = one(v);
-      ASSERT_EQ(output_hash(out), hashes[n]) << "case " << n << ": " << drawn_case(table, v, out);
-    }
+    check_stage(table, seed, hashes, golden::kStageCases, one);
   }
 };
 

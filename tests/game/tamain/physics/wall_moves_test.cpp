@@ -1,8 +1,8 @@
 // The wall-tested move, its corner sweep, the wall response, the remaining
 // step, the move step and the scrape value, by hand. The course's wall test
 // stands in with the fractions and tangents a case gives (as the course
-// routine does, every record's fraction written), the body corners with
-// the kit's box; the arithmetic's seeded cases are the model test's.
+// routine does, every record's fraction written), the body corners are the
+// race start's; the arithmetic's seeded cases are the model test's.
 #include "game/tamain/physics/scratch.h"
 #include "tests/game/tamain/physics/contact_kit.h"
 #include "wall_moves_test.routines.h"
@@ -42,7 +42,7 @@ class WallMove : public PhysicsTest {
   int32_t pos(uint32_t k) const { return s32_at(car_ + kObjPosition + 4 * k); }
   int16_t yaw() const { return s16_at(car_ + kObjBodyYaw); }
   uint32_t bank() const { return lbu(car_ + kObjCornerBank); }
-  // The corners the kit's box gives at the car's place now.
+  // The corners the body corner routine gives at the car's place now.
   std::array<Corner, 4> box_now() const {
     const uint32_t keep = bank();
     std::array<Corner, 4> saved, out;
