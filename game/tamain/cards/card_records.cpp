@@ -149,8 +149,8 @@ void tamain_8004ac80(CPU* cpu) {
   if ((lhu(cpu->s(0)) & kGarageCarNumberMask) != (lhu(car) & kGarageCarNumberMask)) {
     result = 0xFFFFFFFFu;
   } else {
-    for (cpu->s(1) = kPartKinds; result == 0 && lh(cpu->s(1)) >= 0; cpu->s(1) += 2) {
-      result = CALL_RA(tamain_8004ab60, kCallRa, cpu->s(0), uint32_t(lh(cpu->s(1))));
+    for (cpu->s(1) = kPartKinds; result == 0 && int32_t(lh(cpu->s(1))) >= 0; cpu->s(1) += 2) {
+      result = CALL_RA(tamain_8004ab60, kCallRa, cpu->s(0), lh(cpu->s(1)));
       loop_edge(cpu, 10, 0x8004ac80);
     }
     car = lw(lib.current_car);
