@@ -3521,6 +3521,31 @@ void BM_ContactDriverSixCarsBunched(benchmark::State& state) {
 }
 BENCHMARK(BM_ContactDriverSixCarsBunched)->Unit(benchmark::kMicrosecond);
 
+// ---------------------------------------------------------------------------
+// Card records: the check and unpack of a 142-unit recording entry (two
+// full buffers), as the recordings list does it in one frame.
+
+void BM_CardEntryCheckAndUnpack142Units(benchmark::State& state) {
+  constexpr uint32_t kIndex = 0x801d300c, kData = kIndex + 6016, kEntry = kIndex + 512 + 8;
+  constexpr uint32_t kUnits = 142;
+  for (uint32_t i = 0; i < kUnits * 128; ++i) sb(kData + i, uint8_t(i * 7 + (i >> 9)));
+  sh(kData + 844, 8190);  // 9,044 bytes each
+  sb(kData + 817, 2);
+  sh(kData + 9044 + 844, 8190);
+  sw(0x800bea60, kIndex);
+  sw(0x800bea64, kIndex + 512);
+  sh(kEntry + 34, kUnits);
+  run(tamain_8007aa0c, kData, kUnits * 128, 0);
+  sw(kEntry + 48, g_cpu.v0());
+  for (auto _ : state) {
+    run(tamain_80048530, 0, 0, 0);
+    benchmark::DoNotOptimize(g_cpu.v0());
+  }
+  state.counters["result"] = double(int32_t(g_cpu.v0()));
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_CardEntryCheckAndUnpack142Units)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,10 +1,10 @@
 // The demo replay: when the title runs out of time, taos takes the next
 // numbered recording out of a save image stored on the disc, checks it,
 // unpacks it into the record's recording buffers and launches the race
-// executable with it; with the recording copies the card screens use too.
+// executable with it; and the copy of a recording into the second buffer.
 // The image is disc data: its links and frame counts are bounded here, so a
 // damaged image fails its check instead of running over the buffers.
-#include "game/common/recording.h"
+#include "game/common/card_code.h"
 #include "game/taos/taos_data.h"
 #include "runtime/guest.h"
 
@@ -20,10 +20,8 @@ constexpr uint32_t kImageCount = 512;    // byte: entries
 constexpr uint32_t kImageEntries = 520;  // 52-byte entries
 constexpr uint32_t kImageEntryBytes = 52;
 constexpr uint32_t kEntryName = 0;        // zero-terminated
-constexpr uint32_t kEntryFirstLink = 32;  // 16 bits, unsigned
 constexpr uint32_t kEntryFrames = 34;     // 16 bits
 constexpr uint32_t kEntryCheck = 48;      // word
-constexpr uint32_t kImageLinks = 3848;    // 1,024 signed 16-bit links, -1 ends a chain
 constexpr uint32_t kImageFrameCount = 1024;
 constexpr uint32_t kImageFrames = 6016;  // 128-byte frames
 constexpr uint32_t kFrameBytes = 128;
@@ -37,7 +35,6 @@ constexpr uint32_t kCheckFormat = 0x8004b48c;
 constexpr uint32_t kGoodFormat = 0x8004b4a0;
 constexpr uint32_t kBadFormat = 0x8004b490;
 
-constexpr uint32_t kRecording1 = kTaosHandover + kHandoverRecording1;
 constexpr uint32_t kRecording2 = kTaosHandover + kHandoverRecording2;
 
 void copy_frame(CPU* cpu, uint32_t to, uint32_t from) {
@@ -75,53 +72,12 @@ void taos_800104c0(CPU* cpu) {
   f.leave();
 }
 
-// size of the recording a0 as it is saved: the header and its stream bytes,
-// brought down to a multiple of 4
-void taos_80010d74(CPU* cpu) {
-  charge(cpu, 5);
-  cpu->v1() = ~3u;
-  ret(cpu, (lhu(cpu->a0() + kRecordingStreamBytes) + kRecordingPackedExtra) & ~3u);
-}
-
-// unpacks one recording: the 9,044-byte buffer a0 cleared, then a2 bytes of
-// the recording a1 copied in (at most the buffer, since the length comes
-// from card or disc data)
-void taos_80010de4(CPU* cpu) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  uint32_t to = cpu->a0(), from = cpu->a1(), n = cpu->a2();
-  cpu->s(0) = to;
-  cpu->s(1) = from;
-  if (n > kRecordingBytes) n = kRecordingBytes;
-  CALL_RA(taos_80040ed8, kCallRa, to, 0u, kRecordingBytes);
-  CALL_RA(taos_80040f7c, kCallRa, to, from, n);
-  f.leave();
-}
-
 // copies the recording a0 into the record's second recording buffer
 void taos_80010e38(CPU* cpu) {
   charge(cpu, 6);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   uint32_t rec = cpu->a0();
-  uint32_t n = (lhu(rec + kRecordingStreamBytes) + kRecordingPackedExtra) & ~3u;
-  CALL_RA(taos_80010de4, kCallRa, kRecording2, rec, n);
-  f.leave();
-}
-
-// unpacks the recordings at a0 into the record's buffers: the first car's,
-// and the second car's behind it when the first says there are two
-void taos_80010e78(CPU* cpu) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  uint32_t rec = cpu->a0();
-  cpu->s(0) = rec;
-  uint32_t n = CALL_RA(taos_80010d74, kCallRa, rec);
-  cpu->s(1) = n;
-  CALL_RA(taos_80010de4, kCallRa, kRecording1, rec, n);
-  if (lbu(cpu->s(0) + kRecordingCars) == kRecordingTwoCars) {
-    uint32_t second = cpu->s(0) + cpu->s(1);
-    CALL_RA(taos_80010de4, kCallRa, kRecording2, second, CALL_RA(taos_80010d74, kCallRa, second));
-  }
+  CALL_RA(taos_80010de4, kCallRa, kRecording2, rec, card::packed_length(rec));
   f.leave();
 }
 
@@ -188,20 +144,3 @@ void taos_80011918(CPU* cpu) {
   f.leave();
 }
 
-// the frame a2 steps along the chain of entry a1 of the save image a0 (0
-// steps: the entry's first frame); -1 once the chain ends
-void taos_80013a40(CPU* cpu) {
-  charge(cpu, 8);
-  uint32_t image = cpu->a0();
-  uint32_t link = lhu(image + kImageEntries + kImageEntryBytes * cpu->a1() + kEntryFirstLink);
-  for (int32_t n = int32_t(cpu->a2()); n > 0; --n) {
-    uint32_t next = lh(image + kImageLinks + 2 * link);
-    if (next == 0xFFFFFFFF) {
-      ret(cpu, next);
-      return;
-    }
-    link = next;
-    loop_edge(cpu, 7, 0x80013a40);
-  }
-  ret(cpu, link);
-}
