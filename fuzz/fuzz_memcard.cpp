@@ -143,6 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string name;
   };
   std::vector<Open> open;
+  auto forget = [&open](int32_t fd) {
+    std::erase_if(open, [fd](const Open& h) { return h.fd == fd; });
+  };
   std::memcpy(before.data(), card.data(), kCardSize);
   for (size_t at = kDirBytes; at + 2 <= size && at < kDirBytes + 64; at += 2) {
     uint8_t op = data[at], arg = data[at + 1];
@@ -161,7 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (create && !first)
           for (int b = 1; b <= kBlocks; ++b) allowed[size_t(b)] = (le32(dir(before.data(), b)) & 0xF0) == 0xA0;
         if (damaged || (!first && !create)) FUZZ_CHECK(fd < 0);
-        if (fd >= 0) open.push_back({fd, name});
+        if (fd >= 0) {
+          forget(fd);  // a closed handle's number is given out again
+          open.push_back({fd, name});
+        }
         break;
       }
       case 1:    // write through a handle
@@ -178,7 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (o) mc_lseek(o->fd, int32_t(arg) * 211, arg & 1 ? 1 : 0);
         break;
       case 4:
-        if (o) mc_close(o->fd);
+        if (o) {
+          const int32_t fd = o->fd;
+          mc_close(fd);
+          forget(fd);
+        }
         break;
       case 5: {  // erase
         if (own.ok) allowed = own.in;
