@@ -6,7 +6,8 @@
 #include "host/config.h"
 #include "launcher/update_env.h"
 #include "runtime/disc.h"
-#include "runtime/iso9660.h"
+#include "runtime/exec.h"
+#include "runtime/log.h"
 #include "runtime/utf8_file.h"
 
 #include <algorithm>
@@ -126,9 +127,14 @@ void check_disc(DiscState& d, const FileExists& exists) {
     if (tracks == 0) return unusable(kNotASheet);
     if (missing) return unusable(L"Part of the disc image is missing: " + widen_ansi(missing_name));
   }
+  // The start-up's own check, so that a disc it would refuse is refused here,
+  // before Play, and not after the window has closed.
+  if (const char* why = disc_boot_problem(d.disc)) {
+    rt_log(0, "launcher: %s: %s", d.disc.c_str(), why);
+    return unusable(kNotTheDisc);
+  }
   d.state = kDiscReady;
   d.msg = L"Your disc image is ready. No disc is needed in the drive.";
-  if (!disc_is_torvi_ancala(d.disc)) unusable(kNotTheDisc);
 }
 
 std::wstring widen_utf8(const std::string& text) {

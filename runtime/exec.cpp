@@ -1,6 +1,7 @@
 #include "runtime/pgxp.h"
 #include "runtime/exec.h"
 #include "runtime/cpu.h"
+#include "runtime/disc.h"
 #include "runtime/guest.h"
 #include "runtime/iso9660.h"
 #include "runtime/log.h"
@@ -111,6 +112,22 @@ const char* load_boot_exe(uint32_t& entry, uint32_t& gp, uint32_t& unpacked_size
   unpacked_size = size;
   module_name = name;
   return nullptr;
+}
+
+const char* disc_boot_problem(const std::string& path) {
+  Disc probe;
+  if (!probe.open(path)) return kNotFound;
+  // The check unpacks into main RAM as the start-up does: keep what was there.
+  std::vector<uint8_t> ram(g_ram, g_ram + kRamSize);
+  Disc* was = g_iso_disc;
+  g_iso_disc = &probe;
+  uint32_t entry = 0, gp = 0, size = 0;
+  const char* name = nullptr;
+  const char* why = load_boot_exe(entry, gp, size, name);
+  g_iso_disc = was;
+  std::memcpy(g_ram, ram.data(), kRamSize);
+  dispatch_select();
+  return why;
 }
 
 bool is_exec_trampoline(uint32_t address) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <csetjmp>
 #include <cstdint>
+#include <string>
 
 struct CPU;
 
@@ -19,6 +20,11 @@ extern bool g_exec_armed;
 // else why the disc is not the supported one.
 const char* load_boot_exe(uint32_t& entry, uint32_t& gp, uint32_t& unpacked_size,
                           const char*& module_name);
+// The start-up's whole check of the image at `path` (boot file, its format,
+// the packed block, a translated entry) without starting anything: null when
+// the image would boot, else load_boot_exe's reason. Main RAM and the
+// selected tables are as they were before.
+const char* disc_boot_problem(const std::string& path);
 // Unpacks the KVLZ block that the code at `entry` points to; its entry
 // address, or 0 when there is no such block (or it would reach outside main RAM).
 uint32_t kvlz_unpack(uint32_t entry, uint32_t* unpacked_size);

@@ -3,6 +3,10 @@
 #include "launcher_kit.h"
 
 #include "host/config.h"
+#include "runtime/mem.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +163,26 @@ TEST(DiscCheck, Verdicts) {
   check_disc(d, launcher_file_exists);
   EXPECT_EQ(d.state, kDiscUnusable);
   EXPECT_EQ(d.msg, kNotTheDisc);
+}
+
+// The start-up's whole check runs here: a boot file of the right format that
+// the start-up would refuse is refused before Play, and the check leaves the
+// console's memory as it found it.
+TEST(DiscCheck, BootFileTheStartUpWouldRefuse) {
+  Scratch s;
+  lkit::fresh_settings(s);
+  std::memset(g_ram, 0xA5, kRamSize);
+  DiscState d;
+  d.disc = lkit::foreign_boot_image(s, "Lookalike");
+  check_disc(d, launcher_file_exists);
+  EXPECT_EQ(d.state, kDiscUnusable);
+  EXPECT_EQ(d.msg, kNotTheDisc);
+
+  d.disc = lkit::synthetic_image(s, "Game", true);
+  check_disc(d, launcher_file_exists);
+  EXPECT_EQ(d.state, kDiscReady);
+  bool kept = std::all_of(g_ram, g_ram + kRamSize, [](uint8_t b) { return b == 0xA5; });
+  EXPECT_TRUE(kept) << "the check left its unpacked boot program in main RAM";
 }
 
 TEST(DiscCheck, RejectedPathIsComparedByteForByte) {

@@ -61,9 +61,14 @@ class Scratch {
   std::filesystem::path dir;
 };
 
-// A cue image of a synthetic data track in `s`: with the boot file
-// KVUS_708.13 (the supported disc as the check sees it) or without.
+// A cue image of a synthetic data track in `s`: with a boot file KVUS_708.13
+// that the start-up would enter (the supported disc as the check sees it:
+// packed, entering a routine of the synthetic module, registered for the
+// program's life) or without one.
 std::string synthetic_image(const Scratch& s, const std::string& name, bool supported);
+// The same track with a boot file of the right format that is not the game's:
+// packed, but entering an address no translated routine has.
+std::string foreign_boot_image(const Scratch& s, const std::string& name);
 
 // Settings of a test: a fresh map and an empty settings file in `s`.
 std::string fresh_settings(const Scratch& s);

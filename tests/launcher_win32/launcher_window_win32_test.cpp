@@ -225,6 +225,7 @@ TEST_F(LauncherWindow, PictureOfTheThreeDiscStates) {
       {"supported", lkit::synthetic_image(s, "Game", true), 0x1A271C},
       {"none", "", 0x151A23},
       {"foreign", lkit::synthetic_image(s, "Other", false), 0x2C1A1D},
+      {"boot file of another program", lkit::foreign_boot_image(s, "Lookalike"), 0x2C1A1D},
   };
   for (const Case& c : cases) {
     use_disc(c.disc);
@@ -303,6 +304,28 @@ TEST_F(LauncherWindow, DroppedFileNamedBeyondAscii) {
     EXPECT_SHOWS(w, 60, 255, 0x151A23);
     drop_wide(w, rt_path(good).wstring());
     EXPECT_SHOWS(w, 60, 255, 0x1A271C);  // found and ready
+    EXPECT_SHOWS(w, 500, 561, 0x1D5FC4);  // Play usable
+    key(w, VK_ESCAPE);
+  });
+  EXPECT_FALSE(r);
+  EXPECT_EQ(disc_state().disc, good);
+}
+
+TEST_F(LauncherWindow, PickedFileNamedBeyondAscii) {
+  std::string good = lkit::synthetic_image(s, "\xE6\x97\xA5\xE6\x9C\xAC Jeux \xC3\xA9", true);
+  bool r = run(nullptr, [&](HWND w) {
+    EXPECT_SHOWS(w, 60, 255, 0x151A23);
+    key(w, VK_RETURN);  // no disc yet: Choose has the focus
+    HWND dlg = find(L"#32770", L"Choose your Torvi Ancala (USA) disc image");
+    ASSERT_NE(dlg, nullptr);
+    // The file name box: the explorer-style dialog's combo box, else the old edit.
+    HWND name = GetDlgItem(dlg, 0x47C);
+    if (!name) name = GetDlgItem(dlg, 0x480);
+    ASSERT_NE(name, nullptr);
+    SetWindowTextW(name, rt_path(good).wstring().c_str());
+    PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(wait_for([&] { return !IsWindow(dlg); }));
+    EXPECT_SHOWS(w, 60, 255, 0x1A271C);   // found and ready
     EXPECT_SHOWS(w, 500, 561, 0x1D5FC4);  // Play usable
     key(w, VK_ESCAPE);
   });
