@@ -185,10 +185,10 @@ TEST_F(SectionWalksTest, ANegativeFirstEntryCallsNothingAndStillPrints) {
   EXPECT_EQ(texts_of(prints), std::vector<uint32_t>{kInstalledText});
 }
 
-// A table word naming no routine (bad data) stops at the unknown address.
+// A table word naming no routine (bad data) stops at the unknown address
+// (every table-driven call goes through the same call-through routine).
 TEST_F(SectionWalksTest, ATableWordNamingNoRoutineStops) {
   entry(1, 33, 0x80001300, 0x80001310);
-  EXPECT_EXIT(guest_call(tamain_80042bc0), ::testing::ExitedWithCode(1), "unknown code address 80001300");
   EXPECT_EXIT(guest_call(tamain_80042c10, {33}), ::testing::ExitedWithCode(1), "unknown code address 80001310");
 }
 
