@@ -29,6 +29,24 @@ constexpr uint32_t kGarageMaxBoost = 63;  // tenths, 0 no boost
 constexpr uint32_t kGarageSettings = 64;
 constexpr uint32_t kGarageSettingsSecond = 77;
 
+// The settings screens' map of those bytes: the gear count, the ten
+// settings by the part section whose part gives them, and the step
+// positions (0-based) of the settings that move in steps; each second value
+// lies kGarageSecondValue bytes after its first. Section 35's value is the
+// boost above.
+constexpr uint32_t kGarageGearCount = 62;  // byte: forward gears, at most 7
+constexpr uint32_t kGarageSecondValue = kGarageSettingsSecond - kGarageSettings;
+constexpr uint32_t kGarageSetting17 = kGarageSettings + 0;  // section 17's values A, B
+constexpr uint32_t kGarageSetting30 = kGarageSettings + 1;  // section 30's values A, B
+constexpr uint32_t kGarageSetting31 = kGarageSettings + 2;  // section 31's value; the second is section 32's
+constexpr uint32_t kGarageSetting33 = kGarageSettings + 3;  // section 33's values 1 to 3 of each group
+constexpr uint32_t kGarageSetting33Stepped = kGarageSettings + 6;  // its four stepped values of each group
+constexpr uint32_t kGaragePosition17 = 74;  // of kGarageSetting17
+constexpr uint32_t kGaragePosition31 = 75;  // of kGarageSetting31
+constexpr uint32_t kGaragePosition33 = 76;  // of the stepped group
+static_assert(kGaragePosition33 + kGarageSecondValue == 89);
+constexpr uint32_t kGarageNoBareChoice = 95;  // byte: non-zero, the part chooser refuses "no part"
+
 // The race-object set-up's settings of the car.
 constexpr uint32_t kGarageDriverKind = 92;   // byte: the car object's driver kind
 constexpr uint32_t kGarageGearboxMode = 93;  // byte: 0 automatic, 1 manual

@@ -57,3 +57,15 @@ constexpr uint32_t kTamainGarage = kTamainHandover + kHandoverGarage;          /
 constexpr uint32_t kTamainGarageCar = kTamainHandover + kHandoverCar;          // int16 the current slot
 constexpr uint32_t kTamainGarageCount = kTamainHandover + kHandoverCarCount;   // int16 cars in it
 constexpr uint32_t kTamainGarageValues = kTamainHandover + kHandoverCarWords;  // word per slot
+
+// ---------------------------------------------------------------------------
+// Car settings and parts: the car the settings screens work on, set to the
+// player car before any of them runs, and the part section the per-section
+// routines work on.
+
+constexpr uint32_t kSettingsSection = 0x800bea50;  // int16: the CarDataBlock section
+constexpr uint32_t kSettingsParams = 0x800bea90;   // word: address of the CarParameterBlock
+constexpr uint32_t kSettingsCar = 0x800bea94;      // word: address of the GarageCarRecord
+constexpr uint32_t kSettingsOwned = 0x800bea98;    // word: address of the owned-parts bit arrays
+constexpr uint32_t kOwnedParts = kTamainHandover + kHandoverCareer + kCareerOwnedParts;  // the career state's
+static_assert(kOwnedParts == 0x800c739c);
