@@ -5,6 +5,7 @@
 #include "game/common/car_data_lib.h"
 #include "game/common/garage_car.h"
 #include "game/common/parts_lib.h"
+#include "runtime/log.h"
 
 // The BIOS print stub the debug lines go through, and the car data's record
 // count of a section.

@@ -8,6 +8,7 @@
 #include "game/tamain/settings/parts_table.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
+#include "runtime/log.h"
 
 namespace {
 

@@ -51,10 +51,10 @@ class TamainPartsTest : public TamainTest {
     // Section 34's records carry their car number where its table's byte
     // (the name-index table's tenth) says: +4.
     std::array<cd::Section, cd::kSections> sections;
-    parts(sections[15], {5, 7, 7});
-    parts(sections[16], {5, 6});
+    part_records(sections[15], {5, 7, 7});
+    part_records(sections[16], {5, 6});
     sections[17].records_of(0, kPartSize);
-    parts(sections[20], std::vector<uint32_t>(10, kCarNumber));
+    part_records(sections[20], std::vector<uint32_t>(10, kCarNumber));
     sections[34].records_of(2, kPartSize);
     sections[34].put16(0, kPartName, kCarNumber);
     sections[34].put16(1, kPartName, 9);
@@ -68,7 +68,7 @@ class TamainPartsTest : public TamainTest {
     log_from_ = log_size();
   }
   // Section s's records made for the cars given, name index i for record i.
-  static void parts(cd::Section& s, const std::vector<uint32_t>& cars) {
+  static void part_records(cd::Section& s, const std::vector<uint32_t>& cars) {
     s.records_of(uint32_t(cars.size()), kPartSize);
     for (uint32_t i = 0; i < cars.size(); ++i) {
       s.put16(i, kPartCar, cars[i]);
@@ -118,7 +118,6 @@ TEST_F(TamainPartsTest, TheFirstFittingRecordEndsASectionsSearch) {
 }
 
 TEST_F(TamainPartsTest, ASectionPastTheCarDataHasNoPartsAndIsLogged) {
-  StandIn fits(TA_SLOT(tamain_8006c038));
   EXPECT_EQ(mask({15, 200, 20}), 0b101u);
   EXPECT_EQ(lines("parts: section 200 is not one of the car data's 39"), 1);
 }
@@ -231,7 +230,9 @@ TEST_F(TamainPartTextsTest, EachRowShowsItsFittedPartOrWhetherTheSectionOffersAn
   // Only the value text's word of each row's data changed.
   for (uint32_t i = 0; i < 4; ++i)
     for (uint32_t b = 0; b < 16; ++b)
-      if (b < 4 || b >= 8) EXPECT_EQ(lbu(kRowData + 16 * i + b), 0xC0 + b) << i << " " << b;
+      if (b < 4 || b >= 8) {
+        EXPECT_EQ(lbu(kRowData + 16 * i + b), 0xC0 + b) << i << " " << b;
+      }
 }
 
 TEST_F(TamainPartTextsTest, APartNumberPastItsSectionShowsTheFixedText) {

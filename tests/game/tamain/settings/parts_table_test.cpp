@@ -6,6 +6,7 @@
 // are synthetic.
 #include "game/tamain/settings/parts_table.h"
 #include "parts_table_test.routines.h"
+#include "runtime/services.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/tamain_kit.h"
 
@@ -361,7 +362,9 @@ TEST_F(TamainPartsTableTest, AtLevelZeroEverythingIsBlackAndStillDrawn) {
   table(1, 0, 0, 1);
   ASSERT_EQ(prims_.size(), 1u + 2 + 1 + 6 + 2);
   for (const Prim& p : prims_)
-    if (p.kind != 'M') EXPECT_EQ(p.colour, 0u);
+    if (p.kind != 'M') {
+      EXPECT_EQ(p.colour, 0u);
+    }
   for (const Text& t : texts_) EXPECT_EQ(t.colour, 0u);
 }
 
