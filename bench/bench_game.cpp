@@ -25,6 +25,7 @@
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/course_objects.h"
 #include "game/tamain/scene/hud_words.h"
+#include "game/tamain/settings/parts_table.h"
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -3545,6 +3546,55 @@ void BM_CardEntryCheckAndUnpack142Units(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_CardEntryCheckAndUnpack142Units)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------
+// Parts table: one 16-row table of every kind (the sub-line rows with 8
+// lines) with its frame, highlight and background, through the game's text,
+// colour and packet routines; the figure drawer does nothing here. Texts of
+// six letters in an empty font (no glyph sprites), synthetic.
+
+void no_figure(CPU*) {}
+
+void BM_PartsTable16Rows(benchmark::State& state) {
+  start_tamain_menu();
+  constexpr uint32_t kTable = 0x80120000, kRows = 0x80120100, kData = 0x80120200, kText = 0x80121000;
+  constexpr uint32_t kOt = 0x80140000, kPackets = 0x80160000, kWrite = 0x800bfe7c;
+  std::memcpy(g_ram + (kText & 0x1FFFFF), "ENGINE", 7);
+  sb(kTable + kPartsTableRows, 16);
+  sb(kTable + kPartsTableCursor, 5);
+  sw(kTable + kPartsTableRowArray, kRows);
+  for (uint32_t t : {kPartsTableTitle, kPartsTableHeader1, kPartsTableHeader2}) sw(kTable + t, kText);
+  for (uint32_t i = 0; i < 16; ++i) {
+    const uint32_t d = kData + 64 * i;
+    sb(kRows + 8 * i, i % 4);
+    sw(kRows + 8 * i + 4, d);
+    sw(d + kRowLabel, kText);
+    if (i % 4 == kRowSubLines) {
+      sb(d + kRowSubCount, kRowSubLinesMost);
+      for (uint32_t j = 0; j < kRowSubLinesMost; ++j) sw(d + kRowSubTexts + 4 * j, kText);
+    } else if (i % 4 == kRowText) {
+      sw(d + kRowValueText, kText);
+    }
+  }
+  NativeFn figure = TA_SLOT(tamain_80043c78);
+  TA_SLOT(tamain_80043c78) = no_figure;
+  g_original_game = 1;
+  for (auto _ : state) {
+    sw(kWrite, kPackets);
+    sw(kOt, 0x00FFFFFF);
+    sw(kOt + 4, 0x00FFFFFF);
+    g_cpu.sp() = 0x801FFE00;
+    g_cpu.deadline = ~uint64_t{0};
+    sw(g_cpu.sp() + 20, 255);
+    sw(g_cpu.sp() + 24, 1);
+    ta_call(&g_cpu, tamain_8004bd78, kCallRa, kOt, kTable, 40, 60);
+  }
+  g_original_game = 0;
+  TA_SLOT(tamain_80043c78) = figure;
+  state.counters["packet_bytes"] = double(lw(kWrite) - kPackets);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_PartsTable16Rows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -52,6 +52,10 @@ constexpr uint32_t kGarageDriverKind = 92;   // byte: the car object's driver ki
 constexpr uint32_t kGarageGearboxMode = 93;  // byte: 0 automatic, 1 manual
 constexpr uint32_t kGarageSetupOption = 94;  // byte: an arcade car's is non-zero when section 2 gave it
 
+// The parts screens' flag: non-zero, the stored-part check passes every
+// section but one.
+constexpr uint32_t kGaragePartsExempt = 95;  // byte
+
 // ---------------------------------------------------------------------------
 // The race executable's two copies: the first player car's, then the second
 // player car's or the stored second car's.
