@@ -45,7 +45,6 @@ constexpr uint32_t kGaragePosition17 = 74;  // of kGarageSetting17
 constexpr uint32_t kGaragePosition31 = 75;  // of kGarageSetting31
 constexpr uint32_t kGaragePosition33 = 76;  // of the stepped group
 static_assert(kGaragePosition33 + kGarageSecondValue == 89);
-constexpr uint32_t kGarageNoBareChoice = 95;  // byte: non-zero, the part chooser refuses "no part"
 
 // The race-object set-up's settings of the car.
 constexpr uint32_t kGarageDriverKind = 92;   // byte: the car object's driver kind
@@ -53,7 +52,7 @@ constexpr uint32_t kGarageGearboxMode = 93;  // byte: 0 automatic, 1 manual
 constexpr uint32_t kGarageSetupOption = 94;  // byte: an arcade car's is non-zero when section 2 gave it
 
 // The parts screens' flag: non-zero, the stored-part check passes every
-// section but one.
+// section but one, and the part chooser refuses "no part".
 constexpr uint32_t kGaragePartsExempt = 95;  // byte
 
 // ---------------------------------------------------------------------------

@@ -61,7 +61,7 @@ void tamain_8004af94(CPU* cpu) {
     loop_edge(cpu, 12, 0x8004af94);
   }
   unlock(items + kGenItemKind);
-  if (lbu(car_record + kGarageNoBareChoice) != 0) {
+  if (lbu(car_record + kGaragePartsExempt) != 0) {
     lock(items + kGenItemKind);
     CALL_RA(tamain_8008b840, kCallRa, kBareRefusedText);
   }
