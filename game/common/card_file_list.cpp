@@ -109,7 +109,7 @@ TA_LIB_COPIES(card::help_line, tamain_800491fc, taos_80021998);
 // entry slides out over 16 frames and goes (v0 -3 meanwhile)
 void list_save(CPU* cpu, const CardCode& lib) {
   charge(cpu, 30);
-  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
+  GuestFrame<{.size = 48, .ra_at = 40, .s_at = 24, .s_count = 4}> f(cpu);
   cpu->s(0) = cpu->a0();
   cpu->s(1) = cpu->a1();
   cpu->s(2) = cpu->a2();
@@ -163,7 +163,7 @@ TA_LIB_COPIES(card::list_save, tamain_80049b04, pending(taos_800222a0));
 // -2 back
 void list_delete(CPU* cpu, const CardCode& lib) {
   charge(cpu, 24);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
+  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 24, .s_count = 2}> f(cpu);
   cpu->s(0) = cpu->a0();
   cpu->s(1) = cpu->a1();
   set_flags(lib, 1, 1, 1);
@@ -409,14 +409,14 @@ TA_LIB_COPIES(card::backdrop, tamain_8004e368, taos_80018080);
 // level.
 void list_screen_draw(CPU* cpu, const CardCode& lib) {
   charge(cpu, 20);
+  const uint32_t level = arg<4>(cpu);
   GuestFrame<{.size = 56, .ra_at = 48, .s_at = 36, .s_count = 3}> f(cpu);
   cpu->s(0) = cpu->a0();
   cpu->s(1) = cpu->a1();
   cpu->s(2) = cpu->a2();
-  const uint32_t level = lw(f.sp() + 56 + 16);
   lib_call_ra(cpu, lib.file_list, lib.list_screen_ra, cpu->s(0), cpu->s(1), cpu->s(2), cpu->a3(), level, kModeWatch,
               0u);
-  const uint32_t half = lw(f.sp() + 56 + 16) / 2;
+  const uint32_t half = level / 2;
   lib_call(cpu, lib.backdrop, cpu->s(0) + 8000, cpu->s(1), cpu->s(2), half, half, half);
   f.leave();
   ret(cpu, 0);

@@ -146,8 +146,8 @@ void block_page(CPU* cpu, const CardCode& lib) {
   const uint32_t entry = cpu->a0();
   const int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2());
   const uint32_t b = arg<4>(cpu);
-  GuestFrame<{.size = 48, .ra_at = 40, .s_at = 24, .s_count = 4}> f(cpu);
-  const uint32_t digits = f.sp() + 32;
+  GuestFrame<{.size = 56, .ra_at = 48, .s_at = 32, .s_count = 4}> f(cpu);
+  const uint32_t digits = f.sp() + 24;
   for (uint32_t i = 0; i < 4; ++i) sb(digits + i, lbu(lib.block_digits + i));
   const TextLib& text = *lib.menu->text;
 

@@ -90,7 +90,7 @@ void tamain_8004739c(CPU* cpu) {
   const int32_t y = int32_t(cpu->a2()), level = int32_t(cpu->a3());
   const int32_t slot = int32_t(arg<4>(cpu)), status = int32_t(arg<5>(cpu));
   const uint32_t highlight = arg<6>(cpu), style = arg<7>(cpu);
-  GuestFrame<{.size = 88, .ra_at = 80, .s_at = 48, .s_count = 8}> f(cpu);
+  GuestFrame<{.size = 96, .ra_at = 88, .s_at = 56, .s_count = 8}> f(cpu);
   const uint32_t at = f.sp() + 16, text = f.sp() + 24;
   for (uint32_t i = 0; i < 32; i += 4) sw(text + i, lw(kRowTextInit + i));
 

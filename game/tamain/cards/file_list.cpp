@@ -94,9 +94,9 @@ void copy_text(CPU* cpu, uint32_t dst, uint32_t src) {
 // the cursor where the mode starts it
 void tamain_800492b4(CPU* cpu) {
   charge(cpu, 40);
-  GuestFrame<{.size = 56, .ra_at = 48, .s_at = 16, .s_count = 8}> f(cpu);
   const uint32_t record = cpu->a0(), size = cpu->a1(), mode = cpu->a2();
   const uint32_t want_mode = cpu->a3() & 0xFF, want_course = arg<4>(cpu) & 0xFF, want_kind = arg<5>(cpu) & 0xFF;
+  GuestFrame<{.size = 56, .ra_at = 48, .s_at = 16, .s_count = 8}> f(cpu);
   sb(lib.file_edit, 0);
   sb(lib.file_warning, 0);
   sb(lib.file_dimming, 0);
@@ -174,7 +174,7 @@ void tamain_80049624_orig(CPU* cpu) {
   const uint32_t entry = cpu->a0();
   const int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2());
   const uint32_t pass = cpu->a3(), level = arg<4>(cpu), mode = arg<5>(cpu), gauge = arg<6>(cpu);
-  GuestFrame<{.size = 216, .ra_at = 208, .s_at = 176, .s_count = 8}> f(cpu);
+  GuestFrame<{.size = 224, .ra_at = 216, .s_at = 184, .s_count = 8}> f(cpu);
   const uint32_t rows = f.sp() + 32;
   CALL_RA(tamain_8003b9f8, 0x800496b8, entry, lib.file_menu, uint32_t(x + 160), uint32_t(y + 62), pass, level, 1,
           rows);
