@@ -156,7 +156,7 @@ class CardWidgetsTest : public TamainCardTest {
 // ---------------------------------------------------------------------------
 // The two-way choice.
 
-class ChoiceTest : public CardWidgetsTest {
+class CardChoiceTest : public CardWidgetsTest {
  protected:
   void SetUp() override {
     CardWidgetsTest::SetUp();
@@ -176,7 +176,7 @@ class ChoiceTest : public CardWidgetsTest {
   Drawing d;
 };
 
-TEST_F(ChoiceTest, NothingIsDecidedUntilTheTwelfthDrawing) {
+TEST_F(CardChoiceTest, NothingIsDecidedUntilTheTwelfthDrawing) {
   pad(kConfirm);
   for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(guest_call(tamain_80046abc, {kChoice, kPad}).v0, kListNothing) << i;
@@ -189,7 +189,7 @@ TEST_F(ChoiceTest, NothingIsDecidedUntilTheTwelfthDrawing) {
   EXPECT_TRUE(player_.calls().empty());
 }
 
-TEST_F(ChoiceTest, LeftAndRightTogetherEndOnTheRightWithTwoSounds) {
+TEST_F(CardChoiceTest, LeftAndRightTogetherEndOnTheRightWithTwoSounds) {
   sb(kChoice + kChoiceCounter, 0);
   pad(kLeft, kRight);
   EXPECT_EQ(guest_call(tamain_80046abc, {kChoice, kPad}).v0, kListNothing);
@@ -202,7 +202,7 @@ TEST_F(ChoiceTest, LeftAndRightTogetherEndOnTheRightWithTwoSounds) {
   }
 }
 
-TEST_F(ChoiceTest, TheCardQuestionLetsBackThroughOnlyWhileItMayCancel) {
+TEST_F(CardChoiceTest, TheCardQuestionLetsBackThroughOnlyWhileItMayCancel) {
   sb(kChoice + kChoiceCounter, 0);
   pad(kConfirm | kBackBtn);
   EXPECT_EQ(guest_call(tamain_80046abc, {kChoice, kPad}).v0, kListBack);
@@ -217,7 +217,7 @@ TEST_F(ChoiceTest, TheCardQuestionLetsBackThroughOnlyWhileItMayCancel) {
   EXPECT_EQ(guest_call(tamain_8003dbcc, {kPad, kChoice}).v0, 1u);
 }
 
-TEST_F(ChoiceTest, TheFirstDrawingIsFarAsideAndDimTheTwelfthCentredWithTheHighlight) {
+TEST_F(CardChoiceTest, TheFirstDrawingIsFarAsideAndDimTheTwelfthCentredWithTheHighlight) {
   draw();
   // c = 11: 11 x 160 / 12 = 146 to the right; level (200 >> 1) x 1 / 12 = 8.
   EXPECT_EQ(lbu(kChoice + kChoiceCounter), 11u);
@@ -257,7 +257,7 @@ TEST_F(ChoiceTest, TheFirstDrawingIsFarAsideAndDimTheTwelfthCentredWithTheHighli
   EXPECT_EQ(d.pulse_scales, std::vector<uint32_t>{200});
 }
 
-TEST_F(ChoiceTest, FromTheLeftTheHeadingBelowAndARedHighlightOnTheRight) {
+TEST_F(CardChoiceTest, FromTheLeftTheHeadingBelowAndARedHighlightOnTheRight) {
   sb(kChoice + kChoiceCounter, 1);
   sb(kChoice + kChoiceSide, 1);
   draw(0, 1, 1);
@@ -274,7 +274,7 @@ TEST_F(ChoiceTest, FromTheLeftTheHeadingBelowAndARedHighlightOnTheRight) {
 // ---------------------------------------------------------------------------
 // The settings lists' pages.
 
-class PagesTest : public CardWidgetsTest {
+class CardPagesTest : public CardWidgetsTest {
  protected:
   void SetUp() override {
     CardWidgetsTest::SetUp();
@@ -301,7 +301,7 @@ class PagesTest : public CardWidgetsTest {
   Drawing d;
 };
 
-TEST_F(PagesTest, TheSaveListCountsTheFreeSlots) {
+TEST_F(CardPagesTest, TheSaveListCountsTheFreeSlots) {
   for (uint32_t s = 0; s < 120; ++s) sh(settings_slot(kSettings, s) + kSlotUsed, 1);
   menu_rows({});
   guest_call(tamain_800480fc, {kSettings, kEntry, 10, 20, 7, 200});
@@ -327,7 +327,7 @@ TEST_F(PagesTest, TheSaveListCountsTheFreeSlots) {
   EXPECT_EQ(m[6], 1u);
 }
 
-TEST_F(PagesTest, DeleteModeHidesThePromptAndHalvesTheNewSlotRow) {
+TEST_F(CardPagesTest, DeleteModeHidesThePromptAndHalvesTheNewSlotRow) {
   // Rows 0 and 1 used slots 4 and 9, row 2 the new slot, row 3 closing.
   const int slots[4] = {4, 9, 11, -2};
   const int status[4] = {1, 1, 3, 2};
@@ -577,7 +577,7 @@ TEST_F(CardWidgetsTest, TheBuilderClearsTheEditStateAndListsAtMostSixtyFourEntri
 // ---------------------------------------------------------------------------
 // The list inputs.
 
-class InputsTest : public CardWidgetsTest {
+class CardInputsTest : public CardWidgetsTest {
  protected:
   // A list whose item 0 has value `v`, with items of every value beside it
   // (the list input stand-in answers `pick_`).
@@ -594,7 +594,7 @@ class InputsTest : public CardWidgetsTest {
   StandIn list_{TA_SLOT(tamain_8003b91c)};
 };
 
-TEST_F(InputsTest, EachModeTurnsEachItemValueIntoItsResult) {
+TEST_F(CardInputsTest, EachModeTurnsEachItemValueIntoItsResult) {
   const uint32_t m3 = kListMoved, none = kListNothing;
   struct Row {
     NativeFn fn;
@@ -642,7 +642,7 @@ TEST_F(InputsTest, EachModeTurnsEachItemValueIntoItsResult) {
   for (const auto& c : list_.calls()) EXPECT_EQ(c[0], kFileMenu);
 }
 
-TEST_F(InputsTest, ANewFileWithoutRoomIsRefused) {
+TEST_F(CardInputsTest, ANewFileWithoutRoomIsRefused) {
   index({}, 145);
   build(200 * 128, 0);
   ASSERT_EQ(value(0), 3u);
@@ -650,7 +650,7 @@ TEST_F(InputsTest, ANewFileWithoutRoomIsRefused) {
   EXPECT_EQ(effects(), std::vector<uint32_t>{6});
 }
 
-TEST_F(InputsTest, DeletingSlidesSixteenFramesThenRemovesAndListsTheChanges) {
+TEST_F(CardInputsTest, DeletingSlidesSixteenFramesThenRemovesAndListsTheChanges) {
   index({3, 4, 5}, 145);
   build(0, 1);
   sb(kFileMenu + kGenCursor, 1);
@@ -671,7 +671,7 @@ TEST_F(InputsTest, DeletingSlidesSixteenFramesThenRemovesAndListsTheChanges) {
   EXPECT_EQ(lbu(kSlide), 0u);
 }
 
-TEST_F(InputsTest, TheSaveListDeletesWithThePairHeld) {
+TEST_F(CardInputsTest, TheSaveListDeletesWithThePairHeld) {
   index({3, 4}, 145);
   build(3 * 128, 0);
   sb(kFileMenu + kGenCursor, 0);
@@ -702,7 +702,7 @@ TEST_F(InputsTest, TheSaveListDeletesWithThePairHeld) {
   EXPECT_EQ(lbu(kEdit) & lbu(kWarning) & lbu(kDimming), 1u);
 }
 
-TEST_F(InputsTest, TheBlockChooserMovesBetweenTwoAndTheLimitAndConfirmsOnRepeat) {
+TEST_F(CardInputsTest, TheBlockChooserMovesBetweenTwoAndTheLimitAndConfirmsOnRepeat) {
   index({}, 145);
   build(0, 3);
   sb(kBlocks, 2);
@@ -734,7 +734,7 @@ TEST_F(InputsTest, TheBlockChooserMovesBetweenTwoAndTheLimitAndConfirmsOnRepeat)
   EXPECT_EQ(run(tamain_800498bc, 0), kListBack);
 }
 
-TEST_F(InputsTest, TheNameInputMarksTheListChanged) {
+TEST_F(CardInputsTest, TheNameInputMarksTheListChanged) {
   StandIn keys(TA_SLOT(tamain_8003c378));
   const struct {
     uint32_t r, result, changed;
@@ -752,7 +752,7 @@ TEST_F(InputsTest, TheNameInputMarksTheListChanged) {
 // ---------------------------------------------------------------------------
 // The file list, its rows and the gauge.
 
-class FileListTest : public CardWidgetsTest {
+class CardFileListTest : public CardWidgetsTest {
  protected:
   StandIn menu_{TA_SLOT(tamain_8003b9f8), [this](CPU* cpu) {
                   const uint32_t rec = arg<7>(cpu);
@@ -767,7 +767,7 @@ class FileListTest : public CardWidgetsTest {
   std::vector<int> rows_;
 };
 
-TEST_F(FileListTest, TheListDrawsEachVisibleRowOnceWithItsHelpHintAndGauge) {
+TEST_F(CardFileListTest, TheListDrawsEachVisibleRowOnceWithItsHelpHintAndGauge) {
   Drawing d;
   StandIn row(TA_SLOT(tamain_80048b5c));
   StandIn gauge(TA_SLOT(tamain_80048628));
@@ -821,10 +821,10 @@ TEST_F(FileListTest, TheListDrawsEachVisibleRowOnceWithItsHelpHintAndGauge) {
   EXPECT_EQ(gauge.calls().size(), 2u);
 }
 
-class RowTest : public FileListTest {
+class CardRowTest : public CardFileListTest {
  protected:
   void SetUp() override {
-    FileListTest::SetUp();
+    CardFileListTest::SetUp();
     index({7, 2}, 145);
     build(128, 3);
     const uint32_t e = index_entry(kRecord, 0);
@@ -844,7 +844,7 @@ class RowTest : public FileListTest {
   Drawing d;
 };
 
-TEST_F(RowTest, AnEntryRowShowsItsKindDetailCarTimeAndUnits) {
+TEST_F(CardRowTest, AnEntryRowShowsItsKindDetailCarTimeAndUnits) {
   StandIn sprintf(TA_SLOT(tamain_8007bf4c), [](CPU* cpu) {
     put_str(cpu->a0(), get_str(cpu->a1()) + "/" + std::to_string(cpu->a2()));
   });
@@ -880,7 +880,7 @@ TEST_F(RowTest, AnEntryRowShowsItsKindDetailCarTimeAndUnits) {
   EXPECT_EQ(d.find("u"), nullptr);
 }
 
-TEST_F(RowTest, TextsTooWideAreCutAndMarkedOnesThatFitAreNot) {
+TEST_F(CardRowTest, TextsTooWideAreCutAndMarkedOnesThatFitAreNot) {
   // 6 pixels a character: the car name of 30 characters (180) is cut to 23
   // (138 < 140) and marked; "Coupe" fits.
   put_str(0x80100400, std::string(30, 'W'));
@@ -902,7 +902,7 @@ TEST_F(RowTest, TextsTooWideAreCutAndMarkedOnesThatFitAreNot) {
   EXPECT_EQ(get_str(0x80100600), "..");
 }
 
-TEST_F(RowTest, LabelRowsTheCursorOutlineAndTheDimmedRows) {
+TEST_F(CardRowTest, LabelRowsTheCursorOutlineAndTheDimmedRows) {
   draw(2, 1, 0);  // the leave item, on the cursor, saving
   const cardw::Text* leave = d.find("Leave");
   ASSERT_NE(leave, nullptr);
@@ -934,7 +934,7 @@ TEST_F(RowTest, LabelRowsTheCursorOutlineAndTheDimmedRows) {
   EXPECT_EQ(d.rects.size(), 1u);
 }
 
-TEST_F(RowTest, KindsPickTheirLabelsAndSecondTexts) {
+TEST_F(CardRowTest, KindsPickTheirLabelsAndSecondTexts) {
   const uint32_t e = index_entry(kRecord, 0);
   put_str(0x80100500, "Harbour Loop");
   put_str(0x80100520, "GT Class");
@@ -960,7 +960,7 @@ TEST_F(RowTest, KindsPickTheirLabelsAndSecondTexts) {
   }
 }
 
-TEST_F(RowTest, ACraftedKindByteCannotOverrunTheRowsBuffers) {
+TEST_F(CardRowTest, ACraftedKindByteCannotOverrunTheRowsBuffers) {
   // Kind 0xFF reads its label from the table's word 255: a text far longer
   // than any buffer; so is the car's.
   std::string endless(3000, 'Z');
@@ -978,7 +978,7 @@ TEST_F(RowTest, ACraftedKindByteCannotOverrunTheRowsBuffers) {
   EXPECT_EQ(get_str(0x80140000, 4000), endless);
 }
 
-class GaugeTest : public CardWidgetsTest {
+class CardGaugeTest : public CardWidgetsTest {
  protected:
   void SetUp() override {
     CardWidgetsTest::SetUp();
@@ -991,7 +991,7 @@ class GaugeTest : public CardWidgetsTest {
   Drawing d;
 };
 
-TEST_F(GaugeTest, TheBarShowsTheUsedUnitsAndWhereANewSaveGoes) {
+TEST_F(CardGaugeTest, TheBarShowsTheUsedUnitsAndWhereANewSaveGoes) {
   draw(2, 1);  // the cursor on the new file
   EXPECT_EQ(d.find("7 needed")->x, 160 + 136 - 64);
   EXPECT_EQ(d.find("7 needed")->y, 100);
@@ -1016,7 +1016,7 @@ TEST_F(GaugeTest, TheBarShowsTheUsedUnitsAndWhereANewSaveGoes) {
   EXPECT_EQ(d.modes, (std::vector<uint32_t>{0x220, 0x220}));
 }
 
-TEST_F(GaugeTest, TheCursorOnAnEntryGivesItsUnitsBackAndOnLeaveShowsNoNewSave) {
+TEST_F(CardGaugeTest, TheCursorOnAnEntryGivesItsUnitsBackAndOnLeaveShowsNoNewSave) {
   draw(1, 1);  // entry 1 of 30 units: base 20, new save 20..27
   ASSERT_EQ(d.rects.size(), 5u);
   EXPECT_EQ(d.rects[0].x0, 16 + 20 * 288 / 145);
@@ -1041,7 +1041,7 @@ TEST_F(GaugeTest, TheCursorOnAnEntryGivesItsUnitsBackAndOnLeaveShowsNoNewSave) {
   EXPECT_EQ(d.rects.size(), 2u);
 }
 
-TEST_F(GaugeTest, ATotalOfZeroTrapsAndGoesOnWithTheConsolesQuotient) {
+TEST_F(CardGaugeTest, ATotalOfZeroTrapsAndGoesOnWithTheConsolesQuotient) {
   sh(kRecord + kIndexBody + kIndexCapacity, 0);
   const size_t log = log_size();
   draw(3, 0);
@@ -1054,7 +1054,7 @@ TEST_F(GaugeTest, ATotalOfZeroTrapsAndGoesOnWithTheConsolesQuotient) {
 // ---------------------------------------------------------------------------
 // The recordings screens.
 
-class RecordingsTest : public CardWidgetsTest {
+class CardRecordingsTest : public CardWidgetsTest {
  protected:
   void SetUp() override {
     CardWidgetsTest::SetUp();
@@ -1072,7 +1072,7 @@ class RecordingsTest : public CardWidgetsTest {
   StandIn edit_request_{TA_SLOT(tamain_80040770)};
 };
 
-TEST_F(RecordingsTest, TheMenuRunsTheActionOfEachResult) {
+TEST_F(CardRecordingsTest, TheMenuRunsTheActionOfEachResult) {
   const struct {
     int r;
     uint32_t result, effect, pushed, request;
@@ -1107,7 +1107,7 @@ TEST_F(RecordingsTest, TheMenuRunsTheActionOfEachResult) {
   EXPECT_EQ(keep_.calls().size(), 8u);
 }
 
-TEST_F(RecordingsTest, NeitherInputActsWhileTheGateIsShut) {
+TEST_F(CardRecordingsTest, NeitherInputActsWhileTheGateIsShut) {
   sb(kMenuWork, 0);
   EXPECT_EQ(guest_call(tamain_8004e078).v0, 0u);
   EXPECT_EQ(guest_call(tamain_8004e424).v0, 0u);
@@ -1116,10 +1116,10 @@ TEST_F(RecordingsTest, NeitherInputActsWhileTheGateIsShut) {
   EXPECT_TRUE(enable_.calls().empty());
 }
 
-class RecordingsListTest : public RecordingsTest {
+class CardRecordingsListTest : public CardRecordingsTest {
  protected:
   void SetUp() override {
-    RecordingsTest::SetUp();
+    CardRecordingsTest::SetUp();
     // Entry 0 of 3 units chained 5 -> 2 -> 9; entry 1 of 1 unit (unit 0).
     index({3, 1}, 145, kImage);
     sh(index_entry(kImage, 0) + kEntryFirst, 5);
@@ -1137,7 +1137,7 @@ class RecordingsListTest : public RecordingsTest {
   StandIn unpack_{TA_SLOT(tamain_8002cbf4)};
 };
 
-TEST_F(RecordingsListTest, AGoodEntryIsGatheredCheckedUnpackedAndOpened) {
+TEST_F(CardRecordingsListTest, AGoodEntryIsGatheredCheckedUnpackedAndOpened) {
   EXPECT_EQ(values(), (std::vector<uint32_t>{0, 0, 4}));
   // The check value of the units 5, 2 and 9 in chain order.
   std::vector<uint8_t> chain;
@@ -1156,7 +1156,7 @@ TEST_F(RecordingsListTest, AGoodEntryIsGatheredCheckedUnpackedAndOpened) {
   EXPECT_EQ(mode3_.calls()[0][0], kMenuWork + 2);
 }
 
-TEST_F(RecordingsListTest, ABadCheckKeepsTheListAndTheChoiceOpen) {
+TEST_F(CardRecordingsListTest, ABadCheckKeepsTheListAndTheChoiceOpen) {
   sw(index_entry(kImage, 1) + kEntryCheck, 0x12345678);
   mode3_.result = 1;
   EXPECT_EQ(guest_call(tamain_8004e424).v0, 0u);
@@ -1177,7 +1177,7 @@ TEST_F(RecordingsListTest, ABadCheckKeepsTheListAndTheChoiceOpen) {
   }
 }
 
-TEST_F(RecordingsListTest, ACyclicChainStopsAtTheWorkBuffersEnd) {
+TEST_F(CardRecordingsListTest, ACyclicChainStopsAtTheWorkBuffersEnd) {
   sh(index_link(kImage, 9), 5);  // 5 -> 2 -> 9 -> 5 ...
   sw(index_entry(kImage, 0) + kEntryCheck, 0);
   const uint32_t after = 0x801f200c;
@@ -1190,7 +1190,7 @@ TEST_F(RecordingsListTest, ACyclicChainStopsAtTheWorkBuffersEnd) {
   EXPECT_EQ(lbu(after - 128), 2u * 16);
 }
 
-TEST_F(RecordingsTest, TheMenuAndListDrawWithTheBackdrop) {
+TEST_F(CardRecordingsTest, TheMenuAndListDrawWithTheBackdrop) {
   Drawing d;
   StandIn menu(TA_SLOT(tamain_8003b9f8));
   StandIn files(TA_SLOT(tamain_80049624));
