@@ -86,6 +86,93 @@ void fill(CPU* cpu, const CardCode& lib, uint32_t entry, uint32_t at, int32_t x0
 
 namespace card {
 
+// The card gauge centred on a1 from the line a2 into the entry a0 at level
+// a3: the listed index's entries, free and total units, and a 288-pixel bar
+// of its units in use; with stack +20 set also the units needed and where
+// a new save would go, after the units of the entry under the cursor
+// (stack +16) are given back.
+void gauge(CPU* cpu, const CardCode& lib) {
+  charge(cpu, 80);
+  const uint32_t entry = cpu->a0();
+  const int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2()), level = int32_t(cpu->a3());
+  const int32_t k = int32_t(arg<4>(cpu));
+  const bool planning = arg<5>(cpu) != 0;
+  GuestFrame<{.size = 88, .ra_at = 80, .s_at = 48, .s_count = 8}> f(cpu);
+  const uint32_t at = f.sp() + 16, text = f.sp() + 24;
+  const TextLib& tl = *lib.menu->text;
+  const FrameLib& frame = *lib.menu->frame;
+
+  const uint32_t body = lw(lib.listed_body);
+  const int32_t used = lhu(body + kIndexInUse), total = lhu(body + kIndexCapacity);
+  const int32_t count = lbu(body + kIndexCount), needed = int16_t(lhu(lib.file_needed));
+  // Each division of the console's code traps on a total of 0 and goes on
+  // with the console's quotient.
+  auto share = [&](int32_t units) {
+    if (total == 0) rt_break(cpu, 0x80048628);
+    return int32_t(quot_s(uint32_t(units * kGaugeWidth), uint32_t(total)));
+  };
+  auto units_of = [&](int32_t i) { return int32_t(lhu(body + kIndexEntries + kEntryBytes * uint32_t(i) + kEntryUnits)); };
+  const int32_t bar = share(used);
+
+  lib_call(cpu, tl.set_command, 0u);
+  lib_call(cpu, tl.set_colour, lib_call(cpu, lib.menu->palette_colour, kGaugeText, uint32_t(level / 2 - level / 8)));
+  lib_call(cpu, tl.font_size, 1u);
+  if (planning) {
+    lib_call(cpu, lib.clib->sprintf_regs, text, lib.needed_format, uint32_t(needed));
+    const int32_t w = int32_t(lib_call(cpu, tl.width, 1u, text));
+    lib_call(cpu, tl.draw_string, entry, uint32_t(x + 136 - w), uint32_t(y), text);
+  }
+  lib_call(cpu, lib.clib->sprintf_regs, text, lib.count_format, uint32_t(count), uint32_t(total - used), uint32_t(total));
+  const int32_t w = int32_t(lib_call(cpu, tl.width, 1u, text));
+  lib_call(cpu, tl.draw_string, entry, uint32_t(x - w / 2), uint32_t(y + 9), text);
+
+  if (planning) {
+    const int32_t base = k < count ? used - units_of(k) : used;
+    if (total >= base + needed && count >= k) {
+      const int32_t start = share(base), end = share(base + needed);
+      const uint32_t colour = kSemiTransparent | (uint32_t(level) & 0xFF) << 16 | (uint32_t((level * 128) >> 8) & 0xFF) << 8;
+      fill(cpu, lib, entry, at, x - 144 + start, y + 19, x - 145 + end, y + 20, colour);
+    }
+  }
+  lib_call(cpu, frame.draw_mode, entry, kPanelDrawMode);
+  if (k < count) {
+    fill(cpu, lib, entry, at, x - 144 + share(used - units_of(k)), y + 19, x - 145 + bar, y + 20, kSemiTransparent);
+    lib_call(cpu, frame.draw_mode, entry, kPlainDrawMode);
+  }
+  if (bar > 0)
+    fill(cpu, lib, entry, at, x - 144, y + 19, x - 145 + bar, y + 20,
+         lib_call(cpu, lib.menu->palette_colour, kGaugeUsed, uint32_t(level)));
+  sw(at, point(x - 145, y + 18));
+  sw(at + 4, point(x + 144, y + 21));
+  lib_call(cpu, frame.outline, entry, at, (uint32_t(level >> 2) & 0xFF) * kGrey);
+  fill(cpu, lib, entry, at, x - 145, y + 18, x + 144, y + 21, kGrey);
+  lib_call(cpu, frame.draw_mode, entry, kPanelDrawMode);
+  f.leave();
+}
+TA_LIB_COPIES(card::gauge, tamain_80048628, pending(taos_80020dc4));
+
+// shortens the text a0 in place, a character at a time, until it is
+// narrower than a1 pixels in font size 1; a shortened text gets the tail
+// appended (not measured)
+void shorten(CPU* cpu, const CardCode& lib) {
+  charge(cpu, 14);
+  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
+  cpu->s(0) = cpu->a0();
+  cpu->s(1) = cpu->a1();
+  cpu->s(2) = lib_call(cpu, lib.clib->strlen, cpu->s(0));
+  cpu->s(3) = 0;  // characters removed
+  int32_t w = int32_t(lib_call(cpu, lib.menu->spaced_width, 1u, cpu->s(0), 0u));
+  while (w >= int32_t(cpu->s(1)) && int32_t(cpu->s(2)) > 0) {
+    sb(cpu->s(0) + --cpu->s(2), 0);
+    ++cpu->s(3);
+    w = int32_t(lib_call(cpu, lib.menu->spaced_width, 1u, cpu->s(0), 0u));
+    loop_edge(cpu, 10, 0x80048ac0);
+  }
+  if (cpu->s(3) != 0) lib_call(cpu, lib.clib->append_string, cpu->s(0), lib.shorten_tail);
+  f.leave();
+}
+TA_LIB_COPIES(card::shorten, tamain_80048ac0, taos_8002125c);
+
 // The help line of item a3 centred on a1 at a2 into the entry a0, from
 // column stack +16 of the help texts (column 0 becomes 1 while the list
 // deletes or renames).
@@ -102,6 +189,34 @@ void help_line(CPU* cpu, const CardCode& lib) {
   f.leave();
 }
 TA_LIB_COPIES(card::help_line, tamain_800491fc, taos_80021998);
+
+// the size of a new card file of recordings on the controller record a0:
+// left and right (and their repeat) move the block count between 2 and the
+// limit; a confirm (held ones too) gives the listed index that many blocks
+// and their units, v0 the count; back -2 (over a confirm), else -1
+void list_blocks(CPU* cpu, const CardCode& lib) {
+  charge(cpu, 30);
+  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 28, .s_count = 1}> f(cpu);
+  const uint32_t pad = cpu->a0();
+  cpu->s(0) = lhu(pad + kPadPressed) | lhu(pad + kPadRepeat);
+  const int32_t value = int8_t(lbu(lib.block_count)) - kFirstBlocks;
+  const int32_t count = int8_t(lbu(lib.block_limit)) - 1;
+  const int32_t v = int32_t(lib_call(cpu, lib.menu->cursor_step, cpu->s(0), uint32_t(value), uint32_t(count), kBtnLeft,
+                                     kBtnRight, kFxStep, 0u));
+  const uint32_t blocks = uint32_t(v + kFirstBlocks);
+  sb(lib.block_count, blocks);
+  uint32_t result = kListNothing;
+  if (cpu->s(0) & kBtnConfirm) {
+    const uint32_t body = lw(lib.listed_body);
+    sb(body + kIndexBlocks, blocks);
+    sh(body + kIndexCapacity, blocks * kFramesPerBlock - kIndexFrames);
+    result = blocks;
+  }
+  if (cpu->s(0) & kBtnBack) result = kListBack;
+  f.leave();
+  ret(cpu, result);
+}
+TA_LIB_COPIES(card::list_blocks, tamain_800498bc, taos_80022058);
 
 // the save input on the controller record a0 for a recording of a2 bytes
 // into the record a1: v0 the entry to overwrite or the new-file item, 64 to
@@ -156,6 +271,13 @@ void list_save(CPU* cpu, const CardCode& lib) {
   ret(cpu, result);
 }
 TA_LIB_COPIES(card::list_save, tamain_80049b04, pending(taos_800222a0));
+
+// clears the changed flag of the file list
+void clear_changed(CPU* cpu, const CardCode& lib) {
+  charge(cpu, 3);
+  sb(lib.file_changed, 0);
+}
+TA_LIB_COPIES(card::clear_changed, tamain_80049d60, taos_800224fc);
 
 // the delete input on the controller record a0 over the record a1: a chosen
 // entry slides out over 16 frames and goes, the list keeps its changes (v0
@@ -252,34 +374,6 @@ void list_match(CPU* cpu, const CardCode& lib) {
 }
 TA_LIB_COPIES(card::list_match, tamain_8004a04c, taos_800227e8);
 
-// the size of a new card file of recordings on the controller record a0:
-// left and right (and their repeat) move the block count between 2 and the
-// limit; a confirm (held ones too) gives the listed index that many blocks
-// and their units, v0 the count; back -2 (over a confirm), else -1
-void list_blocks(CPU* cpu, const CardCode& lib) {
-  charge(cpu, 30);
-  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 28, .s_count = 1}> f(cpu);
-  const uint32_t pad = cpu->a0();
-  cpu->s(0) = lhu(pad + kPadPressed) | lhu(pad + kPadRepeat);
-  const int32_t value = int8_t(lbu(lib.block_count)) - kFirstBlocks;
-  const int32_t count = int8_t(lbu(lib.block_limit)) - 1;
-  const int32_t v = int32_t(lib_call(cpu, lib.menu->cursor_step, cpu->s(0), uint32_t(value), uint32_t(count), kBtnLeft,
-                                     kBtnRight, kFxStep, 0u));
-  const uint32_t blocks = uint32_t(v + kFirstBlocks);
-  sb(lib.block_count, blocks);
-  uint32_t result = kListNothing;
-  if (cpu->s(0) & kBtnConfirm) {
-    const uint32_t body = lw(lib.listed_body);
-    sb(body + kIndexBlocks, blocks);
-    sh(body + kIndexCapacity, blocks * kFramesPerBlock - kIndexFrames);
-    result = blocks;
-  }
-  if (cpu->s(0) & kBtnBack) result = kListBack;
-  f.leave();
-  ret(cpu, result);
-}
-TA_LIB_COPIES(card::list_blocks, tamain_800498bc, taos_80022058);
-
 // one frame of an entry's name on the keyboard with the controller record
 // a0: v0 0 when the name was taken (the list has changed), -2 cancelled,
 // -1 still editing
@@ -295,93 +389,6 @@ void list_name(CPU* cpu, const CardCode& lib) {
   ret(cpu, r);
 }
 TA_LIB_COPIES(card::list_name, tamain_8004a1c0, pending(taos_8002295c));
-
-// shortens the text a0 in place, a character at a time, until it is
-// narrower than a1 pixels in font size 1; a shortened text gets the tail
-// appended (not measured)
-void shorten(CPU* cpu, const CardCode& lib) {
-  charge(cpu, 14);
-  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
-  cpu->s(0) = cpu->a0();
-  cpu->s(1) = cpu->a1();
-  cpu->s(2) = lib_call(cpu, lib.clib->strlen, cpu->s(0));
-  cpu->s(3) = 0;  // characters removed
-  int32_t w = int32_t(lib_call(cpu, lib.menu->spaced_width, 1u, cpu->s(0), 0u));
-  while (w >= int32_t(cpu->s(1)) && int32_t(cpu->s(2)) > 0) {
-    sb(cpu->s(0) + --cpu->s(2), 0);
-    ++cpu->s(3);
-    w = int32_t(lib_call(cpu, lib.menu->spaced_width, 1u, cpu->s(0), 0u));
-    loop_edge(cpu, 10, 0x80048ac0);
-  }
-  if (cpu->s(3) != 0) lib_call(cpu, lib.clib->append_string, cpu->s(0), lib.shorten_tail);
-  f.leave();
-}
-TA_LIB_COPIES(card::shorten, tamain_80048ac0, taos_8002125c);
-
-// The card gauge centred on a1 from the line a2 into the entry a0 at level
-// a3: the listed index's entries, free and total units, and a 288-pixel bar
-// of its units in use; with stack +20 set also the units needed and where
-// a new save would go, after the units of the entry under the cursor
-// (stack +16) are given back.
-void gauge(CPU* cpu, const CardCode& lib) {
-  charge(cpu, 80);
-  const uint32_t entry = cpu->a0();
-  const int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2()), level = int32_t(cpu->a3());
-  const int32_t k = int32_t(arg<4>(cpu));
-  const bool planning = arg<5>(cpu) != 0;
-  GuestFrame<{.size = 88, .ra_at = 80, .s_at = 48, .s_count = 8}> f(cpu);
-  const uint32_t at = f.sp() + 16, text = f.sp() + 24;
-  const TextLib& tl = *lib.menu->text;
-  const FrameLib& frame = *lib.menu->frame;
-
-  const uint32_t body = lw(lib.listed_body);
-  const int32_t used = lhu(body + kIndexInUse), total = lhu(body + kIndexCapacity);
-  const int32_t count = lbu(body + kIndexCount), needed = int16_t(lhu(lib.file_needed));
-  // Each division of the console's code traps on a total of 0 and goes on
-  // with the console's quotient.
-  auto share = [&](int32_t units) {
-    if (total == 0) rt_break(cpu, 0x80048628);
-    return int32_t(quot_s(uint32_t(units * kGaugeWidth), uint32_t(total)));
-  };
-  auto units_of = [&](int32_t i) { return int32_t(lhu(body + kIndexEntries + kEntryBytes * uint32_t(i) + kEntryUnits)); };
-  const int32_t bar = share(used);
-
-  lib_call(cpu, tl.set_command, 0u);
-  lib_call(cpu, tl.set_colour, lib_call(cpu, lib.menu->palette_colour, kGaugeText, uint32_t(level / 2 - level / 8)));
-  lib_call(cpu, tl.font_size, 1u);
-  if (planning) {
-    lib_call(cpu, lib.clib->sprintf_regs, text, lib.needed_format, uint32_t(needed));
-    const int32_t w = int32_t(lib_call(cpu, tl.width, 1u, text));
-    lib_call(cpu, tl.draw_string, entry, uint32_t(x + 136 - w), uint32_t(y), text);
-  }
-  lib_call(cpu, lib.clib->sprintf_regs, text, lib.count_format, uint32_t(count), uint32_t(total - used), uint32_t(total));
-  const int32_t w = int32_t(lib_call(cpu, tl.width, 1u, text));
-  lib_call(cpu, tl.draw_string, entry, uint32_t(x - w / 2), uint32_t(y + 9), text);
-
-  if (planning) {
-    const int32_t base = k < count ? used - units_of(k) : used;
-    if (total >= base + needed && count >= k) {
-      const int32_t start = share(base), end = share(base + needed);
-      const uint32_t colour = kSemiTransparent | (uint32_t(level) & 0xFF) << 16 | (uint32_t((level * 128) >> 8) & 0xFF) << 8;
-      fill(cpu, lib, entry, at, x - 144 + start, y + 19, x - 145 + end, y + 20, colour);
-    }
-  }
-  lib_call(cpu, frame.draw_mode, entry, kPanelDrawMode);
-  if (k < count) {
-    fill(cpu, lib, entry, at, x - 144 + share(used - units_of(k)), y + 19, x - 145 + bar, y + 20, kSemiTransparent);
-    lib_call(cpu, frame.draw_mode, entry, kPlainDrawMode);
-  }
-  if (bar > 0)
-    fill(cpu, lib, entry, at, x - 144, y + 19, x - 145 + bar, y + 20,
-         lib_call(cpu, lib.menu->palette_colour, kGaugeUsed, uint32_t(level)));
-  sw(at, point(x - 145, y + 18));
-  sw(at + 4, point(x + 144, y + 21));
-  lib_call(cpu, frame.outline, entry, at, (uint32_t(level >> 2) & 0xFF) * kGrey);
-  fill(cpu, lib, entry, at, x - 145, y + 18, x + 144, y + 21, kGrey);
-  lib_call(cpu, frame.draw_mode, entry, kPanelDrawMode);
-  f.leave();
-}
-TA_LIB_COPIES(card::gauge, tamain_80048628, pending(taos_80020dc4));
 
 // the recordings screens' backdrop at (a1, a2) into the entry a0, shaded
 // by the red a3, green stack +16 and blue stack +20 levels

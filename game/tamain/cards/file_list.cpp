@@ -87,127 +87,6 @@ void copy_text(CPU* cpu, uint32_t dst, uint32_t src) {
 
 }  // namespace
 
-// lists the directory of the CardIndexRecord a0 for list mode a2 and a
-// recording of a1 bytes: an item for each entry, chosen or dimmed as the
-// mode decides (mode 4 by the mode byte a3, course stack +16 and race kind
-// stack +20), the new-file or keep-changes item the mode adds, then leave;
-// the cursor where the mode starts it
-void tamain_800492b4(CPU* cpu) {
-  charge(cpu, 40);
-  const uint32_t record = cpu->a0(), size = cpu->a1(), mode = cpu->a2();
-  const uint32_t want_mode = cpu->a3() & 0xFF, want_course = arg<4>(cpu) & 0xFF, want_kind = arg<5>(cpu) & 0xFF;
-  GuestFrame<{.size = 56, .ra_at = 48, .s_at = 16, .s_count = 8}> f(cpu);
-  sb(lib.file_edit, 0);
-  sb(lib.file_warning, 0);
-  sb(lib.file_dimming, 0);
-  sb(lib.file_slide, 0);
-  const uint32_t body = record + kIndexBody;
-  sw(lib.listed_record, record);
-  sw(lib.listed_body, body);
-  sw(lib.file_items, record + kItemArray);
-  const int32_t needed = int32_t((size + 127) & ~127u) / 128;
-  sh(lib.file_needed, uint32_t(needed));
-
-  uint32_t count = lbu(body + kIndexCount);
-  if (count > kIndexMaxEntries) count = kIndexMaxEntries;
-  const int32_t free_units = int32_t(lhu(body + kIndexCapacity)) - int32_t(lhu(body + kIndexInUse));
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t e = body + kIndexEntries + kEntryBytes * i;
-    uint32_t value = kItemDimmed;
-    if (mode == kModeSave) {
-      value = int32_t(lhu(e + kEntryUnits)) + free_units < needed ? kItemDimmed : kItemFree;
-    } else if (mode < kModeMatch) {
-      value = kItemFree;
-    } else if (mode == kModeMatch) {
-      const uint32_t have[3] = {lbu(e + kEntryMode), lbu(e + kEntryCourse), lbu(e + kEntryKind)};
-      const uint32_t want[3] = {want_mode, want_course, want_kind};
-      for (int k = 0; k < 3; ++k) CALL_RA(tamain_8008b840, kCallRa, kMatchNotes[k], have[k], want[k]);
-      value = have[0] != want[0] || have[1] != want[1] || have[2] != want[2] ? kItemDimmed : kItemFree;
-    }
-    set_item(i, value);
-    loop_edge(cpu, 20, 0x800492b4);
-  }
-
-  uint32_t n = count;
-  int32_t cursor = int32_t(count) - 1;
-  if (mode <= kModeMatch) {
-    const uint32_t tail = lw(kTailTable + 4 * mode);
-    switch (tail) {
-      case kTailNewFile:
-        if (n < kIndexMaxEntries) {
-          set_item(n++, free_units >= needed ? kItemNew : kItemNewFull);
-          ++cursor;
-        }
-        break;
-      case kTailKeep:
-        if (lbu(lib.file_changed) != 0) set_item(n++, kItemKeep);
-        cursor = int32_t(n);
-        break;
-      case kTailCursor0:
-        cursor = 0;
-        break;
-      default:
-        f.leave();
-        rt_jump(cpu, tail);
-        return;
-    }
-  } else {
-    cursor = 0;
-  }
-  set_item(n++, kItemLeave);
-
-  sb(lib.file_menu + kGenCount, n);
-  sb(lib.file_menu + kGenRows, n < kVisibleRows ? n : kVisibleRows);
-  sw(lib.file_menu + kGenItems, lw(lib.file_items));
-  CALL_RA(tamain_8003b844, 0x800495e4, lib.file_menu);
-  sb(lib.file_menu + kGenCursor, uint32_t(cursor));
-  sb(lib.file_menu + kGenPrevCursor, uint32_t(cursor));
-  f.leave();
-}
-
-// the file list at (a1, a2) into the entry a0 (a3 passed on to the menu) at
-// level stack +16 for list mode stack +20: its three visible rows, the help
-// line of the cursor item, the hint line while saving and, with stack +24
-// set, the card gauge
-void tamain_80049624_orig(CPU* cpu) {
-  charge(cpu, 40);
-  const uint32_t entry = cpu->a0();
-  const int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2());
-  const uint32_t pass = cpu->a3(), level = arg<4>(cpu), mode = arg<5>(cpu), gauge = arg<6>(cpu);
-  GuestFrame<{.size = 224, .ra_at = 216, .s_at = 184, .s_count = 8}> f(cpu);
-  const uint32_t rows = f.sp() + 32;
-  CALL_RA(tamain_8003b9f8, 0x800496b8, entry, lib.file_menu, uint32_t(x + 160), uint32_t(y + 62), pass, level, 1,
-          rows);
-  CALL_RA(tamain_8006c840, 0x800496c0, kGlyphsSemi);
-  const int32_t cursor = int8_t(lbu(lib.file_menu + kGenCursor));
-  for (uint32_t r = 0; r < kRowsMax; ++r) {
-    const uint32_t i = lbu(rows + kRowsIndex + r);
-    if (i & 0x80) break;
-    if (int32_t(i) == cursor) {
-      CALL_RA(tamain_8006c840, 0x800496f0, kGlyphsSemi);
-      CALL_RA(tamain_8006c770, 0x800496f8, 2);
-      CALL_RA(tamain_8006c854, 0x80049708, ((level / 2) & 0xFF) * kGrey);
-      CALL_RA(tamain_800491fc, 0x80049720, entry, uint32_t(x + 160), uint32_t(y + 210), i, mode);
-    }
-    const int32_t rx = int16_t(lhu(rows + kRowsX + 2 * r)), ry = int16_t(lhu(rows + kRowsY + 2 * r));
-    CALL_RA(tamain_80048b5c, 0x80049768, entry + 4, uint32_t(rx), uint32_t(ry), lbu(rows + kRowsGrey + r), i,
-            int32_t(i) == cursor ? 1u : 0u, mode, gauge);
-    loop_edge(cpu, 30, 0x80049624);
-  }
-  uint32_t hint = 0;
-  if (mode == kModeSave && lbu(lib.file_edit) == 0) {
-    CALL_RA(tamain_8006c840, 0x80049798, kGlyphsOpaque);
-    const uint32_t v = CALL_RA(tamain_800355d0, 0x800497a4, 0, level / 2) & 0xFF;
-    CALL_RA(tamain_8006c854, 0x800497b4, v * kGrey);
-    CALL_RA(tamain_8006c770, 0x800497bc, 1);
-    CALL_RA(tamain_8003a874, 0x80049804, entry, uint32_t(x + 24), uint32_t(y + 44), pad_prompt(), 0);
-    hint = 1;
-  }
-  if (gauge != 0)
-    CALL_RA(tamain_80048628, 0x80049830, entry, uint32_t(x + 160), uint32_t(y + 190), level, uint32_t(cursor), hint);
-  f.leave();
-}
-
 // one row of the file list at (a1, a2) into the entry a0 at level a3: the
 // item stack +16, stack +20 bit 0 the cursor row (outlined, sliding out
 // while a deletion runs), list mode stack +24 (its tone of the box), stack
@@ -326,5 +205,126 @@ void tamain_80048b5c_orig(CPU* cpu) {
   sw(at + 4, point(x + 143, y + 37));
   CALL_RA(tamain_8006f4d0, 0x800491c0, entry, at, kSemiTransparent | tone);
   CALL_RA(tamain_8006f570, 0x800491cc, entry, kPanelDrawMode);
+  f.leave();
+}
+
+// lists the directory of the CardIndexRecord a0 for list mode a2 and a
+// recording of a1 bytes: an item for each entry, chosen or dimmed as the
+// mode decides (mode 4 by the mode byte a3, course stack +16 and race kind
+// stack +20), the new-file or keep-changes item the mode adds, then leave;
+// the cursor where the mode starts it
+void tamain_800492b4(CPU* cpu) {
+  charge(cpu, 40);
+  const uint32_t record = cpu->a0(), size = cpu->a1(), mode = cpu->a2();
+  const uint32_t want_mode = cpu->a3() & 0xFF, want_course = arg<4>(cpu) & 0xFF, want_kind = arg<5>(cpu) & 0xFF;
+  GuestFrame<{.size = 56, .ra_at = 48, .s_at = 16, .s_count = 8}> f(cpu);
+  sb(lib.file_edit, 0);
+  sb(lib.file_warning, 0);
+  sb(lib.file_dimming, 0);
+  sb(lib.file_slide, 0);
+  const uint32_t body = record + kIndexBody;
+  sw(lib.listed_record, record);
+  sw(lib.listed_body, body);
+  sw(lib.file_items, record + kItemArray);
+  const int32_t needed = int32_t((size + 127) & ~127u) / 128;
+  sh(lib.file_needed, uint32_t(needed));
+
+  uint32_t count = lbu(body + kIndexCount);
+  if (count > kIndexMaxEntries) count = kIndexMaxEntries;
+  const int32_t free_units = int32_t(lhu(body + kIndexCapacity)) - int32_t(lhu(body + kIndexInUse));
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t e = body + kIndexEntries + kEntryBytes * i;
+    uint32_t value = kItemDimmed;
+    if (mode == kModeSave) {
+      value = int32_t(lhu(e + kEntryUnits)) + free_units < needed ? kItemDimmed : kItemFree;
+    } else if (mode < kModeMatch) {
+      value = kItemFree;
+    } else if (mode == kModeMatch) {
+      const uint32_t have[3] = {lbu(e + kEntryMode), lbu(e + kEntryCourse), lbu(e + kEntryKind)};
+      const uint32_t want[3] = {want_mode, want_course, want_kind};
+      for (int k = 0; k < 3; ++k) CALL_RA(tamain_8008b840, kCallRa, kMatchNotes[k], have[k], want[k]);
+      value = have[0] != want[0] || have[1] != want[1] || have[2] != want[2] ? kItemDimmed : kItemFree;
+    }
+    set_item(i, value);
+    loop_edge(cpu, 20, 0x800492b4);
+  }
+
+  uint32_t n = count;
+  int32_t cursor = int32_t(count) - 1;
+  if (mode <= kModeMatch) {
+    const uint32_t tail = lw(kTailTable + 4 * mode);
+    switch (tail) {
+      case kTailNewFile:
+        if (n < kIndexMaxEntries) {
+          set_item(n++, free_units >= needed ? kItemNew : kItemNewFull);
+          ++cursor;
+        }
+        break;
+      case kTailKeep:
+        if (lbu(lib.file_changed) != 0) set_item(n++, kItemKeep);
+        cursor = int32_t(n);
+        break;
+      case kTailCursor0:
+        cursor = 0;
+        break;
+      default:
+        f.leave();
+        rt_jump(cpu, tail);
+        return;
+    }
+  } else {
+    cursor = 0;
+  }
+  set_item(n++, kItemLeave);
+
+  sb(lib.file_menu + kGenCount, n);
+  sb(lib.file_menu + kGenRows, n < kVisibleRows ? n : kVisibleRows);
+  sw(lib.file_menu + kGenItems, lw(lib.file_items));
+  CALL_RA(tamain_8003b844, 0x800495e4, lib.file_menu);
+  sb(lib.file_menu + kGenCursor, uint32_t(cursor));
+  sb(lib.file_menu + kGenPrevCursor, uint32_t(cursor));
+  f.leave();
+}
+
+// the file list at (a1, a2) into the entry a0 (a3 passed on to the menu) at
+// level stack +16 for list mode stack +20: its three visible rows, the help
+// line of the cursor item, the hint line while saving and, with stack +24
+// set, the card gauge
+void tamain_80049624_orig(CPU* cpu) {
+  charge(cpu, 40);
+  const uint32_t entry = cpu->a0();
+  const int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2());
+  const uint32_t pass = cpu->a3(), level = arg<4>(cpu), mode = arg<5>(cpu), gauge = arg<6>(cpu);
+  GuestFrame<{.size = 224, .ra_at = 216, .s_at = 184, .s_count = 8}> f(cpu);
+  const uint32_t rows = f.sp() + 32;
+  CALL_RA(tamain_8003b9f8, 0x800496b8, entry, lib.file_menu, uint32_t(x + 160), uint32_t(y + 62), pass, level, 1,
+          rows);
+  CALL_RA(tamain_8006c840, 0x800496c0, kGlyphsSemi);
+  const int32_t cursor = int8_t(lbu(lib.file_menu + kGenCursor));
+  for (uint32_t r = 0; r < kRowsMax; ++r) {
+    const uint32_t i = lbu(rows + kRowsIndex + r);
+    if (i & 0x80) break;
+    if (int32_t(i) == cursor) {
+      CALL_RA(tamain_8006c840, 0x800496f0, kGlyphsSemi);
+      CALL_RA(tamain_8006c770, 0x800496f8, 2);
+      CALL_RA(tamain_8006c854, 0x80049708, ((level / 2) & 0xFF) * kGrey);
+      CALL_RA(tamain_800491fc, 0x80049720, entry, uint32_t(x + 160), uint32_t(y + 210), i, mode);
+    }
+    const int32_t rx = int16_t(lhu(rows + kRowsX + 2 * r)), ry = int16_t(lhu(rows + kRowsY + 2 * r));
+    CALL_RA(tamain_80048b5c, 0x80049768, entry + 4, uint32_t(rx), uint32_t(ry), lbu(rows + kRowsGrey + r), i,
+            int32_t(i) == cursor ? 1u : 0u, mode, gauge);
+    loop_edge(cpu, 30, 0x80049624);
+  }
+  uint32_t hint = 0;
+  if (mode == kModeSave && lbu(lib.file_edit) == 0) {
+    CALL_RA(tamain_8006c840, 0x80049798, kGlyphsOpaque);
+    const uint32_t v = CALL_RA(tamain_800355d0, 0x800497a4, 0, level / 2) & 0xFF;
+    CALL_RA(tamain_8006c854, 0x800497b4, v * kGrey);
+    CALL_RA(tamain_8006c770, 0x800497bc, 1);
+    CALL_RA(tamain_8003a874, 0x80049804, entry, uint32_t(x + 24), uint32_t(y + 44), pad_prompt(), 0);
+    hint = 1;
+  }
+  if (gauge != 0)
+    CALL_RA(tamain_80048628, 0x80049830, entry, uint32_t(x + 160), uint32_t(y + 190), level, uint32_t(cursor), hint);
   f.leave();
 }

@@ -749,6 +749,17 @@ TEST_F(CardInputsTest, TheNameInputMarksTheListChanged) {
   EXPECT_EQ(keys.calls()[0][1], kPad);
 }
 
+TEST_F(CardInputsTest, TheChangedFlagSurvivesARebuildUntilItIsCleared) {
+  index({1}, 145);
+  sb(kChanged, 1);
+  build(0, 1);
+  EXPECT_EQ(values(), (std::vector<uint32_t>{0, 5, 4}));
+  guest_call(tamain_80049d60);
+  EXPECT_EQ(lbu(kChanged), 0u);
+  build(0, 1);
+  EXPECT_EQ(values(), (std::vector<uint32_t>{0, 4}));
+}
+
 // ---------------------------------------------------------------------------
 // The file list, its rows and the gauge.
 
@@ -1255,6 +1266,38 @@ TEST_F(CardWidgetsTest, EachStubRunsItsHookOnlyOutsideThePreservationModes) {
     // The bodies ran every time: the choice's boxes and the row's.
     EXPECT_EQ(d.rects.size(), 5u) << mode;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The arcade executable's copies on its own cells: the watch input clears
+// its spare flag too, and the race executable's cells stay as they were.
+TEST_F(CardWidgetsTest, TheArcadeCopiesWorkOnTheArcadeCells) {
+  make_resident(taos_sig);
+  StandIn list(TA_SLOT(taos_80022af0), 1);
+  StandIn shifted(TA_SLOT(taos_80014764));
+  StandIn width(TA_SLOT(taos_800148a0), 40);
+  const uint32_t items = 0x80104000;
+  sw(0x800763cc, items);
+  sb(items + 8 + 1, 3);
+  for (uint32_t a = 0x800763d5; a <= 0x800763d7; ++a) sb(a, 1);
+  sb(0x800763d8, 0);
+  sb(kEdit, 0x77);
+  EXPECT_EQ(guest_call(taos_80022738, {kPad}).v0, 64u);
+  EXPECT_EQ(list.calls().at(0)[0], 0x8004e918u);
+  EXPECT_EQ(lbu(0x800763d5) | lbu(0x800763d6) | lbu(0x800763d7), 0u);
+  EXPECT_EQ(lbu(0x800763d8), 1u);
+  EXPECT_EQ(lbu(kEdit), 0x77u);
+  // The help line from the arcade's table, column 1 while editing.
+  put_str(0x80104100, "help");
+  sw(0x8004e928 + 20 * 3 + 4, 0x80104100);
+  sb(0x800763d5, 1);
+  guest_call(taos_80021998, {kEntry, 160, 200, 1, 0});
+  ASSERT_EQ(shifted.calls().size(), 1u);
+  EXPECT_EQ(shifted.calls()[0][3], 0x80104100u);
+  EXPECT_EQ(shifted.calls()[0][1], 140u);
 }
 
 }  // namespace
