@@ -2145,6 +2145,7 @@ void BM_TextFormattedPrintGlyphs(benchmark::State& state) {
   std::memcpy(g_ram + (kTxStrings & 0x1FFFFF), "%02d:%02d.%03d", 15);
   for (auto _ : state) {
     text_frame_start();
+    sw(kTxEntry + 4, 0x00FFFFFF);
     g_cpu.sp() = 0x801FFE00;
     sw(0x801FFE00 + 16, 1);
     sw(0x801FFE00 + 20, 23);
@@ -3595,6 +3596,74 @@ void BM_PartsTable16Rows(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_PartsTable16Rows)->Unit(benchmark::kMicrosecond);
+// Card screen widgets: one frame of the file list of recordings as the card
+// dialog draws it (three entry rows with their kind, course, car, time and
+// units, the help line of the cursor row, the save hint and the card gauge)
+// through the real text and packet routines into the primitive buffer, on
+// the synthetic font of the text rows above and a synthetic index of five
+// entries. The car and course names stand in as fixed texts.
+constexpr uint32_t kCwRecord = 0x80180000, kCwNames = 0x801a0000;
+void cw_car_name(CPU* cpu) { cpu->r[R_V0] = kCwNames; }
+
+void BM_CardFileListFrame(benchmark::State& state) {
+  const int32_t mode = start_text();
+  NativeFn& car = TA_SLOT(tamain_8006c1ac);
+  NativeFn& course = TA_SLOT(tamain_8006ea9c);
+  const NativeFn saved[2] = {car, course};
+  car = course = cw_car_name;
+  std::memcpy(g_ram + (kCwNames & 0x1FFFFF), "Coupe Sport GT-R Special Edition", 33);
+  // The generic menu: kind 8 draws nothing but lays the rows out; rows of
+  // 30 pixels, 10 apart.
+  for (uint32_t k = 0; k < 15; ++k) sw(0x8008ce10 + 4 * k, 0x8003be10);
+  sb(0x80092f00 + 9, 30);
+  sb(0x80092f00 + 10, 10);
+  const uint32_t tails[5] = {0x800494d8, 0x80049530, 0x80049530, 0x80049578, 0x80049578};
+  for (uint32_t k = 0; k < 5; ++k) sw(0x8008dcdc + 4 * k, tails[k]);
+  const uint32_t rows[6] = {0x80048cc8, 0x80048cc8, 0x80048c88, 0x80048c88, 0x80048c98, 0x80048c78};
+  for (uint32_t k = 0; k < 6; ++k) sw(0x8008dc84 + 4 * k, rows[k]);
+  for (uint32_t v = 0; v < 6; ++v)
+    for (uint32_t c = 0; c < 5; ++c) sw(0x80092f10 + 20 * v + 4 * c, kTxStrings);
+  std::memcpy(g_ram + (kTxStrings & 0x1FFFFF), "Overwrite this recording", 25);
+  for (uint32_t at : {0x800bd68cu, 0x800bd6abu})
+    std::memcpy(g_ram + (at & 0x1FFFFF), "Choose where to save", 21);
+  std::memcpy(g_ram + (0x800bd6c7 & 0x1FFFFF), "%d units", 9);
+  std::memcpy(g_ram + (0x800bd6e1 & 0x1FFFFF), "%d files, %d of %d free", 24);
+  std::memcpy(g_ram + (0x8008dc7c & 0x1FFFFF), "%d", 3);
+  std::memcpy(g_ram + (0x8008dc78 & 0x1FFFFF), "..", 3);
+  std::memcpy(g_ram + (0x800bd50a & 0x1FFFFF), "Event", 6);
+  std::memcpy(g_ram + (0x800bd4d9 & 0x1FFFFF), "Cup", 4);
+  sw(0x800bdd38, 0x800bdd40);
+  sw(0x800bdd40 + 152, kCwNames + 64);
+  const uint32_t body = kCwRecord + 512;
+  sb(body, 5);
+  sh(body + 2, 300);
+  sh(body + 4, 465);
+  for (uint32_t i = 0; i < 5; ++i) {
+    const uint32_t e = body + 8 + 52 * i;
+    std::memcpy(g_ram + (e & 0x1FFFFF), "Morning run on the coast", 25);
+    sh(e + 34, 60);
+    sb(e + 40, 5);
+    sw(e + 44, 83456 + 1000 * i);
+  }
+  run(tamain_800492b4, kCwRecord, 7000, 0);
+  sb(0x80092f01, 1);
+  uint32_t packets = 0;
+  for (auto _ : state) {
+    text_frame_start();
+    sw(kTxEntry + 4, 0x00FFFFFF);
+    g_cpu.sp() = 0x801FFE00;
+    g_cpu.deadline = ~uint64_t{0};
+    ta_set_args(&g_cpu, kTxEntry, 0, 0, 0, 255, 0, 1);
+    tamain_80049624(&g_cpu);
+  }
+  for (uint32_t at = kTxPackets; at < lw(0x800bfe7c); at += 4 * (lw(at) >> 24) + 4) ++packets;
+  state.counters["packets"] = packets;
+  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  car = saved[0], course = saved[1];
+  g_original_game = mode;
+}
+BENCHMARK(BM_CardFileListFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

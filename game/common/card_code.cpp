@@ -15,6 +15,13 @@ TA_ROLE(CardCode::list_entry, tamain_8003b91c, taos_80022af0);
 // builder (the arcade executable's builder is its own code).
 TA_ROLE(CardCode::unpack_second, tamain_8002cbb4);
 TA_ROLE(CardCode::build_save_list, tamain_80047c68, pending(taos_80020404));
+// The file list's builder, which the delete inputs run again (the arcade
+// executable's is its own code), the card dialog's two-line message and the
+// debug print of the list inputs' notes.
+TA_ROLE(CardCode::build_file_list, tamain_800492b4);
+TA_ROLE(CardCode::file_list, tamain_80049624);
+TA_ROLE(CardCode::message_pair, pending(tamain_8003d9a0), pending(taos_80014ba4));
+TA_ROLE(CardCode::note, tamain_8008b840, taos_8004b328);
 
 const CardCode kTamainCardCode = {
     TA_CALL_SLOTS_OF(kTamainCardCode)
@@ -40,13 +47,47 @@ const CardCode kTamainCardCode = {
     .delete_count = 0x800b53ce,
     .load_list_ra = 0x80047a48,
     .save_list_ra = 0x80047fec,
+    .file_menu = 0x80092f00,
+    .file_help = 0x80092f10,
+    .file_items = 0x800b53ec,
+    .file_needed = 0x800b53f0,
+    .block_count = 0x800b53f2,
+    .block_limit = 0x800b53f3,
+    .file_changed = 0x800b53f4,
+    .file_edit = 0x800b53f5,
+    .file_warning = 0x800b53f6,
+    .file_spare = 0,
+    .file_dimming = 0x800b53f8,
+    .file_slide = 0x800b53f9,
+    .file_chosen = 0x800b53fa,
+    .file_keyboard = 0x80092f88,
+    .file_list_ras = {0x80049c2c, 0x80049e34, 0x80049f18, 0x80049fe0, 0x8004a08c},
+    .choice_input_ra = 0x8003dbec,
+    .result_note = 0x8008dd00,
+    .delete_note = 0x8008dcf4,
+    .shorten_tail = 0x8008dc78,
+    .unit_format = 0x8008dc7c,
+    .needed_format = 0x800bd6c7,
+    .count_format = 0x800bd6e1,
+    .status_cases = 0x8008da24,
+    .status_at = {0x800472dc, 0x800472ec, 0x800472fc, 0x8004730c, 0x8004732c, 0x8004733c},
+    .status_texts = {0x800bd576, 0x800bd551, 0x800bd592, 0x800bd5a6, 0x800bd5b5, 0x800bd5bd},
+    .status_deleting = {0x800bd5db, 0x80092218},
+    .block_texts = {0x800bd64f, 0x800bd66a},
+    .block_digits = 0x8008dcf0,
+    .recordings_image = 0x800e880c,
+    .list_screen_ra = 0x8004e680,
 };
 
 // The arcade executable's: its hand-over record lies at 0x8007ac50. The
 // list cells are those of its delete-mode byte and countdown, the others of
 // their block at the same distance from the race executable's (0x3EE20
-// below). Its icons, listed index, current car and settings name are not
-// known: the copies that need them wait.
+// below). The file list's cells are those of its needed units and flags
+// (0x800763d0-0x800763d8), the item word, the block chooser's cells and the
+// chosen index at the same distance; its GenMenu and help table are given.
+// Its icons, listed index record, current car and settings name are not
+// known, nor the file list's keyboard, texts, formats, notes and the return
+// addresses its calls pass: the copies that need them wait.
 const CardCode kTaosCardCode = {
     TA_CALL_SLOTS_OF(kTaosCardCode)
     .clib = &kTaosCLib,
@@ -58,7 +99,7 @@ const CardCode kTaosCardCode = {
     .data_buffer = 0x8018902c,
     .icons = {0, 0, 0},
     .listed_record = 0,
-    .listed_body = 0,
+    .listed_body = 0x80079374,
     .current_car = 0,
     .slot_name = 0,
     .list_menu = 0x8004e8f8,
@@ -71,4 +112,34 @@ const CardCode kTaosCardCode = {
     .delete_count = 0x800763ae,
     .load_list_ra = kCallRa,
     .save_list_ra = kCallRa,
+    .file_menu = 0x8004e918,
+    .file_help = 0x8004e928,
+    .file_items = 0x800763cc,
+    .file_needed = 0x800763d0,
+    .block_count = 0x800763d2,
+    .block_limit = 0x800763d3,
+    .file_changed = 0x800763d4,
+    .file_edit = 0x800763d5,
+    .file_warning = 0x800763d6,
+    .file_spare = 0x800763d7,
+    .file_dimming = 0x800763d8,
+    .file_slide = 0x800763d9,
+    .file_chosen = 0x800763da,
+    .file_keyboard = 0,
+    .file_list_ras = {kCallRa, kCallRa, kCallRa, kCallRa, kCallRa},
+    .choice_input_ra = kCallRa,
+    .result_note = 0,
+    .delete_note = 0,
+    .shorten_tail = 0x8004c584,
+    .unit_format = 0,
+    .needed_format = 0,
+    .count_format = 0,
+    .status_cases = 0,
+    .status_at = {0, 0, 0, 0, 0, 0},
+    .status_texts = {0, 0, 0, 0, 0, 0},
+    .status_deleting = {0, 0},
+    .block_texts = {0, 0},
+    .block_digits = 0,
+    .recordings_image = 0,
+    .list_screen_ra = kCallRa,
 };

@@ -43,6 +43,39 @@ struct CardCode {
   uint32_t delete_count;    // signed byte: save-input calls to the delete, 0 idle
   uint32_t load_list_ra;    // return address of the load input's list input (kCallRa: not known)
   uint32_t save_list_ra;    // and of the save input's
+
+  // The file list of recordings and the card screens' widgets. A text or
+  // note address 0 is not known here (a note then is not written).
+  uint32_t file_menu;         // GenMenu of the file list
+  uint32_t file_help;         // help texts: 6 item values x 5 columns of words
+  uint32_t file_items;        // word: the list's GenMenuItems
+  uint32_t file_needed;       // signed 16 bits: units the recording to save needs
+  uint32_t block_count;       // signed byte: the block count being chosen
+  uint32_t block_limit;       // signed byte: the largest block count allowed
+  uint32_t file_changed;      // byte: an entry was deleted or renamed
+  uint32_t file_edit;         // byte: deleting or renaming
+  uint32_t file_warning;      // byte: the cursor row outlined in red
+  uint32_t file_spare;        // byte the watch input also clears (0: none)
+  uint32_t file_dimming;      // byte: dim the new-file rows instead of the entries
+  uint32_t file_slide;        // byte: frames left of the row being deleted
+  uint32_t file_chosen;       // signed 16 bits: the entry chosen, -1 a new file
+  uint32_t file_keyboard;     // NameKeyboard of an entry's name
+  uint32_t file_list_ras[5];  // return address of each mode input's list input
+  uint32_t choice_input_ra;   // the card question's call of the choice input
+  uint32_t result_note;       // debug format of a list input's result
+  uint32_t delete_note;       // and of the cursor before a deletion
+  uint32_t shorten_tail;      // text appended to a shortened one
+  uint32_t unit_format;       // a row's unit count (one integer)
+  uint32_t needed_format;     // the gauge's units needed (one integer)
+  uint32_t count_format;      // the gauge's entries, free and total units (three)
+  uint32_t status_cases;      // the status line's six case addresses
+  uint32_t status_at[6];      // its case blocks, in the order of status_texts
+  uint32_t status_texts[6];   // each block's text; the fourth and sixth
+  uint32_t status_deleting[2];  // ... take these in delete mode
+  uint32_t block_texts[2];    // the block page's two message lines
+  uint32_t block_digits;      // its 4-byte text buffer's initial bytes
+  uint32_t recordings_image;  // the card file image the recordings list shows
+  uint32_t list_screen_ra;    // the recordings list's call of the file list
 };
 
 namespace card {

@@ -304,7 +304,7 @@ void choice_input(CPU* cpu, const MenuLib& lib) {
   f.leave();
   ret(cpu, r);
 }
-TA_LIB_COPIES(menu::choice_input, taos_8001f258, pending(tamain_80046abc));
+TA_LIB_COPIES(menu::choice_input, taos_8001f258, tamain_80046abc);
 
 }  // namespace menu
 

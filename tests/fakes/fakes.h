@@ -89,6 +89,12 @@ void race_entry_hooks_fake_reset();
 const std::vector<std::string>& hd_menu_hooks_fake_entered();
 void hd_menu_hooks_fake_reset();
 
+// The HD card screens' hooks on tamain's card widgets: each runs its body as
+// the stand-in does; the names of those entered since the last reset, in
+// order.
+const std::vector<std::string>& hd_card_hooks_fake_entered();
+void hd_card_hooks_fake_reset();
+
 // The draw-sections hook: runs the body as the stand-in does, counting its
 // entries since the program started.
 int draw_sections_fake_hook_runs();

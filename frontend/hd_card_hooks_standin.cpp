@@ -1,0 +1,7 @@
+// Least stand-in until the HD card screens land: the game's own choice,
+// file list and rows, nothing noted.
+#include "frontend/hd_card_hooks.h"
+
+void hook_card_choices(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_card_files(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_card_file_row(CPU* cpu, NativeFn body) { body(cpu); }
