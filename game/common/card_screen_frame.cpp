@@ -5,7 +5,7 @@
 
 // The card screen's picture (320 x 240 in two tinted sprites) and the menu
 // music's keep-alive.
-TA_ROLE(CardScreenLib::backdrop, pending(tamain_8004e368), pending(taos_80018080));
+TA_ROLE(CardScreenLib::backdrop, tamain_8004e368, taos_80018080);
 TA_ROLE(CardScreenLib::keep_alive, tamain_8003a2cc, taos_80017c1c);
 
 const CardScreenLib kTamainCardScreenLib = {TA_CALL_SLOTS_OF(kTamainCardScreenLib)};
