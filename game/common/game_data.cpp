@@ -157,7 +157,7 @@ void colour_count(CPU* cpu, const GameDataLib& lib) {
   ret(cpu, lbu(colour_list_of(cpu, lib)));
   f.leave();
 }
-TA_LIB_COPIES(game_data::colour_count, tamain_8006c2cc, taos_8002bb94);
+TA_LIB_COPIES(game_data::colour_count, tamain_8006c2cc, taos_8002bb94, tamenu_80032090);
 
 // the address of car a0's colour list (its count byte)
 void colour_list(CPU* cpu, const GameDataLib& lib) {
@@ -231,7 +231,7 @@ void sky_file_name(CPU* cpu, const GameDataLib& lib) {
   ret(cpu, lib_call(cpu, lib.clib->key_value, lib.sky_key));
   f.leave();
 }
-TA_LIB_COPIES(game_data::sky_file_name, tamain_8001c14c, pending(tamenu_80032e6c));
+TA_LIB_COPIES(game_data::sky_file_name, tamain_8001c14c, tamenu_80032e6c);
 
 // uploads the packed font a2 to texture-page slot a1 and prepares the
 // TextState a0 for it
