@@ -173,7 +173,7 @@ void car_code(CPU* cpu, const GameDataLib& lib) {
   charge(cpu, 6);
   ret(cpu, lw(lib.file + kGdCarCodes) + kCarCodesHead + kCarCodeBytes * cpu->a0());
 }
-TA_LIB_COPIES(game_data::car_code, tamain_8006b648, taos_80030440);
+TA_LIB_COPIES(game_data::car_code, tamain_8006b648, taos_80030440, tamenu_800368a8);
 
 // the number of the first car whose code is the text a0, -1 when none is
 void car_index(CPU* cpu, const GameDataLib& lib) {
@@ -206,7 +206,7 @@ void car_count(CPU* cpu, const GameDataLib& lib) {
   charge(cpu, 3);
   ret(cpu, uint32_t(count(lib.file + kGdCars)));
 }
-TA_LIB_COPIES(game_data::car_count, tamain_800721f0, taos_80030430);
+TA_LIB_COPIES(game_data::car_count, tamain_800721f0, taos_80030430, tamenu_80036898);
 
 // the number of music clips
 void music_count(CPU* cpu, const GameDataLib& lib) {

@@ -74,6 +74,9 @@ const SysLib kTamenuSysLib = {
     .spu_address = 0x8007bdbc,
     .spu_mode = 0x8007bdc0,
     .spu_mode_asked = 0x8007bd34,
+    // its BCD table has no known place: found in its image by its contents
+    .bcd_search_first = 0x80010000,
+    .bcd_search_end = 0x8007d800,
 };
 
 // taend: the list, the walker's flag, the frame counters and the display

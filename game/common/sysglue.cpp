@@ -3,10 +3,39 @@
 // the buffer swap, and the sound-hardware setters.
 #include "game/common/sys_lib.h"
 #include "runtime/guest.h"
+#include "runtime/log.h"
 
 namespace {
 
 constexpr uint32_t kSpuControl = 0x1F801DAA;  // bit 0: CD audio input on
+constexpr uint32_t kBcdEntries = 100;
+
+bool holds_bcd(uint32_t at) {
+  for (uint32_t r = 0; r < kBcdEntries; ++r)
+    if (lbu(at + r) != (r / 10) * 16 + r % 10) return false;
+  return true;
+}
+
+// The executable's BCD table: its cell, or the one place in its image that
+// holds the codes of 0 .. 99, found once and taken again while it holds.
+uint32_t bcd_table(const SysLib& lib) {
+  if (lib.bcd_table != 0) return lib.bcd_table;
+  static const SysLib* found_for = nullptr;
+  static uint32_t found_at = 0;
+  if (found_for == &lib && holds_bcd(found_at)) return found_at;
+  uint32_t at = 0, matches = 0;
+  for (uint32_t p = lib.bcd_search_first; p + kBcdEntries <= lib.bcd_search_end; ++p)
+    if (lbu(p) == 0 && lbu(p + 1) == 1 && holds_bcd(p)) {
+      at = p;
+      ++matches;
+    }
+  if (matches != 1)
+    rt_fatal("BCD table: %u tables of the codes of 0 to 99 in %08x-%08x, not one", matches,
+             lib.bcd_search_first, lib.bcd_search_end);
+  found_for = &lib;
+  found_at = at;
+  return at;
+}
 
 }  // namespace
 
@@ -29,10 +58,11 @@ void to_bcd(CPU* cpu, const SysLib& lib) {
   charge(cpu, 4);
   uint32_t v = cpu->a0(), out = 0;
   if (v != 0) {
+    const uint32_t table = bcd_table(lib);
     for (uint32_t shift = 0; shift < 32; shift += 8) {
       mult_u(cpu, v, 0x51EB851F);
       uint32_t q = cpu->hi >> 5;
-      out |= sll(lbu(lib.bcd_table + (v - 100 * q)), shift);
+      out |= sll(lbu(table + (v - 100 * q)), shift);
       v = q;
       loop_edge(cpu, 14, 0x8007a258);
       if (q == 0) break;
@@ -40,7 +70,7 @@ void to_bcd(CPU* cpu, const SysLib& lib) {
   }
   ret(cpu, out);
 }
-TA_LIB_COPIES(sys::to_bcd, tamain_8007a258, pending(taos_8002fc34), pending(tamenu_800404a4), pending(taend_800141d4), pending(boot_80012ca4));
+TA_LIB_COPIES(sys::to_bcd, tamain_8007a258, pending(taos_8002fc34), tamenu_800404a4, pending(taend_800141d4), pending(boot_80012ca4));
 
 // applies the display settings record of the work buffer (a0 = 0) or of the
 // drawn buffer
