@@ -3664,6 +3664,80 @@ void BM_CardFileListFrame(benchmark::State& state) {
   g_original_game = mode;
 }
 BENCHMARK(BM_CardFileListFrame)->Unit(benchmark::kMicrosecond);
+// tamenu's page pictures and glyphs: the run-length decoder on a synthetic
+// 320 x 240 coded picture (300 colour macroblocks, each block a DC value,
+// eight table codes, two escapes and its end), against the 16.7 ms frame;
+// and a glyph placed in the cache and expanded into its 16 x 16 cell, per
+// glyph, 64 of them filling a 256 x 64 area.
+
+void BM_TamenuCodedPicture320x240(benchmark::State& state) {
+  constexpr uint32_t kTables = 0x800748e0, kStream = 0x80120000, kOut = 0x80160000;
+  for (uint32_t z = 0; z < 33; ++z)
+    for (uint32_t k = 0; k < 64; ++k)
+      sw(kTables + 256 * z + 4 * k, (z < 9 ? z + 7 : z - 2) << 26 | (z * 64 + k));
+  std::vector<uint8_t> bits;
+  auto put = [&](uint32_t v, int n) {
+    for (int i = n - 1; i >= 0; --i) bits.push_back(uint8_t((v >> i) & 1));
+  };
+  constexpr uint32_t kBlocks = 300 * 6;
+  for (uint32_t b = 0; b < kBlocks; ++b) {
+    put(b & 0x1FF, 10);
+    for (uint32_t c = 0; c < 8; ++c) put(0x40 | ((b + c) & 0x3F), 8);  // 01 and six bits
+    for (uint32_t c = 0; c < 2; ++c) {
+      put(0x01, 6);
+      put(b * 31 + c, 16);
+    }
+    put(2, 2);
+  }
+  put(0x1FF, 10);
+  while (bits.size() % 16 != 0) bits.push_back(0);
+  const uint32_t words = kBlocks * 12 / 2;  // decoder words, two a word
+  sh(kStream, words);
+  sh(kStream + 2, 0x3800);
+  sh(kStream + 4, 1);
+  sh(kStream + 6, 2);
+  for (size_t w = 0; w * 16 < bits.size(); ++w) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 16; ++i) v = v << 1 | bits[16 * w + i];
+    sh(kStream + 8 + 2 * uint32_t(w), v);
+  }
+  for (uint32_t i = 0; i < 16; ++i) sh(kStream + 8 + uint32_t(bits.size() / 8) + 2 * i, 0);
+  for (auto _ : state) {
+    run(tamenu_80035170, kStream, kOut, 0);
+    benchmark::DoNotOptimize(lhu(kOut + 4));
+  }
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TamenuCodedPicture320x240)->Unit(benchmark::kMillisecond);
+
+void BM_TamenuGlyphCacheAndExpand(benchmark::State& state) {
+  constexpr uint32_t kCache = 0x80120000, kImage = 0x80121000, kNodes = 0x80130000;
+  constexpr uint32_t kGlyph = 0x80131000, kOut = 0x80131100, kMasks = 0x80073ea0;
+  constexpr uint32_t kGlyphs = 64;
+  for (uint32_t p = 0; p < 16; ++p) {
+    uint32_t m = 0;
+    for (uint32_t b = 0; b < 4; ++b)
+      if (p & (1u << b)) m |= 0xFu << (4 * b);
+    sh(kMasks + 2 * p, m);
+  }
+  for (uint32_t r = 0; r < 15; ++r) sh(kGlyph + 2 * r, 0x1234 * (r + 3));
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < 48; i += 4) sw(kCache + i, 0);
+    sw(kCache, kImage);
+    sw(kCache + 12, kNodes);
+    sh(kCache + 32, 256);
+    sh(kCache + 34, 64);
+    sh(kCache + 44, 32);
+    for (uint32_t g = 0; g < kGlyphs; ++g) {
+      g_cpu.a3() = kOut + 4;
+      run(tamenu_80035448, kCache, 0x8140 + g * 37, kOut);
+      g_cpu.a3() = 32;
+      run(tamenu_800355ac, g_cpu.v0(), kGlyph, 0x000F0001);
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kGlyphs);
+}
+BENCHMARK(BM_TamenuGlyphCacheAndExpand);
 
 }  // namespace
 

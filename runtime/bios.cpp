@@ -35,6 +35,7 @@ constexpr uint32_t kCardDone = 4, kCardNone = 0x100;
 constexpr int kWaitSteps = 600;
 constexpr uint32_t kPadReport = 34;
 constexpr uint32_t kFilePort = 0;  // the file calls always address slot 1
+constexpr uint32_t kFontWindow = 0xBFC10000;  // where the console's ROM font would lie
 
 jmp_buf irq_return;
 bool irq_return_armed = false;
@@ -331,6 +332,10 @@ bool call_a0(CPU* cpu, uint32_t nr) {
     }
     case 0x25: v0 = uint32_t(std::toupper(int(a0 & 0xFF))); break;
     case 0x26: v0 = uint32_t(std::tolower(int(a0 & 0xFF))); break;
+    case 0x27:  // bcopy: a2 bytes from a0 to a1
+      for (uint32_t i = 0; i < a2; ++i) sb(a1 + i, lbu(a0 + i));
+      v0 = 0;
+      break;
     case 0x28:
       for (uint32_t i = 0; i < a1; ++i) sb(a0 + i, 0);
       v0 = a0;
@@ -533,6 +538,11 @@ bool call_b0(CPU* cpu, uint32_t nr) {
       if (mc_present(a0)) mc_raw_read(a1, a2);
       arm_card(a0);
       v0 = 1;
+      break;
+    case 0x51:
+      // the font's glyph address: without the console's font every code
+      // gets the ROM window's start, which reads as zeros (a blank glyph)
+      v0 = kFontWindow;
       break;
     case 0x56: v0 = 0x674; break;
     case 0x57: v0 = 0x874; break;

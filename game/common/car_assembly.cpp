@@ -67,7 +67,7 @@ void copy_block(CPU* cpu, const CarDataLib& lib) {
   lib_call(cpu, lib.clib->memcpy, cpu->a0(), cpu->a1(), kCarParamSize);
   f.leave();
 }
-TA_LIB_COPIES(car_data::copy_block, tamain_8006b878);
+TA_LIB_COPIES(car_data::copy_block, tamain_8006b878, tamenu_80031630);
 
 // runs the PartCopyList a2 from the source record a1 into the parameter
 // block a0: copies by kind, or scales the destination by the source byte's

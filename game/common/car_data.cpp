@@ -120,7 +120,7 @@ void part_bits(CPU* cpu, const CarDataLib& lib) {
   charge(cpu, 6);
   ret(cpu, cpu->a0() + lhu(lib.part_bit_offsets + 2 * cpu->a1()));
 }
-TA_LIB_COPIES(car_data::part_bits, tamain_8006c10c, taos_8002f104);
+TA_LIB_COPIES(car_data::part_bits, tamain_8006c10c, taos_8002f104, tamenu_80031ec4);
 
 // loads the car data file to a0 and prepares its 39 sections; v0 = a0, or 0
 // when the file could not be read (nothing is prepared then)
@@ -180,7 +180,7 @@ void file_name(CPU* cpu, const CarDataLib& lib) {
   ret(cpu, lib_call(cpu, lib.clib->key_item, lib.file_key, 0, lib.name_buffer));
   f.leave();
 }
-TA_LIB_COPIES(car_data::file_name, tamain_80072200);
+TA_LIB_COPIES(car_data::file_name, tamain_80072200, tamenu_800368c8);
 
 // the car data file's unpacked size: item 1 of its setting as a number
 void file_size(CPU* cpu, const CarDataLib& lib) {
@@ -191,7 +191,7 @@ void file_size(CPU* cpu, const CarDataLib& lib) {
   ret(cpu, lib_call(cpu, lib.clib->atoi, item));
   f.leave();
 }
-TA_LIB_COPIES(car_data::file_size, tamain_80072230);
+TA_LIB_COPIES(car_data::file_size, tamain_80072230, tamenu_800368f8);
 
 // the section a0's end of records written, and its text trailer prepared
 void prepare_section(CPU* cpu, const CarDataLib& lib) {

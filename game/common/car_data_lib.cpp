@@ -61,9 +61,8 @@ const CarDataLib kTaosCarDataLib = {
     .part_bit_offsets = 0x80052732,
 };
 
-// tamenu's fetches of the file's setting, its retry loader and its copy of
-// the whole-record action's block copy are not placed yet: the load and that
-// action stop naming them.
+// tamenu's retry loader is not placed yet: the load stops naming it. Its
+// ownership bits start at the offsets of the table at 0x80071212.
 const CarDataLib kTamenuCarDataLib = {
     TA_CALL_SLOTS_OF(kTamenuCarDataLib)
     .game_data = &kTamenuGameDataLib,
@@ -79,5 +78,5 @@ const CarDataLib kTamenuCarDataLib = {
     .action_at = below(kTamainActionAt, kTamenuBelowTamain),
     .copy_at = below(kTamainCopyAt, kTamenuBelowTamain),
     .car_number_offsets = 0,  // no fit check of its own
-    .part_bit_offsets = 0,
+    .part_bit_offsets = 0x80071212,
 };

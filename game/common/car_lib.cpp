@@ -6,6 +6,7 @@ const CarLib kTamainCarLib = {
     TA_CALL_SLOTS_OF(kTamainCarLib)
     .clib = &kTamainCLib,
     .gpu = &kTamainGpuLib,
+    .files = &kTamainFilesLib,
     .record_sizes = 0x8008e294,
     .load_params = 0x800c00f8,
     .index_base = 0x800974c8,
@@ -20,6 +21,7 @@ const CarLib kTaosCarLib = {
     TA_CALL_SLOTS_OF(kTaosCarLib)
     .clib = &kTaosCLib,
     .gpu = &kTaosGpuLib,
+    .files = &kTaosFilesLib,
     .record_sizes = 0x8004ca70,
     .load_params = 0,
     .index_base = 0,
@@ -30,15 +32,15 @@ const CarLib kTaosCarLib = {
     .wheel_models = 0x8006d720,
 };
 
-// tamenu's graphics library is not translated yet: its uploads stay pending.
 const CarLib kTamenuCarLib = {
     TA_CALL_SLOTS_OF(kTamenuCarLib)
     .clib = &kTamenuCLib,
-    .gpu = nullptr,
+    .gpu = &kTamenuGpuLib,
+    .files = &kTamenuFilesLib,
     .record_sizes = 0x80055d50,
     .load_params = 0x800a8634,
     .index_base = 0x8007125c,
-    .game_data = 0,
+    .game_data = 0x800a88e0,
     .math = &kTamenuMathLib,
     .render = &kTamenuRenderLib,
     .frame = &kTamenuFrameLib,

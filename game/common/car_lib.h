@@ -20,6 +20,7 @@ struct CarLib {
 
   const CLib* clib;   // the heap release of picture buffers
   const GpuLib* gpu;  // drawing sync and the RAM-to-VRAM request (0: none known yet)
+  const FilesLib* files;  // the archive table's load and the entry loader
 
   uint32_t record_sizes;  // eight uint16: bytes per record of each primitive kind
   uint32_t load_params;   // ModelLoadParams (0: the executable loads no models)

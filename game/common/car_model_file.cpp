@@ -37,12 +37,27 @@ uint64_t model_file_end(uint32_t model, uint32_t record_sizes) {
   return p + kTailHeaderSize + 24ull * lhu(tail + kTailCountA) + 32ull * lhu(tail + kTailCountB);
 }
 
+// stores the parameters of the next model-data load: archive name a0, page
+// slots a1, colour-table slots a2, model limit a3, entry limit (sp + 16);
+// v0 = the entry limit
+void set_load_params(CPU* cpu, const CarLib& lib) {
+  charge(cpu, 10);
+  uint32_t p = lib.load_params, entries = lhu(cpu->sp() + 16);
+  sw(p + kLoadArchiveName, cpu->a0());
+  sw(p + kLoadPageSlots, cpu->a1());
+  sw(p + kLoadClutSlots, cpu->a2());
+  sh(p + kLoadMaxModels, cpu->a3());
+  sh(p + kLoadMaxEntries, entries);
+  ret(cpu, entries);
+}
+TA_LIB_COPIES(cars::set_load_params, tamain_8006c3bc, tamenu_80032e90);
+
 // sets the model index base: 0 for a0 = 0, else the game data file's
 void set_index_base(CPU* cpu, const CarLib& lib) {
   charge(cpu, 8);
   sw(lib.index_base, cpu->a0() == 0 ? 0 : uint32_t(int16_t(lhu(lib.game_data + kGameDataIndexBase))));
 }
-TA_LIB_COPIES(cars::set_index_base, tamain_8006e3c8, pending(tamenu_80032a04));
+TA_LIB_COPIES(cars::set_index_base, tamain_8006e3c8, tamenu_80032a04);
 
 // loads the car models of the a1 race entries at a0: each distinct model's
 // picture file (into a3, or a heap buffer) gives its texture page, every
@@ -134,13 +149,12 @@ void load_archive_table(CPU* cpu, const CarLib& lib) {
   charge(cpu, 12);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   uint32_t p = lib.load_params;
-  // tamenu's copy waits for its own file loader
-  uint32_t table = CALL_RA(tamain_8006ad00, 0x8006e858, lw(p + kLoadArchiveName), p + kLoadArchiveSector,
-                           cpu->a0(), cpu->a1());
+  uint32_t table = lib_call(cpu, lib.files->load, lw(p + kLoadArchiveName), p + kLoadArchiveSector,
+                            cpu->a0(), cpu->a1());
   sw(p + kLoadArchiveTable, table);
   f.leave();
 }
-TA_LIB_COPIES(cars::load_archive_table, tamain_8006e830, pending(tamenu_80032ec4));
+TA_LIB_COPIES(cars::load_archive_table, tamain_8006e830, tamenu_80032ec4);
 
 }  // namespace cars
 
@@ -202,7 +216,7 @@ void upload_page(CPU* cpu, const CarLib& lib) {
   uint32_t slot = cpu->a1();
   upload_rect(cpu, lib, (slot & 15) * 64, (slot & ~15u) << 4, 64, 256, cpu->a0() + kPicturePage);
 }
-TA_LIB_COPIES(cars::upload_page, tamain_80070ea0, taos_8002bc60, pending(tamenu_80036c3c));
+TA_LIB_COPIES(cars::upload_page, tamain_80070ea0, taos_8002bc60, tamenu_80036c3c);
 
 // uploads colour variant a2's tables of picture file a0 to colour slot a1
 void upload_cluts(CPU* cpu, const CarLib& lib) {
@@ -211,7 +225,7 @@ void upload_cluts(CPU* cpu, const CarLib& lib) {
   upload_rect(cpu, lib, (slot & 63) * 16, sra(slot, 6), 64, 4,
               cpu->a0() + kPictureCluts + kPictureClutSize * cpu->a2());
 }
-TA_LIB_COPIES(cars::upload_cluts, tamain_80070f04, taos_8002bcc4, pending(tamenu_80036ca0));
+TA_LIB_COPIES(cars::upload_cluts, tamain_80070f04, taos_8002bcc4, tamenu_80036ca0);
 
 // lays out the tables of the model part a0 behind its header; v0 = the
 // address behind its last table
@@ -308,13 +322,12 @@ void load_entry(CPU* cpu, const CarLib& lib) {
   charge(cpu, 14);
   GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
   uint32_t p = lib.load_params;
-  // tamenu's copy waits for its own entry loader
-  uint32_t r = CALL_RA(tamain_8006ae3c, 0x800788e0, lw(p + kLoadArchiveName), lw(p + kLoadArchiveTable),
-                       lw(p + kLoadArchiveSector), cpu->a0(), cpu->a1(), cpu->a2());
+  uint32_t r = lib_call(cpu, lib.files->load_entry, lw(p + kLoadArchiveName), lw(p + kLoadArchiveTable),
+                        lw(p + kLoadArchiveSector), cpu->a0(), cpu->a1(), cpu->a2());
   f.leave();
   ret(cpu, r);
 }
-TA_LIB_COPIES(cars::load_entry, tamain_800788a0, pending(tamenu_80036bf8));
+TA_LIB_COPIES(cars::load_entry, tamain_800788a0, tamenu_80036bf8);
 
 }  // namespace cars
 

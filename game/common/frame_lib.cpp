@@ -12,15 +12,15 @@ TA_ROLE(FrameLib::set_video_mode, tamain_8008ab80, taos_8004a668, boot_8001de1c)
 TA_ROLE(FrameLib::frame_wait, tamain_8007a1dc, taos_80038d04, boot_80012b90);
 TA_ROLE(FrameLib::apply_display, tamain_8007a348, taos_8002fcf4, boot_80012d84);
 // The graphics library.
-TA_ROLE(FrameLib::gpu_reset, tamain_800867e0, taos_800462c8, boot_8001a18c);
-TA_ROLE(FrameLib::gpu_sync, tamain_80086b5c, taos_80046644, boot_8001a508);
-TA_ROLE(FrameLib::display_enable, tamain_80086ac4, taos_800465ac, boot_8001a470);
+TA_ROLE(FrameLib::gpu_reset, tamain_800867e0, taos_800462c8, boot_8001a18c, tamenu_8004aac0);
+TA_ROLE(FrameLib::gpu_sync, tamain_80086b5c, taos_80046644, boot_8001a508, tamenu_8004ae3c);
+TA_ROLE(FrameLib::display_enable, tamain_80086ac4, taos_800465ac, boot_8001a470, tamenu_8004ada4);
 TA_ROLE(FrameLib::display_defaults, tamain_80089994, taos_8004947c, tamenu_8004e384, taend_8001d160, boot_8001d340);
-TA_ROLE(FrameLib::draw_defaults, tamain_800898e0, taos_800493c8, boot_8001d28c);
-TA_ROLE(FrameLib::put_draw, tamain_800871c0, taos_80046ca8, boot_8001ab6c);
-TA_ROLE(FrameLib::clear_table, tamain_80087048, taos_80046b30, boot_8001a9f4);
-TA_ROLE(FrameLib::draw_list, tamain_80087150, taos_80046c38, boot_8001aafc);
-TA_ROLE(FrameLib::upload, tamain_80086e08, taos_800468f0, boot_8001a7b4);
+TA_ROLE(FrameLib::draw_defaults, tamain_800898e0, taos_800493c8, boot_8001d28c, tamenu_8004e2d0);
+TA_ROLE(FrameLib::put_draw, tamain_800871c0, taos_80046ca8, boot_8001ab6c, tamenu_8004b4a0);
+TA_ROLE(FrameLib::clear_table, tamain_80087048, taos_80046b30, boot_8001a9f4, tamenu_8004b328);
+TA_ROLE(FrameLib::draw_list, tamain_80087150, taos_80046c38, boot_8001aafc, tamenu_8004b430);
+TA_ROLE(FrameLib::upload, tamain_80086e08, taos_800468f0, boot_8001a7b4, tamenu_8004b0e8);
 // The prim-buffer switch by buffer selector: tamain's calls the patched
 // switch; the other executables' own routines select and switch in one.
 TA_ROLE(FrameLib::select_prim, tamain_80078bd0, taos_80038cc4, tamenu_8003e630, taend_80014430, boot_80012b50);

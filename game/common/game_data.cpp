@@ -157,7 +157,7 @@ void colour_count(CPU* cpu, const GameDataLib& lib) {
   ret(cpu, lbu(colour_list_of(cpu, lib)));
   f.leave();
 }
-TA_LIB_COPIES(game_data::colour_count, tamain_8006c2cc, taos_8002bb94);
+TA_LIB_COPIES(game_data::colour_count, tamain_8006c2cc, taos_8002bb94, tamenu_80032090);
 
 // the address of car a0's colour list (its count byte)
 void colour_list(CPU* cpu, const GameDataLib& lib) {
@@ -173,7 +173,7 @@ void car_code(CPU* cpu, const GameDataLib& lib) {
   charge(cpu, 6);
   ret(cpu, lw(lib.file + kGdCarCodes) + kCarCodesHead + kCarCodeBytes * cpu->a0());
 }
-TA_LIB_COPIES(game_data::car_code, tamain_8006b648, taos_80030440);
+TA_LIB_COPIES(game_data::car_code, tamain_8006b648, taos_80030440, tamenu_800368a8);
 
 // the number of the first car whose code is the text a0, -1 when none is
 void car_index(CPU* cpu, const GameDataLib& lib) {
@@ -206,7 +206,7 @@ void car_count(CPU* cpu, const GameDataLib& lib) {
   charge(cpu, 3);
   ret(cpu, uint32_t(count(lib.file + kGdCars)));
 }
-TA_LIB_COPIES(game_data::car_count, tamain_800721f0, taos_80030430);
+TA_LIB_COPIES(game_data::car_count, tamain_800721f0, taos_80030430, tamenu_80036898);
 
 // the number of music clips
 void music_count(CPU* cpu, const GameDataLib& lib) {
@@ -231,7 +231,7 @@ void sky_file_name(CPU* cpu, const GameDataLib& lib) {
   ret(cpu, lib_call(cpu, lib.clib->key_value, lib.sky_key));
   f.leave();
 }
-TA_LIB_COPIES(game_data::sky_file_name, tamain_8001c14c, pending(tamenu_80032e6c));
+TA_LIB_COPIES(game_data::sky_file_name, tamain_8001c14c, tamenu_80032e6c);
 
 // uploads the packed font a2 to texture-page slot a1 and prepares the
 // TextState a0 for it

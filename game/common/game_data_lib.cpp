@@ -23,12 +23,14 @@ const GameDataLib kTaosGameDataLib = {
 
 // The menu's copy: its file is known from the car look-up's cells (the count
 // at +14 is 0x800a88ee, the code table's address at +36 0x800a8904); its
-// graphics library and its music setting are not known yet.
+// music setting is not known yet. Its "sky" setting names the car screen's
+// model file.
 const GameDataLib kTamenuGameDataLib = {
     TA_CALL_SLOTS_OF(kTamenuGameDataLib)
     .files = &kTamenuFilesLib,
-    .gpu = nullptr,
+    .gpu = &kTamenuGpuLib,
     .clib = &kTamenuCLib,
     .file = 0x800a88e0,
     .music_key = 0,
+    .sky_key = 0x80055c90,
 };

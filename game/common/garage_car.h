@@ -61,3 +61,9 @@ constexpr uint32_t kGaragePartsExempt = 95;  // byte
 
 constexpr uint32_t kRaceGarageCopy1 = kRaceGarageCopies;
 constexpr uint32_t kRaceGarageCopy2 = kRaceGarageCopies + kGarageCarSize;
+
+// ---------------------------------------------------------------------------
+// The figure bars of the career's car screens: after each settings group's
+// ten values, three levels (0 .. levels - 1) that the part figures work out.
+constexpr uint32_t kGarageFigureLevels = kGarageSettings + 10;         // +74 .. +76
+constexpr uint32_t kGarageFigureLevelsSecond = kGarageSettingsSecond + 10;  // +87 .. +89

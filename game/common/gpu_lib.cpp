@@ -3,8 +3,10 @@
 // copies (generated). The static cells lie at the same distances from the
 // driver-table cell in every copy, the texts at the same distances from one
 // another; in taos and boot the texts are placed by the ordering-table
-// clear's format, the one of them whose address is known there. tamenu's and
-// taend's copies wait until their queue, control bytes and fill buffer are known.
+// clear's format, the one of them whose address is known there. tamenu's
+// queue entries have no known place (queue 0): its GPU is always ready, so
+// nothing ever waits there, and a request that would wait stops the program.
+// taend's copy waits until its queue, control bytes and fill buffer are known.
 #include "game/common/gpu_lib.h"
 
 const GpuLib kTamainGpuLib = {
@@ -41,4 +43,16 @@ const GpuLib kBootGpuLib = {
     .fill_packet = 0x800380c4,
     .control_bytes = 0x8003810c,
     .texts = 0x8001e8fc - kTextClearTable,
+};
+
+const GpuLib kTamenuGpuLib = {
+    TA_CALL_SLOTS_OF(kTamenuGpuLib)
+    .intr = &kTamenuIntrLib,
+    .clib = &kTamenuCLib,
+    .runner_at = 0x8004ce9c,
+    .cells = 0x8007be8c,
+    .queue = 0,
+    .fill_packet = 0x8009b718,
+    .control_bytes = 0x8009b760,
+    .texts = 0x800565a0 - kTextClearTable,
 };

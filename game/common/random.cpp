@@ -1,19 +1,12 @@
 // Random numbers and the small set-up routines beside them: a seed from the
-// root counter, the game's linear congruential step, a byte-pair map, the
-// archive-name setting and the model-load parameters.
+// root counter, the game's linear congruential step, a byte-pair map and the
+// archive-name setting (the model-load parameters are the car library's).
 #include "runtime/guest.h"
 
 namespace {
 
 constexpr uint32_t kRootCounter2 = 0x1F801120;  // count register of root counter 2
 constexpr uint32_t kArchiveKey = 0x8008e160;    // key string of the car archive's setting
-
-// ModelLoadParams, read by the model-data file loading.
-constexpr uint32_t kLoadMaxModels = 0x800c00f8;   // uint16
-constexpr uint32_t kLoadMaxEntries = 0x800c00fa;  // uint16
-constexpr uint32_t kLoadPageSlots = 0x800c00fc;
-constexpr uint32_t kLoadArchiveName = 0x800c0104;
-constexpr uint32_t kLoadClutSlots = 0x800c010c;
 
 }  // namespace
 
@@ -61,17 +54,4 @@ void tamain_8006c398(CPU* cpu) {
   uint32_t text = CALL_RA(tamain_8007bbec, kCallRa, kArchiveKey);
   f.leave();
   ret(cpu, text);
-}
-
-// stores the parameters of the next model-data load: archive name a0,
-// page slots a1, palette slots a2, model limit a3, entry limit (sp+16)
-void tamain_8006c3bc(CPU* cpu) {
-  charge(cpu, 10);
-  uint32_t entries = lhu(cpu->sp() + 16);
-  sw(kLoadArchiveName, cpu->a0());
-  sw(kLoadPageSlots, cpu->a1());
-  sw(kLoadClutSlots, cpu->a2());
-  sh(kLoadMaxModels, cpu->a3());
-  sh(kLoadMaxEntries, entries);
-  ret(cpu, entries);
 }

@@ -29,6 +29,11 @@ struct SysLib {
   uint32_t spu_address;    // sound-RAM transfer address, in 8-byte units
   uint32_t spu_mode;       // sound-RAM transfer mode: 0 DMA, 1 register writes
   uint32_t spu_mode_asked; // the mode as last asked for
+
+  // Where a BCD table that no cell names (bcd_table 0) is found by its
+  // contents: [first, end) of the executable's image (0: not searched).
+  uint32_t bcd_search_first;
+  uint32_t bcd_search_end;
 };
 
 // VblankHandler, a record its owner keeps while it is in the list.

@@ -3,10 +3,39 @@
 // the buffer swap, and the sound-hardware setters.
 #include "game/common/sys_lib.h"
 #include "runtime/guest.h"
+#include "runtime/log.h"
 
 namespace {
 
 constexpr uint32_t kSpuControl = 0x1F801DAA;  // bit 0: CD audio input on
+constexpr uint32_t kBcdEntries = 100;
+
+bool holds_bcd(uint32_t at) {
+  for (uint32_t r = 0; r < kBcdEntries; ++r)
+    if (lbu(at + r) != (r / 10) * 16 + r % 10) return false;
+  return true;
+}
+
+// The executable's BCD table: its cell, or the one place in its image that
+// holds the codes of 0 .. 99, found once and taken again while it holds.
+uint32_t bcd_table(const SysLib& lib) {
+  if (lib.bcd_table != 0) return lib.bcd_table;
+  static const SysLib* found_for = nullptr;
+  static uint32_t found_at = 0;
+  if (found_for == &lib && holds_bcd(found_at)) return found_at;
+  uint32_t at = 0, matches = 0;
+  for (uint32_t p = lib.bcd_search_first; p + kBcdEntries <= lib.bcd_search_end; ++p)
+    if (lbu(p) == 0 && lbu(p + 1) == 1 && holds_bcd(p)) {
+      at = p;
+      ++matches;
+    }
+  if (matches != 1)
+    rt_fatal("BCD table: %u tables of the codes of 0 to 99 in %08x-%08x, not one", matches,
+             lib.bcd_search_first, lib.bcd_search_end);
+  found_for = &lib;
+  found_at = at;
+  return at;
+}
 
 }  // namespace
 
@@ -21,7 +50,7 @@ void frame_wait(CPU* cpu, const SysLib& lib) {
   if (period != 0) lib_call(cpu, lib.intr->wait_vblank, period == 1 ? 0 : period);
   f.leave();
 }
-TA_LIB_COPIES(sys::frame_wait, tamain_8007a1dc, taos_80038d04, boot_80012b90, pending(tamenu_80036994), pending(taend_80014470));
+TA_LIB_COPIES(sys::frame_wait, tamain_8007a1dc, taos_80038d04, boot_80012b90, tamenu_80036994, pending(taend_80014470));
 
 // v0 = the BCD form of a0 (the eight lowest decimal digits), from the
 // executable's table of two-digit codes
@@ -29,10 +58,11 @@ void to_bcd(CPU* cpu, const SysLib& lib) {
   charge(cpu, 4);
   uint32_t v = cpu->a0(), out = 0;
   if (v != 0) {
+    const uint32_t table = bcd_table(lib);
     for (uint32_t shift = 0; shift < 32; shift += 8) {
       mult_u(cpu, v, 0x51EB851F);
       uint32_t q = cpu->hi >> 5;
-      out |= sll(lbu(lib.bcd_table + (v - 100 * q)), shift);
+      out |= sll(lbu(table + (v - 100 * q)), shift);
       v = q;
       loop_edge(cpu, 14, 0x8007a258);
       if (q == 0) break;
@@ -40,7 +70,7 @@ void to_bcd(CPU* cpu, const SysLib& lib) {
   }
   ret(cpu, out);
 }
-TA_LIB_COPIES(sys::to_bcd, tamain_8007a258, pending(taos_8002fc34), pending(tamenu_800404a4), pending(taend_800141d4), pending(boot_80012ca4));
+TA_LIB_COPIES(sys::to_bcd, tamain_8007a258, pending(taos_8002fc34), tamenu_800404a4, pending(taend_800141d4), pending(boot_80012ca4));
 
 // applies the display settings record of the work buffer (a0 = 0) or of the
 // drawn buffer
@@ -52,7 +82,7 @@ void apply_display(CPU* cpu, const SysLib& lib) {
   lib_call(cpu, lib.put_display, ds + kDisplayRecords + kDisplayRecordSize * index);
   f.leave();
 }
-TA_LIB_COPIES(sys::apply_display, tamain_8007a348, taos_8002fcf4, boot_80012d84, pending(tamenu_8003eca8), pending(taend_8001574c));
+TA_LIB_COPIES(sys::apply_display, tamain_8007a348, taos_8002fcf4, boot_80012d84, tamenu_8003eca8, pending(taend_8001574c));
 
 // sets the sound-RAM address of the next transfer (a0 in bytes); v1 = it in 8-byte units
 void spu_set_address(CPU* cpu, const SysLib& lib) {

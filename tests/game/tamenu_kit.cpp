@@ -38,6 +38,7 @@ constexpr Range kOtherCells[] = {
     {0x800737fc, 4},
 };
 // clang-format on
+constexpr size_t kFirstTaosRange = 21;  // the entries above from taos's on
 
 uint8_t poison_of(uint32_t a) { return uint8_t(0x3C ^ (a >> 2)); }
 
@@ -50,8 +51,10 @@ void TamenuLibTest::SetUp() {
   g_menu_trace.clear();
   for (const FuncEntry& e : kCallbacks) plant(e.addr, e.fn);
   if (watches_other_cells())
-    for (const Range& r : kOtherCells)
-      for (uint32_t a = r.at; a < r.at + r.bytes; ++a) sb(a, poison_of(a));
+    for (size_t i = 0; i < std::size(kOtherCells); ++i)
+      if (i < kFirstTaosRange || watches_taos_cells())
+        for (uint32_t a = kOtherCells[i].at; a < kOtherCells[i].at + kOtherCells[i].bytes; ++a)
+          sb(a, poison_of(a));
   plant_intr_cells(true);
   plant_format_tables(kMenuFormatEngine, kMenuFormatFlags, kMenuPow10);
 }
@@ -62,8 +65,10 @@ void TamenuMainTest::SetUp() {
 }
 
 void TamenuLibTest::TearDown() {
-  for (const Range& r : watches_other_cells() ? std::span<const Range>(kOtherCells)
-                                              : std::span<const Range>())
+  const size_t watched = !watches_other_cells() ? 0
+                         : watches_taos_cells()  ? std::size(kOtherCells)
+                                                 : kFirstTaosRange;
+  for (const Range& r : std::span<const Range>(kOtherCells).first(watched))
     for (uint32_t a = r.at; a < r.at + r.bytes; ++a)
       if (lbu(a) != poison_of(a)) {
         ADD_FAILURE() << std::hex << "another executable's cell changed at 0x" << a;

@@ -68,6 +68,9 @@ class TamenuLibTest : public LibTest {
   // Whether the other executables' cells are poisoned and checked; off for
   // a run whose heap covers tamain's data, as tamenu's own heap does.
   virtual bool watches_other_cells() const { return true; }
+  // Whether taos's are among them; off for a test that fills tamenu's data
+  // tables, which lie where taos's cells do (the two are never resident together).
+  virtual bool watches_taos_cells() const { return true; }
   // Register cells naming the console's registers, or fake GPU status and
   // line words; the manager table at `table` (a run from the entry puts it
   // below the executable, where neither the entry's clear nor the heap reach).

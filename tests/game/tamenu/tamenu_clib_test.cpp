@@ -262,10 +262,17 @@ TEST_F(TamenuCLibTest, TheBiosAnswersTheServedStubsAndLogsTheUnservedOnes) {
   put_str(kA, "ABCDEF");
   put_str(kB, "CD");
   EXPECT_EQ(guest_call(tamenu_8004f890, {kA, kB}).v0, kA + 2);  // A0 24h: string search
-  EXPECT_EQ(guest_call(tamenu_8004f8d0, {0x11}).v0, 0u);
-  EXPECT_EQ(last_log_line().rfind("unimplemented A0:27", 0), 0u) << last_log_line();
-  EXPECT_EQ(guest_call(tamenu_8004f6b0, {0x22}).v0, 0u);
-  EXPECT_EQ(last_log_line().rfind("unimplemented B0:51", 0), 0u) << last_log_line();
+  put_str(kA, "XYZ");
+  put_str(kB, "abcd");
+  guest_call(tamenu_8004f8d0, {kA, kB, 2});  // A0 27h: two bytes from a0 to a1
+  EXPECT_EQ(get_str(kB), "XYcd");
+  rt_log(0, "before the font calls");
+  // B0 51h: without the console's font every code's glyph is the ROM
+  // window's start, which reads as zeros
+  EXPECT_EQ(guest_call(tamenu_8004f6b0, {0x8140}).v0, 0xBFC10000u);
+  EXPECT_EQ(guest_call(tamenu_8004f6b0, {0x22}).v0, 0xBFC10000u);
+  EXPECT_EQ(lw(0xBFC10000), 0u);
+  EXPECT_EQ(last_log_line(), "before the font calls");  // both served, nothing logged
   EXPECT_EQ(guest_call(tamenu_8004499c, {0}).v0, 1u);  // the card services answer done
   EXPECT_EQ(guest_call(tamenu_80044a2c, {0}).v0, 1u);
 }
