@@ -104,11 +104,11 @@ void tamenu_80025410(CPU* cpu) {
 void tamenu_80025470(CPU* cpu) {
   charge(cpu, 4);
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  cpu->s(0) = CALL_RA(tamenu_80045398, kCallRa, kListBytes);
+  cpu->s(0) = CALL_RA(tamenu_80045398, kCallRa, kElementListBytes);
   if (cpu->s(0) == 0)
-    pages::no_room("the element list", kListBytes);
+    pages::no_room("the element list", kElementListBytes);
   else
-    CALL_RA(tamenu_80045448, kCallRa, cpu->s(0), 0u, kListBytes);
+    CALL_RA(tamenu_80045448, kCallRa, cpu->s(0), 0u, kElementListBytes);
   ret(cpu, cpu->s(0));
   f.leave();
 }

@@ -10,7 +10,7 @@
 
 // Element list (8 bytes) and node (8 bytes), both from the heap.
 constexpr uint32_t kListFirst = 0, kListLast = 4;
-constexpr uint32_t kListBytes = 8;
+constexpr uint32_t kElementListBytes = 8;
 constexpr uint32_t kNodeElement = 0, kNodeNext = 4;
 constexpr uint32_t kNodeBytes = 8;
 
