@@ -1,7 +1,7 @@
 // PageContext: the state of the page on screen (228 bytes), which the page
 // interpreter fills while it runs a page script, the element renderers read
 // and change while they draw, and the screens read the link under the
-// pointer from. Its +0x48 is the landed kPageContextStarted of the screen
+// pointer from. Its +0x48 is kPageContextStarted of the screen
 // step's cells.
 #pragma once
 

@@ -440,6 +440,7 @@ TEST_F(PageLinkTest, RectanglesCirclesAndAreaOnlyLinks) {
                                   str("NEXT"), {op("link"), 2, 3, 0, 100, 0, 80, 0, 20, 0}, str("CAR"),
                                   {op("map")}, str("M2"), {op("link"), 1, 3, 0, 1, 0, 2, 0, 3, 0, 4, 0},
                                   str("PLACE"), {op("link"), 3, 3, 0}, str("BUY")}))}});
+  for (uint32_t a = kKitSp - 0x3000; a < kKitSp - 0x100; a += 4) sw(a, 0xEEEEEEEE);  // no slot takes these
   show("P");
   Lines l = listing();
   l.pop_back();
