@@ -52,6 +52,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -3738,6 +3739,71 @@ void BM_TamenuGlyphCacheAndExpand(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kGlyphs);
 }
 BENCHMARK(BM_TamenuGlyphCacheAndExpand);
+// --- Page change (tamenu): the page interpreter's work when a screen opens
+// a page, against the 16.7 ms of a frame: the page before released (its 60
+// elements with their nodes and texts), the page context reset, the page's
+// 1 KB entry unpacked from the page archive (a literal-only stream), and its
+// 60 records run (20 texts of 45 characters, 20 characters, 20 line breaks)
+// through the engine's own makers on the heap. The two closing frames and
+// the link list's routines do nothing; the element release frees each node
+// and its element. The opcode table is synthetic.
+void page_release_element(CPU* cpu) {
+  uint32_t node = cpu->a0();
+  CALL_RA(tamenu_8004530c, kCallRa, lw(node));
+  CALL_RA(tamenu_8004530c, kCallRa, node);
+}
+
+void BM_TamenuPageChange(benchmark::State& state) {
+  constexpr uint32_t kHeap = 0x80120000, kArchive = 0x80110000, kNames = 0x8010f000, kName = 0x8010fe00;
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_select();
+  run(tamenu_8004522c, kHeap, 0x40000, 0);
+  for (uint32_t op = 1; op <= 73; ++op) sw(0x80053df4 + 4 * (op - 1), 0x8001c034);  // characters
+  sw(0x80053df4 + 4 * 22, 0x8001c008);                                              // 23: text
+  sw(0x80053df4 + 4 * 2, 0x8001beb4);                                               // 3: break
+  std::vector<uint8_t> page = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 20; ++i) {
+    page.push_back(23);
+    page.push_back(45);
+    for (int c = 0; c < 45; ++c) page.push_back(uint8_t('a' + (i + c) % 26));
+    page.push_back(uint8_t(0x4a + i));
+    page.push_back(3);
+    page.push_back(0);
+  }
+  page.push_back(0);
+  std::vector<uint8_t> packed;  // a flag byte of literals before every eight bytes
+  for (size_t i = 0; i < page.size(); ++i) {
+    if (i % 8 == 0) packed.push_back(0);
+    packed.push_back(page[i]);
+  }
+  const uint32_t entry[3] = {28, uint32_t(packed.size()), uint32_t(page.size())};
+  for (uint32_t w = 0; w < 3; ++w) sw(kArchive + 16 + 4 * w, entry[w]);
+  std::memcpy(g_ram + ((kArchive + 28) & 0x1FFFFF), packed.data(), packed.size());
+  sw(0x80099484, kArchive);
+  std::memcpy(g_ram + (kNames & 0x1FFFFF), "BENCH\n", 7);
+  std::memcpy(g_ram + (kName & 0x1FFFFF), "BENCH", 6);
+  run(tamenu_800230d0, 0x8009948c, kNames, 0);
+  const uint16_t area[4] = {10, 630, 42, 470};
+  for (uint32_t i = 0; i < 4; ++i) sh(0x800a7628 + 2 * i, area[i]);
+  sh(0x800a7854, 7);  // the car trade page: no car lists
+  std::pair<NativeFn*, NativeFn> slots[] = {
+      {&TA_SLOT(tamenu_8001bcfc), empty_routine}, {&TA_SLOT(tamenu_80018300), empty_routine},
+      {&TA_SLOT(tamenu_80018278), empty_routine}, {&TA_SLOT(tamenu_80028ac4), page_release_element}};
+  for (auto& [slot, fn] : slots) std::swap(*slot, fn);
+  run(tamenu_8001bd48, kName, 0, 0);  // the first page, so that each pass releases one
+  for (auto _ : state) run(tamenu_8001bd48, kName, 0, 0);
+  for (auto& [slot, fn] : slots) std::swap(*slot, fn);
+  uint32_t elements = 0;
+  for (uint32_t n = lw(lw(0x800a7a60)); n != 0; n = lw(n + 4)) ++elements;
+  state.counters["elements"] = elements;
+  state.counters["page_bytes"] = double(page.size());
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TamenuPageChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

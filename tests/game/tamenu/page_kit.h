@@ -1,0 +1,53 @@
+// Fixture for the page engine: tamenu resident with a heap of its own, the
+// page cells planted as the screen-system set-up leaves them (layout
+// settings, defaults, a synthetic opcode table, the two fixed area names,
+// a page context reset), and stand-ins for the routines of the page engine
+// that are not the engine's own: the element makers, the element release,
+// the page link list, the link codes, the dealer lists and the two closing
+// frames. The stand-ins do what the element makers' and link routines'
+// rules say, on the real heap. A listing of the page made, in the form of
+// page_model.py's, reads the guest records back.
+#pragma once
+
+#include "tests/game/tamenu_kit.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Where the tests put things.
+constexpr uint32_t kPageHeap = 0x80120000, kPageHeapBytes = 0x40000;
+constexpr uint32_t kPageNameText = 0x80110000;  // the page directory's text
+constexpr uint32_t kPageArchiveAt = 0x80112000;
+
+class PageTest : public TamenuLibTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The page archive and directory as the set-up leaves them: each page
+  // LZ-packed into its entry, the names' text built into the directory.
+  void plant_pages(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& pages);
+  // Interprets the page named `name` (planted at a scratch address).
+  void show(const std::string& name);
+  // The page made, line by line, as page_model.py lists it.
+  std::vector<std::string> listing() const;
+  // The heap's blocks: how many, and how many of them are free.
+  std::pair<int, int> heap_blocks() const;
+
+  // Puts fn in a routine's call slot until the test ends.
+  void stand_in(NativeFn& slot, NativeFn fn);
+
+ private:
+  std::vector<std::pair<NativeFn*, NativeFn>> saved_;
+};
+
+// What the stand-ins saw, cleared by each SetUp.
+struct PageStandIns {
+  int closing_frames = 0;  // calls of the two closing frames
+  int car_list_frees = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> dealer_lists;  // maker letter, list kind
+  NativeFn closing = nullptr;  // run by the closing frames' stand-in when set
+};
+extern PageStandIns g_page_stand_ins;
