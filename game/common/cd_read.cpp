@@ -182,6 +182,13 @@ void read_wait(CPU* cpu, const FilesLib& lib) {
 }
 TA_LIB_COPIES(files::read_wait, tamain_80079ab8, taos_80038da0, tamenu_8003ec50, taend_80015ddc);
 
+// v0 = 1 when the drive is idle (no caller in the game's code)
+void is_idle(CPU* cpu, const FilesLib& lib) {
+  charge(cpu, 4);
+  ret(cpu, lbu(lib.eng->drive_state) == kDriveIdle ? 1 : 0);
+}
+TA_LIB_COPIES(files::is_idle, tamenu_8003ec10);
+
 // drops the data-ready callback and pauses the drive
 void pause(CPU* cpu, const FilesLib& lib) {
   charge(cpu, 6);

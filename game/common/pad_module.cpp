@@ -36,7 +36,7 @@ void module_stop(CPU* cpu, const PadModule& lib) {
   lib_call(cpu, lib.pad->stop);
   f.leave();
 }
-TA_LIB_COPIES(pad::module_stop, tamain_8007a6d0, taos_8003aa24, boot_80012f44);
+TA_LIB_COPIES(pad::module_stop, tamain_8007a6d0, taos_8003aa24, tamenu_80040934, boot_80012f44);
 
 // asks for actuator output a1, a2 on slot a0
 void request_output(CPU* cpu, const PadModule& lib) {

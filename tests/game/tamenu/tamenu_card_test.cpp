@@ -26,7 +26,8 @@ struct Range {
 };
 constexpr Range kOtherCardCells[] = {{0x800b1a6c, 0x74}, {0x800c0a90, 0x24}, {0x800b5604, 4},
                                      {0x80073760, 0x74}, {0x8007aab0, 0x30}, {0x80076408, 4}};
-uint8_t pattern(uint32_t a) { return uint8_t(0xC3 ^ (a >> 1)); }
+// The kit's own pattern, so that cells both poison agree.
+uint8_t pattern(uint32_t a) { return uint8_t(0x3C ^ (a >> 2)); }
 
 class TamenuCardTest : public TamenuLibTest {
  protected:
@@ -201,6 +202,7 @@ TEST_F(TamenuCardTest, FormatBuildsTheDevicePathAndReturns5) {
 TEST_F(TamenuCardTest, TwoCaseAddressesGiveTheFirstGroupAndTheCheck) {
   plant_table({kIdle, kLow, kLow, kLow, kIdle, kIdle, kLow, kIdle, kLow, kLow, kLow});
   StandIn close(TA_SLOT(tamenu_8004f290));
+  sh(kLoaded, 1);
   EXPECT_EQ(step(6, 0x10), 6u);  // the second group is no one's now
   EXPECT_EQ(step(6, 0x01), 0u);
   EXPECT_EQ(lhu(kResult), 1u);

@@ -35,7 +35,8 @@ struct Range {
 // tamain's and taos's CD-ROM library blocks, response buffers and drive bytes.
 constexpr Range kOtherCdCells[] = {{0x800b5f80, 0x28}, {0x80099502, 12}, {0x800c00e8, 8},
                                    {0x800c0a7c, 12},   {0x80076d84, 0x28}, {0x8004f75a, 12}};
-uint8_t pattern(uint32_t a) { return uint8_t(0x69 ^ (a >> 2)); }
+// The kit's own pattern, so that cells both poison agree.
+uint8_t pattern(uint32_t a) { return uint8_t(0x3C ^ (a >> 2)); }
 
 class TamenuCdTest : public TamenuLibTest {
  protected:
@@ -218,6 +219,10 @@ TEST_F(TamenuCdTest, TheDataRoutineSetterGivesTheDefaultForZero) {
   EXPECT_EQ(guest_call(tamenu_80035dd8, {0}).v0, 0x80102000u);
   EXPECT_EQ(lw(kDataCallback), 0x80035c20u);
   EXPECT_EQ(guest_call(tamenu_80035c9c, {8}).v0, 1u);
+  sb(kDriveState, 0);
+  EXPECT_EQ(guest_call(tamenu_8003ec10).v0, 1u);
+  sb(kDriveState, 3);
+  EXPECT_EQ(guest_call(tamenu_8003ec10).v0, 0u);
   EXPECT_EQ(guest_call(tamenu_80035c9c, {9}).v0, 0u);
 }
 

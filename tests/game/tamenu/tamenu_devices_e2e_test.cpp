@@ -24,6 +24,7 @@
 #include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/disc_fixture.h"
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -204,6 +205,85 @@ TEST_F(TamenuDevicesE2eTest, AFileOf5001BytesDelivers5004AndLeavesTheNextByte) {
   EXPECT_EQ(lw(0x8007b6d0), 0u);      // no file error
   EXPECT_EQ(lbu(0x80073eca), 0u);     // the drive idle again
   EXPECT_EQ(lw(0x8007ba0c), 0x8003e890u);
+}
+
+// --- A picture through the decoder.
+
+constexpr uint32_t kTableA = 0x8007b7f4, kTableB = 0x8007b878;
+constexpr uint32_t kPicture = 0x80140000, kPixels = 0x80148000;
+
+// The two table blocks of the reset (synthetic): a flat quantisation for
+// both kinds of block, and a scaled cosine table.
+std::vector<uint32_t> quant_block() {
+  std::vector<uint32_t> b = {0x40000001};
+  for (int i = 0; i < 32; ++i) b.push_back(0x02020202);
+  return b;
+}
+std::vector<uint32_t> idct_block() {
+  std::vector<uint16_t> h;
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) {
+      double c = (i == 0 ? std::sqrt(0.125) : 0.5) * std::cos((2 * j + 1) * i * M_PI / 16);
+      h.push_back(uint16_t(int16_t(std::lround(c * 0x4000))));
+    }
+  std::vector<uint32_t> b = {0x60000000};
+  for (size_t k = 0; k < h.size(); k += 2) b.push_back(h[k] | uint32_t(h[k + 1]) << 16);
+  return b;
+}
+// Sixteen 24-bit macroblocks, each block a DC value and two coefficients:
+// 96 blocks of four half-words, 192 words, whole blocks of 32.
+constexpr uint32_t kMacroblocks = 16;
+std::vector<uint32_t> picture_block() {
+  std::vector<uint16_t> h;
+  for (uint32_t mb = 0; mb < kMacroblocks; ++mb)
+    for (uint32_t b = 0; b < 6; ++b) {
+      h.push_back(uint16_t((2 << 10) | ((40 * b + 30 * mb - 200) & 0x3FF)));
+      h.push_back(uint16_t((1 << 10) | ((b * 7 + mb + 3) & 0x3FF)));   // run 1
+      h.push_back(uint16_t((2 << 10) | ((0x3FF - mb * 5) & 0x3FF)));   // run 2, negative
+      h.push_back(0xFE00);
+    }
+  std::vector<uint32_t> b = {(1u << 29) | (2u << 27) | uint32_t(h.size() / 2)};
+  for (size_t k = 0; k < h.size(); k += 2) b.push_back(h[k] | uint32_t(h[k + 1]) << 16);
+  return b;
+}
+
+void put_words(uint32_t at, const std::vector<uint32_t>& w) {
+  for (size_t i = 0; i < w.size(); ++i) sw(at + 4 * uint32_t(i), w[i]);
+}
+
+TEST_F(TamenuDevicesE2eTest, APictureDecodedIntoRamEqualsTheDecodersOwnOutput) {
+  constexpr uint32_t kWords = kMacroblocks * 192;  // 16 x 16 pixels of 3 bytes each
+  // the decoder's own output for the same words
+  mdec_init();
+  mdec_write(1, 0x80000000);
+  for (const auto& block : {quant_block(), idct_block(), picture_block()})
+    for (uint32_t w : block) mdec_write(0, w);
+  std::vector<uint32_t> want;
+  while (mdec_out_words() != 0 && want.size() < kWords + 64) want.push_back(mdec_dma_out());
+  ASSERT_EQ(want.size(), kWords);
+  mdec_init();
+
+  // tamenu's register cells naming the decoder's and both channels' registers
+  for (uint32_t i = 0; i < 3; ++i) {
+    sw(0x8007b904 + 4 * i, 0x1F801080 + 4 * i);
+    sw(0x8007b910 + 4 * i, 0x1F801090 + 4 * i);
+  }
+  sw(0x8007b934, 0x1F801820);
+  sw(0x8007b938, 0x1F801824);
+  sw(0x8007b93c, 0x1F8010F0);
+  put_words(kTableA, quant_block());
+  put_words(kTableB, idct_block());
+  put_words(kPicture, picture_block());
+  for (uint32_t i = 0; i < kWords + 16; ++i) sw(kPixels + 4 * i, 0xDEADBEEF);
+
+  guest_call(tamenu_80046db0, {0});  // the outer reset with both tables
+  EXPECT_EQ(guest_call(tamenu_80046f08, {kPicture + 2}).v0, lw(kPicture) >> 16);
+  guest_call(tamenu_80046f14, {kPicture, 1});  // 24-bit, the top bit clear
+  guest_call(tamenu_80046f90, {kPixels, kWords});
+  EXPECT_EQ(guest_call(tamenu_80046fec, {0}).v0, 0u);
+  EXPECT_EQ(guest_words(kPixels, kWords), want);
+  EXPECT_EQ(lw(kPixels + 4 * kWords), 0xDEADBEEFu);
+  EXPECT_EQ(guest_call(tamenu_80046fec, {1}).v0 & ~(1u << 24), 0u);
 }
 
 }  // namespace

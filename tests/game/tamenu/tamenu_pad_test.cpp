@@ -35,7 +35,8 @@ struct Range {
 constexpr Range kOtherPadCells[] = {{0x800b1ee8, 0xb0}, {0x800b5cbc, 0x294}, {0x800c4c20, 8},
                                     {0x800c0ac0, 0x120}, {0x80073aac, 0xb0}, {0x80076abc, 0x294},
                                     {0x8007ac40, 8},     {0x8007aae0, 0x120}};
-uint8_t pattern(uint32_t a) { return uint8_t(0x5B ^ (a >> 3)); }
+// The kit's own pattern, so that cells both poison agree.
+uint8_t pattern(uint32_t a) { return uint8_t(0x3C ^ (a >> 2)); }
 
 class TamenuPadTest : public TamenuLibTest {
  protected:
@@ -171,7 +172,7 @@ TEST_F(TamenuPadTest, TheStepIndexNeverPassesFourAndFailuresReachTheAbortSlot) {
   guest_call(tamenu_80042c2c, {kRec0});
   step.result = 0;
   set_fake_port(kSioTxIdle | kSioRxReady | kSioAck, 0);
-  sw(kStep, 2);
+  sw(kStep, 4);
   guest_call(tamenu_80042c2c, {kRec0});
   EXPECT_EQ(aborts, (std::vector<uint32_t>{uint32_t(-2), uint32_t(-3)}));
 }
