@@ -99,6 +99,10 @@ TEST_F(TamenuCardTest, AStepWithNoNewBitsKeepsTheStateAndTheLoadedFlag) {
       EXPECT_EQ(lhu(kLoaded), loaded);
       EXPECT_EQ(lhu(kResult), 0u);
       EXPECT_EQ(lhu(kLastFlags), 0u);
+      // bits outside the eight events' are no answer either
+      EXPECT_EQ(step(s, 0x300), s);
+      EXPECT_EQ(lhu(kLoaded), loaded);
+      EXPECT_EQ(lhu(kResult), 0u);
     }
   }
 }

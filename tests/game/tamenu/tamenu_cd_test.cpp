@@ -213,6 +213,21 @@ TEST_F(TamenuCdTest, BcdDigitsBecomeTheirValue) {
   for (const auto& c : cases) EXPECT_EQ(guest_call(tamenu_80040474, {c.bcd}).v0, c.value) << std::hex << c.bcd;
 }
 
+TEST_F(TamenuCdTest, AnAnswerOfAKindOutside1To5IsAcknowledgedAndIgnored) {
+  // the four ports as RAM bytes: no response byte, the flags naming kind 6
+  for (uint32_t i = 0; i < 4; ++i) sw(kPort0Cell + 4 * i, kFakeCdPort + i);
+  sw(kFakeCdPort, 0);
+  sb(kFakeCdPort + 3, 6);
+  sb(kSyncState, 3);
+  sb(kReadyState, 1);
+  std::vector<uint8_t> response = get_bytes(kResponse, 16);
+  EXPECT_EQ(guest_call(tamenu_80048480).v0, 0u);  // no callback due
+  EXPECT_EQ(lbu(kSyncState), 3u);
+  EXPECT_EQ(lbu(kReadyState), 1u);
+  EXPECT_EQ(get_bytes(kResponse, 16), response);
+  EXPECT_EQ(lbu(kFakeCdPort + 3), 7u);  // acknowledged
+}
+
 TEST_F(TamenuCdTest, TheDataRoutineSetterGivesTheDefaultForZero) {
   constexpr uint32_t kDataCallback = 0x80073ec0;
   sw(kDataCallback, 0x80102000);

@@ -205,8 +205,11 @@ TEST_F(TamenuPadTest, TheAnswerToTheAddressByteStaysOutOfTheLog) {
   EXPECT_EQ(guest_call(tamenu_80042ecc, {kRec0, 0x42}).v0, 0x77u);
   EXPECT_EQ(lbu(kRec0 + kPortRecvCount), 0u);
   std::vector<uint8_t> after = get_bytes(0x8009b420, 0x200);
-  for (uint32_t i = 0; i < after.size(); ++i)
-    if (0x8009b420 + i < kRec0 || 0x8009b420 + i >= kRec0 + 480) EXPECT_EQ(after[i], around[i]) << i;
+  for (uint32_t i = 0; i < after.size(); ++i) {
+    if (0x8009b420 + i < kRec0 || 0x8009b420 + i >= kRec0 + 480) {
+      EXPECT_EQ(after[i], around[i]) << i;
+    }
+  }
 }
 
 TEST_F(TamenuPadTest, AStuckRequestGetsTheRecoveryAndTheAbortSlot0xFFFF) {
@@ -257,6 +260,22 @@ TEST_F(TamenuPadTest, TheActuatorQueryFindsItsCaseTableInTamenusData) {
   for (uint32_t item = 1; item <= 5; ++item)
     EXPECT_EQ(guest_call(tamenu_80042270, {0x10, 0, item}).v0, 0x31 + item - 1);
   for (uint32_t k = 0; k < 5; ++k) sw(kCases + 4 * k, 0);
+}
+
+using TamenuPadDeathTest = TamenuPadTest;
+
+TEST_F(TamenuPadDeathTest, AnActuatorCaseTableNotFoundOnceStopsNamingIt) {
+  const uint32_t table = 0x80110100;
+  sw(kRec1 + kPortActuatorTable, table);
+  sb(kRec1 + kPortActuatorTotal, 1);
+  EXPECT_EXIT(guest_call(tamenu_80042270, {0x10, 0, 1}), ::testing::ExitedWithCode(1),
+              "actuator query's cases: 0 tables");
+  for (uint32_t at : {0x80056400u, 0x80057400u})
+    for (uint32_t k = 0; k < 5; ++k) sw(at + 4 * k, 0x800422f0 + 12 * k);
+  EXPECT_EXIT(guest_call(tamenu_80042270, {0x10, 0, 1}), ::testing::ExitedWithCode(1),
+              "actuator query's cases: 2 tables");
+  for (uint32_t at : {0x80056400u, 0x80057400u})
+    for (uint32_t k = 0; k < 5; ++k) sw(at + 4 * k, 0);
 }
 
 }  // namespace
