@@ -6,7 +6,7 @@
 #include "game/common/card_lib.h"
 #include "runtime/log.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -54,7 +54,8 @@ StepCases step_cases_of(const CardLib& lib) {
     while (i < n && values[i] != v) ++i;
     if (i == n) values[n++] = v;
   }
-  std::sort(values, values + n);
+  for (uint32_t i = 1; i < n; ++i)  // at most eleven values: an insertion sort
+    for (uint32_t j = i; j > 0 && values[j - 1] > values[j]; --j) std::swap(values[j - 1], values[j]);
   if ((n != 2 && n != 3) || seen[kCardFormatting] != values[n - 1])
     rt_fatal("the card status step's handler table at %08x: %u case addresses, the format's %08x, "
              "not the three cases with the card check for the format",
