@@ -220,10 +220,11 @@ std::vector<uint32_t> quant_block() {
   return b;
 }
 std::vector<uint32_t> idct_block() {
+  const double pi = std::acos(-1.0);
   std::vector<uint16_t> h;
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) {
-      double c = (i == 0 ? std::sqrt(0.125) : 0.5) * std::cos((2 * j + 1) * i * M_PI / 16);
+      double c = (i == 0 ? std::sqrt(0.125) : 0.5) * std::cos((2 * j + 1) * i * pi / 16);
       h.push_back(uint16_t(int16_t(std::lround(c * 0x4000))));
     }
   std::vector<uint32_t> b = {0x60000000};
