@@ -1001,6 +1001,23 @@ void BM_TaosPadDriverIdentifiedPad(benchmark::State& state) {
 }
 BENCHMARK(BM_TaosPadDriverIdentifiedPad)->Unit(benchmark::kMicrosecond);
 
+// --- tamenu's serial driver: its copies of the library on tamenu's cells
+// (synthetic data as above, tamenu's own step table), a vertical blank with
+// the digital pad identified, against the 16.7 ms frame.
+void BM_TamenuPadDriverIdentifiedPad(benchmark::State& state) {
+  start_pad_library_of(tamenu_sig,
+                       {{0x8007b604, 0x1F801040}, {0x8007b66c, 0}, {0x8007b670, 1},
+                        {0x8007b674, 0xFFFFFFFF}, {0x8007b678, 0xFFFFFFFF}, {0x8007b67c, 0x1F801070},
+                        {0x8007b680, 0x1F801040}, {0x8007b698, 0x1F801040}, {0x8007b6a0, 0x8004406c},
+                        {0x8007b6a4, 0x800440b4}, {0x8007b6a8, 0x8004418c}, {0x8007b6ac, 0x8004424c},
+                        {0x8007b6b0, 0x800442d8}},
+                       tamenu_800419ac, 0x800a8750);
+  for (int i = 0; i < 40; ++i) pad_blank(tamenu_80042668);
+  for (auto _ : state) pad_blank(tamenu_80042668);
+  state.counters["port_state"] = lbu(0x8009b4b0 + 73);
+}
+BENCHMARK(BM_TamenuPadDriverIdentifiedPad)->Unit(benchmark::kMicrosecond);
+
 // The disc file layer: LZ expansion in RAM (references at distance 2, copied
 // byte by byte, and at distance 64, four bytes at a time), one sector through
 // the read machine's ready callback into the sector ring (a double-speed

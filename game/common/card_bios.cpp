@@ -32,6 +32,13 @@ uint32_t vector_table(CPU* cpu, uint32_t at, uint32_t number) {
   return cpu->v0();
 }
 
+// A patch routine's return address, kept in its executable's cell; a copy
+// with no such cell keeps it in its frame (nothing else reads it).
+uint32_t keep_ra(uint32_t cell, uint32_t ra) {
+  if (cell != 0) sw(cell, ra);
+  return ra;
+}
+
 }  // namespace
 
 namespace card {
@@ -84,7 +91,7 @@ void copy_kernel_block(CPU* cpu, const CardLib& lib) {
 // v0 = the return address
 void patch_handler(CPU* cpu, const CardLib& lib) {
   charge(cpu, 12);
-  sw(lib.patch_ra, cpu->ra());
+  uint32_t ra = keep_ra(lib.patch_ra, cpu->ra());
   lib_call(cpu, lib.enter_critical);
   uint32_t h = lw(vector_table(cpu, lib.patch_at, 0x56) + kHandlerEntry);
   uint32_t t = ((lw(h + kHandlerWords) & 0xFFFF) << 16) + (lw(h + kHandlerWords + 4) & 0xFFFF);
@@ -93,7 +100,7 @@ void patch_handler(CPU* cpu, const CardLib& lib) {
   copy_words(dst, lib.handler_jump, kPatchWords);
   sw(kBlockEndCell, dst + 4 * kPatchWords);
   lib_call(cpu, lib.bios_flush_cache);
-  cpu->ra() = lw(lib.patch_ra);
+  cpu->ra() = lib.patch_ra != 0 ? lw(lib.patch_ra) : ra;
   ret(cpu, cpu->ra());
 }
 
@@ -101,14 +108,14 @@ void patch_handler(CPU* cpu, const CardLib& lib) {
 // entered; v0 = the return address
 void patch_card_routine(CPU* cpu, const CardLib& lib) {
   charge(cpu, 10);
-  sw(lib.patch_ra, cpu->ra());
+  uint32_t ra = keep_ra(lib.patch_ra, cpu->ra());
   lib_call(cpu, lib.enter_critical);
   uint32_t h = lw(vector_table(cpu, lib.card_patch_at, 0x57) + kCardEventsEntry);
   (void)lw(h + kCardRoutinePatch);  // read, not used
   charge(cpu, 6 * kPatchWords);
   copy_words(h + kCardRoutinePatch, lib.card_patch, kPatchWords);
   lib_call(cpu, lib.bios_flush_cache);
-  cpu->ra() = lw(lib.patch_ra);
+  cpu->ra() = lib.patch_ra != 0 ? lw(lib.patch_ra) : ra;
   ret(cpu, cpu->ra());
 }
 
@@ -116,14 +123,14 @@ void patch_card_routine(CPU* cpu, const CardLib& lib) {
 // words; v0 = the return address
 void write_stop_words(CPU* cpu, const CardLib& lib) {
   charge(cpu, 10);
-  sw(lib.stop_ra, cpu->ra());
+  uint32_t ra = keep_ra(lib.stop_ra, cpu->ra());
   lib_call(cpu, lib.enter_critical);
   uint32_t h = lw(vector_table(cpu, lib.stop_words_at, 0x56) + kHandlerEntry);
   charge(cpu, 6 * kShutdownWordCount);
   copy_words(h + kHandlerWords, lib.shutdown_words, kShutdownWordCount);
   lib_call(cpu, lib.bios_flush_cache);
   lib_call(cpu, lib.leave_critical);
-  cpu->ra() = lw(lib.stop_ra);
+  cpu->ra() = lib.stop_ra != 0 ? lw(lib.stop_ra) : ra;
   ret(cpu, cpu->ra());
 }
 
@@ -140,10 +147,10 @@ void new_card_ack(CPU* cpu, const CardLib& lib) {
 
 }  // namespace card
 
-TA_LIB_COPIES(card::bios_startup, taos_8004084c, tamain_800825b0, pending(tamenu_8004465c));
-TA_LIB_COPIES(card::service_start, taos_800408b8, tamain_8008261c, pending(tamenu_800446c8));
-TA_LIB_COPIES(card::service_stop, taos_800408f0, tamain_80082654, pending(tamenu_80044700));
-TA_LIB_COPIES(card::new_card_ack, taos_8004094c, tamain_800826b0, pending(tamenu_8004475c));
+TA_LIB_COPIES(card::bios_startup, taos_8004084c, tamain_800825b0, tamenu_8004465c);
+TA_LIB_COPIES(card::service_start, taos_800408b8, tamain_8008261c, tamenu_800446c8);
+TA_LIB_COPIES(card::service_stop, taos_800408f0, tamain_80082654, tamenu_80044700);
+TA_LIB_COPIES(card::new_card_ack, taos_8004094c, tamain_800826b0, tamenu_8004475c);
 
 // the jump into the copied block (nothing calls it; no translated code is there)
 void taos_80040a2c(CPU* cpu) {
@@ -153,7 +160,7 @@ void taos_80040a2c(CPU* cpu) {
 }
 TA_COPIES(taos_80040a2c, tamain_80082790, tamenu_8004483c);
 
-TA_LIB_COPIES(card::patch_handler, taos_80040a54, tamain_800827b8, pending(tamenu_80044864));
-TA_LIB_COPIES(card::patch_card_routine, taos_80040ae8, tamain_8008284c, pending(tamenu_800448f8));
-TA_LIB_COPIES(card::copy_kernel_block, taos_80040b58, tamain_800828bc, pending(tamenu_80044968));
-TA_LIB_COPIES(card::write_stop_words, taos_80040bac, tamain_80082910, pending(tamenu_800449bc));
+TA_LIB_COPIES(card::patch_handler, taos_80040a54, tamain_800827b8, tamenu_80044864);
+TA_LIB_COPIES(card::patch_card_routine, taos_80040ae8, tamain_8008284c, tamenu_800448f8);
+TA_LIB_COPIES(card::copy_kernel_block, taos_80040b58, tamain_800828bc, tamenu_80044968);
+TA_LIB_COPIES(card::write_stop_words, taos_80040bac, tamain_80082910, tamenu_800449bc);

@@ -23,7 +23,7 @@ void event_handler(CPU* cpu, const CardLib& lib, uint32_t k) {
 
 }  // namespace card
 
-TA_LIB_COPIES(card::post, taos_8003a77c, tamain_8007a448, pending(tamenu_80040738));
+TA_LIB_COPIES(card::post, taos_8003a77c, tamain_8007a448, tamenu_80040738);
 
 void taos_8003a798(CPU* cpu) { card::event_handler(cpu, kTaosCardLib, 0); }
 void taos_8003a7b8(CPU* cpu) { card::event_handler(cpu, kTaosCardLib, 1); }
@@ -51,6 +51,15 @@ void tamain_8007a504(CPU* cpu) { card::event_handler(cpu, kTamainCardLib, 5); }
 void tamain_8007a524(CPU* cpu) { card::event_handler(cpu, kTamainCardLib, 6); }
 void tamain_8007a544(CPU* cpu) { card::event_handler(cpu, kTamainCardLib, 7); }
 
+void tamenu_80040754(CPU* cpu) { card::event_handler(cpu, kTamenuCardLib, 0); }
+void tamenu_80040774(CPU* cpu) { card::event_handler(cpu, kTamenuCardLib, 1); }
+void tamenu_80040794(CPU* cpu) { card::event_handler(cpu, kTamenuCardLib, 2); }
+void tamenu_800407b4(CPU* cpu) { card::event_handler(cpu, kTamenuCardLib, 3); }
+void tamenu_800407d4(CPU* cpu) { card::event_handler(cpu, kTamenuCardLib, 4); }
+void tamenu_800407f4(CPU* cpu) { card::event_handler(cpu, kTamenuCardLib, 5); }
+void tamenu_80040814(CPU* cpu) { card::event_handler(cpu, kTamenuCardLib, 6); }
+void tamenu_80040834(CPU* cpu) { card::event_handler(cpu, kTamenuCardLib, 7); }
+
 namespace card {
 
 // selects card number a0 (bit 2 the connector, bits 0-1 the slot) for the
@@ -66,7 +75,7 @@ void select(CPU* cpu, const CardLib& lib) {
 
 }  // namespace card
 
-TA_LIB_COPIES(card::select, taos_8003ae88, tamain_8007aa94, pending(tamenu_80040aa8));
+TA_LIB_COPIES(card::select, taos_8003ae88, tamain_8007aa94, tamenu_80040aa8);
 
 // v0 = the channel of card number a0
 void taos_8003bd0c(CPU* cpu) {
@@ -75,7 +84,7 @@ void taos_8003bd0c(CPU* cpu) {
   cpu->a0() = n & 3;
   ret(cpu, card::channel_of(n));
 }
-TA_COPIES(taos_8003bd0c, tamain_8007b9fc);
+TA_COPIES(taos_8003bd0c, tamain_8007b9fc, tamenu_80041598);
 
 namespace card {
 
@@ -112,8 +121,8 @@ void classify_flags(CPU* cpu, const CardLib&) {
 
 }  // namespace card
 
-TA_LIB_COPIES(card::take_flags, taos_8003bd20, tamain_8007ba10, pending(tamenu_800415ac));
-TA_LIB_COPIES(card::classify_flags, taos_8003bddc, tamain_8007bacc, pending(tamenu_80041668));
+TA_LIB_COPIES(card::take_flags, taos_8003bd20, tamain_8007ba10, tamenu_800415ac);
+TA_LIB_COPIES(card::classify_flags, taos_8003bddc, tamain_8007bacc, tamenu_80041668);
 
 namespace card {
 
@@ -186,9 +195,9 @@ void sector_write(CPU* cpu, const CardLib& lib) {
 
 }  // namespace card
 
-TA_LIB_COPIES(card::open_events, taos_8003a898, tamain_8007a564, pending(tamenu_80040854));
-TA_LIB_COPIES(card::close_events, taos_8003a9c8, tamain_8007a674, pending(tamenu_800408d8));
-TA_LIB_COPIES(card::file_close, taos_8003af44, tamain_8007ab50, pending(tamenu_80040b64));
+TA_LIB_COPIES(card::open_events, taos_8003a898, tamain_8007a564, tamenu_80040854);
+TA_LIB_COPIES(card::close_events, taos_8003a9c8, tamain_8007a674, tamenu_800408d8);
+TA_LIB_COPIES(card::file_close, taos_8003af44, tamain_8007ab50, tamenu_80040b64);
 TA_LIB_COPIES(card::sector_read, taos_8003b340, tamain_8007af4c);
 TA_LIB_COPIES(card::sector_write, taos_8003b41c, tamain_8007b028);
-TA_LIB_COPIES(card::open_event, taos_8003b97c, taend_800162a4, tamain_8007b66c, pending(tamenu_80041518));
+TA_LIB_COPIES(card::open_event, taos_8003b97c, taend_800162a4, tamain_8007b66c, tamenu_80041518);

@@ -3,40 +3,40 @@
 #include "game/common/card_lib.h"
 
 // The critical-section stubs the layer calls.
-TA_ROLE(CardLib::enter_critical, taos_8004aa58, taend_800237a8, tamain_8008af70);
-TA_ROLE(CardLib::leave_critical, taos_8004aa68, taend_800237b8, tamain_8008af80);
+TA_ROLE(CardLib::enter_critical, taos_8004aa58, taend_800237a8, tamain_8008af70, tamenu_8004f250);
+TA_ROLE(CardLib::leave_critical, taos_8004aa68, taend_800237b8, tamain_8008af80, tamenu_8004f260);
 // The BIOS stubs and the layer's own BIOS entries it calls.
-TA_ROLE(CardLib::bios_open_event, taos_8004adb8, taend_800237c8, tamain_8008b2d0);
-TA_ROLE(CardLib::bios_enable_event, taos_8004adc8, taend_800237d8, tamain_8008b2e0);
-TA_ROLE(CardLib::bios_close_event, taos_8004aa78, taend_800237f8, tamain_8008af90);
-TA_ROLE(CardLib::bios_close, taos_8004aa98, tamain_8008afb0);
+TA_ROLE(CardLib::bios_open_event, taos_8004adb8, taend_800237c8, tamain_8008b2d0, tamenu_8004f300);
+TA_ROLE(CardLib::bios_enable_event, taos_8004adc8, taend_800237d8, tamain_8008b2e0, tamenu_8004f310);
+TA_ROLE(CardLib::bios_close_event, taos_8004aa78, taend_800237f8, tamain_8008af90, tamenu_8004f270);
+TA_ROLE(CardLib::bios_close, taos_8004aa98, tamain_8008afb0, tamenu_8004f290);
 TA_ROLE(CardLib::bios_sector_read, taos_8004098c, tamain_800826f0);
-TA_ROLE(CardLib::bios_sector_write, taos_8004099c, tamain_80082700);
-TA_ROLE(CardLib::bios_card_info, taos_8004092c, tamain_80082690);
-TA_ROLE(CardLib::bios_card_load, taos_8004093c, tamain_800826a0);
-TA_ROLE(CardLib::bios_open, taos_8004aa88, tamain_8008afa0);
-TA_ROLE(CardLib::bios_seek, taos_8004aad8, tamain_8008aff0);
-TA_ROLE(CardLib::bios_read, taos_8004aae8, tamain_8008b000);
-TA_ROLE(CardLib::bios_write, taos_8004aaf8, tamain_8008b010);
-TA_ROLE(CardLib::bios_format, taos_8004aaa8, tamain_8008afc0);
+TA_ROLE(CardLib::bios_sector_write, taos_8004099c, tamain_80082700, tamenu_800447ac);
+TA_ROLE(CardLib::bios_card_info, taos_8004092c, tamain_80082690, tamenu_8004473c);
+TA_ROLE(CardLib::bios_card_load, taos_8004093c, tamain_800826a0, tamenu_8004474c);
+TA_ROLE(CardLib::bios_open, taos_8004aa88, tamain_8008afa0, tamenu_8004f280);
+TA_ROLE(CardLib::bios_seek, taos_8004aad8, tamain_8008aff0, tamenu_8004f2d0);
+TA_ROLE(CardLib::bios_read, taos_8004aae8, tamain_8008b000, tamenu_8004f2e0);
+TA_ROLE(CardLib::bios_write, taos_8004aaf8, tamain_8008b010, tamenu_8004f2f0);
+TA_ROLE(CardLib::bios_format, taos_8004aaa8, tamain_8008afc0, tamenu_8004f2a0);
 TA_ROLE(CardLib::bios_erase, taos_8004aab8, tamain_8008afd0);
 TA_ROLE(CardLib::bios_first_file, taos_8004b1c8, tamain_8008b6e0);
 TA_ROLE(CardLib::bios_next_file, taos_8004ada8, tamain_8008b2c0);
-TA_ROLE(CardLib::sprintf, taos_80040ea8, tamain_8007bf4c);
-TA_ROLE(CardLib::bios_card_ack, taos_80040c2c, tamain_80082990);
-TA_ROLE(CardLib::memcpy, taos_80040f7c, tamain_8007bd34);
-TA_ROLE(CardLib::strcmp, taos_80040fb8, tamain_8007be3c);
+TA_ROLE(CardLib::sprintf, taos_80040ea8, tamain_8007bf4c, tamenu_80045738);
+TA_ROLE(CardLib::bios_card_ack, taos_80040c2c, tamain_80082990, tamenu_80044a3c);
+TA_ROLE(CardLib::memcpy, taos_80040f7c, tamain_8007bd34, tamenu_800454ec);
+TA_ROLE(CardLib::strcmp, taos_80040fb8, tamain_8007be3c, tamenu_80045628);
 // Where the listing takes its first entry: taos calls the BIOS itself,
 // tamain its first-file routine, which puts the library's directory routine
 // in the device's entry first.
 TA_ROLE(CardLib::list_first, taos_8004b1c8, tamain_8008b020);
 // The card BIOS start-up's.
-TA_ROLE(CardLib::driver_word, taos_8004ae24, tamain_8008b33c);
-TA_ROLE(CardLib::bios_card_events, taos_8004ae08, tamain_8008b320);
-TA_ROLE(CardLib::bios_driver_start, taos_800409ac, tamain_80082710);
-TA_ROLE(CardLib::bios_service_start, taos_80040b8c, tamain_800828f0);
-TA_ROLE(CardLib::bios_service_stop, taos_80040b9c, tamain_80082900);
-TA_ROLE(CardLib::bios_flush_cache, taos_8004b118, tamain_8008b630);
+TA_ROLE(CardLib::driver_word, taos_8004ae24, tamain_8008b33c, tamenu_8004f36c);
+TA_ROLE(CardLib::bios_card_events, taos_8004ae08, tamain_8008b320, tamenu_8004f350);
+TA_ROLE(CardLib::bios_driver_start, taos_800409ac, tamain_80082710, tamenu_800447bc);
+TA_ROLE(CardLib::bios_service_start, taos_80040b8c, tamain_800828f0, tamenu_8004499c);
+TA_ROLE(CardLib::bios_service_stop, taos_80040b9c, tamain_80082900, tamenu_800449ac);
+TA_ROLE(CardLib::bios_flush_cache, taos_8004b118, tamain_8008b630, tamenu_8004f660);
 
 const CardLib kTaosCardLib = {
     TA_CALL_SLOTS_OF(kTaosCardLib)
@@ -142,4 +142,45 @@ const CardLib kTamainCardLib = {
     .dev_hook_at = 0x8008b1bc,
     .idle_callback = 0x800c0ab0,
     .intr = &kTamainIntrLib,
+};
+
+// tamenu links the layer with tamain's layout: its event flags and table lie
+// 0x364E4 below tamain's, the selected card with the state words after it
+// 0x364E8 below, and its texts 0x385F8 below. The status step's three case
+// addresses are named by no cell: they are ranked from the handler table at
+// the first step. The saved return addresses of the kernel patches are named
+// by no cell either: tamenu's copies keep them in their frames. tamenu makes
+// no listing, so it has no listing pattern.
+const CardLib kTamenuCardLib = {
+    TA_CALL_SLOTS_OF(kTamenuCardLib)
+    .flags = 0x8007b588,
+    .channel = 0x8007b5ec,
+    .state = 0x8007b5ee,
+    .result = 0x8007b5f0,
+    .loaded = 0x8007b5f2,
+    .events = 0x8007b58c,
+    .descriptors = 0x800a8720,
+    .last_flags = 0x8007b5f4,
+    .file = 0x8009b41c,
+    .path_format = 0x80055da0,
+    .step_table = 0x80055db0,
+    .format_name = 0x80055ddc,
+    .list_pattern = 0,
+    .step_high_at = 0,
+    .step_low_at = 0,
+    .step_idle_at = 0,
+    .kernel_block = 0x800447cc,
+    .handler_jump = 0x8004483c,
+    .card_patch = 0x80044850,
+    .shutdown_words = 0x80044a2c,
+    .patch_ra = 0,
+    .stop_ra = 0,
+    .patch_at = 0x80044864,
+    .card_patch_at = 0x800448f8,
+    .stop_words_at = 0x800449bc,
+    .dev_name = 0,
+    .dev_kept = 0,
+    .dev_hook_at = 0,
+    .idle_callback = 0,
+    .intr = &kTamenuIntrLib,
 };

@@ -6,6 +6,8 @@
 #include "game/common/card_lib.h"
 #include "runtime/log.h"
 
+#include <utility>
+
 namespace {
 
 constexpr uint32_t kLogNameMax = 32;
@@ -23,6 +25,44 @@ void log_short_write(uint32_t bytes, uint32_t name, uint32_t placed) {
   }
   text[n] = 0;
   rt_log(0, "card: write of %u bytes to %s placed %d", bytes, text, int32_t(placed));
+}
+
+// The status step's three case addresses: the second group's bits, the
+// first group's, a card check.
+struct StepCases {
+  uint32_t high, low, idle;
+  bool has_high;
+};
+
+// Where the record names none, the handler table gives them: its distinct
+// case addresses ranked as the cases lie in the step's code, the second
+// group's first, then the first group's, the card check last, which the
+// format's state must hold (a format is followed by a card check). With two
+// values the other is the first group's (an operation's completion reaches
+// both groups alike). Ranked again only when the table's words change.
+StepCases step_cases_of(const CardLib& lib) {
+  if (lib.step_high_at != 0) return {lib.step_high_at, lib.step_low_at, lib.step_idle_at, true};
+  static uint32_t seen_table = 0, seen[kCardLastState + 1];
+  static StepCases cases;
+  bool same = seen_table == lib.step_table;
+  for (uint32_t s = 0; same && s <= kCardLastState; ++s) same = seen[s] == lw(lib.step_table + 4 * s);
+  if (same) return cases;
+  uint32_t values[kCardLastState + 1], n = 0;
+  for (uint32_t s = 0; s <= kCardLastState; ++s) {
+    uint32_t v = seen[s] = lw(lib.step_table + 4 * s);
+    uint32_t i = 0;
+    while (i < n && values[i] != v) ++i;
+    if (i == n) values[n++] = v;
+  }
+  for (uint32_t i = 1; i < n; ++i)  // at most eleven values: an insertion sort
+    for (uint32_t j = i; j > 0 && values[j - 1] > values[j]; --j) std::swap(values[j - 1], values[j]);
+  if ((n != 2 && n != 3) || seen[kCardFormatting] != values[n - 1])
+    rt_fatal("the card status step's handler table at %08x: %u case addresses, the format's %08x, "
+             "not the three cases with the card check for the format",
+             lib.step_table, n, seen[kCardFormatting]);
+  cases = n == 3 ? StepCases{values[0], values[1], values[2], true} : StepCases{0, values[0], values[1], false};
+  seen_table = lib.step_table;
+  return cases;
 }
 
 }  // namespace
@@ -69,12 +109,13 @@ void status_step(CPU* cpu, const CardLib& lib) {
   uint32_t r = kCardResultNone;
   bool check = false;
   if (s <= kCardLastState) {
+    StepCases cases = step_cases_of(lib);
     uint32_t target = lw(lib.step_table + 4 * s);
-    if (target == lib.step_high_at) {
+    if (cases.has_high && target == cases.high) {
       r = classify(flags & kCardGroupB);
-    } else if (target == lib.step_low_at) {
+    } else if (target == cases.low) {
       r = classify(flags & kCardGroupA);
-    } else if (target == lib.step_idle_at) {
+    } else if (target == cases.idle) {
       check = true;
     } else {
       rt_jump(cpu, target);
@@ -141,7 +182,7 @@ void wait(CPU* cpu, const CardLib& lib) {
   charge(cpu, 5);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   while (lib_call(cpu, lib.status_poll) != kCardIdle) {
-    uint32_t idle = lw(lib.idle_callback);
+    uint32_t idle = lib.idle_callback != 0 ? lw(lib.idle_callback) : 0;
     if (idle != 0) {
       cpu->ra() = kCallRa;
       rt_call(cpu, idle);
@@ -241,13 +282,13 @@ void list(CPU* cpu, const CardLib& lib) {
 
 }  // namespace card
 
-TA_LIB_COPIES(card::path, taos_8003aeb8, tamain_8007aac4, pending(tamenu_80040ad8));
-TA_LIB_COPIES(card::file_open, taos_8003af00, tamain_8007ab0c, pending(tamenu_80040b20));
-TA_LIB_COPIES(card::status_step, taos_8003af6c, tamain_8007ab78);
-TA_LIB_COPIES(card::status_poll, taos_8003b0f4, tamain_8007ad00, pending(tamenu_80040d14));
-TA_LIB_COPIES(card::wait, taos_8003b144, tamain_8007ad50, pending(tamenu_80040d64));
-TA_LIB_COPIES(card::format_start, taos_8003b1a0, tamain_8007adac, pending(tamenu_80040dc0));
+TA_LIB_COPIES(card::path, taos_8003aeb8, tamain_8007aac4, tamenu_80040ad8);
+TA_LIB_COPIES(card::file_open, taos_8003af00, tamain_8007ab0c, tamenu_80040b20);
+TA_LIB_COPIES(card::status_step, taos_8003af6c, tamain_8007ab78, tamenu_80040b8c);
+TA_LIB_COPIES(card::status_poll, taos_8003b0f4, tamain_8007ad00, tamenu_80040d14);
+TA_LIB_COPIES(card::wait, taos_8003b144, tamain_8007ad50, tamenu_80040d64);
+TA_LIB_COPIES(card::format_start, taos_8003b1a0, tamain_8007adac, tamenu_80040dc0);
 TA_LIB_COPIES(card::erase_start, taos_8003b1e4, tamain_8007adf0);
-TA_LIB_COPIES(card::read_start, taos_8003b29c, tamain_8007aea8, pending(tamenu_80040ebc));
-TA_LIB_COPIES(card::write_start, taos_8003b378, tamain_8007af84, pending(tamenu_80040f98));
+TA_LIB_COPIES(card::read_start, taos_8003b29c, tamain_8007aea8, tamenu_80040ebc);
+TA_LIB_COPIES(card::write_start, taos_8003b378, tamain_8007af84, tamenu_80040f98);
 TA_LIB_COPIES(card::list, taos_8003b454, tamain_8007b060);

@@ -7,6 +7,7 @@
 // the waits read the controller themselves.
 #include "game/common/cd_lib.h"
 #include "runtime/guest.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -92,11 +93,16 @@ bool timed_out(CPU* cpu, const CdLib& lib) {
 // A wait gave up: both diagnostics, then the controller flushed. The second
 // takes a fifth argument, in the caller's frame at sp + 16.
 void give_up(CPU* cpu, const CdLib& lib) {
-  lib_call(cpu, lib.intr->bios_puts, lib.msg_timeout);
-  lib_call(cpu, lib.intr->bios_printf, lib.fmt_timeout, lw(lib.waiter),
-           name_of(lib.command_names, lbu(lib.last_command)),
-           name_of(lib.kind_names, lbu(lib.sync_state)),
-           name_of(lib.kind_names, lbu(lib.ready_state)));
+  if (lib.msg_timeout != 0) {
+    lib_call(cpu, lib.intr->bios_puts, lib.msg_timeout);
+    lib_call(cpu, lib.intr->bios_printf, lib.fmt_timeout, lw(lib.waiter),
+             name_of(lib.command_names, lbu(lib.last_command)),
+             name_of(lib.kind_names, lbu(lib.sync_state)),
+             name_of(lib.kind_names, lbu(lib.ready_state)));
+  } else {
+    rt_log(0, "cd: a wait ran out (command %u, states %u, %u)", lbu(lib.last_command),
+           lbu(lib.sync_state), lbu(lib.ready_state));
+  }
   lib_call(cpu, lib.flush);
 }
 
@@ -151,7 +157,10 @@ void swap_cell(CPU* cpu, uint32_t cell) {
 bool start_resets(CPU* cpu, const CdLib& lib, uint32_t limit) {
   for (uint32_t tries = 0;; ++tries) {
     if (tries == limit) {
-      lib_call(cpu, lib.intr->bios_printf, lib.fmt_start_failed);
+      if (lib.fmt_start_failed != 0)
+        lib_call(cpu, lib.intr->bios_printf, lib.fmt_start_failed);
+      else
+        rt_log(0, "cd: the drive did not start after %u resets", limit);
       ret(cpu, 0);
       return false;
     }
@@ -182,7 +191,7 @@ void start(CPU* cpu, const CdLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(cd::start, tamain_80083160, pending(tamenu_80047440), pending(boot_80016b6c));
+TA_LIB_COPIES(cd::start, tamain_80083160, tamenu_80047440, pending(boot_80016b6c));
 
 // the front end's start: the same resets; the two main callbacks stored
 // directly, the spare callback and the spare cell through their setters
@@ -219,15 +228,15 @@ TA_LIB_COPIES(cd::start_four, taend_8001f188);
 
 // the default command-completion callback: the library's completion event
 void default_complete(CPU* cpu, const CdLib& lib) { deliver_event(cpu, lib, kEventComplete); }
-TA_LIB_COPIES(cd::default_complete, tamain_800831e4, taos_80042ccc, pending(tamenu_800474c4), taend_8001f20c, boot_80016bf0);
+TA_LIB_COPIES(cd::default_complete, tamain_800831e4, taos_80042ccc, tamenu_800474c4, taend_8001f20c, boot_80016bf0);
 
 // the default ready callback: the library's ready event
 void default_ready(CPU* cpu, const CdLib& lib) { deliver_event(cpu, lib, kEventReady); }
-TA_LIB_COPIES(cd::default_ready, tamain_8008320c, taos_80042cf4, pending(tamenu_800474ec), taend_8001f234, boot_80016c18);
+TA_LIB_COPIES(cd::default_ready, tamain_8008320c, taos_80042cf4, tamenu_800474ec, taend_8001f234, boot_80016c18);
 
 // the default of the spare callback cell: the ready event too
 void default_spare(CPU* cpu, const CdLib& lib) { deliver_event(cpu, lib, kEventReady); }
-TA_LIB_COPIES(cd::default_spare, tamain_80083234, taos_80042d1c, pending(tamenu_80047514), taend_8001f25c, boot_80016c40);
+TA_LIB_COPIES(cd::default_spare, tamain_80083234, taos_80042d1c, tamenu_80047514, taend_8001f25c, boot_80016c40);
 
 // reset by mode: 2 only re-arms the interrupt callback; 0 resets the
 // controller; 1 also sets the audio up; v0 = 1 done, 0 failed
@@ -246,29 +255,29 @@ void reset(CPU* cpu, const CdLib& lib) {
   ret(cpu, done);
   f.leave();
 }
-TA_LIB_COPIES(cd::reset, tamain_8008329c, taos_80042d84, boot_80016ca8, pending(tamenu_8004757c), taend_8001f2c4);
+TA_LIB_COPIES(cd::reset, tamain_8008329c, taos_80042d84, boot_80016ca8, tamenu_8004757c, taend_8001f2c4);
 
 // swaps the command-completion callback; v0 = the previous one
 void swap_complete(CPU* cpu, const CdLib& lib) { swap_cell(cpu, lib.complete_callback); }
-TA_LIB_COPIES(cd::swap_complete, tamain_800833e4, taos_80042ecc, boot_80016df0, pending(tamenu_800476c4), taend_8001f40c);
+TA_LIB_COPIES(cd::swap_complete, tamain_800833e4, taos_80042ecc, boot_80016df0, tamenu_800476c4, taend_8001f40c);
 
 // swaps the ready callback; v0 = the previous one
 void swap_ready(CPU* cpu, const CdLib& lib) { swap_cell(cpu, lib.ready_callback); }
-TA_LIB_COPIES(cd::swap_ready, tamain_800833f8, taos_80042ee0, boot_80016e04, pending(tamenu_800476d8), taend_8001f420);
+TA_LIB_COPIES(cd::swap_ready, tamain_800833f8, taos_80042ee0, boot_80016e04, tamenu_800476d8, taend_8001f420);
 
 // command a0 with the parameters at a1, waiting for its acknowledge, the
 // answer to a2; v0 = 1 done, 0 after four failed attempts
 void command_acked(CPU* cpu, const CdLib& lib) { retrying(cpu, lib, true); }
-TA_LIB_COPIES(cd::command_acked, tamain_8008340c, taos_80042ef4, pending(tamenu_800476ec), taend_8001f434);
+TA_LIB_COPIES(cd::command_acked, tamain_8008340c, taos_80042ef4, tamenu_800476ec, taend_8001f434);
 
 // command a0 with the parameters at a1, sent without waiting; its answers
 // reach the callbacks; v0 = 1 sent, 0 after four failed attempts
 void command_sent(CPU* cpu, const CdLib& lib) { retrying(cpu, lib, false); }
-TA_LIB_COPIES(cd::command_sent, tamain_80083548, taos_80043030, pending(tamenu_80047828), taend_8001f570, pending(boot_80016f54));
+TA_LIB_COPIES(cd::command_sent, tamain_80083548, taos_80043030, tamenu_80047828, taend_8001f570, pending(boot_80016f54));
 
 // swaps the spare callback cell; v0 = the previous value
 void swap_spare_callback(CPU* cpu, const CdLib& lib) { swap_cell(cpu, lib.spare_callback); }
-TA_LIB_COPIES(cd::swap_spare_callback, tamain_80084168, taos_80043c50, boot_80017b74, pending(tamenu_80048448), taend_80020190);
+TA_LIB_COPIES(cd::swap_spare_callback, tamain_80084168, taos_80043c50, boot_80017b74, tamenu_80048448, taend_80020190);
 
 // swaps the spare cell; v0 = the previous value, v1 the base the code
 // addresses the cell from, 0x30 below it
@@ -276,7 +285,7 @@ void swap_spare(CPU* cpu, const CdLib& lib) {
   swap_cell(cpu, lib.spare_cell);
   cpu->v1() = lib.spare_cell - 0x30;
 }
-TA_LIB_COPIES(cd::swap_spare, tamain_8008417c, taos_80043c64, boot_80017b88, pending(tamenu_8004845c), taend_800201a4);
+TA_LIB_COPIES(cd::swap_spare, tamain_8008417c, taos_80043c64, boot_80017b88, tamenu_8004845c, taend_800201a4);
 
 // reads one answer of the controller: acknowledges it, records the status,
 // keeps the response where its callback finds it and sets the state bytes;
@@ -322,7 +331,7 @@ void read_answer(CPU* cpu, const CdLib& lib) {
     sw(lib.status2, lbu(bytes + 1));
     failed = first & kCdStatusFailed;
   }
-  if (kind == kCdError && int32_t(lw(lib.debug_level)) > 0) {
+  if (kind == kCdError && int32_t(lw(lib.debug_level)) > 0 && lib.fmt_error != 0) {
     lib_call(cpu, lib.intr->bios_printf, lib.fmt_error);
     lib_call(cpu, lib.intr->bios_printf, lib.fmt_error_detail, name_of(lib.command_names, last),
              lw(lib.status), lw(lib.status2));
@@ -370,14 +379,18 @@ void read_answer(CPU* cpu, const CdLib& lib) {
       due = kCdCallReady | kCdCallComplete;
       break;
     default:  // kinds 6 and 7: acknowledged above, reported, otherwise ignored
-      lib_call(cpu, lib.intr->bios_puts, lib.msg_bad_kind);
-      lib_call(cpu, lib.intr->bios_printf, lib.fmt_bad_kind, kind);
+      if (lib.msg_bad_kind != 0) {
+        lib_call(cpu, lib.intr->bios_puts, lib.msg_bad_kind);
+        lib_call(cpu, lib.intr->bios_printf, lib.fmt_bad_kind, kind);
+      } else {
+        rt_log(0, "cd: an answer of kind %u ignored", kind);
+      }
       break;
   }
   ret(cpu, due);
   f.leave();
 }
-TA_LIB_COPIES(cd::read_answer, tamain_800841a0, taos_80043c88, taend_800201c8, pending(tamenu_80048480), pending(boot_80017bac));
+TA_LIB_COPIES(cd::read_answer, tamain_800841a0, taos_80043c88, taend_800201c8, tamenu_80048480, pending(boot_80017bac));
 
 // the completion wait: a0 = 0 waits, else only tests; the answer to a1;
 // v0 = 2 complete, 5 error (reported once, then 2), 0 still busy, -1 time-out
@@ -410,7 +423,7 @@ void complete_wait(CPU* cpu, const CdLib& lib) {
     poll_edge(cpu, 20, 0x800846fc);
   }
 }
-TA_LIB_COPIES(cd::complete_wait, tamain_800846fc, taos_800441e4, taend_80020724, pending(tamenu_800489dc), pending(boot_80018108));
+TA_LIB_COPIES(cd::complete_wait, tamain_800846fc, taos_800441e4, taend_80020724, tamenu_800489dc, pending(boot_80018108));
 
 // one command: a0 = code, a1 = parameters, a2 = answer buffer, a3 non-zero:
 // do not wait for the acknowledge; v0 = 0 done, -1 error or time-out,
@@ -421,10 +434,10 @@ void command(CPU* cpu, const CdLib& lib) {
   uint32_t code = cpu->a0() & 0xFF, params = cpu->a1(), result = cpu->a2(), no_wait = cpu->a3();
   int32_t level = int32_t(lw(lib.debug_level));
   uint32_t name = name_of(lib.command_names, code);
-  if (level >= 2) lib_call(cpu, lib.intr->bios_printf, lib.fmt_command, name);
+  if (level >= 2 && lib.fmt_command != 0) lib_call(cpu, lib.intr->bios_printf, lib.fmt_command, name);
   uint32_t count = lw(lib.param_counts + 4 * code);
   if (count != 0 && params == 0) {
-    if (level > 0) lib_call(cpu, lib.intr->bios_printf, lib.fmt_no_params, name);
+    if (level > 0 && lib.fmt_no_params != 0) lib_call(cpu, lib.intr->bios_printf, lib.fmt_no_params, name);
     ret(cpu, 0xFFFFFFFEu);
     f.leave();
     return;
@@ -463,7 +476,7 @@ void command(CPU* cpu, const CdLib& lib) {
   ret(cpu, lbu(lib.sync_state) == kCdError ? 0xFFFFFFFFu : 0);
   f.leave();
 }
-TA_LIB_COPIES(cd::command, tamain_80084c44, taos_8004472c, taend_80020c6c, pending(tamenu_80048f24), pending(boot_80018650));
+TA_LIB_COPIES(cd::command, tamain_80084c44, taos_8004472c, taend_80020c6c, tamenu_80048f24, pending(boot_80018650));
 
 // flushes the controller: every pending answer acknowledged, nothing in
 // flight, no data wanted, the common delay back to normal
@@ -486,7 +499,7 @@ void flush(CPU* cpu, const CdLib& lib) {
   sw(lw(lib.delay_cell), kDelayNormal);
   f.leave();
 }
-TA_LIB_COPIES(cd::flush, tamain_800850d8, taos_80044bc0, pending(tamenu_800493b8), taend_80021100, pending(boot_80018ae4));
+TA_LIB_COPIES(cd::flush, tamain_800850d8, taos_80044bc0, tamenu_800493b8, taend_80021100, pending(boot_80018ae4));
 
 // sets the sound processor's CD input (and the main volume when it reads
 // silent) and the drive's four attenuation bytes; v0 = 0
@@ -516,7 +529,7 @@ void audio_setup(CPU* cpu, const CdLib& lib) {
   cpu->sp() += 8;
   ret(cpu, 0);
 }
-TA_LIB_COPIES(cd::audio_setup, tamain_800851ac, taos_80044c94, pending(tamenu_8004948c), taend_800211d4, pending(boot_80018bb8));
+TA_LIB_COPIES(cd::audio_setup, tamain_800851ac, taos_80044c94, tamenu_8004948c, taend_800211d4, pending(boot_80018bb8));
 
 // re-arms the interrupt callback: callbacks and recorded status cleared,
 // the manager started and the callback on source 2; a command in flight is
@@ -532,7 +545,7 @@ void rearm(CPU* cpu, const CdLib& lib) {
   lib_call(cpu, lib.intr->call_set_source, kCdSource, lib.irq_callback_at);
   f.leave();
 }
-TA_LIB_COPIES(cd::rearm, tamain_8008529c, taos_80044d84, boot_80018ca8, pending(tamenu_8004957c), taend_800212c4);
+TA_LIB_COPIES(cd::rearm, tamain_8008529c, taos_80044d84, boot_80018ca8, tamenu_8004957c, taend_800212c4);
 
 // resets the controller and the library's state: banner, callbacks and
 // status cleared, the interrupt callback installed, a flush, then status,
@@ -540,8 +553,10 @@ TA_LIB_COPIES(cd::rearm, tamain_8008529c, taos_80044d84, boot_80018ca8, pending(
 void full_reset(CPU* cpu, const CdLib& lib) {
   charge(cpu, 10);
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  lib_call(cpu, lib.intr->bios_puts, lib.msg_banner);
-  lib_call(cpu, lib.intr->bios_printf, lib.fmt_banner, lib.version_text);
+  if (lib.msg_banner != 0) {
+    lib_call(cpu, lib.intr->bios_puts, lib.msg_banner);
+    lib_call(cpu, lib.intr->bios_printf, lib.fmt_banner, lib.version_text);
+  }
   charge(cpu, 12);
   sb(lib.last_command, 0);
   sb(lib.last_mode, 0);
@@ -562,7 +577,7 @@ void full_reset(CPU* cpu, const CdLib& lib) {
   ret(cpu, v);
   f.leave();
 }
-TA_LIB_COPIES(cd::full_reset, tamain_800852e8, taos_80044dd0, taend_80021310, pending(tamenu_800495c8), pending(boot_80018cf4));
+TA_LIB_COPIES(cd::full_reset, tamain_800852e8, taos_80044dd0, taend_80021310, tamenu_800495c8, pending(boot_80018cf4));
 
 // the interrupt callback of source 2: every answer the controller holds
 // read and its callbacks called, the controller index put back as found
@@ -574,6 +589,6 @@ void irq_callback(CPU* cpu, const CdLib& lib) {
   put_port(lib.port0_cell, index);
   f.leave();
 }
-TA_LIB_COPIES(cd::irq_callback, tamain_80085828, taos_80045310, pending(tamenu_80049b08), taend_80021850, pending(boot_80019234));
+TA_LIB_COPIES(cd::irq_callback, tamain_80085828, taos_80045310, tamenu_80049b08, taend_80021850, pending(boot_80019234));
 
 }  // namespace cd

@@ -37,7 +37,7 @@ TA_ROLE(CdEngine::to_bcd, tamain_8007a258);  // the other copies are not written
 // The request pump every user of the drive calls first: the start-up
 // requests' dispatcher below, or taend's own, which finds its blocks
 // through a table of its data.
-TA_ROLE(CdEngine::pump, tamain_80078ea4, taos_8002ad44, taend_80012a3c, boot_80012064, pending(tamenu_8003eb04));
+TA_ROLE(CdEngine::pump, tamain_80078ea4, taos_8002ad44, taend_80012a3c, boot_80012064, tamenu_8003eb04);
 
 namespace cd_engine {
 
@@ -53,7 +53,7 @@ void disc_lost(CPU* cpu, const CdEngine& lib) {
   sw(lib.dir_sector, 0xFFFFFFFFu);
   sb(lib.dir_name, 0);
 }
-TA_LIB_COPIES(cd_engine::disc_lost, tamain_80078c74, taos_8002fbbc, pending(tamenu_8003e8d4), taend_8001415c, boot_80012c2c);
+TA_LIB_COPIES(cd_engine::disc_lost, tamain_80078c74, taos_8002fbbc, tamenu_8003e8d4, taend_8001415c, boot_80012c2c);
 
 // the answers to the start-up requests (the completion callback while one
 // is in flight): the drive back to idle, the answer kept, then by the state
@@ -157,7 +157,7 @@ void dispatch(CPU* cpu, const CdEngine& lib) {
   ret(cpu, request);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::dispatch, tamain_80078ea4, taos_8002ad44, pending(tamenu_8003eb04), boot_80012064);
+TA_LIB_COPIES(cd_engine::dispatch, tamain_80078ea4, taos_8002ad44, tamenu_8003eb04, boot_80012064);
 
 // sends command a0 with the parameters at a1 without waiting, recording
 // both; v0 = 1 sent, 0 failed
@@ -170,7 +170,7 @@ void record_command(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.cd->command_sent, code, cpu->a1(), cpu->a2());
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::record_command, tamain_8007a2c4, taos_8002fca0, pending(tamenu_80040510), taend_80014240, boot_80012d10);
+TA_LIB_COPIES(cd_engine::record_command, tamain_8007a2c4, taos_8002fca0, tamenu_80040510, taend_80014240, boot_80012d10);
 
 // prepares a data read of a1 bytes to a0: the count raised to whole words;
 // v0 = the number of 2,048-byte sectors
@@ -179,8 +179,9 @@ void read_setup(CPU* cpu, const CdEngine& lib) {
   uint32_t count = (cpu->a1() + 3) & ~3u;
   sw(lib.copy_left, count);
   sw(lib.copy_dest, cpu->a0());
+  cpu->v1() = ~3u;  // the mask stays behind
   ret(cpu, (count + 2047) >> 11);
 }
-TA_LIB_COPIES(cd_engine::read_setup, tamain_8007a320, taos_8003145c, boot_80012a84);
+TA_LIB_COPIES(cd_engine::read_setup, tamain_8007a320, taos_8003145c, boot_80012a84, tamenu_80040540);
 
 }  // namespace cd_engine

@@ -1,8 +1,10 @@
 // Each executable's copy of the engine's CD drive layer: its cells and the
 // addresses of its own routines, after the call slots of its copies
-// (generated). Of tamenu and boot only the cells that the answers to the
-// start-up requests use are known yet, and of taos and taend also those of
-// their file reads and music; a cell given as 0 is not known.
+// (generated). Of boot only the cells that the answers to the start-up
+// requests use are known yet, of tamenu also those of its file reads and
+// its command record, and of taos and taend also those of their music; a
+// cell given as 0 is not known. tamenu's drive bytes lie 0x2563C below
+// tamain's, so the music's end flag among them is taken there.
 #include "game/common/cd_engine.h"
 
 const CdEngine kTamainCdEngine = {
@@ -108,10 +110,10 @@ const CdEngine kTaosCdEngine = {
 
 const CdEngine kTamenuCdEngine = {
     TA_CALL_SLOTS_OF(kTamenuCdEngine)
-    .cd = nullptr,  // its CD-ROM library has no record yet
+    .cd = &kTamenuCdLib,
     .clib = &kTamenuCLib,
     .id_callback_at = 0x8003e91c,
-    .idle_callback_at = 0,
+    .idle_callback_at = 0x8003e890,
     .music_complete_at = 0,
     .music_ready_at = 0,
     .id_cases = 0x80055d60,
@@ -124,17 +126,19 @@ const CdEngine kTamenuCdEngine = {
     .disc_state = 0x80073ecc,
     .mode = 0x80073ed0,
     .req_track = 0x800754e0,
-    .req_mode = 0,
-    .req_position = 0,
+    // the start-up requests' parameters follow the track byte as in
+    // tamain's and taos's
+    .req_mode = 0x800754e4,
+    .req_position = 0x800754e8,
     .last_result = 0x800a8600,
     .track_table = 0x800a8650,
-    .sent_params = 0,
-    .sent_code = 0,
-    .copy_left = 0,
-    .copy_dest = 0,
-    .dir_phase = 0,
-    .dir_sector = 0,
-    .dir_name = 0,
+    .sent_params = 0x800a85f8,
+    .sent_code = 0x800a85fc,
+    .copy_left = 0x800a85e8,
+    .copy_dest = 0x800a85f0,
+    .dir_phase = 0x80070f38,
+    .dir_sector = 0x80070f28,
+    .dir_name = 0x800a8440,
     .music_position = 0,
     .music_phase_mask = 0,
     .music_start = 0,
@@ -145,14 +149,14 @@ const CdEngine kTamenuCdEngine = {
     .music_file_no = 0,
     .music_channel = 0,
     .music_volume = 0,
-    .music_clip_ended = 0,
+    .music_clip_ended = 0x80073ec8,
     .music_file_sector = 0,
     .music_clip_sector = 0,
     .music_clip_bytes = 0,
     .music_name_table = 0,
     .game_data = 0,
-    .data_first = 0,
-    .data_end = 0,
+    .data_first = 0x8004f8f0,
+    .data_end = 0x8007d800,
 };
 
 // taend's drive bytes lie 0x72CD4 below tamain's, the start-up requests'

@@ -273,3 +273,72 @@ const CdLib kTaendCdLib = {
     .msg_banner = 0x80025bc4,
     .fmt_banner = 0x80025bd0,
 };
+
+// tamenu links the library's data block with tamain's layout, 0x36664 lower:
+// the four callback cells, the two cells its reset clears and the state
+// bytes its interrupt routine hands to the callbacks sit at that distance,
+// so the block's tables and other cells are taken there too. Its
+// uninitialised cells lie 0x1A898 lower, where its response buffers are.
+// Its texts are not placed (tamenu puts library texts of its own among
+// tamain's): where the library would print one, tamenu's copies print
+// nothing, and the start's failure and a wait that ran out get a log line.
+const CdLib kTamenuCdLib = {
+    TA_CALL_SLOTS_OF(kTamenuCdLib)
+    .intr = &kTamenuIntrLib,
+    .irq_callback_at = 0x80049b08,
+    .default_complete_at = 0x800474c4,
+    .default_ready_at = 0x800474ec,
+    .default_spare_at = 0x80047514,
+    .setloc_first = 0x8007b944,
+    .clears_ready = 0x8007bb54,
+    .has_completion = 0x8007bbd4,
+    .acks_record_status = 0x8007bbd4,  // the same table
+    .param_counts = 0x8007bc54,
+    .command_names = 0x8007ba34,
+    .kind_names = 0x8007bab4,
+    .spare_callback = 0x8007b9c4,
+    .spare_cell = 0x8007b9f8,
+    .complete_callback = 0x8007ba0c,
+    .ready_callback = 0x8007ba10,
+    .debug_level = 0x8007ba18,
+    .status = 0x8007ba1c,
+    .status2 = 0x8007ba20,
+    .lid_rises = 0x8007ba24,
+    .last_setloc = 0x8007ba28,
+    .last_mode = 0x8007ba2c,
+    .last_command = 0x8007ba2d,
+    .sync_state = 0x8007bcec,
+    .ready_state = 0x8007bced,
+    .end_state = 0x8007bcee,
+    .version_text = 0x8007bcf0,
+    .response = 0x8009b6e8,
+    .ready_response = 0x8009b6f0,
+    .end_response = 0x8009b6f8,
+    .deadline = 0x8009b700,
+    .rounds = 0x8009b704,
+    .waiter = 0x8009b708,
+    .port0_cell = 0x8007bcd4,
+    .port1_cell = 0x8007bcd8,
+    .port2_cell = 0x8007bcdc,
+    .port3_cell = 0x8007bce0,
+    .delay_cell = 0x8007bce4,
+    .spu_cell = 0x8007bce8,
+    .memctl_cell = 0x8007bd08,
+    .dma_control_cell = 0x8007bd0c,
+    .dma3_address_cell = 0x8007bd10,
+    .dma3_block_cell = 0x8007bd14,
+    .dma3_control_cell = 0x8007bd18,
+    .fmt_start_failed = 0,
+    .fmt_command = 0,
+    .fmt_no_params = 0,
+    .name_command_wait = 0,
+    .name_complete_wait = 0,
+    .msg_timeout = 0,
+    .fmt_timeout = 0,
+    .fmt_error = 0,
+    .fmt_error_detail = 0,
+    .msg_bad_kind = 0,
+    .fmt_bad_kind = 0,
+    .msg_banner = 0,
+    .fmt_banner = 0,
+};

@@ -129,7 +129,7 @@ void music_off(CPU* cpu, const CdEngine& lib) {
   f.leave();
 }
 TA_LIB_COPIES(cd_engine::music_off, tamain_8006f94c, tamain_80079ae8, taos_800308e0, taos_8002c494, taend_800144fc,
-              taend_80015840, pending(tamenu_80035894), boot_80012540);
+              taend_80015840, tamenu_80035894, boot_80012540);
 
 // the volume down and a pause sent
 void music_pause(CPU* cpu, const CdEngine& lib) {
@@ -439,7 +439,7 @@ void drive_speed(CPU* cpu, const CdEngine& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::drive_speed, tamain_80070170, taos_8002ae50, pending(tamenu_8003089c), taend_80012b48);
+TA_LIB_COPIES(cd_engine::drive_speed, tamain_80070170, taos_8002ae50, tamenu_8003089c, taend_80012b48);
 
 // asks the player to stop; with a0 non-zero waits until it is idle
 void music_stop(CPU* cpu, const CdEngine& lib) {

@@ -161,7 +161,7 @@ void set_data_callback(CPU* cpu, const FilesLib& lib) {
   sw(lib.data_callback, cpu->a0() != 0 ? cpu->a0() : lib.copy_data_at);
   ret(cpu, prev);
 }
-TA_LIB_COPIES(files::set_data_callback, tamain_80079a60, taos_80038d78, pending(tamenu_80035dd8), taend_80015d84, boot_80011a0c);
+TA_LIB_COPIES(files::set_data_callback, tamain_80079a60, taos_80038d78, tamenu_80035dd8, taend_80015d84, boot_80011a0c);
 
 // a plain read of a2 bytes from sector a1 to a0 with the installed callback
 void plain_read(CPU* cpu, const FilesLib& lib) {
@@ -172,7 +172,7 @@ void plain_read(CPU* cpu, const FilesLib& lib) {
   lib_call(cpu, lib.read_request, first);
   f.leave();
 }
-TA_LIB_COPIES(files::plain_read, tamain_80079a88, taos_8002c454, pending(tamenu_8003ec20), taend_80015dac, boot_80011a34);
+TA_LIB_COPIES(files::plain_read, tamain_80079a88, taos_8002c454, tamenu_8003ec20, taend_80015dac, boot_80011a34);
 
 // waits until the drive is idle; v0 = the read error, 0 success
 void read_wait(CPU* cpu, const FilesLib& lib) {
@@ -180,7 +180,14 @@ void read_wait(CPU* cpu, const FilesLib& lib) {
   while (lbu(lib.eng->drive_state) != kDriveIdle) poll_edge(cpu, 4, 0x80079ab8);
   ret(cpu, lbu(lib.eng->result));
 }
-TA_LIB_COPIES(files::read_wait, tamain_80079ab8, taos_80038da0, pending(tamenu_8003ec50), taend_80015ddc);
+TA_LIB_COPIES(files::read_wait, tamain_80079ab8, taos_80038da0, tamenu_8003ec50, taend_80015ddc);
+
+// v0 = 1 when the drive is idle (no caller in the game's code)
+void is_idle(CPU* cpu, const FilesLib& lib) {
+  charge(cpu, 4);
+  ret(cpu, lbu(lib.eng->drive_state) == kDriveIdle ? 1 : 0);
+}
+TA_LIB_COPIES(files::is_idle, tamenu_8003ec10);
 
 // drops the data-ready callback and pauses the drive
 void pause(CPU* cpu, const FilesLib& lib) {
@@ -190,7 +197,7 @@ void pause(CPU* cpu, const FilesLib& lib) {
   lib_call(cpu, lib.cd->command_sent, kCmdPause, 0, 0);
   f.leave();
 }
-TA_LIB_COPIES(files::pause, tamain_80079b20, taos_8002c4cc, pending(tamenu_800358cc), taend_80015878, boot_80012578);
+TA_LIB_COPIES(files::pause, tamain_80079b20, taos_8002c4cc, tamenu_800358cc, taend_80015878, boot_80012578);
 
 // an error answer (a0 = kind, a1 = its first word): the lid opened loses the
 // disc and idles the drive; any other error pauses and idles it
@@ -209,7 +216,7 @@ void read_error(CPU* cpu, const FilesLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(files::read_error, tamain_80079b4c, taos_8002c4f8, pending(tamenu_800358f8), taend_800158a4, boot_800125a4);
+TA_LIB_COPIES(files::read_error, tamain_80079b4c, taos_8002c4f8, tamenu_800358f8, taend_800158a4, boot_800125a4);
 
 // positions the drive at the target: the error cleared, set-location sent;
 // v0 = 3
@@ -224,15 +231,15 @@ void position(CPU* cpu, const FilesLib& lib) {
   ret(cpu, kPositioning);
   f.leave();
 }
-TA_LIB_COPIES(files::position, tamain_80079bac, taos_8002c558, pending(tamenu_80035958), taend_80015904, boot_80012604);
+TA_LIB_COPIES(files::position, tamain_80079bac, taos_8002c558, tamenu_80035958, taend_80015904, boot_80012604);
 
 // pause, then idle; v0 = 1
 void stop(CPU* cpu, const FilesLib& lib) { pause_then(cpu, lib, kStopping); }
-TA_LIB_COPIES(files::stop, tamain_80079bf4, taos_8002c5a0, pending(tamenu_800359a0), taend_8001594c, boot_8001264c);
+TA_LIB_COPIES(files::stop, tamain_80079bf4, taos_8002c5a0, tamenu_800359a0, taend_8001594c, boot_8001264c);
 
 // pause, then the target again; v0 = 2
 void retarget(CPU* cpu, const FilesLib& lib) { pause_then(cpu, lib, kRepositioning); }
-TA_LIB_COPIES(files::retarget, tamain_80079c20, taos_8002c5cc, pending(tamenu_800359cc), taend_80015978, boot_80012678);
+TA_LIB_COPIES(files::retarget, tamain_80079c20, taos_8002c5cc, tamenu_800359cc, taend_80015978, boot_80012678);
 
 
 // the read machine's data-ready callback: a pending request pauses the
@@ -269,7 +276,7 @@ void read_ready(CPU* cpu, const FilesLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(files::read_ready, tamain_80079da8, taos_8002c754, pending(tamenu_80035b54), taend_80015b00, boot_80012800);
+TA_LIB_COPIES(files::read_ready, tamain_80079da8, taos_8002c754, tamenu_80035b54, taend_80015b00, boot_80012800);
 
 // the default data callback: the sector's bytes to the destination, the last
 // one cut at the count in whole words; v0 = 1 when nothing remains
@@ -285,14 +292,14 @@ void copy_data(CPU* cpu, const FilesLib& lib) {
   ret(cpu, left - n == 0 ? 1 : 0);
   f.leave();
 }
-TA_LIB_COPIES(files::copy_data, tamain_80079e74, taos_8002c820, pending(tamenu_80035c20), taend_80015bcc, boot_800128cc);
+TA_LIB_COPIES(files::copy_data, tamain_80079e74, taos_8002c820, tamenu_80035c20, taend_80015bcc, boot_800128cc);
 
 // 1 when a0 is a state of a data read (0-8)
 void is_read_state(CPU* cpu, const FilesLib&) {
   charge(cpu, 3);
   ret(cpu, cpu->a0() <= kLastReadState ? 1 : 0);
 }
-TA_LIB_COPIES(files::is_read_state, tamain_80079ef0, taos_8002c89c, pending(tamenu_80035c9c), taend_80015c48, boot_80012948);
+TA_LIB_COPIES(files::is_read_state, tamain_80079ef0, taos_8002c89c, tamenu_80035c9c, taend_80015c48, boot_80012948);
 
 // a read request from sector a0: refused until the disc is identified and
 // while music or a start-up request holds the drive; from idle the drive is
@@ -325,7 +332,7 @@ void read_request(CPU* cpu, const FilesLib& lib) {
   lib_call(cpu, e.leave_critical);
   f.leave();
 }
-TA_LIB_COPIES(files::read_request, tamain_80079f10, taos_8002c8bc, pending(tamenu_80035cbc), taend_80015c68, boot_80012968);
+TA_LIB_COPIES(files::read_request, tamain_80079f10, taos_8002c8bc, tamenu_80035cbc, taend_80015c68, boot_80012968);
 
 // the completion callback while nothing runs: keeps the answer; the lid
 // opened loses the disc
@@ -336,11 +343,11 @@ void idle_complete(CPU* cpu, const FilesLib& lib) {
   if ((lw(lib.eng->last_result) & kCdStatusLid) != 0) lib_call(cpu, lib.eng->disc_lost);
   f.leave();
 }
-TA_LIB_COPIES(files::idle_complete, tamain_80078c10, taos_80031484, pending(tamenu_8003e890), taend_800157dc, boot_80012d40);
+TA_LIB_COPIES(files::idle_complete, tamain_80078c10, taos_80031484, tamenu_8003e890, taend_800157dc, boot_80012d40);
 
 // the race's completion callback of the read machine
 void read_complete(CPU* cpu, const FilesLib& lib) { complete_read(cpu, lib, 8); }
-TA_LIB_COPIES(files::read_complete, tamain_80079c4c, pending(tamenu_800359f8));
+TA_LIB_COPIES(files::read_complete, tamain_80079c4c, tamenu_800359f8);
 
 // the front end's completion callback of the read machine (the start-up's
 // and the ending's are its copies): as the race's, but a stop met while

@@ -25,7 +25,7 @@ void read_sector(CPU* cpu, const CdLib& lib) {
   ret(cpu, done);
   f.leave();
 }
-TA_LIB_COPIES(cd::read_sector, tamain_800837e8, taos_800432d0, boot_800171f4, pending(tamenu_80047ac8), taend_8001f810);
+TA_LIB_COPIES(cd::read_sector, tamain_800837e8, taos_800432d0, boot_800171f4, tamenu_80047ac8, taend_8001f810);
 
 // the transfer itself: the data wanted, channel 3 enabled and started for
 // a1 words to a0 once the controller shows data; v0 = 0
@@ -48,7 +48,7 @@ void transfer(CPU* cpu, const CdLib& lib) {
   sw(lw(lib.delay_cell), 0x1325);
   ret(cpu, 0);
 }
-TA_LIB_COPIES(cd::transfer, tamain_80085630, taos_80045118, pending(tamenu_80049910), taend_80021658, boot_8001903c);
+TA_LIB_COPIES(cd::transfer, tamain_80085630, taos_80045118, tamenu_80049910, taend_80021658, boot_8001903c);
 
 }  // namespace cd
 

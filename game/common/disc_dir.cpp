@@ -31,7 +31,7 @@ bool standard_id(CPU* cpu, const FilesLib& lib, uint32_t at) {
 
 }  // namespace
 
-TA_ROLE(FilesLib::strncmp, tamain_8008b850, taos_8004b338, taend_800238e8, boot_8001e34c);
+TA_ROLE(FilesLib::strncmp, tamain_8008b850, taos_8004b338, taend_800238e8, boot_8001e34c, tamenu_8004f880);
 
 namespace files {
 
@@ -42,7 +42,7 @@ void clear_cache(CPU* cpu, const FilesLib& lib) {
   sw(lib.eng->dir_sector, 0xFFFFFFFFu);
   sb(lib.eng->dir_name, 0);
 }
-TA_LIB_COPIES(files::clear_cache, tamain_80079834, taos_80031240, pending(tamenu_80030680), taend_80014ec4, boot_80012324);
+TA_LIB_COPIES(files::clear_cache, tamain_80079834, taos_80031240, tamenu_80030680, taend_80014ec4, boot_80012324);
 
 // the walk's data callback: the sector to the walk buffer, then by the phase
 // the next descriptor, the root directory or the next path component; v0 = 1
@@ -106,7 +106,7 @@ void walk(CPU* cpu, const FilesLib& lib) {
   ret(cpu, stop);
   f.leave();
 }
-TA_LIB_COPIES(files::walk, tamain_80079680, taos_8003108c, pending(tamenu_800304cc), taend_80014d10);
+TA_LIB_COPIES(files::walk, tamain_80079680, taos_8003108c, tamenu_800304cc, taend_80014d10);
 
 // starts a walk from the volume descriptors
 void walk_start(CPU* cpu, const FilesLib& lib) {
@@ -118,7 +118,7 @@ void walk_start(CPU* cpu, const FilesLib& lib) {
   lib_call(cpu, lib.read_request, kFirstDescriptor);
   f.leave();
 }
-TA_LIB_COPIES(files::walk_start, tamain_80079858, taos_80031264, pending(tamenu_800306a4), taend_80014ee8, boot_80012348);
+TA_LIB_COPIES(files::walk_start, tamain_80079858, taos_80031264, tamenu_800306a4, taend_80014ee8, boot_80012348);
 
 // the cache check of the directory path a0: v0 = the held sector when a0 is
 // the held directory, else the path is kept for the walk and v0 = -1. The
@@ -141,7 +141,7 @@ void cache_check(CPU* cpu, const FilesLib& lib) {
   ret(cpu, 0xFFFFFFFFu);
   f.leave();
 }
-TA_LIB_COPIES(files::cache_check, tamain_800798a0, taos_800312ac, pending(tamenu_800306ec), taend_80014f30, boot_80012390);
+TA_LIB_COPIES(files::cache_check, tamain_800798a0, taos_800312ac, tamenu_800306ec, taend_80014f30, boot_80012390);
 
 // searches one directory sector (a2, 0: the directory buffer) for the name
 // a0 in capitals, with the version suffix unless a1 asks for the exact name;
@@ -177,6 +177,6 @@ void search(CPU* cpu, const FilesLib& lib) {
   ret(cpu, found);
   f.leave();
 }
-TA_LIB_COPIES(files::search, tamain_8007992c, taos_80031338, pending(tamenu_80030778), taend_80014fbc, boot_8001241c);
+TA_LIB_COPIES(files::search, tamain_8007992c, taos_80031338, tamenu_80030778, taend_80014fbc, boot_8001241c);
 
 }  // namespace files

@@ -50,14 +50,14 @@ struct RingInput {
 
 }  // namespace
 
-TA_ROLE(FilesLib::strrchr, tamain_8007d19c, taos_80042104, taend_8001e5e0, boot_80016670);
-TA_ROLE(FilesLib::printf, tamain_8008b840, taend_800238d8);
+TA_ROLE(FilesLib::strrchr, tamain_8007d19c, taos_80042104, taend_8001e5e0, boot_80016670, tamenu_80045bc8);
+TA_ROLE(FilesLib::printf, tamain_8008b840, taend_800238d8, tamenu_8004f860);
 
 namespace files {
 
 // the game-data file's neighbour that does nothing
 void nothing(CPU* cpu, const FilesLib&) { charge(cpu, 2); }
-TA_LIB_COPIES(files::nothing, tamain_80028a20, tamain_80071944, taos_8002f2f4, pending(tamenu_80035f6c), taend_800139a4);
+TA_LIB_COPIES(files::nothing, tamain_80028a20, tamain_80071944, taos_8002f2f4, tamenu_80035f6c, taend_800139a4);
 
 // the disc file reader: the file a0 into a1 (0: a new heap block), a2 bytes
 // (0: a3, or the file's size), expanded to a3 bytes when a3 is not 0;
@@ -93,7 +93,7 @@ void read_file(CPU* cpu, const FilesLib& lib) {
   ret(cpu, lw(c.file_error) == 0 ? dest : 0);
   f.leave();
 }
-TA_LIB_COPIES(files::read_file, tamain_80071824, taos_8002f1d4, pending(tamenu_80035e4c), taend_80013884);
+TA_LIB_COPIES(files::read_file, tamain_80071824, taos_8002f1d4, tamenu_80035e4c, taend_80013884);
 
 // the look-up of the file a0: its position, size and name to the
 // DiscFileInfo a1; v0 = 0, or -1 while it cannot be answered (the walk to its
@@ -144,7 +144,7 @@ void lookup(CPU* cpu, const FilesLib& lib) {
   ret(cpu, fail);
   f.leave();
 }
-TA_LIB_COPIES(files::lookup, tamain_8007194c, taos_8002c2e0, pending(tamenu_80036260), taend_800136dc, boot_80011898);
+TA_LIB_COPIES(files::lookup, tamain_8007194c, taos_8002c2e0, tamenu_80036260, taend_800136dc, boot_80011898);
 
 // the sector read: a2 bytes from sector a1 to a0, waited for; v0 = 0, or -1
 // with file_error 5 when the read failed
@@ -159,7 +159,7 @@ void sector_read(CPU* cpu, const FilesLib& lib) {
   ret(cpu, err != 0 ? 0xFFFFFFFFu : 0);
   f.leave();
 }
-TA_LIB_COPIES(files::sector_read, tamain_80071ac0, taos_8002fed4, pending(tamenu_800363d4), taend_800150f0);
+TA_LIB_COPIES(files::sector_read, tamain_80071ac0, taos_8002fed4, tamenu_800363d4, taend_800150f0);
 
 // the ring's data callback: the sector into the next buffer; v0 = 1 (stop)
 // when the ring is full or the stream read
@@ -178,7 +178,7 @@ void ring_fill(CPU* cpu, const FilesLib& lib) {
   ret(cpu, int32_t(filled) >= int32_t(kRingBuffers) || left == 0 ? 1 : 0);
   f.leave();
 }
-TA_LIB_COPIES(files::ring_fill, tamain_80071b3c, taos_8002ff50, pending(tamenu_80036450), taend_8001516c);
+TA_LIB_COPIES(files::ring_fill, tamain_80071b3c, taos_8002ff50, tamenu_80036450, taend_8001516c);
 
 // releases the sector just used and waits for the next one, restarting the
 // drive at the target when it has stopped with the ring empty; v0 = 0, or -1
@@ -208,7 +208,7 @@ void ring_wait(CPU* cpu, const FilesLib& lib) {
   ret(cpu, result);
   f.leave();
 }
-TA_LIB_COPIES(files::ring_wait, tamain_80071be4, taos_8002fff8, taend_80015214, pending(tamenu_800364f8));
+TA_LIB_COPIES(files::ring_wait, tamain_80071be4, taos_8002fff8, taend_80015214, tamenu_800364f8);
 
 // the streamed expansion: a2 packed bytes from byte position a1 of the disc,
 // expanded to a3 bytes at a0 as they arrive; v0 = 0, or -1 when the disc
@@ -268,7 +268,7 @@ void stream_expand(CPU* cpu, const FilesLib& lib) {
   ret(cpu, lw(result));
   f.leave();
 }
-TA_LIB_COPIES(files::stream_expand, tamain_80071c84, taos_80030098, pending(tamenu_80036598), taend_800152b4);
+TA_LIB_COPIES(files::stream_expand, tamain_80071c84, taos_80030098, tamenu_80036598, taend_800152b4);
 
 // the retry loader: the disc file reader again until it succeeds or the
 // file is not there (taos, the menu and the ending pass through their empty
@@ -290,7 +290,7 @@ void read_retry(CPU* cpu, const FilesLib& lib) {
   ret(cpu, got);
   f.leave();
 }
-TA_LIB_COPIES(files::read_retry, tamain_8006a1e4, taos_80029de0, pending(tamenu_80030aec), taend_80011da8);
+TA_LIB_COPIES(files::read_retry, tamain_8006a1e4, taos_80029de0, tamenu_80030aec, taend_80011da8);
 
 // the file loader: the file a0 (0: the sector already in the word at a1,
 // else its sector stored there), a3 bytes to a2; without a2 and a3 the
@@ -334,7 +334,7 @@ void load(CPU* cpu, const FilesLib& lib) {
   ret(cpu, got);
   f.leave();
 }
-TA_LIB_COPIES(files::load, tamain_8006ad00, taos_8002b744, pending(tamenu_80031010), taend_800139d0);
+TA_LIB_COPIES(files::load, tamain_8006ad00, taos_8002b744, tamenu_80031010, taend_800139d0);
 
 // the archive entry loader: entry a3 of the archive a0 (its table a1 with its
 // first sector a2, or 0: read from the disc) to the stack argument at sp + 16
@@ -389,6 +389,6 @@ void load_entry(CPU* cpu, const FilesLib& lib) {
   ret(cpu, got);
   f.leave();
 }
-TA_LIB_COPIES(files::load_entry, tamain_8006ae3c, taos_8002b880, pending(tamenu_8003114c), taend_80013b0c);
+TA_LIB_COPIES(files::load_entry, tamain_8006ae3c, taos_8002b880, tamenu_8003114c, taend_80013b0c);
 
 }  // namespace files

@@ -56,7 +56,7 @@ const FilesLib kTaosFilesLib = {
 const FilesLib kTamenuFilesLib = {
     TA_CALL_SLOTS_OF(kTamenuFilesLib)
     .eng = &kTamenuCdEngine,
-    .cd = nullptr,  // the menu's CD-ROM library is not written yet
+    .cd = &kTamenuCdLib,
     .clib = &kTamenuCLib,
     .read_complete_at = 0x800359f8,
     .read_ready_at = 0x80035b54,

@@ -24,7 +24,7 @@ void wait_bit(CPU* cpu, const MdecLib& lib, uint32_t cell, uint32_t bit, uint32_
   uint32_t result = 0;
   while (get_reg(cell) & bit) {
     if (--left < 0) {
-      lib_call(cpu, lib.timeout, name);
+      lib_call(cpu, lib.recover, name);
       result = uint32_t(-1);
       break;
     }
@@ -45,10 +45,10 @@ void reset(CPU* cpu, const MdecLib& lib) {
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t mode = cpu->a0();
   if (mode == 0) lib_call(cpu, lib.intr->call_start);
-  lib_call(cpu, lib.reset_body, mode);
+  lib_call(cpu, lib.reset_mode, mode);
   f.leave();
 }
-TA_LIB_COPIES(mdec::reset, taos_800425b8, pending(tamenu_80046db0), pending(taend_8001eaf8));
+TA_LIB_COPIES(mdec::reset, taos_800425b8, tamenu_80046db0, pending(taend_8001eaf8));
 
 // sets the decode command's output depth and pixel bit from the flags a1
 // (bit 0: 24-bit output, bit 1: top bit set) and starts its input transfer
@@ -63,7 +63,7 @@ void command(CPU* cpu, const MdecLib& lib) {
   lib_call(cpu, lib.input, b, w & kMdecCmdWords);
   f.leave();
 }
-TA_LIB_COPIES(mdec::command, taos_8004271c, pending(tamenu_80046f14), pending(taend_8001ec5c));
+TA_LIB_COPIES(mdec::command, taos_8004271c, tamenu_80046f14, pending(taend_8001ec5c));
 
 // starts the output transfer of a1 words into the buffer a0
 void output_start(CPU* cpu, const MdecLib& lib) {
@@ -72,7 +72,7 @@ void output_start(CPU* cpu, const MdecLib& lib) {
   lib_call(cpu, lib.output, cpu->a0(), cpu->a1());
   f.leave();
 }
-TA_LIB_COPIES(mdec::output_start, taos_80042798, pending(tamenu_80046f90), pending(taend_8001ecd8));
+TA_LIB_COPIES(mdec::output_start, taos_80042798, tamenu_80046f90, pending(taend_8001ecd8));
 
 // sets the routine a0 called when an output transfer ends; v0 = the previous one
 void set_callback(CPU* cpu, const MdecLib& lib) {
@@ -116,7 +116,7 @@ void input(CPU* cpu, const MdecLib& lib) {
   put_reg(lib.in_control_cell, kDmaToMdec);
   f.leave();
 }
-TA_LIB_COPIES(mdec::input, taos_80042968, pending(tamenu_80047160), pending(taend_8001eea8));
+TA_LIB_COPIES(mdec::input, taos_80042968, tamenu_80047160, pending(taend_8001eea8));
 
 // starts the transfer of a1 decoded words into a0, whole blocks of 32 only
 void output(CPU* cpu, const MdecLib& lib) {
@@ -131,21 +131,21 @@ void output(CPU* cpu, const MdecLib& lib) {
   put_reg(lib.out_control_cell, kDmaFromMdec);
   f.leave();
 }
-TA_LIB_COPIES(mdec::output, taos_800429f8, pending(tamenu_800471f0), pending(taend_8001ef38));
+TA_LIB_COPIES(mdec::output, taos_800429f8, tamenu_800471f0, pending(taend_8001ef38));
 
 // waits until the decoder takes no more command words; v0 = 0, -1 on time-out
 void wait_input(CPU* cpu, const MdecLib& lib) {
   charge(cpu, 6);
   wait_bit(cpu, lib, lib.control_cell, kMdecBusy, lib.name_in_wait, 0x80042a84);
 }
-TA_LIB_COPIES(mdec::wait_input, taos_80042a84, pending(tamenu_8004727c), pending(taend_8001efc4));
+TA_LIB_COPIES(mdec::wait_input, taos_80042a84, tamenu_8004727c, pending(taend_8001efc4));
 
 // waits until the output transfer has ended; v0 = 0, -1 on time-out
 void wait_output(CPU* cpu, const MdecLib& lib) {
   charge(cpu, 6);
   wait_bit(cpu, lib, lib.out_control_cell, kDmaRunning, lib.name_out_wait, 0x80042b18);
 }
-TA_LIB_COPIES(mdec::wait_output, taos_80042b18, pending(tamenu_80047310), pending(taend_8001f058));
+TA_LIB_COPIES(mdec::wait_output, taos_80042b18, tamenu_80047310, pending(taend_8001f058));
 
 // reports the wait named a0 and resets the decoder and both channels
 void timeout(CPU* cpu, const MdecLib& lib) {
@@ -158,6 +158,12 @@ void timeout(CPU* cpu, const MdecLib& lib) {
 TA_LIB_COPIES(mdec::timeout, taos_80042bc4, pending(taend_8001f104));
 
 }  // namespace mdec
+
+// The reset of one mode and the recovery after a wait ran out: the library's
+// own in taos, and tamenu's own, which reads the output channel back in the
+// reset without tables.
+TA_ROLE(MdecLib::reset_mode, taos_80042878, tamenu_80047070, pending(taend_8001edb8));
+TA_ROLE(MdecLib::recover, taos_80042bc4, tamenu_800473bc, pending(taend_8001f104));
 
 const MdecLib kTaosMdecLib = {
     TA_CALL_SLOTS_OF(kTaosMdecLib)
@@ -177,4 +183,29 @@ const MdecLib kTaosMdecLib = {
     .fmt_timeout = 0x8004d398,
     .name_in_wait = 0x8004d378,
     .name_out_wait = 0x8004d388,
+};
+
+// tamenu keeps the library's data block with taos's layout, 0x7B58 higher:
+// both channels' register cells, the control cell and the two table blocks
+// sit there, and so the command and DMA-control cells between them. Its two
+// diagnostic formats lie 0x8D70 higher than taos's, as far apart, and so do
+// the two wait names between them.
+const MdecLib kTamenuMdecLib = {
+    TA_CALL_SLOTS_OF(kTamenuMdecLib)
+    .intr = &kTamenuIntrLib,
+    .in_addr_cell = 0x8007b904,
+    .in_block_cell = 0x8007b908,
+    .in_control_cell = 0x8007b90c,
+    .out_addr_cell = 0x8007b910,
+    .out_block_cell = 0x8007b914,
+    .out_control_cell = 0x8007b918,
+    .command_cell = 0x8007b934,
+    .control_cell = 0x8007b938,
+    .dma_control_cell = 0x8007b93c,
+    .table_a = 0x8007b7f4,
+    .table_b = 0x8007b878,
+    .fmt_bad_mode = 0x800560cc,
+    .fmt_timeout = 0x80056108,
+    .name_in_wait = 0x800560e8,
+    .name_out_wait = 0x800560f8,
 };

@@ -3,6 +3,7 @@
 // alignment command sequence, and the enables that decide in each transfer
 // which output bytes go out under the power shared by all ports.
 #include "game/common/bios_call.h"
+#include "game/common/case_table.h"
 #include "game/common/pad_lib.h"
 #include "runtime/guest.h"
 
@@ -16,6 +17,16 @@ constexpr uint32_t kActuatorCaseBytes = 12;  // the query's cases, one per entry
 // The entry of actuator t of record rec.
 uint32_t actuator_entry(uint32_t rec, uint32_t t) {
   return lw(rec + kPortActuatorTable) + kActuatorEntrySize * t;
+}
+
+// The query's table of five case addresses: the record's, or where it names
+// none, the table of the executable's data that holds the five cases.
+uint32_t actuator_cases_of(const PadLib& lib) {
+  if (lib.actuator_cases != 0) return lib.actuator_cases;
+  return find_case_table("the actuator query's cases", lib.actuator_first_case,
+                         {0, kActuatorCaseBytes, 2 * kActuatorCaseBytes, 3 * kActuatorCaseBytes,
+                          4 * kActuatorCaseBytes},
+                         lib.data_first, lib.data_end);
 }
 
 }  // namespace
@@ -73,7 +84,7 @@ void enables(CPU* cpu, const PadLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(pad::enables, tamain_8007fc88, taos_8003df24, pending(tamenu_80041d34), pending(taend_80017684), boot_800137a8);
+TA_LIB_COPIES(pad::enables, tamain_8007fc88, taos_8003df24, tamenu_80041d34, pending(taend_80017684), boot_800137a8);
 
 // v0 = the state of port a0 for the game: 0 nothing, 1 being identified,
 // 2 identified without tables, 4 reading tables, 6 identified; a busy
@@ -90,7 +101,7 @@ void port_state(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, s);
 }
-TA_LIB_COPIES(pad::port_state, tamain_8008000c, taos_8003e2a8, pending(tamenu_800420b8), pending(taend_80017a08));
+TA_LIB_COPIES(pad::port_state, tamain_8008000c, taos_8003e2a8, tamenu_800420b8, pending(taend_80017a08));
 
 // v0 = port a0's number of actuators (a1 < 0), or item a2 (1-5) of
 // actuator a1's entry, 0 for an actuator or item out of range
@@ -106,7 +117,7 @@ void actuator_info(CPU* cpu, const PadLib& lib) {
     v = total;
   } else if (t < total && item - 1 < kActuatorItems) {
     uint32_t e = actuator_entry(rec, t);
-    uint32_t target = lw(lib.actuator_cases + 4 * (item - 1));
+    uint32_t target = lw(actuator_cases_of(lib) + 4 * (item - 1));
     uint32_t k = (target - lib.actuator_first_case) / kActuatorCaseBytes;
     if (target - lib.actuator_first_case != k * kActuatorCaseBytes || k >= kActuatorItems) {
       f.leave();
@@ -118,7 +129,7 @@ void actuator_info(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::actuator_info, tamain_800801c4, taos_8003e460, pending(tamenu_80042270), pending(taend_80017bc0));
+TA_LIB_COPIES(pad::actuator_info, tamain_800801c4, taos_8003e460, tamenu_80042270, pending(taend_80017bc0));
 
 // asks port a0 to align its actuators by the game's table a1; v0 = 1 when
 // the sequence starts
@@ -130,7 +141,7 @@ void align(CPU* cpu, const PadLib& lib) {
   lib_call(cpu, lib.align_start, rec, cpu->s(0));
   f.leave();
 }
-TA_LIB_COPIES(pad::align, tamain_80080340, taos_8003e5dc, pending(tamenu_800423ec), pending(taend_80017d3c));
+TA_LIB_COPIES(pad::align, tamain_80080340, taos_8003e5dc, tamenu_800423ec, pending(taend_80017d3c));
 
 // gives port a0 the game's a2 actuator output bytes at a1
 void set_output(CPU* cpu, const PadLib& lib) {
@@ -142,7 +153,7 @@ void set_output(CPU* cpu, const PadLib& lib) {
   lib_call(cpu, lib.output_bytes, rec, cpu->s(0), cpu->s(1));
   f.leave();
 }
-TA_LIB_COPIES(pad::set_output, tamain_800803c0, taos_8003e65c, pending(tamenu_8004246c), pending(taend_80017dbc));
+TA_LIB_COPIES(pad::set_output, tamain_800803c0, taos_8003e65c, tamenu_8004246c, pending(taend_80017dbc));
 
 // starts record a0's alignment sequence with the table a1 when it takes a
 // new sequence; v0 = 1 when it does
@@ -162,7 +173,7 @@ void align_start(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::align_start, tamain_80081bb4, taos_8003fe50, pending(tamenu_80043c60), pending(taend_800195b0));
+TA_LIB_COPIES(pad::align_start, tamain_80081bb4, taos_8003fe50, tamenu_80043c60, pending(taend_800195b0));
 
 }  // namespace pad
 

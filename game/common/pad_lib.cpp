@@ -66,6 +66,8 @@ const PadLib kTamainPadLib = {
     .timer_limit = 0x800c4c24,
     .actuator_cases = 0x8008eac8,
     .actuator_first_case = 0x80080244,
+    .data_first = 0,
+    .data_end = 0,
 };
 
 // taos links the library with tamain's data layout: every cell the two
@@ -125,9 +127,19 @@ const PadLib kTaosPadLib = {
     // taos holds at the same distance from its pitch and volume tables
     .actuator_cases = 0x8004d170,
     .actuator_first_case = 0x8003e4e0,
+    .data_first = 0,
+    .data_end = 0,
 };
 
-// tamenu's and taend's cells are not known yet: only their routines' addresses.
+// tamenu links the library's data block with tamain's layout, 0x368E4
+// lower: the slots, the records' cell, the running flag, the served port,
+// the step index, the pending counts, both register cells and the step
+// table that tamenu's code names sit at that distance, so the cells between
+// them are taken there too. The receive and transmit logs, the port records
+// and the interrupt element lie 0x1A89C lower, and with them the idle-frame
+// counts tamenu's driver keeps at 0x8009B6A0; the copy pointer follows at the
+// same distance. The actuator query's case table is named by no cell: it is
+// found in tamenu's data by its five case addresses.
 const PadLib kTamenuPadLib = {
     TA_CALL_SLOTS_OF(kTamenuPadLib)
     .finish_at = 0x80041b74,
@@ -147,40 +159,44 @@ const PadLib kTamenuPadLib = {
     .align_send_at = 0x80043cc8,
     .align_receive_at = 0x80043ce4,
     .bios_via_stubs = 1,
-    .records = 0,
-    .ctrl_base_cell = 0,
-    .slots = 0,
-    .vblank_hook = 0,
-    .frame_hook_b = 0,
-    .frame_hook_a = 0,
-    .records_cell = 0,
-    .active = 0,
-    .frame_hooks_on = 0,
-    .port = 0,
-    .step = 0,
-    .power = 0,
-    .adapter_mode = 0,
-    .first_port = 0,
-    .last_port = 0,
-    .pending = 0,
-    .irq_regs_cell = 0,
-    .port_regs_cell = 0,
-    .vblank_seen = 0,
-    .bytes_left = 0,
-    .data_reg_cell = 0,
-    .sub_prepare = 0,
-    .steps = 0,
-    .recv_logs = 0,
-    .xmit_logs = 0,
-    .irq_element = 0,
-    .idle_frames = 0,
-    .copy_ptr = 0,
-    .timer_start = 0,
-    .timer_limit = 0,
+    .records = 0x8009b4b0,
+    .ctrl_base_cell = 0x8007b604,
+    .slots = 0x8007b61c,
+    .vblank_hook = 0x8007b644,
+    .frame_hook_b = 0x8007b648,
+    .frame_hook_a = 0x8007b64c,
+    .records_cell = 0x8007b650,
+    .active = 0x8007b654,
+    .frame_hooks_on = 0x8007b658,
+    .port = 0x8007b65c,
+    .step = 0x8007b660,
+    .power = 0x8007b664,
+    .adapter_mode = 0x8007b668,
+    .first_port = 0x8007b66c,
+    .last_port = 0x8007b670,
+    .pending = 0x8007b674,
+    .irq_regs_cell = 0x8007b67c,
+    .port_regs_cell = 0x8007b680,
+    .vblank_seen = 0x8007b684,
+    .bytes_left = 0x8007b694,
+    .data_reg_cell = 0x8007b698,
+    .sub_prepare = 0x8007b69c,
+    .steps = 0x8007b6a0,
+    .recv_logs = 0x8009b420,
+    .xmit_logs = 0x8009b468,
+    .irq_element = 0x8009b690,
+    .idle_frames = 0x8009b6a0,
+    .copy_ptr = 0x8009b6b0,
+    .timer_start = 0x800a88c0,
+    .timer_limit = 0x800a88c4,
     .actuator_cases = 0,
-    .actuator_first_case = 0,
+    // 0x80 into the query, as in tamain's and taos's copies
+    .actuator_first_case = 0x800422f0,
+    .data_first = 0x8004f8f0,
+    .data_end = 0x8007d800,
 };
 
+// taend's cells are not known yet: only its routines' addresses.
 const PadLib kTaendPadLib = {
     TA_CALL_SLOTS_OF(kTaendPadLib)
     .finish_at = 0x800174c4,
@@ -232,6 +248,8 @@ const PadLib kTaendPadLib = {
     .timer_limit = 0,
     .actuator_cases = 0,
     .actuator_first_case = 0,
+    .data_first = 0,
+    .data_end = 0,
 };
 
 // boot links the library's data block with tamain's layout, 0x7BAC0 lower:
@@ -295,6 +313,8 @@ const PadLib kBootPadLib = {
     .timer_limit = 0x800a4374,
     .actuator_cases = 0,
     .actuator_first_case = 0,
+    .data_first = 0,
+    .data_end = 0,
 };
 
 const PadModule kTamainPadModule = {
@@ -323,15 +343,19 @@ const PadModule kTaosPadModule = {
     .first_pad = 0x80075790,
 };
 
+// tamenu's controller state, buffers and their copy are its own; the
+// alignment table and the button-repeat default keep tamain's distance from
+// the card layer's cells (the selected card and its raw flags), which tamenu
+// keeps 0x364E8 below tamain's.
 const PadModule kTamenuPadModule = {
     TA_CALL_SLOTS_OF(kTamenuPadModule)
     .pad = &kTamenuPadLib,
     .clib = &kTamenuCLib,
-    .state = 0,
-    .buffers = 0,
-    .copy = 0,
-    .align_table = 0,
-    .repeat_default = 0,
+    .state = 0x800a8860,
+    .buffers = 0x800a8750,
+    .copy = 0x800a87d0,
+    .align_table = 0x8007b5f8,
+    .repeat_default = 0x8007b5e8,
     .first_pad = 0,
 };
 

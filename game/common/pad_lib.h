@@ -79,6 +79,11 @@ struct PadLib {
   // query's code, one per byte of an actuator's entry).
   uint32_t actuator_cases;
   uint32_t actuator_first_case;
+
+  // The executable's initialised data, where a case table that the record
+  // gives as 0 is found by its contents.
+  uint32_t data_first;
+  uint32_t data_end;
 };
 
 // Root counter 2, which times the waits.

@@ -115,7 +115,8 @@ void plant_cd_library(const CdLib& lib, uint32_t names) {
                            "CD timeout",       "%s:(%s) Sync=%s, Ready=%s",   "DiskError",
                            "com=%s,code=(%02x:%02x)", "CDROM: unknown intr", "(%d)", "CD_init:",
                            "addr=%08x"};
-  for (size_t i = 0; i < sizeof texts / sizeof texts[0]; ++i) put_str(texts[i], formats[i]);
+  for (size_t i = 0; i < sizeof texts / sizeof texts[0]; ++i)
+    if (texts[i] != 0) put_str(texts[i], formats[i]);  // a copy whose texts have no known place has 0
 }
 
 void CdLibTest::plant_library() { plant_tamain_cd_library(kNames); }
