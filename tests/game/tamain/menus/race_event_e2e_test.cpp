@@ -7,8 +7,8 @@
 // graphics library through DMA onto the software renderer.
 //
 // Stood in: the menu music and its CD calls, the menu sounds and the 3D car
-// view. The step tables, descriptors, palette, game data, texts and font
-// are synthetic: the step table is a plausible timeline (labels at 54, 66,
+// view. The step tables, descriptors, palette, game data, texts, format
+// tables and font are synthetic: the step table is a plausible timeline (labels at 54, 66,
 // 78 and 102, rows revealed from 114, all shown at 127). The picture check
 // compares the lap-time screen's still frame at step 127 with a picture
 // built from the screen's row places, label places, highlight colours and
@@ -19,6 +19,7 @@
 #include "game/common/pad_input.h"
 #include "race_event_e2e_test.routines.h"
 #include "runtime/renderer.h"
+#include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/pad_cells_kit.h"
 #include "tests/game/pad_run.h"
@@ -145,6 +146,7 @@ class RaceEventEndToEnd : public IntrTest {
     sh(kRecordB + 8, 1);
     put_bytes(kLaps, kLapTimes, sizeof kLapTimes);
 
+    plant_format_tables();
     mf::plant();
     std::vector<uint16_t> white(256 * 256, 0x7FFF);
     g_renderer->vram_write(640, 0, 256, 256, white.data(), false, false);
@@ -182,31 +184,35 @@ class RaceEventEndToEnd : public IntrTest {
     size_t key = 0;
     int phase = 0, at127 = 0, tick = 0, still_frame = 0, last_drawn = 0;
     uint32_t still_buffer = 2;
-    auto tap = [&](uint32_t b) {  // three frames held, three released
-      if (tick == 0) press(b);
+    uint32_t held = 0;
+    auto tap = [&]() {  // three frames held, three released
+      if (tick == 0) press(held);
       if (tick == 3) press(0);
-      if (++tick == 6) tick = 0;
-      return tick == 0;
+      tick = (tick + 1) % 6;
     };
+    auto start_tap = [&](uint32_t b) { held = b, tap(); };
     StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
       ++frames_;
       const uint32_t buffer = cpu->a0();
       tamain_800702d8(cpu);
       last_drawn = frames_;
       const int32_t s = int16_t(lhu(kW + 0x08));
-      if (phase == 0 && standing(kLapScreen) && s == 127 && lbu(kW + 0xb10 + kGenSlideDir) == 0) {
+      if (tick != 0) {
+        tap();  // a tap under way runs to its end whatever the screens do
+      } else if (phase == 0 && standing(kLapScreen) && s == 127 && lbu(kW + 0xb10 + kGenSlideDir) == 0) {
         if (++at127 == 10) still_buffer = buffer, still_frame = frames_;
-        if (at127 >= 20 && tap(kCross)) phase = 1;
+        if (at127 == 20) start_tap(kCross), phase = 1;
       } else if (phase == 1 && standing(kNameScreen)) {
-        if (key < std::size(keys) && tap(keys[key])) ++key;
-        if (key == std::size(keys)) phase = 2;
+        start_tap(keys[key]);
+        if (++key == std::size(keys)) phase = 2;
       } else if (phase == 2 && standing(kNewCarScreen)) {
         // A press at once, not taken; a press once the counter stands at 60.
         const int32_t timer = int8_t(lbu(lw(0x800b533c)));
-        if (early_press_ < 0) early_press_ = timer;
-        if (!early_done_) {
-          if (tap(kCross)) early_done_ = true;
-        } else if (timer >= 60 && tap(kCross)) {
+        if (early_press_ < 0) {
+          early_press_ = timer;
+          start_tap(kCross);
+        } else if (timer >= 60) {
+          start_tap(kCross);
           phase = 3;
         }
         new_car_frames_ = frames_ - new_car_from_;
@@ -236,7 +242,6 @@ class RaceEventEndToEnd : public IntrTest {
   StandIn effect_{TA_SLOT(tamain_80035740)};
   StandIn view_{TA_SLOT(tamain_8003c254)};
   int frames_ = 0, new_car_from_ = 0, new_car_frames_ = 0, early_press_ = -1;
-  bool early_done_ = false;
   std::vector<uint16_t> still_;
 };
 

@@ -68,7 +68,7 @@ class RaceResultTest : public TamainScreenTest {
 
   StandIn print_{TA_SLOT(tamain_8008b840)};
   StandIn keep_{TA_SLOT(tamain_8003a2cc)};
-  StandIn music_{TA_SLOT(tamain_8003a244)};
+  StandIn music_{TA_SLOT(tamain_800320b0)};  // the music choice
   StandIn effect_{TA_SLOT(tamain_80035740)};
   StandIn push_{TA_SLOT(tamain_800352a4)};
   StandIn time_{TA_SLOT(tamain_8006ca30), [](CPU* cpu) { put_str(cpu->a0(), "T" + std::to_string(cpu->a1())); }};
