@@ -135,8 +135,8 @@ void lines_and_grey(CPU* cpu, uint32_t entry, int32_t x, int32_t y, uint32_t lev
   CALL_RA(tamain_8006c854, kCallRa, ((level >> 1) & 0xFF) * kGrey);
 }
 
-// The pushed screen when a result screen's wait is answered: any button but
-// the directions.
+// A result screen's wait answered: any button but the directions newly
+// pressed.
 bool answered() { return (lhu(menu_work() + kMenuPad1 + kPadPressed) & kButtonsNotDirections) != 0; }
 
 }  // namespace
