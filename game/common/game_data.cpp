@@ -5,6 +5,7 @@
 // a controller record's defaults. The routines the front end also links are
 // shared bodies over each executable's record; the others are the race
 // executable's. The arrays are read through the header words at each use.
+#include "game/common/game_data_file.h"
 #include "game/common/game_data_lib.h"
 #include "game/common/text_state.h"
 #include "runtime/hooks.h"
@@ -12,27 +13,7 @@
 
 namespace {
 
-// GameDataFile (tamain's at 0x800c0c20): counts, then the array addresses
-// the load writes.
-constexpr uint32_t kGameData = 0x800c0c20;  // the race executable's copy
-constexpr uint32_t kGdCourses = 12;      // signed 16 bits
-constexpr uint32_t kGdCars = 14;         // signed 16 bits
-constexpr uint32_t kGdTableC = 16;       // signed 16 bits
-constexpr uint32_t kGdMusic = 18;        // signed 16 bits
-constexpr uint32_t kGdTableE = 20;       // signed 16 bits
-constexpr uint32_t kGdCourseNames = 24;  // the array addresses, one word each
-constexpr uint32_t kGdCourseRecords = 28;
-constexpr uint32_t kGdLongNames = 32;
-constexpr uint32_t kGdCarCodes = 36;
-constexpr uint32_t kGdCarColours = 40;  // CarColourLists: a count n, then n byte pairs
-constexpr uint32_t kGdCarNames = 44;
-constexpr uint32_t kGdTableCAt = 48;
-constexpr uint32_t kGdMusicNames = 52;
-constexpr uint32_t kGdMusicClips = 56;
-constexpr uint32_t kGdMusicNames2 = 60;
-constexpr uint32_t kGdTableEAt = 64;
-constexpr uint32_t kGdSettings = 68;
-constexpr uint32_t kGdData = 72;
+constexpr uint32_t kGameData = 0x800c0c20;  // the race executable's GameDataFile
 constexpr uint32_t kCourseRecordBytes = 16;
 constexpr uint32_t kCarCodesHead = 32;
 constexpr uint32_t kCarCodeBytes = 6;

@@ -30,6 +30,12 @@ constexpr uint32_t kHandoverByteTable = 16556;
 constexpr uint32_t kHandoverCourseTimes = 25148;     // 40-byte entries
 constexpr uint32_t kHandoverCourseRecords = 25468;   // 180-byte entries
 constexpr uint32_t kHandoverCourseRecords2 = 26908;  // 180-byte entries
+// A time record (20 bytes): two slots of a course-times entry, the head of
+// a course-records entry. The race-event screens write the name.
+constexpr uint32_t kTimeRecordName = 0;  // three letters and the terminator
+constexpr uint32_t kTimeRecordTime = 4;  // word: milliseconds
+constexpr uint32_t kTimeRecordCar = 8;   // 16 bits: the car number
+constexpr uint32_t kTimeRecordBytes = 20;
 constexpr uint32_t kHandoverProgress = 27448;        // 4-byte groups, one a course: three marks
 constexpr uint32_t kHandoverCamera = 27480;          // 16 bits
 constexpr uint32_t kHandoverOptionWord = 27482;      // 16 bits
@@ -96,7 +102,9 @@ constexpr uint32_t kPadSettingsBytes = 41;
 // RecordList (224 bytes): eight 28-byte rows of a name and a value.
 constexpr uint32_t kListRowBytes = 28;
 constexpr uint32_t kListRows = 8;
+constexpr uint32_t kListRowName = 0;    // up to 11 letters and the terminator
 constexpr uint32_t kListRowValue = 12;  // word, written after the name
+constexpr uint32_t kListRowCar = 16;    // 16 bits: the car number
 constexpr uint32_t kListBytes = 224;
 constexpr uint32_t kListGroupBytes = 1792;  // eight lists
 constexpr uint32_t kListGroups = 3;
