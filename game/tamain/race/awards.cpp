@@ -43,7 +43,7 @@ void tamain_800229a0(CPU* cpu) {
 // best place, and the follow-on file once event 3 is won after events 0-2
 void tamain_80022da4(CPU* cpu) {
   charge(cpu, 16);
-  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
+  GuestFrame<{.size = 48, .ra_at = 40, .s_at = 24, .s_count = 4}> f(cpu);
   const uint32_t e = lbu(kTamainRaceClass);
   cpu->s(0) = kEventRecords + kEventRecordBytes * e;
   cpu->s(1) = lbu(kQualified) != 0 ? lbu(kPlayer1Saved) : lbu(kStandingPlace);

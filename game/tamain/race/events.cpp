@@ -315,7 +315,7 @@ void tamain_80022c1c(CPU* cpu) {
 // and the prize screen
 void tamain_80022d04(CPU* cpu) {
   charge(cpu, 16);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 1}> f(cpu);
+  GuestFrame<{.size = 32, .ra_at = 28, .s_at = 24, .s_count = 1}> f(cpu);
   const uint32_t t = cpu->a0(), place = lbu(kPlayer1Saved);
   const uint32_t prizes = lw(event_record() + kErPrizes);
   uint32_t prize = 0;

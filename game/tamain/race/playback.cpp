@@ -98,7 +98,7 @@ void tamain_80028560(CPU* cpu) {
 // number from 1, into the course line of the title texts
 void tamain_8002a4c8(CPU* cpu) {
   charge(cpu, 10);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
   CALL_RA(tamain_8007bf4c, kCallRa, kLicenceTitle, kLicenceTitleFormat, kLicenceTitleMessage,
           lw(kClassNames + 4 * lbu(kTamainRaceClass)), lbu(kTamainRaceNumber) + 1);
   CALL_RA(tamain_8002fa3c, kCallRa, kLicenceTitle);

@@ -242,6 +242,7 @@ TEST_F(ArcadeEndTest, ACourseWithNoSlotWritesNothing) {
   sb(kCourseSlot, 255);
   sb(kRaceBestNew, 1);
   sb(kLapBestNew, 1);
+  sb(kTamainRaceNumber, 1);  // the difficulty, inside the record
   const std::vector<uint8_t> before = get_bytes(kTamainHandover, kHandoverSize);
   EXPECT_EQ(end(0, 1), 0u);
   EXPECT_EQ(get_bytes(kTamainHandover, kHandoverSize), before);

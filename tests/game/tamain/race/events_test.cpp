@@ -123,8 +123,11 @@ TEST_F(EventTest, ResultsFourAndSevenAtEachStage) {
     results_ = c.results;
     run();
     EXPECT_EQ(t_.names, c.calls) << c.what;
-    for (const Stage& s : stages_)
-      if (s.name == "pit") EXPECT_EQ(s.start_slot, c.pit_slot) << c.what;
+    for (const Stage& s : stages_) {
+      if (s.name == "pit") {
+        EXPECT_EQ(s.start_slot, c.pit_slot) << c.what;
+      }
+    }
   }
 }
 

@@ -153,6 +153,7 @@ TEST_F(RunnersEndToEndTest, AnArcadeTimeTrialIsRacedReplayedAndLeft) {
     runs.push_back({lw(kReplay), lw(kCars + kCarFinishTime), lw(kTamainRecording1 + kRecordingTime),
                     uint32_t(steps_)});
     steps_ = since_go_ = 0;
+    sw(kRaceClock, 0);  // as the race start's reset, stood in here, leaves it for the next session
   });
   t.script("after-race screen", {kScreenReplay, kScreenLeave});
   guest_call(tamain_800287e4);
