@@ -23,6 +23,14 @@ constexpr uint32_t kHandoverGarage = 492;     // 100 GarageCarRecords of 96 byte
 constexpr uint32_t kHandoverGroups = 11156;   // three 8-byte groups
 constexpr uint32_t kHandoverLists = 11180;    // RecordList [3][8]
 constexpr uint32_t kHandoverByteTable = 16556;
+// The race's own records before the course records: the time trials' course
+// records (21 and 6 CourseRecordEntries of 56 bytes) and the machine tests'
+// three rankings of 20 RankingEntries; the race keeps them, others show them.
+constexpr uint32_t kHandoverTimeTrialRecords = 21956;
+constexpr uint32_t kHandoverTimeTrialRecords60 = 23132;
+constexpr uint32_t kHandoverMachineRankings = 23468;
+// The nine option bytes a recording carries (the race copies them in).
+constexpr uint32_t kHandoverRecordedOptions = 27500;
 // The course records (best times of courses 0-7, 40-byte entries whose
 // first two 20-byte slots the arcade cards show), the progress table and
 // the licence byte with the arcade choices. Other executables read more

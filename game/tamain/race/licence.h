@@ -4,6 +4,7 @@
 // race cells the judging writes.
 #pragma once
 
+#include "game/tamain/race/event_record.h"
 #include "game/tamain/race_cells.h"
 
 #include <cstdint>
@@ -43,10 +44,10 @@ constexpr uint32_t kLicenceTest = 0x800cb829;
 constexpr uint32_t kLicenceOutcome = 0x8008f8d7;  // int8 0 running, the code, -1 over the limit
 constexpr uint32_t kLicenceAward = 0x8008f8d8;    // uint8 0 none .. 3 the best limit
 
-// The test's ranking: eight 28-byte RankingEntry records, best first.
+// The test's ranking: eight RankingEntry records (event_record.h), best first.
 constexpr uint32_t kLicenceRankings = 0x800c77dc;
-constexpr uint32_t kRankingClassBytes = 1792, kRankingTestBytes = 224, kRankingEntryBytes = 28;
-constexpr uint32_t kReTime = 12;  // uint32 ms, 0 an empty place
+constexpr uint32_t kRankingClassBytes = 1792, kRankingTestBytes = 224;
+constexpr uint32_t kLicencePlaces = 8;
 
 // Cells of the race the judging writes.
 constexpr uint32_t kRaceStateDelay = kRaceStateTimer; // int16 frames before the race logic moves on

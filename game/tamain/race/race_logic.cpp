@@ -41,10 +41,8 @@ constexpr uint32_t kRemembered = 255;
 constexpr uint32_t kCountShown = 4;  // counts below it sound
 constexpr uint32_t kStopPaused = 0;
 
-// The opponents' values of an event's race: RaceSettings +4 is the event,
-// +5 its race; an EventRecord's +8 is the address of a word a race.
-constexpr uint32_t kEventRecords = 0x8008f544, kEventRecordBytes = 24, kErRaceValues = 8;
-constexpr uint32_t kQualified = 0x800b3954;  // byte: the results go straight to the standings
+// The opponents' values of an event's race (event_record.h): RaceSettings
+// +4 is the event, +5 its race.
 
 constexpr uint32_t kNoTimeShown = 0xFFFFFFFF;
 constexpr uint32_t kDefaultLaps = 100;

@@ -36,7 +36,6 @@ void clear_log() {
 }
 
 constexpr uint32_t kEndChecks = 0x8008c02c, kRaceEnds = 0x8008c044, kResultSteps = 0x8008bb40;
-constexpr uint32_t kEventRecords = 0x8008f544;
 constexpr uint32_t kValues = 0x80131000;
 
 class TamainRaceLogicTest : public TamainTest {
