@@ -66,6 +66,14 @@ uint32_t step(CPU* cpu, uint32_t r, uint32_t low, uint32_t value, uint32_t steps
   return CALL_RA(tamain_80041774, kCallRa, lbu(r + low), lbu(r + low + 1), lbu(r + value), lbu(r + steps));
 }
 
+// Writes a stepped default into the car record at +value, with its step
+// position at +position, the position first.
+void set_stepped(CPU* cpu, uint32_t value, uint32_t position, uint32_t r, uint32_t low, uint32_t def,
+                 uint32_t steps) {
+  sb(lw(kSettingsCar) + position, step(cpu, r, low, def, steps));
+  sb(lw(kSettingsCar) + value, lbu(r + def));
+}
+
 // A stepped value's lines: value, position + 1 and step count, then its range.
 void print_stepped(CPU* cpu, uint32_t text, uint32_t g, uint32_t value, uint32_t position, uint32_t r,
                    uint32_t low, uint32_t steps) {
@@ -111,8 +119,7 @@ void tamain_80042440(CPU* cpu) {
   uint32_t result = kNoPart;
   if (at.part != 0) {
     const uint32_t r = at.record;
-    sb(lw(kSettingsCar) + kGaragePosition31, step(cpu, r, kPart31Low, kPart31Default, kPart31Steps));
-    sb(lw(kSettingsCar) + kGarageSetting31, lbu(r + kPart31Default));
+    set_stepped(cpu, kGarageSetting31, kGaragePosition31, r, kPart31Low, kPart31Default, kPart31Steps);
     heading(cpu, at);
     print_stepped(cpu, kSection31Text, lw(kSettingsCar), kGarageSetting31, kGaragePosition31, r, kPart31Low,
                   kPart31Steps);
@@ -133,8 +140,7 @@ void tamain_80042560(CPU* cpu) {
     const uint32_t r = at.record;
     constexpr uint32_t kValue = kGarageSetting31 + kGarageSecondValue;
     constexpr uint32_t kPosition = kGaragePosition31 + kGarageSecondValue;
-    sb(lw(kSettingsCar) + kPosition, step(cpu, r, kPart31Low, kPart31Default, kPart31Steps));
-    sb(lw(kSettingsCar) + kValue, lbu(r + kPart31Default));
+    set_stepped(cpu, kValue, kPosition, r, kPart31Low, kPart31Default, kPart31Steps);
     heading(cpu, at);
     print_stepped(cpu, kSection32Text, lw(kSettingsCar), kValue, kPosition, r, kPart31Low, kPart31Steps);
     result = 2;
@@ -152,14 +158,12 @@ void tamain_80042680(CPU* cpu) {
   if (at.part != 0) {
     const uint32_t r = at.record;
     heading(cpu, at);
-    sb(lw(kSettingsCar) + kGaragePosition17, step(cpu, r, kPart17LowA, kPart17DefaultA, kPart17StepsA));
-    sb(lw(kSettingsCar) + kGarageSetting17, lbu(r + kPart17DefaultA));
+    set_stepped(cpu, kGarageSetting17, kGaragePosition17, r, kPart17LowA, kPart17DefaultA, kPart17StepsA);
     print_stepped(cpu, kSection17TextA, lw(kSettingsCar), kGarageSetting17, kGaragePosition17, r, kPart17LowA,
                   kPart17StepsA);
     constexpr uint32_t kValueB = kGarageSetting17 + kGarageSecondValue;
     constexpr uint32_t kPositionB = kGaragePosition17 + kGarageSecondValue;
-    sb(lw(kSettingsCar) + kPositionB, step(cpu, r, kPart17LowB, kPart17DefaultB, kPart17StepsB));
-    sb(lw(kSettingsCar) + kValueB, lbu(r + kPart17DefaultB));
+    set_stepped(cpu, kValueB, kPositionB, r, kPart17LowB, kPart17DefaultB, kPart17StepsB);
     print_stepped(cpu, kSection17TextB, lw(kSettingsCar), kValueB, kPositionB, r, kPart17LowB, kPart17StepsB);
     result = 2;
   }
