@@ -2,6 +2,7 @@
 // section's install) and the mappings between a setting's value and its
 // position on a slider of equal steps.
 #include "game/common/fixed.h"
+#include "game/common/step_scale.h"
 #include "game/tamain/settings/part_records.h"
 #include "game/tamain/tamain_data.h"
 
@@ -9,6 +10,8 @@ namespace {
 
 using physics::div_unguarded;
 using physics::sub;
+using scale::clamp_step;
+using scale::raw_step;
 
 // The debug texts of the checking mapping and of the install walk.
 constexpr uint32_t kRuleText = 0x8008d4b8;     // a line of rule, around each report
@@ -20,19 +23,6 @@ void report(CPU* cpu, uint32_t text, uint32_t a, uint32_t b, uint32_t c) {
   CALL_RA(tamain_8008b840, kCallRa, kRuleText);
   CALL_RA(tamain_8008b840, kCallRa, text, a, b, c);
   CALL_RA(tamain_8008b840, kCallRa, kRuleText);
-}
-
-// The step of `value` before its clamp: the product on 32 bits, the
-// quotient truncated.
-int32_t raw_step(CPU* cpu, int32_t low, int32_t high, int32_t value, int32_t count, uint32_t routine) {
-  const int32_t product = int32_t(uint32_t(sub(count, 1)) * uint32_t(sub(value, low)));
-  return div_unguarded(cpu, product, sub(high, low), routine);
-}
-
-int32_t clamp_step(int32_t q, int32_t count) {
-  if (q < 0) q = 0;
-  if (q >= count) q = sub(count, 1);
-  return q;
 }
 
 }  // namespace
@@ -64,11 +54,8 @@ void tamain_80041774(CPU* cpu) {
 // empty range, clamped to 0 ... a3 - 1
 void tamain_80041948(CPU* cpu) {
   charge(cpu, 14);
-  const int32_t low = int32_t(cpu->a0()), high = int32_t(cpu->a1());
-  int32_t q = 0;
-  if (high != low) q = clamp_step(raw_step(cpu, low, high, int32_t(cpu->a2()), int32_t(cpu->a3()), 0x80041948),
-                                  int32_t(cpu->a3()));
-  ret(cpu, uint32_t(q));
+  ret(cpu, uint32_t(scale::step_of(cpu, int32_t(cpu->a0()), int32_t(cpu->a1()), int32_t(cpu->a2()),
+                                   int32_t(cpu->a3()), 0x80041948)));
 }
 
 // the value of step a2 on lowest a0 to highest a1 in a3 steps, clamped to

@@ -3,6 +3,7 @@
 // lists, the byte map with letter keys, the texts of a data record by code
 // and letter, and the width of a text in a font with pair spacing.
 #include "game/common/garage_car.h"
+#include "game/common/step_scale.h"
 #include "game/tamenu/library/font_record.h"
 #include "game/tamenu/library/text_block.h"
 #include "runtime/guest.h"
@@ -64,20 +65,9 @@ uint32_t level_of(CPU* cpu, uint32_t lowest, uint32_t highest, uint32_t value, u
 // the level (0 .. a3 - 1) of the value a2 in a3 levels from a0 to a1:
 // (a3 - 1) x (a2 - a0) / (a1 - a0), truncated and clamped; 0 when a0 = a1
 void tamenu_80031b1c(CPU* cpu) {
-  charge(cpu, 8);
-  uint32_t lowest = cpu->a0(), highest = cpu->a1(), value = cpu->a2(), levels = cpu->a3();
-  uint32_t range = highest - lowest;
-  if (range == 0) {
-    ret(cpu, 0);
-    return;
-  }
-  charge(cpu, 10);
-  uint32_t product = (levels - 1) * (value - lowest);
-  if (range == 0xFFFFFFFFu && product == 0x80000000u) rt_break(cpu, 0x80031b1c);
-  int32_t level = int32_t(quot_s(product, range));
-  if (level < 0) level = 0;
-  if (level >= int32_t(levels)) level = int32_t(levels - 1);
-  ret(cpu, uint32_t(level));
+  charge(cpu, 18);
+  ret(cpu, uint32_t(scale::step_of(cpu, int32_t(cpu->a0()), int32_t(cpu->a1()), int32_t(cpu->a2()),
+                                   int32_t(cpu->a3()), 0x80031b1c)));
 }
 
 // writes the figures of part record a2 of kind a1 into the garage car a0:
