@@ -37,10 +37,6 @@ constexpr uint32_t kTimeTrialPauseList = 0x8008f800, kMachinePauseList = 0x8008f
 constexpr uint32_t kClassPrizeCars = 0x8008f81c;  // code text a licence class
 constexpr uint32_t kTwoPlayerPrint = 0x8008be50;
 
-// The screens the runner reaches through their addresses.
-constexpr uint32_t kRecordsScreen = 0x80033e0c, kRecordsScreen60 = 0x80033ea8;
-constexpr uint32_t kRankingScreens[kMachineTestCount] = {0x8003409c, 0x80034118, 0x80034194};
-
 constexpr uint32_t kCourseLine = 0x80091270;  // the title texts' second line
 constexpr uint32_t kCareerOptionLaps = kTamainHandover + kHandoverOption27510;  // two-player laps option
 constexpr uint32_t kRaceCarCell = kTamainHandover + kHandoverRaceCar;
@@ -61,14 +57,6 @@ constexpr uint32_t kFlagComplete = 1, kFlagAllBest = 2, kFlagPrizeCar = 4;
 
 uint32_t machine_ranking(uint32_t test) {
   return kMachineRankings + kMachineRankingBytes * (test == 0 ? 0 : test == 1 ? 1 : 2);
-}
-
-// Calls a routine reached through its address with the MIPS arguments.
-template <typename... A>
-void call_at(CPU* cpu, uint32_t address, A... args) {
-  ta_set_args(cpu, args...);
-  cpu->ra() = kCallRa;
-  rt_call(cpu, address);
 }
 
 // A live session: no best run flagged, no replay.
@@ -263,8 +251,12 @@ void tamain_80023890(CPU* cpu) {
   }
   cpu->s(3) = lw(kRecordedTime);
   CALL_RA(tamain_80022090, kCallRa, cpu->s(3));
-  call_at(cpu, cpu->s(0) != 0 ? kRecordsScreen60 : kRecordsScreen, cpu->s(2), cpu->s(1),
-          cpu->s(1) + kCreTotal, kLapTimes, lh(kRaceLaps), cpu->s(3));
+  if (cpu->s(0) != 0)
+    CALL_RA(tamain_80033ea8, kCallRa, cpu->s(2), cpu->s(1), cpu->s(1) + kCreTotal, kLapTimes, lh(kRaceLaps),
+            cpu->s(3));
+  else
+    CALL_RA(tamain_80033e0c, kCallRa, cpu->s(2), cpu->s(1), cpu->s(1) + kCreTotal, kLapTimes, lh(kRaceLaps),
+            cpu->s(3));
   f.leave();
 }
 
@@ -319,7 +311,13 @@ void tamain_80023a78(CPU* cpu) {
     sh(at + kReCar, lhu(kPlayerEntryCar));
     cpu->s(3) = place;
   }
-  call_at(cpu, kRankingScreens[speed ? 2 : cpu->s(0) == 1 ? 1 : 0], cpu->s(1), cpu->s(3), cpu->s(2));
+  // The ranking screen of the test.
+  if (speed)
+    CALL_RA(tamain_80034194, kCallRa, cpu->s(1), cpu->s(3), cpu->s(2));
+  else if (cpu->s(0) == 1)
+    CALL_RA(tamain_80034118, kCallRa, cpu->s(1), cpu->s(3), cpu->s(2));
+  else
+    CALL_RA(tamain_8003409c, kCallRa, cpu->s(1), cpu->s(3), cpu->s(2));
   f.leave();
 }
 

@@ -325,9 +325,9 @@ TEST_F(CareerRunnerTest, LicenceSetUpTakesTheTestsRecord) {
 // The machine tests' rankings: a time below every time not above it, a top
 // speed below every speed not below it; the ranking screen by test.
 TEST_F(CareerRunnerTest, MachineTestRunsGoBelowEqualPlaces) {
-  t_.at(0x8003409c, "ranking 0");
-  t_.at(0x80034118, "ranking 1");
-  t_.at(0x80034194, "ranking 2");
+  t_.on(TA_SLOT(tamain_8003409c), "ranking 0");
+  t_.on(TA_SLOT(tamain_80034118), "ranking 1");
+  t_.on(TA_SLOT(tamain_80034194), "ranking 2");
   struct Case {
     uint32_t test;
     std::vector<uint32_t> values;
@@ -389,8 +389,8 @@ TEST_F(CareerRunnerTest, MachineTestTimeToBeat) {
 
 TEST_F(CareerRunnerTest, CourseRecordsOfATimeTrial) {
   t_.on(TA_SLOT(tamain_80022090), "keep best");
-  t_.at(0x80033e0c, "records screen");
-  t_.at(0x80033ea8, "records screen 60");
+  t_.on(TA_SLOT(tamain_80033e0c), "records screen");
+  t_.on(TA_SLOT(tamain_80033ea8), "records screen 60");
   sw(kRecordedTime, 98765);
   sw(kBestRaceTime, 5000);
   sw(kBestLapTime, 2400);
