@@ -81,6 +81,26 @@ void print_stepped(CPU* cpu, uint32_t text, uint32_t g, uint32_t value, uint32_t
   print(cpu, kRangeText, lbu(r + low), lbu(r + low + 1));
 }
 
+
+// The pair section 31 begins (section 32 its second): one stepped value
+// at +value with its position at +position, printed after the heading;
+// gives `result`.
+void install_pair31(CPU* cpu, uint32_t value, uint32_t position, uint32_t text, uint32_t result) {
+  charge(cpu, 20);
+  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
+  const Fitted at = fitted(cpu, kPart31Size);
+  if (at.part != 0) {
+    const uint32_t r = at.record;
+    set_stepped(cpu, value, position, r, kPart31Low, kPart31Default, kPart31Steps);
+    heading(cpu, at);
+    print_stepped(cpu, text, lw(kSettingsCar), value, position, r, kPart31Low, kPart31Steps);
+  } else {
+    result = kNoPart;
+  }
+  f.leave();
+  ret(cpu, result);
+}
+
 }  // namespace
 
 // section 33's fourteen values and the positions of its two stepped groups
@@ -111,42 +131,15 @@ void tamain_80042120(CPU* cpu) {
   ret(cpu, result);
 }
 
+
 // section 31's value and its position
-void tamain_80042440(CPU* cpu) {
-  charge(cpu, 20);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  const Fitted at = fitted(cpu, kPart31Size);
-  uint32_t result = kNoPart;
-  if (at.part != 0) {
-    const uint32_t r = at.record;
-    set_stepped(cpu, kGarageSetting31, kGaragePosition31, r, kPart31Low, kPart31Default, kPart31Steps);
-    heading(cpu, at);
-    print_stepped(cpu, kSection31Text, lw(kSettingsCar), kGarageSetting31, kGaragePosition31, r, kPart31Low,
-                  kPart31Steps);
-    result = 1;
-  }
-  f.leave();
-  ret(cpu, result);
-}
+void tamain_80042440(CPU* cpu) { install_pair31(cpu, kGarageSetting31, kGaragePosition31, kSection31Text, 1); }
 
 // section 32's value and its position, the second of the pair section 31
 // begins
 void tamain_80042560(CPU* cpu) {
-  charge(cpu, 20);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  const Fitted at = fitted(cpu, kPart31Size);
-  uint32_t result = kNoPart;
-  if (at.part != 0) {
-    const uint32_t r = at.record;
-    constexpr uint32_t kValue = kGarageSetting31 + kGarageSecondValue;
-    constexpr uint32_t kPosition = kGaragePosition31 + kGarageSecondValue;
-    set_stepped(cpu, kValue, kPosition, r, kPart31Low, kPart31Default, kPart31Steps);
-    heading(cpu, at);
-    print_stepped(cpu, kSection32Text, lw(kSettingsCar), kValue, kPosition, r, kPart31Low, kPart31Steps);
-    result = 2;
-  }
-  f.leave();
-  ret(cpu, result);
+  install_pair31(cpu, kGarageSetting31 + kGarageSecondValue, kGaragePosition31 + kGarageSecondValue,
+                 kSection32Text, 2);
 }
 
 // section 17's two values and their positions, each printed as it is set
