@@ -1961,7 +1961,7 @@ void start_ai_race() {
   TA_SLOT(tamain_80054dc8) = ai_set_line;
   run(tamain_80053860, lw(kLineBlockCell), 0, 0);
   for (const ai_bench::AiWord& w : ai_bench::kAiImage) {
-    if ((w.at >= kFirstAltCases && w.at < kSecondAltCases + 28) || (w.at >= kSetterCases && w.at < 0x80093d14 + 24 * 7))
+    if ((w.at >= kFirstAltCases && w.at < kSecondAltCases + 28) || (w.at >= 0x80093cc8 && w.at < 0x80093d14 + 24 * 7))
       sw(w.at, w.value);
   }
   sw(kPitStops, 1);

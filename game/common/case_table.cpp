@@ -43,3 +43,33 @@ uint32_t find_case_table(const char* what, uint32_t base, std::initializer_list<
   f = {base, at};
   return at;
 }
+
+namespace {
+
+bool is_case(uint32_t word, std::initializer_list<uint32_t> cases) {
+  for (uint32_t c : cases)
+    if (word == c) return true;
+  return false;
+}
+
+}  // namespace
+
+uint32_t find_case_run(const char* what, std::initializer_list<uint32_t> cases, uint32_t count, uint32_t first,
+                       uint32_t end) {
+  Found& f = found_tables()[what];
+  if (f.at != 0 && is_case(lw(f.at), cases)) return f.at;
+  uint32_t at = 0, matches = 0, run = 0;
+  for (uint32_t p = first; p + 4 <= end; p += 4) {
+    if (is_case(lw(p), cases)) {
+      ++run;
+      continue;
+    }
+    if (run == count) at = p - 4 * count, ++matches;
+    run = 0;
+  }
+  if (run == count) at = end - 4 * count, ++matches;
+  if (matches != 1)
+    rt_fatal("%s: %u tables of its cases in %08x-%08x, not one", what, matches, first, end);
+  f = {0, at};
+  return at;
+}

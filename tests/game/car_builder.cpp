@@ -60,3 +60,10 @@ void plant_drive_layouts() {
     sw(kLayoutEngagingSplit + 4 * l, engaging[l]);
   }
 }
+
+void plant_gearbox_tables() {
+  for (uint32_t l = 0; l < kDriveLayouts; ++l) {
+    sw(kLayoutEngineAxle + 4 * l, l == 1 || l == 2 ? kEngineAxleFront : kEngineAxleRear);
+    sw(kLayoutUpshiftWheels + 4 * l, l == 1 ? kUpshiftFront : l >= 2 ? kUpshiftAll : kUpshiftRear);
+  }
+}

@@ -47,3 +47,7 @@ uint32_t build_car(uint32_t i, const CarSetup& s, int driver_kind = 0);
 // drive, 2 four-wheel with a viscous coupling, 3 four-wheel with a fixed
 // split, 4 four-wheel with a speed-sensing split.
 void plant_drive_layouts();
+
+// The gearbox's tables by drive layout: the axle whose speed the engine
+// follows (the front for layouts 1 and 2) and the wheels an upshift waits on.
+void plant_gearbox_tables();

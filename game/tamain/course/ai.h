@@ -92,9 +92,13 @@ constexpr uint32_t kAntiLockBase = 0x80093e14;   // front, then rear at +4
 constexpr uint32_t kPairTables[2] = {kPairCornerFlags, kPairCornerFlags + kPairFlagBankBytes};
 constexpr uint32_t kPairRowBytes = 20, kPairCellBytes = 4;
 
-// The state setter's case table (by state, 8 words) and its cases.
-constexpr uint32_t kSetterCases = 0x80093cc8;
+// The state setter's case table (by state, 8 words) and its cases. Its
+// place is not known: the address once given for it lies inside the AI
+// profiles, which every race start rewrites, so it is found in the
+// executable's data as the one run of eight words each naming one of these
+// cases.
 constexpr uint32_t kSetterCaseCount = 8;
+uint32_t setter_cases();
 constexpr uint32_t kCaseStopDue = 0x80054e24;   // a stop is due, then the pit-side line
 constexpr uint32_t kCasePitSide = 0x80054e34;
 constexpr uint32_t kCasePitLane = 0x80054e6c;

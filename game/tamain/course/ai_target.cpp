@@ -2,6 +2,7 @@
 // takes, the hand-over of a car that has finished, the target point ahead
 // on the car's line that the driver steers at, and the clearing of a car's
 // cells in the car-pair tables when it leaves the racing lines.
+#include "game/common/case_table.h"
 #include "game/common/race_entry.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
@@ -17,7 +18,16 @@ constexpr int32_t kTargetReach = 20480;  // line units a target lies from the ca
 constexpr int32_t kTargetStep = 65536;   // course distance between the points tried
 constexpr int32_t kTargetTries = 10;
 
+// tamain's initialised data: from the end of its code to the race's records.
+constexpr uint32_t kDataFirst = 0x8008b8b0, kDataEnd = kCars;
+
 }  // namespace
+
+uint32_t setter_cases() {
+  return find_case_run("the AI state setter's cases",
+                       {kCaseStopDue, kCasePitSide, kCasePitLane, kCaseRecover, kCaseCommon, kCaseReturn, kCaseSet},
+                       kSetterCaseCount, kDataFirst, kDataEnd);
+}
 
 // puts car a0 into AI state a1 by the state's case of the executable's
 // table: on the pit-side line (a stop due first), into the pit lane, back
@@ -29,7 +39,7 @@ void tamain_80054de8(CPU* cpu) {
   const uint32_t car = cpu->a0(), k = cpu->a1();
   enum { kCommon, kReturn, kSet } next = kCommon;
   if (k < kSetterCaseCount) {
-    const uint32_t target = lw(kSetterCases + 4 * k);
+    const uint32_t target = lw(setter_cases() + 4 * k);
     switch (target) {
       case kCaseStopDue:
         sb(car + kObjProgressFlags, lbu(car + kObjProgressFlags) | kPfStopDue);

@@ -28,6 +28,7 @@
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/race_cells.h"
 #include "race_object_e2e_test.routines.h"
+#include "tests/game/tamain/cars/grid_kit.h"
 #include "tests/game/tamain/cars/setup_kit.h"
 #include "tests/game/tamain/cars/start_kit.h"
 #include "tests/game/tamain/course/ai_kit.h"
@@ -39,12 +40,7 @@
 
 namespace {
 
-constexpr uint32_t kXOut = 0x80119000, kZOut = 0x80119004, kPoint = 0x80119010;
-constexpr uint32_t kRaceKindActions = 0x8008df20, kDriveKindCases = 0x8008df08;
-constexpr uint32_t kRampsOn = 0x80051cd4;
-constexpr uint32_t kProfileCases[4] = {0x80051b3c, 0x80051b4c, 0x80051b5c, 0x80051b6c};
 constexpr uint32_t kStepPasses = 0x8008df70, kPassNone = 0x80052f14;
-constexpr int32_t kSlotGap = 3000;
 constexpr int kFrames = 120;
 // Speeds along the course of cars 0..5 (course units a frame): the cars at
 // the back of the grid are the fast ones.
@@ -63,72 +59,17 @@ class RaceStartE2E : public course_test::CourseTest {
  protected:
   void SetUp() override {
     CourseTest::SetUp();
-    tamain_kit::plant_race_tables();
-    sb(kCountdownOn, 0);
-    course_test::parse_course(course_test::kOvalCourse);
-    guest_call(tamain_80053860, {lw(kLineBlockCell)});
-    ai_test::plant_ai_tables();
+    grid_test::plant_grid_race();
     length_ = int32_t(lw(lw(kSectionTableCell) + kStLength));
-
-    for (uint32_t n = 0; n < 6; ++n) {
-      const uint32_t e = kRaceEntries + kRaceEntrySize * n;
-      sh(e + kEntryModel, 10 + n);
-      sb(e + kEntryStartSlot, 5 - n);  // car 5 at the front of the grid
-      sw(e + kEntryModelFile, 0);
-      put_typical_block(kCarParamBlocks + kCarParamSize * n);
-    }
+    for (uint32_t n = 0; n < 6; ++n) put_typical_block(kCarParamBlocks + kCarParamSize * n);
     put_typical_cells();
-    sh(kLoadedSlots, 6);
-    sh(kCarCount, 6);
-    sb(kRaceKind, 0);
-    sb(kTamainRaceMode, kModeArcade);
-    sw(kReplay, 0);
-    sw(kFrameStep, 2);
-    sw(kRaceKindActions, kRampsOn);
-    for (uint32_t d = 0; d < 5; ++d) sw(kDriveKindCases + 4 * d, kProfileCases[kProfileOf[d]]);
-    for (uint32_t p = 1; p <= 6; ++p) sh(kPositionFactors + 4 * p, 3000 + 100 * p);
     sw(kStepPasses, kPassNone);
-  }
-
-  // The race parameter set-up's stand-in: the block and preset it restores.
-  static void race_parameters(CPU*) {
-    for (uint32_t i = 0; i < 4; ++i)
-      put_u8(kRaceParameters + kRpProfiles + kRpProfileStride * i,
-             {100, 90 + int(i), 110, 60, 40, 30, 20, 5, 40});
-    for (uint32_t k = 0; k < 2 * kRpControlRampStride; ++k) sb(kRaceParameters + kRpControlRamps + k, 20);
-    put_u8(kRaceParameters + kRpRamp1, {10, 5, 50});
-    put_u8(kRacePreset + kPresetProfileScale, {100, 100, 100, 100, 100, 100, 100, 100, 95, 0, 0});
-    put_u8(kRacePreset + kPresetWheelCurve, {35, 25, 13, 5, 10, 30, 15});
-  }
-
-  // Slot k: the point of line 0 (k + 2) gaps behind the start, with the
-  // section that holds it and the heading along the line (its start-slot
-  // form, the negated physics heading).
-  static void start_slot(CPU* cpu) {
-    const uint32_t r = cpu->a0(), k = cpu->a1();
-    const int32_t length = int32_t(lw(lw(kSectionTableCell) + kStLength));
-    const int32_t d = length - kSlotGap * int32_t(k + 2), ahead = d + 2000;
-    auto point = [cpu](int32_t at) {
-      CALL_RA(tamain_8005412c, kCallRa, 0u, 0u, uint32_t(at), kXOut, kZOut);
-      return std::pair<int32_t, int32_t>{int32_t(lw(kXOut)), int32_t(lw(kZOut))};
-    };
-    const auto [x, z] = point(d);
-    const auto [x2, z2] = point(ahead);
-    const uint32_t h = CALL_RA(tamain_8007176c, kCallRa, uint32_t(x - x2), uint32_t(z2 - z));
-    sw(r + kCarPlacement, uint32_t(x) << 4);
-    sw(r + kCarPlacement + 4, 0);
-    sw(r + kCarPlacement + 8, uint32_t(z) << 4);
-    sh(r + kCarHeading, 0u - h);
-    sw(kPoint, uint32_t(x) << 4);
-    sw(kPoint + 4, 0);
-    sw(kPoint + 8, uint32_t(z) << 4);
-    sw(r + kCarSection, CALL_RA(tamain_80023cb8, kCallRa, kPoint));
-    headings_[k] = int16_t(h);
+    grid_test::g_slots = {};
   }
 
   void init_race() {
-    StandIn params(TA_SLOT(tamain_8001f930), race_parameters);
-    StandIn derive(TA_SLOT(tamain_8001fca0)), slot(TA_SLOT(tamain_8001fd1c), start_slot);
+    StandIn params(TA_SLOT(tamain_8001f930), grid_test::race_parameters);
+    StandIn derive(TA_SLOT(tamain_8001fca0)), slot(TA_SLOT(tamain_8001fd1c), grid_test::start_slot);
     StandIn turn(TA_SLOT(tamain_8002bf4c)), print(TA_SLOT(tamain_80020610));
     StandIn buffers(TA_SLOT(tamain_8006c3f0));
     StandIn engine(TA_SLOT(tamain_8005e97c), [](CPU* cpu) {
@@ -157,7 +98,6 @@ class RaceStartE2E : public course_test::CourseTest {
   }
 
   course_test::StartSection start_;
-  static inline int16_t headings_[6];
   int32_t length_ = 0;
   int32_t stopped_ = -1;  // the car that has finished, from frame 80
 
@@ -194,7 +134,7 @@ TEST_F(RaceStartE2E, SixCarsOnTheirSlotsThenOrderedForAHundredAndTwentyFrames) {
     const uint32_t car = car_object(n), slot = 5 - n;
     EXPECT_EQ(lw(car + kObjPosition), lw(record(n) + kCarPlacement) >> 4);
     EXPECT_EQ(lw(car + kObjPosition + 4), lw(record(n) + kCarPlacement + 8) >> 4);
-    EXPECT_NEAR(int16_t(lhu(car + kObjBodyYaw)), headings_[slot], 1);
+    EXPECT_NEAR(int16_t(lhu(car + kObjBodyYaw)), grid_test::g_slots.headings[slot], 1);
     EXPECT_EQ(lbu(car + kObjRacePosition), slot + 1);
     EXPECT_EQ(lbu(kRaceOrder + slot), n);
     EXPECT_EQ(laps(n), 0);  // on the grid behind the line, past half the course

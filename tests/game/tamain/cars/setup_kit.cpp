@@ -11,6 +11,10 @@ void put_field(uint32_t address, uint32_t width, int64_t value) {
 
 void put_typical_block(uint32_t block) {
   for (uint32_t i = 0; i < kCarParamSize; ++i) sb(block + i, 0);
+  put_typical_fields(block);
+}
+
+void put_typical_fields(uint32_t block) {
   auto b = [&](uint32_t at, int v) { sb(block + at, uint32_t(v)); };
   auto h = [&](uint32_t at, int v) { sh(block + at, uint32_t(v)); };
   h(kCarParamFrontLength, 2300), h(kCarParamRearLength, 2300), h(kCarParamWidth, 1800);
@@ -30,6 +34,38 @@ void put_typical_block(uint32_t block) {
     b(g + kCarParamSuspExtendLimitSpeed, 60), b(g + kCarParamSuspExtendLimitForce, 150);
   }
   for (uint32_t side = 0; side < 4; ++side) b(kCarParamAxleGrip + kCarParamRunGroupSize * side, 1);
+}
+
+void put_drivable_curves(uint32_t block) {
+  auto row = [block](uint32_t count, std::initializer_list<int> xs, std::initializer_list<int> ys, uint32_t most) {
+    sb(block + count, uint32_t(xs.size()));
+    uint32_t i = 0;
+    for (int x : xs) sb(block + count + 1 + i++, uint32_t(x));
+    i = 0;
+    for (int y : ys) sb(block + count + 1 + most + i++, uint32_t(y));
+  };
+  for (uint32_t j = 0; j < 2; ++j) {
+    // cornering over slip angle: full force by 3.5 degrees, falling off past it
+    row(kCarParamCornering + kCarParamCurveGroupSize * j, {0, 4, 10, 20, 40, 80}, {0, 150, 200, 200, 180, 150}, 8);
+    row(kCarParamSideSlip + kCarParamPairGroupSize * j, {0, 20, 60, 120, 200, 250}, {0, 60, 100, 120, 120, 120}, 6);
+    // grip over load, nearly linear; camber, nearly flat
+    row(kCarParamGripLoad + kCarParamNineGroupSize * j, {0, 60, 120, 200}, {200, 200, 190, 180}, 4);
+    row(kCarParamCamber + kCarParamNineGroupSize * j, {0, 30, 80, 200}, {200, 200, 190, 170}, 4);
+    // grip over the slip ratio on each side: its best at about 8 %
+    for (uint32_t side = 0; side < 2; ++side) {
+      const uint32_t g = block + kCarParamAxleGrip + kCarParamRunGroupSize * (2 * j + side);
+      const int xs[4] = {0, 8, 20, 80}, as[4] = {0, 190, 200, 170};
+      sb(g, 4);
+      for (uint32_t i = 0; i < 4; ++i) {
+        sb(g + kCarParamGripSideX + i, uint32_t(xs[i]));
+        sb(g + kCarParamGripSideA + i, uint32_t(as[i]));
+        sb(g + kCarParamGripSideB + i, uint32_t(as[i]));
+        sb(block + kCarParamGripSideC + kCarParamGripSidePoints * (2 * j + side) + i, 200);
+      }
+    }
+  }
+  // the steering's angle limit over speed
+  row(kCarParamAngleLimitCurve, {0, 10, 30, 60, 100, 200}, {255, 200, 150, 110, 90, 70}, 6);
 }
 
 std::vector<Field> typical_engine() {

@@ -31,6 +31,11 @@ void put_field(uint32_t address, uint32_t width, int64_t value);
 // The typical car: 4.6 m long, 1.8 m wide, 2.5 m wheelbase, 1,200 kg,
 // every divisor of the set-up nonzero, every count in its row.
 void put_typical_block(uint32_t block = kSetupBlock);
+// Only the fields the set-up reads, over what the block holds.
+void put_typical_fields(uint32_t block);
+// The tuning curves of a car that drives: cornering, side slip, grip over
+// load, camber, the axles' grip over slip ratio and the steering limit.
+void put_drivable_curves(uint32_t block);
 // Its engine: a four-point torque curve over 0 .. 600,000 (146 rev/s),
 // 8,000 rpm rev limit. Its gearbox: rear drive, five gears.
 std::vector<Field> typical_engine();

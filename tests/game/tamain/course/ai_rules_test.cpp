@@ -6,6 +6,7 @@
 #include "ai_rules_test.routines.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/lap_timing.h"
+#include "game/tamain/race_cells.h"
 #include "tests/game/tamain/course/ai_kit.h"
 
 using namespace ai_test;
@@ -109,7 +110,7 @@ TEST_F(AiRulesTest, TheSetterPutsTheCarOnThePitSideLine) {
   EXPECT_EQ(setter_.calls()[0][1], 3u);
   EXPECT_EQ(lbu(kCar + kObjProgressFlags) & kPfStopDue, 0u);
   // The table is read at each call: the stop-due case sets bit 3 first.
-  sw(kSetterCases + 4 * kAiPitApproach, kCaseStopDue);
+  sw(setter_cases() + 4 * kAiPitApproach, kCaseStopDue);
   sb(kCar + kObjAiState, kAiRacing);
   EXPECT_EQ(set_state(kAiPitApproach), 1u);
   EXPECT_EQ(lbu(kCar + kObjProgressFlags) & kPfStopDue, kPfStopDue);
@@ -189,11 +190,34 @@ TEST_F(AiRulesTest, TheCommonTailRefreshesAPlayerCarThatRaces) {
 
 TEST_F(AiRulesTest, TheSetterJumpsToACaseOfNeitherKind) {
   StandIn elsewhere(kElsewhere, 77);
-  sw(kSetterCases + 4 * 3, kElsewhere);
+  sw(setter_cases() + 4 * 3, kElsewhere);
   EXPECT_EQ(set_state(3), 77u);
   EXPECT_EQ(lbu(kCar + kObjAiState), kAiRacing) << "the case sets nothing here";
   ASSERT_EQ(elsewhere.calls().size(), 1u);
   EXPECT_EQ(elsewhere.calls()[0][0], kCar);
+}
+
+// The setter's table lies where the executable's data has it, not where a
+// race start's AI profiles go: moved there (the profiles written over the
+// old place), the setter finds and follows it.
+TEST_F(AiRulesTest, TheSetterFindsItsTableBesideTheRaceCaseTables) {
+  constexpr uint32_t kMoved = 0x8008dfc4;
+  for (uint32_t k = 0; k < kSetterCaseCount; ++k) sw(kMoved + 4 * k, lw(setter_cases() + 4 * k));
+  sw(kMoved + 4 * kAiPitApproach, kCaseStopDue);
+  for (uint32_t at = kAiProfiles; at < kAiProfiles + kAiProfileBytes * kAiProfileCount; at += 4) sw(at, 11380);
+  EXPECT_EQ(setter_cases(), kMoved);
+  sb(kCar + kObjRacingLine, 1);
+  EXPECT_EQ(set_state(kAiPitApproach), 1u);
+  EXPECT_EQ(lbu(kCar + kObjProgressFlags) & kPfStopDue, kPfStopDue);
+  EXPECT_EQ(lbu(kCar + kObjRacingLine), 3u);
+}
+
+using AiRulesDeathTest = AiRulesTest;
+
+TEST_F(AiRulesDeathTest, WithoutItsTableTheSetterStopsNamingIt) {
+  const uint32_t at = setter_cases();
+  for (uint32_t k = 0; k < kSetterCaseCount; ++k) sw(at + 4 * k, 0);
+  EXPECT_DEATH(set_state(kAiPitApproach), "the AI state setter's cases: 0 tables");
 }
 
 TEST_F(AiRulesTest, TheHandOverHalvesTheFactorOnEveryLaterCall) {

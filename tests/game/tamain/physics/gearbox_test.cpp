@@ -18,13 +18,6 @@ constexpr uint32_t kI = 2;                 // car 2: its own scratch and gear re
 constexpr int32_t kCap = 7010 * 4096 / 60;   // 478,549
 constexpr int32_t kIdle = 800 * 4096 / 60;   // 54,613
 
-void plant_gearbox_tables() {
-  for (uint32_t l = 0; l < kDriveLayouts; ++l) {
-    sw(kLayoutEngineAxle + 4 * l, l == 1 || l == 2 ? kEngineAxleFront : kEngineAxleRear);
-    sw(kLayoutUpshiftWheels + 4 * l, l == 1 ? kUpshiftFront : l >= 2 ? kUpshiftAll : kUpshiftRear);
-  }
-}
-
 class Gearbox : public PhysicsTest {
  protected:
   void SetUp() override {
