@@ -4,6 +4,7 @@
 // the value of a garage car's fitted parts and their marking as owned when
 // the trade buys the car.
 #include "game/common/car_data.h"
+#include "game/common/garage_car.h"
 #include "game/tamenu/cars/garage_parts.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"

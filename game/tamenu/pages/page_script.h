@@ -39,10 +39,9 @@ constexpr uint32_t kDealerMakerStep = 8, kDealerMakerCount = 10;
 
 // Whether a dealer-page table word names one of the makers' builds.
 constexpr bool dealer_maker_build(uint32_t target) {
-  for (uint32_t base : {kDealerKind1, kDealerKind3})
-    if (target - base < kDealerMakerStep * kDealerMakerCount && (target - base) % kDealerMakerStep == 0)
-      return true;
-  return false;
+  const uint32_t span = kDealerMakerStep * kDealerMakerCount;
+  return (target - kDealerKind1 < span && (target - kDealerKind1) % kDealerMakerStep == 0) ||
+         (target - kDealerKind3 < span && (target - kDealerKind3) % kDealerMakerStep == 0);
 }
 
 constexpr uint32_t kRecordClosing = 0x80;
