@@ -6,9 +6,10 @@
 //
 // The pick table's words name the pick's three cases, whose code addresses
 // only the code gives: the garage's case is the word of the garage list page
-// (110); the dealer's is the word of a page whose dealer-page table word
+// (110); the dealer's is the word of the pages whose dealer-page table word
 // builds a maker's list; any other word picks nothing. A table in which the
-// two cannot be told apart is logged, once for each such table.
+// two cannot be told apart is logged, once for each such table, and then
+// only the garage's page picks.
 #include "frontend/garage_list_hook.h"
 #include "game/common/car_data.h"
 #include "game/tamenu/cars/car_lists.h"
@@ -47,11 +48,12 @@ PickCase pick_case(uint32_t d) {
              kPickTable, dealer, mixed ? " and others" : found ? "" : ": none", garage);
       logged_sum = sum;
     }
-    if (dealer == garage) found = false;
+    // Only the garage's own page is known then.
+    return d == kGarageListPage - kPickFirstPage ? kPickGarage : kPickNothing;
   }
   const uint32_t word = lw(kPickTable + 4 * d);
   if (word == garage) return kPickGarage;
-  if (found && word == dealer) return kPickDealer;
+  if (word == dealer) return kPickDealer;
   return kPickNothing;
 }
 

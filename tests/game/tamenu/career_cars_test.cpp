@@ -7,6 +7,7 @@
 // assembly and performance) stand in; their end-to-end run is
 // career_cars_e2e_test.cpp's.
 #include "career_cars_test.routines.h"
+#include "runtime/hooks.h"
 #include "tests/game/physics_kit.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/career_cars_kit.h"
