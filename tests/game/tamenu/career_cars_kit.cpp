@@ -61,8 +61,13 @@ void plant_offers(uint32_t period, const std::array<std::vector<Offer>, 6>& subs
   }
 }
 
-void plant_car_world() {
+void plant_car_world(const std::vector<uint8_t>& setup) {
   std::array<Section, kSections> s;
+  if (!setup.empty()) {
+    Section& records = s[kSetupSection].records_of(kCatalogueCars + 1, kSetupRecordBytes);
+    for (uint32_t r = 0; r <= kCatalogueCars; ++r)
+      for (uint32_t i = 0; i < setup.size(); ++i) records.put8(r, i, setup[i]);
+  }
   // Section 0: the default set-ups.
   Section& defaults = s[kCarSectionDefaultSetups].records_of(kDefaultEntries, kCarConfigSize);
   const uint16_t words[kDefaultEntries] = {0x0012, 1, 3, 6};

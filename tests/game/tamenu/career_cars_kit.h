@@ -85,8 +85,11 @@ struct Offer {
 // The offers of a period: up to six sub-lists.
 void plant_offers(uint32_t period, const std::array<std::vector<Offer>, 6>& subs);
 
-// Everything above; each period's sub-lists empty.
-void plant_car_world();
+// Everything above; each period's sub-lists empty. With `setup`, section 14
+// holds seven 400-byte records that begin with its bytes, a parameter block
+// for the assembly to take whole by the car number (saved form).
+constexpr uint32_t kSetupSection = 14, kSetupRecordBytes = 400;
+void plant_car_world(const std::vector<uint8_t>& setup = {});
 
 // Catalogue record i's address, a section's data, a part record's value word.
 uint32_t catalogue_record(uint32_t i);
