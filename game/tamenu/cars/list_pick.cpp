@@ -1,5 +1,5 @@
 // The list pick: a car chosen on a dealer's list or in the garage opens its
-// specification page. The pick fills the page's cells (the car, its list,
+// spec page. The pick fills the page's cells (the car, its list,
 // colour and colour names, its record in the saved form, parameter block and
 // performance figures), hands the screen to the page's handler with page id
 // 661, opens the page and prepares the 3D car view.
@@ -83,8 +83,8 @@ void colour_names(CPU* cpu, uint32_t car_saved, uint32_t colours, uint32_t table
   }
 }
 
-// The parameter block of the specification record and its performance
-// figures, then the specification page's handler with page id 661.
+// The parameter block of the spec record and its performance
+// figures, then the spec page's handler with page id 661.
 void assemble_and_switch(CPU* cpu, uint32_t sp) {
   CALL_RA(tamenu_8003186c, kCallRa, kSpecParams, kSpecRecord, lw(kTamenuCarDataBlock));
   CALL_RA(tamenu_8002d9cc, kCallRa, kSpecParams, sp + kGearingAt, kSpecFigures);
@@ -95,7 +95,7 @@ void assemble_and_switch(CPU* cpu, uint32_t sp) {
 
 }  // namespace
 
-// the car at position a0 of the list page now shown opens its specification
+// the car at position a0 of the list page now shown opens its spec
 // page: a dealer's list car, or on the garage page garage car a0; on any
 // other page nothing, without a sound
 void tamenu_80011cf8_orig(CPU* cpu) {
@@ -123,7 +123,7 @@ void tamenu_80011cf8(CPU* cpu) {
   hook_stub(cpu, hook_ta_list_pick, tamenu_80011cf8_orig, HookGate::kOffInBothModes);
 }
 
-// opens the specification page of the dealer's car of the list node a0 (the
+// opens the spec page of the dealer's car of the list node a0 (the
 // fetched copy), picked on the list page a1: in the colour of its colour code
 // (colour 0 when the car has none of that code)
 void tamenu_80016a20(CPU* cpu) {
@@ -154,7 +154,7 @@ void tamenu_80016a20(CPU* cpu) {
   f.leave();
 }
 
-// opens the specification page of garage car a0, picked on the list page a1:
+// opens the spec page of garage car a0, picked on the list page a1:
 // in its own colour, with its dirt
 void tamenu_80016eb8(CPU* cpu) {
   charge(cpu, 12);

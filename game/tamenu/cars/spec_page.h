@@ -1,4 +1,4 @@
-// The cells the list pick fills for the car specification page: which car
+// The cells the list pick fills for the car spec page: which car
 // from which list, its colour and colour names, its GarageCarRecord in the
 // saved form, its parameter block and performance figures; the pick's table
 // in the executable's data and the page it opens.
@@ -24,9 +24,9 @@ constexpr uint32_t kSpecViewWordA = 0x80080c98, kSpecViewWordB = 0x80080c9c;
 constexpr uint32_t kSpecParams = 0x800a78d0;   // CarParameterBlock
 constexpr uint32_t kSpecFigures = 0x800a7860;  // PerformanceCurves
 
-constexpr uint32_t kSpecHandler = 0x800167dc;  // the specification page's screen handler
+constexpr uint32_t kSpecHandler = 0x800167dc;  // the spec page's screen handler
 constexpr uint32_t kSpecPageId = 661;
-constexpr uint32_t kGarageSpecPageName = 0x800538c8;  // the garage car's specification page
+constexpr uint32_t kGarageSpecPageName = 0x800538c8;  // the garage car's spec page
 constexpr uint32_t kPickEffect = 5;                   // the confirmation sound
 
 // The pick table: one word for each list page id 53 to 110; page 110 is the

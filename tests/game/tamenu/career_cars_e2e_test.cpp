@@ -7,8 +7,8 @@
 // the model's end-to-end car, tests/game/gen_perf.py). A dealer page
 // interpreted from the page archive builds its used-car list for day 615;
 // the list handler's pick of position 1, through rt_call, fills the
-// specification page's cells, opens page 661 through the page opener by
-// code (standing in: it interprets the specification page) and installs the
+// spec page's cells, opens page 661 through the page opener by
+// code (standing in: it interprets the spec page) and installs the
 // page's handler, which the next frame's screen step reaches. The page
 // drawing's pointer layer, the page-kind test, the 3D car view and the car
 // file load stand in.
@@ -67,7 +67,7 @@ class CareerCarsE2eTest : public PageTest {
   }
 };
 
-TEST_F(CareerCarsE2eTest, ADealersUsedCarOpensItsSpecificationPageAndTheNextFrameReachesItsHandler) {
+TEST_F(CareerCarsE2eTest, ADealersUsedCarOpensItsSpecPageAndTheNextFrameReachesItsHandler) {
   using namespace car_data_test;
   const PerfE2e car = perf_e2e();
   plant_car_world(car.block);
@@ -101,7 +101,7 @@ TEST_F(CareerCarsE2eTest, ADealersUsedCarOpensItsSpecificationPageAndTheNextFram
   for (uint32_t i = 0; i < kEngineFiguresSize; ++i) sb(kFigures + i, kPerfMark);
   const uint32_t blanks = lw(kMenuVblankCount);
   guest_call_at(0x80011cf8, {uint32_t(int32_t(int16_t(1)))});
-  EXPECT_EQ(lw(kMenuVblankCount) - blanks, 2u);  // the specification page's change
+  EXPECT_EQ(lw(kMenuVblankCount) - blanks, 2u);  // the spec page's change
   ASSERT_EQ(open.calls().size(), 1u);
   EXPECT_EQ(open.calls()[0][0], 60u);
   EXPECT_EQ(lhu(kPageId), 661u);

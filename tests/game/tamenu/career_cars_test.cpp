@@ -590,7 +590,7 @@ TEST_F(ListWindowTest, TheTradeWindowIsSlotZero) {
 
 // --- The list pick
 
-// The specification page's cells.
+// The spec page's cells.
 constexpr uint32_t kFromPage = 0x80058200, kSpecNode = 0x80058204, kPageKind = 0x800581fc;
 constexpr uint32_t kOpen = 0x800581fd, kSource = 0x800581fe, kColour = 0x800586d8, kDirt = 0x800586e4;
 constexpr uint32_t kGarageNode = 0x800807a0, kDealerArea = 0x800807b8, kNames = 0x80080838;
@@ -642,7 +642,7 @@ TEST_F(ListPickTest, PagesOutsideTheListsOrWithoutACaseDoNothing) {
   }
 }
 
-TEST_F(ListPickTest, ADealerCarOpensItsSpecificationPage) {
+TEST_F(ListPickTest, ADealerCarOpensItsSpecPage) {
   sw(kDay, 615);
   plant_offers(1, {{{}, {}, {{5, 3, 'a'}, {20, 0, 'B'}}}});
   guest_call(tamenu_80011be8, {'s', 3});
