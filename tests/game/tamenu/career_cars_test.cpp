@@ -149,6 +149,26 @@ TEST_F(CareerCarsTest, AFullGarageTakesNoCar) {
   EXPECT_EQ(guest_call(tamenu_80011928, {kNode, 1}).v0, 0xFFFFFFFFu);
 }
 
+TEST_F(CareerCarsTest, ANegativeCarCountIsAnEmptyGarageForTheAdd) {
+  const Bytes purchases_before = get_bytes(kPurchases, 400);
+  sh(kCount, 0xFFFF);
+  put_node(kNode, 0, 0);
+  const Bytes before = career();
+  EXPECT_EQ(guest_call(tamenu_80011928, {kNode, 1}).v0, 0u);
+  EXPECT_EQ(lhu(kCount), 1u);
+  EXPECT_EQ(lhu(slot(0)), 0x1000u);
+  EXPECT_EQ(paid(0), kPriceOf[0]);
+  // Only the count, slot 0, its price and its owned parts changed.
+  const Bytes after = career();
+  for (uint32_t i = 0; i < after.size(); ++i) {
+    const uint32_t a = 0x8009b8f0 + i;
+    const bool allowed = (a >= kCount && a < kCount + 2) || (a >= kPurchases && a < kPurchases + 4) ||
+                         (a >= slot(0) && a < slot(1)) || (a >= kOwned && a < kOwned + kOwnedBytes);
+    if (!allowed) ASSERT_EQ(after[i], before[i]) << std::hex << a;
+  }
+  EXPECT_EQ(get_bytes(kPurchases + 4, 396), Bytes(purchases_before.begin() + 4, purchases_before.end()));
+}
+
 TEST_F(CareerCarsTest, RemoveMovesTheLaterCarsDown) {
   for (uint32_t i = 0; i < 3; ++i) put_garage_car(i, uint16_t(i + 1), 1000 * (i + 1));
   sh(kCount, 3);
