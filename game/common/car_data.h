@@ -49,14 +49,16 @@ constexpr uint32_t kCarTextRefTextMask = 0xFFFF;
 
 // CarCatalogueRecord (section 13).
 constexpr uint32_t kCatalogueSize = 424;
-constexpr uint32_t kCatalogueCode = 0;        // five letters and a zero byte
+constexpr uint32_t kCatalogueCode = 0;        // five letters and a zero byte: the maker's letter first
+constexpr uint32_t kCatalogueFifthLetter = 4;  // 'n' a new car, 'r' a race car in the dealer lists
 constexpr uint32_t kCatalogueWeight = 90;     // uint16 kg
 constexpr uint32_t kCatalogueDrive = 138;     // byte: 0 front engine rear drive, 1 front drive, 2 four-wheel
 constexpr uint32_t kCataloguePrice = 388;     // word: the price in credits x 100
 constexpr uint32_t kCatalogueName = 392;      // CarTextRef of the name
 constexpr uint32_t kCatalogueSubtitle = 396;  // CarTextRef of the line under the name
 constexpr uint32_t kCataloguePower = 408;     // uint16 metric horsepower
-constexpr uint32_t kCatalogueFlag = 417;      // byte: a yes/no flag of the event filters
+constexpr uint32_t kCatalogueListed = 416;    // byte: '0' for a car the dealers list
+constexpr uint32_t kCatalogueFlag = 417;      // byte: non-zero a race car (event filters, dealer lists)
 
 // CarConfigRecord: a GarageCarRecord (game/common/garage_car.h) and 12 bytes
 // more. The record search steps by this size in every section it is given.

@@ -44,10 +44,7 @@ enum : uint32_t {
   kDoChar = 0x8001c034,
 };
 
-// The dealer-page table's targets: a maker's list of kind 1 or of kind 3
-// (ten makers each, 8 bytes apart), the second-hand list, nothing.
-constexpr uint32_t kDealerKind1 = 0x80011dc4, kDealerKind3 = 0x80011e20;
-constexpr uint32_t kDealerUsed = 0x80011e7c, kDealerNone = 0x80011e88;
+// The makers of the dealer-page table's builds, in the order of their targets.
 constexpr char kMakers[] = "tnhsamlvdc";
 constexpr uint32_t kUsedLetter = 'g', kUsedKind = 2;
 

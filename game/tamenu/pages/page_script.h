@@ -31,6 +31,19 @@ constexpr uint32_t kOpcodeCount = 73;
 constexpr uint32_t kDealerTable = 0x8004fae0;
 constexpr uint32_t kDealerFirstPage = 53, kDealerLastPage = 110;
 
+// The dealer-page table's targets: a maker's list of kind 1 or of kind 3
+// (ten makers each, 8 bytes apart), the second-hand list, nothing.
+constexpr uint32_t kDealerKind1 = 0x80011dc4, kDealerKind3 = 0x80011e20;
+constexpr uint32_t kDealerUsed = 0x80011e7c, kDealerNone = 0x80011e88;
+constexpr uint32_t kDealerMakerStep = 8, kDealerMakerCount = 10;
+
+// Whether a dealer-page table word names one of the makers' builds.
+constexpr bool dealer_maker_build(uint32_t target) {
+  const uint32_t span = kDealerMakerStep * kDealerMakerCount;
+  return (target - kDealerKind1 < span && (target - kDealerKind1) % kDealerMakerStep == 0) ||
+         (target - kDealerKind3 < span && (target - kDealerKind3) % kDealerMakerStep == 0);
+}
+
 constexpr uint32_t kRecordClosing = 0x80;
 constexpr uint32_t kRecordOpcode = 0x7f;
 

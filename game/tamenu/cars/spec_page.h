@@ -1,0 +1,36 @@
+// The cells the list pick fills for the car spec page: which car
+// from which list, its colour and colour names, its GarageCarRecord in the
+// saved form, its parameter block and performance figures; the pick's table
+// in the executable's data and the page it opens.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t kSpecFromPage = 0x80058200;  // int16: the list page's id
+constexpr uint32_t kSpecNode = 0x80058204;      // the chosen car's CarListNode
+constexpr uint32_t kSpecPageKind = 0x800581fc;  // uint8: the page-kind test's answer
+constexpr uint32_t kSpecOpen = 0x800581fd;      // uint8: 1
+constexpr uint32_t kSpecSource = 0x800581fe;    // uint8: 1 dealer list, 2 garage
+constexpr uint32_t kSpecColour = 0x800586d8;    // int16: the colour index shown
+constexpr uint32_t kSpecDirt = 0x800586e4;      // int32: handed to the 3D car view
+constexpr uint32_t kSpecGarageNode = 0x800807a0;  // CarListNode of a garage car: +8, +10, +12 only
+constexpr uint32_t kSpecDealerArea = 0x800807b8;  // cleared when a dealer car opens
+constexpr uint32_t kSpecDealerAreaBytes = 128;
+constexpr uint32_t kSpecColourNames = 0x80080838;  // one zero-terminated name per colour
+constexpr uint32_t kSpecColourNameRoom = 64;
+constexpr uint32_t kSpecMostColours = 16;  // a 4-bit colour field: 16 names reach the record
+constexpr uint32_t kSpecRecord = 0x80080c38;  // GarageCarRecord, saved form
+constexpr uint32_t kSpecViewWordA = 0x80080c98, kSpecViewWordB = 0x80080c9c;
+constexpr uint32_t kSpecParams = 0x800a78d0;   // CarParameterBlock
+constexpr uint32_t kSpecFigures = 0x800a7860;  // PerformanceCurves
+
+constexpr uint32_t kSpecHandler = 0x800167dc;  // the spec page's screen handler
+constexpr uint32_t kSpecPageId = 661;
+constexpr uint32_t kGarageSpecPageName = 0x800538c8;  // the garage car's spec page
+constexpr uint32_t kPickEffect = 5;                   // the confirmation sound
+
+// The pick table: one word for each list page id 53 to 110; page 110 is the
+// garage's list.
+constexpr uint32_t kPickTable = 0x8004f9f8;
+constexpr uint32_t kPickFirstPage = 53, kPickPages = 58;
+constexpr uint32_t kGarageListPage = 110;
