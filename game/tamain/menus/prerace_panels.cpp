@@ -57,8 +57,9 @@ void sprite(CPU* cpu, uint32_t entry, uint32_t table, int32_t index, int32_t x, 
 using SpriteFrame = GuestFrame<{.size = 24, .ra_at = 20}>;
 void table_sprite(CPU* cpu, uint32_t table, uint32_t first) {
   charge(cpu, 14);
+  const uint32_t colour = arg<4>(cpu);
   SpriteFrame f(cpu);
-  sprite(cpu, cpu->a0(), table, int32_t(first + cpu->a3()), int32_t(cpu->a1()), int32_t(cpu->a2()), arg<4>(cpu));
+  sprite(cpu, cpu->a0(), table, int32_t(first + cpu->a3()), int32_t(cpu->a1()), int32_t(cpu->a2()), colour);
   f.leave();
 }
 
