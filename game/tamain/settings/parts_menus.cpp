@@ -235,7 +235,7 @@ void tamain_8004b668(CPU* cpu) {
 void tamain_8004b670(CPU* cpu) {
   charge(cpu, 24);
   const uint32_t table = cpu->a0(), pad = cpu->a1();
-  GuestFrame<{.size = 32, .ra_at = 28, .s_at = 24, .s_count = 1}> f(cpu);
+  GuestFrame<{.size = 40, .ra_at = 36, .s_at = 32, .s_count = 1}> f(cpu);
   const uint32_t pressed = lhu(pad + kPadPressed);
   const uint32_t v = CALL_RA(tamain_80035670, kCallRa, pressed | lhu(pad + kPadRepeat), lb(table + kPartsTableCursor),
                              lb(table + kPartsTableCursorRows), kPadUp, kPadDown, kFxMove, 1);
