@@ -1,7 +1,7 @@
 // The race executable's own routines of the parts module: the countdown
 // handlers that the game's data names, which sections of a list offer a
-// part made for the car, and the texts of the parts fitted in a category's
-// rows.
+// part made for the car (and the change-parts categories' masks of them),
+// and the texts of the parts fitted in a category's rows.
 #include "game/common/garage_car.h"
 #include "game/common/parts_lib.h"
 #include "game/tamain/settings/parts_cells.h"

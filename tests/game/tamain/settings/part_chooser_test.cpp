@@ -14,6 +14,7 @@
 #include "part_chooser_test.routines.h"
 #include "tests/game/tamain/settings/settings_kit.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -168,6 +169,44 @@ TEST_F(PartChooserTest, TheMaximaRiseOnlyWhereTheResultsAreLarger) {
   sh(r1 + 16 + 6, 501);
   guest_call(tamain_8004d754, {m, r1, r2});
   EXPECT_EQ(lw(m), 501u);
+}
+
+TEST_F(PartChooserTest, TheUnitLabelsAreOneRightAlignedTextOrTwoBuiltOnes) {
+  struct Text {
+    int x, y;
+    std::string s;
+    uint32_t ra;
+  };
+  std::vector<Text> texts;
+  StandIn draw(TA_SLOT(tamain_8006c9f0), [&](CPU* cpu) {
+    texts.push_back({int32_t(cpu->a1()), int32_t(cpu->a2()), get_str(cpu->a3()), cpu->ra()});
+  });
+  StandIn width(TA_SLOT(tamain_8006c8e0), [](CPU* cpu) {
+    EXPECT_EQ(cpu->a0(), 2u);
+    ret(cpu, uint32_t(get_str(cpu->a1()).size()) * 5);
+  });
+  StandIn format(TA_SLOT(tamain_8007bf4c), [](CPU* cpu) {
+    put_str(cpu->a0(), (cpu->a1() == 0x800bd313 ? "N:" : "F:") + get_str(cpu->a2()));
+  });
+  put_str(0x800bd305, "AUTO");
+  put_str(0x800bd3d0, "ON");
+  put_str(0x800bd3df, "OFF");
+  guest_call(tamain_80045bbc, {kOt, 200, 90, 4 | 1});
+  guest_call(tamain_80045bbc, {kOt, 200, 105, 1});
+  guest_call(tamain_80045bbc, {kOt, 200, 120, 2});
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0].s, "AUTO");
+  EXPECT_EQ(texts[0].x, 180);
+  EXPECT_EQ(texts[0].ra, 0x80045c94u);
+  EXPECT_EQ(texts[1].s, "N:ON");
+  EXPECT_EQ(texts[1].x, 176);
+  EXPECT_EQ(texts[1].ra, 0x80045c5cu);
+  EXPECT_EQ(texts[2].s, "F:OFF");
+  EXPECT_EQ(texts[2].x, 80);
+  EXPECT_EQ(texts[2].y, 105);
+  EXPECT_EQ(texts[2].ra, 0x80045c94u);
+  EXPECT_EQ(texts[3].s, "N:OFF");
+  EXPECT_EQ(texts[4].s, "F:ON");
 }
 
 // The drawing: the chart calls with the curve they see.
