@@ -11,6 +11,7 @@
 #include "runtime/renderer.h"
 #include "tests/game/gpu_kit.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {

@@ -7,6 +7,7 @@
 #include "prerace_panels_test.routines.h"
 #include "tests/game/tamain_kit.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
