@@ -6,6 +6,7 @@
 // taend's and tamenu's layers), each saying what it measures and on what
 // synthetic data.
 
+#include "game/common/car_params.h"
 #include "game/common/menu_work.h"
 #include "game/common/race_entry.h"
 #include "game/common/recording.h"
@@ -3614,6 +3615,79 @@ void BM_PartsTable16Rows(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_PartsTable16Rows)->Unit(benchmark::kMicrosecond);
+// Part chooser: one input frame that tries a choice for the chart: the
+// car record saved, the choice's part fitted in section 35, the section's
+// install, the recompute (an empty assembly table), the performance
+// computation with the maxima, the record put back and the second
+// recompute; the gate closed, so no list input. The parameter block is a
+// plausible five-gear car, the car data synthetic; the debug prints do
+// nothing here.
+void no_print(CPU*) {}
+
+void BM_PartChooserTrialFrame(benchmark::State& state) {
+  start_tamain_menu();
+  constexpr uint32_t kW = 0x801d300c, kCarCopy = 0x800bb7c0, kBlock = 0x800bb880, kData = 0x800d700c;
+  sb(kTamainMW + kMenuInputLive, 0);
+  ta_call(&g_cpu, tamain_80043938, kCallRa);  // the settings cells on the player car
+  sb(0x800b53b4, 35);                         // the chosen section
+  sb(0x80094201 + 35, 24);                    // its fitted-part field, and section 27's
+  sb(0x80094201 + 27, 26);
+  sh(0x800b5354 + 8 * 0, 1);                  // choice 0 fits record 1
+  sh(0x80092948, 35);                         // the part section table: section 35's install
+  sw(0x80092948 + 8, 0x80042804);
+  sh(0x80092948 + 12, 0xFFFF);
+  sw(kData + 0x10 + 12 * 35, 0x1000);         // section 35's records at the block + 0x1018
+  sh(kData + 0x18 + 0x1000 + 14 - 10, 4);
+  for (uint32_t k = 0; k < 5; ++k) sw(0x8008dfe8 + 4 * k, 0x800583d8), sw(0x8008e000 + 4 * k, 0x800586a8);
+  // The car: five gears, a torque curve of eight points, 1,200 kg.
+  const uint16_t ratios[8] = {0, 3500, 2100, 1450, 1100, 900, 0, 0};
+  for (uint32_t i = 0; i < 8; ++i) sh(kBlock + kCarParamGearRatios + 2 * i, ratios[i]);
+  sh(kBlock + kCarParamFinalDrive, 4100);
+  sb(kBlock + kCarParamGearCount, 5);
+  sb(kBlock + kCarParamRatioPercent, 100);
+  sb(kBlock + kCarParamCurveCount, 8);
+  for (uint32_t i = 0; i < 8; ++i) {
+    sb(kBlock + kCarParamCurveSpeeds + i, 10 + 10 * i);
+    sh(kBlock + kCarParamCurveTorques + 2 * i, 1500 + 200 * i - (i > 5 ? 600 : 0));
+  }
+  sb(kBlock + kCarParamRevLimit, 80);
+  sb(kBlock + kCarParamShiftUp, 75);
+  sb(kBlock + kCarParamShiftDown, 30);
+  sb(kBlock + kCarParamTorqueScale, 100);
+  sb(kBlock + kCarParamEngineFigure, 100);
+  sb(kBlock + kCarParamLowEngineSpeed, 80);
+  sb(kBlock + kCarParamDriveValue, 50);
+  sb(kBlock + kCarParamAxles, 40);
+  sb(kBlock + kCarParamAxles + 1, 40);
+  sh(kBlock + kCarParamWeight, 300);
+  for (uint32_t a = 0; a < 2; ++a) {
+    sb(kBlock + kCarParamRims + a, 16);
+    sb(kBlock + kCarParamTyreWidths + a, 20);
+    sb(kBlock + kCarParamTyreAspects + a, 10);
+  }
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t bits = 0;
+    while ((i >> bits) != 0) ++bits;
+    sb(0x8008eae8 + i, bits);  // the division's bit-length table
+  }
+  sh(kW + 2, 1);  // one choice, flagged
+  sb(kW + 4, 1);
+  NativeFn print = TA_SLOT(tamain_8008b840);
+  TA_SLOT(tamain_8008b840) = no_print;
+  const std::vector<uint8_t> before(g_ram + (kCarCopy & 0x1FFFFF), g_ram + (kCarCopy & 0x1FFFFF) + 96);
+  for (auto _ : state) {
+    sh(kW, 0);
+    g_cpu.sp() = 0x801FFE00;
+    g_cpu.deadline = ~uint64_t{0};
+    ta_call(&g_cpu, tamain_800458d8, kCallRa);
+  }
+  TA_SLOT(tamain_8008b840) = print;
+  const std::vector<uint8_t> after(g_ram + (kCarCopy & 0x1FFFFF), g_ram + (kCarCopy & 0x1FFFFF) + 96);
+  state.counters["car_kept"] = before == after ? 1 : 0;
+  state.counters["chart_max"] = double(lw(kW + 12));
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_PartChooserTrialFrame)->Unit(benchmark::kMicrosecond);
 // Card screen widgets: one frame of the file list of recordings as the card
 // dialog draws it (three entry rows with their kind, course, car, time and
 // units, the help line of the cursor row, the save hint and the card gauge)

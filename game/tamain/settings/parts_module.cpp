@@ -1,10 +1,11 @@
 // The race executable's own routines of the parts module: the countdown
 // handlers that the game's data names, which sections of a list offer a
-// part made for the car, and the texts of the parts fitted in a category's
-// rows.
+// part made for the car (and the change-parts categories' masks of them),
+// and the texts of the parts fitted in a category's rows.
 #include "game/common/garage_car.h"
 #include "game/common/parts_lib.h"
 #include "game/tamain/settings/parts_cells.h"
+#include "game/tamain/settings/parts_menu_state.h"
 #include "game/tamain/settings/parts_table.h"
 
 namespace {
@@ -64,6 +65,19 @@ void tamain_8004a980(CPU* cpu) {
   ret(cpu, mask);
 }
 
+// the parts-availability masks of the four change-parts categories, from
+// their rows' section lists
+void tamain_8004aa80(CPU* cpu) {
+  charge(cpu, 20);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  constexpr uint32_t kRas[kPartCategories] = {0x8004aa98, 0x8004aab0, 0x8004aac8, 0x8004aae0};
+  for (uint32_t k = 0; k < kPartCategories; ++k) {
+    const uint32_t mask = CALL_RA(tamain_8004a980, kRas[k], kChangeRowSection[k], kChangeRowCount[k]);
+    sb(kPartMasks + k, mask & 0xFF);
+  }
+  f.leave();
+}
+
 // the text of the part fitted in each row's section of category a0, into
 // the row data's value text (+4): the part's name from the row's name
 // list, the list's "none fitted" entry when the section offers parts for
@@ -91,6 +105,17 @@ void tamain_8004ae0c(CPU* cpu) {
     }
     sw(data + kRowValueText, text);
     loop_edge(cpu, 30, 0x8004ae0c);
+  }
+  f.leave();
+}
+
+// the fitted parts' texts of all four change-parts categories
+void tamain_8004af5c(CPU* cpu) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  for (uint32_t k = 0; k < kPartCategories; ++k) {
+    CALL_RA(tamain_8004ae0c, kCallRa, k);
+    loop_edge(cpu, 5, 0x8004af5c);
   }
   f.leave();
 }

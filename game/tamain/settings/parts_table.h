@@ -16,13 +16,14 @@ constexpr uint32_t kPartsTableHeader2 = 16; // word: the second column header
 constexpr uint32_t kPartsTableRed = 21;     // bytes: the table colour's red, green, blue
 constexpr uint32_t kPartsTableGreen = 22;
 constexpr uint32_t kPartsTableBlue = 23;
+constexpr uint32_t kPartsTableCursorRows = 20;  // int8: rows the parts menus' cursor moves through
 
 // PartsRow, 8 bytes each in row order: the row byte, then the row data.
 constexpr uint32_t kPartsRowSize = 8;
 constexpr uint32_t kPartsRowByte = 0;  // uint8: the kind and the label's dimming
 constexpr uint32_t kPartsRowData = 4;  // word: the row data
 constexpr uint32_t kRowKindMask = 0x1F;
-constexpr uint32_t kRowHalfGrey = 0x20;     // the label at half its grey
+constexpr uint32_t kRowHalfGrey = 0x20;     // the label at half its grey; the parts menus refuse the row
 constexpr uint32_t kRowQuarterGrey = 0x40;  // at a quarter (before the half)
 
 // Row kinds: two figures, one figure, sub-lines, a text.

@@ -1,0 +1,270 @@
+// The pre-race screens through the real run time: the settings run started
+// by the race flow's call runs the before-race menu, the car-settings menu,
+// the change-parts menu and the part chooser on the real frame-loop runner
+// paced by vertical blanks, the controller library reading the run time's
+// pad from a scripted report, the menu framework's logic, slides and screen
+// drawer, every frame drawn by the graphics library through DMA onto the
+// software renderer. The player opens the car settings, change parts,
+// category 0, its row 0, moves to choice 1 of the chooser (waiting for the
+// chart's trials to end) and fits it, backs out to the before-race menu and
+// answers question B on its right side.
+//
+// Stood in: the menu music, sounds and CD calls, the menu graphics loader,
+// the big text and its widths, the generic menu's drawing, the parts table
+// and the chart, the car's and the course's names, the car data queries
+// (three records of section 27, all the car's, grades 0, 1 and 5, the first
+// two owned), the car recompute, the performance computation, the car
+// object; the chooser's init is planted at its address. The descriptors,
+// case tables, menus, tables and texts are synthetic but plausible.
+#include "game/common/display_state.h"
+#include "game/common/gen_menu.h"
+#include "game/tamain/menus/prerace_cells.h"
+#include "game/tamain/settings/parts_category_bar.h"
+#include "game/tamain/settings/parts_compare_work.h"
+#include "game/tamain/settings/parts_menu_state.h"
+#include "game/tamain/settings/parts_table.h"
+#include "prerace_e2e_test.routines.h"
+#include "tests/game/gpu_kit.h"
+#include "tests/game/pad_cells_kit.h"
+#include "tests/game/pad_run.h"
+#include "tests/game/tamain/menus/menu_font_kit.h"
+#include "tests/game/tamain_screen_kit.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+namespace ts = tamain_screen;
+namespace mf = menu_font;
+
+constexpr uint32_t kModeTableEntry1 = 0x800ad8dc + kModeEntrySize;
+constexpr uint32_t kCar = 0x800bb7c0, kFieldOf27 = 22, kCarNumber = 0x45;
+constexpr uint32_t kName = 0x80130000, kEmpty = 0x80130010;
+constexpr uint32_t kChooserItems = 0x80131000, kTables = 0x80131100, kOwnedBits = 0x80131400;
+constexpr uint32_t kQuestionB = 0x80092cac;
+constexpr uint32_t kDown = 0x0040, kRight = 0x0020, kCross = 0x4000, kBack = 0x1000;
+
+// The chooser's init as its rules set the comparison: every selectable
+// choice flagged (eight at most), the first to try 0, the menu reset.
+void chooser_init(CPU* cpu) {
+  const uint32_t n = lbu(kChooserMenu + kGenCount);
+  sh(kCompareWork + kCompareCount, n);
+  for (uint32_t k = 0; k < 8; ++k) {
+    const uint32_t item = kChooserItems + kGenItemSize * k;
+    sb(kCompareWork + kCompareFlags + k, k < n && (lbu(item) & kItemUnselectable) == 0 ? 1 : 0);
+  }
+  sh(kCompareWork + kCompareNext, 0);
+  sb(kChooserMenu + kGenCursor, 0);
+  sb(kChooserMenu + kGenPrevCursor, 0);
+  cpu->v0() = 0;
+}
+
+class PreraceEndToEnd : public IntrTest {
+ protected:
+  void SetUp() override {
+    IntrTest::SetUp();
+    plant_gpu_library();
+    print_.emplace(kPrintAt);
+    plant_tamain_pad_cells(true);
+    ts::plant_tables();
+    ts::plant_framework_screens();
+    // Each with a title (the framework draws a screen under its title).
+    ts::descriptor(kBeforeRaceScreen, 0x800440bc, 0x8004435c, 0x800444b4, ts::kEmptyAt, kEmpty);
+    ts::descriptor(kCarSettingsScreen, 0x80044af0, 0x80044c58, 0x80044d18, ts::kEmptyAt, kEmpty);
+    ts::descriptor(kChangePartsScreen, 0x80045300, 0x800456e0, 0x80045888, ts::kEmptyAt, kEmpty);
+    ts::descriptor(kPartsSettingsScreen, 0x80044dcc, 0x800450f0, 0x80045298, ts::kEmptyAt, kEmpty);
+    ts::descriptor(kChooserScreen, 0x800458d8, 0x80045cb8, 0x80046168, ts::kEmptyAt, kEmpty);
+    plant(0x80046168, chooser_init);
+    for (uint32_t d : {kBeforeRaceScreen, kCarSettingsScreen, kChangePartsScreen, kChooserScreen})
+      sb(d + kScreenPlace, 2);
+    const uint16_t mode1[5] = {0, 320, 240, 0, 240};
+    put_bytes(kModeTableEntry1, mode1, sizeof mode1);
+    sb(0x800994d0, 5);  // the menu font is uploaded already
+    sw(ts::kBlinkPattern, 0);
+    const std::pair<uint32_t, const char*> texts[] = {
+        {0x8008cc20, "menu end\n"},     {0x8008cd48, "ot a %08x\n"},   {0x8008cd58, "ot b %08x\n"},
+        {0x8008cd68, "ot size %x\n"},   {0x8008cd78, "prim 0 %08x\n"}, {0x8008cd88, "prim 1 %08x\n"},
+        {0x8008cd98, "prim size %x\n"}, {0x8008cdac, "work %08x %x\n"}, {0x8008cdcc, "picture %08x %08x\n"},
+        {0x8008cd24, "pit settings\n"}, {0x8008cd34, "pit settings %d\n"}, {0x8008cc04, "COURSE:"},
+        {kName, "KESTREL"},             {kEmpty, ""}};
+    for (const auto& t : texts) put_str(t.first, t.second);
+    plant_format_tables();
+    mf::plant();
+
+    // The case tables: the before-race list's 0 to 4 open the car
+    // settings, ask A, ask B, open the entry list, ask C; the car
+    // settings' back and its item 4 leave, 0 change parts, 1 parts
+    // settings, 2 save, 3 load.
+    const uint32_t states[5] = {0x8004426c, 0x800441e4, 0x80044120, 0x80044120, 0x80044194};
+    for (uint32_t s = 0; s < 5; ++s) sw(0x8008d94c + 4 * s, states[s]);
+    const uint32_t before[7] = {0x80044344, 0x80044344, 0x800442a4, 0x800442b8, 0x800442d8, 0x80044300, 0x80044320};
+    const uint32_t settings[7] = {0x80044b84, 0x80044c3c, 0x80044c24, 0x80044c10, 0x80044b94, 0x80044bcc, 0x80044b84};
+    for (uint32_t r = 0; r < 7; ++r) sw(0x8008d964 + 4 * r, before[r]), sw(0x8008d984 + 4 * r, settings[r]);
+
+    // The two five-item lists, the questions and every text word on the
+    // empty text.
+    for (uint32_t menu : {0x80092c20u, 0x80092c6cu}) {
+      sb(menu + kGenCount, 5);
+      sb(menu + kGenRows, 5);
+      sw(menu + kGenItems, menu == 0x80092c20u ? 0x80092bf8u : 0x80092c44u);
+    }
+    for (uint32_t i = 0; i < 5; ++i) {
+      sw(0x80092bf8 + 8 * i + 4, kEmpty);
+      sw(0x80092c44 + 8 * i + 4, kEmpty);
+      sw(0x80092c7c + 4 * i, kEmpty);
+    }
+    for (uint32_t q : {0x80092cbcu, kQuestionB, 0x80092cccu})
+      for (uint32_t w : {kChoiceTitle, kChoiceLabel0, kChoiceLabel1}) sw(q + w, kEmpty);
+    sb(0x80092e78 + 5, 0xFF);  // the backdrop's placement list: empty
+
+    // The change-parts menu: four categories of two kind-3 rows each; row
+    // 0 of category 0 offers three choices of section 27.
+    sb(kChangeBar + kBarCount, 4);
+    sb(kChangeBar + kBarVisible, 4);
+    sb(kChangeBar + kBarPitch, 16);
+    sw(kChangeBar + kBarEntries, kTables + 0x2f0);
+    sw(kChangeBar + kBarSprites, kTables + 0x200);
+    for (uint32_t k = 0; k < 4; ++k) {
+      const uint32_t t = kTables + 0x40 * k;
+      sw(kChangeCategories + 4 * k, t);
+      sb(t + kPartsTableRows, 2);
+      sb(t + kPartsTableCursorRows, 2);
+      sw(t + kPartsTableRowArray, t + 0x20);
+      for (uint32_t r = 0; r < 2; ++r) sb(t + 0x20 + 8 * r, kRowText), sw(t + 0x24 + 8 * r, kTables + 0x300);
+      sw(0x80093220 + 4 * k, kTables + 0x310);
+    }
+    sw(kTables + 0x310, kEmpty);
+    sw(kTables + 0x314, kEmpty);
+    sw(kChangeRowItems[0], kChooserItems);
+    sw(kChangeRowTitle[0], kEmpty);
+    sb(kChangeRowChoices[0], 3);
+    sb(kChangeRowSection[0], 27);
+    sw(kChangeRowDescriptions[0], kTables + 0x310);
+    for (uint32_t k = 0; k < 12; ++k) sw(kChooserItems + 8 * k + 4, kEmpty);
+    sb(kChooserMenu + kGenRows, 3);
+    sh(0x80092948, 0xFFFF);  // no install routines: the part section table's end
+
+    // The car: section 27's record 2 fitted; the fitted-part offsets.
+    sh(kCar, 0x1000 | kCarNumber);
+    sb(0x80094201 + 27, kFieldOf27);
+    sb(0x80094201 + 35, kFieldOf27 + 2);
+    sh(kCar + kFieldOf27, 2);
+    sb(kCar + 93, 0);
+    sb(kCar + 95, 0);
+    sb(kOwnedBits, 0x03);
+
+    std::vector<uint16_t> white(256 * 256, 0x7FFF);
+    g_renderer->vram_write(640, 0, 256, 256, white.data(), false, false);
+    g_cpu.sr = 0x401;
+    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_manager();
+    ASSERT_EQ(guest_call(tamain_800867e0, {0}).v0, 1u);  // the graphics library
+    ASSERT_EQ(guest_call(tamain_8007a3e0, {1}).v0, 0u);  // the system module's vertical-blank list
+    pad_run_begin();
+    guest_call(tamain_8007a39c);  // the controller module
+    pad_report({0x00, 0x41, 0xFF, 0xFF});
+  }
+  void TearDown() override {
+    pad_run_end();
+    print_.reset();
+    IntrTest::TearDown();
+  }
+  static void press(uint32_t buttons) {
+    pad_report({0x00, 0x41, uint8_t(~buttons & 0xFF), uint8_t(~(buttons >> 8) & 0xFF)});
+  }
+  static uint32_t top_screen() { return lw(ts::kMW + kMenuStack + 4 * lbu(ts::kMW + kMenuTop)); }
+  static bool standing(uint32_t screen) {
+    return top_screen() == screen && lbu(ts::kMW + kMenuSlide) == 0 && lbu(ts::kMW + kMenuInputLive) != 0;
+  }
+
+  std::optional<StandIn> print_;
+  StandIn music_{TA_SLOT(tamain_8003a244)};
+  StandIn keep_{TA_SLOT(tamain_8003a2cc)};
+  StandIn music_stop_{TA_SLOT(tamain_8003a2a4)};
+  StandIn locate_{TA_SLOT(tamain_8006efbc)};
+  StandIn cd_stop_{TA_SLOT(tamain_800701c4)};
+  StandIn effect_{TA_SLOT(tamain_80035740)};
+  StandIn graphics_{TA_SLOT(tamain_80039c70)};
+  StandIn big_text_{TA_SLOT(tamain_8003a874)};
+  StandIn width_{TA_SLOT(tamain_8003a8bc), 48};
+  StandIn gen_menu_{TA_SLOT(tamain_8003b9f8)};
+  StandIn table_{TA_SLOT(tamain_8004bd78)};
+  StandIn chart_{TA_SLOT(tamain_8004cfe8)};
+  StandIn car_name_{TA_SLOT(tamain_8006c1ac), kName};
+  StandIn course_name_{TA_SLOT(tamain_8006ea9c), kName};
+  StandIn records_{TA_SLOT(tamain_8001ebc4), [](CPU* cpu) { cpu->v0() = cpu->a0() == 27 ? 3 : 0; }};
+  StandIn ours_{TA_SLOT(tamain_8006c038), [](CPU* cpu) { cpu->v0() = cpu->a0() == kCarNumber ? 1 : 0; }};
+  StandIn grade_{TA_SLOT(tamain_8006c098), [](CPU* cpu) { cpu->v0() = cpu->a1() == 1 ? 0 : cpu->a1() == 2 ? 1 : 5; }};
+  StandIn owned_{TA_SLOT(tamain_8006c10c), kOwnedBits};
+  StandIn recompute_{TA_SLOT(tamain_8001eb08)};
+  StandIn perf_{TA_SLOT(tamain_80058b78), [](CPU* cpu) {
+                  sw(cpu->a1(), 0);
+                  sh(cpu->a1() + 16, 100 + lhu(kCar + kFieldOf27));
+                }};
+  StandIn car_object_{TA_SLOT(tamain_8004ef64)};
+};
+
+TEST_F(PreraceEndToEnd, TheChooserFitsChoiceOneAndQuestionBAnswersTheOption) {
+  struct Step {
+    uint32_t screen;
+    uint32_t buttons;
+    std::function<bool()> ready;
+  };
+  auto level = [](uint32_t l) { return [l]() { return lbu(kPreraceState) == l; }; };
+  const std::vector<Step> steps = {
+      {kBeforeRaceScreen, kCross, level(0)},   // the car settings
+      {kCarSettingsScreen, kCross, [] { return true; }},  // change parts
+      {kChangePartsScreen, kCross, level(0)},  // category 0
+      {kChangePartsScreen, kCross, level(1)},  // its row 0: the chooser
+      {kChooserScreen, kDown, [] { return int16_t(lhu(kCompareWork)) < 0; }},
+      {kChooserScreen, kCross, [] { return lbu(kChooserMenu + kGenCursor) == 1; }},  // fits choice 1
+      {kChangePartsScreen, kBack, level(1)},   // back to the bar
+      {kChangePartsScreen, kBack, level(0)},   // back to the car settings
+      {kCarSettingsScreen, kBack, [] { return true; }},  // back to the before-race menu
+      {kBeforeRaceScreen, kDown, [] { return lbu(0x80092c21) == 0; }},
+      {kBeforeRaceScreen, kDown, [] { return lbu(0x80092c21) == 1; }},
+      {kBeforeRaceScreen, kCross, [] { return lbu(0x80092c21) == 2; }},  // question B
+      {kBeforeRaceScreen, kRight, [] { return lbu(kPreraceState) == 3 && lb(kQuestionB + 13) == 0; }},
+      {kBeforeRaceScreen, kCross, [] { return lbu(kQuestionB + 12) == 1; }},  // its right side
+  };
+  size_t step = 0;
+  int tick = 0, frames = 0, tried_at = -1;
+  uint32_t held = 0;
+  StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
+    ++frames;
+    tamain_800702d8(cpu);
+    if (tried_at < 0 && top_screen() == kChooserScreen && int16_t(lhu(kCompareWork)) < 0) tried_at = frames;
+    if (tick != 0) {
+      if (tick == 3) press(0);
+      tick = (tick + 1) % 6;
+    } else if (step < steps.size() && standing(steps[step].screen) && steps[step].ready()) {
+      held = steps[step].buttons;
+      press(held);
+      tick = 1;
+      ++step;
+    }
+    if (frames >= 3000) sb(ts::kMW + kMenuEndRun, 1);
+  });
+  const uint32_t result = guest_call(tamain_8003a168, {1}).v0;
+  EXPECT_EQ(step, steps.size());
+  EXPECT_LT(frames, 3000);
+  EXPECT_EQ(result, 0u);
+  EXPECT_EQ(lb(kPreraceOutcome), 0u);
+  EXPECT_EQ(lhu(kCar + kFieldOf27), 1u);  // choice 1: record 1, grade 0
+  EXPECT_EQ(lhu(kCar + kFieldOf27 + 2), 0u);
+  EXPECT_EQ(lbu(kCar + 93), 1u);
+  // The chart's trials: choices 0 to 2 flagged, 1 and 2 offered, each
+  // tried with the car put back.
+  EXPECT_GT(tried_at, 0);
+  EXPECT_GE(perf_.calls().size(), 3u);
+  int chooser_draws = 0;
+  for (const auto& c : gen_menu_.calls()) chooser_draws += c.ra == 0x80045d74u;
+  EXPECT_GT(chooser_draws, 0);
+  EXPECT_FALSE(chart_.calls().empty());
+  EXPECT_FALSE(table_.calls().empty());
+  for (const auto& c : table_.calls()) EXPECT_EQ(c.ra, 0x80045800u);
+}
+
+}  // namespace
