@@ -36,9 +36,21 @@ constexpr uint32_t kCharValue = 0x35;   // the signed-value record's code, its v
 constexpr uint32_t kNamedTarget = 12, kNamedLabel = 44, kNamedValue = 76;
 constexpr uint32_t kPictureName = 12, kPictureMap = 44;
 constexpr uint32_t kPictureAlignDefault = 32;
+constexpr uint32_t kNamedBytes = 80, kPictureBytes = 80;
+constexpr uint32_t kPictureWidth = 8, kPictureHeight = 10;  // int16
+constexpr uint32_t kPictureColour = 76;                     // a colour background's colour
+
+// ElemPicture flags: the page picture, the plain-colour background, and the
+// classes its name puts it in.
+constexpr uint32_t kPicturePage = 0x1000000;
+constexpr uint32_t kPictureColourPage = 0x3000000;
+constexpr uint32_t kClassFullHeight = 0x100000;  // in the page list at once, 480 high
+constexpr uint32_t kClassFullScreen = 0x10000;   // no element: loaded straight to the screen
+constexpr uint32_t kFullHeight = 480;
 
 // ElemRule (12 bytes).
 constexpr uint32_t kRuleWidth = 8, kRuleSize = 10;
+constexpr uint32_t kRuleBytes = 12;
 constexpr uint32_t kRuleFlagBit0 = 0x1000000;
 
 // ElemTable (120 bytes, zeroed).
@@ -49,10 +61,21 @@ constexpr uint32_t kTableValues = 18;         // four int16
 constexpr uint32_t kTableMostCells = 26;      // int16
 constexpr uint32_t kTableRows = 28;           // int16
 constexpr uint32_t kTableCellFirst = 112, kTableCellLast = 116;
+constexpr uint32_t kTableBytes = 120;
+constexpr uint32_t kTableWidth = 8, kTableHeight = 10;  // int16, from the layout
+constexpr uint32_t kTableFrame = kTableValues;          // uint16: the border's width
+constexpr uint32_t kTableInset = 20;                    // uint16: the frame's inset from the origin
+constexpr uint32_t kTableBar = 22;                      // uint16: the grid bars' width
+constexpr uint32_t kTableColumns = kTableMostCells;
+constexpr uint32_t kTableSizes = 32;  // twenty pairs: uint16 column width, uint16 row height
+constexpr uint32_t kTableSizeStep = 4;
 
 // TableCell (36 bytes, zeroed).
 constexpr uint32_t kCellFlags = 4;
 constexpr uint32_t kCellHeader = 0x8000;
+constexpr uint32_t kCellValueA = 12, kCellValueB = 14, kCellValueC = 16;  // uint16
+constexpr uint32_t kCellColour = 20;
+constexpr uint32_t kCellBytes = 36;
 constexpr uint32_t kCellElements = 24;  // its element list: first, last node
 constexpr uint32_t kCellNext = 32;
 
