@@ -32,6 +32,25 @@ constexpr uint32_t kCharBytes = 8;
 constexpr uint32_t kCharBreak = 14;     // the break record's control code
 constexpr uint32_t kCharValue = 0x35;   // the signed-value record's code, its value at +4
 
+// The inline end records' actions: the 74 words (opcodes 1 to 74) of the
+// executable's table name the inline renderer's case labels. The labels are
+// the renderer's own addresses (these are the port's placeholders until the
+// executable's are known); a word that is none of them goes on to the run
+// time's jump, which stops naming it.
+constexpr uint32_t kInlineEndTable = 0x8005551c;
+constexpr uint32_t kInlineEndOpcodes = 74;
+enum : uint32_t {
+  kInlineEndLink = 0x80029e4c,       // clears page flag 0x100
+  kInlineEndMap = 0x80029e60,        // clears 0x1000
+  kInlineEndStyleA = 0x80029e74,     // clears 0x10000
+  kInlineEndSlant = 0x80029e88,      // clears 0x20000
+  kInlineEndStyleB = 0x80029e9c,     // clears 0x40000
+  kInlineEndTableOpen = 0x80029eb0,  // clears 0x200
+  kInlineEndLine = 0x80029ec4,       // clears 0x1 and ends the line
+  kInlineEndCharSize = 0x80029f24,   // the character size back
+  kInlineEndNothing = 0x8002a120,
+};
+
 // ElemNamed and ElemPicture (80 bytes): two 32-byte names.
 constexpr uint32_t kNamedTarget = 12, kNamedLabel = 44, kNamedValue = 76;
 constexpr uint32_t kPictureName = 12, kPictureMap = 44;

@@ -17,24 +17,6 @@ constexpr uint32_t kRuleGrey = 0x808080;
 constexpr uint32_t kRuleBytes16 = 16, kRuleWords = 3;
 constexpr int32_t kRuleSpace = 4;  // above and below the rule
 
-// The end records' actions: the 74 words (opcodes 1 to 74) of the
-// executable's table name the routine's case labels. The labels are this
-// routine's own addresses; a word that is none of them goes on to the run
-// time's jump, which stops naming it.
-constexpr uint32_t kEndTable = 0x8005551c;
-constexpr uint32_t kEndOpcodes = 74;
-enum : uint32_t {
-  kEndLink = 0x80029e4c,        // clears 0x100
-  kEndMap = 0x80029e60,         // clears 0x1000
-  kEndStyleA = 0x80029e74,      // clears 0x10000
-  kEndSlant = 0x80029e88,       // clears 0x20000
-  kEndStyleB = 0x80029e9c,      // clears 0x40000
-  kEndTable200 = 0x80029eb0,    // clears 0x200
-  kEndLine = 0x80029ec4,        // clears 0x1, ends the line
-  kEndCharSize = 0x80029f24,    // the character size back
-  kEndNothing = 0x8002a120,
-};
-
 constexpr uint32_t kOpEnd = 0x80, kOpMask = 0x7f;
 constexpr uint32_t kIndentChars = 6;
 constexpr int32_t kTableMostSizes = 20;
@@ -129,22 +111,22 @@ void tamenu_80029d74(CPU* cpu) {
   const uint32_t code = (lbu(e + kElemKind) - 8) & 0xFF, op = code & kOpMask;
   charge(cpu, 12);
   if (code & kOpEnd) {
-    if (op < 1 || op > kEndOpcodes) return;
-    const uint32_t target = lw(kEndTable + 4 * (op - 1));
+    if (op < 1 || op > kInlineEndOpcodes) return;
+    const uint32_t target = lw(kInlineEndTable + 4 * (op - 1));
     switch (target) {
-      case kEndLink: flags_clear(kPageLinkOpen); break;
-      case kEndMap: flags_clear(kPageMapOpen); break;
-      case kEndStyleA: flags_clear(kPageStyleA); break;
-      case kEndSlant: flags_clear(kPageSlanted); break;
-      case kEndStyleB: flags_clear(kPageStyleB); break;
-      case kEndTable200: flags_clear(kPageTableOpen); break;
-      case kEndLine:
+      case kInlineEndLink: flags_clear(kPageLinkOpen); break;
+      case kInlineEndMap: flags_clear(kPageMapOpen); break;
+      case kInlineEndStyleA: flags_clear(kPageStyleA); break;
+      case kInlineEndSlant: flags_clear(kPageSlanted); break;
+      case kInlineEndStyleB: flags_clear(kPageStyleB); break;
+      case kInlineEndTableOpen: flags_clear(kPageTableOpen); break;
+      case kInlineEndLine:
         flags_clear(kPageLineStart);
         line_end();
         set_pen_x(left());
         break;
-      case kEndCharSize: copy_size(kPageContext + kPcAdvance, kSavedCharSize); break;
-      case kEndNothing: break;
+      case kInlineEndCharSize: copy_size(kPageContext + kPcAdvance, kSavedCharSize); break;
+      case kInlineEndNothing: break;
       default: rt_jump(cpu, target); return;
     }
     return;
