@@ -27,7 +27,7 @@ constexpr uint32_t kElemChar = 0x8008;     // ElemChar: + the character or contr
 
 // ElemText (20 bytes; the text follows in the same block).
 constexpr uint32_t kTextAddress = 12, kTextLength = 16;
-constexpr uint32_t kTextBytes = 20;
+constexpr uint32_t kElemTextBytes = 20;
 constexpr uint32_t kCharBytes = 8;
 constexpr uint32_t kCharBreak = 14;     // the break record's control code
 constexpr uint32_t kCharValue = 0x35;   // the signed-value record's code, its value at +4
