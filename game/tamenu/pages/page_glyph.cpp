@@ -5,11 +5,11 @@
 #include "game/common/prim_buffer.h"
 #include "game/tamenu/library/glyph_cache.h"
 #include "game/tamenu/pages/page_context.h"
+#include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"
 
 namespace {
 
-constexpr uint32_t kMenuPrimBuffer = 0x800a84c0;  // tamenu's PrimBuffer
 constexpr uint32_t kQuadOpaque = 0x2C, kQuadSemi = 0x2E;  // textured, colour-modulated
 constexpr uint32_t kQuadBytes = 40, kQuadWords = 9;
 constexpr uint32_t kBlendModeBits = 0x00600000;  // the texture page's blend mode, in the font's word
@@ -51,7 +51,7 @@ void tamenu_8002c96c(CPU* cpu) {
   const int32_t x = int16_t(cpu->s(2) & 0xFFFF), y = int16_t(cpu->s(2) >> 16);
   const int32_t w = int16_t(cpu->s(3) & 0xFFFF), h = int16_t(cpu->s(3) >> 16);
   auto uv = [](uint32_t a, uint32_t b) { return (a & 0xFF) | (b & 0xFF) << 8; };
-  const uint32_t p = prim_take(kMenuPrimBuffer, kQuadBytes);
+  const uint32_t p = prim_take(kTamenuPrimBuffer, kQuadBytes);
   sw(p + 4, command << 24 | lw(kPageContext + kPcCurrentColour));
   sw(p + 8, xy(x + s, y));
   sw(p + 12, clut << 16 | uv(u, v));

@@ -5,12 +5,12 @@
 #include "game/common/prim_buffer.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
+#include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
 
 namespace {
 
-constexpr uint32_t kMenuPrimBuffer = 0x800a84c0;  // tamenu's PrimBuffer
 
 constexpr uint32_t kRuleCommand = 0x62000000;  // flat rectangle, semi-transparent
 constexpr uint32_t kRuleGrey = 0x808080;
@@ -93,7 +93,7 @@ void tamenu_80029c28(CPU* cpu) {
   const uint32_t x = left() + uint32_t(room / 2);
   const uint32_t y = pen_y() + kRuleSpace;
   set_pen_y(y + uint32_t(size) + kRuleSpace);
-  uint32_t p = prim_take(kMenuPrimBuffer, kRuleBytes16);
+  uint32_t p = prim_take(kTamenuPrimBuffer, kRuleBytes16);
   prim_link(entry, p, kRuleWords);
   sw(p + 4, kRuleCommand | colour);
   sw(p + 8, (y & 0xFFFF) << 16 | (x & 0xFFFF));

@@ -5,11 +5,11 @@
 #include "game/common/prim_buffer.h"
 #include "game/common/text_state.h"
 #include "game/tamenu/screens/menu_font.h"
+#include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"
 
 namespace {
 
-constexpr uint32_t kMenuPrimBuffer = 0x800a84c0;  // tamenu's PrimBuffer
 constexpr uint32_t kGpuStatus = 0x1f801814;
 constexpr uint32_t kDithering = 0x200;
 constexpr uint32_t kDrawModeCommand = 0xE1000000;
@@ -33,7 +33,7 @@ void tamenu_8001ab1c(CPU* cpu) {
   const uint32_t offset = lhu(t + kTextPitchOffset);
   if (lbu(g + kGlyphHeight) != 0) {
     charge(cpu, 30);
-    const uint32_t p = prim_take(kMenuPrimBuffer, kGlyphSpriteBytes);
+    const uint32_t p = prim_take(kTamenuPrimBuffer, kGlyphSpriteBytes);
     prim_link(lw(t + kTextLink), p, kGlyphSpriteWords);
     const uint32_t x = lhu(t + kTextCursorX) + offset + lbu(g + kGlyphLeft);
     put_glyph_sprite(p, lw(t + kTextColour), x, lhu(t + kTextCursorY), g, lhu(t + kTextSizeClut));
@@ -79,7 +79,7 @@ void tamenu_8001b22c(CPU* cpu) {
   charge(cpu, 16);
   const uint32_t font = cpu->a0(), entry = cpu->a1();
   const uint32_t status = lw(kGpuStatus);
-  const uint32_t p = prim_take(kMenuPrimBuffer, 8);
+  const uint32_t p = prim_take(kTamenuPrimBuffer, 8);
   prim_link(entry, p, 1);
   sw(p + 4, kDrawModeCommand | (status & kDithering) | lhu(font + kTextPage));
 }
