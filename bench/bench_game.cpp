@@ -3835,14 +3835,9 @@ BENCHMARK(BM_TamenuGlyphCacheAndExpand);
 // elements with their nodes and texts), the page context reset, the page's
 // 1 KB entry unpacked from the page archive (a literal-only stream), and its
 // 60 records run (20 texts of 45 characters, 20 characters, 20 line breaks)
-// through the engine's own makers on the heap. The two closing frames and
-// the link list's routines do nothing; the element release frees each node
-// and its element. The opcode table is synthetic.
-void page_release_element(CPU* cpu) {
-  uint32_t node = cpu->a0();
-  CALL_RA(tamenu_8004530c, kCallRa, lw(node));
-  CALL_RA(tamenu_8004530c, kCallRa, node);
-}
+// through the engine's own makers on the heap, released by the engine's own
+// element release. The two closing frames and the link list's routines do
+// nothing. The opcode table is synthetic.
 
 void BM_TamenuPageChange(benchmark::State& state) {
   constexpr uint32_t kHeap = 0x80120000, kArchive = 0x80110000, kNames = 0x8010f000, kName = 0x8010fe00;
@@ -3883,7 +3878,7 @@ void BM_TamenuPageChange(benchmark::State& state) {
   sh(0x800a7854, 7);  // the car trade page: no car lists
   std::pair<NativeFn*, NativeFn> slots[] = {
       {&TA_SLOT(tamenu_8001bcfc), empty_routine}, {&TA_SLOT(tamenu_80018300), empty_routine},
-      {&TA_SLOT(tamenu_80018278), empty_routine}, {&TA_SLOT(tamenu_80028ac4), page_release_element}};
+      {&TA_SLOT(tamenu_80018278), empty_routine}};
   for (auto& [slot, fn] : slots) std::swap(*slot, fn);
   run(tamenu_8001bd48, kName, 0, 0);  // the first page, so that each pass releases one
   for (auto _ : state) run(tamenu_8001bd48, kName, 0, 0);
@@ -3895,6 +3890,76 @@ void BM_TamenuPageChange(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_TamenuPageChange)->Unit(benchmark::kMicrosecond);
+
+// --- Page frame (tamenu): a page already laid out, walked each frame as
+// the element dispatcher walks it (not written yet: a walk by kind stands
+// in), against the 16.7 ms of a frame: 200 elements (50 rules, 150 inline
+// records, every one drawn once already, so each renderer only tests its
+// drawn bit), then 40 characters of page text drawn from the glyph cache
+// (each cached on the first frame). The cache and its font are synthetic.
+void BM_TamenuPageFrame(benchmark::State& state) {
+  constexpr uint32_t kHeap = 0x80120000, kPrims = 0x80180000, kEntry = 0x8017fff0;
+  constexpr uint32_t kFont = 0x8008f2b4, kImage = 0x80160000, kNodes = 0x80170000;
+  constexpr uint32_t kElements = 200, kGlyphs = 40;
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_select();
+  run(tamenu_8004522c, kHeap, 0x40000, 0);
+  sh(0x800a7ab4, 10);  // margins, character size and gap
+  sh(0x800a7ab6, 630);
+  sh(0x800a7aac, 16);
+  sh(0x800a7aae, 16);
+  sh(0x800a7ab0, 3);
+  const uint32_t list = 0x80110000;
+  for (uint32_t i = 0; i < kElements; ++i) {
+    if (i % 4 == 0) {
+      g_cpu.a3() = 300;  // the width
+      run(tamenu_8002a76c, list, 0, 2);
+    } else {
+      run(tamenu_8002643c, list, (i % 8 == 1) ? 14 : 16, 0);
+    }
+  }
+  for (uint32_t i = 0; i < 48; i += 4) sw(kFont + i, 0);
+  sw(kFont, kImage);
+  sw(kFont + 12, kNodes);
+  sh(kFont + 32, 256);
+  sh(kFont + 34, 256);
+  sh(kFont + 44, 32);
+  sw(kFont + 24, 0x00707C40);
+  TA_SLOT(tamenu_8002b41c) = empty_routine;
+  auto frame = [&]() {
+    sw(0x800a84c4, kPrims);
+    sw(kEntry, 0x00FFFFFF);
+    sh(0x800a7a64, 10);
+    sh(0x800a7a66, 42);
+    sw(0x800a7acc, 0);
+    for (uint32_t n = lw(list); n != 0; n = lw(n + 4)) {
+      const uint32_t e = lw(n);
+      if (lw(e) == 0x8005)
+        run(tamenu_80029c28, kEntry, e, 0);
+      else
+        run(tamenu_80029d74, e, 0, 0);
+      sw(0x800a7acc, e);
+    }
+    for (uint32_t g = 0; g < kGlyphs; ++g) {
+      g_cpu.a3() = 16 | 16 << 16;
+      sw(0x801FFE00 + 16, 0);
+      run(tamenu_8002c96c, 0x8140 + g, kEntry, (40 + 16 * g) | 300 << 16);
+    }
+  };
+  frame();  // lays the page out and fills the cache
+  for (auto _ : state) {
+    frame();
+    benchmark::DoNotOptimize(lw(0x800a84c4));
+  }
+  state.counters["elements"] = kElements;
+  state.counters["glyphs"] = kGlyphs;
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TamenuPageFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -16,6 +16,14 @@ constexpr uint32_t kCacheWidth = 32;     // int16: the area's size in pixels
 constexpr uint32_t kCacheHeight = 34;
 constexpr uint32_t kCachePitch = 44;     // int16: the image's row pitch in words
 
+// The page text's font is a GlyphCache with the glyph quads' fields: the
+// palette (low half) and texture page (high half), a word whose top byte is
+// ORed into the quads' command, and the colours new glyphs are expanded in.
+constexpr uint32_t kPageFont = 0x8008f2b4;
+constexpr uint32_t kCacheQuadFields = 24;
+constexpr uint32_t kCacheCommandBits = 36;
+constexpr uint32_t kCacheInk = 40;
+
 constexpr int32_t kGlyphCell = 16;  // pixels each way
 
 // GlyphNode (16 bytes).

@@ -2,14 +2,9 @@
 // page's lists: its elements, its link boxes and its image maps.
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
+#include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_links.h"
 #include "runtime/guest.h"
-
-namespace {
-
-constexpr uint32_t kBoxNext = 4;  // LinkBox: the next box
-
-}  // namespace
 
 // v0 = 0, reached through tables of routine addresses
 void tamenu_800185f0(CPU* cpu) {

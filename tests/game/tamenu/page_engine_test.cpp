@@ -2,8 +2,8 @@
 // readers, the interpreter and its targets, the record routines, the links
 // and maps, the releases and the teardown; pages written by page_model.py
 // interpreted and listed as the model lists them. The opcode table, the
-// link codes and the area names are synthetic (page_kit.h); the element
-// makers and the link list stand in, on the real heap.
+// link codes and the area names are synthetic (page_kit.h); the link list
+// stands in, on the real heap.
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
 #include "game/tamenu/pages/page_links.h"
@@ -342,7 +342,7 @@ TEST_F(PageInterpreterTest, TextsKeepTheirOwnCopiesOnceTheInterpreterReturns) {
   Lines l = listing();
   EXPECT_EQ(Lines(l.begin(), l.begin() + 2), (Lines{"text 2 \"AB\"", "text 1 \"C\""}));
   uint32_t text = lw(lw(lw(kPageContext)));  // the first node's element
-  EXPECT_EQ(lw(text + kTextAddress), text + kTextBytes) << "the text follows its element";
+  EXPECT_EQ(lw(text + kTextAddress), text + kElemTextBytes) << "the text follows its element";
 }
 
 TEST_F(PageInterpreterTest, AnUnknownTableWordStopsNamingIt) {

@@ -18,10 +18,8 @@ PageStandIns g_page_stand_ins;
 namespace {
 
 constexpr uint32_t kNameScratch = 0x8010f000;
-constexpr uint32_t kClassPicture = 0x1000000;  // the background maker's own bit
-constexpr uint32_t kColourBackground = 0x3000000;
 
-// --- Heap helpers for the stand-ins
+// --- Heap helpers for the stand-ins of the link list
 
 uint32_t zeroed(CPU* cpu, uint32_t n) {
   uint32_t b = CALL_RA(tamenu_80045398, kCallRa, n);
@@ -29,209 +27,6 @@ uint32_t zeroed(CPU* cpu, uint32_t n) {
   return b;
 }
 void release(CPU* cpu, uint32_t b) { CALL_RA(tamenu_8004530c, kCallRa, b); }
-
-// A name copied into a 32-byte field, cut to 31 characters.
-void put_name(uint32_t to, uint32_t from) {
-  uint32_t i = 0;
-  for (uint32_t c; i < kNameRoom - 1 && (c = lbu(from + i)) != 0; ++i) sb(to + i, c);
-  sb(to + i, 0);
-}
-
-void append_node(CPU* cpu, uint32_t list, uint32_t node) { CALL_RA(tamenu_800264d4, kCallRa, list, node); }
-
-// A node holding a new zeroed element of n bytes of the kind, 0 when no room.
-uint32_t element_node(CPU* cpu, uint32_t kind, uint32_t n) {
-  uint32_t node = zeroed(cpu, kNodeBytes);
-  if (node == 0) return 0;
-  uint32_t e = zeroed(cpu, n);
-  if (e == 0) {
-    release(cpu, node);
-    return 0;
-  }
-  sw(e + kElemKind, kind);
-  sw(node + kNodeElement, e);
-  return node;
-}
-
-// --- The element makers, as their rules say
-
-// named element: B the target, A the label, a1 the value; in flow
-void make_named(CPU* cpu) {
-  uint32_t list = cpu->a0(), value = cpu->a1(), b = cpu->a2(), a = cpu->a3();
-  uint32_t node = element_node(cpu, kElemNamed, 80);
-  if (node == 0) return;
-  uint32_t e = lw(node);
-  put_name(e + kNamedTarget, b);
-  put_name(e + kNamedLabel, a);
-  sw(e + kNamedValue, value);
-  uint32_t to = pages::flow_list(list);
-  if (to != 0) append_node(cpu, to, node);
-}
-
-// map area: name a0, shape a1, the four slots at a2; to the last map
-void make_area(CPU* cpu) {
-  uint32_t name = cpu->a0(), shape = cpu->a1(), slots = cpu->a2();
-  uint32_t area = zeroed(cpu, 48);
-  if (area == 0) return;
-  put_name(area + kAreaName, name);
-  sw(area + kAreaShape, shape);
-  sw(area + kAreaValues, lw(slots));
-  sw(area + kAreaValues + 4, lw(slots + 4));
-  uint32_t map = lw(kPageContext + kPcMapLast);
-  uint32_t last = lw(map + kMapAreaLast);
-  if (last != 0)
-    sw(last + kAreaNext, area);
-  else
-    sw(map + kMapAreaFirst, area);
-  sw(map + kMapAreaLast, area);
-}
-
-// background picture of no class: deferred
-void make_background(CPU* cpu) {
-  uint32_t name = cpu->a1();
-  uint32_t node = element_node(cpu, kElemPicture, 80);
-  if (node == 0) return;
-  uint32_t e = lw(node);
-  put_name(e + kPictureName, name);
-  sw(e + kElemFlags, kClassPicture);
-  sw(kPageContext + kPcDeferred, node);
-}
-
-// background colour: deferred
-void make_background_colour(CPU* cpu) {
-  uint32_t c = cpu->a0();
-  uint32_t node = element_node(cpu, kElemPicture, 80);
-  if (node == 0) return;
-  uint32_t e = lw(node);
-  sw(e + kElemFlags, kColourBackground);
-  sw(e + 76, c);
-  sw(kPageContext + kPcDeferred, node);
-}
-
-// rule: flags a1, size a2, width a3; to the list a0
-void make_rule(CPU* cpu) {
-  uint32_t list = cpu->a0(), flags = cpu->a1(), size = cpu->a2(), width = cpu->a3();
-  uint32_t node = element_node(cpu, kElemRule, 12);
-  if (node == 0) return;
-  uint32_t e = lw(node);
-  sw(e + kElemFlags, flags);
-  sh(e + kRuleWidth, width);
-  sh(e + kRuleSize, size);
-  append_node(cpu, list, node);
-}
-
-// picture: alignment a1 (no class), name a2, map name a3; to the list a0
-void make_picture(CPU* cpu) {
-  uint32_t list = cpu->a0(), align = cpu->a1(), name = cpu->a2(), map = cpu->a3();
-  uint32_t node = element_node(cpu, kElemPicture, 80);
-  if (node == 0) return;
-  uint32_t e = lw(node);
-  put_name(e + kPictureName, name);
-  put_name(e + kPictureMap, map);
-  sw(e + kElemFlags, align);
-  append_node(cpu, list, node);
-}
-
-// value: the character 0x35 holding a1; in flow
-void make_value(CPU* cpu) {
-  uint32_t list = cpu->a0(), value = cpu->a1();
-  uint32_t node = element_node(cpu, kElemChar + kCharValue, 8);
-  if (node == 0) return;
-  sw(lw(node) + kElemFlags, value);
-  uint32_t to = pages::flow_list(list);
-  if (to != 0) append_node(cpu, to, node);
-}
-
-// table: four values; the current table, not appended
-void make_table(CPU* cpu) {
-  uint32_t v[4] = {cpu->a0(), cpu->a1(), cpu->a2(), cpu->a3()};
-  uint32_t node = element_node(cpu, kElemTable, 120);
-  if (node == 0) return;
-  uint32_t e = lw(node);
-  for (uint32_t i = 0; i < 4; ++i) sh(e + kTableValues + 2 * i, v[i]);
-  uint32_t flags = lw(kPageContext + kPcFlags);
-  if (flags & kPageNextBorder) {
-    sw(e + kElemFlags, kTableBorder);
-    sw(kPageContext + kPcFlags, flags & ~kPageNextBorder);
-  }
-  sw(kPageContext + kPcTable, node);
-}
-
-// cell a0 appended to the current table's cells
-void append_cell(CPU* cpu) {
-  uint32_t cell = cpu->a0();
-  uint32_t t = lw(lw(kPageContext + kPcTable));
-  uint32_t last = lw(t + kTableCellLast);
-  if (last != 0)
-    sw(last + kCellNext, cell);
-  else
-    sw(t + kTableCellFirst, cell);
-  sw(t + kTableCellLast, cell);
-}
-
-void make_cell(CPU* cpu) { cpu->v0() = zeroed(cpu, 36); }
-
-// the cell attributes at a0 into the cell a1; the cell becomes the current one
-void cell_attributes(CPU* cpu) {
-  uint32_t p = cpu->a0(), cell = cpu->a1();
-  uint32_t bits = lbu(p++), flags = lw(cell + kCellFlags);
-  if (bits & 1) {
-    uint32_t code = lbu(p++);
-    flags |= code == 1 ? 1 : code == 0 || code == 3 ? 2 : code == 5 ? 4 : 0;
-  }
-  if (bits & 2) sh(cell + 12, pages::word16(p)), p += 2;
-  if (bits & 4) flags |= 0x100;
-  if (bits & 8) sh(cell + 14, pages::word16(p)), p += 2;
-  if (bits & 16) {
-    uint32_t code = lbu(p++);
-    flags |= code == 4 ? 8 : code == 0 || code == 2 ? 0x20 : code == 6 ? 0x10 : 0;
-  }
-  if (bits & 32) sh(cell + 16, pages::word16(p)), p += 2;
-  if (bits & 64) sw(cell + 20, pages::colour(p)), p += 3, flags |= 0x10000;
-  sw(cell + kCellFlags, flags);
-  sw(kPageContext + kPcCell, cell);
-  sh(kPageContext + kPcRowCells, lhu(kPageContext + kPcRowCells) + 1);
-  if (lhu(kPageContext + kPcRows) == 0) sh(kPageContext + kPcRows, 1);
-  cpu->v0() = p;
-}
-
-void append_map(CPU* cpu) {
-  uint32_t map = cpu->a0();
-  uint32_t last = lw(kPageContext + kPcMapLast);
-  if (last != 0)
-    sw(last + kMapNext, map);
-  else
-    sw(kPageContext + kPcMapFirst, map);
-  sw(kPageContext + kPcMapLast, map);
-}
-
-void free_areas(CPU* cpu) {
-  for (uint32_t a = lw(cpu->a0() + kMapAreaFirst), next; a != 0; a = next) {
-    next = lw(a + kAreaNext);
-    release(cpu, a);
-  }
-}
-
-void free_list_nodes(CPU* cpu, uint32_t list) {
-  for (uint32_t n = lw(list + kListFirst), next; n != 0; n = next) {
-    next = lw(n + kNodeNext);
-    release(cpu, lw(n + kNodeElement));
-    release(cpu, n);
-  }
-}
-
-// an element node with its element: a table's cells first
-void release_element(CPU* cpu) {
-  uint32_t node = cpu->a0(), e = lw(node + kNodeElement);
-  if (lw(e + kElemKind) == kElemTable)
-    for (uint32_t c = lw(e + kTableCellFirst), next; c != 0; c = next) {
-      next = lw(c + kCellNext);
-      free_list_nodes(cpu, c + kCellElements);
-      release(cpu, c);
-    }
-  release(cpu, e);
-  release(cpu, node);
-}
 
 // --- The page link list
 
@@ -338,6 +133,7 @@ void PageTest::SetUp() {
   sh(kDefaultTableValues + 2, 4);
   sh(kDefaultTableValues + 4, 2);
   for (uint32_t i = 0; i < kOpcodeCount; ++i) sw(kOpcodeTable + 4 * i, kModelOpcodeTable[i]);
+  for (uint32_t i = 0; i < 6; ++i) put_str(0x80055644 + 8 * i, "~class" + std::to_string(i));
   put_str(kAreaNameA, kModelAreaA);
   put_str(kAreaNameB, kModelAreaB);
   sh(kPageId, 1);
@@ -345,20 +141,6 @@ void PageTest::SetUp() {
   sw(kLinkLast, 0);
   sw(kLinkCurrent, 0);
   sb(kBackPageSet, 0);
-  stand_in(TA_SLOT(tamenu_8002a408), make_named);
-  stand_in(TA_SLOT(tamenu_8002a504), make_area);
-  stand_in(TA_SLOT(tamenu_8002a5c0), make_background);
-  stand_in(TA_SLOT(tamenu_8002a6f8), make_background_colour);
-  stand_in(TA_SLOT(tamenu_8002a76c), make_rule);
-  stand_in(TA_SLOT(tamenu_8002a800), make_picture);
-  stand_in(TA_SLOT(tamenu_8002a8b4), make_value);
-  stand_in(TA_SLOT(tamenu_8002a944), make_table);
-  stand_in(TA_SLOT(tamenu_8002aa48), append_cell);
-  stand_in(TA_SLOT(tamenu_8002aaac), make_cell);
-  stand_in(TA_SLOT(tamenu_8002aaf0), cell_attributes);
-  stand_in(TA_SLOT(tamenu_8002c7b4), append_map);
-  stand_in(TA_SLOT(tamenu_8002a39c), free_areas);
-  stand_in(TA_SLOT(tamenu_80028ac4), release_element);
   stand_in(TA_SLOT(tamenu_80017d18), link_code);
   stand_in(TA_SLOT(tamenu_80018290), link_append);
   stand_in(TA_SLOT(tamenu_80018300), nothing);

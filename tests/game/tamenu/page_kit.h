@@ -1,12 +1,13 @@
 // Fixture for the page engine: tamenu resident with a heap of its own, the
 // page cells planted as the screen-system set-up leaves them (layout
 // settings, defaults, a synthetic opcode table, the two fixed area names,
-// a page context reset), and stand-ins for the routines of the page engine
-// that are not the engine's own: the element makers, the element release,
-// the page link list, the link codes, the dealer lists and the two closing
-// frames. The stand-ins do what the element makers' and link routines'
-// rules say, on the real heap. A listing of the page made, in the form of
-// page_model.py's, reads the guest records back.
+// a page context reset, six picture-class strings no page name holds), and
+// stand-ins for the routines of the page engine that are not the engine's
+// own: the page link list, the link codes, the dealer lists and the two
+// closing frames; the element makers and the element release are the real
+// ones. The stand-ins do what the link routines' rules say, on the real
+// heap. A listing of the page made, in the form of page_model.py's, reads
+// the guest records back.
 #pragma once
 
 #include "tests/game/tamenu_kit.h"
