@@ -34,6 +34,7 @@ constexpr uint32_t kGarageSettingsSecond = 77;
 // positions (0-based) of the settings that move in steps; each second value
 // lies kGarageSecondValue bytes after its first. Section 35's value is the
 // boost above.
+constexpr uint32_t kGarageDirtLevel = 90;  // int16: 0 clean .. 4,096
 constexpr uint32_t kGarageGearCount = 62;  // byte: forward gears, at most 7
 constexpr uint32_t kGarageSecondValue = kGarageSettingsSecond - kGarageSettings;
 constexpr uint32_t kGarageSetting17 = kGarageSettings + 0;  // section 17's values A, B

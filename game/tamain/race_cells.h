@@ -43,7 +43,6 @@ constexpr uint32_t kModeCarCount = 0x800b63c4;  // byte: the cars of the mode ru
 // GarageCarRecord copies of players 1 and 2 (game/common/garage_car.h).
 constexpr uint32_t kGarageCopies = kRaceGarageCopies;
 constexpr uint32_t kGarageCopySize = kGarageCarSize;
-constexpr uint32_t kGarageValue = 90;                   // int16
 constexpr uint32_t kGarageStyle = kGarageDriverKind;    // byte: the driving style
 constexpr uint32_t kGarageOption = kGarageGearboxMode;  // byte
 constexpr uint32_t kGarageByte94 = kGarageSetupOption;  // byte

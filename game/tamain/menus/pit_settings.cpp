@@ -9,14 +9,13 @@
 #include "game/common/menu_sprite_entry.h"
 #include "game/common/retry_limit.h"
 #include "game/tamain/menus/menu_cells.h"
+#include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/tamain_data.h"
 #include "runtime/hooks.h"
 #include "runtime/log.h"
 
 namespace {
 
-constexpr uint32_t kResult = 0x800bea54;  // signed byte: the mode, then what the screens leave
-constexpr uint32_t kSettingsScreen = 0x80092c90, kSettingsScreenMode2 = 0x80092cdc;
 constexpr uint32_t kEntryText = 0x8008cd24, kExitText = 0x8008cd34;
 
 // The menu graphics: the setting naming the file, where it is loaded and
@@ -173,16 +172,16 @@ void tamain_8003a168_orig(CPU* cpu) {
   cpu->s(0) = cpu->a0();
   CALL_RA(tamain_8008b840, 0x8003a188, kEntryText);
   uint32_t mode = cpu->s(0);
-  sb(kResult, mode);
-  sw(kTamainMenuLib.root_cell, mode == 2 ? kSettingsScreenMode2 : kSettingsScreen);
+  sb(kPreraceOutcome, mode);
+  sw(kTamainMenuLib.root_cell, mode == 2 ? kCarSettingsScreen : kBeforeRaceScreen);
   CALL_RA(tamain_8003a66c, 0x8003a1cc, kTamainMenuLib.menu_work, kLauncherScreen);
   CALL_RA(tamain_80039c70, 0x8003a1d4);
   CALL_RA(tamain_8006efbc, 0x8003a1dc);
   CALL_RA(tamain_800701c4, 0x8003a1e4, 1);
   CALL_RA(tamain_8003a6e8, 0x8003a1ec);
   CALL_RA(tamain_800701c4, 0x8003a1f4, 1);
-  CALL_RA(tamain_8008b840, 0x8003a20c, kExitText, uint32_t(lb(kResult)));
-  ret(cpu, uint32_t(lb(kResult)));
+  CALL_RA(tamain_8008b840, 0x8003a20c, kExitText, uint32_t(lb(kPreraceOutcome)));
+  ret(cpu, uint32_t(lb(kPreraceOutcome)));
   f.leave();
 }
 

@@ -82,7 +82,7 @@ constexpr uint32_t kEventStarted = 0x800b6310;          // byte: cleared as an e
 constexpr uint32_t kArcadeClass = 0x800b634c;           // byte: the player car's arcade class
 constexpr uint32_t kArcadeClassWord = 0x800bc1e4;       // word: the class's word of the course
 constexpr uint32_t kDirtCounter = 0x800b6378;           // int32 the player car's dirt at the race's end
-constexpr uint32_t kGarageDirt = kGarageCopies + kGarageValue;  // int16 0 clean .. 4,096
+constexpr uint32_t kGarageDirt = kGarageCopies + kGarageDirtLevel;  // int16 0 clean .. 4,096
 constexpr int32_t kDirtFull = 4096, kDirtCounterFull = 600000;
 constexpr uint32_t kPlayerEntryCar = kRaceEntries + kEntryModel;  // int16 the player's car number
 constexpr uint32_t kRecordedTime = kTamainRecording1 + kRecordingTime;  // the run just recorded

@@ -153,7 +153,7 @@ void tamain_8001fe20(CPU* cpu) {
     const uint32_t driver = g != 0 ? lh(kDriverKinds + 2 * lbu(g + kGarageStyle)) : row.driver;
     const uint32_t option = g != 0 ? lbu(g + kGarageOption) : 0;
     const uint32_t byte94 = g != 0 ? lbu(g + kGarageByte94) : 0;
-    const uint32_t value = g != 0 ? lh(g + kGarageValue) : 0;
+    const uint32_t value = g != 0 ? lh(g + kGarageDirtLevel) : 0;
     sh(car + kCarControlSource, row.source);
     sh(car + kCarPlayerSlot, row.slot);
     sw(car + kCarFlags, lw(car + kCarFlags) | row.driven);

@@ -12,6 +12,7 @@
 // only the garage's page picks.
 #include "frontend/garage_list_hook.h"
 #include "game/common/car_data.h"
+#include "game/common/garage_car.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/pages/page_script.h"
@@ -22,9 +23,6 @@
 #include "runtime/log.h"
 
 namespace {
-
-// GarageCarRecord +90, int16: the car's dirt, 0 clean.
-constexpr uint32_t kDirtField = 90;
 
 enum PickCase { kPickNothing, kPickDealer, kPickGarage };
 
@@ -183,7 +181,7 @@ void tamenu_80016eb8(CPU* cpu) {
   CALL_RA(tamenu_8001bd48, kCallRa, kGarageSpecPageName);
   uint32_t modified = lhu(cpu->s(0) + kGarageVariantPart) != 0;
   CALL_RA(tamenu_8001dcc8, kCallRa, lw(kSpecNode), lw(kSpecViewWordA), lw(kSpecViewWordB), modified, 0u);
-  sw(kSpecDirt, lh(cpu->s(0) + kDirtField));
+  sw(kSpecDirt, lh(cpu->s(0) + kGarageDirtLevel));
   CALL_RA(tamenu_8001fa40, kCallRa, cpu->s(2));
   f.leave();
 }

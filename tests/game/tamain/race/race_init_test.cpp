@@ -54,7 +54,7 @@ class TamainRaceInitTest : public TamainTest {
       sb(garage(i) + kGarageStyle, style[i]);
       sb(garage(i) + kGarageOption, option[i]);
       sb(garage(i) + kGarageByte94, byte94[i]);
-      sh(garage(i) + kGarageValue, value[i]);
+      sh(garage(i) + kGarageDirtLevel, value[i]);
     }
     sh(kLoadedSlots, 6);
     sh(kCarCount, 3);
@@ -263,7 +263,7 @@ TEST_F(TamainRaceInitTest, ControlSetUpByCarAndRaceKind) {
 }
 
 TEST_F(TamainRaceInitTest, DampingOfANegativeGarageValueRoundsDown) {
-  sh(garage(0) + kGarageValue, 0xFFFF);  // -1 x 600,000 = -600,000; >> 12 is -146.48, floored
+  sh(garage(0) + kGarageDirtLevel, 0xFFFF);  // -1 x 600,000 = -600,000; >> 12 is -146.48, floored
   run();
   EXPECT_EQ(int32_t(lw(car_at(0) + 2008)), -147);
 }
