@@ -76,20 +76,21 @@ const SoundLib kTamenuSoundLib = {
     .open_break = 0x8002fb6c,  // the same code as taos's: its open + 0x94
 };
 
-// taend links no SPU-library record here yet: its copies that open, close or
-// start the driver wait for it.
+// taend: its driver's state, started word and register-commit count, and
+// its reverb presets and work-area starts; it links no sequencer, no
+// effects and no engine sounds.
 const SoundLib kTaendSoundLib = {
     TA_CALL_SLOTS_OF(kTaendSoundLib)
     .clib = &kTaendCLib,
-    .spu = nullptr,
-    .sys = nullptr,
+    .spu = &kTaendSpuLib,
+    .sys = &kTaendSysLib,
     .math = nullptr,
     .state = 0x80045f5c,
     .started = 0x80040db4,
     .pitch_table = 0,
     .pan_table = 0,
-    .presets = 0,
-    .work_areas = 0,
+    .presets = 0x80040de8,
+    .work_areas = 0x80040dd4,
     .seq_started = 0,
     .seq_state = 0,
     .velocity_table = 0,
@@ -97,7 +98,7 @@ const SoundLib kTaendSoundLib = {
     .effect_table = 0,
     .control_table = 0,
     .control_handlers = {},
-    .commit_count = 0,
+    .commit_count = 0x80040dc4,
     .open_break = 0,
 };
 

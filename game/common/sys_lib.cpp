@@ -80,7 +80,8 @@ const SysLib kTamenuSysLib = {
 };
 
 // taend: the list, the walker's flag, the frame counters and the display
-// state; the module's other cells are not known.
+// state; the sound-RAM transfer cells lie in its SPU library's block. Its BCD
+// table is not known.
 const SysLib kTaendSysLib = {
     TA_CALL_SLOTS_OF(kTaendSysLib)
     .intr = &kTaendIntrLib,
@@ -91,7 +92,7 @@ const SysLib kTaendSysLib = {
     .frame_count2 = 0x8006a9f0,
     .display_state = 0x8006a020,
     .bcd_table = 0,
-    .spu_address = 0,
-    .spu_mode = 0,
-    .spu_mode_asked = 0,
+    .spu_address = 0x80041908,
+    .spu_mode = 0x8004190c,
+    .spu_mode_asked = 0x80041960,
 };
