@@ -17,7 +17,5 @@ constexpr uint32_t kTaendCounterBits = 0x80042bb8;
 // The request pump's seven case addresses, by pending request - 1.
 constexpr uint32_t kTaendRequestCases = 0x8002500c;
 
-// Keys of the game data file's settings taend reads: the music file's name
-// and the sound archive's name.
-constexpr uint32_t kTaendMusicKey = 0x80025058;
+// Key of the game data file's setting that names the sound archive.
 constexpr uint32_t kTaendArchiveKey = 0x80025064;
