@@ -32,7 +32,7 @@ void open(CPU* cpu, const SoundLib& lib) {
 TA_LIB_COPIES(sound::open, tamain_80086710, taos_800461f8, tamenu_80049be0, taend_80022738, boot_8001930c);
 
 // closes the SPU library: its transfer callback removed and its event
-// freed, with interrupts off
+// freed and disabled (in the copy's order), with interrupts off
 void close(CPU* cpu, const SoundLib& lib) {
   charge(cpu, 6);
   if (lw(lib.spu->set_up) != 1) return;
@@ -42,12 +42,17 @@ void close(CPU* cpu, const SoundLib& lib) {
   sw(lib.spu->callback, 0);
   sw(lib.spu->callback_arg, 0);
   lib_call(cpu, lib.spu->set_dma_callback, 0u);
-  lib_call(cpu, lib.free_event, lw(lib.spu->event));
-  lib_call(cpu, lib.disable_event, lw(lib.spu->event));
+  if (lib.close_disables_first) {
+    lib_call(cpu, lib.disable_event, lw(lib.spu->event));
+    lib_call(cpu, lib.free_event, lw(lib.spu->event));
+  } else {
+    lib_call(cpu, lib.free_event, lw(lib.spu->event));
+    lib_call(cpu, lib.disable_event, lw(lib.spu->event));
+  }
   lib_call(cpu, lib.interrupts_on);
   f.leave();
 }
-TA_LIB_COPIES(sound::close, tamain_80086730, taos_80046218, tamenu_80049c00, boot_8001932c);
+TA_LIB_COPIES(sound::close, tamain_80086730, taos_80046218, tamenu_80049c00, boot_8001932c, taend_80022758);
 
 // starts the driver once: library open, main volume full, voice table clear
 void start(CPU* cpu, const SoundLib& lib) {

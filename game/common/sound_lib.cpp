@@ -24,6 +24,7 @@ const SoundLib kTamainSoundLib = {
     .control_handlers = {},
     .commit_count = 0,
     .open_break = 0,
+    .close_disables_first = 0,
 };
 
 const SoundLib kTaosSoundLib = {
@@ -48,6 +49,7 @@ const SoundLib kTaosSoundLib = {
                          0x8003c6f4},
     .commit_count = 0x800737dc,
     .open_break = 0x8003d0ac,
+    .close_disables_first = 0,
 };
 
 // tamenu: one gain table serves velocities and volumes (0x800559c4, the pan
@@ -74,6 +76,7 @@ const SoundLib kTamenuSoundLib = {
     .control_handlers = {},
     .commit_count = 0,
     .open_break = 0x8002fb6c,  // the same code as taos's: its open + 0x94
+    .close_disables_first = 0,
 };
 
 // taend: its driver's state, started word and register-commit count, and
@@ -100,6 +103,7 @@ const SoundLib kTaendSoundLib = {
     .control_handlers = {},
     .commit_count = 0x80040dc4,
     .open_break = 0,
+    .close_disables_first = 1,
 };
 
 // boot links the driver's library open and close alone (it parks the
@@ -126,4 +130,5 @@ const SoundLib kBootSoundLib = {
     .control_handlers = {},
     .commit_count = 0,
     .open_break = 0,
+    .close_disables_first = 0,
 };
