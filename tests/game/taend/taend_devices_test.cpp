@@ -319,6 +319,17 @@ TEST_F(TaendDevicesTest, HeapSetUpLiesBetweenTheImageAndTheStack) {
   EXPECT_EQ(lw(0x8004133c), 1u);
 }
 
+TEST_F(TaendDevicesTest, TheEndRemovesTheVblankCallbackOnlyWhenInstalled) {
+  g_cpu.sr = 0x401;
+  start_manager();
+  sw(kTaendVblankSlots + 16, 0x80016478);  // slot 4: the list walker
+  sw(0x80040da4, 1);
+  EXPECT_EQ(guest_call(taend_80015fac).v0, 0u);
+  EXPECT_EQ(lw(0x80040da4), 0u);
+  EXPECT_EQ(lw(kTaendVblankSlots + 16), 0u);
+  EXPECT_EQ(guest_call(taend_80015fac).v0, 0xFFFFFFFFu);
+}
+
 // The display.
 TEST_F(TaendDevicesTest, ListEntriesAreFoundByTheirLengths) {
   const uint8_t list[] = {2, 'a', 'b', 0, 3, 'c', 'd', 'e', 1, 'f'};
