@@ -94,7 +94,7 @@ void load(CPU* cpu, const GameDataLib& lib) {
   ret(cpu, 1);
   f.leave();
 }
-TA_LIB_COPIES(game_data::load, tamain_80069fb8, taos_80029ba4, tamenu_800308f0);
+TA_LIB_COPIES(game_data::load, tamain_80069fb8, taos_80029ba4, tamenu_800308f0, taend_80011b6c);
 
 // the index of the first course named a0; v0 = -1 when none is
 void course_search(CPU* cpu, const GameDataLib& lib) {

@@ -408,3 +408,43 @@ TEST_F(TaendDevicesDeathTest, DecoderRegisterCellsFoundTwiceOrNotAtAllStop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through the real run time: taend as main hands it over, its interrupt
+// manager started, the SPU library opened by the driver's start, and a
+// bank's samples uploaded by DMA and waited for through the transfer event.
+class TaendDevicesEndToEnd : public TaendMainTest {
+ protected:
+  void SetUp() override {
+    TaendMainTest::SetUp();
+    std::memset(spu_ram(), 0, kSpuRamSize);
+    sw(kRegsCell, kSpuBase);
+    sw(0x800418f4, kDma4Addr);
+    sw(0x800418f8, kDma4Block);
+    sw(0x800418fc, kDma4Control);
+    sw(0x80041900, 0x1F8010F0);
+    sw(0x80041904, kBusWord);
+    put_bytes(kSilence, kSilenceBytes, 16);
+    put_str(0x80025be8, "spu: %s");
+    put_str(0x80025bf8, "reset timeout");
+    put_str(0x80025c08, "busy timeout");
+    put_str(0x80025c1c, "status timeout");
+  }
+};
+
+TEST_F(TaendDevicesEndToEnd, SamplesUploadedThroughTheLibraryLandInSoundRam) {
+  g_cpu.sr = 0x401;
+  start_manager();
+  guest_call(taend_800167fc);  // the driver's start opens the library
+  EXPECT_EQ(lw(0x80040db4), 1u);
+  EXPECT_EQ(lw(kSetUp), 1u);
+  EXPECT_EQ(lhu(kSpuBase + 0x180), 0x3FFFu);
+  for (uint32_t i = 0; i < 256; ++i) sb(kBuf + i, uint8_t(i * 5 + 1));
+  guest_call(taend_80016cec, {0x2000, kBuf, 256});
+  EXPECT_EQ(std::memcmp(spu_ram() + 0x2000, g_ram + (kBuf & 0x1FFFFF), 256), 0);
+  EXPECT_EQ(lw(kDone), 1u);  // confirmed by the wait
+  EXPECT_EQ(lhu(kSpuBase + 0x1aa) & 0x30, 0u);
+}
+
+}  // namespace
