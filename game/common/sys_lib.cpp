@@ -8,7 +8,7 @@ TA_ROLE(SysLib::enter_critical, tamain_8008af70, taos_8004aa58, tamenu_8004f250,
 TA_ROLE(SysLib::leave_critical, tamain_8008af80, taos_8004aa68, tamenu_8004f260, taend_800237b8, boot_8001e21c);
 // The graphics library's reset and display settings put.
 TA_ROLE(SysLib::gpu_reset, tamain_800867e0, taos_800462c8, boot_8001a18c, tamenu_8004aac0, taend_80019fac);
-TA_ROLE(SysLib::put_display, tamain_8008738c, taos_80046e74, boot_8001ad38, tamenu_8004b66c);
+TA_ROLE(SysLib::put_display, tamain_8008738c, taos_80046e74, boot_8001ad38, tamenu_8004b66c, taend_8001ab58);
 
 const SysLib kTamainSysLib = {
     TA_CALL_SLOTS_OF(kTamainSysLib)

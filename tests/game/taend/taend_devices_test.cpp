@@ -6,11 +6,16 @@
 // the kit and must come out unchanged. Routines that share a body with
 // tamain's copy run on both records where taend's code was not known to be
 // the same.
+#include "game/common/pad_input.h"
 #include "runtime/bios.h"
 #include "runtime/log.h"
 #include "runtime/mem.h"
+#include "runtime/renderer.h"
+#include "runtime/sched.h"
 #include "runtime/spu.h"
 #include "taend_devices_test.routines.h"
+#include "tests/game/files_kit.h"
+#include "tests/game/pad_run.h"
 #include "tests/game/spu_kit.h"
 #include "tests/game/taend_kit.h"
 
@@ -445,6 +450,225 @@ TEST_F(TaendDevicesEndToEnd, SamplesUploadedThroughTheLibraryLandInSoundRam) {
   EXPECT_EQ(std::memcmp(spu_ram() + 0x2000, g_ram + (kBuf & 0x1FFFFF), 256), 0);
   EXPECT_EQ(lw(kDone), 1u);  // confirmed by the wait
   EXPECT_EQ(lhu(kSpuBase + 0x1aa) & 0x30, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// taend's controller library and module through the real run time: vertical
+// blanks from the scheduler, the BIOS's chain 2 into the driver, the run
+// time's pad answering from a scripted host report, and the ending's
+// per-frame reads (the module's update, then the first pad's record).
+constexpr uint32_t kFirstPad = 0x80042be0;
+
+class TaendPadEndToEnd : public TaendMainTest {
+ protected:
+  void SetUp() override {
+    TaendMainTest::SetUp();
+    g_cpu.sr = 0x401;
+    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_manager();
+    // The library's data as taend's would hold it (synthetic): the register
+    // cells, the served port range, no hooks, nothing pending, the step table
+    // of taend's five steps and the actuator query's cases.
+    const uint32_t cells[][2] = {
+        {0x80041074, 0x1F801040}, {0x800410b4, 0}, {0x800410b8, 0}, {0x800410bc, 0},
+        {0x800410c8, 0},          {0x800410dc, 0}, {0x800410e0, 1}, {0x800410e4, 0xFFFFFFFF},
+        {0x800410e8, 0xFFFFFFFF}, {0x800410ec, 0x1F801070}, {0x800410f0, 0x1F801040},
+        {0x80041108, 0x1F801040}, {0x80041110, 0x800199bc}, {0x80041114, 0x80019a04},
+        {0x80041118, 0x80019adc}, {0x8004111c, 0x80019b9c}, {0x80041120, 0x80019c28}};
+    for (const auto& c : cells) sw(c[0], c[1]);
+    for (uint32_t k = 0; k < 5; ++k) sw(0x80024e00 + 4 * k, 0x80017c40 + 12 * k);
+    const uint8_t repeat[4] = {20, 4, 0, 0};
+    put_bytes(0x80040da8, repeat, 4);
+    pad_run_begin();
+    guest_call(taend_80015e34);  // the controller start: the library and its install
+    guest_call(taend_80015fec, {kFirstPad});
+  }
+  void TearDown() override {
+    pad_run_end();
+    TaendMainTest::TearDown();
+  }
+  void frame() {
+    run_vblanks(1);
+    guest_call(taend_800161bc);
+    EXPECT_EQ(guest_call(taend_800102e8).v0, kFirstPad);
+  }
+};
+
+TEST_F(TaendPadEndToEnd, AScriptedPadReachesTheFirstPadsRecord) {
+  pad_report({0x00, 0x41, 0xF7, 0xFF});  // the fourth button held
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(get_bytes(0x8006aa60, 4), (std::vector<uint8_t>{0x00, 0x41, 0xF7, 0xFF}));
+  EXPECT_EQ(get_bytes(0x8006aae0, 4), (std::vector<uint8_t>{0x00, 0x41, 0xF7, 0xFF}));
+  EXPECT_EQ(lhu(kFirstPad + kPadHeld), 0x0008u);
+  EXPECT_EQ(lw(0x8006aa00), (1u << 8) | 1u);  // port 1 answered, slot 0 present
+  // Released: the frame whose read no longer holds it says so once (the
+  // library may be identifying the pad meanwhile, a few frames).
+  pad_report({0x00, 0x41, 0xFF, 0xFF});
+  int frames = 0;
+  while (lhu(kFirstPad + kPadHeld) != 0 && frames < 30) {
+    frame();
+    ++frames;
+  }
+  EXPECT_LT(frames, 30);
+  EXPECT_EQ(lhu(kFirstPad + kPadReleased), 0x0008u);
+  frame();
+  EXPECT_EQ(lhu(kFirstPad + kPadReleased), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// taend's screen through the real run time and the software renderer: the
+// graphics library reset on taend's cells, mode 14 set up from a planted
+// mode table, the text set up from a packed font (synthetic: two glyphs and
+// a palette row), then a string and a filled rectangle linked into a layer's
+// entry and the ordering table drawn. The font size selection is stood in
+// (its tables have no known place in taend): it selects the synthetic glyph
+// records as the engine's selection would.
+constexpr uint32_t kDriverTable = 0x80100600, kPrintAt = 0x80003300;
+constexpr uint32_t kT0 = 0x80130000, kT1 = 0x80130100, kEntries = 8;
+constexpr uint32_t kLayer = 0x80131000, kPrims = 0x80140000;
+constexpr uint32_t kGlyphs = 0x80132000, kRows = 0x80132800, kZeroRow = 0x80132c00;
+constexpr uint32_t kCorners = 0x80133000, kString = 0x80133100;
+constexpr uint32_t kFontWork = 0x80026954;
+constexpr int kTextX = 40, kTextY = 50;
+
+// 8 x 12 bitmaps of the two glyphs, a row a byte, bit 7 the leftmost pixel.
+constexpr uint8_t kBitmapA[12] = {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x42, 0x00, 0x00, 0x00, 0x00};
+constexpr uint8_t kBitmapB[12] = {0x7C, 0x42, 0x42, 0x7C, 0x42, 0x42, 0x7C, 0x00, 0x00, 0x00, 0x00, 0x81};
+constexpr uint16_t kWhite = 0x7FFF, kRed = 0x001F;
+
+class TaendScreenEndToEnd : public TaendMainTest {
+ protected:
+  void SetUp() override {
+    TaendMainTest::SetUp();
+    plant(kPrintAt, [](CPU*) {});
+    g_cpu.sr = 0x401;
+    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_manager();
+    plant_graphics();
+  }
+  // The graphics library's data as taend's would hold it (synthetic): a
+  // driver table of taend's own routines, the limits of each GPU type, the
+  // register cells, the table closer's packet and the reset's texts.
+  void plant_graphics() {
+    const uint32_t slots[][2] = {{2, 0x8001c0d8},  {3, 0x8001b8d8}, {4, 0x8001bfc4},
+                                 {6, 0x8001c03c},  {7, 0x8001bd44}, {8, 0x8001bb08},
+                                 {11, 0x8001b7f8}, {13, 0x8001c5e8}, {15, 0x8001c738}};
+    for (const auto& s : slots) sw(kDriverTable + 4 * s[0], s[1]);
+    constexpr uint32_t c = 0x8004116c;
+    sw(c, kDriverTable);
+    sw(c + 4, kPrintAt);
+    for (uint32_t t = 0; t < 3; ++t) {
+      sw(c + 0x88 + 4 * t, 1024);
+      sw(c + 0x94 + 4 * t, 512);
+    }
+    sw(c + 0xb4, 0x00ffffff);
+    const uint32_t regs[][2] = {{0xdc, 0x1F801810}, {0xe0, 0x1F801814}, {0xe4, 0x1F8010A0},
+                                {0xe8, 0x1F8010A4}, {0xec, 0x1F8010A8}, {0xf0, 0x1F8010E0},
+                                {0xf4, 0x1F8010E4}, {0xf8, 0x1F8010E8}, {0xfc, 0x1F8010F0}};
+    for (const auto& r : regs) sw(c + r[0], r[1]);
+    put_str(0x80025510, "gpu reset %s %x");
+    put_str(0x8004112c, "gpu-lib");
+  }
+};
+
+// The packed font: 64 VRAM words x 256 rows of 4-bit texels; palette row 1
+// (font size 1's) entry 0 transparent, entry 1 white; glyph A at u 0, glyph
+// B at u 8, both at v 16.
+std::vector<uint8_t> font_image() {
+  std::vector<uint8_t> img(32768, 0);
+  auto word_at = [&](uint32_t x, uint32_t y) -> uint8_t* { return &img[2 * (y * 64 + x)]; };
+  uint8_t* clut = word_at(0, 1);
+  clut[2] = 0xFF;  // entry 1: 0x7FFF
+  clut[3] = 0x7F;
+  auto put_glyph = [&](uint32_t u0, const uint8_t* bits) {
+    for (uint32_t row = 0; row < 12; ++row)
+      for (uint32_t col = 0; col < 8; ++col)
+        if (bits[row] & (0x80 >> col)) {
+          uint32_t u = u0 + col;
+          uint8_t* w = word_at(u / 4, 16 + row);
+          uint32_t nib = u % 4;
+          w[nib / 2] |= uint8_t(1u << (4 * (nib % 2)));
+        }
+  };
+  put_glyph(0, kBitmapA);
+  put_glyph(8, kBitmapB);
+  return img;
+}
+
+TEST_F(TaendScreenEndToEnd, AStringAndAFilledRectangleReachTheRenderer) {
+  ASSERT_EQ(guest_call(taend_80019fac, {0}).v0, 1u);
+  // Mode-table entry 6: 320 x 240, buffer 1 below buffer 0.
+  const uint16_t entry[] = {0, 320, 240, 0, 240};
+  put_bytes(0x80026850 + 20 * 6, entry, sizeof entry);
+  guest_call(taend_800125f4, {kT0, kT1, kEntries});
+  for (uint32_t i = 0; i < 32; i += 4) sw(kLayer + i, 0);
+  sw(kLayer + 12, kEntries);
+  sw(0x8006a130, kLayer);
+  guest_call(taend_80014270);
+  EXPECT_EQ(lw(kLayer + 24), kT0);
+  guest_call(taend_8001263c, {14});
+  guest_call(taend_80014408);
+  guest_call(taend_80012c74, {1});
+
+  files_test::Bytes packed = files_test::lz_pack(font_image());
+  put_bytes(kFontWork, packed.data(), packed.size());
+  for (uint32_t ch = 0; ch < 256; ++ch) {
+    for (uint32_t i = 0; i < 8; ++i) sb(kGlyphs + 8 * ch + i, 0);
+    sw(kRows + 4 * ch, kZeroRow);
+  }
+  for (uint32_t i = 0; i < 64; i += 4) sw(kZeroRow + i, 0);
+  const uint8_t glyph_a[8] = {0, 16, 8, 12, 0, 4, 9, 0}, glyph_b[8] = {8, 16, 8, 12, 0, 4, 9, 0};
+  put_bytes(kGlyphs + 8 * 'A', glyph_a, 8);
+  put_bytes(kGlyphs + 8 * 'B', glyph_b, 8);
+  StandIn size(TA_SLOT(taend_80013330), [](CPU* cpu) {
+    uint32_t t = 0x8006a000, s = cpu->a0();
+    sw(t + 0, kGlyphs);
+    sw(t + 4, kRows);
+    sh(t + 24, lhu(t + 8) + 64 * s);
+    sh(t + 26, s);
+  });
+  guest_call(taend_80012ce8, {15});
+  EXPECT_EQ(lw(0x8006a00c), 0x64808080u);
+
+  sw(0x80069f0c, kPrims);
+  sw(0x80069f10, kPrims + 0x1000);
+  put_str(kString, "AB");
+  uint32_t layer_entry = lw(kLayer + 24);
+  guest_call(taend_800135b0, {layer_entry, kTextX, kTextY, kString});
+  const int16_t corners[4] = {100, 60, 119, 79};
+  put_bytes(kCorners, corners, sizeof corners);
+  guest_call(taend_800135f0, {layer_entry, kCorners, 0x000000FF});
+  guest_call(taend_800143e0, {0});
+  guest_call(taend_8001a328, {0});
+
+  // The drawn buffer's area holds the picture.
+  uint32_t drawn = lw(0x8006a020 + 0xfc);
+  int area_y = lh(0x8006a020 + 8 + 8 * drawn + 2);
+  auto pixel = [&](int x, int y) {
+    return g_renderer->vram()[uint32_t(area_y + y) * kVramW + uint32_t(x)] & 0x7FFF;
+  };
+  int wrong = 0;
+  for (int g = 0; g < 2; ++g) {
+    const uint8_t* bits = g == 0 ? kBitmapA : kBitmapB;
+    int x0 = kTextX + 10 * g;  // advance 9, no kerning, plus one
+    for (int row = 0; row < 12; ++row)
+      for (int col = 0; col < 8; ++col) {
+        uint16_t want = (bits[row] & (0x80 >> col)) ? kWhite : 0;
+        if (pixel(x0 + col, kTextY + row) != want) ++wrong;
+      }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(pixel(100, 60), kRed);
+  EXPECT_EQ(pixel(119, 79), kRed);  // both corners included
+  EXPECT_EQ(pixel(120, 79), 0u);
+  EXPECT_EQ(pixel(119, 80), 0u);
+  EXPECT_EQ(pixel(99, 60), 0u);
 }
 
 }  // namespace
