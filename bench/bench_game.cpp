@@ -7,9 +7,12 @@
 // synthetic data.
 
 #include "game/common/car_params.h"
+#include "game/common/glyph.h"
 #include "game/common/menu_work.h"
+#include "game/common/prim_buffer.h"
 #include "game/common/race_entry.h"
 #include "game/common/recording.h"
+#include "game/common/text_state.h"
 #include "game/common/view_work.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/ai.h"
@@ -3960,6 +3963,50 @@ void BM_TamenuPageFrame(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_TamenuPageFrame)->Unit(benchmark::kMicrosecond);
+// taend's credits text: a string of n glyphs drawn by the ending's string
+// draw into one ordering-table entry, on synthetic glyph records (every code
+// an 8 x 12 glyph, no kerning). A credits frame holds up to 509 glyphs; two
+// vertical blanks, the ending's frame period, are 33.4 ms.
+void BM_TaendStringDraw(benchmark::State& state) {
+  constexpr uint32_t kText = 0x8006a000, kPrim = 0x80069f08, kGlyphs = 0x80100000;
+  constexpr uint32_t kRows = 0x80100800, kRow = 0x80100c00, kString = 0x80101000;
+  constexpr uint32_t kEntry = 0x80102000, kPackets = 0x80110000;
+  std::memcpy(g_ram + 0x11000, taend_sig, 16);
+  dispatch_select();
+  const uint32_t n = uint32_t(state.range(0));
+  for (uint32_t c = 0; c < 256; ++c) {
+    uint32_t g = kGlyphs + kGlyphBytes * c;
+    sb(g + kGlyphUv, uint8_t(c * 8));
+    sb(g + kGlyphUv + 1, uint8_t((c >> 5) * 12));
+    sb(g + kGlyphWidth, 8);
+    sb(g + kGlyphHeight, 12);
+    sb(g + kGlyphAdvance, 8);
+    sw(kRows + 4 * c, kRow);
+  }
+  for (uint32_t i = 0; i < 8; ++i) sw(kRow + 4 * i, 0);
+  for (uint32_t i = 0; i < n; ++i) sb(kString + i, uint8_t('A' + i % 26));
+  sb(kString + n, 0);
+  sw(kText + kTextGlyphs, kGlyphs);
+  sw(kText + kTextKerning, kRows);
+  sw(kText + kTextColour, 0x64808080);
+  for (auto _ : state) {
+    sw(kPrim + kPrimWrite, kPackets);
+    sw(kEntry, 0x00FFFFFF);
+    g_cpu.sp() = 0x801FFE00;
+    g_cpu.deadline = ~uint64_t{0};
+    g_cpu.a0() = kEntry;
+    g_cpu.a1() = 16;
+    g_cpu.a2() = 200;
+    g_cpu.a3() = kString;
+    taend_800135b0(&g_cpu);
+    benchmark::DoNotOptimize(lw(kPrim + kPrimWrite));
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * n);
+  state.counters["ns_per_glyph"] =
+      benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate |
+                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TaendStringDraw)->Arg(40)->Arg(509)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -100,6 +100,12 @@ const CLib kTamenuCLib = {
     .div_zero_break = 0x80044d58,
 };
 
+// taend: its heap cells follow the pattern of every other copy (heap size,
+// heap start, error code, one word apart), the heap start and the error code
+// given, so the heap size lies right before the start. taend keeps no
+// constructor or exit list (tamain's and tamenu's lie in zero blocks that are
+// cleared just before they run): the run-time bodies run nothing for a list
+// address of 0.
 const CLib kTaendCLib = {
     TA_CALL_SLOTS_OF(kTaendCLib)
     .a06_stub = 0x8001e850,
@@ -108,13 +114,13 @@ const CLib kTaendCLib = {
     .buf_putc_at = 0,
     .exit_list = 0,
     .ctor_list = 0,
-    .ctors_done = 0,
-    .heap_start = 0,
-    .heap_size = 0,
-    .stack_top = 0,
-    .stack_size = 0,
-    .start_flag = 0,
-    .start_byte = 0,
+    .ctors_done = 0x8004671c,
+    .heap_start = 0x8004129c,
+    .heap_size = 0x80041298,
+    .stack_top = 0x80025ce8,
+    .stack_size = 0x80025d30,
+    .start_flag = 0x8004133c,
+    .start_byte = 0x8006ad00,
     .image_end = 0x8006ed30,
     .print_pos = 0,
     .flag_table = 0,
@@ -125,7 +131,7 @@ const CLib kTaendCLib = {
     .pow10_table = 0,
     .file_error = 0x800412a0,
     .cwd = 0x80041340,
-    .settings_list = 0,
+    .settings_list = 0x8006ad44,  // its game data file (0x8006ad00) + 0x44
     .bit_lengths = 0,
     .div_zero_break = 0,
 };

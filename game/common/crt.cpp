@@ -21,9 +21,11 @@ void crt_exit(CPU* cpu, const CLib& lib) {
 }
 TA_LIB_COPIES(clib::crt_exit, tamain_800829a0, taos_80040c3c, tamenu_80044a4c, taend_8001d1fc, boot_800160d0);
 
-// runs the exit functions in list order, until a 0 word
+// runs the exit functions in list order, until a 0 word (an executable
+// without a list, its address 0, runs none)
 void crt_run_exits(CPU* cpu, const CLib& lib) {
   charge(cpu, 6);
+  if (lib.exit_list == 0) return;
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t p = lib.exit_list;
   for (uint32_t fn; (fn = lw(p)) != 0;) {
@@ -34,12 +36,13 @@ void crt_run_exits(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(clib::crt_run_exits, tamain_800829d0, pending(taos_80040c6c), tamenu_80044a7c, pending(taend_8001d22c), pending(boot_80016100));
+TA_LIB_COPIES(clib::crt_run_exits, tamain_800829d0, pending(taos_80040c6c), tamenu_80044a7c, taend_8001d22c, pending(boot_80016100));
 
 // runs the constructor list, last entry first; a count of -1 means the
-// list ends at its first 0 word
+// list ends at its first 0 word (an executable without a list runs none)
 void crt_run_ctors(CPU* cpu, const CLib& lib) {
   charge(cpu, 10);
+  if (lib.ctor_list == 0) return;
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
   uint32_t list = lib.ctor_list;
   uint32_t n = lw(list);
@@ -57,7 +60,7 @@ void crt_run_ctors(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(clib::crt_run_ctors, tamain_80082a28, taos_80040cc4, tamenu_80044ad4, pending(taend_8001d284), pending(boot_80016158));
+TA_LIB_COPIES(clib::crt_run_ctors, tamain_80082a28, taos_80040cc4, tamenu_80044ad4, taend_8001d284, pending(boot_80016158));
 
 // runs the constructors the first time only
 void crt_ctors_once(CPU* cpu, const CLib& lib) {
@@ -69,6 +72,6 @@ void crt_ctors_once(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(clib::crt_ctors_once, tamain_80082ac4, taos_80040d60, tamenu_80044b70, boot_800161f4);
+TA_LIB_COPIES(clib::crt_ctors_once, tamain_80082ac4, taos_80040d60, tamenu_80044b70, boot_800161f4, taend_8001d320);
 
 }  // namespace clib

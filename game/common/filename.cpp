@@ -47,7 +47,7 @@ void cwd_copy(CPU* cpu, const CLib& lib) {
   ret(cpu, result);
   f.leave();
 }
-TA_LIB_COPIES(clib::cwd_copy, tamain_8007d5a4, taos_8004251c, tamenu_80046d14, pending(taend_8001ea0c), boot_80016ad0);
+TA_LIB_COPIES(clib::cwd_copy, tamain_8007d5a4, taos_8004251c, tamenu_80046d14, taend_8001ea0c, boot_80016ad0);
 
 // copies the current directory into the 124-byte buffer a0
 void cwd_copy124(CPU* cpu, const CLib& lib) {

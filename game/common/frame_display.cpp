@@ -74,7 +74,7 @@ TA_LIB_COPIES(frame::set_mode, tamain_8006ed7c, taos_8002a15c, tamenu_80034934);
 // the same set-up as the ending and the boot program build it: video mode 1
 // goes into the video-mode word directly instead of through the setter
 void set_mode_inline(CPU* cpu, const FrameLib& lib) { set_mode_with(cpu, lib, true); }
-TA_LIB_COPIES(frame::set_mode_inline, boot_80011224, pending(taend_8001263c));
+TA_LIB_COPIES(frame::set_mode_inline, boot_80011224, taend_8001263c);
 
 // switches the display on (a0 non-zero) or off, keeping a0 as given
 void display_switch(CPU* cpu, const FrameLib& lib) {

@@ -94,7 +94,7 @@ void load(CPU* cpu, const GameDataLib& lib) {
   ret(cpu, 1);
   f.leave();
 }
-TA_LIB_COPIES(game_data::load, tamain_80069fb8, taos_80029ba4, tamenu_800308f0);
+TA_LIB_COPIES(game_data::load, tamain_80069fb8, taos_80029ba4, tamenu_800308f0, taend_80011b6c);
 
 // the index of the first course named a0; v0 = -1 when none is
 void course_search(CPU* cpu, const GameDataLib& lib) {
@@ -203,7 +203,7 @@ void music_file_name(CPU* cpu, const GameDataLib& lib) {
   ret(cpu, lib_call(cpu, lib.clib->key_value, lib.music_key));
   f.leave();
 }
-TA_LIB_COPIES(game_data::music_file_name, tamain_80078a24, taos_8002f1b0);
+TA_LIB_COPIES(game_data::music_file_name, tamain_80078a24, taos_8002f1b0, taend_80013860);
 
 // the name of the sky archive (its setting), 0 none
 void sky_file_name(CPU* cpu, const GameDataLib& lib) {
@@ -239,7 +239,7 @@ void upload_font(CPU* cpu, const GameDataLib& lib) {
   lib_call(cpu, lib.gpu->sync, 0);
   f.leave();
 }
-TA_LIB_COPIES(game_data::upload_font, tamain_800788f4, taos_80030f6c);
+TA_LIB_COPIES(game_data::upload_font, tamain_800788f4, taos_80030f6c, taend_800142c0);
 
 // a sprite's image uploaded again to its rectangle
 void reupload(CPU* cpu, const GameDataLib& lib) {

@@ -34,3 +34,15 @@ const GameDataLib kTamenuGameDataLib = {
     .music_key = 0,
     .sky_key = 0x80055c90,
 };
+
+// taend: its game data file begins at the start-up's cleared word (its
+// settings list at +0x44, as in the others).
+const GameDataLib kTaendGameDataLib = {
+    TA_CALL_SLOTS_OF(kTaendGameDataLib)
+    .files = &kTaendFilesLib,
+    .gpu = &kTaendGpuLib,
+    .clib = &kTaendCLib,
+    .file = 0x8006ad00,
+    .music_key = 0x80025058,
+    .sky_key = 0,
+};

@@ -58,7 +58,7 @@ void reset(CPU* cpu, const GpuLib& lib) {
   ret(cpu, lbu(st + kGlType));
   f.leave();
 }
-TA_LIB_COPIES(gpu::reset, tamain_800867e0, taos_800462c8, boot_8001a18c, tamenu_8004aac0, pending(taend_80019fac));
+TA_LIB_COPIES(gpu::reset, tamain_800867e0, taos_800462c8, boot_8001a18c, tamenu_8004aac0, taend_80019fac);
 
 // drawing sync: a0 = 0 waits for the queue, DMA and the GPU; other values
 // only look; v0 = the driver's answer
@@ -70,7 +70,7 @@ void sync(CPU* cpu, const GpuLib& lib) {
   call_driver(cpu, lib, kSlotSync, cpu->s(0));
   f.leave();
 }
-TA_LIB_COPIES(gpu::sync, tamain_80086b5c, taos_80046644, boot_8001a508, tamenu_8004ae3c, pending(taend_8001a328));
+TA_LIB_COPIES(gpu::sync, tamain_80086b5c, taos_80046644, boot_8001a508, tamenu_8004ae3c, taend_8001a328);
 
 // queues executor a0 with its argument a1 and second argument a2, copying nothing
 void enqueue_plain(CPU* cpu, const GpuLib& lib) {
@@ -79,7 +79,7 @@ void enqueue_plain(CPU* cpu, const GpuLib& lib) {
   lib_call(cpu, lib.enqueue, cpu->a0(), cpu->a1(), 0, cpu->a2());
   f.leave();
 }
-TA_LIB_COPIES(gpu::enqueue_plain, tamain_800888e8, taos_800483d0, boot_8001c294, tamenu_8004cbc8, pending(taend_8001c0b4));
+TA_LIB_COPIES(gpu::enqueue_plain, tamain_800888e8, taos_800483d0, boot_8001c294, tamenu_8004cbc8, taend_8001c0b4);
 
 // runs executor a0 on a1 and a3 at once when nothing holds the queue (or the
 // queue is off), else queues it, with a copy of the a2 bytes at a1 when a2
@@ -142,7 +142,7 @@ void enqueue(CPU* cpu, const GpuLib& lib) {
   ret(cpu, queued(lib));
   f.leave();
 }
-TA_LIB_COPIES(gpu::enqueue, tamain_8008890c, taos_800483f4, boot_8001c2b8, tamenu_8004cbec, pending(taend_8001c0d8));
+TA_LIB_COPIES(gpu::enqueue, tamain_8008890c, taos_800483f4, boot_8001c2b8, tamenu_8004cbec, taend_8001c0d8);
 
 // runs the waiting entries in order while DMA 2 is idle, then the completion
 // routine once the queue has drained; v0 = 1 when DMA 2 was busy, else the
@@ -181,7 +181,7 @@ void run_queue(CPU* cpu, const GpuLib& lib) {
   ret(cpu, queued(lib));
   f.leave();
 }
-TA_LIB_COPIES(gpu::run_queue, tamain_80088bbc, taos_800486a4, boot_8001c568, tamenu_8004ce9c, pending(taend_8001c388));
+TA_LIB_COPIES(gpu::run_queue, tamain_80088bbc, taos_800486a4, boot_8001c568, tamenu_8004ce9c, taend_8001c388);
 
 // resets the driver for mode a0 & 7 with all interrupts masked: the queue
 // emptied; 0 and 5 also reset the GPU and clear the control bytes and queue
@@ -212,7 +212,7 @@ void driver_reset(CPU* cpu, const GpuLib& lib) {
   ret(cpu, type);
   f.leave();
 }
-TA_LIB_COPIES(gpu::driver_reset, tamain_80088e1c, taos_80048904, boot_8001c7c8, tamenu_8004d0fc, pending(taend_8001c5e8));
+TA_LIB_COPIES(gpu::driver_reset, tamain_80088e1c, taos_80048904, boot_8001c7c8, tamenu_8004d0fc, taend_8001c5e8);
 
 // the driver's drawing sync: a0 = 0 waits until the queue is empty, DMA 2 is
 // idle and the GPU takes commands (v0 = 0, or -1 on the time-out); other
@@ -251,7 +251,7 @@ void driver_sync(CPU* cpu, const GpuLib& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(gpu::driver_sync, tamain_80088f6c, taos_80048a54, boot_8001c918, tamenu_8004d24c, pending(taend_8001c738));
+TA_LIB_COPIES(gpu::driver_sync, tamain_80088f6c, taos_80048a54, boot_8001c918, tamenu_8004d24c, taend_8001c738);
 
 // starts the time-out of a wait: 240 vertical blanks from now, no check made
 void timeout_start(CPU* cpu, const GpuLib& lib) {
@@ -262,7 +262,7 @@ void timeout_start(CPU* cpu, const GpuLib& lib) {
   sw(lib.cells + kCellPolls, 0);
   f.leave();
 }
-TA_LIB_COPIES(gpu::timeout_start, tamain_800890a8, taos_80048b90, boot_8001ca54, tamenu_8004d388, pending(taend_8001c874));
+TA_LIB_COPIES(gpu::timeout_start, tamain_800890a8, taos_80048b90, boot_8001ca54, tamenu_8004d388, taend_8001c874);
 
 // one check of a wait: v0 = 0 while time remains; once the deadline or the
 // checks have passed, prints the state, empties the queue, stops DMA 2 and
@@ -293,7 +293,7 @@ void timeout_check(CPU* cpu, const GpuLib& lib) {
   ret(cpu, 0xffffffff);
   f.leave();
 }
-TA_LIB_COPIES(gpu::timeout_check, tamain_800890dc, taos_80048bc4, boot_8001ca88, tamenu_8004d3bc, pending(taend_8001c8a8));
+TA_LIB_COPIES(gpu::timeout_check, tamain_800890dc, taos_80048bc4, boot_8001ca88, tamenu_8004d3bc, taend_8001c8a8);
 
 // asks the GPU for its version: v0 = 1 for the answer 2 (2, after allowing
 // the texture disable, when a0 has bit 3), else 0 after a draw mode word
@@ -315,7 +315,22 @@ void detect_type(CPU* cpu, const GpuLib& lib) {
   lw(reg(lib, kCellDataPort));
   ret(cpu, 0);
 }
-TA_LIB_COPIES(gpu::detect_type, tamain_80089220, taos_80048d08, boot_8001cbcc, tamenu_8004d500, pending(taend_8001c9ec));
+TA_LIB_COPIES(gpu::detect_type, tamain_80089220, taos_80048d08, boot_8001cbcc, tamenu_8004d500, taend_8001c9ec);
+
+// sets the routine a0 called once the queue has drained (0: none); v0 = the
+// previous one
+void set_done_fn(CPU* cpu, const GpuLib& lib) {
+  charge(cpu, 8);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  uint32_t fn = cpu->s(0) = cpu->a0();
+  if (debug_level(lib) >= 2) trace(cpu, lib, kTextDoneFn, fn);
+  uint32_t st = state(lib);
+  uint32_t prev = lw(st + kGlDoneFn);
+  sw(st + kGlDoneFn, cpu->s(0));
+  ret(cpu, prev);
+  f.leave();
+}
+TA_LIB_COPIES(gpu::set_done_fn, taend_8001a230);
 
 }  // namespace gpu
 

@@ -70,7 +70,7 @@ void display_enable(CPU* cpu, const GpuLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(gpu::display_enable, tamain_80086ac4, taos_800465ac, boot_8001a470, tamenu_8004ada4, pending(taend_8001a290));
+TA_LIB_COPIES(gpu::display_enable, tamain_80086ac4, taos_800465ac, boot_8001a470, tamenu_8004ada4, taend_8001a290);
 
 // applies the display settings a0: the display start always, the ranges and
 // the mode when they differ from the last put; v0 = a0
@@ -94,7 +94,7 @@ void put_display(CPU* cpu, const GpuLib& lib) {
   ret(cpu, d);
   f.leave();
 }
-TA_LIB_COPIES(gpu::put_display, tamain_8008738c, taos_80046e74, boot_8001ad38, tamenu_8004b66c, pending(taend_8001ab58));
+TA_LIB_COPIES(gpu::put_display, tamain_8008738c, taos_80046e74, boot_8001ad38, tamenu_8004b66c, taend_8001ab58);
 
 }  // namespace gpu
 

@@ -51,7 +51,7 @@ void put_draw(CPU* cpu, const GpuLib& lib) {
   ret(cpu, cpu->s(0));
   f.leave();
 }
-TA_LIB_COPIES(gpu::put_draw, tamain_800871c0, taos_80046ca8, boot_8001ab6c, tamenu_8004b4a0, pending(taend_8001a98c));
+TA_LIB_COPIES(gpu::put_draw, tamain_800871c0, taos_80046ca8, boot_8001ab6c, tamenu_8004b4a0, taend_8001a98c);
 
 // builds at a0 the packet of the drawing settings a1: area corners, offset,
 // draw mode, texture window, mask settings, and the background as a fill
@@ -92,15 +92,15 @@ void build_draw(CPU* cpu, const GpuLib& lib) {
   sb(p + 3, n - 1);
   f.leave();
 }
-TA_LIB_COPIES(gpu::build_draw, tamain_80087bb8, taos_800476a0, boot_8001b564, tamenu_8004be98, pending(taend_8001b384));
+TA_LIB_COPIES(gpu::build_draw, tamain_80087bb8, taos_800476a0, boot_8001b564, tamenu_8004be98, taend_8001b384);
 
 // v0 = the drawing area's top-left word (E3) for x a0, y a1
 void area_top_left(CPU* cpu, const GpuLib& lib) { set_area_word(cpu, lib, 0xe3000000); }
-TA_LIB_COPIES(gpu::area_top_left, tamain_80087e48, taos_80047930, boot_8001b7f4, tamenu_8004c128, pending(taend_8001b614));
+TA_LIB_COPIES(gpu::area_top_left, tamain_80087e48, taos_80047930, boot_8001b7f4, tamenu_8004c128, taend_8001b614);
 
 // v0 = the drawing area's bottom-right word (E4) for x a0, y a1
 void area_bottom_right(CPU* cpu, const GpuLib& lib) { set_area_word(cpu, lib, 0xe4000000); }
-TA_LIB_COPIES(gpu::area_bottom_right, tamain_80087ee0, taos_800479c8, boot_8001b88c, tamenu_8004c1c0, pending(taend_8001b6ac));
+TA_LIB_COPIES(gpu::area_bottom_right, tamain_80087ee0, taos_800479c8, boot_8001b88c, tamenu_8004c1c0, taend_8001b6ac);
 
 // fills the drawing settings a0 for the area at a1, a2 of width a3 and the
 // height on the stack: offset at the area, no texture window or
@@ -122,7 +122,7 @@ void draw_defaults(CPU* cpu, const GpuLib& lib) {
   sb(e + kDrawBackground, 0);
   ret(cpu, e);
 }
-TA_LIB_COPIES(gpu::draw_defaults, tamain_800898e0, taos_800493c8, boot_8001d28c, tamenu_8004e2d0, pending(taend_8001d0ac));
+TA_LIB_COPIES(gpu::draw_defaults, tamain_800898e0, taos_800493c8, boot_8001d28c, tamenu_8004e2d0, taend_8001d0ac);
 
 }  // namespace gpu
 

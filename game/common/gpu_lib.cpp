@@ -6,7 +6,8 @@
 // clear's format, the one of them whose address is known there. tamenu's
 // queue entries have no known place (queue 0): its GPU is always ready, so
 // nothing ever waits there, and a request that would wait stops the program.
-// taend's copy waits until its queue, control bytes and fill buffer are known.
+// taend's queue entries have no known place either (queue 0), as tamenu's;
+// its texts are placed by its reset line's format.
 #include "game/common/gpu_lib.h"
 
 const GpuLib kTamainGpuLib = {
@@ -55,4 +56,16 @@ const GpuLib kTamenuGpuLib = {
     .fill_packet = 0x8009b718,
     .control_bytes = 0x8009b760,
     .texts = 0x800565a0 - kTextClearTable,
+};
+
+const GpuLib kTaendGpuLib = {
+    TA_CALL_SLOTS_OF(kTaendGpuLib)
+    .intr = &kTaendIntrLib,
+    .clib = &kTaendCLib,
+    .runner_at = 0x8001c388,
+    .cells = 0x8004116c,
+    .queue = 0,
+    .fill_packet = 0x800465cc,
+    .control_bytes = 0x80046614,
+    .texts = 0x80025510 - kTextReset,
 };

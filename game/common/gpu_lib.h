@@ -133,6 +133,7 @@ constexpr uint32_t kFillSecond = 0x28;
 // Texts, from the first.
 constexpr uint32_t kTextReset = 0x000;        // the reset line (A 3Fh)
 constexpr uint32_t kTextResetMode = 0x020;    // reset of another mode
+constexpr uint32_t kTextDoneFn = 0x074;       // the drained-queue routine set
 constexpr uint32_t kTextDisplayOn = 0x090;    // display enable
 constexpr uint32_t kTextSync = 0x0a4;         // drawing sync
 constexpr uint32_t kTextBadRect = 0x0b8;      // a rectangle outside the VRAM (caller's name)

@@ -27,7 +27,7 @@ void clear_table(CPU* cpu, const GpuLib& lib) {
   ret(cpu, cpu->s(0));
   f.leave();
 }
-TA_LIB_COPIES(gpu::clear_table, tamain_80087048, taos_80046b30, boot_8001a9f4, tamenu_8004b328, pending(taend_8001a814));
+TA_LIB_COPIES(gpu::clear_table, tamain_80087048, taos_80046b30, boot_8001a9f4, tamenu_8004b328, taend_8001a814);
 
 // queues the drawing of the packet list from a0; v0 = the enqueue's answer
 void draw_list(CPU* cpu, const GpuLib& lib) {
@@ -38,7 +38,7 @@ void draw_list(CPU* cpu, const GpuLib& lib) {
   call_driver(cpu, lib, kSlotEnqueue, driver(lib, kSlotSendList), cpu->s(0), 0, 0);
   f.leave();
 }
-TA_LIB_COPIES(gpu::draw_list, tamain_80087150, taos_80046c38, boot_8001aafc, tamenu_8004b430, pending(taend_8001a91c));
+TA_LIB_COPIES(gpu::draw_list, tamain_80087150, taos_80046c38, boot_8001aafc, tamenu_8004b430, taend_8001a91c);
 
 // links the a1 entries of the table at a0 by DMA channel 6, each to the
 // one below; v0 = a1, or -1 when the channel stays busy until the time-out
@@ -64,6 +64,6 @@ void dma_clear_table(CPU* cpu, const GpuLib& lib) {
   ret(cpu, cpu->s(0));
   f.leave();
 }
-TA_LIB_COPIES(gpu::dma_clear_table, tamain_8008802c, taos_80047b14, boot_8001b9d8, tamenu_8004c30c, pending(taend_8001b7f8));
+TA_LIB_COPIES(gpu::dma_clear_table, tamain_8008802c, taos_80047b14, boot_8001b9d8, tamenu_8004c30c, taend_8001b7f8);
 
 }  // namespace gpu

@@ -128,7 +128,7 @@ void check_rect(CPU* cpu, const GpuLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(gpu::check_rect, tamain_80086bc4, taos_800466ac, boot_8001a570, tamenu_8004aea4, pending(taend_8001a390));
+TA_LIB_COPIES(gpu::check_rect, tamain_80086bc4, taos_800466ac, boot_8001a570, tamenu_8004aea4, taend_8001a390);
 
 // fills the VRAM rectangle a0 with the colour a1 (red), a2 (green), a3
 // (blue); v0 = the enqueue's answer
@@ -136,13 +136,13 @@ void fill_vram(CPU* cpu, const GpuLib& lib) {
   uint32_t colour = (cpu->a1() & 0xff) | (cpu->a2() & 0xff) << 8 | (cpu->a3() & 0xff) << 16;
   ret(cpu, request(cpu, lib, kTextNameFill, kSlotFill, colour));
 }
-TA_LIB_COPIES(gpu::fill_vram, tamain_80086ce0, tamenu_8004afc0, pending(taend_8001a4ac));
+TA_LIB_COPIES(gpu::fill_vram, tamain_80086ce0, tamenu_8004afc0, taend_8001a4ac);
 
 // copies the pixels at a1 into the VRAM rectangle a0; v0 = the enqueue's answer
 void upload(CPU* cpu, const GpuLib& lib) {
   ret(cpu, request(cpu, lib, kTextNameUpload, kSlotUpload, cpu->a1()));
 }
-TA_LIB_COPIES(gpu::upload, tamain_80086e08, taos_800468f0, boot_8001a7b4, tamenu_8004b0e8, pending(taend_8001a5d4));
+TA_LIB_COPIES(gpu::upload, tamain_80086e08, taos_800468f0, boot_8001a7b4, tamenu_8004b0e8, taend_8001a5d4);
 
 // copies the VRAM rectangle a0 to RAM at a1; v0 = the enqueue's answer
 void download(CPU* cpu, const GpuLib& lib) {
@@ -184,16 +184,16 @@ void fill_exec(CPU* cpu, const GpuLib& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(gpu::fill_exec, tamain_8008810c, taos_80047bf4, boot_8001bab8, tamenu_8004c3ec, pending(taend_8001b8d8));
+TA_LIB_COPIES(gpu::fill_exec, tamain_8008810c, taos_80047bf4, boot_8001bab8, tamenu_8004c3ec, taend_8001b8d8);
 
 // copies the pixels at a1 into the VRAM rectangle a0; v0 = 0, or -1 for an
 // empty rectangle or a GPU that stays busy
 void upload_exec(CPU* cpu, const GpuLib& lib) { transfer(cpu, lib, kIntoVram); }
-TA_LIB_COPIES(gpu::upload_exec, tamain_8008833c, taos_80047e24, boot_8001bce8, tamenu_8004c61c, pending(taend_8001bb08));
+TA_LIB_COPIES(gpu::upload_exec, tamain_8008833c, taos_80047e24, boot_8001bce8, tamenu_8004c61c, taend_8001bb08);
 
 // copies the VRAM rectangle a0 to RAM at a1 once the GPU has the data
 // ready; v0 = 0, or -1 for an empty rectangle or a GPU that stays busy
 void download_exec(CPU* cpu, const GpuLib& lib) { transfer(cpu, lib, kOutOfVram); }
-TA_LIB_COPIES(gpu::download_exec, tamain_80088578, taos_80048060, boot_8001bf24, tamenu_8004c858, pending(taend_8001bd44));
+TA_LIB_COPIES(gpu::download_exec, tamain_80088578, taos_80048060, boot_8001bf24, tamenu_8004c858, taend_8001bd44);
 
 }  // namespace gpu

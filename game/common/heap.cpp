@@ -36,7 +36,7 @@ void heap_init(CPU* cpu, const CLib& lib) {
   ret(cpu, start);
   f.leave();
 }
-TA_LIB_COPIES(clib::heap_init, tamain_8007c108, taos_80040dc8, tamenu_8004522c, pending(taend_8001d388), boot_800168a8);
+TA_LIB_COPIES(clib::heap_init, tamain_8007c108, taos_80040dc8, tamenu_8004522c, taend_8001d388, boot_800168a8);
 
 // sets the heap up between the image end and the stack bottom less the reserve
 void heap_setup(CPU* cpu, const CLib& lib) {
@@ -49,7 +49,7 @@ void heap_setup(CPU* cpu, const CLib& lib) {
   lib_call(cpu, lib.heap_init);
   f.leave();
 }
-TA_LIB_COPIES(clib::heap_setup, tamain_8007c188, taos_80040e48, tamenu_800452ac, boot_80016928, pending(taend_8001d408));
+TA_LIB_COPIES(clib::heap_setup, tamain_8007c188, taos_80040e48, tamenu_800452ac, boot_80016928, taend_8001d408);
 
 // allocates a0 bytes, or returns 0; best fit: the smallest free block that
 // holds the rounded size, the one nearest the heap start among equals
@@ -77,7 +77,7 @@ void heap_alloc(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(clib::heap_alloc, tamain_8007c268, taos_80041e5c, tamenu_80045398, pending(taend_8001d4c0), boot_800163c8);
+TA_LIB_COPIES(clib::heap_alloc, tamain_8007c268, taos_80041e5c, tamenu_80045398, taend_8001d4c0, boot_800163c8);
 
 // releases the block whose data lies at a0, joined with the free blocks
 // before and after it
@@ -106,7 +106,7 @@ void heap_start_stores(CPU* cpu, const CLib& lib) {
   sw(lib.start_flag, 1);
   ret(cpu, 1);
 }
-TA_LIB_COPIES(clib::heap_start_stores, tamain_8007d258, taos_800422b8, tamenu_80045dc8, boot_80016988);
+TA_LIB_COPIES(clib::heap_start_stores, tamain_8007d258, taos_800422b8, tamenu_80045dc8, boot_80016988, taend_8001e860);
 
 }  // namespace clib
 

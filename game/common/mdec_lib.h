@@ -38,7 +38,24 @@ struct MdecLib {
   uint32_t fmt_timeout;       // a wait ran out (its name)
   uint32_t name_in_wait;      // the input-side wait's name
   uint32_t name_out_wait;     // the output-side wait's name
+
+  // Where register cells given as 0 are found: [first, end) of the
+  // executable's image, searched for the one run of the register addresses
+  // in the library's data layout (0: the cells above are given).
+  uint32_t search_first;
+  uint32_t search_end;
 };
+
+// The register and table cells as a copy uses them: the record's, or the
+// ones found in its image (once per start of the executable; none or several
+// runs stop the program).
+struct MdecCells {
+  uint32_t in_addr_cell, in_block_cell, in_control_cell;
+  uint32_t out_addr_cell, out_block_cell, out_control_cell;
+  uint32_t command_cell, control_cell, dma_control_cell;
+  uint32_t table_a, table_b;
+};
+MdecCells mdec_cells(const MdecLib& lib);
 
 // Decode command word (first word of a decoder-command buffer).
 constexpr uint32_t kMdecCmdWords = 0xFFFF;      // parameter words that follow

@@ -84,7 +84,7 @@ void enables(CPU* cpu, const PadLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(pad::enables, tamain_8007fc88, taos_8003df24, tamenu_80041d34, pending(taend_80017684), boot_800137a8);
+TA_LIB_COPIES(pad::enables, tamain_8007fc88, taos_8003df24, tamenu_80041d34, taend_80017684, boot_800137a8);
 
 // v0 = the state of port a0 for the game: 0 nothing, 1 being identified,
 // 2 identified without tables, 4 reading tables, 6 identified; a busy
@@ -101,7 +101,7 @@ void port_state(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, s);
 }
-TA_LIB_COPIES(pad::port_state, tamain_8008000c, taos_8003e2a8, tamenu_800420b8, pending(taend_80017a08));
+TA_LIB_COPIES(pad::port_state, tamain_8008000c, taos_8003e2a8, tamenu_800420b8, taend_80017a08);
 
 // v0 = port a0's number of actuators (a1 < 0), or item a2 (1-5) of
 // actuator a1's entry, 0 for an actuator or item out of range
@@ -129,7 +129,7 @@ void actuator_info(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::actuator_info, tamain_800801c4, taos_8003e460, tamenu_80042270, pending(taend_80017bc0));
+TA_LIB_COPIES(pad::actuator_info, tamain_800801c4, taos_8003e460, tamenu_80042270, taend_80017bc0);
 
 // asks port a0 to align its actuators by the game's table a1; v0 = 1 when
 // the sequence starts
@@ -141,7 +141,7 @@ void align(CPU* cpu, const PadLib& lib) {
   lib_call(cpu, lib.align_start, rec, cpu->s(0));
   f.leave();
 }
-TA_LIB_COPIES(pad::align, tamain_80080340, taos_8003e5dc, tamenu_800423ec, pending(taend_80017d3c));
+TA_LIB_COPIES(pad::align, tamain_80080340, taos_8003e5dc, tamenu_800423ec, taend_80017d3c);
 
 // gives port a0 the game's a2 actuator output bytes at a1
 void set_output(CPU* cpu, const PadLib& lib) {
@@ -153,7 +153,7 @@ void set_output(CPU* cpu, const PadLib& lib) {
   lib_call(cpu, lib.output_bytes, rec, cpu->s(0), cpu->s(1));
   f.leave();
 }
-TA_LIB_COPIES(pad::set_output, tamain_800803c0, taos_8003e65c, tamenu_8004246c, pending(taend_80017dbc));
+TA_LIB_COPIES(pad::set_output, tamain_800803c0, taos_8003e65c, tamenu_8004246c, taend_80017dbc);
 
 // starts record a0's alignment sequence with the table a1 when it takes a
 // new sequence; v0 = 1 when it does
@@ -173,7 +173,7 @@ void align_start(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::align_start, tamain_80081bb4, taos_8003fe50, tamenu_80043c60, pending(taend_800195b0));
+TA_LIB_COPIES(pad::align_start, tamain_80081bb4, taos_8003fe50, tamenu_80043c60, taend_800195b0);
 
 }  // namespace pad
 

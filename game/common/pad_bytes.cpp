@@ -56,7 +56,7 @@ void data_exchange(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, answer);
 }
-TA_LIB_COPIES(pad::data_exchange, tamain_80080c48, taos_8003eee4, boot_80014768, tamenu_80042cf4, pending(taend_80018644));
+TA_LIB_COPIES(pad::data_exchange, tamain_80080c48, taos_8003eee4, boot_80014768, tamenu_80042cf4, taend_80018644);
 
 // exchanges one byte of the transfer's head: the answer to the previous
 // byte, then, once it is acknowledged within 400 units, a1 goes out;
@@ -92,7 +92,7 @@ void byte_exchange(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, answer);
 }
-TA_LIB_COPIES(pad::byte_exchange, tamain_80080e20, taos_8003f0bc, tamenu_80042ecc, pending(taend_8001881c), boot_80014940);
+TA_LIB_COPIES(pad::byte_exchange, tamain_80080e20, taos_8003f0bc, tamenu_80042ecc, taend_8001881c, boot_80014940);
 
 // waits, within the running limit, for the device to release its
 // acknowledge; v0 = 1 when it did, 0 on time-out
@@ -115,7 +115,7 @@ void ack_release(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::ack_release, tamain_80081058, taos_8003f2f4, boot_80014b78, tamenu_80043104, pending(taend_80018a54));
+TA_LIB_COPIES(pad::ack_release, tamain_80081058, taos_8003f2f4, boot_80014b78, tamenu_80043104, taend_80018a54);
 
 // waits until the port holds an answer byte (every byte sent gets one); v0 = 2
 void receive_wait(CPU* cpu, const PadLib& lib) {
@@ -123,7 +123,7 @@ void receive_wait(CPU* cpu, const PadLib& lib) {
   wait_answer(cpu, port_regs(lib), 0x800810e8);
   ret(cpu, kSioRxReady);
 }
-TA_LIB_COPIES(pad::receive_wait, tamain_800810e8, taos_8003f384, boot_80014c08, tamenu_80043194, pending(taend_80018ae4));
+TA_LIB_COPIES(pad::receive_wait, tamain_800810e8, taos_8003f384, boot_80014c08, tamenu_80043194, taend_80018ae4);
 
 // starts the time limit of a0 units; v0 = the counter's reading
 void limit_begin(CPU* cpu, const PadLib& lib) {
@@ -131,13 +131,13 @@ void limit_begin(CPU* cpu, const PadLib& lib) {
   limit_start(lib, cpu->a0());
   ret(cpu, lw(lib.timer_start));
 }
-TA_LIB_COPIES(pad::limit_begin, tamain_80081f00, taos_8004019c, boot_80015a20, tamenu_80043fac, pending(taend_800198fc));
+TA_LIB_COPIES(pad::limit_begin, tamain_80081f00, taos_8004019c, boot_80015a20, tamenu_80043fac, taend_800198fc);
 
 // v0 = 1 when the running time limit has run out
 void limit_over(CPU* cpu, const PadLib& lib) {
   charge(cpu, 16);
   ret(cpu, limit_passed(lw(lib.timer_start), lw(lib.timer_limit)) ? 1 : 0);
 }
-TA_LIB_COPIES(pad::limit_over, tamain_80081f20, taos_800401bc, boot_80015a40, tamenu_80043fcc, pending(taend_8001991c));
+TA_LIB_COPIES(pad::limit_over, tamain_80081f20, taos_800401bc, boot_80015a40, tamenu_80043fcc, taend_8001991c);
 
 }  // namespace pad

@@ -37,7 +37,7 @@ void input_prepare(CPU* cpu, const PadModule& lib) {
     loop_edge(cpu, 4, 0x8007a754);
   }
 }
-TA_LIB_COPIES(pad::input_prepare, tamain_8007a754, taos_8003aaf8, tamenu_80041198, pending(taend_80015fec));
+TA_LIB_COPIES(pad::input_prepare, tamain_8007a754, taos_8003aaf8, tamenu_80041198, taend_80015fec);
 
 // decodes one frame of the pad data at a1 (0: none) into record a0
 void input_decode(CPU* cpu, const PadModule& lib) {

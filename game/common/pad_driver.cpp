@@ -76,7 +76,7 @@ void start(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, 1);
 }
-TA_LIB_COPIES(pad::start, tamain_8007f900, taos_8003db9c, tamenu_800419ac, pending(taend_800172fc), boot_80013420);
+TA_LIB_COPIES(pad::start, tamain_8007f900, taos_8003db9c, tamenu_800419ac, taend_800172fc, boot_80013420);
 
 // v0 = the code of record a0: 0x10 for the first port's, 0x20 for the
 // second's, 0xFF for any other address
@@ -85,7 +85,7 @@ void port_code(CPU* cpu, const PadLib& lib) {
   uint32_t rec = cpu->a0();
   ret(cpu, rec == lib.records ? 0x10 : rec == lib.records + kPortRecordSize ? 0x20 : 0xFF);
 }
-TA_LIB_COPIES(pad::port_code, tamain_8007ff04, taos_8003e1a0, boot_80013a24, tamenu_80041fb0, pending(taend_80017900));
+TA_LIB_COPIES(pad::port_code, tamain_8007ff04, taos_8003e1a0, boot_80013a24, tamenu_80041fb0, taend_80017900);
 
 // v0 = the record of port number a0 (high nibble 0 the first port, else the second)
 void port_record(CPU* cpu, const PadLib& lib) {
@@ -93,7 +93,7 @@ void port_record(CPU* cpu, const PadLib& lib) {
   cpu->a0() &= 0xF0;
   ret(cpu, cpu->a0() == 0 ? lib.records : lib.records + kPortRecordSize);
 }
-TA_LIB_COPIES(pad::port_record, tamain_8007ff3c, taos_8003e1d8, boot_80013a5c, tamenu_80041fe8, pending(taend_80017938));
+TA_LIB_COPIES(pad::port_record, tamain_8007ff3c, taos_8003e1d8, boot_80013a5c, tamenu_80041fe8, taend_80017938);
 
 // enables polling: hooks the library into the interrupt chain
 void enable(CPU* cpu, const PadLib& lib) {
@@ -102,7 +102,7 @@ void enable(CPU* cpu, const PadLib& lib) {
   lib_call(cpu, lib.irq_setup);
   f.leave();
 }
-TA_LIB_COPIES(pad::enable, tamain_8007ff80, taos_8003e21c, boot_80013aa0, tamenu_8004202c, pending(taend_8001797c));
+TA_LIB_COPIES(pad::enable, tamain_8007ff80, taos_8003e21c, boot_80013aa0, tamenu_8004202c, taend_8001797c);
 
 // stops polling: takes the library out of the interrupt chain
 void stop(CPU* cpu, const PadLib& lib) {
@@ -111,7 +111,7 @@ void stop(CPU* cpu, const PadLib& lib) {
   lib_call(cpu, lib.irq_remove);
   f.leave();
 }
-TA_LIB_COPIES(pad::stop, tamain_8007ffa0, taos_8003e23c, boot_80013ac0, tamenu_8004204c, pending(taend_8001799c));
+TA_LIB_COPIES(pad::stop, tamain_8007ffa0, taos_8003e23c, boot_80013ac0, tamenu_8004204c, taend_8001799c);
 
 // fills the interrupt element: the driver, called when the test says so
 void fill_element(CPU* cpu, const PadLib& lib) {
@@ -121,7 +121,7 @@ void fill_element(CPU* cpu, const PadLib& lib) {
   sw(lib.irq_element + kElementLink, 0);
   sw(lib.irq_element + kElementSpare, 0);
 }
-TA_LIB_COPIES(pad::fill_element, tamain_80080528, taos_8003e7c4, boot_80014048, tamenu_800425d4, pending(taend_80017f24));
+TA_LIB_COPIES(pad::fill_element, tamain_80080528, taos_8003e7c4, boot_80014048, tamenu_800425d4, taend_80017f24);
 
 // the element's test: v0 = 1 when the vertical blank is raised and enabled,
 // after the vertical-blank hook has run
@@ -140,7 +140,7 @@ void irq_test(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::irq_test, tamain_80080554, taos_8003e7f0, tamenu_80042600, pending(taend_80017f50), boot_80014074);
+TA_LIB_COPIES(pad::irq_test, tamain_80080554, taos_8003e7f0, tamenu_80042600, taend_80017f50, boot_80014074);
 
 // the vertical-blank driver: one transfer with each port of the range, the
 // ports outside it counted idle
@@ -169,7 +169,7 @@ void driver(CPU* cpu, const PadLib& lib) {
   sh(port_regs(lib) + kSioBaud, kBaudNormal);
   f.leave();
 }
-TA_LIB_COPIES(pad::driver, tamain_800805bc, taos_8003e858, tamenu_80042668, pending(taend_80017fb8), pending(boot_800140dc));
+TA_LIB_COPIES(pad::driver, tamain_800805bc, taos_8003e858, tamenu_80042668, taend_80017fb8, pending(boot_800140dc));
 
 // hooks the library into chain 2 (removing it first, so it is there once),
 // enables the vertical blank and stops the BIOS acknowledging it, then
@@ -193,7 +193,7 @@ void irq_setup(CPU* cpu, const PadLib& lib) {
   sw(lib.active, 1);
   f.leave();
 }
-TA_LIB_COPIES(pad::irq_setup, tamain_8008073c, taos_8003e9d8, tamenu_800427e8, pending(boot_8001425c));
+TA_LIB_COPIES(pad::irq_setup, tamain_8008073c, taos_8003e9d8, tamenu_800427e8, pending(boot_8001425c), taend_80018138);
 
 // takes the library out of chain 2; the BIOS acknowledges the vertical blank again
 void irq_remove(CPU* cpu, const PadLib& lib) {
@@ -205,7 +205,7 @@ void irq_remove(CPU* cpu, const PadLib& lib) {
   critical(cpu, lib, kUnhookAt, 2);
   f.leave();
 }
-TA_LIB_COPIES(pad::irq_remove, tamain_80080808, taos_8003eaa4, tamenu_800428b4, boot_80014328);
+TA_LIB_COPIES(pad::irq_remove, tamain_80080808, taos_8003eaa4, tamenu_800428b4, boot_80014328, taend_80018204);
 
 // puts the default pre-transfer, sequence-test and post-transfer routines
 // back into their slots
@@ -215,7 +215,7 @@ void reinstall(CPU* cpu, const PadLib& lib) {
   sw(lib.slots + kSlotSeqTest, lib.seq_test_at);
   sw(lib.slots + kSlotPostTransfer, lib.post_transfer_at);
 }
-TA_LIB_COPIES(pad::reinstall, tamain_80081110, taos_8003f3ac, boot_80014c30, tamenu_800431bc, pending(taend_80018b0c));
+TA_LIB_COPIES(pad::reinstall, tamain_80081110, taos_8003f3ac, boot_80014c30, tamenu_800431bc, taend_80018b0c);
 
 }  // namespace pad
 

@@ -14,7 +14,7 @@ void read_first(CPU* cpu, const PadModule& lib) {
   ret(cpu, lib.first_pad);
   f.leave();
 }
-TA_LIB_COPIES(pad::read_first, taos_800105d0, pending(taend_800102e8));
+TA_LIB_COPIES(pad::read_first, taos_800105d0, taend_800102e8);
 
 }  // namespace pad
 

@@ -64,7 +64,7 @@ void pre_transfer(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, 0);
 }
-TA_LIB_COPIES(pad::pre_transfer, tamain_80081144, taos_8003f3e0, boot_80014c64, tamenu_800431f0, pending(taend_80018b40));
+TA_LIB_COPIES(pad::pre_transfer, tamain_80081144, taos_8003f3e0, boot_80014c64, tamenu_800431f0, taend_80018b40);
 
 // takes record a0's completed answer: the receive buffer (not for answers
 // in configuration mode), the resets of a device that changed or left
@@ -125,7 +125,7 @@ void post_transfer(CPU* cpu, const PadLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(pad::post_transfer, tamain_80081244, taos_8003f4e0, boot_80014d64, tamenu_800432f0, pending(taend_80018c40));
+TA_LIB_COPIES(pad::post_transfer, tamain_80081244, taos_8003f4e0, boot_80014d64, tamenu_800432f0, taend_80018c40);
 
 // the built-in identification's command: status, current mode, entry sizes
 void id_send(CPU* cpu, const PadLib& lib) {
@@ -211,7 +211,7 @@ void table_setup(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::table_setup, tamain_800817c4, taos_8003fa60, boot_800152e4, tamenu_80043870, pending(taend_800191c0));
+TA_LIB_COPIES(pad::table_setup, tamain_800817c4, taos_8003fa60, boot_800152e4, tamenu_80043870, taend_800191c0);
 
 // the table reading's command: each mode, each actuator, each entry
 void table_send(CPU* cpu, const PadLib& lib) {
@@ -316,7 +316,7 @@ void table_receive(CPU* cpu, const PadLib& lib) {
   }
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::table_receive, tamain_80081940, taos_8003fbdc, tamenu_800439ec, pending(taend_8001933c), pending(boot_80015460));
+TA_LIB_COPIES(pad::table_receive, tamain_80081940, taos_8003fbdc, tamenu_800439ec, taend_8001933c, pending(boot_80015460));
 
 }  // namespace pad
 

@@ -196,7 +196,16 @@ const PadLib kTamenuPadLib = {
     .data_end = 0x8007d800,
 };
 
-// taend's cells are not known yet: only its routines' addresses.
+// taend links the library's data block with tamain's layout, 0x70E74
+// lower: the slots, the records' cell, the running flag and both register
+// cells that taend's code names, and the three exchange hooks inside the
+// slots, sit at that distance, so the cells between them are taken there
+// too. The receive and transmit logs, the port records, the interrupt element
+// and the idle-frame counts the install clears lie 0x6F990 lower, and the copy
+// pointer with them (it ends below the graphics fill buffer). The exchange
+// timer is taend's own. The actuator query's case table is named by no cell:
+// it is found in taend's image by its five case addresses (the first 0x80
+// into the query, as in the others).
 const PadLib kTaendPadLib = {
     TA_CALL_SLOTS_OF(kTaendPadLib)
     .finish_at = 0x800174c4,
@@ -216,40 +225,40 @@ const PadLib kTaendPadLib = {
     .align_send_at = 0x80019618,
     .align_receive_at = 0x80019634,
     .bios_via_stubs = 1,
-    .records = 0,
-    .ctrl_base_cell = 0,
-    .slots = 0,
-    .vblank_hook = 0,
-    .frame_hook_b = 0,
-    .frame_hook_a = 0,
-    .records_cell = 0,
-    .active = 0,
-    .frame_hooks_on = 0,
-    .port = 0,
-    .step = 0,
-    .power = 0,
-    .adapter_mode = 0,
-    .first_port = 0,
-    .last_port = 0,
-    .pending = 0,
-    .irq_regs_cell = 0,
-    .port_regs_cell = 0,
-    .vblank_seen = 0,
-    .bytes_left = 0,
-    .data_reg_cell = 0,
-    .sub_prepare = 0,
-    .steps = 0,
-    .recv_logs = 0,
-    .xmit_logs = 0,
-    .irq_element = 0,
-    .idle_frames = 0,
-    .copy_ptr = 0,
-    .timer_start = 0,
-    .timer_limit = 0,
+    .records = 0x800463bc,
+    .ctrl_base_cell = 0x80041074,
+    .slots = 0x8004108c,
+    .vblank_hook = 0x800410b4,
+    .frame_hook_b = 0x800410b8,
+    .frame_hook_a = 0x800410bc,
+    .records_cell = 0x800410c0,
+    .active = 0x800410c4,
+    .frame_hooks_on = 0x800410c8,
+    .port = 0x800410cc,
+    .step = 0x800410d0,
+    .power = 0x800410d4,
+    .adapter_mode = 0x800410d8,
+    .first_port = 0x800410dc,
+    .last_port = 0x800410e0,
+    .pending = 0x800410e4,
+    .irq_regs_cell = 0x800410ec,
+    .port_regs_cell = 0x800410f0,
+    .vblank_seen = 0x800410f4,
+    .bytes_left = 0x80041104,
+    .data_reg_cell = 0x80041108,
+    .sub_prepare = 0x8004110c,
+    .steps = 0x80041110,
+    .recv_logs = 0x8004632c,
+    .xmit_logs = 0x80046374,
+    .irq_element = 0x8004659c,
+    .idle_frames = 0x800465ac,
+    .copy_ptr = 0x800465bc,
+    .timer_start = 0x8006ab60,
+    .timer_limit = 0x8006ab64,
     .actuator_cases = 0,
-    .actuator_first_case = 0,
-    .data_first = 0,
-    .data_end = 0,
+    .actuator_first_case = 0x80017c40,
+    .data_first = 0x80010000,
+    .data_end = 0x80043000,
 };
 
 // boot links the library's data block with tamain's layout, 0x7BAC0 lower:
@@ -359,15 +368,20 @@ const PadModule kTamenuPadModule = {
     .first_pad = 0,
 };
 
+// taend: the frame's copy of the receive buffers is given, and the exchange
+// timer right after it as in taos; the state and the buffers lie before the
+// copy at taos's distances, the distance both given cells keep from taos's.
+// The button-repeat default is given; the alignment table is not known (taend
+// asks for no actuator output, so nothing reads it).
 const PadModule kTaendPadModule = {
     TA_CALL_SLOTS_OF(kTaendPadModule)
     .pad = &kTaendPadLib,
     .clib = &kTaendCLib,
-    .state = 0,
-    .buffers = 0,
-    .copy = 0,
+    .state = 0x8006aa00,
+    .buffers = 0x8006aa60,
+    .copy = 0x8006aae0,
     .align_table = 0,
-    .repeat_default = 0,
+    .repeat_default = 0x80040da8,
     .first_pad = 0x80042be0,
 };
 

@@ -4,6 +4,7 @@
 // four-way adapter) and hands the actuator output the game asked for on.
 #include "game/common/pad_module.h"
 #include "runtime/guest.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void module_start(CPU* cpu, const PadModule& lib) {
   lib_call(cpu, lib.pad->enable);
   f.leave();
 }
-TA_LIB_COPIES(pad::module_start, tamain_8007a39c, taos_8003a6d0, tamenu_8004068c, pending(taend_80015e34), pending(boot_80012e98));
+TA_LIB_COPIES(pad::module_start, tamain_8007a39c, taos_8003a6d0, tamenu_8004068c, taend_80015e34, pending(boot_80012e98));
 
 // stops the module's library
 void module_stop(CPU* cpu, const PadModule& lib) {
@@ -36,7 +37,7 @@ void module_stop(CPU* cpu, const PadModule& lib) {
   lib_call(cpu, lib.pad->stop);
   f.leave();
 }
-TA_LIB_COPIES(pad::module_stop, tamain_8007a6d0, taos_8003aa24, tamenu_80040934, boot_80012f44);
+TA_LIB_COPIES(pad::module_stop, tamain_8007a6d0, taos_8003aa24, tamenu_80040934, boot_80012f44, taend_80015f8c);
 
 // asks for actuator output a1, a2 on slot a0
 void request_output(CPU* cpu, const PadModule& lib) {
@@ -57,7 +58,7 @@ void slot_data(CPU* cpu, const PadModule& lib) {
   if ((lbu(base + kRecvIdentity) >> 4) == 8) base += kRecvData + kAdapterSub * (slot & 3);
   ret(cpu, base);
 }
-TA_LIB_COPIES(pad::slot_data, tamain_8007a7b4, taos_8003ab58, tamenu_8004124c, pending(taend_8001604c));
+TA_LIB_COPIES(pad::slot_data, tamain_8007a7b4, taos_8003ab58, tamenu_8004124c, taend_8001604c);
 
 // the frame's update: the buffers copied, the ports scanned, the presence
 // and its changes kept, and each present slot's type byte counted
@@ -83,7 +84,7 @@ void update(CPU* cpu, const PadModule& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(pad::update, tamain_8007a924, taos_8003acc8, tamenu_80041074, pending(taend_800161bc));
+TA_LIB_COPIES(pad::update, tamain_8007a924, taos_8003acc8, tamenu_80041074, taend_800161bc);
 
 // refreshes slot a2's record from the library's state for pad id a1 and
 // hands its pending output on; v0 = 1 << slot, 0 when no pad is there
@@ -111,6 +112,9 @@ void refresh(CPU* cpu, const PadModule& lib) {
     sb(r + kPadSlotSent1, b1);
     lib_call(cpu, lib.pad->set_output, id, r + kPadSlotSent0, 2);
     state = lbu(r + kPadSlotState);
+    if (state == 6 && lib.align_table == 0)
+      rt_fatal("controller module: slot %u asks for actuator alignment, but this executable's "
+               "alignment table has no known place", slot);
     if (state == 2 || state == 0 || (state == 6 && lib_call(cpu, lib.pad->align, id, lib.align_table) != 0))
       sb(r + kPadSlotPending, 0);
   }
@@ -118,7 +122,7 @@ void refresh(CPU* cpu, const PadModule& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::refresh, tamain_8007b780, taos_8003ba90, tamenu_8004169c, pending(taend_80016580));
+TA_LIB_COPIES(pad::refresh, tamain_8007b780, taos_8003ba90, tamenu_8004169c, taend_80016580);
 
 // v0 = the presence mask of both ports, each present pad's slot refreshed
 void scan(CPU* cpu, const PadModule& lib) {
@@ -148,6 +152,6 @@ void scan(CPU* cpu, const PadModule& lib) {
   f.leave();
   ret(cpu, mask);
 }
-TA_LIB_COPIES(pad::scan, tamain_8007b8dc, taos_8003bbec, tamenu_800417f8, pending(taend_800166dc));
+TA_LIB_COPIES(pad::scan, tamain_8007b8dc, taos_8003bbec, tamenu_800417f8, taend_800166dc);
 
 }  // namespace pad

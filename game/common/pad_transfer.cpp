@@ -98,7 +98,7 @@ void finish(CPU* cpu, const PadLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(pad::finish, tamain_8007fac8, taos_8003dd64, tamenu_80041b74, pending(taend_800174c4), boot_800135e8);
+TA_LIB_COPIES(pad::finish, tamain_8007fac8, taos_8003dd64, tamenu_80041b74, taend_800174c4, boot_800135e8);
 
 // starts the transfer of record a0 on the served port: port registers, the
 // select delay, and the processing of the port's earlier answers; v0 = 1
@@ -142,7 +142,7 @@ void port_start(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::port_start, tamain_8008084c, taos_8003eae8, tamenu_800428f8, pending(taend_80018248), boot_8001436c);
+TA_LIB_COPIES(pad::port_start, tamain_8008084c, taos_8003eae8, tamenu_800428f8, taend_80018248, boot_8001436c);
 
 // runs the next step of the served port's transfer (record a0); a step that
 // fails, or whose byte the device does not release, finishes the port
@@ -164,7 +164,7 @@ void run_step(CPU* cpu, const PadLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(pad::run_step, tamain_80080b80, taos_8003ee1c, tamenu_80042c2c, pending(taend_8001857c), boot_800146a0);
+TA_LIB_COPIES(pad::run_step, tamain_80080b80, taos_8003ee1c, tamenu_80042c2c, taend_8001857c, boot_800146a0);
 
 // a failed transfer of record a0: retried inside a command sequence, else
 // the buffer marked empty (not while the device answered in configuration mode)
@@ -201,7 +201,7 @@ void failed(CPU* cpu, const PadLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(pad::failed, tamain_80081494, taos_8003f730, boot_80014fb4, tamenu_80043540, pending(taend_80018e90));
+TA_LIB_COPIES(pad::failed, tamain_80081494, taos_8003f730, boot_80014fb4, tamenu_80043540, taend_80018e90);
 
 // step 0: the command is chosen, then the address byte goes out once the
 // select delay is over
@@ -214,7 +214,7 @@ void step_address(CPU* cpu, const PadLib& lib) {
   lib_call(cpu, lib.data_exchange, rec, uint32_t(-2));
   f.leave();
 }
-TA_LIB_COPIES(pad::step_address, tamain_80081fc0, taos_8004025c, tamenu_8004406c, pending(taend_800199bc), boot_80015ae0);
+TA_LIB_COPIES(pad::step_address, tamain_80081fc0, taos_8004025c, tamenu_8004406c, taend_800199bc, boot_80015ae0);
 
 // step 1: the frame hooks on the first port, then the command byte
 void step_command(CPU* cpu, const PadLib& lib) {
@@ -234,7 +234,7 @@ void step_command(CPU* cpu, const PadLib& lib) {
   lib_call(cpu, lib.byte_exchange, rec, cmd != 0 ? cmd : kPlainRead);
   f.leave();
 }
-TA_LIB_COPIES(pad::step_command, tamain_80082008, taos_800402a4, tamenu_800440b4, pending(taend_80019a04), boot_80015b28);
+TA_LIB_COPIES(pad::step_command, tamain_80082008, taos_800402a4, tamenu_800440b4, taend_80019a04, boot_80015b28);
 
 // step 2: the third byte; its answer is the identity, whose low nibble
 // gives the data words (0: 16)
@@ -261,7 +261,7 @@ void step_identity(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::step_identity, tamain_800820e0, taos_8004037c, tamenu_8004418c, pending(taend_80019adc), boot_80015c00);
+TA_LIB_COPIES(pad::step_identity, tamain_800820e0, taos_8004037c, tamenu_8004418c, taend_80019adc, boot_80015c00);
 
 // step 3: the first data byte; its answer must be 0x5A (or 0)
 void step_first_data(CPU* cpu, const PadLib& lib) {
@@ -275,7 +275,7 @@ void step_first_data(CPU* cpu, const PadLib& lib) {
   f.leave();
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::step_first_data, tamain_800821a0, taos_8004043c, tamenu_8004424c, pending(taend_80019b9c), boot_80015cc0);
+TA_LIB_COPIES(pad::step_first_data, tamain_800821a0, taos_8004043c, tamenu_8004424c, taend_80019b9c, boot_80015cc0);
 
 // step 4: the actuator enables, then the remaining data bytes, with the
 // other port's completed answer processed in the gaps; the last answer is
@@ -351,7 +351,7 @@ void step_data(CPU* cpu, const PadLib& lib) {
   call_slot(cpu, lib, kSlotFinish, kXferDone);
   leave_with(0);
 }
-TA_LIB_COPIES(pad::step_data, tamain_8008222c, taos_800404c8, tamenu_800442d8, pending(taend_80019c28), boot_80015d4c);
+TA_LIB_COPIES(pad::step_data, tamain_8008222c, taos_800404c8, tamenu_800442d8, taend_80019c28, boot_80015d4c);
 
 }  // namespace pad
 

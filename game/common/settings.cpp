@@ -57,7 +57,7 @@ void key_find(CPU* cpu, const CLib& lib) {
   ret(cpu, found);
   f.leave();
 }
-TA_LIB_COPIES(clib::key_find, tamain_8007d27c, taos_80042344, tamenu_80045f1c, pending(taend_8001e96c));
+TA_LIB_COPIES(clib::key_find, tamain_8007d27c, taos_80042344, tamenu_80045f1c, taend_8001e96c);
 
 // item a1 of the setting a0's value, copied to a2; 0 when the key or the
 // item is missing

@@ -14,3 +14,10 @@ const SoundArchiveLib kTaosSoundArchiveLib = {
     .clib = &kTaosCLib,
     .spu = &kTaosSpuLib,
 };
+
+const SoundArchiveLib kTaendSoundArchiveLib = {
+    TA_CALL_SLOTS_OF(kTaendSoundArchiveLib)
+    .files = &kTaendFilesLib,
+    .clib = &kTaendCLib,
+    .spu = &kTaendSpuLib,
+};

@@ -43,7 +43,7 @@ void upload(CPU* cpu, const SpuLib& lib) {
   lib_call(cpu, lib.wait, 1);
   f.leave();
 }
-TA_LIB_COPIES(spu::upload, tamain_8007f060, taos_8003d57c, tamenu_8002f93c, pending(taend_80016cec));
+TA_LIB_COPIES(spu::upload, tamain_8007f060, taos_8003d57c, tamenu_8002f93c, taend_80016cec);
 
 }  // namespace spu
 

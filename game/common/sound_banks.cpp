@@ -144,8 +144,8 @@ void tamain_80031e24(CPU* cpu) {
   ret(cpu, d);
 }
 
-TA_ROLE(SoundArchiveLib::archive_name, tamain_80070e7c, taos_8002fcd0);
-TA_ROLE(SoundArchiveLib::instrument_set_up, tamain_8007f0b0, taos_8003d48c);
+TA_ROLE(SoundArchiveLib::archive_name, tamain_80070e7c, taos_8002fcd0, taend_800139ac);
+TA_ROLE(SoundArchiveLib::instrument_set_up, tamain_8007f0b0, taos_8003d48c, taend_80016bfc);
 
 namespace sound {
 
@@ -167,7 +167,7 @@ void load_bank(CPU* cpu, const SoundArchiveLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(sound::load_bank, tamain_80070db8, taos_8002aea4, pending(taend_80011ff8));
+TA_LIB_COPIES(sound::load_bank, tamain_80070db8, taos_8002aea4, taend_80011ff8);
 
 }  // namespace sound
 

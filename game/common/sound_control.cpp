@@ -29,10 +29,10 @@ void open(CPU* cpu, const SoundLib& lib) {
   lib_call(cpu, lib.spu->start, 0u);
   f.leave();
 }
-TA_LIB_COPIES(sound::open, tamain_80086710, taos_800461f8, tamenu_80049be0, pending(taend_80022738), boot_8001930c);
+TA_LIB_COPIES(sound::open, tamain_80086710, taos_800461f8, tamenu_80049be0, taend_80022738, boot_8001930c);
 
 // closes the SPU library: its transfer callback removed and its event
-// freed, with interrupts off
+// freed and disabled (in the copy's order), with interrupts off
 void close(CPU* cpu, const SoundLib& lib) {
   charge(cpu, 6);
   if (lw(lib.spu->set_up) != 1) return;
@@ -42,12 +42,17 @@ void close(CPU* cpu, const SoundLib& lib) {
   sw(lib.spu->callback, 0);
   sw(lib.spu->callback_arg, 0);
   lib_call(cpu, lib.spu->set_dma_callback, 0u);
-  lib_call(cpu, lib.free_event, lw(lib.spu->event));
-  lib_call(cpu, lib.disable_event, lw(lib.spu->event));
+  if (lib.close_disables_first) {
+    lib_call(cpu, lib.disable_event, lw(lib.spu->event));
+    lib_call(cpu, lib.free_event, lw(lib.spu->event));
+  } else {
+    lib_call(cpu, lib.free_event, lw(lib.spu->event));
+    lib_call(cpu, lib.disable_event, lw(lib.spu->event));
+  }
   lib_call(cpu, lib.interrupts_on);
   f.leave();
 }
-TA_LIB_COPIES(sound::close, tamain_80086730, taos_80046218, tamenu_80049c00, boot_8001932c);
+TA_LIB_COPIES(sound::close, tamain_80086730, taos_80046218, tamenu_80049c00, boot_8001932c, taend_80022758);
 
 // starts the driver once: library open, main volume full, voice table clear
 void start(CPU* cpu, const SoundLib& lib) {
@@ -66,7 +71,7 @@ void start(CPU* cpu, const SoundLib& lib) {
   sw(lib.started, 1);
   f.leave();
 }
-TA_LIB_COPIES(sound::start, tamain_8007e990, taos_8003cb5c, tamenu_8002e7fc, pending(taend_800167fc));
+TA_LIB_COPIES(sound::start, tamain_8007e990, taos_8003cb5c, tamenu_8002e7fc, taend_800167fc);
 
 // frames per second a0, and the length scale that follows from it
 void frame_rate(CPU* cpu, const SoundLib& lib) {
@@ -110,7 +115,7 @@ void reverb_mode(CPU* cpu, const SoundLib& lib) {
   sb(lib.state + kDrvReverbSet, 1);
   ret(cpu, 0x80000 - area * 8);
 }
-TA_LIB_COPIES(sound::reverb_mode, tamain_8007eaf0, taos_8003ccbc, tamenu_8002f5ec, pending(taend_80016f3c));
+TA_LIB_COPIES(sound::reverb_mode, tamain_8007eaf0, taos_8003ccbc, tamenu_8002f5ec, taend_80016f3c);
 
 // reverb master on when bit 0 of a0 is set
 void reverb_enable(CPU* cpu, const SoundLib& lib) {

@@ -24,6 +24,7 @@ const SoundLib kTamainSoundLib = {
     .control_handlers = {},
     .commit_count = 0,
     .open_break = 0,
+    .close_disables_first = 0,
 };
 
 const SoundLib kTaosSoundLib = {
@@ -48,6 +49,7 @@ const SoundLib kTaosSoundLib = {
                          0x8003c6f4},
     .commit_count = 0x800737dc,
     .open_break = 0x8003d0ac,
+    .close_disables_first = 0,
 };
 
 // tamenu: one gain table serves velocities and volumes (0x800559c4, the pan
@@ -74,22 +76,24 @@ const SoundLib kTamenuSoundLib = {
     .control_handlers = {},
     .commit_count = 0,
     .open_break = 0x8002fb6c,  // the same code as taos's: its open + 0x94
+    .close_disables_first = 0,
 };
 
-// taend links no SPU-library record here yet: its copies that open, close or
-// start the driver wait for it.
+// taend: its driver's state, started word and register-commit count, and
+// its reverb presets and work-area starts; it links no sequencer, no
+// effects and no engine sounds.
 const SoundLib kTaendSoundLib = {
     TA_CALL_SLOTS_OF(kTaendSoundLib)
     .clib = &kTaendCLib,
-    .spu = nullptr,
-    .sys = nullptr,
+    .spu = &kTaendSpuLib,
+    .sys = &kTaendSysLib,
     .math = nullptr,
     .state = 0x80045f5c,
     .started = 0x80040db4,
     .pitch_table = 0,
     .pan_table = 0,
-    .presets = 0,
-    .work_areas = 0,
+    .presets = 0x80040de8,
+    .work_areas = 0x80040dd4,
     .seq_started = 0,
     .seq_state = 0,
     .velocity_table = 0,
@@ -97,8 +101,9 @@ const SoundLib kTaendSoundLib = {
     .effect_table = 0,
     .control_table = 0,
     .control_handlers = {},
-    .commit_count = 0,
+    .commit_count = 0x80040dc4,
     .open_break = 0,
+    .close_disables_first = 1,
 };
 
 // boot links the driver's library open and close alone (it parks the
@@ -125,4 +130,5 @@ const SoundLib kBootSoundLib = {
     .control_handlers = {},
     .commit_count = 0,
     .open_break = 0,
+    .close_disables_first = 0,
 };

@@ -39,6 +39,7 @@ struct SoundLib {
   uint32_t control_handlers[7];
   uint32_t commit_count;  // word: +1 at each register commit (0: not known, not kept)
   uint32_t open_break;    // the trap after the sequence open's division by the rate (0: no copy)
+  uint32_t close_disables_first;  // 1: the library close disables the event before it frees it
 };
 
 // The sequencer's control events, as the handlers of the control table.

@@ -135,7 +135,7 @@ void tick_part1(CPU* cpu, const SoundLib& lib) {
   lib_call(cpu, lib.tick_voices);
   f.leave();
 }
-TA_LIB_COPIES(sound::tick_part1, tamain_8007dd50, taos_8003becc, tamenu_8002e8ac);
+TA_LIB_COPIES(sound::tick_part1, tamain_8007dd50, taos_8003becc, tamenu_8002e8ac, taend_800168ac);
 
 // volume pair at a0 for level a1 at pan a2 (0 left ... 127 right)
 void volume_pan(CPU* cpu, const SoundLib& lib) {

@@ -42,6 +42,54 @@ const SpuLib kTamainSpuLib = {
     .msg_busy = 0x8008eed8,
     .msg_status = 0x8008eeec,
     .completion_at = 0x80085eb0,
+    .address_first = 0,
+    .completion_reg = kSpuControl,
+};
+
+// taend links the library's data block with tamain's layout, 0x70A98
+// lower: every cell its code names (the register cell, the DMA control and
+// bus cells, the transfer address and mode, the cleared word, the four reset
+// words, the done flag, the callback and its word, the silent block, the
+// direction, the event, the mode asked for and the set-up flag) sits at that
+// distance, so the cells between and the start's cells after them, which end
+// below its geometry start's saved return address, are taken there too. Its
+// voice shadow and texts are its own.
+const SpuLib kTaendSpuLib = {
+    TA_CALL_SLOTS_OF(kTaendSpuLib)
+    .sys = &kTaendSysLib,
+    .clib = &kTaendCLib,
+    .regs_cell = 0x800418f0,
+    .dma_addr_cell = 0x800418f4,
+    .dma_block_cell = 0x800418f8,
+    .dma_control_cell = 0x800418fc,
+    .dma_enable_cell = 0x80041900,
+    .bus_cell = 0x80041904,
+    .reset_clear = 0x80041910,
+    .params = 0x80041914,
+    .done = 0x80041924,
+    .callback = 0x80041928,
+    .callback_arg = 0x8004192c,
+    .silence_block = 0x80041930,
+    .direction = 0x80041940,
+    .dma_ram = 0x80041944,
+    .dma_blocks = 0x80041948,
+    .event = 0x80041958,
+    .set_up = 0x800419c0,
+    .reverb_start = 0x800419d0,
+    .reverb_copy = 0x8004196c,
+    .voice_record = 0x80041974,
+    .voice_levels = 0x8004198c,
+    .voice_shadow = 0x8006ed10,
+    .start_words = {0x80041964, 0x80041968},
+    .start_clears = {0x80041a00, 0x80041a04, 0x80041a08, 0x8004195c, 0x80041988, 0x80041984,
+                     0x800419bc},
+    .fmt_timeout = 0x80025be8,
+    .msg_reset = 0x80025bf8,
+    .msg_busy = 0x80025c08,
+    .msg_status = 0x80025c1c,
+    .completion_at = 0x80021ed8,
+    .address_first = 1,
+    .completion_reg = kSpuStatus,
 };
 
 // taos links the library's data block with tamain's layout, 0x3E1BC lower:
@@ -87,6 +135,8 @@ const SpuLib kTaosSpuLib = {
     .msg_busy = 0x8004d69c,
     .msg_status = 0x8004d6b0,
     .completion_at = 0x80045998,
+    .address_first = 0,
+    .completion_reg = kSpuControl,
 };
 
 // tamenu links the library's data block with tamain's layout, 0x365E4
@@ -133,6 +183,8 @@ const SpuLib kTamenuSpuLib = {
     .msg_busy = 0,
     .msg_status = 0,
     .completion_at = 0x8004a390,
+    .address_first = 0,
+    .completion_reg = kSpuControl,
 };
 
 // boot links the library's data block at 0x80036950 with tamain's layout
@@ -175,4 +227,6 @@ const SpuLib kBootSpuLib = {
     .msg_busy = 0,
     .msg_status = 0,
     .completion_at = 0x800198fc,
+    .address_first = 0,
+    .completion_reg = kSpuControl,
 };

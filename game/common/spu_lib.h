@@ -60,6 +60,13 @@ struct SpuLib {
   uint32_t msg_status;        // the status did not return after register writes
 
   uint32_t completion_at;     // the completion routine, as it is installed
+
+  // Where the copies' code differs in order or register: the register write
+  // sets the transfer address before (1) or after (0) it keeps the status;
+  // the completion waits for the transfer mode to read off in the control
+  // or in the status (kSpuControl or kSpuStatus).
+  uint32_t address_first;
+  uint32_t completion_reg;
 };
 
 // SPU registers, offsets from the block.

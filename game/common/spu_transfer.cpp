@@ -90,7 +90,7 @@ namespace spu {
 // reads a1 bytes from sound RAM at the transfer address into a0 by DMA
 // (at most 0x7EFF0); the transfer is unconfirmed until the wait; v0 = the count
 void read(CPU* cpu, const SpuLib& lib) { limited_transfer(cpu, lib, lib.dma_read); }
-TA_LIB_COPIES(spu::read, tamain_80085900, taos_800453e8, tamenu_80049d90, pending(taend_80021928));
+TA_LIB_COPIES(spu::read, tamain_80085900, taos_800453e8, tamenu_80049d90, taend_80021928);
 
 // v0 = 1 once the last transfer is over; a0 = 1 waits for it, 0 only tests
 void wait(CPU* cpu, const SpuLib& lib) {
@@ -112,12 +112,12 @@ void wait(CPU* cpu, const SpuLib& lib) {
   if (ready == 1) sw(lib.done, 1);
   ret(cpu, ready);
 }
-TA_LIB_COPIES(spu::wait, tamain_80085960, taos_80045448, tamenu_80049ce0, pending(taend_80021988), boot_8001940c);
+TA_LIB_COPIES(spu::wait, tamain_80085960, taos_80045448, tamenu_80049ce0, taend_80021988, boot_8001940c);
 
 // writes a1 bytes from a0 to sound RAM at the transfer address (at most
 // 0x7EFF0); unconfirmed until the wait unless a callback tells; v0 = the count
 void write_start(CPU* cpu, const SpuLib& lib) { limited_transfer(cpu, lib, lib.write); }
-TA_LIB_COPIES(spu::write_start, tamain_80085a10, taos_800454f8, tamenu_80049c80, pending(taend_80021a38), boot_800193ac);
+TA_LIB_COPIES(spu::write_start, tamain_80085a10, taos_800454f8, tamenu_80049c80, taend_80021a38, boot_800193ac);
 
 // puts the sound processor into a silent, known state; a full reset (a0 = 0)
 // also clears modulation, noise and input volumes, writes the silent block at
@@ -190,7 +190,7 @@ void reset(CPU* cpu, const SpuLib& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(spu::reset, tamain_80085a70, taos_80045558, tamenu_80049f50, pending(boot_800194bc));
+TA_LIB_COPIES(spu::reset, tamain_80085a70, taos_80045558, tamenu_80049f50, pending(boot_800194bc), taend_80021a98);
 
 // writes a1 bytes from a0 to sound RAM through the data port, 64 bytes per
 // busy wait; the transfer address cell is not advanced
@@ -199,8 +199,10 @@ void register_write(CPU* cpu, const SpuLib& lib) {
   GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
   uint32_t src = cpu->a0(), left = cpu->a1();
   uint32_t block = block_of(lib);
-  uint32_t saved = lhu(block + kSpuStatus) & 0x7FF;
+  uint32_t saved = 0;
+  if (!lib.address_first) saved = lhu(block + kSpuStatus) & 0x7FF;
   sh(block + kSpuTransferAddr, lhu(lib.sys->spu_address));
+  if (lib.address_first) saved = lhu(block + kSpuStatus) & 0x7FF;
   lib_call(cpu, lib.delay);
   while (left != 0) {
     uint32_t chunk = left <= 64 ? left : 64;
@@ -222,7 +224,7 @@ void register_write(CPU* cpu, const SpuLib& lib) {
     print_timeout(cpu, lib, lib.msg_status, "the status did not return after register writes");
   f.leave();
 }
-TA_LIB_COPIES(spu::register_write, tamain_80085cf0, taos_800457d8, tamenu_8004a1d0, pending(taend_80021d18), pending(boot_8001973c));
+TA_LIB_COPIES(spu::register_write, tamain_80085cf0, taos_800457d8, tamenu_8004a1d0, taend_80021d18, pending(boot_8001973c));
 
 // DMA channel 4 has finished: the transfer mode back to off, then the
 // completion callback or, without one, the transfer event
@@ -232,7 +234,7 @@ void completion(CPU* cpu, const SpuLib& lib) {
   if (lw(lib.direction) == 0) lib_call(cpu, lib.delay);
   uint32_t block = block_of(lib);
   set_mode_field(block, 0);
-  wait_register(cpu, block + kSpuControl, kSpuModeMask, 0, 0x80085eb0);
+  wait_register(cpu, block + lib.completion_reg, kSpuModeMask, 0, 0x80085eb0);
   if (uint32_t fn = lw(lib.callback)) {
     cpu->a0() = kCallbackArg;
     cpu->ra() = kCallRa;
@@ -242,7 +244,7 @@ void completion(CPU* cpu, const SpuLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(spu::completion, tamain_80085eb0, taos_80045998, tamenu_8004a390, pending(taend_80021ed8), boot_800198fc);
+TA_LIB_COPIES(spu::completion, tamain_80085eb0, taos_80045998, tamenu_8004a390, taend_80021ed8, boot_800198fc);
 
 // transfer control, called with a variable argument list: a0 = 0 prepares a
 // read, 1 a write, 2 sets the transfer address (byte address), 3 starts the
@@ -297,7 +299,7 @@ void control(CPU* cpu, const SpuLib& lib) {
   }
   ret(cpu, 0);
 }
-TA_LIB_COPIES(spu::control, tamain_80086014, taos_80045afc, tamenu_8004a4f4, pending(taend_8002203c), boot_80019a60);
+TA_LIB_COPIES(spu::control, tamain_80086014, taos_80045afc, tamenu_8004a4f4, taend_8002203c, boot_80019a60);
 
 // writes a1 bytes from a0 to sound RAM at the transfer address: by DMA, or
 // through the data port when the transfer mode asks for it; v0 = a1
@@ -315,7 +317,7 @@ void write(CPU* cpu, const SpuLib& lib) {
   ret(cpu, n);
   f.leave();
 }
-TA_LIB_COPIES(spu::write, tamain_80086294, taos_80045d7c, tamenu_8004a774, pending(taend_800222bc), boot_80019ce0);
+TA_LIB_COPIES(spu::write, tamain_80086294, taos_80045d7c, tamenu_8004a774, taend_800222bc, boot_80019ce0);
 
 // reads a1 bytes from sound RAM at the transfer address into a0 by DMA; v0 = a1
 void dma_read(CPU* cpu, const SpuLib& lib) {
@@ -328,7 +330,7 @@ void dma_read(CPU* cpu, const SpuLib& lib) {
   ret(cpu, n);
   f.leave();
 }
-TA_LIB_COPIES(spu::dma_read, tamain_80086318, taos_80045e00, tamenu_8004a7f8, pending(taend_80022340));
+TA_LIB_COPIES(spu::dma_read, tamain_80086318, taos_80045e00, tamenu_8004a7f8, taend_80022340);
 
 // writes a1 to the register at block + 2 * a0, as 8-byte units when a2 is set
 void reg_set(CPU* cpu, const SpuLib& lib) {
@@ -336,7 +338,7 @@ void reg_set(CPU* cpu, const SpuLib& lib) {
   uint32_t v = cpu->a2() != 0 ? srl(cpu->a1(), shift_of(lib)) : cpu->a1();
   sh(lw(lib.regs_cell) + 2 * cpu->a0(), v);
 }
-TA_LIB_COPIES(spu::reg_set, tamain_8008637c, taos_80045e64, tamenu_8004a85c, pending(taend_800223a4), boot_80019dc8);
+TA_LIB_COPIES(spu::reg_set, tamain_8008637c, taos_80045e64, tamenu_8004a85c, taend_800223a4, boot_80019dc8);
 
 // the sound bus's memory control set for a DMA write
 void bus_for_write(CPU* cpu, const SpuLib& lib) {
@@ -344,7 +346,7 @@ void bus_for_write(CPU* cpu, const SpuLib& lib) {
   uint32_t reg = lw(lib.bus_cell);
   sw(reg, (lw(reg) & 0xF0FFFFFF) | 0x20000000);
 }
-TA_LIB_COPIES(spu::bus_for_write, tamain_800864f8, taos_80045fe0, tamenu_8004a9d8, pending(taend_80022520), boot_80019f44);
+TA_LIB_COPIES(spu::bus_for_write, tamain_800864f8, taos_80045fe0, tamenu_8004a9d8, taend_80022520, boot_80019f44);
 
 // the sound bus's memory control set for a DMA read
 void bus_for_read(CPU* cpu, const SpuLib& lib) {
@@ -352,7 +354,7 @@ void bus_for_read(CPU* cpu, const SpuLib& lib) {
   uint32_t reg = lw(lib.bus_cell);
   sw(reg, (lw(reg) & 0xF0FFFFFF) | 0x22000000);
 }
-TA_LIB_COPIES(spu::bus_for_read, tamain_80086520, taos_80046008, tamenu_8004aa00, pending(taend_80022548), boot_80019f6c);
+TA_LIB_COPIES(spu::bus_for_read, tamain_80086520, taos_80046008, tamenu_8004aa00, taend_80022548, boot_80019f6c);
 
 // starts the library: the interrupt manager, the register reset (a0 = 0
 // full), the transfer event once, and the library's cells cleared
@@ -388,7 +390,7 @@ void start(CPU* cpu, const SpuLib& lib) {
     if (lib.start_clears[i] != 0) sw(lib.start_clears[i], 0);
   f.leave();
 }
-TA_LIB_COPIES(spu::start, tamain_800865b0, taos_80046098, tamenu_80049df0, pending(taend_800225d8), boot_80019ffc);
+TA_LIB_COPIES(spu::start, tamain_800865b0, taos_80046098, tamenu_80049df0, taend_800225d8, boot_80019ffc);
 
 // once per executable: the completion on DMA channel 4 and the transfer
 // event opened and enabled, in a critical section
@@ -411,7 +413,7 @@ void set_up_event(CPU* cpu, const SpuLib& lib) {
   system_call(cpu, kSetUpSyscall, 2);
   f.leave();
 }
-TA_LIB_COPIES(spu::set_up_event, tamain_80086698, taos_80046180, tamenu_80049ed8, boot_8001a0e4);
+TA_LIB_COPIES(spu::set_up_event, tamain_80086698, taos_80046180, tamenu_80049ed8, boot_8001a0e4, taend_800226c0);
 
 // sets the completion callback of DMA channel 4 (0: none); v0 = the previous one
 void set_dma_callback(CPU* cpu, const SpuLib& lib) {
@@ -420,7 +422,7 @@ void set_dma_callback(CPU* cpu, const SpuLib& lib) {
   lib_call(cpu, lib.sys->intr->call_set_dma, 4, cpu->a0());
   f.leave();
 }
-TA_LIB_COPIES(spu::set_dma_callback, tamain_800867b0, taos_80046298, tamenu_8004aa90, pending(taend_800227d8), boot_8001a15c);
+TA_LIB_COPIES(spu::set_dma_callback, tamain_800867b0, taos_80046298, tamenu_8004aa90, taend_800227d8, boot_8001a15c);
 
 }  // namespace spu
 

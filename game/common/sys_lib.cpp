@@ -7,8 +7,8 @@
 TA_ROLE(SysLib::enter_critical, tamain_8008af70, taos_8004aa58, tamenu_8004f250, taend_800237a8, boot_8001e20c);
 TA_ROLE(SysLib::leave_critical, tamain_8008af80, taos_8004aa68, tamenu_8004f260, taend_800237b8, boot_8001e21c);
 // The graphics library's reset and display settings put.
-TA_ROLE(SysLib::gpu_reset, tamain_800867e0, taos_800462c8, boot_8001a18c, tamenu_8004aac0, pending(taend_80019fac));
-TA_ROLE(SysLib::put_display, tamain_8008738c, taos_80046e74, boot_8001ad38, tamenu_8004b66c);
+TA_ROLE(SysLib::gpu_reset, tamain_800867e0, taos_800462c8, boot_8001a18c, tamenu_8004aac0, taend_80019fac);
+TA_ROLE(SysLib::put_display, tamain_8008738c, taos_80046e74, boot_8001ad38, tamenu_8004b66c, taend_8001ab58);
 
 const SysLib kTamainSysLib = {
     TA_CALL_SLOTS_OF(kTamainSysLib)
@@ -80,7 +80,7 @@ const SysLib kTamenuSysLib = {
 };
 
 // taend: the list, the walker's flag, the frame counters and the display
-// state; the module's other cells are not known.
+// state; the sound-RAM transfer cells lie in its SPU library's block.
 const SysLib kTaendSysLib = {
     TA_CALL_SLOTS_OF(kTaendSysLib)
     .intr = &kTaendIntrLib,
@@ -91,7 +91,10 @@ const SysLib kTaendSysLib = {
     .frame_count2 = 0x8006a9f0,
     .display_state = 0x8006a020,
     .bcd_table = 0,
-    .spu_address = 0,
-    .spu_mode = 0,
-    .spu_mode_asked = 0,
+    .spu_address = 0x80041908,
+    .spu_mode = 0x8004190c,
+    .spu_mode_asked = 0x80041960,
+    // its BCD table has no known place: found in its image by its contents
+    .bcd_search_first = 0x80010000,
+    .bcd_search_end = 0x80043000,
 };

@@ -50,7 +50,7 @@ void frame_wait(CPU* cpu, const SysLib& lib) {
   if (period != 0) lib_call(cpu, lib.intr->wait_vblank, period == 1 ? 0 : period);
   f.leave();
 }
-TA_LIB_COPIES(sys::frame_wait, tamain_8007a1dc, taos_80038d04, boot_80012b90, tamenu_80036994, pending(taend_80014470));
+TA_LIB_COPIES(sys::frame_wait, tamain_8007a1dc, taos_80038d04, boot_80012b90, tamenu_80036994, taend_80014470);
 
 // v0 = the BCD form of a0 (the eight lowest decimal digits), from the
 // executable's table of two-digit codes
@@ -70,7 +70,7 @@ void to_bcd(CPU* cpu, const SysLib& lib) {
   }
   ret(cpu, out);
 }
-TA_LIB_COPIES(sys::to_bcd, tamain_8007a258, pending(taos_8002fc34), tamenu_800404a4, pending(taend_800141d4), pending(boot_80012ca4));
+TA_LIB_COPIES(sys::to_bcd, tamain_8007a258, pending(taos_8002fc34), tamenu_800404a4, taend_800141d4, pending(boot_80012ca4));
 
 // applies the display settings record of the work buffer (a0 = 0) or of the
 // drawn buffer
@@ -82,7 +82,7 @@ void apply_display(CPU* cpu, const SysLib& lib) {
   lib_call(cpu, lib.put_display, ds + kDisplayRecords + kDisplayRecordSize * index);
   f.leave();
 }
-TA_LIB_COPIES(sys::apply_display, tamain_8007a348, taos_8002fcf4, boot_80012d84, tamenu_8003eca8, pending(taend_8001574c));
+TA_LIB_COPIES(sys::apply_display, tamain_8007a348, taos_8002fcf4, boot_80012d84, tamenu_8003eca8, taend_8001574c);
 
 // sets the sound-RAM address of the next transfer (a0 in bytes); v1 = it in 8-byte units
 void spu_set_address(CPU* cpu, const SysLib& lib) {

@@ -5,7 +5,7 @@
 #include "game/calls_FrameLib.h"
 
 // The font upload into the text state, and the font-size selection.
-TA_ROLE(TextLib::upload_font, tamain_800788f4, taos_80030f6c, pending(taend_800142c0));
+TA_ROLE(TextLib::upload_font, tamain_800788f4, taos_80030f6c, taend_800142c0);
 TA_ROLE(TextLib::font_size, tamain_8006c770, taos_8002b484, pending(taend_80013330));
 // The glyph loop's entry the string drawing calls: a hooked stub in the race
 // executable and in taos, the loop itself in the ending.

@@ -69,7 +69,7 @@ void vblank_stop(CPU* cpu, const SysLib& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(sys::vblank_stop, tamain_8007a6f0, taos_8003aa44, tamenu_80040954, boot_80012f64);
+TA_LIB_COPIES(sys::vblank_stop, tamain_8007a6f0, taos_8003aa44, tamenu_80040954, boot_80012f64, taend_80015fac);
 
 // once per vertical blank: runs each record's handler in list order (its
 // next link read first, so a handler may unlink its own record), then

@@ -16,3 +16,6 @@ constexpr uint32_t kTaendCounterBits = 0x80042bb8;
 
 // The request pump's seven case addresses, by pending request - 1.
 constexpr uint32_t kTaendRequestCases = 0x8002500c;
+
+// Key of the game data file's setting that names the sound archive.
+constexpr uint32_t kTaendArchiveKey = 0x80025064;

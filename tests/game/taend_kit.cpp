@@ -33,10 +33,20 @@ constexpr Range kOtherCells[] = {
     {0x800b1a64, 8},     {0x800c0ab8, 8},    {0x800b1fa8, 0x3d8}, {0x800b5f80, 0x24},
     {0x800994e8, 0x28},  {0x800ad9a8, 0x44}, {0x800c00d0, 0x28},  {0x800c0a7c, 12},
     {0x800c0130, 0x40},
+    // tamain: the SPU library's block and voice shadow, the graphics
+    // library's cells, fill buffer and control bytes, the controller
+    // library's block, logs, records and element, the module's state and
+    // buffers, the exchange timer, the heap cells, the sound driver's state
+    {0x800b2388, 0x11c}, {0x800b62f0, 20},  {0x800b24f0, 0x11c}, {0x800b5fb0, 0x148},
+    {0x800b1ee8, 0xb0},  {0x800b5cbc, 0x294}, {0x800c0ac0, 0x160}, {0x800c4c20, 8},
+    {0x800b1aec, 12},    {0x800b560c, 968},
     // taos: the same
     {0x80074634, 64},    {0x800756bc, 0xb4}, {0x800745cc, 4},     {0x80076f04, 4},
     {0x80073758, 8},     {0x8007aad4, 8},    {0x80073dec, 0x3d8}, {0x80076d84, 0x24},
     {0x80079fa0, 16},    {0x8007a0c0, 12},   {0x8007a214, 20},    {0x800763f4, 20},
+    {0x800741cc, 0x11c}, {0x800785f0, 20},  {0x80074334, 0x11c}, {0x80076db4, 0x148},
+    {0x80073aac, 0xb0},  {0x80076abc, 0x294}, {0x8007aae0, 0x160}, {0x8007ac40, 8},
+    {0x80073b70, 12},    {0x8007640c, 968},
 };
 
 uint8_t poison_of(uint32_t a) { return uint8_t(0x5A ^ (a >> 2)); }
