@@ -44,7 +44,20 @@ constexpr uint32_t kTimeRecordName = 0;  // three letters and the terminator
 constexpr uint32_t kTimeRecordTime = 4;  // word: milliseconds
 constexpr uint32_t kTimeRecordCar = 8;   // 16 bits: the car number
 constexpr uint32_t kTimeRecordBytes = 20;
+// CourseBestsEntry (180 bytes, the course record of one course of the
+// arcade's time trials; its own name here, CourseRecordEntry being the 56-byte
+// time-trial record above): the lap record as a time record's car and time,
+// then the eight best race times as time records, fastest first, 0 ending
+// them. The first table has eight courses, the second three: it ends where
+// the progress table begins.
+constexpr uint32_t kCourseBestsBytes = 180;
+constexpr uint32_t kCourseBestsLapCar = 0;  // 16 bits: the lap record's car number
+constexpr uint32_t kCourseBestsLap = 4;     // word: the lap record, ms, 0 none
+constexpr uint32_t kCourseBestsList = 20;   // eight time records
+constexpr uint32_t kCourseBestsListCount = 8;
+constexpr uint32_t kCourseBestsCount = (kHandoverCourseRecords2 - kHandoverCourseRecords) / kCourseBestsBytes;
 constexpr uint32_t kHandoverProgress = 27448;        // 4-byte groups, one a course: three marks
+constexpr uint32_t kCourseBests2Count = (kHandoverProgress - kHandoverCourseRecords2) / kCourseBestsBytes;
 constexpr uint32_t kHandoverCamera = 27480;          // 16 bits
 constexpr uint32_t kHandoverOptionWord = 27482;      // 16 bits
 constexpr uint32_t kHandoverCameraByte = 27485;
