@@ -44,12 +44,13 @@ constexpr uint32_t kTimeRecordName = 0;  // three letters and the terminator
 constexpr uint32_t kTimeRecordTime = 4;  // word: milliseconds
 constexpr uint32_t kTimeRecordCar = 8;   // 16 bits: the car number
 constexpr uint32_t kTimeRecordBytes = 20;
-// CourseBestsEntry (180 bytes, the course record of one course of the
-// arcade's time trials; its own name here, CourseRecordEntry being the 56-byte
-// time-trial record above): the lap record as a time record's car and time,
-// then the eight best race times as time records, fastest first, 0 ending
-// them. The first table has eight courses, the second three: it ends where
-// the progress table begins.
+// CourseBestsEntry (180 bytes; the course records' CourseRecordEntry, named
+// apart from the time trials' 56-byte one above; their BestTimeEntry is the
+// time record): the lap record's car number and time, then the eight best
+// race times as time records, fastest first, a time of 0 ending them (the
+// ranking writes a record's car number at +0 as well as at +8, and the lap
+// record's at +8 too). The first table has eight courses, the second three:
+// it ends where the progress table begins.
 constexpr uint32_t kCourseBestsBytes = 180;
 constexpr uint32_t kCourseBestsLapCar = 0;  // 16 bits: the lap record's car number
 constexpr uint32_t kCourseBestsLap = 4;     // word: the lap record, ms, 0 none
