@@ -3492,6 +3492,60 @@ void BM_HudFrameRunningRace(benchmark::State& state) {
 }
 BENCHMARK(BM_HudFrameRunningRace)->Unit(benchmark::kMicrosecond);
 
+// The results screen of a six-car finish with all six rows due: the finish
+// order (the leader's time, four gaps and a car without a time), the
+// banner with its heading word, the result choice and the backdrop, on the
+// synthetic font of the text rows above. The car names come from a native
+// stand-in; the caption tables' words are planted.
+void results_car_name(CPU* cpu) { cpu->v0() = kTxStrings + 0x400 + 16 * (cpu->a0() & 7); }
+
+void BM_HudResultsSixRows(benchmark::State& state) {
+  const int32_t mode = start_text();
+  NativeFn& name = TA_SLOT(tamain_8006c1ac);
+  const NativeFn saved = name;
+  name = results_car_name;
+  std::memcpy(g_ram + (0x8008e178 & 0x1FFFFF), "%2d'%02d\"%03d", 14);
+  std::memcpy(g_ram + (kGapFormat & 0x1FFFFF), "+%d.%03d", 9);
+  std::memcpy(g_ram + (kNoFinishText & 0x1FFFFF), "RETIRED", 8);
+  std::memcpy(g_ram + (kResultChoiceText1 & 0x1FFFFF), "REPLAY", 7);
+  std::memcpy(g_ram + (kResultChoiceText2 & 0x1FFFFF), "EXIT", 5);
+  const char* names[6] = {"ZETA", "ORCA", "LUNA", "VEGA", "NOVA", "KITE"};
+  for (uint32_t k = 0; k < 6; ++k) std::memcpy(g_ram + ((kTxStrings + 0x400 + 16 * k) & 0x1FFFFF), names[k], 5);
+  std::memcpy(g_ram + ((kTxStrings + 0x300) & 0x1FFFFF), "RESULTS", 8);
+  for (uint32_t e = 0; e < 16; ++e) {
+    sw(kCaptions3 + kCaptionBytes * e + kCaptionText, kTxStrings + 0x300);
+    sh(kCaptions3 + kCaptionBytes * e + kCaptionX, 120);
+  }
+  const uint32_t boxes[5][4] = {{0, 20, 319, 30}, {0, 31, 319, 33}, {64, 200, 150, 216}, {160, 200, 246, 216},
+                                {8, 60, 311, 179}};
+  const uint32_t at[5] = {kBannerBar, kBannerShade, kResultBox1, kResultBox2, kResultsBackdrop};
+  for (uint32_t b = 0; b < 5; ++b)
+    for (uint32_t k = 0; k < 4; ++k) sh(at[b] + 2 * k, boxes[b][k]);
+  const uint32_t times[6] = {185432, 186001, 190250, 194999, 201234, 0xFFFFFFFF};
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t car = kCars + kCarSize * i;
+    sw(car + kCarFinishTime, times[i]);
+    sh(car + kCarPlayerSlot, i == 2 ? kSlotPlayer1 : 0);
+    sw(car + kCarNumber, i);
+    sw(car + kCarOrderNext, i < 5 ? car + kCarSize : 0);
+  }
+  sw(kOrderHead, kCars);
+  sh(kRaceStateTimer, 48);
+  uint32_t glyphs = 0;
+  for (auto _ : state) {
+    text_frame_start();
+    run(tamain_80023250, kTxEntry, 0, 1);
+  }
+  for (uint32_t p = kTxPackets; p < lw(0x800bfe7c); p += 4 * (lw(p) >> 24) + 4)
+    glyphs += (lw(p + 4) >> 24) == 0x64;
+  state.counters["glyphs"] = glyphs;
+  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  name = saved;
+  g_original_game = mode;
+}
+BENCHMARK(BM_HudResultsSixRows)->Unit(benchmark::kMicrosecond);
+
 // --- Car-to-car contact ---------------------------------------------------------
 // The contact driver for six cars bunched at the start, two columns
 // overlapping side by side, each row 1,544 behind the next and closing on

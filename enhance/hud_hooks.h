@@ -32,3 +32,10 @@ void hook_hud_record(CPU* cpu, NativeFn body);     // the best race time
 void hook_hud_fastest(CPU* cpu, NativeFn body);    // the best lap time
 void hook_hud_lap_popup(CPU* cpu, NativeFn body);  // a lap's time, its text in a1
 void hook_hud_split(CPU* cpu, NativeFn body);      // the gap at a checkpoint, its text in a0
+
+// The results screen's elements, a0 the ordering-table entry: the finish
+// order's rows, the banner with its bars and the backdrop, and the two
+// result-choice boxes (their texts in a1 and a2).
+void hook_hud_results(CPU* cpu, NativeFn body);        // the finish order's rows
+void hook_hud_result_bars(CPU* cpu, NativeFn body);    // the banner and bars, or the backdrop
+void hook_hud_result_choice(CPU* cpu, NativeFn body);  // the two choice boxes

@@ -19,3 +19,6 @@ void hook_hud_record(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_fastest(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_lap_popup(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_split(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_results(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_result_bars(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_result_choice(CPU* cpu, NativeFn body) { body(cpu); }

@@ -44,7 +44,21 @@ constexpr uint32_t kTimeRecordName = 0;  // three letters and the terminator
 constexpr uint32_t kTimeRecordTime = 4;  // word: milliseconds
 constexpr uint32_t kTimeRecordCar = 8;   // 16 bits: the car number
 constexpr uint32_t kTimeRecordBytes = 20;
+// CourseBestsEntry (180 bytes; the course records' CourseRecordEntry, named
+// apart from the time trials' 56-byte one above; their BestTimeEntry is the
+// time record): the lap record's car number and time, then the eight best
+// race times as time records, fastest first, a time of 0 ending them (the
+// ranking writes a record's car number at +0 as well as at +8, and the lap
+// record's at +8 too). The first table has eight courses, the second three:
+// it ends where the progress table begins.
+constexpr uint32_t kCourseBestsBytes = 180;
+constexpr uint32_t kCourseBestsLapCar = 0;  // 16 bits: the lap record's car number
+constexpr uint32_t kCourseBestsLap = 4;     // word: the lap record, ms, 0 none
+constexpr uint32_t kCourseBestsList = 20;   // eight time records
+constexpr uint32_t kCourseBestsListCount = 8;
+constexpr uint32_t kCourseBestsCount = (kHandoverCourseRecords2 - kHandoverCourseRecords) / kCourseBestsBytes;
 constexpr uint32_t kHandoverProgress = 27448;        // 4-byte groups, one a course: three marks
+constexpr uint32_t kCourseBests2Count = (kHandoverProgress - kHandoverCourseRecords2) / kCourseBestsBytes;
 constexpr uint32_t kHandoverCamera = 27480;          // 16 bits
 constexpr uint32_t kHandoverOptionWord = 27482;      // 16 bits
 constexpr uint32_t kHandoverCameraByte = 27485;

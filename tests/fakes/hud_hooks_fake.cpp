@@ -27,6 +27,9 @@ void hook_hud_record(CPU* cpu, NativeFn body) { enter("hook_hud_record", cpu, bo
 void hook_hud_fastest(CPU* cpu, NativeFn body) { enter("hook_hud_fastest", cpu, body); }
 void hook_hud_lap_popup(CPU* cpu, NativeFn body) { enter("hook_hud_lap_popup", cpu, body); }
 void hook_hud_split(CPU* cpu, NativeFn body) { enter("hook_hud_split", cpu, body); }
+void hook_hud_results(CPU* cpu, NativeFn body) { enter("hook_hud_results", cpu, body); }
+void hook_hud_result_bars(CPU* cpu, NativeFn body) { enter("hook_hud_result_bars", cpu, body); }
+void hook_hud_result_choice(CPU* cpu, NativeFn body) { enter("hook_hud_result_choice", cpu, body); }
 
 const std::vector<std::string>& hud_hooks_fake_entered() { return entered; }
 void hud_hooks_fake_reset() { entered.clear(); }

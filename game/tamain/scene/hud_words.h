@@ -16,3 +16,18 @@ constexpr uint32_t kBlinkPhase = 0x800912ec;    // signed byte: the replay title
 constexpr uint32_t kCountColours = 0x80091308;  // two colour words the countdown alternates
 constexpr uint32_t kCountCalls = 0x80091310;    // word: the countdown's calls, picking the colour
 constexpr uint32_t kCountFormat = 0x8008c870;   // the formatted print's format of the count
+
+// The results screen's texts, formats and boxes, and the choice buttons'.
+// A box is two point words, (x0, y0) then (x1, y1), signed 16-bit halves.
+constexpr uint32_t kGapFormat = 0x8008ba3c;          // seconds, thousandths behind the leader
+constexpr uint32_t kNoFinishText = 0x800bda2f;       // in place of a gap: no finish time
+constexpr uint32_t kPointsRaceFormat = 0x8008ba48;   // the total, this race's points
+constexpr uint32_t kPointsTotalFormat = 0x8008ba54;  // the total alone
+constexpr uint32_t kResultChoiceText1 = 0x800bda1d;  // the replay label's text
+constexpr uint32_t kResultChoiceText2 = 0x800bd9b9;
+constexpr uint32_t kBannerBar = 0x80091314;          // under the heading, in the caller's colour
+constexpr uint32_t kBannerShade = 0x8009131c;        // black
+constexpr uint32_t kResultBox1 = 0x80091328, kResultBox2 = 0x80091330;
+constexpr uint32_t kResultsBackdrop = 0x80091338;    // black, under the table
+constexpr uint32_t kStartBox1 = 0x80091340, kStartBox2 = 0x80091348;  // the start's choice line
+constexpr uint32_t kStartText1 = 0x800bd85b, kStartText2 = 0x800bd989;
