@@ -32,6 +32,8 @@ constexpr int32_t kListLeaveItem = 64, kListKeepItem = 65;
 constexpr int32_t kListModeWatch = 3, kListModeMatch = 4;
 
 constexpr uint32_t kBlockBytes = 8192;
+// The units the data buffer holds behind the index record.
+constexpr uint32_t kUnitsInBuffer = (kCardDataBytes - kIndexUnitData) / kUnitBytes;
 constexpr int32_t kCardBlocks = 15;
 constexpr int32_t kIndexNeeds = 2;  // blocks a new index of recordings takes at least
 
@@ -313,9 +315,9 @@ uint32_t Manager::unit_write() {
     for (uint32_t n = 0;; ++n) {
       const int32_t u = int32_t(lib_call(cpu, lib.chain_step, buffer(), uint32_t(s16(kWorkEntry)), n));
       if (u < 0) break;
-      // A chain longer than the units behind the record fit is a damaged
-      // index; a unit on no frame of the file is a failed write.
-      if (n >= kIndexMaxUnits) {
+      // A chain longer than the buffer's units is a damaged index; a unit
+      // on no frame of the file is a failed write.
+      if (n >= kUnitsInBuffer) {
         enter(47);
         return kStay;
       }
@@ -343,9 +345,9 @@ uint32_t Manager::unit_read() {
   for (uint32_t n = 0;; ++n) {
     const int32_t u = int32_t(lib_call(cpu, lib.chain_step, buffer(), uint32_t(s16(kWorkEntry)), n));
     if (u < 0) break;
-    // only the units that fit behind the record are read: a chain still
-    // going there is a damaged entry
-    if (n >= kIndexMaxUnits) {
+    // only the units the buffer holds behind the record are read: a chain
+    // still going there is a damaged entry
+    if (n >= kUnitsInBuffer) {
       enter(21);
       return kStay;
     }

@@ -219,7 +219,7 @@ void Dialog::common(uint32_t at) {
 void keyboard_page(CPU* cpu, uint32_t keyboard, uint32_t ra) {
   charge(cpu, 10);
   const uint32_t b = arg<4>(cpu);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  GuestFrame<{.size = 24, .ra_at = 20}> f(cpu);
   ta_set_args(cpu, cpu->a0(), keyboard, cpu->a1() + 32, cpu->a2() + 48, b);
   cpu->ra() = ra;
   hook_stub(cpu, hook_card_keyboard, TA_SLOT(tamain_8003c958_orig), HookGate::kOffInBothModes);
