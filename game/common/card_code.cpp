@@ -4,6 +4,7 @@
 #include "game/common/card_lib.h"
 #include "game/common/clib.h"
 #include "game/common/menu_lib.h"
+#include "game/tamain/tamain_data.h"
 
 // The check value, the character conversion and the expansion of the icons.
 TA_ROLE(CardCode::checksum, tamain_8007aa0c, taos_8003ae00);
@@ -47,7 +48,7 @@ const CardCode kTamainCardCode = {
     .icons = {0x80099590, 0x800996e0, 0x80099818},
     .listed_record = 0x800bea60,
     .listed_body = 0x800bea64,
-    .current_car = 0x800bea94,
+    .current_car = kSettingsCar,
     .slot_name = 0x800b53d4,
     .list_menu = 0x80092ee0,
     .list_slots = 0x800b53c0,
