@@ -7,6 +7,7 @@
 // synthetic data.
 
 #include "game/common/car_params.h"
+#include "game/common/card_work.h"
 #include "game/common/glyph.h"
 #include "game/common/menu_work.h"
 #include "game/common/prim_buffer.h"
@@ -46,6 +47,7 @@
 #include "runtime/spu.h"
 #include "runtime/timers.h"
 #include "tests/game/format_tables.h"
+#include "tests/game/tamain/cards/card_manager_kit.h"
 #include "tests/game/tamain/physics/suspension_fields.h"
 #include "bench_game.routines.h"
 
@@ -3754,12 +3756,8 @@ BENCHMARK(BM_PartChooserTrialFrame)->Unit(benchmark::kMicrosecond);
 constexpr uint32_t kCwRecord = 0x80180000, kCwNames = 0x801a0000;
 void cw_car_name(CPU* cpu) { cpu->r[R_V0] = kCwNames; }
 
-void BM_CardFileListFrame(benchmark::State& state) {
-  const int32_t mode = start_text();
-  NativeFn& car = TA_SLOT(tamain_8006c1ac);
-  NativeFn& course = TA_SLOT(tamain_8006ea9c);
-  const NativeFn saved[2] = {car, course};
-  car = course = cw_car_name;
+// The file list's set-up, as its frame and the card screen's share it.
+void card_file_list_setup() {
   std::memcpy(g_ram + (kCwNames & 0x1FFFFF), "Coupe Sport GT-R Special Edition", 33);
   // The generic menu: kind 8 draws nothing but lays the rows out; rows of
   // 30 pixels, 10 apart.
@@ -3796,6 +3794,15 @@ void BM_CardFileListFrame(benchmark::State& state) {
   }
   run(tamain_800492b4, kCwRecord, 7000, 0);
   sb(0x80092f01, 1);
+}
+
+void BM_CardFileListFrame(benchmark::State& state) {
+  const int32_t mode = start_text();
+  NativeFn& car = TA_SLOT(tamain_8006c1ac);
+  NativeFn& course = TA_SLOT(tamain_8006ea9c);
+  const NativeFn saved[2] = {car, course};
+  car = course = cw_car_name;
+  card_file_list_setup();
   uint32_t packets = 0;
   for (auto _ : state) {
     text_frame_start();
@@ -3813,6 +3820,56 @@ void BM_CardFileListFrame(benchmark::State& state) {
   g_original_game = mode;
 }
 BENCHMARK(BM_CardFileListFrame)->Unit(benchmark::kMicrosecond);
+
+// The card screen's frame while the player chooses where to save a
+// recording: the card manager's step (the card library's status poll while
+// a check waits, the save list's input without a button) and the card
+// dialog with the file list above and its gauge, the title, the requester's
+// empty picture and the background panel, on the file list's data above and
+// the manager's synthetic tables of the tests.
+void BM_CardScreenFrame(benchmark::State& state) {
+  const int32_t mode = start_text();
+  NativeFn& car = TA_SLOT(tamain_8006c1ac);
+  NativeFn& course = TA_SLOT(tamain_8006ea9c);
+  const NativeFn saved[2] = {car, course};
+  car = course = cw_car_name;
+  card_file_list_setup();
+  cardmgr::plant_tables();
+  const uint32_t step_cases[11] = {0x8007abe4, 0x8007abd0, 0x8007abd0, 0x8007abd0, 0x8007abe4, 0x8007abe4,
+                                   0x8007abc8, 0x8007abe4, 0x8007abc8, 0x8007abd0, 0x8007abd0};
+  for (uint32_t k = 0; k < 11; ++k) sw(0x8008e3a8 + 4 * k, step_cases[k]);
+  constexpr uint32_t kWork = 0x801f200c;
+  sw(kWork + kCardWorkBuffer, kCwRecord);
+  sb(kWork + kCardWorkKind, 1);
+  sh(kWork + kWorkValue, 7000);
+  sw(kWork + kWorkDrawing, 0x80035d50);  // the empty drawing
+  sb(kWork + kWorkState, 38);
+  sb(kWork + kWorkStatus, 1);
+  sb(0x800bdd40 + kMenuInputLive, 1);
+  std::memcpy(g_ram + (0x800bc3dc & 0x1FFFFF), "MEMORY CARD SLOT 1", 19);
+  uint32_t packets = 0, result = 0;
+  for (auto _ : state) {
+    sh(0x800b1ad6, 1);  // the card library waits on a check's answer
+    g_cpu.sp() = 0x801FFE00;
+    g_cpu.deadline = ~uint64_t{0};
+    tamain_8003e0a0(&g_cpu);
+    result = g_cpu.v0();
+    text_frame_start();
+    sw(kTxEntry + 4, 0x00FFFFFF);
+    g_cpu.sp() = 0x801FFE00;
+    ta_set_args(&g_cpu, kTxEntry, 0, 0, 0, 255);
+    tamain_8003f66c(&g_cpu);
+  }
+  for (uint32_t at = kTxPackets; at < lw(0x800bfe7c); at += 4 * (lw(at) >> 24) + 4) ++packets;
+  state.counters["packets"] = packets;
+  state.counters["state"] = lbu(kWork + kWorkState);
+  state.counters["result"] = result;
+  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  car = saved[0], course = saved[1];
+  g_original_game = mode;
+}
+BENCHMARK(BM_CardScreenFrame)->Unit(benchmark::kMicrosecond);
 // tamenu's page pictures and glyphs: the run-length decoder on a synthetic
 // 320 x 240 coded picture (300 colour macroblocks, each block a DC value,
 // eight table codes, two escapes and its end), against the 16.7 ms frame;

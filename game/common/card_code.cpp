@@ -1,8 +1,10 @@
 // Each executable's copy of the card records: its cells, after the call
 // slots of its copies (generated).
 #include "game/common/card_code.h"
+#include "game/common/card_lib.h"
 #include "game/common/clib.h"
 #include "game/common/menu_lib.h"
+#include "game/tamain/tamain_data.h"
 
 // The check value, the character conversion and the expansion of the icons.
 TA_ROLE(CardCode::checksum, tamain_8007aa0c, taos_8003ae00);
@@ -20,13 +22,24 @@ TA_ROLE(CardCode::build_save_list, tamain_80047c68, pending(taos_80020404));
 // debug print of the list inputs' notes.
 TA_ROLE(CardCode::build_file_list, tamain_800492b4);
 TA_ROLE(CardCode::file_list, tamain_80049624);
-TA_ROLE(CardCode::message_pair, pending(tamain_8003d9a0), pending(taos_80014ba4));
 TA_ROLE(CardCode::note, tamain_8008b840, taos_8004b328);
+// The card manager's: the name keyboard's set-up, the question resets to
+// side 0 and side 1, the chain step of an index entry, the settings load
+// list's builder, the slot name's keyboard step, the packed length of the
+// recordings and the empty routine after a main load.
+TA_ROLE(CardCode::keyboard_setup, tamain_8003c2dc, taos_80028bfc);
+TA_ROLE(CardCode::choice_reset, tamain_80046a8c, taos_8001f228);
+TA_ROLE(CardCode::choice_reset_right, tamain_80046a9c, taos_8001f238);
+TA_ROLE(CardCode::chain_step, tamain_8004a7cc, taos_80013a40);
+TA_ROLE(CardCode::build_load_list, tamain_800477a8, pending(taos_8001ff44));
+TA_ROLE(CardCode::name_step, tamain_800484c0);
+TA_ROLE(CardCode::nothing, tamain_80028a20, taos_8002f2f4);
 
 const CardCode kTamainCardCode = {
     TA_CALL_SLOTS_OF(kTamainCardCode)
     .clib = &kTamainCLib,
     .menu = &kTamainMenuLib,
+    .cards = &kTamainCardLib,
     .career = 0x800c4c70,      // HandoverRecord +64
     .recording1 = 0x800cb910,  // HandoverRecord +27,872
     .recording2 = 0x800cdc64,  // HandoverRecord +36,916
@@ -35,7 +48,7 @@ const CardCode kTamainCardCode = {
     .icons = {0x80099590, 0x800996e0, 0x80099818},
     .listed_record = 0x800bea60,
     .listed_body = 0x800bea64,
-    .current_car = 0x800bea94,
+    .current_car = kSettingsCar,
     .slot_name = 0x800b53d4,
     .list_menu = 0x80092ee0,
     .list_slots = 0x800b53c0,
@@ -77,6 +90,28 @@ const CardCode kTamainCardCode = {
     .block_digits = 0x8008dcf0,
     .recordings_image = 0x800e880c,
     .list_screen_ra = 0x8004e680,
+    .code_shift = 0,
+    .card_screen = 0x800922b4,
+    .handler_table = 0x8008d0d8,
+    .entry_table = 0x8008ce70,
+    .status_table = 0x8008cf40,
+    .list_inputs = 0x8008d1a8,
+    .list_titles = 0x8008d1c0,
+    .questions = 0x800922d0,
+    .watch_screen = 0x80092f98,
+    .entry_name = 0x800bea70,
+    .slot_keyboard = 0x80092ef0,
+    .index_file = {0x8008d3e0, 0x8008d3f0},
+    .settings_file = {0x8008d3b0, 0x8008d3c0},
+    .no_drawing = 0x80035d50,
+    .title_index_save = {0x800bc33a, 0x800bc34e, 0x800bc360},
+    .title_index_load = 0x800bc379,
+    .title_index_match = 0x800bc389,
+    .title_settings_load = 0x800be170,
+    .title_settings_save = 0x800be158,
+    .title_settings_delete = 0x800be141,
+    .title_main_load = 0x800bd48c,
+    .title_main_save = 0x800bd479,
 };
 
 // The arcade executable's: its hand-over record lies at 0x8007ac50. The
@@ -87,11 +122,16 @@ const CardCode kTamainCardCode = {
 // chosen index at the same distance; its GenMenu and help table are given.
 // Its icons, listed index record, current car and settings name are not
 // known, nor the file list's keyboard, texts, formats, notes and the return
-// addresses its calls pass: the copies that need them wait.
+// addresses its calls pass: the copies that need them wait. Its card
+// manager's code lies 0x28DFC below the race executable's; its card screen
+// and the recordings index's name and title are given, the manager's tables,
+// questions and titles are not: the manager and the steps that read them
+// wait.
 const CardCode kTaosCardCode = {
     TA_CALL_SLOTS_OF(kTaosCardCode)
     .clib = &kTaosCLib,
     .menu = &kTaosMenuLib,
+    .cards = &kTaosCardLib,
     .career = 0x8007ac90,
     .recording1 = 0x80081930,
     .recording2 = 0x80083c84,
@@ -142,4 +182,26 @@ const CardCode kTaosCardCode = {
     .block_digits = 0,
     .recordings_image = 0,
     .list_screen_ra = kCallRa,
+    .code_shift = 0x28dfc,
+    .card_screen = 0x8004dd3c,
+    .handler_table = 0,
+    .entry_table = 0,
+    .status_table = 0,
+    .list_inputs = 0,
+    .list_titles = 0,
+    .questions = 0,
+    .watch_screen = 0,
+    .entry_name = 0,
+    .slot_keyboard = 0,
+    .index_file = {0x8004bfd4, 0x8004bfe4},
+    .settings_file = {0, 0},
+    .no_drawing = 0,
+    .title_index_save = {0, 0, 0},
+    .title_index_load = 0,
+    .title_index_match = 0,
+    .title_settings_load = 0,
+    .title_settings_save = 0,
+    .title_settings_delete = 0,
+    .title_main_load = 0,
+    .title_main_save = 0,
 };

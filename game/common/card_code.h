@@ -5,9 +5,11 @@
 #pragma once
 
 #include "game/calls_CardCode.h"  // generated: the call slots and the records' names
+#include "game/common/card_work.h"
 #include "game/common/recording.h"
 #include "runtime/guest.h"
 
+struct CardLib;
 struct CLib;
 struct MenuLib;
 
@@ -17,8 +19,9 @@ struct CardCode {
   // (generated).
   TA_CALL_SLOTS(CardCode)
 
-  const CLib* clib;     // fill, copy, string copy
-  const MenuLib* menu;  // the menu sound
+  const CLib* clib;      // fill, copy, string copy
+  const MenuLib* menu;   // the menu sound
+  const CardLib* cards;  // the card library: the status poll, the listing and the file operations
 
   uint32_t career;       // CareerState (the HandoverRecord's +64); its check word is its last
   uint32_t recording1;   // RecordingBuffer of the player's car
@@ -76,6 +79,32 @@ struct CardCode {
   uint32_t block_digits;      // its 4-byte text buffer's initial bytes
   uint32_t recordings_image;  // the card file image the recordings list shows
   uint32_t list_screen_ra;    // the recordings list's call of the file list
+
+  // The card manager, its steps and request set-ups, and the dialog's
+  // lines. The manager's code lies at one distance from the race
+  // executable's in each copy: its case addresses and the return addresses
+  // of its calls are written as the race executable's and moved by it.
+  uint32_t code_shift;      // the race executable's address of the code less this copy's
+  uint32_t card_screen;     // the card screen's ScreenDescriptor
+  uint32_t handler_table;   // 51 case addresses, by state
+  uint32_t entry_table;     // 51 entry actions, by state
+  uint32_t status_table;    // 6 case addresses, by card result: copy it or not
+  uint32_t list_inputs;     // 5 case addresses, by list mode
+  uint32_t list_titles;     // 5 screen titles, by list mode
+  uint32_t questions;       // the card questions' block: ChoiceRecords and their description pairs
+  uint32_t watch_screen;    // the screen a watched recording is pushed on
+  uint32_t entry_name;      // the recording's name buffer, 32 bytes
+  uint32_t slot_keyboard;   // NameKeyboard of a settings slot's name
+  uint32_t index_file[2];     // the recordings index: its name and its title's source
+  uint32_t settings_file[2];  // the car-settings file: likewise (0: not known here)
+  uint32_t no_drawing;      // the empty drawing routine the settings request starts with
+  // The card screen's title by request: saving recordings by list mode 0-2,
+  // loading recordings, choosing a matching one; loading and saving car
+  // settings and the save list's deleting; loading and saving the main file.
+  uint32_t title_index_save[3];
+  uint32_t title_index_load, title_index_match;
+  uint32_t title_settings_load, title_settings_save, title_settings_delete;
+  uint32_t title_main_load, title_main_save;
 };
 
 namespace card {
@@ -84,6 +113,25 @@ namespace card {
 // control stream, brought up to a multiple of 4.
 inline uint32_t packed_length(uint32_t b) {
   return (lhu(b + kRecordingStreamBytes) + kRecordingPackedExtra) & ~3u;
+}
+
+// Bytes of a request's title source: the recordings index's, the
+// car-settings file's.
+constexpr uint32_t kIndexTitleBytes = 29, kSettingsTitleBytes = 31;
+
+// A request's file: the data buffer, the file's name and `bytes` of its
+// title's source (seven words, then a byte, or a half-word and a byte).
+inline void request_file(const CardCode& lib, const uint32_t (&file)[2], uint32_t bytes) {
+  const uint32_t w = lib.card_work;
+  sw(w + kCardWorkBuffer, lib.data_buffer);
+  sw(w + kWorkName, file[0]);
+  for (uint32_t i = 0; i < 28; i += 4) sw(w + kCardWorkTitle + i, lw(file[1] + i));
+  if (bytes == kSettingsTitleBytes) {
+    sh(w + kCardWorkTitle + 28, lhu(file[1] + 28));
+    sb(w + kCardWorkTitle + 30, lbu(file[1] + 30));
+  } else {
+    sb(w + kCardWorkTitle + 28, lbu(file[1] + 28));
+  }
 }
 
 }  // namespace card

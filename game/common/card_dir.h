@@ -21,10 +21,10 @@ constexpr int32_t kDirLastLink = -1;
 
 // CardDirEntry: 40 bytes, as the BIOS's first-file and next-file calls write
 // them, one listing's entries back to back.
-constexpr uint32_t kEntryName = 0;         // 20 bytes, zero-padded
-constexpr uint32_t kEntryAttribute = 20;   // 32 bits
-constexpr uint32_t kEntrySize = 24;        // 32 bits: the file's bytes
-constexpr uint32_t kEntryFirstBlock = 32;  // 32 bits: 1-15
+constexpr uint32_t kCardEntryName = 0;         // 20 bytes, zero-padded
+constexpr uint32_t kCardEntryAttribute = 20;   // 32 bits
+constexpr uint32_t kCardEntryBytes = 24;       // 32 bits: the file's bytes
+constexpr uint32_t kCardEntryFirstBlock = 32;  // 32 bits: 1-15
 constexpr uint32_t kCardEntrySize = 40;
 
 // The kernel's device table: its address and its size in bytes in two words

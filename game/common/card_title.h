@@ -3,6 +3,8 @@
 // the title in two-byte characters, the icon's palette and pixels.
 #pragma once
 
+#include "game/common/card_work.h"
+
 #include <cstdint>
 
 constexpr uint32_t kTitleFrameBytes = 512;
@@ -20,10 +22,4 @@ constexpr uint32_t kTitleChars = (kTitleIcon - kTitleText) / 2;  // 46
 // The card file kinds (CardWork +8): the icon and what follows the frame.
 constexpr int32_t kCardKindMain = 0, kCardKindIndex = 1, kCardKindSettings = 2;
 
-// The card work area's request fields the card records read.
-constexpr uint32_t kCardWorkBuffer = 0;     // word: the data buffer
-constexpr uint32_t kCardWorkBlocks = 4;     // word: blocks of the file
-constexpr uint32_t kCardWorkKind = 8;       // signed byte
-constexpr uint32_t kCardWorkLoad = 9;       // byte: 0 save, else load
-constexpr uint32_t kCardWorkTitle = 16;     // the title's source, byte pairs
 constexpr uint32_t kCardDataBytes = 0x1F000;  // the data buffer's size

@@ -5,6 +5,7 @@
 #include "game/common/car_data_lib.h"
 #include "game/common/garage_car.h"
 #include "game/common/parts_lib.h"
+#include "game/tamain/tamain_data.h"
 #include "runtime/log.h"
 
 // The BIOS print stub the debug lines go through, and the car data's record
@@ -17,7 +18,7 @@ TA_ROLE(PartsLib::record_count, tamain_8001ebc4);
 const PartsLib kTamainPartsLib = {
     TA_CALL_SLOTS_OF(kTamainPartsLib)
     .cars = &kTamainCarDataLib,
-    .current_car = 0x800bea94,
+    .current_car = kSettingsCar,
     .owned_parts = 0x800bea98,
     .part_offsets = 0x80094201,
     .car_data = kCarDataLoadArea,

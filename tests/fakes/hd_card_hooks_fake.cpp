@@ -18,5 +18,10 @@ void hook_card_file_row(CPU* cpu, NativeFn body) {
   body(cpu);
 }
 
+void hook_card_dialog(CPU* cpu, NativeFn body) {
+  entered.push_back("card_dialog");
+  body(cpu);
+}
+
 const std::vector<std::string>& hd_card_hooks_fake_entered() { return entered; }
 void hd_card_hooks_fake_reset() { entered.clear(); }
