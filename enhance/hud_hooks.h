@@ -32,3 +32,15 @@ void hook_hud_record(CPU* cpu, NativeFn body);     // the best race time
 void hook_hud_fastest(CPU* cpu, NativeFn body);    // the best lap time
 void hook_hud_lap_popup(CPU* cpu, NativeFn body);  // a lap's time, its text in a1
 void hook_hud_split(CPU* cpu, NativeFn body);      // the gap at a checkpoint, its text in a0
+
+// HUD elements of the car and the course, a0 the ordering-table entry and
+// their place in a1, a2 (the car record in a3 but for the map).
+void hook_draw_tach(CPU* cpu, NativeFn body);  // the tachometer
+void hook_hud_tyres(CPU* cpu, NativeFn body);  // the tyre display
+void hook_hud_map(CPU* cpu, NativeFn body);    // the course map with the cars' dots
+
+// The pause menu (no arguments), drawn while the race is held.
+void hook_pause_menu(CPU* cpu, NativeFn body);
+// The race pictures' re-setup before a run (no arguments); the return
+// address tells the race loop's call after a pit visit.
+void hook_pit_resetup(CPU* cpu, NativeFn body);

@@ -19,3 +19,8 @@ void hook_hud_record(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_fastest(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_lap_popup(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_split(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_draw_tach(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_tyres(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_map(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_pause_menu(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_pit_resetup(CPU* cpu, NativeFn body) { body(cpu); }

@@ -27,6 +27,11 @@ void hook_hud_record(CPU* cpu, NativeFn body) { enter("hook_hud_record", cpu, bo
 void hook_hud_fastest(CPU* cpu, NativeFn body) { enter("hook_hud_fastest", cpu, body); }
 void hook_hud_lap_popup(CPU* cpu, NativeFn body) { enter("hook_hud_lap_popup", cpu, body); }
 void hook_hud_split(CPU* cpu, NativeFn body) { enter("hook_hud_split", cpu, body); }
+void hook_draw_tach(CPU* cpu, NativeFn body) { enter("hook_draw_tach", cpu, body); }
+void hook_hud_tyres(CPU* cpu, NativeFn body) { enter("hook_hud_tyres", cpu, body); }
+void hook_hud_map(CPU* cpu, NativeFn body) { enter("hook_hud_map", cpu, body); }
+void hook_pause_menu(CPU* cpu, NativeFn body) { enter("hook_pause_menu", cpu, body); }
+void hook_pit_resetup(CPU* cpu, NativeFn body) { enter("hook_pit_resetup", cpu, body); }
 
 const std::vector<std::string>& hud_hooks_fake_entered() { return entered; }
 void hud_hooks_fake_reset() { entered.clear(); }
