@@ -69,3 +69,15 @@ constexpr uint32_t kSettingsCar = 0x800bea94;      // word: address of the Garag
 constexpr uint32_t kSettingsOwned = 0x800bea98;    // word: address of the owned-parts bit arrays
 constexpr uint32_t kOwnedParts = kTamainHandover + kHandoverCareer + kCareerOwnedParts;  // the career state's
 static_assert(kOwnedParts == 0x800c739c);
+
+// What the parts-settings list hands the car-settings page it opens: the
+// category and the setting within it (the apply routine's arguments), the
+// page kind (high nibble the preview: 4 graph, 6 gear chart, else a picture
+// of that number; low nibble the hint sprites) and the caption's address;
+// and the part kind of the change-parts page.
+constexpr uint32_t kSettingsCategory = 0x800927d1;  // signed byte
+constexpr uint32_t kSettingsChoice = 0x800b53b5;    // signed byte
+constexpr uint32_t kSettingsPageKind = 0x800b5345;  // byte
+constexpr uint32_t kSettingsCaption = 0x800b5348;   // word
+constexpr uint32_t kChangePartsKind = 0x800b53b4;   // byte: the section whose parts are listed
+constexpr uint32_t kChangePartsMenu = 0x80093574;   // GenMenu of the listed parts
