@@ -2,7 +2,9 @@
 // lines, curves, figure lines, text and palette standing in and logging
 // (the palette answers entry << 16 | level) and the C library's sprintf
 // and strlen the game's. The figures, scales and texts are synthetic; the
-// expected places are worked out from the charts' rules in the comments.
+// expected places are worked out from the charts' rules in the comments,
+// and every call of a set of cases is compared with the independent model
+// tests/game/tamain/chart_model.py (its output chart_model.inc).
 #include "game/tamain/settings/chart_scale.h"
 #include "game/tamain/settings/graph_record.h"
 #include "perf_charts_test.routines.h"
@@ -11,6 +13,8 @@
 #include "tests/game/tamain_kit.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,8 +56,11 @@ class ChartsTest : public TamainTest {
     put_str(0x8008dec4, "G%d");
     put_str(0x800bcf65, "%drpm");
     for (uint32_t at : {0x800bcf4eu, 0x800bcf74u, 0x800bcf6bu, 0x800bcf81u, 0x800bcf85u, 0x800bcf7au, 0x800bcf95u,
-                        0x800bcf5cu, 0x800bcf60u})
-      put_str(at, "L" + std::to_string(at & 0xFF));
+                        0x800bcf5cu, 0x800bcf60u}) {
+      char text[8];
+      std::snprintf(text, sizeof text, "L%02x", at & 0xFF);  // 3 letters: 0x800bcf81 is 4 bytes from the next
+      put_str(at, text);
+    }
     // The scale templates' multipliers (divisors replaced by the charts).
     sh(0x8008decc + kChartXMul, 95), sh(0x8008decc + kChartYMul, 100);
     sh(0x8008deb8 + kChartXMul, 110), sh(0x8008deb8 + kChartYMul, 74), sh(0x8008deb8 + kChartXDiv, 350);
@@ -63,23 +70,36 @@ class ChartsTest : public TamainTest {
                        arg<9>(c)});
       EXPECT_EQ(c->a0(), kEntry);
       EXPECT_EQ(c->a1(), uint32_t(kX));
+      const uint32_t sc = arg<7>(c);
+      add("line %d,%d %d,%d scale %d %d %d %d pal %u level %u", int32_t(c->a3()), int32_t(arg<4>(c)),
+          int32_t(arg<5>(c)), int32_t(arg<6>(c)), int16_t(lhu(sc)), int16_t(lhu(sc + 2)), int16_t(lhu(sc + 4)),
+          int16_t(lhu(sc + 6)), arg<8>(c), arg<9>(c));
     });
     log_.add(TA_SLOT(tamain_8004cd44), "curve", 0, [this](CPU* c) {
       const uint32_t sc = arg<7>(c);
       curves.push_back({arg<4>(c), arg<5>(c), arg<6>(c), arg<8>(c), c->a3(),
                         {int16_t(lhu(sc)), int16_t(lhu(sc + 2)), int16_t(lhu(sc + 4)), int16_t(lhu(sc + 6))}});
+      const uint32_t ys = arg<6>(c) - kRecord - kGraphCurves;
+      add("curve %u of %s pal %u level %u scale %d %d %d %d", arg<4>(c),
+          ys == kEfPointPower ? "power" : ys == kEfPointTorque ? "torque" : "?", arg<8>(c), c->a3(),
+          int16_t(lhu(sc)), int16_t(lhu(sc + 2)), int16_t(lhu(sc + 4)), int16_t(lhu(sc + 6)));
     });
     log_.add(TA_SLOT(tamain_8004ce1c), "figure", 0, [this](CPU* c) {
       readouts.push_back(std::to_string(c->a1()) + "," + std::to_string(c->a2()) + " " + std::to_string(arg<4>(c)) +
                          " " + get_str(arg<5>(c)) + " pal " + std::to_string(arg<7>(c)));
+      add("figure %d,%d level %u %d '%s' '%s' pal %u '%s'", int32_t(c->a1()), int32_t(c->a2()), c->a3(),
+          int32_t(arg<4>(c)), get_str(arg<5>(c)).c_str(), get_str(arg<6>(c)).c_str(), arg<7>(c),
+          get_str(arg<8>(c)).c_str());
     });
     log_.add(TA_SLOT(tamain_8003a874), "big", 0, [this](CPU* c) {
       texts.push_back({c->a0(), int32_t(c->a1()), int32_t(c->a2()), get_str(c->a3()), false});
+      add("big %s %d,%d '%s'", entry_name(c->a0()), int32_t(c->a1()), int32_t(c->a2()), get_str(c->a3()).c_str());
     });
     log_.add(TA_SLOT(tamain_8003a924), "cells", 0, [this](CPU* c) {
       EXPECT_EQ(arg<4>(c), 7u);
       EXPECT_EQ(arg<5>(c), 1u);
       texts.push_back({c->a0(), int32_t(c->a1()), int32_t(c->a2()), get_str(c->a3()), true});
+      add("cells %s %d,%d '%s'", entry_name(c->a0()), int32_t(c->a1()), int32_t(c->a2()), get_str(c->a3()).c_str());
     });
     log_.add(TA_SLOT(tamain_80035360), "palette", 0, [](CPU* c) { c->v0() = c->a0() << 16 | c->a1(); });
     log_.add(TA_SLOT(tamain_8006c854), "colour");
@@ -100,8 +120,17 @@ class ChartsTest : public TamainTest {
     return out;
   }
   void clear() {
-    lines.clear(), curves.clear(), readouts.clear(), texts.clear();
+    lines.clear(), curves.clear(), readouts.clear(), texts.clear(), calls.clear();
   }
+  // Each call as the model writes it.
+  template <typename... V>
+  void add(const char* format, V... v) {
+    char b[256];
+    std::snprintf(b, sizeof b, format, v...);
+    calls.push_back(b);
+  }
+  static const char* entry_name(uint32_t e) { return e == kEntry ? "e" : e == kEntry + 4 ? "e+4" : "?"; }
+  std::vector<std::string> calls;
   SlotLog log_;
   std::vector<Line> lines;
   std::vector<Curve> curves;
@@ -137,7 +166,7 @@ TEST_F(GraphTest, EngineSpeedGridBelowTheScaleOnly) {
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(grid[size_t(k - 1)], (Line{2000 * k, 0, 2000 * k, 400, 5, 100})) << k;
   const std::vector<Text> big = texts_at(false, kEntry);
   ASSERT_EQ(big.size(), 4u);  // the label, then the figures
-  EXPECT_EQ(big[0], (Text{kEntry, kX + 76, kY + 91, "L107", false}));
+  EXPECT_EQ(big[0], (Text{kEntry, kX + 76, kY + 91, "L6b", false}));
   EXPECT_EQ(big[1], (Text{kEntry, kX + 21, kY + 102, "2", false}));
   EXPECT_EQ(big[2], (Text{kEntry, kX + 46, kY + 102, "4", false}));
   EXPECT_EQ(big[3], (Text{kEntry, kX + 72, kY + 102, "6", false}));
@@ -320,12 +349,62 @@ TEST_F(GearChartTest, SideListRowsForAllButTheTopGear) {
     ASSERT_EQ(rows.size(), size_t(3 * (n - 1) + 1));
     for (int32_t i = 0; i < n - 1; ++i) {
       EXPECT_EQ(rows[size_t(3 * i)], (Text{kEntry, 20, 150 + 9 * i, "G" + std::to_string(i + 1), true}));
-      EXPECT_EQ(rows[size_t(3 * i + 1)], (Text{kEntry, 95, 150 + 9 * i, "L96", true}));
+      EXPECT_EQ(rows[size_t(3 * i + 1)], (Text{kEntry, 95, 150 + 9 * i, "L60", true}));
       const std::string speed = std::to_string(40 * i + 30);
       EXPECT_EQ(rows[size_t(3 * i + 2)],
                 (Text{kEntry, 95 - 7 * int32_t(speed.size()), 150 + 9 * i, speed, true}));
     }
     EXPECT_EQ(rows.back(), (Text{kEntry, 67, 150 + 9 * (n - 1) + 2, std::to_string(8000 - 10 * (n - 1)) + "rpm", true}));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Against the model: every chart line, curve, figure line and text of each
+// case, in order.
+
+struct ChartCase {
+  std::vector<int32_t> in;
+  std::vector<std::string> calls;
+};
+#include "tests/game/tamain/settings/chart_model.inc"
+
+using ChartModelTest = ChartsTest;
+
+TEST_F(ChartModelTest, GraphCallsEqualTheModels) {
+  for (const ChartCase& c : kGraphCases) {
+    SCOPED_TRACE("S " + std::to_string(c.in[0]) + " P " + std::to_string(c.in[1]));
+    sw(kRecord + kGraphRpmScale, uint32_t(c.in[0]));
+    sh(kRecord + kGraphPowerScale, uint32_t(c.in[1]));
+    sh(kRecord + kGraphTorqueScale, uint32_t(c.in[2]));
+    sh(kRecord + kGraphCurves + kEfPeakPower, uint32_t(c.in[3]));
+    sh(kRecord + kGraphCurves + kEfPeakPowerRpm, uint32_t(c.in[4]));
+    sh(kRecord + kGraphCurves + kEfPeakTorque, uint32_t(c.in[5]));
+    sh(kRecord + kGraphCurves + kEfPeakTorqueRpm, uint32_t(c.in[6]));
+    sh(kRecord + kGraphCurves + kEfPoints, 9);
+    calls.clear();
+    guest_call(tamain_8004cfe8, {kEntry, uint32_t(kX), uint32_t(kY), 200, kRecord, 180, 300, 60, 300, 90,
+                                 uint32_t(c.in[7]), uint32_t(c.in[8])});
+    EXPECT_EQ(calls, c.calls);
+  }
+}
+
+TEST_F(ChartModelTest, GearChartCallsEqualTheModels) {
+  for (const ChartCase& c : kGearCases) {
+    const int32_t n = c.in[0], top = c.in[1];
+    SCOPED_TRACE("n " + std::to_string(n) + " M " + std::to_string(top) + " marked " + std::to_string(c.in[2]));
+    StandIn figures(TA_SLOT(tamain_80058b10), [=](CPU* cpu) {
+      const uint32_t g = cpu->a1();
+      sw(g, uint32_t(n));
+      for (int32_t i = 0; i < n; ++i) {
+        sh(g + 4 + 2 * uint32_t(i), uint32_t(2000 + 100 * i));
+        sh(g + 18 + 2 * uint32_t(i), uint32_t(top - 10 * (n - 1 - i)));
+        sh(g + 32 + 2 * uint32_t(i), uint32_t(40 * i));
+        sh(g + 46 + 2 * uint32_t(i), uint32_t(40 * i + 30));
+      }
+    });
+    calls.clear();
+    guest_call(tamain_8004c530, {kEntry, uint32_t(kX), uint32_t(kY), 200, uint32_t(c.in[2]), 20, 150});
+    EXPECT_EQ(calls, c.calls);
   }
 }
 
