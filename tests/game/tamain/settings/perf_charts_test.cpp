@@ -4,7 +4,7 @@
 // and strlen the game's. The figures, scales and texts are synthetic; the
 // expected places are worked out from the charts' rules in the comments,
 // and every call of a set of cases is compared with the independent model
-// tests/game/tamain/chart_model.py (its output chart_model.inc).
+// tests/game/gen_charts.py (its output chart_model.inc).
 #include "game/tamain/settings/chart_scale.h"
 #include "game/tamain/settings/graph_record.h"
 #include "perf_charts_test.routines.h"
