@@ -5,7 +5,9 @@
 // confirming applies the values to the car and leaves, backing out leaves
 // the car as it was. Each drawing applies the values for its preview and
 // puts the car's record back in the same frame. Also the change-parts
-// page's set-up of its comparison of the listed parts.
+// page's set-up of its comparison of the listed parts. The sprites go
+// through the pre-race screens' drawer of the car-settings backdrop's
+// sprites (tamain_80046324).
 #include "game/common/car_params.h"
 #include "game/common/gen_menu.h"
 #include "game/common/menu_work.h"
@@ -35,7 +37,6 @@ constexpr uint32_t kGarageRecordBytes = 96;
 // texture word) and the picture lists of PictureSpriteEntry (6 bytes: int16
 // x, y offsets, signed byte sprite, signed byte group; group 1 the second
 // colour, -1 ends the list).
-constexpr uint32_t kSettingsSprites = 0x800925d8, kSpriteBytes = 16, kSpriteSize = 8, kSpriteTexture = 12;
 constexpr uint32_t kPictureLists = 0x80092e5c;
 constexpr uint32_t kEntryBytes = 6, kEntryX = 0, kEntryY = 2, kEntrySprite = 4, kEntryGroup = 5;
 constexpr int32_t kSecondGroup = 1, kListEnd = -1;
@@ -131,18 +132,6 @@ void tamain_80046274(CPU* cpu) {
     }
   }
   ret(cpu, leave);
-  f.leave();
-}
-
-// one sprite a3 of the settings sprites at (a1, a2) into the entry a0 in the
-// colour word (sp + 16), whose top byte also sets the packet code
-void tamain_80046324(CPU* cpu) {
-  charge(cpu, 14);
-  const uint32_t colour = arg<4>(cpu);
-  GuestFrame<{.size = 24, .ra_at = 20}> f(cpu);
-  const uint32_t sprite = kSettingsSprites + kSpriteBytes * cpu->a3();
-  CALL_RA(tamain_8007069c, kCallRa, cpu->a0(), cpu->a2() << 16 | (cpu->a1() & 0xFFFF), lw(sprite + kSpriteTexture),
-          lw(sprite + kSpriteSize), colour);
   f.leave();
 }
 

@@ -575,18 +575,6 @@ TEST_F(PageDrawTest, PictureDrawsItsGroupsAndAppliesNothing) {
   EXPECT_EQ(draw(240).sprites.size(), 2u);
 }
 
-// The sprite: the settings sprite's words at the place, the colour on the stack.
-TEST_F(SettingsPageTest, SpriteTakesTheSettingsSpritesWords) {
-  sw(0x800925d8 + 16 * 3 + 8, 0x00100020);
-  sw(0x800925d8 + 16 * 3 + 12, 0x7A003040);
-  guest_call(tamain_80046324, {kEntry, uint32_t(-2), 30, 3, 0x03404040});
-  const uint32_t p = kPackets;
-  EXPECT_EQ(lw(p + 4), 0x66404040u);  // 0x65 XOR 0x03
-  EXPECT_EQ(lw(p + 8), 30u << 16 | 0xFFFE);
-  EXPECT_EQ(lw(p + 12), 0x7A003040u);
-  EXPECT_EQ(lw(p + 16), 0x00100020u);
-}
-
 // ---------------------------------------------------------------------------
 // The change-parts comparison.
 
