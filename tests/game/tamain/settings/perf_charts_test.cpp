@@ -348,13 +348,17 @@ TEST_F(GearChartTest, SideListRowsForAllButTheTopGear) {
       if (t.x >= 20 && t.y >= 150) rows.push_back(t);
     ASSERT_EQ(rows.size(), size_t(3 * (n - 1) + 1));
     for (int32_t i = 0; i < n - 1; ++i) {
-      EXPECT_EQ(rows[size_t(3 * i)], (Text{kEntry, 20, 150 + 9 * i, "G" + std::to_string(i + 1), true}));
+      std::string gear = "G";
+      gear += std::to_string(i + 1);
+      EXPECT_EQ(rows[size_t(3 * i)], (Text{kEntry, 20, 150 + 9 * i, gear, true}));
       EXPECT_EQ(rows[size_t(3 * i + 1)], (Text{kEntry, 95, 150 + 9 * i, "L60", true}));
       const std::string speed = std::to_string(40 * i + 30);
       EXPECT_EQ(rows[size_t(3 * i + 2)],
                 (Text{kEntry, 95 - 7 * int32_t(speed.size()), 150 + 9 * i, speed, true}));
     }
-    EXPECT_EQ(rows.back(), (Text{kEntry, 67, 150 + 9 * (n - 1) + 2, std::to_string(8000 - 10 * (n - 1)) + "rpm", true}));
+    std::string end_speed = std::to_string(8000 - 10 * (n - 1));
+    end_speed += "rpm";
+    EXPECT_EQ(rows.back(), (Text{kEntry, 67, 150 + 9 * (n - 1) + 2, end_speed, true}));
   }
 }
 
