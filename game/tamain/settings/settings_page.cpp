@@ -13,6 +13,7 @@
 #include "game/common/menu_work.h"
 #include "game/common/pad_input.h"
 #include "game/tamain/settings/graph_record.h"
+#include "game/tamain/settings/parts_compare_work.h"
 #include "game/tamain/settings/slider_record.h"
 #include "game/tamain/tamain_data.h"
 #include "runtime/guest.h"
@@ -87,24 +88,24 @@ void tamain_80046168(CPU* cpu) {
   const uint32_t kind = lbu(kChangePartsKind);
   if (kind == kComparedKinds[0] || kind == kComparedKinds[1]) {
     const int32_t count = int8_t(lbu(kChangePartsMenu + kGenCount));
-    sh(kPartsCompare + kCompareCount, uint32_t(count));
+    sh(kCompareWork + kCompareCount, uint32_t(count));
     const uint32_t items = lw(kChangePartsMenu + kGenItems);
-    for (int32_t i = 0; i < count && i < int32_t(kCompareItems); ++i) {
-      const uint32_t flag = kPartsCompare + kCompareFlags + uint32_t(i);
+    for (int32_t i = 0; i < count && i < kCompareChoices; ++i) {
+      const uint32_t flag = kCompareWork + kCompareFlags + uint32_t(i);
       sb(flag, 0);
       if ((lbu(items + kItemBytes * uint32_t(i)) & kItemBarred) == 0) sb(flag, 1);
       loop_edge(cpu, 8, 0x80046168);
     }
-    if (count > int32_t(kCompareItems))
-      rt_log(0, "change parts: %d parts listed, the comparison holds the first %u", count, kCompareItems);
-    sh(kPartsCompare + kCompareNext, 0);
-    CALL_RA(tamain_8004d7c0, kCallRa, kPartsCompare + kCompareGraph);
-    CALL_RA(tamain_80058b78, kCallRa, kCarParamBlocks, kPartsCompare + kComparePresentGearing,
-            kPartsCompare + kComparePresentCurves);
-    CALL_RA(tamain_8004d754, kCallRa, kPartsCompare + kCompareGraph, kPartsCompare + kComparePresentGearing,
-            kPartsCompare + kComparePresentCurves);
+    if (count > kCompareChoices)
+      rt_log(0, "change parts: %d parts listed, the comparison holds the first %d", count, kCompareChoices);
+    sh(kCompareWork + kCompareNext, 0);
+    CALL_RA(tamain_8004d7c0, kCallRa, kCompareWork + kCompareMaxima);
+    CALL_RA(tamain_80058b78, kCallRa, kCarParamBlocks, kCompareWork + kCompareFittedFirst,
+            kCompareWork + kCompareFittedSecond);
+    CALL_RA(tamain_8004d754, kCallRa, kCompareWork + kCompareMaxima, kCompareWork + kCompareFittedFirst,
+            kCompareWork + kCompareFittedSecond);
   } else {
-    sh(kPartsCompare + kCompareNext, 0xFFFF);
+    sh(kCompareWork + kCompareNext, 0xFFFF);
   }
   CALL_RA(tamain_8003b844, kCallRa, kChangePartsMenu);
   ret(cpu, 0);

@@ -7,7 +7,7 @@
 #include "game/common/car_params.h"
 #include "game/common/gen_menu.h"
 #include "game/common/menu_work.h"
-#include "game/tamain/settings/graph_record.h"
+#include "game/tamain/settings/parts_compare_work.h"
 #include "game/tamain/settings/slider_record.h"
 #include "game/tamain/tamain_data.h"
 #include "runtime/hooks.h"
@@ -590,32 +590,32 @@ class CompareTest : public SettingsPageTest {
     SlotLog s;
     s.add(TA_SLOT(tamain_80058b78), "perf", 0, [](CPU* c) {
       EXPECT_EQ(c->a0(), kCarParamBlocks);
-      EXPECT_EQ(c->a1(), kPartsCompare + kComparePresentGearing);
-      EXPECT_EQ(c->a2(), kPartsCompare + kComparePresentCurves);
+      EXPECT_EQ(c->a1(), kCompareWork + kCompareFittedFirst);
+      EXPECT_EQ(c->a2(), kCompareWork + kCompareFittedSecond);
     });
     s.add(TA_SLOT(tamain_8004d754), "maxima", 0, [](CPU* c) {
       EXPECT_EQ(lw(c->a0()), 1u);  // the head was set first
-      EXPECT_EQ(c->a0(), kPartsCompare + kCompareGraph);
+      EXPECT_EQ(c->a0(), kCompareWork + kCompareMaxima);
     });
     s.add(TA_SLOT(tamain_8003b844), "reset");
     EXPECT_EQ(guest_call(tamain_80046168).v0, 0u);
     return SlotLog::log;
   }
-  static uint32_t flag(uint32_t i) { return lbu(kPartsCompare + kCompareFlags + i); }
+  static uint32_t flag(uint32_t i) { return lbu(kCompareWork + kCompareFlags + i); }
 };
 
 TEST_F(CompareTest, SelectableItemsAreFlaggedAndTheScaleStarted) {
   sb(kChangePartsKind, 27);
   menu(5, 0b00110);
-  for (uint32_t i = 0; i < 8; ++i) sb(kPartsCompare + kCompareFlags + i, 9);
+  for (uint32_t i = 0; i < 8; ++i) sb(kCompareWork + kCompareFlags + i, 9);
   EXPECT_EQ(run(), (std::vector<std::string>{"perf", "maxima", "reset"}));
-  EXPECT_EQ(lh(kPartsCompare + kCompareNext), 0u);
-  EXPECT_EQ(lh(kPartsCompare + kCompareCount), 5u);
+  EXPECT_EQ(lh(kCompareWork + kCompareNext), 0u);
+  EXPECT_EQ(lh(kCompareWork + kCompareCount), 5u);
   const uint32_t want[8] = {1, 0, 0, 1, 1, 9, 9, 9};
   for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(flag(i), want[i]) << i;
-  EXPECT_EQ(lw(kPartsCompare + kCompareGraph), 1u);
-  EXPECT_EQ(lhu(kPartsCompare + kCompareGraph + 4), 1u);
-  EXPECT_EQ(lhu(kPartsCompare + kCompareGraph + 6), 1u);
+  EXPECT_EQ(lw(kCompareWork + kCompareMaxima), 1u);
+  EXPECT_EQ(lhu(kCompareWork + kCompareMaxima + 4), 1u);
+  EXPECT_EQ(lhu(kCompareWork + kCompareMaxima + 6), 1u);
 }
 
 TEST_F(CompareTest, AllDimItemsGetNoFlags) {
@@ -623,27 +623,27 @@ TEST_F(CompareTest, AllDimItemsGetNoFlags) {
   menu(3, 0b111);
   run();
   for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(flag(i), 0u);
-  EXPECT_EQ(lh(kPartsCompare + kCompareNext), 0u);
+  EXPECT_EQ(lh(kCompareWork + kCompareNext), 0u);
 }
 
 TEST_F(CompareTest, EmptyListKeepsTheFlags) {
   sb(kChangePartsKind, 27);
   menu(0, 0);
-  sb(kPartsCompare + kCompareFlags, 7);
-  sh(kPartsCompare + kCompareCount, 4);
+  sb(kCompareWork + kCompareFlags, 7);
+  sh(kCompareWork + kCompareCount, 4);
   run();
   EXPECT_EQ(flag(0), 7u);
-  EXPECT_EQ(lh(kPartsCompare + kCompareNext), 0u);
-  EXPECT_EQ(lh(kPartsCompare + kCompareCount), 0u);
+  EXPECT_EQ(lh(kCompareWork + kCompareNext), 0u);
+  EXPECT_EQ(lh(kCompareWork + kCompareCount), 0u);
 }
 
 TEST_F(CompareTest, OtherKindsOnlyMarkNothingToCompare) {
   sb(kChangePartsKind, 26);
   menu(4, 0);
-  for (uint32_t i = 0; i < 16; ++i) sb(kPartsCompare + i, 0x5A);
+  for (uint32_t i = 0; i < 16; ++i) sb(kCompareWork + i, 0x5A);
   EXPECT_EQ(run(), (std::vector<std::string>{"reset"}));
-  EXPECT_EQ(int16_t(lhu(kPartsCompare + kCompareNext)), -1);
-  for (uint32_t i = 2; i < 16; ++i) EXPECT_EQ(lbu(kPartsCompare + i), 0x5Au) << i;
+  EXPECT_EQ(int16_t(lhu(kCompareWork + kCompareNext)), -1);
+  for (uint32_t i = 2; i < 16; ++i) EXPECT_EQ(lbu(kCompareWork + i), 0x5Au) << i;
 }
 
 // Ten items: only the eight the record holds get flags; the head is the
@@ -654,9 +654,9 @@ TEST_F(CompareTest, LongListFlagsTheFirstEight) {
   const size_t from = log_size();
   run();
   for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(flag(i), 1u) << i;
-  EXPECT_EQ(lh(kPartsCompare + kCompareCount), 10u);
-  EXPECT_EQ(lw(kPartsCompare + kCompareGraph), 1u);
-  EXPECT_EQ(lhu(kPartsCompare + kCompareGraph + 4), 1u);
+  EXPECT_EQ(lh(kCompareWork + kCompareCount), 10u);
+  EXPECT_EQ(lw(kCompareWork + kCompareMaxima), 1u);
+  EXPECT_EQ(lhu(kCompareWork + kCompareMaxima + 4), 1u);
   EXPECT_EQ(log_lines_since(from, "the comparison holds the first 8"), 1);
 }
 
