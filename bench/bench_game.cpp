@@ -3446,7 +3446,8 @@ BENCHMARK(BM_RaceSceneOnStandIns)->Unit(benchmark::kMicrosecond);
 // the race composer, the four timing read-outs (three laps shown), the lap
 // pop-up, the lap counter, the race position and the race message, on the
 // synthetic font of the text rows above. The pause menu, the tachometer and
-// the course map have no body yet and stand in as no-ops.
+// the course map stand in as no-ops (the tachometer is measured on its own
+// below).
 void hud_noop(CPU*) {}
 
 void BM_HudFrameRunningRace(benchmark::State& state) {
@@ -3547,6 +3548,37 @@ void BM_HudResultsSixRows(benchmark::State& state) {
   g_original_game = mode;
 }
 BENCHMARK(BM_HudResultsSixRows)->Unit(benchmark::kMicrosecond);
+// The tachometer of a car whose dial has 40 marks (built by the race's dial
+// builder for 11,000 revolutions, its count cut to 40): the needle turned,
+// 40 ticks, 39 ring segments, 10 figures, the speed, its units and the gear,
+// on the synthetic font above and a synthetic sine table.
+void BM_Tachometer40Marks(benchmark::State& state) {
+  const int32_t mode = start_text();
+  for (uint32_t i = 0; i < 5120; ++i)
+    sh(0x80094280 + 2 * i, uint16_t(int16_t(std::lround(4096 * std::sin(6.283185307179586 * i / 4096)))));
+  const uint32_t car = kCars, dial = kCars + kCarTach;
+  sh(dial + kTachRedLine, 8500);
+  sh(dial + kTachMaximum, 10001);
+  run(tamain_8002c530, dial, 0, 0);
+  sh(dial + kTachTickCount, 40);
+  sh(car + kCarRpm, 6400);
+  sh(car + kCarSpeed, 187);
+  sb(car + kCarGear, 4);
+  sb(car + kCarGearLight, 1);
+  std::memcpy(g_ram + (0x8008c06c & 0x1FFFFF), "%d", 3);
+  std::memcpy(g_ram + (0x8008c070 & 0x1FFFFF), "%3d", 4);
+  std::memcpy(g_ram + (0x8008c074 & 0x1FFFFF), "km/h", 5);
+  for (auto _ : state) {
+    text_frame_start();
+    g_cpu.a3() = car;
+    run(tamain_8002c2e0, kTxEntry, 238, 150);
+    benchmark::DoNotOptimize(lw(0x800bfe7c));
+  }
+  state.counters["packet_bytes"] = double(lw(0x800bfe7c) - kTxPackets);
+  state.counters["frame_budget_ms"] = 16.7;
+  g_original_game = mode;
+}
+BENCHMARK(BM_Tachometer40Marks)->Unit(benchmark::kMicrosecond);
 
 // --- Car-to-car contact ---------------------------------------------------------
 // The contact driver for six cars bunched at the start, two columns

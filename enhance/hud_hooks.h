@@ -39,3 +39,14 @@ void hook_hud_split(CPU* cpu, NativeFn body);      // the gap at a checkpoint, i
 void hook_hud_results(CPU* cpu, NativeFn body);        // the finish order's rows
 void hook_hud_result_bars(CPU* cpu, NativeFn body);    // the banner and bars, or the backdrop
 void hook_hud_result_choice(CPU* cpu, NativeFn body);  // the two choice boxes
+// HUD elements of the car and the course, a0 the ordering-table entry and
+// their place in a1, a2 (the car record in a3 but for the map).
+void hook_draw_tach(CPU* cpu, NativeFn body);  // the tachometer
+void hook_hud_tyres(CPU* cpu, NativeFn body);  // the tyre display
+void hook_hud_map(CPU* cpu, NativeFn body);    // the course map with the cars' dots
+
+// The pause menu (no arguments), drawn while the race is held.
+void hook_pause_menu(CPU* cpu, NativeFn body);
+// The race pictures' re-setup before a run (no arguments); the return
+// address tells the race loop's call after a pit visit.
+void hook_pit_resetup(CPU* cpu, NativeFn body);

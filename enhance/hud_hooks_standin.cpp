@@ -22,3 +22,8 @@ void hook_hud_split(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_results(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_result_bars(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_result_choice(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_draw_tach(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_tyres(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_hud_map(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_pause_menu(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_pit_resetup(CPU* cpu, NativeFn body) { body(cpu); }

@@ -8,3 +8,8 @@
 #include "runtime/cpu.h"
 
 void hook_parts_table(CPU* cpu, NativeFn body);
+
+// The slider of the car-settings page (a0 = ordering-table entry, a1 =
+// SliderItem, a2 = x, a3 = y, stack +16 level, +20 focus): notes it for
+// the HD page and runs the game's body once.
+void hook_parts_slider(CPU* cpu, NativeFn body);

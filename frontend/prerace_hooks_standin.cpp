@@ -3,3 +3,4 @@
 #include "frontend/prerace_hooks.h"
 
 void hook_parts_table(CPU* cpu, NativeFn body) { body(cpu); }
+void hook_parts_slider(CPU* cpu, NativeFn body) { body(cpu); }

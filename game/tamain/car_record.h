@@ -84,6 +84,18 @@ constexpr uint32_t kTachBytes = kTachTicks + kTachTickSize * kTachRoom;
 static_assert(kCarTach + kTachBytes == kCarSize, "the dial ends the record");
 
 // ---------------------------------------------------------------------------
+// The HUD's gauges: the car object's read-outs as the tachometer and the
+// tyre display take them, by the record's offsets.
+constexpr uint32_t kCarGear = kCarObject + kObjGear;             // byte: 0 reverse, n gear n
+constexpr uint32_t kCarSpeed = kCarObject + kObjSpeed;           // int16, shown as its absolute value
+constexpr uint32_t kCarRpm = kCarObject + kObjRpm;               // int16
+constexpr uint32_t kCarGearLight = kCarObject + kObjClutchState; // byte: 1 the gear box lit full, else half
+// A wheel's tyre level (signed byte), wheel w at + kWheelBlockSize w.
+constexpr uint32_t kCarTyreLevel = kCarObject + kObjWheel + kWbWorkLevel;
+static_assert(kCarGear == 72 && kCarSpeed == 76 && kCarRpm == kCarEngineSpeed);
+static_assert(kCarGearLight == 1731 && kCarTyreLevel == 215);
+
+// ---------------------------------------------------------------------------
 // Fields the race code and the physics both name, each in its own terms.
 static_assert(kCarHalfTrack == kCarObject + kObjFrontHalfTrack);
 static_assert(kCarWheelDivisor == kCarObject + kObjWheelRadius);

@@ -150,6 +150,11 @@ constexpr uint32_t kPauseBoxTop = 0x800b39d6;
 constexpr uint32_t kPauseBoxWidth = 0x800b39d8;
 constexpr uint32_t kPauseBoxHeight = 0x800b39da;
 constexpr uint32_t kRaceOption = 0x800cb794;       // byte the pause toggles, 0 or 1
+constexpr uint32_t kPauseFlash = 0x8008fc37;       // signed byte: +1 a drawn frame, bit 0 lights the cursor
+constexpr uint32_t kPauseItemFormat = 0x8008c09c;  // item code 7's text: its label and the option's value
+constexpr uint32_t kOptionOnText = kMenuTexts;     // the value while kRaceOption is set: the texts' first
+constexpr uint32_t kOptionOffText = 0x800bc335;
+constexpr uint32_t kOptionItem = 7;                // the item code that shows the option
 
 // The briefing's state bytes.
 constexpr uint32_t kBriefBlink = 0x8008f8d0;     // byte: +1 a frame, 7 on a start or a move
@@ -254,3 +259,9 @@ constexpr uint32_t kBestRaceTime = 0x800bdb7c, kBestLapTime = 0x800bdb78;  // ms
 
 // Pad vibration: off while this option byte of the hand-over record is set.
 constexpr uint32_t kVibrationOff = 0x800cb796;
+
+// The HUD's gauges and map: the hand-over record's bytes that pick the
+// speed's units text and turn the course map off.
+constexpr uint32_t kSpeedUnits = kTamainHandover + kHandoverOption27491;  // byte: 0 the first text
+constexpr uint32_t kMapOff = 0x800cb78c;  // byte of the hand-over record: non-zero, no course map
+static_assert(kSpeedUnits == 0x800cb793);

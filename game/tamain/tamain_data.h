@@ -69,3 +69,8 @@ constexpr uint32_t kSettingsCar = 0x800bea94;      // word: address of the Garag
 constexpr uint32_t kSettingsOwned = 0x800bea98;    // word: address of the owned-parts bit arrays
 constexpr uint32_t kOwnedParts = kTamainHandover + kHandoverCareer + kCareerOwnedParts;  // the career state's
 static_assert(kOwnedParts == 0x800c739c);
+
+// The category the parts-settings list hands the car-settings page it opens
+// (the apply routine's first argument; the setting, page kind, caption and
+// change-parts section are game/tamain/settings/parts_menu_state.h's).
+constexpr uint32_t kSettingsCategory = 0x800927d1;  // signed byte

@@ -30,6 +30,11 @@ void hook_hud_split(CPU* cpu, NativeFn body) { enter("hook_hud_split", cpu, body
 void hook_hud_results(CPU* cpu, NativeFn body) { enter("hook_hud_results", cpu, body); }
 void hook_hud_result_bars(CPU* cpu, NativeFn body) { enter("hook_hud_result_bars", cpu, body); }
 void hook_hud_result_choice(CPU* cpu, NativeFn body) { enter("hook_hud_result_choice", cpu, body); }
+void hook_draw_tach(CPU* cpu, NativeFn body) { enter("hook_draw_tach", cpu, body); }
+void hook_hud_tyres(CPU* cpu, NativeFn body) { enter("hook_hud_tyres", cpu, body); }
+void hook_hud_map(CPU* cpu, NativeFn body) { enter("hook_hud_map", cpu, body); }
+void hook_pause_menu(CPU* cpu, NativeFn body) { enter("hook_pause_menu", cpu, body); }
+void hook_pit_resetup(CPU* cpu, NativeFn body) { enter("hook_pit_resetup", cpu, body); }
 
 const std::vector<std::string>& hud_hooks_fake_entered() { return entered; }
 void hud_hooks_fake_reset() { entered.clear(); }

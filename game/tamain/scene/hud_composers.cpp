@@ -28,7 +28,7 @@ constexpr uint32_t kLineTimeFormat = 0x8008bb80;   // a string and a time text
 constexpr uint32_t kLineNumberFormat = 0x8008bb88; // a number and a string
 constexpr uint32_t kLineTimeLabel = 0x800bd934;
 constexpr uint32_t kNumberTexts = 0x8008bb94, kNumberTextsSet = 0x8008bb9c;  // by the byte below
-constexpr uint32_t kNumberTextChoice = 0x800cb793;
+constexpr uint32_t kNumberTextChoice = kSpeedUnits;
 constexpr uint32_t kLineStateTime = 6, kLineStateNumber = 7;
 constexpr uint32_t kLineSize = 3, kLineColour = 0x004080;
 constexpr uint32_t kBottomSize = 2, kBottomColour = 0x000080;

@@ -13,6 +13,7 @@
 constexpr uint32_t kSkyLayerTable = 0x800b6428;     // layer 6, 2 entries: sky, fill, split-screen area
 constexpr uint32_t kCourseLayerTable = 0x800b6368;  // layer 5, 4,192 entries: course, objects, cars
 constexpr uint32_t kMirrorLayerTable = 0x800b63b8;  // layer 4, 4,194 entries: the mirror
+constexpr uint32_t kPauseLayerTable = 0x800b6338;  // layer 1, 1 entry: the pause menu
 constexpr uint32_t kMirrorSkyEntry = 4192;          // the mirror's sky position; its fill goes one above
 
 // The double buffer's indices.

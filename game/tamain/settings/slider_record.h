@@ -28,3 +28,19 @@ constexpr uint32_t kSliderTable0 = 0x80092bb0, kSliderTable1 = 0x80092be0, kSlid
 constexpr uint32_t kSliderEntrySize = 8;
 constexpr uint32_t kSliderSetUp = 0;  // word: the row's set-up routine
 constexpr uint32_t kSliderStore = 4;  // word: its store routine
+
+// The slider list as the car-settings page edits and draws it: its cursor,
+// the cursor before this frame's input, and the slide of its window of V
+// rows (visible rows at kSliderListShown).
+constexpr uint32_t kSliderListCursor = 1;      // signed byte
+constexpr uint32_t kSliderListPrevCursor = 9;  // signed byte
+constexpr uint32_t kSliderListScroll = 10;     // signed byte: 0 at rest, 3 rows slide up, 4 down
+constexpr uint32_t kSliderListFrames = 11;     // signed byte: slide frames left
+constexpr int32_t kScrollUp = 3, kScrollDown = 4;
+
+// A slider's figure: its decimals, its unit mark and the offset it is shown
+// from (value - offset; the same halfword is kSliderBelow of section 35's
+// slider).
+constexpr uint32_t kSliderDecimals = 10;    // signed byte
+constexpr uint32_t kSliderUnit = 11;        // byte: bits 4-7 the unit mark
+constexpr uint32_t kSliderShownFrom = kSliderBelow;  // int16
