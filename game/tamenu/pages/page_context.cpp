@@ -5,12 +5,6 @@
 #include "game/tamenu/pages/page_links.h"
 #include "runtime/guest.h"
 
-namespace {
-
-constexpr uint32_t kBoxNext = 4;  // LinkBox: the next box
-
-}  // namespace
-
 // v0 = 0, reached through tables of routine addresses
 void tamenu_800185f0(CPU* cpu) {
   charge(cpu, 2);

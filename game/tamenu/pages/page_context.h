@@ -39,7 +39,17 @@ constexpr uint32_t kPcTop = 0x58;
 constexpr uint32_t kPcBottom = 0x5a;
 constexpr uint32_t kPcTextSetting = 0x5c;  // word: the two-byte text routine's setting
 constexpr uint32_t kPcDeferred = 0x68;     // word: node of the deferred background while a script runs
+constexpr uint32_t kPcLink = 0x68;         // word: node of the current link while the page is drawn
+constexpr uint32_t kPcPrevious = 0x6c;     // word: the element drawn before this one
+constexpr uint32_t kPcPicture = 0x70;      // word: the last picture element drawn
 constexpr uint32_t kPcPenArea = 0x74;      // word: x, y just past the last picture (two int16)
+constexpr uint32_t kPcPictureRight = 0x74;   // uint16
+constexpr uint32_t kPcPictureBottom = 0x76;  // uint16
+constexpr uint32_t kPcPointedName = 0x8c;  // word: the name under the pointer's target, 0 none
+constexpr uint32_t kPcSpriteAttr = 0x90;   // word: the last TIM's colour table | texture page << 16
+constexpr uint32_t kPcSpriteU = 0x94;      // uint16
+constexpr uint32_t kPcSpriteV = 0x96;      // uint16
+constexpr uint32_t kPcAlignHeight = 0x9a;  // uint16: the height the picture alignments use
 constexpr uint32_t kPcTable = 0x9c;        // word: node of the table being built
 constexpr uint32_t kPcCell = 0xa0;         // word: the current TableCell
 constexpr uint32_t kPcRowCells = 0xac;     // int16: cells counted in the current row
@@ -48,6 +58,13 @@ constexpr uint32_t kPcRows = 0xae;         // int16: rows of the current table
 static_assert(kPageContext + kPcTargetsBuilt == kPageContextStarted);
 
 // Page flags (+0x0c).
+constexpr uint32_t kPageCentred = 0x1;
+constexpr uint32_t kPageAlignPending = 0x38;  // a picture's alignment for the next line break
+constexpr uint32_t kPageAlignBottom = 0x20;
+constexpr uint32_t kPageFloat = 0xc0;         // a floating picture narrows the margins
+constexpr uint32_t kPageInLink = 0x100;
+constexpr uint32_t kPageHeaderCell = 0x10000;
+constexpr uint32_t kPageUnderline = 0x40000;
 constexpr uint32_t kPageTableOpen = 0x200;    // flow elements go to the current cell
 constexpr uint32_t kPageCaptionOpen = 0x400;  // text records fill the table's caption
 constexpr uint32_t kPageNextBorder = 0x800;   // the next table gets a border
@@ -56,6 +73,7 @@ constexpr uint32_t kPageMapOpen = 0x1000;
 // The layout settings the page defaults take the text area from (int16 each:
 // left, right, top, bottom), and the defaults of the rule and table records.
 constexpr uint32_t kLayoutTextArea = 0x800a7628;
+constexpr uint32_t kDefaultLeft = 0x800a7628, kDefaultRight = 0x800a762a;  // int16
 constexpr uint32_t kDefaultRuleSize = 0x800a764c;
 constexpr uint32_t kDefaultTableValues = 0x800a764e;  // three int16: table values 1 to 3
 

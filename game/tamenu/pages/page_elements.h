@@ -35,6 +35,18 @@ constexpr uint32_t kCharValue = 0x35;   // the signed-value record's code, its v
 // ElemNamed and ElemPicture (80 bytes): two 32-byte names.
 constexpr uint32_t kNamedTarget = 12, kNamedLabel = 44, kNamedValue = 76;
 constexpr uint32_t kPictureName = 12, kPictureMap = 44;
+constexpr uint32_t kPictureWidth = 8, kPictureHeight = 10;  // int16, set by the TIM load
+constexpr uint32_t kPictureFill = 76;                       // colour of a colour fill
+// ElemPicture flags: what the picture is, and how text flows beside it
+// (bits 0-15 go to the page flags).
+constexpr uint32_t kPictureBackground = 0x1000000;
+constexpr uint32_t kPictureColourFill = 0x2000000;
+constexpr uint32_t kPictureCoded = 0x100000;
+constexpr uint32_t kPictureTim = 0x10000;
+constexpr uint32_t kPictureBesideMiddle = 0x08;
+constexpr uint32_t kPictureBesideBottom = 0x20;
+constexpr uint32_t kPictureFloatRight = 0x40;
+constexpr uint32_t kPictureFlowRight = 0x80;
 constexpr uint32_t kPictureAlignDefault = 32;
 
 // ElemRule (12 bytes).
@@ -46,6 +58,10 @@ constexpr uint32_t kTableBorder = 0x800, kTableCaptionBelow = 0x20;  // flags
 constexpr uint32_t kTableCaption = 12;        // word: the caption's own heap block
 constexpr uint32_t kTableCaptionLength = 16;  // int16
 constexpr uint32_t kTableValues = 18;         // four int16
+constexpr uint32_t kTableWidth = 8, kTableHeight = 10;  // int16, set by the measure
+constexpr uint32_t kTableBorderSize = 18, kTablePadding = 20, kTableSpacing = 22;  // int16
+constexpr uint32_t kTableColumnWidths = 32, kTableRowHeights = 34;  // uint16, 4 bytes apart
+constexpr uint32_t kTableSizesRoom = 20;  // columns and rows the sizes have room for
 constexpr uint32_t kTableMostCells = 26;      // int16
 constexpr uint32_t kTableRows = 28;           // int16
 constexpr uint32_t kTableCellFirst = 112, kTableCellLast = 116;
@@ -53,6 +69,9 @@ constexpr uint32_t kTableCellFirst = 112, kTableCellLast = 116;
 // TableCell (36 bytes, zeroed).
 constexpr uint32_t kCellFlags = 4;
 constexpr uint32_t kCellHeader = 0x8000;
+constexpr uint32_t kCellHasColour = 0x10000;
+constexpr uint32_t kCellContentW = 8, kCellContentH = 10;  // uint16, set by the measure
+constexpr uint32_t kCellColour = 20;
 constexpr uint32_t kCellElements = 24;  // its element list: first, last node
 constexpr uint32_t kCellNext = 32;
 
