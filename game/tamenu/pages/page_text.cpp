@@ -66,16 +66,18 @@ void tamenu_80028fec(CPU* cpu) {
   set_x0(x);
   set_y0(lhu(pc(kPcPenY)));
   if (flags() & kPageInLink) sw(pc(kPcCurrentColour), lw(pc(kPcLinkColour)));
-  // The line's box: the underline and, inside a link, the hit box.
-  auto finish_line = [&](bool restore_colour) {
-    uint32_t corner = pack(x0(), y0());
+  // The line's size, taken when the line ends; then its underline and,
+  // inside a link, its hit box.
+  auto line_size = [&](bool last) {
     int32_t width = int16_t(lhu(pc(kPcPenX)) - uint32_t(x0()));
     int32_t height = int16_t(lhu(pc(kPcPenY)) - uint32_t(y0()));
-    if (restore_colour && height == 0) height = step;
-    uint32_t size = pack(width, height);
+    if (last && height == 0) height = step;
+    return pack(width, height);
+  };
+  auto finish_line = [&](uint32_t corner, uint32_t size, bool last) {
     if (flags() & kPageInLink) {
       CALL_RA(tamenu_8002b478, kCallRa, entry, corner, size);
-      if (restore_colour) sw(pc(kPcCurrentColour), saved_colour);
+      if (last) sw(pc(kPcCurrentColour), saved_colour);
       CALL_RA(tamenu_8002b57c, kCallRa, corner, size, lw(pc(kPcLink)));
     } else if (flags() & kPageUnderline) {
       CALL_RA(tamenu_8002b478, kCallRa, entry, corner, size);
@@ -98,9 +100,10 @@ void tamenu_80028fec(CPU* cpu) {
     }
     if (int32_t(lhu(pc(kPcPenX))) + w < pc16(kPcRight)) continue;
     sh(pc(kPcPenY), lhu(pc(kPcPenY)) + uint32_t(step));
+    uint32_t corner = pack(x0(), y0()), size = line_size(false);
     CALL(tamenu_8002b41c);
     sh(pc(kPcPenX), lhu(pc(kPcLeft)));
-    finish_line(false);
+    finish_line(corner, size, false);
     x = CALL_RA(tamenu_8002b25c, kCallRa, uint32_t(run_width) - uint32_t(w) * i);
     sh(pc(kPcPenX), x);
     set_x0(x);
@@ -118,7 +121,7 @@ void tamenu_80028fec(CPU* cpu) {
     if (int32_t(lhu(pc(kPcPenY))) >= pc16(kPcBottom)) break;
   }
   charge(cpu, 16);
-  finish_line(true);
+  finish_line(pack(x0(), y0()), line_size(true), true);
   uint32_t picture = lw(pc(kPcPicture));
   if (after_picture && (lw(picture + kElemFlags) & kPictureFloatRight)) sh(pc(kPcRight), lhu(kDefaultRight));
   set_flags(flags() & ~kPageAlignBottom);
