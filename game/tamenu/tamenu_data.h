@@ -8,6 +8,10 @@
 constexpr uint32_t kTamenuHandover = 0x8009b8b0;  // tamenu's HandoverRecord
 constexpr uint32_t kTamenuCareer = kTamenuHandover + kHandoverCareer;
 
+// tamenu's PrimBuffer: every drawing routine takes its packets' room at its
+// write pointer (0x800a84c4).
+constexpr uint32_t kTamenuPrimBuffer = 0x800a84c0;
+
 // The sound set-up's records: the vertical-blank handler that runs both
 // halves of the driver's frame step, the music player, the sound record its
 // effects fill, the current music (-1: none) and the music volume setting

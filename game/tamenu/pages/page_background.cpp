@@ -40,7 +40,7 @@ constexpr uint32_t kUnpackFrame = 32816;
 void tamenu_80024ce0(CPU* cpu) {
   charge(cpu, 36);
   uint32_t entry = cpu->a0(), code = cpu->a1();
-  uint32_t p = prim_take(kMenuPrims, kTileBytes);
+  uint32_t p = prim_take(kTamenuPrimBuffer, kTileBytes);
   prim_link(entry, p, kTileWords);
   sw(p + 4, kTileCommand);
   sw(p + 8, cpu->a2());
@@ -50,7 +50,7 @@ void tamenu_80024ce0(CPU* cpu) {
   sw(p + 16, cpu->a3());
   uint32_t page = (lhu(kBackground + kBgPage) & ~kTileCodeBits) | (code & kTileCodeBits);
   sh(kBackground + kBgPage, page);
-  uint32_t q = prim_take(kMenuPrims, 8);
+  uint32_t q = prim_take(kTamenuPrimBuffer, 8);
   prim_link(entry, q, 1);
   sw(q + 4, kDrawMode | page);
 }

@@ -2,6 +2,7 @@
 // page's lists: its elements, its link boxes and its image maps.
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
+#include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_links.h"
 #include "runtime/guest.h"
 

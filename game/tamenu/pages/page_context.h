@@ -38,18 +38,12 @@ constexpr uint32_t kPcRight = 0x56;
 constexpr uint32_t kPcTop = 0x58;
 constexpr uint32_t kPcBottom = 0x5a;
 constexpr uint32_t kPcTextSetting = 0x5c;  // word: the two-byte text routine's setting
+constexpr uint32_t kPcSlant = kPcTextSetting;  // the same word: pixels a slanted glyph's top moves right
 constexpr uint32_t kPcDeferred = 0x68;     // word: node of the deferred background while a script runs
-constexpr uint32_t kPcLink = 0x68;         // word: node of the current link while the page is drawn
-constexpr uint32_t kPcPrevious = 0x6c;     // word: the element drawn before this one
-constexpr uint32_t kPcPicture = 0x70;      // word: the last picture element drawn
+constexpr uint32_t kPcPrevElement = 0x6c;  // word: the element drawn before the current one, 0 none
+constexpr uint32_t kPcLastPicture = 0x70;  // word: the last picture element laid out
 constexpr uint32_t kPcPenArea = 0x74;      // word: x, y just past the last picture (two int16)
-constexpr uint32_t kPcPictureRight = 0x74;   // uint16
-constexpr uint32_t kPcPictureBottom = 0x76;  // uint16
-constexpr uint32_t kPcPointedName = 0x8c;  // word: the name under the pointer's target, 0 none
-constexpr uint32_t kPcSpriteAttr = 0x90;   // word: the last TIM's colour table | texture page << 16
-constexpr uint32_t kPcSpriteU = 0x94;      // uint16
-constexpr uint32_t kPcSpriteV = 0x96;      // uint16
-constexpr uint32_t kPcAlignHeight = 0x9a;  // uint16: the height the picture alignments use
+constexpr uint32_t kPcPictureBottom = kPcPenArea + 2;
 constexpr uint32_t kPcTable = 0x9c;        // word: node of the table being built
 constexpr uint32_t kPcCell = 0xa0;         // word: the current TableCell
 constexpr uint32_t kPcRowCells = 0xac;     // int16: cells counted in the current row
@@ -58,24 +52,33 @@ constexpr uint32_t kPcRows = 0xae;         // int16: rows of the current table
 static_assert(kPageContext + kPcTargetsBuilt == kPageContextStarted);
 
 // Page flags (+0x0c).
-constexpr uint32_t kPageCentred = 0x1;
-constexpr uint32_t kPageAlignPending = 0x38;  // a picture's alignment for the next line break
-constexpr uint32_t kPageAlignBottom = 0x20;
-constexpr uint32_t kPageFloat = 0xc0;         // a floating picture narrows the margins
-constexpr uint32_t kPageInLink = 0x100;
-constexpr uint32_t kPageHeaderCell = 0x10000;
-constexpr uint32_t kPageUnderline = 0x40000;
+constexpr uint32_t kPageLineStart = 0x1;      // set by the inline records below
+constexpr uint32_t kPageFloating = 0xc0;      // a floating picture holds the margins in
+constexpr uint32_t kPageLinkOpen = 0x100;
 constexpr uint32_t kPageTableOpen = 0x200;    // flow elements go to the current cell
 constexpr uint32_t kPageCaptionOpen = 0x400;  // text records fill the table's caption
 constexpr uint32_t kPageNextBorder = 0x800;   // the next table gets a border
 constexpr uint32_t kPageMapOpen = 0x1000;
+constexpr uint32_t kPageStyleA = 0x10000;     // set and cleared by inline records
+constexpr uint32_t kPageSlanted = 0x20000;    // page text drawn with its top moved right
+constexpr uint32_t kPageStyleB = 0x40000;
 
 // The layout settings the page defaults take the text area from (int16 each:
 // left, right, top, bottom), and the defaults of the rule and table records.
 constexpr uint32_t kLayoutTextArea = 0x800a7628;
-constexpr uint32_t kDefaultLeft = 0x800a7628, kDefaultRight = 0x800a762a;  // int16
 constexpr uint32_t kDefaultRuleSize = 0x800a764c;
 constexpr uint32_t kDefaultTableValues = 0x800a764e;  // three int16: table values 1 to 3
+
+// The character sizes (int16 width, height) the size records load: pairs 4
+// bytes apart from 0x800a7630, and the pair the size's end record brings back.
+constexpr uint32_t kLayoutCharSizes = 0x800a7630;
+constexpr uint32_t kSavedCharSize = 0x8009ad24;
+
+// The page picture's size (int16 width, height) and the two placement words
+// the full-screen picture loader takes.
+constexpr uint32_t kPagePictureSize = 0x800a7620;
+constexpr uint32_t kFullPicturePalette = 0x800a767c;
+constexpr uint32_t kFullPicturePlace = 0x800a7678;
 
 // The background descriptor's timed and shown bytes, the page timer's start
 // value, its fired flags and the title page's idle count (ScreenRecord +18).

@@ -27,30 +27,49 @@ constexpr uint32_t kElemChar = 0x8008;     // ElemChar: + the character or contr
 
 // ElemText (20 bytes; the text follows in the same block).
 constexpr uint32_t kTextAddress = 12, kTextLength = 16;
-constexpr uint32_t kTextBytes = 20;
+constexpr uint32_t kElemTextBytes = 20;
 constexpr uint32_t kCharBytes = 8;
 constexpr uint32_t kCharBreak = 14;     // the break record's control code
 constexpr uint32_t kCharValue = 0x35;   // the signed-value record's code, its value at +4
 
+// The inline end records' actions: the 74 words (opcodes 1 to 74) of the
+// executable's table name the inline renderer's case labels. The labels are
+// the renderer's own addresses (these are the port's placeholders until the
+// executable's are known); a word that is none of them goes on to the run
+// time's jump, which stops naming it.
+constexpr uint32_t kInlineEndTable = 0x8005551c;
+constexpr uint32_t kInlineEndOpcodes = 74;
+enum : uint32_t {
+  kInlineEndLink = 0x80029e4c,       // clears page flag 0x100
+  kInlineEndMap = 0x80029e60,        // clears 0x1000
+  kInlineEndStyleA = 0x80029e74,     // clears 0x10000
+  kInlineEndSlant = 0x80029e88,      // clears 0x20000
+  kInlineEndStyleB = 0x80029e9c,     // clears 0x40000
+  kInlineEndTableOpen = 0x80029eb0,  // clears 0x200
+  kInlineEndLine = 0x80029ec4,       // clears 0x1 and ends the line
+  kInlineEndCharSize = 0x80029f24,   // the character size back
+  kInlineEndNothing = 0x8002a120,
+};
+
 // ElemNamed and ElemPicture (80 bytes): two 32-byte names.
 constexpr uint32_t kNamedTarget = 12, kNamedLabel = 44, kNamedValue = 76;
 constexpr uint32_t kPictureName = 12, kPictureMap = 44;
-constexpr uint32_t kPictureWidth = 8, kPictureHeight = 10;  // int16, set by the TIM load
-constexpr uint32_t kPictureFill = 76;                       // colour of a colour fill
-// ElemPicture flags: what the picture is, and how text flows beside it
-// (bits 0-15 go to the page flags).
-constexpr uint32_t kPictureBackground = 0x1000000;
-constexpr uint32_t kPictureColourFill = 0x2000000;
-constexpr uint32_t kPictureCoded = 0x100000;
-constexpr uint32_t kPictureTim = 0x10000;
-constexpr uint32_t kPictureBesideMiddle = 0x08;
-constexpr uint32_t kPictureBesideBottom = 0x20;
-constexpr uint32_t kPictureFloatRight = 0x40;
-constexpr uint32_t kPictureFlowRight = 0x80;
 constexpr uint32_t kPictureAlignDefault = 32;
+constexpr uint32_t kNamedBytes = 80, kPictureBytes = 80;
+constexpr uint32_t kPictureWidth = 8, kPictureHeight = 10;  // int16
+constexpr uint32_t kPictureColour = 76;                     // a colour background's colour
+
+// ElemPicture flags: the page picture, the plain-colour background, and the
+// classes its name puts it in.
+constexpr uint32_t kPicturePage = 0x1000000;
+constexpr uint32_t kPictureColourPage = 0x3000000;
+constexpr uint32_t kClassFullHeight = 0x100000;  // in the page list at once, 480 high
+constexpr uint32_t kClassFullScreen = 0x10000;   // no element: loaded straight to the screen
+constexpr uint32_t kFullHeight = 480;
 
 // ElemRule (12 bytes).
 constexpr uint32_t kRuleWidth = 8, kRuleSize = 10;
+constexpr uint32_t kRuleBytes = 12;
 constexpr uint32_t kRuleFlagBit0 = 0x1000000;
 
 // ElemTable (120 bytes, zeroed).
@@ -58,20 +77,24 @@ constexpr uint32_t kTableBorder = 0x800, kTableCaptionBelow = 0x20;  // flags
 constexpr uint32_t kTableCaption = 12;        // word: the caption's own heap block
 constexpr uint32_t kTableCaptionLength = 16;  // int16
 constexpr uint32_t kTableValues = 18;         // four int16
-constexpr uint32_t kTableWidth = 8, kTableHeight = 10;  // int16, set by the measure
-constexpr uint32_t kTableBorderSize = 18, kTablePadding = 20, kTableSpacing = 22;  // int16
-constexpr uint32_t kTableColumnWidths = 32, kTableRowHeights = 34;  // uint16, 4 bytes apart
-constexpr uint32_t kTableSizesRoom = 20;  // columns and rows the sizes have room for
 constexpr uint32_t kTableMostCells = 26;      // int16
 constexpr uint32_t kTableRows = 28;           // int16
 constexpr uint32_t kTableCellFirst = 112, kTableCellLast = 116;
+constexpr uint32_t kTableBytes = 120;
+constexpr uint32_t kTableWidth = 8, kTableHeight = 10;  // int16, from the layout
+constexpr uint32_t kTableFrame = kTableValues;          // uint16: the border's width
+constexpr uint32_t kTableInset = 20;                    // uint16: the frame's inset from the origin
+constexpr uint32_t kTableBar = 22;                      // uint16: the grid bars' width
+constexpr uint32_t kTableColumns = kTableMostCells;
+constexpr uint32_t kTableSizes = 32;  // twenty pairs: uint16 column width, uint16 row height
+constexpr uint32_t kTableSizeStep = 4;
 
 // TableCell (36 bytes, zeroed).
 constexpr uint32_t kCellFlags = 4;
 constexpr uint32_t kCellHeader = 0x8000;
-constexpr uint32_t kCellHasColour = 0x10000;
-constexpr uint32_t kCellContentW = 8, kCellContentH = 10;  // uint16, set by the measure
+constexpr uint32_t kCellValueA = 12, kCellValueB = 14, kCellValueC = 16;  // uint16
 constexpr uint32_t kCellColour = 20;
+constexpr uint32_t kCellBytes = 36;
 constexpr uint32_t kCellElements = 24;  // its element list: first, last node
 constexpr uint32_t kCellNext = 32;
 

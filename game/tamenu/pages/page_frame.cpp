@@ -7,8 +7,10 @@
 // pending image-upload flush of the run of screens.
 #include "frontend/career_pages.h"
 #include "game/common/prim_buffer.h"
+#include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
+#include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/pointer_layer.h"
@@ -50,7 +52,7 @@ int32_t field_index() { return (lw(kGpuStatusPort) & kGpuOddField) ? 0 : 1; }
 // One VRAM-to-VRAM copy packet at the head of the entry.
 void copy_packet(uint32_t entry, uint32_t sx, uint32_t sy, uint32_t dx, uint32_t dy, uint32_t w,
                  uint32_t h) {
-  uint32_t p = prim_take(kMenuPrims, kCopyBytes);
+  uint32_t p = prim_take(kTamenuPrimBuffer, kCopyBytes);
   prim_link(entry, p, kCopyWords);
   sw(p + kCopyCommand, kVramCopy);
   sh(p + kCopySourceX, sx);
@@ -238,7 +240,7 @@ void tamenu_80024ae8(CPU* cpu) {
   GuestFrame<{.size = 32, .ra_at = 28, .s_at = 16, .s_count = 3}> f(cpu);
   cpu->s(0) = cpu->a0();
   cpu->s(2) = cpu->a1();
-  sw(pc(kPcPrevious), 0);
+  sw(pc(kPcPrevElement), 0);
   for (cpu->s(1) = lw(cpu->s(2) + kListFirst); cpu->s(1) != 0; cpu->s(1) = lw(cpu->s(1) + kNodeNext)) {
     loop_edge(cpu, 14, 0x80024ae8);
     uint32_t node = cpu->s(1), e = lw(node + kNodeElement);
@@ -250,7 +252,7 @@ void tamenu_80024ae8(CPU* cpu) {
         break;
       case kCasePicture:
         CALL_RA(tamenu_800294f8, kCallRa, cpu->s(0), e);
-        sw(pc(kPcPicture), e);
+        sw(pc(kPcLastPicture), e);
         break;
       case kCaseLinkStart:
         CALL_RA(tamenu_800297d0, kCallRa, node);
@@ -269,7 +271,7 @@ void tamenu_80024ae8(CPU* cpu) {
         rt_jump(cpu, target);
         return;
     }
-    sw(pc(kPcPrevious), lw(cpu->s(1) + kNodeElement));
+    sw(pc(kPcPrevElement), lw(cpu->s(1) + kNodeElement));
   }
   charge(cpu, 6);
   if (lw(pc(kPcTargetsBuilt)) == 0) {
@@ -360,8 +362,8 @@ void tamenu_8002ae14(CPU* cpu) {
   uint32_t found = 0;
   for (cpu->s(2) = lw(pc(kPcBoxFirst)); cpu->s(2) != 0 && found == 0; cpu->s(2) = lw(cpu->s(2) + kBoxNext)) {
     loop_edge(cpu, 12, 0x8002ae14);
-    if (CALL_RA(tamenu_8002c7fc, kCallRa, lw(cpu->s(2) + kBoxX), lw(cpu->s(2) + kBoxW), cpu->s(0), cpu->s(1)))
-      found = cpu->s(2) + kBoxTarget;
+    if (CALL_RA(tamenu_8002c7fc, kCallRa, lw(cpu->s(2) + kBoxRect), lw(cpu->s(2) + kBoxSize), cpu->s(0), cpu->s(1)))
+      found = cpu->s(2) + kBoxName;
   }
   for (cpu->s(3) = lw(pc(kPcMapFirst)); cpu->s(3) != 0 && found == 0; cpu->s(3) = lw(cpu->s(3) + kMapNext))
     for (cpu->s(4) = lw(cpu->s(3) + kMapAreaFirst); cpu->s(4) != 0 && found == 0;

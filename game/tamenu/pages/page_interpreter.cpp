@@ -279,7 +279,7 @@ void tamenu_8002633c(CPU* cpu) {
   } else {
     uint32_t node = CALL(tamenu_8002ad44);
     if (node != 0) {
-      uint32_t element = CALL_RA(tamenu_8002ad80, kCallRa, kTextBytes + cpu->s(2) + 1);
+      uint32_t element = CALL_RA(tamenu_8002ad80, kCallRa, kElemTextBytes + cpu->s(2) + 1);
       if (element == 0) {
         CALL_RA(tamenu_8004530c, kCallRa, node);
       } else {
@@ -287,9 +287,9 @@ void tamenu_8002633c(CPU* cpu) {
         sw(element + kElemKind, kElemText);
         sw(element + kElemFlags, 0);
         sw(element + kTextLength, cpu->s(2));
-        sw(element + kTextAddress, element + kTextBytes);
-        CALL_RA(tamenu_800454ec, kCallRa, element + kTextBytes, cpu->s(1), cpu->s(2));
-        sb(element + kTextBytes + cpu->s(2), 0);
+        sw(element + kTextAddress, element + kElemTextBytes);
+        CALL_RA(tamenu_800454ec, kCallRa, element + kElemTextBytes, cpu->s(1), cpu->s(2));
+        sb(element + kElemTextBytes + cpu->s(2), 0);
         sw(node + kNodeElement, element);
         sw(node + kNodeNext, 0);
         CALL_RA(tamenu_800264d4, kCallRa, cpu->s(3), node);

@@ -33,10 +33,3 @@ constexpr uint32_t kAreaName = 4;
 constexpr uint32_t kAreaShape = 36;   // 1 rectangle, 2 circle
 constexpr uint32_t kAreaValues = 40;  // four int16
 constexpr uint32_t kShapeRect = 1, kShapeCircle = 2;
-
-// LinkBox (48 bytes, zeroed heap record): the hit box of one drawn line of a
-// link, or of a linked picture, with the link's target name.
-constexpr uint32_t kBoxNext = 4;
-constexpr uint32_t kBoxTarget = 8;  // 32 bytes
-constexpr uint32_t kBoxX = 40, kBoxY = 42, kBoxW = 44, kBoxH = 46;
-constexpr uint32_t kBoxBytes = 48;

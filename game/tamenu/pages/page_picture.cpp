@@ -9,6 +9,7 @@
 #include "game/common/vram_rect.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
+#include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/pages/pointer_layer.h"
 #include "runtime/guest.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr uint32_t kPictureRect = 0x80055514;  // the picture's local rectangle starts as these 8 bytes
 
 // The page frame's cells.
-constexpr uint32_t kFrameWidth = 0x800a7620, kFrameHeight = 0x800a7622;  // int16
+constexpr uint32_t kFrameWidth = kPagePictureSize, kFrameHeight = kPagePictureSize + 2;  // int16
 constexpr uint32_t kFillTop = 0x800a7626;                                // int16
 constexpr uint32_t kTimPixelsAt = 0x800a7680;   // x | y << 16
 constexpr uint32_t kTimColoursAt = 0x800a7684;  // x | y << 16
@@ -84,18 +85,18 @@ void tamenu_800294f8(CPU* cpu) {
     return;
   }
   sw(e + kElemFlags, flags | kElemDrawn);
-  if (flags & kPictureBackground) {
-    if (flags & kPictureCoded) {
+  if (flags & kPicturePage) {
+    if (flags & kClassFullHeight) {
       write_vram_rect(rect, 0, 0, lhu(kFrameWidth), kPageHeightPixels);
       if (CALL_RA(tamenu_8002b69c, kCallRa, e + kPictureName, rect) != kCodedDone) {
         f.leave();
         return;
       }
-    } else if ((flags & kPictureTim) == 0) {
+    } else if ((flags & kClassFullScreen) == 0) {
       if (flags & kPictureColourFill) {
         uint32_t y = lhu(kPageId) == kTitlePageId ? 0 : lhu(kFillTop);
         uint32_t size = (lhu(kFrameHeight) - y) << 16 | lhu(kFrameWidth);
-        CALL_RA(tamenu_8002b900, kCallRa, cpu->s(0), lw(e + kPictureFill), y << 16 | lhu(rect + kRectX), size);
+        CALL_RA(tamenu_8002b900, kCallRa, cpu->s(0), lw(e + kPictureColour), y << 16 | lhu(rect + kRectX), size);
       }
       f.leave();
       return;
@@ -107,14 +108,14 @@ void tamenu_800294f8(CPU* cpu) {
   }
   uint32_t map = CALL_RA(tamenu_8002b8a4, kCallRa, e + kPictureName + kNameRoom);
   charge(cpu, 10);
-  if (flags & kPictureTim) {
+  if (flags & kClassFullScreen) {
     CALL_RA(tamenu_8002b970, kCallRa, result, e, lw(kTimColoursAt), lw(kTimPixelsAt));
     int32_t w = int16_t(lhu(result));
     sh(pc(kPcPenX), w < available ? quot_s(uint32_t(available - w), 2) : lhu(pc(kPcLeft)));
     uint32_t entry = CALL(tamenu_8001d93c);
     CALL_RA(tamenu_8002bfb0, kCallRa, placed, entry, cpu->s(1));
     if (map != 0) sw(map + kMapOrigin, lw(placed));
-  } else if (flags & kPictureCoded) {
+  } else if (flags & kClassFullHeight) {
     uint32_t x = lhu(pc(kPcPenX)), y = lhu(pc(kPcPenY));
     if (map != 0) sw(map + kMapOrigin, y << 16 | x);
     write_vram_rect(rect, x, y, lhu(kFrameWidth), kPageHeightPixels);
@@ -203,7 +204,7 @@ void tamenu_8002b8a4(CPU* cpu) {
 // linked at the head of the ordering-table entry a0
 void tamenu_8002b900(CPU* cpu) {
   charge(cpu, 20);
-  uint32_t p = prim_take(kMenuPrims, kFillBytes);
+  uint32_t p = prim_take(kTamenuPrimBuffer, kFillBytes);
   prim_link(cpu->a0(), p, kFillWords);
   sw(p + 4, kFillCommand | cpu->a1());
   sw(p + 8, cpu->a2());
@@ -283,16 +284,16 @@ void tamenu_8002bfb0(CPU* cpu) {
   }
   uint32_t x = lhu(pc(kPcPenX)), y = lhu(pc(kPcPenY));
   uint32_t position = y << 16 | x, size = h << 16 | w;
-  uint32_t p = prim_take(kMenuPrims, kSpriteBytes);
+  uint32_t p = prim_take(kTamenuPrimBuffer, kSpriteBytes);
   prim_link(entry, p, kSpriteWords);
   sw(p + 4, kSpriteCommand);
   sw(p + 8, position);
   sw(p + 12, lbu(pc(kPcSpriteU)) | lbu(pc(kPcSpriteV)) << 8 | lhu(pc(kPcSpriteAttr)) << 16);
   sw(p + 16, size);
-  uint32_t q = prim_take(kMenuPrims, 8);
+  uint32_t q = prim_take(kTamenuPrimBuffer, 8);
   prim_link(entry, q, 1);
   sw(q + 4, kDrawMode | kDitherBit | lhu(pc(kPcSpriteAttr + 2)));
-  if (lw(pc(kPcFlags)) & kPageInLink) CALL_RA(tamenu_8002b57c, kCallRa, position, size, lw(pc(kPcLink)));
+  if (lw(pc(kPcFlags)) & kPageLinkOpen) CALL_RA(tamenu_8002b57c, kCallRa, position, size, lw(pc(kPcLinkNode)));
   charge(cpu, 16);
   uint32_t right_of = lhu(pc(kPcPenX)) + w;
   sh(pc(kPcPenX), right_of);

@@ -5,6 +5,7 @@
 // pictures after it a link.
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
+#include "game/tamenu/pages/page_layout.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
 
@@ -43,8 +44,8 @@ void tamenu_800297d0(CPU* cpu) {
   uint32_t node = cpu->a0(), e = lw(node + kNodeElement), flags = lw(e + kElemFlags);
   if (flags & kElemDrawn) return;
   sw(e + kElemFlags, flags | kElemDrawn);
-  sw(pc(kPcLink), node);
-  sw(pc(kPcFlags), lw(pc(kPcFlags)) | kPageInLink);
+  sw(pc(kPcLinkNode), node);
+  sw(pc(kPcFlags), lw(pc(kPcFlags)) | kPageLinkOpen);
 }
 
 // draws the table of node a1 into the ordering-table entry a0, once
@@ -67,7 +68,7 @@ void tamenu_80029810(CPU* cpu) {
   CALL_RA(tamenu_8002c180, kCallRa, cpu->s(1));
   if (flags & kTableBorder) CALL_RA(tamenu_8002c3bc, kCallRa, cpu->s(0), cpu->s(1));
   charge(cpu, 20);
-  uint32_t border = lhu(t + kTableBorderSize), pad = lhu(t + kTablePadding), space = lhu(t + kTableSpacing);
+  uint32_t border = lhu(t + kTableFrame), pad = lhu(t + kTableInset), space = lhu(t + kTableBar);
   bool caption = lw(t + kTableCaption) != 0, below = (flags & kTableCaptionBelow) != 0;
   if (caption) {
     int32_t half = int16_t(lhu(pc(kPcAdvance))) / 2;
@@ -95,8 +96,8 @@ void tamenu_80029810(CPU* cpu) {
       continue;
     }
     uint32_t x = lhu(pc(kPcPenX)), y = lhu(pc(kPcPenY));
-    uint32_t page = lw(pc(kPcFlags)) & ~kPageHeaderCell;
-    if (lw(cell + kCellFlags) & kCellHeader) page |= kPageHeaderCell;
+    uint32_t page = lw(pc(kPcFlags)) & ~kPageStyleA;
+    if (lw(cell + kCellFlags) & kCellHeader) page |= kPageStyleA;
     sw(pc(kPcFlags), page);
     sh(pc(kPcPenX), x + pad);
     sh(pc(kPcLeft), x + pad);
@@ -138,7 +139,7 @@ void tamenu_8002c180(CPU* cpu) {
   uint32_t t = lw(cpu->a0() + kNodeElement);
   cpu->s(0) = t;
   uint32_t size = f.sp() + 16;
-  uint32_t pad = lhu(t + kTablePadding);
+  uint32_t pad = lhu(t + kTableInset);
   int32_t columns = s16(t + kTableMostCells), rows = s16(t + kTableRows);
   uint32_t c = 0, r = 0;
   bool noted = false;
@@ -164,7 +165,7 @@ void tamenu_8002c180(CPU* cpu) {
   }
   charge(cpu, 20);
   if (!noted && (columns > int32_t(kTableSizesRoom) || rows > int32_t(kTableSizesRoom))) note_too_big(t);
-  uint32_t border = lhu(t + kTableBorderSize), space = lhu(t + kTableSpacing);
+  uint32_t border = lhu(t + kTableFrame), space = lhu(t + kTableBar);
   uint32_t width = uint32_t(columns + 1) * space + 2 * border;
   uint32_t height = uint32_t(rows + 1) * space + 2 * border;
   for (int32_t i = 0; i < columns && i < int32_t(kTableSizesRoom); ++i) width += lhu(column_width(t, uint32_t(i)));

@@ -3,8 +3,10 @@
 // the picture drawn just before it; each character drawn as five glyph
 // copies, and inside a link every line underlined with a hit box of its own.
 #include "game/common/prim_buffer.h"
+#include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
+#include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/pages/pointer_layer.h"
 #include "runtime/guest.h"
@@ -53,7 +55,7 @@ void tamenu_80028fec(CPU* cpu) {
     }
     sw(e + kElemFlags, own | kElemDrawn);
   }
-  uint32_t before = lw(pc(kPcPrevious));
+  uint32_t before = lw(pc(kPcPrevElement));
   bool after_picture = before != 0 && lw(before + kElemKind) == kElemPicture;
   if (after_picture) CALL(tamenu_8002b1ac);
   charge(cpu, 12);
@@ -65,7 +67,7 @@ void tamenu_80028fec(CPU* cpu) {
   sh(pc(kPcPenX), x);
   set_x0(x);
   set_y0(lhu(pc(kPcPenY)));
-  if (flags() & kPageInLink) sw(pc(kPcCurrentColour), lw(pc(kPcLinkColour)));
+  if (flags() & kPageLinkOpen) sw(pc(kPcCurrentColour), lw(pc(kPcLinkColour)));
   // The line's size, taken when the line ends; then its underline and,
   // inside a link, its hit box.
   auto line_size = [&](bool last) {
@@ -75,11 +77,11 @@ void tamenu_80028fec(CPU* cpu) {
     return pack(width, height);
   };
   auto finish_line = [&](uint32_t corner, uint32_t size, bool last) {
-    if (flags() & kPageInLink) {
+    if (flags() & kPageLinkOpen) {
       CALL_RA(tamenu_8002b478, kCallRa, entry, corner, size);
       if (last) sw(pc(kPcCurrentColour), saved_colour);
-      CALL_RA(tamenu_8002b57c, kCallRa, corner, size, lw(pc(kPcLink)));
-    } else if (flags() & kPageUnderline) {
+      CALL_RA(tamenu_8002b57c, kCallRa, corner, size, lw(pc(kPcLinkNode)));
+    } else if (flags() & kPageStyleB) {
       CALL_RA(tamenu_8002b478, kCallRa, entry, corner, size);
     }
   };
@@ -109,7 +111,7 @@ void tamenu_80028fec(CPU* cpu) {
     set_x0(x);
     set_y0(lhu(pc(kPcPenY)));
     uint32_t fl = flags();
-    if ((fl & kPageFloat) == 0 && (fl & kPageAlignPending) != 0) {
+    if ((fl & kPageFloating) == 0 && (fl & kPageAlignPending) != 0) {
       set_flags(fl & ~kPageAlignPending);
       uint32_t below = lhu(pc(kPcPictureBottom)), left = lhu(kDefaultLeft);
       sh(pc(kPcPenY), below);
@@ -122,7 +124,7 @@ void tamenu_80028fec(CPU* cpu) {
   }
   charge(cpu, 16);
   finish_line(pack(x0(), y0()), line_size(true), true);
-  uint32_t picture = lw(pc(kPcPicture));
+  uint32_t picture = lw(pc(kPcLastPicture));
   if (after_picture && (lw(picture + kElemFlags) & kPictureFloatRight)) sh(pc(kPcRight), lhu(kDefaultRight));
   set_flags(flags() & ~kPageAlignBottom);
   f.leave();
@@ -132,7 +134,7 @@ void tamenu_80028fec(CPU* cpu) {
 // or middle, or flowing to its right
 void tamenu_8002b1ac(CPU* cpu) {
   charge(cpu, 24);
-  uint32_t pf = lw(lw(pc(kPcPicture)) + kElemFlags);
+  uint32_t pf = lw(lw(pc(kPcLastPicture)) + kElemFlags);
   uint32_t height = lhu(pc(kPcAlignHeight)), ch = lhu(pc(kPcCharHeight));
   if (pf & kPictureBesideBottom) {
     sh(pc(kPcPenY), lhu(pc(kPcPenY)) + height - ch);
@@ -151,7 +153,7 @@ void tamenu_8002b1ac(CPU* cpu) {
 void tamenu_8002b25c(CPU* cpu) {
   charge(cpu, 20);
   int32_t w = int32_t(cpu->a0()), left = pc16(kPcLeft), right = pc16(kPcRight);
-  if (flags() & kPageCentred) {
+  if (flags() & kPageLineStart) {
     ret(cpu, w < right - left ? quot_s(uint32_t(left + right - w), 2) : uint32_t(left));
     return;
   }
@@ -165,7 +167,7 @@ void tamenu_8002b2d8(CPU* cpu) {
   charge(cpu, 16);
   GuestFrame<{.size = 48, .ra_at = 44, .s_at = 24, .s_count = 5}> f(cpu);
   uint32_t code = cpu->a0(), entry = cpu->a1(), size = cpu->a2(), edge = cpu->a3();
-  if (flags() & kPageHeaderCell) edge = 0;
+  if (flags() & kPageStyleA) edge = 0;
   int32_t x = int32_t(lhu(pc(kPcPenX))) + 1, y = int32_t(lhu(pc(kPcPenY))) + 1;
   const int32_t dx[5] = {0, 0, 0, -1, 1}, dy[5] = {0, -1, 1, 0, 0};
   for (int k = 0; k < 5; ++k)
@@ -177,8 +179,8 @@ void tamenu_8002b2d8(CPU* cpu) {
 // a floating picture's narrowing ends once the pen is below it
 void tamenu_8002b41c(CPU* cpu) {
   charge(cpu, 18);
-  if (lhu(pc(kPcPenY)) >= lhu(pc(kPcPictureBottom)) && (flags() & kPageFloat) != 0) {
-    set_flags(flags() & ~kPageFloat);
+  if (lhu(pc(kPcPenY)) >= lhu(pc(kPcPictureBottom)) && (flags() & kPageFloating) != 0) {
+    set_flags(flags() & ~kPageFloating);
     sh(pc(kPcLeft), lhu(kDefaultLeft));
     sh(pc(kPcRight), lhu(kDefaultRight));
   }
@@ -192,12 +194,12 @@ void tamenu_8002b478(CPU* cpu) {
   uint32_t entry = cpu->a0(), colour = lw(pc(kPcCurrentColour));
   int32_t x = int16_t(cpu->a1()), y = int16_t(cpu->a1() >> 16);
   int32_t w = int16_t(cpu->a2()), h = int16_t(cpu->a2() >> 16);
-  uint32_t p = prim_take(kMenuPrims, kLineBytes);
+  uint32_t p = prim_take(kTamenuPrimBuffer, kLineBytes);
   prim_link(entry, p, kLineWords);
   sw(p + 4, kLineCommand | colour);
   sw(p + 8, pack(x + 1, y + h - 2));
   sw(p + 12, pack(x + w - 2, y + h - 2));
-  uint32_t q = prim_take(kMenuPrims, kLineBytes);
+  uint32_t q = prim_take(kTamenuPrimBuffer, kLineBytes);
   prim_link(entry, q, kLineWords);
   sw(q + 4, kBarCommand | colour);
   sw(q + 8, pack(x, y + h - int32_t(kBarHeight)));
@@ -221,11 +223,11 @@ void tamenu_8002b57c(CPU* cpu) {
     return;
   }
   uint32_t box = cpu->s(3), target = lw(cpu->s(2) + kNodeElement) + kNamedTarget;
-  for (uint32_t i = 0; i < kNameRoom; i += 4) sw(box + kBoxTarget + i, lw(target + i));
-  sh(box + kBoxX, cpu->s(0));
-  sh(box + kBoxY, (cpu->s(0) >> 16) - 1);
-  sh(box + kBoxW, cpu->s(1));
-  sh(box + kBoxH, cpu->s(1) >> 16);
+  for (uint32_t i = 0; i < kNameRoom; i += 4) sw(box + kBoxName + i, lw(target + i));
+  sh(box + kBoxRect, cpu->s(0));
+  sh(box + (kBoxRect + 2), (cpu->s(0) >> 16) - 1);
+  sh(box + kBoxSize, cpu->s(1));
+  sh(box + (kBoxSize + 2), cpu->s(1) >> 16);
   sw(box + kBoxNext, 0);
   CALL_RA(tamenu_8002cb94, kCallRa, box);
   f.leave();

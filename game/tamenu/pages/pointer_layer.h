@@ -3,6 +3,8 @@
 // copy packet that saves and restores the page pixels under the pointer.
 #pragma once
 
+#include "game/tamenu/tamenu_data.h"
+
 #include <cstdint>
 
 // int16 cells, field f at + 2f.
@@ -30,6 +32,3 @@ constexpr uint32_t kCopyDestX = 12, kCopyDestY = 14;
 constexpr uint32_t kCopyWidth = 16, kCopyHeight = 18;
 constexpr uint32_t kCopyBytes = 20, kCopyWords = 4;
 constexpr uint32_t kVramCopy = 0x80000000;
-
-// The prim buffer of the career executable (PrimBuffer, prim_buffer.h).
-constexpr uint32_t kMenuPrims = 0x800a84c0;

@@ -19,7 +19,7 @@ void PageDrawTest::SetUp() {
   sh(kPageContext + kPcCharHeight, 16);
   sh(kPageContext + kPcLineGap, 3);
   sw(kDrawEntry, kEndOfList);
-  sw(kMenuPrims + 4, kDrawPrims);
+  sw(kTamenuPrimBuffer + 4, kDrawPrims);
   sh(kPageId, 1);
 }
 
@@ -36,4 +36,4 @@ std::vector<Packet> PageDrawTest::packets(uint32_t entry) {
   return out;
 }
 
-uint32_t PageDrawTest::prims_used() { return lw(kMenuPrims + 4) - kDrawPrims; }
+uint32_t PageDrawTest::prims_used() { return lw(kTamenuPrimBuffer + 4) - kDrawPrims; }

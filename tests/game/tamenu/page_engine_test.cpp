@@ -342,7 +342,7 @@ TEST_F(PageInterpreterTest, TextsKeepTheirOwnCopiesOnceTheInterpreterReturns) {
   Lines l = listing();
   EXPECT_EQ(Lines(l.begin(), l.begin() + 2), (Lines{"text 2 \"AB\"", "text 1 \"C\""}));
   uint32_t text = lw(lw(lw(kPageContext)));  // the first node's element
-  EXPECT_EQ(lw(text + kTextAddress), text + kTextBytes) << "the text follows its element";
+  EXPECT_EQ(lw(text + kTextAddress), text + kElemTextBytes) << "the text follows its element";
 }
 
 TEST_F(PageInterpreterTest, AnUnknownTableWordStopsNamingIt) {

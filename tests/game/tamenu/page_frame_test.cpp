@@ -4,7 +4,9 @@
 // link hit test's edges and order, and the pointer layer's save, restore
 // and order for the display fields. The case table and the save areas are
 // synthetic; the renderers of other areas stand in.
+#include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_elements.h"
+#include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/pointer_layer.h"
@@ -23,7 +25,7 @@ constexpr uint32_t kKindTable = 0x80054fac;
 constexpr uint32_t kLabels[6] = {0x80024b64, 0x80024b88, 0x80024bec, 0x80024ba4, 0x80024bb4, 0x80024bd8};
 constexpr uint32_t kRecords = 0x801b0000;  // records the tests build by hand
 
-class FrameTest : public PageDrawTest {
+class PageFrameStepTest : public PageDrawTest {
  protected:
   void SetUp() override {
     PageDrawTest::SetUp();
@@ -107,7 +109,7 @@ void area_test(CPU* cpu) {
     cpu->v0() = 0;
 }
 
-TEST_F(FrameTest, EachKindGoesToItsRendererAndTheNextSeesThePreviousElement) {
+TEST_F(PageFrameStepTest, EachKindGoesToItsRendererAndTheNextSeesThePreviousElement) {
   uint32_t l = lw(kPageContext + kPcElements);
   uint32_t text = element(l, 0x8000, 20), pic = element(l, 0x8001, 80), named = element(l, 0x8003, 80);
   uint32_t table = element(l, 0x8004, 120), rule = element(l, 0x8005, 12), ch = element(l, 0x8008 + 14, 8);
@@ -116,7 +118,7 @@ TEST_F(FrameTest, EachKindGoesToItsRendererAndTheNextSeesThePreviousElement) {
   auto rec = [&](const char* n, bool first_is_entry) {
     return [&, n, first_is_entry](CPU* cpu) {
       seen.push_back({n, first_is_entry ? cpu->a1() : cpu->a0()});
-      seen.push_back({"before", lw(kPageContext + kPcPrevious)});
+      seen.push_back({"before", lw(kPageContext + kPcPrevElement)});
     };
   };
   StandIn t(TA_SLOT(tamenu_80028fec), rec("text", true)), p(TA_SLOT(tamenu_800294f8), rec("picture", true));
@@ -143,14 +145,14 @@ TEST_F(FrameTest, EachKindGoesToItsRendererAndTheNextSeesThePreviousElement) {
       {"char", ch},     {"before", rule},  {"char", odd},    {"before", ch},   {"char", kind2},
       {"before", odd}};
   EXPECT_EQ(seen, want);
-  EXPECT_EQ(lw(kPageContext + kPcPicture), pic);
+  EXPECT_EQ(lw(kPageContext + kPcLastPicture), pic);
   EXPECT_EQ(targets.calls().size(), 1u);
   ASSERT_EQ(snap.calls().size(), 1u);
   EXPECT_EQ(snap.calls()[0][0], 320u);
   EXPECT_EQ(snap.calls()[0][1], 240u);
 }
 
-TEST_F(FrameTest, ATableWordNamingNoLabelJumpsThere) {
+TEST_F(PageFrameStepTest, ATableWordNamingNoLabelJumpsThere) {
   uint32_t l = lw(kPageContext + kPcElements);
   element(l, 0x8000, 20);
   sw(kKindTable, 0x80003100);
@@ -161,7 +163,7 @@ TEST_F(FrameTest, ATableWordNamingNoLabelJumpsThere) {
   EXPECT_TRUE(jumped);
 }
 
-TEST_F(FrameTest, TheFrameStepDrawsOnceAndSetsTheDrawingArea) {
+TEST_F(PageFrameStepTest, TheFrameStepDrawsOnceAndSetsTheDrawingArea) {
   uint32_t l = lw(kPageContext + kPcElements);
   uint32_t e = element(l, 0x8000, 20);
   uint32_t text = take(8);
@@ -190,7 +192,7 @@ TEST_F(FrameTest, TheFrameStepDrawsOnceAndSetsTheDrawingArea) {
   EXPECT_EQ(area.calls().size(), 2u);
 }
 
-TEST_F(FrameTest, TheDrawingAreaIsTheWholePage) {
+TEST_F(PageFrameStepTest, TheDrawingAreaIsTheWholePage) {
   std::vector<uint16_t> rect;
   StandIn area(TA_SLOT(tamenu_80024854), [&](CPU* cpu) {
     for (uint32_t i = 0; i < 4; ++i) rect.push_back(uint16_t(lhu(cpu->a1() + 2 * i)));
@@ -199,7 +201,7 @@ TEST_F(FrameTest, TheDrawingAreaIsTheWholePage) {
   EXPECT_EQ(rect, (std::vector<uint16_t>{0, 0, 640, 480}));
 }
 
-TEST_F(FrameTest, TargetsComeFromTwoMapsWithTheirOrigins) {
+TEST_F(PageFrameStepTest, TargetsComeFromTwoMapsWithTheirOrigins) {
   uint32_t a = map(100, 50), b = map(-10, 5);
   area(a, kShapeRect, 10, 20, 60, 40);   // (110, 70) 50 x 20
   area(a, kShapeCircle, 8, 0, 30, 40);   // radius 8 at (30, 40): square (22, 32) 16 x 16 -> (122, 82)
@@ -220,7 +222,7 @@ TEST_F(FrameTest, TargetsComeFromTwoMapsWithTheirOrigins) {
   EXPECT_EQ(lw(kPageContext + kPcTargetsBuilt), 1u);
 }
 
-TEST_F(FrameTest, FiftyTwoAreasGiveFiftyOneTargetsAndTheArchiveCellIsKept) {
+TEST_F(PageFrameStepTest, FiftyTwoAreasGiveFiftyOneTargetsAndTheArchiveCellIsKept) {
   uint32_t m = map(0, 0);
   for (int i = 0; i < 52; ++i) area(m, kShapeRect, int16_t(i), 0, int16_t(i + 5), 5);
   sw(0x80099484, 0xA5C3A5C3);  // the page-archive cell after the list
@@ -231,13 +233,13 @@ TEST_F(FrameTest, FiftyTwoAreasGiveFiftyOneTargetsAndTheArchiveCellIsKept) {
   EXPECT_NE(last_log_line().find("52 map areas"), std::string::npos);
 }
 
-TEST_F(FrameTest, TheHitTestTakesBoxesFirstAndHonoursTheEdges) {
+TEST_F(PageFrameStepTest, TheHitTestTakesBoxesFirstAndHonoursTheEdges) {
   StandIn rt(TA_SLOT(tamenu_8002c7fc), rect_test), at(TA_SLOT(tamenu_8002c860), area_test);
   uint32_t box = take(kBoxBytes);
-  sh(box + kBoxX, 100);
-  sh(box + kBoxY, 100);
-  sh(box + kBoxW, 50);
-  sh(box + kBoxH, 20);
+  sh(box + kBoxRect, 100);
+  sh(box + (kBoxRect + 2), 100);
+  sh(box + kBoxSize, 50);
+  sh(box + (kBoxSize + 2), 20);
   sw(kPageContext + kPcBoxFirst, box);
   uint32_t m = map(10, 10);
   uint32_t r = area(m, kShapeRect, 90, 90, 200, 200);
@@ -246,7 +248,7 @@ TEST_F(FrameTest, TheHitTestTakesBoxesFirstAndHonoursTheEdges) {
     int x, y;
     uint32_t want;
   } cases[] = {
-      {100, 100, box + kBoxTarget}, {149, 119, box + kBoxTarget},  // the box wins over the area under it
+      {100, 100, box + kBoxName}, {149, 119, box + kBoxName},  // the box wins over the area under it
       {150, 110, r + kAreaName},    {120, 125, r + kAreaName},     // x + w and y + h are out: the area under it
       {209, 209, r + kAreaName},    {210, 150, 0},                 // the area's x1 + ox is out
       {310, 300, c + kAreaName},    {300, 290, c + kAreaName},     // on the rim is in
@@ -256,7 +258,7 @@ TEST_F(FrameTest, TheHitTestTakesBoxesFirstAndHonoursTheEdges) {
     EXPECT_EQ(guest_call(tamenu_8002ae14, {uint32_t(k.x), uint32_t(k.y)}).v0, k.want) << k.x << "," << k.y;
 }
 
-TEST_F(FrameTest, TheLinkUnderTheTargetIsLookedUpAndItsNameKept) {
+TEST_F(PageFrameStepTest, TheLinkUnderTheTargetIsLookedUpAndItsNameKept) {
   sw(kPointerTargetX, 0x12345);  // taken as int16
   sw(kPointerTargetY, 77);
   StandIn lookup(TA_SLOT(tamenu_800184fc)), hit(TA_SLOT(tamenu_8002ae14), 0x80abc000);
@@ -269,10 +271,10 @@ TEST_F(FrameTest, TheLinkUnderTheTargetIsLookedUpAndItsNameKept) {
 
 // --- The pointer layer
 
-class LayerTest : public FrameTest {
+class PointerLayerTest : public PageFrameStepTest {
  protected:
   void SetUp() override {
-    FrameTest::SetUp();
+    PageFrameStepTest::SetUp();
     sh(kSaveAreaX, 960);
     sh(kSaveAreaX + 2, 992);
     sh(kSaveAreaY, 0);
@@ -291,7 +293,7 @@ std::vector<int> copy_of(const Packet& p) {
   return {h(1, false), h(1, true), h(2, false), h(2, true), h(3, false), h(3, true)};
 }
 
-TEST_F(LayerTest, AFieldSavesSeventeenOfItsOwnLinesAndAnOddYTakesTheEvenLine) {
+TEST_F(PointerLayerTest, AFieldSavesSeventeenOfItsOwnLinesAndAnOddYTakesTheEvenLine) {
   // Field 1 is shown while the status word's bit 31 is clear.
   StandIn sprite(TA_SLOT(tamenu_800242dc)), links(TA_SLOT(tamenu_80017e78)), list(TA_SLOT(tamenu_8001a8a8));
   sb(kPageTimerFired, 0);  // the page's first frame: no restore
@@ -311,7 +313,7 @@ TEST_F(LayerTest, AFieldSavesSeventeenOfItsOwnLinesAndAnOddYTakesTheEvenLine) {
   EXPECT_TRUE(sprite.calls().empty());
 }
 
-TEST_F(LayerTest, LaterFramesRestoreTheOldPositionFirstAndDrawTheSpriteLast) {
+TEST_F(PointerLayerTest, LaterFramesRestoreTheOldPositionFirstAndDrawTheSpriteLast) {
   std::vector<std::string> order;
   StandIn sprite(TA_SLOT(tamenu_800242dc), [&](CPU*) { order.push_back("sprite"); });
   StandIn save(TA_SLOT(tamenu_8002af50), [&](CPU*) { order.push_back("save"); });
@@ -332,7 +334,7 @@ TEST_F(LayerTest, LaterFramesRestoreTheOldPositionFirstAndDrawTheSpriteLast) {
   EXPECT_EQ(lhu(kSavedAtX + 2), 41u);
 }
 
-TEST_F(LayerTest, LayerByteZeroNeitherSavesNorRestores) {
+TEST_F(PointerLayerTest, LayerByteZeroNeitherSavesNorRestores) {
   StandIn sprite(TA_SLOT(tamenu_800242dc)), save(TA_SLOT(tamenu_8002af50)), restore(TA_SLOT(tamenu_8002b080));
   StandIn links(TA_SLOT(tamenu_80017e78)), bg(TA_SLOT(tamenu_800252d0)), list(TA_SLOT(tamenu_8001a8a8));
   sb(kBackgroundShownAt, 1);
@@ -344,7 +346,7 @@ TEST_F(LayerTest, LayerByteZeroNeitherSavesNorRestores) {
   EXPECT_EQ(bg.calls().size(), 1u);
 }
 
-TEST_F(LayerTest, BeforeThePageTimerItOnlySaves) {
+TEST_F(PointerLayerTest, BeforeThePageTimerItOnlySaves) {
   StandIn sprite(TA_SLOT(tamenu_800242dc)), save(TA_SLOT(tamenu_8002af50)), restore(TA_SLOT(tamenu_8002b080));
   StandIn links(TA_SLOT(tamenu_80017e78)), list(TA_SLOT(tamenu_8001a8a8));
   sb(kPageTimerFired2, 0);
@@ -359,7 +361,7 @@ TEST_F(LayerTest, BeforeThePageTimerItOnlySaves) {
   }
 }
 
-TEST_F(LayerTest, SomePagesAndAListInInputShowNoSprite) {
+TEST_F(PointerLayerTest, SomePagesAndAListInInputShowNoSprite) {
   StandIn sprite(TA_SLOT(tamenu_800242dc)), links(TA_SLOT(tamenu_80017e78));
   StandIn list(TA_SLOT(tamenu_8001a8a8));
   for (uint32_t id : {655u, 659u, 46u, 4u, 5u, 6u}) {
@@ -376,7 +378,7 @@ TEST_F(LayerTest, SomePagesAndAListInInputShowNoSprite) {
   EXPECT_EQ(sprite.calls().size(), 1u);
 }
 
-TEST_F(LayerTest, TheRestoreCopiesBackAndTheWholeFrameFormIsOneCopy) {
+TEST_F(PointerLayerTest, TheRestoreCopiesBackAndTheWholeFrameFormIsOneCopy) {
   guest_call(tamenu_8002b080, {kDrawEntry, 300, 201, 0xFFFFFFFF});
   std::vector<Packet> p = packets();
   ASSERT_EQ(p.size(), 1u);
@@ -388,7 +390,7 @@ TEST_F(LayerTest, TheRestoreCopiesBackAndTheWholeFrameFormIsOneCopy) {
   EXPECT_EQ(copy_of(p[16]), (std::vector<int>{992, 101, 300, 201, 32, 1}));
 }
 
-TEST_F(LayerTest, ThePositionRecordTakesTheFieldOrSlotZero) {
+TEST_F(PointerLayerTest, ThePositionRecordTakesTheFieldOrSlotZero) {
   guest_call(tamenu_80028f94, {123, 45, 0});
   EXPECT_EQ(lhu(kRecordedX), 123u);
   EXPECT_EQ(lhu(kRecordedY), 45u);
@@ -398,7 +400,7 @@ TEST_F(LayerTest, ThePositionRecordTakesTheFieldOrSlotZero) {
   EXPECT_EQ(lhu(kRecordedY + 2 * f), 8u);
 }
 
-TEST_F(FrameTest, TheClosingFramesRunTwice) {
+TEST_F(PageFrameStepTest, TheClosingFramesRunTwice) {
   std::vector<std::string> order;
   StandIn sync(TA_SLOT(tamenu_8004ae3c), [&](CPU*) { order.push_back("sync"); });
   StandIn flush(TA_SLOT(tamenu_80032324), [&](CPU* cpu) { order.push_back(cpu->a0() == 0x8008f2b4 ? "flush" : "?"); });

@@ -29,7 +29,7 @@ struct Move {
   int32_t x, y;
 };
 
-class PointerTest : public PageDrawTest {
+class PagePointerTest : public PageDrawTest {
  protected:
   void SetUp() override {
     PageDrawTest::SetUp();
@@ -89,7 +89,7 @@ class PointerTest : public PageDrawTest {
   }
 };
 
-TEST_F(PointerTest, TheGlideCoversAThirdOfTheWayAndTheFlagClearsAFrameAfterLanding) {
+TEST_F(PagePointerTest, TheGlideCoversAThirdOfTheWayAndTheFlagClearsAFrameAfterLanding) {
   at(100, 100);
   sw(kPointerTargetX, 160);
   sw(kPointerTargetY, 40);
@@ -114,7 +114,7 @@ TEST_F(PointerTest, TheGlideCoversAThirdOfTheWayAndTheFlagClearsAFrameAfterLandi
   EXPECT_EQ(flags.back(), 0u);
 }
 
-TEST_F(PointerTest, TheGlideMatchesTheModel) {
+TEST_F(PagePointerTest, TheGlideMatchesTheModel) {
   for (const GlideCase& c : kGlideCases) {
     at(c.x, c.y);
     sw(kPointerTargetX, uint32_t(c.tx));
@@ -129,7 +129,7 @@ TEST_F(PointerTest, TheGlideMatchesTheModel) {
   }
 }
 
-TEST_F(PointerTest, TheSnapTakesTheNearestCentreAndTiesGoToTheLowerIndex) {
+TEST_F(PagePointerTest, TheSnapTakesTheNearestCentreAndTiesGoToTheLowerIndex) {
   // Centres 10 left and 10 right of (320, 240): (310, 240) and (330, 240).
   items({{330, 230, 0, 20}, {300, 230, 20, 20}, {320, 100, 20, 20}});
   sw(kPointerGlide, 1);
@@ -141,7 +141,7 @@ TEST_F(PointerTest, TheSnapTakesTheNearestCentreAndTiesGoToTheLowerIndex) {
   EXPECT_EQ(lw(kPointerGlide), 0u);
 }
 
-TEST_F(PointerTest, TheSnapOfAnEmptyListChangesNothing) {
+TEST_F(PagePointerTest, TheSnapOfAnEmptyListChangesNothing) {
   items({});
   at(5, 6);
   sw(kPointerCurrent, 3);
@@ -150,7 +150,7 @@ TEST_F(PointerTest, TheSnapOfAnEmptyListChangesNothing) {
   EXPECT_EQ(lw(kPointerCurrent), 3u);
 }
 
-TEST_F(PointerTest, AnItemStraightAheadBeatsANearerOneOffToTheSide) {
+TEST_F(PagePointerTest, AnItemStraightAheadBeatsANearerOneOffToTheSide) {
   // Pointer at (100, 240) on item 0; item 1 centred 200 right (dot 4,096:
   // 4,096 x (16,777,216 / 200 = 83,886) >> 12 = 83,886); item 2 centred
   // 106 right, 106 up (length 149, ux = 434,176 / 149 = 2,913, dot 2,913,
@@ -169,7 +169,7 @@ TEST_F(PointerTest, AnItemStraightAheadBeatsANearerOneOffToTheSide) {
   EXPECT_EQ(guest_call(tamenu_800109f4, {kRight}).v0, 2u);
 }
 
-TEST_F(PointerTest, TheMoveMatchesTheModelsScores) {
+TEST_F(PagePointerTest, TheMoveMatchesTheModelsScores) {
   for (const MoveCase& c : kMoveCases) {
     items(c.items);
     at(c.px, c.py);
@@ -182,7 +182,7 @@ TEST_F(PointerTest, TheMoveMatchesTheModelsScores) {
   }
 }
 
-TEST_F(PointerTest, NothingThatWayBumpsSixteenPixelsAndGlidesBackWithoutASound) {
+TEST_F(PagePointerTest, NothingThatWayBumpsSixteenPixelsAndGlidesBackWithoutASound) {
   items({{90, 230, 20, 20}});
   guest_call(tamenu_8001067c, {0});
   StandIn sound(TA_SLOT(tamenu_800123bc));
@@ -199,7 +199,7 @@ TEST_F(PointerTest, NothingThatWayBumpsSixteenPixelsAndGlidesBackWithoutASound) 
   EXPECT_EQ(lw(kPointerGlide), 0u);
 }
 
-TEST_F(PointerTest, AChosenItemPlaysTheMoveSoundBeforeTheHandlerSeesThePress) {
+TEST_F(PagePointerTest, AChosenItemPlaysTheMoveSoundBeforeTheHandlerSeesThePress) {
   items({{90, 230, 20, 20}, {290, 230, 20, 20}});
   guest_call(tamenu_8001067c, {0});
   uint32_t current_at_sound = 99;
@@ -213,7 +213,7 @@ TEST_F(PointerTest, AChosenItemPlaysTheMoveSoundBeforeTheHandlerSeesThePress) {
   EXPECT_EQ(lhu(kPadMessage + kPadPointerX), 100u);  // the position before the glide
 }
 
-TEST_F(PointerTest, TheLockOutSkipsWholeCalls) {
+TEST_F(PagePointerTest, TheLockOutSkipsWholeCalls) {
   items({{90, 230, 20, 20}});
   at(50, 50);
   sw(kPointerTargetX, 80);
@@ -230,7 +230,7 @@ TEST_F(PointerTest, TheLockOutSkipsWholeCalls) {
   EXPECT_EQ(pointer().x, 60);  // (80 + 100) / 3
 }
 
-TEST_F(PointerTest, TheSecondControllerNeverMovesThePointer) {
+TEST_F(PagePointerTest, TheSecondControllerNeverMovesThePointer) {
   items({{90, 230, 20, 20}, {290, 230, 20, 20}});
   guest_call(tamenu_8001067c, {0});
   pad(0x20, 0x20);
@@ -240,7 +240,7 @@ TEST_F(PointerTest, TheSecondControllerNeverMovesThePointer) {
   EXPECT_EQ(messages(), (std::vector<Message>{{kInputPressed, 1, 0x20}}));
 }
 
-TEST_F(PointerTest, AShoulderPressWithAListInInputIsOnlyAPress) {
+TEST_F(PagePointerTest, AShoulderPressWithAListInInputIsOnlyAPress) {
   items({{90, 230, 20, 20}, {90, 30, 20, 20}});
   guest_call(tamenu_8001067c, {0});
   sb(kListChoice, 1);
@@ -255,7 +255,7 @@ TEST_F(PointerTest, AShoulderPressWithAListInInputIsOnlyAPress) {
   EXPECT_EQ(lw(kPointerCurrent), 1u);
 }
 
-TEST_F(PointerTest, OneMessageAFrameByPrecedence) {
+TEST_F(PagePointerTest, OneMessageAFrameByPrecedence) {
   items({});
   const struct {
     uint16_t held, pressed, released, repeat;
@@ -280,7 +280,7 @@ TEST_F(PointerTest, OneMessageAFrameByPrecedence) {
   EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(PointerTest, TheStubRunsTheBodyOnceThroughTheHook) {
+TEST_F(PagePointerTest, TheStubRunsTheBodyOnceThroughTheHook) {
   items({});
   career_pages_fake_reset();
   pad(0, 0x2000);
@@ -289,7 +289,7 @@ TEST_F(PointerTest, TheStubRunsTheBodyOnceThroughTheHook) {
   EXPECT_EQ(messages().size(), 1u);
 }
 
-TEST_F(PointerTest, DirectionCodesComeFromTheTables) {
+TEST_F(PagePointerTest, DirectionCodesComeFromTheTables) {
   EXPECT_EQ(guest_call(tamenu_80023acc, {0x20}).v0, kRight);
   EXPECT_EQ(guest_call(tamenu_80023acc, {0x30}).v0, 6u);  // up and right: n = 9
   EXPECT_EQ(guest_call(tamenu_80023acc, {0x400}).v0, 7u);  // on to table B: n = 1
@@ -297,7 +297,7 @@ TEST_F(PointerTest, DirectionCodesComeFromTheTables) {
   EXPECT_EQ(guest_call(tamenu_80023acc, {0}).v0, 5u);
 }
 
-TEST_F(PointerTest, ThePointerSpritePulsesInGreen) {
+TEST_F(PagePointerTest, ThePointerSpritePulsesInGreen) {
   sh(kPointerPaletteX, 0x1f3);  // & ~0xf -> 0x1f0
   sh(kPointerPaletteY, 0x1e0);
   sh(kPointerTextureX, 0x47);   // & 0x3f -> 7

@@ -5,11 +5,13 @@
 // model's sizes (the border, the caption, more columns than the sizes hold)
 // and the background picture (its descriptor, six tiles, the timed count,
 // a missing file, an oversize part). Files, tables and glyphs are synthetic.
+#include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_background.h"
 #include "game/tamenu/pages/page_elements.h"
+#include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/pages/pointer_layer.h"
-#include "page_render_test.routines.h"
+#include "page_layout_test.routines.h"
 #include "runtime/log.h"
 #include "tests/game/files_kit.h"
 #include "tests/game/tamenu/page_draw_kit.h"
@@ -25,7 +27,7 @@ namespace {
 
 constexpr uint32_t kRecords = 0x801b0000;
 
-class RenderTest : public PageDrawTest {
+class PageLayoutTest : public PageDrawTest {
  public:
   uint32_t take_public(uint32_t n) { return take(n); }
 
@@ -42,7 +44,7 @@ class RenderTest : public PageDrawTest {
   }
   // A node holding a text element of the bytes (a zero added).
   uint32_t text_node(const std::vector<uint8_t>& bytes) {
-    uint32_t e = take(kTextBytes), node = take(8), t = take(uint32_t(bytes.size()) + 4);
+    uint32_t e = take(kElemTextBytes), node = take(8), t = take(uint32_t(bytes.size()) + 4);
     for (size_t i = 0; i < bytes.size(); ++i) sb(t + uint32_t(i), bytes[i]);
     sb(t + uint32_t(bytes.size()), 0);
     sw(e + kElemKind, kElemText);
@@ -85,8 +87,8 @@ struct Boxes {
   static std::vector<std::array<int32_t, 4>> list() {
     std::vector<std::array<int32_t, 4>> v;
     for (uint32_t b = lw(kPageContext + kPcBoxFirst); b; b = lw(b + kBoxNext))
-      v.push_back({int16_t(lhu(b + kBoxX)), int16_t(lhu(b + kBoxY)), int16_t(lhu(b + kBoxW)),
-                   int16_t(lhu(b + kBoxH))});
+      v.push_back({int16_t(lhu(b + kBoxRect)), int16_t(lhu(b + (kBoxRect + 2))), int16_t(lhu(b + kBoxSize)),
+                   int16_t(lhu(b + (kBoxSize + 2)))});
     return v;
   }
 };
@@ -109,11 +111,11 @@ struct Glyphs {
   }
 };
 
-TEST_F(RenderTest, TextRunsMatchTheModel) {
+TEST_F(PageLayoutTest, TextRunsMatchTheModel) {
   for (const RunCase& c : kRunCases) {
     for (uint32_t i = 0; i < kPageContextBytes; i += 4) sw(kPageContext + i, 0);
     sw(kDrawEntry, kEndOfList);
-    sw(kMenuPrims + 4, kDrawPrims);
+    sw(kTamenuPrimBuffer + 4, kDrawPrims);
     next_ = kRecords;
     Boxes boxes;
     Glyphs glyphs;
@@ -126,9 +128,9 @@ TEST_F(RenderTest, TextRunsMatchTheModel) {
     sh(kPageContext + kPcCharHeight, uint16_t(c.height));
     sh(kPageContext + kPcLineGap, uint16_t(c.gap));
     set_pen(uint32_t(c.pen_x), uint32_t(c.pen_y));
-    uint32_t flags = (c.centred ? kPageCentred : 0) | (c.link ? kPageInLink : 0);
+    uint32_t flags = (c.centred ? kPageLineStart : 0) | (c.link ? kPageLinkOpen : 0);
     sw(kPageContext + kPcFlags, flags);
-    sw(kPageContext + kPcLink, link_node("goal"));
+    sw(kPageContext + kPcLinkNode, link_node("goal"));
     guest_call(tamenu_80028fec, {kDrawEntry, node});
     EXPECT_EQ(glyphs.centres(), c.glyphs);
     EXPECT_EQ(Boxes::list(), c.boxes);
@@ -146,15 +148,15 @@ TEST_F(RenderTest, TextRunsMatchTheModel) {
   }
 }
 
-TEST_F(RenderTest, AThreeLineLinkHasThreeBoxesAndEveryLineUnderlined) {
+TEST_F(PageLayoutTest, AThreeLineLinkHasThreeBoxesAndEveryLineUnderlined) {
   Boxes boxes;
   Glyphs glyphs;
   // 100 wide at 16 a character: a line breaks when x + 16 reaches 110.
   sh(kPageContext + kPcLeft, 10);
   sh(kPageContext + kPcRight, 110);
   set_pen(10, 42);
-  sw(kPageContext + kPcFlags, kPageInLink);
-  sw(kPageContext + kPcLink, link_node("next page"));
+  sw(kPageContext + kPcFlags, kPageLinkOpen);
+  sw(kPageContext + kPcLinkNode, link_node("next page"));
   sw(kPageContext + kPcLinkColour, 0x00ff8000);
   sw(kPageContext + kPcCurrentColour, 0x00123456);
   std::vector<uint8_t> t;
@@ -164,7 +166,7 @@ TEST_F(RenderTest, AThreeLineLinkHasThreeBoxesAndEveryLineUnderlined) {
   // step 19: (10, 42, 96, 19), (10, 61, 96, 19), then 2 (10, 80, 32, 19).
   EXPECT_EQ(Boxes::list(), (std::vector<std::array<int32_t, 4>>{{10, 41, 96, 19}, {10, 60, 96, 19}, {10, 79, 32, 19}}));
   uint32_t b = lw(kPageContext + kPcBoxFirst);
-  EXPECT_EQ(get_str(b + kBoxTarget), "next page");
+  EXPECT_EQ(get_str(b + kBoxName), "next page");
   std::vector<Packet> p = packets();
   int bars = 0, lines = 0;
   for (const Packet& q : p) {
@@ -183,11 +185,11 @@ TEST_F(RenderTest, AThreeLineLinkHasThreeBoxesAndEveryLineUnderlined) {
   EXPECT_EQ(glyphs.all.size(), 14u * 5);
 }
 
-TEST_F(RenderTest, ACentredRunWiderThanTheAreaStartsAtTheLeftMarginAndCentresTheRest) {
+TEST_F(PageLayoutTest, ACentredRunWiderThanTheAreaStartsAtTheLeftMarginAndCentresTheRest) {
   Glyphs glyphs;
   sh(kPageContext + kPcLeft, 10);
   sh(kPageContext + kPcRight, 110);
-  sw(kPageContext + kPcFlags, kPageCentred);
+  sw(kPageContext + kPcFlags, kPageLineStart);
   set_pen(50, 42);
   std::vector<uint8_t> t;
   for (int i = 0; i < 7; ++i) t.insert(t.end(), {0xa4, 0xa2});
@@ -201,7 +203,7 @@ TEST_F(RenderTest, ACentredRunWiderThanTheAreaStartsAtTheLeftMarginAndCentresThe
   EXPECT_EQ(c[6], std::make_pair(101, 62));
 }
 
-TEST_F(RenderTest, TwoByteCodesBecomeShiftJis) {
+TEST_F(PageLayoutTest, TwoByteCodesBecomeShiftJis) {
   Glyphs glyphs;
   guest_call(tamenu_80028fec, {kDrawEntry, text_node({0xad, 0xff, 0xa4, 0xa2})});
   ASSERT_EQ(glyphs.all.size(), 10u);
@@ -214,7 +216,7 @@ TEST_F(RenderTest, TwoByteCodesBecomeShiftJis) {
   EXPECT_EQ(glyphs.all[4].x, glyphs.all[0].x + 1);
 }
 
-TEST_F(RenderTest, ATextRunIsDrawnOnce) {
+TEST_F(PageLayoutTest, ATextRunIsDrawnOnce) {
   Glyphs glyphs;
   uint32_t node = text_node({0xa4, 0xa2});
   guest_call(tamenu_80028fec, {kDrawEntry, node});
@@ -268,7 +270,7 @@ std::vector<uint8_t> tim(uint32_t flags, uint16_t bw, uint16_t bh) {
   return v;
 }
 
-uint32_t picture(RenderTest* t, uint32_t flags, const std::string& name) {
+uint32_t picture(PageLayoutTest* t, uint32_t flags, const std::string& name) {
   (void)t;
   static uint32_t at = 0x801e0000;
   uint32_t e = at;
@@ -280,32 +282,32 @@ uint32_t picture(RenderTest* t, uint32_t flags, const std::string& name) {
   return e;
 }
 
-TEST_F(RenderTest, ATimAsWideAsTheAreaSitsAtTheLeftMarginAndOneNarrowerIsCentredFromZero) {
+TEST_F(PageLayoutTest, ATimAsWideAsTheAreaSitsAtTheLeftMarginAndOneNarrowerIsCentredFromZero) {
   FileStandIn files;
   files.files = {{"wide", tim(2, 620, 2)}, {"narrow", tim(2, 619, 2)}};
   sw(0x8008245c, kDrawEntry);
   sw(0x800a7680, 0);  // pixels at (0, 0)
   set_pen(10, 42);
-  guest_call(tamenu_800294f8, {kDrawEntry, picture(this, kPictureTim, "wide")});
+  guest_call(tamenu_800294f8, {kDrawEntry, picture(this, kClassFullScreen, "wide")});
   EXPECT_EQ(lhu(kPageContext + kPcPenX), 10u + 620);  // left margin 10, then past the picture
   std::vector<Packet> p = packets();
   ASSERT_EQ(p.size(), 2u);
   EXPECT_EQ(p[1].words[1], 42u << 16 | 10);
   set_pen(10, 42);
   sw(kDrawEntry, kEndOfList);
-  guest_call(tamenu_800294f8, {kDrawEntry, picture(this, kPictureTim, "narrow")});
+  guest_call(tamenu_800294f8, {kDrawEntry, picture(this, kClassFullScreen, "narrow")});
   p = packets();
   EXPECT_EQ(p[1].words[1], 42u << 16 | 0);  // (620 - 619) / 2 = 0
 }
 
-TEST_F(RenderTest, ARightFloatOf120IsDrawnAt520AndNarrowsTheMargin) {
+TEST_F(PageLayoutTest, ARightFloatOf120IsDrawnAt520AndNarrowsTheMargin) {
   FileStandIn files;
   files.files = {{"float", tim(2, 120, 4)}};
   sw(0x8008245c, kDrawEntry);
   sh(kPageContext + kPcLeft, 0);
   sh(kPageContext + kPcRight, 640);
   set_pen(0, 42);
-  uint32_t e = picture(this, kPictureTim | kPictureFloatRight, "float");
+  uint32_t e = picture(this, kClassFullScreen | kPictureFloatRight, "float");
   guest_call(tamenu_800294f8, {kDrawEntry, e});
   std::vector<Packet> p = packets();
   ASSERT_EQ(p.size(), 2u);
@@ -320,10 +322,10 @@ TEST_F(RenderTest, ARightFloatOf120IsDrawnAt520AndNarrowsTheMargin) {
   EXPECT_EQ(lhu(e + kPictureWidth), 120u);
 }
 
-TEST_F(RenderTest, AFourBitTimsAttributeWord) {
+TEST_F(PageLayoutTest, AFourBitTimsAttributeWord) {
   FileStandIn files;
   files.files = {{"four", tim(8 | 0, 8, 16)}};  // 4-bit: 8 units = 32 pixels wide
-  uint32_t e = picture(this, kPictureTim, "four"), result = 0x801f0000;
+  uint32_t e = picture(this, kClassFullScreen, "four"), result = 0x801f0000;
   guest_call(tamenu_8002b970, {result, e, 480u << 16 | 320, 256u << 16 | 704});
   EXPECT_EQ(lw(result), 16u << 16 | 32);
   // colour table (320 / 16 = 20, y 480 << 6), page x 704 / 64 = 11, page y
@@ -334,19 +336,19 @@ TEST_F(RenderTest, AFourBitTimsAttributeWord) {
   EXPECT_EQ(files.release.calls().size(), 1u);
 }
 
-TEST_F(RenderTest, AMissingTimIsZeroWide) {
+TEST_F(PageLayoutTest, AMissingTimIsZeroWide) {
   FileStandIn files;
-  uint32_t e = picture(this, kPictureTim, "none"), result = 0x801f0000;
+  uint32_t e = picture(this, kClassFullScreen, "none"), result = 0x801f0000;
   sw(result, 0xdeadbeef);
   guest_call(tamenu_8002b970, {result, e, 0, 0});
   EXPECT_EQ(lw(result), 0u);
 }
 
-TEST_F(RenderTest, ATimClaimingMoreThanVideoMemoryIsNotUploaded) {
+TEST_F(PageLayoutTest, ATimClaimingMoreThanVideoMemoryIsNotUploaded) {
   FileStandIn files;
   files.files = {{"huge", tim(2, 600, 2)}};
   StandIn& upload = files.upload;
-  uint32_t e = picture(this, kPictureTim, "huge"), result = 0x801f0000;
+  uint32_t e = picture(this, kClassFullScreen, "huge"), result = 0x801f0000;
   guest_call(tamenu_8002b970, {result, e, 0, 0u << 16 | 600});  // 600 + 600 > 1024
   EXPECT_TRUE(upload.calls().empty());
   EXPECT_EQ(lw(result), 0u);
@@ -354,15 +356,15 @@ TEST_F(RenderTest, ATimClaimingMoreThanVideoMemoryIsNotUploaded) {
   EXPECT_NE(last_log_line().find("runs past video memory"), std::string::npos);
 }
 
-TEST_F(RenderTest, AColourFillStartsAtZeroOnTheTitlePageAndAtTheTopCellElsewhere) {
+TEST_F(PageLayoutTest, AColourFillStartsAtZeroOnTheTitlePageAndAtTheTopCellElsewhere) {
   sh(0x800a7620, 640);
   sh(0x800a7622, 480);
   sh(0x800a7626, 42);
   for (uint32_t page : {655u, 12u}) {
     sw(kDrawEntry, kEndOfList);
     sh(kPageId, page);
-    uint32_t e = picture(this, kPictureBackground | kPictureColourFill, "");
-    sw(e + kPictureFill, 0x00203040);
+    uint32_t e = picture(this, kPicturePage | kPictureColourFill, "");
+    sw(e + kPictureColour, 0x00203040);
     guest_call(tamenu_800294f8, {kDrawEntry, e});
     std::vector<Packet> p = packets();
     ASSERT_EQ(p.size(), 1u);
@@ -371,7 +373,7 @@ TEST_F(RenderTest, AColourFillStartsAtZeroOnTheTitlePageAndAtTheTopCellElsewhere
   }
 }
 
-TEST_F(RenderTest, ACodedPictureOf200LinesIsDecodedAndUploadedAs256) {
+TEST_F(PageLayoutTest, ACodedPictureOf200LinesIsDecodedAndUploadedAs256) {
   FileStandIn files;
   files.files = {{"coded", {0x10, 0, 0, 0}}};
   StandIn words(TA_SLOT(tamenu_80046f08), 16), expand(TA_SLOT(tamenu_80035170));
@@ -402,7 +404,7 @@ TEST_F(RenderTest, ACodedPictureOf200LinesIsDecodedAndUploadedAs256) {
   guest_call_at(0x8002b674);
 }
 
-TEST_F(RenderTest, ACodedPictureWithoutItsFileOrRoomFails) {
+TEST_F(PageLayoutTest, ACodedPictureWithoutItsFileOrRoomFails) {
   FileStandIn files;
   uint32_t rect = 0x801f0000;
   sh(rect, 0), sh(rect + 2, 0), sh(rect + 4, 640), sh(rect + 6, 480);
@@ -432,14 +434,14 @@ struct TableStandIns {
                   }};
 };
 
-uint32_t table(RenderTest* t, int16_t columns, int16_t rows, int16_t border, int16_t pad, int16_t space,
+uint32_t table(PageLayoutTest* t, int16_t columns, int16_t rows, int16_t border, int16_t pad, int16_t space,
                uint32_t cells, uint32_t* first_cell = nullptr) {
   uint32_t e = t->take_public(120), node = t->take_public(8);
   sw(node, e);
   sw(e + kElemKind, kElemTable);
-  sh(e + kTableBorderSize, uint16_t(border));
-  sh(e + kTablePadding, uint16_t(pad));
-  sh(e + kTableSpacing, uint16_t(space));
+  sh(e + kTableFrame, uint16_t(border));
+  sh(e + kTableInset, uint16_t(pad));
+  sh(e + kTableBar, uint16_t(space));
   sh(e + kTableMostCells, uint16_t(columns));
   sh(e + kTableRows, uint16_t(rows));
   uint32_t last = 0;
@@ -456,7 +458,7 @@ uint32_t table(RenderTest* t, int16_t columns, int16_t rows, int16_t border, int
   return node;
 }
 
-TEST_F(RenderTest, TableSizesMatchTheModel) {
+TEST_F(PageLayoutTest, TableSizesMatchTheModel) {
   for (const TableCase& c : kTableCases) {
     TableStandIns s;
     s.sizes = c.contents;
@@ -473,7 +475,7 @@ TEST_F(RenderTest, TableSizesMatchTheModel) {
   }
 }
 
-TEST_F(RenderTest, TwoColumnsOfFortyAndSixtyMake119) {
+TEST_F(PageLayoutTest, TwoColumnsOfFortyAndSixtyMake119) {
   TableStandIns s;
   s.sizes = {{40, 10}, {60, 12}};
   uint32_t node = table(this, 2, 1, 1, 2, 3, 2);
@@ -485,7 +487,7 @@ TEST_F(RenderTest, TwoColumnsOfFortyAndSixtyMake119) {
   EXPECT_EQ(lhu(e + kTableHeight), 6u + 2 + 16);
 }
 
-TEST_F(RenderTest, ACaptionOfTenUnitsOverATable200WideStarts60Right) {
+TEST_F(PageLayoutTest, ACaptionOfTenUnitsOverATable200WideStarts60Right) {
   TableStandIns s;
   Glyphs glyphs;
   uint32_t node = table(this, 1, 1, 0, 0, 0, 1);
@@ -505,7 +507,7 @@ TEST_F(RenderTest, ACaptionOfTenUnitsOverATable200WideStarts60Right) {
   EXPECT_EQ(lhu(kPageContext + kPcLeft), 10u);
 }
 
-TEST_F(RenderTest, CellsAreDrawnInRowsWithHeaderFlagsAndBackgrounds) {
+TEST_F(PageLayoutTest, CellsAreDrawnInRowsWithHeaderFlagsAndBackgrounds) {
   TableStandIns s;
   s.sizes = {{40, 10}, {60, 20}, {30, 20}, {20, 20}};
   uint32_t first = 0;
@@ -517,7 +519,7 @@ TEST_F(RenderTest, CellsAreDrawnInRowsWithHeaderFlagsAndBackgrounds) {
   };
   std::vector<Seen> seen;
   StandIn dispatch(TA_SLOT(tamenu_80024ae8), [&](CPU*) {
-    seen.push_back({pen(), lhu(kPageContext + kPcLeft), lw(kPageContext + kPcFlags) & kPageHeaderCell});
+    seen.push_back({pen(), lhu(kPageContext + kPcLeft), lw(kPageContext + kPcFlags) & kPageStyleA});
   });
   set_pen(10, 42);
   guest_call(tamenu_80029810, {kDrawEntry, node});
@@ -526,7 +528,7 @@ TEST_F(RenderTest, CellsAreDrawnInRowsWithHeaderFlagsAndBackgrounds) {
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0].pen, (48u + 7) << 16 | 18);
   EXPECT_EQ(seen[0].left, 18u);
-  EXPECT_EQ(seen[0].header, kPageHeaderCell);
+  EXPECT_EQ(seen[0].header, kPageStyleA);
   EXPECT_EQ(seen[1].pen, (48u + 2) << 16 | (16 + 44 + 3 + 2));
   EXPECT_EQ(seen[1].header, 0u);
   EXPECT_EQ(seen[2].pen, (48u + 24 + 3 + 2) << 16 | 18);
@@ -537,7 +539,7 @@ TEST_F(RenderTest, CellsAreDrawnInRowsWithHeaderFlagsAndBackgrounds) {
   EXPECT_EQ(pen(), (48u + 2 * 27) << 16 | 16);
 }
 
-TEST_F(RenderTest, TwentyOneColumnsAreBoundedToTheSizesRoom) {
+TEST_F(PageLayoutTest, TwentyOneColumnsAreBoundedToTheSizesRoom) {
   TableStandIns s;
   for (int i = 0; i < 21; ++i) s.sizes.push_back({10, 10});
   uint32_t node = table(this, 21, 1, 0, 0, 0, 21);
@@ -553,11 +555,11 @@ TEST_F(RenderTest, TwentyOneColumnsAreBoundedToTheSizesRoom) {
   EXPECT_NE(last_log_line().find("21 columns"), std::string::npos);
 }
 
-TEST_F(RenderTest, ALinkStartOpensTheLinkOnce) {
+TEST_F(PageLayoutTest, ALinkStartOpensTheLinkOnce) {
   uint32_t node = link_node("x");
   guest_call(tamenu_800297d0, {node});
-  EXPECT_EQ(lw(kPageContext + kPcLink), node);
-  EXPECT_NE(lw(kPageContext + kPcFlags) & kPageInLink, 0u);
+  EXPECT_EQ(lw(kPageContext + kPcLinkNode), node);
+  EXPECT_NE(lw(kPageContext + kPcFlags) & kPageLinkOpen, 0u);
   sw(kPageContext + kPcFlags, 0);
   guest_call(tamenu_800297d0, {node});
   EXPECT_EQ(lw(kPageContext + kPcFlags), 0u);
@@ -581,10 +583,10 @@ std::vector<uint8_t> background_file(uint32_t part_bytes, int parts = 7) {
   return a;
 }
 
-class BackgroundTest : public RenderTest {
+class PageBackgroundTest : public PageLayoutTest {
  protected:
   void SetUp() override {
-    RenderTest::SetUp();
+    PageLayoutTest::SetUp();
     const int16_t offsets[6][2] = {{0, 0}, {64, 0}, {128, 0}, {0, 256}, {64, 256}, {128, 256}};
     const int16_t sizes[6][2] = {{64, 256}, {64, 256}, {32, 256}, {64, 224}, {64, 224}, {32, 224}};
     for (uint32_t i = 0; i < 6; ++i) {
@@ -596,7 +598,7 @@ class BackgroundTest : public RenderTest {
   }
 };
 
-TEST_F(BackgroundTest, TheLoadFillsTheDescriptor) {
+TEST_F(PageBackgroundTest, TheLoadFillsTheDescriptor) {
   FileStandIn files;
   files.files = {{"bg", background_file(64)}};
   std::vector<std::array<uint32_t, 4>> uploads;
@@ -621,7 +623,7 @@ TEST_F(BackgroundTest, TheLoadFillsTheDescriptor) {
   EXPECT_EQ(files.release.calls().size(), 1u);
 }
 
-TEST_F(BackgroundTest, AMissingFileStaysHidden) {
+TEST_F(PageBackgroundTest, AMissingFileStaysHidden) {
   FileStandIn files;
   StandIn unpack(TA_SLOT(tamenu_80034c68));
   put_str(0x801f0000, "gone");
@@ -632,7 +634,7 @@ TEST_F(BackgroundTest, AMissingFileStaysHidden) {
   EXPECT_NE(last_log_line().find("not found"), std::string::npos);
 }
 
-TEST_F(BackgroundTest, APartOverTheBufferIsNotUnpacked) {
+TEST_F(PageBackgroundTest, APartOverTheBufferIsNotUnpacked) {
   std::vector<uint8_t> file = background_file(32769, 2);
   put_bytes(0x801c0000, file.data(), file.size());
   StandIn upload(TA_SLOT(tamenu_8004b0e8));
@@ -641,7 +643,7 @@ TEST_F(BackgroundTest, APartOverTheBufferIsNotUnpacked) {
   EXPECT_NE(last_log_line().find("more than its buffer"), std::string::npos);
 }
 
-TEST_F(BackgroundTest, SixTilesCoverThePageOnPagesTenToTwelve) {
+TEST_F(PageBackgroundTest, SixTilesCoverThePageOnPagesTenToTwelve) {
   sw(kBackgroundEntry, kDrawEntry);
   sh(kBackground + kBgPalette, 0x7800);
   sh(kBackground + kBgPage, 0x002a);
@@ -661,7 +663,7 @@ TEST_F(BackgroundTest, SixTilesCoverThePageOnPagesTenToTwelve) {
   }
 }
 
-TEST_F(BackgroundTest, ATimedPictureIsDrawnTwoFramesMore) {
+TEST_F(PageBackgroundTest, ATimedPictureIsDrawnTwoFramesMore) {
   sw(kBackgroundEntry, kDrawEntry);
   sb(kBackground + kBgTimed, 1);
   sb(kBackground + kBgShown, 1);

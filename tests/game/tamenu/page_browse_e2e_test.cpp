@@ -8,12 +8,14 @@
 // measure, the link lookups and actions and the link-box list stand in (the
 // page elements and links are built apart); files and tables are synthetic.
 #include "game/common/gpu_lib.h"
+#include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_background.h"
 #include "game/tamenu/pages/page_elements.h"
+#include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/pointer_layer.h"
-#include "page_draw_e2e_test.routines.h"
+#include "page_browse_e2e_test.routines.h"
 #include "runtime/renderer.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/tamenu_kit.h"
@@ -65,7 +67,7 @@ uint16_t rgb15(uint32_t c) {
   return uint16_t(((c & 0xff) >> 3) | (((c >> 8) & 0xff) >> 3) << 5 | (((c >> 16) & 0xff) >> 3) << 10);
 }
 
-class PageDrawE2e : public TamenuMainTest {
+class PageBrowseE2e : public TamenuMainTest {
  protected:
   void SetUp() override {
     TamenuMainTest::SetUp();
@@ -116,7 +118,7 @@ class PageDrawE2e : public TamenuMainTest {
     return e;
   }
   uint32_t text(uint32_t list, uint32_t chars) {
-    uint32_t e = add(list, kElemText, kTextBytes), t = take(2 * chars + 4);
+    uint32_t e = add(list, kElemText, kElemTextBytes), t = take(2 * chars + 4);
     for (uint32_t c = 0; c < chars; ++c) sb(t + 2 * c, 0xa4), sb(t + 2 * c + 1, 0xa2 + c % 80);
     sw(e + kTextAddress, t);
     sw(e + kTextLength, 2 * chars);
@@ -128,7 +130,7 @@ class PageDrawE2e : public TamenuMainTest {
 // The TIM: 16-bit, 32 x 16, no colour table; every texel non-zero.
 uint16_t texel(uint32_t x, uint32_t y) { return uint16_t(0x0421 * ((x + y) % 31 + 1)); }
 
-TEST_F(PageDrawE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
+TEST_F(PageBrowseE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
   // The layout settings and the page context as the reset leaves them.
   const uint16_t area[4] = {10, 630, 42, 470};
   for (uint32_t i = 0; i < 4; ++i) sh(kLayoutTextArea + 2 * i, area[i]);
@@ -162,7 +164,7 @@ TEST_F(PageDrawE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
   add(list, kElemChar + 15, kCharBytes);           // the link's end
   add(list, kElemChar + 14, kCharBytes);
   uint32_t pic = add(list, kElemPicture, 80);
-  sw(pic + kElemFlags, kPictureTim | kPictureFloatRight);
+  sw(pic + kElemFlags, kClassFullScreen | kPictureFloatRight);
   put_str(pic + kPictureName, "pic");
   put_str(pic + kPictureMap, "nav");
   uint32_t map = take(kMapBytes);
@@ -177,7 +179,7 @@ TEST_F(PageDrawE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
   sw(left + kAreaValues, 0), sw(left + kAreaValues + 4, 16 | 16 << 16);
   sw(right + kAreaValues, 16), sw(right + kAreaValues + 4, 32 | 16 << 16);
   uint32_t table = add(list, kElemTable, 120);
-  sh(table + kTablePadding, 2), sh(table + kTableSpacing, 2);
+  sh(table + kTableInset, 2), sh(table + kTableBar, 2);
   sh(table + kTableMostCells, 2), sh(table + kTableRows, 2);
   uint32_t last = 0;
   for (uint32_t i = 0; i < 4; ++i) {
@@ -193,8 +195,8 @@ TEST_F(PageDrawE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
   }
   sw(table + kTableCellLast, last);
   uint32_t bg = add(list, kElemPicture, 80);
-  sw(bg + kElemFlags, kPictureBackground | kPictureColourFill);
-  sw(bg + kPictureFill, kBgColour);
+  sw(bg + kElemFlags, kPicturePage | kPictureColourFill);
+  sw(bg + kPictureColour, kBgColour);
 
   std::vector<uint8_t> tim = {0x10, 0, 0, 0, 2, 0, 0, 0};
   auto word = [&](uint32_t w) {
@@ -225,7 +227,7 @@ TEST_F(PageDrawE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
       sh(kPageContext + kPcPenX, lhu(kPageContext + kPcLeft));
       sh(kPageContext + kPcPenY, lhu(kPageContext + kPcPenY) + 19);
     } else if (code == 15) {
-      sw(kPageContext + kPcFlags, lw(kPageContext + kPcFlags) & ~kPageInLink);
+      sw(kPageContext + kPcFlags, lw(kPageContext + kPcFlags) & ~kPageLinkOpen);
     }
   });
   StandIn measure(TA_SLOT(tamenu_8002cbdc), [](CPU* cpu) {
@@ -301,10 +303,10 @@ TEST_F(PageDrawE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
   uint32_t b1 = lw(kPageContext + kPcBoxFirst), b2 = lw(b1 + kBoxNext);
   ASSERT_NE(b2, 0u);
   EXPECT_EQ(lw(b2 + kBoxNext), 0u);
-  EXPECT_EQ(lhu(b1 + kBoxY), 60u);
-  EXPECT_EQ(lhu(b1 + kBoxW), 16u * 38);
-  EXPECT_EQ(lhu(b2 + kBoxY), 79u);
-  EXPECT_EQ(lhu(b2 + kBoxW), 16u * 12);
+  EXPECT_EQ(lhu(b1 + (kBoxRect + 2)), 60u);
+  EXPECT_EQ(lhu(b1 + kBoxSize), 16u * 38);
+  EXPECT_EQ(lhu(b2 + (kBoxRect + 2)), 79u);
+  EXPECT_EQ(lhu(b2 + kBoxSize), 16u * 12);
 
   // Later frames: only the pointer layer (17 lines restored, 17 saved, the
   // sprite and its draw mode), no element again.
