@@ -203,6 +203,16 @@ TEST_F(PageLayoutTest, ACentredRunWiderThanTheAreaStartsAtTheLeftMarginAndCentre
   EXPECT_EQ(c[6], std::make_pair(101, 62));
 }
 
+TEST_F(PageLayoutTest, ALinkBoxWithoutHeapRoomIsLeftOut) {
+  // The allocation answers 0: nothing is written at guest address 0.
+  StandIn alloc(TA_SLOT(tamenu_8002cb58), 0u), append(TA_SLOT(tamenu_8002cb94));
+  std::vector<uint8_t> low = get_bytes(0x80000000, 64);
+  guest_call(tamenu_8002b57c, {42u << 16 | 10, 19u << 16 | 80, link_node("x")});
+  EXPECT_EQ(get_bytes(0x80000000, 64), low);
+  EXPECT_TRUE(append.calls().empty());
+  EXPECT_NE(last_log_line().find("no heap room for a link box"), std::string::npos);
+}
+
 TEST_F(PageLayoutTest, TwoByteCodesBecomeShiftJis) {
   Glyphs glyphs;
   guest_call(tamenu_80028fec, {kDrawEntry, text_node({0xad, 0xff, 0xa4, 0xa2})});
