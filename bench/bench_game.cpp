@@ -4047,6 +4047,14 @@ void BM_TamenuPageFrame(benchmark::State& state) {
   constexpr uint32_t kHeap = 0x80120000, kPrims = 0x80180000, kEntry = 0x8017fff0;
   constexpr uint32_t kFont = 0x8008f2b4, kImage = 0x80160000, kNodes = 0x80170000;
   constexpr uint32_t kElements = 200, kGlyphs = 40;
+// --- Page drawing (tamenu): against the 16.7 ms of a frame, the pointer
+// layer of a frame after the first (the 17 lines of the shown field
+// restored and saved, the pointer sprite, the page links' actions doing
+// nothing) and a page's first frame through the frame step: 20 text runs of
+// 40 two-byte characters each laid out with five glyph copies a character
+// (the glyph routine doing nothing), the pointer targets of one map of 40
+// areas built and the pointer snapped. Synthetic page.
+void page_bench_start() {
   g_cpu = CPU{};
   mem_init();
   sched_init();
@@ -4150,6 +4158,98 @@ void BM_TaendStringDraw(benchmark::State& state) {
                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TaendStringDraw)->Arg(40)->Arg(509)->Unit(benchmark::kMicrosecond);
+  const uint32_t labels[6] = {0x80024b64, 0x80024b88, 0x80024bec, 0x80024ba4, 0x80024bb4, 0x80024bd8};
+  for (uint32_t i = 0; i < 6; ++i) sw(0x80054fac + 4 * i, labels[i]);
+  const uint16_t area[4] = {10, 630, 42, 470};
+  for (uint32_t i = 0; i < 4; ++i) sh(0x800a7628 + 2 * i, area[i]);
+  for (uint32_t i = 0; i < 4; ++i) sh(0x800a7a60 + 0x54 + 2 * i, area[i]);
+  sh(0x800a7a60 + 0x4c, 16);
+  sh(0x800a7a60 + 0x4e, 16);
+  sh(0x800a7a60 + 0x50, 3);
+  sh(0x800a7854, 1);
+  sb(0x800a7c18, 1);
+  sb(0x800a7c19, 1);
+  sw(0x80130000, 0x00ffffff);
+}
+
+void BM_TamenuPointerLayerFrame(benchmark::State& state) {
+  page_bench_start();
+  std::pair<NativeFn*, NativeFn> slots[] = {{&TA_SLOT(tamenu_80017e78), empty_routine},
+                                            {&TA_SLOT(tamenu_8001a8a8), empty_routine}};
+  for (auto& [slot, fn] : slots) std::swap(*slot, fn);
+  for (auto _ : state) {
+    sw(0x800a84c4, 0x80140000);
+    sw(0x80130000, 0x00ffffff);
+    g_cpu.sp() = 0x801FFE00;
+    sw(g_cpu.sp() + 16, 1);
+    g_cpu.a3() = 1;
+    run(tamenu_80028d40, 0x80130000, 300, 200);
+  }
+  for (auto& [slot, fn] : slots) std::swap(*slot, fn);
+  state.counters["prim_bytes"] = double(lw(0x800a84c4) - 0x80140000);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TamenuPointerLayerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TamenuPageFirstFrame(benchmark::State& state) {
+  page_bench_start();
+  constexpr uint32_t kPage = 0x80150000, kList = 0x80150000;
+  uint32_t at = kPage + 8, last = 0;
+  std::vector<uint32_t> elements;
+  for (int r = 0; r < 20; ++r) {
+    uint32_t e = at, node = at + 20, text = at + 28;
+    at += 28 + 84;
+    sw(e, 0x8000);
+    sw(e + 12, text);
+    sw(e + 16, 80);
+    for (uint32_t c = 0; c < 40; ++c) {
+      sb(text + 2 * c, 0xa4);
+      sb(text + 2 * c + 1, uint32_t(0xa2 + (c + uint32_t(r)) % 80));
+    }
+    sb(text + 80, 0);
+    sw(node, e);
+    sw(node + 4, 0);
+    if (last)
+      sw(last + 4, node);
+    else
+      sw(kList, node);
+    last = node;
+    elements.push_back(e);
+  }
+  sw(kList + 4, last);
+  sw(0x800a7a60, kList);
+  uint32_t map = at;
+  at += 48;
+  for (uint32_t i = 0; i < 48; i += 4) sw(map + i, 0);
+  uint32_t prev = 0;
+  for (uint32_t k = 0; k < 40; ++k, at += 48) {
+    for (uint32_t i = 0; i < 48; i += 4) sw(at + i, 0);
+    sw(at + 36, 1);
+    sh(at + 40, 16 * k), sh(at + 42, 100), sh(at + 44, 16 * k + 12), sh(at + 46, 120);
+    if (prev)
+      sw(prev, at);
+    else
+      sw(map + 40, at);
+    prev = at;
+  }
+  sw(map + 44, prev);
+  sw(0x800a7a60 + 0x40, map);
+  sw(0x800a7a60 + 0x44, map);
+  std::pair<NativeFn*, NativeFn> slots[] = {{&TA_SLOT(tamenu_8002c96c), empty_routine},
+                                            {&TA_SLOT(tamenu_80024854), empty_routine}};
+  for (auto& [slot, fn] : slots) std::swap(*slot, fn);
+  for (auto _ : state) {
+    for (uint32_t e : elements) sw(e + 4, 0);
+    sw(0x800a7a60 + 0x48, 0);
+    sw(0x800a7a60 + 0x0c, 0);
+    sw(0x800a84c4, 0x80140000);
+    run(tamenu_8001b93c_orig, 0x80130000, 0, 0);
+  }
+  for (auto& [slot, fn] : slots) std::swap(*slot, fn);
+  state.counters["items"] = double(lw(0x800a75f4));
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TamenuPageFirstFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

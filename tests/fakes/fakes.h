@@ -118,3 +118,8 @@ struct RaceViewHookEntry {
 };
 const std::vector<RaceViewHookEntry>& race_view_hooks_fake_entered();
 void race_view_hooks_fake_reset();
+
+// The career page hooks: each runs its body once, as the stand-in does; the
+// hooks entered since the last reset ("page", "map_input"), in order.
+const std::vector<std::string>& career_pages_fake_entered();
+void career_pages_fake_reset();
