@@ -4047,14 +4047,6 @@ void BM_TamenuPageFrame(benchmark::State& state) {
   constexpr uint32_t kHeap = 0x80120000, kPrims = 0x80180000, kEntry = 0x8017fff0;
   constexpr uint32_t kFont = 0x8008f2b4, kImage = 0x80160000, kNodes = 0x80170000;
   constexpr uint32_t kElements = 200, kGlyphs = 40;
-// --- Page drawing (tamenu): against the 16.7 ms of a frame, the pointer
-// layer of a frame after the first (the 17 lines of the shown field
-// restored and saved, the pointer sprite, the page links' actions doing
-// nothing) and a page's first frame through the frame step: 20 text runs of
-// 40 two-byte characters each laid out with five glyph copies a character
-// (the glyph routine doing nothing), the pointer targets of one map of 40
-// areas built and the pointer snapped. Synthetic page.
-void page_bench_start() {
   g_cpu = CPU{};
   mem_init();
   sched_init();
@@ -4158,6 +4150,21 @@ void BM_TaendStringDraw(benchmark::State& state) {
                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TaendStringDraw)->Arg(40)->Arg(509)->Unit(benchmark::kMicrosecond);
+
+// --- Page drawing (tamenu): against the 16.7 ms of a frame, the pointer
+// layer of a frame after the first (the 17 lines of the shown field
+// restored and saved, the pointer sprite, the page links' actions doing
+// nothing) and a page's first frame through the frame step: 20 text runs of
+// 40 two-byte characters each laid out with five glyph copies a character
+// (the glyph routine doing nothing), the pointer targets of one map of 40
+// areas built and the pointer snapped. Synthetic page.
+void page_bench_start() {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_select();
   const uint32_t labels[6] = {0x80024b64, 0x80024b88, 0x80024bec, 0x80024ba4, 0x80024bb4, 0x80024bd8};
   for (uint32_t i = 0; i < 6; ++i) sw(0x80054fac + 4 * i, labels[i]);
   const uint16_t area[4] = {10, 630, 42, 470};

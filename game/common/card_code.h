@@ -134,4 +134,9 @@ inline void request_file(const CardCode& lib, const uint32_t (&file)[2], uint32_
   }
 }
 
+// A load from the index of recordings asked for: the index file, the
+// requester's drawing and the routine the card waits run, the recordings'
+// list in `list_mode`, nothing counted yet.
+void request_index_load(const CardCode& lib, uint32_t waits, uint32_t drawing, uint32_t list_mode);
+
 }  // namespace card

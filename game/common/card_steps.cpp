@@ -235,19 +235,23 @@ void screen_init(CPU* cpu, const CardCode& lib) {
 }
 TA_LIB_COPIES(card::screen_init, tamain_80040124, pending(taos_80017328));
 
+void request_index_load(const CardCode& lib, uint32_t waits, uint32_t drawing, uint32_t list_mode) {
+  const uint32_t w = lib.card_work;
+  request_file(lib, lib.index_file, kIndexTitleBytes);
+  sb(w + kCardWorkKind, uint32_t(kCardKindIndex));
+  sb(w + kCardWorkLoad, 1);
+  sw(w + kWorkDrawing, drawing);
+  sw(lib.cards->idle_callback, waits);
+  sw(w + kCardWorkBlocks, 0);
+  sb(w + kWorkListMode, list_mode);
+  sh(w + kWorkValue, 0);
+}
+
 // the request to watch a recording of the index: a0 the routine the card
 // waits run, a1 the requester's drawing; v0 = 3
 void request_watch(CPU* cpu, const CardCode& lib) {
   charge(cpu, 30);
-  const uint32_t w = lib.card_work;
-  card::request_file(lib, lib.index_file, card::kIndexTitleBytes);
-  sb(w + kCardWorkKind, uint32_t(kCardKindIndex));
-  sb(w + kCardWorkLoad, 1);
-  sw(w + kWorkDrawing, cpu->a1());
-  sw(lib.cards->idle_callback, cpu->a0());
-  sw(w + kCardWorkBlocks, 0);
-  sb(w + kWorkListMode, 3);
-  sh(w + kWorkValue, 0);
+  card::request_index_load(lib, cpu->a0(), cpu->a1(), 3);
   ret(cpu, 3);
 }
 TA_LIB_COPIES(card::request_watch, tamain_800406bc, taos_800178c0);

@@ -39,14 +39,7 @@ void tamain_800404a8(CPU* cpu) {
 void tamain_80040560(CPU* cpu) {
   charge(cpu, 40);
   const uint32_t w = lib.card_work;
-  card::request_file(lib, lib.index_file, card::kIndexTitleBytes);
-  sb(w + kCardWorkKind, uint32_t(kCardKindIndex));
-  sb(w + kCardWorkLoad, 1);
-  sw(w + kWorkDrawing, cpu->a1());
-  sw(lib.cards->idle_callback, cpu->a0());
-  sw(w + kCardWorkBlocks, 0);
-  sb(w + kWorkListMode, kMatchMode);
-  sh(w + kWorkValue, 0);
+  card::request_index_load(lib, cpu->a0(), cpu->a1(), kMatchMode);
   sb(w + kWorkCourse, cpu->a3() & 0xFF);
   sb(w + kWorkMode, cpu->a2() & 0xFF);
   sb(w + kWorkRaceKind, arg<4>(cpu) & 0xFF);

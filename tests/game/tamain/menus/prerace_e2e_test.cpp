@@ -46,21 +46,6 @@ constexpr uint32_t kChooserItems = 0x80131000, kTables = 0x80131100, kOwnedBits 
 constexpr uint32_t kQuestionB = 0x80092cac;
 constexpr uint32_t kDown = 0x0040, kRight = 0x0020, kCross = 0x4000, kBack = 0x1000;
 
-// The chooser's init as its rules set the comparison: every selectable
-// choice flagged (eight at most), the first to try 0, the menu reset.
-void chooser_init(CPU* cpu) {
-  const uint32_t n = lbu(kChooserMenu + kGenCount);
-  sh(kCompareWork + kCompareCount, n);
-  for (uint32_t k = 0; k < 8; ++k) {
-    const uint32_t item = kChooserItems + kGenItemSize * k;
-    sb(kCompareWork + kCompareFlags + k, k < n && (lbu(item) & kItemUnselectable) == 0 ? 1 : 0);
-  }
-  sh(kCompareWork + kCompareNext, 0);
-  sb(kChooserMenu + kGenCursor, 0);
-  sb(kChooserMenu + kGenPrevCursor, 0);
-  cpu->v0() = 0;
-}
-
 class PreraceEndToEnd : public IntrTest {
  protected:
   void SetUp() override {
@@ -76,7 +61,6 @@ class PreraceEndToEnd : public IntrTest {
     ts::descriptor(kChangePartsScreen, 0x80045300, 0x800456e0, 0x80045888, ts::kEmptyAt, kEmpty);
     ts::descriptor(kPartsSettingsScreen, 0x80044dcc, 0x800450f0, 0x80045298, ts::kEmptyAt, kEmpty);
     ts::descriptor(kChooserScreen, 0x800458d8, 0x80045cb8, 0x80046168, ts::kEmptyAt, kEmpty);
-    plant(0x80046168, chooser_init);
     for (uint32_t d : {kBeforeRaceScreen, kCarSettingsScreen, kChangePartsScreen, kChooserScreen})
       sb(d + kScreenPlace, 2);
     const uint16_t mode1[5] = {0, 320, 240, 0, 240};
