@@ -747,3 +747,288 @@ TEST_F(CareerStatusLineTest, TheCurrentCarsFirstNameOrNothing) {
 }
 
 }  // namespace
+
+// --- The screen system's set-up
+
+namespace setup {
+
+constexpr uint32_t kConfig = 0x800a7610;
+
+// What the stand-ins saw.
+uint32_t archive_seen_ = 0, cells_seen_ = 0;
+std::vector<uint8_t> rect_;
+std::vector<std::pair<uint32_t, uint32_t>> layers_;
+
+class CareerSetupTest : public CareerScreensTest {};
+
+TEST_F(CareerSetupTest, ThePageConfigurationAndItsNameSlots) {
+  for (uint32_t i = 0; i < 532; ++i) sb(kConfig + i, 0xEE);
+  put_str(0x80054e4c, "KEY0");
+  put_str(0x80054e58, "KEY1");
+  const uint32_t texts[14] = {0x80054e68, 0x80054e70, 0x80054e78, 0x80054e84, 0x80054e70, 0x80054e94, 0x80054ea0,
+                              0x80054eac, 0x80054eb4, 0x80054ec4, 0x80054ecc, 0x80054ed4, 0x80054ee0, 0x80054eec};
+  for (uint32_t i = 0; i < 14; ++i) put_str(texts[i], "s" + std::to_string(i + 2));
+  put_str(0x80054e84, "TITLE.IDLE");  // slot 5
+  put_str(0x8010a000, "VALUE-ZERO");
+  calls_.add(TA_SLOT(tamenu_8004592c), "setting", 0x8010a000);
+  guest_call(tamenu_80023d48);
+  EXPECT_EQ(SlotLog::a0s, (std::vector<uint32_t>{0x80054e4c, 0x80054e58}));
+  EXPECT_EQ(lw(kConfig), 2u);
+  EXPECT_EQ(lhu(kConfig + 4), 2049u);
+  EXPECT_EQ(lw(kConfig + 8), 16384u);
+  const std::vector<std::pair<uint32_t, uint32_t>> halves = {
+      {16, 640}, {18, 480}, {20, 640}, {22, 56},  {24, 10},  {26, 630},  {28, 42},  {30, 470},  {32, 16},
+      {34, 16},  {36, 3},   {38, 5},   {40, 32},  {42, 32},  {44, 28},   {46, 28},  {48, 24},   {50, 24},
+      {52, 20},  {54, 20},  {56, 18},  {58, 18},  {60, 4},   {62, 2},    {64, 2},   {66, 2},    {68, 624},
+      {70, 448}, {72, 984}, {74, 384}, {76, 640}, {78, 480}, {80, 672},  {82, 480}, {104, 640}, {106, 0},
+      {108, 640}, {110, 481}, {124, 832}, {126, 256}, {128, 640}, {130, 511}, {140, 0}, {142, 50}, {144, 400},
+      {146, 240}};
+  for (auto [at, v] : halves) EXPECT_EQ(lhu(kConfig + at), v) << at;
+  for (uint32_t at : {6u, 7u, 12u, 13u, 14u, 15u, 84u, 103u, 112u, 123u, 132u, 139u})
+    EXPECT_EQ(lbu(kConfig + at), 0xEEu) << at;  // not written
+  EXPECT_EQ(get_str(kConfig + 148), "VALUE-ZERO");
+  EXPECT_EQ(get_str(kConfig + 148 + 24), "VALUE-ZERO");
+  for (uint32_t k = 2; k < 16; ++k) {
+    std::string want = k == 5 ? "TITLE.IDLE" : "s" + std::to_string(k);
+    if (k == 3) want = "s6";  // slots 3 and 6 copy the same text, written last for slot 6
+    EXPECT_EQ(get_str(kConfig + 148 + 24 * k, 24), want) << k;
+  }
+  EXPECT_EQ(get_str(0x800a771c), "TITLE.IDLE");  // slot 5
+}
+
+TEST_F(CareerSetupTest, ALongSettingIsCutToItsSlotAndAMissingOneLeavesItEmpty) {
+  for (uint32_t i = 0; i < 532 + 16; ++i) sb(kConfig + i, 0xEE);
+  std::string forty(40, 'x');
+  put_str(0x8010a000, forty);
+  sw(0, 0x41414141);  // what a copy from address 0 would take
+  calls_.add(TA_SLOT(tamenu_8004592c), "setting", 0, [](CPU* cpu) {
+    cpu->v0() = cpu->a0() == 0x80054e4c ? 0x8010a000 : 0;
+  });
+  guest_call(tamenu_80023d48);
+  EXPECT_EQ(get_str(kConfig + 148, 24), std::string(23, 'x'));
+  EXPECT_EQ(lbu(kConfig + 148 + 23), 0u);
+  EXPECT_EQ(lbu(kConfig + 148 + 24), 0u);  // slot 1 empty
+  EXPECT_EQ(lbu(kConfig + 532), 0xEEu);    // nothing past the record
+  EXPECT_EQ(lw(0), 0x41414141u);
+  EXPECT_NE(last_log_line().find("no setting"), std::string::npos);
+}
+
+TEST_F(CareerSetupTest, TheDataSetUpInOrder) {
+  constexpr uint32_t kArchive = 0x8010b000;
+  sb(0x8009b8ed, 1);
+  sw(0x800805f8, 5), sw(0x800805fc, 6);
+  calls_.add(TA_SLOT(tamenu_80023d48), "config");
+  calls_.add(TA_SLOT(tamenu_80030aec), "read", kArchive);
+  calls_.add(TA_SLOT(tamenu_8002404c), "pages", 0, [](CPU*) { archive_seen_ = lw(0x800a7b44); });
+  calls_.add(TA_SLOT(tamenu_800176b0), "music");
+  calls_.add(TA_SLOT(tamenu_800174e8), "data archive");
+  calls_.add(TA_SLOT(tamenu_80012080), "bank");
+  calls_.add(TA_SLOT(tamenu_80011fdc), "tick");
+  calls_.add(TA_SLOT(tamenu_800129ac), "car data", 0, [](CPU*) { cells_seen_ = lw(0x800805f8) | lw(0x800805fc); });
+  calls_.add(TA_SLOT(tamenu_8004ec50), "vblank");
+  calls_.add(TA_SLOT(tamenu_80032430), "display");
+  calls_.add(TA_SLOT(tamenu_800240a0), "images");
+  calls_.add(TA_SLOT(tamenu_8001fa08), "picture cells");
+  guest_call(tamenu_80018618);
+  EXPECT_EQ(SlotLog::calls(), (Calls{{"config", SlotLog::args[0][0], SlotLog::args[0][1]},
+                                     {"read", 0x80053ae4, 0},
+                                     {"pages", SlotLog::args[2][0], SlotLog::args[2][1]},
+                                     {"music", SlotLog::args[3][0], SlotLog::args[3][1]},
+                                     {"data archive", 1, SlotLog::args[4][1]},
+                                     {"bank", 0x80053af4, SlotLog::args[5][1]},
+                                     {"tick", SlotLog::args[6][0], SlotLog::args[6][1]},
+                                     {"car data", SlotLog::args[7][0], SlotLog::args[7][1]},
+                                     {"vblank", 0, SlotLog::args[8][1]},
+                                     {"display", 0, SlotLog::args[9][1]},
+                                     {"images", SlotLog::args[10][0], SlotLog::args[10][1]},
+                                     {"picture cells", SlotLog::args[11][0], SlotLog::args[11][1]}}));
+  EXPECT_EQ(SlotLog::args[1], (std::array<uint32_t, 4>{0x80053ae4, 0, 0, 0}));
+  EXPECT_EQ(archive_seen_, kArchive);
+  EXPECT_EQ(cells_seen_, 0u);
+}
+
+TEST_F(CareerSetupTest, AnUnreadableNameListArchiveEndsTheProgramNamingIt) {
+  put_str(0x80053ae4, "\\MENU\\NAMES.ARC;1");
+  calls_.add(TA_SLOT(tamenu_80023d48), "config");
+  calls_.add(TA_SLOT(tamenu_80030aec), "read", 0);
+  calls_.add(TA_SLOT(tamenu_8002404c), "pages");
+  EXPECT_EXIT(guest_call(tamenu_80018618), ::testing::ExitedWithCode(1), "NAMES.ARC");
+}
+
+TEST_F(CareerSetupTest, TheNameListArchivesDirectories) {
+  constexpr uint32_t kArchive = 0x8010b000;
+  sw(0x800a7b44, kArchive);
+  sw(kArchive + 16, 0x100);            // entry 0
+  sw(kArchive + 16 + 12 * 2, 0x300);   // entry 2
+  sw(kArchive + 16 + 12 * 3, 0x400);   // entry 3
+  sw(kArchive + 16 + 12 * 5, 0x600);   // entry 5
+  calls_.add(TA_SLOT(tamenu_800230d0), "directory");
+  guest_call(tamenu_8002404c);
+  guest_call(tamenu_800176b0);
+  EXPECT_EQ(SlotLog::calls(), (Calls{{"directory", 0x8009948c, kArchive + 0x100},
+                                     {"directory", 0x80081f80, kArchive + 0x300}}));
+  EXPECT_EQ(lw(0x80099484), kArchive + 0x600);
+  EXPECT_EQ(lw(0x80081f78), kArchive + 0x400);
+}
+
+TEST_F(CareerSetupTest, TheGraphicsSetUpBuffersLayersAndFonts) {
+  sh(kConfig + 4, 2049);
+  sw(kConfig + 8, 16384);
+  static uint32_t next;
+  next = 0x80140000;
+  calls_.add(TA_SLOT(tamenu_8004ada4), "display on");
+  calls_.add(TA_SLOT(tamenu_80034934), "mode");
+  calls_.add(TA_SLOT(tamenu_80034b4c), "gpu reset");
+  calls_.add(TA_SLOT(tamenu_8004ae3c), "sync");
+  calls_.add(TA_SLOT(tamenu_8004afc0), "fill", 0, [](CPU* cpu) { rect_ = get_bytes(cpu->a0(), 8); });
+  calls_.add(TA_SLOT(tamenu_80045398), "alloc", 0, [](CPU* cpu) {
+    cpu->v0() = next;
+    next += cpu->a0();
+  });
+  calls_.add(TA_SLOT(tamenu_80032890), "tables");
+  calls_.add(TA_SLOT(tamenu_800328b8), "prims");
+  calls_.add(TA_SLOT(tamenu_800328d8), "layer", 0, [](CPU* cpu) {
+    layers_.push_back({lw(cpu->a0() + 8), lw(cpu->a0() + 12)});
+  });
+  calls_.add(TA_SLOT(tamenu_8001bca4), "picture");
+  calls_.add(TA_SLOT(tamenu_80032690), "font");
+  calls_.add(TA_SLOT(tamenu_8001ac3c), "font kind");
+  calls_.add(TA_SLOT(tamenu_8002247c), "marks cell");
+  sb(0x800a8537, 9), sb(0x800a8593, 9);
+  sw(0x80082020, 0x12345678);
+  layers_.clear();
+  guest_call(tamenu_800231ac);
+  EXPECT_EQ(calls_.log, (Names{"display on", "mode", "gpu reset", "sync", "fill", "sync", "alloc", "alloc", "tables",
+                               "alloc", "alloc", "prims", "layer", "layer", "layer", "picture", "font", "font kind",
+                               "font", "font kind", "marks cell"}));
+  EXPECT_EQ(SlotLog::a0s[0], 0u);
+  EXPECT_EQ(SlotLog::a0s[1], 14u);
+  EXPECT_EQ(rect_, (std::vector<uint8_t>{0, 0, 0, 0, 0x80, 2, 0xE0, 1}));  // 0, 0, 640 x 480
+  EXPECT_EQ(SlotLog::args[4][1] | SlotLog::args[4][2] | SlotLog::args[4][3], 0u);  // black
+  EXPECT_EQ(SlotLog::a0s[6], 2049u * 4);
+  EXPECT_EQ(SlotLog::args[8], (std::array<uint32_t, 4>{0x80140000, 0x80140000 + 8196, 2049, SlotLog::args[8][3]}));
+  EXPECT_EQ(SlotLog::a0s[9], 16384u * 4);
+  uint32_t prims = 0x80140000 + 2 * 8196;
+  EXPECT_EQ(SlotLog::args[11], (std::array<uint32_t, 4>{prims, prims + 65536, 16384, SlotLog::args[11][3]}));
+  EXPECT_EQ(lw(0x80082498), 2049u);
+  EXPECT_EQ(lw(0x8008249c), 0x80140000u);
+  EXPECT_EQ(lw(0x800824a0), 0x80140000u + 8196);
+  EXPECT_EQ(lw(0x800824a4), 16384u);
+  EXPECT_EQ(lw(0x800824a8), prims);
+  EXPECT_EQ(lw(0x800824ac), prims + 65536);
+  EXPECT_EQ(layers_, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 1024}, {2, 128}}));
+  EXPECT_EQ((std::vector<uint32_t>{SlotLog::a0s[12], SlotLog::a0s[13], SlotLog::a0s[14]}),
+            (std::vector<uint32_t>{0x80082444, 0x80082460, 0x8008247c}));
+  EXPECT_EQ(SlotLog::args[16], (std::array<uint32_t, 4>{0x800a7b70, 14, 0x800648b0, SlotLog::args[16][3]}));
+  EXPECT_EQ(SlotLog::a0s[17], 0u);
+  EXPECT_EQ(SlotLog::args[18], (std::array<uint32_t, 4>{0x800a7b50, 15, 0x8006c8fc, SlotLog::args[18][3]}));
+  EXPECT_EQ(SlotLog::a0s[19], 2u);
+  EXPECT_EQ(lbu(0x800a8537) | lbu(0x800a8593), 0u);
+  EXPECT_EQ(lw(0x80082020), 0u);
+}
+
+TEST_F(CareerSetupTest, ThePointerStartsAt320By154WithinItsArea) {
+  sh(kConfig + 68, 624), sh(kConfig + 70, 448);
+  sh(kConfig + 20, 640), sh(kConfig + 22, 56);
+  calls_.add(TA_SLOT(tamenu_80041198), "pad");
+  calls_.add(TA_SLOT(tamenu_800411f8), "repeat");
+  guest_call(tamenu_8002325c);
+  EXPECT_EQ(SlotLog::calls(), (Calls{{"pad", 0x8009ab6c, SlotLog::args[0][1]},
+                                     {"pad", 0x8009abbc, SlotLog::args[1][1]},
+                                     {"repeat", 0x800a7c1c, SlotLog::args[2][1]}}));
+  constexpr uint32_t r = 0x800a7c1c;
+  EXPECT_EQ((std::array<uint32_t, 6>{lhu(r + 8), lhu(r + 10), lhu(r + 20), lhu(r + 22), lhu(r + 24), lhu(r + 26)}),
+            (std::array<uint32_t, 6>{320, 154, 0, 0, 591, 415}));
+  std::vector<uint32_t> rects;
+  for (uint32_t i = 0; i < 8; ++i) rects.push_back(lhu(0x800a7830 + 2 * i));
+  EXPECT_EQ(rects, (std::vector<uint32_t>{0, 0, 592, 416, 0, 0, 640, 56}));
+}
+
+TEST_F(CareerSetupTest, ThePageContextResetTakesTheConfigurationsSizes) {
+  for (uint32_t i = 0; i < 228; ++i) sb(0x800a7a60 + i, 0xEE);
+  sh(kConfig + 32, 16), sh(kConfig + 34, 17), sh(kConfig + 36, 3), sh(kConfig + 38, 0xFFFB);
+  sw(0x800a75f4, 1), sw(0x800a7600, 2);
+  guest_call(tamenu_800178ec);
+  EXPECT_EQ(lhu(0x800a7aac), 16u);
+  EXPECT_EQ(lhu(0x800a7aae), 17u);
+  EXPECT_EQ(lhu(0x800a7ab0), 3u);
+  EXPECT_EQ(lw(0x800a7abc), 0xFFFBu);  // read unsigned
+  EXPECT_EQ(lw(0x800a75f4) | lw(0x800a7600) | lw(0x800a7aa8) | lw(0x800a7a60) | lw(0x800a7b40), 0u);
+}
+
+TEST_F(CareerSetupTest, TheMenuImagesEachWithItsColourTable) {
+  // 27 synthetic images: colour block of 12 + 4 i bytes, pixel block of 20 bytes.
+  constexpr uint32_t kFile = 0x80150000;
+  std::vector<uint32_t> starts;
+  uint32_t p = kFile;
+  for (uint32_t i = 0; i < 27; ++i) {
+    starts.push_back(p);
+    sw(p + 8, 12 + 4 * i);
+    p += 8 + 12 + 4 * i;
+    sw(p, 20);
+    p += 20;
+  }
+  for (uint32_t i = 0; i < 104; ++i) sh(0x80058bcc + 2 * i, 100 + i);  // both tables, one run
+  sh(0x80058c9c, 900), sh(0x80058c9e, 901);
+  calls_.add(TA_SLOT(tamenu_80017590), "load", kFile);
+  calls_.add(TA_SLOT(tamenu_8003225c), "upload");
+  calls_.add(TA_SLOT(tamenu_8004530c), "free");
+  guest_call(tamenu_800240a0);
+  ASSERT_EQ(calls_.log.size(), 29u);
+  EXPECT_EQ(SlotLog::a0s[0], 0x80054ef8u);
+  for (uint32_t i = 0; i < 27; ++i) {
+    uint32_t x = 100 + 2 * i, cx = 100 + 52 + 2 * i;
+    uint32_t place = x | (x + 1) << 16;
+    uint32_t palette = i == 26 ? 900 | 901u << 16 : cx | (cx + 1) << 16;
+    EXPECT_EQ(SlotLog::args[1 + i], (std::array<uint32_t, 4>{starts[i], place, 0xFFFFFFFF, palette})) << i;
+    EXPECT_EQ(SlotLog::stack[1 + i][0], 0xFFFFFFFFu);
+    EXPECT_EQ(SlotLog::stack[1 + i][1], 0u);
+  }
+  EXPECT_EQ(SlotLog::args[1 + 26][1], 152u | 153u << 16);  // the 27th: the colour table's first entry
+  EXPECT_EQ(calls_.log.back(), "free");
+  EXPECT_EQ(SlotLog::a0s.back(), kFile);
+}
+
+TEST_F(CareerSetupTest, AMissingImageFileIsLoggedAndSkipped) {
+  put_str(0x80054ef8, "MENUIMG");
+  calls_.add(TA_SLOT(tamenu_80017590), "load", 0);
+  calls_.add(TA_SLOT(tamenu_8003225c), "upload");
+  calls_.add(TA_SLOT(tamenu_8004530c), "free");
+  guest_call(tamenu_800240a0);
+  EXPECT_EQ(calls_.log, Names{"load"});
+  EXPECT_NE(last_log_line().find("MENUIMG"), std::string::npos);
+  SlotLog::log.clear();
+  guest_call(tamenu_800175e4, {0x80054ef8, 1, 2, 3, 4, 5});
+  EXPECT_EQ(calls_.log, Names{"load"});
+}
+
+TEST_F(CareerSetupTest, OneImageFileUploadedAndFreed) {
+  calls_.add(TA_SLOT(tamenu_80017590), "load", 0x80150000);
+  calls_.add(TA_SLOT(tamenu_8003225c), "upload");
+  calls_.add(TA_SLOT(tamenu_8004530c), "free");
+  guest_call(tamenu_800175e4, {0x80054ef8, 0x11, 0x22, 0x33, 0x44, 0x55});
+  EXPECT_EQ(calls_.log, (Names{"load", "upload", "free"}));
+  EXPECT_EQ(SlotLog::args[1], (std::array<uint32_t, 4>{0x80150000, 0x11, 0x22, 0x33}));
+  EXPECT_EQ(SlotLog::stack[1][0], 0x44u);
+  EXPECT_EQ(SlotLog::stack[1][1], 0x55u);
+  EXPECT_EQ(SlotLog::a0s[2], 0x80150000u);
+}
+
+TEST_F(CareerSetupTest, TheSmallSetUpSteps) {
+  calls_.add(TA_SLOT(tamenu_800454ec), "copy");
+  sb(0x80058ba4, 1);
+  guest_call(tamenu_80023484);
+  EXPECT_EQ(SlotLog::args[0], (std::array<uint32_t, 4>{0x8008ea34, 0, 2176, SlotLog::args[0][3]}));
+  EXPECT_EQ(lbu(0x80058ba4), 0u);
+  for (uint32_t i = 0; i < 8; ++i) sb(0x8008e9a0 + i, 0x55);
+  sb(0x8008e9a8, 0x66);
+  guest_call(tamenu_8001fa08);
+  EXPECT_EQ(get_bytes(0x8008e9a0, 9), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0x66}));
+  EXPECT_EQ(lw(0x80058970), 0xFFFFFFFFu);
+  guest_call(tamenu_80018600, {0x107});
+  guest_call(tamenu_8001860c, {0x203});
+  EXPECT_EQ(lbu(0x80058224), 7u);
+  EXPECT_EQ(lbu(0x80058225), 3u);
+}
+
+}  // namespace setup
