@@ -9,10 +9,12 @@
 
 namespace {
 
-constexpr uint32_t kOuterArchiveDir = 0x80081f70;  // directory of the archive file holding the data archive
+constexpr uint32_t kOuterArchiveDir =
+    0x80081f70;  // directory of the archive file holding the data archive
 constexpr uint32_t kArchiveOffsets = 16, kArchiveEntryStride = 12;
 constexpr uint32_t kSectorShift = 11;
-constexpr uint32_t kDataNamesEntryWord = kArchiveOffsets + kArchiveEntryStride;  // entry 1's offset word
+constexpr uint32_t kDataNamesEntryWord =
+    kArchiveOffsets + kArchiveEntryStride;  // entry 1's offset word
 constexpr uint32_t kReadOnly = 0x8001;
 constexpr uint32_t kNoHandle = 0xFFFFFFFF;
 
@@ -30,7 +32,8 @@ void tamenu_800174e8(CPU* cpu) {
   charge(cpu, 8);
   uint32_t offset = lw(dir + kArchiveOffsets + kArchiveEntryStride * cpu->s(0));
   sw(kTamenuDataArchiveSector, lw(first_sector) + (offset >> kSectorShift));
-  sw(kTamenuDataArchiveDir, CALL_RA(tamenu_80031010, 0x8001754c, 0u, kTamenuDataArchiveSector, 0u, 0u));
+  sw(kTamenuDataArchiveDir,
+     CALL_RA(tamenu_80031010, 0x8001754c, 0u, kTamenuDataArchiveSector, 0u, 0u));
   uint32_t names = lw(kCareerDataArchive);
   CALL_RA(tamenu_800230d0, 0x80017574, kTamenuDataNames, names + lw(names + kDataNamesEntryWord));
   f.leave();

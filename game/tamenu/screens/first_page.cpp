@@ -37,13 +37,20 @@ struct FirstPage {
   uint32_t name;
 };
 constexpr FirstPage kFirstPages[] = {
-    {0x80023550, 9, 3, Extra::kNone, 0x80054d44},     {0x80023580, 10, 3, Extra::kNone, 0x80054d54},
-    {0x800235b0, 11, 3, Extra::kNone, 0x80054d64},    {0x800235e0, 13, 3, Extra::kNone, 0x80054d74},
-    {0x80023610, 44, 3, Extra::kNextDay, 0x80054d80}, {0x80023648, 18, 3, Extra::kNone, 0x80054d8c},
-    {0x80023678, 19, 3, Extra::kFlagPage, 0x80054d9c}, {0x800236cc, 39, 3, Extra::kNone, 0x80054db0},
-    {0x800236fc, 40, 3, Extra::kNone, 0x80054dc0},    {0x8002372c, 33, 3, Extra::kNone, 0x80054dcc},
-    {0x8002375c, 1, 1, Extra::kNone, 0x80054ddc},     {0x8002378c, 12, 3, Extra::kNone, 0x80054de4},
-    {0x800237bc, 3, 0, Extra::kNone, 0x80054dec},     {0x800237ec, kPageTitle, kNoMusic, Extra::kNone, 0x80054dfc},
+    {0x80023550, 9, 3, Extra::kNone, 0x80054d44},
+    {0x80023580, 10, 3, Extra::kNone, 0x80054d54},
+    {0x800235b0, 11, 3, Extra::kNone, 0x80054d64},
+    {0x800235e0, 13, 3, Extra::kNone, 0x80054d74},
+    {0x80023610, 44, 3, Extra::kNextDay, 0x80054d80},
+    {0x80023648, 18, 3, Extra::kNone, 0x80054d8c},
+    {0x80023678, 19, 3, Extra::kFlagPage, 0x80054d9c},
+    {0x800236cc, 39, 3, Extra::kNone, 0x80054db0},
+    {0x800236fc, 40, 3, Extra::kNone, 0x80054dc0},
+    {0x8002372c, 33, 3, Extra::kNone, 0x80054dcc},
+    {0x8002375c, 1, 1, Extra::kNone, 0x80054ddc},
+    {0x8002378c, 12, 3, Extra::kNone, 0x80054de4},
+    {0x800237bc, 3, 0, Extra::kNone, 0x80054dec},
+    {0x800237ec, kPageTitle, kNoMusic, Extra::kNone, 0x80054dfc},
 };
 constexpr const FirstPage& kTitleFirstPage = kFirstPages[std::size(kFirstPages) - 1];
 constexpr uint32_t kFlagPageByte = kTamenuCareer + kCareerFlags + 3;

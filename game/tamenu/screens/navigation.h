@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-constexpr uint32_t kChosenLinkName = 0x800a7aec;  // PageContext word: the chosen link's target name, 0 none
-constexpr uint32_t kLinkFlagA = 0x80058224;       // byte
-constexpr uint32_t kLinkFlagB = 0x80058225;       // byte: 1 after every page switch
+constexpr uint32_t kChosenLinkName =
+    0x800a7aec;  // PageContext word: the chosen link's target name, 0 none
+constexpr uint32_t kLinkFlagA = 0x80058224;  // byte
+constexpr uint32_t kLinkFlagB = 0x80058225;  // byte: 1 after every page switch
 
 // The list-pick screen: the handler it restores, its two bytes, its handler.
 constexpr uint32_t kListPickReturn = 0x8008201c;

@@ -31,9 +31,9 @@ struct PageMusic {
   int32_t page;
   uint32_t track;
 };
-constexpr PageMusic kPageMusic[] = {{1, 1},  {2, 0},   {3, 0},  {8, 3},  {12, 3}, {40, 3}, {49, 2},
-                                    {50, 11}, {54, 13}, {58, 9}, {62, 8}, {66, 10}, {70, 6}, {74, 4},
-                                    {78, 7},  {82, 5},  {86, 12}};
+constexpr PageMusic kPageMusic[] = {{1, 1},  {2, 0},   {3, 0},   {8, 3},  {12, 3}, {40, 3},
+                                    {49, 2}, {50, 11}, {54, 13}, {58, 9}, {62, 8}, {66, 10},
+                                    {70, 6}, {74, 4},  {78, 7},  {82, 5}, {86, 12}};
 
 // The hub's names, its log line and what its last special name leaves.
 constexpr uint32_t kListName = 0x80054cc8, kGarageListName = 0x80054cd4, kCardName = 0x80054ce0;
@@ -160,7 +160,8 @@ void tamenu_8002219c(CPU* cpu) {
   } else if (CALL_RA(tamenu_80020e58, 0x800222b0, cpu->s(0)) != 0) {
   } else if (names_equal(cpu, cpu->s(0), kCardName, 0x800222c4)) {
     CALL_RA(tamenu_8001ca90, 0x800222d4);
-  } else if (names_equal(cpu, cpu->s(0), kShopCarName, 0x800222e4) && cpu->s(1) == kShopCarPageCode) {
+  } else if (names_equal(cpu, cpu->s(0), kShopCarName, 0x800222e4) &&
+             cpu->s(1) == kShopCarPageCode) {
     CALL_RA(tamenu_800123bc, 0x80022300, kSoundAccept);
     CALL_RA(tamenu_8001c198, 0x80022308);
   } else if (names_equal(cpu, cpu->s(0), kListScreenName, 0x80022318)) {

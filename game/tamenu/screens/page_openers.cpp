@@ -11,8 +11,9 @@ namespace {
 // The names the id-of-name opener knows without the table.
 constexpr uint32_t kTitleName = 0x80053454, kTitleIdleName = 0x80053460;
 constexpr uint32_t kSavedName = 0x800a7794;  // in RAM, compared word-wise
-constexpr uint32_t kNamedPages[] = {0x80053470, 0x80053484, 0x80053498, 0x800534ac, 0x800534bc, 0x800534cc,
-                                    0x800534dc, 0x800534ec, 0x80053500, 0x80053514, 0x8005352c, 0x80053540};
+constexpr uint32_t kNamedPages[] = {0x80053470, 0x80053484, 0x80053498, 0x800534ac,
+                                    0x800534bc, 0x800534cc, 0x800534dc, 0x800534ec,
+                                    0x80053500, 0x80053514, 0x8005352c, 0x80053540};
 
 // The screen-code opener's table: a word for each code from 50 to 110, each
 // the address of a case that names a page file (or, the last case, the page
@@ -24,14 +25,17 @@ struct CodeCase {
 };
 constexpr uint32_t kByIdCase = 0x80015fec;
 constexpr CodeCase kCodeCases[] = {
-    {0x80015e78, 0x80053554}, {0x80015e84, 0x800530f8}, {0x80015e90, 0x80053568}, {0x80015e9c, 0x80053580},
-    {0x80015ea8, 0x800530b8}, {0x80015eb4, 0x80053594}, {0x80015ec0, 0x800535ac}, {0x80015ecc, 0x80053078},
-    {0x80015ed8, 0x800535c0}, {0x80015ee4, 0x800535d4}, {0x80015ef0, 0x80053038}, {0x80015efc, 0x800535e8},
-    {0x80015f08, 0x80053600}, {0x80015f14, 0x80052ff8}, {0x80015f20, 0x80053614}, {0x80015f2c, 0x80053628},
-    {0x80015f38, 0x80052fa8}, {0x80015f44, 0x80053640}, {0x80015f50, 0x8005365c}, {0x80015f5c, 0x8005366c},
-    {0x80015f68, 0x80052f68}, {0x80015f74, 0x80053680}, {0x80015f80, 0x80053694}, {0x80015f8c, 0x80052f34},
-    {0x80015f98, 0x800536a8}, {0x80015fa4, 0x800536bc}, {0x80015fb0, 0x80052ee4}, {0x80015fbc, 0x800536d4},
-    {0x80015fc8, 0x800536ec}, {0x80015fd4, 0x80052e94}, {0x80015fe0, 0x80053704},
+    {0x80015e78, 0x80053554}, {0x80015e84, 0x800530f8}, {0x80015e90, 0x80053568},
+    {0x80015e9c, 0x80053580}, {0x80015ea8, 0x800530b8}, {0x80015eb4, 0x80053594},
+    {0x80015ec0, 0x800535ac}, {0x80015ecc, 0x80053078}, {0x80015ed8, 0x800535c0},
+    {0x80015ee4, 0x800535d4}, {0x80015ef0, 0x80053038}, {0x80015efc, 0x800535e8},
+    {0x80015f08, 0x80053600}, {0x80015f14, 0x80052ff8}, {0x80015f20, 0x80053614},
+    {0x80015f2c, 0x80053628}, {0x80015f38, 0x80052fa8}, {0x80015f44, 0x80053640},
+    {0x80015f50, 0x8005365c}, {0x80015f5c, 0x8005366c}, {0x80015f68, 0x80052f68},
+    {0x80015f74, 0x80053680}, {0x80015f80, 0x80053694}, {0x80015f8c, 0x80052f34},
+    {0x80015f98, 0x800536a8}, {0x80015fa4, 0x800536bc}, {0x80015fb0, 0x80052ee4},
+    {0x80015fbc, 0x800536d4}, {0x80015fc8, 0x800536ec}, {0x80015fd4, 0x80052e94},
+    {0x80015fe0, 0x80053704},
 };
 
 uint32_t entry(uint32_t i) { return kPageTable + kPageEntryBytes * i; }
@@ -47,7 +51,8 @@ uint32_t entry_byte(CPU* cpu, int32_t id, uint32_t field, uint32_t resume_pc) {
 }
 
 bool same(uint32_t compare_ra, uint32_t a, uint32_t b, bool word_wise, CPU* cpu) {
-  uint32_t d = word_wise ? CALL_RA(tamenu_80045628, compare_ra, a, b) : CALL_RA(tamenu_800457f4, compare_ra, a, b);
+  uint32_t d = word_wise ? CALL_RA(tamenu_80045628, compare_ra, a, b)
+                         : CALL_RA(tamenu_800457f4, compare_ra, a, b);
   return d == 0;
 }
 

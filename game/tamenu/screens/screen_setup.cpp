@@ -30,12 +30,12 @@ struct Half {
   uint16_t value;
 };
 constexpr Half kConfigHalves[] = {
-    {16, 640},  {18, 480},  {20, 640},  {22, 56},   {24, 10},   {26, 630},  {28, 42},  {30, 470},
-    {32, 16},   {34, 16},   {36, 3},    {38, 5},    {40, 32},   {42, 32},   {44, 28},  {46, 28},
-    {48, 24},   {50, 24},   {52, 20},   {54, 20},   {56, 18},   {58, 18},   {60, 4},   {62, 2},
-    {64, 2},    {66, 2},    {68, 624},  {70, 448},  {72, 984},  {74, 384},  {76, 640}, {78, 480},
-    {80, 672},  {82, 480},  {104, 640}, {106, 0},   {108, 640}, {110, 481}, {124, 832}, {126, 256},
-    {128, 640}, {130, 511}, {140, 0},   {142, 50},  {144, 400}, {146, 240},
+    {16, 640},  {18, 480},  {20, 640},  {22, 56},  {24, 10},   {26, 630},  {28, 42},   {30, 470},
+    {32, 16},   {34, 16},   {36, 3},    {38, 5},   {40, 32},   {42, 32},   {44, 28},   {46, 28},
+    {48, 24},   {50, 24},   {52, 20},   {54, 20},  {56, 18},   {58, 18},   {60, 4},    {62, 2},
+    {64, 2},    {66, 2},    {68, 624},  {70, 448}, {72, 984},  {74, 384},  {76, 640},  {78, 480},
+    {80, 672},  {82, 480},  {104, 640}, {106, 0},  {108, 640}, {110, 481}, {124, 832}, {126, 256},
+    {128, 640}, {130, 511}, {140, 0},   {142, 50}, {144, 400}, {146, 240},
 };
 constexpr uint32_t kConfigWord0 = 2, kOtEntries = 2049, kPrimWords = 16384;
 constexpr uint32_t kSettingNames[2] = {0x80054e4c, 0x80054e58};
@@ -95,7 +95,9 @@ void fill_slot(CPU* cpu, uint32_t slot, uint32_t from) {
   sb(to + n, 0);
 }
 
-uint32_t entry_data(uint32_t archive, uint32_t k) { return archive + lw(archive + kOffsetWord + kEntryStride * k); }
+uint32_t entry_data(uint32_t archive, uint32_t k) {
+  return archive + lw(archive + kOffsetWord + kEntryStride * k);
+}
 
 }  // namespace
 
@@ -156,7 +158,8 @@ void tamenu_80018618(CPU* cpu) {
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   CALL_RA(tamenu_80023d48, 0x80018628);
   uint32_t archive = CALL_RA(tamenu_80030aec, 0x8001863c, kNameListFile, 0u, 0u, 0u);
-  if (archive == 0) rt_fatal("name-list archive %s: cannot be read", guest_file_name(kNameListFile).c_str());
+  if (archive == 0)
+    rt_fatal("name-list archive %s: cannot be read", guest_file_name(kNameListFile).c_str());
   sw(kCareerDataArchive, archive);
   CALL_RA(tamenu_8002404c, 0x8001864c);
   CALL_RA(tamenu_800176b0, 0x80018654);
@@ -197,7 +200,8 @@ void tamenu_8001d790(CPU* cpu) {
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t bytes = lw(kDrawBuffers + kDbOtEntries) * 4;
   sw(kDrawBuffers + kDbOtA, CALL_RA(tamenu_80045398, 0x8001d7a4, bytes));
-  sw(kDrawBuffers + kDbOtB, CALL_RA(tamenu_80045398, 0x8001d7b0, lw(kDrawBuffers + kDbOtEntries) * 4));
+  sw(kDrawBuffers + kDbOtB,
+     CALL_RA(tamenu_80045398, 0x8001d7b0, lw(kDrawBuffers + kDbOtEntries) * 4));
   CALL_RA(tamenu_80032890, 0x8001d7c4, lw(kDrawBuffers + kDbOtA), lw(kDrawBuffers + kDbOtB),
           lw(kDrawBuffers + kDbOtEntries));
   f.leave();
@@ -209,7 +213,8 @@ void tamenu_8001d7d4(CPU* cpu) {
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t bytes = lw(kDrawBuffers + kDbPrimWords) * 4;
   sw(kDrawBuffers + kDbPrimA, CALL_RA(tamenu_80045398, 0x8001d7e8, bytes));
-  sw(kDrawBuffers + kDbPrimB, CALL_RA(tamenu_80045398, 0x8001d7f4, lw(kDrawBuffers + kDbPrimWords) * 4));
+  sw(kDrawBuffers + kDbPrimB,
+     CALL_RA(tamenu_80045398, 0x8001d7f4, lw(kDrawBuffers + kDbPrimWords) * 4));
   CALL_RA(tamenu_800328b8, 0x8001d808, lw(kDrawBuffers + kDbPrimA), lw(kDrawBuffers + kDbPrimB),
           lw(kDrawBuffers + kDbPrimWords));
   f.leave();
@@ -251,7 +256,8 @@ void tamenu_800231ac(CPU* cpu) {
   sh(rect, 0), sh(rect + 2, 0), sh(rect + 4, kScreenW), sh(rect + 6, kScreenH);
   CALL_RA(tamenu_8004afc0, 0x80023200, rect, 0u, 0u, 0u);
   CALL_RA(tamenu_8004ae3c, 0x80023208, 0u);
-  CALL_RA(tamenu_8001d818, 0x80023220, lhu(kPageConfig + kPcfgOtEntries), lw(kPageConfig + kPcfgPrimWords));
+  CALL_RA(tamenu_8001d818, 0x80023220, lhu(kPageConfig + kPcfgOtEntries),
+          lw(kPageConfig + kPcfgPrimWords));
   CALL_RA(tamenu_8001bca4, 0x80023228);
   CALL_RA(tamenu_8001b48c, 0x80023230, kFontPage);
   CALL_RA(tamenu_8001b7e4, 0x80023238);
@@ -294,7 +300,8 @@ void tamenu_80023d48(CPU* cpu) {
   sw(kPageConfig + kPcfgPrimWords, kPrimWords);
   for (const Half& h : kConfigHalves) sh(kPageConfig + h.at, h.value);
   charge(cpu, 2 * std::size(kConfigHalves));
-  for (uint32_t i = 0; i < 2; ++i) fill_slot(cpu, i, CALL_RA(tamenu_8004592c, 0x80023f50 + 16 * i, kSettingNames[i]));
+  for (uint32_t i = 0; i < 2; ++i)
+    fill_slot(cpu, i, CALL_RA(tamenu_8004592c, 0x80023f50 + 16 * i, kSettingNames[i]));
   for (uint32_t i = 0; i < std::size(kSlotTexts); ++i) fill_slot(cpu, 2 + i, kSlotTexts[i]);
   f.leave();
 }

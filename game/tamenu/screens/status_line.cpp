@@ -27,8 +27,8 @@ void tamenu_80022a6c(CPU* cpu) {
   int32_t money = int32_t(lw(kTamenuCareer + kCareerMoney));
   CALL_RA(tamenu_8001ad54, 0x80022a9c, money < 0 ? kDebtColour : kMoneyColour);
   uint64_t amount = uint64_t(int64_t(int32_t(lw(kTamenuCareer + kCareerMoney))) * kHundredths);
-  CALL_RA(tamenu_8001b4ec, 0x80022ae8, cpu->s(0), uint32_t(kMoneyX), uint32_t(kStatusY), kRightAligned,
-          uint32_t(amount), uint32_t(amount >> 32));
+  CALL_RA(tamenu_8001b4ec, 0x80022ae8, cpu->s(0), uint32_t(kMoneyX), uint32_t(kStatusY),
+          kRightAligned, uint32_t(amount), uint32_t(amount >> 32));
   f.leave();
 }
 

@@ -48,7 +48,8 @@ class CareerScreensE2eTest : public PageTest {
     sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
     g_page_stand_ins.closing = two_blanks;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> all;
-    for (const ModelPage& p : kModelPages) all.push_back({p.name, std::vector<uint8_t>(p.bytes, p.bytes + p.size)});
+    for (const ModelPage& p : kModelPages)
+      all.push_back({p.name, std::vector<uint8_t>(p.bytes, p.bytes + p.size)});
     plant_pages(all);
     // The page table: LINKS is page 50 (music 11), TABLES page 20; the end marker.
     put_str(kNames, "LINKS");
@@ -80,7 +81,9 @@ class CareerScreensE2eTest : public PageTest {
     sw(kInput + 12, buttons);
     guest_call_at(lw(kScreenRecord + kScreenHandler), {kInput});
   }
-  uint32_t count(const std::string& name) const { return uint32_t(std::count(calls_.log.begin(), calls_.log.end(), name)); }
+  uint32_t count(const std::string& name) const {
+    return uint32_t(std::count(calls_.log.begin(), calls_.log.end(), name));
+  }
   SlotLog calls_;
 };
 
@@ -89,7 +92,8 @@ TEST_F(CareerScreensE2eTest, TitleIdleTimeLinkToAPageWithMusicAndTheEndOfTheRun)
   sh(0x800a7842, 123);
   guest_call(tamenu_80023520, {0});  // result code 0: the title
   EXPECT_EQ(lhu(kPageId), 655u);
-  EXPECT_EQ(listing(), Lines(model("EVERY").listing, model("EVERY").listing + model("EVERY").lines));
+  EXPECT_EQ(listing(),
+            Lines(model("EVERY").listing, model("EVERY").listing + model("EVERY").lines));
   EXPECT_EQ(count("music"), 0u);
   EXPECT_EQ(lhu(0x800a7842), 0u);  // the interpreter restarts the idle count on the title
 
@@ -98,7 +102,8 @@ TEST_F(CareerScreensE2eTest, TitleIdleTimeLinkToAPageWithMusicAndTheEndOfTheRun)
   message(3, 0x80123450, 0);
   EXPECT_EQ(lhu(kPageId), 656u);
   EXPECT_EQ(lhu(kPagePrevious), 655u);
-  EXPECT_EQ(listing(), Lines(model("TABLES").listing, model("TABLES").listing + model("TABLES").lines));
+  EXPECT_EQ(listing(),
+            Lines(model("TABLES").listing, model("TABLES").listing + model("TABLES").lines));
   EXPECT_EQ(count("frame step"), 900u);
 
   put_str(0x8010fb00, "LINKS");
@@ -109,7 +114,8 @@ TEST_F(CareerScreensE2eTest, TitleIdleTimeLinkToAPageWithMusicAndTheEndOfTheRun)
   EXPECT_EQ(lhu(kPageFirstAttribute), 3u);
   EXPECT_EQ(lhu(kPageSecondAttribute), 4u);
   EXPECT_EQ(calls_.first("music")[0], 11u);
-  EXPECT_EQ(listing(), Lines(model("LINKS").listing, model("LINKS").listing + model("LINKS").lines));
+  EXPECT_EQ(listing(),
+            Lines(model("LINKS").listing, model("LINKS").listing + model("LINKS").lines));
 
   put_str(0x8010fb00, "ENDRUN");
   sw(kExitFlags, 0);

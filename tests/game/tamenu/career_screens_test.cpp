@@ -75,8 +75,9 @@ class CareerScreensTest : public TamenuCareerTest {
 
 // --- The page openers
 
-constexpr uint32_t kNamedPages[] = {0x80053470, 0x80053484, 0x80053498, 0x800534ac, 0x800534bc, 0x800534cc,
-                                    0x800534dc, 0x800534ec, 0x80053500, 0x80053514, 0x8005352c, 0x80053540};
+constexpr uint32_t kNamedPages[] = {0x80053470, 0x80053484, 0x80053498, 0x800534ac,
+                                    0x800534bc, 0x800534cc, 0x800534dc, 0x800534ec,
+                                    0x80053500, 0x80053514, 0x8005352c, 0x80053540};
 
 class CareerOpenersTest : public CareerScreensTest {
  protected:
@@ -85,8 +86,13 @@ class CareerOpenersTest : public CareerScreensTest {
     put_str(0x80053454, "TITLE");
     put_str(0x80053460, "IDLE");
     put_str(0x800a7794, "SAVED");
-    for (size_t i = 0; i < std::size(kNamedPages); ++i) put_str(kNamedPages[i], "N" + std::to_string(i));
-    put_pages({{"SHOP", 25, 25, 3}, {"N4", 77, 9, 9}, {"ZERO", 0, 41, 42}, {"GARAGE", 49, 57, 1}, {"FAR", 111, 2, 7}});
+    for (size_t i = 0; i < std::size(kNamedPages); ++i)
+      put_str(kNamedPages[i], "N" + std::to_string(i));
+    put_pages({{"SHOP", 25, 25, 3},
+               {"N4", 77, 9, 9},
+               {"ZERO", 0, 41, 42},
+               {"GARAGE", 49, 57, 1},
+               {"FAR", 111, 2, 7}});
   }
   uint32_t id_of(const std::string& name) {
     put_str(0x8010a000, name);
@@ -113,7 +119,8 @@ TEST_F(CareerOpenersTest, TheFixedNamesComeBeforeTheTable) {
   struct Case {
     std::string name;
     uint32_t id;
-  } cases[] = {{"TITLE", 655}, {"IDLE", 656}, {"SAVED", 657}, {"N0", 658}, {"N4", 658}, {"N11", 658}};
+  } cases[] = {{"TITLE", 655}, {"IDLE", 656}, {"SAVED", 657},
+               {"N0", 658},    {"N4", 658},   {"N11", 658}};
   for (const Case& c : cases) {
     sh(kId, 5);
     EXPECT_EQ(id_of(c.name), c.id) << c.name;
@@ -151,8 +158,8 @@ TEST_F(CareerOpenersTest, AScreenCodeOpensTheNameItsCaseNames) {
   sw(kCodeTable + 4 * (110 - 50), 0x80015fe0);
   page_cells(1, 2, 3, 4);
   for (uint32_t code : {60u, 61u, 110u, 49u, 111u, 50u, 0u}) guest_call(tamenu_80015e48, {code});
-  EXPECT_EQ(calls_.a0s, (std::vector<uint32_t>{0x80053554, 0x80053554, 0x80053704, page_name(3), page_name(4),
-                                              0, page_name(2)}));
+  EXPECT_EQ(calls_.a0s, (std::vector<uint32_t>{0x80053554, 0x80053554, 0x80053704, page_name(3),
+                                               page_name(4), 0, page_name(2)}));
   EXPECT_EQ(cells(), (std::array<uint32_t, 4>{1, 2, 3, 4}));
 }
 
@@ -292,7 +299,8 @@ class InitialHandlerTest : public CareerScreensTest {
 TEST_F(InitialHandlerTest, BackGoesToTheBackPageOrRefuses) {
   sb(kBackSet, 1);
   press(0x1000);
-  EXPECT_EQ(SlotLog::calls(), (Calls{{"sound", 3, 0}, {"switch", kBackName, 0}, {"interpret", kBackName, 0}}));
+  EXPECT_EQ(SlotLog::calls(),
+            (Calls{{"sound", 3, 0}, {"switch", kBackName, 0}, {"interpret", kBackName, 0}}));
   SlotLog::log.clear(), SlotLog::args.clear();
   sb(kBackSet, 0);
   press(0x8000);
@@ -369,10 +377,10 @@ struct HubName {
   uint32_t at;
   const char* text;
 };
-constexpr HubName kHubNames[] = {{0x80054cc8, "LIST"}, {0x80054cd4, "GLIST"}, {0x80054ce0, "CD"},
-                                 {0x80054ce4, "SHOPCAR"}, {0x80054cf8, "LS"}, {0x80054cfc, "TP0"},
-                                 {0x80054d04, "TP1"}, {0x80054d0c, "ENTRY"}, {0x80054d18, "AMT"},
-                                 {0x80054d24, "EXIT"}};
+constexpr HubName kHubNames[] = {
+    {0x80054cc8, "LIST"}, {0x80054cd4, "GLIST"}, {0x80054ce0, "CD"},  {0x80054ce4, "SHOPCAR"},
+    {0x80054cf8, "LS"},   {0x80054cfc, "TP0"},   {0x80054d04, "TP1"}, {0x80054d0c, "ENTRY"},
+    {0x80054d18, "AMT"},  {0x80054d24, "EXIT"}};
 
 class LinkHubTest : public CareerScreensTest {
  protected:
@@ -409,7 +417,9 @@ class LinkHubTest : public CareerScreensTest {
   // The calls after the name actions were tried.
   Calls actions() const {
     Calls c = SlotLog::calls();
-    std::erase_if(c, [](const Call& k) { return k.name == "names" || k.name == "car links" || k.name == "entries"; });
+    std::erase_if(c, [](const Call& k) {
+      return k.name == "names" || k.name == "car links" || k.name == "entries";
+    });
     return c;
   }
   static inline uint32_t names_ = 0, car_links_ = 0;
@@ -481,7 +491,8 @@ TEST_F(LinkHubTest, TheListNamesOpenTheListPickWhenThereIsSomethingToPick) {
 TEST_F(LinkHubTest, TheShopCarNameOnAnotherPageCodeOpensAPage) {
   sh(kCode, 26);
   EXPECT_EQ(hub("SHOPCAR"), 1u);
-  EXPECT_EQ(calls_.log, (Names{"names", "car links", "entries", "sound", "switch", "interpret", "print"}));
+  EXPECT_EQ(calls_.log,
+            (Names{"names", "car links", "entries", "sound", "switch", "interpret", "print"}));
   EXPECT_EQ(calls_.a0s[4], 0x8010a000u);
   EXPECT_EQ(calls_.a0s[5], 0x8010a000u);
   EXPECT_EQ(calls_.args[6][0], 0x80054d30u);
@@ -524,9 +535,9 @@ class CareerFirstPageTest : public CareerScreensTest {
     calls_.add(TA_SLOT(tamenu_8001bd48), "interpret", 0, [](CPU*) { flag_ = lbu(kFlagB); });
     for (uint32_t i = 0; i < 16; ++i) sw(kFirstTable + 4 * i, kBlocks[i % 14]);
   }
-  static constexpr uint32_t kBlocks[14] = {0x80023550, 0x80023580, 0x800235b0, 0x800235e0, 0x80023610,
-                                           0x80023648, 0x80023678, 0x800236cc, 0x800236fc, 0x8002372c,
-                                           0x8002375c, 0x8002378c, 0x800237bc, 0x800237ec};
+  static constexpr uint32_t kBlocks[14] = {
+      0x80023550, 0x80023580, 0x800235b0, 0x800235e0, 0x80023610, 0x80023648, 0x80023678,
+      0x800236cc, 0x800236fc, 0x8002372c, 0x8002375c, 0x8002378c, 0x800237bc, 0x800237ec};
   static inline uint32_t flag_ = 0;
 };
 
@@ -635,7 +646,8 @@ TEST_F(CareerSmallRoutinesTest, TheCardTestClosesTheFileItOpened) {
   calls_.add(TA_SLOT(tamenu_80040b64), "close");
   handle_ = 3;
   EXPECT_EQ(guest_call(tamenu_8001bab0, {0xDEAD, 0x8010a000}).v0, 1u);
-  EXPECT_EQ(SlotLog::calls(), (Calls{{"open", 0x8010a000, 0x8001}, {"close", SlotLog::args[1][0], SlotLog::args[1][1]}}));
+  EXPECT_EQ(SlotLog::calls(), (Calls{{"open", 0x8010a000, 0x8001},
+                                     {"close", SlotLog::args[1][0], SlotLog::args[1][1]}}));
   SlotLog::log.clear(), SlotLog::args.clear();
   handle_ = 0xFFFFFFFF;
   EXPECT_EQ(guest_call(tamenu_8001bab0, {0, 0x8010a000}).v0, 0u);
@@ -684,7 +696,8 @@ class CareerStatusLineTest : public CareerScreensTest {
     calls_.add(TA_SLOT(tamenu_8001ac3c), "font");
     calls_.add(TA_SLOT(tamenu_8001ad54), "colour");
     calls_.add(TA_SLOT(tamenu_8001b4ec), "amount");
-    calls_.add(TA_SLOT(tamenu_8001b280), "text", 0, [](CPU* cpu) { text_ = get_str(cpu->a3(), 64); });
+    calls_.add(TA_SLOT(tamenu_8001b280), "text", 0,
+               [](CPU* cpu) { text_ = get_str(cpu->a3(), 64); });
   }
   static inline std::string text_;
 };
@@ -765,8 +778,9 @@ TEST_F(CareerSetupTest, ThePageConfigurationAndItsNameSlots) {
   for (uint32_t i = 0; i < 532; ++i) sb(kConfig + i, 0xEE);
   put_str(0x80054e4c, "KEY0");
   put_str(0x80054e58, "KEY1");
-  const uint32_t texts[14] = {0x80054e68, 0x80054e70, 0x80054e78, 0x80054e84, 0x80054e70, 0x80054e94, 0x80054ea0,
-                              0x80054eac, 0x80054eb4, 0x80054ec4, 0x80054ecc, 0x80054ed4, 0x80054ee0, 0x80054eec};
+  const uint32_t texts[14] = {0x80054e68, 0x80054e70, 0x80054e78, 0x80054e84, 0x80054e70,
+                              0x80054e94, 0x80054ea0, 0x80054eac, 0x80054eb4, 0x80054ec4,
+                              0x80054ecc, 0x80054ed4, 0x80054ee0, 0x80054eec};
   for (uint32_t i = 0; i < 14; ++i) put_str(texts[i], "s" + std::to_string(i + 2));
   put_str(0x80054e84, "TITLE.IDLE");  // slot 5
   put_str(0x8010a000, "VALUE-ZERO");
@@ -777,12 +791,12 @@ TEST_F(CareerSetupTest, ThePageConfigurationAndItsNameSlots) {
   EXPECT_EQ(lhu(kConfig + 4), 2049u);
   EXPECT_EQ(lw(kConfig + 8), 16384u);
   const std::vector<std::pair<uint32_t, uint32_t>> halves = {
-      {16, 640}, {18, 480}, {20, 640}, {22, 56},  {24, 10},  {26, 630},  {28, 42},  {30, 470},  {32, 16},
-      {34, 16},  {36, 3},   {38, 5},   {40, 32},  {42, 32},  {44, 28},   {46, 28},  {48, 24},   {50, 24},
-      {52, 20},  {54, 20},  {56, 18},  {58, 18},  {60, 4},   {62, 2},    {64, 2},   {66, 2},    {68, 624},
-      {70, 448}, {72, 984}, {74, 384}, {76, 640}, {78, 480}, {80, 672},  {82, 480}, {104, 640}, {106, 0},
-      {108, 640}, {110, 481}, {124, 832}, {126, 256}, {128, 640}, {130, 511}, {140, 0}, {142, 50}, {144, 400},
-      {146, 240}};
+      {16, 640},  {18, 480},  {20, 640},  {22, 56},  {24, 10},   {26, 630},  {28, 42},   {30, 470},
+      {32, 16},   {34, 16},   {36, 3},    {38, 5},   {40, 32},   {42, 32},   {44, 28},   {46, 28},
+      {48, 24},   {50, 24},   {52, 20},   {54, 20},  {56, 18},   {58, 18},   {60, 4},    {62, 2},
+      {64, 2},    {66, 2},    {68, 624},  {70, 448}, {72, 984},  {74, 384},  {76, 640},  {78, 480},
+      {80, 672},  {82, 480},  {104, 640}, {106, 0},  {108, 640}, {110, 481}, {124, 832}, {126, 256},
+      {128, 640}, {130, 511}, {140, 0},   {142, 50}, {144, 400}, {146, 240}};
   for (auto [at, v] : halves) EXPECT_EQ(lhu(kConfig + at), v) << at;
   for (uint32_t at : {6u, 7u, 12u, 13u, 14u, 15u, 84u, 103u, 112u, 123u, 132u, 139u})
     EXPECT_EQ(lbu(kConfig + at), 0xEEu) << at;  // not written
@@ -801,9 +815,8 @@ TEST_F(CareerSetupTest, ALongSettingIsCutToItsSlotAndAMissingOneLeavesItEmpty) {
   std::string forty(40, 'x');
   put_str(0x8010a000, forty);
   sw(0, 0x41414141);  // what a copy from address 0 would take
-  calls_.add(TA_SLOT(tamenu_8004592c), "setting", 0, [](CPU* cpu) {
-    cpu->v0() = cpu->a0() == 0x80054e4c ? 0x8010a000 : 0;
-  });
+  calls_.add(TA_SLOT(tamenu_8004592c), "setting", 0,
+             [](CPU* cpu) { cpu->v0() = cpu->a0() == 0x80054e4c ? 0x8010a000 : 0; });
   guest_call(tamenu_80023d48);
   EXPECT_EQ(get_str(kConfig + 148, 24), std::string(23, 'x'));
   EXPECT_EQ(lbu(kConfig + 148 + 23), 0u);
@@ -824,24 +837,26 @@ TEST_F(CareerSetupTest, TheDataSetUpInOrder) {
   calls_.add(TA_SLOT(tamenu_800174e8), "data archive");
   calls_.add(TA_SLOT(tamenu_80012080), "bank");
   calls_.add(TA_SLOT(tamenu_80011fdc), "tick");
-  calls_.add(TA_SLOT(tamenu_800129ac), "car data", 0, [](CPU*) { cells_seen_ = lw(0x800805f8) | lw(0x800805fc); });
+  calls_.add(TA_SLOT(tamenu_800129ac), "car data", 0,
+             [](CPU*) { cells_seen_ = lw(0x800805f8) | lw(0x800805fc); });
   calls_.add(TA_SLOT(tamenu_8004ec50), "vblank");
   calls_.add(TA_SLOT(tamenu_80032430), "display");
   calls_.add(TA_SLOT(tamenu_800240a0), "images");
   calls_.add(TA_SLOT(tamenu_8001fa08), "picture cells");
   guest_call(tamenu_80018618);
-  EXPECT_EQ(SlotLog::calls(), (Calls{{"config", SlotLog::args[0][0], SlotLog::args[0][1]},
-                                     {"read", 0x80053ae4, 0},
-                                     {"pages", SlotLog::args[2][0], SlotLog::args[2][1]},
-                                     {"music", SlotLog::args[3][0], SlotLog::args[3][1]},
-                                     {"data archive", 1, SlotLog::args[4][1]},
-                                     {"bank", 0x80053af4, SlotLog::args[5][1]},
-                                     {"tick", SlotLog::args[6][0], SlotLog::args[6][1]},
-                                     {"car data", SlotLog::args[7][0], SlotLog::args[7][1]},
-                                     {"vblank", 0, SlotLog::args[8][1]},
-                                     {"display", 0, SlotLog::args[9][1]},
-                                     {"images", SlotLog::args[10][0], SlotLog::args[10][1]},
-                                     {"picture cells", SlotLog::args[11][0], SlotLog::args[11][1]}}));
+  EXPECT_EQ(SlotLog::calls(),
+            (Calls{{"config", SlotLog::args[0][0], SlotLog::args[0][1]},
+                   {"read", 0x80053ae4, 0},
+                   {"pages", SlotLog::args[2][0], SlotLog::args[2][1]},
+                   {"music", SlotLog::args[3][0], SlotLog::args[3][1]},
+                   {"data archive", 1, SlotLog::args[4][1]},
+                   {"bank", 0x80053af4, SlotLog::args[5][1]},
+                   {"tick", SlotLog::args[6][0], SlotLog::args[6][1]},
+                   {"car data", SlotLog::args[7][0], SlotLog::args[7][1]},
+                   {"vblank", 0, SlotLog::args[8][1]},
+                   {"display", 0, SlotLog::args[9][1]},
+                   {"images", SlotLog::args[10][0], SlotLog::args[10][1]},
+                   {"picture cells", SlotLog::args[11][0], SlotLog::args[11][1]}}));
   EXPECT_EQ(SlotLog::args[1], (std::array<uint32_t, 4>{0x80053ae4, 0, 0, 0}));
   EXPECT_EQ(archive_seen_, kArchive);
   EXPECT_EQ(cells_seen_, 0u);
@@ -858,10 +873,10 @@ TEST_F(CareerSetupTest, AnUnreadableNameListArchiveEndsTheProgramNamingIt) {
 TEST_F(CareerSetupTest, TheNameListArchivesDirectories) {
   constexpr uint32_t kArchive = 0x8010b000;
   sw(0x800a7b44, kArchive);
-  sw(kArchive + 16, 0x100);            // entry 0
-  sw(kArchive + 16 + 12 * 2, 0x300);   // entry 2
-  sw(kArchive + 16 + 12 * 3, 0x400);   // entry 3
-  sw(kArchive + 16 + 12 * 5, 0x600);   // entry 5
+  sw(kArchive + 16, 0x100);           // entry 0
+  sw(kArchive + 16 + 12 * 2, 0x300);  // entry 2
+  sw(kArchive + 16 + 12 * 3, 0x400);  // entry 3
+  sw(kArchive + 16 + 12 * 5, 0x600);  // entry 5
   calls_.add(TA_SLOT(tamenu_800230d0), "directory");
   guest_call(tamenu_8002404c);
   guest_call(tamenu_800176b0);
@@ -880,7 +895,8 @@ TEST_F(CareerSetupTest, TheGraphicsSetUpBuffersLayersAndFonts) {
   calls_.add(TA_SLOT(tamenu_80034934), "mode");
   calls_.add(TA_SLOT(tamenu_80034b4c), "gpu reset");
   calls_.add(TA_SLOT(tamenu_8004ae3c), "sync");
-  calls_.add(TA_SLOT(tamenu_8004afc0), "fill", 0, [](CPU* cpu) { rect_ = get_bytes(cpu->a0(), 8); });
+  calls_.add(TA_SLOT(tamenu_8004afc0), "fill", 0,
+             [](CPU* cpu) { rect_ = get_bytes(cpu->a0(), 8); });
   calls_.add(TA_SLOT(tamenu_80045398), "alloc", 0, [](CPU* cpu) {
     cpu->v0() = next;
     next += cpu->a0();
@@ -898,18 +914,22 @@ TEST_F(CareerSetupTest, TheGraphicsSetUpBuffersLayersAndFonts) {
   sw(0x80082020, 0x12345678);
   layers_.clear();
   guest_call(tamenu_800231ac);
-  EXPECT_EQ(calls_.log, (Names{"display on", "mode", "gpu reset", "sync", "fill", "sync", "alloc", "alloc", "tables",
-                               "alloc", "alloc", "prims", "layer", "layer", "layer", "picture", "font", "font kind",
-                               "font", "font kind", "marks cell"}));
+  EXPECT_EQ(calls_.log,
+            (Names{"display on", "mode",      "gpu reset", "sync",    "fill",  "sync",
+                   "alloc",      "alloc",     "tables",    "alloc",   "alloc", "prims",
+                   "layer",      "layer",     "layer",     "picture", "font",  "font kind",
+                   "font",       "font kind", "marks cell"}));
   EXPECT_EQ(SlotLog::a0s[0], 0u);
   EXPECT_EQ(SlotLog::a0s[1], 14u);
   EXPECT_EQ(rect_, (std::vector<uint8_t>{0, 0, 0, 0, 0x80, 2, 0xE0, 1}));  // 0, 0, 640 x 480
   EXPECT_EQ(SlotLog::args[4][1] | SlotLog::args[4][2] | SlotLog::args[4][3], 0u);  // black
   EXPECT_EQ(SlotLog::a0s[6], 2049u * 4);
-  EXPECT_EQ(SlotLog::args[8], (std::array<uint32_t, 4>{0x80140000, 0x80140000 + 8196, 2049, SlotLog::args[8][3]}));
+  EXPECT_EQ(SlotLog::args[8],
+            (std::array<uint32_t, 4>{0x80140000, 0x80140000 + 8196, 2049, SlotLog::args[8][3]}));
   EXPECT_EQ(SlotLog::a0s[9], 16384u * 4);
   uint32_t prims = 0x80140000 + 2 * 8196;
-  EXPECT_EQ(SlotLog::args[11], (std::array<uint32_t, 4>{prims, prims + 65536, 16384, SlotLog::args[11][3]}));
+  EXPECT_EQ(SlotLog::args[11],
+            (std::array<uint32_t, 4>{prims, prims + 65536, 16384, SlotLog::args[11][3]}));
   EXPECT_EQ(lw(0x80082498), 2049u);
   EXPECT_EQ(lw(0x8008249c), 0x80140000u);
   EXPECT_EQ(lw(0x800824a0), 0x80140000u + 8196);
@@ -919,9 +939,11 @@ TEST_F(CareerSetupTest, TheGraphicsSetUpBuffersLayersAndFonts) {
   EXPECT_EQ(layers_, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 1024}, {2, 128}}));
   EXPECT_EQ((std::vector<uint32_t>{SlotLog::a0s[12], SlotLog::a0s[13], SlotLog::a0s[14]}),
             (std::vector<uint32_t>{0x80082444, 0x80082460, 0x8008247c}));
-  EXPECT_EQ(SlotLog::args[16], (std::array<uint32_t, 4>{0x800a7b70, 14, 0x800648b0, SlotLog::args[16][3]}));
+  EXPECT_EQ(SlotLog::args[16],
+            (std::array<uint32_t, 4>{0x800a7b70, 14, 0x800648b0, SlotLog::args[16][3]}));
   EXPECT_EQ(SlotLog::a0s[17], 0u);
-  EXPECT_EQ(SlotLog::args[18], (std::array<uint32_t, 4>{0x800a7b50, 15, 0x8006c8fc, SlotLog::args[18][3]}));
+  EXPECT_EQ(SlotLog::args[18],
+            (std::array<uint32_t, 4>{0x800a7b50, 15, 0x8006c8fc, SlotLog::args[18][3]}));
   EXPECT_EQ(SlotLog::a0s[19], 2u);
   EXPECT_EQ(lbu(0x800a8537) | lbu(0x800a8593), 0u);
   EXPECT_EQ(lw(0x80082020), 0u);
@@ -937,7 +959,8 @@ TEST_F(CareerSetupTest, ThePointerStartsAt320By154WithinItsArea) {
                                      {"pad", 0x8009abbc, SlotLog::args[1][1]},
                                      {"repeat", 0x800a7c1c, SlotLog::args[2][1]}}));
   constexpr uint32_t r = 0x800a7c1c;
-  EXPECT_EQ((std::array<uint32_t, 6>{lhu(r + 8), lhu(r + 10), lhu(r + 20), lhu(r + 22), lhu(r + 24), lhu(r + 26)}),
+  EXPECT_EQ((std::array<uint32_t, 6>{lhu(r + 8), lhu(r + 10), lhu(r + 20), lhu(r + 22), lhu(r + 24),
+                                     lhu(r + 26)}),
             (std::array<uint32_t, 6>{320, 154, 0, 0, 591, 415}));
   std::vector<uint32_t> rects;
   for (uint32_t i = 0; i < 8; ++i) rects.push_back(lhu(0x800a7830 + 2 * i));
@@ -980,11 +1003,14 @@ TEST_F(CareerSetupTest, TheMenuImagesEachWithItsColourTable) {
     uint32_t x = 100 + 2 * i, cx = 100 + 52 + 2 * i;
     uint32_t place = x | (x + 1) << 16;
     uint32_t palette = i == 26 ? 900 | 901u << 16 : cx | (cx + 1) << 16;
-    EXPECT_EQ(SlotLog::args[1 + i], (std::array<uint32_t, 4>{starts[i], place, 0xFFFFFFFF, palette})) << i;
+    EXPECT_EQ(SlotLog::args[1 + i],
+              (std::array<uint32_t, 4>{starts[i], place, 0xFFFFFFFF, palette}))
+        << i;
     EXPECT_EQ(SlotLog::stack[1 + i][0], 0xFFFFFFFFu);
     EXPECT_EQ(SlotLog::stack[1 + i][1], 0u);
   }
-  EXPECT_EQ(SlotLog::args[1 + 26][1], 152u | 153u << 16);  // the 27th: the colour table's first entry
+  EXPECT_EQ(SlotLog::args[1 + 26][1],
+            152u | 153u << 16);  // the 27th: the colour table's first entry
   EXPECT_EQ(calls_.log.back(), "free");
   EXPECT_EQ(SlotLog::a0s.back(), kFile);
 }
