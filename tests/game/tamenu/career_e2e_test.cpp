@@ -4,8 +4,8 @@
 // sound RAM by DMA and verified, the game data, the mode's text blocks and
 // the effect bank read from a synthetic disc, the career in its working
 // form, frames paced by the vertical blank with the sound tick in the blank
-// list, a screen handler at 0x8001fda4 that leaves on its third frame
-// message, then the career in its saved form, the next executable read, the
+// list, the initial screen handler whose page frame step leaves on its
+// third frame, then the career in its saved form, the next executable read, the
 // game state parked in sound RAM again and the switch through the run
 // time's exec trampoline.
 //
@@ -107,11 +107,11 @@ Bytes effect_bank() {
   return b;
 }
 
-// The screen handler at 0x8001fda4: on its third frame message it asks for
-// the race executable (file B) with resume code 9.
+// The page frame step the initial screen handler runs on each frame
+// message: on its third it asks for the race executable (file B) with
+// resume code 9.
 int g_frame_messages = 0;
-void first_handler(CPU* cpu) {
-  if (cpu->a0() != kFrameMessage) return;
+void first_handler(CPU*) {
   if (++g_frame_messages == 3) {
     sh(kTamenuResumeCode, 9);
     sw(kExitFlags, lw(kExitFlags) | kExitNow | kExitToB);
@@ -149,10 +149,10 @@ class CareerEndToEnd : public TamenuMainTest {
     sb(kSecondInput, 0);
     const uint32_t prologue[4] = {0x27BDFF58, 0xAFB00098, 0x00808021, 0xAFB1009C};
     for (uint32_t i = 0; i < 64; ++i) sw(kLoader + 4 * i, i < 4 ? prologue[i] : 0x01000000 * i + 9);
-    plant(kFirstHandler, first_handler);
     for (uint32_t i = 0; i < 2048; ++i) next_text_.push_back(uint8_t(i * 13 + 1));
     next_exe_ = fixture::plain_exe(next_text_, kNextText, kNextEntry, kNextGp);
     stand_in_the_rest();
+    stand(TA_SLOT(tamenu_8001b93c), first_handler);
   }
   void TearDown() override {
     g_exec_armed = false;
