@@ -1,12 +1,10 @@
-// Cells of the page navigation: the chosen link's name, the two flags that
+// Cells of the page navigation: the two flags that
 // switch off two link names, the list-pick opener's cells and the page-id
 // cases the switch and the handlers know.
 #pragma once
 
 #include <cstdint>
 
-constexpr uint32_t kChosenLinkName =
-    0x800a7aec;  // PageContext word: the chosen link's target name, 0 none
 constexpr uint32_t kLinkFlagA = 0x80058224;  // byte
 constexpr uint32_t kLinkFlagB = 0x80058225;  // byte: 1 after every page switch
 

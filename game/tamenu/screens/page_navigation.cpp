@@ -3,6 +3,7 @@
 // page switch that starts a page's music or special screen, and the hub
 // that acts on a confirmed link's name or opens it as a page.
 #include "game/common/handover.h"
+#include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/screens/page_table.h"
@@ -134,7 +135,7 @@ void tamenu_80021ed8(CPU* cpu) {
 void tamenu_8002219c(CPU* cpu) {
   charge(cpu, 8);
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  uint32_t name = lw(kChosenLinkName);
+  uint32_t name = lw(kPageContext + kPcPointedName);  // the confirmed link's target
   cpu->s(0) = name;
   cpu->s(1) = lhu(kPageFirstAttribute);
   uint32_t taken = 0;
