@@ -4018,8 +4018,8 @@ BENCHMARK_MAIN();
 // the model view and the car-model driver on the 1,000-primitive part of
 // the car-model section, the gradient backdrop), the trophy flying in and
 // then turning. Synthetic texts, palette and model; the bodies alone. The
-// part's box is small for the view's distance, so the driver mostly stops
-// at its own checks: the figure is the view set-up, the text and backdrop.
+// counter says how many packets the frame filed; the car-model section
+// measures a drawn body on its own.
 void BM_ChampionshipFrame(benchmark::State& state) {
   const int32_t mode = start_text();
   car_body_view();
