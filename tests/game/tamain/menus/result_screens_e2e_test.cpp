@@ -10,7 +10,10 @@
 //
 // Stood in: the menu music and CD calls, the menu sounds, the settings
 // lookup, the archive loaders, the model relocation and the car-model
-// driver. Texts, palette and font are synthetic.
+// driver. Texts, palette and font are synthetic (a font of solid glyphs).
+// The picture check compares the race prize screen's still frame at timer
+// 120 with a picture built from its line places, palette colours and the
+// amount texts "12" and "5,000".
 #include "game/common/display_state.h"
 #include "game/common/pad_input.h"
 #include "result_screens_e2e_test.routines.h"
@@ -36,7 +39,16 @@ constexpr uint32_t kPrizeScreen = 0x80091a50, kChampion = 0x80091a6c, kNewCarScr
 constexpr uint32_t kModel = 0x8018500c, kTextures = 0x801d700c;
 constexpr uint32_t kModeTableEntry1 = 0x800ad8dc + kModeEntrySize;
 constexpr uint32_t kCross = 0x4000;
+constexpr uint32_t kDisplayState = 0x800bfea0;
 constexpr uint32_t kName = 0x80120000, kBlankTitle = 0x80120040;
+
+// Synthetic colours: the title bar (12), the amounts and their label (7),
+// the place line (8), the second line (3).
+struct Rgb {
+  uint8_t r, g, b;
+};
+constexpr Rgb kBar = {40, 80, 200}, kAmount = {250, 200, 40}, kPlace = {255, 100, 30},
+              kLine = {90, 250, 120};
 
 // The texture file: a 64 x 256 page at +0x60 and two colour blocks of
 // 64 x 4 from +0x8060, each halfword naming where it lies.
@@ -59,7 +71,15 @@ class ResultScreensEndToEnd : public IntrTest {
     ts::descriptor(kChampion, 0x80034b60, 0x80034c98, 0x80034ed0, ts::kEmptyAt, kBlankTitle);
     ts::descriptor(kNewCarScreen, 0x8003cc1c, 0x8003cd18, 0x8003ceac, ts::kEmptyAt, kBlankTitle);
     const uint8_t rgb[3] = {200, 200, 200};
-    for (uint32_t i = 0; i < 64; ++i) put_bytes(ts::kPalette + 3 * i, rgb, 3);
+    for (uint32_t i = 0; i < 16; ++i) put_bytes(ts::kPalette + 3 * i, rgb, 3);
+    auto colour = [](uint32_t index, Rgb c) { put_bytes(ts::kPalette + 3 * index, &c, 3); };
+    colour(12, kBar);
+    colour(7, kAmount);
+    colour(8, kPlace);
+    colour(3, kLine);
+    sb(kPrizeScreen + kScreenPlace, 2);
+    sb(kPrizeScreen + kScreenColour, 12);
+    // Every colour phase the same, so that still frames stay still.
     for (uint32_t k = 0; k < 4; ++k) sb(0x80091a4c + k, 7);
     for (uint32_t k = 0; k < 12; ++k) sb(0x80091b6c + k, 8);
     for (uint32_t k = 0; k < 7; ++k) sw(0x80091a30 + 4 * k, 0x800bd000);
@@ -121,7 +141,8 @@ class ResultScreensEndToEnd : public IntrTest {
   }
 
   void run() {
-    int tick = 0, phase = 0;
+    int tick = 0, phase = 0, still_frame = 0, last_drawn = 0;
+    uint32_t still_buffer = 2;
     auto tap = [&]() {
       if (tick == 0) press(kCross);
       if (tick == 3) press(0);
@@ -129,7 +150,11 @@ class ResultScreensEndToEnd : public IntrTest {
     };
     StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
       ++frames_;
+      const uint32_t buffer = cpu->a0();
       tamain_800702d8(cpu);
+      last_drawn = frames_;
+      if (standing(kPrizeScreen) && int16_t(lhu(kW + 0x46)) == 120)
+        still_buffer = buffer, still_frame = frames_;
       if (top_screen() == kPrizeScreen && int16_t(lhu(kW + 0x46)) == 130)
         prize_seen_.push_back(lw(kW + 0x04));
       if (tick != 0) {
@@ -144,8 +169,20 @@ class ResultScreensEndToEnd : public IntrTest {
       }
       if (frames_ >= 1500) sb(ts::kMW + kMenuEndRun, 1);
     });
+    StandIn sync(TA_SLOT(tamain_80086b5c), [&](CPU* cpu) {
+      tamain_80086b5c(cpu);
+      if (still_frame != 0 && still_.empty() && last_drawn == still_frame) {
+        const uint32_t y0 =
+            uint32_t(lh(kDisplayState + kDisplayAreas + kDisplayAreaSize * still_buffer + 2));
+        still_.assign(320 * 240, 0);
+        const uint16_t* vram = g_renderer->vram();
+        for (uint32_t y = 0; y < 240; ++y)
+          for (uint32_t x = 0; x < 320; ++x) still_[y * 320 + x] = vram[(y0 + y) * kVramW + x];
+      }
+    });
     guest_call(tamain_80034f24, {1, 0, 12, 5012, 3});
   }
+  std::vector<uint16_t> still_;
 
   std::optional<StandIn> print_;
   StandIn music_{TA_SLOT(tamain_8003a244)};
@@ -218,6 +255,92 @@ TEST_F(ResultScreensEndToEnd,
       for (uint32_t x = 0; x < 64; ++x)
         if (vram[(4 * i + y) * kVramW + 576 + x] != clut_texel(i, x, y) && bad++ < 8)
           ADD_FAILURE() << "block " << i << " " << x << ", " << y;
+  EXPECT_EQ(bad, 0);
+}
+
+// The picture the race prize screen's rules give at timer 120, brightness
+// 255: every line slid in (steps of 8 and more), the prize still whole.
+uint16_t rgb15(uint32_t r, uint32_t g, uint32_t b) {
+  return uint16_t(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10);
+}
+// A white texel under a glyph colour: (31 x channel) >> 7 each.
+uint16_t glyph_colour(uint32_t r, uint32_t g, uint32_t b) {
+  return uint16_t((31 * r) >> 7 | ((31 * g) >> 7) << 5 | ((31 * b) >> 7) << 10);
+}
+// A palette colour at half the level 255: each channel x 127 / 255.
+uint16_t half(Rgb c) { return glyph_colour(c.r * 127u / 255, c.g * 127u / 255, c.b * 127u / 255); }
+
+struct Picture {
+  std::vector<uint16_t> px = std::vector<uint16_t>(320 * 240, 0);
+  void rect(int x0, int y0, int x1, int y1, uint16_t c) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (x >= 0 && x < 320 && y >= 0 && y < 240) px[size_t(y * 320 + x)] = c;
+  }
+  void glyph(int x, int y, uint8_t ch, uint16_t c) {
+    const mf::Glyph g = mf::glyph_of(ch);
+    if (g.h != 0) rect(x, y + g.top - 4, x + g.w - 1, y + g.top - 4 + g.h - 1, c);
+  }
+  // The text routine: one pixel after each advance.
+  void text(int x, int y, const std::string& s, uint16_t c) {
+    for (char ch : s) glyph(x, y, uint8_t(ch), c), x += mf::glyph_of(uint8_t(ch)).advance + 1;
+  }
+  // Numeric text in size 3: digits centred in 13-pixel cells, anything else
+  // at the pen and 5 pixels stepped over.
+  void numeric(int x, int y, const std::string& s, uint16_t c) {
+    for (char ch : s) {
+      if (ch >= '0' && ch <= '9') {
+        x += 13;
+        glyph(x - ((mf::char_width(uint8_t(ch)) + 13) >> 1), y, uint8_t(ch), c);
+      } else {
+        glyph(x, y, uint8_t(ch), c);
+        x += 5;
+      }
+    }
+  }
+};
+int text_width(const std::string& s) {
+  int w = 0;
+  for (char ch : s) w += mf::glyph_of(uint8_t(ch)).advance + 1;
+  return w;
+}
+int numeric_width(const std::string& s) {
+  int w = 0;
+  for (char ch : s) w += (ch >= '0' && ch <= '9') ? 13 : 5;
+  return w;
+}
+
+std::vector<uint16_t> expected_prize_still() {
+  Picture p;
+  p.rect(0, 0, 319, 27, rgb15(kBar.r, kBar.g, kBar.b));  // the title bar
+  const int title_w = mf::char_width(' ');
+  const int tx = (320 - title_w) >> 1;
+  p.rect(tx, 41, tx + title_w - 1, 41, rgb15(255, 0, 0));  // the underline in the level, red
+  // The amount lines: label and amount one block centred on 160, laid out
+  // for the prize's width and for the wider of the credit amounts.
+  auto amount = [&](int y, const std::string& value, int width) {
+    const int h = (text_width("CR") + 8 + width) >> 1;
+    p.numeric(h - numeric_width(value) + 160, y, value, half(kAmount));
+    p.text(160 - h, y, "CR", half(kAmount));
+  };
+  amount(92, "12", numeric_width("12"));
+  amount(158, "5,000", numeric_width("5,012"));
+  p.text(160 - (text_width("FIRST") >> 1), 64, "FIRST", half(kPlace));
+  p.text(160 - (text_width("WELL DONE") >> 1), 136, "WELL DONE", half(kLine));
+  return p.px;
+}
+
+TEST_F(ResultScreensEndToEnd, ThePrizeScreensStillFrameIsItsLinesInTheirPlacesAndColours) {
+  run();
+  ASSERT_EQ(still_.size(), 320u * 240);
+  const std::vector<uint16_t> want = expected_prize_still();
+  int bad = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const uint16_t got = still_[size_t(y * 320 + x)], w = want[size_t(y * 320 + x)];
+      if (got != w && bad++ < 8)
+        ADD_FAILURE() << "(" << x << ", " << y << "): " << got << ", expected " << w;
+    }
   EXPECT_EQ(bad, 0);
 }
 
