@@ -4258,6 +4258,44 @@ void BM_TamenuPageFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TamenuPageFirstFrame)->Unit(benchmark::kMicrosecond);
 
+// The championship screen's frame against the 16.7 ms: its input step (the
+// trophy stepped, the timer run) and its drawing (two sliding lines and the
+// prompt in the synthetic font of the text rows above, the trophy through
+// the model view and the car-model driver on the 1,000-primitive part of
+// the car-model section, the gradient backdrop), the trophy flying in and
+// then turning. Synthetic texts, palette and model; the bodies alone. The
+// counter says how many packets the frame filed; the car-model section
+// measures a drawn body on its own.
+void BM_ChampionshipFrame(benchmark::State& state) {
+  const int32_t mode = start_text();
+  car_body_view();
+  const uint32_t trophy_file = 0x8018500c;
+  for (uint32_t k = 56; k < 72; k += 4) sw(trophy_file + k, lw(kCModel + k));
+  std::memcpy(g_ram + (0x800bcbbc & 0x1FFFFF), "CHAMPION", 9);
+  std::memcpy(g_ram + (0x800bcbca & 0x1FFFFF), "OF THE YEAR", 12);
+  std::memcpy(g_ram + (0x800bcc3c & 0x1FFFFF), "PRESS START", 12);
+  sw(0x800bdd38, 0x800bdd40);
+  sb(0x800bdd40, 1);
+  run(tamain_80034ed0, 0, 0, 0);
+  uint32_t packets = 0;
+  for (auto _ : state) {
+    text_frame_start();
+    sw(kTxEntry + 16000, 0x00FFFFFF);
+    sh(0x801d3034, 100);  // the timer past the prompt
+    run(tamain_80034b60, 0, 0, 0);
+    g_cpu.sp() = 0x801FFE00;
+    ta_set_args(&g_cpu, kTxEntry, 0, 0, 0, 255);
+    tamain_80034c98_orig(&g_cpu);
+    if (packets == 0)
+      for (uint32_t at = kTxPackets; at < lw(0x800bfe7c); at += 4 * (lw(at) >> 24) + 4) ++packets;
+  }
+  state.counters["packets"] = packets;
+  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  g_original_game = mode;
+}
+BENCHMARK(BM_ChampionshipFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -283,6 +283,16 @@ void relocate(CPU* cpu, const CarLib& lib) {
 }
 TA_LIB_COPIES(cars::relocate, tamain_80071388, taos_8002cd9c, tamenu_80036e1c);
 
+// the menus' and the arcade's model file relocation: the relocation with a0
+// and a1 unchanged; v0 what it gives
+void relocate_file(CPU* cpu, const CarLib& lib) {
+  charge(cpu, 4);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  ret(cpu, lib_call(cpu, lib.relocate, cpu->a0(), cpu->a1()));
+  f.leave();
+}
+TA_LIB_COPIES(cars::relocate_file, tamain_8003d2fc, taos_8001c32c);
+
 // finds the distinct models of the a1 entries at a0 in first-appearance
 // order (table a2), noting each entry's place and position; the counts go
 // through the two stack arguments. v0 = 1 for too many models, 2 for too

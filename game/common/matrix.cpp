@@ -150,7 +150,7 @@ void tamain_8006b454(CPU* cpu) {
   sw(out + 4, y);
   sw(out + 8, z);
 }
-TA_COPIES(tamain_8006b454, taos_8002f11c);
+TA_COPIES(MathLib::vector_sub, tamain_8006b454, taos_8002f11c);
 
 // a0 = the position a1 shifted by a power of two so that its largest
 // component's top bit is bit 12, as int16; v0 = the right shift (negative: left)

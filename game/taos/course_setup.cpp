@@ -288,10 +288,3 @@ void taos_80018594(CPU* cpu) {
   f.leave();
 }
 
-// relocates a model file's sections (a0 = file, a1 passed on)
-void taos_8001c32c(CPU* cpu) {
-  charge(cpu, 4);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  CALL_RA(taos_8002cd9c, kCallRa, cpu->a0(), cpu->a1());
-  f.leave();
-}

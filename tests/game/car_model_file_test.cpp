@@ -1,9 +1,9 @@
 // The car model files: the scan and load of a race's models from planted
 // archive entries, the uploads, the relocation of a model file in place and
 // the colour blend. Files, tables and slots are synthetic.
+#include "car_model_file_test.routines.h"
 #include "game/common/car_lib.h"
 #include "game/common/race_entry.h"
-#include "car_model_file_test.routines.h"
 #include "tests/game/lib_kit.h"
 
 #include <vector>
@@ -106,7 +106,8 @@ TEST_F(CarModelFileTest, ScanLimits) {
   };
   for (const auto& c : cases) {
     put_params(c.max_models, c.max_entries, 0);
-    EXPECT_EQ(guest_call(tamain_8007879c, {kEntries, c.n, distinct, scratch, kOuts, kOuts + 4}).v0, c.result)
+    EXPECT_EQ(guest_call(tamain_8007879c, {kEntries, c.n, distinct, scratch, kOuts, kOuts + 4}).v0,
+              c.result)
         << c.max_models << " " << c.max_entries;
   }
 }
@@ -144,8 +145,8 @@ TEST_F(CarModelFileTest, LoaderLoadsEachModelOnceInAscendingOrder) {
     EXPECT_EQ(cluts.calls()[j][2], order[j] + 1) << j;
   }
   const uint32_t page_of[6] = {0x20, 0x21, 0x20, 0x21, 0x21, 0x22};
-  const uint32_t model_of[6] = {kModels + 0x1000, kModels, kModels + 0x1000, kModels, kModels,
-                                kModels + 0x2000};
+  const uint32_t model_of[6] = {kModels + 0x1000, kModels, kModels + 0x1000,
+                                kModels,          kModels, kModels + 0x2000};
   const uint32_t picture_of[6] = {34, 26, 34, 26, 26, 38};
   for (uint32_t i = 0; i < 6; ++i) {
     uint32_t e = kEntries + kRaceEntrySize * i;
@@ -211,8 +212,8 @@ TEST_F(CarModelFileTest, TooManyEntriesLoadsNothing) {
 struct PartCounts {
   uint16_t vertices, normals, prims[8];
 };
-void put_model(uint32_t m, const std::vector<int32_t>& distances, const std::vector<PartCounts>& parts,
-               uint16_t a, uint16_t b) {
+void put_model(uint32_t m, const std::vector<int32_t>& distances,
+               const std::vector<PartCounts>& parts, uint16_t a, uint16_t b) {
   sh(m + kModelLevels, uint32_t(parts.size()));
   uint32_t p = m + kModelFirstLevel + 8 * uint32_t(parts.size());
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -248,9 +249,10 @@ TEST_F(CarModelFileTest, RelocationLaysOutPartsTailAndPages) {
   EXPECT_EQ(lw(m + 68), p0);
   EXPECT_EQ(lw(p0 + kPartVertices), p0 + 80);
   EXPECT_EQ(lw(p0 + kPartNormals), p0 + 80 + 24);
-  EXPECT_EQ(lw(p0 + kPartPrims), p0 + 80 + 40);                // flat triangles
-  for (uint32_t k = 1; k <= 5; ++k) EXPECT_EQ(lw(p0 + kPartPrims + 4 * k), kind6) << k;  // empty kinds
-  EXPECT_EQ(lw(p0 + kPartPrims + 24), kind6 + 56);             // kind 7 after two quads
+  EXPECT_EQ(lw(p0 + kPartPrims), p0 + 80 + 40);  // flat triangles
+  for (uint32_t k = 1; k <= 5; ++k)
+    EXPECT_EQ(lw(p0 + kPartPrims + 4 * k), kind6) << k;  // empty kinds
+  EXPECT_EQ(lw(p0 + kPartPrims + 24), kind6 + 56);       // kind 7 after two quads
   EXPECT_EQ(lw(p0 + kPartPrims + 28), kind6 + 56);
   const uint32_t p1 = kind6 + 56 + 40;
   EXPECT_EQ(lw(m + 76), p1);
@@ -351,7 +353,7 @@ TEST_F(CarModelFileTest, UploadsPlaceSlotsInVram) {
     rects.push_back({lhu(r), lhu(r + 2), lhu(r + 4), lhu(r + 6), cpu->a1()});
   });
   const uint32_t pic = 0x80160000;
-  guest_call(tamain_80070ea0, {pic, 0x13});  // x = 3 x 64, y = 1 x 256
+  guest_call(tamain_80070ea0, {pic, 0x13});     // x = 3 x 64, y = 1 x 256
   guest_call(tamain_80070f04, {pic, 0x85, 2});  // x = 5 x 16, y = 2
   ASSERT_EQ(rects.size(), 2u);
   EXPECT_EQ(rects[0].x, 192u);
@@ -394,6 +396,19 @@ TEST_F(CarModelFileTest, IndexBaseFromTheGameData) {
   EXPECT_EQ(int32_t(lw(kIndexBase)), -2);
   guest_call(tamain_8006e3c8, {0});
   EXPECT_EQ(lw(kIndexBase), 0u);
+}
+
+TEST_F(CarModelFileTest, TheMenusRelocationWrapperPassesItsArgumentsToItsOwnExecutablesCopy) {
+  StandIn tamain{TA_SLOT(tamain_80071388), 0x1111}, taos{TA_SLOT(taos_8002cd9c), 0x2222};
+  EXPECT_EQ(guest_call(tamain_8003d2fc, {0x8018500c, 8}).v0, 0x1111u);
+  ASSERT_EQ(tamain.calls().size(), 1u);
+  EXPECT_EQ(tamain.calls()[0][0], 0x8018500cu);
+  EXPECT_EQ(tamain.calls()[0][1], 8u);
+  EXPECT_TRUE(taos.calls().empty());
+  EXPECT_EQ(guest_call(taos_8001c32c, {0x80100000, 21}).v0, 0x2222u);
+  ASSERT_EQ(taos.calls().size(), 1u);
+  EXPECT_EQ(taos.calls()[0][1], 21u);
+  EXPECT_EQ(tamain.calls().size(), 1u);
 }
 
 }  // namespace

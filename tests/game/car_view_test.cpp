@@ -3,8 +3,8 @@
 // in: the scratchpad fields it writes, the order of its passes, and the
 // floor disc's packets on a synthetic car model record, statics and
 // primitive buffer. The GTE runs for real with an identity rotation.
-#include "game/common/view_work.h"
 #include "car_view_test.routines.h"
+#include "game/common/view_work.h"
 #include "runtime/gte.h"
 #include "tests/game/lib_kit.h"
 
@@ -14,11 +14,11 @@
 namespace {
 
 constexpr uint32_t kModel = 0x80130000;
-constexpr uint32_t kOt = 0x80140000;      // the ordering table the view draws into
-constexpr uint32_t kE = kOt + 4 * 100;    // entry 100
+constexpr uint32_t kOt = 0x80140000;    // the ordering table the view draws into
+constexpr uint32_t kE = kOt + 4 * 100;  // entry 100
 constexpr uint32_t kTaosPrimWrite = 0x8007a0d4, kTaosStatics = 0x8004e5dc;
 constexpr uint32_t kPackets = 0x80150000;
-constexpr uint32_t kEnd = 0x00FFFFFF;     // an empty entry's link
+constexpr uint32_t kEnd = 0x00FFFFFF;  // an empty entry's link
 
 class CarViewTest : public LibTest {
  protected:
@@ -27,7 +27,7 @@ class CarViewTest : public LibTest {
     sh(kModel + 0x12, 0xFFFE);  // -2
     sh(kModel + 0x32, 40);      // (40 - -2) x 16 = 672
     sw(kModel + 0x38, 0x80131000);
-    sh(kTaosStatics, 200);      // pitch
+    sh(kTaosStatics, 200);         // pitch
     sh(kTaosStatics + 2, 0xFFF6);  // wheel value -10
     sw(kTaosStatics + 4, 10 | 20 << 16);
     sw(kTaosStatics + 8, 300 | 220 << 16);
@@ -49,13 +49,15 @@ class CarViewTest : public LibTest {
   StandIn orient_{TA_SLOT(taos_8002d0ec)};
   StandIn setup_{TA_SLOT(taos_8002d154)};
   StandIn far_{TA_SLOT(taos_8002d1c8)};
-  StandIn driver_{TA_SLOT(taos_8002d20c), [this](CPU*) {
-                    order_.push_back("body y " + std::to_string(int32_t(lw(kPolyWork + kPwPlacement + 4))));
-                  }};
+  StandIn driver_{
+      TA_SLOT(taos_8002d20c), [this](CPU*) {
+        order_.push_back("body y " + std::to_string(int32_t(lw(kPolyWork + kPwPlacement + 4))));
+      }};
   StandIn wheels_{TA_SLOT(taos_8002d7bc), [this](CPU*) { order_.push_back("wheels"); }};
-  StandIn second_{TA_SLOT(taos_8002d940), [this](CPU*) {
-                    order_.push_back("second y " + std::to_string(int32_t(lw(kPolyWork + kPwPlacement + 4))));
-                  }};
+  StandIn second_{
+      TA_SLOT(taos_8002d940), [this](CPU*) {
+        order_.push_back("second y " + std::to_string(int32_t(lw(kPolyWork + kPwPlacement + 4))));
+      }};
   StandIn mirror_{TA_SLOT(taos_8002e68c), [this](CPU*) { order_.push_back("mirror"); }};
   StandIn load_{TA_SLOT(taos_8002e6dc), [](CPU* cpu) {
                   // An identity rotation.
@@ -106,8 +108,8 @@ TEST_F(CarViewTest, PlainFlagsDrawBodyWheelsAndSecondPassOnly) {
 
 TEST_F(CarViewTest, TheMirrorImageIsDrawnUpsideDownBehindTheCar) {
   view(0, 1);
-  EXPECT_EQ(order_, (std::vector<std::string>{"body y 672", "wheels", "second y 0", "mirror", "body y -672",
-                                              "wheels"}));
+  EXPECT_EQ(order_, (std::vector<std::string>{"body y 672", "wheels", "second y 0", "mirror",
+                                              "body y -672", "wheels"}));
   EXPECT_EQ(mirror_.calls()[0][0], kPolyWork + kPwModelRot);
   EXPECT_EQ(lhu(kPolyWork + kPwMirror), 0xFFFFu);
   EXPECT_EQ(int32_t(lw(kPolyWork + kPwPlacement + 4)), -672);
@@ -169,9 +171,9 @@ TEST_F(CarViewTest, TheCameraOffsetIsShiftedToFitTheGte) {
     int32_t x, y, z;
     int32_t tx, ty, tz;
   } cases[] = {
-      {100, 200, -1000, -2, -4, 15},                 // below 2^18: s = 6
-      {0, 52428, -786432, 0, -410, 6144},            // top bit 19: s = 7
-      {-300000, 0, 5000000, 292, 0, -4883},          // top bit 22: s = 10
+      {100, 200, -1000, -2, -4, 15},         // below 2^18: s = 6
+      {0, 52428, -786432, 0, -410, 6144},    // top bit 19: s = 7
+      {-300000, 0, 5000000, 292, 0, -4883},  // top bit 22: s = 10
   };
   for (const Case& c : cases) {
     turn_.act = [&](CPU* cpu) {
@@ -198,6 +200,84 @@ TEST_F(CarViewTest, TamainsCopyUsesItsOwnStaticsAndPrimitiveBuffer) {
   EXPECT_EQ(driver.calls().size(), 1u);
   EXPECT_EQ(d.calls()[0][1], 0x800994d4u);
   EXPECT_TRUE(driver_.calls().empty());
+}
+
+// tamain's entry on its own statics, record and routines.
+class TamainCarViewTest : public LibTest {
+ protected:
+  static constexpr uint32_t kPrimWrite = 0x800bfe7c, kStatics = 0x800922a8;
+  void SetUp() override {
+    LibTest::SetUp();
+    sh(kModel + 0x12, 0);
+    sh(kModel + 0x32, 10);  // 160
+    sw(kModel + 0x38, 0x80131000);
+    sh(kStatics, 100);
+    sw(kStatics + 4, 10 | 20 << 16);
+    sw(kPrimWrite, kPackets);
+    for (uint32_t i = 0; i < 4096; ++i) sw(kOt + 4 * i, kEnd);
+    sw(kPolyWork + kPwCentreX, 160 << 16);
+    sw(kPolyWork + kPwCentreY, 120 << 16);
+    sh(kPolyWork + kPwH, 300);
+  }
+  void view(uint32_t flags) {
+    guest_call(tamain_8003d31c, {kE, 160, 120, 0, kModel, 21, 0x4218, 29, 31800, 520, flags});
+  }
+  std::vector<std::string> order_;
+  StandIn derive_{TA_SLOT(tamain_8006b3c0)};
+  StandIn reset_{TA_SLOT(tamain_80071248)};
+  StandIn rotation_{TA_SLOT(tamain_8006b114)};
+  StandIn turn_{TA_SLOT(tamain_8006b2ac)};
+  StandIn orient_{TA_SLOT(tamain_8006b3ec)};
+  StandIn setup_{TA_SLOT(tamain_80070428)};
+  StandIn far_{TA_SLOT(tamain_8007049c)};
+  StandIn driver_{TA_SLOT(tamain_8006cb7c), [this](CPU*) {
+                    order_.push_back("body " + std::to_string(int16_t(lhu(kPolyWork + kPwMirror))));
+                  }};
+  StandIn wheels_{TA_SLOT(tamain_8007144c), [this](CPU*) { order_.push_back("wheels"); }};
+  StandIn second_{TA_SLOT(tamain_8006d668), [this](CPU*) { order_.push_back("second"); }};
+  StandIn mirror_{TA_SLOT(tamain_800715d0), [this](CPU*) { order_.push_back("mirror"); }};
+  StandIn load_{TA_SLOT(tamain_800706ec), [](CPU* cpu) {
+                  const uint32_t rt[5] = {0x1000, 0, 0x1000, 0, 0x1000};
+                  for (int i = 0; i < 5; ++i) gte_ctc2(cpu, GTE_RT + i, rt[i]);
+                }};
+  StandIn mode_{TA_SLOT(tamain_8006f570)};
+  StandIn rect_{TA_SLOT(tamain_8006f4d0)};
+  StandIn taos_driver_{TA_SLOT(taos_8002d20c)};
+};
+
+TEST_F(TamainCarViewTest, PlainFlagsLeaveTheFloorAndMirrorEntriesEmpty) {
+  view(0);
+  EXPECT_EQ(order_, (std::vector<std::string>{"body 0", "wheels", "second"}));
+  EXPECT_EQ(lw(kE + 0x1000), kEnd);
+  EXPECT_EQ(lw(kE + 0x2000), kEnd);
+  EXPECT_EQ(lw(kPrimWrite), kPackets);
+  EXPECT_TRUE(mode_.calls().empty());
+  EXPECT_EQ(rotation_.calls()[0][2], 100u);
+  EXPECT_TRUE(taos_driver_.calls().empty());
+}
+
+TEST_F(TamainCarViewTest, TheFloorIsSixtyFourTrianglesWithThePanelAndThreeModes) {
+  view(2);
+  EXPECT_EQ(lw(kPrimWrite), kPackets + 1792);  // 64 x 28
+  EXPECT_EQ(lw(kE + 0x1000) & 0xFFFFFF, (kPackets + 63 * 28) & 0xFFFFFF);
+  ASSERT_EQ(mode_.calls().size(), 3u);
+  EXPECT_EQ(mode_.calls()[0][1], 0x220u);
+  EXPECT_EQ(mode_.calls()[1][1], 0x200u);
+  EXPECT_EQ(mode_.calls()[2][1], 0x240u);
+  ASSERT_EQ(rect_.calls().size(), 1u);
+  EXPECT_EQ(rect_.calls()[0][0], kE + 0x1000);
+  EXPECT_EQ(rect_.calls()[0][1], kStatics + 4);
+  EXPECT_EQ(orient_.calls().back()[1], 0x800994d4u);
+}
+
+TEST_F(TamainCarViewTest, TheMirrorBitDrawsAMirroredSecondBodyAndWheels) {
+  view(1);
+  EXPECT_EQ(order_, (std::vector<std::string>{"body 0", "wheels", "second", "mirror", "body -1",
+                                              "wheels"}));
+  EXPECT_EQ(mirror_.calls()[0][0], kPolyWork + kPwModelRot);
+  EXPECT_EQ(mirror_.calls()[0][1], kPolyWork + kPwModelRot);
+  EXPECT_EQ(lw(kPolyWork + kPwOt), kE + 0x2000);
+  EXPECT_EQ(int32_t(lw(kPolyWork + kPwPlacement + 4)), -160);
 }
 
 }  // namespace

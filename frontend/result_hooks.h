@@ -1,0 +1,13 @@
+// The HD screens' hooks on the race executable's result screens after a
+// paid result: the loader's run, the race prize screen's drawing and the
+// championship screen's drawing. Each runs the game's body `body` once.
+#pragma once
+
+#include "runtime/cpu.h"
+
+// The result loader (kind, place, prize, credits, flags).
+void hook_race_prize_run(CPU* cpu, NativeFn body);
+// The race prize screen's drawing: notes the work record for the redraw.
+void hook_race_prize(CPU* cpu, NativeFn body);
+// The championship screen's drawing: notes the work record for the redraw.
+void hook_champion(CPU* cpu, NativeFn body);
