@@ -100,8 +100,7 @@ uint32_t corners(uint32_t at, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 // keeps the model turning), then while input is live the slide and blink
 // advanced and the frame counter at `counter` run to 90; a fresh press of
 // any button but the directions there pushes the screen `next` chooses.
-template <typename Next>
-void award_input(CPU* cpu, uint32_t counter, uint32_t turning, const uint32_t (&ras)[5], Next next) {
+void award_input(CPU* cpu, uint32_t counter, uint32_t turning, const uint32_t (&ras)[5], uint32_t (*next)()) {
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   CALL_RA(tamain_8003a2cc, ras[0]);
   CALL_RA(tamain_8003d1a8, ras[1], kW + kLwMotion, turning);
