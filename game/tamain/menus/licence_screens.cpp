@@ -104,8 +104,9 @@ void award_input(CPU* cpu, uint32_t counter, uint32_t turning, const uint32_t (&
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   CALL_RA(tamain_8003a2cc, ras[0]);
   CALL_RA(tamain_8003d1a8, ras[1], kW + kLwMotion, turning);
-  ret(cpu, 0);
+  uint32_t result = 0;
   if (!input_live()) {
+    ret(cpu, result);
     f.leave();
     return;
   }
@@ -123,11 +124,12 @@ void award_input(CPU* cpu, uint32_t counter, uint32_t turning, const uint32_t (&
     if ((lhu(menu_work() + kMenuPad1 + kPadPressed) & kButtonsNotDirections) != 0) {
       CALL_RA(tamain_800352a4, ras[3], next());
       CALL_RA(tamain_80035740, ras[4], kFxConfirm);
-      ret(cpu, 3);
+      result = 3;
     }
   } else {
     sh(kW + counter, n + 1);
   }
+  ret(cpu, result);
   f.leave();
 }
 
@@ -282,8 +284,8 @@ void tamain_800386f4(CPU* cpu) {
   charge(cpu, 40);
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
   CALL_RA(tamain_8003a2cc, 0x80038718);
-  ret(cpu, 0);
   if (!input_live()) {
+    ret(cpu, 0);
     f.leave();
     return;
   }
@@ -394,8 +396,8 @@ void tamain_80038cdc(CPU* cpu) {
   charge(cpu, 40);
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
   CALL_RA(tamain_8003a2cc, 0x80038d04);
-  ret(cpu, 0);
   if (!input_live()) {
+    ret(cpu, 0);
     f.leave();
     return;
   }
@@ -568,8 +570,8 @@ void tamain_8003950c(CPU* cpu) {
   charge(cpu, 30);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   CALL_RA(tamain_8003a2cc, 0x8003952c);
-  ret(cpu, 0);
   if (!input_live()) {
+    ret(cpu, 0);
     f.leave();
     return;
   }

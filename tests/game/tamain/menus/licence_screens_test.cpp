@@ -321,7 +321,9 @@ TEST_F(LicenceAwardTest, TheFrameCounterRunsThroughTheSlideAndWaitsAt90ForANewBu
   guest_call(tamain_800382cc);
   EXPECT_EQ(lhu(kW + 0x26), 30u);
   EXPECT_TRUE(effect_.calls().empty());
-  guest_call(tamain_800382cc);  // 30: the slide starts
+  effect_.result = 99;  // what the sound answers is no result of the screen's
+  motion_step_.result = 98;
+  EXPECT_EQ(guest_call(tamain_800382cc).v0, 0u);  // 30: the slide starts
   EXPECT_EQ(lhu(kW + 0x26), 31u);
   EXPECT_EQ(lhu(kW + 0x2e), 8u);
   ASSERT_EQ(effect_.calls().size(), 1u);
