@@ -42,6 +42,7 @@ constexpr uint32_t kArena = 0x80150000, kArenaSize = 0x30000;
 constexpr uint32_t kClass = 0x800cb828, kTest = 0x800cb829, kLastName = 0x800cffb8;
 constexpr uint32_t kRow = 0x800c77dc + 1792 * 1 + 224 * 2;  // class 1, test 2, row 0
 constexpr uint32_t kActionTable = 0x8008cccc;
+constexpr uint32_t kDisplayState = 0x800bfea0;
 
 void put16(Bytes& b, uint32_t v) {
   b.push_back(uint8_t(v));
@@ -79,15 +80,24 @@ Bytes licence_picture() {
     for (int x = 0; x < kPicW; ++x) pixels.push_back(pixel_word(x, y));
   return picture(clut, kPicW, kPicH, pixels);
 }
+// The picture check's background: 320 x 240 texels of eight bits (160
+// halfwords a row), every texel colour 1 of the table.
+constexpr uint16_t kBackTexel = 20 | 10 << 5 | 25 << 10;
+Bytes full_picture() {
+  std::vector<uint16_t> clut(16, 0);
+  clut[1] = kBackTexel;
+  return picture(clut, 160, 240, std::vector<uint16_t>(160 * 240, 0x0101));
+}
+bool g_full_picture = false;
 // The archive: six unpacked entries, the picture last, each from a sector.
 Bytes licence_archive() {
   std::vector<Bytes> data;
   std::vector<files_test::ArcEntry> entries;
   uint32_t at = 2048;
   for (uint32_t k = 0; k < 6; ++k) {
-    data.push_back(k == 5 ? licence_picture() : Bytes(32, uint8_t(k)));
+    data.push_back(k == 5 ? (g_full_picture ? full_picture() : licence_picture()) : Bytes(32, uint8_t(k)));
     entries.push_back({at, uint32_t(data.back().size()), uint32_t(data.back().size())});
-    at += 2048;
+    at += (uint32_t(data.back().size()) + 2047) & ~2047u;
   }
   Bytes a = files_test::archive_header(0, entries);
   for (uint32_t k = 0; k < 6; ++k) {
@@ -108,6 +118,7 @@ class LicenceEndToEnd : public CdLibTest {
  protected:
   void SetUp() override {
     CdLibTest::SetUp();
+    g_full_picture = full_picture_;
     plant_gpu_library();
     print_.emplace(kPrintAt);
     plant_tamain_pad_cells(true);
@@ -160,6 +171,7 @@ class LicenceEndToEnd : public CdLibTest {
     print_.reset();
     CdLibTest::TearDown();
   }
+  bool full_picture_ = false;
   std::optional<StandIn> print_;
   StandIn width_{TA_SLOT(tamain_8003a8bc), 40};
   StandIn big_text_{TA_SLOT(tamain_8003a874)};
@@ -258,6 +270,95 @@ TEST_F(LicenceEndToEnd, PrizeNameCompleteAndRetry) {
   EXPECT_EQ(guest_call(tamain_80039aa4, {0, 0xFFFFFFFF, 0}).v0, 0xFFFFFFFFu);
   EXPECT_LT(frames, 1500);
   EXPECT_EQ(lw(0x801d300c), 0xA5A5A5A5u);
+}
+
+
+class LicencePictureCheck : public LicenceEndToEnd {
+ protected:
+  LicencePictureCheck() { full_picture_ = true; }
+};
+
+// The frame the rules give for the post-test menu standing still at
+// brightness 255 (level 127): the background's texel modulated by the
+// level, the frame's title bar, the header line,
+// the band, the five tiles' outlines at their fixed places, and the line
+// and square in palette colour 4. Texts, medals and the menu are stood in.
+std::vector<uint16_t> expected_post_test(const uint8_t bar[3], const uint8_t c4[3]) {
+  auto rgb15 = [](uint32_t r, uint32_t g, uint32_t b) { return uint16_t(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); };
+  auto mod = [](uint32_t k) { return std::min<uint32_t>(31, (k * 127) >> 7); };
+  const uint16_t back = uint16_t(mod(kBackTexel & 31) | mod((kBackTexel >> 5) & 31) << 5 | mod(kBackTexel >> 10) << 10);
+  std::vector<uint16_t> px(320 * 240, back);
+  auto rect = [&](int x0, int y0, int x1, int y1, uint16_t c) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (x >= 0 && x < 320 && y >= 0 && y < 240) px[size_t(y * 320 + x)] = c;
+  };
+  rect(0, 0, 319, 27, rgb15(bar[0], bar[1], bar[2]));  // the title bar
+  rect(0, 41, 319, 41, rgb15(255, 0, 0));              // the header line
+  rect(0, 42, 319, 57, rgb15(31, 31, 63));             // the band: b >> 3, b >> 3, b >> 2
+  for (int i = 0; i < 5; ++i) {                         // tiles at 168 - 12 n + 24 i, y 62
+    const int x = 168 - 12 * 5 + 24 * i, y = 62;
+    const uint16_t g = rgb15(63, 63, 63);
+    rect(x - 9, y + 9, x + 8, y + 9, g);
+    rect(x - 9, y + 26, x + 8, y + 26, g);
+    rect(x - 9, y + 10, x - 9, y + 25, g);
+    rect(x + 8, y + 10, x + 8, y + 25, g);
+  }
+  const uint16_t c = rgb15(c4[0], c4[1], c4[2]);
+  rect(72, 162, 319, 162, c);
+  rect(52, 142, 62, 152, c);
+  return px;
+}
+
+TEST_F(LicencePictureCheck, ThePostTestMenusStillFrame) {
+  const uint8_t bar[3] = {200, 120, 40}, c4[3] = {200, 96, 48};
+  const uint32_t colour_index = 9;
+  sb(kPostTest + kScreenPlace, 2);
+  sb(kPostTest + kScreenColour, colour_index);
+  put_bytes(ts::kPalette + 3 * colour_index, bar, 3);
+  put_bytes(ts::kPalette + 3 * 4, c4, 3);
+  int frames = 0, still_frame = 0, last_drawn = 0, kept_frame = 0;
+  uint32_t still_buffer = 2;
+  StandIn list(TA_SLOT(tamain_8003b91c), [&](CPU* cpu) {
+    ret(cpu, frames > 80 && lbu(ts::kMW + kMenuInputLive) ? 0xFFFFFFFEu : 0xFFFFFFFFu);
+  });
+  StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
+    ++frames;
+    const uint32_t buffer = cpu->a0();
+    tamain_800702d8(cpu);
+    last_drawn = frames;
+    if (lbu(ts::kMW + kMenuTop) == 1 && lw(ts::kMW + kMenuStack + 4) == kPostTest && lbu(ts::kMW + kMenuSlide) == 0 &&
+        frames < 70)
+      still_buffer = buffer, still_frame = frames;
+    if (frames >= 600) sb(ts::kMW + kMenuEndRun, 1);
+  });
+  std::vector<uint16_t> shown;
+  StandIn sync(TA_SLOT(tamain_80086b5c), [&](CPU* cpu) {
+    tamain_80086b5c(cpu);
+    if (still_frame != 0 && still_frame != kept_frame && last_drawn == still_frame) {
+      const uint32_t y0 = uint32_t(lh(kDisplayState + kDisplayAreas + kDisplayAreaSize * still_buffer + 2));
+      shown.assign(320 * 240, 0);
+      const uint16_t* vram = g_renderer->vram();
+      for (uint32_t y = 0; y < 240; ++y)
+        for (uint32_t x = 0; x < 320; ++x) shown[y * 320 + x] = vram[(y0 + y) * kVramW + x];
+      kept_frame = still_frame;
+    }
+  });
+
+  EXPECT_EQ(guest_call(tamain_80039aa4, {0, 0xFFFFFFFF, 0}).v0, 0xFFFFFFFFu);
+  EXPECT_LT(frames, 600);
+  ASSERT_GT(kept_frame, 0);
+  const std::vector<uint16_t> want = expected_post_test(bar, c4);
+  int bad = 0;
+  // Rows 28 to 40 and from 200 on are the frame's title line and button
+  // guide, whose style is the framework's: left out.
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      if ((y >= 28 && y <= 40) || y >= 200) continue;
+      const uint16_t got = shown[size_t(y * 320 + x)], w = want[size_t(y * 320 + x)];
+      if (got != w && bad++ < 8) ADD_FAILURE() << "(" << x << ", " << y << "): " << got << ", expected " << w;
+    }
+  EXPECT_EQ(bad, 0);
 }
 
 }  // namespace
