@@ -84,6 +84,11 @@ int pit_settings_fake_hook_runs();
 const std::vector<std::string>& race_entry_hooks_fake_entered();
 void race_entry_hooks_fake_reset();
 
+// The licence after-race screens' hooks: each runs its body as the
+// stand-in does; the names of those entered since the last reset, in order.
+const std::vector<std::string>& licence_hooks_fake_entered();
+void licence_hooks_fake_reset();
+
 // The HD screens' hooks on tamain's menus: each runs its body as the
 // stand-in does; the names of those entered since the last reset, in order.
 const std::vector<std::string>& hd_menu_hooks_fake_entered();

@@ -7,6 +7,7 @@
 #include "game/common/handover.h"
 #include "game/common/menu_lib.h"
 #include "game/common/menu_work.h"
+#include "game/tamain/menus/licence_work.h"
 #include "game/tamain/menus/new_car_record.h"
 #include "game/tamain/menus/race_event_work.h"
 
@@ -26,9 +27,6 @@ constexpr uint32_t kShortName = 3, kLongName = 11, kLongNameWidth = 128;
 constexpr uint32_t kFxConfirm = 4;
 constexpr uint32_t kKeyCancelled = 0xFFFFFFFE;
 constexpr uint32_t kNewCarColour = 17;
-
-// The licence records' name entry's keyboard.
-constexpr uint32_t kLicenceKeyboard = 0x800920d0;
 
 // Kinds whose records take a long name.
 bool long_name(int32_t k) { return k == 3 || k == 4 || k == 5 || k == 7 || k == 8; }

@@ -1,0 +1,364 @@
+// The licence after-race screens through the real run time: a synthetic disc
+// whose game data file names the licence archive, read through the CD-ROM
+// device, tamain's CD library and file layer; the background picture
+// uploaded through the graphics library into VRAM; then the screen run on
+// the real frame-loop runner paced by vertical blanks, the controller
+// library reading the run time's pad from a scripted report: the prize
+// screen, the record name entry (one letter typed on the keyboard's grid),
+// the licence-complete screen and the post-test menu's retry.
+//
+// Stood in: the turning model (start, step, draw), the texts and their
+// widths, the generic menu's and the keyboard's drawing and the medal
+// images; the lines, rectangles and sprites are drawn by the game. Tables,
+// descriptors, menus, texts, the class tables and the pictures are
+// synthetic.
+#include "game/common/display_state.h"
+#include "game/common/gen_menu.h"
+#include "licence_e2e_test.routines.h"
+#include "runtime/renderer.h"
+#include "tests/game/cd_kit.h"
+#include "tests/game/files_kit.h"
+#include "tests/game/gpu_kit.h"
+#include "tests/game/pad_cells_kit.h"
+#include "tests/game/pad_run.h"
+#include "tests/game/tamain_screen_kit.h"
+#include "tests/kit/disc_fixture.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+namespace ts = tamain_screen;
+using files_test::Bytes;
+
+constexpr uint32_t kW = 0x801f300c;
+constexpr uint32_t kPostTest = 0x800920e0, kPrize = 0x800920fc, kComplete = 0x80092118, kNameScreen = 0x80092134;
+constexpr uint32_t kRecordsScreen = 0x80092150;
+constexpr uint32_t kMenu = 0x800920c0, kMenuItems = 0x80121800;
+constexpr uint32_t kKey = 0x8008ccec, kGameDataName = 0x80122000, kTitle = 0x80121000;
+constexpr uint32_t kArena = 0x80150000, kArenaSize = 0x30000;
+constexpr uint32_t kClass = 0x800cb828, kTest = 0x800cb829, kLastName = 0x800cffb8;
+constexpr uint32_t kRow = 0x800c77dc + 1792 * 1 + 224 * 2;  // class 1, test 2, row 0
+constexpr uint32_t kActionTable = 0x8008cccc;
+constexpr uint32_t kDisplayState = 0x800bfea0;
+
+void put16(Bytes& b, uint32_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+void put32(Bytes& b, uint32_t v) {
+  put16(b, v & 0xFFFF);
+  put16(b, v >> 16);
+}
+void part(Bytes& b, uint32_t w, uint32_t h, const std::vector<uint16_t>& data) {
+  put32(b, 12 + 2 * uint32_t(data.size()));
+  put16(b, 0);
+  put16(b, 0);
+  put16(b, w);
+  put16(b, h);
+  for (uint16_t v : data) put16(b, v);
+}
+// A picture: a colour table of 16, then w x h halfwords of pixels.
+Bytes picture(const std::vector<uint16_t>& clut, uint32_t w, uint32_t h, const std::vector<uint16_t>& pixels) {
+  Bytes b;
+  put32(b, 0x10);
+  put32(b, 0x08);
+  part(b, 16, 1, clut);
+  part(b, w, h, pixels);
+  return b;
+}
+uint16_t clut_colour(int i) { return uint16_t(0x4000 | i * 33); }
+uint16_t pixel_word(int x, int y) { return uint16_t((x * 7 + y * 13) & 0x7FFF) | 0x0101; }
+constexpr int kPicW = 8, kPicH = 4;  // halfwords
+
+Bytes licence_picture() {
+  std::vector<uint16_t> clut(16), pixels;
+  for (int i = 0; i < 16; ++i) clut[size_t(i)] = clut_colour(i);
+  for (int y = 0; y < kPicH; ++y)
+    for (int x = 0; x < kPicW; ++x) pixels.push_back(pixel_word(x, y));
+  return picture(clut, kPicW, kPicH, pixels);
+}
+// The picture check's background: 320 x 240 texels of eight bits (160
+// halfwords a row), every texel colour 1 of the table.
+constexpr uint16_t kBackTexel = 20 | 10 << 5 | 25 << 10;
+Bytes full_picture() {
+  std::vector<uint16_t> clut(16, 0);
+  clut[1] = kBackTexel;
+  return picture(clut, 160, 240, std::vector<uint16_t>(160 * 240, 0x0101));
+}
+bool g_full_picture = false;
+// The archive: six unpacked entries, the picture last, each from a sector.
+Bytes licence_archive() {
+  std::vector<Bytes> data;
+  std::vector<files_test::ArcEntry> entries;
+  uint32_t at = 2048;
+  for (uint32_t k = 0; k < 6; ++k) {
+    data.push_back(k == 5 ? (g_full_picture ? full_picture() : licence_picture()) : Bytes(32, uint8_t(k)));
+    entries.push_back({at, uint32_t(data.back().size()), uint32_t(data.back().size())});
+    at += (uint32_t(data.back().size()) + 2047) & ~2047u;
+  }
+  Bytes a = files_test::archive_header(0, entries);
+  for (uint32_t k = 0; k < 6; ++k) {
+    a.resize(entries[k].offset, 0);
+    a.insert(a.end(), data[k].begin(), data[k].end());
+  }
+  a.resize(at, 0);
+  return a;
+}
+Bytes game_data_file() {
+  Bytes f(72 + 32, 0);
+  const std::string settings = std::string("LICENCE=\\LIC.ARC") + '\0' + '\0';
+  f.insert(f.end(), settings.begin(), settings.end());
+  return f;
+}
+
+class LicenceEndToEnd : public CdLibTest {
+ protected:
+  void SetUp() override {
+    CdLibTest::SetUp();
+    g_full_picture = full_picture_;
+    plant_gpu_library();
+    print_.emplace(kPrintAt);
+    plant_tamain_pad_cells(true);
+    ts::plant_tables();
+    ts::plant_framework_screens();
+    put_str(kTitle, "LICENCE");
+    ts::descriptor(kPrize, 0x800382cc, 0x8003844c, 0x80038628, ts::kEmptyAt, kTitle);
+    ts::descriptor(kComplete, 0x80038900, 0x80038a50, 0x80038c10, ts::kEmptyAt, kTitle);
+    ts::descriptor(kNameScreen, 0x800386f4, 0x80038878, 0x800388b0, ts::kEmptyAt, kTitle);
+    ts::descriptor(kPostTest, 0x80038cdc, 0x80038ff8, 0x80039430, ts::kEmptyAt, kTitle);
+    ts::descriptor(kRecordsScreen, 0x8003950c, 0x80039790, 0x80039994, ts::kEmptyAt, kTitle);
+    const uint16_t mode1[5] = {0, 320, 240, 0, 240};
+    put_bytes(0x800ad8dc + kModeEntrySize, mode1, sizeof mode1);
+    put_str(kKey, "LICENCE");
+    put_str(kGameDataName, "\\GAME.DAT");
+    sb(0x800994d0, 5);  // the menu font is uploaded already
+    sb(0x800b1ad0, 20);  // the pads' repeat: 20 frames before the first
+    sb(0x800b1ad1, 4);
+    // The post-test menu: three items; a plausible action table (back, the
+    // test choice on -1, choices 0 to 2, records, card save, leave).
+    sb(kMenu + kGenCount, 3);
+    sw(kMenu + kGenItems, kMenuItems);
+    for (uint32_t i = 0; i < 3; ++i) sb(kMenuItems + 8 * i, 12);
+    const uint32_t actions[8] = {0x80038d5c, 0x80038d7c, 0x80038e60, 0x80038e60,
+                                 0x80038e60, 0x80038e4c, 0x80038e20, 0x80038d64};
+    for (uint32_t i = 0; i < 8; ++i) sw(kActionTable + 4 * i, actions[i]);
+    // Class 1 of five tests, test 2 just driven; the tile picture.
+    sb(kClass, 1);
+    sb(kTest, 2);
+    sb(0x8008fb7c + 1, 5);
+    sb(0x8008fb78 + 1, 8);
+    const Bytes tile = picture(std::vector<uint16_t>(16, 0x1234), 2, 2, std::vector<uint16_t>(4, 0x4321));
+    put_bytes(0x80091f30, tile.data(), tile.size());
+    put_str(kLastName, "ACE");
+    for (uint32_t i = 0; i < 28; ++i) sb(kRow + i, 0x2E);
+    sw(kRow + 12, 61234);
+
+    use_image(fixture::iso_image({{"GAME.DAT;1", game_data_file()}, {"LIC.ARC;1", licence_archive()}}));
+    files_test::start_file_layer(kArena, kArenaSize);
+    cold_start();
+    identify();
+    ASSERT_EQ(guest_call(tamain_80069fb8, {kGameDataName, kGameData, 0}).v0, 1u);
+    ASSERT_EQ(guest_call(tamain_800867e0, {0}).v0, 1u);
+    ASSERT_EQ(guest_call(tamain_8007a3e0, {1}).v0, 0u);
+    pad_run_begin();
+    guest_call(tamain_8007a39c);
+  }
+  void TearDown() override {
+    pad_run_end();
+    print_.reset();
+    CdLibTest::TearDown();
+  }
+  bool full_picture_ = false;
+  std::optional<StandIn> print_;
+  StandIn width_{TA_SLOT(tamain_8003a8bc), 40};
+  StandIn big_text_{TA_SLOT(tamain_8003a874)};
+  StandIn text_width_{TA_SLOT(tamain_8006c8e0), 8};
+  StandIn text_{TA_SLOT(tamain_8006c9f0)};
+  StandIn shifted_{TA_SLOT(tamain_80035e08)};
+  StandIn shifted_width_{TA_SLOT(tamain_80035f44), 40};
+  StandIn gen_menu_{TA_SLOT(tamain_8003b9f8)};
+  StandIn keyboard_draw_{TA_SLOT(tamain_8003c958)};
+  StandIn medal_{TA_SLOT(tamain_8003ad10)};
+  StandIn motion_start_{TA_SLOT(tamain_8003d170)};
+  StandIn motion_step_{TA_SLOT(tamain_8003d1a8)};
+  StandIn model_{TA_SLOT(tamain_8003d23c)};
+};
+
+// The scripted pad: each step waits for its screen on top with input live
+// (the award screens also for their counter at 90), then holds its buttons
+// three frames and releases them three.
+struct Step {
+  uint32_t screen, buttons;
+};
+
+TEST_F(LicenceEndToEnd, PrizeNameCompleteAndRetry) {
+  constexpr uint32_t kCross = 0x4000, kDown = 0x0040, kRight = 0x0020, kStart = 0x0008;
+  const std::vector<Step> script = {
+      {kPrize, kCross},                                             // leave the prize screen
+      {kNameScreen, kDown}, {kNameScreen, kDown}, {kNameScreen, kRight},  // to 'A': row 2, column 1
+      {kNameScreen, kCross}, {kNameScreen, kStart},                 // type it, finish
+      {kComplete, kCross},                                          // leave the licence-complete screen
+      {kPostTest, kDown}, {kPostTest, kCross},                      // item 1: retry
+  };
+  size_t step = 0;
+  int held = 0, frames = 0;
+  auto report = [](uint32_t buttons) {
+    const uint32_t low = ~buttons & 0xFFFF;
+    pad_report({0x00, 0x41, uint8_t(low), uint8_t(low >> 8)});
+  };
+  report(0);
+  std::vector<uint32_t> tops;
+  StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
+    ++frames;
+    tamain_800702d8(cpu);
+    const uint32_t top = lw(ts::kMW + kMenuStack + 4 * lbu(ts::kMW + kMenuTop));
+    if (tops.empty() || tops.back() != top) tops.push_back(top);
+    if (frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
+    if (held > 0) {
+      if (--held == 3) report(0);
+      return;
+    }
+    if (step >= script.size()) return;
+    const Step& s = script[step];
+    bool ready = top == s.screen && lbu(ts::kMW + kMenuInputLive) != 0 && lbu(ts::kMW + kMenuSlide) == 0;
+    if (s.screen == kPrize) ready = ready && lhu(kW + 0x26) == 90;
+    if (s.screen == kComplete) ready = ready && lhu(kW + 0x28) == 90;
+    if (ready) {
+      report(s.buttons);
+      held = 6;
+      ++step;
+    }
+  });
+
+  EXPECT_EQ(guest_call(tamain_80039aa4, {3, 0, 1}).v0, 1u);
+
+  EXPECT_LT(frames, 1500);
+  EXPECT_EQ(step, script.size());
+  const std::vector<uint32_t> want_tops = {kPrize, kNameScreen, kComplete, kPostTest, 0x800921b4};
+  std::vector<uint32_t> seen;
+  for (uint32_t t : tops)
+    if (seen.empty() || seen.back() != t) seen.push_back(t);
+  // In this order, each after the one before.
+  auto at = seen.begin();
+  for (uint32_t t : want_tops) {
+    at = std::find(at, seen.end(), t);
+    ASSERT_NE(at, seen.end()) << std::hex << t;
+  }
+  EXPECT_EQ(get_str(kRow), "ACEA");
+  EXPECT_EQ(lw(kRow + 12), 61234u);  // the time behind the name kept
+  EXPECT_EQ(get_str(kLastName), "ACEA");
+  EXPECT_EQ(lbu(kTest), 2u);
+
+  // The picture's pixels at (448, 256), its colour table at (384, 511).
+  const uint16_t* vram = g_renderer->vram();
+  for (int y = 0; y < kPicH; ++y)
+    for (int x = 0; x < kPicW; ++x)
+      ASSERT_EQ(vram[(256 + y) * kVramW + 448 + x], pixel_word(x, y)) << x << "," << y;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(vram[511 * kVramW + 384 + i], clut_colour(i)) << i;
+
+  // A second run reads nothing from the disc: the archive's table area is
+  // left as it is.
+  for (uint32_t i = 0; i < 0x1000; i += 4) sw(0x801d300c + i, 0xA5A5A5A5);
+  step = script.size();  // no script: leave the post-test menu at once
+  StandIn list(TA_SLOT(tamain_8003b91c), [](CPU* cpu) {
+    ret(cpu, lbu(ts::kMW + kMenuInputLive) ? 0xFFFFFFFEu : 0xFFFFFFFFu);
+  });
+  frames = 0;
+  EXPECT_EQ(guest_call(tamain_80039aa4, {0, 0xFFFFFFFF, 0}).v0, 0xFFFFFFFFu);
+  EXPECT_LT(frames, 1500);
+  EXPECT_EQ(lw(0x801d300c), 0xA5A5A5A5u);
+}
+
+
+class LicencePictureCheck : public LicenceEndToEnd {
+ protected:
+  LicencePictureCheck() { full_picture_ = true; }
+};
+
+// The frame the rules give for the post-test menu standing still at
+// brightness 255 (level 127): the background's texel modulated by the
+// level, the frame's title bar, the header line,
+// the band, the five tiles' outlines at their fixed places, and the line
+// and square in palette colour 4. Texts, medals and the menu are stood in.
+std::vector<uint16_t> expected_post_test(const uint8_t bar[3], const uint8_t c4[3]) {
+  auto rgb15 = [](uint32_t r, uint32_t g, uint32_t b) { return uint16_t(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); };
+  auto mod = [](uint32_t k) { return std::min<uint32_t>(31, (k * 127) >> 7); };
+  const uint16_t back = uint16_t(mod(kBackTexel & 31) | mod((kBackTexel >> 5) & 31) << 5 | mod(kBackTexel >> 10) << 10);
+  std::vector<uint16_t> px(320 * 240, back);
+  auto rect = [&](int x0, int y0, int x1, int y1, uint16_t c) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (x >= 0 && x < 320 && y >= 0 && y < 240) px[size_t(y * 320 + x)] = c;
+  };
+  rect(0, 0, 319, 27, rgb15(bar[0], bar[1], bar[2]));  // the title bar
+  rect(0, 41, 319, 41, rgb15(255, 0, 0));              // the header line
+  rect(0, 42, 319, 57, rgb15(31, 31, 63));             // the band: b >> 3, b >> 3, b >> 2
+  for (int i = 0; i < 5; ++i) {                         // tiles at 168 - 12 n + 24 i, y 62
+    const int x = 168 - 12 * 5 + 24 * i, y = 62;
+    const uint16_t g = rgb15(63, 63, 63);
+    rect(x - 9, y + 9, x + 8, y + 9, g);
+    rect(x - 9, y + 26, x + 8, y + 26, g);
+    rect(x - 9, y + 10, x - 9, y + 25, g);
+    rect(x + 8, y + 10, x + 8, y + 25, g);
+  }
+  const uint16_t c = rgb15(c4[0], c4[1], c4[2]);
+  rect(72, 162, 319, 162, c);
+  rect(52, 142, 62, 152, c);
+  return px;
+}
+
+TEST_F(LicencePictureCheck, ThePostTestMenusStillFrame) {
+  const uint8_t bar[3] = {200, 120, 40}, c4[3] = {200, 96, 48};
+  const uint32_t colour_index = 9;
+  sb(kPostTest + kScreenPlace, 2);
+  sb(kPostTest + kScreenColour, colour_index);
+  put_bytes(ts::kPalette + 3 * colour_index, bar, 3);
+  put_bytes(ts::kPalette + 3 * 4, c4, 3);
+  int frames = 0, still_frame = 0, last_drawn = 0, kept_frame = 0;
+  uint32_t still_buffer = 2;
+  StandIn list(TA_SLOT(tamain_8003b91c), [&](CPU* cpu) {
+    ret(cpu, frames > 80 && lbu(ts::kMW + kMenuInputLive) ? 0xFFFFFFFEu : 0xFFFFFFFFu);
+  });
+  StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
+    ++frames;
+    const uint32_t buffer = cpu->a0();
+    tamain_800702d8(cpu);
+    last_drawn = frames;
+    if (lbu(ts::kMW + kMenuTop) == 1 && lw(ts::kMW + kMenuStack + 4) == kPostTest && lbu(ts::kMW + kMenuSlide) == 0 &&
+        frames < 70)
+      still_buffer = buffer, still_frame = frames;
+    if (frames >= 600) sb(ts::kMW + kMenuEndRun, 1);
+  });
+  std::vector<uint16_t> shown;
+  StandIn sync(TA_SLOT(tamain_80086b5c), [&](CPU* cpu) {
+    tamain_80086b5c(cpu);
+    if (still_frame != 0 && still_frame != kept_frame && last_drawn == still_frame) {
+      const uint32_t y0 = uint32_t(lh(kDisplayState + kDisplayAreas + kDisplayAreaSize * still_buffer + 2));
+      shown.assign(320 * 240, 0);
+      const uint16_t* vram = g_renderer->vram();
+      for (uint32_t y = 0; y < 240; ++y)
+        for (uint32_t x = 0; x < 320; ++x) shown[y * 320 + x] = vram[(y0 + y) * kVramW + x];
+      kept_frame = still_frame;
+    }
+  });
+
+  EXPECT_EQ(guest_call(tamain_80039aa4, {0, 0xFFFFFFFF, 0}).v0, 0xFFFFFFFFu);
+  EXPECT_LT(frames, 600);
+  ASSERT_GT(kept_frame, 0);
+  const std::vector<uint16_t> want = expected_post_test(bar, c4);
+  int bad = 0;
+  // Rows 28 to 40 and from 200 on are the frame's title line and button
+  // guide, whose style is the framework's: left out.
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      if ((y >= 28 && y <= 40) || y >= 200) continue;
+      const uint16_t got = shown[size_t(y * 320 + x)], w = want[size_t(y * 320 + x)];
+      if (got != w && bad++ < 8) ADD_FAILURE() << "(" << x << ", " << y << "): " << got << ", expected " << w;
+    }
+  EXPECT_EQ(bad, 0);
+}
+
+}  // namespace
