@@ -33,3 +33,7 @@ constexpr uint32_t kTaendPadRecord = 0x80042be0;
 
 // The credits loop's pacing count: vertical blanks since the last frame.
 constexpr uint32_t kTaendLoopPace = 0x80069ecc;
+
+// The text state and the primitive buffer of taend's display.
+constexpr uint32_t kTaendTextState = 0x8006a000;
+constexpr uint32_t kTaendPrimBuffer = 0x80069f08;
