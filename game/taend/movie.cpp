@@ -23,6 +23,17 @@ constexpr uint32_t kColumnBytes = 5120;
 constexpr uint32_t kColumnSlots = 16;
 constexpr uint32_t kDecoderResetMode = 1;
 
+// The stream's reads: mode byte, the XA file and channel, and the cell the
+// stream start clears.
+constexpr uint32_t kReadMode = 0x8006a154, kReadModeStream = 0xE8;
+constexpr uint32_t kReadFile = 0x8002c384, kReadChannel = 0x8002c385;
+constexpr uint32_t kReadCleared = 0x8002c380;
+constexpr uint32_t kNoLoop = 0xFFFFFFFE;
+
+// The ring's slot r, and the one after it.
+uint32_t slot_of(uint32_t s, int32_t r) { return lw(lw(s + kMsSlotArray) + 4 * uint32_t(r)); }
+int32_t next_slot(uint32_t s, int32_t r) { return r + 1 >= int32_t(lh(s + kMsSlots)) ? 0 : r + 1; }
+
 }  // namespace
 
 // the frame-done callback: the area just decoded becomes the shown one
@@ -34,7 +45,6 @@ void taend_800103ac(CPU* cpu) {
   sw(kTaendMovieFrames, lw(kTaendMovieFrames) + 1);
 }
 
-// starts movie clip a0: active, with its start and display delays, area 0
 // shown and area 1 decoded into first
 void taend_800104e8(CPU* cpu) {
   charge(cpu, 14);
@@ -60,7 +70,6 @@ void taend_80010558(CPU* cpu) {
   f.leave();
 }
 
-// the movie's step of a credits frame: the start delay counted down, then a
 // waiting frame decoded into the area not shown
 void taend_80010580(CPU* cpu) {
   charge(cpu, 6);
@@ -108,9 +117,6 @@ void taend_800106a8(CPU* cpu) {
   f.leave();
 }
 
-// starts decoding the frame a3 into VRAM at (a1, a2) for the decoder part
-// a0: the first column's transfer into the last slot of the output buffer.
-// A frame of more columns than the buffer has slots (or of none) is
 // released undecoded, as if finished.
 void taend_80010f90(CPU* cpu) {
   charge(cpu, 20);
@@ -137,8 +143,6 @@ void taend_80010f90(CPU* cpu) {
   f.leave();
 }
 
-// a column of the decoder part a0 (stream a1) has arrived: uploaded to its
-// place, the stream's waiting sector checked, then the next column's
 // transfer, or the frame done
 void taend_80011064(CPU* cpu) {
   charge(cpu, 24);
@@ -173,7 +177,28 @@ void taend_80011064(CPU* cpu) {
   f.leave();
 }
 
-// decoding set up: the stream's sector callback on the CD, its output
+// the decoder-output callback: the current stream's column done
+void taend_80012160(CPU* cpu) {
+  charge(cpu, 6);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  uint32_t s = lw(kCurrentStream);
+  CALL_RA(taend_80011064, kCallRa, s + kMsDecoder, s);
+  f.leave();
+}
+
+// file 1 channel 7, no loop
+void taend_80012214(CPU* cpu) {
+  charge(cpu, 14);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  uint32_t first = cpu->a0(), count = cpu->a1();
+  sb(kReadMode, kReadModeStream);
+  sb(kReadFile, 1);
+  sb(kReadChannel, 7);
+  sh(kReadCleared, 0);
+  CALL_RA(taend_80013d78, kCallRa, first, first + count - 1, kNoLoop);
+  f.leave();
+}
+
 // callback on the decoder, the stream's decoder state reset
 void taend_80012270(CPU* cpu) {
   charge(cpu, 8);
@@ -191,5 +216,34 @@ void taend_80012360(CPU* cpu) {
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   sw(kSectorCallback, 0);
   CALL_RA(taend_8001ed94, kCallRa, 0u);
+  f.leave();
+}
+
+// ring get: the slot of the stream a0's next complete frame, or 0
+void taend_8001306c(CPU* cpu) {
+  charge(cpu, 16);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  uint32_t s = cpu->s(0) = cpu->a0();
+  CALL(taend_800237a8);
+  uint32_t slot = 0;
+  if (lh(s + kMsReady) != 0) {
+    int32_t r = int32_t(lh(s + kMsRead));
+    slot = slot_of(s, r);
+    sh(s + kMsRead, uint32_t(next_slot(s, r)));
+  }
+  CALL(taend_800237b8);
+  ret(cpu, slot);
+  f.leave();
+}
+
+// ring release: one complete frame fewer in the stream a0
+void taend_800130dc(CPU* cpu) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  uint32_t s = cpu->s(0) = cpu->a0();
+  CALL(taend_800237a8);
+  uint32_t ready = lh(s + kMsReady);
+  if (ready != 0) sh(s + kMsReady, ready - 1);
+  CALL(taend_800237b8);
   f.leave();
 }

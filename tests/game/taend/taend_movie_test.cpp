@@ -123,4 +123,29 @@ TEST_F(TaendMovieTest, TheStepWaitsOutTheStartDelayThenDecodesIntoTheOtherArea) 
   EXPECT_EQ(movie_frame_to_show(), 1);
 }
 
+TEST_F(TaendMovieTest, TheRingHandsOutFramesInOrderAndTheReadStartAsksForTheClip) {
+  const uint32_t s = kTaendStream;
+  for (uint32_t i = 0; i < 4; ++i) sw(kTaendStreamBuffers + 4 * i, 0x80170000 + 0x8000 * i);
+  sh(s + kMsSlots, 4);
+  sw(s + kMsSlotArray, kTaendStreamBuffers);
+  sh(s + kMsReady, 2);
+  sh(s + kMsRead, 3);
+  EXPECT_EQ(guest_call(taend_8001306c, {s}).v0, 0x80170000u + 0x8000 * 3);
+  EXPECT_EQ(lhu(s + kMsRead), 0u);
+  guest_call(taend_800130dc, {s});
+  guest_call(taend_800130dc, {s});
+  guest_call(taend_800130dc, {s});
+  EXPECT_EQ(lhu(s + kMsReady), 0u);
+  EXPECT_EQ(guest_call(taend_8001306c, {s}).v0, 0u);
+  EXPECT_EQ(lhu(s + kMsRead), 0u);
+
+  guest_call(taend_80012214, {1000, 150});
+  EXPECT_EQ(lbu(0x8006a154), 0xE8u);
+  EXPECT_EQ(lbu(0x8002c384), 1u);
+  EXPECT_EQ(lbu(0x8002c385), 7u);
+  EXPECT_EQ(lw(0x8006a14c), 1000u);
+  EXPECT_EQ(lw(0x8006a150), 1149u);
+  EXPECT_EQ(lw(0x8006a148), 0xFFFFFFFEu);
+}
+
 }  // namespace
