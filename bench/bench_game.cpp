@@ -15,6 +15,8 @@
 #include "game/common/recording.h"
 #include "game/common/text_state.h"
 #include "game/common/view_work.h"
+#include "game/taend/credit_line.h"
+#include "game/taend/movie.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_data.h"
@@ -4295,6 +4297,68 @@ void BM_ChampionshipFrame(benchmark::State& state) {
   g_original_game = mode;
 }
 BENCHMARK(BM_ChampionshipFrame)->Unit(benchmark::kMicrosecond);
+
+// A credits frame of taend: the draw slot with 24 lines of 20 characters
+// on screen (a full screen), the filler, the erase boxes and the movie quad,
+// on synthetic fonts planted in taend's data as the disc holds them (every
+// code an 8 x 12 glyph, no kerning). Two vertical blanks, the ending's frame
+// period, are 33.4 ms.
+void BM_TaendCreditsFrame(benchmark::State& state) {
+  constexpr uint32_t kFonts = 0x80030000, kTexts = 0x80100000, kEntry = 0x80102000;
+  constexpr uint32_t kPrim = 0x80069f08, kPackets = 0x80110000, kLayer = 0x80043438;
+  std::memcpy(g_ram + 0x11000, taend_sig, 16);
+  dispatch_select();
+  uint32_t g = kFonts;
+  for (uint32_t f = 0; f < 4; ++f) {
+    for (uint32_t c = 0; c < 256; ++c) {
+      uint32_t r = g + kGlyphBytes * c;
+      sb(r + kGlyphUv, uint8_t(c * 8));
+      sb(r + kGlyphWidth, 8);
+      sb(r + kGlyphHeight, 12);
+      sb(r + kGlyphAdvance, 8);
+    }
+    const uint32_t row = g + 2048, k = row + 128;
+    for (uint32_t i = 0; i < 32; ++i) sw(row + 4 * i, 0);
+    for (uint32_t c = 0; c < 256; ++c) sw(k + 4 * c, row);
+    g = k + 1024;
+  }
+  constexpr uint32_t kLines = 24;
+  for (uint32_t n = 0; n < kLines; ++n) {
+    const uint32_t l = kCreditLines + kLineBytes * n, t = kTexts + 32 * n;
+    for (uint32_t i = 0; i < 20; ++i) sb(t + i, uint8_t('A' + (i + n) % 26));
+    sb(t + 20, 0);
+    sw(l + kLineKind, n % 8);
+    sw(l + kLineX, 200);
+    sw(l + kLineY, 20 * n);
+    sw(l + kLineWidth, 180);
+    sw(l + kLineBox, 26);
+    sw(l + kLineChars, 20);
+    sw(l + kLineSize, 3);
+    sw(l + kLineText, t);
+  }
+  for (uint32_t k = 0; k < 10; ++k) sw(0x80024fa8 + 4 * k, 0x8001177c + 16 * (k % 6));
+  const char* filler = "..........";
+  for (uint32_t i = 0; i <= 10; ++i) sb(0x80024fd0 + i, i < 10 ? uint8_t(filler[i]) : 0);
+  sw(kCreditLineCount, kLines);
+  sw(kCreditHeight, 20 * kLines + 1000);
+  sw(kLayer + 24, kEntry);
+  sb(kTaendMovieActive, 1);
+  sb(kTaendMovieReady, 1);
+  sw(kTaendMovieFrames, 20);
+  for (auto _ : state) {
+    sw(kPrim + kPrimWrite, kPackets);
+    sw(kEntry, 0x00FFFFFF);
+    sw(kCreditScroll, 20 * kLines);
+    sw(kCreditFirst, 0);
+    g_cpu.sp() = 0x801FFE00;
+    g_cpu.deadline = ~uint64_t{0};
+    g_cpu.a0() = 0;
+    taend_800107bc(&g_cpu);
+    benchmark::DoNotOptimize(lw(kPrim + kPrimWrite));
+  }
+  state.counters["frame_budget_ms"] = 33.4;
+}
+BENCHMARK(BM_TaendCreditsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -554,7 +554,7 @@ void set_range(CPU* cpu, const CdEngine& lib) {
   lib_call(cpu, lib.leave_critical);
   f.leave();
 }
-TA_LIB_COPIES(cd_engine::set_range, tamain_80079100, taos_8002fa88);
+TA_LIB_COPIES(cd_engine::set_range, tamain_80079100, taos_8002fa88, taend_80013d78);
 
 // fills the a1 bytes at a0 with a random order of 0 .. a1 - 1
 void shuffle(CPU* cpu, const CdEngine& lib) {

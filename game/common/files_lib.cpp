@@ -22,6 +22,8 @@ const FilesLib kTamainFilesLib = {
     .iso_id = 0x8008e370,
     .ring = 0x800b55e0,
     .fmt_not_found = 0x8008e2f8,
+    .movie_name = 0,
+    .movie_start = 0,
     .pause_between_tries = false,
     .ring_waits_for_disc = false,
 };
@@ -49,6 +51,8 @@ const FilesLib kTaosFilesLib = {
     .iso_id = 0,  // its copy of the text has no known place: the walk compares the standard's
     .ring = 0x800763f4,
     .fmt_not_found = 0,  // no known place: a missing file is not reported
+    .movie_name = 0x8004c938,
+    .movie_start = 0x8004f768,
     .pause_between_tries = true,
     .ring_waits_for_disc = false,
 };
@@ -73,6 +77,8 @@ const FilesLib kTamenuFilesLib = {
     .iso_id = 0,
     .ring = 0x8009b3f8,
     .fmt_not_found = 0,
+    .movie_name = 0,
+    .movie_start = 0,
     .pause_between_tries = true,
     .ring_waits_for_disc = false,
 };
@@ -103,6 +109,8 @@ const FilesLib kBootFilesLib = {
     .iso_id = 0x8001e42c,
     .ring = 0,
     .fmt_not_found = 0,
+    .movie_name = 0,
+    .movie_start = 0,
     .pause_between_tries = false,
     .ring_waits_for_disc = false,
 };
@@ -133,6 +141,8 @@ const FilesLib kTaendFilesLib = {
     .iso_id = 0,
     .ring = 0x80045f48,
     .fmt_not_found = 0,
+    .movie_name = 0x80024fe0,
+    .movie_start = 0x8002681c,
     .pause_between_tries = true,
     .ring_waits_for_disc = true,
 };

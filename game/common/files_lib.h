@@ -39,6 +39,8 @@ struct FilesLib {
   uint32_t iso_id;         // the five characters of the volume descriptors
   uint32_t ring;           // the SectorRing
   uint32_t fmt_not_found;  // the look-up's message for a missing file
+  uint32_t movie_name;     // the movie file's name (0: no movie file here)
+  uint32_t movie_start;    // word: the movie file's first sector
 
   bool pause_between_tries;  // the retry loader calls the empty routine between tries
   bool ring_waits_for_disc;  // the ring wait asks again while the disc is lost, not giving up

@@ -37,7 +37,7 @@ void read_record(CPU* cpu, const SpuLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(handover::read_record, tamain_80069f1c_orig, taos_80029a1c, tamenu_80030a50);
+TA_LIB_COPIES(handover::read_record, tamain_80069f1c_orig, taos_80029a1c, tamenu_80030a50, taend_80011ad0);
 
 // parks the record at a0 in sound RAM: the play time advanced by the whole
 // seconds of this executable, tag and check value, the voices silenced first
@@ -61,7 +61,7 @@ void write_record(CPU* cpu, const SpuLib& lib) {
   lib_call(cpu, lib.wait, 1);
   f.leave();
 }
-TA_LIB_COPIES(handover::write_record, tamain_8006a118_orig, taos_80029e74, tamenu_80030b80, boot_80010dc8);
+TA_LIB_COPIES(handover::write_record, tamain_8006a118_orig, taos_80029e74, tamenu_80030b80, boot_80010dc8, taend_80011e3c);
 
 // a controller-settings record's defaults, once: its flag set and the three
 // default groups copied in (the record lies unaligned)

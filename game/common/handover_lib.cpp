@@ -21,6 +21,18 @@ const HandoverLib kTaosHandoverLib = {
     .next_stack = 0x8005277c,
 };
 
+// taend: it has no controller-settings defaults of its own (it never
+// creates a record).
+const HandoverLib kTaendHandoverLib = {
+    TA_CALL_SLOTS_OF(kTaendHandoverLib)
+    .clib = &kTaendCLib,
+    .pad_defaults1 = 0,
+    .pad_defaults2 = 0,
+    .pad_defaults3 = 0,
+    .loader = 0x80011f08,
+    .next_stack = 0x80026848,
+};
+
 // boot: its switch is its own routine (a word loop and an inline system
 // call), so only the defaults are shared.
 const HandoverLib kBootHandoverLib = {

@@ -2,6 +2,8 @@
 // glyph behind a draw-mode packet for the font's page, its pen moved by each
 // glyph's advance less the pair's kerning, and its width; and the time text
 // the timing displays, record lines and lists draw.
+#include <algorithm>
+
 #include "game/common/glyph.h"
 #include "game/common/prim_buffer.h"
 #include "game/common/text_lib.h"
@@ -9,6 +11,7 @@
 #include "runtime/guest.h"
 #include "enhance/hud_hooks.h"
 #include "runtime/hooks.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -44,7 +47,69 @@ uint32_t kerning(uint32_t rows, uint32_t ch, uint32_t next) {
   return (lw(row + 4 * (next >> 3)) >> (4 * (next & 7))) & 15;
 }
 
+// A font's shape in the data: the 256 glyph records, its 128-byte kerning
+// rows, then the 256 words each naming one of those rows.
+constexpr uint32_t kFontGlyphBytes = 256 * kGlyphBytes;
+constexpr uint32_t kFontRowBytes = 128;
+constexpr uint32_t kFontCodes = 256;
+
+// The glyph records of the font whose kerning-row table is at k, or 0 when
+// the words at k are not such a table: every word names a row between the
+// glyph records and the table, the first row used lying right after the
+// records.
+uint32_t font_at(uint32_t k, uint32_t first) {
+  uint32_t lowest = k;
+  for (uint32_t c = 0; c < kFontCodes; ++c) {
+    uint32_t w = lw(k + 4 * c);
+    if (w >= k || w < first + kFontGlyphBytes || (k - w) % kFontRowBytes != 0) return 0;
+    lowest = std::min(lowest, w);
+  }
+  return lowest - kFontGlyphBytes;
+}
+
+FontTables find_fonts(const TextLib& lib) {
+  FontTables t{};
+  uint32_t found = 0;
+  for (uint32_t k = lib.font_first + kFontGlyphBytes; k + 4 * kFontCodes <= lib.font_end; k += 4) {
+    uint32_t g = font_at(k, lib.font_first);
+    if (g == 0) continue;
+    if (found < kSizes) {
+      t.glyphs[found] = g;
+      t.kerning[found] = k;
+    }
+    ++found;
+  }
+  if (found != kSizes)
+    rt_fatal("text: %u font-size tables (glyph records, kerning rows and their table) in "
+             "%08x-%08x, not %u; the font sizes are not known",
+             found, lib.font_first, lib.font_end, kSizes);
+  return t;
+}
+
+bool fonts_hold(const FontTables& t, uint32_t first) {
+  for (uint32_t i = 0; i < kSizes; ++i)
+    if (font_at(t.kerning[i], first) != t.glyphs[i]) return false;
+  return true;
+}
+
 }  // namespace
+
+// The record's tables, or those found in the data: found once, and again
+// only when those found no longer hold the shape (another start brought
+// other data).
+FontTables font_tables(const TextLib& lib) {
+  if (lib.font_first == 0)
+    return {{lib.glyph_tables[0], lib.glyph_tables[1], lib.glyph_tables[2], lib.glyph_tables[3]},
+            {lib.kerning_tables[0], lib.kerning_tables[1], lib.kerning_tables[2],
+             lib.kerning_tables[3]}};
+  static const TextLib* found_for = nullptr;
+  static FontTables found{};
+  if (found_for != &lib || !fonts_hold(found, lib.font_first)) {
+    found = find_fonts(lib);
+    found_for = &lib;
+  }
+  return found;
+}
 
 namespace text {
 
@@ -55,15 +120,15 @@ void select_size(CPU* cpu, const TextLib& lib) {
   uint32_t size = cpu->a0();
   if (size < kSizes) {
     uint32_t t = lib.text_state;
-    sw(t + kTextGlyphs, lib.glyph_tables[size]);
-    sw(t + kTextKerning, lib.kerning_tables[size]);
+    const FontTables fonts = font_tables(lib);
+    sw(t + kTextGlyphs, fonts.glyphs[size]);
+    sw(t + kTextKerning, fonts.kerning[size]);
     sh(t + kTextSizeClut, lhu(t + kTextClut) + kClutRow * size);
     sh(t + kTextPitch, kPitch[size]);
     sh(t + kTextSize, size);
   }
 }
-// (taend_80013330 is its copy once the ending's tables are known)
-TA_LIB_COPIES(text::select_size, tamain_8006c770_orig, taos_8002b484);
+TA_LIB_COPIES(text::select_size, tamain_8006c770_orig, taos_8002b484, taend_80013330);
 
 // appends the text-run packet of the text state a0 and links it into the
 // entry a1; v0 = the packet
@@ -122,7 +187,8 @@ void width(CPU* cpu, const TextLib& lib) {
   uint32_t size = cpu->a0(), s = cpu->a1();
   uint32_t w = 0;
   if (size < kSizes) {
-    const uint32_t glyphs = lib.glyph_tables[size], rows = lib.kerning_tables[size];
+    const FontTables fonts = font_tables(lib);
+    const uint32_t glyphs = fonts.glyphs[size], rows = fonts.kerning[size];
     uint32_t ch = lbu(s);
     while (ch != 0) {
       uint32_t next = lbu(++s);
@@ -133,8 +199,7 @@ void width(CPU* cpu, const TextLib& lib) {
   }
   ret(cpu, w);
 }
-// (taend_800134a0 is its copy once the ending's tables are known)
-TA_LIB_COPIES(text::width, tamain_8006c8e0, taos_8002b5f4);
+TA_LIB_COPIES(text::width, tamain_8006c8e0, taos_8002b5f4, taend_800134a0);
 
 // the time a1 (milliseconds) as text into the buffer a0: minutes, seconds
 // and milliseconds under an hour, else hours, minutes, seconds and tenths,

@@ -20,10 +20,14 @@ struct TextLib {
   uint32_t text_state;  // TextState (text_state.h)
   uint32_t glyph_work;  // buffer the font's packed glyphs are expanded from (0: no set-up here)
 
-  // Each font size's glyph records and kerning rows (0: not known here, the
-  // size selection and width are pending).
+  // Each font size's glyph records and kerning rows (0: found in the
+  // executable's data, see font_tables).
   uint32_t glyph_tables[4];
   uint32_t kerning_tables[4];
+  // Where the tables are found when the record does not give them:
+  // [font_first, font_end) of the executable's data.
+  uint32_t font_first;
+  uint32_t font_end;
 
   // Return address of the string drawing's call of the glyph loop: the
   // race executable's text hook finds the drawing's caller through it.
@@ -39,3 +43,13 @@ struct TextLib {
   uint32_t time_short;
   uint32_t time_long;
 };
+
+// The glyph records and kerning-row table of each font size as a copy reads
+// them: the record's, or those found by their shape in its data (once per
+// start of the executable; anything but exactly four fonts stops the
+// program, naming the tables).
+struct FontTables {
+  uint32_t glyphs[4];
+  uint32_t kerning[4];
+};
+FontTables font_tables(const TextLib& lib);

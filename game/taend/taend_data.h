@@ -19,3 +19,21 @@ constexpr uint32_t kTaendRequestCases = 0x8002500c;
 
 // Key of the game data file's setting that names the sound archive.
 constexpr uint32_t kTaendArchiveKey = 0x80025064;
+
+// taend's copy of the HandoverRecord, and its byte that asks for the
+// credits (0: chain on at once).
+constexpr uint32_t kTaendHandover = 0x8005e760;
+constexpr uint32_t kTaendHandoverCredits = 0x6BF4;
+
+// taend's GameDataFile.
+constexpr uint32_t kTaendGameData = 0x8006ad00;
+
+// The credits' controller record (the first pad's).
+constexpr uint32_t kTaendPadRecord = 0x80042be0;
+
+// The credits loop's pacing count: vertical blanks since the last frame.
+constexpr uint32_t kTaendLoopPace = 0x80069ecc;
+
+// The text state and the primitive buffer of taend's display.
+constexpr uint32_t kTaendTextState = 0x8006a000;
+constexpr uint32_t kTaendPrimBuffer = 0x80069f08;

@@ -5,7 +5,6 @@
 // set up, the first-run scene and movie once, then the mode loop. With the
 // small routines only the start-up uses.
 #include "game/common/crt_entry.h"
-#include "game/common/retry_limit.h"
 #include "game/taos/taos_data.h"
 #include "runtime/guest.h"
 
@@ -49,8 +48,6 @@ constexpr uint32_t kCdVolumeLeft = 0x1F801DB0, kCdVolumeRight = 0x1F801DB2;
 // Files.
 constexpr uint32_t kGameDataName = 0x8004b398;
 constexpr uint32_t kGameData = 0x801b1770, kGameDataBytes = 0x4000;
-constexpr uint32_t kMovieName = 0x8004c938;
-constexpr uint32_t kMovieSector = 0x8004f768;  // word: the movie clips' base sector
 
 // The front-end sound bank.
 constexpr uint32_t kBank = 0x80075858;
@@ -172,20 +169,5 @@ void taos_80010f68(CPU* cpu) {
   charge(cpu, 8);
   GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
   CALL_RA(taos_8002aea4, kCallRa, kBank, kBankSamples, kBankBuffer, kBankRoom, cpu->a0());
-  f.leave();
-}
-
-// the movie file's first sector as the base of the movie clips, once the
-// disc answers the look-up
-void taos_80029d04(CPU* cpu) {
-  charge(cpu, 6);
-  GuestFrame<{.size = 48, .ra_at = 40}> f(cpu);
-  uint32_t info = f.sp() + 16;
-  const RetryLimit limit;
-  while (CALL_RA(taos_8002c2e0, kCallRa, kMovieName, info) != 0) {
-    limit.failed("taos: the movie file", kMovieName);
-    loop_edge(cpu, 6, 0x80029d04);
-  }
-  sw(kMovieSector, CALL_RA(taos_80043458, kCallRa, info));
   f.leave();
 }

@@ -1,0 +1,290 @@
+// taend's credits on its own cells: the list built from a synthetic credits
+// table and style tables (planted as taend's data would hold them), the roll
+// frame by frame through the draw slot, the fade's colours, the movie quad
+// and the erase boxes, the skip. The font routines are stood in; their
+// answers are the tests' own.
+#include "game/common/order_table.h"
+#include "game/taend/credit_line.h"
+#include "game/taend/movie.h"
+#include "game/taend/taend_data.h"
+#include "taend_credits_test.routines.h"
+#include "tests/game/taend_kit.h"
+
+#include <string>
+
+namespace {
+
+constexpr uint32_t kBefore = 0x80024f68, kAfter = 0x80024f88, kColour = 0x80024fa8;
+constexpr uint32_t kLayer = 0x80043438;
+constexpr uint32_t kEntry = 0x80120000;     // the layer's ordering-table entry (synthetic)
+constexpr uint32_t kPrims = 0x80130000;     // primitive area the tests give the quad
+constexpr uint32_t kTexts = 0x80140000;
+
+class TaendCreditsTest : public TaendLibTest {
+ protected:
+  void SetUp() override {
+    TaendLibTest::SetUp();
+    // Style tables: kind k's before block, after block and colour block.
+    const uint32_t befores[8] = {0x800112b4, 0x800112cc, 0x800112e4, 0x800112fc,
+                                 0x80011314, 0x80011348, 0x800112b4, 0x800112fc};
+    const uint32_t afters[8] = {0x80011474, 0x80011490, 0x800114ac, 0x800114d4,
+                                0x800114f0, 0x80011474, 0x800114ac, 0x800114f0};
+    for (uint32_t k = 0; k < 8; ++k) {
+      sw(kBefore + 4 * k, befores[k]);
+      sw(kAfter + 4 * k, afters[k]);
+    }
+    for (uint32_t k = 0; k < 10; ++k) sw(kColour + 4 * k, 0x8001177c + 16 * (k % 6));
+    sw(kLayer + kSegCurrent, kEntry);
+    sw(kEntry, 0x00FFFFFF);
+    sw(kTaendPrimBuffer + 4, kPrims);
+    put_str(0x80024fd0, "filler");
+    sw(kCreditHold, 90);
+    next_text_ = kTexts;
+  }
+  uint32_t text(const std::string& s) {
+    uint32_t at = next_text_;
+    put_str(at, s);
+    next_text_ += uint32_t(s.size() + 4) & ~3u;
+    return at;
+  }
+  void table(std::initializer_list<std::pair<uint32_t, std::string>> entries) {
+    uint32_t i = 0;
+    for (const auto& e : entries) {
+      sw(kCreditEntries + 8 * i, e.first);
+      sw(kCreditEntries + 8 * i + 4, text(e.second));
+      ++i;
+    }
+    sw(kCreditEntryCount, i);
+  }
+  uint32_t line(uint32_t n, uint32_t off) { return lw(kCreditLines + 32 * n + off); }
+  uint32_t next_text_ = 0;
+};
+
+TEST_F(TaendCreditsTest, BuilderLaysTheLinesOut) {
+  StandIn width(TA_SLOT(taend_800134a0), 101);
+  // A first kind 9 gives nothing.
+  table({{9, "A"}, {0, "B"}});
+  guest_call(taend_80011158);
+  EXPECT_EQ(lw(kCreditLineCount), 0u);
+  EXPECT_EQ(lw(kCreditHeight), 0u);
+  EXPECT_TRUE(width.calls().empty());
+
+  // Two gaps add 156 and make no line; then a line of spaces of kind 2
+  // (14 before, centred, 26 after), then one of kind 3 (4 before in size 2).
+  table({{8, ""}, {8, ""}, {2, "   "}, {3, "a b"}, {9, ""}, {0, "never"}});
+  guest_call(taend_80011158);
+  ASSERT_EQ(lw(kCreditLineCount), 2u);
+  EXPECT_EQ(line(0, kLineKind), 2u);
+  EXPECT_EQ(line(0, kLineChars), 0u);
+  EXPECT_EQ(line(0, kLineSize), 3u);
+  EXPECT_EQ(line(0, kLineBox), 26u);
+  EXPECT_EQ(line(0, kLineY), 156u + 14);
+  EXPECT_EQ(line(0, kLineWidth), 101u);
+  EXPECT_EQ(line(0, kLineX), 270u);  // 320 - 101 / 2
+  EXPECT_EQ(line(1, kLineChars), 2u);
+  EXPECT_EQ(line(1, kLineSize), 2u);
+  EXPECT_EQ(line(1, kLineBox), 20u);
+  EXPECT_EQ(line(1, kLineY), 156u + 14 + 26 + 4);
+  EXPECT_EQ(line(1, kLineX), 608u - 101);
+  EXPECT_EQ(lw(kCreditHeight), 156u + 14 + 26 + 4 + 12);
+  ASSERT_EQ(width.calls().size(), 2u);
+  EXPECT_EQ(width.calls()[0][0], 3u);
+  EXPECT_EQ(width.calls()[1][0], 2u);
+}
+
+TEST_F(TaendCreditsTest, BuilderStopsAtTheLinesThatFit) {
+  StandIn width(TA_SLOT(taend_800134a0), 10);
+  const uint32_t t = text("x");
+  for (uint32_t i = 0; i < 344; ++i) {
+    sw(kCreditEntries + 8 * i, 10);  // no style: the kind keeps the default place
+    sw(kCreditEntries + 8 * i + 4, t);
+  }
+  sw(kCreditEntryCount, 344);
+  sw(kCreditFirst, 0xA5A5A5A5);
+  guest_call(taend_80011158);
+  EXPECT_EQ(lw(kCreditLineCount), 343u);
+  EXPECT_EQ(lw(kCreditFirst), 0xA5A5A5A5u);  // the cell after the records is left alone
+  EXPECT_NE(last_log_line().find("credits"), std::string::npos);
+}
+
+TEST_F(TaendCreditsTest, AnEmptyRollScrollsHoldsFadesAndEnds) {
+  StandIn size(TA_SLOT(taend_80013330));
+  StandIn draw(TA_SLOT(taend_800135b0));
+  StandIn box(TA_SLOT(taend_800135f0));
+  for (int frame = 1; frame <= 330; ++frame) {
+    size_t before = draw.calls().size();
+    guest_call(taend_800107bc, {0});
+    EXPECT_EQ(draw.calls().size() - before, 50u) << frame;  // the filler only
+    if (frame == 120) EXPECT_EQ(lw(kCreditScroll), 240u);
+    if (frame == 120) EXPECT_EQ(lw(kCreditRoll), 0u);
+    if (frame == 121) EXPECT_EQ(lw(kCreditRoll), 1u);
+    if (frame == 210) EXPECT_EQ(lw(kCreditRoll), 1u);
+    if (frame == 211) {
+      EXPECT_EQ(lw(kCreditRoll), 2u);
+      EXPECT_EQ(lw(kCreditFade), 3u);
+    }
+    if (frame == 309) EXPECT_EQ(lw(kCreditExit), 0u);
+    if (frame == 310) {
+      EXPECT_EQ(lw(kCreditFade), 300u);
+      EXPECT_EQ(lw(kCreditExit), 1u);
+    }
+    EXPECT_LE(lw(kCreditFade), 300u);
+  }
+  EXPECT_EQ(lw(kCreditScroll), 240u);
+  EXPECT_TRUE(box.calls().empty());
+  // The filler is drawn in black, at the bottom edge.
+  EXPECT_EQ(draw.calls()[0][1], 0u);
+  EXPECT_EQ(draw.calls()[0][2], 464u);
+  EXPECT_EQ(get_str(draw.calls()[0][3]), "filler");
+  EXPECT_EQ(lw(kTaendTextState + 12) & 0xFFFFFF, 0u);
+}
+
+TEST_F(TaendCreditsTest, ASkipInTheHoldFadesThatFrame) {
+  StandIn size(TA_SLOT(taend_80013330));
+  StandIn draw(TA_SLOT(taend_800135b0));
+  StandIn step(TA_SLOT(taend_80010580));
+  StandIn update(TA_SLOT(taend_800161bc));
+  constexpr uint32_t kPad = 0x80150000;
+  StandIn read(TA_SLOT(taend_800102e8), kPad);
+  sw(kCreditScroll, 240);
+  sw(kCreditRoll, 1);
+  sw(kCreditHold, 50);
+  sh(kPad + 4, 0x0008);
+  guest_call(taend_8001090c);
+  EXPECT_EQ(lw(kCreditRoll), 2u);
+  guest_call(taend_800107bc, {0});
+  EXPECT_EQ(lw(kCreditFade), 3u);
+  EXPECT_EQ(lw(kCreditHold), 50u);
+  // Other buttons do not skip.
+  sw(kCreditRoll, 1);
+  sh(kPad + 4, 0x0001 | 0x0010);
+  guest_call(taend_8001090c);
+  EXPECT_EQ(lw(kCreditRoll), 1u);
+}
+
+TEST_F(TaendCreditsTest, FiveHundredCharactersOnScreenDrawNoFiller) {
+  StandIn size(TA_SLOT(taend_80013330));
+  StandIn draw(TA_SLOT(taend_800135b0));
+  StandIn box(TA_SLOT(taend_800135f0));
+  // One line of kind 10 (its colour kept) at layout y 300, 500 characters.
+  const uint32_t l = kCreditLines;
+  sw(l + kLineKind, 10);
+  sw(l + kLineX, 40);
+  sw(l + kLineY, 300);
+  sw(l + kLineWidth, 200);
+  sw(l + kLineBox, 26);
+  sw(l + kLineChars, 500);
+  sw(l + kLineSize, 3);
+  sw(l + kLineText, text("line"));
+  sw(kCreditLineCount, 1);
+  sw(kCreditHeight, 400);
+  sw(kCreditScroll, 400);
+  guest_call(taend_800107bc, {0});
+  ASSERT_EQ(draw.calls().size(), 1u);
+  EXPECT_EQ(draw.calls()[0][0], kEntry);
+  EXPECT_EQ(draw.calls()[0][1], 40u);
+  EXPECT_EQ(draw.calls()[0][2], 380u);  // 300 - 400 + 480
+  EXPECT_EQ(lw(kCreditDrawn), 500u);
+  EXPECT_EQ(size.calls()[0][0], 3u);
+}
+
+TEST_F(TaendCreditsTest, TheFadeColoursAndTheBoxesBelowTheLines) {
+  StandIn size(TA_SLOT(taend_80013330));
+  StandIn draw(TA_SLOT(taend_800135b0));
+  std::vector<std::array<uint32_t, 4>> rects;
+  StandIn box(TA_SLOT(taend_800135f0), [&rects](CPU* cpu) {
+    uint32_t r = cpu->a1();
+    rects.push_back({lhu(r), lhu(r + 2), lhu(r + 4), lhu(r + 6)});
+  });
+  // Two lines: kind 0 (red block), kind 1 (blue block), on screen.
+  for (uint32_t n = 0; n < 2; ++n) {
+    const uint32_t l = kCreditLines + 32 * n;
+    sw(l + kLineKind, n);
+    sw(l + kLineX, 100 + n);
+    sw(l + kLineY, 200 + 30 * n);
+    sw(l + kLineWidth, 50);
+    sw(l + kLineBox, n == 0 ? 26 : 20);
+    sw(l + kLineChars, 5);
+    sw(l + kLineSize, 3);
+    sw(l + kLineText, text("abcde"));
+  }
+  sw(kCreditLineCount, 2);
+  sw(kCreditHeight, 1000);
+  sw(kCreditScroll, 400);
+  std::vector<uint32_t> colours;
+  draw.act = [&colours](CPU*) { colours.push_back(lw(kTaendTextState + 12) & 0xFFFFFF); };
+  guest_call(taend_800107bc, {0});
+  EXPECT_EQ(lw(0x80069ed4), 0x00303050u);
+  EXPECT_EQ(lw(0x80069ee0), 0x00503030u);
+  for (uint32_t c : {0x80069ed0u, 0x80069ed8u, 0x80069ee4u}) EXPECT_EQ(lw(c), 0x00505050u);
+  ASSERT_GE(colours.size(), 2u);
+  EXPECT_EQ(colours[0], 0x00303050u);
+  EXPECT_EQ(colours[1], 0x00503030u);
+  // The lines at 200 - 400 + 480 = 280 and 310, the boxes 4 below.
+  EXPECT_EQ(draw.calls()[0][2], 280u);
+  EXPECT_EQ(draw.calls()[1][2], 310u);
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0], (std::array<uint32_t, 4>{100, 284, 149, 309}));
+  EXPECT_EQ(rects[1], (std::array<uint32_t, 4>{101, 314, 150, 333}));
+  EXPECT_EQ(box.calls()[0][2], 0u);
+
+  sw(kCreditFade, 128);
+  guest_call(taend_800107bc, {0});
+  for (uint32_t c : {0x80069ed0u, 0x80069ed4u, 0x80069ed8u, 0x80069ee0u, 0x80069ee4u}) EXPECT_EQ(lw(c), 0u);
+}
+
+TEST_F(TaendCreditsTest, TheMovieQuad) {
+  StandIn size(TA_SLOT(taend_80013330));
+  StandIn draw(TA_SLOT(taend_800135b0));
+  StandIn box(TA_SLOT(taend_800135f0));
+  sb(kTaendMovieActive, 1);
+  sb(kTaendMovieReady, 1);
+  sw(kTaendMovieShown, 1);
+  sw(kTaendMovieFrames, 16);
+  sw(kCreditHeight, 1000);
+  guest_call(taend_800107bc, {0});
+  const uint32_t p = kPrims;
+  EXPECT_EQ(lw(kTaendPrimBuffer + 4), p + 40);
+  EXPECT_EQ(lw(p) >> 24, 9u);
+  EXPECT_EQ(lw(p) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(lw(kEntry) & 0xFFFFFF, p & 0xFFFFFF);
+  EXPECT_EQ(lw(p + 4), 0x2C808080u);
+  const uint32_t xy[4][2] = {{32, 48}, {542, 48}, {32, 366}, {542, 366}};
+  const uint32_t uv[4][2] = {{0, 0}, {255, 0}, {0, 159}, {255, 159}};
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(lhu(p + 8 + 8 * i), xy[i][0]) << i;
+    EXPECT_EQ(lhu(p + 10 + 8 * i), xy[i][1]) << i;
+    EXPECT_EQ(lbu(p + 12 + 8 * i), uv[i][0]) << i;
+    EXPECT_EQ(lbu(p + 13 + 8 * i), uv[i][1]) << i;
+  }
+  EXPECT_EQ(lhu(p + 14), 0u);
+  EXPECT_EQ(lhu(p + 22), 0x33Au);
+
+  // Area 0, 20 pixels of scroll left: brightness 40.
+  sw(kTaendMovieShown, 0);
+  sw(kCreditHeight, 0);
+  sw(kCreditScroll, 220);
+  guest_call(taend_800107bc, {0});
+  EXPECT_EQ(lw(p + 40 + 4), 0x2C282828u);
+  EXPECT_EQ(lhu(p + 40 + 22), 0x32Au);
+}
+
+TEST_F(TaendCreditsTest, NoQuadDuringTheDisplayDelay) {
+  StandIn size(TA_SLOT(taend_80013330));
+  StandIn draw(TA_SLOT(taend_800135b0));
+  StandIn box(TA_SLOT(taend_800135f0));
+  StandIn quad(TA_SLOT(taend_800106d8));
+  sb(kTaendMovieActive, 1);
+  sb(kTaendMovieReady, 1);
+  sb(kTaendMovieShowDelay, 2);
+  sw(kTaendMovieFrames, 5);  // fading in: 8 x 5
+  sw(kCreditHeight, 1000);
+  guest_call(taend_800107bc, {0});
+  guest_call(taend_800107bc, {0});
+  EXPECT_TRUE(quad.calls().empty());
+  guest_call(taend_800107bc, {0});
+  EXPECT_EQ(quad.calls().size(), 1u);
+  EXPECT_EQ(quad.calls()[0][7], 0x01000000u + 40 * 0x010101u);
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// taend's start-up, main, chaining, its frame loop with the deferred draw,
+// and the font tables its text finds in its data, on taend's cells with
+// the routines around them stood in. Disc names and tables are synthetic.
+#include "game/common/scene_record.h"
+#include "game/taend/taend_data.h"
+#include "runtime/sched.h"
+#include "taend_start_test.routines.h"
+#include "tests/game/taend_kit.h"
+
+#include <string>
+
+namespace {
+
+constexpr uint32_t kTextState = 0x8006a000;
+
+using TaendStartTest = TaendLibTest;
+
+TEST_F(TaendStartTest, ARecordAskingForNoCreditsChainsOnRightAfterTheLibraryStart) {
+  std::string trace;
+  auto mark = [&trace](const char* s) { return [&trace, s](CPU*) { trace += s; }; };
+  StandIn ctors(TA_SLOT(taend_8001d320), mark("c"));
+  StandIn intr(TA_SLOT(taend_80022978), mark("i"));
+  StandIn cd(TA_SLOT(taend_8001f188), mark("d"));
+  StandIn snd(TA_SLOT(taend_800167fc), mark("s"));
+  StandIn pad(TA_SLOT(taend_80015e34), mark("p"));
+  StandIn gpu(TA_SLOT(taend_80019fac), mark("g"));
+  StandIn gte(TA_SLOT(taend_80022810), mark("t"));
+  StandIn sys(TA_SLOT(taend_80015e78), mark("y"));
+  StandIn insert(TA_SLOT(taend_80015ee0), mark("v"));
+  StandIn fetch(TA_SLOT(taend_80011ad0), mark("r"));
+  StandIn chain(TA_SLOT(taend_80010250), mark("X"));
+  StandIn load(TA_SLOT(taend_80011b6c), mark("L"));
+  StandIn movie(TA_SLOT(taend_80011ccc), mark("M"));
+  StandIn bank(TA_SLOT(taend_80010324), mark("B"));
+  StandIn music(TA_SLOT(taend_80011d4c), mark("U"));
+  StandIn ending(TA_SLOT(taend_80010a18), mark("E"));
+  sb(kTaendHandover + kTaendHandoverCredits, 0);
+  guest_call(taend_80010154);
+  EXPECT_EQ(trace.substr(0, 12), "cidspgtyvrXL");
+  EXPECT_EQ(gpu.calls()[0][0], 3u);
+  EXPECT_EQ(sys.calls()[0][0], 1u);
+  EXPECT_EQ(insert.calls()[0][0], 0x80042bd0u);
+  EXPECT_EQ(lw(0x80042bd8), 0x800168acu);
+  EXPECT_EQ(lw(0x80042bdc), 0xFFFFFFFFu);
+  EXPECT_EQ(fetch.calls()[0][0], kTaendHandover);
+
+  // With credits: the data, the files, the sound, then the ending and the chain.
+  trace.clear();
+  sb(kTaendHandover + kTaendHandoverCredits, 1);
+  guest_call(taend_80010154);
+  EXPECT_EQ(trace, "cidspgtyvrLMBUEX");
+  EXPECT_EQ(load.calls()[1][0], 0x80023938u);
+  EXPECT_EQ(load.calls()[1][1], kTaendGameData);
+  EXPECT_EQ(load.calls()[1][2], 0x4000u);
+  EXPECT_EQ(lhu(0x8002682c), 0x7FFFu);
+  EXPECT_EQ(lhu(0x1F801DAA) & 1, 1u);
+}
+
+TEST_F(TaendStartTest, TheEntryKeepsTheStackClearsTheBlockAndRunsMain) {
+  sw(0x80041294, 0);
+  sw(0x80042bd0, 0x11111111);
+  sw(0x8006ed20, 0x22222222);
+  sw(0x8006ed24, 0x33333333);  // past the block
+  bool clear_first = false;
+  StandIn heap(TA_SLOT(taend_8001d358), [&clear_first](CPU*) {
+    clear_first = lw(0x80042bd0) == 0 && lw(0x8006ed20) == 0;
+  });
+  StandIn main(TA_SLOT(taend_80010154), 7);
+  StandIn exit(TA_SLOT(taend_8001d1fc));
+  guest_call(taend_80010000, {1, 0});
+  EXPECT_TRUE(clear_first);
+  EXPECT_EQ(lw(0x8006ed24), 0x33333333u);
+  EXPECT_EQ(lw(0x80025ce8), g_cpu.sp());  // the caller's, as it came back
+  EXPECT_EQ(lw(0x80025d14), 0x13938u);
+  EXPECT_EQ(lw(0x80025d1c), 0x1CEE0u);
+  EXPECT_EQ(lw(0x80025d24), 0x2C154u);
+  EXPECT_EQ(lw(0x80025d28), 1u);
+  EXPECT_EQ(lw(0x80025d2c), 0u);
+  ASSERT_EQ(main.calls().size(), 1u);
+  EXPECT_EQ(main.calls()[0][0], 1u);
+  ASSERT_EQ(exit.calls().size(), 1u);
+  EXPECT_EQ(exit.calls()[0][0], 7u);
+}
+
+TEST_F(TaendStartTest, NoMusicCountStartsNoLookUp) {
+  StandIn name(TA_SLOT(taend_80013860), 0x80150000);
+  StandIn lookup(TA_SLOT(taend_800136dc));
+  StandIn sector(TA_SLOT(taend_8001f998), 1234);
+  sw(0x80026820, 0xABCD);
+  sh(kTaendGameData + 18, 0);
+  sh(0x1F801DAA, 0);
+  guest_call(taend_80011d4c);
+  EXPECT_TRUE(lookup.calls().empty());
+  EXPECT_EQ(lw(0x80026820), 0xABCDu);
+  EXPECT_EQ(lhu(0x1F801DAA) & 1, 1u);
+  sh(kTaendGameData + 18, 1);
+  guest_call(taend_80011d4c);
+  ASSERT_EQ(lookup.calls().size(), 1u);
+  EXPECT_EQ(lookup.calls()[0][0], 0x80150000u);
+  EXPECT_EQ(lw(0x80026820), 1234u);
+}
+
+TEST_F(TaendStartTest, TheMovieFileIsLookedUpUntilFoundAndItsSectorKept) {
+  int tries = 0;
+  StandIn lookup(TA_SLOT(taend_800136dc), [&tries](CPU* cpu) { cpu->v0() = ++tries < 3 ? 1 : 0; });
+  StandIn sector(TA_SLOT(taend_8001f998), 777);
+  guest_call(taend_80011ccc);
+  EXPECT_EQ(tries, 3);
+  EXPECT_EQ(lookup.calls()[0][0], 0x80024fe0u);
+  EXPECT_EQ(lw(0x8002681c), 777u);
+}
+
+TEST_F(TaendStartTest, AMovieFileMissingForHalfAMinuteEndsTheProgramNamingIt) {
+  put_str(0x80024fe0, "\\MOVIE.STR;1");
+  StandIn lookup(TA_SLOT(taend_800136dc), [](CPU* cpu) {
+    cpu->v0() = 1;
+    run_vblanks(100);
+  });
+  EXPECT_EXIT(guest_call(taend_80011ccc), ::testing::ExitedWithCode(1), "MOVIE\\.STR");
+}
+
+TEST_F(TaendStartTest, TheChainParksTheRecordStopsTheLibrariesAndSwitches) {
+  std::string trace;
+  auto mark = [&trace](const char* s) { return [&trace, s](CPU*) { trace += s; }; };
+  StandIn heap(TA_SLOT(taend_8001d408), mark("h"));
+  StandIn load(TA_SLOT(taend_80011da8), 0x80170000, mark("l"));
+  StandIn park(TA_SLOT(taend_80011e3c), mark("w"));
+  StandIn pad(TA_SLOT(taend_80015f8c), mark("p"));
+  StandIn snd(TA_SLOT(taend_80016b9c), mark("s"));
+  StandIn sys(TA_SLOT(taend_80015fac), mark("y"));
+  StandIn intr(TA_SLOT(taend_80022a6c), mark("i"));
+  StandIn sw_(TA_SLOT(taend_80011fac), mark("X"));
+  guest_call(taend_80010250);
+  EXPECT_EQ(trace, "hlwpsyiX");
+  EXPECT_EQ(load.calls()[0][0], 0x80023944u);
+  EXPECT_EQ(park.calls()[0][0], kTaendHandover);
+  EXPECT_EQ(sw_.calls()[0][0], 0x80170000u);
+}
+
+// A font's tables as the data holds them: 256 glyph records, `rows` rows of
+// 128 bytes, then the 256 words naming them; the next address after it.
+uint32_t plant_font(uint32_t g, uint32_t rows) {
+  for (uint32_t c = 0; c < 256; ++c) sb(g + 8 * c + 6, 5 + c % 3);  // advances
+  const uint32_t k = g + 2048 + 128 * rows;
+  for (uint32_t c = 0; c < 256; ++c) sw(k + 4 * c, g + 2048 + 128 * (c % rows));
+  return k + 1024;
+}
+
+TEST_F(TaendStartTest, TheTextFindsItsFourFontsByTheirShape) {
+  uint32_t at = 0x80030000;
+  uint32_t glyphs[4], kerning[4];
+  const uint32_t rows[4] = {3, 10, 1, 40};
+  for (uint32_t i = 0; i < 4; ++i) {
+    glyphs[i] = at;
+    at = plant_font(at, rows[i]);
+    kerning[i] = at - 1024;
+  }
+  for (uint32_t size = 0; size < 4; ++size) {
+    guest_call(taend_80013330, {size});
+    EXPECT_EQ(lw(kTextState + 0), glyphs[size]) << size;
+    EXPECT_EQ(lw(kTextState + 4), kerning[size]) << size;
+  }
+  // The width: glyph advances 5, 6, 7 by code, no kerning in the rows.
+  put_str(0x80150000, "AB");  // 65 % 3 = 2, 66 % 3 = 0: 7 + 1 + 5 + 1
+  EXPECT_EQ(guest_call(taend_800134a0, {2, 0x80150000}).v0, 14u);
+}
+
+TEST_F(TaendStartTest, AFifthFontShapeEndsTheProgram) {
+  uint32_t at = 0x80030000;
+  for (uint32_t i = 0; i < 5; ++i) at = plant_font(at, 2);
+  EXPECT_EXIT(guest_call(taend_80013330, {1}), ::testing::ExitedWithCode(1), "font-size tables");
+}
+
+// The loop with the routines around it stood in; the frame end's stand-in
+// plays the two vertical blanks of the pacing.
+class TaendLoopTest : public TaendMainTest {
+ protected:
+  static constexpr uint32_t kScene = 0x80160000;
+  static constexpr uint32_t kLogic = 0x80003000, kExit = 0x80003010, kDraw = 0x80003020;
+  void SetUp() override {
+    TaendMainTest::SetUp();
+    for (uint32_t i = 0; i < kSceneSize; i += 4) sw(kScene + i, 0);
+    sw(kScene + kSceneLogic, kLogic);
+    sw(kScene + kSceneExitTest, kExit);
+    sw(kScene + kSceneDraw, kDraw);
+  }
+};
+
+TEST_F(TaendLoopTest, AnExitAtOnceGivesOneLogicCallAndNoDraw) {
+  StandIn insert(TA_SLOT(taend_80015ee0));
+  StandIn remove(TA_SLOT(taend_80016324));
+  StandIn open(TA_SLOT(taend_800162a4), 0x1234);
+  StandIn close(TA_SLOT(taend_80016374));
+  StandIn start(TA_SLOT(taend_80012da0));
+  StandIn wait(TA_SLOT(taend_80023038));
+  StandIn display(TA_SLOT(taend_80012d78));
+  StandIn done_fn(TA_SLOT(taend_8001a230));
+  StandIn sync(TA_SLOT(taend_8001a328));
+  StandIn end(TA_SLOT(taend_80012dcc));
+  StandIn logic(kLogic);
+  StandIn exit(kExit, 5);
+  StandIn draw(kDraw);
+  EXPECT_EQ(guest_call(taend_80010d10, {kScene}).v0, 5u);
+  EXPECT_EQ(logic.calls().size(), 1u);
+  EXPECT_TRUE(draw.calls().empty());
+  EXPECT_TRUE(end.calls().empty());
+  ASSERT_EQ(open.calls().size(), 1u);
+  EXPECT_EQ(open.calls()[0][0], 0xF2000002u);
+  EXPECT_EQ(open.calls()[0][1], 2u);
+  EXPECT_EQ(open.calls()[0][2], 0x1000u);
+  EXPECT_EQ(open.calls()[0][3], 0x80010c1cu);
+  ASSERT_EQ(close.calls().size(), 1u);
+  EXPECT_EQ(close.calls()[0][0], 0x1234u);
+  // The callback's record was on the loop's stack, taken out again.
+  ASSERT_EQ(insert.calls().size(), 1u);
+  ASSERT_EQ(remove.calls().size(), 1u);
+  EXPECT_EQ(insert.calls()[0][0], remove.calls()[0][0]);
+}
+
+TEST_F(TaendLoopTest, EachFrameIsDrawnThenPacedOnTwoBlanks) {
+  StandIn insert(TA_SLOT(taend_80015ee0));
+  StandIn remove(TA_SLOT(taend_80016324));
+  StandIn open(TA_SLOT(taend_800162a4), 0x1234);
+  StandIn close(TA_SLOT(taend_80016374));
+  StandIn start(TA_SLOT(taend_80012da0));
+  StandIn wait(TA_SLOT(taend_80023038));
+  StandIn display(TA_SLOT(taend_80012d78));
+  StandIn done_fn(TA_SLOT(taend_8001a230));
+  StandIn sync(TA_SLOT(taend_8001a328));
+  std::vector<uint32_t> pace_seen;
+  StandIn end(TA_SLOT(taend_80012dcc), [&pace_seen](CPU*) {
+    // The frame's two vertical blanks, as the loop's callback counts them.
+    pace_seen.push_back(lw(kTaendLoopPace));
+    sw(kTaendLoopPace, lw(kTaendLoopPace) + 2);
+  });
+  int frames = 0;
+  StandIn logic(kLogic);
+  StandIn exit(kExit, [&frames](CPU* cpu) { cpu->v0() = ++frames > 3 ? 9 : 0; });
+  StandIn draw(kDraw);
+  EXPECT_EQ(guest_call(taend_80010d10, {kScene}).v0, 9u);
+  EXPECT_EQ(logic.calls().size(), 4u);
+  ASSERT_EQ(draw.calls().size(), 3u);
+  for (const auto& c : draw.calls()) EXPECT_EQ(c[0], 0u);
+  EXPECT_EQ(end.calls().size(), 3u);
+  EXPECT_EQ(end.calls()[0][0], 0u);
+  // Each frame starts with the pacing count cleared; the last frame's
+  // deferred draws are still due.
+  EXPECT_EQ(pace_seen, (std::vector<uint32_t>{0, 0, 0}));
+  EXPECT_EQ(lw(0x80025d4c), 2u);
+}
+
+TEST_F(TaendLoopTest, TheCallbackArmsCounterTwoAndTheEventDrawsAndDisarmsIt) {
+  StandIn draw(TA_SLOT(taend_80012d38));
+  sw(0x80025d4c, 2);
+  sw(kTaendLoopPace, 0);
+  guest_call(taend_80010cb4);
+  EXPECT_EQ(lw(0x80025d4c), 1u);
+  EXPECT_EQ(lw(kTaendLoopPace), 1u);
+  EXPECT_EQ(lhu(0x1F801124) & 0x3FF, 0x258u);
+  EXPECT_EQ(lhu(0x1F801128), 0x1838u);
+  EXPECT_NE(lw(0x1F801074) & 0x40, 0u);
+  guest_call(taend_80010c1c);
+  ASSERT_EQ(draw.calls().size(), 1u);
+  EXPECT_EQ(draw.calls()[0][0], 1u);
+  EXPECT_EQ(lw(0x80025d50), 1u);
+  EXPECT_EQ(lw(0x1F801074) & 0x40, 0u);
+  EXPECT_EQ(lhu(0x1F801124) & 0x3FF, 0x248u);
+  // With the countdown at 0 a blank only counts.
+  sw(0x80025d4c, 0);
+  guest_call(taend_80010cb4);
+  EXPECT_EQ(lw(0x80025d4c), 0u);
+  EXPECT_EQ(lw(kTaendLoopPace), 2u);
+}
+
+}  // namespace
