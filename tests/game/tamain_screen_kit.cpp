@@ -1,6 +1,11 @@
 #include "tests/game/tamain_screen_kit.h"
 
 #include "game/common/menu_lib.h"
+#include "runtime/renderer.h"
+#include "tamain_screen_kit.routines.h"
+#include "tests/game/pad_run.h"
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -55,6 +60,28 @@ bool taos_menu_untouched() {
   for (uint32_t cell : kPointerCells)
     if (lw(cell) != kDecoy) return false;
   return true;
+}
+
+void start_menu_devices() {
+  std::vector<uint16_t> white(256 * 256, 0x7FFF);
+  g_renderer->vram_write(640, 0, 256, 256, white.data(), false, false);
+  ASSERT_EQ(guest_call(tamain_800867e0, {0}).v0, 1u);  // the graphics library
+  ASSERT_EQ(guest_call(tamain_8007a3e0, {1}).v0, 0u);  // the system module's vertical-blank list
+  pad_run_begin();
+  guest_call(tamain_8007a39c);  // the controller module
+  pad_report({0x00, 0x41, 0xFF, 0xFF});
+}
+
+void end_menu_devices() { pad_run_end(); }
+
+void press(uint32_t buttons) {
+  pad_report({0x00, 0x41, uint8_t(~buttons & 0xFF), uint8_t(~(buttons >> 8) & 0xFF)});
+}
+
+uint32_t top_screen() { return lw(kMW + kMenuStack + 4 * lbu(kMW + kMenuTop)); }
+
+bool standing(uint32_t screen) {
+  return top_screen() == screen && lbu(kMW + kMenuSlide) == 0 && lbu(kMW + kMenuInputLive) != 0;
 }
 
 }  // namespace tamain_screen

@@ -58,6 +58,18 @@ using menu_kit::descriptor;
 void poison_taos_menu();
 bool taos_menu_untouched();
 
+// A menu run's devices, after the interrupt manager has started: a white
+// font page in video memory (the font's upload is not the test's), the
+// graphics library, the system module's vertical-blank list and the
+// controller module with an idle pad; and their end.
+void start_menu_devices();
+void end_menu_devices();
+// The pad's buttons held (pad bits, 1 pressed), the screen on top of the
+// stack, and whether a screen stands on top, still and taking input.
+void press(uint32_t buttons);
+uint32_t top_screen();
+bool standing(uint32_t screen);
+
 }  // namespace tamain_screen
 
 class TamainScreenTest : public TamainTest {

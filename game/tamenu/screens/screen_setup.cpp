@@ -99,6 +99,15 @@ uint32_t entry_data(uint32_t archive, uint32_t k) {
   return archive + lw(archive + kOffsetWord + kEntryStride * k);
 }
 
+// A names directory read from one entry of the name-list archive and the
+// archive of what it names kept from another (the directory read may move
+// the archive, so its word is read again).
+void load_directory(CPU* cpu, uint32_t ra, uint32_t directory, uint32_t names_entry, uint32_t archive_cell,
+                    uint32_t entry) {
+  CALL_RA(tamenu_800230d0, ra, directory, entry_data(lw(kCareerDataArchive), names_entry));
+  sw(archive_cell, entry_data(lw(kCareerDataArchive), entry));
+}
+
 }  // namespace
 
 // loads the data file named a0 and uploads it as one image (a1 to a3 and two
@@ -124,10 +133,7 @@ void tamenu_800175e4(CPU* cpu) {
 void tamenu_800176b0(CPU* cpu) {
   charge(cpu, 6);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  uint32_t archive = lw(kCareerDataArchive);
-  CALL_RA(tamenu_800230d0, 0x800176d0, kTamenuSequenceNames, entry_data(archive, kMusicNamesEntry));
-  archive = lw(kCareerDataArchive);
-  sw(kTamenuSequenceArchive, entry_data(archive, kMusicEntry));
+  load_directory(cpu, 0x800176d0, kTamenuSequenceNames, kMusicNamesEntry, kTamenuSequenceArchive, kMusicEntry);
   f.leave();
 }
 
@@ -310,10 +316,7 @@ void tamenu_80023d48(CPU* cpu) {
 void tamenu_8002404c(CPU* cpu) {
   charge(cpu, 6);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  uint32_t archive = lw(kCareerDataArchive);
-  CALL_RA(tamenu_800230d0, 0x8002406c, kPageNames, entry_data(archive, kPageNamesEntry));
-  archive = lw(kCareerDataArchive);
-  sw(kPageArchive, entry_data(archive, kPagesEntry));
+  load_directory(cpu, 0x8002406c, kPageNames, kPageNamesEntry, kPageArchive, kPagesEntry);
   f.leave();
 }
 

@@ -32,6 +32,7 @@
 namespace {
 
 namespace ts = tamain_screen;
+using tamain_screen::press;
 namespace mf = menu_font;
 
 constexpr uint32_t kScreen = 0x80092cdc, kInputAt = 0x80005000, kDrawAt = 0x80005010, kTitle = 0x80121000;
@@ -84,26 +85,17 @@ class TamainMenuEndToEnd : public IntrTest {
         {0x8008cd98, "prim size %x\n"}, {0x8008cdac, "work %08x %x\n"}, {0x8008cdcc, "picture %08x %08x\n"}};
     for (const auto& t : texts) put_str(t.first, t.second);
     mf::plant();
-    std::vector<uint16_t> white(256 * 256, 0x7FFF);
-    g_renderer->vram_write(640, 0, 256, 256, white.data(), false, false);
     for (uint32_t k = 0; k < 15; ++k) sw(kKinds + 4 * k, kLabel2);
 
     g_cpu.sr = 0x401;
     sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
     start_manager();
-    ASSERT_EQ(guest_call(tamain_800867e0, {0}).v0, 1u);  // the graphics library
-    ASSERT_EQ(guest_call(tamain_8007a3e0, {1}).v0, 0u);  // the system module's vertical-blank list
-    pad_run_begin();
-    guest_call(tamain_8007a39c);  // the controller module
-    pad_report({0x00, 0x41, 0xFF, 0xFF});
+    ts::start_menu_devices();
   }
   void TearDown() override {
-    pad_run_end();
+    ts::end_menu_devices();
     print_.reset();
     IntrTest::TearDown();
-  }
-  static void press(uint32_t buttons) {
-    pad_report({0x00, 0x41, uint8_t(~buttons & 0xFF), uint8_t(~(buttons >> 8) & 0xFF)});
   }
   static bool on_top_and_still() {
     return lbu(ts::kMW + kMenuTop) == 1 && lw(ts::kMW + kMenuStack + 4) == kScreen && lbu(ts::kMW + kMenuSlide) == 0;

@@ -32,6 +32,9 @@
 namespace {
 
 namespace ts = tamain_screen;
+using tamain_screen::press;
+using tamain_screen::top_screen;
+using tamain_screen::standing;
 namespace mf = menu_font;
 
 constexpr uint32_t kW = 0x801d300c;
@@ -114,30 +117,16 @@ class ResultScreensEndToEnd : public IntrTest {
     put_str(kBlankTitle, " ");
     plant_format_tables();
     mf::plant();
-    std::vector<uint16_t> white(256 * 256, 0x7FFF);
-    g_renderer->vram_write(640, 0, 256, 256, white.data(), false, false);
 
     g_cpu.sr = 0x401;
     sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
     start_manager();
-    ASSERT_EQ(guest_call(tamain_800867e0, {0}).v0, 1u);  // the graphics library
-    ASSERT_EQ(guest_call(tamain_8007a3e0, {1}).v0, 0u);  // the system module's vertical-blank list
-    pad_run_begin();
-    guest_call(tamain_8007a39c);  // the controller module
-    pad_report({0x00, 0x41, 0xFF, 0xFF});
+    ts::start_menu_devices();
   }
   void TearDown() override {
-    pad_run_end();
+    ts::end_menu_devices();
     print_.reset();
     IntrTest::TearDown();
-  }
-  static void press(uint32_t buttons) {
-    pad_report({0x00, 0x41, uint8_t(~buttons & 0xFF), uint8_t(~(buttons >> 8) & 0xFF)});
-  }
-  static uint32_t top_screen() { return lw(ts::kMW + kMenuStack + 4 * lbu(ts::kMW + kMenuTop)); }
-  static bool standing(uint32_t screen) {
-    return top_screen() == screen && lbu(ts::kMW + kMenuSlide) == 0 &&
-           lbu(ts::kMW + kMenuInputLive) != 0;
   }
 
   void run() {
