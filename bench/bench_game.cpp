@@ -32,7 +32,11 @@
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/course_objects.h"
 #include "game/tamain/scene/hud_words.h"
+#include "game/tamain/settings/chart_scale.h"
+#include "game/tamain/settings/parts_menu_state.h"
 #include "game/tamain/settings/parts_table.h"
+#include "game/tamain/settings/slider_record.h"
+#include "game/tamain/tamain_data.h"
 #include "host/host_headless.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
@@ -3715,24 +3719,11 @@ BENCHMARK(BM_PartsTable16Rows)->Unit(benchmark::kMicrosecond);
 // recompute; the gate closed, so no list input. The parameter block is a
 // plausible five-gear car, the car data synthetic; the debug prints do
 // nothing here.
-void no_print(CPU*) {}
-
-void BM_PartChooserTrialFrame(benchmark::State& state) {
-  start_tamain_menu();
-  constexpr uint32_t kW = 0x801d300c, kCarCopy = 0x800bb7c0, kBlock = 0x800bb880, kData = 0x800d700c;
-  sb(kTamainMW + kMenuInputLive, 0);
-  ta_call(&g_cpu, tamain_80043938, kCallRa);  // the settings cells on the player car
-  sb(0x800b53b4, 35);                         // the chosen section
-  sb(0x80094201 + 35, 24);                    // its fitted-part field, and section 27's
-  sb(0x80094201 + 27, 26);
-  sh(0x800b5354 + 8 * 0, 1);                  // choice 0 fits record 1
-  sh(0x80092948, 35);                         // the part section table: section 35's install
-  sw(0x80092948 + 8, 0x80042804);
-  sh(0x80092948 + 12, 0xFFFF);
-  sw(kData + 0x10 + 12 * 35, 0x1000);         // section 35's records at the block + 0x1018
-  sh(kData + 0x18 + 0x1000 + 14 - 10, 4);
-  for (uint32_t k = 0; k < 5; ++k) sw(0x8008dfe8 + 4 * k, 0x800583d8), sw(0x8008e000 + 4 * k, 0x800586a8);
-  // The car: five gears, a torque curve of eight points, 1,200 kg.
+// The player car's parameter block for the settings benchmarks: a plausible
+// five-gear car with a torque curve of eight points, 1,200 kg; and the
+// 64-bit division's bit-length table (synthetic).
+void plant_settings_car() {
+  constexpr uint32_t kBlock = 0x800bb880;
   const uint16_t ratios[8] = {0, 3500, 2100, 1450, 1100, 900, 0, 0};
   for (uint32_t i = 0; i < 8; ++i) sh(kBlock + kCarParamGearRatios + 2 * i, ratios[i]);
   sh(kBlock + kCarParamFinalDrive, 4100);
@@ -3763,6 +3754,26 @@ void BM_PartChooserTrialFrame(benchmark::State& state) {
     while ((i >> bits) != 0) ++bits;
     sb(0x8008eae8 + i, bits);  // the division's bit-length table
   }
+}
+
+void no_print(CPU*) {}
+
+void BM_PartChooserTrialFrame(benchmark::State& state) {
+  start_tamain_menu();
+  constexpr uint32_t kW = 0x801d300c, kCarCopy = 0x800bb7c0, kData = 0x800d700c;
+  sb(kTamainMW + kMenuInputLive, 0);
+  ta_call(&g_cpu, tamain_80043938, kCallRa);  // the settings cells on the player car
+  sb(0x800b53b4, 35);                         // the chosen section
+  sb(0x80094201 + 35, 24);                    // its fitted-part field, and section 27's
+  sb(0x80094201 + 27, 26);
+  sh(0x800b5354 + 8 * 0, 1);                  // choice 0 fits record 1
+  sh(0x80092948, 35);                         // the part section table: section 35's install
+  sw(0x80092948 + 8, 0x80042804);
+  sh(0x80092948 + 12, 0xFFFF);
+  sw(kData + 0x10 + 12 * 35, 0x1000);         // section 35's records at the block + 0x1018
+  sh(kData + 0x18 + 0x1000 + 14 - 10, 4);
+  for (uint32_t k = 0; k < 5; ++k) sw(0x8008dfe8 + 4 * k, 0x800583d8), sw(0x8008e000 + 4 * k, 0x800586a8);
+  plant_settings_car();
   sh(kW + 2, 1);  // one choice, flagged
   sb(kW + 4, 1);
   NativeFn print = TA_SLOT(tamain_8008b840);
@@ -3781,6 +3792,64 @@ void BM_PartChooserTrialFrame(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_PartChooserTrialFrame)->Unit(benchmark::kMicrosecond);
+// Car-settings page: one drawing of a graph page (section 30's two sliders)
+// as the page makes it each frame: the first slider at its top and the
+// store with its recompute, the scales reset, the performance computation
+// and the maxima, the slider back and the store and computation again, the
+// graph with its grid, curves and figures, the car record put back and
+// recomputed, the hint sprite, the slider list and the caption. The big
+// text, the cells text and the sprites do nothing here (their own sections
+// measure them); the car is the chooser's.
+void BM_SettingsPageGraphDraw(benchmark::State& state) {
+  start_tamain_menu();
+  constexpr uint32_t kCarCopy = 0x800bb7c0, kSliders30 = 0x80092af8, kCaption = 0x80130000;
+  constexpr uint32_t kEntry = 0x80131000;
+  ta_call(&g_cpu, tamain_80043938, kCallRa);  // the settings cells on the player car
+  plant_settings_car();
+  for (uint32_t k = 0; k < 5; ++k) sw(0x8008dfe8 + 4 * k, 0x800583d8), sw(0x8008e000 + 4 * k, 0x800586a8);
+  sb(kSettingsCategory, 1);
+  sb(kChosenSettingsRow, 3);
+  sw(kSliderTable1 + kSliderEntrySize * 3 + kSliderStore, 0x80043808);  // section 30's store
+  for (uint32_t i = 0; i < 2; ++i) {
+    const uint32_t s = kSliders30 + kSliderSize * i;
+    sw(s + kSliderLabel, kCaption);
+    sh(s + kSliderLow, 0);
+    sh(s + kSliderHigh, 100);
+    sh(s + kSliderCurrent, 40 + 20 * i);
+  }
+  sb(kSliderList + kSliderListCount, 2);
+  sw(kSliderList + kSliderListRecords, kSliders30);
+  sb(kSliderList + kSliderListShown, 2);
+  sb(kPartsIcon, 0x40);
+  sw(kSettingsRowTexts, kCaption);
+  std::memcpy(g_ram + (kCaption & 0x1FFFFF), "BRAKE BALANCE", 14);
+  for (uint32_t k = 0; k < 6; ++k) sw(0x8008d91c + 4 * k, 0x80043b5c);  // the value drawer: no units
+  sh(0x8008decc + kChartXMul, 95), sh(0x8008decc + kChartYMul, 100);    // the graph's scale template
+  sw(kEntry, 0x00FFFFFF);
+  sw(kEntry + 4, 0x00FFFFFF);
+  std::pair<NativeFn*, NativeFn> slots[] = {{&TA_SLOT(tamain_8003a874), empty_routine},
+                                            {&TA_SLOT(tamain_8003a924), empty_routine},
+                                            {&TA_SLOT(tamain_8003a8bc), empty_routine},
+                                            {&TA_SLOT(tamain_80046324), empty_routine},
+                                            {&TA_SLOT(tamain_8008b840), no_print}};
+  for (auto& [slot, fn] : slots) std::swap(*slot, fn);
+  const std::vector<uint8_t> before(g_ram + (kCarCopy & 0x1FFFFF), g_ram + (kCarCopy & 0x1FFFFF) + 96);
+  uint32_t packet_bytes = 0;
+  for (auto _ : state) {
+    sw(0x800bfe7c, 0x80140000);
+    g_cpu.sp() = 0x801FFE00;
+    g_cpu.deadline = ~uint64_t{0};
+    sw(g_cpu.sp() + 16, 255);
+    ta_call(&g_cpu, tamain_8004636c, kCallRa, kEntry, 0, 0, 240);
+    packet_bytes = lw(0x800bfe7c) - 0x80140000;
+  }
+  for (auto& [slot, fn] : slots) std::swap(*slot, fn);
+  const std::vector<uint8_t> after(g_ram + (kCarCopy & 0x1FFFFF), g_ram + (kCarCopy & 0x1FFFFF) + 96);
+  state.counters["car_kept"] = before == after ? 1 : 0;
+  state.counters["packet_bytes"] = packet_bytes;
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_SettingsPageGraphDraw)->Unit(benchmark::kMicrosecond);
 // Card screen widgets: one frame of the file list of recordings as the card
 // dialog draws it (three entry rows with their kind, course, car, time and
 // units, the help line of the cursor row, the save hint and the card gauge)

@@ -50,9 +50,11 @@ class Out:
                          % (x, y, level, number, large, small, pal, caption))
 
 
-def graph(S, P, T, peak, framed, readouts, b=200, cb=180, points=9):
+def graph(S, P, T, peak, framed, readouts, b=200, cb=180, points=9, X=X, Y=Y,
+          figures=((300, 60), (300, 90))):
     """The graph at (X, Y) of a record with scales S, P, T and the peak
-    values peak = (power, power rpm, torque tenths, torque rpm)."""
+    values peak = (power, power rpm, torque tenths, torque rpm), its figure
+    lines at the two places `figures`."""
     o = Out()
     oy = Y + 100
     if framed:
@@ -91,10 +93,10 @@ def graph(S, P, T, peak, framed, readouts, b=200, cb=180, points=9):
             v += step
     if readouts:
         power, power_rpm, torque, torque_rpm = peak
-        o.figure(300, 60, b, power_rpm, str(power), label(0x800bcf81), 2, label(0x800bcf85))
+        o.figure(*figures[0], b, power_rpm, str(power), label(0x800bcf81), 2, label(0x800bcf85))
         w = torque
         text = "%d.%d" % (tdiv(w, 10), w - 10 * tdiv(w, 10))
-        o.figure(300, 90, b, torque_rpm, text, label(0x800bcf7a), 4, label(0x800bcf95))
+        o.figure(*figures[1], b, torque_rpm, text, label(0x800bcf7a), 4, label(0x800bcf95))
     return o.rows
 
 
@@ -154,6 +156,17 @@ GRAPHS = [
     (7500, 601, 250, (412, 6100, 295, 4300), True, True),
     (7500, 600, 250, (412, 6100, 300, 4300), False, False),
 ]
+# The car-settings page's graph: the page at (x, y) at level b draws it at
+# (x + 176, y + 80) with its curves at b too and its figure lines at
+# (x + 140, y + 100) and (x + 140, y + 132).
+PAGE_PLACES = [
+    # x, y, b: a still screen stands at its place's origin at full level
+    (0, 0, 255),
+]
+
+
+PAGE_GRAPHS = [(7500, 601, 250, (412, 6100, 295, 4300), True, True, x, y, b) for x, y, b in PAGE_PLACES]
+
 GEARS = [
     # n, top, marked gear
     (1, 2000, 2),
@@ -181,6 +194,9 @@ def main():
     print("// rules; do not edit. Each case: its inputs, then the calls in order.")
     emit("kGraphCases", GRAPHS, graph)
     emit("kGearCases", GEARS, gear_chart)
+    emit("kPageGraphCases", PAGE_GRAPHS, lambda S, P, T, peak, framed, readouts, x, y, b:
+         graph(S, P, T, peak, framed, readouts, b=b, cb=b, X=x + 176, Y=y + 80,
+               figures=((x + 140, y + 100), (x + 140, y + 132))))
 
 
 if __name__ == "__main__":

@@ -14,8 +14,8 @@
 // and the chart, the car's and the course's names, the car data queries
 // (three records of section 27, all the car's, grades 0, 1 and 5, the first
 // two owned), the car recompute, the performance computation, the car
-// object; the chooser's init is planted at its address. The descriptors,
-// case tables, menus, tables and texts are synthetic but plausible.
+// object. The descriptors, case tables, menus, tables and texts are
+// synthetic but plausible.
 #include "game/common/display_state.h"
 #include "game/common/gen_menu.h"
 #include "game/tamain/menus/prerace_cells.h"

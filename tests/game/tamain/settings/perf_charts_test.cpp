@@ -10,6 +10,7 @@
 #include "perf_charts_test.routines.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/slot_log.h"
+#include "tests/game/tamain/settings/chart_case.h"
 #include "tests/game/tamain_kit.h"
 
 #include <algorithm>
@@ -366,10 +367,6 @@ TEST_F(GearChartTest, SideListRowsForAllButTheTopGear) {
 // Against the model: every chart line, curve, figure line and text of each
 // case, in order.
 
-struct ChartCase {
-  std::vector<int32_t> in;
-  std::vector<std::string> calls;
-};
 #include "tests/game/tamain/settings/chart_model.inc"
 
 using ChartModelTest = ChartsTest;

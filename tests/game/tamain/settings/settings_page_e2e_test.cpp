@@ -1,0 +1,295 @@
+// The car-settings page through the real run time: its descriptor is the
+// root of a screen run on the real frame-loop runner paced by vertical
+// blanks, the controller library reading the run time's pad from a scripted
+// report, the menu framework's logic, slides and screen drawer, every frame
+// drawn by the graphics library through DMA onto the software renderer. The
+// page is section 30's two sliders with the power and torque graph; the
+// player moves to the second slider, raises it three times and confirms:
+// the real apply runs section 30's store through its slider table, and the
+// page leaves. Every frame's graph is the real one; the calls of one still
+// frame's graph (its lines, curves, figure lines and texts) are compared
+// with the independent model tests/game/gen_charts.py.
+//
+// Stood in: the menu music, sounds and CD calls, the menu graphics loader,
+// the big text and its widths (the graph's text calls recorded), the chart
+// lines, curves and figure lines (recorded), the page's hint sprites, the
+// car recompute and the performance computation (its answers synthetic:
+// the scales come from the first computation of a frame, the peaks from the
+// second). The descriptor, slider records, car record, texts and tables
+// are synthetic but plausible.
+#include "game/common/car_perf.h"
+#include "game/common/display_state.h"
+#include "game/common/garage_car.h"
+#include "game/common/menu_work.h"
+#include "game/tamain/menus/prerace_cells.h"
+#include "game/tamain/settings/chart_scale.h"
+#include "game/tamain/settings/graph_record.h"
+#include "game/tamain/settings/parts_menu_state.h"
+#include "game/tamain/settings/slider_record.h"
+#include "game/tamain/tamain_data.h"
+#include "settings_page_e2e_test.routines.h"
+#include "tests/game/format_tables.h"
+#include "tests/game/gpu_kit.h"
+#include "tests/game/pad_cells_kit.h"
+#include "tests/game/tamain/menus/menu_font_kit.h"
+#include "tests/game/tamain/settings/chart_case.h"
+#include "tests/game/tamain_screen_kit.h"
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ts = tamain_screen;
+using tamain_screen::press;
+using tamain_screen::standing;
+using tamain_screen::top_screen;
+namespace mf = menu_font;
+
+#include "tests/game/tamain/settings/chart_model.inc"
+
+constexpr uint32_t kModeTableEntry1 = 0x800ad8dc + kModeEntrySize;
+constexpr uint32_t kCar = 0x800bb7c0;
+constexpr uint32_t kSliders30 = 0x80092af8;  // section 30's page
+constexpr uint32_t kStore30 = 0x80043808;
+constexpr uint32_t kCategory = 1, kRow = 3;
+constexpr uint32_t kEmpty = 0x80130000, kLabelA = 0x80130010, kLabelB = 0x80130020, kCaption = 0x80130030;
+constexpr uint32_t kDown = 0x0040, kRight = 0x0020, kCross = 0x4000;
+
+// The performance computation's synthetic answers: the first call of a
+// frame (the first slider at its top) the scales, the second the peaks.
+constexpr uint32_t kScaleRpm = 7500, kScalePower = 601, kScaleTorque = 250;
+constexpr uint32_t kPeakPower = 412, kPeakPowerRpm = 6100, kPeakTorque = 295, kPeakTorqueRpm = 4300;
+
+class SettingsPageEndToEnd : public IntrTest {
+ protected:
+  void SetUp() override {
+    IntrTest::SetUp();
+    plant_gpu_library();
+    print_.emplace(kPrintAt);
+    plant_tamain_pad_cells(true);
+    ts::plant_tables();
+    ts::plant_framework_screens();
+    // The page: input, drawing, init.
+    ts::descriptor(kSliderScreen, 0x80046274, 0x8004636c, 0x80046990, ts::kEmptyAt, kEmpty);
+    sb(kSliderScreen + kScreenPlace, 2);
+    const uint16_t mode1[5] = {0, 320, 240, 0, 240};
+    put_bytes(kModeTableEntry1, mode1, sizeof mode1);
+    sb(0x800994d0, 5);  // the menu font is uploaded already
+    sw(ts::kBlinkPattern, 0);
+    const std::pair<uint32_t, const char*> texts[] = {
+        {0x8008cc20, "menu end\n"},     {0x8008cd48, "ot a %08x\n"},   {0x8008cd58, "ot b %08x\n"},
+        {0x8008cd68, "ot size %x\n"},   {0x8008cd78, "prim 0 %08x\n"}, {0x8008cd88, "prim 1 %08x\n"},
+        {0x8008cd98, "prim size %x\n"}, {0x8008cdac, "work %08x %x\n"}, {0x8008cdcc, "picture %08x %08x\n"},
+        {kEmpty, ""},                   {kLabelA, "BIAS"},             {kLabelB, "GRIP"},
+        {kCaption, "BRAKE BALANCE"},    {0x8008dec0, "%d"},            {0x8008dec4, "G%d"},
+        {0x800bcf65, "%drpm"}};
+    for (const auto& t : texts) put_str(t.first, t.second);
+    // The graph's label texts: "L" and the address's low byte, as the
+    // model names them.
+    for (uint32_t at : {0x800bcf4eu, 0x800bcf74u, 0x800bcf6bu, 0x800bcf81u, 0x800bcf85u, 0x800bcf7au, 0x800bcf95u,
+                        0x800bcf5cu, 0x800bcf60u}) {
+      char text[8];
+      std::snprintf(text, sizeof text, "L%02x", at & 0xFF);
+      put_str(at, text);
+    }
+    // The graph's scale template: multipliers 95 and 100 (the divisors are
+    // the graph's scales).
+    sh(0x8008decc + kChartXMul, 95), sh(0x8008decc + kChartYMul, 100);
+    plant_format_tables();
+    mf::plant();
+
+    // Section 30's page in category 1, row 3: two value sliders of 0 to
+    // 100 at 40 and 60; the row's store is section 30's.
+    sb(kSettingsCategory, kCategory);
+    sb(kChosenSettingsRow, kRow);
+    sw(kSliderTable1 + kSliderEntrySize * kRow + kSliderStore, kStore30);
+    const uint32_t labels[2] = {kLabelA, kLabelB};
+    const int16_t values[2] = {40, 60};
+    for (uint32_t i = 0; i < 2; ++i) {
+      const uint32_t s = kSliders30 + kSliderSize * i;
+      sw(s + kSliderLabel, labels[i]);
+      sh(s + kSliderLow, 0);
+      sh(s + kSliderHigh, 100);
+      sh(s + kSliderCurrent, uint32_t(values[i]));
+    }
+    sb(kSliderList + kSliderListCount, 2);
+    sw(kSliderList + kSliderListRecords, kSliders30);
+    sb(kSliderList + kSliderListShown, 2);
+    // The value drawer's unit table: no unit for any kind.
+    for (uint32_t k = 0; k < 6; ++k) sw(0x8008d91c + 4 * k, 0x80043b5c);
+    sb(kPartsIcon, 0x40);  // the graph, hints of arrangement 0
+    sw(kSettingsRowTexts, kCaption);
+    sw(kSettingsCar, kCar);
+    for (uint32_t i = 0; i < kGarageCarSize; ++i) sb(kCar + i, 0x20 + i);
+    car_before_ = get_bytes(kCar, kGarageCarSize);
+
+    g_cpu.sr = 0x401;
+    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_manager();
+    ts::start_menu_devices();
+  }
+  void TearDown() override {
+    ts::end_menu_devices();
+    print_.reset();
+    IntrTest::TearDown();
+  }
+
+  std::optional<StandIn> print_;
+  std::vector<uint8_t> car_before_;
+  bool in_graph_ = false;
+  std::vector<std::string> graph_calls_;
+  int perf_in_frame_ = 0;
+
+  StandIn music_{TA_SLOT(tamain_8003a244)};
+  StandIn keep_{TA_SLOT(tamain_8003a2cc)};
+  StandIn music_stop_{TA_SLOT(tamain_8003a2a4)};
+  StandIn locate_{TA_SLOT(tamain_8006efbc)};
+  StandIn cd_stop_{TA_SLOT(tamain_800701c4)};
+  StandIn effect_{TA_SLOT(tamain_80035740)};
+  StandIn graphics_{TA_SLOT(tamain_80039c70)};
+  StandIn width_{TA_SLOT(tamain_8003a8bc), 48};
+  StandIn sprites_{TA_SLOT(tamain_80046324)};
+  StandIn recompute_{TA_SLOT(tamain_8001eb08)};
+  StandIn perf_{TA_SLOT(tamain_80058b78), [this](CPU* cpu) {
+                  const uint32_t gearing = cpu->a1(), figures = cpu->a2();
+                  sw(gearing + kGsGears, 1);
+                  sh(gearing + kGsHighRpm + 2, kScaleRpm);  // the top gear's end speed
+                  sh(figures + kEfPoints, 9);
+                  const bool scales = perf_in_frame_++ % 2 == 0;
+                  sh(figures + kEfPeakPower, scales ? kScalePower : kPeakPower);
+                  sh(figures + kEfPeakPowerRpm, kPeakPowerRpm);
+                  sh(figures + kEfPeakTorque, scales ? kScaleTorque : kPeakTorque);
+                  sh(figures + kEfPeakTorqueRpm, kPeakTorqueRpm);
+                }};
+  StandIn big_text_{TA_SLOT(tamain_8003a874), [this](CPU* c) {
+                      if (in_graph_) graph_calls_.push_back(text_call("big", c));
+                    }};
+  StandIn cells_{TA_SLOT(tamain_8003a924), [this](CPU* c) {
+                   if (in_graph_) graph_calls_.push_back(text_call("cells", c));
+                 }};
+  StandIn line_{TA_SLOT(tamain_8004c39c), [this](CPU* c) {
+                  if (!in_graph_) return;
+                  const uint32_t sc = arg<7>(c);
+                  char b[160];
+                  std::snprintf(b, sizeof b, "line %d,%d %d,%d scale %d %d %d %d pal %u level %u", int32_t(c->a3()),
+                                int32_t(arg<4>(c)), int32_t(arg<5>(c)), int32_t(arg<6>(c)), int16_t(lhu(sc)),
+                                int16_t(lhu(sc + 2)), int16_t(lhu(sc + 4)), int16_t(lhu(sc + 6)), arg<8>(c), arg<9>(c));
+                  graph_calls_.push_back(b);
+                }};
+  StandIn curve_{TA_SLOT(tamain_8004cd44), [this](CPU* c) {
+                   if (!in_graph_) return;
+                   const uint32_t sc = arg<7>(c);
+                   const uint32_t ys = arg<6>(c) - arg<5>(c) + kEfPointRpm;
+                   char b[160];
+                   std::snprintf(b, sizeof b, "curve %u of %s pal %u level %u scale %d %d %d %d", arg<4>(c),
+                                 ys == kEfPointPower ? "power" : ys == kEfPointTorque ? "torque" : "?", arg<8>(c),
+                                 c->a3(), int16_t(lhu(sc)), int16_t(lhu(sc + 2)), int16_t(lhu(sc + 4)),
+                                 int16_t(lhu(sc + 6)));
+                   graph_calls_.push_back(b);
+                 }};
+  StandIn figure_{TA_SLOT(tamain_8004ce1c), [this](CPU* c) {
+                    if (!in_graph_) return;
+                    char b[200];
+                    std::snprintf(b, sizeof b, "figure %d,%d level %u %d '%s' '%s' pal %u '%s'", int32_t(c->a1()),
+                                  int32_t(c->a2()), c->a3(), int32_t(arg<4>(c)), get_str(arg<5>(c)).c_str(),
+                                  get_str(arg<6>(c)).c_str(), arg<7>(c), get_str(arg<8>(c)).c_str());
+                    graph_calls_.push_back(b);
+                  }};
+
+  std::string text_call(const char* kind, CPU* c) const {
+    const char* entry = c->a0() == graph_entry_ ? "e" : c->a0() == graph_entry_ + 4 ? "e+4" : "?";
+    char b[160];
+    std::snprintf(b, sizeof b, "%s %s %d,%d '%s'", kind, entry, int32_t(c->a1()), int32_t(c->a2()),
+                  get_str(c->a3()).c_str());
+    return b;
+  }
+  uint32_t graph_entry_ = 0;
+};
+
+TEST_F(SettingsPageEndToEnd, DownRightThreeTimesAndConfirmStoreTheSecondSlider) {
+  // Down to the second slider, right three times, confirm; each press held
+  // three frames, then three frames released.
+  const std::vector<uint32_t> script = {kDown, kRight, kRight, kRight, kCross};
+  size_t step = 0;
+  int tick = 0, frames = 0, on_page = 0, left_at = -1;
+  struct GraphFrame {
+    uint32_t x, y, b;
+    std::vector<std::string> calls;
+  };
+  std::optional<GraphFrame> still_graph;
+  std::vector<std::vector<uint8_t>> car_after_draws;
+
+  StandIn graph(TA_SLOT(tamain_8004cfe8), [&](CPU* cpu) {
+    const uint32_t x = cpu->a1(), y = cpu->a2(), b = cpu->a3();
+    graph_entry_ = cpu->a0();
+    graph_calls_.clear();
+    in_graph_ = true;
+    tamain_8004cfe8(cpu);
+    in_graph_ = false;
+    if (!still_graph && standing(kSliderScreen)) still_graph = GraphFrame{x, y, b, graph_calls_};
+  });
+  StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
+    ++frames;
+    perf_in_frame_ = 0;
+    tamain_800702d8(cpu);
+    if (top_screen() == kSliderScreen) {
+      ++on_page;
+      car_after_draws.push_back(get_bytes(kCar, kGarageCarSize));
+    } else if (on_page > 0 && left_at < 0) {
+      left_at = frames;
+      sb(ts::kMW + kMenuEndRun, 1);
+    }
+    if (tick != 0) {
+      if (tick == 3) press(0);
+      tick = (tick + 1) % 6;
+    } else if (step < script.size() && standing(kSliderScreen)) {
+      press(script[step]);
+      tick = 1;
+      ++step;
+    }
+    if (frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
+  });
+  sw(ts::kRootCell, kSliderScreen);
+  guest_call(tamain_8003a604, {ts::kMW, ts::kLauncher});
+  guest_call(tamain_8003a6e8);
+
+  EXPECT_EQ(step, script.size());
+  EXPECT_GT(left_at, 0) << "the page did not leave";
+  EXPECT_LT(frames, 1500);
+  // The sliders as the pad left them; the store wrote both values into the
+  // car's section-30 bytes, the rest of the record as it was.
+  EXPECT_EQ(lbu(kSliderList + kSliderListCursor), 1u);
+  EXPECT_EQ(int16_t(lhu(kSliders30 + kSliderCurrent)), 40);
+  EXPECT_EQ(int16_t(lhu(kSliders30 + kSliderSize + kSliderCurrent)), 63);
+  std::vector<uint8_t> want = car_before_;
+  want[kGarageSetting30] = 40;
+  want[kGarageSetting30 + kGarageSecondValue] = 63;
+  EXPECT_EQ(get_bytes(kCar, kGarageCarSize), want);
+  // Every drawing put the car back as it was.
+  ASSERT_FALSE(car_after_draws.empty());
+  for (size_t i = 0; i + 1 < car_after_draws.size(); ++i) ASSERT_EQ(car_after_draws[i], car_before_) << "frame " << i;
+  EXPECT_FALSE(recompute_.calls().empty());
+
+  // A still frame's graph, as the model draws it at the page's place.
+  ASSERT_TRUE(still_graph.has_value());
+  bool compared = false;
+  for (const ChartCase& c : kPageGraphCases) {
+    // Cases by the page's place and level; the page draws its graph at
+    // (x + 176, y + 80).
+    if (uint32_t(c.in[9] + 176) != still_graph->x || uint32_t(c.in[10] + 80) != still_graph->y ||
+        uint32_t(c.in[11]) != still_graph->b)
+      continue;
+    EXPECT_EQ(uint32_t(c.in[0]), kScaleRpm);
+    EXPECT_EQ(uint32_t(c.in[3]), kPeakPower);
+    EXPECT_EQ(still_graph->calls, c.calls);
+    compared = true;
+  }
+  EXPECT_TRUE(compared) << "no model case for the page at " << int32_t(still_graph->x - 176) << ","
+                        << int32_t(still_graph->y - 80) << " level " << still_graph->b;
+}
+
+}  // namespace
