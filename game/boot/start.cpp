@@ -12,14 +12,8 @@ namespace {
 
 // The start-up record the entry fills (the caller's registers and the
 // image's link constants).
-constexpr uint32_t kStartSp = 0x8001ea68;
-constexpr uint32_t kStartRa = 0x8001ea6c;
-constexpr uint32_t kStartRegs = 0x8001ea70;  // s0 ... s7
-constexpr uint32_t kStartConst1 = 0x8001ea94;
-constexpr uint32_t kStartDataSpan = 0x8001ea9c;
-constexpr uint32_t kStartBssSize = 0x8001eaa4;
-constexpr uint32_t kStartArgc = 0x8001eaa8;
-constexpr uint32_t kStartArgv = 0x8001eaac;
+constexpr uint32_t kStartup = 0x8001ea68;
+constexpr uint32_t kStartConst1 = 0xE39C;
 constexpr uint32_t kStackOverride = 0x800364d8;  // word: non-zero, the stack to use
 
 constexpr uint32_t kBssStart = 0x80037d80;
@@ -34,16 +28,9 @@ constexpr uint32_t kCameraDefault = 214;
 // time started, main run and the exit taken with its result
 void boot_80010000(CPU* cpu) {
   charge(cpu, 12);
-  entry_keep_caller(
-      cpu, {.regs = kStartRegs, .sp = kStartSp, .ra = kStartRa, .stack_override = kStackOverride});
+  entry_keep_caller(cpu, kStartup, kStackOverride);
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  cpu->s(0) = cpu->a0();
-  cpu->s(1) = cpu->a1();
-  sw(kStartConst1, 0xE39C);
-  sw(kStartDataSpan, kBssStart - kStartRegs);
-  sw(kStartBssSize, kBssEnd - kBssStart);
-  sw(kStartArgc, cpu->s(0));
-  sw(kStartArgv, cpu->s(1));
+  entry_keep_args(cpu, kStartup, kStartConst1, kBssStart - (kStartup + kStartupRegs), kBssEnd - kBssStart);
   // The word below the BSS is cleared too, the buffer's first word is not.
   entry_clear_data(cpu, kBssStart, kBssEnd, 0x80010068);
   CALL_RA(boot_8001622c, 0x80010080);

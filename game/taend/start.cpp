@@ -12,14 +12,8 @@
 namespace {
 
 // The start-up record the entry fills.
-constexpr uint32_t kStartSp = 0x80025ce8;
-constexpr uint32_t kStartRa = 0x80025cec;
-constexpr uint32_t kStartRegs = 0x80025cf0;  // s0 ... s7
-constexpr uint32_t kStartCodeBytes = 0x80025d14, kCodeBytes = 0x13938;
-constexpr uint32_t kStartConst = 0x80025d1c, kConstValue = 0x1CEE0;
-constexpr uint32_t kStartBssSize = 0x80025d24;
-constexpr uint32_t kStartArgc = 0x80025d28;
-constexpr uint32_t kStartArgv = 0x80025d2c;
+constexpr uint32_t kStartup = 0x80025ce8;
+constexpr uint32_t kCodeBytes = 0x13938, kConstValue = 0x1CEE0;
 constexpr uint32_t kStackOverride = 0x80041294;  // word: non-zero, the stack to use
 
 constexpr uint32_t kBssStart = 0x80042bd0;
@@ -60,16 +54,9 @@ void cd_input_on() { sh(kSpuControl, lhu(kSpuControl) | 1); }
 // never comes back in play
 void taend_80010000(CPU* cpu) {
   charge(cpu, 12);
-  entry_keep_caller(
-      cpu, {.regs = kStartRegs, .sp = kStartSp, .ra = kStartRa, .stack_override = kStackOverride});
+  entry_keep_caller(cpu, kStartup, kStackOverride);
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  cpu->s(0) = cpu->a0();
-  cpu->s(1) = cpu->a1();
-  sw(kStartCodeBytes, kCodeBytes);
-  sw(kStartConst, kConstValue);
-  sw(kStartBssSize, kBssEnd - kBssStart);
-  sw(kStartArgc, cpu->s(0));
-  sw(kStartArgv, cpu->s(1));
+  entry_keep_args(cpu, kStartup, kCodeBytes, kConstValue, kBssEnd - kBssStart);
   entry_clear_data(cpu, kBssStart, kBssEnd, 0x80010000);
   CALL(taend_8001d358);
   uint32_t result = CALL_RA(taend_80010154, kCallRa, cpu->s(0));

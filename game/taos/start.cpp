@@ -11,14 +11,8 @@
 namespace {
 
 // The start-up record the entry fills.
-constexpr uint32_t kStartSp = 0x8004d9dc;
-constexpr uint32_t kStartRa = 0x8004d9e0;
-constexpr uint32_t kStartRegs = 0x8004d9e4;  // s0 ... s7
-constexpr uint32_t kStartConst1 = 0x8004da08, kStartConst1Value = 0x3B398;
-constexpr uint32_t kStartConst2 = 0x8004da10, kStartConst2Value = 0x27D9C;
-constexpr uint32_t kStartBssSize = 0x8004da18;
-constexpr uint32_t kStartArgc = 0x8004da1c;
-constexpr uint32_t kStartArgv = 0x8004da20;
+constexpr uint32_t kStartup = 0x8004d9dc;
+constexpr uint32_t kStartConst1Value = 0x3B398, kStartConst2Value = 0x27D9C;
 constexpr uint32_t kStackOverride = 0x80073b6c;  // word: non-zero, the stack to use
 
 constexpr uint32_t kBssStart = 0x8007577c;
@@ -61,16 +55,9 @@ constexpr uint32_t kBankRoom = 2048;
 // cleared, the heap started and main run; never comes back
 void taos_80010000(CPU* cpu) {
   charge(cpu, 12);
-  entry_keep_caller(
-      cpu, {.regs = kStartRegs, .sp = kStartSp, .ra = kStartRa, .stack_override = kStackOverride});
+  entry_keep_caller(cpu, kStartup, kStackOverride);
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  cpu->s(0) = cpu->a0();
-  cpu->s(1) = cpu->a1();
-  sw(kStartConst1, kStartConst1Value);
-  sw(kStartConst2, kStartConst2Value);
-  sw(kStartBssSize, kBssEnd - kBssStart);
-  sw(kStartArgc, cpu->s(0));
-  sw(kStartArgv, cpu->s(1));
+  entry_keep_args(cpu, kStartup, kStartConst1Value, kStartConst2Value, kBssEnd - kBssStart);
   // 0x80075778, the word below the area, is cleared too.
   entry_clear_data(cpu, kBssStart, kBssEnd, 0x80010000);
   CALL(taos_80040d98);

@@ -10,14 +10,8 @@
 namespace {
 
 // The start-up record the entry fills.
-constexpr uint32_t kStartSp = 0x8008f218;    // the stack found at entry, for the heap set-up
-constexpr uint32_t kStartRa = 0x8008f21c;
-constexpr uint32_t kStartRegs = 0x8008f220;  // s0 ... s7
-constexpr uint32_t kStartTextSpan = 0x8008f244, kStartTextSpanValue = 0x7b8b0;
-constexpr uint32_t kStartConst = 0x8008f24c, kStartConstValue = 0x24718;
-constexpr uint32_t kStartBssSize = 0x8008f254;
-constexpr uint32_t kStartArgc = 0x8008f258;
-constexpr uint32_t kStartArgv = 0x8008f25c;
+constexpr uint32_t kStartup = 0x8008f218;  // its first word, the stack found at entry, for the heap set-up
+constexpr uint32_t kStartTextSpanValue = 0x7b8b0, kStartConstValue = 0x24718;
 constexpr uint32_t kStackOverride = 0x800b1ae8;  // word: non-zero, the stack to use
 
 // The uninitialised data, 0x800b3938 ... 0x801fb753; the clear also takes
@@ -46,16 +40,9 @@ constexpr uint32_t kArchiveHeaderBytes = 2048;
 // cleared, the run-time start, main, then the run-time exit with main's result
 void tamain_80010000(CPU* cpu) {
   charge(cpu, 12);
-  entry_keep_caller(
-      cpu, {.regs = kStartRegs, .sp = kStartSp, .ra = kStartRa, .stack_override = kStackOverride});
+  entry_keep_caller(cpu, kStartup, kStackOverride);
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
-  cpu->s(0) = cpu->a0();
-  cpu->s(1) = cpu->a1();
-  sw(kStartTextSpan, kStartTextSpanValue);
-  sw(kStartConst, kStartConstValue);
-  sw(kStartBssSize, kBssEnd - kBssStart);
-  sw(kStartArgc, cpu->s(0));
-  sw(kStartArgv, cpu->s(1));
+  entry_keep_args(cpu, kStartup, kStartTextSpanValue, kStartConstValue, kBssEnd - kBssStart);
   entry_clear_data(cpu, kBssStart + 4, kBssEnd, 0x80010000);
   CALL(tamain_8007bbbc);
   uint32_t result = CALL_RA(tamain_80019ec0, kCallRa, cpu->s(0), cpu->s(1));

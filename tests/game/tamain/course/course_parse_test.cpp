@@ -241,9 +241,11 @@ class CorruptCourseTest : public CourseLoadTest {
  protected:
   void SetUp() override {
     CourseLoadTest::SetUp();
-    // Named by the test, since the death test's child runs this set-up again.
+    // Named by the test, since the death test's child runs this set-up
+    // again; inside the program's own test folder (the child inherits it),
+    // so that two test programs running at once keep apart.
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = (std::filesystem::temp_directory_path() / (std::string("course_corrupt_") + info->name())).string();
+    dir_ = (std::filesystem::current_path() / (std::string("course_corrupt_") + info->name())).string();
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {
