@@ -6,6 +6,7 @@
 // taend's and tamenu's layers), each saying what it measures and on what
 // synthetic data.
 
+#include "bench/synthetic_frame.h"
 #include "game/common/car_params.h"
 #include "game/common/card_work.h"
 #include "game/common/glyph.h"
@@ -46,6 +47,7 @@
 #include "runtime/mdec.h"
 #include "runtime/mem.h"
 #include "runtime/memcard.h"
+#include "runtime/gpu.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
 #include "runtime/services.h"
@@ -59,9 +61,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -364,28 +368,37 @@ void busy_slots_and_voices(uint32_t seq, uint32_t voices, uint32_t player, uint3
   }
 }
 
-void BM_SoundTicks(benchmark::State& state) {
+constexpr uint32_t kTickPlayer = 0x80160000, kTickBank = 0x80170000;
+
+void sound_ticks_view() {
   start_sound_driver();
-  constexpr uint32_t kPlayer = 0x80160000, kBank = 0x80170000;
-  for (uint32_t i = 0; i < 680; i += 4) sw(kPlayer + i, 0);
-  sw(kPlayer + 8, 1);
-  sw(kPlayer + 24, kBank);
-  sw(kBank + 28, kBank + 0x40);
-  sw(kBank + 36, kBank + 0x80);
-  sw(kBank + 0x80, kBank + 0x90);
-  sw(0x800b59dc, kPlayer);
-  busy_slots_and_voices(0x800b59dc, 0x800b5614, kPlayer, kBank);
-  uint32_t pan = 0;
-  for (auto _ : state) {
-    for (uint32_t v = 0; v < 24; ++v) {
-      sb(0x800b5614 + 40 * v + 5, 7);
-      sh(0x1F801C00 + 16 * v + 12, 0x100);  // still sounding
-    }
-    pan ^= 1;
-    for (uint32_t c = 0; c < 16; ++c) sb(kPlayer + 40 + 40 * c + 16, 64 + pan);
-    run(tamain_8007dd50, 0, 0, 0);
-    run(tamain_8007e620, 0, 0, 0);
+  for (uint32_t i = 0; i < 680; i += 4) sw(kTickPlayer + i, 0);
+  sw(kTickPlayer + 8, 1);
+  sw(kTickPlayer + 24, kTickBank);
+  sw(kTickBank + 28, kTickBank + 0x40);
+  sw(kTickBank + 36, kTickBank + 0x80);
+  sw(kTickBank + 0x80, kTickBank + 0x90);
+  sw(0x800b59dc, kTickPlayer);
+  busy_slots_and_voices(0x800b59dc, 0x800b5614, kTickPlayer, kTickBank);
+}
+
+// A frame's two tick parts, every voice's registers pending and still
+// sounding, the tracks' pan moved by one.
+void sound_ticks(uint32_t* pan) {
+  for (uint32_t v = 0; v < 24; ++v) {
+    sb(0x800b5614 + 40 * v + 5, 7);
+    sh(0x1F801C00 + 16 * v + 12, 0x100);  // still sounding
   }
+  *pan ^= 1;
+  for (uint32_t c = 0; c < 16; ++c) sb(kTickPlayer + 40 + 40 * c + 16, 64 + *pan);
+  run(tamain_8007dd50, 0, 0, 0);
+  run(tamain_8007e620, 0, 0, 0);
+}
+
+void BM_SoundTicks(benchmark::State& state) {
+  sound_ticks_view();
+  uint32_t pan = 0;
+  for (auto _ : state) sound_ticks(&pan);
 }
 BENCHMARK(BM_SoundTicks)->Unit(benchmark::kMicrosecond);
 
@@ -602,7 +615,25 @@ constexpr uint32_t kCModel = 0x801C0000, kCCam = 0x801D0000;
 
 void empty_routine(CPU* cpu) { cpu->v0() = 0; }
 
-void car_body_view() {
+// Empty stand-ins in call slots for one benchmark, the slots' routines put
+// back when it ends: a later row (the wheels) calls the real ones again.
+class EmptySlots {
+ public:
+  explicit EmptySlots(std::initializer_list<NativeFn*> slots) {
+    for (NativeFn* slot : slots) saved_.push_back({slot, *slot}), *slot = empty_routine;
+  }
+  ~EmptySlots() {
+    for (auto& [slot, fn] : saved_) *slot = fn;
+  }
+  EmptySlots(EmptySlots&& other) noexcept : saved_(std::move(other.saved_)) { other.saved_.clear(); }
+  EmptySlots(const EmptySlots&) = delete;
+  EmptySlots& operator=(const EmptySlots&) = delete;
+
+ private:
+  std::vector<std::pair<NativeFn*, NativeFn>> saved_;
+};
+
+[[nodiscard]] EmptySlots car_body_view() {
   render_part();
   for (uint32_t i = 0; i < 256; ++i) {  // the 64-bit division's bit lengths (synthetic)
     uint32_t bits = 0;
@@ -629,14 +660,13 @@ void car_body_view() {
   sh(kRPw + 910, 6);
   sw(kRPw + 912, 0x10000000);
   sw(kRPw + 916, 0x00267FD3);
-  for (NativeFn* slot : {&TA_SLOT(tamain_8006d12c), &TA_SLOT(tamain_8006d1c0), &TA_SLOT(tamain_8006d22c),
-                         &TA_SLOT(tamain_8006d2a4), &TA_SLOT(tamain_8006d668), &TA_SLOT(tamain_8001e39c),
-                         &TA_SLOT(tamain_8001e410), &TA_SLOT(tamain_8001e468)})
-    *slot = empty_routine;
+  return EmptySlots({&TA_SLOT(tamain_8006d12c), &TA_SLOT(tamain_8006d1c0), &TA_SLOT(tamain_8006d22c),
+                     &TA_SLOT(tamain_8006d2a4), &TA_SLOT(tamain_8006d668), &TA_SLOT(tamain_8001e39c),
+                     &TA_SLOT(tamain_8001e410), &TA_SLOT(tamain_8001e468)});
 }
 
 void BM_CarModelDriver(benchmark::State& state) {
-  car_body_view();
+  const EmptySlots stand_ins = car_body_view();
   sw(kRPw + 872, state.range(0) ? uint32_t(-512) : 512u);  // in front, or behind the camera
   for (auto _ : state) {
     sw(0x800bfe7c, kRPackets);
@@ -647,8 +677,9 @@ void BM_CarModelDriver(benchmark::State& state) {
 }
 BENCHMARK(BM_CarModelDriver)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_RaceCarPassSixCars(benchmark::State& state) {
-  car_body_view();
+// The race's six cars on the car-body view, each drawn by the first car pass.
+[[nodiscard]] EmptySlots six_car_view() {
+  EmptySlots stand_ins = car_body_view();
   sw(0x800b6668, kCCam);
   sw(0x800b6368, kROt);
   sh(0x800bc1d6, 6);
@@ -664,6 +695,11 @@ void BM_RaceCarPassSixCars(benchmark::State& state) {
     sw(car + 2236, 512 + 64 * n);
     sw(car + 2336, kCModel);
   }
+  return stand_ins;
+}
+
+void BM_RaceCarPassSixCars(benchmark::State& state) {
+  const EmptySlots stand_ins = six_car_view();
   for (auto _ : state) {
     sw(0x800bfe7c, kRPackets);
     run(tamain_80021da8, kRPw, 0, 0);
@@ -778,17 +814,29 @@ void car_view() {
   }
 }
 
+// One car's four wheels, on from the write pointer.
+void car_wheels() {
+  g_cpu.sp() = 0x801FFE00;
+  sw(g_cpu.sp() + 16, 40);  // camber
+  g_cpu.a0() = kRPw, g_cpu.a1() = kWSet, g_cpu.a2() = 300, g_cpu.a3() = 100;
+  tamain_8007144c(&g_cpu);
+}
+
+void car_second_pass() {
+  g_cpu.sp() = 0x801FFE00;
+  g_cpu.a0() = kRPw, g_cpu.a1() = kWFlat;
+  tamain_8006d668(&g_cpu);
+}
+
 void BM_CarWheels(benchmark::State& state) {
   car_view();
   uint64_t packets = 0;
   for (auto _ : state) {
     sw(kWWrite, kWPackets);
-    g_cpu.sp() = 0x801FFE00;
-    sw(g_cpu.sp() + 16, 40);  // camber
-    g_cpu.a0() = kRPw, g_cpu.a1() = kWSet, g_cpu.a2() = 300, g_cpu.a3() = 100;
-    tamain_8007144c(&g_cpu);
+    car_wheels();
     packets += (lw(kWWrite) - kWPackets) / 40;
   }
+  if (packets == 0) state.SkipWithError("the wheels drew nothing");
   state.counters["quads"] = double(packets) / double(state.iterations());
 }
 BENCHMARK(BM_CarWheels)->Unit(benchmark::kMicrosecond);
@@ -801,9 +849,7 @@ void BM_CarSecondPass(benchmark::State& state) {
   uint64_t packets = 0;
   for (auto _ : state) {
     sw(kWWrite, kWPackets);
-    g_cpu.sp() = 0x801FFE00;
-    g_cpu.a0() = kRPw, g_cpu.a1() = kWFlat;
-    tamain_8006d668(&g_cpu);
+    car_second_pass();
     packets += lw(kWWrite) - kWPackets;
   }
   state.counters["packet_bytes"] = double(packets) / double(state.iterations());
@@ -4339,7 +4385,7 @@ BENCHMARK(BM_TamenuPageFirstFrame)->Unit(benchmark::kMicrosecond);
 // measures a drawn body on its own.
 void BM_ChampionshipFrame(benchmark::State& state) {
   const int32_t mode = start_text();
-  car_body_view();
+  const EmptySlots stand_ins = car_body_view();
   const uint32_t trophy_file = 0x8018500c;
   for (uint32_t k = 56; k < 72; k += 4) sw(trophy_file + k, lw(kCModel + k));
   std::memcpy(g_ram + (0x800bcbbc & 0x1FFFFF), "CHAMPION", 9);
@@ -4428,6 +4474,89 @@ void BM_TaendCreditsFrame(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 33.4;
 }
 BENCHMARK(BM_TaendCreditsFrame)->Unit(benchmark::kMicrosecond);
+
+// A race frame's drawing, sound and bookkeeping, with precise vertices on:
+// the six cars' first pass, their wheels and second passes, the sound
+// driver's tick and the sound chip's mix of a frame, the frame engine's
+// bookkeeping, and the command processor's synthetic frame of 2,950
+// primitives (bench/synthetic_frame.h) with its vertical blank. Each part is
+// timed after its own set-up (outside the time: the parts plant different
+// cells), so the figure is their sum with the caches as each set-up leaves
+// them; frame_share is that sum over the 16.7 ms frame. The parts are timed
+// on the thread's own processor clock: on a machine shared with builds a
+// wall clock also counts the time the thread waits for a core.
+double thread_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+void BM_RaceFrame(benchmark::State& state) {
+  int prims = 0;
+  const std::vector<uint32_t> gpu_words = bench_frame::race_frame_words(&prims);
+  Renderer* const saved = g_renderer;
+  Renderer* const soft = make_soft_renderer();
+  bench_frame::put_texture(soft);
+  constexpr int kParts = 5;
+  static const char* const kNames[kParts] = {"cars_us", "wheels_and_second_pass_us", "sound_us",
+                                             "frame_engine_us", "gpu_frame_us"};
+  double part_s[kParts] = {};
+  uint32_t pan = 0;
+  uint64_t car_bytes = 0, wheel_bytes = 0;
+  for (auto _ : state) {
+    double frame_s = 0.0;
+    auto timed = [&](int part, auto&& work) {
+      const double t0 = thread_seconds();
+      work();
+      const double s = thread_seconds() - t0;
+      part_s[part] += s;
+      frame_s += s;
+    };
+    {
+      const EmptySlots stand_ins = six_car_view();
+      timed(0, [] {
+        sw(0x800bfe7c, kRPackets);
+        run(tamain_80021da8, kRPw, 0, 0);
+      });
+      car_bytes += lw(0x800bfe7c) - kRPackets;
+    }
+    car_view();
+    timed(1, [] {
+      sw(kWWrite, kWPackets);
+      for (int car = 0; car < 6; ++car) car_wheels(), car_second_pass();
+    });
+    wheel_bytes += lw(kWWrite) - kWPackets;
+    sound_ticks_view();
+    timed(2, [&] {
+      sound_ticks(&pan);
+      spu_tick_frame();
+    });
+    start_frame_engine();
+    timed(3, [] {
+      run(tamain_8006f8e0, 0, 0, 0);
+      run(tamain_80078ab8, 3, 0, 0);
+      run(tamain_80078b40, 1, 0, 0);
+      run(tamain_80086b5c, 0, 0, 0);
+    });
+    g_renderer = soft;
+    timed(4, [&] {
+      for (uint32_t w : gpu_words) gpu_gp0(w);
+      gpu_vblank();
+    });
+    g_renderer = saved;
+    state.SetIterationTime(frame_s);
+  }
+  if (car_bytes == 0 || wheel_bytes == 0) state.SkipWithError("a part drew nothing");
+  const double n = double(std::max<int64_t>(1, int64_t(state.iterations())));
+  double frame_s = 0.0;
+  for (int k = 0; k < kParts; ++k) {
+    state.counters[kNames[k]] = 1e6 * part_s[k] / n;
+    frame_s += part_s[k];
+  }
+  state.counters["frame_share"] = frame_s / n / 0.016710837;
+  delete soft;
+}
+BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

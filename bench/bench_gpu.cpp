@@ -2,7 +2,10 @@
 // synthetic 320 x 240 frame of mixed primitives through the command processor.
 // A frame is 16.7 ms; the software renderer runs under the Direct3D one as
 // well, so it must take only a small part of that.
+#include "bench/synthetic_frame.h"
 #include "runtime/gpu.h"
+#include "runtime/guest.h"
+#include "runtime/mem.h"
 #include "runtime/renderer.h"
 
 #include <benchmark/benchmark.h>
@@ -29,15 +32,7 @@ RVtx vx(int x, int y, int r, int g, int b, int u = 0, int v = 0) {
   return o;
 }
 
-// Puts a 4-bit texture page at (640, 0) with its palette at (0, 480).
-void put_texture(Renderer* r) {
-  std::vector<uint16_t> page(64 * 256), clut(16);
-  std::mt19937 rng(7);
-  for (auto& p : page) p = uint16_t(rng());
-  for (int i = 0; i < 16; ++i) clut[i] = uint16_t(i ? (i * 0x0421) : 0);
-  r->vram_write(640, 0, 64, 256, page.data(), false, false);
-  r->vram_write(0, 480, 16, 1, clut.data(), false, false);
-}
+using bench_frame::put_texture;
 
 // Triangles of about 1,250 pixels (50 x 50 halves) spread over the picture.
 void triangles(benchmark::State& state, bool gouraud, bool textured) {
@@ -128,49 +123,13 @@ void BM_Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_Sprites);
 
-uint32_t vw(int x, int y) { return (uint32_t(y) & 0x7FF) << 16 | (uint32_t(x) & 0x7FF); }
-
-// One frame as the race draws it, sent word by word: a clear and 2,950
-// primitives (textured gouraud scenery quads and triangles, shaded quads,
-// sprites, semi-transparent boxes) of about 360,000 pixels besides the clear:
-// the 320 x 240 picture covered nearly five times over.
+// One frame as the race draws it, sent word by word (bench/synthetic_frame.h).
 void BM_SyntheticFrame(benchmark::State& state) {
   Renderer* saved = g_renderer;
   g_renderer = make_soft_renderer();
   put_texture(g_renderer);
-  std::vector<uint32_t> words;
-  std::mt19937 rng(99);
-  auto rx = [&](int span) { return int(rng() % uint32_t(320 - span)); };
-  auto ry = [&](int span) { return int(rng() % uint32_t(240 - span)); };
-  words.insert(words.end(), {0xE3000000, 0xE4000000 | (239 << 10) | 319, 0xE5000000,
-                             0xE1000000 | 10, 0x02000000, 0, (240 << 16) | 320});
-  const uint32_t clut = (480 << 6) << 16;
-  const uint32_t page = (10u | (0 << 7)) << 16;
   int prims = 0;
-  for (int k = 0; k < 1200; ++k, ++prims) {  // scenery quads, 6 to 11 pixels wide
-    int x = rx(14), y = ry(14), w = 6 + int(rng() % 6);
-    words.insert(words.end(), {0x3C808080, vw(x, y), clut | 0x0000, 0x606060, vw(x + w, y),
-                               page | 0x0010, 0x707070, vw(x, y + w), 0x1000, 0x808080,
-                               vw(x + w, y + w), 0x1010});
-  }
-  for (int k = 0; k < 1000; ++k, ++prims) {  // scenery triangles
-    int x = rx(20), y = ry(20);
-    words.insert(words.end(), {0x34808080, vw(x, y), clut, 0x707070, vw(x + 12, y + 1),
-                               page | 0x000C, 0x909090, vw(x + 1, y + 12), 0x0C01});
-  }
-  for (int k = 0; k < 300; ++k, ++prims) {  // shaded quads
-    int x = rx(24), y = ry(24);
-    words.insert(words.end(), {0x38FF0000, vw(x, y), 0x00FF00, vw(x + 12, y), 0x0000FF,
-                               vw(x, y + 12), 0xFFFFFF, vw(x + 12, y + 12)});
-  }
-  for (int k = 0; k < 300; ++k, ++prims) {  // HUD and text sprites
-    int x = rx(16), y = ry(16);
-    words.insert(words.end(), {0x7C808080, vw(x, y), clut | 0x2020});
-  }
-  for (int k = 0; k < 150; ++k, ++prims) {  // semi-transparent boxes
-    int x = rx(40), y = ry(20);
-    words.insert(words.end(), {0x62202020, vw(x, y), (16 << 16) | 32});
-  }
+  const std::vector<uint32_t> words = bench_frame::race_frame_words(&prims);
   for (auto _ : state) {
     for (uint32_t w : words) gpu_gp0(w);
     gpu_vblank();
@@ -180,6 +139,29 @@ void BM_SyntheticFrame(benchmark::State& state) {
   g_renderer = saved;
 }
 BENCHMARK(BM_SyntheticFrame)->Unit(benchmark::kMillisecond);
+
+// A 256 x 256 image from main RAM to video memory by block DMA, as the
+// start-ups upload their pictures: the upload command and 32,768 words.
+void BM_DmaImageUpload(benchmark::State& state) {
+  Renderer* saved = g_renderer;
+  g_renderer = make_soft_renderer();
+  mem_init();
+  constexpr uint32_t kAt = 0x80100000, kWords = 3 + 256 * 256 / 2;
+  sw(kAt, 0xA0000000);
+  sw(kAt + 4, 0);
+  sw(kAt + 8, (256u << 16) | 256);
+  for (uint32_t i = 3; i < kWords; ++i) sw(kAt + 4 * i, i * 0x00010001u);
+  for (auto _ : state) {
+    sw(0x1F8010A0, kAt & 0xFFFFFF);
+    sw(0x1F8010A4, (1u << 16) | kWords);
+    sw(0x1F8010A8, 0x01000201);  // to the GPU, request mode, started
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * 4 * kWords);
+  benchmark::DoNotOptimize(g_renderer->vram()[255 * kVramW + 255]);
+  delete g_renderer;
+  g_renderer = saved;
+}
+BENCHMARK(BM_DmaImageUpload)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

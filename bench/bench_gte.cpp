@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +34,9 @@ void scene() {
   gte_ctc2(&g_cpu, GTE_DQB, 0x01400000);
 }
 
-// RTPT of ever-changing triangles, with the precise records it makes.
+// RTPT of ever-changing triangles, with the precise records it makes; a new
+// frame every 4,096 triangles, about the vertices of a race frame, so that
+// the records' table is as full as a race keeps it.
 void BM_Rtpt(benchmark::State& state) {
   scene();
   g_gte_far = state.range(0) != 0;
@@ -45,12 +48,52 @@ void BM_Rtpt(benchmark::State& state) {
     gte_mtc2(&g_cpu, GTE_VXY1, pack(x + 40, y));
     gte_mtc2(&g_cpu, GTE_VXY2, pack(x, y + 40));
     benchmark::DoNotOptimize(gte_cmd(&g_cpu, 0x00080030));
-    if ((++i & 0xFFFF) == 0) pgxp_new_frame();
+    if ((++i & 0xFFF) == 0) pgxp_new_frame();
   }
   g_gte_far = false;
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Rtpt)->Arg(0)->Arg(1)->ArgName("far");
+
+// The same triangles as a plain fixed-point loop: the rotation and
+// translation, the depth, the perspective division by the reciprocal table
+// and the screen position of each corner, with no flags, saturation
+// bookkeeping, register file or precise record.
+void BM_Rtpt_plain(benchmark::State& state) {
+  const int32_t m[9] = {4000, 300, -200, -300, 4000, 100, 200, -100, 4000};
+  const int64_t tr[3] = {120, -80, 3000};
+  const int64_t h = 300, ofx = 160 << 16, ofy = 120 << 16;
+  uint32_t i = 0;
+  for (auto _ : state) {
+    int x = int(i & 511) - 256, y = int((i >> 9) & 255) - 128;
+    const int32_t v[3][3] = {{x, y, 0}, {x + 40, y, 0}, {x, y + 40, 0}};
+    uint32_t out = 0;
+    for (int c = 0; c < 3; ++c) {
+      int64_t s[3];
+      for (int r = 0; r < 3; ++r)
+        s[r] = (tr[r] << 12) + int64_t(m[3 * r]) * v[c][0] + int64_t(m[3 * r + 1]) * v[c][1] +
+               int64_t(m[3 * r + 2]) * v[c][2];
+      const int64_t ir1 = std::clamp<int64_t>(s[0] >> 12, -32768, 32767);
+      const int64_t ir2 = std::clamp<int64_t>(s[1] >> 12, -32768, 32767);
+      const uint32_t z = uint32_t(std::clamp<int64_t>(s[2] >> 12, 0, 65535));
+      uint64_t q = 0x1FFFF;
+      if (uint32_t(h) < 2 * z) {
+        const int sh = __builtin_clz(z) - 16;
+        const uint64_t d = uint64_t(z) << sh;
+        const uint64_t u = uint64_t(kGteUnr[(d - 0x7FC0) >> 7]) + 0x101;
+        const uint64_t u2 = (u * ((0x2000080 - d * u) >> 8) + 0x80) >> 8;
+        q = std::min<uint64_t>(((uint64_t(h) << sh) * u2 + 0x8000) >> 16, 0x1FFFF);
+      }
+      const int64_t sx = std::clamp<int64_t>((int64_t(q) * ir1 + ofx) >> 16, -1024, 1023);
+      const int64_t sy = std::clamp<int64_t>((int64_t(q) * ir2 + ofy) >> 16, -1024, 1023);
+      out ^= (uint32_t(uint16_t(sy)) << 16 | uint16_t(sx)) + z;
+    }
+    benchmark::DoNotOptimize(out);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Rtpt_plain);
 
 void BM_Nclip(benchmark::State& state) {
   scene();

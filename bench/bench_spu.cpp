@@ -142,10 +142,13 @@ void BM_MdecMovieFrame(benchmark::State& state) {
   for (int i = 0; i < 32; ++i) mdec_write(0, 0x02020202u + uint32_t(i));
   std::vector<uint32_t> w = movie_frame();
   uint32_t sink = 0;
+  std::vector<uint32_t> frame(300 * 128);
   for (auto _ : state) {
     mdec_write(0, 0x38000000u | uint32_t(w.size()));
     for (uint32_t x : w) mdec_dma_in(x);
-    while (mdec_out_words()) sink += mdec_dma_out();
+    const uint32_t n = mdec_out_words();  // channel 1 takes a frame's words in one piece
+    mdec_dma_out_block(frame.data(), std::min<uint32_t>(n, uint32_t(frame.size())));
+    sink += frame[n / 2];
   }
   benchmark::DoNotOptimize(sink);
   state.counters["macroblocks/s"] =

@@ -137,7 +137,11 @@ void cdrom_xa_decode(const uint8_t* raw) {
   const bool eight_bit = coding & 0x10;
   const int units = eight_bit ? 4 : 8;
 
-  int16_t pcm[2][kXaMaxSamples];
+  // Each channel's samples after the previous sector's last one (index 0),
+  // so that the first step of the resampling needs no case of its own.
+  int16_t pcm[2][kXaMaxSamples + 1];
+  pcm[0][0] = c.xa.last_l;
+  pcm[1][0] = c.xa.last_r;
   size_t count[2] = {0, 0};
   for (size_t g = 0; g < kXaGroups; ++g) {
     const uint8_t* grp = raw + 24 + g * kXaGroupBytes;
@@ -146,28 +150,30 @@ void cdrom_xa_decode(const uint8_t* raw) {
       int shift = param & 0x0F;
       if (shift > 12) shift = 9;
       const int f = (param >> 4) & 3;
+      const int32_t k0 = kK0[f], k1 = kK1[f];
       const int side = stereo ? (u & 1) : 0;
       CdXaChannel& ch = c.xa.ch[side];
-      int16_t* out = pcm[side];
-      size_t& n = count[side];
+      int16_t* out = pcm[side] + 1 + count[side];
+      int32_t old = ch.old, older = ch.older;
+      // The sample in the top bits of a 16-bit word: a byte, or a nibble.
+      const uint8_t* col = grp + 16 + (eight_bit ? u : u / 2);
+      const int up = eight_bit ? 8 : 12, nib = eight_bit ? 0 : (u & 1) * 4;
+      const uint32_t keep = eight_bit ? 0xFF : 0x0F;
       for (int j = 0; j < 28; ++j) {
-        const uint8_t* row = grp + 16 + 4 * j;
-        uint32_t top;  // the sample in the top bits of a 16-bit word
-        if (eight_bit)
-          top = uint32_t(row[u]) << 8;
-        else
-          top = uint32_t((u & 1) ? row[u / 2] >> 4 : row[u / 2] & 0x0F) << 12;
-        int32_t v = int32_t(int16_t(uint16_t(top)));
-        int32_t s = (v >> shift) + ((ch.old * kK0[f] + ch.older * kK1[f] + 32) >> 6);
-        s = saturate(s);
-        ch.older = ch.old;
-        ch.old = s;
-        out[n++] = int16_t(s);
+        const uint32_t top = ((uint32_t(col[4 * j]) >> nib) & keep) << up;
+        const int32_t v = int32_t(int16_t(uint16_t(top)));
+        const int32_t smp = saturate((v >> shift) + ((old * k0 + older * k1 + 32) >> 6));
+        older = old;
+        old = smp;
+        out[j] = int16_t(smp);
       }
+      ch.old = old;
+      ch.older = older;
+      count[side] += 28;
     }
   }
   if (!stereo) {
-    std::memcpy(pcm[1], pcm[0], count[0] * sizeof(int16_t));
+    std::memcpy(pcm[1] + 1, pcm[0] + 1, count[0] * sizeof(int16_t));
     count[1] = count[0];
   }
 
@@ -181,21 +187,20 @@ void cdrom_xa_decode(const uint8_t* raw) {
   uint32_t p = c.xa.phase;
   int16_t out[2 * (7 * kXaMaxSamples / 3 + 1)];  // the most a sector gives: half rate
   size_t m = 0;
+  const int16_t *left = pcm[0], *right = pcm[1];
   for (; p < 7 * n; p += step) {
-    uint32_t o = p / 7;
-    int32_t k = int32_t(p % 7);
-    int32_t prev_l = o == 0 ? c.xa.last_l : pcm[0][o - 1];
-    int32_t prev_r = o == 0 ? c.xa.last_r : pcm[1][o - 1];
-    int32_t l = (7 * prev_l + (pcm[0][o] - prev_l) * k) / 7;
-    int32_t r = (7 * prev_r + (pcm[1][o] - prev_r) * k) / 7;
-    out[m++] = c.muted ? 0 : int16_t(l);
-    out[m++] = c.muted ? 0 : int16_t(r);
+    const uint32_t o = p / 7;
+    const int32_t k = int32_t(p % 7);
+    const int32_t prev_l = left[o], prev_r = right[o];
+    out[m++] = int16_t((7 * prev_l + (left[o + 1] - prev_l) * k) / 7);
+    out[m++] = int16_t((7 * prev_r + (right[o + 1] - prev_r) * k) / 7);
   }
+  if (c.muted) std::memset(out, 0, m * sizeof(int16_t));
   c.cdda.push(out, m);
   c.xa.phase = p - 7 * n;
   if (n > 0) {
-    c.xa.last_l = pcm[0][n - 1];
-    c.xa.last_r = pcm[1][n - 1];
+    c.xa.last_l = pcm[0][n];
+    c.xa.last_r = pcm[1][n];
   }
   cdrom_audio_trim();
 }

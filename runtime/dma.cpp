@@ -9,6 +9,7 @@
 #include "runtime/sched.h"
 #include "runtime/spu.h"
 
+#include <algorithm>
 #include <cstring>
 
 uint32_t g_dma_list_no = 0;
@@ -170,29 +171,50 @@ void dma_run(int c) {
   bool to_device = ch.chcr & 1;
   Span s = span_of(ch.madr);
   uint32_t off = (ch.madr - s.guest) & s.mask;
-  for (uint32_t i = 0; i < words; ++i) {
-    switch (c) {
-      case 0: mdec_dma_in(get_word(s, off)); break;
-      case 1: put_word(s, off, mdec_dma_out()); break;
-      case 2:
-        if (to_device) {
-          g_dma_word_addr = s.guest + off;
-          gpu_gp0(get_word(s, off));
-          g_dma_word_addr = 0;
-        } else {
-          put_word(s, off, gpu_gpuread());
-        }
-        break;
-      case 3: put_word(s, off, cdrom_dma_read_word()); break;
-      case 4:
-        if (to_device)
-          spu_dma_write(get_word(s, off));
-        else
-          put_word(s, off, spu_dma_read());
-        break;
-      default: break;  // channel 5 moves nothing
+  if (c == 1 && step > 0) {
+    // The decoder's words in runs up to the region's end; a main-RAM
+    // destination dropped by the isolated cache still takes them.
+    uint32_t buf[1024];
+    for (uint32_t i = 0; i < words;) {
+      uint32_t run = std::min({words - i, (s.mask + 4 - off) / 4, uint32_t(sizeof buf / 4)});
+      mdec_dma_out_block(buf, run);
+      if (!(s.base == g_ram && g_isolate_cache)) std::memcpy(s.base + off, buf, 4 * size_t(run));
+      i += run;
+      off = (off + 4 * run) & s.mask;
     }
-    off = (off + step) & s.mask;
+  } else if (c == 2 && to_device && step > 0) {
+    // Forward runs up to the region's end, handed over in one piece.
+    for (uint32_t i = 0; i < words;) {
+      uint32_t run = std::min(words - i, (s.mask + 4 - off) / 4);
+      gpu_gp0_block(s.base + off, run, s.guest + off);
+      i += run;
+      off = (off + 4 * run) & s.mask;
+    }
+  } else {
+    for (uint32_t i = 0; i < words; ++i) {
+      switch (c) {
+        case 0: mdec_dma_in(get_word(s, off)); break;
+        case 1: put_word(s, off, mdec_dma_out()); break;
+        case 2:
+          if (to_device) {
+            g_dma_word_addr = s.guest + off;
+            gpu_gp0(get_word(s, off));
+            g_dma_word_addr = 0;
+          } else {
+            put_word(s, off, gpu_gpuread());
+          }
+          break;
+        case 3: put_word(s, off, cdrom_dma_read_word()); break;
+        case 4:
+          if (to_device)
+            spu_dma_write(get_word(s, off));
+          else
+            put_word(s, off, spu_dma_read());
+          break;
+        default: break;  // channel 5 moves nothing
+      }
+      off = (off + step) & s.mask;
+    }
   }
   if (mode != 0) {
     ch.madr = s.guest + off;

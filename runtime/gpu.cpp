@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -166,6 +167,9 @@ void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v
 enum AttachKind { kLine, kRect, kPolygon };
 void attach_precise(AttachKind kind, int n, const uint32_t* words, const uint32_t* addrs,
                     RVtx* v) {
+  // Nothing recorded in the last frames (2D screens, start-up): every look-up
+  // would miss and leave the vertices as they were built.
+  if (!pgxp_any_fresh()) return;
   switch (kind) {
     case kLine:
       for (int k = 0; k < n; ++k) attach_by_word(v[k], words[k]);
@@ -470,6 +474,44 @@ __attribute__((noinline)) void upload_word(uint32_t word) {
 }
 
 }  // namespace
+
+void gpu_gp0_block(const uint8_t* words, uint32_t n, uint32_t guest) {
+  uint32_t i = 0;
+  while (i < n) {
+    if (mode == kUpload) {
+      // An image's words go straight into the upload, two pixels a word; the
+      // last word of an odd count gives its low half only.
+      const size_t halves = xfer.size() - xfer_i;
+      const uint32_t whole = uint32_t(std::min<size_t>(n - i, halves / 2));
+      uint16_t* out = xfer.data() + xfer_i;
+      for (uint32_t k = 0; k < whole; ++k) {
+        uint32_t w;
+        std::memcpy(&w, words + 4 * size_t(i + k), 4);
+        out[2 * k] = uint16_t(w);
+        out[2 * k + 1] = uint16_t(w >> 16);
+      }
+      xfer_i += 2 * size_t(whole);
+      i += whole;
+      if (i < n && xfer_i < xfer.size()) {
+        uint32_t w;
+        std::memcpy(&w, words + 4 * size_t(i), 4);
+        xfer[xfer_i++] = uint16_t(w);
+        ++i;
+      }
+      if (xfer_i >= xfer.size()) {
+        mode = kCommands;
+        rend()->vram_write(xfer_x, xfer_y, xfer_w, xfer_h, xfer.data(), set_mask, check_mask);
+      }
+      continue;
+    }
+    uint32_t w;
+    std::memcpy(&w, words + 4 * size_t(i), 4);
+    g_dma_word_addr = guest + 4 * i;
+    gpu_gp0(w);
+    g_dma_word_addr = 0;
+    ++i;
+  }
+}
 
 void gpu_gp0(uint32_t word) {
   if (mode == kPolyline) return polyline_word(word);

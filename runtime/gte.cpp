@@ -106,12 +106,21 @@ inline int32_t lo16(uint32_t v) { return int16_t(v); }
 inline int32_t hi16(uint32_t v) { return int16_t(v >> 16); }
 inline uint32_t sext16(uint32_t v) { return uint32_t(int32_t(int16_t(v))); }
 
-// Entry (row, col) of the matrix whose first control register is base.
-inline int32_t mat(int base, int row, int col) {
-  int k = row * 3 + col;
-  uint32_t w = G.ctrl[base + k / 2];
-  return (k & 1) ? hi16(w) : lo16(w);
+// The three matrices (rotation, light, light colour) as nine entries each,
+// unpacked whenever one of their control registers is written: the game
+// writes a matrix once and transforms many vertices with it.
+int32_t mats[3][9];
+
+void unpack_matrix(int base) {
+  int32_t* m = mats[base >> 3];
+  for (int k = 0; k < 9; ++k) {
+    uint32_t w = G.ctrl[base + k / 2];
+    m[k] = (k & 1) ? hi16(w) : lo16(w);
+  }
 }
+
+// Entry (row, col) of the matrix whose first control register is base.
+inline int32_t mat(int base, int row, int col) { return mats[base >> 3][row * 3 + col]; }
 
 inline int32_t ir(int i) { return int32_t(G.data[GTE_IR0 + i]); }
 inline int32_t sx(int i) { return lo16(G.data[GTE_SXY0 + i]); }
@@ -185,12 +194,28 @@ void results(const int64_t sum[3], int shift, bool lm) {
   for (int i = 0; i < 3; ++i) set_ir(i + 1, lim_ir(i + 1, v[i], lm));
 }
 
-// sum_i = (t_i << 12) + M_i . v, column by column.
-void mat_vec(int base, const int32_t v[3], const int64_t t[3], int64_t sum[3]) {
+// Row i of M . v after s0, step by step: each partial sum flagged outside
+// 44 bits and truncated to them.
+__attribute__((noinline)) int64_t mat_row_steps(int i, const int32_t* m, const int32_t v[3], int64_t s0) {
+  int64_t s = s0;
+  for (int j = 0; j < 3; ++j) s = acc(i + 1, s + int64_t(m[3 * i + j]) * v[j]);
+  return s;
+}
+
+// sum_i = (t_i << 12) + M_i . v, column by column. A row whose three partial
+// sums all fit in 44 bits raises no flag and is never truncated, so it is
+// the plain 64-bit sum; only a row that leaves the range takes the steps one
+// by one, with their flags and truncations.
+inline void mat_vec(int base, const int32_t v[3], const int64_t t[3], int64_t sum[3]) {
+  const int32_t* m = mats[base >> 3];
+  constexpr uint64_t kBias = uint64_t(1) << 43;
   for (int i = 0; i < 3; ++i) {
-    int64_t s = t[i] << 12;
-    for (int j = 0; j < 3; ++j) s = acc(i + 1, s + int64_t(mat(base, i, j)) * v[j]);
-    sum[i] = s;
+    const int64_t s0 = t[i] << 12;
+    const int64_t s1 = s0 + int64_t(m[3 * i]) * v[0];
+    const int64_t s2 = s1 + int64_t(m[3 * i + 1]) * v[1];
+    const int64_t s3 = s2 + int64_t(m[3 * i + 2]) * v[2];
+    const bool fits = (((uint64_t(s1) + kBias) | (uint64_t(s2) + kBias) | (uint64_t(s3) + kBias)) >> 44) == 0;
+    sum[i] = __builtin_expect(fits, 1) ? s3 : mat_row_steps(i, m, v, s0);
   }
 }
 
@@ -630,8 +655,7 @@ uint32_t gte_divide(uint32_t h, uint32_t z, bool* overflow) {
     return 0x1FFFF;
   }
   *overflow = false;
-  int s = 0;
-  while (!((z << s) & 0x8000)) ++s;
+  const int s = __builtin_clz(z) - 16;  // shifts that bring z's top bit to bit 15
   uint64_t d = uint64_t(z) << s;
   uint64_t u = uint64_t(kGteUnr[(d - 0x7FC0) >> 7]) + 0x101;
   uint64_t u2 = (u * ((0x2000080 - d * u) >> 8) + 0x80) >> 8;
@@ -727,7 +751,7 @@ void gte_ctc2(CPU*, int n, uint32_t value) {
     case GTE_TRZ:
       G.ctrl[n] = value;
       tr_dirty = false;
-      break;
+      return;
     case GTE_FLAG:
       G.ctrl[n] = with_error_bit(value & 0x7FFFF000u);
       break;
@@ -735,6 +759,7 @@ void gte_ctc2(CPU*, int n, uint32_t value) {
       G.ctrl[n] = value;
       break;
   }
+  if (n < 21 && (n & 7) < 5) unpack_matrix(n & ~7);
 }
 
 void gte_lwc2(CPU* cpu, int n, uint32_t address) { gte_mtc2(cpu, n, lw(address)); }
@@ -792,6 +817,8 @@ double gte_far_z0() { return double(kGteFarZ0); }
 
 void gte_reset() {
   G = GteRegs{{}, {}, {PgxpVert{}, PgxpVert{}, PgxpVert{}}, 0, PgxpVert{}, {}};
+  for (auto& m : mats)
+    for (int32_t& e : m) e = 0;
   for (TrSlot& s : tr_slots) s = TrSlot{};
   trd[0] = trd[1] = trd[2] = 0.0;
   trd_valid = false;

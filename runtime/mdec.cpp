@@ -62,6 +62,16 @@ struct OutQueue {
   }
   uint32_t pop() {
     uint32_t w = words[head++];
+    settle();
+    return w;
+  }
+  // n words (at most size()) at once.
+  void pop(uint32_t* dst, size_t n) {
+    std::memcpy(dst, words.data() + head, n * sizeof(uint32_t));
+    head += n;
+    settle();
+  }
+  void settle() {
     if (head == words.size()) {
       clear();
     } else if (head >= 65536 && head * 2 >= words.size()) {
@@ -69,7 +79,6 @@ struct OutQueue {
       words.erase(words.begin(), words.begin() + std::ptrdiff_t(head));
       head = 0;
     }
-    return w;
   }
 };
 
@@ -84,12 +93,15 @@ uint32_t command_of(uint32_t word) { return word >> 29; }
 
 int32_t signed10(uint32_t h) { return int32_t(h << 22) >> 22; }
 
-// The parameter words as halfwords, low half first.
+// The parameter words as halfwords, low half first, split once per command.
+std::vector<uint16_t> halves;
+
 struct Cursor {
-  const std::vector<uint32_t>& words;
+  const uint16_t* h;
+  size_t n;
   size_t pos = 0;
-  size_t end() const { return words.size() * 2; }
-  uint16_t at(size_t i) const { return uint16_t(words[i >> 1] >> ((i & 1) * 16)); }
+  size_t end() const { return n; }
+  uint16_t at(size_t i) const { return h[i]; }
 };
 
 // One 8 x 8 block from the cursor into pixel values; false when the data ends
@@ -205,8 +217,40 @@ void emit_pixels(const int32_t* rgb, int count) {
   }
 }
 
+// A colour macroblock straight to 15-bit words, two pixels a word: the
+// movies' own depth, without the pixel array the other depths go through.
+void emit_rgb15(const float (*blk)[64]) {
+  const uint32_t mask = (cmd & (1u << 25)) ? 0x8000 : 0;
+  const uint32_t flip = (cmd & (1u << 26)) ? 0 : 0x4210;  // unsigned output
+  const size_t at = out.words.size();
+  out.words.resize(at + 128);
+  uint32_t* o = out.words.data() + at;
+  for (int y = 0; y < 16; ++y) {
+    const float* crow = blk[0] + (y / 2) * 8;
+    const float* brow = blk[1] + (y / 2) * 8;
+    for (int x = 0; x < 16; x += 2) {
+      const float* yb = blk[2 + (y >= 8) * 2 + (x >= 8)] + (y & 7) * 8 + (x & 7);
+      const float cr = crow[x / 2], cb = brow[x / 2];
+      uint32_t w = 0;
+      for (int k = 0; k < 2; ++k) {
+        const float Y = yb[k];
+        const int32_t r = to_pixel(Y + 1.402f * cr), g = to_pixel(Y - 0.3437f * cb - 0.7143f * cr),
+                      b = to_pixel(Y + 1.772f * cb);
+        const uint32_t p = (((r >> 3) & 31) | (((g >> 3) & 31) << 5) | (((b >> 3) & 31) << 10) | mask) ^ flip;
+        w |= p << (16 * k);
+      }
+      *o++ = w;
+    }
+  }
+}
+
 void decode_macroblocks() {
-  Cursor c{in};
+  halves.resize(in.size() * 2);
+  for (size_t i = 0; i < in.size(); ++i) {
+    halves[2 * i] = uint16_t(in[i]);
+    halves[2 * i + 1] = uint16_t(in[i] >> 16);
+  }
+  Cursor c{halves.data(), halves.size()};
   bool colour = cmd & (1u << 28);
   int32_t px[256 * 3];
   while (c.pos < c.end()) {
@@ -214,6 +258,10 @@ void decode_macroblocks() {
       float blk[6][64];  // Cr, Cb, Y1, Y2, Y3, Y4
       for (int b = 0; b < 6; ++b)
         if (!decode_block(c, b < 2 ? qt_c : qt_y, blk[b])) return;  // drops the macroblock
+      if (((cmd >> 27) & 3) == 3) {
+        emit_rgb15(blk);
+        continue;
+      }
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
           int yb = 2 + (y >= 8) * 2 + (x >= 8);
@@ -320,4 +368,9 @@ void mdec_write(uint32_t port, uint32_t value) {
 
 void mdec_dma_in(uint32_t word) { put_word(word); }
 uint32_t mdec_dma_out() { return pop(); }
+void mdec_dma_out_block(uint32_t* dst, uint32_t n) {
+  const uint32_t have = uint32_t(std::min<size_t>(n, out.size()));
+  if (have) out.pop(dst, have);
+  std::fill(dst + have, dst + n, 0u);  // an empty queue reads as zeros
+}
 uint32_t mdec_out_words() { return uint32_t(out.size()); }

@@ -11,4 +11,6 @@ uint32_t mdec_read(uint32_t port);
 void mdec_write(uint32_t port, uint32_t value);
 void mdec_dma_in(uint32_t word);
 uint32_t mdec_dma_out();
+// n output words at once, as n mdec_dma_out calls give them.
+void mdec_dma_out_block(uint32_t* dst, uint32_t n);
 uint32_t mdec_out_words();

@@ -52,6 +52,7 @@ uint32_t g_gen = kPgxpFirstGen;
 // when this one has lapsed every entry has, and a lookup can only miss.
 uint32_t g_pos_newest = 0;
 uint32_t g_poly_newest = 0;
+uint32_t g_addr_newest = 0;
 uint32_t g_seq = 0;
 uint32_t g_list_floor = 0;
 
@@ -107,7 +108,7 @@ void pgxp_reset() {
     zero_pages_clear(g_t, sizeof(Tables));
   }
   g_gen = kPgxpFirstGen;
-  g_pos_newest = g_poly_newest = 0;
+  g_pos_newest = g_poly_newest = g_addr_newest = 0;
   g_seq = 0;
   g_list_floor = 0;
 }
@@ -119,18 +120,31 @@ uint32_t pgxp_list_floor() { return g_list_floor; }
 uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   uint32_t word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
   uint32_t s = pos_slot(word);
-  int64_t take = -1, oldest = -1;
+  // The first stale slot or the same record again, from the keys alone (a
+  // record's position is read only when its word matches); failing both,
+  // the window's oldest record, the first of equal ones, is replaced.
+  int64_t take = -1;
   for (uint32_t i = 0; i < kPgxpProbe; ++i) {
     uint32_t j = (s + i) % kPgxpTableSize;
     const PosKey& k = g_t->pos_key[j];
-    const PgxpVert& e = g_t->pos[j];
-    if (!fresh(k.gen) || (k.word == word && e.x == v.x && e.y == v.y && e.w == v.w)) {
+    if (!fresh(k.gen)) {
       take = j;
       break;
     }
-    if (oldest < 0 || e.seq < g_t->pos[oldest].seq) oldest = j;
+    if (k.word != word) continue;
+    const PgxpVert& e = g_t->pos[j];
+    if (e.x == v.x && e.y == v.y && e.w == v.w) {
+      take = j;
+      break;
+    }
   }
-  if (take < 0) take = oldest;
+  if (take < 0) {
+    take = s;
+    for (uint32_t i = 1; i < kPgxpProbe; ++i) {
+      uint32_t j = (s + i) % kPgxpTableSize;
+      if (g_t->pos[j].seq < g_t->pos[take].seq) take = j;
+    }
+  }
   g_seq += 1;
   g_t->pos_key[take] = PosKey{word, g_gen};
   PgxpVert& e = g_t->pos[take];
@@ -231,10 +245,13 @@ uint32_t pgxp_list_done() {
 
 void pgxp_new_frame() { g_gen += 1; }
 
+bool pgxp_any_fresh() { return fresh(g_pos_newest) || fresh(g_poly_newest) || fresh(g_addr_newest); }
+
 void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v) {
   int64_t i = addr_index(address);
   if (i < 0) return;
   g_t->addr[i] = AddrEntry{word, g_gen, v};
+  g_addr_newest = g_gen;
 }
 
 bool pgxp_addr_lookup(uint32_t address, uint32_t word, PgxpVert* out) {

@@ -52,6 +52,8 @@ void pgxp_snap(uint32_t word, float* x, float* y);
 int pgxp_shared_pos(uint32_t word, float w, float* x, float* y);
 uint32_t pgxp_list_done();
 void pgxp_new_frame();
+// Whether any table holds a fresh record; when none does, every look-up misses.
+bool pgxp_any_fresh();
 
 void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v);
 bool pgxp_addr_lookup(uint32_t address, uint32_t word, PgxpVert* out);

@@ -1,5 +1,7 @@
 #include "tests/kit/guest_kit.h"
 
+#include "runtime/mdec.h"
+
 namespace {
 
 constexpr uint32_t kDma = 0x1F801080;
@@ -172,6 +174,26 @@ TEST_F(DmaTest, MdecOutputWaitsForTheDecoder) {
   EXPECT_EQ(lw(0x80050000), 0xEEEEEEEEu);
   dma_mdec_out_ready();  // still nothing decoded: still waiting
   EXPECT_EQ(lw(chcr(1)), 0x01000200u);
+}
+
+// The decoder's words reach RAM by request-mode DMA in runs, wrapping at the
+// end of main RAM, in the order the data port reads them one by one.
+TEST_F(DmaTest, MdecOutputWrapsAtTheEndOfRamInReadOrder) {
+  mdec_init();
+  auto decode_block = [] {
+    mdec_write(0, 0x28000001);  // one monochrome block at 8 bits
+    mdec_write(0, 0xFE000010);  // DC 16 with no scale, then the end code
+  };
+  decode_block();
+  uint32_t want[16];
+  for (uint32_t& w : want) w = mdec_read(0);
+  decode_block();
+  sw(madr(1), 0x001FFFE0);
+  sw(bcr(1), (1u << 16) | 16);
+  sw(chcr(1), 0x01000200);
+  for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(lw(0x80000000 | ((0x1FFFE0 + 4 * i) & 0x1FFFFF)), want[i]) << i;
+  EXPECT_EQ(lw(madr(1)), 0x00000020u);
+  EXPECT_EQ(mdec_out_words(), 0u);
 }
 
 }  // namespace

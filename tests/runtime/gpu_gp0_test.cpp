@@ -2,6 +2,7 @@
 // read-backs, fills, and the per-polygon precise-position steps.
 #include "tests/runtime/gpu_recorder.h"
 
+#include "runtime/guest.h"
 #include "runtime/sched.h"
 
 namespace {
@@ -309,6 +310,41 @@ TEST_F(Gp0Test, ThreePixelUploadTakesTwoWords) {
   EXPECT_EQ(rec->calls.back().kind, RecCall::kFill);
   EXPECT_EQ(rec->vram()[20 * 1024 + 12], 0x3333);
   EXPECT_EQ(rec->vram()[20 * 1024 + 13], 0);
+}
+
+// A block DMA hands its words over as runs: an image's words go into the
+// upload in one piece, up to the end of main RAM and on from its start, and
+// the words after the image are commands again.
+TEST_F(Gp0Test, BlockDmaUploadWrapsAtTheEndOfRamAndCommandsFollow) {
+  const uint32_t words[8] = {0xA0000000, (20 << 16) | 10, (1 << 16) | 3, 0x22221111,
+                             0x44443333, 0x02000000, 0, 0x00010010};
+  for (uint32_t i = 0; i < 8; ++i) sw(0x80000000 | ((0x1FFFF0 + 4 * i) & 0x1FFFFF), words[i]);
+  sw(0x1F8010A0, 0x001FFFF0);          // channel 2: the block's first word
+  sw(0x1F8010A4, (1u << 16) | 8);      // one block of eight words
+  sw(0x1F8010A8, 0x01000201);          // to the GPU, request mode, started
+  ASSERT_EQ(rec->calls.size(), 2u);
+  EXPECT_EQ(rec->calls[0].kind, RecCall::kWrite);
+  EXPECT_EQ(rec->calls[0].pixels, (std::vector<uint16_t>{0x1111, 0x2222, 0x3333}));
+  EXPECT_EQ(rec->calls[1].kind, RecCall::kFill);
+  EXPECT_EQ(lw(0x1F8010A0), 0x00000010u);  // on past the wrap
+}
+
+TEST_F(Gp0Test, UploadGoesOnAcrossTwoBlockDmas) {
+  const uint32_t first[4] = {0xA0000000, (5 << 16) | 7, (2 << 16) | 3, 0x00020001};
+  const uint32_t second[2] = {0x00040003, 0x00060005};
+  for (uint32_t i = 0; i < 4; ++i) sw(0x80010000 + 4 * i, first[i]);
+  for (uint32_t i = 0; i < 2; ++i) sw(0x80020000 + 4 * i, second[i]);
+  sw(0x1F8010A0, 0x00010000);
+  sw(0x1F8010A4, (1u << 16) | 4);
+  sw(0x1F8010A8, 0x01000201);
+  EXPECT_TRUE(rec->calls.empty());  // two of the six pixels still to come
+  sw(0x1F8010A0, 0x00020000);
+  sw(0x1F8010A4, (1u << 16) | 2);
+  sw(0x1F8010A8, 0x01000201);
+  ASSERT_EQ(rec->calls.size(), 1u);
+  EXPECT_EQ(rec->calls[0].w, 3);
+  EXPECT_EQ(rec->calls[0].h, 2);
+  EXPECT_EQ(rec->calls[0].pixels, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(Gp0Test, UploadKeepsTheMaskBits) {
