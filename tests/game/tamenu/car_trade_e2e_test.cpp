@@ -1,0 +1,324 @@
+// The car trade end to end through the real run time: tamenu as main hands
+// it over with its interrupt manager and vertical blank, its heap, and the
+// card layer on the run time's card service with a card in slot 1 only. A
+// screen handler of the test module stands in for the trade's (it runs the
+// card poll, the dispatcher and the frame step, in that order, as the
+// trade's own does), the test installs and sets the trade up as the
+// career's install does, and a pad script gives the frames' pad messages.
+// Tables, pages names and the saves are synthetic; the page interpreter
+// (it logs the page), the sound, the page's element drawing and the
+// request finish (the real card wait, then the state made idle) stand in.
+// The second run stands the card layer in for slot 2: ready, and a load
+// that fills the buffer with a save of three cars; the synthetic car world
+// of career_cars_kit.h prices and names the car bought.
+#include "car_trade_e2e_test.routines.h"
+#include "game/common/clib.h"
+#include "game/common/handover.h"
+#include "game/tamenu/cars/list_window.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/card_request.h"
+#include "game/tamenu/screens/menu_font.h"
+#include "game/tamenu/screens/trade_record.h"
+#include "game/tamenu/tamenu_data.h"
+#include "runtime/memcard.h"
+#include "runtime/sched.h"
+#include "tests/game/tamenu/career_cars_kit.h"
+#include "tests/game/tamenu_kit.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace career_cars_test;
+
+constexpr uint32_t kT = kTradeRecord;
+constexpr uint32_t kTradeHandler = 0x8001499c, kBefore = 0x8001fda4;
+constexpr uint32_t kHeapAt = 0x801a0000, kHeapSize = 0x30000;
+constexpr uint32_t kNames = 0x80160000, kRects = 0x80160200, kZeroRow = 0x80160400;
+constexpr uint32_t kWindow = 0x80161000;
+constexpr uint32_t kMessage = 0x80108000, kOt = 0x80109100, kPrims = 0x80120000;
+constexpr uint32_t kCareer = kTamenuCareer;
+
+// Card cells and data of tamenu's layer.
+constexpr uint32_t kPathFormat = 0x80055da0, kStepTable = 0x80055db0, kEvents = 0x8007b58c;
+constexpr uint32_t kHigh = 0x80040bdc, kLow = 0x80040be4, kIdle = 0x80040bf8;
+
+constexpr uint32_t kDown = 0x40, kTriangle = 0x1000, kCross = 0x4000;
+
+// The labels, given to the kinds as a plausible executable would.
+constexpr uint32_t kActions[15] = {0x80014854, 0x80014868, 0x80014878, 0x80014888, 0x80014898,
+                                   0x800148b4, 0x800148b4, 0x800148c8, 0x800148f0, 0x800148f0,
+                                   0x800148f0, 0x800148f0, 0x800148c8, 0x800148d8, 0x800148c8};
+// Before the load: 0 wait, 1 load, 2 kind 8, 3 (the time-out) kind 9, 4 and 5 kind 10.
+constexpr uint32_t kBeforeCases[6] = {0x8001446c, 0x80014408, 0x80014450, 0x80014458, 0x80014460, 0x80014460};
+// After the load: 0 wait, 1 examine, others kind 11.
+constexpr uint32_t kAfterCases[6] = {0x80014520, 0x800144b0, 0x80014514, 0x80014514, 0x80014514, 0x80014514};
+constexpr uint32_t kOverlays[15] = {0x80014324, 0x80014314, 0x80014314, 0x80014334, 0x800142f4,
+                                    0x80014324, 0x80014324, 0x80014304, 0x80014324, 0x80014324,
+                                    0x80014324, 0x80014324, 0x80014324, 0x80014304, 0x80014324};
+
+std::vector<std::string> g_pages;
+
+// The trade's handler: the card poll, the dispatcher, the frame step.
+void trade_handler(CPU* cpu) {
+  const uint32_t m = cpu->a0(), ra = cpu->ra();
+  CALL_RA(tamenu_800143ac, kCallRa);
+  CALL_RA(tamenu_80014808, kCallRa, m);
+  CALL_RA(tamenu_80014344, kCallRa, m);
+  cpu->ra() = ra;
+}
+
+struct Block {
+  uint32_t at, flags, next;
+  bool operator==(const Block&) const = default;
+};
+
+class CarTradeE2eTest : public TamenuMainTest {
+ protected:
+  bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
+  void SetUp() override {
+    TamenuMainTest::SetUp();
+    g_cpu.sr = 0x401;
+    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_manager();
+    guest_call(tamenu_8004522c, {kHeapAt, kHeapSize});
+    g_pages.clear();
+    plant(kTradeHandler, trade_handler);
+    for (uint32_t k = 0; k < 15; ++k) {
+      put_str(kNames + 16 * k, "TRADE" + std::to_string(k));
+      for (uint32_t i = 0; i < 4; ++i) sh(kRects + 16 * k + 2 * i, uint32_t(100 + 50 * (i & 1) + 40 * (i >> 1)));
+      for (uint32_t i = 4; i < 8; ++i) sh(kRects + 16 * k + 2 * i, uint32_t(300 + 50 * (i & 1) + 40 * ((i - 4) >> 1)));
+      sw(kTradePages + 8 * k, kNames + 16 * k);
+      sw(kTradePages + 8 * k + 4, kRects + 16 * k);
+      sw(kTradeActionTable + 4 * k, kActions[k]);
+      sw(kTradeOverlayTable + 4 * k, kOverlays[k]);
+    }
+    for (uint32_t c = 0; c < 6; ++c) {
+      sw(kTradeCardTableBefore + 4 * c, kBeforeCases[c]);
+      sw(kTradeCardTableAfter + 4 * c, kAfterCases[c]);
+    }
+    put_str(kTradeFileName, "BASLUS-00000TRADE");
+    put_str(kTradeLeavePage, "GARAGE");
+    put_str(kTradePriceFormat, "%d");
+    put_str(kTradeBannerText, "LOADING");
+    put_str(kTradeMessageText, "NO SAVE");
+    // The menu font: glyphs without pictures, no pair spacing.
+    for (uint32_t w = 0; w < 16; ++w) sw(kZeroRow + 4 * w, 0);
+    for (uint32_t s = 0; s < 2; ++s)
+      for (uint32_t c = 0; c < 256; ++c) {
+        sw(kMenuFontSizes[s].glyphs + 8 * c, 0);
+        sw(kMenuFontSizes[s].glyphs + 8 * c + 4, 8u << 16);
+        sw(kMenuFontSizes[s].spacing + 4 * c, kZeroRow);
+      }
+    sw(kMenuBrightness, 10);
+    sw(kMenuFont + kTextColour, 0x64808080);
+    guest_call(tamenu_8001ac3c, {0});
+    sw(kScreenRecord + kScreenHandler, kBefore);
+    sh(kPageId, 2);
+    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001bd48), [](CPU* cpu) { g_pages.push_back(get_str(cpu->a0())); }));
+    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_800123bc), [this](CPU* cpu) { sounds_.push_back(cpu->a0()); }));
+    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_80024ae8)));
+    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001b9bc)));
+    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001bc40), [](CPU* cpu) {
+      const uint32_t request = cpu->a0();
+      CALL_RA(tamenu_80040d64, kCallRa);
+      sh(request + kRequestState, kRequestIdle);
+    }));
+  }
+  void TearDown() override {
+    calls_.clear();
+    TamenuMainTest::TearDown();
+  }
+  // The card layer on the run time's card service: a card in slot 1 only.
+  void start_cards() {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::current_path() / "cards" / "tamenu_trade_e2e";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    mc_init((dir / "card1.mcd").string());
+    put_str(kPathFormat, "bu%d%d:%s");
+    const uint32_t table[11] = {kIdle, kLow, kLow, kLow, kIdle, kIdle, kHigh, kIdle, kHigh, kLow, kLow};
+    for (uint32_t s = 0; s < 11; ++s) sw(kStepTable + 4 * s, table[s]);
+    const uint32_t specs[4] = {0x0004, 0x8000, 0x0100, 0x2000};
+    for (uint32_t k = 0; k < 8; ++k) {
+      sw(kEvents + 12 * k, k < 4 ? 0xF4000001 : 0xF0000011);
+      sw(kEvents + 12 * k + 4, specs[k & 3]);
+      sw(kEvents + 12 * k + 8, 0x80040754 + 0x20 * k);
+    }
+    guest_call(tamenu_8004465c, {0});
+    guest_call(tamenu_800446c8);
+    guest_call(tamenu_8004472c);
+    guest_call(tamenu_80040854);
+  }
+  // What the career's install and set-up of the trade do.
+  void install() {
+    sw(kTradeSavedHandler, lw(kScreenRecord + kScreenHandler));
+    sw(kScreenRecord + kScreenHandler, kTradeHandler);
+    for (uint32_t a = kT; a < kT + kTradeBytes; a += 4) sw(a, 0);
+    sh(kPagePrevious, lhu(kPageId));
+    sh(kPageId, 7);
+    sb(kTradeActiveByte, 1);
+    guest_call(tamenu_80014920, {0});
+    sw(kTradeBufferCell, guest_call(tamenu_80045398, {kTradeBufferBytes}).v0);
+  }
+  // One frame as the screen step makes it: the pad's press if any, then the
+  // frame message, then the blank.
+  void frame(uint32_t pressed = 0) {
+    if (pressed != 0) {
+      sw(kMessage, kInputPressed);
+      sw(kMessage + 4, 0);
+      sw(kMessage + 12, pressed);
+      guest_call_at(lw(kScreenRecord + kScreenHandler), {kMessage});
+    }
+    sw(kOt, 0x00FFFFFF);
+    sw(kTamenuPrimBuffer + 4, kPrims);
+    sw(kMessage, kInputFrame);
+    sw(kMessage + 4, kOt);
+    guest_call_at(lw(kScreenRecord + kScreenHandler), {kMessage});
+    run_vblanks(1);
+  }
+  // Frames until the page `name` opens (at most n); false when it did not.
+  bool frames_until(const std::string& name, int n) {
+    for (int i = 0; i < n; ++i) {
+      if (!g_pages.empty() && g_pages.back() == name) return true;
+      frame();
+    }
+    return !g_pages.empty() && g_pages.back() == name;
+  }
+  std::vector<Block> heap() const {
+    std::vector<Block> out;
+    for (uint32_t h = lw(kTamenuCLib.heap_start); h != 0 && out.size() < 1000; h = lw(h + kBlockNext))
+      out.push_back({h, lw(h + kBlockFlags), lw(h + kBlockNext)});
+    return out;
+  }
+  std::vector<std::unique_ptr<StandIn>> calls_;
+  std::vector<uint32_t> sounds_;
+};
+
+TEST_F(CarTradeE2eTest, WithoutACardInSlot2TheTimeOutsPageOpensAndCancelLeavesAsBefore) {
+  start_cards();
+  const std::vector<Block> before = heap();
+  install();
+  EXPECT_EQ(g_pages, std::vector<std::string>{"TRADE0"});
+  ASSERT_NE(lw(kTradeBufferCell), 0u);
+  for (int i = 0; i < 4; ++i) frame(kCross);  // the page's first 4 frames take no input
+  EXPECT_EQ(lhu(kT + kTradeKind), 0u);
+  frame(kCross);
+  EXPECT_EQ(lhu(kT + kTradeKind), 1u);
+  EXPECT_EQ(lhu(kT + kTradeRequest + kRequestCard), 4u);
+  EXPECT_EQ(g_pages.size(), 1u);
+  ASSERT_TRUE(frames_until("TRADE9", 600)) << (g_pages.empty() ? "" : g_pages.back());
+  EXPECT_EQ(lhu(kCardResultCode), 3u);  // the card layer's time-out
+  EXPECT_EQ(lhu(kT + kTradeRequest + kRequestResult), 3u);
+  EXPECT_EQ(lhu(kT + kTradeRequest + kRequestState), kRequestChecking);
+  for (int i = 0; i < 4; ++i) frame();
+  frame(kTriangle);
+  EXPECT_EQ(g_pages.back(), "GARAGE");
+  EXPECT_EQ(lhu(kPageId), 2u);
+  EXPECT_EQ(lhu(kPagePrevious), 7u);
+  EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kBefore);
+  EXPECT_EQ(lbu(kTradeActiveByte), 0u);
+  EXPECT_EQ(lhu(kT + kTradeRequest + kRequestState), kRequestIdle);
+  EXPECT_EQ(heap(), before);
+  EXPECT_EQ(sounds_, (std::vector<uint32_t>{5, 3}));
+}
+
+// The other save: three cars (working form 3, 0, 5) on day 20; the second
+// fitted with part 2 of section 15, part 3 of section 17 and part 1 of
+// section 24 (15,002 + 17,003 + 24,001 = 56,006 hundredths) and bought for
+// 3,000,000 hundredths.
+constexpr uint32_t kSecondPurchase = 3000000;
+std::vector<uint8_t> other_save() {
+  std::vector<uint8_t> b(kTradeBufferBytes, 0);
+  auto put16 = [&](uint32_t at, uint32_t v) { b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8); };
+  auto put32 = [&](uint32_t at, uint32_t v) { put16(at, v & 0xFFFF), put16(at + 2, v >> 16); };
+  for (uint32_t i = 0; i < 512; ++i) b[i] = uint8_t(i * 7);  // the card file's own header
+  const uint32_t c = kTradeCareer;
+  put32(c + kCareerDay, 20);
+  put32(c + kCareerMoney, 123456);
+  put16(c + kCareerCarCount, 3);
+  const uint32_t words[3] = {4, 1, 6}, values[3] = {1000000, kSecondPurchase, 2000000};
+  for (uint32_t i = 0; i < 3; ++i) {
+    put32(c + kCareerPurchases + 4 * i, values[i]);
+    put16(c + kCareerGarage + 96 * i, words[i]);
+    for (uint32_t k = 48; k < 96; ++k) b[c + kCareerGarage + 96 * i + k] = uint8_t(0x30 + i + k);
+  }
+  put16(c + kCareerGarage + 96 + 4, 2);
+  put16(c + kCareerGarage + 96 + 8, 3);
+  put16(c + kCareerGarage + 96 + 22, 1);
+  put32(c + kCareerCheck, save_check_value(b.data() + c, kCareerCheck));
+  return b;
+}
+
+TEST_F(CarTradeE2eTest, FromTheCardInSlot2TheSecondCarIsBoughtForItsPrice) {
+  plant_car_world();
+  const std::vector<uint8_t> save = other_save();
+  StandIn select(TA_SLOT(tamenu_80040aa8));
+  StandIn poll(TA_SLOT(tamenu_80040d14), [](CPU*) { sh(kCardResultCode, kCardCodeReady); });
+  StandIn wait(TA_SLOT(tamenu_80040d64), kCardCodeReady, [](CPU*) { sh(kCardResultCode, kCardCodeReady); });
+  StandIn read(TA_SLOT(tamenu_80040ebc), 6, [&save](CPU* cpu) {
+    const uint32_t bytes = cpu->a3() * 128;
+    put_bytes(cpu->a1(), save.data(), std::min<size_t>(bytes, save.size()));
+  });
+  // The player: day 40, 50,000 credits, one car, no part owned.
+  for (uint32_t a = kCareer; a < kCareer + kCareerSize; a += 4) sw(a, 0);
+  sw(kCareer + kCareerDay, 40);
+  sw(kCareer + kCareerMoney, 50000);
+  sh(kCareer + kCareerCarCount, 1);
+  sh(kCareer + kCareerGarage, 2);
+  sw(kCareer + kCareerPurchases, 777);
+
+  install();
+  for (int i = 0; i < 4; ++i) frame();
+  frame(kCross);
+  ASSERT_TRUE(frames_until("TRADE3", 20));
+  ASSERT_EQ(select.calls().size(), 1u);
+  EXPECT_EQ(select.calls()[0][0], 4u);
+  EXPECT_EQ((std::vector<std::string>(g_pages.begin(), g_pages.end())),
+            (std::vector<std::string>{"TRADE0", "TRADE2", "TRADE3"}));
+  ASSERT_EQ(read.calls().size(), 1u);
+  EXPECT_EQ(read.calls()[0][1], lw(kTradeBufferCell));
+  EXPECT_EQ(read.calls()[0][3], 5u * 64);
+  // the save in the working form, listed
+  const uint32_t buffer = lw(kTradeBufferCell);
+  EXPECT_EQ(lhu(buffer + kTradeCareer + kCareerGarage + 96), 0u);
+  ASSERT_EQ(lw(kCarList + kCarListCount), 3u);
+
+  // The car-list page's window over the list, as its list link makes it.
+  for (uint32_t a = kWindow; a < kWindow + kWindowBytes; a += 4) sw(a, 0);
+  sw(kWindow + kWindowList, kCarList);
+  sw(kListSlot0, kWindow);
+  for (int i = 0; i < 4; ++i) frame();
+  frame(kDown);
+  EXPECT_EQ(lhu(kT + kTradeCursor), 1u);
+  frame(kCross);
+  EXPECT_EQ(g_pages.back(), "TRADE4");
+  EXPECT_EQ(get_str(kT + kTradeCarName), "Car0 GT");
+  EXPECT_EQ(guest_words(kT + kTradePartsValue, 4), (std::vector<uint32_t>{56006, 0, kSecondPurchase, 0}));
+  for (int i = 0; i < 4; ++i) frame();  // the buy question with its price drawn
+  frame(kCross);
+  EXPECT_EQ(g_pages.back(), "TRADE5");
+
+  // 50,000 x 100 - (56,006 + 3,000,000) = 1,943,994 hundredths: 19,439 credits
+  EXPECT_EQ(lw(kCareer + kCareerMoney), 19439u);
+  EXPECT_EQ(lhu(kCareer + kCareerCarCount), 2u);
+  EXPECT_EQ(lw(kCareer + kCareerPurchases + 4), kSecondPurchase);
+  EXPECT_EQ(lw(kCareer + kCareerPurchases), 777u);
+  EXPECT_EQ(get_bytes(kCareer + kCareerGarage + 96, 96), get_bytes(buffer + kTradeCareer + kCareerGarage + 96, 96));
+  EXPECT_EQ(lhu(kCareer + kCareerGarage + 96), 0u);  // catalogue car 0
+  // sections 15 and 24 owned; section 17 is not marked
+  EXPECT_EQ(owned_parts(), (std::vector<std::pair<uint32_t, uint32_t>>{{15, 2}, {24, 1}}));
+
+  for (int i = 0; i < 4; ++i) frame();
+  sh(kT + kTradeCursor, 1);
+  frame(kCross);  // the result page's second button leaves
+  EXPECT_EQ(g_pages.back(), "GARAGE");
+  EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kBefore);
+  EXPECT_EQ(lhu(kPageId), 2u);
+}
+
+}  // namespace
