@@ -136,13 +136,16 @@ void tamenu_80013b68(CPU* cpu) {
   const int32_t count = int16_t(lhu(career + kCareerCarCount));
   if (count < int32_t(kCareerMaxCars)) {
     const int64_t credits = int64_t(int32_t(lw(career + kCareerMoney))) * kHundredths;
-    const uint64_t parts = uint64_t(lw(kTr + kTradePartsValue + 4)) << 32 | lw(kTr + kTradePartsValue);
-    const uint64_t purchase = uint64_t(lw(kTr + kTradePurchase + 4)) << 32 | lw(kTr + kTradePurchase);
+    const uint64_t parts =
+        uint64_t(lw(kTr + kTradePartsValue + 4)) << 32 | lw(kTr + kTradePartsValue);
+    const uint64_t purchase =
+        uint64_t(lw(kTr + kTradePurchase + 4)) << 32 | lw(kTr + kTradePurchase);
     const int64_t price = int64_t(parts + purchase);
     result = kTradeNoCredits;
     if (credits >= price) {
       const uint64_t left = uint64_t(credits) - uint64_t(price);
-      CALL_RA(tamenu_800104a4, kCallRa, uint32_t(left), uint32_t(left >> 32), uint32_t(kHundredths), 0u);
+      CALL_RA(tamenu_800104a4, kCallRa, uint32_t(left), uint32_t(left >> 32), uint32_t(kHundredths),
+              0u);
       sw(career + kCareerMoney, cpu->v0());
       cpu->s(0) = uint32_t(count);
       sw(career + kCareerPurchases + 4 * cpu->s(0), lw(kTr + kTradePurchase));
@@ -232,8 +235,8 @@ void tamenu_800143d4(CPU* cpu) {
   const uint32_t target = lw(kTradeCardTableBefore + 4 * code);
   switch (target) {
     case kCaseLoad: {
-      const uint32_t started = CALL_RA(tamenu_8001baec, kCallRa, kTr + kTradeRequest, kTradeFileName,
-                                       buffer(), kTradeBufferBlocks);
+      const uint32_t started = CALL_RA(tamenu_8001baec, kCallRa, kTr + kTradeRequest,
+                                       kTradeFileName, buffer(), kTradeBufferBlocks);
       if (started == kStartOk)
         open_kind(cpu, kTradeLoading);
       else if (started == kStartNoFile)
@@ -435,7 +438,8 @@ void tamenu_80014920(CPU* cpu) {
   sh(kTr + kTradeKind, kind);
   cpu->s(0) = kTradePages + kTradePageEntryBytes * uint32_t(int32_t(int16_t(kind)));
   const uint32_t rects = lw(cpu->s(0) + kTradePageButtons);
-  for (uint32_t i = 0; i < 2 * kTradeButtonBytes; i += 4) sw(kTr + kTradeButtons + i, lw(rects + i));
+  for (uint32_t i = 0; i < 2 * kTradeButtonBytes; i += 4)
+    sw(kTr + kTradeButtons + i, lw(rects + i));
   sh(kTr + kTradeCursor, 0);
   sh(kTr + kTradeDelay, kTradeInputDelay);
   CALL_RA(tamenu_8001bd48, kCallRa, lw(cpu->s(0) + kTradePageName));

@@ -91,7 +91,8 @@ void tamenu_8001bb78(CPU* cpu) {
       result = kStartOk;
     } else if (CALL_RA(tamenu_8004115c, kCallRa, cpu->s(1), cpu->s(3)) == 0) {
       result = kStartNoCreate;
-    } else if (CALL_RA(tamenu_80040f98, kCallRa, cpu->s(1), cpu->s(2), 0u, cpu->s(3) * kRequestFramesPerBlock) != 0) {
+    } else if (CALL_RA(tamenu_80040f98, kCallRa, cpu->s(1), cpu->s(2), 0u,
+                       cpu->s(3) * kRequestFramesPerBlock) != 0) {
       sh(cpu->s(0) + kRequestState, kRequestWriting);
       result = kStartOk;
     }

@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr uint32_t kWidthRoom = 2056;            // the width routine's run buffer, terminator included
-constexpr uint32_t kWidthRun = kWidthRoom - 1;   // bytes of a run it measures
-constexpr uint32_t kFullStopGap = 6;             // after a 'p' or 'P'
-constexpr uint32_t kLineBox = 16;                // the centred line's height
-constexpr uint32_t kShadeColour = 0x02000000;    // semi-transparent flat polygon
-constexpr uint32_t kShadeMode = 0x40;            // background minus foreground
+constexpr uint32_t kWidthRoom = 2056;  // the width routine's run buffer, terminator included
+constexpr uint32_t kWidthRun = kWidthRoom - 1;  // bytes of a run it measures
+constexpr uint32_t kFullStopGap = 6;            // after a 'p' or 'P'
+constexpr uint32_t kLineBox = 16;               // the centred line's height
+constexpr uint32_t kShadeColour = 0x02000000;   // semi-transparent flat polygon
+constexpr uint32_t kShadeMode = 0x40;           // background minus foreground
 constexpr uint32_t kGrey = 0x010101;
 
 bool wide_lead(uint32_t c) { return c >= kWideFirst && c <= kWideLast; }
@@ -242,7 +242,8 @@ void tamenu_80023828(CPU* cpu) {
   const uint32_t w = lhu(cpu->s(0) + 4), h = lhu(cpu->s(0) + 6);
   uint32_t halves = w * h;
   if (halves > kTextImagePixelBytes / 2) {
-    rt_log(0, "text image %u x %u: cleared to its buffer's %u halfwords", w, h, kTextImagePixelBytes / 2);
+    rt_log(0, "text image %u x %u: cleared to its buffer's %u halfwords", w, h,
+           kTextImagePixelBytes / 2);
     halves = kTextImagePixelBytes / 2;
   }
   for (uint32_t i = 0; i < halves; ++i) {

@@ -12,10 +12,10 @@ constexpr uint32_t kTextImagePixelBytes = 0x8000;
 constexpr uint32_t kTextImageW = 64, kTextImageH = 256;
 
 // Fields the set-up writes.
-constexpr uint32_t kTextImageBuffer = 0;    // word: the pixel buffer
-constexpr uint32_t kTextImageWorkA = 4;     // word: the work area
-constexpr uint32_t kTextImageWorkB = 12;    // word: the work area
-constexpr uint32_t kTextImageClut = 24;     // uint16: palette y << 6 | palette x >> 4
+constexpr uint32_t kTextImageBuffer = 0;  // word: the pixel buffer
+constexpr uint32_t kTextImageWorkA = 4;   // word: the work area
+constexpr uint32_t kTextImageWorkB = 12;  // word: the work area
+constexpr uint32_t kTextImageClut = 24;   // uint16: palette y << 6 | palette x >> 4
 
 // Its 16 colours in the executable's data.
 constexpr uint32_t kTextImagePalette = 0x80073a74;

@@ -68,10 +68,13 @@ void tamenu_80013cb8(CPU* cpu) {
   put_corners(corners, 0, y, kNameBandRight, y + kNameBand);
   CALL_RA(tamenu_80031edc, kCallRa, cpu->s(0), corners, kBlack);
   if (lhu(kTr + kTradeKind) == kTradeBuyQuestion) {
-    const uint64_t parts = uint64_t(lw(kTr + kTradePartsValue + 4)) << 32 | lw(kTr + kTradePartsValue);
-    const uint64_t purchase = uint64_t(lw(kTr + kTradePurchase + 4)) << 32 | lw(kTr + kTradePurchase);
+    const uint64_t parts =
+        uint64_t(lw(kTr + kTradePartsValue + 4)) << 32 | lw(kTr + kTradePartsValue);
+    const uint64_t purchase =
+        uint64_t(lw(kTr + kTradePurchase + 4)) << 32 | lw(kTr + kTradePurchase);
     const uint64_t sum = parts + purchase;
-    CALL_RA(tamenu_800104a4, kCallRa, uint32_t(sum), uint32_t(sum >> 32), uint32_t(kHundredths), 0u);
+    CALL_RA(tamenu_800104a4, kCallRa, uint32_t(sum), uint32_t(sum >> 32), uint32_t(kHundredths),
+            0u);
     const uint32_t lo = cpu->v0(), hi = cpu->r[R_V1];
     CALL_RA(tamenu_80045738, kCallRa, text, kTradePriceFormat, lo, hi);
     CALL_RA(tamenu_8001b6b4, kCallRa, digits, text);
@@ -132,12 +135,14 @@ void tamenu_80014190(CPU* cpu) {
   const int32_t d = int32_t(kPhaseMid) - int32_t(phase & kPhaseMask);
   int32_t level = d >> 1;
   if (d < 0) level = -level;
-  CALL_RA(tamenu_80031f7c, kCallRa, cpu->s(0), 0u, area_point(0, 0), area_point(kScreenRight, kScreenBottom));
+  CALL_RA(tamenu_80031f7c, kCallRa, cpu->s(0), 0u, area_point(0, 0),
+          area_point(kScreenRight, kScreenBottom));
   CALL_RA(tamenu_8001ac3c, kCallRa, 1u);
   CALL_RA(tamenu_8001ad54, kCallRa, kBannerBlue + uint32_t(level) * kBannerLevel);
   for (int32_t x : kBannerX) {
     const int32_t s = int16_t(lhu(kTradeBannerScroll));
-    CALL_RA(tamenu_8001b280, kCallRa, cpu->s(0), uint32_t(x - s), uint32_t(kBannerY), kTradeBannerText);
+    CALL_RA(tamenu_8001b280, kCallRa, cpu->s(0), uint32_t(x - s), uint32_t(kBannerY),
+            kTradeBannerText);
   }
   CALL_RA(tamenu_80031f7c, kCallRa, cpu->s(0), 0u, area_point(kClipLeft, kClipTop),
           area_point(kClipRight, kClipBottom));

@@ -11,14 +11,14 @@
 
 // TradeRecord (112 bytes, filled with 0 by the trade's set-up).
 constexpr uint32_t kTradeRecord = 0x80080600;
-constexpr uint32_t kTradeDelay = 0;        // int16: 4 after a page open; the dispatcher acts at 0
-constexpr uint32_t kTradeCursor = 2;       // int16: list row, or the choice 0/1 of a two-button page
-constexpr uint32_t kTradeKind = 4;         // int16: the action kind, 0 ... 14
-constexpr uint32_t kTradeRequest = 6;      // CardRequest for the card in slot 2
-constexpr uint32_t kTradeButtons = 12;     // 2 x four int16 (x0, y0, x1, y1)
+constexpr uint32_t kTradeDelay = 0;     // int16: 4 after a page open; the dispatcher acts at 0
+constexpr uint32_t kTradeCursor = 2;    // int16: list row, or the choice 0/1 of a two-button page
+constexpr uint32_t kTradeKind = 4;      // int16: the action kind, 0 ... 14
+constexpr uint32_t kTradeRequest = 6;   // CardRequest for the card in slot 2
+constexpr uint32_t kTradeButtons = 12;  // 2 x four int16 (x0, y0, x1, y1)
 constexpr uint32_t kTradeButtonBytes = 8;
-constexpr uint32_t kTradeCarRecord = 28;   // word: the chosen GarageCarRecord in the trade buffer
-constexpr uint32_t kTradeCarName = 32;     // 64 bytes: its display name
+constexpr uint32_t kTradeCarRecord = 28;  // word: the chosen GarageCarRecord in the trade buffer
+constexpr uint32_t kTradeCarName = 32;    // 64 bytes: its display name
 constexpr uint32_t kTradeCarNameBytes = 64;
 constexpr uint32_t kTradePartsValue = 96;  // 64 bits (low, then sign word): its fitted parts' value
 constexpr uint32_t kTradePurchase = 104;   // 64 bits (low, then 0): the seller's purchase value
@@ -33,10 +33,10 @@ constexpr uint32_t kTradeSavedHandler = 0x80080680;
 // its CareerState, in the saved form, at +512.
 constexpr uint32_t kTradeBufferBlocks = 5;
 constexpr uint32_t kTradeBufferBytes = 40960;
-constexpr uint32_t kTradeSaveDay = kTradeCareer + 8;          // uint32
-constexpr uint32_t kTradeSaveCount = kTradeCareer + 26;       // int16
-constexpr uint32_t kTradeSavePurchases = kTradeCareer + 28;   // uint32 each
-constexpr uint32_t kTradeSaveGarage = kTradeCareer + 428;     // 96-byte GarageCarRecords
+constexpr uint32_t kTradeSaveDay = kTradeCareer + 8;         // uint32
+constexpr uint32_t kTradeSaveCount = kTradeCareer + 26;      // int16
+constexpr uint32_t kTradeSavePurchases = kTradeCareer + 28;  // uint32 each
+constexpr uint32_t kTradeSaveGarage = kTradeCareer + 428;    // 96-byte GarageCarRecords
 
 // TradePageEntry (8 bytes), one per action kind in the table at 0x80056d1c.
 constexpr uint32_t kTradePages = 0x80056d1c;
@@ -47,7 +47,8 @@ constexpr uint32_t kTradeKinds = 15;
 
 // Action kinds.
 constexpr uint32_t kTradeOpening = 0, kTradePolling = 1, kTradeLoading = 2, kTradeList = 3;
-constexpr uint32_t kTradeBuyQuestion = 4, kTradeBought = 5, kTradeNoCredits = 6, kTradeGarageFull = 7;
+constexpr uint32_t kTradeBuyQuestion = 4, kTradeBought = 5, kTradeNoCredits = 6,
+                   kTradeGarageFull = 7;
 constexpr uint32_t kTradeCard8 = 8, kTradeCard9 = 9, kTradeCard10 = 10, kTradeNotReady = 11;
 constexpr uint32_t kTradeBadCheck = 12, kTradeNoFile = 13, kTradeNoCareer = 14;
 

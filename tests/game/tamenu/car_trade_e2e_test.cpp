@@ -22,6 +22,7 @@
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/memcard.h"
 #include "runtime/sched.h"
+#include "tests/game/tamenu/car_trade_kit.h"
 #include "tests/game/tamenu/career_cars_kit.h"
 #include "tests/game/tamenu_kit.h"
 
@@ -33,13 +34,14 @@
 namespace {
 
 using namespace career_cars_test;
+using namespace trade_test;
 
 constexpr uint32_t kT = kTradeRecord;
 constexpr uint32_t kTradeHandler = 0x8001499c, kBefore = 0x8001fda4;
 constexpr uint32_t kHeapAt = 0x801a0000, kHeapSize = 0x30000;
 constexpr uint32_t kNames = 0x80160000, kRects = 0x80160200, kZeroRow = 0x80160400;
 constexpr uint32_t kWindow = 0x80161000;
-constexpr uint32_t kMessage = 0x80108000, kOt = 0x80109100, kPrims = 0x80120000;
+constexpr uint32_t kInputAt = 0x80108000, kOt = 0x80109100, kPrims = 0x80120000;
 constexpr uint32_t kCareer = kTamenuCareer;
 
 // Card cells and data of tamenu's layer.
@@ -47,18 +49,6 @@ constexpr uint32_t kPathFormat = 0x80055da0, kStepTable = 0x80055db0, kEvents = 
 constexpr uint32_t kHigh = 0x80040bdc, kLow = 0x80040be4, kIdle = 0x80040bf8;
 
 constexpr uint32_t kDown = 0x40, kTriangle = 0x1000, kCross = 0x4000;
-
-// The labels, given to the kinds as a plausible executable would.
-constexpr uint32_t kActions[15] = {0x80014854, 0x80014868, 0x80014878, 0x80014888, 0x80014898,
-                                   0x800148b4, 0x800148b4, 0x800148c8, 0x800148f0, 0x800148f0,
-                                   0x800148f0, 0x800148f0, 0x800148c8, 0x800148d8, 0x800148c8};
-// Before the load: 0 wait, 1 load, 2 kind 8, 3 (the time-out) kind 9, 4 and 5 kind 10.
-constexpr uint32_t kBeforeCases[6] = {0x8001446c, 0x80014408, 0x80014450, 0x80014458, 0x80014460, 0x80014460};
-// After the load: 0 wait, 1 examine, others kind 11.
-constexpr uint32_t kAfterCases[6] = {0x80014520, 0x800144b0, 0x80014514, 0x80014514, 0x80014514, 0x80014514};
-constexpr uint32_t kOverlays[15] = {0x80014324, 0x80014314, 0x80014314, 0x80014334, 0x800142f4,
-                                    0x80014324, 0x80014324, 0x80014304, 0x80014324, 0x80014324,
-                                    0x80014324, 0x80014324, 0x80014324, 0x80014304, 0x80014324};
 
 std::vector<std::string> g_pages;
 
@@ -87,21 +77,9 @@ class CarTradeE2eTest : public TamenuMainTest {
     guest_call(tamenu_8004522c, {kHeapAt, kHeapSize});
     g_pages.clear();
     plant(kTradeHandler, trade_handler);
-    for (uint32_t k = 0; k < 15; ++k) {
-      put_str(kNames + 16 * k, "TRADE" + std::to_string(k));
-      for (uint32_t i = 0; i < 4; ++i) sh(kRects + 16 * k + 2 * i, uint32_t(100 + 50 * (i & 1) + 40 * (i >> 1)));
-      for (uint32_t i = 4; i < 8; ++i) sh(kRects + 16 * k + 2 * i, uint32_t(300 + 50 * (i & 1) + 40 * ((i - 4) >> 1)));
-      sw(kTradePages + 8 * k, kNames + 16 * k);
-      sw(kTradePages + 8 * k + 4, kRects + 16 * k);
-      sw(kTradeActionTable + 4 * k, kActions[k]);
-      sw(kTradeOverlayTable + 4 * k, kOverlays[k]);
-    }
-    for (uint32_t c = 0; c < 6; ++c) {
-      sw(kTradeCardTableBefore + 4 * c, kBeforeCases[c]);
-      sw(kTradeCardTableAfter + 4 * c, kAfterCases[c]);
-    }
-    put_str(kTradeFileName, "BASLUS-00000TRADE");
-    put_str(kTradeLeavePage, "GARAGE");
+    TradeTables tables;
+    tables.before[3] = kTo9;  // the card layer's time-out
+    plant_trade_tables(kNames, kRects, tables);
     put_str(kTradePriceFormat, "%d");
     put_str(kTradeBannerText, "LOADING");
     put_str(kTradeMessageText, "NO SAVE");
@@ -118,8 +96,10 @@ class CarTradeE2eTest : public TamenuMainTest {
     guest_call(tamenu_8001ac3c, {0});
     sw(kScreenRecord + kScreenHandler, kBefore);
     sh(kPageId, 2);
-    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001bd48), [](CPU* cpu) { g_pages.push_back(get_str(cpu->a0())); }));
-    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_800123bc), [this](CPU* cpu) { sounds_.push_back(cpu->a0()); }));
+    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001bd48),
+                                    [](CPU* cpu) { g_pages.push_back(get_str(cpu->a0())); }));
+    calls_.emplace_back(
+        new StandIn(TA_SLOT(tamenu_800123bc), [this](CPU* cpu) { sounds_.push_back(cpu->a0()); }));
     calls_.emplace_back(new StandIn(TA_SLOT(tamenu_80024ae8)));
     calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001b9bc)));
     calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001bc40), [](CPU* cpu) {
@@ -141,7 +121,8 @@ class CarTradeE2eTest : public TamenuMainTest {
     fs::create_directories(dir, ec);
     mc_init((dir / "card1.mcd").string());
     put_str(kPathFormat, "bu%d%d:%s");
-    const uint32_t table[11] = {kIdle, kLow, kLow, kLow, kIdle, kIdle, kHigh, kIdle, kHigh, kLow, kLow};
+    const uint32_t table[11] = {kIdle, kLow,  kLow,  kLow, kIdle, kIdle,
+                                kHigh, kIdle, kHigh, kLow, kLow};
     for (uint32_t s = 0; s < 11; ++s) sw(kStepTable + 4 * s, table[s]);
     const uint32_t specs[4] = {0x0004, 0x8000, 0x0100, 0x2000};
     for (uint32_t k = 0; k < 8; ++k) {
@@ -169,16 +150,16 @@ class CarTradeE2eTest : public TamenuMainTest {
   // frame message, then the blank.
   void frame(uint32_t pressed = 0) {
     if (pressed != 0) {
-      sw(kMessage, kInputPressed);
-      sw(kMessage + 4, 0);
-      sw(kMessage + 12, pressed);
-      guest_call_at(lw(kScreenRecord + kScreenHandler), {kMessage});
+      sw(kInputAt, kInputPressed);
+      sw(kInputAt + 4, 0);
+      sw(kInputAt + 12, pressed);
+      guest_call_at(lw(kScreenRecord + kScreenHandler), {kInputAt});
     }
     sw(kOt, 0x00FFFFFF);
     sw(kTamenuPrimBuffer + 4, kPrims);
-    sw(kMessage, kInputFrame);
-    sw(kMessage + 4, kOt);
-    guest_call_at(lw(kScreenRecord + kScreenHandler), {kMessage});
+    sw(kInputAt, kInputFrame);
+    sw(kInputAt + 4, kOt);
+    guest_call_at(lw(kScreenRecord + kScreenHandler), {kInputAt});
     run_vblanks(1);
   }
   // Frames until the page `name` opens (at most n); false when it did not.
@@ -191,7 +172,8 @@ class CarTradeE2eTest : public TamenuMainTest {
   }
   std::vector<Block> heap() const {
     std::vector<Block> out;
-    for (uint32_t h = lw(kTamenuCLib.heap_start); h != 0 && out.size() < 1000; h = lw(h + kBlockNext))
+    for (uint32_t h = lw(kTamenuCLib.heap_start); h != 0 && out.size() < 1000;
+         h = lw(h + kBlockNext))
       out.push_back({h, lw(h + kBlockFlags), lw(h + kBlockNext)});
     return out;
   }
@@ -259,7 +241,8 @@ TEST_F(CarTradeE2eTest, FromTheCardInSlot2TheSecondCarIsBoughtForItsPrice) {
   const std::vector<uint8_t> save = other_save();
   StandIn select(TA_SLOT(tamenu_80040aa8));
   StandIn poll(TA_SLOT(tamenu_80040d14), [](CPU*) { sh(kCardResultCode, kCardCodeReady); });
-  StandIn wait(TA_SLOT(tamenu_80040d64), kCardCodeReady, [](CPU*) { sh(kCardResultCode, kCardCodeReady); });
+  StandIn wait(TA_SLOT(tamenu_80040d64), kCardCodeReady,
+               [](CPU*) { sh(kCardResultCode, kCardCodeReady); });
   StandIn read(TA_SLOT(tamenu_80040ebc), 6, [&save](CPU* cpu) {
     const uint32_t bytes = cpu->a3() * 128;
     put_bytes(cpu->a1(), save.data(), std::min<size_t>(bytes, save.size()));
@@ -298,7 +281,8 @@ TEST_F(CarTradeE2eTest, FromTheCardInSlot2TheSecondCarIsBoughtForItsPrice) {
   frame(kCross);
   EXPECT_EQ(g_pages.back(), "TRADE4");
   EXPECT_EQ(get_str(kT + kTradeCarName), "Car0 GT");
-  EXPECT_EQ(guest_words(kT + kTradePartsValue, 4), (std::vector<uint32_t>{56006, 0, kSecondPurchase, 0}));
+  EXPECT_EQ(guest_words(kT + kTradePartsValue, 4),
+            (std::vector<uint32_t>{56006, 0, kSecondPurchase, 0}));
   for (int i = 0; i < 4; ++i) frame();  // the buy question with its price drawn
   frame(kCross);
   EXPECT_EQ(g_pages.back(), "TRADE5");
@@ -308,7 +292,8 @@ TEST_F(CarTradeE2eTest, FromTheCardInSlot2TheSecondCarIsBoughtForItsPrice) {
   EXPECT_EQ(lhu(kCareer + kCareerCarCount), 2u);
   EXPECT_EQ(lw(kCareer + kCareerPurchases + 4), kSecondPurchase);
   EXPECT_EQ(lw(kCareer + kCareerPurchases), 777u);
-  EXPECT_EQ(get_bytes(kCareer + kCareerGarage + 96, 96), get_bytes(buffer + kTradeCareer + kCareerGarage + 96, 96));
+  EXPECT_EQ(get_bytes(kCareer + kCareerGarage + 96, 96),
+            get_bytes(buffer + kTradeCareer + kCareerGarage + 96, 96));
   EXPECT_EQ(lhu(kCareer + kCareerGarage + 96), 0u);  // catalogue car 0
   // sections 15 and 24 owned; section 17 is not marked
   EXPECT_EQ(owned_parts(), (std::vector<std::pair<uint32_t, uint32_t>>{{15, 2}, {24, 1}}));

@@ -13,6 +13,7 @@
 #include "game/tamenu/screens/trade_record.h"
 #include "game/tamenu/tamenu_data.h"
 #include "tests/game/slot_log.h"
+#include "tests/game/tamenu/car_trade_kit.h"
 #include "tests/game/tamenu_kit.h"
 
 #include <map>
@@ -21,6 +22,7 @@
 
 namespace {
 
+using namespace trade_test;
 using Calls = std::vector<SlotLog::Call>;
 
 constexpr uint32_t kT = kTradeRecord;
@@ -35,24 +37,6 @@ constexpr uint32_t kRequest = kT + kTradeRequest;
 constexpr uint32_t kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 constexpr uint32_t kTriangle = 0x1000, kCircle = 0x2000, kCross = 0x4000, kSquare = 0x8000;
 
-// The labels.
-constexpr uint32_t kOpening = 0x80014854, kCardBefore = 0x80014868, kCardAfter = 0x80014878;
-constexpr uint32_t kListInput = 0x80014888, kBuy = 0x80014898, kAfterBuy = 0x800148b4;
-constexpr uint32_t kAnyLeave = 0x800148c8, kMessage = 0x800148d8, kRetry = 0x800148f0;
-constexpr uint32_t kActions[15] = {kOpening,  kCardBefore, kCardAfter, kListInput, kBuy,
-                                   kAfterBuy, kAfterBuy,   kAnyLeave,  kRetry,     kRetry,
-                                   kRetry,    kRetry,      kAnyLeave,  kMessage,   kAnyLeave};
-constexpr uint32_t kLoad = 0x80014408, kTo8 = 0x80014450, kTo9 = 0x80014458, kTo10 = 0x80014460;
-constexpr uint32_t kWaitBefore = 0x8001446c;
-constexpr uint32_t kBefore[6] = {kWaitBefore, kLoad, kTo8, kWaitBefore, kTo9, kTo10};
-constexpr uint32_t kExamine = 0x800144b0, kTo11 = 0x80014514, kWaitAfter = 0x80014520;
-constexpr uint32_t kAfter[6] = {kWaitAfter, kExamine, kTo11, kWaitAfter, kTo11, kTo11};
-constexpr uint32_t kPanel = 0x800142f4, kLine = 0x80014304, kBanner = 0x80014314;
-constexpr uint32_t kButtons = 0x80014324, kNothing = 0x80014334;
-constexpr uint32_t kOverlays[15] = {kButtons, kBanner,  kBanner,  kNothing, kPanel,
-                                    kButtons, kButtons, kLine,    kButtons, kButtons,
-                                    kButtons, kButtons, kButtons, kLine,    kButtons};
-
 // The save image's check value, as the checksum's rules give it.
 void seal(uint32_t image) {
   const std::vector<uint8_t> bytes = get_bytes(image, kCareerCheck);
@@ -64,20 +48,7 @@ class CarTradeTest : public TamenuCareerTest {
   bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
   void SetUp() override {
     TamenuCareerTest::SetUp();
-    for (uint32_t k = 0; k < 15; ++k) {
-      put_str(kNames + 16 * k, "TRADE" + std::to_string(k));
-      for (uint32_t i = 0; i < 8; ++i) sh(kRects + 16 * k + 2 * i, 100 * k + 10 * i);
-      sw(kTradePages + 8 * k, kNames + 16 * k);
-      sw(kTradePages + 8 * k + 4, kRects + 16 * k);
-      sw(kTradeActionTable + 4 * k, kActions[k]);
-      sw(kTradeOverlayTable + 4 * k, kOverlays[k]);
-    }
-    for (uint32_t c = 0; c < 6; ++c) {
-      sw(kTradeCardTableBefore + 4 * c, kBefore[c]);
-      sw(kTradeCardTableAfter + 4 * c, kAfter[c]);
-    }
-    put_str(kTradeFileName, "BESLES-00000TRADE");
-    put_str(kTradeLeavePage, "GARAGE");
+    plant_trade_tables(kNames, kRects);
     for (uint32_t a = kT; a < kT + kTradeBytes; a += 4) sw(a, 0);
     sw(kTradeBufferCell, kBuf);
     sw(kTradeSavedHandler, 0x8001fda4);
@@ -89,8 +60,10 @@ class CarTradeTest : public TamenuCareerTest {
   }
   // The usual stand-ins, logged by name; the page interpreter logs the page.
   void stand_in() {
-    calls_.add(TA_SLOT(tamenu_8001bd48), "page", 0, [this](CPU* cpu) { pages_.push_back(get_str(cpu->a0())); });
-    calls_.add(TA_SLOT(tamenu_800123bc), "sound", 0, [this](CPU* cpu) { sounds_.push_back(cpu->a0()); });
+    calls_.add(TA_SLOT(tamenu_8001bd48), "page", 0,
+               [this](CPU* cpu) { pages_.push_back(get_str(cpu->a0())); });
+    calls_.add(TA_SLOT(tamenu_800123bc), "sound", 0,
+               [this](CPU* cpu) { sounds_.push_back(cpu->a0()); });
     calls_.add(TA_SLOT(tamenu_8001bc40), "finish");
     calls_.add(TA_SLOT(tamenu_8004530c), "free");
     calls_.add(TA_SLOT(tamenu_800142a0), "overlay");
@@ -237,21 +210,21 @@ TEST_F(CarTradeTest, EachReactionsConfirmAndCancelOpenWhatTheirRoutinesSay) {
     std::vector<uint32_t> sounds;
   };
   const Case cases[] = {
-      {4, 0, kCross, "TRADE6", {5}},    // buy: what the purchase returns
-      {4, 1, kCircle, "TRADE3", {5}},   // back to the list
-      {4, 0, kTriangle, "TRADE3", {3}}, // the buy question's cancel does not leave
+      {4, 0, kCross, "TRADE6", {5}},     // buy: what the purchase returns
+      {4, 1, kCircle, "TRADE3", {5}},    // back to the list
+      {4, 0, kTriangle, "TRADE3", {3}},  // the buy question's cancel does not leave
       {4, 1, kSquare, "TRADE3", {3}},
       {5, 0, kCross, "TRADE3", {5}},
       {5, 1, kCross, nullptr, {5}},
       {6, 0, kTriangle, nullptr, {3}},
-      {8, 0, kCross, "TRADE0", {5}},    // try again
+      {8, 0, kCross, "TRADE0", {5}},  // try again
       {8, 1, kCross, nullptr, {5}},
-      {13, 0, kCross, nullptr, {5}},    // the message page's buttons both leave
+      {13, 0, kCross, nullptr, {5}},  // the message page's buttons both leave
       {13, 0, kTriangle, nullptr, {3}},
-      {7, 0, kSquare, nullptr, {5}},    // any face button leaves, with the confirm sound
+      {7, 0, kSquare, nullptr, {5}},  // any face button leaves, with the confirm sound
       {7, 0, kCircle, nullptr, {5}},
       {7, 0, kUp, "", {}},
-      {13, 0, kLeft, "", {}},           // its buttons do not move
+      {13, 0, kLeft, "", {}},  // its buttons do not move
   };
   for (const Case& c : cases) {
     at_kind(c.kind, c.cursor);
@@ -261,7 +234,8 @@ TEST_F(CarTradeTest, EachReactionsConfirmAndCancelOpenWhatTheirRoutinesSay) {
     else if (*c.page == 0)
       EXPECT_TRUE(pages_.empty()) << c.kind << " " << c.buttons;
     else
-      EXPECT_EQ(pages_, std::vector<std::string>{c.page}) << c.kind << " " << c.cursor << " " << c.buttons;
+      EXPECT_EQ(pages_, std::vector<std::string>{c.page})
+          << c.kind << " " << c.cursor << " " << c.buttons;
     EXPECT_EQ(sounds_, c.sounds) << c.kind << " " << c.cursor << " " << c.buttons;
   }
   EXPECT_EQ(buy.calls().size(), 1u);
@@ -340,9 +314,9 @@ class CarTradeSaveTest : public CarTradeTest {
 
 TEST_F(CarTradeSaveTest, ASoundSaveIsConvertedAtBufferPlus512ListedAndShown) {
   press(0);
-  EXPECT_EQ(SlotLog::calls(),
-            (Calls{{"convert", kBuf + 512, SlotLog::args[0][1]}, {"list", SlotLog::args[1][0], SlotLog::args[1][1]},
-                   {"page", kNames + 48, SlotLog::args[2][1]}}));
+  EXPECT_EQ(SlotLog::calls(), (Calls{{"convert", kBuf + 512, SlotLog::args[0][1]},
+                                     {"list", SlotLog::args[1][0], SlotLog::args[1][1]},
+                                     {"page", kNames + 48, SlotLog::args[2][1]}}));
   EXPECT_EQ(kind(), 3u);
 }
 
@@ -362,8 +336,10 @@ TEST_F(CarTradeSaveTest, ABadCheckValueOpens12AndNoCareerOrNoCar14WithALogLine) 
     if (c.at == kBuf + 512 + 27556) {
       sw(c.at, lw(c.at) ^ 0x00010000);
     } else {
-      if (c.bytes == 4) sw(c.at, c.value);
-      else sh(c.at, c.value);
+      if (c.bytes == 4)
+        sw(c.at, c.value);
+      else
+        sh(c.at, c.value);
       seal(kBuf + 512);
     }
     press(0);
@@ -405,7 +381,7 @@ TEST_F(CarTradeTest, TheListBuzzesAtBothEndsAndConfirmPricesTheRow) {
   EXPECT_EQ(sounds_, (std::vector<uint32_t>{6, 0, 0, 6}));
   EXPECT_EQ(lhu(kWindow + kWindowRow), 2u);
   EXPECT_EQ(lhu(kT + kTradeCursor), 2u);
-  press(kUp | kDown);  // down wins
+  press(kUp | kDown);   // down wins
   press(kUp | kCross);  // a move, not a confirm
   EXPECT_EQ(lhu(kWindow + kWindowRow), 1u);
   EXPECT_TRUE(price.calls().empty());
@@ -429,8 +405,10 @@ TEST_F(CarTradeTest, ThePriceKeepsTheRecordNameAndBothValuesAsWordPairs) {
   guest_call(tamenu_80013ad4);
   const uint32_t record = kBuf + 940 + 2 * 96;
   EXPECT_EQ(lw(kT + kTradeCarRecord), record);
-  EXPECT_EQ(SlotLog::calls(), (Calls{{"name", record, kT + 32}, {"parts", record, SlotLog::args[1][1]}}));
-  EXPECT_EQ(guest_words(kT + 96, 4), (std::vector<uint32_t>{0xFFFFFF00, 0xFFFFFFFF, 0x87654321, 0}));
+  EXPECT_EQ(SlotLog::calls(),
+            (Calls{{"name", record, kT + 32}, {"parts", record, SlotLog::args[1][1]}}));
+  EXPECT_EQ(guest_words(kT + 96, 4),
+            (std::vector<uint32_t>{0xFFFFFF00, 0xFFFFFFFF, 0x87654321, 0}));
   sw(kBuf + 540 + 12, 777);
   EXPECT_EQ(guest_call(tamenu_8001406c, {3}).v0, 777u);
 }
@@ -547,7 +525,8 @@ TEST_F(CardRequestTest, TheFirstCheckAfterASetSelectsThePortOnceLaterOnesOnlyPol
   sh(kCardResultCode, 1);
   EXPECT_EQ(guest_call(tamenu_8001ba2c, {kReq}).v0, 1u);
   EXPECT_EQ(request(), (std::vector<uint32_t>{4, 2, 1}));
-  EXPECT_EQ(SlotLog::calls(), (Calls{{"select", 4, SlotLog::args[0][1]}, {"poll", SlotLog::args[1][0], SlotLog::args[1][1]},
+  EXPECT_EQ(SlotLog::calls(), (Calls{{"select", 4, SlotLog::args[0][1]},
+                                     {"poll", SlotLog::args[1][0], SlotLog::args[1][1]},
                                      {"poll", SlotLog::args[2][0], SlotLog::args[2][1]}}));
   for (uint16_t s : {3, 4}) {
     sh(kReq + 2, s);
@@ -599,7 +578,9 @@ TEST_F(CardRequestTest, ASaveThatCannotStartGivesItsCodeAndKeepsTheState) {
   for (const Case& c : cases) {
     sh(kReq + 2, 2);
     int writes = 0;
-    SlotLog::entries[4].act = [&](CPU* cpu) { cpu->v0() = writes++ == 0 ? c.first_write : c.second_write; };
+    SlotLog::entries[4].act = [&](CPU* cpu) {
+      cpu->v0() = writes++ == 0 ? c.first_write : c.second_write;
+    };
     answer("wait", c.wait);
     answer("create", c.create);
     EXPECT_EQ(guest_call(tamenu_8001bb78, {kReq, kName, kData, 5}).v0, c.result) << c.result;

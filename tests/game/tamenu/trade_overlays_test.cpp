@@ -6,6 +6,7 @@
 // formatted print and thousands separators.
 #include "game/tamenu/screens/trade_record.h"
 #include "tests/game/slot_log.h"
+#include "tests/game/tamenu/car_trade_kit.h"
 #include "tests/game/tamenu_kit.h"
 #include "trade_overlays_test.routines.h"
 
@@ -14,13 +15,12 @@
 
 namespace {
 
+using namespace trade_test;
 using Calls = std::vector<SlotLog::Call>;
 
 constexpr uint32_t kT = kTradeRecord;
 constexpr uint32_t kEntry = 0x80110000;
 constexpr uint32_t kButton0 = kT + 12, kButton1 = kT + 20;
-constexpr uint32_t kPanel = 0x800142f4, kLine = 0x80014304, kBanner = 0x80014314;
-constexpr uint32_t kButtons = 0x80014324, kNothing = 0x80014334;
 
 uint32_t point(int32_t x, int32_t y) { return uint32_t(y) << 16 | (uint32_t(x) & 0xFFFF); }
 uint32_t area(uint32_t x, uint32_t y) { return y << 10 | x; }
@@ -30,8 +30,9 @@ class TradeOverlaysTest : public TamenuLibTest {
   bool watches_taos_cells() const override { return false; }
   void SetUp() override {
     TamenuLibTest::SetUp();
-    const uint32_t table[15] = {kButtons, kBanner,  kBanner,  kNothing, kPanel,   kButtons, kButtons, kLine,
-                                kButtons, kButtons, kButtons, kButtons, kButtons, kLine,    kButtons};
+    const uint32_t table[15] = {kButtons, kBanner,  kBanner,  kNothing, kPanel,
+                                kButtons, kButtons, kLine,    kButtons, kButtons,
+                                kButtons, kButtons, kButtons, kLine,    kButtons};
     for (uint32_t k = 0; k < 15; ++k) sw(kTradeOverlayTable + 4 * k, table[k]);
     put_str(kTradePriceFormat, "%d");
     put_str(kTradeBannerText, "TRADE");
@@ -42,9 +43,11 @@ class TradeOverlaysTest : public TamenuLibTest {
     calls_.add(TA_SLOT(tamenu_8001ad54), "colour");
     calls_.add(TA_SLOT(tamenu_8001ac3c), "font");
     calls_.add(TA_SLOT(tamenu_8001b074), "width", 100);
-    calls_.add(TA_SLOT(tamenu_8001b280), "text", 0, [this](CPU* cpu) { texts_.push_back(get_str(cpu->a3())); });
-    calls_.add(TA_SLOT(tamenu_80031edc), "rect", 0,
-               [this](CPU* cpu) { rects_.push_back({lw(cpu->a1()), lw(cpu->a1() + 4)}); });
+    calls_.add(TA_SLOT(tamenu_8001b280), "text", 0,
+               [this](CPU* cpu) { texts_.push_back(get_str(cpu->a3())); });
+    calls_.add(TA_SLOT(tamenu_80031edc), "rect", 0, [this](CPU* cpu) {
+      rects_.push_back({lw(cpu->a1()), lw(cpu->a1() + 4)});
+    });
     calls_.add(TA_SLOT(tamenu_8001b85c), "pulse");
     calls_.add(TA_SLOT(tamenu_8001b810), "shade");
     calls_.add(TA_SLOT(tamenu_800186dc), "line", 0, [this](CPU* cpu) {
@@ -81,7 +84,8 @@ TEST_F(TradeOverlaysTest, AKindPastTheTableDrawsNothingButSetsTheColourAndFont0)
   for (uint32_t kind : {15u, 0xFFFFu, 3u}) {  // 3: the label that draws nothing
     const uint32_t write = lw(0x800a84c4);
     overlay(kind);
-    EXPECT_EQ(SlotLog::calls(), (Calls{{"colour", 0x808080, SlotLog::args[0][1]}, {"font", 0, SlotLog::args[1][1]}}))
+    EXPECT_EQ(SlotLog::calls(),
+              (Calls{{"colour", 0x808080, SlotLog::args[0][1]}, {"font", 0, SlotLog::args[1][1]}}))
         << kind;
     EXPECT_EQ(lw(0x800a84c4), write);
   }
@@ -122,7 +126,8 @@ TEST_F(TradeOverlaysTest, TheBannersLevelRisesAndFallsWithItsPhase) {
     uint32_t phase, level;
   };
   // d = 255 - (phase & 511); level = |d >> 1|
-  const Case cases[] = {{0, 127}, {256, 1}, {504, 125}, {128, 63}, {255, 0}, {511, 128}, {512 + 256, 1}};
+  const Case cases[] = {{0, 127}, {256, 1},   {504, 125},    {128, 63},
+                        {255, 0}, {511, 128}, {512 + 256, 1}};
   for (const Case& c : cases) {
     sh(kTradeBannerPhase, (c.phase - 8) & 0xFFFF);  // the step comes first
     overlay(2);
@@ -138,7 +143,8 @@ TEST_F(TradeOverlaysTest, TheNameSits14LowerOnTheBuyQuestionWithThePriceBandBelo
   sw(kTradeOverlayTable + 4 * 5, kPanel);
   overlay(5, 1);
   EXPECT_EQ(texts_, std::vector<std::string>{"Car2 Type S"});
-  EXPECT_EQ(args_of("text")[0], (std::array<uint32_t, 4>{kEntry, 270, 158, kT + 32}));  // (640 - 100) / 2
+  EXPECT_EQ(args_of("text")[0],
+            (std::array<uint32_t, 4>{kEntry, 270, 158, kT + 32}));  // (640 - 100) / 2
   EXPECT_EQ(rects_, (std::vector<std::array<uint32_t, 2>>{{point(0, 158), point(638, 181)}}));
   EXPECT_EQ(args_of("colour").back()[0], 0x7f7f7fu);
   EXPECT_EQ(args_of("width")[0][0], 0u);
@@ -167,7 +173,9 @@ TEST_F(TradeOverlaysTest, TheNameSits14LowerOnTheBuyQuestionWithThePriceBandBelo
 
 TEST_F(TradeOverlaysTest, TheChosenButtonPulsesAndTheOtherIsShadedAt128) {
   overlay(0, 1);
-  EXPECT_EQ(args_of("pulse"), (std::vector<std::array<uint32_t, 4>>{{kEntry, kButton1, kTradePulse, SlotLog::args[2][3]}}));
+  EXPECT_EQ(
+      args_of("pulse"),
+      (std::vector<std::array<uint32_t, 4>>{{kEntry, kButton1, kTradePulse, SlotLog::args[2][3]}}));
   EXPECT_EQ(args_of("shade")[0][0], kEntry);
   EXPECT_EQ(args_of("shade")[0][1], kButton0);
   EXPECT_EQ(args_of("shade")[0][2], 128u);
