@@ -306,4 +306,82 @@ TEST_F(CarTradeE2eTest, FromTheCardInSlot2TheSecondCarIsBoughtForItsPrice) {
   EXPECT_EQ(lhu(kPageId), 2u);
 }
 
+// Guest RAM below 1 MB that neither the trade nor the layers under it write:
+// everything but the card, interrupt and pad cells, the car lists, the trade
+// record, the screen's and fonts' cells, the primitive buffer's pointer,
+// the frame counters, the overlays' cells and the byte the set-up sets.
+constexpr std::pair<uint32_t, uint32_t> kWritten[] = {
+    {0x80000000, 0x80040000}, {0x80056d94, 0x80056d9c}, {0x800584e9, 0x800584ea},
+    {0x8007b580, 0x8007b700}, {0x8007c000, 0x8007d300}, {0x8007dae0, 0x8007db18},
+    {0x80080600, 0x80080684}, {0x800a7800, 0x800a7c40}, {0x800a84c0, 0x800a84d0},
+    {0x800a8700, 0x800a8900},
+};
+std::vector<uint32_t> changed(const std::vector<uint8_t>& before) {
+  std::vector<uint32_t> out;
+  const std::vector<uint8_t> now = get_bytes(0x80000000, before.size());
+  for (uint32_t i = 0; i < now.size() && out.size() < 8; ++i) {
+    const uint32_t a = 0x80000000 + i;
+    bool allowed = false;
+    for (const auto& r : kWritten) allowed = allowed || (a >= r.first && a < r.second);
+    if (!allowed && now[i] != before[i]) out.push_back(a);
+  }
+  return out;
+}
+
+TEST_F(CarTradeE2eTest, ACraftedSaveOpensItsPageOrListsAHundredCarsAndWritesNothingElse) {
+  plant_car_world();
+  std::vector<uint8_t> save;
+  StandIn select(TA_SLOT(tamenu_80040aa8));
+  StandIn poll(TA_SLOT(tamenu_80040d14), [](CPU*) { sh(kCardResultCode, kCardCodeReady); });
+  StandIn wait(TA_SLOT(tamenu_80040d64), kCardCodeReady,
+               [](CPU*) { sh(kCardResultCode, kCardCodeReady); });
+  StandIn read(TA_SLOT(tamenu_80040ebc), 6, [&save](CPU* cpu) {
+    put_bytes(cpu->a1(), save.data(), std::min<size_t>(cpu->a3() * 128, save.size()));
+  });
+  struct Case {
+    const char* what;
+    uint32_t at, value, bytes;
+    bool sealed;
+    const char* page;
+    const char* log;
+  };
+  const uint32_t c = kTradeCareer;
+  const Case cases[] = {
+      {"bad check value", c + kCareerCheck, 0x12345678, 4, false, "TRADE12",
+       "fails its check value"},
+      {"day 0", c + kCareerDay, 0, 4, true, "TRADE14", "no career"},
+      {"no car", c + kCareerCarCount, 0, 2, true, "TRADE14", "no car"},
+      {"32,767 cars", c + kCareerCarCount, 32767, 2, true, "TRADE3",
+       "car count 32767, taken as 100"},
+  };
+  for (const Case& k : cases) {
+    save = other_save();
+    for (uint32_t i = 0; i < k.bytes; ++i) save[k.at + i] = uint8_t(k.value >> (8 * i));
+    if (k.sealed) {
+      const uint32_t v = save_check_value(save.data() + c, kCareerCheck);
+      for (uint32_t i = 0; i < 4; ++i) save[c + kCareerCheck + i] = uint8_t(v >> (8 * i));
+    }
+    g_pages.clear();
+    sw(kScreenRecord + kScreenHandler, kBefore);
+    for (uint32_t a = kCareer; a < kCareer + kCareerSize; a += 4) sw(a, 0);
+    sw(kCareer + kCareerDay, 40);
+    const std::vector<uint8_t> before = get_bytes(0x80000000, 0x100000);
+    install();
+    for (int i = 0; i < 4; ++i) frame();
+    frame(kCross);
+    ASSERT_TRUE(frames_until(k.page, 20)) << k.what << ": " << g_pages.back();
+    EXPECT_NE(last_log_line().find(k.log), std::string::npos) << k.what << ": " << last_log_line();
+    if (std::string(k.page) == "TRADE3") {
+      EXPECT_EQ(lw(kCarList + kCarListCount), 100u);
+      // the 100 converted records, the 101st left in the saved form
+      EXPECT_EQ(lhu(lw(kTradeBufferCell) + c + kCareerGarage + 96 * 100), 0u);
+    }
+    EXPECT_EQ(changed(before), std::vector<uint32_t>{}) << k.what;
+    for (int i = 0; i < 4; ++i) frame();
+    frame(kTriangle);  // each of these pages leaves on a cancel
+    EXPECT_EQ(g_pages.back(), "GARAGE") << k.what;
+    EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kBefore) << k.what;
+  }
+}
+
 }  // namespace
