@@ -5,6 +5,7 @@
 // the trade reads.
 #pragma once
 
+#include "game/common/handover.h"
 #include "game/tamenu/cars/car_lists.h"
 
 #include <cstdint>
@@ -33,10 +34,10 @@ constexpr uint32_t kTradeSavedHandler = 0x80080680;
 // its CareerState, in the saved form, at +512.
 constexpr uint32_t kTradeBufferBlocks = 5;
 constexpr uint32_t kTradeBufferBytes = 40960;
-constexpr uint32_t kTradeSaveDay = kTradeCareer + 8;         // uint32
-constexpr uint32_t kTradeSaveCount = kTradeCareer + 26;      // int16
-constexpr uint32_t kTradeSavePurchases = kTradeCareer + 28;  // uint32 each
-constexpr uint32_t kTradeSaveGarage = kTradeCareer + 428;    // 96-byte GarageCarRecords
+constexpr uint32_t kTradeSaveDay = kTradeCareer + kCareerDay;              // uint32
+constexpr uint32_t kTradeSaveCount = kTradeCareer + kCareerCarCount;       // int16
+constexpr uint32_t kTradeSavePurchases = kTradeCareer + kCareerPurchases;  // uint32 each
+constexpr uint32_t kTradeSaveGarage = kTradeCareer + kCareerGarage;  // 96-byte GarageCarRecords
 
 // TradePageEntry (8 bytes), one per action kind in the table at 0x80056d1c.
 constexpr uint32_t kTradePages = 0x80056d1c;
@@ -77,7 +78,8 @@ constexpr uint32_t kTradePriceFormat = 0x8004fdc0;
 constexpr uint32_t kTradeBannerText = 0x8004fdc4;
 constexpr uint32_t kTradeMessageText = 0x800a6d04;
 
-// The byte the trade's set-up sets to 1 and its leave to 0 (the list-pick
-// screen's active byte, navigation.h) and the page id left to.
+// The list-choice byte (non-zero while a list of the career screens has the
+// input), which the trade's set-up sets to 1 and its leave to 0, and the
+// page id the trade leaves to.
 constexpr uint32_t kTradeActiveByte = 0x800584e9;
 constexpr uint32_t kTradeLeavePageId = 2;
