@@ -75,13 +75,14 @@ class MenuTextTest : public TamenuLibTest {
     std::vector<Sprite> out;
     for (uint32_t p : packets())
       if (lw(p) >> 24 == 4)
-        out.push_back({lw(p + 4), int16_t(lhu(p + 8)), int16_t(lhu(p + 10)), lhu(p + 12), lhu(p + 14),
-                       lhu(p + 16), lhu(p + 18)});
+        out.push_back({lw(p + 4), int16_t(lhu(p + 8)), int16_t(lhu(p + 10)), lhu(p + 12),
+                       lhu(p + 14), lhu(p + 16), lhu(p + 18)});
     return out;
   }
   // The glyph sprite of c at (x, y) in the current size 0 with the colour word.
   static Sprite sprite(uint32_t c, int32_t x, int32_t y, uint32_t colour = 0x64808080) {
-    return {colour, x, y + int32_t(glyph_top(c)) - 4, c | (3 * c & 0xFF) << 8, 0x7C10, glyph_w(c), glyph_h(c)};
+    return {colour,     x,         y + int32_t(glyph_top(c)) - 4, c | (3 * c & 0xFF) << 8, 0x7C10,
+            glyph_w(c), glyph_h(c)};
   }
   uint32_t width(const std::string& s) {
     put_str(kText, s);
@@ -128,7 +129,8 @@ TEST_F(MenuTextTest, TheColourIsScaledByTheBrightnessInTenthsUnderBothCommandByt
   guest_call(tamenu_8001ad54, {0x00123456});
   EXPECT_EQ(lw(kA + kTextColour), 0x64123456u);
   EXPECT_EQ(lw(kB + kTextColour), 0x66123456u);
-  sw(kMenuBrightness, 5);  // each channel halved, rounding down: 0x12 -> 9, 0x34 -> 0x1a, 0x57 -> 0x2b
+  // each channel halved, rounding down: 0x12 -> 9, 0x34 -> 0x1a, 0x57 -> 0x2b
+  sw(kMenuBrightness, 5);
   guest_call(tamenu_8001ad54, {0x00123457});
   EXPECT_EQ(lw(kA + kTextColour), 0x64091a2bu);
   EXPECT_EQ(lw(kB + kTextColour), 0x66091a2bu);
@@ -219,9 +221,15 @@ TEST_F(MenuTextTest, TheSeparatorsGoBeforeEachThreeDigitsFromTheRight) {
     uint32_t commas;
   };
   const Case cases[] = {
-      {"1234", "1,234", 1},   {"-1234567", "-1,234,567", 2}, {"123456", "123,456", 1},
-      {"999", "999", 0},      {"-999", "-999", 0},           {"1000", "1,000", 1},
-      {"-123456", "-123,456", 1}, {"", "", 0},               {"1234567890", "1,234,567,890", 3},
+      {"1234", "1,234", 1},
+      {"-1234567", "-1,234,567", 2},
+      {"123456", "123,456", 1},
+      {"999", "999", 0},
+      {"-999", "-999", 0},
+      {"1000", "1,000", 1},
+      {"-123456", "-123,456", 1},
+      {"", "", 0},
+      {"1234567890", "1,234,567,890", 3},
   };
   for (const Case& c : cases) {
     put_str(kText, c.in);
