@@ -4,13 +4,15 @@
 // screen handler of the test module stands in for the trade's (it runs the
 // card poll, the dispatcher and the frame step, in that order, as the
 // trade's own does), the test installs and sets the trade up as the
-// career's install does, and a pad script gives the frames' pad messages.
-// Tables, pages names and the saves are synthetic; the page interpreter
-// (it logs the page), the sound, the page's element drawing and the
-// request finish (the real card wait, then the state made idle) stand in.
-// The second run stands the card layer in for slot 2: ready, and a load
-// that fills the buffer with a save of three cars; the synthetic car world
-// of career_cars_kit.h prices and names the car bought.
+// career's install does, and each frame runs the real screen step on a pad
+// script in the port data (its pad decode and map input send the presses).
+// Tables, page names and the saves are synthetic; the page interpreter (it
+// logs the page), the sound, the page's element drawing, the pointer layer
+// and link look-up, and the request finish (the real card wait, then the
+// state made idle) stand in. The second run stands the card layer in for
+// slot 2: ready, and a load that fills the buffer with a save of three cars;
+// the synthetic car world of career_cars_kit.h prices and names the car
+// bought.
 #include "car_trade_e2e_test.routines.h"
 #include "game/common/clib.h"
 #include "game/common/handover.h"
@@ -41,7 +43,7 @@ constexpr uint32_t kTradeHandler = 0x8001499c, kBefore = 0x8001fda4;
 constexpr uint32_t kHeapAt = 0x801a0000, kHeapSize = 0x30000;
 constexpr uint32_t kNames = 0x80160000, kRects = 0x80160200, kZeroRow = 0x80160400;
 constexpr uint32_t kWindow = 0x80161000;
-constexpr uint32_t kInputAt = 0x80108000, kOt = 0x80109100, kPrims = 0x80120000;
+constexpr uint32_t kOt = 0x80109100, kPrims = 0x80120000;
 constexpr uint32_t kCareer = kTamenuCareer;
 
 // Card cells and data of tamenu's layer.
@@ -96,10 +98,18 @@ class CarTradeE2eTest : public TamenuMainTest {
     guest_call(tamenu_8001ac3c, {0});
     sw(kScreenRecord + kScreenHandler, kBefore);
     sh(kPageId, 2);
+    // The screen step's cells: both pad records reset, input from the first
+    // frame on, no page timer, the frame's ordering-table entry.
+    sw(kPadReset1, 1), sw(kPadReset2, 0), sw(kInputHoldOff, 0), sb(kSecondInput, 0);
+    sb(kPageTimerOn, 0), sb(0x80070c4c, 0), sw(0x80056794, 0);  // no map lock-out, no glide
+    sw(0x8007b600, 0x00000514);  // the repeat state's default: delay 20, interval 5
+    sw(kDrawSlot, kOt);
     calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001bd48),
                                     [](CPU* cpu) { g_pages.push_back(get_str(cpu->a0())); }));
     calls_.emplace_back(
         new StandIn(TA_SLOT(tamenu_800123bc), [this](CPU* cpu) { sounds_.push_back(cpu->a0()); }));
+    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_80028ce0)));  // the link under the pointer
+    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_80028d40)));  // the pointer layer
     calls_.emplace_back(new StandIn(TA_SLOT(tamenu_80024ae8)));
     calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001b9bc)));
     calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001bc40), [](CPU* cpu) {
@@ -146,20 +156,16 @@ class CarTradeE2eTest : public TamenuMainTest {
     guest_call(tamenu_80014920, {0});
     sw(kTradeBufferCell, guest_call(tamenu_80045398, {kTradeBufferBytes}).v0);
   }
-  // One frame as the screen step makes it: the pad's press if any, then the
-  // frame message, then the blank.
+  // One frame of the run of screens: the pad's buttons of the frame (held
+  // for this frame only) in the port data, the screen step (its pad decode
+  // and map input send the press, then the frame message), the blank.
   void frame(uint32_t pressed = 0) {
-    if (pressed != 0) {
-      sw(kInputAt, kInputPressed);
-      sw(kInputAt + 4, 0);
-      sw(kInputAt + 12, pressed);
-      guest_call_at(lw(kScreenRecord + kScreenHandler), {kInputAt});
-    }
+    sb(kPortData + 0, 0);
+    sb(kPortData + 1, 0x41);  // a digital pad
+    sh(kPortData + 2, ~pressed & 0xFFFF);
     sw(kOt, 0x00FFFFFF);
     sw(kTamenuPrimBuffer + 4, kPrims);
-    sw(kInputAt, kInputFrame);
-    sw(kInputAt + 4, kOt);
-    guest_call_at(lw(kScreenRecord + kScreenHandler), {kInputAt});
+    guest_call(tamenu_80024488);
     run_vblanks(1);
   }
   // Frames until the page `name` opens (at most n); false when it did not.
@@ -187,7 +193,10 @@ TEST_F(CarTradeE2eTest, WithoutACardInSlot2TheTimeOutsPageOpensAndCancelLeavesAs
   install();
   EXPECT_EQ(g_pages, std::vector<std::string>{"TRADE0"});
   ASSERT_NE(lw(kTradeBufferCell), 0u);
-  for (int i = 0; i < 4; ++i) frame(kCross);  // the page's first 4 frames take no input
+  for (int i = 0; i < 2; ++i) {  // the page's first 4 frames take no input
+    frame(kCross);
+    frame();
+  }
   EXPECT_EQ(lhu(kT + kTradeKind), 0u);
   frame(kCross);
   EXPECT_EQ(lhu(kT + kTradeKind), 1u);
@@ -307,14 +316,15 @@ TEST_F(CarTradeE2eTest, FromTheCardInSlot2TheSecondCarIsBoughtForItsPrice) {
 }
 
 // Guest RAM below 1 MB that neither the trade nor the layers under it write:
-// everything but the card, interrupt and pad cells, the car lists, the trade
-// record, the screen's and fonts' cells, the primitive buffer's pointer,
-// the frame counters, the overlays' cells and the byte the set-up sets.
+// everything but the kernel's, the card, interrupt and pad cells, the car
+// lists, the trade record, the screen's and fonts' cells, the screen step's
+// cells, messages and pad records, the primitive buffer's pointer, the frame
+// counters, the overlays' cells and the byte the set-up sets.
 constexpr std::pair<uint32_t, uint32_t> kWritten[] = {
     {0x80000000, 0x80040000}, {0x80056d94, 0x80056d9c}, {0x800584e9, 0x800584ea},
-    {0x8007b580, 0x8007b700}, {0x8007c000, 0x8007d300}, {0x8007dae0, 0x8007db18},
-    {0x80080600, 0x80080684}, {0x800a7800, 0x800a7c40}, {0x800a84c0, 0x800a84d0},
-    {0x800a8700, 0x800a8900},
+    {0x80058d0c, 0x80058d30}, {0x8009ab54, 0x8009ad30}, {0x8007b580, 0x8007b700},
+    {0x8007c000, 0x8007d300}, {0x8007dae0, 0x8007db18}, {0x80080600, 0x80080684},
+    {0x800a7800, 0x800a7c40}, {0x800a84c0, 0x800a84d0}, {0x800a8700, 0x800a8900},
 };
 std::vector<uint32_t> changed(const std::vector<uint8_t>& before) {
   std::vector<uint32_t> out;
