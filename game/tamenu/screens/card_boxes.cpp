@@ -4,6 +4,7 @@
 // while a card check is pending, then the page itself.
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
+#include "game/tamenu/screens/trade_record.h"
 #include "runtime/guest.h"
 
 namespace {
@@ -12,8 +13,6 @@ namespace {
 constexpr uint32_t kSlotPairA = 0x80070990, kSlotPairB = 0x800709a0;
 constexpr uint32_t kLoadPair = 0x800709b0, kSavePair = 0x800709c0;
 constexpr uint32_t kSingleBox = 0x800709d0;
-constexpr uint32_t kCardPulse = 0x80070aa8;  // PulseState
-constexpr uint32_t kNoticeText = 0x800a6d04;
 constexpr int16_t kNoticeBox[] = {0, 350, 640, 356};
 constexpr uint32_t kNoticeColour = 0x707070;
 
@@ -88,7 +87,7 @@ void tamenu_8002749c(CPU* cpu) {
   cpu->s(0) = cpu->a0();
   uint32_t box = f.sp() + 16;
   for (uint32_t i = 0; i < 4; ++i) sh(box + 2 * i, uint16_t(kNoticeBox[i]));
-  CALL_RA(tamenu_800186dc, kCallRa, cpu->s(0), box, kNoticeColour, kNoticeText);
+  CALL_RA(tamenu_800186dc, kCallRa, cpu->s(0), box, kNoticeColour, kTradeMessageText);
   CALL_RA(tamenu_80027400, kCallRa, cpu->s(0));
   f.leave();
 }

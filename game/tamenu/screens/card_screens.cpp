@@ -4,6 +4,7 @@
 // data, the card watch, the start and the end of a read or write, the card
 // format, the choice input, entry and exit.
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/card_request.h"
 #include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/card_title_frame.h"
 #include "runtime/guest.h"
@@ -11,13 +12,8 @@
 
 namespace {
 
-// CardRequest: the card layer's answer the request last saw.
-constexpr uint32_t kCardAnswer = kCardRequestCell + 4;
-// The card layer's own answer cell, read by the completion.
-constexpr uint32_t kCardLayerAnswer = 0x8007b5f0;
-// The card screens' pulsing highlight: its level byte.
-constexpr uint32_t kCardPulseLevel = 0x80070aa9;
-constexpr uint32_t kPulseBright = 100;
+// The card layer's answer the screens' request last saw.
+constexpr uint32_t kCardAnswer = kCardRequestCell + kRequestResult;
 
 constexpr uint32_t kOpenDelay = 4;
 constexpr uint32_t kConfirmSound = 5, kCancelSound = 3;
@@ -27,12 +23,9 @@ constexpr uint32_t kSoundMoved = 0, kSoundRefused = 6;
 constexpr uint32_t kButtonLeft = 0x80, kButtonRight = 0x20;
 constexpr uint32_t kButtonsCancel = 0x9000, kButtonsConfirm = 0x6000, kButtonsAny = 0xf000;
 
-// Card answers the screens tell apart.
-constexpr int32_t kAnswerReady = 1, kAnswer2 = 2, kAnswer3 = 3, kAnswer5 = 5;
+// Card answers the screens tell apart besides the ready one.
+constexpr int32_t kAnswer2 = 2, kAnswer3 = 3, kAnswer5 = 5;
 constexpr uint32_t kWatchedAnswers = 6;
-
-// Results of starting a read or a write.
-constexpr uint32_t kStartNotReady = 2, kStartNoFile = 1, kStartNoRoom = 3;
 
 // The actions, called by their addresses.
 constexpr uint32_t kMoveSlot = 0x80027b74, kConfirmSlot = 0x80027bd4;
@@ -80,6 +73,13 @@ void choices(CPU* cpu, uint32_t input, uint32_t move, uint32_t confirm, uint32_t
   CALL_RA(tamenu_80027e68, kCallRa, input, move, confirm, cancel);
 }
 
+// An action by its address, a move with its step in a0.
+void action(CPU* cpu, uint32_t address, uint32_t a0 = 0) {
+  cpu->a0() = a0;
+  cpu->ra() = kCallRa;
+  rt_call(cpu, address);
+}
+
 bool watch(CPU* cpu) { return CALL_RA(tamenu_800278b8, kCallRa) != 0; }
 
 // A move of a two-way choice held at `at`.
@@ -91,7 +91,7 @@ void move_choice(CPU* cpu, uint32_t at, uint32_t step) {
   }
   sound(cpu, kSoundMoved);
   sh(at, v);
-  sb(kCardPulseLevel, kPulseBright);
+  sb(kCardPulse + kPulseStateLevel, kPulseTop);
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ void tamenu_80027878(CPU* cpu) {
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   int32_t answer = cell(kCardAnswer);
   uint32_t opened = 0;
-  if (answer == kAnswerReady || answer == kAnswer5) {
+  if (answer == int32_t(kCardCodeReady) || answer == kAnswer5) {
     open_page(cpu, kCardPageSlot);
     opened = 1;
   }
@@ -235,8 +235,8 @@ void tamenu_800278b8(CPU* cpu) {
 void tamenu_80027a9c(CPU* cpu) {
   charge(cpu, 6);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  uint32_t answer = lhu(kCardLayerAnswer);
-  if (answer == uint32_t(kAnswerReady)) {
+  uint32_t answer = lhu(kCardResultCode);
+  if (answer == kCardCodeReady) {
     if (cell(kCardMode) != 0) {
       open_page(cpu, kCardPageSaved);
     } else if (CALL_RA(tamenu_8001bc6c, kCallRa, lw(kCardBuffer) + kSaveCareer) == 1) {
@@ -290,7 +290,7 @@ void tamenu_80027c28(CPU* cpu) {
   switch (cpu->a0()) {
     case kStartNotReady: page = kCardPageFailed; break;
     case kStartNoFile: page = kCardPageNoFile; break;
-    case kStartNoRoom: page = kCardPageNoRoom; break;
+    case kStartNoCreate: page = kCardPageNoRoom; break;
   }
   open_page(cpu, page);
   f.leave();
@@ -370,17 +370,15 @@ void tamenu_80027e68(CPU* cpu) {
   if (lw(input + kInputKind) == kInputPressed) {
     uint32_t buttons = lw(input + kPadButtons);
     if (buttons & kButtonLeft) {
-      cpu->a0() = 0xFFFFFFFF;
-      rt_call(cpu, cpu->s(0));
+      action(cpu, cpu->s(0), 0xFFFFFFFF);
     } else if (buttons & kButtonRight) {
-      cpu->a0() = 1;
-      rt_call(cpu, cpu->s(0));
+      action(cpu, cpu->s(0), 1);
     } else if (buttons & kButtonsCancel) {
       sound(cpu, uint32_t(cell(kCardCancelSound)));
-      rt_call(cpu, cpu->s(2));
+      action(cpu, cpu->s(2));
     } else if (buttons & kButtonsConfirm) {
       sound(cpu, uint32_t(cell(kCardConfirmSound)));
-      rt_call(cpu, cpu->s(1));
+      action(cpu, cpu->s(1));
     }
   }
   f.leave();
@@ -395,7 +393,7 @@ void tamenu_80027f48(CPU* cpu) {
   cpu->s(0) = cpu->a1();
   if (lw(input + kInputKind) == kInputPressed && (lw(input + kPadButtons) & kButtonsAny) != 0) {
     sound(cpu, uint32_t(cell(kCardConfirmSound)));
-    rt_call(cpu, cpu->s(0));
+    action(cpu, cpu->s(0));
   }
   f.leave();
 }

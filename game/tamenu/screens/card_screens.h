@@ -4,6 +4,7 @@
 // data, thirteen entries each, indexed by the card page.
 #pragma once
 
+#include "game/tamenu/screens/pulse_state.h"
 #include "game/tamenu/screens/screen_box.h"
 
 #include <cstdint>
@@ -23,6 +24,10 @@ constexpr uint32_t kCardConfirmSound = 0x8009acfc;
 constexpr uint32_t kCardCancelSound = 0x8009acfe;
 constexpr uint32_t kCardSavedHandler = 0x8009ad00;  // uint32: the handler before entry
 constexpr uint32_t kCardClearedBytes = 40;
+
+// The screens' pulsing highlight (a PulseState in the executable's data);
+// a move of the slot or the choice sets its level back to the top.
+constexpr uint32_t kCardPulse = 0x80070aa8;
 
 constexpr uint32_t kCardBufferBytes = 40960;  // the save file: 5 card blocks
 constexpr uint32_t kCardFileBlocks = 5;

@@ -3,29 +3,19 @@
 // drawing, in that order on every call); the clear and the end of a card
 // request, the text image's clear and the screen-up byte's setter.
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/card_request.h"
+#include "game/tamenu/screens/text_image.h"
+#include "game/tamenu/screens/trade_record.h"
 #include "runtime/guest.h"
 
 namespace {
 
-// The trade's cells.
-constexpr uint32_t kTrade = 0x80080600;
-constexpr uint32_t kTradeBytes = 112;
-constexpr uint32_t kTradeRequest = kTrade + 6;
-constexpr uint32_t kTradeBuffer = 0x80080670;
-constexpr uint32_t kTradeSavedHandler = 0x80080680;
-constexpr uint32_t kTradeUp = 0x800584e9;  // byte: 1 while the trade is up
 constexpr uint32_t kTradeHandler = 0x8001499c;
 constexpr uint32_t kTradePageId = 7;
-constexpr uint32_t kTradeBufferBytes = 40960;
-constexpr uint32_t kTradeFirstKind = 0;
-
-// CardRequest.
-constexpr uint32_t kRequestNumber = 0, kRequestState = 2, kRequestAnswer = 4;
 
 // The text image's place and palette position.
 constexpr uint32_t kTextImageX = 0x800a768c, kTextImageY = 0x800a768e;
 constexpr uint32_t kTextPaletteX = 0x800a7690, kTextPaletteY = 0x800a7692;
-constexpr uint32_t kTextImageW = 64, kTextImageH = 256;
 
 }  // namespace
 
@@ -48,16 +38,16 @@ void tamenu_8001499c(CPU* cpu) {
 void tamenu_800149d0(CPU* cpu) {
   charge(cpu, 4);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  CALL_RA(tamenu_80045448, kCallRa, kTrade, 0u, kTradeBytes);
-  CALL_RA(tamenu_8001b9f0, kCallRa, kTradeRequest);
+  CALL_RA(tamenu_80045448, kCallRa, kTradeRecord, 0u, kTradeBytes);
+  CALL_RA(tamenu_8001b9f0, kCallRa, kTradeRecord + kTradeRequest);
   charge(cpu, 5);
   sh(kPagePrevious, lhu(kPageId));
   sh(kPageId, kTradePageId);
   CALL_RA(tamenu_8001bca4, kCallRa);
-  sb(kTradeUp, 1);
-  CALL_RA(tamenu_80014920, kCallRa, kTradeFirstKind);
+  sb(kTradeActiveByte, 1);
+  CALL_RA(tamenu_80014920, kCallRa, kTradeOpening);
   uint32_t buffer = CALL_RA(tamenu_80045398, kCallRa, kTradeBufferBytes);
-  sw(kTradeBuffer, buffer);
+  sw(kTradeBufferCell, buffer);
   f.leave();
 }
 
@@ -74,16 +64,16 @@ void tamenu_80014acc(CPU* cpu) {
 // the trade's screen-up byte = the low byte of a0
 void tamenu_8001a8b8(CPU* cpu) {
   charge(cpu, 2);
-  sb(kTradeUp, cpu->a0());
+  sb(kTradeActiveByte, cpu->a0());
 }
 
 // clears the card request a0: card number, state and answer
 void tamenu_8001b9f0(CPU* cpu) {
   charge(cpu, 4);
   uint32_t request = cpu->a0();
-  sh(request + kRequestNumber, 0);
+  sh(request + kRequestCard, 0);
   sh(request + kRequestState, 0);
-  sh(request + kRequestAnswer, 0);
+  sh(request + kRequestResult, 0);
 }
 
 // ends the card request a0: waits until the card layer is idle and makes

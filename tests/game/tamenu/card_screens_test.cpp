@@ -1,14 +1,17 @@
-// The career's memory-card load and save screens on synthetic page tables:
-// entry and exit, the pages and the cursor each opening gives, the choice
-// input and its order, the card watch, the start and the end of a read or
-// write, the format, the choice-box drawing, and the trade's entry with
-// the card-request routines around it. The card requests, the card layer's
-// wait and format, the drawing primitives, the page interpreter, the sound
-// and the heap stand in; the actions are the real ones, called by address.
+// The career's memory-card load and save screens on synthetic tables
+// (card_screens_kit.h): entry and exit, the pages and the cursor each
+// opening gives, the choice input and its order, the card watch, the start
+// and the end of a read or write, the format, the choice-box drawing, and
+// the trade's entry with the card-request routines around it. The card
+// requests, the card layer's wait and format, the drawing primitives, the
+// page interpreter, the sound and the heap stand in; the actions are the
+// real ones, called by address.
 #include "card_screens_test.routines.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
+#include "runtime/log.h"
 #include "tests/game/slot_log.h"
+#include "tests/game/tamenu/card_screens_kit.h"
 #include "tests/game/tamenu_kit.h"
 
 #include <array>
@@ -28,64 +31,17 @@ constexpr uint32_t kLayerAnswer = 0x8007b5f0;
 constexpr uint32_t kPulseLevel = 0x80070aa9;
 constexpr uint32_t kRequest = 0x8009ace2, kAnswer = 0x8009ace6;
 
-// Where the synthetic tables keep their names and boxes.
-constexpr uint32_t kNames = 0x80109000, kBoxes = 0x8010a000;
 constexpr uint32_t kInput = 0x80108000, kSlotEntry = 0x80107000;
 
-// A plausible page behaviour table: all ten behaviours over the 13 pages.
-constexpr uint32_t kBehaviours[13] = {
-    0x8002803c,  // 0 slot choice
-    0x80028054,  // 1 question, with the watch
-    0x80028054,  // 2 overwrite question
-    0x80028080,  // 3 read or write running
-    0x80028090,  // 4 saved: any button leaves
-    0x800280a0,  // 5 format
-    0x800280e0,  // 6 answer 3: the format offered when saving
-    0x800280b0,  // 7 answer 2: a message with the watch
-    0x800280e0,  // 8 answer 5
-    0x800280d0,  // 9 failed: back to the slot choice
-    0x80028104,  // 10 no room: leave or retry
-    0x800280d0,  // 11 not formatted
-    0x800280c0,  // 12 no file
-};
-// The watch by card answer 0 ... 5.
-constexpr uint32_t kWatches[6] = {0x80027900, 0x80027924, 0x80027938,
-                                  0x8002792c, 0x80027944, 0x80027910};
-// The drawing by page 0 ... 9: all seven entries.
-constexpr uint32_t kMarks[10] = {0x80027550, 0x80027560, 0x800275e8, 0x800275a8, 0x800275c8,
-                                 0x80027614, 0x80027614, 0x80027624, 0x80027614, 0x80027624};
-
-// The boxes of page n of a table: distinct corners.
-std::array<uint16_t, 8> boxes_of(uint32_t table, uint32_t n) {
-  uint16_t b = uint16_t(100 * table + 10 * n);
-  return {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 3),
-          uint16_t(b + 4), uint16_t(b + 5), uint16_t(b + 6), uint16_t(b + 7)};
-}
-
-std::string page_name(uint32_t table, uint32_t n) {
-  return std::string(table == 0 ? "LOAD" : "SAVE") + std::to_string(n);
-}
+using card_kit::boxes_of;
+using card_kit::page_name;
 
 class CardScreensTest : public TamenuCareerTest {
  protected:
   bool watches_taos_cells() const override { return false; }
   void SetUp() override {
     TamenuCareerTest::SetUp();
-    const uint32_t tables[2] = {kCardLoadPages, kCardSavePages};
-    for (uint32_t t = 0; t < 2; ++t)
-      for (uint32_t n = 0; n < 13; ++n) {
-        uint32_t name = kNames + 0x100 * t + 16 * n, boxes = kBoxes + 0x100 * t + 16 * n;
-        put_str(name, page_name(t, n));
-        std::array<uint16_t, 8> b = boxes_of(t, n);
-        for (uint32_t i = 0; i < 8; ++i) sh(boxes + 2 * i, b[i]);
-        sw(tables[t] + 8 * n, name);
-        sw(tables[t] + 8 * n + 4, boxes);
-      }
-    for (uint32_t n = 0; n < 13; ++n) sw(0x800551e4 + 4 * n, kBehaviours[n]);
-    for (uint32_t a = 0; a < 6; ++a) sw(0x8005519c + 4 * a, kWatches[a]);
-    for (uint32_t n = 0; n < 10; ++n) sw(0x80055174 + 4 * n, kMarks[n]);
-    put_str(0x80055218, "LEFT");
-    put_str(kCardFileName, "BAKVUS-70813TA");
+    card_kit::plant_card_data();
     sw(kHandler, kBefore);
     sh(kPageId, 661);
     answer_ = 0, started_ = 0, exists_ = 0, check_ = 1, formatted_ = 1, buffer_ = kBuffer;
@@ -356,8 +312,8 @@ TEST_F(CardScreensTest, ConfirmingASlotStartsTheCardCheckOfThatSlot) {
   press(0x20);
   forget();
   press(0x4000);
-  EXPECT_EQ(SlotLog::log, (Names{"poll", "sound", "card wait", "request", "poll", "page", "colour",
-                                  "font", "page frame"}));
+  // A button call: nothing drawn after the page is opened.
+  EXPECT_EQ(SlotLog::log, (Names{"poll", "sound", "card wait", "request", "poll", "page"}));
   EXPECT_EQ(SlotLog::args[3][1], 4u);  // slot 2: card 4
   EXPECT_EQ(SlotLog::args[4][0], kRequest);
   EXPECT_EQ(cell(kCardPending), 1);
@@ -500,7 +456,9 @@ TEST_F(CardScreensTest, TheWatchTurnsCardAnswersIntoPages) {
     sh(kCardPending, c.pending);
     press(0x20);  // a move if the page's input runs
     EXPECT_EQ(cell(kCardPage), c.want_page) << c.answer << " on " << c.page;
-    if (c.answer != 3) EXPECT_EQ(cell(kCardPending), c.want_pending) << c.answer;
+    if (c.answer != 3) {
+      EXPECT_EQ(cell(kCardPending), c.want_pending) << c.answer;
+    }
     EXPECT_EQ(!sounds_.empty(), c.input_runs) << c.answer << " on " << c.page;
     answer_ = 0;
   }
