@@ -110,6 +110,10 @@ class CardScreensE2e : public TamenuMainTest {
     frame(buttons);
     frame();
   }
+  // Frames until the open page takes input.
+  void settle() {
+    for (int i = 0; i < 8 && cell(kCardDelay) != 0; ++i) frame();
+  }
   // Frames until the card page is `page` (or the screens are left, page -1), at most n.
   int frames_until(int32_t page, int n = 600) {
     for (int i = 0; i < n; ++i) {
@@ -164,6 +168,7 @@ TEST_F(CardScreensE2e, ACareerSavedFromACareerPageComesBackFromTheCard) {
   EXPECT_EQ(file[0], 'V');
   EXPECT_EQ(file[1], 'Q');
   EXPECT_EQ(get_bytes(kCareer, kCareerSize), before);
+  settle();
   press(kCross);  // any button leaves the saved page
   EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kCareerPage);
   EXPECT_EQ(lhu(kPageId), 3u);
@@ -186,7 +191,9 @@ TEST_F(CardScreensE2e, ACareerSavedFromACareerPageComesBackFromTheCard) {
 
 TEST_F(CardScreensE2e, ASaveThatLostABitIsRefusedAndTheCareerStaysAsItIs) {
   save_career();
+  settle();
   press(kCross);
+  ASSERT_EQ(lw(kScreenRecord + kScreenHandler), kCareerPage);
   Bytes file = saved_file();
   file[512 + 100] ^= 0x10;  // a byte of the career
   ASSERT_TRUE(mc_host_write(kTaSaveName, file.data(), file.size()));
