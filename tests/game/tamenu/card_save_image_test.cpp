@@ -7,10 +7,13 @@
 #include "card_save_image_test.routines.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/hooks.h"
+#include "runtime/log.h"
 #include "tests/game/files_kit.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu_kit.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -133,7 +136,12 @@ TEST_F(CardImageTest, ATitleLongerThanTheFieldIsCutAtItsSixtyFourBytes) {
   Bytes text;
   for (int i = 0; i < 40; ++i) text.push_back(0xa3), text.push_back(uint8_t(0xc1 + i % 26));
   put_title(text);
+  const std::string path = ::testing::TempDir() + "card_save_long_title.log";
+  std::remove(path.c_str());
+  rt_log_to(path.c_str());
   Bytes image = build();
+  rt_log_close();
+  EXPECT_NE(read_file(path).find("save title: 80 bytes"), std::string::npos) << read_file(path);
   for (int i = 0; i < 32; ++i) {
     EXPECT_EQ(image[4 + 2 * i], 0x82) << i;  // row 3 odd: 0x8200 + 0x1f + column
     EXPECT_EQ(image[5 + 2 * i], uint8_t(0x1f + 0x41 + i % 26)) << i;

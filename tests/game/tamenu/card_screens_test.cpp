@@ -345,6 +345,25 @@ TEST_F(CardScreensTest, SavingOverAnExistingFileAsksAgainThenWrites) {
   EXPECT_EQ(pages_, Names{"SAVE3"});
 }
 
+TEST_F(CardScreensTest, AShortExistingFileEndsOnTheFailurePageNotTheSavedOne) {
+  // The card layer reports a write into an existing file of fewer than five
+  // blocks as failed (an answer other than 1), planted here.
+  enter(1);
+  on_page(1);
+  exists_ = 1, answer_ = 1;
+  press(0x6000);
+  settle();
+  press(0x80);
+  press(0x6000);  // the overwrite question's yes
+  EXPECT_EQ(count("save"), 1u);
+  EXPECT_EQ(cell(kCardPage), 3);
+  settle();
+  sh(kLayerAnswer, 2);
+  frame();
+  EXPECT_EQ(cell(kCardPage), 9);
+  EXPECT_EQ(lhu(kPageId), 5u);  // still on the card screens
+}
+
 TEST_F(CardScreensTest, TheSecondBoxOfAQuestionGoesBackToTheSlotChoice) {
   for (uint32_t mode : {0u, 1u}) {
     enter(mode);
