@@ -109,9 +109,7 @@ void tamenu_800274f8(CPU* cpu) {
   uint32_t slot = uint32_t(cell(kCardSlot)), cursor = uint32_t(cell(kCardCursor));
   uint32_t target = lw(kBoxTable + 4 * page);
   switch (target) {
-    case kMarkSlot:
-      CALL_RA(tamenu_80027398, kCallRa, ot, slot);
-      break;
+    case kMarkSlot: CALL_RA(tamenu_80027398, kCallRa, ot, slot); break;
     case kMarkSlotQuestion:
       CALL_RA(tamenu_80027444, kCallRa, ot, kSlotPairA, slot);
       if (cell(kCardPending) != 0)
@@ -119,21 +117,14 @@ void tamenu_800274f8(CPU* cpu) {
       else
         CALL_RA(tamenu_80027398, kCallRa, ot, uint32_t(cell(kCardCursor)));
       break;
-    case kMarkSingle:
-      CALL_RA(tamenu_8001b85c, kCallRa, ot, kSingleBox, kCardPulse);
-      break;
-    case kMarkSlotShaded:
-      CALL_RA(tamenu_80027470, kCallRa, ot, kSlotPairB, slot);
-      break;
+    case kMarkSingle: CALL_RA(tamenu_8001b85c, kCallRa, ot, kSingleBox, kCardPulse); break;
+    case kMarkSlotShaded: CALL_RA(tamenu_80027470, kCallRa, ot, kSlotPairB, slot); break;
     case kMarkModeChoice:
       CALL_RA(tamenu_80027470, kCallRa, ot, cell(kCardMode) != 0 ? kSavePair : kLoadPair, slot);
       CALL_RA(tamenu_80027398, kCallRa, ot, uint32_t(cell(kCardCursor)));
       break;
-    case kMarkChoice:
-      CALL_RA(tamenu_80027398, kCallRa, ot, cursor);
-      break;
-    case kMarkNothing:
-      break;
+    case kMarkChoice: CALL_RA(tamenu_80027398, kCallRa, ot, cursor); break;
+    case kMarkNothing: break;
     default:
       f.leave();
       rt_jump(cpu, target);

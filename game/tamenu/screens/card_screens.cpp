@@ -3,9 +3,9 @@
 // poll, each page's behaviour through the page table of the executable's
 // data, the card watch, the start and the end of a read or write, the card
 // format, the choice input, entry and exit.
+#include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_request.h"
-#include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/card_title_frame.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
@@ -194,26 +194,17 @@ void tamenu_800278b8(CPU* cpu) {
     uint32_t target = lw(kWatchTable + 4 * cpu->s(0));
     bool recheck = false, answer_page = false;
     switch (target) {
-      case kWatchPending:
-        result = uint32_t(cell(kCardPending));
-        break;
+      case kWatchPending: result = uint32_t(cell(kCardPending)); break;
       case kWatchUnlessPage8:
         if (cell(kCardPage) == int32_t(kCardPageAnswer5))
           result = 0;
         else
           recheck = true;
         break;
-      case kWatchGoOn:
-        result = 0;
-        break;
-      case kWatchRecheck:
-        recheck = true;
-        break;
-      case kWatchAnswerPage:
-        answer_page = true;
-        break;
-      case kWatchWait:
-        break;
+      case kWatchGoOn: result = 0; break;
+      case kWatchRecheck: recheck = true; break;
+      case kWatchAnswerPage: answer_page = true; break;
+      case kWatchWait: break;
       default:
         f.leave();
         rt_jump(cpu, target);
@@ -428,36 +419,24 @@ void tamenu_80027fec(CPU* cpu) {
   uint32_t target = lw(kPageBehaviour + 4 * page);
   uint32_t input = cpu->s(0);
   switch (target) {
-    case kBehaveSlot:
-      choices(cpu, input, kMoveSlot, kConfirmSlot, kLeave);
-      break;
+    case kBehaveSlot: choices(cpu, input, kMoveSlot, kConfirmSlot, kLeave); break;
     case kBehaveQuestion:
       if (!watch(cpu)) choices(cpu, input, kMoveCursor, kConfirmQuestion, kOpenSlotPage);
       break;
-    case kBehaveCompletion:
-      CALL_RA(tamenu_80027a9c, kCallRa);
-      break;
-    case kBehaveMessageLeave:
-      CALL_RA(tamenu_80027fa0, kCallRa, input);
-      break;
-    case kBehaveFormat:
-      CALL_RA(tamenu_80027b38, kCallRa);
-      break;
+    case kBehaveCompletion: CALL_RA(tamenu_80027a9c, kCallRa); break;
+    case kBehaveMessageLeave: CALL_RA(tamenu_80027fa0, kCallRa, input); break;
+    case kBehaveFormat: CALL_RA(tamenu_80027b38, kCallRa); break;
     case kBehaveWatchMessage:
       if (!watch(cpu)) CALL_RA(tamenu_80027fc8, kCallRa, input);
       break;
     case kBehaveReadyMessage:
       if (CALL_RA(tamenu_80027878, kCallRa) == 0) CALL_RA(tamenu_80027fc8, kCallRa, input);
       break;
-    case kBehaveMessage:
-      CALL_RA(tamenu_80027fc8, kCallRa, input);
-      break;
+    case kBehaveMessage: CALL_RA(tamenu_80027fc8, kCallRa, input); break;
     case kBehaveWatchResult:
       if (!watch(cpu)) choices(cpu, input, kMoveCursor, kConfirmResultSave, kLeave);
       break;
-    case kBehaveResult:
-      choices(cpu, input, kMoveCursor, kConfirmResult, kLeave);
-      break;
+    case kBehaveResult: choices(cpu, input, kMoveCursor, kConfirmResult, kLeave); break;
     default:
       f.leave();
       rt_jump(cpu, target);

@@ -59,6 +59,6 @@ constexpr uint32_t kCardPageSaved = 4;
 constexpr uint32_t kCardPageFormat = 5;
 constexpr uint32_t kCardPageAnswer3 = 6, kCardPageAnswer2 = 7, kCardPageAnswer5 = 8;
 constexpr uint32_t kCardPageFailed = 9;
-constexpr uint32_t kCardPageNoRoom = 10;     // the save file could not be made
+constexpr uint32_t kCardPageNoRoom = 10;       // the save file could not be made
 constexpr uint32_t kCardPageUnformatted = 11;  // the format failed
-constexpr uint32_t kCardPageNoFile = 12;     // no save file to load
+constexpr uint32_t kCardPageNoFile = 12;       // no save file to load

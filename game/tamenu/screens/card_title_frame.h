@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-constexpr uint32_t kTitleMagic = 0;       // 16 bits: "VQ"
-constexpr uint32_t kTitleIconFlag = 2;    // byte
-constexpr uint32_t kTitleBlocks = 3;      // byte
-constexpr uint32_t kTitleText = 4;        // 64 bytes: two a character, zero after the text
-constexpr uint32_t kTitleIcon = 96;       // palette (32 bytes), then three 128-byte frames
+constexpr uint32_t kTitleMagic = 0;     // 16 bits: "VQ"
+constexpr uint32_t kTitleIconFlag = 2;  // byte
+constexpr uint32_t kTitleBlocks = 3;    // byte
+constexpr uint32_t kTitleText = 4;      // 64 bytes: two a character, zero after the text
+constexpr uint32_t kTitleIcon = 96;     // palette (32 bytes), then three 128-byte frames
 constexpr uint32_t kTitleFrameBytes = 512;
 constexpr uint32_t kTitleTextBytes = 64;
 constexpr uint32_t kTitleIconBytes = 416;

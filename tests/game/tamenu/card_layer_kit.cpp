@@ -21,7 +21,7 @@ void start_card_layer(const std::string& folder) {
   fs::create_directories(dir, ec);
   mc_init((dir / "card1.mcd").string());
   put_str(kPathFormat, "bu%d%d:%s");
-  const uint32_t table[11] = {kCardStepIdle, kCardStepLow,  kCardStepLow, kCardStepLow,
+  const uint32_t table[11] = {kCardStepIdle, kCardStepLow,  kCardStepLow,  kCardStepLow,
                               kCardStepIdle, kCardStepIdle, kCardStepHigh, kCardStepIdle,
                               kCardStepHigh, kCardStepLow,  kCardStepLow};
   for (uint32_t s = 0; s < 11; ++s) sw(kStepTable + 4 * s, table[s]);

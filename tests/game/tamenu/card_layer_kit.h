@@ -10,6 +10,7 @@
 #include <string>
 
 // The status step's targets in tamenu's card layer.
-constexpr uint32_t kCardStepHigh = 0x80040bdc, kCardStepLow = 0x80040be4, kCardStepIdle = 0x80040bf8;
+constexpr uint32_t kCardStepHigh = 0x80040bdc, kCardStepLow = 0x80040be4,
+                   kCardStepIdle = 0x80040bf8;
 
 void start_card_layer(const std::string& folder);

@@ -52,7 +52,8 @@ class CardImageTest : public TamenuCareerTest {
   }
   void TearDown() override {
     for (uint32_t a = kBuffer - 256; a < kBuffer; ++a)
-      if (lbu(a) != uint8_t(a * 7)) ADD_FAILURE() << std::hex << "written below the buffer at " << a;
+      if (lbu(a) != uint8_t(a * 7))
+        ADD_FAILURE() << std::hex << "written below the buffer at " << a;
     for (uint32_t a = kBuffer + kBufferBytes; a < kBuffer + kBufferBytes + 256; ++a)
       if (lbu(a) != uint8_t(a * 7)) ADD_FAILURE() << std::hex << "written past the buffer at " << a;
     TamenuCareerTest::TearDown();
@@ -89,7 +90,7 @@ TEST_F(CardImageTest, TheTitleFrameHoldsMagicIconFlagBlocksAndTheUnpackedIcon) {
   // 27,556 bytes last, and the career state itself as it was.
   Bytes career(image.begin() + 512, image.begin() + 512 + kCareerSize);
   Bytes expected = career_before;
-  expected[428] = 0x06, expected[429] = 0x10;        // 0x1005 + 1
+  expected[428] = 0x06, expected[429] = 0x10;            // 0x1005 + 1
   expected[428 + 96] = 0x12, expected[429 + 96] = 0x20;  // 0x2011 + 1
   expected[428 + 192] = 0x01, expected[429 + 192] = 0x00;
   uint32_t check = save_check_value(expected.data(), kCareerCheck);

@@ -81,7 +81,8 @@ class CardScreensE2e : public TamenuMainTest {
     sw(kDrawSlot, kOt);
     sh(kPageId, 661);
 
-    log_.add(TA_SLOT(tamenu_8001bd48), "page", 0, [](CPU* cpu) { pages_.push_back(get_str(cpu->a0())); });
+    log_.add(TA_SLOT(tamenu_8001bd48), "page", 0,
+             [](CPU* cpu) { pages_.push_back(get_str(cpu->a0())); });
     log_.add(TA_SLOT(tamenu_8001b93c), "page frame");
     log_.add(TA_SLOT(tamenu_800123bc), "sound");
     log_.add(TA_SLOT(tamenu_8001b85c), "pulse");

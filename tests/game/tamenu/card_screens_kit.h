@@ -43,8 +43,14 @@ constexpr uint32_t kMarks[10] = {0x80027550, 0x80027560, 0x800275e8, 0x800275a8,
 // The boxes of page n of table t (0 load, 1 save): distinct corners.
 inline std::array<uint16_t, 8> boxes_of(uint32_t t, uint32_t n) {
   uint16_t b = uint16_t(100 * t + 10 * n);
-  return {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 3),
-          uint16_t(b + 4), uint16_t(b + 5), uint16_t(b + 6), uint16_t(b + 7)};
+  return {b,
+          uint16_t(b + 1),
+          uint16_t(b + 2),
+          uint16_t(b + 3),
+          uint16_t(b + 4),
+          uint16_t(b + 5),
+          uint16_t(b + 6),
+          uint16_t(b + 7)};
 }
 
 inline std::string page_name(uint32_t t, uint32_t n) {

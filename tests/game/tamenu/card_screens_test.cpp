@@ -6,9 +6,9 @@
 // requests, the card layer's wait and format, the drawing primitives, the
 // page interpreter, the sound and the heap stand in; the actions are the
 // real ones, called by address.
+#include "game/tamenu/screens/card_screens.h"
 #include "card_screens_test.routines.h"
 #include "game/tamenu/program/screens.h"
-#include "game/tamenu/screens/card_screens.h"
 #include "runtime/log.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/card_screens_kit.h"
@@ -45,7 +45,8 @@ class CardScreensTest : public TamenuCareerTest {
     sw(kHandler, kBefore);
     sh(kPageId, 661);
     answer_ = 0, started_ = 0, exists_ = 0, check_ = 1, formatted_ = 1, buffer_ = kBuffer;
-    log_.add(TA_SLOT(tamenu_8001bd48), "page", 0, [](CPU* cpu) { pages_.push_back(get_str(cpu->a0())); });
+    log_.add(TA_SLOT(tamenu_8001bd48), "page", 0,
+             [](CPU* cpu) { pages_.push_back(get_str(cpu->a0())); });
     log_.add(TA_SLOT(tamenu_800123bc), "sound", 0, [](CPU* cpu) { sounds_.push_back(cpu->a0()); });
     log_.add(TA_SLOT(tamenu_80045398), "alloc", 0, [](CPU* cpu) { cpu->v0() = buffer_; });
     log_.add(TA_SLOT(tamenu_8004530c), "free");
@@ -178,8 +179,8 @@ TEST_F(CardScreensTest, AnswersThreeAndFivePutTheCursorOnTheSecondBoxOnlyWhenSav
     uint32_t mode, answer, page, cursor;
     int32_t want_page, want_cursor;
   } cases[] = {
-      {1, 3, 1, 0, 6, 1}, {0, 3, 1, 0, 6, 0}, {2, 3, 1, 0, 6, 0}, {1, 5, 1, 0, 8, 1},
-      {0, 5, 1, 0, 8, 0}, {2, 5, 1, 0, 8, 0}, {1, 2, 1, 1, 7, 0}, {0, 2, 1, 1, 7, 0},
+      {1, 3, 1, 0, 6, 1}, {0, 3, 1, 0, 6, 0}, {2, 3, 1, 0, 6, 0},   {1, 5, 1, 0, 8, 1},
+      {0, 5, 1, 0, 8, 0}, {2, 5, 1, 0, 8, 0}, {1, 2, 1, 1, 7, 0},   {0, 2, 1, 1, 7, 0},
       {1, 4, 1, 1, 1, 1}, {0, 0, 9, 0, 9, 0}, {1, 1, 12, 1, 12, 1},
   };
   for (const Case& c : cases) {
@@ -268,7 +269,7 @@ TEST_F(CardScreensTest, LeftRightCancelConfirmInThatOrder) {
       {0x1000, {3}, 0, 3},                         // triangle alone
       {0x6000, {5}, 0, 5},                         // confirm starts the check
       {0x2000, {5}, 0, 5},
-      {0x10 | 0x40, {}, 0, 5},                     // up and down do nothing
+      {0x10 | 0x40, {}, 0, 5},  // up and down do nothing
   };
   for (const Case& c : cases) {
     sw(kHandler, kBefore);
@@ -611,8 +612,16 @@ TEST_F(CardBoxesTest, EachDrawingEntryMarksItsBoxes) {
     std::vector<Mark> marks;
   } cases[] = {
       {1, 0, {{"pulse", kCardBoxes + 8, 0x80070aa8}, {"shade", kCardBoxes, 128}}},  // slot 1
-      {1, 2, {{"shade", 0x800709c0, 255}, {"pulse", kCardBoxes, 0x80070aa8}, {"shade", kCardBoxes + 8, 128}}},
-      {0, 2, {{"shade", 0x800709b0, 255}, {"pulse", kCardBoxes, 0x80070aa8}, {"shade", kCardBoxes + 8, 128}}},
+      {1,
+       2,
+       {{"shade", 0x800709c0, 255},
+        {"pulse", kCardBoxes, 0x80070aa8},
+        {"shade", kCardBoxes + 8, 128}}},
+      {0,
+       2,
+       {{"shade", 0x800709b0, 255},
+        {"pulse", kCardBoxes, 0x80070aa8},
+        {"shade", kCardBoxes + 8, 128}}},
       {1, 3, {{"pulse", 0x800709d0, 0x80070aa8}}},
       {1, 4, {{"shade", 0x800709a0, 255}}},
       {1, 7, {}},
@@ -675,8 +684,8 @@ TEST_F(CardScreensTest, TheTradeHandlerChecksActsAndDrawsOnEveryCall) {
     forget();
     sw(kInput, kind);
     guest_call(tamenu_8001499c, {kInput});
-    EXPECT_EQ(SlotLog::calls(), (Calls{{"card check", kInput, 0}, {"actions", kInput, 0},
-                                       {"drawing", kInput, 0}}))
+    EXPECT_EQ(SlotLog::calls(),
+              (Calls{{"card check", kInput, 0}, {"actions", kInput, 0}, {"drawing", kInput, 0}}))
         << kind;
   }
 }
