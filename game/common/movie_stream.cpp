@@ -195,7 +195,7 @@ void record_clear(CPU* cpu, const MovieLib& lib) {
   lib_call(cpu, lib.clib->memset, cpu->a0(), 0u, kMsClearBytes);
   f.leave();
 }
-TA_LIB_COPIES(movie::record_clear, taos_8002f524, pending(tamenu_8001b9f0), pending(taend_80012e54));
+TA_LIB_COPIES(movie::record_clear, taos_8002f524, pending(taend_80012e54));
 
 // empties the ring of the stream a0 and has the CD stream engine (re)start its read
 void ring_reset(CPU* cpu, const MovieLib& lib) {

@@ -6,9 +6,9 @@
 // decoded by the run time's decoder through tamenu's decoder pieces. tamenu's
 // data is synthetic (plausible, not the disc's): the register cells naming
 // the console's registers, the transfer steps, the button-repeat default,
-// the card layer's path format, handler table and event table, the CD-ROM
-// library's per-command tables, the read machine's cases. tamain's and
-// taos's cells hold a pattern that each run leaves unchanged.
+// the card layer's data (card_layer_kit.h), the CD-ROM library's
+// per-command tables, the read machine's cases. tamain's and taos's cells
+// hold a pattern that each run leaves unchanged.
 #include "game/common/cd_lib.h"
 #include "game/common/pad_input.h"
 #include "game/common/pad_port.h"
@@ -20,6 +20,7 @@
 #include "tamenu_devices_e2e_test.routines.h"
 #include "tests/game/cd_lib_kit.h"
 #include "tests/game/pad_run.h"
+#include "tests/game/tamenu/card_layer_kit.h"
 #include "tests/game/tamenu_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/disc_fixture.h"
@@ -38,9 +39,7 @@ constexpr uint32_t kRepeatDefault = 0x8007b5e8, kAlignTable = 0x8007b5f8;
 constexpr uint32_t kInput = 0x80110000;  // a screen's pad record
 
 // tamenu's card cells and data.
-constexpr uint32_t kCardState = 0x8007b5ee, kCardLoaded = 0x8007b5f2, kEvents = 0x8007b58c;
-constexpr uint32_t kPathFormat = 0x80055da0, kStepTable = 0x80055db0;
-constexpr uint32_t kHigh = 0x80040bdc, kLow = 0x80040be4, kIdle = 0x80040bf8;
+constexpr uint32_t kCardState = 0x8007b5ee, kCardLoaded = 0x8007b5f2;
 
 class TamenuDevicesE2eTest : public TamenuMainTest {
  protected:
@@ -107,27 +106,8 @@ TEST_F(TamenuDevicesE2eTest, APadOnThePortReachesTheReceiveBufferWithinAFewBlank
 constexpr uint32_t kName = 0x80110100, kOut = 0x80110200, kIn = 0x80110400;
 
 TEST_F(TamenuDevicesE2eTest, CheckLoadWriteAndReadBackTheCardImage) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::current_path() / "cards" / "tamenu_e2e";
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  fs::create_directories(dir, ec);
-  mc_init((dir / "card1.mcd").string());
-  put_str(kPathFormat, "bu%d%d:%s");
-  const uint32_t table[11] = {kIdle, kLow, kLow, kLow, kIdle, kIdle, kHigh, kIdle, kHigh, kLow, kLow};
-  for (uint32_t s = 0; s < 11; ++s) sw(kStepTable + 4 * s, table[s]);
-  // the software class's four events first, then the hardware class's
-  const uint32_t specs[4] = {0x0004, 0x8000, 0x0100, 0x2000};
-  for (uint32_t k = 0; k < 8; ++k) {
-    sw(kEvents + 12 * k, k < 4 ? 0xF4000001 : 0xF0000011);
-    sw(kEvents + 12 * k + 4, specs[k & 3]);
-    sw(kEvents + 12 * k + 8, 0x80040754 + 0x20 * k);  // handler k
-  }
+  start_card_layer("tamenu_e2e");
   put_str(kName, "BASLUS-00000TAMN");
-  guest_call(tamenu_8004465c, {0});  // the card BIOS start-up, then the service
-  guest_call(tamenu_800446c8);
-  guest_call(tamenu_8004472c);  // the BIOS card file system
-  guest_call(tamenu_80040854);  // the eight card events
   for (uint32_t k = 0; k < 8; ++k) EXPECT_EQ(lw(0x800a8720 + 4 * k) >> 24, 0xF1u) << k;
 
   guest_call(tamenu_80040aa8, {0});

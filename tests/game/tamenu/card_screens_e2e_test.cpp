@@ -1,0 +1,227 @@
+// The career's card screens end to end on the real run time: tamenu as main
+// hands it over with its interrupt manager and the vertical blank, the card
+// layer started against the run time's card (runtime/memcard.h) on an image
+// in the test's own folder, the real heap, and a scripted pad read through
+// the screen step's real pad decode and map input, one frame a vertical
+// blank. A career is saved from a career page (slot 1, yes, the write runs,
+// the saved page) and the file on the card compared with the image the
+// build made; the money changed, it is loaded back (the career in working
+// form, the screens left); a save whose career lost a bit is refused with
+// page 9; slot 2, which the run time does not serve, ends on its answer's
+// page. The card screens, the image build and install, the card requests
+// and the card layer are the real ones; the page interpreter, the page
+// frame step, the drawing primitives, the sound, the volumes and the
+// pointer's link search and layer stand in. tamenu's data is synthetic
+// (card_screens_kit.h, card_layer_kit.h, the title and a packed icon).
+#include "card_screens_e2e_test.routines.h"
+#include "game/tamenu/pages/page_context.h"
+#include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/tamenu_data.h"
+#include "runtime/memcard.h"
+#include "runtime/sched.h"
+#include "tests/game/files_kit.h"
+#include "tests/game/slot_log.h"
+#include "tests/game/tamenu/card_layer_kit.h"
+#include "tests/game/tamenu/card_screens_kit.h"
+#include "tests/game/tamenu_kit.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kCareer = kTamenuCareer;
+constexpr uint32_t kHeap = 0x80120000, kHeapBytes = 0x40000;
+constexpr uint32_t kCareerPage = 0x80003000;  // the career page's handler the screens return to
+constexpr uint32_t kOt = 0x801ea000;
+constexpr uint32_t kAnswer = 0x8009ace6;
+
+constexpr uint16_t kCross = 0x4000, kRight = 0x20;
+
+void career_page(CPU*) {}
+
+class CardScreensE2e : public TamenuMainTest {
+ protected:
+  bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
+  void SetUp() override {
+    TamenuMainTest::SetUp();
+    g_cpu.sr = 0x401;
+    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_manager();
+    if (dispatch_lookup(0x8001ba2c, nullptr) == nullptr) GTEST_SKIP() << "no card requests yet";
+    start_card_layer("career_card_e2e");
+    guest_call(tamenu_8004522c, {kHeap, kHeapBytes});
+
+    card_kit::plant_card_data();
+    const uint8_t title[] = {0xa5, 0xc8, 0xa5, 0xeb, 0xa5, 0xf4, 0xa5, 0xa3, 0};
+    put_bytes(0x800551b4, title, sizeof title);
+    Bytes icon(416);
+    for (size_t i = 0; i < icon.size(); ++i) icon[i] = uint8_t(i / 8);
+    Bytes packed = files_test::lz_pack(icon);
+    put_bytes(0x80073a94, packed.data(), packed.size());
+
+    // A career: a pattern, two cars, day 12, 500,000 credits.
+    for (uint32_t i = 0; i < kCareerSize; ++i) sb(kCareer + i, uint8_t(i * 11 + 3));
+    sh(kCareer + kCareerCarCount, 2);
+    sh(kCareer + kCareerGarage, 0x1004);
+    sh(kCareer + kCareerGarage + 96, 0x3010);
+    sw(kCareer + kCareerDay, 12);
+    sw(kCareer + kCareerMoney, 500000);
+
+    // The screen step's cells: both records reset, input from the first
+    // frame, no page timer, no pointer moves (the list-choice byte).
+    plant(kCareerPage, career_page);
+    sw(kScreenRecord + kScreenHandler, kCareerPage);
+    sw(kPadReset1, 1), sw(kPadReset2, 4), sw(kInputHoldOff, 0), sb(kSecondInput, 0);
+    sb(kPageTimerOn, 0), sb(kMapLockOut, 0), sb(kListChoice, 1), sw(kPointerGlide, 0);
+    sw(0x8007b600, 0x00000514);  // the repeat state's default: delay 20, interval 5
+    sw(kDrawSlot, kOt);
+    sh(kPageId, 661);
+
+    log_.add(TA_SLOT(tamenu_8001bd48), "page", 0,
+             [](CPU* cpu) { pages_.push_back(get_str(cpu->a0())); });
+    log_.add(TA_SLOT(tamenu_8001b93c), "page frame");
+    log_.add(TA_SLOT(tamenu_800123bc), "sound");
+    log_.add(TA_SLOT(tamenu_8001b85c), "pulse");
+    log_.add(TA_SLOT(tamenu_8001b810), "shade");
+    log_.add(TA_SLOT(tamenu_800186dc), "notice");
+    log_.add(TA_SLOT(tamenu_8001ad54), "colour");
+    log_.add(TA_SLOT(tamenu_8001ac3c), "font");
+    log_.add(TA_SLOT(tamenu_80023828), "text image");
+    log_.add(TA_SLOT(tamenu_80011ec0), "volumes");
+    log_.add(TA_SLOT(tamenu_80028ce0), "link search");
+    log_.add(TA_SLOT(tamenu_80028d40), "pointer");
+    log_.add(TA_SLOT(tamenu_80028f94), "pointer layer");
+    pages_.clear();
+  }
+  // One frame: the pad's buttons on the port, the screen step, then the
+  // vertical blank.
+  void frame(uint16_t buttons = 0) {
+    sb(kPortData + 0, 0);
+    sb(kPortData + 1, 0x41);  // a digital pad
+    sh(kPortData + 2, uint16_t(~buttons));
+    guest_call(tamenu_80024488);
+    guest_call(tamenu_8004ec50, {0});
+  }
+  // A press: one frame down, one up.
+  void press(uint16_t buttons) {
+    frame(buttons);
+    frame();
+  }
+  // Frames until the open page takes input.
+  void settle() {
+    for (int i = 0; i < 8 && cell(kCardDelay) != 0; ++i) frame();
+  }
+  // Frames until the card page is `page` (or the screens are left, page -1), at most n.
+  int frames_until(int32_t page, int n = 600) {
+    for (int i = 0; i < n; ++i) {
+      if (page < 0 ? lw(kScreenRecord + kScreenHandler) != kCardHandler : cell(kCardPage) == page)
+        return i;
+      frame();
+    }
+    return -1;
+  }
+  static int32_t cell(uint32_t at) { return int16_t(lhu(at)); }
+  // Enters the card screens from the career page, chooses slot 1 + `slot`
+  // and confirms, then waits for the card's first answer.
+  void to_question(uint32_t mode, uint32_t slot = 0) {
+    guest_call(tamenu_80028270, {mode});
+    ASSERT_EQ(lw(kScreenRecord + kScreenHandler), kCardHandler);
+    for (int i = 0; i < 5; ++i) frame();
+    if (slot) press(kRight);
+    for (int i = 0; i < 5; ++i) frame();
+    press(kCross);
+    ASSERT_EQ(cell(kCardPage), 1);
+  }
+  // Waits for the card check to end with "ready" and says yes.
+  void yes() {
+    for (int i = 0; i < 300 && (cell(kAnswer) != 1 || cell(kCardDelay) != 0); ++i) frame();
+    ASSERT_EQ(cell(kAnswer), 1);
+    press(kCross);
+  }
+  Bytes saved_file() {
+    Bytes out;
+    EXPECT_TRUE(mc_host_read(kTaSaveName, out));
+    return out;
+  }
+  void save_career() {
+    to_question(1);
+    yes();
+    ASSERT_EQ(cell(kCardPage), 3);  // the write started
+    ASSERT_GT(frames_until(4), 0);  // done after the card's vertical blanks
+  }
+
+  static inline std::vector<std::string> pages_;
+  SlotLog log_;
+};
+
+TEST_F(CardScreensE2e, ACareerSavedFromACareerPageComesBackFromTheCard) {
+  Bytes before = get_bytes(kCareer, kCareerSize);
+  save_career();
+  EXPECT_EQ(lhu(kPageId), 5u);
+  // The file on the card: five blocks equal to the image the build made.
+  Bytes file = saved_file();
+  ASSERT_EQ(file.size(), 5u * kCardBlock);
+  EXPECT_EQ(file, get_bytes(lw(kCardBuffer), kCardBufferBytes));
+  EXPECT_EQ(file[0], 'V');
+  EXPECT_EQ(file[1], 'Q');
+  EXPECT_EQ(get_bytes(kCareer, kCareerSize), before);
+  settle();
+  press(kCross);  // any button leaves the saved page
+  EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kCareerPage);
+  EXPECT_EQ(lhu(kPageId), 3u);
+
+  // The money spent, then the save loaded back.
+  sw(kCareer + kCareerMoney, 1);
+  to_question(0);
+  yes();
+  EXPECT_EQ(cell(kCardPage), 3);  // the read started
+  ASSERT_GE(frames_until(-1), 0);
+  EXPECT_EQ(lhu(kPageId), 3u);
+  EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kCareerPage);
+  EXPECT_EQ(lw(kCareer + kCareerMoney), 500000u);
+  EXPECT_EQ(lhu(kCareer + kCareerGarage), 0x1004u);  // the working form
+  EXPECT_EQ(lhu(kCareer + kCareerGarage + 96), 0x3010u);
+  Bytes now = get_bytes(kCareer, kCareerSize);
+  EXPECT_TRUE(std::equal(now.begin(), now.begin() + kCareerCheck, before.begin()));
+  EXPECT_EQ(pages_.back(), "LEFT");
+}
+
+TEST_F(CardScreensE2e, ASaveThatLostABitIsRefusedAndTheCareerStaysAsItIs) {
+  save_career();
+  settle();
+  press(kCross);
+  ASSERT_EQ(lw(kScreenRecord + kScreenHandler), kCareerPage);
+  Bytes file = saved_file();
+  file[512 + 100] ^= 0x10;  // a byte of the career
+  ASSERT_TRUE(mc_host_write(kTaSaveName, file.data(), file.size()));
+  for (int i = 0; i < 200 && mc_host_busy(); ++i) frame();
+  sw(kCareer + kCareerMoney, 1);
+  Bytes before = get_bytes(kCareer, kCareerSize);
+  to_question(0);
+  yes();
+  EXPECT_EQ(cell(kCardPage), 3);
+  ASSERT_GT(frames_until(9), 0);
+  EXPECT_EQ(get_bytes(kCareer, kCareerSize), before);
+  EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kCardHandler);
+}
+
+TEST_F(CardScreensE2e, SlotTwoEndsOnThePageOfItsAnswer) {
+  to_question(0, 1);
+  EXPECT_EQ(cell(kCardSlot), 1);
+  int32_t page = -1;
+  for (int i = 0; i < 300 && page < 0; ++i) {
+    frame();
+    if (cell(kCardPage) != 1) page = cell(kCardPage);
+  }
+  // The watch's page for the answer the card layer gave: 2 page 7, 3 page 6, 5 page 8.
+  int32_t answer = cell(kAnswer);
+  const int32_t want[6] = {-1, -1, 7, 6, -1, 8};
+  ASSERT_TRUE(answer == 2 || answer == 3 || answer == 5) << answer;
+  EXPECT_EQ(page, want[answer]);
+}
+
+}  // namespace
