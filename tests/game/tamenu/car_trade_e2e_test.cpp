@@ -1,10 +1,9 @@
 // The car trade end to end through the real run time: tamenu as main hands
 // it over with its interrupt manager and vertical blank, its heap, and the
-// card layer on the run time's card service with a card in slot 1 only. A
-// screen handler of the test module stands in for the trade's (it runs the
-// card poll, the dispatcher and the frame step, in that order, as the
-// trade's own does), the test installs and sets the trade up as the
-// career's install does, and each frame runs the real screen step on a pad
+// card layer on the run time's card service with a card in slot 1 only. The
+// trade's own handler runs (the card poll, the dispatcher and the frame
+// step), the test installs and sets the trade up as the career's install
+// does, and each frame runs the real screen step on a pad
 // script in the port data (its pad decode and map input send the presses).
 // Tables, page names and the saves are synthetic; the page interpreter (it
 // logs the page), the sound, the page's element drawing, the pointer layer
@@ -22,13 +21,12 @@
 #include "game/tamenu/screens/menu_font.h"
 #include "game/tamenu/screens/trade_record.h"
 #include "game/tamenu/tamenu_data.h"
-#include "runtime/memcard.h"
 #include "runtime/sched.h"
 #include "tests/game/tamenu/car_trade_kit.h"
+#include "tests/game/tamenu/card_layer_kit.h"
 #include "tests/game/tamenu/career_cars_kit.h"
 #include "tests/game/tamenu_kit.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,22 +44,9 @@ constexpr uint32_t kWindow = 0x80161000;
 constexpr uint32_t kOt = 0x80109100, kPrims = 0x80120000;
 constexpr uint32_t kCareer = kTamenuCareer;
 
-// Card cells and data of tamenu's layer.
-constexpr uint32_t kPathFormat = 0x80055da0, kStepTable = 0x80055db0, kEvents = 0x8007b58c;
-constexpr uint32_t kHigh = 0x80040bdc, kLow = 0x80040be4, kIdle = 0x80040bf8;
-
 constexpr uint32_t kDown = 0x40, kTriangle = 0x1000, kCross = 0x4000;
 
 std::vector<std::string> g_pages;
-
-// The trade's handler: the card poll, the dispatcher, the frame step.
-void trade_handler(CPU* cpu) {
-  const uint32_t m = cpu->a0(), ra = cpu->ra();
-  CALL_RA(tamenu_800143ac, kCallRa);
-  CALL_RA(tamenu_80014808, kCallRa, m);
-  CALL_RA(tamenu_80014344, kCallRa, m);
-  cpu->ra() = ra;
-}
 
 struct Block {
   uint32_t at, flags, next;
@@ -78,7 +63,6 @@ class CarTradeE2eTest : public TamenuMainTest {
     start_manager();
     guest_call(tamenu_8004522c, {kHeapAt, kHeapSize});
     g_pages.clear();
-    plant(kTradeHandler, trade_handler);
     TradeTables tables;
     tables.before[3] = kTo9;  // the card layer's time-out
     plant_trade_tables(kNames, kRects, tables);
@@ -123,28 +107,7 @@ class CarTradeE2eTest : public TamenuMainTest {
     TamenuMainTest::TearDown();
   }
   // The card layer on the run time's card service: a card in slot 1 only.
-  void start_cards() {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::current_path() / "cards" / "tamenu_trade_e2e";
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
-    mc_init((dir / "card1.mcd").string());
-    put_str(kPathFormat, "bu%d%d:%s");
-    const uint32_t table[11] = {kIdle, kLow,  kLow,  kLow, kIdle, kIdle,
-                                kHigh, kIdle, kHigh, kLow, kLow};
-    for (uint32_t s = 0; s < 11; ++s) sw(kStepTable + 4 * s, table[s]);
-    const uint32_t specs[4] = {0x0004, 0x8000, 0x0100, 0x2000};
-    for (uint32_t k = 0; k < 8; ++k) {
-      sw(kEvents + 12 * k, k < 4 ? 0xF4000001 : 0xF0000011);
-      sw(kEvents + 12 * k + 4, specs[k & 3]);
-      sw(kEvents + 12 * k + 8, 0x80040754 + 0x20 * k);
-    }
-    guest_call(tamenu_8004465c, {0});
-    guest_call(tamenu_800446c8);
-    guest_call(tamenu_8004472c);
-    guest_call(tamenu_80040854);
-  }
+  void start_cards() { start_card_layer("tamenu_trade_e2e"); }
   // What the career's install and set-up of the trade do.
   void install() {
     sw(kTradeSavedHandler, lw(kScreenRecord + kScreenHandler));
