@@ -97,8 +97,8 @@ void tamenu_80019d18(CPU* cpu) {
 // a separator line from (a1, a2 + dy) a3 pixels long, dy the stack word
 void tamenu_80019d38(CPU* cpu) {
   charge(cpu, 12);
-  GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
   const uint32_t x = cpu->a1(), y = cpu->a2() + arg<4>(cpu), length = cpu->a3();
+  GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
   const uint32_t ends = f.sp() + 16;
   sw(ends, y << 16 | (x & 0xFFFF));
   sw(ends + 4, y << 16 | ((x + length) & 0xFFFF));

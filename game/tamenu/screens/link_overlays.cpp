@@ -267,7 +267,7 @@ void tamenu_80022c40(CPU* cpu) {
 // target a0
 void tamenu_80022f50(CPU* cpu) {
   charge(cpu, 12);
-  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 28, .s_count = 1}> f(cpu);
+  GuestFrame<{.size = 40, .ra_at = 36, .s_at = 32, .s_count = 1}> f(cpu);
   cpu->s(0) = cpu->a0();
   const uint32_t a = f.sp() + 16, b = f.sp() + 24;
   put_box(a, 546, 58, 615, 93);
