@@ -10,6 +10,7 @@
 #include "game/common/prim_buffer.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/list_window.h"
+#include "game/tamenu/pages/pulse.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/tamenu_data.h"
@@ -298,14 +299,6 @@ void tamenu_80024930(CPU* cpu) {
   put_box(box, int32_t(x), int32_t(y), int32_t(x) + width - 1, int32_t(y) + int32_t(kRowHeight) - 1);
   CALL_RA(tamenu_80031edc, kCallRa, cpu->a0(), box, lw(kPulseLevel) & 0xFF);
   charge(cpu, 16);
-  int32_t level = int32_t(lw(kPulseLevel)) + kPulseStep * int32_t(lw(kPulseDirection));
-  if (level > kPulseTop) {
-    level = kPulseTop;
-    sw(kPulseDirection, uint32_t(-1));
-  } else if (level < 0) {
-    level = 0;
-    sw(kPulseDirection, 1);
-  }
-  sw(kPulseLevel, uint32_t(level));
+  pulse_step(kPulseLevel, kPulseDirection, kPulseStep, kPulseTop);
   f.leave();
 }
