@@ -3,13 +3,13 @@
 // the pick's screen handler (cursor by direction and shoulder buttons, back
 // out of the list, a confirmed row to the list-pick entry) and the small
 // accessors of the two list slots.
+#include "game/common/handover.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/tamenu_data.h"
-#include "game/common/handover.h"
 #include "runtime/guest.h"
 
 namespace {
@@ -90,7 +90,8 @@ void tamenu_8001a488(CPU* cpu) {
   }
   cpu->s(0) = lw(kListSlot0);
   const uint32_t list = cpu->s(0);
-  const int32_t page = int32_t(quot_s(uint32_t(int32_t(int16_t(lhu(list + kWindowSize + 2)))), kRowHeight));
+  const int32_t page =
+      int32_t(quot_s(uint32_t(int32_t(int16_t(lhu(list + kWindowSize + 2)))), kRowHeight));
   const int32_t count = int32_t(lw(lw(list + kWindowList) + kCarListCount));
   const int32_t cursor = int16_t(lhu(list + kWindowRow));
   const uint32_t b = lw(input + kPadButtons);

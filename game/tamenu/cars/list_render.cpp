@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint32_t kBandColour = 0x008080, kTextGrey = 0x808080, kSeparatorColour = 0x606060;
 constexpr uint32_t kRowFont = 0, kEmptyFont = 1;
-constexpr uint32_t kEmptyText = 0x800a718d;   // the empty list's text
+constexpr uint32_t kEmptyText = 0x800a718d;      // the empty list's text
 constexpr uint32_t kNameSeparator = 0x80053dec;  // between a car's two texts
 constexpr int32_t kScreenW = 640, kScreenH = 480;
 constexpr int32_t kTextX = 8, kTextY = 6, kEmptyRaise = 20;
@@ -114,8 +114,10 @@ void tamenu_80019d8c(CPU* cpu) {
   charge(cpu, 24);
   constexpr uint32_t kLineAt = 24;
   const uint32_t item = arg<4>(cpu);
-  GuestFrame<{.size = kLineAt + kLineRoom + 32, .ra_at = kLineAt + kLineRoom + 24,
-              .s_at = kLineAt + kLineRoom, .s_count = 5}>
+  GuestFrame<{.size = kLineAt + kLineRoom + 32,
+              .ra_at = kLineAt + kLineRoom + 24,
+              .s_at = kLineAt + kLineRoom,
+              .s_count = 5}>
       f(cpu);
   cpu->s(0) = cpu->a0();
   cpu->s(1) = cpu->a1();
@@ -123,7 +125,8 @@ void tamenu_80019d8c(CPU* cpu) {
   cpu->s(3) = s16(cpu->a3());
   cpu->s(4) = item;
   const uint32_t record = lw(item + kCarNodeRecord);
-  const uint32_t lists = lw(car_section(lw(kTamenuCarDataBlock), kCarSectionCatalogue) + kCarSectionEnd);
+  const uint32_t lists =
+      lw(car_section(lw(kTamenuCarDataBlock), kCarSectionCatalogue) + kCarSectionEnd);
   const uint32_t first = catalogue_text(cpu, lists, lw(record + kCatalogueName));
   const uint32_t second = catalogue_text(cpu, lists, lw(record + kCatalogueSubtitle));
   const int32_t mode = int8_t(lbu(kListKindByte));
@@ -142,7 +145,8 @@ void tamenu_80019d8c(CPU* cpu) {
   }
   const uint32_t line = f.sp() + kLineAt;
   const bool joined = lbu(second) != '-';
-  const uint32_t n1 = text_length(first, kLineRoom), n2 = joined ? text_length(second, kLineRoom) : 0;
+  const uint32_t n1 = text_length(first, kLineRoom),
+                 n2 = joined ? text_length(second, kLineRoom) : 0;
   const uint32_t ns = joined ? text_length(kNameSeparator, kLineRoom) : 0;
   if (n1 + ns + n2 < kLineRoom) {
     CALL_RA(tamenu_80045768, kCallRa, line, first);
@@ -163,13 +167,14 @@ void tamenu_80019d8c(CPU* cpu) {
       copy(second);
     }
     sb(line + n, 0);
-    rt_log(0, "car list: the row of catalogue record %08x is %u bytes long, cut to %u", record,
-           n1 + ns + n2, kLineRoom - 1);
+    rt_log(0, "car list: the row of catalogue record %08x is longer than its line, cut to %u",
+           record, kLineRoom - 1);
   }
   CALL_RA(tamenu_8001ad54, kCallRa, kTextGrey);
   CALL_RA(tamenu_8001ac3c, kCallRa, kRowFont);
   CALL_RA(tamenu_8001b280, kCallRa, cpu->s(0), cpu->s(1) + kTextX, cpu->s(2) + kTextY, line);
-  row_end(cpu, cpu->s(0), cpu->s(1), cpu->s(2), cpu->s(3), mode != 0, uint64_t(int64_t(int32_t(value))));
+  row_end(cpu, cpu->s(0), cpu->s(1), cpu->s(2), cpu->s(3), mode != 0,
+          uint64_t(int64_t(int32_t(value))));
   f.leave();
 }
 
@@ -233,8 +238,8 @@ void tamenu_8001a0bc(CPU* cpu) {
     CALL_RA(tamenu_8001ad54, kCallRa, kTextGrey);
     CALL_RA(tamenu_8001ac3c, kCallRa, kEmptyFont);
     const int32_t width = int32_t(CALL_RA(tamenu_8001b074, kCallRa, 0u, kEmptyText));
-    CALL_RA(tamenu_8001b280, kCallRa, cpu->s(0), uint32_t(x + (w - width) / 2), uint32_t(y + h / 2 - kEmptyRaise),
-            kEmptyText);
+    CALL_RA(tamenu_8001b280, kCallRa, cpu->s(0), uint32_t(x + (w - width) / 2),
+            uint32_t(y + h / 2 - kEmptyRaise), kEmptyText);
   } else {
     cpu->s(2) = lw(lw(rec + kWindowList) + kCarListFirst);
     cpu->s(3) = s16(lhu(rec + kWindowTop));
@@ -247,8 +252,8 @@ void tamenu_8001a0bc(CPU* cpu) {
       else if (kind == kRowKindNamed)
         CALL_RA(tamenu_80019fa8, kCallRa, cpu->s(0), uint32_t(x), cpu->s(3), size, cpu->s(2));
       if (lbu(kListPickActive) != 0 && int16_t(lhu(rec + kWindowRow)) == int32_t(cpu->s(4)))
-        CALL_RA(tamenu_80024930, kCallRa, cpu->s(0), uint32_t(x + 2), cpu->s(3) + 1, lw(rec + kWindowSize),
-                uint32_t(int32_t(int8_t(lbu(kSecondInput)))));
+        CALL_RA(tamenu_80024930, kCallRa, cpu->s(0), uint32_t(x + 2), cpu->s(3) + 1,
+                lw(rec + kWindowSize), uint32_t(int32_t(int8_t(lbu(kSecondInput)))));
       cpu->s(3) += kRowHeight;
       cpu->s(4) += 1;
       loop_edge(cpu, 24, 0x8001a0bc);
@@ -282,7 +287,8 @@ void tamenu_80024854(CPU* cpu) {
   sw(top_left + 4, kAreaTopLeft | (x & kAreaMask) | (y & kAreaMask) << 10);
   const uint32_t bottom_right = prim_take(kTamenuPrimBuffer, 8);
   prim_link(entry, bottom_right, 1);
-  sw(bottom_right + 4, kAreaBottomRight | ((x + w - 1) & kAreaMask) | ((y + h - 1) & kAreaMask) << 10);
+  sw(bottom_right + 4,
+     kAreaBottomRight | ((x + w - 1) & kAreaMask) | ((y + h - 1) & kAreaMask) << 10);
 }
 
 // the cursor row's bar at (a1, a2), a3 the window's size word: a red
@@ -296,7 +302,8 @@ void tamenu_80024930(CPU* cpu) {
   GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
   const int32_t width = int16_t(cpu->a3());
   const uint32_t box = f.sp() + 16;
-  put_box(box, int32_t(x), int32_t(y), int32_t(x) + width - 1, int32_t(y) + int32_t(kRowHeight) - 1);
+  put_box(box, int32_t(x), int32_t(y), int32_t(x) + width - 1,
+          int32_t(y) + int32_t(kRowHeight) - 1);
   CALL_RA(tamenu_80031edc, kCallRa, cpu->a0(), box, lw(kPulseLevel) & 0xFF);
   charge(cpu, 16);
   pulse_step(kPulseLevel, kPulseDirection, kPulseStep, kPulseTop);

@@ -7,9 +7,9 @@
 
 // PageLink (20 bytes): the list's first, last and current node.
 constexpr uint32_t kLinkFirst = 0x80082000, kLinkLast = 0x80082004, kLinkCurrent = 0x80082008;
-constexpr uint32_t kLinkRect = 0;    // int16 x, y
-constexpr uint32_t kLinkSize = 4;    // int16 width, height
-constexpr uint32_t kLinkValue = 8;   // resolved after the page's last record
+constexpr uint32_t kLinkRect = 0;   // int16 x, y
+constexpr uint32_t kLinkSize = 4;   // int16 width, height
+constexpr uint32_t kLinkValue = 8;  // resolved after the page's last record
 constexpr uint32_t kLinkCode = 12;
 constexpr uint32_t kLinkNext = 16;
 constexpr uint32_t kLinkBytes = 20;
@@ -23,8 +23,8 @@ constexpr uint32_t kLinkCodeListDropped = 10;  // its window is made but not kep
 constexpr uint32_t kLinkCodeGarageList = 11;   // the cursor starts on the current car
 constexpr uint32_t kLinkCodeCarView = 12;      // the current car's turning view
 constexpr uint32_t kLinkCodeCatalogueView = 13;
-constexpr uint32_t kLinkCodePriceList = 14;    // a list window with prices, not picked
-constexpr uint32_t kLinkCodeTradeList = 54;    // the trade's list window
+constexpr uint32_t kLinkCodePriceList = 14;  // a list window with prices, not picked
+constexpr uint32_t kLinkCodeTradeList = 54;  // the trade's list window
 
 // The special link-name table: 8-byte entries {name address, code}, ended
 // by an entry whose name address is 0; that entry's code is every other

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kFromPage = 0x80070aac;     // int16: the calling page's id
+constexpr uint32_t kFromPage = 0x80070aac;      // int16: the calling page's id
 constexpr uint32_t kSavedHandler = 0x8009ad08;  // the screen handler before
 constexpr uint32_t kAmountsPageId = 663;
 constexpr uint32_t kAmountsHandler = 0x800289a4;
@@ -66,7 +66,8 @@ const Contents* contents_of(int32_t c, uint32_t& unknown) {
   return nullptr;
 }
 
-void text(CPU* cpu, uint32_t ot, uint32_t colour, uint32_t font, int32_t x, int32_t y, uint32_t at) {
+void text(CPU* cpu, uint32_t ot, uint32_t colour, uint32_t font, int32_t x, int32_t y,
+          uint32_t at) {
   CALL_RA(tamenu_8001ad54, kCallRa, colour);
   CALL_RA(tamenu_8001ac3c, kCallRa, font);
   CALL_RA(tamenu_8001b280, kCallRa, ot, uint32_t(x), uint32_t(y), at);
@@ -206,10 +207,12 @@ void tamenu_80028a4c(CPU* cpu) {
   sw(kSavedHandler, lw(kScreenRecord + kScreenHandler));
   const int32_t c = case_of_page();
   if (c < 0)
-    rt_log(0, "amounts screen: opened from page %d, which has no contents: no list or amounts drawn",
+    rt_log(0,
+           "amounts screen: opened from page %d, which has no contents: no list or amounts drawn",
            int16_t(cpu->a0()));
   else if (lw(kCaseTable + 4 * uint32_t(c)) == kNoContents)
-    rt_log(0, "amounts screen: page %d's case names no contents: no list or amounts drawn", int16_t(cpu->a0()));
+    rt_log(0, "amounts screen: page %d's case names no contents: no list or amounts drawn",
+           int16_t(cpu->a0()));
   CALL_RA(tamenu_80018600, kCallRa, 1u);
   sw(kScreenRecord + kScreenHandler, kAmountsHandler);
   sh(kPagePrevious, lhu(kPageId));

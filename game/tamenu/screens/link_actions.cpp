@@ -218,8 +218,8 @@ void tamenu_8001e2c4(CPU* cpu) {
     sw(kViewItem + kShopItemRecord, cpu->s(1));
     sh(kViewItem + kShopItemCar, n);
     const uint32_t variant = lhu(g + kGarageVariantPart) != 0 ? 1 : 0;
-    CALL_RA(tamenu_8001dcc8, kCallRa, kViewItem, lw(cpu->s(0) + kLinkRect), lw(cpu->s(0) + kLinkSize),
-            variant, 0u);
+    CALL_RA(tamenu_8001dcc8, kCallRa, kViewItem, lw(cpu->s(0) + kLinkRect),
+            lw(cpu->s(0) + kLinkSize), variant, 0u);
     sh(kSpecColour, lhu(g + kGarageParts) >> kGarageColourShift);
     sw(kSpecDirt, lhu(g + kGarageDirtLevel));
     CALL_RA(tamenu_8001fa40, kCallRa, cpu->s(1));

@@ -29,9 +29,9 @@ constexpr int32_t kPromptY = 360, kPromptHalf = 14, kPromptPeriod = 28;
 constexpr int32_t kScreenW = 640;
 
 // Pages without the status line.
-constexpr uint16_t kNoStatusPages[] = {1,  6,  14, 15, 16, 17, 20, 21, 22,  23,  24,  25,  26,  27,
-                                       28, 29, 30, 31, 32, 34, 35, 36, 37,  38,  41,  42,  43,  46,
-                                       48, 655, 656, 658, 659, 662};
+constexpr uint16_t kNoStatusPages[] = {1,  6,  14, 15, 16, 17,  20,  21,  22,  23, 24, 25,
+                                       26, 27, 28, 29, 30, 31,  32,  34,  35,  36, 37, 38,
+                                       41, 42, 43, 46, 48, 655, 656, 658, 659, 662};
 constexpr uint32_t kFlagPage = 19, kBoxPage = 39, kHighlightPage = 18;
 constexpr uint32_t kHighlightCodeA = 50, kHighlightCodeB = 51;
 
@@ -45,7 +45,7 @@ constexpr uint32_t kPanelShade = 96;
 constexpr uint32_t kCarViewPartCode = 25;
 constexpr uint32_t kFirstPowerCode = 26, kLastPowerCode = 41;
 constexpr uint32_t kPowerScale = 1000, kPowerDivisor = 1014;  // shown power
-constexpr uint32_t kTurnAngle = 0x800586da;                  // uint16
+constexpr uint32_t kTurnAngle = 0x800586da;                   // uint16
 
 // The licence pages: 9, 10 and 11 show licence 0, 1 and 2.
 constexpr uint32_t kFirstLicencePage = 9, kLicences = 3, kTests = 8;
@@ -116,10 +116,12 @@ void tamenu_80017e78(CPU* cpu) {
   }
   if (page_id() == kPageTitle) CALL_RA(tamenu_80017b50, kCallRa, cpu->s(0));
   CALL_RA(tamenu_80022f50, kCallRa, cpu->s(0));
-  if (page_id() == kFlagPage) CALL_RA(tamenu_80023020, kCallRa, cpu->s(0), lbu(kLinkFlagB) == 0 ? 1u : 0u);
+  if (page_id() == kFlagPage)
+    CALL_RA(tamenu_80023020, kCallRa, cpu->s(0), lbu(kLinkFlagB) == 0 ? 1u : 0u);
   if (page_id() == kBoxPage) CALL_RA(tamenu_80023020, kCallRa, cpu->s(0), 2u);
   const uint32_t id = page_id();
-  if (std::find(std::begin(kNoStatusPages), std::end(kNoStatusPages), id) == std::end(kNoStatusPages)) {
+  if (std::find(std::begin(kNoStatusPages), std::end(kNoStatusPages), id) ==
+      std::end(kNoStatusPages)) {
     CALL_RA(tamenu_80022afc, kCallRa, cpu->s(0));
     CALL_RA(tamenu_80022a6c, kCallRa, cpu->s(0));
     CALL_RA(tamenu_80022bdc, kCallRa, cpu->s(0));
@@ -148,8 +150,10 @@ void tamenu_8001c68c(CPU* cpu) {
   charge(cpu, 16);
   constexpr uint32_t kXAt = 16, kYAt = 18, kPanelAt = 24, kBoxAt = 32, kTextAt = 40, kTextRoom = 64;
   constexpr uint32_t kGroupedAt = kTextAt + kTextRoom;
-  GuestFrame<{.size = kGroupedAt + kTextRoom + 24, .ra_at = kGroupedAt + kTextRoom + 16,
-              .s_at = kGroupedAt + kTextRoom, .s_count = 4}>
+  GuestFrame<{.size = kGroupedAt + kTextRoom + 24,
+              .ra_at = kGroupedAt + kTextRoom + 16,
+              .s_at = kGroupedAt + kTextRoom,
+              .s_count = 4}>
       f(cpu);
   cpu->s(0) = cpu->a0();
   cpu->s(1) = page_code();
@@ -219,7 +223,9 @@ void tamenu_8001c68c(CPU* cpu) {
 void tamenu_80022c40(CPU* cpu) {
   charge(cpu, 12);
   constexpr uint32_t kTextAt = 16, kTextRoom = 32;
-  GuestFrame<{.size = kTextAt + kTextRoom + 32, .ra_at = kTextAt + kTextRoom + 24, .s_at = kTextAt + kTextRoom,
+  GuestFrame<{.size = kTextAt + kTextRoom + 32,
+              .ra_at = kTextAt + kTextRoom + 24,
+              .s_at = kTextAt + kTextRoom,
               .s_count = 6}>
       f(cpu);
   cpu->s(0) = cpu->a0();
@@ -230,11 +236,13 @@ void tamenu_80022c40(CPU* cpu) {
     cpu->s(2) = 0;  // the sum
     for (cpu->s(3) = 0; cpu->s(3) < kTests; ++cpu->s(3)) {
       const uint32_t y = uint32_t(kRowTop + kRowStep * int32_t(cpu->s(3)));
-      cpu->s(4) = uint32_t(int32_t(int8_t(lbu(kLicenceResults + kCareerLicenceBytes * cpu->s(1) + cpu->s(3)))));
+      cpu->s(4) = uint32_t(
+          int32_t(int8_t(lbu(kLicenceResults + kCareerLicenceBytes * cpu->s(1) + cpu->s(3)))));
       const int32_t s = int32_t(cpu->s(4));
       uint32_t time = 0;
       if (s != 0) {
-        CALL_RA(tamenu_800241a4, kCallRa, cpu->s(0), uint32_t(kSpriteX), y, kResultSprite - uint32_t(s));
+        CALL_RA(tamenu_800241a4, kCallRa, cpu->s(0), uint32_t(kSpriteX), y,
+                kResultSprite - uint32_t(s));
         time = lw(kLicenceTimes + kLicenceStride * cpu->s(1) + kTestStride * cpu->s(3) +
                   kGradeStride * (kGrades - uint32_t(s)));
         cpu->s(2) += time;
@@ -244,10 +252,12 @@ void tamenu_80022c40(CPU* cpu) {
       CALL_RA(tamenu_8001ac3c, kCallRa, kPanelFont);
       CALL_RA(tamenu_8001b280, kCallRa, cpu->s(0), uint32_t(kTimeX), y + kTimeDown, text);
       if (s != 0)
-        CALL_RA(tamenu_800241a4, kCallRa, cpu->s(0), uint32_t(kSpriteX), y, kResultSprite - uint32_t(s));
+        CALL_RA(tamenu_800241a4, kCallRa, cpu->s(0), uint32_t(kSpriteX), y,
+                kResultSprite - uint32_t(s));
       loop_edge(cpu, 40, 0x80022c40);
     }
-    const bool complete = lbu(kLicenceResults + kCareerLicenceBytes * cpu->s(1) + kCareerLicenceFinal) != 0;
+    const bool complete =
+        lbu(kLicenceResults + kCareerLicenceBytes * cpu->s(1) + kCareerLicenceFinal) != 0;
     CALL_RA(tamenu_800347e8, kCallRa, text, complete ? cpu->s(2) : 0u);
     CALL_RA(tamenu_8001ad54, kCallRa, kGrey);
     CALL_RA(tamenu_8001ac3c, kCallRa, kPanelFont);

@@ -46,7 +46,8 @@ void old_handler(CPU* cpu) {
 void print_nothing(CPU*) {}
 
 uint16_t rgb15(uint32_t c) {
-  return uint16_t(((c & 0xff) >> 3) | (((c >> 8) & 0xff) >> 3) << 5 | (((c >> 16) & 0xff) >> 3) << 10);
+  return uint16_t(((c & 0xff) >> 3) | (((c >> 8) & 0xff) >> 3) << 5 |
+                  (((c >> 16) & 0xff) >> 3) << 10);
 }
 
 // The page: the title record, a rectangle link "CARS" over (100, 100)-(400,
@@ -59,8 +60,9 @@ std::vector<uint8_t> list_page() {
     b.insert(b.end(), s.begin(), s.end());
   };
   b.push_back(13), b.push_back(2), str("LIST");  // title, its name
-  for (const auto& [name, box] : {std::pair<std::string, std::array<uint16_t, 4>>{"CARS", {100, 100, 400, 190}},
-                                  {"ccOTHER", {0, 0, 50, 50}}}) {
+  for (const auto& [name, box] :
+       {std::pair<std::string, std::array<uint16_t, 4>>{"CARS", {100, 100, 400, 190}},
+        {"ccOTHER", {0, 0, 50, 50}}}) {
     b.push_back(5), b.push_back(1), w16(3);  // link, a rectangle
     for (uint16_t v : box) w16(v);
     str(name);
@@ -86,8 +88,8 @@ class PageLinksE2e : public PageTest {
     stand_in(TA_SLOT(tamenu_8001a888), tamenu_8001a888);
     plant(kPrintAt, print_nothing);
     plant(kOldHandler, old_handler);
-    const GpuDriverSlot slots[9] = {{2, 0x8004cbec}, {3, 0x8004c3ec}, {4, 0x8004cad8},
-                                    {6, 0x8004cb50}, {7, 0x8004c858}, {8, 0x8004c61c},
+    const GpuDriverSlot slots[9] = {{2, 0x8004cbec},  {3, 0x8004c3ec},  {4, 0x8004cad8},
+                                    {6, 0x8004cb50},  {7, 0x8004c858},  {8, 0x8004c61c},
                                     {11, 0x8004c30c}, {13, 0x8004d0fc}, {15, 0x8004d24c}};
     plant_gpu_copy_cells(kTamenuGpuLib, slots, kDriverTable, kPrintAt, "tamenu");
     ASSERT_EQ(guest_call(tamenu_8004aac0, {0}).v0, 1u);
@@ -116,11 +118,16 @@ class PageLinksE2e : public PageTest {
 
 TEST_F(PageLinksE2e, AListLinkOpensItsListAndThePadPicksARow) {
   SlotLog calls;
-  for (auto [slot, name] : {std::pair{&TA_SLOT(tamenu_8001ad54), "colour"}, {&TA_SLOT(tamenu_8001ac3c), "font"},
-                            {&TA_SLOT(tamenu_8001b074), "width"}, {&TA_SLOT(tamenu_8001b280), "text"},
-                            {&TA_SLOT(tamenu_8001b4ec), "value"}, {&TA_SLOT(tamenu_8001b93c), "frame step"},
-                            {&TA_SLOT(tamenu_800123bc), "sound"}, {&TA_SLOT(tamenu_80011cf8), "pick"},
-                            {&TA_SLOT(tamenu_8002c7fc), "hot-spot test"}, {&TA_SLOT(tamenu_8002c860), "area test"},
+  for (auto [slot, name] : {std::pair{&TA_SLOT(tamenu_8001ad54), "colour"},
+                            {&TA_SLOT(tamenu_8001ac3c), "font"},
+                            {&TA_SLOT(tamenu_8001b074), "width"},
+                            {&TA_SLOT(tamenu_8001b280), "text"},
+                            {&TA_SLOT(tamenu_8001b4ec), "value"},
+                            {&TA_SLOT(tamenu_8001b93c), "frame step"},
+                            {&TA_SLOT(tamenu_800123bc), "sound"},
+                            {&TA_SLOT(tamenu_80011cf8), "pick"},
+                            {&TA_SLOT(tamenu_8002c7fc), "hot-spot test"},
+                            {&TA_SLOT(tamenu_8002c860), "area test"},
                             {&TA_SLOT(tamenu_800224a8), "grade"}})
     calls.add(*slot, name);
   calls.add(TA_SLOT(tamenu_8001d93c), "entry", 0, [](CPU* cpu) { cpu->v0() = lw(kDrawSlot); });
@@ -149,7 +156,8 @@ TEST_F(PageLinksE2e, AListLinkOpensItsListAndThePadPicksARow) {
   sh(kSaveAreaX, 960), sh(kSaveAreaX + 2, 992), sh(kSaveAreaY, 0), sh(kSaveAreaY + 2, 0);
   sw(kDrawSlot, kTable);
   // A clear of the screen drawn before each frame's table.
-  sw(kClear, 0x03FFFFFF), sw(kClear + 4, 0x02000000), sw(kClear + 8, 0), sw(kClear + 12, 480u << 16 | 640);
+  sw(kClear, 0x03FFFFFF), sw(kClear + 4, 0x02000000), sw(kClear + 8, 0),
+      sw(kClear + 12, 480u << 16 | 640);
 
   const uint16_t buttons[] = {0, 0x40, 0, 0x40, 0, 0x10, 0, 0x4000, 0};
   const int cursor_of[] = {0, 1, 1, 2, 2, 1, 1, -1, -1};  // -1: the pick has ended
@@ -166,7 +174,9 @@ TEST_F(PageLinksE2e, AListLinkOpensItsListAndThePadPicksARow) {
     guest_call(tamenu_8004b430, {kTable});
     EXPECT_EQ(guest_call(tamenu_8004ae3c, {0}).v0, 0u);
     const int cursor = cursor_of[frame];
-    if (cursor >= 0) EXPECT_EQ(lhu(window + 20), uint32_t(cursor)) << frame;
+    if (cursor >= 0) {
+      EXPECT_EQ(lhu(window + 20), uint32_t(cursor)) << frame;
+    }
 
     // The picture from the list's rectangles: rows 30 high from y 100, cut
     // to (100, 100)-(399, 189); the bar (x + 2, row + 1) 300 x 30 in red at
@@ -176,7 +186,8 @@ TEST_F(PageLinksE2e, AListLinkOpensItsListAndThePadPicksARow) {
     auto put = [&](int x0, int y0, int x1, int y1, uint32_t colour, bool cut) {
       for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-          if (!cut || (x >= 100 && x <= 399 && y >= 100 && y <= 189)) want[size_t(y * 640 + x)] = rgb15(colour);
+          if (!cut || (x >= 100 && x <= 399 && y >= 100 && y <= 189))
+            want[size_t(y * 640 + x)] = rgb15(colour);
     };
     for (int row = 2; row >= 0; --row) {
       const int ry = 100 + 30 * row;

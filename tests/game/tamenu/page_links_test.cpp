@@ -6,8 +6,8 @@
 // text-list look-up and flat packets. The text layer, the money numbers,
 // the car view, the sound and the screens around stand in; the real ones'
 // end-to-end run is page_links_e2e_test.cpp's.
-#include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/pages/page_links.h"
+#include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/program/screens.h"
 #include "page_links_test.routines.h"
 #include "tests/game/physics_kit.h"
@@ -27,7 +27,8 @@ using Names = std::vector<std::string>;
 using Words = std::vector<uint32_t>;
 
 constexpr uint32_t kModeByte = 0x8009b8ed, kFlagA = 0x80058224, kFlagB = 0x80058225;
-constexpr uint32_t kNameTable = 0x8005822c, kOffA = 0x80053ac0, kOffB = 0x80053acc, kCcName = 0x80053adc;
+constexpr uint32_t kNameTable = 0x8005822c, kOffA = 0x80053ac0, kOffB = 0x80053acc,
+                   kCcName = 0x80053adc;
 constexpr uint32_t kCar = 0x8009b908, kGarage = 0x8009ba9c;
 constexpr uint32_t kPickActive = 0x800584e9, kPickMode = 0x800584ea, kPickedRow = 0x800584ec;
 constexpr uint32_t kPickReturn = 0x8008201c, kHandler = 0x800a7844;
@@ -54,7 +55,8 @@ void put_node(uint32_t at, uint32_t car, uint32_t price, uint32_t kind = 0) {
 void put_items(uint32_t n, const std::vector<uint8_t>& kinds = {}) {
   for (uint32_t i = 0; i < n; ++i) {
     put_node(kNode + 32 * i, i % kCatalogueCars, 0, i < kinds.size() ? kinds[i] : 0);
-    if (i > 0) sw(kNode + 32 * i, kNode + 32 * (i - 1)), sw(kNode + 32 * (i - 1) + 4, kNode + 32 * i);
+    if (i > 0)
+      sw(kNode + 32 * i, kNode + 32 * (i - 1)), sw(kNode + 32 * (i - 1) + 4, kNode + 32 * i);
   }
   sw(kList, n ? kNode : 0), sw(kList + 4, n ? kNode + 32 * (n - 1) : 0), sw(kList + 8, n);
 }
@@ -88,7 +90,8 @@ class PageLinksTest : public TamenuCareerTest {
   uint32_t code_of(const std::string& name) { return guest_call(tamenu_80017d18, {text(name)}).v0; }
   // A link of code c over (x, y, w, h), appended through the list routine.
   uint32_t append(uint32_t code, int16_t x, int16_t y, int16_t w, int16_t h) {
-    sh(kRect, uint16_t(x)), sh(kRect + 2, uint16_t(y)), sh(kRect + 4, uint16_t(w)), sh(kRect + 6, uint16_t(h));
+    sh(kRect, uint16_t(x)), sh(kRect + 2, uint16_t(y)), sh(kRect + 4, uint16_t(w)),
+        sh(kRect + 6, uint16_t(h));
     guest_call(tamenu_80018290, {code, kRect});
     return lw(kLinkLast);
   }
@@ -109,17 +112,21 @@ TEST_F(PageLinksTest, LinkCodesByNameFlagsModeAndTable) {
     const char* name;
     uint32_t code;
   } cases[] = {
-      {0, 0, 0, "OFFA", 7},     {1, 0, 0, "OFFA", 0},    {0, 1, 0, "OFFA", 7},  // A's flag only
-      {0, 0, 0, "OFFB", 8},     {0, 1, 0, "OFFB", 0},    {1, 0, 0, "OFFB", 8},
-      {0, 0, 0, "ccXYZ", 0},    {0, 0, 0, "CcXYZ", 0},   {0, 0, 0, "cCXYZ", 0},
-      {0, 0, 0, "ccOTHER", 56}, {0, 0, 0, "CCW", 56},    {0, 0, 0, "cc", 56},
-      {0, 0, 1, "ccXYZ", 9},    {0, 0, 1, "ccOTHER", 4}, {0, 0, 1, "ccNONE", 33},  // mode 1: the table
-      {0, 0, 0, "LIST", 1},     {0, 0, 0, "NOWHERE", 33}, {1, 1, 1, "", 33},
+      {0, 0, 0, "OFFA", 7},     {1, 0, 0, "OFFA", 0},
+      {0, 1, 0, "OFFA", 7},  // A's flag only
+      {0, 0, 0, "OFFB", 8},     {0, 1, 0, "OFFB", 0},
+      {1, 0, 0, "OFFB", 8},     {0, 0, 0, "ccXYZ", 0},
+      {0, 0, 0, "CcXYZ", 0},    {0, 0, 0, "cCXYZ", 0},
+      {0, 0, 0, "ccOTHER", 56}, {0, 0, 0, "CCW", 56},
+      {0, 0, 0, "cc", 56},      {0, 0, 1, "ccXYZ", 9},
+      {0, 0, 1, "ccOTHER", 4},  {0, 0, 1, "ccNONE", 33},  // mode 1: the table
+      {0, 0, 0, "LIST", 1},     {0, 0, 0, "NOWHERE", 33},
+      {1, 1, 1, "", 33},
   };
   for (const Case& c : cases) {
     sb(kFlagA, c.flag_a), sb(kFlagB, c.flag_b), sb(kModeByte, c.mode);
-    EXPECT_EQ(code_of(c.name), c.code) << c.name << " flags " << int(c.flag_a) << int(c.flag_b) << " mode "
-                                       << int(c.mode);
+    EXPECT_EQ(code_of(c.name), c.code)
+        << c.name << " flags " << int(c.flag_a) << int(c.flag_b) << " mode " << int(c.mode);
   }
   EXPECT_EQ(guest_call(tamenu_80017d18, {0}).v0, 0u);  // no name
   // The table is read at each call: its end entry's code serves a new default.
@@ -130,7 +137,8 @@ TEST_F(PageLinksTest, LinkCodesByNameFlagsModeAndTable) {
 // --- The list of links, the resolve and the hit test
 
 TEST_F(PageLinksTest, LinksAppendInOrderAndTheFirstOfTwoOverlappingWins) {
-  uint32_t a = append(3, 10, 20, 100, 50), b = append(5, 60, 40, 100, 50), c = append(0, 300, 300, 0, 10);
+  uint32_t a = append(3, 10, 20, 100, 50), b = append(5, 60, 40, 100, 50),
+           c = append(0, 300, 300, 0, 10);
   EXPECT_EQ(lw(kLinkFirst), a);
   EXPECT_EQ(lw(a + kLinkNext), b);
   EXPECT_EQ(lw(b + kLinkNext), c);
@@ -142,11 +150,12 @@ TEST_F(PageLinksTest, LinksAppendInOrderAndTheFirstOfTwoOverlappingWins) {
   struct Case {
     int16_t x, y;
     uint32_t hit;
-  } cases[] = {{70, 50, a},  {10, 20, a},  {109, 69, a}, {110, 50, b}, {159, 89, b},
-               {160, 89, 0}, {60, 90, 0},  {9, 20, 0},   {300, 300, 0}, {300, 305, 0}};
+  } cases[] = {{70, 50, a},  {10, 20, a}, {109, 69, a}, {110, 50, b},  {159, 89, b},
+               {160, 89, 0}, {60, 90, 0}, {9, 20, 0},   {300, 300, 0}, {300, 305, 0}};
   for (const Case& k : cases) {
     sw(kLinkCurrent, 0xDEAD);
-    EXPECT_EQ(guest_call(tamenu_800184fc, {uint32_t(k.x), uint32_t(k.y)}).v0, k.hit ? 1u : 0u) << k.x << "," << k.y;
+    EXPECT_EQ(guest_call(tamenu_800184fc, {uint32_t(k.x), uint32_t(k.y)}).v0, k.hit ? 1u : 0u)
+        << k.x << "," << k.y;
     EXPECT_EQ(lw(kLinkCurrent), k.hit) << k.x << "," << k.y;
   }
   guest_call(tamenu_8001858c, {b});
@@ -162,15 +171,19 @@ TEST_F(PageLinksTest, TheRectangleTestTakesItsLeftAndTopEdgesOnly) {
     int16_t x, y, w, h, px, py;
     uint32_t in;
   } cases[] = {
-      {10, 20, 30, 40, 10, 20, 1},  {10, 20, 30, 40, 39, 59, 1}, {10, 20, 30, 40, 40, 20, 0},  // x + w
-      {10, 20, 30, 40, 10, 60, 0},  {10, 20, 30, 40, 9, 20, 0},  {10, 20, 0, 40, 10, 20, 0},   // width 0
-      {10, 20, 30, 0, 10, 20, 0},   {-50, -50, 30, 30, -21, -21, 1}, {-50, -50, 30, 30, -20, -40, 0},
+      {10, 20, 30, 40, 10, 20, 1},     {10, 20, 30, 40, 39, 59, 1},
+      {10, 20, 30, 40, 40, 20, 0},  // x + w
+      {10, 20, 30, 40, 10, 60, 0},     {10, 20, 30, 40, 9, 20, 0},
+      {10, 20, 0, 40, 10, 20, 0},  // width 0
+      {10, 20, 30, 0, 10, 20, 0},      {-50, -50, 30, 30, -21, -21, 1},
+      {-50, -50, 30, 30, -20, -40, 0},
   };
   for (const Case& c : cases) {
-    sh(r, uint16_t(c.x)), sh(r + 2, uint16_t(c.y)), sh(r + 4, uint16_t(c.w)), sh(r + 6, uint16_t(c.h));
+    sh(r, uint16_t(c.x)), sh(r + 2, uint16_t(c.y)), sh(r + 4, uint16_t(c.w)),
+        sh(r + 6, uint16_t(c.h));
     sh(p, uint16_t(c.px)), sh(p + 2, uint16_t(c.py));
-    EXPECT_EQ(guest_call(tamenu_80023d0c, {r, p}).v0, c.in) << c.px << "," << c.py << " in " << c.x << "," << c.y
-                                                            << " " << c.w << "x" << c.h;
+    EXPECT_EQ(guest_call(tamenu_80023d0c, {r, p}).v0, c.in)
+        << c.px << "," << c.py << " in " << c.x << "," << c.y << " " << c.w << "x" << c.h;
   }
 }
 
@@ -195,9 +208,7 @@ TEST_F(PageLinksTest, AnAllocationOfNothingMakesNoLinkAndWritesNothingAtZero) {
 
 TEST_F(PageLinksTest, TheResolveMakesEachCodesValue) {
   // Each opener answers with a window of its own in the result word.
-  auto opener = [](uint32_t window) {
-    return [window](CPU* cpu) { sw(cpu->a0(), window); };
-  };
+  auto opener = [](uint32_t window) { return [window](CPU* cpu) { sw(cpu->a0(), window); }; };
   calls_.add(TA_SLOT(tamenu_800172c4), "list", 0, opener(0x80150000));
   calls_.add(TA_SLOT(tamenu_800173d8), "garage list", 0, opener(0x80150100));
   calls_.add(TA_SLOT(tamenu_80013f9c), "trade list", 0, opener(0x80150200));
@@ -209,12 +220,14 @@ TEST_F(PageLinksTest, TheResolveMakesEachCodesValue) {
   for (uint32_t c : codes) links.push_back(append(c, 0, 0, 10, 10));
   for (uint32_t l : links) sw(l + kLinkValue, 0xBAD);
   guest_call(tamenu_80018300);
-  const uint32_t values[] = {0x80150000, 0x80150000, 0, 0x80150100, 0, 0, 0x80150300, 0, 0, 0x80150200, 0, 0};
-  for (size_t i = 0; i < links.size(); ++i) EXPECT_EQ(lw(links[i] + kLinkValue), values[i]) << "code " << codes[i];
-  EXPECT_EQ(calls_.log, (Names{"list", "list", "list", "garage list", "car view", "catalogue view", "price list",
-                               "trade list"}));
-  EXPECT_EQ(calls_.args[1][1], links[1]);                // the link is the rectangle
-  EXPECT_EQ(calls_.args[7][2], 0u);                      // the trade's a2
+  const uint32_t values[] = {0x80150000, 0x80150000, 0, 0x80150100, 0, 0,
+                             0x80150300, 0,          0, 0x80150200, 0, 0};
+  for (size_t i = 0; i < links.size(); ++i)
+    EXPECT_EQ(lw(links[i] + kLinkValue), values[i]) << "code " << codes[i];
+  EXPECT_EQ(calls_.log, (Names{"list", "list", "list", "garage list", "car view", "catalogue view",
+                               "price list", "trade list"}));
+  EXPECT_EQ(calls_.args[1][1], links[1]);  // the link is the rectangle
+  EXPECT_EQ(calls_.args[7][2], 0u);        // the trade's a2
   EXPECT_EQ(calls_.args[4][0], links[4]);
 }
 
@@ -242,7 +255,8 @@ TEST_F(PageLinksTest, TheCurrentCarViewWithAndWithoutACar) {
   EXPECT_EQ(lhu(0x800586d8), 3u);
   EXPECT_EQ(lw(0x800586e4), 700u);
   ASSERT_EQ(calls_.log, (Names{"view", "picture"}));
-  EXPECT_EQ(calls_.args[0], (std::array<uint32_t, 4>{0x800824b4, 60u << 16 | 150, 200u << 16 | 300, 1}));
+  EXPECT_EQ(calls_.args[0],
+            (std::array<uint32_t, 4>{0x800824b4, 60u << 16 | 150, 200u << 16 | 300, 1}));
   EXPECT_EQ(calls_.stack[0][0], 0u);
   EXPECT_EQ(calls_.args[1][0], catalogue_record(4));
 }
@@ -268,12 +282,14 @@ class LinkPassTest : public PageLinksTest {
  protected:
   void SetUp() override {
     PageLinksTest::SetUp();
-    const char* names[] = {"list", "garage list", "price list", "trade list", "prompt", "highlights", "boxes",
-                           "car name", "money", "day", "price panel", "licence"};
-    NativeFn* slots[] = {&TA_SLOT(tamenu_8001736c), &TA_SLOT(tamenu_800174a8), &TA_SLOT(tamenu_8001c158),
-                         &TA_SLOT(tamenu_80014014), &TA_SLOT(tamenu_80017b50), &TA_SLOT(tamenu_80022f50),
-                         &TA_SLOT(tamenu_80023020), &TA_SLOT(tamenu_80022afc), &TA_SLOT(tamenu_80022a6c),
-                         &TA_SLOT(tamenu_80022bdc), &TA_SLOT(tamenu_8001c68c), &TA_SLOT(tamenu_80022c40)};
+    const char* names[] = {"list",   "garage list", "price list",  "trade list",
+                           "prompt", "highlights",  "boxes",       "car name",
+                           "money",  "day",         "price panel", "licence"};
+    NativeFn* slots[] = {
+        &TA_SLOT(tamenu_8001736c), &TA_SLOT(tamenu_800174a8), &TA_SLOT(tamenu_8001c158),
+        &TA_SLOT(tamenu_80014014), &TA_SLOT(tamenu_80017b50), &TA_SLOT(tamenu_80022f50),
+        &TA_SLOT(tamenu_80023020), &TA_SLOT(tamenu_80022afc), &TA_SLOT(tamenu_80022a6c),
+        &TA_SLOT(tamenu_80022bdc), &TA_SLOT(tamenu_8001c68c), &TA_SLOT(tamenu_80022c40)};
     for (size_t i = 0; i < std::size(names); ++i) calls_.add(*slots[i], names[i]);
   }
   Names pass(uint32_t id) {
@@ -288,13 +304,17 @@ TEST_F(LinkPassTest, EachLinkCodeStepsItsListAndThePageOverlaysFollow) {
   const uint32_t codes[] = {1, 10, 11, 14, 54, 0, 12, 13, 52, 53, 56, 99};
   std::vector<uint32_t> links;
   for (uint32_t c : codes) links.push_back(append(c, 0, 0, 1, 1));
-  EXPECT_EQ(pass(20), (Names{"list", "list", "garage list", "price list", "trade list", "highlights",
-                             "price panel", "licence"}));
-  for (size_t i = 0; i < 5; ++i) { EXPECT_EQ(calls_.args[i][0], kOt); EXPECT_EQ(calls_.args[i][1], links[i]); }
+  EXPECT_EQ(pass(20), (Names{"list", "list", "garage list", "price list", "trade list",
+                             "highlights", "price panel", "licence"}));
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(calls_.args[i][0], kOt);
+    EXPECT_EQ(calls_.args[i][1], links[i]);
+  }
   guest_call(tamenu_80018278);
   EXPECT_EQ(pass(655), (Names{"prompt", "highlights", "price panel", "licence"}));
   sb(kFlagB, 1);
-  EXPECT_EQ(pass(19), (Names{"highlights", "boxes", "car name", "money", "day", "price panel", "licence"}));
+  EXPECT_EQ(pass(19),
+            (Names{"highlights", "boxes", "car name", "money", "day", "price panel", "licence"}));
   EXPECT_EQ(calls_.args[1][1], 0u);  // the flag set: the shade
   sb(kFlagB, 0);
   pass(19);
@@ -304,8 +324,9 @@ TEST_F(LinkPassTest, EachLinkCodeStepsItsListAndThePageOverlaysFollow) {
 }
 
 TEST_F(LinkPassTest, TheStatusLineIsLeftOutOnExactlyTheListedPages) {
-  const std::set<uint32_t> none = {1,  6,  14, 15, 16, 17, 20, 21, 22, 23, 24, 25,  26,  27,  28,  29, 30,
-                                   31, 32, 34, 35, 36, 37, 38, 41, 42, 43, 46, 48, 655, 656, 658, 659, 662};
+  const std::set<uint32_t> none = {1,  6,  14, 15, 16, 17,  20,  21,  22,  23, 24, 25,
+                                   26, 27, 28, 29, 30, 31,  32,  34,  35,  36, 37, 38,
+                                   41, 42, 43, 46, 48, 655, 656, 658, 659, 662};
   for (uint32_t id = 0; id <= 700; ++id) {
     Names log = pass(id);
     const bool drawn = std::count(log.begin(), log.end(), "car name") == 1;
@@ -336,7 +357,8 @@ TEST_F(PageLinksTest, TheTitlePromptBlinksEvery14FramesCentred) {
     EXPECT_EQ(calls_.args[0][1], 0x800538e8u);
     EXPECT_EQ(calls_.args[1][0], 0x80077770u);  // what the measure left in a0
     EXPECT_EQ(calls_.args[2][0], frame % 28 < 14 ? 0u : 0xFFFFFFu) << frame;
-    EXPECT_EQ(calls_.args[3], (std::array<uint32_t, 4>{kOt, 269, 360, 0x800538e8}));  // (640 - 101) / 2
+    EXPECT_EQ(calls_.args[3],
+              (std::array<uint32_t, 4>{kOt, 269, 360, 0x800538e8}));  // (640 - 101) / 2
     EXPECT_EQ(lw(0x80058228), uint32_t((frame + 1) % 28));
   }
 }
@@ -452,24 +474,27 @@ TEST_F(PageLinksTest, TheLicenceTimeTable) {
     for (uint32_t k = 0; k < 3; ++k) sw(time_at(r, k), 1000 * r + k);
   sh(kId, 10), sh(kCode, 55);
   guest_call(tamenu_80022c40, {kOt});
-  Names expect = {"time", "colour", "font", "text",                                      // test 0
-                  "stamp", "time", "colour", "font", "text", "stamp",                    // test 1
-                  "stamp", "time", "colour", "font", "text", "stamp"};                   // test 2
+  Names expect = {"time",  "colour", "font",   "text",                    // test 0
+                  "stamp", "time",   "colour", "font", "text", "stamp",   // test 1
+                  "stamp", "time",   "colour", "font", "text", "stamp"};  // test 2
   for (int r = 3; r < 8; ++r) expect.insert(expect.end(), {"time", "colour", "font", "text"});
   expect.insert(expect.end(), {"time", "colour", "font", "text", "stamp", "marks"});
   ASSERT_EQ(calls_.log, expect);
-  EXPECT_EQ(calls_.args[0][1], 0u);                                             // the placeholder
+  EXPECT_EQ(calls_.args[0][1], 0u);  // the placeholder
   EXPECT_EQ(calls_.args[3], (std::array<uint32_t, 4>{kOt, 500, 64, calls_.args[0][0]}));  // 58 + 6
-  EXPECT_EQ(calls_.args[4], (std::array<uint32_t, 4>{kOt, 138, 96, 21}));        // sprite 22 - 1 at 58 + 38
-  EXPECT_EQ(calls_.args[5][1], 1002u);  // test 1's time at grade 3 - 1 = 2
+  EXPECT_EQ(calls_.args[4],
+            (std::array<uint32_t, 4>{kOt, 138, 96, 21}));  // sprite 22 - 1 at 58 + 38
+  EXPECT_EQ(calls_.args[5][1], 1002u);                     // test 1's time at grade 3 - 1 = 2
   EXPECT_EQ(calls_.args[9], calls_.args[4]);
-  EXPECT_EQ(calls_.args[10], (std::array<uint32_t, 4>{kOt, 138, 134, 19}));  // result 3: sprite 19, grade 0
+  EXPECT_EQ(calls_.args[10],
+            (std::array<uint32_t, 4>{kOt, 138, 134, 19}));  // result 3: sprite 19, grade 0
   EXPECT_EQ(calls_.args[11][1], 2000u);
   const size_t total = expect.size() - 6;
   EXPECT_EQ(calls_.args[total][1], 0u);  // incomplete: the placeholder
   EXPECT_EQ(calls_.args[total + 3][1], 500u);
   EXPECT_EQ(calls_.args[total + 3][2], 368u);
-  EXPECT_EQ(calls_.args[total + 4], (std::array<uint32_t, 4>{kOt, 110, 412, 1}));  // code 55's badge
+  EXPECT_EQ(calls_.args[total + 4],
+            (std::array<uint32_t, 4>{kOt, 110, 412, 1}));  // code 55's badge
   // Complete: byte 7 is also test 7's result (1: grade 2's 7002), so the
   // sum is 1002 + 2000 + 7002.
   sb(g + 7, 1);
@@ -497,8 +522,12 @@ TEST_F(PageLinksTest, TheHighlightAndShadeBoxesOfTheirPages) {
   struct Case {
     uint32_t id, code;
     Words boxes;  // y1 << 16 | y0 of each box drawn
-  } cases[] = {{18, 0, {93u << 16 | 58}}, {5, 50, {93u << 16 | 58}}, {5, 51, {93u << 16 | 58}},
-               {19, 0, {129u << 16 | 58}}, {19, 50, {93u << 16 | 58, 129u << 16 | 58}}, {5, 52, {}}};
+  } cases[] = {{18, 0, {93u << 16 | 58}},
+               {5, 50, {93u << 16 | 58}},
+               {5, 51, {93u << 16 | 58}},
+               {19, 0, {129u << 16 | 58}},
+               {19, 50, {93u << 16 | 58, 129u << 16 | 58}},
+               {5, 52, {}}};
   for (const Case& c : cases) {
     SlotLog::a0s.clear();
     sh(kId, c.id), sh(kCode, c.code);
@@ -537,7 +566,8 @@ struct Packet {
 };
 std::vector<Packet> walk(uint32_t entry) {
   std::vector<Packet> out;
-  for (uint32_t l = lw(entry) & 0xFFFFFF; l != 0xFFFFFF && out.size() < 1000; l = lw(0x80000000 | l) & 0xFFFFFF) {
+  for (uint32_t l = lw(entry) & 0xFFFFFF; l != 0xFFFFFF && out.size() < 1000;
+       l = lw(0x80000000 | l) & 0xFFFFFF) {
     const uint32_t p = 0x80000000 | l, n = lw(p) >> 24;
     Packet k{lw(p + 4) >> 24, {}};
     for (uint32_t i = 0; i < n; ++i) k.words.push_back(lw(p + 4 + 4 * i));
@@ -618,18 +648,23 @@ TEST_F(ListRenderTest, TheGpuMeetsTheCutTheRowsHighlightFirstTheWholeScreenThenT
   EXPECT_EQ(ps[9].words[0], 0xE4000000u | 639 | 479u << 10);
   EXPECT_EQ(ps[10].words[0], 0xE3000000u);
   // The bar: red at the pulse's level, (102, 131)-(401, 160) as the polygon's edges (one past).
-  EXPECT_EQ(ps[2].words, (Words{0x29000028, 131u << 16 | 102, 131u << 16 | 402, 161u << 16 | 102, 161u << 16 | 402}));
-  EXPECT_EQ(ps[3].words, (Words{0x41606060, 160u << 16 | 100, 160u << 16 | 400}));  // row 1's bottom
+  EXPECT_EQ(ps[2].words, (Words{0x29000028, 131u << 16 | 102, 131u << 16 | 402, 161u << 16 | 102,
+                                161u << 16 | 402}));
+  EXPECT_EQ(ps[3].words,
+            (Words{0x41606060, 160u << 16 | 100, 160u << 16 | 400}));  // row 1's bottom
   EXPECT_EQ(ps[6].words, (Words{0x41606060, 130u << 16 | 100, 130u << 16 | 400}));
-  const Words bands[4] = {{0x29008080, 190u << 16 | 100, 190u << 16 | 400, 192u << 16 | 100, 192u << 16 | 400},
-                          {0x29008080, 100u << 16 | 400, 100u << 16 | 402, 192u << 16 | 400, 192u << 16 | 402},
-                          {0x29008080, 100u << 16 | 100, 100u << 16 | 102, 190u << 16 | 100, 190u << 16 | 102},
-                          {0x29008080, 100u << 16 | 100, 100u << 16 | 400, 102u << 16 | 100, 102u << 16 | 400}};
+  const Words bands[4] = {
+      {0x29008080, 190u << 16 | 100, 190u << 16 | 400, 192u << 16 | 100, 192u << 16 | 400},
+      {0x29008080, 100u << 16 | 400, 100u << 16 | 402, 192u << 16 | 400, 192u << 16 | 402},
+      {0x29008080, 100u << 16 | 100, 100u << 16 | 102, 190u << 16 | 100, 190u << 16 | 102},
+      {0x29008080, 100u << 16 | 100, 100u << 16 | 400, 102u << 16 | 100, 102u << 16 | 400}};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ps[size_t(11 + i)].words, bands[i]) << i;
   // Texts: "Car0" with its second text; car 2's "-R" leaves the separator out.
   EXPECT_EQ(texts_, (Names{"Car0 GT", "Car2"}));
   auto t = of("text");
-  EXPECT_EQ(t[0][1], 108u); EXPECT_EQ(t[0][2], 106u); EXPECT_EQ(t[1][2], 136u);
+  EXPECT_EQ(t[0][1], 108u);
+  EXPECT_EQ(t[0][2], 106u);
+  EXPECT_EQ(t[1][2], 136u);
   // Values right-aligned at 100 + 300 - 8: the catalogue's price, the item's.
   auto v = of("value");
   ASSERT_EQ(v.size(), 2u);
@@ -681,7 +716,9 @@ TEST_F(ListRenderTest, RowsOfOtherKindsAdvanceAndRowsOffTheScreenAreLeftOut) {
   // Car rows at 100 and 190, the named row at 160, the bar at row 3.
   ASSERT_EQ(texts_.size(), 3u);
   EXPECT_EQ(texts_[1], "NAMED");
-  EXPECT_EQ(car_rows[0][2], 106u); EXPECT_EQ(car_rows[1][2], 166u); EXPECT_EQ(car_rows[2][2], 196u);
+  EXPECT_EQ(car_rows[0][2], 106u);
+  EXPECT_EQ(car_rows[1][2], 166u);
+  EXPECT_EQ(car_rows[2][2], 196u);
   EXPECT_EQ(of("item name")[0][1], 0u);
   EXPECT_EQ(of("value")[1][4], 4321u);
   const std::vector<Packet> ps = walk(kOt);
@@ -778,7 +815,8 @@ class ListPickScreenTest : public PageLinksTest {
     calls_.add(TA_SLOT(tamenu_800123bc), "sound");
     calls_.add(TA_SLOT(tamenu_80011cf8), "pick");
     calls_.add(TA_SLOT(tamenu_8001b93c), "frame step");
-    calls_.add(TA_SLOT(tamenu_80021ed8), "switch", 0, [](CPU*) { handler_at_switch_ = lw(kHandler); });
+    calls_.add(TA_SLOT(tamenu_80021ed8), "switch", 0,
+               [](CPU*) { handler_at_switch_ = lw(kHandler); });
     calls_.add(TA_SLOT(tamenu_8001bd48), "interpret");
     put_str(0x8009ac0c, "BACKPAGE");
     sb(0x80058d2c, 1);
@@ -810,11 +848,11 @@ TEST_F(ListPickScreenTest, TheCursorMovesAndIsRefusedAtTheEnds) {
     int to;
     Words sounds;
   } cases[] = {
-      {5, 90, 0, 0x10, 0, {6}},        {5, 90, 4, 0x40, 4, {6}},       {5, 90, 2, 0x10, 1, {0}},
-      {5, 90, 2, 0x40, 3, {0}},        {10, 90, 0, 0x200, 3, {0}},     {10, 89, 0, 0x800, 2, {0}},
-      {10, 90, 5, 0x100, 2, {0}},      {10, 89, 5, 0x400, 3, {0}},     {5, 90, 3, 0x200, 4, {6}},
-      {5, 90, 1, 0x100, 0, {6}},       {5, 90, 2, 0x50, 1, {0}},       {5, 90, 2, 0x4040, 3, {0}},
-      {5, 90, 2, 0x20, 2, {}},         {5, 30, 0, 0xA00, 1, {0}},      {5, 29, 3, 0x200, 3, {0}},
+      {5, 90, 0, 0x10, 0, {6}},   {5, 90, 4, 0x40, 4, {6}},   {5, 90, 2, 0x10, 1, {0}},
+      {5, 90, 2, 0x40, 3, {0}},   {10, 90, 0, 0x200, 3, {0}}, {10, 89, 0, 0x800, 2, {0}},
+      {10, 90, 5, 0x100, 2, {0}}, {10, 89, 5, 0x400, 3, {0}}, {5, 90, 3, 0x200, 4, {6}},
+      {5, 90, 1, 0x100, 0, {6}},  {5, 90, 2, 0x50, 1, {0}},   {5, 90, 2, 0x4040, 3, {0}},
+      {5, 90, 2, 0x20, 2, {}},    {5, 30, 0, 0xA00, 1, {0}},  {5, 29, 3, 0x200, 3, {0}},
   };
   for (const Case& c : cases) {
     picking(c.n, c.h, c.from);
@@ -986,19 +1024,24 @@ class AmountsTest : public PageLinksTest {
   Words amounts() const {
     Words out;
     for (size_t i = 0; i < calls_.log.size(); ++i)
-      if (calls_.log[i] == "amount") { out.push_back(calls_.stack[i][0]); EXPECT_EQ(calls_.stack[i][1], 0u); }
+      if (calls_.log[i] == "amount") {
+        out.push_back(calls_.stack[i][0]);
+        EXPECT_EQ(calls_.stack[i][1], 0u);
+      }
     return out;
   }
   Words names() const {  // the names printed into the list
     Words out;
     for (size_t i = 0; i < calls_.log.size(); ++i)
-      if (calls_.log[i] == "print" && calls_.args[i][1] == 0x800554b0) out.push_back(calls_.args[i][2]);
+      if (calls_.log[i] == "print" && calls_.args[i][1] == 0x800554b0)
+        out.push_back(calls_.args[i][2]);
     return out;
   }
   std::vector<std::array<uint32_t, 3>> texts() const {  // x, y, text of each drawn
     std::vector<std::array<uint32_t, 3>> out;
     for (size_t i = 0; i < calls_.log.size(); ++i)
-      if (calls_.log[i] == "text") out.push_back({calls_.args[i][1], calls_.args[i][2], calls_.args[i][3]});
+      if (calls_.log[i] == "text")
+        out.push_back({calls_.args[i][1], calls_.args[i][2], calls_.args[i][3]});
     return out;
   }
   uint32_t name(uint32_t i) const { return lw(0x80055410 + 4 * i); }
@@ -1015,7 +1058,10 @@ TEST_F(AmountsTest, TheCallingPageChoosesTheListAndTheAmounts) {
   ASSERT_EQ(t.size(), 2u + 2 * 3 + 3 + 6 + 1);
   EXPECT_EQ(t[0], (std::array<uint32_t, 3>{270, 86, 0x800a6d4e}));  // (640 - 100) / 2
   EXPECT_EQ(t[1], (std::array<uint32_t, 3>{82, 150, 0x800a6d6a}));
-  EXPECT_EQ(t[2][0], 82u); EXPECT_EQ(t[2][1], 170u); EXPECT_EQ(t[3][0], 112u); EXPECT_EQ(t[7][1], 210u);
+  EXPECT_EQ(t[2][0], 82u);
+  EXPECT_EQ(t[2][1], 170u);
+  EXPECT_EQ(t[3][0], 112u);
+  EXPECT_EQ(t[7][1], 210u);
   for (uint32_t i = 1; i <= 6; ++i)
     EXPECT_EQ(t[10 + i], (std::array<uint32_t, 3>{402, 230 + 20 * i, lw(0x80070ab0 + 4 * i)})) << i;
   EXPECT_EQ(t.back(), (std::array<uint32_t, 3>{0, 0, 0x800554b4}));
@@ -1072,7 +1118,8 @@ TEST_F(AmountsTest, OpenConfirmAndLeave) {
   EXPECT_EQ(lw(kHandler), 0x800289a4u);
   EXPECT_EQ(lhu(kPrev), 21u);
   EXPECT_EQ(lhu(kId), 663u);
-  EXPECT_EQ(calls_.calls(), (std::vector<SlotLog::Call>{{"flag", 1, 0}, {"interpret", 0x800554fc, 0}}));
+  EXPECT_EQ(calls_.calls(),
+            (std::vector<SlotLog::Call>{{"flag", 1, 0}, {"interpret", 0x800554fc, 0}}));
   // A link the hub refuses: sound 6, the screen stays.
   SlotLog::log.clear(), SlotLog::args.clear(), SlotLog::a0s.clear();
   sw(0x800a7aec, text("OTHER"));
