@@ -44,7 +44,7 @@ constexpr Titles kList2 = {2, 0x800bcdac, 0x800bcdf2, 0x80038054};
 // A wrapper: the variant opened with the leave permission `permission`.
 void open(CPU* cpu, const Variant& v, uint32_t permission) {
   charge(cpu, 10);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
   ret(cpu, CALL_RA(tamain_80037c90, v.ra, v.screen, permission, v.menu, v.actions, v.kind));
   f.leave();
 }
@@ -185,7 +185,7 @@ void tamain_80037f90(CPU* cpu) {
   charge(cpu, 14);
   sw(kEmScreenList + kScreenTitle, cpu->a2());
   sw(kEmScreenRanking + kScreenTitle, cpu->a3());
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
   ret(cpu, CALL_RA(tamain_80037c90, 0x80037fd0, kEmScreenList, cpu->a0(), kEmMenuList, kEmActionsList, cpu->a1()));
   f.leave();
 }

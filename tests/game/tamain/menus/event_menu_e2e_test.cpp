@@ -283,8 +283,8 @@ TEST_F(EventMenuEndToEnd, TheToggleFlipsTheOptionTheRecordsSlideAndReturnAndLeav
     ASSERT_NE(at, seen.end()) << std::hex << t;
   }
   EXPECT_EQ(top_screen(), ts::kTimed);
-  // The menu music at each push of the menu; the three courses of kind 8.
-  EXPECT_GE(music_.calls().size(), 2u);
+  // The menu music at the menu's push; the three courses of kind 8.
+  ASSERT_EQ(music_.calls().size(), 1u);  // the init runs at the push; the return resumes
   EXPECT_EQ(music_.calls()[0][0], 22u);
   EXPECT_EQ(lbu(kList + kSelCount), 3u);
 }

@@ -93,9 +93,7 @@ TEST_F(EventOpenerTest, EachWrapperOpensItsVariant) {
   };
   for (const Case& c : cases) {
     got.clear();
-    const uint32_t sp = g_cpu.sp();
-    EXPECT_EQ(guest_call(c.fn, {P, 0x7F}).v0, 0xFFFFFFFFu);
-    EXPECT_EQ(g_cpu.sp(), sp);
+    EXPECT_EQ(guest_call(c.fn, {P, 0x7F}).v0, 0xFFFFFFFFu);  // guest_call checks sp and ra came back
     ASSERT_EQ(got.size(), 1u);
     SCOPED_TRACE(c.want.ra);
     EXPECT_EQ(got[0].screen, c.want.screen);

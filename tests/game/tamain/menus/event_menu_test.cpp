@@ -122,8 +122,10 @@ TEST_F(EventMenuTest, EachActionPlaysItsSoundSetsItsResultAndPushesItsScreen) {
     sb(kW + 0x0c, 0);
     chosen_ = item_of(c.action);
     EXPECT_EQ(guest_call(tamain_80036318).v0, c.returned);
-    std::vector<uint32_t> s(sounds().begin() + long(s0), sounds().end());
-    std::vector<uint32_t> p(pushes().begin() + long(p0), pushes().end());
+    const std::vector<uint32_t> all = sounds();
+    std::vector<uint32_t> s(all.begin() + long(s0), all.end());
+    const std::vector<uint32_t> all_p = pushes();
+    std::vector<uint32_t> p(all_p.begin() + long(p0), all_p.end());
     EXPECT_EQ(s, c.sounds);
     EXPECT_EQ(p, c.pushes);
     EXPECT_EQ(lbu(kW + 1), c.result == 99 ? 0x55u : uint32_t(uint8_t(c.result)));

@@ -199,7 +199,8 @@ TEST_F(RecordScreenTest, TheCourseBestInputTakesConfirmAndBackButtonsBothSoundsT
     const size_t before = effect_.calls().size();
     sh(ts::kMW + kMenuPad1 + kPadPressed, c.buttons);
     EXPECT_EQ(guest_call(tamain_8003739c).v0, c.result) << c.buttons;
-    std::vector<uint32_t> s(sounds().begin() + long(before), sounds().end());
+    const std::vector<uint32_t> all = sounds();
+    std::vector<uint32_t> s(all.begin() + long(before), all.end());
     EXPECT_EQ(s, c.sounds) << c.buttons;
   }
   EXPECT_EQ(course_input_.calls().back()[0], kList);
@@ -383,7 +384,7 @@ TEST_F(RecordDrawTest, TheBackdropIsTheFullScreenGradientBehindTheScreen) {
 // ---------------------------------------------------------------------------
 // The columns.
 
-class ColumnTest : public RecordDrawTest {
+class RecordColumnTest : public RecordDrawTest {
  protected:
   void SetUp() override {
     RecordDrawTest::SetUp();
@@ -416,7 +417,7 @@ class ColumnTest : public RecordDrawTest {
                 }};
 };
 
-TEST_F(ColumnTest, ABestTimesColumnNamesItsCourseAndDrawsEachRowsRecord) {
+TEST_F(RecordColumnTest, ABestTimesColumnNamesItsCourseAndDrawsEachRowsRecord) {
   for (uint32_t n = 0; n < 8; ++n) {
     sw(kRecords + 20 * n + 4, 60000 + n);
     sh(kRecords + 20 * n + 8, 30 + n);
@@ -454,7 +455,7 @@ TEST_F(ColumnTest, ABestTimesColumnNamesItsCourseAndDrawsEachRowsRecord) {
   EXPECT_EQ(colour_.calls().back()[0], uint32_t(6 << 16 | 77));
 }
 
-TEST_F(ColumnTest, ACourseBestColumnNamesItsCourseAndTitlesItsTwoRecords) {
+TEST_F(RecordColumnTest, ACourseBestColumnNamesItsCourseAndTitlesItsTwoRecords) {
   StandIn line(TA_SLOT(tamain_80037428));
   constexpr uint32_t kTable = 0x800ca1f4;
   for (uint32_t kind : {9u, 0u}) {
@@ -481,7 +482,7 @@ TEST_F(ColumnTest, ACourseBestColumnNamesItsCourseAndTitlesItsTwoRecords) {
   }
 }
 
-TEST_F(ColumnTest, ATitledLineIsARuleATitleAndTheRecordsRow) {
+TEST_F(RecordColumnTest, ATitledLineIsARuleATitleAndTheRecordsRow) {
   std::vector<std::array<uint32_t, 3>>& lines = lines_;
   constexpr uint32_t kRecord = 0x80127100;
   sw(kRecord + 12, 123456);
@@ -505,7 +506,7 @@ TEST_F(ColumnTest, ATitledLineIsARuleATitleAndTheRecordsRow) {
   EXPECT_EQ(size_.calls().back()[0], 2u);
 }
 
-TEST_F(ColumnTest, ANameTheGameDataDoesNotListIsNotDrawnAndTheListIsNotWalked) {
+TEST_F(RecordColumnTest, ANameTheGameDataDoesNotListIsNotDrawnAndTheListIsNotWalked) {
   found_ = -1;
   sw(kNames + 4 * 1, 0x80128000);
   guest_call(tamain_80036ba0, {kOt, 200, 20, 180, 1, kLayout, kRecords, kNames, 0});
@@ -515,7 +516,7 @@ TEST_F(ColumnTest, ANameTheGameDataDoesNotListIsNotDrawnAndTheListIsNotWalked) {
   EXPECT_NE(last_log_line().find("lists no course"), std::string::npos) << last_log_line();
 }
 
-TEST_F(ColumnTest, ACurrentCourseOf0xFFReadsNoNameFromBeforeTheTable) {
+TEST_F(RecordColumnTest, ACurrentCourseOf0xFFReadsNoNameFromBeforeTheTable) {
   // The current course 0xFF puts the list's cursor, and so slot 0, on -1;
   // the word before the name table would be taken as a name's address.
   sw(kNames - 4, 0xFFFFFFF0);
