@@ -24,6 +24,7 @@
 #include "tests/game/pad_cells_kit.h"
 #include "tests/game/pad_run.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
+#include "tests/game/tamain/menus/menu_picture_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 
 #include <algorithm>
@@ -39,6 +40,10 @@ using tamain_screen::press;
 using tamain_screen::standing;
 using tamain_screen::top_screen;
 namespace mf = menu_font;
+using menu_picture::big_width;
+using menu_picture::glyph_colour;
+using menu_picture::Picture;
+using menu_picture::rgb15;
 
 constexpr uint32_t kEm = 0x801f300c;
 constexpr uint32_t kOption = 0x800cb794;
@@ -293,34 +298,8 @@ TEST_F(EventMenuEndToEnd, TheToggleFlipsTheOptionTheRecordsSlideAndReturnAndLeav
 // The picture the best-times screen's rules give, standing on course 6 at
 // brightness 255, after right from course 3 skipped the locked 4 and 5.
 
-uint16_t rgb15(uint32_t r, uint32_t g, uint32_t b) { return uint16_t(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); }
-uint16_t glyph_colour(uint32_t r, uint32_t g, uint32_t b) {
-  return uint16_t((31 * r) >> 7 | ((31 * g) >> 7) << 5 | ((31 * b) >> 7) << 10);
-}
 // A palette colour at the level 127: each channel x 127 / 255.
 Rgb at_half(Rgb c) { return {uint8_t(c.r * 127u / 255), uint8_t(c.g * 127u / 255), uint8_t(c.b * 127u / 255)}; }
-
-struct Picture {
-  std::vector<uint16_t> px = std::vector<uint16_t>(320 * 240, 0);
-  void rect(int x0, int y0, int x1, int y1, uint16_t c) {
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        if (x >= 0 && x < 320 && y >= 0 && y < 240) px[size_t(y * 320 + x)] = c;
-  }
-  // The big text at spacing 0: each glyph at its top, the advance alone.
-  void big(int x, int y, const std::string& s, uint16_t c) {
-    for (char ch : s) {
-      const mf::Glyph g = mf::glyph_of(uint8_t(ch));
-      if (g.h != 0) rect(x, y + g.top - 4, x + g.w - 1, y + g.top - 4 + g.h - 1, c);
-      x += g.advance;
-    }
-  }
-};
-int big_width(const std::string& s) {
-  int w = 0;
-  for (char ch : s) w += mf::glyph_of(uint8_t(ch)).advance;
-  return w;
-}
 
 std::vector<uint16_t> expected_best_times(int course) {
   Picture p;
