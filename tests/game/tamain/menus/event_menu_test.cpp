@@ -27,7 +27,8 @@ constexpr uint32_t kOt = 0x80124000;
 constexpr uint32_t kGameData = 0x800c0c20;
 constexpr uint32_t kCarName = 0x80121000, kLongName = 0x80121100, kCourseName = 0x80121107;
 
-// The actions in the order the Part lists them.
+// The ten actions: back, forward, toggle, leave, card save, entry list,
+// records, ranking, card load, nothing.
 constexpr uint32_t kActions[10] = {0x80036400, 0x8003641c, 0x8003643c, 0x80036464, 0x8003649c,
                                    0x800364cc, 0x800364e4, 0x80036528, 0x80036548, 0x80036598};
 
