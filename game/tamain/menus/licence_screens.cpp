@@ -74,7 +74,7 @@ constexpr uint32_t kMusicKeepAlive = 0x8003a2cc, kCardBackground = 0x80038c70;
 constexpr uint32_t kSameTestAgain = 1, kOtherTest = 2;
 
 // The records screen.
-constexpr uint32_t kRowLabel = 0x80092218, kTestFormat = 0x800bccd2;
+constexpr uint32_t kRowLabel = kRecordRowLabel, kTestFormat = 0x800bccd2;
 constexpr uint32_t kItemKindList = 3, kItemKindSpace = 8;
 constexpr uint32_t kRowHeight = 18, kRowGap = 8;
 
@@ -96,6 +96,16 @@ uint32_t corners(uint32_t at, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   return at;
 }
 
+// The award text's slide one frame on and the blink phase flipped (the
+// phase is read as the word it starts); v0 of the award step.
+uint32_t slide_and_blink() {
+  const int32_t slide = int16_t(lhu(kW + kLwSlide));
+  if (slide > 0) sh(kW + kLwSlide, uint32_t(slide - 1));
+  const uint32_t phase = ~lw(kW + kLwBlink) & 1;
+  sb(kW + kLwBlink, phase);
+  return phase;
+}
+
 // The award screens' shared frame: the motion stepped (second argument 1
 // keeps the model turning), then while input is live the slide and blink
 // advanced and the frame counter at `counter` run to 90; a fresh press of
@@ -110,9 +120,7 @@ void award_input(CPU* cpu, uint32_t counter, uint32_t turning, const uint32_t (&
     f.leave();
     return;
   }
-  const int32_t slide = int16_t(lhu(kW + kLwSlide));
-  if (slide > 0) sh(kW + kLwSlide, uint32_t(slide - 1));
-  sb(kW + kLwBlink, ~lw(kW + kLwBlink) & 1);
+  slide_and_blink();
   const uint32_t n = lhu(kW + counter);
   if (n == kFrameSlide) {
     CALL_RA(tamain_80035740, ras[2], kFxTick);
@@ -162,6 +170,13 @@ uint32_t records_of(int32_t c, int32_t t) {
 }
 
 }  // namespace
+
+// The award screens' step: the slide one frame on, the blink phase
+// flipped; v0 = the new phase.
+void tamain_80038074(CPU* cpu) {
+  charge(cpu, 12);
+  ret(cpu, slide_and_blink());
+}
 
 // The header line: a one-pixel line of red level b across the screen at
 // y + 41, then the course text centred above it in half-level grey.

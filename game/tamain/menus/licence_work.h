@@ -6,6 +6,8 @@
 // rows (handover.h), found at kLicenceRankings (race/licence.h).
 #pragma once
 
+#include "game/tamain/menus/record_list_work.h"
+
 #include <cstdint>
 
 constexpr uint32_t kLicenceWork = 0x801f300c;
@@ -47,8 +49,8 @@ constexpr uint32_t kLicenceCardScreen = 0x800922b4;  // the card screen after a 
 // Menu records of the executable's data.
 constexpr uint32_t kLicencePostTestMenu = 0x800920c0;  // GenMenu
 constexpr uint32_t kLicenceKeyboard = 0x800920d0;      // NameKeyboard
-constexpr uint32_t kLicenceRowMenu = 0x80092358;       // GenMenu of the records' rows
-constexpr uint32_t kLicenceTestList = 0x80092368;      // SlideList of the records' tests
+constexpr uint32_t kLicenceRowMenu = kRecordRowMenu;     // GenMenu of the records' rows
+constexpr uint32_t kLicenceTestList = kRecordCourseList;  // SlideList of the records' tests
 
 // The medal images, one MenuImage an award 0-3.
 constexpr uint32_t kMedalImages = 0x80092050, kMenuImageBytes = 16;

@@ -10,6 +10,7 @@
 #include "game/common/menu_work.h"
 #include "game/common/pad_input.h"
 #include "game/common/handover.h"
+#include "game/tamain/menus/menu_names.h"
 #include "game/tamain/menus/race_event_work.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/tamain_data.h"
@@ -90,25 +91,8 @@ void turn_and_music(CPU* cpu) {
   CALL(tamain_8003a2cc);
 }
 
-// The information lines' texts. A car or course the game data does not
-// list gives no line (the lists hold no such entry to walk to); in the
-// enhanced game the course-name patch may name courses past the file's.
-uint32_t car_line(CPU* cpu, int32_t car) {
-  const int32_t cars = int16_t(lhu(kTamainGameData + kGdCars));
-  if (car < 0 || car >= cars) {
-    rt_log(0, "race event: the game data lists no car %d (%d cars)", car, cars);
-    return 0;
-  }
-  return CALL_RA(tamain_8006c1ac, kCallRa, uint32_t(car));
-}
-uint32_t course_line(CPU* cpu, uint32_t course) {
-  const int32_t courses = int16_t(lhu(kTamainGameData + kGdCourses));
-  if (int32_t(course) >= courses && g_original_game != 0) {
-    rt_log(0, "race event: the game data lists no course %u (%d courses)", course, courses);
-    return 0;
-  }
-  return CALL_RA(tamain_80035264, kCallRa, CALL_RA(tamain_8006ea9c, kCallRa, course));
-}
+uint32_t car_line(CPU* cpu, int32_t car) { return listed_car_name(cpu, car, "race event"); }
+uint32_t course_line(CPU* cpu, uint32_t course) { return listed_course_name(cpu, course, "race event"); }
 
 // The rank title of rank r and its palette index; a place from 4 on is
 // formatted into `buffer`.

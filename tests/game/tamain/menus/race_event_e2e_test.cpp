@@ -24,6 +24,7 @@
 #include "tests/game/pad_cells_kit.h"
 #include "tests/game/pad_run.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
+#include "tests/game/tamain/menus/menu_picture_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 
 #include <optional>
@@ -37,6 +38,10 @@ using tamain_screen::press;
 using tamain_screen::top_screen;
 using tamain_screen::standing;
 namespace mf = menu_font;
+using menu_picture::glyph_colour;
+using menu_picture::Picture;
+using menu_picture::rgb15;
+using menu_picture::text_width;
 
 constexpr uint32_t kW = 0x801d300c;
 constexpr uint32_t kLapScreen = 0x800919c0, kNameScreen = 0x80091a14, kNewCarScreen = 0x8009228c;
@@ -238,44 +243,10 @@ class RaceEventEndToEnd : public IntrTest {
 // ---------------------------------------------------------------------------
 // The picture the lap-time screen's rules give at step 127, brightness 255.
 
-uint16_t rgb15(uint32_t r, uint32_t g, uint32_t b) { return uint16_t(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); }
-// A white texel under a glyph colour: (31 x channel) >> 7 each.
-uint16_t glyph_colour(uint32_t r, uint32_t g, uint32_t b) {
-  return uint16_t((31 * r) >> 7 | ((31 * g) >> 7) << 5 | ((31 * b) >> 7) << 10);
-}
 // A palette colour at half the level 255: each channel x 127 / 255.
 uint16_t half(Rgb c) { return glyph_colour(c.r * 127u / 255, c.g * 127u / 255, c.b * 127u / 255); }
 const uint16_t kGreyHalf = glyph_colour(127, 127, 127);
 
-struct Picture {
-  std::vector<uint16_t> px = std::vector<uint16_t>(320 * 240, 0);
-  void rect(int x0, int y0, int x1, int y1, uint16_t c) {
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        if (x >= 0 && x < 320 && y >= 0 && y < 240) px[size_t(y * 320 + x)] = c;
-  }
-  void glyph(int x, int y, uint8_t ch, uint16_t c) {
-    const mf::Glyph g = mf::glyph_of(ch);
-    if (g.h != 0) rect(x, y + g.top - 4, x + g.w - 1, y + g.top - 4 + g.h - 1, c);
-  }
-  // The text routine: one pixel after each advance.
-  void text(int x, int y, const std::string& s, uint16_t c) {
-    for (char ch : s) glyph(x, y, uint8_t(ch), c), x += mf::glyph_of(uint8_t(ch)).advance + 1;
-  }
-  // The big text at spacing 0: the advance alone.
-  void big(int x, int y, const std::string& s, uint16_t c) {
-    for (char ch : s) glyph(x, y, uint8_t(ch), c), x += mf::glyph_of(uint8_t(ch)).advance;
-  }
-  // The fixed-layout text: a letter each 8 pixels.
-  void block(int x, int y, const std::string& s, uint16_t c) {
-    for (char ch : s) glyph(x, y, uint8_t(ch), c), x += 8;
-  }
-};
-int text_width(const std::string& s) {
-  int w = 0;
-  for (char ch : s) w += mf::glyph_of(uint8_t(ch)).advance + 1;
-  return w;
-}
 std::string time_text(uint32_t ms) {
   char b[16];
   snprintf(b, sizeof b, "%u'%02u\"%03u", ms / 60000, ms / 1000 % 60, ms % 1000);
