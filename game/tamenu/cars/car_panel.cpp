@@ -13,6 +13,7 @@
 #include "game/tamenu/screens/menu_font.h"
 #include "game/common/text_state.h"
 #include "game/tamenu/tamenu_data.h"
+#include "game/tamenu/screens/screen_box.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
 
@@ -24,9 +25,9 @@ constexpr uint32_t kFontCaption = 0, kFontFigures = 1;
 // The panel's places and texts.
 constexpr uint32_t kRecordVariant = kSpecRecord + kGarageVariantPart;  // uint16: 0 the stock body's colours
 constexpr int32_t kColourX = 128, kColourY = 98;
-constexpr int16_t kPriceShade[4] = {521, 298, 612, 389};
-constexpr int16_t kModeShade[4] = {480, 60, 613, 91};
-constexpr int16_t kColourBox[4] = {98, 219, 185, 266};
+constexpr ScreenBox kPriceShade = {521, 298, 612, 389};
+constexpr ScreenBox kModeShade = {480, 60, 613, 91};
+constexpr ScreenBox kColourBox = {98, 219, 185, 266};
 constexpr uint32_t kShadeLevel = 96, kModeShadeLevel = 255;
 constexpr uint32_t kPriceLabel = 0x800a6f47;
 constexpr int32_t kLabelX = 108, kPriceY = 276, kPriceGap = 16;
@@ -52,10 +53,6 @@ constexpr int32_t kCommaTuck = 6;
 // brightness-modulated colour, its draw mode.
 constexpr uint32_t kBannerTexture = 0x79A8D000, kBannerSize = 0x00300100;
 constexpr uint32_t kBannerModulated = 0x01000000, kBannerMode = 0x25F;
-
-void put_box(uint32_t at, const int16_t (&b)[4]) {
-  for (uint32_t i = 0; i < 4; ++i) sh(at + 2 * i, uint32_t(int32_t(b[i])));
-}
 
 // The conversions on 32-bit products, the quotients truncated toward 0.
 int32_t power_shown(uint32_t p) { return int32_t(p * 1000u) / 1014; }
@@ -86,7 +83,7 @@ void tamenu_80016010(CPU* cpu) {
       rt_log(0, "car panel: colour %d has no name", c);
   }
   if (lbu(cpu->s(1) + kCarNodeNoPrice) != 0) {
-    put_box(box, kPriceShade);
+    put_screen_box(box, kPriceShade);
     CALL_RA(tamenu_8001b810, kCallRa, cpu->s(0), box, kShadeLevel);
   } else if (cpu->s(3) != kSpecModeGarage) {
     CALL_RA(tamenu_8001ad54, kCallRa, lw(kBlink) < kBlinkRed ? kLabelRed : kLabelYellow);
@@ -112,11 +109,11 @@ void tamenu_80016010(CPU* cpu) {
   CALL_RA(tamenu_80045738, kCallRa, line, kWeightFormat, uint32_t(weight_shown(uint32_t(mass))), unit);
   CALL_RA(tamenu_8001b280, kCallRa, cpu->s(0), uint32_t(kFiguresX), uint32_t(kFiguresY + 2 * kFiguresStep), line);
   if (cpu->s(3) == kSpecModeDealer || cpu->s(3) == kSpecModeGarage) {
-    put_box(box, kModeShade);
+    put_screen_box(box, kModeShade);
     CALL_RA(tamenu_8001b810, kCallRa, cpu->s(0), box, kModeShadeLevel);
   }
   if (cpu->s(3) == kSpecModeCatalogue) {
-    put_box(box, kColourBox);
+    put_screen_box(box, kColourBox);
     if (int32_t(CALL_RA(tamenu_8001dbb0, kCallRa)) < 2)
       CALL_RA(tamenu_8001b810, kCallRa, cpu->s(0), box, kShadeLevel);
     else

@@ -12,14 +12,15 @@
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/tamenu_data.h"
+#include "game/tamenu/screens/screen_box.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
 
 namespace {
 
 // The car area: the view's rectangle, the shade over a special car's link.
-constexpr int16_t kAreaRect[4] = {150, 55, 458, 242};
-constexpr int16_t kSpecialBox[4] = {448, 322, 517, 391};
+constexpr ScreenBox kAreaRect = {150, 55, 458, 242};
+constexpr ScreenBox kSpecialBox = {448, 322, 517, 391};
 constexpr uint32_t kSpecialShade = 96;
 
 // The pages a special car is shown on as any other: the race-car dealers'.
@@ -37,10 +38,6 @@ constexpr uint32_t kPictureNote = 0x800544e8;
 constexpr uint32_t kPicturePlace = 0x01E60280, kPalettePlace = 0x01D003C0;
 constexpr uint32_t kNameAt = 24, kNameRoom = 48, kShortAt = 72, kShortLetters = 4;
 constexpr uint32_t kCodeRoom = 32;  // the code and the ending in the name's room
-
-void put_box(uint32_t at, const int16_t (&b)[4]) {
-  for (uint32_t i = 0; i < 4; ++i) sh(at + 2 * i, uint32_t(int32_t(b[i])));
-}
 
 // The price of the node's car: its own when it has one, else the catalogue's.
 int64_t node_price(uint32_t node) {
@@ -65,8 +62,8 @@ void tamenu_800168e8(CPU* cpu) {
   GuestFrame<{.size = 48, .ra_at = 44, .s_at = 40, .s_count = 1}> f(cpu);
   cpu->s(0) = cpu->a0();
   const uint32_t rect = f.sp() + 16, box = f.sp() + 24;
-  put_box(rect, kAreaRect);
-  put_box(box, kSpecialBox);
+  put_screen_box(rect, kAreaRect);
+  put_screen_box(box, kSpecialBox);
   CALL_RA(tamenu_80016010, kCallRa, cpu->s(0));
   CALL_RA(tamenu_8001db60, kCallRa, rect);
   CALL_RA(tamenu_8001dd40, kCallRa);

@@ -10,6 +10,7 @@
 #include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/car_wash.h"
+#include "game/tamenu/screens/screen_box.h"
 #include "runtime/guest.h"
 
 namespace {
@@ -20,14 +21,10 @@ constexpr uint32_t kWashName = 0x80055000;
 constexpr uint32_t kExitName = 0x80054ff8;  // the exit link's and the page's name
 constexpr uint32_t kExitPage = 1, kExitTrack = 1;
 constexpr uint32_t kShortNotice = 15, kNoticeMode = 2;
-constexpr int16_t kViewRectangle[4] = {50, 70, 421, 366};
-constexpr int16_t kWashBox[4] = {486, 226, 616, 356};
+constexpr ScreenBox kViewRectangle = {50, 70, 421, 366};
+constexpr ScreenBox kWashBox = {486, 226, 616, 356};
 constexpr uint32_t kShadeLevel = 96;
 constexpr int64_t kHundredths = 100;
-
-void put_box(uint32_t at, const int16_t (&b)[4]) {
-  for (uint32_t i = 0; i < 4; ++i) sh(at + 2 * i, uint32_t(int32_t(b[i])));
-}
 
 // The car in use's garage record, 0 when there is none.
 uint32_t car_in_use(CPU* cpu) {
@@ -97,8 +94,8 @@ void tamenu_80026ec0(CPU* cpu) {
   GuestFrame<{.size = 40, .ra_at = 32, .s_at = 28, .s_count = 1}> f(cpu);
   cpu->s(0) = cpu->a0();
   const uint32_t rect = f.sp() + 16, box = f.sp() + 24;
-  put_box(rect, kViewRectangle);
-  put_box(box, kWashBox);
+  put_screen_box(rect, kViewRectangle);
+  put_screen_box(box, kWashBox);
   if (lbu(kWashCarShown) != 0) {
     CALL_RA(tamenu_8001db60, kCallRa, rect);
     CALL_RA(tamenu_8001dd40, kCallRa, 0u);
