@@ -4432,7 +4432,12 @@ BENCHMARK(BM_TaendCreditsFrame)->Unit(benchmark::kMicrosecond);
 // --- The career's turning car view (tamenu): one frame of the car screens'
 // view, the real view set-up, matrices and GTE, the floor disc's 64
 // triangles and draw mode; the model drivers (measured apart above) stand
-// in. The sine table (a parabola a half turn) and the model are synthetic.
+// in, and so does the vector angle the orientation reads its angles back
+// with (not written yet: 3 x + 5 y). The sine table (a parabola a half turn)
+// and the model are synthetic.
+void vector_angle_stand_in(CPU* cpu) {
+  cpu->v0() = uint32_t(int32_t(int16_t(3 * uint32_t(int16_t(cpu->a0())) + 5 * uint32_t(int16_t(cpu->a1())))));
+}
 void BM_TamenuTurningCarFrame(benchmark::State& state) {
   constexpr uint32_t kModel = 0x801a0000, kOt = 0x801a1000, kPrims = 0x801a4000;
   g_cpu = CPU{};
@@ -4459,6 +4464,8 @@ void BM_TamenuTurningCarFrame(benchmark::State& state) {
   TA_SLOT(tamenu_800332b0) = empty_routine;
   TA_SLOT(tamenu_80033860) = empty_routine;
   TA_SLOT(tamenu_800339e4) = empty_routine;
+  NativeFn angle = TA_SLOT(tamenu_8003efe4);
+  TA_SLOT(tamenu_8003efe4) = vector_angle_stand_in;
   for (auto _ : state) {
     sw(0x800a84c4, kPrims);
     sw(kOt + 512, 0x00FFFFFF);
@@ -4469,6 +4476,7 @@ void BM_TamenuTurningCarFrame(benchmark::State& state) {
   TA_SLOT(tamenu_800332b0) = tamenu_800332b0;
   TA_SLOT(tamenu_80033860) = tamenu_80033860;
   TA_SLOT(tamenu_800339e4) = tamenu_800339e4;
+  TA_SLOT(tamenu_8003efe4) = angle;
   state.counters["triangles"] = 64;
   state.counters["frame_budget_ms"] = 16.7;
 }
