@@ -4620,6 +4620,58 @@ void BM_RaceFrame(benchmark::State& state) {
   delete soft;
 }
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// --- The career's turning car view (tamenu): one frame of the car screens'
+// view, the real view set-up, matrices and GTE, the floor disc's 64
+// triangles and draw mode; the model drivers (measured apart above) stand
+// in, and so does the vector angle the orientation reads its angles back
+// with (not written yet: 3 x + 5 y). The sine table (a parabola a half turn)
+// and the model are synthetic.
+void vector_angle_stand_in(CPU* cpu) {
+  cpu->v0() = uint32_t(int32_t(int16_t(3 * uint32_t(int16_t(cpu->a0())) + 5 * uint32_t(int16_t(cpu->a1())))));
+}
+void BM_TamenuTurningCarFrame(benchmark::State& state) {
+  constexpr uint32_t kModel = 0x801a0000, kOt = 0x801a1000, kPrims = 0x801a4000;
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  gte_reset();
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_select();
+  for (uint32_t i = 0; i < 5120; ++i) {
+    uint32_t a = i & 4095, x = a & 2047;
+    int32_t v = int32_t(x * (2048 - x) / 256);
+    sh(0x80071274 + 2 * i, uint32_t(a & 2048 ? -v : v));
+  }
+  for (uint32_t i = 0; i < 40; i += 4) sw(0x80071260 + i, 0);
+  sh(kModel + 18, 5);
+  sh(kModel + 50, 25);
+  sw(kModel + 56, kModel + 0x800);
+  sw(0x8008e4d4, kModel);
+  sw(0x80082478, kOt);
+  sb(0x800586e0, 1);
+  sh(0x800586de, 900);
+  sh(0x8008e98c, 150), sh(0x8008e98e, 55), sh(0x8008e990, 458), sh(0x8008e992, 242);
+  TA_SLOT(tamenu_800332b0) = empty_routine;
+  TA_SLOT(tamenu_80033860) = empty_routine;
+  TA_SLOT(tamenu_800339e4) = empty_routine;
+  NativeFn angle = TA_SLOT(tamenu_8003efe4);
+  TA_SLOT(tamenu_8003efe4) = vector_angle_stand_in;
+  for (auto _ : state) {
+    sw(0x800a84c4, kPrims);
+    sw(kOt + 512, 0x00FFFFFF);
+    run(tamenu_8001db44, 24, 0, 0);
+    run(tamenu_8001dd40, 0, 0, 0);
+    benchmark::DoNotOptimize(lw(0x800a84c4));
+  }
+  TA_SLOT(tamenu_800332b0) = tamenu_800332b0;
+  TA_SLOT(tamenu_80033860) = tamenu_80033860;
+  TA_SLOT(tamenu_800339e4) = tamenu_800339e4;
+  TA_SLOT(tamenu_8003efe4) = angle;
+  state.counters["triangles"] = 64;
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TamenuTurningCarFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

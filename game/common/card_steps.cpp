@@ -280,13 +280,6 @@ void request_save(CPU* cpu, const CardCode& lib) {
 }
 TA_LIB_COPIES(card::request_save, tamain_80040770, taos_80017974);
 
-// the requester's drawing under the card dialog becomes a0
-void set_drawing(CPU* cpu, const CardCode& lib) {
-  charge(cpu, 3);
-  sw(lib.card_work + kWorkDrawing, cpu->a0());
-}
-TA_LIB_COPIES(card::set_drawing, tamain_80040960, pending(tamenu_8001e3b8));
-
 // the settings slot's name keyboard for the SettingsFile a0, starting
 // from the name of slot a1 (none when a1 is negative)
 void slot_name_setup(CPU* cpu, const CardCode& lib) {

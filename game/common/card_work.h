@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The race executable's CardWork.
+constexpr uint32_t kTamainCardWork = 0x801f200c;
+
 // The request.
 constexpr uint32_t kCardWorkBuffer = 0;     // word: the data buffer
 constexpr uint32_t kCardWorkBlocks = 4;     // word: blocks of the file

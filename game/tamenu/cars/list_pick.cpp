@@ -2,7 +2,8 @@
 // spec page. The pick fills the page's cells (the car, its list,
 // colour and colour names, its record in the saved form, parameter block and
 // performance figures), hands the screen to the page's handler with page id
-// 661, opens the page and prepares the 3D car view.
+// 661, opens the page and prepares the 3D car view. The catalogue car
+// screen opens the same page for a car of the catalogue, in its stock form.
 //
 // The pick table's words name the pick's three cases, whose code addresses
 // only the code gives: the garage's case is the word of the garage list page
@@ -149,6 +150,45 @@ void tamenu_80016a20(CPU* cpu) {
   CALL_RA(tamenu_8001dcc8, kCallRa, lw(kSpecNode), lw(kSpecViewWordA), lw(kSpecViewWordB), 0u, 0u);
   sw(kSpecDirt, 0);
   CALL_RA(tamenu_8001fa40, kCallRa, lw(cpu->s(0) + kCarNodeRecord));
+  f.leave();
+}
+
+// opens the catalogue car screen of the car word a0 (number and colour) for
+// the screen code a1: the car's stock record, colour names, figures and
+// page, the 3D view at the screen's rectangle and the car's picture
+void tamenu_80016c44(CPU* cpu) {
+  charge(cpu, 16);
+  GuestFrame<kOpenFrame> f(cpu);
+  cpu->s(0) = cpu->a0();
+  cpu->s(1) = cpu->a1();
+  const uint32_t number = cpu->s(0) & kGarageCarNumberMask;
+  cpu->s(2) = CALL_RA(tamenu_80012b18, kCallRa, number);
+  sb(kShownCar + kCarNodeZero, 0);
+  sw(kShownCar + kCarNodeRecord, cpu->s(2));
+  sb(kShownCar + kCarNodeNoPrice, lw(cpu->s(2) + kCataloguePrice) == 0);
+  sh(kShownCar + kCarNodeCar, cpu->s(0));
+  sw(kSpecNode, kShownCar);
+  sh(kSpecFromPage, cpu->s(1));
+  CALL_RA(tamenu_80045448, kCallRa, kSpecDealerArea, 0u, kSpecDealerAreaBytes);
+  sb(kSpecOpen, 1);
+  sb(kSpecSource, kSpecModeCatalogue);
+  CALL_RA(tamenu_80045448, kCallRa, kSpecRecord, 0u, kGarageCarSize);
+  sh(kSpecRecord + kGarageCarWord, number + 1);
+  sb(kSpecPageKind, CALL_RA(tamenu_800169ac, kCallRa, cpu->s(2)));
+  uint32_t x = CALL_RA(tamenu_80031398, kCallRa, cpu->s(2));
+  if (int32_t(x) < 0) {
+    rt_log(0, "catalogue car: car %u's code is not in the data file's name table: no colour names", number);
+  } else {
+    uint32_t colours = CALL_RA(tamenu_80032090, kCallRa, x);
+    uint32_t table = CALL_RA(tamenu_800320c0, kCallRa, x);
+    colour_names(cpu, number + 1, colours, table);
+  }
+  CALL_RA(tamenu_8001dba4, kCallRa, 0u, cpu->s(0) >> kGarageColourShift);
+  assemble_and_switch(cpu, f.sp());
+  CALL_RA(tamenu_80015e48, kCallRa, uint32_t(int32_t(int16_t(cpu->s(1)))));
+  CALL_RA(tamenu_8001dcc8, kCallRa, kShownCar, lw(kSpecViewWordA), lw(kSpecViewWordB), 0u, 0u);
+  CALL_RA(tamenu_8001e3b8, kCallRa, 0u);
+  CALL_RA(tamenu_8001fa40, kCallRa, cpu->s(2));
   f.leave();
 }
 

@@ -4,6 +4,8 @@
 // in the executable's data and the page it opens.
 #pragma once
 
+#include "game/tamenu/cars/car_view.h"
+
 #include <cstdint>
 
 constexpr uint32_t kSpecFromPage = 0x80058200;  // int16: the list page's id
@@ -11,8 +13,8 @@ constexpr uint32_t kSpecNode = 0x80058204;      // the chosen car's CarListNode
 constexpr uint32_t kSpecPageKind = 0x800581fc;  // uint8: the page-kind test's answer
 constexpr uint32_t kSpecOpen = 0x800581fd;      // uint8: 1
 constexpr uint32_t kSpecSource = 0x800581fe;    // uint8: 1 dealer list, 2 garage
-constexpr uint32_t kSpecColour = 0x800586d8;    // int16: the colour index shown
-constexpr uint32_t kSpecDirt = 0x800586e4;      // int32: handed to the 3D car view
+constexpr uint32_t kSpecColour = kViewColour;   // int16: the colour index shown
+constexpr uint32_t kSpecDirt = kViewShade;       // int32: handed to the 3D car view
 constexpr uint32_t kSpecGarageNode = 0x800807a0;  // CarListNode of a garage car: +8, +10, +12 only
 constexpr uint32_t kSpecDealerArea = 0x800807b8;  // cleared when a dealer car opens
 constexpr uint32_t kSpecDealerAreaBytes = 128;
@@ -34,3 +36,23 @@ constexpr uint32_t kPickEffect = 5;                   // the confirmation sound
 constexpr uint32_t kPickTable = 0x8004f9f8;
 constexpr uint32_t kPickFirstPage = 53, kPickPages = 58;
 constexpr uint32_t kGarageListPage = 110;
+
+// The catalogue car screen: its own CarListNode of the car shown (+8 0, +10
+// the car word, +12 the catalogue record, +16 a price to pay or 0 for the
+// catalogue's, +21 1 when the catalogue price is 0), the spec page's angle
+// step (executable data), and the mode byte's values.
+constexpr uint32_t kShownCar = 0x80080788;
+constexpr uint32_t kSpecTurnStep = 0x80058208;  // int16
+constexpr uint32_t kSpecModeCatalogue = 0, kSpecModeDealer = 1, kSpecModeGarage = 2;
+
+// The car picture: the code of the car whose picture was loaded last, the
+// set in use (1: the second), the car's entry in that set's table (-1:
+// none), the banner's brightness; the two tables of 8-byte entries (+0 the
+// address of a four-letter name, 0 ends the table; +4 int16 sprite number,
+// +6 int16 x offset).
+constexpr uint32_t kPictureCode = 0x8008e9a0;
+constexpr uint32_t kPictureSecondSet = 0x80058978;
+constexpr uint32_t kPictureIndex = 0x80058970;
+constexpr uint32_t kBannerLevel = 0x80058974;
+constexpr uint32_t kPictureTable = 0x80058758, kPictureTable2 = 0x80058918;
+constexpr uint32_t kPictureEntryName = 0, kPictureSprite = 4, kPictureOffset = 6, kPictureEntryBytes = 8;

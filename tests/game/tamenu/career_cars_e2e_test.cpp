@@ -9,9 +9,10 @@
 // the list handler's pick of position 1, through rt_call, fills the
 // spec page's cells, opens page 661 through the page opener by
 // code (standing in: it interprets the spec page) and installs the
-// page's handler, which the next frame's screen step reaches. The page
-// drawing's pointer layer, the page-kind test, the 3D car view and the car
-// file load stand in.
+// page's handler, which the next frame's screen step reaches with the
+// frame's drawing slot. The page drawing's pointer layer, the page-kind
+// test, the 3D car view, the car file load and what the handler draws
+// stand in.
 #include "career_cars_e2e_test.routines.h"
 #include "runtime/sched.h"
 #include "tests/game/car_data_kit.h"
@@ -121,13 +122,15 @@ TEST_F(CareerCarsE2eTest, ADealersUsedCarOpensItsSpecPageAndTheNextFrameReachesI
   ASSERT_EQ(files.calls().size(), 1u);
   EXPECT_EQ(files.calls()[0][0], catalogue_record(0));
 
-  // The next frame: the screen step sends the installed handler its frame message.
-  StandIn handler(kSpecHandler);
+  // The next frame: the screen step sends the installed handler its frame
+  // message, on which it draws the car area into the message's drawing slot.
+  StandIn area(TA_SLOT(tamenu_800168e8)), status_car(TA_SLOT(tamenu_80022afc)), money(TA_SLOT(tamenu_80022a6c));
+  StandIn day(TA_SLOT(tamenu_80022bdc)), page(TA_SLOT(tamenu_8001b93c));
   StandIn pointer(TA_SLOT(tamenu_80028d40)), position(TA_SLOT(tamenu_80028f94));
   guest_call_at(0x80024488);
-  ASSERT_EQ(handler.calls().size(), 1u);
-  EXPECT_EQ(handler.calls()[0][0], kFrameMessage);
-  EXPECT_EQ(handler.calls()[0][3], kSpecHandler);
+  ASSERT_EQ(area.calls().size(), 1u);
+  EXPECT_EQ(area.calls()[0][0], lw(kFrameMessage + 4));
+  EXPECT_EQ(page.calls().size(), 1u);
 }
 
 }  // namespace
