@@ -398,7 +398,11 @@ int32_t mc_open(const std::string& full, uint32_t flags) {
     uint32_t count = flags >> 16;
     begin();
     first = create_chain(img, name, count ? count : 1);
-    if (!first || !change()) return -1;
+    if (!first) return -1;
+    // A disk that cannot take it fails the create, the card back as it was;
+    // a card that is never saved keeps the file open in memory, and its
+    // writes report it.
+    if (!change() && saving) return -1;
   } else if (!first) {
     return -1;
   }

@@ -54,7 +54,11 @@ class RecordingsRunTest : public TaosMenuRunTest {
     // the recordings list's finishing steps: list mode 3 ends on leave
     const uint32_t steps[5] = {0x80021c74, 0x80021d14, 0x80021d14, 0x80021ccc, 0x80021c74};
     for (uint32_t m = 0; m < 5; ++m) sw(0x8004c5e8 + 4 * m, steps[m]);
-    set_up_.act = [this](CPU*) { recording_file(); };
+    // the file as the set-up would load it, built beforehand
+    recording_file();
+    file_ = get_bytes(kFile, kIndexUnitData + 128 * 10);
+    for (uint32_t a = kFile; a < kFile + file_.size(); a += 4) sw(a, 0);
+    set_up_.act = [this](CPU*) { put_bytes(kFile, file_.data(), file_.size()); };
   }
   void TearDown() override {
     g_original_game = 0;
@@ -92,6 +96,7 @@ class RecordingsRunTest : public TaosMenuRunTest {
                                                      kRecordingsScreen && listed_at_ < 0)
       listed_at_ = frame_;
   }
+  std::vector<uint8_t> file_;
   std::vector<std::pair<int, uint32_t>> script_;
   int listed_at_ = -1;
 
