@@ -278,11 +278,12 @@ void begin() {
 // The operation has changed the card: the file is rewritten with the image
 // it holds, so a failure is known now, and the change waits for the
 // request's end. On a failure the card goes back to what the request found,
-// the half-made request undone.
+// the half-made request undone and the files it had open given up.
 bool change() {
   if (!saving) return write_image(img);  // logged once; the card lives in memory
   if (!write_image(committed)) {
     std::memcpy(img, base, kCardSize);
+    for (CardFile& f : fds) f = CardFile{};  // their files may be undone too
     in_request = false;
     return false;
   }

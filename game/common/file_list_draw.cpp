@@ -19,11 +19,12 @@
 
 // The calls whose copies differ in kind: the course name (hooked in the
 // race executable), the time's drawing, the generic menu's and the row's
-// entries.
+// entries, and the list's entry the dialog and the recordings screen call.
 TA_ROLE(CardCode::detail_text, tamain_8006ea9c, taos_8002e7f4);
 TA_ROLE(CardCode::time_draw, tamain_8003ab48, taos_8001e338);
 TA_ROLE(CardCode::menu_draw, tamain_8003b9f8, taos_80022bcc);
 TA_ROLE(CardCode::row_entry, tamain_80048b5c, taos_800212f8);
+TA_ROLE(CardCode::file_list, tamain_80049624, taos_80021dc0);
 
 namespace {
 
@@ -307,7 +308,7 @@ TA_LIB_COPIES(card::build_file_list, tamain_800492b4, taos_80021a50);
 // level stack +16 for list mode stack +20: its three visible rows, the help
 // line of the cursor item, the hint line while saving and, with stack +24
 // set, the card gauge
-void file_list(CPU* cpu, const CardCode& lib) {
+void file_list_draw(CPU* cpu, const CardCode& lib) {
   charge(cpu, 40);
   const uint32_t entry = cpu->a0();
   const int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2());
@@ -345,6 +346,6 @@ void file_list(CPU* cpu, const CardCode& lib) {
     lib_call_ra(cpu, lib.gauge, ra_at(lib, 0x80049830), entry, uint32_t(x + 160), uint32_t(y + 190), level, uint32_t(cursor), hint);
   f.leave();
 }
-TA_LIB_COPIES(card::file_list, tamain_80049624_orig, taos_80021dc0);
+TA_LIB_COPIES(card::file_list_draw, tamain_80049624_orig, taos_80021dc0);
 
 }  // namespace card

@@ -90,7 +90,10 @@ TEST_F(Card, MissingFileGivesAFormattedCardWrittenAtOnce) {
 
 TEST_F(Card, ValidImageIsLoadedAsItIs) {
   start();
-  ASSERT_GE(open("bu00:KEEP", 0x200), 2);
+  const int32_t fd = open("bu00:KEEP", 0x200);
+  ASSERT_GE(fd, 2);
+  mc_close(fd);
+  settle();
   std::vector<uint8_t> was = disk();
   start();
   EXPECT_EQ(image_copy(), was);
@@ -404,7 +407,7 @@ TEST_F(Card, ABlockedWritePartWayFailsTheSaveAndKeepsTheOld) {
   setrlimit(RLIMIT_NOFILE, &was);
   EXPECT_EQ(wrote, -1);
   EXPECT_EQ(image_copy(), card);  // the erase and the create undone
-  EXPECT_EQ(mc_write(fd, kBuf, 8192), -1);  // the handle's file is not the card's any more
+  EXPECT_EQ(mc_write(fd, kBuf, 8192), -1);  // the save's handles are given up with it
   mc_close(fd);
   settle();
   EXPECT_EQ(disk(), old);
