@@ -715,6 +715,7 @@ bool bios_irq(CPU* cpu) {
 }
 
 void bios_vblank(CPU* cpu) {
+  mc_vblank();
   if (g_bios.card_irq_kind) {
     if (g_bios.card_irq_delay > 0) --g_bios.card_irq_delay;
     if (g_bios.card_irq_delay == 0) {

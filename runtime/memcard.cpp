@@ -1,7 +1,12 @@
 // The memory-card image and its file service. The image in memory is the
-// card; the file beside it is rewritten whole after every change, through a
-// temporary file renamed over it, so a failed or interrupted write never
-// costs the player the save that was there.
+// card; the file beside it is rewritten whole, through a temporary file
+// renamed over it, once the game's request has ended: a save is several card
+// operations (an erase, a create, the writes), and the file takes them
+// together once the card has been left alone for a second, so a save that
+// fails or is cut off part-way never leaves a half-made file. Each operation
+// meanwhile rewrites the file with the bytes it holds, so a disk that cannot
+// take a write is known at that operation and the game hears of it; the
+// card then goes back to the file's image.
 #include "runtime/memcard.h"
 #include "runtime/utf8_file.h"
 #include "runtime/file_replace.h"
@@ -36,6 +41,12 @@ struct CardFile {
 };
 
 uint8_t img[kCardSize];
+uint8_t committed[kCardSize];  // the image the file holds
+uint8_t base[kCardSize];       // the card as the game's request under way found it
+bool in_request = false;       // a request of the game's is under way
+bool pending = false;          // img holds changes the file does not
+int quiet_frames = 0;          // vertical blanks since the last change
+constexpr int kQuietFrames = 60;
 std::string path;
 bool present = false;
 bool saving = true;       // false: the file exists but could not be read; never touch it
@@ -203,8 +214,9 @@ std::string aside_name() {
   return std::string();
 }
 
-// Writes the whole image; false (and a log line) when the file was not replaced.
-bool save() {
+// Writes the image im to the file; false (and a log line) when the file was
+// not replaced.
+bool write_image(const uint8_t* im) {
   if (path.empty()) return true;
   if (!saving) {
     if (!told_not_saving)
@@ -231,7 +243,7 @@ bool save() {
     if (!moved) rt_log(0, "memory card: %s held no card image; kept as %s", path.c_str(), aside.c_str());
     keep_aside = false;
   }
-  ReplaceResult r = file_replace(path, img, kCardSize);
+  ReplaceResult r = file_replace(path, im, kCardSize);
   if (r.step == ReplaceStep::kOpen)
     rt_log(0, "memory card: cannot write %s: %s", r.temp.c_str(), r.why.c_str());
   else if (r.step == ReplaceStep::kWrite)
@@ -239,6 +251,45 @@ bool save() {
   else if (r.step == ReplaceStep::kRename)
     rt_log(0, "memory card: cannot replace %s: %s", path.c_str(), r.why.c_str());
   return bool(r);
+}
+
+// The card's changes reach the file now; false when they did not (they
+// are tried again once the card has been left alone).
+bool save() {
+  in_request = false;
+  if (!write_image(img)) {
+    pending = saving;
+    quiet_frames = 0;
+    return false;
+  }
+  std::memcpy(committed, img, kCardSize);
+  pending = false;
+  return true;
+}
+
+// Before an operation of the game's changes the card: the first of a
+// request keeps the card as it was, for a failure to go back to.
+void begin() {
+  if (in_request) return;
+  std::memcpy(base, img, kCardSize);
+  in_request = true;
+}
+
+// The operation has changed the card: the file is rewritten with the image
+// it holds, so a failure is known now, and the change waits for the
+// request's end. On a failure the card goes back to what the request found,
+// the half-made request undone and the files it had open given up.
+bool change() {
+  if (!saving) return write_image(img);  // logged once; the card lives in memory
+  if (!write_image(committed)) {
+    std::memcpy(img, base, kCardSize);
+    for (CardFile& f : fds) f = CardFile{};  // their files may be undone too
+    in_request = false;
+    return false;
+  }
+  pending = true;
+  quiet_frames = 0;
+  return true;
 }
 
 CardFile* handle(int32_t fd) {
@@ -278,6 +329,7 @@ bool matches(const std::string& pat, const std::string& name) {
 
 void mc_init(const std::string& p) {
   std::memset(img, 0, sizeof img);
+  pending = in_request = false;
   for (CardFile& f : fds) f = CardFile{};
   dir_pattern.clear();
   dir_iter = kMaxBlocks + 1;
@@ -323,6 +375,9 @@ void mc_init(const std::string& p) {
              "first save, the file is kept aside", path.c_str(), unsigned(n));
     }
   }
+  std::memcpy(committed, img, kCardSize);
+  pending = in_request = false;
+  quiet_frames = 0;
   rt_log(0, "memory card: %s", path.c_str());
 }
 
@@ -342,9 +397,13 @@ int32_t mc_open(const std::string& full, uint32_t flags) {
   if (flags & kCreate) {
     if (first) return -1;
     uint32_t count = flags >> 16;
+    begin();
     first = create_chain(img, name, count ? count : 1);
     if (!first) return -1;
-    save();  // a failure is logged; the file is open in memory and the next write reports it
+    // A disk that cannot take it fails the create, the card back as it was;
+    // a card that is never saved keeps the file open in memory, and its
+    // writes report it.
+    if (!change() && saving) return -1;
   } else if (!first) {
     return -1;
   }
@@ -372,13 +431,14 @@ int32_t mc_read(int32_t fd, uint32_t buf, uint32_t count) {
 int32_t mc_write(int32_t fd, uint32_t buf, uint32_t count) {
   CardFile* f = handle(fd);
   if (!f || !still_stands(*f)) return -1;
+  begin();
   uint32_t moved = 0;
   for (; moved < count && f->pos < f->size; ++moved, ++f->pos)
     img[byte_at(*f)] = uint8_t(lbu(buf + moved));
   if (count) note_ta(f->name);
   // A change that did not reach the file is reported: the game then tells
   // the player, instead of believing the card holds the save.
-  return save() ? int32_t(moved) : -1;
+  return change() ? int32_t(moved) : -1;
 }
 
 int32_t mc_lseek(int32_t fd, int32_t offset, int32_t whence) {
@@ -433,21 +493,24 @@ bool mc_erase(const std::string& full) {
   int blocks[kMaxBlocks];
   int n = sound_chain(img, first, name, blocks);
   if (!n) return false;
+  begin();
   erase_blocks(img, blocks, n);
-  return save();
+  return change();
 }
 
 bool mc_format() {
   if (!present) return false;
+  begin();
   format_image(img);
-  return save();
+  return change();
 }
 
 void mc_raw_write(uint32_t n, uint32_t buf) {
   if (n >= kCardFrames) return;
+  begin();
   uint8_t* f = frame(img, n);
   for (uint32_t i = 0; i < kCardFrame; ++i) f[i] = uint8_t(lbu(buf + i));
-  save();
+  change();
 }
 
 void mc_raw_read(uint32_t n, uint32_t buf) {
@@ -507,10 +570,21 @@ bool mc_host_write(const std::string& name, const uint8_t* data, size_t size) {
     if (n) std::memcpy(d, data + done, n);
     done += n;
   }
+  // Whole in itself, it reaches the file at once, unless a request of the
+  // game's is under way: then it goes with that.
+  const bool joins = in_request;
   std::memcpy(img, work.data(), kCardSize);
   note_ta(name);
-  return save();
+  return joins ? change() : save();
 }
+
+void mc_vblank() {
+  if (!pending) return;
+  if (mc_host_busy() || ++quiet_frames < kQuietFrames) return;
+  if (!save()) quiet_frames = 0;  // logged; tried again a second later
+}
+
+bool mc_pending() { return pending; }
 
 bool mc_ta_file_synced() { return ta_synced; }
 

@@ -44,3 +44,9 @@ bool mc_ta_file_synced();
 // The image in memory (tests, diagnostics) and whether changes reach the file.
 const uint8_t* mc_image();
 bool mc_saving();
+
+// Once a vertical blank: a request's changes reach the file once the card
+// has been left alone (no file open, no change) for a second. mc_pending:
+// changes are waiting for it.
+void mc_vblank();
+bool mc_pending();

@@ -13,25 +13,18 @@ TA_ROLE(CardCode::expand, tamain_80071678, taos_8002c00c);
 // The list inputs' cursor set and list input entry.
 TA_ROLE(CardCode::page_move, tamain_8003b8b4, taos_80022a88);
 TA_ROLE(CardCode::list_entry, tamain_8003b91c, taos_80022af0);
-// The race executable's own: the unpack as second car and the save list
-// builder (the arcade executable's builder is its own code).
+// The race executable's own: the unpack as second car.
 TA_ROLE(CardCode::unpack_second, tamain_8002cbb4);
-TA_ROLE(CardCode::build_save_list, tamain_80047c68, pending(taos_80020404));
-// The file list's builder, which the delete inputs run again (the arcade
-// executable's is its own code), the card dialog's two-line message and the
-// debug print of the list inputs' notes.
-TA_ROLE(CardCode::build_file_list, tamain_800492b4);
-TA_ROLE(CardCode::file_list, tamain_80049624);
+// The debug print of the list inputs' notes.
 TA_ROLE(CardCode::note, tamain_8008b840, taos_8004b328);
 // The card manager's: the name keyboard's set-up, the question resets to
-// side 0 and side 1, the chain step of an index entry, the settings load
-// list's builder, the slot name's keyboard step, the packed length of the
+// side 0 and side 1, the chain step of an index entry, the slot name's
+// keyboard step, the packed length of the
 // recordings and the empty routine after a main load.
 TA_ROLE(CardCode::keyboard_setup, tamain_8003c2dc, taos_80028bfc);
 TA_ROLE(CardCode::choice_reset, tamain_80046a8c, taos_8001f228);
 TA_ROLE(CardCode::choice_reset_right, tamain_80046a9c, taos_8001f238);
 TA_ROLE(CardCode::chain_step, tamain_8004a7cc, taos_80013a40);
-TA_ROLE(CardCode::build_load_list, tamain_800477a8, pending(taos_8001ff44));
 TA_ROLE(CardCode::name_step, tamain_800484c0);
 TA_ROLE(CardCode::nothing, tamain_80028a20, taos_8002f2f4);
 
@@ -90,13 +83,22 @@ const CardCode kTamainCardCode = {
     .block_digits = 0x8008dcf0,
     .recordings_image = 0x800e880c,
     .list_screen_ra = 0x8004e680,
+    .list_code_shift = 0,
+    .list_steps = 0x8008dcdc,
+    .row_layouts = 0x8008dc84,
+    .class_texts = 0x8009221c,
+    .kind_texts = 0x800999a8,
+    .match_notes = {0x8008dc9c, 0x8008dcb0, 0x8008dcc4},
     .code_shift = 0,
+    .text_shift = 0,
     .card_screen = 0x800922b4,
     .handler_table = 0x8008d0d8,
     .entry_table = 0x8008ce70,
     .status_table = 0x8008cf40,
     .list_inputs = 0x8008d1a8,
     .list_titles = 0x8008d1c0,
+    .dialog_table = 0x8008d1e8,
+    .progress_format = 0x8008d1d4,
     .questions = 0x800922d0,
     .watch_screen = 0x80092f98,
     .entry_name = 0x800bea70,
@@ -119,14 +121,21 @@ const CardCode kTamainCardCode = {
 // their block at the same distance from the race executable's (0x3EE20
 // below). The file list's cells are those of its needed units and flags
 // (0x800763d0-0x800763d8), the item word, the block chooser's cells and the
-// chosen index at the same distance; its GenMenu and help table are given.
-// Its icons, listed index record, current car and settings name are not
-// known, nor the file list's keyboard, texts, formats, notes and the return
-// addresses its calls pass: the copies that need them wait. Its card
-// manager's code lies 0x28DFC below the race executable's; its card screen
-// and the recordings index's name and title are given, the manager's tables,
-// questions and titles are not: the manager and the steps that read them
-// wait.
+// chosen index at the same distance; its GenMenu, help table, listed index
+// and the recordings file it lists are given, as are the two name keyboards
+// with their name buffers, the card questions and the screen a chosen
+// recording is pushed on. Every text the dialog and the file list name lies
+// 0x453B0 below the race executable's; the file list's code 0x27864 below
+// and its tables, unit format and shortening mark 0x416F4 below (its debug
+// formats placed at that distance too), its kind texts given. The card
+// result table lies at the distance the card code's given data keeps from
+// the race executable's (0x4140C below: the dialog's step table, the count
+// format before it and the recordings index's name and title). Its icons,
+// current car, the gauge's and status line's texts and formats, the other
+// notes and the return addresses its calls pass are not known: the copies
+// that need them wait. Its card manager's code lies 0x28DFC below the race
+// executable's; its card screen is given, the manager's other tables and
+// titles are not: the manager and the steps that read them wait.
 const CardCode kTaosCardCode = {
     TA_CALL_SLOTS_OF(kTaosCardCode)
     .clib = &kTaosCLib,
@@ -138,10 +147,10 @@ const CardCode kTaosCardCode = {
     .card_work = 0x801a802c,
     .data_buffer = 0x8018902c,
     .icons = {0, 0, 0},
-    .listed_record = 0,
+    .listed_record = 0x80079370,
     .listed_body = 0x80079374,
     .current_car = 0,
-    .slot_name = 0,
+    .slot_name = 0x800763b4,
     .list_menu = 0x8004e8f8,
     .list_slots = 0x800763a0,
     .list_items = 0x800763a4,
@@ -165,13 +174,13 @@ const CardCode kTaosCardCode = {
     .file_dimming = 0x800763d8,
     .file_slide = 0x800763d9,
     .file_chosen = 0x800763da,
-    .file_keyboard = 0,
+    .file_keyboard = 0x8004e9a0,
     .file_list_ras = {kCallRa, kCallRa, kCallRa, kCallRa, kCallRa},
     .choice_input_ra = kCallRa,
     .result_note = 0,
     .delete_note = 0,
     .shorten_tail = 0x8004c584,
-    .unit_format = 0,
+    .unit_format = 0x8004c588,
     .needed_format = 0,
     .count_format = 0,
     .status_cases = 0,
@@ -180,19 +189,28 @@ const CardCode kTaosCardCode = {
     .status_deleting = {0, 0},
     .block_texts = {0, 0},
     .block_digits = 0,
-    .recordings_image = 0,
+    .recordings_image = 0x8009e82c,
     .list_screen_ra = kCallRa,
+    .list_code_shift = 0x27864,
+    .list_steps = 0x8004c5e8,
+    .row_layouts = 0x8004c590,
+    .class_texts = 0x8004e9b4,
+    .kind_texts = 0x8005241c,
+    .match_notes = {0x8004c5a8, 0x8004c5bc, 0x8004c5d0},
     .code_shift = 0x28dfc,
+    .text_shift = 0x453b0,
     .card_screen = 0x8004dd3c,
     .handler_table = 0,
     .entry_table = 0,
-    .status_table = 0,
+    .status_table = 0x8004bb34,
     .list_inputs = 0,
     .list_titles = 0,
-    .questions = 0,
-    .watch_screen = 0,
-    .entry_name = 0,
-    .slot_keyboard = 0,
+    .dialog_table = 0x8004bddc,
+    .progress_format = 0x8004bdc8,
+    .questions = 0x8004dd58,
+    .watch_screen = 0x8004ea1c,
+    .entry_name = 0x80079380,
+    .slot_keyboard = 0x8004e908,
     .index_file = {0x8004bfd4, 0x8004bfe4},
     .settings_file = {0, 0},
     .no_drawing = 0,

@@ -79,18 +79,27 @@ struct CardCode {
   uint32_t block_digits;      // its 4-byte text buffer's initial bytes
   uint32_t recordings_image;  // the card file image the recordings list shows
   uint32_t list_screen_ra;    // the recordings list's call of the file list
+  uint32_t list_code_shift;   // the race executable's address of the file list's code less this copy's
+  uint32_t list_steps;        // 5 case addresses of the builder's tail step, by list mode
+  uint32_t row_layouts;       // 6 case addresses of a row's layout, by item value
+  uint32_t class_texts;       // a class race's kind texts, by the kind's detail
+  uint32_t kind_texts;        // the race kinds' texts
+  uint32_t match_notes[3];    // debug formats of the matching list's three bytes
 
   // The card manager, its steps and request set-ups, and the dialog's
   // lines. The manager's code lies at one distance from the race
   // executable's in each copy: its case addresses and the return addresses
   // of its calls are written as the race executable's and moved by it.
   uint32_t code_shift;      // the race executable's address of the code less this copy's
+  uint32_t text_shift;      // and of the card texts (the dialog's messages and titles)
   uint32_t card_screen;     // the card screen's ScreenDescriptor
   uint32_t handler_table;   // 51 case addresses, by state
   uint32_t entry_table;     // 51 entry actions, by state
   uint32_t status_table;    // 6 case addresses, by card result: copy it or not
   uint32_t list_inputs;     // 5 case addresses, by list mode
   uint32_t list_titles;     // 5 screen titles, by list mode
+  uint32_t dialog_table;    // 51 case addresses of the dialog's drawing, by state
+  uint32_t progress_format; // the dialog's unit count (one integer)
   uint32_t questions;       // the card questions' block: ChoiceRecords and their description pairs
   uint32_t watch_screen;    // the screen a watched recording is pushed on
   uint32_t entry_name;      // the recording's name buffer, 32 bytes

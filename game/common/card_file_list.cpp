@@ -270,7 +270,7 @@ void list_save(CPU* cpu, const CardCode& lib) {
   f.leave();
   ret(cpu, result);
 }
-TA_LIB_COPIES(card::list_save, tamain_80049b04, pending(taos_800222a0));
+TA_LIB_COPIES(card::list_save, tamain_80049b04, taos_800222a0);
 
 // clears the changed flag of the file list
 void clear_changed(CPU* cpu, const CardCode& lib) {
@@ -313,7 +313,7 @@ void list_delete(CPU* cpu, const CardCode& lib) {
   f.leave();
   ret(cpu, result);
 }
-TA_LIB_COPIES(card::list_delete, tamain_80049d70, pending(taos_8002250c));
+TA_LIB_COPIES(card::list_delete, tamain_80049d70, taos_8002250c);
 
 // the rename input on the controller record a0: v0 the entry chosen (kept
 // as the chosen index), 65 keep the changes, 64 leave, -1 nothing, -2 back
@@ -388,7 +388,7 @@ void list_name(CPU* cpu, const CardCode& lib) {
   f.leave();
   ret(cpu, r);
 }
-TA_LIB_COPIES(card::list_name, tamain_8004a1c0, pending(taos_8002295c));
+TA_LIB_COPIES(card::list_name, tamain_8004a1c0, taos_8002295c);
 
 // the recordings screens' backdrop at (a1, a2) into the entry a0, shaded
 // by the red a3, green stack +16 and blue stack +20 levels
@@ -428,7 +428,7 @@ void list_screen_draw(CPU* cpu, const CardCode& lib) {
   f.leave();
   ret(cpu, 0);
 }
-TA_LIB_COPIES(card::list_screen_draw, tamain_8004e644, pending(taos_800282b4));
+TA_LIB_COPIES(card::list_screen_draw, tamain_8004e644, taos_800282b4);
 
 // The recordings list screen's start: the card file image listed for
 // watching.
@@ -439,6 +439,6 @@ void list_screen_init(CPU* cpu, const CardCode& lib) {
   f.leave();
   ret(cpu, 0);
 }
-TA_LIB_COPIES(card::list_screen_init, tamain_8004e6c0, pending(taos_80028330));
+TA_LIB_COPIES(card::list_screen_init, tamain_8004e6c0, taos_80028330);
 
 }  // namespace card

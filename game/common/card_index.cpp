@@ -48,12 +48,22 @@ void write_entry(CPU* cpu, const CardCode& lib) {
 }
 TA_LIB_COPIES(card::write_entry, tamain_8004a26c, taos_800134e0);
 
-// gives entry a1 the name a2
+// gives entry a1 the name a2; v0 = the name's place. The name field holds
+// 31 characters and the NUL: a longer name is cut there, so the entry's
+// units and the rest of the record stay as they were.
 void set_name(CPU* cpu, const CardCode& lib) {
   charge(cpu, 6);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  lib_call(cpu, lib.clib->strcpy, index_entry(cpu->a0(), cpu->a1()) + kEntryName, cpu->a2());
-  f.leave();
+  (void)lib;
+  const uint32_t to = index_entry(cpu->a0(), cpu->a1()) + kEntryName, from = cpu->a2();
+  uint32_t i = 0;
+  for (; i + 1 < kEntryNameBytes; ++i) {
+    const uint32_t c = lbu(from + i);
+    if (c == 0) break;
+    sb(to + i, c);
+  }
+  sb(to + i, 0);
+  charge(cpu, 4 * i);
+  ret(cpu, to);
 }
 TA_LIB_COPIES(card::set_name, tamain_8004a2f0, taos_80013564);
 

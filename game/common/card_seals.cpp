@@ -150,6 +150,6 @@ void check_entry(CPU* cpu, const CardCode& lib) {
   f.leave();
   ret(cpu, good ? 0u : 0xFFFFFFFFu);
 }
-TA_LIB_COPIES(card::check_entry, tamain_80048530, pending(taos_80020ccc));
+TA_LIB_COPIES(card::check_entry, tamain_80048530, taos_80020ccc);
 
 }  // namespace card

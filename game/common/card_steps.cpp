@@ -164,7 +164,7 @@ void poll_status(CPU* cpu, const CardCode& lib) {
     rt_jump(cpu, target - lib.code_shift);
   }
 }
-TA_LIB_COPIES(card::poll_status, tamain_8003dfa0, pending(taos_80011b58), pending(taos_800151a4));
+TA_LIB_COPIES(card::poll_status, tamain_8003dfa0, taos_80011b58, taos_800151a4);
 
 // the answer a0 of a question resolved: back (-2) enters a1 with sound a2;
 // side 0 enters a3 with the fifth argument's sound, side 1 the sixth with
@@ -292,7 +292,7 @@ void slot_name_setup(CPU* cpu, const CardCode& lib) {
     lib_call(cpu, lib.menu->keyboard_name, lib.slot_keyboard, settings_slot(file, uint32_t(slot)) + kSlotName);
   f.leave();
 }
-TA_LIB_COPIES(card::slot_name_setup, tamain_80048410, pending(taos_80020bac));
+TA_LIB_COPIES(card::slot_name_setup, tamain_80048410, taos_80020bac);
 
 // a fresh index of recordings at a0 for a card with a1 free blocks: no
 // entries, every unit free; its size is the block question's to choose
@@ -310,7 +310,7 @@ void fresh_index(CPU* cpu, const CardCode& lib) {
     loop_edge(cpu, 4, 0x80049860);
   }
 }
-TA_LIB_COPIES(card::fresh_index, tamain_80049860, pending(taos_80021ffc));
+TA_LIB_COPIES(card::fresh_index, tamain_80049860, taos_80021ffc);
 
 // the recording name's keyboard, starting from the name of the chosen
 // entry of the listed index (none when no entry is chosen)
@@ -324,6 +324,6 @@ void entry_name_setup(CPU* cpu, const CardCode& lib) {
              lw(lib.listed_body) + kIndexEntries + kEntryBytes * uint32_t(chosen) + kEntryName);
   f.leave();
 }
-TA_LIB_COPIES(card::entry_name_setup, tamain_8004a110, pending(taos_800228ac));
+TA_LIB_COPIES(card::entry_name_setup, tamain_8004a110, taos_800228ac);
 
 }  // namespace card

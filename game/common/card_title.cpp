@@ -33,11 +33,13 @@ void title_frame(CPU* cpu, const CardCode& lib) {
     }
     int32_t kind = int8_t(lbu(work + kCardWorkKind));
     bool main_save = kind != kCardKindIndex && kind != kCardKindSettings;
-    lib_call(cpu, lib.expand, cpu->s(0) + kTitleIcon, lib.icons[main_save ? kCardKindMain : kind], kTitleIconBytes);
+    // An icon this executable's copy does not know is left blank.
+    const uint32_t icon = lib.icons[main_save ? kCardKindMain : kind];
+    if (icon != 0) lib_call(cpu, lib.expand, cpu->s(0) + kTitleIcon, icon, kTitleIconBytes);
     if (main_save) lib_call(cpu, lib.seal_career, cpu->s(0) + kTitleFrameBytes);
   }
   f.leave();
 }
-TA_LIB_COPIES(card::title_frame, tamain_8003da70, pending(taos_80014c74));
+TA_LIB_COPIES(card::title_frame, tamain_8003da70, taos_80014c74);
 
 }  // namespace card

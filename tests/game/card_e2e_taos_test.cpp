@@ -10,58 +10,27 @@
 #include "card_e2e_taos_test.routines.h"
 #include "runtime/bios.h"
 #include "runtime/memcard.h"
-#include "tests/game/taos_kit.h"
+#include "tests/game/taos_card_kit.h"
 
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr uint32_t kState = 0x800737ca, kResult = 0x800737cc, kLoaded = 0x800737ce;
-constexpr uint32_t kEvents = 0x80073764, kDescriptors = 0x8007aab0, kIdleCell = 0x8007aadc;
-constexpr uint32_t kPathFormat = 0x8004cc0c, kStepTable = 0x8004cc1c, kListPattern = 0x8004cc4c;
-constexpr uint32_t kHigh = 0x8003afbc, kLow = 0x8003afc4, kIdle = 0x8003afd8;
+using namespace taoscard;
 
 // Where the test keeps its things.
 constexpr uint32_t kName = 0x80110000, kOut = 0x80110100, kIn = 0x80110300, kEntries = 0x80110500;
-constexpr uint32_t kIdleAt = 0x80110800;  // the caller's idle routine
 
 constexpr uint32_t kCreateOneBlock = (1u << 16) | 0x200;
 const char* const kFileName = "BESLES-00000TAOS";
 
-class CardTaosEndToEndTest : public TaosMainTest {
+class CardTaosEndToEndTest : public TaosCardRunTest {
  protected:
   void SetUp() override {
-    TaosMainTest::SetUp();
-    namespace fs = std::filesystem;
-    fs::path dir = fs::current_path() / "cards" / "taos_e2e";
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
-    mc_init((dir / "card1.mcd").string());
-
-    plant_taos_format_tables(kTaosFormatFlags, kTaosFormatFlags + 0x236F0);
-    put_str(kPathFormat, "bu%d%d:%s");
-    const uint32_t table[11] = {kIdle, kLow, kLow, kLow, kIdle, kIdle, kHigh, kIdle, kHigh, kLow, kLow};
-    for (uint32_t s = 0; s < 11; ++s) sw(kStepTable + 4 * s, table[s]);
-    put_str(kListPattern, "*");
-    const uint32_t specs[4] = {0x0004, 0x8000, 0x0100, 0x2000};
-    for (uint32_t k = 0; k < 8; ++k) {
-      sw(kEvents + 12 * k, k < 4 ? 0xF4000001 : 0xF0000011);
-      sw(kEvents + 12 * k + 4, specs[k & 3]);
-      sw(kEvents + 12 * k + 8, 0x8003a798 + 0x20 * k);  // handler k
-    }
-    sw(kIdleCell, kIdleAt);
-    idle_.emplace(kIdleAt);
+    TaosCardRunTest::SetUp();
+    start_card("taos_e2e");
     put_str(kName, kFileName);
-
-    guest_call(taos_80049d98);       // interrupt manager start
-    guest_call(taos_8004084c, {0});  // card BIOS start-up, then the service
-    guest_call(taos_800408b8);
-    guest_call(taos_8004091c);       // the BIOS card file system
-    guest_call(taos_8003a898);       // the eight card events
   }
   // One waited operation: its result, with the blanks and idle calls it took.
   uint32_t wait(int* blanks) {
@@ -73,7 +42,6 @@ class CardTaosEndToEndTest : public TaosMainTest {
     EXPECT_EQ(lhu(kState), 0u);
     return r;
   }
-  std::optional<StandIn> idle_;  // planted after the reset
 };
 
 TEST_F(CardTaosEndToEndTest, CheckLoadWriteReadBackAndListTheCardImage) {

@@ -41,6 +41,10 @@ class Card : public BiosTest {
   }
   void start() { mc_init(path_); }
   std::vector<uint8_t> disk() { return bytes_of(read_file(path_)); }
+  // The vertical blanks of a second: a request's changes reach the file.
+  void settle() {
+    for (int i = 0; i < 60; ++i) mc_vblank();
+  }
   int32_t open(const std::string& name, uint32_t flags) {
     put_str(kName, name);
     return mc_open(name, flags);
@@ -86,7 +90,10 @@ TEST_F(Card, MissingFileGivesAFormattedCardWrittenAtOnce) {
 
 TEST_F(Card, ValidImageIsLoadedAsItIs) {
   start();
-  ASSERT_GE(open("bu00:KEEP", 0x200), 2);
+  const int32_t fd = open("bu00:KEEP", 0x200);
+  ASSERT_GE(fd, 2);
+  mc_close(fd);
+  settle();
   std::vector<uint8_t> was = disk();
   start();
   EXPECT_EQ(image_copy(), was);
@@ -112,13 +119,18 @@ TEST_F(Card, CreateChainsBlocks) {
   }
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(frame(2) + 10)), "THREE");
   EXPECT_EQ(frame(3)[10], 0);
-  EXPECT_EQ(disk(), image_copy());
+  const std::vector<uint8_t> blank = disk();  // the request is not over while files are open
+  settle();
+  EXPECT_EQ(disk(), blank);
 
   // the three blocks read as one file
   for (uint32_t i = 0; i < 3 * 8192; ++i) sb(kBuf + i, i * 7);
   EXPECT_EQ(mc_write(three, kBuf, 3 * 8192), 3 * 8192);
   EXPECT_EQ(mc_image()[2 * 8192 + 5], uint8_t(5 * 7));
   EXPECT_EQ(mc_image()[4 * 8192 + 1], uint8_t((2 * 8192 + 1) * 7));
+  mc_close(one);
+  mc_close(three);
+  settle();
   EXPECT_EQ(disk(), image_copy());
 }
 
@@ -192,6 +204,7 @@ TEST_F(Card, EraseKeepsNameAndSizeAndFreesTheBlocks) {
   EXPECT_EQ(frame(1)[127], xor_of(frame(1)));
   EXPECT_EQ(u32(frame(1) + 4), 2u * 8192);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(frame(1) + 10)), "OLD");
+  settle();
   EXPECT_EQ(disk(), image_copy());
   EXPECT_FALSE(mc_erase("bu00:OLD"));
   EXPECT_EQ(open("bu00:OLD", 0), -1);
@@ -239,6 +252,7 @@ TEST_F(Card, RawFrames) {
   for (uint32_t i = 0; i < 128; ++i) sb(kBuf + i, 0x80 + i);
   EXPECT_EQ(bios(0xB0, 0x4E, {0, 700, kBuf}), 1u);
   EXPECT_EQ(mc_image()[700 * 128 + 3], 0x83);
+  settle();
   EXPECT_EQ(disk(), image_copy());
   EXPECT_EQ(bios(0xB0, 0x4F, {0, 0, kBuf + 0x200}), 1u);
   EXPECT_EQ(get_str(kBuf + 0x200), "MC");
@@ -331,6 +345,83 @@ TEST_F(Card, FailedWriteKeepsThePreviousFileAndIsReported) {
   ASSERT_TRUE(mc_host_write(kTaSaveName, second.data(), second.size()));
   EXPECT_EQ(disk(), image_copy());
   EXPECT_EQ(leftovers(), 0);
+}
+#endif
+
+// A save of several operations (the old file erased, a new one created and
+// written) reaches the file once, when the card has been left alone for a
+// second; until then the file holds the old save byte for byte.
+TEST_F(Card, ARequestReachesTheFileOnceItHasEnded) {
+  start();
+  std::vector<uint8_t> first(8192, 0x11);
+  ASSERT_TRUE(mc_host_write(kTaSaveName, first.data(), first.size()));
+  const std::vector<uint8_t> old = disk();
+  const std::string name = std::string("bu00:") + kTaSaveName;
+  ASSERT_TRUE(mc_erase(name));
+  EXPECT_EQ(disk(), old);
+  for (int i = 0; i < 30; ++i) mc_vblank();  // the game between two operations
+  int32_t fd = open(name, 0x10200);
+  ASSERT_GE(fd, 0);
+  for (uint32_t i = 0; i < 8192; ++i) sb(kBuf + i, 0x22);
+  ASSERT_EQ(mc_write(fd, kBuf, 8192), 8192);
+  EXPECT_TRUE(mc_pending());
+  settle();  // a file still open: the request goes on
+  EXPECT_EQ(disk(), old);
+  mc_close(fd);
+  for (int i = 0; i < 59; ++i) mc_vblank();
+  EXPECT_EQ(disk(), old);
+  mc_vblank();
+  EXPECT_FALSE(mc_pending());
+  EXPECT_EQ(disk(), image_copy());
+  EXPECT_EQ(leftovers(), 0);
+  // cut off part-way: a new start finds the last whole save
+  ASSERT_TRUE(mc_erase(name));
+  const std::vector<uint8_t> second = disk();
+  start();
+  std::vector<uint8_t> got;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, got));
+  EXPECT_EQ(got[100], 0x22);
+  EXPECT_EQ(disk(), second);
+}
+
+#ifndef _WIN32
+// The temporary cannot be made part-way through a save: that operation
+// fails for the game, the card goes back to what the save found, and the
+// file is the old save; the next save goes through.
+TEST_F(Card, ABlockedWritePartWayFailsTheSaveAndKeepsTheOld) {
+  start();
+  std::vector<uint8_t> first(8192, 0x11);
+  ASSERT_TRUE(mc_host_write(kTaSaveName, first.data(), first.size()));
+  const std::vector<uint8_t> old = disk(), card = image_copy();
+  const std::string name = std::string("bu00:") + kTaSaveName;
+  ASSERT_TRUE(mc_erase(name));
+  int32_t fd = open(name, 0x10200);
+  ASSERT_GE(fd, 0);
+  for (uint32_t i = 0; i < 8192; ++i) sb(kBuf + i, 0x22);
+  rlimit was{};
+  getrlimit(RLIMIT_NOFILE, &was);
+  rlimit none = was;
+  none.rlim_cur = 0;
+  setrlimit(RLIMIT_NOFILE, &none);
+  const int32_t wrote = mc_write(fd, kBuf, 8192);
+  setrlimit(RLIMIT_NOFILE, &was);
+  EXPECT_EQ(wrote, -1);
+  EXPECT_EQ(image_copy(), card);  // the erase and the create undone
+  EXPECT_EQ(mc_write(fd, kBuf, 8192), -1);  // the save's handles are given up with it
+  mc_close(fd);
+  settle();
+  EXPECT_EQ(disk(), old);
+  EXPECT_EQ(leftovers(), 0);
+  // the next save
+  ASSERT_TRUE(mc_erase(name));
+  fd = open(name, 0x10200);
+  ASSERT_EQ(mc_write(fd, kBuf, 8192), 8192);
+  mc_close(fd);
+  settle();
+  std::vector<uint8_t> got;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, got));
+  EXPECT_EQ(got[0], 0x22);
+  EXPECT_EQ(disk(), image_copy());
 }
 #endif
 
