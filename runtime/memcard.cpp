@@ -584,6 +584,10 @@ void mc_vblank() {
   if (!save()) quiet_frames = 0;  // logged; tried again a second later
 }
 
+void mc_flush() {
+  if (pending && !mc_host_busy()) save();
+}
+
 bool mc_pending() { return pending; }
 
 bool mc_ta_file_synced() { return ta_synced; }

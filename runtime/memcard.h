@@ -50,3 +50,6 @@ bool mc_saving();
 // changes are waiting for it.
 void mc_vblank();
 bool mc_pending();
+// At a clean quit: waiting changes reach the file now, unless a file is
+// still open (a request cut off part-way leaves the save the file holds).
+void mc_flush();

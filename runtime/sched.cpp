@@ -5,6 +5,7 @@
 #include "runtime/cpu.h"
 #include "runtime/gpu.h"
 #include "runtime/host.h"
+#include "runtime/memcard.h"
 #include "runtime/mem.h"
 #include "runtime/services.h"
 #include "runtime/sio.h"
@@ -44,7 +45,10 @@ void vblank_event(uint64_t due) {
   g_rt_services.vblank();
   spu_tick_frame();
   host_frame(true);
-  if (host_quit_requested()) std::exit(0);
+  if (host_quit_requested()) {
+    mc_flush();  // a save finished just before the window closed is kept
+    std::exit(0);
+  }
 }
 
 void cdrom_response_event(uint64_t) { cdrom_event(); }

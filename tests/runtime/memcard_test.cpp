@@ -384,6 +384,27 @@ TEST_F(Card, ARequestReachesTheFileOnceItHasEnded) {
   EXPECT_EQ(disk(), second);
 }
 
+// Quitting within the second after a save keeps it; quitting while a file
+// of the save is still open keeps the save the file held.
+TEST_F(Card, AQuitWritesAFinishedSaveButNotOneUnderWay) {
+  start();
+  const std::vector<uint8_t> blank = disk();
+  const std::string name = std::string("bu00:") + kTaSaveName;
+  int32_t fd = open(name, 0x10200);
+  ASSERT_GE(fd, 0);
+  for (uint32_t i = 0; i < 8192; ++i) sb(kBuf + i, 0x33);
+  ASSERT_EQ(mc_write(fd, kBuf, 8192), 8192);
+  mc_flush();  // the file is still open: the request goes on
+  EXPECT_EQ(disk(), blank);
+  EXPECT_TRUE(mc_pending());
+  mc_close(fd);
+  mc_vblank();
+  mc_flush();  // a frame after the close, well inside the quiet second
+  EXPECT_FALSE(mc_pending());
+  EXPECT_EQ(disk(), image_copy());
+  EXPECT_EQ(leftovers(), 0);
+}
+
 #ifndef _WIN32
 // The temporary cannot be made part-way through a save: that operation
 // fails for the game, the card goes back to what the save found, and the
