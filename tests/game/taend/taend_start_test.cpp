@@ -7,7 +7,9 @@
 #include "taend_start_test.routines.h"
 #include "tests/game/taend_kit.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -249,6 +251,43 @@ TEST_F(TaendLoopTest, EachFrameIsDrawnThenPacedOnTwoBlanks) {
   EXPECT_EQ(lw(0x80025d4c), 2u);
 }
 
+// The field sync before the first frame: from a field whose status bit 31
+// is clear it waits for the bit to be set and then to clear (two blanks),
+// with the bit already set only for it to clear (one blank). The run time's
+// GPU turns the bit over at each vertical blank.
+TEST_F(TaendLoopTest, TheFieldSyncWaitsForTheNextFieldsStart) {
+  StandIn insert(TA_SLOT(taend_80015ee0));
+  StandIn remove(TA_SLOT(taend_80016324));
+  StandIn open(TA_SLOT(taend_800162a4), 0x1234);
+  StandIn close(TA_SLOT(taend_80016374));
+  StandIn wait(TA_SLOT(taend_80023038));
+  StandIn display(TA_SLOT(taend_80012d78));
+  StandIn done_fn(TA_SLOT(taend_8001a230));
+  StandIn sync(TA_SLOT(taend_8001a328));
+  StandIn end(TA_SLOT(taend_80012dcc));
+  StandIn logic(kLogic);
+  StandIn exit(kExit, 1);
+  StandIn draw(kDraw);
+  static uint64_t started;
+  static uint32_t field_at_start;
+  StandIn start(TA_SLOT(taend_80012da0), [](CPU* cpu) {
+    started = cpu->cycles;
+    field_at_start = lw(0x1F801814) >> 31;
+  });
+  for (uint32_t field : {0u, 1u}) {
+    run_vblanks(1);
+    if (lw(0x1F801814) >> 31 != field) run_vblanks(1);
+    ASSERT_EQ(lw(0x1F801814) >> 31, field);
+    const uint64_t next = g_events[EV_VBLANK];  // the next blank, a frame away
+    started = 0;
+    guest_call(taend_80010d10, {kScene});
+    const uint64_t blanks = field == 1 ? 1 : 2;
+    EXPECT_GE(started, next + (blanks - 1) * kFrameCycles) << field;
+    EXPECT_LT(started, next + blanks * kFrameCycles) << field;
+    EXPECT_EQ(field_at_start, 0u) << field;
+  }
+}
+
 TEST_F(TaendLoopTest, TheCallbackArmsCounterTwoAndTheEventDrawsAndDisarmsIt) {
   StandIn draw(TA_SLOT(taend_80012d38));
   sw(0x80025d4c, 2);
@@ -270,6 +309,79 @@ TEST_F(TaendLoopTest, TheCallbackArmsCounterTwoAndTheEventDrawsAndDisarmsIt) {
   guest_call(taend_80010cb4);
   EXPECT_EQ(lw(0x80025d4c), 0u);
   EXPECT_EQ(lw(kTaendLoopPace), 2u);
+}
+
+// The loop on the run time: taend's interrupt manager started, the loop's
+// vertical-blank callback in the manager's list, root counter 2 and its
+// event through the run time's counters and BIOS. Three frames, the frame
+// start and end and the graphics calls stood in (the frame end does not
+// pace); the ordering-table draw records when it runs. Each frame takes two
+// blanks; after each frame end both following blanks draw the finished
+// frame, each 0x1838 ticks of the system clock / 8 (49,600 cycles) after
+// its blank, except the last frame's second, which the loop's end masks.
+class TaendLoopRunTest : public TaendMainTest {
+ protected:
+  static constexpr uint32_t kScene = 0x80160000;
+  static constexpr uint32_t kLogic = 0x80003000, kExit = 0x80003010, kDraw = 0x80003020;
+  void SetUp() override {
+    TaendMainTest::SetUp();
+    plant_intr_cells(false);
+    start_manager();
+    g_cpu.sr = 0x401;
+    base_ = g_cpu.cycles;
+    sched_at(EV_VBLANK, base_ + kFrameCycles);
+    for (uint32_t i = 0; i < kSceneSize; i += 4) sw(kScene + i, 0);
+    sw(kScene + kSceneLogic, kLogic);
+    sw(kScene + kSceneExitTest, kExit);
+    sw(kScene + kSceneDraw, kDraw);
+  }
+  uint64_t base_ = 0;
+};
+
+TEST_F(TaendLoopRunTest, EveryFinishedFrameIsDrawnTwice49600CyclesAfterABlank) {
+  StandIn display(TA_SLOT(taend_80012d78));
+  StandIn done_fn(TA_SLOT(taend_8001a230));
+  StandIn sync(TA_SLOT(taend_8001a328));
+  static std::vector<uint64_t> starts, draws;
+  static std::vector<uint32_t> buffers;
+  starts.clear(), draws.clear(), buffers.clear();
+  StandIn start(TA_SLOT(taend_80012da0), [](CPU* cpu) { starts.push_back(cpu->cycles); });
+  StandIn end(TA_SLOT(taend_80012dcc));
+  StandIn ot(TA_SLOT(taend_80012d38), [](CPU* cpu) {
+    draws.push_back(cpu->cycles);
+    buffers.push_back(cpu->a0());
+  });
+  int frames = 0;
+  StandIn logic(kLogic);
+  StandIn exit(kExit, [&frames](CPU* cpu) { cpu->v0() = ++frames > 3 ? 1 : 0; });
+  StandIn draw(kDraw);
+  EXPECT_EQ(guest_call(taend_80010d10, {kScene}).v0, 1u);
+  EXPECT_EQ(draw.calls().size(), 3u);
+  // Two blanks a frame: each frame starts right after the second blank
+  // following the previous one's end.
+  ASSERT_EQ(starts.size(), 4u);
+  for (size_t k = 1; k < starts.size(); ++k) {
+    EXPECT_GE(starts[k] - starts[k - 1], 2 * kFrameCycles - 2000) << k;
+    EXPECT_LE(starts[k] - starts[k - 1], 2 * kFrameCycles + 2000) << k;
+  }
+  // Five draws of the buffer just finished, each 49,600 cycles after the
+  // blank before it (what the callback's dispatch adds, at most 1,000).
+  ASSERT_EQ(draws.size(), 5u);
+  for (size_t i = 0; i < draws.size(); ++i) {
+    const uint64_t after_blank = (draws[i] - base_) % kFrameCycles;
+    EXPECT_GE(after_blank, 49600u) << i;
+    EXPECT_LT(after_blank, 49600u + 1000) << i;
+    EXPECT_EQ(buffers[i], 1u) << i;
+  }
+  // Frames 1 and 2 each drawn after both blanks of their wait: after the
+  // previous frame's last draw (49,600 cycles into the frame), up to a frame
+  // past the next frame's start.
+  for (size_t k = 0; k < 2; ++k) {
+    const uint64_t from = starts[k] + 49600 + 1000, to = starts[k + 1] + kFrameCycles;
+    EXPECT_EQ(std::count_if(draws.begin(), draws.end(), [&](uint64_t t) { return t > from && t < to; }), 2)
+        << k;
+  }
+  EXPECT_EQ(lw(0x80025d50), 5u);  // the counter-2 events handled
 }
 
 }  // namespace
