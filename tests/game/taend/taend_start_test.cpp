@@ -2,6 +2,7 @@
 // and the font tables its text finds in its data, on taend's cells with
 // the routines around them stood in. Disc names and tables are synthetic.
 #include "game/common/scene_record.h"
+#include "game/common/sys_lib.h"
 #include "game/taend/taend_data.h"
 #include "runtime/sched.h"
 #include "taend_start_test.routines.h"
@@ -327,6 +328,12 @@ class TaendLoopRunTest : public TaendMainTest {
     TaendMainTest::SetUp();
     plant_intr_cells(false);
     start_manager();
+    {
+      // The system module's blank list, as main starts it (its graphics
+      // reset stood in).
+      StandIn gpu_reset(*kTaendSysLib.gpu_reset);
+      ASSERT_EQ(guest_call(taend_80015e78, {1}).v0, 0u);
+    }
     g_cpu.sr = 0x401;
     base_ = g_cpu.cycles;
     sched_at(EV_VBLANK, base_ + kFrameCycles);
