@@ -62,6 +62,22 @@ class TaendCreditsTest : public TaendLibTest {
     sw(kCreditEntryCount, i);
   }
   uint32_t line(uint32_t n, uint32_t off) { return lw(kCreditLines + 32 * n + off); }
+  // Line record n as the builder leaves it.
+  struct Line {
+    uint32_t kind, x, y, width, box, chars, size;
+    std::string text;
+  };
+  void put_line(uint32_t n, const Line& v) {
+    const uint32_t l = kCreditLines + 32 * n;
+    sw(l + kLineKind, v.kind);
+    sw(l + kLineX, v.x);
+    sw(l + kLineY, v.y);
+    sw(l + kLineWidth, v.width);
+    sw(l + kLineBox, v.box);
+    sw(l + kLineChars, v.chars);
+    sw(l + kLineSize, v.size);
+    sw(l + kLineText, text(v.text));
+  }
   uint32_t next_text_ = 0;
 };
 
@@ -202,15 +218,7 @@ TEST_F(TaendCreditsTest, FiveHundredCharactersOnScreenDrawNoFiller) {
   StandIn draw(TA_SLOT(taend_800135b0));
   StandIn box(TA_SLOT(taend_800135f0));
   // One line of kind 10 (its colour kept) at layout y 300, 500 characters.
-  const uint32_t l = kCreditLines;
-  sw(l + kLineKind, 10);
-  sw(l + kLineX, 40);
-  sw(l + kLineY, 300);
-  sw(l + kLineWidth, 200);
-  sw(l + kLineBox, 26);
-  sw(l + kLineChars, 500);
-  sw(l + kLineSize, 3);
-  sw(l + kLineText, text("line"));
+  put_line(0, {10, 40, 300, 200, 26, 500, 3, "line"});
   sw(kCreditLineCount, 1);
   sw(kCreditHeight, 400);
   sw(kCreditScroll, 400);
@@ -232,17 +240,7 @@ TEST_F(TaendCreditsTest, TheFadeColoursAndTheBoxesBelowTheLines) {
     rects.push_back({lhu(r), lhu(r + 2), lhu(r + 4), lhu(r + 6)});
   });
   // Two lines: kind 0 (red block), kind 1 (blue block), on screen.
-  for (uint32_t n = 0; n < 2; ++n) {
-    const uint32_t l = kCreditLines + 32 * n;
-    sw(l + kLineKind, n);
-    sw(l + kLineX, 100 + n);
-    sw(l + kLineY, 200 + 30 * n);
-    sw(l + kLineWidth, 50);
-    sw(l + kLineBox, n == 0 ? 26 : 20);
-    sw(l + kLineChars, 5);
-    sw(l + kLineSize, 3);
-    sw(l + kLineText, text("abcde"));
-  }
+  for (uint32_t n = 0; n < 2; ++n) put_line(n, {n, 100 + n, 200 + 30 * n, 50, n == 0 ? 26u : 20u, 5, 3, "abcde"});
   sw(kCreditLineCount, 2);
   sw(kCreditHeight, 1000);
   sw(kCreditScroll, 400);
@@ -343,15 +341,7 @@ TEST_F(TaendCreditsTest, TheGpuGetsTheBoxesThenTheQuadThenTheText) {
     for (uint32_t c = 0; c < 256; ++c) sw(k + 4 * c, row);
     g = k + 1024;
   }
-  const uint32_t l = kCreditLines;
-  sw(l + kLineKind, 0);
-  sw(l + kLineX, 100);
-  sw(l + kLineY, 200);
-  sw(l + kLineWidth, 16);
-  sw(l + kLineBox, 26);
-  sw(l + kLineChars, 500);
-  sw(l + kLineSize, 3);
-  sw(l + kLineText, text("AB"));
+  put_line(0, {0, 100, 200, 16, 26, 500, 3, "AB"});
   sw(kCreditLineCount, 1);
   sw(kCreditHeight, 1000);
   sw(kCreditScroll, 400);

@@ -174,6 +174,15 @@ TEST_F(TaendStartTest, AFifthFontShapeEndsTheProgram) {
   EXPECT_EXIT(guest_call(taend_80013330, {1}), ::testing::ExitedWithCode(1), "font-size tables");
 }
 
+// The routines around the loop that the loop tests stand in: the blank
+// list, the counter event, the blank wait and the graphics calls.
+struct LoopSurroundings {
+  StandIn insert{TA_SLOT(taend_80015ee0)}, remove{TA_SLOT(taend_80016324)};
+  StandIn open{TA_SLOT(taend_800162a4), 0x1234}, close{TA_SLOT(taend_80016374)};
+  StandIn wait{TA_SLOT(taend_80023038)}, display{TA_SLOT(taend_80012d78)};
+  StandIn done_fn{TA_SLOT(taend_8001a230)}, sync{TA_SLOT(taend_8001a328)};
+};
+
 // The loop with the routines around it stood in; the frame end's stand-in
 // plays the two vertical blanks of the pacing.
 class TaendLoopTest : public TaendMainTest {
@@ -190,15 +199,8 @@ class TaendLoopTest : public TaendMainTest {
 };
 
 TEST_F(TaendLoopTest, AnExitAtOnceGivesOneLogicCallAndNoDraw) {
-  StandIn insert(TA_SLOT(taend_80015ee0));
-  StandIn remove(TA_SLOT(taend_80016324));
-  StandIn open(TA_SLOT(taend_800162a4), 0x1234);
-  StandIn close(TA_SLOT(taend_80016374));
+  LoopSurroundings around;
   StandIn start(TA_SLOT(taend_80012da0));
-  StandIn wait(TA_SLOT(taend_80023038));
-  StandIn display(TA_SLOT(taend_80012d78));
-  StandIn done_fn(TA_SLOT(taend_8001a230));
-  StandIn sync(TA_SLOT(taend_8001a328));
   StandIn end(TA_SLOT(taend_80012dcc));
   StandIn logic(kLogic);
   StandIn exit(kExit, 5);
@@ -207,29 +209,22 @@ TEST_F(TaendLoopTest, AnExitAtOnceGivesOneLogicCallAndNoDraw) {
   EXPECT_EQ(logic.calls().size(), 1u);
   EXPECT_TRUE(draw.calls().empty());
   EXPECT_TRUE(end.calls().empty());
-  ASSERT_EQ(open.calls().size(), 1u);
-  EXPECT_EQ(open.calls()[0][0], 0xF2000002u);
-  EXPECT_EQ(open.calls()[0][1], 2u);
-  EXPECT_EQ(open.calls()[0][2], 0x1000u);
-  EXPECT_EQ(open.calls()[0][3], 0x80010c1cu);
-  ASSERT_EQ(close.calls().size(), 1u);
-  EXPECT_EQ(close.calls()[0][0], 0x1234u);
+  ASSERT_EQ(around.open.calls().size(), 1u);
+  EXPECT_EQ(around.open.calls()[0][0], 0xF2000002u);
+  EXPECT_EQ(around.open.calls()[0][1], 2u);
+  EXPECT_EQ(around.open.calls()[0][2], 0x1000u);
+  EXPECT_EQ(around.open.calls()[0][3], 0x80010c1cu);
+  ASSERT_EQ(around.close.calls().size(), 1u);
+  EXPECT_EQ(around.close.calls()[0][0], 0x1234u);
   // The callback's record was on the loop's stack, taken out again.
-  ASSERT_EQ(insert.calls().size(), 1u);
-  ASSERT_EQ(remove.calls().size(), 1u);
-  EXPECT_EQ(insert.calls()[0][0], remove.calls()[0][0]);
+  ASSERT_EQ(around.insert.calls().size(), 1u);
+  ASSERT_EQ(around.remove.calls().size(), 1u);
+  EXPECT_EQ(around.insert.calls()[0][0], around.remove.calls()[0][0]);
 }
 
 TEST_F(TaendLoopTest, EachFrameIsDrawnThenPacedOnTwoBlanks) {
-  StandIn insert(TA_SLOT(taend_80015ee0));
-  StandIn remove(TA_SLOT(taend_80016324));
-  StandIn open(TA_SLOT(taend_800162a4), 0x1234);
-  StandIn close(TA_SLOT(taend_80016374));
+  LoopSurroundings around;
   StandIn start(TA_SLOT(taend_80012da0));
-  StandIn wait(TA_SLOT(taend_80023038));
-  StandIn display(TA_SLOT(taend_80012d78));
-  StandIn done_fn(TA_SLOT(taend_8001a230));
-  StandIn sync(TA_SLOT(taend_8001a328));
   std::vector<uint32_t> pace_seen;
   StandIn end(TA_SLOT(taend_80012dcc), [&pace_seen](CPU*) {
     // The frame's two vertical blanks, as the loop's callback counts them.
@@ -257,14 +252,7 @@ TEST_F(TaendLoopTest, EachFrameIsDrawnThenPacedOnTwoBlanks) {
 // with the bit already set only for it to clear (one blank). The run time's
 // GPU turns the bit over at each vertical blank.
 TEST_F(TaendLoopTest, TheFieldSyncWaitsForTheNextFieldsStart) {
-  StandIn insert(TA_SLOT(taend_80015ee0));
-  StandIn remove(TA_SLOT(taend_80016324));
-  StandIn open(TA_SLOT(taend_800162a4), 0x1234);
-  StandIn close(TA_SLOT(taend_80016374));
-  StandIn wait(TA_SLOT(taend_80023038));
-  StandIn display(TA_SLOT(taend_80012d78));
-  StandIn done_fn(TA_SLOT(taend_8001a230));
-  StandIn sync(TA_SLOT(taend_8001a328));
+  LoopSurroundings around;
   StandIn end(TA_SLOT(taend_80012dcc));
   StandIn logic(kLogic);
   StandIn exit(kExit, 1);
@@ -320,12 +308,10 @@ TEST_F(TaendLoopTest, TheCallbackArmsCounterTwoAndTheEventDrawsAndDisarmsIt) {
 // blanks; after each frame end both following blanks draw the finished
 // frame, each 0x1838 ticks of the system clock / 8 (49,600 cycles) after
 // its blank, except the last frame's second, which the loop's end masks.
-class TaendLoopRunTest : public TaendMainTest {
+class TaendLoopRunTest : public TaendLoopTest {
  protected:
-  static constexpr uint32_t kScene = 0x80160000;
-  static constexpr uint32_t kLogic = 0x80003000, kExit = 0x80003010, kDraw = 0x80003020;
   void SetUp() override {
-    TaendMainTest::SetUp();
+    TaendLoopTest::SetUp();
     plant_intr_cells(false);
     start_manager();
     {
@@ -337,10 +323,6 @@ class TaendLoopRunTest : public TaendMainTest {
     g_cpu.sr = 0x401;
     base_ = g_cpu.cycles;
     sched_at(EV_VBLANK, base_ + kFrameCycles);
-    for (uint32_t i = 0; i < kSceneSize; i += 4) sw(kScene + i, 0);
-    sw(kScene + kSceneLogic, kLogic);
-    sw(kScene + kSceneExitTest, kExit);
-    sw(kScene + kSceneDraw, kDraw);
   }
   uint64_t base_ = 0;
 };
