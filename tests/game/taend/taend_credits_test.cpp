@@ -3,14 +3,19 @@
 // frame by frame through the draw slot, the fade's colours, the movie quad
 // and the erase boxes, the skip. The font routines are stood in; their
 // answers are the tests' own.
+#include "game/common/glyph.h"
 #include "game/common/order_table.h"
+#include "game/common/pad_module.h"
+#include "game/common/pad_port.h"
 #include "game/taend/credit_line.h"
 #include "game/taend/movie.h"
 #include "game/taend/taend_data.h"
 #include "taend_credits_test.routines.h"
 #include "tests/game/taend_kit.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +62,22 @@ class TaendCreditsTest : public TaendLibTest {
     sw(kCreditEntryCount, i);
   }
   uint32_t line(uint32_t n, uint32_t off) { return lw(kCreditLines + 32 * n + off); }
+  // Line record n as the builder leaves it.
+  struct Line {
+    uint32_t kind, x, y, width, box, chars, size;
+    std::string text;
+  };
+  void put_line(uint32_t n, const Line& v) {
+    const uint32_t l = kCreditLines + 32 * n;
+    sw(l + kLineKind, v.kind);
+    sw(l + kLineX, v.x);
+    sw(l + kLineY, v.y);
+    sw(l + kLineWidth, v.width);
+    sw(l + kLineBox, v.box);
+    sw(l + kLineChars, v.chars);
+    sw(l + kLineSize, v.size);
+    sw(l + kLineText, text(v.text));
+  }
   uint32_t next_text_ = 0;
 };
 
@@ -162,20 +183,42 @@ TEST_F(TaendCreditsTest, ASkipInTheHoldFadesThatFrame) {
   EXPECT_EQ(lw(kCreditRoll), 1u);
 }
 
+// The skip through the real pad record: the ending's controller start, then
+// each frame the logic slot's read of port 1 from the module's frame copy
+// (the module's update stands in and writes the copy: a digital pad, its
+// buttons active low). The skip button held from the start never skips; let
+// go and pressed again, it does.
+TEST_F(TaendCreditsTest, AButtonHeldFromTheStartNeverSkips) {
+  StandIn step(TA_SLOT(taend_80010580));
+  static uint32_t buttons;
+  StandIn update(TA_SLOT(taend_800161bc), [](CPU*) {
+    const uint32_t copy = kTaendPadModule.copy;
+    sb(copy + kRecvStatus, 0);
+    sb(copy + kRecvIdentity, 0x41);
+    sh(copy + kRecvData, ~buttons & 0xFFFF);
+  });
+  sw(0x80040da8, 0);  // no auto-repeat
+  guest_call(taend_800102c0);
+  sw(kCreditRoll, 0);
+  buttons = 0x0008;
+  for (int frame = 0; frame < 30; ++frame) {
+    guest_call(taend_8001090c);
+    EXPECT_EQ(lw(kCreditRoll), 0u) << frame;
+  }
+  buttons = 0;
+  guest_call(taend_8001090c);
+  EXPECT_EQ(lw(kCreditRoll), 0u);
+  buttons = 0x0008;
+  guest_call(taend_8001090c);
+  EXPECT_EQ(lw(kCreditRoll), 2u);
+}
+
 TEST_F(TaendCreditsTest, FiveHundredCharactersOnScreenDrawNoFiller) {
   StandIn size(TA_SLOT(taend_80013330));
   StandIn draw(TA_SLOT(taend_800135b0));
   StandIn box(TA_SLOT(taend_800135f0));
   // One line of kind 10 (its colour kept) at layout y 300, 500 characters.
-  const uint32_t l = kCreditLines;
-  sw(l + kLineKind, 10);
-  sw(l + kLineX, 40);
-  sw(l + kLineY, 300);
-  sw(l + kLineWidth, 200);
-  sw(l + kLineBox, 26);
-  sw(l + kLineChars, 500);
-  sw(l + kLineSize, 3);
-  sw(l + kLineText, text("line"));
+  put_line(0, {10, 40, 300, 200, 26, 500, 3, "line"});
   sw(kCreditLineCount, 1);
   sw(kCreditHeight, 400);
   sw(kCreditScroll, 400);
@@ -197,17 +240,7 @@ TEST_F(TaendCreditsTest, TheFadeColoursAndTheBoxesBelowTheLines) {
     rects.push_back({lhu(r), lhu(r + 2), lhu(r + 4), lhu(r + 6)});
   });
   // Two lines: kind 0 (red block), kind 1 (blue block), on screen.
-  for (uint32_t n = 0; n < 2; ++n) {
-    const uint32_t l = kCreditLines + 32 * n;
-    sw(l + kLineKind, n);
-    sw(l + kLineX, 100 + n);
-    sw(l + kLineY, 200 + 30 * n);
-    sw(l + kLineWidth, 50);
-    sw(l + kLineBox, n == 0 ? 26 : 20);
-    sw(l + kLineChars, 5);
-    sw(l + kLineSize, 3);
-    sw(l + kLineText, text("abcde"));
-  }
+  for (uint32_t n = 0; n < 2; ++n) put_line(n, {n, 100 + n, 200 + 30 * n, 50, n == 0 ? 26u : 20u, 5, 3, "abcde"});
   sw(kCreditLineCount, 2);
   sw(kCreditHeight, 1000);
   sw(kCreditScroll, 400);
@@ -285,6 +318,50 @@ TEST_F(TaendCreditsTest, NoQuadDuringTheDisplayDelay) {
   guest_call(taend_800107bc, {0});
   EXPECT_EQ(quad.calls().size(), 1u);
   EXPECT_EQ(quad.calls()[0][7], 0x01000000u + 40 * 0x010101u);
+}
+
+// The order the GPU takes a frame's packets in, with the real text, quad and
+// box routines: all three are linked into the layer's entry, the text first,
+// then the quad, then the boxes, so the GPU takes the boxes first, then the
+// movie, then the text. Fonts of 8 x 12 glyphs planted in taend's data as the
+// disc holds them (found by their shape); the line counts 500 characters, so
+// no filler is drawn.
+TEST_F(TaendCreditsTest, TheGpuGetsTheBoxesThenTheQuadThenTheText) {
+  uint32_t g = 0x80030000;
+  for (uint32_t f = 0; f < 4; ++f) {
+    for (uint32_t c = 0; c < 256; ++c) {
+      const uint32_t r = g + kGlyphBytes * c;
+      sb(r + kGlyphUv, uint8_t(c * 8));
+      sb(r + kGlyphWidth, 8);
+      sb(r + kGlyphHeight, 12);
+      sb(r + kGlyphAdvance, 8);
+    }
+    const uint32_t row = g + 2048, k = row + 128;
+    for (uint32_t i = 0; i < 32; ++i) sw(row + 4 * i, 0);
+    for (uint32_t c = 0; c < 256; ++c) sw(k + 4 * c, row);
+    g = k + 1024;
+  }
+  put_line(0, {0, 100, 200, 16, 26, 500, 3, "AB"});
+  sw(kCreditLineCount, 1);
+  sw(kCreditHeight, 1000);
+  sw(kCreditScroll, 400);
+  sb(kTaendMovieActive, 1);
+  sb(kTaendMovieReady, 1);
+  sw(kTaendMovieShown, 0);
+  sw(kTaendMovieFrames, 16);
+  guest_call(taend_800107bc, {0});
+  // The entry's chain as the GPU walks it: each packet's word count.
+  std::vector<uint32_t> words;
+  for (uint32_t at = lw(kEntry) & 0xFFFFFF; at != 0xFFFFFF && words.size() < 100;
+       at = lw(0x80000000 | at) & 0xFFFFFF)
+    words.push_back(lw(0x80000000 | at) >> 24);
+  ASSERT_GE(words.size(), 5u);
+  EXPECT_EQ(words[0], 5u);  // the line's erase box: a flat four-point polygon
+  EXPECT_EQ(words[1], 9u);  // the movie: a textured four-point polygon
+  // The text: its draw-mode packet and the two glyph sprites.
+  const std::vector<uint32_t> text_words(words.begin() + 2, words.end());
+  ASSERT_EQ(text_words.size(), 3u);
+  EXPECT_EQ(std::count(text_words.begin(), text_words.end(), kGlyphSpriteWords), 2);
 }
 
 }  // namespace

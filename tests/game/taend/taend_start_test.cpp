@@ -2,12 +2,15 @@
 // and the font tables its text finds in its data, on taend's cells with
 // the routines around them stood in. Disc names and tables are synthetic.
 #include "game/common/scene_record.h"
+#include "game/common/sys_lib.h"
 #include "game/taend/taend_data.h"
 #include "runtime/sched.h"
 #include "taend_start_test.routines.h"
 #include "tests/game/taend_kit.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,6 +174,15 @@ TEST_F(TaendStartTest, AFifthFontShapeEndsTheProgram) {
   EXPECT_EXIT(guest_call(taend_80013330, {1}), ::testing::ExitedWithCode(1), "font-size tables");
 }
 
+// The routines around the loop that the loop tests stand in: the blank
+// list, the counter event, the blank wait and the graphics calls.
+struct LoopSurroundings {
+  StandIn insert{TA_SLOT(taend_80015ee0)}, remove{TA_SLOT(taend_80016324)};
+  StandIn open{TA_SLOT(taend_800162a4), 0x1234}, close{TA_SLOT(taend_80016374)};
+  StandIn wait{TA_SLOT(taend_80023038)}, display{TA_SLOT(taend_80012d78)};
+  StandIn done_fn{TA_SLOT(taend_8001a230)}, sync{TA_SLOT(taend_8001a328)};
+};
+
 // The loop with the routines around it stood in; the frame end's stand-in
 // plays the two vertical blanks of the pacing.
 class TaendLoopTest : public TaendMainTest {
@@ -187,15 +199,8 @@ class TaendLoopTest : public TaendMainTest {
 };
 
 TEST_F(TaendLoopTest, AnExitAtOnceGivesOneLogicCallAndNoDraw) {
-  StandIn insert(TA_SLOT(taend_80015ee0));
-  StandIn remove(TA_SLOT(taend_80016324));
-  StandIn open(TA_SLOT(taend_800162a4), 0x1234);
-  StandIn close(TA_SLOT(taend_80016374));
+  LoopSurroundings around;
   StandIn start(TA_SLOT(taend_80012da0));
-  StandIn wait(TA_SLOT(taend_80023038));
-  StandIn display(TA_SLOT(taend_80012d78));
-  StandIn done_fn(TA_SLOT(taend_8001a230));
-  StandIn sync(TA_SLOT(taend_8001a328));
   StandIn end(TA_SLOT(taend_80012dcc));
   StandIn logic(kLogic);
   StandIn exit(kExit, 5);
@@ -204,29 +209,22 @@ TEST_F(TaendLoopTest, AnExitAtOnceGivesOneLogicCallAndNoDraw) {
   EXPECT_EQ(logic.calls().size(), 1u);
   EXPECT_TRUE(draw.calls().empty());
   EXPECT_TRUE(end.calls().empty());
-  ASSERT_EQ(open.calls().size(), 1u);
-  EXPECT_EQ(open.calls()[0][0], 0xF2000002u);
-  EXPECT_EQ(open.calls()[0][1], 2u);
-  EXPECT_EQ(open.calls()[0][2], 0x1000u);
-  EXPECT_EQ(open.calls()[0][3], 0x80010c1cu);
-  ASSERT_EQ(close.calls().size(), 1u);
-  EXPECT_EQ(close.calls()[0][0], 0x1234u);
+  ASSERT_EQ(around.open.calls().size(), 1u);
+  EXPECT_EQ(around.open.calls()[0][0], 0xF2000002u);
+  EXPECT_EQ(around.open.calls()[0][1], 2u);
+  EXPECT_EQ(around.open.calls()[0][2], 0x1000u);
+  EXPECT_EQ(around.open.calls()[0][3], 0x80010c1cu);
+  ASSERT_EQ(around.close.calls().size(), 1u);
+  EXPECT_EQ(around.close.calls()[0][0], 0x1234u);
   // The callback's record was on the loop's stack, taken out again.
-  ASSERT_EQ(insert.calls().size(), 1u);
-  ASSERT_EQ(remove.calls().size(), 1u);
-  EXPECT_EQ(insert.calls()[0][0], remove.calls()[0][0]);
+  ASSERT_EQ(around.insert.calls().size(), 1u);
+  ASSERT_EQ(around.remove.calls().size(), 1u);
+  EXPECT_EQ(around.insert.calls()[0][0], around.remove.calls()[0][0]);
 }
 
 TEST_F(TaendLoopTest, EachFrameIsDrawnThenPacedOnTwoBlanks) {
-  StandIn insert(TA_SLOT(taend_80015ee0));
-  StandIn remove(TA_SLOT(taend_80016324));
-  StandIn open(TA_SLOT(taend_800162a4), 0x1234);
-  StandIn close(TA_SLOT(taend_80016374));
+  LoopSurroundings around;
   StandIn start(TA_SLOT(taend_80012da0));
-  StandIn wait(TA_SLOT(taend_80023038));
-  StandIn display(TA_SLOT(taend_80012d78));
-  StandIn done_fn(TA_SLOT(taend_8001a230));
-  StandIn sync(TA_SLOT(taend_8001a328));
   std::vector<uint32_t> pace_seen;
   StandIn end(TA_SLOT(taend_80012dcc), [&pace_seen](CPU*) {
     // The frame's two vertical blanks, as the loop's callback counts them.
@@ -247,6 +245,36 @@ TEST_F(TaendLoopTest, EachFrameIsDrawnThenPacedOnTwoBlanks) {
   // deferred draws are still due.
   EXPECT_EQ(pace_seen, (std::vector<uint32_t>{0, 0, 0}));
   EXPECT_EQ(lw(0x80025d4c), 2u);
+}
+
+// The field sync before the first frame: from a field whose status bit 31
+// is clear it waits for the bit to be set and then to clear (two blanks),
+// with the bit already set only for it to clear (one blank). The run time's
+// GPU turns the bit over at each vertical blank.
+TEST_F(TaendLoopTest, TheFieldSyncWaitsForTheNextFieldsStart) {
+  LoopSurroundings around;
+  StandIn end(TA_SLOT(taend_80012dcc));
+  StandIn logic(kLogic);
+  StandIn exit(kExit, 1);
+  StandIn draw(kDraw);
+  static uint64_t started;
+  static uint32_t field_at_start;
+  StandIn start(TA_SLOT(taend_80012da0), [](CPU* cpu) {
+    started = cpu->cycles;
+    field_at_start = lw(0x1F801814) >> 31;
+  });
+  for (uint32_t field : {0u, 1u}) {
+    run_vblanks(1);
+    if (lw(0x1F801814) >> 31 != field) run_vblanks(1);
+    ASSERT_EQ(lw(0x1F801814) >> 31, field);
+    const uint64_t next = g_events[EV_VBLANK];  // the next blank, a frame away
+    started = 0;
+    guest_call(taend_80010d10, {kScene});
+    const uint64_t blanks = field == 1 ? 1 : 2;
+    EXPECT_GE(started, next + (blanks - 1) * kFrameCycles) << field;
+    EXPECT_LT(started, next + blanks * kFrameCycles) << field;
+    EXPECT_EQ(field_at_start, 0u) << field;
+  }
 }
 
 TEST_F(TaendLoopTest, TheCallbackArmsCounterTwoAndTheEventDrawsAndDisarmsIt) {
@@ -270,6 +298,79 @@ TEST_F(TaendLoopTest, TheCallbackArmsCounterTwoAndTheEventDrawsAndDisarmsIt) {
   guest_call(taend_80010cb4);
   EXPECT_EQ(lw(0x80025d4c), 0u);
   EXPECT_EQ(lw(kTaendLoopPace), 2u);
+}
+
+// The loop on the run time: taend's interrupt manager started, the loop's
+// vertical-blank callback in the manager's list, root counter 2 and its
+// event through the run time's counters and BIOS. Three frames, the frame
+// start and end and the graphics calls stood in (the frame end does not
+// pace); the ordering-table draw records when it runs. Each frame takes two
+// blanks; after each frame end both following blanks draw the finished
+// frame, each 0x1838 ticks of the system clock / 8 (49,600 cycles) after
+// its blank, except the last frame's second, which the loop's end masks.
+class TaendLoopRunTest : public TaendLoopTest {
+ protected:
+  void SetUp() override {
+    TaendLoopTest::SetUp();
+    plant_intr_cells(false);
+    start_manager();
+    {
+      // The system module's blank list, as main starts it (its graphics
+      // reset stood in).
+      StandIn gpu_reset(*kTaendSysLib.gpu_reset);
+      ASSERT_EQ(guest_call(taend_80015e78, {1}).v0, 0u);
+    }
+    g_cpu.sr = 0x401;
+    base_ = g_cpu.cycles;
+    sched_at(EV_VBLANK, base_ + kFrameCycles);
+  }
+  uint64_t base_ = 0;
+};
+
+TEST_F(TaendLoopRunTest, EveryFinishedFrameIsDrawnTwice49600CyclesAfterABlank) {
+  StandIn display(TA_SLOT(taend_80012d78));
+  StandIn done_fn(TA_SLOT(taend_8001a230));
+  StandIn sync(TA_SLOT(taend_8001a328));
+  static std::vector<uint64_t> starts, draws;
+  static std::vector<uint32_t> buffers;
+  starts.clear(), draws.clear(), buffers.clear();
+  StandIn start(TA_SLOT(taend_80012da0), [](CPU* cpu) { starts.push_back(cpu->cycles); });
+  StandIn end(TA_SLOT(taend_80012dcc));
+  StandIn ot(TA_SLOT(taend_80012d38), [](CPU* cpu) {
+    draws.push_back(cpu->cycles);
+    buffers.push_back(cpu->a0());
+  });
+  int frames = 0;
+  StandIn logic(kLogic);
+  StandIn exit(kExit, [&frames](CPU* cpu) { cpu->v0() = ++frames > 3 ? 1 : 0; });
+  StandIn draw(kDraw);
+  EXPECT_EQ(guest_call(taend_80010d10, {kScene}).v0, 1u);
+  EXPECT_EQ(draw.calls().size(), 3u);
+  // Two blanks a frame: each frame starts right after the second blank
+  // following the previous one's end.
+  ASSERT_EQ(starts.size(), 4u);
+  for (size_t k = 1; k < starts.size(); ++k) {
+    EXPECT_GE(starts[k] - starts[k - 1], 2 * kFrameCycles - 2000) << k;
+    EXPECT_LE(starts[k] - starts[k - 1], 2 * kFrameCycles + 2000) << k;
+  }
+  // Five draws of the buffer just finished, each 49,600 cycles after the
+  // blank before it (what the callback's dispatch adds, at most 1,000).
+  ASSERT_EQ(draws.size(), 5u);
+  for (size_t i = 0; i < draws.size(); ++i) {
+    const uint64_t after_blank = (draws[i] - base_) % kFrameCycles;
+    EXPECT_GE(after_blank, 49600u) << i;
+    EXPECT_LT(after_blank, 49600u + 1000) << i;
+    EXPECT_EQ(buffers[i], 1u) << i;
+  }
+  // Frames 1 and 2 each drawn after both blanks of their wait: after the
+  // previous frame's last draw (49,600 cycles into the frame), up to a frame
+  // past the next frame's start.
+  for (size_t k = 0; k < 2; ++k) {
+    const uint64_t from = starts[k] + 49600 + 1000, to = starts[k + 1] + kFrameCycles;
+    EXPECT_EQ(std::count_if(draws.begin(), draws.end(), [&](uint64_t t) { return t > from && t < to; }), 2)
+        << k;
+  }
+  EXPECT_EQ(lw(0x80025d50), 5u);  // the counter-2 events handled
 }
 
 }  // namespace

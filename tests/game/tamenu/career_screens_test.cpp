@@ -130,6 +130,25 @@ TEST_F(CareerOpenersTest, TheFixedNamesComeBeforeTheTable) {
   }
 }
 
+TEST_F(CareerOpenersTest, EveryOneOfTheTwelveNamesIs658EvenWhenTheTableHasIt) {
+  // The page table lists all twelve under ids of their own (100 + i).
+  std::vector<Page> pages;
+  for (size_t i = 0; i < std::size(kNamedPages); ++i)
+    pages.push_back({"N" + std::to_string(i), int16_t(100 + i), uint8_t(i + 1), uint8_t(i + 1)});
+  put_pages(pages);
+  for (size_t i = 0; i < std::size(kNamedPages); ++i) {
+    sh(kId, 5);
+    EXPECT_EQ(id_of("N" + std::to_string(i)), 658u) << i;
+    EXPECT_EQ(lhu(kPrev), 5u) << i;
+    EXPECT_EQ(lhu(kCode), 0u) << i;  // id 658 is not in the table
+    EXPECT_EQ(lhu(kMaker), 0u) << i;
+  }
+  // A name the table has that is not one of the twelve keeps its own id.
+  put_str(0x80053540, "OTHER");
+  EXPECT_EQ(id_of("N11"), 111u);
+  EXPECT_EQ(lhu(kCode), 12u);
+}
+
 TEST_F(CareerOpenersTest, AnUnknownNameGivesIdZeroWithIdZerosBytes) {
   sh(kId, 25);
   EXPECT_EQ(id_of("NOWHERE"), 0u);
@@ -312,6 +331,12 @@ TEST_F(InitialHandlerTest, BackWithConfirmOnlyGoesBack) {
   press(0x9000 | 0x6000);
   EXPECT_EQ(calls_.log, (Names{"sound"}));
   EXPECT_EQ(calls_.a0s[0], 6u);
+  // With a back page the back action runs whole, and still no hub.
+  SlotLog::log.clear(), SlotLog::args.clear();
+  sb(kBackSet, 1);
+  press(0x1000 | 0x4000);
+  EXPECT_EQ(SlotLog::calls(),
+            (Calls{{"sound", 3, 0}, {"switch", kBackName, 0}, {"interpret", kBackName, 0}}));
 }
 
 TEST_F(InitialHandlerTest, ConfirmGoesToTheHubWithTheInput) {

@@ -415,6 +415,27 @@ TEST_F(OverlapPush, FixedBodyCarsAndCarsApart) {
   EXPECT_EQ(q(b_, 1), 0);
 }
 
+// The divisors 2H and F + R cannot be 0 where the division runs: a corner is
+// inside only when -H < z < H and -R < x < F, so H > 0 and F + R > 0. A
+// box shrunk to no width, or to no length, takes no corner inside and
+// pushes nothing; no division runs, so no break is logged.
+TEST_F(OverlapPush, ABoxOfNoWidthOrNoLengthHasNoCornerInsideAndNoDivision) {
+  const int before = log_lines_with("break at 8006496c");
+  sh(b_ + kObjBodyWidth, 1);  // H = 15 / 32 = 0
+  inside(1, 0, {0, 500});
+  inside(1, 1, {0, 0});
+  push();
+  EXPECT_EQ(q(a_, 1), 0);
+  EXPECT_EQ(q(b_, 1), 0);
+  sh(b_ + kObjBodyWidth, 1400);
+  sw(b_ + kObjBodyFront, 1);  // F = 0
+  sw(b_ + kObjBodyRear, 0);   // R = 0
+  push();
+  EXPECT_EQ(q(a_, 1), 0);
+  EXPECT_EQ(q(b_, 1), 0);
+  EXPECT_EQ(log_lines_with("break at 8006496c"), before);
+}
+
 TEST_F(OverlapPush, ACarsOwnTurnDiscardsWhatEarlierTurnsGaveIt) {
   inside(0, 0, {0, 0});    // car 1's corner deep in car 0, which it is ahead of
   inside(1, 0, {0, 500});  // and car 0's in car 1
