@@ -1,6 +1,7 @@
 // The disc-image search: where it looks, what it prefers, what it skips.
 #include "disc_test_kit.h"
 #include "runtime/disc.h"
+#include "runtime/log.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,13 @@ class FindDisc : public ::testing::Test {
     fs::current_path(dir);
     boot = boot_exe();
   }
-  void TearDown() override { fs::current_path(home); }
+  // A line logged in the case's folder opened the log there: closed, the
+  // next line opens it in the program's folder again, where later tests
+  // read it.
+  void TearDown() override {
+    fs::current_path(home);
+    rt_log_close();
+  }
   std::string image(const std::string& dir, const std::string& name, bool good = true) {
     return write_cue_image(dir, name, good ? &boot : nullptr);
   }
