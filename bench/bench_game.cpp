@@ -4223,6 +4223,69 @@ void BM_TamenuPageFrame(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_TamenuPageFrame)->Unit(benchmark::kMicrosecond);
+// --- Car list frame (tamenu): a page's list window of nine car rows drawn
+// by the list step through the standard renderer, against the 16.7 ms of a
+// frame: the band, the scroll, each row's two catalogue texts looked up in
+// the text list and joined in its line buffer, its price, its separator,
+// the pulsing bar behind the cursor row and the two drawing areas. The text
+// layer and the money numbers (not written yet) do nothing; the catalogue
+// and its texts are synthetic.
+void BM_TamenuCarListFrame(benchmark::State& state) {
+  constexpr uint32_t kBlock = 0x80140000, kNodes = 0x80150000, kWindow = 0x80150800;
+  constexpr uint32_t kPrims = 0x80180000, kEntry = 0x8017fff0, kCarList = 0x8007dae0;
+  constexpr uint32_t kRows = 9;
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_select();
+  // The car data block: section 13's records and its text list (group 0:
+  // each car's name and second text, "Maker Car n" and "Type R n").
+  const uint32_t section = kBlock + 0x1000, records = section + 24, texts = records + kRows * 424;
+  sw(kBlock + 16 + 12 * 13, 0x1000);
+  sw(section + 16, texts);
+  sw(0x800805f8, kBlock);
+  const uint32_t list = texts + 0x100;
+  sw(texts + 4, list);
+  uint32_t at = list + 2;
+  for (uint32_t i = 0; i < 2 * kRows; ++i) {
+    const std::string t = (i % 2 == 0 ? "Maker Car " : "Type R ") + std::to_string(i / 2);
+    sb(at, uint32_t(t.size()));
+    std::memcpy(g_ram + ((at + 1) & 0x1FFFFF), t.c_str(), t.size() + 1);
+    at += uint32_t(t.size()) + 2;
+  }
+  for (uint32_t i = 0; i < kRows; ++i) {
+    const uint32_t r = records + 424 * i, n = kNodes + 32 * i;
+    sw(r + 388, 1000000 * (i + 1));
+    sw(r + 392, 2 * i), sw(r + 396, 2 * i + 1);
+    for (uint32_t k = 0; k < 24; k += 4) sw(n + k, 0);
+    sw(n + 4, i + 1 < kRows ? n + 32 : 0);
+    sw(n + 12, r);
+  }
+  sw(kCarList, kNodes), sw(kCarList + 8, kRows);
+  std::memcpy(g_ram + (0x80053dec & 0x1FFFFF), " ", 2);
+  sw(kWindow, 3), sh(kWindow + 4, 100), sh(kWindow + 6, 60), sh(kWindow + 8, 400), sh(kWindow + 10, 270);
+  sw(kWindow + 12, 0), sw(kWindow + 16, kCarList), sh(kWindow + 20, 4), sh(kWindow + 22, 60);
+  sb(0x800584e8, 1), sb(0x800584e9, 1), sb(0x80058d18, 0);
+  sw(0x80058d24, 1), sw(0x80058d28, 0);
+  std::pair<NativeFn*, NativeFn> slots[] = {
+      {&TA_SLOT(tamenu_8001b280), empty_routine}, {&TA_SLOT(tamenu_8001b4ec), empty_routine},
+      {&TA_SLOT(tamenu_8001ad54), empty_routine}, {&TA_SLOT(tamenu_8001ac3c), empty_routine},
+      {&TA_SLOT(tamenu_8001b074), empty_routine}};
+  for (auto& [slot, fn] : slots) std::swap(*slot, fn);
+  for (auto _ : state) {
+    sw(0x800a84c4, kPrims);
+    sw(kEntry, 0x00FFFFFF);
+    run(tamenu_8001a7c8, kEntry, kWindow, 0);
+    benchmark::DoNotOptimize(lw(0x800a84c4));
+  }
+  for (auto& [slot, fn] : slots) std::swap(*slot, fn);
+  state.counters["rows"] = kRows;
+  state.counters["packet_bytes"] = double(lw(0x800a84c4) - kPrims);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TamenuCarListFrame)->Unit(benchmark::kMicrosecond);
 // taend's credits text: a string of n glyphs drawn by the ending's string
 // draw into one ordering-table entry, on synthetic glyph records (every code
 // an 8 x 12 glyph, no kerning). A credits frame holds up to 509 glyphs; two

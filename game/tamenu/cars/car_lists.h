@@ -21,6 +21,7 @@ constexpr uint32_t kCarListBytes = 16;
 constexpr uint32_t kCarNodePrev = 0;
 constexpr uint32_t kCarNodeNext = 4;
 constexpr uint32_t kCarNodeZero = 8;     // uint8, 0
+constexpr uint32_t kCarNodeRowKind = kCarNodeZero;  // the list windows' row kind: 0 a car row
 constexpr uint32_t kCarNodeKind = 9;     // uint8: the list kind below
 constexpr uint32_t kCarNodeCar = 10;     // int16: catalogue index, or garage index in a garage list
 constexpr uint32_t kCarNodeRecord = 12;  // its CarCatalogueRecord

@@ -5,6 +5,7 @@
 // screen handler; and the pointer sprite with its pulsing colour.
 #include "frontend/career_pages.h"
 #include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/pages/pulse.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 
@@ -178,15 +179,7 @@ void tamenu_800242dc(CPU* cpu) {
   CALL_RA(tamenu_80034798, kCallRa, cpu->s(0), position, texture, size, colour);
   CALL_RA(tamenu_800327b0, kCallRa, cpu->s(0), kPointerDrawMode);
   charge(cpu, 14);
-  int32_t level = int32_t(lw(kPulseLevel)) + int32_t(lw(kPulseDirection)) * kPulseStep;
-  if (level > 255) {
-    level = 255;
-    sw(kPulseDirection, uint32_t(-1));
-  } else if (level < 0) {
-    level = 0;
-    sw(kPulseDirection, 1);
-  }
-  sw(kPulseLevel, uint32_t(level));
+  pulse_step(kPulseLevel, kPulseDirection, kPulseStep, 255);
   f.leave();
 }
 
