@@ -111,7 +111,7 @@ void tamenu_8001c198(CPU* cpu) {
 // 25 with an offer)
 void tamenu_8001c1e4(CPU* cpu) {
   charge(cpu, 12);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 1}> f(cpu);
+  GuestFrame<{.size = 32, .ra_at = 28, .s_at = 24, .s_count = 1}> f(cpu);
   sb(kShopCarView, 0);
   if (lbu(kShopUnavailable) == 0 && lhu(kPageFirstAttribute) == kShopCarPageCode) {
     sb(kShopCarItem + kShopItemKind, kShopItemIsCar);
@@ -315,7 +315,7 @@ void tamenu_8001d684(CPU* cpu) {
 // records
 void tamenu_8001d694(CPU* cpu) {
   charge(cpu, 12);
-  GuestFrame<{.size = 184, .ra_at = 176, .s_at = 172, .s_count = 1}> f(cpu);
+  GuestFrame<{.size = 184, .ra_at = 176}> f(cpu);
   const uint32_t copy = f.sp() + 16, work = copy + kGarageCarSize;
   copy_record(copy, cpu->a0());
   sh(copy + kGarageParts, lhu(copy + kGarageParts) + 1);
