@@ -746,3 +746,106 @@ TEST_F(NoticeTest, AnOutcomeWordNamingNoCaseStopsAtTheJumpDispatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shop visit through the page switch, the link hub and the notice
+// page's handler as the screen step calls them: the offer, the buy link,
+// the notice on the item's name, the pay link, the fit link on the outcome
+// page, the closing link back to the shop page, and a second buy refused.
+// The notice opener stands in as the notice page's opener does its part
+// (handler saved and installed, cells filled, page 658); the page id look-up
+// answers 165.
+class ShopVisitTest : public NoticeTest {
+ protected:
+  void SetUp() override {
+    NoticeTest::SetUp();
+    sh(kPageId, 165);
+    sh(kPagePrevious, 160);
+    sw(kScreenRecord + kScreenHandler, kFirstHandler);
+    sw(kNoticeActive, 0);
+    calls_.add(TA_SLOT(tamenu_80015ba8), "page id", 165);
+    calls_.add(TA_SLOT(tamenu_80021778), "names");
+    calls_.add(TA_SLOT(tamenu_80020f24), "car links");
+    calls_.add(TA_SLOT(tamenu_80020e58), "entries");
+    calls_.add(TA_SLOT(tamenu_8004f860), "log");
+    calls_.add(TA_SLOT(tamenu_8001dcc8), "view");
+    calls_.add(TA_SLOT(tamenu_80020d4c), "notice", 0, [](CPU* cpu) {
+      sw(kNoticeSaved, lw(kScreenRecord + kScreenHandler));
+      sw(kScreenRecord + kScreenHandler, kNoticeHandler);
+      sw(kNoticeActive, 1);
+      sh(kNoticeReturn, cpu->a2());
+      sh(kNoticeCode, lhu(kPageFirstAttribute));
+      sw(kNoticeRecord, cpu->a1());
+      sb(kNoticeByte, cpu->a3());
+      sb(kNoticeKind, cpu->a0());
+      sb(kNoticeStep, 0);
+      sh(kPageFirstAttribute, 0);
+      sh(kPagePrevious, lhu(kPageId));
+      sh(kPageId, kNoticePageId);
+    });
+    put_str(0x80054ce0, "BUY");  // the hub's buy link
+  }
+  void link(const char* name) {
+    put_str(kTexts + 128, name);
+    sw(0x800a7aec, kTexts + 128);
+  }
+  void confirm() {
+    sw(kInput, kInputPressed), sw(kInput + 12, 0x4000);
+    guest_call_at(lw(kScreenRecord + kScreenHandler), {kInput});
+  }
+};
+
+TEST_F(ShopVisitTest, BuyPayFitAndBackToTheShopPage) {
+  // Code 4 (kind 16) in maker 4's shop; record 1 fits car 0 for 500 credits.
+  sh(part(16, 1) + 4, 1), sw(part(16, 1) + 8, 50000);
+  sh(garage(0) + 10, 4);
+  sw(kMoney, 800);
+  sh(kPageFirstAttribute, 4);
+  sh(kPageSecondAttribute, kMakerS);
+  put_str(kTexts + 192, "SHOP165");
+  EXPECT_EQ(guest_call(tamenu_80021ed8, {kTexts + 192}).v0, 165u);
+  EXPECT_EQ(lw(kCurrentShopItem), kShopPartOffer);
+  EXPECT_EQ(lhu(kShopPowerBefore), 1004u);
+  EXPECT_EQ(lhu(kShopPowerAfter), 1006u);
+
+  link("BUY");
+  guest_call(tamenu_8002219c);
+  EXPECT_EQ(calls_.first("notice")[0], 0u);  // code 4 asks no confirmation flag
+  EXPECT_EQ(get_str(lw(kNoticeRecord)), "Fa Fb/Car0/GT");
+  EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kNoticeHandler);
+
+  clear();
+  link("PAY");
+  confirm();
+  EXPECT_EQ(lw(kMoney), 300u);  // 80,000 - 50,000 hundredths
+  EXPECT_EQ(lbu(kShopOwned), 1u);
+  EXPECT_TRUE(owned(16, 1));
+  EXPECT_EQ(pages_, S{"FITTED"});
+  EXPECT_EQ(sounds_, (U{5, 8}));
+  EXPECT_EQ(lbu(kNoticeStep), 1u);
+
+  clear();
+  link("FIT");
+  confirm();
+  EXPECT_EQ(lhu(garage(0) + 6), 2u);
+  EXPECT_EQ(pages_, S{"FITPG"});
+  EXPECT_EQ(lhu(kPageId), kNoticePageId);
+
+  clear();
+  link("LEAVE");
+  confirm();
+  EXPECT_EQ(lhu(kPageId), 165u);
+  EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kFirstHandler);
+  EXPECT_EQ(lhu(kPageFirstAttribute), 4u);
+  EXPECT_EQ(calls_.first("reopen")[0], 165u);
+  EXPECT_EQ(lw(kNoticeActive), 0u);
+
+  clear();
+  link("BUY");
+  guest_call(tamenu_8002219c);
+  EXPECT_EQ(sounds_, U{6});
+  EXPECT_EQ(count("notice"), 0u);
+}
+
+}  // namespace
