@@ -12,7 +12,8 @@
 
 // The rank (from 0) of word `index` of the `words`-word table at `table`
 // among its distinct words; `cases` the number it should hold.
-inline uint32_t case_rank(uint32_t table, uint32_t words, uint32_t index, uint32_t cases, const char* what) {
+inline uint32_t case_rank(uint32_t table, uint32_t words, uint32_t index, uint32_t cases,
+                          const char* what) {
   uint32_t w[64];
   uint32_t n = words < 64 ? words : 64;
   for (uint32_t i = 0; i < n; ++i) w[i] = lw(table + 4 * i);

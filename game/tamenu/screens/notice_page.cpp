@@ -46,7 +46,8 @@ constexpr uint32_t kLinkKeep = 0x80054728, kLinkLeave = 0x8005472c;
 constexpr uint32_t kLinkLastCar = 0x80054734, kPageLastCar = 0x80054628;
 constexpr uint32_t kLinkFit = 0x80054744, kPageFitted = 0x80054754;
 constexpr uint32_t kLinkBackA = 0x80054760, kLinkBackB = 0x80054768, kLinkConfirmA = 0x80054770;
-constexpr uint32_t kLinksBack[] = {0x8005477c, 0x80054788, 0x80054794, 0x800547a0, 0x800547ac, 0x800547bc};
+constexpr uint32_t kLinksBack[] = {0x8005477c, 0x80054788, 0x80054794,
+                                   0x800547a0, 0x800547ac, 0x800547bc};
 constexpr uint32_t kLinkConfirmB = 0x800547cc, kLinkPrefix = 0x800547e0, kPrefixLength = 6;
 constexpr uint32_t kLinkConfirmC = 0x800547e8;
 constexpr uint32_t kLinkHome = 0x800547f4, kPageHome = 0x80054800, kHomePageId = 3;
@@ -99,7 +100,9 @@ void follow_up(CPU* cpu, uint32_t page) {
   show(cpu, page);
 }
 
-bool is(CPU* cpu, uint32_t name, uint32_t link) { return CALL_RA(tamenu_80045628, kCallRa, name, link) == 0; }
+bool is(CPU* cpu, uint32_t name, uint32_t link) {
+  return CALL_RA(tamenu_80045628, kCallRa, name, link) == 0;
+}
 
 // The payment and the action its outcome's table word names; false for a
 // word that names none (handed to the jump dispatch by the caller).
@@ -108,8 +111,14 @@ bool pay(CPU* cpu, uint32_t table, uint32_t& unknown) {
   if (r >= kOutcomes) return true;
   const uint32_t target = lw(table + 4 * r);
   switch (target) {
-    case kOutBoughtA: effect(cpu, kEffectConfirm); finish(cpu, kPageBoughtA, kEffectBought); return true;
-    case kOutBoughtB: effect(cpu, kEffectConfirm); finish(cpu, kPageAdded, kEffectBought); return true;
+    case kOutBoughtA:
+      effect(cpu, kEffectConfirm);
+      finish(cpu, kPageBoughtA, kEffectBought);
+      return true;
+    case kOutBoughtB:
+      effect(cpu, kEffectConfirm);
+      finish(cpu, kPageAdded, kEffectBought);
+      return true;
     case kOutFitted:
       effect(cpu, kEffectConfirm);
       sb(kNoticeStep, 1);
@@ -130,10 +139,22 @@ bool pay(CPU* cpu, uint32_t table, uint32_t& unknown) {
 
 void add_car(CPU* cpu) {
   switch (CALL_RA(tamenu_800170f8, kCallRa)) {
-    case 1: effect(cpu, kEffectConfirm); finish(cpu, kPageAdded, kEffectBought); break;
-    case 0: effect(cpu, kEffectConfirm); finish(cpu, kPageAddedFirst, kEffectBought); break;
-    case 2: effect(cpu, kEffectRefused); show(cpu, kPageRefusedA); break;
-    case 3: effect(cpu, kEffectRefused); show(cpu, kPageGarageFull); break;
+    case 1:
+      effect(cpu, kEffectConfirm);
+      finish(cpu, kPageAdded, kEffectBought);
+      break;
+    case 0:
+      effect(cpu, kEffectConfirm);
+      finish(cpu, kPageAddedFirst, kEffectBought);
+      break;
+    case 2:
+      effect(cpu, kEffectRefused);
+      show(cpu, kPageRefusedA);
+      break;
+    case 3:
+      effect(cpu, kEffectRefused);
+      show(cpu, kPageGarageFull);
+      break;
     default: break;
   }
 }
@@ -146,9 +167,11 @@ void tamenu_8001fbc8(CPU* cpu) {
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   const int32_t car = current_car();
   if (car >= 0) {
-    const uint32_t n = lhu(kTamenuGarage + kGarageCarSize * uint32_t(car) + kGarageParts) & kGarageCarNumberMask;
+    const uint32_t n =
+        lhu(kTamenuGarage + kGarageCarSize * uint32_t(car) + kGarageParts) & kGarageCarNumberMask;
     CALL_RA(tamenu_8001fa40, kCallRa,
-            car_section(lw(kTamenuCarDataBlock), kCarSectionCatalogue) + kCarSectionRecords + kCatalogueSize * n);
+            car_section(lw(kTamenuCarDataBlock), kCarSectionCatalogue) + kCarSectionRecords +
+                kCatalogueSize * n);
   }
   f.leave();
 }
@@ -199,7 +222,8 @@ void tamenu_800203e8(CPU* cpu) {
         uint32_t value, x, colour;
       } shown[2] = {{u, kBeforeX, kBeforeColour}, {v, kAfterX, kAfterColour}};
       for (const auto& s : shown) {
-        CALL_RA(tamenu_80045738, kCallRa, text, kFigureFormat, s.value * 1000u / 1014u, kFigureUnit);
+        CALL_RA(tamenu_80045738, kCallRa, text, kFigureFormat, s.value * 1000u / 1014u,
+                kFigureUnit);
         CALL_RA(tamenu_8001ac3c, kCallRa, 1u);
         CALL_RA(tamenu_8001ad54, kCallRa, s.colour);
         CALL_RA(tamenu_8001b280, kCallRa, entry, s.x, kFigureY, text);

@@ -46,16 +46,16 @@ struct Rule {
   Level level;
 };
 constexpr Rule kRules[] = {
-    {15, 32, 16, 0, kNoGrade, 20, kLevelSlot},     {16, 24, 4, 0, kNoGrade, 8, kNoLevel},
-    {17, 28, 10, 8, kGradeNot255, 16, kNoLevel},   {18, 24, 6, 8, kGradeEquals, 12, kNoLevel},
-    {20, 32, 16, 18, kGradeNot255, 20, kNoLevel},  {21, 32, 16, 0, kNoGrade, 20, kLevelSlot},
-    {22, 20, 4, 6, kGradeEquals, 8, kNoLevel},     {23, 68, 50, 1, kGradeEquals, 56, kNoLevel},
-    {24, 32, 16, 18, kGradeEquals, 20, kNoLevel},  {25, 20, 2, 1, kGradeEquals, 4, kLevelKind25},
-    {26, 36, 16, 18, kGradeEquals, 24, kNoLevel},  {27, 36, 16, 19, kGradeEquals, 20, kNoLevel},
-    {28, 32, 16, 0, kNoGrade, 20, kLevelSlot},     {29, 20, 4, 6, kGradeEquals, 8, kNoLevel},
-    {30, 32, 14, 0, kNoGrade, 16, kLevelSlot},     {31, 20, 4, 6, kGradeEquals, 8, kNoLevel},
-    {32, 20, 4, 6, kGradeEquals, 8, kNoLevel},     {33, 72, 54, 56, kGradeEquals, 60, kNoLevel},
-    {34, 20, 4, 6, kGradeEquals, 8, kNoLevel},     {35, 56, 26, 43, kGradeEquals, 44, kNoLevel},
+    {15, 32, 16, 0, kNoGrade, 20, kLevelSlot},    {16, 24, 4, 0, kNoGrade, 8, kNoLevel},
+    {17, 28, 10, 8, kGradeNot255, 16, kNoLevel},  {18, 24, 6, 8, kGradeEquals, 12, kNoLevel},
+    {20, 32, 16, 18, kGradeNot255, 20, kNoLevel}, {21, 32, 16, 0, kNoGrade, 20, kLevelSlot},
+    {22, 20, 4, 6, kGradeEquals, 8, kNoLevel},    {23, 68, 50, 1, kGradeEquals, 56, kNoLevel},
+    {24, 32, 16, 18, kGradeEquals, 20, kNoLevel}, {25, 20, 2, 1, kGradeEquals, 4, kLevelKind25},
+    {26, 36, 16, 18, kGradeEquals, 24, kNoLevel}, {27, 36, 16, 19, kGradeEquals, 20, kNoLevel},
+    {28, 32, 16, 0, kNoGrade, 20, kLevelSlot},    {29, 20, 4, 6, kGradeEquals, 8, kNoLevel},
+    {30, 32, 14, 0, kNoGrade, 16, kLevelSlot},    {31, 20, 4, 6, kGradeEquals, 8, kNoLevel},
+    {32, 20, 4, 6, kGradeEquals, 8, kNoLevel},    {33, 72, 54, 56, kGradeEquals, 60, kNoLevel},
+    {34, 20, 4, 6, kGradeEquals, 8, kNoLevel},    {35, 56, 26, 43, kGradeEquals, 44, kNoLevel},
 };
 constexpr uint32_t kRuleCount = sizeof kRules / sizeof kRules[0];
 static_assert(kRuleCount + 1 == kRuleCases);
@@ -63,7 +63,8 @@ static_assert(kRuleCount + 1 == kRuleCases);
 // The fitting's table (kinds 16 to 35): its cases in kind order, each
 // storing into its kind's slot, then the one that stores nothing.
 constexpr uint32_t kFitTable = 0x80053f1c, kFitWords = 20;
-constexpr uint8_t kFitSlotKinds[] = {16, 17, 18, 19, 20, 22, 23, 24, 26, 27, 29, 31, 32, 33, 34, 35};
+constexpr uint8_t kFitSlotKinds[] = {16, 17, 18, 19, 20, 22, 23, 24,
+                                     26, 27, 29, 31, 32, 33, 34, 35};
 constexpr uint32_t kFitCases = sizeof kFitSlotKinds + 1;
 
 // The shop car page and its view.
@@ -206,7 +207,8 @@ void tamenu_8001ca90(CPU* cpu) {
   charge(cpu, 16);
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
   uint32_t accepted = 0;
-  if (lbu(kShopUnavailable) != 0 || lbu(kShopBlocked) != 0 || lbu(kShopOwned) != 0 || lw(kCurrentShopItem) == 0) {
+  if (lbu(kShopUnavailable) != 0 || lbu(kShopBlocked) != 0 || lbu(kShopOwned) != 0 ||
+      lw(kCurrentShopItem) == 0) {
     CALL_RA(tamenu_800123bc, kCallRa, kEffectRefused);
   } else {
     CALL_RA(tamenu_800123bc, kCallRa, kEffectConfirm);
@@ -235,7 +237,8 @@ void tamenu_8001cb74(CPU* cpu) {
   uint32_t made = 0;
   if (car < 0) {
     sb(kShopUnavailable, 1);
-  } else if (const uint32_t record = car_record(car); CALL_RA(tamenu_80013954, kCallRa, record, maker) == 0) {
+  } else if (const uint32_t record = car_record(car);
+             CALL_RA(tamenu_80013954, kCallRa, record, maker) == 0) {
     sb(kShopUnavailable, 1);
     sb(kShopWrongMaker, 1);
   } else {
@@ -246,7 +249,9 @@ void tamenu_8001cb74(CPU* cpu) {
     copy_record(copy_b, copy_a);
     const uint32_t number = lhu(copy_a + kGarageParts) & kGarageCarNumberMask;
     if (code - 1 < kSettings) {
-      const Setting s = kSettingOf[case_rank(kSettingTable, kSettings, code - 1, kSettings, "shop offer") % kSettings];
+      const Setting s =
+          kSettingOf[case_rank(kSettingTable, kSettings, code - 1, kSettings, "shop offer") %
+                     kSettings];
       const uint32_t section = car_section(block(), s.kind);
       for (uint32_t b = 0; b < kShopItemBytes; b += 4) sw(kShopPartOffer + b, 0);
       sb(kShopPartOffer + kShopItemValid, 1);
@@ -254,7 +259,8 @@ void tamenu_8001cb74(CPU* cpu) {
       int32_t match = -1;
       const Rule* rule = nullptr;
       if (s.kind - kFirstPartKind < kPartKinds) {
-        const uint32_t rank = case_rank(kRuleTable, kRuleCases, s.kind - kFirstPartKind, kRuleCases, "shop offer rules");
+        const uint32_t rank = case_rank(kRuleTable, kRuleCases, s.kind - kFirstPartKind, kRuleCases,
+                                        "shop offer rules");
         if (rank < kRuleCount) rule = &kRules[rank];
       }
       const uint32_t count = rule != nullptr ? lhu(section + kCarSectionCount) : 0;
@@ -278,14 +284,16 @@ void tamenu_8001cb74(CPU* cpu) {
         sb(kShopUnavailable, 1);
       } else {
         sh(kShopPartOffer + kShopItemIndex, uint32_t(match));
-        CALL_RA(tamenu_80031b98, kCallRa, copy_b, uint32_t(s.kind), lw(kShopPartOffer + kShopItemRecord));
+        CALL_RA(tamenu_80031b98, kCallRa, copy_b, uint32_t(s.kind),
+                lw(kShopPartOffer + kShopItemRecord));
         figures(cpu, kShopParamsAfter, copy_b, work_b, kShopResultsAfter);
         bool owned = owned_bit(cpu, s.kind, uint32_t(match));
         if (owned && rule->level == kLevelSlot) owned = lhu(record + part_slot(rule->kind)) != 0;
         if (owned && rule->level == kLevelKind25) {
           const uint32_t v = lhu(record + part_slot(25));
           if (v != 0)
-            owned = lbu(car_section(block(), 25) + kCarSectionRecords + 20 * (v - 1) + 1) >= s.grade;
+            owned =
+                lbu(car_section(block(), 25) + kCarSectionRecords + 20 * (v - 1) + 1) >= s.grade;
           else
             owned = lhu(record + part_slot(30)) != 0;
         }

@@ -133,7 +133,9 @@ void format_bounded(CPU* cpu, uint32_t to, uint32_t format, const uint32_t* args
     uint32_t at, byte;
   } cuts[4];
   uint32_t cut_count = 0;
-  if (total >= kPartTextRoom) rt_log(0, "part name: the texts of the format at %08x cut to fit %u bytes", format, kPartTextRoom);
+  if (total >= kPartTextRoom)
+    rt_log(0, "part name: the texts of the format at %08x cut to fit %u bytes", format,
+           kPartTextRoom);
   while (total >= kPartTextRoom && cut_count < 4) {
     uint32_t longest = 0;
     for (uint32_t i = 1; i <= n; ++i)
@@ -158,8 +160,8 @@ void format_bounded(CPU* cpu, uint32_t to, uint32_t format, const uint32_t* args
 
 // The text of a catalogue text reference: its list, then the item's text.
 uint32_t car_text(CPU* cpu, uint32_t ref) {
-  const uint32_t list = lw(lw(part_section(kCarSectionCatalogue) + kCarSectionEnd) + kCarTrailerGroupAt +
-                           4 * (ref >> kCarTextRefGroupShift));
+  const uint32_t list = lw(lw(part_section(kCarSectionCatalogue) + kCarSectionEnd) +
+                           kCarTrailerGroupAt + 4 * (ref >> kCarTextRefGroupShift));
   return CALL_RA(tamenu_80031fd4, kCallRa, list, ref & kCarTextRefTextMask) + 1;
 }
 
@@ -172,7 +174,9 @@ void tamenu_80014b0c(CPU* cpu) {
   const int32_t index = int16_t(cpu->a0());
   uint32_t level = 0;
   if (index >= 0)
-    level = lbu(part_section(kLevelKind) + kCarSectionRecords + kLevelRecordSize * uint32_t(index) + kLevelByte) + 1;
+    level = lbu(part_section(kLevelKind) + kCarSectionRecords + kLevelRecordSize * uint32_t(index) +
+                kLevelByte) +
+            1;
   ret(cpu, level);
 }
 
@@ -184,7 +188,8 @@ void tamenu_80014b64(CPU* cpu) {
   charge(cpu, 20);
   GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
   const uint32_t item = cpu->a0();
-  const uint32_t kind = lbu(item + kShopItemKind), i = lhu(item + kShopItemIndex), data = lw(item + kShopItemRecord);
+  const uint32_t kind = lbu(item + kShopItemKind), i = lhu(item + kShopItemIndex),
+                 data = lw(item + kShopItemRecord);
   const uint32_t r = current_record();
   uint32_t result = 0;
   uint32_t target = kFitOwnOnly;
@@ -215,8 +220,9 @@ void tamenu_80014b64(CPU* cpu) {
         }
         sh(r + kRacingSlot, i + 1);
         sh(r + kLevelSlot, 0);
-        sh(r + kGarageParts, (lhu(r + kGarageParts) & kGarageCarNumberMask) |
-                                 (uint32_t(int32_t(int8_t(lbu(kShopColour)))) << kGarageColourShift & 0xF000));
+        sh(r + kGarageParts,
+           (lhu(r + kGarageParts) & kGarageCarNumberMask) |
+               (uint32_t(int32_t(int8_t(lbu(kShopColour)))) << kGarageColourShift & 0xF000));
         result = fitting_tail(cpu, r, kind, i, data);
         break;
       case kFitLevel: {
@@ -273,7 +279,8 @@ void tamenu_80014dc0(CPU* cpu) {
   const uint32_t kind = lbu(item + kShopItemKind), i = lhu(item + kShopItemIndex);
   const uint32_t g = kTamenuGarage + kGarageCarSize * uint32_t(int32_t(int16_t(lhu(kCurrentCar))));
   const uint32_t car = lhu(g + kGarageParts) & kGarageCarNumberMask;
-  const uint32_t rec = part_section(kCarSectionCatalogue) + kCarSectionRecords + kCatalogueSize * car;
+  const uint32_t rec =
+      part_section(kCarSectionCatalogue) + kCarSectionRecords + kCatalogueSize * car;
   const uint32_t a = car_text(cpu, lw(rec + kCatalogueName));
   const uint32_t b = car_text(cpu, lw(rec + kCatalogueSubtitle));
   uint32_t target = kNameCases[std::size(kNameCases) - 1].at;

@@ -32,24 +32,25 @@ uint32_t price_case(uint32_t word) {
   return 0x80015504;
 }
 // Each kind's price word (0: none), from the shop's record rules.
-constexpr uint32_t kPriceWord[21] = {20, 8, 16, 12, 0, 20, 20, 8, 56, 20, 4,
-                                     24, 20, 20, 8, 16, 8, 8, 60, 8, 44};
+constexpr uint32_t kPriceWord[21] = {20, 8,  16, 12, 0,  20, 20, 8,  56, 20, 4,
+                                     24, 20, 20, 8,  16, 8,  8,  60, 8,  44};
 
 // The name cases in kind order, the last the fallback's.
-constexpr uint32_t kNameCase[21] = {0x80014ee0, 0x80014f14, 0x80014f3c, 0x80014f54, 0x80014fa4, 0x80014ff4,
-                                    0x80015044, 0x80015094, 0x800150d0, 0x80015120, 0x80015170, 0x800151c0,
-                                    0x800151d8, 0x800151f0, 0x80015238, 0x80015250, 0x800152a0, 0x800152f0,
-                                    0x8001532c, 0x80015344, 0x80015394};
+constexpr uint32_t kNameCase[21] = {
+    0x80014ee0, 0x80014f14, 0x80014f3c, 0x80014f54, 0x80014fa4, 0x80014ff4, 0x80015044,
+    0x80015094, 0x800150d0, 0x80015120, 0x80015170, 0x800151c0, 0x800151d8, 0x800151f0,
+    0x80015238, 0x80015250, 0x800152a0, 0x800152f0, 0x8001532c, 0x80015344, 0x80015394};
 constexpr uint32_t kNameWords = 0x80058574, kNameWordsEnd = 0x80058618;
 struct Fixed {
   uint32_t at;
   const char* text;
 };
 constexpr Fixed kFixed[] = {
-    {0x800a6dbb, "Fa"}, {0x800a737e, "Fb"}, {0x800a6cad, "Fc"}, {0x800a6e07, "Fd"}, {0x800a73ff, "Fe"},
-    {0x800a7413, "Ff"}, {0x800a74de, "Fg"}, {0x800a6dd2, "Fh"}, {0x800a734e, "Fi"}, {0x800a736a, "Fj"},
-    {0x800a73ed, "Fk"}, {0x800a6ce7, "Fl"}, {0x800a73a2, "Fm"}, {0x800a6c90, "Fn"}, {0x800a6dc3, "Fo"},
-    {0x800a6df8, "Fp"}, {0x800a6cc5, "Fq"}, {0x800a6e3f, "Fr"},
+    {0x800a6dbb, "Fa"}, {0x800a737e, "Fb"}, {0x800a6cad, "Fc"}, {0x800a6e07, "Fd"},
+    {0x800a73ff, "Fe"}, {0x800a7413, "Ff"}, {0x800a74de, "Fg"}, {0x800a6dd2, "Fh"},
+    {0x800a734e, "Fi"}, {0x800a736a, "Fj"}, {0x800a73ed, "Fk"}, {0x800a6ce7, "Fl"},
+    {0x800a73a2, "Fm"}, {0x800a6c90, "Fn"}, {0x800a6dc3, "Fo"}, {0x800a6df8, "Fp"},
+    {0x800a6cc5, "Fq"}, {0x800a6e3f, "Fr"},
 };
 constexpr uint32_t kTableTexts = 0x80120000;  // the name tables' texts, 16 bytes each
 
@@ -58,22 +59,24 @@ struct Name {
   const char* text;
 };
 constexpr Name kNoticeNames[] = {
-    {0x80054674, "SELL"},  {0x80054688, "ADD"},    {0x80054714, "PAY"},   {0x80054728, "KP"},
-    {0x8005472c, "LEAVE"}, {0x80054734, "LAST"},   {0x80054744, "FIT"},   {0x80054760, "B1"},
-    {0x80054768, "B2"},    {0x80054770, "C1"},     {0x8005477c, "B3"},    {0x80054788, "B4"},
-    {0x80054794, "B5"},    {0x800547a0, "B6"},     {0x800547ac, "B7"},    {0x800547bc, "B8"},
-    {0x800547cc, "C2"},    {0x800547e0, "PREFIX"}, {0x800547e8, "C3"},    {0x800547f4, "HOME"},
-    {0x8005467c, "SOLD"},  {0x800546a4, "ADDED"},  {0x80054690, "FIRST"}, {0x800545b0, "NOFUND"},
-    {0x800546ac, "FULL"},  {0x800546bc, "BOUGHT"}, {0x800546d0, "R4"},    {0x800546dc, "R5"},
-    {0x800546f0, "R6"},    {0x800546fc, "R7"},     {0x80054708, "R8"},    {0x8005471c, "FITTED"},
-    {0x80054628, "LASTPG"}, {0x80054754, "FITPG"}, {0x80054800, "HOMEPG"},
+    {0x80054674, "SELL"},   {0x80054688, "ADD"},    {0x80054714, "PAY"},    {0x80054728, "KP"},
+    {0x8005472c, "LEAVE"},  {0x80054734, "LAST"},   {0x80054744, "FIT"},    {0x80054760, "B1"},
+    {0x80054768, "B2"},     {0x80054770, "C1"},     {0x8005477c, "B3"},     {0x80054788, "B4"},
+    {0x80054794, "B5"},     {0x800547a0, "B6"},     {0x800547ac, "B7"},     {0x800547bc, "B8"},
+    {0x800547cc, "C2"},     {0x800547e0, "PREFIX"}, {0x800547e8, "C3"},     {0x800547f4, "HOME"},
+    {0x8005467c, "SOLD"},   {0x800546a4, "ADDED"},  {0x80054690, "FIRST"},  {0x800545b0, "NOFUND"},
+    {0x800546ac, "FULL"},   {0x800546bc, "BOUGHT"}, {0x800546d0, "R4"},     {0x800546dc, "R5"},
+    {0x800546f0, "R6"},     {0x800546fc, "R7"},     {0x80054708, "R8"},     {0x8005471c, "FITTED"},
+    {0x80054628, "LASTPG"}, {0x80054754, "FITPG"},  {0x80054800, "HOMEPG"},
 };
 
 }  // namespace
 
 uint32_t record_size(uint32_t kind) { return kSizes[kind - 15]; }
 uint32_t car_section_of(uint32_t kind) { return car_section(kBlock, kind); }
-uint32_t part(uint32_t kind, uint32_t i) { return car_section(kBlock, kind) + 24 + record_size(kind) * i; }
+uint32_t part(uint32_t kind, uint32_t i) {
+  return car_section(kBlock, kind) + 24 + record_size(kind) * i;
+}
 
 std::string table_text(uint32_t table, uint32_t n) {
   char b[16];
@@ -143,7 +146,8 @@ void plant_shop_world() {
 void format_s(CPU* cpu) {
   const uint32_t to = cpu->a0();
   const std::string format = get_str(cpu->a1());
-  uint32_t args[5] = {cpu->a2(), cpu->a3(), lw(cpu->sp() + 16), lw(cpu->sp() + 20), lw(cpu->sp() + 24)};
+  uint32_t args[5] = {cpu->a2(), cpu->a3(), lw(cpu->sp() + 16), lw(cpu->sp() + 20),
+                      lw(cpu->sp() + 24)};
   std::string out;
   uint32_t next = 0;
   for (size_t i = 0; i < format.size(); ++i) {

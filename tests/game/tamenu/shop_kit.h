@@ -45,7 +45,8 @@ enum : uint32_t {
   kFitOwnOnly = 0x80014d34,
 };
 constexpr uint32_t kFitTable = 0x8004fe94, kPriceTable = 0x8004ff4c, kNameTable = 0x8004fef4;
-constexpr uint32_t kSettingTable = 0x80053f7c, kRuleTable = 0x80054044, kRecordFitTable = 0x80053f1c;
+constexpr uint32_t kSettingTable = 0x80053f7c, kRuleTable = 0x80054044,
+                   kRecordFitTable = 0x80053f1c;
 constexpr uint32_t kOutcomesDealer = 0x80054810, kOutcomesShop = 0x80054838;
 
 // The texts of the part names: the fallback, the formats (%s only; the
@@ -54,7 +55,7 @@ constexpr uint32_t kOutcomesDealer = 0x80054810, kOutcomesShop = 0x80054838;
 constexpr uint32_t kFallback = 0x8004fed4, kNameFormat = 0x8004fedc, kResultFormat = 0x8004fee4;
 std::string table_text(uint32_t table, uint32_t n);
 // The car texts the text-list stand-in answers: A then B.
-constexpr const char* kTextA = "Car0", * kTextB = "GT";
+constexpr const char *kTextA = "Car0", *kTextB = "GT";
 
 // Everything above planted.
 void plant_shop_world();

@@ -4,10 +4,10 @@
 // assembly and figures, the text lists, the formatted print (a %s and %d
 // formatter), the sound, the page interpreter and the drawing stand in;
 // string copy, compare and the 64-bit division are tamenu's own.
-#include "shop_test.routines.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/notice_state.h"
 #include "game/tamenu/screens/shop_item.h"
+#include "shop_test.routines.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/shop_kit.h"
 #include "tests/game/tamenu_kit.h"
@@ -38,9 +38,11 @@ class ShopTest : public TamenuCareerTest {
     put_str(kTexts, "xCar0");
     put_str(kTexts + 16, "xGT");
     sw(kDrawSlot, kEntry);
-    calls_.add(TA_SLOT(tamenu_80031ec4), "owned", 0, [](CPU* cpu) { cpu->v0() = owned_array(cpu->a1()); });
+    calls_.add(TA_SLOT(tamenu_80031ec4), "owned", 0,
+               [](CPU* cpu) { cpu->v0() = owned_array(cpu->a1()); });
     calls_.add(TA_SLOT(tamenu_80031b98), "apply");
-    calls_.add(TA_SLOT(tamenu_80031fd4), "text", 0, [this](CPU* cpu) { cpu->v0() = kTexts + 16 * (texts_++ % 2); });
+    calls_.add(TA_SLOT(tamenu_80031fd4), "text", 0,
+               [this](CPU* cpu) { cpu->v0() = kTexts + 16 * (texts_++ % 2); });
     // The assembly keeps the copy's slot sum, the figures give 1,000 + it.
     calls_.add(TA_SLOT(tamenu_8003186c), "assemble", 0, [](CPU* cpu) {
       uint32_t sum = 0;
@@ -50,8 +52,10 @@ class ShopTest : public TamenuCareerTest {
     calls_.add(TA_SLOT(tamenu_8002d9cc), "figures", 0,
                [](CPU* cpu) { sh(cpu->a2(), 1000 + lw(cpu->a0())); });
     calls_.add(TA_SLOT(tamenu_80045738), "print", 0, format_s);
-    calls_.add(TA_SLOT(tamenu_800123bc), "sound", 0, [this](CPU* cpu) { sounds_.push_back(cpu->a0()); });
-    calls_.add(TA_SLOT(tamenu_8001bd48), "page", 0, [this](CPU* cpu) { pages_.push_back(get_str(cpu->a0())); });
+    calls_.add(TA_SLOT(tamenu_800123bc), "sound", 0,
+               [this](CPU* cpu) { sounds_.push_back(cpu->a0()); });
+    calls_.add(TA_SLOT(tamenu_8001bd48), "page", 0,
+               [this](CPU* cpu) { pages_.push_back(get_str(cpu->a0())); });
   }
   void item(uint32_t kind, uint32_t i, uint32_t data = 0) {
     for (uint32_t b = 0; b < 24; b += 4) sw(kItem + b, 0);
@@ -60,7 +64,9 @@ class ShopTest : public TamenuCareerTest {
     sw(kItem + 12, data != 0 ? data : part(kind, i));
   }
   int32_t fit() { return int32_t(guest_call(tamenu_80014b64, {kItem}).v0); }
-  bool owned(uint32_t kind, uint32_t i) const { return (lbu(owned_array(kind) + (i >> 3)) >> (i & 7) & 1) != 0; }
+  bool owned(uint32_t kind, uint32_t i) const {
+    return (lbu(owned_array(kind) + (i >> 3)) >> (i & 7) & 1) != 0;
+  }
   uint32_t count(const std::string& name) const {
     uint32_t n = 0;
     for (const std::string& l : SlotLog::log) n += l == name;
@@ -124,10 +130,10 @@ TEST_F(ShopTest, Kind25LevelsFollowTheLevelRule) {
   };
   // L is the new part's byte +1 as the rule reads it: record n gives L = n.
   const Case cases[] = {
-      {0, 0, 1, -2}, {0, 0, 2, -3}, {0, 0, 3, 1},    // a bare car: 1 -2, 2 -3, 3 fits
-      {2, 0, 2, 1},  {2, 0, 1, -1},                  // over level 1 (record 1): 2 fits, 1 refused
-      {1, 0, 2, -3},                                 // over level 0 (record 0): 2 -3
-      {0, 1, 3, -5}, {2, 1, 2, -5},                  // the racing slot taken: -5 first
+      {0, 0, 1, -2}, {0, 0, 2, -3}, {0, 0, 3, 1},  // a bare car: 1 -2, 2 -3, 3 fits
+      {2, 0, 2, 1},  {2, 0, 1, -1},                // over level 1 (record 1): 2 fits, 1 refused
+      {1, 0, 2, -3},                               // over level 0 (record 0): 2 -3
+      {0, 1, 3, -5}, {2, 1, 2, -5},                // the racing slot taken: -5 first
   };
   for (const Case& c : cases) {
     sh(garage(0) + 24, c.fitted);
@@ -275,23 +281,23 @@ TEST_F(ShopOfferTest, AnotherMakersShopSetsBothFlags) {
 
 // Page code 4 offers kind 16 (24-byte records, car at +4, price at +8).
 TEST_F(ShopOfferTest, TheLowerOfTwoFittingRecordsIsOfferedWithBothFigures) {
-  sh(part(16, 0) + 4, 5);                              // another car
-  sh(part(16, 1) + 4, 1);                              // car 0 in the one-higher form, no price
-  sh(part(16, 2) + 4, 1), sw(part(16, 2) + 8, 500);    // the match
+  sh(part(16, 0) + 4, 5);                            // another car
+  sh(part(16, 1) + 4, 1);                            // car 0 in the one-higher form, no price
+  sh(part(16, 2) + 4, 1), sw(part(16, 2) + 8, 500);  // the match
   sh(part(16, 3) + 4, 1), sw(part(16, 3) + 8, 600);
-  sh(garage(0) + 10, 4);                               // a kind-18 part fitted
+  sh(garage(0) + 10, 4);  // a kind-18 part fitted
   EXPECT_EQ(offer(4), 1u);
   EXPECT_EQ(lw(kCurrentShopItem), kShopPartOffer);
   EXPECT_EQ(lbu(kShopPartOffer + 8), 1u);
   EXPECT_EQ(lbu(kShopPartOffer + 9), 16u);
   EXPECT_EQ(lhu(kShopPartOffer + 10), 2u);
   EXPECT_EQ(lw(kShopPartOffer + 12), part(16, 2));
-  EXPECT_EQ(lhu(kShopPowerBefore), 1004u);      // 1,000 + the kind-18 slot 4
-  EXPECT_EQ(lhu(kShopPowerAfter), 1004u + 3);   // + kind 16's slot, record 2 + 1
+  EXPECT_EQ(lhu(kShopPowerBefore), 1004u);     // 1,000 + the kind-18 slot 4
+  EXPECT_EQ(lhu(kShopPowerAfter), 1004u + 3);  // + kind 16's slot, record 2 + 1
   EXPECT_EQ(lbu(kShopUnavailable), 0u);
   EXPECT_EQ(lbu(kShopWrongMaker), 0u);
   EXPECT_EQ(lbu(kShopOwned), 0u);
-  EXPECT_EQ(lhu(garage(0) + 6), 0u);             // the car itself untouched
+  EXPECT_EQ(lhu(garage(0) + 6), 0u);  // the car itself untouched
   EXPECT_EQ(guest_call(tamenu_8001d674).v0, 1004u);
   EXPECT_EQ(guest_call(tamenu_8001d684).v0, 1007u);
 }
@@ -326,7 +332,8 @@ TEST_F(ShopOfferTest, Kinds27And35ClearEachOthersSlotInTheCopyWithThePart) {
 
 TEST_F(ShopOfferTest, AGradeKindMatchesItsGradeOnly) {
   // Codes 29 to 31: kind 33 grades 0 to 2 (72-byte, car +54, grade +56, price +60).
-  for (uint32_t i = 0; i < 3; ++i) sh(part(33, i) + 54, 1), sb(part(33, i) + 56, 2 - i), sw(part(33, i) + 60, 9);
+  for (uint32_t i = 0; i < 3; ++i)
+    sh(part(33, i) + 54, 1), sb(part(33, i) + 56, 2 - i), sw(part(33, i) + 60, 9);
   EXPECT_EQ(offer(30), 1u);  // grade 1: record 1
   EXPECT_EQ(lhu(kShopPartOffer + 10), 1u);
   EXPECT_EQ(offer(31), 1u);  // grade 2: record 0
@@ -353,7 +360,8 @@ TEST_F(ShopOfferTest, ALevelKindIsOwnedOnlyWithItsSlotTaken) {
 
 TEST_F(ShopOfferTest, Kind25IsOwnedByTheFittedLevelOrARacingModification) {
   // Codes 47 to 49: kind 25 grades 0 to 2 (20-byte, car +2, grade +1, price +4).
-  for (uint32_t i = 0; i < 3; ++i) sh(part(25, i) + 2, 1), sb(part(25, i) + 1, i), sw(part(25, i) + 4, 9);
+  for (uint32_t i = 0; i < 3; ++i)
+    sh(part(25, i) + 2, 1), sb(part(25, i) + 1, i), sw(part(25, i) + 4, 9);
   sb(owned_array(25), 0x7);
   EXPECT_EQ(offer(48), 1u);  // grade 1, slot 0, no racing part
   EXPECT_EQ(lbu(kShopOwned), 0u);
@@ -361,10 +369,10 @@ TEST_F(ShopOfferTest, Kind25IsOwnedByTheFittedLevelOrARacingModification) {
   EXPECT_EQ(offer(48), 1u);
   EXPECT_EQ(lbu(kShopOwned), 1u);
   sh(garage(0) + 34, 0);
-  sh(garage(0) + 24, 1);     // record 0: grade 0 < 1
+  sh(garage(0) + 24, 1);  // record 0: grade 0 < 1
   EXPECT_EQ(offer(48), 1u);
   EXPECT_EQ(lbu(kShopOwned), 0u);
-  sh(garage(0) + 24, 3);     // record 2: grade 2 >= 1
+  sh(garage(0) + 24, 3);  // record 2: grade 2 >= 1
   EXPECT_EQ(offer(48), 1u);
   EXPECT_EQ(lbu(kShopOwned), 1u);
 }
@@ -405,22 +413,30 @@ TEST_F(ShopActionTest, ABuyRequestWithAFlagSetOrNoItemIsRefused) {
   const uint32_t cells[] = {kShopOwned, kShopUnavailable, kShopBlocked, kCurrentShopItem};
   for (uint32_t c : cells) {
     clear();
-    if (c == kCurrentShopItem) sw(c, 0); else sb(c, 1);
+    if (c == kCurrentShopItem)
+      sw(c, 0);
+    else
+      sb(c, 1);
     EXPECT_EQ(guest_call(tamenu_8001ca90).v0, 0u) << std::hex << c;
     EXPECT_EQ(sounds_, U{6});
     EXPECT_EQ(count("notice"), 0u);
-    if (c == kCurrentShopItem) sw(c, kItem); else sb(c, 0);
+    if (c == kCurrentShopItem)
+      sw(c, kItem);
+    else
+      sb(c, 0);
   }
 }
 
 TEST_F(ShopActionTest, ABuyRequestOpensTheNoticeOnTheItemsName) {
-  const std::pair<uint32_t, uint32_t> codes[] = {{22, 1}, {25, 1}, {33, 1}, {35, 1}, {21, 0}, {26, 0}, {32, 0}, {36, 0}};
+  const std::pair<uint32_t, uint32_t> codes[] = {{22, 1}, {25, 1}, {33, 1}, {35, 1},
+                                                 {21, 0}, {26, 0}, {32, 0}, {36, 0}};
   for (auto [code, flag] : codes) {
     clear();
     sh(kPageFirstAttribute, code);
     EXPECT_EQ(guest_call(tamenu_8001ca90).v0, 1u);
     EXPECT_EQ(sounds_, U{5});
-    EXPECT_EQ(calls_.first("notice"), (std::array<uint32_t, 4>{flag, kPartResultText, 165, 1})) << code;
+    EXPECT_EQ(calls_.first("notice"), (std::array<uint32_t, 4>{flag, kPartResultText, 165, 1}))
+        << code;
   }
 }
 
@@ -443,7 +459,8 @@ TEST_F(ShopActionTest, ThePaymentTakesTheMoneyOnlyForAFittedOrOwnedPart) {
 }
 
 TEST_F(ShopActionTest, TheFittingsRefusalsGiveTheirCodesAndChangeNothing) {
-  const std::pair<int32_t, uint32_t> cases[] = {{-1, 8}, {-2, 4}, {-3, 5}, {-4, 6}, {-5, 7}, {2, 8}, {0, 0}};
+  const std::pair<int32_t, uint32_t> cases[] = {{-1, 8}, {-2, 4}, {-3, 5}, {-4, 6},
+                                                {-5, 7}, {2, 8},  {0, 0}};
   for (auto [r, code] : cases) {
     StandIn fitting(TA_SLOT(tamenu_80014b64), uint32_t(r));
     sw(kMoney, 1000);
@@ -655,8 +672,8 @@ TEST_F(NoticeTest, TheConfirmActionsByLinkName) {
       {"ADD", 0, 0, 0, 4, {}, {}, false},
       {"ADD", 1, 0, 0, 0, {5, 8}, {"ADDED"}, false},  // dealer outcome 0
       {"ADD", 1, 0, 1, 0, {5, 8}, {"BOUGHT"}, false},
-      {"ADD", 1, 0, 3, 0, {}, {}, false},             // the do-nothing case
-      {"ADD", 2, 0, 0, 0, {}, {}, false},             // mode 2: nothing
+      {"ADD", 1, 0, 3, 0, {}, {}, false},  // the do-nothing case
+      {"ADD", 2, 0, 0, 0, {}, {}, false},  // mode 2: nothing
       {"PAY", 0, 0, 0, 0, {5, 8}, {"FITTED"}, false},
       {"PAY", 0, 0, 2, 0, {6}, {"NOFUND"}, false},
       {"PAY", 0, 0, 4, 0, {6}, {"R4"}, false},
@@ -696,7 +713,8 @@ TEST_F(NoticeTest, TheConfirmActionsByLinkName) {
     sw(0x800a7aec, kTexts + 128);
     EXPECT_EQ(guest_call(tamenu_80020688).v0, 0u);
     // The music fades after a finishing page; its sound comes last.
-    EXPECT_EQ(sounds_, c.sounds) << c.link << " mode " << c.mode << " pay " << c.pay << " add " << c.add;
+    EXPECT_EQ(sounds_, c.sounds) << c.link << " mode " << c.mode << " pay " << c.pay << " add "
+                                 << c.add;
     EXPECT_EQ(pages_, c.pages) << c.link << " " << c.pay << " " << c.add;
     EXPECT_EQ(count("reopen"), c.closes ? 1u : 0u) << c.link;
     EXPECT_EQ(lw(kNoticeActive), c.closes || std::string(c.link) == "HOME" ? 0u : 1u) << c.link;
