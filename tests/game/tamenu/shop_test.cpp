@@ -728,7 +728,9 @@ TEST_F(NoticeTest, TheConfirmActionsByLinkName) {
       EXPECT_EQ(fit.calls().at(0).args[0], garage(0));
       EXPECT_EQ(lbu(kNoticeStep), 1u);
     }
-    if (std::string(c.link) == "PAY" && c.pay == 0) EXPECT_EQ(lbu(kNoticeStep), 1u);
+    if (std::string(c.link) == "PAY" && c.pay == 0) {
+      EXPECT_EQ(lbu(kNoticeStep), 1u);
+    }
   }
 }
 
