@@ -158,6 +158,21 @@ TEST_F(ShopTest, ASlotlessKindIsOwnedOnceThenRefused) {
   EXPECT_EQ(fit(), 0);
 }
 
+// With no current car a slot part has no record to go into: refused, and
+// nothing written at the bottom of memory where the record would be.
+TEST_F(ShopTest, WithNoCurrentCarASlotPartIsRefused) {
+  sh(kCurrentCar, 0xFFFF);
+  const auto low = get_bytes(0x80000000, 48);
+  for (uint32_t k : {15u, 21u, 25u, 28u, 30u}) {
+    item(k, 0);
+    EXPECT_EQ(fit(), -1) << k;
+    EXPECT_FALSE(owned(k, 0)) << k;
+  }
+  EXPECT_EQ(get_bytes(0x80000000, 48), low);
+  item(31, 0);  // owned only: no record needed
+  EXPECT_EQ(fit(), 0);
+}
+
 TEST_F(ShopTest, ThePriceIsTheKindsPriceWordAndNoneOutside) {
   item(23, 1);
   sw(part(23, 1) + 56, 123456);
