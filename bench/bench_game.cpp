@@ -55,6 +55,7 @@
 #include "runtime/spu.h"
 #include "runtime/timers.h"
 #include "tests/game/format_tables.h"
+#include "tests/game/format_engine_tables.h"
 #include "tests/game/tamain/cards/card_manager_kit.h"
 #include "tests/game/tamain/physics/suspension_fields.h"
 #include "bench_game.routines.h"

@@ -1,4 +1,5 @@
 #include "tests/game/format_tables.h"
+#include "tests/game/format_engine_tables.h"
 
 #include "runtime/guest.h"
 

@@ -12,8 +12,3 @@ constexpr uint32_t kFormatHexLower = 0x8008e3e0, kFormatHexUpper = 0x8008e3f4;
 constexpr uint32_t kFormatPow10 = 0x800b1af8;
 
 void plant_format_tables();
-
-// Plants plausible tables of a format engine at `engine` (synthetic, not
-// the disc's): the flag table at `flags`, the others at the race
-// executable's distances from it, the powers of ten at `pow10`.
-void plant_format_tables(uint32_t engine, uint32_t flags, uint32_t pow10);

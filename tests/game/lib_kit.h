@@ -39,6 +39,11 @@ void plant_bit_length_table();
 std::vector<uint32_t> guest_words(uint32_t at, uint32_t n);
 std::vector<uint32_t> counting_words(uint32_t base, uint32_t n);
 
+// Plants plausible tables of a format engine at `engine` (synthetic, not
+// the disc's): the flag table at `flags`, the others at the race
+// executable's distances from it, the powers of ten at `pow10`.
+void plant_format_tables(uint32_t engine, uint32_t flags, uint32_t pow10);
+
 // Puts the executable's signature at 0x80011000 so that it is resident.
 void make_resident(const uint8_t* sig);
 
