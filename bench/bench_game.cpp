@@ -55,6 +55,7 @@
 #include "runtime/spu.h"
 #include "runtime/timers.h"
 #include "tests/game/format_tables.h"
+#include "tests/game/format_engine_tables.h"
 #include "tests/game/tamain/cards/card_manager_kit.h"
 #include "tests/game/tamain/physics/suspension_fields.h"
 #include "bench_game.routines.h"
@@ -4286,6 +4287,72 @@ void BM_TamenuCarListFrame(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_TamenuCarListFrame)->Unit(benchmark::kMicrosecond);
+// --- Specification sheet frame (tamenu): the car information screen's
+// content page 0 against the 16.7 ms of a frame: the name-table look-up,
+// the grid's eighteen outlines as line packets and the sixteen labels and
+// figures, each figure formatted by the game's own print into its row
+// buffer, in imperial units (every conversion taken). The text layer's
+// drawing does nothing (it is measured with the page frames); the
+// catalogue record, the parameter block, the texts and tables are
+// synthetic.
+void BM_TamenuSpecSheetFrame(benchmark::State& state) {
+  constexpr uint32_t kBlock = 0x80140000, kCar = 0x80150000, kParams = 0x80150100, kTexts = 0x80150400;
+  constexpr uint32_t kPrims = 0x80180000, kEntry = 0x8017fff0;
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  bios_reset_state();
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_select();
+  const uint32_t section = kBlock + 0x1000, record = section + 24;
+  sw(kBlock + 16 + 12 * 13, 0x1000);
+  sw(0x800805f8, kBlock);
+  std::memcpy(g_ram + (record & 0x1FFFFF), "snrar", 6);
+  sh(record + 404, 4400), sh(record + 406, 2568), sh(record + 408, 280), sh(record + 410, 6800);
+  sh(record + 412, 3530), sh(record + 414, 4400), sh(record + 90, 1260);
+  sh(kCar, 1);
+  for (uint32_t i = 0; i < 128; i += 2) sh(kParams + i, 1000 + i);
+  sb(kParams + 104, 20), sb(kParams + 106, 11), sb(kParams + 102, 16);
+  sb(kParams + 105, 22), sb(kParams + 107, 9), sb(kParams + 103, 17);
+  uint32_t at = kTexts;
+  auto text = [&](const char* t) {
+    uint32_t here = at;
+    std::memcpy(g_ram + (at & 0x1FFFFF), t, std::strlen(t) + 1);
+    at += (uint32_t(std::strlen(t)) + 4) & ~3u;
+    return here;
+  };
+  for (uint32_t cell : {0x800586ccu, 0x800586d0u, 0x800586b0u, 0x800586b4u, 0x800586c0u, 0x800586c8u,
+                        0x800586b8u, 0x800586bcu})
+    sw(cell, text("unit"));
+  std::memcpy(g_ram + (0x800a75e6 & 0x1FFFFF), "PS", 3);
+  const std::pair<uint32_t, const char*> formats[] = {
+      {0x8005427c, "%d %s"}, {0x80054284, "%d%s/%d"}, {0x80054290, "%d%s@%d"}, {0x800542a0, "%s"},
+      {0x800542a4, "%d/%dR%d"}, {0x800542b0, "%d%s*%d"}, {0x800542bc, "%s,%s"}};
+  for (auto [a, f] : formats) std::memcpy(g_ram + (a & 0x1FFFFF), f, std::strlen(f) + 1);
+  for (uint32_t i = 0; i < 4; ++i)
+    for (uint32_t table : {0x80058548u, 0x80058538u, 0x80058518u, 0x8005850cu}) sw(table + 4 * i, text("table text"));
+  sw(0x800586f8, text("abcd")), sw(0x800586fc, 1), sw(0x80058700, text("efgh")), sw(0x80058704, 2);
+  sw(0x80058708, 0);
+  sw(0x800586f0, kParams), sw(0x800586f4, kParams + 0x80), sb(0x800586ea, 0);
+  sb(0x8009b8ed, 0);
+  sw(0x8008245c, kEntry);
+  plant_format_tables(0x800467c8, 0x80055f2c, 0x80056800);  // tamenu's format engine and its flag table
+  std::pair<NativeFn*, NativeFn> slots[] = {{&TA_SLOT(tamenu_8001b280), empty_routine},
+                                            {&TA_SLOT(tamenu_8001ad54), empty_routine},
+                                            {&TA_SLOT(tamenu_8001ac3c), empty_routine}};
+  for (auto& [slot, fn] : slots) std::swap(*slot, fn);
+  for (auto _ : state) {
+    sw(0x800a84c4, kPrims);
+    sw(kEntry, 0x00FFFFFF);
+    run(tamenu_8001eb08, kCar, record, 0);
+    benchmark::DoNotOptimize(lw(0x800a84c4));
+  }
+  for (auto& [slot, fn] : slots) std::swap(*slot, fn);
+  state.counters["rows"] = 16;
+  state.counters["packet_bytes"] = double(lw(0x800a84c4) - kPrims);
+  state.counters["frame_budget_ms"] = 16.7;
+}
+BENCHMARK(BM_TamenuSpecSheetFrame)->Unit(benchmark::kMicrosecond);
 // taend's credits text: a string of n glyphs drawn by the ending's string
 // draw into one ordering-table entry, on synthetic glyph records (every code
 // an 8 x 12 glyph, no kerning). A credits frame holds up to 509 glyphs; two

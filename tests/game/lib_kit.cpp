@@ -64,39 +64,6 @@ void plant_bit_length_table() {
   }
 }
 
-void plant_format_tables(uint32_t engine, uint32_t flags, uint32_t pow10) {
-  for (uint32_t c = 0x20; c <= 0x30; ++c) {
-    uint32_t h = 0x130;
-    if (c == ' ') h = 0x110;
-    if (c == '#') h = 0x118;
-    if (c == '+') h = 0x100;
-    if (c == '-') h = 0xF8;
-    if (c == '0') h = 0x108;
-    sw(flags + 4 * (c - 0x20), engine + h);
-  }
-  for (uint32_t c = 0x45; c <= 0x78; ++c) {
-    uint32_t h = 0x4B0;
-    if (c == 'd' || c == 'i' || c == 'u' || c == 'o' || c == 'x' || c == 'X') h = 0x2A8;
-    if (c == 'c') h = 0x464;
-    if (c == 's') h = 0x480;
-    sw(flags + 0x48 + 4 * (c - 0x45), engine + h);
-  }
-  for (uint32_t c = 0x58; c <= 0x78; ++c) {
-    uint32_t h = 0x434;
-    if (c == 'd' || c == 'i' || c == 'u') h = 0x390;
-    if (c == 'o') h = 0x3E4;
-    if (c == 'x' || c == 'X') h = 0x408;
-    sw(flags + 0x118 + 4 * (c - 0x58), engine + h);
-  }
-  put_str(flags - 0x28, "0123456789abcdef");
-  put_str(flags - 0x14, "0123456789ABCDEF");
-  uint64_t p = 1000000000000000000ull;
-  for (uint32_t k = 0; k < 19; ++k, p /= 10) {
-    sw(pow10 + 8 * k, uint32_t(p));
-    sw(pow10 + 8 * k + 4, uint32_t(p >> 32));
-  }
-}
-
 void make_resident(const uint8_t* sig) {
   std::memcpy(g_ram + 0x11000, sig, 16);
   dispatch_select();

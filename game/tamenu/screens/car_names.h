@@ -1,0 +1,27 @@
+// A garage car's catalogue record and the texts its name selectors pick
+// from the catalogue section's name lists.
+#pragma once
+
+#include "game/common/car_data.h"
+#include "game/common/garage_car.h"
+#include "runtime/guest.h"
+
+#include <cstdint>
+
+// The catalogue record of the GarageCarRecord at `car` (its number is one
+// above the record's index).
+inline uint32_t catalogue_of(uint32_t car) {
+  uint32_t block = lw(kTamenuCarDataBlock);
+  uint32_t section = block + lw(block + kCarDataDirectory + kCarDataDirEntrySize * kCarSectionCatalogue);
+  return section + kCarSectionRecords + kCatalogueSize * ((lhu(car + kGarageParts) & kGarageCarNumberMask) - 1);
+}
+
+// The text the selector word at `catalogue + at` picks: list number in its
+// upper half, item in its lower half; the text follows the item's length byte.
+inline uint32_t catalogue_text(CPU* cpu, uint32_t catalogue, uint32_t at) {
+  uint32_t block = lw(kTamenuCarDataBlock);
+  uint32_t section = block + lw(block + kCarDataDirectory + kCarDataDirEntrySize * kCarSectionCatalogue);
+  uint32_t ref = lw(catalogue + at);
+  uint32_t list = lw(lw(section + kCarSectionEnd) + kCarTrailerGroupAt + 4 * (ref >> kCarTextRefGroupShift));
+  return CALL_RA(tamenu_80031fd4, kCallRa, list, ref & kCarTextRefTextMask) + 1;
+}
