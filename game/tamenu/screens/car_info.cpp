@@ -40,8 +40,6 @@ constexpr uint32_t kTextGrey = 0x7f7f7f, kTextFont = 0;
 constexpr int32_t kPartsX = 100, kPartsY = 100, kPartsRow = 20, kPartsLastY = 320, kPartsSecondX = 328;
 constexpr uint32_t kFirstKind = 26;
 constexpr uint32_t kListedKinds[] = {16, 17, 20, 28, 15, 27, 21, 23, 18, 22, 29, 24, 35, 33, 31, 32, 34, 25};
-constexpr uint32_t kShopItemBytes = 16;
-inline uint32_t part_slot(uint32_t kind) { return 2 * kind - 26; }
 
 // The sheet: unit texts by the units setting (non-zero metric, 0 imperial),
 // labels, formats, text tables and the grid.
@@ -217,7 +215,7 @@ void tamenu_8001f450(CPU* cpu) {
 // first column moving on to the second once it is full
 void tamenu_8001e4ac(CPU* cpu) {
   charge(cpu, 10);
-  GuestFrame<{.size = 48, .ra_at = 44, .s_at = 32, .s_count = 3}> f(cpu);
+  GuestFrame<{.size = 56, .ra_at = 52, .s_at = 40, .s_count = 3}> f(cpu);  // the item at sp + 16
   cpu->s(0) = cpu->a0();
   CALL_RA(tamenu_8001ad54, kCallRa, kTextGrey);
   CALL_RA(tamenu_8001ac3c, kCallRa, kTextFont);
