@@ -13,8 +13,7 @@
 #include "game/common/settings_file.h"
 #include "game/common/text_lib.h"
 
-// The status line of the cursor row, and the car names of the slot rows.
-TA_ROLE(CardCode::status_entry, tamain_80047290, taos_8001fa2c);
+// The car names of the slot rows.
 TA_ROLE(CardCode::car_name, tamain_8001eb3c);
 
 namespace {
@@ -68,7 +67,7 @@ void list_rows(CPU* cpu, const CardCode& lib, uint32_t entry, int32_t x, int32_t
       lib_call_ra(cpu, lib.menu->text->font_size, ra_at(lib, ra.font), 2);
       highlight = 1;
       lib_call_ra(cpu, lib.menu->text->set_colour, ra_at(lib, ra.colour), ((b >> 1) & 0xFF) * kGrey);
-      lib_call_ra(cpu, lib.status_entry, ra_at(lib, ra.status), entry, uint32_t(x + 160), uint32_t(y + 192),
+      lib_call_ra(cpu, lib.status_line, ra_at(lib, ra.status), entry, uint32_t(x + 160), uint32_t(y + 192),
                   uint32_t(int32_t(int8_t(status_of_i))));
     }
     uint32_t level = lbu(rows + kRowsGrey + r);
