@@ -53,6 +53,9 @@ const CardCode kTamainCardCode = {
     .delete_count = 0x800b53ce,
     .load_list_ra = 0x80047a48,
     .save_list_ra = 0x80047fec,
+    .row_text = 0x8008da3c,
+    .caption_detail = 0x80092218,
+    .slot_car_names = 1,
     .file_menu = 0x80092f00,
     .file_help = 0x80092f10,
     .file_items = 0x800b53ec,
@@ -134,8 +137,18 @@ const CardCode kTamainCardCode = {
 // current car, the gauge's and status line's texts and formats, the other
 // notes and the return addresses its calls pass are not known: the copies
 // that need them wait. Its card manager's code lies 0x28DFC below the race
-// executable's; its card screen is given, the manager's other tables and
-// titles are not: the manager and the steps that read them wait.
+// executable's; its card screen is given. The manager's data is one block
+// whose every known cell (the dialog's step table, the count format and the
+// recordings index's name and title) lies 0x4140C below its twin: the
+// manager's handler, entry-action and result tables, its list inputs and
+// list records and the car-settings file's name and title are taken at that
+// distance. Its screen titles of the recordings index and of the main save
+// lie in the message block the start path loads (at 0x80076f80, up to the
+// second block at 0x80078940), whose every known card text lies 0x453B0
+// below its twin: they are taken at that distance. The settings titles would
+// fall in the second block, of which no card text is known: they are not
+// known. The manager and the steps that read these still wait for the
+// settings slots' store and load and the icons.
 const CardCode kTaosCardCode = {
     TA_CALL_SLOTS_OF(kTaosCardCode)
     .clib = &kTaosCLib,
@@ -161,6 +174,9 @@ const CardCode kTaosCardCode = {
     .delete_count = 0x800763ae,
     .load_list_ra = kCallRa,
     .save_list_ra = kCallRa,
+    .row_text = 0x8004c348,
+    .caption_detail = 0x8004e9b0,
+    .slot_car_names = 0,
     .file_menu = 0x8004e918,
     .file_help = 0x8004e928,
     .file_items = 0x800763cc,
@@ -200,11 +216,11 @@ const CardCode kTaosCardCode = {
     .code_shift = 0x28dfc,
     .text_shift = 0x453b0,
     .card_screen = 0x8004dd3c,
-    .handler_table = 0,
-    .entry_table = 0,
+    .handler_table = 0x8004bccc,
+    .entry_table = 0x8004ba64,
     .status_table = 0x8004bb34,
-    .list_inputs = 0,
-    .list_titles = 0,
+    .list_inputs = 0x8004bd9c,
+    .list_titles = 0x8004bdb4,
     .dialog_table = 0x8004bddc,
     .progress_format = 0x8004bdc8,
     .questions = 0x8004dd58,
@@ -212,14 +228,14 @@ const CardCode kTaosCardCode = {
     .entry_name = 0x80079380,
     .slot_keyboard = 0x8004e908,
     .index_file = {0x8004bfd4, 0x8004bfe4},
-    .settings_file = {0, 0},
+    .settings_file = {0x8004bfa4, 0x8004bfb4},
     .no_drawing = 0,
-    .title_index_save = {0, 0, 0},
-    .title_index_load = 0,
-    .title_index_match = 0,
+    .title_index_save = {0x80076f8a, 0x80076f9e, 0x80076fb0},
+    .title_index_load = 0x80076fc9,
+    .title_index_match = 0x80076fd9,
     .title_settings_load = 0,
     .title_settings_save = 0,
     .title_settings_delete = 0,
-    .title_main_load = 0,
-    .title_main_save = 0,
+    .title_main_load = 0x800780dc,
+    .title_main_save = 0x800780c9,
 };

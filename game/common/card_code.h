@@ -46,6 +46,9 @@ struct CardCode {
   uint32_t delete_count;    // signed byte: save-input calls to the delete, 0 idle
   uint32_t load_list_ra;    // return address of the load input's list input (kCallRa: not known)
   uint32_t save_list_ra;    // and of the save input's
+  uint32_t row_text;        // a row's second line as it starts, 32 bytes
+  uint32_t caption_detail;  // the caption rows' third text (0: none)
+  uint32_t slot_car_names;  // 1: a slot row shows its car's name after its number
 
   // The file list of recordings and the card screens' widgets. A text or
   // note address 0 is not known here (a note then is not written).
