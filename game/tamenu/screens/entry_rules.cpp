@@ -274,7 +274,7 @@ uint32_t enter(CPU* cpu, uint32_t section, uint32_t index, uint32_t entry) {
 // The first table holding the name decides
 void tamenu_80021778(CPU* cpu) {
   charge(cpu, 16);
-  GuestFrame<{.size = 48, .ra_at = 40, .s_at = 16, .s_count = 6}> f(cpu);
+  GuestFrame<{.size = 56, .ra_at = 48, .s_at = 24, .s_count = 6}> f(cpu);
   cpu->s(0) = cpu->a0();
   uint32_t result = 0;
   bool found = false;

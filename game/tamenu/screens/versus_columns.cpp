@@ -189,7 +189,7 @@ void tamenu_80018de4(CPU* cpu) {
 // table of the executable's data)
 void tamenu_80018e5c(CPU* cpu) {
   charge(cpu, 14);
-  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 16, .s_count = 4}> f(cpu);
+  GuestFrame<{.size = 48, .ra_at = 40, .s_at = 24, .s_count = 4}> f(cpu);
   cpu->s(0) = cpu->a0();
   cpu->s(1) = cpu->a1();
   cpu->s(2) = cpu->a2();

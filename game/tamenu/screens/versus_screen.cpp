@@ -416,7 +416,7 @@ void tamenu_80019ac4(CPU* cpu) {
 // exit to the race; the screen's records are given back
 void tamenu_80019b34(CPU* cpu) {
   charge(cpu, 20);
-  GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
+  GuestFrame<{.size = 40, .ra_at = 32, .s_at = 24, .s_count = 2}> f(cpu);
   const uint32_t w = work();
   // The cursors stay below the clamped car counts; the garage bounds them anyway.
   cpu->s(0) = versus_car(w, 0, uint32_t(versus_get(w, kVersusCursor, 0)) % kCareerMaxCars);
