@@ -130,8 +130,10 @@ TEST_F(RaceRequestTest, ModesOutsideTheTableWriteOnlyKindAndMode) {
 }
 
 TEST_F(RaceRequestTest, TheRedrawnGarageReachesItByAddress) {
+  sw(kModeTable + 8, action_at(1));  // mode 1: action B (swapped with mode 3's)
+  sw(kModeTable + 20, action_at(4));
   fill();
-  guest_call_at(0x800246cc, {1, 0, 0, 0, 9});  // mode 1: action B here
+  guest_call_at(0x800246cc, {1, 0, 0, 0, 9});
   EXPECT_EQ(lbu(kRequest), 2u);
   EXPECT_EQ(lbu(kRequest + 1), 1u);
   EXPECT_EQ(lbu(kRequest + 4), 0u);
@@ -141,6 +143,8 @@ TEST_F(RaceRequestTest, TheRedrawnGarageReachesItByAddress) {
 // --- The start page and the race start
 
 TEST_F(RaceRequestTest, TheRaceStartHandsOverBothCarsWithTheirOptions) {
+  sw(kModeTable + 12, action_at(4));  // mode 2: action E (swapped with mode 1's)
+  sw(kModeTable + 8, action_at(0));
   calls_.add(TA_SLOT(tamenu_8001bc40), "end request");
   calls_.add(TA_SLOT(tamenu_8004530c), "free");
   cars(0, 3), cars(1, 5);
@@ -473,7 +477,10 @@ class VersusDrawTest : public VersusTest {
     calls_.add(TA_SLOT(tamenu_8001ac3c), "size");
     calls_.add(TA_SLOT(tamenu_8001ad54), "colour");
     calls_.add(TA_SLOT(tamenu_8001b074), "width", 40);
-    calls_.add(TA_SLOT(tamenu_8001b280), "text");
+    calls_.add(TA_SLOT(tamenu_8001b280), "text", 0, [this](CPU* cpu) {
+      texts_.push_back(get_str(cpu->a3()));
+      xs_.push_back(cpu->a1()), ys_.push_back(cpu->a2());
+    });
     calls_.add(TA_SLOT(tamenu_800186dc), "label");
     calls_.add(TA_SLOT(tamenu_80032458), "outline");
     calls_.add(TA_SLOT(tamenu_80031edc), "fill", 0, [this](CPU* cpu) {
@@ -486,16 +493,13 @@ class VersusDrawTest : public VersusTest {
   }
   void draw() {
     SlotLog::log.clear(), SlotLog::args.clear(), SlotLog::stack.clear();
-    fills_.clear();
+    fills_.clear(), texts_.clear(), xs_.clear(), ys_.clear();
     guest_call(tamenu_80018ff8, {kWork, 0x800a9000});
   }
-  std::vector<std::string> texts() const {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < SlotLog::log.size(); ++i)
-      if (SlotLog::log[i] == "text") out.push_back(get_str(SlotLog::args[i][3]));
-    return out;
-  }
+  std::vector<std::string> texts() const { return texts_; }
   std::vector<std::array<uint32_t, 5>> fills_;
+  std::vector<std::string> texts_;
+  std::vector<uint32_t> xs_, ys_;
 };
 
 TEST_F(VersusDrawTest, TheCursorBarPulses) {
@@ -525,11 +529,10 @@ TEST_F(VersusDrawTest, TheListShowsNineRowsAsFarAsTheCars) {
   for (int i = 11; i <= 19; ++i) want.push_back("CAR" + std::to_string(i));
   EXPECT_EQ(texts(), want);
   // row i at (left + 2, top + 16 i)
-  for (size_t i = 0, row = 0; i < SlotLog::log.size(); ++i)
-    if (SlotLog::log[i] == "text") {
-      EXPECT_EQ(SlotLog::args[i][1], 342u);
-      EXPECT_EQ(SlotLog::args[i][2], 100u + 16 * row++);
-    }
+  for (size_t row = 0; row < xs_.size(); ++row) {
+    EXPECT_EQ(xs_[row], 342u);
+    EXPECT_EQ(ys_[row], 100u + 16 * uint32_t(row));
+  }
   cars(1, 32767);  // a crafted count: no row past the garage
   set(kTop, 1, 95), set(kCursor, 1, 99);
   draw();
@@ -546,7 +549,9 @@ TEST_F(VersusDrawTest, TheServedColumnsTitlePulses) {
   EXPECT_EQ(colours, (std::vector<uint32_t>{0x808080, 0x808000, 0x808080, 0x800700, 0x808080}));
   EXPECT_EQ(texts(), (std::vector<std::string>{"T0", "T8", "T1", "T9"}));  // titles, state texts 6 and 7
   // centred: 20 + (280 - 40) / 2
-  EXPECT_EQ(SlotLog::args[4][1], 140u);
+  EXPECT_EQ(xs_[0], 140u);
+  EXPECT_EQ(ys_[0], 116u);  // the title at y + 16, the state text at y + 64
+  EXPECT_EQ(ys_[1], 164u);
 }
 
 TEST_F(VersusDrawTest, AStateOfNoDrawingDrawsNothing) {
@@ -567,12 +572,14 @@ TEST_F(VersusDrawTest, TheFinalPairFillsBeforeOutlinesBeforeLabels) {
   for (const std::string& s : SlotLog::log)
     if (s == "label" || s == "outline" || s == "fill")
       if (order.empty() || order.back() != s) order.push_back(s);
-  EXPECT_EQ(order, (std::vector<std::string>{"label", "outline", "fill", "label", "outline", "fill", "fill",
-                                             "label", "outline", "fill", "fill"}));
+  // (runs of one kind counted once: the cursor bar's fill follows each option pair's)
+  // column 0: final pair, option pair; column 1 has no final pair
+  EXPECT_EQ(order, (std::vector<std::string>{"label", "outline", "fill", "label", "outline", "fill", "label",
+                                             "outline", "fill"}));
   // the final pair: the second box lit by P(32) = 1, the first black
   EXPECT_EQ(fills_[0][4], 0u);
   EXPECT_EQ(fills_[1][4], 0x0101u);
-  EXPECT_EQ(fills_[1][0], 80u);  // the box at 0x8005848c
+  EXPECT_EQ(fills_[1][0], 40u);  // the box at 0x8005848c, the fifth of the planted values
   // the option pair steady: option 0 lit at full brightness
   EXPECT_EQ(fills_[2][4], 0xFFFFu);
 }
@@ -580,7 +587,7 @@ TEST_F(VersusDrawTest, TheFinalPairFillsBeforeOutlinesBeforeLabels) {
 TEST_F(VersusDrawTest, TheMessageColumn) {
   set(kState, 1, 1), set(kMessage, 1, 7), set(kChoice, 1, 0), set(kFrames, 0, 0);
   draw();
-  EXPECT_EQ(texts()[1], "T17");  // message text 7 (entry 0x80058464 + 28)
+  EXPECT_EQ(texts()[1], "T18");  // message text 7: 0x80058464 + 28 is the 19th planted word
   ASSERT_EQ(fills_.size(), 2u);
   // the retry box (cx - 96, y + 108) - (cx, y + 132), cx = 480
   EXPECT_EQ(fills_[0], (std::array<uint32_t, 5>{384, 208, 480, 232, 0xFFFF}));
