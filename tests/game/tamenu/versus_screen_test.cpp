@@ -13,6 +13,8 @@
 
 namespace {
 
+using Calls = std::vector<SlotLog::Call>;
+
 constexpr uint32_t kWork = 0x80110000, kBuffer = 0x80118000;
 constexpr uint32_t kWorkCell = 0x80082014, kBufferCell = 0x80082010;
 constexpr uint32_t kRequest = 0x800a24a4, kResult = 0x800a249c, kFlags = 0x80056cf8, kDay = 0x8009b8f8;
@@ -592,6 +594,77 @@ TEST_F(VersusDrawTest, TheMessageColumn) {
   // the retry box (cx - 96, y + 108) - (cx, y + 132), cx = 480
   EXPECT_EQ(fills_[0], (std::array<uint32_t, 5>{384, 208, 480, 232, 0xFFFF}));
   EXPECT_EQ(fills_[1], (std::array<uint32_t, 5>{480, 208, 576, 232, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+class VersusPagesTest : public VersusTest {
+ protected:
+  void SetUp() override {
+    VersusTest::SetUp();
+    calls_.add(TA_SLOT(tamenu_800123bc), "sound");
+    calls_.add(TA_SLOT(tamenu_8001bd48), "page");
+    calls_.add(TA_SLOT(tamenu_8001b93c), "frame step");
+    calls_.add(TA_SLOT(tamenu_8001bc40), "end");
+    calls_.add(TA_SLOT(tamenu_8004530c), "free");
+    calls_.add(TA_SLOT(tamenu_80019854), "link");
+    calls_.add(TA_SLOT(tamenu_80019b34), "race");
+    sw(0x80082018, 0x8001fda4);
+    sh(0x800a7854, 46);
+    sb(0x80058d18, 1), sb(0x800584e9, 1);
+  }
+  void event(uint32_t kind, uint32_t buttons) {
+    sw(kInput, kind), sw(kInput + 4, 0x800a9000), sw(kInput + 12, buttons);
+    SlotLog::log.clear(), SlotLog::args.clear();
+    guest_call(tamenu_80019924, {kInput});
+  }
+};
+
+TEST_F(VersusPagesTest, TheStartPageOpensWithOneController) {
+  guest_call(tamenu_80019ac4);
+  EXPECT_EQ(lw(0x800a7844), 0x80019924u);
+  EXPECT_EQ(lbu(0x80058d18), 0u);
+  EXPECT_EQ(lbu(0x800584e9), 0u);
+  EXPECT_EQ(lhu(0x800a7850), 46u);
+  EXPECT_EQ(lhu(0x800a7854), 662u);
+  EXPECT_EQ(calls_.first("page")[0], 0x80053dd4u);
+}
+
+TEST_F(VersusPagesTest, TheStartPagesHandler) {
+  event(3, 0);
+  EXPECT_EQ(SlotLog::calls(), (Calls{{"frame step", 0x800a9000, 0}}));
+  event(24, 0x6000);
+  EXPECT_EQ(SlotLog::log, (std::vector<std::string>{"sound", "link", "race"}));
+  EXPECT_EQ(SlotLog::args[0][0], 5u);
+  event(26, 0x6000);  // a repeat starts nothing
+  EXPECT_TRUE(SlotLog::log.empty());
+  sh(0x800a7854, 662);
+  event(24, 0x9000 | 0x6000);  // back before confirm: the screen is left for page 12
+  EXPECT_EQ(SlotLog::args[0][0], 3u);
+  EXPECT_EQ(lw(0x800a7844), 0x8001fda4u);
+  EXPECT_EQ(lhu(0x800a7850), 662u);
+  EXPECT_EQ(lhu(0x800a7854), 12u);
+  EXPECT_EQ(calls_.first("page")[0], 0x80053de4u);
+  EXPECT_EQ(calls_.first("end")[0], kWork + 22);
+  EXPECT_EQ(lbu(0x80058d18), 0u);
+  EXPECT_EQ(lbu(0x800584e9), 0u);
+  for (const std::string& s : SlotLog::log) EXPECT_NE(s, "race");
+}
+
+TEST_F(VersusPagesTest, LeavingInTheCardLogicSkipsTheDrawing) {
+  calls_.add(TA_SLOT(tamenu_80018ff8), "columns");
+  set(kState, 0, 4), set(kState, 1, 0);
+  sw(kInput, 3), sw(kInput + 4, 0x800a9000);
+  SlotLog::log.clear();
+  guest_call(tamenu_800198d4, {kInput});
+  for (const std::string& s : SlotLog::log) EXPECT_NE(s, "columns");
+  EXPECT_EQ(lhu(0x800a7854), 12u);
+  set(kState, 0, 0);
+  SlotLog::log.clear();
+  guest_call(tamenu_800198d4, {kInput});
+  EXPECT_EQ(SlotLog::log, (std::vector<std::string>{"columns", "frame step"}));
 }
 
 }  // namespace
