@@ -8,8 +8,7 @@
 // notice on the part's name, its pay link takes the money and shows the
 // outcome page, its fit link fits the part, its closing link goes back to
 // page 165 with the handler it had, and the next buy link is refused. The
-// notice opener stands in as its own Part has it; so do the page
-// interpreter (it logs the page), the page's drawing and pointer layer, the
+// page interpreter (it logs the page), the page's drawing and pointer layer, the
 // sound, the text lists, the formatted print, the part data's application
 // and the figures.
 #include "game/tamenu/program/screens.h"
@@ -86,21 +85,6 @@ class ShopE2eTest : public TamenuMainTest {
     calls_.add(TA_SLOT(tamenu_8002d9cc), "figures", 0,
                [](CPU* cpu) { sh(cpu->a2(), 1000 + lw(cpu->a0())); });
     calls_.add(TA_SLOT(tamenu_80045738), "print", 0, format_s);
-    // The notice opener as the notice page's own opener does its part.
-    calls_.add(TA_SLOT(tamenu_80020d4c), "notice", 0, [](CPU* cpu) {
-      sw(kNoticeSaved, lw(kScreenRecord + kScreenHandler));
-      sw(kScreenRecord + kScreenHandler, kNoticeHandler);
-      sw(kNoticeActive, 1);
-      sh(kNoticeReturn, cpu->a2());
-      sh(kNoticeCode, lhu(kPageFirstAttribute));
-      sw(kNoticeRecord, cpu->a1());
-      sb(kNoticeByte, cpu->a3());
-      sb(kNoticeKind, cpu->a0());
-      sb(kNoticeStep, 0);
-      sh(kPageFirstAttribute, 0);
-      sh(kPagePrevious, lhu(kPageId));
-      sh(kPageId, kNoticePageId);
-    });
   }
   // One frame: the pad's buttons in the port data, the screen step, the blank.
   void frame(uint32_t pressed = 0) {
