@@ -147,8 +147,12 @@ const CardCode kTamainCardCode = {
 // second block at 0x80078940), whose every known card text lies 0x453B0
 // below its twin: they are taken at that distance. The settings titles would
 // fall in the second block, of which no card text is known: they are not
-// known. The manager and the steps that read these still wait for the
-// settings slots' store and load and the icons.
+// known: the card screen stops naming the title when a settings request
+// would show one. The manager, its state entry and the card screen's init
+// run on these; the settings slots' store and load, the slot name's
+// keyboard step are not written for this copy
+// and stop naming their role when a request reaches them; the icons are
+// left blank.
 const CardCode kTaosCardCode = {
     TA_CALL_SLOTS_OF(kTaosCardCode)
     .clib = &kTaosCLib,

@@ -8,6 +8,7 @@
 #include "game/common/card_work.h"
 #include "game/common/recording.h"
 #include "runtime/guest.h"
+#include "runtime/log.h"
 
 struct CardLib;
 struct CLib;
@@ -120,6 +121,13 @@ struct CardCode {
 };
 
 namespace card {
+
+// A screen title of the request; a title this executable's copy does not
+// know stops the game naming it rather than showing no title.
+inline uint32_t known_title(uint32_t title, const char* what) {
+  if (title == 0) rt_fatal("the card screen's title of %s is not known in this executable", what);
+  return title;
+}
 
 // The bytes of the RecordingBuffer at b that are saved: its header and
 // control stream, brought up to a multiple of 4.

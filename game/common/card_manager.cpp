@@ -523,7 +523,7 @@ void manager(CPU* cpu, const CardCode& lib) {
       m.enter(28);
       break;
     case kSaveList: {
-      sw(lib.card_screen + kScreenTitle, lib.title_settings_save);
+      sw(lib.card_screen + kScreenTitle, card::known_title(lib.title_settings_save, "saving car settings"));
       if (!m.guard(kCardReady)) break;
       const uint32_t v = lib_call(cpu, lib.save_input, m.buffer(), m.pad());
       const int32_t s = int32_t(v);
@@ -531,7 +531,7 @@ void manager(CPU* cpu, const CardCode& lib) {
         m.sound(kFxBack);
         m.enter(0);
       } else if (v == kListBusy) {
-        sw(lib.card_screen + kScreenTitle, lib.title_settings_delete);
+        sw(lib.card_screen + kScreenTitle, card::known_title(lib.title_settings_delete, "deleting car settings"));
       } else if (v != kListNothing) {
         m.sound(kFxConfirm);
         sh(w + kWorkValue, v);
@@ -626,6 +626,6 @@ void manager(CPU* cpu, const CardCode& lib) {
   f.leave();
   ret(cpu, r);
 }
-TA_LIB_COPIES(card::manager, tamain_8003e0a0, pending(taos_800152a4));
+TA_LIB_COPIES(card::manager, tamain_8003e0a0, taos_800152a4);
 
 }  // namespace card

@@ -146,7 +146,7 @@ void enter_state(CPU* cpu, const CardCode& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(card::enter_state, tamain_8003dc38, pending(taos_80014e3c));
+TA_LIB_COPIES(card::enter_state, tamain_8003dc38, taos_80014e3c);
 
 // one status poll of the card library; its result is copied into the
 // card status where the executable's result table says so
@@ -212,7 +212,7 @@ void screen_init(CPU* cpu, const CardCode& lib) {
       sw(screen + kScreenTitle, mode == 4 ? lib.title_index_match : lib.title_index_load);
       colour = kColourIndex;
     } else if (kind == kCardKindSettings) {
-      sw(screen + kScreenTitle, lib.title_settings_load);
+      sw(screen + kScreenTitle, known_title(lib.title_settings_load, "loading car settings"));
       place = kPlaceSettings;
     } else {
       sw(screen + kScreenTitle, lib.title_main_load);
@@ -222,7 +222,7 @@ void screen_init(CPU* cpu, const CardCode& lib) {
       if (uint32_t(mode) < 3) sw(screen + kScreenTitle, lib.title_index_save[mode]);
       colour = kColourIndex;
     } else if (kind == kCardKindSettings) {
-      sw(screen + kScreenTitle, lib.title_settings_save);
+      sw(screen + kScreenTitle, known_title(lib.title_settings_save, "saving car settings"));
       place = kPlaceSettings;
     } else {
       sw(screen + kScreenTitle, lib.title_main_save);
@@ -233,7 +233,7 @@ void screen_init(CPU* cpu, const CardCode& lib) {
   lib_call_ra(cpu, lib.enter_state, kInitEnterRa - lib.code_shift, 0u);
   f.leave();
 }
-TA_LIB_COPIES(card::screen_init, tamain_80040124, pending(taos_80017328));
+TA_LIB_COPIES(card::screen_init, tamain_80040124, taos_80017328);
 
 void request_index_load(const CardCode& lib, uint32_t waits, uint32_t drawing, uint32_t list_mode) {
   const uint32_t w = lib.card_work;

@@ -62,4 +62,11 @@ void plant_tables(bool format_at_5) {
   }
 }
 
+void plant_state_tables(uint32_t handlers, uint32_t entries, uint32_t code_shift) {
+  for (uint32_t s = 0; s < 51; ++s) {
+    sw(handlers + 4 * s, kHandlerOf[s] - code_shift);
+    sw(entries + 4 * s, kEntryOf[s] - code_shift);
+  }
+}
+
 }  // namespace cardmgr

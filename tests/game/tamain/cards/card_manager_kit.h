@@ -20,4 +20,9 @@ static_assert(kUnitsInBuffer == 945);
 // message of status 5 on 6, else the other way round.
 void plant_tables(bool format_at_5 = true);
 
+// The handler and entry-action tables alone, for a copy of the manager
+// whose tables lie at `handlers` and `entries` and whose code lies
+// `code_shift` below the race executable's.
+void plant_state_tables(uint32_t handlers, uint32_t entries, uint32_t code_shift);
+
 }  // namespace cardmgr
