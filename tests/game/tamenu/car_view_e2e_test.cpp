@@ -15,8 +15,8 @@
 // screen code; a dealer page reached through the page switch shows the
 // amount and its sale link opens the sale's notice on the car's names.
 // There the text layer, the amount's digit grouping, the picture stamp and
-// the page switch's page-id look-up stand in as well (the grid's picture
-// through the software renderer is spec_sheet_e2e_test.cpp's).
+// the page switch's page-id look-up stand in as well; the sheet's grid is
+// drawn by tamenu's graphics library on the software renderer.
 #include "car_view_e2e_test.routines.h"
 #include "game/common/handover.h"
 #include "game/tamenu/pages/page_context.h"
@@ -27,6 +27,7 @@
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/car_view_kit.h"
 #include "tests/game/tamenu/career_cars_kit.h"
+#include "tests/game/tamenu/spec_grid_kit.h"
 #include "tests/game/tamenu_kit.h"
 
 #include <algorithm>
@@ -275,6 +276,15 @@ TEST_F(CarViewE2e, AGarageCarsViewOpensItsInformationScreenItsPartsPageAndBack) 
   // The press and release frames each drew the title and the sheet's sixteen
   // labels and figures.
   EXPECT_EQ(std::count(SlotLog::log.begin(), SlotLog::log.end(), "text"), 2 * 33);
+
+  // The sheet's grid of one more frame, drawn by the software renderer.
+  plant_intr_cells(false);
+  ASSERT_TRUE(spec_grid_test::start_tamenu_gpu());
+  sw(lw(kDrawSlot), 0x00FFFFFF);
+  frame();
+  ASSERT_TRUE(spec_grid_test::draw_entry(lw(kDrawSlot)));
+  EXPECT_EQ(spec_grid_test::picture_differences(spec_grid_test::grid_picture()),
+            std::vector<std::string>{});
 
   put_str(0x800542e4, "parts");
   put_str(kName, "parts");
