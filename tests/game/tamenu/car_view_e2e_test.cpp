@@ -248,8 +248,7 @@ TEST_F(CarViewE2e, AGarageCarsViewOpensItsInformationScreenItsPartsPageAndBack) 
   sh(kCount, 1);
   sh(kCar, 0);
   sh(kGarage, 1);  // car 0, saved form
-  calls_.add(TA_SLOT(tamenu_8001b280), "text", 0,
-             [](CPU* cpu) { SlotLog::a0s.back() = cpu->a3(); });
+  calls_.add(TA_SLOT(tamenu_8001b280), "text");
   calls_.add(TA_SLOT(tamenu_8001ad54), "colour");
   calls_.add(TA_SLOT(tamenu_8001ac3c), "font");
   calls_.add(TA_SLOT(tamenu_8001fa40), "picture code");
