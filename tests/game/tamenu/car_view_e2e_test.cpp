@@ -9,14 +9,25 @@
 // the file reads, the page engine, the pointer layer and the panel's text
 // and boxes stand in; the car data and tables are synthetic
 // (career_cars_kit.h, car_view_kit.h).
+// The car sub-pages run through the same screen step: a garage car's view
+// opens its information screen by the figures link, the parts link shows
+// the fitted-parts page, back returns to the view's handler and the list's
+// screen code; a dealer page reached through the page switch shows the
+// amount and its sale link opens the sale's notice on the car's names.
+// There the text layer, the amount's digit grouping, the picture stamp and
+// the page switch's page-id look-up stand in as well; the sheet's grid is
+// drawn by tamenu's graphics library on the software renderer.
 #include "car_view_e2e_test.routines.h"
+#include "game/common/handover.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/tamenu_data.h"
 #include "runtime/gte.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/car_view_kit.h"
 #include "tests/game/tamenu/career_cars_kit.h"
+#include "tests/game/tamenu/spec_grid_kit.h"
 #include "tests/game/tamenu_kit.h"
 
 #include <algorithm>
@@ -29,7 +40,8 @@ namespace {
 using namespace car_view_test;
 using namespace career_cars_test;
 
-constexpr uint32_t kMoney = 0x8009b8f4, kCar = 0x8009b908, kCount = 0x8009b90a, kGarage = 0x8009ba9c;
+constexpr uint32_t kMoney = 0x8009b8f4, kCar = 0x8009b908, kCount = 0x8009b90a,
+                   kGarage = 0x8009ba9c;
 constexpr uint32_t kRecord = 0x80080c38, kStep = 0x80058208, kChosen = 0x800a7aec;
 constexpr uint32_t kEntry = kOt + 512;
 constexpr uint32_t kName = 0x80105000;
@@ -62,7 +74,8 @@ class CarViewE2e : public TamenuMainTest {
     });
     calls_.add(TA_SLOT(tamenu_80032ec4), "read file");
     calls_.add(TA_SLOT(tamenu_8004f860), "print");
-    calls_.add(TA_SLOT(tamenu_8004f870), "lower", 0, [](CPU* cpu) { cpu->v0() = uint32_t(std::tolower(int(cpu->a0() & 0xFF))); });
+    calls_.add(TA_SLOT(tamenu_8004f870), "lower", 0,
+               [](CPU* cpu) { cpu->v0() = uint32_t(std::tolower(int(cpu->a0() & 0xFF))); });
     calls_.add(TA_SLOT(tamenu_800175e4), "picture");
     calls_.add(TA_SLOT(tamenu_800332b0), "body");
     calls_.add(TA_SLOT(tamenu_80033860), "wheels");
@@ -92,7 +105,8 @@ class CarViewE2e : public TamenuMainTest {
     // The vector angle the orientation reads its angles back with is a
     // routine of its own, not written yet: the 16-bit value of 3 x + 5 y.
     calls_.add(TA_SLOT(tamenu_8003efe4), "vector angle", 0, [](CPU* cpu) {
-      cpu->v0() = uint32_t(int32_t(int16_t(3 * uint32_t(int16_t(cpu->a0())) + 5 * uint32_t(int16_t(cpu->a1())))));
+      cpu->v0() = uint32_t(
+          int32_t(int16_t(3 * uint32_t(int16_t(cpu->a0())) + 5 * uint32_t(int16_t(cpu->a1())))));
     });
   }
   void TearDown() override {
@@ -170,9 +184,10 @@ TEST_F(CarViewE2e, ACatalogueCarTurnsOnItsFloorAndItsColourLinkThenBack) {
   EXPECT_EQ(lbu(0x800581fd), 0u);
   SlotLog::Call opened{"interpret", 0x80104000, 0};
   auto calls = SlotLog::calls();
-  EXPECT_NE(std::find_if(calls.begin(), calls.end(), [&](const SlotLog::Call& c) {
-              return c.name == "interpret" && c.a0 == opened.a0;
-            }), calls.end());
+  EXPECT_NE(std::find_if(
+                calls.begin(), calls.end(),
+                [&](const SlotLog::Call& c) { return c.name == "interpret" && c.a0 == opened.a0; }),
+            calls.end());
   EXPECT_EQ(calls_.first("page name")[0], 57u);
 }
 
@@ -209,7 +224,7 @@ TEST_F(CarViewE2e, AWashRunsItsShowThroughTheScreenStep) {
   for (int f = 1; f < 225; ++f) ASSERT_EQ(frame(), 65u) << f;
   EXPECT_EQ(lhu(kTurn), (turn + 225 * 400) & 0xFFFF);
   EXPECT_EQ(sounds(), std::vector<uint32_t>(11, 7));  // the confirm's and ten in the show
-  EXPECT_EQ(lhu(0x80070948), 25u);  // 700 - 225 x 3 = 700 mod 225
+  EXPECT_EQ(lhu(0x80070948), 25u);                    // 700 - 225 x 3 = 700 mod 225
   EXPECT_EQ(lw(kShade), 25u);
   frame();
   frame();
@@ -224,3 +239,116 @@ TEST_F(CarViewE2e, AWashRunsItsShowThroughTheScreenStep) {
 }
 
 }  // namespace
+
+// --- The car sub-pages through the screen step. The text layer and the
+// amount's digit grouping stand in as well; the page id look-up of the page
+// switch stands in as the page's table would answer.
+
+TEST_F(CarViewE2e, AGarageCarsViewOpensItsInformationScreenItsPartsPageAndBack) {
+  sh(kCount, 1);
+  sh(kCar, 0);
+  sh(kGarage, 1);  // car 0, saved form
+  calls_.add(TA_SLOT(tamenu_8001b280), "text");
+  calls_.add(TA_SLOT(tamenu_8001ad54), "colour");
+  calls_.add(TA_SLOT(tamenu_8001ac3c), "font");
+  calls_.add(TA_SLOT(tamenu_8001fa40), "picture code");
+  sh(kPageId, 110);
+  sw(kScreenRecord + kScreenHandler, kFirstHandler);
+  guest_call(tamenu_80016eb8, {0, 110});
+  ASSERT_EQ(lw(kScreenRecord + kScreenHandler), 0x800167dcu);
+  ASSERT_EQ(lbu(0x800581fe), 2u);  // the view's mode byte: a garage car
+  for (int f = 0; f < 3; ++f) ASSERT_EQ(frame(), 65u) << f;
+
+  // The sixth link rule, the car's figures.
+  put_str(0x8005389c, "spec");
+  put_str(kName, "spec");
+  sw(kChosen, kName);
+  SlotLog::log.clear(), SlotLog::a0s.clear(), SlotLog::args.clear(), SlotLog::stack.clear();
+  press(0x4000);
+  EXPECT_EQ(sounds(), std::vector<uint32_t>{5});
+  ASSERT_EQ(lw(kScreenRecord + kScreenHandler), 0x8001f70cu);
+  EXPECT_EQ(lhu(kPageId), 660u);
+  EXPECT_EQ(lbu(0x800586ea), 2u);          // its own figures
+  EXPECT_EQ(lhu(0x800586e8), 110u);        // the screen code it returns to
+  EXPECT_EQ(lw(0x8008e99c), 0x800167dcu);  // the car view's handler saved
+  EXPECT_EQ(lw(0x800586ec), kRecord);
+  // The press and release frames each drew the title and the sheet's sixteen
+  // labels and figures.
+  EXPECT_EQ(std::count(SlotLog::log.begin(), SlotLog::log.end(), "text"), 2 * 33);
+
+  // The sheet's grid of one more frame, drawn by the software renderer.
+  plant_intr_cells(false);
+  ASSERT_TRUE(spec_grid_test::start_tamenu_gpu());
+  sw(lw(kDrawSlot), 0x00FFFFFF);
+  frame();
+  ASSERT_TRUE(spec_grid_test::draw_entry(lw(kDrawSlot)));
+  EXPECT_EQ(spec_grid_test::picture_differences(spec_grid_test::grid_picture()),
+            std::vector<std::string>{});
+
+  put_str(0x800542e4, "parts");
+  put_str(kName, "parts");
+  SlotLog::log.clear(), SlotLog::a0s.clear(), SlotLog::args.clear(), SlotLog::stack.clear();
+  press(0x4000);
+  EXPECT_EQ(sounds(), std::vector<uint32_t>{5});
+  EXPECT_EQ(lbu(0x800586eb), 1u);
+  EXPECT_EQ(calls_.first("interpret")[0], 0x800542f0u);  // the parts page's file
+  EXPECT_EQ(lw(kScreenRecord + kScreenHandler), 0x8001f70cu);
+  // A car with no parts fitted: the two frames drew only the title.
+  EXPECT_EQ(std::count(SlotLog::log.begin(), SlotLog::log.end(), "text"), 2);
+
+  SlotLog::log.clear(), SlotLog::a0s.clear(), SlotLog::args.clear(), SlotLog::stack.clear();
+  press(0x1000);
+  EXPECT_EQ(sounds(), std::vector<uint32_t>{3});
+  EXPECT_EQ(lw(kScreenRecord + kScreenHandler), 0x800167dcu);
+  EXPECT_EQ(calls_.first("open by code")[0], 110u);
+  EXPECT_EQ(frame(), 65u);  // the car view again
+}
+
+TEST_F(CarViewE2e, ADealerPageThroughThePageSwitchShowsTheAmountAndItsSaleLinkOpensTheNotice) {
+  sh(kCount, 1);
+  sh(kCar, 0);
+  sh(kGarage, 1);  // car 0, saved form
+  sw(kTamenuCareer + kCareerPurchases, 1000000);
+  // the view prepared for the car, as the garage screens leave it
+  put_str(0x80105400, "snbcn");
+  sw(0x8010f00c, 0x80105400);
+  guest_call(tamenu_8001dcc8, {0x8010f000, 50 | 70 << 16, 371 | 296 << 16, 0, 0});
+  std::vector<std::string> drawn;
+  calls_.add(TA_SLOT(tamenu_8001b280), "text", 0,
+             [&](CPU* cpu) { drawn.push_back(get_str(cpu->a3())); });
+  calls_.add(TA_SLOT(tamenu_8001ad54), "colour");
+  calls_.add(TA_SLOT(tamenu_8001ac3c), "font");
+  calls_.add(TA_SLOT(tamenu_8001fc3c), "stamp");
+  calls_.add(TA_SLOT(tamenu_8001b6b4), "group", 0,
+             [](CPU* cpu) { put_str(cpu->a0(), "<" + get_str(cpu->a1()) + ">"); });
+  calls_.add(TA_SLOT(tamenu_80015ba8), "page id", 100);
+  put_str(0x80054fdc, "NO!"), put_str(0x80054fe0, "%d"), put_str(0x80054fe4, "SELL");
+  put_str(0x80054ff0, "%s %s");
+  sw(0x80058994 + 8, 0x80105200);  // the sale notice's page name
+  put_str(0x80105200, "SALE");
+  sh(kPageId, 100);
+  sh(kPageSecondAttribute, 7);  // another make's dealer
+  sw(kScreenRecord + kScreenHandler, kFirstHandler);
+  put_str(0x80105300, "DEALER100");
+  EXPECT_EQ(guest_call(tamenu_80021ed8, {0x80105300}).v0, 100u);
+  ASSERT_EQ(lw(kScreenRecord + kScreenHandler), 0x80026874u);
+  EXPECT_EQ(lw(0x80070938), 1u);
+  EXPECT_EQ(lw(0x8007093c), 100u);
+  const std::string names = get_str(0x8009ac4c);
+  frame();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0], "<5000>");  // 1,000,000 hundredths / 2 / 100 at another make
+
+  put_str(kName, "SELL");
+  sw(kChosen, kName);
+  SlotLog::log.clear(), SlotLog::a0s.clear(), SlotLog::args.clear(), SlotLog::stack.clear();
+  press(0x4000);
+  EXPECT_EQ(sounds(), std::vector<uint32_t>{5});
+  EXPECT_EQ(lw(kScreenRecord + kScreenHandler), 0x80020cc4u);
+  EXPECT_EQ(lhu(kPageId), 658u);
+  EXPECT_EQ(lw(0x8005898c), 0x8009ac4cu);
+  EXPECT_EQ(names, "Car0 GT");
+  EXPECT_EQ(get_str(lw(0x8005898c)), names);
+  EXPECT_EQ(lhu(0x80058988), 100u);
+  EXPECT_EQ(calls_.first("interpret")[0], 0x80105200u);
+}
