@@ -147,8 +147,9 @@ class TwoPlayerE2e : public TamenuMainTest {
   }
   // The save on the card: the file header, then the image the pack routine
   // makes of the career, five blocks in all.
-  void write_save() {
+  void write_save(uint32_t flip = 0) {
     guest_call(tamenu_800127dc, {kScratch});
+    if (flip) sb(kScratch + flip, lbu(kScratch + flip) ^ 0x10);  // a bit lost on the card
     Bytes file(5 * kCardBlock, 0);
     file[0] = 'S', file[1] = 'C';
     Bytes image = get_bytes(kScratch, kCareerSize);
@@ -222,6 +223,58 @@ TEST_F(TwoPlayerE2e, AConfirmedLicenceTestLinkFilesModeFourAndEndsTheRunOfScreen
   EXPECT_EQ(lhu(kCareerResult), 8u);
   EXPECT_EQ(lw(kExitFlags), 0x80000002u);
   EXPECT_NE(lw(kExitFlags) & 2u, 0u);
+}
+
+// Card data is outside input: a save counting 32,767 cars lists the
+// garage's 100 at most, one that lost a bit gets message 5; either way the
+// heap's blocks are as before once back leaves the screen.
+TEST_F(TwoPlayerE2e, ABadSaveIsClampedOrRefusedAndTheHeapStaysWhole) {
+  struct Case {
+    int16_t count;
+    uint32_t flip;
+    int32_t state, message;
+    uint32_t cars;
+  } cases[] = {
+      {32767, 0, int32_t(kColumnList), 0, 100},
+      {3, 100, int32_t(kColumnMessage), 5, 0},  // a byte of the career flipped after the pack
+  };
+  for (const Case& c : cases) {
+    sh(kCareer + kCareerCarCount, uint16_t(c.count));
+    write_save(c.flip);
+    const std::vector<Block> before = heap();
+    point_at("VS");
+    press(kCross);
+    ASSERT_EQ(lw(kScreenRecord + kScreenHandler), kVersusHandler) << c.count;
+    const uint32_t w = lw(kVersusWorkCell);
+    int i = 0;
+    for (; i < 600 && state(w, 1) != int32_t(kColumnMessage); ++i) frame();
+    ASSERT_LT(i, 600) << c.count;
+    EXPECT_EQ(state(w, 0), c.state) << c.count;
+    EXPECT_EQ(versus_get(w, kVersusMessage, 0), c.message) << c.count;
+    if (c.state == int32_t(kColumnList)) EXPECT_EQ(versus_cars(w, 0), c.cars);
+    // back from whichever state column 0 is in: the list's back or the message's
+    press(kTriangle);
+    for (int j = 0; j < 10 && lw(kScreenRecord + kScreenHandler) == kVersusHandler; ++j) frame();
+    EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kPagesHandler) << c.count;
+    EXPECT_EQ(heap(), before) << c.count;
+  }
+}
+
+// With no room on the heap for the 22,200-byte work record the hub's
+// two-player link opens nothing: the refusal, the handler and page as they were.
+TEST_F(TwoPlayerE2e, WithoutRoomForTheWorkRecordTheScreenIsNotOpened) {
+  uint32_t taken = 0;
+  while (guest_call(tamenu_80045398, {0x1000}).v0 != 0) ++taken;
+  ASSERT_GT(taken, 0u);
+  point_at("VS");
+  pages_.clear();
+  sounds_.clear();
+  press(kCross);
+  EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kPagesHandler);
+  EXPECT_EQ(lhu(kPageId), 12u);
+  EXPECT_EQ(lbu(kSecondInput), 0u);
+  EXPECT_TRUE(pages_.empty());
+  EXPECT_EQ(sounds_, (std::vector<uint32_t>{5, 6}));
 }
 
 }  // namespace
