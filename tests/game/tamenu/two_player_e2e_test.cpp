@@ -251,7 +251,9 @@ TEST_F(TwoPlayerE2e, ABadSaveIsClampedOrRefusedAndTheHeapStaysWhole) {
     ASSERT_LT(i, 600) << c.count;
     EXPECT_EQ(state(w, 0), c.state) << c.count;
     EXPECT_EQ(versus_get(w, kVersusMessage, 0), c.message) << c.count;
-    if (c.state == int32_t(kColumnList)) EXPECT_EQ(versus_cars(w, 0), c.cars);
+    if (c.state == int32_t(kColumnList)) {
+      EXPECT_EQ(versus_cars(w, 0), c.cars);
+    }
     // back from whichever state column 0 is in: the list's back or the message's
     press(kTriangle);
     for (int j = 0; j < 10 && lw(kScreenRecord + kScreenHandler) == kVersusHandler; ++j) frame();
