@@ -30,6 +30,8 @@
 #include "game/common/sound_lib.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_layout.h"
+#include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/pages/pointer_layer.h"
 #include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/page_table.h"
@@ -60,7 +62,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using archive_kit::archive_of;
 
-constexpr uint32_t kDriverTable = 0x801e0000, kPrintAt = 0x80002300, kDrawSetup = 0x801e0100;
+// Below the executable: the run's heap takes the RAM above it.
+constexpr uint32_t kDriverTable = 0x80003000, kPrintAt = 0x80002300, kDrawSetup = 0x80003100;
+constexpr uint32_t kLowTable = 0x8000c000;
 constexpr uint32_t kCdNames = 0x80002400;
 constexpr uint32_t kStackTopCell = 0x8005674c, kStackReserve = 0x8007b6d4;
 constexpr uint32_t kNameListFile = 0x80053ae4, kImageFile = 0x80054ef8, kBankName = 0x80053af4;
@@ -193,8 +197,8 @@ class CareerRunE2e : public PageTest {
 
     std::memset(spu_ram(), 0, kSpuRamSize);
     spu_init();
-    plant_intr_cells(false);
-    plant_spu_cells();
+    plant_intr_cells(false, kLowTable);
+    plant_spu_cells(kLowTable);
     plant_sound_tables();
     start_manager();
     g_cpu.sr = 0x401;
@@ -291,6 +295,13 @@ class CareerRunE2e : public PageTest {
     for (uint32_t a = 0x80054cc8; a < 0x80054d24; a += 4) sb(a, 0);
     put_str(0x80054d24, "ENDRUN");
     put_str(0x80054d30, "hub: %s\n");
+    // The element dispatcher's case table, the direction tables (no
+    // direction pressed moves the pointer) and the pointer's sprite entry
+    // (of no size).
+    const uint32_t labels[6] = {0x80024b64, 0x80024b88, 0x80024bec, 0x80024ba4, 0x80024bb4, 0x80024bd8};
+    for (uint32_t i = 0; i < 6; ++i) sw(0x80054fac + 4 * i, labels[i]);
+    for (uint32_t n = 0; n < 16; ++n) sb(kDirectionCodesA + n, 0), sb(kDirectionCodesB + n, 0);
+    sh(kPointerWidth, 0), sh(kPointerHeight, 0);
     // Track 11's sequence name.
     put_str(kTrackNames, "TRACK11");
     sw(kTamenuTrackTable + 4 * 11, kTrackNames);
