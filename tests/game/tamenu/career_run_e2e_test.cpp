@@ -16,19 +16,22 @@
 // text image's upload flush (80032324), the hub's name actions of screens
 // built apart (80021778, 80020f24, 80020e58). Each frame the test's script
 // sets the run time's pad before the real screen step runs and notes the
-// page after it.
+// page after it. The links are image-map areas (the pointer glides to the
+// nearest; a link box is no pointer target).
 //
 // tamenu's data is synthetic: the file names, the page table, the
 // first-page table, the name slots' texts, the link names the hub compares,
 // the track names, the kits' library cells; the disc holds a name-list
-// archive (page names, data names, music names, one sequence, three pages)
-// and a data archive with no files in it.
+// archive (page names, data names, music names, one sequence, three pages),
+// a car data file of empty sections and a data archive holding none of the
+// files the set-up asks for (the bank and the images are logged and left out).
 #include "career_run_e2e_test.routines.h"
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "runtime/services.h"
 #include "game/common/sound_lib.h"
 #include "game/tamenu/pages/page_context.h"
+#include "game/tamenu/pages/page_elements.h"
 #include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/pointer_layer.h"
@@ -73,7 +76,7 @@ constexpr uint32_t kTrackNames = 0x80002600;
 constexpr uint32_t kCarKey = 0x800754ec, kSettingsList = 0x800a8924, kSettingStrings = 0x80002700;
 
 // --- Page scripts in the page format (the synthetic opcode table of the
-// page kit: 1 a name pair, 13 the title, 23 text, 47 the settings).
+// page kit: 5 a link, 13 the title, 22 a map, 23 text, 47 the settings).
 Bytes str(const std::string& s) {
   Bytes b = {uint8_t(s.size())};
   b.insert(b.end(), s.begin(), s.end());
@@ -93,13 +96,15 @@ Bytes text(const std::string& s) {
   b.insert(b.end(), t.begin(), t.end());
   return b;
 }
-// A link of one line, `label` shown, to `target`.
-Bytes link_to(const std::string& target, const std::string& label) {
-  Bytes b = {1, 2};
-  Bytes t = str(target), l = text(label);
+// An image map of one rectangle, (300, 200) to (340, 240), linked to `target`.
+Bytes map_link(const std::string& target) {
+  Bytes b = {22};
+  Bytes m = str("NAV"), t = str(target);
+  b.insert(b.end(), m.begin(), m.end());
+  for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(3), uint8_t(0)}) b.push_back(c);
+  for (uint16_t v : {300, 200, 340, 240}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
   b.insert(b.end(), t.begin(), t.end());
-  b.insert(b.end(), l.begin(), l.end());
-  b.push_back(0x80 | 1);
+  b.push_back(0x80 | 22);
   return b;
 }
 
@@ -138,6 +143,7 @@ struct Run {
   int frames = 0;
   std::vector<uint16_t> pages;   // the page id after each screen step
   std::vector<uint16_t> script;  // buttons held in frame n (0 after its end)
+  std::vector<std::string> pointed;  // the name under the pointer after each step
 };
 Run g_run;
 
@@ -149,6 +155,10 @@ void screen_step(CPU* cpu) {
   ta_call(cpu, tamenu_80024488, kCallRa);
   ++g_run.frames;
   g_run.pages.push_back(lhu(kPageId));
+  uint32_t pointed = lw(kPageContext + kPcPointedName);
+  g_run.pointed.push_back(pointed ? get_str(pointed, 32) : "");
+  // A run the script did not end is ended a second after it.
+  if (n > g_run.script.size() + 60) sw(kExitFlags, lw(kExitFlags) | kExitNow);
 }
 
 void nothing(CPU*) {}
@@ -245,8 +255,8 @@ class CareerRunE2e : public PageTest {
 
   void put_disc() {
     const Bytes every = script({text("Torvi Ancala")}, "EVERY");
-    const Bytes tables = script({text("Career"), link_to("LINKS", "On")}, "TABLES");
-    const Bytes links = script({text("Links"), link_to("ENDRUN", "Leave")}, "LINKS");
+    const Bytes tables = script({text("Career"), map_link("LINKS")}, "TABLES");
+    const Bytes links = script({text("Links"), map_link("ENDRUN")}, "LINKS");
     const Bytes names = archive_of({text_entry("EVERY\nTABLES\nLINKS\n"), text_entry("NOTHING\n"),
                                     text_entry("TRACK11\n"), archive_of({sequence()}), Bytes(16, 0),
                                     page_archive({every, tables, links})});
@@ -302,6 +312,14 @@ class CareerRunE2e : public PageTest {
     for (uint32_t i = 0; i < 6; ++i) sw(0x80054fac + 4 * i, labels[i]);
     for (uint32_t n = 0; n < 16; ++n) sb(kDirectionCodesA + n, 0), sb(kDirectionCodesB + n, 0);
     sh(kPointerWidth, 0), sh(kPointerHeight, 0);
+    // The inline end elements' case table (as the page renderer's tests plant it).
+    for (uint32_t op = 1; op <= kInlineEndOpcodes; ++op) sw(kInlineEndTable + 4 * (op - 1), kInlineEndNothing);
+    const std::pair<uint32_t, uint32_t> ends[] = {
+        {10, kInlineEndLink}, {11, kInlineEndMap}, {7, kInlineEndStyleA}, {2, kInlineEndSlant},
+        {72, kInlineEndStyleB}, {12, kInlineEndTableOpen}, {16, kInlineEndLine}, {31, kInlineEndCharSize}};
+    for (const auto& [op, at] : ends) sw(kInlineEndTable + 4 * (op - 1), at);
+    // The link-name table: its end entry only, code 56 (an area of its own name).
+    sw(0x8005822c, 0), sw(0x80058230, 56);
     // Track 11's sequence name.
     put_str(kTrackNames, "TRACK11");
     sw(kTamenuTrackTable + 4 * 11, kTrackNames);
@@ -335,7 +353,8 @@ TEST_F(CareerRunE2e, TitleThenItsIdlePageThenALinkWithMusicThenTheEndOfTheRun) {
   const int idle = frame_of(656);
   EXPECT_EQ(idle, 899) << last_log_line();
   const int linked = frame_of(50, idle);
-  ASSERT_GT(linked, 909) << last_log_line();
+  ASSERT_GT(linked, 909) << "pointed at \"" << g_run.pointed[905] << "\"";
+  EXPECT_EQ(g_run.pointed[905], "LINKS");
   EXPECT_LT(linked, 914);
   EXPECT_EQ(lhu(kPageFirstAttribute), 3u);
   EXPECT_EQ(lhu(kPageSecondAttribute), 4u);
