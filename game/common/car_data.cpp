@@ -122,8 +122,9 @@ void part_bits(CPU* cpu, const CarDataLib& lib) {
 }
 TA_LIB_COPIES(car_data::part_bits, tamain_8006c10c, taos_8002f104, tamenu_80031ec4);
 
-// loads the car data file to a0 and prepares its 39 sections; v0 = a0, or 0
-// when the file could not be read (nothing is prepared then)
+// loads the car data file to a0 (0: a new heap block) and prepares its 39
+// sections; v0 = the block, or 0 when the file could not be read (nothing is
+// prepared then)
 void load(CPU* cpu, const CarDataLib& lib) {
   charge(cpu, 24);
   GuestFrame<{.size = 56, .ra_at = 52, .s_at = 40, .s_count = 3}> f(cpu);
@@ -133,6 +134,9 @@ void load(CPU* cpu, const CarDataLib& lib) {
   const FilesLib& files = *lib.game_data->files;
   uint32_t got = lib_call(cpu, files.read_retry, name, block, 0, size);
   if (got != 0) {
+    // The sections are those of the block read: with no destination (the
+    // career's set-up passes 0) the reader's own heap block, never low memory.
+    block = got;
     // What the read left: the unpacked size, or the file as it is stored.
     uint32_t bytes = size;
     if (bytes == 0) {

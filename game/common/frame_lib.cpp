@@ -4,13 +4,13 @@
 #include "game/common/frame_lib.h"
 
 // The vertical-blank handler list, the vertical-blank wait and the video mode.
-TA_ROLE(FrameLib::vblank_insert, tamain_8007a5e8, taos_8003a91c, boot_800132b0, taend_80015ee0);
+TA_ROLE(FrameLib::vblank_insert, tamain_8007a5e8, taos_8003a91c, boot_800132b0, tamenu_80040994, taend_80015ee0);
 TA_ROLE(FrameLib::vblank_remove, tamain_8007b61c, taos_8003adb0, boot_8001333c, taend_80016324);
-TA_ROLE(FrameLib::wait_vblank, tamain_8008a970, taos_8004a458, boot_8001dc0c, taend_80023038);
-TA_ROLE(FrameLib::set_video_mode, tamain_8008ab80, taos_8004a668, boot_8001de1c, taend_80023248);
+TA_ROLE(FrameLib::wait_vblank, tamain_8008a970, taos_8004a458, boot_8001dc0c, tamenu_8004ec50, taend_80023038);
+TA_ROLE(FrameLib::set_video_mode, tamain_8008ab80, taos_8004a668, boot_8001de1c, tamenu_8004ee60, taend_80023248);
 // The system module's frame-period wait and display settings application.
-TA_ROLE(FrameLib::frame_wait, tamain_8007a1dc, taos_80038d04, boot_80012b90, taend_80014470);
-TA_ROLE(FrameLib::apply_display, tamain_8007a348, taos_8002fcf4, boot_80012d84, taend_8001574c);
+TA_ROLE(FrameLib::frame_wait, tamain_8007a1dc, taos_80038d04, boot_80012b90, tamenu_80036994, taend_80014470);
+TA_ROLE(FrameLib::apply_display, tamain_8007a348, taos_8002fcf4, boot_80012d84, tamenu_8003eca8, taend_8001574c);
 // The graphics library.
 TA_ROLE(FrameLib::gpu_reset, tamain_800867e0, taos_800462c8, boot_8001a18c, tamenu_8004aac0, taend_80019fac);
 TA_ROLE(FrameLib::gpu_sync, tamain_80086b5c, taos_80046644, boot_8001a508, tamenu_8004ae3c, taend_8001a328);

@@ -116,6 +116,31 @@ TEST_F(CarDataTest, WithoutAnUnpackedSizeTheFileIsCheckedAgainstItsStoredSize) {
   EXPECT_EQ(lw(kBlock + l.section[38] + 16), kBlock + l.trailer[38]);
 }
 
+// The career's set-up loads with no destination: the reader's new heap
+// block is the one prepared, and low memory is left alone.
+TEST_F(CarDataTest, TheMenuLoadWithNoDestinationPreparesTheBlockTheReaderMade) {
+  make_resident(tamenu_sig);
+  constexpr uint32_t kHeapBlock = 0x80150000;
+  Layout l;
+  std::array<Section, kSections> sections = prepared_sections();
+  Bytes file = build(sections, &l);
+  for (uint32_t a = 0x80000000; a < 0x80000000 + l.size; a += 4) sw(a, 0x5A5A5A5A);
+  StandIn name(TA_SLOT(tamenu_800368c8), [](CPU* cpu) { cpu->r[R_V0] = kCode; });
+  StandIn size(TA_SLOT(tamenu_800368f8), [&](CPU* cpu) { cpu->r[R_V0] = l.size; });
+  StandIn read(TA_SLOT(tamenu_80030aec), [&](CPU* cpu) {
+    uint32_t to = cpu->a1() ? cpu->a1() : kHeapBlock;
+    put_block(to, file);
+    cpu->r[R_V0] = to;
+  });
+  EXPECT_EQ(guest_call(tamenu_800315a8, {0}).v0, kHeapBlock);
+  ASSERT_EQ(read.calls().size(), 1u);
+  EXPECT_EQ(read.calls()[0][1], 0u);
+  for (uint32_t k = 0; k < kSections; ++k)
+    EXPECT_EQ(lw(kHeapBlock + l.section[k] + 16), kHeapBlock + l.trailer[k]) << k;
+  EXPECT_EQ(lw(kHeapBlock + l.trailer[0] + 4), kHeapBlock + l.trailer[0] + 16);
+  for (uint32_t a = 0x80000000; a < 0x80000000 + l.size; a += 4) ASSERT_EQ(lw(a), 0x5A5A5A5Au) << std::hex << a;
+}
+
 // A section the file does not hold whole ends the program naming it. The
 // last section's one group ends with "END" 7 bytes after its start: a file
 // that stops there is whole; one byte less is not.
