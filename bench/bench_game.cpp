@@ -10,6 +10,7 @@
 #include "game/common/car_params.h"
 #include "game/common/card_work.h"
 #include "game/common/glyph.h"
+#include "game/common/movie_lib.h"
 #include "game/common/menu_work.h"
 #include "game/common/prim_buffer.h"
 #include "game/common/race_entry.h"
@@ -4546,13 +4547,45 @@ BENCHMARK(BM_ChampionshipFrame)->Unit(benchmark::kMicrosecond);
 // A credits frame of taend: the draw slot with 24 lines of 20 characters
 // on screen (a full screen), the filler, the erase boxes and the movie quad,
 // on synthetic fonts planted in taend's data as the disc holds them (every
-// code an 8 x 12 glyph, no kerning). Two vertical blanks, the ending's frame
-// period, are 33.4 ms.
+// code an 8 x 12 glyph, no kerning); and one movie frame's 16 column
+// uploads, each from its 5,120-byte slot of the decoder's output buffer
+// into the area being decoded, through taend's graphics library on the run
+// time's GPU (the library's cells synthetic, as taend's data would hold
+// them), ending in the frame-done callback. The decoder's transfer of the
+// next column is the device's work and stands empty. Two vertical blanks,
+// the ending's frame period, are 33.4 ms.
 void BM_TaendCreditsFrame(benchmark::State& state) {
   constexpr uint32_t kFonts = 0x80030000, kTexts = 0x80100000, kEntry = 0x80102000;
   constexpr uint32_t kPrim = 0x80069f08, kPackets = 0x80110000, kLayer = 0x80043438;
-  std::memcpy(g_ram + 0x11000, taend_sig, 16);
-  dispatch_select();
+  constexpr uint32_t kOutput = 0x80140000, kPart = kTaendStream + kMsDecoder;
+  constexpr uint32_t kGpuCells = 0x8004116c;
+  start_taend_interrupt_layer();
+  dma_init();
+  // Counts the pictures the GPU writes into VRAM: the columns that arrived.
+  struct CountingWrites : NoDrawing {
+    void vram_write(int, int, int, int, const uint16_t*, bool, bool) override { ++writes; }
+    uint64_t writes = 0;
+  };
+  static CountingWrites vram;
+  vram.writes = 0;
+  g_renderer = &vram;
+  const uint32_t slots[][2] = {{2, 0x8001c0d8},  {3, 0x8001b8d8}, {4, 0x8001bfc4},
+                               {6, 0x8001c03c},  {7, 0x8001bd44}, {8, 0x8001bb08},
+                               {11, 0x8001b7f8}, {13, 0x8001c5e8}, {15, 0x8001c738}};
+  for (const auto& s : slots) sw(kGpuTable + 4 * s[0], s[1]);
+  sw(kGpuCells, kGpuTable);
+  sw(kGpuCells + 4, 0x80002000);  // the print: a routine that does nothing
+  for (uint32_t t = 0; t < 3; ++t) sw(kGpuCells + 0x88 + 4 * t, 1024), sw(kGpuCells + 0x94 + 4 * t, 512);
+  sw(kGpuCells + 0xb4, 0x00ffffff);
+  const uint32_t regs[][2] = {{0xdc, 0x1F801810}, {0xe0, 0x1F801814}, {0xe4, 0x1F8010A0},
+                              {0xe8, 0x1F8010A4}, {0xec, 0x1F8010A8}, {0xf0, 0x1F8010E0},
+                              {0xf4, 0x1F8010E4}, {0xf8, 0x1F8010E8}, {0xfc, 0x1F8010F0}};
+  for (const auto& r : regs) sw(kGpuCells + r[0], r[1]);
+  run(taend_80019fac, 5, 0, 0);  // graphics reset without the diagnostic
+  const EmptySlots transfer({&TA_SLOT(taend_8001ecd8)});
+  for (uint32_t i = 0; i < 16 * 5120; i += 4) sw(kOutput + i, 0x3DEF0000u + i);
+  sw(kTaendOutputBuffer, kOutput);
+  sw(0x80069f00, kTaendStream);
   uint32_t g = kFonts;
   for (uint32_t f = 0; f < 4; ++f) {
     for (uint32_t c = 0; c < 256; ++c) {
@@ -4600,7 +4633,19 @@ void BM_TaendCreditsFrame(benchmark::State& state) {
     g_cpu.a0() = 0;
     taend_800107bc(&g_cpu);
     benchmark::DoNotOptimize(lw(kPrim + kPrimWrite));
+    // The movie frame: 16 columns of 160 lines into area 1 at (640, 256).
+    sh(kPart + kMdX, 640);
+    sh(kPart + kMdY, 256);
+    sh(kPart + kMdSliceW, 16);
+    sh(kPart + kMdSliceH, 160);
+    sb(kPart + kMdState, kMdDecoding);
+    sh(kPart + kMdWords, 1280);
+    sh(kPart + kMdSlices, 16);
+    sh(kPart + kMdLeft, 16);
+    sw(kPart + kMdDone, 0x800103ac);
+    for (uint32_t c = 0; c < 16; ++c) run(taend_80011064, kPart, kTaendStream, 0);
   }
+  state.counters["columns_per_frame"] = double(vram.writes) / double(state.iterations());
   state.counters["frame_budget_ms"] = 33.4;
 }
 BENCHMARK(BM_TaendCreditsFrame)->Unit(benchmark::kMicrosecond);

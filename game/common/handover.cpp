@@ -12,6 +12,21 @@ namespace {
 
 constexpr uint32_t kVoiceRegs = 0x1F801C00;  // voice i's volumes at + 16 i, + 2
 
+// The sound-RAM transfer at the record's address in mode 0: through the
+// executable's two setters, or by its own stores where it links none.
+void transfer_at_record(CPU* cpu, const SpuLib& lib) {
+  const SysLib& sys = *lib.sys;
+  if (sys.spu_cells_direct != 0) {
+    charge(cpu, 6);
+    sh(sys.spu_address, kHandoverSpuAddress >> 3);
+    sw(sys.spu_mode, 0);
+    sw(sys.spu_mode_asked, 0);
+    return;
+  }
+  lib_call(cpu, sys.spu_set_address, kHandoverSpuAddress);
+  lib_call(cpu, sys.spu_set_mode, 0);
+}
+
 using HandoverFrame = GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}>;
 
 }  // namespace
@@ -25,8 +40,7 @@ void read_record(CPU* cpu, const SpuLib& lib) {
   HandoverFrame f(cpu);
   uint32_t rec = cpu->a0();
   cpu->s(0) = rec;
-  lib_call(cpu, lib.sys->spu_set_address, kHandoverSpuAddress);
-  lib_call(cpu, lib.sys->spu_set_mode, 0);
+  transfer_at_record(cpu, lib);
   lib_call(cpu, lib.read, rec, kHandoverSize);
   lib_call(cpu, lib.wait, 1);
   uint32_t check = lib_call(cpu, lib.check_value, rec, kHandoverCheck);
@@ -55,8 +69,7 @@ void write_record(CPU* cpu, const SpuLib& lib) {
     sh(kVoiceRegs + kSpuVoiceStride * i + kSpuVoiceVolLeft, 0);
     loop_edge(cpu, 5, 0x8006a118);
   }
-  lib_call(cpu, lib.sys->spu_set_address, kHandoverSpuAddress);
-  lib_call(cpu, lib.sys->spu_set_mode, 0);
+  transfer_at_record(cpu, lib);
   lib_call(cpu, lib.write_start, rec, kHandoverSize);
   lib_call(cpu, lib.wait, 1);
   f.leave();

@@ -94,6 +94,7 @@ const SysLib kTaendSysLib = {
     .spu_address = 0x80041908,
     .spu_mode = 0x8004190c,
     .spu_mode_asked = 0x80041960,
+    .spu_cells_direct = 1,
     // its BCD table has no known place: found in its image by its contents
     .bcd_search_first = 0x80010000,
     .bcd_search_end = 0x80043000,

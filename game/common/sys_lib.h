@@ -29,6 +29,10 @@ struct SysLib {
   uint32_t spu_address;    // sound-RAM transfer address, in 8-byte units
   uint32_t spu_mode;       // sound-RAM transfer mode: 0 DMA, 1 register writes
   uint32_t spu_mode_asked; // the mode as last asked for
+  // 1: the hand-over record's transfers store the address (a 16-bit cell)
+  // and the two mode cells themselves, as taend's do; 0: they call the
+  // executable's two setters
+  uint32_t spu_cells_direct;
 
   // Where a BCD table that no cell names (bcd_table 0) is found by its
   // contents: [first, end) of the executable's image (0: not searched).

@@ -6,6 +6,7 @@
 // the kit and must come out unchanged. Routines that share a body with
 // tamain's copy run on both records where taend's code was not known to be
 // the same.
+#include "game/common/handover.h"
 #include "game/common/pad_input.h"
 #include "runtime/bios.h"
 #include "runtime/log.h"
@@ -18,9 +19,11 @@
 #include "tests/game/pad_run.h"
 #include "tests/game/spu_kit.h"
 #include "tests/game/taend_kit.h"
+#include "tests/game/tamenu_kit.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -450,6 +453,39 @@ TEST_F(TaendDevicesEndToEnd, SamplesUploadedThroughTheLibraryLandInSoundRam) {
   EXPECT_EQ(std::memcmp(spu_ram() + 0x2000, g_ram + (kBuf & 0x1FFFFF), 256), 0);
   EXPECT_EQ(lw(kDone), 1u);  // confirmed by the wait
   EXPECT_EQ(lhu(kSpuBase + 0x1aa) & 0x30, 0u);
+}
+
+// The hand-over record through taend's own cells (it links no transfer
+// setters: the record's routines store the 16-bit address cell and both
+// mode cells themselves): parked with the play time grown by the frame
+// counter's whole seconds and a valid check value, then fetched back.
+TEST_F(TaendDevicesEndToEnd, TheHandOverRecordIsParkedAndFetchedThroughTaendsOwnCells) {
+  g_cpu.sr = 0x401;
+  start_manager();
+  guest_call(taend_800167fc);
+  constexpr uint32_t kRecord = 0x8005e760, kFrames = 0x8006a9ec;
+  for (uint32_t i = 0; i < kHandoverSize; i += 4) sw(kRecord + i, i * 2654435761u);
+  sw(kRecord + kHandoverPlayTime, 1000);
+  sw(kFrames, 659);  // 10 whole seconds of 60 frames
+  sw(kUnits, 0xAAAAAAAA);
+  sw(kMode, 1);
+  sw(kModeAsked, 1);
+  guest_call(taend_80011e3c, {kRecord});
+  EXPECT_EQ(lhu(kUnits), 0x400u);  // 8,192 in 8-byte units
+  EXPECT_EQ(lhu(kUnits + 2), 0xAAAAu);  // a halfword cell
+  EXPECT_EQ(lw(kMode), 0u);
+  EXPECT_EQ(lw(kModeAsked), 0u);
+  std::vector<uint8_t> parked(spu_ram() + kHandoverSpuAddress, spu_ram() + kHandoverSpuAddress + kHandoverSize);
+  auto word = [&parked](uint32_t at) {
+    return parked[at] | parked[at + 1] << 8 | parked[at + 2] << 16 | uint32_t(parked[at + 3]) << 24;
+  };
+  EXPECT_EQ(word(kHandoverTag), kHandoverTagWord);
+  EXPECT_EQ(word(kHandoverPlayTime), 1010u);
+  EXPECT_EQ(word(kHandoverCheck), save_check_value(parked.data(), kHandoverCheck));
+
+  for (uint32_t i = 0; i < kHandoverSize; i += 4) sw(kRecord + i, 0);
+  guest_call(taend_80011ad0, {kRecord});
+  EXPECT_EQ(get_bytes(kRecord, kHandoverSize), parked);
 }
 
 }  // namespace
