@@ -188,6 +188,20 @@ void prepare(CPU* cpu, const MovieLib& lib) {
 }
 TA_LIB_COPIES(movie::prepare, taos_8002aa3c, taend_800123e4);
 
+// decodes the current stream's next frame to VRAM a0, a1 at once. A frame
+// the preparation released undecoded (too big for the buffers) is not
+// handed to the decoder.
+void decode_now(CPU* cpu, const MovieLib& lib) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  uint32_t x = cpu->a0(), y = cpu->a1();
+  uint32_t s = lw(lib.current_stream);
+  uint32_t cmds = lib_call(cpu, lib.prepare, s, x, y);
+  if (cmds != 0) lib_call(cpu, lib.frame_output, s, cmds);
+  f.leave();
+}
+TA_LIB_COPIES(movie::decode_now, taos_8002ab1c, taend_800124c4);
+
 // clears the first 28 bytes of the record a0
 void record_clear(CPU* cpu, const MovieLib& lib) {
   charge(cpu, 6);
@@ -377,19 +391,6 @@ void taos_8002aabc(CPU* cpu) {
   uint32_t prepared = lw(s + kMsPrepared);
   if (prepared != 0) CALL_RA(taos_8002a9e0, 0x8002aae8, s, prepared);
   CALL_RA(taos_8002aa3c, 0x8002aaf8, s, x, y);
-  f.leave();
-}
-
-// decodes the current stream's next frame to VRAM a0, a1 at once. A frame
-// the preparation released undecoded (too big for the buffers) is not
-// handed to the decoder.
-void taos_8002ab1c(CPU* cpu) {
-  charge(cpu, 10);
-  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  uint32_t x = cpu->a0(), y = cpu->a1();
-  uint32_t s = lw(kTaosMovieLib.current_stream);
-  uint32_t cmds = CALL_RA(taos_8002aa3c, kCallRa, s, x, y);
-  if (cmds != 0) CALL_RA(taos_8002a9e0, kCallRa, s, cmds);
   f.leave();
 }
 

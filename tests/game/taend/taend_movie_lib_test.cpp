@@ -1,7 +1,7 @@
 // The movie stream's bodies as taend links them, on taend's cells: the
 // credits stream's set-up through the preview body, the clip start through
 // the clip table and the movie file's first sector, the sector callback and
-// its setter, and the stream state. Tables and buffers are synthetic.
+// its setter, the stream state, and the decode of a waiting frame. Tables and buffers are synthetic.
 #include "game/common/movie_lib.h"
 #include "game/taend/movie.h"
 #include "taend_movie_lib_test.routines.h"
@@ -86,6 +86,23 @@ TEST_F(TaendMovieLibTest, TheStateFollowsTaendsCdStatusTheRingAndTheDecoder) {
   sh(kTaendStream + kMsReady, 0);
   sw(kTaendStream + kMsFlags, kMsEnd);
   EXPECT_EQ(guest_call(taend_800122b8).v0, 2u);
+}
+
+TEST_F(TaendMovieLibTest, AWaitingFrameIsPreparedForItsAreaThenOutputUnlessReleased) {
+  sw(kCurrent, kTaendStream);
+  StandIn prepare(TA_SLOT(taend_800123e4), 0x80160000);
+  StandIn output(TA_SLOT(taend_80012388));
+  guest_call(taend_800124c4, {640, 256});
+  ASSERT_EQ(prepare.calls().size(), 1u);
+  EXPECT_EQ(prepare.calls()[0][0], kTaendStream);
+  EXPECT_EQ(prepare.calls()[0][1], 640u);
+  EXPECT_EQ(prepare.calls()[0][2], 256u);
+  ASSERT_EQ(output.calls().size(), 1u);
+  EXPECT_EQ(output.calls()[0][0], kTaendStream);
+  EXPECT_EQ(output.calls()[0][1], 0x80160000u);
+  prepare.result = 0;  // released undecoded: the decoder is not started
+  guest_call(taend_800124c4, {640, 0});
+  EXPECT_EQ(output.calls().size(), 1u);
 }
 
 }  // namespace
