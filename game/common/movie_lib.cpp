@@ -18,8 +18,9 @@ const MovieLib kTaosMovieLib = {
 };
 
 // taend's copy, for the movie behind the credits. Its coefficient code table
-// is not placed yet: taend's run-level builder stays unwritten, so the field
-// is 0 and no taend routine reads it.
+// is not placed: the table is disc data whose entries' layout alone does not
+// single it out in taend's image, so taend's run-level builder stays pending,
+// the field is 0 and no taend routine reads it.
 const MovieLib kTaendMovieLib = {
     TA_CALL_SLOTS_OF(kTaendMovieLib)
     .mdec = &kTaendMdecLib,
