@@ -56,7 +56,7 @@ void clip_start(CPU* cpu, const MovieLib& lib) {
   lib_call(cpu, lib.cd_start, lw(lib.movie_start) + lw(entry), lw(entry + 4));
   f.leave();
 }
-TA_LIB_COPIES(movie::clip_start, taos_80029d44, pending(taend_80011d0c));
+TA_LIB_COPIES(movie::clip_start, taos_80029d44, taend_80011d0c);
 
 // the stream's sector callback: a sector is checked at once, or, while the
 // decoder works, left pending for its slice end; v0 = the end bit
@@ -75,7 +75,7 @@ void sector_callback(CPU* cpu, const MovieLib& lib) {
   ret(cpu, v);
   f.leave();
 }
-TA_LIB_COPIES(movie::sector_callback, taos_8002a76c, pending(taend_80012114));
+TA_LIB_COPIES(movie::sector_callback, taos_8002a76c, taend_80012114);
 
 // stream set-up: a0 the MovieStream, a1 the colour depth (1: 24-bit); it
 // becomes the current stream
@@ -89,7 +89,7 @@ void setup(CPU* cpu, const MovieLib& lib) {
   sw(lib.current_stream, s);
   f.leave();
 }
-TA_LIB_COPIES(movie::setup, taos_8002a7e0, pending(taend_80012188));
+TA_LIB_COPIES(movie::setup, taos_8002a7e0, taend_80012188);
 
 // the ring's slot count a0 and slot pointer array a1
 void set_slots(CPU* cpu, const MovieLib& lib) {
@@ -98,7 +98,7 @@ void set_slots(CPU* cpu, const MovieLib& lib) {
   sh(s + kMsSlots, cpu->a0());
   sw(s + kMsSlotArray, cpu->a1());
 }
-TA_LIB_COPIES(movie::set_slots, taos_8002a824, pending(taend_800121cc));
+TA_LIB_COPIES(movie::set_slots, taos_8002a824, taend_800121cc);
 
 // the two decoder-command buffers a0 and a1
 void set_commands(CPU* cpu, const MovieLib& lib) {
@@ -107,7 +107,7 @@ void set_commands(CPU* cpu, const MovieLib& lib) {
   sw(s + kMsNextCmd, cpu->a0());
   sw(s + kMsLastCmd, cpu->a1());
 }
-TA_LIB_COPIES(movie::set_commands, taos_8002a83c, pending(taend_800121e4));
+TA_LIB_COPIES(movie::set_commands, taos_8002a83c, taend_800121e4);
 
 // the decoder's two slice buffers a0 and a1
 void set_slice_buffers(CPU* cpu, const MovieLib& lib) {
@@ -116,7 +116,7 @@ void set_slice_buffers(CPU* cpu, const MovieLib& lib) {
   sw(s + kMsDecoder + kMdBuffer0, cpu->a0());
   sw(s + kMsDecoder + kMdBuffer1, cpu->a1());
 }
-TA_LIB_COPIES(movie::set_slice_buffers, taos_8002a854, pending(taend_800121fc));
+TA_LIB_COPIES(movie::set_slice_buffers, taos_8002a854, taend_800121fc);
 
 // the stream's state: 0 a frame can be handed over, 1 waiting (no frame, or
 // the decoder busy), 2 ended with the ring empty, 3 the CD stream engine idle
@@ -135,7 +135,7 @@ void state(CPU* cpu, const MovieLib& lib) {
   ret(cpu, v);
   f.leave();
 }
-TA_LIB_COPIES(movie::state, taos_8002a910, pending(taend_800122b8));
+TA_LIB_COPIES(movie::state, taos_8002a910, taend_800122b8);
 
 // stream end: the decoder stopped and the CD stream engine's read aborted
 void stream_end(CPU* cpu, const MovieLib& lib) {
@@ -145,7 +145,7 @@ void stream_end(CPU* cpu, const MovieLib& lib) {
   lib_call(cpu, lib.eng->stop_request);
   f.leave();
 }
-TA_LIB_COPIES(movie::stream_end, taos_8002a988, pending(taend_80012330));
+TA_LIB_COPIES(movie::stream_end, taos_8002a988, taend_80012330);
 
 // starts decoding the prepared frame of the stream a0 from the command buffer a1
 void frame_output(CPU* cpu, const MovieLib& lib) {
@@ -156,7 +156,7 @@ void frame_output(CPU* cpu, const MovieLib& lib) {
   lib_call(cpu, lib.frame_start, s + kMsDecoder, lh(s + kMsX), lh(s + kMsY), cmds);
   f.leave();
 }
-TA_LIB_COPIES(movie::frame_output, taos_8002a9e0, pending(taend_80012388));
+TA_LIB_COPIES(movie::frame_output, taos_8002a9e0, taend_80012388);
 
 // takes the next frame of the stream a0 for VRAM a1, a2 and builds its
 // run-level stream into the next command buffer; v0 = that buffer. A frame
@@ -186,7 +186,21 @@ void prepare(CPU* cpu, const MovieLib& lib) {
   ret(cpu, a);
   f.leave();
 }
-TA_LIB_COPIES(movie::prepare, taos_8002aa3c, pending(taend_800123e4));
+TA_LIB_COPIES(movie::prepare, taos_8002aa3c, taend_800123e4);
+
+// decodes the current stream's next frame to VRAM a0, a1 at once. A frame
+// the preparation released undecoded (too big for the buffers) is not
+// handed to the decoder.
+void decode_now(CPU* cpu, const MovieLib& lib) {
+  charge(cpu, 10);
+  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
+  uint32_t x = cpu->a0(), y = cpu->a1();
+  uint32_t s = lw(lib.current_stream);
+  uint32_t cmds = lib_call(cpu, lib.prepare, s, x, y);
+  if (cmds != 0) lib_call(cpu, lib.frame_output, s, cmds);
+  f.leave();
+}
+TA_LIB_COPIES(movie::decode_now, taos_8002ab1c, taend_800124c4);
 
 // clears the first 28 bytes of the record a0
 void record_clear(CPU* cpu, const MovieLib& lib) {
@@ -195,7 +209,7 @@ void record_clear(CPU* cpu, const MovieLib& lib) {
   lib_call(cpu, lib.clib->memset, cpu->a0(), 0u, kMsClearBytes);
   f.leave();
 }
-TA_LIB_COPIES(movie::record_clear, taos_8002f524, pending(taend_80012e54));
+TA_LIB_COPIES(movie::record_clear, taos_8002f524, taend_80012e54);
 
 // empties the ring of the stream a0 and has the CD stream engine (re)start its read
 void ring_reset(CPU* cpu, const MovieLib& lib) {
@@ -212,7 +226,7 @@ void ring_reset(CPU* cpu, const MovieLib& lib) {
   lib_call(cpu, lib.eng->music_play);
   f.leave();
 }
-TA_LIB_COPIES(movie::ring_reset, taos_8002f548, pending(taend_80012e78));
+TA_LIB_COPIES(movie::ring_reset, taos_8002f548, taend_80012e78);
 
 // checks the sector the drive holds for the stream a0 and appends its chunk
 // to the frame being assembled; a gap, a foreign chunk, a chunk past its
@@ -272,7 +286,7 @@ void sector_check(CPU* cpu, const MovieLib& lib) {
   ret(cpu, (flags >> 2) & 1);
   f.leave();
 }
-TA_LIB_COPIES(movie::sector_check, taos_8002f590, pending(taend_80012ec0));
+TA_LIB_COPIES(movie::sector_check, taos_8002f590, taend_80012ec0);
 
 // clears the MovieDecoder a0: idle
 void decoder_clear(CPU* cpu, const MovieLib&) {
@@ -281,7 +295,7 @@ void decoder_clear(CPU* cpu, const MovieLib&) {
   for (uint32_t i = 0; i < kMdBytes; i += 4) sw(d + i, 0);
   sb(d + kMdState, kMdIdle);
 }
-TA_LIB_COPIES(movie::decoder_clear, taos_8002f7ec, pending(taend_80010f10));
+TA_LIB_COPIES(movie::decoder_clear, taos_8002f7ec, taend_80010f10);
 
 // sizes the MovieDecoder a0 for a frame of a1 x a2 pixels
 void sizing(CPU* cpu, const MovieLib&) {
@@ -295,7 +309,7 @@ void sizing(CPU* cpu, const MovieLib&) {
   sh(d + kMdSliceW, deep ? 24 : 16);
   sh(d + kMdWords, h16 * (deep ? 12 : 8));
 }
-TA_LIB_COPIES(movie::sizing, taos_8002f820, pending(taend_80010f44));
+TA_LIB_COPIES(movie::sizing, taos_8002f820, taend_80010f44);
 
 // stops the MovieDecoder a0: the motion decoder reset
 void decoder_stop(CPU* cpu, const MovieLib& lib) {
@@ -306,7 +320,7 @@ void decoder_stop(CPU* cpu, const MovieLib& lib) {
   sb(d + kMdState, kMdStopped);
   f.leave();
 }
-TA_LIB_COPIES(movie::decoder_stop, taos_8002f918, pending(taend_80011034));
+TA_LIB_COPIES(movie::decoder_stop, taos_8002f918, taend_80011034);
 
 // sets the CD stream engine's sector callback to a0; v0 = the previous one
 void set_sector_callback(CPU* cpu, const MovieLib& lib) {
@@ -315,14 +329,14 @@ void set_sector_callback(CPU* cpu, const MovieLib& lib) {
   sw(lib.sector_callback_cell, cpu->a0());
   ret(cpu, prev);
 }
-TA_LIB_COPIES(movie::set_sector_callback, taos_8002fae4, pending(taend_80013dd4));
+TA_LIB_COPIES(movie::set_sector_callback, taos_8002fae4, taend_80013dd4);
 
 }  // namespace movie
 
-TA_ROLE(MovieLib::cd_start, taos_8002a86c);
-TA_ROLE(MovieLib::frame_start, taos_8002f86c);
-TA_ROLE(MovieLib::ring_get, taos_8002f73c);
-TA_ROLE(MovieLib::ring_release, taos_8002f7ac);
+TA_ROLE(MovieLib::cd_start, taos_8002a86c, taend_80012214);
+TA_ROLE(MovieLib::frame_start, taos_8002f86c, taend_80010f90);
+TA_ROLE(MovieLib::ring_get, taos_8002f73c, taend_8001306c);
+TA_ROLE(MovieLib::ring_release, taos_8002f7ac, taend_800130dc);
 
 // the decoder-output callback: the current stream's slice done
 void taos_8002a7b8(CPU* cpu) {
@@ -377,19 +391,6 @@ void taos_8002aabc(CPU* cpu) {
   uint32_t prepared = lw(s + kMsPrepared);
   if (prepared != 0) CALL_RA(taos_8002a9e0, 0x8002aae8, s, prepared);
   CALL_RA(taos_8002aa3c, 0x8002aaf8, s, x, y);
-  f.leave();
-}
-
-// decodes the current stream's next frame to VRAM a0, a1 at once. A frame
-// the preparation released undecoded (too big for the buffers) is not
-// handed to the decoder.
-void taos_8002ab1c(CPU* cpu) {
-  charge(cpu, 10);
-  GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
-  uint32_t x = cpu->a0(), y = cpu->a1();
-  uint32_t s = lw(kTaosMovieLib.current_stream);
-  uint32_t cmds = CALL_RA(taos_8002aa3c, kCallRa, s, x, y);
-  if (cmds != 0) CALL_RA(taos_8002a9e0, kCallRa, s, cmds);
   f.leave();
 }
 

@@ -3,6 +3,7 @@
 // frame decoded column by column into the VRAM area not shown, the
 // frame-done callback that shows it, and the stop.
 #include "game/common/movie_lib.h"
+#include "game/common/preview_lib.h"
 #include "game/taend/movie.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
@@ -35,6 +36,22 @@ uint32_t slot_of(uint32_t s, int32_t r) { return lw(lw(s + kMsSlotArray) + 4 * u
 int32_t next_slot(uint32_t s, int32_t r) { return r + 1 >= int32_t(lh(s + kMsSlots)) ? 0 : r + 1; }
 
 }  // namespace
+
+// The credits movie's stream record with its ring, decode and output buffers
+// (the ending routine allocates them; their second halves lie 0x20000 and
+// 0x1400 bytes on) and its frame-done routine.
+const PreviewLib kTaendPreviewLib = {
+    TA_CALL_SLOTS_OF(kTaendPreviewLib)
+    .movie = &kTaendMovieLib,
+    .stream = kTaendStream,
+    .active = kTaendMovieActive,
+    .frame_done_at = 0x800103ac,
+    .ring_table = kTaendStreamBuffers,
+    .frame_buffers_cell = kTaendDecodeBuffer,
+    .frame_half = 0x20000,
+    .work_buffers_cell = kTaendOutputBuffer,
+    .work_half = 0x1400,
+};
 
 // the frame-done callback: the area just decoded becomes the shown one
 void taend_800103ac(CPU* cpu) {

@@ -54,7 +54,7 @@ void setup(CPU* cpu, const PreviewLib& lib) {
   lib_call(cpu, lib.movie->set_slice_buffers, work, work + lib.work_half);
   f.leave();
 }
-TA_LIB_COPIES(preview::setup, taos_80018a64, pending(taend_800103f8));
+TA_LIB_COPIES(preview::setup, taos_80018a64, taend_800103f8);
 
 }  // namespace preview
 
