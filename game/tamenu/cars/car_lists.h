@@ -1,6 +1,6 @@
 // The career's car lists: the two CarLists of 24-byte CarListNodes the
 // dealer, used-car and garage pages show and pick from, the fetched node
-// copy the spec page keeps using, the used-car offer of each
+// copy the car's spec page keeps using, the used-car offer of each
 // ten-day period (UsedCarTable, UsedCarEntry) and the trade buffer of a
 // second card's save, whose garage the car trade lists.
 #pragma once

@@ -82,8 +82,8 @@ void colour_names(CPU* cpu, uint32_t car_saved, uint32_t colours, uint32_t table
   }
 }
 
-// The parameter block of the spec record and its performance
-// figures, then the spec page's handler with page id 661.
+// The parameter block of the car's spec record and its performance
+// figures, then the car's spec page's handler with page id 661.
 void assemble_and_switch(CPU* cpu, uint32_t sp) {
   CALL_RA(tamenu_8003186c, kCallRa, kSpecParams, kSpecRecord, lw(kTamenuCarDataBlock));
   CALL_RA(tamenu_8002d9cc, kCallRa, kSpecParams, sp + kGearingAt, kSpecFigures);
@@ -122,7 +122,7 @@ void tamenu_80011cf8(CPU* cpu) {
   hook_stub(cpu, hook_ta_list_pick, tamenu_80011cf8_orig, HookGate::kOffInBothModes);
 }
 
-// opens the spec page of the dealer's car of the list node a0 (the
+// opens the car's spec page of the dealer's car of the list node a0 (the
 // fetched copy), picked on the list page a1: in the colour of its colour code
 // (colour 0 when the car has none of that code)
 void tamenu_80016a20(CPU* cpu) {
@@ -192,7 +192,7 @@ void tamenu_80016c44(CPU* cpu) {
   f.leave();
 }
 
-// opens the spec page of garage car a0, picked on the list page a1:
+// opens the car's spec page of garage car a0, picked on the list page a1:
 // in its own colour, with its dirt
 void tamenu_80016eb8(CPU* cpu) {
   charge(cpu, 12);

@@ -28,7 +28,7 @@ void sound(CPU* cpu, uint32_t effect) { CALL_RA(tamenu_800123bc, kCallRa, effect
 
 // The opener's steps: the window of style `style` over the link's
 // rectangle at `rect`, kept in slot 0; with a first car the pick opens at
-// once, and back from the spec page the confirmed row comes back. v0 and
+// once, and back from the car's spec page the confirmed row comes back. v0 and
 // the word `out`: the window, 0 when the heap had no room.
 uint32_t open_window(CPU* cpu, uint32_t out, uint32_t rect, uint32_t style, int32_t current_car) {
   const uint32_t window = CALL_RA(tamenu_8001a808, kCallRa, rect, kCarList, style);

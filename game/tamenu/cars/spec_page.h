@@ -26,7 +26,7 @@ constexpr uint32_t kSpecViewWordA = 0x80080c98, kSpecViewWordB = 0x80080c9c;
 constexpr uint32_t kSpecParams = 0x800a78d0;   // CarParameterBlock
 constexpr uint32_t kSpecFigures = 0x800a7860;  // PerformanceCurves
 
-constexpr uint32_t kSpecHandler = 0x800167dc;  // the spec page's screen handler
+constexpr uint32_t kSpecHandler = 0x800167dc;  // the car's spec page's screen handler
 constexpr uint32_t kSpecPageId = 661;
 constexpr uint32_t kGarageSpecPageName = 0x800538c8;  // the garage car's spec page
 constexpr uint32_t kPickEffect = 5;                   // the confirmation sound
@@ -39,7 +39,7 @@ constexpr uint32_t kGarageListPage = 110;
 
 // The catalogue car screen: its own CarListNode of the car shown (+8 0, +10
 // the car word, +12 the catalogue record, +16 a price to pay or 0 for the
-// catalogue's, +21 1 when the catalogue price is 0), the spec page's angle
+// catalogue's, +21 1 when the catalogue price is 0), the car's spec page's angle
 // step (executable data), and the mode byte's values.
 constexpr uint32_t kShownCar = 0x80080788;
 constexpr uint32_t kSpecTurnStep = 0x80058208;  // int16

@@ -1,5 +1,5 @@
 // The car information screen (page 660): the car's names as a title, a
-// page-switch box and one of two content pages, the specification sheet
+// page-switch box and one of two content pages, the car's specification sheet
 // with its figures in metric or imperial units, or the list of fitted
 // parts; the sheet's unit conversions and its name-table look-up.
 #include "game/common/car_data.h"
@@ -282,7 +282,7 @@ void tamenu_8001f9bc(CPU* cpu) {
   ret(cpu, uint32_t(shown_volume(int32_t(cpu->a0()))));
 }
 
-// the specification sheet of the car record a0 with catalogue record a1:
+// the car's specification sheet of the car record a0 with catalogue record a1:
 // the grid, sixteen labels and their figures
 void tamenu_8001eb08(CPU* cpu) {
   charge(cpu, 20);

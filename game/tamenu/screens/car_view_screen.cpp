@@ -31,7 +31,7 @@ constexpr uint32_t kNoticeCar = 0, kNoticeUse = 3;
 
 uint32_t screen_code() { return uint32_t(int32_t(int16_t(lhu(kSpecFromPage)))); }
 
-// The mode the spec sheet is opened in: 0 for the catalogue's and the
+// The mode the car's spec sheet is opened in: 0 for the catalogue's and the
 // dealer's cars, else 2.
 uint32_t sheet_mode() { return lbu(kSpecSource) <= kSpecModeDealer ? 0 : 2; }
 

@@ -8,7 +8,7 @@
 // interpreted from the page archive builds its used-car list for day 615;
 // the list handler's pick of position 1, through rt_call, fills the
 // spec page's cells, opens page 661 through the page opener by
-// code (standing in: it interprets the spec page) and installs the
+// code (standing in: it interprets the car's spec page) and installs the
 // page's handler, which the next frame's screen step reaches with the
 // frame's drawing slot. The page drawing's pointer layer, the page-kind
 // test, the 3D car view, the car file load and what the handler draws
@@ -102,7 +102,7 @@ TEST_F(CareerCarsE2eTest, ADealersUsedCarOpensItsSpecPageAndTheNextFrameReachesI
   for (uint32_t i = 0; i < kEngineFiguresSize; ++i) sb(kFigures + i, kPerfMark);
   const uint32_t blanks = lw(kMenuVblankCount);
   guest_call_at(0x80011cf8, {uint32_t(int32_t(int16_t(1)))});
-  EXPECT_EQ(lw(kMenuVblankCount) - blanks, 2u);  // the spec page's change
+  EXPECT_EQ(lw(kMenuVblankCount) - blanks, 2u);  // the car's spec page's change
   ASSERT_EQ(open.calls().size(), 1u);
   EXPECT_EQ(open.calls()[0][0], 60u);
   EXPECT_EQ(lhu(kPageId), 661u);

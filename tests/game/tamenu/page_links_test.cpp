@@ -932,7 +932,7 @@ TEST_F(ListPickScreenTest, TheOpenersAndTheSlotAccessors) {
   EXPECT_EQ(lbu(kPickMode), 2u);
   EXPECT_EQ(lhu(lw(out) + 20), 0u);
   EXPECT_EQ(guest_call(tamenu_8001a8c4, {0}).v0, 1u);
-  // Back from the spec page: the confirmed row comes back.
+  // Back from the car's spec page: the confirmed row comes back.
   sw(kHandler, kOldHandler);
   sh(kPrev, 661), sh(kPickedRow, 2);
   guest_call(tamenu_800172c4, {out, link});
