@@ -138,9 +138,10 @@ const CardCode kTamainCardCode = {
 // texts given. The card result table lies at the distance the card code's
 // given data keeps from the race executable's (0x4140C below: the dialog's
 // step table, the count format before it and the recordings index's name
-// and title). Its icons, the block page's digit buffer, the other notes and
-// the return addresses its calls pass are not known: the copies that need
-// them wait. Its card manager's code lies 0x28DFC below the race
+// and title). The block page's digit buffer follows the builder's step
+// table in the same code's data, as the race executable's does: it is taken
+// at that data's distance. Its icons, the other notes and the return
+// addresses its calls pass are not known: the copies that need them wait. Its card manager's code lies 0x28DFC below the race
 // executable's; its card screen is given. The manager's data is one block
 // whose every known cell (the dialog's step table, the count format and the
 // recordings index's name and title) lies 0x4140C below its twin: the
@@ -215,7 +216,7 @@ const CardCode kTaosCardCode = {
     .status_texts = {0x800781c6, 0x800781a1, 0x800781e2, 0x800781f6, 0x80078205, 0x8007820d},
     .status_deleting = {0x8007822b, 0x8004e9b0},
     .block_texts = {0x8007829f, 0x800782ba},
-    .block_digits = 0,
+    .block_digits = 0x8004c5fc,
     .recordings_image = 0x8009e82c,
     .list_screen_ra = kCallRa,
     .list_code_shift = 0x27864,

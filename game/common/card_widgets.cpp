@@ -215,6 +215,6 @@ void block_page(CPU* cpu, const CardCode& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(card::block_page, tamain_80049988, pending(taos_80022124));
+TA_LIB_COPIES(card::block_page, tamain_80049988, taos_80022124);
 
 }  // namespace card

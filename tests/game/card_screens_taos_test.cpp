@@ -1280,4 +1280,41 @@ TEST_F(TaosGaugeTest, TheCaptionsTakeTheirFormatsFromTheMessageBlock) {
   EXPECT_GE(log_lines_since(log, "break at 80020dc4"), 1);
 }
 
+TEST_F(CardScreensTaosTest, TheBlockPageShowsItsLinesTheCountAndItsArrows) {
+  StandIn pair(TA_SLOT(taos_80014ba4));
+  StandIn width(TA_SLOT(taos_8002b5f4), 16);
+  std::vector<std::string> counts;
+  StandIn draw(TA_SLOT(taos_8002b704), [&](CPU* cpu) { counts.push_back(get_str(cpu->a3())); });
+  StandIn size(TA_SLOT(taos_8002b484));
+  StandIn command(TA_SLOT(taos_8002b554));
+  StandIn colour(TA_SLOT(taos_8002b568));
+  StandIn palette(TA_SLOT(taos_80013cbc), 0x123456);
+  StandIn left(TA_SLOT(taos_8001ee48));
+  StandIn right(TA_SLOT(taos_8001ee00));
+  // the digit buffer's first bytes as the data would hold them (synthetic)
+  const uint8_t digits[4] = {'0', 0, 0, 0};
+  put_bytes(0x8004c5fc, digits, 4);
+  sb(0x800763d3, 14);  // the most blocks
+  sb(0x8004dd31, 1);   // the blink on
+  auto page = [&](uint32_t n) {
+    sb(0x800763d2, n);
+    guest_call(taos_80022124, {kEntry, 10, 20, 0, 200});
+  };
+  for (uint32_t n : {2u, 12u, 14u}) {
+    page(n);
+    // the count centred under the lines: width 16, at x + 160 - 8, y + 150
+    EXPECT_EQ(draw.calls().back()[1], 10u + 160 - 8);
+    EXPECT_EQ(draw.calls().back()[2], 20u + 150);
+  }
+  EXPECT_EQ(counts, (std::vector<std::string>{"2", "12", "14"}));
+  ASSERT_EQ(pair.calls().size(), 3u);
+  EXPECT_EQ(pair.calls()[0][3], 0x8007829fu);
+  EXPECT_EQ(pair.calls()[0][4], 0x800782bau);
+  // arrows: the left from 3 blocks, the right below the most
+  EXPECT_EQ(left.calls().size(), 2u);   // 12 and 14
+  EXPECT_EQ(right.calls().size(), 2u);  // 2 and 12
+  EXPECT_EQ(right.calls()[0][1], 10u + 182);
+  EXPECT_EQ(right.calls()[0][3], 0x123456u);
+}
+
 }  // namespace
