@@ -79,6 +79,7 @@ const CardCode kTamainCardCode = {
     .needed_format = 0x800bd6c7,
     .count_format = 0x800bd6e1,
     .status_cases = 0x8008da24,
+    .status_search = {0, 0},
     .status_at = {0x800472dc, 0x800472ec, 0x800472fc, 0x8004730c, 0x8004732c, 0x8004733c},
     .status_texts = {0x800bd576, 0x800bd551, 0x800bd592, 0x800bd5a6, 0x800bd5b5, 0x800bd5bd},
     .status_deleting = {0x800bd5db, 0x80092218},
@@ -127,32 +128,38 @@ const CardCode kTamainCardCode = {
 // chosen index at the same distance; its GenMenu, help table, listed index
 // and the recordings file it lists are given, as are the two name keyboards
 // with their name buffers, the card questions and the screen a chosen
-// recording is pushed on. Every text the dialog and the file list name lies
-// 0x453B0 below the race executable's; the file list's code 0x27864 below
-// and its tables, unit format and shortening mark 0x416F4 below (its debug
-// formats placed at that distance too), its kind texts given. The card
-// result table lies at the distance the card code's given data keeps from
-// the race executable's (0x4140C below: the dialog's step table, the count
-// format before it and the recordings index's name and title). Its icons,
-// current car, the gauge's and status line's texts and formats, the other
-// notes and the return addresses its calls pass are not known: the copies
-// that need them wait. Its card manager's code lies 0x28DFC below the race
+// recording is pushed on. The current car's cell lies in the block of the
+// listed index and the index name (0x80079370-0x800793a0), whose every
+// known cell lies 0x456F0 below its twin: it is taken at that distance,
+// after the name's buffer as in the race executable. Every text the dialog
+// and the file list name lies 0x453B0 below the race executable's; the file
+// list's code 0x27864 below and its tables, unit format and shortening mark
+// 0x416F4 below (its debug formats placed at that distance too), its kind
+// texts given. The card result table lies at the distance the card code's
+// given data keeps from the race executable's (0x4140C below: the dialog's
+// step table, the count format before it and the recordings index's name
+// and title). The block page's digit buffer follows the builder's step
+// table in the same code's data, as the race executable's does: it is taken
+// at that data's distance. Its icons, the other notes and the return
+// addresses its calls pass are not known: the copies that need them wait. Its card manager's code lies 0x28DFC below the race
 // executable's; its card screen is given. The manager's data is one block
 // whose every known cell (the dialog's step table, the count format and the
 // recordings index's name and title) lies 0x4140C below its twin: the
 // manager's handler, entry-action and result tables, its list inputs and
 // list records and the car-settings file's name and title are taken at that
-// distance. Its screen titles of the recordings index and of the main save
-// lie in the message block the start path loads (at 0x80076f80, up to the
-// second block at 0x80078940), whose every known card text lies 0x453B0
-// below its twin: they are taken at that distance. The settings titles would
-// fall in the second block, of which no card text is known: they are not
-// known: the card screen stops naming the title when a settings request
-// would show one. The manager, its state entry and the card screen's init
-// run on these; the settings slots' store and load, the slot name's
-// keyboard step are not written for this copy
-// and stop naming their role when a request reaches them; the icons are
-// left blank.
+// distance. Its screen titles of the recordings index and of the main save,
+// the settings lists' status texts and the gauge's formats lie in the
+// message block the start path loads (at 0x80076f80, up to the second block
+// at 0x80078940), whose every known card text lies 0x453B0 below its twin:
+// they are taken at that distance. The settings titles would fall in the
+// second block, of which no card text is known: they are not known: the
+// card screen stops naming the title when a settings request would show
+// one. The status line's case blocks lie in its code, at its distance; its
+// case table lies between the card manager's data and the row text, where
+// it is found by its shape. The manager, its state entry and the card
+// screen's init run on these; the slot name's keyboard step is not written
+// for this copy and stops naming its role when a request reaches it; the
+// icons are left blank.
 const CardCode kTaosCardCode = {
     TA_CALL_SLOTS_OF(kTaosCardCode)
     .clib = &kTaosCLib,
@@ -166,7 +173,7 @@ const CardCode kTaosCardCode = {
     .icons = {0, 0, 0},
     .listed_record = 0x80079370,
     .listed_body = 0x80079374,
-    .current_car = 0,
+    .current_car = 0x800793a4,
     .slot_name = 0x800763b4,
     .list_menu = 0x8004e8f8,
     .list_slots = 0x800763a0,
@@ -201,14 +208,15 @@ const CardCode kTaosCardCode = {
     .delete_note = 0,
     .shorten_tail = 0x8004c584,
     .unit_format = 0x8004c588,
-    .needed_format = 0,
-    .count_format = 0,
+    .needed_format = 0x80078317,
+    .count_format = 0x80078331,
     .status_cases = 0,
-    .status_at = {0, 0, 0, 0, 0, 0},
-    .status_texts = {0, 0, 0, 0, 0, 0},
-    .status_deleting = {0, 0},
-    .block_texts = {0, 0},
-    .block_digits = 0,
+    .status_search = {0x8004c004, 0x8004c348},
+    .status_at = {0x8001fa78, 0x8001fa88, 0x8001fa98, 0x8001faa8, 0x8001fac8, 0x8001fad8},
+    .status_texts = {0x800781c6, 0x800781a1, 0x800781e2, 0x800781f6, 0x80078205, 0x8007820d},
+    .status_deleting = {0x8007822b, 0x8004e9b0},
+    .block_texts = {0x8007829f, 0x800782ba},
+    .block_digits = 0x8004c5fc,
     .recordings_image = 0x8009e82c,
     .list_screen_ra = kCallRa,
     .list_code_shift = 0x27864,

@@ -75,7 +75,8 @@ struct CardCode {
   uint32_t unit_format;       // a row's unit count (one integer)
   uint32_t needed_format;     // the gauge's units needed (one integer)
   uint32_t count_format;      // the gauge's entries, free and total units (three)
-  uint32_t status_cases;      // the status line's six case addresses
+  uint32_t status_cases;      // the status line's six case addresses (0: found, below)
+  uint32_t status_search[2];  // [first, end) of the data its case table is found in
   uint32_t status_at[6];      // its case blocks, in the order of status_texts
   uint32_t status_texts[6];   // each block's text; the fourth and sixth
   uint32_t status_deleting[2];  // ... take these in delete mode

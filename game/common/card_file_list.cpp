@@ -108,7 +108,7 @@ void gauge(CPU* cpu, const CardCode& lib) {
   // Each division of the console's code traps on a total of 0 and goes on
   // with the console's quotient.
   auto share = [&](int32_t units) {
-    if (total == 0) rt_break(cpu, 0x80048628);
+    if (total == 0) rt_break(cpu, 0x80048628 - lib.list_code_shift);
     return int32_t(quot_s(uint32_t(units * kGaugeWidth), uint32_t(total)));
   };
   auto units_of = [&](int32_t i) { return int32_t(lhu(body + kIndexEntries + kEntryBytes * uint32_t(i) + kEntryUnits)); };
@@ -149,7 +149,7 @@ void gauge(CPU* cpu, const CardCode& lib) {
   lib_call(cpu, frame.draw_mode, entry, kPanelDrawMode);
   f.leave();
 }
-TA_LIB_COPIES(card::gauge, tamain_80048628, pending(taos_80020dc4));
+TA_LIB_COPIES(card::gauge, tamain_80048628, taos_80020dc4);
 
 // shortens the text a0 in place, a character at a time, until it is
 // narrower than a1 pixels in font size 1; a shortened text gets the tail

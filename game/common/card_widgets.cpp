@@ -109,6 +109,49 @@ void choice_draw(CPU* cpu, const CardCode& lib) {
 }
 TA_LIB_COPIES(card::choice_draw, tamain_80046b84_orig, taos_8001f320);
 
+}  // namespace card
+
+namespace {
+
+constexpr uint32_t kStatusCases = 6;
+
+// Whether the six words at `at` each name one of the status line's case
+// blocks.
+bool holds_status_cases(const CardCode& lib, uint32_t at) {
+  for (uint32_t k = 0; k < kStatusCases; ++k) {
+    const uint32_t w = lw(at + 4 * k);
+    bool known = false;
+    for (uint32_t c : lib.status_at) known = known || w == c;
+    if (!known) return false;
+  }
+  return true;
+}
+
+// The status line's case table: the record's, or the one run of six such
+// words in the copy's search range, found once a start (again when the one
+// found no longer holds them: another start brought other data). None or
+// several stop the program.
+uint32_t status_case_table(const CardCode& lib) {
+  if (lib.status_cases != 0) return lib.status_cases;
+  static const CardCode* found_for = nullptr;
+  static uint32_t found = 0;
+  if (found_for == &lib && holds_status_cases(lib, found)) return found;
+  uint32_t runs = 0, at = 0;
+  for (uint32_t a = lib.status_search[0]; a + 4 * kStatusCases <= lib.status_search[1]; a += 4)
+    if (holds_status_cases(lib, a)) ++runs, at = a;
+  if (runs != 1)
+    rt_fatal("card: %u runs of the status line's six case addresses in %08x-%08x, not 1; its case "
+             "table is not known",
+             runs, lib.status_search[0], lib.status_search[1]);
+  found_for = &lib;
+  found = at;
+  return at;
+}
+
+}  // namespace
+
+namespace card {
+
 // The settings lists' status line of row status a3, centred on a1 two
 // pixels above a2 (the shifted text draws it at a2) into the entry a0, in
 // the caller's font and colour. The executable's case table picks the text
@@ -116,7 +159,7 @@ TA_LIB_COPIES(card::choice_draw, tamain_80046b84_orig, taos_8001f320);
 void status_line(CPU* cpu, const CardCode& lib) {
   charge(cpu, 16);
   const uint32_t k = cpu->a3() + 2;
-  const uint32_t target = k < 6 ? lw(lib.status_cases + 4 * k) : lib.status_at[5];
+  const uint32_t target = k < kStatusCases ? lw(status_case_table(lib) + 4 * k) : lib.status_at[5];
   int which = -1;
   for (int i = 0; i < 6; ++i)
     if (lib.status_at[i] == target) which = i;
@@ -135,7 +178,7 @@ void status_line(CPU* cpu, const CardCode& lib) {
   lib_call(cpu, lib.menu->shifted_text, entry, uint32_t(x - (w >> 1)), uint32_t(y - 2), text);
   f.leave();
 }
-TA_LIB_COPIES(card::status_line, tamain_80047290, pending(taos_8001fa2c));
+TA_LIB_COPIES(card::status_line, tamain_80047290, taos_8001fa2c);
 
 // The page of a new card file's size: its two message lines, the block
 // count centred under them and, while the menus' blink is on, an arrow on
@@ -172,6 +215,6 @@ void block_page(CPU* cpu, const CardCode& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(card::block_page, tamain_80049988, pending(taos_80022124));
+TA_LIB_COPIES(card::block_page, tamain_80049988, taos_80022124);
 
 }  // namespace card

@@ -30,8 +30,13 @@ TA_ROLE(MenuLib::strncmp, tamain_8008b850, taos_8004b338);
 // race executable's does. The bottom-bar style's tables are not known here:
 // taos's screen task always starts the centred-title style. Nor are the
 // end-the-run action's debug text and the return addresses of its calls,
-// nor the one-character strings of the fixed-pitch text and the keyboard
-// or the keyboard's end label: those copies are pending.
+// nor the one-character strings of the fixed-pitch text and the keyboard:
+// those copies are pending. (The keyboard's end label would lie in the
+// message block at the card texts' distance, 0x800775e2; its one-character
+// string has no known cell of its own block, and the data around its twin
+// lies at two distances, 0x43868 below it and 0x44578 above, each of which
+// would put it on another known cell: the keyboard's input and drawing wait
+// for it.)
 const MenuLib kTaosMenuLib = {
     TA_CALL_SLOTS_OF(kTaosMenuLib)
     .clib = &kTaosCLib,

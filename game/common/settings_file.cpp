@@ -19,7 +19,7 @@ void store_slot(CPU* cpu, const CardCode& lib) {
   sh(cpu->s(0) + kSlotUsed, 1);
   f.leave();
 }
-TA_LIB_COPIES(card::store_slot, tamain_8004701c, pending(taos_8001f7b8));
+TA_LIB_COPIES(card::store_slot, tamain_8004701c, taos_8001f7b8);
 
 // loads slot a1 of the file a0 over the current car: v0 = 1, or 0 and
 // nothing copied for a slot past the last
@@ -35,7 +35,7 @@ void load_slot(CPU* cpu, const CardCode& lib) {
   f.leave();
   ret(cpu, 1);
 }
-TA_LIB_COPIES(card::load_slot, tamain_80047130, pending(taos_8001f8cc));
+TA_LIB_COPIES(card::load_slot, tamain_80047130, taos_8001f8cc);
 
 }  // namespace card
 

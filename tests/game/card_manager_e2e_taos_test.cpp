@@ -4,20 +4,25 @@
 // sealed career behind it, and the manager runs once a frame, the
 // controller record written from a script that presses a button once a
 // state has stood long enough for its question to settle, vertical blanks
-// between the frames and inside the card waits. The dialog is not drawn:
-// the test steps each question's slide-in once a frame as the dialog's
-// drawing of the choice does. The start path's card check
-// then loads what was saved. And a save whose card temporary cannot be made:
-// the manager reaches the write-failed question, the card file stays the old
-// save byte for byte, and the retry the question offers saves. The manager's
-// state tables, the card library's data and the career are synthetic.
+// between the frames and inside the card waits. Each frame the real card
+// dialog draws the manager's state (its questions sliding in as they are
+// drawn) and the GPU draws it on the software renderer, on the menu tests'
+// font of solid glyphs. The start path's card check then loads what was
+// saved. And a save whose card temporary cannot be made: the manager reaches
+// the write-failed question, whose lines the frame shows, the card file
+// stays the old save byte for byte, and the retry the question offers saves.
+// The manager's state tables, the dialog's block table and texts, the card
+// library's data and the career are synthetic.
 #include "card_manager_e2e_taos_test.routines.h"
 #include "game/common/card_work.h"
 #include "game/common/gen_menu.h"
 #include "game/common/menu_work.h"
 #include "game/common/pad_input.h"
 #include "runtime/memcard.h"
+#include "runtime/services.h"
 #include "tests/game/tamain/cards/card_manager_kit.h"
+#include "tests/game/tamain/menus/menu_picture_kit.h"
+#include "tests/game/taos_card_dialog_kit.h"
 #include "tests/game/taos_card_kit.h"
 
 #include <deque>
@@ -43,7 +48,16 @@ constexpr uint32_t kMW = kTaosMenuWork;
 constexpr uint32_t kQuestions = 0x8004dd58;
 constexpr uint32_t kQuestionAt[4] = {0x00, 0x18, 0x30, 0x60};
 constexpr uint32_t kFailedTexts = 0x78;  // the write-failed question's description pair
+constexpr uint32_t kFailedQuestion = 2;  // its ChoiceRecord, kQuestionAt[2]
 constexpr uint32_t kRefusal = 6;
+// The dialog: its block table, where it is drawn, and the texts it shows
+// for the main save's written message and its write-failed question.
+constexpr uint32_t kDialogBlocks = 0x8004bddc;
+constexpr int kDialogX = 0, kDialogY = 8;
+constexpr uint32_t kWrittenText = 0x80077303;
+constexpr uint32_t kFailedFirst = 0x800771b7, kFailedSecond = 0x800771db;
+constexpr uint32_t kTexts = 0x80120000;  // the questions' labels and descriptions
+const uint16_t kBackground = menu_picture::rgb15(160, 96, 48);
 
 constexpr uint32_t kCross = 0x4000, kRight = 0x0020;
 constexpr uint32_t kSaveItem = 4;
@@ -60,6 +74,26 @@ class CardManagerTaosRunTest : public TaosCardRunTest {
     start_card("taos_manager");
     taoscard::plant_status_copies();
     cardmgr::plant_state_tables(kHandlers, kEntries, kCodeShift);
+    cardmgr::plant_dialog_blocks(kDialogBlocks, kCodeShift);
+    saved_mode_ = g_original_game;
+    g_original_game = 1;  // the big text without the HD front end's hook
+    taos_dialog::plant_font();
+    put_str(kWrittenText, "SAVED");
+    put_str(kFailedFirst, "WRITE FAILED");
+    put_str(kFailedSecond, "TRY AGAIN?");
+    for (uint32_t i = 0; i < 4; ++i) {
+      const uint32_t q = kQuestions + kQuestionAt[i], t = kTexts + 0x40 * i;
+      put_str(t, "Q");
+      put_str(t + 0x10, "YES");
+      put_str(t + 0x20, "NO");
+      sw(q + kChoiceTitle, t);
+      sw(q + kChoiceLabel0, t + 0x10);
+      sw(q + kChoiceLabel1, t + 0x20);
+    }
+    put_str(kTexts + 0x100, "RETRY");
+    put_str(kTexts + 0x110, "QUIT");
+    sw(kQuestions + kFailedTexts, kTexts + 0x100);
+    sw(kQuestions + kFailedTexts + 4, kTexts + 0x110);
     put_str(kSaveName, kTaSaveName);
     put_str(kCheckName, kTaSaveName);
     sw(kCurrentMenuWork, kMW);
@@ -68,6 +102,10 @@ class CardManagerTaosRunTest : public TaosCardRunTest {
                                 0x80019c98, 0x80019ccc, 0x80019ce4, 0x80019d2c};
     for (uint32_t i = 0; i < 8; ++i) sw(0x8004c1d0 + 4 * i, bodies[i]);
     sb(0x8004dad9, 1);  // the start path's argument: close when done
+  }
+  void TearDown() override {
+    g_original_game = saved_mode_;
+    TaosCardRunTest::TearDown();
   }
 
   // The career's bytes follow `seed`; v the record as a save holds it,
@@ -90,7 +128,7 @@ class CardManagerTaosRunTest : public TaosCardRunTest {
   // the manager once a frame until it says the request is over. The script
   // answers a state with its next button once the state has stood 14
   // frames, with a frame without a button between two presses; `at_state`
-  // runs before each frame.
+  // runs before each frame, `drawn_` after each frame's dialog is drawn.
   int save(std::map<int, std::deque<uint32_t>> script, const std::function<void()>& at_state = nullptr) {
     sb(kMW + kMenuInputLive, 1);
     StandIn list(TA_SLOT(taos_80022af0), kSaveItem);
@@ -116,14 +154,14 @@ class CardManagerTaosRunTest : public TaosCardRunTest {
       pad(next);
       sb(kMW + kMenuInputLive, 1);
       if (at_state) at_state();
-      for (uint32_t q : kQuestionAt) {
-        const int32_t c = int8_t(lbu(kQuestions + q + kChoiceCounter));
-        if (c > 0) sb(kQuestions + q + kChoiceCounter, uint32_t(c - 1));
-      }
       const uint32_t r = guest_call(taos_800152a4).v0;
       if (unblock_) unblock_();
       if (r == 1) break;
       EXPECT_EQ(r, 0u) << "state " << state();
+      const uint32_t e = taos_dialog::begin_frame();
+      guest_call(taos_80016870, {e, uint32_t(kDialogX), uint32_t(kDialogY), 0, 255});
+      taos_dialog::show(kBackground);
+      if (drawn_) drawn_();
       run_vblanks(1);
     }
     return frame;
@@ -155,7 +193,31 @@ class CardManagerTaosRunTest : public TaosCardRunTest {
     return on_disk();
   }
 
+  // The pixels of the dialog's message line `line` (0 or 1) that are not
+  // what the line `text` would make: its solid glyphs in the lines' grey,
+  // 255 >> 1 = 127 (31 x 127 >> 7 = 30 on the white font), centred on the
+  // dialog at its line's place (114 and 130 below the top, two lower
+  // through the big text), and no such grey around them within a box two
+  // pixels wider than the text.
+  int line_misses(const std::string& text, int line) const {
+    namespace mp = menu_picture;
+    const int w = mp::big_width(text), x0 = kDialogX + 160 - (w >> 1);
+    const int y0 = kDialogY + (line == 0 ? 114 : 130) + 2;
+    mp::Picture want;
+    want.big(x0, y0, text, 1);
+    const uint16_t grey = mp::glyph_colour(127, 127, 127);
+    int misses = 0;
+    for (int y = y0 - 4; y < y0 + 10; ++y)
+      for (int x = x0 - 2; x < x0 + w + 2; ++x) {
+        const bool ink = want.px[size_t(y * 320 + x)] != 0;
+        if (ink != (taos_dialog::pixel(x, y) == grey)) ++misses;
+      }
+    return misses;
+  }
+
   std::function<void()> unblock_;
+  std::function<void()> drawn_;
+  int saved_mode_ = 0;
   StandIn sound_{TA_SLOT(taos_8001409c)};
   StandIn keep_{TA_SLOT(taos_80019ac0)};
   StandIn music_{TA_SLOT(taos_8003cb0c)};  // the sequencer's music volume
@@ -163,8 +225,18 @@ class CardManagerTaosRunTest : public TaosCardRunTest {
 
 TEST_F(CardManagerTaosRunTest, TheArcadeMenuSavesAndTheStartPathLoadsIt) {
   const std::vector<uint8_t> saved = career(3);
+  // The written message on the screen once it has stood.
+  bool written_shown = false;
+  drawn_ = [&] {
+    if (state() == kWrittenState && !written_shown &&
+        lbu(kQuestions + kQuestionAt[1] + kChoiceCounter) == 0) {
+      written_shown = true;
+      EXPECT_EQ(line_misses("SAVED", 0), 0);
+    }
+  };
   // The slot question: the first card; the written message: quit.
   const int frames = save({{kSlotState, {kCross}}, {kWrittenState, {kRight, kCross}}});
+  EXPECT_TRUE(written_shown);
   ASSERT_GE(frames, 0);
   ASSERT_LT(frames, 3000) << "state " << state();
   EXPECT_EQ(state(), kWrittenState);
@@ -194,7 +266,18 @@ TEST_F(CardManagerTaosRunTest, ABlockedSaveKeepsTheOldFileAndTheRetrySaves) {
   // frame. The failed question's yes retries: the check, the overwrite
   // question again, the write, which goes through.
   const std::vector<uint8_t> fresh = career(2);
-  bool blocked = false, failed_seen = false;
+  bool blocked = false, failed_seen = false, failed_shown = false;
+  // The dialog reports the failure: once the write-failed question has
+  // slid in, the frame shows its two lines.
+  drawn_ = [&] {
+    if (state() == kFailedState && !failed_shown &&
+        lbu(kQuestions + kQuestionAt[kFailedQuestion] + kChoiceCounter) == 0) {
+      failed_shown = true;
+      EXPECT_EQ(line_misses("WRITE FAILED", 0), 0);
+      EXPECT_EQ(line_misses("TRY AGAIN?", 1), 0);
+      EXPECT_GT(line_misses("SAVED", 0), 0);
+    }
+  };
   rlimit was{};
   getrlimit(RLIMIT_NOFILE, &was);
   auto at_state = [&] {
@@ -230,6 +313,7 @@ TEST_F(CardManagerTaosRunTest, ABlockedSaveKeepsTheOldFileAndTheRetrySaves) {
   ASSERT_LT(frames, 3000) << "state " << state();
   EXPECT_TRUE(blocked);
   EXPECT_TRUE(failed_seen);
+  EXPECT_TRUE(failed_shown);
   EXPECT_EQ(state(), kWrittenState);
   const std::vector<uint8_t> card = settled();
   EXPECT_NE(card, old_card);

@@ -9,6 +9,7 @@
 #include "game/common/gen_menu.h"
 #include "game/common/menu_work.h"
 #include "game/common/settings_file.h"
+#include "tests/game/gpu_kit.h"
 #include "tests/game/taos_kit.h"
 
 #include <string>
@@ -1152,6 +1153,168 @@ TEST_F(SecondMenuTest, TheDrawingCentresTheListAndTheHelpLine) {
   EXPECT_EQ(guest_call(taos_8001e0e8).v0, 0u);
   EXPECT_EQ(reset.calls().at(0)[0], kMenu);
   EXPECT_EQ(music.calls().at(0)[0], 6u);
+}
+
+// ---------------------------------------------------------------------------
+// The settings slots, the status line and the recordings' space bar on
+// taos's cells.
+
+constexpr uint32_t kCurrentCarCell = 0x800793a4, kSlotNameBuffer = 0x800763b4;
+constexpr uint32_t kCar = 0x80110000;
+
+TEST_F(CardScreensTaosTest, ASlotStoresTheCurrentCarAndLoadsItBack) {
+  std::vector<uint8_t> car(96);
+  for (size_t i = 0; i < car.size(); ++i) car[i] = uint8_t(i * 3 + 1);
+  put_bytes(kCar, car.data(), car.size());
+  sw(kCurrentCarCell, kCar);
+  put_str(kSlotNameBuffer, "RALLY");
+  // slot 3 at 512 + 116 x 3: the name, the car from +18, used at +114
+  guest_call(taos_8001f7b8, {kBuffer, 3});
+  const uint32_t slot = kBuffer + 512 + 116 * 3;
+  EXPECT_EQ(get_str(slot), "RALLY");
+  EXPECT_EQ(get_bytes(slot + 18, 96), car);
+  EXPECT_EQ(lhu(slot + 114), 1u);
+  EXPECT_EQ(lhu(slot - 116 + 114), 0u);  // slot 2 untouched
+
+  const std::vector<uint8_t> other(96, 0x5A);
+  put_bytes(kCar, other.data(), other.size());
+  EXPECT_EQ(guest_call(taos_8001f8cc, {kBuffer, 3}).v0, 1u);
+  EXPECT_EQ(get_bytes(kCar, 96), car);
+  // a slot past the last (119) copies nothing
+  put_bytes(kCar, other.data(), other.size());
+  EXPECT_EQ(guest_call(taos_8001f8cc, {kBuffer, 120}).v0, 0u);
+  EXPECT_EQ(get_bytes(kCar, 96), other);
+}
+
+// The status line's case blocks, in the order of its texts, and its texts
+// in the message block.
+constexpr uint32_t kStatusAt[6] = {0x8001fa78, 0x8001fa88, 0x8001fa98, 0x8001faa8, 0x8001fac8, 0x8001fad8};
+constexpr uint32_t kStatusText[6] = {0x800781c6, 0x800781a1, 0x800781e2, 0x800781f6, 0x80078205, 0x8007820d};
+constexpr uint32_t kDeletingText = 0x8007822b, kNewSlotCaption = 0x8004e9b0;
+
+class StatusLineTest : public CardScreensTaosTest {
+ protected:
+  StandIn width_{TA_SLOT(taos_800148a0), 40};
+  StandIn text_{TA_SLOT(taos_80014764)};
+  void SetUp() override {
+    CardScreensTaosTest::SetUp();
+    // A case table of a plausible order (statuses -2 to 3), where the
+    // settings code's data puts it (synthetic).
+    const uint32_t order[6] = {1, 0, 2, 3, 4, 5};
+    for (uint32_t k = 0; k < 6; ++k) sw(0x8004c330 + 4 * k, kStatusAt[order[k]]);
+  }
+  uint32_t shown(int32_t status) {
+    guest_call(taos_8001fa2c, {kEntry, 160, 100, uint32_t(status)});
+    return text_.calls().back()[3];
+  }
+};
+
+TEST_F(StatusLineTest, EachStatusShowsItsTextAndDeleteModeTheOthers) {
+  EXPECT_EQ(shown(-2), kStatusText[1]);
+  EXPECT_EQ(shown(-1), kStatusText[0]);
+  EXPECT_EQ(shown(0), kStatusText[2]);
+  EXPECT_EQ(shown(1), kStatusText[3]);
+  EXPECT_EQ(shown(3), kStatusText[5]);
+  EXPECT_EQ(shown(7), kStatusText[5]);  // past the table: the last case
+  // centred on x (width 40), two pixels above y
+  EXPECT_EQ(text_.calls().back()[1], 140u);
+  EXPECT_EQ(text_.calls().back()[2], 98u);
+  sb(0x800763ad, 1);  // delete mode
+  EXPECT_EQ(shown(1), kDeletingText);
+  EXPECT_EQ(shown(3), kNewSlotCaption);
+  EXPECT_EQ(shown(2), kStatusText[4]);
+}
+
+TEST_F(StatusLineTest, WithoutItsCaseTableInTheDataTheProgramStops) {
+  for (uint32_t k = 0; k < 6; ++k) sw(0x8004c330 + 4 * k, 0);
+  EXPECT_EXIT(shown(0), ::testing::ExitedWithCode(1), "status line's six case addresses");
+  // two tables: which one is meant is not known either
+  for (uint32_t k = 0; k < 6; ++k) sw(0x8004c100 + 4 * k, kStatusAt[k]), sw(0x8004c200 + 4 * k, kStatusAt[5 - k]);
+  EXPECT_EXIT(shown(0), ::testing::ExitedWithCode(1), "2 runs");
+}
+
+class TaosGaugeTest : public CardScreensTaosTest {
+ protected:
+  std::vector<std::pair<std::string, std::pair<uint32_t, uint32_t>>> drawn_;
+  std::vector<uint32_t> formats_;
+  StandIn format_{TA_SLOT(taos_80040ea8), [this](CPU* cpu) {
+                    formats_.push_back(cpu->a1());
+                    put_str(cpu->a0(), std::to_string(cpu->a2()));
+                  }};
+  StandIn width_{TA_SLOT(taos_8002b5f4), 64};
+  StandIn draw_{TA_SLOT(taos_8002b704), [this](CPU* cpu) {
+                  drawn_.push_back({get_str(cpu->a3()), {cpu->a1(), cpu->a2()}});
+                }};
+  StandIn size_{TA_SLOT(taos_8002b484)};
+  StandIn command_{TA_SLOT(taos_8002b554)};
+  StandIn colour_{TA_SLOT(taos_8002b568)};
+  StandIn palette_{TA_SLOT(taos_80013cbc)};
+  void SetUp() override {
+    CardScreensTaosTest::SetUp();
+    sw(kEntry, 0x00FFFFFF);
+    sw(0x8007a0d4, 0x80140000);  // the packets
+    // a listed index of two entries of 20 and 30 units, of 145
+    const uint32_t record = 0x80130000;
+    sw(0x80079374, record + kIndexBody);
+    sb(record + kIndexBody + kIndexCount, 2);
+    sh(record + kIndexBody + kIndexInUse, 50);
+    sh(record + kIndexBody + kIndexCapacity, 145);
+    sh(index_entry(record, 0) + kEntryUnits, 20);
+    sh(index_entry(record, 1) + kEntryUnits, 30);
+    sh(0x800763d0, 7);  // the units needed
+  }
+};
+
+TEST_F(TaosGaugeTest, TheCaptionsTakeTheirFormatsFromTheMessageBlock) {
+  guest_call(taos_80020dc4, {kEntry, 160, 100, 200, 2, 1});
+  EXPECT_EQ(formats_, (std::vector<uint32_t>{0x80078317, 0x80078331}));
+  ASSERT_EQ(drawn_.size(), 2u);
+  EXPECT_EQ(drawn_[0].first, "7");
+  EXPECT_EQ(drawn_[0].second, std::make_pair(160u + 136 - 64, 100u));  // ending at x + 136
+  EXPECT_EQ(drawn_[1].first, "2");                                     // the entries, then free and total
+  EXPECT_EQ(drawn_[1].second, std::make_pair(160u - 32, 109u));        // centred under it
+  // A capacity of 0 traps at taos's own routine and goes on.
+  sh(0x80130000 + kIndexBody + kIndexCapacity, 0);
+  const size_t log = log_size();
+  guest_call(taos_80020dc4, {kEntry, 160, 100, 200, 3, 0});
+  EXPECT_GE(log_lines_since(log, "break at 80020dc4"), 1);
+}
+
+TEST_F(CardScreensTaosTest, TheBlockPageShowsItsLinesTheCountAndItsArrows) {
+  StandIn pair(TA_SLOT(taos_80014ba4));
+  StandIn width(TA_SLOT(taos_8002b5f4), 16);
+  std::vector<std::string> counts;
+  StandIn draw(TA_SLOT(taos_8002b704), [&](CPU* cpu) { counts.push_back(get_str(cpu->a3())); });
+  StandIn size(TA_SLOT(taos_8002b484));
+  StandIn command(TA_SLOT(taos_8002b554));
+  StandIn colour(TA_SLOT(taos_8002b568));
+  StandIn palette(TA_SLOT(taos_80013cbc), 0x123456);
+  StandIn left(TA_SLOT(taos_8001ee48));
+  StandIn right(TA_SLOT(taos_8001ee00));
+  // the digit buffer's first bytes as the data would hold them (synthetic)
+  const uint8_t digits[4] = {'0', 0, 0, 0};
+  put_bytes(0x8004c5fc, digits, 4);
+  sb(0x800763d3, 14);  // the most blocks
+  sb(0x8004dd31, 1);   // the blink on
+  auto page = [&](uint32_t n) {
+    sb(0x800763d2, n);
+    guest_call(taos_80022124, {kEntry, 10, 20, 0, 200});
+  };
+  for (uint32_t n : {2u, 12u, 14u}) {
+    page(n);
+    // the count centred under the lines: width 16, at x + 160 - 8, y + 150
+    EXPECT_EQ(draw.calls().back()[1], 10u + 160 - 8);
+    EXPECT_EQ(draw.calls().back()[2], 20u + 150);
+  }
+  EXPECT_EQ(counts, (std::vector<std::string>{"2", "12", "14"}));
+  ASSERT_EQ(pair.calls().size(), 3u);
+  EXPECT_EQ(pair.calls()[0][3], 0x8007829fu);
+  EXPECT_EQ(pair.calls()[0][4], 0x800782bau);
+  // arrows: the left from 3 blocks, the right below the most
+  EXPECT_EQ(left.calls().size(), 2u);   // 12 and 14
+  EXPECT_EQ(right.calls().size(), 2u);  // 2 and 12
+  EXPECT_EQ(right.calls()[0][1], 10u + 182);
+  EXPECT_EQ(right.calls()[0][3], 0x123456u);
 }
 
 }  // namespace

@@ -6,18 +6,30 @@
 // descriptors. The player steps down to the recordings item and confirms,
 // then up onto the one recording and confirms: its two units are gathered
 // from the recording file and checked, the launch screen ends the run and
-// the branch launches executable 2. The branch's set-up stands in and puts
-// the recording file (synthetic: one recording of two chained units) where
-// the disc's would be loaded; the drawing below the handlers, the menu
-// music, the unpack and the launcher stand in; taos's tables are synthetic
-// (plausible, not the disc's).
+// the branch launches executable 2. The branch's set-up is the game's: it
+// reads the picture archive the GameDataFile names and then the recording
+// file over it, whole, from a synthetic disc (an ISO 9660 image opened as the
+// run time's disc, identified by taos's drive step) through taos's file
+// layer, CD library and the run time's drive; the recording file is
+// synthetic (one recording of two chained units). The picture archive's
+// item loads and uploads, the drawing below the handlers, the menu music,
+// the unpack and the launcher stand in; taos's tables and the GameDataFile
+// are synthetic (plausible, not the disc's).
 #include "game/common/card_index.h"
+#include "game/common/cd_engine.h"
 #include "game/common/gen_menu.h"
 #include "game/common/menu_work.h"
 #include "recordings_e2e_taos_test.routines.h"
+#include "runtime/cdrom.h"
+#include "runtime/disc.h"
+#include "runtime/sched.h"
 #include "runtime/services.h"
+#include "tests/game/taos_cd_kit.h"
 #include "tests/game/taos_menu_run_kit.h"
+#include "tests/kit/cdrom_test_kit.h"
+#include "tests/kit/disc_fixture.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,15 +40,22 @@ constexpr uint32_t kSecondMenu = 0x8004e894, kRecordingsScreen = 0x8004ee4c, kLa
 constexpr uint32_t kMenu = 0x8004e884, kMenuItems = 0x80124000, kHelp = 0x80124100;
 constexpr uint32_t kFile = 0x8009e82c;
 constexpr uint32_t kCardBuffer = 0x8018902c;
+// The set-up's keys and names in taos's data, and the GameDataFile's
+// settings (its +68).
+constexpr uint32_t kArchiveKey = 0x8004b8d4, kRecordingsName = 0x8004b8e4;
+constexpr uint32_t kGameData = 0x801b1770, kSettings = 0x801c2000;
+constexpr uint32_t kNames = 0x801c0000;  // the CD library's names
+constexpr uint32_t kArchiveBytes = 3000;
 
 class RecordingsRunTest : public TaosMenuRunTest {
  protected:
-  RecordingsRunTest() : TaosMenuRunTest(TA_SLOT(taos_80013170), Shape{.frame_limit = 600}) {}
+  // The branch's set-up runs; what stands in for the run kit's set-up is
+  // the picture upload.
+  RecordingsRunTest() : TaosMenuRunTest(TA_SLOT(taos_8002b9e0), Shape{.frame_limit = 600}) {}
   void SetUp() override {
     TaosMenuRunTest::SetUp();
     g_original_game = 1;
-    start_taos_pads();
-    ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);
+    cdrom_init();
     plant_menu_framework();
     screen(kSecondMenu, 0x8001de24, 0x8001dfd0, 0x8001e0e8, kEmpty);
     screen(kRecordingsScreen, 0x80028094, 0x800282b4, 0x80028330, kEmpty);
@@ -54,14 +73,40 @@ class RecordingsRunTest : public TaosMenuRunTest {
     // the recordings list's finishing steps: list mode 3 ends on leave
     const uint32_t steps[5] = {0x80021c74, 0x80021d14, 0x80021d14, 0x80021ccc, 0x80021c74};
     for (uint32_t m = 0; m < 5; ++m) sw(0x8004c5e8 + 4 * m, steps[m]);
-    // the file as the set-up would load it, built beforehand
+    // the recording file, built in place and put on the disc beside the
+    // picture archive; the RAM it is read to cleared
     recording_file();
     file_ = get_bytes(kFile, kIndexUnitData + 128 * 10);
     for (uint32_t a = kFile; a < kFile + file_.size(); a += 4) sw(a, 0);
-    set_up_.act = [this](CPU*) { put_bytes(kFile, file_.data(), file_.size()); };
+    std::vector<uint8_t> archive(kArchiveBytes);
+    for (size_t i = 0; i < archive.size(); ++i) archive[i] = uint8_t(i * 5 + 1);
+    ASSERT_TRUE(taos_cd::open_disc("recordings_disc", cdtest::image_disc(fixture::iso_image(
+                                                          {{"OTHER.ARC;1", archive}, {"RECS.DAT;1", file_}}))));
+    put_str(kArchiveKey, "OPICS");
+    put_str(kRecordingsName, "/RECS.DAT");
+    sw(kGameData + 68, kSettings);
+    put_str(kSettings, "OPICS=/OTHER.ARC");
+    sb(kSettings + 17, 0);
+
+    // The start as taos's main makes it: interrupts, the controller, the
+    // vertical-blank list, the CD library and file layer, the disc
+    // identified.
+    taos_cd::plant_drive_start(kNames);
+    sw(taos_cd::kSectorRoutine, 0);
+    to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
+    taos_cd::start_file_layer();
+    g_cpu.sr = 0x401;
+    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_taos_pads();
+    ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);
+    ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);
+    ASSERT_TRUE(taos_cd::identify_disc()) << "the disc was not identified";
   }
   void TearDown() override {
     g_original_game = 0;
+    to_bcd_.reset();
+    g_disc.close();
+    cdrom_init();
     TaosMenuRunTest::TearDown();
   }
   // One recording of units 5 and 9, each byte its unit's number plus its
@@ -98,6 +143,17 @@ class RecordingsRunTest : public TaosMenuRunTest {
   }
   std::vector<uint8_t> file_;
   std::vector<std::pair<int, uint32_t>> script_;
+  std::optional<StandIn> to_bcd_;
+  // The picture archive's item loads (each answers its destination), its
+  // image and colour-table uploads and the model's relocation.
+  std::vector<uint32_t> items_;
+  StandIn item_{TA_SLOT(taos_8002bb54), [this](CPU* cpu) {
+                  items_.push_back(cpu->a0());
+                  cpu->v0() = cpu->a2();
+                }};
+  StandIn pages_{TA_SLOT(taos_8002bc60)};
+  StandIn cluts_{TA_SLOT(taos_8002bcc4)};
+  StandIn relocate_{TA_SLOT(taos_8001c32c)};
   int listed_at_ = -1;
 
   StandIn music_start_{TA_SLOT(taos_80017b94)};
@@ -117,8 +173,13 @@ TEST_F(RecordingsRunTest, ARecordingPickedWithThePadLaunchesTheRaceExecutable) {
   script_ = {{40, kDown}, {44, kDown}, {48, kDown}, {54, kCross}, {110, kUp}, {116, kCross}};
   guest_call(taos_8001340c);
 
-  ASSERT_EQ(set_up_.calls().size(), 1u);
-  EXPECT_EQ(set_up_.calls()[0][0], 1u);
+  // the set-up read the picture archive whole to the recordings' place,
+  // took its items from there, and read the recording file over it: the
+  // disc's file byte for byte
+  ASSERT_FALSE(items_.empty());
+  for (uint32_t b : items_) EXPECT_EQ(b, kFile);
+  EXPECT_EQ(set_up_.calls().size(), 3u);  // entry 5 (the second branch's), 0 and 1
+  EXPECT_EQ(get_bytes(kFile, file_.size()), file_);
   EXPECT_GT(listed_at_, 54);
   EXPECT_LT(listed_at_, 110);  // the list is up before the player moves on it
   // the recordings item asked for a card request of the first form

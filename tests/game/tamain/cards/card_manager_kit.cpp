@@ -69,4 +69,8 @@ void plant_state_tables(uint32_t handlers, uint32_t entries, uint32_t code_shift
   }
 }
 
+void plant_dialog_blocks(uint32_t blocks, uint32_t code_shift) {
+  for (uint32_t s = 0; s < 51; ++s) sw(blocks + 4 * s, kBlockOf[s] - code_shift);
+}
+
 }  // namespace cardmgr

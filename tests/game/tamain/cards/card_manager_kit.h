@@ -24,5 +24,7 @@ void plant_tables(bool format_at_5 = true);
 // whose tables lie at `handlers` and `entries` and whose code lies
 // `code_shift` below the race executable's.
 void plant_state_tables(uint32_t handlers, uint32_t entries, uint32_t code_shift);
+// The dialog block table alone, likewise, at `blocks`.
+void plant_dialog_blocks(uint32_t blocks, uint32_t code_shift);
 
 }  // namespace cardmgr
