@@ -141,7 +141,8 @@ const CardCode kTamainCardCode = {
 // and title). The block page's digit buffer follows the builder's step
 // table in the same code's data, as the race executable's does: it is taken
 // at that data's distance. Its icons, the other notes and the return
-// addresses its calls pass are not known: the copies that need them wait. Its card manager's code lies 0x28DFC below the race
+// addresses its calls pass are not known: the copies that need them wait.
+// Its card manager's code lies 0x28DFC below the race
 // executable's; its card screen is given. The manager's data is one block
 // whose every known cell (the dialog's step table, the count format and the
 // recordings index's name and title) lies 0x4140C below its twin: the
