@@ -135,7 +135,11 @@ int run_self(const std::vector<std::string>& args, const std::string& out, const
       if (GetExitCodeProcess(pi.hProcess, &code)) rc = int(code);
       CloseHandle(pi.hThread);
       CloseHandle(pi.hProcess);
+    } else {
+      std::fprintf(stderr, "the child did not start: error %lu\n", GetLastError());
     }
+  } else {
+    std::fprintf(stderr, "the child's output files did not open: error %lu\n", GetLastError());
   }
   if (o != INVALID_HANDLE_VALUE) CloseHandle(o);
   if (e != INVALID_HANDLE_VALUE) CloseHandle(e);
