@@ -85,12 +85,22 @@ void attach_by_word(RVtx& v, uint32_t word) {
 
 constexpr int kMaxCandidates = 6;
 
+// Room for records the look-ups fill in, left unset until they do: only
+// entries a look-up reports are read, and setting two dozen records a
+// polygon to their defaults first would cost more than its look-ups.
+template <int N>
+struct RecordRoom {
+  alignas(PgxpVert) unsigned char raw[N * sizeof(PgxpVert)];
+  PgxpVert* get() { return reinterpret_cast<PgxpVert*>(raw); }
+};
+
 // Every path below sets all of a vertex's precise fields, so the lookup by
 // screen word alone that lines make would be wasted here.
 void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v) {
   // Words the GTE stored at the very address they were read from are the
   // surest link there is.
-  PgxpVert rec[4];
+  RecordRoom<4> rec_room;
+  PgxpVert* const rec = rec_room.get();
   bool hit[4], all_hit = true;
   for (int k = 0; k < n; ++k) {
     hit[k] = pgxp_addr_lookup(addrs[k], words[k], &rec[k]);
@@ -101,7 +111,8 @@ void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v
     return;
   }
 
-  PgxpVert prec[4];
+  RecordRoom<4> prec_room;
+  PgxpVert* const prec = prec_room.get();
   bool found[4];
   pgxp_poly_lookup(words, n, prec, found);
   bool all_found = true;
@@ -114,22 +125,25 @@ void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v
   } else {
     // The screen words alone are ambiguous: take, for every corner, the record
     // made closest in time to the other corners' ones.
-    PgxpVert cand[4][kMaxCandidates];
+    RecordRoom<4 * kMaxCandidates> cand_room;
+    PgxpVert* const cand_base = cand_room.get();
+    auto cand = [&](int k) { return cand_base + k * kMaxCandidates; };
     const PgxpVert* lists[4];
     int counts[4], pick[4];
     for (int k = 0; k < n; ++k) {
-      lists[k] = cand[k];
+      lists[k] = cand(k);
+      PgxpVert* const c = cand(k);
       if (found[k]) {
-        cand[k][0] = prec[k];
+        c[0] = prec[k];
         counts[k] = 1;
         continue;
       }
-      int m = pgxp_candidates(words[k], cand[k], kMaxCandidates), valid = 0;
-      for (int i = 0; i < m; ++i) valid += cand[k][i].valid;
+      int m = pgxp_candidates(words[k], c, kMaxCandidates), valid = 0;
+      for (int i = 0; i < m; ++i) valid += c[i].valid;
       if (valid > 0 && valid < m) {
         int kept = 0;
         for (int i = 0; i < m; ++i)
-          if (cand[k][i].valid) cand[k][kept++] = cand[k][i];
+          if (c[i].valid) c[kept++] = c[i];
         m = kept;
       }
       counts[k] = m;
@@ -140,7 +154,7 @@ void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v
         v[k].tracked = 0;
         set_integer(v[k]);
       } else {
-        take_record(v[k], cand[k][pick[k]], words[k]);
+        take_record(v[k], cand(k)[pick[k]], words[k]);
       }
     }
   }
