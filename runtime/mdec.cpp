@@ -321,6 +321,62 @@ void emit_rgb15(const float (*blk)[64]) {
 #endif
 }
 
+#if TA_MDEC_LANES
+// A colour macroblock straight to 24-bit words: three bytes a pixel, low
+// byte first, as the byte packing of the other depths lays them out.
+void emit_rgb24(const float (*blk)[64]) {
+  const uint32_t add = (cmd & (1u << 26)) ? 0 : 128;  // unsigned output
+  uint8_t bytes[256 * 3];
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; x += 4) {
+      __m128i r, g, b;
+      colour4(blk, y, x, r, g, b);
+      alignas(16) int32_t c[3][4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(c[0]), r);
+      _mm_store_si128(reinterpret_cast<__m128i*>(c[1]), g);
+      _mm_store_si128(reinterpret_cast<__m128i*>(c[2]), b);
+      uint8_t* p = bytes + 3 * (y * 16 + x);
+      for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 3; ++j) p[3 * k + j] = uint8_t(uint32_t(c[j][k]) + add);
+    }
+  const size_t at = out.words.size();
+  out.words.resize(at + sizeof bytes / 4);
+  std::memcpy(out.words.data() + at, bytes, sizeof bytes);  // the words are little-endian
+}
+#endif
+
+#if TA_MDEC_LANES
+// A monochrome block at 8 or 4 bits, sixteen pixels a step: the values are
+// already in the signed byte range, so saturating packs leave them as they
+// are, in pixel order.
+void emit_mono(const float* blk, uint32_t depth) {
+  alignas(16) int8_t pix[64];
+  for (int i = 0; i < 64; i += 16) {
+    const __m128i a = to_pixel4(_mm_loadu_ps(blk + i)), b = to_pixel4(_mm_loadu_ps(blk + i + 4)),
+                  c = to_pixel4(_mm_loadu_ps(blk + i + 8)), d = to_pixel4(_mm_loadu_ps(blk + i + 12));
+    _mm_store_si128(reinterpret_cast<__m128i*>(pix + i),
+                    _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+  }
+  const bool is_unsigned = !(cmd & (1u << 26));
+  const size_t at = out.words.size();
+  if (depth == 1) {
+    out.words.resize(at + 16);
+    uint32_t* o = out.words.data() + at;
+    std::memcpy(o, pix, sizeof pix);  // the words are little-endian
+    if (is_unsigned)
+      for (int i = 0; i < 16; ++i) o[i] ^= 0x80808080u;
+  } else {
+    out.words.resize(at + 8);
+    uint32_t* o = out.words.data() + at;
+    for (int i = 0; i < 64; i += 8) {
+      uint32_t w = 0;
+      for (int k = 0; k < 8; ++k) w |= uint32_t((pix[i + k] >> 4) & 15) << (4 * k);
+      *o++ = is_unsigned ? w ^ 0x88888888u : w;
+    }
+  }
+}
+#endif
+
 void decode_macroblocks() {
   halves.resize(in.size() * 2);
   for (size_t i = 0; i < in.size(); ++i) {
@@ -339,11 +395,23 @@ void decode_macroblocks() {
         emit_rgb15(blk);
         continue;
       }
+#if TA_MDEC_LANES
+      if (((cmd >> 27) & 3) == 2) {
+        emit_rgb24(blk);
+        continue;
+      }
+#endif
       colour_pixels(blk, px);
       emit_pixels(px, 256);
     } else {
       float blk[64];
       if (!decode_block(c, qt_y, blk)) return;
+#if TA_MDEC_LANES
+      if (((cmd >> 27) & 3) < 2) {
+        emit_mono(blk, (cmd >> 27) & 3);
+        continue;
+      }
+#endif
       for (int i = 0; i < 64; ++i) px[3 * i] = px[3 * i + 1] = px[3 * i + 2] = to_pixel(blk[i]);
       emit_pixels(px, 64);
     }

@@ -374,6 +374,42 @@ TEST_F(MdecTest, BusyMacroblocksAgreeAcrossDepthsAndWithTheTransform) {
   }
 }
 
+// Busy monochrome blocks (the depths whose bit 28 is clear) at 8 and 4
+// bits, signed and unsigned: every 8-bit pixel within one of the transform
+// worked out in double precision, every 4-bit one its top four bits;
+// unsigned output flips each value's top bit.
+TEST_F(MdecTest, BusyMonochromeBlocksAgreeAcrossDepths) {
+  const int natural[6] = {0, 1, 8, 16, 9, 2};  // scan positions 0 to 5
+  std::mt19937 rng(17);
+  for (int round = 0; round < 16; ++round) {
+    std::vector<uint16_t> h;
+    std::array<double, 64> coef{};
+    int level = int(rng() % 401) - 200;
+    h.push_back(dc(8, level));
+    coef[0] = level;
+    for (int k = 1; k <= 5; ++k) {
+      int l = int(rng() % 121) - 60;
+      h.push_back(ac(0, l));
+      coef[size_t(natural[k])] = double((8 * l + 4) / 8);
+    }
+    h.push_back(kEnd);
+    const std::array<int, 64> want = expected_block(coef);
+    for (uint32_t sign : {kSigned, 0u}) {
+      auto out8 = decode(kDepth8 | sign, h);
+      auto out4 = decode(kDepth4 | sign, h);
+      ASSERT_EQ(out8.size(), 16u);
+      ASSERT_EQ(out4.size(), 8u);
+      const uint32_t flip8 = sign ? 0 : 0x80, flip4 = sign ? 0 : 0x8;
+      for (int i = 0; i < 64; ++i) {
+        const int v = int8_t(uint8_t(out8[size_t(i / 4)] >> (8 * (i % 4))) ^ flip8);
+        EXPECT_LE(std::abs(v - want[size_t(i)]), 1) << "pixel " << i;
+        const uint32_t nib = (out4[size_t(i / 8)] >> (4 * (i % 8))) & 15;
+        EXPECT_EQ(nib ^ flip4, uint32_t(v >> 4) & 15) << "pixel " << i;
+      }
+    }
+  }
+}
+
 TEST_F(MdecTest, TruncatedStreamDropsItsMacroblock) {
   auto h = macroblock(0, 0, 20, 20, 20, 20);
   auto second = macroblock(0, 0, 40, 40, 40, 40);
