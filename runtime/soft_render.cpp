@@ -867,6 +867,7 @@ class SoftRenderer final : public Renderer {
     if (w <= 0 || h <= 0) return;
     int i0 = std::max(0, s.area_top - y), i1 = std::min(h - 1, s.area_bottom - y);
     int j0 = std::max(0, s.area_left - x), j1 = std::min(w - 1, s.area_right - x);
+    if (i0 > i1 || j0 > j1) return;  // wholly outside the drawing area
     Painter p(vram_.data(), s);
     if (s.textured && s.depth == 0) p.cache_palette(y + i0, y + i1);
     int du = flip_x ? -1 : 1, dv = flip_y ? -1 : 1;
