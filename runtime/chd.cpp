@@ -468,20 +468,26 @@ bool chd_file::cd_codec(uint32_t codec, const uint8_t* src, uint32_t len, uint8_
   uint32_t sub_len = len - head - base_len;
   uint32_t sector_bytes = frames * kSectorBytes, sub_bytes = frames * kSubcodeBytes;
   bool ok;
+  // The sector part goes straight into the hunk, then each frame's sector
+  // moves up to its place, the last first, so that none overwrites one not
+  // yet moved; the subcode fills in behind each.
   if (codec == kCdZlib)
-    ok = inflate_raw(base, base_len, sectors.data(), sector_bytes) &&
+    ok = inflate_raw(base, base_len, dst, sector_bytes) &&
          inflate_raw(sub, sub_len, subcode.data(), sub_bytes);
   else if (codec == kCdLzma)
-    ok = unlzma(base, base_len, sectors.data(), sector_bytes) &&
+    ok = unlzma(base, base_len, dst, sector_bytes) &&
          inflate_raw(sub, sub_len, subcode.data(), sub_bytes);
   else
-    ok = unzstd(base, base_len, sectors.data(), sector_bytes) &&
+    ok = unzstd(base, base_len, dst, sector_bytes) &&
          unzstd(sub, sub_len, subcode.data(), sub_bytes);
   if (!ok) return false;
+  for (uint32_t f = frames; f-- > 0;) {
+    uint8_t* frame = dst + f * kFrameBytes;
+    if (f) std::memmove(frame, dst + f * kSectorBytes, kSectorBytes);
+    std::memcpy(frame + kSectorBytes, subcode.data() + f * kSubcodeBytes, kSubcodeBytes);
+  }
   for (uint32_t f = 0; f < frames; ++f) {
     uint8_t* frame = dst + f * kFrameBytes;
-    std::memcpy(frame, sectors.data() + f * kSectorBytes, kSectorBytes);
-    std::memcpy(frame + kSectorBytes, subcode.data() + f * kSubcodeBytes, kSubcodeBytes);
     if (src[f / 8] & (1u << (f % 8))) {
       std::memcpy(frame, kCdSync, sizeof kCdSync);
       cd_ecc_generate(frame);
@@ -622,7 +628,7 @@ chd_error chd_file::read_hunk(uint32_t hunk, uint8_t* dst, uint32_t depth) {
     case 0: case 1: case 2: case 3: {
       uint32_t codec = header.compression[e[0]];
       if (!codec) return CHDERR_INVALID_DATA;
-      comp.resize(len);
+      if (comp.size() < len) comp.resize(len);  // kept at its largest: no clearing a hunk
       if (!read_at(off, comp.data(), len)) return CHDERR_READ_ERROR;
       if (!decode(codec, comp.data(), len, dst, hb)) return CHDERR_DECOMPRESSION_ERROR;
       break;
