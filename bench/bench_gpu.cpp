@@ -140,6 +140,29 @@ void BM_SyntheticFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SyntheticFrame)->Unit(benchmark::kMillisecond);
 
+// The same frame with a drawing area that holds no pixel (its left edge right
+// of its right one, its top below its bottom): every primitive is decoded and
+// handed over and draws nothing, which leaves the command processor's and
+// the renderer's per-primitive set-up. Only the clear, which ignores the
+// area, writes pixels.
+void BM_SyntheticFrameUndrawn(benchmark::State& state) {
+  Renderer* saved = g_renderer;
+  g_renderer = make_soft_renderer();
+  put_texture(g_renderer);
+  int prims = 0;
+  std::vector<uint32_t> words = bench_frame::race_frame_words(&prims);
+  words[0] = 0xE3000000 | (511 << 10) | 1023;  // area from (1023, 511) to (0, 0)
+  words[1] = 0xE4000000;
+  for (auto _ : state) {
+    for (uint32_t w : words) gpu_gp0(w);
+    gpu_vblank();
+  }
+  state.counters["primitives"] = prims;
+  delete g_renderer;
+  g_renderer = saved;
+}
+BENCHMARK(BM_SyntheticFrameUndrawn)->Unit(benchmark::kMicrosecond);
+
 // A 256 x 256 image from main RAM to video memory by block DMA, as the
 // start-ups upload their pictures: the upload command and 32,768 words.
 void BM_DmaImageUpload(benchmark::State& state) {

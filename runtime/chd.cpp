@@ -13,6 +13,10 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -78,16 +82,78 @@ struct Crc16Tables {
   }
 };
 
-uint16_t crc16(const uint8_t* p, size_t n) {
+// The checksum register run on from `crc` over n bytes.
+uint16_t crc16_tables(const uint8_t* p, size_t n, uint16_t crc) {
   static const Crc16Tables tables;
   const auto& t = tables.t;
-  uint16_t crc = 0xFFFF;
   for (; n >= 16; n -= 16, p += 16)
     crc = t[15][p[0] ^ (crc >> 8)] ^ t[14][p[1] ^ (crc & 0xFF)] ^ t[13][p[2]] ^ t[12][p[3]] ^
           t[11][p[4]] ^ t[10][p[5]] ^ t[9][p[6]] ^ t[8][p[7]] ^ t[7][p[8]] ^ t[6][p[9]] ^
           t[5][p[10]] ^ t[4][p[11]] ^ t[3][p[12]] ^ t[2][p[13]] ^ t[1][p[14]] ^ t[0][p[15]];
   for (; n; --n, ++p) crc = uint16_t(crc << 8) ^ t[0][(crc >> 8) ^ *p];
   return crc;
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TA_CRC_FOLD 1
+// Long runs (a hunk is 19,584 bytes) by carry-less multiplication: the bytes
+// as one polynomial, first byte highest, are folded sixteen bytes at a time
+// into a 128-bit value of the same remainder (its high half times x^192 mod
+// P, its low half times x^128 mod P, both under 80 bits), four such values
+// side by side; the tables then finish the last sixteen bytes of the fold and
+// the tail. The all-ones start is the first two bytes inverted.
+constexpr uint64_t x_pow_mod(uint32_t n) {
+  uint32_t r = 1;
+  for (uint32_t i = 0; i < n; ++i) {
+    r <<= 1;
+    if (r & 0x10000) r ^= 0x11021;
+  }
+  return r;
+}
+
+__attribute__((target("pclmul,ssse3"))) inline __m128i crc_load(const uint8_t* p) {
+  const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), reverse);
+}
+
+// a times x^(distance), reduced to under 80 bits; k holds x^(distance + 64)
+// and x^(distance), both mod P.
+__attribute__((target("pclmul,ssse3"))) inline __m128i crc_fold(__m128i a, __m128i k) {
+  return _mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x11), _mm_clmulepi64_si128(a, k, 0x00));
+}
+
+// n at least 64.
+__attribute__((target("pclmul,ssse3"))) uint16_t crc16_folded(const uint8_t* p, size_t n) {
+  const __m128i by4 = _mm_set_epi64x(int64_t(x_pow_mod(576)), int64_t(x_pow_mod(512)));
+  const __m128i by1 = _mm_set_epi64x(int64_t(x_pow_mod(192)), int64_t(x_pow_mod(128)));
+  uint8_t first[16];
+  std::memcpy(first, p, 16);
+  first[0] ^= 0xFF, first[1] ^= 0xFF;
+  __m128i a0 = crc_load(first), a1 = crc_load(p + 16), a2 = crc_load(p + 32), a3 = crc_load(p + 48);
+  p += 64, n -= 64;
+  for (; n >= 64; p += 64, n -= 64) {
+    a0 = _mm_xor_si128(crc_fold(a0, by4), crc_load(p));
+    a1 = _mm_xor_si128(crc_fold(a1, by4), crc_load(p + 16));
+    a2 = _mm_xor_si128(crc_fold(a2, by4), crc_load(p + 32));
+    a3 = _mm_xor_si128(crc_fold(a3, by4), crc_load(p + 48));
+  }
+  __m128i a = _mm_xor_si128(crc_fold(a0, by1), a1);
+  a = _mm_xor_si128(crc_fold(a, by1), a2);
+  a = _mm_xor_si128(crc_fold(a, by1), a3);
+  for (; n >= 16; p += 16, n -= 16) a = _mm_xor_si128(crc_fold(a, by1), crc_load(p));
+  const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  uint8_t folded[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(folded), _mm_shuffle_epi8(a, reverse));
+  return crc16_tables(p, n, crc16_tables(folded, 16, 0));
+}
+#endif
+
+uint16_t crc16(const uint8_t* p, size_t n) {
+#if TA_CRC_FOLD
+  static const bool fold = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+  if (fold && n >= 64) return crc16_folded(p, n);
+#endif
+  return crc16_tables(p, n, 0xFFFF);
 }
 
 // Bits, most significant first; reading past the end gives zeros and marks it.
@@ -402,20 +468,26 @@ bool chd_file::cd_codec(uint32_t codec, const uint8_t* src, uint32_t len, uint8_
   uint32_t sub_len = len - head - base_len;
   uint32_t sector_bytes = frames * kSectorBytes, sub_bytes = frames * kSubcodeBytes;
   bool ok;
+  // The sector part goes straight into the hunk, then each frame's sector
+  // moves up to its place, the last first, so that none overwrites one not
+  // yet moved; the subcode fills in behind each.
   if (codec == kCdZlib)
-    ok = inflate_raw(base, base_len, sectors.data(), sector_bytes) &&
+    ok = inflate_raw(base, base_len, dst, sector_bytes) &&
          inflate_raw(sub, sub_len, subcode.data(), sub_bytes);
   else if (codec == kCdLzma)
-    ok = unlzma(base, base_len, sectors.data(), sector_bytes) &&
+    ok = unlzma(base, base_len, dst, sector_bytes) &&
          inflate_raw(sub, sub_len, subcode.data(), sub_bytes);
   else
-    ok = unzstd(base, base_len, sectors.data(), sector_bytes) &&
+    ok = unzstd(base, base_len, dst, sector_bytes) &&
          unzstd(sub, sub_len, subcode.data(), sub_bytes);
   if (!ok) return false;
+  for (uint32_t f = frames; f-- > 0;) {
+    uint8_t* frame = dst + f * kFrameBytes;
+    if (f) std::memmove(frame, dst + f * kSectorBytes, kSectorBytes);
+    std::memcpy(frame + kSectorBytes, subcode.data() + f * kSubcodeBytes, kSubcodeBytes);
+  }
   for (uint32_t f = 0; f < frames; ++f) {
     uint8_t* frame = dst + f * kFrameBytes;
-    std::memcpy(frame, sectors.data() + f * kSectorBytes, kSectorBytes);
-    std::memcpy(frame + kSectorBytes, subcode.data() + f * kSubcodeBytes, kSubcodeBytes);
     if (src[f / 8] & (1u << (f % 8))) {
       std::memcpy(frame, kCdSync, sizeof kCdSync);
       cd_ecc_generate(frame);
@@ -556,7 +628,7 @@ chd_error chd_file::read_hunk(uint32_t hunk, uint8_t* dst, uint32_t depth) {
     case 0: case 1: case 2: case 3: {
       uint32_t codec = header.compression[e[0]];
       if (!codec) return CHDERR_INVALID_DATA;
-      comp.resize(len);
+      if (comp.size() < len) comp.resize(len);  // kept at its largest: no clearing a hunk
       if (!read_at(off, comp.data(), len)) return CHDERR_READ_ERROR;
       if (!decode(codec, comp.data(), len, dst, hb)) return CHDERR_DECOMPRESSION_ERROR;
       break;
@@ -656,6 +728,8 @@ chd_error chd_get_metadata(chd_file* chd, uint32_t searchtag, uint32_t searchind
   }
   return CHDERR_METADATA_NOT_FOUND;
 }
+
+uint16_t chd_crc16(const void* data, size_t n) { return crc16(static_cast<const uint8_t*>(data), n); }
 
 chd_error chd_read(chd_file* chd, uint32_t hunknum, void* buffer) {
   if (!chd || !buffer) return CHDERR_INVALID_PARAMETER;

@@ -4,6 +4,7 @@
 // reading a CD image needs: no parents, no writing. Every size and offset in
 // the file is checked before it is used.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct chd_file;
@@ -59,6 +60,9 @@ chd_error chd_get_metadata(chd_file* chd, uint32_t searchtag, uint32_t searchind
 // Decodes hunk `hunknum` into buffer (hunkbytes bytes).
 chd_error chd_read(chd_file* chd, uint32_t hunknum, void* buffer);
 void chd_close(chd_file* chd);
+// The checksum of hunks and of the compressed map: CRC-16 with the CCITT
+// polynomial, the register all ones at the start, nothing reflected.
+uint16_t chd_crc16(const void* data, size_t n);
 const char* chd_error_string(chd_error err);
 
 // How many data sectors the CD codecs have rebuilt (sync and parity) since

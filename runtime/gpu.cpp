@@ -85,12 +85,22 @@ void attach_by_word(RVtx& v, uint32_t word) {
 
 constexpr int kMaxCandidates = 6;
 
+// Room for records the look-ups fill in, left unset until they do: only
+// entries a look-up reports are read, and setting two dozen records a
+// polygon to their defaults first would cost more than its look-ups.
+template <int N>
+struct RecordRoom {
+  alignas(PgxpVert) unsigned char raw[N * sizeof(PgxpVert)];
+  PgxpVert* get() { return reinterpret_cast<PgxpVert*>(raw); }
+};
+
 // Every path below sets all of a vertex's precise fields, so the lookup by
 // screen word alone that lines make would be wasted here.
 void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v) {
   // Words the GTE stored at the very address they were read from are the
   // surest link there is.
-  PgxpVert rec[4];
+  RecordRoom<4> rec_room;
+  PgxpVert* const rec = rec_room.get();
   bool hit[4], all_hit = true;
   for (int k = 0; k < n; ++k) {
     hit[k] = pgxp_addr_lookup(addrs[k], words[k], &rec[k]);
@@ -101,7 +111,8 @@ void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v
     return;
   }
 
-  PgxpVert prec[4];
+  RecordRoom<4> prec_room;
+  PgxpVert* const prec = prec_room.get();
   bool found[4];
   pgxp_poly_lookup(words, n, prec, found);
   bool all_found = true;
@@ -114,22 +125,25 @@ void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v
   } else {
     // The screen words alone are ambiguous: take, for every corner, the record
     // made closest in time to the other corners' ones.
-    PgxpVert cand[4][kMaxCandidates];
+    RecordRoom<4 * kMaxCandidates> cand_room;
+    PgxpVert* const cand_base = cand_room.get();
+    auto cand = [&](int k) { return cand_base + k * kMaxCandidates; };
     const PgxpVert* lists[4];
     int counts[4], pick[4];
     for (int k = 0; k < n; ++k) {
-      lists[k] = cand[k];
+      lists[k] = cand(k);
+      PgxpVert* const c = cand(k);
       if (found[k]) {
-        cand[k][0] = prec[k];
+        c[0] = prec[k];
         counts[k] = 1;
         continue;
       }
-      int m = pgxp_candidates(words[k], cand[k], kMaxCandidates), valid = 0;
-      for (int i = 0; i < m; ++i) valid += cand[k][i].valid;
+      int m = pgxp_candidates(words[k], c, kMaxCandidates), valid = 0;
+      for (int i = 0; i < m; ++i) valid += c[i].valid;
       if (valid > 0 && valid < m) {
         int kept = 0;
         for (int i = 0; i < m; ++i)
-          if (cand[k][i].valid) cand[k][kept++] = cand[k][i];
+          if (c[i].valid) c[kept++] = c[i];
         m = kept;
       }
       counts[k] = m;
@@ -140,7 +154,7 @@ void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v
         v[k].tracked = 0;
         set_integer(v[k]);
       } else {
-        take_record(v[k], cand[k][pick[k]], words[k]);
+        take_record(v[k], cand(k)[pick[k]], words[k]);
       }
     }
   }
@@ -211,7 +225,12 @@ void clear_precise(RVtx& v) {
   set_integer(v);
 }
 
-RState common_state() {
+// The drawing state as the renderer takes it, rebuilt only after a word that
+// changes it: most primitives of a frame share one.
+bool state_dirty = true;
+RState state_cache;
+
+RState build_state() {
   RState s{};
   s.blend = int32_t((texpage >> 5) & 3);
   int32_t depth = int32_t((texpage >> 7) & 3);
@@ -233,22 +252,41 @@ RState common_state() {
   return s;
 }
 
-uint32_t packet_words(uint32_t word) {
-  uint32_t op = word >> 24;
-  bool b26 = word & (1u << 26), b27 = word & (1u << 27), b28 = word & (1u << 28);
+RState common_state() {
+  if (state_dirty) {
+    state_cache = build_state();
+    state_dirty = false;
+  }
+  return state_cache;
+}
+
+// A packet's length in words follows from its command byte alone.
+constexpr uint32_t packet_words_of(uint32_t op) {
+  bool b26 = op & (1u << 2), b27 = op & (1u << 3), b28 = op & (1u << 4);
   if (op >= 0x20 && op <= 0x3F) {
     uint32_t n = b27 ? 4 : 3;
     return 1 + n * (1 + b26 + b28) - b28;
   }
   if (op >= 0x40 && op <= 0x5F) return b27 ? 2 : (b28 ? 4 : 3);
-  if (op >= 0x60 && op <= 0x7F) return 2 + b26 + (((word >> 27) & 3) == 0);
+  if (op >= 0x60 && op <= 0x7F) return 2 + b26 + (((op >> 3) & 3) == 0);
   if (op >= 0x80 && op <= 0x9F) return 4;
   if (op >= 0xA0 && op <= 0xDF) return 3;
   if (op == 0x02) return 3;
   return 1;
 }
 
+struct PacketWords {
+  uint8_t n[256];
+  constexpr PacketWords() : n() {
+    for (uint32_t op = 0; op < 256; ++op) n[op] = uint8_t(packet_words_of(op));
+  }
+};
+constexpr PacketWords kPacketWords;
+
+uint32_t packet_words(uint32_t word) { return kPacketWords.n[word >> 24]; }
+
 void single(uint32_t w) {
+  if ((w >> 24) >= 0xE1 && (w >> 24) <= 0xE6) state_dirty = true;
   switch (w >> 24) {
     case 0xE1: texpage = w & 0x3FFF; break;
     case 0xE2: tw = w & 0xFFFFF; break;
@@ -343,22 +381,26 @@ void do_rect() {
   rend()->rect(v.x, v.y, w, h, v, s, texpage & (1u << 12), texpage & (1u << 13));
 }
 
+// One polygon, its kind in the command's bits (textured 26, four corners
+// 27, shaded 28) made constant so that the word walk and the vertex loops
+// unroll.
+template <bool kTex, bool kGouraud, int kN>
 void do_polygon() {
-  uint32_t cmd = fifo[0];
-  const bool tex = cmd & (1u << 26), gouraud = cmd & (1u << 28), semi = cmd & (1u << 25);
-  const int n = (cmd & (1u << 27)) ? 4 : 3;
+  const uint32_t cmd = fifo[0];
+  const bool semi = cmd & (1u << 25);
+  constexpr int n = kN;
   RVtx v[4];
   uint32_t words[4], addrs[4];
   uint32_t palette = 0, page_bits = 0, colours_or = cmd & 0xFFFFFF;
   uint32_t at = 1, colour = cmd;
   for (int k = 0; k < n; ++k) {
-    if (k > 0 && gouraud) {
+    if (k > 0 && kGouraud) {
       colour = fifo[at++];
       colours_or |= colour & 0xFFFFFF;
     }
     words[k] = fifo[at], addrs[k] = fifo_addr[at];
     v[k] = make_vertex(fifo[at++], colour);
-    if (tex) {
+    if constexpr (kTex) {
       uint32_t t = fifo[at++];
       v[k].u = uint8_t(t), v[k].v = uint8_t(t >> 8);
       if (k == 0) palette = t >> 16;
@@ -366,27 +408,36 @@ void do_polygon() {
     }
   }
   // The showroom's black shading polygons would cover the HD showroom.
-  if (gouraud && !tex && !semi && colours_or == 0 && g_rt_services.showroom_screen()) return;
+  if (kGouraud && !kTex && !semi && colours_or == 0 && g_rt_services.showroom_screen()) return;
 
   attach_precise(kPolygon, n, words, addrs, v);
 
-  if (g_dma_packet != 0 && g_rt_services.hud_packet(g_dma_packet & 0xFFFFFF))
-    for (int k = 0; k < n; ++k) clear_precise(v[k]);
-  if (g_dma_packet != 0) gpu_lamp_anchor(v, n, g_rt_services.lamp_packet(g_dma_packet & 0xFFFFFF));
+  // The HUD's and the lamps' rules only change vertices a record reached.
+  int tracked = 0, reached = 0;
+  for (int k = 0; k < n; ++k) tracked += v[k].tracked, reached |= v[k].tracked | v[k].precise;
+  if (reached && g_dma_packet != 0) {
+    if (g_rt_services.hud_packet(g_dma_packet & 0xFFFFFF))
+      for (int k = 0; k < n; ++k) clear_precise(v[k]);
+    gpu_lamp_anchor(v, n, g_rt_services.lamp_packet(g_dma_packet & 0xFFFFFF));
+    tracked = 0;
+    for (int k = 0; k < n; ++k) tracked += v[k].tracked;
+  }
 
-  if (tex) texpage = (texpage & ~0x9FFu) | page_bits;
+  if constexpr (kTex) {
+    const uint32_t page = (texpage & ~0x9FFu) | page_bits;
+    if (page != texpage) texpage = page, state_dirty = true;
+  }
   RState s = common_state();
-  s.textured = tex && !tex_disable;
-  s.raw = tex && (cmd & (1u << 24));
+  s.textured = kTex && !tex_disable;
+  s.raw = kTex && (cmd & (1u << 24));
   s.semi = semi;
-  s.gouraud = gouraud;
+  s.gouraud = kGouraud;
   s.clut_x = int32_t(palette & 0x3F) * 16;
   s.clut_y = int32_t((palette >> 6) & 0x1FF);
-  int tracked = 0;
-  for (int k = 0; k < n; ++k) tracked += v[k].tracked;
   s.precise = tracked > 1;
-  s.perspective = gpu_perspective(v, n, g_dma_backdrop == 1);
-  if (tex) {
+  // Fewer than two tracked corners: no perspective, and nothing to fill in.
+  s.perspective = tracked < 2 ? 0 : gpu_perspective(v, n, g_dma_backdrop == 1);
+  if constexpr (kTex) {
     uint8_t u0 = 255, v0 = 255, u1 = 0, v1 = 0;
     for (int k = 0; k < n; ++k) {
       u0 = std::min(u0, v[k].u), u1 = std::max(u1, v[k].u);
@@ -403,8 +454,22 @@ void do_polygon() {
     auto spread = [](int p, int q, int r) { return std::max({p, q, r}) - std::min({p, q, r}); };
     return spread(v[a].x, v[b].x, v[c].x) <= 1023 && spread(v[a].y, v[b].y, v[c].y) <= 511;
   };
-  if (spans_ok(0, 1, 2)) rend()->triangle(v, s);
-  if (n == 4 && spans_ok(1, 2, 3)) rend()->triangle(v + 1, s);
+  Renderer* r = rend();
+  if (spans_ok(0, 1, 2)) r->triangle(v, s);
+  if (n == 4 && spans_ok(1, 2, 3)) r->triangle(v + 1, s);
+}
+
+void polygon() {
+  switch ((fifo[0] >> 26) & 7) {
+    case 0: do_polygon<false, false, 3>(); break;
+    case 1: do_polygon<true, false, 3>(); break;
+    case 2: do_polygon<false, false, 4>(); break;
+    case 3: do_polygon<true, false, 4>(); break;
+    case 4: do_polygon<false, true, 3>(); break;
+    case 5: do_polygon<true, true, 3>(); break;
+    case 6: do_polygon<false, true, 4>(); break;
+    default: do_polygon<true, true, 4>(); break;
+  }
 }
 
 void xfer_box(uint32_t pos, uint32_t size, int& x, int& y, int& w, int& h) {
@@ -419,7 +484,7 @@ void xfer_box(uint32_t pos, uint32_t size, int& x, int& y, int& w, int& h) {
 __attribute__((noinline)) void execute() {
   uint32_t cmd = fifo[0], op = cmd >> 24;
   if (op >= 0x20 && op <= 0x3F) {
-    do_polygon();
+    polygon();
   } else if (op >= 0x40 && op <= 0x5F) {
     if (cmd & (1u << 27)) {
       pl_cmd = op;
@@ -514,8 +579,8 @@ void gpu_gp0_block(const uint8_t* words, uint32_t n, uint32_t guest) {
 }
 
 void gpu_gp0(uint32_t word) {
-  if (mode == kPolyline) return polyline_word(word);
-  if (mode == kUpload) return upload_word(word);
+  static_assert((kPolyline & 1) && (kUpload & 1) && !(kCommands & 1) && !(kReadback & 1));
+  if (mode & 1) return mode == kPolyline ? polyline_word(word) : upload_word(word);
   if (fifo_n == 0) need = packet_words(word);
   fifo[fifo_n] = word;
   fifo_addr[fifo_n] = g_dma_word_addr;
@@ -578,6 +643,7 @@ void gpu_gp1(uint32_t value) {
   switch (cmd) {
     case 0x00:
       texpage = tw = 0;
+      state_dirty = true;
       da_x0 = da_y0 = da_x1 = da_y1 = 0;
       off_x = off_y = 0;
       set_mask = check_mask = 0;

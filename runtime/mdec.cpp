@@ -12,6 +12,13 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TA_MDEC_LANES 1
+#else
+#define TA_MDEC_LANES 0
+#endif
+
 namespace {
 
 constexpr uint16_t kFiller = 0xFE00;
@@ -159,30 +166,23 @@ int32_t to_pixel(float f) {
   return std::clamp(i, -128, 127);
 }
 
-// Packs bytes into words, low byte first, the last word filled with zeros.
-struct BytePacker {
-  uint32_t word = 0;
-  int fill = 0;
-  void put(uint32_t b) {
-    word |= (b & 0xFF) << (8 * fill);
-    if (++fill == 4) flush();
-  }
-  void flush() {
-    if (fill) out.push_back(word);
-    word = 0;
-    fill = 0;
-  }
-};
-
 // rgb: count pixels of three components each (grey runs repeat the value).
 void emit_pixels(const int32_t* rgb, int count) {
   uint32_t depth = (cmd >> 27) & 3;
   bool is_unsigned = !(cmd & (1u << 26));
   switch (depth) {
     case 2: {
-      BytePacker p;
-      for (int i = 0; i < count * 3; ++i) p.put(uint32_t(is_unsigned ? rgb[i] + 128 : rgb[i]));
-      p.flush();
+      // Bytes low first into words, the last word filled with zeros.
+      const int n = count * 3;
+      const uint32_t add = is_unsigned ? 128 : 0;
+      const size_t at = out.words.size();
+      out.words.resize(at + size_t(n + 3) / 4);
+      uint32_t* o = out.words.data() + at;
+      for (int i = 0; i < n; i += 4) {
+        uint32_t w = 0;
+        for (int k = 0; k < 4 && i + k < n; ++k) w |= ((uint32_t(rgb[i + k]) + add) & 0xFF) << (8 * k);
+        *o++ = w;
+      }
       break;
     }
     case 3: {
@@ -217,6 +217,66 @@ void emit_pixels(const int32_t* rgb, int count) {
   }
 }
 
+#if TA_MDEC_LANES
+// to_pixel on four values: the same truncation, fraction test and range, each
+// operation the scalar one's.
+inline __m128i to_pixel4(__m128 f) {
+  __m128i i = _mm_cvttps_epi32(f);
+  const __m128 frac = _mm_sub_ps(f, _mm_cvtepi32_ps(i));
+  i = _mm_sub_epi32(i, _mm_castps_si128(_mm_cmpge_ps(frac, _mm_set1_ps(0.5f))));
+  i = _mm_add_epi32(i, _mm_castps_si128(_mm_cmple_ps(frac, _mm_set1_ps(-0.5f))));
+  const __m128i lo = _mm_set1_epi32(-128), hi = _mm_set1_epi32(127);
+  __m128i m = _mm_cmpgt_epi32(i, hi);
+  i = _mm_or_si128(_mm_andnot_si128(m, i), _mm_and_si128(m, hi));
+  m = _mm_cmplt_epi32(i, lo);
+  return _mm_or_si128(_mm_andnot_si128(m, i), _mm_and_si128(m, lo));
+}
+
+// Columns x ... x + 3 of macroblock row y: luma four in a row, each chroma
+// value under two of them; the conversion's products and sums in the scalar
+// order (no contraction).
+inline void colour4(const float (*blk)[64], int y, int x, __m128i& r, __m128i& g, __m128i& b) {
+  const __m128 Y = _mm_loadu_ps(blk[2 + (y >= 8) * 2 + (x >= 8)] + (y & 7) * 8 + (x & 7));
+  auto pair = [](const float* p) {
+    const __m128 two = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    return _mm_unpacklo_ps(two, two);
+  };
+  const __m128 cr = pair(blk[0] + (y / 2) * 8 + x / 2), cb = pair(blk[1] + (y / 2) * 8 + x / 2);
+  r = to_pixel4(_mm_add_ps(Y, _mm_mul_ps(_mm_set1_ps(1.402f), cr)));
+  g = to_pixel4(_mm_sub_ps(_mm_sub_ps(Y, _mm_mul_ps(_mm_set1_ps(0.3437f), cb)),
+                           _mm_mul_ps(_mm_set1_ps(0.7143f), cr)));
+  b = to_pixel4(_mm_add_ps(Y, _mm_mul_ps(_mm_set1_ps(1.772f), cb)));
+}
+#endif
+
+// A colour macroblock's 256 pixels, three components each, row by row.
+void colour_pixels(const float (*blk)[64], int32_t* px) {
+#if TA_MDEC_LANES
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; x += 4) {
+      __m128i r, g, b;
+      colour4(blk, y, x, r, g, b);
+      alignas(16) int32_t c[3][4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(c[0]), r);
+      _mm_store_si128(reinterpret_cast<__m128i*>(c[1]), g);
+      _mm_store_si128(reinterpret_cast<__m128i*>(c[2]), b);
+      int32_t* p = px + 3 * (y * 16 + x);
+      for (int k = 0; k < 4; ++k) p[3 * k] = c[0][k], p[3 * k + 1] = c[1][k], p[3 * k + 2] = c[2][k];
+    }
+#else
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      int yb = 2 + (y >= 8) * 2 + (x >= 8);
+      float Y = blk[yb][(y & 7) * 8 + (x & 7)];
+      float cr = blk[0][(y / 2) * 8 + x / 2], cb = blk[1][(y / 2) * 8 + x / 2];
+      int32_t* p = px + 3 * (y * 16 + x);
+      p[0] = to_pixel(Y + 1.402f * cr);
+      p[1] = to_pixel(Y - 0.3437f * cb - 0.7143f * cr);
+      p[2] = to_pixel(Y + 1.772f * cb);
+    }
+#endif
+}
+
 // A colour macroblock straight to 15-bit words, two pixels a word: the
 // movies' own depth, without the pixel array the other depths go through.
 void emit_rgb15(const float (*blk)[64]) {
@@ -225,6 +285,22 @@ void emit_rgb15(const float (*blk)[64]) {
   const size_t at = out.words.size();
   out.words.resize(at + 128);
   uint32_t* o = out.words.data() + at;
+#if TA_MDEC_LANES
+  const __m128i five = _mm_set1_epi32(31), set = _mm_set1_epi32(int32_t(mask ^ flip));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; x += 4, o += 2) {
+      __m128i r, g, b;
+      colour4(blk, y, x, r, g, b);
+      __m128i p = _mm_or_si128(_mm_and_si128(_mm_srai_epi32(r, 3), five),
+                               _mm_slli_epi32(_mm_and_si128(_mm_srai_epi32(g, 3), five), 5));
+      p = _mm_or_si128(p, _mm_slli_epi32(_mm_and_si128(_mm_srai_epi32(b, 3), five), 10));
+      // (p | mask) ^ flip: the mask bit and flip never share a bit.
+      p = _mm_xor_si128(p, set);
+      // Pixels k and k + 1 of each 64-bit half into one word, low pixel first.
+      p = _mm_or_si128(p, _mm_srli_epi64(p, 16));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 2, 0)));
+    }
+#else
   for (int y = 0; y < 16; ++y) {
     const float* crow = blk[0] + (y / 2) * 8;
     const float* brow = blk[1] + (y / 2) * 8;
@@ -242,7 +318,64 @@ void emit_rgb15(const float (*blk)[64]) {
       *o++ = w;
     }
   }
+#endif
 }
+
+#if TA_MDEC_LANES
+// A colour macroblock straight to 24-bit words: three bytes a pixel, low
+// byte first, as the byte packing of the other depths lays them out.
+void emit_rgb24(const float (*blk)[64]) {
+  const uint32_t add = (cmd & (1u << 26)) ? 0 : 128;  // unsigned output
+  uint8_t bytes[256 * 3];
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; x += 4) {
+      __m128i r, g, b;
+      colour4(blk, y, x, r, g, b);
+      alignas(16) int32_t c[3][4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(c[0]), r);
+      _mm_store_si128(reinterpret_cast<__m128i*>(c[1]), g);
+      _mm_store_si128(reinterpret_cast<__m128i*>(c[2]), b);
+      uint8_t* p = bytes + 3 * (y * 16 + x);
+      for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 3; ++j) p[3 * k + j] = uint8_t(uint32_t(c[j][k]) + add);
+    }
+  const size_t at = out.words.size();
+  out.words.resize(at + sizeof bytes / 4);
+  std::memcpy(out.words.data() + at, bytes, sizeof bytes);  // the words are little-endian
+}
+#endif
+
+#if TA_MDEC_LANES
+// A monochrome block at 8 or 4 bits, sixteen pixels a step: the values are
+// already in the signed byte range, so saturating packs leave them as they
+// are, in pixel order.
+void emit_mono(const float* blk, uint32_t depth) {
+  alignas(16) int8_t pix[64];
+  for (int i = 0; i < 64; i += 16) {
+    const __m128i a = to_pixel4(_mm_loadu_ps(blk + i)), b = to_pixel4(_mm_loadu_ps(blk + i + 4)),
+                  c = to_pixel4(_mm_loadu_ps(blk + i + 8)), d = to_pixel4(_mm_loadu_ps(blk + i + 12));
+    _mm_store_si128(reinterpret_cast<__m128i*>(pix + i),
+                    _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+  }
+  const bool is_unsigned = !(cmd & (1u << 26));
+  const size_t at = out.words.size();
+  if (depth == 1) {
+    out.words.resize(at + 16);
+    uint32_t* o = out.words.data() + at;
+    std::memcpy(o, pix, sizeof pix);  // the words are little-endian
+    if (is_unsigned)
+      for (int i = 0; i < 16; ++i) o[i] ^= 0x80808080u;
+  } else {
+    out.words.resize(at + 8);
+    uint32_t* o = out.words.data() + at;
+    for (int i = 0; i < 64; i += 8) {
+      uint32_t w = 0;
+      for (int k = 0; k < 8; ++k) w |= uint32_t((pix[i + k] >> 4) & 15) << (4 * k);
+      *o++ = is_unsigned ? w ^ 0x88888888u : w;
+    }
+  }
+}
+#endif
 
 void decode_macroblocks() {
   halves.resize(in.size() * 2);
@@ -262,20 +395,23 @@ void decode_macroblocks() {
         emit_rgb15(blk);
         continue;
       }
-      for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-          int yb = 2 + (y >= 8) * 2 + (x >= 8);
-          float Y = blk[yb][(y & 7) * 8 + (x & 7)];
-          float cr = blk[0][(y / 2) * 8 + x / 2], cb = blk[1][(y / 2) * 8 + x / 2];
-          int32_t* p = px + 3 * (y * 16 + x);
-          p[0] = to_pixel(Y + 1.402f * cr);
-          p[1] = to_pixel(Y - 0.3437f * cb - 0.7143f * cr);
-          p[2] = to_pixel(Y + 1.772f * cb);
-        }
+#if TA_MDEC_LANES
+      if (((cmd >> 27) & 3) == 2) {
+        emit_rgb24(blk);
+        continue;
+      }
+#endif
+      colour_pixels(blk, px);
       emit_pixels(px, 256);
     } else {
       float blk[64];
       if (!decode_block(c, qt_y, blk)) return;
+#if TA_MDEC_LANES
+      if (((cmd >> 27) & 3) < 2) {
+        emit_mono(blk, (cmd >> 27) & 3);
+        continue;
+      }
+#endif
       for (int i = 0; i < 64; ++i) px[3 * i] = px[3 * i + 1] = px[3 * i + 2] = to_pixel(blk[i]);
       emit_pixels(px, 64);
     }

@@ -826,16 +826,17 @@ class SoftRenderer final : public Renderer {
     const RVtx* a = &v[0];
     const RVtx* b = &v[1];
     const RVtx* c = &v[2];
-    int64_t area = (int64_t(b->x) - a->x) * (int64_t(c->y) - a->y) -
-                   (int64_t(c->x) - a->x) * (int64_t(b->y) - a->y);
-    if (area == 0) return;
-    if (area > 0) std::swap(b, c);
-    area = area < 0 ? -area : area;
+    // The box first: a primitive outside the drawing area costs no more.
     int x0 = std::max<int>(std::min({a->x, b->x, c->x}), s.area_left);
     int x1 = std::min<int>(std::max({a->x, b->x, c->x}) - 1, s.area_right);
     int y0 = std::max<int>(std::min({a->y, b->y, c->y}), s.area_top);
     int y1 = std::min<int>(std::max({a->y, b->y, c->y}) - 1, s.area_bottom);
     if (x0 > x1 || y0 > y1) return;
+    int64_t area = (int64_t(b->x) - a->x) * (int64_t(c->y) - a->y) -
+                   (int64_t(c->x) - a->x) * (int64_t(b->y) - a->y);
+    if (area == 0) return;
+    if (area > 0) std::swap(b, c);
+    area = area < 0 ? -area : area;
     Painter p(vram_.data(), s);
     if (s.textured && s.depth == 0) p.cache_palette(y0, y1);
     // A raw texel ignores the colours, so shading them is wasted; the shaded
@@ -866,6 +867,7 @@ class SoftRenderer final : public Renderer {
     if (w <= 0 || h <= 0) return;
     int i0 = std::max(0, s.area_top - y), i1 = std::min(h - 1, s.area_bottom - y);
     int j0 = std::max(0, s.area_left - x), j1 = std::min(w - 1, s.area_right - x);
+    if (i0 > i1 || j0 > j1) return;  // wholly outside the drawing area
     Painter p(vram_.data(), s);
     if (s.textured && s.depth == 0) p.cache_palette(y + i0, y + i1);
     int du = flip_x ? -1 : 1, dv = flip_y ? -1 : 1;

@@ -379,6 +379,40 @@ TEST(ChdMetadata, OlderTrackEntriesAreReadToo) {
   EXPECT_EQ(d.track_start(3), d.track_list()[2].first);
 }
 
+// The checksum one bit at a time, as the polynomial x^16 + x^12 + x^5 + 1
+// divides the bytes, first byte and highest bit first, the register all ones
+// at the start.
+uint16_t crc16_by_bits(const uint8_t* p, size_t n) {
+  uint32_t crc = 0xFFFF;
+  for (size_t i = 0; i < n; ++i)
+    for (int b = 7; b >= 0; --b) {
+      uint32_t in = ((crc >> 15) ^ (p[i] >> b)) & 1;
+      crc = ((crc << 1) & 0xFFFF) ^ (in ? 0x1021 : 0);
+    }
+  return uint16_t(crc);
+}
+
+TEST(ChdChecksum, AgreesWithTheBitwiseDivisionForEveryLengthAndAlignment) {
+  // The catalogue check value of this CRC: "123456789" gives 0x29B1.
+  EXPECT_EQ(chd_crc16("123456789", 9), 0x29B1);
+  EXPECT_EQ(chd_crc16("", 0), 0xFFFF);
+  std::mt19937 rng(5);
+  Bytes data(19584 + 64);
+  for (auto& b : data) b = uint8_t(rng());
+  // Short runs, both sides of the 16- and 64-byte steps, at every alignment
+  // within a vector; a hunk of eight frames.
+  for (size_t at = 0; at < 16; ++at)
+    for (size_t n : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(17), size_t(63), size_t(64),
+                     size_t(65), size_t(79), size_t(80), size_t(127), size_t(128), size_t(129),
+                     size_t(200), size_t(1000), size_t(19584)})
+      EXPECT_EQ(chd_crc16(data.data() + at, n), crc16_by_bits(data.data() + at, n))
+          << n << " bytes at " << at;
+  // All ones and all zeros, whose first two bytes the start inverts.
+  Bytes ones(4096, 0xFF), zeros(4096, 0);
+  EXPECT_EQ(chd_crc16(ones.data(), ones.size()), crc16_by_bits(ones.data(), ones.size()));
+  EXPECT_EQ(chd_crc16(zeros.data(), zeros.size()), crc16_by_bits(zeros.data(), zeros.size()));
+}
+
 TEST(ChdApi, ErrorsAndMetadata) {
   chd_file* chd = nullptr;
   EXPECT_EQ(chd_open("absent.chd", CHD_OPEN_READ, nullptr, &chd), CHDERR_FILE_NOT_FOUND);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -307,6 +308,106 @@ TEST_F(MdecTest, Colour15Bits) {
   auto out = decode(kDepth15 | kSigned, macroblock(40, 0, 0, 0, 0, 0));
   // R = round(56.08) = 56 -> 7; G = round(-28.572) = -29 -> 28; B = 0.
   EXPECT_EQ(out[0] & 0xFFFF, 7u | (28u << 5));
+}
+
+// Macroblocks of busy blocks (a DC and five AC terms each, random levels),
+// decoded at 24 and at 15 bits. Every 24-bit component lies within one of
+// the conversion worked out in double precision from the transform (the
+// decoder computes in single precision, so a value near a half may round the
+// other way), and every 15-bit pixel is its 24-bit components' top five bits:
+// both depths, every pixel of the four luminance blocks and both chroma ones.
+TEST_F(MdecTest, BusyMacroblocksAgreeAcrossDepthsAndWithTheTransform) {
+  // Scan positions 1 to 5 are natural indices 1, 8, 16, 9, 2.
+  const int natural[6] = {0, 1, 8, 16, 9, 2};
+  const double pi = 3.14159265358979323846;
+  auto basis = [&](int x, int u) {
+    return (u == 0 ? 1.0 / std::sqrt(2.0) : 1.0) * 0.5 * std::cos((2 * x + 1) * u * pi / 16);
+  };
+  const auto ones = table_of(1, 1);
+  set_tables(ones, &ones);
+  std::mt19937 rng(11);
+  for (int round = 0; round < 8; ++round) {
+    std::vector<uint16_t> h;
+    double value[6][64];  // Cr, Cb, Y1 ... Y4 before rounding
+    for (int b = 0; b < 6; ++b) {
+      std::array<double, 64> coef{};
+      // DC with q 8 and table 1: level x 1; AC: (8 x level x 1 + 4) / 8 toward zero.
+      int level = int(rng() % 401) - 200;
+      h.push_back(dc(8, level));
+      coef[0] = level;
+      for (int k = 1; k <= 5; ++k) {
+        int l = int(rng() % 121) - 60;
+        h.push_back(ac(0, l));
+        coef[size_t(natural[k])] = double((8 * l + 4) / 8);
+      }
+      h.push_back(kEnd);
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          double sum = 0;
+          for (int v = 0; v < 8; ++v)
+            for (int u = 0; u < 8; ++u) sum += basis(y, v) * basis(x, u) * coef[size_t(v * 8 + u)];
+          value[b][y * 8 + x] = sum;
+        }
+    }
+    auto out24 = decode(kDepth24 | kSigned, h);
+    auto out15 = decode(kDepth15 | kSigned, h);
+    ASSERT_EQ(out24.size(), 192u);
+    ASSERT_EQ(out15.size(), 128u);
+    auto conv = [](double f) { return std::clamp(int(std::round(f)), -128, 127); };
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const double Y = value[2 + (y >= 8) * 2 + (x >= 8)][(y & 7) * 8 + (x & 7)];
+        const double cr = value[0][(y / 2) * 8 + x / 2], cb = value[1][(y / 2) * 8 + x / 2];
+        const int want[3] = {conv(Y + 1.402 * cr), conv(Y - 0.3437 * cb - 0.7143 * cr),
+                             conv(Y + 1.772 * cb)};
+        const size_t i = size_t(y * 16 + x);
+        int got[3];
+        for (int k = 0; k < 3; ++k) {
+          got[k] = int8_t(byte_at(out24, 3 * i + size_t(k)));
+          EXPECT_LE(std::abs(got[k] - want[k]), 1) << "pixel " << x << "," << y << " component " << k;
+        }
+        const uint32_t p15 = (out15[i / 2] >> (16 * (i % 2))) & 0xFFFF;
+        const uint32_t from24 = uint32_t((got[0] >> 3) & 31) | uint32_t((got[1] >> 3) & 31) << 5 |
+                                uint32_t((got[2] >> 3) & 31) << 10;
+        EXPECT_EQ(p15, from24) << "pixel " << x << "," << y;
+      }
+  }
+}
+
+// Busy monochrome blocks (the depths whose bit 28 is clear) at 8 and 4
+// bits, signed and unsigned: every 8-bit pixel within one of the transform
+// worked out in double precision, every 4-bit one its top four bits;
+// unsigned output flips each value's top bit.
+TEST_F(MdecTest, BusyMonochromeBlocksAgreeAcrossDepths) {
+  const int natural[6] = {0, 1, 8, 16, 9, 2};  // scan positions 0 to 5
+  std::mt19937 rng(17);
+  for (int round = 0; round < 16; ++round) {
+    std::vector<uint16_t> h;
+    std::array<double, 64> coef{};
+    int level = int(rng() % 401) - 200;
+    h.push_back(dc(8, level));
+    coef[0] = level;
+    for (int k = 1; k <= 5; ++k) {
+      int l = int(rng() % 121) - 60;
+      h.push_back(ac(0, l));
+      coef[size_t(natural[k])] = double((8 * l + 4) / 8);
+    }
+    h.push_back(kEnd);
+    const std::array<int, 64> want = expected_block(coef);
+    for (uint32_t sign : {kSigned, 0u}) {
+      auto out8 = decode(kDepth8 | sign, h);
+      auto out4 = decode(kDepth4 | sign, h);
+      ASSERT_EQ(out8.size(), 16u);
+      ASSERT_EQ(out4.size(), 8u);
+      const uint32_t flip8 = sign ? 0 : 0x80, flip4 = sign ? 0 : 0x8;
+      for (int i = 0; i < 64; ++i) {
+        const int v = int8_t(uint8_t(out8[size_t(i / 4)] >> (8 * (i % 4))) ^ flip8);
+        EXPECT_LE(std::abs(v - want[size_t(i)]), 1) << "pixel " << i;
+        const uint32_t nib = (out4[size_t(i / 8)] >> (4 * (i % 8))) & 15;
+        EXPECT_EQ(nib ^ flip4, uint32_t(v >> 4) & 15) << "pixel " << i;
+      }
+    }
+  }
 }
 
 TEST_F(MdecTest, TruncatedStreamDropsItsMacroblock) {
