@@ -203,10 +203,11 @@ TEST_F(TaendEndToEnd, ARecordAskingForNoCreditsGoesStraightToTheNextExecutableWi
 // The credits over the ending movie, from the entry to the switch. taend's
 // data is a plausible image (synthetic): five credit lines and a gap in the
 // credits table, the kind tables, the two movie areas, the clear rectangle,
-// the coefficient code table, the decoder's register cells and quantiser
-// tables. The game data's clip table gives clip 9 of the movie file: twelve
-// 256 x 160 frames of two chunks, streamed at mode 0xE8. The font's size
-// select and width stand in; the text drawn with them reads a plain font.
+// the coefficient code table and the decoder's register cells; the decoder
+// holds its quantiser tables from before. The game data's clip table gives
+// clip 9 of the movie file: twelve 256 x 160 frames of two chunks, streamed
+// at mode 0xE8. The font's size select and width stand in; the text drawn
+// with them reads a plain font.
 constexpr uint32_t kFrames = 12;
 constexpr int16_t kWidth = 256, kHeight = 160;
 constexpr uint32_t kBlocks = (kWidth / 16) * (kHeight / 16) * 6;
@@ -292,16 +293,13 @@ class TaendCreditsEndToEnd : public TaendEndToEnd {
     }
     const uint16_t clear[4] = {0, 0, 1024, 512};
     for (uint32_t k = 0; k < 4; ++k) sh(0x80025d44 + 2 * k, clear[k]);
-    // The decoder's cells and its reset's blocks: the quantiser tables,
-    // then the cosine table, which the run time's decoder keeps fixed.
+    // The decoder's register cells. taend resets the decoder without
+    // loading its tables: it decodes with those the executables before it
+    // left there (below).
     const uint32_t run[15] = {0x1F801080, 0x1F801084, 0x1F801088, 0x1F801090, 0x1F801094,
                               0x1F801098, 0,          0,          0,          0,
                               0,          0,          0x1F801820, 0x1F801824, 0x1F8010F0};
     for (uint32_t k = 0; k < 15; ++k) sw(kDecoderRun + 4 * k, run[k]);
-    const std::vector<uint32_t> q = movie_clip::quant_words();
-    sw(kDecoderRun - 0x110, 0x40000001);
-    for (uint32_t k = 0; k < 32; ++k) sw(kDecoderRun - 0x110 + 4 + 4 * k, q[k]);
-    sw(kDecoderRun - 0x8C, 0x60000000);
     plant_code_table(kCodeTable);
     // A plain font: every glyph 8 wide, no kerning.
     for (uint32_t c = 0; c < 256; ++c) {
@@ -338,10 +336,17 @@ TEST_F(TaendCreditsEndToEnd, TheCreditsRollOverTheClipToTheirExitThenTheNextExec
     int wrong = -1;
   };
   std::vector<Decode> decodes;
-  auto check = [this](Decode& d) {
+  // The pictures expected, worked out before the run (the run time has one
+  // decoder); then the decoder holds the quantiser tables as the executable
+  // before taend left them.
+  std::vector<std::vector<uint32_t>> expected;
+  for (const movie_clip::Frame& f : frames_) expected.push_back(movie_clip::reference_decode(f, Depth::k15));
+  mdec_write(0, 0x40000001);
+  for (uint32_t w : movie_clip::quant_words()) mdec_write(0, w);
+  auto check = [&expected](Decode& d) {
     if (d.frame < 0) return;
-    const std::vector<uint32_t> words = movie_clip::reference_decode(frames_[size_t(d.frame)], Depth::k15);
-    d.wrong = movie_clip::wrong_units(g_renderer->vram(), d.x, d.y, words, uint32_t(kHeight), Depth::k15);
+    d.wrong = movie_clip::wrong_units(g_renderer->vram(), d.x, d.y, expected[size_t(d.frame)], uint32_t(kHeight),
+                                      Depth::k15);
   };
   StandIn output(TA_SLOT(taend_80012388), [&](CPU* cpu) {
     const uint32_t st = cpu->a0(), cmds = cpu->a1();
@@ -376,10 +381,7 @@ TEST_F(TaendCreditsEndToEnd, TheCreditsRollOverTheClipToTheirExitThenTheNextExec
     EXPECT_EQ(decodes[n].frame, int(n));
     EXPECT_EQ(decodes[n].x, kArea[(n + 1) % 2][0]) << n;
     EXPECT_EQ(decodes[n].y, kArea[(n + 1) % 2][1]) << n;
-    // The clip's first picture comes out a flat grey on this run (every
-    // unit 0x4210, as from a decode given no coefficients at all); it is
-    // left out here until that is understood.
-    if (n > 0) EXPECT_EQ(decodes[n].wrong, 0) << "frame " << n;
+    EXPECT_EQ(decodes[n].wrong, 0) << "frame " << n;
   }
   // The switch: the next file's buffer to the trampoline with the stack-top
   // word; the record parked with the ending's play time.
