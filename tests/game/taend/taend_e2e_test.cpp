@@ -362,6 +362,18 @@ TEST_F(TaendCreditsEndToEnd, TheCreditsRollOverTheClipToTheirExitThenTheNextExec
     decodes.push_back({frame, lhu(st + kMsX), lhu(st + kMsY)});
     taend_80012388(cpu);
   });
+  // The next executable's file as the retrying loader returns it, and the
+  // buffer the switch is given.
+  uint32_t loaded = 0, switched = 0;
+  StandIn load(TA_SLOT(taend_80011da8), [&](CPU* cpu) {
+    taend_80011da8(cpu);
+    loaded = cpu->v0();
+  });
+  StandIn to_next(TA_SLOT(taend_80011fac), [&](CPU* cpu) {
+    switched = cpu->a0();
+    taend_80011fac(cpu);
+  });
+
   ASSERT_TRUE(entry_reaches_switch()) << "taend came back from its entry";
 
   // The credits: five lines built, rolled, held and faded to their exit.
@@ -385,6 +397,10 @@ TEST_F(TaendCreditsEndToEnd, TheCreditsRollOverTheClipToTheirExitThenTheNextExec
   }
   // The switch: the next file's buffer to the trampoline with the stack-top
   // word; the record parked with the ending's play time.
+  ASSERT_EQ(load.calls().size(), 2u);  // the game data, then the next executable
+  EXPECT_EQ(get_str(load.calls()[1][0]), "\\TAMENU.EXE");
+  EXPECT_NE(loaded, 0u);
+  EXPECT_EQ(switched, loaded);
   EXPECT_EQ(g_exec.entry, kNextEntry);
   EXPECT_EQ(g_exec.sp, kStackTop);
   EXPECT_EQ(get_bytes(kNextText, uint32_t(next_text_.size())), next_text_);
