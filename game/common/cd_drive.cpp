@@ -176,9 +176,7 @@ TA_LIB_COPIES(cd_engine::record_command, tamain_8007a2c4, taos_8002fca0, tamenu_
 // v0 = the number of 2,048-byte sectors
 void read_setup(CPU* cpu, const CdEngine& lib) {
   charge(cpu, 8);
-  uint32_t count = (cpu->a1() + 3) & ~3u;
-  sw(lib.copy_left, count);
-  sw(lib.copy_dest, cpu->a0());
+  uint32_t count = note_read(lib, cpu->a0(), cpu->a1());
   cpu->v1() = ~3u;  // the mask stays behind
   ret(cpu, (count + 2047) >> 11);
 }

@@ -104,3 +104,12 @@ constexpr uint32_t kClipSectors = 4;
 constexpr uint32_t kListPosition = 0;
 constexpr uint32_t kListCount = 1;
 constexpr uint32_t kListOrder = 2;
+
+// Records a data read of `bytes` to `dest` for the sector copy: the count
+// raised to whole words; v = that count.
+inline uint32_t note_read(const CdEngine& e, uint32_t dest, uint32_t bytes) {
+  uint32_t count = (bytes + 3) & ~3u;
+  sw(e.copy_left, count);
+  sw(e.copy_dest, dest);
+  return count;
+}

@@ -163,12 +163,14 @@ void set_data_callback(CPU* cpu, const FilesLib& lib) {
 }
 TA_LIB_COPIES(files::set_data_callback, tamain_80079a60, taos_80038d78, tamenu_80035dd8, taend_80015d84, boot_80011a0c);
 
-// a plain read of a2 bytes from sector a1 to a0 with the installed callback
+// a plain read of a2 bytes from sector a1 to a0 with the installed callback:
+// the count and destination recorded in place (taend links no routine of
+// its own for that), then the read started
 void plain_read(CPU* cpu, const FilesLib& lib) {
-  charge(cpu, 6);
+  charge(cpu, 12);
   GuestFrame<{.size = 24, .ra_at = 20, .s_at = 16, .s_count = 1}> f(cpu);
   uint32_t first = cpu->a1();
-  lib_call(cpu, lib.eng->read_setup, cpu->a0(), cpu->a2());
+  note_read(*lib.eng, cpu->a0(), cpu->a2());
   lib_call(cpu, lib.read_request, first);
   f.leave();
 }

@@ -9,6 +9,8 @@ const MovieLib kTaosMovieLib = {
     .frame = &kTaosFrameLib,
     .eng = &kTaosCdEngine,
     .code_table = 0x80052784,
+    .code_search_first = 0,
+    .code_search_end = 0,
     .current_stream = 0x80079fc0,
     .sector_callback_cell = 0x800672a4,
     .sector_callback_at = 0x8002a76c,
@@ -18,9 +20,10 @@ const MovieLib kTaosMovieLib = {
 };
 
 // taend's copy, for the movie behind the credits. Its coefficient code table
-// is not placed: the table is disc data whose entries' layout alone does not
-// single it out in taend's image, so taend's run-level builder stays pending,
-// the field is 0 and no taend routine reads it.
+// has no known place: it is found once per start of taend in taend's
+// initialised data by the shape of a prefix code (see the run-level
+// builder), and one such table exactly is required, else the program stops
+// naming it.
 const MovieLib kTaendMovieLib = {
     TA_CALL_SLOTS_OF(kTaendMovieLib)
     .mdec = &kTaendMdecLib,
@@ -30,6 +33,8 @@ const MovieLib kTaendMovieLib = {
     .frame = &kTaendFrameLib,
     .eng = &kTaendCdEngine,
     .code_table = 0,
+    .code_search_first = 0x80023938,
+    .code_search_end = 0x80042bd0,
     .current_stream = 0x80069f00,
     .sector_callback_cell = 0x8002c37c,
     .sector_callback_at = 0x80012114,

@@ -26,6 +26,11 @@ struct MovieLib {
   const CdEngine* eng;    // the CD stream engine's state, start step and stop
 
   uint32_t code_table;       // the coefficient code table (executable data)
+  // Where the code table is found when it is given as 0: [first, end) of the
+  // executable's data, searched once per start for the one table of the
+  // code's shape (0: the table above is given).
+  uint32_t code_search_first;
+  uint32_t code_search_end;
   uint32_t current_stream;   // word: the current MovieStream
   uint32_t sector_callback_cell;  // word: the CD stream engine's sector callback
   uint32_t sector_callback_at;  // MIPS address of the stream's sector callback

@@ -4,6 +4,7 @@
 // picture into VRAM one 16-pixel column at a time.
 #include "game/common/movie_lib.h"
 #include "runtime/gte.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -33,6 +34,63 @@ struct BitReader {
   }
 };
 
+// The code table's shape: row z (z zero bits, then the 1) holds 64 entries
+// picked by the six bits after the 1. A code of c bits (counted from where
+// it is looked up) uses c - z - 1 of those six, so the entries of every
+// continuation of its bits are the same entry. Rows 1-4 and 6-8 are looked
+// up where the code starts, so each of their codes takes z + 1 to z + 7 bits,
+// and the code is whole: every entry of those rows is a code. Row 0 (the
+// three short codes), row 5 (the escape) and the rows past 8 (counted after
+// nine bits) are never looked up there and say nothing of the table's place.
+constexpr uint32_t kCodeRowBytes = 256;
+constexpr uint32_t kCodeRows[] = {1, 2, 3, 4, 6, 7, 8};
+constexpr uint32_t kCodeRowsSpan = 9 * kCodeRowBytes;  // rows 0 to 8
+
+bool code_row_holds(uint32_t row, uint32_t z) {
+  for (uint32_t s = 0; s < 64; ++s) {
+    uint32_t e = lw(row + 4 * s);
+    uint32_t bits = e >> 26;
+    if (bits < z + 1 || bits > z + 7) return false;
+    uint32_t free_bits = z + 7 - bits;  // of the six, those the code leaves
+    uint32_t first = s >> free_bits << free_bits;
+    if (s != first) {
+      if (lw(row + 4 * first) != e) return false;  // the group was checked at its first entry
+    } else {
+      for (uint32_t t = first + 1; t < first + (1u << free_bits); ++t)
+        if (lw(row + 4 * t) != e) return false;
+    }
+  }
+  return true;
+}
+
+bool code_table_holds(uint32_t base) {
+  for (uint32_t z : kCodeRows)
+    if (!code_row_holds(base + z * kCodeRowBytes, z)) return false;
+  return true;
+}
+
+// The coefficient code table: the record's, or the one table of its shape
+// in the executable's data, found once and taken again while it holds.
+uint32_t code_table(const MovieLib& lib) {
+  if (lib.code_search_first == 0) return lib.code_table;
+  static const MovieLib* found_for = nullptr;
+  static uint32_t found_at = 0;
+  if (found_for == &lib && code_table_holds(found_at)) return found_at;
+  uint32_t at = 0, matches = 0;
+  for (uint32_t base = lib.code_search_first - kCodeRowBytes; base + kCodeRowsSpan <= lib.code_search_end;
+       base += 4)
+    if (code_table_holds(base)) {
+      at = base;
+      ++matches;
+    }
+  if (matches != 1)
+    rt_fatal("movie: %u coefficient code tables in %08x-%08x, not one; the movie cannot be decoded",
+             matches, lib.code_search_first, lib.code_search_end);
+  found_for = &lib;
+  found_at = at;
+  return at;
+}
+
 }  // namespace
 
 namespace movie {
@@ -57,6 +115,7 @@ void build_stream(CPU* cpu, const MovieLib& lib) {
   uint32_t dc = (cpu->sp() -= reserve) + 16;
   lib_call(cpu, lib.files->expand, dc, pic + kPicDcTable, dc_bytes);
   BitReader r(pic + kPicDcTable + lhu(pic + kPicDcBytes));
+  const uint32_t table = code_table(lib);
   uint32_t w = out + 4;
   auto put = [&](uint32_t h) {
     sh(w, h);
@@ -92,7 +151,7 @@ void build_stream(CPU* cpu, const MovieLib& lib) {
           } else {
             index = z * 256 + ((a >> ((23 - z) & 31)) & 0xFC);
           }
-          uint32_t e = lw(lib.code_table + index);
+          uint32_t e = lw(table + index);
           put(e & 0xFFFF);
           r.take(e >> 26);
         }
@@ -107,7 +166,7 @@ void build_stream(CPU* cpu, const MovieLib& lib) {
   cpu->sp() += reserve;
   f.leave();
 }
-TA_LIB_COPIES(movie::build_stream, taos_8002afc0, pending(taend_80013e18));
+TA_LIB_COPIES(movie::build_stream, taos_8002afc0, taend_80013e18);
 
 }  // namespace movie
 

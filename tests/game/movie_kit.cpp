@@ -68,9 +68,49 @@ std::vector<uint8_t> packed_picture(uint16_t length, uint16_t command, int16_t w
   return p;
 }
 
+namespace {
+
+bool table_run(uint32_t run) { return (run >= 1 && run <= 4) || (run >= 6 && run <= 8); }
+
+}  // namespace
+
+// Row z's six bits after the 1: q zero bits (0-3), a 1 and the sign give
+// magnitude q + 1 in q + 2 bits; four zero bits, a magnitude bit and the
+// sign give 5 or 6 in all six.
+void plant_code_table(uint32_t base) {
+  for (uint32_t z = 1; z <= 8; ++z) {
+    if (!table_run(z)) continue;
+    for (uint32_t s = 0; s < 64; ++s) {
+      uint32_t q = 0;
+      while (q < 4 && !((s >> (5 - q)) & 1)) ++q;
+      uint32_t magnitude = q < 4 ? q + 1 : 5 + ((s >> 1) & 1);
+      uint32_t negative = q < 4 ? (s >> (4 - q)) & 1 : s & 1;
+      uint32_t bits = z + 1 + (q < 4 ? q + 2 : 6);
+      uint32_t level = negative ? (0x400 - magnitude) & 0x3FF : magnitude;
+      sw(base + z * 256 + 4 * s, (z << 10 | level) | bits << 26);
+    }
+  }
+}
+
+std::string table_code(uint16_t coefficient) {
+  uint32_t run = coefficient >> 10, level = coefficient & 0x3FF;
+  bool negative = level >= 0x200;
+  uint32_t magnitude = negative ? 0x400 - level : level;
+  if (!table_run(run) || magnitude < 1 || magnitude > 6) return "";
+  std::string bits(run, '0');
+  bits += '1';
+  if (magnitude <= 4) {
+    bits += std::string(magnitude - 1, '0') + '1';
+  } else {
+    bits += magnitude == 5 ? "00000" : "00001";
+  }
+  bits += negative ? '1' : '0';
+  return bits;
+}
+
 std::vector<uint8_t> encode_picture(int16_t width, int16_t height, uint16_t command,
                                     const std::vector<CodedBlock>& blocks,
-                                    std::vector<uint16_t>* expected) {
+                                    std::vector<uint16_t>* expected, bool with_table) {
   size_t n = blocks.size();
   std::vector<uint8_t> dc(2 * n);
   BitString bits;
@@ -80,7 +120,9 @@ std::vector<uint8_t> encode_picture(int16_t width, int16_t height, uint16_t comm
     dc[n + k] = uint8_t(blocks[k].dc);
     stream.push_back(blocks[k].dc);
     for (uint16_t c : blocks[k].coefficients) {
-      if (c == 0x0001) {
+      if (with_table && !table_code(c).empty()) {
+        bits.add(table_code(c));
+      } else if (c == 0x0001) {
         bits.add("110");
       } else if (c == 0x03FF) {
         bits.add("111");

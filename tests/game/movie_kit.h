@@ -57,4 +57,14 @@ struct CodedBlock {
 };
 std::vector<uint8_t> encode_picture(int16_t width, int16_t height, uint16_t command,
                                     const std::vector<CodedBlock>& blocks,
-                                    std::vector<uint16_t>* expected);
+                                    std::vector<uint16_t>* expected, bool with_table = false);
+
+// A synthetic coefficient code table of the format's shape at `base` (rows
+// 1-4 and 6-8; the others left as they are): in row z a code is z zeros,
+// the 1, then q zeros, a 1 and the sign for run z and level +-(q + 1), q of 0
+// to 3, or four zeros, a magnitude bit and the sign for level +-5 or +-6.
+// encode_picture's `with_table` codes such coefficients through it.
+void plant_code_table(uint32_t base);
+// The bits of `coefficient` (run in the top 6 bits, level in the low 10) in
+// that table, "" when it has no code there.
+std::string table_code(uint16_t coefficient);

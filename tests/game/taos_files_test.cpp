@@ -154,6 +154,20 @@ TEST_F(TaosFileReads, AMissingNameFailsWithCodeTwoAndPrintsNothing) {
   EXPECT_EQ(last_log_line(), before);
 }
 
+
+// The disc records a file as NAME.EXT;1 and the search adds the ";1" itself,
+// so the game's own names carry no version: a name that does is looked for
+// as NAME.EXT;1;1 and is never found, however long the loader retries.
+TEST_F(TaosFileReads, ANameWrittenWithItsVersionIsNotFoundTheBareNameIs) {
+  ASSERT_EQ(look_up("\\ROOT.BIN"), 0u);
+  EXPECT_EQ(lw(kInfo + 4), 700u);
+  EXPECT_EQ(get_str(kInfo + 8), "ROOT.BIN;1");
+  EXPECT_EQ(look_up("\\DATA\\F.BIN", 120), 0u);
+  EXPECT_EQ(look_up("\\ROOT.BIN;1", 30), 0xFFFFFFFFu);
+  EXPECT_EQ(lw(kFileError), kNotThere);
+  EXPECT_EQ(look_up("\\DATA\\F.BIN;1", 30), 0xFFFFFFFFu);
+  EXPECT_EQ(lw(kFileError), kNotThere);
+}
 TEST_F(TaosFileReads, TheReaderTakesTheFilesSizeAtMostAndAHeapBlockWhenAskedFor) {
   // A destination given, a count beyond the file: the file's 5,000 bytes
   // arrive as whole words (5,000 is a multiple of 4), nothing after them.

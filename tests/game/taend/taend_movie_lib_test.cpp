@@ -5,7 +5,10 @@
 #include "game/common/movie_lib.h"
 #include "game/taend/movie.h"
 #include "taend_movie_lib_test.routines.h"
+#include "tests/game/movie_kit.h"
 #include "tests/game/taend_kit.h"
+
+#include <vector>
 
 namespace {
 
@@ -103,6 +106,56 @@ TEST_F(TaendMovieLibTest, AWaitingFrameIsPreparedForItsAreaThenOutputUnlessRelea
   prepare.result = 0;  // released undecoded: the decoder is not started
   guest_call(taend_800124c4, {640, 0});
   EXPECT_EQ(output.calls().size(), 1u);
+}
+
+// taend's coefficient code table has no known place: the run-level builder
+// finds it in taend's initialised data by the shape of a prefix code. The
+// table and the picture are synthetic (tests/game/movie_kit.h).
+constexpr uint32_t kPic = 0x80150000, kOut = 0x80160000;
+constexpr uint32_t kTableAt = 0x80036000, kTableMoved = 0x80038004;
+
+class TaendCodeTableTest : public TaendMovieLibTest {
+ protected:
+  // One 16 x 16 picture of six blocks, block 0 holding coefficients of the
+  // table's rows and of the short codes.
+  void SetUp() override {
+    TaendMovieLibTest::SetUp();
+    std::vector<CodedBlock> blocks(6, CodedBlock{0x1020, {}});
+    // Run and level: (1, +1) (8, -4) (0, +1) (3, +2) (6, -1) (0, -1) (4, +6) (2, -5).
+    blocks[0].coefficients = {0x0401, 0x23FC, 0x0001, 0x0C02, 0x1BFF, 0x03FF, 0x1006, 0x0BFB};
+    pic_ = encode_picture(16, 16, 0x3000, blocks, &want_, true);
+    put_bytes(kPic, pic_.data(), pic_.size());
+  }
+  std::vector<uint16_t> built() {
+    guest_call(taend_80013e18, {kPic, kOut});
+    std::vector<uint16_t> h(want_.size());
+    for (size_t i = 0; i < h.size(); ++i) h[i] = uint16_t(lhu(kOut + 2 * uint32_t(i)));
+    return h;
+  }
+  std::vector<uint8_t> pic_;
+  std::vector<uint16_t> want_;
+};
+
+TEST_F(TaendCodeTableTest, TheBuilderDecodesThroughTheOneTableOfTheCodesShapeInTaendsData) {
+  plant_code_table(kTableAt);
+  EXPECT_EQ(built(), want_);
+  // Another start with the table elsewhere: found again there.
+  for (uint32_t i = 0; i < 9 * 256; i += 4) sw(kTableAt + i, 0);
+  plant_code_table(kTableMoved);
+  EXPECT_EQ(built(), want_);
+}
+
+TEST_F(TaendCodeTableTest, NoTableOrTwoEndTheProgramNamingTheTable) {
+  EXPECT_EXIT(built(), ::testing::ExitedWithCode(1), "0 coefficient code tables in 80023938-80042bd0");
+  plant_code_table(kTableAt);
+  plant_code_table(kTableMoved);
+  EXPECT_EXIT(built(), ::testing::ExitedWithCode(1), "2 coefficient code tables");
+  // One entry of a three-bit code that differs from its continuations: that
+  // is no prefix code, so the moved copy no longer counts.
+  sw(kTableMoved + 3 * 256 + 4 * 9, lw(kTableMoved + 3 * 256 + 4 * 9) ^ 1);
+  EXPECT_EQ(built(), want_);
+  sw(kTableAt + 7 * 256 + 4 * 62, (7 + 8) << 26 | 0x1C01);  // a code longer than its row can hold
+  EXPECT_EXIT(built(), ::testing::ExitedWithCode(1), "0 coefficient code tables");
 }
 
 }  // namespace
