@@ -202,11 +202,26 @@ __attribute__((noinline)) int64_t mat_row_steps(int i, const int32_t* m, const i
   return s;
 }
 
-// sum_i = (t_i << 12) + M_i . v, column by column. A row whose three partial
-// sums all fit in 44 bits raises no flag and is never truncated, so it is
-// the plain 64-bit sum; only a row that leaves the range takes the steps one
-// by one, with their flags and truncations.
-inline void mat_vec(int base, const int32_t v[3], const int64_t t[3], int64_t sum[3]) {
+// Whether a translation's three words are all below 2^30 in magnitude: then
+// (t << 12) is below 2^42, each product of a 16-bit entry and a 16-bit
+// coordinate at most 2^30, and no partial sum of a row can leave the 44-bit
+// range (2^42 + 3 * 2^30 < 2^43). Worked out when the words are written.
+bool tr_small = true, bk_small = true;
+
+bool small_translation(int first) {
+  for (int i = 0; i < 3; ++i) {
+    const int32_t t = int32_t(G.ctrl[first + i]);
+    if (t >= (1 << 30) || t <= -(1 << 30)) return false;
+  }
+  return true;
+}
+
+// sum_i = (t_i << 12) + M_i . v, column by column. With a small translation
+// (or none) no partial sum leaves 44 bits, no flag is raised and nothing is
+// truncated, so it is the plain 64-bit sum; otherwise a row whose partial
+// sums leave the range takes the steps one by one, with their flags and
+// truncations.
+inline void mat_vec(int base, const int32_t v[3], const int64_t t[3], int64_t sum[3], bool small) {
   const int32_t* m = mats[base >> 3];
   constexpr uint64_t kBias = uint64_t(1) << 43;
   for (int i = 0; i < 3; ++i) {
@@ -214,8 +229,12 @@ inline void mat_vec(int base, const int32_t v[3], const int64_t t[3], int64_t su
     const int64_t s1 = s0 + int64_t(m[3 * i]) * v[0];
     const int64_t s2 = s1 + int64_t(m[3 * i + 1]) * v[1];
     const int64_t s3 = s2 + int64_t(m[3 * i + 2]) * v[2];
+    if (__builtin_expect(small, 1)) {
+      sum[i] = s3;
+      continue;
+    }
     const bool fits = (((uint64_t(s1) + kBias) | (uint64_t(s2) + kBias) | (uint64_t(s3) + kBias)) >> 44) == 0;
-    sum[i] = __builtin_expect(fits, 1) ? s3 : mat_row_steps(i, m, v, s0);
+    sum[i] = fits ? s3 : mat_row_steps(i, m, v, s0);
   }
 }
 
@@ -255,7 +274,7 @@ void colour_matrix(int shift, bool lm) {
   vector(3, v);
   int64_t bk[3], sum[3];
   ctrl_vec(GTE_RBK, bk);
-  mat_vec(GTE_LCM, v, bk, sum);
+  mat_vec(GTE_LCM, v, bk, sum, bk_small);
   results(sum, shift, lm);
 }
 
@@ -264,7 +283,7 @@ void light(int n, int shift, bool lm) {
   vector(n, v);
   const int64_t zero[3] = {0, 0, 0};
   int64_t sum[3];
-  mat_vec(GTE_LLM, v, zero, sum);
+  mat_vec(GTE_LLM, v, zero, sum, true);
   results(sum, shift, lm);
   colour_matrix(shift, lm);
 }
@@ -290,6 +309,14 @@ void depth_cue(uint32_t c, int shift, bool lm) {
 
 // ---- perspective transform ------------------------------------------------
 
+// What one perspective transform pushes into the SXY and SZ FIFOs.
+struct Pushed {
+  uint32_t word;
+  PgxpVert rec;
+  uint32_t sz;
+  int64_t true_z;
+};
+
 void shift_sxy(uint32_t word, const PgxpVert& v) {
   G.out_word = G.data[GTE_SXY0];
   G.out_shadow = G.sxy_shadow[0];
@@ -310,14 +337,33 @@ void shift_sz(uint32_t z, int64_t true_z) {
   G.true_z[3] = true_z;
 }
 
+void push_one(const Pushed& p) {
+  shift_sz(p.sz, p.true_z);
+  shift_sxy(p.word, p.rec);
+}
+
+// RTPT's three pushes at once: what three shifts leave, without moving each
+// record three times.
+void push_three(const Pushed p[3]) {
+  G.out_word = G.data[GTE_SXY2];
+  G.out_shadow = G.sxy_shadow[2];
+  G.data[GTE_SZ0] = G.data[GTE_SZ3];
+  G.true_z[0] = G.true_z[3];
+  for (int i = 0; i < 3; ++i) {
+    G.data[GTE_SXY0 + i] = p[i].word;
+    G.sxy_shadow[i] = p[i].rec;
+    G.data[GTE_SZ1 + i] = p[i].sz;
+    G.true_z[1 + i] = p[i].true_z;
+  }
+}
+
 inline uint32_t screen_word(int32_t x, int32_t y) { return (uint32_t(uint16_t(y)) << 16) | uint16_t(x); }
 
 inline double clamp_d(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-PgxpVert store_record(int32_t x, int32_t y, PgxpVert v) {
+void store_record(int32_t x, int32_t y, PgxpVert& v) {
   v.tracked = 1;
   v.seq = pgxp_record(int16_t(x), int16_t(y), v);
-  return v;
 }
 
 void depth_queue(int64_t q) {
@@ -330,15 +376,16 @@ void depth_queue(int64_t q) {
 
 // Beyond the far plane: projected in double, the depth compressed into what
 // is left of the 16-bit range.
-void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm) {
+void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, double s, Pushed& out) {
   for (int i = 0; i < 3; ++i) {
     int64_t v = set_mac(i + 1, sum[i], shift);
     set_ir(i + 1, int32_t(clamp64(v, lm ? 0 : -32768, 32767)));
   }
-  shift_sz(gte_far_sz(z), z);
+  out.sz = gte_far_sz(z);
+  out.true_z = z;
 
   const double X = double(sum[0]) / 4096.0, Y = double(sum[1]) / 4096.0, Z = double(sum[2]) / 4096.0;
-  const double s = pgxp_ws_scale(), h = double(h_reg()), zd = double(z);
+  const double h = double(h_reg()), zd = double(z);
   const double ofx = double(int32_t(G.ctrl[GTE_OFX])) / 65536.0;
   const double ofy = double(int32_t(G.ctrl[GTE_OFY])) / 65536.0;
   double x = X * (h / zd) * s + ofx, y = Y * (h / zd) + ofy;
@@ -358,13 +405,15 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm) 
   } else {
     u = zd;
   }
-  PgxpVert v;
+  PgxpVert& v = out.rec;
+  v = PgxpVert{};
   v.x = float(clamp_d(x, -1024.0, 1023.0));
   v.y = float(clamp_d(y, -1024.0, 1023.0));
   v.w = float(u);
   v.tol = 2.0f;
   v.valid = std::fabs(x - sx2) < 2.0 && std::fabs(y - sy2) < 2.0;
-  shift_sxy(screen_word(sx2, sy2), store_record(sx2, sy2, v));
+  store_record(sx2, sy2, v);
+  out.word = screen_word(sx2, sy2);
 
   if (last) {
     uint64_t q = (uint64_t(h_reg()) * 65536) / uint64_t(z);
@@ -375,17 +424,19 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm) 
   }
 }
 
-void transform(int n, bool last, bool sf, bool lm) {
+// Perspective transform of vector n with s the widescreen scale; what it
+// pushes into the FIFOs goes to out, for the caller to push.
+void transform(int n, bool last, bool sf, bool lm, double s, Pushed& out) {
   const int shift = sf ? 12 : 0;
   int32_t v[3];
   vector(n, v);
   int64_t tr[3], sum[3];
   ctrl_vec(GTE_TRX, tr);
-  mat_vec(GTE_RT, v, tr, sum);
+  mat_vec(GTE_RT, v, tr, sum, tr_small);
 
   const int64_t z = sum[2] >> 12;
   if (g_gte_far && sf && z > kGteFarZ0) {
-    far_vertex(sum, z, last, shift, lm);
+    far_vertex(sum, z, last, shift, lm, s, out);
     return;
   }
 
@@ -397,7 +448,8 @@ void transform(int n, bool last, bool sf, bool lm) {
 
   if (z < 0 || z > 65535) flag |= kSzSat;
   uint32_t sz3 = uint32_t(clamp64(z, 0, 65535));
-  shift_sz(sz3, sz3);
+  out.sz = sz3;
+  out.true_z = sz3;
 
   bool overflow = false;
   int64_t q = gte_divide(h_reg(), sz3, &overflow);
@@ -406,7 +458,6 @@ void transform(int n, bool last, bool sf, bool lm) {
   int64_t X = acc0(q * ir(1) + ofx);
   int64_t Y = acc0(q * ir(2) + ofy);
   G.data[GTE_MAC0] = uint32_t(Y);
-  const double s = pgxp_ws_scale();
   if (s != 1.0) X = int64_t(double(X - ofx) * s + double(ofx));
   int64_t fx = X >> 16, fy = Y >> 16;
   if (fx < -1024 || fx > 1023) flag |= kSxSat;
@@ -417,7 +468,8 @@ void transform(int n, bool last, bool sf, bool lm) {
   tr_refresh();
   const double Xd = double(sum[0]) / 4096.0, Yd = double(sum[1]) / 4096.0, Zd = double(sum[2]) / 4096.0;
   double u = trd_valid ? Zd + trd[2] : Zd;
-  PgxpVert rec;
+  PgxpVert& rec = out.rec;
+  rec = PgxpVert{};
   if (u > 0.5 && sf && flag == 0) {
     double dx = trd_valid ? trd[0] : 0.0, dy = trd_valid ? trd[1] : 0.0;
     double h = double(h_reg());
@@ -433,7 +485,8 @@ void transform(int n, bool last, bool sf, bool lm) {
     rec.x = float(sx2);
     rec.y = float(sy2);
   }
-  shift_sxy(screen_word(sx2, sy2), store_record(sx2, sy2, rec));
+  store_record(sx2, sy2, rec);
+  out.word = screen_word(sx2, sy2);
 
   if (last) depth_queue(q);
 }
@@ -525,12 +578,19 @@ void run(uint32_t word) {
   const bool sf = (word >> 19) & 1, lm = (word >> 10) & 1;
   const int shift = sf ? 12 : 0;
   switch (word & 0x3F) {
-    case 0x01:
-      transform(0, true, sf, lm);
+    case 0x01: {
+      Pushed p;
+      transform(0, true, sf, lm, pgxp_ws_scale(), p);
+      push_one(p);
       break;
-    case 0x30:
-      for (int n = 0; n < 3; ++n) transform(n, n == 2, sf, lm);
+    }
+    case 0x30: {
+      Pushed p[3];
+      const double s = pgxp_ws_scale();
+      for (int n = 0; n < 3; ++n) transform(n, n == 2, sf, lm, s, p[n]);
+      push_three(p);
       break;
+    }
     case 0x06:
       cmd_nclip();
       break;
@@ -751,6 +811,13 @@ void gte_ctc2(CPU*, int n, uint32_t value) {
     case GTE_TRZ:
       G.ctrl[n] = value;
       tr_dirty = false;
+      tr_small = small_translation(GTE_TRX);
+      return;
+    case GTE_RBK:
+    case GTE_GBK:
+    case GTE_BBK:
+      G.ctrl[n] = value;
+      bk_small = small_translation(GTE_RBK);
       return;
     case GTE_FLAG:
       G.ctrl[n] = with_error_bit(value & 0x7FFFF000u);
@@ -823,5 +890,6 @@ void gte_reset() {
   trd[0] = trd[1] = trd[2] = 0.0;
   trd_valid = false;
   tr_dirty = false;
+  tr_small = bk_small = true;
   g_gte_far = false;
 }

@@ -8,17 +8,16 @@
 #include <cmath>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The hashed tables keep what a probe compares (the key and the generation)
 // apart from what a match returns, so that a probe of 16 or 8 slots reads
 // one or two cache lines rather than half a kilobyte. All-zero entries are
 // stale (generation 0 < the first generation), so the tables start zeroed.
-struct PosKey {
-  uint32_t word;
-  uint32_t gen;
-};
-
 struct AddrEntry {
   uint32_t word;
   uint32_t gen;
@@ -34,6 +33,11 @@ struct PolyBody {
   int32_t count;  // 3 or 4
   uint32_t words[4];
   PgxpVert verts[4];
+};
+
+struct PosKey {
+  uint32_t word;
+  uint32_t gen;
 };
 
 struct Tables {
@@ -71,16 +75,57 @@ inline int64_t addr_index(uint32_t address) {
   return -1;
 }
 
+// The probe window of a word's first slot s, as bit masks (bit i: slot
+// s + i): the stale slots and the fresh ones holding the word. Away from the
+// table's end the window is 64 contiguous bytes of each key array, compared
+// four slots at a time.
+struct Window {
+  uint32_t stale, match;
+};
+
+Window probe_window(uint32_t word, uint32_t s) {
+  Window w{0, 0};
+  const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;  // fresh: gen + 4 >= g_gen (g_gen >= 8)
+#if defined(__SSE2__)
+  if (s + kPgxpProbe <= kPgxpTableSize) {
+    const __m128* keys = reinterpret_cast<const __m128*>(&g_t->pos_key[s]);
+    const __m128i want = _mm_set1_epi32(int32_t(word));
+    const __m128i bias = _mm_set1_epi32(INT32_MIN);  // unsigned order through the signed compare
+    const __m128i floor = _mm_set1_epi32(int32_t(oldest_fresh ^ 0x80000000u));
+    for (uint32_t k = 0; k < kPgxpProbe / 4; ++k) {
+      // Two loads of two keys each, split into four words and four generations.
+      const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(keys + 2 * k));
+      const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(keys + 2 * k + 1));
+      const __m128i words = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+      const __m128i gens = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+      const __m128i st = _mm_cmplt_epi32(_mm_xor_si128(gens, bias), floor);
+      const __m128i eq = _mm_cmpeq_epi32(words, want);
+      w.stale |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(st))) << (4 * k);
+      w.match |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(eq))) << (4 * k);
+    }
+    w.match &= ~w.stale;
+    return w;
+  }
+#endif
+  for (uint32_t i = 0; i < kPgxpProbe; ++i) {
+    const PosKey& k = g_t->pos_key[(s + i) % kPgxpTableSize];
+    const bool st = k.gen < oldest_fresh;
+    w.stale |= uint32_t(st) << i;
+    w.match |= uint32_t(!st && k.word == word) << i;
+  }
+  return w;
+}
+
+inline uint32_t slot_at(uint32_t s, uint32_t i) { return (s + i) % kPgxpTableSize; }
+inline uint32_t lowest(uint32_t mask) { return uint32_t(__builtin_ctz(mask)); }
+
 // Fresh, valid, tracked records of a word made after the last finished list.
 int recent_precise(uint32_t word, const PgxpVert** out) {
   int n = 0;
   if (!fresh(g_pos_newest)) return 0;
   uint32_t s = pos_slot(word);
-  for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-    uint32_t j = (s + i) % kPgxpTableSize;
-    const PosKey& k = g_t->pos_key[j];
-    if (k.word != word || !fresh(k.gen)) continue;
-    const PgxpVert& v = g_t->pos[j];
+  for (uint32_t m = probe_window(word, s).match; m != 0; m &= m - 1) {
+    const PgxpVert& v = g_t->pos[slot_at(s, lowest(m))];
     if (v.valid && v.tracked && v.seq > g_list_floor) out[n++] = &v;
   }
   return n;
@@ -92,6 +137,17 @@ void sort3(const uint32_t* w, uint32_t key[3]) {
   if (b > c) t = b, b = c, c = t;
   if (a > b) t = a, a = b, b = t;
   key[0] = a, key[1] = b, key[2] = c;
+}
+
+// Writes record v of the word into slot j with the next sequence number.
+uint32_t store_position(uint32_t j, uint32_t word, const PgxpVert& v) {
+  g_seq += 1;
+  g_t->pos_key[j] = PosKey{word, g_gen};
+  PgxpVert& e = g_t->pos[j];
+  e = v;
+  e.seq = g_seq;
+  g_pos_newest = g_gen;
+  return g_seq;
 }
 
 struct Startup {
@@ -123,62 +179,47 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   // The first stale slot or the same record again, from the keys alone (a
   // record's position is read only when its word matches); failing both,
   // the window's oldest record, the first of equal ones, is replaced.
+  if (g_t->pos_key[s].gen < g_gen - kPgxpMaxAge) return store_position(s, word, v);  // a sparse table's usual case
+  const Window w = probe_window(word, s);
+  const uint32_t before_stale = w.stale ? (1u << lowest(w.stale)) - 1 : 0xFFFFFFFFu;
   int64_t take = -1;
-  for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-    uint32_t j = (s + i) % kPgxpTableSize;
-    const PosKey& k = g_t->pos_key[j];
-    if (!fresh(k.gen)) {
-      take = j;
-      break;
-    }
-    if (k.word != word) continue;
+  for (uint32_t m = w.match & before_stale; m != 0; m &= m - 1) {
+    const uint32_t j = slot_at(s, lowest(m));
     const PgxpVert& e = g_t->pos[j];
     if (e.x == v.x && e.y == v.y && e.w == v.w) {
       take = j;
       break;
     }
   }
+  if (take < 0 && w.stale) take = slot_at(s, lowest(w.stale));
   if (take < 0) {
     take = s;
     for (uint32_t i = 1; i < kPgxpProbe; ++i) {
-      uint32_t j = (s + i) % kPgxpTableSize;
+      uint32_t j = slot_at(s, i);
       if (g_t->pos[j].seq < g_t->pos[take].seq) take = j;
     }
   }
-  g_seq += 1;
-  g_t->pos_key[take] = PosKey{word, g_gen};
-  PgxpVert& e = g_t->pos[take];
-  e = v;
-  e.seq = g_seq;
-  g_pos_newest = g_gen;
-  return g_seq;
+  return store_position(uint32_t(take), word, v);
 }
 
 PgxpVert pgxp_lookup_value(uint32_t word) {
   if (!fresh(g_pos_newest)) return PgxpVert{};
   uint32_t s = pos_slot(word);
-  const PgxpVert* best = nullptr;
+  int64_t best = -1;
   int matches = 0;
-  for (uint32_t i = 0; i < kPgxpProbe && matches < 8; ++i) {
-    uint32_t j = (s + i) % kPgxpTableSize;
-    const PosKey& k = g_t->pos_key[j];
-    if (k.word != word || !fresh(k.gen)) continue;
-    ++matches;
-    const PgxpVert& e = g_t->pos[j];
-    if (!best || e.seq > best->seq) best = &e;
+  for (uint32_t m = probe_window(word, s).match; m != 0 && matches < 8; m &= m - 1, ++matches) {
+    const uint32_t j = slot_at(s, lowest(m));
+    if (best < 0 || g_t->pos[j].seq > g_t->pos[best].seq) best = j;
   }
-  return best ? *best : PgxpVert{};
+  return best >= 0 ? g_t->pos[best] : PgxpVert{};
 }
 
 int pgxp_candidates(uint32_t word, PgxpVert* out, int max) {
   if (!fresh(g_pos_newest)) return 0;
   uint32_t s = pos_slot(word);
   int n = 0;
-  for (uint32_t i = 0; i < kPgxpProbe && n < max; ++i) {
-    uint32_t j = (s + i) % kPgxpTableSize;
-    const PosKey& k = g_t->pos_key[j];
-    if (k.word == word && fresh(k.gen)) out[n++] = g_t->pos[j];
-  }
+  for (uint32_t m = probe_window(word, s).match; m != 0 && n < max; m &= m - 1)
+    out[n++] = g_t->pos[slot_at(s, lowest(m))];
   return n;
 }
 
