@@ -424,16 +424,47 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, 
   }
 }
 
-// Perspective transform of vector n with s the widescreen scale; what it
-// pushes into the FIFOs goes to out, for the caller to push.
-void transform(int n, bool last, bool sf, bool lm, double s, Pushed& out) {
-  const int shift = sf ? 12 : 0;
-  int32_t v[3];
-  vector(n, v);
-  int64_t tr[3], sum[3];
-  ctrl_vec(GTE_TRX, tr);
-  mat_vec(GTE_RT, v, tr, sum, tr_small);
+// The precise record of a screen word (sx2, sy2) from the unshifted sums.
+void precise_record(const int64_t sum[3], int32_t sx2, int32_t sy2, bool sf, double s, PgxpVert& rec) {
+  tr_refresh();
+  const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
+  const double Xd = double(sum[0]) / 4096.0, Yd = double(sum[1]) / 4096.0, Zd = double(sum[2]) / 4096.0;
+  double u = trd_valid ? Zd + trd[2] : Zd;
+  rec = PgxpVert{};
+  if (u > 0.5 && sf && flag == 0) {
+    double dx = trd_valid ? trd[0] : 0.0, dy = trd_valid ? trd[1] : 0.0;
+    double h = double(h_reg());
+    double x = (Xd + dx) * (h / u) * s + double(ofx) / 65536.0;
+    double y = (Yd + dy) * (h / u) + double(ofy) / 65536.0;
+    double tol = h / u + 1.5;
+    rec.x = float(clamp_d(x, -1024.0, 1023.0));
+    rec.y = float(clamp_d(y, -1024.0, 1023.0));
+    rec.w = float(u);
+    rec.tol = float(tol);
+    rec.valid = std::fabs(x - sx2) < tol && std::fabs(y - sy2) < tol;
+  } else {
+    rec.x = float(sx2);
+    rec.y = float(sy2);
+  }
+  store_record(sx2, sy2, rec);
+}
 
+// The division's quotient for H < 2z (no overflow).
+inline uint32_t divide_in_range(uint32_t h, uint32_t z) {
+  const int sh = __builtin_clz(z) - 16;
+  const uint64_t d = uint64_t(z) << sh;
+  const uint64_t u = uint64_t(kGteUnr[(d - 0x7FC0) >> 7]) + 0x101;
+  const uint64_t u2 = (u * ((0x2000080 - d * u) >> 8) + 0x80) >> 8;
+  const uint64_t q = ((uint64_t(h) << sh) * u2 + 0x8000) >> 16;
+  return q > 0x1FFFF ? 0x1FFFF : uint32_t(q);
+}
+
+// The step-by-step perspective transform of the sums, with every flag and
+// saturation: what the fast path below hands over when a value leaves its
+// range.
+__attribute__((noinline)) void transform_steps(const int64_t sum[3], bool last, bool sf, bool lm, double s,
+                                               Pushed& out) {
+  const int shift = sf ? 12 : 0;
   const int64_t z = sum[2] >> 12;
   if (g_gte_far && sf && z > kGteFarZ0) {
     far_vertex(sum, z, last, shift, lm, s, out);
@@ -465,27 +496,55 @@ void transform(int n, bool last, bool sf, bool lm, double s, Pushed& out) {
   int32_t sx2 = int32_t(clamp64(fx, -1024, 1023)), sy2 = int32_t(clamp64(fy, -1024, 1023));
 
   // The precise position of the new screen word.
-  tr_refresh();
-  const double Xd = double(sum[0]) / 4096.0, Yd = double(sum[1]) / 4096.0, Zd = double(sum[2]) / 4096.0;
-  double u = trd_valid ? Zd + trd[2] : Zd;
-  PgxpVert& rec = out.rec;
-  rec = PgxpVert{};
-  if (u > 0.5 && sf && flag == 0) {
-    double dx = trd_valid ? trd[0] : 0.0, dy = trd_valid ? trd[1] : 0.0;
-    double h = double(h_reg());
-    double x = (Xd + dx) * (h / u) * s + double(ofx) / 65536.0;
-    double y = (Yd + dy) * (h / u) + double(ofy) / 65536.0;
-    double tol = h / u + 1.5;
-    rec.x = float(clamp_d(x, -1024.0, 1023.0));
-    rec.y = float(clamp_d(y, -1024.0, 1023.0));
-    rec.w = float(u);
-    rec.tol = float(tol);
-    rec.valid = std::fabs(x - sx2) < tol && std::fabs(y - sy2) < tol;
-  } else {
-    rec.x = float(sx2);
-    rec.y = float(sy2);
+  precise_record(sum, sx2, sy2, sf, s, out.rec);
+  out.word = screen_word(sx2, sy2);
+
+  if (last) depth_queue(q);
+}
+
+inline bool in_range(int64_t v, int64_t lo, int64_t hi) { return uint64_t(v - lo) <= uint64_t(hi - lo); }
+
+// Perspective transform of vector n with s the widescreen scale; what it
+// pushes into the FIFOs goes to out, for the caller to push. A vertex whose
+// every intermediate is in range (the usual one: sf set, IR1 and IR2
+// unsaturated, the depth above H / 2 and within 16 bits, the screen position
+// within the 11-bit range, nearer than the far plane) raises no flag and is
+// worked out in plain arithmetic with one check; any other takes the steps.
+void transform(int n, bool last, bool sf, bool lm, double s, Pushed& out) {
+  int32_t v[3];
+  vector(n, v);
+  int64_t tr[3], sum[3];
+  ctrl_vec(GTE_TRX, tr);
+  mat_vec(GTE_RT, v, tr, sum, tr_small);
+
+  const int64_t m1 = sum[0] >> 12, m2 = sum[1] >> 12, z = sum[2] >> 12;
+  const uint32_t h = h_reg();
+  const int64_t lo = lm ? 0 : -32768;
+  const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
+  bool fast = sf && in_range(m1, lo, 32767) && in_range(m2, lo, 32767) && z <= 32767 && int64_t(h) < 2 * z &&
+              !(g_gte_far && z > kGteFarZ0);
+  int64_t q = 0, X = 0, Y = 0;
+  if (__builtin_expect(fast, 1)) {
+    q = divide_in_range(h, uint32_t(z));
+    X = q * m1 + ofx;
+    Y = q * m2 + ofy;
+    fast = in_range(X, INT32_MIN, INT32_MAX) && in_range(Y, INT32_MIN, INT32_MAX);
+    if (s != 1.0) X = int64_t(double(X - ofx) * s + double(ofx));
+    fast = fast && in_range(X >> 16, -1024, 1023) && in_range(Y >> 16, -1024, 1023);
   }
-  store_record(sx2, sy2, rec);
+  if (!__builtin_expect(fast, 1)) {
+    transform_steps(sum, last, sf, lm, s, out);
+    return;
+  }
+
+  G.data[GTE_MAC1] = uint32_t(m1), G.data[GTE_MAC2] = uint32_t(m2), G.data[GTE_MAC3] = uint32_t(z);
+  mac_full[0] = m1, mac_full[1] = m2, mac_full[2] = z;
+  G.data[GTE_IR1] = uint32_t(m1), G.data[GTE_IR2] = uint32_t(m2), G.data[GTE_IR3] = uint32_t(z);
+  G.data[GTE_MAC0] = uint32_t(Y);
+  out.sz = uint32_t(z);
+  out.true_z = z;
+  const int32_t sx2 = int32_t(X >> 16), sy2 = int32_t(Y >> 16);
+  precise_record(sum, sx2, sy2, sf, s, out.rec);
   out.word = screen_word(sx2, sy2);
 
   if (last) depth_queue(q);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -35,13 +36,19 @@ struct PolyBody {
   PgxpVert verts[4];
 };
 
-struct PosKey {
-  uint32_t word;
-  uint32_t gen;
+// A position key is its word and generation, the record's sequence number
+// and a fingerprint of its x, y and w, each in an array of its own: a probe's
+// 16 slots are 64 contiguous bytes of each, compared four at a time, and the
+// records themselves are read only for the one a probe returns or replaces.
+struct PosKeys {
+  uint32_t word[kPgxpTableSize];
+  uint32_t gen[kPgxpTableSize];
+  uint32_t seq[kPgxpTableSize];
+  uint32_t print[kPgxpTableSize];
 };
 
 struct Tables {
-  PosKey pos_key[kPgxpTableSize];
+  PosKeys pos_key;
   PgxpVert pos[kPgxpTableSize];
   PolyKey poly_key[kPgxpPolySize];
   PolyBody poly[kPgxpPolySize];
@@ -83,37 +90,54 @@ struct Window {
   uint32_t stale, match;
 };
 
-Window probe_window(uint32_t word, uint32_t s) {
+Window probe_window(uint32_t word, uint32_t s, uint32_t print = 0, uint32_t* same = nullptr) {
   Window w{0, 0};
+  uint32_t printed = 0;
   const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;  // fresh: gen + 4 >= g_gen (g_gen >= 8)
 #if defined(__SSE2__)
   if (s + kPgxpProbe <= kPgxpTableSize) {
-    const __m128* keys = reinterpret_cast<const __m128*>(&g_t->pos_key[s]);
+    const PosKeys& keys = g_t->pos_key;
     const __m128i want = _mm_set1_epi32(int32_t(word));
+    const __m128i want_print = _mm_set1_epi32(int32_t(print));
     const __m128i bias = _mm_set1_epi32(INT32_MIN);  // unsigned order through the signed compare
     const __m128i floor = _mm_set1_epi32(int32_t(oldest_fresh ^ 0x80000000u));
-    for (uint32_t k = 0; k < kPgxpProbe / 4; ++k) {
-      // Two loads of two keys each, split into four words and four generations.
-      const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(keys + 2 * k));
-      const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(keys + 2 * k + 1));
-      const __m128i words = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-      const __m128i gens = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    for (uint32_t k = 0; k < kPgxpProbe; k += 4) {
+      const __m128i gens = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys.gen[s + k]));
+      const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys.word[s + k]));
       const __m128i st = _mm_cmplt_epi32(_mm_xor_si128(gens, bias), floor);
       const __m128i eq = _mm_cmpeq_epi32(words, want);
-      w.stale |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(st))) << (4 * k);
-      w.match |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(eq))) << (4 * k);
+      w.stale |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(st))) << k;
+      w.match |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(eq))) << k;
+      if (same) {
+        const __m128i prints = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys.print[s + k]));
+        const __m128i pr = _mm_and_si128(eq, _mm_cmpeq_epi32(prints, want_print));
+        printed |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(pr))) << k;
+      }
     }
     w.match &= ~w.stale;
+    if (same) *same = printed & w.match;
     return w;
   }
 #endif
   for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-    const PosKey& k = g_t->pos_key[(s + i) % kPgxpTableSize];
-    const bool st = k.gen < oldest_fresh;
+    const uint32_t j = (s + i) % kPgxpTableSize;
+    const bool st = g_t->pos_key.gen[j] < oldest_fresh;
+    const bool eq = !st && g_t->pos_key.word[j] == word;
     w.stale |= uint32_t(st) << i;
-    w.match |= uint32_t(!st && k.word == word) << i;
+    w.match |= uint32_t(eq) << i;
+    printed |= uint32_t(eq && g_t->pos_key.print[j] == print) << i;
   }
+  if (same) *same = printed;
   return w;
+}
+
+// The fingerprint of a record's position: equal x, y and w (as floats
+// compare) give equal prints; +0.0 and -0.0 are made one first.
+inline uint32_t position_print(const PgxpVert& v) {
+  uint32_t b[3];
+  const float f[3] = {v.x + 0.0f, v.y + 0.0f, v.w + 0.0f};
+  std::memcpy(b, f, sizeof b);
+  return pgxp_hash(b[0] ^ (b[1] * 0x9E3779B1u) ^ (b[2] * 0x85EBCA77u));
 }
 
 inline uint32_t slot_at(uint32_t s, uint32_t i) { return (s + i) % kPgxpTableSize; }
@@ -140,9 +164,10 @@ void sort3(const uint32_t* w, uint32_t key[3]) {
 }
 
 // Writes record v of the word into slot j with the next sequence number.
-uint32_t store_position(uint32_t j, uint32_t word, const PgxpVert& v) {
+uint32_t store_position(uint32_t j, uint32_t word, const PgxpVert& v, uint32_t print) {
   g_seq += 1;
-  g_t->pos_key[j] = PosKey{word, g_gen};
+  PosKeys& k = g_t->pos_key;
+  k.word[j] = word, k.gen[j] = g_gen, k.seq[j] = g_seq, k.print[j] = print;
   PgxpVert& e = g_t->pos[j];
   e = v;
   e.seq = g_seq;
@@ -177,13 +202,15 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   uint32_t word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
   uint32_t s = pos_slot(word);
   // The first stale slot or the same record again, from the keys alone (a
-  // record's position is read only when its word matches); failing both,
-  // the window's oldest record, the first of equal ones, is replaced.
-  if (g_t->pos_key[s].gen < g_gen - kPgxpMaxAge) return store_position(s, word, v);  // a sparse table's usual case
-  const Window w = probe_window(word, s);
+  // record's position is read only when its word and print match); failing
+  // both, the window's oldest record, the first of equal ones, is replaced.
+  const uint32_t print = position_print(v);
+  if (g_t->pos_key.gen[s] < g_gen - kPgxpMaxAge) return store_position(s, word, v, print);  // a sparse table's usual case
+  uint32_t same = 0;
+  const Window w = probe_window(word, s, print, &same);
   const uint32_t before_stale = w.stale ? (1u << lowest(w.stale)) - 1 : 0xFFFFFFFFu;
   int64_t take = -1;
-  for (uint32_t m = w.match & before_stale; m != 0; m &= m - 1) {
+  for (uint32_t m = same & before_stale; m != 0; m &= m - 1) {
     const uint32_t j = slot_at(s, lowest(m));
     const PgxpVert& e = g_t->pos[j];
     if (e.x == v.x && e.y == v.y && e.w == v.w) {
@@ -196,10 +223,10 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
     take = s;
     for (uint32_t i = 1; i < kPgxpProbe; ++i) {
       uint32_t j = slot_at(s, i);
-      if (g_t->pos[j].seq < g_t->pos[take].seq) take = j;
+      if (g_t->pos_key.seq[j] < g_t->pos_key.seq[take]) take = j;
     }
   }
-  return store_position(uint32_t(take), word, v);
+  return store_position(uint32_t(take), word, v, print);
 }
 
 PgxpVert pgxp_lookup_value(uint32_t word) {
@@ -209,7 +236,7 @@ PgxpVert pgxp_lookup_value(uint32_t word) {
   int matches = 0;
   for (uint32_t m = probe_window(word, s).match; m != 0 && matches < 8; m &= m - 1, ++matches) {
     const uint32_t j = slot_at(s, lowest(m));
-    if (best < 0 || g_t->pos[j].seq > g_t->pos[best].seq) best = j;
+    if (best < 0 || g_t->pos_key.seq[j] > g_t->pos_key.seq[best]) best = j;
   }
   return best >= 0 ? g_t->pos[best] : PgxpVert{};
 }
