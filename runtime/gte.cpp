@@ -81,11 +81,13 @@ bool same_tr(const TrSlot& s, const int32_t tr[3]) {
   return s.tr[0] == tr[0] && s.tr[1] == tr[1] && s.tr[2] == tr[2];
 }
 
-// Once per TR value: find the precise translation stored for it.
+// Once per TR value: find the precise translation stored for it (none while
+// geometry correction is off for the frame).
 void tr_refresh() {
   if (tr_dirty) return;
   tr_dirty = true;
   trd_valid = false;
+  if (!pgxp_precise()) return;
   int32_t tr[3];
   current_tr(tr);
   uint32_t now_frame = current_frame(), h = tr_hash(tr);

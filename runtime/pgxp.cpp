@@ -67,6 +67,9 @@ uint32_t g_addr_newest = 0;
 uint32_t g_seq = 0;
 uint32_t g_list_floor = 0;
 
+bool g_precise_wanted = true;  // the setting as last given
+bool g_precise = true;         // ... as the current frame took it
+
 double g_ws_scale = 1.0;
 bool g_ws_active = false;
 
@@ -192,6 +195,7 @@ void pgxp_reset() {
   g_pos_newest = g_poly_newest = g_addr_newest = 0;
   g_seq = 0;
   g_list_floor = 0;
+  g_precise_wanted = g_precise = true;
 }
 
 uint32_t pgxp_gen() { return g_gen; }
@@ -311,7 +315,13 @@ uint32_t pgxp_list_done() {
   return g_list_floor;
 }
 
-void pgxp_new_frame() { g_gen += 1; }
+void pgxp_new_frame() {
+  g_gen += 1;
+  g_precise = g_precise_wanted;
+}
+
+void pgxp_set_precise(bool on) { g_precise_wanted = on; }
+bool pgxp_precise() { return g_precise; }
 
 bool pgxp_any_fresh() { return fresh(g_pos_newest) || fresh(g_poly_newest) || fresh(g_addr_newest); }
 
