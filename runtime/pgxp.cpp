@@ -7,18 +7,14 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
-// The hashed tables keep what a probe compares (the key and the generation)
-// apart from what a match returns, so that a probe of 16 or 8 slots reads
-// one or two cache lines rather than half a kilobyte. All-zero entries are
-// stale (generation 0 < the first generation), so the tables start zeroed.
+// The polygon table keeps what a probe compares (the key and the generation)
+// apart from what a match returns, so that a probe of 8 slots reads one or
+// two cache lines rather than half a kilobyte. All-zero entries are stale
+// (generation 0 < the first generation), so the tables start zeroed.
 struct AddrEntry {
   uint32_t word;
   uint32_t gen;
@@ -36,20 +32,18 @@ struct PolyBody {
   PgxpVert verts[4];
 };
 
-// A position key is its word and generation, the record's sequence number
-// and a fingerprint of its x, y and w, each in an array of its own: a probe's
-// 16 slots are 64 contiguous bytes of each, compared four at a time, and the
-// records themselves are read only for the one a probe returns or replaces.
-struct PosKeys {
-  uint32_t word[kPgxpTableSize];
-  uint32_t gen[kPgxpTableSize];
-  uint32_t seq[kPgxpTableSize];
-  uint32_t print[kPgxpTableSize];
+// A position slot holds its key and its record in half a cache line, so
+// that recording a position (into a stale first slot, the usual case)
+// touches one line, and a probe walks adjacent ones.
+struct alignas(32) PosSlot {
+  uint32_t word;
+  uint32_t gen;
+  PgxpVert v;
 };
+static_assert(sizeof(PosSlot) == 32, "two slots a cache line");
 
 struct Tables {
-  PosKeys pos_key;
-  PgxpVert pos[kPgxpTableSize];
+  PosSlot pos[kPgxpTableSize];
   PolyKey poly_key[kPgxpPolySize];
   PolyBody poly[kPgxpPolySize];
   AddrEntry addr[kPgxpRamEntries + kPgxpExtEntries];
@@ -85,62 +79,16 @@ inline int64_t addr_index(uint32_t address) {
   return -1;
 }
 
-// The probe window of a word's first slot s, as bit masks (bit i: slot
-// s + i): the stale slots and the fresh ones holding the word. Away from the
-// table's end the window is 64 contiguous bytes of each key array, compared
-// four slots at a time.
-struct Window {
-  uint32_t stale, match;
-};
-
-Window probe_window(uint32_t word, uint32_t s, uint32_t print = 0, uint32_t* same = nullptr) {
-  Window w{0, 0};
-  uint32_t printed = 0;
+// The fresh slots of a word's probe window (bit i: slot s + i) that hold
+// the word.
+uint32_t probe_window(uint32_t word, uint32_t s) {
   const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;  // fresh: gen + 4 >= g_gen (g_gen >= 8)
-#if defined(__SSE2__)
-  if (s + kPgxpProbe <= kPgxpTableSize) {
-    const PosKeys& keys = g_t->pos_key;
-    const __m128i want = _mm_set1_epi32(int32_t(word));
-    const __m128i want_print = _mm_set1_epi32(int32_t(print));
-    const __m128i bias = _mm_set1_epi32(INT32_MIN);  // unsigned order through the signed compare
-    const __m128i floor = _mm_set1_epi32(int32_t(oldest_fresh ^ 0x80000000u));
-    for (uint32_t k = 0; k < kPgxpProbe; k += 4) {
-      const __m128i gens = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys.gen[s + k]));
-      const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys.word[s + k]));
-      const __m128i st = _mm_cmplt_epi32(_mm_xor_si128(gens, bias), floor);
-      const __m128i eq = _mm_cmpeq_epi32(words, want);
-      w.stale |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(st))) << k;
-      w.match |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(eq))) << k;
-      if (same) {
-        const __m128i prints = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys.print[s + k]));
-        const __m128i pr = _mm_and_si128(eq, _mm_cmpeq_epi32(prints, want_print));
-        printed |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(pr))) << k;
-      }
-    }
-    w.match &= ~w.stale;
-    if (same) *same = printed & w.match;
-    return w;
-  }
-#endif
+  uint32_t match = 0;
   for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-    const uint32_t j = (s + i) % kPgxpTableSize;
-    const bool st = g_t->pos_key.gen[j] < oldest_fresh;
-    const bool eq = !st && g_t->pos_key.word[j] == word;
-    w.stale |= uint32_t(st) << i;
-    w.match |= uint32_t(eq) << i;
-    printed |= uint32_t(eq && g_t->pos_key.print[j] == print) << i;
+    const PosSlot& k = g_t->pos[(s + i) % kPgxpTableSize];
+    match |= uint32_t(k.gen >= oldest_fresh && k.word == word) << i;
   }
-  if (same) *same = printed;
-  return w;
-}
-
-// The fingerprint of a record's position: equal x, y and w (as floats
-// compare) give equal prints; +0.0 and -0.0 are made one first.
-inline uint32_t position_print(const PgxpVert& v) {
-  uint32_t b[3];
-  const float f[3] = {v.x + 0.0f, v.y + 0.0f, v.w + 0.0f};
-  std::memcpy(b, f, sizeof b);
-  return pgxp_hash(b[0] ^ (b[1] * 0x9E3779B1u) ^ (b[2] * 0x85EBCA77u));
+  return match;
 }
 
 inline uint32_t slot_at(uint32_t s, uint32_t i) { return (s + i) % kPgxpTableSize; }
@@ -151,8 +99,8 @@ int recent_precise(uint32_t word, const PgxpVert** out) {
   int n = 0;
   if (!fresh(g_pos_newest)) return 0;
   uint32_t s = pos_slot(word);
-  for (uint32_t m = probe_window(word, s).match; m != 0; m &= m - 1) {
-    const PgxpVert& v = g_t->pos[slot_at(s, lowest(m))];
+  for (uint32_t m = probe_window(word, s); m != 0; m &= m - 1) {
+    const PgxpVert& v = g_t->pos[slot_at(s, lowest(m))].v;
     if (v.valid && v.tracked && v.seq > g_list_floor) out[n++] = &v;
   }
   return n;
@@ -167,13 +115,13 @@ void sort3(const uint32_t* w, uint32_t key[3]) {
 }
 
 // Writes record v of the word into slot j with the next sequence number.
-uint32_t store_position(uint32_t j, uint32_t word, const PgxpVert& v, uint32_t print) {
+uint32_t store_position(uint32_t j, uint32_t word, const PgxpVert& v) {
   g_seq += 1;
-  PosKeys& k = g_t->pos_key;
-  k.word[j] = word, k.gen[j] = g_gen, k.seq[j] = g_seq, k.print[j] = print;
-  PgxpVert& e = g_t->pos[j];
-  e = v;
-  e.seq = g_seq;
+  PosSlot& e = g_t->pos[j];
+  e.word = word;
+  e.gen = g_gen;
+  e.v = v;
+  e.v.seq = g_seq;
   g_pos_newest = g_gen;
   return g_seq;
 }
@@ -205,52 +153,41 @@ uint32_t pgxp_list_floor() { return g_list_floor; }
 uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   uint32_t word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
   uint32_t s = pos_slot(word);
-  // The first stale slot or the same record again, from the keys alone (a
-  // record's position is read only when its word and print match); failing
-  // both, the window's oldest record, the first of equal ones, is replaced.
-  const uint32_t print = position_print(v);
-  if (g_t->pos_key.gen[s] < g_gen - kPgxpMaxAge) return store_position(s, word, v, print);  // a sparse table's usual case
-  uint32_t same = 0;
-  const Window w = probe_window(word, s, print, &same);
-  const uint32_t before_stale = w.stale ? (1u << lowest(w.stale)) - 1 : 0xFFFFFFFFu;
-  int64_t take = -1;
-  for (uint32_t m = same & before_stale; m != 0; m &= m - 1) {
-    const uint32_t j = slot_at(s, lowest(m));
-    const PgxpVert& e = g_t->pos[j];
-    if (e.x == v.x && e.y == v.y && e.w == v.w) {
-      take = j;
-      break;
-    }
+  const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;
+  // The first stale slot or the same record again; failing both, the
+  // window's oldest record, the first of equal ones, is replaced.
+  for (uint32_t i = 0; i < kPgxpProbe; ++i) {
+    const uint32_t j = slot_at(s, i);
+    const PosSlot& k = g_t->pos[j];
+    if (k.gen < oldest_fresh) return store_position(j, word, v);
+    if (k.word == word && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w) return store_position(j, word, v);
   }
-  if (take < 0 && w.stale) take = slot_at(s, lowest(w.stale));
-  if (take < 0) {
-    take = s;
-    for (uint32_t i = 1; i < kPgxpProbe; ++i) {
-      uint32_t j = slot_at(s, i);
-      if (g_t->pos_key.seq[j] < g_t->pos_key.seq[take]) take = j;
-    }
+  uint32_t take = s;
+  for (uint32_t i = 1; i < kPgxpProbe; ++i) {
+    const uint32_t j = slot_at(s, i);
+    if (g_t->pos[j].v.seq < g_t->pos[take].v.seq) take = j;
   }
-  return store_position(uint32_t(take), word, v, print);
+  return store_position(take, word, v);
 }
 
 PgxpVert pgxp_lookup_value(uint32_t word) {
   if (!fresh(g_pos_newest)) return PgxpVert{};
   uint32_t s = pos_slot(word);
-  int64_t best = -1;
+  const PgxpVert* best = nullptr;
   int matches = 0;
-  for (uint32_t m = probe_window(word, s).match; m != 0 && matches < 8; m &= m - 1, ++matches) {
-    const uint32_t j = slot_at(s, lowest(m));
-    if (best < 0 || g_t->pos_key.seq[j] > g_t->pos_key.seq[best]) best = j;
+  for (uint32_t m = probe_window(word, s); m != 0 && matches < 8; m &= m - 1, ++matches) {
+    const PgxpVert& e = g_t->pos[slot_at(s, lowest(m))].v;
+    if (!best || e.seq > best->seq) best = &e;
   }
-  return best >= 0 ? g_t->pos[best] : PgxpVert{};
+  return best ? *best : PgxpVert{};
 }
 
 int pgxp_candidates(uint32_t word, PgxpVert* out, int max) {
   if (!fresh(g_pos_newest)) return 0;
   uint32_t s = pos_slot(word);
   int n = 0;
-  for (uint32_t m = probe_window(word, s).match; m != 0 && n < max; m &= m - 1)
-    out[n++] = g_t->pos[slot_at(s, lowest(m))];
+  for (uint32_t m = probe_window(word, s); m != 0 && n < max; m &= m - 1)
+    out[n++] = g_t->pos[slot_at(s, lowest(m))].v;
   return n;
 }
 
