@@ -453,7 +453,7 @@ void precise_record(const int64_t sum[3], int32_t sx2, int32_t sy2, bool sf, dou
 
 // The division's quotient for H < 2z (no overflow).
 inline uint32_t divide_in_range(uint32_t h, uint32_t z) {
-  const int sh = __builtin_clz(z) - 16;
+  const int sh = __builtin_clz(z) - 16;  // shifts that bring z's top bit to bit 15
   const uint64_t d = uint64_t(z) << sh;
   const uint64_t u = uint64_t(kGteUnr[(d - 0x7FC0) >> 7]) + 0x101;
   const uint64_t u2 = (u * ((0x2000080 - d * u) >> 8) + 0x80) >> 8;
@@ -776,12 +776,7 @@ uint32_t gte_divide(uint32_t h, uint32_t z, bool* overflow) {
     return 0x1FFFF;
   }
   *overflow = false;
-  const int s = __builtin_clz(z) - 16;  // shifts that bring z's top bit to bit 15
-  uint64_t d = uint64_t(z) << s;
-  uint64_t u = uint64_t(kGteUnr[(d - 0x7FC0) >> 7]) + 0x101;
-  uint64_t u2 = (u * ((0x2000080 - d * u) >> 8) + 0x80) >> 8;
-  uint64_t q = ((uint64_t(h) << s) * u2 + 0x8000) >> 16;
-  return q > 0x1FFFF ? 0x1FFFF : uint32_t(q);
+  return divide_in_range(h, z);
 }
 
 uint32_t gte_mfc2(CPU*, int n) {
