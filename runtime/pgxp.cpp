@@ -84,8 +84,9 @@ inline int64_t addr_index(uint32_t address) {
 uint32_t probe_window(uint32_t word, uint32_t s) {
   const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;  // fresh: gen + 4 >= g_gen (g_gen >= 8)
   uint32_t match = 0;
+  const bool wraps = s + kPgxpProbe > kPgxpTableSize;
   for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-    const PosSlot& k = g_t->pos[(s + i) % kPgxpTableSize];
+    const PosSlot& k = g_t->pos[wraps ? (s + i) % kPgxpTableSize : s + i];
     match |= uint32_t(k.gen >= oldest_fresh && k.word == word) << i;
   }
   return match;
@@ -155,19 +156,18 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   uint32_t s = pos_slot(word);
   const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;
   // The first stale slot or the same record again; failing both, the
-  // window's oldest record, the first of equal ones, is replaced.
+  // window's oldest record, the first of equal ones, is replaced (found on
+  // the same walk).
+  uint32_t oldest = s, oldest_seq = UINT32_MAX;
+  const bool wraps = s + kPgxpProbe > kPgxpTableSize;
   for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-    const uint32_t j = slot_at(s, i);
+    const uint32_t j = wraps ? slot_at(s, i) : s + i;
     const PosSlot& k = g_t->pos[j];
     if (k.gen < oldest_fresh) return store_position(j, word, v);
     if (k.word == word && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w) return store_position(j, word, v);
+    if (k.v.seq < oldest_seq) oldest = j, oldest_seq = k.v.seq;
   }
-  uint32_t take = s;
-  for (uint32_t i = 1; i < kPgxpProbe; ++i) {
-    const uint32_t j = slot_at(s, i);
-    if (g_t->pos[j].v.seq < g_t->pos[take].v.seq) take = j;
-  }
-  return store_position(take, word, v);
+  return store_position(oldest, word, v);
 }
 
 PgxpVert pgxp_lookup_value(uint32_t word) {
