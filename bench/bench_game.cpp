@@ -48,6 +48,7 @@
 #include "runtime/mdec.h"
 #include "runtime/mem.h"
 #include "runtime/memcard.h"
+#include "runtime/pgxp.h"
 #include "runtime/gpu.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
@@ -700,14 +701,20 @@ BENCHMARK(BM_CarModelDriver)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
   return stand_ins;
 }
 
+// With geometry correction on and off (taken at a frame's start): off, the
+// records are still made but no precise translation is looked up.
 void BM_RaceCarPassSixCars(benchmark::State& state) {
   const EmptySlots stand_ins = six_car_view();
+  pgxp_set_precise(state.range(0) != 0);
+  pgxp_new_frame();
   for (auto _ : state) {
     sw(0x800bfe7c, kRPackets);
     run(tamain_80021da8, kRPw, 0, 0);
   }
+  pgxp_set_precise(true);
+  pgxp_new_frame();
 }
-BENCHMARK(BM_RaceCarPassSixCars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceCarPassSixCars)->Arg(1)->Arg(0)->ArgName("precise")->Unit(benchmark::kMicrosecond);
 
 // One textured triangle of doubled screen area 2,000 x 2,000: 4^6 pieces.
 void BM_DeepestSubdivision(benchmark::State& state) {

@@ -81,11 +81,13 @@ bool same_tr(const TrSlot& s, const int32_t tr[3]) {
   return s.tr[0] == tr[0] && s.tr[1] == tr[1] && s.tr[2] == tr[2];
 }
 
-// Once per TR value: find the precise translation stored for it.
+// Once per TR value: find the precise translation stored for it (none while
+// geometry correction is off for the frame).
 void tr_refresh() {
   if (tr_dirty) return;
   tr_dirty = true;
   trd_valid = false;
+  if (!pgxp_precise()) return;
   int32_t tr[3];
   current_tr(tr);
   uint32_t now_frame = current_frame(), h = tr_hash(tr);
@@ -202,11 +204,26 @@ __attribute__((noinline)) int64_t mat_row_steps(int i, const int32_t* m, const i
   return s;
 }
 
-// sum_i = (t_i << 12) + M_i . v, column by column. A row whose three partial
-// sums all fit in 44 bits raises no flag and is never truncated, so it is
-// the plain 64-bit sum; only a row that leaves the range takes the steps one
-// by one, with their flags and truncations.
-inline void mat_vec(int base, const int32_t v[3], const int64_t t[3], int64_t sum[3]) {
+// Whether a translation's three words are all below 2^30 in magnitude: then
+// (t << 12) is below 2^42, each product of a 16-bit entry and a 16-bit
+// coordinate at most 2^30, and no partial sum of a row can leave the 44-bit
+// range (2^42 + 3 * 2^30 < 2^43). Worked out when the words are written.
+bool tr_small = true, bk_small = true;
+
+bool small_translation(int first) {
+  for (int i = 0; i < 3; ++i) {
+    const int32_t t = int32_t(G.ctrl[first + i]);
+    if (t >= (1 << 30) || t <= -(1 << 30)) return false;
+  }
+  return true;
+}
+
+// sum_i = (t_i << 12) + M_i . v, column by column. With a small translation
+// (or none) no partial sum leaves 44 bits, no flag is raised and nothing is
+// truncated, so it is the plain 64-bit sum; otherwise a row whose partial
+// sums leave the range takes the steps one by one, with their flags and
+// truncations.
+inline void mat_vec(int base, const int32_t v[3], const int64_t t[3], int64_t sum[3], bool small) {
   const int32_t* m = mats[base >> 3];
   constexpr uint64_t kBias = uint64_t(1) << 43;
   for (int i = 0; i < 3; ++i) {
@@ -214,8 +231,12 @@ inline void mat_vec(int base, const int32_t v[3], const int64_t t[3], int64_t su
     const int64_t s1 = s0 + int64_t(m[3 * i]) * v[0];
     const int64_t s2 = s1 + int64_t(m[3 * i + 1]) * v[1];
     const int64_t s3 = s2 + int64_t(m[3 * i + 2]) * v[2];
+    if (__builtin_expect(small, 1)) {
+      sum[i] = s3;
+      continue;
+    }
     const bool fits = (((uint64_t(s1) + kBias) | (uint64_t(s2) + kBias) | (uint64_t(s3) + kBias)) >> 44) == 0;
-    sum[i] = __builtin_expect(fits, 1) ? s3 : mat_row_steps(i, m, v, s0);
+    sum[i] = fits ? s3 : mat_row_steps(i, m, v, s0);
   }
 }
 
@@ -255,7 +276,7 @@ void colour_matrix(int shift, bool lm) {
   vector(3, v);
   int64_t bk[3], sum[3];
   ctrl_vec(GTE_RBK, bk);
-  mat_vec(GTE_LCM, v, bk, sum);
+  mat_vec(GTE_LCM, v, bk, sum, bk_small);
   results(sum, shift, lm);
 }
 
@@ -264,7 +285,7 @@ void light(int n, int shift, bool lm) {
   vector(n, v);
   const int64_t zero[3] = {0, 0, 0};
   int64_t sum[3];
-  mat_vec(GTE_LLM, v, zero, sum);
+  mat_vec(GTE_LLM, v, zero, sum, true);
   results(sum, shift, lm);
   colour_matrix(shift, lm);
 }
@@ -290,6 +311,14 @@ void depth_cue(uint32_t c, int shift, bool lm) {
 
 // ---- perspective transform ------------------------------------------------
 
+// What one perspective transform pushes into the SXY and SZ FIFOs.
+struct Pushed {
+  uint32_t word;
+  PgxpVert rec;
+  uint32_t sz;
+  int64_t true_z;
+};
+
 void shift_sxy(uint32_t word, const PgxpVert& v) {
   G.out_word = G.data[GTE_SXY0];
   G.out_shadow = G.sxy_shadow[0];
@@ -310,14 +339,33 @@ void shift_sz(uint32_t z, int64_t true_z) {
   G.true_z[3] = true_z;
 }
 
+void push_one(const Pushed& p) {
+  shift_sz(p.sz, p.true_z);
+  shift_sxy(p.word, p.rec);
+}
+
+// RTPT's three pushes at once: what three shifts leave, without moving each
+// record three times.
+void push_three(const Pushed p[3]) {
+  G.out_word = G.data[GTE_SXY2];
+  G.out_shadow = G.sxy_shadow[2];
+  G.data[GTE_SZ0] = G.data[GTE_SZ3];
+  G.true_z[0] = G.true_z[3];
+  for (int i = 0; i < 3; ++i) {
+    G.data[GTE_SXY0 + i] = p[i].word;
+    G.sxy_shadow[i] = p[i].rec;
+    G.data[GTE_SZ1 + i] = p[i].sz;
+    G.true_z[1 + i] = p[i].true_z;
+  }
+}
+
 inline uint32_t screen_word(int32_t x, int32_t y) { return (uint32_t(uint16_t(y)) << 16) | uint16_t(x); }
 
 inline double clamp_d(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-PgxpVert store_record(int32_t x, int32_t y, PgxpVert v) {
+void store_record(int32_t x, int32_t y, PgxpVert& v) {
   v.tracked = 1;
   v.seq = pgxp_record(int16_t(x), int16_t(y), v);
-  return v;
 }
 
 void depth_queue(int64_t q) {
@@ -330,15 +378,16 @@ void depth_queue(int64_t q) {
 
 // Beyond the far plane: projected in double, the depth compressed into what
 // is left of the 16-bit range.
-void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm) {
+void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, double s, Pushed& out) {
   for (int i = 0; i < 3; ++i) {
     int64_t v = set_mac(i + 1, sum[i], shift);
     set_ir(i + 1, int32_t(clamp64(v, lm ? 0 : -32768, 32767)));
   }
-  shift_sz(gte_far_sz(z), z);
+  out.sz = gte_far_sz(z);
+  out.true_z = z;
 
   const double X = double(sum[0]) / 4096.0, Y = double(sum[1]) / 4096.0, Z = double(sum[2]) / 4096.0;
-  const double s = pgxp_ws_scale(), h = double(h_reg()), zd = double(z);
+  const double h = double(h_reg()), zd = double(z);
   const double ofx = double(int32_t(G.ctrl[GTE_OFX])) / 65536.0;
   const double ofy = double(int32_t(G.ctrl[GTE_OFY])) / 65536.0;
   double x = X * (h / zd) * s + ofx, y = Y * (h / zd) + ofy;
@@ -358,13 +407,15 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm) 
   } else {
     u = zd;
   }
-  PgxpVert v;
+  PgxpVert& v = out.rec;
+  v = PgxpVert{};
   v.x = float(clamp_d(x, -1024.0, 1023.0));
   v.y = float(clamp_d(y, -1024.0, 1023.0));
   v.w = float(u);
   v.tol = 2.0f;
   v.valid = std::fabs(x - sx2) < 2.0 && std::fabs(y - sy2) < 2.0;
-  shift_sxy(screen_word(sx2, sy2), store_record(sx2, sy2, v));
+  store_record(sx2, sy2, v);
+  out.word = screen_word(sx2, sy2);
 
   if (last) {
     uint64_t q = (uint64_t(h_reg()) * 65536) / uint64_t(z);
@@ -375,49 +426,13 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm) 
   }
 }
 
-void transform(int n, bool last, bool sf, bool lm) {
-  const int shift = sf ? 12 : 0;
-  int32_t v[3];
-  vector(n, v);
-  int64_t tr[3], sum[3];
-  ctrl_vec(GTE_TRX, tr);
-  mat_vec(GTE_RT, v, tr, sum);
-
-  const int64_t z = sum[2] >> 12;
-  if (g_gte_far && sf && z > kGteFarZ0) {
-    far_vertex(sum, z, last, shift, lm);
-    return;
-  }
-
-  int64_t m1 = set_mac(1, sum[0], shift), m2 = set_mac(2, sum[1], shift), m3 = set_mac(3, sum[2], shift);
-  set_ir(1, lim_ir(1, m1, lm));
-  set_ir(2, lim_ir(2, m2, lm));
-  set_ir(3, int32_t(clamp64(m3, lm ? 0 : -32768, 32767)));
-  if (z < -32768 || z > 32767) flag |= kIrSat[3];
-
-  if (z < 0 || z > 65535) flag |= kSzSat;
-  uint32_t sz3 = uint32_t(clamp64(z, 0, 65535));
-  shift_sz(sz3, sz3);
-
-  bool overflow = false;
-  int64_t q = gte_divide(h_reg(), sz3, &overflow);
-  if (overflow) flag |= kDivOverflow;
-  const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
-  int64_t X = acc0(q * ir(1) + ofx);
-  int64_t Y = acc0(q * ir(2) + ofy);
-  G.data[GTE_MAC0] = uint32_t(Y);
-  const double s = pgxp_ws_scale();
-  if (s != 1.0) X = int64_t(double(X - ofx) * s + double(ofx));
-  int64_t fx = X >> 16, fy = Y >> 16;
-  if (fx < -1024 || fx > 1023) flag |= kSxSat;
-  if (fy < -1024 || fy > 1023) flag |= kSySat;
-  int32_t sx2 = int32_t(clamp64(fx, -1024, 1023)), sy2 = int32_t(clamp64(fy, -1024, 1023));
-
-  // The precise position of the new screen word.
+// The precise record of a screen word (sx2, sy2) from the unshifted sums.
+void precise_record(const int64_t sum[3], int32_t sx2, int32_t sy2, bool sf, double s, PgxpVert& rec) {
   tr_refresh();
+  const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
   const double Xd = double(sum[0]) / 4096.0, Yd = double(sum[1]) / 4096.0, Zd = double(sum[2]) / 4096.0;
   double u = trd_valid ? Zd + trd[2] : Zd;
-  PgxpVert rec;
+  rec = PgxpVert{};
   if (u > 0.5 && sf && flag == 0) {
     double dx = trd_valid ? trd[0] : 0.0, dy = trd_valid ? trd[1] : 0.0;
     double h = double(h_reg());
@@ -433,7 +448,106 @@ void transform(int n, bool last, bool sf, bool lm) {
     rec.x = float(sx2);
     rec.y = float(sy2);
   }
-  shift_sxy(screen_word(sx2, sy2), store_record(sx2, sy2, rec));
+  store_record(sx2, sy2, rec);
+}
+
+// The division's quotient for H < 2z (no overflow).
+inline uint32_t divide_in_range(uint32_t h, uint32_t z) {
+  const int sh = __builtin_clz(z) - 16;  // shifts that bring z's top bit to bit 15
+  const uint64_t d = uint64_t(z) << sh;
+  const uint64_t u = uint64_t(kGteUnr[(d - 0x7FC0) >> 7]) + 0x101;
+  const uint64_t u2 = (u * ((0x2000080 - d * u) >> 8) + 0x80) >> 8;
+  const uint64_t q = ((uint64_t(h) << sh) * u2 + 0x8000) >> 16;
+  return q > 0x1FFFF ? 0x1FFFF : uint32_t(q);
+}
+
+// The step-by-step perspective transform of the sums, with every flag and
+// saturation: what the fast path below hands over when a value leaves its
+// range.
+__attribute__((noinline)) void transform_steps(const int64_t sum[3], bool last, bool sf, bool lm, double s,
+                                               Pushed& out) {
+  const int shift = sf ? 12 : 0;
+  const int64_t z = sum[2] >> 12;
+  if (g_gte_far && sf && z > kGteFarZ0) {
+    far_vertex(sum, z, last, shift, lm, s, out);
+    return;
+  }
+
+  int64_t m1 = set_mac(1, sum[0], shift), m2 = set_mac(2, sum[1], shift), m3 = set_mac(3, sum[2], shift);
+  set_ir(1, lim_ir(1, m1, lm));
+  set_ir(2, lim_ir(2, m2, lm));
+  set_ir(3, int32_t(clamp64(m3, lm ? 0 : -32768, 32767)));
+  if (z < -32768 || z > 32767) flag |= kIrSat[3];
+
+  if (z < 0 || z > 65535) flag |= kSzSat;
+  uint32_t sz3 = uint32_t(clamp64(z, 0, 65535));
+  out.sz = sz3;
+  out.true_z = sz3;
+
+  bool overflow = false;
+  int64_t q = gte_divide(h_reg(), sz3, &overflow);
+  if (overflow) flag |= kDivOverflow;
+  const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
+  int64_t X = acc0(q * ir(1) + ofx);
+  int64_t Y = acc0(q * ir(2) + ofy);
+  G.data[GTE_MAC0] = uint32_t(Y);
+  if (s != 1.0) X = int64_t(double(X - ofx) * s + double(ofx));
+  int64_t fx = X >> 16, fy = Y >> 16;
+  if (fx < -1024 || fx > 1023) flag |= kSxSat;
+  if (fy < -1024 || fy > 1023) flag |= kSySat;
+  int32_t sx2 = int32_t(clamp64(fx, -1024, 1023)), sy2 = int32_t(clamp64(fy, -1024, 1023));
+
+  // The precise position of the new screen word.
+  precise_record(sum, sx2, sy2, sf, s, out.rec);
+  out.word = screen_word(sx2, sy2);
+
+  if (last) depth_queue(q);
+}
+
+inline bool in_range(int64_t v, int64_t lo, int64_t hi) { return uint64_t(v - lo) <= uint64_t(hi - lo); }
+
+// Perspective transform of vector n with s the widescreen scale; what it
+// pushes into the FIFOs goes to out, for the caller to push. A vertex whose
+// every intermediate is in range (the usual one: sf set, IR1 and IR2
+// unsaturated, the depth above H / 2 and within 16 bits, the screen position
+// within the 11-bit range, nearer than the far plane) raises no flag and is
+// worked out in plain arithmetic with one check; any other takes the steps.
+void transform(int n, bool last, bool sf, bool lm, double s, Pushed& out) {
+  int32_t v[3];
+  vector(n, v);
+  int64_t tr[3], sum[3];
+  ctrl_vec(GTE_TRX, tr);
+  mat_vec(GTE_RT, v, tr, sum, tr_small);
+
+  const int64_t m1 = sum[0] >> 12, m2 = sum[1] >> 12, z = sum[2] >> 12;
+  const uint32_t h = h_reg();
+  const int64_t lo = lm ? 0 : -32768;
+  const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
+  bool fast = sf && in_range(m1, lo, 32767) && in_range(m2, lo, 32767) && z <= 32767 && int64_t(h) < 2 * z &&
+              !(g_gte_far && z > kGteFarZ0);
+  int64_t q = 0, X = 0, Y = 0;
+  if (__builtin_expect(fast, 1)) {
+    q = divide_in_range(h, uint32_t(z));
+    X = q * m1 + ofx;
+    Y = q * m2 + ofy;
+    fast = in_range(X, INT32_MIN, INT32_MAX) && in_range(Y, INT32_MIN, INT32_MAX);
+    if (s != 1.0) X = int64_t(double(X - ofx) * s + double(ofx));
+    fast = fast && in_range(X >> 16, -1024, 1023) && in_range(Y >> 16, -1024, 1023);
+  }
+  if (!__builtin_expect(fast, 1)) {
+    transform_steps(sum, last, sf, lm, s, out);
+    return;
+  }
+
+  G.data[GTE_MAC1] = uint32_t(m1), G.data[GTE_MAC2] = uint32_t(m2), G.data[GTE_MAC3] = uint32_t(z);
+  mac_full[0] = m1, mac_full[1] = m2, mac_full[2] = z;
+  G.data[GTE_IR1] = uint32_t(m1), G.data[GTE_IR2] = uint32_t(m2), G.data[GTE_IR3] = uint32_t(z);
+  G.data[GTE_MAC0] = uint32_t(Y);
+  out.sz = uint32_t(z);
+  out.true_z = z;
+  const int32_t sx2 = int32_t(X >> 16), sy2 = int32_t(Y >> 16);
+  precise_record(sum, sx2, sy2, sf, s, out.rec);
+  out.word = screen_word(sx2, sy2);
 
   if (last) depth_queue(q);
 }
@@ -525,12 +639,19 @@ void run(uint32_t word) {
   const bool sf = (word >> 19) & 1, lm = (word >> 10) & 1;
   const int shift = sf ? 12 : 0;
   switch (word & 0x3F) {
-    case 0x01:
-      transform(0, true, sf, lm);
+    case 0x01: {
+      Pushed p;
+      transform(0, true, sf, lm, pgxp_ws_scale(), p);
+      push_one(p);
       break;
-    case 0x30:
-      for (int n = 0; n < 3; ++n) transform(n, n == 2, sf, lm);
+    }
+    case 0x30: {
+      Pushed p[3];
+      const double s = pgxp_ws_scale();
+      for (int n = 0; n < 3; ++n) transform(n, n == 2, sf, lm, s, p[n]);
+      push_three(p);
       break;
+    }
     case 0x06:
       cmd_nclip();
       break;
@@ -655,12 +776,7 @@ uint32_t gte_divide(uint32_t h, uint32_t z, bool* overflow) {
     return 0x1FFFF;
   }
   *overflow = false;
-  const int s = __builtin_clz(z) - 16;  // shifts that bring z's top bit to bit 15
-  uint64_t d = uint64_t(z) << s;
-  uint64_t u = uint64_t(kGteUnr[(d - 0x7FC0) >> 7]) + 0x101;
-  uint64_t u2 = (u * ((0x2000080 - d * u) >> 8) + 0x80) >> 8;
-  uint64_t q = ((uint64_t(h) << s) * u2 + 0x8000) >> 16;
-  return q > 0x1FFFF ? 0x1FFFF : uint32_t(q);
+  return divide_in_range(h, z);
 }
 
 uint32_t gte_mfc2(CPU*, int n) {
@@ -751,6 +867,13 @@ void gte_ctc2(CPU*, int n, uint32_t value) {
     case GTE_TRZ:
       G.ctrl[n] = value;
       tr_dirty = false;
+      tr_small = small_translation(GTE_TRX);
+      return;
+    case GTE_RBK:
+    case GTE_GBK:
+    case GTE_BBK:
+      G.ctrl[n] = value;
+      bk_small = small_translation(GTE_RBK);
       return;
     case GTE_FLAG:
       G.ctrl[n] = with_error_bit(value & 0x7FFFF000u);
@@ -823,5 +946,6 @@ void gte_reset() {
   trd[0] = trd[1] = trd[2] = 0.0;
   trd_valid = false;
   tr_dirty = false;
+  tr_small = bk_small = true;
   g_gte_far = false;
 }

@@ -8,17 +8,13 @@
 #include <cmath>
 #include <cstdlib>
 
+
 namespace {
 
-// The hashed tables keep what a probe compares (the key and the generation)
-// apart from what a match returns, so that a probe of 16 or 8 slots reads
-// one or two cache lines rather than half a kilobyte. All-zero entries are
-// stale (generation 0 < the first generation), so the tables start zeroed.
-struct PosKey {
-  uint32_t word;
-  uint32_t gen;
-};
-
+// The polygon table keeps what a probe compares (the key and the generation)
+// apart from what a match returns, so that a probe of 8 slots reads one or
+// two cache lines rather than half a kilobyte. All-zero entries are stale
+// (generation 0 < the first generation), so the tables start zeroed.
 struct AddrEntry {
   uint32_t word;
   uint32_t gen;
@@ -36,9 +32,18 @@ struct PolyBody {
   PgxpVert verts[4];
 };
 
+// A position slot holds its key and its record in half a cache line, so
+// that recording a position (into a stale first slot, the usual case)
+// touches one line, and a probe walks adjacent ones.
+struct alignas(32) PosSlot {
+  uint32_t word;
+  uint32_t gen;
+  PgxpVert v;
+};
+static_assert(sizeof(PosSlot) == 32, "two slots a cache line");
+
 struct Tables {
-  PosKey pos_key[kPgxpTableSize];
-  PgxpVert pos[kPgxpTableSize];
+  PosSlot pos[kPgxpTableSize];
   PolyKey poly_key[kPgxpPolySize];
   PolyBody poly[kPgxpPolySize];
   AddrEntry addr[kPgxpRamEntries + kPgxpExtEntries];
@@ -56,6 +61,9 @@ uint32_t g_addr_newest = 0;
 uint32_t g_seq = 0;
 uint32_t g_list_floor = 0;
 
+bool g_precise_wanted = true;  // the setting as last given
+bool g_precise = true;         // ... as the current frame took it
+
 double g_ws_scale = 1.0;
 bool g_ws_active = false;
 
@@ -71,16 +79,29 @@ inline int64_t addr_index(uint32_t address) {
   return -1;
 }
 
+// The fresh slots of a word's probe window (bit i: slot s + i) that hold
+// the word.
+uint32_t probe_window(uint32_t word, uint32_t s) {
+  const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;  // fresh: gen + 4 >= g_gen (g_gen >= 8)
+  uint32_t match = 0;
+  const bool wraps = s + kPgxpProbe > kPgxpTableSize;
+  for (uint32_t i = 0; i < kPgxpProbe; ++i) {
+    const PosSlot& k = g_t->pos[wraps ? (s + i) % kPgxpTableSize : s + i];
+    match |= uint32_t(k.gen >= oldest_fresh && k.word == word) << i;
+  }
+  return match;
+}
+
+inline uint32_t slot_at(uint32_t s, uint32_t i) { return (s + i) % kPgxpTableSize; }
+inline uint32_t lowest(uint32_t mask) { return uint32_t(__builtin_ctz(mask)); }
+
 // Fresh, valid, tracked records of a word made after the last finished list.
 int recent_precise(uint32_t word, const PgxpVert** out) {
   int n = 0;
   if (!fresh(g_pos_newest)) return 0;
   uint32_t s = pos_slot(word);
-  for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-    uint32_t j = (s + i) % kPgxpTableSize;
-    const PosKey& k = g_t->pos_key[j];
-    if (k.word != word || !fresh(k.gen)) continue;
-    const PgxpVert& v = g_t->pos[j];
+  for (uint32_t m = probe_window(word, s); m != 0; m &= m - 1) {
+    const PgxpVert& v = g_t->pos[slot_at(s, lowest(m))].v;
     if (v.valid && v.tracked && v.seq > g_list_floor) out[n++] = &v;
   }
   return n;
@@ -92,6 +113,18 @@ void sort3(const uint32_t* w, uint32_t key[3]) {
   if (b > c) t = b, b = c, c = t;
   if (a > b) t = a, a = b, b = t;
   key[0] = a, key[1] = b, key[2] = c;
+}
+
+// Writes record v of the word into slot j with the next sequence number.
+uint32_t store_position(uint32_t j, uint32_t word, const PgxpVert& v) {
+  g_seq += 1;
+  PosSlot& e = g_t->pos[j];
+  e.word = word;
+  e.gen = g_gen;
+  e.v = v;
+  e.v.seq = g_seq;
+  g_pos_newest = g_gen;
+  return g_seq;
 }
 
 struct Startup {
@@ -111,6 +144,7 @@ void pgxp_reset() {
   g_pos_newest = g_poly_newest = g_addr_newest = 0;
   g_seq = 0;
   g_list_floor = 0;
+  g_precise_wanted = g_precise = true;
 }
 
 uint32_t pgxp_gen() { return g_gen; }
@@ -120,38 +154,20 @@ uint32_t pgxp_list_floor() { return g_list_floor; }
 uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   uint32_t word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
   uint32_t s = pos_slot(word);
-  // The first stale slot or the same record again, from the keys alone (a
-  // record's position is read only when its word matches); failing both,
-  // the window's oldest record, the first of equal ones, is replaced.
-  int64_t take = -1;
+  const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;
+  // The first stale slot or the same record again; failing both, the
+  // window's oldest record, the first of equal ones, is replaced (found on
+  // the same walk).
+  uint32_t oldest = s, oldest_seq = UINT32_MAX;
+  const bool wraps = s + kPgxpProbe > kPgxpTableSize;
   for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-    uint32_t j = (s + i) % kPgxpTableSize;
-    const PosKey& k = g_t->pos_key[j];
-    if (!fresh(k.gen)) {
-      take = j;
-      break;
-    }
-    if (k.word != word) continue;
-    const PgxpVert& e = g_t->pos[j];
-    if (e.x == v.x && e.y == v.y && e.w == v.w) {
-      take = j;
-      break;
-    }
+    const uint32_t j = wraps ? slot_at(s, i) : s + i;
+    const PosSlot& k = g_t->pos[j];
+    if (k.gen < oldest_fresh) return store_position(j, word, v);
+    if (k.word == word && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w) return store_position(j, word, v);
+    if (k.v.seq < oldest_seq) oldest = j, oldest_seq = k.v.seq;
   }
-  if (take < 0) {
-    take = s;
-    for (uint32_t i = 1; i < kPgxpProbe; ++i) {
-      uint32_t j = (s + i) % kPgxpTableSize;
-      if (g_t->pos[j].seq < g_t->pos[take].seq) take = j;
-    }
-  }
-  g_seq += 1;
-  g_t->pos_key[take] = PosKey{word, g_gen};
-  PgxpVert& e = g_t->pos[take];
-  e = v;
-  e.seq = g_seq;
-  g_pos_newest = g_gen;
-  return g_seq;
+  return store_position(oldest, word, v);
 }
 
 PgxpVert pgxp_lookup_value(uint32_t word) {
@@ -159,12 +175,8 @@ PgxpVert pgxp_lookup_value(uint32_t word) {
   uint32_t s = pos_slot(word);
   const PgxpVert* best = nullptr;
   int matches = 0;
-  for (uint32_t i = 0; i < kPgxpProbe && matches < 8; ++i) {
-    uint32_t j = (s + i) % kPgxpTableSize;
-    const PosKey& k = g_t->pos_key[j];
-    if (k.word != word || !fresh(k.gen)) continue;
-    ++matches;
-    const PgxpVert& e = g_t->pos[j];
+  for (uint32_t m = probe_window(word, s); m != 0 && matches < 8; m &= m - 1, ++matches) {
+    const PgxpVert& e = g_t->pos[slot_at(s, lowest(m))].v;
     if (!best || e.seq > best->seq) best = &e;
   }
   return best ? *best : PgxpVert{};
@@ -174,11 +186,8 @@ int pgxp_candidates(uint32_t word, PgxpVert* out, int max) {
   if (!fresh(g_pos_newest)) return 0;
   uint32_t s = pos_slot(word);
   int n = 0;
-  for (uint32_t i = 0; i < kPgxpProbe && n < max; ++i) {
-    uint32_t j = (s + i) % kPgxpTableSize;
-    const PosKey& k = g_t->pos_key[j];
-    if (k.word == word && fresh(k.gen)) out[n++] = g_t->pos[j];
-  }
+  for (uint32_t m = probe_window(word, s); m != 0 && n < max; m &= m - 1)
+    out[n++] = g_t->pos[slot_at(s, lowest(m))].v;
   return n;
 }
 
@@ -243,7 +252,13 @@ uint32_t pgxp_list_done() {
   return g_list_floor;
 }
 
-void pgxp_new_frame() { g_gen += 1; }
+void pgxp_new_frame() {
+  g_gen += 1;
+  g_precise = g_precise_wanted;
+}
+
+void pgxp_set_precise(bool on) { g_precise_wanted = on; }
+bool pgxp_precise() { return g_precise; }
 
 bool pgxp_any_fresh() { return fresh(g_pos_newest) || fresh(g_poly_newest) || fresh(g_addr_newest); }
 

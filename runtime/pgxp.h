@@ -51,7 +51,18 @@ int pgxp_candidates(uint32_t word, PgxpVert* out, int max);
 void pgxp_snap(uint32_t word, float* x, float* y);
 int pgxp_shared_pos(uint32_t word, float w, float* x, float* y);
 uint32_t pgxp_list_done();
+// A new frame generation; it also takes the geometry-correction setting
+// given last (pgxp_set_precise) for the frame.
 void pgxp_new_frame();
+
+// The geometry-correction setting (off with `video.pgxp` 0 or a preservation
+// mode that turns it off), read once per frame: pgxp_precise() answers what
+// pgxp_new_frame took. The records are made either way (a triangle's 3D path,
+// NCLIP and the GPU's tracked vertices rest on them); with it off the
+// perspective transforms no longer look up precise translations, which only
+// the correction gives.
+void pgxp_set_precise(bool on);
+bool pgxp_precise();
 // Whether any table holds a fresh record; when none does, every look-up misses.
 bool pgxp_any_fresh();
 

@@ -159,6 +159,34 @@ TEST_F(GtePreciseTest, PreciseTranslationFollowsTheIntegerOne) {
   EXPECT_FLOAT_EQ(g_gte.sxy_shadow[2].w, 1250.0f);
 }
 
+// With geometry correction off the frame's transforms still record their
+// screen words (the GPU's tracked vertices and NCLIP rest on them), but no
+// precise translation applies; the setting is taken at the frame's start.
+TEST_F(GtePreciseTest, CorrectionOffLeavesOutPreciseTranslations) {
+  camera(200);
+  wc(GTE_TRX, 10);
+  wc(GTE_TRZ, 1000);
+  const double t[3] = {10.0, 0.0, 1250.0};
+  pgxp_set_precise(false);
+  gte_precise_tr(t);
+  cmd(0x01 | kSf);  // still the frame that had it on
+  EXPECT_FLOAT_EQ(g_gte.sxy_shadow[2].w, 1250.0f);
+  pgxp_new_frame();
+  gte_precise_tr(t);
+  cmd(0x01 | kSf);
+  const PgxpVert r = g_gte.sxy_shadow[2];
+  EXPECT_FLOAT_EQ(r.w, 1000.0f);
+  EXPECT_FLOAT_EQ(r.x, float(10.0 * (200.0 / 1000.0) + 160.0));  // 162.0, the integer translation's
+  EXPECT_EQ(r.valid, 1);
+  EXPECT_EQ(r.tracked, 1);
+  EXPECT_EQ(pgxp_lookup_value(d(GTE_SXY2)).seq, r.seq);
+  pgxp_set_precise(true);
+  pgxp_new_frame();
+  gte_precise_tr(t);
+  cmd(0x01 | kSf);
+  EXPECT_FLOAT_EQ(g_gte.sxy_shadow[2].w, 1250.0f);
+}
+
 TEST_F(GtePreciseTest, RtptAfterAFlagRecordsTheRestAsNotValid) {
   camera(200);
   wc(GTE_TRZ, 1000);

@@ -135,6 +135,44 @@ TEST_F(GteTest, RtpsProjectsAndQueuesDepth) {
   EXPECT_EQ(d(GTE_IR0), 2496u);
 }
 
+// Each range a perspective transform checks, just inside and just outside,
+// with the identity camera of distance h and the vertex (x, y, 0) at depth
+// TRZ = z: SX = 160 + x * h / z, SY = 120 + y * h / z.
+TEST_F(GteTest, RtpsAtTheEdgesOfEveryRange) {
+  struct Case {
+    const char* what;
+    int h, x, y, z;
+    uint32_t lm;
+    uint32_t flag;  // FLAG as the rules give it
+    int sx, sy;
+  };
+  const Case cases[] = {
+      {"depth just above H/2: no overflow", 200, 0, 0, 101, 0, 0, 160, 120},
+      {"depth of exactly H/2: the division overflows", 200, 0, 0, 100, 0, 0x80020000u, 160, 120},
+      {"SX at 1023", 100, 863, 0, 100, 0, 0, 1023, 120},
+      {"SX at 1024 saturates", 100, 864, 0, 100, 0, 0x80004000u, 1023, 120},
+      {"SY at -1024", 100, 0, -1144, 100, 0, 0, 160, -1024},
+      {"SY at -1025 saturates", 100, 0, -1145, 100, 0, 0x80002000u, 160, -1024},
+      // z = 16384, H = 256: q = 1024 exactly (1/64), SX = 160 + 32767 / 64.
+      {"IR1 at 32767", 256, 32767, 0, 16384, 0, 0, 671, 120},
+      // X = q * IR1 + OFX takes the saturated IR1: 0.
+      {"IR1 below 0 under lm", 100, -1, 0, 100, kLm, 0x81000000u, 160, 120},
+      {"depth of 32767: IR3 still fits", 100, 0, 0, 32767, 0, 0, 160, 120},
+      {"depth of 32768: IR3 flagged, SZ3 fits", 100, 0, 0, 32768, 0, 0x00400000u, 160, 120},
+  };
+  for (const Case& k : cases) {
+    gte_reset();
+    camera(k.h);
+    wc(GTE_TRZ, uint32_t(k.z));
+    wd(GTE_VXY0, pack(k.x, k.y));
+    wd(GTE_VZ0, 0);
+    EXPECT_EQ(cmd(0x01 | kSf | k.lm), k.flag) << k.what;
+    EXPECT_EQ(int16_t(d(GTE_SXY2)), k.sx) << k.what;
+    EXPECT_EQ(int16_t(d(GTE_SXY2) >> 16), k.sy) << k.what;
+    EXPECT_EQ(d(GTE_SZ3), uint32_t(k.z)) << k.what;
+  }
+}
+
 TEST_F(GteTest, Ir3SaturationWithoutFlag22WhileTheDepthFits) {
   camera(200);
   wc(GTE_TRZ, uint32_t(-100));
