@@ -3,11 +3,13 @@
 
 #include "enhance/race_frame.h"
 #include "frontend/custom_race_panel.h"
+#include "host/config.h"
 #include "host/input.h"
 #include "host/panel_services.h"
 #include "launcher/options_pages.h"
 #include "render/renderer_services.h"
 #include "runtime/host.h"
+#include "runtime/pgxp.h"
 
 #include <algorithm>
 #include <climits>
@@ -151,6 +153,9 @@ void host_frame_run(HostState& s, const HostWindowOps& ops, const HostFrameServi
   sv.options_pages_frame();
 
   if (sv.original_panel_update(menu)) hold_for_panel(s, ops, sv);
+  // Geometry correction as the settings and the preservation mode have it
+  // now; the run time takes it at the start of its next frame.
+  pgxp_set_precise(g_cfg.pgxp != 0);
 
   CarTelemetry t = sv.car_telemetry();
   TriggerFx left, right;

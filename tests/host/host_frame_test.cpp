@@ -1,9 +1,11 @@
 // The host frame: its order of work, the pacing against a driven clock, the
 // preservation panel's hold, the title, and the car's trigger effects.
 #include "host/host_frame.h"
+#include "host/config.h"
 
 #include "host/input.h"
 #include "runtime/host.h"
+#include "runtime/pgxp.h"
 #include "host/host_headless.h"
 #include "tests/kit/guest_kit.h"
 
@@ -153,6 +155,19 @@ TEST_F(HostFrameTest, OneFrameDoesItsWorkInOrder) {
   EXPECT_EQ(g_host.frames, 1u);
   // The pacing came after the work: the frame ends when it is due.
   EXPECT_GE(clk.t, 16710);
+}
+
+TEST_F(HostFrameTest, GeometryCorrectionFollowsTheSettingFromTheNextRunTimeFrame) {
+  const int saved = g_cfg.pgxp;
+  for (int on : {0, 1, 0}) {
+    g_cfg.pgxp = on;
+    host_frame(true);
+    pgxp_new_frame();
+    EXPECT_EQ(pgxp_precise(), on != 0) << "setting " << on;
+  }
+  g_cfg.pgxp = saved;
+  host_frame(true);
+  pgxp_new_frame();
 }
 
 TEST_F(HostFrameTest, TheTitleFollowsThePacingOnceASecond) {
