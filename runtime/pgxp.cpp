@@ -68,6 +68,10 @@ double g_ws_scale = 1.0;
 bool g_ws_active = false;
 
 inline bool fresh(uint32_t gen) { return gen + kPgxpMaxAge >= g_gen; }
+// Sequence numbers wrap after 2^32 records (an hour or two of racing); the
+// records ever compared are fresh ones, a few frames apart, so their order
+// is that of their distance.
+inline bool seq_before(uint32_t a, uint32_t b) { return int32_t(a - b) < 0; }
 inline uint32_t pos_slot(uint32_t word) { return pgxp_hash(word) % kPgxpTableSize; }
 
 // Entry index of a guest address, or -1: main RAM with its mirrors (bits 2-20)
@@ -102,7 +106,7 @@ int recent_precise(uint32_t word, const PgxpVert** out) {
   uint32_t s = pos_slot(word);
   for (uint32_t m = probe_window(word, s); m != 0; m &= m - 1) {
     const PgxpVert& v = g_t->pos[slot_at(s, lowest(m))].v;
-    if (v.valid && v.tracked && v.seq > g_list_floor) out[n++] = &v;
+    if (v.valid && v.tracked && seq_before(g_list_floor, v.seq)) out[n++] = &v;
   }
   return n;
 }
@@ -118,6 +122,7 @@ void sort3(const uint32_t* w, uint32_t key[3]) {
 // Writes record v of the word into slot j with the next sequence number.
 uint32_t store_position(uint32_t j, uint32_t word, const PgxpVert& v) {
   g_seq += 1;
+  if (g_seq == 0) g_seq = 1;  // 0 is no record's
   PosSlot& e = g_t->pos[j];
   e.word = word;
   e.gen = g_gen;
@@ -149,6 +154,7 @@ void pgxp_reset() {
 
 uint32_t pgxp_gen() { return g_gen; }
 uint32_t pgxp_seq() { return g_seq; }
+void pgxp_set_seq(uint32_t last) { g_seq = g_list_floor = last; }
 uint32_t pgxp_list_floor() { return g_list_floor; }
 
 uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
@@ -158,14 +164,14 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   // The first stale slot or the same record again; failing both, the
   // window's oldest record, the first of equal ones, is replaced (found on
   // the same walk).
-  uint32_t oldest = s, oldest_seq = UINT32_MAX;
+  uint32_t oldest = UINT32_MAX, oldest_seq = 0;
   const bool wraps = s + kPgxpProbe > kPgxpTableSize;
   for (uint32_t i = 0; i < kPgxpProbe; ++i) {
     const uint32_t j = wraps ? slot_at(s, i) : s + i;
     const PosSlot& k = g_t->pos[j];
     if (k.gen < oldest_fresh) return store_position(j, word, v);
     if (k.word == word && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w) return store_position(j, word, v);
-    if (k.v.seq < oldest_seq) oldest = j, oldest_seq = k.v.seq;
+    if (oldest == UINT32_MAX || seq_before(k.v.seq, oldest_seq)) oldest = j, oldest_seq = k.v.seq;
   }
   return store_position(oldest, word, v);
 }
@@ -177,7 +183,7 @@ PgxpVert pgxp_lookup_value(uint32_t word) {
   int matches = 0;
   for (uint32_t m = probe_window(word, s); m != 0 && matches < 8; m &= m - 1, ++matches) {
     const PgxpVert& e = g_t->pos[slot_at(s, lowest(m))].v;
-    if (!best || e.seq > best->seq) best = &e;
+    if (!best || seq_before(best->seq, e.seq)) best = &e;
   }
   return best ? *best : PgxpVert{};
 }
@@ -197,7 +203,7 @@ void pgxp_snap(uint32_t word, float* x, float* y) {
   const PgxpVert* best = nullptr;
   for (int i = 0; i < n; ++i) {
     const PgxpVert* r = recs[i];
-    if (std::fabs(r->x - *x) <= 0.25f && std::fabs(r->y - *y) <= 0.25f && (!best || r->seq < best->seq))
+    if (std::fabs(r->x - *x) <= 0.25f && std::fabs(r->y - *y) <= 0.25f && (!best || seq_before(r->seq, best->seq)))
       best = r;
   }
   if (best) {
@@ -215,7 +221,7 @@ int pgxp_shared_pos(uint32_t word, float w, float* x, float* y) {
   for (int i = 1; i < n; ++i) {
     if (std::fabs(recs[i]->x - recs[0]->x) > 0.33f || std::fabs(recs[i]->y - recs[0]->y) > 0.33f)
       together = false;
-    if (recs[i]->seq < earliest->seq) earliest = recs[i];
+    if (seq_before(recs[i]->seq, earliest->seq)) earliest = recs[i];
   }
   if (together) {
     *x = earliest->x;
@@ -308,7 +314,7 @@ void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n) {
       take = j;
       break;
     }
-    if (oldest < 0 || last_seq(j) < last_seq(oldest)) oldest = j;
+    if (oldest < 0 || seq_before(last_seq(j), last_seq(oldest))) oldest = j;
   }
   if (take < 0) take = oldest;
   g_t->poly_key[take] = PolyKey{{key[0], key[1], key[2]}, g_gen};
@@ -343,7 +349,7 @@ int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found) {
       const PolyKey& k = g_t->poly_key[j];
       if (!fresh(k.gen) || k.key[0] != key[0] || k.key[1] != key[1] || k.key[2] != key[2]) continue;
       const PolyBody& e = g_t->poly[j];
-      if (!hit || e.verts[e.count - 1].seq > hit->verts[hit->count - 1].seq) hit = &e;
+      if (!hit || seq_before(hit->verts[hit->count - 1].seq, e.verts[e.count - 1].seq)) hit = &e;
     }
     if (!hit) continue;
     PgxpVert got[4];
@@ -379,17 +385,18 @@ void pgxp_pick(const PgxpVert* const* cands, const int* counts, int n, int* pick
   if (n > 8) n = 8;  // polygons have at most four corners
   for (int r = 0; r < n; ++r) {
     for (int c = 0; c < counts[r]; ++c) {
-      int64_t ref = cands[r][c].seq;
-      int64_t lo = ref, hi = ref;
+      // Distances from this candidate's sequence number, across a wrap too.
+      const uint32_t ref = cands[r][c].seq;
+      int64_t lo = 0, hi = 0;
       for (int i = 0; i < n; ++i) {
         choice[i] = -1;
         int64_t dist = 0;
         for (int j = 0; j < counts[i]; ++j) {
-          int64_t d = std::llabs(int64_t(cands[i][j].seq) - ref);
+          int64_t d = std::llabs(int64_t(int32_t(cands[i][j].seq - ref)));
           if (choice[i] < 0 || d < dist) choice[i] = j, dist = d;
         }
         if (choice[i] >= 0) {
-          int64_t s = cands[i][choice[i]].seq;
+          int64_t s = int32_t(cands[i][choice[i]].seq - ref);
           if (s < lo) lo = s;
           if (s > hi) hi = s;
         }

@@ -78,6 +78,9 @@ void pgxp_pick(const PgxpVert* const* cands, const int* counts, int n, int* pick
 // The counters, for the GPU's bookkeeping and for tests.
 uint32_t pgxp_gen();
 uint32_t pgxp_seq();
+// Sets the sequence number the next record follows (after pgxp_reset, 0), as
+// a long run leaves it at the end of a list, up to its wrap.
+void pgxp_set_seq(uint32_t last);
 uint32_t pgxp_list_floor();
 
 // Back to the start-up state: every table entry empty, the counters at their

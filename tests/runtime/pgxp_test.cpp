@@ -83,6 +83,34 @@ TEST_F(PgxpTest, FullProbeWindowEvictsTheOldest) {
   EXPECT_EQ(pgxp_lookup_value(word_of(7, 7)).seq, 17u);
 }
 
+TEST_F(PgxpTest, OrderHoldsAcrossTheSequenceNumbersWrap) {
+  // Eight records before the wrap, nine after it (0 skipped: it is no
+  // record's): the window of 16 keeps the last 16, the newest is the last.
+  pgxp_set_seq(0xFFFFFFF8u);
+  std::vector<uint32_t> seqs;
+  for (int i = 0; i < 17; ++i) seqs.push_back(pgxp_record(7, 7, precise(7.0f + 0.01f * i, 7.0f)));
+  EXPECT_EQ(seqs.front(), 0xFFFFFFF9u);
+  EXPECT_EQ(seqs[6], 0xFFFFFFFFu);
+  EXPECT_EQ(seqs[7], 1u);
+  EXPECT_EQ(seqs.back(), 10u);
+  PgxpVert out[20];
+  ASSERT_EQ(pgxp_candidates(word_of(7, 7), out, 20), 16);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_NE(out[i].seq, seqs.front()) << "the oldest, made before the wrap, is the one replaced";
+    EXPECT_NE(out[i].seq, 0u);
+  }
+  EXPECT_EQ(pgxp_lookup_value(word_of(7, 7)).seq, 10u);
+  // The earliest of records close together is the one before the wrap.
+  pgxp_reset();
+  pgxp_set_seq(0xFFFFFFFEu);
+  pgxp_record(50, 50, precise(50.1f, 50.0f));
+  pgxp_record(50, 50, precise(50.3f, 50.1f));
+  pgxp_record(50, 50, precise(50.2f, 50.0f));
+  float x = 0, y = 0;
+  EXPECT_EQ(pgxp_shared_pos(word_of(50, 50), 100.0f, &x, &y), 1);
+  EXPECT_EQ(x, 50.1f);
+}
+
 TEST_F(PgxpTest, StaleSlotsAreReusedFirst) {
   for (int i = 0; i < 16; ++i) pgxp_record(3, 3, precise(3.0f + 0.01f * i, 3.0f));
   frames(5);
