@@ -247,7 +247,7 @@ TEST_F(CarViewE2e, AWashRunsItsShowThroughTheScreenStep) {
 TEST_F(CarViewE2e, AGarageCarsViewOpensItsInformationScreenItsPartsPageAndBack) {
   sh(kCount, 1);
   sh(kCar, 0);
-  sh(kGarage, 1);  // car 0, saved form
+  sh(kGarage, 0);  // car 0 (the screens keep the garage in its working form)
   calls_.add(TA_SLOT(tamenu_8001b280), "text");
   calls_.add(TA_SLOT(tamenu_8001ad54), "colour");
   calls_.add(TA_SLOT(tamenu_8001ac3c), "font");
@@ -307,7 +307,7 @@ TEST_F(CarViewE2e, AGarageCarsViewOpensItsInformationScreenItsPartsPageAndBack) 
 TEST_F(CarViewE2e, ADealerPageThroughThePageSwitchShowsTheAmountAndItsSaleLinkOpensTheNotice) {
   sh(kCount, 1);
   sh(kCar, 0);
-  sh(kGarage, 1);  // car 0, saved form
+  sh(kGarage, 0);  // car 0 (the screens keep the garage in its working form)
   sw(kTamenuCareer + kCareerPurchases, 1000000);
   // the view prepared for the car, as the garage screens leave it
   put_str(0x80105400, "snbcn");
