@@ -349,12 +349,15 @@ TEST_F(TamenuCareerTest, TheBackPageNameIsTakenAfterItsThreeLettersAndCutToItsRo
   EXPECT_EQ(get_str(kBackPageName), "GARAGE");
   EXPECT_EQ(lbu(kBackPageSet), 1u);
 
-  // A name longer than the cell's room leaves the pad message after it as it was.
+  // A name longer than the cell's room (64 bytes, to the garage car
+  // screen's names) is cut: the names after it stay as they were.
+  put_str(kDealerNames, "Car3 Type S");
   sw(kPadMessage, 0x600DF00D);
   put_str(kName, "BPx" + std::string(300, 'n'));
   sb(kBackPageSet, 0);
   guest_call(tamenu_80024a80, {kName});
-  EXPECT_EQ(get_str(kBackPageName, 400), std::string(255, 'n'));
+  EXPECT_EQ(get_str(kBackPageName, 400), std::string(63, 'n'));
+  EXPECT_EQ(get_str(kDealerNames), "Car3 Type S");
   EXPECT_EQ(lw(kPadMessage), 0x600DF00Du);
   EXPECT_EQ(lbu(kBackPageSet), 1u);
 }
