@@ -83,6 +83,24 @@ class TamenuLibTest : public LibTest {
   void plant_sound_tables();
   // The start of the interrupt manager, as tamenu's system start-up makes it.
   void start_manager();
+  // As the program starts: interrupts on, the first vertical blank a frame ahead.
+  void start_clock();
+
+  // --- The screen step on a scripted pad.
+  // The screen step's cells for a run from its first frame: the first pad
+  // record reset (the second too when `reset_second`), input from the first
+  // frame on, no page timer, no map lock-out and no pointer glide, the
+  // repeat state's default (delay 20, interval 5) and the frame's
+  // ordering-table entry `ot`.
+  void plant_screen_step(uint32_t ot, bool reset_second);
+  // A digital pad in port 1 with `buttons` (pad bits, 1 held) held in this
+  // frame, as the screen step's pad decode reads the port's data.
+  void put_pad(uint16_t buttons);
+  // One frame of the run of screens: the pad, the screen step, then the
+  // wait for the vertical blank.
+  void screen_frame(uint16_t buttons = 0);
+  // A press: a frame with `buttons` held, then one with them released.
+  void screen_press(uint16_t buttons);
 };
 
 // tamenu as main hands it over, its register cells naming the console's

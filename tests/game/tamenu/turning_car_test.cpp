@@ -413,8 +413,11 @@ TEST_F(TurningCarDrawTest, TheFloorDiscEqualsTheModel) {
     EXPECT_EQ(watch.changed({{kPrims, kPrims + 64 * 28 + 8}, {entry, entry + 4}, {kPrimWrite, kPrimWrite + 4},
                              {kKitSp - 0x200, kKitSp}}),
               std::vector<uint32_t>{}) << c;
-    for (uint32_t e = 0; e < 256; ++e)
-      if (e != 128) ASSERT_EQ(lw(kOt + 4 * e), kOtEnd) << e;
+    for (uint32_t e = 0; e < 256; ++e) {
+      if (e != 128) {
+        ASSERT_EQ(lw(kOt + 4 * e), kOtEnd) << e;
+      }
+    }
   }
 }
 
