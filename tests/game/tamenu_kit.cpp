@@ -1,5 +1,6 @@
 #include "tests/game/tamenu_kit.h"
 
+#include "game/common/clib.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
 #include "runtime/sched.h"
@@ -65,6 +66,20 @@ void TamenuLibTest::SetUp() {
 void TamenuMainTest::SetUp() {
   TamenuLibTest::SetUp();
   plant_intr_cells(false);
+}
+
+std::vector<TamenuHeapBlock> tamenu_heap() {
+  std::vector<TamenuHeapBlock> out;
+  for (uint32_t h = lw(kTamenuCLib.heap_start); h != 0 && out.size() < 100000; h = lw(h + kBlockNext))
+    out.push_back({h, lw(h + kBlockFlags), lw(h + kBlockNext)});
+  return out;
+}
+
+std::pair<int, int> tamenu_heap_counts() {
+  const std::vector<TamenuHeapBlock> blocks = tamenu_heap();
+  int free = 0;
+  for (const TamenuHeapBlock& b : blocks) free += (b.flags & 1) == 0;
+  return {int(blocks.size()), free};
 }
 
 void TamenuLibTest::start_clock() {

@@ -10,6 +10,7 @@
 #include "tests/game/lib_kit.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // tamenu's cells of the interrupt layer.
@@ -102,6 +103,17 @@ class TamenuLibTest : public LibTest {
   // A press: a frame with `buttons` held, then one with them released.
   void screen_press(uint16_t buttons);
 };
+
+// tamenu's heap block by block from its start (at most 100,000, against a
+// broken link): each block's address, flags word (bit 0 set: in use) and
+// next link.
+struct TamenuHeapBlock {
+  uint32_t at, flags, next;
+  bool operator==(const TamenuHeapBlock&) const = default;
+};
+std::vector<TamenuHeapBlock> tamenu_heap();
+// The heap's block count and its free blocks among them.
+std::pair<int, int> tamenu_heap_counts();
 
 // tamenu as main hands it over, its register cells naming the console's
 // registers: the start of the end-to-end runs through the real run time.

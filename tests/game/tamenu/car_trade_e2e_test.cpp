@@ -47,11 +47,6 @@ constexpr uint32_t kDown = 0x40, kTriangle = 0x1000, kCross = 0x4000;
 
 std::vector<std::string> g_pages;
 
-struct Block {
-  uint32_t at, flags, next;
-  bool operator==(const Block&) const = default;
-};
-
 class CarTradeE2eTest : public TamenuMainTest {
  protected:
   bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
@@ -131,20 +126,13 @@ class CarTradeE2eTest : public TamenuMainTest {
     }
     return !g_pages.empty() && g_pages.back() == name;
   }
-  std::vector<Block> heap() const {
-    std::vector<Block> out;
-    for (uint32_t h = lw(kTamenuCLib.heap_start); h != 0 && out.size() < 1000;
-         h = lw(h + kBlockNext))
-      out.push_back({h, lw(h + kBlockFlags), lw(h + kBlockNext)});
-    return out;
-  }
   std::vector<std::unique_ptr<StandIn>> calls_;
   std::vector<uint32_t> sounds_;
 };
 
 TEST_F(CarTradeE2eTest, WithoutACardInSlot2TheTimeOutsPageOpensAndCancelLeavesAsBefore) {
   start_cards();
-  const std::vector<Block> before = heap();
+  const std::vector<TamenuHeapBlock> before = tamenu_heap();
   install();
   EXPECT_EQ(g_pages, std::vector<std::string>{"TRADE0"});
   ASSERT_NE(lw(kTradeBufferCell), 0u);
@@ -169,7 +157,7 @@ TEST_F(CarTradeE2eTest, WithoutACardInSlot2TheTimeOutsPageOpensAndCancelLeavesAs
   EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kBefore);
   EXPECT_EQ(lbu(kTradeActiveByte), 0u);
   EXPECT_EQ(lhu(kT + kTradeRequest + kRequestState), kRequestIdle);
-  EXPECT_EQ(heap(), before);
+  EXPECT_EQ(tamenu_heap(), before);
   EXPECT_EQ(sounds_, (std::vector<uint32_t>{5, 3}));
 }
 

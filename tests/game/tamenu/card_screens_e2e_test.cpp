@@ -33,7 +33,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kCareer = kTamenuCareer;
-constexpr uint32_t kHeap = 0x80120000, kHeapBytes = 0x40000;
 constexpr uint32_t kCareerPage = 0x80003000;  // the career page's handler the screens return to
 constexpr uint32_t kOt = 0x801ea000;
 constexpr uint32_t kAnswer = 0x8009ace6;
@@ -42,16 +41,12 @@ constexpr uint16_t kCross = 0x4000, kRight = 0x20;
 
 void career_page(CPU*) {}
 
-class CardScreensE2e : public TamenuMainTest {
+class CardScreensE2e : public TamenuCardRunTest {
  protected:
-  bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
+  const char* card_folder() const override { return "career_card_e2e"; }
   void SetUp() override {
-    TamenuMainTest::SetUp();
-    start_clock();
-    start_manager();
-    if (dispatch_lookup(0x8001ba2c, nullptr) == nullptr) GTEST_SKIP() << "no card requests yet";
-    start_card_layer("career_card_e2e");
-    guest_call(tamenu_8004522c, {kHeap, kHeapBytes});
+    TamenuCardRunTest::SetUp();
+    if (IsSkipped()) return;
 
     card_kit::plant_card_data();
     const uint8_t title[] = {0xa5, 0xc8, 0xa5, 0xeb, 0xa5, 0xf4, 0xa5, 0xa3, 0};

@@ -35,7 +35,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kCareer = kTamenuCareer;
-constexpr uint32_t kHeap = 0x80120000, kHeapBytes = 0x40000;
 constexpr uint32_t kPagesHandler = 0x8001fda4;  // the handler of pages without a screen of their own
 constexpr uint32_t kVersusHandler = 0x800198d4;
 constexpr uint32_t kOt = 0x801ea000;
@@ -55,21 +54,12 @@ constexpr Section kSections[9] = {
     {0x800589fc, 21, 4}, {0x80058b50, 5, 4}, {0x80058b64, 3, 4},
 };
 
-struct Block {
-  uint32_t at, flags, next;
-  bool operator==(const Block&) const = default;
-};
-
-class TwoPlayerE2e : public TamenuMainTest {
+class TwoPlayerE2e : public TamenuCardRunTest {
  protected:
-  bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
+  const char* card_folder() const override { return "two_player_e2e"; }
   void SetUp() override {
-    TamenuMainTest::SetUp();
-    start_clock();
-    start_manager();
-    if (dispatch_lookup(0x8001ba2c, nullptr) == nullptr) GTEST_SKIP() << "no card requests yet";
-    start_card_layer("two_player_e2e");
-    guest_call(tamenu_8004522c, {kHeap, kHeapBytes});
+    TamenuCardRunTest::SetUp();
+    if (IsSkipped()) return;
 
     // Every section's entry i is named "S<section>E<i>".
     uint32_t text = kNames;
@@ -140,12 +130,6 @@ class TwoPlayerE2e : public TamenuMainTest {
     ASSERT_TRUE(mc_host_write(kTaSaveName, file.data(), file.size()));
     for (int i = 0; i < 200 && mc_host_busy(); ++i) screen_frame();
   }
-  std::vector<Block> heap() const {
-    std::vector<Block> out;
-    for (uint32_t h = lw(kTamenuCLib.heap_start); h != 0 && out.size() < 1000; h = lw(h + kBlockNext))
-      out.push_back({h, lw(h + kBlockFlags), lw(h + kBlockNext)});
-    return out;
-  }
   static int32_t state(uint32_t w, uint32_t k) { return versus_get(w, kVersusState, k); }
 
   static inline std::vector<std::string> pages_;
@@ -155,7 +139,7 @@ class TwoPlayerE2e : public TamenuMainTest {
 
 TEST_F(TwoPlayerE2e, TheFirstCardsCarsAreListedTheSecondShowsItsMessageAndBackLeavesToPageTwelve) {
   write_save();
-  const std::vector<Block> before = heap();
+  const std::vector<TamenuHeapBlock> before = tamenu_heap();
   Bytes career = get_bytes(kCareer, kCareerSize);
   point_at("VS");
   screen_press(kCross);
@@ -193,7 +177,7 @@ TEST_F(TwoPlayerE2e, TheFirstCardsCarsAreListedTheSecondShowsItsMessageAndBackLe
   EXPECT_EQ(lhu(kPageId), 12u);
   EXPECT_EQ(lbu(kSecondInput), 0u);
   EXPECT_EQ(sounds_, std::vector<uint32_t>{3});
-  EXPECT_EQ(heap(), before);
+  EXPECT_EQ(tamenu_heap(), before);
 }
 
 TEST_F(TwoPlayerE2e, AConfirmedLicenceTestLinkFilesModeFourAndEndsTheRunOfScreens) {
@@ -224,7 +208,7 @@ TEST_F(TwoPlayerE2e, ABadSaveIsClampedOrRefusedAndTheHeapStaysWhole) {
   for (const Case& c : cases) {
     sh(kCareer + kCareerCarCount, uint16_t(c.count));
     write_save(c.flip);
-    const std::vector<Block> before = heap();
+    const std::vector<TamenuHeapBlock> before = tamenu_heap();
     point_at("VS");
     screen_press(kCross);
     ASSERT_EQ(lw(kScreenRecord + kScreenHandler), kVersusHandler) << c.count;
@@ -241,7 +225,7 @@ TEST_F(TwoPlayerE2e, ABadSaveIsClampedOrRefusedAndTheHeapStaysWhole) {
     screen_press(kTriangle);
     for (int j = 0; j < 10 && lw(kScreenRecord + kScreenHandler) == kVersusHandler; ++j) screen_frame();
     EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kPagesHandler) << c.count;
-    EXPECT_EQ(heap(), before) << c.count;
+    EXPECT_EQ(tamenu_heap(), before) << c.count;
   }
 }
 
