@@ -6,6 +6,7 @@
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/tamenu_data.h"
 #include "screen_run_test.routines.h"
+#include "tests/game/physics_kit.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu_kit.h"
 
@@ -355,7 +356,9 @@ TEST_F(TamenuCareerTest, TheBackPageNameIsTakenAfterItsThreeLettersAndCutToItsRo
   sw(kPadMessage, 0x600DF00D);
   put_str(kName, "BPx" + std::string(300, 'n'));
   sb(kBackPageSet, 0);
+  const int logged = log_lines_with("back page name of 300 characters cut to 63");
   guest_call(tamenu_80024a80, {kName});
+  EXPECT_EQ(log_lines_with("back page name of 300 characters cut to 63"), logged + 1);
   EXPECT_EQ(get_str(kBackPageName, 400), std::string(63, 'n'));
   EXPECT_EQ(get_str(kDealerNames), "Car3 Type S");
   EXPECT_EQ(lw(kPadMessage), 0x600DF00Du);
