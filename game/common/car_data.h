@@ -21,7 +21,10 @@ constexpr uint32_t kCarDataDirOffset = 0;  // word: the section's offset from th
 
 // Sections by the role their records play.
 constexpr uint32_t kCarSectionDefaultSetups = 0;  // CarConfigRecords: each car's default set-up
-constexpr uint32_t kCarSectionCatalogue = 13;     // CarCatalogueRecords; car number n is record n - 1
+// CarCatalogueRecords: record n is car number n of the career's working
+// form (its garage while its screens run); a saved or handed-over car
+// number, as the race and the shown car's record keep it, is one higher.
+constexpr uint32_t kCarSectionCatalogue = 13;
 constexpr uint32_t kCarSectionSubRecordsA = 36;   // sub-records part records select, 1-based
 constexpr uint32_t kCarSectionSubRecordsB = 37;
 

@@ -10,8 +10,10 @@ constexpr uint32_t kGarageCarSize = 96;
 constexpr uint32_t kRaceGarageCopies = 0x800bb7c0;  // the race's copies, the player's first
 
 // Part numbers: uint16 i for assembly entry i, 1-based records of the entry's
-// section, 0 no part. Word 0 also holds the car: its number (1-based, 0 an
-// empty record) in bits 0-11 and the colour in bits 12-15.
+// section, 0 no part. Word 0 also holds the car: its number in bits 0-11
+// (one above its catalogue record's index as saved and raced, 0 an empty
+// record; the catalogue index itself in the career's garage while its
+// screens run) and the colour in bits 12-15.
 constexpr uint32_t kGarageParts = 0;
 constexpr uint32_t kGarageCarNumberMask = 0xFFF;
 constexpr uint32_t kGarageColourShift = 12;

@@ -110,9 +110,13 @@ def cosine(a):
 # Angle of the ratio r / 4,096, 4,096 units a turn.
 ATAN = [round(math.atan(r / 4096) * 4096 / (2 * math.pi)) for r in range(4097)]
 # Octant o = 4 (x < 0) + 2 (y < 0) + 1 (|y| < |x|): the angle is
-# (ATAN ^ mask) + base, so that sin : cos = x : y.
+# (ATAN ^ mask) + base, so that sin : cos = x : y. An inverted octant's base
+# is one above its quarter (the XOR gives -e - 1), so that a vector just
+# left of straight ahead has a small negative angle (base 1), as the
+# routine's sign-extended result allows and the bottoming correction, which
+# adds the angle to the body's roll and pitch, needs.
 OCT_MASK = [0, -1, -1, 0, -1, 0, 0, -1]
-OCT_BASE = [0, 1025, 2049, 1024, 4096, 3072, 2048, 3073]
+OCT_BASE = [0, 1025, 2049, 1024, 1, 3072, 2048, 3073]
 
 MESH_SIZES = [8, 12, 20, 24, 28, 32, 36, 44]       # bytes of a section mesh's primitive kinds
 MODEL_SIZES = [16, 20, 24, 28, 32, 36, 40, 44]     # bytes of an object model's

@@ -38,3 +38,14 @@ constexpr uint32_t kAtan = 0x800af9fc, kOctBase = 0x800999cc, kOctMask = 0x80099
 
 // The model's sine: its first quarter unfolded, 5,120 entries.
 void plant_sine(uint32_t at = kSine);
+
+// A plausible arc-tangent set for the vector angle: entry r the angle of the
+// ratio r / 4,096 (4,096 units a turn, rounded), and per octant o = 4 (x < 0)
+// + 2 (y < 0) + 1 (|y| < |x|) the mask and base that fold it into the angle
+// whose sine : cosine is x : y. The inverted octants' bases lie one above
+// their quarter, since the mask's XOR gives -e - 1: a vector just left of
+// straight ahead (x < 0, |x| <= y) has a small negative angle, as the
+// routine's sign-extended result and the callers that add it to the body's
+// roll and pitch take it (base 1, not a turn on at 4,096). The same tables
+// as the course model's (tests/game/gen_course.py).
+void plant_arc_tangent();

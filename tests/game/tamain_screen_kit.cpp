@@ -1,12 +1,17 @@
 #include "tests/game/tamain_screen_kit.h"
 
+#include "game/common/display_state.h"
 #include "game/common/menu_lib.h"
 #include "runtime/renderer.h"
+#include "runtime/sched.h"
 #include "tamain_screen_kit.routines.h"
+#include "tests/game/gpu_kit.h"
+#include "tests/game/pad_cells_kit.h"
 #include "tests/game/pad_run.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace tamain_screen {
@@ -74,6 +79,21 @@ void start_menu_devices() {
 
 void end_menu_devices() { pad_run_end(); }
 
+void plant_menu_display() {
+  constexpr uint32_t kModeTableEntry1 = 0x800ad8dc + kModeEntrySize, kFontUploaded = 0x800994d0;
+  const uint16_t mode1[5] = {0, 320, 240, 0, 240};
+  put_bytes(kModeTableEntry1, mode1, sizeof mode1);
+  sb(kFontUploaded, 5);
+}
+
+void plant_frame_texts() {
+  const std::pair<uint32_t, const char*> texts[] = {
+      {0x8008cc20, "menu end\n"},     {0x8008cd48, "ot a %08x\n"},   {0x8008cd58, "ot b %08x\n"},
+      {0x8008cd68, "ot size %x\n"},   {0x8008cd78, "prim 0 %08x\n"}, {0x8008cd88, "prim 1 %08x\n"},
+      {0x8008cd98, "prim size %x\n"}, {0x8008cdac, "work %08x %x\n"}, {0x8008cdcc, "picture %08x %08x\n"}};
+  for (const auto& t : texts) put_str(t.first, t.second);
+}
+
 void press(uint32_t buttons) {
   pad_report({0x00, 0x41, uint8_t(~buttons & 0xFF), uint8_t(~(buttons >> 8) & 0xFF)});
 }
@@ -96,4 +116,26 @@ void TamainScreenTest::SetUp() {
 void TamainScreenTest::TearDown() {
   EXPECT_TRUE(tamain_screen::taos_menu_untouched()) << "a body wrote taos's menu cells";
   TamainTest::TearDown();
+}
+
+void MenuRunEndToEnd::SetUp() {
+  IntrTest::SetUp();
+  plant_gpu_library();
+  print_.emplace(kPrintAt);
+  plant_tamain_pad_cells(true);
+  tamain_screen::plant_tables();
+  tamain_screen::plant_framework_screens();
+}
+
+void MenuRunEndToEnd::start_run() {
+  g_cpu.sr = 0x401;
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+  start_manager();
+  tamain_screen::start_menu_devices();
+}
+
+void MenuRunEndToEnd::TearDown() {
+  tamain_screen::end_menu_devices();
+  print_.reset();
+  IntrTest::TearDown();
 }

@@ -9,10 +9,13 @@
 #pragma once
 
 #include "game/common/menu_work.h"
+#include "tests/game/intr_kit.h"
 #include "tests/game/menu_screens_kit.h"
 #include "tests/game/tamain_kit.h"
+#include "tests/kit/guest_kit.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace tamain_screen {
 
@@ -70,7 +73,28 @@ void press(uint32_t buttons);
 uint32_t top_screen();
 bool standing(uint32_t screen);
 
+// A menu run's display (synthetic): display mode 1 of the mode table as 320
+// x 240 with the second buffer 240 lines down, and the menu font marked as
+// uploaded already.
+void plant_menu_display();
+// The frame runner's debug formats (synthetic texts at their places).
+void plant_frame_texts();
+
 }  // namespace tamain_screen
+
+// A menu run through the real run time: tamain resident with the interrupt
+// layer, the graphics library, the debug print standing in, tamain's pad
+// cells naming the console's registers, the framework's tables and screens.
+// A test's SetUp plants its own screens and data after this one's and then
+// calls start_run(): interrupts on with the first vertical blank a frame
+// ahead, the interrupt manager and the menu devices, which TearDown ends.
+class MenuRunEndToEnd : public IntrTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void start_run();
+  std::optional<StandIn> print_;
+};
 
 class TamainScreenTest : public TamainTest {
  protected:

@@ -1,5 +1,9 @@
 #include "tests/game/tamenu_kit.h"
 
+#include "game/common/clib.h"
+#include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/program/screens.h"
+#include "runtime/sched.h"
 #include "tamenu_kit.routines.h"
 
 #include <span>
@@ -62,6 +66,53 @@ void TamenuLibTest::SetUp() {
 void TamenuMainTest::SetUp() {
   TamenuLibTest::SetUp();
   plant_intr_cells(false);
+}
+
+std::vector<TamenuHeapBlock> tamenu_heap() {
+  std::vector<TamenuHeapBlock> out;
+  for (uint32_t h = lw(kTamenuCLib.heap_start); h != 0 && out.size() < 100000; h = lw(h + kBlockNext))
+    out.push_back({h, lw(h + kBlockFlags), lw(h + kBlockNext)});
+  return out;
+}
+
+std::pair<int, int> tamenu_heap_counts() {
+  const std::vector<TamenuHeapBlock> blocks = tamenu_heap();
+  int free = 0;
+  for (const TamenuHeapBlock& b : blocks) free += (b.flags & 1) == 0;
+  return {int(blocks.size()), free};
+}
+
+void TamenuLibTest::start_clock() {
+  g_cpu.sr = 0x401;
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+}
+
+void TamenuLibTest::plant_screen_step(uint32_t ot, bool reset_second) {
+  constexpr uint32_t kKeepSecond = 4;  // any other value resets the second record
+  constexpr uint32_t kRepeatDefault = 0x8007b600, kDelay20Interval5 = 0x00000514;
+  sw(kPadReset1, 1), sw(kPadReset2, reset_second ? 0 : kKeepSecond);
+  sw(kInputHoldOff, 0), sb(kSecondInput, 0);
+  sb(kPageTimerOn, 0), sb(kMapLockOut, 0), sw(kPointerGlide, 0);
+  sw(kRepeatDefault, kDelay20Interval5);
+  sw(kDrawSlot, ot);
+}
+
+void TamenuLibTest::put_pad(uint16_t buttons) {
+  constexpr uint32_t kDigitalPad = 0x41;
+  sb(kPortData + 0, 0);
+  sb(kPortData + kPortDeviceByte, kDigitalPad);
+  sh(kPortData + 2, uint16_t(~buttons));  // the port's bits are 0 for a held button
+}
+
+void TamenuLibTest::screen_frame(uint16_t buttons) {
+  put_pad(buttons);
+  guest_call(tamenu_80024488);
+  guest_call(tamenu_8004ec50, {0});
+}
+
+void TamenuLibTest::screen_press(uint16_t buttons) {
+  screen_frame(buttons);
+  screen_frame();
 }
 
 void TamenuLibTest::TearDown() {

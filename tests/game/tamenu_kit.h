@@ -10,6 +10,7 @@
 #include "tests/game/lib_kit.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // tamenu's cells of the interrupt layer.
@@ -83,7 +84,36 @@ class TamenuLibTest : public LibTest {
   void plant_sound_tables();
   // The start of the interrupt manager, as tamenu's system start-up makes it.
   void start_manager();
+  // As the program starts: interrupts on, the first vertical blank a frame ahead.
+  void start_clock();
+
+  // --- The screen step on a scripted pad.
+  // The screen step's cells for a run from its first frame: the first pad
+  // record reset (the second too when `reset_second`), input from the first
+  // frame on, no page timer, no map lock-out and no pointer glide, the
+  // repeat state's default (delay 20, interval 5) and the frame's
+  // ordering-table entry `ot`.
+  void plant_screen_step(uint32_t ot, bool reset_second);
+  // A digital pad in port 1 with `buttons` (pad bits, 1 held) held in this
+  // frame, as the screen step's pad decode reads the port's data.
+  void put_pad(uint16_t buttons);
+  // One frame of the run of screens: the pad, the screen step, then the
+  // wait for the vertical blank.
+  void screen_frame(uint16_t buttons = 0);
+  // A press: a frame with `buttons` held, then one with them released.
+  void screen_press(uint16_t buttons);
 };
+
+// tamenu's heap block by block from its start (at most 100,000, against a
+// broken link): each block's address, flags word (bit 0 set: in use) and
+// next link.
+struct TamenuHeapBlock {
+  uint32_t at, flags, next;
+  bool operator==(const TamenuHeapBlock&) const = default;
+};
+std::vector<TamenuHeapBlock> tamenu_heap();
+// The heap's block count and its free blocks among them.
+std::pair<int, int> tamenu_heap_counts();
 
 // tamenu as main hands it over, its register cells naming the console's
 // registers: the start of the end-to-end runs through the real run time.

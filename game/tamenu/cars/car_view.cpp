@@ -57,6 +57,23 @@ constexpr uint32_t kPrimWritePointer = kTamenuPrimBuffer + kPrimWrite;
 // Set by the model load: the last car code had no model.
 bool g_code_missing = false;
 
+// The number of colours of the model loaded, from its data-file record.
+// Before any car has been prepared the index cell holds no model's index (a
+// negative one, as the name look-up's "none"): a garage car screen reached
+// before any car screen asks for it, and the data file's list would be
+// walked some four billion entries for it. There is no model: no colours.
+uint32_t loaded_colours(CPU* cpu) {
+  static bool logged = false;
+  const int32_t index = int32_t(lw(kViewModelIndex));
+  if (index < 0) {
+    if (!logged) rt_log(0, "car view: no car model loaded (index %d): no colours", index);
+    logged = true;
+    return 0;
+  }
+  logged = false;
+  return CALL_RA(tamenu_80032090, kCallRa, uint32_t(index));
+}
+
 // The code's text for a log line.
 std::string code_text(uint32_t at) {
   std::string s;
@@ -241,7 +258,7 @@ void tamenu_8001dba4(CPU* cpu) {
 void tamenu_8001dbb0(CPU* cpu) {
   charge(cpu, 5);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  ret(cpu, CALL_RA(tamenu_80032090, kCallRa, lw(kViewModelIndex)));
+  ret(cpu, loaded_colours(cpu));
   f.leave();
 }
 
@@ -249,7 +266,7 @@ void tamenu_8001dbb0(CPU* cpu) {
 void tamenu_8001dc6c(CPU* cpu) {
   charge(cpu, 8);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  uint32_t colours = CALL_RA(tamenu_80032090, kCallRa, lw(kViewModelIndex));
+  uint32_t colours = loaded_colours(cpu);
   int32_t next = int16_t(lhu(kViewColour)) + 1;
   sh(kViewColour, next >= int32_t(colours) ? 0 : uint32_t(next));
   f.leave();

@@ -8,6 +8,7 @@
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -189,7 +190,10 @@ void tamenu_80024a80(CPU* cpu) {
   uint32_t length = CALL_RA(tamenu_800458ac, kCallRa, cpu->s(0));
   CALL_RA(tamenu_80045974, kCallRa, kBackPageName, cpu->s(0), kBackPageRoom);
   charge(cpu, 4);
-  if (length >= kBackPageRoom) sb(kBackPageName + kBackPageRoom - 1, 0);
+  if (length >= kBackPageRoom) {
+    sb(kBackPageName + kBackPageRoom - 1, 0);
+    rt_log(0, "back page name of %u characters cut to %u", length, kBackPageRoom - 1);
+  }
   sb(kBackPageSet, 1);
   f.leave();
 }

@@ -5,6 +5,8 @@
 // the screen step.
 #pragma once
 
+#include "game/tamenu/screens/garage_car_screen.h"
+
 #include <cstdint>
 
 // ScreenRecord (32 bytes, filled with 0 by the set-up).
@@ -52,8 +54,11 @@ constexpr uint32_t kSecondInput = 0x80058d18;   // byte: the second controller f
 constexpr uint32_t kDrawSlot = 0x8008245c;      // the frame's ordering-table entry
 constexpr uint32_t kPageTimerOn = 0x800a7c1a;   // byte
 constexpr uint32_t kPageTimerCounting = 0x80058d20;
-constexpr uint32_t kBackPageName = 0x8009ac0c;  // up to the pad message: 256 bytes
-constexpr uint32_t kBackPageRoom = kPadMessage - kBackPageName;
+// The back page's name, a page file's name: its room ends where the garage
+// car screen's names begin (64 bytes), which a dealer's page with a back
+// link holds at the same time.
+constexpr uint32_t kBackPageName = 0x8009ac0c;
+constexpr uint32_t kBackPageRoom = kDealerNames - kBackPageName;
 constexpr uint32_t kBackPageSet = 0x80058d2c;   // byte
 
 // PagePointer words the step reads and the set-up clears.

@@ -191,7 +191,7 @@ void tamenu_8001f450(CPU* cpu) {
   GuestFrame<{.size = 168, .ra_at = 164, .s_at = 152, .s_count = 3}> f(cpu);
   cpu->s(0) = lw(kDrawSlot);
   cpu->s(1) = lw(kInfoCar);
-  cpu->s(2) = catalogue_of(cpu->s(1));
+  cpu->s(2) = catalogue_of_spec(cpu->s(1));
   uint32_t title = f.sp() + 16, box = f.sp() + 144;
   const char* what = "car information title";
   copy_within(title, kTitleRoom, catalogue_text(cpu, cpu->s(2), kCatalogueName), what);

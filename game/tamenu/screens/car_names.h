@@ -8,12 +8,25 @@
 
 #include <cstdint>
 
-// The catalogue record of the GarageCarRecord at `car` (its number is one
-// above the record's index).
-inline uint32_t catalogue_of(uint32_t car) {
+// Catalogue record n of the car data block: car number n of a garage record
+// as the screens keep the garage (the working form).
+inline uint32_t catalogue_record_of(uint32_t n) {
   uint32_t block = lw(kTamenuCarDataBlock);
   uint32_t section = block + lw(block + kCarDataDirectory + kCarDataDirEntrySize * kCarSectionCatalogue);
-  return section + kCarSectionRecords + kCatalogueSize * ((lhu(car + kGarageParts) & kGarageCarNumberMask) - 1);
+  return section + kCarSectionRecords + kCatalogueSize * n;
+}
+
+// The catalogue record of the garage car at `car` (CareerState +428 on): its
+// car number is the record's index.
+inline uint32_t catalogue_of_garage(uint32_t car) {
+  return catalogue_record_of(lhu(car + kGarageParts) & kGarageCarNumberMask);
+}
+
+// The catalogue record of the shown car's GarageCarRecord at `car` (the
+// specification record 0x80080c38 and the records the car pages are opened
+// with): its car number is one above the record's index, as in a save.
+inline uint32_t catalogue_of_spec(uint32_t car) {
+  return catalogue_record_of((lhu(car + kGarageParts) & kGarageCarNumberMask) - 1);
 }
 
 // The text the selector word at `catalogue + at` picks: list number in its

@@ -59,7 +59,7 @@ void tamenu_800201c0(CPU* cpu) {
   charge(cpu, 10);
   GuestFrame<{.size = 32, .ra_at = 28, .s_at = 16, .s_count = 3}> f(cpu);
   cpu->s(0) = cpu->a0(), cpu->s(1) = cpu->a1(), cpu->s(2) = cpu->a2();
-  uint32_t catalogue = catalogue_of(cpu->s(0));
+  uint32_t catalogue = catalogue_of_spec(cpu->s(0));
   if (CALL_RA(tamenu_80020194, 0x800201f0, catalogue) != 0) {
     sh(kCarPageReturn, cpu->s(1));
     sb(kCarPageMode, cpu->s(2));

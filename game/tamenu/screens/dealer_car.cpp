@@ -69,7 +69,7 @@ void tamenu_80026a2c(CPU* cpu) {
   int32_t car = current_car();
   if (car >= 0) {
     uint32_t record = CALL_RA(tamenu_80011b90, kCallRa, uint32_t(car));
-    cpu->s(0) = catalogue_of(record);
+    cpu->s(0) = catalogue_of_garage(record);
     // The names, each cut so that the format's text and both fit the room.
     uint32_t first = f.sp() + 16, second = f.sp() + 16 + kNameRoom;
     uint32_t format_bytes = text_length(kNamesFormat, kDealerNamesRoom);

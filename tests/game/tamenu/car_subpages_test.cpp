@@ -601,8 +601,9 @@ class DealerTest : public CarSubpagesTest {
     });
     put_str(0x80054fdc, "NO!"), put_str(0x80054fe0, "%d"), put_str(0x80054fe4, "SELL");
     put_str(0x80054ff0, "%s %s");
-    // Three cars: catalogue cars 0, 3, 5 (saved form: + 1).
-    put_cars({1, 4, 6}, kCareer);
+    // Three cars: catalogue cars 0, 3, 5 (the garage's working form, the
+    // car number the catalogue index).
+    put_cars({0, 3, 5}, kCareer);
     sw(kCareer + kCareerPurchases, 111), sw(kCareer + kCareerPurchases + 4, 1000000);
     sw(kCareer + kCareerPurchases + 8, 333);
     sh(kCareer + kCareerCar, 1);
@@ -655,6 +656,21 @@ TEST_F(DealerTest, OpeningNamesAndNoCar) {
   frame();
   guest_call(tamenu_80026874, {kInput});
   EXPECT_EQ(count("stamp") + count("view draw") + count("notice"), 0u);
+}
+
+TEST_F(DealerTest, NamesTheCatalogueCarOfTheGarageCarsNumberAsTheStatusLineDoes) {
+  // Garage car 1 is car number 3 while the screens run: catalogue record 3,
+  // "Car3" and "Type S"; the status line's first name is the same car's.
+  guest_call(tamenu_80026a2c, {104});
+  EXPECT_EQ(get_str(kDealerNames), "Car3 Type S");
+  drawn_.clear();
+  guest_call(tamenu_80022afc, {kOt});
+  ASSERT_EQ(drawn_.size(), 1u);
+  EXPECT_EQ(drawn_[0], (Drawn{400, 416, "Car3"}));
+  // Car number 0 is catalogue record 0, not the record before it.
+  sh(kCareer + kCareerGarage + 96, 0);
+  guest_call(tamenu_80026a2c, {104});
+  EXPECT_EQ(get_str(kDealerNames), "Car0 GT");
 }
 
 TEST_F(DealerTest, OverLongNamesFormatIsRefused) {
@@ -736,7 +752,7 @@ TEST_F(DealerTest, SaleCreditsCapsAndRemoves) {
   EXPECT_EQ(lw(kCareer + kCareerMoney), 10u);
   EXPECT_EQ(int16_t(lhu(kCareer + kCareerCar)), -1);
   EXPECT_EQ(lw(kDealerCarView), 0u);
-  EXPECT_EQ(car_words(2, kCareer), (std::vector<uint16_t>{1, 6}));
+  EXPECT_EQ(car_words(2, kCareer), (std::vector<uint16_t>{0, 5}));
   EXPECT_EQ(int16_t(lhu(kCareer + kCareerCarCount)), 2);
   EXPECT_EQ(lw(kCareer + kCareerPurchases + 4), 333u);  // later cars' values move down too
   // The cap: 1,999,999,000 + 5,000 credits -> 2,000,000,000.

@@ -21,7 +21,6 @@
 #include "game/tamenu/screens/menu_font.h"
 #include "game/tamenu/screens/trade_record.h"
 #include "game/tamenu/tamenu_data.h"
-#include "runtime/sched.h"
 #include "tests/game/tamenu/car_trade_kit.h"
 #include "tests/game/tamenu/card_layer_kit.h"
 #include "tests/game/tamenu/career_cars_kit.h"
@@ -48,18 +47,12 @@ constexpr uint32_t kDown = 0x40, kTriangle = 0x1000, kCross = 0x4000;
 
 std::vector<std::string> g_pages;
 
-struct Block {
-  uint32_t at, flags, next;
-  bool operator==(const Block&) const = default;
-};
-
 class CarTradeE2eTest : public TamenuMainTest {
  protected:
   bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
   void SetUp() override {
     TamenuMainTest::SetUp();
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_clock();
     start_manager();
     guest_call(tamenu_8004522c, {kHeapAt, kHeapSize});
     g_pages.clear();
@@ -82,12 +75,8 @@ class CarTradeE2eTest : public TamenuMainTest {
     guest_call(tamenu_8001ac3c, {0});
     sw(kScreenRecord + kScreenHandler, kBefore);
     sh(kPageId, 2);
-    // The screen step's cells: both pad records reset, input from the first
-    // frame on, no page timer, the frame's ordering-table entry.
-    sw(kPadReset1, 1), sw(kPadReset2, 0), sw(kInputHoldOff, 0), sb(kSecondInput, 0);
-    sb(kPageTimerOn, 0), sb(0x80070c4c, 0), sw(0x80056794, 0);  // no map lock-out, no glide
-    sw(0x8007b600, 0x00000514);  // the repeat state's default: delay 20, interval 5
-    sw(kDrawSlot, kOt);
+    // The screen step's cells: both pad records reset.
+    plant_screen_step(kOt, true);
     calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001bd48),
                                     [](CPU* cpu) { g_pages.push_back(get_str(cpu->a0())); }));
     calls_.emplace_back(
@@ -123,9 +112,7 @@ class CarTradeE2eTest : public TamenuMainTest {
   // for this frame only) in the port data, the screen step (its pad decode
   // and map input send the press, then the frame message), the blank.
   void frame(uint32_t pressed = 0) {
-    sb(kPortData + 0, 0);
-    sb(kPortData + 1, 0x41);  // a digital pad
-    sh(kPortData + 2, ~pressed & 0xFFFF);
+    put_pad(pressed);
     sw(kOt, 0x00FFFFFF);
     sw(kTamenuPrimBuffer + 4, kPrims);
     guest_call(tamenu_80024488);
@@ -139,20 +126,13 @@ class CarTradeE2eTest : public TamenuMainTest {
     }
     return !g_pages.empty() && g_pages.back() == name;
   }
-  std::vector<Block> heap() const {
-    std::vector<Block> out;
-    for (uint32_t h = lw(kTamenuCLib.heap_start); h != 0 && out.size() < 1000;
-         h = lw(h + kBlockNext))
-      out.push_back({h, lw(h + kBlockFlags), lw(h + kBlockNext)});
-    return out;
-  }
   std::vector<std::unique_ptr<StandIn>> calls_;
   std::vector<uint32_t> sounds_;
 };
 
 TEST_F(CarTradeE2eTest, WithoutACardInSlot2TheTimeOutsPageOpensAndCancelLeavesAsBefore) {
   start_cards();
-  const std::vector<Block> before = heap();
+  const std::vector<TamenuHeapBlock> before = tamenu_heap();
   install();
   EXPECT_EQ(g_pages, std::vector<std::string>{"TRADE0"});
   ASSERT_NE(lw(kTradeBufferCell), 0u);
@@ -177,7 +157,7 @@ TEST_F(CarTradeE2eTest, WithoutACardInSlot2TheTimeOutsPageOpensAndCancelLeavesAs
   EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kBefore);
   EXPECT_EQ(lbu(kTradeActiveByte), 0u);
   EXPECT_EQ(lhu(kT + kTradeRequest + kRequestState), kRequestIdle);
-  EXPECT_EQ(heap(), before);
+  EXPECT_EQ(tamenu_heap(), before);
   EXPECT_EQ(sounds_, (std::vector<uint32_t>{5, 3}));
 }
 

@@ -60,13 +60,11 @@ class CarViewE2e : public TamenuMainTest {
     saved_ws_ = pgxp_ws_scale();
     pgxp_set_ws_scale(1.0);
     sw(kModelIndex, 0xFFFFFFFF);
-    // The screen step's cells: the first record reset, input from the first frame on.
-    sw(kPadReset1, 1), sw(kPadReset2, 4), sw(kInputHoldOff, 0), sb(kSecondInput, 0);
-    sb(kPageTimerOn, 0), sw(kPageTimerCounting, 0);
-    sb(kMapLockOut, 0), sb(kListChoice, 0), sw(kPointerGlide, 0);
+    // The screen step's cells: the first record reset, input from the first
+    // frame on, the pointer free to move over no items.
+    plant_screen_step(0x801a3000, false);
+    sw(kPageTimerCounting, 0), sb(kListChoice, 0);
     sw(kPointerItemCount, 0), sw(kPointerItems, 0);
-    sw(0x8007b600, 0x00000514);  // the repeat state's default: delay 20, interval 5
-    sw(kDrawSlot, 0x801a3000);
     // Stand-ins: the model loader fills the colour records and names the model.
     calls_.add(TA_SLOT(tamenu_80032a3c), "loader", 0, [](CPU*) {
       plant_loaded_view();
@@ -116,9 +114,7 @@ class CarViewE2e : public TamenuMainTest {
   // One frame of the screen step with the pad's buttons held; v0 of
   // nothing, the floor disc's packets in entry 128 counted.
   size_t frame(uint16_t buttons = 0) {
-    sb(kPortData + 0, 0);
-    sb(kPortData + 1, 0x41);  // a digital pad
-    sh(kPortData + 2, uint16_t(~buttons));
+    put_pad(buttons);
     for (uint32_t e = 0; e < 256; ++e) sw(kOt + 4 * e, kOtEnd);
     sw(kPrimWrite, kPrims);
     guest_call(tamenu_80024488);
@@ -247,7 +243,7 @@ TEST_F(CarViewE2e, AWashRunsItsShowThroughTheScreenStep) {
 TEST_F(CarViewE2e, AGarageCarsViewOpensItsInformationScreenItsPartsPageAndBack) {
   sh(kCount, 1);
   sh(kCar, 0);
-  sh(kGarage, 1);  // car 0, saved form
+  sh(kGarage, 0);  // car 0 (the screens keep the garage in its working form)
   calls_.add(TA_SLOT(tamenu_8001b280), "text");
   calls_.add(TA_SLOT(tamenu_8001ad54), "colour");
   calls_.add(TA_SLOT(tamenu_8001ac3c), "font");
@@ -307,7 +303,7 @@ TEST_F(CarViewE2e, AGarageCarsViewOpensItsInformationScreenItsPartsPageAndBack) 
 TEST_F(CarViewE2e, ADealerPageThroughThePageSwitchShowsTheAmountAndItsSaleLinkOpensTheNotice) {
   sh(kCount, 1);
   sh(kCar, 0);
-  sh(kGarage, 1);  // car 0, saved form
+  sh(kGarage, 0);  // car 0 (the screens keep the garage in its working form)
   sw(kTamenuCareer + kCareerPurchases, 1000000);
   // the view prepared for the car, as the garage screens leave it
   put_str(0x80105400, "snbcn");

@@ -5,11 +5,15 @@
 #include "runtime/memcard.h"
 #include "tests/kit/guest_kit.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 namespace {
 
 constexpr uint32_t kEvents = 0x8007b58c, kPathFormat = 0x80055da0, kStepTable = 0x80055db0;
+constexpr uint32_t kCardRunHeap = 0x80120000, kCardRunHeapBytes = 0x40000;
+constexpr uint32_t kCardRequestEntry = 0x8001ba2c;  // the card requests' first routine
 
 }  // namespace
 
@@ -35,4 +39,13 @@ void start_card_layer(const std::string& folder) {
   guest_call(tamenu_800446c8);
   guest_call(tamenu_8004472c);  // the BIOS card file system
   guest_call(tamenu_80040854);  // the eight card events
+}
+
+void TamenuCardRunTest::SetUp() {
+  TamenuMainTest::SetUp();
+  start_clock();
+  start_manager();
+  if (dispatch_lookup(kCardRequestEntry, nullptr) == nullptr) GTEST_SKIP() << "no card requests yet";
+  start_card_layer(card_folder());
+  guest_call(tamenu_8004522c, {kCardRunHeap, kCardRunHeapBytes});
 }

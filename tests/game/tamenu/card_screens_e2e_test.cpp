@@ -19,7 +19,6 @@
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/memcard.h"
-#include "runtime/sched.h"
 #include "tests/game/files_kit.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/card_layer_kit.h"
@@ -34,7 +33,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kCareer = kTamenuCareer;
-constexpr uint32_t kHeap = 0x80120000, kHeapBytes = 0x40000;
 constexpr uint32_t kCareerPage = 0x80003000;  // the career page's handler the screens return to
 constexpr uint32_t kOt = 0x801ea000;
 constexpr uint32_t kAnswer = 0x8009ace6;
@@ -43,17 +41,12 @@ constexpr uint16_t kCross = 0x4000, kRight = 0x20;
 
 void career_page(CPU*) {}
 
-class CardScreensE2e : public TamenuMainTest {
+class CardScreensE2e : public TamenuCardRunTest {
  protected:
-  bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
+  const char* card_folder() const override { return "career_card_e2e"; }
   void SetUp() override {
-    TamenuMainTest::SetUp();
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    start_manager();
-    if (dispatch_lookup(0x8001ba2c, nullptr) == nullptr) GTEST_SKIP() << "no card requests yet";
-    start_card_layer("career_card_e2e");
-    guest_call(tamenu_8004522c, {kHeap, kHeapBytes});
+    TamenuCardRunTest::SetUp();
+    if (IsSkipped()) return;
 
     card_kit::plant_card_data();
     const uint8_t title[] = {0xa5, 0xc8, 0xa5, 0xeb, 0xa5, 0xf4, 0xa5, 0xa3, 0};
@@ -71,14 +64,12 @@ class CardScreensE2e : public TamenuMainTest {
     sw(kCareer + kCareerDay, 12);
     sw(kCareer + kCareerMoney, 500000);
 
-    // The screen step's cells: both records reset, input from the first
-    // frame, no page timer, no pointer moves (the list-choice byte).
+    // The screen step's cells: the first pad record reset, input from the
+    // first frame, no page timer, no pointer moves (the list-choice byte).
     plant(kCareerPage, career_page);
     sw(kScreenRecord + kScreenHandler, kCareerPage);
-    sw(kPadReset1, 1), sw(kPadReset2, 4), sw(kInputHoldOff, 0), sb(kSecondInput, 0);
-    sb(kPageTimerOn, 0), sb(kMapLockOut, 0), sb(kListChoice, 1), sw(kPointerGlide, 0);
-    sw(0x8007b600, 0x00000514);  // the repeat state's default: delay 20, interval 5
-    sw(kDrawSlot, kOt);
+    plant_screen_step(kOt, false);
+    sb(kListChoice, 1);
     sh(kPageId, 661);
 
     log_.add(TA_SLOT(tamenu_8001bd48), "page", 0,
@@ -97,30 +88,16 @@ class CardScreensE2e : public TamenuMainTest {
     log_.add(TA_SLOT(tamenu_80028f94), "pointer layer");
     pages_.clear();
   }
-  // One frame: the pad's buttons on the port, the screen step, then the
-  // vertical blank.
-  void frame(uint16_t buttons = 0) {
-    sb(kPortData + 0, 0);
-    sb(kPortData + 1, 0x41);  // a digital pad
-    sh(kPortData + 2, uint16_t(~buttons));
-    guest_call(tamenu_80024488);
-    guest_call(tamenu_8004ec50, {0});
-  }
-  // A press: one frame down, one up.
-  void press(uint16_t buttons) {
-    frame(buttons);
-    frame();
-  }
   // Frames until the open page takes input.
   void settle() {
-    for (int i = 0; i < 8 && cell(kCardDelay) != 0; ++i) frame();
+    for (int i = 0; i < 8 && cell(kCardDelay) != 0; ++i) screen_frame();
   }
   // Frames until the card page is `page` (or the screens are left, page -1), at most n.
   int frames_until(int32_t page, int n = 600) {
     for (int i = 0; i < n; ++i) {
       if (page < 0 ? lw(kScreenRecord + kScreenHandler) != kCardHandler : cell(kCardPage) == page)
         return i;
-      frame();
+      screen_frame();
     }
     return -1;
   }
@@ -130,17 +107,17 @@ class CardScreensE2e : public TamenuMainTest {
   void to_question(uint32_t mode, uint32_t slot = 0) {
     guest_call(tamenu_80028270, {mode});
     ASSERT_EQ(lw(kScreenRecord + kScreenHandler), kCardHandler);
-    for (int i = 0; i < 5; ++i) frame();
-    if (slot) press(kRight);
-    for (int i = 0; i < 5; ++i) frame();
-    press(kCross);
+    for (int i = 0; i < 5; ++i) screen_frame();
+    if (slot) screen_press(kRight);
+    for (int i = 0; i < 5; ++i) screen_frame();
+    screen_press(kCross);
     ASSERT_EQ(cell(kCardPage), 1);
   }
   // Waits for the card check to end with "ready" and says yes.
   void yes() {
-    for (int i = 0; i < 300 && (cell(kAnswer) != 1 || cell(kCardDelay) != 0); ++i) frame();
+    for (int i = 0; i < 300 && (cell(kAnswer) != 1 || cell(kCardDelay) != 0); ++i) screen_frame();
     ASSERT_EQ(cell(kAnswer), 1);
-    press(kCross);
+    screen_press(kCross);
   }
   Bytes saved_file() {
     Bytes out;
@@ -170,7 +147,7 @@ TEST_F(CardScreensE2e, ACareerSavedFromACareerPageComesBackFromTheCard) {
   EXPECT_EQ(file[1], 'Q');
   EXPECT_EQ(get_bytes(kCareer, kCareerSize), before);
   settle();
-  press(kCross);  // any button leaves the saved page
+  screen_press(kCross);  // any button leaves the saved page
   EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kCareerPage);
   EXPECT_EQ(lhu(kPageId), 3u);
 
@@ -193,12 +170,12 @@ TEST_F(CardScreensE2e, ACareerSavedFromACareerPageComesBackFromTheCard) {
 TEST_F(CardScreensE2e, ASaveThatLostABitIsRefusedAndTheCareerStaysAsItIs) {
   save_career();
   settle();
-  press(kCross);
+  screen_press(kCross);
   ASSERT_EQ(lw(kScreenRecord + kScreenHandler), kCareerPage);
   Bytes file = saved_file();
   file[512 + 100] ^= 0x10;  // a byte of the career
   ASSERT_TRUE(mc_host_write(kTaSaveName, file.data(), file.size()));
-  for (int i = 0; i < 200 && mc_host_busy(); ++i) frame();
+  for (int i = 0; i < 200 && mc_host_busy(); ++i) screen_frame();
   sw(kCareer + kCareerMoney, 1);
   Bytes before = get_bytes(kCareer, kCareerSize);
   to_question(0);
@@ -214,7 +191,7 @@ TEST_F(CardScreensE2e, SlotTwoEndsOnThePageOfItsAnswer) {
   EXPECT_EQ(cell(kCardSlot), 1);
   int32_t page = -1;
   for (int i = 0; i < 300 && page < 0; ++i) {
-    frame();
+    screen_frame();
     if (cell(kCardPage) != 1) page = cell(kCardPage);
   }
   // The watch's page for the answer the card layer gave: 2 page 7, 3 page 6, 5 page 8.

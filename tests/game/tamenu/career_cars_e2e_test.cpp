@@ -14,7 +14,6 @@
 // test, the 3D car view, the car file load and what the handler draws
 // stand in.
 #include "career_cars_e2e_test.routines.h"
-#include "runtime/sched.h"
 #include "tests/game/car_data_kit.h"
 #include "tests/game/tamain/cars/perf_kit.h"
 #include "tests/game/tamenu/career_cars_kit.h"
@@ -56,8 +55,7 @@ class CareerCarsE2eTest : public PageTest {
     PageTest::SetUp();
     plant_intr_cells(false);
     start_manager();
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_clock();
     g_page_stand_ins.closing = two_blanks;
     const ModelPage& e = empty_page();
     const std::vector<uint8_t> bytes(e.bytes, e.bytes + e.size);

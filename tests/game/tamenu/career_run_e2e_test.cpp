@@ -41,7 +41,6 @@
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
-#include "runtime/sched.h"
 #include "runtime/spu.h"
 #include "tests/game/archive_kit.h"
 #include "tests/game/car_data_kit.h"
@@ -211,8 +210,7 @@ class CareerRunE2e : public PageTest {
     plant_spu_cells(kLowTable);
     plant_sound_tables();
     start_manager();
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_clock();
     // Graphics.
     plant(kPrintAt, nothing);
     const GpuDriverSlot slots[9] = {{2, 0x8004cbec},  {3, 0x8004c3ec},  {4, 0x8004cad8},

@@ -9,7 +9,6 @@
 // music and the name actions of screens not written yet stand in.
 #include "career_screens_e2e_test.routines.h"
 #include "game/tamenu/program/screens.h"
-#include "runtime/sched.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/page_kit.h"
 #include "tests/game/tamenu/page_vectors.inc"
@@ -44,8 +43,7 @@ class CareerScreensE2eTest : public PageTest {
     PageTest::SetUp();
     plant_intr_cells(false);
     start_manager();
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_clock();
     g_page_stand_ins.closing = two_blanks;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> all;
     for (const ModelPage& p : kModelPages)

@@ -269,9 +269,7 @@ TEST_F(PageBrowseE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
   std::vector<size_t> packets_per_frame;
   career_pages_fake_reset();
   for (int frame = 0; frame < 4; ++frame) {
-    sb(kPortData + 0, 0);
-    sb(kPortData + 1, 0x41);  // a digital pad
-    sh(kPortData + 2, uint16_t(~buttons[frame]));
+    put_pad(buttons[frame]);
     sw(kTable, 0x00ffffff);
     sw(0x800a84c4, kPrims);
     guest_call(tamenu_80024488);

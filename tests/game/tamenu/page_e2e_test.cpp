@@ -9,7 +9,6 @@
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_links.h"
 #include "page_e2e_test.routines.h"
-#include "runtime/sched.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/page_kit.h"
 #include "tests/game/tamenu/page_vectors.inc"
@@ -35,8 +34,7 @@ class PageE2eTest : public PageTest {
     PageTest::SetUp();
     plant_intr_cells(false);
     start_manager();
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_clock();
     g_page_stand_ins.closing = two_blanks;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> all;
     for (const ModelPage& p : kModelPages) all.push_back({p.name, std::vector<uint8_t>(p.bytes, p.bytes + p.size)});

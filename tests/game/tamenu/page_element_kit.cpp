@@ -37,14 +37,7 @@ void PageElementTest::SetUp() {
   sw(kElEntry, 0x00FFFFFF);
 }
 
-std::pair<int, int> PageElementTest::heap_blocks() const {
-  int n = 0, free = 0;
-  for (uint32_t h = lw(kTamenuCLib.heap_start); h != 0 && n < 100000; h = lw(h + kBlockNext)) {
-    ++n;
-    if ((lw(h + kBlockFlags) & 1) == 0) ++free;
-  }
-  return {n, free};
-}
+std::pair<int, int> PageElementTest::heap_blocks() const { return tamenu_heap_counts(); }
 
 void PageElementTest::small_heap(uint32_t bytes) { guest_call(tamenu_8004522c, {kElHeap, bytes}); }
 

@@ -204,11 +204,4 @@ std::vector<std::string> PageTest::listing() const {
   return out;
 }
 
-std::pair<int, int> PageTest::heap_blocks() const {
-  int n = 0, free = 0;
-  for (uint32_t h = lw(kTamenuCLib.heap_start); h != 0 && n < 100000; h = lw(h + kBlockNext)) {
-    ++n;
-    if ((lw(h + kBlockFlags) & 1) == 0) ++free;
-  }
-  return {n, free};
-}
+std::pair<int, int> PageTest::heap_blocks() const { return tamenu_heap_counts(); }

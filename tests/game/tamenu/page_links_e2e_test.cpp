@@ -163,9 +163,7 @@ TEST_F(PageLinksE2e, AListLinkOpensItsListAndThePadPicksARow) {
   const int cursor_of[] = {0, 1, 1, 2, 2, 1, 1, -1, -1};  // -1: the pick has ended
   int level = 0, direction = 1;
   for (size_t frame = 0; frame < std::size(buttons); ++frame) {
-    sb(kPortData + 0, 0);
-    sb(kPortData + 1, 0x41);  // a digital pad
-    sh(kPortData + 2, uint16_t(~buttons[frame]));
+    put_pad(buttons[frame]);
     sw(kTable, 0x00FFFFFF);
     sw(0x800a84c4, kPrims);
     guest_call(tamenu_80024488);

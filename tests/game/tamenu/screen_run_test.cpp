@@ -6,6 +6,7 @@
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/tamenu_data.h"
 #include "screen_run_test.routines.h"
+#include "tests/game/physics_kit.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu_kit.h"
 
@@ -349,12 +350,17 @@ TEST_F(TamenuCareerTest, TheBackPageNameIsTakenAfterItsThreeLettersAndCutToItsRo
   EXPECT_EQ(get_str(kBackPageName), "GARAGE");
   EXPECT_EQ(lbu(kBackPageSet), 1u);
 
-  // A name longer than the cell's room leaves the pad message after it as it was.
+  // A name longer than the cell's room (64 bytes, to the garage car
+  // screen's names) is cut: the names after it stay as they were.
+  put_str(kDealerNames, "Car3 Type S");
   sw(kPadMessage, 0x600DF00D);
   put_str(kName, "BPx" + std::string(300, 'n'));
   sb(kBackPageSet, 0);
+  const int logged = log_lines_with("back page name of 300 characters cut to 63");
   guest_call(tamenu_80024a80, {kName});
-  EXPECT_EQ(get_str(kBackPageName, 400), std::string(255, 'n'));
+  EXPECT_EQ(log_lines_with("back page name of 300 characters cut to 63"), logged + 1);
+  EXPECT_EQ(get_str(kBackPageName, 400), std::string(63, 'n'));
+  EXPECT_EQ(get_str(kDealerNames), "Car3 Type S");
   EXPECT_EQ(lw(kPadMessage), 0x600DF00Du);
   EXPECT_EQ(lbu(kBackPageSet), 1u);
 }

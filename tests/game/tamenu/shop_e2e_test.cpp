@@ -15,7 +15,6 @@
 #include "game/tamenu/screens/notice_state.h"
 #include "game/tamenu/screens/shop_item.h"
 #include "game/tamenu/tamenu_data.h"
-#include "runtime/sched.h"
 #include "shop_e2e_test.routines.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/shop_kit.h"
@@ -39,8 +38,7 @@ class ShopE2eTest : public TamenuMainTest {
   bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
   void SetUp() override {
     TamenuMainTest::SetUp();
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_clock();
     start_manager();
     plant_shop_world();
     for (uint32_t b = 0; b < 96; b += 2) sh(garage(0) + b, 0);
@@ -50,10 +48,7 @@ class ShopE2eTest : public TamenuMainTest {
     put_str(kTexts + 16, "xGT");
     put_str(0x80054ce0, "BUY");  // the hub's buy link
     // The screen step's cells, as the trade's run has them.
-    sw(kPadReset1, 1), sw(kPadReset2, 0), sw(kInputHoldOff, 0), sb(kSecondInput, 0);
-    sb(kPageTimerOn, 0), sb(0x80070c4c, 0), sw(0x80056794, 0);
-    sw(0x8007b600, 0x00000514);
-    sw(kDrawSlot, kOt);
+    plant_screen_step(kOt, true);
     sw(kScreenRecord + kScreenHandler, kFirstHandler);
     sh(kPageId, 160);
     const char* quiet[] = {"frame step", "after frame", "pointer link", "pointer",   "font",
@@ -88,9 +83,7 @@ class ShopE2eTest : public TamenuMainTest {
   }
   // One frame: the pad's buttons in the port data, the screen step, the blank.
   void frame(uint32_t pressed = 0) {
-    sb(kPortData + 0, 0);
-    sb(kPortData + 1, 0x41);  // a digital pad
-    sh(kPortData + 2, ~pressed & 0xFFFF);
+    put_pad(pressed);
     sw(kOt, 0x00FFFFFF);
     sw(kTamenuPrimBuffer + 4, kPrims);
     guest_call(tamenu_80024488);

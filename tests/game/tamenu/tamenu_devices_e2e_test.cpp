@@ -16,7 +16,6 @@
 #include "runtime/disc.h"
 #include "runtime/mdec.h"
 #include "runtime/memcard.h"
-#include "runtime/sched.h"
 #include "tamenu_devices_e2e_test.routines.h"
 #include "tests/game/cd_lib_kit.h"
 #include "tests/game/pad_run.h"
@@ -45,8 +44,7 @@ class TamenuDevicesE2eTest : public TamenuMainTest {
  protected:
   void SetUp() override {
     TamenuMainTest::SetUp();
-    g_cpu.sr = 0x401;  // as the program starts, with the first blank a frame ahead
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_clock();
     start_manager();
   }
   void TearDown() override {

@@ -10,7 +10,6 @@
 #include "game/common/sys_lib.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/gte.h"
-#include "runtime/sched.h"
 #include "runtime/spu.h"
 #include "tests/game/tamenu_kit.h"
 #include "tests/game/taos_sound_kit.h"
@@ -42,8 +41,7 @@ class TamenuE2eTest : public TamenuMainTest {
     spu_init();
     plant_spu_cells();
     plant_sound_tables();
-    g_cpu.sr = 0x401;  // as the program starts, with the first blank a frame ahead
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+    start_clock();
   }
   void TearDown() override {
     gpu_reset_.reset();

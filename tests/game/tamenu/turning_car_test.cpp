@@ -205,6 +205,28 @@ TEST_F(TurningCarTest, TheColourStepWrapsAtTheModelsCount) {
   EXPECT_EQ(lhu(kColour), 0u);
 }
 
+// Before any car is prepared the index cell holds no model (-1, the name
+// look-up's "none"): a garage car screen over a dealer's page asks for the
+// colours then. None, with one log line, and the step stays on colour 0,
+// not a walk of four billion entries of the data file's list.
+TEST_F(TurningCarTest, WithNoModelLoadedThereAreNoColours) {
+  sw(kModelIndex, 1);
+  EXPECT_EQ(guest_call(tamenu_8001dbb0).v0, 3u);
+  sw(kModelIndex, 0xFFFFFFFF);
+  const int logged = log_lines_with("no car model loaded");
+  const uint64_t before = g_cpu.cycles;
+  EXPECT_EQ(guest_call(tamenu_8001dbb0).v0, 0u);
+  EXPECT_EQ(guest_call(tamenu_8001dbb0).v0, 0u);
+  sh(kColour, 2);
+  guest_call(tamenu_8001dc6c);
+  EXPECT_EQ(lhu(kColour), 0u);
+  EXPECT_LT(g_cpu.cycles - before, 1000u);
+  EXPECT_EQ(log_lines_with("no car model loaded"), logged + 1);
+  // A model loaded again counts its colours as before.
+  sw(kModelIndex, 1);
+  EXPECT_EQ(guest_call(tamenu_8001dbb0).v0, 3u);
+}
+
 // --- The frame's drawing.
 
 // What the drawing calls: the view set-up stands in (the placement's
@@ -391,8 +413,11 @@ TEST_F(TurningCarDrawTest, TheFloorDiscEqualsTheModel) {
     EXPECT_EQ(watch.changed({{kPrims, kPrims + 64 * 28 + 8}, {entry, entry + 4}, {kPrimWrite, kPrimWrite + 4},
                              {kKitSp - 0x200, kKitSp}}),
               std::vector<uint32_t>{}) << c;
-    for (uint32_t e = 0; e < 256; ++e)
-      if (e != 128) ASSERT_EQ(lw(kOt + 4 * e), kOtEnd) << e;
+    for (uint32_t e = 0; e < 256; ++e) {
+      if (e != 128) {
+        ASSERT_EQ(lw(kOt + 4 * e), kOtEnd) << e;
+      }
+    }
   }
 }
 

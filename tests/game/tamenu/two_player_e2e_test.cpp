@@ -23,7 +23,6 @@
 #include "game/tamenu/screens/versus_work.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/memcard.h"
-#include "runtime/sched.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/card_layer_kit.h"
 #include "tests/game/tamenu_kit.h"
@@ -36,7 +35,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kCareer = kTamenuCareer;
-constexpr uint32_t kHeap = 0x80120000, kHeapBytes = 0x40000;
 constexpr uint32_t kPagesHandler = 0x8001fda4;  // the handler of pages without a screen of their own
 constexpr uint32_t kVersusHandler = 0x800198d4;
 constexpr uint32_t kOt = 0x801ea000;
@@ -56,22 +54,12 @@ constexpr Section kSections[9] = {
     {0x800589fc, 21, 4}, {0x80058b50, 5, 4}, {0x80058b64, 3, 4},
 };
 
-struct Block {
-  uint32_t at, flags, next;
-  bool operator==(const Block&) const = default;
-};
-
-class TwoPlayerE2e : public TamenuMainTest {
+class TwoPlayerE2e : public TamenuCardRunTest {
  protected:
-  bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
+  const char* card_folder() const override { return "two_player_e2e"; }
   void SetUp() override {
-    TamenuMainTest::SetUp();
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    start_manager();
-    if (dispatch_lookup(0x8001ba2c, nullptr) == nullptr) GTEST_SKIP() << "no card requests yet";
-    start_card_layer("two_player_e2e");
-    guest_call(tamenu_8004522c, {kHeap, kHeapBytes});
+    TamenuCardRunTest::SetUp();
+    if (IsSkipped()) return;
 
     // Every section's entry i is named "S<section>E<i>".
     uint32_t text = kNames;
@@ -101,13 +89,11 @@ class TwoPlayerE2e : public TamenuMainTest {
     for (uint32_t c = 0; c < 3; ++c) sh(kCareer + kCareerGarage + kGarageCarSize * c, 0x1004 + 0x1001 * c);
     sh(kCareer + kCareerCar, 0xFFFF);
 
-    // The screen step's cells: both records reset, input from the first
-    // frame, no page timer, no pointer moves (the list-choice byte).
+    // The screen step's cells: the first pad record reset, input from the
+    // first frame, no page timer, no pointer moves (the list-choice byte).
     sw(kScreenRecord + kScreenHandler, kPagesHandler);
-    sw(kPadReset1, 1), sw(kPadReset2, 4), sw(kInputHoldOff, 0), sb(kSecondInput, 0);
-    sb(kPageTimerOn, 0), sb(kMapLockOut, 0), sb(kListChoice, 1), sw(kPointerGlide, 0);
-    sw(0x8007b600, 0x00000514);  // the repeat state's default: delay 20, interval 5
-    sw(kDrawSlot, kOt);
+    plant_screen_step(kOt, false);
+    sb(kListChoice, 1);
     sh(kPageId, 12);
     sw(kExitFlags, 0);
 
@@ -126,24 +112,11 @@ class TwoPlayerE2e : public TamenuMainTest {
     pages_.clear();
     sounds_.clear();
   }
-  // One frame: the pad's buttons on the port, the screen step, then the
-  // vertical blank.
-  void frame(uint16_t buttons = 0) {
-    sb(kPortData + 0, 0);
-    sb(kPortData + 1, 0x41);  // a digital pad
-    sh(kPortData + 2, uint16_t(~buttons));
-    guest_call(tamenu_80024488);
-    guest_call(tamenu_8004ec50, {0});
-  }
-  void press(uint16_t buttons) {
-    frame(buttons);
-    frame();
-  }
   // The link under the pointer is `name`; confirmed on the next press.
   void point_at(const std::string& name) {
     put_str(kLink, name);
     sw(kPageContext + kPcPointedName, kLink);
-    for (int i = 0; i < 5; ++i) frame();  // the pad's first frames give no presses
+    for (int i = 0; i < 5; ++i) screen_frame();  // the pad's first frames give no presses
   }
   // The save on the card: the file header, then the image the pack routine
   // makes of the career, five blocks in all.
@@ -155,13 +128,7 @@ class TwoPlayerE2e : public TamenuMainTest {
     Bytes image = get_bytes(kScratch, kCareerSize);
     std::copy(image.begin(), image.end(), file.begin() + kVersusSaveHeader);
     ASSERT_TRUE(mc_host_write(kTaSaveName, file.data(), file.size()));
-    for (int i = 0; i < 200 && mc_host_busy(); ++i) frame();
-  }
-  std::vector<Block> heap() const {
-    std::vector<Block> out;
-    for (uint32_t h = lw(kTamenuCLib.heap_start); h != 0 && out.size() < 1000; h = lw(h + kBlockNext))
-      out.push_back({h, lw(h + kBlockFlags), lw(h + kBlockNext)});
-    return out;
+    for (int i = 0; i < 200 && mc_host_busy(); ++i) screen_frame();
   }
   static int32_t state(uint32_t w, uint32_t k) { return versus_get(w, kVersusState, k); }
 
@@ -172,10 +139,10 @@ class TwoPlayerE2e : public TamenuMainTest {
 
 TEST_F(TwoPlayerE2e, TheFirstCardsCarsAreListedTheSecondShowsItsMessageAndBackLeavesToPageTwelve) {
   write_save();
-  const std::vector<Block> before = heap();
+  const std::vector<TamenuHeapBlock> before = tamenu_heap();
   Bytes career = get_bytes(kCareer, kCareerSize);
   point_at("VS");
-  press(kCross);
+  screen_press(kCross);
   ASSERT_EQ(lw(kScreenRecord + kScreenHandler), kVersusHandler);
   ASSERT_FALSE(pages_.empty());
   EXPECT_EQ(pages_.back(), "GARAGE2");
@@ -187,7 +154,7 @@ TEST_F(TwoPlayerE2e, TheFirstCardsCarsAreListedTheSecondShowsItsMessageAndBackLe
   // The card logic serves slot 1 until its column has its cars, then slot 2.
   int i = 0;
   for (; i < 600 && !(state(w, 0) == int32_t(kColumnList) && state(w, 1) == int32_t(kColumnMessage)); ++i)
-    frame();
+    screen_frame();
   ASSERT_LT(i, 600) << "states " << state(w, 0) << ", " << state(w, 1);
   EXPECT_EQ(versus_cars(w, 0), 3u);
   for (uint32_t c = 0; c < 3; ++c)  // the working form: the numbers as the career has them
@@ -203,20 +170,20 @@ TEST_F(TwoPlayerE2e, TheFirstCardsCarsAreListedTheSecondShowsItsMessageAndBackLe
 
   // Back on the list leaves the screen for page 12 with the heap as before.
   sounds_.clear();
-  press(kTriangle);
-  for (int j = 0; j < 10 && lw(kScreenRecord + kScreenHandler) == kVersusHandler; ++j) frame();
+  screen_press(kTriangle);
+  for (int j = 0; j < 10 && lw(kScreenRecord + kScreenHandler) == kVersusHandler; ++j) screen_frame();
   EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kPagesHandler);
   EXPECT_EQ(pages_.back(), "PAGE12");
   EXPECT_EQ(lhu(kPageId), 12u);
   EXPECT_EQ(lbu(kSecondInput), 0u);
   EXPECT_EQ(sounds_, std::vector<uint32_t>{3});
-  EXPECT_EQ(heap(), before);
+  EXPECT_EQ(tamenu_heap(), before);
 }
 
 TEST_F(TwoPlayerE2e, AConfirmedLicenceTestLinkFilesModeFourAndEndsTheRunOfScreens) {
   for (uint32_t b = 0; b < 198; ++b) sb(kRequest + b, 0xEE);
   point_at("S1E3");
-  press(kCross);
+  screen_press(kCross);
   EXPECT_EQ(sounds_, std::vector<uint32_t>{5});
   EXPECT_EQ(lbu(kRequest + 0), 2u);
   EXPECT_EQ(lbu(kRequest + 1), 4u);  // mode 4, the licence test
@@ -241,13 +208,13 @@ TEST_F(TwoPlayerE2e, ABadSaveIsClampedOrRefusedAndTheHeapStaysWhole) {
   for (const Case& c : cases) {
     sh(kCareer + kCareerCarCount, uint16_t(c.count));
     write_save(c.flip);
-    const std::vector<Block> before = heap();
+    const std::vector<TamenuHeapBlock> before = tamenu_heap();
     point_at("VS");
-    press(kCross);
+    screen_press(kCross);
     ASSERT_EQ(lw(kScreenRecord + kScreenHandler), kVersusHandler) << c.count;
     const uint32_t w = lw(kVersusWorkCell);
     int i = 0;
-    for (; i < 600 && state(w, 1) != int32_t(kColumnMessage); ++i) frame();
+    for (; i < 600 && state(w, 1) != int32_t(kColumnMessage); ++i) screen_frame();
     ASSERT_LT(i, 600) << c.count;
     EXPECT_EQ(state(w, 0), c.state) << c.count;
     EXPECT_EQ(versus_get(w, kVersusMessage, 0), c.message) << c.count;
@@ -255,10 +222,10 @@ TEST_F(TwoPlayerE2e, ABadSaveIsClampedOrRefusedAndTheHeapStaysWhole) {
       EXPECT_EQ(versus_cars(w, 0), c.cars);
     }
     // back from whichever state column 0 is in: the list's back or the message's
-    press(kTriangle);
-    for (int j = 0; j < 10 && lw(kScreenRecord + kScreenHandler) == kVersusHandler; ++j) frame();
+    screen_press(kTriangle);
+    for (int j = 0; j < 10 && lw(kScreenRecord + kScreenHandler) == kVersusHandler; ++j) screen_frame();
     EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kPagesHandler) << c.count;
-    EXPECT_EQ(heap(), before) << c.count;
+    EXPECT_EQ(tamenu_heap(), before) << c.count;
   }
 }
 
@@ -271,7 +238,7 @@ TEST_F(TwoPlayerE2e, WithoutRoomForTheWorkRecordTheScreenIsNotOpened) {
   point_at("VS");
   pages_.clear();
   sounds_.clear();
-  press(kCross);
+  screen_press(kCross);
   EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kPagesHandler);
   EXPECT_EQ(lhu(kPageId), 12u);
   EXPECT_EQ(lbu(kSecondInput), 0u);

@@ -166,8 +166,9 @@ class StartPlacement : public BodyGeometry {
 TEST_F(StartPlacement, OnLevelGroundTheBodyStaysFlat) {
   place();
   const uint32_t heading = lhu(kCar + kObjBodyYaw);
-  // the angle of (-sine, cosine) of the slot's 300: -300, within the kit's table's rounding
-  EXPECT_NEAR(int(heading), 4096 - 300, 1);
+  // the angle of (-sine, cosine) of the slot's 300: -300 (just left of
+  // straight ahead, a small negative angle), within the table's rounding
+  EXPECT_NEAR(int(int16_t(heading)), -300, 1);
   EXPECT_EQ(s16_at(kCar + kObjGroundPitch), 0);
   EXPECT_EQ(s16_at(kCar + kObjGroundRoll), 0);
   EXPECT_EQ(s16_at(kCar + kObjBodyPitch), 0);

@@ -11,8 +11,6 @@ namespace course_test {
 
 namespace {
 
-constexpr uint32_t kAtan = 0x800af9fc, kOctBase = 0x800999cc, kOctMask = 0x800999c4;
-
 Bytes bytes_of(const uint8_t* p, size_t n) { return Bytes(p, p + n); }
 
 Bytes archive_of(const std::vector<Bytes>& files) {
@@ -36,10 +34,8 @@ Bytes archive_of(const std::vector<Bytes>& files) {
 void plant_course_tables() {
   plant_sine();
   plant_bit_length_table();
-  for (uint32_t i = 0; i < 4097; ++i) sh(kAtan + 2 * i, uint32_t(kAtanTable[i]));
+  plant_arc_tangent();
   for (uint32_t i = 0; i < 8; ++i) {
-    sb(kOctMask + i, uint32_t(kOctantMask[i]));
-    sh(kOctBase + 2 * i, uint32_t(kOctantBase[i]));
     sb(kMeshKindSizes + i, kMeshSizes[i]);
     sw(kModelKindSizes + 4 * i, kModelSizes[i]);
   }

@@ -33,6 +33,28 @@ class CourseQueryTest : public CourseTest {
   uint32_t parsed_ = 0;
 };
 
+// The kit's vector angle tables are the model's, and fold to the angles of
+// the quarter directions: sine : cosine = x : y, 4,096 a turn; a vector just
+// left of straight ahead has a small negative angle.
+TEST_F(CourseTest, TheArcTangentTablesAreTheModelsAndGiveTheQuarterAngles) {
+  for (uint32_t r = 0; r < 4097; ++r) ASSERT_EQ(int16_t(lhu(0x800af9fc + 2 * r)), kAtanTable[r]) << r;
+  for (uint32_t o = 0; o < 8; ++o) {
+    EXPECT_EQ(int8_t(lbu(0x800999c4 + o)), kOctantMask[o]) << o;
+    EXPECT_EQ(int16_t(lhu(0x800999cc + 2 * o)), kOctantBase[o]) << o;
+  }
+  const struct {
+    int32_t x, y, angle;
+  } cases[] = {
+      {0, 100, 0},      {100, 0, 1024},  {0, -100, 2048}, {-100, 0, 3072},
+      {100, 100, 512},  {-100, 100, -512},  // atan(1) = 512: octant 4 gives -512, not 3,584
+      {-1, 1000, -1},   // ratio 4: atan(4 / 4,096) x 4,096 / 2 pi = 0.64 -> 1, negated
+      {-100, -100, 2560}, {100, -100, 1536}, {-100, 99, 3581},  // 3,072 + atan(0.99) = 3,072 + 509
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(int32_t(guest_call(tamain_80072328, {uint32_t(c.x), uint32_t(c.y)}).v0), c.angle)
+        << c.x << ", " << c.y;
+}
+
 TEST_F(CourseQueryTest, TheWalkStepsBackAndOnOverTheStartPlanes) {
   for (const WalkCase& w : kWalkCases) {
     course(w.course);

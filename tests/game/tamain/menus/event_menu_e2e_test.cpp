@@ -52,7 +52,6 @@ constexpr uint32_t kList = 0x80092368, kRowMenu = 0x80092358;
 constexpr uint32_t kGameData = 0x800c0c20, kCourseNames = 0x80122000, kLongNames = 0x80122200;
 constexpr uint32_t kCarNames = 0x80122400, kBlankImage = 0x80122600;
 constexpr uint32_t kDisplayState = 0x800bfea0;
-constexpr uint32_t kModeTableEntry1 = 0x800ad8dc + kModeEntrySize;
 constexpr uint32_t kUp = 0x0010, kDown = 0x0040, kRight = 0x0020, kCross = 0x4000, kTriangle = 0x1000;
 
 struct Rgb {
@@ -78,15 +77,10 @@ void plant_menu(uint32_t menu, uint32_t items, uint32_t codes) {
   sb(menu + kGenWrap, 0);
 }
 
-class EventMenuEndToEnd : public IntrTest {
+class EventMenuEndToEnd : public MenuRunEndToEnd {
  protected:
   void SetUp() override {
-    IntrTest::SetUp();
-    plant_gpu_library();
-    print_.emplace(kPrintAt);
-    plant_tamain_pad_cells(true);
-    ts::plant_tables();
-    ts::plant_framework_screens();
+    MenuRunEndToEnd::SetUp();
     put_str(0x80121000, " ");  // every title: the bar and its underline
     ts::descriptor(kRecordsMenuScreen, 0x80036318, 0x800365b4, 0x80037910, ts::kEmptyAt, 0x80121000);
     ts::descriptor(kMenuAScreen, 0x80036318, 0x800365b4, 0x80037988, ts::kEmptyAt, 0x80121000);
@@ -101,9 +95,7 @@ class EventMenuEndToEnd : public IntrTest {
     colour(6, kName);
     colour(5, kBand);
     sw(ts::kBlinkPattern, 0);
-    const uint16_t mode1[5] = {0, 320, 240, 0, 240};
-    put_bytes(kModeTableEntry1, mode1, sizeof mode1);
-    sb(0x800994d0, 5);  // the menu font is uploaded already
+    ts::plant_menu_display();
     sb(0x800b1ad0, 20);  // the pads' repeat: 20 frames before the first
     sb(0x800b1ad1, 4);
     put_str(0x8008cc04, "COURSE:");
@@ -155,15 +147,7 @@ class EventMenuEndToEnd : public IntrTest {
     plant_format_tables();
     mf::plant();
 
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    start_manager();
-    ts::start_menu_devices();
-  }
-  void TearDown() override {
-    ts::end_menu_devices();
-    print_.reset();
-    IntrTest::TearDown();
+    start_run();
   }
 
   // A script step: on `screen` standing still, tap `buttons` (three frames
@@ -216,7 +200,6 @@ class EventMenuEndToEnd : public IntrTest {
     return v0;
   }
 
-  std::optional<StandIn> print_;
   StandIn music_{TA_SLOT(tamain_8003a244)};
   StandIn keep_{TA_SLOT(tamain_8003a2cc)};
   StandIn locate_{TA_SLOT(tamain_8006efbc)};

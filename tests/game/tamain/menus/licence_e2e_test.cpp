@@ -130,11 +130,9 @@ class LicenceEndToEnd : public CdLibTest {
     ts::descriptor(kNameScreen, 0x800386f4, 0x80038878, 0x800388b0, ts::kEmptyAt, kTitle);
     ts::descriptor(kPostTest, 0x80038cdc, 0x80038ff8, 0x80039430, ts::kEmptyAt, kTitle);
     ts::descriptor(kRecordsScreen, 0x8003950c, 0x80039790, 0x80039994, ts::kEmptyAt, kTitle);
-    const uint16_t mode1[5] = {0, 320, 240, 0, 240};
-    put_bytes(0x800ad8dc + kModeEntrySize, mode1, sizeof mode1);
+    ts::plant_menu_display();
     put_str(kKey, "LICENCE");
     put_str(kGameDataName, "\\GAME.DAT");
-    sb(0x800994d0, 5);  // the menu font is uploaded already
     sb(0x800b1ad0, 20);  // the pads' repeat: 20 frames before the first
     sb(0x800b1ad1, 4);
     // The post-test menu: three items; a plausible action table (back, the

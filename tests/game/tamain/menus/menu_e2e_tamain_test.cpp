@@ -40,7 +40,6 @@ constexpr uint32_t kMenu = 0x80122000, kItems = 0x80122100, kLabels = 0x80122200
 constexpr uint32_t kKeyboard = 0x800919b0, kName = 0x80123000;
 constexpr uint32_t kKinds = 0x8008ce10, kLabel2 = 0x8003c020;
 constexpr uint32_t kEndLabel = 0x800bc992, kKeyChar = 0x80092284;
-constexpr uint32_t kModeTableEntry1 = 0x800ad8dc + kModeEntrySize;
 constexpr uint32_t kDisplayState = 0x800bfea0;
 constexpr uint32_t kBarColour = 3;
 constexpr uint8_t kBarRgb[3] = {40, 80, 200};
@@ -60,15 +59,10 @@ uint32_t call_in(CPU* cpu, NativeFn fn, A... args) {
 
 std::string label_of(uint32_t i) { return {char('A' + 2 * i), char('B' + 2 * i)}; }
 
-class TamainMenuEndToEnd : public IntrTest {
+class TamainMenuEndToEnd : public MenuRunEndToEnd {
  protected:
   void SetUp() override {
-    IntrTest::SetUp();
-    plant_gpu_library();
-    print_.emplace(kPrintAt);
-    plant_tamain_pad_cells(true);
-    ts::plant_tables();
-    ts::plant_framework_screens();
+    MenuRunEndToEnd::SetUp();
     ts::descriptor(kScreen, kInputAt, kDrawAt, ts::kEmptyAt, ts::kEmptyAt, kTitle);
     sb(kScreen + kScreenPlace, 2);
     sb(kScreen + kScreenColour, kBarColour);
@@ -76,26 +70,12 @@ class TamainMenuEndToEnd : public IntrTest {
     put_bytes(ts::kPalette + 3 * kBarColour, kBarRgb, 3);
     for (uint32_t k = 0; k < 17; ++k) put_bytes(ts::kPulseTable + 3 * k, kPulseRgb, 3);
     sw(ts::kBlinkPattern, 0);  // no arrows: the blink bit stays clear
-    const uint16_t mode1[5] = {0, 320, 240, 0, 240};
-    put_bytes(kModeTableEntry1, mode1, sizeof mode1);
-    sb(0x800994d0, 5);  // the menu font is uploaded already
-    const std::pair<uint32_t, const char*> texts[] = {
-        {0x8008cc20, "menu end\n"},    {0x8008cd48, "ot a %08x\n"},   {0x8008cd58, "ot b %08x\n"},
-        {0x8008cd68, "ot size %x\n"},  {0x8008cd78, "prim 0 %08x\n"}, {0x8008cd88, "prim 1 %08x\n"},
-        {0x8008cd98, "prim size %x\n"}, {0x8008cdac, "work %08x %x\n"}, {0x8008cdcc, "picture %08x %08x\n"}};
-    for (const auto& t : texts) put_str(t.first, t.second);
+    ts::plant_menu_display();
+    ts::plant_frame_texts();
     mf::plant();
     for (uint32_t k = 0; k < 15; ++k) sw(kKinds + 4 * k, kLabel2);
 
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    start_manager();
-    ts::start_menu_devices();
-  }
-  void TearDown() override {
-    ts::end_menu_devices();
-    print_.reset();
-    IntrTest::TearDown();
+    start_run();
   }
   static bool on_top_and_still() {
     return lbu(ts::kMW + kMenuTop) == 1 && lw(ts::kMW + kMenuStack + 4) == kScreen && lbu(ts::kMW + kMenuSlide) == 0;
@@ -132,7 +112,6 @@ class TamainMenuEndToEnd : public IntrTest {
     guest_call(tamain_8003a6e8);
   }
 
-  std::optional<StandIn> print_;
   int frames_ = 0;
   std::vector<uint16_t> still_;
 };

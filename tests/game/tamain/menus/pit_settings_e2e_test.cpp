@@ -42,7 +42,6 @@ constexpr uint32_t kResultByte = 0x800bea54;
 constexpr uint32_t kMain = 0x80092378, k17 = 0x80092488, k18 = 0x80092538, k22 = 0x800925d8;
 constexpr uint32_t kKey = 0x8008cd14, kGameDataName = 0x80122000;
 constexpr uint32_t kArena = 0x80150000, kArenaSize = 0x30000;
-constexpr uint32_t kModeTableEntry1 = 0x800ad8dc + kModeEntrySize;
 constexpr uint32_t kBarColour = 3;              // the test screen's palette index
 constexpr uint8_t kBarRgb[3] = {200, 120, 40};  // synthetic
 constexpr int kTitleWidth = 96;                 // what the width stand-in gives
@@ -156,18 +155,12 @@ class PitSettingsEndToEnd : public CdLibTest {
     put_str(kTitle, "SETTINGS");
     put_bytes(ts::kPalette + 3 * kBarColour, kBarRgb, 3);
     plant_sprite_tables();
-    const uint16_t mode1[5] = {0, 320, 240, 0, 240};
-    put_bytes(kModeTableEntry1, mode1, sizeof mode1);
+    ts::plant_menu_display();
     put_str(kKey, "MENUGFX");
     put_str(kGameDataName, "\\GAME.DAT");
-    sb(0x800994d0, 5);  // the menu font is uploaded already
     sb(0x800c4c6d, 0);  // the hand-over mode: entry 24 is the mode's
-    const std::pair<uint32_t, const char*> texts[] = {
-        {0x8008cd24, "pit settings\n"}, {0x8008cd34, "pit settings %d\n"}, {0x8008cc20, "menu end\n"},
-        {0x8008cd48, "ot a %08x\n"},    {0x8008cd58, "ot b %08x\n"},       {0x8008cd68, "ot size %x\n"},
-        {0x8008cd78, "prim 0 %08x\n"},  {0x8008cd88, "prim 1 %08x\n"},     {0x8008cd98, "prim size %x\n"},
-        {0x8008cdac, "work %08x %x\n"}, {0x8008cdcc, "picture %08x %08x\n"}};
-    for (const auto& t : texts) put_str(t.first, t.second);
+    ts::plant_frame_texts();
+    put_str(0x8008cd24, "pit settings\n"), put_str(0x8008cd34, "pit settings %d\n");
 
     use_image(fixture::iso_image({{"GAME.DAT;1", game_data_file()}, {"PIT.ARC;1", graphics_archive()}}));
     files_test::start_file_layer(kArena, kArenaSize);

@@ -42,22 +42,16 @@ using tamain_screen::top_screen;
 using tamain_screen::standing;
 namespace mf = menu_font;
 
-constexpr uint32_t kModeTableEntry1 = 0x800ad8dc + kModeEntrySize;
 constexpr uint32_t kCar = 0x800bb7c0, kFieldOf27 = 22, kCarNumber = 0x45;
 constexpr uint32_t kName = 0x80130000, kEmpty = 0x80130010;
 constexpr uint32_t kChooserItems = 0x80131000, kTables = 0x80131100, kOwnedBits = 0x80131400;
 constexpr uint32_t kQuestionB = 0x80092cac;
 constexpr uint32_t kDown = 0x0040, kRight = 0x0020, kCross = 0x4000, kBack = 0x1000;
 
-class PreraceEndToEnd : public IntrTest {
+class PreraceEndToEnd : public MenuRunEndToEnd {
  protected:
   void SetUp() override {
-    IntrTest::SetUp();
-    plant_gpu_library();
-    print_.emplace(kPrintAt);
-    plant_tamain_pad_cells(true);
-    ts::plant_tables();
-    ts::plant_framework_screens();
+    MenuRunEndToEnd::SetUp();
     // Each with a title (the framework draws a screen under its title).
     ts::descriptor(kBeforeRaceScreen, 0x800440bc, 0x8004435c, 0x800444b4, ts::kEmptyAt, kEmpty);
     ts::descriptor(kCarSettingsScreen, 0x80044af0, 0x80044c58, 0x80044d18, ts::kEmptyAt, kEmpty);
@@ -66,14 +60,10 @@ class PreraceEndToEnd : public IntrTest {
     ts::descriptor(kChooserScreen, 0x800458d8, 0x80045cb8, 0x80046168, ts::kEmptyAt, kEmpty);
     for (uint32_t d : {kBeforeRaceScreen, kCarSettingsScreen, kChangePartsScreen, kChooserScreen})
       sb(d + kScreenPlace, 2);
-    const uint16_t mode1[5] = {0, 320, 240, 0, 240};
-    put_bytes(kModeTableEntry1, mode1, sizeof mode1);
-    sb(0x800994d0, 5);  // the menu font is uploaded already
+    ts::plant_menu_display();
     sw(ts::kBlinkPattern, 0);
+    ts::plant_frame_texts();
     const std::pair<uint32_t, const char*> texts[] = {
-        {0x8008cc20, "menu end\n"},     {0x8008cd48, "ot a %08x\n"},   {0x8008cd58, "ot b %08x\n"},
-        {0x8008cd68, "ot size %x\n"},   {0x8008cd78, "prim 0 %08x\n"}, {0x8008cd88, "prim 1 %08x\n"},
-        {0x8008cd98, "prim size %x\n"}, {0x8008cdac, "work %08x %x\n"}, {0x8008cdcc, "picture %08x %08x\n"},
         {0x8008cd24, "pit settings\n"}, {0x8008cd34, "pit settings %d\n"}, {0x8008cc04, "COURSE:"},
         {kName, "KESTREL"},             {kEmpty, ""}};
     for (const auto& t : texts) put_str(t.first, t.second);
@@ -142,18 +132,9 @@ class PreraceEndToEnd : public IntrTest {
     sb(kCar + 95, 0);
     sb(kOwnedBits, 0x03);
 
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    start_manager();
-    ts::start_menu_devices();
-  }
-  void TearDown() override {
-    ts::end_menu_devices();
-    print_.reset();
-    IntrTest::TearDown();
+    start_run();
   }
 
-  std::optional<StandIn> print_;
   StandIn music_{TA_SLOT(tamain_8003a244)};
   StandIn keep_{TA_SLOT(tamain_8003a2cc)};
   StandIn music_stop_{TA_SLOT(tamain_8003a2a4)};

@@ -47,7 +47,6 @@ constexpr uint32_t kW = 0x801d300c;
 constexpr uint32_t kLapScreen = 0x800919c0, kNameScreen = 0x80091a14, kNewCarScreen = 0x8009228c;
 constexpr uint32_t kRecordA = 0x80120000, kRecordB = kRecordA + 20, kLaps = 0x80121000;
 constexpr uint32_t kGameData = 0x800c0c20, kCarList = 0x80122000, kCourseList = 0x80122100;
-constexpr uint32_t kModeTableEntry1 = 0x800ad8dc + kModeEntrySize;
 constexpr uint32_t kDisplayState = 0x800bfea0;
 constexpr uint32_t kKinds = 0x8008ce10, kGenEmpty = 0x8003be10;
 constexpr uint32_t kEndLabel = 0x800bc992, kKeyChar = 0x80092284;
@@ -70,15 +69,10 @@ constexpr const char* kCar = "KESTREL", *kCourse = "OVAL";
 constexpr const char* kHeading = "RESULT", *kTimeCaption = "TIME", *kLapsCaption = "LAPS", *kNoRankText = "NONE";
 constexpr const char* kPrefix = "LAP", *kMarkerText = "<";
 
-class RaceEventEndToEnd : public IntrTest {
+class RaceEventEndToEnd : public MenuRunEndToEnd {
  protected:
   void SetUp() override {
-    IntrTest::SetUp();
-    plant_gpu_library();
-    print_.emplace(kPrintAt);
-    plant_tamain_pad_cells(true);
-    ts::plant_tables();
-    ts::plant_framework_screens();
+    MenuRunEndToEnd::SetUp();
     ts::descriptor(kLapScreen, 0x8003258c, 0x80032874, 0x80032ce4, ts::kEmptyAt);
     sb(kLapScreen + kScreenPlace, 2);
     ts::descriptor(kNameScreen, 0x800336a0, 0x800339ac, 0x800339e4, ts::kEmptyAt);
@@ -94,13 +88,9 @@ class RaceEventEndToEnd : public IntrTest {
     colour(9, kMarker);
     for (uint32_t k = 0; k < 4; ++k) sb(0x80091990 + k, 8), sb(0x80091994 + k, 9);
     sw(ts::kBlinkPattern, 0);
-    const uint16_t mode1[5] = {0, 320, 240, 0, 240};
-    put_bytes(kModeTableEntry1, mode1, sizeof mode1);
-    sb(0x800994d0, 5);  // the menu font is uploaded already
+    ts::plant_menu_display();
+    ts::plant_frame_texts();
     const std::pair<uint32_t, const char*> texts[] = {
-        {0x8008cc20, "menu end\n"},    {0x8008cd48, "ot a %08x\n"},   {0x8008cd58, "ot b %08x\n"},
-        {0x8008cd68, "ot size %x\n"},  {0x8008cd78, "prim 0 %08x\n"}, {0x8008cd88, "prim 1 %08x\n"},
-        {0x8008cd98, "prim size %x\n"}, {0x8008cdac, "work %08x %x\n"}, {0x8008cdcc, "picture %08x %08x\n"},
         {0x8008cb34, "race event\n"},  {0x8008c9c8, "flags %d\n"},     {0x8008c9d4, "laps %d\n"},
         {0x8008caa8, "record a %s\n"}, {0x8008cab8, "record b %s\n"}, {0x8008ce54, "new car\n"},
         {0x8008e16c, "--'--\"---"},    {0x8008e178, "%d'%02d\"%03d"}, {0x8008c89c, "%d"},
@@ -157,15 +147,7 @@ class RaceEventEndToEnd : public IntrTest {
     plant_format_tables();
     mf::plant();
 
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    start_manager();
-    ts::start_menu_devices();
-  }
-  void TearDown() override {
-    ts::end_menu_devices();
-    print_.reset();
-    IntrTest::TearDown();
+    start_run();
   }
 
   // The event from the kind-0 opener; a script of frames presses the
@@ -228,7 +210,6 @@ class RaceEventEndToEnd : public IntrTest {
     return guest_call(tamain_80033cb4, {1, 0xFFFF, kRecordA, kRecordB, kLaps, 5, kRaceTime, bonus}).v0;
   }
 
-  std::optional<StandIn> print_;
   StandIn music_{TA_SLOT(tamain_8003a244)};
   StandIn keep_{TA_SLOT(tamain_8003a2cc)};
   StandIn music_stop_{TA_SLOT(tamain_8003a2a4)};

@@ -40,7 +40,6 @@ namespace mf = menu_font;
 constexpr uint32_t kW = 0x801d300c;
 constexpr uint32_t kPrizeScreen = 0x80091a50, kChampion = 0x80091a6c, kNewCarScreen = 0x8009228c;
 constexpr uint32_t kModel = 0x8018500c, kTextures = 0x801d700c;
-constexpr uint32_t kModeTableEntry1 = 0x800ad8dc + kModeEntrySize;
 constexpr uint32_t kCross = 0x4000;
 constexpr uint32_t kDisplayState = 0x800bfea0;
 constexpr uint32_t kName = 0x80120000, kBlankTitle = 0x80120040;
@@ -60,15 +59,10 @@ uint16_t clut_texel(uint32_t i, uint32_t x, uint32_t y) {
   return uint16_t(0x2000 + 0x400 * i + y * 64 + x);
 }
 
-class ResultScreensEndToEnd : public IntrTest {
+class ResultScreensEndToEnd : public MenuRunEndToEnd {
  protected:
   void SetUp() override {
-    IntrTest::SetUp();
-    plant_gpu_library();
-    print_.emplace(kPrintAt);
-    plant_tamain_pad_cells(true);
-    ts::plant_tables();
-    ts::plant_framework_screens();
+    MenuRunEndToEnd::SetUp();
     ts::descriptor(kPrizeScreen, 0x80034438, 0x800347d4, 0x80034a44, ts::kEmptyAt);
     // The titles: a bar and its underline, no picture.
     ts::descriptor(kChampion, 0x80034b60, 0x80034c98, 0x80034ed0, ts::kEmptyAt, kBlankTitle);
@@ -87,19 +81,9 @@ class ResultScreensEndToEnd : public IntrTest {
     for (uint32_t k = 0; k < 12; ++k) sb(0x80091b6c + k, 8);
     for (uint32_t k = 0; k < 7; ++k) sw(0x80091a30 + 4 * k, 0x800bd000);
     sw(ts::kBlinkPattern, 0);
-    const uint16_t mode1[5] = {0, 320, 240, 0, 240};
-    put_bytes(kModeTableEntry1, mode1, sizeof mode1);
-    sb(0x800994d0, 5);  // the menu font is uploaded already
-    const std::pair<uint32_t, const char*> texts[] = {{0x8008cc20, "menu end\n"},
-                                                      {0x8008cd48, "ot a %08x\n"},
-                                                      {0x8008cd58, "ot b %08x\n"},
-                                                      {0x8008cd68, "ot size %x\n"},
-                                                      {0x8008cd78, "prim 0 %08x\n"},
-                                                      {0x8008cd88, "prim 1 %08x\n"},
-                                                      {0x8008cd98, "prim size %x\n"},
-                                                      {0x8008cdac, "work %08x %x\n"},
-                                                      {0x8008cdcc, "picture %08x %08x\n"},
-                                                      {0x8008cb60, "result\n"},
+    ts::plant_menu_display();
+    ts::plant_frame_texts();
+    const std::pair<uint32_t, const char*> texts[] = {{0x8008cb60, "result\n"},
                                                       {0x8008ce54, "new car\n"},
                                                       {0x800bcd19, " "},
                                                       {0x800bcd69, " "},
@@ -118,15 +102,7 @@ class ResultScreensEndToEnd : public IntrTest {
     plant_format_tables();
     mf::plant();
 
-    g_cpu.sr = 0x401;
-    sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-    start_manager();
-    ts::start_menu_devices();
-  }
-  void TearDown() override {
-    ts::end_menu_devices();
-    print_.reset();
-    IntrTest::TearDown();
+    start_run();
   }
 
   void run() {
@@ -173,7 +149,6 @@ class ResultScreensEndToEnd : public IntrTest {
   }
   std::vector<uint16_t> still_;
 
-  std::optional<StandIn> print_;
   StandIn music_{TA_SLOT(tamain_8003a244)};
   StandIn keep_{TA_SLOT(tamain_8003a2cc)};
   StandIn music_stop_{TA_SLOT(tamain_8003a2a4)};

@@ -209,8 +209,10 @@ TEST_F(BodyEndToEnd, OnTheRampTheGroundPlaneTakesTheSlope) {
     // the wheels' ground 400 higher in front over the wheelbase of 4,000
     // and 60 higher on the right over the track of 2,400, once the
     // smoothing has come up to it: atan 0.1 and atan 0.025 in 4,096ths
+    // (the roll's ratio 60 x 4,096 / 2,400 = 102, atan(102 / 4,096) x
+    // 4,096 / 2 pi = 16.2: 16, to the left, a small negative angle)
     EXPECT_NEAR(s16_at(car_ + kObjGroundPitch), 65, 1);
-    EXPECT_EQ(lhu(car_ + kObjGroundRoll), 4096u - 17);  // -17, in one turn
+    EXPECT_EQ(s16_at(car_ + kObjGroundRoll), -16);
     // the ramp's height under the car as it slides, the smoothing a little behind
     const int32_t under = kRampGround + (s32_at(car_ + kObjPosition + 4) - kRampY) / 10;
     EXPECT_NEAR(s32_at(car_ + kObjGroundPoint + 8), under, 8);

@@ -60,12 +60,7 @@ class LateralModel : public PhysicsTest {
  protected:
   void SetUp() override {
     PhysicsTest::SetUp();
-    // the vector angle's tables, at the addresses the maths library names
-    for (uint32_t r = 0; r < sizeof golden::kAtanTable / 2; ++r) sh(kAtan + 2 * r, u(golden::kAtanTable[r]));
-    for (uint32_t o = 0; o < 8; ++o) {
-      sb(kOctMask + o, u(golden::kOctantMask[o]));
-      sh(kOctBase + 2 * o, u(golden::kOctantBase[o]));
-    }
+    plant_arc_tangent();  // the model's vector angle tables
   }
 
   // Runs `one` on `count` drawn states against the model's hashes.

@@ -61,13 +61,6 @@ void put_block(uint32_t n, const std::vector<uint8_t>& perf) {
 
 void MilestoneRace::SetUp() {
   CourseTest::SetUp();
-  // The synthetic arc-tangent's octant of vectors just left of straight
-  // ahead (x < 0, |x| <= y) gives the small negative angle (base 1, one above
-  // its quarter like the other inverted octants), not that angle a turn on
-  // (base 4,096): the bottoming correction adds the angle to the body's roll
-  // and pitch, which stop at -512 and 512, and a turn on throws the body onto
-  // the 512 stops and its low wheels through the ground.
-  sh(kOctBase + 2 * 4, 1);
   sound_ = std::make_unique<StandIn>(TA_SLOT(tamain_8003136c));
   gap_text_ = std::make_unique<StandIn>(TA_SLOT(tamain_8002e080));
   grid_test::plant_grid_race();

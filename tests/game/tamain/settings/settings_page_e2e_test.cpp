@@ -51,7 +51,6 @@ namespace mf = menu_font;
 
 #include "tests/game/tamain/settings/chart_model.inc"
 
-constexpr uint32_t kModeTableEntry1 = 0x800ad8dc + kModeEntrySize;
 constexpr uint32_t kCar = 0x800bb7c0;
 constexpr uint32_t kSliders30 = 0x80092af8;  // section 30's page
 constexpr uint32_t kStore30 = 0x80043808;
@@ -76,14 +75,10 @@ class SettingsPageEndToEnd : public IntrTest {
     // The page: input, drawing, init.
     ts::descriptor(kSliderScreen, 0x80046274, 0x8004636c, 0x80046990, ts::kEmptyAt, kEmpty);
     sb(kSliderScreen + kScreenPlace, 2);
-    const uint16_t mode1[5] = {0, 320, 240, 0, 240};
-    put_bytes(kModeTableEntry1, mode1, sizeof mode1);
-    sb(0x800994d0, 5);  // the menu font is uploaded already
+    ts::plant_menu_display();
     sw(ts::kBlinkPattern, 0);
+    ts::plant_frame_texts();
     const std::pair<uint32_t, const char*> texts[] = {
-        {0x8008cc20, "menu end\n"},     {0x8008cd48, "ot a %08x\n"},   {0x8008cd58, "ot b %08x\n"},
-        {0x8008cd68, "ot size %x\n"},   {0x8008cd78, "prim 0 %08x\n"}, {0x8008cd88, "prim 1 %08x\n"},
-        {0x8008cd98, "prim size %x\n"}, {0x8008cdac, "work %08x %x\n"}, {0x8008cdcc, "picture %08x %08x\n"},
         {kEmpty, ""},                   {kLabelA, "BIAS"},             {kLabelB, "GRIP"},
         {kCaption, "BRAKE BALANCE"},    {0x8008dec0, "%d"},            {0x8008dec4, "G%d"},
         {0x800bcf65, "%drpm"}};
