@@ -247,6 +247,15 @@ inline void colour4(const float (*blk)[64], int y, int x, __m128i& r, __m128i& g
                            _mm_mul_ps(_mm_set1_ps(0.7143f), cr)));
   b = to_pixel4(_mm_add_ps(Y, _mm_mul_ps(_mm_set1_ps(1.772f), cb)));
 }
+
+// The same four pixels' components, c[component][pixel].
+inline void colour4_store(const float (*blk)[64], int y, int x, int32_t (&c)[3][4]) {
+  __m128i r, g, b;
+  colour4(blk, y, x, r, g, b);
+  _mm_store_si128(reinterpret_cast<__m128i*>(c[0]), r);
+  _mm_store_si128(reinterpret_cast<__m128i*>(c[1]), g);
+  _mm_store_si128(reinterpret_cast<__m128i*>(c[2]), b);
+}
 #endif
 
 // A colour macroblock's 256 pixels, three components each, row by row.
@@ -254,12 +263,8 @@ void colour_pixels(const float (*blk)[64], int32_t* px) {
 #if TA_MDEC_LANES
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; x += 4) {
-      __m128i r, g, b;
-      colour4(blk, y, x, r, g, b);
       alignas(16) int32_t c[3][4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(c[0]), r);
-      _mm_store_si128(reinterpret_cast<__m128i*>(c[1]), g);
-      _mm_store_si128(reinterpret_cast<__m128i*>(c[2]), b);
+      colour4_store(blk, y, x, c);
       int32_t* p = px + 3 * (y * 16 + x);
       for (int k = 0; k < 4; ++k) p[3 * k] = c[0][k], p[3 * k + 1] = c[1][k], p[3 * k + 2] = c[2][k];
     }
@@ -329,12 +334,8 @@ void emit_rgb24(const float (*blk)[64]) {
   uint8_t bytes[256 * 3];
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; x += 4) {
-      __m128i r, g, b;
-      colour4(blk, y, x, r, g, b);
       alignas(16) int32_t c[3][4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(c[0]), r);
-      _mm_store_si128(reinterpret_cast<__m128i*>(c[1]), g);
-      _mm_store_si128(reinterpret_cast<__m128i*>(c[2]), b);
+      colour4_store(blk, y, x, c);
       uint8_t* p = bytes + 3 * (y * 16 + x);
       for (int k = 0; k < 4; ++k)
         for (int j = 0; j < 3; ++j) p[3 * k + j] = uint8_t(uint32_t(c[j][k]) + add);

@@ -85,3 +85,9 @@ constexpr uint32_t kTaendCdNames = 0x80101000;
 // Where the kit puts the two case tables that no Part places (the engine
 // finds them by their contents in taend's data).
 constexpr uint32_t kTaendMusicCases = 0x80024f00, kTaendReadCases = 0x80024f40;
+
+// The graphics library's data as taend's would hold it (synthetic): a driver
+// table of taend's own routines at `driver_table`, the limits of each GPU
+// type, the register cells, the table closer's packet and the reset's texts;
+// the library's print routine is the guest address `print_at`.
+void plant_taend_graphics(uint32_t driver_table, uint32_t print_at);
