@@ -1,6 +1,7 @@
 // The card screens' widgets: the card question's choice input and the
 // two-way choice's drawing, the settings lists' status line and the page of
 // the block count of a new card file of recordings.
+#include "game/common/case_table.h"
 #include "game/common/card_code.h"
 #include "game/common/card_work.h"
 #include "game/common/clib.h"
@@ -115,37 +116,13 @@ namespace {
 
 constexpr uint32_t kStatusCases = 6;
 
-// Whether the six words at `at` each name one of the status line's case
-// blocks.
-bool holds_status_cases(const CardCode& lib, uint32_t at) {
-  for (uint32_t k = 0; k < kStatusCases; ++k) {
-    const uint32_t w = lw(at + 4 * k);
-    bool known = false;
-    for (uint32_t c : lib.status_at) known = known || w == c;
-    if (!known) return false;
-  }
-  return true;
-}
-
-// The status line's case table: the record's, or the one run of six such
-// words in the copy's search range, found once a start (again when the one
-// found no longer holds them: another start brought other data). None or
-// several stop the program.
+// The status line's case table: the record's, or the one run of six words
+// each naming one of its case blocks in the copy's search range.
 uint32_t status_case_table(const CardCode& lib) {
   if (lib.status_cases != 0) return lib.status_cases;
-  static const CardCode* found_for = nullptr;
-  static uint32_t found = 0;
-  if (found_for == &lib && holds_status_cases(lib, found)) return found;
-  uint32_t runs = 0, at = 0;
-  for (uint32_t a = lib.status_search[0]; a + 4 * kStatusCases <= lib.status_search[1]; a += 4)
-    if (holds_status_cases(lib, a)) ++runs, at = a;
-  if (runs != 1)
-    rt_fatal("card: %u runs of the status line's six case addresses in %08x-%08x, not 1; its case "
-             "table is not known",
-             runs, lib.status_search[0], lib.status_search[1]);
-  found_for = &lib;
-  found = at;
-  return at;
+  const uint32_t* c = lib.status_at;
+  return find_case_run("the card status line's case table", {c[0], c[1], c[2], c[3], c[4], c[5]}, kStatusCases,
+                       lib.status_search[0], lib.status_search[1]);
 }
 
 }  // namespace
