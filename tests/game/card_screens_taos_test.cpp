@@ -1227,7 +1227,7 @@ TEST_F(StatusLineTest, EachStatusShowsItsTextAndDeleteModeTheOthers) {
 
 TEST_F(StatusLineTest, WithoutItsCaseTableInTheDataTheProgramStops) {
   for (uint32_t k = 0; k < 6; ++k) sw(0x8004c330 + 4 * k, 0);
-  EXPECT_EXIT(shown(0), ::testing::ExitedWithCode(1), "status line's case table: [0-9]+ tables");
+  EXPECT_EXIT(shown(0), ::testing::ExitedWithCode(1), "status line's case table: 0 tables");
   // two tables: which one is meant is not known either
   for (uint32_t k = 0; k < 6; ++k) sw(0x8004c100 + 4 * k, kStatusAt[k]), sw(0x8004c200 + 4 * k, kStatusAt[5 - k]);
   EXPECT_EXIT(shown(0), ::testing::ExitedWithCode(1), "2 tables");
