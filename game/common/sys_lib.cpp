@@ -23,6 +23,9 @@ const SysLib kTamainSysLib = {
     .spu_address = 0x800b23a0,
     .spu_mode = 0x800b23a4,
     .spu_mode_asked = 0x800b23f8,
+    .spu_cells_direct = 0,
+    .bcd_search_first = 0,
+    .bcd_search_end = 0,
 };
 
 const SysLib kTaosSysLib = {
@@ -38,6 +41,9 @@ const SysLib kTaosSysLib = {
     .spu_address = 0x800741e4,
     .spu_mode = 0x800741e8,
     .spu_mode_asked = 0x8007423c,
+    .spu_cells_direct = 0,
+    .bcd_search_first = 0,
+    .bcd_search_end = 0,
 };
 
 // boot: the module's list head lies before its walker flag and the second
@@ -56,6 +62,9 @@ const SysLib kBootSysLib = {
     .spu_address = 0x80036968,
     .spu_mode = 0x8003696c,
     .spu_mode_asked = 0x800369c0,
+    .spu_cells_direct = 0,
+    .bcd_search_first = 0,
+    .bcd_search_end = 0,
 };
 
 // tamenu: its list head before the walker flag as in the others, its two
@@ -74,6 +83,7 @@ const SysLib kTamenuSysLib = {
     .spu_address = 0x8007bdbc,
     .spu_mode = 0x8007bdc0,
     .spu_mode_asked = 0x8007bd34,
+    .spu_cells_direct = 0,
     // its BCD table has no known place: found in its image by its contents
     .bcd_search_first = 0x80010000,
     .bcd_search_end = 0x8007d800,

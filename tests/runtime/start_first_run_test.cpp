@@ -129,7 +129,7 @@ TEST_F(MainProgram, LauncherBesideDiscOpensTheLauncher) {
 
 TEST_F(MainProgram, UnusableDataFolderEndsTheRunAndWritesNothingHere) {
   fixture::write_file((start / "afile").string(), Bytes(3, 1));
-  for (const std::string data : {(start / "afile").string(), (start / "afile" / "below").string()}) {
+  for (const std::string& data : {(start / "afile").string(), (start / "afile" / "below").string()}) {
     ChildRun r = run({"--data", data, "--disc", "missing.cue"});
     EXPECT_EQ(r.code, 2) << data;
     EXPECT_TRUE(has(r.err, "cannot use data folder " + data + ": ")) << r.err;

@@ -136,15 +136,15 @@ TEST_F(TaendCreditsTest, AnEmptyRollScrollsHoldsFadesAndEnds) {
     size_t before = draw.calls().size();
     guest_call(taend_800107bc, {0});
     EXPECT_EQ(draw.calls().size() - before, 50u) << frame;  // the filler only
-    if (frame == 120) EXPECT_EQ(lw(kCreditScroll), 240u);
-    if (frame == 120) EXPECT_EQ(lw(kCreditRoll), 0u);
-    if (frame == 121) EXPECT_EQ(lw(kCreditRoll), 1u);
-    if (frame == 210) EXPECT_EQ(lw(kCreditRoll), 1u);
+    if (frame == 120) { EXPECT_EQ(lw(kCreditScroll), 240u); }
+    if (frame == 120) { EXPECT_EQ(lw(kCreditRoll), 0u); }
+    if (frame == 121) { EXPECT_EQ(lw(kCreditRoll), 1u); }
+    if (frame == 210) { EXPECT_EQ(lw(kCreditRoll), 1u); }
     if (frame == 211) {
       EXPECT_EQ(lw(kCreditRoll), 2u);
       EXPECT_EQ(lw(kCreditFade), 3u);
     }
-    if (frame == 309) EXPECT_EQ(lw(kCreditExit), 0u);
+    if (frame == 309) { EXPECT_EQ(lw(kCreditExit), 0u); }
     if (frame == 310) {
       EXPECT_EQ(lw(kCreditFade), 300u);
       EXPECT_EQ(lw(kCreditExit), 1u);

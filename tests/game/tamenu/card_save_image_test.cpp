@@ -192,7 +192,7 @@ TEST_F(CardInstallTest, ASaveWithACareerComesBackWhole) {
   // and the check value, which the working form keeps as it was loaded.
   Bytes now = get_bytes(kCareer, kCareerSize);
   for (uint32_t i = 0; i < kCareerSize; ++i)
-    if (i != 428 && i != 428 + 96 && i != 428 + 192) EXPECT_EQ(now[i], saved[i]) << i;
+    if (i != 428 && i != 428 + 96 && i != 428 + 192) { EXPECT_EQ(now[i], saved[i]) << i; }
 }
 
 TEST_F(CardInstallTest, ASaveWithoutACareerStartsANewOneAndMarksTheResumeCell) {

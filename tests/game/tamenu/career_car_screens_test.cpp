@@ -262,7 +262,7 @@ TEST_F(CareerCarScreensTest, PurchaseOnMoneyTimesAHundred) {
     EXPECT_EQ(guest_call(tamenu_800170f8).v0, c.result) << c.money << " " << c.catalogue_price;
     EXPECT_EQ(int32_t(lw(kMoney)), c.left) << c.money << " " << c.catalogue_price;
     EXPECT_EQ(lhu(kCount), c.result == 2 ? 1u : 2u);
-    if (c.result == 0) EXPECT_EQ(lhu(slot(1)) >> 12, 2u);  // in the view's colour
+    if (c.result == 0) { EXPECT_EQ(lhu(slot(1)) >> 12, 2u); }  // in the view's colour
     EXPECT_EQ(lhu(kCar), 0u);
   }
 }

@@ -164,7 +164,7 @@ TEST_F(CareerCarsTest, ANegativeCarCountIsAnEmptyGarageForTheAdd) {
     const uint32_t a = 0x8009b8f0 + i;
     const bool allowed = (a >= kCount && a < kCount + 2) || (a >= kPurchases && a < kPurchases + 4) ||
                          (a >= slot(0) && a < slot(1)) || (a >= kOwned && a < kOwned + kOwnedBytes);
-    if (!allowed) ASSERT_EQ(after[i], before[i]) << std::hex << a;
+    if (!allowed) { ASSERT_EQ(after[i], before[i]) << std::hex << a; }
   }
   EXPECT_EQ(get_bytes(kPurchases + 4, 396), Bytes(purchases_before.begin() + 4, purchases_before.end()));
 }

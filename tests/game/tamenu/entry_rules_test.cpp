@@ -372,7 +372,7 @@ TEST_F(EntryByNameTest, EventSectionsFileTheirRequests) {
   for (const Case& c : cases) {
     EXPECT_EQ(enter(c.name), 1u) << c.name;
     EXPECT_EQ(request(), c.request) << c.name;
-    if (c.rule) EXPECT_EQ(calls_.first(c.rule)[0], c.rule_arg) << c.name;
+    if (c.rule) { EXPECT_EQ(calls_.first(c.rule)[0], c.rule_arg) << c.name; }
     expect_entered(c.kind);
   }
 }

@@ -115,7 +115,7 @@ TEST_F(RaceRequestTest, EachModeRunsTheActionItsTableWordNames) {
     EXPECT_EQ(get_bytes(kRequest, 198), want) << "mode " << mode;
     EXPECT_EQ(lw(kDay), action == 4 ? 41u : 40u) << "mode " << mode;
     EXPECT_EQ(notes(), (std::vector<uint32_t>{0x80054f04, notes_of[action]})) << "mode " << mode;
-    if (action == 5 || action == 6) EXPECT_EQ(SlotLog::args[1][1], 0x22u);  // F and G print w
+    if (action == 5 || action == 6) { EXPECT_EQ(SlotLog::args[1][1], 0x22u); }  // F and G print w
   }
 }
 
@@ -292,7 +292,7 @@ TEST_F(VersusCardTest, TheReadsFailuresAndTheSavesFaults) {
       EXPECT_EQ(lhu(count_at(0)), 0xAAAAu);
       EXPECT_NE(last_log_line().find("check value"), std::string::npos);
     }
-    if (c.listed == 100) EXPECT_NE(last_log_line().find("32767"), std::string::npos);
+    if (c.listed == 100) { EXPECT_NE(last_log_line().find("32767"), std::string::npos); }
   }
   // the crafted count bounds the cursor's moves
   set(kState, 0, 0), set(kCursor, 0, 99), set(kTop, 0, 91);

@@ -1096,9 +1096,9 @@ TEST_F(CardRecordingsTest, TheMenuRunsTheActionOfEachResult) {
     list_.result = uint32_t(c.r);
     EXPECT_EQ(guest_call(tamain_8004e078).v0, c.result) << c.r;
     EXPECT_EQ(effect_.calls().size(), fx + (c.effect ? 1 : 0)) << c.r;
-    if (c.effect) EXPECT_EQ(effect_.calls().back()[0], c.effect) << c.r;
+    if (c.effect) { EXPECT_EQ(effect_.calls().back()[0], c.effect) << c.r; }
     EXPECT_EQ(push_.calls().size(), pushes + (c.pushed ? 1 : 0)) << c.r;
-    if (c.pushed) EXPECT_EQ(push_.calls().back()[0], c.pushed) << c.r;
+    if (c.pushed) { EXPECT_EQ(push_.calls().back()[0], c.pushed) << c.r; }
     EXPECT_EQ(watch_request_.calls().size(), watches + (c.request == 'w')) << c.r;
     EXPECT_EQ(edit_request_.calls().size(), edits + (c.request == 'r' || c.request == 'd')) << c.r;
     if (c.request == 'w') {

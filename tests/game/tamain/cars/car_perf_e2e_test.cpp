@@ -94,12 +94,18 @@ TEST_F(CarPerfE2E, TheRaceSetUpRunsTheStagesIntoTheCar) {
   const std::vector<uint8_t> got_curve = get_bytes(kSetupObj + kObjEngineCurve, kEngineCurveSize);
   EXPECT_EQ(lw(kSetupObj + kObjEngineCurve + kCurveXs), kSetupObj + kObjEngineCurve + kEcXs);
   EXPECT_EQ(lw(kSetupObj + kObjEngineCurve + kCurveYs), kSetupObj + kObjEngineCurve + kEcYs);
-  for (uint32_t k = 0; k < kEngineCurveSize - 2; ++k)
-    if (k < kCurveXs || k >= kCurveSize) ASSERT_EQ(got_curve[k], want_curve[k]) << "curve +" << k;
+  for (uint32_t k = 0; k < kEngineCurveSize - 2; ++k) {
+    if (k < kCurveXs || k >= kCurveSize) {
+      ASSERT_EQ(got_curve[k], want_curve[k]) << "curve +" << k;
+    }
+  }
   const std::vector<uint8_t> want_drive = get_bytes(drive, kDrivetrainSize);
   const std::vector<uint8_t> got_drive = get_bytes(kSetupObj + kObjDrivetrain, kDrivetrainSize);
-  for (uint32_t k = 0; k < kDrivetrainSize; ++k)
-    if (k != 1) ASSERT_EQ(got_drive[k], want_drive[k]) << "drivetrain +" << k;  // +1: the option byte
+  for (uint32_t k = 0; k < kDrivetrainSize; ++k) {
+    if (k != 1) {  // +1: the option byte
+      ASSERT_EQ(got_drive[k], want_drive[k]) << "drivetrain +" << k;
+    }
+  }
   EXPECT_EQ(int16_t(lhu(kSetupObj + kObjPeakGripAngle)), 318);
 }
 

@@ -34,7 +34,7 @@ const std::vector<std::string> kCodes = {"ALPHA", "BRAVO", "CHARL", "CHARr", "DE
 std::vector<std::string> catalogue() {
   std::vector<std::string> c;
   for (int i = 1; i <= 18; ++i) {
-    char filler[8];
+    char filler[16];
     std::snprintf(filler, sizeof filler, "FIL%02d", i);
     c.push_back(filler);
   }
@@ -121,7 +121,7 @@ TEST_F(TamainEntryBuildTest, EachSourceAndSecondCarFillsItsCopiesInOrder) {
     EXPECT_EQ(load_args[3], 3u);
     EXPECT_EQ(lbu(0x800cbc45), 3u);
     for (size_t i = 0; i < s.log.size(); ++i)
-      if (s.log[i] == "params") EXPECT_EQ(s.args[i][2], kBlock);
+      if (s.log[i] == "params") { EXPECT_EQ(s.args[i][2], kBlock); }
   }
 }
 

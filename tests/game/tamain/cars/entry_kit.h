@@ -32,7 +32,7 @@ void plant_classes(const std::vector<std::pair<char, int8_t>>& classes);
 // apart), record i's variant part word `variant` when it is in `variants`.
 struct SetupSection {
   std::vector<std::pair<uint16_t, uint8_t>> records;
-  std::vector<uint32_t> variants;  // records with a variant part
+  std::vector<uint32_t> variants = {};  // records with a variant part
 };
 constexpr uint32_t kMarker = 95;
 car_data_test::Layout put_car_data(const std::vector<std::string>& catalogue,

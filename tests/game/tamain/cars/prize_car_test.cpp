@@ -33,7 +33,7 @@ class TamainPrizeCarTest : public TamainTest {
     StandIn fresh(TA_SLOT(tamain_8006c294), seed), load(TA_SLOT(tamain_8006c124), kBlock);
     const uint32_t v0 = guest_call(tamain_8001ee20_orig, {kCode}).v0;
     if (loads) *loads = load.calls().size();
-    if (!load.calls().empty()) EXPECT_EQ(load.calls()[0][0], kBlock);
+    if (!load.calls().empty()) { EXPECT_EQ(load.calls()[0][0], kBlock); }
     return v0;
   }
 };

@@ -48,8 +48,6 @@ class CarPairs : public PhysicsTest {
   }
 };
 
-std::ostream& operator<<(std::ostream& o, const Corner& c) { return o << '(' << c[0] << ", " << c[1] << ')'; }
-
 // --- corner pass -------------------------------------------------------------
 
 TEST_F(CarPairs, TheHeightGateTakesAHeightDifferenceOf8192AndClearsAtMinus8192) {
@@ -255,7 +253,7 @@ TEST_F(PairResolution, OfEqualTimesCarIIsTheBoxCarAndOneSidedCrossingsUseTheirDi
     times(c.t01, c.t10);
     resolve();
     ASSERT_EQ(moves().size(), c.moves) << c.t01 << " " << c.t10;
-    if (c.moves > 0) EXPECT_EQ(moves()[0][0], c.box ? b_ : a_) << "the box car moves first";
+    if (c.moves > 0) { EXPECT_EQ(moves()[0][0], c.box ? b_ : a_) << "the box car moves first"; }
   }
 }
 

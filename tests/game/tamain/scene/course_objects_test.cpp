@@ -144,7 +144,7 @@ TEST_F(CourseObjectsTest, BoxDecidesSkipOrRenderer) {
     EXPECT_EQ(plain + clip, c.drawn ? 1u : 0u) << c.offset[0];
     EXPECT_EQ(clip, c.clipped ? 1u : 0u) << c.offset[0];
     EXPECT_EQ(glows.calls().size(), c.drawn ? 1u : 0u);
-    if (!c.drawn) EXPECT_EQ(lw(kPrimWritePtr), kPackets);
+    if (!c.drawn) { EXPECT_EQ(lw(kPrimWritePtr), kPackets); }
     plain_ = std::make_unique<StandIn>(TA_SLOT(tamain_800150a4), [](CPU* cpu) { cpu->r[R_V0] = cpu->a1(); });
     clip_ = std::make_unique<StandIn>(TA_SLOT(tamain_80016bcc), [](CPU* cpu) { cpu->r[R_V0] = cpu->a1(); });
   }

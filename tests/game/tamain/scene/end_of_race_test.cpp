@@ -386,7 +386,7 @@ TEST_F(EndOfRaceTest, ChoiceStepClosesOnAConfirmOrTheGo) {
     guest_call(tamain_80030bec);
     EXPECT_EQ(lbu(kChoiceFlag), c.closed ? 0u : 1u) << c.v << " " << c.count;
     ASSERT_EQ(sound.calls().size(), sounds + (c.effect ? 1 : 0)) << c.v;
-    if (c.effect) EXPECT_EQ(sound.calls().back()[0], 4u);
+    if (c.effect) { EXPECT_EQ(sound.calls().back()[0], 4u); }
     ASSERT_EQ(option.calls().size(), options + 1);
     EXPECT_EQ(option.calls().back()[0], c.applied) << c.v << " " << c.cursor;
   }

@@ -70,9 +70,10 @@ TEST_F(ObjectModelTest, SeededCasesMatchTheModel) {
         ADD_FAILURE() << std::hex << "word 0x" << a << ": 0x" << lw(a) << ", expected 0x" << w;
     EXPECT_EQ(wrong, 0);
     for (int n = 0; n < 31; ++n)
-      if (n != 29 && n != 30) EXPECT_EQ(gte_cfc2(nullptr, n), c.ctl_out[n]) << "control " << n;
-    if (c.routine == ObjRoutine::kBillboards || c.routine == ObjRoutine::kGlows)
+      if (n != 29 && n != 30) { EXPECT_EQ(gte_cfc2(nullptr, n), c.ctl_out[n]) << "control " << n; }
+    if (c.routine == ObjRoutine::kBillboards || c.routine == ObjRoutine::kGlows) {
       EXPECT_EQ(res.v0, c.v0);
+    }
   }
 }
 
