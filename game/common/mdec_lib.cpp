@@ -1,6 +1,7 @@
 // The motion-decoder library: reset, decode command and input transfer,
 // output transfer and its callback, the two waits and their time-out.
 #include "game/common/mdec_lib.h"
+#include "game/common/shape_search.h"
 #include "runtime/log.h"
 
 namespace {
@@ -28,21 +29,9 @@ bool holds_registers(uint32_t at) {
 // The first cell of the one run of register words in the image, found once
 // and taken again while its words hold.
 uint32_t found_block(const MdecLib& lib) {
-  static const MdecLib* found_for = nullptr;
-  static uint32_t found_at = 0;
-  if (found_for == &lib && holds_registers(found_at)) return found_at;
-  uint32_t at = 0, matches = 0;
-  for (uint32_t p = lib.search_first; p + kRunBytes <= lib.search_end; p += 4)
-    if (lw(p) == kRegisterWords[0].reg && holds_registers(p)) {
-      at = p;
-      ++matches;
-    }
-  if (matches != 1)
-    rt_fatal("motion-decoder library: %u runs of its register cells in %08x-%08x, not one",
-             matches, lib.search_first, lib.search_end);
-  found_for = &lib;
-  found_at = at;
-  return at;
+  static ShapeFound found;
+  return find_by_shape(found, &lib, "motion-decoder library", "runs of its register cells",
+                       lib.search_first, lib.search_end, kRunBytes, 4, holds_registers);
 }
 
 void put_reg(uint32_t cell, uint32_t value) { sw(lw(cell), value); }

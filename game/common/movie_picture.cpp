@@ -3,6 +3,7 @@
 // command, and the title's picture decode, which has the decoder draw one
 // picture into VRAM one 16-pixel column at a time.
 #include "game/common/movie_lib.h"
+#include "game/common/shape_search.h"
 #include "runtime/gte.h"
 #include "runtime/log.h"
 
@@ -70,25 +71,15 @@ bool code_table_holds(uint32_t base) {
 }
 
 // The coefficient code table: the record's, or the one table of its shape
-// in the executable's data, found once and taken again while it holds.
+// in the executable's data, found once and taken again while it holds. Its
+// row 0 may lie before the data searched, so the search is for row 1.
 uint32_t code_table(const MovieLib& lib) {
   if (lib.code_search_first == 0) return lib.code_table;
-  static const MovieLib* found_for = nullptr;
-  static uint32_t found_at = 0;
-  if (found_for == &lib && code_table_holds(found_at)) return found_at;
-  uint32_t at = 0, matches = 0;
-  for (uint32_t base = lib.code_search_first - kCodeRowBytes; base + kCodeRowsSpan <= lib.code_search_end;
-       base += 4)
-    if (code_table_holds(base)) {
-      at = base;
-      ++matches;
-    }
-  if (matches != 1)
-    rt_fatal("movie: %u coefficient code tables in %08x-%08x, not one; the movie cannot be decoded",
-             matches, lib.code_search_first, lib.code_search_end);
-  found_for = &lib;
-  found_at = at;
-  return at;
+  static ShapeFound found;
+  const uint32_t row1 = find_by_shape(
+      found, &lib, "movie", "coefficient code tables", lib.code_search_first, lib.code_search_end,
+      kCodeRowsSpan - kCodeRowBytes, 4, [](uint32_t p) { return code_table_holds(p - kCodeRowBytes); });
+  return row1 - kCodeRowBytes;
 }
 
 }  // namespace

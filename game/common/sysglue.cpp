@@ -2,6 +2,7 @@
 // loop, the BCD conversions of CD track numbers, the display application of
 // the buffer swap, and the sound-hardware setters.
 #include "game/common/sys_lib.h"
+#include "game/common/shape_search.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
 
@@ -20,21 +21,9 @@ bool holds_bcd(uint32_t at) {
 // holds the codes of 0 .. 99, found once and taken again while it holds.
 uint32_t bcd_table(const SysLib& lib) {
   if (lib.bcd_table != 0) return lib.bcd_table;
-  static const SysLib* found_for = nullptr;
-  static uint32_t found_at = 0;
-  if (found_for == &lib && holds_bcd(found_at)) return found_at;
-  uint32_t at = 0, matches = 0;
-  for (uint32_t p = lib.bcd_search_first; p + kBcdEntries <= lib.bcd_search_end; ++p)
-    if (lbu(p) == 0 && lbu(p + 1) == 1 && holds_bcd(p)) {
-      at = p;
-      ++matches;
-    }
-  if (matches != 1)
-    rt_fatal("BCD table: %u tables of the codes of 0 to 99 in %08x-%08x, not one", matches,
-             lib.bcd_search_first, lib.bcd_search_end);
-  found_for = &lib;
-  found_at = at;
-  return at;
+  static ShapeFound found;
+  return find_by_shape(found, &lib, "BCD table", "tables of the codes of 0 to 99",
+                       lib.bcd_search_first, lib.bcd_search_end, kBcdEntries, 1, holds_bcd);
 }
 
 }  // namespace
