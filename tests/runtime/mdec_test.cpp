@@ -63,20 +63,47 @@ std::vector<uint16_t> flat(int v) { return {dc(0, 4 * v), kEnd}; }
 
 // The pixels a block of these natural-order coefficients must give, worked
 // out in double precision from the transform's definition.
-std::array<int, 64> expected_block(const std::array<double, 64>& coef) {
+// The inverse transform of a block's coefficients in double precision,
+// before rounding.
+std::array<double, 64> transform(const std::array<double, 64>& coef) {
   const double pi = 3.14159265358979323846;
   auto basis = [&](int x, int u) {
     return (u == 0 ? 1.0 / std::sqrt(2.0) : 1.0) * 0.5 * std::cos((2 * x + 1) * u * pi / 16);
   };
-  std::array<int, 64> out;
+  std::array<double, 64> out;
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       double s = 0;
       for (int v = 0; v < 8; ++v)
         for (int u = 0; u < 8; ++u) s += basis(y, v) * basis(x, u) * coef[v * 8 + u];
-      out[y * 8 + x] = std::clamp(int(std::round(s)), -128, 127);
+      out[y * 8 + x] = s;
     }
   return out;
+}
+
+std::array<int, 64> expected_block(const std::array<double, 64>& coef) {
+  const std::array<double, 64> t = transform(coef);
+  std::array<int, 64> out;
+  for (int i = 0; i < 64; ++i) out[i] = std::clamp(int(std::round(t[i])), -128, 127);
+  return out;
+}
+
+// A busy block's codes appended to h: a DC and five AC terms of random
+// levels, at q 8 (the tests' tables are all 1); its coefficients as the
+// decoder takes them: DC level x 1, AC (8 x level x 1 + 4) / 8 toward zero.
+std::array<double, 64> busy_block(std::mt19937& rng, std::vector<uint16_t>& h) {
+  const int natural[6] = {0, 1, 8, 16, 9, 2};  // scan positions 0 to 5
+  std::array<double, 64> coef{};
+  int level = int(rng() % 401) - 200;
+  h.push_back(dc(8, level));
+  coef[0] = level;
+  for (int k = 1; k <= 5; ++k) {
+    int l = int(rng() % 121) - 60;
+    h.push_back(ac(0, l));
+    coef[size_t(natural[k])] = double((8 * l + 4) / 8);
+  }
+  h.push_back(kEnd);
+  return coef;
 }
 
 // 8-bit signed output back to pixel values.
@@ -317,38 +344,13 @@ TEST_F(MdecTest, Colour15Bits) {
 // other way), and every 15-bit pixel is its 24-bit components' top five bits:
 // both depths, every pixel of the four luminance blocks and both chroma ones.
 TEST_F(MdecTest, BusyMacroblocksAgreeAcrossDepthsAndWithTheTransform) {
-  // Scan positions 1 to 5 are natural indices 1, 8, 16, 9, 2.
-  const int natural[6] = {0, 1, 8, 16, 9, 2};
-  const double pi = 3.14159265358979323846;
-  auto basis = [&](int x, int u) {
-    return (u == 0 ? 1.0 / std::sqrt(2.0) : 1.0) * 0.5 * std::cos((2 * x + 1) * u * pi / 16);
-  };
   const auto ones = table_of(1, 1);
   set_tables(ones, &ones);
   std::mt19937 rng(11);
   for (int round = 0; round < 8; ++round) {
     std::vector<uint16_t> h;
-    double value[6][64];  // Cr, Cb, Y1 ... Y4 before rounding
-    for (int b = 0; b < 6; ++b) {
-      std::array<double, 64> coef{};
-      // DC with q 8 and table 1: level x 1; AC: (8 x level x 1 + 4) / 8 toward zero.
-      int level = int(rng() % 401) - 200;
-      h.push_back(dc(8, level));
-      coef[0] = level;
-      for (int k = 1; k <= 5; ++k) {
-        int l = int(rng() % 121) - 60;
-        h.push_back(ac(0, l));
-        coef[size_t(natural[k])] = double((8 * l + 4) / 8);
-      }
-      h.push_back(kEnd);
-      for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-          double sum = 0;
-          for (int v = 0; v < 8; ++v)
-            for (int u = 0; u < 8; ++u) sum += basis(y, v) * basis(x, u) * coef[size_t(v * 8 + u)];
-          value[b][y * 8 + x] = sum;
-        }
-    }
+    std::array<double, 64> value[6];  // Cr, Cb, Y1 ... Y4 before rounding
+    for (int b = 0; b < 6; ++b) value[b] = transform(busy_block(rng, h));
     auto out24 = decode(kDepth24 | kSigned, h);
     auto out15 = decode(kDepth15 | kSigned, h);
     ASSERT_EQ(out24.size(), 192u);
@@ -379,21 +381,10 @@ TEST_F(MdecTest, BusyMacroblocksAgreeAcrossDepthsAndWithTheTransform) {
 // worked out in double precision, every 4-bit one its top four bits;
 // unsigned output flips each value's top bit.
 TEST_F(MdecTest, BusyMonochromeBlocksAgreeAcrossDepths) {
-  const int natural[6] = {0, 1, 8, 16, 9, 2};  // scan positions 0 to 5
   std::mt19937 rng(17);
   for (int round = 0; round < 16; ++round) {
     std::vector<uint16_t> h;
-    std::array<double, 64> coef{};
-    int level = int(rng() % 401) - 200;
-    h.push_back(dc(8, level));
-    coef[0] = level;
-    for (int k = 1; k <= 5; ++k) {
-      int l = int(rng() % 121) - 60;
-      h.push_back(ac(0, l));
-      coef[size_t(natural[k])] = double((8 * l + 4) / 8);
-    }
-    h.push_back(kEnd);
-    const std::array<int, 64> want = expected_block(coef);
+    const std::array<int, 64> want = expected_block(busy_block(rng, h));
     for (uint32_t sign : {kSigned, 0u}) {
       auto out8 = decode(kDepth8 | sign, h);
       auto out4 = decode(kDepth4 | sign, h);
