@@ -99,11 +99,19 @@ struct RecordRoom {
 void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v) {
   // Words the GTE stored at the very address they were read from are the
   // surest link there is.
+  // The filter of fresh words first: a corner it clears has no record in any
+  // table, and its look-ups, which would miss the caches to say so, are skipped.
+  bool maybe[4];
+  int unrecorded = 0;
+  for (int k = 0; k < n; ++k) {
+    maybe[k] = pgxp_maybe_fresh(words[k]);
+    unrecorded += !maybe[k];
+  }
   RecordRoom<4> rec_room;
   PgxpVert* const rec = rec_room.get();
   bool hit[4], all_hit = true;
   for (int k = 0; k < n; ++k) {
-    hit[k] = pgxp_addr_lookup(addrs[k], words[k], &rec[k]);
+    hit[k] = maybe[k] && pgxp_addr_lookup(addrs[k], words[k], &rec[k]);
     all_hit = all_hit && hit[k];
   }
   if (all_hit) {
@@ -114,7 +122,13 @@ void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v
   RecordRoom<4> prec_room;
   PgxpVert* const prec = prec_room.get();
   bool found[4];
-  pgxp_poly_lookup(words, n, prec, found);
+  // A polygon record is found through three of its corners' words: with one
+  // corner of a triangle or two of a quad unrecorded, every key misses.
+  if (unrecorded > n - 3) {
+    for (int k = 0; k < n; ++k) found[k] = false;
+  } else {
+    pgxp_poly_lookup(words, n, prec, found);
+  }
   bool all_found = true;
   for (int k = 0; k < n; ++k) {
     if (hit[k]) prec[k] = rec[k], found[k] = true;
@@ -138,7 +152,7 @@ void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v
         counts[k] = 1;
         continue;
       }
-      int m = pgxp_candidates(words[k], c, kMaxCandidates), valid = 0;
+      int m = maybe[k] ? pgxp_candidates(words[k], c, kMaxCandidates) : 0, valid = 0;
       for (int i = 0; i < m; ++i) valid += c[i].valid;
       if (valid > 0 && valid < m) {
         int kept = 0;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 
 namespace {
@@ -66,6 +67,32 @@ bool g_precise = true;         // ... as the current frame took it
 
 double g_ws_scale = 1.0;
 bool g_ws_active = false;
+
+// The words of the fresh records, as a filter the GPU asks before a corner's
+// look-ups: one bit array per live generation (a ring, the current one at
+// g_gen % kGens), set for every word a record of any table is made for, and
+// the union of the older live ones, made when a frame begins. A word whose
+// bit is clear in both has no fresh record in any table; a set bit may be
+// another word's. A generation's array is cleared as it comes round again,
+// when its records have lapsed.
+constexpr uint32_t kGens = kPgxpMaxAge + 1;
+constexpr uint32_t kFilterBits = kPgxpFilterBits;
+constexpr uint32_t kFilterWords = kFilterBits / 64;
+static_assert((kFilterBits & (kFilterBits - 1)) == 0 && kFilterBits >= 64, "a power of two");
+uint64_t g_filter[kGens][kFilterWords];
+uint64_t g_filter_older[kFilterWords];  // the union of the live generations before g_gen
+uint64_t* g_filter_now = g_filter[kPgxpFirstGen % kGens];
+// Which arrays have a bit set, so that frames without records (2D screens)
+// neither clear nor merge anything.
+bool g_filter_set[kGens];
+bool g_filter_older_set = false;
+bool* g_filter_now_set = &g_filter_set[kPgxpFirstGen % kGens];
+
+inline void filter_mark(uint32_t word) {
+  const uint32_t b = pgxp_filter_bit(word);
+  g_filter_now[b >> 6] |= uint64_t(1) << (b & 63);
+  *g_filter_now_set = true;
+}
 
 inline bool fresh(uint32_t gen) { return gen + kPgxpMaxAge >= g_gen; }
 // Sequence numbers wrap after 2^32 records (an hour or two of racing); the
@@ -129,6 +156,7 @@ uint32_t store_position(uint32_t j, uint32_t word, const PgxpVert& v) {
   e.v = v;
   e.v.seq = g_seq;
   g_pos_newest = g_gen;
+  filter_mark(word);
   return g_seq;
 }
 
@@ -146,6 +174,12 @@ void pgxp_reset() {
     zero_pages_clear(g_t, sizeof(Tables));
   }
   g_gen = kPgxpFirstGen;
+  std::memset(g_filter, 0, sizeof g_filter);
+  std::memset(g_filter_older, 0, sizeof g_filter_older);
+  for (bool& set : g_filter_set) set = false;
+  g_filter_older_set = false;
+  g_filter_now = g_filter[g_gen % kGens];
+  g_filter_now_set = &g_filter_set[g_gen % kGens];
   g_pos_newest = g_poly_newest = g_addr_newest = 0;
   g_seq = 0;
   g_list_floor = 0;
@@ -261,6 +295,31 @@ uint32_t pgxp_list_done() {
 void pgxp_new_frame() {
   g_gen += 1;
   g_precise = g_precise_wanted;
+  // The array of the generation that just lapsed becomes the new one's; the
+  // other four are the live older ones.
+  const uint32_t now = g_gen % kGens;
+  g_filter_now = g_filter[now];
+  g_filter_now_set = &g_filter_set[now];
+  if (*g_filter_now_set) std::memset(g_filter_now, 0, sizeof g_filter[0]);
+  *g_filter_now_set = false;
+  bool any_older = false;
+  for (uint32_t age = 1; age < kGens; ++age) any_older = any_older || g_filter_set[(g_gen + age) % kGens];
+  if (!any_older) {
+    if (g_filter_older_set) std::memset(g_filter_older, 0, sizeof g_filter_older);
+    g_filter_older_set = false;
+    return;
+  }
+  const uint64_t* a = g_filter[(g_gen + 1) % kGens];
+  const uint64_t* b = g_filter[(g_gen + 2) % kGens];
+  const uint64_t* c = g_filter[(g_gen + 3) % kGens];
+  const uint64_t* d = g_filter[(g_gen + 4) % kGens];
+  for (uint32_t i = 0; i < kFilterWords; ++i) g_filter_older[i] = a[i] | b[i] | c[i] | d[i];
+  g_filter_older_set = true;
+}
+
+bool pgxp_maybe_fresh(uint32_t word) {
+  const uint32_t b = pgxp_filter_bit(word);
+  return ((g_filter_now[b >> 6] | g_filter_older[b >> 6]) >> (b & 63)) & 1;
 }
 
 void pgxp_set_precise(bool on) { g_precise_wanted = on; }
@@ -273,6 +332,7 @@ void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v) {
   if (i < 0) return;
   g_t->addr[i] = AddrEntry{word, g_gen, v};
   g_addr_newest = g_gen;
+  filter_mark(word);
 }
 
 bool pgxp_addr_lookup(uint32_t address, uint32_t word, PgxpVert* out) {
@@ -324,6 +384,7 @@ void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n) {
   for (int i = 0; i < n; ++i) {
     b.words[i] = words[i];
     b.verts[i] = verts[i];
+    filter_mark(words[i]);
   }
 }
 

@@ -42,6 +42,13 @@ inline uint32_t pgxp_hash1(uint32_t k) {
   k *= 0x846CA68Bu;
   return k;
 }
+// The filter of fresh words: a word's bit (of kPgxpFilterBits per generation),
+// the top bits of the full mix (a plain product crowds the words of a
+// screen's grid into a few times as many shared bits).
+constexpr uint32_t kPgxpFilterBits = 262144;
+inline uint32_t pgxp_filter_bit(uint32_t word) { return pgxp_hash(word) >> 14; }
+static_assert((uint64_t(1) << (32 - 14)) == kPgxpFilterBits, "the bit's shift gives the array size");
+
 // Slot of a polygon keyed by its sorted last three words.
 uint32_t pgxp_poly_slot(uint32_t lo, uint32_t mid, uint32_t hi);
 
@@ -65,6 +72,10 @@ void pgxp_set_precise(bool on);
 bool pgxp_precise();
 // Whether any table holds a fresh record; when none does, every look-up misses.
 bool pgxp_any_fresh();
+// Whether a word may have a fresh record in any table (by position, by
+// address or as a polygon's corner). False means certainly none: every
+// look-up of the word would miss. True may be another word's bit.
+bool pgxp_maybe_fresh(uint32_t word);
 
 void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v);
 bool pgxp_addr_lookup(uint32_t address, uint32_t word, PgxpVert* out);

@@ -382,6 +382,28 @@ TEST_F(GpuPreciseTest, QuadWithOneRecordedTriplePicksItsFourthCorner) {
   expect_precise(second.v[2], 60.2f, 70.2f, 100.0f);
 }
 
+// A corner whose word has no record of any kind (the GPU skips its look-ups)
+// still leaves the other three theirs through the polygon table; two such
+// corners leave no triple to find.
+TEST_F(GpuPreciseTest, QuadCornersWithoutAnyRecordKeepTheOthersPolygon) {
+  const uint32_t w3 = word_of(60, 70), w4 = word_of(110, 70);
+  const uint32_t tri[3] = {w0, w1, w2};
+  PgxpVert verts[3];
+  for (int k = 0; k < 3; ++k) verts[k] = at(tri[k], 0.3f, 0.3f, 80.0f);
+  pgxp_poly_record(tri, verts, 3);  // no position records: only the polygon table knows them
+  send({0x28808080, w0, w1, w2, w3});
+  ASSERT_EQ(rec->calls.size(), 2u);
+  expect_precise(triangle(0).v[0], 10.3f, 20.3f, 80.0f);
+  expect_precise(triangle(0).v[1], 60.3f, 20.3f, 80.0f);
+  expect_precise(triangle(0).v[2], 10.3f, 70.3f, 80.0f);
+  EXPECT_EQ(triangle(1).v[2].tracked, 0);  // no record reached it (the plane may fill it in)
+  rec->calls.clear();
+  send({0x28808080, w0, w1, w3, w4});
+  ASSERT_EQ(rec->calls.size(), 2u);
+  for (int k = 0; k < 3; ++k) expect_integer(triangle(0).v[k], 0);
+  expect_integer(triangle(1).v[2], 0);
+}
+
 // ---- the hooks ---------------------------------------------------------------
 
 TEST_F(GpuPreciseTest, HudPacketsDrawWithoutPrecisePositions) {

@@ -3,6 +3,8 @@
 #include "runtime/pgxp.h"
 #include "tests/kit/guest_kit.h"
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
@@ -324,6 +326,136 @@ TEST_F(PgxpTest, PickChoosesTheSmallestSpread) {
   pgxp_pick(c2, none, 2, p2);
   EXPECT_EQ(p2[0], -1);
   EXPECT_EQ(p2[1], -1);
+}
+
+// The filter of fresh words the GPU asks before a corner's look-ups.
+
+// A word other than `w` whose filter bit is w's (the bit is 18 bits of a
+// 32-bit product, so one turns up within a few hundred thousand words).
+uint32_t same_bit_as(uint32_t w) {
+  for (uint32_t other = w + 1;; ++other)
+    if (pgxp_filter_bit(other) == pgxp_filter_bit(w)) return other;
+}
+
+TEST_F(PgxpTest, FilterKeepsAWordOfEveryTableForItsFreshWindow) {
+  const uint32_t by_pos = word_of(40, 50), by_addr = word_of(41, 50);
+  const uint32_t poly[4] = {word_of(60, 70), word_of(61, 70), word_of(60, 71), word_of(61, 71)};
+  const uint32_t unrecorded = word_of(300, 200);
+  std::vector<uint32_t> all = {by_pos, by_addr, poly[0], poly[1], poly[2], poly[3], unrecorded};
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j) ASSERT_NE(pgxp_filter_bit(all[i]), pgxp_filter_bit(all[j]));
+  EXPECT_FALSE(pgxp_maybe_fresh(by_pos));  // nothing recorded since the reset
+
+  pgxp_record(40, 50, precise(40.2f, 50.1f));
+  pgxp_addr_store(0x80001000, by_addr, precise(41.0f, 50.0f));
+  const PgxpVert corners[4] = {precise(60, 70), precise(61, 70), precise(60, 71), precise(61, 71)};
+  pgxp_poly_record(poly, corners, 4);
+  // Fresh while gen + 4 >= the current generation: this frame and four more.
+  for (int age = 0; age <= 4; ++age) {
+    SCOPED_TRACE(age);
+    for (int k = 0; k < 6; ++k) EXPECT_TRUE(pgxp_maybe_fresh(all[k]));
+    EXPECT_FALSE(pgxp_maybe_fresh(unrecorded));
+    PgxpVert out[4];
+    EXPECT_EQ(pgxp_candidates(by_pos, out, 4), 1);  // the look-ups agree: still found
+    frames(1);
+  }
+  // Five frames on every record has lapsed, and so have their bits.
+  for (uint32_t w : all) EXPECT_FALSE(pgxp_maybe_fresh(w));
+}
+
+TEST_F(PgxpTest, FilterNeverHidesAFreshWordAcrossItsRingAndASharedBit) {
+  // Over three turns of the five generations' arrays, one word a frame, and
+  // each frame a second word sharing the bit of the word two frames back:
+  // clearing the lapsed generation's array must not lose a younger record
+  // whose word hashes to the same bit.
+  std::vector<uint32_t> word_at, twin_at;
+  for (int f = 0; f < 16; ++f) {
+    const uint32_t w = word_of(10 + 3 * f, 20);
+    word_at.push_back(w);
+    pgxp_record(int16_t(w & 0xFFFF), 20, precise(float(10 + 3 * f), 20.0f));
+    uint32_t twin = 0;
+    if (f >= 2) {
+      twin = same_bit_as(word_at[f - 2]);
+      PgxpVert v = precise(1.0f, 1.0f);
+      pgxp_addr_store(0x80010000 + 4 * uint32_t(f), twin, v);
+    }
+    twin_at.push_back(twin);
+    for (int g = 0; g <= f; ++g) {
+      const bool fresh = f - g <= 4;
+      SCOPED_TRACE(testing::Message() << "frame " << f << ", word of frame " << g);
+      if (fresh) {
+        EXPECT_TRUE(pgxp_maybe_fresh(word_at[g]));
+      }
+      if (fresh && g >= 2) {
+        EXPECT_TRUE(pgxp_maybe_fresh(twin_at[g]));
+      }
+    }
+    frames(1);
+  }
+  // The words of frames 11 and 12 lapsed; their bits are shared with the
+  // twins of frames 13 and 14, fresh, so they still read "maybe".
+  EXPECT_TRUE(pgxp_maybe_fresh(word_at[11]));
+  EXPECT_TRUE(pgxp_maybe_fresh(word_at[12]));
+  PgxpVert out[2];
+  EXPECT_EQ(pgxp_candidates(word_at[11], out, 2), 0);  // ... while the look-up misses
+  frames(5);
+  for (int g = 0; g < 16; ++g) EXPECT_FALSE(pgxp_maybe_fresh(word_at[g]));
+}
+
+// Random records of all three kinds over many frames, from a word space small
+// enough that words repeat: every word recorded in the fresh window, and so
+// every word a look-up finds, is let through, and nearly every word without a
+// fresh record is skipped.
+TEST_F(PgxpTest, FilterLetsThroughEveryFreshWordAndSkipsTheOthers) {
+  uint32_t rng = 12345;
+  auto next = [&rng] { return rng = rng * 1664525u + 1013904223u; };
+  std::vector<std::set<uint32_t>> made;  // the words recorded, by frame
+  int unrecorded = 0, skipped = 0;
+  for (int f = 0; f < 30; ++f) {
+    made.emplace_back();
+    for (int i = 0; i < 300; ++i) {
+      const int16_t x = int16_t(next() >> 24), y = int16_t(next() >> 25);
+      const uint32_t w = word_of(x, y);
+      switch (next() >> 30) {
+        case 0: pgxp_record(x, y, precise(x, y)); made.back().insert(w); break;
+        case 1:
+          pgxp_addr_store(0x80000000 + ((next() >> 12) & ~3u), w, precise(x, y));
+          made.back().insert(w);
+          break;
+        default: {
+          uint32_t ws[3] = {w, word_of(int16_t(x + 1), y), word_of(x, int16_t(y + 1))};
+          const PgxpVert vs[3] = {precise(x, y), precise(x + 1, y), precise(x, y + 1)};
+          pgxp_poly_record(ws, vs, 3);
+          made.back().insert(ws, ws + 3);
+        }
+      }
+    }
+    std::set<uint32_t> live;
+    for (int g = std::max(0, f - 4); g <= f; ++g) live.insert(made[g].begin(), made[g].end());
+    for (uint32_t w : live) ASSERT_TRUE(pgxp_maybe_fresh(w)) << "frame " << f << ", word " << w;
+    for (int i = 0; i < 2000; ++i) {
+      const int16_t x = int16_t(next() >> 24), y = int16_t(next() >> 25);
+      const uint32_t w = word_of(x, y);
+      uint32_t tri[3] = {w, word_of(int16_t(x + 1), y), word_of(x, int16_t(y + 1))};
+      PgxpVert out[16], poly_out[3];
+      bool found[3];
+      if (pgxp_candidates(w, out, 16) > 0) {
+        EXPECT_EQ(live.count(w), 1u);
+      }
+      if (pgxp_poly_lookup(tri, 3, poly_out, found) > 0) {
+        for (uint32_t t : tri) EXPECT_EQ(live.count(t), 1u);
+      }
+      if (live.count(w) == 0) {
+        ++unrecorded;
+        skipped += !pgxp_maybe_fresh(w);
+      }
+    }
+    frames(1);
+  }
+  // About 5 frames x 600 words live in 262,144 bits: near 1 % of the words
+  // without a record share a bit with one; 3 % is allowed.
+  ASSERT_GT(unrecorded, 10000);
+  EXPECT_GT(skipped, unrecorded * 97 / 100);
 }
 
 }  // namespace
