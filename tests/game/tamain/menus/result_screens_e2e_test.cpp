@@ -23,6 +23,7 @@
 #include "tests/game/pad_cells_kit.h"
 #include "tests/game/pad_run.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
+#include "tests/game/tamain/menus/menu_picture_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 
 #include <optional>
@@ -222,33 +223,15 @@ TEST_F(ResultScreensEndToEnd,
   EXPECT_EQ(bad, 0);
 }
 
-// The picture the race prize screen's rules give at timer 120, brightness
-// 255: every line slid in (steps of 8 and more), the prize still whole.
-uint16_t rgb15(uint32_t r, uint32_t g, uint32_t b) {
-  return uint16_t(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10);
-}
-// A white texel under a glyph colour: (31 x channel) >> 7 each.
-uint16_t glyph_colour(uint32_t r, uint32_t g, uint32_t b) {
-  return uint16_t((31 * r) >> 7 | ((31 * g) >> 7) << 5 | ((31 * b) >> 7) << 10);
-}
+using menu_picture::glyph_colour;
+using menu_picture::rgb15;
+using menu_picture::text_width;
+
 // A palette colour at half the level 255: each channel x 127 / 255.
 uint16_t half(Rgb c) { return glyph_colour(c.r * 127u / 255, c.g * 127u / 255, c.b * 127u / 255); }
 
-struct Picture {
-  std::vector<uint16_t> px = std::vector<uint16_t>(320 * 240, 0);
-  void rect(int x0, int y0, int x1, int y1, uint16_t c) {
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        if (x >= 0 && x < 320 && y >= 0 && y < 240) px[size_t(y * 320 + x)] = c;
-  }
-  void glyph(int x, int y, uint8_t ch, uint16_t c) {
-    const mf::Glyph g = mf::glyph_of(ch);
-    if (g.h != 0) rect(x, y + g.top - 4, x + g.w - 1, y + g.top - 4 + g.h - 1, c);
-  }
-  // The text routine: one pixel after each advance.
-  void text(int x, int y, const std::string& s, uint16_t c) {
-    for (char ch : s) glyph(x, y, uint8_t(ch), c), x += mf::glyph_of(uint8_t(ch)).advance + 1;
-  }
+// The kit's picture, with the size-3 numeric text of the amounts.
+struct Picture : menu_picture::Picture {
   // Numeric text in size 3: digits centred in 13-pixel cells, anything else
   // at the pen and 5 pixels stepped over.
   void numeric(int x, int y, const std::string& s, uint16_t c) {
@@ -263,17 +246,14 @@ struct Picture {
     }
   }
 };
-int text_width(const std::string& s) {
-  int w = 0;
-  for (char ch : s) w += mf::glyph_of(uint8_t(ch)).advance + 1;
-  return w;
-}
 int numeric_width(const std::string& s) {
   int w = 0;
   for (char ch : s) w += (ch >= '0' && ch <= '9') ? 13 : 5;
   return w;
 }
 
+// The picture the race prize screen's rules give at timer 120, brightness
+// 255: every line slid in (steps of 8 and more), the prize still whole.
 std::vector<uint16_t> expected_prize_still() {
   Picture p;
   p.rect(0, 0, 319, 27, rgb15(kBar.r, kBar.g, kBar.b));  // the title bar
