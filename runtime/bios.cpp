@@ -13,6 +13,7 @@
 #include "runtime/host.h"
 #include "runtime/log.h"
 #include "runtime/memcard.h"
+#include "runtime/private_ram.h"
 #include "runtime/sched.h"
 
 #include <cctype>
@@ -602,6 +603,10 @@ bool call_c0(CPU* cpu, uint32_t nr) {
   return true;
 }
 
+void clear_private_ram() {
+  if (!g_isolate_cache) std::memset(g_ram + (kPrivateRam & 0x1FFFFF), 0, kPrivateRamSize);
+}
+
 // The low-RAM image the game's libraries look into.
 void put_ram32(uint32_t phys, uint32_t v) { std::memcpy(g_ram + phys, &v, 4); }
 
@@ -623,6 +628,7 @@ void write_low_ram() {
     put_ram32(v, 0x03E00008);
     put_ram32(v + 4, 0);
   }
+  clear_private_ram();
 }
 
 }  // namespace
@@ -803,4 +809,5 @@ void bios_on_exec() {
     put_ram32(0x1074, 0x375A3000);
     put_ram32(0x1078, 0);
   }
+  clear_private_ram();
 }

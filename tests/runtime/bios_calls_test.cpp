@@ -1,6 +1,7 @@
 // The BIOS call tables: library functions, random numbers, formatted print,
 // event records, interrupt chains, the low-RAM image and unserved calls.
 #include "tests/runtime/bios_fixture.h"
+#include "runtime/private_ram.h"
 
 #include "host/host_headless.h"
 #include "runtime/log.h"
@@ -96,6 +97,18 @@ TEST_F(BiosCalls, RandomSequence) {
   for (uint32_t v : seeded) EXPECT_EQ(bios(0xA0, 0x2F), v);
   bios(0xA0, 0x30, {1});
   EXPECT_EQ(bios(0xA0, 0x2F), 16838u);
+}
+
+// Records the run time keeps for libraries start out zero in every executable,
+// as their own places in the executable's cleared data would.
+TEST_F(BiosCalls, PrivateRamIsZeroAtEachExecutableStart) {
+  for (uint32_t off : {0u, kPrivateKeyChar - kPrivateRam, kPrivateRamSize - 4}) sw(kPrivateRam + off, 0xdeadbeef);
+  sw(kPrivateRam - 4, 0x1234);
+  sw(kPrivateRam + kPrivateRamSize, 0x5678);
+  bios_on_exec();
+  for (uint32_t off = 0; off < kPrivateRamSize; off += 4) ASSERT_EQ(lw(kPrivateRam + off), 0u) << off;
+  EXPECT_EQ(lw(kPrivateRam - 4), 0x1234u);
+  EXPECT_EQ(lw(kPrivateRam + kPrivateRamSize), 0x5678u);
 }
 
 TEST_F(BiosCalls, RandomStateSurvivesExecutableSwitch) {

@@ -1,0 +1,20 @@
+// Kernel RAM the run time keeps for library records that have no known place
+// in the executable that links them. The high-level BIOS keeps its state on
+// the host, and nothing the game runs touches this part of kernel RAM, so a
+// record moved here is seen only by the routines that own it. Each record is
+// private to its library (no other code reads or writes it), so where it lies
+// changes nothing the game can see. The region is all zero at start-up and
+// again at every executable's start, as the records' own places would be
+// (they lie in data the entry clears or in data whose bytes are 0).
+#pragma once
+#include <cstdint>
+
+constexpr uint32_t kPrivateRam = 0x8000F000;
+constexpr uint32_t kPrivateRamSize = 0x1000;
+
+// The graphics library's four 96-byte transfer-queue entries.
+constexpr uint32_t kPrivateGpuQueue = kPrivateRam;
+// One-character strings: the first byte is written before each use, the
+// second stays 0.
+constexpr uint32_t kPrivateKeyChar = kPrivateRam + 0x180;  // the name keyboard's
+constexpr uint32_t kPrivateOneChar = kPrivateRam + 0x184;  // the fixed-pitch text's
