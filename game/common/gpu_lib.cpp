@@ -3,12 +3,16 @@
 // copies (generated). The static cells lie at the same distances from the
 // driver-table cell in every copy, the texts at the same distances from one
 // another; in taos and boot the texts are placed by the ordering-table
-// clear's format, the one of them whose address is known there. tamenu's
-// queue entries have no known place (queue 0): its GPU is always ready, so
-// nothing ever waits there, and a request that would wait stops the program.
-// taend's queue entries have no known place either (queue 0), as tamenu's;
-// its texts are placed by its reset line's format.
+// clear's format, the one of them whose address is known there; taend's by
+// its reset line's format. tamenu's and taend's queue entries have no known
+// place in their executables, and they lie in zeroed data with no shape to
+// find them by; only the library's enqueue, runner and driver reset touch
+// them (the time-out's report reads the indices alone), so they live in the
+// run time's private kernel RAM, zero at each executable's start as the
+// entries' own bytes would be. taend's frame loop sets a drained-queue
+// routine, and while one is set every draw waits there.
 #include "game/common/gpu_lib.h"
+#include "runtime/private_ram.h"
 
 const GpuLib kTamainGpuLib = {
     TA_CALL_SLOTS_OF(kTamainGpuLib)
@@ -52,7 +56,7 @@ const GpuLib kTamenuGpuLib = {
     .clib = &kTamenuCLib,
     .runner_at = 0x8004ce9c,
     .cells = 0x8007be8c,
-    .queue = 0,
+    .queue = kPrivateGpuQueue,
     .fill_packet = 0x8009b718,
     .control_bytes = 0x8009b760,
     .texts = 0x800565a0 - kTextClearTable,
@@ -64,7 +68,7 @@ const GpuLib kTaendGpuLib = {
     .clib = &kTaendCLib,
     .runner_at = 0x8001c388,
     .cells = 0x8004116c,
-    .queue = 0,
+    .queue = kPrivateGpuQueue,
     .fill_packet = 0x800465cc,
     .control_bytes = 0x80046614,
     .texts = 0x80025510 - kTextReset,

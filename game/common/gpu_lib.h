@@ -24,7 +24,7 @@ struct GpuLib {
   // The static cells: the driver-table cell, with the others at fixed
   // distances from it (kCell... below).
   uint32_t cells;
-  uint32_t queue;          // four TransferQueueEntry records (0: not placed, nothing may wait)
+  uint32_t queue;          // four TransferQueueEntry records
   uint32_t fill_packet;    // the fill's packets (kFill... below)
   uint32_t control_bytes;  // 256 bytes: low byte of the last word of each control command
 

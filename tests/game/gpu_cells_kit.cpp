@@ -2,6 +2,13 @@
 
 #include "tests/kit/guest_kit.h"
 
+const GpuDriverSlot kTamenuGpuSlots[9] = {{2, 0x8004cbec},  {3, 0x8004c3ec},  {4, 0x8004cad8},
+                                          {6, 0x8004cb50},  {7, 0x8004c858},  {8, 0x8004c61c},
+                                          {11, 0x8004c30c}, {13, 0x8004d0fc}, {15, 0x8004d24c}};
+const GpuDriverSlot kTaendGpuSlots[9] = {{2, 0x8001c0d8},  {3, 0x8001b8d8}, {4, 0x8001bfc4},
+                                         {6, 0x8001c03c},  {7, 0x8001bd44}, {8, 0x8001bb08},
+                                         {11, 0x8001b7f8}, {13, 0x8001c5e8}, {15, 0x8001c738}};
+
 void plant_gpu_copy_cells(const GpuLib& lib, const GpuDriverSlot (&slots)[9], uint32_t driver_table,
                           uint32_t print_at, const char* name) {
   for (const GpuDriverSlot& s : slots) sw(driver_table + 4 * s.slot, s.at);

@@ -1,6 +1,6 @@
 // The graphics library's cells of an executable's copy, planted as its
-// data would hold them (synthetic): for the runs of boot and taos through
-// the real run time, whose copies share the bodies and the cells' layout.
+// data would hold them (synthetic): for the runs through the real run time
+// and the tests of each copy, which share the bodies and the cells' layout.
 #pragma once
 
 #include "game/common/gpu_lib.h"
@@ -11,6 +11,9 @@
 struct GpuDriverSlot {
   uint32_t slot, at;
 };
+// tamenu's and taend's tables: the enqueue, fill, control write, list send,
+// the two VRAM executors, the table clear, driver reset and sync.
+extern const GpuDriverSlot kTamenuGpuSlots[9], kTaendGpuSlots[9];
 
 // The driver table at `driver_table` with `slots`, the print routine
 // `print_at`, 1,024 x 512 for every GPU type, the register cells naming the

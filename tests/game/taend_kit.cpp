@@ -4,6 +4,7 @@
 #include "game/taend/taend_data.h"
 #include "taend_kit.routines.h"
 #include "tests/game/cd_lib_kit.h"
+#include "tests/game/gpu_cells_kit.h"
 
 std::string g_taend_trace;
 std::vector<uint32_t> g_taend_sps;
@@ -130,22 +131,5 @@ void plant_taend_cd() {
 }
 
 void plant_taend_graphics(uint32_t driver_table, uint32_t print_at) {
-  const uint32_t slots[][2] = {{2, 0x8001c0d8},  {3, 0x8001b8d8}, {4, 0x8001bfc4},
-                               {6, 0x8001c03c},  {7, 0x8001bd44}, {8, 0x8001bb08},
-                               {11, 0x8001b7f8}, {13, 0x8001c5e8}, {15, 0x8001c738}};
-  for (const auto& s : slots) sw(driver_table + 4 * s[0], s[1]);
-  constexpr uint32_t c = 0x8004116c;
-  sw(c, driver_table);
-  sw(c + 4, print_at);
-  for (uint32_t t = 0; t < 3; ++t) {
-    sw(c + 0x88 + 4 * t, 1024);
-    sw(c + 0x94 + 4 * t, 512);
-  }
-  sw(c + 0xb4, 0x00ffffff);
-  const uint32_t regs[][2] = {{0xdc, 0x1F801810}, {0xe0, 0x1F801814}, {0xe4, 0x1F8010A0},
-                              {0xe8, 0x1F8010A4}, {0xec, 0x1F8010A8}, {0xf0, 0x1F8010E0},
-                              {0xf4, 0x1F8010E4}, {0xf8, 0x1F8010E8}, {0xfc, 0x1F8010F0}};
-  for (const auto& r : regs) sw(c + r[0], r[1]);
-  put_str(0x80025510, "gpu reset %s %x");
-  put_str(0x8004112c, "gpu-lib");
+  plant_gpu_copy_cells(kTaendGpuLib, kTaendGpuSlots, driver_table, print_at, "gpu-lib");
 }

@@ -7,6 +7,7 @@
 // ";1"), the stack-top word, the loader routine's first words, the
 // libraries' register cells.
 #include "game/common/cd_engine.h"
+#include "game/common/gpu_lib.h"
 #include "game/common/handover.h"
 #include "game/common/movie_lib.h"
 #include "game/common/text_state.h"
@@ -16,6 +17,7 @@
 #include "runtime/disc.h"
 #include "runtime/exec.h"
 #include "runtime/mdec.h"
+#include "runtime/private_ram.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
 #include "runtime/spu.h"
@@ -47,6 +49,7 @@ using movie_clip::Depth;
 constexpr uint32_t kStackTopWord = 0x80026848, kStackTop = 0x801FF000;
 constexpr uint32_t kNextText = 0x80190000, kNextEntry = 0x80190010, kNextGp = 0x80198000;
 constexpr uint32_t kFrameCounter = 0x8006a9ec;
+constexpr uint32_t kGpuCells = 0x8004116c;  // the graphics library's driver-table cell
 constexpr uint32_t kPlayTime = 5000;  // seconds in the parked record
 
 class TaendEndToEnd : public TaendMainTest {
@@ -190,7 +193,8 @@ TEST_F(TaendEndToEnd, ARecordAskingForNoCreditsGoesStraightToTheNextExecutableWi
 // holds its quantiser tables from before. The game data's clip table gives
 // clip 9 of the movie file: twelve 256 x 160 frames of two chunks, streamed
 // at mode 0xE8. The font's size select and width stand in; the text drawn
-// with them reads a plain font.
+// with them reads a plain font. The loop's empty drained-queue routine is
+// installed as the game does it, so every draw waits in the graphics queue.
 constexpr uint32_t kFrames = 12;
 constexpr int16_t kWidth = 256, kHeight = 160;
 constexpr uint32_t kBlocks = (kWidth / 16) * (kHeight / 16) * 6;
@@ -302,14 +306,25 @@ TEST_F(TaendCreditsEndToEnd, TheCreditsRollOverTheClipToTheirExitThenTheNextExec
     sw(kTaendTextState + kTextKerning, kKerningRows);
   });
   StandIn width(TA_SLOT(taend_800134a0), [](CPU* cpu) { cpu->v0() = 8 * uint32_t(get_str(cpu->a1()).size()); });
-  // taend's transfer queue has no known place, so a draw that would wait in
-  // it stops the program. The loop's drawing-done routine is the empty one;
-  // set, it only makes every draw wait in that queue: it stays unset here.
-  StandIn done_fn(TA_SLOT(taend_8001a230));
   uint32_t frames_at_park = 0;
   StandIn park_(TA_SLOT(taend_80011e3c), [&](CPU* cpu) {
     frames_at_park = lw(kFrameCounter);
     taend_80011e3c(cpu);
+  });
+  // The loop sets the empty drained-queue routine, so every draw waits in
+  // the graphics queue's entries: the runner each enqueue calls finds one
+  // there, an executor of the driver's.
+  StandIn done_fn(TA_SLOT(taend_8001a230), [](CPU* cpu) { taend_8001a230(cpu); });
+  uint32_t waited = 0;
+  std::vector<uint32_t> strange;
+  StandIn runner(TA_SLOT(taend_8001c388), [&](CPU* cpu) {
+    const uint32_t read = lw(kGpuCells + kCellQueueRead);
+    if (read != lw(kGpuCells + kCellQueueWrite)) {
+      const uint32_t fn = lw(kPrivateGpuQueue + kEntrySize * read);
+      ++waited;
+      if (fn != 0x8001c03c && fn != 0x8001bb08 && fn != 0x8001b8d8) strange.push_back(fn);
+    }
+    taend_8001c388(cpu);
   });
   // Each decode started: which frame of the clip, into which area. Each
   // picture done: the area against the run time's decoder fed that frame.
@@ -389,6 +404,13 @@ TEST_F(TaendCreditsEndToEnd, TheCreditsRollOverTheClipToTheirExitThenTheNextExec
   EXPECT_EQ(get_bytes(kNextText, uint32_t(next_text_.size())), next_text_);
   EXPECT_GT(frames_at_park, 600u);  // the roll's 300 frames and more, two blanks each
   expect_parked(frames_at_park);
+  // The draws went through the queue while the empty routine was set; the
+  // loop took it away at its end.
+  ASSERT_EQ(done_fn.calls().size(), 2u);
+  EXPECT_EQ(done_fn.calls()[0][0], 0x80010c14u);
+  EXPECT_EQ(done_fn.calls()[1][0], 0u);
+  EXPECT_GT(waited, 600u);  // a list draw every frame at least
+  EXPECT_TRUE(strange.empty()) << std::hex << strange.front();
 }
 
 }  // namespace

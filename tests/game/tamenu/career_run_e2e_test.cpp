@@ -213,10 +213,7 @@ class CareerRunE2e : public PageTest {
     start_clock();
     // Graphics.
     plant(kPrintAt, nothing);
-    const GpuDriverSlot slots[9] = {{2, 0x8004cbec},  {3, 0x8004c3ec},  {4, 0x8004cad8},
-                                    {6, 0x8004cb50},  {7, 0x8004c858},  {8, 0x8004c61c},
-                                    {11, 0x8004c30c}, {13, 0x8004d0fc}, {15, 0x8004d24c}};
-    plant_gpu_copy_cells(kTamenuGpuLib, slots, kDriverTable, kPrintAt, "tamenu");
+    plant_gpu_copy_cells(kTamenuGpuLib, kTamenuGpuSlots, kDriverTable, kPrintAt, "tamenu");
     ASSERT_EQ(guest_call(tamenu_8004aac0, {0}).v0, 1u);
     guest_call(tamenu_8004e2d0, {kDrawSetup, 0, 0, 640, 480});
     guest_call(tamenu_8004b4a0, {kDrawSetup});

@@ -26,10 +26,7 @@ uint16_t rgb15(uint32_t c) {
 
 bool start_tamenu_gpu() {
   plant(kPrintAt, print_nothing);
-  const GpuDriverSlot slots[9] = {{2, 0x8004cbec},  {3, 0x8004c3ec},  {4, 0x8004cad8},
-                                  {6, 0x8004cb50},  {7, 0x8004c858},  {8, 0x8004c61c},
-                                  {11, 0x8004c30c}, {13, 0x8004d0fc}, {15, 0x8004d24c}};
-  plant_gpu_copy_cells(kTamenuGpuLib, slots, kDriverTable, kPrintAt, "tamenu");
+  plant_gpu_copy_cells(kTamenuGpuLib, kTamenuGpuSlots, kDriverTable, kPrintAt, "tamenu");
   if (guest_call(tamenu_8004aac0, {0}).v0 != 1) return false;
   guest_call(tamenu_8004e2d0, {kDrawSetup, 0, 0, 640, 480});
   guest_call(tamenu_8004b4a0, {kDrawSetup});

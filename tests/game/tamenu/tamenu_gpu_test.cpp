@@ -1,7 +1,8 @@
 // tamenu's graphics library on its own cells (tamain's and taos's cells
 // poisoned): the drawing-area builders with its drawing limits, the
-// rectangle clear's two forms, the list draw's chained packet, the queue
-// that never waits, and the display layer's ordering tables.
+// rectangle clear's two forms, the list draw's chained packet, an idle
+// queue's operation run at once (its waits: gpu_private_queue_test.cpp),
+// and the display layer's ordering tables.
 #include "tamenu_gpu_test.routines.h"
 #include "game/common/gpu_lib.h"
 #include "tests/game/tamenu_kit.h"
@@ -115,13 +116,6 @@ TEST_F(TamenuGpu, AnIdleQueueRunsTheExecutorAtOnce) {
 }
 
 using TamenuGpuDeath = TamenuGpu;
-
-TEST_F(TamenuGpuDeath, AnOperationThatWouldWaitStopsTheProgram) {
-  sb(kCells + kCellState + kGlQueueOn, 1);  // as the reset leaves it
-  sw(kFakeDma2 + 8, 0x01000000);            // DMA 2 busy: the queue is not idle
-  EXPECT_EXIT(guest_call(tamenu_8004cbec, {0x80002200, 0x1234, 0, 0}), ::testing::ExitedWithCode(1),
-              "graphics queue of tamenu: executor 80002200 would wait");
-}
 
 // --- the display layer's ordering tables
 
