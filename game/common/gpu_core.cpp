@@ -6,7 +6,6 @@
 #include "game/common/gpu_lib.h"
 #include "game/common/gpu_local.h"
 #include "runtime/guest.h"
-#include "runtime/log.h"
 
 using namespace gpu_local;
 
@@ -116,12 +115,6 @@ void enqueue(CPU* cpu, const GpuLib& lib) {
     return;
   }
   charge(cpu, 20);
-  if (lib.queue == 0) {
-    const char* exe = nullptr;
-    dispatch_lookup(0x80010000, &exe);
-    rt_fatal("graphics queue of %s: executor %08x would wait, but the queue has no known place",
-             exe != nullptr ? exe : "?", cpu->s(0));
-  }
   lib_call(cpu, lib.intr->call_set_dma, 2, lib.runner_at);
   uint32_t entry = entry_at(lib, queue_write(lib));
   if (cpu->s(2) != 0) {
@@ -200,7 +193,7 @@ void driver_reset(CPU* cpu, const GpuLib& lib) {
     dma2_stop(lib);
     gpu_control(lib, 0x00000000);
     lib_call(cpu, lib.fill_bytes, lib.control_bytes, 0, 256);
-    if (lib.queue != 0) lib_call(cpu, lib.fill_bytes, lib.queue, 0, kEntrySize * kQueueSlots);
+    lib_call(cpu, lib.fill_bytes, lib.queue, 0, kEntrySize * kQueueSlots);
   } else if (m == 1 || m == 3) {
     charge(cpu, 10);
     dma2_stop(lib);
