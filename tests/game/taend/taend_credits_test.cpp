@@ -14,6 +14,7 @@
 #include "tests/game/taend_kit.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,30 @@ TEST_F(TaendCreditsTest, BuilderLaysTheLinesOut) {
   EXPECT_EQ(width.calls()[1][0], 2u);
 }
 
+// A line of spaces draws no character but is erased like any other: its box
+// spans the width its text measures. Kind 2: y 14, centred at 320 - 101 / 2
+// = 270, box 26; at scroll 100 the box starts at 14 - 100 + 484 = 398 and
+// ends at (270 + 101 - 1, 398 + 26 - 1).
+TEST_F(TaendCreditsTest, ALineOfSpacesGetsAnEraseBoxOfItsFullWidth) {
+  StandIn width(TA_SLOT(taend_800134a0), 101);
+  StandIn size(TA_SLOT(taend_80013330));
+  StandIn draw(TA_SLOT(taend_800135b0));
+  std::vector<std::array<uint32_t, 4>> rects;
+  StandIn box(TA_SLOT(taend_800135f0), [&rects](CPU* cpu) {
+    uint32_t r = cpu->a1();
+    rects.push_back({lhu(r), lhu(r + 2), lhu(r + 4), lhu(r + 6)});
+  });
+  table({{2, "   "}});
+  guest_call(taend_80011158);
+  ASSERT_EQ(lw(kCreditLineCount), 1u);
+  EXPECT_EQ(line(0, kLineChars), 0u);
+  sw(kCreditScroll, 100);
+  guest_call(taend_800107bc, {0});
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0], (std::array<uint32_t, 4>{270, 398, 370, 423}));
+  EXPECT_EQ(lw(kCreditDrawn), 0u);
+}
+
 TEST_F(TaendCreditsTest, BuilderStopsAtTheLinesThatFit) {
   StandIn width(TA_SLOT(taend_800134a0), 10);
   const uint32_t t = text("x");
@@ -132,7 +157,11 @@ TEST_F(TaendCreditsTest, AnEmptyRollScrollsHoldsFadesAndEnds) {
   StandIn size(TA_SLOT(taend_80013330));
   StandIn draw(TA_SLOT(taend_800135b0));
   StandIn box(TA_SLOT(taend_800135f0));
+  // The loop asks the exit test before each frame's draw: the first to
+  // answer is frame 311's, after frame 310 reached F = 300.
+  int ended_at = 0;
   for (int frame = 1; frame <= 330; ++frame) {
+    if (ended_at == 0 && guest_call(taend_80010958).v0 != 0) ended_at = frame;
     size_t before = draw.calls().size();
     guest_call(taend_800107bc, {0});
     EXPECT_EQ(draw.calls().size() - before, 50u) << frame;  // the filler only
@@ -151,6 +180,7 @@ TEST_F(TaendCreditsTest, AnEmptyRollScrollsHoldsFadesAndEnds) {
     }
     EXPECT_LE(lw(kCreditFade), 300u);
   }
+  EXPECT_EQ(ended_at, 311);
   EXPECT_EQ(lw(kCreditScroll), 240u);
   EXPECT_TRUE(box.calls().empty());
   // The filler is drawn in black, at the bottom edge.
@@ -300,6 +330,28 @@ TEST_F(TaendCreditsTest, TheMovieQuad) {
   guest_call(taend_800107bc, {0});
   EXPECT_EQ(lw(p + 40 + 4), 0x2C282828u);
   EXPECT_EQ(lhu(p + 40 + 22), 0x32Au);
+}
+
+// From the clip's start the movie waits 15 frames before it decodes at all:
+// no picture is drawn meanwhile, and the credits scroll 2 pixels a frame.
+TEST_F(TaendCreditsTest, NoQuadDuringTheStartDelayWhileTheCreditsScroll) {
+  StandIn size(TA_SLOT(taend_80013330));
+  StandIn draw(TA_SLOT(taend_800135b0));
+  StandIn box(TA_SLOT(taend_800135f0));
+  StandIn quad(TA_SLOT(taend_800106d8));
+  StandIn clip(TA_SLOT(taend_80011d0c));
+  StandIn vblank(TA_SLOT(taend_80023038));
+  StandIn begin(TA_SLOT(taend_80012270));
+  StandIn state(TA_SLOT(taend_800122b8), 1);
+  sw(kCreditHeight, 1000);
+  guest_call(taend_800104e8, {9});
+  for (uint32_t frame = 1; frame <= 15; ++frame) {
+    guest_call(taend_80010580);
+    guest_call(taend_800107bc, {0});
+    EXPECT_EQ(lw(kCreditScroll), 2 * frame);
+  }
+  EXPECT_EQ(begin.calls().size(), 1u);  // decoding started at the 15th step
+  EXPECT_TRUE(quad.calls().empty());
 }
 
 TEST_F(TaendCreditsTest, NoQuadDuringTheDisplayDelay) {
