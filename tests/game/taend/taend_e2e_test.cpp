@@ -224,11 +224,11 @@ movie_clip::Frame make_frame(uint32_t n) {
 
 // The game data: no courses, cars or music; the car codes' 32-byte head,
 // then the clip table and the settings.
-Bytes game_data_file() {
+Bytes game_data_file(uint32_t clip_offset) {
   Bytes f(72 + 32, 0);
   f[20] = kClip + 1;  // the clip table's entries
   for (uint32_t c = 0; c <= kClip; ++c) {
-    const uint32_t offset = c == kClip ? kClipOffset : 0, sectors = c == kClip ? 2 * kFrames : 0;
+    const uint32_t offset = c == kClip ? clip_offset : 0, sectors = c == kClip ? 2 * kFrames : 0;
     for (uint32_t i = 0; i < 4; ++i) f.push_back(uint8_t(offset >> (8 * i)));
     for (uint32_t i = 0; i < 4; ++i) f.push_back(uint8_t(sectors >> (8 * i)));
   }
@@ -243,13 +243,31 @@ class TaendCreditsEndToEnd : public TaendEndToEnd {
     TaendEndToEnd::SetUp();
     for (uint32_t n = 0; n < kFrames; ++n) frames_.push_back(make_frame(n));
     // Frames 1-12, the last the end number, in their two chunks.
-    put_disc(game_data_file(), kClipOffset + 2 * kFrames + 4, [this](uint32_t i, uint32_t lba) {
+    put_disc(game_data_file(clip_offset()), kClipOffset + 2 * kFrames + 4, [this](uint32_t i, uint32_t lba) {
       if (i < kClipOffset || i >= kClipOffset + 2 * kFrames) return Bytes();
       const uint32_t n = (i - kClipOffset) / 2, chunk = (i - kClipOffset) % 2;
       return movie_clip::chunk_sector(lba, n + 1, chunk, 2, kFrames, frames_[n].picture);
     });
     plant_data();
   }
+  // Where the game data's clip table puts clip 9 in the movie file.
+  virtual uint32_t clip_offset() const { return kClipOffset; }
+  // The font's size select and width stood in: the text drawn with them
+  // reads the plain font planted.
+  void stand_in_font() {
+    size_.emplace(TA_SLOT(taend_80013330), [](CPU*) {
+      sw(kTaendTextState + kTextGlyphs, kGlyphs);
+      sw(kTaendTextState + kTextKerning, kKerningRows);
+    });
+    width_.emplace(TA_SLOT(taend_800134a0),
+                   [](CPU* cpu) { cpu->v0() = 8 * uint32_t(get_str(cpu->a1()).size()); });
+  }
+  void TearDown() override {
+    size_.reset();
+    width_.reset();
+    TaendEndToEnd::TearDown();
+  }
+  std::optional<StandIn> size_, width_;
   void plant_data() {
     // The credits: five lines and a gap, then the end.
     const std::pair<uint32_t, const char*> entries[] = {
@@ -301,11 +319,7 @@ class TaendCreditsEndToEnd : public TaendEndToEnd {
 
 TEST_F(TaendCreditsEndToEnd, TheCreditsRollOverTheClipToTheirExitThenTheNextExecutableStarts) {
   park(1);
-  StandIn size(TA_SLOT(taend_80013330), [](CPU*) {
-    sw(kTaendTextState + kTextGlyphs, kGlyphs);
-    sw(kTaendTextState + kTextKerning, kKerningRows);
-  });
-  StandIn width(TA_SLOT(taend_800134a0), [](CPU* cpu) { cpu->v0() = 8 * uint32_t(get_str(cpu->a1()).size()); });
+  stand_in_font();
   uint32_t frames_at_park = 0;
   StandIn park_(TA_SLOT(taend_80011e3c), [&](CPU* cpu) {
     frames_at_park = lw(kFrameCounter);
@@ -411,6 +425,38 @@ TEST_F(TaendCreditsEndToEnd, TheCreditsRollOverTheClipToTheirExitThenTheNextExec
   EXPECT_EQ(done_fn.calls()[1][0], 0u);
   EXPECT_GT(waited, 600u);  // a list draw every frame at least
   EXPECT_TRUE(strange.empty()) << std::hex << strange.front();
+}
+
+// A clip table whose clip 9 lies past the disc's end: the drive finds no
+// sector there, so no frame ever comes; the credits roll over no picture to
+// their exit all the same and taend chains on.
+class TaendLostClipEndToEnd : public TaendCreditsEndToEnd {
+ protected:
+  uint32_t clip_offset() const override { return 200000; }
+};
+
+TEST_F(TaendLostClipEndToEnd, AClipPastTheDiscsEndRollsTheCreditsWithoutAPictureAndChainsOn) {
+  park(1);
+  stand_in_font();
+  StandIn output(TA_SLOT(taend_80012388), [](CPU* cpu) { taend_80012388(cpu); });
+  StandIn quad(TA_SLOT(taend_800106d8), [](CPU* cpu) { taend_800106d8(cpu); });
+  uint32_t frames_at_park = 0;
+  StandIn park_(TA_SLOT(taend_80011e3c), [&](CPU* cpu) {
+    frames_at_park = lw(kFrameCounter);
+    taend_80011e3c(cpu);
+  });
+  ASSERT_TRUE(entry_reaches_switch()) << "taend came back from its entry";
+  // The stream asked for the clip where the table puts it, from the movie
+  // file's first sector.
+  EXPECT_EQ(lw(0x8006a14c), lw(0x8002681c) + 200000);
+  EXPECT_EQ(lw(kCreditFade), 300u);
+  EXPECT_NE(lw(kCreditExit), 0u);
+  EXPECT_TRUE(output.calls().empty());
+  EXPECT_TRUE(quad.calls().empty());
+  EXPECT_EQ(g_exec.entry, kNextEntry);
+  EXPECT_EQ(g_exec.sp, kStackTop);
+  EXPECT_GT(frames_at_park, 600u);
+  expect_parked(frames_at_park);
 }
 
 }  // namespace

@@ -122,6 +122,34 @@ TEST_F(TaendStartTest, AMovieFileMissingForHalfAMinuteEndsTheProgramNamingIt) {
   EXPECT_EXIT(guest_call(taend_80011ccc), ::testing::ExitedWithCode(1), "MOVIE\\.STR");
 }
 
+// The music file the game data names: looked up until found, up to half a
+// minute (1,800 blanks) of failures in a row; past that the program ends
+// naming it.
+TEST_F(TaendStartTest, AMusicFileFoundWithinHalfAMinuteIsKept) {
+  StandIn name(TA_SLOT(taend_80013860), 0x80150000);
+  int tries = 0;
+  StandIn lookup(TA_SLOT(taend_800136dc), [&tries](CPU* cpu) {
+    cpu->v0() = ++tries < 17 ? 1 : 0;
+    if (cpu->v0() != 0) run_vblanks(100);  // 16 failures: 1,600 blanks
+  });
+  StandIn sector(TA_SLOT(taend_8001f998), 4321);
+  sh(kTaendGameData + 18, 1);
+  guest_call(taend_80011d4c);
+  EXPECT_EQ(tries, 17);
+  EXPECT_EQ(lw(0x80026820), 4321u);
+}
+
+TEST_F(TaendStartTest, AMusicFileMissingForHalfAMinuteEndsTheProgramNamingIt) {
+  put_str(0x80150000, "\\MUSIC.XA");
+  StandIn name(TA_SLOT(taend_80013860), 0x80150000);
+  StandIn lookup(TA_SLOT(taend_800136dc), [](CPU* cpu) {
+    cpu->v0() = 1;
+    run_vblanks(100);
+  });
+  sh(kTaendGameData + 18, 1);
+  EXPECT_EXIT(guest_call(taend_80011d4c), ::testing::ExitedWithCode(1), "music file.*MUSIC\\.XA");
+}
+
 TEST_F(TaendStartTest, TheChainParksTheRecordStopsTheLibrariesAndSwitches) {
   std::string trace;
   auto mark = [&trace](const char* s) { return [&trace, s](CPU*) { trace += s; }; };
