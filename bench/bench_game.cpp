@@ -4558,11 +4558,13 @@ BENCHMARK(BM_ChampionshipFrame)->Unit(benchmark::kMicrosecond);
 // uploads, each from its 5,120-byte slot of the decoder's output buffer
 // into the area being decoded, through taend's graphics library on the run
 // time's GPU (the library's cells synthetic, as taend's data would hold
-// them), ending in the frame-done callback. The decoder's transfer of the
-// next column is the device's work and stands empty. Two vertical blanks,
-// the ending's frame period, are 33.4 ms.
+// them, the loop's empty drained-queue routine set), ending in the
+// frame-done callback. The decoder's transfer of the next column is the
+// device's work and stands empty. Two vertical blanks, the ending's frame
+// period, are 33.4 ms.
 void BM_TaendCreditsFrame(benchmark::State& state) {
-  constexpr uint32_t kFonts = 0x80030000, kTexts = 0x80100000, kEntry = 0x80102000;
+  // The texts clear of the interrupt manager's table at 0x80100000.
+  constexpr uint32_t kFonts = 0x80030000, kTexts = 0x80108000, kEntry = 0x80102000;
   constexpr uint32_t kPrim = 0x80069f08, kPackets = 0x80110000, kLayer = 0x80043438;
   constexpr uint32_t kOutput = 0x80140000, kPart = kTaendStream + kMsDecoder;
   constexpr uint32_t kGpuCells = 0x8004116c;
@@ -4589,6 +4591,9 @@ void BM_TaendCreditsFrame(benchmark::State& state) {
                               {0xf4, 0x1F8010E4}, {0xf8, 0x1F8010E8}, {0xfc, 0x1F8010F0}};
   for (const auto& r : regs) sw(kGpuCells + r[0], r[1]);
   run(taend_80019fac, 5, 0, 0);  // graphics reset without the diagnostic
+  // The loop's empty drained-queue routine, as the credits run with it: every
+  // draw and upload waits in the graphics queue and runs from its entry.
+  run(taend_8001a230, 0x80010c14, 0, 0);
   const EmptySlots transfer({&TA_SLOT(taend_8001ecd8)});
   for (uint32_t i = 0; i < 16 * 5120; i += 4) sw(kOutput + i, 0x3DEF0000u + i);
   sw(kTaendOutputBuffer, kOutput);
