@@ -81,6 +81,7 @@ TEST_F(TaendStartTest, TheEntryKeepsTheStackClearsTheBlockAndRunsMain) {
   EXPECT_EQ(lw(0x80025d2c), 0u);
   ASSERT_EQ(main.calls().size(), 1u);
   EXPECT_EQ(main.calls()[0][0], 1u);
+  EXPECT_EQ(main.calls()[0].sp, kKitSp - 32);  // no override: the caller's stack, less the entry's frame
   ASSERT_EQ(exit.calls().size(), 1u);
   EXPECT_EQ(exit.calls()[0][0], 7u);
 }
