@@ -79,6 +79,14 @@ class TaendCreditsTest : public TaendLibTest {
     sw(l + kLineSize, v.size);
     sw(l + kLineText, text(v.text));
   }
+  // The erase boxes the draw asks for, each (left, top, right, bottom).
+  using Rect = std::array<uint32_t, 4>;
+  static StandIn::Action record_boxes(std::vector<Rect>& rects) {
+    return [&rects](CPU* cpu) {
+      const uint32_t r = cpu->a1();
+      rects.push_back({lhu(r), lhu(r + 2), lhu(r + 4), lhu(r + 6)});
+    };
+  }
   uint32_t next_text_ = 0;
 };
 
@@ -122,11 +130,8 @@ TEST_F(TaendCreditsTest, ALineOfSpacesGetsAnEraseBoxOfItsFullWidth) {
   StandIn width(TA_SLOT(taend_800134a0), 101);
   StandIn size(TA_SLOT(taend_80013330));
   StandIn draw(TA_SLOT(taend_800135b0));
-  std::vector<std::array<uint32_t, 4>> rects;
-  StandIn box(TA_SLOT(taend_800135f0), [&rects](CPU* cpu) {
-    uint32_t r = cpu->a1();
-    rects.push_back({lhu(r), lhu(r + 2), lhu(r + 4), lhu(r + 6)});
-  });
+  std::vector<Rect> rects;
+  StandIn box(TA_SLOT(taend_800135f0), record_boxes(rects));
   table({{2, "   "}});
   guest_call(taend_80011158);
   ASSERT_EQ(lw(kCreditLineCount), 1u);
@@ -134,7 +139,7 @@ TEST_F(TaendCreditsTest, ALineOfSpacesGetsAnEraseBoxOfItsFullWidth) {
   sw(kCreditScroll, 100);
   guest_call(taend_800107bc, {0});
   ASSERT_EQ(rects.size(), 1u);
-  EXPECT_EQ(rects[0], (std::array<uint32_t, 4>{270, 398, 370, 423}));
+  EXPECT_EQ(rects[0], (Rect{270, 398, 370, 423}));
   EXPECT_EQ(lw(kCreditDrawn), 0u);
 }
 
@@ -264,11 +269,8 @@ TEST_F(TaendCreditsTest, FiveHundredCharactersOnScreenDrawNoFiller) {
 TEST_F(TaendCreditsTest, TheFadeColoursAndTheBoxesBelowTheLines) {
   StandIn size(TA_SLOT(taend_80013330));
   StandIn draw(TA_SLOT(taend_800135b0));
-  std::vector<std::array<uint32_t, 4>> rects;
-  StandIn box(TA_SLOT(taend_800135f0), [&rects](CPU* cpu) {
-    uint32_t r = cpu->a1();
-    rects.push_back({lhu(r), lhu(r + 2), lhu(r + 4), lhu(r + 6)});
-  });
+  std::vector<Rect> rects;
+  StandIn box(TA_SLOT(taend_800135f0), record_boxes(rects));
   // Two lines: kind 0 (red block), kind 1 (blue block), on screen.
   for (uint32_t n = 0; n < 2; ++n) put_line(n, {n, 100 + n, 200 + 30 * n, 50, n == 0 ? 26u : 20u, 5, 3, "abcde"});
   sw(kCreditLineCount, 2);
@@ -287,8 +289,8 @@ TEST_F(TaendCreditsTest, TheFadeColoursAndTheBoxesBelowTheLines) {
   EXPECT_EQ(draw.calls()[0][2], 280u);
   EXPECT_EQ(draw.calls()[1][2], 310u);
   ASSERT_EQ(rects.size(), 2u);
-  EXPECT_EQ(rects[0], (std::array<uint32_t, 4>{100, 284, 149, 309}));
-  EXPECT_EQ(rects[1], (std::array<uint32_t, 4>{101, 314, 150, 333}));
+  EXPECT_EQ(rects[0], (Rect{100, 284, 149, 309}));
+  EXPECT_EQ(rects[1], (Rect{101, 314, 150, 333}));
   EXPECT_EQ(box.calls()[0][2], 0u);
 
   sw(kCreditFade, 128);
