@@ -25,15 +25,16 @@ struct QueueCopy {
   const GpuLib* lib;
   const GpuDriverSlot (*slots)[9];
   NativeFn enqueue, enqueue_plain, run_queue, driver_reset, timeout_check;
+  NativeFn set_done;  // the copy's setter of the drained-queue routine; null: guest code stores it
 };
 
 void PrintTo(const QueueCopy& c, std::ostream* os) { *os << c.name; }
 
 const QueueCopy kCopies[] = {
     {"taend", taend_sig, &kTaendGpuLib, &kTaendGpuSlots, taend_8001c0d8, taend_8001c0b4, taend_8001c388,
-     taend_8001c5e8, taend_8001c8a8},
+     taend_8001c5e8, taend_8001c8a8, taend_8001a230},
     {"tamenu", tamenu_sig, &kTamenuGpuLib, &kTamenuGpuSlots, tamenu_8004cbec, tamenu_8004cbc8, tamenu_8004ce9c,
-     tamenu_8004d0fc, tamenu_8004d3bc},
+     tamenu_8004d0fc, tamenu_8004d3bc, nullptr},
 };
 
 constexpr uint32_t kDriverTable = 0x80104000, kManagerTable = 0x80104100;
@@ -43,11 +44,11 @@ constexpr uint32_t kPrintAt = 0x80003000;
 constexpr uint32_t kExecAt = 0x80003020;    // executors A, B, C, D 16 bytes apart
 constexpr uint32_t kDoneAt = 0x80003060;    // a drained-queue routine
 constexpr uint32_t kBusy = 0x01000000;
-constexpr uint32_t kEntries = kPrivateGpuQueue, kEntryBytes = 96, kQueueBytes = 4 * kEntryBytes;
+constexpr uint32_t kEntries = kPrivateGpuQueue, kQueueBytes = kQueueSlots * kEntrySize;  // 384
 constexpr uint32_t kRamBase = 0x80000000, kRamBytes = 0x200000;
 
 constexpr uint32_t exec_at(int n) { return kExecAt + 16 * uint32_t(n); }
-constexpr uint32_t entry(uint32_t i) { return kEntries + kEntryBytes * i; }
+constexpr uint32_t entry(uint32_t i) { return kEntries + kEntrySize * i; }
 
 // What ran, in order: an executor's letter, '!' for the drained-queue
 // routine; and each call's a0 and a1.
@@ -112,6 +113,12 @@ class GpuPrivateQueue : public LibTest, public ::testing::WithParamInterface<Que
   uint32_t write_index() const { return lw(lib().cells + kCellQueueWrite); }
   uint32_t read_index() const { return lw(lib().cells + kCellQueueRead); }
   uint32_t dma2_callback() const { return lw(lib().intr->dma_slots + 8); }
+  void set_done(uint32_t fn) {
+    if (GetParam().set_done != nullptr)
+      guest_call(GetParam().set_done, {fn});
+    else
+      sw(state() + kGlDoneFn, fn);
+  }
 
   void snapshot() { before_ = get_bytes(kRamBase, kRamBytes); }
   // Guest memory changed only in the entries, the library's static cells,
@@ -141,7 +148,7 @@ class GpuPrivateQueue : public LibTest, public ::testing::WithParamInterface<Que
 };
 
 TEST_P(GpuPrivateQueue, WithADoneRoutineEachOperationWaitsInTheEntriesAndRunsFromThem) {
-  sw(state() + kGlDoneFn, kDoneAt);
+  set_done(kDoneAt);
   set_indices(2, 2);
   const uint32_t block[2] = {0x00200010, 0x00400030};
   put_bytes(kBlock, block, sizeof block);
@@ -179,7 +186,7 @@ TEST_P(GpuPrivateQueue, WithADoneRoutineEachOperationWaitsInTheEntriesAndRunsFro
 }
 
 TEST_P(GpuPrivateQueue, WhileATransferRunsTheyWaitAndRunInOrderFromTheReadIndex) {
-  sw(state() + kGlDoneFn, kDoneAt);
+  set_done(kDoneAt);
   set_indices(2, 2);
   const uint32_t block[2] = {0x11111111, 0x22222222};
   put_bytes(kBlock, block, sizeof block);
@@ -219,7 +226,7 @@ TEST_P(GpuPrivateQueue, WhileATransferRunsTheyWaitAndRunInOrderFromTheReadIndex)
 }
 
 TEST_P(GpuPrivateQueue, AFullRingRunsTheQueueBeforeTakingTheNext) {
-  sw(state() + kGlDoneFn, kDoneAt);
+  set_done(kDoneAt);
   set_indices(1, 1);
   sw(kFakeDma2, kBusy);
   snapshot();
