@@ -44,11 +44,12 @@ constexpr uint32_t kPrintAt = 0x80003000;
 constexpr uint32_t kExecAt = 0x80003020;    // executors A, B, C, D 16 bytes apart
 constexpr uint32_t kDoneAt = 0x80003060;    // a drained-queue routine
 constexpr uint32_t kBusy = 0x01000000;
-constexpr uint32_t kEntries = kPrivateGpuQueue, kQueueBytes = kQueueSlots * kEntrySize;  // 384
+// Four entries of 96 bytes: 384.
+constexpr uint32_t kEntries = kPrivateGpuQueue, kEntryStride = 96, kQueueBytes = 4 * kEntryStride;
 constexpr uint32_t kRamBase = 0x80000000, kRamBytes = 0x200000;
 
 constexpr uint32_t exec_at(int n) { return kExecAt + 16 * uint32_t(n); }
-constexpr uint32_t entry(uint32_t i) { return kEntries + kEntrySize * i; }
+constexpr uint32_t entry(uint32_t i) { return kEntries + kEntryStride * i; }
 
 // What ran, in order: an executor's letter, '!' for the drained-queue
 // routine; and each call's a0 and a1.
