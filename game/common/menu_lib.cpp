@@ -1,5 +1,6 @@
 // Each executable's menu framework cells and tables.
 #include "game/common/menu_lib.h"
+#include "runtime/private_ram.h"
 
 // The records it points at (declared with their call slots).
 #include "game/calls_CLib.h"
@@ -29,14 +30,14 @@ TA_ROLE(MenuLib::strncmp, tamain_8008b850, taos_8004b338);
 // drawing cases do); the frame picture's area follows the blink bit as the
 // race executable's does. The bottom-bar style's tables are not known here:
 // taos's screen task always starts the centred-title style. Nor are the
-// end-the-run action's debug text and the return addresses of its calls,
-// nor the one-character strings of the fixed-pitch text and the keyboard:
-// those copies are pending. (The keyboard's end label would lie in the
-// message block at the card texts' distance, 0x800775e2; its one-character
-// string has no known cell of its own block, and the data around its twin
-// lies at two distances, 0x43868 below it and 0x44578 above, each of which
-// would put it on another known cell: the keyboard's input and drawing wait
-// for it.)
+// end-the-run action's debug text and the return addresses of its calls:
+// those are left out. The keyboard's end label lies in the start path's
+// message block, whose every card text lies 0x453B0 below its twin in the
+// race executable's data: it is taken at that distance. The two
+// one-character strings (the keyboard's and the fixed-pitch text's) have no
+// known place in taos; each is written and read only by the routines that
+// draw or measure through it, its second byte never written and 0, so they
+// live in the run time's private RAM.
 const MenuLib kTaosMenuLib = {
     TA_CALL_SLOTS_OF(kTaosMenuLib)
     .clib = &kTaosCLib,
@@ -79,10 +80,10 @@ const MenuLib kTaosMenuLib = {
                       0x80023108, 0x80023114, 0x800231e8, 0x800231f4, 0x80023258, 0x80023264},
     .shifted_text_ra = kCallRa,
     .pitch_letter_ra = kCallRa,
-    .one_char = 0,
+    .one_char = kPrivateOneChar,
     .prefix = 0x8004ba0c,
-    .key_char = 0,
-    .key_end_label = 0,
+    .key_char = kPrivateKeyChar,
+    .key_end_label = 0x800775e2,
 };
 
 // The race executable's menus: the pit settings, result, prize, event menu,

@@ -179,7 +179,7 @@ void pitch_text(CPU* cpu, const MenuLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(menu::pitch_text, tamain_8003a924, pending(taos_8001e114));
+TA_LIB_COPIES(menu::pitch_text, tamain_8003a924, taos_8001e114);
 
 // Writes a1 x 1000 / 1014 in decimal at a0, without leading zeros, and the
 // suffix a2 behind it.
