@@ -22,6 +22,8 @@ TA_ROLE(MenuLib::draw_area, tamain_8006f478, taos_8002e744);
 // of the HD screens.
 TA_ROLE(MenuLib::big_text, tamain_8003a874, taos_8001f178);
 TA_ROLE(MenuLib::image, tamain_8003ad10, taos_8001e500);
+// The fixed-layout text's form test (a digit, then a minus sign).
+TA_ROLE(MenuLib::digit_dash, tamain_8003ab28, taos_8001e318);
 // The BIOS string compare of at most a2 characters.
 TA_ROLE(MenuLib::strncmp, tamain_8008b850, taos_8004b338);
 
@@ -84,6 +86,9 @@ const MenuLib kTaosMenuLib = {
     .prefix = 0x8004ba0c,
     .key_char = kPrivateKeyChar,
     .key_end_label = 0x800775e2,
+    .layout_advances = {0x8004e8b0, 0x8004e8bc},
+    .layout_form_ra = kCallRa,
+    .layout_letter_ra = kCallRa,
 };
 
 // The race executable's menus: the pit settings, result, prize, event menu,
@@ -134,4 +139,7 @@ const MenuLib kTamainMenuLib = {
     .prefix = 0x8008cc04,
     .key_char = 0x80092284,
     .key_end_label = 0x800bc992,
+    .layout_advances = {0x800921d0, 0x800921dc},
+    .layout_form_ra = 0x8003ab98,
+    .layout_letter_ra = 0x8003abe8,
 };

@@ -1,11 +1,12 @@
-// taos's copies of the name keyboard, the fixed-pitch text, the slot name's
-// keyboard step and the card library's first file, on taos's own cells and
-// call slots: the one-character strings and the first file's name copy and
-// kept function in the run time's private RAM, the end label in the message
-// block. The race executable's twins of those cells are filled with a
-// pattern the copies must leave alone. Texts, the device table and the
-// measured widths are synthetic (the width stand-in: ten pixels a
-// character, or per letter where the test says).
+// taos's copies of the name keyboard, the fixed-pitch and fixed-layout
+// texts, the slot name's keyboard step and the card library's first file,
+// on taos's own cells and call slots: the one-character strings and the
+// first file's name copy and kept function in the run time's private RAM,
+// the end label in the message block. The race executable's twins of those
+// cells are filled with a pattern the copies must leave alone. Texts,
+// layouts, the device table and the measured widths are synthetic (the
+// width stand-in: ten pixels a character, or per letter where the test
+// says).
 #include "name_keyboard_taos_test.routines.h"
 #include "game/common/card_dir.h"
 #include "game/common/name_keyboard.h"
@@ -223,6 +224,26 @@ TEST_F(TaosKeyboardTest, TheFixedPitchTextCentresEachLetterInItsCellThroughThePr
     EXPECT_EQ(measured_[i].at, kPrivateOneChar);
   }
   EXPECT_EQ(get_str(kPrivateOneChar), "C");
+}
+
+TEST_F(TaosKeyboardTest, TheTimeTextLaysOutItsLettersThroughThePrivateString) {
+  // Plausible layouts: advances of 6 a letter, or 9 after a digit and a
+  // minus sign.
+  for (uint32_t k = 0; k < 9; ++k) sb(0x8004e8b0 + k, 6), sb(0x8004e8bc + k, 9);
+  std::vector<std::array<uint32_t, 3>> drawn;
+  std::string letters;
+  StandIn draw(TA_SLOT(taos_8002b704), [&](CPU* cpu) {
+    drawn.push_back({cpu->a1(), cpu->a2(), cpu->a3()});
+    letters += get_str(cpu->a3());
+  });
+  put_str(kSaved, "2-15");
+  guest_call(taos_8001e338_orig, {kOt, 100, 40, kSaved});
+  // 100, 109, 118 + 2 (a 1), 127.
+  ASSERT_EQ(drawn.size(), 4u);
+  const uint32_t xs[] = {100, 109, 120, 127};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(drawn[i], (std::array<uint32_t, 3>{xs[i], 40, kPrivateOneChar})) << i;
+  EXPECT_EQ(letters, "2-15");
+  EXPECT_EQ(lbu(kPrivateOneChar), 0u);  // the terminator written too
 }
 
 // The first file on the run time's device table (tty, cdrom, bu).
