@@ -17,4 +17,9 @@ constexpr uint32_t kPrivateGpuQueue = kPrivateRam;
 // One-character strings: the first byte is written before each use, the
 // second stays 0.
 constexpr uint32_t kPrivateKeyChar = kPrivateRam + 0x180;  // the name keyboard's
-constexpr uint32_t kPrivateOneChar = kPrivateRam + 0x184;  // the fixed-pitch text's
+constexpr uint32_t kPrivateOneChar = kPrivateRam + 0x184;  // the fixed-pitch and fixed-layout texts'
+// The card library's first-file routine: the device function it keeps while
+// its own is installed, and the device's name copied from the path (0x70
+// bytes kept for it; the game's paths name two-letter devices).
+constexpr uint32_t kPrivateCardDevKept = kPrivateRam + 0x188;
+constexpr uint32_t kPrivateCardDevName = kPrivateRam + 0x190;

@@ -447,37 +447,6 @@ void tamain_8008b000(CPU* cpu) { bios_stub(cpu, 0x8008b000, 0xB0, 0x34); }
 // BIOS B 35h: write to a memory-card file
 void tamain_8008b010(CPU* cpu) { bios_stub(cpu, 0x8008b010, 0xB0, 0x35); }
 
-// device-function hook of the card directory search: puts the kept device
-// function back into its device entry, then runs it with the same arguments
-void tamain_8008b1bc(CPU* cpu) {
-  charge(cpu, 20);
-  GuestFrame<{.size = 48, .ra_at = 40, .s_at = 16, .s_count = 6}> f(cpu);
-  const CardLib& lib = kTamainCardLib;
-  uint32_t a0 = cpu->a0(), a1 = cpu->a1(), a2 = cpu->a2();
-  if (lw(a0) == 0) sw(a0, 1);
-  uint32_t entry = lw(kDevTableAddr);
-  uint32_t count = lw(kDevTableSize) / kDevEntrySize;
-  for (uint32_t i = 0; i < count; ++i, entry += kDevEntrySize) {
-    uint32_t name = lw(entry + kDevName);
-    if (name != 0) {
-      cpu->a0() = name;
-      cpu->a1() = lib.dev_name;
-      CALL(tamain_8007be3c);
-      if (cpu->v0() == 0) {
-        sw(entry + kDevFunction, lw(lib.dev_kept));
-        break;
-      }
-    }
-    loop_edge(cpu, 10, 0x8008b1bc);
-  }
-  cpu->a0() = a0;
-  cpu->a1() = a1;
-  cpu->a2() = a2;
-  cpu->ra() = kCallRa;
-  rt_call(cpu, lw(lib.dev_kept));
-  f.leave();
-}
-
 // BIOS B 43h: next directory entry of the memory card
 void tamain_8008b2c0(CPU* cpu) { bios_stub(cpu, 0x8008b2c0, 0xB0, 0x43); }
 

@@ -18,14 +18,12 @@ TA_ROLE(CardCode::unpack_second, tamain_8002cbb4);
 // The debug print of the list inputs' notes.
 TA_ROLE(CardCode::note, tamain_8008b840, taos_8004b328);
 // The card manager's: the name keyboard's set-up, the question resets to
-// side 0 and side 1, the chain step of an index entry, the slot name's
-// keyboard step, the packed length of the
-// recordings and the empty routine after a main load.
+// side 0 and side 1, the chain step of an index entry and the empty routine
+// after a main load.
 TA_ROLE(CardCode::keyboard_setup, tamain_8003c2dc, taos_80028bfc);
 TA_ROLE(CardCode::choice_reset, tamain_80046a8c, taos_8001f228);
 TA_ROLE(CardCode::choice_reset_right, tamain_80046a9c, taos_8001f238);
 TA_ROLE(CardCode::chain_step, tamain_8004a7cc, taos_80013a40);
-TA_ROLE(CardCode::name_step, tamain_800484c0);
 TA_ROLE(CardCode::nothing, tamain_80028a20, taos_8002f2f4);
 
 const CardCode kTamainCardCode = {
@@ -140,8 +138,12 @@ const CardCode kTamainCardCode = {
 // step table, the count format before it and the recordings index's name
 // and title). The block page's digit buffer follows the builder's step
 // table in the same code's data, as the race executable's does: it is taken
-// at that data's distance. Its icons, the other notes and the return
-// addresses its calls pass are not known: the copies that need them wait.
+// at that data's distance. The main save's icon is given; the icons of the
+// recordings index and of the settings file follow it as the race
+// executable's three follow one another, the only given cell of that run
+// lying 0x49E0C below its twin: they are taken at that distance. The other
+// notes and the return addresses its calls pass are not known: the copies
+// that need them wait.
 // Its card manager's code lies 0x28DFC below the race
 // executable's; its card screen is given. The manager's data is one block
 // whose every known cell (the dialog's step table, the count format and the
@@ -153,14 +155,13 @@ const CardCode kTamainCardCode = {
 // message block the start path loads (at 0x80076f80, up to the second block
 // at 0x80078940), whose every known card text lies 0x453B0 below its twin:
 // they are taken at that distance. The settings titles would fall in the
-// second block, of which no card text is known: they are not known: the
-// card screen stops naming the title when a settings request would show
-// one. The status line's case blocks lie in its code, at its distance; its
-// case table lies between the card manager's data and the row text, where
-// it is found by its shape. The manager, its state entry and the card
-// screen's init run on these; the slot name's keyboard step is not written
-// for this copy and stops naming its role when a request reaches it; the
-// icons are left blank.
+// second block, of which no card text is known (at the first block's
+// distance the save title would cover the steering page's section label
+// 0x80078db6): they are not known, and the card screen stops naming the
+// title when a settings request would show one. The status line's case
+// blocks lie in its code, at its distance; its case table lies between the
+// card manager's data and the row text, where it is found by its shape. The
+// manager, its state entry and the card screen's init run on these.
 const CardCode kTaosCardCode = {
     TA_CALL_SLOTS_OF(kTaosCardCode)
     .clib = &kTaosCLib,
@@ -171,7 +172,7 @@ const CardCode kTaosCardCode = {
     .recording2 = 0x80083c84,
     .card_work = 0x801a802c,
     .data_buffer = 0x8018902c,
-    .icons = {0, 0, 0},
+    .icons = {0x8004f784, 0x8004f8d4, 0x8004fa0c},
     .listed_record = 0x80079370,
     .listed_body = 0x80079374,
     .current_car = 0x800793a4,

@@ -273,6 +273,32 @@ void first_file(CPU* cpu, const CardLib& lib) {
   ret(cpu, v);
 }
 
+// the device function the first-file routine installs: puts the kept
+// device function back into its device entry, then runs it with the same
+// arguments (a0 its first word, set to 1 when 0)
+void dev_hook(CPU* cpu, const CardLib& lib) {
+  charge(cpu, 20);
+  GuestFrame<{.size = 48, .ra_at = 40, .s_at = 16, .s_count = 6}> f(cpu);
+  const uint32_t a0 = cpu->a0(), a1 = cpu->a1(), a2 = cpu->a2();
+  if (lw(a0) == 0) sw(a0, 1);
+  uint32_t entry = lw(kDevTableAddr);
+  const uint32_t count = lw(kDevTableSize) / kDevEntrySize;
+  for (uint32_t i = 0; i < count; ++i, entry += kDevEntrySize) {
+    const uint32_t name = lw(entry + kDevName);
+    if (name != 0 && lib_call(cpu, lib.strcmp, name, lib.dev_name) == 0) {
+      sw(entry + kDevFunction, lw(lib.dev_kept));
+      break;
+    }
+    loop_edge(cpu, 10, 0x8008b1bc);
+  }
+  cpu->a0() = a0;
+  cpu->a1() = a1;
+  cpu->a2() = a2;
+  cpu->ra() = kCallRa;
+  rt_call(cpu, lw(lib.dev_kept));
+  f.leave();
+}
+
 }  // namespace card
 
 TA_LIB_COPIES(card::file_read, tamain_8007b0d0, taos_8003b540);
@@ -287,4 +313,5 @@ TA_LIB_COPIES(card::read_whole, tamain_8007b474, taos_8003b4c4);
 TA_LIB_COPIES(card::format_card, tamain_8007b4f0, taos_8003b8e4, tamenu_800413bc);
 TA_LIB_COPIES(card::file_create, tamain_8007bb00, taos_8003be10, tamenu_8004115c);
 TA_LIB_COPIES(card::dir_search, tamain_8007bb3c, taos_8003be4c);
-TA_LIB_COPIES(card::first_file, tamain_8008b020, pending(taos_8004ab08));
+TA_LIB_COPIES(card::first_file, tamain_8008b020, taos_8004ab08);
+TA_LIB_COPIES(card::dev_hook, tamain_8008b1bc, taos_8004aca4);

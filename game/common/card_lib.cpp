@@ -1,6 +1,7 @@
 // Each executable's copy of the memory-card layer: its cells, after the call
 // slots of its copies (generated).
 #include "game/common/card_lib.h"
+#include "runtime/private_ram.h"
 
 // The critical-section stubs the layer calls.
 TA_ROLE(CardLib::enter_critical, taos_8004aa58, taend_800237a8, tamain_8008af70, tamenu_8004f250);
@@ -66,10 +67,13 @@ const CardLib kTaosCardLib = {
     .patch_at = 0x80040a54,
     .card_patch_at = 0x80040ae8,
     .stop_words_at = 0x80040bac,
-    // the first-file routine's cells are not known: its copy waits
-    .dev_name = 0,
-    .dev_kept = 0,
-    .dev_hook_at = 0,
+    // The first-file routine's name copy and kept device function have no
+    // known place in taos; only it and the device function it installs
+    // (its own, given) read or write them, each written before it is read,
+    // so they live in the run time's private RAM.
+    .dev_name = kPrivateCardDevName,
+    .dev_kept = kPrivateCardDevKept,
+    .dev_hook_at = 0x8004aca4,
     .idle_callback = 0x8007aadc,
     .intr = &kTaosIntrLib,
 };

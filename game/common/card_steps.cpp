@@ -1,13 +1,15 @@
 // The card manager's steps and the card requests: the buffer clear, the
 // entry of a state with its entry action, the status poll, the resolution
 // of a question's answer, the request set-ups and the card screen's init,
-// and the name keyboards' and the fresh index's set-ups.
+// the name keyboards' and the fresh index's set-ups and the slot name's
+// keyboard step.
 #include "game/common/card_code.h"
 #include "game/common/card_index.h"
 #include "game/common/card_lib.h"
 #include "game/common/card_title.h"
 #include "game/common/card_work.h"
 #include "game/common/clib.h"
+#include "game/common/gen_menu.h"
 #include "game/common/menu_lib.h"
 #include "game/common/menu_work.h"
 #include "game/common/name_keyboard.h"
@@ -293,6 +295,17 @@ void slot_name_setup(CPU* cpu, const CardCode& lib) {
   f.leave();
 }
 TA_LIB_COPIES(card::slot_name_setup, tamain_80048410, taos_80020bac);
+
+// one frame of the settings slot name's keyboard with the controller record
+// a0: v0 = -2 cancelled, 0 finished, -1 still editing
+void name_step(CPU* cpu, const CardCode& lib) {
+  charge(cpu, 8);
+  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
+  const uint32_t r = lib_call(cpu, lib.menu->keyboard_input, lib.slot_keyboard, cpu->a0());
+  f.leave();
+  ret(cpu, r == kListBack || r == 0 ? r : kListNothing);
+}
+TA_LIB_COPIES(card::name_step, tamain_800484c0, taos_80020c5c);
 
 // a fresh index of recordings at a0 for a card with a1 free blocks: no
 // entries, every unit free; its size is the block question's to choose

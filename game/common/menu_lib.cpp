@@ -1,5 +1,6 @@
 // Each executable's menu framework cells and tables.
 #include "game/common/menu_lib.h"
+#include "runtime/private_ram.h"
 
 // The records it points at (declared with their call slots).
 #include "game/calls_CLib.h"
@@ -21,6 +22,8 @@ TA_ROLE(MenuLib::draw_area, tamain_8006f478, taos_8002e744);
 // of the HD screens.
 TA_ROLE(MenuLib::big_text, tamain_8003a874, taos_8001f178);
 TA_ROLE(MenuLib::image, tamain_8003ad10, taos_8001e500);
+// The fixed-layout text's form test (a digit, then a minus sign).
+TA_ROLE(MenuLib::digit_dash, tamain_8003ab28, taos_8001e318);
 // The BIOS string compare of at most a2 characters.
 TA_ROLE(MenuLib::strncmp, tamain_8008b850, taos_8004b338);
 
@@ -29,14 +32,14 @@ TA_ROLE(MenuLib::strncmp, tamain_8008b850, taos_8004b338);
 // drawing cases do); the frame picture's area follows the blink bit as the
 // race executable's does. The bottom-bar style's tables are not known here:
 // taos's screen task always starts the centred-title style. Nor are the
-// end-the-run action's debug text and the return addresses of its calls,
-// nor the one-character strings of the fixed-pitch text and the keyboard:
-// those copies are pending. (The keyboard's end label would lie in the
-// message block at the card texts' distance, 0x800775e2; its one-character
-// string has no known cell of its own block, and the data around its twin
-// lies at two distances, 0x43868 below it and 0x44578 above, each of which
-// would put it on another known cell: the keyboard's input and drawing wait
-// for it.)
+// end-the-run action's debug text and the return addresses of its calls:
+// those are left out. The keyboard's end label lies in the start path's
+// message block, whose every card text lies 0x453B0 below its twin in the
+// race executable's data: it is taken at that distance. The two
+// one-character strings (the keyboard's and the fixed-pitch text's) have no
+// known place in taos; each is written and read only by the routines that
+// draw or measure through it, its second byte never written and 0, so they
+// live in the run time's private RAM.
 const MenuLib kTaosMenuLib = {
     TA_CALL_SLOTS_OF(kTaosMenuLib)
     .clib = &kTaosCLib,
@@ -79,10 +82,13 @@ const MenuLib kTaosMenuLib = {
                       0x80023108, 0x80023114, 0x800231e8, 0x800231f4, 0x80023258, 0x80023264},
     .shifted_text_ra = kCallRa,
     .pitch_letter_ra = kCallRa,
-    .one_char = 0,
+    .one_char = kPrivateOneChar,
     .prefix = 0x8004ba0c,
-    .key_char = 0,
-    .key_end_label = 0,
+    .key_char = kPrivateKeyChar,
+    .key_end_label = 0x800775e2,
+    .layout_advances = {0x8004e8b0, 0x8004e8bc},
+    .layout_form_ra = kCallRa,
+    .layout_letter_ra = kCallRa,
 };
 
 // The race executable's menus: the pit settings, result, prize, event menu,
@@ -133,4 +139,7 @@ const MenuLib kTamainMenuLib = {
     .prefix = 0x8008cc04,
     .key_char = 0x80092284,
     .key_end_label = 0x800bc992,
+    .layout_advances = {0x800921d0, 0x800921dc},
+    .layout_form_ra = 0x8003ab98,
+    .layout_letter_ra = 0x8003abe8,
 };

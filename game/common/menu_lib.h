@@ -128,6 +128,12 @@ struct MenuLib {
   uint32_t prefix;           // the seven characters the prefix skip removes
   uint32_t key_char;         // the keyboard's one-character string (0: not known here)
   uint32_t key_end_label;    // the keyboard's end item (0: not known here)
+  // The fixed-layout text's two tables of nine x advances (signed bytes;
+  // the second for a string that starts with a digit and a minus sign), and
+  // the return addresses of its form test and of each letter.
+  uint32_t layout_advances[2];
+  uint32_t layout_form_ra;
+  uint32_t layout_letter_ra;
 };
 
 // The front-end sound effects the framework plays.

@@ -2,7 +2,8 @@
 // kerning and a letter spacing, and its widths; the big text two pixels
 // lower for the frames that ask for it; numbers in fixed digit cells;
 // fixed-pitch letters centred in their cells; a number scaled by 1000/1014
-// as text; and the skip of a fixed seven-character prefix.
+// as text; short strings such as times laid out letter by letter from a
+// table; and the skip of a fixed seven-character prefix.
 #include "game/common/clib.h"
 #include "game/common/glyph.h"
 #include "game/common/menu_lib.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr uint32_t kPrefixLength = 7;
+constexpr uint32_t kLayoutLetters = 9;  // the fixed-layout text's table length
 
 // The big text's pair value of (c, n): four bits of c's row of 16 words,
 // the word by the following code without its bit 7.
@@ -179,7 +181,7 @@ void pitch_text(CPU* cpu, const MenuLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(menu::pitch_text, tamain_8003a924, pending(taos_8001e114));
+TA_LIB_COPIES(menu::pitch_text, tamain_8003a924, taos_8001e114);
 
 // Writes a1 x 1000 / 1014 in decimal at a0, without leading zeros, and the
 // suffix a2 behind it.
@@ -203,6 +205,31 @@ void scaled_number(CPU* cpu, const MenuLib& lib) {
   f.leave();
 }
 TA_LIB_COPIES(menu::scaled_number, tamain_8003a9d8, taos_8001e1c8);
+
+// The fixed-layout text: the string a3 from (a1, a2) into the entry a0, at
+// most nine letters, each the layout's advance after the one before (the
+// second layout when the string starts with a digit and a minus sign), a 1
+// two pixels right of its place; each letter drawn from the one-character
+// string, the terminator written there too.
+void layout_text(CPU* cpu, const MenuLib& lib) {
+  charge(cpu, 14);
+  GuestFrame<{.size = 40, .ra_at = 36, .s_at = 16, .s_count = 5}> f(cpu);
+  const uint32_t entry = cpu->s(0) = cpu->a0(), y = cpu->s(2) = cpu->a2(), s = cpu->s(3) = cpu->a3();
+  int32_t x = int32_t(cpu->s(1) = cpu->a1());
+  const uint32_t one = lib.one_char;
+  const bool dash = lib_call_ra(cpu, lib.digit_dash, lib.layout_form_ra, s) == 1;
+  const uint32_t advances = lib.layout_advances[dash ? 1 : 0];
+  for (uint32_t k = 0; k < kLayoutLetters; ++k) {
+    const uint32_t c = lbu(s + k);
+    sb(one, c);
+    if (c == 0) break;
+    lib_call_ra(cpu, lib.draw_text, lib.layout_letter_ra, entry, uint32_t(c == '1' ? x + 2 : x), y, one);
+    x += int8_t(lbu(advances + k));
+    loop_edge(cpu, 14, 0x8003ab48);
+  }
+  f.leave();
+}
+TA_LIB_COPIES(menu::layout_text, tamain_8003ab48, taos_8001e338_orig);
 
 // v0 = the string a0 past its fixed seven-character prefix when it has it,
 // else a0.

@@ -146,7 +146,7 @@ void keyboard_input(CPU* cpu, const MenuLib& lib) {
   f.leave();
   ret(cpu, result);
 }
-TA_LIB_COPIES(menu::keyboard_input, tamain_8003c378, pending(taos_80028c98));
+TA_LIB_COPIES(menu::keyboard_input, tamain_8003c378, taos_80028c98);
 
 // Line mode's name of NameKeyboard a1 into the entry a0: the field of the
 // maximum width centred on x a2 at y a3, the name on its underline and the
@@ -251,7 +251,7 @@ void keyboard_draw(CPU* cpu, const MenuLib& lib) {
   lib_call(cpu, lib.draw_text, entry, uint32_t(ex), uint32_t(ey), lib.key_end_label);
   f.leave();
 }
-TA_LIB_COPIES(menu::keyboard_draw, tamain_8003c958_orig, pending(taos_80029278));
+TA_LIB_COPIES(menu::keyboard_draw, tamain_8003c958_orig, taos_80029278);
 
 }  // namespace menu
 

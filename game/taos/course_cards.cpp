@@ -21,9 +21,6 @@ constexpr uint32_t kSlotName = 0, kSlotTime = 4, kSlotCar = 8;  // up to 3 lette
 // Texts of the mode text block.
 constexpr uint32_t kLabelSlot1 = 0x80078cba, kLabelSlot0 = 0x80078cc8, kEmptySlot = 0x80078cf6;
 
-// Time-text layouts: x advances (signed bytes, 9 a layout).
-constexpr uint32_t kTimeLayout = 0x8004e8b0, kTimeLayoutDash = 0x8004e8bc;
-
 constexpr uint32_t kMovieClut = 0x3ff0, kMovieMode = 0x327;   // page (448, 0), 15-bit
 constexpr uint32_t kPictureMode = 570;                        // page (640, 256), 4-bit
 constexpr uint32_t kModulated = 0x01000000;
@@ -153,32 +150,9 @@ void taos_8001b158(CPU* cpu) {
   f.leave();
 }
 
-// a time text laid out character by character: a0 entry, a1 x, a2 y, a3
-// the string (at most nine characters). A digit before a minus sign takes
-// the second layout; a 1 sits two pixels right of its place.
-void taos_8001e338_orig(CPU* cpu) {
-  charge(cpu, 12);
-  GuestFrame<{.size = 40, .ra_at = 36, .s_at = 16, .s_count = 4}> f(cpu);
-  uint32_t e = cpu->a0(), y = cpu->a2(), s = cpu->a3();
-  int32_t x = int32_t(cpu->a1());
-  // The one-character string each glyph is drawn from.
-  const uint32_t one = f.sp() + 32;
-  sb(one + 1, 0);
-  uint32_t layout = CALL_RA(taos_8001e318, kCallRa, s) == 1 ? kTimeLayoutDash : kTimeLayout;
-  for (uint32_t k = 0; k < 9; ++k) {
-    uint32_t c = lbu(s + k);
-    sb(one, c);
-    if (c == 0) break;
-    CALL_RA(taos_8002b704, kCallRa, e, uint32_t(c == '1' ? x + 2 : x), y, one);
-    x += int8_t(lb(layout + k));
-    loop_edge(cpu, 10, 0x8001e338);
-  }
-  f.leave();
-}
-
 // the time text's entry: the HD front end notes the course cards' times
 void taos_8001e338(CPU* cpu) {
-  hook_stub(cpu, hook_fe_time_text, taos_8001e338_orig, HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_fe_time_text, TA_FN(taos_8001e338_orig), HookGate::kOffInBothModes);
 }
 
 // 1 when the string a0 starts with a digit and a minus sign; v1 = whether

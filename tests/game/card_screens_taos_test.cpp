@@ -668,6 +668,28 @@ TEST_F(CardScreensTaosTest, TheKeyboardGridAndPages) {
   EXPECT_EQ(keyboard.calls()[0][4], 150u);
 }
 
+TEST_F(CardScreensTaosTest, EachFileKindsTitleFrameTakesItsOwnIcon) {
+  // The main save's icon is given; the index's and the settings file's
+  // follow it as the race executable's three do (0x150 and 0x288 on).
+  StandIn expand(TA_SLOT(taos_8002c00c));
+  StandIn jis(TA_SLOT(taos_8002bfb4));
+  StandIn seal(TA_SLOT(taos_80010d1c));
+  const std::pair<uint32_t, uint32_t> kinds[] = {
+      {0, 0x8004f784}, {1, 0x8004f8d4}, {2, 0x8004fa0c}, {3, 0x8004f784}, {0xFF, 0x8004f784}};
+  for (const auto& k : kinds) {
+    sw(kWork, kBuffer);
+    sb(kWork + 8, k.first);
+    sb(kWork + 9, 0);
+    sb(kWork + 16, 0);
+    guest_call(taos_80014c74);
+    ASSERT_FALSE(expand.calls().empty());
+    EXPECT_EQ(expand.calls().back()[0], kBuffer + 96) << k.first;
+    EXPECT_EQ(expand.calls().back()[1], k.second) << k.first;
+    EXPECT_EQ(expand.calls().back()[2], 416u) << k.first;
+  }
+  EXPECT_EQ(expand.calls().size(), 5u);
+}
+
 // ---------------------------------------------------------------------------
 // The recordings list.
 

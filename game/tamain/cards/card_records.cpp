@@ -1,6 +1,6 @@
 // The race executable's own routines of its card records: the recordings'
-// total and the unpack as second car, the slot check and the name step, and
-// the index name buffer.
+// total and the unpack as second car, the slot check and the index name
+// buffer.
 #include "game/common/card_code.h"
 #include "game/common/garage_car.h"
 #include "game/common/gen_menu.h"
@@ -13,7 +13,6 @@ const CardCode& lib = kTamainCardCode;
 
 constexpr uint32_t kIndexNameBuffer = 0x800bea70;  // an index entry's name while it is edited
 constexpr uint32_t kPartKinds = 0x800935e8;        // 16-bit part kinds the slot check tests, ended by a negative
-constexpr uint32_t kNameKeyboard = 0x80092ef0;     // the settings name's keyboard record
 
 // The GarageCarRecord halfwords a stored setting must share with the car.
 constexpr uint32_t kSharedHalves[] = {30, 34, 4, 12, 16, 24};
@@ -39,16 +38,6 @@ void tamain_8002cbb4(CPU* cpu) {
   CALL_RA(tamain_8002cb60, kCallRa, lib.recording2, src, card::packed_length(src));
   sh(kCarLoadMark, 0);
   f.leave();
-}
-
-// one frame of the settings name's keyboard with the controller record a0:
-// v0 = -2 cancelled, 0 finished, -1 still editing
-void tamain_800484c0(CPU* cpu) {
-  charge(cpu, 8);
-  GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
-  uint32_t r = CALL_RA(tamain_8003c378, kCallRa, kNameKeyboard, cpu->a0());
-  f.leave();
-  ret(cpu, r == kListBack || r == 0 ? r : kListNothing);
 }
 
 // v0 = the index entry's name buffer

@@ -1,14 +1,14 @@
 // The race executable's own pieces of the menu text: the shifted big text's
-// flag, and the two fixed-layout texts of short strings such as record
-// times, one letter at a time at the places their tables give.
+// flag, and the fixed-layout text of short strings such as record times
+// whose letters are also raised or lowered, one letter at a time at the
+// places its tables give.
 #include "game/common/menu_lib.h"
 #include "runtime/guest.h"
 
 namespace {
 
-// The layouts, nine signed bytes each: x advances, and the second text's y
-// offsets; a digit before a minus sign takes the second table of a pair.
-constexpr uint32_t kAdvances = 0x800921d0, kAdvancesDash = 0x800921dc;
+// The tall layouts, nine signed bytes each: x advances and y offsets; a
+// digit before a minus sign takes the second pair.
 constexpr uint32_t kTallAdvances = 0x800921e8, kTallOffsets = 0x800921f4;
 constexpr uint32_t kTallAdvancesDash = 0x80092200, kTallOffsetsDash = 0x8009220c;
 constexpr uint32_t kLayoutLetters = 9;
@@ -27,29 +27,9 @@ void tamain_80035f7c(CPU* cpu) {
   sb(kTamainMenuLib.picture_request, 0);
 }
 
-// The fixed-layout text: the string a3 from (a1, a2) into the entry a0, at
-// most nine letters, each the table's advance after the one before; a 1
-// two pixels right of its place.
-void tamain_8003ab48(CPU* cpu) {
-  charge(cpu, 14);
-  GuestFrame<{.size = 40, .ra_at = 36, .s_at = 16, .s_count = 5}> f(cpu);
-  const uint32_t entry = cpu->s(0) = cpu->a0(), y = cpu->s(2) = cpu->a2(), s = cpu->s(3) = cpu->a3();
-  int32_t x = int32_t(cpu->s(1) = cpu->a1());
-  const uint32_t one = kTamainMenuLib.one_char;
-  const uint32_t advances = CALL_RA(tamain_8003ab28, 0x8003ab98, s) == 1 ? kAdvancesDash : kAdvances;
-  for (uint32_t k = 0; k < kLayoutLetters; ++k) {
-    const uint32_t c = lbu(s + k);
-    sb(one, c);
-    if (c == 0) break;
-    CALL_RA(tamain_8006c9f0, 0x8003abe8, entry, uint32_t(c == '1' ? x + 2 : x), y, one);
-    x += int8_t(lbu(advances + k));
-    loop_edge(cpu, 14, 0x8003ab48);
-  }
-  f.leave();
-}
-
-// The fixed-layout text with its letters raised or lowered: as the one
-// before, each letter also at its table's y offset, no 1 moved.
+// The fixed-layout text with its letters raised or lowered: as the plain
+// one (menu_text.cpp), each letter also at its table's y offset, no 1
+// moved.
 void tamain_8003ac2c(CPU* cpu) {
   charge(cpu, 16);
   GuestFrame<{.size = 48, .ra_at = 40, .s_at = 16, .s_count = 6}> f(cpu);
