@@ -18,3 +18,22 @@ constexpr uint32_t kPrivateGpuQueue = kPrivateRam;
 // second stays 0.
 constexpr uint32_t kPrivateKeyChar = kPrivateRam + 0x180;  // the name keyboard's
 constexpr uint32_t kPrivateOneChar = kPrivateRam + 0x184;  // the fixed-pitch text's
+
+// The boot program's records whose place in its data is not known (each
+// lies in the data the entry clears in the executables where it is known,
+// and only its own routines touch it).
+// The C run time's constructor list (a count, two entries) and its exit
+// list behind it, as the compiler lays them out: empty, since nothing
+// writes them.
+constexpr uint32_t kPrivateBootCrtLists = kPrivateRam + 0x800;
+// The controller module's 96-byte state and the controller library's two
+// 64-byte receive buffers, which only the library's driver fills and nothing
+// in boot reads.
+constexpr uint32_t kPrivateBootPadState = kPrivateRam + 0x820;
+constexpr uint32_t kPrivateBootPadBuffers = kPrivateRam + 0x880;
+// The controller library's two idle-frame counts and its entry-table copy
+// pointer.
+constexpr uint32_t kPrivateBootPadIdle = kPrivateRam + 0x900;
+constexpr uint32_t kPrivateBootPadCopyPtr = kPrivateRam + 0x908;
+// The SPU library's ten halfwords that its reset clears and nothing reads.
+constexpr uint32_t kPrivateBootSpuShadow = kPrivateRam + 0x910;
