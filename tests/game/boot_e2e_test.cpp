@@ -13,7 +13,9 @@
 // packed images, the next executable is a plain KV-X EXE on a small ISO 9660
 // volume. boot's records that have no place in its data (its constructor
 // list, the controller's state and receive buffers) are the run time's
-// private RAM; nothing stands in for any of boot's routines.
+// private RAM. Nothing stands in for any of boot's routines: the graphics
+// library's print cell names a recorder of the test's, as boot's data would
+// name its print stub.
 #include "game/boot/boot_data.h"
 #include "game/common/handover.h"
 #include "host/host_headless.h"
