@@ -2,7 +2,8 @@
 // library start-ups, the fresh hand-over record, the loading scene while the
 // next executable is read from a synthetic disc, the record parked in sound
 // RAM, the libraries stopped and the switch through the run time's exec
-// trampoline. Every library is boot's own copy working the run time's
+// trampoline; and boot's CD-ROM library alone starting the run time's
+// controller. Every library is boot's own copy working the run time's
 // devices: the CD-ROM library resets the controller and reads the disc
 // image, the controller library exchanges with the pad in the first port,
 // the SPU library resets the sound processor and moves the record. Everything
@@ -336,6 +337,47 @@ TEST_F(BootEndToEnd, FromTheEntryToTheSwitchWithTheRecordInSoundRam) {
   EXPECT_EQ(lw(0x80037f70 + kPortRecvBuffer), kPrivateBootPadBuffers + 64);
   EXPECT_EQ(get_bytes(kPrivateBootPadBuffers, 4), kPadReport);
   EXPECT_EQ(get_bytes(kPrivateBootPadBuffers + 64, 2), (Bytes{0xFF, 0x00}));
+}
+
+// boot's CD-ROM library alone on the run time's controller, its texts not
+// placed: the start resets the drive through boot's cells and prints
+// nothing; an answer reaches the callback boot's cell names.
+TEST_F(BootEndToEnd, TheCdLibraryStartsTheDriveOnBootsCellsAndPrintsNothing) {
+  put_disc(true);
+  g_cpu.sr = 0x401;
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+  guest_call(boot_8001d54c);  // the interrupt manager
+  StandIn print(TA_SLOT(boot_8001e33c)), puts(TA_SLOT(boot_8001e374));
+  ASSERT_EQ(guest_call(boot_80016b6c).v0, 1u);
+  // The reset's status, initialise and unmute, the last one complete, the
+  // motor on in the recorded status.
+  EXPECT_EQ(lbu(0x80036659), 12u);
+  EXPECT_EQ(lbu(0x80036918), 2u);
+  EXPECT_NE(lbu(0x80038094) & 0x02, 0u);
+  EXPECT_NE(lw(0x80036648) & 0x02, 0u);
+  // The audio set-up through boot's SPU register cell.
+  EXPECT_EQ(spu_read16(0x1B0), 0x3FFFu);
+  EXPECT_EQ(spu_read16(0x1B2), 0x3FFFu);
+  // The interrupt callback of source 2 is the library's; its defaults in place.
+  EXPECT_EQ(lw(0x80036c48 + 4 + 4 * 2), 0x80019234u);
+  EXPECT_EQ(lw(0x80036638), 0x80016bf0u);
+  EXPECT_EQ(lw(0x8003663c), 0x80016c18u);
+  EXPECT_EQ(lw(0x800365f0), 0x80016c40u);
+  EXPECT_EQ(lw(0x80036624), 0u);
+  EXPECT_TRUE(print.calls().empty());
+  EXPECT_TRUE(puts.calls().empty());
+
+  // A status request sent without waiting: its answer comes by interrupt
+  // to the completion callback, with boot's response buffer.
+  constexpr uint32_t kRecorder = 0x80002100;
+  StandIn recorder(kRecorder);
+  sw(0x80036638, kRecorder);
+  ASSERT_EQ(guest_call(boot_80016f54, {1, 0}).v0, 1u);
+  run_vblanks(2);
+  ASSERT_EQ(recorder.calls().size(), 1u);
+  EXPECT_EQ(recorder.calls()[0][0], 2u);  // complete
+  EXPECT_EQ(recorder.calls()[0][1], 0x80038094u);
+  EXPECT_EQ(lbu(0x80036659), 1u);
 }
 
 using BootEndToEndDeathTest = BootEndToEnd;
