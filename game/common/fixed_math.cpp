@@ -23,14 +23,33 @@ inline int32_t div4096(int32_t x) { return x < 0 ? (x + 4095) >> 12 : x >> 12; }
 // either way for a table computed in other precision). Zeros before the
 // table or 512s after it do not shift it: the first entries rise too fast.
 constexpr uint32_t kAtanEntries = 4097;
+struct AtanBounds {
+  uint16_t round_lo[kAtanEntries], round_hi[kAtanEntries], cut_lo[kAtanEntries], cut_hi[kAtanEntries];
+};
+const AtanBounds& atan_bounds() {
+  static const AtanBounds b = [] {
+    AtanBounds t{};
+    constexpr double kUnits = 4096.0 / (2 * 3.14159265358979323846), kSlack = 0.02;
+    for (uint32_t r = 0; r < kAtanEntries; ++r) {
+      double want = std::atan(r / 4096.0) * kUnits;
+      t.round_lo[r] = uint16_t(std::ceil(want - 0.5 - kSlack));
+      t.round_hi[r] = uint16_t(std::floor(want + 0.5 + kSlack));
+      t.cut_lo[r] = uint16_t(std::floor(want - kSlack));
+      t.cut_hi[r] = uint16_t(std::floor(want + kSlack));
+    }
+    t.round_lo[0] = t.cut_lo[0] = 0;
+    return t;
+  }();
+  return b;
+}
 bool holds_atan(uint32_t at) {
   if (lhu(at) != 0 || lhu(at + 2 * (kAtanEntries - 1)) != 512) return false;
-  constexpr double kUnits = 4096.0 / (2 * 3.14159265358979323846), kSlack = 0.02;
+  const AtanBounds& b = atan_bounds();
   bool rounded = true, cut = true;
   for (uint32_t r = 0; r < kAtanEntries && (rounded || cut); ++r) {
-    double want = std::atan(r / 4096.0) * kUnits, e = lhu(at + 2 * r);
-    rounded = rounded && std::fabs(e - want) <= 0.5 + kSlack;
-    cut = cut && e >= std::floor(want - kSlack) && e <= std::floor(want + kSlack);
+    uint32_t e = lhu(at + 2 * r);
+    rounded = rounded && e >= b.round_lo[r] && e <= b.round_hi[r];
+    cut = cut && e >= b.cut_lo[r] && e <= b.cut_hi[r];
   }
   return rounded || cut;
 }
