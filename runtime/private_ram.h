@@ -23,3 +23,22 @@ constexpr uint32_t kPrivateOneChar = kPrivateRam + 0x184;  // the fixed-pitch an
 // bytes kept for it; the game's paths name two-letter devices).
 constexpr uint32_t kPrivateCardDevKept = kPrivateRam + 0x188;
 constexpr uint32_t kPrivateCardDevName = kPrivateRam + 0x190;
+
+// The boot program's records whose place in its data is not known (each
+// lies in the data the entry clears in the executables where it is known,
+// and only its own routines touch it).
+// The C run time's constructor list (a count, two entries) and its exit
+// list behind it, as the compiler lays them out: empty, since nothing
+// writes them.
+constexpr uint32_t kPrivateBootCrtLists = kPrivateRam + 0x800;
+// The controller module's 96-byte state and the controller library's two
+// 64-byte receive buffers, which only the library's driver fills and nothing
+// in boot reads.
+constexpr uint32_t kPrivateBootPadState = kPrivateRam + 0x820;
+constexpr uint32_t kPrivateBootPadBuffers = kPrivateRam + 0x880;
+// The controller library's two idle-frame counts and its entry-table copy
+// pointer.
+constexpr uint32_t kPrivateBootPadIdle = kPrivateRam + 0x900;
+constexpr uint32_t kPrivateBootPadCopyPtr = kPrivateRam + 0x908;
+// The SPU library's ten halfwords that its reset clears and nothing reads.
+constexpr uint32_t kPrivateBootSpuShadow = kPrivateRam + 0x910;

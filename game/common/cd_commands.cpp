@@ -191,7 +191,7 @@ void start(CPU* cpu, const CdLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(cd::start, tamain_80083160, tamenu_80047440, pending(boot_80016b6c));
+TA_LIB_COPIES(cd::start, tamain_80083160, tamenu_80047440, boot_80016b6c);
 
 // the front end's start: the same resets; the two main callbacks stored
 // directly, the spare callback and the spare cell through their setters
@@ -273,7 +273,7 @@ TA_LIB_COPIES(cd::command_acked, tamain_8008340c, taos_80042ef4, tamenu_800476ec
 // command a0 with the parameters at a1, sent without waiting; its answers
 // reach the callbacks; v0 = 1 sent, 0 after four failed attempts
 void command_sent(CPU* cpu, const CdLib& lib) { retrying(cpu, lib, false); }
-TA_LIB_COPIES(cd::command_sent, tamain_80083548, taos_80043030, tamenu_80047828, taend_8001f570, pending(boot_80016f54));
+TA_LIB_COPIES(cd::command_sent, tamain_80083548, taos_80043030, tamenu_80047828, taend_8001f570, boot_80016f54);
 
 // swaps the spare callback cell; v0 = the previous value
 void swap_spare_callback(CPU* cpu, const CdLib& lib) { swap_cell(cpu, lib.spare_callback); }
@@ -390,7 +390,7 @@ void read_answer(CPU* cpu, const CdLib& lib) {
   ret(cpu, due);
   f.leave();
 }
-TA_LIB_COPIES(cd::read_answer, tamain_800841a0, taos_80043c88, taend_800201c8, tamenu_80048480, pending(boot_80017bac));
+TA_LIB_COPIES(cd::read_answer, tamain_800841a0, taos_80043c88, taend_800201c8, tamenu_80048480, boot_80017bac);
 
 // the completion wait: a0 = 0 waits, else only tests; the answer to a1;
 // v0 = 2 complete, 5 error (reported once, then 2), 0 still busy, -1 time-out
@@ -423,7 +423,7 @@ void complete_wait(CPU* cpu, const CdLib& lib) {
     poll_edge(cpu, 20, 0x800846fc);
   }
 }
-TA_LIB_COPIES(cd::complete_wait, tamain_800846fc, taos_800441e4, taend_80020724, tamenu_800489dc, pending(boot_80018108));
+TA_LIB_COPIES(cd::complete_wait, tamain_800846fc, taos_800441e4, taend_80020724, tamenu_800489dc, boot_80018108);
 
 // one command: a0 = code, a1 = parameters, a2 = answer buffer, a3 non-zero:
 // do not wait for the acknowledge; v0 = 0 done, -1 error or time-out,
@@ -476,7 +476,7 @@ void command(CPU* cpu, const CdLib& lib) {
   ret(cpu, lbu(lib.sync_state) == kCdError ? 0xFFFFFFFFu : 0);
   f.leave();
 }
-TA_LIB_COPIES(cd::command, tamain_80084c44, taos_8004472c, taend_80020c6c, tamenu_80048f24, pending(boot_80018650));
+TA_LIB_COPIES(cd::command, tamain_80084c44, taos_8004472c, taend_80020c6c, tamenu_80048f24, boot_80018650);
 
 // flushes the controller: every pending answer acknowledged, nothing in
 // flight, no data wanted, the common delay back to normal
@@ -499,7 +499,7 @@ void flush(CPU* cpu, const CdLib& lib) {
   sw(lw(lib.delay_cell), kDelayNormal);
   f.leave();
 }
-TA_LIB_COPIES(cd::flush, tamain_800850d8, taos_80044bc0, tamenu_800493b8, taend_80021100, pending(boot_80018ae4));
+TA_LIB_COPIES(cd::flush, tamain_800850d8, taos_80044bc0, tamenu_800493b8, taend_80021100, boot_80018ae4);
 
 // sets the sound processor's CD input (and the main volume when it reads
 // silent) and the drive's four attenuation bytes; v0 = 0
@@ -529,7 +529,7 @@ void audio_setup(CPU* cpu, const CdLib& lib) {
   cpu->sp() += 8;
   ret(cpu, 0);
 }
-TA_LIB_COPIES(cd::audio_setup, tamain_800851ac, taos_80044c94, tamenu_8004948c, taend_800211d4, pending(boot_80018bb8));
+TA_LIB_COPIES(cd::audio_setup, tamain_800851ac, taos_80044c94, tamenu_8004948c, taend_800211d4, boot_80018bb8);
 
 // re-arms the interrupt callback: callbacks and recorded status cleared,
 // the manager started and the callback on source 2; a command in flight is
@@ -577,7 +577,7 @@ void full_reset(CPU* cpu, const CdLib& lib) {
   ret(cpu, v);
   f.leave();
 }
-TA_LIB_COPIES(cd::full_reset, tamain_800852e8, taos_80044dd0, taend_80021310, tamenu_800495c8, pending(boot_80018cf4));
+TA_LIB_COPIES(cd::full_reset, tamain_800852e8, taos_80044dd0, taend_80021310, tamenu_800495c8, boot_80018cf4);
 
 // the interrupt callback of source 2: every answer the controller holds
 // read and its callbacks called, the controller index put back as found
@@ -589,6 +589,6 @@ void irq_callback(CPU* cpu, const CdLib& lib) {
   put_port(lib.port0_cell, index);
   f.leave();
 }
-TA_LIB_COPIES(cd::irq_callback, tamain_80085828, taos_80045310, tamenu_80049b08, taend_80021850, pending(boot_80019234));
+TA_LIB_COPIES(cd::irq_callback, tamain_80085828, taos_80045310, tamenu_80049b08, taend_80021850, boot_80019234);
 
 }  // namespace cd

@@ -33,7 +33,7 @@ constexpr uint32_t kCasePaused = 0x1BC;
 TA_ROLE(CdEngine::enter_critical, tamain_8008af70, taos_8004aa58, tamenu_8004f250, taend_800237a8, boot_8001e20c);
 TA_ROLE(CdEngine::leave_critical, tamain_8008af80, taos_8004aa68, tamenu_8004f260, taend_800237b8, boot_8001e21c);
 TA_ROLE(CdEngine::from_bcd, tamain_8007a228, taos_8002fc04, tamenu_80040474, taend_800141a4, boot_80012c74);
-TA_ROLE(CdEngine::to_bcd, tamain_8007a258);  // the other copies are not written yet
+TA_ROLE(CdEngine::to_bcd, tamain_8007a258, taos_8002fc34, tamenu_800404a4, taend_800141d4, boot_80012ca4);
 // The request pump every user of the drive calls first: the start-up
 // requests' dispatcher below, or taend's own, which finds its blocks
 // through a table of its data.

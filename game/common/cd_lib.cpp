@@ -140,9 +140,13 @@ const CdLib kTaosCdLib = {
 // blocks that follow lie at the same distance. Its uninitialised cells lie
 // 0x7DEEC lower, between the C library's guard word and the graphics
 // library's fill packet, which boot keeps at that distance with the same
-// space between them. Its texts are not known: boot's texts are laid out
+// space between them. Its texts are not placed: boot's texts are laid out
 // unlike tamain's (the graphics and interrupt texts lie 0x40 closer
-// together), so the routines that print stay pending.
+// together). The texts only feed the diagnostics the library prints to the
+// BIOS's text output, so, as in tamenu's copies, where the library would
+// print one boot's copies print nothing, and the start's failure and a wait
+// that ran out get a log line; the commands, answers and callbacks are the
+// same.
 const CdLib kBootCdLib = {
     TA_CALL_SLOTS_OF(kBootCdLib)
     .intr = &kBootIntrLib,

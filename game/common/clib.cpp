@@ -3,6 +3,7 @@
 // (generated from the TA_COPIES and TA_LIB_COPIES lines). A cell given as 0
 // is not known yet; a copy of a routine that needs it stays pending until it is.
 #include "game/common/clib.h"
+#include "runtime/private_ram.h"
 
 const CLib kTamainCLib = {
     TA_CALL_SLOTS_OF(kTamainCLib)
@@ -40,7 +41,9 @@ const CLib kTaosCLib = {
     .exit_list_at = 0x80040c6c,
     .engine_at = 0x80041960,
     .buf_putc_at = 0x800422dc,
-    .exit_list = 0,
+    // the exit list follows the constructor list as in tamain's and tamenu's
+    // data, whose lists lie at the same distance from each other
+    .exit_list = 0x801b176c,
     .ctor_list = 0x801b1760,
     .ctors_done = 0x80076d7c,
     .heap_start = 0x80073b74,
@@ -140,15 +143,18 @@ const CLib kTaendCLib = {
 // taos's do (override, heap size, heap start, error code), without the
 // powers-of-ten table that both keep before the stack reserve: boot links no
 // number formatting, and its override and reserve, both known, lie exactly
-// those four words apart.
+// those four words apart. Its constructor and exit lists have no known
+// place: they lie in the run time's private RAM, where they read as empty,
+// as each executable's own do (they lie in the data its entry clears, and no
+// code writes them).
 const CLib kBootCLib = {
     TA_CALL_SLOTS_OF(kBootCLib)
     .a06_stub = 0x80016898,
     .exit_list_at = 0x80016100,
     .engine_at = 0,
     .buf_putc_at = 0,
-    .exit_list = 0,
-    .ctor_list = 0,
+    .exit_list = kPrivateBootCrtLists + 12,
+    .ctor_list = kPrivateBootCrtLists,
     .ctors_done = 0x80038090,
     .heap_start = 0x800364e0,
     .heap_size = 0x800364dc,

@@ -36,7 +36,7 @@ void crt_run_exits(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(clib::crt_run_exits, tamain_800829d0, pending(taos_80040c6c), tamenu_80044a7c, taend_8001d22c, pending(boot_80016100));
+TA_LIB_COPIES(clib::crt_run_exits, tamain_800829d0, taos_80040c6c, tamenu_80044a7c, taend_8001d22c, boot_80016100);
 
 // runs the constructor list, last entry first; a count of -1 means the
 // list ends at its first 0 word (an executable without a list runs none)
@@ -60,7 +60,7 @@ void crt_run_ctors(CPU* cpu, const CLib& lib) {
   }
   f.leave();
 }
-TA_LIB_COPIES(clib::crt_run_ctors, tamain_80082a28, taos_80040cc4, tamenu_80044ad4, taend_8001d284, pending(boot_80016158));
+TA_LIB_COPIES(clib::crt_run_ctors, tamain_80082a28, taos_80040cc4, tamenu_80044ad4, taend_8001d284, boot_80016158);
 
 // runs the constructors the first time only
 void crt_ctors_once(CPU* cpu, const CLib& lib) {

@@ -4,7 +4,10 @@
 // turn, sines and matrix elements 4.12.
 #include "game/common/gte_ops.h"
 #include "game/common/math_lib.h"
+#include "game/common/shape_search.h"
 #include "runtime/log.h"
+
+#include <cmath>
 
 using gte_ops::lzc;
 using gte_ops::s16;
@@ -13,6 +16,76 @@ namespace {
 
 // x / 4,096 truncated toward zero.
 inline int32_t div4096(int32_t x) { return x < 0 ? (x + 4095) >> 12 : x >> 12; }
+
+// The arc-tangent table: the angle of each ratio r / 4,096 in units of
+// 4,096 a turn, from 0 for 0 to an eighth of a turn (512) for 1, each entry
+// rounded to the nearest unit or cut to the unit below (a fiftieth of a unit
+// either way for a table computed in other precision). Zeros before the
+// table or 512s after it do not shift it: the first entries rise too fast.
+constexpr uint32_t kAtanEntries = 4097;
+struct AtanBounds {
+  uint16_t round_lo[kAtanEntries], round_hi[kAtanEntries], cut_lo[kAtanEntries], cut_hi[kAtanEntries];
+};
+const AtanBounds& atan_bounds() {
+  static const AtanBounds b = [] {
+    AtanBounds t{};
+    constexpr double kUnits = 4096.0 / (2 * 3.14159265358979323846), kSlack = 0.02;
+    for (uint32_t r = 0; r < kAtanEntries; ++r) {
+      double want = std::atan(r / 4096.0) * kUnits;
+      t.round_lo[r] = uint16_t(std::ceil(want - 0.5 - kSlack));
+      t.round_hi[r] = uint16_t(std::floor(want + 0.5 + kSlack));
+      t.cut_lo[r] = uint16_t(std::floor(want - kSlack));
+      t.cut_hi[r] = uint16_t(std::floor(want + kSlack));
+    }
+    t.round_lo[0] = t.cut_lo[0] = 0;
+    return t;
+  }();
+  return b;
+}
+bool holds_atan(uint32_t at) {
+  if (lhu(at) != 0 || lhu(at + 2 * (kAtanEntries - 1)) != 512) return false;
+  const AtanBounds& b = atan_bounds();
+  bool rounded = true, cut = true;
+  for (uint32_t r = 0; r < kAtanEntries && (rounded || cut); ++r) {
+    uint32_t e = lhu(at + 2 * r);
+    rounded = rounded && e >= b.round_lo[r] && e <= b.round_hi[r];
+    cut = cut && e >= b.cut_lo[r] && e <= b.cut_hi[r];
+  }
+  return rounded || cut;
+}
+
+// The octant block: eight masks, then eight bases, such that the entry t of
+// the table gives each octant's angle: t, a quarter turn less t, a half turn
+// less t, a quarter turn plus t, less t, three quarters plus t, a half turn
+// plus t, three quarters less t (octant = 4 x negative, 2 y negative, 1 |y|
+// below |x|). A mask of -1 turns t into -t - 1, so its base is one more; a
+// base is taken within one unit of that, in any turn.
+constexpr int8_t kOctantMasks[8] = {0, -1, -1, 0, -1, 0, 0, -1};
+constexpr uint32_t kOctantBases[8] = {0, 1025, 2049, 1024, 1, 3072, 2048, 3073};
+constexpr uint32_t kOctantBlock = 24;
+bool holds_octants(uint32_t at) {
+  for (uint32_t o = 0; o < 8; ++o) {
+    if (int8_t(lbu(at + o)) != kOctantMasks[o]) return false;
+    uint32_t off = (lhu(at + 8 + 2 * o) - kOctantBases[o] + 1) & 0xFFF;
+    if (off > 2) return false;
+  }
+  return true;
+}
+
+uint32_t atan_table(const MathLib& lib) {
+  if (lib.atan_table != 0) return lib.atan_table;
+  static ShapeFound found;
+  return find_by_shape(found, &lib, "arc-tangent table", "tables of the angles of 0 to 1", lib.search_first,
+                       lib.search_end, 2 * kAtanEntries, 2, holds_atan);
+}
+
+// The address of the masks; the bases follow them.
+uint32_t octant_block(const MathLib& lib) {
+  if (lib.octant_mask != 0) return lib.octant_mask;
+  static ShapeFound found;
+  return find_by_shape(found, &lib, "octant tables", "blocks of the eight octants' masks and bases",
+                       lib.search_first, lib.search_end, kOctantBlock, 2, holds_octants);
+}
 
 }  // namespace
 
@@ -81,10 +154,12 @@ void atan2_16(CPU* cpu, const MathLib& lib) {
   bool steep = ay < ax;
   uint32_t r = steep ? quot_s(ay << 12, ax) : quot_s(ax << 12, ay);
   uint32_t o = (x < 0 ? 4 : 0) + (y < 0 ? 2 : 0) + (steep ? 1 : 0);
-  uint32_t a = (lh(lib.atan_table + 2 * r) ^ lb(lib.octant_mask + o)) + lh(lib.octant_base + 2 * o);
+  const uint32_t masks = octant_block(lib);
+  const uint32_t bases = lib.octant_base != 0 ? lib.octant_base : masks + 8;
+  uint32_t a = (lh(atan_table(lib) + 2 * r) ^ lb(masks + o)) + lh(bases + 2 * o);
   ret(cpu, uint32_t(s16(a)));
 }
-TA_LIB_COPIES(math::atan2_16, tamain_80072328, pending(taos_80039008), pending(tamenu_8003efe4));
+TA_LIB_COPIES(math::atan2_16, tamain_80072328, taos_80039008, tamenu_8003efe4);
 
 // angle of the 32-bit vector (a0, a1): both scaled down until the larger
 // magnitude fits 14 bits, then the 16-bit angle

@@ -13,8 +13,14 @@ const MathLib kTamainMathLib = {
     .atan_table = 0x800af9fc,
     .octant_base = 0x800999cc,
     .octant_mask = 0x800999c4,
+    .search_first = 0,
+    .search_end = 0,
 };
 
+// taos's and tamenu's arc-tangent and octant tables have no known place:
+// they are found in their images by their contents (the arc-tangent table
+// rising by steps of 0 or 1 from 0 to the eighth of a turn, the octant block
+// the masks and bases of the eight octants, as in tamain's data).
 const MathLib kTaosMathLib = {
     TA_CALL_SLOTS_OF(kTaosMathLib)
     .clib = &kTaosCLib,
@@ -25,6 +31,8 @@ const MathLib kTaosMathLib = {
     .atan_table = 0,
     .octant_base = 0,
     .octant_mask = 0,
+    .search_first = 0x80010000,
+    .search_end = 0x80075778,
 };
 
 const MathLib kTamenuMathLib = {
@@ -37,4 +45,6 @@ const MathLib kTamenuMathLib = {
     .atan_table = 0,
     .octant_base = 0,
     .octant_mask = 0,
+    .search_first = 0x80010000,
+    .search_end = 0x8007d800,
 };

@@ -21,7 +21,12 @@ struct MathLib {
   uint32_t test_table;     // int16 x 4,096: 0 marks the degenerate angle extraction
   uint32_t atan_table;     // int16 x 4,097: angle of the ratio r / 4,096
   uint32_t octant_base;    // int16 x 8: base angle per octant
-  uint32_t octant_mask;    // int8 x 8: mask per octant
+  uint32_t octant_mask;    // int8 x 8: mask per octant, the bases right behind
+
+  // Where an arc-tangent or octant table that the record gives as 0 is found
+  // by its contents: the executable's image up to its cleared block.
+  uint32_t search_first;
+  uint32_t search_end;
 };
 
 // The angle whose sine is x (4.12; 4,096 units a turn): a quarter turn

@@ -169,7 +169,7 @@ void driver(CPU* cpu, const PadLib& lib) {
   sh(port_regs(lib) + kSioBaud, kBaudNormal);
   f.leave();
 }
-TA_LIB_COPIES(pad::driver, tamain_800805bc, taos_8003e858, tamenu_80042668, taend_80017fb8, pending(boot_800140dc));
+TA_LIB_COPIES(pad::driver, tamain_800805bc, taos_8003e858, tamenu_80042668, taend_80017fb8, boot_800140dc);
 
 // hooks the library into chain 2 (removing it first, so it is there once),
 // enables the vertical blank and stops the BIOS acknowledging it, then
@@ -193,7 +193,7 @@ void irq_setup(CPU* cpu, const PadLib& lib) {
   sw(lib.active, 1);
   f.leave();
 }
-TA_LIB_COPIES(pad::irq_setup, tamain_8008073c, taos_8003e9d8, tamenu_800427e8, pending(boot_8001425c), taend_80018138);
+TA_LIB_COPIES(pad::irq_setup, tamain_8008073c, taos_8003e9d8, tamenu_800427e8, boot_8001425c, taend_80018138);
 
 // takes the library out of chain 2; the BIOS acknowledges the vertical blank again
 void irq_remove(CPU* cpu, const PadLib& lib) {

@@ -316,7 +316,7 @@ void table_receive(CPU* cpu, const PadLib& lib) {
   }
   ret(cpu, v);
 }
-TA_LIB_COPIES(pad::table_receive, tamain_80081940, taos_8003fbdc, tamenu_800439ec, taend_8001933c, pending(boot_80015460));
+TA_LIB_COPIES(pad::table_receive, tamain_80081940, taos_8003fbdc, tamenu_800439ec, taend_8001933c, boot_80015460);
 
 }  // namespace pad
 

@@ -4,6 +4,7 @@
 // copy that needs it stays pending until it is.
 #include "game/common/pad_lib.h"
 #include "game/common/pad_module.h"
+#include "runtime/private_ram.h"
 
 // The BIOS stub that clears memory (A 28h), each executable's own.
 TA_ROLE(PadLib::bios_clear, tamain_8008b860, taos_8004b348, tamenu_8004f8a0, taend_800238f8, boot_8001e35c);
@@ -269,8 +270,10 @@ const PadLib kTaendPadLib = {
 // as in tamain's, 0x7DECC lower with the records and the interrupt element.
 // From the element to the C library's guard word boot keeps 0x20 bytes less
 // than tamain and taos, so the idle-frame counts and the copy pointer there
-// are not known: the driver, the interrupt set-up and the table receive stay
-// pending. boot links no actuator alignment routines.
+// have no known place. Only the library's driver, interrupt set-up and table
+// receive touch them, and they lie in cleared data in every executable where
+// they are known: boot's are kept in the run time's private RAM. boot links
+// no actuator alignment routines.
 const PadLib kBootPadLib = {
     TA_CALL_SLOTS_OF(kBootPadLib)
     .finish_at = 0x800135e8,
@@ -316,8 +319,8 @@ const PadLib kBootPadLib = {
     .recv_logs = 0x80037df0,
     .xmit_logs = 0x80037e38,
     .irq_element = 0x80038060,
-    .idle_frames = 0,
-    .copy_ptr = 0,
+    .idle_frames = kPrivateBootPadIdle,
+    .copy_ptr = kPrivateBootPadCopyPtr,
     .timer_start = 0x800a4370,
     .timer_limit = 0x800a4374,
     .actuator_cases = 0,
@@ -385,13 +388,17 @@ const PadModule kTaendPadModule = {
     .first_pad = 0x80042be0,
 };
 
-// boot links the module's stop alone; its start's cells are not known yet.
+// boot links the module's start and stop alone. The state the start clears
+// and the two receive buffers it hands the library have no known place in
+// boot's data; nothing in boot reads them (it has no frame update), only the
+// start and the library's driver write them, and they lie in cleared data
+// wherever they are known: boot's are kept in the run time's private RAM.
 const PadModule kBootPadModule = {
     TA_CALL_SLOTS_OF(kBootPadModule)
     .pad = &kBootPadLib,
     .clib = &kBootCLib,
-    .state = 0,
-    .buffers = 0,
+    .state = kPrivateBootPadState,
+    .buffers = kPrivateBootPadBuffers,
     .copy = 0,
     .align_table = 0,
     .repeat_default = 0,

@@ -28,7 +28,7 @@ void module_start(CPU* cpu, const PadModule& lib) {
   lib_call(cpu, lib.pad->enable);
   f.leave();
 }
-TA_LIB_COPIES(pad::module_start, tamain_8007a39c, taos_8003a6d0, tamenu_8004068c, taend_80015e34, pending(boot_80012e98));
+TA_LIB_COPIES(pad::module_start, tamain_8007a39c, taos_8003a6d0, tamenu_8004068c, taend_80015e34, boot_80012e98);
 
 // stops the module's library
 void module_stop(CPU* cpu, const PadModule& lib) {

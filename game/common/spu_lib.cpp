@@ -3,6 +3,7 @@
 // not known yet; a copy that needs it stays pending until it is. taend's
 // copies wait until its cells are known.
 #include "game/common/spu_lib.h"
+#include "runtime/private_ram.h"
 
 // The event delivery stub and the check value, each executable's own.
 TA_ROLE(SpuLib::bios_deliver_event, tamain_8008b640, taos_8004b128, tamenu_8004f670, taend_80023848, boot_8001e25c);
@@ -191,8 +192,12 @@ const SpuLib kTamenuSpuLib = {
 // (every cell boot's code names lies at tamain's distance from the register
 // cell, and the block is as long: the graphics cells follow at 0x80036ab8
 // as tamain's at 0x800b24f0), so its cells are tamain's moved by that
-// distance. The texts and the voice shadow lie outside the block and are not
-// known yet: the register writes and the reset stay pending.
+// distance. The texts and the voice shadow lie outside the block and have
+// no known place. The ten halfwords of the shadow are written by the reset
+// alone and read by nothing, and lie in cleared data wherever they are known:
+// boot's are kept in the run time's private RAM. The texts only feed the
+// diagnostics of a wait that ran out, printed to the BIOS's text output: as
+// in tamenu's copies, the waits write lines of their own instead.
 const SpuLib kBootSpuLib = {
     TA_CALL_SLOTS_OF(kBootSpuLib)
     .sys = &kBootSysLib,
@@ -218,7 +223,7 @@ const SpuLib kBootSpuLib = {
     .reverb_copy = 0x800369cc,
     .voice_record = 0x800369d4,
     .voice_levels = 0x800369ec,
-    .voice_shadow = 0,
+    .voice_shadow = kPrivateBootSpuShadow,
     .start_words = {0x800369c4, 0x800369c8},
     .start_clears = {0x80036a60, 0x80036a64, 0x80036a68, 0x800369bc, 0x800369e8, 0x800369e4,
                      0x80036a1c},

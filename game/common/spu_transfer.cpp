@@ -190,7 +190,7 @@ void reset(CPU* cpu, const SpuLib& lib) {
   ret(cpu, 0);
   f.leave();
 }
-TA_LIB_COPIES(spu::reset, tamain_80085a70, taos_80045558, tamenu_80049f50, pending(boot_800194bc), taend_80021a98);
+TA_LIB_COPIES(spu::reset, tamain_80085a70, taos_80045558, tamenu_80049f50, boot_800194bc, taend_80021a98);
 
 // writes a1 bytes from a0 to sound RAM through the data port, 64 bytes per
 // busy wait; the transfer address cell is not advanced
@@ -224,7 +224,7 @@ void register_write(CPU* cpu, const SpuLib& lib) {
     print_timeout(cpu, lib, lib.msg_status, "the status did not return after register writes");
   f.leave();
 }
-TA_LIB_COPIES(spu::register_write, tamain_80085cf0, taos_800457d8, tamenu_8004a1d0, taend_80021d18, pending(boot_8001973c));
+TA_LIB_COPIES(spu::register_write, tamain_80085cf0, taos_800457d8, tamenu_8004a1d0, taend_80021d18, boot_8001973c);
 
 // DMA channel 4 has finished: the transfer mode back to off, then the
 // completion callback or, without one, the transfer event

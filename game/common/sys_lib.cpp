@@ -42,8 +42,10 @@ const SysLib kTaosSysLib = {
     .spu_mode = 0x800741e8,
     .spu_mode_asked = 0x8007423c,
     .spu_cells_direct = 0,
-    .bcd_search_first = 0,
-    .bcd_search_end = 0,
+    // its BCD table has no known place: found in its image, up to the start
+    // of its cleared block, by its contents
+    .bcd_search_first = 0x80010000,
+    .bcd_search_end = 0x80075778,
 };
 
 // boot: the module's list head lies before its walker flag and the second
@@ -63,8 +65,10 @@ const SysLib kBootSysLib = {
     .spu_mode = 0x8003696c,
     .spu_mode_asked = 0x800369c0,
     .spu_cells_direct = 0,
-    .bcd_search_first = 0,
-    .bcd_search_end = 0,
+    // its BCD table has no known place: found in its image, up to the start
+    // of its cleared block, by its contents
+    .bcd_search_first = 0x80010000,
+    .bcd_search_end = 0x80037d80,
 };
 
 // tamenu: its list head before the walker flag as in the others, its two

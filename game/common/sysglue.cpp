@@ -59,7 +59,7 @@ void to_bcd(CPU* cpu, const SysLib& lib) {
   }
   ret(cpu, out);
 }
-TA_LIB_COPIES(sys::to_bcd, tamain_8007a258, pending(taos_8002fc34), tamenu_800404a4, taend_800141d4, pending(boot_80012ca4));
+TA_LIB_COPIES(sys::to_bcd, tamain_8007a258, taos_8002fc34, tamenu_800404a4, taend_800141d4, boot_80012ca4);
 
 // applies the display settings record of the work buffer (a0 = 0) or of the
 // drawn buffer

@@ -273,7 +273,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
     ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);              // the system module: the blank list
     taos_cd::plant_drive_start(kNames);
     taos_cd::start_file_layer();
-    to_bcd_.emplace(taos_cd::bcd_slot(), taos_cd::small_bcd);
+    taos_cd::plant_bcd_table();
     ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);                   // the CD library
     ASSERT_TRUE(taos_cd::identify_disc()) << "the disc was not identified";
     pad_buttons(0);
@@ -287,7 +287,6 @@ class ArcadeRunTest : public TaosMenuRunTest {
   }
   void TearDown() override {
     course_draw_.reset();
-    to_bcd_.reset();
     g_disc.close();
     cdrom_init();
     TaosMenuRunTest::TearDown();
@@ -542,7 +541,6 @@ class ArcadeRunTest : public TaosMenuRunTest {
   int hold_ = 0, rest_ = 0;
   size_t next_ = 0;
   std::vector<Press> script_;
-  std::optional<StandIn> to_bcd_;
 
   // The arcade menu's music, the sequences, the sound effects (the CD
   // music around the run stands in with the rest of the screen run).

@@ -2,36 +2,39 @@
 // library start-ups, the fresh hand-over record, the loading scene while the
 // next executable is read from a synthetic disc, the record parked in sound
 // RAM, the libraries stopped and the switch through the run time's exec
-// trampoline. Everything of boot's data here is synthetic and plausible: the
-// register cells name the console's registers, the manager and driver tables
-// name boot's own routines, the screen mode 6 entry is 640 x 480, the two
-// loading pictures are small packed images, the next executable is a plain
-// KV-X EXE on a small ISO 9660 volume (the primary descriptor, the root
-// directory with the file and an empty one).
-//
-// Where boot's copy of a routine cannot be written yet (its executable's
-// cells or texts are given nowhere) the run goes through a stand-in in that
-// routine's call slot, named here with what it lacks:
-//   boot_80016158 constructor walker: boot's constructor list;
-//   boot_80016b6c CD-ROM start, boot_80016f54 CD command: the library's texts;
-//   boot_80012e98 controller start: the controller module's and library's
-//     cells;
-//   boot_800194bc SPU reset: the library's texts and voice shadow.
-// The drive itself is the test kit's drive stand-in: it takes the commands
-// the read machine sends through the CD command slot, answers them through
-// boot's callback cells as emulated time passes, and serves the sectors by
-// the transfer slot, as boot's CD interrupt callback (whose library texts are
-// not known either) would hand them on.
+// trampoline; and boot's CD-ROM library alone starting the run time's
+// controller. Every library is boot's own copy working the run time's
+// devices: the CD-ROM library resets the controller and reads the disc
+// image, the controller library exchanges with the pad in the first port,
+// the SPU library resets the sound processor and moves the record. Everything
+// of boot's data here is synthetic and plausible: the register cells name the
+// console's registers, the manager and driver tables name boot's own
+// routines, the CD-ROM library's per-command tables match the controller,
+// the screen mode 6 entry is 640 x 480, the two loading pictures are small
+// packed images, the next executable is a plain KV-X EXE on a small ISO 9660
+// volume. boot's records that have no place in its data (its constructor
+// list, the controller's state and receive buffers) are the run time's
+// private RAM. Nothing stands in for any of boot's routines: the graphics
+// library's print cell names a recorder of the test's, as boot's data would
+// name its print stub.
 #include "game/boot/boot_data.h"
 #include "game/common/handover.h"
+#include "host/host_headless.h"
+#include "host/input.h"
 #include "boot_e2e_test.routines.h"
+#include "runtime/cdrom.h"
+#include "runtime/disc.h"
 #include "runtime/exec.h"
+#include "runtime/private_ram.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
+#include "runtime/services.h"
 #include "runtime/spu.h"
+#include "tests/game/cd_lib_kit.h"
 #include "tests/game/files_kit.h"
 #include "tests/game/gpu_cells_kit.h"
 #include "tests/game/taos_cd_kit.h"
+#include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/disc_fixture.h"
 #include "tests/kit/exec_switch_kit.h"
 
@@ -43,14 +46,11 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using taos_cd::DriveWiring;
-using taos_cd::TaosDrive;
-using taos_cd::kSector;
+constexpr uint32_t kSector = 2048;
 
 constexpr uint32_t kRec = kBootRecord;
 constexpr uint32_t kVblankCount = 0x800a4264;  // the system module's count
-constexpr uint32_t kFileSector = 400;          // where the next executable lies
-constexpr uint32_t kRootSector = 22;
+constexpr uint32_t kRootSector = 18;           // where the volume's root lies
 constexpr uint32_t kNextText = 0x80190000, kNextEntry = 0x80190010;
 constexpr uint32_t kNextStackTop = 0x801FFF00;
 
@@ -58,10 +58,13 @@ constexpr uint32_t kNextStackTop = 0x801FFF00;
 constexpr uint32_t kManagerTable = 0x801F0000, kDriverTable = 0x801F0100;
 constexpr uint32_t kStackReserve = 0x10000;
 constexpr uint32_t kPrintAt = 0x80003000;
+constexpr uint32_t kCdNames = 0x801F1000;  // the CD-ROM library's command names
 
-// The drive answers a command or delivers a sector this often.
-constexpr EventId kDriveEvent = EventId(5);
-constexpr uint64_t kAnswerCycles = 3000;
+// The pad in the first port: Start held.
+const std::vector<uint8_t> kPadReport = {0x00, 0x41, 0xF7, 0xFF};
+// A PadPortRecord's receive buffer (the controller's header clashes with the
+// graphics kit's).
+constexpr uint32_t kPortRecvBuffer = 48;
 
 // The save check value of the hand-over record, from its rule: a CRC with
 // polynomial 0x11021 from 0x3770 in the low half, S = (S + b) ^ (b << 8)
@@ -116,17 +119,18 @@ class BootEndToEnd : public LibTest {
     plant_spu_cells();
     plant_scene();
     exe_ = fixture::plain_exe(text_, kNextText, kNextEntry, 0x80198000);
-    // The drive stand-in sits in the request dispatcher's slot; boot's own
-    // dispatcher still runs behind it.
-    drive_.step_.act = [](CPU* cpu) { boot_80012064(cpu); };
-    saved_handler_ = g_event_handlers[kDriveEvent];
-    g_event_handlers[kDriveEvent] = on_drive_event;
-    active_ = this;
+    cdrom_init();
+    plant_cd_library(kBootCdLib, kCdNames);
+    plant_pad_cells();
+    // the run time's pad in the first port, its motors on the host's output
+    g_rt_services.pad_motors = input_pad_motors;
+    headless_set_pad(0, kPadReport.data(), int(kPadReport.size()));
   }
   void TearDown() override {
-    sched_cancel(kDriveEvent);
-    g_event_handlers[kDriveEvent] = saved_handler_;
-    active_ = nullptr;
+    headless_set_pad(0, nullptr, -1);
+    g_rt_services = runtime_default_services();
+    g_disc.close();
+    cdrom_init();
     LibTest::TearDown();
   }
 
@@ -200,6 +204,18 @@ class BootEndToEnd : public LibTest {
     sw(0x80036a30, 0xE000);      // the reverb work area's start
   }
 
+  // The controller library's cells of boot's data: the register cells, no
+  // hooks, both ports served, nothing pending, boot's five transfer steps.
+  void plant_pad_cells() {
+    const uint32_t cells[][2] = {{0x80036428, 0x1F801040}, {0x80036468, 0},          {0x8003647c, 0},
+                                 {0x80036490, 0},          {0x80036494, 1},          {0x80036498, 0xFFFFFFFF},
+                                 {0x8003649c, 0xFFFFFFFF}, {0x800364a0, 0x1F801070}, {0x800364a4, 0x1F801040},
+                                 {0x800364bc, 0x1F801040}};
+    for (const auto& c : cells) sw(c[0], c[1]);
+    const uint32_t steps[5] = {0x80015ae0, 0x80015b28, 0x80015c00, 0x80015cc0, 0x80015d4c};
+    for (uint32_t i = 0; i < 5; ++i) sw(0x800364c4 + 4 * i, steps[i]);
+  }
+
   void plant_scene() {
     // mode 6: 640 x 480, buffer 1 beside buffer 0 in the same place
     const uint16_t mode6[5] = {0x0003, 640, 480, 0, 0};
@@ -217,24 +233,12 @@ class BootEndToEnd : public LibTest {
     for (uint32_t i = 0; i < 2048; ++i) text_.push_back(uint8_t(i * 13 + 1));
   }
 
-  // The volume: descriptors from sector 16, the root directory, and the
-  // next executable from kFileSector when it is there.
+  // The volume on the run time's disc: the descriptors from sector 16, the
+  // root at 18, then its files: the next executable when it is there.
   void put_disc(bool with_file) {
-    using namespace files_test;
-    drive_.sectors[16] = primary_descriptor(kRootSector);
-    drive_.sectors[17] = terminator();
-    std::vector<Bytes> records = {dir_record(std::string(1, '\0'), kRootSector, kSector, true),
-                                  dir_record(std::string(1, '\1'), kRootSector, kSector, true),
-                                  dir_record("DATA", 30, kSector, true)};
-    if (with_file) records.push_back(dir_record("TAOS.EXE;1", kFileSector, uint32_t(exe_.size()), false));
-    drive_.sectors[kRootSector] = dir_sector(records);
-    drive_.sectors[30] = dir_sector({});
-    if (!with_file) return;
-    for (size_t at = 0, k = 0; at < exe_.size(); at += kSector, ++k) {
-      Bytes s(exe_.begin() + long(at), exe_.begin() + long(std::min(exe_.size(), at + kSector)));
-      s.resize(kSector, 0);
-      drive_.sectors[kFileSector + uint32_t(k)] = s;
-    }
+    std::vector<fixture::IsoFile> files = {{"DATA/README.TXT;1", Bytes(100, 0x41)}};
+    if (with_file) files.push_back({"TAOS.EXE;1", exe_});
+    ASSERT_TRUE(taos_cd::open_disc("boot_e2e_disc", cdtest::image_disc(fixture::iso_image(files))));
   }
 
   // Runs boot from its entry as the run time starts it, under the switch's
@@ -245,30 +249,12 @@ class BootEndToEnd : public LibTest {
     g_cpu.ra() = kKitRa;
     g_cpu.a0() = 1;
     g_cpu.a1() = 0;
-    sched_in(kDriveEvent, kAnswerCycles);
     return reaches_switch([] { rt_call(&g_cpu, 0x80010000); });
-  }
-
-  static void on_drive_event(uint64_t) {
-    if (active_ == nullptr) return;
-    active_->drive_.step();
-    sched_in(kDriveEvent, kAnswerCycles);
   }
 
   Bytes text_, exe_;
   std::optional<StandIn> print_;
-  TaosDrive drive_{DriveWiring{&TA_SLOT(boot_80012064), &TA_SLOT(boot_80016f54), &TA_SLOT(boot_8001903c),
-                               0x80036638, 0x8003663c, 0x800362e6}};
-  // The routines boot cannot have yet.
-  StandIn ctors_{TA_SLOT(boot_80016158)};
-  StandIn cd_start_{TA_SLOT(boot_80016b6c), 1};
-  StandIn pad_start_{TA_SLOT(boot_80012e98)};
-  StandIn spu_reset_{TA_SLOT(boot_800194bc)};
-  EventHandler saved_handler_ = nullptr;
-  static BootEndToEnd* active_;
 };
-
-BootEndToEnd* BootEndToEnd::active_ = nullptr;
 
 TEST_F(BootEndToEnd, FromTheEntryToTheSwitchWithTheRecordInSoundRam) {
   put_disc(true);
@@ -283,19 +269,21 @@ TEST_F(BootEndToEnd, FromTheEntryToTheSwitchWithTheRecordInSoundRam) {
   EXPECT_EQ(g_exec.sp, kNextStackTop);
   EXPECT_EQ(g_cpu.sr & 0x404, 0u);  // switched inside the critical section
 
-  // The look-up walked from the volume descriptors to the root: seek, set
-  // mode and read from sector 16; the primary descriptor names the root, so
-  // the next sector is not the one expected: pause, seek there, read, and
-  // the pause that ends the walk. Then the file's sectors in order, from an
-  // idle drive, at double speed.
-  std::vector<uint32_t> want = {16, kRootSector};
-  for (uint32_t k = 0; k * kSector < exe_.size(); ++k) want.push_back(kFileSector + k);
-  EXPECT_EQ(drive_.delivered, want);
-  EXPECT_EQ(drive_.commands, (std::vector<uint32_t>{2, 14, 6, 9, 2, 14, 6, 9, 2, 14, 6, 9}));
-  EXPECT_EQ(lw(0x800363a0), kRootSector);  // the directory held
+  // The look-up walked from the volume descriptors to the root and the
+  // file was read from the run time's disc: the directory held is the
+  // root's, the read engine idle without error, and the CD-ROM library's own
+  // cells tell the last commands: the data mode set, a pause ending the
+  // read, the drive's motor on; the read engine's callbacks in place of the
+  // library's defaults.
+  EXPECT_EQ(lw(0x800363a0), kRootSector);
   EXPECT_EQ(lbu(0x800362ec), 0xA0u);
-  EXPECT_EQ(lbu(0x800362e6), 0u);          // the engine idle, no error
+  EXPECT_EQ(lbu(0x800362e6), 0u);
   EXPECT_EQ(lbu(0x800362e5), 0u);
+  EXPECT_EQ(lbu(0x80036658), 0xA0u);  // the last set-mode
+  EXPECT_EQ(lbu(0x80036659), 9u);     // the last command: pause
+  EXPECT_NE(lw(0x80036648) & 0x02, 0u);
+  EXPECT_EQ(lw(0x80036638), 0x80012d40u);
+  EXPECT_EQ(lw(0x8003663c), 0u);
 
   // The scene ran its 183 frames and more blanks passed while it loaded.
   uint32_t blanks = lw(kVblankCount);
@@ -332,16 +320,64 @@ TEST_F(BootEndToEnd, FromTheEntryToTheSwitchWithTheRecordInSoundRam) {
   EXPECT_EQ(word(kHandoverPlayTime), blanks / 60);
   EXPECT_EQ(word(kHandoverCheck), check_value(parked.data(), kHandoverCheck));
 
-  // The stand-ins, each called as boot's code calls it.
-  // The heap from boot's end up to the stack's reserve (its first block is
-  // where the next executable's file went since).
+  // The C start: the heap from boot's end up to the stack's reserve (its
+  // first block is where the next executable's file went since); the
+  // constructors started once (their list is empty).
   EXPECT_EQ(lw(0x800364e0), 0x800a8540u);
   EXPECT_EQ(lw(0x800364dc), 0x801EFF00u - 0x800a8540u);
-  EXPECT_EQ(ctors_.calls().size(), 1u);
-  EXPECT_EQ(cd_start_.calls().size(), 1u);
-  EXPECT_EQ(pad_start_.calls().size(), 1u);
-  EXPECT_GE(spu_reset_.calls().size(), 1u);
-  EXPECT_EQ(spu_reset_.calls()[0][0], 0u);
+  EXPECT_EQ(lw(0x80038090), 1u);
+  // The SPU library's full reset wrote boot's silent block to sound RAM at
+  // 0x1000 (its second byte 0x07), where every voice was pointed.
+  EXPECT_EQ(Bytes(spu_ram() + 0x1000, spu_ram() + 0x1010), get_bytes(0x80036990, 16));
+  EXPECT_EQ(spu_ram()[0x1001], 0x07u);
+  // The controller library, started with the module's two receive buffers,
+  // took the pad's report into the first while boot ran; the second port
+  // answered nothing.
+  EXPECT_EQ(lw(0x80037e80 + kPortRecvBuffer), kPrivateBootPadBuffers);
+  EXPECT_EQ(lw(0x80037f70 + kPortRecvBuffer), kPrivateBootPadBuffers + 64);
+  EXPECT_EQ(get_bytes(kPrivateBootPadBuffers, 4), kPadReport);
+  EXPECT_EQ(get_bytes(kPrivateBootPadBuffers + 64, 2), (Bytes{0xFF, 0x00}));
+}
+
+// boot's CD-ROM library alone on the run time's controller, its texts not
+// placed: the start resets the drive through boot's cells and prints
+// nothing; an answer reaches the callback boot's cell names.
+TEST_F(BootEndToEnd, TheCdLibraryStartsTheDriveOnBootsCellsAndPrintsNothing) {
+  put_disc(true);
+  g_cpu.sr = 0x401;
+  sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
+  guest_call(boot_8001d54c);  // the interrupt manager
+  StandIn print(TA_SLOT(boot_8001e33c)), puts(TA_SLOT(boot_8001e374));
+  ASSERT_EQ(guest_call(boot_80016b6c).v0, 1u);
+  // The reset's status, initialise and unmute, the last one complete, the
+  // motor on in the recorded status.
+  EXPECT_EQ(lbu(0x80036659), 12u);
+  EXPECT_EQ(lbu(0x80036918), 2u);
+  EXPECT_NE(lbu(0x80038094) & 0x02, 0u);
+  EXPECT_NE(lw(0x80036648) & 0x02, 0u);
+  // The audio set-up through boot's SPU register cell.
+  EXPECT_EQ(spu_read16(0x1B0), 0x3FFFu);
+  EXPECT_EQ(spu_read16(0x1B2), 0x3FFFu);
+  // The interrupt callback of source 2 is the library's; its defaults in place.
+  EXPECT_EQ(lw(0x80036c48 + 4 + 4 * 2), 0x80019234u);
+  EXPECT_EQ(lw(0x80036638), 0x80016bf0u);
+  EXPECT_EQ(lw(0x8003663c), 0x80016c18u);
+  EXPECT_EQ(lw(0x800365f0), 0x80016c40u);
+  EXPECT_EQ(lw(0x80036624), 0u);
+  EXPECT_TRUE(print.calls().empty());
+  EXPECT_TRUE(puts.calls().empty());
+
+  // A status request sent without waiting: its answer comes by interrupt
+  // to the completion callback, with boot's response buffer.
+  constexpr uint32_t kRecorder = 0x80002100;
+  StandIn recorder(kRecorder);
+  sw(0x80036638, kRecorder);
+  ASSERT_EQ(guest_call(boot_80016f54, {1, 0}).v0, 1u);
+  run_vblanks(2);
+  ASSERT_EQ(recorder.calls().size(), 1u);
+  EXPECT_EQ(recorder.calls()[0][0], 2u);  // complete
+  EXPECT_EQ(recorder.calls()[0][1], 0x80038094u);
+  EXPECT_EQ(lbu(0x80036659), 1u);
 }
 
 using BootEndToEndDeathTest = BootEndToEnd;

@@ -218,7 +218,7 @@ class CourseRunTaosTest : public TaosMenuRunTest {
     // taos's CD library and engine data, its decoder's cells and reset blocks.
     taos_cd::plant_drive_start(kNames);
     sw(taos_cd::kSectorRoutine, 0);
-    to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
+    taos_cd::plant_bcd_table();
     movie_clip::plant_decoder_reset();
     sw(kTaosMovieLib.movie_start, movie_file_);
     // The file layer as taos's start leaves it: the root the current
@@ -240,7 +240,6 @@ class CourseRunTaosTest : public TaosMenuRunTest {
 
   void TearDown() override {
     g_original_game = saved_mode_;
-    to_bcd_.reset();
     g_disc.close();
     cdrom_init();
     TaosMenuRunTest::TearDown();
@@ -341,7 +340,6 @@ class CourseRunTaosTest : public TaosMenuRunTest {
   Bytes car_archive_;
   std::vector<Frame> frames_;
   uint32_t movie_file_ = 0, clip_first_ = 0, clip_sectors_ = 0;
-  std::optional<StandIn> to_bcd_;
   int saved_mode_ = 0;
 
   // Text routines on tables not known (the font and widths above): spaced

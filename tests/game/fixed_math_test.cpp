@@ -211,4 +211,56 @@ TEST_F(FixedMathTest, LoadParametersAreStoredAtTheirWidths) {
   EXPECT_EQ(lhu(0x800c00fa), 14u);
 }
 
+// taos's and tamenu's copies find the arc-tangent table and the octant block
+// in their images by their contents. The angles, worked out by hand from the
+// tables: straight ahead 0, a quarter turn to the right 1,024, behind 2,048,
+// to the left 3,072; the diagonals take entry 4,096 (512): (1, 1) octant 0
+// gives 512, (1, -1) octant 2 gives (512 ^ -1) + 2,049 = 1,536, (-1, 1)
+// octant 4 gives -513 + 1 = -512, (-1, -1) octant 6 gives 2,560.
+struct AngleCase {
+  int32_t x, y, angle;
+};
+constexpr AngleCase kAngles[] = {{0, 100, 0},     {100, 0, 1024},    {0, -100, 2048},   {-100, 0, 3072},
+                                 {100, 100, 512}, {100, -100, 1536}, {-100, 100, -512}, {-100, -100, 2560}};
+
+TEST_F(FixedMathTest, TaosAndTamenuFindTheirAngleTablesByTheirContents) {
+  struct Copy {
+    NativeFn fn;
+    uint32_t atan, octants;
+  } copies[] = {{taos_80039008, 0x80061000, 0x80052780}, {tamenu_8003efe4, 0x80071000, 0x8005a784}};
+  for (const Copy& c : copies) {
+    for (uint32_t a = 0x80050000; a < 0x80080000; a += 4) sw(a, 0);  // the other copy's gone
+    plant_arc_tangent(c.atan, c.octants, c.octants + 8);
+    for (const AngleCase& k : kAngles)
+      EXPECT_EQ(int32_t(guest_call(c.fn, {uint32_t(k.x), uint32_t(k.y)}).v0), k.angle) << k.x << ", " << k.y;
+    // (3, 7): octant 0, ratio 3 x 4,096 / 7 = 1,755, the table's entry.
+    EXPECT_EQ(guest_call(c.fn, {3, 7}).v0, uint32_t(lhu(c.atan + 2 * 1755)));
+  }
+  // A table whose entries are cut to the unit below is found as well: entry
+  // 1,755 is 652 x atan(0.4285) = 66.0..., 66 either way; entry 6 (0.955) is 0.
+  for (uint32_t a = 0x80050000; a < 0x80080000; a += 4) sw(a, 0);
+  plant_arc_tangent(0x80062000, 0x80052780, 0x80052788);
+  for (uint32_t r = 0; r <= 4096; ++r)
+    sh(0x80062000 + 2 * r, uint32_t(std::floor(std::atan(r / 4096.0) * 4096.0 / (2 * 3.14159265358979323846) + 1e-9)));
+  EXPECT_EQ(lhu(0x80062000 + 2 * 6), 0u);
+  EXPECT_EQ(guest_call(taos_80039008, {6, 4096}).v0, 0u);
+  EXPECT_EQ(guest_call(taos_80039008, {3, 7}).v0, uint32_t(lhu(0x80062000 + 2 * 1755)));
+  EXPECT_EQ(guest_call(taos_80039008, {uint32_t(-100), uint32_t(-100)}).v0, 2560u);
+}
+
+using FixedMathDeathTest = FixedMathTest;
+
+TEST_F(FixedMathDeathTest, AnArcTangentTableOffByAnEntryIsNotTaken) {
+  plant_arc_tangent(0x80061000, 0x80052780, 0x80052788);
+  sh(0x80061000 + 2 * 2000, lhu(0x80061000 + 2 * 2000) + 2);  // two units off
+  EXPECT_EXIT(guest_call(taos_80039008, {3, 7}), ::testing::ExitedWithCode(1),
+              "arc-tangent table: 0 tables of the angles of 0 to 1 in 80010000-80075778");
+}
+
+TEST_F(FixedMathDeathTest, TwoOctantBlocksStopTheProgram) {
+  plant_arc_tangent(0x80071000, 0x8005a784, 0x8005a78c);
+  plant_arc_tangent(0x80071000, 0x80040000, 0x80040008);
+  EXPECT_EXIT(guest_call(tamenu_8003efe4, {3, 7}), ::testing::ExitedWithCode(1), "octant tables: 2 blocks");
+}
+
 }  // namespace

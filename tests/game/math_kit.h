@@ -48,4 +48,5 @@ void plant_sine(uint32_t at = kSine);
 // routine's sign-extended result and the callers that add it to the body's
 // roll and pitch take it (base 1, not a turn on at 4,096). The same tables
 // as the course model's (tests/game/gen_course.py).
-void plant_arc_tangent();
+// Another executable's copy finds them where a test puts them.
+void plant_arc_tangent(uint32_t atan = kAtan, uint32_t mask = kOctMask, uint32_t base = kOctBase);

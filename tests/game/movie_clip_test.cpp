@@ -106,7 +106,7 @@ class MovieClipEndToEnd : public TaosMainTest {
     // taos's CD library and engine data, as taos's start finds them.
     taos_cd::plant_drive_start(kNames);
     sw(taos_cd::kSectorRoutine, 0);
-    to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
+    taos_cd::plant_bcd_table();
 
     // The decoder's cells and reset blocks.
     movie_clip::plant_decoder_reset();
@@ -137,7 +137,6 @@ class MovieClipEndToEnd : public TaosMainTest {
   }
 
   void TearDown() override {
-    to_bcd_.reset();
     g_disc.close();
     cdrom_init();
     TaosMainTest::TearDown();
@@ -148,7 +147,6 @@ class MovieClipEndToEnd : public TaosMainTest {
   }
 
   std::vector<Frame> frames_;
-  std::optional<StandIn> to_bcd_;
 };
 
 TEST_F(MovieClipEndToEnd, TwelveFramesStreamIntoTheFourAreasAndMatchTheDecoder) {

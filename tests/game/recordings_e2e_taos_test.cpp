@@ -93,7 +93,7 @@ class RecordingsRunTest : public TaosMenuRunTest {
     // identified.
     taos_cd::plant_drive_start(kNames);
     sw(taos_cd::kSectorRoutine, 0);
-    to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
+    taos_cd::plant_bcd_table();
     taos_cd::start_file_layer();
     g_cpu.sr = 0x401;
     sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
@@ -104,7 +104,6 @@ class RecordingsRunTest : public TaosMenuRunTest {
   }
   void TearDown() override {
     g_original_game = 0;
-    to_bcd_.reset();
     g_disc.close();
     cdrom_init();
     TaosMenuRunTest::TearDown();
@@ -143,7 +142,6 @@ class RecordingsRunTest : public TaosMenuRunTest {
   }
   std::vector<uint8_t> file_;
   std::vector<std::pair<int, uint32_t>> script_;
-  std::optional<StandIn> to_bcd_;
   // The picture archive's item loads (each answers its destination), its
   // image and colour-table uploads and the model's relocation.
   std::vector<uint32_t> items_;

@@ -59,11 +59,10 @@ class TaosCdDevice : public TaosMainTest {
     cdrom_init();
     use_disc(cdtest::standard_disc());
     taos_cd::plant_drive_start(kNames);
-    to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
+    taos_cd::plant_bcd_table();
   }
 
   void TearDown() override {
-    to_bcd_.reset();
     g_disc.close();
     cdrom_init();
     TaosMainTest::TearDown();
@@ -86,8 +85,6 @@ class TaosCdDevice : public TaosMainTest {
     FAIL() << "the requests did not end: request " << lbu(taos_cd::kDriveRequest) << ", state "
            << lbu(taos_cd::kState);
   }
-
-  std::optional<StandIn> to_bcd_;
 };
 
 TEST_F(TaosCdDevice, TheStartResetsTheDriveThroughTaosCells) {

@@ -65,13 +65,12 @@ void start_file_layer();
 // whether it was.
 bool identify_disc(int frames = 600);
 
-// The system module's BCD conversion, whose table in taos's data is not
-// known: a conversion of the small numbers a disc's positions need, for the
-// engine's slot of it.
+// The system module's table of the BCD codes of 0 to 99 (synthetic), in
+// taos's image where its BCD conversion finds it.
+void plant_bcd_table();
+// A conversion of the small numbers a disc's positions need, for a run that
+// stands in for an engine's conversion.
 void small_bcd(CPU* cpu);
-// The engine's slot of that conversion, for a test that cannot take the
-// engine's header beside the race executable's CD kit.
-NativeFn& bcd_slot();
 
 // BCD minute, second, sector of absolute sector n (0 = 00:02:00).
 Bytes position_of(uint32_t n);

@@ -147,7 +147,7 @@ class TaosStartEndToEnd : public TaosMainTest {
     plant_taos_mdec_cells();
     plant_taos_pad_cells();
     taos_cd::plant_drive_start(kLowCdNames);
-    to_bcd_.emplace(*kTaosCdEngine.to_bcd, taos_cd::small_bcd);
+    taos_cd::plant_bcd_table();
 
     // taos's loader routine as its text holds it: synthetic after the four
     // words the run time knows it by; the race executable's stack.
@@ -211,7 +211,6 @@ class TaosStartEndToEnd : public TaosMainTest {
   }
 
   void TearDown() override {
-    to_bcd_.reset();
     g_exec_armed = false;
     pad_run_end();
     g_disc.close();
@@ -230,8 +229,6 @@ class TaosStartEndToEnd : public TaosMainTest {
     sw(scratch + kHandoverCheck, guest_call(taos_8003ae00, {scratch, kHandoverCheck}).v0);
     std::memcpy(spu_ram() + kParkedAt, get_bytes(scratch, kHandoverSize).data(), kHandoverSize);
   }
-
-  std::optional<StandIn> to_bcd_;
   Bytes race_exe_;
   uint32_t movie_first_ = 0, music_first_ = 0;
 };

@@ -68,13 +68,12 @@ class TaosFiles : public TaosMainTest {
     TaosMainTest::SetUp();
     cdrom_init();
     taos_cd::plant_drive_start(kNames);
-    to_bcd_.emplace(taos_cd::bcd_slot(), taos_cd::small_bcd);
+    taos_cd::plant_bcd_table();
     taos_cd::start_file_layer();
     guest_call(taos_80040dc8, {kArena, kArenaSize});
   }
 
   void TearDown() override {
-    to_bcd_.reset();
     g_disc.close();
     cdrom_init();
     TaosMainTest::TearDown();
@@ -102,8 +101,6 @@ class TaosFiles : public TaosMainTest {
     }
     return v;
   }
-
-  std::optional<StandIn> to_bcd_;
 };
 
 class TaosFileReads : public TaosFiles {

@@ -101,7 +101,8 @@ class CarViewE2e : public TamenuMainTest {
     calls_.add(TA_SLOT(tamenu_8002c860), "area test");
     calls_.add(TA_SLOT(tamenu_80017e78), "link actions");
     // The vector angle the orientation reads its angles back with is a
-    // routine of its own, not written yet: the 16-bit value of 3 x + 5 y.
+    // routine of its own, with tables of its own: the run takes a model's
+    // angle, the 16-bit value of 3 x + 5 y, which its expected values use.
     calls_.add(TA_SLOT(tamenu_8003efe4), "vector angle", 0, [](CPU* cpu) {
       cpu->v0() = uint32_t(
           int32_t(int16_t(3 * uint32_t(int16_t(cpu->a0())) + 5 * uint32_t(int16_t(cpu->a1())))));

@@ -64,8 +64,9 @@ TEST_F(TamenuView, AnglesOneTurnApartGiveOneMatrix) {
     EXPECT_EQ(matrix_of(a, 700, 2100), matrix_of(a + 4096, 700 + 8192, 2100 + 4096)) << a;
 }
 
-// The vector angle is a routine of its own (its tables are not placed in
-// tamenu yet); the stand-in the model uses: the 16-bit value of 3 x + 5 y.
+// The vector angle is a routine of its own, with tables of its own (tested
+// with them beside tamain's); the stand-in the model uses: the 16-bit value
+// of 3 x + 5 y.
 std::unique_ptr<StandIn> angle_stand_in() {
   return std::make_unique<StandIn>(TA_SLOT(tamenu_8003efe4), [](CPU* cpu) {
     cpu->v0() = uint32_t(int32_t(s16(3 * uint32_t(s16(cpu->a0())) + 5 * uint32_t(s16(cpu->a1())))));
