@@ -4748,7 +4748,8 @@ BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // view, the real view set-up, matrices and GTE, the floor disc's 64
 // triangles and draw mode; the model drivers (measured apart above) stand
 // in, and so does the vector angle the orientation reads its angles back
-// with (not written yet: 3 x + 5 y). The sine table (a parabola a half turn)
+// with (3 x + 5 y: tamenu's own finds its tables in tamenu's image, which
+// the bench does not plant). The sine table (a parabola a half turn)
 // and the model are synthetic.
 void vector_angle_stand_in(CPU* cpu) {
   cpu->v0() = uint32_t(int32_t(int16_t(3 * uint32_t(int16_t(cpu->a0())) + 5 * uint32_t(int16_t(cpu->a1())))));

@@ -24,7 +24,7 @@ inside them counts):
 - `TA_ROLE(Record::role, names...)` at the start of a line: routines written
   apart in each executable (a BIOS stub at its own address, say) that a
   library's body calls as one role; each must be written, or pending.
-- A name in any of these lists may be `pending(taos_80042344)`: that copy's address
+- A name in any of these lists may be `pending(taos_80028548)`: that copy's address
   is known but it is not written yet (its executable's cells are not known);
   its slot, and the record's slot field, stop naming the address.
 - A record: `const Record k<Exe>Record = { TA_CALL_SLOTS_OF(k<Exe>Record) ...`

@@ -1,5 +1,4 @@
-// The disc file layer's record of each executable that has it (the others'
-// copies are not written yet).
+// The disc file layer's record of each executable.
 #include "game/common/files_lib.h"
 
 const FilesLib kTamainFilesLib = {
@@ -28,9 +27,10 @@ const FilesLib kTamainFilesLib = {
     .ring_waits_for_disc = false,
 };
 
-// The front end's and the menu's copies are written only where their
-// routines are (the archive entry); the cells are listed as far as known,
-// 0 where their executable's data is not yet read.
+// The front end's and the menu's copies of the volume descriptors'
+// identifier and of the look-up's message have no known place: their walks
+// compare the standard's identifier, and a missing file is not reported.
+// The menu looks up no movie file.
 const FilesLib kTaosFilesLib = {
     TA_CALL_SLOTS_OF(kTaosFilesLib)
     .eng = &kTaosCdEngine,

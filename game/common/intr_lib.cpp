@@ -1,7 +1,6 @@
 // Each executable's copy of the interrupt layer: its stubs, the addresses of
 // its own routines, and its cells, after the call slots of its copies
-// (generated). tamenu's copies wait until its cells are known.
-// (generated). taend's copies wait until its cells are known.
+// (generated).
 #include "game/common/intr_lib.h"
 
 // The BIOS stubs the library calls, each executable's own.

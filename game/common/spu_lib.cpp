@@ -1,7 +1,6 @@
 // Each executable's copy of the SPU layer: the routines it calls, and its
 // cells, after the call slots of its copies (generated). A cell given as 0 is
-// not known yet; a copy that needs it stays pending until it is. taend's
-// copies wait until its cells are known.
+// not known yet; a copy that needs it stays pending until it is.
 #include "game/common/spu_lib.h"
 #include "runtime/private_ram.h"
 

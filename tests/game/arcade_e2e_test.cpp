@@ -20,10 +20,11 @@
 // GPU side and the screen set-up's display routines, as in the options
 // branch's run; the course preview movie (its own run covers it) and the
 // course screen's drawing (a test handler); the text routines (no font is
-// loaded) and drawing routines not written yet (backdrop, number and
-// pitched strings, two-way choice drawer: this one lowers the choice's
-// entry counter as the drawer does, which the choice input waits for); the
-// 3D car view (recorded: what it is asked to draw is the check).
+// loaded) and drawing routines whose pictures the run does not check
+// (backdrop, number and pitched strings, two-way choice drawer: this one
+// lowers the choice's entry counter as the drawer does, which the choice
+// input waits for); the 3D car view (recorded: what it is asked to draw is
+// the check).
 // taos's tables and records are synthetic: plausible, not the disc's.
 #include "arcade_e2e_test.routines.h"
 #include "game/common/car_model.h"
@@ -548,8 +549,8 @@ class ArcadeRunTest : public TaosMenuRunTest {
   StandIn arcade_keep_{TA_SLOT(taos_80019ac0)};
   StandIn seq_start_{TA_SLOT(taos_80012654)}, seq_stop_{TA_SLOT(taos_800125ec)};
   StandIn sound_{TA_SLOT(taos_80011010)};  // the sound driver's effect: every menu sound
-  // Drawing routines not written yet (the text routines stand in with the
-  // rest of the screen run).
+  // Drawing routines whose pictures the run does not check (the text
+  // routines stand in with the rest of the screen run).
   StandIn backdrop_{TA_SLOT(taos_80018080)};
   StandIn spaced_text_{TA_SLOT(taos_8001f178)}, spaced_width_{TA_SLOT(taos_8001f1c0), 40};
   StandIn number_{TA_SLOT(taos_8001e1c8)}, pitched_{TA_SLOT(taos_8001e114)};

@@ -7,7 +7,8 @@
 // expected are the run time's decoder fed the same run-level streams
 // directly. The disc, the executable's tables and the decoder's quantiser
 // tables are synthetic; the movie file's first sector is put where taos's
-// file look-up (not written yet) leaves it, and the pad stands in.
+// movie-file look-up leaves it (the look-up has tests of its own), and the
+// pad stands in.
 #include "game/common/cd_engine.h"
 #include "game/common/movie_lib.h"
 #include "movie_clip_test.routines.h"

@@ -9,9 +9,9 @@
 // data file, the movie and music files, a sound archive, the title's
 // picture archive and the race executable) and a synthetic data image (the
 // kits' library cells, file names, keys and the title's tables), with a
-// parked record in sound RAM and a scripted pad. Nothing of taos is stood in
-// but the CD engine's BCD conversion, whose table taos's data keeps at an
-// unknown place.
+// parked record in sound RAM and a scripted pad. Nothing of taos is stood
+// in: the CD engine's BCD conversion finds the system module's table
+// (synthetic) where the kit plants it in taos's image.
 #include "taos_e2e_test.routines.h"
 #include "game/common/cd_engine.h"
 #include "game/common/handover.h"

@@ -45,7 +45,8 @@ class TaendLowEndToEnd : public TaendMainTest {
     sb(kReqMode, 0xA0);
     sb(kState, 0);
     sb(kPending, 1);
-    // The system module's BCD conversion, not written for taend yet.
+    // The system module's BCD conversion stands in: the kit plants no BCD
+    // table in taend's image for taend's own to find.
     to_bcd_.emplace(*kTaendCdEngine.to_bcd, taos_cd::small_bcd);
     // main's first two starts.
     start_manager();

@@ -9,10 +9,11 @@
 // game state parked in sound RAM again and the switch through the run
 // time's exec trampoline.
 //
-// Stood in, as tamenu's copies are not written yet: its CD-ROM, card,
-// controller, decoder and graphics-reset starts and stops (80047440,
-// 8004465c, 800446c8, 8004068c, 8004aac0, 80046db0, 80040854, 8003089c,
-// 800408d8, 80044700, 80040934, the graphics library's reset), its file
+// Stood in, though written and tested on their own, so that the run checks
+// the record's way from entry to switch: its CD-ROM, card, controller,
+// decoder and graphics-reset starts and stops (80047440, 8004465c,
+// 800446c8, 8004068c, 8004aac0, 80046db0, 80040854, 8003089c, 800408d8,
+// 80044700, 80040934, the graphics library's reset), its file
 // loaders (80030aec, 80031010, 8003114c: these read the disc's files
 // through the run time's ISO reader), its drawing side (the frame work
 // 8002394c, which runs the screen step, the frame switch, display, draw-sync
@@ -22,9 +23,9 @@
 // installs the tick as the real one does; 800231ac, 800178ec, 8002325c,
 // 80018278, 80011808, 80023484, the first page 80023520, the map input and
 // the page layer, teardown and links, the directory look-up 80023134), and
-// the switch 80030cf0, whose stack-top word tamenu's data is not known to
-// hold: its stand-in calls a stack copy of the loader routine with 0, for
-// which the run time takes its own stack.
+// the switch 80030cf0, not written, whose stack-top word tamenu's data is
+// not known to hold: its stand-in calls a stack copy of the loader routine
+// with 0, for which the run time takes its own stack.
 //
 // tamenu's data is synthetic: the file names, the stack reserve, the
 // loader routine's first words, the kits' library cells (the manager table
