@@ -6,7 +6,8 @@
 // screen handler's frame messages, a confirmed link opening a page with its
 // music through the hub, the switch and the openers, and the end name
 // ending the run of screens. The page frame step, the sound effects, the
-// music and the name actions of screens not written yet stand in.
+// music and the name actions of the screens built apart (tested with their
+// screens) stand in, logged.
 #include "career_screens_e2e_test.routines.h"
 #include "game/tamenu/program/screens.h"
 #include "tests/game/slot_log.h"

@@ -14,8 +14,8 @@
 // show only the launcher, which draws nothing) with a picture built from the
 // frame rules: the title bar, the underline and the bottom line in their
 // colours, and the button guide's row 0 sprite at (192, 208) from picture 0's
-// texels. Stood in: the title's big text and its width (tamain's menu text is
-// not written yet). Tables, descriptors, sprite entries, palette, game data
+// texels. Stood in: the title's big text and its width (the menu text is
+// tested on its own; the picture checked is the frame's). Tables, descriptors, sprite entries, palette, game data
 // and pictures are synthetic.
 #include "game/common/display_state.h"
 #include "game/common/menu_sprite_entry.h"

@@ -14,9 +14,10 @@
 // data file, the resident archive, the font, the sound archive and the
 // next executable.
 //
-// Stood in, as they are not written yet: the card library's start-up and
-// shut-down (800825b0, 8008261c, 80082680, 8007a564, 8007a674, 80082654),
-// the opponent list's clear (8001efac) and the race parameters' save
+// Stood in, though written and tested on their own, so that the run keeps
+// to the start and the hand-over: the card library's start-up and shut-down
+// (800825b0, 8008261c, 80082680, 8007a564, 8007a674, 80082654), the
+// opponent list's clear (8001efac) and the race parameters' save
 // (8001f900); in the mode 1 run, the arcade runner.
 #include "game/common/handover.h"
 #include "game/common/sound_bank.h"
@@ -193,7 +194,7 @@ class TamainStartEndToEnd : public LibTest {
 
   std::optional<StandIn> print_;
   Bytes next_text_, next_exe_;
-  // The routines not written yet.
+  // The card library and the race set-up's pieces the run keeps out.
   StandIn card_start_{TA_SLOT(tamain_800825b0)}, card_service_{TA_SLOT(tamain_8008261c)};
   StandIn card_fs_{TA_SLOT(tamain_80082680)}, card_events_{TA_SLOT(tamain_8007a564)};
   StandIn card_events_off_{TA_SLOT(tamain_8007a674)}, card_stop_{TA_SLOT(tamain_80082654)};
