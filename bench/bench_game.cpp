@@ -2713,16 +2713,17 @@ BENCHMARK(BM_DynamicsBodySixCarsCornering)->Unit(benchmark::kMicrosecond);
 // neighbour distance), each turned 10.5 degrees into it at 12,000 so that its
 // front corner crosses it this frame: the sweep through the course's wall
 // test, the scrape, the wall response and the second move run for all six.
-// The pair passes and the body corners are not written yet: the passes do
-// nothing, the corners are the tests' box turned through a synthetic sine
-// table (either is used as written once it is). The cars are put back each
-// call (a 20 KB copy, part of the figure).
+// The pair passes and the body corners run as written; both corner banks
+// start as the tests' box turned through a synthetic sine table (a pass
+// with no translation would do nothing, the corners would take that box).
+// The cars are put back each call (a 20 KB copy, part of the figure).
 namespace contact_bench {
 
 constexpr uint32_t kCarsBytes = 6 * kCarSize;
 
-// The body corners as the tests' stand-in gives them, until the race
-// start's routine is written: into the current bank only.
+// The body corners as the tests' stand-in gives them, into the current
+// bank only: the cars' starting corners, and the routine's place should its
+// address have no translation.
 void body_corners(CPU* cpu) {
   const uint32_t car = cpu->a0(), a = lhu(car + kObjBodyYaw) & 4095;
   const int64_t s = int16_t(lhu(0x80094280 + 2 * a)), c = int16_t(lhu(0x80094280 + 2 * (a + 1024)));
@@ -4164,8 +4165,7 @@ void BM_TamenuPageChange(benchmark::State& state) {
 BENCHMARK(BM_TamenuPageChange)->Unit(benchmark::kMicrosecond);
 
 // --- Page frame (tamenu): a page already laid out, walked each frame as
-// the element dispatcher walks it (not written yet: a walk by kind stands
-// in), against the 16.7 ms of a frame: 200 elements (50 rules, 150 inline
+// the element dispatcher walks it (a walk by kind stands in), against the 16.7 ms of a frame: 200 elements (50 rules, 150 inline
 // records, every one drawn once already, so each renderer only tests its
 // drawn bit), then 40 characters of page text drawn from the glyph cache
 // (each cached on the first frame). The cache and its font are synthetic.
@@ -4237,8 +4237,8 @@ BENCHMARK(BM_TamenuPageFrame)->Unit(benchmark::kMicrosecond);
 // frame: the band, the scroll, each row's two catalogue texts looked up in
 // the text list and joined in its line buffer, its price, its separator,
 // the pulsing bar behind the cursor row and the two drawing areas. The text
-// layer and the money numbers (not written yet) do nothing; the catalogue
-// and its texts are synthetic.
+// layer and the money numbers do nothing, so that the figure is the list's
+// own; the catalogue and its texts are synthetic.
 void BM_TamenuCarListFrame(benchmark::State& state) {
   constexpr uint32_t kBlock = 0x80140000, kNodes = 0x80150000, kWindow = 0x80150800;
   constexpr uint32_t kPrims = 0x80180000, kEntry = 0x8017fff0, kCarList = 0x8007dae0;

@@ -5,10 +5,10 @@
 // the VRAM equals the picture composed here from the rectangles of the
 // rule, the grid bars and the glyphs (the frame's slanted quads checked at
 // points inside them) over a filled background. The second frame sends no
-// element packet. The element dispatcher and the table layout are not
-// written yet: a walk of the page list stands in for them, calling the
-// rule, inline and frame renderers by kind. Font, palette and records are
-// synthetic.
+// element packet. The element dispatcher and the table layout have tests
+// of their own; here a walk of the page list stands in for them, calling
+// the rule, inline and frame renderers by kind, so that the table's size is
+// the test's. Font, palette and records are synthetic.
 #include "game/common/text_state.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"

@@ -10,8 +10,8 @@
 // corner speeds, the start tables and the race order), the tachometer dial,
 // the event points and order lists; in the frames the simulation step, the
 // race order update with the real comparison, the progress driver and the
-// frame placement. Stood in, as they belong to areas not written yet: the
-// race parameter set-up (it restores the synthetic parameter block and
+// frame placement. Stood in, though written, as they belong to other areas
+// with tests of their own: the race parameter set-up (it restores the synthetic parameter block and
 // preset below), the parameter derivation, the start slot (each slot a
 // point of line 0, 3,000 course units apart behind the start, its heading
 // along the line), the car-performance stages (the set-up kit's typical

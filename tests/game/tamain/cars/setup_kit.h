@@ -1,8 +1,8 @@
 // Test kit of the car set-up: car 0's object and parameter block in the
 // race's places, the object filled with a mark so that stray writes show,
-// stand-ins for the stages not written yet (the engine and gearbox stages
-// write the fields a test gives them when they are called; the peak grip
-// angle answers the value it is given), and the cells the set-up reads:
+// stand-ins for the stages the set-up calls, which have tests of their own
+// (the engine and gearbox stages write the fields a test gives them when
+// they are called; the peak grip angle answers the value it is given), and the cells the set-up reads:
 // the air factor, the first rolling-drag factor, the rolling-drag curve and
 // the race preset's grip tables. Every value is synthetic: a plausible car.
 #pragma once

@@ -5,8 +5,8 @@
 // many far outside what a race gives; and 1,000 seeded car states each
 // through one frame: the per-car loop's two side stages, then the whole
 // dynamics body, all reached through rt_call at their addresses. The
-// per-car loop is not translated yet: the harness stands in for the rest
-// of its frame (timers, controls, engine curve values), the state it would
+// per-car loop (tested on its own) does not run here: the harness stands
+// in for the rest of its frame (timers, controls, engine curve values), the state it would
 // leave being drawn.
 #include "lateral_model_test.routines.h"
 #include "game/common/curve.h"
