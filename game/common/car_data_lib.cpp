@@ -61,8 +61,7 @@ const CarDataLib kTaosCarDataLib = {
     .part_bit_offsets = 0x80052732,
 };
 
-// tamenu's retry loader is not placed yet: the load stops naming it. Its
-// ownership bits start at the offsets of the table at 0x80071212.
+// tamenu's ownership bits start at the offsets of the table at 0x80071212.
 const CarDataLib kTamenuCarDataLib = {
     TA_CALL_SLOTS_OF(kTamenuCarDataLib)
     .game_data = &kTamenuGameDataLib,
