@@ -1729,8 +1729,8 @@ BENCHMARK(BM_TracksideCameraCubic)->Unit(benchmark::kMicrosecond);
 
 // The course renderers: ns per polygon of each kind and family over 1,000
 // small polygons inside the view (a section through its renderer, the
-// transform and the lamps on stand-ins until they are translated; a course
-// object's model), the worst subdivisions (a textured triangle and quad split
+// transform and the lamps on stand-ins, so that the figure is the
+// renderer's own in a fixed view; a course object's model), the worst subdivisions (a textured triangle and quad split
 // to the fifth level, a quad in six packets), a billboard, and 3,000 mixed
 // section polygons against the frame.
 constexpr uint32_t kCPw = 0x1F800000, kCOt = 0x80100000, kCOtEntries = 4192, kCPool = 0x80108000;

@@ -5,8 +5,8 @@
 // manual car's run through the dynamics body, 1,800 frames through the
 // gears at full throttle, then full brake. The per-car loop (tested on its
 // own) does not run here: the run's harness stands in for its share of
-// each frame and for the speed readouts after the body; the stages of the
-// body that are not written here do nothing.
+// each frame and for the speed readouts after the body; the body's stages
+// of the other parts of the car physics do nothing.
 #include "engine_model_test.routines.h"
 #include "game/common/curve.h"
 #include "game/common/fixed.h"
