@@ -256,7 +256,10 @@ struct chd_file {
   chd_header header{};
   bool compressed = false;
   std::vector<uint8_t> map;  // 12 bytes a hunk (compressed) or 4 (uncompressed)
-  std::vector<uint8_t> comp;     // compressed bytes of one hunk
+  // The file's bytes from ahead_at: hunks lie one after another, so one read
+  // serves the compressed bytes of many, decoded where they lie.
+  std::vector<uint8_t> ahead;
+  uint64_t ahead_at = 0;
   std::vector<uint8_t> sectors;  // CD codecs: the sector part of a hunk
   std::vector<uint8_t> subcode;  // and the subcode part
   uint64_t rebuilt = 0;
@@ -283,6 +286,7 @@ struct chd_file {
     if (pos > size || n > size - pos) return false;
     return file_read_at(fp, pos, dst, n);
   }
+  const uint8_t* bytes_at(uint64_t pos, uint32_t n);
   chd_error read_hunk(uint32_t hunk, uint8_t* dst, uint32_t depth);
   bool decode(uint32_t codec, const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t dst_len);
   bool inflate_raw(const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t dst_len);
@@ -610,6 +614,24 @@ chd_error chd_file::read_map() {
   return CHDERR_NONE;
 }
 
+// n bytes of the file at pos, from the read-ahead, refilled from pos when
+// they are not all in it; null when the file has fewer.
+const uint8_t* chd_file::bytes_at(uint64_t pos, uint32_t n) {
+  if (pos >= ahead_at && pos - ahead_at <= ahead.size() && n <= ahead.size() - (pos - ahead_at))
+    return ahead.data() + (pos - ahead_at);
+  if (pos > size || n > size - pos) return nullptr;
+  // Enough for a few dozen hunks, and little waste when the reads jump about.
+  constexpr uint64_t kAhead = 256 * 1024;
+  const uint64_t take = std::max<uint64_t>(n, std::min<uint64_t>(kAhead, size - pos));
+  ahead.resize(size_t(take));  // kept at its capacity: no clearing
+  if (!file_read_at(fp, pos, ahead.data(), ahead.size())) {
+    ahead.clear();
+    return nullptr;
+  }
+  ahead_at = pos;
+  return ahead.data();
+}
+
 chd_error chd_file::read_hunk(uint32_t hunk, uint8_t* dst, uint32_t depth) {
   uint32_t hb = header.hunkbytes;
   if (!compressed) {
@@ -628,9 +650,9 @@ chd_error chd_file::read_hunk(uint32_t hunk, uint8_t* dst, uint32_t depth) {
     case 0: case 1: case 2: case 3: {
       uint32_t codec = header.compression[e[0]];
       if (!codec) return CHDERR_INVALID_DATA;
-      if (comp.size() < len) comp.resize(len);  // kept at its largest: no clearing a hunk
-      if (!read_at(off, comp.data(), len)) return CHDERR_READ_ERROR;
-      if (!decode(codec, comp.data(), len, dst, hb)) return CHDERR_DECOMPRESSION_ERROR;
+      const uint8_t* src = bytes_at(off, len);
+      if (!src) return CHDERR_READ_ERROR;
+      if (!decode(codec, src, len, dst, hb)) return CHDERR_DECOMPRESSION_ERROR;
       break;
     }
     case kUncompressed:

@@ -278,10 +278,13 @@ bool Disc::read_sector(uint32_t sector, uint8_t* buf) {
     }
     const uint8_t* src = hunk_buf.data() + size_t(frame % frames_per_hunk) * kFrame;
     if (t.audio) {
-      // The CHD keeps samples big-endian.
-      for (uint32_t i = 0; i < kSector; i += 2) {
-        buf[i] = src[i + 1];
-        buf[i + 1] = src[i];
+      // The CHD keeps samples big-endian: four swapped a word.
+      static_assert(kSector % 8 == 0, "whole words");
+      for (uint32_t i = 0; i < kSector; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, src + i, 8);
+        w = ((w >> 8) & 0x00FF00FF00FF00FFull) | ((w & 0x00FF00FF00FF00FFull) << 8);
+        std::memcpy(buf + i, &w, 8);
       }
     } else {
       std::memcpy(buf, src, kSector);
