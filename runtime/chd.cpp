@@ -146,11 +146,54 @@ __attribute__((target("pclmul,ssse3"))) uint16_t crc16_folded(const uint8_t* p, 
   _mm_storeu_si128(reinterpret_cast<__m128i*>(folded), _mm_shuffle_epi8(a, reverse));
   return crc16_tables(p, n, crc16_tables(folded, 16, 0));
 }
+
+// The same fold on processors that multiply two 128-bit values at once:
+// four pairs of sixteen-byte values, a pair's two lanes in byte order; the
+// pairs' eight values then fold into one, as above.
+#define TA_CRC_LOAD2(q) _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), reverse2)
+#define TA_CRC_FOLD2(a) \
+  _mm256_xor_si256(_mm256_clmulepi64_epi128(a, by8, 0x11), _mm256_clmulepi64_epi128(a, by8, 0x00))
+// n at least 128.
+__attribute__((target("vpclmulqdq,avx2,pclmul,ssse3"))) uint16_t crc16_wide(const uint8_t* p, size_t n) {
+  const __m256i reverse2 = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
+                                            15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  constexpr uint64_t kHigh = x_pow_mod(1024 + 64), kLow = x_pow_mod(1024);  // 128 bytes on
+  const __m256i by8 = _mm256_set_epi64x(int64_t(kHigh), int64_t(kLow), int64_t(kHigh), int64_t(kLow));
+  uint8_t first[32];
+  std::memcpy(first, p, 32);
+  first[0] ^= 0xFF, first[1] ^= 0xFF;
+  __m256i a0 = TA_CRC_LOAD2(first), a1 = TA_CRC_LOAD2(p + 32), a2 = TA_CRC_LOAD2(p + 64),
+          a3 = TA_CRC_LOAD2(p + 96);
+  p += 128, n -= 128;
+  for (; n >= 128; p += 128, n -= 128) {
+    a0 = _mm256_xor_si256(TA_CRC_FOLD2(a0), TA_CRC_LOAD2(p));
+    a1 = _mm256_xor_si256(TA_CRC_FOLD2(a1), TA_CRC_LOAD2(p + 32));
+    a2 = _mm256_xor_si256(TA_CRC_FOLD2(a2), TA_CRC_LOAD2(p + 64));
+    a3 = _mm256_xor_si256(TA_CRC_FOLD2(a3), TA_CRC_LOAD2(p + 96));
+  }
+  const __m128i values[8] = {
+      _mm256_castsi256_si128(a0), _mm256_extracti128_si256(a0, 1), _mm256_castsi256_si128(a1),
+      _mm256_extracti128_si256(a1, 1), _mm256_castsi256_si128(a2), _mm256_extracti128_si256(a2, 1),
+      _mm256_castsi256_si128(a3), _mm256_extracti128_si256(a3, 1)};
+  constexpr uint64_t kOneHigh = x_pow_mod(192), kOneLow = x_pow_mod(128);
+  const __m128i by1 = _mm_set_epi64x(int64_t(kOneHigh), int64_t(kOneLow));
+  __m128i a = values[0];
+  for (int k = 1; k < 8; ++k) a = _mm_xor_si128(crc_fold(a, by1), values[k]);
+  for (; n >= 16; p += 16, n -= 16) a = _mm_xor_si128(crc_fold(a, by1), crc_load(p));
+  const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  uint8_t folded[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(folded), _mm_shuffle_epi8(a, reverse));
+  return crc16_tables(p, n, crc16_tables(folded, 16, 0));
+}
+#undef TA_CRC_LOAD2
+#undef TA_CRC_FOLD2
 #endif
 
 uint16_t crc16(const uint8_t* p, size_t n) {
 #if TA_CRC_FOLD
   static const bool fold = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+  static const bool wide = fold && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
+  if (wide && n >= 128) return crc16_wide(p, n);
   if (fold && n >= 64) return crc16_folded(p, n);
 #endif
   return crc16_tables(p, n, 0xFFFF);
