@@ -391,7 +391,6 @@ template <int D, int kWhich = kFetch8>
 inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, __m128i u_hi,
                            __m128i v_lo, __m128i v_hi) {
   alignas(16) uint32_t idx[8], sh[8];
-  __m128i u_texel[2] = {_mm_setzero_si128(), _mm_setzero_si128()};  // D 0: the texel columns
   auto half = [&](__m128i u, __m128i v, int at) {
     u = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(u, kLaneBits), ls.wnx), ls.wox);
     v = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, kLaneBits), ls.wny), ls.woy);
@@ -400,9 +399,7 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
     __m128i col = D == 2 ? u : _mm_srli_epi32(u, 2 - D);
     col = _mm_and_si128(_mm_add_epi32(ls.page_x, col), _mm_set1_epi32(kXMask));
     _mm_store_si128(reinterpret_cast<__m128i*>(idx + at), _mm_or_si128(row, col));
-    if constexpr (D == 0) {
-      u_texel[at / 4] = u;
-    } else if constexpr (D == 1) {
+    if constexpr (D < 2) {
       __m128i s = _mm_slli_epi32(_mm_and_si128(u, _mm_set1_epi32(D == 0 ? 3 : 1)), D == 0 ? 2 : 3);
       _mm_store_si128(reinterpret_cast<__m128i*>(sh + at), s);
     }
@@ -416,48 +413,7 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
     else
       return short(w);
   };
-  if constexpr (D == 0) {
-    // The words gathered, then each texel's four bits picked out of its word
-    // for all eight at once: times 2^(12 - 4 (u mod 4)) takes them to the top
-    // of the 16 bits (those above fall off), a shift by 12 brings them down.
-    // The palette look-ups alone stay one by one.
-    constexpr bool kLow = kWhich != kFetchHigh4, kHigh = kWhich != kFetchLow4;
-    if constexpr (kLow) half(u_lo, v_lo, 0);
-    if constexpr (kHigh) half(u_hi, v_hi, 4);
-    __m128i w = _mm_setzero_si128();
-    if constexpr (kLow) {
-      w = _mm_insert_epi16(w, p.vram[idx[0]], 0);
-      w = _mm_insert_epi16(w, p.vram[idx[1]], 1);
-      w = _mm_insert_epi16(w, p.vram[idx[2]], 2);
-      w = _mm_insert_epi16(w, p.vram[idx[3]], 3);
-    }
-    if constexpr (kHigh) {
-      w = _mm_insert_epi16(w, p.vram[idx[4]], 4);
-      w = _mm_insert_epi16(w, p.vram[idx[5]], 5);
-      w = _mm_insert_epi16(w, p.vram[idx[6]], 6);
-      w = _mm_insert_epi16(w, p.vram[idx[7]], 7);
-    }
-    const __m128i ub = _mm_packs_epi32(u_texel[0], u_texel[1]), one16 = _mm_set1_epi16(1);
-    const __m128i even = _mm_cmpeq_epi16(_mm_and_si128(ub, one16), _mm_setzero_si128());
-    const __m128i low = _mm_cmpeq_epi16(_mm_and_si128(ub, _mm_set1_epi16(2)), _mm_setzero_si128());
-    const __m128i by = _mm_mullo_epi16(_mm_add_epi16(one16, _mm_and_si128(even, _mm_set1_epi16(15))),
-                                       _mm_add_epi16(one16, _mm_and_si128(low, _mm_set1_epi16(255))));
-    const __m128i nib = _mm_srli_epi16(_mm_mullo_epi16(w, by), 12);
-    __m128i t = _mm_setzero_si128();
-    if constexpr (kLow) {
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(nib, 0)], 0);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(nib, 1)], 1);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(nib, 2)], 2);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(nib, 3)], 3);
-    }
-    if constexpr (kHigh) {
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(nib, 4)], 4);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(nib, 5)], 5);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(nib, 6)], 6);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(nib, 7)], 7);
-    }
-    return t;
-  } else if constexpr (kWhich == kFetchLow4) {
+  if constexpr (kWhich == kFetchLow4) {
     half(u_lo, v_lo, 0);
     return _mm_setr_epi16(one(0), one(1), one(2), one(3), 0, 0, 0, 0);
   } else if constexpr (kWhich == kFetchHigh4) {
