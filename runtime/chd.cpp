@@ -146,11 +146,54 @@ __attribute__((target("pclmul,ssse3"))) uint16_t crc16_folded(const uint8_t* p, 
   _mm_storeu_si128(reinterpret_cast<__m128i*>(folded), _mm_shuffle_epi8(a, reverse));
   return crc16_tables(p, n, crc16_tables(folded, 16, 0));
 }
+
+// The same fold on processors that multiply two 128-bit values at once:
+// four pairs of sixteen-byte values, a pair's two lanes in byte order; the
+// pairs' eight values then fold into one, as above.
+#define TA_CRC_LOAD2(q) _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), reverse2)
+#define TA_CRC_FOLD2(a) \
+  _mm256_xor_si256(_mm256_clmulepi64_epi128(a, by8, 0x11), _mm256_clmulepi64_epi128(a, by8, 0x00))
+// n at least 128.
+__attribute__((target("vpclmulqdq,avx2,pclmul,ssse3"))) uint16_t crc16_wide(const uint8_t* p, size_t n) {
+  const __m256i reverse2 = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
+                                            15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  constexpr uint64_t kHigh = x_pow_mod(1024 + 64), kLow = x_pow_mod(1024);  // 128 bytes on
+  const __m256i by8 = _mm256_set_epi64x(int64_t(kHigh), int64_t(kLow), int64_t(kHigh), int64_t(kLow));
+  uint8_t first[32];
+  std::memcpy(first, p, 32);
+  first[0] ^= 0xFF, first[1] ^= 0xFF;
+  __m256i a0 = TA_CRC_LOAD2(first), a1 = TA_CRC_LOAD2(p + 32), a2 = TA_CRC_LOAD2(p + 64),
+          a3 = TA_CRC_LOAD2(p + 96);
+  p += 128, n -= 128;
+  for (; n >= 128; p += 128, n -= 128) {
+    a0 = _mm256_xor_si256(TA_CRC_FOLD2(a0), TA_CRC_LOAD2(p));
+    a1 = _mm256_xor_si256(TA_CRC_FOLD2(a1), TA_CRC_LOAD2(p + 32));
+    a2 = _mm256_xor_si256(TA_CRC_FOLD2(a2), TA_CRC_LOAD2(p + 64));
+    a3 = _mm256_xor_si256(TA_CRC_FOLD2(a3), TA_CRC_LOAD2(p + 96));
+  }
+  const __m128i values[8] = {
+      _mm256_castsi256_si128(a0), _mm256_extracti128_si256(a0, 1), _mm256_castsi256_si128(a1),
+      _mm256_extracti128_si256(a1, 1), _mm256_castsi256_si128(a2), _mm256_extracti128_si256(a2, 1),
+      _mm256_castsi256_si128(a3), _mm256_extracti128_si256(a3, 1)};
+  constexpr uint64_t kOneHigh = x_pow_mod(192), kOneLow = x_pow_mod(128);
+  const __m128i by1 = _mm_set_epi64x(int64_t(kOneHigh), int64_t(kOneLow));
+  __m128i a = values[0];
+  for (int k = 1; k < 8; ++k) a = _mm_xor_si128(crc_fold(a, by1), values[k]);
+  for (; n >= 16; p += 16, n -= 16) a = _mm_xor_si128(crc_fold(a, by1), crc_load(p));
+  const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  uint8_t folded[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(folded), _mm_shuffle_epi8(a, reverse));
+  return crc16_tables(p, n, crc16_tables(folded, 16, 0));
+}
+#undef TA_CRC_LOAD2
+#undef TA_CRC_FOLD2
 #endif
 
 uint16_t crc16(const uint8_t* p, size_t n) {
 #if TA_CRC_FOLD
   static const bool fold = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+  static const bool wide = fold && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
+  if (wide && n >= 128) return crc16_wide(p, n);
   if (fold && n >= 64) return crc16_folded(p, n);
 #endif
   return crc16_tables(p, n, 0xFFFF);
@@ -256,7 +299,10 @@ struct chd_file {
   chd_header header{};
   bool compressed = false;
   std::vector<uint8_t> map;  // 12 bytes a hunk (compressed) or 4 (uncompressed)
-  std::vector<uint8_t> comp;     // compressed bytes of one hunk
+  // The file's bytes from ahead_at: hunks lie one after another, so one read
+  // serves the compressed bytes of many, decoded where they lie.
+  std::vector<uint8_t> ahead;
+  uint64_t ahead_at = 0;
   std::vector<uint8_t> sectors;  // CD codecs: the sector part of a hunk
   std::vector<uint8_t> subcode;  // and the subcode part
   uint64_t rebuilt = 0;
@@ -283,6 +329,7 @@ struct chd_file {
     if (pos > size || n > size - pos) return false;
     return file_read_at(fp, pos, dst, n);
   }
+  const uint8_t* bytes_at(uint64_t pos, uint32_t n);
   chd_error read_hunk(uint32_t hunk, uint8_t* dst, uint32_t depth);
   bool decode(uint32_t codec, const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t dst_len);
   bool inflate_raw(const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t dst_len);
@@ -610,6 +657,24 @@ chd_error chd_file::read_map() {
   return CHDERR_NONE;
 }
 
+// n bytes of the file at pos, from the read-ahead, refilled from pos when
+// they are not all in it; null when the file has fewer.
+const uint8_t* chd_file::bytes_at(uint64_t pos, uint32_t n) {
+  if (pos >= ahead_at && pos - ahead_at <= ahead.size() && n <= ahead.size() - (pos - ahead_at))
+    return ahead.data() + (pos - ahead_at);
+  if (pos > size || n > size - pos) return nullptr;
+  // Enough for a few dozen hunks, and little waste when the reads jump about.
+  constexpr uint64_t kAhead = 256 * 1024;
+  const uint64_t take = std::max<uint64_t>(n, std::min<uint64_t>(kAhead, size - pos));
+  ahead.resize(size_t(take));  // kept at its capacity: no clearing
+  if (!file_read_at(fp, pos, ahead.data(), ahead.size())) {
+    ahead.clear();
+    return nullptr;
+  }
+  ahead_at = pos;
+  return ahead.data();
+}
+
 chd_error chd_file::read_hunk(uint32_t hunk, uint8_t* dst, uint32_t depth) {
   uint32_t hb = header.hunkbytes;
   if (!compressed) {
@@ -628,9 +693,9 @@ chd_error chd_file::read_hunk(uint32_t hunk, uint8_t* dst, uint32_t depth) {
     case 0: case 1: case 2: case 3: {
       uint32_t codec = header.compression[e[0]];
       if (!codec) return CHDERR_INVALID_DATA;
-      if (comp.size() < len) comp.resize(len);  // kept at its largest: no clearing a hunk
-      if (!read_at(off, comp.data(), len)) return CHDERR_READ_ERROR;
-      if (!decode(codec, comp.data(), len, dst, hb)) return CHDERR_DECOMPRESSION_ERROR;
+      const uint8_t* src = bytes_at(off, len);
+      if (!src) return CHDERR_READ_ERROR;
+      if (!decode(codec, src, len, dst, hb)) return CHDERR_DECOMPRESSION_ERROR;
       break;
     }
     case kUncompressed:

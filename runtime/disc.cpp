@@ -8,6 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace fs = std::filesystem;
 
 Disc g_disc;
@@ -279,7 +283,15 @@ bool Disc::read_sector(uint32_t sector, uint8_t* buf) {
     const uint8_t* src = hunk_buf.data() + size_t(frame % frames_per_hunk) * kFrame;
     if (t.audio) {
       // The CHD keeps samples big-endian.
-      for (uint32_t i = 0; i < kSector; i += 2) {
+      uint32_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+      for (; i + 16 <= kSector; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + i),
+                         _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8)));
+      }
+#endif
+      for (; i < kSector; i += 2) {
         buf[i] = src[i + 1];
         buf[i + 1] = src[i];
       }

@@ -489,6 +489,24 @@ void lane_blend_row(uint16_t* row, int xs, int n, __m128i fr, __m128i fg, __m128
   }
 }
 
+// The eight pixels c to dst, at most room of them; lanes whose texel t is
+// transparent (0) or that `out` marks keep what they hold.
+inline __attribute__((always_inline)) void lane_store(uint16_t* dst, int room, __m128i t, __m128i c,
+                                                      __m128i out) {
+  __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(t, _mm_setzero_si128()), out);
+  if (room >= 8) {
+    __m128i* q = reinterpret_cast<__m128i*>(dst);
+    __m128i old = _mm_loadu_si128(q);
+    _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, c)));
+  } else {
+    alignas(16) uint16_t px[8], skip[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(px), c);
+    _mm_store_si128(reinterpret_cast<__m128i*>(skip), keep);
+    for (int j = 0; j < room; ++j)
+      if (!skip[j]) dst[j] = px[j];
+  }
+}
+
 // Eight columns of a plain row from dst, at most room of them before the end
 // of video memory's row; the attributes' values at the first of them in fixed
 // point. Textured (D >= 0) or shaded; shading is kGouraud's walk, else the
@@ -533,19 +551,52 @@ inline __attribute__((always_inline)) void lane_chunk(
     }
     c = lane_modulate(t, fr, fg, fb);
   }
-  c = _mm_or_si128(c, ls.or_mask);
-  // Lanes kept as they are: transparent texels and those outside.
-  __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(t, _mm_setzero_si128()), out);
-  if (room >= 8) {
-    __m128i* q = reinterpret_cast<__m128i*>(dst);
-    __m128i old = _mm_loadu_si128(q);
-    _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, c)));
-  } else {
-    alignas(16) uint16_t px[8], skip[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(px), c);
-    _mm_store_si128(reinterpret_cast<__m128i*>(skip), keep);
-    for (int j = 0; j < room; ++j)
-      if (!skip[j]) dst[j] = px[j];
+  lane_store(dst, room, t, _mm_or_si128(c, ls.or_mask), out);
+}
+
+// A plain 4-bit box drawn left to right with no texture window across it
+// and no texel column past 255: a row's texels are the consecutive four-bit
+// fields of consecutive words, eight taken at once from a copy of the row's
+// words. Columns x0 to x1 (inside 0 ... 1023), texel column u0 at x0; the
+// texel row of box row i is v.v + dv i.
+void lane_box4(const Painter& p, const LaneState& ls, int x0, int x1, int y, int i0, int i1,
+               uint32_t u0, const RVtx& v, int dv) {
+  const int n = x1 - x0 + 1;
+  const uint32_t first = u0 / 4, words = (u0 + uint32_t(n) - 1) / 4 - first + 1;
+  // Three words of zeros after the last: every chunk reads four words.
+  uint16_t row_words[64 + 3];
+  const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), nibbles = _mm_set1_epi8(0x0F);
+  const __m128i fr = _mm_set1_epi16(short(v.r)), fg = _mm_set1_epi16(short(v.g)),
+                fb = _mm_set1_epi16(short(v.b));
+  for (int i = i0; i <= i1; ++i) {
+    const uint32_t tv = (uint32_t(v.v + dv * i) & 0xFF & p.wny) | p.woy;
+    const uint16_t* src = p.vram + ((p.page_y + tv) & kYMask) * kVramW + p.page_x + first;
+    std::memcpy(row_words, src, 2 * words);
+    std::memset(row_words + words, 0, 2 * 3);
+    uint16_t* dst = p.line(y + i) + x0;
+    for (int k = 0; k < n; k += 8) {
+      const uint32_t at = (u0 & 3) + uint32_t(k);  // in texels from row_words[0]
+      uint64_t bits;
+      std::memcpy(&bits, row_words + at / 4, 8);
+      // Byte j holds texels 2j and 2j + 1: low and high fields interleaved
+      // give one texel a byte, then one a 16-bit lane.
+      const __m128i x = _mm_cvtsi32_si128(int(uint32_t(bits >> (4 * (at & 3)))));
+      const __m128i idx = _mm_unpacklo_epi8(
+          _mm_unpacklo_epi8(_mm_and_si128(x, nibbles), _mm_and_si128(_mm_srli_epi16(x, 4), nibbles)),
+          _mm_setzero_si128());
+      __m128i t = _mm_setzero_si128();
+      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 0)], 0);
+      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 1)], 1);
+      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 2)], 2);
+      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 3)], 3);
+      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 4)], 4);
+      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 5)], 5);
+      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 6)], 6);
+      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 7)], 7);
+      const __m128i c = p.raw ? t : lane_modulate(t, fr, fg, fb);
+      const __m128i past = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1)));
+      lane_store(dst + k, std::min(8, kVramW - (x0 + k)), t, _mm_or_si128(c, ls.or_mask), past);
+    }
   }
 }
 
@@ -877,6 +928,10 @@ class SoftRenderer final : public Renderer {
         (s.depth != 0 || p.pal16 == p.pal) &&
         !reads_own_drawing(p, s.depth, x + j0, x + j1, y + i0, y + i1)) {
       const LaneState ls(p);
+      if (s.depth == 0 && du == 1 && p.wnx == 0xFF && p.wox == 0 && v.u + j1 <= 255) {
+        lane_box4(p, ls, x + j0, x + j1, y, i0, i1, uint32_t(v.u + j0), v, dv);
+        return;
+      }
       LaneAttr at[2];
       at[0].set(uint32_t(du) << kLaneBits);
       at[1].set(0);

@@ -399,12 +399,13 @@ TEST(ChdChecksum, AgreesWithTheBitwiseDivisionForEveryLengthAndAlignment) {
   std::mt19937 rng(5);
   Bytes data(19584 + 64);
   for (auto& b : data) b = uint8_t(rng());
-  // Short runs, both sides of the 16- and 64-byte steps, at every alignment
-  // within a vector; a hunk of eight frames.
-  for (size_t at = 0; at < 16; ++at)
+  // Short runs, both sides of the 16-, 64- and 128-byte steps, at every
+  // alignment within a vector; a hunk of eight frames.
+  for (size_t at = 0; at < 32; ++at)
     for (size_t n : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(17), size_t(63), size_t(64),
                      size_t(65), size_t(79), size_t(80), size_t(127), size_t(128), size_t(129),
-                     size_t(200), size_t(1000), size_t(19584)})
+                     size_t(143), size_t(144), size_t(200), size_t(255), size_t(256), size_t(257),
+                     size_t(1000), size_t(19584)})
       EXPECT_EQ(chd_crc16(data.data() + at, n), crc16_by_bits(data.data() + at, n))
           << n << " bytes at " << at;
   // All ones and all zeros, whose first two bytes the start inverts.

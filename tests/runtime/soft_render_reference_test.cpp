@@ -293,6 +293,29 @@ TEST_F(SoftReferenceTest, RectanglesMatchTheModel) {
   expect_same(-1);
 }
 
+// Plain 4-bit boxes drawn left to right, as the HUD's sprites are: every
+// first texel column modulo four, texel rows past 255 and a window down the
+// page, boxes ending at the page's last texel column and at video memory's
+// last column, raw and modulated texels.
+TEST_F(SoftReferenceTest, PlainFourBitBoxesMatchTheModel) {
+  Case c(4096);
+  for (int iter = 0; iter < 3000; ++iter) {
+    RState s = c.state();
+    s.textured = 1, s.depth = 0, s.semi = 0, s.check_mask = 0;
+    s.win_mask_x = s.win_off_x = 0;
+    s.area_left = 0, s.area_top = 0, s.area_right = kVramW - 1, s.area_bottom = kVramH - 1;
+    RVtx v = c.vertex(0, 0);
+    const int w = c.in(0, 2) == 0 ? c.in(1, 64) : c.in(1, 17), h = c.in(1, 20);
+    if (c.in(0, 3) == 0) v.u = uint8_t(256 - w);  // the last column is texel 255
+    v.x = int16_t(c.in(0, 3) == 0 ? kVramW - w : c.in(-8, 900));
+    v.y = int16_t(c.in(0, kVramH - 1));
+    draw_rect(v.x, v.y, w, h, v, s, false, c.in(0, 3) == 0);
+    if (iter % 100 == 99) expect_same(iter);
+    if (HasFatalFailure()) return;
+  }
+  expect_same(-1);
+}
+
 TEST_F(SoftReferenceTest, FourBitPrimitivesDrawingOverTheirOwnPalette) {
   Case c(5);
   for (int iter = 0; iter < 400; ++iter) {
