@@ -88,11 +88,13 @@ bool g_filter_set[kGens];
 bool g_filter_older_set = false;
 bool* g_filter_now_set = &g_filter_set[kPgxpFirstGen % kGens];
 
-inline void filter_mark(uint32_t word) {
-  const uint32_t b = pgxp_filter_bit(word);
+// The bit of a word whose full mix is h (pgxp_filter_bit).
+inline void filter_mark_hashed(uint32_t h) {
+  const uint32_t b = h >> 14;
   g_filter_now[b >> 6] |= uint64_t(1) << (b & 63);
   *g_filter_now_set = true;
 }
+inline void filter_mark(uint32_t word) { filter_mark_hashed(pgxp_hash(word)); }
 
 inline bool fresh(uint32_t gen) { return gen + kPgxpMaxAge >= g_gen; }
 // Sequence numbers wrap after 2^32 records (an hour or two of racing); the
@@ -146,18 +148,20 @@ void sort3(const uint32_t* w, uint32_t key[3]) {
   key[0] = a, key[1] = b, key[2] = c;
 }
 
-// Writes record v of the word into slot j with the next sequence number.
-uint32_t store_position(uint32_t j, uint32_t word, const PgxpVert& v) {
-  g_seq += 1;
-  if (g_seq == 0) g_seq = 1;  // 0 is no record's
+// Writes record v of the word (whose full mix is h) into slot j with the
+// next sequence number.
+inline uint32_t store_position(uint32_t j, uint32_t word, uint32_t h, const PgxpVert& v) {
+  uint32_t seq = g_seq + 1;
+  seq += seq == 0;  // 0 is no record's
+  g_seq = seq;
   PosSlot& e = g_t->pos[j];
   e.word = word;
   e.gen = g_gen;
   e.v = v;
-  e.v.seq = g_seq;
+  e.v.seq = seq;
   g_pos_newest = g_gen;
-  filter_mark(word);
-  return g_seq;
+  filter_mark_hashed(h);
+  return seq;
 }
 
 struct Startup {
@@ -192,22 +196,42 @@ void pgxp_set_seq(uint32_t last) { g_seq = g_list_floor = last; }
 uint32_t pgxp_list_floor() { return g_list_floor; }
 
 uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
-  uint32_t word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
-  uint32_t s = pos_slot(word);
+  static_assert((kPgxpTableSize & (kPgxpTableSize - 1)) == 0, "the slot is the mix's low bits");
+  const uint32_t word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
+  const uint32_t h = pgxp_hash(word);
   const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;
+  PosSlot* const t = g_t->pos;
+  PosSlot* const end = t + kPgxpTableSize;
+  PosSlot* p = t + (h & (kPgxpTableSize - 1));
+  // The same record again: the same word and exactly equal x, y and w. Two
+  // floats other than zeros are equal exactly when their bits are, so a
+  // differing pair of x, y bits settles most slots at once.
+  uint64_t xy;
+  std::memcpy(&xy, &v.x, sizeof xy);
+  const bool zeros = v.x == 0.0f || v.y == 0.0f;
+  auto same = [&](const PosSlot& k) {
+    if (k.word != word) return false;
+    uint64_t kxy;
+    std::memcpy(&kxy, &k.v.x, sizeof kxy);
+    return (zeros || kxy == xy) && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w;
+  };
+  auto take = [&](const PosSlot* k) { return store_position(uint32_t(k - t), word, h, v); };
   // The first stale slot or the same record again; failing both, the
   // window's oldest record, the first of equal ones, is replaced (found on
-  // the same walk).
-  uint32_t oldest = UINT32_MAX, oldest_seq = 0;
-  const bool wraps = s + kPgxpProbe > kPgxpTableSize;
-  for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-    const uint32_t j = wraps ? slot_at(s, i) : s + i;
-    const PosSlot& k = g_t->pos[j];
-    if (k.gen < oldest_fresh) return store_position(j, word, v);
-    if (k.word == word && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w) return store_position(j, word, v);
-    if (oldest == UINT32_MAX || seq_before(k.v.seq, oldest_seq)) oldest = j, oldest_seq = k.v.seq;
+  // the same walk). The first slot, usually stale, comes first, so that the
+  // walk starts with an oldest record in hand.
+  if (p->gen < oldest_fresh || same(*p)) return take(p);
+  const PosSlot* oldest = p;
+  uint32_t oldest_seq = p->v.seq;
+  for (uint32_t i = 1; i < kPgxpProbe; ++i) {
+    if (++p == end) p = t;  // the window wraps at the table's end
+    if (p->gen < oldest_fresh || same(*p)) return take(p);
+    const uint32_t seq = p->v.seq;
+    const bool older = seq_before(seq, oldest_seq);
+    oldest = older ? p : oldest;
+    oldest_seq = older ? seq : oldest_seq;
   }
-  return store_position(oldest, word, v);
+  return take(oldest);
 }
 
 PgxpVert pgxp_lookup_value(uint32_t word) {

@@ -122,6 +122,76 @@ TEST_F(PgxpTest, StaleSlotsAreReusedFirst) {
   EXPECT_EQ(out[0].x, 9.0f);
 }
 
+// The recording rule against a model of the position table: a crowd of
+// records of a few words, some homed in the last slots so that their
+// window runs on at the table's start, positions repeating (zeros of both
+// signs among them: +0 and -0 are the same position), and frames passing so
+// that stale slots come and go. After every record the sequence numbers
+// agree, and at the end every word's fresh records in probe order.
+TEST_F(PgxpTest, RecordingFollowsTheProbingRuleThroughCrowdedAndWrappingWindows) {
+  struct Slot {
+    uint32_t word = 0, gen = 0, seq = 0;
+    float x = 0, y = 0, w = 1;
+  };
+  std::vector<Slot> model(kPgxpTableSize);
+  uint32_t gen = kPgxpFirstGen, seq = 0;
+  auto model_record = [&](uint32_t word, float x, float y, float w) {
+    const uint32_t home = pgxp_hash(word) % kPgxpTableSize;
+    int64_t take = -1, oldest = -1;
+    for (uint32_t i = 0; i < kPgxpProbe && take < 0; ++i) {
+      const uint32_t j = (home + i) % kPgxpTableSize;
+      const Slot& e = model[j];
+      if (e.gen + kPgxpMaxAge < gen || (e.word == word && e.x == x && e.y == y && e.w == w))
+        take = j;
+      else if (oldest < 0 || int32_t(e.seq - model[size_t(oldest)].seq) < 0)
+        oldest = j;
+    }
+    if (take < 0) take = oldest;
+    seq += 1;
+    model[size_t(take)] = Slot{word, gen, seq, x, y, w};
+    return seq;
+  };
+  // Words homed in the table's last three slots, and two sharing the first.
+  std::vector<uint32_t> words;
+  for (uint32_t k = 0; words.size() < 3; ++k)
+    if (pgxp_hash(k) % kPgxpTableSize >= kPgxpTableSize - 3) words.push_back(k);
+  words.push_back(0);  // homed in slot 0, where the wrapping windows run on
+  for (uint32_t k = 1; words.size() < 5; ++k)
+    if (pgxp_hash(k) % kPgxpTableSize == 0) words.push_back(k);
+  words.push_back(word_of(12, 34));
+  const float xs[] = {0.0f, -0.0f, 1.5f, 2.25f, -3.0f, 4.0f};
+  uint32_t r = 12345;
+  auto next = [&] { return r = r * 1103515245u + 12345u, r >> 16; };
+  for (int n = 0; n < 4000; ++n) {
+    if (next() % 97 == 0) {
+      pgxp_new_frame();
+      gen += 1;
+    }
+    const uint32_t word = words[next() % words.size()];
+    const float x = xs[next() % 6], y = xs[next() % 6], w = next() % 4 == 0 ? 2.0f : 1.0f;
+    PgxpVert v = precise(x, y, w);
+    const uint32_t want = model_record(word, x, y, w);
+    ASSERT_EQ(pgxp_record(int16_t(word), int16_t(word >> 16), v), want) << "record " << n;
+  }
+  for (uint32_t word : words) {
+    const uint32_t home = pgxp_hash(word) % kPgxpTableSize;
+    std::vector<Slot> want;
+    for (uint32_t i = 0; i < kPgxpProbe; ++i) {
+      const Slot& e = model[(home + i) % kPgxpTableSize];
+      if (e.word == word && e.gen + kPgxpMaxAge >= gen) want.push_back(e);
+    }
+    PgxpVert out[kPgxpProbe];
+    const int got = pgxp_candidates(word, out, int(kPgxpProbe));
+    ASSERT_EQ(size_t(got), want.size()) << "word " << word;
+    for (int i = 0; i < got; ++i) {
+      EXPECT_EQ(out[i].seq, want[size_t(i)].seq);
+      EXPECT_EQ(out[i].x, want[size_t(i)].x);
+      EXPECT_EQ(out[i].y, want[size_t(i)].y);
+      EXPECT_EQ(out[i].w, want[size_t(i)].w);
+    }
+  }
+}
+
 TEST_F(PgxpTest, SharedPositionOfCloseRecordsIsTheEarliest) {
   pgxp_record(50, 50, precise(50.1f, 50.0f));
   pgxp_record(50, 50, precise(50.3f, 50.1f));  // 0.2 apart
