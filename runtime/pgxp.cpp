@@ -195,25 +195,25 @@ uint32_t pgxp_seq() { return g_seq; }
 void pgxp_set_seq(uint32_t last) { g_seq = g_list_floor = last; }
 uint32_t pgxp_list_floor() { return g_list_floor; }
 
-uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
-  static_assert((kPgxpTableSize & (kPgxpTableSize - 1)) == 0, "the slot is the mix's low bits");
-  const uint32_t word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
-  const uint32_t h = pgxp_hash(word);
-  const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;
+namespace {
+
+// The walk of pgxp_record from the first slot p of the window: kWraps when
+// the window runs past the table's end, kZeros when x or y of the record is
+// a zero (+0 and -0 are equal positions with different bits).
+template <bool kWraps, bool kZeros>
+uint32_t record_walk(PosSlot* p, uint32_t word, uint32_t h, const PgxpVert& v) {
   PosSlot* const t = g_t->pos;
-  PosSlot* const end = t + kPgxpTableSize;
-  PosSlot* p = t + (h & (kPgxpTableSize - 1));
+  const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;
   // The same record again: the same word and exactly equal x, y and w. Two
   // floats other than zeros are equal exactly when their bits are, so a
   // differing pair of x, y bits settles most slots at once.
   uint64_t xy;
   std::memcpy(&xy, &v.x, sizeof xy);
-  const bool zeros = v.x == 0.0f || v.y == 0.0f;
   auto same = [&](const PosSlot& k) {
     if (k.word != word) return false;
     uint64_t kxy;
     std::memcpy(&kxy, &k.v.x, sizeof kxy);
-    return (zeros || kxy == xy) && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w;
+    return (kZeros || kxy == xy) && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w;
   };
   auto take = [&](const PosSlot* k) { return store_position(uint32_t(k - t), word, h, v); };
   // The first stale slot or the same record again; failing both, the
@@ -223,8 +223,10 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   if (p->gen < oldest_fresh || same(*p)) return take(p);
   const PosSlot* oldest = p;
   uint32_t oldest_seq = p->v.seq;
+#pragma GCC unroll 16
   for (uint32_t i = 1; i < kPgxpProbe; ++i) {
-    if (++p == end) p = t;  // the window wraps at the table's end
+    ++p;
+    if (kWraps && p == t + kPgxpTableSize) p = t;
     if (p->gen < oldest_fresh || same(*p)) return take(p);
     const uint32_t seq = p->v.seq;
     const bool older = seq_before(seq, oldest_seq);
@@ -232,6 +234,20 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
     oldest_seq = older ? seq : oldest_seq;
   }
   return take(oldest);
+}
+
+}  // namespace
+
+uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
+  static_assert((kPgxpTableSize & (kPgxpTableSize - 1)) == 0, "the slot is the mix's low bits");
+  const uint32_t word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
+  const uint32_t h = pgxp_hash(word);
+  const uint32_t s = h & (kPgxpTableSize - 1);
+  PosSlot* const p = g_t->pos + s;
+  const bool wraps = s > kPgxpTableSize - kPgxpProbe;
+  if (v.x == 0.0f || v.y == 0.0f)
+    return wraps ? record_walk<true, true>(p, word, h, v) : record_walk<false, true>(p, word, h, v);
+  return wraps ? record_walk<true, false>(p, word, h, v) : record_walk<false, false>(p, word, h, v);
 }
 
 PgxpVert pgxp_lookup_value(uint32_t word) {
