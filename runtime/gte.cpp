@@ -319,12 +319,15 @@ void depth_cue(uint32_t c, int shift, bool lm) {
 
 // ---- perspective transform ------------------------------------------------
 
-// What one perspective transform pushes into the SXY and SZ FIFOs.
+// Where one perspective transform puts what it pushes into the SXY and SZ
+// FIFOs: RTPT's three transforms write the FIFOs' new entries in place
+// (nothing in the FIFOs is read until the command ends), RTPS's go through
+// a shift.
 struct Pushed {
-  uint32_t word;
-  PgxpVert rec;
-  uint32_t sz;
-  int64_t true_z;
+  uint32_t& word;
+  PgxpVert& rec;
+  uint32_t& sz;
+  int64_t& true_z;
 };
 
 void shift_sxy(uint32_t word, const PgxpVert& v) {
@@ -348,24 +351,13 @@ void shift_sz(uint32_t z, int64_t true_z) {
   G.true_z[3] = true_z;
 }
 
-void push_one(const Pushed& p) {
-  shift_sz(p.sz, p.true_z);
-  shift_sxy(p.word, p.rec);
-}
-
-// RTPT's three pushes at once: what three shifts leave, without moving each
-// record three times.
-void push_three(const Pushed p[3]) {
+// RTPT's first step: what three pushes leave in the oldest entries, before
+// the three transforms fill the new ones in place.
+void begin_three() {
   G.out_word = G.data[GTE_SXY2];
   if constexpr (kRecords) G.out_shadow = G.sxy_shadow[2];
   G.data[GTE_SZ0] = G.data[GTE_SZ3];
   G.true_z[0] = G.true_z[3];
-  for (int i = 0; i < 3; ++i) {
-    G.data[GTE_SXY0 + i] = p[i].word;
-    if constexpr (kRecords) G.sxy_shadow[i] = p[i].rec;
-    G.data[GTE_SZ1 + i] = p[i].sz;
-    G.true_z[1 + i] = p[i].true_z;
-  }
 }
 
 inline uint32_t screen_word(int32_t x, int32_t y) { return (uint32_t(uint16_t(y)) << 16) | uint16_t(x); }
@@ -409,7 +401,7 @@ void far_record(double X, double Y, double Z, double h, double zd, double ofx, d
 
 // Beyond the far plane: projected in double, the depth compressed into what
 // is left of the 16-bit range.
-void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, double s, Pushed& out) {
+void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, double s, const Pushed& out) {
   for (int i = 0; i < 3; ++i) {
     int64_t v = set_mac(i + 1, sum[i], shift);
     set_ir(i + 1, int32_t(clamp64(v, lm ? 0 : -32768, 32767)));
@@ -481,7 +473,7 @@ inline uint32_t divide_in_range(uint32_t h, uint32_t z) {
 // saturation: what the fast path below hands over when a value leaves its
 // range.
 __attribute__((noinline)) void transform_steps(const int64_t sum[3], bool last, bool sf, bool lm, double s,
-                                               Pushed& out) {
+                                               const Pushed& out) {
   const int shift = sf ? 12 : 0;
   const int64_t z = sum[2] >> 12;
   if (g_gte_far && sf && z > kGteFarZ0) {
@@ -528,7 +520,7 @@ inline bool in_range(int64_t v, int64_t lo, int64_t hi) { return uint64_t(v - lo
 // unsaturated, the depth above H / 2 and within 16 bits, the screen position
 // within the 11-bit range, nearer than the far plane) raises no flag and is
 // worked out in plain arithmetic with one check; any other takes the steps.
-void transform(int n, bool last, bool sf, bool lm, double s, Pushed& out) {
+void transform(int n, bool last, bool sf, bool lm, double s, const Pushed& out) {
   int32_t v[3];
   vector(n, v);
   int64_t tr[3], sum[3];
@@ -664,16 +656,19 @@ void run(uint32_t word) {
   const int shift = sf ? 12 : 0;
   switch (word & 0x3F) {
     case 0x01: {
-      Pushed p;
-      transform(0, true, sf, lm, pgxp_ws_scale(), p);
-      push_one(p);
+      uint32_t word = 0, sz = 0;
+      PgxpVert rec;
+      int64_t true_z = 0;
+      transform(0, true, sf, lm, pgxp_ws_scale(), Pushed{word, rec, sz, true_z});
+      shift_sz(sz, true_z);
+      shift_sxy(word, rec);
       break;
     }
     case 0x30: {
-      Pushed p[3];
       const double s = pgxp_ws_scale();
-      for (int n = 0; n < 3; ++n) transform(n, n == 2, sf, lm, s, p[n]);
-      push_three(p);
+      begin_three();
+      for (int n = 0; n < 3; ++n)
+        transform(n, n == 2, sf, lm, s, Pushed{G.data[GTE_SXY0 + n], G.sxy_shadow[n], G.data[GTE_SZ1 + n], G.true_z[1 + n]});
       break;
     }
     case 0x06:
