@@ -27,11 +27,13 @@ struct PolyKey {
   uint32_t gen;
 };
 
-struct PolyBody {
+// Two whole cache lines: a record writes no more lines than it fills.
+struct alignas(128) PolyBody {
   int32_t count;  // 3 or 4
   uint32_t words[4];
   PgxpVert verts[4];
 };
+static_assert(sizeof(PolyBody) == 128, "two cache lines a polygon");
 
 // A position slot holds its key and its record in half a cache line, so
 // that recording a position (into a stale first slot, the usual case)
