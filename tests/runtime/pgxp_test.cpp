@@ -308,6 +308,42 @@ TEST_F(PgxpTest, TrianglesAreFoundInAnyOrder) {
   EXPECT_FALSE(found[0]);
 }
 
+// Records are taken in batches: a run of polygons far longer than a batch,
+// then look-ups, then more polygons with a look-up between each, all end in
+// the table whole, each with its own records.
+TEST_F(PgxpTest, EveryPolygonOfALongRunIsFound) {
+  auto triangle = [](int i, uint32_t* w, PgxpVert* v) {
+    for (int k = 0; k < 3; ++k) {
+      w[k] = word_of(i % 500, 10 * (i / 500) + k);
+      v[k] = precise(float(i % 500) + 0.25f, float(10 * (i / 500) + k), 100.0f + float(i));
+    }
+  };
+  auto found_whole = [&](int i) {
+    uint32_t w[3];
+    PgxpVert v[3], out[3];
+    bool found[3];
+    triangle(i, w, v);
+    if (pgxp_poly_lookup(w, 3, out, found) != 3) return false;
+    for (int k = 0; k < 3; ++k)
+      if (!found[k] || out[k].x != v[k].x || out[k].y != v[k].y || out[k].w != v[k].w) return false;
+    return true;
+  };
+  for (int i = 0; i < 1000; ++i) {
+    uint32_t w[3];
+    PgxpVert v[3];
+    triangle(i, w, v);
+    pgxp_poly_record(w, v, 3);
+  }
+  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(found_whole(i)) << "triangle " << i;
+  for (int i = 1000; i < 1100; ++i) {
+    uint32_t w[3];
+    PgxpVert v[3];
+    triangle(i, w, v);
+    pgxp_poly_record(w, v, 3);
+    EXPECT_TRUE(found_whole(i)) << "triangle " << i;
+  }
+}
+
 TEST_F(PgxpTest, PolygonWithRepeatedWordsIsNotRecorded) {
   Poly t = poly({word_of(1, 1), word_of(9, 1), word_of(9, 1)}, 10);
   pgxp_poly_record(t.words.data(), t.verts.data(), 3);
