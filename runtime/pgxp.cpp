@@ -183,6 +183,24 @@ constexpr uint32_t kPending = 256;
 PendingPos g_pend_pos[kPending];
 PendingPoly g_pend_poly[kPending];
 uint32_t g_n_pos = 0, g_n_poly = 0;
+// The blocks of 64 position slots that hold the first slots of the windows
+// of waiting records. A waiting window can share a slot with a look-up's
+// window from slot s only if it starts within 15 slots of s, in the block of
+// s - 15 or that of s + 15; when neither is marked, the look-up finds what it
+// would after the batch went in, and need not wait for it.
+constexpr uint32_t kBlockShift = 6;
+constexpr uint32_t kBlocks = kPgxpTableSize >> kBlockShift;
+static_assert(2 * (kPgxpProbe - 1) < (1u << kBlockShift), "the starts that matter span two blocks at most");
+uint64_t g_pend_blocks[kBlocks / 64];
+inline uint32_t slot_plus(uint32_t s, int32_t d) { return (s + uint32_t(d)) & (kPgxpTableSize - 1); }
+inline void mark_block(uint32_t slot) {
+  const uint32_t b = slot >> kBlockShift;
+  g_pend_blocks[b >> 6] |= uint64_t(1) << (b & 63);
+}
+inline bool block_marked(uint32_t slot) {
+  const uint32_t b = slot >> kBlockShift;
+  return (g_pend_blocks[b >> 6] >> (b & 63)) & 1;
+}
 
 struct Startup {
   Startup() { pgxp_reset(); }
@@ -209,6 +227,7 @@ void pgxp_reset() {
   g_list_floor = 0;
   g_precise_wanted = g_precise = true;
   g_n_pos = g_n_poly = 0;
+  std::memset(g_pend_blocks, 0, sizeof g_pend_blocks);
 }
 
 uint32_t pgxp_gen() { return g_gen; }
@@ -280,6 +299,7 @@ __attribute__((noinline)) void flush_pending() {
     if (i + kAhead < g_n_pos) fetch_pos(g_pend_pos[i + kAhead]);
     insert_position(g_pend_pos[i]);
   }
+  if (g_n_pos != 0) std::memset(g_pend_blocks, 0, sizeof g_pend_blocks);
   g_n_pos = 0;
   auto fetch_poly = [](const PendingPoly& e) {
     __builtin_prefetch(&g_t->poly_key[e.slot], 1);
@@ -300,6 +320,15 @@ inline void settle() {
   if (g_n_pos | g_n_poly) flush_pending();
 }
 
+// Before a look-up of the position window from slot s. Waiting records go
+// into fresh slots of the current generation, so while any wait the table
+// counts as holding fresh ones.
+inline bool settle_window(uint32_t s) {
+  constexpr int32_t kReach = int32_t(kPgxpProbe) - 1;
+  if (g_n_pos != 0 && (block_marked(slot_plus(s, -kReach)) || block_marked(slot_plus(s, kReach)))) flush_pending();
+  return g_n_pos != 0 || fresh(g_pos_newest);
+}
+
 }  // namespace
 
 uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
@@ -311,15 +340,15 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   PendingPos& e = g_pend_pos[g_n_pos++];
   e.word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
   e.h = pgxp_hash(e.word);
+  mark_block(e.h & (kPgxpTableSize - 1));
   e.v = v;
   e.v.seq = seq;
   return seq;
 }
 
 PgxpVert pgxp_lookup_value(uint32_t word) {
-  settle();
-  if (!fresh(g_pos_newest)) return PgxpVert{};
   uint32_t s = pos_slot(word);
+  if (!settle_window(s)) return PgxpVert{};
   const PgxpVert* best = nullptr;
   int matches = 0;
   for (uint32_t m = probe_window(word, s); m != 0 && matches < 8; m &= m - 1, ++matches) {
@@ -330,9 +359,8 @@ PgxpVert pgxp_lookup_value(uint32_t word) {
 }
 
 int pgxp_candidates(uint32_t word, PgxpVert* out, int max) {
-  settle();
-  if (!fresh(g_pos_newest)) return 0;
   uint32_t s = pos_slot(word);
+  if (!settle_window(s)) return 0;
   int n = 0;
   for (uint32_t m = probe_window(word, s); m != 0 && n < max; m &= m - 1)
     out[n++] = g_t->pos[slot_at(s, lowest(m))].v;

@@ -126,8 +126,10 @@ TEST_F(PgxpTest, StaleSlotsAreReusedFirst) {
 // records of a few words, some homed in the last slots so that their
 // window runs on at the table's start, positions repeating (zeros of both
 // signs among them: +0 and -0 are the same position), and frames passing so
-// that stale slots come and go. After every record the sequence numbers
-// agree, and at the end every word's fresh records in probe order.
+// that stale slots come and go, with look-ups between the records (of the
+// crowd's words and of words elsewhere). After every record the sequence
+// numbers agree; every look-up, and at the end every word, finds the
+// model's fresh records in probe order.
 TEST_F(PgxpTest, RecordingFollowsTheProbingRuleThroughCrowdedAndWrappingWindows) {
   struct Slot {
     uint32_t word = 0, gen = 0, seq = 0;
@@ -159,6 +161,28 @@ TEST_F(PgxpTest, RecordingFollowsTheProbingRuleThroughCrowdedAndWrappingWindows)
   for (uint32_t k = 1; words.size() < 5; ++k)
     if (pgxp_hash(k) % kPgxpTableSize == 0) words.push_back(k);
   words.push_back(word_of(12, 34));
+  auto check = [&](uint32_t word) {
+    const uint32_t home = pgxp_hash(word) % kPgxpTableSize;
+    std::vector<Slot> want;
+    for (uint32_t i = 0; i < kPgxpProbe; ++i) {
+      const Slot& e = model[(home + i) % kPgxpTableSize];
+      if (e.word == word && e.gen + kPgxpMaxAge >= gen) want.push_back(e);
+    }
+    PgxpVert out[kPgxpProbe];
+    const int got = pgxp_candidates(word, out, int(kPgxpProbe));
+    EXPECT_EQ(size_t(got), want.size()) << "word " << word;
+    for (int i = 0; i < got && size_t(i) < want.size(); ++i) {
+      EXPECT_EQ(out[i].seq, want[size_t(i)].seq);
+      EXPECT_EQ(out[i].x, want[size_t(i)].x);
+      EXPECT_EQ(out[i].y, want[size_t(i)].y);
+      EXPECT_EQ(out[i].w, want[size_t(i)].w);
+    }
+    // By the word alone: the newest of the first eight in probe order.
+    uint32_t newest = 0;
+    for (size_t i = 0; i < want.size() && i < 8; ++i)
+      if (newest == 0 || int32_t(want[i].seq - newest) > 0) newest = want[i].seq;
+    EXPECT_EQ(pgxp_lookup_value(word).seq, newest) << "word " << word;
+  };
   const float xs[] = {0.0f, -0.0f, 1.5f, 2.25f, -3.0f, 4.0f};
   uint32_t r = 12345;
   auto next = [&] { return r = r * 1103515245u + 12345u, r >> 16; };
@@ -172,24 +196,9 @@ TEST_F(PgxpTest, RecordingFollowsTheProbingRuleThroughCrowdedAndWrappingWindows)
     PgxpVert v = precise(x, y, w);
     const uint32_t want = model_record(word, x, y, w);
     ASSERT_EQ(pgxp_record(int16_t(word), int16_t(word >> 16), v), want) << "record " << n;
+    if (next() % 7 == 0) check(next() % 2 ? words[next() % words.size()] : next() * 7919u);
   }
-  for (uint32_t word : words) {
-    const uint32_t home = pgxp_hash(word) % kPgxpTableSize;
-    std::vector<Slot> want;
-    for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-      const Slot& e = model[(home + i) % kPgxpTableSize];
-      if (e.word == word && e.gen + kPgxpMaxAge >= gen) want.push_back(e);
-    }
-    PgxpVert out[kPgxpProbe];
-    const int got = pgxp_candidates(word, out, int(kPgxpProbe));
-    ASSERT_EQ(size_t(got), want.size()) << "word " << word;
-    for (int i = 0; i < got; ++i) {
-      EXPECT_EQ(out[i].seq, want[size_t(i)].seq);
-      EXPECT_EQ(out[i].x, want[size_t(i)].x);
-      EXPECT_EQ(out[i].y, want[size_t(i)].y);
-      EXPECT_EQ(out[i].w, want[size_t(i)].w);
-    }
-  }
+  for (uint32_t word : words) check(word);
 }
 
 TEST_F(PgxpTest, SharedPositionOfCloseRecordsIsTheEarliest) {
