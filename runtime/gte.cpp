@@ -434,7 +434,7 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, 
 }
 
 // The precise record of a screen word (sx2, sy2) from the unshifted sums.
-void precise_record(const int64_t sum[3], int32_t sx2, int32_t sy2, bool sf, double s, PgxpVert& rec) {
+inline __attribute__((always_inline)) void precise_record(const int64_t sum[3], int32_t sx2, int32_t sy2, bool sf, double s, PgxpVert& rec) {
   if constexpr (!kRecords) return;
   tr_refresh();
   const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
@@ -520,7 +520,7 @@ inline bool in_range(int64_t v, int64_t lo, int64_t hi) { return uint64_t(v - lo
 // unsaturated, the depth above H / 2 and within 16 bits, the screen position
 // within the 11-bit range, nearer than the far plane) raises no flag and is
 // worked out in plain arithmetic with one check; any other takes the steps.
-void transform(int n, bool last, bool sf, bool lm, double s, const Pushed& out) {
+inline __attribute__((always_inline)) void transform(int n, bool last, bool sf, bool lm, double s, const Pushed& out) {
   int32_t v[3];
   vector(n, v);
   int64_t tr[3], sum[3];
@@ -667,6 +667,7 @@ void run(uint32_t word) {
     case 0x30: {
       const double s = pgxp_ws_scale();
       begin_three();
+#pragma GCC unroll 3
       for (int n = 0; n < 3; ++n)
         transform(n, n == 2, sf, lm, s, Pushed{G.data[GTE_SXY0 + n], G.sxy_shadow[n], G.data[GTE_SZ1 + n], G.true_z[1 + n]});
       break;
