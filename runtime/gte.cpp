@@ -35,6 +35,14 @@ const uint8_t kGteUnr[257] = {
 
 namespace {
 
+// TA_PGXP_UNRECORDED (set for one benchmark build only) compiles out every
+// precise record and shadow, to measure what the recording costs.
+#ifdef TA_PGXP_UNRECORDED
+constexpr bool kRecords = false;
+#else
+constexpr bool kRecords = true;
+#endif
+
 GteRegs& G = g_gte;
 uint32_t flag;  // FLAG while a command runs
 
@@ -311,20 +319,24 @@ void depth_cue(uint32_t c, int shift, bool lm) {
 
 // ---- perspective transform ------------------------------------------------
 
-// What one perspective transform pushes into the SXY and SZ FIFOs.
+// Where one perspective transform puts what it pushes into the SXY and SZ
+// FIFOs: RTPT's three transforms write the FIFOs' new entries in place
+// (nothing in the FIFOs is read until the command ends), RTPS's go through
+// a shift.
 struct Pushed {
-  uint32_t word;
-  PgxpVert rec;
-  uint32_t sz;
-  int64_t true_z;
+  uint32_t& word;
+  PgxpVert& rec;
+  uint32_t& sz;
+  int64_t& true_z;
 };
 
 void shift_sxy(uint32_t word, const PgxpVert& v) {
   G.out_word = G.data[GTE_SXY0];
-  G.out_shadow = G.sxy_shadow[0];
   G.data[GTE_SXY0] = G.data[GTE_SXY1];
   G.data[GTE_SXY1] = G.data[GTE_SXY2];
   G.data[GTE_SXY2] = word;
+  if constexpr (!kRecords) return;
+  G.out_shadow = G.sxy_shadow[0];
   G.sxy_shadow[0] = G.sxy_shadow[1];
   G.sxy_shadow[1] = G.sxy_shadow[2];
   G.sxy_shadow[2] = v;
@@ -339,24 +351,13 @@ void shift_sz(uint32_t z, int64_t true_z) {
   G.true_z[3] = true_z;
 }
 
-void push_one(const Pushed& p) {
-  shift_sz(p.sz, p.true_z);
-  shift_sxy(p.word, p.rec);
-}
-
-// RTPT's three pushes at once: what three shifts leave, without moving each
-// record three times.
-void push_three(const Pushed p[3]) {
+// RTPT's first step: what three pushes leave in the oldest entries, before
+// the three transforms fill the new ones in place.
+void begin_three() {
   G.out_word = G.data[GTE_SXY2];
-  G.out_shadow = G.sxy_shadow[2];
+  if constexpr (kRecords) G.out_shadow = G.sxy_shadow[2];
   G.data[GTE_SZ0] = G.data[GTE_SZ3];
   G.true_z[0] = G.true_z[3];
-  for (int i = 0; i < 3; ++i) {
-    G.data[GTE_SXY0 + i] = p[i].word;
-    G.sxy_shadow[i] = p[i].rec;
-    G.data[GTE_SZ1 + i] = p[i].sz;
-    G.true_z[1 + i] = p[i].true_z;
-  }
 }
 
 inline uint32_t screen_word(int32_t x, int32_t y) { return (uint32_t(uint16_t(y)) << 16) | uint16_t(x); }
@@ -376,9 +377,31 @@ void depth_queue(int64_t q) {
   set_ir(0, int32_t(clamp64(i0, 0, 4096)));
 }
 
+// The record of a vertex beyond the far plane: (x, y) its position from the
+// integer translation, redone with the precise one when there is one.
+void far_record(double X, double Y, double Z, double h, double zd, double ofx, double ofy, double s, double x,
+                double y, int32_t sx2, int32_t sy2, PgxpVert& v) {
+  tr_refresh();
+  double u = trd_valid ? Z + trd[2] : Z;
+  if (u > 1.0) {
+    double dx = trd_valid ? trd[0] : 0.0, dy = trd_valid ? trd[1] : 0.0;
+    x = (X + dx) * (h / u) * s + ofx;
+    y = (Y + dy) * (h / u) + ofy;
+  } else {
+    u = zd;
+  }
+  v = PgxpVert{};
+  v.x = float(clamp_d(x, -1024.0, 1023.0));
+  v.y = float(clamp_d(y, -1024.0, 1023.0));
+  v.w = float(u);
+  v.tol = 2.0f;
+  v.valid = std::fabs(x - sx2) < 2.0 && std::fabs(y - sy2) < 2.0;
+  store_record(sx2, sy2, v);
+}
+
 // Beyond the far plane: projected in double, the depth compressed into what
 // is left of the 16-bit range.
-void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, double s, Pushed& out) {
+void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, double s, const Pushed& out) {
   for (int i = 0; i < 3; ++i) {
     int64_t v = set_mac(i + 1, sum[i], shift);
     set_ir(i + 1, int32_t(clamp64(v, lm ? 0 : -32768, 32767)));
@@ -398,24 +421,8 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, 
   if (fy < -1024 || fy > 1023) flag |= kSySat;
   int32_t sx2 = int32_t(clamp64(fx, -1024, 1023)), sy2 = int32_t(clamp64(fy, -1024, 1023));
 
-  tr_refresh();
-  double u = trd_valid ? Z + trd[2] : Z;
-  if (u > 1.0) {
-    double dx = trd_valid ? trd[0] : 0.0, dy = trd_valid ? trd[1] : 0.0;
-    x = (X + dx) * (h / u) * s + ofx;
-    y = (Y + dy) * (h / u) + ofy;
-  } else {
-    u = zd;
-  }
-  PgxpVert& v = out.rec;
-  v = PgxpVert{};
-  v.x = float(clamp_d(x, -1024.0, 1023.0));
-  v.y = float(clamp_d(y, -1024.0, 1023.0));
-  v.w = float(u);
-  v.tol = 2.0f;
-  v.valid = std::fabs(x - sx2) < 2.0 && std::fabs(y - sy2) < 2.0;
-  store_record(sx2, sy2, v);
   out.word = screen_word(sx2, sy2);
+  if constexpr (kRecords) far_record(X, Y, Z, h, zd, ofx, ofy, s, x, y, sx2, sy2, out.rec);
 
   if (last) {
     uint64_t q = (uint64_t(h_reg()) * 65536) / uint64_t(z);
@@ -427,7 +434,8 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, 
 }
 
 // The precise record of a screen word (sx2, sy2) from the unshifted sums.
-void precise_record(const int64_t sum[3], int32_t sx2, int32_t sy2, bool sf, double s, PgxpVert& rec) {
+inline __attribute__((always_inline)) void precise_record(const int64_t sum[3], int32_t sx2, int32_t sy2, bool sf, double s, PgxpVert& rec) {
+  if constexpr (!kRecords) return;
   tr_refresh();
   const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
   const double Xd = double(sum[0]) / 4096.0, Yd = double(sum[1]) / 4096.0, Zd = double(sum[2]) / 4096.0;
@@ -465,7 +473,7 @@ inline uint32_t divide_in_range(uint32_t h, uint32_t z) {
 // saturation: what the fast path below hands over when a value leaves its
 // range.
 __attribute__((noinline)) void transform_steps(const int64_t sum[3], bool last, bool sf, bool lm, double s,
-                                               Pushed& out) {
+                                               const Pushed& out) {
   const int shift = sf ? 12 : 0;
   const int64_t z = sum[2] >> 12;
   if (g_gte_far && sf && z > kGteFarZ0) {
@@ -512,7 +520,7 @@ inline bool in_range(int64_t v, int64_t lo, int64_t hi) { return uint64_t(v - lo
 // unsaturated, the depth above H / 2 and within 16 bits, the screen position
 // within the 11-bit range, nearer than the far plane) raises no flag and is
 // worked out in plain arithmetic with one check; any other takes the steps.
-void transform(int n, bool last, bool sf, bool lm, double s, Pushed& out) {
+inline __attribute__((always_inline)) void transform(int n, bool last, bool sf, bool lm, double s, const Pushed& out) {
   int32_t v[3];
   vector(n, v);
   int64_t tr[3], sum[3];
@@ -554,10 +562,19 @@ void transform(int n, bool last, bool sf, bool lm, double s, Pushed& out) {
 
 // ---- the commands ------------------------------------------------------------
 
+void precise_nclip(int32_t& mac0);
+
 void cmd_nclip() {
   int64_t det = int64_t(sx(0)) * sy(1) + int64_t(sx(1)) * sy(2) + int64_t(sx(2)) * sy(0) -
                 int64_t(sx(0)) * sy(2) - int64_t(sx(1)) * sy(0) - int64_t(sx(2)) * sy(1);
   int32_t mac0 = int32_t(acc0(det));
+  if constexpr (kRecords) precise_nclip(mac0);
+  G.data[GTE_MAC0] = uint32_t(mac0);
+}
+
+// The polygon of the three shadows, and the sign of the determinant of their
+// precise positions where it is surely the other one.
+void precise_nclip(int32_t& mac0) {
   const PgxpVert* s = G.sxy_shadow;
   if (s[0].tracked && s[1].tracked && s[2].tracked) pgxp_poly_record(&G.data[GTE_SXY0], s, 3);
   if (s[0].valid && s[1].valid && s[2].valid) {
@@ -568,7 +585,6 @@ void cmd_nclip() {
       flag = 0;
     }
   }
-  G.data[GTE_MAC0] = uint32_t(mac0);
 }
 
 void average_z(int first, int zsf_reg) {
@@ -582,7 +598,7 @@ void average_z(int first, int zsf_reg) {
   G.data[GTE_OTZ] = uint32_t(clamp64(otz, 0, 65535));
 
   const PgxpVert* s = G.sxy_shadow;
-  bool tracked3 = s[0].tracked && s[1].tracked && s[2].tracked;
+  bool tracked3 = kRecords && s[0].tracked && s[1].tracked && s[2].tracked;
   if (first == 1 && tracked3) {
     pgxp_poly_record(&G.data[GTE_SXY0], s, 3);
   } else if (first == 0 && tracked3 && G.out_shadow.tracked) {
@@ -640,16 +656,20 @@ void run(uint32_t word) {
   const int shift = sf ? 12 : 0;
   switch (word & 0x3F) {
     case 0x01: {
-      Pushed p;
-      transform(0, true, sf, lm, pgxp_ws_scale(), p);
-      push_one(p);
+      uint32_t word = 0, sz = 0;
+      PgxpVert rec;
+      int64_t true_z = 0;
+      transform(0, true, sf, lm, pgxp_ws_scale(), Pushed{word, rec, sz, true_z});
+      shift_sz(sz, true_z);
+      shift_sxy(word, rec);
       break;
     }
     case 0x30: {
-      Pushed p[3];
       const double s = pgxp_ws_scale();
-      for (int n = 0; n < 3; ++n) transform(n, n == 2, sf, lm, s, p[n]);
-      push_three(p);
+      begin_three();
+#pragma GCC unroll 3
+      for (int n = 0; n < 3; ++n)
+        transform(n, n == 2, sf, lm, s, Pushed{G.data[GTE_SXY0 + n], G.sxy_shadow[n], G.data[GTE_SZ1 + n], G.true_z[1 + n]});
       break;
     }
     case 0x06:
@@ -822,10 +842,10 @@ void gte_mtc2(CPU*, int n, uint32_t value) {
     case GTE_SXY1:
     case GTE_SXY2:
       G.data[n] = value;
-      G.sxy_shadow[n - GTE_SXY0] = pgxp_lookup_value(value);
+      if constexpr (kRecords) G.sxy_shadow[n - GTE_SXY0] = pgxp_lookup_value(value);
       break;
     case GTE_SXYP:
-      shift_sxy(value, pgxp_lookup_value(value));
+      shift_sxy(value, kRecords ? pgxp_lookup_value(value) : PgxpVert{});
       break;
     case GTE_SZ0:
     case GTE_SZ1:
@@ -893,7 +913,7 @@ void gte_swc2(CPU* cpu, int n, uint32_t address) {
   sw(address, word);
   // A main-RAM store dropped by the isolated cache leaves nothing to find there.
   bool dropped = g_isolate_cache && (address & 0x1FFFFFFF) <= 0x7FFFFF;
-  if (n >= GTE_SXY0 && n <= GTE_SXYP && !dropped) {
+  if (kRecords && n >= GTE_SXY0 && n <= GTE_SXYP && !dropped) {
     const PgxpVert& shadow = G.sxy_shadow[n == GTE_SXYP ? 2 : n - GTE_SXY0];
     if (shadow.tracked) pgxp_addr_store(address, word, shadow);
   }

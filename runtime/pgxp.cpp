@@ -27,11 +27,13 @@ struct PolyKey {
   uint32_t gen;
 };
 
-struct PolyBody {
+// Two whole cache lines: a record writes no more lines than it fills.
+struct alignas(128) PolyBody {
   int32_t count;  // 3 or 4
   uint32_t words[4];
   PgxpVert verts[4];
 };
+static_assert(sizeof(PolyBody) == 128, "two cache lines a polygon");
 
 // A position slot holds its key and its record in half a cache line, so
 // that recording a position (into a stale first slot, the usual case)
@@ -88,11 +90,13 @@ bool g_filter_set[kGens];
 bool g_filter_older_set = false;
 bool* g_filter_now_set = &g_filter_set[kPgxpFirstGen % kGens];
 
-inline void filter_mark(uint32_t word) {
-  const uint32_t b = pgxp_filter_bit(word);
+// The bit of a word whose full mix is h (pgxp_filter_bit).
+inline void filter_mark_hashed(uint32_t h) {
+  const uint32_t b = h >> 14;
   g_filter_now[b >> 6] |= uint64_t(1) << (b & 63);
   *g_filter_now_set = true;
 }
+inline void filter_mark(uint32_t word) { filter_mark_hashed(pgxp_hash(word)); }
 
 inline bool fresh(uint32_t gen) { return gen + kPgxpMaxAge >= g_gen; }
 // Sequence numbers wrap after 2^32 records (an hour or two of racing); the
@@ -146,18 +150,56 @@ void sort3(const uint32_t* w, uint32_t key[3]) {
   key[0] = a, key[1] = b, key[2] = c;
 }
 
-// Writes record v of the word into slot j with the next sequence number.
-uint32_t store_position(uint32_t j, uint32_t word, const PgxpVert& v) {
-  g_seq += 1;
-  if (g_seq == 0) g_seq = 1;  // 0 is no record's
+// Writes record v (its sequence number given) of the word, whose full mix
+// is h, into slot j.
+inline void store_position(uint32_t j, uint32_t word, uint32_t h, const PgxpVert& v) {
   PosSlot& e = g_t->pos[j];
   e.word = word;
   e.gen = g_gen;
   e.v = v;
-  e.v.seq = g_seq;
   g_pos_newest = g_gen;
-  filter_mark(word);
-  return g_seq;
+  filter_mark_hashed(h);
+}
+
+// Records wait in short logs, in the order they were made, and go into
+// their tables together before anything reads them (a look-up, the fresh
+// filter, a new frame): the insertions then run back to back, each bringing
+// in the slots of one a few places on, so that the tables' cache misses
+// overlap instead of stalling, one by one, the transforms that made them.
+// The tables end as they would with every record put in when it was made:
+// the same insertions, in the same order, in the same generation.
+struct PendingPos {
+  uint32_t word, h;  // the screen word and its full mix
+  PgxpVert v;        // with its sequence number
+};
+struct PendingPoly {
+  int32_t n;
+  uint32_t slot;
+  uint32_t key[3];
+  uint32_t words[4];
+  PgxpVert verts[4];
+};
+constexpr uint32_t kPending = 256;
+PendingPos g_pend_pos[kPending];
+PendingPoly g_pend_poly[kPending];
+uint32_t g_n_pos = 0, g_n_poly = 0;
+// The blocks of 64 position slots that hold the first slots of the windows
+// of waiting records. A waiting window can share a slot with a look-up's
+// window from slot s only if it starts within 15 slots of s, in the block of
+// s - 15 or that of s + 15; when neither is marked, the look-up finds what it
+// would after the batch went in, and need not wait for it.
+constexpr uint32_t kBlockShift = 6;
+constexpr uint32_t kBlocks = kPgxpTableSize >> kBlockShift;
+static_assert(2 * (kPgxpProbe - 1) < (1u << kBlockShift), "the starts that matter span two blocks at most");
+uint64_t g_pend_blocks[kBlocks / 64];
+inline uint32_t slot_plus(uint32_t s, int32_t d) { return (s + uint32_t(d)) & (kPgxpTableSize - 1); }
+inline void mark_block(uint32_t slot) {
+  const uint32_t b = slot >> kBlockShift;
+  g_pend_blocks[b >> 6] |= uint64_t(1) << (b & 63);
+}
+inline bool block_marked(uint32_t slot) {
+  const uint32_t b = slot >> kBlockShift;
+  return (g_pend_blocks[b >> 6] >> (b & 63)) & 1;
 }
 
 struct Startup {
@@ -184,6 +226,8 @@ void pgxp_reset() {
   g_seq = 0;
   g_list_floor = 0;
   g_precise_wanted = g_precise = true;
+  g_n_pos = g_n_poly = 0;
+  std::memset(g_pend_blocks, 0, sizeof g_pend_blocks);
 }
 
 uint32_t pgxp_gen() { return g_gen; }
@@ -191,28 +235,120 @@ uint32_t pgxp_seq() { return g_seq; }
 void pgxp_set_seq(uint32_t last) { g_seq = g_list_floor = last; }
 uint32_t pgxp_list_floor() { return g_list_floor; }
 
-uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
-  uint32_t word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
-  uint32_t s = pos_slot(word);
+namespace {
+
+// The walk of pgxp_record from the first slot p of the window: kWraps when
+// the window runs past the table's end, kZeros when x or y of the record is
+// a zero (+0 and -0 are equal positions with different bits).
+template <bool kWraps, bool kZeros>
+void record_walk(PosSlot* p, uint32_t word, uint32_t h, const PgxpVert& v) {
+  PosSlot* const t = g_t->pos;
   const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;
+  // The same record again: the same word and exactly equal x, y and w. Two
+  // floats other than zeros are equal exactly when their bits are, so a
+  // differing pair of x, y bits settles most slots at once.
+  uint64_t xy;
+  std::memcpy(&xy, &v.x, sizeof xy);
+  auto same = [&](const PosSlot& k) {
+    if (k.word != word) return false;
+    uint64_t kxy;
+    std::memcpy(&kxy, &k.v.x, sizeof kxy);
+    return (kZeros || kxy == xy) && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w;
+  };
+  auto take = [&](const PosSlot* k) { store_position(uint32_t(k - t), word, h, v); };
   // The first stale slot or the same record again; failing both, the
   // window's oldest record, the first of equal ones, is replaced (found on
-  // the same walk).
-  uint32_t oldest = UINT32_MAX, oldest_seq = 0;
-  const bool wraps = s + kPgxpProbe > kPgxpTableSize;
-  for (uint32_t i = 0; i < kPgxpProbe; ++i) {
-    const uint32_t j = wraps ? slot_at(s, i) : s + i;
-    const PosSlot& k = g_t->pos[j];
-    if (k.gen < oldest_fresh) return store_position(j, word, v);
-    if (k.word == word && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w) return store_position(j, word, v);
-    if (oldest == UINT32_MAX || seq_before(k.v.seq, oldest_seq)) oldest = j, oldest_seq = k.v.seq;
+  // the same walk). The first slot, usually stale, comes first, so that the
+  // walk starts with an oldest record in hand.
+  if (p->gen < oldest_fresh || same(*p)) return take(p);
+  const PosSlot* oldest = p;
+  uint32_t oldest_seq = p->v.seq;
+#pragma GCC unroll 16
+  for (uint32_t i = 1; i < kPgxpProbe; ++i) {
+    ++p;
+    if (kWraps && p == t + kPgxpTableSize) p = t;
+    if (p->gen < oldest_fresh || same(*p)) return take(p);
+    const uint32_t seq = p->v.seq;
+    const bool older = seq_before(seq, oldest_seq);
+    oldest = older ? p : oldest;
+    oldest_seq = older ? seq : oldest_seq;
   }
-  return store_position(oldest, word, v);
+  return take(oldest);
+}
+
+// A position record into its table, by the probing rule.
+void insert_position(const PendingPos& e) {
+  const uint32_t s = e.h & (kPgxpTableSize - 1);
+  PosSlot* const p = g_t->pos + s;
+  const bool wraps = s > kPgxpTableSize - kPgxpProbe;
+  if (e.v.x == 0.0f || e.v.y == 0.0f)
+    return wraps ? record_walk<true, true>(p, e.word, e.h, e.v) : record_walk<false, true>(p, e.word, e.h, e.v);
+  return wraps ? record_walk<true, false>(p, e.word, e.h, e.v) : record_walk<false, false>(p, e.word, e.h, e.v);
+}
+
+void insert_poly(const PendingPoly& e);
+
+// Every waiting record into its table, in the order they were made. Each
+// insertion first asks for the slots of the one kAhead places on, so that
+// the misses of several are in flight together.
+__attribute__((noinline)) void flush_pending() {
+  constexpr uint32_t kAhead = 8;
+  auto fetch_pos = [](const PendingPos& e) { __builtin_prefetch(&g_t->pos[e.h & (kPgxpTableSize - 1)], 1); };
+  for (uint32_t i = 0; i < g_n_pos && i < kAhead; ++i) fetch_pos(g_pend_pos[i]);
+  for (uint32_t i = 0; i < g_n_pos; ++i) {
+    if (i + kAhead < g_n_pos) fetch_pos(g_pend_pos[i + kAhead]);
+    insert_position(g_pend_pos[i]);
+  }
+  if (g_n_pos != 0) std::memset(g_pend_blocks, 0, sizeof g_pend_blocks);
+  g_n_pos = 0;
+  auto fetch_poly = [](const PendingPoly& e) {
+    __builtin_prefetch(&g_t->poly_key[e.slot], 1);
+    __builtin_prefetch(&g_t->poly[e.slot], 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(&g_t->poly[e.slot]) + 64, 1);
+  };
+  for (uint32_t i = 0; i < g_n_poly && i < kAhead; ++i) fetch_poly(g_pend_poly[i]);
+  for (uint32_t i = 0; i < g_n_poly; ++i) {
+    if (i + kAhead < g_n_poly) fetch_poly(g_pend_poly[i + kAhead]);
+    insert_poly(g_pend_poly[i]);
+  }
+  g_n_poly = 0;
+}
+
+// Before anything reads the position or polygon tables, the fresh filter
+// or the newest generations.
+inline void settle() {
+  if (g_n_pos | g_n_poly) flush_pending();
+}
+
+// Before a look-up of the position window from slot s. Waiting records go
+// into fresh slots of the current generation, so while any wait the table
+// counts as holding fresh ones.
+inline bool settle_window(uint32_t s) {
+  constexpr int32_t kReach = int32_t(kPgxpProbe) - 1;
+  if (g_n_pos != 0 && (block_marked(slot_plus(s, -kReach)) || block_marked(slot_plus(s, kReach)))) flush_pending();
+  return g_n_pos != 0 || fresh(g_pos_newest);
+}
+
+}  // namespace
+
+uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
+  static_assert((kPgxpTableSize & (kPgxpTableSize - 1)) == 0, "the slot is the mix's low bits");
+  uint32_t seq = g_seq + 1;
+  seq += seq == 0;  // 0 is no record's
+  g_seq = seq;
+  if (g_n_pos == kPending) flush_pending();
+  PendingPos& e = g_pend_pos[g_n_pos++];
+  e.word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
+  e.h = pgxp_hash(e.word);
+  mark_block(e.h & (kPgxpTableSize - 1));
+  e.v = v;
+  e.v.seq = seq;
+  return seq;
 }
 
 PgxpVert pgxp_lookup_value(uint32_t word) {
-  if (!fresh(g_pos_newest)) return PgxpVert{};
   uint32_t s = pos_slot(word);
+  if (!settle_window(s)) return PgxpVert{};
   const PgxpVert* best = nullptr;
   int matches = 0;
   for (uint32_t m = probe_window(word, s); m != 0 && matches < 8; m &= m - 1, ++matches) {
@@ -223,8 +359,8 @@ PgxpVert pgxp_lookup_value(uint32_t word) {
 }
 
 int pgxp_candidates(uint32_t word, PgxpVert* out, int max) {
-  if (!fresh(g_pos_newest)) return 0;
   uint32_t s = pos_slot(word);
+  if (!settle_window(s)) return 0;
   int n = 0;
   for (uint32_t m = probe_window(word, s); m != 0 && n < max; m &= m - 1)
     out[n++] = g_t->pos[slot_at(s, lowest(m))].v;
@@ -232,6 +368,7 @@ int pgxp_candidates(uint32_t word, PgxpVert* out, int max) {
 }
 
 void pgxp_snap(uint32_t word, float* x, float* y) {
+  settle();
   const PgxpVert* recs[kPgxpProbe];
   int n = recent_precise(word, recs);
   const PgxpVert* best = nullptr;
@@ -247,6 +384,7 @@ void pgxp_snap(uint32_t word, float* x, float* y) {
 }
 
 int pgxp_shared_pos(uint32_t word, float w, float* x, float* y) {
+  settle();
   const PgxpVert* recs[kPgxpProbe];
   int n = recent_precise(word, recs);
   if (n == 0) return 0;
@@ -293,6 +431,7 @@ uint32_t pgxp_list_done() {
 }
 
 void pgxp_new_frame() {
+  settle();  // into the generation they were made in
   g_gen += 1;
   g_precise = g_precise_wanted;
   // The array of the generation that just lapsed becomes the new one's; the
@@ -318,6 +457,7 @@ void pgxp_new_frame() {
 }
 
 bool pgxp_maybe_fresh(uint32_t word) {
+  settle();
   const uint32_t b = pgxp_filter_bit(word);
   return ((g_filter_now[b >> 6] | g_filter_older[b >> 6]) >> (b & 63)) & 1;
 }
@@ -325,7 +465,10 @@ bool pgxp_maybe_fresh(uint32_t word) {
 void pgxp_set_precise(bool on) { g_precise_wanted = on; }
 bool pgxp_precise() { return g_precise; }
 
-bool pgxp_any_fresh() { return fresh(g_pos_newest) || fresh(g_poly_newest) || fresh(g_addr_newest); }
+bool pgxp_any_fresh() {
+  settle();
+  return fresh(g_pos_newest) || fresh(g_poly_newest) || fresh(g_addr_newest);
+}
 
 void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v) {
   int64_t i = addr_index(address);
@@ -357,9 +500,20 @@ void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n) {
   if (n < 3 || n > 4) return;
   const uint32_t* last = words + n - 3;
   if (last[0] == last[1] || last[1] == last[2] || last[0] == last[2]) return;
-  uint32_t key[3];
-  sort3(last, key);
-  uint32_t s = pgxp_poly_slot(key[0], key[1], key[2]);
+  if (g_n_poly == kPending) flush_pending();
+  PendingPoly& e = g_pend_poly[g_n_poly++];
+  e.n = n;
+  sort3(last, e.key);
+  e.slot = pgxp_poly_slot(e.key[0], e.key[1], e.key[2]);
+  for (int i = 0; i < n; ++i) e.words[i] = words[i], e.verts[i] = verts[i];
+}
+
+namespace {
+
+void insert_poly(const PendingPoly& e) {
+  const int n = e.n;
+  const uint32_t* const key = e.key;
+  const uint32_t s = e.slot;
   int64_t take = -1, oldest = -1;
   auto last_seq = [](int64_t j) {
     const PolyBody& b = g_t->poly[j];
@@ -382,13 +536,16 @@ void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n) {
   b.count = n;
   g_poly_newest = g_gen;
   for (int i = 0; i < n; ++i) {
-    b.words[i] = words[i];
-    b.verts[i] = verts[i];
-    filter_mark(words[i]);
+    b.words[i] = e.words[i];
+    b.verts[i] = e.verts[i];
+    filter_mark(e.words[i]);
   }
 }
 
+}  // namespace
+
 int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found) {
+  settle();
   for (int i = 0; i < n; ++i) {
     out[i] = PgxpVert{};
     found[i] = false;

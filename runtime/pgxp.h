@@ -52,6 +52,9 @@ static_assert((uint64_t(1) << (32 - 14)) == kPgxpFilterBits, "the bit's shift gi
 // Slot of a polygon keyed by its sorted last three words.
 uint32_t pgxp_poly_slot(uint32_t lo, uint32_t mid, uint32_t hi);
 
+// Records a position and answers its sequence number. Position and polygon
+// records reach their tables in batches, before anything reads them: every
+// look-up answers as if each had gone in when it was made.
 uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v);
 PgxpVert pgxp_lookup_value(uint32_t word);
 int pgxp_candidates(uint32_t word, PgxpVert* out, int max);

@@ -122,6 +122,85 @@ TEST_F(PgxpTest, StaleSlotsAreReusedFirst) {
   EXPECT_EQ(out[0].x, 9.0f);
 }
 
+// The recording rule against a model of the position table: a crowd of
+// records of a few words, some homed in the last slots so that their
+// window runs on at the table's start, positions repeating (zeros of both
+// signs among them: +0 and -0 are the same position), and frames passing so
+// that stale slots come and go, with look-ups between the records (of the
+// crowd's words and of words elsewhere). After every record the sequence
+// numbers agree; every look-up, and at the end every word, finds the
+// model's fresh records in probe order.
+TEST_F(PgxpTest, RecordingFollowsTheProbingRuleThroughCrowdedAndWrappingWindows) {
+  struct Slot {
+    uint32_t word = 0, gen = 0, seq = 0;
+    float x = 0, y = 0, w = 1;
+  };
+  std::vector<Slot> model(kPgxpTableSize);
+  uint32_t gen = kPgxpFirstGen, seq = 0;
+  auto model_record = [&](uint32_t word, float x, float y, float w) {
+    const uint32_t home = pgxp_hash(word) % kPgxpTableSize;
+    int64_t take = -1, oldest = -1;
+    for (uint32_t i = 0; i < kPgxpProbe && take < 0; ++i) {
+      const uint32_t j = (home + i) % kPgxpTableSize;
+      const Slot& e = model[j];
+      if (e.gen + kPgxpMaxAge < gen || (e.word == word && e.x == x && e.y == y && e.w == w))
+        take = j;
+      else if (oldest < 0 || int32_t(e.seq - model[size_t(oldest)].seq) < 0)
+        oldest = j;
+    }
+    if (take < 0) take = oldest;
+    seq += 1;
+    model[size_t(take)] = Slot{word, gen, seq, x, y, w};
+    return seq;
+  };
+  // Words homed in the table's last three slots, and two sharing the first.
+  std::vector<uint32_t> words;
+  for (uint32_t k = 0; words.size() < 3; ++k)
+    if (pgxp_hash(k) % kPgxpTableSize >= kPgxpTableSize - 3) words.push_back(k);
+  words.push_back(0);  // homed in slot 0, where the wrapping windows run on
+  for (uint32_t k = 1; words.size() < 5; ++k)
+    if (pgxp_hash(k) % kPgxpTableSize == 0) words.push_back(k);
+  words.push_back(word_of(12, 34));
+  auto check = [&](uint32_t word) {
+    const uint32_t home = pgxp_hash(word) % kPgxpTableSize;
+    std::vector<Slot> want;
+    for (uint32_t i = 0; i < kPgxpProbe; ++i) {
+      const Slot& e = model[(home + i) % kPgxpTableSize];
+      if (e.word == word && e.gen + kPgxpMaxAge >= gen) want.push_back(e);
+    }
+    PgxpVert out[kPgxpProbe];
+    const int got = pgxp_candidates(word, out, int(kPgxpProbe));
+    EXPECT_EQ(size_t(got), want.size()) << "word " << word;
+    for (int i = 0; i < got && size_t(i) < want.size(); ++i) {
+      EXPECT_EQ(out[i].seq, want[size_t(i)].seq);
+      EXPECT_EQ(out[i].x, want[size_t(i)].x);
+      EXPECT_EQ(out[i].y, want[size_t(i)].y);
+      EXPECT_EQ(out[i].w, want[size_t(i)].w);
+    }
+    // By the word alone: the newest of the first eight in probe order.
+    uint32_t newest = 0;
+    for (size_t i = 0; i < want.size() && i < 8; ++i)
+      if (newest == 0 || int32_t(want[i].seq - newest) > 0) newest = want[i].seq;
+    EXPECT_EQ(pgxp_lookup_value(word).seq, newest) << "word " << word;
+  };
+  const float xs[] = {0.0f, -0.0f, 1.5f, 2.25f, -3.0f, 4.0f};
+  uint32_t r = 12345;
+  auto next = [&] { return r = r * 1103515245u + 12345u, r >> 16; };
+  for (int n = 0; n < 4000; ++n) {
+    if (next() % 97 == 0) {
+      pgxp_new_frame();
+      gen += 1;
+    }
+    const uint32_t word = words[next() % words.size()];
+    const float x = xs[next() % 6], y = xs[next() % 6], w = next() % 4 == 0 ? 2.0f : 1.0f;
+    PgxpVert v = precise(x, y, w);
+    const uint32_t want = model_record(word, x, y, w);
+    ASSERT_EQ(pgxp_record(int16_t(word), int16_t(word >> 16), v), want) << "record " << n;
+    if (next() % 7 == 0) check(next() % 2 ? words[next() % words.size()] : next() * 7919u);
+  }
+  for (uint32_t word : words) check(word);
+}
+
 TEST_F(PgxpTest, SharedPositionOfCloseRecordsIsTheEarliest) {
   pgxp_record(50, 50, precise(50.1f, 50.0f));
   pgxp_record(50, 50, precise(50.3f, 50.1f));  // 0.2 apart
@@ -236,6 +315,42 @@ TEST_F(PgxpTest, TrianglesAreFoundInAnyOrder) {
   frames(5);
   EXPECT_EQ(pgxp_poly_lookup(query, 3, out, found), 0);
   EXPECT_FALSE(found[0]);
+}
+
+// Records are taken in batches: a run of polygons far longer than a batch,
+// then look-ups, then more polygons with a look-up between each, all end in
+// the table whole, each with its own records.
+TEST_F(PgxpTest, EveryPolygonOfALongRunIsFound) {
+  auto triangle = [](int i, uint32_t* w, PgxpVert* v) {
+    for (int k = 0; k < 3; ++k) {
+      w[k] = word_of(i % 500, 10 * (i / 500) + k);
+      v[k] = precise(float(i % 500) + 0.25f, float(10 * (i / 500) + k), 100.0f + float(i));
+    }
+  };
+  auto found_whole = [&](int i) {
+    uint32_t w[3];
+    PgxpVert v[3], out[3];
+    bool found[3];
+    triangle(i, w, v);
+    if (pgxp_poly_lookup(w, 3, out, found) != 3) return false;
+    for (int k = 0; k < 3; ++k)
+      if (!found[k] || out[k].x != v[k].x || out[k].y != v[k].y || out[k].w != v[k].w) return false;
+    return true;
+  };
+  for (int i = 0; i < 1000; ++i) {
+    uint32_t w[3];
+    PgxpVert v[3];
+    triangle(i, w, v);
+    pgxp_poly_record(w, v, 3);
+  }
+  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(found_whole(i)) << "triangle " << i;
+  for (int i = 1000; i < 1100; ++i) {
+    uint32_t w[3];
+    PgxpVert v[3];
+    triangle(i, w, v);
+    pgxp_poly_record(w, v, 3);
+    EXPECT_TRUE(found_whole(i)) << "triangle " << i;
+  }
 }
 
 TEST_F(PgxpTest, PolygonWithRepeatedWordsIsNotRecorded) {
