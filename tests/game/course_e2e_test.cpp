@@ -9,8 +9,9 @@
 // The disc, the GameDataFile, the executable's tables and the decoder's
 // quantiser tables are synthetic (plausible, not the disc's). Stand-ins: the
 // front end's sound bank (its files are not part of this disc), the display
-// and the frame engine's GPU side, and the text routines whose tables are
-// not known (font size, widths, small text).
+// and the frame engine's GPU side, and two text routines, written and tested
+// on their own, kept out so that the run needs no glyph widths (the spaced
+// width and the front end's small-text stub).
 #include "game/common/handover.h"
 #include "game/common/mdec_lib.h"
 #include "game/common/menu_work.h"
@@ -342,8 +343,9 @@ class CourseRunTaosTest : public TaosMenuRunTest {
   uint32_t movie_file_ = 0, clip_first_ = 0, clip_sectors_ = 0;
   int saved_mode_ = 0;
 
-  // Text routines on tables not known (the font and widths above): spaced
-  // widths are 6 a character, the small text draws nothing.
+  // The spaced width and the small-text stub stand in, so that the card's
+  // text needs no glyph widths: 6 a character, and the small text draws
+  // nothing.
   StandIn spaced_{TA_SLOT(taos_8001f1c0), [](CPU* cpu) { cpu->v0() = 6 * uint32_t(get_str(cpu->a1()).size()); }};
   StandIn small_text_{TA_SLOT(taos_8001f178)};
   // The scripted pad, at each frame's start.
