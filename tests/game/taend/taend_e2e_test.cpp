@@ -70,7 +70,7 @@ class TaendEndToEnd : public TaendMainTest {
     sb(0x80026840, 0xA0);
     sb(0x80026832, 0);
     sb(0x80026833, 1);
-    to_bcd_.emplace(*kTaendCdEngine.to_bcd, taos_cd::small_bcd);
+    taos_cd::plant_bcd_table();  // taend's conversion finds it in the image
     plant_graphics();
     plant_spu();
     put_str(0x80023938, "\\GAME.DAT");
@@ -111,7 +111,6 @@ class TaendEndToEnd : public TaendMainTest {
     EXPECT_EQ(word(r, kHandoverCheck), save_check_value(r.data(), kHandoverCheck));
   }
   void TearDown() override {
-    to_bcd_.reset();
     g_disc.close();
     g_exec_armed = false;
     TaendMainTest::TearDown();
@@ -160,7 +159,6 @@ class TaendEndToEnd : public TaendMainTest {
     put_str(0x80025c08, "busy timeout");
     put_str(0x80025c1c, "status timeout");
   }
-  std::optional<StandIn> to_bcd_;
   Bytes next_text_;
   uint32_t movie_first_ = 0;
 };

@@ -45,15 +45,13 @@ class TaendLowEndToEnd : public TaendMainTest {
     sb(kReqMode, 0xA0);
     sb(kState, 0);
     sb(kPending, 1);
-    // The system module's BCD conversion stands in: the kit plants no BCD
-    // table in taend's image for taend's own to find.
-    to_bcd_.emplace(*kTaendCdEngine.to_bcd, taos_cd::small_bcd);
+    // A BCD table in taend's image, for taend's own conversion to find.
+    taos_cd::plant_bcd_table();
     // main's first two starts.
     start_manager();
     ASSERT_EQ(guest_call(taend_8001f188).v0, 1u);
   }
   void TearDown() override {
-    to_bcd_.reset();
     g_disc.close();
     TaendMainTest::TearDown();
   }
@@ -69,7 +67,6 @@ class TaendLowEndToEnd : public TaendMainTest {
     uint32_t s = lbu(kState);
     if (states_.empty() || states_.back() != s) states_.push_back(s);
   }
-  std::optional<StandIn> to_bcd_;
   std::vector<uint32_t> states_;
 };
 
