@@ -239,7 +239,7 @@ void upload_font(CPU* cpu, const GameDataLib& lib) {
   lib_call(cpu, lib.gpu->sync, 0);
   f.leave();
 }
-TA_LIB_COPIES(game_data::upload_font, tamain_800788f4, taos_80030f6c, taend_800142c0);
+TA_LIB_COPIES(game_data::upload_font, tamain_800788f4, taos_80030f6c, tamenu_80032690, taend_800142c0);
 
 // a sprite's image uploaded again to its rectangle
 void reupload(CPU* cpu, const GameDataLib& lib) {
@@ -253,7 +253,7 @@ void reupload(CPU* cpu, const GameDataLib& lib) {
   sw(s + kSpriteCopy, lw(s + kSpriteWord));
   f.leave();
 }
-TA_LIB_COPIES(game_data::reupload, tamain_8006f778, taos_8002bd3c);
+TA_LIB_COPIES(game_data::reupload, tamain_8006f778, taos_8002bd3c, tamenu_80032324);
 
 }  // namespace game_data
 

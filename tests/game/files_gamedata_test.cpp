@@ -2,6 +2,7 @@
 // tamain's cells with synthetic files; the loader, the graphics routines and
 // the text-size routine are stand-ins.
 #include "files_gamedata_test.routines.h"
+#include "game/common/gpu_lib.h"
 #include "runtime/hooks.h"
 #include "tests/game/files_kit.h"
 
@@ -144,6 +145,42 @@ TEST_F(GameDataTest, ControllerDefaultsOnceAndTheSpriteReUpload) {
   guest_call(tamain_8006f778, {s});
   EXPECT_EQ(upload.calls()[0][0], s + 16);
   EXPECT_EQ(upload.calls()[0][1], 0x80131000u);
+  EXPECT_EQ(lw(s + 8), 0u);
+  EXPECT_EQ(lw(s + 28), 0u);
+  EXPECT_EQ(lw(s + 12), 0x1234u);
+}
+
+// The career executable's copies on its own graphics library: the menu
+// fonts' two pages (the second font one slot above the first) and the text
+// image's pending upload.
+TEST_F(GameDataTest, TheCareerCopiesUploadThroughItsOwnGraphicsLibrary) {
+  StandIn sync(*kTamenuGpuLib.sync), upload(*kTamenuGpuLib.upload);
+  uint32_t font = 0x80130000;
+  put_bytes(font, (const uint8_t*)"\x00" "ABCDEFGH", 9);
+  // slot 22: page x = (22 mod 16) * 64 = 384, y = (22 div 16) * 256 = 256
+  guest_call(tamenu_80032690, {kTextState, 22, font});
+  ASSERT_EQ(upload.calls().size(), 1u);
+  uint32_t rect = upload.calls()[0][0];
+  EXPECT_EQ(lhu(rect), 384u);
+  EXPECT_EQ(lhu(rect + 2), 256u);
+  EXPECT_EQ(lhu(rect + 4), 64u);
+  EXPECT_EQ(lhu(rect + 6), 256u);
+  EXPECT_EQ(get_str(upload.calls()[0][1]).substr(0, 8), "ABCDEFGH");
+  EXPECT_EQ(sync.calls().size(), 2u);
+  // colour-table word (384 >> 4) | (256 << 6), page word 22 | bit 5
+  EXPECT_EQ(lhu(kTextState + 8), 0x4018u);
+  EXPECT_EQ(lhu(kTextState + 10), 0x36u);
+
+  uint32_t s = 0x80130100;
+  sw(s, 0x80131000);
+  sw(s + 4, 0x1234);
+  sw(s + 8, 9);
+  sw(s + 28, 9);
+  guest_call(tamenu_80032324, {s});
+  ASSERT_EQ(upload.calls().size(), 2u);
+  EXPECT_EQ(upload.calls()[1][0], s + 16);
+  EXPECT_EQ(upload.calls()[1][1], 0x80131000u);
+  EXPECT_EQ(sync.calls().size(), 3u);
   EXPECT_EQ(lw(s + 8), 0u);
   EXPECT_EQ(lw(s + 28), 0u);
   EXPECT_EQ(lw(s + 12), 0x1234u);

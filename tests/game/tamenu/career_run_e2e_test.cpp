@@ -12,9 +12,9 @@
 // opens that page and starts its sequence; a confirm over the end link
 // ends the run with result code 4 and the loop flags 0x80000001.
 //
-// Stood in: the font upload (80032690) and the text image's upload flush
-// (80032324), which are not written yet, and the hub's name actions of
-// screens built apart (80021778, 80020f24, 80020e58), written and tested
+// The menu fonts' upload and the text image's upload flush are the real
+// ones (the fonts expand from the image's data). Stood in: the hub's name
+// actions of screens built apart (80021778, 80020f24, 80020e58), written and tested
 // with their screens, here answering that no name is theirs so that the
 // links reach the hub's own. Each frame the test's script
 // sets the run time's pad before the real screen step runs and notes the
@@ -197,9 +197,6 @@ class CareerRunE2e : public PageTest {
     stand_in(TA_SLOT(tamenu_800118d0), tamenu_800118d0);
     stand_in(TA_SLOT(tamenu_80011be8), tamenu_80011be8);
     stand_in(TA_SLOT(tamenu_8001bcfc), tamenu_8001bcfc);
-    // Not written yet.
-    stand_in(TA_SLOT(tamenu_80032690), nothing);
-    stand_in(TA_SLOT(tamenu_80032324), nothing);
     // No name is the other screens'.
     stand_in(TA_SLOT(tamenu_80021778), no_name_action);
     stand_in(TA_SLOT(tamenu_80020f24), no_name_action);
