@@ -19,6 +19,25 @@ constexpr uint32_t kName = 0x80160000;
 
 class GameDataTest : public LibTest {};
 
+// A sprite record with an image pending at 0x80131000 goes to the re-upload
+// routine: its image is sent to the rectangle at +16, the pending words +8
+// and +28 are cleared and +12 takes the word at +4.
+void check_reupload(void (*reupload)(CPU*), StandIn& upload) {
+  const uint32_t s = 0x80130100;
+  sw(s, 0x80131000);
+  sw(s + 4, 0x1234);
+  sw(s + 8, 9);
+  sw(s + 28, 9);
+  const size_t before = upload.calls().size();
+  guest_call(reupload, {s});
+  ASSERT_EQ(upload.calls().size(), before + 1);
+  EXPECT_EQ(upload.calls()[before][0], s + 16);
+  EXPECT_EQ(upload.calls()[before][1], 0x80131000u);
+  EXPECT_EQ(lw(s + 8), 0u);
+  EXPECT_EQ(lw(s + 28), 0u);
+  EXPECT_EQ(lw(s + 12), 0x1234u);
+}
+
 TEST_F(GameDataTest, CountsOfZeroPutEveryArrayAtTheDataStart) {
   std::vector<uint8_t> zero(128, 0);
   put_bytes(kBase, zero.data(), zero.size());
@@ -137,17 +156,7 @@ TEST_F(GameDataTest, ControllerDefaultsOnceAndTheSpriteReUpload) {
   EXPECT_EQ(lbu(rec + 40), 0x10u + 28 + 14);
 
   StandIn sync(TA_SLOT(tamain_80086b5c)), upload(TA_SLOT(tamain_80086e08));
-  uint32_t s = 0x80130100;
-  sw(s, 0x80131000);
-  sw(s + 4, 0x1234);
-  sw(s + 8, 9);
-  sw(s + 28, 9);
-  guest_call(tamain_8006f778, {s});
-  EXPECT_EQ(upload.calls()[0][0], s + 16);
-  EXPECT_EQ(upload.calls()[0][1], 0x80131000u);
-  EXPECT_EQ(lw(s + 8), 0u);
-  EXPECT_EQ(lw(s + 28), 0u);
-  EXPECT_EQ(lw(s + 12), 0x1234u);
+  check_reupload(tamain_8006f778, upload);
 }
 
 // The career executable's copies on its own graphics library: the menu
@@ -171,19 +180,8 @@ TEST_F(GameDataTest, TheCareerCopiesUploadThroughItsOwnGraphicsLibrary) {
   EXPECT_EQ(lhu(kTextState + 8), 0x4018u);
   EXPECT_EQ(lhu(kTextState + 10), 0x36u);
 
-  uint32_t s = 0x80130100;
-  sw(s, 0x80131000);
-  sw(s + 4, 0x1234);
-  sw(s + 8, 9);
-  sw(s + 28, 9);
-  guest_call(tamenu_80032324, {s});
-  ASSERT_EQ(upload.calls().size(), 2u);
-  EXPECT_EQ(upload.calls()[1][0], s + 16);
-  EXPECT_EQ(upload.calls()[1][1], 0x80131000u);
+  check_reupload(tamenu_80032324, upload);
   EXPECT_EQ(sync.calls().size(), 3u);
-  EXPECT_EQ(lw(s + 8), 0u);
-  EXPECT_EQ(lw(s + 28), 0u);
-  EXPECT_EQ(lw(s + 12), 0x1234u);
 }
 
 }  // namespace
