@@ -163,14 +163,19 @@ struct Painter {
   }
 };
 
+// The colour that leaves a texel as it is: (component x 128) >> 7.
+inline bool neutral(const RVtx& v) { return v.r == 128 && v.g == 128 && v.b == 128; }
+
 // Floor division by a fixed positive divisor: a floating estimate, corrected,
 // so the quotient and remainder are exact whatever the estimate's rounding.
 struct Divisor {
   int64_t d;
   double inv;
-  void set(int64_t den) {
+  void set(int64_t den) { set(den, 1.0 / double(den)); }
+  // With the reciprocal already at hand (correctly rounded, as 1.0 / den).
+  void set(int64_t den, double reciprocal) {
     d = den;
-    inv = 1.0 / double(den);
+    inv = reciprocal;
   }
   void divide(int64_t num, int64_t& quo, int64_t& rem) const {
     quo = int64_t(double(num) * inv);
@@ -730,9 +735,13 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
   };
   constexpr bool kTex = D >= 0;
   constexpr bool kAttrs = kTex || kGouraud;
+  // Every reciprocal and scale below from one division: a power of two times
+  // a correctly rounded quotient is the correctly rounded quotient scaled, so
+  // each is the value its own division would give.
+  const double inv_area = kAttrs ? 1.0 / double(area) : 0.0;
   Divisor by_t{}, by_c{};  // 2|A| for texel coordinates, |A| for colours
-  if constexpr (kTex) by_t.set(2 * area);
-  if constexpr (kGouraud) by_c.set(area);
+  if constexpr (kTex) by_t.set(2 * area, 0.5 * inv_area);
+  if constexpr (kGouraud) by_c.set(area, inv_area);
   const int64_t dt = by_t.d, dc = by_c.d;
   // Every triangle the command processor passes walks its rows in fixed
   // point; the exact walk serves the rest, and short rows, whose fixed-point
@@ -740,8 +749,8 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
   const int64_t k_max = int64_t(x1) - x0;
   const bool fixed = (!kTex || FixedWalk::exact_for(k_max, dt)) && (!kGouraud || FixedWalk::exact_for(k_max, dc));
   const int64_t margin = k_max + 2;
-  const double scale_t = kTex ? 4294967296.0 / double(dt) : 0.0;
-  const double scale_c = kGouraud ? 4294967296.0 / double(dc) : 0.0;
+  const double scale_t = kTex ? 2147483648.0 * inv_area : 0.0;  // 2^32 / dt
+  const double scale_c = kGouraud ? 4294967296.0 * inv_area : 0.0;  // 2^32 / dc
   constexpr int kFixedFrom = 8;
   bool lanes = false;
 #if TA_SOFT_LANES
@@ -755,14 +764,14 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
     if (lanes) {
       const uint32_t m = uint32_t(walk + 2);
       if constexpr (kTex) {
-        const double st = double(1 << kLaneBits) / double(dt);
+        const double st = double(1 << (kLaneBits - 1)) * inv_area;  // 2^24 / dt
         at[0].set(by_t, 2 * step(v0.u, v1.u, v2.u), 2 * row_step(v0.u, v1.u, v2.u),
                   2 * num(v0.u, v1.u, v2.u, 0) + area, st, m);
         at[1].set(by_t, 2 * step(v0.v, v1.v, v2.v), 2 * row_step(v0.v, v1.v, v2.v),
                   2 * num(v0.v, v1.v, v2.v, 0) + area, st, m);
       }
       if constexpr (kGouraud) {
-        const double sc = double(1 << kLaneBits) / double(dc);
+        const double sc = double(1 << kLaneBits) * inv_area;  // 2^24 / dc
         at[2].set(by_c, step(v0.r, v1.r, v2.r), row_step(v0.r, v1.r, v2.r),
                   num(v0.r, v1.r, v2.r, 0), sc, m);
         at[3].set(by_c, step(v0.g, v1.g, v2.g), row_step(v0.g, v1.g, v2.g),
@@ -891,8 +900,13 @@ class SoftRenderer final : public Renderer {
     Painter p(vram_.data(), s);
     if (s.textured && s.depth == 0) p.cache_palette(y0, y1);
     // A raw texel ignores the colours, so shading them is wasted; the shaded
-    // textured paths may then assume modulation.
-    const bool shaded = s.gouraud && !(s.textured && s.raw);
+    // textured paths may then assume modulation. Three equal colours shade to
+    // that colour at every pixel (the weights sum to the area), and a texel
+    // modulated by 128 is the texel.
+    const bool same = a->r == b->r && a->g == b->g && a->b == b->b && a->r == c->r &&
+                      a->g == c->g && a->b == c->b;
+    const bool shaded = s.gouraud && !(s.textured && s.raw) && !same;
+    if (s.textured && !shaded && neutral(*a)) p.raw = true;
     auto go = [&](auto depth_tag) {
       constexpr int D = decltype(depth_tag)::value;
       if (p.plain()) {
@@ -921,6 +935,7 @@ class SoftRenderer final : public Renderer {
     if (i0 > i1 || j0 > j1) return;  // wholly outside the drawing area
     Painter p(vram_.data(), s);
     if (s.textured && s.depth == 0) p.cache_palette(y + i0, y + i1);
+    if (s.textured && neutral(v)) p.raw = true;
     int du = flip_x ? -1 : 1, dv = flip_y ? -1 : 1;
 #if TA_SOFT_LANES
     // Plain textured boxes eight columns at a time: whole texel steps.
