@@ -431,4 +431,56 @@ TEST_F(SoftReferenceTest, NarrowTrianglesMatchTheModel) {
   expect_same(-1);
 }
 
+// Primitives whose colours leave nothing to shade or modulate: three equal
+// corner colours (every pixel of the triangle takes that colour, the weights
+// summing to the area) and the neutral 128, 128, 128 (a texel modulated by it
+// is the texel), beside random ones; every kind and state, dithering flags,
+// texture windows, drawing areas cutting through the primitives, and tiny,
+// thin and degenerate (collinear, coincident) triangles.
+TEST_F(SoftReferenceTest, OneColourAndNeutralPrimitivesMatchTheModel) {
+  Case c(9119);
+  for (int iter = 0; iter < 4000; ++iter) {
+    RState s = c.state();
+    s.dither = uint8_t(c.in(0, 1));
+    // Neutral, one random colour, one colour but for one component of one
+    // corner (or neutral but for one), each corner its own.
+    const int look = c.in(0, 4);
+    uint8_t one[3] = {uint8_t(c.in(0, 255)), uint8_t(c.in(0, 255)), uint8_t(c.in(0, 255))};
+    if (look == 0 || look == 3) one[0] = one[1] = one[2] = 128;
+    const int odd = c.in(0, 2), part = c.in(0, 2), by = c.in(0, 1) ? 1 : -1;
+    int corner = 0;
+    auto paint = [&](RVtx& q) {
+      if (look == 4) return;
+      q.r = one[0], q.g = one[1], q.b = one[2];
+      uint8_t* p[3] = {&q.r, &q.g, &q.b};
+      if (look >= 2 && corner == odd) *p[part] = uint8_t(*p[part] + by);
+      ++corner;
+    };
+    if (iter % 4 == 3) {
+      RVtx v = c.vertex(-20, 150);
+      corner = odd;  // a box has one colour: the odd one when there is one
+      paint(v);
+      const int w = c.in(0, 40), h = c.in(0, 40);
+      draw_rect(v.x, v.y, w, h, v, s, c.in(0, 1), c.in(0, 1));
+    } else {
+      const int shape = c.in(0, 3), base = c.in(-10, 120);
+      RVtx t[3];
+      for (RVtx& q : t) {
+        q = c.vertex(base, base + (shape == 0 ? 3 : shape == 1 ? 16 : 60));
+        paint(q);
+      }
+      if (shape == 3) {  // degenerate: a corner on the line through the others, or on another
+        const int k = c.in(0, 2);
+        t[2].x = int16_t(k == 0 ? t[0].x : 2 * t[1].x - t[0].x);
+        t[2].y = int16_t(k == 0 ? t[0].y : 2 * t[1].y - t[0].y);
+        if (k == 2) t[2].x = int16_t(t[2].x + 1);  // nearly collinear: a sliver
+      }
+      draw_triangle(t, s);
+    }
+    if (iter % 100 == 99) expect_same(iter);
+    if (HasFatalFailure()) return;
+  }
+  expect_same(-1);
+}
+
 }  // namespace
