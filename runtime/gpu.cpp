@@ -107,6 +107,10 @@ void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v
     maybe[k] = pgxp_maybe_fresh(words[k]);
     unrecorded += !maybe[k];
   }
+  // No corner recorded: every pass below would find nothing and leave the
+  // vertices as they were built (most polygons of a frame whose records are
+  // the cars' alone).
+  if (unrecorded == n) return;
   RecordRoom<4> rec_room;
   PgxpVert* const rec = rec_room.get();
   bool hit[4], all_hit = true;

@@ -404,6 +404,30 @@ TEST_F(GpuPreciseTest, QuadCornersWithoutAnyRecordKeepTheOthersPolygon) {
   expect_integer(triangle(1).v[2], 0);
 }
 
+// Polygons none of whose corners was recorded, while other records are fresh
+// (a race frame's scenery beside the cars): integer corners, untracked, no
+// perspective, whether their words came from addresses or not, and the next
+// polygon, whose corners were recorded, still finds its records.
+TEST_F(GpuPreciseTest, PolygonsWithoutAnyRecordedCornerDrawFromTheirIntegerCorners) {
+  const uint32_t far0 = word_of(200, 120), far1 = word_of(250, 120), far2 = word_of(200, 170),
+                 far3 = word_of(250, 170);
+  const PgxpVert r0 = record(w0, at(w0, 0.25f, 0.5f)), r1 = record(w1, at(w1, 0.25f, 0.5f)),
+                 r2 = record(w2, at(w2, 0.25f, 0.5f));
+  pgxp_addr_store(0x80100004, w0, r0);  // an address record, of another word than the one sent there
+  send({0x28808080, far0, far1, far2, far3});
+  send_from(0x80100000, {0x20808080, far0, far1, far2});
+  send({kFlatTriangle, w0, w1, w2});
+  ASSERT_EQ(rec->calls.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) {
+    for (int k = 0; k < 3; ++k) expect_integer(triangle(i).v[k], 0);
+    EXPECT_EQ(triangle(i).s.precise, 0);
+    EXPECT_EQ(triangle(i).s.perspective, 0);
+  }
+  expect_precise(triangle(3).v[0], r0.x, r0.y, r0.w);
+  expect_precise(triangle(3).v[1], r1.x, r1.y, r1.w);
+  expect_precise(triangle(3).v[2], r2.x, r2.y, r2.w);
+}
+
 // ---- the hooks ---------------------------------------------------------------
 
 TEST_F(GpuPreciseTest, HudPacketsDrawWithoutPrecisePositions) {
