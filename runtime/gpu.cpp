@@ -58,6 +58,11 @@ void set_integer(RVtx& v) {
   v.precise = 0;
 }
 
+void clear_precise(RVtx& v) {
+  v.tracked = 0;
+  set_integer(v);
+}
+
 // The vertex takes the record's position (snapped to the shared grid when
 // `snap`) and depth when it is believed.
 void take_record(RVtx& v, const PgxpVert& r, uint32_t word, bool snap = false) {
@@ -77,6 +82,12 @@ void take_record(RVtx& v, const PgxpVert& r, uint32_t word, bool snap = false) {
 // By screen word alone: the newest record of the word. Every record carries
 // a sequence number, the empty one 0: only a recorded one counts as tracked.
 void attach_by_word(RVtx& v, uint32_t word) {
+  // A word the filter of fresh words clears has no record to find, and its
+  // look-up would miss the caches to say so.
+  if (!pgxp_maybe_fresh(word)) {
+    clear_precise(v);
+    return;
+  }
   PgxpVert r = pgxp_lookup_value(word);
   r.tracked = r.seq != 0;
   if (!r.tracked) r.valid = 0;
@@ -236,11 +247,6 @@ RVtx make_vertex(uint32_t word, uint32_t colour) {
   v.g = uint8_t(colour >> 8);
   v.b = uint8_t(colour >> 16);
   return v;
-}
-
-void clear_precise(RVtx& v) {
-  v.tracked = 0;
-  set_integer(v);
 }
 
 // The drawing state as the renderer takes it, rebuilt only after a word that

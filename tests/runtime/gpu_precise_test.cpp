@@ -404,10 +404,11 @@ TEST_F(GpuPreciseTest, QuadCornersWithoutAnyRecordKeepTheOthersPolygon) {
   expect_integer(triangle(1).v[2], 0);
 }
 
-// Polygons none of whose corners was recorded, while other records are fresh
-// (a race frame's scenery beside the cars): integer corners, untracked, no
-// perspective, whether their words came from addresses or not, and the next
-// polygon, whose corners were recorded, still finds its records.
+// Polygons, lines and boxes none of whose corners was recorded, while other
+// records are fresh (a race frame's scenery beside the cars): integer
+// corners, untracked, no perspective, whether their words came from addresses
+// or not, and the next primitive, whose corners were recorded, still finds
+// its records.
 TEST_F(GpuPreciseTest, PolygonsWithoutAnyRecordedCornerDrawFromTheirIntegerCorners) {
   const uint32_t far0 = word_of(200, 120), far1 = word_of(250, 120), far2 = word_of(200, 170),
                  far3 = word_of(250, 170);
@@ -426,6 +427,17 @@ TEST_F(GpuPreciseTest, PolygonsWithoutAnyRecordedCornerDrawFromTheirIntegerCorne
   expect_precise(triangle(3).v[0], r0.x, r0.y, r0.w);
   expect_precise(triangle(3).v[1], r1.x, r1.y, r1.w);
   expect_precise(triangle(3).v[2], r2.x, r2.y, r2.w);
+  // Lines and boxes at unrecorded words, likewise, then a line at recorded ones.
+  rec->calls.clear();
+  send({0x40808080, far0, far1, 0x60808080, far2, (8u << 16) | 8, 0x40808080, w0, w1});
+  ASSERT_EQ(rec->calls.size(), 3u);
+  EXPECT_EQ(rec->calls[0].kind, RecCall::kLine);
+  expect_integer(rec->calls[0].v[0], 0);
+  expect_integer(rec->calls[0].v[1], 0);
+  EXPECT_EQ(rec->calls[1].kind, RecCall::kRect);
+  expect_integer(rec->calls[1].v[0], 0);
+  expect_precise(rec->calls[2].v[0], r0.x, r0.y, r0.w);
+  expect_precise(rec->calls[2].v[1], r1.x, r1.y, r1.w);
 }
 
 // ---- the hooks ---------------------------------------------------------------
