@@ -576,7 +576,14 @@ void lane_box4(const Painter& p, const LaneState& ls, int x0, int x1, int y, int
   for (int i = i0; i <= i1; ++i) {
     const uint32_t tv = (uint32_t(v.v + dv * i) & 0xFF & p.wny) | p.woy;
     const uint16_t* src = p.vram + ((p.page_y + tv) & kYMask) * kVramW + p.page_x + first;
-    std::memcpy(row_words, src, 2 * words);
+    // Whole groups of four words where video memory goes on that far (the
+    // words past the row's last are only under columns past the box's end),
+    // rather than a call to copy a few bytes.
+    if (src + ((words + 3) & ~3u) <= p.vram + kVramW * kVramH) {
+      for (uint32_t w = 0; w < words; w += 4) std::memcpy(row_words + w, src + w, 8);
+    } else {
+      std::memcpy(row_words, src, 2 * words);
+    }
     std::memset(row_words + words, 0, 2 * 3);
     uint16_t* dst = p.line(y + i) + x0;
     for (int k = 0; k < n; k += 8) {

@@ -316,6 +316,29 @@ TEST_F(SoftReferenceTest, PlainFourBitBoxesMatchTheModel) {
   expect_same(-1);
 }
 
+// Plain 4-bit boxes whose texel rows include video memory's last row, read
+// up to the page's last columns there: the row's words are taken four at a
+// time only where video memory goes on that far.
+TEST_F(SoftReferenceTest, PlainFourBitBoxesReadingVideoMemorysLastWords) {
+  Case c(511);
+  for (int iter = 0; iter < 600; ++iter) {
+    RState s = c.state();
+    s.textured = 1, s.depth = 0, s.semi = 0, s.check_mask = 0;
+    s.win_mask_x = s.win_off_x = s.win_mask_y = s.win_off_y = 0;
+    s.page_x = 64 * c.in(13, 15), s.page_y = 256;
+    s.area_left = 0, s.area_top = 0, s.area_right = kVramW - 1, s.area_bottom = kVramH - 1;
+    RVtx v = c.vertex(0, 0);
+    const int w = c.in(1, 17), h = c.in(1, 8);
+    v.u = uint8_t(256 - w - c.in(0, 5));
+    v.v = uint8_t(255 - c.in(0, h - 1));  // a row of the box reads texel row 255
+    v.x = int16_t(c.in(0, 900)), v.y = int16_t(c.in(0, 200));
+    draw_rect(v.x, v.y, w, h, v, s, false, false);
+    if (iter % 100 == 99) expect_same(iter);
+    if (HasFatalFailure()) return;
+  }
+  expect_same(-1);
+}
+
 TEST_F(SoftReferenceTest, FourBitPrimitivesDrawingOverTheirOwnPalette) {
   Case c(5);
   for (int iter = 0; iter < 400; ++iter) {
