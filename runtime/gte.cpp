@@ -10,6 +10,7 @@
 #include "runtime/sched.h"
 
 #include <cmath>
+#include <emmintrin.h>
 
 GteRegs g_gte = {{}, {}, {PgxpVert{}, PgxpVert{}, PgxpVert{}}, 0, PgxpVert{}, {}};
 bool g_gte_far = false;
@@ -434,29 +435,36 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, 
 }
 
 // The precise record of a screen word (sx2, sy2) from the unshifted sums.
+// x and y go side by side through the same operations, in the same order,
+// as two lanes of one vector.
 inline __attribute__((always_inline)) void precise_record(const int64_t sum[3], int32_t sx2, int32_t sy2, bool sf, double s, PgxpVert& rec) {
   if constexpr (!kRecords) return;
   tr_refresh();
   const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
-  const double Xd = double(sum[0]) / 4096.0, Yd = double(sum[1]) / 4096.0, Zd = double(sum[2]) / 4096.0;
+  const double Zd = double(sum[2]) / 4096.0;
   double u = trd_valid ? Zd + trd[2] : Zd;
-  rec = PgxpVert{};
+  rec.w = 1.0f;
+  rec.tol = 1.5f;
+  rec.valid = 0;
+  rec.tracked = 1;
   if (u > 0.5 && sf && flag == 0) {
-    double dx = trd_valid ? trd[0] : 0.0, dy = trd_valid ? trd[1] : 0.0;
-    double h = double(h_reg());
-    double x = (Xd + dx) * (h / u) * s + double(ofx) / 65536.0;
-    double y = (Yd + dy) * (h / u) + double(ofy) / 65536.0;
-    double tol = h / u + 1.5;
-    rec.x = float(clamp_d(x, -1024.0, 1023.0));
-    rec.y = float(clamp_d(y, -1024.0, 1023.0));
+    const __m128d xy = _mm_set_pd(double(sum[1]) / 4096.0, double(sum[0]) / 4096.0);
+    const __m128d dxy = trd_valid ? _mm_loadu_pd(trd) : _mm_setzero_pd();
+    const double hu = double(h_reg()) / u;
+    __m128d p = _mm_mul_pd(_mm_add_pd(xy, dxy), _mm_set1_pd(hu));
+    p = _mm_add_pd(_mm_mul_pd(p, _mm_set_pd(1.0, s)), _mm_set_pd(double(ofy) / 65536.0, double(ofx) / 65536.0));
+    const double tol = hu + 1.5;
+    const __m128d clamped = _mm_min_pd(_mm_set1_pd(1023.0), _mm_max_pd(_mm_set1_pd(-1024.0), p));
+    _mm_storel_pi(reinterpret_cast<__m64*>(&rec.x), _mm_cvtpd_ps(clamped));
     rec.w = float(u);
     rec.tol = float(tol);
-    rec.valid = std::fabs(x - sx2) < tol && std::fabs(y - sy2) < tol;
+    const __m128d off = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(p, _mm_set_pd(double(sy2), double(sx2))));
+    rec.valid = _mm_movemask_pd(_mm_cmplt_pd(off, _mm_set1_pd(tol))) == 3;
   } else {
     rec.x = float(sx2);
     rec.y = float(sy2);
   }
-  store_record(sx2, sy2, rec);
+  rec.seq = pgxp_record(int16_t(sx2), int16_t(sy2), rec);
 }
 
 // The division's quotient for H < 2z (no overflow).
