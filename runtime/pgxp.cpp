@@ -6,10 +6,8 @@
 #include "runtime/zero_pages.h"
 
 #include <cmath>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <immintrin.h>
 
 
 namespace {
@@ -39,27 +37,13 @@ static_assert(sizeof(PolyBody) == 128, "two cache lines a polygon");
 
 // A position slot holds its key and its record in half a cache line, so
 // that recording a position (into a stale first slot, the usual case)
-// touches one line, and a probe walks adjacent ones. Its first 16 bytes
-// are what a record's walk compares (the word, the generation, the
-// sequence number and x), so that the wide walk takes them in one load.
+// touches one line, and a probe walks adjacent ones.
 struct alignas(32) PosSlot {
   uint32_t word;
   uint32_t gen;
-  uint32_t seq;
-  float x;
-  float y, w, tol;
-  uint8_t valid, tracked;
+  PgxpVert v;
 };
 static_assert(sizeof(PosSlot) == 32, "two slots a cache line");
-static_assert(offsetof(PosSlot, y) == offsetof(PosSlot, x) + 4, "x and y compared as one 8-byte value");
-
-inline PgxpVert vert_of(const PosSlot& k) {
-  PgxpVert v;
-  v.x = k.x, v.y = k.y, v.w = k.w, v.tol = k.tol;
-  v.valid = k.valid, v.tracked = k.tracked;
-  v.seq = k.seq;
-  return v;
-}
 
 struct Tables {
   PosSlot pos[kPgxpTableSize];
@@ -147,13 +131,13 @@ inline uint32_t slot_at(uint32_t s, uint32_t i) { return (s + i) % kPgxpTableSiz
 inline uint32_t lowest(uint32_t mask) { return uint32_t(__builtin_ctz(mask)); }
 
 // Fresh, valid, tracked records of a word made after the last finished list.
-int recent_precise(uint32_t word, PgxpVert* out) {
+int recent_precise(uint32_t word, const PgxpVert** out) {
   int n = 0;
   if (!fresh(g_pos_newest)) return 0;
   uint32_t s = pos_slot(word);
   for (uint32_t m = probe_window(word, s); m != 0; m &= m - 1) {
-    const PosSlot& k = g_t->pos[slot_at(s, lowest(m))];
-    if (k.valid && k.tracked && seq_before(g_list_floor, k.seq)) out[n++] = vert_of(k);
+    const PgxpVert& v = g_t->pos[slot_at(s, lowest(m))].v;
+    if (v.valid && v.tracked && seq_before(g_list_floor, v.seq)) out[n++] = &v;
   }
   return n;
 }
@@ -172,9 +156,7 @@ inline void store_position(uint32_t j, uint32_t word, uint32_t h, const PgxpVert
   PosSlot& e = g_t->pos[j];
   e.word = word;
   e.gen = g_gen;
-  e.seq = v.seq;
-  e.x = v.x, e.y = v.y, e.w = v.w, e.tol = v.tol;
-  e.valid = v.valid, e.tracked = v.tracked;
+  e.v = v;
   g_pos_newest = g_gen;
   filter_mark_hashed(h);
 }
@@ -255,58 +237,6 @@ uint32_t pgxp_list_floor() { return g_list_floor; }
 
 namespace {
 
-// Whether the processor has AVX2 for the wide walk of a crowded window.
-bool wide_supported() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-bool g_wide_walk = wide_supported();
-
-// A window of 16 slots from p that does not wrap, eight slots a vector:
-// answers in *cand the slots (bit i: p + i) stale or holding the word with
-// an equal x, and returns the slot of the oldest record, the first of
-// equal ones, or -1 when the sequence numbers lie too far apart for the
-// keys. Each slot's key is its distance d from the first slot's sequence
-// number, times 16, plus the slot: while every d is within +-2^26 the keys
-// fit 32 bits, and d orders the records as seq_before does.
-__attribute__((target("avx2"))) int crowded_window(const PosSlot* p, uint32_t word, float x, uint32_t oldest_fresh,
-                                                   uint32_t* cand) {
-  const __m256i w = _mm256_set1_epi32(int32_t(word));
-  const __m256 xv = _mm256_set1_ps(x);
-  const __m256i flip = _mm256_set1_epi32(int32_t(0x80000000u));
-  const __m256i of = _mm256_set1_epi32(int32_t(oldest_fresh ^ 0x80000000u));
-  const __m256i first = _mm256_set1_epi32(int32_t(p->seq));
-  const __m256i reach = _mm256_set1_epi32(1 << 26);
-  __m256i key[2], out = _mm256_setzero_si256();
-  uint32_t hits = 0;
-  for (int half = 0; half < 2; ++half) {
-    const PosSlot* q = p + 8 * half;
-    __m256i r[4];  // (word, gen, seq, x) of slots i and i + 4
-    for (int i = 0; i < 4; ++i)
-      r[i] = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(q + i))),
-                                     _mm_load_si128(reinterpret_cast<const __m128i*>(q + i + 4)), 1);
-    const __m256i t0 = _mm256_unpacklo_epi32(r[0], r[1]), t1 = _mm256_unpacklo_epi32(r[2], r[3]);
-    const __m256i t2 = _mm256_unpackhi_epi32(r[0], r[1]), t3 = _mm256_unpackhi_epi32(r[2], r[3]);
-    const __m256i words = _mm256_unpacklo_epi64(t0, t1), gens = _mm256_unpackhi_epi64(t0, t1);
-    const __m256i seqs = _mm256_unpacklo_epi64(t2, t3), xs = _mm256_unpackhi_epi64(t2, t3);
-    const __m256i stale = _mm256_cmpgt_epi32(of, _mm256_xor_si256(gens, flip));
-    const __m256i same_x = _mm256_castps_si256(_mm256_cmp_ps(_mm256_castsi256_ps(xs), xv, _CMP_EQ_OQ));
-    const __m256i hit = _mm256_or_si256(stale, _mm256_and_si256(_mm256_cmpeq_epi32(words, w), same_x));
-    hits |= uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(hit))) << (8 * half);
-    const __m256i d = _mm256_sub_epi32(seqs, first);
-    out = _mm256_or_si256(out, _mm256_add_epi32(d, reach));
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    key[half] = _mm256_or_si256(_mm256_slli_epi32(d, 4), _mm256_add_epi32(lanes, _mm256_set1_epi32(8 * half)));
-  }
-  *cand = hits;
-  if (!_mm256_testz_si256(out, _mm256_set1_epi32(int32_t(0xF8000000u)))) return -1;
-  const __m256i m8 = _mm256_min_epi32(key[0], key[1]);
-  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(m8), _mm256_extracti128_si256(m8, 1));
-  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
-  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
-  return _mm_cvtsi128_si32(m) & 15;
-}
-
 // The walk of pgxp_record from the first slot p of the window: kWraps when
 // the window runs past the table's end, kZeros when x or y of the record is
 // a zero (+0 and -0 are equal positions with different bits).
@@ -322,8 +252,8 @@ void record_walk(PosSlot* p, uint32_t word, uint32_t h, const PgxpVert& v) {
   auto same = [&](const PosSlot& k) {
     if (k.word != word) return false;
     uint64_t kxy;
-    std::memcpy(&kxy, &k.x, sizeof kxy);
-    return (kZeros || kxy == xy) && k.x == v.x && k.y == v.y && k.w == v.w;
+    std::memcpy(&kxy, &k.v.x, sizeof kxy);
+    return (kZeros || kxy == xy) && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w;
   };
   auto take = [&](const PosSlot* k) { store_position(uint32_t(k - t), word, h, v); };
   // The first stale slot or the same record again; failing both, the
@@ -331,23 +261,14 @@ void record_walk(PosSlot* p, uint32_t word, uint32_t h, const PgxpVert& v) {
   // the same walk). The first slot, usually stale, comes first, so that the
   // walk starts with an oldest record in hand.
   if (p->gen < oldest_fresh || same(*p)) return take(p);
-  if (!kWraps && g_wide_walk) {
-    uint32_t cand;
-    const int oldest = crowded_window(p, word, v.x, oldest_fresh, &cand);
-    for (uint32_t c = cand & ~1u; c != 0; c &= c - 1) {
-      const PosSlot* k = p + lowest(c);
-      if (k->gen < oldest_fresh || same(*k)) return take(k);
-    }
-    if (oldest >= 0) return take(p + oldest);
-  }
   const PosSlot* oldest = p;
-  uint32_t oldest_seq = p->seq;
+  uint32_t oldest_seq = p->v.seq;
 #pragma GCC unroll 16
   for (uint32_t i = 1; i < kPgxpProbe; ++i) {
     ++p;
     if (kWraps && p == t + kPgxpTableSize) p = t;
     if (p->gen < oldest_fresh || same(*p)) return take(p);
-    const uint32_t seq = p->seq;
+    const uint32_t seq = p->v.seq;
     const bool older = seq_before(seq, oldest_seq);
     oldest = older ? p : oldest;
     oldest_seq = older ? seq : oldest_seq;
@@ -435,13 +356,13 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
 PgxpVert pgxp_lookup_value(uint32_t word) {
   uint32_t s = pos_slot(word);
   if (!settle_window(s)) return PgxpVert{};
-  const PosSlot* best = nullptr;
+  const PgxpVert* best = nullptr;
   int matches = 0;
   for (uint32_t m = probe_window(word, s); m != 0 && matches < 8; m &= m - 1, ++matches) {
-    const PosSlot& e = g_t->pos[slot_at(s, lowest(m))];
+    const PgxpVert& e = g_t->pos[slot_at(s, lowest(m))].v;
     if (!best || seq_before(best->seq, e.seq)) best = &e;
   }
-  return best ? vert_of(*best) : PgxpVert{};
+  return best ? *best : PgxpVert{};
 }
 
 int pgxp_candidates(uint32_t word, PgxpVert* out, int max) {
@@ -449,17 +370,17 @@ int pgxp_candidates(uint32_t word, PgxpVert* out, int max) {
   if (!settle_window(s)) return 0;
   int n = 0;
   for (uint32_t m = probe_window(word, s); m != 0 && n < max; m &= m - 1)
-    out[n++] = vert_of(g_t->pos[slot_at(s, lowest(m))]);
+    out[n++] = g_t->pos[slot_at(s, lowest(m))].v;
   return n;
 }
 
 void pgxp_snap(uint32_t word, float* x, float* y) {
   settle();
-  PgxpVert recs[kPgxpProbe];
+  const PgxpVert* recs[kPgxpProbe];
   int n = recent_precise(word, recs);
   const PgxpVert* best = nullptr;
   for (int i = 0; i < n; ++i) {
-    const PgxpVert* r = &recs[i];
+    const PgxpVert* r = recs[i];
     if (std::fabs(r->x - *x) <= 0.25f && std::fabs(r->y - *y) <= 0.25f && (!best || seq_before(r->seq, best->seq)))
       best = r;
   }
@@ -471,15 +392,15 @@ void pgxp_snap(uint32_t word, float* x, float* y) {
 
 int pgxp_shared_pos(uint32_t word, float w, float* x, float* y) {
   settle();
-  PgxpVert recs[kPgxpProbe];
+  const PgxpVert* recs[kPgxpProbe];
   int n = recent_precise(word, recs);
   if (n == 0) return 0;
   bool together = true;
-  const PgxpVert* earliest = &recs[0];
+  const PgxpVert* earliest = recs[0];
   for (int i = 1; i < n; ++i) {
-    if (std::fabs(recs[i].x - recs[0].x) > 0.33f || std::fabs(recs[i].y - recs[0].y) > 0.33f)
+    if (std::fabs(recs[i]->x - recs[0]->x) > 0.33f || std::fabs(recs[i]->y - recs[0]->y) > 0.33f)
       together = false;
-    if (seq_before(recs[i].seq, earliest->seq)) earliest = &recs[i];
+    if (seq_before(recs[i]->seq, earliest->seq)) earliest = recs[i];
   }
   if (together) {
     *x = earliest->x;
@@ -494,9 +415,9 @@ int pgxp_shared_pos(uint32_t word, float w, float* x, float* y) {
     const PgxpVert* pick = nullptr;
     double pick_ratio = 0.0;
     for (int i = 0; i < n; ++i) {
-      double a = std::fmax(0.001, double(recs[i].w));
+      double a = std::fmax(0.001, double(recs[i]->w));
       double r = std::fmax(a / b, b / a);
-      if (!pick || r < pick_ratio) pick = &recs[i], pick_ratio = r;
+      if (!pick || r < pick_ratio) pick = recs[i], pick_ratio = r;
     }
     if (pick_ratio < kLimit) {
       *x = pick->x;
@@ -505,7 +426,7 @@ int pgxp_shared_pos(uint32_t word, float w, float* x, float* y) {
     }
   }
   double sx = 0.0, sy = 0.0;
-  for (int i = 0; i < n; ++i) sx += recs[i].x, sy += recs[i].y;
+  for (int i = 0; i < n; ++i) sx += recs[i]->x, sy += recs[i]->y;
   *x = float(sx / n);
   *y = float(sy / n);
   return 2;
@@ -712,8 +633,6 @@ void pgxp_pick(const PgxpVert* const* cands, const int* counts, int n, int* pick
     }
   }
 }
-
-void pgxp_set_wide_walk(bool on) { g_wide_walk = on && wide_supported(); }
 
 double pgxp_ws_scale() { return g_ws_active ? g_ws_scale : 1.0; }
 void pgxp_set_ws_scale(double scale) { g_ws_scale = scale; }

@@ -97,11 +97,6 @@ uint32_t pgxp_seq();
 void pgxp_set_seq(uint32_t last);
 uint32_t pgxp_list_floor();
 
-// Whether a record's walk of a crowded window may use the processor's wide
-// vectors, where it has them (the start-up choice); the other walk gives the
-// same answers. For tests of both.
-void pgxp_set_wide_walk(bool on);
-
 // Back to the start-up state: every table entry empty, the counters at their
 // first values. Start-up does this before the game runs; tests between cases.
 void pgxp_reset();

@@ -134,7 +134,7 @@ TEST_F(PgxpTest, StaleSlotsAreReusedFirst) {
 // further apart than a frame's. After every record the sequence numbers
 // agree; every look-up, and at the end every word, finds the model's fresh
 // records in probe order.
-void recording_follows_the_model() {
+TEST_F(PgxpTest, RecordingFollowsTheProbingRuleThroughCrowdedAndWrappingWindows) {
   struct Slot {
     uint32_t word = 0, gen = 0, seq = 0;
     float x = 0, y = 0, w = 1;
@@ -210,17 +210,6 @@ void recording_follows_the_model() {
     if (next() % 7 == 0) check(next() % 2 ? words[next() % words.size()] : next() * 7919u);
   }
   for (uint32_t word : words) check(word);
-}
-
-// With the wide walk of crowded windows and without it.
-TEST_F(PgxpTest, RecordingFollowsTheProbingRuleThroughCrowdedAndWrappingWindows) {
-  for (bool wide : {true, false}) {
-    SCOPED_TRACE(wide ? "wide walk" : "narrow walk");
-    pgxp_reset();
-    pgxp_set_wide_walk(wide);
-    recording_follows_the_model();
-  }
-  pgxp_set_wide_walk(true);
 }
 
 TEST_F(PgxpTest, SharedPositionOfCloseRecordsIsTheEarliest) {
