@@ -10,6 +10,8 @@
 #include "runtime/sched.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <emmintrin.h>
 
 GteRegs g_gte = {{}, {}, {PgxpVert{}, PgxpVert{}, PgxpVert{}}, 0, PgxpVert{}, {}};
@@ -365,8 +367,17 @@ inline uint32_t screen_word(int32_t x, int32_t y) { return (uint32_t(uint16_t(y)
 
 inline double clamp_d(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-void store_record(int32_t x, int32_t y, PgxpVert& v) {
-  v.tracked = 1;
+// A perspective transform's record of screen word (x, y): x, y, w and tol
+// (the lanes of xywt) in one store, valid and tracked in another, so that
+// the record's copy into the log reads each back whole from the store queue.
+inline void store_record(int32_t x, int32_t y, __m128 xywt, bool valid, PgxpVert& v) {
+  static_assert(offsetof(PgxpVert, y) == 4 && offsetof(PgxpVert, w) == 8 && offsetof(PgxpVert, tol) == 12 &&
+                    offsetof(PgxpVert, valid) == 16 && offsetof(PgxpVert, tracked) == 17 &&
+                    offsetof(PgxpVert, seq) == 20 && sizeof(PgxpVert) == 24,
+                "the record's two stores");
+  const uint64_t flags = uint64_t(valid) | uint64_t(1) << 8;  // tracked
+  _mm_storeu_ps(&v.x, xywt);
+  std::memcpy(reinterpret_cast<char*>(&v) + offsetof(PgxpVert, valid), &flags, sizeof flags);
   v.seq = pgxp_record(int16_t(x), int16_t(y), v);
 }
 
@@ -403,11 +414,8 @@ void far_record(__m128d XY, double Z, double h, double zd, __m128d of, double s,
   } else {
     u = zd;
   }
-  _mm_storel_pi(reinterpret_cast<__m64*>(&v.x), _mm_cvtpd_ps(clamp_pd(p, -1024.0, 1023.0)));
-  v.w = float(u);
-  v.tol = 2.0f;
-  v.valid = near_pd(p, sx2, sy2, 2.0);
-  store_record(sx2, sy2, v);
+  const __m128 wt = _mm_setr_ps(float(u), 2.0f, 0.0f, 0.0f);
+  store_record(sx2, sy2, _mm_movelh_ps(_mm_cvtpd_ps(clamp_pd(p, -1024.0, 1023.0)), wt), near_pd(p, sx2, sy2, 2.0), v);
 }
 
 // Beyond the far plane: projected in double, the depth compressed into what
@@ -460,10 +468,8 @@ inline __attribute__((always_inline)) void precise_record(const int64_t sum[3], 
   const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
   const double Zd = double(sum[2]) / 4096.0;
   double u = trd_valid ? Zd + trd[2] : Zd;
-  rec.w = 1.0f;
-  rec.tol = 1.5f;
-  rec.valid = 0;
-  rec.tracked = 1;
+  __m128 xywt;
+  bool valid = false;
   if (u > 0.5 && sf && flag == 0) {
     const __m128d xy = _mm_set_pd(double(sum[1]) / 4096.0, double(sum[0]) / 4096.0);
     const __m128d dxy = trd_valid ? _mm_loadu_pd(trd) : _mm_setzero_pd();
@@ -471,15 +477,12 @@ inline __attribute__((always_inline)) void precise_record(const int64_t sum[3], 
     __m128d p = _mm_mul_pd(_mm_add_pd(xy, dxy), _mm_set1_pd(hu));
     p = _mm_add_pd(_mm_mul_pd(p, _mm_set_pd(1.0, s)), _mm_set_pd(double(ofy) / 65536.0, double(ofx) / 65536.0));
     const double tol = hu + 1.5;
-    _mm_storel_pi(reinterpret_cast<__m64*>(&rec.x), _mm_cvtpd_ps(clamp_pd(p, -1024.0, 1023.0)));
-    rec.w = float(u);
-    rec.tol = float(tol);
-    rec.valid = near_pd(p, sx2, sy2, tol);
+    xywt = _mm_movelh_ps(_mm_cvtpd_ps(clamp_pd(p, -1024.0, 1023.0)), _mm_cvtpd_ps(_mm_set_pd(tol, u)));
+    valid = near_pd(p, sx2, sy2, tol);
   } else {
-    rec.x = float(sx2);
-    rec.y = float(sy2);
+    xywt = _mm_setr_ps(float(sx2), float(sy2), 1.0f, 1.5f);
   }
-  rec.seq = pgxp_record(int16_t(sx2), int16_t(sy2), rec);
+  store_record(sx2, sy2, xywt, valid, rec);
 }
 
 // The division's quotient for H < 2z (no overflow).
