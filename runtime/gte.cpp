@@ -10,6 +10,9 @@
 #include "runtime/sched.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <emmintrin.h>
 
 GteRegs g_gte = {{}, {}, {PgxpVert{}, PgxpVert{}, PgxpVert{}}, 0, PgxpVert{}, {}};
 bool g_gte_far = false;
@@ -364,8 +367,17 @@ inline uint32_t screen_word(int32_t x, int32_t y) { return (uint32_t(uint16_t(y)
 
 inline double clamp_d(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-void store_record(int32_t x, int32_t y, PgxpVert& v) {
-  v.tracked = 1;
+// A perspective transform's record of screen word (x, y): x, y, w and tol
+// (the lanes of xywt) in one store, valid and tracked in another, so that
+// the record's copy into the log reads each back whole from the store queue.
+inline void store_record(int32_t x, int32_t y, __m128 xywt, bool valid, PgxpVert& v) {
+  static_assert(offsetof(PgxpVert, y) == 4 && offsetof(PgxpVert, w) == 8 && offsetof(PgxpVert, tol) == 12 &&
+                    offsetof(PgxpVert, valid) == 16 && offsetof(PgxpVert, tracked) == 17 &&
+                    offsetof(PgxpVert, seq) == 20 && sizeof(PgxpVert) == 24,
+                "the record's two stores");
+  const uint64_t flags = uint64_t(valid) | uint64_t(1) << 8;  // tracked
+  _mm_storeu_ps(&v.x, xywt);
+  std::memcpy(reinterpret_cast<char*>(&v) + offsetof(PgxpVert, valid), &flags, sizeof flags);
   v.seq = pgxp_record(int16_t(x), int16_t(y), v);
 }
 
@@ -377,30 +389,38 @@ void depth_queue(int64_t q) {
   set_ir(0, int32_t(clamp64(i0, 0, 4096)));
 }
 
-// The record of a vertex beyond the far plane: (x, y) its position from the
-// integer translation, redone with the precise one when there is one.
-void far_record(double X, double Y, double Z, double h, double zd, double ofx, double ofy, double s, double x,
-                double y, int32_t sx2, int32_t sy2, PgxpVert& v) {
+// Both lanes of v held to [lo, hi] as clamp_d holds one (NaN passes).
+inline __m128d clamp_pd(__m128d v, double lo, double hi) {
+  return _mm_min_pd(_mm_set1_pd(hi), _mm_max_pd(_mm_set1_pd(lo), v));
+}
+
+// Whether both lanes of p lie within tol of the screen position (sx2, sy2).
+inline bool near_pd(__m128d p, int32_t sx2, int32_t sy2, double tol) {
+  const __m128d off = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(p, _mm_set_pd(double(sy2), double(sx2))));
+  return _mm_movemask_pd(_mm_cmplt_pd(off, _mm_set1_pd(tol))) == 3;
+}
+
+// The record of a vertex beyond the far plane: p = (x, y) its position from
+// the integer translation, redone with the precise one when there is one;
+// XY the view-space x and y, of the drawing offset, in the lanes of p.
+void far_record(__m128d XY, double Z, double h, double zd, __m128d of, double s, __m128d p, int32_t sx2,
+                int32_t sy2, PgxpVert& v) {
   tr_refresh();
   double u = trd_valid ? Z + trd[2] : Z;
   if (u > 1.0) {
-    double dx = trd_valid ? trd[0] : 0.0, dy = trd_valid ? trd[1] : 0.0;
-    x = (X + dx) * (h / u) * s + ofx;
-    y = (Y + dy) * (h / u) + ofy;
+    const __m128d dxy = trd_valid ? _mm_loadu_pd(trd) : _mm_setzero_pd();
+    p = _mm_mul_pd(_mm_add_pd(XY, dxy), _mm_set1_pd(h / u));
+    p = _mm_add_pd(_mm_mul_pd(p, _mm_set_pd(1.0, s)), of);
   } else {
     u = zd;
   }
-  v = PgxpVert{};
-  v.x = float(clamp_d(x, -1024.0, 1023.0));
-  v.y = float(clamp_d(y, -1024.0, 1023.0));
-  v.w = float(u);
-  v.tol = 2.0f;
-  v.valid = std::fabs(x - sx2) < 2.0 && std::fabs(y - sy2) < 2.0;
-  store_record(sx2, sy2, v);
+  const __m128 wt = _mm_setr_ps(float(u), 2.0f, 0.0f, 0.0f);
+  store_record(sx2, sy2, _mm_movelh_ps(_mm_cvtpd_ps(clamp_pd(p, -1024.0, 1023.0)), wt), near_pd(p, sx2, sy2, 2.0), v);
 }
 
 // Beyond the far plane: projected in double, the depth compressed into what
-// is left of the 16-bit range.
+// is left of the 16-bit range. x and y go side by side through the same
+// operations as the two lanes of one vector.
 void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, double s, const Pushed& out) {
   for (int i = 0; i < 3; ++i) {
     int64_t v = set_mac(i + 1, sum[i], shift);
@@ -409,20 +429,26 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, 
   out.sz = gte_far_sz(z);
   out.true_z = z;
 
-  const double X = double(sum[0]) / 4096.0, Y = double(sum[1]) / 4096.0, Z = double(sum[2]) / 4096.0;
+  const __m128d XY = _mm_set_pd(double(sum[1]) / 4096.0, double(sum[0]) / 4096.0);
+  const double Z = double(sum[2]) / 4096.0;
   const double h = double(h_reg()), zd = double(z);
-  const double ofx = double(int32_t(G.ctrl[GTE_OFX])) / 65536.0;
-  const double ofy = double(int32_t(G.ctrl[GTE_OFY])) / 65536.0;
-  double x = X * (h / zd) * s + ofx, y = Y * (h / zd) + ofy;
+  const __m128d of = _mm_set_pd(double(int32_t(G.ctrl[GTE_OFY])) / 65536.0, double(int32_t(G.ctrl[GTE_OFX])) / 65536.0);
+  const __m128d p = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(XY, _mm_set1_pd(h / zd)), _mm_set_pd(1.0, s)), of);
+  const double y = _mm_cvtsd_f64(_mm_unpackhi_pd(p, p));
   G.data[GTE_MAC0] = uint32_t(int32_t(clamp_d(65536.0 * y, -2147483648.0, 2147483647.0)));
-  int64_t fx = int64_t(clamp_d(std::floor(x), -65536.0, 65535.0));
-  int64_t fy = int64_t(clamp_d(std::floor(y), -65536.0, 65535.0));
+  // floor, then held to 17 bits: the same as held, then floor (the bounds
+  // are whole), which truncation and a step down where it went up give.
+  const __m128d held = clamp_pd(p, -65536.0, 65535.0);
+  const __m128i t = _mm_cvttpd_epi32(held);
+  const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(t), held)), _MM_SHUFFLE(3, 3, 2, 0));
+  const __m128i f = _mm_add_epi32(t, up);
+  const int64_t fx = _mm_cvtsi128_si32(f), fy = _mm_cvtsi128_si32(_mm_shuffle_epi32(f, 1));
   if (fx < -1024 || fx > 1023) flag |= kSxSat;
   if (fy < -1024 || fy > 1023) flag |= kSySat;
   int32_t sx2 = int32_t(clamp64(fx, -1024, 1023)), sy2 = int32_t(clamp64(fy, -1024, 1023));
 
   out.word = screen_word(sx2, sy2);
-  if constexpr (kRecords) far_record(X, Y, Z, h, zd, ofx, ofy, s, x, y, sx2, sy2, out.rec);
+  if constexpr (kRecords) far_record(XY, Z, h, zd, of, s, p, sx2, sy2, out.rec);
 
   if (last) {
     uint64_t q = (uint64_t(h_reg()) * 65536) / uint64_t(z);
@@ -434,29 +460,29 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, 
 }
 
 // The precise record of a screen word (sx2, sy2) from the unshifted sums.
+// x and y go side by side through the same operations, in the same order,
+// as two lanes of one vector.
 inline __attribute__((always_inline)) void precise_record(const int64_t sum[3], int32_t sx2, int32_t sy2, bool sf, double s, PgxpVert& rec) {
   if constexpr (!kRecords) return;
   tr_refresh();
   const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
-  const double Xd = double(sum[0]) / 4096.0, Yd = double(sum[1]) / 4096.0, Zd = double(sum[2]) / 4096.0;
+  const double Zd = double(sum[2]) / 4096.0;
   double u = trd_valid ? Zd + trd[2] : Zd;
-  rec = PgxpVert{};
+  __m128 xywt;
+  bool valid = false;
   if (u > 0.5 && sf && flag == 0) {
-    double dx = trd_valid ? trd[0] : 0.0, dy = trd_valid ? trd[1] : 0.0;
-    double h = double(h_reg());
-    double x = (Xd + dx) * (h / u) * s + double(ofx) / 65536.0;
-    double y = (Yd + dy) * (h / u) + double(ofy) / 65536.0;
-    double tol = h / u + 1.5;
-    rec.x = float(clamp_d(x, -1024.0, 1023.0));
-    rec.y = float(clamp_d(y, -1024.0, 1023.0));
-    rec.w = float(u);
-    rec.tol = float(tol);
-    rec.valid = std::fabs(x - sx2) < tol && std::fabs(y - sy2) < tol;
+    const __m128d xy = _mm_set_pd(double(sum[1]) / 4096.0, double(sum[0]) / 4096.0);
+    const __m128d dxy = trd_valid ? _mm_loadu_pd(trd) : _mm_setzero_pd();
+    const double hu = double(h_reg()) / u;
+    __m128d p = _mm_mul_pd(_mm_add_pd(xy, dxy), _mm_set1_pd(hu));
+    p = _mm_add_pd(_mm_mul_pd(p, _mm_set_pd(1.0, s)), _mm_set_pd(double(ofy) / 65536.0, double(ofx) / 65536.0));
+    const double tol = hu + 1.5;
+    xywt = _mm_movelh_ps(_mm_cvtpd_ps(clamp_pd(p, -1024.0, 1023.0)), _mm_cvtpd_ps(_mm_set_pd(tol, u)));
+    valid = near_pd(p, sx2, sy2, tol);
   } else {
-    rec.x = float(sx2);
-    rec.y = float(sy2);
+    xywt = _mm_setr_ps(float(sx2), float(sy2), 1.0f, 1.5f);
   }
-  store_record(sx2, sy2, rec);
+  store_record(sx2, sy2, xywt, valid, rec);
 }
 
 // The division's quotient for H < 2z (no overflow).

@@ -314,6 +314,11 @@ __attribute__((noinline)) void flush_pending() {
   g_n_poly = 0;
 }
 
+__attribute__((noinline)) uint32_t flush_answering(uint32_t seq) {
+  flush_pending();
+  return seq;
+}
+
 // Before anything reads the position or polygon tables, the fresh filter
 // or the newest generations.
 inline void settle() {
@@ -336,13 +341,15 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   uint32_t seq = g_seq + 1;
   seq += seq == 0;  // 0 is no record's
   g_seq = seq;
-  if (g_n_pos == kPending) flush_pending();
   PendingPos& e = g_pend_pos[g_n_pos++];
   e.word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
   e.h = pgxp_hash(e.word);
   mark_block(e.h & (kPgxpTableSize - 1));
   e.v = v;
   e.v.seq = seq;
+  // A full log goes in now, by a tail call: the record's own path keeps
+  // nothing across a call.
+  if (g_n_pos == kPending) return flush_answering(seq);
   return seq;
 }
 

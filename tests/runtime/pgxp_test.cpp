@@ -125,11 +125,15 @@ TEST_F(PgxpTest, StaleSlotsAreReusedFirst) {
 // The recording rule against a model of the position table: a crowd of
 // records of a few words, some homed in the last slots so that their
 // window runs on at the table's start, positions repeating (zeros of both
-// signs among them: +0 and -0 are the same position), and frames passing so
-// that stale slots come and go, with look-ups between the records (of the
-// crowd's words and of words elsewhere). After every record the sequence
-// numbers agree; every look-up, and at the end every word, finds the
-// model's fresh records in probe order.
+// signs among them: +0 and -0 are the same position; equal x with another
+// y or w is another one), and frames passing so that stale slots come and
+// go, with look-ups between the records (of the crowd's words and of words
+// elsewhere). Now and then the sequence numbers jump, as a long run leaves
+// them: back, so that a window holds equal ones (the first of the oldest
+// goes), far ahead or across their wrap, so that a window's records lie
+// further apart than a frame's. After every record the sequence numbers
+// agree; every look-up, and at the end every word, finds the model's fresh
+// records in probe order.
 TEST_F(PgxpTest, RecordingFollowsTheProbingRuleThroughCrowdedAndWrappingWindows) {
   struct Slot {
     uint32_t word = 0, gen = 0, seq = 0;
@@ -150,6 +154,7 @@ TEST_F(PgxpTest, RecordingFollowsTheProbingRuleThroughCrowdedAndWrappingWindows)
     }
     if (take < 0) take = oldest;
     seq += 1;
+    if (seq == 0) seq = 1;  // 0 is no record's
     model[size_t(take)] = Slot{word, gen, seq, x, y, w};
     return seq;
   };
@@ -183,16 +188,22 @@ TEST_F(PgxpTest, RecordingFollowsTheProbingRuleThroughCrowdedAndWrappingWindows)
       if (newest == 0 || int32_t(want[i].seq - newest) > 0) newest = want[i].seq;
     EXPECT_EQ(pgxp_lookup_value(word).seq, newest) << "word " << word;
   };
-  const float xs[] = {0.0f, -0.0f, 1.5f, 2.25f, -3.0f, 4.0f};
+  const float xs[] = {0.0f, -0.0f, 1.5f, 2.25f, -3.0f, 4.0f, 5.5f, -6.75f};
   uint32_t r = 12345;
   auto next = [&] { return r = r * 1103515245u + 12345u, r >> 16; };
-  for (int n = 0; n < 4000; ++n) {
+  for (int n = 0; n < 20000; ++n) {
     if (next() % 97 == 0) {
       pgxp_new_frame();
       gen += 1;
     }
+    if (next() % 251 == 0) {
+      const uint32_t jumps[] = {seq - 40, seq - 3, seq + (1u << 19), seq + (1u << 20) + 7, seq + 0x7FFFFFF0u,
+                                0xFFFFFFF0u, seq + 0x90000000u};
+      seq = jumps[next() % 7];
+      pgxp_set_seq(seq);
+    }
     const uint32_t word = words[next() % words.size()];
-    const float x = xs[next() % 6], y = xs[next() % 6], w = next() % 4 == 0 ? 2.0f : 1.0f;
+    const float x = xs[next() % 8], y = xs[next() % 8], w = next() % 4 == 0 ? 2.0f : 1.0f;
     PgxpVert v = precise(x, y, w);
     const uint32_t want = model_record(word, x, y, w);
     ASSERT_EQ(pgxp_record(int16_t(word), int16_t(word >> 16), v), want) << "record " << n;
