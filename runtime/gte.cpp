@@ -799,7 +799,7 @@ uint32_t gte_divide(uint32_t h, uint32_t z, bool* overflow) {
   return divide_in_range(h, z);
 }
 
-uint32_t gte_mfc2(CPU*, int n) {
+uint32_t gte_mfc2_any(CPU*, int n) {
   n &= 31;
   switch (n) {
     case GTE_SXYP:
@@ -823,7 +823,7 @@ uint32_t gte_mfc2(CPU*, int n) {
   }
 }
 
-void gte_mtc2(CPU*, int n, uint32_t value) {
+void gte_mtc2_any(CPU*, int n, uint32_t value) {
   n &= 31;
   switch (n) {
     case GTE_VZ0:
