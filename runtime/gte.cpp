@@ -823,18 +823,11 @@ uint32_t gte_mfc2_any(CPU*, int n) {
   }
 }
 
-void gte_mtc2_any(CPU*, int n, uint32_t value) {
+// The registers gte_mtc2 passes on (the 16-bit vector and IR registers it
+// moves itself).
+void gte_mtc2_rest(CPU*, int n, uint32_t value) {
   n &= 31;
   switch (n) {
-    case GTE_VZ0:
-    case GTE_VZ1:
-    case GTE_VZ2:
-    case GTE_IR0:
-    case GTE_IR1:
-    case GTE_IR2:
-    case GTE_IR3:
-      G.data[n] = sext16(value);
-      break;
     case GTE_OTZ:
       G.data[n] = value & 0xFFFF;
       break;

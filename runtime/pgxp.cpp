@@ -181,12 +181,8 @@ struct PendingPoly {
   PgxpVert verts[4];
 };
 constexpr uint32_t kPending = 256;
-// Polygons wait in a shorter log, its entries four times a position's: it
-// stays in the first-level cache, and the slots each entry asks for when it
-// is made are still there when it goes in.
-constexpr uint32_t kPendingPolys = 64;
 PendingPos g_pend_pos[kPending];
-PendingPoly g_pend_poly[kPendingPolys];
+PendingPoly g_pend_poly[kPending];
 uint32_t g_n_pos = 0, g_n_poly = 0;
 // The blocks of 64 position slots that hold the first slots of the windows
 // of waiting records. A waiting window can share a slot with a look-up's
@@ -293,11 +289,21 @@ void insert_position(const PendingPos& e) {
 
 void insert_poly(const PendingPoly& e);
 
-// The waiting polygons into their table, in the order they were made. The
-// two tables are apart, so the polygons may go in before or after the
-// waiting positions.
+// The waiting polygons into their table, in the order they were made, each
+// first asking for the slots of the one kAhead places on. The two tables are
+// apart, so a full log of polygons goes in without the waiting positions.
 __attribute__((noinline)) void flush_polys() {
-  for (uint32_t i = 0; i < g_n_poly; ++i) insert_poly(g_pend_poly[i]);
+  constexpr uint32_t kAhead = 8;
+  auto fetch_poly = [](const PendingPoly& e) {
+    __builtin_prefetch(&g_t->poly_key[e.slot], 1);
+    __builtin_prefetch(&g_t->poly[e.slot], 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(&g_t->poly[e.slot]) + 64, 1);
+  };
+  for (uint32_t i = 0; i < g_n_poly && i < kAhead; ++i) fetch_poly(g_pend_poly[i]);
+  for (uint32_t i = 0; i < g_n_poly; ++i) {
+    if (i + kAhead < g_n_poly) fetch_poly(g_pend_poly[i + kAhead]);
+    insert_poly(g_pend_poly[i]);
+  }
   g_n_poly = 0;
 }
 
@@ -506,17 +512,11 @@ void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n) {
   if (n < 3 || n > 4) return;
   const uint32_t* last = words + n - 3;
   if (last[0] == last[1] || last[1] == last[2] || last[0] == last[2]) return;
-  if (g_n_poly == kPendingPolys) flush_polys();
+  if (g_n_poly == kPending) flush_polys();
   PendingPoly& e = g_pend_poly[g_n_poly++];
   e.n = n;
   sort3(last, e.key);
-  const uint32_t slot = pgxp_poly_slot(e.key[0], e.key[1], e.key[2]);
-  e.slot = slot;
-  // The probe's first key and the body it usually takes, on their way while
-  // the polygon waits.
-  __builtin_prefetch(&g_t->poly_key[slot], 1);
-  __builtin_prefetch(&g_t->poly[slot], 1);
-  __builtin_prefetch(reinterpret_cast<const char*>(&g_t->poly[slot]) + 64, 1);
+  e.slot = pgxp_poly_slot(e.key[0], e.key[1], e.key[2]);
   // Fixed-size copies; a triangle's fourth entry is never read.
   if (n == 4) {
     std::memcpy(e.words, words, 4 * sizeof *words);
