@@ -825,7 +825,7 @@ uint32_t gte_divide(uint32_t h, uint32_t z, bool* overflow) {
   return divide_in_range(h, z);
 }
 
-uint32_t gte_mfc2(CPU*, int n) {
+uint32_t gte_mfc2_any(CPU*, int n) {
   n &= 31;
   switch (n) {
     case GTE_SXYP:
@@ -849,18 +849,11 @@ uint32_t gte_mfc2(CPU*, int n) {
   }
 }
 
-void gte_mtc2(CPU*, int n, uint32_t value) {
+// The registers gte_mtc2 passes on (the 16-bit vector and IR registers it
+// moves itself).
+void gte_mtc2_rest(CPU*, int n, uint32_t value) {
   n &= 31;
   switch (n) {
-    case GTE_VZ0:
-    case GTE_VZ1:
-    case GTE_VZ2:
-    case GTE_IR0:
-    case GTE_IR1:
-    case GTE_IR2:
-    case GTE_IR3:
-      G.data[n] = sext16(value);
-      break;
     case GTE_OTZ:
       G.data[n] = value & 0xFFFF;
       break;
@@ -935,14 +928,16 @@ void gte_lwc2(CPU* cpu, int n, uint32_t address) { gte_mtc2(cpu, n, lw(address))
 
 void gte_swc2(CPU* cpu, int n, uint32_t address) {
   n &= 31;
-  uint32_t word = gte_mfc2(cpu, n);
+  if (n < GTE_SXY0 || n > GTE_SXYP) return sw(address, gte_mfc2(cpu, n));
+  // A screen word (SXYP reads as SXY2), with its record where it has one.
+  const int r = n == GTE_SXYP ? 2 : n - GTE_SXY0;
+  const uint32_t word = G.data[GTE_SXY0 + r];
   sw(address, word);
+  if constexpr (!kRecords) return;
+  const PgxpVert& shadow = G.sxy_shadow[r];
   // A main-RAM store dropped by the isolated cache leaves nothing to find there.
-  bool dropped = g_isolate_cache && (address & 0x1FFFFFFF) <= 0x7FFFFF;
-  if (kRecords && n >= GTE_SXY0 && n <= GTE_SXYP && !dropped) {
-    const PgxpVert& shadow = G.sxy_shadow[n == GTE_SXYP ? 2 : n - GTE_SXY0];
-    if (shadow.tracked) pgxp_addr_store(address, word, shadow);
-  }
+  const bool dropped = g_isolate_cache && (address & 0x1FFFFFFF) <= 0x7FFFFF;
+  if (shadow.tracked && !dropped) pgxp_addr_store(address, word, shadow);
 }
 
 uint32_t gte_cmd(CPU*, uint32_t word) {

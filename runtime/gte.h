@@ -38,8 +38,37 @@ enum : int {
 // FLAG bits that also set bit 31.
 constexpr uint32_t kGteFlagError = 0x7F87E000;
 
-uint32_t gte_mfc2(CPU* cpu, int n);
-void gte_mtc2(CPU* cpu, int n, uint32_t value);
+// Register moves: gte_mfc2 and gte_mtc2 below move the plain registers in
+// place (the game's vertex loads and result reads) and pass the others on.
+uint32_t gte_mfc2_any(CPU* cpu, int n);
+void gte_mtc2_rest(CPU* cpu, int n, uint32_t value);
+inline uint32_t gte_mfc2(CPU* cpu, int n) {
+  n &= 31;
+  if (n == GTE_SXYP || n == GTE_IRGB || n == GTE_ORGB || n == GTE_LZCR) return gte_mfc2_any(cpu, n);
+  return g_gte.data[n];
+}
+inline void gte_mtc2(CPU* cpu, int n, uint32_t value) {
+  n &= 31;
+  switch (n) {
+    case GTE_VXY0:
+    case GTE_VXY1:
+    case GTE_VXY2:
+    case GTE_RGBC:
+      g_gte.data[n] = value;
+      return;
+    case GTE_VZ0:
+    case GTE_VZ1:
+    case GTE_VZ2:
+    case GTE_IR0:
+    case GTE_IR1:
+    case GTE_IR2:
+    case GTE_IR3:
+      g_gte.data[n] = uint32_t(int32_t(int16_t(value)));
+      return;
+    default:
+      gte_mtc2_rest(cpu, n, value);
+  }
+}
 uint32_t gte_cfc2(CPU* cpu, int n);
 void gte_ctc2(CPU* cpu, int n, uint32_t value);
 void gte_lwc2(CPU* cpu, int n, uint32_t address);

@@ -34,6 +34,7 @@ struct alignas(128) PolyBody {
   PgxpVert verts[4];
 };
 static_assert(sizeof(PolyBody) == 128, "two cache lines a polygon");
+static_assert((kPgxpPolySize & (kPgxpPolySize - 1)) == 0, "a probe wraps by a mask");
 
 // A position slot holds its key and its record in half a cache line, so
 // that recording a position (into a stale first slot, the usual case)
@@ -288,19 +289,11 @@ void insert_position(const PendingPos& e) {
 
 void insert_poly(const PendingPoly& e);
 
-// Every waiting record into its table, in the order they were made. Each
-// insertion first asks for the slots of the one kAhead places on, so that
-// the misses of several are in flight together.
-__attribute__((noinline)) void flush_pending() {
+// The waiting polygons into their table, in the order they were made, each
+// first asking for the slots of the one kAhead places on. The two tables are
+// apart, so a full log of polygons goes in without the waiting positions.
+__attribute__((noinline)) void flush_polys() {
   constexpr uint32_t kAhead = 8;
-  auto fetch_pos = [](const PendingPos& e) { __builtin_prefetch(&g_t->pos[e.h & (kPgxpTableSize - 1)], 1); };
-  for (uint32_t i = 0; i < g_n_pos && i < kAhead; ++i) fetch_pos(g_pend_pos[i]);
-  for (uint32_t i = 0; i < g_n_pos; ++i) {
-    if (i + kAhead < g_n_pos) fetch_pos(g_pend_pos[i + kAhead]);
-    insert_position(g_pend_pos[i]);
-  }
-  if (g_n_pos != 0) std::memset(g_pend_blocks, 0, sizeof g_pend_blocks);
-  g_n_pos = 0;
   auto fetch_poly = [](const PendingPoly& e) {
     __builtin_prefetch(&g_t->poly_key[e.slot], 1);
     __builtin_prefetch(&g_t->poly[e.slot], 1);
@@ -312,6 +305,22 @@ __attribute__((noinline)) void flush_pending() {
     insert_poly(g_pend_poly[i]);
   }
   g_n_poly = 0;
+}
+
+// Every waiting record into its table, in the order they were made. Each
+// position's insertion first asks for the slots of the one kAhead places on,
+// so that the misses of several are in flight together.
+__attribute__((noinline)) void flush_pending() {
+  constexpr uint32_t kAhead = 8;
+  auto fetch_pos = [](const PendingPos& e) { __builtin_prefetch(&g_t->pos[e.h & (kPgxpTableSize - 1)], 1); };
+  for (uint32_t i = 0; i < g_n_pos && i < kAhead; ++i) fetch_pos(g_pend_pos[i]);
+  for (uint32_t i = 0; i < g_n_pos; ++i) {
+    if (i + kAhead < g_n_pos) fetch_pos(g_pend_pos[i + kAhead]);
+    insert_position(g_pend_pos[i]);
+  }
+  if (g_n_pos != 0) std::memset(g_pend_blocks, 0, sizeof g_pend_blocks);
+  g_n_pos = 0;
+  flush_polys();
 }
 
 __attribute__((noinline)) uint32_t flush_answering(uint32_t seq) {
@@ -480,7 +489,10 @@ bool pgxp_any_fresh() {
 void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v) {
   int64_t i = addr_index(address);
   if (i < 0) return;
-  g_t->addr[i] = AddrEntry{word, g_gen, v};
+  AddrEntry& e = g_t->addr[i];
+  e.word = word;
+  e.gen = g_gen;
+  e.v = v;
   g_addr_newest = g_gen;
   filter_mark(word);
 }
@@ -507,12 +519,19 @@ void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n) {
   if (n < 3 || n > 4) return;
   const uint32_t* last = words + n - 3;
   if (last[0] == last[1] || last[1] == last[2] || last[0] == last[2]) return;
-  if (g_n_poly == kPending) flush_pending();
+  if (g_n_poly == kPending) flush_polys();
   PendingPoly& e = g_pend_poly[g_n_poly++];
   e.n = n;
   sort3(last, e.key);
   e.slot = pgxp_poly_slot(e.key[0], e.key[1], e.key[2]);
-  for (int i = 0; i < n; ++i) e.words[i] = words[i], e.verts[i] = verts[i];
+  // Fixed-size copies; a triangle's fourth entry is never read.
+  if (n == 4) {
+    std::memcpy(e.words, words, 4 * sizeof *words);
+    std::memcpy(e.verts, verts, 4 * sizeof *verts);
+  } else {
+    std::memcpy(e.words, words, 3 * sizeof *words);
+    std::memcpy(e.verts, verts, 3 * sizeof *verts);
+  }
 }
 
 namespace {
@@ -521,32 +540,37 @@ void insert_poly(const PendingPoly& e) {
   const int n = e.n;
   const uint32_t* const key = e.key;
   const uint32_t s = e.slot;
-  int64_t take = -1, oldest = -1;
-  auto last_seq = [](int64_t j) {
+  const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;  // fresh: gen + 4 >= g_gen (g_gen >= 8)
+  auto last_seq = [](uint32_t j) {
     const PolyBody& b = g_t->poly[j];
     return b.verts[b.count - 1].seq;
   };
-  for (uint32_t i = 0; i < kPgxpPolyProbe; ++i) {
-    uint32_t j = (s + i) % kPgxpPolySize;
+  // The first stale slot or the same triple with no more corners; failing
+  // both, the slot whose last corner is oldest, the first of equal ones.
+  uint32_t take = s, oldest = kPgxpPolySize, oldest_seq = 0;
+  for (uint32_t i = 0;; ++i) {
+    if (i == kPgxpPolyProbe) {
+      take = oldest;
+      break;
+    }
+    const uint32_t j = (s + i) & (kPgxpPolySize - 1);
     const PolyKey& k = g_t->poly_key[j];
-    bool same = k.key[0] == key[0] && k.key[1] == key[1] && k.key[2] == key[2] &&
-                g_t->poly[j].count <= n;
-    if (!fresh(k.gen) || same) {
+    if (k.gen < oldest_fresh ||
+        (k.key[0] == key[0] && k.key[1] == key[1] && k.key[2] == key[2] && g_t->poly[j].count <= n)) {
       take = j;
       break;
     }
-    if (oldest < 0 || seq_before(last_seq(j), last_seq(oldest))) oldest = j;
+    const uint32_t seq = last_seq(j);
+    if (oldest == kPgxpPolySize || seq_before(seq, oldest_seq)) oldest = j, oldest_seq = seq;
   }
-  if (take < 0) take = oldest;
   g_t->poly_key[take] = PolyKey{{key[0], key[1], key[2]}, g_gen};
   PolyBody& b = g_t->poly[take];
   b.count = n;
   g_poly_newest = g_gen;
-  for (int i = 0; i < n; ++i) {
-    b.words[i] = e.words[i];
-    b.verts[i] = e.verts[i];
-    filter_mark(e.words[i]);
-  }
+  // Whole copies: the entries past the count are never read.
+  std::memcpy(b.words, e.words, sizeof b.words);
+  std::memcpy(b.verts, e.verts, sizeof b.verts);
+  for (int i = 0; i < n; ++i) filter_mark(e.words[i]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tests/kit/guest_kit.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <vector>
 
@@ -419,6 +420,231 @@ TEST_F(PgxpTest, NewestPolygonOfATripleWins) {
   pgxp_poly_record(a.words.data(), a.verts.data(), 3);
   ASSERT_EQ(pgxp_poly_lookup(w, 3, out, found), 3);
   EXPECT_EQ(out[0].seq, 71u);
+}
+
+// A record's every field, as a look-up hands it back.
+void expect_same_record(const PgxpVert& got, const PgxpVert& want, const char* what, int step) {
+  EXPECT_EQ(got.x, want.x) << what << " " << step;
+  EXPECT_EQ(got.y, want.y) << what << " " << step;
+  EXPECT_EQ(got.w, want.w) << what << " " << step;
+  EXPECT_EQ(got.tol, want.tol) << what << " " << step;
+  EXPECT_EQ(got.valid, want.valid) << what << " " << step;
+  EXPECT_EQ(got.tracked, want.tracked) << what << " " << step;
+  EXPECT_EQ(got.seq, want.seq) << what << " " << step;
+}
+
+// The address and polygon tables against a model of their rules: stores to
+// a few dozen words of memory through their mirrors (and to addresses with
+// no entry), polygons whose slots crowd the table's last and first slots so
+// that their probe windows fill and wrap, frames passing so that entries
+// lapse, and every look-up compared whole with the model's answer.
+TEST_F(PgxpTest, AddressAndPolygonTablesFollowTheirRules) {
+  uint32_t r = 2024;
+  auto next = [&] { return r = r * 1103515245u + 12345u, r >> 8; };
+  uint32_t gen = kPgxpFirstGen;
+  auto is_fresh = [&](uint32_t g) { return g + kPgxpMaxAge >= gen; };
+  auto random_record = [&] {
+    PgxpVert v;
+    v.x = float(int(next() % 64) - 32) * 0.25f;
+    v.y = float(int(next() % 64) - 32) * 0.125f;
+    v.w = next() % 4 == 0 ? 1.0f : float(next() % 1000) + 0.5f;
+    v.tol = next() % 2 ? 1.5f : 2.75f;
+    v.valid = uint8_t(next() % 3 != 0);
+    v.tracked = uint8_t(next() % 5 != 0);
+    v.seq = next();
+    return v;
+  };
+
+  // The address table: an entry per word of main RAM (bits 2-20, every
+  // mirror) and of the primitive-buffer window.
+  struct AddrSlot {
+    uint32_t word = 0, gen = 0;
+    PgxpVert v;
+  };
+  std::vector<AddrSlot> atable(kPgxpRamEntries + kPgxpExtEntries);
+  auto entry_of = [](uint32_t a) -> int64_t {
+    const uint32_t p = a & 0x1FFFFFFF;
+    if (p < 0x800000) return (p >> 2) & 0x7FFFF;
+    if (p >= 0xA00000 && p < 0xC00000) return 0x80000 + ((p - 0xA00000) >> 2);
+    return -1;
+  };
+  auto random_address = [&] {
+    const uint32_t seg[3] = {0x00000000u, 0x80000000u, 0xA0000000u};
+    const uint32_t s = seg[next() % 3];
+    switch (next() % 6) {
+      case 0: return 0u;
+      case 1: return s | 0x1F800000u | (4 * (next() % 16));                   // scratchpad
+      case 2: return s | (0x00200000u * (next() % 4)) | (4 * (next() % 24));   // RAM's first words, mirrored
+      case 3: return s | 0x001FFFC0u | (4 * (next() % 16));                   // its last ones
+      case 4: return s | 0x00A00000u | (0x00100000u * (next() % 2)) | (4 * (next() % 16));
+      default: return s | 0x00C00000u | (4 * (next() % 16));                  // past the window
+    }
+  };
+
+  // The polygon table, keyed by the sorted last three words.
+  struct PolySlot {
+    uint32_t key[3] = {0, 0, 0};
+    uint32_t gen = 0;
+    int count = 0;
+    uint32_t words[4] = {0, 0, 0, 0};
+    PgxpVert verts[4];
+  };
+  std::vector<PolySlot> polys(kPgxpPolySize);
+  auto h1 = [](uint32_t k) {
+    k ^= k >> 16;
+    k *= 0x7FEB352Du;
+    k ^= k >> 15;
+    k *= 0x846CA68Bu;
+    return k;
+  };
+  auto sorted = [](uint32_t a, uint32_t b, uint32_t c, uint32_t key[3]) {
+    uint32_t t[3] = {a, b, c};
+    std::sort(t, t + 3);
+    key[0] = t[0], key[1] = t[1], key[2] = t[2];
+  };
+  auto slot_of = [&](const uint32_t key[3]) {
+    uint32_t h = h1(key[2]);
+    h = h1((h & 0x3FFFF) ^ (h >> 16) ^ key[1]);
+    h = h1((h & 0x3FFFF) ^ (h >> 16) ^ key[0]);
+    h ^= h >> 16;
+    return h % kPgxpPolySize;
+  };
+  auto model_poly_record = [&](const uint32_t* w, const PgxpVert* v, int n) {
+    const uint32_t* last = w + n - 3;
+    if (last[0] == last[1] || last[1] == last[2] || last[0] == last[2]) return;
+    uint32_t key[3];
+    sorted(last[0], last[1], last[2], key);
+    const uint32_t s = slot_of(key);
+    int64_t take = -1, oldest = -1;
+    for (uint32_t i = 0; i < kPgxpPolyProbe && take < 0; ++i) {
+      const uint32_t j = (s + i) % kPgxpPolySize;
+      const PolySlot& e = polys[j];
+      const bool same = e.key[0] == key[0] && e.key[1] == key[1] && e.key[2] == key[2] && e.count <= n;
+      if (!is_fresh(e.gen) || same)
+        take = j;
+      else if (oldest < 0 ||
+               e.verts[e.count - 1].seq < polys[size_t(oldest)].verts[polys[size_t(oldest)].count - 1].seq)
+        oldest = j;
+    }
+    if (take < 0) take = oldest;
+    PolySlot& e = polys[size_t(take)];
+    e = PolySlot{};
+    std::copy(key, key + 3, e.key);
+    e.gen = gen;
+    e.count = n;
+    for (int i = 0; i < n; ++i) e.words[i] = w[i], e.verts[i] = v[i];
+  };
+  auto model_poly_lookup = [&](const uint32_t* w, int n, PgxpVert* out, bool* found) {
+    static const int kTri[1][3] = {{0, 1, 2}};
+    static const int kQuad[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+    for (int i = 0; i < n; ++i) out[i] = PgxpVert{}, found[i] = false;
+    int best = 0;
+    for (int t = 0; t < (n == 3 ? 1 : 4) && best < n; ++t) {
+      const int* q = n == 3 ? kTri[0] : kQuad[t];
+      uint32_t key[3];
+      sorted(w[q[0]], w[q[1]], w[q[2]], key);
+      const uint32_t s = slot_of(key);
+      const PolySlot* hit = nullptr;
+      for (uint32_t i = 0; i < kPgxpPolyProbe; ++i) {
+        const PolySlot& e = polys[(s + i) % kPgxpPolySize];
+        if (!is_fresh(e.gen) || e.key[0] != key[0] || e.key[1] != key[1] || e.key[2] != key[2]) continue;
+        if (!hit || hit->verts[hit->count - 1].seq < e.verts[e.count - 1].seq) hit = &e;
+      }
+      if (!hit) continue;
+      PgxpVert got[4];
+      bool got_found[4] = {false, false, false, false}, used[4] = {false, false, false, false};
+      int matches = 0;
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < hit->count; ++j) {
+          if (used[j] || hit->words[j] != w[i]) continue;
+          used[j] = got_found[i] = true;
+          got[i] = hit->verts[j];
+          ++matches;
+          break;
+        }
+      if (matches > best) {
+        best = matches;
+        for (int i = 0; i < n; ++i) out[i] = got_found[i] ? got[i] : PgxpVert{}, found[i] = got_found[i];
+      }
+    }
+    return best;
+  };
+  // Triples homed in the table's last four and first four slots.
+  std::vector<std::array<uint32_t, 3>> triples;
+  const uint32_t corners[] = {word_of(3, 4), word_of(-7, 12), word_of(100, -50), 0u};
+  while (triples.size() < 48) {
+    uint32_t t[3] = {next() % 64 == 0 ? corners[next() % 4] : next(), next(), next()};
+    uint32_t key[3];
+    sorted(t[0], t[1], t[2], key);
+    const uint32_t s = slot_of(key);
+    if ((s >= kPgxpPolySize - 4 || s < 4) && t[0] != t[1] && t[1] != t[2] && t[0] != t[2])
+      triples.push_back({t[0], t[1], t[2]});
+  }
+  // A quad's first word: another triple's corner, one of its own, or a
+  // corner of the screen.
+  auto first_word = [&](const std::array<uint32_t, 3>& t) {
+    switch (next() % 3) {
+      case 0: return triples[next() % triples.size()][next() % 3];
+      case 1: return t[next() % 3];
+      default: return corners[next() % 4];
+    }
+  };
+
+  uint32_t seq = 1;
+  for (int step = 0; step < 20000; ++step) {
+    const uint32_t op = next() % 100;
+    if (op < 2) {
+      const int k = next() % 4 == 0 ? 4 : 1;
+      for (int i = 0; i < k; ++i) pgxp_new_frame(), gen += 1;
+    } else if (op < 5) {
+      pgxp_record(int16_t(next()), int16_t(next()), random_record());  // positions wait beside them
+    } else if (op < 30) {
+      const uint32_t a = random_address(), word = corners[next() % 4] + next() % 3;
+      const PgxpVert v = random_record();
+      pgxp_addr_store(a, word, v);
+      const int64_t i = entry_of(a);
+      if (i >= 0) atable[size_t(i)] = AddrSlot{word, gen, v};
+    } else if (op < 50) {
+      const uint32_t a = random_address(), word = corners[next() % 4] + next() % 3;
+      const int64_t i = entry_of(a);
+      const bool want = a != 0 && i >= 0 && atable[size_t(i)].word == word && is_fresh(atable[size_t(i)].gen) &&
+                        atable[size_t(i)].v.tracked;
+      PgxpVert out;
+      ASSERT_EQ(pgxp_addr_lookup(a, word, &out), want) << "address look-up " << step;
+      if (want) expect_same_record(out, atable[size_t(i)].v, "address look-up", step);
+    } else if (op < 80) {
+      const auto& t = triples[next() % triples.size()];
+      const int n = next() % 2 ? 4 : 3;
+      uint32_t w[4];
+      PgxpVert v[4];
+      if (n == 4) w[0] = first_word(t);
+      int order[3] = {0, 1, 2};
+      std::swap(order[next() % 3], order[next() % 3]);
+      for (int i = 0; i < 3; ++i) w[n - 3 + i] = t[size_t(order[i])];
+      if (next() % 16 == 0) w[n - 1] = w[n - 2];  // not a polygon
+      seq += next() % 3;                          // last corners' ties now and then
+      for (int i = 0; i < n; ++i) v[i] = random_record(), v[i].seq = seq + uint32_t(i);
+      pgxp_poly_record(w, v, n);
+      model_poly_record(w, v, n);
+    } else {
+      const auto& t = triples[next() % triples.size()];
+      const int n = next() % 2 ? 4 : 3;
+      uint32_t w[4] = {t[0], t[1], t[2], 0};
+      if (n == 4) {
+        w[3] = first_word(triples[next() % triples.size()]);
+        std::swap(w[next() % 4], w[3]);
+      }
+      std::swap(w[next() % 3], w[2]);
+      PgxpVert got[4], want[4];
+      bool got_found[4], want_found[4];
+      ASSERT_EQ(pgxp_poly_lookup(w, n, got, got_found), model_poly_lookup(w, n, want, want_found))
+          << "polygon look-up " << step;
+      for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(got_found[i], want_found[i]) << "polygon look-up " << step;
+        expect_same_record(got[i], want[i], "polygon look-up", step);
+      }
+    }
+  }
 }
 
 TEST_F(PgxpTest, PickChoosesTheSmallestSpread) {
