@@ -400,22 +400,41 @@ inline bool near_pd(__m128d p, int32_t sx2, int32_t sy2, double tol) {
   return _mm_movemask_pd(_mm_cmplt_pd(off, _mm_set1_pd(tol))) == 3;
 }
 
+// The precise translation as the records take it: (dx, dy) and dz, zero
+// when there is none; looked up once per command.
+struct TrView {
+  __m128d dxy;
+  double dz;
+  bool valid;
+};
+inline TrView tr_view() {
+  tr_refresh();
+  return {trd_valid ? _mm_loadu_pd(trd) : _mm_setzero_pd(), trd[2], trd_valid};
+}
+
 // The record of a vertex beyond the far plane: p = (x, y) its position from
 // the integer translation, redone with the precise one when there is one;
-// XY the view-space x and y, of the drawing offset, in the lanes of p.
-void far_record(__m128d XY, double Z, double h, double zd, __m128d of, double s, __m128d p, int32_t sx2,
-                int32_t sy2, PgxpVert& v) {
-  tr_refresh();
-  double u = trd_valid ? Z + trd[2] : Z;
+// XY the view-space x and y, of the drawing offset, sc (s, 1), in the lanes
+// of p. Answers whether it is valid, its x, y, w and tol in xywt.
+inline bool far_xywt(__m128d XY, double Z, double h, double zd, __m128d of, __m128d sc, __m128d p, int32_t sx2,
+                     int32_t sy2, const TrView& t, __m128& xywt) {
+  double u = t.valid ? Z + t.dz : Z;
   if (u > 1.0) {
-    const __m128d dxy = trd_valid ? _mm_loadu_pd(trd) : _mm_setzero_pd();
-    p = _mm_mul_pd(_mm_add_pd(XY, dxy), _mm_set1_pd(h / u));
-    p = _mm_add_pd(_mm_mul_pd(p, _mm_set_pd(1.0, s)), of);
+    p = _mm_mul_pd(_mm_add_pd(XY, t.dxy), _mm_set1_pd(h / u));
+    p = _mm_add_pd(_mm_mul_pd(p, sc), of);
   } else {
     u = zd;
   }
   const __m128 wt = _mm_setr_ps(float(u), 2.0f, 0.0f, 0.0f);
-  store_record(sx2, sy2, _mm_movelh_ps(_mm_cvtpd_ps(clamp_pd(p, -1024.0, 1023.0)), wt), near_pd(p, sx2, sy2, 2.0), v);
+  xywt = _mm_movelh_ps(_mm_cvtpd_ps(clamp_pd(p, -1024.0, 1023.0)), wt);
+  return near_pd(p, sx2, sy2, 2.0);
+}
+
+void far_record(__m128d XY, double Z, double h, double zd, __m128d of, double s, __m128d p, int32_t sx2,
+                int32_t sy2, PgxpVert& v) {
+  __m128 xywt;
+  const bool valid = far_xywt(XY, Z, h, zd, of, _mm_set_pd(1.0, s), p, sx2, sy2, tr_view(), xywt);
+  store_record(sx2, sy2, xywt, valid, v);
 }
 
 // Beyond the far plane: projected in double, the depth compressed into what
@@ -459,29 +478,41 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, 
   }
 }
 
-// The precise record of a screen word (sx2, sy2) from the unshifted sums.
-// x and y go side by side through the same operations, in the same order,
-// as two lanes of one vector.
+// The precise record of a screen word (sx2, sy2) from the unshifted sums,
+// of a transform with sf set that raised no flag (so far): x and y go side
+// by side through the same operations, in the same order, as two lanes of
+// one vector. hd is H, of the drawing offset, sc (s, 1).
+inline bool near_xywt(const int64_t sum[3], int32_t sx2, int32_t sy2, double hd, __m128d of, __m128d sc,
+                      const TrView& t, __m128& xywt) {
+  const double Zd = double(sum[2]) / 4096.0;
+  const double u = t.valid ? Zd + t.dz : Zd;
+  if (!(u > 0.5)) {
+    xywt = _mm_setr_ps(float(sx2), float(sy2), 1.0f, 1.5f);
+    return false;
+  }
+  const __m128d xy = _mm_set_pd(double(sum[1]) / 4096.0, double(sum[0]) / 4096.0);
+  const double hu = hd / u;
+  __m128d p = _mm_mul_pd(_mm_add_pd(xy, t.dxy), _mm_set1_pd(hu));
+  p = _mm_add_pd(_mm_mul_pd(p, sc), of);
+  const double tol = hu + 1.5;
+  xywt = _mm_movelh_ps(_mm_cvtpd_ps(clamp_pd(p, -1024.0, 1023.0)), _mm_cvtpd_ps(_mm_set_pd(tol, u)));
+  return near_pd(p, sx2, sy2, tol);
+}
+
+// The drawing offset in screen units, x and y as two lanes.
+inline __m128d offset_pd() {
+  return _mm_set_pd(double(int32_t(G.ctrl[GTE_OFY])) / 65536.0, double(int32_t(G.ctrl[GTE_OFX])) / 65536.0);
+}
+
 inline __attribute__((always_inline)) void precise_record(const int64_t sum[3], int32_t sx2, int32_t sy2, bool sf, double s, PgxpVert& rec) {
   if constexpr (!kRecords) return;
-  tr_refresh();
-  const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
-  const double Zd = double(sum[2]) / 4096.0;
-  double u = trd_valid ? Zd + trd[2] : Zd;
+  const TrView t = tr_view();
   __m128 xywt;
   bool valid = false;
-  if (u > 0.5 && sf && flag == 0) {
-    const __m128d xy = _mm_set_pd(double(sum[1]) / 4096.0, double(sum[0]) / 4096.0);
-    const __m128d dxy = trd_valid ? _mm_loadu_pd(trd) : _mm_setzero_pd();
-    const double hu = double(h_reg()) / u;
-    __m128d p = _mm_mul_pd(_mm_add_pd(xy, dxy), _mm_set1_pd(hu));
-    p = _mm_add_pd(_mm_mul_pd(p, _mm_set_pd(1.0, s)), _mm_set_pd(double(ofy) / 65536.0, double(ofx) / 65536.0));
-    const double tol = hu + 1.5;
-    xywt = _mm_movelh_ps(_mm_cvtpd_ps(clamp_pd(p, -1024.0, 1023.0)), _mm_cvtpd_ps(_mm_set_pd(tol, u)));
-    valid = near_pd(p, sx2, sy2, tol);
-  } else {
+  if (sf && flag == 0)
+    valid = near_xywt(sum, sx2, sy2, double(h_reg()), offset_pd(), _mm_set_pd(1.0, s), t, xywt);
+  else
     xywt = _mm_setr_ps(float(sx2), float(sy2), 1.0f, 1.5f);
-  }
   store_record(sx2, sy2, xywt, valid, rec);
 }
 
@@ -584,6 +615,105 @@ inline __attribute__((always_inline)) void transform(int n, bool last, bool sf, 
   out.word = screen_word(sx2, sy2);
 
   if (last) depth_queue(q);
+}
+
+// RTPT with sf set, the three vertices worked out together: the sums and
+// screen positions first, in locals, and only when none of them can raise a
+// flag before the depth queue (each near vertex on the plain path above, each
+// beyond the far plane within the screen's range) the registers once and the
+// records; otherwise nothing is changed and the answer is false, for the
+// vertices to take their steps one by one. With no flag before the depth
+// queue every near record sees FLAG clear, as the one-by-one path would.
+bool rtpt_together(bool lm, double s) {
+  if (!tr_small) return false;
+  const int32_t* m = mats[0];
+  const int64_t t0 = int64_t(int32_t(G.ctrl[GTE_TRX])) << 12, t1 = int64_t(int32_t(G.ctrl[GTE_TRY])) << 12,
+                t2 = int64_t(int32_t(G.ctrl[GTE_TRZ])) << 12;
+  const uint32_t h = h_reg();
+  const int64_t lo = lm ? 0 : -32768;
+  const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
+  const bool far_on = g_gte_far;
+  int64_t sum[3][3], q = 0;
+  int32_t sx2[3], sy2[3];
+  __m128d fp[3] = {};
+  bool far[3];
+#pragma GCC unroll 3
+  for (int n = 0; n < 3; ++n) {
+    const uint32_t xy = G.data[GTE_VXY0 + 2 * n];
+    const int64_t v0 = lo16(xy), v1 = hi16(xy), v2 = lo16(G.data[GTE_VZ0 + 2 * n]);
+    sum[n][0] = t0 + m[0] * v0 + m[1] * v1 + m[2] * v2;
+    sum[n][1] = t1 + m[3] * v0 + m[4] * v1 + m[5] * v2;
+    sum[n][2] = t2 + m[6] * v0 + m[7] * v1 + m[8] * v2;
+    const int64_t m1 = sum[n][0] >> 12, m2 = sum[n][1] >> 12, z = sum[n][2] >> 12;
+    far[n] = far_on && z > kGteFarZ0;
+    if (far[n]) {
+      const __m128d XY = _mm_set_pd(double(sum[n][1]) / 4096.0, double(sum[n][0]) / 4096.0);
+      const __m128d of = _mm_set_pd(double(ofy) / 65536.0, double(ofx) / 65536.0);
+      fp[n] = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(XY, _mm_set1_pd(double(h) / double(z))), _mm_set_pd(1.0, s)), of);
+      // Within the screen the floor needs no hold to 17 bits first.
+      const __m128d in = _mm_and_pd(_mm_cmpge_pd(fp[n], _mm_set1_pd(-1024.0)), _mm_cmplt_pd(fp[n], _mm_set1_pd(1024.0)));
+      if (_mm_movemask_pd(in) != 3) return false;
+      const __m128i tr = _mm_cvttpd_epi32(fp[n]);
+      const __m128i up =
+          _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(tr), fp[n])), _MM_SHUFFLE(3, 3, 2, 0));
+      const __m128i f = _mm_add_epi32(tr, up);
+      sx2[n] = _mm_cvtsi128_si32(f), sy2[n] = _mm_cvtsi128_si32(_mm_shuffle_epi32(f, 1));
+      continue;
+    }
+    if (!(in_range(m1, lo, 32767) && in_range(m2, lo, 32767) && z <= 32767 && int64_t(h) < 2 * z)) return false;
+    q = divide_in_range(h, uint32_t(z));
+    int64_t X = q * m1 + ofx;
+    const int64_t Y = q * m2 + ofy;
+    if (!(in_range(X, INT32_MIN, INT32_MAX) && in_range(Y, INT32_MIN, INT32_MAX))) return false;
+    if (s != 1.0) X = int64_t(double(X - ofx) * s + double(ofx));
+    if (!(in_range(X >> 16, -1024, 1023) && in_range(Y >> 16, -1024, 1023))) return false;
+    sx2[n] = int32_t(X >> 16), sy2[n] = int32_t(Y >> 16);
+  }
+
+  begin_three();
+#pragma GCC unroll 3
+  for (int n = 0; n < 3; ++n) {
+    const int64_t z = sum[n][2] >> 12;
+    G.data[GTE_SXY0 + n] = screen_word(sx2[n], sy2[n]);
+    G.data[GTE_SZ1 + n] = far[n] ? gte_far_sz(z) : uint32_t(z);
+    G.true_z[1 + n] = z;
+  }
+  const int64_t m1 = sum[2][0] >> 12, m2 = sum[2][1] >> 12, z = sum[2][2] >> 12;
+  G.data[GTE_MAC1] = uint32_t(m1), G.data[GTE_MAC2] = uint32_t(m2), G.data[GTE_MAC3] = uint32_t(z);
+  mac_full[0] = m1, mac_full[1] = m2, mac_full[2] = z;
+  G.data[GTE_IR1] = uint32_t(clamp64(m1, lo, 32767)), G.data[GTE_IR2] = uint32_t(clamp64(m2, lo, 32767));
+  G.data[GTE_IR3] = uint32_t(clamp64(z, lo, 32767));
+  if constexpr (kRecords) {
+    const TrView t = tr_view();
+    const __m128d of = offset_pd(), sc = _mm_set_pd(1.0, s);
+    const double hd = double(h);
+    __m128 xywt[3];
+    bool valid[3];
+#pragma GCC unroll 3
+    for (int n = 0; n < 3; ++n) {
+      if (!far[n]) {
+        valid[n] = near_xywt(sum[n], sx2[n], sy2[n], hd, of, sc, t, xywt[n]);
+        continue;
+      }
+      const __m128d XY = _mm_set_pd(double(sum[n][1]) / 4096.0, double(sum[n][0]) / 4096.0);
+      valid[n] = far_xywt(XY, double(sum[n][2]) / 4096.0, hd, double(sum[n][2] >> 12), of, sc, fp[n], sx2[n], sy2[n],
+                          t, xywt[n]);
+    }
+#pragma GCC unroll 3
+    for (int n = 0; n < 3; ++n) store_record(sx2[n], sy2[n], xywt[n], valid[n], G.sxy_shadow[n]);
+  }
+  // The depth queue after the records: its flags are not theirs.
+  if (far[2]) {
+    q = int64_t((uint64_t(h) * 65536) / uint64_t(z));
+    if (q > 0x1FFFF) q = 0x1FFFF;
+    const int64_t m0 = acc0(q * lo16(G.ctrl[GTE_DQA]) + int32_t(G.ctrl[GTE_DQB]));
+    G.data[GTE_MAC0] = uint32_t(m0);
+    set_ir(0, int32_t(clamp64(m0 >> 12, 0, 4096)));
+  } else {
+    depth_queue(q);
+  }
+
+  return true;
 }
 
 // ---- the commands ------------------------------------------------------------
@@ -692,6 +822,7 @@ void run(uint32_t word) {
     }
     case 0x30: {
       const double s = pgxp_ws_scale();
+      if (sf && rtpt_together(lm, s)) break;
       begin_three();
 #pragma GCC unroll 3
       for (int n = 0; n < 3; ++n)
