@@ -847,6 +847,49 @@ def build():
         v = Vector('FLAG write %08x' % fl)
         v.ctrl(31, fl)
         vs.append(v)
+    # Random perspective transforms about every edge of their ranges: camera
+    # scenes whose vertices lie either side of the far plane's start, of the
+    # screen's edges, of H / 2 and of the 16-bit depth, with large
+    # translations (44-bit sums), extreme depth-queue factors, both lm, the
+    # widescreen scale and precise translations; one, two or three commands
+    # in a row, so that FIFO entries of one pass on to the next.
+    rr = random.Random(0x1190)
+    for i in range(400):
+        v = Vector('perspective random %d' % i)
+        v.far = rr.random() < 0.5
+        v.ws = rr.choice((1.0, 1.0, 0.75, 1.3333333333333333))
+        wide = rr.random() < 0.1
+        for k in range(5):
+            if wide:
+                v.ctrl(k, rnd_word(rr))
+            else:
+                v.ctrl(k, pack(rr.randint(-4096, 4096), rr.randint(-4096, 4096)))
+        tz = rr.choice((rr.randint(200, 3000), rr.randint(20000, 30000), rr.randint(24000, 25200),
+                        rr.randint(-2000, 400), rr.randint(30000, 70000), rr.randint(60000, 2000000)))
+        big = rr.random() < 0.1
+        edge = rr.choice((0x7FFFFFFF, -0x80000000))
+        v.ctrl(5, edge - rr.randint(-8, 8) * (edge >> 4) if big else rr.randint(-3000, 3000) * (tz // 2000 + 1))
+        v.ctrl(6, rnd_word(rr) if big else rr.randint(-3000, 3000) * (tz // 2000 + 1))
+        v.ctrl(7, rnd_word(rr) if big and rr.random() < 0.5 else tz)
+        plain = rr.random() < 0.85
+        v.ctrl(24, rr.randint(100, 300) << 16 | rr.randint(0, 0xFFFF) if plain else rnd_word(rr))
+        v.ctrl(25, rr.randint(80, 200) << 16 | rr.randint(0, 0xFFFF) if plain else rnd_word(rr))
+        v.ctrl(26, rr.choice((rr.randint(150, 800),) * 4 + (rr.randint(0, 0xFFFF), rr.randint(40000, 0xFFFF))))
+        v.ctrl(27, rr.choice((rr.randint(-200, 200), rr.randint(-0x8000, 0x7FFF))) & 0xFFFF)
+        v.ctrl(28, rr.choice((rr.randint(0, 1 << 24), rnd_word(rr))))
+        v.ctrl(30, rr.randint(0, 700))
+        scale = rr.choice((300, 300, 2000, 8000, 0x8000))
+        for n in (0, 2, 4):
+            v.data(n, pack(rr.randint(-scale, scale - 1), rr.randint(-scale, scale - 1)))
+            v.data(n + 1, rr.randint(-scale, scale - 1) & 0xFFFF)
+        if rr.random() < 0.3:
+            v.tr = [float(s32(v.writes[5][2])) + rr.uniform(-0.5, 0.5),
+                    float(s32(v.writes[6][2])) + rr.uniform(-0.5, 0.5),
+                    float(s32(v.writes[7][2])) + rr.uniform(-4.0, 4.0)]
+        sf = 0 if rr.random() < 0.1 else 1
+        ops = rr.choice(([0x30], [0x30], [0x01], [0x30, 0x30], [0x01, 0x30], [0x30, 0x2E]))
+        v.cmds = [cmd_word(op, sf, rr.randint(0, 1)) for op in ops]
+        vs.append(v)
     return vs
 
 
@@ -856,7 +899,7 @@ def emit(vs, path):
     out.append('// Per vector: writes, ws-scale bits (2 words), far, has-translation,')
     out.append('// translation bits (6 words), commands, then 32 data and 32 control')
     out.append('// registers as read back and four shadows (SXY0-2, pushed out) of')
-    out.append('// x, y, w, tol bits, valid, tracked.')
+    out.append('// x, y, w, tol bits, valid, tracked, then the four true depths (2 words each).')
     out.append('static const char* const kGteVectorNames[] = {')
     for v in vs:
         out.append('    "%s",' % v.name)
@@ -877,6 +920,8 @@ def emit(vs, path):
         words += [g.cfc2(n) for n in range(32)]
         for rec in g.shadow + [g.out_shadow]:
             words += rec.words()
+        for tz in g.tz:
+            words += [tz & M32, (tz >> 32) & M32]
         line = []
         for i in range(0, len(words), 8):
             line.append('    ' + ', '.join('0x%x' % w for w in words[i:i + 8]) + ',')

@@ -2,7 +2,8 @@
 // coprocessor's rules (gen_gte_vectors.py beside this file): every command,
 // saturation edges, the division table ends, leading-zero counts, the far
 // plane and the widescreen projection, the precise positions of the screen
-// words, and the register read-back rules.
+// words and their true depths, random perspective transforms about every
+// edge of their ranges, and the register read-back rules.
 #include "runtime/gte.h"
 #include "runtime/pgxp.h"
 #include "tests/kit/guest_kit.h"
@@ -90,6 +91,10 @@ TEST_F(GteVectors, EveryVectorMatchesTheModel) {
       EXPECT_EQ(r.valid, p[4]) << slot << " valid";
       EXPECT_EQ(r.tracked, p[5]) << slot << " tracked";
       p += 6;
+    }
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(uint64_t(g_gte.true_z[i]), uint64_t(p[1]) << 32 | p[0]) << name << ": true depth " << i;
+      p += 2;
     }
     if (::testing::Test::HasFailure() && !before && ++failures > 10) FAIL() << "too many failing vectors";
   }
