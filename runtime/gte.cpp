@@ -626,9 +626,17 @@ inline __attribute__((always_inline)) void transform(int n, bool last, bool sf, 
 // queue every near record sees FLAG clear, as the one-by-one path would.
 bool rtpt_together(bool lm, double s) {
   if (!tr_small) return false;
+  // Each row's first two products summed in 32 bits, two 16-bit pairs at a
+  // time, then widened: exact but for a row whose first two entries are both
+  // -32768 (their products with -32768 sum to 2^31).
   const int32_t* m = mats[0];
-  const int64_t t0 = int64_t(int32_t(G.ctrl[GTE_TRX])) << 12, t1 = int64_t(int32_t(G.ctrl[GTE_TRY])) << 12,
-                t2 = int64_t(int32_t(G.ctrl[GTE_TRZ])) << 12;
+  if ((m[0] == -32768 && m[1] == -32768) || (m[3] == -32768 && m[4] == -32768) || (m[6] == -32768 && m[7] == -32768))
+    return false;
+  const __m128i m01 = _mm_setr_epi16(int16_t(m[0]), int16_t(m[1]), int16_t(m[3]), int16_t(m[4]), int16_t(m[6]),
+                                     int16_t(m[7]), 0, 0);
+  const __m128i m22 = _mm_setr_epi16(int16_t(m[2]), 0, int16_t(m[5]), 0, int16_t(m[8]), 0, 0, 0);
+  const __m128i t01 = _mm_set_epi64x(int64_t(int32_t(G.ctrl[GTE_TRY])) << 12, int64_t(int32_t(G.ctrl[GTE_TRX])) << 12);
+  const __m128i t2 = _mm_set_epi64x(0, int64_t(int32_t(G.ctrl[GTE_TRZ])) << 12);
   const uint32_t h = h_reg();
   const int64_t lo = lm ? 0 : -32768;
   const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
@@ -639,11 +647,15 @@ bool rtpt_together(bool lm, double s) {
   bool far[3];
 #pragma GCC unroll 3
   for (int n = 0; n < 3; ++n) {
-    const uint32_t xy = G.data[GTE_VXY0 + 2 * n];
-    const int64_t v0 = lo16(xy), v1 = hi16(xy), v2 = lo16(G.data[GTE_VZ0 + 2 * n]);
-    sum[n][0] = t0 + m[0] * v0 + m[1] * v1 + m[2] * v2;
-    sum[n][1] = t1 + m[3] * v0 + m[4] * v1 + m[5] * v2;
-    sum[n][2] = t2 + m[6] * v0 + m[7] * v1 + m[8] * v2;
+    const __m128i a = _mm_madd_epi16(m01, _mm_set1_epi32(int32_t(G.data[GTE_VXY0 + 2 * n])));
+    const __m128i b = _mm_madd_epi16(m22, _mm_set1_epi32(int32_t(uint16_t(G.data[GTE_VZ0 + 2 * n]))));
+    const __m128i as = _mm_srai_epi32(a, 31), bs = _mm_srai_epi32(b, 31);
+    const __m128i s01 =
+        _mm_add_epi64(_mm_add_epi64(_mm_unpacklo_epi32(a, as), _mm_unpacklo_epi32(b, bs)), t01);
+    const __m128i s2 = _mm_add_epi64(_mm_add_epi64(_mm_unpackhi_epi32(a, as), _mm_unpackhi_epi32(b, bs)), t2);
+    sum[n][0] = _mm_cvtsi128_si64(s01);
+    sum[n][1] = _mm_cvtsi128_si64(_mm_unpackhi_epi64(s01, s01));
+    sum[n][2] = _mm_cvtsi128_si64(s2);
     const int64_t m1 = sum[n][0] >> 12, m2 = sum[n][1] >> 12, z = sum[n][2] >> 12;
     far[n] = far_on && z > kGteFarZ0;
     if (far[n]) {
@@ -664,8 +676,12 @@ bool rtpt_together(bool lm, double s) {
     q = divide_in_range(h, uint32_t(z));
     int64_t X = q * m1 + ofx;
     const int64_t Y = q * m2 + ofy;
-    if (!(in_range(X, INT32_MIN, INT32_MAX) && in_range(Y, INT32_MIN, INT32_MAX))) return false;
-    if (s != 1.0) X = int64_t(double(X - ofx) * s + double(ofx));
+    // Within the screen a sum is within 32 bits: only X before its widening
+    // needs the check of its own.
+    if (s != 1.0) {
+      if (!in_range(X, INT32_MIN, INT32_MAX)) return false;
+      X = int64_t(double(X - ofx) * s + double(ofx));
+    }
     if (!(in_range(X >> 16, -1024, 1023) && in_range(Y >> 16, -1024, 1023))) return false;
     sx2[n] = int32_t(X >> 16), sy2[n] = int32_t(Y >> 16);
   }
