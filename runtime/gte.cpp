@@ -124,12 +124,25 @@ inline uint32_t sext16(uint32_t v) { return uint32_t(int32_t(int16_t(v))); }
 // writes a matrix once and transforms many vertices with it.
 int32_t mats[3][9];
 
+// The rotation's rows as 16-bit pairs for RTPT's products two at a time:
+// rt01 the first two entries of each row, rt2 the third beside a zero. A
+// pair sums in 32 bits exactly but for a row whose first two entries are
+// both -32768 (their products with -32768 sum to 2^31): rt_pairs is false
+// then.
+__m128i rt01 = _mm_setzero_si128(), rt2 = _mm_setzero_si128();
+bool rt_pairs = true;
+
 void unpack_matrix(int base) {
   int32_t* m = mats[base >> 3];
   for (int k = 0; k < 9; ++k) {
     uint32_t w = G.ctrl[base + k / 2];
     m[k] = (k & 1) ? hi16(w) : lo16(w);
   }
+  if (base != GTE_RT) return;
+  rt01 = _mm_setr_epi16(int16_t(m[0]), int16_t(m[1]), int16_t(m[3]), int16_t(m[4]), int16_t(m[6]), int16_t(m[7]), 0, 0);
+  rt2 = _mm_setr_epi16(int16_t(m[2]), 0, int16_t(m[5]), 0, int16_t(m[8]), 0, 0, 0);
+  rt_pairs = !((m[0] == -32768 && m[1] == -32768) || (m[3] == -32768 && m[4] == -32768) ||
+               (m[6] == -32768 && m[7] == -32768));
 }
 
 // Entry (row, col) of the matrix whose first control register is base.
@@ -626,15 +639,9 @@ inline __attribute__((always_inline)) void transform(int n, bool last, bool sf, 
 // queue every near record sees FLAG clear, as the one-by-one path would.
 bool rtpt_together(bool lm, double s) {
   if (!tr_small) return false;
-  // Each row's first two products summed in 32 bits, two 16-bit pairs at a
-  // time, then widened: exact but for a row whose first two entries are both
-  // -32768 (their products with -32768 sum to 2^31).
-  const int32_t* m = mats[0];
-  if ((m[0] == -32768 && m[1] == -32768) || (m[3] == -32768 && m[4] == -32768) || (m[6] == -32768 && m[7] == -32768))
-    return false;
-  const __m128i m01 = _mm_setr_epi16(int16_t(m[0]), int16_t(m[1]), int16_t(m[3]), int16_t(m[4]), int16_t(m[6]),
-                                     int16_t(m[7]), 0, 0);
-  const __m128i m22 = _mm_setr_epi16(int16_t(m[2]), 0, int16_t(m[5]), 0, int16_t(m[8]), 0, 0, 0);
+  // Each row's first two products summed in 32 bits, then widened.
+  if (!rt_pairs) return false;
+  const __m128i m01 = rt01, m22 = rt2;
   const __m128i t01 = _mm_set_epi64x(int64_t(int32_t(G.ctrl[GTE_TRY])) << 12, int64_t(int32_t(G.ctrl[GTE_TRX])) << 12);
   const __m128i t2 = _mm_set_epi64x(0, int64_t(int32_t(G.ctrl[GTE_TRZ])) << 12);
   const uint32_t h = h_reg();
@@ -1130,6 +1137,7 @@ void gte_reset() {
   G = GteRegs{{}, {}, {PgxpVert{}, PgxpVert{}, PgxpVert{}}, 0, PgxpVert{}, {}};
   for (auto& m : mats)
     for (int32_t& e : m) e = 0;
+  unpack_matrix(GTE_RT);
   for (TrSlot& s : tr_slots) s = TrSlot{};
   trd[0] = trd[1] = trd[2] = 0.0;
   trd_valid = false;
