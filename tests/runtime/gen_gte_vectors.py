@@ -890,6 +890,25 @@ def build():
         ops = rr.choice(([0x30], [0x30], [0x01], [0x30, 0x30], [0x01, 0x30], [0x30, 0x2E]))
         v.cmds = [cmd_word(op, sf, rr.randint(0, 1)) for op in ops]
         vs.append(v)
+    # A row whose first two entries are both -32768, by vertices of -32768:
+    # two products that sum to 2^31, which its translation takes back into
+    # range, so that no flag is raised.
+    for row, far in ((0, False), (1, False), (2, False), (2, True)):
+        v = Vector('RTPT row %d of -32768 pairs%s' % (row, ' beyond the far plane' if far else ''))
+        v.far = far
+        m = [[0, 0, 4096], [0, 0, 4096], [0, 0, 0]]
+        m[row] = [-0x8000, -0x8000, 4096]
+        flat = [m[i][j] for i in range(3) for j in range(3)]
+        for k in range(4):
+            v.ctrl(k, pack(flat[2 * k], flat[2 * k + 1]))
+        tr = [0, 0, 2000000 if far else 2000]
+        tr[row] -= 1 << 19
+        v.ctrl(4, flat[8]).ctrl(5, tr[0]).ctrl(6, tr[1]).ctrl(7, tr[2])
+        v.ctrl(24, 160 << 16).ctrl(25, 120 << 16).ctrl(26, 300).ctrl(27, 0xFF00).ctrl(28, 0x1400000)
+        for n, vz in zip((0, 2, 4), (10, -20, 30)):
+            v.data(n, pack(-0x8000, -0x8000)).data(n + 1, vz & 0xFFFF)
+        v.cmds = [cmd_word(0x30, 1, 0)]
+        vs.append(v)
     return vs
 
 
