@@ -402,9 +402,9 @@ struct LaneState {
 bool g_soft_shuffle = __builtin_cpu_supports("ssse3");
 
 // SSSE3's byte shuffle (table bytes by the low four bits of each index byte,
-// 0 where its top bit is set), written out so that code for processors
-// without it still builds around it: only paths chosen by g_soft_shuffle
-// reach it.
+// 0 where its top bit is set), as the instruction itself: the intrinsic would
+// need every lane function inlining it built for SSSE3 as a whole. Only the
+// paths g_soft_shuffle chooses reach it.
 inline __attribute__((always_inline)) __m128i shuffle_bytes(__m128i table, __m128i idx) {
   __asm__("pshufb %1, %0" : "+x"(table) : "xm"(idx));
   return table;
@@ -440,7 +440,7 @@ template <int D, int kWhich = kFetch8, bool kShuffle = false>
 inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, __m128i u_hi,
                            __m128i v_lo, __m128i v_hi) {
   alignas(16) uint32_t idx[8], sh[8];
-  // Fills idx (and sh) for four texels from `at`; the texel columns.
+  // Fills idx (and sh) for four texels from `at`; returns their texel columns.
   auto half = [&](__m128i u, __m128i v, int at) {
     u = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(u, kLaneBits), ls.wnx), ls.wox);
     v = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, kLaneBits), ls.wny), ls.woy);
@@ -665,15 +665,15 @@ void lane_box4(const Painter& p, const LaneState& ls, int x0, int x1, int y, int
       if constexpr (kShuffle) {
         t = lane_palette4_bytes(idx8, ls);
       } else {
-      const __m128i idx = _mm_unpacklo_epi8(idx8, _mm_setzero_si128());
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 0)], 0);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 1)], 1);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 2)], 2);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 3)], 3);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 4)], 4);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 5)], 5);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 6)], 6);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 7)], 7);
+        const __m128i idx = _mm_unpacklo_epi8(idx8, _mm_setzero_si128());
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 0)], 0);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 1)], 1);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 2)], 2);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 3)], 3);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 4)], 4);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 5)], 5);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 6)], 6);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 7)], 7);
       }
       const __m128i c = p.raw ? t : lane_modulate(t, fr, fg, fb);
       const __m128i past = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1)));
