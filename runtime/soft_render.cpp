@@ -399,7 +399,12 @@ struct LaneState {
 };
 
 // Whether the processor has SSSE3's byte shuffles (tests may turn them off).
-bool g_soft_shuffle = __builtin_cpu_supports("ssse3");
+// Set among the static constructors, so the processor's features are read
+// first.
+bool g_soft_shuffle = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
+}();
 
 // SSSE3's byte shuffle (table bytes by the low four bits of each index byte,
 // 0 where its top bit is set), as the instruction itself: the intrinsic would
