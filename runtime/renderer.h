@@ -60,6 +60,11 @@ extern DisplayInfo g_last_display;
 // A new software back end with zeroed video memory; the caller owns it.
 Renderer* make_soft_renderer();
 
+// For tests: whether the software back end may look 4-bit palettes up by
+// SSSE3 byte shuffles (the default where the processor has them); false
+// keeps it to SSE2. Returns the setting in force before.
+bool soft_use_shuffles(bool on);
+
 // A 24-bit BMP of g_renderer's video memory: all of it, or the last displayed
 // area. Written beside `path` and renamed over it; false when nothing was
 // written (no renderer, an empty area, or the file could not be written).

@@ -260,7 +260,7 @@ inline void clip_span(const Edge& e, int64_t& lo, int64_t& hi) {
 // gets there in one step (wq, wr)[k + 1] (a row down and k columns across)
 // rather than a division.
 struct Attr {
-  int64_t q = 0, r = 0, sq, sr;
+  int64_t q = 0, r = 0, sq = 0, sr = 0;
   int64_t wq[3], wr[3];
   void setup(const Divisor& by, int64_t step, int64_t row_step) {
     by.divide(step, sq, sr);
@@ -376,6 +376,9 @@ bool reads_own_drawing(const Painter& p, int depth, int x0, int x1, int y0, int 
 // What a lane row needs of the primitive, as vectors.
 struct LaneState {
   __m128i wnx, wox, wny, woy, page_x, page_y, or_mask;
+  // A 4-bit palette's low and high bytes, one colour a byte, for the byte
+  // shuffles (set only where they are used).
+  __m128i pal_lo, pal_hi;
   explicit LaneState(const Painter& p)
       : wnx(_mm_set1_epi32(int(p.wnx))),
         wox(_mm_set1_epi32(int(p.wox))),
@@ -383,8 +386,54 @@ struct LaneState {
         woy(_mm_set1_epi32(int(p.woy))),
         page_x(_mm_set1_epi32(int(p.page_x))),
         page_y(_mm_set1_epi32(int(p.page_y))),
-        or_mask(_mm_set1_epi16(short(p.or_mask))) {}
+        or_mask(_mm_set1_epi16(short(p.or_mask))),
+        pal_lo(_mm_setzero_si128()),
+        pal_hi(_mm_setzero_si128()) {}
+  void set_palette(const uint16_t* pal) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pal));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pal + 8));
+    const __m128i low = _mm_set1_epi16(0xFF);
+    pal_lo = _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low));
+    pal_hi = _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+  }
 };
+
+// Whether the processor has SSSE3's byte shuffles (tests may turn them off).
+// Set among the static constructors, so the processor's features are read
+// first.
+bool g_soft_shuffle = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
+}();
+
+// SSSE3's byte shuffle (table bytes by the low four bits of each index byte,
+// 0 where its top bit is set), as the instruction itself: the intrinsic would
+// need every lane function inlining it built for SSSE3 as a whole. Only the
+// paths g_soft_shuffle chooses reach it.
+inline __attribute__((always_inline)) __m128i shuffle_bytes(__m128i table, __m128i idx) {
+  __asm__("pshufb %1, %0" : "+x"(table) : "xm"(idx));
+  return table;
+}
+
+// Eight 4-bit texels through the palette: w the words holding them, q each
+// one's field (0 ... 3) in its word, as 16-bit lanes. A product by
+// 2^(12 - 4q) brings the field to the lane's top four bits; a byte shuffle
+// then looks up each colour's low and high byte.
+inline __attribute__((always_inline)) __m128i lane_palette4(__m128i w, __m128i q,
+                                                            const LaneState& ls) {
+  // Little-endian 0x1000, 0x0100, 0x0010, 0x0001, picked by bytes 2q, 2q + 1.
+  const __m128i scales = _mm_setr_epi8(0, 0x10, 0, 0x01, 0x10, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i pick = _mm_add_epi16(_mm_mullo_epi16(q, _mm_set1_epi16(0x0202)), _mm_set1_epi16(0x0100));
+  const __m128i idx = _mm_srli_epi16(_mm_mullo_epi16(w, shuffle_bytes(scales, pick)), 12);
+  return _mm_or_si128(_mm_and_si128(shuffle_bytes(ls.pal_lo, idx), _mm_set1_epi16(0xFF)),
+                      _mm_slli_epi16(shuffle_bytes(ls.pal_hi, idx), 8));
+}
+
+// Eight 4-bit indices, one a byte in the low eight bytes, through the palette.
+inline __attribute__((always_inline)) __m128i lane_palette4_bytes(__m128i idx,
+                                                                  const LaneState& ls) {
+  return _mm_unpacklo_epi8(shuffle_bytes(ls.pal_lo, idx), shuffle_bytes(ls.pal_hi, idx));
+}
 
 // Which of a chunk's eight texels are fetched: all, or only the first or the
 // last four, the others reading as transparent.
@@ -392,10 +441,11 @@ enum LaneFetch { kFetch8 = 0, kFetchLow4 = 1, kFetchHigh4 = 2 };
 
 // The eight texels at fixed-point coordinates u and v (four columns in each
 // half), or those of one half as kWhich says.
-template <int D, int kWhich = kFetch8>
+template <int D, int kWhich = kFetch8, bool kShuffle = false>
 inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, __m128i u_hi,
                            __m128i v_lo, __m128i v_hi) {
   alignas(16) uint32_t idx[8], sh[8];
+  // Fills idx (and sh) for four texels from `at`; returns their texel columns.
   auto half = [&](__m128i u, __m128i v, int at) {
     u = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(u, kLaneBits), ls.wnx), ls.wox);
     v = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, kLaneBits), ls.wny), ls.woy);
@@ -404,11 +454,31 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
     __m128i col = D == 2 ? u : _mm_srli_epi32(u, 2 - D);
     col = _mm_and_si128(_mm_add_epi32(ls.page_x, col), _mm_set1_epi32(kXMask));
     _mm_store_si128(reinterpret_cast<__m128i*>(idx + at), _mm_or_si128(row, col));
-    if constexpr (D < 2) {
+    if constexpr (D < 2 && !kShuffle) {
       __m128i s = _mm_slli_epi32(_mm_and_si128(u, _mm_set1_epi32(D == 0 ? 3 : 1)), D == 0 ? 2 : 3);
       _mm_store_si128(reinterpret_cast<__m128i*>(sh + at), s);
     }
+    return u;
   };
+  if constexpr (D == 0 && kShuffle) {
+    auto word = [&](int j) { return short(p.vram[idx[j]]); };
+    const __m128i three = _mm_set1_epi32(3), none = _mm_setzero_si128();
+    if constexpr (kWhich == kFetchLow4) {
+      const __m128i q = _mm_packs_epi32(_mm_and_si128(half(u_lo, v_lo, 0), three), none);
+      const __m128i w = _mm_setr_epi16(word(0), word(1), word(2), word(3), 0, 0, 0, 0);
+      return _mm_unpacklo_epi64(lane_palette4(w, q, ls), none);
+    } else if constexpr (kWhich == kFetchHigh4) {
+      const __m128i q = _mm_packs_epi32(none, _mm_and_si128(half(u_hi, v_hi, 4), three));
+      const __m128i w = _mm_setr_epi16(0, 0, 0, 0, word(4), word(5), word(6), word(7));
+      return _mm_unpackhi_epi64(none, lane_palette4(w, q, ls));
+    } else {
+      const __m128i q_lo = _mm_and_si128(half(u_lo, v_lo, 0), three);
+      const __m128i q = _mm_packs_epi32(q_lo, _mm_and_si128(half(u_hi, v_hi, 4), three));
+      const __m128i w = _mm_setr_epi16(word(0), word(1), word(2), word(3), word(4), word(5),
+                                       word(6), word(7));
+      return lane_palette4(w, q, ls);
+    }
+  }
   auto one = [&](int j) -> short {
     uint32_t w = p.vram[idx[j]];
     if constexpr (D == 0)
@@ -517,7 +587,7 @@ inline __attribute__((always_inline)) void lane_store(uint16_t* dst, int room, _
 // point. Textured (D >= 0) or shaded; shading is kGouraud's walk, else the
 // flat colour fr, fg, fb (unused when raw). Lanes of `out` (all ones) keep
 // what they hold; kWhich says which texels a drawn lane can need.
-template <int D, bool kGouraud, int kWhich>
+template <int D, bool kGouraud, int kWhich, bool kShuffle>
 inline __attribute__((always_inline)) void lane_chunk(
     const Painter& p, const LaneState& ls, uint16_t* dst, int room, const LaneAttr* at, uint32_t u,
     uint32_t v, uint32_t r, uint32_t g, uint32_t b, __m128i fr, __m128i fg, __m128i fb,
@@ -541,7 +611,7 @@ inline __attribute__((always_inline)) void lane_chunk(
     __m128i ul, uh, vl, vh;
     at_cols(u, at[0], ul, uh);
     at_cols(v, at[1], vl, vh);
-    t = lane_texels<D, kWhich>(p, ls, ul, uh, vl, vh);
+    t = lane_texels<D, kWhich, kShuffle>(p, ls, ul, uh, vl, vh);
     c = t;
   }
   if (D >= 0 && (kGouraud || !p.raw)) {
@@ -564,6 +634,7 @@ inline __attribute__((always_inline)) void lane_chunk(
 // fields of consecutive words, eight taken at once from a copy of the row's
 // words. Columns x0 to x1 (inside 0 ... 1023), texel column u0 at x0; the
 // texel row of box row i is v.v + dv i.
+template <bool kShuffle>
 void lane_box4(const Painter& p, const LaneState& ls, int x0, int x1, int y, int i0, int i1,
                uint32_t u0, const RVtx& v, int dv) {
   const int n = x1 - x0 + 1;
@@ -593,18 +664,22 @@ void lane_box4(const Painter& p, const LaneState& ls, int x0, int x1, int y, int
       // Byte j holds texels 2j and 2j + 1: low and high fields interleaved
       // give one texel a byte, then one a 16-bit lane.
       const __m128i x = _mm_cvtsi32_si128(int(uint32_t(bits >> (4 * (at & 3)))));
-      const __m128i idx = _mm_unpacklo_epi8(
-          _mm_unpacklo_epi8(_mm_and_si128(x, nibbles), _mm_and_si128(_mm_srli_epi16(x, 4), nibbles)),
-          _mm_setzero_si128());
+      const __m128i idx8 =
+          _mm_unpacklo_epi8(_mm_and_si128(x, nibbles), _mm_and_si128(_mm_srli_epi16(x, 4), nibbles));
       __m128i t = _mm_setzero_si128();
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 0)], 0);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 1)], 1);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 2)], 2);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 3)], 3);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 4)], 4);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 5)], 5);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 6)], 6);
-      t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 7)], 7);
+      if constexpr (kShuffle) {
+        t = lane_palette4_bytes(idx8, ls);
+      } else {
+        const __m128i idx = _mm_unpacklo_epi8(idx8, _mm_setzero_si128());
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 0)], 0);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 1)], 1);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 2)], 2);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 3)], 3);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 4)], 4);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 5)], 5);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 6)], 6);
+        t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 7)], 7);
+      }
       const __m128i c = p.raw ? t : lane_modulate(t, fr, fg, fb);
       const __m128i past = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1)));
       lane_store(dst + k, std::min(8, kVramW - (x0 + k)), t, _mm_or_si128(c, ls.or_mask), past);
@@ -614,7 +689,7 @@ void lane_box4(const Painter& p, const LaneState& ls, int x0, int x1, int y, int
 
 // One plain row, columns xs to xe (inside 0 ... 1023), eight at a time; the
 // attributes' starts in fixed point, as lane_chunk.
-template <int D, bool kGouraud>
+template <int D, bool kGouraud, bool kShuffle = false>
 void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int xe,
                const LaneAttr* at, uint32_t u, uint32_t v, uint32_t r, uint32_t g, uint32_t b,
                const RVtx& v0) {
@@ -629,10 +704,11 @@ void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int
     const __m128i past = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1)));
     const int room = std::min(8, kVramW - (xs + k));
     if (n - k <= 4)
-      lane_chunk<D, kGouraud, kFetchLow4>(p, ls, dst + k, room, at, u, v, r, g, b, fr, fg, fb,
-                                          past);
+      lane_chunk<D, kGouraud, kFetchLow4, kShuffle>(p, ls, dst + k, room, at, u, v, r, g, b, fr,
+                                                    fg, fb, past);
     else
-      lane_chunk<D, kGouraud, kFetch8>(p, ls, dst + k, room, at, u, v, r, g, b, fr, fg, fb, past);
+      lane_chunk<D, kGouraud, kFetch8, kShuffle>(p, ls, dst + k, room, at, u, v, r, g, b, fr, fg,
+                                                 fb, past);
     if constexpr (D >= 0) u += 8 * at[0].s, v += 8 * at[1].s;
     if constexpr (kGouraud) r += 8 * at[2].s, g += 8 * at[3].s, b += 8 * at[4].s;
   }
@@ -650,7 +726,7 @@ constexpr int kNarrowExtent = 2048;
 // divides or steps quotients. Over the box and the 15 columns after it the
 // edge values stay under 2^24 in size, so 32-bit lanes hold them exactly.
 // The attributes are those of lane_span at the same columns.
-template <int D, bool kGouraud, int kChunks>
+template <int D, bool kGouraud, int kChunks, bool kShuffle>
 void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAttr* at, int x0,
                  int x1, int y0, int y1, const RVtx& v0) {
   constexpr int kQuads = 2 * kChunks;  // four columns a vector
@@ -695,14 +771,14 @@ void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAtt
       for (int i = 0; i < 5; ++i) a[i] = c ? row[i] + s8[i] : row[i];
       uint16_t* dst = line + 8 * c;
       if (D >= 0 && (bits & 0xFF00) == 0xFF00)
-        lane_chunk<D, kGouraud, kFetchLow4>(p, ls, dst, room[c], at, a[0], a[1], a[2], a[3], a[4],
-                                            fr, fg, fb, out);
+        lane_chunk<D, kGouraud, kFetchLow4, kShuffle>(p, ls, dst, room[c], at, a[0], a[1], a[2],
+                                                      a[3], a[4], fr, fg, fb, out);
       else if (D >= 0 && (bits & 0xFF) == 0xFF)
-        lane_chunk<D, kGouraud, kFetchHigh4>(p, ls, dst, room[c], at, a[0], a[1], a[2], a[3],
-                                             a[4], fr, fg, fb, out);
+        lane_chunk<D, kGouraud, kFetchHigh4, kShuffle>(p, ls, dst, room[c], at, a[0], a[1], a[2],
+                                                       a[3], a[4], fr, fg, fb, out);
       else
-        lane_chunk<D, kGouraud, kFetch8>(p, ls, dst, room[c], at, a[0], a[1], a[2], a[3], a[4],
-                                         fr, fg, fb, out);
+        lane_chunk<D, kGouraud, kFetch8, kShuffle>(p, ls, dst, room[c], at, a[0], a[1], a[2],
+                                                   a[3], a[4], fr, fg, fb, out);
     }
     for (int i = 0; i < 3; ++i) fe[i] = _mm_add_epi32(fe[i], fy[i]);
     if constexpr (D >= 0) row[0] += sy[0], row[1] += sy[1];
@@ -726,7 +802,9 @@ inline void span(const Painter& p, uint16_t* row, int xs, int xe, const RVtx& v0
   }
 }
 
-template <int D, bool kGouraud, bool kPlain>
+// kShuffle: a plain 4-bit triangle whose palette lanes look up by byte
+// shuffles (from the palette's copy).
+template <int D, bool kGouraud, bool kPlain, bool kShuffle = false>
 void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, int64_t area,
             int x0, int x1, int y0, int y1) {
   const EdgeEq q0 = edge_eq(v1, v2, x0, y0);  // weight of V0
@@ -788,16 +866,17 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
       }
     }
   }
-  const LaneState lane_state(p);
+  LaneState lane_state(p);
+  if constexpr (kShuffle) lane_state.set_palette(p.pal);  // only 4-bit lanes shuffle
   if constexpr (kLanes) {
     auto extent = [](int a, int b, int c) { return std::max({a, b, c}) - std::min({a, b, c}); };
     if (lanes && x1 - x0 < kNarrowColumns && extent(v0.x, v1.x, v2.x) <= kNarrowExtent &&
         extent(v0.y, v1.y, v2.y) <= kNarrowExtent) {
       const EdgeEq eq[3] = {q0, q1, q2};
       if (x1 - x0 < 8)
-        lane_narrow<D, kGouraud, 1>(p, lane_state, eq, at, x0, x1, y0, y1, v0);
+        lane_narrow<D, kGouraud, 1, kShuffle>(p, lane_state, eq, at, x0, x1, y0, y1, v0);
       else
-        lane_narrow<D, kGouraud, 2>(p, lane_state, eq, at, x0, x1, y0, y1, v0);
+        lane_narrow<D, kGouraud, 2, kShuffle>(p, lane_state, eq, at, x0, x1, y0, y1, v0);
       return;
     }
   }
@@ -852,9 +931,10 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
       if (lanes) {
         if constexpr (kLanes) {
           auto start = [&](const LaneAttr& a) { return a.row + uint32_t(lo) * a.s; };
-          lane_span<D, kGouraud>(p, lane_state, row, xs, xe, at, start(at[0]), start(at[1]),
-                                 kGouraud ? start(at[2]) : 0, kGouraud ? start(at[3]) : 0,
-                                 kGouraud ? start(at[4]) : 0, v0);
+          lane_span<D, kGouraud, kShuffle>(p, lane_state, row, xs, xe, at, start(at[0]),
+                                           start(at[1]), kGouraud ? start(at[2]) : 0,
+                                           kGouraud ? start(at[3]) : 0,
+                                           kGouraud ? start(at[4]) : 0, v0);
         }
       } else
 #endif
@@ -916,6 +996,16 @@ class SoftRenderer final : public Renderer {
     if (s.textured && !shaded && neutral(*a)) p.raw = true;
     auto go = [&](auto depth_tag) {
       constexpr int D = decltype(depth_tag)::value;
+#if TA_SOFT_LANES
+      // Lanes draw a 4-bit triangle only from the palette's copy.
+      if (D == 0 && g_soft_shuffle && p.plain() && p.pal16 == p.pal) {
+        if (shaded)
+          raster<0, true, true, true>(p, *a, *b, *c, area, x0, x1, y0, y1);
+        else
+          raster<0, false, true, true>(p, *a, *b, *c, area, x0, x1, y0, y1);
+        return;
+      }
+#endif
       if (p.plain()) {
         if (shaded)
           raster<D, true, true>(p, *a, *b, *c, area, x0, x1, y0, y1);
@@ -949,9 +1039,14 @@ class SoftRenderer final : public Renderer {
     if (s.textured && p.plain() && i0 <= i1 && j0 <= j1 && x + j0 >= 0 && x + j1 < kVramW &&
         (s.depth != 0 || p.pal16 == p.pal) &&
         !reads_own_drawing(p, s.depth, x + j0, x + j1, y + i0, y + i1)) {
-      const LaneState ls(p);
+      LaneState ls(p);
       if (s.depth == 0 && du == 1 && p.wnx == 0xFF && p.wox == 0 && v.u + j1 <= 255) {
-        lane_box4(p, ls, x + j0, x + j1, y, i0, i1, uint32_t(v.u + j0), v, dv);
+        if (g_soft_shuffle) {
+          ls.set_palette(p.pal);
+          lane_box4<true>(p, ls, x + j0, x + j1, y, i0, i1, uint32_t(v.u + j0), v, dv);
+        } else {
+          lane_box4<false>(p, ls, x + j0, x + j1, y, i0, i1, uint32_t(v.u + j0), v, dv);
+        }
         return;
       }
       LaneAttr at[2];
@@ -1148,6 +1243,17 @@ void area_pixels(const uint16_t* vram, int x, int y, int w, int h, bool packed,
 }
 
 }  // namespace
+
+bool soft_use_shuffles(bool on) {
+#if TA_SOFT_LANES
+  const bool was = g_soft_shuffle;
+  g_soft_shuffle = on && __builtin_cpu_supports("ssse3");
+  return was;
+#else
+  (void)on;
+  return false;
+#endif
+}
 
 Renderer* make_soft_renderer() { return new SoftRenderer(); }
 

@@ -507,3 +507,48 @@ TEST_F(SoftReferenceTest, OneColourAndNeutralPrimitivesMatchTheModel) {
 }
 
 }  // namespace
+
+// Plain 4-bit primitives, the palette looked up both ways the renderer has
+// (byte shuffles where the processor has them, and without): narrow and wide
+// triangles, flat, shaded and raw, left-to-right boxes, every palette column
+// and row, windows, transparent colours (a share of video memory's words are
+// 0, palettes included), rows lit only in one half of a group of eight.
+TEST_F(SoftReferenceTest, FourBitPrimitivesMatchTheModelWithAndWithoutByteShuffles) {
+  const bool before = soft_use_shuffles(true);
+  for (bool shuffles : {true, false}) {
+    soft_use_shuffles(shuffles);
+    SetUp();
+    Case c(shuffles ? 3344 : 4433);
+    for (int iter = 0; iter < 3000; ++iter) {
+      RState s = c.state();
+      s.textured = 1, s.depth = 0, s.semi = 0, s.check_mask = 0;
+      if (c.in(0, 3) == 0) s.clut_x = 1008;  // the last palette column
+      if (c.in(0, 1)) s.win_mask_x = s.win_off_x = s.win_mask_y = s.win_off_y = 0;
+      s.area_left = 0, s.area_top = 0, s.area_right = kVramW - 1, s.area_bottom = kVramH - 1;
+      const int kind = c.in(0, 3);
+      if (kind == 3) {
+        RVtx v = c.vertex(0, 0);
+        const int w = c.in(1, 40), h = c.in(1, 12);
+        v.x = int16_t(c.in(0, kVramW - w)), v.y = int16_t(c.in(0, kVramH - h));
+        if (c.in(0, 1)) v.u = uint8_t(c.in(0, 255 - w + 1));
+        draw_rect(v.x, v.y, w, h, v, s, c.in(0, 7) == 0, c.in(0, 3) == 0);
+      } else {
+        const int w = kind == 0 ? c.in(1, 8) : kind == 1 ? c.in(9, 17) : c.in(18, 90);
+        const int h = c.in(1, 50);
+        const int x = c.in(0, kVramW - 1 - w), y = c.in(0, kVramH - 1 - h);
+        RVtx t[3];
+        for (RVtx& q : t) {
+          q = c.vertex(0, 0);
+          q.x = int16_t(x + c.in(0, w)), q.y = int16_t(y + c.in(0, h));
+          q.px = q.x, q.py = q.y;
+        }
+        draw_triangle(t, s);
+      }
+      if (iter % 200 == 199) expect_same(iter);
+      if (HasFatalFailure()) break;
+    }
+    expect_same(shuffles ? -1 : -2);
+    if (HasFatalFailure()) break;
+  }
+  soft_use_shuffles(before);
+}
