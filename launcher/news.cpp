@@ -181,12 +181,14 @@ void news_start(NewsState& s, const NewsEnv& env) {
   }
   std::string base = config_str("news.url", kNewsDefaultBase);
   if (!starts_https(base)) base = kNewsDefaultBase;
-  std::thread(fetch, std::ref(s), env, std::move(base)).detach();
+  s.worker = std::thread(fetch, std::ref(s), env, std::move(base));
 }
 
 void news_wait(NewsState& s) {
   std::unique_lock<std::mutex> lock(s.done_mu);
   s.done_cv.wait(lock, [&] { return s.done; });
+  lock.unlock();
+  if (s.worker.joinable()) s.worker.join();
 }
 
 void fetch(NewsState& s, NewsEnv env, std::string base) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +54,13 @@ struct NewsState {
   std::mutex done_mu;
   std::condition_variable done_cv;
   bool done = false;
+  // The news thread itself. The program's state is never destroyed, so it
+  // never joins; a state that is destroyed (the tests') first waits for the
+  // thread to end, since it still unlocks `done_mu` after raising `done`.
+  std::thread worker;
+  ~NewsState() {
+    if (worker.joinable()) worker.join();
+  }
 };
 
 struct NewsEnv {

@@ -437,6 +437,19 @@ TEST_F(NewsFetch, TheBaseLosesItsTrailingSlashesAndMustBeHttps) {
   }
 }
 
+// A state may be destroyed as soon as its wait returns: the thread has let
+// go of it by then (it unlocks the state's mutex after raising its flag).
+TEST_F(NewsFetch, AStateDestroyedRightAfterItsWaitOutlivesItsThread) {
+  for (int i = 0; i < 100; ++i) {
+    auto* other = new NewsState;
+    news_start(*other, env);
+    news_wait(*other);
+    EXPECT_FALSE(other->worker.joinable());
+    delete other;
+  }
+  EXPECT_EQ(net.asked.size(), 200u);  // two feeds a run
+}
+
 TEST_F(NewsFetch, ACacheThatIsNoFeedIsIgnoredQuietly) {
   put_cache("general", "{\"schema\":1");
   put_cache(kProduct, feed_doc(kProduct, entry("a")) + std::string(kFeedCap, ' '));  // over the bound
