@@ -117,11 +117,7 @@ void load_picture(NewsState& s, const NewsEnv& env, const std::string& url) {
   news_store_picture(s, url, w, h, std::move(rgba));
 }
 
-void finish(NewsState& s) {
-  std::lock_guard<std::mutex> lock(s.done_mu);
-  s.done = true;
-  s.done_cv.notify_all();
-}
+void finish(NewsState& s) { s.done = true; }
 
 }  // namespace
 
@@ -185,9 +181,6 @@ void news_start(NewsState& s, const NewsEnv& env) {
 }
 
 void news_wait(NewsState& s) {
-  std::unique_lock<std::mutex> lock(s.done_mu);
-  s.done_cv.wait(lock, [&] { return s.done; });
-  lock.unlock();
   if (s.worker.joinable()) s.worker.join();
 }
 

@@ -6,7 +6,6 @@
 #include "launcher/update_env.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -50,13 +49,11 @@ struct NewsState {
   size_t pics_handled = 0;     // pictures fetched or read this run (news thread)
   uint64_t pic_bytes = 0;      // decoded bytes stored this run (news thread)
   std::atomic<bool> started{false};
-  // Raised when the news thread has finished (the tests wait for it).
-  std::mutex done_mu;
-  std::condition_variable done_cv;
-  bool done = false;
+  // Raised as the news thread's last step (the tests watch it).
+  std::atomic<bool> done{false};
   // The news thread itself. The program's state is never destroyed, so it
   // never joins; a state that is destroyed (the tests') first waits for the
-  // thread to end, since it still unlocks `done_mu` after raising `done`.
+  // thread to end.
   std::thread worker;
   ~NewsState() {
     if (worker.joinable()) worker.join();

@@ -438,7 +438,7 @@ TEST_F(NewsFetch, TheBaseLosesItsTrailingSlashesAndMustBeHttps) {
 }
 
 // A state may be destroyed as soon as its wait returns: the thread has let
-// go of it by then (it unlocks the state's mutex after raising its flag).
+// go of it by then.
 TEST_F(NewsFetch, AStateDestroyedRightAfterItsWaitOutlivesItsThread) {
   for (int i = 0; i < 100; ++i) {
     auto* other = new NewsState;
@@ -466,11 +466,7 @@ TEST_F(NewsFetch, ItemsAreReadWhileTheThreadReplacesThem) {
   net.answers[url("general")] = answer(200, feed_doc("general", items), -1, 512);
   net.answers[url(kProduct)] = answer(200, feed_doc(kProduct, items), -1, 512);
   news_start(s, env);
-  while (true) {
-    {
-      std::lock_guard<std::mutex> lock(s.done_mu);
-      if (s.done) break;
-    }
+  while (!s.done) {
     size_t n = news_items(s).size();
     EXPECT_TRUE(n == 200 || n == 400) << n;  // each feed whole or not at all
   }
