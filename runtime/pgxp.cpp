@@ -91,13 +91,16 @@ bool g_filter_set[kGens];
 bool g_filter_older_set = false;
 bool* g_filter_now_set = &g_filter_set[kPgxpFirstGen % kGens];
 
-// The bit of a word whose full mix is h (pgxp_filter_bit).
-inline void filter_mark_hashed(uint32_t h) {
+// The bit of a word whose full mix is h (pgxp_filter_bit). A waiting
+// record's bit is set as it is made, its array's flag when the log goes in.
+inline void filter_bit_hashed(uint32_t h) {
   const uint32_t b = h >> 14;
   g_filter_now[b >> 6] |= uint64_t(1) << (b & 63);
+}
+inline void filter_mark(uint32_t word) {
+  filter_bit_hashed(pgxp_hash(word));
   *g_filter_now_set = true;
 }
-inline void filter_mark(uint32_t word) { filter_mark_hashed(pgxp_hash(word)); }
 
 inline bool fresh(uint32_t gen) { return gen + kPgxpMaxAge >= g_gen; }
 // Sequence numbers wrap after 2^32 records (an hour or two of racing); the
@@ -151,15 +154,13 @@ void sort3(const uint32_t* w, uint32_t key[3]) {
   key[0] = a, key[1] = b, key[2] = c;
 }
 
-// Writes record v (its sequence number given) of the word, whose full mix
-// is h, into slot j.
-inline void store_position(uint32_t j, uint32_t word, uint32_t h, const PgxpVert& v) {
+// Writes record v (its sequence number given) of the word into slot j.
+inline void store_position(uint32_t j, uint32_t word, const PgxpVert& v) {
   PosSlot& e = g_t->pos[j];
   e.word = word;
   e.gen = g_gen;
   e.v = v;
   g_pos_newest = g_gen;
-  filter_mark_hashed(h);
 }
 
 // Records wait in short logs, in the order they were made, and go into
@@ -168,7 +169,11 @@ inline void store_position(uint32_t j, uint32_t word, uint32_t h, const PgxpVert
 // in the slots of one a few places on, so that the tables' cache misses
 // overlap instead of stalling, one by one, the transforms that made them.
 // The tables end as they would with every record put in when it was made:
-// the same insertions, in the same order, in the same generation.
+// the same insertions, in the same order, in the same generation. A record's
+// word is marked in the fresh filter as it is made (every waiting record goes
+// in before the generation moves on), while the filter's line is still in
+// hand from the word's other records: the address store and the polygons of
+// a transform's corners mark the same words moments later.
 struct PendingPos {
   uint32_t word, h;  // the screen word and its full mix
   PgxpVert v;        // with its sequence number
@@ -201,6 +206,14 @@ inline void mark_block(uint32_t slot) {
 inline bool block_marked(uint32_t slot) {
   const uint32_t b = slot >> kBlockShift;
   return (g_pend_blocks[b >> 6] >> (b & 63)) & 1;
+}
+// Whether the record of sequence number seq still waits in the log under
+// the word, so that the word's bit is already set for this generation (the
+// log goes in before a new one). The polygons and stores of a transform's
+// corners are made of the records it has just made.
+inline bool waiting_word(uint32_t word, uint32_t seq) {
+  const uint32_t back = g_seq - seq;  // records made since, when the log is unbroken
+  return back < g_n_pos && g_pend_pos[g_n_pos - 1 - back].word == word;
 }
 
 struct Startup {
@@ -242,7 +255,7 @@ namespace {
 // the window runs past the table's end, kZeros when x or y of the record is
 // a zero (+0 and -0 are equal positions with different bits).
 template <bool kWraps, bool kZeros>
-void record_walk(PosSlot* p, uint32_t word, uint32_t h, const PgxpVert& v) {
+void record_walk(PosSlot* p, uint32_t word, const PgxpVert& v) {
   PosSlot* const t = g_t->pos;
   const uint32_t oldest_fresh = g_gen - kPgxpMaxAge;
   // The same record again: the same word and exactly equal x, y and w. Two
@@ -250,13 +263,15 @@ void record_walk(PosSlot* p, uint32_t word, uint32_t h, const PgxpVert& v) {
   // differing pair of x, y bits settles most slots at once.
   uint64_t xy;
   std::memcpy(&xy, &v.x, sizeof xy);
+  // The bits first: a crowded window holds records of the word itself, so
+  // the word settles nothing there, while x and y almost always differ.
   auto same = [&](const PosSlot& k) {
-    if (k.word != word) return false;
     uint64_t kxy;
     std::memcpy(&kxy, &k.v.x, sizeof kxy);
-    return (kZeros || kxy == xy) && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w;
+    if (!kZeros && kxy != xy) return false;
+    return k.word == word && k.v.x == v.x && k.v.y == v.y && k.v.w == v.w;
   };
-  auto take = [&](const PosSlot* k) { store_position(uint32_t(k - t), word, h, v); };
+  auto take = [&](const PosSlot* k) { store_position(uint32_t(k - t), word, v); };
   // The first stale slot or the same record again; failing both, the
   // window's oldest record, the first of equal ones, is replaced (found on
   // the same walk). The first slot, usually stale, comes first, so that the
@@ -283,8 +298,8 @@ void insert_position(const PendingPos& e) {
   PosSlot* const p = g_t->pos + s;
   const bool wraps = s > kPgxpTableSize - kPgxpProbe;
   if (e.v.x == 0.0f || e.v.y == 0.0f)
-    return wraps ? record_walk<true, true>(p, e.word, e.h, e.v) : record_walk<false, true>(p, e.word, e.h, e.v);
-  return wraps ? record_walk<true, false>(p, e.word, e.h, e.v) : record_walk<false, false>(p, e.word, e.h, e.v);
+    return wraps ? record_walk<true, true>(p, e.word, e.v) : record_walk<false, true>(p, e.word, e.v);
+  return wraps ? record_walk<true, false>(p, e.word, e.v) : record_walk<false, false>(p, e.word, e.v);
 }
 
 void insert_poly(const PendingPoly& e);
@@ -304,6 +319,7 @@ __attribute__((noinline)) void flush_polys() {
     if (i + kAhead < g_n_poly) fetch_poly(g_pend_poly[i + kAhead]);
     insert_poly(g_pend_poly[i]);
   }
+  if (g_n_poly != 0) *g_filter_now_set = true;
   g_n_poly = 0;
 }
 
@@ -318,7 +334,10 @@ __attribute__((noinline)) void flush_pending() {
     if (i + kAhead < g_n_pos) fetch_pos(g_pend_pos[i + kAhead]);
     insert_position(g_pend_pos[i]);
   }
-  if (g_n_pos != 0) std::memset(g_pend_blocks, 0, sizeof g_pend_blocks);
+  if (g_n_pos != 0) {
+    std::memset(g_pend_blocks, 0, sizeof g_pend_blocks);
+    *g_filter_now_set = true;
+  }
   g_n_pos = 0;
   flush_polys();
 }
@@ -354,6 +373,7 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
   e.word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
   e.h = pgxp_hash(e.word);
   mark_block(e.h & (kPgxpTableSize - 1));
+  filter_bit_hashed(e.h);
   e.v = v;
   e.v.seq = seq;
   // A full log goes in now, by a tail call: the record's own path keeps
@@ -494,7 +514,7 @@ void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v) {
   e.gen = g_gen;
   e.v = v;
   g_addr_newest = g_gen;
-  filter_mark(word);
+  if (!waiting_word(word, v.seq)) filter_mark(word);
 }
 
 bool pgxp_addr_lookup(uint32_t address, uint32_t word, PgxpVert* out) {
@@ -522,6 +542,8 @@ void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n) {
   if (g_n_poly == kPending) flush_polys();
   PendingPoly& e = g_pend_poly[g_n_poly++];
   e.n = n;
+  for (int i = 0; i < n; ++i)
+    if (!waiting_word(words[i], verts[i].seq)) filter_bit_hashed(pgxp_hash(words[i]));
   sort3(last, e.key);
   e.slot = pgxp_poly_slot(e.key[0], e.key[1], e.key[2]);
   // Fixed-size copies; a triangle's fourth entry is never read.
@@ -570,7 +592,6 @@ void insert_poly(const PendingPoly& e) {
   // Whole copies: the entries past the count are never read.
   std::memcpy(b.words, e.words, sizeof b.words);
   std::memcpy(b.verts, e.verts, sizeof b.verts);
-  for (int i = 0; i < n; ++i) filter_mark(e.words[i]);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -112,6 +114,26 @@ TEST_F(PgxpTest, OrderHoldsAcrossTheSequenceNumbersWrap) {
   float x = 0, y = 0;
   EXPECT_EQ(pgxp_shared_pos(word_of(50, 50), 100.0f, &x, &y), 1);
   EXPECT_EQ(x, 50.1f);
+}
+
+// "The same record again" is the same word with equal x, y and w: a
+// position with a NaN in any of them is equal to none, not even to the
+// record of the very same bits, so each takes a slot of its own; a record
+// of equal numbers takes the one it had.
+TEST_F(PgxpTest, ARecordWithANaNIsNeverTheSameAgain) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const PgxpVert recs[] = {precise(nan, 30.5f), precise(20.5f, nan), precise(20.5f, 30.5f, nan),
+                           precise(0.0f, nan), precise(-0.0f, nan), precise(20.5f, 30.5f)};
+  PgxpVert out[kPgxpProbe];
+  int want = 0;
+  for (const PgxpVert& v : recs) {
+    pgxp_record(20, 30, v);
+    pgxp_record(20, 30, v);
+    want += std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.w) ? 2 : 1;
+    EXPECT_EQ(pgxp_candidates(word_of(20, 30), out, int(kPgxpProbe)), want);
+  }
+  EXPECT_EQ(want, 11);
+  EXPECT_EQ(out[10].seq, 12u);  // the last pair's one slot holds the second record
 }
 
 TEST_F(PgxpTest, StaleSlotsAreReusedFirst) {
@@ -713,6 +735,69 @@ TEST_F(PgxpTest, FilterKeepsAWordOfEveryTableForItsFreshWindow) {
   }
   // Five frames on every record has lapsed, and so have their bits.
   for (uint32_t w : all) EXPECT_FALSE(pgxp_maybe_fresh(w));
+}
+
+// The GTE stores and groups the records it has just made: a store or a
+// polygon carries each corner's record with its sequence number. Whatever
+// word it names (the record's own, another word with a waiting record's
+// number, a record already gone into the table, numbers after a jump of the
+// counter), that word passes the filter for its fresh window; so does a word
+// of a frame that made positions alone.
+TEST_F(PgxpTest, FilterKeepsTheWordsOfStoresAndPolygonsOfWaitingRecords) {
+  std::vector<uint32_t> words;
+  for (int i = 0; i < 12; ++i) words.push_back(word_of(500 + 7 * i, -300 + i));
+  for (size_t i = 0; i < words.size(); ++i)
+    for (size_t j = i + 1; j < words.size(); ++j) ASSERT_NE(pgxp_filter_bit(words[i]), pgxp_filter_bit(words[j]));
+  auto record = [&](int k) {
+    PgxpVert v = precise(float(int16_t(words[k])) + 0.25f, float(int16_t(words[k] >> 16)));
+    v.seq = pgxp_record(int16_t(words[k]), int16_t(words[k] >> 16), v);
+    return v;
+  };
+  auto expect_fresh_for_its_window = [&](std::vector<int> ks) {
+    for (int age = 0; age <= 5; ++age) {
+      for (int k : ks) EXPECT_EQ(pgxp_maybe_fresh(words[k]), age <= 4) << "word " << k << ", age " << age;
+      frames(1);
+    }
+  };
+
+  // A frame of positions alone, then one of a polygon alone.
+  record(0);
+  record(1);
+  frames(1);
+  EXPECT_TRUE(pgxp_maybe_fresh(words[0]));
+  EXPECT_TRUE(pgxp_maybe_fresh(words[1]));
+  frames(5);
+  const uint32_t alone[3] = {words[0], words[1], words[2]};
+  const PgxpVert alone_v[3] = {precise(1, 1), precise(2, 1), precise(1, 2)};
+  pgxp_poly_record(alone, alone_v, 3);
+  frames(1);
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(pgxp_maybe_fresh(words[k]));
+  frames(5);
+
+  const PgxpVert a = record(2), b = record(3);
+  pgxp_addr_store(0x80002000, words[2], a);  // the record's own word
+  pgxp_addr_store(0x80002004, words[4], b);  // another word with b's number
+  const uint32_t tri[3] = {words[2], words[3], words[5]};
+  const PgxpVert tri_v[3] = {a, b, b};  // the last corner's word has no record of its own
+  pgxp_poly_record(tri, tri_v, 3);
+  expect_fresh_for_its_window({2, 3, 4, 5});
+
+  // a's record goes into the table with a full log; then a store with its
+  // number, and numbers after jumps of the counter back and ahead, so that
+  // a number's distance from the counter points at another word's record.
+  const PgxpVert c = record(6);
+  for (int i = 0; i < 300; ++i) pgxp_record(int16_t(i), 900, precise(float(i), 900.0f));
+  pgxp_addr_store(0x80002008, words[7], c);
+  const PgxpVert d = record(8);
+  pgxp_set_seq(d.seq + 5);
+  const PgxpVert e = record(9);
+  pgxp_addr_store(0x8000200C, words[10], d);  // six back from e: a filler's record
+  pgxp_set_seq(e.seq - 1000);
+  const PgxpVert f = record(11);
+  const uint32_t quad[4] = {words[1], words[9], words[11], words[0]};
+  const PgxpVert quad_v[4] = {d, e, f, e};
+  pgxp_poly_record(quad, quad_v, 4);
+  expect_fresh_for_its_window({0, 1, 6, 7, 8, 9, 10, 11});
 }
 
 TEST_F(PgxpTest, FilterNeverHidesAFreshWordAcrossItsRingAndASharedBit) {
