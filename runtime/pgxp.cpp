@@ -514,7 +514,7 @@ void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v) {
   e.gen = g_gen;
   e.v = v;
   g_addr_newest = g_gen;
-  if (!waiting_word(word, v.seq)) filter_mark(word);
+  if (__builtin_expect(!waiting_word(word, v.seq), 0)) filter_mark(word);
 }
 
 bool pgxp_addr_lookup(uint32_t address, uint32_t word, PgxpVert* out) {
@@ -539,11 +539,13 @@ void pgxp_poly_record(const uint32_t* words, const PgxpVert* verts, int n) {
   if (n < 3 || n > 4) return;
   const uint32_t* last = words + n - 3;
   if (last[0] == last[1] || last[1] == last[2] || last[0] == last[2]) return;
+  // The corners' bits before the entry is written, so that the log's end is
+  // read once for all of them.
+  for (int i = 0; i < n; ++i)
+    if (__builtin_expect(!waiting_word(words[i], verts[i].seq), 0)) filter_bit_hashed(pgxp_hash(words[i]));
   if (g_n_poly == kPending) flush_polys();
   PendingPoly& e = g_pend_poly[g_n_poly++];
   e.n = n;
-  for (int i = 0; i < n; ++i)
-    if (!waiting_word(words[i], verts[i].seq)) filter_bit_hashed(pgxp_hash(words[i]));
   sort3(last, e.key);
   e.slot = pgxp_poly_slot(e.key[0], e.key[1], e.key[2]);
   // Fixed-size copies; a triangle's fourth entry is never read.
