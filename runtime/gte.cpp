@@ -458,12 +458,17 @@ inline bool near_pd(__m128d p, int32_t sx2, int32_t sy2, double tol) {
 
 // H and the drawing offset in screen units (x and y as two lanes) as the
 // precise projections take them, worked out when the registers are written.
+// Also each alone in both lanes, for three vertices side by side.
 double h_d = 0.0;
 __m128d of_d = _mm_setzero_pd();
+__m128d h_d2 = _mm_setzero_pd(), ofx_d2 = _mm_setzero_pd(), ofy_d2 = _mm_setzero_pd();
 
 void refresh_projection() {
   h_d = double(h_reg());
   of_d = _mm_set_pd(double(int32_t(G.ctrl[GTE_OFY])) / 65536.0, double(int32_t(G.ctrl[GTE_OFX])) / 65536.0);
+  h_d2 = _mm_set1_pd(h_d);
+  ofx_d2 = _mm_unpacklo_pd(of_d, of_d);
+  ofy_d2 = _mm_unpackhi_pd(of_d, of_d);
 }
 
 // The screen position of a vertex beyond the far plane, x and y as the two
@@ -840,20 +845,24 @@ bool rtpt_one_by_one(const __m128i m[3], const __m128i frac[3], const Together& 
 // (its y's product with 1.0 left out: it is exact). Answers their valid
 // bits (a in bit 0, b in bit 1), or -1 when either has a depth u of 0.5 or
 // less, for near_xywt to take them.
+// The pair's constants whole (a duplicated constant is otherwise built from
+// one half at each use).
+const __m128d kPairHalf = _mm_set1_pd(0.5), kPairTolBase = _mm_set1_pd(1.5), kPairSign = _mm_set1_pd(-0.0);
+const __m128d kPairLo = _mm_set1_pd(-1024.0), kPairHi = _mm_set1_pd(1023.0);
+
 inline int near_pair(__m128d X, __m128d Y, __m128d Z, __m128i S, double s, const TrView& t, __m128& xywt_a,
                      __m128& xywt_b) {
   const __m128d u = _mm_add_pd(Z, t.dz2);  // Z + 0 is Z: no sum is -0
-  if (_mm_movemask_pd(_mm_cmpgt_pd(u, _mm_set1_pd(0.5))) != 3) return -1;
-  const __m128d hu = _mm_div_pd(_mm_set1_pd(h_d), u);
-  const __m128d of = of_d;
-  const __m128d x = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(_mm_add_pd(X, t.dx2), hu), _mm_set1_pd(s)), _mm_unpacklo_pd(of, of));
-  const __m128d y = _mm_add_pd(_mm_mul_pd(_mm_add_pd(Y, t.dy2), hu), _mm_unpackhi_pd(of, of));
-  const __m128d tol = _mm_add_pd(hu, _mm_set1_pd(1.5));
-  const __m128d sign = _mm_set1_pd(-0.0);
-  const __m128d dx = _mm_andnot_pd(sign, _mm_sub_pd(x, _mm_cvtepi32_pd(S)));
-  const __m128d dy = _mm_andnot_pd(sign, _mm_sub_pd(y, _mm_cvtepi32_pd(_mm_unpackhi_epi64(S, S))));
+  if (_mm_movemask_pd(_mm_cmpgt_pd(u, kPairHalf)) != 3) return -1;
+  const __m128d hu = _mm_div_pd(h_d2, u);
+  const __m128d x = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(_mm_add_pd(X, t.dx2), hu), _mm_set1_pd(s)), ofx_d2);
+  const __m128d y = _mm_add_pd(_mm_mul_pd(_mm_add_pd(Y, t.dy2), hu), ofy_d2);
+  const __m128d tol = _mm_add_pd(hu, kPairTolBase);
+  const __m128d dx = _mm_andnot_pd(kPairSign, _mm_sub_pd(x, _mm_cvtepi32_pd(S)));
+  const __m128d dy = _mm_andnot_pd(kPairSign, _mm_sub_pd(y, _mm_cvtepi32_pd(_mm_unpackhi_epi64(S, S))));
   const int valid = _mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(dx, tol), _mm_cmplt_pd(dy, tol)));
-  const __m128 xy = _mm_unpacklo_ps(_mm_cvtpd_ps(clamp_pd(x, -1024.0, 1023.0)), _mm_cvtpd_ps(clamp_pd(y, -1024.0, 1023.0)));
+  auto held = [](__m128d v) { return _mm_min_pd(kPairHi, _mm_max_pd(kPairLo, v)); };  // as clamp_pd
+  const __m128 xy = _mm_unpacklo_ps(_mm_cvtpd_ps(held(x)), _mm_cvtpd_ps(held(y)));
   const __m128 wt = _mm_unpacklo_ps(_mm_cvtpd_ps(u), _mm_cvtpd_ps(tol));
   xywt_a = _mm_movelh_ps(xy, wt);
   xywt_b = _mm_movehl_ps(wt, xy);
@@ -934,8 +943,9 @@ bool rtpt_together(bool lm, double s) {
 void precise_nclip(int32_t& mac0);
 
 void cmd_nclip() {
-  int64_t det = int64_t(sx(0)) * sy(1) + int64_t(sx(1)) * sy(2) + int64_t(sx(2)) * sy(0) -
-                int64_t(sx(0)) * sy(2) - int64_t(sx(1)) * sy(0) - int64_t(sx(2)) * sy(1);
+  // x0 y1 + x1 y2 + x2 y0 - x0 y2 - x1 y0 - x2 y1, by three products.
+  const int32_t y0 = sy(0), y1 = sy(1), y2 = sy(2);
+  const int64_t det = int64_t(sx(0)) * (y1 - y2) + int64_t(sx(1)) * (y2 - y0) + int64_t(sx(2)) * (y0 - y1);
   int32_t mac0 = int32_t(acc0(det));
   if constexpr (kRecords) precise_nclip(mac0);
   G.data[GTE_MAC0] = uint32_t(mac0);
