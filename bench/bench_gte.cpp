@@ -55,6 +55,24 @@ void BM_Rtpt(benchmark::State& state) {
 }
 BENCHMARK(BM_Rtpt)->Arg(0)->Arg(1)->ArgName("far");
 
+// RTPS of ever-changing vertices (a race pass's quads take a fourth corner
+// each so), with their records; a new frame every 12,288 vertices.
+void BM_Rtps(benchmark::State& state) {
+  scene();
+  g_gte_far = state.range(0) != 0;
+  if (g_gte_far) gte_ctc2(&g_cpu, GTE_TRZ, 40000);
+  uint32_t i = 0;
+  for (auto _ : state) {
+    int x = int(i & 511) - 256, y = int((i >> 9) & 255) - 128;
+    gte_mtc2(&g_cpu, GTE_VXY0, pack(x, y));
+    benchmark::DoNotOptimize(gte_cmd(&g_cpu, 0x00080001));
+    if ((++i % 12288) == 0) pgxp_new_frame();
+  }
+  g_gte_far = false;
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Rtps)->Arg(0)->Arg(1)->ArgName("far");
+
 // The same triangles as a plain fixed-point loop: the rotation and
 // translation, the depth, the perspective division by the reciprocal table
 // and the screen position of each corner, with no flags, saturation

@@ -70,18 +70,9 @@ struct TrSlot {
 constexpr uint32_t kTrSlots = 4096;
 constexpr uint32_t kTrProbe = 8;
 TrSlot tr_slots[kTrSlots];
+double trd[3];
+bool trd_valid = false;
 bool tr_dirty = false;  // false: TR changed since the last lookup
-
-// The precise translation in force (precise minus integer) as the records
-// take it: (dx, dy) as two lanes and dz, and each alone in both lanes for
-// three vertices side by side; all zeros when there is none.
-struct TrView {
-  __m128d dxy;
-  double dz;
-  bool valid;
-  __m128d dx2, dy2, dz2;
-};
-TrView tr_now = {_mm_setzero_pd(), 0.0, false, _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd()};
 
 uint32_t current_frame() { return uint32_t(frame_number(g_cpu.cycles)); }
 
@@ -101,32 +92,27 @@ bool same_tr(const TrSlot& s, const int32_t tr[3]) {
   return s.tr[0] == tr[0] && s.tr[1] == tr[1] && s.tr[2] == tr[2];
 }
 
-// The slot stored for the current TR in this frame or the two before, if
-// any (none while geometry correction is off for the frame).
-const TrSlot* find_tr() {
-  if (!pgxp_precise()) return nullptr;
+// Once per TR value: find the precise translation stored for it (none while
+// geometry correction is off for the frame).
+__attribute__((noinline)) void tr_lookup() {
+  tr_dirty = true;
+  trd_valid = false;
+  if (!pgxp_precise()) return;
   int32_t tr[3];
   current_tr(tr);
   uint32_t now_frame = current_frame(), h = tr_hash(tr);
   for (uint32_t i = 0; i < kTrProbe; ++i) {
     const TrSlot& s = tr_slots[(h + i) % kTrSlots];
     if (!s.in_use) break;
-    if (same_tr(s, tr) && uint64_t(s.frame) + 2 >= now_frame) return &s;
+    if (same_tr(s, tr) && uint64_t(s.frame) + 2 >= now_frame) {
+      trd[0] = s.d[0], trd[1] = s.d[1], trd[2] = s.d[2];
+      trd_valid = true;
+      return;
+    }
   }
-  return nullptr;
 }
-
-// Once per TR value: the precise translation for it.
-__attribute__((noinline)) void tr_lookup() {
-  tr_dirty = true;
-  const __m128d zero = _mm_setzero_pd();
-  const TrSlot* s = find_tr();
-  tr_now = s ? TrView{_mm_loadu_pd(s->d), s->d[2], true, _mm_set1_pd(s->d[0]), _mm_set1_pd(s->d[1]), _mm_set1_pd(s->d[2])}
-             : TrView{zero, 0.0, false, zero, zero, zero};
-}
-inline const TrView& tr_view() {
+inline void tr_refresh() {
   if (!tr_dirty) tr_lookup();
-  return tr_now;
 }
 
 // ---- register fields ---------------------------------------------------------
@@ -140,18 +126,13 @@ inline uint32_t sext16(uint32_t v) { return uint32_t(int32_t(int16_t(v))); }
 // writes a matrix once and transforms many vertices with it.
 int32_t mats[3][9];
 
-// The rotation's rows as 16-bit pairs for the perspective transforms'
-// products two at a time. For one vertex, a row a lane: rt01 the first two
-// entries of each row, rt2 the third beside a zero. For three vertices side
-// by side, a vertex a lane: rt_row01[r] and rt_row2[r] the same pairs of
-// row r in every lane. A pair sums in 32 bits exactly but for a row whose
-// first two entries are both -32768 (their products with -32768 sum to
-// 2^31): rt_pairs is false then.
+// The rotation's rows as 16-bit pairs for RTPT's products two at a time:
+// rt01 the first two entries of each row, rt2 the third beside a zero. A
+// pair sums in 32 bits exactly but for a row whose first two entries are
+// both -32768 (their products with -32768 sum to 2^31): rt_pairs is false
+// then.
 __m128i rt01 = _mm_setzero_si128(), rt2 = _mm_setzero_si128();
-__m128i rt_row01[3], rt_row2[3];
 bool rt_pairs = true;
-
-inline int32_t pair16(int32_t lo, int32_t hi) { return int32_t(uint32_t(uint16_t(lo)) | uint32_t(uint16_t(hi)) << 16); }
 
 void unpack_matrix(int base) {
   int32_t* m = mats[base >> 3];
@@ -162,10 +143,6 @@ void unpack_matrix(int base) {
   if (base != GTE_RT) return;
   rt01 = _mm_setr_epi16(int16_t(m[0]), int16_t(m[1]), int16_t(m[3]), int16_t(m[4]), int16_t(m[6]), int16_t(m[7]), 0, 0);
   rt2 = _mm_setr_epi16(int16_t(m[2]), 0, int16_t(m[5]), 0, int16_t(m[8]), 0, 0, 0);
-  for (int r = 0; r < 3; ++r) {
-    rt_row01[r] = _mm_set1_epi32(pair16(m[3 * r], m[3 * r + 1]));
-    rt_row2[r] = _mm_set1_epi32(pair16(m[3 * r + 2], 0));
-  }
   rt_pairs = !((m[0] == -32768 && m[1] == -32768) || (m[3] == -32768 && m[4] == -32768) ||
                (m[6] == -32768 && m[7] == -32768));
 }
@@ -456,19 +433,26 @@ inline bool near_pd(__m128d p, int32_t sx2, int32_t sy2, double tol) {
   return _mm_movemask_pd(_mm_cmplt_pd(off, _mm_set1_pd(tol))) == 3;
 }
 
+// The precise translation as the records take it: (dx, dy) and dz, zero
+// when there is none; looked up once per command.
+struct TrView {
+  __m128d dxy;
+  double dz;
+  bool valid;
+};
+inline TrView tr_view() {
+  tr_refresh();
+  return {trd_valid ? _mm_loadu_pd(trd) : _mm_setzero_pd(), trd[2], trd_valid};
+}
+
 // H and the drawing offset in screen units (x and y as two lanes) as the
 // precise projections take them, worked out when the registers are written.
-// Also each alone in both lanes, for three vertices side by side.
 double h_d = 0.0;
 __m128d of_d = _mm_setzero_pd();
-__m128d h_d2 = _mm_setzero_pd(), ofx_d2 = _mm_setzero_pd(), ofy_d2 = _mm_setzero_pd();
 
 void refresh_projection() {
   h_d = double(h_reg());
   of_d = _mm_set_pd(double(int32_t(G.ctrl[GTE_OFY])) / 65536.0, double(int32_t(G.ctrl[GTE_OFX])) / 65536.0);
-  h_d2 = _mm_set1_pd(h_d);
-  ofx_d2 = _mm_unpacklo_pd(of_d, of_d);
-  ofy_d2 = _mm_unpackhi_pd(of_d, of_d);
 }
 
 // The screen position of a vertex beyond the far plane, x and y as the two
@@ -630,120 +614,93 @@ inline bool in_range(int64_t v, int64_t lo, int64_t hi) { return uint64_t(v - lo
 
 // ---- the transforms worked out together ----------------------------------
 //
-// RTPS and RTPT with sf set work their vertices out in locals first, and
-// only when none of them can raise a flag before the depth queue (a near
-// vertex with IR1 and IR2 unsaturated, its depth above H / 2 and within 16
-// bits and its screen position within the 11-bit range; a vertex beyond the
-// far plane within the screen) write the registers once and make the
-// records; any other command changes nothing there and takes the steps
-// vertex by vertex. With no flag before the depth queue every near record
-// sees FLAG clear, as the steps would.
+// RTPS and RTPT with sf set work each vertex out in locals first, and only
+// when none of them can raise a flag before the depth queue (a near vertex
+// with IR1 and IR2 unsaturated, its depth above H / 2 and within 16 bits and
+// its screen position within the 11-bit range; a vertex beyond the far plane
+// within the screen) write the registers once and make the records; any
+// other command changes nothing there and takes the steps vertex by vertex.
+// With no flag before the depth queue every near record sees FLAG clear, as
+// the steps would.
 
-// A vertex's three sums, (TR << 12) + the row's products, as 32-bit lanes of
-// sum >> 12 and of sum & 4095: each row's first two products sum exactly in
-// 32 bits (rt_pairs), the third is another 32-bit value, and the two are
-// split at bit 12 so that their carry into the shifted sum is exact; with a
-// small translation sum >> 12 fits 32 bits. lanes_ok: both hold. tr_lanes
-// holds TRX, TRY, TRZ, 0 (a row a lane), tr_row[r] row r's word in every
-// lane (a vertex a lane).
+// A vertex's three sums, (TR << 12) + the row's products, as four 32-bit
+// lanes (MAC1, MAC2, z, 0) of sum >> 12 and of sum & 4095: each row's first
+// two products sum exactly in 32 bits (rt_pairs), the third is another
+// 32-bit value, and the two are split at bit 12 so that their carry into
+// the shifted sum is exact; with a small translation sum >> 12 fits 32 bits.
+// tr_lanes holds TRX, TRY, TRZ, 0; lanes_ok both conditions.
 __m128i tr_lanes = _mm_setzero_si128();
-__m128i tr_row[3];
 bool lanes_ok = true;
 
 void refresh_lanes() {
   tr_lanes = _mm_setr_epi32(int32_t(G.ctrl[GTE_TRX]), int32_t(G.ctrl[GTE_TRY]), int32_t(G.ctrl[GTE_TRZ]), 0);
-  for (int r = 0; r < 3; ++r) tr_row[r] = _mm_set1_epi32(int32_t(G.ctrl[GTE_TRX + r]));
   lanes_ok = tr_small && rt_pairs;
 }
 
-// (t << 12) + a + b, lane by lane, as sum >> 12 and sum & 4095.
-inline void split_sums(__m128i a, __m128i b, __m128i t, __m128i& m, __m128i& frac) {
-  const __m128i k = _mm_set1_epi32(4095);
-  const __m128i low = _mm_add_epi32(_mm_and_si128(a, k), _mm_and_si128(b, k));
-  m = _mm_add_epi32(_mm_add_epi32(t, _mm_srai_epi32(a, 12)), _mm_add_epi32(_mm_srai_epi32(b, 12), _mm_srli_epi32(low, 12)));
-  frac = _mm_and_si128(low, k);
-}
-
-// sum / 4096 as doubles, exact as (sum >> 12) + (sum & 4095) / 4096: the
-// low two lanes of m and frac, and the high two.
-inline __m128d view_lo(__m128i m, __m128i frac) {
-  return _mm_add_pd(_mm_cvtepi32_pd(m), _mm_mul_pd(_mm_cvtepi32_pd(frac), _mm_set1_pd(1.0 / 4096.0)));
-}
-inline __m128d view_hi(__m128i m, __m128i frac) { return view_lo(_mm_unpackhi_epi64(m, m), _mm_unpackhi_epi64(frac, frac)); }
-
-// What one command's vertices share.
+// What one command's vertices share: H, the drawing offset, the widescreen
+// scale, the far plane, and the near vertex's bounds as a bias and a mask
+// on its lanes (with lm IR1 and IR2 within 0-32767, else within 16 bits; the
+// depth within 0-32767): a lane is within its bounds when (lane + bias) &
+// mask is zero.
 struct Together {
   uint32_t h;
   int32_t ofx, ofy;
   double s;
-  bool wide;  // s != 1
-  int64_t lo;  // IR's floor
+  int64_t lo;
   bool far_on;
-};
-
-inline Together together(bool lm, double s) {
-  return {h_reg(), int32_t(G.ctrl[GTE_OFX]), int32_t(G.ctrl[GTE_OFY]), s, s != 1.0, lm ? 0 : -32768, g_gte_far};
-}
-
-// The screen position of a near vertex whose IR1 and IR2 (m1, m2) are
-// unsaturated and whose depth z is above H / 2 and within 16 bits: false
-// when it leaves the screen (or X its 32 bits before the widening).
-inline bool near_screen(int32_t m1, int32_t m2, int32_t z, const Together& c, int64_t& q, int32_t& sx, int32_t& sy) {
-  q = divide_in_range(c.h, uint32_t(z));
-  int64_t X = q * m1 + c.ofx;
-  const int64_t Y = q * m2 + c.ofy;
-  // Within the screen a sum is within 32 bits: only X before its widening
-  // needs the check of its own.
-  if (c.wide) {
-    if (!in_range(X, INT32_MIN, INT32_MAX)) return false;
-    X = int64_t(double(X - c.ofx) * c.s + double(c.ofx));
-  }
-  // X >> 16 and Y >> 16 both within -1024-1023.
-  constexpr int64_t kEdge = int64_t(1024) << 16;
-  if (((uint64_t(X + kEdge) | uint64_t(Y + kEdge)) >> 27) != 0) return false;
-  sx = int32_t(X >> 16), sy = int32_t(Y >> 16);
-  return true;
-}
-
-// MAC1-3 and IR1-3 of the command's last vertex; IR held to its range (a
-// far vertex's need not be within it, and raises no flag).
-inline void last_results(int32_t m1, int32_t m2, int32_t z, bool far, int64_t lo) {
-  G.data[GTE_MAC1] = uint32_t(m1), G.data[GTE_MAC2] = uint32_t(m2), G.data[GTE_MAC3] = uint32_t(z);
-  mac_full[0] = m1, mac_full[1] = m2, mac_full[2] = z;
-  if (!far) {
-    G.data[GTE_IR1] = uint32_t(m1), G.data[GTE_IR2] = uint32_t(m2), G.data[GTE_IR3] = uint32_t(z);
-    return;
-  }
-  G.data[GTE_IR1] = uint32_t(clamp64(m1, lo, 32767)), G.data[GTE_IR2] = uint32_t(clamp64(m2, lo, 32767));
-  G.data[GTE_IR3] = uint32_t(clamp64(z, lo, 32767));
-}
-
-// ---- one vertex at a time: RTPS, and RTPT with the far plane in force
-
-// One vertex worked out, its rows a lane each.
-struct Worked {
-  __m128i m, frac;  // sum >> 12 and sum & 4095 of the three rows, and a zero
-  int32_t m1, m2, z;
-  int32_t sx, sy;
-  int64_t q;   // near: the quotient, for the depth queue
-  bool far;    // beyond the far plane
-  __m128d fp;  // far: the screen position
+  __m128i bias, mask;
 };
 
 alignas(16) constexpr int32_t kNearBias[2][4] = {{32768, 32768, 0, 0}, {0, 0, 0, 0}};
 alignas(16) constexpr int32_t kNearMask[2][4] = {{-65536, -65536, -32768, 0}, {-32768, -32768, -32768, 0}};
 
-// Vertex w (its m and frac set) worked out; false when a flag could arise
-// before the depth queue. A near vertex's lanes are within their bounds (with
-// lm IR1 and IR2 within 0-32767, else within 16 bits; the depth within
-// 0-32767) when (lanes + bias) & mask is zero.
-inline bool work(Worked& w, const Together& c, bool lm) {
+inline Together together(bool lm, double s) {
+  return {h_reg(),
+          int32_t(G.ctrl[GTE_OFX]),
+          int32_t(G.ctrl[GTE_OFY]),
+          s,
+          lm ? 0 : -32768,
+          g_gte_far,
+          _mm_load_si128(reinterpret_cast<const __m128i*>(kNearBias[lm])),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(kNearMask[lm]))};
+}
+
+// One vertex worked out.
+struct Worked {
+  __m128i m, frac;  // sum >> 12 and sum & 4095 of the three rows
+  int32_t m1, m2, z;
+  int32_t sx, sy;
+  int64_t q;     // near: the quotient, for the depth queue
+  bool far;      // beyond the far plane
+  __m128d fp;    // far: the screen position
+};
+
+// The view-space x, y (two lanes) and z of a worked vertex: its sums over
+// 4096, each exact as (sum >> 12) + (sum & 4095) / 4096.
+inline __m128d view_xy(const Worked& w) {
+  return _mm_add_pd(_mm_cvtepi32_pd(w.m), _mm_mul_pd(_mm_cvtepi32_pd(w.frac), _mm_set1_pd(1.0 / 4096.0)));
+}
+inline double view_z(const Worked& w) {
+  const __m128d z = _mm_add_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(w.m, w.m)),
+                               _mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(w.frac, w.frac)), _mm_set1_pd(1.0 / 4096.0)));
+  return _mm_cvtsd_f64(z);
+}
+
+// Vertex n worked out; false when a flag could arise before the depth queue.
+inline __attribute__((always_inline)) bool work(int n, const Together& c, Worked& w) {
+  const __m128i a = _mm_madd_epi16(rt01, _mm_set1_epi32(int32_t(G.data[GTE_VXY0 + 2 * n])));
+  const __m128i b = _mm_madd_epi16(rt2, _mm_set1_epi32(int32_t(G.data[GTE_VZ0 + 2 * n])));
+  const __m128i k = _mm_set1_epi32(4095);
+  const __m128i low = _mm_add_epi32(_mm_and_si128(a, k), _mm_and_si128(b, k));
+  w.m = _mm_add_epi32(_mm_add_epi32(tr_lanes, _mm_srai_epi32(a, 12)),
+                      _mm_add_epi32(_mm_srai_epi32(b, 12), _mm_srli_epi32(low, 12)));
+  w.frac = _mm_and_si128(low, k);
   w.m1 = _mm_cvtsi128_si32(w.m);
   w.m2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(w.m, 1));
   w.z = _mm_cvtsi128_si32(_mm_shuffle_epi32(w.m, 2));
   w.far = c.far_on && w.z > kGteFarZ0;
   if (w.far) {
-    w.fp = far_position(view_lo(w.m, w.frac), double(w.z), _mm_set_pd(1.0, c.s));
+    w.fp = far_position(view_xy(w), double(w.z), _mm_set_pd(1.0, c.s));
     // Within the screen the floor needs no hold to 17 bits first.
     const __m128d in = _mm_and_pd(_mm_cmpge_pd(w.fp, _mm_set1_pd(-1024.0)), _mm_cmplt_pd(w.fp, _mm_set1_pd(1024.0)));
     if (_mm_movemask_pd(in) != 3) return false;
@@ -751,27 +708,44 @@ inline bool work(Worked& w, const Together& c, bool lm) {
     w.sx = _mm_cvtsi128_si32(f), w.sy = _mm_cvtsi128_si32(_mm_shuffle_epi32(f, 1));
     return true;
   }
-  const __m128i bias = _mm_load_si128(reinterpret_cast<const __m128i*>(kNearBias[lm]));
-  const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(kNearMask[lm]));
-  const __m128i out = _mm_and_si128(_mm_add_epi32(w.m, bias), mask);
+  const __m128i out = _mm_and_si128(_mm_add_epi32(w.m, c.bias), c.mask);
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(out, _mm_setzero_si128())) != 0xFFFF || !(int32_t(c.h) < 2 * w.z)) return false;
-  return near_screen(w.m1, w.m2, w.z, c, w.q, w.sx, w.sy);
-}
-
-// Vertex n's rows.
-inline void rows_of(int n, Worked& w) {
-  split_sums(_mm_madd_epi16(rt01, _mm_set1_epi32(int32_t(G.data[GTE_VXY0 + 2 * n]))),
-             _mm_madd_epi16(rt2, _mm_set1_epi32(int32_t(G.data[GTE_VZ0 + 2 * n]))), tr_lanes, w.m, w.frac);
+  w.q = divide_in_range(c.h, uint32_t(w.z));
+  int64_t X = w.q * w.m1 + c.ofx;
+  const int64_t Y = w.q * w.m2 + c.ofy;
+  // Within the screen a sum is within 32 bits: only X before its widening
+  // needs the check of its own.
+  if (c.s != 1.0) {
+    if (!in_range(X, INT32_MIN, INT32_MAX)) return false;
+    X = int64_t(double(X - c.ofx) * c.s + double(c.ofx));
+  }
+  // Both within the screen: X >> 16 and Y >> 16 within -1024-1023.
+  constexpr int64_t kEdge = int64_t(1024) << 16;
+  if (((uint64_t(X + kEdge) | uint64_t(Y + kEdge)) >> 27) != 0) return false;
+  w.sx = int32_t(X >> 16), w.sy = int32_t(Y >> 16);
+  return true;
 }
 
 inline uint32_t worked_sz(const Worked& w) { return w.far ? gte_far_sz(w.z) : uint32_t(w.z); }
 
+// MAC1-3 and IR1-3 of the command's last vertex: IR held to its range (a
+// far vertex's need not be within it, and raises no flag).
+inline void last_results(const Worked& w, int64_t lo) {
+  G.data[GTE_MAC1] = uint32_t(w.m1), G.data[GTE_MAC2] = uint32_t(w.m2), G.data[GTE_MAC3] = uint32_t(w.z);
+  mac_full[0] = w.m1, mac_full[1] = w.m2, mac_full[2] = w.z;
+  if (!w.far) {
+    G.data[GTE_IR1] = uint32_t(w.m1), G.data[GTE_IR2] = uint32_t(w.m2), G.data[GTE_IR3] = uint32_t(w.z);
+    return;
+  }
+  G.data[GTE_IR1] = uint32_t(clamp64(w.m1, lo, 32767)), G.data[GTE_IR2] = uint32_t(clamp64(w.m2, lo, 32767));
+  G.data[GTE_IR3] = uint32_t(clamp64(w.z, lo, 32767));
+}
+
 // A worked vertex's record: whether it is valid, its x, y, w and tol.
 inline bool worked_xywt(const Worked& w, double s, const TrView& t, __m128& xywt) {
-  const __m128d sc = _mm_set_pd(1.0, s), xy = view_lo(w.m, w.frac);
-  const double Z = _mm_cvtsd_f64(view_hi(w.m, w.frac));
-  if (!w.far) return near_xywt(xy, Z, w.sx, w.sy, sc, t, xywt);
-  return far_xywt(xy, Z, double(w.z), sc, w.fp, w.sx, w.sy, t, xywt);
+  const __m128d sc = _mm_set_pd(1.0, s);
+  if (!w.far) return near_xywt(view_xy(w), view_z(w), w.sx, w.sy, sc, t, xywt);
+  return far_xywt(view_xy(w), view_z(w), double(w.z), sc, w.fp, w.sx, w.sy, t, xywt);
 }
 
 inline void worked_depth_queue(const Worked& w) {
@@ -785,11 +759,10 @@ bool rtps_together(bool lm, double s) {
   if (!lanes_ok) return false;
   const Together c = together(lm, s);
   Worked w;
-  rows_of(0, w);
-  if (!work(w, c, lm)) return false;
+  if (!work(0, c, w)) return false;
   shift_words(screen_word(w.sx, w.sy));
   shift_sz(worked_sz(w), w.z);
-  last_results(w.m1, w.m2, w.z, w.far, c.lo);
+  last_results(w, c.lo);
   if constexpr (kRecords) {
     shift_shadows();
     __m128 xywt;
@@ -800,141 +773,33 @@ bool rtps_together(bool lm, double s) {
   return true;
 }
 
-// RTPT's vertices one by one, from their rows side by side (m[r], frac[r]:
-// row r, a vertex a lane).
-bool rtpt_one_by_one(const __m128i m[3], const __m128i frac[3], const Together& c, bool lm) {
+bool rtpt_together(bool lm, double s) {
+  if (!lanes_ok) return false;
+  const Together c = together(lm, s);
   Worked w[3];
-  const __m128i zero = _mm_setzero_si128();
-  auto rows = [&](const __m128i r[3], __m128i out[3]) {  // a row a lane, a vertex each
-    const __m128i t0 = _mm_unpacklo_epi32(r[0], r[1]), t1 = _mm_unpacklo_epi32(r[2], zero);
-    const __m128i t2 = _mm_unpackhi_epi32(r[0], r[1]), t3 = _mm_unpackhi_epi32(r[2], zero);
-    out[0] = _mm_unpacklo_epi64(t0, t1), out[1] = _mm_unpackhi_epi64(t0, t1), out[2] = _mm_unpacklo_epi64(t2, t3);
-  };
-  __m128i vm[3], vf[3];
-  rows(m, vm);
-  rows(frac, vf);
-  for (int n = 0; n < 3; ++n) {
-    w[n].m = vm[n], w[n].frac = vf[n];
-    if (!work(w[n], c, lm)) return false;
-  }
+#pragma GCC unroll 3
+  for (int n = 0; n < 3; ++n)
+    if (!work(n, c, w[n])) return false;
 
   begin_three();
+#pragma GCC unroll 3
   for (int n = 0; n < 3; ++n) {
     G.data[GTE_SXY0 + n] = screen_word(w[n].sx, w[n].sy);
     G.data[GTE_SZ1 + n] = worked_sz(w[n]);
     G.true_z[1 + n] = w[n].z;
   }
-  last_results(w[2].m1, w[2].m2, w[2].z, w[2].far, c.lo);
+  last_results(w[2], c.lo);
   if constexpr (kRecords) {
-    const TrView& t = tr_view();
+    const TrView t = tr_view();
     __m128 xywt[3];
     bool valid[3];
-    for (int n = 0; n < 3; ++n) valid[n] = worked_xywt(w[n], c.s, t, xywt[n]);
+#pragma GCC unroll 3
+    for (int n = 0; n < 3; ++n) valid[n] = worked_xywt(w[n], s, t, xywt[n]);
+#pragma GCC unroll 3
     for (int n = 0; n < 3; ++n) store_record(w[n].sx, w[n].sy, xywt[n], valid[n], G.sxy_shadow[n]);
   }
   // The depth queue after the records: its flags are not theirs.
   worked_depth_queue(w[2]);
-  return true;
-}
-
-// ---- three near vertices side by side: RTPT
-
-// The near records of two vertices side by side (lanes a and b of X, Y, Z
-// their view-space sums, of S the screen positions sxa, sxb, sya, syb): the
-// same operations as near_xywt's, in the same order, on a vertex a lane
-// (its y's product with 1.0 left out: it is exact). Answers their valid
-// bits (a in bit 0, b in bit 1), or -1 when either has a depth u of 0.5 or
-// less, for near_xywt to take them.
-// The pair's constants whole (a duplicated constant is otherwise built from
-// one half at each use).
-const __m128d kPairHalf = _mm_set1_pd(0.5), kPairTolBase = _mm_set1_pd(1.5), kPairSign = _mm_set1_pd(-0.0);
-const __m128d kPairLo = _mm_set1_pd(-1024.0), kPairHi = _mm_set1_pd(1023.0);
-
-inline int near_pair(__m128d X, __m128d Y, __m128d Z, __m128i S, double s, const TrView& t, __m128& xywt_a,
-                     __m128& xywt_b) {
-  const __m128d u = _mm_add_pd(Z, t.dz2);  // Z + 0 is Z: no sum is -0
-  if (_mm_movemask_pd(_mm_cmpgt_pd(u, kPairHalf)) != 3) return -1;
-  const __m128d hu = _mm_div_pd(h_d2, u);
-  const __m128d x = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(_mm_add_pd(X, t.dx2), hu), _mm_set1_pd(s)), ofx_d2);
-  const __m128d y = _mm_add_pd(_mm_mul_pd(_mm_add_pd(Y, t.dy2), hu), ofy_d2);
-  const __m128d tol = _mm_add_pd(hu, kPairTolBase);
-  const __m128d dx = _mm_andnot_pd(kPairSign, _mm_sub_pd(x, _mm_cvtepi32_pd(S)));
-  const __m128d dy = _mm_andnot_pd(kPairSign, _mm_sub_pd(y, _mm_cvtepi32_pd(_mm_unpackhi_epi64(S, S))));
-  const int valid = _mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(dx, tol), _mm_cmplt_pd(dy, tol)));
-  auto held = [](__m128d v) { return _mm_min_pd(kPairHi, _mm_max_pd(kPairLo, v)); };  // as clamp_pd
-  const __m128 xy = _mm_unpacklo_ps(_mm_cvtpd_ps(held(x)), _mm_cvtpd_ps(held(y)));
-  const __m128 wt = _mm_unpacklo_ps(_mm_cvtpd_ps(u), _mm_cvtpd_ps(tol));
-  xywt_a = _mm_movelh_ps(xy, wt);
-  xywt_b = _mm_movehl_ps(wt, xy);
-  return valid;
-}
-
-bool rtpt_together(bool lm, double s) {
-  if (!lanes_ok) return false;
-  const Together c = together(lm, s);
-  // The rows of the three vertices, a vertex a lane (the fourth lane a copy
-  // of the third): VXY0 VZ0 VXY1 VZ1 and VXY2 VZ2 sorted into the pairs and
-  // the depths.
-  const __m128 v01 = _mm_loadu_ps(reinterpret_cast<const float*>(&G.data[GTE_VXY0]));
-  const __m128 v2 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&G.data[GTE_VXY2]));
-  const __m128i xy = _mm_castps_si128(_mm_shuffle_ps(v01, v2, _MM_SHUFFLE(0, 0, 2, 0)));
-  const __m128i vz = _mm_castps_si128(_mm_shuffle_ps(v01, v2, _MM_SHUFFLE(1, 1, 3, 1)));
-  __m128i m[3], frac[3];
-#pragma GCC unroll 3
-  for (int r = 0; r < 3; ++r)
-    split_sums(_mm_madd_epi16(xy, rt_row01[r]), _mm_madd_epi16(vz, rt_row2[r]), tr_row[r], m[r], frac[r]);
-  if (c.far_on && _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(m[2], _mm_set1_epi32(int32_t(kGteFarZ0))))) != 0)
-    return rtpt_one_by_one(m, frac, c, lm);
-  // IR1 and IR2 unsaturated, the depth within 0-32767 and above H / 2.
-  const __m128i bias = _mm_set1_epi32(lm ? 0 : 32768), mask = _mm_set1_epi32(lm ? -32768 : -65536);
-  const __m128i out = _mm_or_si128(_mm_and_si128(_mm_or_si128(_mm_add_epi32(m[0], bias), _mm_add_epi32(m[1], bias)), mask),
-                                   _mm_and_si128(m[2], _mm_set1_epi32(-32768)));
-  const __m128i below = _mm_sub_epi32(_mm_add_epi32(m[2], m[2]), _mm_set1_epi32(int32_t(c.h) + 1));  // 2z <= H
-  if ((_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(out, _mm_setzero_si128()))) &
-       ~_mm_movemask_ps(_mm_castsi128_ps(below))) != 0xF)
-    return false;
-  alignas(16) int32_t mr[3][4];
-#pragma GCC unroll 3
-  for (int r = 0; r < 3; ++r) _mm_store_si128(reinterpret_cast<__m128i*>(mr[r]), m[r]);
-  int64_t q[3];
-  int32_t sx[3], sy[3];
-#pragma GCC unroll 3
-  for (int n = 0; n < 3; ++n)
-    if (!near_screen(mr[0][n], mr[1][n], mr[2][n], c, q[n], sx[n], sy[n])) return false;
-
-  begin_three();
-#pragma GCC unroll 3
-  for (int n = 0; n < 3; ++n) {
-    G.data[GTE_SXY0 + n] = screen_word(sx[n], sy[n]);
-    G.data[GTE_SZ1 + n] = uint32_t(mr[2][n]);
-    G.true_z[1 + n] = mr[2][n];
-  }
-  last_results(mr[0][2], mr[1][2], mr[2][2], false, c.lo);
-  if constexpr (kRecords) {
-    const TrView& t = tr_view();
-    const __m128i s01 = _mm_setr_epi32(sx[0], sx[1], sy[0], sy[1]), s2 = _mm_setr_epi32(sx[2], sx[2], sy[2], sy[2]);
-    __m128 xywt[4] = {};
-    int valid01 = near_pair(view_lo(m[0], frac[0]), view_lo(m[1], frac[1]), view_lo(m[2], frac[2]), s01, s, t, xywt[0],
-                            xywt[1]);
-    int valid2 = near_pair(view_hi(m[0], frac[0]), view_hi(m[1], frac[1]), view_hi(m[2], frac[2]), s2, s, t, xywt[2],
-                           xywt[3]);
-    if ((valid01 | valid2) < 0) {
-      // A depth at the camera: each vertex as near_xywt takes it.
-      const __m128d sc = _mm_set_pd(1.0, s);
-      const __m128d X01 = view_lo(m[0], frac[0]), Y01 = view_lo(m[1], frac[1]), Z01 = view_lo(m[2], frac[2]);
-      const __m128d X2 = view_hi(m[0], frac[0]), Y2 = view_hi(m[1], frac[1]), Z2 = view_hi(m[2], frac[2]);
-      valid01 = near_xywt(_mm_unpacklo_pd(X01, Y01), _mm_cvtsd_f64(Z01), sx[0], sy[0], sc, t, xywt[0]) |
-                near_xywt(_mm_unpackhi_pd(X01, Y01), _mm_cvtsd_f64(_mm_unpackhi_pd(Z01, Z01)), sx[1], sy[1], sc, t,
-                          xywt[1])
-                    << 1;
-      valid2 = near_xywt(_mm_unpacklo_pd(X2, Y2), _mm_cvtsd_f64(Z2), sx[2], sy[2], sc, t, xywt[2]);
-    }
-    store_record(sx[0], sy[0], xywt[0], valid01 & 1, G.sxy_shadow[0]);
-    store_record(sx[1], sy[1], xywt[1], valid01 >> 1, G.sxy_shadow[1]);
-    store_record(sx[2], sy[2], xywt[2], valid2 & 1, G.sxy_shadow[2]);
-  }
-  // The depth queue after the records: its flags are not theirs.
-  depth_queue(q[2]);
   return true;
 }
 
@@ -1344,6 +1209,8 @@ void gte_reset() {
     for (int32_t& e : m) e = 0;
   unpack_matrix(GTE_RT);
   for (TrSlot& s : tr_slots) s = TrSlot{};
+  trd[0] = trd[1] = trd[2] = 0.0;
+  trd_valid = false;
   tr_dirty = false;
   tr_small = bk_small = true;
   refresh_lanes();
