@@ -34,26 +34,39 @@ void scene() {
   gte_ctc2(&g_cpu, GTE_DQB, 0x01400000);
 }
 
-// RTPT of ever-changing triangles, with the precise records it makes; a new
-// frame every 4,096 triangles, about the vertices of a race frame, so that
-// the records' table is as full as a race keeps it.
-void BM_Rtpt(benchmark::State& state) {
+// Perspective transforms of ever-changing vertices with the precise records
+// they make (cmd RTPT, three vertices a command, or RTPS, one), a new frame
+// every `frame` commands; far plane on with the range's argument.
+void transforms(benchmark::State& state, uint32_t cmd, uint32_t frame) {
   scene();
   g_gte_far = state.range(0) != 0;
   if (g_gte_far) gte_ctc2(&g_cpu, GTE_TRZ, 40000);
+  const bool three = (cmd & 0x3F) == 0x30;
   uint32_t i = 0;
   for (auto _ : state) {
     int x = int(i & 511) - 256, y = int((i >> 9) & 255) - 128;
     gte_mtc2(&g_cpu, GTE_VXY0, pack(x, y));
-    gte_mtc2(&g_cpu, GTE_VXY1, pack(x + 40, y));
-    gte_mtc2(&g_cpu, GTE_VXY2, pack(x, y + 40));
-    benchmark::DoNotOptimize(gte_cmd(&g_cpu, 0x00080030));
-    if ((++i & 0xFFF) == 0) pgxp_new_frame();
+    if (three) {
+      gte_mtc2(&g_cpu, GTE_VXY1, pack(x + 40, y));
+      gte_mtc2(&g_cpu, GTE_VXY2, pack(x, y + 40));
+    }
+    benchmark::DoNotOptimize(gte_cmd(&g_cpu, cmd));
+    if ((++i % frame) == 0) pgxp_new_frame();
   }
   g_gte_far = false;
   state.SetItemsProcessed(state.iterations());
 }
+
+// RTPT of ever-changing triangles, with the precise records it makes; a new
+// frame every 4,096 triangles, about the vertices of a race frame, so that
+// the records' table is as full as a race keeps it.
+void BM_Rtpt(benchmark::State& state) { transforms(state, 0x00080030, 4096); }
 BENCHMARK(BM_Rtpt)->Arg(0)->Arg(1)->ArgName("far");
+
+// RTPS of ever-changing vertices (a race pass's quads take a fourth corner
+// each so), with their records; a new frame every 12,288 vertices.
+void BM_Rtps(benchmark::State& state) { transforms(state, 0x00080001, 12288); }
+BENCHMARK(BM_Rtps)->Arg(0)->Arg(1)->ArgName("far");
 
 // The same triangles as a plain fixed-point loop: the rotation and
 // translation, the depth, the perspective division by the reciprocal table

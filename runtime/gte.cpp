@@ -94,8 +94,7 @@ bool same_tr(const TrSlot& s, const int32_t tr[3]) {
 
 // Once per TR value: find the precise translation stored for it (none while
 // geometry correction is off for the frame).
-void tr_refresh() {
-  if (tr_dirty) return;
+__attribute__((noinline)) void tr_lookup() {
   tr_dirty = true;
   trd_valid = false;
   if (!pgxp_precise()) return;
@@ -111,6 +110,9 @@ void tr_refresh() {
       return;
     }
   }
+}
+inline void tr_refresh() {
+  if (!tr_dirty) tr_lookup();
 }
 
 // ---- register fields ---------------------------------------------------------
@@ -336,9 +338,9 @@ void depth_cue(uint32_t c, int shift, bool lm) {
 // ---- perspective transform ------------------------------------------------
 
 // Where one perspective transform puts what it pushes into the SXY and SZ
-// FIFOs: RTPT's three transforms write the FIFOs' new entries in place
-// (nothing in the FIFOs is read until the command ends), RTPS's go through
-// a shift.
+// FIFOs, on the step-by-step path: RTPT's three transforms write the FIFOs'
+// new entries in place (nothing in the FIFOs is read until the command
+// ends), RTPS's go through a shift.
 struct Pushed {
   uint32_t& word;
   PgxpVert& rec;
@@ -346,15 +348,23 @@ struct Pushed {
   int64_t& true_z;
 };
 
-void shift_sxy(uint32_t word, const PgxpVert& v) {
+void shift_words(uint32_t word) {
   G.out_word = G.data[GTE_SXY0];
   G.data[GTE_SXY0] = G.data[GTE_SXY1];
   G.data[GTE_SXY1] = G.data[GTE_SXY2];
   G.data[GTE_SXY2] = word;
-  if constexpr (!kRecords) return;
+}
+
+void shift_shadows() {
   G.out_shadow = G.sxy_shadow[0];
   G.sxy_shadow[0] = G.sxy_shadow[1];
   G.sxy_shadow[1] = G.sxy_shadow[2];
+}
+
+void shift_sxy(uint32_t word, const PgxpVert& v) {
+  shift_words(word);
+  if constexpr (!kRecords) return;
+  shift_shadows();
   G.sxy_shadow[2] = v;
 }
 
@@ -402,6 +412,16 @@ void depth_queue(int64_t q) {
   set_ir(0, int32_t(clamp64(i0, 0, 4096)));
 }
 
+// The depth queue of a last vertex beyond the far plane, at depth z: its
+// quotient by a plain division, IR0 held to its range without a flag.
+void far_depth_queue(int64_t z) {
+  uint64_t q = (uint64_t(h_reg()) * 65536) / uint64_t(z);
+  if (q > 0x1FFFF) q = 0x1FFFF;
+  int64_t m = acc0(int64_t(q) * lo16(G.ctrl[GTE_DQA]) + int32_t(G.ctrl[GTE_DQB]));
+  G.data[GTE_MAC0] = uint32_t(m);
+  set_ir(0, int32_t(clamp64(m >> 12, 0, 4096)));
+}
+
 // Both lanes of v held to [lo, hi] as clamp_d holds one (NaN passes).
 inline __m128d clamp_pd(__m128d v, double lo, double hi) {
   return _mm_min_pd(_mm_set1_pd(hi), _mm_max_pd(_mm_set1_pd(lo), v));
@@ -425,16 +445,40 @@ inline TrView tr_view() {
   return {trd_valid ? _mm_loadu_pd(trd) : _mm_setzero_pd(), trd[2], trd_valid};
 }
 
+// H and the drawing offset in screen units (x and y as two lanes) as the
+// precise projections take them, worked out when the registers are written.
+double h_d = 0.0;
+__m128d of_d = _mm_setzero_pd();
+
+void refresh_projection() {
+  h_d = double(h_reg());
+  of_d = _mm_set_pd(double(int32_t(G.ctrl[GTE_OFY])) / 65536.0, double(int32_t(G.ctrl[GTE_OFX])) / 65536.0);
+}
+
+// The screen position of a vertex beyond the far plane, x and y as the two
+// lanes of one vector: XY the view-space x and y, sc (s, 1).
+inline __m128d far_position(__m128d XY, double z, __m128d sc) {
+  return _mm_add_pd(_mm_mul_pd(_mm_mul_pd(XY, _mm_set1_pd(h_d / z)), sc), of_d);
+}
+
+// floor of both lanes of p (whole values within 32 bits): truncation, and a
+// step down where it went up.
+inline __m128i floor_pd(__m128d p) {
+  const __m128i t = _mm_cvttpd_epi32(p);
+  const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(t), p)), _MM_SHUFFLE(3, 3, 2, 0));
+  return _mm_add_epi32(t, up);
+}
+
 // The record of a vertex beyond the far plane: p = (x, y) its position from
 // the integer translation, redone with the precise one when there is one;
-// XY the view-space x and y, of the drawing offset, sc (s, 1), in the lanes
-// of p. Answers whether it is valid, its x, y, w and tol in xywt.
-inline bool far_xywt(__m128d XY, double Z, double h, double zd, __m128d of, __m128d sc, __m128d p, int32_t sx2,
-                     int32_t sy2, const TrView& t, __m128& xywt) {
+// XY the view-space x and y, sc (s, 1), in the lanes of p. Answers whether
+// it is valid, its x, y, w and tol in xywt.
+inline bool far_xywt(__m128d XY, double Z, double zd, __m128d sc, __m128d p, int32_t sx2, int32_t sy2,
+                     const TrView& t, __m128& xywt) {
   double u = t.valid ? Z + t.dz : Z;
   if (u > 1.0) {
-    p = _mm_mul_pd(_mm_add_pd(XY, t.dxy), _mm_set1_pd(h / u));
-    p = _mm_add_pd(_mm_mul_pd(p, sc), of);
+    p = _mm_mul_pd(_mm_add_pd(XY, t.dxy), _mm_set1_pd(h_d / u));
+    p = _mm_add_pd(_mm_mul_pd(p, sc), of_d);
   } else {
     u = zd;
   }
@@ -443,16 +487,11 @@ inline bool far_xywt(__m128d XY, double Z, double h, double zd, __m128d of, __m1
   return near_pd(p, sx2, sy2, 2.0);
 }
 
-void far_record(__m128d XY, double Z, double h, double zd, __m128d of, double s, __m128d p, int32_t sx2,
-                int32_t sy2, PgxpVert& v) {
-  __m128 xywt;
-  const bool valid = far_xywt(XY, Z, h, zd, of, _mm_set_pd(1.0, s), p, sx2, sy2, tr_view(), xywt);
-  store_record(sx2, sy2, xywt, valid, v);
-}
+// The view-space x, y (two lanes) and z of unshifted sums.
+inline __m128d view_xy(const int64_t sum[3]) { return _mm_set_pd(double(sum[1]) / 4096.0, double(sum[0]) / 4096.0); }
 
 // Beyond the far plane: projected in double, the depth compressed into what
-// is left of the 16-bit range. x and y go side by side through the same
-// operations as the two lanes of one vector.
+// is left of the 16-bit range.
 void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, double s, const Pushed& out) {
   for (int i = 0; i < 3; ++i) {
     int64_t v = set_mac(i + 1, sum[i], shift);
@@ -461,69 +500,54 @@ void far_vertex(const int64_t sum[3], int64_t z, bool last, int shift, bool lm, 
   out.sz = gte_far_sz(z);
   out.true_z = z;
 
-  const __m128d XY = _mm_set_pd(double(sum[1]) / 4096.0, double(sum[0]) / 4096.0);
-  const double Z = double(sum[2]) / 4096.0;
-  const double h = double(h_reg()), zd = double(z);
-  const __m128d of = _mm_set_pd(double(int32_t(G.ctrl[GTE_OFY])) / 65536.0, double(int32_t(G.ctrl[GTE_OFX])) / 65536.0);
-  const __m128d p = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(XY, _mm_set1_pd(h / zd)), _mm_set_pd(1.0, s)), of);
+  const __m128d XY = view_xy(sum), sc = _mm_set_pd(1.0, s);
+  const double zd = double(z);
+  const __m128d p = far_position(XY, zd, sc);
   const double y = _mm_cvtsd_f64(_mm_unpackhi_pd(p, p));
   G.data[GTE_MAC0] = uint32_t(int32_t(clamp_d(65536.0 * y, -2147483648.0, 2147483647.0)));
   // floor, then held to 17 bits: the same as held, then floor (the bounds
-  // are whole), which truncation and a step down where it went up give.
-  const __m128d held = clamp_pd(p, -65536.0, 65535.0);
-  const __m128i t = _mm_cvttpd_epi32(held);
-  const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(t), held)), _MM_SHUFFLE(3, 3, 2, 0));
-  const __m128i f = _mm_add_epi32(t, up);
+  // are whole).
+  const __m128i f = floor_pd(clamp_pd(p, -65536.0, 65535.0));
   const int64_t fx = _mm_cvtsi128_si32(f), fy = _mm_cvtsi128_si32(_mm_shuffle_epi32(f, 1));
   if (fx < -1024 || fx > 1023) flag |= kSxSat;
   if (fy < -1024 || fy > 1023) flag |= kSySat;
   int32_t sx2 = int32_t(clamp64(fx, -1024, 1023)), sy2 = int32_t(clamp64(fy, -1024, 1023));
 
   out.word = screen_word(sx2, sy2);
-  if constexpr (kRecords) far_record(XY, Z, h, zd, of, s, p, sx2, sy2, out.rec);
-
-  if (last) {
-    uint64_t q = (uint64_t(h_reg()) * 65536) / uint64_t(z);
-    if (q > 0x1FFFF) q = 0x1FFFF;
-    int64_t m = acc0(int64_t(q) * lo16(G.ctrl[GTE_DQA]) + int32_t(G.ctrl[GTE_DQB]));
-    G.data[GTE_MAC0] = uint32_t(m);
-    set_ir(0, int32_t(clamp64(m >> 12, 0, 4096)));
+  if constexpr (kRecords) {
+    __m128 xywt;
+    const bool valid = far_xywt(XY, double(sum[2]) / 4096.0, zd, sc, p, sx2, sy2, tr_view(), xywt);
+    store_record(sx2, sy2, xywt, valid, out.rec);
   }
+
+  if (last) far_depth_queue(z);
 }
 
-// The precise record of a screen word (sx2, sy2) from the unshifted sums,
-// of a transform with sf set that raised no flag (so far): x and y go side
-// by side through the same operations, in the same order, as two lanes of
-// one vector. hd is H, of the drawing offset, sc (s, 1).
-inline bool near_xywt(const int64_t sum[3], int32_t sx2, int32_t sy2, double hd, __m128d of, __m128d sc,
-                      const TrView& t, __m128& xywt) {
-  const double Zd = double(sum[2]) / 4096.0;
-  const double u = t.valid ? Zd + t.dz : Zd;
+// The precise record of a screen word (sx2, sy2) at view-space xy (two
+// lanes) and Z, of a transform with sf set that raised no flag (so far): x
+// and y go side by side through the same operations, in the same order, as
+// two lanes of one vector. sc is (s, 1).
+inline bool near_xywt(__m128d xy, double Z, int32_t sx2, int32_t sy2, __m128d sc, const TrView& t, __m128& xywt) {
+  const double u = t.valid ? Z + t.dz : Z;
   if (!(u > 0.5)) {
     xywt = _mm_setr_ps(float(sx2), float(sy2), 1.0f, 1.5f);
     return false;
   }
-  const __m128d xy = _mm_set_pd(double(sum[1]) / 4096.0, double(sum[0]) / 4096.0);
-  const double hu = hd / u;
+  const double hu = h_d / u;
   __m128d p = _mm_mul_pd(_mm_add_pd(xy, t.dxy), _mm_set1_pd(hu));
-  p = _mm_add_pd(_mm_mul_pd(p, sc), of);
+  p = _mm_add_pd(_mm_mul_pd(p, sc), of_d);
   const double tol = hu + 1.5;
   xywt = _mm_movelh_ps(_mm_cvtpd_ps(clamp_pd(p, -1024.0, 1023.0)), _mm_cvtpd_ps(_mm_set_pd(tol, u)));
   return near_pd(p, sx2, sy2, tol);
 }
 
-// The drawing offset in screen units, x and y as two lanes.
-inline __m128d offset_pd() {
-  return _mm_set_pd(double(int32_t(G.ctrl[GTE_OFY])) / 65536.0, double(int32_t(G.ctrl[GTE_OFX])) / 65536.0);
-}
-
-inline __attribute__((always_inline)) void precise_record(const int64_t sum[3], int32_t sx2, int32_t sy2, bool sf, double s, PgxpVert& rec) {
+void precise_record(const int64_t sum[3], int32_t sx2, int32_t sy2, bool sf, double s, PgxpVert& rec) {
   if constexpr (!kRecords) return;
   const TrView t = tr_view();
   __m128 xywt;
   bool valid = false;
   if (sf && flag == 0)
-    valid = near_xywt(sum, sx2, sy2, double(h_reg()), offset_pd(), _mm_set_pd(1.0, s), t, xywt);
+    valid = near_xywt(view_xy(sum), double(sum[2]) / 4096.0, sx2, sy2, _mm_set_pd(1.0, s), t, xywt);
   else
     xywt = _mm_setr_ps(float(sx2), float(sy2), 1.0f, 1.5f);
   store_record(sx2, sy2, xywt, valid, rec);
@@ -539,11 +563,15 @@ inline uint32_t divide_in_range(uint32_t h, uint32_t z) {
   return q > 0x1FFFF ? 0x1FFFF : uint32_t(q);
 }
 
-// The step-by-step perspective transform of the sums, with every flag and
-// saturation: what the fast path below hands over when a value leaves its
-// range.
-__attribute__((noinline)) void transform_steps(const int64_t sum[3], bool last, bool sf, bool lm, double s,
-                                               const Pushed& out) {
+// The perspective transform of vector n step by step, with every flag and
+// saturation: what a command takes when the together path below hands over.
+__attribute__((noinline)) void transform_steps(int n, bool last, bool sf, bool lm, double s, const Pushed& out) {
+  int32_t v[3];
+  vector(n, v);
+  int64_t tr[3], sum[3];
+  ctrl_vec(GTE_TRX, tr);
+  mat_vec(GTE_RT, v, tr, sum, tr_small);
+
   const int shift = sf ? 12 : 0;
   const int64_t z = sum[2] >> 12;
   if (g_gte_far && sf && z > kGteFarZ0) {
@@ -584,158 +612,194 @@ __attribute__((noinline)) void transform_steps(const int64_t sum[3], bool last, 
 
 inline bool in_range(int64_t v, int64_t lo, int64_t hi) { return uint64_t(v - lo) <= uint64_t(hi - lo); }
 
-// Perspective transform of vector n with s the widescreen scale; what it
-// pushes into the FIFOs goes to out, for the caller to push. A vertex whose
-// every intermediate is in range (the usual one: sf set, IR1 and IR2
-// unsaturated, the depth above H / 2 and within 16 bits, the screen position
-// within the 11-bit range, nearer than the far plane) raises no flag and is
-// worked out in plain arithmetic with one check; any other takes the steps.
-inline __attribute__((always_inline)) void transform(int n, bool last, bool sf, bool lm, double s, const Pushed& out) {
-  int32_t v[3];
-  vector(n, v);
-  int64_t tr[3], sum[3];
-  ctrl_vec(GTE_TRX, tr);
-  mat_vec(GTE_RT, v, tr, sum, tr_small);
+// ---- the transforms worked out together ----------------------------------
+//
+// RTPS and RTPT with sf set work each vertex out in locals first, and only
+// when none of them can raise a flag before the depth queue (a near vertex
+// with IR1 and IR2 unsaturated, its depth above H / 2 and within 16 bits and
+// its screen position within the 11-bit range; a vertex beyond the far plane
+// within the screen) write the registers once and make the records; any
+// other command changes nothing there and takes the steps vertex by vertex.
+// With no flag before the depth queue every near record sees FLAG clear, as
+// the steps would.
 
-  const int64_t m1 = sum[0] >> 12, m2 = sum[1] >> 12, z = sum[2] >> 12;
-  const uint32_t h = h_reg();
-  const int64_t lo = lm ? 0 : -32768;
-  const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
-  bool fast = sf && in_range(m1, lo, 32767) && in_range(m2, lo, 32767) && z <= 32767 && int64_t(h) < 2 * z &&
-              !(g_gte_far && z > kGteFarZ0);
-  int64_t q = 0, X = 0, Y = 0;
-  if (__builtin_expect(fast, 1)) {
-    q = divide_in_range(h, uint32_t(z));
-    X = q * m1 + ofx;
-    Y = q * m2 + ofy;
-    fast = in_range(X, INT32_MIN, INT32_MAX) && in_range(Y, INT32_MIN, INT32_MAX);
-    if (s != 1.0) X = int64_t(double(X - ofx) * s + double(ofx));
-    fast = fast && in_range(X >> 16, -1024, 1023) && in_range(Y >> 16, -1024, 1023);
-  }
-  if (!__builtin_expect(fast, 1)) {
-    transform_steps(sum, last, sf, lm, s, out);
-    return;
-  }
+// A vertex's three sums, (TR << 12) + the row's products, as four 32-bit
+// lanes (MAC1, MAC2, z, 0) of sum >> 12 and of sum & 4095: each row's first
+// two products sum exactly in 32 bits (rt_pairs), the third is another
+// 32-bit value, and the two are split at bit 12 so that their carry into
+// the shifted sum is exact; with a small translation sum >> 12 fits 32 bits.
+// tr_lanes holds TRX, TRY, TRZ, 0; lanes_ok both conditions.
+__m128i tr_lanes = _mm_setzero_si128();
+bool lanes_ok = true;
 
-  G.data[GTE_MAC1] = uint32_t(m1), G.data[GTE_MAC2] = uint32_t(m2), G.data[GTE_MAC3] = uint32_t(z);
-  mac_full[0] = m1, mac_full[1] = m2, mac_full[2] = z;
-  G.data[GTE_IR1] = uint32_t(m1), G.data[GTE_IR2] = uint32_t(m2), G.data[GTE_IR3] = uint32_t(z);
-  G.data[GTE_MAC0] = uint32_t(Y);
-  out.sz = uint32_t(z);
-  out.true_z = z;
-  const int32_t sx2 = int32_t(X >> 16), sy2 = int32_t(Y >> 16);
-  precise_record(sum, sx2, sy2, sf, s, out.rec);
-  out.word = screen_word(sx2, sy2);
-
-  if (last) depth_queue(q);
+void refresh_lanes() {
+  tr_lanes = _mm_setr_epi32(int32_t(G.ctrl[GTE_TRX]), int32_t(G.ctrl[GTE_TRY]), int32_t(G.ctrl[GTE_TRZ]), 0);
+  lanes_ok = tr_small && rt_pairs;
 }
 
-// RTPT with sf set, the three vertices worked out together: the sums and
-// screen positions first, in locals, and only when none of them can raise a
-// flag before the depth queue (each near vertex on the plain path above, each
-// beyond the far plane within the screen's range) the registers once and the
-// records; otherwise nothing is changed and the answer is false, for the
-// vertices to take their steps one by one. With no flag before the depth
-// queue every near record sees FLAG clear, as the one-by-one path would.
-bool rtpt_together(bool lm, double s) {
-  if (!tr_small) return false;
-  // Each row's first two products summed in 32 bits, then widened.
-  if (!rt_pairs) return false;
-  const __m128i m01 = rt01, m22 = rt2;
-  const __m128i t01 = _mm_set_epi64x(int64_t(int32_t(G.ctrl[GTE_TRY])) << 12, int64_t(int32_t(G.ctrl[GTE_TRX])) << 12);
-  const __m128i t2 = _mm_set_epi64x(0, int64_t(int32_t(G.ctrl[GTE_TRZ])) << 12);
-  const uint32_t h = h_reg();
-  const int64_t lo = lm ? 0 : -32768;
-  const int32_t ofx = int32_t(G.ctrl[GTE_OFX]), ofy = int32_t(G.ctrl[GTE_OFY]);
-  const bool far_on = g_gte_far;
-  int64_t sum[3][3], q = 0;
-  int32_t sx2[3], sy2[3];
-  __m128d fp[3] = {};
-  bool far[3];
-#pragma GCC unroll 3
-  for (int n = 0; n < 3; ++n) {
-    const __m128i a = _mm_madd_epi16(m01, _mm_set1_epi32(int32_t(G.data[GTE_VXY0 + 2 * n])));
-    const __m128i b = _mm_madd_epi16(m22, _mm_set1_epi32(int32_t(uint16_t(G.data[GTE_VZ0 + 2 * n]))));
-    const __m128i as = _mm_srai_epi32(a, 31), bs = _mm_srai_epi32(b, 31);
-    const __m128i s01 =
-        _mm_add_epi64(_mm_add_epi64(_mm_unpacklo_epi32(a, as), _mm_unpacklo_epi32(b, bs)), t01);
-    const __m128i s2 = _mm_add_epi64(_mm_add_epi64(_mm_unpackhi_epi32(a, as), _mm_unpackhi_epi32(b, bs)), t2);
-    sum[n][0] = _mm_cvtsi128_si64(s01);
-    sum[n][1] = _mm_cvtsi128_si64(_mm_unpackhi_epi64(s01, s01));
-    sum[n][2] = _mm_cvtsi128_si64(s2);
-    const int64_t m1 = sum[n][0] >> 12, m2 = sum[n][1] >> 12, z = sum[n][2] >> 12;
-    far[n] = far_on && z > kGteFarZ0;
-    if (far[n]) {
-      const __m128d XY = _mm_set_pd(double(sum[n][1]) / 4096.0, double(sum[n][0]) / 4096.0);
-      const __m128d of = _mm_set_pd(double(ofy) / 65536.0, double(ofx) / 65536.0);
-      fp[n] = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(XY, _mm_set1_pd(double(h) / double(z))), _mm_set_pd(1.0, s)), of);
-      // Within the screen the floor needs no hold to 17 bits first.
-      const __m128d in = _mm_and_pd(_mm_cmpge_pd(fp[n], _mm_set1_pd(-1024.0)), _mm_cmplt_pd(fp[n], _mm_set1_pd(1024.0)));
-      if (_mm_movemask_pd(in) != 3) return false;
-      const __m128i tr = _mm_cvttpd_epi32(fp[n]);
-      const __m128i up =
-          _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(tr), fp[n])), _MM_SHUFFLE(3, 3, 2, 0));
-      const __m128i f = _mm_add_epi32(tr, up);
-      sx2[n] = _mm_cvtsi128_si32(f), sy2[n] = _mm_cvtsi128_si32(_mm_shuffle_epi32(f, 1));
-      continue;
-    }
-    if (!(in_range(m1, lo, 32767) && in_range(m2, lo, 32767) && z <= 32767 && int64_t(h) < 2 * z)) return false;
-    q = divide_in_range(h, uint32_t(z));
-    int64_t X = q * m1 + ofx;
-    const int64_t Y = q * m2 + ofy;
-    // Within the screen a sum is within 32 bits: only X before its widening
-    // needs the check of its own.
-    if (s != 1.0) {
-      if (!in_range(X, INT32_MIN, INT32_MAX)) return false;
-      X = int64_t(double(X - ofx) * s + double(ofx));
-    }
-    if (!(in_range(X >> 16, -1024, 1023) && in_range(Y >> 16, -1024, 1023))) return false;
-    sx2[n] = int32_t(X >> 16), sy2[n] = int32_t(Y >> 16);
+// What one command's vertices share: H, the drawing offset, the widescreen
+// scale, the far plane, and the near vertex's bounds as a bias and a mask
+// on its lanes (with lm IR1 and IR2 within 0-32767, else within 16 bits; the
+// depth within 0-32767): a lane is within its bounds when (lane + bias) &
+// mask is zero.
+struct Together {
+  uint32_t h;
+  int32_t ofx, ofy;
+  double s;
+  int64_t lo;
+  bool far_on;
+  __m128i bias, mask;
+};
+
+alignas(16) constexpr int32_t kNearBias[2][4] = {{32768, 32768, 0, 0}, {0, 0, 0, 0}};
+alignas(16) constexpr int32_t kNearMask[2][4] = {{-65536, -65536, -32768, 0}, {-32768, -32768, -32768, 0}};
+
+inline Together together(bool lm, double s) {
+  return {h_reg(),
+          int32_t(G.ctrl[GTE_OFX]),
+          int32_t(G.ctrl[GTE_OFY]),
+          s,
+          lm ? 0 : -32768,
+          g_gte_far,
+          _mm_load_si128(reinterpret_cast<const __m128i*>(kNearBias[lm])),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(kNearMask[lm]))};
+}
+
+// One vertex worked out.
+struct Worked {
+  __m128i m, frac;  // sum >> 12 and sum & 4095 of the three rows
+  int32_t m1, m2, z;
+  int32_t sx, sy;
+  int64_t q;     // near: the quotient, for the depth queue
+  bool far;      // beyond the far plane
+  __m128d fp;    // far: the screen position
+};
+
+// The view-space x, y (two lanes) and z of a worked vertex: its sums over
+// 4096, each exact as (sum >> 12) + (sum & 4095) / 4096.
+inline __m128d view_xy(const Worked& w) {
+  return _mm_add_pd(_mm_cvtepi32_pd(w.m), _mm_mul_pd(_mm_cvtepi32_pd(w.frac), _mm_set1_pd(1.0 / 4096.0)));
+}
+inline double view_z(const Worked& w) {
+  const __m128d z = _mm_add_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(w.m, w.m)),
+                               _mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(w.frac, w.frac)), _mm_set1_pd(1.0 / 4096.0)));
+  return _mm_cvtsd_f64(z);
+}
+
+// Vertex n worked out; false when a flag could arise before the depth queue.
+inline __attribute__((always_inline)) bool work(int n, const Together& c, Worked& w) {
+  const __m128i a = _mm_madd_epi16(rt01, _mm_set1_epi32(int32_t(G.data[GTE_VXY0 + 2 * n])));
+  const __m128i b = _mm_madd_epi16(rt2, _mm_set1_epi32(int32_t(G.data[GTE_VZ0 + 2 * n])));
+  const __m128i k = _mm_set1_epi32(4095);
+  const __m128i low = _mm_add_epi32(_mm_and_si128(a, k), _mm_and_si128(b, k));
+  w.m = _mm_add_epi32(_mm_add_epi32(tr_lanes, _mm_srai_epi32(a, 12)),
+                      _mm_add_epi32(_mm_srai_epi32(b, 12), _mm_srli_epi32(low, 12)));
+  w.frac = _mm_and_si128(low, k);
+  w.m1 = _mm_cvtsi128_si32(w.m);
+  w.m2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(w.m, 1));
+  w.z = _mm_cvtsi128_si32(_mm_shuffle_epi32(w.m, 2));
+  w.far = c.far_on && w.z > kGteFarZ0;
+  if (w.far) {
+    w.fp = far_position(view_xy(w), double(w.z), _mm_set_pd(1.0, c.s));
+    // Within the screen the floor needs no hold to 17 bits first.
+    const __m128d in = _mm_and_pd(_mm_cmpge_pd(w.fp, _mm_set1_pd(-1024.0)), _mm_cmplt_pd(w.fp, _mm_set1_pd(1024.0)));
+    if (_mm_movemask_pd(in) != 3) return false;
+    const __m128i f = floor_pd(w.fp);
+    w.sx = _mm_cvtsi128_si32(f), w.sy = _mm_cvtsi128_si32(_mm_shuffle_epi32(f, 1));
+    return true;
   }
+  const __m128i out = _mm_and_si128(_mm_add_epi32(w.m, c.bias), c.mask);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(out, _mm_setzero_si128())) != 0xFFFF || !(int32_t(c.h) < 2 * w.z)) return false;
+  w.q = divide_in_range(c.h, uint32_t(w.z));
+  int64_t X = w.q * w.m1 + c.ofx;
+  const int64_t Y = w.q * w.m2 + c.ofy;
+  // Within the screen a sum is within 32 bits: only X before its widening
+  // needs the check of its own.
+  if (c.s != 1.0) {
+    if (!in_range(X, INT32_MIN, INT32_MAX)) return false;
+    X = int64_t(double(X - c.ofx) * c.s + double(c.ofx));
+  }
+  // Both within the screen: X >> 16 and Y >> 16 within -1024-1023.
+  constexpr int64_t kEdge = int64_t(1024) << 16;
+  if (((uint64_t(X + kEdge) | uint64_t(Y + kEdge)) >> 27) != 0) return false;
+  w.sx = int32_t(X >> 16), w.sy = int32_t(Y >> 16);
+  return true;
+}
+
+inline uint32_t worked_sz(const Worked& w) { return w.far ? gte_far_sz(w.z) : uint32_t(w.z); }
+
+// MAC1-3 and IR1-3 of the command's last vertex: IR held to its range (a
+// far vertex's need not be within it, and raises no flag).
+inline void last_results(const Worked& w, int64_t lo) {
+  G.data[GTE_MAC1] = uint32_t(w.m1), G.data[GTE_MAC2] = uint32_t(w.m2), G.data[GTE_MAC3] = uint32_t(w.z);
+  mac_full[0] = w.m1, mac_full[1] = w.m2, mac_full[2] = w.z;
+  if (!w.far) {
+    G.data[GTE_IR1] = uint32_t(w.m1), G.data[GTE_IR2] = uint32_t(w.m2), G.data[GTE_IR3] = uint32_t(w.z);
+    return;
+  }
+  G.data[GTE_IR1] = uint32_t(clamp64(w.m1, lo, 32767)), G.data[GTE_IR2] = uint32_t(clamp64(w.m2, lo, 32767));
+  G.data[GTE_IR3] = uint32_t(clamp64(w.z, lo, 32767));
+}
+
+// A worked vertex's record: whether it is valid, its x, y, w and tol.
+inline bool worked_xywt(const Worked& w, double s, const TrView& t, __m128& xywt) {
+  const __m128d sc = _mm_set_pd(1.0, s);
+  if (!w.far) return near_xywt(view_xy(w), view_z(w), w.sx, w.sy, sc, t, xywt);
+  return far_xywt(view_xy(w), view_z(w), double(w.z), sc, w.fp, w.sx, w.sy, t, xywt);
+}
+
+inline void worked_depth_queue(const Worked& w) {
+  if (w.far)
+    far_depth_queue(w.z);
+  else
+    depth_queue(w.q);
+}
+
+bool rtps_together(bool lm, double s) {
+  if (!lanes_ok) return false;
+  const Together c = together(lm, s);
+  Worked w;
+  if (!work(0, c, w)) return false;
+  shift_words(screen_word(w.sx, w.sy));
+  shift_sz(worked_sz(w), w.z);
+  last_results(w, c.lo);
+  if constexpr (kRecords) {
+    shift_shadows();
+    __m128 xywt;
+    const bool valid = worked_xywt(w, s, tr_view(), xywt);
+    store_record(w.sx, w.sy, xywt, valid, G.sxy_shadow[2]);
+  }
+  worked_depth_queue(w);
+  return true;
+}
+
+bool rtpt_together(bool lm, double s) {
+  if (!lanes_ok) return false;
+  const Together c = together(lm, s);
+  Worked w[3];
+#pragma GCC unroll 3
+  for (int n = 0; n < 3; ++n)
+    if (!work(n, c, w[n])) return false;
 
   begin_three();
 #pragma GCC unroll 3
   for (int n = 0; n < 3; ++n) {
-    const int64_t z = sum[n][2] >> 12;
-    G.data[GTE_SXY0 + n] = screen_word(sx2[n], sy2[n]);
-    G.data[GTE_SZ1 + n] = far[n] ? gte_far_sz(z) : uint32_t(z);
-    G.true_z[1 + n] = z;
+    G.data[GTE_SXY0 + n] = screen_word(w[n].sx, w[n].sy);
+    G.data[GTE_SZ1 + n] = worked_sz(w[n]);
+    G.true_z[1 + n] = w[n].z;
   }
-  const int64_t m1 = sum[2][0] >> 12, m2 = sum[2][1] >> 12, z = sum[2][2] >> 12;
-  G.data[GTE_MAC1] = uint32_t(m1), G.data[GTE_MAC2] = uint32_t(m2), G.data[GTE_MAC3] = uint32_t(z);
-  mac_full[0] = m1, mac_full[1] = m2, mac_full[2] = z;
-  G.data[GTE_IR1] = uint32_t(clamp64(m1, lo, 32767)), G.data[GTE_IR2] = uint32_t(clamp64(m2, lo, 32767));
-  G.data[GTE_IR3] = uint32_t(clamp64(z, lo, 32767));
+  last_results(w[2], c.lo);
   if constexpr (kRecords) {
     const TrView t = tr_view();
-    const __m128d of = offset_pd(), sc = _mm_set_pd(1.0, s);
-    const double hd = double(h);
     __m128 xywt[3];
     bool valid[3];
 #pragma GCC unroll 3
-    for (int n = 0; n < 3; ++n) {
-      if (!far[n]) {
-        valid[n] = near_xywt(sum[n], sx2[n], sy2[n], hd, of, sc, t, xywt[n]);
-        continue;
-      }
-      const __m128d XY = _mm_set_pd(double(sum[n][1]) / 4096.0, double(sum[n][0]) / 4096.0);
-      valid[n] = far_xywt(XY, double(sum[n][2]) / 4096.0, hd, double(sum[n][2] >> 12), of, sc, fp[n], sx2[n], sy2[n],
-                          t, xywt[n]);
-    }
+    for (int n = 0; n < 3; ++n) valid[n] = worked_xywt(w[n], s, t, xywt[n]);
 #pragma GCC unroll 3
-    for (int n = 0; n < 3; ++n) store_record(sx2[n], sy2[n], xywt[n], valid[n], G.sxy_shadow[n]);
+    for (int n = 0; n < 3; ++n) store_record(w[n].sx, w[n].sy, xywt[n], valid[n], G.sxy_shadow[n]);
   }
   // The depth queue after the records: its flags are not theirs.
-  if (far[2]) {
-    q = int64_t((uint64_t(h) * 65536) / uint64_t(z));
-    if (q > 0x1FFFF) q = 0x1FFFF;
-    const int64_t m0 = acc0(q * lo16(G.ctrl[GTE_DQA]) + int32_t(G.ctrl[GTE_DQB]));
-    G.data[GTE_MAC0] = uint32_t(m0);
-    set_ir(0, int32_t(clamp64(m0 >> 12, 0, 4096)));
-  } else {
-    depth_queue(q);
-  }
-
+  worked_depth_queue(w[2]);
   return true;
 }
 
@@ -744,8 +808,9 @@ bool rtpt_together(bool lm, double s) {
 void precise_nclip(int32_t& mac0);
 
 void cmd_nclip() {
-  int64_t det = int64_t(sx(0)) * sy(1) + int64_t(sx(1)) * sy(2) + int64_t(sx(2)) * sy(0) -
-                int64_t(sx(0)) * sy(2) - int64_t(sx(1)) * sy(0) - int64_t(sx(2)) * sy(1);
+  // x0 y1 + x1 y2 + x2 y0 - x0 y2 - x1 y0 - x2 y1, by three products.
+  const int32_t y0 = sy(0), y1 = sy(1), y2 = sy(2);
+  const int64_t det = int64_t(sx(0)) * (y1 - y2) + int64_t(sx(1)) * (y2 - y0) + int64_t(sx(2)) * (y0 - y1);
   int32_t mac0 = int32_t(acc0(det));
   if constexpr (kRecords) precise_nclip(mac0);
   G.data[GTE_MAC0] = uint32_t(mac0);
@@ -835,10 +900,12 @@ void run(uint32_t word) {
   const int shift = sf ? 12 : 0;
   switch (word & 0x3F) {
     case 0x01: {
+      const double s = pgxp_ws_scale();
+      if (sf && rtps_together(lm, s)) break;
       uint32_t word = 0, sz = 0;
       PgxpVert rec;
       int64_t true_z = 0;
-      transform(0, true, sf, lm, pgxp_ws_scale(), Pushed{word, rec, sz, true_z});
+      transform_steps(0, true, sf, lm, s, Pushed{word, rec, sz, true_z});
       shift_sz(sz, true_z);
       shift_sxy(word, rec);
       break;
@@ -847,9 +914,9 @@ void run(uint32_t word) {
       const double s = pgxp_ws_scale();
       if (sf && rtpt_together(lm, s)) break;
       begin_three();
-#pragma GCC unroll 3
       for (int n = 0; n < 3; ++n)
-        transform(n, n == 2, sf, lm, s, Pushed{G.data[GTE_SXY0 + n], G.sxy_shadow[n], G.data[GTE_SZ1 + n], G.true_z[1 + n]});
+        transform_steps(n, n == 2, sf, lm, s,
+                        Pushed{G.data[GTE_SXY0 + n], G.sxy_shadow[n], G.data[GTE_SZ1 + n], G.true_z[1 + n]});
       break;
     }
     case 0x06:
@@ -1061,6 +1128,7 @@ void gte_ctc2(CPU*, int n, uint32_t value) {
       G.ctrl[n] = value;
       tr_dirty = false;
       tr_small = small_translation(GTE_TRX);
+      refresh_lanes();
       return;
     case GTE_RBK:
     case GTE_GBK:
@@ -1076,6 +1144,8 @@ void gte_ctc2(CPU*, int n, uint32_t value) {
       break;
   }
   if (n < 21 && (n & 7) < 5) unpack_matrix(n & ~7);
+  if (n < 5) refresh_lanes();
+  if (n == GTE_OFX || n == GTE_OFY || n == GTE_H) refresh_projection();
 }
 
 void gte_lwc2(CPU* cpu, int n, uint32_t address) { gte_mtc2(cpu, n, lw(address)); }
@@ -1143,5 +1213,7 @@ void gte_reset() {
   trd_valid = false;
   tr_dirty = false;
   tr_small = bk_small = true;
+  refresh_lanes();
+  refresh_projection();
   g_gte_far = false;
 }

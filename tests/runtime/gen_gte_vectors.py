@@ -909,6 +909,73 @@ def build():
             v.data(n, pack(-0x8000, -0x8000)).data(n + 1, vz & 0xFFFF)
         v.cmds = [cmd_word(0x30, 1, 0)]
         vs.append(v)
+    # The edges of the transforms worked out together (vertex by vertex for
+    # RTPS, side by side for RTPT): one vertex (its place in the command
+    # varied) at each bound that decides between the plain path and the steps,
+    # the others well inside, on a unit rotation (scaled by 4095 / 4096 in some,
+    # so that the sums have fractions) where MAC = TR + V.
+    def edge(name, op, verts, tr, h=300, lm=0, ws=1.0, far=False, ofx=160 << 16, ofy=120 << 16, precise=None,
+             diag=4096):
+        v = Vector(name)
+        v.far, v.ws = far, ws
+        v.ctrl(0, pack(diag, 0)).ctrl(2, pack(diag, 0)).ctrl(4, diag)
+        v.ctrl(5, tr[0]).ctrl(6, tr[1]).ctrl(7, tr[2])
+        v.ctrl(24, ofx).ctrl(25, ofy).ctrl(26, h).ctrl(27, 0xFF00).ctrl(28, 0x1400000)
+        for n, (x, y, z) in zip((0, 2, 4), verts):
+            v.data(n, pack(x, y)).data(n + 1, z & 0xFFFF)
+        if precise is not None:
+            v.tr = [float(tr[i]) + precise[i] for i in range(3)]
+        v.cmds = [cmd_word(op, 1, lm)]
+        vs.append(v)
+
+    def places(name, op, odd, usual, **kw):
+        """The odd vertex alone (RTPS), or in each place of RTPT's three."""
+        if op == 0x01:
+            edge(name, op, [odd], **kw)
+            return
+        for k in range(3):
+            edge('%s at vertex %d' % (name, k), op, [odd if i == k else usual for i in range(3)], **kw)
+
+    for op in (0x01, 0x30):
+        nm = NAMES[op]
+        # Widened X: a sum beyond 32 bits that a scale of 0.01 brings back on
+        # screen still raises its flag (q near 0x1FFFF, IR1 32767).
+        for x in (0, 10000, 32767 - 1):
+            places('%s widescreen 0.01 X sum of IR1 %d' % (nm, 1 + x), op, (x, 0, 0), (5, 5, 0), tr=(1, 0, 1000),
+                   h=1999, ws=0.01, ofx=0)
+        # A near vertex whose depth u with the precise translation is 0.5 or
+        # less: a record that is not valid.
+        for dz in (-1.5, -1.75, -1.25):
+            places('%s near record with u %g' % (nm, 2 + dz), op, (1, -1, 0), (3, 2, 10), tr=(0, 0, 2), h=3,
+                   precise=(0.25, -0.125, dz))
+        # H against 2z: q overflows at H = 2z.
+        for h in (299, 300, 301):
+            places('%s H %d against depth 150' % (nm, h), op, (4, 4, 0), (4, 4, 100), tr=(0, 0, 150), h=h)
+        # IR1 and IR2 either side of their bounds with the screen position
+        # within range, both lm.
+        for lm, vals in ((1, (-1, 0, 32767, 32768, 40000)), (0, (-40000, -32769, -32768, 32767, 32768, 40000))):
+            for val in vals:
+                for axis in (0, 1):
+                    t = [0, 0, 30000]
+                    t[axis] = val
+                    places('%s lm %d IR%d of %d' % (nm, lm, axis + 1, val), op, (0, 0, 0), (3, 3, 0), tr=tuple(t),
+                           h=300, lm=lm, diag=4095 if val & 1 else 4096)
+        # The depth either side of 16 bits and of the far plane's start.
+        for z in (24576, 24577, 32767, 32768):
+            for far in (False, True):
+                places('%s depth %d far %d' % (nm, z, far), op, (7, -7, 0), (2, 2, -300), tr=(0, 0, z), far=far)
+        # Beyond the far plane, the screen position either side of its edges.
+        for m in (102300, 102399, 102400, 102401, 102500, -102400, -102401, -102500, -102300):
+            for axis in (0, 1):
+                t = [0, 0, 30000]
+                t[axis] = m
+                places('%s far screen %s %d' % (nm, 'xy'[axis], m), op, (0, 0, 0), (3, 3, 0), tr=tuple(t), far=True,
+                       ofx=0, ofy=0, ws=0.75 if m & 1 else 1.0)
+        # Beyond the far plane with a precise depth of 1 or less: the record
+        # takes the integer depth.
+        for dz in (-29999.5, -29999.0, -29998.75):
+            places('%s far record with u %g' % (nm, 30000 + dz), op, (5, 6, 0), (1, 2, 40), tr=(0, 0, 30000), far=True,
+                   precise=(0.5, 0.25, dz))
     return vs
 
 
