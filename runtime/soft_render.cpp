@@ -490,6 +490,8 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
     return u;
   };
   if constexpr (D == 0 && kShuffle) {
+    // The indices are read back from memory, one load each, rather than
+    // taken out of their vectors a lane at a time.
     auto word = [&](int j) { return short(p.vram[idx[j]]); };
     const __m128i three = _mm_set1_epi32(3), none = _mm_setzero_si128();
     if constexpr (kWhich == kFetchLow4) {
@@ -758,10 +760,12 @@ constexpr int kNarrowExtent = 2048;
 // is not negative, the very rule clip_span narrows spans by, so no row
 // divides or steps quotients. Over the box and the 15 columns after it the
 // edge values stay under 2^24 in size, so 32-bit lanes hold them exactly.
-// The attributes are those of lane_span at the same columns.
+// The attributes are those of lane_span at the same columns. Never inlined:
+// within the raster's own frame its loop keeps far fewer values in registers.
 template <int D, bool kGouraud, int kChunks, bool kShuffle, bool kFlat>
-void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, const LaneAttr* at,
-                 int x0, int x1, int y0, int y1, const RVtx& v0) {
+__attribute__((noinline)) void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e,
+                                           const LaneAttr* at, int x0, int x1, int y0, int y1,
+                                           const RVtx& v0) {
   constexpr int kQuads = 2 * kChunks;  // four columns a vector
   // Each edge's value less its bias at the row's first column (fe, stepped by
   // fy), and what columns 4j ... 4j + 3 add to it (fk).
@@ -803,12 +807,15 @@ void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, const L
   const __m128i sy_b = _mm_set1_epi32(int(at[4].sy)), s8_b = _mm_set1_epi32(int(8 * at[4].s));
   for (int y = y0; y <= y1; ++y) {
     uint16_t* line = vram + (uint32_t(y) & kYMask) * kVramW + x0;
-    for (int c = 0; c < kChunks; ++c) {
+    // Chunk c of the row (a constant, so that its vectors are picked at
+    // compile time).
+    auto chunk = [&](auto c_tag) {
+      constexpr int c = decltype(c_tag)::value;
       // Negative where an edge leaves the lane out.
       const __m128i sign = _mm_packs_epi32(edges(2 * c), edges(2 * c + 1));
       const __m128i out = _mm_or_si128(_mm_srai_epi16(sign, 15), past[c]);
       const int bits = _mm_movemask_epi8(out);
-      if (bits == 0xFFFF) continue;
+      if (bits == 0xFFFF) return;
       const __m128i a4 = c ? _mm_add_epi32(row4, s84) : row4;
       const __m128i bb = c ? _mm_add_epi32(row_b, s8_b) : row_b;
       const __m128i bu = _mm_shuffle_epi32(a4, 0x00), bv = _mm_shuffle_epi32(a4, 0x55),
@@ -823,7 +830,9 @@ void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, const L
       else
         lane_chunk<D, kGouraud, kFetch8, kShuffle, kFlat>(p, ls, dst, room[c], at, bu, bv, br, bg,
                                                           bb, fr, fg, fb, out);
-    }
+    };
+    chunk(std::integral_constant<int, 0>{});
+    if constexpr (kChunks == 2) chunk(std::integral_constant<int, 1>{});
     for (int i = 0; i < 3; ++i) fe[i] = _mm_add_epi32(fe[i], fy[i]);
     row4 = _mm_add_epi32(row4, sy4);
     row_b = _mm_add_epi32(row_b, sy_b);
