@@ -457,8 +457,11 @@ enum LaneFetch { kFetch8 = 0, kFetchLow4 = 1, kFetchHigh4 = 2 };
 // The eight texels at fixed-point coordinates u and v (four columns in each
 // half), or those of one half as kWhich says.
 // kFlat: flat_reads(p, D) holds, so the word's index is the page's plus the
-// texel row and column, with no masks.
-template <int D, int kWhich = kFetch8, bool kShuffle = false, bool kFlat = false>
+// texel row and column, with no masks. kReload: the 4-bit words' indices are
+// read back from memory rather than taken out of their vectors (fewer
+// instructions in the wide rows' loop, more in the narrow triangles').
+template <int D, int kWhich = kFetch8, bool kShuffle = false, bool kFlat = false,
+          bool kReload = false>
 inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, __m128i u_hi,
                            __m128i v_lo, __m128i v_hi) {
   alignas(16) uint32_t idx[8], sh[8];
@@ -490,24 +493,26 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
     return u;
   };
   if constexpr (D == 0 && kShuffle) {
-    // The indices are read back from memory, one load each, rather than
-    // taken out of their vectors a lane at a time.
-    auto word = [&](int j) { return short(p.vram[idx[j]]); };
+    // The words of lanes `from` ... `to`, each inserted as soon as it is
+    // read, so that few of them are held at once.
+    auto words = [&](int from, int to) {
+      if constexpr (kReload) __asm__("" : "+m"(idx));
+      const uint16_t* vram = p.vram;
+      __m128i w = _mm_setzero_si128();
+      for (int j = from; j <= to; ++j) w = _mm_insert_epi16(w, vram[idx[j]], j);
+      return w;
+    };
     const __m128i three = _mm_set1_epi32(3), none = _mm_setzero_si128();
     if constexpr (kWhich == kFetchLow4) {
       const __m128i q = _mm_packs_epi32(_mm_and_si128(half(u_lo, v_lo, 0), three), none);
-      const __m128i w = _mm_setr_epi16(word(0), word(1), word(2), word(3), 0, 0, 0, 0);
-      return _mm_unpacklo_epi64(lane_palette4(w, q, ls), none);
+      return _mm_unpacklo_epi64(lane_palette4(words(0, 3), q, ls), none);
     } else if constexpr (kWhich == kFetchHigh4) {
       const __m128i q = _mm_packs_epi32(none, _mm_and_si128(half(u_hi, v_hi, 4), three));
-      const __m128i w = _mm_setr_epi16(0, 0, 0, 0, word(4), word(5), word(6), word(7));
-      return _mm_unpackhi_epi64(none, lane_palette4(w, q, ls));
+      return _mm_unpackhi_epi64(none, lane_palette4(words(4, 7), q, ls));
     } else {
       const __m128i q_lo = _mm_and_si128(half(u_lo, v_lo, 0), three);
       const __m128i q = _mm_packs_epi32(q_lo, _mm_and_si128(half(u_hi, v_hi, 4), three));
-      const __m128i w = _mm_setr_epi16(word(0), word(1), word(2), word(3), word(4), word(5),
-                                       word(6), word(7));
-      return lane_palette4(w, q, ls);
+      return lane_palette4(words(0, 7), q, ls);
     }
   }
   auto one = [&](int j) -> short {
@@ -619,7 +624,8 @@ inline __attribute__((always_inline)) void lane_store(uint16_t* dst, int room, _
 // is kGouraud's walk, else the flat colour fr, fg, fb (unused when raw).
 // Lanes of `out` (all ones) keep what they hold; kWhich says which texels a
 // drawn lane can need, so the other half's colours are not worked out.
-template <int D, bool kGouraud, int kWhich, bool kShuffle, bool kFlat = false>
+template <int D, bool kGouraud, int kWhich, bool kShuffle, bool kFlat = false,
+          bool kReload = false>
 inline __attribute__((always_inline)) void lane_chunk(
     const Painter& p, const LaneState& ls, uint16_t* dst, int room, const LaneAttr* at, __m128i bu,
     __m128i bv, __m128i br, __m128i bg, __m128i bb, __m128i fr, __m128i fg, __m128i fb,
@@ -644,7 +650,7 @@ inline __attribute__((always_inline)) void lane_chunk(
     c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(bytes(bg, at[3]), 3), 5));
     c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(bytes(bb, at[4]), 3), 10));
   } else {
-    t = lane_texels<D, kWhich, kShuffle, kFlat>(
+    t = lane_texels<D, kWhich, kShuffle, kFlat, kReload>(
         p, ls, _mm_add_epi32(bu, at[0].lo), _mm_add_epi32(bu, at[0].hi),
         _mm_add_epi32(bv, at[1].lo), _mm_add_epi32(bv, at[1].hi));
     c = t;
@@ -737,11 +743,11 @@ void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int
     const __m128i past = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1)));
     const int room = std::min(8, kVramW - (xs + k));
     if (n - k <= 4)
-      lane_chunk<D, kGouraud, kFetchLow4, kShuffle, kFlat>(p, ls, dst + k, room, at, bu, bv, br,
-                                                           bg, bb, fr, fg, fb, past);
+      lane_chunk<D, kGouraud, kFetchLow4, kShuffle, kFlat, true>(p, ls, dst + k, room, at, bu, bv,
+                                                                 br, bg, bb, fr, fg, fb, past);
     else
-      lane_chunk<D, kGouraud, kFetch8, kShuffle, kFlat>(p, ls, dst + k, room, at, bu, bv, br, bg,
-                                                        bb, fr, fg, fb, past);
+      lane_chunk<D, kGouraud, kFetch8, kShuffle, kFlat, true>(p, ls, dst + k, room, at, bu, bv, br,
+                                                              bg, bb, fr, fg, fb, past);
     if constexpr (D >= 0) bu = _mm_add_epi32(bu, at[0].s8), bv = _mm_add_epi32(bv, at[1].s8);
     if constexpr (kGouraud)
       br = _mm_add_epi32(br, at[2].s8), bg = _mm_add_epi32(bg, at[3].s8),
