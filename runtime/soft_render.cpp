@@ -454,6 +454,24 @@ inline __attribute__((always_inline)) __m128i lane_palette4_bytes(__m128i idx,
 // last four, the others reading as transparent.
 enum LaneFetch { kFetch8 = 0, kFetchLow4 = 1, kFetchHigh4 = 2 };
 
+// The words of video memory at idx[kFrom] ... idx[kTo] as those lanes, the
+// others 0: each inserted as soon as it is read, so that few are held at
+// once. kReload: the indices are read back from memory (see lane_texels).
+template <int kFrom, int kTo, bool kReload>
+inline __attribute__((always_inline)) __m128i lane_words(const uint16_t* vram, uint32_t* idx) {
+  if constexpr (kReload) __asm__("" : "+m"(*reinterpret_cast<uint32_t(*)[8]>(idx)));
+  __m128i w = _mm_setzero_si128();
+  if constexpr (kFrom <= 0) w = _mm_insert_epi16(w, vram[idx[0]], 0);
+  if constexpr (kFrom <= 1 && kTo >= 1) w = _mm_insert_epi16(w, vram[idx[1]], 1);
+  if constexpr (kFrom <= 2 && kTo >= 2) w = _mm_insert_epi16(w, vram[idx[2]], 2);
+  if constexpr (kFrom <= 3 && kTo >= 3) w = _mm_insert_epi16(w, vram[idx[3]], 3);
+  if constexpr (kFrom <= 4 && kTo >= 4) w = _mm_insert_epi16(w, vram[idx[4]], 4);
+  if constexpr (kFrom <= 5 && kTo >= 5) w = _mm_insert_epi16(w, vram[idx[5]], 5);
+  if constexpr (kFrom <= 6 && kTo >= 6) w = _mm_insert_epi16(w, vram[idx[6]], 6);
+  if constexpr (kTo >= 7) w = _mm_insert_epi16(w, vram[idx[7]], 7);
+  return w;
+}
+
 // The eight texels at fixed-point coordinates u and v (four columns in each
 // half), or those of one half as kWhich says.
 // kFlat: flat_reads(p, D) holds, so the word's index is the page's plus the
@@ -493,26 +511,19 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
     return u;
   };
   if constexpr (D == 0 && kShuffle) {
-    // The words of lanes `from` ... `to`, each inserted as soon as it is
-    // read, so that few of them are held at once.
-    auto words = [&](int from, int to) {
-      if constexpr (kReload) __asm__("" : "+m"(idx));
-      const uint16_t* vram = p.vram;
-      __m128i w = _mm_setzero_si128();
-      for (int j = from; j <= to; ++j) w = _mm_insert_epi16(w, vram[idx[j]], j);
-      return w;
-    };
     const __m128i three = _mm_set1_epi32(3), none = _mm_setzero_si128();
     if constexpr (kWhich == kFetchLow4) {
       const __m128i q = _mm_packs_epi32(_mm_and_si128(half(u_lo, v_lo, 0), three), none);
-      return _mm_unpacklo_epi64(lane_palette4(words(0, 3), q, ls), none);
+      const __m128i w = lane_words<0, 3, kReload>(p.vram, idx);
+      return _mm_unpacklo_epi64(lane_palette4(w, q, ls), none);
     } else if constexpr (kWhich == kFetchHigh4) {
       const __m128i q = _mm_packs_epi32(none, _mm_and_si128(half(u_hi, v_hi, 4), three));
-      return _mm_unpackhi_epi64(none, lane_palette4(words(4, 7), q, ls));
+      const __m128i w = lane_words<4, 7, kReload>(p.vram, idx);
+      return _mm_unpackhi_epi64(none, lane_palette4(w, q, ls));
     } else {
       const __m128i q_lo = _mm_and_si128(half(u_lo, v_lo, 0), three);
       const __m128i q = _mm_packs_epi32(q_lo, _mm_and_si128(half(u_hi, v_hi, 4), three));
-      return lane_palette4(words(0, 7), q, ls);
+      return lane_palette4(lane_words<0, 7, kReload>(p.vram, idx), q, ls);
     }
   }
   auto one = [&](int j) -> short {
