@@ -388,7 +388,7 @@ bool flat_reads(const Painter& p, int depth) {
 struct LaneState {
   __m128i wnx, wox, wny, woy, page_x, page_y, or_mask;
   // The page's first word as an index into video memory, for primitives
-  // whose texel reads are flat (flat_reads).
+  // whose texel reads are flat (flat_reads; set only where they are used).
   __m128i page;
   // A 4-bit palette's low and high bytes, one colour a byte, for the byte
   // shuffles (set only where they are used).
@@ -401,9 +401,11 @@ struct LaneState {
         page_x(_mm_set1_epi32(int(p.page_x))),
         page_y(_mm_set1_epi32(int(p.page_y))),
         or_mask(_mm_set1_epi16(short(p.or_mask))),
-        page(_mm_set1_epi32(int(((p.page_y & kYMask) << 10) + (p.page_x & kXMask)))),
         pal_lo(_mm_setzero_si128()),
         pal_hi(_mm_setzero_si128()) {}
+  void set_page(const Painter& p) {
+    page = _mm_set1_epi32(int(((p.page_y & kYMask) << 10) + (p.page_x & kXMask)));
+  }
   void set_palette(const uint16_t* pal) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pal));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pal + 8));
@@ -939,6 +941,7 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
   LaneState lane_state(p);
   if constexpr (kShuffle) lane_state.set_palette(p.pal);  // only 4-bit lanes shuffle
   const bool flat = kTex && flat_reads(p, D);
+  if (flat) lane_state.set_page(p);
   if constexpr (kLanes) {
     auto extent = [](int a, int b, int c) { return std::max({a, b, c}) - std::min({a, b, c}); };
     if (lanes && x1 - x0 < kNarrowColumns && extent(v0.x, v1.x, v2.x) <= kNarrowExtent &&
