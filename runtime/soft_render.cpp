@@ -644,9 +644,12 @@ inline __attribute__((always_inline)) void lane_chunk(
     __m128i bv, __m128i br, __m128i bg, __m128i bb, __m128i fr, __m128i fg, __m128i fb,
     __m128i out) {
   // The integer parts of an attribute at the chunk's columns, as 16-bit
-  // lanes; with one half needed, that half in both.
+  // lanes; with one half of the texels needed, that half in both. (Shaded
+  // rows work out all eight, so that their chunks need not branch.)
   auto bytes = [](__m128i base, const LaneAttr& a) {
-    if constexpr (kWhich == kFetchLow4) {
+    if constexpr (D < 0) {
+      return lane_bytes(_mm_add_epi32(base, a.lo), _mm_add_epi32(base, a.hi));
+    } else if constexpr (kWhich == kFetchLow4) {
       const __m128i lo = _mm_srli_epi32(_mm_add_epi32(base, a.lo), kLaneBits);
       return _mm_packs_epi32(lo, lo);
     } else if constexpr (kWhich == kFetchHigh4) {
