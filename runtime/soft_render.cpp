@@ -837,7 +837,7 @@ __attribute__((noinline)) void lane_narrow(const Painter& p, const LaneState& ls
       const __m128i sign = _mm_packs_epi32(edges(2 * c), edges(2 * c + 1));
       const __m128i out = _mm_or_si128(_mm_srai_epi16(sign, 15), past[c]);
       const int bits = _mm_movemask_epi8(out);
-      if (bits == 0xFFFF) return;
+      if (bits == 0xFFFF) return bits;
       const __m128i a4 = c ? _mm_add_epi32(row4, s84) : row4;
       const __m128i bb = c ? _mm_add_epi32(row_b, s8_b) : row_b;
       const __m128i bu = _mm_shuffle_epi32(a4, 0x00), bv = _mm_shuffle_epi32(a4, 0x55),
@@ -852,9 +852,16 @@ __attribute__((noinline)) void lane_narrow(const Painter& p, const LaneState& ls
       else
         lane_chunk<D, kGouraud, kFetch8, kShuffle, kFlat>(p, ls, dst, room[c], at, bu, bv, br, bg,
                                                           bb, fr, fg, fb, out);
+      return bits;
     };
-    chunk(std::integral_constant<int, 0>{});
-    if constexpr (kChunks == 2) chunk(std::integral_constant<int, 1>{});
+    const int first = chunk(std::integral_constant<int, 0>{});
+    // A row's lit columns are one run (each edge keeps one side of a
+    // column), so a row lit in the first chunk but not at its last column
+    // (none of which is past the box when there are two) has nothing in the
+    // second.
+    if constexpr (kChunks == 2) {
+      if (first == 0xFFFF || (first & 0x8000) == 0) chunk(std::integral_constant<int, 1>{});
+    }
     for (int i = 0; i < 3; ++i) fe[i] = _mm_add_epi32(fe[i], fy[i]);
     row4 = _mm_add_epi32(row4, sy4);
     row_b = _mm_add_epi32(row_b, sy_b);
