@@ -381,7 +381,8 @@ bool reads_own_drawing(const Painter& p, int depth, int x0, int x1, int y0, int 
 // 8, 63 of 4 after the first) lie inside video memory.
 bool flat_reads(const Painter& p, int depth) {
   return p.wnx == 0xFF && p.wox == 0 && p.wny == 0xFF && p.woy == 0 &&
-         (p.page_y & kYMask) + 255 <= kYMask && (p.page_x & kXMask) + (255u >> (2 - depth)) <= kXMask;
+         (p.page_y & kYMask) + 255 <= kYMask &&
+         (p.page_x & kXMask) + (255u >> (2 - depth)) <= kXMask;
 }
 
 // What a lane row needs of the primitive, as vectors.
@@ -488,13 +489,15 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
   // Fills idx (and sh) for four texels from `at`; returns their texel columns.
   auto half = [&](__m128i u, __m128i v, int at) {
     if constexpr (kFlat) {
-      const __m128i row = _mm_and_si128(_mm_srli_epi32(v, kLaneBits - 10), _mm_set1_epi32(0xFF << 10));
+      const __m128i row =
+          _mm_and_si128(_mm_srli_epi32(v, kLaneBits - 10), _mm_set1_epi32(0xFF << 10));
       const __m128i col = _mm_srli_epi32(u, kLaneBits + 2 - D);
       _mm_store_si128(reinterpret_cast<__m128i*>(idx + at),
                       _mm_add_epi32(_mm_add_epi32(row, col), ls.page));
       u = _mm_srli_epi32(u, kLaneBits);
       if constexpr (D < 2 && !kShuffle) {
-        __m128i s = _mm_slli_epi32(_mm_and_si128(u, _mm_set1_epi32(D == 0 ? 3 : 1)), D == 0 ? 2 : 3);
+        const __m128i s =
+            _mm_slli_epi32(_mm_and_si128(u, _mm_set1_epi32(D == 0 ? 3 : 1)), D == 0 ? 2 : 3);
         _mm_store_si128(reinterpret_cast<__m128i*>(sh + at), s);
       }
       return u;

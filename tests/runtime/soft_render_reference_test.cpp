@@ -490,10 +490,12 @@ TEST_F(SoftReferenceTest, SmallTrianglesMatchTheModelInEveryShape) {
           break;
         }
         case 3:  // rows of a pixel or two
-          at(t[0], x, y), at(t[1], x + w, y + c.in(0, 2)), at(t[2], x + c.in(0, w), y + c.in(1, 2));
+          at(t[0], x, y), at(t[1], x + w, y + c.in(0, 2));
+          at(t[2], x + c.in(0, w), y + c.in(1, 2));
           break;
         case 4:  // lit across the eighth column of the box
-          at(t[0], x, y), at(t[1], x + c.in(7, 10), y + c.in(0, h)), at(t[2], x + c.in(9, 16), y + h);
+          at(t[0], x, y), at(t[1], x + c.in(7, 10), y + c.in(0, h));
+          at(t[2], x + c.in(9, 16), y + h);
           break;
         default:
           for (RVtx& q : t) at(q, x + c.in(0, w), y + c.in(0, h));
