@@ -333,6 +333,7 @@ struct LaneAttr {
   uint32_t sy = 0;     // step per row
   uint32_t row = 0;    // at the first column of the current row, margin included
   __m128i lo, hi;      // k s for columns k = 0 ... 3 and 4 ... 7, once s is set
+  __m128i s8;          // 8 s in every lane: a chunk's step
   // The numerators of the steps per column and row and of the value at the
   // first column and row; scale is 2^24 / d. The steps (under 2^27) are
   // scaled whole: their products stay under 2^51 units, which a double holds
@@ -348,7 +349,9 @@ struct LaneAttr {
   void set(uint32_t step) {
     s = step;
     lo = _mm_setr_epi32(0, int(s), int(2 * s), int(3 * s));
-    hi = _mm_add_epi32(lo, _mm_set1_epi32(int(4 * s)));
+    const __m128i s4 = _mm_set1_epi32(int(4 * s));
+    hi = _mm_add_epi32(lo, s4);
+    s8 = _mm_add_epi32(s4, s4);
   }
   static uint32_t fixed(int64_t q, int64_t r, double scale) {
     return (uint32_t(q) << kLaneBits) + uint32_t(int64_t(double(r) * scale));
@@ -373,9 +376,21 @@ bool reads_own_drawing(const Painter& p, int depth, int x0, int x1, int y0, int 
          meet(p.clut_y_, 1, uint32_t(y0), h, kYMask);
 }
 
+// Whether texels at depth D are read with no texture window and no wrap: the
+// page's 256 rows and its words of 256 texels (255 words of 15 bits, 127 of
+// 8, 63 of 4 after the first) lie inside video memory.
+bool flat_reads(const Painter& p, int depth) {
+  return p.wnx == 0xFF && p.wox == 0 && p.wny == 0xFF && p.woy == 0 &&
+         (p.page_y & kYMask) + 255 <= kYMask &&
+         (p.page_x & kXMask) + (255u >> (2 - depth)) <= kXMask;
+}
+
 // What a lane row needs of the primitive, as vectors.
 struct LaneState {
   __m128i wnx, wox, wny, woy, page_x, page_y, or_mask;
+  // The page's first word as an index into video memory, for primitives
+  // whose texel reads are flat (flat_reads; set only where they are used).
+  __m128i page;
   // A 4-bit palette's low and high bytes, one colour a byte, for the byte
   // shuffles (set only where they are used).
   __m128i pal_lo, pal_hi;
@@ -389,6 +404,9 @@ struct LaneState {
         or_mask(_mm_set1_epi16(short(p.or_mask))),
         pal_lo(_mm_setzero_si128()),
         pal_hi(_mm_setzero_si128()) {}
+  void set_page(const Painter& p) {
+    page = _mm_set1_epi32(int(((p.page_y & kYMask) << 10) + (p.page_x & kXMask)));
+  }
   void set_palette(const uint16_t* pal) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pal));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pal + 8));
@@ -439,14 +457,51 @@ inline __attribute__((always_inline)) __m128i lane_palette4_bytes(__m128i idx,
 // last four, the others reading as transparent.
 enum LaneFetch { kFetch8 = 0, kFetchLow4 = 1, kFetchHigh4 = 2 };
 
+// The words of video memory at idx[kFrom] ... idx[kTo] as those lanes, the
+// others 0: each inserted as soon as it is read, so that few are held at
+// once. kReload: the indices are read back from memory (see lane_texels).
+template <int kFrom, int kTo, bool kReload>
+inline __attribute__((always_inline)) __m128i lane_words(const uint16_t* vram, uint32_t* idx) {
+  if constexpr (kReload) __asm__("" : "+m"(*reinterpret_cast<uint32_t(*)[8]>(idx)));
+  __m128i w = _mm_setzero_si128();
+  if constexpr (kFrom <= 0) w = _mm_insert_epi16(w, vram[idx[0]], 0);
+  if constexpr (kFrom <= 1 && kTo >= 1) w = _mm_insert_epi16(w, vram[idx[1]], 1);
+  if constexpr (kFrom <= 2 && kTo >= 2) w = _mm_insert_epi16(w, vram[idx[2]], 2);
+  if constexpr (kFrom <= 3 && kTo >= 3) w = _mm_insert_epi16(w, vram[idx[3]], 3);
+  if constexpr (kFrom <= 4 && kTo >= 4) w = _mm_insert_epi16(w, vram[idx[4]], 4);
+  if constexpr (kFrom <= 5 && kTo >= 5) w = _mm_insert_epi16(w, vram[idx[5]], 5);
+  if constexpr (kFrom <= 6 && kTo >= 6) w = _mm_insert_epi16(w, vram[idx[6]], 6);
+  if constexpr (kTo >= 7) w = _mm_insert_epi16(w, vram[idx[7]], 7);
+  return w;
+}
+
 // The eight texels at fixed-point coordinates u and v (four columns in each
 // half), or those of one half as kWhich says.
-template <int D, int kWhich = kFetch8, bool kShuffle = false>
+// kFlat: flat_reads(p, D) holds, so the word's index is the page's plus the
+// texel row and column, with no masks. kReload: the 4-bit words' indices are
+// read back from memory rather than taken out of their vectors (fewer
+// instructions in the wide rows' loop, more in the narrow triangles').
+template <int D, int kWhich = kFetch8, bool kShuffle = false, bool kFlat = false,
+          bool kReload = false>
 inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, __m128i u_hi,
                            __m128i v_lo, __m128i v_hi) {
   alignas(16) uint32_t idx[8], sh[8];
   // Fills idx (and sh) for four texels from `at`; returns their texel columns.
   auto half = [&](__m128i u, __m128i v, int at) {
+    if constexpr (kFlat) {
+      const __m128i row =
+          _mm_and_si128(_mm_srli_epi32(v, kLaneBits - 10), _mm_set1_epi32(0xFF << 10));
+      const __m128i col = _mm_srli_epi32(u, kLaneBits + 2 - D);
+      _mm_store_si128(reinterpret_cast<__m128i*>(idx + at),
+                      _mm_add_epi32(_mm_add_epi32(row, col), ls.page));
+      u = _mm_srli_epi32(u, kLaneBits);
+      if constexpr (D < 2 && !kShuffle) {
+        const __m128i s =
+            _mm_slli_epi32(_mm_and_si128(u, _mm_set1_epi32(D == 0 ? 3 : 1)), D == 0 ? 2 : 3);
+        _mm_store_si128(reinterpret_cast<__m128i*>(sh + at), s);
+      }
+      return u;
+    }
     u = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(u, kLaneBits), ls.wnx), ls.wox);
     v = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, kLaneBits), ls.wny), ls.woy);
     __m128i row =
@@ -461,22 +516,19 @@ inline __m128i lane_texels(const Painter& p, const LaneState& ls, __m128i u_lo, 
     return u;
   };
   if constexpr (D == 0 && kShuffle) {
-    auto word = [&](int j) { return short(p.vram[idx[j]]); };
     const __m128i three = _mm_set1_epi32(3), none = _mm_setzero_si128();
     if constexpr (kWhich == kFetchLow4) {
       const __m128i q = _mm_packs_epi32(_mm_and_si128(half(u_lo, v_lo, 0), three), none);
-      const __m128i w = _mm_setr_epi16(word(0), word(1), word(2), word(3), 0, 0, 0, 0);
+      const __m128i w = lane_words<0, 3, kReload>(p.vram, idx);
       return _mm_unpacklo_epi64(lane_palette4(w, q, ls), none);
     } else if constexpr (kWhich == kFetchHigh4) {
       const __m128i q = _mm_packs_epi32(none, _mm_and_si128(half(u_hi, v_hi, 4), three));
-      const __m128i w = _mm_setr_epi16(0, 0, 0, 0, word(4), word(5), word(6), word(7));
+      const __m128i w = lane_words<4, 7, kReload>(p.vram, idx);
       return _mm_unpackhi_epi64(none, lane_palette4(w, q, ls));
     } else {
       const __m128i q_lo = _mm_and_si128(half(u_lo, v_lo, 0), three);
       const __m128i q = _mm_packs_epi32(q_lo, _mm_and_si128(half(u_hi, v_hi, 4), three));
-      const __m128i w = _mm_setr_epi16(word(0), word(1), word(2), word(3), word(4), word(5),
-                                       word(6), word(7));
-      return lane_palette4(w, q, ls);
+      return lane_palette4(lane_words<0, 7, kReload>(p.vram, idx), q, ls);
     }
   }
   auto one = [&](int j) -> short {
@@ -584,45 +636,49 @@ inline __attribute__((always_inline)) void lane_store(uint16_t* dst, int room, _
 
 // Eight columns of a plain row from dst, at most room of them before the end
 // of video memory's row; the attributes' values at the first of them in fixed
-// point. Textured (D >= 0) or shaded; shading is kGouraud's walk, else the
-// flat colour fr, fg, fb (unused when raw). Lanes of `out` (all ones) keep
-// what they hold; kWhich says which texels a drawn lane can need.
-template <int D, bool kGouraud, int kWhich, bool kShuffle>
+// point, each in every lane (bu ... bb). Textured (D >= 0) or shaded; shading
+// is kGouraud's walk, else the flat colour fr, fg, fb (unused when raw).
+// Lanes of `out` (all ones) keep what they hold; kWhich says which texels a
+// drawn lane can need, so the other half's colours are not worked out.
+template <int D, bool kGouraud, int kWhich, bool kShuffle, bool kFlat = false,
+          bool kReload = false>
 inline __attribute__((always_inline)) void lane_chunk(
-    const Painter& p, const LaneState& ls, uint16_t* dst, int room, const LaneAttr* at, uint32_t u,
-    uint32_t v, uint32_t r, uint32_t g, uint32_t b, __m128i fr, __m128i fg, __m128i fb,
+    const Painter& p, const LaneState& ls, uint16_t* dst, int room, const LaneAttr* at, __m128i bu,
+    __m128i bv, __m128i br, __m128i bg, __m128i bb, __m128i fr, __m128i fg, __m128i fb,
     __m128i out) {
-  auto at_cols = [](uint32_t x, const LaneAttr& a, __m128i& lo, __m128i& hi) {
-    __m128i base = _mm_set1_epi32(int(x));
-    lo = _mm_add_epi32(base, a.lo);
-    hi = _mm_add_epi32(base, a.hi);
+  // The integer parts of an attribute at the chunk's columns, as 16-bit
+  // lanes; with one half of the texels needed, that half in both. (Shaded
+  // rows work out all eight, so that their chunks need not branch.)
+  auto bytes = [](__m128i base, const LaneAttr& a) {
+    if constexpr (D < 0) {
+      return lane_bytes(_mm_add_epi32(base, a.lo), _mm_add_epi32(base, a.hi));
+    } else if constexpr (kWhich == kFetchLow4) {
+      const __m128i lo = _mm_srli_epi32(_mm_add_epi32(base, a.lo), kLaneBits);
+      return _mm_packs_epi32(lo, lo);
+    } else if constexpr (kWhich == kFetchHigh4) {
+      const __m128i hi = _mm_srli_epi32(_mm_add_epi32(base, a.hi), kLaneBits);
+      return _mm_packs_epi32(hi, hi);
+    } else {
+      return lane_bytes(_mm_add_epi32(base, a.lo), _mm_add_epi32(base, a.hi));
+    }
   };
   __m128i t = _mm_set1_epi16(-1), c;
   if constexpr (D < 0) {
     // Untextured: the shaded colour to 15 bits.
-    __m128i lo, hi;
-    at_cols(r, at[2], lo, hi);
-    c = _mm_srli_epi16(lane_bytes(lo, hi), 3);
-    at_cols(g, at[3], lo, hi);
-    c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(lane_bytes(lo, hi), 3), 5));
-    at_cols(b, at[4], lo, hi);
-    c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(lane_bytes(lo, hi), 3), 10));
+    c = _mm_srli_epi16(bytes(br, at[2]), 3);
+    c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(bytes(bg, at[3]), 3), 5));
+    c = _mm_or_si128(c, _mm_slli_epi16(_mm_srli_epi16(bytes(bb, at[4]), 3), 10));
   } else {
-    __m128i ul, uh, vl, vh;
-    at_cols(u, at[0], ul, uh);
-    at_cols(v, at[1], vl, vh);
-    t = lane_texels<D, kWhich, kShuffle>(p, ls, ul, uh, vl, vh);
+    t = lane_texels<D, kWhich, kShuffle, kFlat, kReload>(
+        p, ls, _mm_add_epi32(bu, at[0].lo), _mm_add_epi32(bu, at[0].hi),
+        _mm_add_epi32(bv, at[1].lo), _mm_add_epi32(bv, at[1].hi));
     c = t;
   }
   if (D >= 0 && (kGouraud || !p.raw)) {
     if constexpr (kGouraud) {
-      __m128i lo, hi;
-      at_cols(r, at[2], lo, hi);
-      fr = lane_bytes(lo, hi);
-      at_cols(g, at[3], lo, hi);
-      fg = lane_bytes(lo, hi);
-      at_cols(b, at[4], lo, hi);
-      fb = lane_bytes(lo, hi);
+      fr = bytes(br, at[2]);
+      fg = bytes(bg, at[3]);
+      fb = bytes(bb, at[4]);
     }
     c = lane_modulate(t, fr, fg, fb);
   }
@@ -689,7 +745,7 @@ void lane_box4(const Painter& p, const LaneState& ls, int x0, int x1, int y, int
 
 // One plain row, columns xs to xe (inside 0 ... 1023), eight at a time; the
 // attributes' starts in fixed point, as lane_chunk.
-template <int D, bool kGouraud, bool kShuffle = false>
+template <int D, bool kGouraud, bool kShuffle = false, bool kFlat = false>
 void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int xe,
                const LaneAttr* at, uint32_t u, uint32_t v, uint32_t r, uint32_t g, uint32_t b,
                const RVtx& v0) {
@@ -698,19 +754,23 @@ void lane_span(const Painter& p, const LaneState& ls, uint16_t* row, int xs, int
   const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   const __m128i fr = _mm_set1_epi16(short(v0.r)), fg = _mm_set1_epi16(short(v0.g)),
                 fb = _mm_set1_epi16(short(v0.b));
+  auto splat = [](uint32_t x) { return _mm_set1_epi32(int(x)); };
+  __m128i bu = splat(u), bv = splat(v), br = splat(r), bg = splat(g), bb = splat(b);
   for (int k = 0; k < n; k += 8) {
     // Columns past the row are left alone; short rows and row ends (many, in
     // small triangles) fetch four texels.
     const __m128i past = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1)));
     const int room = std::min(8, kVramW - (xs + k));
     if (n - k <= 4)
-      lane_chunk<D, kGouraud, kFetchLow4, kShuffle>(p, ls, dst + k, room, at, u, v, r, g, b, fr,
-                                                    fg, fb, past);
+      lane_chunk<D, kGouraud, kFetchLow4, kShuffle, kFlat, true>(p, ls, dst + k, room, at, bu, bv,
+                                                                 br, bg, bb, fr, fg, fb, past);
     else
-      lane_chunk<D, kGouraud, kFetch8, kShuffle>(p, ls, dst + k, room, at, u, v, r, g, b, fr, fg,
-                                                 fb, past);
-    if constexpr (D >= 0) u += 8 * at[0].s, v += 8 * at[1].s;
-    if constexpr (kGouraud) r += 8 * at[2].s, g += 8 * at[3].s, b += 8 * at[4].s;
+      lane_chunk<D, kGouraud, kFetch8, kShuffle, kFlat, true>(p, ls, dst + k, room, at, bu, bv, br,
+                                                              bg, bb, fr, fg, fb, past);
+    if constexpr (D >= 0) bu = _mm_add_epi32(bu, at[0].s8), bv = _mm_add_epi32(bv, at[1].s8);
+    if constexpr (kGouraud)
+      br = _mm_add_epi32(br, at[2].s8), bg = _mm_add_epi32(bg, at[3].s8),
+      bb = _mm_add_epi32(bb, at[4].s8);
   }
 }
 
@@ -725,10 +785,12 @@ constexpr int kNarrowExtent = 2048;
 // is not negative, the very rule clip_span narrows spans by, so no row
 // divides or steps quotients. Over the box and the 15 columns after it the
 // edge values stay under 2^24 in size, so 32-bit lanes hold them exactly.
-// The attributes are those of lane_span at the same columns.
-template <int D, bool kGouraud, int kChunks, bool kShuffle>
-void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAttr* at, int x0,
-                 int x1, int y0, int y1, const RVtx& v0) {
+// The attributes are those of lane_span at the same columns. Never inlined:
+// within the raster's own frame its loop keeps far fewer values in registers.
+template <int D, bool kGouraud, int kChunks, bool kShuffle, bool kFlat>
+__attribute__((noinline)) void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e,
+                                           const LaneAttr* at, int x0, int x1, int y0, int y1,
+                                           const RVtx& v0) {
   constexpr int kQuads = 2 * kChunks;  // four columns a vector
   // Each edge's value less its bias at the row's first column (fe, stepped by
   // fy), and what columns 4j ... 4j + 3 add to it (fk).
@@ -754,35 +816,58 @@ void lane_narrow(const Painter& p, const LaneState& ls, const EdgeEq* e, LaneAtt
   }
   const __m128i fr = _mm_set1_epi16(short(v0.r)), fg = _mm_set1_epi16(short(v0.g)),
                 fb = _mm_set1_epi16(short(v0.b));
-  // The rows' values and steps in locals: the pixel stores may alias anything
-  // in memory, which would have them reloaded after every chunk.
+  // The attributes at the row's first column: u, v, r and g as the lanes of
+  // one vector, b in every lane of another (the unused ones 0), each chunk's
+  // taken to every lane by one shuffle. In locals: the pixel stores may alias
+  // anything in memory, which would have them reloaded after every chunk.
   uint16_t* const vram = p.vram;
-  uint32_t row[5], sy[5], s8[5];  // the unused attributes' all 0
-  for (int i = 0; i < 5; ++i) row[i] = at[i].row, sy[i] = at[i].sy, s8[i] = 8 * at[i].s;
+  auto four = [&](auto field) {
+    return _mm_setr_epi32(int(field(at[0])), int(field(at[1])), int(field(at[2])),
+                          int(field(at[3])));
+  };
+  __m128i row4 = four([](const LaneAttr& a) { return a.row; });
+  const __m128i sy4 = four([](const LaneAttr& a) { return a.sy; });
+  const __m128i s84 = four([](const LaneAttr& a) { return 8 * a.s; });
+  __m128i row_b = _mm_set1_epi32(int(at[4].row));
+  const __m128i sy_b = _mm_set1_epi32(int(at[4].sy)), s8_b = _mm_set1_epi32(int(8 * at[4].s));
   for (int y = y0; y <= y1; ++y) {
     uint16_t* line = vram + (uint32_t(y) & kYMask) * kVramW + x0;
-    for (int c = 0; c < kChunks; ++c) {
+    // Chunk c of the row (a constant, so that its vectors are picked at
+    // compile time).
+    auto chunk = [&](auto c_tag) {
+      constexpr int c = decltype(c_tag)::value;
       // Negative where an edge leaves the lane out.
       const __m128i sign = _mm_packs_epi32(edges(2 * c), edges(2 * c + 1));
       const __m128i out = _mm_or_si128(_mm_srai_epi16(sign, 15), past[c]);
       const int bits = _mm_movemask_epi8(out);
-      if (bits == 0xFFFF) continue;
-      uint32_t a[5];
-      for (int i = 0; i < 5; ++i) a[i] = c ? row[i] + s8[i] : row[i];
+      if (bits == 0xFFFF) return bits;
+      const __m128i a4 = c ? _mm_add_epi32(row4, s84) : row4;
+      const __m128i bb = c ? _mm_add_epi32(row_b, s8_b) : row_b;
+      const __m128i bu = _mm_shuffle_epi32(a4, 0x00), bv = _mm_shuffle_epi32(a4, 0x55),
+                    br = _mm_shuffle_epi32(a4, 0xAA), bg = _mm_shuffle_epi32(a4, 0xFF);
       uint16_t* dst = line + 8 * c;
       if (D >= 0 && (bits & 0xFF00) == 0xFF00)
-        lane_chunk<D, kGouraud, kFetchLow4, kShuffle>(p, ls, dst, room[c], at, a[0], a[1], a[2],
-                                                      a[3], a[4], fr, fg, fb, out);
+        lane_chunk<D, kGouraud, kFetchLow4, kShuffle, kFlat>(p, ls, dst, room[c], at, bu, bv, br,
+                                                             bg, bb, fr, fg, fb, out);
       else if (D >= 0 && (bits & 0xFF) == 0xFF)
-        lane_chunk<D, kGouraud, kFetchHigh4, kShuffle>(p, ls, dst, room[c], at, a[0], a[1], a[2],
-                                                       a[3], a[4], fr, fg, fb, out);
+        lane_chunk<D, kGouraud, kFetchHigh4, kShuffle, kFlat>(p, ls, dst, room[c], at, bu, bv, br,
+                                                              bg, bb, fr, fg, fb, out);
       else
-        lane_chunk<D, kGouraud, kFetch8, kShuffle>(p, ls, dst, room[c], at, a[0], a[1], a[2],
-                                                   a[3], a[4], fr, fg, fb, out);
+        lane_chunk<D, kGouraud, kFetch8, kShuffle, kFlat>(p, ls, dst, room[c], at, bu, bv, br, bg,
+                                                          bb, fr, fg, fb, out);
+      return bits;
+    };
+    const int first = chunk(std::integral_constant<int, 0>{});
+    // A row's lit columns are one run (each edge keeps one side of a
+    // column), so a row lit in the first chunk but not at its last column
+    // (none of which is past the box when there are two) has nothing in the
+    // second.
+    if constexpr (kChunks == 2) {
+      if (first == 0xFFFF || (first & 0x8000) == 0) chunk(std::integral_constant<int, 1>{});
     }
     for (int i = 0; i < 3; ++i) fe[i] = _mm_add_epi32(fe[i], fy[i]);
-    if constexpr (D >= 0) row[0] += sy[0], row[1] += sy[1];
-    if constexpr (kGouraud) row[2] += sy[2], row[3] += sy[3], row[4] += sy[4];
+    row4 = _mm_add_epi32(row4, sy4);
+    row_b = _mm_add_epi32(row_b, sy_b);
   }
 }
 #endif
@@ -868,15 +953,24 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
   }
   LaneState lane_state(p);
   if constexpr (kShuffle) lane_state.set_palette(p.pal);  // only 4-bit lanes shuffle
+  const bool flat = kTex && flat_reads(p, D);
+  if (flat) lane_state.set_page(p);
   if constexpr (kLanes) {
     auto extent = [](int a, int b, int c) { return std::max({a, b, c}) - std::min({a, b, c}); };
     if (lanes && x1 - x0 < kNarrowColumns && extent(v0.x, v1.x, v2.x) <= kNarrowExtent &&
         extent(v0.y, v1.y, v2.y) <= kNarrowExtent) {
       const EdgeEq eq[3] = {q0, q1, q2};
-      if (x1 - x0 < 8)
-        lane_narrow<D, kGouraud, 1, kShuffle>(p, lane_state, eq, at, x0, x1, y0, y1, v0);
+      auto narrow = [&](auto flat_tag) {
+        constexpr bool kFlat = decltype(flat_tag)::value;
+        if (x1 - x0 < 8)
+          lane_narrow<D, kGouraud, 1, kShuffle, kFlat>(p, lane_state, eq, at, x0, x1, y0, y1, v0);
+        else
+          lane_narrow<D, kGouraud, 2, kShuffle, kFlat>(p, lane_state, eq, at, x0, x1, y0, y1, v0);
+      };
+      if (flat)
+        narrow(std::true_type{});
       else
-        lane_narrow<D, kGouraud, 2, kShuffle>(p, lane_state, eq, at, x0, x1, y0, y1, v0);
+        narrow(std::false_type{});
       return;
     }
   }
@@ -931,10 +1025,16 @@ void raster(const Painter& p, const RVtx& v0, const RVtx& v1, const RVtx& v2, in
       if (lanes) {
         if constexpr (kLanes) {
           auto start = [&](const LaneAttr& a) { return a.row + uint32_t(lo) * a.s; };
-          lane_span<D, kGouraud, kShuffle>(p, lane_state, row, xs, xe, at, start(at[0]),
-                                           start(at[1]), kGouraud ? start(at[2]) : 0,
-                                           kGouraud ? start(at[3]) : 0,
-                                           kGouraud ? start(at[4]) : 0, v0);
+          auto draw = [&](auto flat_tag) {
+            lane_span<D, kGouraud, kShuffle, decltype(flat_tag)::value>(
+                p, lane_state, row, xs, xe, at, start(at[0]), start(at[1]),
+                kGouraud ? start(at[2]) : 0, kGouraud ? start(at[3]) : 0,
+                kGouraud ? start(at[4]) : 0, v0);
+          };
+          if (flat)
+            draw(std::true_type{});
+          else
+            draw(std::false_type{});
         }
       } else
 #endif

@@ -454,6 +454,75 @@ TEST_F(SoftReferenceTest, NarrowTrianglesMatchTheModel) {
   expect_same(-1);
 }
 
+// The small triangles of a race's scenery, drawn a chunk of eight columns
+// at a time: rows of one pixel, slivers, flat tops and bottoms, rows lit on
+// both sides of the eighth column, drawing areas cutting any side; texture
+// pages whose reads wrap or not, windows or none, every depth, raw,
+// shaded and one-colour texels, the palette by byte shuffles and without.
+TEST_F(SoftReferenceTest, SmallTrianglesMatchTheModelInEveryShape) {
+  const bool before = soft_use_shuffles(true);
+  for (bool shuffles : {true, false}) {
+    soft_use_shuffles(shuffles);
+    SetUp();
+    Case c(shuffles ? 119 : 911);
+    for (int iter = 0; iter < 4000; ++iter) {
+      RState s = c.state();
+      s.semi = uint8_t(c.in(0, 5) == 0), s.check_mask = uint8_t(c.in(0, 5) == 0);
+      if (c.in(0, 1)) s.win_mask_x = s.win_off_x = s.win_mask_y = s.win_off_y = 0;
+      if (c.in(0, 3) == 0) s.page_x = 64 * c.in(12, 15);  // 8- and 15-bit reads wrap here
+      const int x = c.in(0, 1000), y = c.in(0, 490), w = c.in(1, 16), h = c.in(1, 20);
+      RVtx t[3];
+      for (RVtx& q : t) q = c.vertex(0, 0);
+      auto at = [&](RVtx& q, int qx, int qy) {
+        q.x = int16_t(qx), q.y = int16_t(qy), q.px = float(qx), q.py = float(qy);
+      };
+      switch (c.in(0, 5)) {
+        case 0:  // flat top
+          at(t[0], x, y), at(t[1], x + w, y), at(t[2], x + c.in(0, w), y + h);
+          break;
+        case 1:  // flat bottom
+          at(t[0], x + c.in(0, w), y), at(t[1], x, y + h), at(t[2], x + w, y + h);
+          break;
+        case 2: {  // a sliver: one corner a column off the line through the others
+          const int ex = c.in(-w, w), ey = c.in(1, h);
+          at(t[0], x + 8, y), at(t[1], x + 8 + ex, y + ey);
+          at(t[2], x + 8 + ex / 2 + c.in(-1, 1), y + ey / 2);
+          break;
+        }
+        case 3:  // rows of a pixel or two
+          at(t[0], x, y), at(t[1], x + w, y + c.in(0, 2));
+          at(t[2], x + c.in(0, w), y + c.in(1, 2));
+          break;
+        case 4:  // lit across the eighth column of the box
+          at(t[0], x, y), at(t[1], x + c.in(7, 10), y + c.in(0, h));
+          at(t[2], x + c.in(9, 16), y + h);
+          break;
+        default:
+          for (RVtx& q : t) at(q, x + c.in(0, w), y + c.in(0, h));
+          break;
+      }
+      if (c.in(0, 2) == 0) {  // one colour, or neutral
+        const int k = c.in(0, 1) ? 128 : c.in(0, 255);
+        for (RVtx& q : t) q.r = q.g = q.b = uint8_t(k);
+      }
+      s.area_left = 0, s.area_top = 0, s.area_right = kVramW - 1, s.area_bottom = kVramH - 1;
+      if (c.in(0, 2) == 0) {  // a drawing area edge through the triangle's box
+        const int side = c.in(0, 3);
+        if (side == 0) s.area_left = x + c.in(0, w);
+        if (side == 1) s.area_right = x + c.in(0, w);
+        if (side == 2) s.area_top = y + c.in(0, h);
+        if (side == 3) s.area_bottom = y + c.in(0, h);
+      }
+      draw_triangle(t, s);
+      if (iter % 200 == 199) expect_same(iter);
+      if (HasFatalFailure()) break;
+    }
+    expect_same(shuffles ? -1 : -2);
+    if (HasFatalFailure()) break;
+  }
+  soft_use_shuffles(before);
+}
+
 // Primitives whose colours leave nothing to shade or modulate: three equal
 // corner colours (every pixel of the triangle takes that colour, the weights
 // summing to the area) and the neutral 128, 128, 128 (a texel modulated by it
