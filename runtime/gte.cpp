@@ -7,6 +7,7 @@
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
 #include "runtime/otsort.h"
+#include "runtime/pgxp_log.h"
 #include "runtime/sched.h"
 
 #include <cmath>
@@ -401,7 +402,7 @@ inline void store_record(int32_t x, int32_t y, __m128 xywt, bool valid, PgxpVert
   const uint64_t flags = uint64_t(valid) | uint64_t(1) << 8;  // tracked
   _mm_storeu_ps(&v.x, xywt);
   std::memcpy(reinterpret_cast<char*>(&v) + offsetof(PgxpVert, valid), &flags, sizeof flags);
-  v.seq = pgxp_record(int16_t(x), int16_t(y), v);
+  v.seq = pgxp_log::record(screen_word(x, y), v);
 }
 
 void depth_queue(int64_t q) {

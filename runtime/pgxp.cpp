@@ -2,6 +2,7 @@
 // probes and a generation stamp per entry. Nothing is ever deleted; entries
 // lapse after four frames and are overwritten by the probing rules.
 #include "runtime/pgxp.h"
+#include "runtime/pgxp_log.h"
 
 #include "runtime/zero_pages.h"
 
@@ -9,8 +10,19 @@
 #include <cstdlib>
 #include <cstring>
 
+// The log of waiting positions, with the counters its inline path (the
+// GTE's records) keeps.
+namespace pgxp_log {
+PendingPos g_pend_pos[kPending];
+uint32_t g_n_pos = 0;
+uint32_t g_seq = 0;
+uint64_t g_pend_blocks[kBlocks / 64];
+uint64_t* g_filter_now = nullptr;  // set by the start-up's reset
+}  // namespace pgxp_log
 
 namespace {
+
+using namespace pgxp_log;
 
 // The polygon table keeps what a probe compares (the key and the generation)
 // apart from what a match returns, so that a probe of 8 slots reads one or
@@ -62,7 +74,6 @@ uint32_t g_gen = kPgxpFirstGen;
 uint32_t g_pos_newest = 0;
 uint32_t g_poly_newest = 0;
 uint32_t g_addr_newest = 0;
-uint32_t g_seq = 0;
 uint32_t g_list_floor = 0;
 
 bool g_precise_wanted = true;  // the setting as last given
@@ -84,19 +95,12 @@ constexpr uint32_t kFilterWords = kFilterBits / 64;
 static_assert((kFilterBits & (kFilterBits - 1)) == 0 && kFilterBits >= 64, "a power of two");
 uint64_t g_filter[kGens][kFilterWords];
 uint64_t g_filter_older[kFilterWords];  // the union of the live generations before g_gen
-uint64_t* g_filter_now = g_filter[kPgxpFirstGen % kGens];
 // Which arrays have a bit set, so that frames without records (2D screens)
 // neither clear nor merge anything.
 bool g_filter_set[kGens];
 bool g_filter_older_set = false;
 bool* g_filter_now_set = &g_filter_set[kPgxpFirstGen % kGens];
 
-// The bit of a word whose full mix is h (pgxp_filter_bit). A waiting
-// record's bit is set as it is made, its array's flag when the log goes in.
-inline void filter_bit_hashed(uint32_t h) {
-  const uint32_t b = h >> 14;
-  g_filter_now[b >> 6] |= uint64_t(1) << (b & 63);
-}
 inline void filter_mark(uint32_t word) {
   filter_bit_hashed(pgxp_hash(word));
   *g_filter_now_set = true;
@@ -174,10 +178,6 @@ inline void store_position(uint32_t j, uint32_t word, const PgxpVert& v) {
 // in before the generation moves on), while the filter's line is still in
 // hand from the word's other records: the address store and the polygons of
 // a transform's corners mark the same words moments later.
-struct PendingPos {
-  uint32_t word, h;  // the screen word and its full mix
-  PgxpVert v;        // with its sequence number
-};
 struct PendingPoly {
   int32_t n;
   uint32_t slot;
@@ -185,24 +185,15 @@ struct PendingPoly {
   uint32_t words[4];
   PgxpVert verts[4];
 };
-constexpr uint32_t kPending = 256;
-PendingPos g_pend_pos[kPending];
 PendingPoly g_pend_poly[kPending];
-uint32_t g_n_pos = 0, g_n_poly = 0;
+uint32_t g_n_poly = 0;
 // The blocks of 64 position slots that hold the first slots of the windows
 // of waiting records. A waiting window can share a slot with a look-up's
 // window from slot s only if it starts within 15 slots of s, in the block of
 // s - 15 or that of s + 15; when neither is marked, the look-up finds what it
 // would after the batch went in, and need not wait for it.
-constexpr uint32_t kBlockShift = 6;
-constexpr uint32_t kBlocks = kPgxpTableSize >> kBlockShift;
 static_assert(2 * (kPgxpProbe - 1) < (1u << kBlockShift), "the starts that matter span two blocks at most");
-uint64_t g_pend_blocks[kBlocks / 64];
 inline uint32_t slot_plus(uint32_t s, int32_t d) { return (s + uint32_t(d)) & (kPgxpTableSize - 1); }
-inline void mark_block(uint32_t slot) {
-  const uint32_t b = slot >> kBlockShift;
-  g_pend_blocks[b >> 6] |= uint64_t(1) << (b & 63);
-}
 inline bool block_marked(uint32_t slot) {
   const uint32_t b = slot >> kBlockShift;
   return (g_pend_blocks[b >> 6] >> (b & 63)) & 1;
@@ -342,13 +333,17 @@ __attribute__((noinline)) void flush_pending() {
   flush_polys();
 }
 
-__attribute__((noinline)) uint32_t flush_answering(uint32_t seq) {
+// Before anything reads the position or polygon tables, the fresh filter
+// or the newest generations.
+}  // namespace
+
+__attribute__((noinline)) uint32_t pgxp_log::flush_answering(uint32_t seq) {
   flush_pending();
   return seq;
 }
 
-// Before anything reads the position or polygon tables, the fresh filter
-// or the newest generations.
+namespace {
+
 inline void settle() {
   if (g_n_pos | g_n_poly) flush_pending();
 }
@@ -365,21 +360,7 @@ inline bool settle_window(uint32_t s) {
 }  // namespace
 
 uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
-  static_assert((kPgxpTableSize & (kPgxpTableSize - 1)) == 0, "the slot is the mix's low bits");
-  uint32_t seq = g_seq + 1;
-  seq += seq == 0;  // 0 is no record's
-  g_seq = seq;
-  PendingPos& e = g_pend_pos[g_n_pos++];
-  e.word = (uint32_t(uint16_t(sy)) << 16) | uint16_t(sx);
-  e.h = pgxp_hash(e.word);
-  mark_block(e.h & (kPgxpTableSize - 1));
-  filter_bit_hashed(e.h);
-  e.v = v;
-  e.v.seq = seq;
-  // A full log goes in now, by a tail call: the record's own path keeps
-  // nothing across a call.
-  if (g_n_pos == kPending) return flush_answering(seq);
-  return seq;
+  return pgxp_log::record((uint32_t(uint16_t(sy)) << 16) | uint16_t(sx), v);
 }
 
 PgxpVert pgxp_lookup_value(uint32_t word) {
