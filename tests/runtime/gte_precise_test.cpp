@@ -5,6 +5,8 @@
 #include "runtime/pgxp.h"
 #include "tests/kit/guest_kit.h"
 
+#include <vector>
+
 namespace {
 
 constexpr uint32_t kSf = 1u << 19;
@@ -216,6 +218,37 @@ TEST_F(GtePreciseTest, RecordsCarryIncreasingSequenceNumbers) {
   cmd(0x30 | kSf);
   EXPECT_EQ(g_gte.sxy_shadow[0].seq, before + 1);
   EXPECT_EQ(g_gte.sxy_shadow[2].seq, before + 3);
+}
+
+TEST_F(GtePreciseTest, RecordsAcrossFullLogsAreFoundByTheirWords) {
+  // 120 RTPTs make 360 records, past a full log of waiting positions more
+  // than once: each answers the next sequence number and is found by its
+  // word. Depth 256 with H 256 is one pixel per unit: vertex x = n lands on
+  // 160 + n.
+  camera(256);
+  wc(GTE_TRZ, 256);
+  const uint32_t before = pgxp_seq();
+  std::vector<uint32_t> words;
+  for (int k = 0; k < 120; ++k) {
+    for (int i = 0; i < 3; ++i) wd(GTE_VXY0 + 2 * i, pack(3 * k + i, 0));
+    cmd(0x30 | kSf);
+    for (int i = 0; i < 3; ++i) {
+      const uint32_t n = uint32_t(3 * k + i);
+      ASSERT_EQ(d(GTE_SXY0 + i), pack(160 + int(n), 120)) << n;
+      EXPECT_EQ(g_gte.sxy_shadow[i].seq, before + 1 + n) << n;
+      words.push_back(d(GTE_SXY0 + i));
+    }
+  }
+  EXPECT_EQ(pgxp_seq(), before + 360);
+  for (uint32_t n = 0; n < words.size(); ++n) {
+    EXPECT_TRUE(pgxp_maybe_fresh(words[n])) << n;
+    const PgxpVert found = pgxp_lookup_value(words[n]);
+    EXPECT_EQ(found.seq, before + 1 + n) << n;
+    EXPECT_EQ(found.x, float(160 + n)) << n;
+    EXPECT_EQ(found.y, 120.0f) << n;
+    EXPECT_EQ(found.w, 256.0f) << n;
+    EXPECT_EQ(found.tracked, 1) << n;
+  }
 }
 
 TEST_F(GtePreciseTest, OrderingTableScale) {
