@@ -17,7 +17,6 @@ PendingPos g_pend_pos[kPending];
 uint32_t g_n_pos = 0;
 uint32_t g_seq = 0;
 uint64_t g_pend_blocks[kBlocks / 64];
-uint64_t* g_filter_now = nullptr;  // set by the start-up's reset
 }  // namespace pgxp_log
 
 namespace {
@@ -95,6 +94,9 @@ constexpr uint32_t kFilterWords = kFilterBits / 64;
 static_assert((kFilterBits & (kFilterBits - 1)) == 0 && kFilterBits >= 64, "a power of two");
 uint64_t g_filter[kGens][kFilterWords];
 uint64_t g_filter_older[kFilterWords];  // the union of the live generations before g_gen
+}  // namespace
+uint64_t* pgxp_log::g_filter_now = g_filter[kPgxpFirstGen % kGens];
+namespace {
 // Which arrays have a bit set, so that frames without records (2D screens)
 // neither clear nor merge anything.
 bool g_filter_set[kGens];
@@ -333,8 +335,6 @@ __attribute__((noinline)) void flush_pending() {
   flush_polys();
 }
 
-// Before anything reads the position or polygon tables, the fresh filter
-// or the newest generations.
 }  // namespace
 
 __attribute__((noinline)) uint32_t pgxp_log::flush_answering(uint32_t seq) {
@@ -344,6 +344,8 @@ __attribute__((noinline)) uint32_t pgxp_log::flush_answering(uint32_t seq) {
 
 namespace {
 
+// Before anything reads the position or polygon tables, the fresh filter
+// or the newest generations.
 inline void settle() {
   if (g_n_pos | g_n_poly) flush_pending();
 }
