@@ -185,6 +185,22 @@ class SoftReferenceTest : public ::testing::Test {
     for (size_t i = 0; i < m.vram.size(); ++i)
       ASSERT_EQ(got[i], m.vram[i]) << "case " << iter << " at " << i % kVramW << "," << i / kVramW;
   }
+  // A random series of primitives drawn once with the 4-bit palette's byte
+  // shuffles and once without, each on fresh video memory from its own
+  // seed, all of it compared after each; the setting is restored after.
+  template <class Series>
+  void with_and_without_shuffles(uint32_t seed_with, uint32_t seed_without, Series series) {
+    const bool before = soft_use_shuffles(true);
+    for (bool shuffles : {true, false}) {
+      soft_use_shuffles(shuffles);
+      SetUp();
+      Case c(shuffles ? seed_with : seed_without);
+      series(c);
+      expect_same(shuffles ? -1 : -2);
+      if (HasFatalFailure()) break;
+    }
+    soft_use_shuffles(before);
+  }
   std::unique_ptr<Renderer> r;
   Model m;
 };
@@ -460,11 +476,7 @@ TEST_F(SoftReferenceTest, NarrowTrianglesMatchTheModel) {
 // pages whose reads wrap or not, windows or none, every depth, raw,
 // shaded and one-colour texels, the palette by byte shuffles and without.
 TEST_F(SoftReferenceTest, SmallTrianglesMatchTheModelInEveryShape) {
-  const bool before = soft_use_shuffles(true);
-  for (bool shuffles : {true, false}) {
-    soft_use_shuffles(shuffles);
-    SetUp();
-    Case c(shuffles ? 119 : 911);
+  with_and_without_shuffles(119, 911, [&](Case& c) {
     for (int iter = 0; iter < 4000; ++iter) {
       RState s = c.state();
       s.semi = uint8_t(c.in(0, 5) == 0), s.check_mask = uint8_t(c.in(0, 5) == 0);
@@ -515,12 +527,9 @@ TEST_F(SoftReferenceTest, SmallTrianglesMatchTheModelInEveryShape) {
       }
       draw_triangle(t, s);
       if (iter % 200 == 199) expect_same(iter);
-      if (HasFatalFailure()) break;
+      if (HasFatalFailure()) return;
     }
-    expect_same(shuffles ? -1 : -2);
-    if (HasFatalFailure()) break;
-  }
-  soft_use_shuffles(before);
+  });
 }
 
 // Primitives whose colours leave nothing to shade or modulate: three equal
@@ -583,11 +592,7 @@ TEST_F(SoftReferenceTest, OneColourAndNeutralPrimitivesMatchTheModel) {
 // and row, windows, transparent colours (a share of video memory's words are
 // 0, palettes included), rows lit only in one half of a group of eight.
 TEST_F(SoftReferenceTest, FourBitPrimitivesMatchTheModelWithAndWithoutByteShuffles) {
-  const bool before = soft_use_shuffles(true);
-  for (bool shuffles : {true, false}) {
-    soft_use_shuffles(shuffles);
-    SetUp();
-    Case c(shuffles ? 3344 : 4433);
+  with_and_without_shuffles(3344, 4433, [&](Case& c) {
     for (int iter = 0; iter < 3000; ++iter) {
       RState s = c.state();
       s.textured = 1, s.depth = 0, s.semi = 0, s.check_mask = 0;
@@ -614,10 +619,7 @@ TEST_F(SoftReferenceTest, FourBitPrimitivesMatchTheModelWithAndWithoutByteShuffl
         draw_triangle(t, s);
       }
       if (iter % 200 == 199) expect_same(iter);
-      if (HasFatalFailure()) break;
+      if (HasFatalFailure()) return;
     }
-    expect_same(shuffles ? -1 : -2);
-    if (HasFatalFailure()) break;
-  }
-  soft_use_shuffles(before);
+  });
 }
