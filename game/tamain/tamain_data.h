@@ -2,7 +2,7 @@
 // and race share. Each block is one area's; add an area in a block of its own.
 #pragma once
 
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 
 #include <cstdint>
 
