@@ -1,10 +1,10 @@
 // Each executable's copy of the card records: its cells, after the call
 // slots of its copies (generated).
 #include "game/common/cards/card_code.h"
+#include "game/common/cars/garage_car.h"
 #include "game/common/sdk/card/card_lib.h"
 #include "game/common/sdk/clib/clib.h"
 #include "game/common/menus/menu_lib.h"
-#include "game/tamain/tamain_data.h"
 
 // The check value, the character conversion and the expansion of the icons.
 TA_ROLE(CardCode::checksum, tamain_8007aa0c, taos_8003ae00);

@@ -65,6 +65,11 @@ constexpr uint32_t kGaragePartsExempt = 95;  // byte
 constexpr uint32_t kRaceGarageCopy1 = kRaceGarageCopies;
 constexpr uint32_t kRaceGarageCopy2 = kRaceGarageCopies + kGarageCarSize;
 
+// The race executable's cell naming the record the car settings and parts
+// screens work on (set to the player car before any of them runs), which
+// the card's settings pages and the stored-part check read too.
+constexpr uint32_t kSettingsCar = 0x800bea94;  // word: address of the GarageCarRecord
+
 // ---------------------------------------------------------------------------
 // The figure bars of the career's car screens: after each settings group's
 // ten values, three levels (0 .. levels - 1) that the part figures work out.

@@ -5,7 +5,6 @@
 #include "game/common/cars/car_data_lib.h"
 #include "game/common/cars/garage_car.h"
 #include "game/common/cars/parts_lib.h"
-#include "game/tamain/tamain_data.h"
 #include "runtime/log.h"
 
 // The BIOS print stub the debug lines go through, and the car data's record
