@@ -4,7 +4,7 @@
 // full-precision transform over seeded cases.
 #include "game/common/maths/view_work.h"
 #include "matrix_math_test.routines.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/gte.h"
 #include "tests/game/math_kit.h"
 

@@ -1,5 +1,5 @@
 // Files by UTF-8 path through the wide Windows calls.
-#include "render/file_read.h"
+#include "formats/file_read.h"
 
 #include <windows.h>
 

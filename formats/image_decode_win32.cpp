@@ -1,7 +1,7 @@
 // Picture codecs through the Windows Imaging Component, and the loader's
 // worker thread. The shared factory is made by the first thread that needs it
 // and kept; each worker thread makes its own in its own COM apartment.
-#include "render/image_decode.h"
+#include "formats/image_decode.h"
 
 #include <windows.h>
 #include <wincodec.h>

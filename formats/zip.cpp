@@ -1,8 +1,8 @@
 // Zip archives and raw DEFLATE (RFC 1951), written for texture packs and the
 // release archive: only what those need, and nothing trusted from the file.
-#include "render/zip.h"
+#include "formats/zip.h"
 
-#include "render/file_read.h"
+#include "formats/file_read.h"
 
 #include <algorithm>
 #include <zlib.h>

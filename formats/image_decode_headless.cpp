@@ -1,6 +1,6 @@
 // Picture codecs without Windows: PNG through libpng's simplified interface,
 // and the worker thread through POSIX threads.
-#include "render/image_decode.h"
+#include "formats/image_decode.h"
 
 #include <pthread.h>
 

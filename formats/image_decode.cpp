@@ -1,8 +1,8 @@
 // What both builds' picture codecs share: reading a picture file whole, and
 // the checks made before a picture is allocated.
-#include "render/image_decode.h"
+#include "formats/image_decode.h"
 
-#include "render/file_read.h"
+#include "formats/file_read.h"
 #include "runtime/log.h"
 
 #include <cstring>

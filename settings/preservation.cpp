@@ -2,9 +2,8 @@
 // Preservation+ (off, but races keep the resolution, 16:9, the whole track and
 // geometry correction). A mode overrides g_cfg and the settings map in memory
 // only; the file keeps the player's own settings.
-#include "enhance/ta_restart.h"
-#include "host/config.h"
-#include "host/config_internal.h"
+#include "settings/config.h"
+#include "settings/config_internal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "host/config.h"
+#include "settings/config.h"
 
 using SettingsMap = std::map<std::string, std::string>;
 

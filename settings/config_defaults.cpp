@@ -1,7 +1,7 @@
 // The built-in commented default settings file: parsed before the user's file
 // so every key it names has a value, and written out verbatim when the file is
 // missing. The key lines that carry a comment put its ';' in the 26th column.
-#include "host/config.h"
+#include "settings/config.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Files by path through the C library.
-#include "render/file_read.h"
+#include "formats/file_read.h"
 #include "runtime/utf8_file.h"
 
 #include <cstdio>

@@ -53,6 +53,11 @@ struct Config {
 
 extern Config g_cfg;
 
+// True shows "Restart" in the in-race pause menu, for the restart patch. Set
+// by the settings load from game.restart_option and cleared by both
+// preservation modes.
+extern bool g_pause_restart;
+
 // Reads the defaults and the file at `path` (written from the defaults when it
 // does not exist), fills g_cfg and the restart flag, and applies the file's
 // preservation mode.

@@ -4,12 +4,11 @@
 // The file holds the player's choices, so it is never left half-written (each
 // write goes to a temporary beside it and is renamed over it) and a file that
 // exists but cannot be read is never replaced.
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/utf8_file.h"
 #include "runtime/file_replace.h"
 
-#include "enhance/ta_restart.h"
-#include "host/config_internal.h"
+#include "settings/config_internal.h"
 #include "runtime/log.h"
 
 #include <cerrno>
@@ -318,6 +317,7 @@ Config::Config() {
 }
 
 Config g_cfg;
+bool g_pause_restart = true;
 
 const ConfigSetting* config_settings(size_t* count) {
   *count = sizeof kSettings / sizeof kSettings[0];
