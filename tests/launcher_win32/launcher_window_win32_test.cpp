@@ -345,7 +345,7 @@ TEST_F(LauncherWindow, AboutBox) {
     PostMessageW(w, WM_CLOSE, 0, 0);
   });
   EXPECT_FALSE(r);
-  EXPECT_EQ(text.rfind(L"Torvi Ancala - Recompiled\nversion 0.9.1\n\nAn unofficial", 0), 0u) << std::string(text.begin(), text.end());
+  EXPECT_EQ(text.rfind(L"Torvi Ancala Enhanced\nversion 0.9.1\n\nAn unofficial", 0), 0u) << std::string(text.begin(), text.end());
 }
 
 TEST_F(LauncherWindow, NoDirect2D) {
@@ -355,7 +355,7 @@ TEST_F(LauncherWindow, NoDirect2D) {
   });
   std::wstring text;
   std::thread driver([&] {
-    HWND box = find(L"#32770", L"Torvi Ancala");
+    HWND box = find(L"#32770", L"Torvi Ancala Enhanced");
     if (!box) return;
     text = box_text(box);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
