@@ -12,6 +12,7 @@
 #include "runtime/mdec.h"
 #include "runtime/mem.h"
 #include "runtime/pgxp.h"
+#include "runtime/save_notice.h"
 #include "runtime/sched.h"
 #include "runtime/spu.h"
 #include "runtime/timers.h"
@@ -283,6 +284,7 @@ int prepare_run(int argc, char** argv) {
     std::string here = rt_utf8(fs::current_path(ec));
     rt_log(0, "data folder %s cannot be written: %s", here.c_str(), unwritable.c_str());
     host_error_box(formatted(kUnwritableBox, here, unwritable).c_str());
+    rt_player_files_said();
   }
 
   update_cleanup();
