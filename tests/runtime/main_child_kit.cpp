@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -151,6 +152,25 @@ void MainProgram::TearDown() {
 
 namespace {
 
+#ifndef _WIN32
+// Starts the test program itself with `args` and the file actions `fa`,
+// then runs `while_running` and waits for it; the exit code, or -1.
+int spawn_self(const std::vector<std::string>& args, posix_spawn_file_actions_t* fa,
+               const std::function<void()>& while_running) {
+  std::string exe = self_path();
+  std::vector<std::string> words = {exe};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, exe.c_str(), fa, nullptr, argv.data(), environ) != 0) return -1;
+  while_running();
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
+
 // Runs the test program itself, straight (no shell between, whose own start
 // can fail), its streams into the two files; the exit code, or -1.
 int run_self(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
@@ -190,22 +210,11 @@ int run_self(const std::vector<std::string>& args, const std::string& out, const
   if (e != INVALID_HANDLE_VALUE) CloseHandle(e);
   return rc;
 #else
-  std::string exe = self_path();
-  std::vector<std::string> words = {exe};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  int rc = -1;
-  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) rc = WEXITSTATUS(status);
-  }
+  int rc = spawn_self(args, &fa, [] {});
   posix_spawn_file_actions_destroy(&fa);
   return rc;
 #endif
@@ -226,29 +235,19 @@ int run_self_on_terminal(const std::vector<std::string>& args, std::string& out,
   tcgetattr(s, &t);
   t.c_oflag &= ~tcflag_t(OPOST);
   tcsetattr(s, TCSANOW, &t);
-  std::string exe = self_path();
-  std::vector<std::string> words = {exe};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, s, 1);
   posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addclose(&fa, master);
-  pid_t pid = 0;
-  int rc = -1;
-  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
+  int rc = spawn_self(args, &fa, [&] {
     close(s);
     s = -1;
     // Read while it runs: a terminal holds only a few kilobytes.
     char buf[4096];
     ssize_t n;
     while ((n = read(master, buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) rc = WEXITSTATUS(status);
-  }
+  });
   posix_spawn_file_actions_destroy(&fa);
   if (s >= 0) close(s);
   close(master);
