@@ -9,6 +9,7 @@
 #include "runtime/log.h"
 #include "runtime/mem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -55,6 +56,53 @@ struct CrcTable {
 };
 constexpr CrcTable kCrc;
 
+// Standard output is a terminal: a person reads the lines, not a launcher.
+bool at_terminal = false;
+// The step the progress line open on the terminal shows (its text without
+// the percentage) and its width; empty and 0 when no line is open.
+std::string open_step;
+size_t open_width = 0;
+
+void to_console(const std::string& text) { prepare_console_write(text.data(), text.size()); }
+
+// A protocol line as a person at a terminal reads it: each step of the
+// progress on a line of its own with a bar, a step's percentages updating
+// that line in place; a message once, on a line of its own (a refusal's copy
+// for a launcher's error page is left out).
+void show_at_terminal(const char* line) {
+  static const char kProgress[] = "progress ", kRefusal[] = "wrong-input game ";
+  if (std::strncmp(line, kRefusal, sizeof kRefusal - 1) == 0) return;
+  std::string shown;
+  if (std::strncmp(line, kProgress, sizeof kProgress - 1) != 0) {
+    to_console(std::string(open_width ? "\n" : "") + line + "\n");
+    open_step.clear();
+    open_width = 0;
+    return;
+  }
+  char* text = nullptr;
+  double fraction = std::strtod(line + sizeof kProgress - 1, &text);
+  while (*text == ' ') ++text;
+  constexpr int kBar = 24;
+  int filled = int(std::clamp(fraction, 0.0, 1.0) * kBar + 0.5);
+  std::string bar = "[" + std::string(size_t(filled), '#') + std::string(size_t(kBar - filled), '-') + "] " + text;
+  std::string step(text, std::strcspn(text, "("));
+  if (open_width && step == open_step) {
+    shown = "\r" + bar;
+    // Spaces over what a longer line before left standing.
+    if (bar.size() < open_width) shown.append(open_width - bar.size(), ' ');
+  } else {
+    shown = (open_width ? "\n" : "") + bar;
+  }
+  open_step = step;
+  open_width = bar.size();
+  if (fraction >= 1) {
+    shown += '\n';
+    open_step.clear();
+    open_width = 0;
+  }
+  to_console(shown);
+}
+
 // One protocol line: to standard output when there is one, and to the log.
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void say(const char* format, ...) {
@@ -64,10 +112,13 @@ void say(const char* format, ...) {
   std::vsnprintf(line, kLineBytes - 1, format, ap);  // at most 1,022 characters
   va_end(ap);
   size_t n = std::strlen(line);
-  line[n] = '\n';
-  line[n + 1] = 0;
-  prepare_console_write(line, n + 1);
-  line[n] = 0;
+  if (at_terminal) {
+    show_at_terminal(line);
+  } else {
+    line[n] = '\n';
+    prepare_console_write(line, n + 1);
+    line[n] = 0;
+  }
   rt_log(0, "%s", line);
 }
 
@@ -147,6 +198,19 @@ std::string expected_stamp(const std::string& disc, const std::vector<std::strin
   return e;
 }
 
+// Whether the stamp names this image: it was prepared in this folder before.
+bool prepared_before(const std::string& path) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(rt_path(path), ec);
+  std::string line = "\ndisc " + (ec ? path : rt_utf8(abs)) + "\n";
+  FILE* f = std::fopen(kStamp, "rb");
+  if (!f) return false;
+  char head[4096];
+  size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return std::string(head, n).find(line) != std::string::npos;
+}
+
 // Whether the stamp on disk still describes this image (only as many bytes
 // as the expected text are read).
 bool stamp_matches(const std::string& e) {
@@ -223,8 +287,12 @@ std::string image_files(const std::string& path, bool& chd, std::vector<std::str
                         std::vector<uint64_t>& sizes) {
   std::error_code ec;
   if (path.empty()) return std::string("No disc image was given. ") + kPickAgain;
-  if (!fs::is_regular_file(rt_path(path), ec))
-    return "The disc image isn't there any more. Pick your Torvi Ancala (USA) .cue or .chd file again.";
+  if (!fs::is_regular_file(rt_path(path), ec)) {
+    // "Isn't there any more" only of an image prepared here before.
+    if (prepared_before(path))
+      return "The disc image isn't there any more. Pick your Torvi Ancala (USA) .cue or .chd file again.";
+    return "The disc image can't be read: there is no file " + path + ". " + kPickAgain;
+  }
 
   chd = disc_is_chd(path);
   std::string ext = lower(rt_utf8(rt_path(path).extension()));
@@ -271,6 +339,7 @@ void prepare_set_known_dump(uint32_t crc, uint64_t size) {
 
 int run_prepare(const std::string& path) {
   rt_log_to("prepare.log");
+  at_terminal = prepare_console_is_terminal();
   say("progress 0.01 Checking your disc image");
 
   bool chd = false;

@@ -1,7 +1,8 @@
 // Preparation of the data folder (--prepare): checks the disc image, takes
 // its CRC-32, creates the data folder's folders and writes the stamp that
 // lets a second run finish at once. Its lines on standard output are read by
-// an outside launcher as a progress bar and messages.
+// an outside launcher as a progress bar and messages; at a terminal they are
+// shown as a bar that updates in place.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,3 +25,5 @@ void prepare_set_known_dump(uint32_t crc, uint64_t size);
 // The platform's standard output for the progress lines: false when there is
 // none (the line then reaches only the log). `prepare_console_*.cpp`.
 bool prepare_console_write(const char* text, size_t n);
+// Whether that output is a terminal (a person reads it, not a launcher).
+bool prepare_console_is_terminal();

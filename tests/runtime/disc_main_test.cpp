@@ -16,13 +16,13 @@ using fixture::Bytes;
 namespace {
 
 const char* kUsage = "usage: tarecomp --disc <game.cue|game.chd> [options]\n"
-                     "  --prepare             check the disc image and set up the data folder, then exit (Quillrun)\n";
+                     "  --prepare             check the disc image and set up the data folder ahead of play, then exit\n";
 
 TEST_F(MainProgram, NoImageGivesTheUsageTheBoxAndCode2) {
   ChildRun r = run({"--no-launcher"});
   EXPECT_EQ(r.code, 2);
   EXPECT_TRUE(has(r.err, kUsage)) << r.err;
-  EXPECT_TRUE(has(r.err, "No disc image found.\n\nSet disc= under [game] in tarecomp.ini")) << r.err;
+  EXPECT_TRUE(has(r.err, "No disc image found.\n\nPut your Torvi Ancala (USA) .cue file")) << r.err;
   // The usage text comes before the box.
   EXPECT_LT(r.err.find("usage:"), r.err.find("No disc image found."));
 }
@@ -48,8 +48,9 @@ TEST_F(MainProgram, WrongDiscGivesCode3) {
   ChildRun r = run({"--disc", other});
   EXPECT_EQ(r.code, 3);
   EXPECT_TRUE(has(log(), "wrong disc: KVUS_708.13 not found")) << log();
-  EXPECT_TRUE(has(r.err, "That disc image isn't Torvi Ancala (USA), KVUS-70813, the only release this "
-                         "recompilation runs. Pick that disc's .cue or .chd file."))
+  // The box names the image it refused: the search may have found it.
+  EXPECT_TRUE(has(r.err, "This disc image isn't Torvi Ancala (USA), KVUS-70813, the only release this "
+                         "recompilation runs:\n" + other + "\n\nPick that disc's .cue or .chd file."))
       << r.err;
 }
 
@@ -121,10 +122,10 @@ TEST_F(MainProgram, EnvironmentNamesTheDataFolder) {
   EXPECT_TRUE(has(log(data), "boot: testexe")) << log(data);
 }
 
-TEST_F(MainProgram, PrepareWinsOverEveryOtherOption) {
-  ChildRun r = run({"--bogus", "--no-widescreen", "--prepare", "--disc", "x.cue", "--data"});
+TEST_F(MainProgram, PrepareWinsOverEveryOtherKnownOption) {
+  ChildRun r = run({"--no-widescreen", "--prepare", "--skip-fmv", "--disc", "x.cue"});
   EXPECT_EQ(r.code, 2);  // the preparation step's own code: x.cue is not there
-  EXPECT_TRUE(has(r.out, "wrong-input game The disc image isn't there any more.")) << r.out;
+  EXPECT_TRUE(has(r.out, "wrong-input game The disc image can't be read: there is no file ")) << r.out;
   EXPECT_FALSE(has(r.err, "usage:")) << r.err;
 }
 
