@@ -108,11 +108,12 @@ namespace {
 
 // Runs the test program itself, straight (no shell between, whose own start
 // can fail), its streams into the two files; the exit code, or -1.
-int run_self(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+int run_self(const std::string& program, const std::vector<std::string>& args, const std::string& out,
+             const std::string& err) {
   std::fflush(stdout);
   std::fflush(stderr);
 #ifdef _WIN32
-  std::string line = "\"" + self_path() + "\"";
+  std::string line = "\"" + (program.empty() ? self_path() : program) + "\"";
   for (const std::string& a : args) line += " " + a;  // no argument holds a blank or a quote
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   auto open = [&](const std::string& path) {
@@ -145,7 +146,7 @@ int run_self(const std::vector<std::string>& args, const std::string& out, const
   if (e != INVALID_HANDLE_VALUE) CloseHandle(e);
   return rc;
 #else
-  std::string exe = self_path();
+  std::string exe = program.empty() ? self_path() : program;
   std::vector<std::string> words = {exe};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -175,7 +176,7 @@ ChildRun MainProgram::run(const std::vector<std::string>& args) {
   fixture::write_file(handed, fixture::Bytes(joined.begin(), joined.end()));
   set_env("TA_MAIN_ARGS", handed);
   std::string out = (home / "child.out").string(), err = (home / "child.err").string();
-  int rc = run_self({"--gtest_also_run_disabled_tests", "--gtest_filter=DiscMainChild.DISABLED_Run"},
+  int rc = run_self(program, {"--gtest_also_run_disabled_tests", "--gtest_filter=DiscMainChild.DISABLED_Run"},
                     out, err);
   // What the program wrote follows the test framework's own lines.
   std::string o = text(read_file(out));
