@@ -248,11 +248,13 @@ std::string image_files(const std::string& path, bool& chd, std::vector<std::str
 
 }  // namespace
 
-std::string prepare_image_problem(const std::string& path) {
+std::string prepare_image_problem(const std::string& path, std::vector<std::string>* tracks_out) {
   bool chd = false;
   std::vector<std::string> tracks;
   std::vector<uint64_t> sizes;
-  return image_files(path, chd, tracks, sizes);
+  std::string problem = image_files(path, chd, tracks, sizes);
+  if (tracks_out) *tracks_out = std::move(tracks);
+  return problem;
 }
 
 uint32_t prepare_crc32(uint32_t crc, const uint8_t* data, size_t n) {
