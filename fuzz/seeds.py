@@ -350,3 +350,23 @@ put("hdpack", "means", b"0123456789abcdef 0.5 0.25 0.125\n# fedcba9876543210_000
 put("hdpack", "long_lines", b"x" * 300 + b" 1 2 3\n" + b"0123456789abcdef" + b" " * 250 + b"1 2 3\n")
 put("hdpack", "names", b"\0../1111111111111111.png\n/abs/2222222222222222.png\nC:3333333333333333.png\n"
     b"a\\b\\4444444444444444.png\ndir/\n")
+
+# The motion decoder's words as a movie hands them over: the quantisation
+# tables, then decode commands of each depth with run-level streams (a DC
+# halfword, coefficients, 0xFE00 ending a block), little-endian.
+def words(*ws):
+    return b"".join(struct.pack("<I", w & 0xFFFFFFFF) for w in ws)
+
+
+def halves(*hs):
+    hs = list(hs) + [0xFE00] * (len(hs) % 2)
+    return words(*[hs[i] | hs[i + 1] << 16 for i in range(0, len(hs), 2)])
+
+
+TABLES = words(0x40000001, *([0x01010101] * 32))
+BLOCK = [0x0400 | 0x40, 0x0401, 0x0402, 0xFE00]
+put("mdec", "colour24", TABLES + words(0x30000000 | 12) + halves(*(BLOCK * 6)))
+put("mdec", "colour15", TABLES + words(0x38000000 | 12) + halves(*(BLOCK * 6)))
+put("mdec", "mono4_and_8", TABLES + words(0x20000000 | 2) + halves(*BLOCK) + words(0x28000000 | 2) + halves(*BLOCK))
+put("mdec", "short_stream", TABLES + words(0x30000000 | 3) + halves(*(BLOCK[:2] * 3)))
+put("mdec", "reset_mid_command", TABLES + words(0x30000000 | 40) + halves(*(BLOCK * 2)) + words(0xE0000000))
