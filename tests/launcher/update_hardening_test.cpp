@@ -290,7 +290,7 @@ TEST(UpdateCleanup, TheLaunchersDownloadFoldersGoAtTheNextStart) {
   write_file(temp / "TAEnhanced-0123456789abcdef" / "update-setup.exe", "installer");
   fs::create_directories(temp / "TAEnhanced-fedcba9876543210");
   // Names of ours only in part, a file, and a link to a folder of someone else's.
-  const char* const others[] = {"TAEnhanced-0123456789ABCDEF", "TAEnhanced-0123456789abcde", "TAEnhanced-0123456789abcdef0",
+  const char* const others[] = {"TAEnhanced_0123456789abcdef", "TAEnhanced-0123456789abcde", "TAEnhanced-0123456789abcdef0",
                                 "TAEnhanced-0123456789abcdeg", "Other-0123456789abcdef"};
   for (const char* other : others) write_file(temp / other / "x", "keep");
   write_file(temp / "TAEnhanced-1111111111111111.zip", "keep");
