@@ -53,7 +53,7 @@ class ConfigTest : public ::testing::Test {
 
 TEST_F(ConfigTest, AWriteKilledPartWayLeavesNoTemporaryPastTheNextLoad) {
   write_file("killed.ini.fedcba9876543210.tmp", "[game]\nwides");
-  const char* const others[] = {"killed.ini.tmp", "killed.ini.FEDCBA9876543210.tmp", "killed.ini.fedcba987654321.tmp",
+  const char* const others[] = {"killed.ini.tmp", "killed.ini.fedcba987654321g.tmp", "killed.ini.fedcba987654321.tmp",
                                 "killed.ini.fedcba9876543210.tmp.bak", "other.ini.fedcba9876543210.tmp"};
   for (const char* other : others) write_file(other, "keep");
   load("[game]\ndisc=x.cue\n", "killed.ini");

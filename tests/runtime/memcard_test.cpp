@@ -467,7 +467,7 @@ TEST_F(Card, ASaveKilledPartWayLeavesNoTemporaryPastTheNextStart) {
   const std::string killed = path_ + ".0123456789abcdef.tmp";
   write_file(killed, std::vector<uint8_t>(kCardSize / 2, 0x5A));
   // Names of other files, which are the player's business.
-  const std::string others[] = {path_ + ".tmp", path_ + ".0123456789ABCDEF.tmp", path_ + ".0123456789abcde.tmp",
+  const std::string others[] = {path_ + ".tmp", path_ + ".0123456789abcdeg.tmp", path_ + ".0123456789abcde.tmp",
                                 path_ + ".0123456789abcdef.tmp.txt", dir_ + "/card2.mcd.0123456789abcdef.tmp",
                                 path_ + ".foreign"};
   for (const std::string& other : others) write_file(other, bytes_of("keep"));
