@@ -138,14 +138,10 @@ std::string lower(std::string s) {
 
 std::string base_name(const std::string& path) { return rt_utf8(rt_path(path).filename()); }
 
-std::string first_word(const std::string& line) {
-  size_t i = 0;
-  while (i < line.size() && std::isspace(uint8_t(line[i]))) ++i;
-  size_t j = i;
-  while (j < line.size() && !std::isspace(uint8_t(line[j]))) ++j;
-  std::string w = line.substr(i, j - i);
-  for (char& c : w) c = char(std::toupper(uint8_t(c)));
-  return w;
+// A track named by its file name alone (a sheet's names may have either separator).
+std::string not_beside(const std::string& track) {
+  std::string name = track.substr(track.find_last_of("/\\") + 1);
+  return "The .cue lists " + name + ", which isn't beside it. Keep every .bin of the dump in the .cue's folder.";
 }
 
 // The track files a cue sheet names, in order, joined to its folder; or
@@ -169,11 +165,13 @@ std::string cue_tracks(const std::string& path, std::vector<std::string>& tracks
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (first_word(line) != "FILE") continue;
-    size_t q1 = line.find('"'), q2 = line.rfind('"');
-    if (q1 == std::string::npos || q2 == q1)
-      return "That .cue file names a track without quotes, which this game can't read.";
-    tracks.push_back(rt_utf8(folder / rt_path(line.substr(q1 + 1, q2 - q1 - 1))));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string name;
+    CueFile kind = cue_file_line(line, name);
+    if (kind == CueFile::kNone) continue;
+    if (kind == CueFile::kUnquoted) return "That .cue file names a track without quotes, which this game can't read.";
+    if (!cue_track_allowed(name)) return not_beside(name);
+    tracks.push_back(rt_utf8(folder / rt_path(name)));
   }
   if (tracks.empty())
     return "That .cue file lists no tracks. Pick the .cue that came with your Torvi Ancala (USA) dump.";
@@ -310,8 +308,7 @@ std::string image_files(const std::string& path, bool& chd, std::vector<std::str
     fs::path p = rt_path(track);
     uint64_t size = fs::is_regular_file(p, ec) ? fs::file_size(p, ec) : 0;
     if (ec || !fs::is_regular_file(p, ec))
-      return "The .cue lists " + base_name(track) +
-             ", which isn't beside it. Keep every .bin of the dump in the .cue's folder.";
+      return not_beside(track);
     sizes.push_back(size);
   }
   return {};
@@ -319,11 +316,13 @@ std::string image_files(const std::string& path, bool& chd, std::vector<std::str
 
 }  // namespace
 
-std::string prepare_image_problem(const std::string& path) {
+std::string prepare_image_problem(const std::string& path, std::vector<std::string>* tracks_out) {
   bool chd = false;
   std::vector<std::string> tracks;
   std::vector<uint64_t> sizes;
-  return image_files(path, chd, tracks, sizes);
+  std::string problem = image_files(path, chd, tracks, sizes);
+  if (tracks_out) *tracks_out = std::move(tracks);
+  return problem;
 }
 
 uint32_t prepare_crc32(uint32_t crc, const uint8_t* data, size_t n) {

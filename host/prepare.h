@@ -7,13 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The exit code: 0 ready (or already), 1 the data folder or the stamp cannot
 // be written. Unusable input ends the process with 2, another disc with 3.
 int run_prepare(const std::string& disc_path);
 // What is wrong with an image's files (a missing .bin named, a file that is no
 // image said what it is), in the preparation's words; empty when nothing is.
-std::string prepare_image_problem(const std::string& path);
+// `tracks`, when given, gets the image's files (a cue sheet's, joined to its folder).
+std::string prepare_image_problem(const std::string& path, std::vector<std::string>* tracks = nullptr);
 
 // The standard CRC-32 (reflected polynomial 0xEDB88320), continued from `crc`
 // (0 to start).

@@ -201,7 +201,7 @@ fs::path make_download_folder() {
   std::mt19937_64 gen(seed[0] ^ (seed[1] << 1));
   for (int tries = 0; tries < 8; ++tries) {
     char name[40];
-    std::snprintf(name, sizeof name, "TAEnhanced-%016llx", static_cast<unsigned long long>(gen() ^ seed[1]));
+    std::snprintf(name, sizeof name, "%s%016llx", kDownloadFolderPrefix, static_cast<unsigned long long>(gen() ^ seed[1]));
     fs::path folder = temp / name;
     if (fs::create_directory(folder, ec)) return folder;
   }
@@ -621,7 +621,7 @@ void Launcher::phase_step() {
       up_phase.store(kIdle);
       quit_for_update = true;
       // An unpacked update took its zip; a started installer still runs
-      // from the folder, which the system's clean-up of temporary files takes.
+      // from the folder, which the next start clears.
       if (uinfo.is_zip && !up_folder.empty()) {
         if (up_thread.joinable()) up_thread.join();
         std::error_code ec;

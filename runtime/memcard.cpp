@@ -341,6 +341,7 @@ void mc_init(const std::string& p) {
   told_not_saving = false;
   path = p;
   present = true;
+  if (!path.empty()) file_replace_clear_temps(path);  // a save killed part-way
 
   std::error_code ec;
   fs::file_status st = fs::status(path, ec);

@@ -339,6 +339,7 @@ int config_truncate(float value) {
 void parse_ini(std::istream& in) { parse_into(cfg, in); }
 
 void config_load(const std::string& path) {
+  file_replace_clear_temps(path);  // a write killed part-way
   preservation_forget_baseline();
   std::istringstream defaults(config_default_text());
   parse_ini(defaults);

@@ -5,11 +5,14 @@
 # zip's file list (the player's README.txt, not the developers' README) and
 # the version (zip name, version record, log, program) must agree; the
 # launcher window, its About box and the settings file must carry the
-# product's one name; and a full data folder must be said in a box.
-#   package_test.sh BUILD_DIR BOX_READER_EXE
+# product's one name; and a full data folder must be said in a box. Then the
+# updater puts the same zip over a copy a player has played, and the player's
+# files stay as they were.
+#   package_test.sh BUILD_DIR BOX_READER_EXE APPLY_UPDATE_EXE
 set -euo pipefail
 build=$1
 reader=$2
+applier=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
 work="$build/package_test"
 rm -rf "$work"
@@ -114,4 +117,29 @@ SH
 else
   echo "(no full data folder here: this system lets no user make a file system)"
 fi
-echo "package $name: box, exit code 2, version $version, README.txt, one name agree"
+
+# The updater over a played copy: an older program, the player's settings,
+# logs, card and screenshot, and the files of the older release.
+played="$place/played"
+mkdir -p "$played/saves" "$played/screenshots"
+printf 'older program' >"$played/tarecomp.exe"
+printf 'older readme' >"$played/README.md"
+printf '; older built-in settings\n' >"$played/tarecomp.ini.default"
+printf '[game]\ndisc="C:\\Games\\TA\\game.cue"\n' >"$played/tarecomp.ini"
+printf 'this run' >"$played/tarecomp.log"
+printf 'the run before' >"$played/tarecomp.log.1"
+printf 'card' >"$played/saves/card1.mcd"
+printf 'shot' >"$played/screenshots/shot.bmp"
+mine="tarecomp.ini tarecomp.log tarecomp.log.1 saves/card1.mcd screenshots/shot.bmp"
+mkdir -p "$work/mine"
+for f in $mine; do mkdir -p "$work/mine/$(dirname "$f")"; cp "$played/$f" "$work/mine/$f"; done
+cp "$zip" "$work/update.zip"  # the updater removes the zip it put in
+said=$(WINEDEBUG=-all wine "$applier" "$(winepath -w "$work/update.zip")" "$(winepath -w "$played/tarecomp.exe")" | tr -d '\r') ||
+  fail "the updater refused its own package: $said"
+[ "$said" = applied ] || fail "the updater said: $said"
+for f in $mine; do cmp -s "$played/$f" "$work/mine/$f" || fail "the update changed the player's $f"; done
+for f in tarecomp.exe README.txt tarecomp.ini.default; do
+  unzip -p "$zip" "$name/$f" | cmp -s - "$played/$f" || fail "$f is not the package's after the update"
+done
+[ ! -e "$played/.update-new" ] || fail "the update left its staging folder"
+echo "package $name: box, exit code 2, version $version, README.txt, one name agree; the updater puts it over a played copy"

@@ -51,6 +51,20 @@ class ConfigTest : public ::testing::Test {
 
 // --- the built-in file ---
 
+TEST_F(ConfigTest, AWriteKilledPartWayLeavesNoTemporaryPastTheNextLoad) {
+  write_file("killed.ini.fedcba9876543210.tmp", "[game]\nwides");
+  const char* const others[] = {"killed.ini.tmp", "killed.ini.fedcba987654321g.tmp", "killed.ini.fedcba987654321.tmp",
+                                "killed.ini.fedcba9876543210.tmp.bak", "other.ini.fedcba9876543210.tmp"};
+  for (const char* other : others) write_file(other, "keep");
+  load("[game]\ndisc=x.cue\n", "killed.ini");
+  EXPECT_FALSE(fs::exists("killed.ini.fedcba9876543210.tmp"));
+  for (const char* other : others) {
+    EXPECT_EQ(read_file(other), "keep") << other;
+    fs::remove(other);
+  }
+  EXPECT_EQ(config_str("game.disc", ""), "x.cue");
+}
+
 TEST_F(ConfigTest, MissingFileIsWrittenWithTheBuiltInTextAndDefaultsApply) {
   std::remove("fresh.ini");
   config_load("fresh.ini");

@@ -3,6 +3,7 @@
 // executable.
 #include "main_child_kit.h"
 #include "tests/kit/guest_kit.h"
+#include "runtime/utf8_file.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,27 @@ TEST_F(MainProgram, NoImageGivesTheUsageTheBoxAndCode2) {
   // The usage text comes before the box.
   EXPECT_LT(r.err.find("usage:"), r.err.find("No disc image found."));
 }
+
+#ifndef _WIN32
+// The program itself in a folder named beyond ASCII: the start's update
+// clean-up names the files there, and stopped every start on the wide paths.
+TEST_F(MainProgram, AProgramInAFolderBeyondAsciiStarts) {
+  // Deep enough that the disc search (the program's folder and two above) stays in `start`.
+  std::filesystem::path folder = start / "a" / "b" / rt_path("Jeux \xC3\xA9t\xC3\xA9 \xE6\x97\xA5");
+  std::filesystem::create_directories(folder / ".update-new");
+  fixture::write_file(rt_utf8(folder / ".update-new" / "x.txt"), fixture::Bytes{'x'});
+  std::filesystem::path copy = folder / "tarecomp";
+  std::error_code ec;
+  std::filesystem::create_hard_link(std::filesystem::read_symlink("/proc/self/exe"), copy, ec);
+  if (ec) std::filesystem::copy_file(std::filesystem::read_symlink("/proc/self/exe"), copy, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  program = rt_utf8(copy);
+  ChildRun r = run({"--no-launcher"});
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_TRUE(has(r.err, "No disc image found.")) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / ".update-new"));  // the clean-up ran
+}
+#endif
 
 TEST_F(MainProgram, NoArgumentsEnterTheLauncherBlock) {
   ChildRun r = run({});

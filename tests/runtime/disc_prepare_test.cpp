@@ -355,6 +355,20 @@ TEST_F(Prepare, RefusalsEchoTheirMessageForTheLauncher) {
        "That .cue file can't be opened.", 2, true},
       {"missing track", [&] { return file("absent.cue", "FILE \"sub/absent.bin\" BINARY\n" + track); },
        "The .cue lists absent.bin, which isn't beside it. Keep every .bin of the dump in the .cue's folder.", 2, true},
+      // A track above the sheet's folder or from a root is refused, though it is there.
+      {"track in the folder above", [&] {
+         fixture::write_file(d + "up.bin", iso_with_boot(0));
+         fs::create_directories(start / "d" / "sub");
+         return file("sub/up.cue", "FILE \"../up.bin\" BINARY\n" + track);
+       },
+       "The .cue lists up.bin, which isn't beside it. Keep every .bin of the dump in the .cue's folder.", 2, true},
+      {"track from the root", [&] {
+         fixture::write_file(d + "root.bin", iso_with_boot(0));
+         return file("root.cue", "FILE \"" + fs::absolute(d + "root.bin").string() + "\" BINARY\n" + track);
+       },
+       "The .cue lists root.bin, which isn't beside it. Keep every .bin of the dump in the .cue's folder.", 2, true},
+      {"track on a network share", [&] { return file("share.cue", "FILE \"\\\\server\\share\\s.bin\" BINARY\n" + track); },
+       "The .cue lists s.bin, which isn't beside it. Keep every .bin of the dump in the .cue's folder.", 2, true},
       {"cue that does not open", [&] {
          fixture::write_file(d + "notrack.bin", iso_with_boot(0));
          return file("notrack.cue", "FILE \"notrack.bin\" BINARY\n");

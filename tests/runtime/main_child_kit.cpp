@@ -153,11 +153,11 @@ void MainProgram::TearDown() {
 namespace {
 
 #ifndef _WIN32
-// Starts the test program itself with `args` and the file actions `fa`,
-// then runs `while_running` and waits for it; the exit code, or -1.
-int spawn_self(const std::vector<std::string>& args, posix_spawn_file_actions_t* fa,
-               const std::function<void()>& while_running) {
-  std::string exe = self_path();
+// Starts `program` (empty: the test program itself) with `args` and the file
+// actions `fa`, then runs `while_running` and waits for it; the exit code, or -1.
+int spawn_self(const std::string& program, const std::vector<std::string>& args,
+               posix_spawn_file_actions_t* fa, const std::function<void()>& while_running) {
+  std::string exe = program.empty() ? self_path() : program;
   std::vector<std::string> words = {exe};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -171,13 +171,14 @@ int spawn_self(const std::vector<std::string>& args, posix_spawn_file_actions_t*
 }
 #endif
 
-// Runs the test program itself, straight (no shell between, whose own start
-// can fail), its streams into the two files; the exit code, or -1.
-int run_self(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+// Runs `program` (empty: the test program itself), straight (no shell between,
+// whose own start can fail), its streams into the two files; the exit code, or -1.
+int run_self(const std::string& program, const std::vector<std::string>& args, const std::string& out,
+             const std::string& err) {
   std::fflush(stdout);
   std::fflush(stderr);
 #ifdef _WIN32
-  std::string line = "\"" + self_path() + "\"";
+  std::string line = "\"" + (program.empty() ? self_path() : program) + "\"";
   for (const std::string& a : args) line += " " + a;  // no argument holds a blank or a quote
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   auto open = [&](const std::string& path) {
@@ -214,7 +215,7 @@ int run_self(const std::vector<std::string>& args, const std::string& out, const
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  int rc = spawn_self(args, &fa, [] {});
+  int rc = spawn_self(program, args, &fa, [] {});
   posix_spawn_file_actions_destroy(&fa);
   return rc;
 #endif
@@ -240,7 +241,7 @@ int run_self_on_terminal(const std::vector<std::string>& args, std::string& out,
   posix_spawn_file_actions_adddup2(&fa, s, 1);
   posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addclose(&fa, master);
-  int rc = spawn_self(args, &fa, [&] {
+  int rc = spawn_self({}, args, &fa, [&] {
     close(s);
     s = -1;
     // Read while it runs: a terminal holds only a few kilobytes.
@@ -284,7 +285,7 @@ ChildRun MainProgram::run_on_terminal(const std::vector<std::string>& args) {
 ChildRun MainProgram::run(const std::vector<std::string>& args) {
   set_env("TA_MAIN_ARGS", hand_over(args));
   std::string out = (home / "child.out").string(), err = (home / "child.err").string();
-  int rc = run_self(kChildRun, out, err);
+  int rc = run_self(program, kChildRun, out, err);
   return {rc, program_output(text(read_file(out))), text(read_file(err))};
 }
 

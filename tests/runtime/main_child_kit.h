@@ -37,6 +37,7 @@ class MainProgram : public ::testing::Test {
   std::string image(const std::string& sub, const std::string& name, bool good = true);
 
   std::filesystem::path home, start;
+  std::string program;  // the program run, empty: this test program (a copy of it may lie elsewhere)
 
  private:
   std::string hand_over(const std::vector<std::string>& args);
