@@ -15,13 +15,10 @@
 #include "tests/render/fe_picture.h"
 #include "tests/render/overlay_raster.h"
 #include "tests/render_win32/reduced_program.h"
+#include "tests/render_win32/system_face.h"
 #include "tests/render_win32/test_window.h"
 
 namespace {
-
-// Faces a Windows or wine system may have; the first that GDI really gives is used.
-const std::vector<std::string> kSomeFaces = {"Tahoma", "Arial", "Segoe UI", "Bahnschrift",
-                                             "Liberation Sans", "DejaVu Sans"};
 
 class FePictureWin32 : public ::testing::Test {
  protected:
@@ -29,15 +26,9 @@ class FePictureWin32 : public ::testing::Test {
     config_reset_for_tests();
     g_cfg.render_width = 320, g_cfg.render_height = 240;
     g_cfg.prompts = 2;
+    HudFont f;
     std::string face;
-    for (const std::string& name : kSomeFaces) {
-      HudFont f;
-      if (hud_font_raster({name}, false, f) && hud_font_analyse(f)) {
-        face = name;
-        break;
-      }
-    }
-    if (face.empty()) GTEST_SKIP() << "no usable face on this system";
+    if (!some_face(f, face)) GTEST_SKIP() << "no usable face on this system";
     hud_font_faces_for_tests({face});
     hwnd = test_window(kFePictureW, kFePictureH);
     ASSERT_NE(hwnd, nullptr);
