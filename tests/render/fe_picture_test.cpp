@@ -37,7 +37,8 @@ TEST_F(FePictureTest, ScreenDrawsAsItsWidgetsSay) {
     ASSERT_NE(px, nullptr);
     overlay_raster(frame, o.verts.data(), int(o.verts.size()), RasterAtlas{2048, 2048, px->data()});
   }
-  fe_picture_check(frame, 2, "fe_canvas");
+  // The same arithmetic as the model's up to the order of its sums: one step of rounding.
+  fe_picture_check(frame, 1, "fe_canvas");
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ TEST_F(FePictureWin32, ScreenDrawsAsItsWidgetsSay) {
   d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
   RasterFrame frame;
   ASSERT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
-  // The device's own rasteriser and interpolation: a step more of rounding.
-  fe_picture_check(frame, 3, "fe_canvas_d3d11");
+  // The device's own rasteriser and interpolation: a step of rounding more than
+  // the model's (wine's device keeps within one).
+  fe_picture_check(frame, 2, "fe_canvas_d3d11");
 }
 
 }  // namespace
