@@ -177,7 +177,7 @@ void FeCanvas::backdrop(const std::string& name, float veil) {
   if (w > pw) pw = w, ph = 9 * w / 16;
   image(name, (w - pw) / 2, (h - ph) / 2, (w + pw) / 2, (h + ph) / 2);
   if (veil > 0) {
-    const uint32_t black = uint32_t(std::min(int(veil * 255), 255)) << 24;
+    const uint32_t black = uint32_t(veil >= 1 ? 255 : int(veil * 255)) << 24;
     rect(0, 0, w, h, black, black);
   }
 }

@@ -240,8 +240,10 @@ TEST_F(WidgetTest, BackdropCoversTheWholeOutput) {
   FeCanvas fc = make();
   fc.backdrop("fe_menu", 0);
   EXPECT_TRUE(slot(4, 0).empty());
-  fc.backdrop("fe_menu", 3);  // past 1 the veil stays opaque
-  EXPECT_EQ(slot(ops.size() - 3, 0).at(0).colour, 0xFF000000u);
+  for (float veil : {3.0f, 1e30f}) {  // past 1 the veil stays opaque
+    fc.backdrop("fe_menu", veil);
+    EXPECT_EQ(slot(ops.size() - 3, 0).at(0).colour, 0xFF000000u) << veil;
+  }
 }
 
 // One glyph for every id in both prompt styles, at (500, 300) with r = 20.
