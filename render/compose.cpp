@@ -14,7 +14,7 @@
 #include "frontend/career_brief.h"
 #include "frontend/fe_screen.h"
 #include "settings/config.h"
-#include "render/fe_canvas.h"
+#include "render/fe_draw_state.h"
 #include "render/render_d3d11.h"
 #include "runtime/cpu.h"
 #include "runtime/file_replace.h"

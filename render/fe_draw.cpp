@@ -7,7 +7,7 @@
 #include "frontend/fe_screen.h"
 #include "launcher/news.h"
 #include "render/compose.h"
-#include "render/fe_canvas.h"
+#include "render/fe_draw_state.h"
 #include "render/render_d3d11.h"
 
 namespace {
@@ -108,7 +108,7 @@ void ScaledRenderer::draw_fe_ops(const DisplayInfo& d) {
           fe->clip_rect[2] = std::min(int(std::ceil(op.x1)), out_w);
           fe->clip_rect[3] = std::min(int(std::ceil(op.y1)), out_h);
         }
-        for (const FeSprite& sp : fe->sprites_shown) {
+        for (const FeRecordedPrim& sp : fe->sprites_shown) {
           const float* b = sp.bounds;
           if (op.sprite_flag == 1) {
             if (!(s1x > b[0] && s1y > b[1] && b[2] > s0x && b[3] > s0y)) continue;

@@ -12,7 +12,7 @@
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "settings/config.h"
-#include "render/fe_canvas.h"
+#include "render/fe_draw_state.h"
 #include "render/hud_classify.h"
 #include "render/render_d3d11.h"
 #include "runtime/mem.h"
@@ -118,7 +118,7 @@ void ScaledRenderer::push_2d(HwVtx* v, int n, const RState& st, const RState& ar
       return;
     }
     if (n == 4 || n == 5 || fe->sprites.size() > kFeSpritesMax) return;
-    FeSprite f = {};
+    FeRecordedPrim f = {};
     const uint32_t tex = pack_tex(st, kTexTextured | kTexFilter | kTexClamp | (st.raw ? kTexRaw : 0));
     float u0 = v[0].u, u1 = v[0].u, v0 = v[0].v, v1 = v[0].v;
     for (int i = 0; i < n && i < 6; ++i) {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "frontend/fe_screen.h"
-#include "render/fe_canvas.h"
+#include "render/fe_draw_state.h"
 #include "settings/config.h"
 #include "runtime/log.h"
 #include "runtime/pgxp.h"
@@ -43,7 +43,7 @@ void d3d11_scale(int render_w, int render_h, int& sx, int& sy) {
   sy = one(render_h / 240.0);
 }
 
-ScaledRenderer::ScaledRenderer() : fe(new FeCanvas) {}
+ScaledRenderer::ScaledRenderer() : fe(new FeDrawState) {}
 
 ScaledRenderer::~ScaledRenderer() {
   delete art;

@@ -161,9 +161,9 @@ struct SidePieces {
   std::vector<UploadSides> uploads;
 };
 
-// The HD front end's canvas (render/fe_canvas.h): its operations, clip, news
+// The HD front end's drawing state (render/fe_draw_state.h): its operations, clip, news
 // pictures, preview videos and the sprites the game drew under it.
-struct FeCanvas;
+struct FeDrawState;
 
 class ScaledRenderer : public Renderer {
  public:
@@ -287,7 +287,7 @@ class ScaledRenderer : public Renderer {
   HudCapture hud;
   HdSkyState sky;
   SidePieces sides;
-  FeCanvas* fe;  // owned; made with the renderer
+  FeDrawState* fe;  // owned; made with the renderer
 
   // Frame composition and the front end's operations.
   void menu_layer(const DisplayInfo& d);

@@ -9,7 +9,7 @@
 #include "launcher/news.h"
 #include "launcher/news_env.h"
 #include "render/compose.h"
-#include "render/fe_canvas.h"
+#include "render/fe_draw_state.h"
 #include "tests/fakes/fakes.h"
 #include "tests/render/fake_art.h"
 #include "tests/render/recording_device.h"
@@ -50,8 +50,8 @@ class FeOpsTest : public RendererTest {
     op.su0 = 0.25f, op.sv0 = 0, op.su1 = 0.75f, op.sv1 = 1;
     return op;
   }
-  static FeSprite sprite(float x, float y, float w, float h, int page = 0, int blend = 0) {
-    FeSprite s = {};
+  static FeRecordedPrim sprite(float x, float y, float w, float h, int page = 0, int blend = 0) {
+    FeRecordedPrim s = {};
     const float p[6][2] = {{x, y}, {x + w, y}, {x, y + h}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     for (int i = 0; i < 6; ++i) {
       s.v[i].x = p[i][0], s.v[i].y = p[i][1], s.v[i].w = 1;

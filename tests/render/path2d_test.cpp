@@ -2,7 +2,7 @@
 // HD bar, side extensions and front-end menu glyphs.
 #include <vector>
 
-#include "render/fe_canvas.h"
+#include "render/fe_draw_state.h"
 #include "tests/fakes/fakes.h"
 #include "tests/render/fake_art.h"
 #include "enhance/front_glyph.h"
@@ -217,7 +217,7 @@ TEST_F(FrontEndScreenTest, TexturedSpritesAreRecordedAndNamed) {
   EXPECT_EQ(n.last_texels[2], 31);
   EXPECT_EQ(n.last_colour, 0x102030u);
   ASSERT_EQ(d->fe->sprites.size(), 1u);
-  const FeSprite& f = d->fe->sprites[0];
+  const FeRecordedPrim& f = d->fe->sprites[0];
   EXPECT_EQ(f.count, 6);
   EXPECT_EQ(f.blend, 3);
   EXPECT_EQ(f.v[0].x, 24.0f);

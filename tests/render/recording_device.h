@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "settings/config.h"
@@ -30,12 +32,28 @@ class RecordingDevice : public DrawDevice {
   void resize(int w, int h) override { resized.push_back({w, h}); }
 
   // The overlay drawer.
+  // Each atlas is a handle of its own; the pixels it was last given are kept.
   HdImage overlay_atlas(int w, int h) override {
     atlas_size = {w, h};
-    return atlas_ok ? &atlas_tag : nullptr;
+    if (!atlas_ok) return nullptr;
+    atlases.push_back(std::make_unique<Atlas>());
+    atlases.back()->w = w, atlases.back()->h = h;
+    return atlases.back().get();
   }
   void overlay_atlas_upload(HdImage atlas, const uint8_t* px, int pitch) override {
     atlas_uploads.push_back({atlas, px != nullptr, pitch});
+    for (auto& a : atlases)
+      if (a.get() == atlas && px) {
+        a->px.resize(size_t(a->w) * size_t(a->h));
+        for (int y = 0; y < a->h; ++y)
+          std::memcpy(&a->px[size_t(y) * size_t(a->w)], px + size_t(y) * size_t(pitch), size_t(a->w));
+      }
+  }
+  // The pixels of an atlas the device made and was given (null when it was not).
+  const std::vector<uint8_t>* atlas_pixels(HdImage atlas) const {
+    for (auto& a : atlases)
+      if (a.get() == atlas && !a->px.empty()) return &a->px;
+    return nullptr;
   }
   bool overlay_program() override { return program_ok; }
   bool overlay_draw(const OvVtx* v, int n, HdImage atlas, int w, int h) override {
@@ -123,7 +141,11 @@ class RecordingDevice : public DrawDevice {
   };
   // Without the overlay's program (the default) no overlay becomes ready.
   bool atlas_ok = true, program_ok = false, map_fails = false;
-  int atlas_tag = 0;
+  struct Atlas {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+  };
+  std::vector<std::unique_ptr<Atlas>> atlases;
   std::pair<int, int> atlas_size{0, 0};
   std::vector<AtlasUpload> atlas_uploads;
   std::vector<OverlayDraw> overlay_draws;

@@ -17,24 +17,10 @@
 #include "render/render_d3d11.h"
 #include "render/ui_item.h"
 #include "tests/render_win32/reduced_program.h"
+#include "tests/render_win32/system_face.h"
 #include "tests/render_win32/test_window.h"
 
 namespace {
-
-// Faces a Windows or wine system may have; the first that GDI really gives is used.
-const std::vector<std::string> kSomeFaces = {"Tahoma", "Arial", "Segoe UI", "Bahnschrift",
-                                             "Liberation Sans", "DejaVu Sans"};
-
-bool some_face(HudFont& f, std::string& face) {
-  for (const std::string& name : kSomeFaces) {
-    f = HudFont{};
-    if (hud_font_raster({name}, false, f) && hud_font_analyse(f)) {
-      face = name;
-      return true;
-    }
-  }
-  return false;
-}
 
 TEST(OverlayWin32, NamedFontsBuildOrFailAsAWhole) {
   // The named faces may be missing (wine): then the build fails and nothing

@@ -1,0 +1,170 @@
+#include "tests/render/fe_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/fe_canvas.h"
+#include "formats/image_decode.h"
+#include "render/render_d3d11.h"
+
+namespace {
+
+using Pt = RefPicture::Pt;
+
+constexpr uint32_t kAccent = 0xFF1C70FFu, kAccentDark = 0xFF0A40D6u;
+constexpr uint32_t kLight = 0xFFE8DCD6u, kGrey = 0xFFAE9E96u, kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kBase = 0xF028201Eu;
+constexpr uint32_t kRed = 0xFF3C50E6u, kGreen = 0xFF50C850u;
+
+// A text the expected picture leaves to the ink check.
+struct Text {
+  std::string s;
+  float x, y, size;
+  uint32_t colour;
+  int mode, font;
+  float shadow;
+};
+
+float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
+
+// The polygon, its colours from its top to its bottom edge, and the band of
+// its edges left unjudged (the soft fringe and a pixel of rasterisation).
+void quad(RefPicture& p, std::vector<Pt> pts, uint32_t top, uint32_t bottom, float feather) {
+  float y0 = pts[0].y, y1 = pts[0].y;
+  for (const Pt& q : pts) y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+  p.polygon(pts, top, bottom, y0, y1);
+  p.edge_band(pts, feather + 1);
+}
+
+void disc(RefPicture& p, float x, float y, float r, uint32_t c) {
+  p.circle(x, y, r, c);
+  p.circle_band(x, y, r, 1);  // 40 segments stand for the circle
+}
+
+// The screen as the widgets' rules place it, at scale 1 with L = 0, R = 1920.
+RefPicture expected(std::vector<Text>& texts) {
+  RefPicture p(kFePictureW, kFePictureH);
+  // Backdrop: the dark gradient over the whole output (the picture is missing).
+  p.rect(0, 0, 1920, 1080, 0xFF221814u, 0xFF080504u);
+  // Header: the fading band, the accent bar at B = 96, three texts.
+  p.rect(0, 0, 1920, 200, 0xBE000000u, 0);
+  quad(p, {{78, 52}, {90, 52}, {74, 140}, {62, 140}}, kAccent, kAccentDark, 0);
+  texts.push_back({"ARCADE", 96, 66, 22, kAccent, -1, 1, 0});
+  texts.push_back({"COURSE SELECT", 92, 116, 52, kWhite, -1, 0, 3});
+  texts.push_back({"1 / 4", 1824, 70, 24, kLight, 1, 1, 0});
+  // The selected card 240..840 x 320..440: slant 0.22 x 120 = 26.4.
+  quad(p, {{260.4f, 314}, {872.4f, 314}, {846, 446}, {234, 446}}, 0x3C1C70FFu, 0x1E1C70FFu, 10);
+  quad(p, {{266.4f, 320}, {866.4f, 320}, {840, 440}, {240, 440}}, 0xFAFFFBFAu, 0xFAE8DAD4u, 1.2f);
+  quad(p, {{241.32f, 434}, {841.32f, 434}, {840, 440}, {240, 440}}, kAccent, kAccentDark, 0);
+  // Its colour stripe: (120 - 20) x 0.22 = 22 of slant.
+  quad(p, {{272, 330}, {286, 330}, {264, 430}, {250, 430}}, kRed, kRed, 0);
+  // The plain card 240..840 x 480..600.
+  quad(p, {{266.4f, 480}, {866.4f, 480}, {840, 600}, {240, 600}}, 0xD616100Eu, 0xE40A0706u, 1.2f);
+  quad(p, {{272, 490}, {286, 490}, {264, 590}, {250, 590}}, kGreen, kGreen, 0);
+  // The meter 1000..1500 x 360..400, five segments filled to 0.7: segments
+  // (500 - 4 x 6) / 5 = 95.2 wide, 101.2 apart, slant 12; 3.5 of them lit.
+  for (int i = 0; i < 5; ++i) {
+    const float x = 1000 + 101.2f * float(i);
+    quad(p, {{x + 12, 360}, {x + 107.2f, 360}, {x + 95.2f, 400}, {x, 400}}, 0x22FFFFFFu, 0x18FFFFFFu, 0);
+    const float lit = std::clamp(3.5f - float(i), 0.0f, 1.0f) * 95.2f;
+    if (lit > 0) quad(p, {{x + 12, 360}, {x + 12 + lit, 360}, {x + lit, 400}, {x, 400}}, kAccent, kAccent, 0);
+  }
+  // Footer: the band, then the entries from the right on y = 1018 with r = 19.
+  p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
+  const float y = 1018, r = 19;
+  float x = 1824;
+  texts.push_back({"BACK", x, y, 22, kLight, 1, 1, 0});
+  x -= 12 + width("BACK", 22, 1) + r;
+  disc(p, x, y, r, kBase);  // the circle button
+  disc(p, x, y, 0.52f * r, 0xFF7066FFu);
+  disc(p, x, y, 0.31f * r, kBase);
+  x -= 44 + r;
+  texts.push_back({"SELECT", x, y, 22, kLight, 1, 1, 0});
+  x -= 12 + width("SELECT", 22, 1) + r;
+  disc(p, x, y, r, kBase);  // the cross button
+  const float d = 0.42f * r;
+  p.line(x - d, y - d, x + d, y + d, 0.22f * r, 0xFFFFA87Cu);
+  p.line(x - d, y + d, x + d, y - d, 0.22f * r, 0xFFFFA87Cu);
+  // The three bars at D = 96, 122 and 148, 1006 to 1030.
+  const uint32_t bars[3][2] = {{kAccent, kAccentDark}, {0x46FFFFFFu, 0x46FFFFFFu}, {0x1EFFFFFFu, 0x1EFFFFFFu}};
+  for (int i = 0; i < 3; ++i) {
+    const float b = 96 + 26 * float(i);
+    quad(p, {{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
+  }
+  texts.push_back({"TORVI ANCALA  ARCADE", 192, y, 18, kGrey, -1, 1, 0});
+  return p;
+}
+
+struct Box {
+  int x0, y0, x1, y1;
+};
+
+Box text_box(const Text& t) {
+  const float w = width(t.s, t.size, t.font);
+  const float left = t.mode < 0 ? t.x : t.mode == 0 ? t.x - w / 2 : t.x - w;
+  const float m = 0.4f * t.size;
+  return {int(std::floor(left - m)), int(std::floor(t.y - t.size - 2)),
+          int(std::ceil(left + w + m + t.shadow)), int(std::ceil(t.y + t.size + t.shadow + 2))};
+}
+
+}  // namespace
+
+std::vector<FeOp> fe_picture_ops() {
+  std::vector<FeOp> ops;
+  FeCanvas fc(ops, kFePictureW, kFePictureH);
+  fc.backdrop("fe_picture_missing", 0);
+  fc.header("ARCADE", "COURSE SELECT", "1 / 4");
+  fc.card(240, 320, 840, 440, true, false, kRed);
+  fc.card(240, 480, 840, 600, false, false, kGreen);
+  fc.meter(1000, 360, 1500, 400, 0.7f, 5, kAccent);
+  fc.footer({{0, "SELECT"}, {1, "BACK"}});
+  return ops;
+}
+
+void fe_picture_check(const RasterFrame& got, int tolerance, const std::string& stem) {
+  std::vector<Text> texts;
+  RefPicture want = expected(texts);
+  for (const Text& t : texts) {
+    const Box b = text_box(t);
+    want.skip_box(float(b.x0), float(b.y0), float(b.x1), float(b.y1));
+  }
+  const std::string dir = raster_picture_dir();
+  const bool png_drawn = raster_write_png(dir + "/" + stem + "_drawn.png", got);
+  const bool png_expected = raster_write_png(dir + "/" + stem + "_expected.png", want.frame());
+  const bool png_diff = raster_write_png(dir + "/" + stem + "_diff.png", raster_diff_picture(got, want, tolerance));
+  if (image_decode_available()) {
+    EXPECT_TRUE(png_drawn && png_expected && png_diff) << dir;
+  }
+  ASSERT_EQ(got.w, kFePictureW);
+  ASSERT_EQ(got.h, kFePictureH);
+
+  // Nearly the whole frame is judged: only edges and texts are left out.
+  const RasterDiff diff = raster_compare(got, want, tolerance);
+  EXPECT_GT(diff.judged, size_t(kFePictureW) * kFePictureH * 9 / 10);
+  EXPECT_EQ(diff.differing, 0u) << "first at " << diff.first_x << "," << diff.first_y << std::hex << ": drawn "
+                                << diff.got << ", expected " << diff.want << " (see " << dir << "/" << stem
+                                << "_*.png)";
+
+  // Each text is inked inside its box, with pixels of its top colour.
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.s);
+    const Box b = text_box(t);
+    int inked = 0, in_colour = 0;
+    for (int y = std::max(b.y0, 0); y <= std::min(b.y1, got.h - 1); ++y)
+      for (int x = std::max(b.x0, 0); x <= std::min(b.x1, got.w - 1); ++x) {
+        const uint32_t g = got.at(x, y), w = want.frame().at(x, y);
+        bool differs = false, near = true;
+        for (int sh = 0; sh < 24; sh += 8) {
+          const int gc = int((g >> sh) & 0xFF);
+          differs |= std::abs(gc - int((w >> sh) & 0xFF)) > 40;
+          near &= std::abs(gc - int((t.colour >> sh) & 0xFF)) <= 16;
+        }
+        inked += differs;
+        in_colour += near;
+      }
+    EXPECT_GT(inked, int(t.size * t.size / 4));
+    EXPECT_GT(in_colour, int(t.size / 2));
+  }
+}
