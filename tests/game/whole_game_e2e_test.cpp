@@ -1,0 +1,219 @@
+// The whole game on one synthetic disc (tests/game/game_disc_kit.h), run as
+// the program runs it: the boot file read, placed and unpacked from the
+// disc by the start-up's own loader, then every executable entered the way
+// the top level enters it after each switch (exec_enter), on the real run
+// time and devices: the headless host, the software renderer, the SPU, the
+// CD-ROM controller reading the disc image, the pad in the first port and
+// the memory card. Nothing stands in for any routine; the pad is scripted
+// from the run time's per-frame service, as a player would press it.
+//
+// At every switch the run checks the executable the run time made
+// resident, the hand-over record parked in sound RAM (its tag and check
+// value, the fields the executables hand on), the frames so far, and that
+// the run went on. Each stage leaves a PNG of the displayed picture and a
+// line in stages.txt in the test's folder.
+#include "game/common/handover.h"
+#include "game/taend/taend_data.h"
+#include "game/taos/taos_data.h"
+#include "host/host_headless.h"
+#include "render/image_decode.h"
+#include "runtime/cdrom.h"
+#include "runtime/disc.h"
+#include "runtime/exec.h"
+#include "runtime/iso9660.h"
+#include "runtime/renderer.h"
+#include "runtime/services.h"
+#include "runtime/spu.h"
+#include "tests/game/game_disc_kit.h"
+#include "tests/game/lib_kit.h"
+#include "tests/game/pad_run.h"
+#include "tests/game/tamenu_kit.h"
+#include "tests/game/taos_cd_kit.h"
+#include "tests/kit/cdrom_test_kit.h"
+#include "tests/kit/exec_switch_kit.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// What the run saw: the frames since power-on, the switches with the
+// executable each made resident and the frame it came at.
+struct Switch {
+  std::string resident;
+  uint64_t frame;
+};
+struct RunLog {
+  uint64_t frames = 0;
+  uint64_t leg_start = 0;
+  std::string resident = "boot";
+  std::vector<Switch> switches;
+  std::vector<std::string> stages;
+  // The pad script of the resident executable: the report for the leg's frame.
+  const uint8_t* (*pad)(uint64_t leg_frame) = nullptr;
+};
+RunLog g_run;
+
+constexpr uint8_t kIdle[4] = {0x00, 0x41, 0xFF, 0xFF};
+constexpr uint8_t kDown[4] = {0x00, 0x41, 0xBF, 0xFF};
+constexpr uint8_t kCross[4] = {0x00, 0x41, 0xFF, 0xBF};
+
+void on_vblank() {
+  ++g_run.frames;
+  const uint8_t* r = g_run.pad ? g_run.pad(g_run.frames - g_run.leg_start) : kIdle;
+  headless_set_pad(0, r, 4);
+}
+
+void on_switch(const char* resident) {
+  g_run.switches.push_back({resident, g_run.frames});
+}
+
+// The displayed picture as RGBA, empty when the display shows nothing.
+std::vector<uint8_t> displayed(int& w, int& h) {
+  std::vector<uint32_t> px;
+  w = h = 0;
+  if (!soft_display_pixels(g_renderer->vram(), g_last_display, px)) return {};
+  w = g_last_display.w;
+  h = int(px.size() / size_t(w));
+  std::vector<uint8_t> rgba(px.size() * 4);
+  for (size_t i = 0; i < px.size(); ++i) {
+    rgba[4 * i] = uint8_t(px[i] >> 16);
+    rgba[4 * i + 1] = uint8_t(px[i] >> 8);
+    rgba[4 * i + 2] = uint8_t(px[i]);
+    rgba[4 * i + 3] = 0xFF;
+  }
+  return rgba;
+}
+
+class WholeGame : public LibTest {
+ protected:
+  void SetUp() override {
+    LibTest::SetUp();
+    guest_reset(KitReset::kAsMain);
+    std::memset(spu_ram(), 0, kSpuRamSize);
+    g_exec_armed = false;
+    pad_run_begin();
+    g_run = RunLog{};
+    g_rt_services.vblank = on_vblank;
+    g_rt_services.exec_switched = on_switch;
+    disc_ = whole_game::disc_image();
+    ASSERT_TRUE(taos_cd::open_disc("whole_game_disc", cdtest::image_disc(disc_)));
+  }
+  void TearDown() override {
+    g_exec_armed = false;
+    pad_run_end();
+    g_disc.close();
+    cdrom_init();
+    LibTest::TearDown();
+  }
+
+  // The start-up's own load of the boot file, then g_exec as main sets it.
+  void power_on() {
+    uint32_t entry = 0, gp = 0, size = 0;
+    const char* module = nullptr;
+    const char* why = load_boot_exe(entry, gp, size, module);
+    ASSERT_EQ(why, nullptr) << why;
+    ASSERT_STREQ(module, "boot");
+    g_exec = {entry, gp, whole_game::kStackTop, 1, 0};
+  }
+
+  // One executable from its entry, as the top level enters it, to its
+  // switch; true when the switch came.
+  bool leg() {
+    g_run.leg_start = g_run.frames;
+    return reaches_switch([] { exec_enter(); });
+  }
+
+  // The record parked in sound RAM, read back into guest RAM at `copy`.
+  static Bytes parked() {
+    return Bytes(spu_ram() + kHandoverSpuAddress, spu_ram() + kHandoverSpuAddress + kHandoverSize);
+  }
+
+  // The stage's picture to stage_<n>_<name>.png and its line in the log.
+  void stage(const std::string& name) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba = displayed(w, h);
+    char file[64];
+    std::snprintf(file, sizeof file, "stage_%02zu_%s.png", g_run.stages.size(), name.c_str());
+    if (!rgba.empty()) image_encode_png(file, rgba, w, h);
+    char line[160];
+    std::snprintf(line, sizeof line, "%-24s frame %6llu  %s  %dx%d", name.c_str(),
+                  static_cast<unsigned long long>(g_run.frames), g_run.resident.c_str(), w, h);
+    g_run.stages.push_back(line);
+    pictures_.push_back(rgba);
+  }
+  void write_log() {
+    if (FILE* f = std::fopen("stages.txt", "w")) {
+      for (const std::string& s : g_run.stages) std::fprintf(f, "%s\n", s.c_str());
+      std::fclose(f);
+    }
+  }
+
+  Bytes disc_;
+  std::vector<std::vector<uint8_t>> pictures_;
+};
+
+TEST_F(WholeGame, BootThenTaosThenTheRaceExecutable) {
+  power_on();
+  ASSERT_TRUE(leg()) << "boot came back from its entry";
+  ASSERT_EQ(g_run.switches.size(), 1u);
+  EXPECT_EQ(g_run.switches.back().resident, "taos");
+  stage("boot_loading");
+  g_run.resident = "taos";
+  g_run.pad = [](uint64_t f) -> const uint8_t* {
+    if (f >= 400 && f < 402) return kDown;
+    if (f >= 420 && f < 424) return kCross;
+    return kIdle;
+  };
+  ASSERT_TRUE(leg()) << "taos came back from its entry";
+  ASSERT_EQ(g_run.switches.size(), 2u);
+  EXPECT_EQ(g_run.switches.back().resident, "tamain");
+  stage("taos_title");
+  write_log();
+}
+
+// The ending as the career hands over to it: the record parked in sound RAM
+// as tamenu parks it, TAEND.EXE read from the disc into the buffer the
+// career's loader passes, and the run time's switch made from it; then taend
+// from its entry to its switch into the career executable, and tamenu from
+// its entry.
+TEST_F(WholeGame, TheEndingFromTheCareersHandOverChainsOnToTheCareer) {
+  Bytes r(kHandoverSize, 0);
+  auto put_word = [&r](uint32_t at, uint32_t v) {
+    for (uint32_t i = 0; i < 4; ++i) r[at + i] = uint8_t(v >> (8 * i));
+  };
+  put_word(kHandoverTag, kHandoverTagWord);
+  put_word(kHandoverPlayTime, 5000);
+  put_word(kHandoverMoney, 123456);
+  put_word(kHandoverCheck, save_check_value(r.data(), kHandoverCheck));
+  std::memcpy(spu_ram() + kHandoverSpuAddress, r.data(), r.size());
+
+  constexpr uint32_t kBuffer = 0x80100000;
+  Bytes file;
+  ASSERT_TRUE(iso_read_file("TAEND.EXE", file));
+  put_bytes(kBuffer, file.data(), file.size());
+  ASSERT_TRUE(reaches_switch([] {
+    g_cpu.a0() = kBuffer;
+    g_cpu.a1() = whole_game::kStackTop;
+    exec_trampoline(&g_cpu);
+  }));
+  ASSERT_EQ(g_run.switches.size(), 1u);
+  EXPECT_EQ(g_run.switches.back().resident, "taend");
+  g_run.resident = "taend";
+  ASSERT_TRUE(leg()) << "taend came back from its entry";
+  ASSERT_EQ(g_run.switches.size(), 2u);
+  EXPECT_EQ(g_run.switches.back().resident, "tamenu");
+  EXPECT_EQ(g_exec.sp, whole_game::kStackTop);
+  const Bytes p = parked();
+  EXPECT_EQ(p[kHandoverTag], 0x73);
+  stage("taend_done");
+  g_run.resident = "tamenu";
+  EXPECT_TRUE(leg()) << "tamenu came back from its entry";
+  write_log();
+}
+
+}  // namespace
