@@ -274,6 +274,7 @@ void plant_tamain() {
   tamain_kit::plant_race_tables();
   put_str(0x8008e1e0, "\\FONT.BIN");
   put_str(0x8008e28c, "SNDARC");
+  put_str(0x8008e324, "MUSIC");  // the game data's music file key
   sw(0x800b1b90, 0x2000);  // the stack's reserve
   const uint16_t mode1[5] = {0, 320, 240, 0, 240};
   for (uint32_t i = 0; i < 5; ++i) sh(0x800ad8dc + kModeEntrySize + 2 * i, mode1[i]);
@@ -312,6 +313,15 @@ void plant_tamenu() {
   put_str(kTamenuDataArchiveName, "\\DATA.ARC;1");
   sw(0x8007b6d4, 0x8000);  // the stack's reserve
   plant_loader(0x80030c4c);
+  plant_gpu_copy_cells(kTamenuGpuLib, kTamenuGpuSlots, kLowDriverTable, 0x8004f860, "gpu-lib-tamenu");
+  plant_tamenu_pad_cells();
+  // The CD-ROM library and the read engine: the completion cases, the root
+  // current, the drive idle with the disc identified.
+  plant_cd_library(kTamenuCdLib, kLowCdNames);
+  const uint32_t cases[8] = {0xBC, 0xCC, 0xDC, 0xFC, 0x120, 0x144, 0x128, 0x138};
+  for (uint32_t i = 0; i < 8; ++i) sw(0x80055d04 + 4 * i, 0x800359f8 + cases[i]);
+  put_str(0x8007b774, "/");
+  sb(0x80073ecc, 2);
 }
 
 // taend's data, at the addresses of its start-up run.
@@ -346,9 +356,15 @@ void plant_taend() {
   plant_loader(0x80011f08);
 }
 
-// A flat picture of w x h pixels: every block's DC 0, no coefficients.
-Bytes flat_picture(int16_t w, int16_t h) {
-  std::vector<CodedBlock> blocks(size_t((w + 15) / 16 * ((h + 15) / 16) * 6), CodedBlock{0, {}});
+// A picture of w x h pixels in bands: each macroblock's luminance blocks
+// one of seven DC levels (from the block's place and `seed`), its colour
+// blocks 0; no coefficients.
+Bytes banded_picture(int16_t w, int16_t h, uint32_t seed) {
+  std::vector<CodedBlock> blocks;
+  const uint32_t macroblocks = uint32_t((w + 15) / 16 * ((h + 15) / 16));
+  for (uint32_t m = 0; m < macroblocks; ++m)
+    for (uint32_t b = 0; b < 6; ++b)
+      blocks.push_back(CodedBlock{uint16_t(b < 2 ? 0 : ((m + seed) % 7) * 100 - 300) & 0x3FFu, {}});
   std::vector<uint16_t> unused;
   return encode_picture(w, h, 0x3000, blocks, &unused);
 }
@@ -427,11 +443,11 @@ Bytes menu_archive() {
 }
 
 // The title's picture archive: twelve 160 x 160 pictures, then the items'
-// eight 224 x 40, each of its own shade.
+// eight 224 x 40, each banded from its own start.
 Bytes title_archive() {
   std::vector<Bytes> pictures;
-  for (int k = 0; k < 12; ++k) pictures.push_back(flat_picture(160, 160));
-  for (int k = 0; k < 8; ++k) pictures.push_back(flat_picture(224, 40));
+  for (uint32_t k = 0; k < 12; ++k) pictures.push_back(banded_picture(160, 160, k));
+  for (uint32_t k = 0; k < 8; ++k) pictures.push_back(banded_picture(224, 40, k));
   return archive_kit::archive_of(pictures);
 }
 
