@@ -13,11 +13,11 @@
 // the run went on. Each stage leaves a PNG of the displayed picture and a
 // line in stages_<test>.txt in the test's folder (kept where TA_TEST_DIR
 // names it).
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/taend/taend_data.h"
 #include "game/taos/taos_data.h"
 #include "host/host_headless.h"
-#include "render/image_decode.h"
+#include "formats/image_decode.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/exec.h"
