@@ -364,7 +364,7 @@ Bytes banded_picture(int16_t w, int16_t h, uint32_t seed) {
   const uint32_t macroblocks = uint32_t((w + 15) / 16 * ((h + 15) / 16));
   for (uint32_t m = 0; m < macroblocks; ++m)
     for (uint32_t b = 0; b < 6; ++b)
-      blocks.push_back(CodedBlock{uint16_t(b < 2 ? 0 : ((m + seed) % 7) * 100 - 300) & 0x3FFu, {}});
+      blocks.push_back(CodedBlock{uint16_t((b < 2 ? 0u : ((m + seed) % 7) * 100u - 300u) & 0x3FFu), {}});
   std::vector<uint16_t> unused;
   return encode_picture(w, h, 0x3000, blocks, &unused);
 }

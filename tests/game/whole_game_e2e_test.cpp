@@ -190,8 +190,9 @@ class WholeGame : public LibTest {
     EXPECT_EQ(word(kHandoverCheck), save_check_value(p.data(), kHandoverCheck)) << "at the switch to " << resident;
     EXPECT_GE(word(kHandoverPlayTime), play_time_);
     play_time_ = word(kHandoverPlayTime);
-    if (g_run.switches.size() > 1)
+    if (g_run.switches.size() > 1) {
       EXPECT_GT(g_run.switches.back().frame, g_run.switches[g_run.switches.size() - 2].frame);
+    }
     g_run.resident = resident;
   }
   // Every stage's picture shows something (not one colour) and differs from
@@ -209,7 +210,9 @@ class WholeGame : public LibTest {
       if (again != std::string::npos) {
         const std::string first = line.substr(0, again) + " ";
         for (size_t j = 0; j < i; ++j)
-          if (g_run.stages[j].rfind(first, 0) == 0) EXPECT_EQ(p, g_pictures[j]) << line;
+          if (g_run.stages[j].rfind(first, 0) == 0) {
+            EXPECT_EQ(p, g_pictures[j]) << line;
+          }
       } else if (i > 0) {
         EXPECT_NE(p, g_pictures[i - 1]) << line;
       }
