@@ -1,5 +1,6 @@
 #include "runtime/pgxp.h"
 #include "runtime/exec.h"
+#include "runtime/bios.h"
 #include "runtime/cpu.h"
 #include "runtime/disc.h"
 #include "runtime/guest.h"
@@ -149,6 +150,18 @@ void exec_require_image(uint32_t image, uint32_t text_bytes) {
   if (text_bytes > kRamSize - src || text_bytes > kRamSize - dst)
     rt_fatal("exec: image at %08x (%x bytes to %08x) reaches outside main RAM", image, text_bytes,
              text);
+}
+
+void exec_enter() {
+  std::memset(g_cpu.r, 0, sizeof g_cpu.r);
+  g_cpu.in_irq = 0;
+  g_cpu.gp() = g_exec.gp;
+  g_cpu.sp() = g_cpu.fp() = g_exec.sp;
+  g_cpu.a0() = g_exec.a0;
+  g_cpu.a1() = g_exec.a1;
+  bios_on_exec();
+  rt_log(0, "starting %08x", g_exec.entry);
+  rt_call(&g_cpu, g_exec.entry);
 }
 
 void exec_trampoline(CPU* cpu) {
