@@ -12,7 +12,7 @@
 #include "runtime/gte.h"
 #include "runtime/pgxp.h"
 #include "runtime/sched.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/enhance/enhance_kit.h"
 
 #include <cmath>
 #include <random>
@@ -28,21 +28,13 @@ void lod_body(CPU* cpu) {
   cpu->v0() = uint32_t(g_level);
 }
 
-class DetailTest : public LibTest {
+class DetailTest : public EnhanceTest {
  protected:
   void SetUp() override {
-    LibTest::SetUp();
-    guest_reset(KitReset::kAsMain);
-    make_resident(tamain_sig);
-    saved_ = g_cfg;
+    EnhanceTest::SetUp();
     g_cfg.full_detail_cars = 1;
     g_cfg.pgxp = 1;
   }
-  void TearDown() override {
-    g_cfg = saved_;
-    LibTest::TearDown();
-  }
-  Config saved_;
 };
 
 TEST_F(DetailTest, ACarBodyIsDrawnAtItsFinestLevel) {
@@ -308,7 +300,6 @@ TEST_F(SectionXformTest, PreservationPlusKeepsItAndPreservationDoesNot) {
   x.eye[0] = 0x02345678, x.eye[1] = 0x01000000, x.eye[2] = 0x12300080;
   x.centre[0] = x.eye[0] + 3000, x.centre[1] = x.eye[1] + 700, x.centre[2] = 0x12501000;
   for (int i = 0; i < 9; ++i) x.view[i] = i % 4 == 0 ? 4096 : 0;
-  const int32_t saved = g_original_game;
   for (int level = 0; level < 3; ++level) {
     SCOPED_TRACE(level);
     g_original_game = level;
@@ -319,7 +310,6 @@ TEST_F(SectionXformTest, PreservationPlusKeepsItAndPreservationDoesNot) {
     read_translation(t);
     EXPECT_EQ(t[2] != tr(2), level != 1);
   }
-  g_original_game = saved;
 }
 
 }  // namespace
