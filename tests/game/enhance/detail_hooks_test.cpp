@@ -15,6 +15,7 @@
 #include "tests/game/enhance/enhance_kit.h"
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -206,7 +207,7 @@ class SectionXformTest : public DetailTest {
 // A view turned by yaw about the vertical and tilted a little, 4.12.
 Xform random_xform(std::mt19937& rng) {
   std::uniform_real_distribution<double> unit(-1, 1);
-  const double yaw = unit(rng) * M_PI, pitch = unit(rng) * 0.3;
+  const double yaw = unit(rng) * std::numbers::pi, pitch = unit(rng) * 0.3;
   const double cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
   const double rows[9] = {cy, 0, -sy, sy * sp, cp, cy * sp, sy * cp, -sp, cy * cp};
   Xform x{};
