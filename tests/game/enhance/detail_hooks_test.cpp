@@ -243,9 +243,10 @@ TEST_F(SectionXformTest, ThePreciseTranslationIsTheRoutinesWithTheExactLowPart) 
       // A precise value refines the integer one: within a unit of the
       // model, and of the routine's own translation by less than the
       // rounding of the fine offset (at most 1 + sqrt 3) over 2^k.
-      EXPECT_LT(std::abs(t[i] - e[i]), 1.0 + 1e-3 * std::abs(e[i]) / 64) << "row " << i;
+      EXPECT_LT(std::abs(t[i] - e[i]), 1.0 + 5e-7 * std::abs(e[i])) << "row " << i;
       EXPECT_LT(std::abs(t[i] - tr(i)), (1 + std::sqrt(3.0)) / double(1u << k) + 1e-2) << "row " << i;
-      if (k == 0) EXPECT_NEAR(t[i], e[i], 1e-4 * std::max(1.0, std::abs(e[i]))) << "row " << i;
+      // At k = 0 they agree to the read-back's float rounding.
+      if (k == 0) EXPECT_NEAR(t[i], e[i], 0.01 + 5e-7 * std::abs(e[i])) << "row " << i;
     }
     near += k == 0;
   }

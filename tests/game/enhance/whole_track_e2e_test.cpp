@@ -162,6 +162,7 @@ TEST_F(WholeTrackE2eTest, TheWholeTrackDrawsEverySectionFromTheExtensionRam) {
     for (int shift : {0, 5, 10}) rgba.push_back(uint8_t(((p >> shift) & 31) << 3));
     rgba.push_back(255);
   }
+  image_thread_init();
   EXPECT_TRUE(hd_write_png("whole_track_e2e.png", rgba, 320, 240));
 }
 
