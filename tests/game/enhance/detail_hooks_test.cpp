@@ -6,9 +6,9 @@
 // exact.
 #include "detail_hooks_test.routines.h"
 #include "enhance/course_object_hooks.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/gte.h"
 #include "runtime/pgxp.h"
 #include "runtime/sched.h"

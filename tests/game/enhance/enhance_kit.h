@@ -3,7 +3,7 @@
 // put back after each test.
 #pragma once
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "tests/game/lib_kit.h"
 
 class EnhanceTest : public LibTest {

@@ -9,7 +9,7 @@
 #include "enhance/exec_state.h"
 #include "enhance/hook_frame.h"
 #include "enhance/hud_packets.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/runtime_links.h"
 #include "runtime/pgxp.h"
 #include "runtime/sched.h"

@@ -8,13 +8,13 @@
 // in front but unlisted. The section transform and the lamp drawing stand
 // in as in the driver's own end-to-end test.
 #include "whole_track_e2e_test.routines.h"
-#include "game/common/prim_buffer.h"
-#include "game/common/view_work.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course_draw/draw_sections.h"
 #include "game/tamain/scene/scene_cells.h"
-#include "host/config.h"
-#include "render/image_decode.h"
+#include "settings/config.h"
+#include "formats/image_decode.h"
 #include "runtime/gpu.h"
 #include "runtime/otsort.h"
 #include "runtime/pgxp.h"
