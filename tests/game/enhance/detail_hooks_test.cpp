@@ -246,7 +246,9 @@ TEST_F(SectionXformTest, ThePreciseTranslationIsTheRoutinesWithTheExactLowPart) 
       EXPECT_LT(std::abs(t[i] - e[i]), 1.0 + 5e-7 * std::abs(e[i])) << "row " << i;
       EXPECT_LT(std::abs(t[i] - tr(i)), (1 + std::sqrt(3.0)) / double(1u << k) + 1e-2) << "row " << i;
       // At k = 0 they agree to the read-back's float rounding.
-      if (k == 0) EXPECT_NEAR(t[i], e[i], 0.01 + 5e-7 * std::abs(e[i])) << "row " << i;
+      if (k == 0) {
+        EXPECT_NEAR(t[i], e[i], 0.01 + 5e-7 * std::abs(e[i])) << "row " << i;
+      }
     }
     near += k == 0;
   }
