@@ -5,7 +5,7 @@
 
 #include "enhance/hud_hooks.h"
 #include "enhance/ta_hud_capture.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/race/licence.h"
 #include "runtime/guest.h"
 

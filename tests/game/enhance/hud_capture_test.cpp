@@ -6,7 +6,7 @@
 #include "enhance/exec_state.h"
 #include "enhance/hud_packets.h"
 #include "enhance/ta_hud_capture.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/race/licence.h"
 #include "render/render_d3d11.h"
 #include "runtime/pgxp.h"

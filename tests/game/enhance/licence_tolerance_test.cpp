@@ -5,7 +5,7 @@
 #include "licence_tolerance_test.routines.h"
 #include "enhance/hud_hooks.h"
 #include "enhance/ta_licence.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/race/licence.h"
