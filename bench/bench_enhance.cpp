@@ -1,10 +1,14 @@
 // The race enhancements' per-call work against the 16.7 ms frame: the
 // whole-track list of a course of 1,024 sections (two views a frame), and
 // the rewrite of 64 lamp flares into discs in the extension RAM's primitive
-// buffer. The game's own routines stand aside: the bodies are empty, or
+// buffer, and the HUD capture's packet question for a frame's 2,000 HUD
+// packets. The game's own routines stand aside: the bodies are empty, or
 // only put the game's stars back. Synthetic courses and stars.
 #include "enhance/course_object_hooks.h"
 #include "enhance/draw_sections_hook.h"
+#include "enhance/exec_state.h"
+#include "enhance/hud_packets.h"
+#include "enhance/ta_hud_capture.h"
 #include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course_draw/draw_sections.h"
@@ -106,6 +110,23 @@ void BM_LampFlares64(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LampFlares64)->Unit(benchmark::kMicrosecond);
+
+// The GPU's question for each HUD packet of a frame: 2,000 packets against
+// the 40 spans of a busy frame shown and 40 of the one being drawn, half of
+// the packets outside every span (the worst case, each span tried).
+void BM_HudScreenPacket2000(benchmark::State& state) {
+  ta_hud_reset();
+  for (uint32_t i = 0; i < 40; ++i) ta_hud::building.ranges.push_back({0x100000 + 0x400 * i, 0x100000 + 0x400 * i + 0x200});
+  ta_hud_commit(1);
+  for (uint32_t i = 0; i < 40; ++i) ta_hud::building.ranges.push_back({0x120000 + 0x400 * i, 0x120000 + 0x400 * i + 0x200});
+  for (auto _ : state) {
+    uint32_t hud = 0;
+    for (uint32_t k = 0; k < 2000; ++k) hud += ta_hud_screen_packet(0x80100000 + 0x50 * k);
+    benchmark::DoNotOptimize(hud);
+  }
+  ta_hud_reset();
+}
+BENCHMARK(BM_HudScreenPacket2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,11 +10,19 @@
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
-// The race HUD capture: the answer every packet gets (false at start).
-void ta_hud_fake_answer(bool hud);
+// The career screens' text sinks: each string handed over since the last
+// reset, and what ta_card_drawing answers (false at start).
+struct CareerTextSeen {
+  std::string sink;  // "brief", "card" or "prerace"
+  uint32_t caller;
+  int32_t x, y;
+  std::string text;
+};
+const std::vector<CareerTextSeen>& career_text_fake_seen();
+void career_text_fake_reset(bool card_drawing = false);
 
-// The race HUD capture's hooks: each runs its body as the stand-in does; the
-// names of those entered since the last reset, in order.
+// The race HUD capture's element hooks: each runs its body as the stand-in
+// does; the names of those entered since the last reset, in order.
 const std::vector<std::string>& hud_hooks_fake_entered();
 void hud_hooks_fake_reset();
 
