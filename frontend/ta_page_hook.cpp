@@ -8,7 +8,7 @@
 #include "frontend/ta_race_frame.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"

@@ -10,7 +10,7 @@
 #include "frontend/result_hooks.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamain/menus/licence_work.h"
 #include "game/tamain/menus/new_car_record.h"
 #include "game/tamain/menus/result_screen_work.h"
