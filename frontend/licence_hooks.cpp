@@ -16,7 +16,7 @@ constexpr size_t kPrizeTextLimit = 40;
 constexpr size_t kRecordNameLimit = 12;
 constexpr uint32_t kRecordBytes = 28, kRecordTime = 12;
 constexpr uint32_t kRecordsSessionArg = 16, kRecordsTableArg = 24;  // stack words of the call
-constexpr uint32_t kClasses = 3, kTestsPerClass = 8;
+constexpr uint32_t kClasses = 3;
 
 // The award a prize text names; the work record's byte where it names none.
 int32_t award_of(const std::string& text, uint32_t award_byte) {

@@ -16,13 +16,8 @@
 
 namespace {
 
-constexpr uint32_t kMapPage = 1;
-constexpr uint32_t kLicenceCentre = 8;
-constexpr uint32_t kFirstTestList = 9, kLastTestList = 11;
-constexpr uint32_t kCarWash = 49;
-constexpr uint32_t kCentreItems = 8, kTestListItems = 9, kWashItems = 2;
+constexpr uint32_t kCentreItems = 8, kWashItems = 2;
 constexpr uint32_t kMapItemsMin = 3, kMapItemsMax = 16;
-constexpr int32_t kTestsPerClass = 8;
 constexpr int32_t kFirstMapRestored = 2;  // the map's first two items are never restored
 constexpr uint32_t kDay = kTamenuCareer + kCareerDay;
 constexpr uint32_t kGarageCars = 100;
@@ -69,7 +64,7 @@ void fresh_entry(uint32_t page, uint32_t items) {
     if (items == kCentreItems) ta_put_pointer(c);
   } else if (page >= kFirstTestList && page <= kLastTestList) {
     int32_t t = g_lic_test[page - kFirstTestList];
-    if (t < 0 || t >= kTestsPerClass || g_lic_last != int32_t(page)) t = 0;
+    if (t < 0 || t >= int32_t(kTestsPerClass) || g_lic_last != int32_t(page)) t = 0;
     if (items == kTestListItems) ta_put_pointer(t);
     g_lic_class = int32_t(page - kFirstTestList);
   }

@@ -57,10 +57,6 @@ std::string g_prize_car;
 
 namespace {
 
-// The licence test lists are pages 9 to 11, one a class; each shows 9 items.
-constexpr uint32_t kFirstTestList = 9, kLastTestList = 11;
-constexpr uint32_t kTestListItems = 9;
-constexpr uint32_t kTestsPerClass = 8;
 
 // The notice page and the notice codes of the licence notices.
 constexpr uint32_t kNoticePage = 658;
@@ -173,7 +169,8 @@ bool ta_new_car_active() { return ta_recent(g_newcar_seen); }
 
 bool ta_screen_redrawn(uint32_t page) {
   if (ta_dealer_page() || ta_race_page()) return true;
-  if ((page >= 8 && page <= 11) || (page >= 40 && page <= 43) || page == 49) return true;
+  // The licence centre and test lists, the machine test, the car wash.
+  if ((page >= kLicenceCentre && page <= kLastTestList) || (page >= 40 && page <= 43) || page == kCarWash) return true;
   if (page == kNoticePage) {
     uint32_t notice = lhu(kPagePrevious);
     return notice == kNoticeLicenceA || notice == kNoticeLicenceB || ta_race_licence_needed(notice) >= 0;

@@ -19,6 +19,14 @@ constexpr uint64_t kBriefHoldFrames = 1200;  // a brief the player backed out of
 constexpr uint64_t kCardLingerFrames = 300;  // a card dialog after its last capture
 constexpr uint64_t kPageSteadyFrames = 3;    // page steps this close continue a visit
 
+// The career executable's pages the capture model knows by id.
+constexpr uint32_t kMapPage = 1;
+constexpr uint32_t kLicenceCentre = 8;
+constexpr uint32_t kFirstTestList = 9, kLastTestList = 11;  // one a licence class
+constexpr uint32_t kCarWash = 49;
+constexpr uint32_t kTestListItems = 9;  // a licence class's eight tests and the way back
+constexpr uint32_t kTestsPerClass = 8;
+
 // The current frame: the emulated clock in vertical blanks.
 Stamp ta_now();
 // The stamp is this frame or one of the four before.
