@@ -11,7 +11,7 @@
 
 #include "enhance/race_overlays.h"
 #include "enhance/ta_race_view.h"
-#include "frontend/career_brief.h"
+#include "frontend/ta_screens.h"
 #include "frontend/fe_screen.h"
 #include "settings/config.h"
 #include "render/fe_draw_state.h"

@@ -63,8 +63,6 @@ void fe_build_fake_ops(const std::vector<FeOp>& ops);
 void fe_gate_fake(bool hides, const std::vector<FeOp>& ops);
 bool fe_gate_fake_last_drew();
 
-// The career briefs: what ta_brief_holding answers.
-void ta_brief_fake_holding(bool holding);
 
 // The preview videos: the frame every video answers, and the name asked for last.
 void preview_video_fake_frame(HdImage frame);
@@ -92,10 +90,6 @@ int pit_settings_fake_hook_runs();
 const std::vector<std::string>& race_entry_hooks_fake_entered();
 void race_entry_hooks_fake_reset();
 
-// The licence after-race screens' hooks: each runs its body as the
-// stand-in does; the names of those entered since the last reset, in order.
-const std::vector<std::string>& licence_hooks_fake_entered();
-void licence_hooks_fake_reset();
 
 // The HD screens' hooks on tamain's menus: each runs its body as the
 // stand-in does; the names of those entered since the last reset, in order.
@@ -128,7 +122,21 @@ struct RaceViewHookEntry {
 const std::vector<RaceViewHookEntry>& race_view_hooks_fake_entered();
 void race_view_hooks_fake_reset();
 
-// The career page hooks: each runs its body once, as the stand-in does; the
-// hooks entered since the last reset ("page", "map_input"), in order.
+// The career map input hook: runs its body once, as the stand-in does; the
+// hooks entered since the last reset ("map_input"), in order.
 const std::vector<std::string>& career_pages_fake_entered();
 void career_pages_fake_reset();
+
+// The career pages' frame shares (dealer, race, garage): the names of those
+// called since the log was last cleared ("dealer", "race", "garage"), in
+// order. One log for the three, so a test sees their order.
+inline std::vector<std::string>& career_frame_fake_log() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+// The dealer and race pages' answers to the career screens: whether they
+// claim the current page, the licence a notice asks for (-1 none) and the
+// map's save button (-1 none), as their stand-ins answer until steered.
+void ta_dealer_page_fake_answer(bool claimed);
+void ta_race_frame_fake_answer(bool race_page, int licence_needed, int save_button);

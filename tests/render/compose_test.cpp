@@ -8,7 +8,7 @@
 #include <map>
 
 #include "enhance/race_overlays.h"
-#include "frontend/career_brief.h"
+#include "frontend/ta_screens_state.h"
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
 #include "render/compose.h"
@@ -41,7 +41,7 @@ class ComposeTest : public RendererTest {
     fe_screen_fake_answer(0);
     fe_build_fake_ops({});
     fe_gate_fake(false, {});
-    ta_brief_fake_holding(false);
+    g_brief_back = kNever;  // no brief held
     ta_sky_fake_stem(nullptr);
   }
   void output(int w, int h) { d->out_w = w, d->out_h = h; }
