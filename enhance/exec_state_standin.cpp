@@ -5,5 +5,4 @@
 void ta_hud_reset() {}
 void ta_hud_commit(uint64_t) {}
 void ta_sky_exec() {}
-void ta_controls_exec() {}
 void ta_restart_exec() {}
