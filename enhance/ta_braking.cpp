@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "enhance/car_dynamics_hook.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race_cells.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/guest.h"
 
 namespace {

@@ -4,10 +4,10 @@
 // above it goes to the rear wheels. Expected loads are worked out by hand
 // from those rules.
 #include "enhance/car_dynamics_hook.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race_cells.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/guest.h"
 #include "tests/game/lib_kit.h"
 #include "tests/game/math_kit.h"

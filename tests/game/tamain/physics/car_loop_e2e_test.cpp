@@ -11,7 +11,7 @@
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/input.h"
 #include "tests/game/pad_kit.h"
 #include "tests/game/pad_run.h"

@@ -5,7 +5,7 @@
 #include "dynamics_body_test.routines.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/services.h"
 #include "tests/game/car_builder.h"
 

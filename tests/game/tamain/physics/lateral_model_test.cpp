@@ -9,10 +9,10 @@
 // in for the rest of its frame (timers, controls, engine curve values), the state it would
 // leave being drawn.
 #include "lateral_model_test.routines.h"
-#include "game/common/curve.h"
+#include "game/common/cars/curve.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "tests/game/car_builder.h"
 #include "tests/game/physics_draw.h"
 

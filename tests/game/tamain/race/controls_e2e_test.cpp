@@ -5,11 +5,11 @@
 // stream played back into the playback record; then the pause menu of a
 // synthetic list driven by the same pad. The settings, pedal curve and
 // pause data are the kit's synthetic ones; the sound effects are stood in.
-#include "game/common/recording.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "controls_e2e_test.routines.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "runtime/bios.h"

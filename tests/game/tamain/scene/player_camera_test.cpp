@@ -9,7 +9,7 @@
 #include "enhance/ta_race_view.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/scene/scene_cells.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/input.h"
 #include "player_camera_test.routines.h"
 #include "runtime/sched.h"
