@@ -3,5 +3,4 @@
 #include "enhance/exec_state.h"
 
 void ta_sky_exec() {}
-void ta_controls_exec() {}
 void ta_restart_exec() {}

@@ -31,10 +31,8 @@ void hud_hooks_fake_reset();
 void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);
 
 // The race views: the sky view answered for the ordering-table entry
-// `address` (view null: none for any entry, as at start); whether the in-car
-// camera is answered as active (false at start) and the steering it gives.
+// `address` (view null: none for any entry, as at start).
 void ta_sky_view_fake_entry(uint32_t address, const TaSkyView* view);
-void ta_interior_fake_active(bool active, float steer);
 
 // The race overlays: the sky stem answered (null: none).
 void ta_sky_fake_stem(const char* stem);
@@ -67,10 +65,6 @@ bool fe_gate_fake_last_drew();
 // The preview videos: the frame every video answers, and the name asked for last.
 void preview_video_fake_frame(HdImage frame);
 std::string preview_video_fake_last_name();
-
-// The car dynamics hook: runs the body as the stand-in does, counting its
-// entries since the program started.
-int car_dynamics_fake_hook_runs();
 
 // The career state's hooks: each runs its body as the stand-in does; those
 // entered since the last reset, in order, with the a0 each was entered with.
