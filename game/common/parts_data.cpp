@@ -19,7 +19,7 @@ const PartsLib kTamainPartsLib = {
     TA_CALL_SLOTS_OF(kTamainPartsLib)
     .cars = &kTamainCarDataLib,
     .current_car = kSettingsCar,
-    .owned_parts = 0x800bea98,
+    .owned_parts = kSettingsOwned,
     .part_offsets = 0x80094201,
     .car_data = kCarDataLoadArea,
     .check_format = 0x8008dd88,

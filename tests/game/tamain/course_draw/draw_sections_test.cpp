@@ -10,6 +10,7 @@
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/course_draw/draw_sections.h"
+#include "game/tamain/tamain_data.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/lib_kit.h"
