@@ -132,14 +132,18 @@ TEST_F(RacingLineTest, TheProbeTakesTheCentreForAMissingProbeAndFailsWhenAPairIs
   for (const ProbeCase& p : kProbeCases) expect_probe(p);
 }
 
+// The ramp at rate `rate` of the count n: its value and the class it writes.
+template <typename Case>
+void expect_ramp(const Case& r) {
+  SCOPED_TRACE(testing::Message() << r.rate << ": " << r.n);
+  sw(kStepRate, uint32_t(r.rate));
+  sw(kClassWord, 0xA5A5A5A5);
+  EXPECT_EQ(int32_t(guest_call(tamain_80052f28, {uint32_t(r.n), kClassWord}).v0), r.value);
+  EXPECT_EQ(lw(kClassWord), r.kind);
+}
+
 TEST_F(RacingLineTest, TheRampHoldsThenFallsThroughZeroAtFiveSeconds) {
-  for (const RampCase& r : kRampCases) {
-    SCOPED_TRACE(testing::Message() << r.rate << ": " << r.n);
-    sw(kStepRate, uint32_t(r.rate));
-    sw(kClassWord, 0xA5A5A5A5);
-    EXPECT_EQ(int32_t(guest_call(tamain_80052f28, {uint32_t(r.n), kClassWord}).v0), r.value);
-    EXPECT_EQ(lw(kClassWord), r.kind);
-  }
+  for (const RampCase& r : kRampCases) expect_ramp(r);
   // At 60 steps a second: 1,228 at 270, 0 at 300 and below 0 after it.
   sw(kStepRate, 60);
   EXPECT_EQ(int32_t(guest_call(tamain_80052f28, {270, kClassWord}).v0), 1228);
@@ -175,13 +179,7 @@ constexpr ExtremeRamp kExtremeRamps[] = {
 };
 
 TEST_F(RacingLineTest, TheRampWrapsAtThirtyTwoBitsAtTheExtremeCounts) {
-  for (const ExtremeRamp& r : kExtremeRamps) {
-    SCOPED_TRACE(testing::Message() << r.rate << ": " << r.n);
-    sw(kStepRate, uint32_t(r.rate));
-    sw(kClassWord, 0xA5A5A5A5);
-    EXPECT_EQ(int32_t(guest_call(tamain_80052f28, {uint32_t(r.n), kClassWord}).v0), r.value);
-    EXPECT_EQ(lw(kClassWord), r.kind);
-  }
+  for (const ExtremeRamp& r : kExtremeRamps) expect_ramp(r);
 }
 
 }  // namespace
