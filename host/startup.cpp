@@ -388,13 +388,7 @@ int tarecomp_main(int argc, char** argv) {
   // Every executable switch comes back here (longjmp) with g_exec refilled.
   setjmp(g_exec_jmp);
   g_exec_armed = true;
-  std::memset(g_cpu.r, 0, sizeof g_cpu.r);
-  g_cpu.in_irq = 0;
-  g_cpu.gp() = g_exec.gp;
-  g_cpu.sp() = g_cpu.fp() = g_exec.sp;
-  g_cpu.a0() = g_exec.a0;
-  g_cpu.a1() = g_exec.a1;
-  bios_on_exec();
+  exec_enter_registers(&g_cpu);
   rt_log(0, "starting %08x", g_exec.entry);
   rt_call(&g_cpu, g_exec.entry);
 

@@ -1,5 +1,6 @@
 #include "runtime/pgxp.h"
 #include "runtime/exec.h"
+#include "runtime/bios.h"
 #include "runtime/cpu.h"
 #include "runtime/disc.h"
 #include "runtime/guest.h"
@@ -178,4 +179,14 @@ void exec_trampoline(CPU* cpu) {
          text_size, pc, resident, entry, size, gp, g_exec.sp);
   if (!g_exec_armed) rt_fatal("exec outside the top-level loop");
   longjmp(g_exec_jmp, 1);
+}
+
+void exec_enter_registers(CPU* cpu) {
+  std::memset(cpu->r, 0, sizeof cpu->r);
+  cpu->in_irq = 0;
+  cpu->gp() = g_exec.gp;
+  cpu->sp() = cpu->fp() = g_exec.sp;
+  cpu->a0() = g_exec.a0;
+  cpu->a1() = g_exec.a1;
+  bios_on_exec();
 }

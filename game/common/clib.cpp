@@ -3,6 +3,7 @@
 // (generated from the TA_COPIES and TA_LIB_COPIES lines). A cell given as 0
 // is not known yet; a copy of a routine that needs it stays pending until it is.
 #include "game/common/clib.h"
+#include "game/tamenu/tamenu_data.h"
 #include "runtime/private_ram.h"
 
 const CLib kTamainCLib = {
@@ -84,7 +85,7 @@ const CLib kTamenuCLib = {
     .ctors_done = 0x8009b6e0,
     .heap_start = 0x8007b6cc,
     .heap_size = 0x8007b6c8,
-    .stack_top = 0x8005674c,
+    .stack_top = kTamenuEntryStack,
     .stack_size = 0x8007b6d4,
     .start_flag = 0x8007b6d8,
     .start_byte = 0x800a88e0,

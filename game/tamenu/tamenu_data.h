@@ -8,6 +8,10 @@
 constexpr uint32_t kTamenuHandover = 0x8009b8b0;  // tamenu's HandoverRecord
 constexpr uint32_t kTamenuCareer = kTamenuHandover + kHandoverCareer;
 
+// word: the stack tamenu's entry found (or the preset one it took), the top
+// of its heap and the stack it hands the next executable.
+constexpr uint32_t kTamenuEntryStack = 0x8005674c;
+
 // The sine table (kTamenuMathLib's): int16 4.12 by angle, 4,096 a turn, the
 // cosine the same table 1,024 entries on.
 constexpr uint32_t kTamenuSineTable = 0x80071274;
