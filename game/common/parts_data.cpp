@@ -77,7 +77,10 @@ void stored_part(CPU* cpu, const PartsLib& lib) {
   f.leave();
   ret(cpu, result);
 }
-// The arcade executable's copy waits for its cells of the parts module.
+// The arcade executable's copy waits for its cells of the parts module (the
+// part-kind list and the car-data block have no given place in taos); only
+// the settings slot check calls it, which taos never reaches (no request of
+// taos is a settings request).
 TA_LIB_COPIES(parts::stored_part, tamain_8004ab60, pending(taos_80028548));
 
 }  // namespace parts
