@@ -4,7 +4,7 @@
 // walk of a segment (straight or arc) from point to point over the
 // sections; the surface probe around a point; and the physics' ramp of a
 // hold count against the step rate.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_file.h"
 #include "game/tamain/course/course_query.h"

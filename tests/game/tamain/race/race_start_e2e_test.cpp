@@ -12,8 +12,8 @@
 // Stood in, though written and tested on their own, so that the run keeps
 // to the start and the hand-over: the kit's card library, opponent list and
 // race parameter pieces; in the mode 1 run, the arcade runner.
-#include "game/common/handover.h"
-#include "game/common/sound_bank.h"
+#include "game/common/engine/handover.h"
+#include "game/common/sound/sound_bank.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/tamain_data.h"
 #include "race_start_e2e_test.routines.h"
