@@ -4,19 +4,9 @@
 
 #include "game/common/cars/garage_car.h"
 #include "game/common/engine/handover.h"
+#include "game/common/maths/sine_tables.h"  // the maths tables of its data
 
 #include <cstdint>
-
-// ---------------------------------------------------------------------------
-// The maths tables (kTamainMathLib's). The sine table: int16 4.12 by angle,
-// 4,096 a turn, the cosine the same table 1,024 entries on. The facing
-// sines: int16 per ratio 0 ... 4,096, the sine of the angle whose cosine the
-// ratio is (4.12); the game uses the one table for two things, the
-// billboards' and lamps' facing and the angle extraction's test (its 0 at
-// 4,096 marks the degenerate angle).
-constexpr uint32_t kSineTable = 0x80094280;
-constexpr uint32_t kCosineTable = kSineTable + 2 * 1024;
-constexpr uint32_t kFacingSine = 0x800974cc;
 
 // ---------------------------------------------------------------------------
 // Start-up, mode dispatch and exit.

@@ -2,20 +2,13 @@
 #pragma once
 
 #include "game/common/engine/handover.h"
+#include "game/common/maths/sine_tables.h"  // the maths tables of its data
 
 #include <cstdint>
 
 constexpr uint32_t kTamenuHandover = 0x8009b8b0;  // tamenu's HandoverRecord
 constexpr uint32_t kTamenuCareer = kTamenuHandover + kHandoverCareer;
 
-// word: the stack tamenu's entry found (or the preset one it took), the top
-// of its heap and the stack it hands the next executable.
-constexpr uint32_t kTamenuEntryStack = 0x8005674c;
-
-// The sine table (kTamenuMathLib's): int16 4.12 by angle, 4,096 a turn, the
-// cosine the same table 1,024 entries on.
-constexpr uint32_t kTamenuSineTable = 0x80071274;
-constexpr uint32_t kTamenuCosineTable = kTamenuSineTable + 2 * 1024;
 
 // tamenu's PrimBuffer: every drawing routine takes its packets' room at its
 // write pointer (0x800a84c4).

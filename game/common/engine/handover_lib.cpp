@@ -1,6 +1,5 @@
 // The hand-over routines' record of each executable that has them.
 #include "game/common/engine/handover_lib.h"
-#include "game/tamenu/tamenu_data.h"
 
 const HandoverLib kTamainHandoverLib = {
     TA_CALL_SLOTS_OF(kTamainHandoverLib)

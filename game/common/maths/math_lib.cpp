@@ -2,8 +2,7 @@
 // The BIOS print stub and the compiler's 64-bit helpers it calls are roles of
 // its own (TA_ROLE lines beside the division).
 #include "game/common/maths/math_lib.h"
-#include "game/tamain/tamain_data.h"
-#include "game/tamenu/tamenu_data.h"
+#include "game/common/maths/sine_tables.h"
 
 const MathLib kTamainMathLib = {
     TA_CALL_SLOTS_OF(kTamainMathLib)

@@ -3,7 +3,6 @@
 // (generated from the TA_COPIES and TA_LIB_COPIES lines). A cell given as 0
 // is not known yet; a copy of a routine that needs it stays pending until it is.
 #include "game/common/sdk/clib/clib.h"
-#include "game/tamenu/tamenu_data.h"
 #include "runtime/private_ram.h"
 
 const CLib kTamainCLib = {
