@@ -12,6 +12,6 @@ void fe_note_upload(int w, int h);
 // The frame the game drew has ended.
 void fe_frame_done();
 
-// The frame number (cycles / 565,976) at which the title screen's 336 x 40
+// The frame number (`frame_number` of the cycle count) at which the title screen's 336 x 40
 // menu image was last uploaded; -1 until then.
 extern int64_t g_title_items_vblank;

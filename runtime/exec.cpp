@@ -153,13 +153,7 @@ void exec_require_image(uint32_t image, uint32_t text_bytes) {
 }
 
 void exec_enter() {
-  std::memset(g_cpu.r, 0, sizeof g_cpu.r);
-  g_cpu.in_irq = 0;
-  g_cpu.gp() = g_exec.gp;
-  g_cpu.sp() = g_cpu.fp() = g_exec.sp;
-  g_cpu.a0() = g_exec.a0;
-  g_cpu.a1() = g_exec.a1;
-  bios_on_exec();
+  exec_enter_registers(&g_cpu);
   rt_log(0, "starting %08x", g_exec.entry);
   rt_call(&g_cpu, g_exec.entry);
 }
@@ -191,4 +185,14 @@ void exec_trampoline(CPU* cpu) {
          text_size, pc, resident, entry, size, gp, g_exec.sp);
   if (!g_exec_armed) rt_fatal("exec outside the top-level loop");
   longjmp(g_exec_jmp, 1);
+}
+
+void exec_enter_registers(CPU* cpu) {
+  std::memset(cpu->r, 0, sizeof cpu->r);
+  cpu->in_irq = 0;
+  cpu->gp() = g_exec.gp;
+  cpu->sp() = cpu->fp() = g_exec.sp;
+  cpu->a0() = g_exec.a0;
+  cpu->a1() = g_exec.a1;
+  bios_on_exec();
 }

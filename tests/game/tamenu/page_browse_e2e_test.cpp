@@ -16,6 +16,7 @@
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/pointer_layer.h"
+#include "game/tamenu/screens/navigation.h"
 #include "page_browse_e2e_test.routines.h"
 #include "runtime/renderer.h"
 #include "tests/fakes/fakes.h"
@@ -259,7 +260,7 @@ TEST_F(PageBrowseE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
   sw(kPadReset1, 1), sw(kPadReset2, 4), sw(kInputHoldOff, 0), sb(kSecondInput, 0);
   sb(kPageTimerOn, 1), sh(kScreenRecord + kScreenTimer, 0), sw(kPageTimerCounting, 0);
   sb(kPageTimerFired, 0), sb(kPageTimerFired2, 1);
-  sb(kMapLockOut, 0), sb(kListChoice, 0), sw(kPointerGlide, 0);
+  sb(kMapLockOut, 0), sb(kListActive, 0), sw(kPointerGlide, 0);
   sw(kPointerItemCount, 0), sw(kPointerItems, 0);
   sw(0x8007b600, 0x00000514);  // the repeat state's default: delay 20, interval 5
   sh(kPageId, 12);
