@@ -19,9 +19,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 namespace {
+
+constexpr double kPi = std::numbers::pi;
 
 constexpr uint32_t kBits = kControlA + kCrBits, kFlags = kControlA + kCrAnalogue;
 constexpr uint32_t kSteer = kControlA + kCrSteer, kGas = kControlA + kCrThrottle, kBrake = kControlA + kCrBrake;
@@ -212,8 +215,8 @@ struct Model {
     if (valid && n >= 1 && n <= 8) {
       const double dt = n / 60.0, da = na - a, db = nb - b, dv = nv - v;
       double dh = nh - h;
-      if (dh > M_PI) dh -= 2 * M_PI;
-      if (dh < -M_PI) dh += 2 * M_PI;
+      if (dh > kPi) dh -= 2 * kPi;
+      if (dh < -kPi) dh += 2 * kPi;
       yaw = dh / dt;
       acc_along = da / dt * ux + db / dt * uz;
       acc_across = da / dt * uz - db / dt * ux;
