@@ -5,4 +5,3 @@
 bool fe_build(std::vector<FeOp>&, int, int) { return false; }
 bool fe_gate_hides_game(bool, bool) { return false; }
 bool fe_gate_build(std::vector<FeOp>&, int, int, bool) { return false; }
-bool ta_player_race_car() { return false; }

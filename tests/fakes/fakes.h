@@ -61,6 +61,9 @@ void fe_build_fake_ops(const std::vector<FeOp>& ops);
 void fe_gate_fake(bool hides, const std::vector<FeOp>& ops);
 bool fe_gate_fake_last_drew();
 
+// The player's race car: what ta_player_race_car answers (false until set).
+void custom_race_cars_fake_race_car(bool race_car);
+
 
 // The preview videos: the frame every video answers, and the name asked for last.
 void preview_video_fake_frame(HdImage frame);

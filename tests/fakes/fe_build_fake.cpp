@@ -21,8 +21,6 @@ bool fe_gate_build(std::vector<FeOp>& ops, int, int, bool drew) {
   return !gate_ops.empty();
 }
 
-bool ta_player_race_car() { return false; }
-
 void fe_build_fake_ops(const std::vector<FeOp>& ops) { built = ops; }
 void fe_gate_fake(bool hides, const std::vector<FeOp>& ops) {
   gate_hides = hides;
