@@ -11,46 +11,25 @@
 #include <gtest/gtest.h>
 
 #include "enhance/exec_state.h"
-#include "settings/config.h"
-#include "render/hud_font.h"
-#include "render/render_d3d11.h"
 #include "tests/render/in_car_picture.h"
 #include "tests/render/overlay_raster.h"
-#include "tests/render_win32/reduced_program.h"
-#include "tests/render_win32/system_face.h"
-#include "tests/render_win32/test_window.h"
+#include "tests/render_win32/overlay_device.h"
 
 namespace {
 
 class InCarWin32 : public ::testing::TestWithParam<InCarScene> {
  protected:
   void SetUp() override {
-    config_reset_for_tests();
-    g_cfg.render_width = 320, g_cfg.render_height = 240;
-    // The overlay drawer starts only with a face for its atlas, though no text is drawn here.
-    HudFont f;
-    std::string face;
-    if (!some_face(f, face)) GTEST_SKIP() << "no usable face on this system";
-    hud_font_faces_for_tests({face});
-    hwnd = test_window(kInCarW, kInCarH);
-    ASSERT_NE(hwnd, nullptr);
-    DrawDevice* dev = d3d11_device_open(hwnd, kInCarW, kInCarH, 1, 1);
-    if (!dev) dev = d3d11_device_open_program(hwnd, kInCarW, kInCarH, 1, 1, kReducedProgram);
-    if (!dev) GTEST_SKIP() << "no Direct3D 11 device";
-    d3d11_renderer_create(dev, hwnd, kInCarW, kInCarH);
-    d = d3d11_renderer();
-    ASSERT_NE(d, nullptr);
-    if (!d->overlay_ready) GTEST_SKIP() << "no overlay program on this device";
+    const std::string skip = out.open(kInCarW, kInCarH);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    d = out.d;
   }
   void TearDown() override {
-    hud_font_faces_for_tests({});
     ta_controls_exec();
-    d3d11_forget_for_tests();
-    if (hwnd) DestroyWindow(hwnd);
-    config_reset_for_tests();
+    out.close();
   }
 
-  HWND hwnd = nullptr;
+  OverlayDevice out;
   ScaledRenderer* d = nullptr;
 };
 

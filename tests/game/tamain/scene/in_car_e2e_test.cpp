@@ -58,11 +58,7 @@ class InCarE2eTest : public CameraTest {
   }
 
   void drop() {
-    if (!d) return;
-    delete d->soft;
-    delete d->dev;
-    delete d;
-    d = nullptr;
+    renderer_free(d);
     d3d11_forget_for_tests();
   }
   // The renderer on a recording device with the overlay's program, the
