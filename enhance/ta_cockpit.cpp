@@ -412,6 +412,7 @@ void ta_cockpit_build(std::vector<UiItem>& items, float x, float y, float w, flo
   dials(b, tel);
   door(b);
 
+  // The car table's value for the player's car: a race car by its low byte.
   if ((ta_player_race_car() & 0xFF) != 0)
     cockpit::racing_wheel(items, x, y, w, h, shown, tel);
   else

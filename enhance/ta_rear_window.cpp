@@ -55,6 +55,7 @@ void head_restraint(std::vector<UiItem>& out, std::vector<float>& pts, const coc
 
 void ta_rear_window_build(std::vector<UiItem>& out, float x, float y, float w, float h) {
   if (!cockpit::drawable(x, y, w, h)) return;
+  // The car table's value for the player's car: a race car by its low byte.
   const bool race_car = (ta_player_race_car() & 0xFF) != 0;
   const cockpit::Picture f(x, y, w, h);
   auto u_at = [](int i) { return float(i) / float(kSteps); };

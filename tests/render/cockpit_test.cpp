@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "enhance/overlay_shapes.h"
@@ -221,6 +222,24 @@ TEST_F(RearWindowTest, NothingButWiresHoopAndBraceCrossesTheOpening) {
   }
 }
 
+TEST_F(RearWindowTest, ThePillarsNarrowAndShadeFrom14To22) {
+  const auto items = rear(false);
+  for (int side = 0; side < 2; ++side)
+    for (int j = 0; j < 24; ++j) {
+      SCOPED_TRACE(side * 100 + j);
+      const UiItem& band = items[kRwPillars + 25 * side + j];
+      const uint32_t top = 14 + 171 * j / 512, bottom = 14 + 171 * (j + 1) / 512;
+      EXPECT_EQ(band.colour, 0xFF000000u | top * 0x010101u);
+      EXPECT_EQ(band.colour2, 0xFF000000u | bottom * 0x010101u);
+      const double v = 0.9 * j / 24, inner = side ? 1 - rw_pillar(v) : rw_pillar(v);
+      EXPECT_NEAR(point(band, 0).x, side ? 1920 : 0, 1e-3);
+      EXPECT_NEAR(point(band, 1).x, inner * 1920, 0.01);
+      EXPECT_NEAR(point(band, 1).y, v * 1080, 0.01);
+    }
+  EXPECT_EQ(items[kRwPillars + 23].colour2, 0xFF161616u);  // 22 at the foot
+  EXPECT_NEAR(point(items[kRwPillars + 23], 2).x, 0.08 * 1920, 0.01);  // 0.08 from v = 0.7 down
+}
+
 TEST_F(RearWindowTest, TheWiresStopShortOfThePillars) {
   const auto items = rear(false);
   const UiItem& low = items[kRwWires];  // i = 1, at v = 0.285, where the pillar is 0.14225 wide
@@ -370,6 +389,10 @@ TEST_F(CockpitTest, TheMirrorGlassIsInsetByTheSamePixelsOnBothAxes) {
     EXPECT_NEAR(point(glass, 24).x - point(housing, 24).x, inset, 1e-3);  // left
     EXPECT_NEAR(point(glass, 36).y - point(housing, 36).y, inset, 1e-3);  // top
     EXPECT_NEAR(point(housing, 0).x, (0.072 + 0.064) * w, 1e-3);
+    // At 45 degrees the rounded square bulges out: e(z) = z^0.625.
+    const double e = std::pow(std::sqrt(0.5), 0.625);
+    EXPECT_NEAR(point(housing, 6).x, (0.072 + 0.064 * e) * w, 2e-3);
+    EXPECT_NEAR(point(glass, 6).y, (0.676 + (0.054 - 0.011) * e) * 1080, 2e-3);
   }
 }
 
@@ -546,6 +569,30 @@ TEST_F(CockpitTest, AtTheShiftPointAllTenFlashThreeFramesOnThreeOff) {
     ASSERT_LT(on + 5, seen.size());
     for (size_t f = 0; f < 6; ++f) EXPECT_EQ(seen[on + f], f < 3 ? 0xFFFF783Cu : 0xFF1E1E1Eu) << f;
   }
+}
+
+// Twelve racing-wheel frames at the shift point from the counter's start:
+// the lights flash when the counter, after its increase, over 3 is odd.
+bool flash_phase_holds() {
+  CarTelemetry tel{};
+  tel.valid = true;
+  tel.rpm = 7000, tel.rpm_shift = 7000, tel.rpm_limit = 8000;
+  bool ok = true;
+  for (int found = 0; found < 12; ++found) {
+    std::vector<UiItem> items;
+    cockpit::racing_wheel(items, 0, 0, 1920, 1080, 0, tel);
+    const bool on = (found + 1) / 3 % 2 == 1;
+    ok = ok && items[16].colour == (on ? 0xFFFF783Cu : 0xFF1E1E1Eu);
+  }
+  return ok;
+}
+
+// The flash counter is the program's from its start, so its phase is seen
+// in a process of its own that has drawn nothing before: a frame that finds
+// it at 2 shows 0xffff783c, one that finds it at 5 shows 0xff1e1e1e.
+TEST(ShiftLightFlash, TheFlashKeepsItsPhaseFromTheCountersStart) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(flash_phase_holds() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CockpitTest, TheRacingWheelTurnsWholeAboutItsCentre) {
