@@ -3,4 +3,3 @@
 #include "enhance/exec_state.h"
 
 void ta_sky_exec() {}
-void ta_restart_exec() {}

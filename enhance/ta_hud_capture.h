@@ -104,9 +104,11 @@ struct Frame {
   uint8_t choice_box[16] = {};  // guest RAM from 0x80091328; int16 at 2 the buttons' y
 };
 
-// The course map's outline, kept across frames while its course stays.
+// The course map's outline, kept across frames while its course stays: its
+// key is the section table, its first section with that section's x word,
+// and the section count (a new course loaded at the same addresses).
 struct MapPath {
-  uint32_t table = 0, first = 0, key = 0;
+  uint32_t table = 0, first = 0, key = 0, count = 0;
   std::vector<float> points;  // x, y alternating, relative to the map's point
   bool closed = false;
 };

@@ -21,11 +21,6 @@ struct CareerTextSeen {
 const std::vector<CareerTextSeen>& career_text_fake_seen();
 void career_text_fake_reset(bool card_drawing = false);
 
-// The race HUD capture's element hooks: each runs its body as the stand-in
-// does; the names of those entered since the last reset, in order.
-const std::vector<std::string>& hud_hooks_fake_entered();
-void hud_hooks_fake_reset();
-
 // The front-end glyph capture: every packet is answered with this glyph
 // while `found` is true (false at start).
 void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);
@@ -61,6 +56,10 @@ void fe_build_fake_ops(const std::vector<FeOp>& ops);
 void fe_gate_fake(bool hides, const std::vector<FeOp>& ops);
 bool fe_gate_fake_last_drew();
 
+// The extra arcade courses: what arcade_course_without_map answers (false
+// until set); no extra course and no course name, as the stand-in.
+void arcade_courses_fake_without_map(bool none);
+
 // The player's race car: what ta_player_race_car answers (false until set).
 void custom_race_cars_fake_race_car(bool race_car);
 
@@ -77,10 +76,6 @@ struct CareerHookEntry {
 };
 const std::vector<CareerHookEntry>& career_hooks_fake_entered();
 void career_hooks_fake_reset();
-
-// The pit settings hook: runs the body as the stand-in does, counting its
-// entries since the program started.
-int pit_settings_fake_hook_runs();
 
 // The race entry hooks: each runs its body as the stand-in does; the names
 // of those entered since the last reset, in order.
