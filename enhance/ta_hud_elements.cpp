@@ -18,6 +18,7 @@
 #include "game/tamain/scene/scene_cells.h"
 #include "render/render_d3d11.h"
 #include "runtime/guest.h"
+#include "runtime/guest_text.h"
 #include "settings/config.h"
 
 namespace {
@@ -165,16 +166,8 @@ void put_text(uint32_t at, const char* s, uint32_t n) {
 
 // Up to its NUL and at most 16 characters, from main or extension RAM.
 std::string read_label(uint32_t addr) {
-  std::string s;
-  const bool ext = addr >= 0x80800000u && addr <= 0x80ffffffu;
-  for (uint32_t i = 0; i < kMostChoiceChars; ++i) {
-    const uint32_t a = addr + i;
-    if (!(ext ? a <= 0x80ffffffu : in_ram(a))) break;
-    const char c = char(lbu(a));
-    if (c == 0) break;
-    s += c;
-  }
-  return s;
+  char s[kMostChoiceChars + 1];
+  return std::string(s, guest_text(addr, s, sizeof s));
 }
 
 // The lap time at its place moved up, "Record" at the old place and under
