@@ -72,8 +72,6 @@ uint32_t lap_record = 0;  // ms, 0 none
 // The bars collected from the element being captured (24-bit addresses).
 std::vector<uint32_t> bar_pkts;
 
-bool in_ram(uint32_t a) { return a >= 0x80000000u && a <= 0x801fffffu; }
-
 bool in_spans(const std::vector<Span>& spans, uint32_t a) {
   for (const Span& s : spans)
     if (s.first <= a && a < s.end) return true;
@@ -114,17 +112,9 @@ void read_tach(uint32_t car, int32_t x, int32_t y) {
 // The flat quadrilaterals of the span as boxes.
 void collect_bars(uint32_t p0, uint32_t p1) {
   hud_walk_span(p0, p1, kMostBarSpan, [](uint32_t a, uint32_t tag) {
-    const uint32_t code = code_of(a);
-    if (length_of(tag) != kFlatQuadLength || (code & 0xfc) != kFlatQuad) return true;
-    int16_t x0 = int16_t(lhu(a + 8)), y0 = int16_t(lhu(a + 10)), x1 = x0, y1 = y0;
-    for (uint32_t v = 1; v < 4; ++v) {
-      const int16_t x = int16_t(lhu(a + 8 + 4 * v)), y = int16_t(lhu(a + 10 + 4 * v));
-      if (x < x0) x0 = x;
-      if (x > x1) x1 = x;
-      if (y < y0) y0 = y;
-      if (y > y1) y1 = y;
-    }
-    building.bars.push_back({x0, y0, x1, y1, lw(a + 4) & 0xFFFFFF, uint8_t((code & kSemiBit) >> 1)});
+    if (!hud_flat_quad(a, tag)) return true;
+    const QuadBounds q = hud_quad_bounds(a);
+    building.bars.push_back({q.x0, q.y0, q.x1, q.y1, lw(a + 4) & 0xFFFFFF, uint8_t((code_of(a) & kSemiBit) >> 1)});
     bar_pkts.push_back(a & kAddressMask);
     return true;
   });
@@ -205,7 +195,7 @@ void element(CPU* cpu, NativeFn body, uint8_t r) {
     const uint32_t before = cpu->a1();
     hud_edge_shift(cpu);
     const uint32_t d = cpu->a1() - before;
-    if (d != 0 && r == Role::kPosition && in_ram(cpu->a3())) {
+    if (d != 0 && r == Role::kPosition && hud_in_ram(cpu->a3())) {
       box.at = cpu->a3();
       box.x0 = lhu(box.at);
       box.x1 = lhu(box.at + 4);
@@ -223,7 +213,7 @@ void element(CPU* cpu, NativeFn body, uint8_t r) {
     return;
   }
   const uint32_t entry = entry_of(cpu, r);
-  if (!g_ta_hud_on || !in_ram(entry)) {
+  if (!g_ta_hud_on || !hud_in_ram(entry)) {
     body(cpu);
     box.restore();
     building.ranges.push_back({p0 & kAddressMask, hud_prim_pointer() & kAddressMask});
@@ -242,7 +232,7 @@ void element(CPU* cpu, NativeFn body, uint8_t r) {
   building.ranges.push_back({p0 & kAddressMask, p1 & kAddressMask});
   bool tach = false;
   if (r == Role::kTachometer) {
-    if (in_ram(car))
+    if (hud_in_ram(car))
       read_tach(car, x, y);
     else
       building.tach.valid = false;
@@ -271,7 +261,7 @@ void hook_hud_total(CPU* cpu, NativeFn body) {
     return;
   }
   const uint32_t entry = cpu->a0();
-  if (!in_ram(entry)) {
+  if (!hud_in_ram(entry)) {
     body(cpu);
     return;
   }
@@ -321,7 +311,7 @@ void hook_hud_big_word(CPU* cpu, NativeFn body) { element(cpu, body, Role::kBigW
 // box are recorded, and they are drawn into a word put back after them.
 void hook_hud_result_choice(CPU* cpu, NativeFn body) {
   const uint32_t entry = cpu->a0();
-  if (!in_ram(entry) || !g_ta_hud_on) {
+  if (!hud_in_ram(entry) || !g_ta_hud_on) {
     body(cpu);
     return;
   }

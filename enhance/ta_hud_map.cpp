@@ -22,8 +22,6 @@ using namespace ta_hud;
 constexpr uint32_t kAddressMask = 0x00FFFFFF;
 constexpr uint32_t kMostMapSpan = 16384, kMostTyreSpan = 4096;
 constexpr uint32_t kFewestSections = 2, kMostSections = 1024;
-constexpr uint32_t kSprite = 0x64, kSpriteLength = 4;
-constexpr uint32_t kFlatQuad = 0x28, kFlatQuadLength = 5;
 // Course units to map pixels (the float of bits 0x35230000); z runs up.
 constexpr float kMapScale = 6.0722232e-07f;
 constexpr float kMapRight = 32, kMapDown = 48;  // the map's point from the element's corner
@@ -31,11 +29,6 @@ constexpr uint32_t kMostSteps = 16;
 
 std::vector<float> raw;               // the chain's points while an outline is built
 std::vector<uint32_t> noted;          // packets to unlink, 24-bit addresses
-
-bool in_ram(uint32_t a) { return a >= 0x80000000u && a <= 0x801fffffu; }
-
-bool is_sprite(uint32_t a, uint32_t tag) { return tag >> 24 == kSpriteLength && (lbu(a + 7) & 0xfc) == kSprite; }
-bool is_quad(uint32_t a, uint32_t tag) { return tag >> 24 == kFlatQuadLength && (lbu(a + 7) & 0xfc) == kFlatQuad; }
 
 bool is_noted(uint32_t packet) {
   const uint32_t a = packet & kAddressMask;
@@ -94,7 +87,7 @@ bool outline(uint32_t table, uint32_t count, uint32_t first) {
       path.closed = true;
       break;
     }
-    if (!in_ram(next) || taken == count) break;
+    if (!hud_in_ram(next) || taken == count) break;
     sec = next;
   }
   if (raw.size() >= 6) smooth(raw, path.closed, path.points);
@@ -104,18 +97,18 @@ bool outline(uint32_t table, uint32_t count, uint32_t first) {
 // The course's section table and first section, when the map can be built.
 bool course_chain(uint32_t& table, uint32_t& count, uint32_t& first) {
   table = lw(kSectionTableCell);
-  if (!in_ram(table)) return false;
+  if (!hud_in_ram(table)) return false;
   count = lhu(table + kStCount);
   if (count < kFewestSections || count > kMostSections) return false;
   first = lw(table + kStSections);
-  return in_ram(first);
+  return hud_in_ram(first);
 }
 
 // The game's map drawn unchanged, but for an extra course without a map,
 // which loses its map picture and keeps the dots.
 void map_as_game(CPU* cpu, NativeFn body, uint32_t p0) {
   const uint32_t entry = cpu->a0();
-  const bool usable = in_ram(entry);
+  const bool usable = hud_in_ram(entry);
   const uint32_t before = usable ? lw(entry) : 0;
   body(cpu);
   const uint32_t p1 = hud_prim_pointer();
@@ -123,7 +116,7 @@ void map_as_game(CPU* cpu, NativeFn body, uint32_t p0) {
   if (!arcade_course_without_map() || !usable || !span_ok(p0, p1, kMostMapSpan)) return;
   noted.clear();
   hud_walk_span(p0, p1, kMostMapSpan, [](uint32_t a, uint32_t tag) {
-    if (is_sprite(a, tag)) noted.push_back(a & kAddressMask);
+    if (hud_sprite(a, tag)) noted.push_back(a & kAddressMask);
     return true;
   });
   hud_unlink(entry, before, is_noted);
@@ -136,7 +129,7 @@ void hook_hud_map(CPU* cpu, NativeFn body) {
   const uint32_t p0 = hud_prim_pointer();
   const uint32_t entry = cpu->a0();
   uint32_t table, count, first;
-  if (!g_ta_hud_on || !in_ram(entry) || !course_chain(table, count, first) || !outline(table, count, first)) {
+  if (!g_ta_hud_on || !hud_in_ram(entry) || !course_chain(table, count, first) || !outline(table, count, first)) {
     map_as_game(cpu, body, p0);
     return;
   }
@@ -150,20 +143,15 @@ void hook_hud_map(CPU* cpu, NativeFn body) {
   bool seen = false;
   noted.clear();
   hud_walk_span(p0, p1, kMostMapSpan, [&](uint32_t a, uint32_t tag) {
-    if (is_sprite(a, tag)) {
+    if (hud_sprite(a, tag)) {
       noted.push_back(a & kAddressMask);
       seen = true;
-    } else if (is_quad(a, tag)) {
+    } else if (hud_flat_quad(a, tag)) {
       noted.push_back(a & kAddressMask);
       const uint32_t colour = lw(a + 4) & 0xFFFFFF;
       if (colour == 0) return true;
-      int16_t x0 = int16_t(lhu(a + 8)), y0 = int16_t(lhu(a + 10)), x1 = x0, y1 = y0;
-      for (uint32_t v = 1; v < 4; ++v) {
-        const int16_t vx = int16_t(lhu(a + 8 + 4 * v)), vy = int16_t(lhu(a + 10 + 4 * v));
-        x0 = vx < x0 ? vx : x0, x1 = vx > x1 ? vx : x1;
-        y0 = vy < y0 ? vy : y0, y1 = vy > y1 ? vy : y1;
-      }
-      building.dots.push_back({(float(x0) + float(x1)) / 2, (float(y0) + float(y1)) / 2, colour});
+      const QuadBounds q = hud_quad_bounds(a);
+      building.dots.push_back({(float(q.x0) + float(q.x1)) / 2, (float(q.y0) + float(q.y1)) / 2, colour});
     }
     return true;
   });
@@ -183,14 +171,14 @@ void hook_hud_tyres(CPU* cpu, NativeFn body) {
   const float x = float(int32_t(cpu->a1())), y = float(int32_t(cpu->a2()));
   const uint32_t p0 = hud_prim_pointer();
   const uint32_t entry = cpu->a0(), car = cpu->a3();
-  const uint32_t before = in_ram(entry) ? lw(entry) : 0;
+  const uint32_t before = hud_in_ram(entry) ? lw(entry) : 0;
   body(cpu);
   const uint32_t p1 = hud_prim_pointer();
   building.ranges.push_back({p0 & kAddressMask, p1 & kAddressMask});
-  if (!in_ram(entry) || !g_ta_hud_on || !span_ok(p0, p1, kMostTyreSpan) || !in_ram(car)) return;
+  if (!hud_in_ram(entry) || !g_ta_hud_on || !span_ok(p0, p1, kMostTyreSpan) || !hud_in_ram(car)) return;
   noted.clear();
   hud_walk_span(p0, p1, kMostTyreSpan, [](uint32_t a, uint32_t tag) {
-    if (is_sprite(a, tag) || is_quad(a, tag)) noted.push_back(a & kAddressMask);
+    if (hud_sprite(a, tag) || hud_flat_quad(a, tag)) noted.push_back(a & kAddressMask);
     return true;
   });
   hud_unlink(entry, before, is_noted);

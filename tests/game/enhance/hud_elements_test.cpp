@@ -290,7 +290,9 @@ TEST_F(HudElementsTest, TheEdgeShiftMovesRolesOneToSevenOutwards) {
     ASSERT_EQ(g_seen_a1.size(), 1u);
     EXPECT_EQ(int32_t(g_seen_a1[0]), r.drawn_at);
     EXPECT_EQ(int(building.glyphs.at(0).x0), r.drawn_at);
-    if (r.hook == hook_draw_tach) EXPECT_EQ(building.tach.x, 291.0f);
+    if (r.hook == hook_draw_tach) {
+      EXPECT_EQ(building.tach.x, 291.0f);
+    }
   }
   // Without the widescreen picture nothing moves.
   pgxp_set_ws_active(false);
