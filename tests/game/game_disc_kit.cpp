@@ -23,6 +23,7 @@
 #include "tests/game/pad_cells_kit.h"
 #include "tests/game/spu_kit.h"
 #include "tests/game/taend_kit.h"
+#include "tests/game/tamain/race/race_start_kit.h"
 #include "tests/game/tamain_kit.h"
 #include "tests/game/tamenu_kit.h"
 #include "tests/game/taos_card_kit.h"
@@ -364,26 +365,6 @@ Bytes game_data_file() {
   return f;
 }
 
-// The race executable's resident archive: the message texts (the loading
-// message at +0x154) as entry 0, the pause and card texts as entry 6.
-Bytes resident_archive() {
-  Bytes messages(0x200, 0);
-  for (size_t i = 0; i < 0x154; ++i) messages[i] = uint8_t('a' + i % 26);
-  const char loading[] = "NOW LOADING";
-  std::memcpy(messages.data() + 0x154, loading, sizeof loading);
-  std::vector<Bytes> entries = {messages};
-  for (uint8_t k = 1; k < 6; ++k) entries.push_back(Bytes(16, k));
-  entries.push_back(Bytes(0x100, 0x66));
-  return archive_kit::archive_of(entries);
-}
-
-// The font: a packed block of the 64 x 256 picture of the glyphs.
-Bytes font_file() {
-  Bytes picture(32768);
-  for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t(i * 7 >> 3);
-  return files_test::packed_block(picture);
-}
-
 // A picture as the VRAM upload takes it: a 16-entry colour table and 16 x 16
 // 4-bit pixels (4 x 16 units) of its own shade.
 Bytes upload_picture(uint16_t seed) {
@@ -452,8 +433,8 @@ std::vector<fixture::IsoFile> data_files() {
           {"SOUND.ARC;1", archive_kit::archive_of({archive_kit::empty_instrument_bank()})},
           {"TITLE.ARC;1", title_archive()},
           {"MENU.ARC;1", menu_archive()},
-          {"RES.ARC;1", resident_archive()},
-          {"FONT.BIN;1", font_file()}};
+          {"RES.ARC;1", race_start_kit::resident_archive()},
+          {"FONT.BIN;1", race_start_kit::font_file()}};
 }
 
 Bytes disc_image() { return game_disc::iso(executables(), data_files()); }

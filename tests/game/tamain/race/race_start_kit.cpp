@@ -38,13 +38,18 @@ Bytes game_data_file() {
   return f;
 }
 
+}  // namespace
+
 Bytes resident_archive() {
-  Bytes messages(0x200, 0);
-  for (size_t i = 0; i < 0x154; ++i) messages[i] = uint8_t('a' + i % 26);
-  std::memcpy(messages.data() + 0x154, kLoadingWords, sizeof kLoadingWords);
-  std::vector<Bytes> entries = {messages};
-  for (uint8_t k = 1; k < 6; ++k) entries.push_back(Bytes(16, k));
-  entries.push_back(Bytes(0x100, 0x66));
+  std::vector<Bytes> entries;
+  for (uint32_t v = 0; v < kStartModes; ++v) {
+    Bytes messages(0x200, 0);
+    for (size_t i = 0; i < 0x154; ++i) messages[i] = uint8_t('a' + (i + v) % 26);
+    std::memcpy(messages.data() + 0x154, kLoadingWords, sizeof kLoadingWords);
+    entries.push_back(messages);
+  }
+  for (uint32_t v = 0; v < kStartModes; ++v) entries.push_back(Bytes(0x100, menu_text_byte(v)));
+  for (uint8_t k = 12; k < 24; ++k) entries.push_back(Bytes(16, k));
   return archive_kit::archive_of(entries);
 }
 
@@ -53,8 +58,6 @@ Bytes font_file() {
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t(i * 7 >> 3);
   return files_test::packed_block(picture);
 }
-
-}  // namespace
 
 std::vector<fixture::IsoFile> start_files() {
   return {{"GAME.DAT;1", game_data_file()},
