@@ -286,10 +286,10 @@ void plant_tamenu() {
   sh(kMenuWorkAreas + 8, 0xE000);
   plant_format_tables(kMenuFormatEngine, kMenuFormatFlags, kMenuPow10);
   put_str(kTamenuGameDataName, "\\GAME.DAT");
-  put_str(kTamenuModeArchiveName, "\\MENU.ARC;1");
-  put_str(kTamenuExeNameA, "\\TAOS.EXE;1");
+  put_str(kTamenuModeArchiveName, "\\MENU.ARC");
+  put_str(kTamenuExeNameA, "\\TAOS.EXE");
   put_str(kTamenuExeNameB, "\\TAMAIN.EXE");
-  put_str(kTamenuDataArchiveName, "\\DATA.ARC;1");
+  put_str(kTamenuDataArchiveName, "\\DATA.ARC");
   sw(0x8007b6d4, 0x8000);  // the stack's reserve
   plant_loader(0x80030c4c);
   plant_gpu_copy_cells(kTamenuGpuLib, kTamenuGpuSlots, kLowDriverTable, 0x8004f860, "gpu-lib-tamenu");
@@ -300,7 +300,8 @@ void plant_tamenu() {
   const uint32_t cases[8] = {0xBC, 0xCC, 0xDC, 0xFC, 0x120, 0x144, 0x128, 0x138};
   for (uint32_t i = 0; i < 8; ++i) sw(0x80055d04 + 4 * i, 0x800359f8 + cases[i]);
   put_str(0x8007b774, "/");
-  sb(0x80073ecc, 2);
+  plant_engine_start(kTamenuCdEngine);
+  taos_cd::plant_bcd_table();  // a place in the code's image, as in taos's
 }
 
 // taend's data, at the addresses of its start-up run.
