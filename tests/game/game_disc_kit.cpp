@@ -223,42 +223,13 @@ void plant_taos() {
   taoscard::plant_status_copies();
 }
 
-// tamain's data, at the addresses of its start-up run.
+// tamain's data: the race start-up kit's, its print routine its own, the
+// game data's music key, the stack it hands on.
 void plant_tamain() {
   plant_signature(tamain_sig);
-  plant_tamain_intr_cells(kLowTable, false);
-  plant_tamain_spu_cells(kLowTable);
-  plant_tamain_cd_library(kLowCdNames);
-  plant_tamain_pad_cells(true);
-  const GpuDriverSlot slots[9] = {{2, 0x8008890c},  {3, 0x8008810c}, {4, 0x800887f8},
-                                  {6, 0x80088870},  {7, 0x80088578}, {8, 0x8008833c},
-                                  {11, 0x8008802c}, {13, 0x80088e1c}, {15, 0x80088f6c}};
-  plant_gpu_copy_cells(kTamainGpuLib, slots, kLowDriverTable, 0x8008b840, "gpu-lib-1");
-  // The sound driver's tables: pitches rising by 4 a step, pan and velocity
-  // gains 128 a step.
-  for (uint32_t i = 0; i < 384; ++i) sh(0x8008e5c8 + 2 * i, 0x1000 + 4 * i);
-  for (uint32_t i = 0; i < 128; ++i) sh(0x8008e9c8 + 2 * i, 128 * i);
-  for (uint32_t i = 0; i < 128; ++i) sh(0x8008e8c8 + 2 * i, 128 * i);
-  // The file layer and the CD engine: no directory held, the root current,
-  // the identification asked for.
-  files_test::plant_read_cases();
-  put_str(files_test::kCwd, "/");
-  put_str(files_test::kFmtNotFound, "[printf] %s not found (%08x)\n");
-  sw(kDirSector, 0xFFFFFFFF);
-  put_answer(kReqPosition, {0x00, 0x02, 0x16});
-  sb(kReqMode, 0xA0);
-  sb(kRequest, 1);
-  tamain_kit::plant_file_names();
-  tamain_kit::plant_mode_setup_data();
-  tamain_kit::plant_race_tables();
-  put_str(0x8008e1e0, "\\FONT.BIN");
-  put_str(0x8008e28c, "SNDARC");
+  race_start_kit::plant_start(0x2000, 0x8008b840);
   put_str(0x8008e324, "MUSIC");  // the game data's music file key
-  sw(0x800b1b90, 0x2000);  // the stack's reserve
-  const uint16_t mode1[5] = {0, 320, 240, 0, 240};
-  for (uint32_t i = 0; i < 5; ++i) sh(0x800ad8dc + kModeEntrySize + 2 * i, mode1[i]);
-  plant_loader(0x8006a278);
-  sw(0x800999c0, kStackTop);
+  sw(race_start_kit::kNextStack, kStackTop);
 }
 
 // tamenu's data, at the addresses of its start-up run: the interrupt
@@ -312,9 +283,7 @@ void plant_taend() {
   sw(kTaendCounterBlockCell, 0x1F801100);
   for (uint32_t n = 0; n < 3; ++n) sw(kTaendCounterBits + 4 * n, 0x10u << n);
   plant_taend_cd(kLowCdNames);
-  put_bytes(0x80026844, Bytes{0x00, 0x02, 0x16}.data(), 3);
-  sb(0x80026840, 0xA0);
-  sb(0x80026833, 1);
+  plant_engine_start(kTaendCdEngine);
   taos_cd::plant_bcd_table();
   plant_taend_graphics(kLowDriverTable, 0x800238d8);
   sw(0x800418f0, kSpuBase);

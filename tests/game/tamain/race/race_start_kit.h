@@ -43,8 +43,11 @@ std::vector<fixture::IsoFile> start_files();
 // data starts them (no directory held, the root current, the
 // identification asked for: the test read at 00:02:16 in the data mode),
 // the executable's own data, a stack reserve of `reserve` and the loader
-// routine's first words. The CD-ROM device and sound RAM are left as they are.
-void plant_start(uint32_t reserve);
+// routine's first words; the graphics library's print routine at `print_at`
+// (the kit's stand-in's place unless given). The CD-ROM device and sound RAM
+// are left as they are.
+constexpr uint32_t kPrintAt = 0x80003000;
+void plant_start(uint32_t reserve, uint32_t print_at = kPrintAt);
 
 // The card library's start-up and shut-down (800825b0, 8008261c, 80082680,
 // 8007a564, 8007a674, 80082654), the opponent list's clear (8001efac), the
