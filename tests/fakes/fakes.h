@@ -61,7 +61,9 @@ void fe_build_fake_ops(const std::vector<FeOp>& ops);
 void fe_gate_fake(bool hides, const std::vector<FeOp>& ops);
 bool fe_gate_fake_last_drew();
 
-// The player's race car: what ta_player_race_car answers (false until set).
+// The player's race car: makes the real ta_player_race_car answer
+// `race_car` (tests/kit/custom_race_kit.cpp: the race executable resident,
+// a custom race of a car table's one car, a race car or not).
 void custom_race_cars_fake_race_car(bool race_car);
 
 
@@ -81,11 +83,6 @@ void career_hooks_fake_reset();
 // The pit settings hook: runs the body as the stand-in does, counting its
 // entries since the program started.
 int pit_settings_fake_hook_runs();
-
-// The race entry hooks: each runs its body as the stand-in does; the names
-// of those entered since the last reset, in order.
-const std::vector<std::string>& race_entry_hooks_fake_entered();
-void race_entry_hooks_fake_reset();
 
 
 // The HD screens' hooks on tamain's menus: each runs its body as the
