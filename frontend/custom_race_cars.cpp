@@ -343,7 +343,7 @@ void mark_offered(std::vector<CarInfo>& table, bool old) {
     if (!c.offered) continue;
     for (int32_t e = 1; e < r; ++e) {
       CarInfo& first = table[e];
-      if (first.offered && first.name == c.name && first.power == c.power && first.weight == c.weight) {
+      if (first.offered && first.power == c.power && first.weight == c.weight && first.name == c.name) {
         first.rival = first.rival || c.rival;
         c.rival = c.offered = false;
         break;
