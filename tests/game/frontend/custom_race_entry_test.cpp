@@ -1,6 +1,7 @@
 // The custom race at the race entry set-up, through the landed stubs and the
 // race executable's real car routines on a synthetic car data block: the
-// first set-up builds the car table and writes car_table.txt; a planted
+// first set-up builds the car table (figures assembled by the game's own
+// parameter assembly) and writes car_table.txt; a planted
 // custom race of a race car takes its opponents' records from section 1
 // and gets its own pick list; in both preservation modes both are the
 // game's. The cars, names and block are synthetic.
@@ -8,12 +9,12 @@
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
 #include "settings/config.h"
+#include "tests/game/car_data_kit.h"
 #include "tests/game/tamain/cars/entry_kit.h"
 
-#include <cmath>
+#include <array>
 #include <filesystem>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 using entry_kit::kBlock;
 using entry_kit::setup_record;
 
-constexpr uint32_t kPicks = 0x800b6680, kParams = 0x800bb880, kScratch = 0x80170000;
+constexpr uint32_t kPicks = 0x800b6680, kParams = 0x800bb880;
 
 // Car n has code kCodes[n]: 1 BRAVO, 2 CHARL, 3 DELTA, 4 ECHOS.
 const std::vector<std::string> kCodes = {"ALPHA", "BRAVO", "CHARL", "DELTA", "ECHOS"};
@@ -57,49 +58,93 @@ class CustomRaceEntryTest : public TamainTest {
   int saved_mode_ = 0;
 };
 
-// What the Part computes from a parameter block: redline, weight, and the
-// torque walk's peak.
+// The block: sections 1 and 2 as above, the catalogue, and section 11 of
+// 400-byte parameter records whose record n the assembly copies whole for a
+// set-up record of catalogue car n (one assembly entry, kind 5). Each
+// figure record holds the redline byte, the weight and the torque curve.
 struct Figures {
-  int32_t power, weight, redline;
+  int32_t redline_byte, weight;
+  std::array<uint16_t, 16> torque;
 };
-Figures from_block(uint32_t b) {
-  const int32_t redline = int32_t(lbu(b + 0x31)) * 100;
-  double best = 0;
-  for (int k = 0; k < 16; ++k) {
-    const int s = 1000 + 500 * k;
-    if (redline != 0 && s - 300 > redline) break;
-    best = std::max(best, s * (lhu(b + 0x13e + 2 * k) / 100.0) / 716.2);
+car_data_test::Layout put_block_with_figures(const std::vector<std::pair<uint32_t, Figures>>& figures) {
+  using car_data_test::Section;
+  std::array<Section, car_data_test::kSections> s;
+  const std::vector<std::string> catalogue = {"ALPHA", "BRAVO", "CHARL", "DELTA", "ECHOS"};
+  s[13].records_of(uint32_t(catalogue.size()), 424);
+  for (uint32_t i = 0; i < catalogue.size(); ++i) s[13].put_text(i, 0, catalogue[i]);
+  const std::vector<std::vector<std::pair<uint16_t, uint8_t>>> setups = {
+      {}, {{0x0004, 10}, {0x0002, 11}, {0x0005, 12}}, {{0x0002, 20}}};
+  for (uint32_t k = 0; k < setups.size(); ++k) {
+    s[k].records_of(uint32_t(setups[k].size()), 108);
+    for (uint32_t i = 0; i < setups[k].size(); ++i) {
+      s[k].put16(i, 0, setups[k][i].first);
+      s[k].put8(i, entry_kit::kMarker, setups[k][i].second);
+    }
   }
-  return {int32_t(std::floor(best + 0.5)), int32_t(lhu(b + 0x5a)), redline};
+  s[11].records_of(5, 400);
+  for (const auto& [n, f] : figures) {
+    s[11].put8(n - 1, 0x31, uint32_t(f.redline_byte));
+    s[11].put16(n - 1, 0x5a, uint32_t(f.weight));
+    for (uint32_t k = 0; k < 16; ++k) s[11].put16(n - 1, 0x13e + 2 * k, f.torque[k]);
+  }
+  car_data_test::Layout l;
+  car_data_test::put_block(kBlock, car_data_test::build(s, &l));
+  constexpr uint32_t kNoList = 0x80160000;
+  car_data_test::plant_list(kNoList, {});
+  car_data_test::plant_entries(car_data_test::kTamainAssembly, {{5, 11, kNoList}});
+  car_data_test::plant_action_cases(car_data_test::kTamainAssembly, {{5, car_data_test::kWholeRecordAt}});
+  car_data_test::plant_copy_cases(car_data_test::kTamainAssembly);
+  return l;
 }
 
-// The figures come from the game's own assembly of each car's section-1
-// record (this block's records assemble to empty figures: the torque walk's
-// arithmetic is checked over planted routines in tests/frontend); the
-// rival column from section 2, the names from the name list.
+std::array<uint16_t, 16> flat(uint16_t t) {
+  std::array<uint16_t, 16> a;
+  a.fill(t);
+  return a;
+}
+
+// The first set-up runs the game's car routines for every number: the
+// figures from the block the game's assembly makes of each car's section-1
+// record, the rival column from section 2, the names from the name list.
 TEST_F(CustomRaceEntryTest, TheFirstSetUpBuildsTheTableFromTheCarData) {
+  std::array<uint16_t, 16> peaked{};
+  peaked[4] = 3000;  // 3,000 rpm x 30.00 / 716.2 = 125.66
+  peaked[5] = 2600;  // 3,500 x 26 / 716.2 = 127.06, the peak
+  peaked[6] = 2200;  // 4,000 x 22 / 716.2 = 122.87
+  put_block_with_figures({{2, {70, 1250, flat(2000)}},    // BRAVO
+                          {4, {0, 980, flat(1500)}},      // DELTA
+                          {5, {40, 1100, peaked}}});      // ECHOS
   guest_call(tamain_8001e8dc, {kBlock, 2});
   ASSERT_EQ(g_cars.size(), 344u);
+  struct Case {
+    int car;
+    int32_t power, weight, redline;
+    bool rival;
+  };
+  const Case cases[] = {
+      {1, 195, 1250, 7000, true},   // 7,000 x 20 / 716.2 = 195.48; 7,500 lies past 7,300
+      {2, 0, 0, 0, false},          // CHARL: no section-1 record
+      {3, 178, 980, 0, false},      // no redline: to 8,500, 8,500 x 15 / 716.2 = 178.02
+      {4, 127, 1100, 4000, false},  // the walk ends before 4,500
+  };
   const std::string file = read_file(car_table_path());
-  for (const auto& [car, record, rival] : {std::tuple{1, 1u, 1}, std::tuple{3, 0u, 0}}) {
-    for (uint32_t i = 0; i < 386; ++i) sb(kScratch + i, 0);
-    guest_call(tamain_8006bab4, {kScratch, setup_record(1, record), kBlock});
-    const Figures f = from_block(kScratch);
-    EXPECT_EQ(g_cars[car].power, f.power) << car;
-    EXPECT_EQ(g_cars[car].weight, f.weight) << car;
-    EXPECT_EQ(g_cars[car].redline, f.redline) << car;
-    EXPECT_EQ(g_cars[car].name, entry_kit::car_name(kCodes[car])) << car;
-    const std::string line = "\n" + std::to_string(car) + " " + std::to_string(f.power) + " " +
-                             std::to_string(f.weight) + " " + std::to_string(f.redline) + " 0 " +
-                             std::to_string(rival) + " " + entry_kit::car_name(kCodes[car]) + "\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.car);
+    EXPECT_EQ(g_cars[c.car].power, c.power);
+    EXPECT_EQ(g_cars[c.car].weight, c.weight);
+    EXPECT_EQ(g_cars[c.car].redline, c.redline);
+    EXPECT_EQ(g_cars[c.car].name, entry_kit::car_name(kCodes[c.car]));
+    EXPECT_EQ(g_cars[c.car].rival, c.rival);
+    const std::string line = "\n" + std::to_string(c.car) + " " + std::to_string(c.power) + " " +
+                             std::to_string(c.weight) + " " + std::to_string(c.redline) + " 0 " +
+                             std::to_string(int(c.rival)) + " " + entry_kit::car_name(kCodes[c.car]) + "\n";
     EXPECT_NE(file.find(line), std::string::npos) << line;
   }
-  EXPECT_EQ(g_cars[2].power, 0);  // CHARL: no section-1 record
-  EXPECT_EQ(g_cars[2].weight, 0);
-  EXPECT_FALSE(g_cars[3].rival);
+  EXPECT_TRUE(g_cars[1].offered);
+  EXPECT_FALSE(g_cars[2].offered);
   EXPECT_EQ(file.rfind("; Torvi Ancala cars", 0), 0u);
-  EXPECT_NE(file.find("\n2 0 0 "), std::string::npos);
-  EXPECT_NE(last_log_line().find("custom race: car table built ("), std::string::npos);
+  EXPECT_NE(last_log_line().find("custom race: car table built (3 cars offered)"), std::string::npos)
+      << last_log_line();
 }
 
 // A custom race of a race car: the opponents' blocks from section 1 and the
