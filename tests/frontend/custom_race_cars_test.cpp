@@ -4,8 +4,10 @@
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
 #include "frontend/race_entry_hooks.h"
+#include "frontend/fe_ops.h"
 #include "runtime/guest.h"
 #include "settings/config.h"
+#include "tests/fakes/fakes.h"
 #include "tests/kit/guest_kit.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +246,36 @@ TEST_F(CarTableTest, BadFilesAreRefusedOrSkippedLineByLine) {
   EXPECT_EQ(t[8].name, std::string(255 - 12, 'n'));
   EXPECT_EQ(t[9].name, "Zero");
   EXPECT_EQ(t[10].name, "Cut");
+}
+
+// The player's race car: only with the race executable resident; in a
+// custom race the chosen car's flag, else the race settings' car in the
+// table file. The tests' steering answers through the same function.
+TEST_F(CarTableTest, ThePlayersRaceCar) {
+  EXPECT_FALSE(ta_player_race_car());  // no executable resident
+  custom_race_cars_fake_race_car(true);
+  EXPECT_TRUE(ta_player_race_car());
+  custom_race_cars_fake_race_car(false);
+  EXPECT_FALSE(ta_player_race_car());
+
+  car_table_reset();
+  g_phase = Phase::Idle;
+  write("; version 2\n" + filler(1, 100) + line(150, 500, 1000, 9000, 1, 0, "Racer") +
+        line(151, 0, 1000, 9000, 1, 0, "Unpowered racer"));
+  const std::pair<uint32_t, bool> cases[] = {{150, true}, {151, false}, {5, false}, {400, false}, {0, false}};
+  for (const auto& [car, race] : cases) {
+    sh(0x800cb82a, car);
+    EXPECT_EQ(ta_player_race_car(), race) << car;
+  }
+  // A custom race reads its own choice, not the settings' car.
+  g_phase = Phase::Racing;
+  sh(0x800cb82a, 150);
+  for (const auto& [car, race] : cases) {
+    g_set.car = int32_t(car);
+    EXPECT_EQ(ta_player_race_car(), race) << car;
+  }
+  dispatch_install("tamain", nullptr, 0);  // the steering's table: this program links no game
+  dispatch_select();
 }
 
 // The build planted: car n's code at kCodes + 8 n, its section-1 record at
