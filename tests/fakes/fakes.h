@@ -55,7 +55,9 @@ void fe_gate_fake(bool hides, const std::vector<FeOp>& ops);
 bool fe_gate_fake_last_drew();
 
 
-// The player's race car: what ta_player_race_car answers (false until set).
+// The player's race car: makes the real ta_player_race_car answer
+// `race_car` (tests/kit/custom_race_kit.cpp: the race executable resident,
+// a custom race of a car table's one car, a race car or not).
 void custom_race_cars_fake_race_car(bool race_car);
 
 
@@ -72,10 +74,6 @@ struct CareerHookEntry {
 const std::vector<CareerHookEntry>& career_hooks_fake_entered();
 void career_hooks_fake_reset();
 
-// The race entry hooks: each runs its body as the stand-in does; the names
-// of those entered since the last reset, in order.
-const std::vector<std::string>& race_entry_hooks_fake_entered();
-void race_entry_hooks_fake_reset();
 
 
 // The HD screens' hooks on tamain's menus: each runs its body as the
