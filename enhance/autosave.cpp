@@ -163,16 +163,34 @@ void save_if_changed(const Exe& e) {
   }
 }
 
+// The check value's CRC shifts each data bit in at bit 0, ORed over the
+// feedback. Within a byte's eight steps neither the data nor the feedback
+// into the low bits reaches bit 15, so which steps feed back depends on the
+// register's high byte h alone: a step table gives the feedback (low 16
+// bits) and the steps that fed back (bits 16-23, step k at bit 23 - k), where
+// an OR of a data bit over the feedback's bit 0 differs from an XOR.
+constexpr std::array<uint32_t, 256> kCrcStep = [] {
+  std::array<uint32_t, 256> t{};
+  for (uint32_t h = 0; h < 256; ++h) {
+    uint32_t r = h << 8, fed = 0;
+    for (int k = 0; k < 8; ++k) {
+      const bool m = r & 0x8000;
+      r = m ? (r << 1) ^ 0x11021 : r << 1;
+      fed = fed << 1 | uint32_t(m);
+    }
+    t[h] = (r & 0xFFFF) | fed << 16;
+  }
+  return t;
+}();
+
 }  // namespace
 
 uint32_t autosave_check_value(const uint8_t* bytes, uint32_t n) {
   uint32_t r = 0x3770, s = 0xAAAA;
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t b = bytes[i];
-    for (int bit = 7; bit >= 0; --bit) {
-      r = (r & 0x8000) ? (r << 1) ^ 0x11021 : r << 1;
-      r = (r | ((b >> bit) & 1)) & 0xFFFF;
-    }
+    const uint32_t step = kCrcStep[r >> 8];
+    r = ((r << 8 | b) ^ step ^ (step >> 16 & b)) & 0xFFFF;
     s = ((s + b) ^ (b << 8)) & 0xFFFF;
   }
   return s << 16 | r;

@@ -15,6 +15,7 @@
 #include "frontend/ta_screens_state.h"
 #include "game/common/engine/handover.h"
 #include "game/tamain/race/control_record.h"
+#include "host/host_frame.h"
 #include "host/panel_services.h"
 #include "runtime/memcard.h"
 #include "runtime/sched.h"
@@ -379,6 +380,74 @@ TEST_F(AutosaveTest, BothPreservationModesWriteNothingAndMarkNothing) {
     tick(400);
     EXPECT_TRUE(card_file().empty());
     EXPECT_TRUE(lines().empty());
+  }
+}
+
+// End to end on the run time: tamenu resident, its vertical blanks run by
+// the scheduler, each one's host frame ticking the autosave. The card holds
+// the save the game last wrote; entering the garage changes nothing saved,
+// an unpacked card image with a fourth car does, and the card file on disk
+// is rewritten once, with a check value the game's own routine accepts. In
+// both preservation modes the file stays as it was, byte for byte.
+class AutosaveRunTime : public AutosaveTest {
+ protected:
+  static constexpr uint32_t kImage = 0x80170000;  // a card image's record, as the card screens load it
+  void SetUp() override {
+    AutosaveTest::SetUp();
+    g_host.fast_forward = true;
+    make_resident(tamenu_sig);
+    cars(kMenuBlock, {0x0011, 0x0020, 0x3005});
+    const Bytes save = new_file(0x13, kMenuIcon, record(kMenuBlock));
+    ASSERT_TRUE(mc_host_write(kTaSaveName, save.data(), save.size()));  // the game's last save
+    on_disk_ = read_file(path_);
+  }
+  void TearDown() override {
+    g_host.fast_forward = false;
+    AutosaveTest::TearDown();
+  }
+  static void cars(uint32_t block, const std::vector<uint16_t>& numbers) {
+    sh(block + kCareerCarCount, uint16_t(numbers.size()));
+    for (size_t i = 0; i < numbers.size(); ++i) sh(block + kCareerGarage + 96 * uint32_t(i), numbers[i]);
+  }
+  // The career: garage in, 200 frames, a card image with a fourth car
+  // unpacked, 200 frames.
+  void play() {
+    guest_call(tamenu_80010154, {});
+    run_vblanks(200);
+    put_bytes(kImage, get_bytes(kMenuBlock, kCareerSize).data(), kCareerSize);
+    cars(kImage, {0x0011, 0x0020, 0x3005, 0x0042});  // in the saved form, as a card holds it
+    guest_call(tamenu_800127a0, {kImage});
+    run_vblanks(200);
+  }
+  std::string on_disk_;
+};
+
+TEST_F(AutosaveRunTime, TheChangedGarageIsWrittenToTheCardFileOnce) {
+  play();
+  const std::vector<std::string> saved = lines();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].rfind("autosave: saved (tamenu) frame ", 0), 0u);
+  const std::string disk = read_file(path_);
+  EXPECT_NE(disk, on_disk_);
+  EXPECT_EQ(disk, std::string(reinterpret_cast<const char*>(mc_image()), kCardSize));
+  // The save as the game would load it: the four cars in the saved form,
+  // the check value the game's routine computes over it.
+  const Bytes file = card_file();
+  ASSERT_EQ(file.size(), kFile);
+  put_bytes(kImage, file.data() + kRecordAt, kCareerSize);
+  EXPECT_EQ(lhu(kImage + kCareerCarCount), 4u);
+  EXPECT_EQ(lhu(kImage + kCareerGarage + 96 * 3), 0x0042u);
+  EXPECT_EQ(guest_call(tamenu_80040a20, {kImage, kCareerCheck}).v0, lw(kImage + kCareerCheck));
+}
+
+TEST_F(AutosaveRunTime, BothPreservationModesLeaveTheCardFileAsItWas) {
+  for (int level : {1, 2}) {
+    SCOPED_TRACE(level);
+    g_original_game = level;
+    g_cfg.autosave = 0;
+    play();
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(read_file(path_), on_disk_);
   }
 }
 
