@@ -86,8 +86,10 @@ void BM_SmartAiStepSixCars(benchmark::State& state) {
 BENCHMARK(BM_SmartAiStepSixCars)->Unit(benchmark::kMicrosecond);
 
 // Five autosave frames, one of them sampling: the 27,560-byte save block
-// read in its file form with its check value and compared with the last.
+// read in its file form and compared with the last sample; a changed block
+// also gets its check value. The block changes on every sample, or never.
 void BM_AutosaveFiveFrames(benchmark::State& state) {
+  const bool changing = state.range(0) != 0;
   guest_reset(KitReset::kAsMain);
   make_resident(tamain_sig);
   g_original_game = 0;
@@ -97,13 +99,14 @@ void BM_AutosaveFiveFrames(benchmark::State& state) {
   for (int f = 0; f < 90; ++f) autosave_tick();
   uint32_t money = 0;
   for (auto _ : state) {
-    sw(0x800c4c70 + kCareerMoney, ++money);  // a change each time: never handled
+    if (changing) sw(0x800c4c70 + kCareerMoney, ++money);  // never still: never written
     for (int f = 0; f < 5; ++f) autosave_tick();
   }
   autosave_reset_for_tests();
+  state.SetLabel(changing ? "changed each sample" : "unchanged, handled once");
   state.counters["target_ms"] = 0.5;
 }
-BENCHMARK(BM_AutosaveFiveFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutosaveFiveFrames)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

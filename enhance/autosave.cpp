@@ -88,10 +88,9 @@ void put32(uint8_t* p, uint32_t v) {
 }
 uint32_t get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 
-// The save block as the card file stores it: the garage in the saved form,
-// the check value last.
-Record file_form(const Exe& e) {
-  Record r;
+// The save block as the card file stores it, the garage in the saved form;
+// the check value, which follows from the rest, is sealed on separately.
+void file_form(const Exe& e, Record& r) {
   for (uint32_t i = 0; i < kCareerSize; ++i) r[i] = uint8_t(lbu(e.block + i));
   if (e.garage_form && g_tamenu_form == 1) {
     const int32_t n = int16_t(r[kCareerCarCount] | r[kCareerCarCount + 1] << 8);
@@ -102,9 +101,9 @@ Record file_form(const Exe& e) {
       f[0] = uint8_t(v), f[1] = uint8_t(v >> 8);
     }
   }
-  put32(&r[kCareerCheck], autosave_check_value(r.data(), kCareerCheck));
-  return r;
 }
+
+void seal(Record& r) { put32(&r[kCareerCheck], autosave_check_value(r.data(), kCareerCheck)); }
 
 bool same_first(const Record& a, const Record& b) {
   return std::memcmp(a.data(), b.data(), kCareerCheck) == 0;
@@ -229,7 +228,8 @@ void autosave_tick() {
       return;
     }
     if (ta_wash_take_skip()) {  // the wash's own change is taken as handled
-      snap = file_form(*e), have_snap = true, stable = 40, checked = true;
+      file_form(*e, snap), seal(snap);
+      have_snap = true, stable = 40, checked = true;
       return;
     }
   }
@@ -238,9 +238,13 @@ void autosave_tick() {
     return;
   }
   if (exe_frames % kSampleEvery != 0) return;
-  const Record r = file_form(*e);
-  if (!have_snap || !same_first(r, snap)) {
-    snap = r, have_snap = true, stable = 0, checked = false;
+  // A sample only changes the snapshot, and needs its check value, when it
+  // differs from it.
+  static Record sample;
+  file_form(*e, sample);
+  if (!have_snap || !same_first(sample, snap)) {
+    snap = sample, seal(snap);
+    have_snap = true, stable = 0, checked = false;
     return;
   }
   const int64_t old = stable;
