@@ -415,6 +415,28 @@ TEST_F(SmartAiTest, BadTablesAndForeignObjectsLeaveTheGameAlone) {
   }
 }
 
+// While the cache is isolated the hooks' stores are dropped, as the game's
+// are: the braking value, the corner speed and the target stay.
+TEST_F(SmartAiTest, AnIsolatedCacheKeepsEveryStoreOfTheHooks) {
+  car(1, 2, 0, 100, 20);
+  SmartAiEntry& e = smart_ai_entry_for_tests(1);
+  e.cur_lat = 2.0;
+  sh(kBrakeValues + 4, 4096);
+  sb(obj(1) + kObjKindAhead, 1);
+  sw(obj(1) + kObjCornerSpeed, 100001);
+  g_isolate_cache = 1;
+  g_cpu.a0() = obj(1);
+  hook_ai_brake_point(&g_cpu, brake_body);
+  hook_ai_corner_speed(&g_cpu, corner_body);
+  g_cpu.a2() = kOutX, g_cpu.a3() = kOutZ;
+  hook_ai_target(&g_cpu, target_body);  // the body's own stores are dropped too
+  g_isolate_cache = 0;
+  EXPECT_EQ(g_brake_seen, 4096u);
+  EXPECT_EQ(lw(obj(1) + kObjCornerSpeed), 100001u);
+  EXPECT_EQ(lw(kOutX), 0u);
+  EXPECT_EQ(lw(kOutZ), 0u);
+}
+
 // The real target routine through its stub: moved at level 0 only; at
 // levels 1 and 2 the game's own target.
 TEST_F(SmartAiTest, OnlyTheEnhancedGameMovesTheTarget) {
