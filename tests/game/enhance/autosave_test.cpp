@@ -95,6 +95,15 @@ class AutosaveTest : public EnhanceTest {
     }
     return out;
   }
+  // taos resident, its first state the baseline, then a change held until
+  // it is written: the card's save.
+  void first_save() {
+    make_resident(taos_sig);
+    tick(kFirstHandled);
+    sw(kTaosBlock + kCareerMoney, 777);
+    tick(60);
+    ASSERT_EQ(lines().size(), 1u);
+  }
   static Bytes card_file() {
     Bytes f;
     return mc_host_read(kTaSaveName, f) ? f : Bytes{};
@@ -169,11 +178,7 @@ TEST_F(AutosaveTest, AnEmptyCardGetsItsFileOnlyOnceAChangeHoldsForty) {
 }
 
 TEST_F(AutosaveTest, AnEqualRecordIsNotWrittenAgainAfterASwitchOrARestart) {
-  make_resident(taos_sig);
-  tick(kFirstHandled);
-  sw(kTaosBlock + kCareerMoney, 777);
-  tick(60);
-  ASSERT_EQ(lines().size(), 1u);
+  first_save();
   const Bytes written = card_file();
 
   // The race executable holds the same record, its icon elsewhere.
@@ -203,11 +208,7 @@ TEST_F(AutosaveTest, AnEqualRecordIsNotWrittenAgainAfterASwitchOrARestart) {
 }
 
 TEST_F(AutosaveTest, TheDayCounterAloneWritesNothing) {
-  make_resident(taos_sig);
-  tick(kFirstHandled);
-  sw(kTaosBlock + kCareerMoney, 1);
-  tick(60);
-  ASSERT_EQ(lines().size(), 1u);
+  first_save();
   sw(kTaosBlock + kCareerDay, lw(kTaosBlock + kCareerDay) + 1);
   tick(200);
   EXPECT_EQ(lines().size(), 1u);
@@ -283,11 +284,7 @@ TEST_F(AutosaveTest, AnEmptyGarageHasItsFormAfter120Frames) {
 }
 
 TEST_F(AutosaveTest, ASaveTheGameHasNotReadIsNeverOverwritten) {
-  make_resident(taos_sig);
-  tick(kFirstHandled);
-  sw(kTaosBlock + kCareerMoney, 1);
-  tick(60);
-  ASSERT_EQ(lines().size(), 1u);
+  first_save();
   const Bytes saved = card_file();
 
   autosave_reset_for_tests();
