@@ -224,7 +224,7 @@ void aim(CPU* cpu, int c, uint32_t obj) {
     const int64_t length = course_maths::course_length();
     const uint32_t cars = std::min<uint32_t>(lhu(kCarCount), kRaceCars);
     bool fast = false, pass_considered = false, defend = false;
-    double nearest_side = 1e9, nearest_pass = 1e9, defence = 0;
+    double nearest_side = 1e9, nearest_ahead = 1e9, defence = 0;
     for (uint32_t j = 0; j < cars; ++j) {
       if (int(j) == c) continue;
       const uint32_t other = object(j);
@@ -261,10 +261,13 @@ void aim(CPU* cpu, int c, uint32_t obj) {
         const bool conflict = clear ? std::abs(o - m) < b : true;
         if (!conflict) continue;
         if (g < 35) e.passing = true;
+        // Only the nearest car in the way is passed, and only when it is
+        // close or soon reached; the others are followed.
+        const bool nearer_before = nearest_ahead < g;
+        nearest_ahead = std::min(nearest_ahead, g);
         double spacing = 12;
-        if (!((g >= 12 && t >= 3) || nearest_pass < g)) {
+        if (!((g >= 12 && t >= 3) || nearer_before)) {
           pass_considered = true;
-          nearest_pass = g;
           const double left = o - (b + 0.4), right = o + (b + 0.4);
           const bool left_fits = left >= lo, right_fits = right <= hi;
           int side = 0;
