@@ -65,15 +65,6 @@ void custom_race_cars_fake_race_car(bool race_car);
 void preview_video_fake_frame(HdImage frame);
 std::string preview_video_fake_last_name();
 
-// The career state's hooks: each runs its body as the stand-in does; those
-// entered since the last reset, in order, with the a0 each was entered with.
-struct CareerHookEntry {
-  std::string hook;
-  uint32_t a0;
-};
-const std::vector<CareerHookEntry>& career_hooks_fake_entered();
-void career_hooks_fake_reset();
-
 
 
 // The HD screens' hooks on tamain's menus: each runs its body as the

@@ -34,6 +34,7 @@
 // loader routine's first words, the kits' library cells (the manager table
 // below the executable) and sound tables.
 #include "career_e2e_test.routines.h"
+#include "enhance/autosave.h"
 #include "game/common/sound/sound_bank.h"
 #include "game/common/sdk/sys/sys_lib.h"
 #include "game/tamenu/program/screens.h"
@@ -46,7 +47,6 @@
 #include "runtime/iso9660.h"
 #include "runtime/sched.h"
 #include "runtime/spu.h"
-#include "tests/fakes/fakes.h"
 #include "tests/game/archive_kit.h"
 #include "tests/game/tamenu_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
@@ -135,7 +135,7 @@ class CareerEndToEnd : public TamenuMainTest {
     g_exec_armed = false;
     g_original_game = 0;
     g_frame_messages = 0;
-    career_hooks_fake_reset();
+    autosave_reset_for_tests();
     std::memset(spu_ram(), 0, kSpuRamSize);
     spu_init();
     plant_intr_cells(false, kLowTable);
@@ -356,10 +356,7 @@ TEST_F(CareerEndToEnd, AHandedOverCareerRunsItsScreensAndSwitchesToTheRaceWithTh
   EXPECT_EQ(spu_ram()[4112], 0xC0);
   EXPECT_EQ(spu_ram()[4112 + 31], 0xDF);
   EXPECT_EQ(lhu(kTamenuEffectVolume), 8223u);
-  const auto& hooks = career_hooks_fake_entered();
-  ASSERT_EQ(hooks.size(), 2u);
-  EXPECT_EQ(hooks[0].hook, "hook_garage_in");
-  EXPECT_EQ(hooks[1].hook, "hook_garage_out");
+  EXPECT_EQ(autosave_tamenu_form(), 2);  // garage in, then out: the saved form
 
   // The record as parked: tamenu's copy, the cars in the saved form, the
   // marker and code 9, a second of play more, a valid check value.
