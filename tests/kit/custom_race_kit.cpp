@@ -1,11 +1,12 @@
 // The steering of the player's race-car flag for the tests of its readers
 // (the cockpit and rear window): the real ta_player_race_car, made to answer
 // by a custom race of a one-car table with the race executable resident.
+// Needs no test framework, so the benchmarks steer it too.
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
 #include "runtime/cpu.h"
+#include "runtime/guest.h"
 #include "tests/fakes/fakes.h"
-#include "tests/kit/guest_kit.h"
 
 #include <cstring>
 
@@ -31,7 +32,8 @@ void custom_race_cars_fake_race_car(bool race_car) {
   if (tamain_resident()) return;
   // The race executable's signature, and an entry for it where no game is linked.
   for (int m = 0; m < g_module_count; ++m)
-    if (std::strcmp(g_modules[m].name, "tamain") == 0) put_bytes(g_modules[m].sig_addr, g_modules[m].sig, g_modules[m].sig_count);
+    if (std::strcmp(g_modules[m].name, "tamain") == 0)
+      for (uint32_t i = 0; i < g_modules[m].sig_count; ++i) sb(g_modules[m].sig_addr + i, g_modules[m].sig[i]);
   dispatch_select();
   if (!tamain_resident()) dispatch_install("tamain", kKitTamain, 1);
   dispatch_select();
