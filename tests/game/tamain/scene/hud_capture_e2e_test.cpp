@@ -38,8 +38,6 @@ namespace {
 
 constexpr uint32_t kSlot = 5;  // texture-page slot: VRAM (320, 0)
 constexpr int kFontX = 320, kFontY = 0;
-constexpr uint32_t kGlyphTables[4] = {0x800999dc, 0x8009be5c, 0x800a1d5c, 0x800a765c};
-constexpr uint32_t kRowTables[4] = {0x8009ba5c, 0x800a195c, 0x800a725c, 0x800ad4dc};
 constexpr uint32_t kRows = 0x80150000;  // kerning rows: all 0
 constexpr uint32_t kHud = 0x80140000, kPackets = 0x80160000, kTexts = 0x80170000;
 constexpr uint32_t kWrite = 0x800bfe7c, kDrawn = 0x800bff98;
@@ -73,19 +71,9 @@ std::vector<uint16_t> font_image() {
 }
 
 void plant_glyph_tables() {
-  std::vector<uint8_t> zero(128, 0);
-  put_bytes(kRows, zero.data(), zero.size());
-  for (int s = 0; s < 4; ++s)
-    for (uint32_t c = 0; c < 256; ++c) {
-      sw(kRowTables[s] + 4 * c, kRows);
-      uint8_t rec[8] = {0, 0, 0, 0, 0, 0, kAdvance, 0};  // a blank: no picture, the pen moves
-      if (c > 32 && c < 127) {
-        const char ch = char(c);
-        rec[0] = uint8_t(glyph_u(ch)), rec[1] = uint8_t(glyph_v(ch)), rec[2] = kW, rec[3] = kH;
-        rec[4] = kLeft, rec[5] = kTopOffset;
-      }
-      put_bytes(kGlyphTables[s] + 8 * c, rec, 8);
-    }
+  hud_glyphs_blank(kRows, kAdvance);
+  for (int size = 0; size < 4; ++size)
+    for (char ch = 33; ch < 127; ++ch) hud_glyph(size, ch, glyph_u(ch), glyph_v(ch), kW, kH, kLeft, kTopOffset, kAdvance);
 }
 
 // The packets of the chain at `entry` in the order the GPU walks them.
