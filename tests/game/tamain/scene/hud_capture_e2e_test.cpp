@@ -30,6 +30,7 @@
 #include "tests/game/tamain/scene/hud_font_kit.h"
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,14 +127,18 @@ int differences(const std::vector<uint16_t>& got, const std::vector<uint16_t>& w
   return bad;
 }
 
+// The picture, for a person to look at, in the test pictures' folder, where
+// the build has a PNG codec.
 void write_png(const std::string& name, const std::vector<uint16_t>& px) {
   if (!image_decode_available()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(TA_TEST_PICTURES, ec);
   std::vector<uint8_t> rgba;
   for (uint16_t p : px) {
     for (int shift : {0, 5, 10}) rgba.push_back(uint8_t(((p >> shift) & 31) << 3));
     rgba.push_back(255);
   }
-  EXPECT_TRUE(hd_write_png(name, rgba, 320, 240));
+  EXPECT_TRUE(hd_write_png(std::string(TA_TEST_PICTURES) + "/" + name, rgba, 320, 240));
 }
 
 class HudCaptureE2eTest : public GpuLibTest {
