@@ -25,16 +25,20 @@ function(ta_pick_standins rest chosen)
 endfunction()
 
 # ta_fakes_for(out fakes standins...): each stand-in, or the fake among
-# `fakes` named <stem>_fake.cpp after it where there is one.
+# `fakes` named <stem>_fake.cpp after it where there is one; a stem that two
+# folders' stand-ins share takes the folder's name in front,
+# <folder>_<stem>_fake.cpp.
 function(ta_fakes_for out fakes)
   set(picked)
   foreach(f ${ARGN})
     get_filename_component(n ${f} NAME)
+    get_filename_component(dir ${f} DIRECTORY)
+    get_filename_component(dir ${dir} NAME)
     string(REGEX REPLACE "_standin\\.cpp$" "_fake.cpp" n ${n})
     set(use ${f})
     foreach(k ${fakes})
       get_filename_component(kn ${k} NAME)
-      if(kn STREQUAL n)
+      if(kn STREQUAL n OR kn STREQUAL "${dir}_${n}")
         set(use ${k})
       endif()
     endforeach()

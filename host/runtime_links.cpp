@@ -11,8 +11,7 @@
 namespace {
 
 void exec_switched(const char* resident) {
-  track_vblank = -1;
-  ta_hud_reset();
+  ta_track_vblank_reset();
   arcade_courses_exec();
   ta_sky_exec();
   ta_controls_exec();

@@ -2,6 +2,7 @@
 // rotation stretched to the tyre, its position on the car, the wheel itself
 // (a WheelModel of textured quads at a level of detail, projected into the
 // ordering table) and the driver that draws the four of a model set.
+#include "enhance/course_object_hooks.h"
 #include "game/common/car_lib.h"
 #include "game/common/gte_ops.h"
 #include "game/common/prim_buffer.h"
@@ -240,5 +241,5 @@ void tamain_8006d12c(CPU* cpu) {
 
 // the wheel draw's entry: the wheel-detail patch may choose the level
 void tamain_8006d2a4(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, TA_FN(tamain_8006d2a4_orig), HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_wheel_lod, TA_FN(tamain_8006d2a4_orig), HookGate::kOffInBothModes);
 }

@@ -2,6 +2,7 @@
 // into (one run of entries per layer, in key order), and the prim buffers the
 // frame's GPU packets are written to: set-up, the preparation of a buffer at
 // frame start, the tables' drawing starts, and the switch of the prim buffer.
+#include "enhance/draw_sections_hook.h"
 #include "game/common/display_state.h"
 #include "game/common/frame_lib.h"
 #include "game/common/order_table.h"
@@ -202,8 +203,10 @@ TA_LIB_COPIES(frame::draw_table, tamain_800702d8, boot_80012c04, taos_80038d50, 
 // The prim-buffer switch, patched: the race enhancements run around it.
 void tamain_8007029c_orig(CPU* cpu) { frame::prim_switch(cpu, kTamainFrameLib); }
 
+// the prim-buffer switch's entry: the whole-track patch, which Preservation+
+// keeps, chooses the frame's projection and may move the buffers
 void tamain_8007029c(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, tamain_8007029c_orig, HookGate::kOffInPreservationOnly);
+  hook_stub(cpu, hook_prim_buffer, tamain_8007029c_orig, HookGate::kOffInPreservationOnly);
 }
 
 // switches the prim buffer to the buffer selector a0 names

@@ -3,6 +3,7 @@
 // cars to draw and at which detail), the mirror pass over that list, and the
 // car-draw body: the paint palette, the body through the car-model driver,
 // the palette exchange, the four wheels and the second car pass.
+#include "enhance/course_object_hooks.h"
 #include "game/common/car_lib.h"
 #include "game/common/div64.h"
 #include "game/common/race_entry.h"
@@ -137,7 +138,7 @@ void tamain_800219ac_orig(CPU* cpu) {
 
 // the car-draw entry: the port may run the body its own way
 void tamain_800219ac(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, tamain_800219ac_orig, HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_car_draw, tamain_800219ac_orig, HookGate::kOffInBothModes);
 }
 
 // the main view's car pass over PolyWork a0: every taking-part car is

@@ -100,19 +100,15 @@ void hd_menu_hooks_fake_reset();
 const std::vector<std::string>& hd_card_hooks_fake_entered();
 void hd_card_hooks_fake_reset();
 
-// The draw-sections hook: runs the body as the stand-in does, counting its
-// entries since the program started.
-int draw_sections_fake_hook_runs();
-
-// The course objects' hooks (objects, level of detail, lamp flares, section
-// transform): each runs its body as the stand-in does; those entered since
-// the last reset, in order, with the return address each was entered with.
-struct CourseHookEntry {
-  std::string hook;
-  uint32_t ra;
+// The HD front end's executable-switch resets: each records its name (with
+// the resident module for the custom race's) and the track frame mark it
+// found, since the last reset.
+struct ExecResetEntry {
+  std::string reset;
+  int64_t track_vblank;
 };
-const std::vector<CourseHookEntry>& course_hooks_fake_entered();
-void course_hooks_fake_reset();
+const std::vector<ExecResetEntry>& fe_exec_fake_entered();
+void fe_exec_fake_reset();
 
 // The race view's hooks (scene, sky, sky fill, on-car camera): each runs its
 // body as the stand-in does; those entered since the last reset, in order,

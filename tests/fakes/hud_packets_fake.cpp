@@ -6,6 +6,5 @@ bool hud_answer = false;
 }
 
 bool ta_hud_screen_packet(uint32_t) { return hud_answer; }
-uint32_t ta_lamp_packet(uint32_t) { return 0xFFFFFFFFu; }
 
 void ta_hud_fake_answer(bool hud) { hud_answer = hud; }

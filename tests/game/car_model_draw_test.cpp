@@ -7,6 +7,7 @@
 #include "car_model_draw_test.routines.h"
 #include "runtime/gte.h"
 #include "tests/game/lib_kit.h"
+#include "host/config.h"
 
 #include <memory>
 #include <vector>
@@ -58,8 +59,12 @@ class CarModelDrawTest : public LibTest {
     sw(kW + kPwOverlayMask, 0);
     sw(kWrite, kPackets);
     put_levels({1 << 30, 1 << 30, 1 << 30, 1 << 30}, 12);
+    // The game's own levels: full-detail cars off.
+    saved_full_detail_ = g_cfg.full_detail_cars;
+    g_cfg.full_detail_cars = 0;
   }
   void TearDown() override {
+    g_cfg.full_detail_cars = saved_full_detail_;
     a_.reset();
     b_.reset();
     LibTest::TearDown();
@@ -106,6 +111,7 @@ class CarModelDrawTest : public LibTest {
   CPU* cpu_ = &g_cpu;
   std::vector<Seen> inside_, clipped_;
   std::unique_ptr<StandIn> a_, b_;
+  uint8_t saved_full_detail_ = 0;
 };
 
 TEST_F(CarModelDrawTest, ShiftsBringThePositionIntoThirteenBits) {

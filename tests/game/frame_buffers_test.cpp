@@ -10,6 +10,7 @@
 #include "frame_buffers_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/frame_kit.h"
+#include "host/config.h"
 
 #include <array>
 
@@ -183,7 +184,21 @@ void make_segment(int i, int32_t key, uint32_t count) {
 
 uint32_t add(int i) { return guest_call(tamain_8006f818, {seg(i)}).v0; }
 
-using TableTest = FrameTest;
+// The tables and the game's own prim buffers: the whole track, which moves
+// a frame's packets to the extension RAM, off.
+class TableTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    saved_full_track_ = g_cfg.full_track;
+    g_cfg.full_track = 0;
+  }
+  void TearDown() override {
+    g_cfg.full_track = saved_full_track_;
+    FrameTest::TearDown();
+  }
+  uint8_t saved_full_track_ = 0;
+};
 
 TEST_F(TableTest, SegmentsRunInKeyOrderEqualKeysInRegistrationOrder) {
   guest_call(tamain_80078a70, {kT0, kT1, 10});

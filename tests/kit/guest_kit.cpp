@@ -1,3 +1,4 @@
+#include "enhance/exec_state.h"
 #include "tests/kit/guest_kit.h"
 #include "runtime/utf8_file.h"
 #include "runtime/bios.h"
@@ -116,6 +117,10 @@ void guest_reset(KitReset as) {
   bios_reset_state();
   gte_reset();
   ot_reset();
+  // The race patches' frame state: no track drawn, no lamp ranges known.
+  ta_track_vblank_reset();
+  ta_lamps_commit();
+  ta_lamps_commit();
   fresh_renderer();
   gpu_init();
   gpu_gp1(0);

@@ -12,6 +12,7 @@
 #include "game/tamain/course_draw/draw_sections.h"
 #include "runtime/mem.h"
 #include "tests/game/tamain/course_draw/course_draw_kit.h"
+#include "host/config.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -22,7 +23,21 @@ namespace {
 
 using namespace cdk;
 
-using CourseFuzzTest = CourseDrawTest;
+// The game's own lists: the whole track, which adds every section in front
+// of the view, off.
+class CourseFuzzTest : public CourseDrawTest {
+ protected:
+  void SetUp() override {
+    CourseDrawTest::SetUp();
+    saved_full_track_ = g_cfg.full_track;
+    g_cfg.full_track = 0;
+  }
+  void TearDown() override {
+    g_cfg.full_track = saved_full_track_;
+    CourseDrawTest::TearDown();
+  }
+  uint8_t saved_full_track_ = 0;
+};
 
 constexpr uint32_t kRam = 0x80000000, kRamBytes = 0x200000;
 

@@ -11,6 +11,7 @@
 #include "draw_sections_e2e_test.routines.h"
 #include "game/common/view_work.h"
 #include "game/tamain/course/course_data.h"
+#include "host/config.h"
 #include "runtime/gpu.h"
 #include "runtime/otsort.h"
 #include "runtime/pgxp.h"
@@ -42,6 +43,9 @@ class DrawSectionsE2eTest : public LibTest {
     ASSERT_NE(g_renderer, nullptr);
     pgxp_reset();
     pgxp_set_ws_active(false);
+    // The game's own lists (the whole track's run is its own test's).
+    saved_full_track_ = g_cfg.full_track;
+    g_cfg.full_track = 0;
     // The clip planes 48 and 32 pixels beyond the screen, as the race
     // camera's.
     overhead_view(kEyeY, 48, 32);
@@ -64,6 +68,7 @@ class DrawSectionsE2eTest : public LibTest {
   void TearDown() override {
     transform_.reset();
     lamps_.reset();
+    g_cfg.full_track = saved_full_track_;
     LibTest::TearDown();
   }
   static int texel(int u, int v) { return (u * 3 + v * 5 + (u >> 3)) & 15; }
@@ -96,6 +101,7 @@ class DrawSectionsE2eTest : public LibTest {
 
   std::vector<V3> verts_;
   uint16_t palette_[16];
+  uint8_t saved_full_track_ = 0;
   std::unique_ptr<StandIn> transform_, lamps_;
 };
 

@@ -10,6 +10,9 @@
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/course_draw/draw_sections.h"
+#include "enhance/exec_state.h"
+#include "host/config.h"
+#include "runtime/sched.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/lib_kit.h"
@@ -244,20 +247,33 @@ TEST_F(DrawSectionsTest, PrismCornersScaledWithOneShiftEach) {
   EXPECT_EQ(corner(6, 2), 5 << 5);
 }
 
+// The stub by what the whole-track hook leaves: the frame's stamp and, the
+// course's count known, the unlisted sections drawn after the list's (the
+// same key for all: by index), their groups in the result.
 TEST_F(DrawSectionsTest, StubRunsTheHookOutsidePreservation) {
   put_prism(section(1) + kSecBoxA, kCrossing);
   list({1, 2});
+  sh(kTable + kStCount, 4);
+  const Config saved_cfg = g_cfg;
+  g_cfg.full_track = 1;
   const int32_t saved = g_original_game;
   for (int32_t mode : {0, 1, 2}) {
     SCOPED_TRACE(mode);
     g_original_game = mode;
-    const int before = draw_sections_fake_hook_runs();
-    EXPECT_EQ(run(), 6u);
-    EXPECT_EQ(draw_sections_fake_hook_runs() - before, mode == 1 ? 0 : 1);
+    ta_track_vblank_reset();
+    g_cpu.cycles = 100 * kFrameCycles;
+    const size_t before = inside_->calls().size();
+    EXPECT_EQ(run(), mode == 1 ? 6u : 0xFu);
+    EXPECT_EQ(ta_track_last_vblank(), mode == 1 ? -1 : 100);
+    const std::vector<uint32_t> inside = sections(*inside_);
+    const std::vector<uint32_t> want = mode == 1 ? std::vector<uint32_t>{section(2)}
+                                                 : std::vector<uint32_t>{section(2), section(0), section(3)};
+    EXPECT_EQ(std::vector<uint32_t>(inside.begin() + long(before), inside.end()), want);
   }
   g_original_game = saved;
+  g_cfg = saved_cfg;
   EXPECT_EQ(crossing_->calls().size(), 3u);
-  EXPECT_EQ(inside_->calls().size(), 3u);
+  EXPECT_EQ(lw(section(0) + kSecVisible), 0x80145000u);  // the game's list again
 }
 
 TEST_F(DrawSectionsTest, ListInExtensionRam) {

@@ -6,6 +6,9 @@
 #include "game/common/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/scene/course_objects.h"
+#include "enhance/exec_state.h"
+#include "enhance/hud_packets.h"
+#include "host/config.h"
 #include "course_objects_test.routines.h"
 #include "runtime/gte.h"
 #include "runtime/services.h"
@@ -383,6 +386,27 @@ TEST_F(ObjectGlowTest, FlareFacingAwayIsSkippedAndTheNextReadOn) {
   EXPECT_EQ(gte_cfc2(nullptr, GTE_DQB), 0u);
 }
 
+TEST_F(ObjectGlowTest, FlareStubRecordsItsRangeWhenEnhancedOnly) {
+  const int saved = g_original_game;
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    g_original_game = mode;
+    prepare({{0, 0, 5000 - 4096, 400, 0, 0, -4096, 0x445566}});
+    sh(kPw + kPwSecZShift, 0);
+    sh(kPw + kPwSecScale, 0);
+    sw(kPw + kPwSecOt, kOt);
+    sw(kPw + kPwSecPacket, kPackets);
+    ta_lamps_commit();
+    ta_lamps_commit();  // no ranges of earlier frames
+    guest_call(tamain_800267b4, {kPw, kMeshLists, 1});
+    EXPECT_EQ(lw(kPw + kPwSecPacket), kPackets + kStarBytes);
+    EXPECT_EQ(ta_lamp_packet(kPackets + kStarSpikes), mode == 0 ? 1u : 0xFFFFFFFFu);
+  }
+  g_original_game = saved;
+  ta_lamps_commit();
+  ta_lamps_commit();
+}
+
 // ---------------------------------------------------------------------------
 // Particles: the camera at the origin looking along +z.
 
@@ -480,29 +504,25 @@ TEST_F(SectionTransformTest, ScaleStepsAndViewerOrder) {
 // ---------------------------------------------------------------------------
 // Stubs and bad data.
 
+// The stubs by what their hooks leave: with the whole track an object the
+// game drops by distance is drawn at its coarsest level (levels 0 and 2);
+// a flare's record is known to the GPU as a lamp (level 0 only).
 TEST_F(CourseObjectsTest, StubsByPreservationLevel) {
   ObjectScene s;
-  plant_scene(s);
-  struct Stub {
-    NativeFn fn;
-    const char* hook;
-    bool hooked[3];  // at g_original_game 0, 1, 2
-  } stubs[] = {{tamain_8002f6b4, "hook_course_objects", {true, false, true}},
-               {tamain_800267b4, "hook_lamp_flares", {true, false, false}},
-               {tamain_80026e78, "hook_object_xform", {true, false, true}},
-               {tamain_80070810, "hook_model_lod", {true, false, true}}};
+  s.limit = 0;  // the one level's limit reached: dropped
+  const Config saved_cfg = g_cfg;
+  g_cfg.full_track = 1;
   const int saved = g_original_game;
-  for (const Stub& st : stubs)
-    for (int mode = 0; mode < 3; ++mode) {
-      g_original_game = mode;
-      course_hooks_fake_reset();
-      guest_call(st.fn, {kPw, st.fn == tamain_80070810 ? kModel : kMeshLists, 0});
-      const auto& seen = course_hooks_fake_entered();
-      const bool entered =
-          std::any_of(seen.begin(), seen.end(), [&](const CourseHookEntry& e) { return e.hook == st.hook; });
-      EXPECT_EQ(entered, st.hooked[mode]) << st.hook << " at " << mode;
-    }
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    g_original_game = mode;
+    plant_scene(s);
+    const size_t drawn = plain_->calls().size() + clip_->calls().size();
+    guest_call(tamain_8002f6b4, {kPw, 0});
+    EXPECT_EQ(plain_->calls().size() + clip_->calls().size() - drawn, mode == 1 ? 0u : 1u);
+  }
   g_original_game = saved;
+  g_cfg = saved_cfg;
 }
 
 TEST_F(CourseObjectsTest, CountAndIndicesPastTheFileStayInGuestMemory) {
