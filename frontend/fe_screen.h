@@ -9,7 +9,7 @@ bool fe_showroom_screen();
 int fe_screen();
 // Told of every video-memory upload's size.
 void fe_note_upload(int w, int h);
-// The frame the game drew has ended.
+// The frame the game drew has ended: its reports become what the screens read.
 void fe_frame_done();
 
 // The frame number (cycles / 565,976) at which the title screen's 336 x 40

@@ -3,5 +3,3 @@
 
 bool fe_showroom_screen() { return false; }
 int fe_screen() { return 0; }
-void fe_note_upload(int, int) {}
-void fe_frame_done() {}

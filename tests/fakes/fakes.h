@@ -36,18 +36,6 @@ void ta_sky_fake_stem(const char* stem);
 void fe_showroom_fake_answer(bool showroom);
 void fe_screen_fake_answer(int screen);
 
-// The front end's notes: what was noted since the last reset.
-struct FeNotesSeen {
-  int boxes = 0, sprites = 0;
-  std::string last_sprite;
-  float last_bounds[4] = {};
-  int last_texels[4] = {};
-  uint32_t last_colour = 0;
-  bool last_semi = false;
-};
-const FeNotesSeen& fe_notes_fake_seen();
-void fe_notes_fake_reset();
-
 // The screen builders: the list fe_build and fe_gate_build hand out (empty:
 // they answer false), what fe_gate_hides_game answers, and what fe_gate_build
 // was last told.

@@ -8,8 +8,6 @@ int screen_answer = 0;
 
 bool fe_showroom_screen() { return showroom_answer; }
 int fe_screen() { return screen_answer; }
-void fe_note_upload(int, int) {}
-void fe_frame_done() {}
 
 void fe_showroom_fake_answer(bool showroom) { showroom_answer = showroom; }
 void fe_screen_fake_answer(int screen) { screen_answer = screen; }
