@@ -31,17 +31,28 @@ void ta_interior_fake_active(bool active, float steer);
 // The race overlays: the sky stem answered (null: none).
 void ta_sky_fake_stem(const char* stem);
 
-// The HD front end's screen: what fe_showroom_screen (false at start) and
-// fe_screen (0 at start) answer.
+// The career map input: what fe_showroom_screen answers (false at start).
 void fe_showroom_fake_answer(bool showroom);
-void fe_screen_fake_answer(int screen);
 
-// The screen builders: the list fe_build and fe_gate_build hand out (empty:
-// they answer false), what fe_gate_hides_game answers, and what fe_gate_build
-// was last told.
-void fe_build_fake_ops(const std::vector<FeOp>& ops);
-void fe_gate_fake(bool hides, const std::vector<FeOp>& ops);
-bool fe_gate_fake_last_drew();
+// The career HD screens: the one page id ta_screen_redrawn claims (-1, the
+// start: none); every other query answers false.
+void ta_screens_fake_redrawn(int32_t page);
+// The one race-executable screen predicate that answers true, named by the
+// screen id the screen choice gives it (13 brief ... 24 pre-race; 0: none),
+// and the vertical blanks seen.
+void ta_screens_fake_up(int screen);
+int ta_screens_fake_vblanks();
+// What the career page builder (screen 12) adds to its canvas's list.
+void ta_screens_fake_build(const std::vector<FeOp>& ops);
+
+// The custom race: what custom_race_starting and custom_race_active answer
+// (false at start), and the vertical blanks it was told of.
+void custom_race_fake_state(bool starting, bool active);
+int custom_race_fake_vblanks();
+
+// The custom race panel: whether it is open (false at start) and the list its
+// frame build adds (empty: it answers false).
+void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops);
 
 // The career briefs: what ta_brief_holding answers.
 void ta_brief_fake_holding(bool holding);

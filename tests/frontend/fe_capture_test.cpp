@@ -29,12 +29,9 @@ class CaptureTest : public GuestTest {
     end_frame(0);
     end_frame(0);  // both sides of every list empty
   }
-  void TearDown() override {
-    make_resident("", nullptr);
-    fe_screen_fake_answer(0);
-  }
+  void TearDown() override { fe_kit::forget_screens(); }
   void end_frame(int screen) {
-    fe_screen_fake_answer(screen);
+    fe_kit::show_screen(screen);
     fe_frame_done();
   }
   // A 10-pixel-high glyph sprite of character c at x on the line at y.
@@ -158,8 +155,10 @@ class GlyphReadingTest : public CaptureTest {
  protected:
   void SetUp() override {
     CaptureTest::SetUp();
-    make_resident("taos", taos_sig);
-    for (int c = 33; c <= 126; ++c) plant_glyph(0x8005b704, c, 3 * (c - 32), 0, 6, 10);  // 3 apart: no neighbour within 1
+    // The same font in taos's first table and tamenu's, 3 texels apart: no
+    // neighbour within 1.
+    for (uint32_t table : {0x8005b704u, 0x80058d30u})
+      for (int c = 33; c <= 126; ++c) plant_glyph(table, c, 3 * (c - 32), 0, 6, 10);
   }
 };
 
@@ -184,7 +183,7 @@ TEST_F(GlyphReadingTest, LinesReadTopToBottomAndLeftToRight) {
   glyph(106, 52, 'B');
   glyph(100, 50, 'A');
   glyph(106, 62, 'Y');
-  plant_glyph(0x8005b704, '~', 3 * (126 - 32), 0, 33, 10);
+  plant_glyph(0x8005b704, '~', 3 * (126 - 32), 0, 33, 10);  // the text screen is taos's
   fe_note_sprite("big", 200, 0, 240, 40, 3 * (126 - 32), 0, 33, 10, 0x808080);  // a glyph, but above 32 texels
   fe_note_sprite("none", 0, 0, 6, 10, 200, 200, 6, 10, 0x808080);  // no such glyph
   fe_note_string("OK", 0, 200, 10, 210, 8, 0);  // the text screen exchanges on a frame with runs
@@ -214,7 +213,7 @@ TEST_F(GlyphReadingTest, ASpriteUnderAReportedRunIsNotReadAgain) {
 }
 
 TEST_F(GlyphReadingTest, GarbageTablesAndSpritesDoNotCrash) {
-  for (uint32_t a = 0x8005b704; a < 0x8005b704 + 8 * 127; a += 4) sw(a, a * 2654435761u);
+  for (uint32_t a = 0x80058d30; a < 0x80058d30 + 8 * 127; a += 4) sw(a, a * 2654435761u);
   for (int i = 0; i < 10000; ++i)
     fe_note_sprite("g", float(i % 300), float(i % 7), float(i % 300 + 6), float(i % 7 + 10), i & 0xFF,
                    (i >> 8) & 0xFF, i % 40, i % 37, 0x808080);

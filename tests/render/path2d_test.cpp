@@ -4,6 +4,7 @@
 
 #include "render/fe_draw_state.h"
 #include "tests/fakes/fakes.h"
+#include "tests/frontend/resident_kit.h"
 #include "tests/render/fake_art.h"
 #include "enhance/front_glyph.h"
 #include "enhance/hud_packets.h"
@@ -27,7 +28,7 @@ class Path2dTest : public RendererTest {
     RendererTest::TearDown();
   }
   void reset_services() {
-    fe_screen_fake_answer(0);
+    fe_kit::forget_screens();
     fe_frame_done();  // no screen: the shown lists become the (empty) pending ones
     ta_hud_fake_answer(false);
     ta_front_glyph_fake_answer(false, 0, 0, 0);
@@ -47,9 +48,9 @@ class Path2dTest : public RendererTest {
   // Ends the frame with no screen up, so everything reported shows.
   void end_frame() {
     const int screen = fe_screen();
-    fe_screen_fake_answer(0);
+    fe_kit::forget_screens();
     fe_frame_done();
-    fe_screen_fake_answer(screen);
+    fe_kit::show_screen(screen);
   }
   std::vector<float> xs() const {
     std::vector<float> x;
@@ -166,7 +167,7 @@ class FrontEndScreenTest : public Path2dTest {
     Path2dTest::SetUp();
     g_cfg.render_width = 640, g_cfg.render_height = 480;
     make();
-    fe_screen_fake_answer(3);
+    fe_kit::show_screen(3);
   }
 };
 
@@ -256,7 +257,7 @@ TEST_F(FrontEndScreenTest, SpriteListIsCappedAndOddVertexCountsDropped) {
 }
 
 TEST_F(FrontEndScreenTest, LargePicturesOnTheCareerPagesPunchTheirBounds) {
-  fe_screen_fake_answer(12);
+  fe_kit::show_screen(12);
   RState s = area_state();
   s.textured = 1;
   rect(50, 40, 200, 170.5f, s);
@@ -267,9 +268,9 @@ TEST_F(FrontEndScreenTest, LargePicturesOnTheCareerPagesPunchTheirBounds) {
   EXPECT_EQ(d->verts[0].win, kWinClear);
   EXPECT_EQ(d->fe->sprites.size(), 1u);
   // Elsewhere, or below 120 a side, nothing is cleared.
-  fe_screen_fake_answer(3);
+  fe_kit::show_screen(3);
   rect(50, 40, 200, 170, s);
-  fe_screen_fake_answer(12);
+  fe_kit::show_screen(12);
   rect(50, 40, 169, 170, s);
   EXPECT_EQ(d->verts.size(), 6u);
 }
