@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "render/render_d3d11.h"
 #include "tests/render_win32/reduced_program.h"
 

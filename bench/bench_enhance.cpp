@@ -5,11 +5,11 @@
 // only put the game's stars back. Synthetic courses and stars.
 #include "enhance/course_object_hooks.h"
 #include "enhance/draw_sections_hook.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course_draw/draw_sections.h"
 #include "game/tamain/scene/course_objects.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/guest.h"
 #include "runtime/mem.h"
 #include "runtime/sched.h"

@@ -8,7 +8,7 @@
 
 #include "frontend/fe_band.h"
 #include "frontend/fe_canvas.h"
-#include "host/config.h"
+#include "settings/config.h"
 
 namespace {
 

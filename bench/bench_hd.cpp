@@ -2,7 +2,7 @@
 // of one VRAM upload and of one textured primitive, to compare with the
 // 16.7 ms frame.
 #include "render/hd_assets.h"
-#include "render/zip.h"
+#include "formats/zip.h"
 #include "runtime/log.h"
 #include "tests/kit/disc_fixture.h"
 

@@ -2,7 +2,7 @@
 // text-heavy list into vertices (the device takes the draws and drops them).
 #include <benchmark/benchmark.h>
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/panel_services.h"
 #include "render/hud_overlay.h"
 #include "render/ui_item.h"

@@ -3,7 +3,7 @@
 #include "enhance/hook_frame.h"
 
 #include "enhance/exec_state.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/pgxp.h"
 
 namespace {

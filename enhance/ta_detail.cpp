@@ -7,8 +7,8 @@
 
 #include "enhance/course_object_hooks.h"
 #include "enhance/ta_track.h"
-#include "game/common/view_work.h"
-#include "host/config.h"
+#include "game/common/maths/view_work.h"
+#include "settings/config.h"
 #include "runtime/gte.h"
 #include "runtime/guest.h"
 #include "runtime/sched.h"

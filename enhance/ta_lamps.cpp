@@ -6,6 +6,7 @@
 // position.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -13,7 +14,7 @@
 #include "enhance/course_object_hooks.h"
 #include "enhance/exec_state.h"
 #include "enhance/hud_packets.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/scene/course_objects.h"
 #include "runtime/guest.h"
 #include "runtime/pgxp.h"
@@ -115,7 +116,7 @@ void rewrite(uint32_t r) {
   const double ry = kRadiusOfStar * size, rx = ry * pgxp_ws_scale();
   uint32_t rim[kRimPoints + 1];
   for (int k = 0; k <= kRimPoints; ++k) {
-    const double a = k * 2 * M_PI / kRimPoints;
+    const double a = k * 2 * std::numbers::pi / kRimPoints;
     rim[k] = position(clamp_screen(std::cos(a) * rx + mx), clamp_screen(std::sin(a) * ry + my));
   }
   for (uint32_t q = 0; q < 6; ++q) {

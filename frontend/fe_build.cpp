@@ -19,9 +19,9 @@
 #include "frontend/fe_text_screen.h"
 #include "frontend/fe_title.h"
 #include "frontend/ta_screens.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/menu_work.h"
 #include "game/tamenu/program/screens.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/guest.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_panel.h"
 #include "frontend/ta_screens.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
 #include "game/tamenu/pages/page_pointer.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/guest.h"
 #include "runtime/renderer.h"
 

@@ -2,7 +2,7 @@
 // build's codec is the system's): the input is the file. A picture taken
 // must be straight RGBA of the size it reports, within the art store's limits.
 #include "fuzz/fuzz_kit.h"
-#include "render/image_decode.h"
+#include "formats/image_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::begin();

@@ -3,8 +3,8 @@
 // at start-up; when config_set says it wrote the value, the file read again
 // must give that value and every other setting as before.
 #include "fuzz/fuzz_kit.h"
-#include "host/config.h"
-#include "host/config_internal.h"
+#include "settings/config.h"
+#include "settings/config_internal.h"
 
 #include <fstream>
 #include <sstream>

@@ -3,7 +3,7 @@
 // agree; every listed entry is then read from the file with zip_read and
 // its stored bytes inflated from memory, which must agree too.
 #include "fuzz/fuzz_kit.h"
-#include "render/zip.h"
+#include "formats/zip.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "enhance/race_frame.h"
 #include "frontend/custom_race_panel.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/input.h"
 #include "host/panel_services.h"
 #include "launcher/options_pages.h"

@@ -4,7 +4,7 @@
 // while the GPU path is down.
 #include "runtime/host.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/host_frame.h"
 #include "host/host_window.h"
 #include "host/input_services.h"

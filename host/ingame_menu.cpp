@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "frontend/fe_screen.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/panel_services.h"
 #include "host/prompt_style.h"
 #include "render/render_d3d11.h"

@@ -2,7 +2,7 @@
 // input.
 #include "host/input.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/input_devices.h"
 
 #include <algorithm>

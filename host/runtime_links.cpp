@@ -7,6 +7,9 @@
 #include "frontend/fe_screen.h"
 #include "frontend/pad_filters.h"
 #include "host/input.h"
+#include "host/input_devices.h"
+#include "host/prompt_style.h"
+#include "host/startup.h"
 
 namespace {
 
@@ -17,6 +20,15 @@ void exec_switched(const char* resident) {
   ta_controls_exec();
   ta_restart_exec();
   custom_race_exec(resident);
+}
+
+bool xinput_pad(int index, uint32_t& buttons, int& stick_x, int& stick_y) {
+  XPad pad;
+  if (!indev_xinput_get(index, pad)) return false;
+  buttons = pad.buttons;
+  stick_x = pad.lx;
+  stick_y = pad.ly;
+  return true;
 }
 
 }  // namespace
@@ -38,4 +50,21 @@ RuntimeServices host_runtime_services() {
   return s;
 }
 
-void host_connect_runtime() { g_rt_services = host_runtime_services(); }
+RenderHostServices host_render_services() {
+  RenderHostServices s;
+  s.prompt_style = prompt_style;
+  return s;
+}
+
+LauncherHostServices host_launcher_services() {
+  LauncherHostServices s;
+  s.pad = xinput_pad;
+  s.startup_folder = startup_folder;
+  return s;
+}
+
+void host_connect_runtime() {
+  g_rt_services = host_runtime_services();
+  g_render_host = host_render_services();
+  g_launcher_host = host_launcher_services();
+}

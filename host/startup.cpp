@@ -16,7 +16,7 @@
 #include "runtime/timers.h"
 #include "runtime/utf8_file.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/prepare.h"
 #include "host/runtime_links.h"
 

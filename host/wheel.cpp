@@ -1,7 +1,7 @@
 // Racing wheels through DirectInput 8, and their force feedback.
 #include "host/wheel.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/input_devices.h"
 #include "runtime/log.h"
 

@@ -3,7 +3,7 @@
 // thread except `get_update`, which shares only the update words.
 #include "launcher/launcher.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "launcher/update_env.h"
 #include "runtime/disc.h"
 #include "runtime/exec.h"
@@ -707,6 +707,19 @@ Updater updater_over(const UpdateEnv& env) {
 Updater default_updater() { return updater_over(update_platform_env()); }
 
 }  // namespace launcher
+
+namespace {
+
+bool no_pad(int, uint32_t&, int&, int&) { return false; }
+
+const std::string& no_folder() {
+  static const std::string none;
+  return none;
+}
+
+}  // namespace
+
+LauncherHostServices g_launcher_host = {no_pad, no_folder};
 
 bool launcher_disc_ready() {
   launcher::DiscState& d = launcher::disc_state();

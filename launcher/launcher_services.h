@@ -1,8 +1,23 @@
-// What start-up asks of the launcher window and the release check.
+// What start-up asks of the launcher window and the release check, and what
+// the window asks of the program around it.
 #pragma once
 #include "launcher/update.h"
 
+#include <cstdint>
 #include <string>
+
+// The launcher never names the host: the window calls through this one
+// record, which the host fills in at start-up. Until then there are no pads
+// and the disc search begins in the current folder.
+struct LauncherHostServices {
+  // The buttons and left stick of the game pad at user index `index` (0 to 3);
+  // false when no pad answers there.
+  bool (*pad)(int index, uint32_t& buttons, int& stick_x, int& stick_y);
+  // The folder the program was started from: where the disc search begins.
+  const std::string& (*startup_folder)();
+};
+
+extern LauncherHostServices g_launcher_host;
 
 // Whether game.disc names a usable image (launcher.cpp).
 bool launcher_disc_ready();

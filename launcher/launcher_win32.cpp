@@ -3,8 +3,7 @@
 // drawing operations. Every decision is the portable model's.
 #include "launcher/launcher_win32.h"
 
-#include "host/input_devices.h"
-#include "host/startup.h"
+#include "launcher/launcher_services.h"
 #include "runtime/disc.h"
 #include "runtime/utf8_file.h"
 
@@ -131,7 +130,9 @@ class WindowHost final : public LauncherHost {
   void open_page(const std::wstring& url) override {
     ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
-  std::string find_disc() override { return ::find_disc(disc_search_roots(startup_folder())); }
+  std::string find_disc() override {
+    return ::find_disc(disc_search_roots(g_launcher_host.startup_folder()));
+  }
   bool file_exists(const std::string& path) override { return launcher_file_exists(path); }
   float text_width(Font font, const std::wstring& text) override {
     IDWriteTextFormat* f = formats[int(font)];
@@ -296,9 +297,10 @@ void paint() {
 
 uint32_t read_pads() {
   for (int i = 0; i < 4; ++i) {
-    XPad pad;
-    if (!indev_xinput_get(i, pad)) continue;
-    uint32_t bits = pad_bits(pad.buttons, pad.lx, pad.ly);
+    uint32_t buttons = 0;
+    int x = 0, y = 0;
+    if (!g_launcher_host.pad(i, buttons, x, y)) continue;
+    uint32_t bits = pad_bits(buttons, x, y);
     if (bits) return bits;
   }
   return 0;

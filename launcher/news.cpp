@@ -3,8 +3,8 @@
 // ordered items and the decoded pictures handed to the renderer.
 #include "launcher/news_env.h"
 
-#include "host/config.h"
-#include "render/image_decode.h"
+#include "settings/config.h"
+#include "formats/image_decode.h"
 #include "runtime/file_replace.h"
 #include "runtime/log.h"
 

@@ -4,8 +4,8 @@
 #include "launcher/update_env.h"
 #include "launcher/jsonlite.h"
 
-#include "host/config.h"
-#include "render/zip.h"
+#include "settings/config.h"
+#include "formats/zip.h"
 #include "runtime/log.h"
 
 #include <cctype>

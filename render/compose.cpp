@@ -13,7 +13,7 @@
 #include "enhance/ta_race_view.h"
 #include "frontend/career_brief.h"
 #include "frontend/fe_screen.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "render/fe_draw_state.h"
 #include "render/render_d3d11.h"
 #include "runtime/cpu.h"

@@ -2,9 +2,9 @@
 // into keyed images, their variants and named images, and refmean.txt.
 #include "render/hd_assets.h"
 
-#include "host/config.h"
-#include "render/file_read.h"
-#include "render/zip.h"
+#include "settings/config.h"
+#include "formats/file_read.h"
+#include "formats/zip.h"
 #include "runtime/log.h"
 
 #include <algorithm>

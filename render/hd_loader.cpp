@@ -3,8 +3,8 @@
 // budget at a time, on the main thread.
 #include "render/hd_assets.h"
 
-#include "render/image_decode.h"
-#include "render/zip.h"
+#include "formats/image_decode.h"
+#include "formats/zip.h"
 #include "runtime/log.h"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 // holds.
 #include "render/hd_assets.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 
 #include <cmath>
 #include <cstdio>

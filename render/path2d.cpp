@@ -11,7 +11,7 @@
 #include "enhance/hud_packets.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "render/fe_draw_state.h"
 #include "render/hud_classify.h"
 #include "render/render_d3d11.h"

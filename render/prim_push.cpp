@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "render/render_d3d11.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "frontend/fe_screen.h"
 #include "render/fe_draw_state.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/log.h"
 #include "runtime/pgxp.h"
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "enhance/ta_race_view.h"
-#include "host/config.h"
-#include "host/prompt_style.h"
+#include "settings/config.h"
 #include "render/render_d3d11.h"
+#include "render/render_host.h"
 #include "runtime/mem.h"
 #include "runtime/otsort.h"
 #include "runtime/pgxp.h"
@@ -139,7 +139,7 @@ void ScaledRenderer::triangle(const RVtx* rv, const RState& s) {
   }
 
   if (s.precise && pad_seen && art->enabled() && g_original_game == 0) {
-    HdImage pad = art->named(prompt_style() == 2 ? "ui_pad_hapticor" : "ui_pad_xbox");
+    HdImage pad = art->named(g_render_host.prompt_style() == 2 ? "ui_pad_hapticor" : "ui_pad_xbox");
     if (pad) {
       float b[4] = {v[0].x, v[0].y, v[0].x, v[0].y};
       for (const HwVtx& p : v) {

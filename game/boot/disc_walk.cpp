@@ -3,7 +3,7 @@
 // directory sector per path component. Boot's form differs from the other
 // executables' in how a failed walk leaves the cache: the held-sector mark
 // goes to 0 and the stored path is emptied only for a bad descriptor.
-#include "game/common/files_lib.h"
+#include "game/common/engine/files_lib.h"
 #include "runtime/guest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // may overwrite boot's own. The run time recognises the copy by its code
 // and performs the switch.
 #include "game/boot/boot_data.h"
-#include "game/common/bios_call.h"
+#include "game/common/sdk/bios/bios_call.h"
 #include "runtime/guest.h"
 
 namespace {

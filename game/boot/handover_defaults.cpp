@@ -1,7 +1,7 @@
 // The boot executable's defaults of a fresh hand-over record: the record
 // lists with their default names and values, the two shuffled orders and
 // the controller settings. Boot always builds the record from zeros.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "runtime/guest.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // next executable is read, then the record parked in sound RAM, the
 // libraries stopped and the switch to the executable read.
 #include "game/boot/boot_data.h"
-#include "game/common/crt_entry.h"
-#include "game/common/handover.h"
-#include "game/common/retry_limit.h"
+#include "game/common/sdk/clib/crt_entry.h"
+#include "game/common/engine/handover.h"
+#include "game/common/support/retry_limit.h"
 #include "runtime/guest.h"
 
 namespace {

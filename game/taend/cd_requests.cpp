@@ -1,7 +1,7 @@
 // taend's CD request pump: the same work as the other executables'
 // dispatcher of the drive's start-up requests, but its code reaches each
 // request's block through a table of taend's data, read at each use.
-#include "game/common/cd_engine.h"
+#include "game/common/engine/cd_engine.h"
 #include "game/taend/taend_data.h"
 #include "runtime/guest.h"
 

@@ -4,10 +4,10 @@
 // screen, faded to black and ended. A press of the skip button goes straight
 // to the fade. The lines are drawn without clearing the screen: each frame
 // blacks out where the same display buffer showed them two frames before.
-#include "game/common/order_table.h"
-#include "game/common/prim_buffer.h"
-#include "game/common/scene_record.h"
-#include "game/common/text_state.h"
+#include "game/common/engine/order_table.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/engine/scene_record.h"
+#include "game/common/text/text_state.h"
 #include "game/taend/credit_line.h"
 #include "game/taend/movie.h"
 #include "game/taend/taend_data.h"

@@ -1,7 +1,7 @@
 // taend's C run-time start and its heap query: the start sets the heap up
 // between the end of the image and the stack, then makes the start-up marks;
 // the query tells the sound-data load how much one allocation can take.
-#include "game/common/clib.h"
+#include "game/common/sdk/clib/clib.h"
 #include "runtime/guest.h"
 
 // C run-time start (crt0 calls it before main): heap set-up, start-up marks,

@@ -4,8 +4,8 @@
 // two vertical blanks after the frame end the callback arms root counter 2,
 // and the counter's event, 0x1838 ticks later, draws the frame's ordering
 // table.
-#include "game/common/scene_record.h"
-#include "game/common/sys_lib.h"
+#include "game/common/engine/scene_record.h"
+#include "game/common/sdk/sys/sys_lib.h"
 #include "game/taend/taend_data.h"
 #include "runtime/guest.h"
 

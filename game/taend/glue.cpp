@@ -1,7 +1,7 @@
 // Small pieces of taend's system module: the empty routine its frame loop
 // installs as the graphics library's callback, and the setters of the next
 // sound-RAM transfer's address and mode.
-#include "game/common/sys_lib.h"
+#include "game/common/sdk/sys/sys_lib.h"
 #include "runtime/guest.h"
 
 // returns at once

@@ -2,8 +2,8 @@
 // one step a credits frame that hands each waiting frame to the decoder, the
 // frame decoded column by column into the VRAM area not shown, the
 // frame-done callback that shows it, and the stop.
-#include "game/common/movie_lib.h"
-#include "game/common/preview_lib.h"
+#include "game/common/movies/movie_lib.h"
+#include "game/common/movies/preview_lib.h"
 #include "game/taend/movie.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"

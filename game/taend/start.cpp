@@ -4,8 +4,8 @@
 // sound data set up, the credits run; then the state parked again and the
 // next executable started. A record that asks for no credits chains on at
 // once.
-#include "game/common/crt_entry.h"
-#include "game/common/retry_limit.h"
+#include "game/common/sdk/clib/crt_entry.h"
+#include "game/common/support/retry_limit.h"
 #include "game/taend/taend_data.h"
 #include "runtime/guest.h"
 

@@ -15,7 +15,7 @@
 // the end, for the record header's names to keep to one place.
 #pragma once
 
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 // CarRecord, one car of the race (3,380 bytes, six from kCars), beyond the
 // fields the car drawing and the engine sound already name in
-// game/common/race_entry.h. The record's car object starts at +40: the
+// game/common/cars/race_entry.h. The record's car object starts at +40: the
 // physics, AI and course routines take that address; car_object.h names its
 // fields in the physics' terms, at the object's offsets. Offsets here are the
 // record's; each area adds its fields in a block of its own.
 #pragma once
 
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 
 #include <cstdint>
@@ -105,7 +105,7 @@ static_assert(kCarPrevPosition == kCarObject + kObjPreviousPlacement);
 
 // ---------------------------------------------------------------------------
 // The car-performance records inside the set-up block, in the physics' names.
-#include "game/common/car_perf.h"
+#include "game/common/cars/car_perf.h"
 
 constexpr uint32_t kObjEngineCurve = kObjSetup + kSetupEngineCurve;
 constexpr uint32_t kObjDrivetrain = kObjSetup + kSetupDrivetrain;

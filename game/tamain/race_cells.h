@@ -1,13 +1,13 @@
-// The race's cells beyond those game/common/race_entry.h names: its timing,
+// The race's cells beyond those game/common/cars/race_entry.h names: its timing,
 // its state, the order lists, the car loading's flags and buffers, and the
 // records the race set-up reads. Each area adds its cells in a block of its
 // own.
 #pragma once
 
-#include "game/common/car_params.h"
-#include "game/common/garage_car.h"
-#include "game/common/race_entry.h"
-#include "game/common/recording.h"
+#include "game/common/cars/car_params.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/tamain_data.h"
 
@@ -40,7 +40,7 @@ constexpr uint32_t kEntryStartSlot = 3;         // RaceEntry byte: the car's sta
 constexpr uint32_t kLoadedSlots = 0x800b6696;     // int16 loaded car slots, 6 after the model load
 constexpr uint32_t kMaxCars = 6;
 constexpr uint32_t kModeCarCount = 0x800b63c4;  // byte: the cars of the mode runner's race
-// GarageCarRecord copies of players 1 and 2 (game/common/garage_car.h).
+// GarageCarRecord copies of players 1 and 2 (game/common/cars/garage_car.h).
 constexpr uint32_t kGarageCopies = kRaceGarageCopies;
 constexpr uint32_t kGarageCopySize = kGarageCarSize;
 constexpr uint32_t kGarageStyle = kGarageDriverKind;    // byte: the driving style

@@ -2,7 +2,8 @@
 // and race share. Each block is one area's; add an area in a block of its own.
 #pragma once
 
-#include "game/common/handover.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/engine/handover.h"
 
 #include <cstdint>
 
@@ -65,7 +66,8 @@ constexpr uint32_t kTamainGarageValues = kTamainHandover + kHandoverCarWords;  /
 
 constexpr uint32_t kSettingsSection = 0x800bea50;  // int16: the CarDataBlock section
 constexpr uint32_t kSettingsParams = 0x800bea90;   // word: address of the CarParameterBlock
-constexpr uint32_t kSettingsCar = 0x800bea94;      // word: address of the GarageCarRecord
+// kSettingsCar (0x800bea94): game/common/cars/garage_car.h, which the shared
+// code reads it from.
 constexpr uint32_t kSettingsOwned = 0x800bea98;    // word: address of the owned-parts bit arrays
 constexpr uint32_t kOwnedParts = kTamainHandover + kHandoverCareer + kCareerOwnedParts;  // the career state's
 static_assert(kOwnedParts == 0x800c739c);

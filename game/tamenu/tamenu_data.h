@@ -1,7 +1,7 @@
 // Cells of tamenu's own data that its start-up, its exit and its sound share.
 #pragma once
 
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // The arcade menu music plays from the arcade menu to the maker screen,
 // which plays its own sequence.
 #include "game/taos/arcade_choices.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "game/taos/showroom.h"
 #include "runtime/guest.h"
 

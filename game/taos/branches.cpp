@@ -1,9 +1,9 @@
 // The arcade front end's four branches. Each branch names its root screen, opens the screen task
 // with the base screen, prepares what its screens need and runs them until one ends the run; then
 // it turns what they left in memory into its result.
-#include "game/common/files_lib.h"
-#include "game/common/handover.h"
-#include "game/common/menu_lib.h"
+#include "game/common/engine/files_lib.h"
+#include "game/common/engine/handover.h"
+#include "game/common/menus/menu_lib.h"
 #include "game/taos/course_choice.h"
 #include "runtime/guest.h"
 

@@ -3,8 +3,8 @@
 // and transmission in his own showroom slot. The choices go to the arcade
 // choice bytes; the course screen follows.
 #include "game/taos/arcade_choices.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "game/taos/showroom.h"
 #include "runtime/guest.h"
 

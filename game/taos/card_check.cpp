@@ -4,9 +4,9 @@
 // step a frame, under a two-line message. Then, unless the start path says
 // otherwise, the start menu's five-way choice. The check's debug notes are
 // not written: their formats are not known here and nothing depends on them.
-#include "game/common/card_dir.h"
-#include "game/common/card_work.h"
-#include "game/common/menu_work.h"
+#include "game/common/sdk/card/card_dir.h"
+#include "game/common/cards/card_work.h"
+#include "game/common/menus/menu_work.h"
 #include "game/taos/taos_data.h"
 #include "runtime/guest.h"
 

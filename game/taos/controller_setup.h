@@ -3,7 +3,7 @@
 // each port every frame, and the steering calibration page's cells.
 #pragma once
 
-#include "game/common/pad_input.h"
+#include "game/common/sdk/pad/pad_input.h"
 
 #include <cstdint>
 

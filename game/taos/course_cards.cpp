@@ -4,7 +4,7 @@
 // its frames come. Also the time text the cards and the recordings list
 // draw times with.
 #include "frontend/course_hooks.h"
-#include "game/common/gen_menu.h"
+#include "game/common/menus/gen_menu.h"
 #include "game/taos/course_choice.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

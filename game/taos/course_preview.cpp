@@ -3,7 +3,7 @@
 // which the course card shows in turn; and the still picture of the course,
 // shown until the clip's frames come.
 #include "frontend/course_hooks.h"
-#include "game/common/preview_lib.h"
+#include "game/common/movies/preview_lib.h"
 #include "game/taos/course_choice.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

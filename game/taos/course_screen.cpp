@@ -3,8 +3,8 @@
 #include "frontend/course_hooks.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/course_choice.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

@@ -3,8 +3,8 @@
 // the lookups and small services they call, and the arcade choice written
 // into the HandoverRecord for the race.
 #include "frontend/course_hooks.h"
-#include "game/common/handover.h"
-#include "game/common/retry_limit.h"
+#include "game/common/engine/handover.h"
+#include "game/common/support/retry_limit.h"
 #include "game/taos/course_choice.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

@@ -4,7 +4,7 @@
 // executable with it; and the copy of a recording into the second buffer.
 // The image is disc data: its links and frame counts are bounded here, so a
 // damaged image fails its check instead of running over the buffers.
-#include "game/common/card_code.h"
+#include "game/common/cards/card_code.h"
 #include "game/taos/taos_data.h"
 #include "runtime/guest.h"
 

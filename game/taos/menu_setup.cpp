@@ -1,7 +1,7 @@
 // taos's screen run set-up: the screen system's memory areas, the display
 // and text state of a run and its SceneRecord with the menu frame routines,
 // and the setters of the picture request.
-#include "game/common/scene_record.h"
+#include "game/common/engine/scene_record.h"
 #include "runtime/guest.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // mode-6 course list through the maker screen).
 #include "game/taos/controller_setup.h"
 #include "game/taos/course_choice.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/menu_work.h"
 #include "runtime/guest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // menu and dispatches on the item chosen; every road out of taos ends in the
 // launcher, which loads the next executable, parks the record in sound RAM,
 // shuts the libraries down and switches.
-#include "game/common/retry_limit.h"
+#include "game/common/support/retry_limit.h"
 #include "game/taos/taos_data.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"

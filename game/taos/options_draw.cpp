@@ -3,8 +3,8 @@
 // or not: the two value pages with their choice texts and level bars, the
 // button assignment page with one controller column per port, and the two
 // calibration pages through the calibration view.
-#include "game/common/gen_menu.h"
-#include "game/common/menu_lib.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_lib.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/option_settings.h"
 #include "game/taos/options_draw.h"

@@ -3,8 +3,8 @@
 // calibration page of each port. Every value lives in OptionSettings, so it
 // goes with the hand-over record to the race and into the card save.
 #include "game/taos/controller_setup.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "game/taos/option_settings.h"
 #include "game/taos/options_screen.h"
 #include "launcher/options_pages.h"

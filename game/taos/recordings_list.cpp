@@ -5,8 +5,8 @@
 // The recording file is outside input: a gather stops at the recording's
 // length and at the card buffer's end. (The list itself is the card
 // records' file list, file_list_draw.cpp.)
-#include "game/common/card_index.h"
-#include "game/common/menu_work.h"
+#include "game/common/cards/card_index.h"
+#include "game/common/menus/menu_work.h"
 #include "runtime/guest.h"
 
 namespace {

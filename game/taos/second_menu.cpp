@@ -2,8 +2,8 @@
 // cursor; by the executable's case table an item asks the card screen for a
 // recording, opens the recordings screen, goes back or does nothing, and an
 // item of 5 or more closes the run.
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "runtime/guest.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The two code mappings that lie beside the sideways list's item drawer
-// (game/common/menu_lists.cpp).
+// (game/common/menus/menu_lists.cpp).
 #include "runtime/guest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // its files are away), badges, value line, stat bars, the colour hint and
 // the two choices, and on the two-player screen each player's maker menu.
 #include "game/taos/arcade_choices.h"
-#include "game/common/gen_menu.h"
+#include "game/common/menus/gen_menu.h"
 #include "game/taos/showroom.h"
 #include "frontend/showroom_hooks.h"
 #include "runtime/guest.h"

@@ -4,7 +4,7 @@
 // applied, the game data, movie file, front-end sound bank and music file
 // set up, the first-run scene and movie once, then the mode loop. With the
 // small routines only the start-up uses.
-#include "game/common/crt_entry.h"
+#include "game/common/sdk/clib/crt_entry.h"
 #include "game/taos/taos_data.h"
 #include "runtime/guest.h"
 

@@ -1,7 +1,7 @@
 // Cells of taos's own data that its start-up, mode loop and launcher share.
 #pragma once
 
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 
 #include <cstdint>
 

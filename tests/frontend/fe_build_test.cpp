@@ -7,8 +7,8 @@
 
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
-#include "game/common/menu_work.h"
-#include "host/config.h"
+#include "game/common/menus/menu_work.h"
+#include "settings/config.h"
 #include "runtime/guest.h"
 #include "tests/fakes/fakes.h"
 #include "tests/frontend/resident_kit.h"

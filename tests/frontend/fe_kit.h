@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontend/fe_canvas.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/cpu.h"
 
 namespace fe_kit {

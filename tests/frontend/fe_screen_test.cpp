@@ -7,10 +7,10 @@
 
 #include "frontend/fe_screen.h"
 #include "frontend/pad_filters.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
 #include "game/tamenu/pages/page_pointer.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/guest.h"
 #include "runtime/renderer.h"
 #include "tests/fakes/fakes.h"

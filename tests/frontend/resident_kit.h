@@ -8,7 +8,7 @@
 
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
 #include "game/tamenu/program/screens.h"
 #include "runtime/guest.h"

@@ -27,11 +27,11 @@
 // the check).
 // taos's tables and records are synthetic: plausible, not the disc's.
 #include "arcade_e2e_test.routines.h"
-#include "game/common/car_model.h"
-#include "game/common/gen_menu.h"
-#include "game/common/handover.h"
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/models/car_model.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/engine/handover.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "game/taos/arcade_choices.h"
 #include "game/taos/showroom.h"
 #include "runtime/cdrom.h"

@@ -5,8 +5,8 @@
 // indices and the car counts.
 #include "arcade_menus_test.routines.h"
 #include "game/taos/arcade_choices.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "game/taos/showroom.h"
 #include "tests/game/lib_kit.h"
 

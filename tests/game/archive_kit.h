@@ -3,7 +3,7 @@
 // empty instrument bank.
 #pragma once
 
-#include "game/common/sound_bank.h"
+#include "game/common/sound/sound_bank.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -18,7 +18,7 @@
 // library's print cell names a recorder of the test's, as boot's data would
 // name its print stub.
 #include "game/boot/boot_data.h"
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "boot_e2e_test.routines.h"

@@ -5,8 +5,8 @@
 // controller's state, receive buffers and idle counts, the SPU library's
 // shadow halfwords) are the run time's private RAM. Every table and value
 // here is synthetic.
-#include "game/common/cd_engine.h"
-#include "game/common/spu_lib.h"
+#include "game/common/engine/cd_engine.h"
+#include "game/common/sdk/spu/spu_lib.h"
 #include "boot_libs_test.routines.h"
 #include "runtime/private_ram.h"
 #include "runtime/spu.h"

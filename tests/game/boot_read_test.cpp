@@ -3,7 +3,7 @@
 // taos's twin cells are poisoned, so a copy that reads another executable's
 // cell shows. The completion callback's case table is boot's data; the test
 // plants a synthetic one where boot keeps it.
-#include "game/common/files_lib.h"
+#include "game/common/engine/files_lib.h"
 #include "boot_read_test.routines.h"
 #include "tests/game/lib_kit.h"
 #include "tests/game/taos_cd_kit.h"

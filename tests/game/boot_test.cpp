@@ -5,7 +5,7 @@
 // synthetic; the other executables' twin cells are poisoned, so a copy that
 // reads the wrong executable's cell shows.
 #include "game/boot/boot_data.h"
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "boot_test.routines.h"
 #include "runtime/bios.h"
 #include "runtime/exec.h"

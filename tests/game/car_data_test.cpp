@@ -3,8 +3,8 @@
 // synthetic blocks from the kit's builder; the disc read is a stand-in that
 // copies the built file.
 #include "car_data_test.routines.h"
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
 #include "tests/game/car_data_kit.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 // black packets where rk::project puts the points, and the careful path's
 // near limit, screen test, exact facing and kernel hand-over. The view is the
 // kit's (H 256, centre (160, 120)); the model and records are synthetic.
-#include "game/common/car_lib.h"
-#include "game/common/view_work.h"
+#include "game/common/models/car_lib.h"
+#include "game/common/maths/view_work.h"
 #include "car_flat_pass_test.routines.h"
 #include "tests/game/car_wheels_kit.h"
 

@@ -2,12 +2,12 @@
 // and the choice of renderer, the overlay grey and the GTE state it leaves
 // for the renderers. The view, the camera, the model file and its parts are
 // synthetic; the GTE helpers are the game's, the renderers stand-ins.
-#include "game/common/car_lib.h"
-#include "game/common/view_work.h"
+#include "game/common/models/car_lib.h"
+#include "game/common/maths/view_work.h"
 #include "car_model_draw_test.routines.h"
 #include "runtime/gte.h"
 #include "tests/game/lib_kit.h"
-#include "host/config.h"
+#include "settings/config.h"
 
 #include <memory>
 #include <vector>

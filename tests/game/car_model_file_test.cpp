@@ -2,8 +2,8 @@
 // archive entries, the uploads, the relocation of a model file in place and
 // the colour blend. Files, tables and slots are synthetic.
 #include "car_model_file_test.routines.h"
-#include "game/common/car_lib.h"
-#include "game/common/race_entry.h"
+#include "game/common/models/car_lib.h"
+#include "game/common/cars/race_entry.h"
 #include "tests/game/lib_kit.h"
 
 #include <vector>

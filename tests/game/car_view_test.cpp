@@ -4,7 +4,7 @@
 // floor disc's packets on a synthetic car model record, statics and
 // primitive buffer. The GTE runs for real with an identity rotation.
 #include "car_view_test.routines.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "runtime/gte.h"
 #include "tests/game/lib_kit.h"
 

@@ -5,7 +5,7 @@
 // wheel and flat models. Projections come from rk::project.
 #pragma once
 
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "tests/game/render_kit.h"
 
 #include <vector>

@@ -5,8 +5,8 @@
 // rk::project puts (p, D); the winding values come from those screen points
 // by the normal-clip formula, not from the routines. Tables, models and
 // records are synthetic.
-#include "game/common/car_lib.h"
-#include "game/common/view_work.h"
+#include "game/common/models/car_lib.h"
+#include "game/common/maths/view_work.h"
 #include "car_wheels_test.routines.h"
 #include "runtime/gpu.h"
 #include "runtime/gte.h"

@@ -13,7 +13,7 @@
 #include "runtime/otsort.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
-#include "game/common/name_keyboard.h"
+#include "game/common/menus/name_keyboard.h"
 #include "tests/game/taos_kit.h"
 #include "tests/game/taos_card_dialog_kit.h"
 

@@ -14,10 +14,10 @@
 // The manager's state tables, the dialog's block table and texts, the card
 // library's data and the career are synthetic.
 #include "card_manager_e2e_taos_test.routines.h"
-#include "game/common/card_work.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/cards/card_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "runtime/memcard.h"
 #include "runtime/services.h"
 #include "tests/game/tamain/cards/card_manager_kit.h"

@@ -8,8 +8,8 @@
 // start loads. taos's card library data is synthetic (taos_card_kit.h), as
 // is the card manager's result table.
 #include "card_screens_e2e_taos_test.routines.h"
-#include "game/common/handover.h"
-#include "game/common/menu_work.h"
+#include "game/common/engine/handover.h"
+#include "game/common/menus/menu_work.h"
 #include "runtime/memcard.h"
 #include "tests/game/taos_card_kit.h"
 

@@ -5,10 +5,10 @@
 // routines stand in; the tables of case addresses are planted in a
 // plausible order and said so where they are.
 #include "card_screens_taos_test.routines.h"
-#include "game/common/card_index.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
-#include "game/common/settings_file.h"
+#include "game/common/cards/card_index.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/cards/settings_file.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/taos_kit.h"
 

@@ -1,7 +1,7 @@
 // The CD-ROM library's data for tests of any executable's copy.
 #pragma once
 
-#include "game/common/cd_lib.h"
+#include "game/common/sdk/cd/cd_lib.h"
 
 #include <cstdint>
 

@@ -2,11 +2,11 @@
 // screen. The text, sprite, line and palette routines are stand-ins that
 // record what they are asked to draw; the records, layouts and progress
 // marks are synthetic.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "course_cards_test.routines.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/course_choice.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/menu_work.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"
 

@@ -12,12 +12,12 @@
 // and the frame engine's GPU side, and two text routines, written and tested
 // on their own, kept out so that the run needs no glyph widths (the spaced
 // width and the front end's small-text stub).
-#include "game/common/handover.h"
-#include "game/common/mdec_lib.h"
-#include "game/common/menu_work.h"
-#include "game/common/movie_lib.h"
-#include "game/common/gen_menu.h"
-#include "game/common/pad_input.h"
+#include "game/common/engine/handover.h"
+#include "game/common/sdk/mdec/mdec_lib.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/movies/movie_lib.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "game/taos/course_choice.h"
 #include "course_e2e_test.routines.h"
 #include "runtime/cdrom.h"

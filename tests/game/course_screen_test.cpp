@@ -6,8 +6,8 @@
 #include "course_screen_test.routines.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/course_choice.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"
 

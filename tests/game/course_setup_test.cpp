@@ -3,7 +3,7 @@
 // sequences and the arcade choice written into the hand-over record. The
 // archive loads, uploads and game-data lookups are stand-ins that record
 // what they are given; the tables of the executable's data are synthetic.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "course_setup_test.routines.h"
 #include "game/taos/course_choice.h"
 #include "runtime/services.h"

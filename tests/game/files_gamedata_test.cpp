@@ -2,7 +2,7 @@
 // tamain's cells with synthetic files; the loader, the graphics routines and
 // the text-size routine are stand-ins.
 #include "files_gamedata_test.routines.h"
-#include "game/common/gpu_lib.h"
+#include "game/common/sdk/gpu/gpu_lib.h"
 #include "runtime/hooks.h"
 #include "tests/game/files_kit.h"
 

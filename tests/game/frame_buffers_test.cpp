@@ -2,15 +2,15 @@
 // and image uploads on tamain's records. The mode table, the tables, the
 // segments and the image blocks are synthetic; the graphics library's
 // settings defaults run, its puts, sync and transfers are stand-ins.
-#include "game/common/display_state.h"
-#include "game/common/gpu_lib.h"
-#include "game/common/order_table.h"
-#include "game/common/prim_buffer.h"
-#include "game/common/vram_rect.h"
+#include "game/common/engine/display_state.h"
+#include "game/common/sdk/gpu/gpu_lib.h"
+#include "game/common/engine/order_table.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/sdk/gpu/vram_rect.h"
 #include "frame_buffers_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/frame_kit.h"
-#include "host/config.h"
+#include "settings/config.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "tests/game/frame_kit.h"
 
-#include "game/common/scene_record.h"
+#include "game/common/engine/scene_record.h"
 #include "frame_kit.routines.h"
 #include "runtime/sched.h"
 

@@ -3,7 +3,7 @@
 // table, alignment, highlight, arrows and the MenuRowList. The kind table is
 // synthetic (a plausible mapping onto the thirteen row handlers); the text,
 // colour and drawing routines are stand-ins that record what they are given.
-#include "game/common/gen_menu.h"
+#include "game/common/menus/gen_menu.h"
 #include "gen_menu_draw_test.routines.h"
 #include "tests/game/lib_kit.h"
 #include "tests/game/menu_screens_kit.h"

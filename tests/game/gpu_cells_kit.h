@@ -3,7 +3,7 @@
 // and the tests of each copy, which share the bodies and the cells' layout.
 #pragma once
 
-#include "game/common/gpu_lib.h"
+#include "game/common/sdk/gpu/gpu_lib.h"
 
 #include <cstdint>
 

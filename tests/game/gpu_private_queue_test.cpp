@@ -6,8 +6,8 @@
 // in the 384 bytes of entries, the library's static cells, the manager's
 // DMA 2 callback, the stack and the stand-in word: the rest of the private
 // RAM and every other executable's queue stay as they were.
-#include "game/common/gpu_lib.h"
-#include "game/common/intr_lib.h"
+#include "game/common/sdk/gpu/gpu_lib.h"
+#include "game/common/sdk/intr/intr_lib.h"
 #include "gpu_private_queue_test.routines.h"
 #include "runtime/private_ram.h"
 #include "tests/game/gpu_cells_kit.h"

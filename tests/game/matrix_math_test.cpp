@@ -2,9 +2,9 @@
 // chooser and the view planes with their normaliser: hand-worked cases, the
 // model's goldens for the rotation from angles, and integer models of the
 // full-precision transform over seeded cases.
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "matrix_math_test.routines.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/gte.h"
 #include "tests/game/math_kit.h"
 

@@ -1,7 +1,7 @@
 // taos's motion-decoder library on the run time's decoder and DMA: the reset
 // modes, the decode command's flags, whole-block transfers both ways, the
 // channel 1 callback and the waits that run out.
-#include "game/common/mdec_lib.h"
+#include "game/common/sdk/mdec/mdec_lib.h"
 #include "mdec_lib_test.routines.h"
 #include "runtime/mdec.h"
 #include "tests/game/movie_kit.h"

@@ -8,8 +8,8 @@
 // branch's own set-up, the display, text and GPU routines under the frame
 // engine and the drawing services below the screen drawer are stand-ins;
 // taos's tables are synthetic (plausible, not the disc's).
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "menu_e2e_taos_test.routines.h"
 #include "tests/game/taos_menu_run_kit.h"
 

@@ -4,9 +4,9 @@
 // draw-case tables are synthetic (a plausible mapping of results and slide
 // states onto taos's bodies); the screens' handlers are stand-ins planted at
 // made-up addresses; the pads are read by a stand-in.
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "menu_frame_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"

@@ -3,8 +3,8 @@
 // colours, the sprite and scaled sprite, the arrows, and the hooked entries
 // in each preservation mode. Records, palette and pulse table are synthetic;
 // the sound player and the drawing routines below these are stand-ins.
-#include "game/common/gen_menu.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "menu_lists_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"

@@ -3,8 +3,8 @@
 // generic menu drawer's GenMenu written in place and its row layout read.
 #pragma once
 
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "tests/kit/guest_kit.h"
 
 #include <gtest/gtest.h>

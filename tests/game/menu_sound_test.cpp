@@ -1,7 +1,7 @@
 // taos's menu sound entry, and its menu and arcade music with their
 // keep-alives. The effect player, the CD music routines and
 // the stop stand in; the effect table is synthetic.
-#include "game/common/menu_work.h"
+#include "game/common/menus/menu_work.h"
 #include "menu_sound_test.routines.h"
 #include "game/taos/menu_music.h"
 #include "tests/game/lib_kit.h"

@@ -3,7 +3,7 @@
 // and driver routines stand in, the vector subtraction runs for real. The
 // camera and scratchpad fields, the driver's call and the argument mapping
 // of the trophy drawing follow the game's rules worked out by hand.
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "model_view_test.routines.h"
 #include "runtime/gte.h"
 #include "tests/game/lib_kit.h"

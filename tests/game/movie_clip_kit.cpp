@@ -1,7 +1,7 @@
 #include "tests/game/movie_clip_kit.h"
 
-#include "game/common/mdec_lib.h"
-#include "game/common/movie_lib.h"
+#include "game/common/sdk/mdec/mdec_lib.h"
+#include "game/common/movies/movie_lib.h"
 #include "movie_clip_kit.routines.h"
 #include "runtime/mdec.h"
 #include "tests/game/movie_kit.h"

@@ -9,8 +9,8 @@
 // tables are synthetic; the movie file's first sector is put where taos's
 // movie-file look-up leaves it (the look-up has tests of its own), and the
 // pad stands in.
-#include "game/common/cd_engine.h"
-#include "game/common/movie_lib.h"
+#include "game/common/engine/cd_engine.h"
+#include "game/common/movies/movie_lib.h"
 #include "movie_clip_test.routines.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"

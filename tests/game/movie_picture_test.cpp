@@ -1,7 +1,7 @@
 // Packed pictures: the run-level stream builder on hand-made bit streams and
 // a synthetic code table, and the picture decode through the run time's
 // motion decoder, DMA and interrupt manager, column by column.
-#include "game/common/movie_lib.h"
+#include "game/common/movies/movie_lib.h"
 #include "movie_picture_test.routines.h"
 #include "tests/game/movie_kit.h"
 

@@ -1,7 +1,7 @@
 // taos's first run: the fade scene's slots, the start-up movie's display
 // flip, vertical-blank callback, frame-done routine, pad check and VRAM
 // clear, the player's loop on a scripted stream, and the front-end effects.
-#include "game/common/movie_lib.h"
+#include "game/common/movies/movie_lib.h"
 #include "movie_player_test.routines.h"
 #include "tests/game/movie_kit.h"
 

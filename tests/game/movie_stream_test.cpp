@@ -1,7 +1,7 @@
 // The movie stream on synthetic sectors: the sector check and the ring, the
 // stream state, the frame step and preparation, the decoder's sizing and its
 // slices, the callbacks, and the frames too big for the caller's buffers.
-#include "game/common/movie_lib.h"
+#include "game/common/movies/movie_lib.h"
 #include "movie_stream_test.routines.h"
 #include "tests/game/movie_kit.h"
 

@@ -8,9 +8,9 @@
 // width stand-in: ten pixels a character, or per letter where the test
 // says).
 #include "name_keyboard_taos_test.routines.h"
-#include "game/common/card_dir.h"
-#include "game/common/name_keyboard.h"
-#include "game/common/pad_input.h"
+#include "game/common/sdk/card/card_dir.h"
+#include "game/common/menus/name_keyboard.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "runtime/private_ram.h"
 #include "tests/game/taos_kit.h"
 

@@ -5,7 +5,7 @@
 // in table order); every drawing routine is a stand-in that logs what it is
 // asked to draw (options_draw_kit.h).
 #include "options_draw_test.routines.h"
-#include "game/common/gen_menu.h"
+#include "game/common/menus/gen_menu.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/option_settings.h"
 #include "game/taos/options_screen.h"

@@ -15,10 +15,10 @@
 // row list and GenMenus with their items, the jump tables with the row
 // bodies in row order, the limits, class 1's analog mode table and the
 // OptionSettings the run starts from.
-#include "game/common/gen_menu.h"
-#include "game/common/handover.h"
-#include "game/common/menu_work.h"
-#include "game/common/sound_lib.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/engine/handover.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sound/sound_lib.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/option_settings.h"
 #include "game/taos/taos_data.h"

@@ -5,8 +5,8 @@
 // bodies in row order, made-up limits and values).
 #include "options_menu_test.routines.h"
 #include "game/taos/controller_setup.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "game/taos/option_settings.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"

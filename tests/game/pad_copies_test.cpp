@@ -1,5 +1,5 @@
 // The controller library's copies in taos and boot on their own cells.
-#include "game/common/pad_port.h"
+#include "game/common/sdk/pad/pad_port.h"
 #include "pad_copies_test.routines.h"
 #include "runtime/bios.h"
 #include "tests/game/lib_kit.h"

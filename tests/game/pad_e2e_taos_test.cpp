@@ -7,8 +7,8 @@
 // synthetic (plausible, not the disc's): the register cells naming the
 // console's registers, the transfer steps, the button-repeat default, the
 // actuator alignment table and the actuator query's jump table.
-#include "game/common/pad_input.h"
-#include "game/common/pad_port.h"
+#include "game/common/sdk/pad/pad_input.h"
+#include "game/common/sdk/pad/pad_port.h"
 #include "pad_e2e_taos_test.routines.h"
 #include "host/host_headless.h"
 #include "host/input.h"

@@ -3,7 +3,7 @@
 // (the interrupt manager started, so the BIOS leaves the blank to it), the
 // run time's pad answering from a scripted host report, and the module and
 // the decoding reading the buffers as the game does each frame.
-#include "game/common/pad_input.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "pad_e2e_test.routines.h"
 #include "host/host_headless.h"
 #include "host/input.h"

@@ -5,7 +5,7 @@
 // that answers the library's configuration commands.
 #pragma once
 
-#include "game/common/pad_port.h"
+#include "game/common/sdk/pad/pad_port.h"
 #include "tests/game/intr_kit.h"
 #include "tests/game/pad_cells_kit.h"
 

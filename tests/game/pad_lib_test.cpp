@@ -2,7 +2,7 @@
 // port range, the records of port numbers, the time limits, single steps
 // against register words in RAM, and the command sequences with a model
 // device's answers planted in the answer log.
-#include "game/common/pad_lib.h"
+#include "game/common/sdk/pad/pad_lib.h"
 #include "pad_lib_test.routines.h"
 #include "runtime/bios.h"
 #include "runtime/timers.h"

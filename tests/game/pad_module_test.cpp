@@ -1,7 +1,7 @@
 // The controller module's presence scan and actuator output, and the pad
 // decoding into PadInput, on synthetic receive buffers.
-#include "game/common/pad_input.h"
-#include "game/common/pad_module.h"
+#include "game/common/sdk/pad/pad_input.h"
+#include "game/common/sdk/pad/pad_module.h"
 #include "pad_module_test.routines.h"
 #include "tests/game/pad_kit.h"
 

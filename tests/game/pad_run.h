@@ -2,7 +2,7 @@
 // each executable's controller library.
 #pragma once
 
-#include "game/common/pad_port.h"
+#include "game/common/sdk/pad/pad_port.h"
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "runtime/guest.h"

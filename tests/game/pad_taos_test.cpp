@@ -1,7 +1,7 @@
 // taos's copy of the controller library on taos's own cells, with tamain's
 // and boot's copies of the same cells poisoned: each check also shows that
 // nothing of the other executables' libraries is read or written.
-#include "game/common/pad_port.h"
+#include "game/common/sdk/pad/pad_port.h"
 #include "pad_taos_test.routines.h"
 #include "tests/game/lib_kit.h"
 

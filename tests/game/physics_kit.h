@@ -4,7 +4,7 @@
 // table and curve a test writes is synthetic.
 #pragma once
 
-#include "game/common/curve.h"
+#include "game/common/cars/curve.h"
 #include "game/tamain/car_object.h"
 #include "tests/game/math_kit.h"
 

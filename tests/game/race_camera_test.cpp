@@ -3,8 +3,8 @@
 // cars it sees from inside or from an on-car view, which it rides in, when
 // the mirror shows and which cars it follows closely). Cameras and cars are
 // synthetic; only the fields the tests read are set.
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "race_camera_test.routines.h"
 #include "tests/game/lib_kit.h"
 

@@ -10,9 +10,9 @@
 // (x, y, 0) lands exactly on (160 + x, 120 + y): the expected picture comes
 // from that and from the files' bytes, not from the code. The wheels and the
 // second pass stand in; everything else is the game's.
-#include "game/common/car_model.h"
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/models/car_model.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "race_car_disc_test.routines.h"
 #include "runtime/renderer.h"
 #include "tests/game/files_kit.h"

@@ -4,9 +4,9 @@
 // overlay damping, palette exchange, wheel levels and angles, second pass).
 // Cars, entries and cameras are synthetic; the routines below the body are
 // stand-ins, the 64-bit division is the game's.
-#include "game/common/car_lib.h"
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/models/car_lib.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "race_car_draw_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"

@@ -5,8 +5,8 @@
 // sits at depth H on the view axis, so a model point (x, y, 0) lands exactly
 // on (160 + x, 120 + y); the expected picture comes from that, not from the
 // code. Texture, palettes, car and camera are synthetic.
-#include "game/common/car_lib.h"
-#include "game/common/race_entry.h"
+#include "game/common/models/car_lib.h"
+#include "game/common/cars/race_entry.h"
 #include "race_car_e2e_test.routines.h"
 #include "runtime/gpu.h"
 #include "runtime/gte.h"

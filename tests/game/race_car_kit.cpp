@@ -1,7 +1,7 @@
 #include "tests/game/race_car_kit.h"
 
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "runtime/gte.h"
 #include "runtime/renderer.h"
 #include "tests/kit/guest_kit.h"

@@ -15,10 +15,10 @@
 // item loads and uploads, the drawing below the handlers, the menu music,
 // the unpack and the launcher stand in; taos's tables and the GameDataFile
 // are synthetic (plausible, not the disc's).
-#include "game/common/card_index.h"
-#include "game/common/cd_engine.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/cards/card_index.h"
+#include "game/common/engine/cd_engine.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "recordings_e2e_taos_test.routines.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"

@@ -5,7 +5,7 @@
 // from the record and packet rules on host values.
 #pragma once
 
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "tests/game/math_kit.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // taos's sideways-list item drawer on items and descriptors the tests write
 // (the sprite, frame and text routines stand in, but for the real sprite
 // command setter), and the two code mappings beside it.
-#include "game/common/gen_menu.h"
+#include "game/common/menus/gen_menu.h"
 #include "select_items_test.routines.h"
 #include "tests/game/lib_kit.h"
 

@@ -3,7 +3,7 @@
 // order of the badge sets). The drawing services (slide list, choices,
 // sprites, texts, rectangles, the 3D car view) stand in and record.
 #include "showroom_draw_test.routines.h"
-#include "game/common/gen_menu.h"
+#include "game/common/menus/gen_menu.h"
 #include "game/taos/arcade_choices.h"
 #include "game/taos/showroom.h"
 #include "runtime/services.h"

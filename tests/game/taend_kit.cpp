@@ -1,6 +1,6 @@
 #include "tests/game/taend_kit.h"
 
-#include "game/common/cd_lib.h"
+#include "game/common/sdk/cd/cd_lib.h"
 #include "game/taend/taend_data.h"
 #include "taend_kit.routines.h"
 #include "tests/game/cd_lib_kit.h"

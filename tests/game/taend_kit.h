@@ -8,7 +8,7 @@
 // engine's and read machine's case tables and the request pump's table.
 #pragma once
 
-#include "game/common/intr_lib.h"
+#include "game/common/sdk/intr/intr_lib.h"
 #include "tests/game/lib_kit.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "tests/game/tamain_screen_kit.h"
 
-#include "game/common/display_state.h"
-#include "game/common/menu_lib.h"
+#include "game/common/engine/display_state.h"
+#include "game/common/menus/menu_lib.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
 #include "tamain_screen_kit.routines.h"

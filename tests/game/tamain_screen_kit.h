@@ -8,7 +8,7 @@
 // onto tamain's case addresses, not the disc's.
 #pragma once
 
-#include "game/common/menu_work.h"
+#include "game/common/menus/menu_work.h"
 #include "tests/game/intr_kit.h"
 #include "tests/game/menu_screens_kit.h"
 #include "tests/game/tamain_kit.h"

@@ -1,6 +1,6 @@
 #include "tests/game/tamenu_kit.h"
 
-#include "game/common/clib.h"
+#include "game/common/sdk/clib/clib.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
 #include "runtime/sched.h"

@@ -6,7 +6,7 @@
 // filled with a pattern that every test must leave as it found it.
 #pragma once
 
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "tests/game/lib_kit.h"
 
 #include <string>

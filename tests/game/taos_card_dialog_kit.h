@@ -7,9 +7,9 @@
 // drawing area over the top 320 x 256, which the GPU then draws.
 #pragma once
 
-#include "game/common/glyph.h"
-#include "game/common/text_lib.h"
-#include "game/common/text_state.h"
+#include "game/common/text/glyph.h"
+#include "game/common/text/text_lib.h"
+#include "game/common/text/text_state.h"
 #include "runtime/otsort.h"
 #include "runtime/renderer.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"

@@ -5,7 +5,7 @@
 // file and the music player playing a clip of a four-channel XA file, all on
 // taos's cells (the fixture watches tamain's). The disc and the executable's
 // data (per-command tables, names, texts, case tables) are synthetic.
-#include "game/common/cd_engine.h"
+#include "game/common/engine/cd_engine.h"
 #include "taos_cd_device_test.routines.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"

@@ -1,7 +1,7 @@
 #include "tests/game/taos_cd_kit.h"
-#include "game/common/cd_engine.h"
-#include "game/common/clib.h"
-#include "game/common/files_lib.h"
+#include "game/common/engine/cd_engine.h"
+#include "game/common/sdk/clib/clib.h"
+#include "game/common/engine/files_lib.h"
 
 #include "taos_cd_kit.routines.h"
 #include "runtime/disc.h"

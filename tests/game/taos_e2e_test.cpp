@@ -13,9 +13,9 @@
 // in: the CD engine's BCD conversion finds the system module's table
 // (synthetic) where the kit plants it in taos's image.
 #include "taos_e2e_test.routines.h"
-#include "game/common/cd_engine.h"
-#include "game/common/handover.h"
-#include "game/common/sound_bank.h"
+#include "game/common/engine/cd_engine.h"
+#include "game/common/engine/handover.h"
+#include "game/common/sound/sound_bank.h"
 #include "game/taos/taos_data.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"

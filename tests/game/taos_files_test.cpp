@@ -4,7 +4,7 @@
 // cells; then the front end's sound bank loaded from an archive of that
 // disc. The image, the archive and the bank are synthetic.
 #include "taos_files_test.routines.h"
-#include "game/common/sound_bank.h"
+#include "game/common/sound/sound_bank.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/log.h"

@@ -2,8 +2,8 @@
 // display page in each executable's copy, and the empty routine.
 #include <gtest/gtest.h>
 
-#include "game/common/display_state.h"
-#include "game/common/prim_buffer.h"
+#include "game/common/engine/display_state.h"
+#include "game/common/engine/prim_buffer.h"
 #include "taos_layout_test.routines.h"
 #include "runtime/guest.h"
 #include "tests/kit/guest_kit.h"

@@ -1,6 +1,6 @@
 #include "tests/game/taos_menu_run_kit.h"
 
-#include "game/common/menu_lib.h"
+#include "game/common/menus/menu_lib.h"
 
 TaosMenuRunTest::TaosMenuRunTest(NativeFn& set_up, Shape shape)
     : shape_(shape),

@@ -9,7 +9,7 @@
 // closing screens are synthetic (plausible, not the disc's).
 #pragma once
 
-#include "game/common/menu_work.h"
+#include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
 #include "tests/game/pad_run.h"
 #include "tests/game/taos_kit.h"

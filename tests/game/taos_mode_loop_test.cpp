@@ -3,7 +3,7 @@
 // with the save extraction and the recording copies. The arcade screens,
 // the title and the libraries are stood in; the save image, file names and
 // recordings are synthetic.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/taos/taos_data.h"
 #include "taos_mode_loop_test.routines.h"
 #include "runtime/exec.h"

@@ -3,7 +3,7 @@
 // defaults, the movie-file look-up and the front-end sound bank. Every
 // record, table and file position here is synthetic; the libraries main
 // starts are stood in, as are the first-run scene and the mode loop.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/taos/taos_data.h"
 #include "taos_start_test.routines.h"
 #include "tests/game/slot_log.h"

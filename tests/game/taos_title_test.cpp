@@ -3,9 +3,9 @@
 // mode, the title's pass with its time-out, and the hooked input entry. The
 // picture archive, its tables and the pad record's words are synthetic; the
 // libraries below the title are stand-ins.
-#include "game/common/handover.h"
-#include "game/common/pad_input.h"
-#include "game/common/scene_record.h"
+#include "game/common/engine/handover.h"
+#include "game/common/sdk/pad/pad_input.h"
+#include "game/common/engine/scene_record.h"
 #include "game/taos/taos_data.h"
 #include "taos_title_test.routines.h"
 #include "runtime/services.h"

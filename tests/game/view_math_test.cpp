@@ -1,7 +1,7 @@
 // The camera's view set-up, the horizon, the GTE loaders, the view copy into
 // PolyWork, the far colour and the small record set-ups. Camera values come
 // from the model's goldens (gen_math_vectors.py) and from hand-worked cases.
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "view_math_test.routines.h"
 #include "runtime/gte.h"
 #include "tests/game/math_kit.h"

@@ -1,7 +1,7 @@
-#include "host/config.h"
+#include "settings/config.h"
 
 #include "enhance/ta_restart.h"
-#include "host/config_internal.h"
+#include "settings/config_internal.h"
 #include "runtime/log.h"
 #include "tests/kit/guest_kit.h"
 

@@ -1,7 +1,7 @@
 // The host frame: its order of work, the pacing against a driven clock, the
 // preservation panel's hold, the title, and the car's trigger effects.
 #include "host/host_frame.h"
-#include "host/config.h"
+#include "settings/config.h"
 
 #include "host/input.h"
 #include "runtime/host.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "frontend/fe_screen.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/host_frame.h"
 #include "host/panel_services.h"
 #include "host/prompt_style.h"

@@ -1,6 +1,6 @@
 // A clean input chain over the built-in settings and the stand-in devices.
 #pragma once
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/input.h"
 #include "host/input_devices_headless.h"
 #include "tests/kit/guest_kit.h"

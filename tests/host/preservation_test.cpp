@@ -1,5 +1,5 @@
 #include "enhance/ta_restart.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "tests/kit/guest_kit.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The game window under Windows: class and title, size, keys, close, and a
 // window that cannot be made.
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/host_frame.h"
 #include "host/host_window.h"
 #include "render/renderer_services.h"

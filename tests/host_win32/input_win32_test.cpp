@@ -1,4 +1,4 @@
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/input.h"
 #include "host/input_devices.h"
 #include "tests/kit/guest_kit.h"

@@ -2,7 +2,7 @@
 // start-up's two questions.
 #include "launcher_kit.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/mem.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "launcher_kit.h"
 #include "runtime/utf8_file.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"

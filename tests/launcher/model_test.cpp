@@ -2,7 +2,7 @@
 // the pad step, the scale rule and the small text rules.
 #include "launcher_kit.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <random>
 #include <thread>
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "launcher/news_env.h"
-#include "render/image_decode.h"
+#include "formats/image_decode.h"
 #include "runtime/log.h"
 #include "tests/launcher/update_kit.h"
 

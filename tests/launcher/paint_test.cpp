@@ -2,7 +2,7 @@
 // disc states, the offer, the status box and the focus ring.
 #include "launcher_kit.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "tests/launcher/update_kit.h"
 #include "tests/kit/peak_memory.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "launcher/launcher.h"
 
 #include <gtest/gtest.h>

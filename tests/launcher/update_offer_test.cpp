@@ -2,7 +2,7 @@
 // fake updater, as the window's timer shows them.
 #include "launcher_kit.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 
 #include <gtest/gtest.h>
 

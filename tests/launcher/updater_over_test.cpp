@@ -4,7 +4,7 @@
 #include "launcher_kit.h"
 #include "tests/launcher/update_kit.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "launcher/launcher.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "launcher/launcher_win32.h"
 #include "launcher_kit.h"
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/utf8_file.h"
 #include "tests/kit/dc_pixels_win32.h"
 

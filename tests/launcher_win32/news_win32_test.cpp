@@ -2,9 +2,9 @@
 // run_test.sh: both feeds and a picture served, the picture decoded through
 // WIC on the news thread and taken once; then a missing feed and one over the
 // size limit logged, with the cached items kept.
-#include "host/config.h"
+#include "settings/config.h"
 #include "launcher/news_env.h"
-#include "render/image_decode.h"
+#include "formats/image_decode.h"
 #include "runtime/log.h"
 #include "tests/launcher/update_kit.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "frontend/fe_canvas.h"
-#include "render/image_decode.h"
+#include "formats/image_decode.h"
 #include "render/render_d3d11.h"
 
 namespace {

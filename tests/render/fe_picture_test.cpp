@@ -2,7 +2,7 @@
 // drawer on the recording device with the headless font, rasterised as the
 // overlay program draws, and compared with the picture the widgets' rules give.
 #include "frontend/fe_ops.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "render/fe_draw_state.h"
 #include "tests/render/fe_picture.h"
 #include "tests/render/overlay_raster.h"

@@ -1,7 +1,7 @@
 // The renderer's HD link over a real store: an upload and a draw matched to a
 // picture in the hd folder, side strips, prefetch by prefix handed over by the
 // per-frame pump, and the composition pumping both stores.
-#include "host/config.h"
+#include "settings/config.h"
 #include "render/hd_link_store.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/recording_device.h"

@@ -1,8 +1,8 @@
 // The loader: premultiplied textures, the per-frame budget, the thread with a
 // fake decoder, waiting with a time limit, and the codecs on real pictures.
-#include "host/config.h"
+#include "settings/config.h"
 #include "render/hd_assets.h"
-#include "render/image_decode.h"
+#include "formats/image_decode.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/render_kit.h"
 

@@ -1,6 +1,6 @@
 // Matching uploads and draws to HD art: keys, regions, lookup with palette
 // variants and corrections, strips and Xbox glyphs.
-#include "host/config.h"
+#include "settings/config.h"
 #include "render/hd_assets.h"
 #include "tests/render/render_kit.h"
 

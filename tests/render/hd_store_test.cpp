@@ -1,6 +1,6 @@
 // Listing of the hd folder and the texture packs, name classification,
 // refmean.txt and the preservation filter.
-#include "host/config.h"
+#include "settings/config.h"
 #include "render/hd_assets.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/render_kit.h"

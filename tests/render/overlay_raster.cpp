@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "render/image_decode.h"
+#include "formats/image_decode.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "render/render_d3d11.h"
 
 struct RecordedDraw {

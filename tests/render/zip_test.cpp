@@ -1,6 +1,6 @@
 // The zip reader and raw inflate against archives made by Python's zipfile,
 // streams made by zlib, and streams put together bit by bit here.
-#include "render/zip.h"
+#include "formats/zip.h"
 #include "tests/render/render_kit.h"
 
 #include <gtest/gtest.h>

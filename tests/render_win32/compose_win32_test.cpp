@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "render/render_d3d11.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render_win32/test_window.h"

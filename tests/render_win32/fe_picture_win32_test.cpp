@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "render/fe_draw_state.h"
 #include "render/hud_font.h"
 #include "render/render_d3d11.h"

@@ -2,7 +2,7 @@
 // mip chain, and a picture of the hd folder reaching the device through the
 // renderer's link, premultiplied.
 #include "render/hd_link_store.h"
-#include "render/image_decode.h"
+#include "formats/image_decode.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

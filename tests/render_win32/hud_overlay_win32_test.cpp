@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/panel_services.h"
 #include "render/hud_font.h"
 #include "render/hud_overlay.h"

@@ -2,8 +2,8 @@
 // and pack entries decode to straight RGBA, written PNGs read back, and
 // pictures too large are refused.
 #include "render/hd_assets.h"
-#include "render/image_decode.h"
-#include "render/zip.h"
+#include "formats/image_decode.h"
+#include "formats/zip.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/input.h"
 #include "host/host_headless.h"
 #include "host/runtime_links.h"

@@ -1,10 +1,10 @@
 // The race executable's own routines of its card records: the recordings'
 // total and the unpack as second car, the slot check and the index name
 // buffer.
-#include "game/common/card_code.h"
-#include "game/common/garage_car.h"
-#include "game/common/gen_menu.h"
-#include "game/common/settings_file.h"
+#include "game/common/cards/card_code.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/cards/settings_file.h"
 #include "game/tamain/course/course_data.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The race executable's own card requests: a car setting saved or loaded,
 // a recording that matches the race loaded for the pre-race list, and the
 // race's recordings saved into the index.
-#include "game/common/card_code.h"
-#include "game/common/card_lib.h"
-#include "game/common/card_title.h"
-#include "game/common/recording.h"
+#include "game/common/cards/card_code.h"
+#include "game/common/sdk/card/card_lib.h"
+#include "game/common/cards/card_title.h"
+#include "game/common/cards/recording.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 // opened. The gathering stops at the work buffer's end: a chain that is
 // still going there, or that names a unit outside the file, fails as a bad
 // check value does.
-#include "game/common/card_code.h"
-#include "game/common/card_index.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
-#include "game/common/text_lib.h"
-#include "game/common/text_state.h"
+#include "game/common/cards/card_code.h"
+#include "game/common/cards/card_index.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/text/text_lib.h"
+#include "game/common/text/text_state.h"
 
 namespace {
 

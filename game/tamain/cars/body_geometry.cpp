@@ -3,7 +3,7 @@
 // wheels' offsets from the body centre, and the footprint's four corners on
 // the ground plane in two sets (this frame's and the last). Straight 4.12
 // arithmetic, each product cut toward zero on its own.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/cars/setup_fixed.h"
 #include "game/tamain/course/racing_line.h"

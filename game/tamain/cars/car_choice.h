@@ -5,7 +5,7 @@
 // the choice's start.
 #pragma once
 
-#include "game/common/garage_car.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamain/tamain_data.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The settings, parts and card screens' way into the car data block at its
 // load area: a section's first record and record count, a catalogue car's
 // name; and the mark that the course in the shared load area is gone.
-#include "game/common/car_data.h"
+#include "game/common/cars/car_data.h"
 #include "game/tamain/course/course_data.h"
 #include "runtime/guest.h"
 

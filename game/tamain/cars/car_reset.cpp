@@ -3,7 +3,7 @@
 // bookkeeping cleared, first gear, its time factor and pace start value, its
 // braking ratio, and the wheel blocks' start values. Position, angles,
 // course distance and set-up values are none of it.
-#include "game/common/div64.h"
+#include "game/common/sdk/clib/div64.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/physics/dynamics_data.h"

@@ -4,8 +4,8 @@
 // suspension with its static state, top speed), and the builder of each
 // axle's grip curves that it calls. All of it is the game's 4.12 integer
 // arithmetic; every rounding is part of the result.
-#include "game/common/car_params.h"
-#include "game/common/curve.h"
+#include "game/common/cars/car_params.h"
+#include "game/common/cars/curve.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/cars/race_preset.h"
 #include "game/tamain/cars/setup_fixed.h"

@@ -2,7 +2,7 @@
 // to the career garage after a career race, its parameter block rebuilt
 // after a settings change, and its gearbox option set for the car, the copy
 // and the next race's hand-over.
-#include "game/common/car_data.h"
+#include "game/common/cars/car_data.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

@@ -2,7 +2,7 @@
 // preference list that the course has, a car put on a line, whether the
 // course has the pit lane's line, and the race's frame time and rate scaled
 // by the car's time factor.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/racing_line.h"

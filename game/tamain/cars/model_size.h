@@ -1,10 +1,10 @@
 // The size header of a car model: the header of its first detail level's
-// part (game/common/car_model.h), whose bounding box gives the car's front
+// part (game/common/models/car_model.h), whose bounding box gives the car's front
 // and rear lengths along its length axis in model units, scaled by the
 // part's exponent. The start slots stand a car's nose on its slot with it.
 #pragma once
 
-#include "game/common/car_model.h"
+#include "game/common/models/car_model.h"
 
 #include <cstdint>
 

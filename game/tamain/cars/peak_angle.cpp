@@ -1,8 +1,8 @@
 // The front's peak grip angle for the car set-up: the whole degree within
 // 45 either way at which the cornering curve times the angle's cosine is
 // largest.
-#include "game/common/fixed.h"
-#include "game/common/math_lib.h"
+#include "game/common/cars/fixed.h"
+#include "game/common/maths/math_lib.h"
 #include "game/tamain/car_object.h"
 
 namespace {

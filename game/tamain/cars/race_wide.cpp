@@ -4,8 +4,8 @@
 // factor, the three factor ramps and the default car factor, the four AI
 // profiles, the wheel curve and the control-ramp steps. With the two
 // built-in presets of the wheel curve and of the first ramp.
-#include "game/common/div64.h"
-#include "game/common/race_entry.h"
+#include "game/common/sdk/clib/div64.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/cars/race_preset.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/physics/dynamics_data.h"

@@ -1,9 +1,9 @@
-// The car set-up's arithmetic beside game/common/fixed.h: the processor's
+// The car set-up's arithmetic beside game/common/cars/fixed.h: the processor's
 // wrapping sums and products, quotients by constants, and the game's signed
 // 64-bit division, through which the set-up takes its 4.12 quotients.
 #pragma once
 
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "runtime/guest.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // footprint, then the body tilted to the ground's attitude. With the
 // reference frame a car of driver kind 4 keeps for the course position of
 // such cars.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/cars/setup_fixed.h"
 #include "game/tamain/course/course_query.h"

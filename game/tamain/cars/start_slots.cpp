@@ -3,7 +3,7 @@
 // the section the walk from the start section finds; the model's lengths
 // in the car's parameter block; the course's start section, slots and
 // heading; and the single-car set-up of the player's car.
-#include "game/common/math_lib.h"
+#include "game/common/maths/math_lib.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/cars/model_size.h"
 #include "game/tamain/course/course_data.h"

@@ -8,7 +8,7 @@
 // wheels, spinning wheels, steering overload and counter-steer. A small
 // routine keeps the engine revving while a car waits at the start or in
 // its pit box.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
 #include "game/tamain/physics/scratch.h"

@@ -2,7 +2,7 @@
 // the segment that starts at the point ahead (the top speed on a straight,
 // from the radius, the car's grip and the road's bank on an arc), the
 // braking point for it, and the look-ahead that grows with the speed.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
 #include "runtime/guest.h"

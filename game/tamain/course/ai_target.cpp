@@ -2,8 +2,8 @@
 // takes, the hand-over of a car that has finished, the target point ahead
 // on the car's line that the driver steers at, and the clearing of a car's
 // cells in the car-pair tables when it leaves the racing lines.
-#include "game/common/case_table.h"
-#include "game/common/race_entry.h"
+#include "game/common/support/case_table.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
 #include "runtime/guest.h"

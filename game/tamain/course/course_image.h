@@ -2,7 +2,7 @@
 // ImageRecord keeps for each uploaded image the drawing attributes the
 // game's primitives take, and the SkyModel is the sky's prebuilt drawing
 // packets, bound to the records once when it is loaded. The images
-// themselves are ImageBlocks (game/common/image_block.h).
+// themselves are ImageBlocks (game/common/engine/image_block.h).
 #pragma once
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 // ImageRecord per image, with the records' accessors and the look-up by
 // name. Every upload waits for its transfer, so an image file's memory is
 // free again as soon as the upload returns.
-#include "game/common/files_lib.h"
-#include "game/common/image_block.h"
+#include "game/common/engine/files_lib.h"
+#include "game/common/engine/image_block.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_file.h"
 #include "game/tamain/course/course_image.h"

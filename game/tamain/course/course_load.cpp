@@ -7,7 +7,7 @@
 // The parser walks counts the file gives; the load knows the file's size
 // from the archive's directory, and every step stays inside it, so a
 // corrupt course stops the program naming the course and the block.
-#include "game/common/files_lib.h"
+#include "game/common/engine/files_lib.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_file.h"
 #include "game/tamain/course/course_image.h"

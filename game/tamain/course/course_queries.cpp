@@ -8,7 +8,7 @@
 // A section without a neighbour on an open course has 0 for its record:
 // the lookup and the wheel contact skip it, and the course distance takes
 // plane value 0 and start distance 0 for it, what a zeroed page gives.
-#include "game/common/div64.h"
+#include "game/common/sdk/clib/div64.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_query.h"
 #include "runtime/gte.h"

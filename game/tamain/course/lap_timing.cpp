@@ -5,7 +5,7 @@
 // crossing order of the cars at each checkpoint, the times the HUD and the
 // licence judging take, a car driving backwards fast, and the pit lane's
 // progress.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
 #include "game/tamain/course/lap_timing.h"

@@ -2,7 +2,7 @@
 // on its straight or arc (the segment found by probing around a hint), the
 // same on the open pit-lane line, and the tests that offer a car another
 // line to move to.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
 #include "runtime/guest.h"

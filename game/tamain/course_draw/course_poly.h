@@ -5,8 +5,8 @@
 // written once as a template over a family and a kind.
 #pragma once
 
-#include "game/common/render_lib.h"
-#include "game/common/view_work.h"
+#include "game/common/models/render_lib.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "runtime/gte.h"
 #include "runtime/guest.h"

@@ -3,10 +3,10 @@
 // answers set the player car's option byte and the pre-race outcome that
 // the settings run hands back to the race flow. Its items open the
 // car-settings menu and the entry list.
-#include "game/common/gen_menu.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/race/licence.h"
 #include "game/tamain/race_cells.h"

@@ -3,9 +3,9 @@
 // menus open and the car settings are saved to the memory card or loaded
 // from it; after a load the car is recomputed from the loaded record. The
 // card screen draws its dialogs over this menu's backdrop.
-#include "game/common/gen_menu.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/settings/sprite_placement.h"
 #include "runtime/guest.h"

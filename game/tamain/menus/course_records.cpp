@@ -3,11 +3,11 @@
 // locks the courses not yet open), the course-best screen (each course's
 // two records under their titles) and the ranking list (a table of twenty
 // entries by the menu kind), over one gradient backdrop.
-#include "game/common/gen_menu.h"
-#include "game/common/handover.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/engine/handover.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "game/tamain/menus/event_menu_work.h"
 #include "game/tamain/menus/record_list_work.h"
 #include "game/tamain/tamain_data.h"

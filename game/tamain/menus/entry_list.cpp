@@ -2,11 +2,11 @@
 // race set-up's number of the entry, type, performance figure and weight),
 // in entry order or, once the race is set, in grid order; any button but
 // the directions closes it.
-#include "game/common/car_params.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/car_params.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

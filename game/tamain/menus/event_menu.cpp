@@ -4,10 +4,10 @@
 // result, toggle the option, start a card save or load, open the entry
 // list or a records screen), the car view behind the card screens, and the
 // race entry list with the car of the row under the cursor.
-#include "game/common/gen_menu.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
-#include "game/common/race_entry.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/menus/event_menu_work.h"
 #include "game/tamain/menus/menu_names.h"
 #include "game/tamain/menus/race_event_work.h"

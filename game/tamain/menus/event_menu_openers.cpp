@@ -4,9 +4,9 @@
 // table and kind), the list opener with its titles, and each menu's init,
 // which starts the menu music and takes the items that leave out of the
 // choice while leaving is not allowed.
-#include "game/common/gen_menu.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/event_menu_work.h"
 #include "game/tamain/menus/menu_cells.h"
 #include "game/tamain/race_cells.h"

@@ -1,7 +1,7 @@
 // The race executable's own pieces of the generic menu: the centre-band
 // clamp of long lists, and a race entry's car in the menus' 3D car view.
-#include "game/common/gen_menu.h"
-#include "game/common/race_entry.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/cars/race_entry.h"
 #include "runtime/guest.h"
 
 namespace {

@@ -4,12 +4,12 @@
 // with their turning model, the record name entry, the post-test menu with
 // its row of test tiles, and the records of the class's tests.
 #include "frontend/licence_hooks.h"
-#include "game/common/gen_menu.h"
-#include "game/common/handover.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
-#include "game/common/retry_limit.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/engine/handover.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
+#include "game/common/support/retry_limit.h"
 #include "game/tamain/menus/licence_work.h"
 #include "game/tamain/menus/menu_cells.h"
 #include "game/tamain/menus/new_car_record.h"

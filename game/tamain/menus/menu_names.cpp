@@ -1,6 +1,6 @@
 #include "game/tamain/menus/menu_names.h"
 
-#include "game/common/game_data_file.h"
+#include "game/common/engine/game_data_file.h"
 #include "game/tamain/tamain_data.h"
 #include "runtime/log.h"
 #include "runtime/services.h"

@@ -2,7 +2,7 @@
 // flag, and the fixed-layout text of short strings such as record times
 // whose letters are also raised or lowered, one letter at a time at the
 // places its tables give.
-#include "game/common/menu_lib.h"
+#include "game/common/menus/menu_lib.h"
 #include "runtime/guest.h"
 
 namespace {

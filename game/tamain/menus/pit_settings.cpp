@@ -4,10 +4,10 @@
 // VRAM and writes the texture words of the menu sprite tables that the
 // screen frame and the screens draw from.
 #include "enhance/pit_settings_hook.h"
-#include "game/common/files_lib.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_sprite_entry.h"
-#include "game/common/retry_limit.h"
+#include "game/common/engine/files_lib.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_sprite_entry.h"
+#include "game/common/support/retry_limit.h"
 #include "game/tamain/menus/menu_cells.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/tamain_data.h"

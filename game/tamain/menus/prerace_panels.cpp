@@ -4,7 +4,7 @@
 // car's and the course's names. Each draws into the ordering-table entry
 // its caller passes, at a brightness level, and keeps nothing between
 // calls.
-#include "game/common/menu_sprite_entry.h"
+#include "game/common/menus/menu_sprite_entry.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

@@ -2,10 +2,10 @@
 // them through: each names its result screen, hands the event's records on
 // with the event kind and a title-bar colour, and runs the screens from the
 // launcher until they pop back to it.
-#include "game/common/gen_menu.h"
-#include "game/common/handover.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/engine/handover.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/menu_cells.h"
 #include "game/tamain/menus/race_event_work.h"
 

@@ -4,12 +4,12 @@
 // scrolled lap list, the two-car result and the ranking result. Each is a
 // timeline on the work record's step counter, driven from the game's step
 // tables.
-#include "game/common/gen_menu.h"
-#include "game/common/game_data_file.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
-#include "game/common/handover.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/engine/game_data_file.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
+#include "game/common/engine/handover.h"
 #include "game/tamain/menus/menu_names.h"
 #include "game/tamain/menus/race_event_work.h"
 #include "game/tamain/race_cells.h"

@@ -4,9 +4,9 @@
 // the game's table says; then the follow-on screen, or first the new-car
 // screen. The licence records' name entry draws with the same routine on
 // its own keyboard.
-#include "game/common/handover.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
+#include "game/common/engine/handover.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/licence_work.h"
 #include "game/tamain/menus/new_car_record.h"
 #include "game/tamain/menus/race_event_work.h"

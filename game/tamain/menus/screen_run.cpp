@@ -1,9 +1,9 @@
 // tamain's own pieces of a screen run: the top screen replaced in place, the
 // current-screen word, the run's memory, display and SceneRecord, and the
 // pit-settings style of screen start.
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
-#include "game/common/scene_record.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/engine/scene_record.h"
 #include "game/tamain/menus/menu_cells.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // update, the body axes from pitch, roll and yaw, the ground plane under the
 // centre of mass, and last the speed readouts. Each stage runs over every
 // car before the next.
-#include "game/common/fixed.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/fixed.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"

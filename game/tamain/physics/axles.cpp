@@ -2,7 +2,7 @@
 // the ground, the grip the tyres give at that slip and the force it makes,
 // the slip published to the wheel blocks, and the axle's rotation advanced
 // over half a time step by its drive, tyre and brake torques.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/scratch.h"
 

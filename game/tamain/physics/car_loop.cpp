@@ -4,7 +4,7 @@
 // car's control source and driver, the dynamics of all cars, and the steps
 // the contact moves apply. One DriveInput on the loop's stack serves every
 // car in turn.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"

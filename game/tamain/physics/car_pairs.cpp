@@ -9,8 +9,8 @@
 //
 // The resolution changes cars in place, pair after pair: a car in two
 // contacts enters the second with what the first left.
-#include "game/common/fixed.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/fixed.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/physics/contact_tables.h"

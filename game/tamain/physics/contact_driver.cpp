@@ -3,7 +3,7 @@
 // the car-to-car passes in their fixed order, the proximity of every pair,
 // and the contact intensity of each car clamped, with the hit timer raised
 // for a car that had contact.
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/scratch.h"
 #include "runtime/guest.h"

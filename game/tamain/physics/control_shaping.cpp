@@ -3,7 +3,7 @@
 // angle (straight from an analogue input, through a spring and damper that
 // stop at the target for a digital one), the pedals shaped or ramped, and
 // the gear request the drive train reads later in the frame.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"

@@ -1,8 +1,8 @@
 // The short curve evaluation: the car's 16-bit tuning curves (grip, load,
 // cornering, side slip, camber, steering limits) at a 16-bit argument, in
 // the game's 4.12 arithmetic on 32 bits.
-#include "game/common/curve.h"
-#include "game/common/fixed.h"
+#include "game/common/cars/curve.h"
+#include "game/common/cars/fixed.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and how its torque is split over them, the car's effective mass; and the
 // engine's torque at the throttle, through the boost model where the car has
 // one and cut by the rev limiter.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"

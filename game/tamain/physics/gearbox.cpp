@@ -4,7 +4,7 @@
 // revs on its own torque above idle; then the gear the car asks for, by the
 // driver's shift requests (manual) or by speed, rpm and wheel slip
 // (automatic), and the gear change it starts.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"

@@ -4,7 +4,7 @@
 // angles and their side-slip force from their sideways speeds, with a
 // holding force that keeps a slow car from creeping; the yaw and sideways
 // accelerations these give, and the world velocity they change.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"

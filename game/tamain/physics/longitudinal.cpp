@@ -1,8 +1,8 @@
 // The car's motion along its heading: the reaction of a wall the car
 // scraped on the force terms, and the speed the frame's forces give, the
 // drive freely, the resistance only down to a stop.
-#include "game/common/fixed.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/fixed.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/scratch.h"
 

@@ -3,7 +3,7 @@
 // each by a gain that ramps in between two gap thresholds and is full from
 // one lap on; the pace scales the car's time factor or goes to the AI. The
 // race order comparison counts laps and progress the same way.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race_cells.h"
 

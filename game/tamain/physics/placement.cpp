@@ -2,7 +2,7 @@
 // drawing and the engine sound read of it. The physics frame in course
 // coordinates, moved back along the car's forward axis, the four wheel
 // points turned by the GTE, the frame's movement and the wheels' sound sum.
-#include "game/common/gte_ops.h"
+#include "game/common/maths/gte_ops.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/car_record.h"
 

@@ -2,7 +2,7 @@
 // other in its neighbour map, the closing warning of a computer-driven car
 // running up to one ahead, and the slipstream of a car that follows a fast
 // one closely. Nothing is moved or pushed here.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/contact_tables.h"
 

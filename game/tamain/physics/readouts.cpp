@@ -4,9 +4,9 @@
 // effects: per wheel a visual level that fires at intervals and a sound
 // level, the car's shake, and its running total of distance and rough
 // driving.
-#include "game/common/fixed.h"
-#include "game/common/math_lib.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/fixed.h"
+#include "game/common/maths/math_lib.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/scratch.h"
 

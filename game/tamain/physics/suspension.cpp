@@ -5,8 +5,8 @@
 // on the ground during a drop-in; last, wheels that bottom out tilt and lift
 // the body out of the ground. Five passes over the cars, each finished for
 // every car before the next; a car of driver kind 4 keeps its fixed body.
-#include "game/common/fixed.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/fixed.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/physics/scratch.h"

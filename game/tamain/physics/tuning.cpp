@@ -1,7 +1,7 @@
 // The dynamics' tuning bytes of the image, converted once per race into the
 // 4.12 parameter cells the dynamics read every frame, with the rolling-drag
 // curve over them.
-#include "game/common/curve.h"
+#include "game/common/cars/curve.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "runtime/guest.h"
 

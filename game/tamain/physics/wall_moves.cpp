@@ -8,8 +8,8 @@
 // The corners live in two banks: the body corner routine writes only the
 // current one, so the other keeps the corners of before the move, which is
 // what the sweep and the scrape measure against.
-#include "game/common/fixed.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/fixed.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/scratch.h"
 

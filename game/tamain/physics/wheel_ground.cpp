@@ -3,8 +3,8 @@
 // the wheel's ground height, with the surface's kind and a bump that grows
 // with the wheel's speed. Three passes of the simulation step, each over
 // every car; the next frame's suspension and dynamics read what they leave.
-#include "game/common/fixed.h"
-#include "game/common/math_lib.h"
+#include "game/common/cars/fixed.h"
+#include "game/common/maths/math_lib.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"

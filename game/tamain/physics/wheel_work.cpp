@@ -3,7 +3,7 @@
 // range cells turn into the scale of the wheel's load for the next frame's
 // grip and a signed level for display; the first wheel worn past the
 // warning scale latches the car's status bits.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"

@@ -3,7 +3,7 @@
 // set, then the same screen again), anything else races again.
 #pragma once
 
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "runtime/guest.h"
 
 #include <cstdint>

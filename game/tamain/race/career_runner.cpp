@@ -6,7 +6,7 @@
 // rankings and the car's dirt.
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/course_data.h"
-#include "game/common/div64.h"
+#include "game/common/sdk/clib/div64.h"
 #include "game/tamain/race/after_race.h"
 #include "game/tamain/race/event_record.h"
 #include "game/tamain/race/licence.h"

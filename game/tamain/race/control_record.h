@@ -6,8 +6,8 @@
 // controller read takes from the hand-over record.
 #pragma once
 
-#include "game/common/handover.h"
-#include "game/common/pad_input.h"
+#include "game/common/engine/handover.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "game/tamain/tamain_data.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // frames followed unchanged), and played back into a control record for a
 // replay or the stored-stream car. Streams come back from the memory card,
 // so playback never reads past the stream's data, whatever its counts say.
-#include "game/common/recording.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/race/control_record.h"
 #include "runtime/guest.h"
 

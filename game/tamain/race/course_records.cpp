@@ -2,9 +2,9 @@
 // the HUD shows and improves, the player's time ranked among the course's
 // eight best with an improved lap record kept, and the two-player race's
 // winner handed to the result screen.
-#include "game/common/handover.h"
-#include "game/common/race_entry.h"
-#include "game/common/recording.h"
+#include "game/common/engine/handover.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"

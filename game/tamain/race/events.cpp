@@ -3,8 +3,8 @@
 // from the qualifying, points, prize money and the race records carried from
 // race to race; the race session with its replay rerun that every runner
 // uses; the small routines around the event's tables; the debug prints.
-#include "game/common/car_params.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/car_params.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/cars/opponent_pick.h"
 #include "game/tamain/course/course_data.h"

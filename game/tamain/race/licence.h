@@ -52,5 +52,5 @@ constexpr uint32_t kLicencePlaces = 8;
 // Cells of the race the judging writes.
 constexpr uint32_t kRaceStateDelay = kRaceStateTimer; // int16 frames before the race logic moves on
 constexpr uint32_t kRaceStateJudged = 3;
-// The lap-time table and its count: game/common/race_entry.h.
+// The lap-time table and its count: game/common/cars/race_entry.h.
 constexpr uint32_t kCarResultTime = 32;           // CarRecord: int32 the race's time, -1 unset

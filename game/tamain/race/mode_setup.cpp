@@ -2,7 +2,7 @@
 // first picture of the race executable (the loading text for four frames),
 // the sound output, the opponent list and the race parameters saved; then
 // the defaults of a few race cells. With the font set-up every screen uses.
-#include "game/common/scene_record.h"
+#include "game/common/engine/scene_record.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/tamain_data.h"
 #include "runtime/guest.h"

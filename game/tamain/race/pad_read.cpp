@@ -5,8 +5,8 @@
 // the player's button layout and calibrations. With the records' resets and
 // their set-up at the start of a race.
 #include "game/tamain/race/control_record.h"
-#include "game/common/pad_module.h"
-#include "game/common/race_entry.h"
+#include "game/common/sdk/pad/pad_module.h"
+#include "game/common/cars/race_entry.h"
 #include "runtime/guest.h"
 
 namespace {

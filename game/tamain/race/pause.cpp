@@ -3,8 +3,8 @@
 // of the current pause list resumes the race, ends it with a session result
 // or toggles the race option. The menu's box is laid out here for the HUD
 // to draw. The port's restart entry works through the three stubs.
-#include "game/common/pad_module.h"
-#include "game/common/race_entry.h"
+#include "game/common/sdk/pad/pad_module.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

@@ -1,7 +1,7 @@
 // Playback of a recorded race (modes 3 and 4): everything the race set-up
 // needs restored from the first recording's header, then one session as its
 // replay; and the licence test's title line, which the career mode shows too.
-#include "game/common/garage_car.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamain/cars/opponent_pick.h"
 #include "game/tamain/race/event_record.h"
 #include "runtime/guest.h"

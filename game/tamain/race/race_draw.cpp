@@ -4,8 +4,8 @@
 // split screen's two or of one full-height view on the buffer's second
 // half, and the frame end. With more than one view the callbacks prepare
 // and draw the buffers themselves and tell the runner so.
-#include "game/common/race_entry.h"
-#include "game/common/scene_record.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/engine/scene_record.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

@@ -5,8 +5,8 @@
 // and the end sequences that turn the end of a race into a session result
 // (the finish music, the results' two-item choice), the music start and
 // resume, and the times the HUD shows.
-#include "game/common/cd_engine.h"
-#include "game/common/race_entry.h"
+#include "game/common/engine/cd_engine.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/race/control_record.h"

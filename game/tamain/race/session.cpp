@@ -5,11 +5,11 @@
 // runner, and acts on the result: a pit visit shows the pit settings and
 // runs the race again, any other result tears the race down, stores the
 // recording and goes back to the mode runner.
-#include "game/common/order_table.h"
-#include "game/common/race_entry.h"
-#include "game/common/recording.h"
-#include "game/common/scene_record.h"
-#include "game/common/view_work.h"
+#include "game/common/engine/order_table.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/cards/recording.h"
+#include "game/common/engine/scene_record.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race/licence.h"

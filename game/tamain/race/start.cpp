@@ -3,7 +3,7 @@
 // the game data and the resident data loaded, the sound tick installed, one
 // mode runner, then the exit: the next executable read while the CD library
 // still runs, the game state parked, the libraries stopped and the switch.
-#include "game/common/crt_entry.h"
+#include "game/common/sdk/clib/crt_entry.h"
 #include "game/tamain/tamain_data.h"
 #include "runtime/guest.h"
 

@@ -2,8 +2,8 @@
 // direction (no roll), the coarse length that the zooming trackside camera
 // measures the car by, and the projection set-up that gives a camera a new
 // zoom and loads it into the GTE.
-#include "game/common/gte_ops.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/gte_ops.h"
+#include "game/common/maths/view_work.h"
 #include "runtime/guest.h"
 
 using namespace gte_ops;

@@ -3,8 +3,8 @@
 // car), the view rotation from the new orientation and the movement that
 // the engine sound listens with; and the two-player screen's layout and
 // the camera of its single view.
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "runtime/guest.h"
 
 #include <initializer_list>

@@ -2,8 +2,8 @@
 // position plus an offset in the car's frame.
 #pragma once
 
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "runtime/guest.h"
 
 // Camera `cam` at its car's position plus the offset at `offset` (three

@@ -5,10 +5,10 @@
 // its mesh's billboards (upright rectangles turned to the camera) and glows
 // (stars that shine toward one direction).
 #include "enhance/course_object_hooks.h"
-#include "game/common/gte_ops.h"
-#include "game/common/race_entry.h"
-#include "game/common/render_lib.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/gte_ops.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/models/render_lib.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/course_draw/course_poly.h"

@@ -3,7 +3,7 @@
 // seconds of state 6 after which it ends with code 2, the replay. The race's
 // end steps run the steps inline; these are the routines their tables and
 // the game's data name.
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"
 

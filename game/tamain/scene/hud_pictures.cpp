@@ -6,7 +6,7 @@
 // executable's and fit the buffer, which is not checked (an oversized one
 // would still write only guest memory).
 #include "enhance/hud_hooks.h"
-#include "game/common/image_block.h"
+#include "game/common/engine/image_block.h"
 #include "game/tamain/race/smoke.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

@@ -2,8 +2,8 @@
 // sweeps through keyframes round the car while the countdown runs and rests
 // at the first for its last 120 vertical blanks, and the orbit that circles
 // the car at the end of a race.
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/scene/car_camera.h"
 #include "runtime/guest.h"
 

@@ -2,7 +2,7 @@
 // the lap being driven of the race's laps under a caption, and the place
 // figure with the rest of its place text on a black box.
 #include "enhance/hud_hooks.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/scene/hud_words.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

@@ -2,10 +2,10 @@
 // screen-aligned, semi-transparent textured square whose size follows its
 // distance, sorted by depth into the course layer with the course and the
 // cars.
-#include "game/common/gte_ops.h"
-#include "game/common/race_entry.h"
-#include "game/common/render_lib.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/gte_ops.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/models/render_lib.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/race/smoke.h"
 #include "game/tamain/scene/course_objects.h"
 #include "runtime/gte.h"

@@ -2,7 +2,7 @@
 // race starts, the race message about the car a view follows, and the big
 // word of the race end.
 #include "enhance/hud_hooks.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/hud_words.h"
 #include "runtime/guest.h"

@@ -5,9 +5,9 @@
 // rear-view mirror: a small second view backwards, drawn into its own layer
 // over the course and under the HUD.
 #include "enhance/race_view_hooks.h"
-#include "game/common/prim_buffer.h"
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course_draw/draw_sections.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/scene_cells.h"

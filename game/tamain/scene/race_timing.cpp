@@ -3,7 +3,7 @@
 // total and best race time, the first car's checkpoint splits (and the end
 // of a race kind 5 run at its last checkpoint), the gap text of a player's
 // car at a checkpoint, and the best race and lap times with their texts.
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

@@ -5,8 +5,8 @@
 // scaled down by powers of two for far sections so that the GTE's 16-bit
 // values hold them.
 #include "enhance/course_object_hooks.h"
-#include "game/common/gte_ops.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/gte_ops.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course_draw/course_poly.h"
 #include "game/tamain/scene/course_objects.h"

@@ -10,8 +10,8 @@
 // the clip kernels' packets in the primitive buffer. A damaged file draws
 // damaged polygons and harms nothing outside guest memory.
 #include "enhance/race_view_hooks.h"
-#include "game/common/prim_buffer.h"
-#include "game/common/view_work.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_image.h"
 #include "game/tamain/scene/scene_cells.h"
 #include "runtime/gte.h"

@@ -2,8 +2,8 @@
 // by the facing and projected about the light's screen point by the GTE
 // (translation (0, 0, H), the offsets at the light), written into a draw
 // mode, six spikes and six gaps chained in that order.
-#include "game/common/render_lib.h"
-#include "game/common/view_work.h"
+#include "game/common/models/render_lib.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course_draw/course_poly.h"
 #include "game/tamain/scene/course_objects.h"
 #include "runtime/gte.h"

@@ -4,9 +4,9 @@
 // and the gear on a small black box. The dial's points were turned once at
 // race start (the car's TachDial); only the needle turns each frame.
 #include "enhance/hud_hooks.h"
-#include "game/common/fixed.h"
-#include "game/common/prim_buffer.h"
-#include "game/common/text_state.h"
+#include "game/common/cars/fixed.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/text/text_state.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/race_cells.h"

@@ -3,8 +3,8 @@
 // its sign (once a view, the second player's with the sign turned), and the
 // blinking replay label.
 #include "enhance/hud_hooks.h"
-#include "game/common/race_entry.h"
-#include "game/common/text_state.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/text/text_state.h"
 #include "game/tamain/scene/hud_words.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

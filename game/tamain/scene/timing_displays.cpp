@@ -2,7 +2,7 @@
 // times, the best race time and the best lap time, each a caption with its
 // time texts below in size 1 and orange, and the four at their usual places.
 #include "enhance/hud_hooks.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

@@ -9,10 +9,10 @@
 // count is 16 bits and every read a guest read, so a bad file reads
 // whatever lies in guest memory and no further. A camera or path of a kind
 // no routine knows leaves the camera where it was.
-#include "game/common/car_model.h"
-#include "game/common/div64.h"
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/models/car_model.h"
+#include "game/common/sdk/clib/div64.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/course/course_data.h"
 #include "runtime/guest.h"

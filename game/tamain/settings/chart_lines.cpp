@@ -2,7 +2,7 @@
 // between two points in chart units, a chain of them through two arrays of
 // values, and a caption over a right-aligned line of a large text, a small
 // text, a number and a fixed text.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/settings/chart_scale.h"
 #include "runtime/guest.h"
 

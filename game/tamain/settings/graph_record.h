@@ -1,9 +1,9 @@
 // GraphRecord: a performance graph to draw (176 bytes, the caller's): the
 // scales of the candidates drawn against it, then the curves and the gearing
-// of the car drawn (EngineFigures and GearSpeedTable, game/common/car_perf.h).
+// of the car drawn (EngineFigures and GearSpeedTable, game/common/cars/car_perf.h).
 #pragma once
 
-#include "game/common/car_perf.h"
+#include "game/common/cars/car_perf.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 // block (positions 1-based on the fitted part's steps), and the rows of a
 // section with no part fitted cannot be chosen. Reached only through the
 // part-section table; the return values are the game's, read by nobody.
-#include "game/common/car_data.h"
-#include "game/common/car_params.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/car_params.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamain/settings/part_records.h"
 #include "game/tamain/tamain_data.h"
 #include "runtime/log.h"

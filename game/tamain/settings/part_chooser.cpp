@@ -4,11 +4,11 @@
 // compares the car as fitted with the car as it would be with the
 // highlighted choice, each choice tried one a frame by fitting it for a
 // moment and putting the car back. Section 34's choices get unit labels.
-#include "game/common/garage_car.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
-#include "game/common/car_params.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/cars/car_params.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/settings/part_choice_slot.h"
 #include "game/tamain/settings/part_records.h"

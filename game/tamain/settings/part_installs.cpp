@@ -3,7 +3,7 @@
 // stepped default, and the debug output says what was written. Reached only
 // through the part-section table; each returns -1 when the section has no
 // part, else its own constant. The caller recomputes the parameter block.
-#include "game/common/garage_car.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamain/settings/part_records.h"
 #include "game/tamain/tamain_data.h"
 

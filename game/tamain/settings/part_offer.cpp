@@ -2,9 +2,9 @@
 // kind the player may pick (the owned parts of this car, one per grade, and
 // a first choice of no part) and what each fits, and the record of a section
 // written into the car being set.
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
-#include "game/common/gen_menu.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/menus/gen_menu.h"
 #include "game/tamain/settings/part_choice_slot.h"
 #include "game/tamain/settings/part_records.h"
 #include "game/tamain/tamain_data.h"

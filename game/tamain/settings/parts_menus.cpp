@@ -3,10 +3,10 @@
 // which has the cursor; a chosen row opens the row's slider page or the
 // part chooser, and either menu can replace the other. The two menus are
 // one body over the tables that tell them apart.
-#include "game/common/gen_menu.h"
-#include "game/common/menu_lib.h"
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_lib.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/settings/part_choice_slot.h"
 #include "game/tamain/settings/parts_category_bar.h"

@@ -2,8 +2,8 @@
 // handlers that the game's data names, which sections of a list offer a
 // part made for the car (and the change-parts categories' masks of them),
 // and the texts of the parts fitted in a category's rows.
-#include "game/common/garage_car.h"
-#include "game/common/parts_lib.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/cars/parts_lib.h"
 #include "game/tamain/settings/parts_cells.h"
 #include "game/tamain/settings/parts_menu_state.h"
 #include "game/tamain/settings/parts_table.h"

@@ -4,7 +4,7 @@
 // at) and the power and torque graph (two curves over engine speed against
 // the fixed scales of the GraphRecord's head, a grid with figures and two
 // readouts of the peaks).
-#include "game/common/car_params.h"
+#include "game/common/cars/car_params.h"
 #include "game/tamain/settings/chart_scale.h"
 #include "game/tamain/settings/graph_record.h"
 #include "runtime/guest.h"

@@ -1,8 +1,8 @@
 // The part-section table's two walks (every section's menu state, one
 // section's install) and the mappings between a setting's value and its
 // position on a slider of equal steps.
-#include "game/common/fixed.h"
-#include "game/common/step_scale.h"
+#include "game/common/cars/fixed.h"
+#include "game/common/cars/step_scale.h"
 #include "game/tamain/settings/part_records.h"
 #include "game/tamain/tamain_data.h"
 

@@ -8,10 +8,10 @@
 // page's set-up of its comparison of the listed parts. The sprites go
 // through the pre-race screens' drawer of the car-settings backdrop's
 // sprites (tamain_80046324).
-#include "game/common/car_params.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/cars/car_params.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "game/tamain/settings/graph_record.h"
 #include "game/tamain/settings/parts_compare_work.h"
 #include "game/tamain/settings/parts_menu_state.h"

@@ -5,8 +5,8 @@
 // set-up or store from the category's slider table, and the set-up of the
 // cells that name the car being set. The set-ups and stores are reached only
 // through the slider tables.
-#include "game/common/garage_car.h"
-#include "game/common/car_params.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/cars/car_params.h"
 #include "game/tamain/settings/part_records.h"
 #include "game/tamain/settings/slider_record.h"
 #include "game/tamain/tamain_data.h"

@@ -8,7 +8,7 @@
 // The garage counts come from a hand-over record or another card: a list
 // walks at most 100 cars and a negative count as none. A node the heap
 // cannot give ends the build with the cars listed so far.
-#include "game/common/car_data.h"
+#include "game/common/cars/car_data.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/program/career_state.h"
 #include "runtime/guest.h"

@@ -4,14 +4,14 @@
 // number with thousands separators that the status line and other screens
 // also draw; the two unit conversions the panel makes inline; the frame's
 // ordering-table entry.
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/menu_font.h"
-#include "game/common/text_state.h"
+#include "game/common/text/text_state.h"
 #include "game/tamenu/tamenu_data.h"
 #include "game/tamenu/screens/screen_box.h"
 #include "runtime/guest.h"

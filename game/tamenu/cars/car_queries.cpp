@@ -3,8 +3,8 @@
 // name, the entry-rule tests of an event on a garage car, the maker test,
 // the value of a garage car's fitted parts and their marking as owned when
 // the trade buys the car.
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamenu/cars/garage_parts.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"

@@ -7,9 +7,9 @@
 // load is skipped (the model, its colours, the angles and the ready byte
 // stay as they were) with a log line. A colour index outside the sixteen
 // records is drawn as colour 0, with a log line.
-#include "game/common/gte_ops.h"
-#include "game/common/prim_buffer.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/gte_ops.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamenu/cars/car_view.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/gte.h"

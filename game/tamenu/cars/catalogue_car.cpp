@@ -6,8 +6,8 @@
 // Prices count hundredths of a credit and the money whole credits: the
 // purchase works on money x 100 in 64 bits. The catalogue price word is
 // unsigned; a price the car's node holds is signed.
-#include "game/common/car_data.h"
-#include "game/common/handover.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/program/screens.h"

@@ -6,7 +6,7 @@
 // The car count comes from a hand-over record or a card: the add takes a
 // negative count as none, and the remove refuses an index that names no car
 // of the first 100.
-#include "game/common/car_data.h"
+#include "game/common/cars/car_data.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/garage_parts.h"
 #include "game/tamenu/program/career_state.h"

@@ -3,7 +3,7 @@
 // the pick's screen handler (cursor by direction and shoulder buttons, back
 // out of the list, a confirmed row to the list-pick entry) and the small
 // accessors of the two list slots.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/cars/spec_page.h"

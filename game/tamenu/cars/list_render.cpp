@@ -4,10 +4,10 @@
 // cursor row while the list is picked from, and the scroll that keeps the
 // cursor row inside; the window's record, the end of a pick and the second
 // controller's flag.
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
-#include "game/common/handover.h"
-#include "game/common/prim_buffer.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/engine/handover.h"
+#include "game/common/engine/prim_buffer.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/pages/pulse.h"

@@ -2,8 +2,8 @@
 // the figures a part record gives a garage car, the game data file's wide
 // lists, the byte map with letter keys, the texts of a data record by code
 // and letter, and the width of a text in a font with pair spacing.
-#include "game/common/garage_car.h"
-#include "game/common/step_scale.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/cars/step_scale.h"
 #include "game/tamenu/library/font_record.h"
 #include "game/tamenu/library/text_block.h"
 #include "runtime/guest.h"

@@ -1,7 +1,7 @@
 // tamenu's volume ramps of its music: a ramp record set up to move a value
 // to a target in whole frames of the sequencer, and the player's ramp built
 // on it, which the sequencer's frame steps on the player's volume.
-#include "game/common/sound_lib.h"
+#include "game/common/sound/sound_lib.h"
 #include "runtime/guest.h"
 
 // sets up the ramp record a0 to move the 16-bit value a1 to a2 over a3

@@ -2,8 +2,8 @@
 // page picture's run-length codes into the motion decoder's words, the strip
 // of flat polygons of a filled shape, and the glyph cache with the expander
 // that puts 1-bit characters into 16 x 16 cells of a 4-bit texture area.
-#include "game/common/gte_ops.h"
-#include "game/common/prim_buffer.h"
+#include "game/common/maths/gte_ops.h"
+#include "game/common/engine/prim_buffer.h"
 #include "game/tamenu/library/coded_picture.h"
 #include "game/tamenu/library/glyph_cache.h"
 #include "runtime/guest.h"

@@ -1,8 +1,8 @@
 // tamenu's own pieces of the picture-decoder library: the reset of one mode,
 // the recovery after a wait ran out, the wait and status entries, the
 // callback set and the read of a compressed picture's header. The transfers
-// and waits are the library's (game/common/mdec_lib.cpp) on tamenu's cells.
-#include "game/common/mdec_lib.h"
+// and waits are the library's (game/common/sdk/mdec/mdec_lib.cpp) on tamenu's cells.
+#include "game/common/sdk/mdec/mdec_lib.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The page background picture: a 640 x 480 picture of 16 colours loaded from
 // the data archive into six tiles of VRAM, its descriptor, and its drawing
 // as six textured rectangles behind the page while it is shown.
-#include "game/common/files_lib.h"
-#include "game/common/prim_buffer.h"
-#include "game/common/vram_rect.h"
+#include "game/common/engine/files_lib.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/sdk/gpu/vram_rect.h"
 #include "game/tamenu/pages/page_background.h"
 #include "game/tamenu/pages/pointer_layer.h"
 #include "runtime/guest.h"

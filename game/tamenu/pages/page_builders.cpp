@@ -4,7 +4,7 @@
 // link boxes, and the class a picture's name puts it in. Every record is a
 // heap block; a maker whose block the heap cannot give makes nothing (the
 // allocation logs it and ends the page's records).
-#include "game/common/clib.h"
+#include "game/common/sdk/clib/clib.h"
 #include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"

@@ -2,7 +2,7 @@
 // glyph cache (the glyph expanded into a new cell from the built-in font
 // the first time), drawn as a textured quadrilateral in the page's text
 // colour, its top moved right on slanted text.
-#include "game/common/prim_buffer.h"
+#include "game/common/engine/prim_buffer.h"
 #include "game/tamenu/library/glyph_cache.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/tamenu_data.h"

@@ -4,9 +4,9 @@
 // straight into the frame buffer at the pen; a picture's image map follows
 // it. With the coded picture's decode, the map search by name, the filled
 // rectangle, the TIM load and the TIM sprite.
-#include "game/common/image_block.h"
-#include "game/common/prim_buffer.h"
-#include "game/common/vram_rect.h"
+#include "game/common/engine/image_block.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/sdk/gpu/vram_rect.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
 #include "game/tamenu/pages/page_layout.h"

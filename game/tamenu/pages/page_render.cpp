@@ -2,7 +2,7 @@
 // frames: each lays its element out on the page's pen the first time it is
 // met after it was made (bit 31 of its flags then set) and draws into the
 // frame's ordering-table entry through tamenu's primitive buffer.
-#include "game/common/prim_buffer.h"
+#include "game/common/engine/prim_buffer.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
 #include "game/tamenu/tamenu_data.h"

@@ -2,7 +2,7 @@
 // right margin, stopped at the bottom of the text area, set beside or below
 // the picture drawn just before it; each character drawn as five glyph
 // copies, and inside a link every line underlined with a hit box of its own.
-#include "game/common/prim_buffer.h"
+#include "game/common/engine/prim_buffer.h"
 #include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"

@@ -5,8 +5,8 @@
 // as none.
 #pragma once
 
-#include "game/common/garage_car.h"
-#include "game/common/handover.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"

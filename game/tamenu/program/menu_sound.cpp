@@ -8,11 +8,11 @@
 // has a wrong magic or does not fit its room is left out (the bank cell
 // stays 0 and no effect plays), and a sequence missing from its archive or
 // with a wrong tag leaves the music as it is, each with a log line.
-#include "game/common/files_lib.h"
-#include "game/common/handover.h"
-#include "game/common/retry_limit.h"
-#include "game/common/sound_bank.h"
-#include "game/common/sound_lib.h"
+#include "game/common/engine/files_lib.h"
+#include "game/common/engine/handover.h"
+#include "game/common/support/retry_limit.h"
+#include "game/common/sound/sound_bank.h"
+#include "game/common/sound/sound_lib.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"

@@ -4,7 +4,7 @@
 // messages, draws the pointer layer and sends the current screen handler its
 // frame message. A handler changes the screen by storing another handler's
 // address and ends the run by setting bit 31 of ExitFlags.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"

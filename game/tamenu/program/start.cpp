@@ -5,7 +5,7 @@
 // its saved form, the next executable read, the game state parked, the
 // libraries stopped and the switch.
 #include "enhance/career_hooks.h"
-#include "game/common/crt_entry.h"
+#include "game/common/sdk/clib/crt_entry.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/tamenu_data.h"

@@ -2,7 +2,7 @@
 // page-switch box and one of two content pages, the car's specification sheet
 // with its figures in metric or imperial units, or the list of fitted
 // parts; the sheet's unit conversions and its name-table look-up.
-#include "game/common/car_data.h"
+#include "game/common/cars/car_data.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/program/screens.h"

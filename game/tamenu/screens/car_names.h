@@ -2,8 +2,8 @@
 // from the catalogue section's name lists.
 #pragma once
 
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
 #include "runtime/guest.h"
 
 #include <cstdint>

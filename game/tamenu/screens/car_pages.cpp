@@ -1,8 +1,8 @@
 // The pages that hang off a car: its own description pages (page id 48)
 // with the turning car over them, the information screen's and the notice
 // page's openers, and the career pages' links straight to a catalogue car.
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/car_info_screen.h"

@@ -3,7 +3,7 @@
 // confirm; its back and leave actions; the confirm's car links (colour
 // change, the car's sub-pages, the notice pages); making the shown car the
 // one in use, with its figures recomputed for the listed cars.
-#include "game/common/garage_car.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/pages/page_context.h"

@@ -5,7 +5,7 @@
 // music started again.
 //
 // Without a car in use the opening takes dirt 0 and step 0.
-#include "game/common/garage_car.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/program/screens.h"

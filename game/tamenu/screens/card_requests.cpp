@@ -1,7 +1,7 @@
 // The career screens' memory-card requests: a request set for a card, one
 // poll of it a frame, the start of a whole file's load or save, and the
 // check-value test of a loaded career save.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/screens/card_request.h"
 #include "runtime/guest.h"
 

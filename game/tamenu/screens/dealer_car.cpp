@@ -1,7 +1,7 @@
 // The garage car screen over a dealer's pages (page ids 100 to 109): the
 // current car turning above the page with its names and the amount the
 // dealer pays, its sale link to the notice page, and the sale itself.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/program/screens.h"

@@ -3,7 +3,7 @@
 // set-up keeps, the cells of the car-picture loader and the pulsing box,
 // and the page the career executable opens first, chosen by the code the
 // last exit left through the executable's table of first pages.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/screens/page_table.h"

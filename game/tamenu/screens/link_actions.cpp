@@ -2,9 +2,9 @@
 // of links a page's link records make, the objects some codes stand for
 // (list windows, the current car's view), made once after the page's last
 // record, and the hit test that finds the link under the pointer.
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
-#include "game/common/handover.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/cars/spec_page.h"

@@ -3,7 +3,7 @@
 // prompt, the highlight and shade boxes of a few pages, the status line,
 // the shop pages' price panel with the turning car, and the licence pages'
 // time table.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/program/screens.h"

@@ -1,9 +1,9 @@
 // The career menus' captions, glyph by glyph: a character's sprite from the
 // menu font's glyph table chained after the caption's last one, the
 // caption's draw-mode packet, and the widths of the four font sizes.
-#include "game/common/glyph.h"
-#include "game/common/prim_buffer.h"
-#include "game/common/text_state.h"
+#include "game/common/text/glyph.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/text/text_state.h"
 #include "game/tamenu/screens/menu_font.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"

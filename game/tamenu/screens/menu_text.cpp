@@ -3,8 +3,8 @@
 // sprite each, thousands separators in a number, a centred line, the shaded
 // and the pulsing shaded box of the highlights, and the text image the page
 // engine's two-byte text is drawn into.
-#include "game/common/glyph.h"
-#include "game/common/prim_buffer.h"
+#include "game/common/text/glyph.h"
+#include "game/common/engine/prim_buffer.h"
 #include "game/tamenu/screens/menu_font.h"
 #include "game/tamenu/screens/pulse_state.h"
 #include "game/tamenu/screens/text_image.h"

@@ -4,8 +4,8 @@
 // 9 shows, and the confirm actions by the chosen link's name: the car sale,
 // the garage car add, the shop's payment with its outcome pages, the music
 // and the closers.
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/notice_state.h"

@@ -2,7 +2,7 @@
 // (back page, confirmed link, list pick, frame step and title time-out), the
 // page switch that starts a page's music or special screen, and the hub
 // that acts on a confirmed link's name or opens it as a page.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/navigation.h"

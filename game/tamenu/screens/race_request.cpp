@@ -2,7 +2,7 @@
 // HandoverRecord. Every request is of kind 2 and names its mode; the mode
 // picks one of eight ways to fill the rest, and only the two-player race
 // hands over two cars.
-#include "game/common/garage_car.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/screens/race_request.h"
 #include "runtime/guest.h"

@@ -8,9 +8,9 @@
 // and a missing one leaves the slot empty; a name-list archive that cannot
 // be read ends the program naming the file; an image file that does not
 // load is logged and its images are left out.
-#include "game/common/car_data.h"
-#include "game/common/handover.h"
-#include "game/common/retry_limit.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/engine/handover.h"
+#include "game/common/support/retry_limit.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_script.h"

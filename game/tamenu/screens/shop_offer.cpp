@@ -4,8 +4,8 @@
 // the notice runs, the shop car page's turning view and colour toggle, the
 // filler under another shop screen's text, and the cell getters the
 // executable's data names.
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/case_rank.h"

@@ -1,8 +1,8 @@
 // The tuning shop's parts: a bought part fitted to the current car (or only
 // marked as owned), the level of a kind-25 part, an item's price and the
 // part's display name.
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/screens/shop_item.h"
 #include "runtime/guest.h"

@@ -1,8 +1,8 @@
 // The status line the car screens and the notice page draw at the foot of
 // the screen: the day, the money and the current car's first name.
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
-#include "game/common/handover.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"
 

@@ -5,7 +5,7 @@
 // the trade reads.
 #pragma once
 
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/cars/car_lists.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 // CareerState read from its card.
 #pragma once
 
-#include "game/common/garage_car.h"
-#include "game/common/handover.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/engine/handover.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
 

@@ -6,15 +6,16 @@
 // exact.
 #include "detail_hooks_test.routines.h"
 #include "enhance/course_object_hooks.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/gte.h"
 #include "runtime/pgxp.h"
 #include "runtime/sched.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/enhance/enhance_kit.h"
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -28,21 +29,13 @@ void lod_body(CPU* cpu) {
   cpu->v0() = uint32_t(g_level);
 }
 
-class DetailTest : public LibTest {
+class DetailTest : public EnhanceTest {
  protected:
   void SetUp() override {
-    LibTest::SetUp();
-    guest_reset(KitReset::kAsMain);
-    make_resident(tamain_sig);
-    saved_ = g_cfg;
+    EnhanceTest::SetUp();
     g_cfg.full_detail_cars = 1;
     g_cfg.pgxp = 1;
   }
-  void TearDown() override {
-    g_cfg = saved_;
-    LibTest::TearDown();
-  }
-  Config saved_;
 };
 
 TEST_F(DetailTest, ACarBodyIsDrawnAtItsFinestLevel) {
@@ -214,7 +207,7 @@ class SectionXformTest : public DetailTest {
 // A view turned by yaw about the vertical and tilted a little, 4.12.
 Xform random_xform(std::mt19937& rng) {
   std::uniform_real_distribution<double> unit(-1, 1);
-  const double yaw = unit(rng) * M_PI, pitch = unit(rng) * 0.3;
+  const double yaw = unit(rng) * std::numbers::pi, pitch = unit(rng) * 0.3;
   const double cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
   const double rows[9] = {cy, 0, -sy, sy * sp, cp, cy * sp, sy * cp, -sp, cy * cp};
   Xform x{};
@@ -250,9 +243,12 @@ TEST_F(SectionXformTest, ThePreciseTranslationIsTheRoutinesWithTheExactLowPart) 
       // A precise value refines the integer one: within a unit of the
       // model, and of the routine's own translation by less than the
       // rounding of the fine offset (at most 1 + sqrt 3) over 2^k.
-      EXPECT_LT(std::abs(t[i] - e[i]), 1.0 + 1e-3 * std::abs(e[i]) / 64) << "row " << i;
+      EXPECT_LT(std::abs(t[i] - e[i]), 1.0 + 5e-7 * std::abs(e[i])) << "row " << i;
       EXPECT_LT(std::abs(t[i] - tr(i)), (1 + std::sqrt(3.0)) / double(1u << k) + 1e-2) << "row " << i;
-      if (k == 0) EXPECT_NEAR(t[i], e[i], 1e-4 * std::max(1.0, std::abs(e[i]))) << "row " << i;
+      // At k = 0 they agree to the read-back's float rounding.
+      if (k == 0) {
+        EXPECT_NEAR(t[i], e[i], 0.01 + 5e-7 * std::abs(e[i])) << "row " << i;
+      }
     }
     near += k == 0;
   }
@@ -308,7 +304,6 @@ TEST_F(SectionXformTest, PreservationPlusKeepsItAndPreservationDoesNot) {
   x.eye[0] = 0x02345678, x.eye[1] = 0x01000000, x.eye[2] = 0x12300080;
   x.centre[0] = x.eye[0] + 3000, x.centre[1] = x.eye[1] + 700, x.centre[2] = 0x12501000;
   for (int i = 0; i < 9; ++i) x.view[i] = i % 4 == 0 ? 4096 : 0;
-  const int32_t saved = g_original_game;
   for (int level = 0; level < 3; ++level) {
     SCOPED_TRACE(level);
     g_original_game = level;
@@ -319,7 +314,6 @@ TEST_F(SectionXformTest, PreservationPlusKeepsItAndPreservationDoesNot) {
     read_translation(t);
     EXPECT_EQ(t[2] != tr(2), level != 1);
   }
-  g_original_game = saved;
 }
 
 }  // namespace

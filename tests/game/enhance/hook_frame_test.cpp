@@ -9,12 +9,12 @@
 #include "enhance/exec_state.h"
 #include "enhance/hook_frame.h"
 #include "enhance/hud_packets.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "host/runtime_links.h"
 #include "runtime/pgxp.h"
 #include "runtime/sched.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/enhance/enhance_kit.h"
 
 #include <string>
 #include <vector>
@@ -24,23 +24,12 @@ namespace {
 int g_body_runs = 0;
 void counting_body(CPU*) { ++g_body_runs; }
 
-class HookFrameTest : public LibTest {
+class HookFrameTest : public EnhanceTest {
  protected:
   void SetUp() override {
-    LibTest::SetUp();
-    guest_reset(KitReset::kAsMain);
-    make_resident(tamain_sig);
-    saved_ = g_cfg;
-    saved_level_ = g_original_game;
-    g_original_game = 0;
+    EnhanceTest::SetUp();
     g_cfg.widescreen = 1;
     fe_exec_fake_reset();
-  }
-  void TearDown() override {
-    g_cfg = saved_;
-    g_original_game = saved_level_;
-    ta_track_vblank_reset();
-    LibTest::TearDown();
   }
   static void at_frame(uint64_t f) { g_cpu.cycles = f * kFrameCycles + 1234; }
   // The section drawing's entry at frame f, with no course loaded: the
@@ -56,8 +45,6 @@ class HookFrameTest : public LibTest {
     hook_prim_buffer(&g_cpu, counting_body);
     return pgxp_ws_active();
   }
-  Config saved_;
-  int32_t saved_level_ = 0;
 };
 
 TEST_F(HookFrameTest, TheSwitchResetsInOrderAndTheMarkWaitsForTheTrack) {

@@ -6,12 +6,13 @@
 #include "enhance/course_object_hooks.h"
 #include "enhance/exec_state.h"
 #include "enhance/hud_packets.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/scene/course_objects.h"
 #include "runtime/pgxp.h"
 #include "tests/game/tamain/scene/object_kit.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(LampFlaresTest, AStarBecomesAShadedDisc) {
     const uint32_t r = kBuf + kStarBytes * s;
     const int cx = 100 + 20 * int(s), cy = 50;
     auto rim = [&](int k) {
-      const double a = k * 2 * M_PI / 18;
+      const double a = k * 2 * std::numbers::pi / 18;
       return xy(int(std::round(cx + 4.5 * std::cos(a))), int(std::round(cy + 6 * std::sin(a))));
     };
     const uint32_t d = 0x60BF30, centre = xy(cx, cy);
@@ -219,7 +220,7 @@ TEST_F(LampFlaresTest, TheGamesFlareBecomesADiscAboutItsCentre) {
   for (uint32_t t = 0; t < 6; ++t) EXPECT_EQ(lw(kPackets + 224 + 28 * t + 8), centre) << t;
   // Rim point 3 (60 degrees): straight from the centre by 0.6 x size.
   const uint32_t p3 = lw(kPackets + 8 + 36 + 24);
-  const double a = M_PI / 3;
+  const double a = std::numbers::pi / 3;
   EXPECT_EQ(int16_t(p3), int16_t(std::round(int16_t(centre) + std::cos(a) * 0.6 * size * 0.75)));
   EXPECT_EQ(int16_t(p3 >> 16), int16_t(std::round(int16_t(centre >> 16) + std::sin(a) * 0.6 * size)));
   EXPECT_EQ(lw(kPackets + 8 + 36 + 12), 0x333F4Cu);  // 0x445566 x 3/4: 0x33, 0x3F, 0x4C

@@ -8,17 +8,18 @@
 // in front but unlisted. The section transform and the lamp drawing stand
 // in as in the driver's own end-to-end test.
 #include "whole_track_e2e_test.routines.h"
-#include "game/common/prim_buffer.h"
-#include "game/common/view_work.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course_draw/draw_sections.h"
 #include "game/tamain/scene/scene_cells.h"
-#include "host/config.h"
-#include "render/image_decode.h"
+#include "settings/config.h"
+#include "formats/image_decode.h"
 #include "runtime/gpu.h"
 #include "runtime/otsort.h"
 #include "runtime/pgxp.h"
 #include "runtime/renderer.h"
+#include "tests/game/enhance/enhance_kit.h"
 #include "tests/game/tamain/course_draw/course_draw_kit.h"
 
 #include <algorithm>
@@ -43,17 +44,13 @@ struct Frame {
   uint32_t start = 0, end = 0;
 };
 
-class WholeTrackE2eTest : public LibTest {
+class WholeTrackE2eTest : public EnhanceTest {
  protected:
   void SetUp() override {
-    LibTest::SetUp();
-    guest_reset(KitReset::kAsMain);
-    make_resident(tamain_sig);
+    EnhanceTest::SetUp();
     ASSERT_NE(g_renderer, nullptr);
     pgxp_reset();
     pgxp_set_ws_active(false);
-    saved_ = g_cfg;
-    saved_level_ = g_original_game;
     // A 4:3 picture: the track's frame would otherwise narrow the next one.
     g_cfg.widescreen = 0;
     overhead_view(kEyeY, 48, 32);
@@ -66,9 +63,7 @@ class WholeTrackE2eTest : public LibTest {
   void TearDown() override {
     transform_.reset();
     lamps_.reset();
-    g_cfg = saved_;
-    g_original_game = saved_level_;
-    LibTest::TearDown();
+    EnhanceTest::TearDown();
   }
   // A flat quad on the ground over the plan rectangle, in its own section.
   CourseSection flat(int x0, int z0, int x1, int z1, uint32_t colour) {
@@ -120,8 +115,6 @@ class WholeTrackE2eTest : public LibTest {
     return int(std::count(f.vram.begin(), f.vram.end(), rgb15(colour)));
   }
 
-  Config saved_;
-  int32_t saved_level_ = 0;
   std::vector<V3> verts_;
   std::unique_ptr<StandIn> transform_, lamps_;
 };
@@ -169,6 +162,7 @@ TEST_F(WholeTrackE2eTest, TheWholeTrackDrawsEverySectionFromTheExtensionRam) {
     for (int shift : {0, 5, 10}) rgba.push_back(uint8_t(((p >> shift) & 31) << 3));
     rgba.push_back(255);
   }
+  image_thread_init();
   EXPECT_TRUE(hd_write_png("whole_track_e2e.png", rgba, 320, 240));
 }
 

@@ -10,17 +10,17 @@
 #include "enhance/exec_state.h"
 #include "enhance/hook_frame.h"
 #include "enhance/hud_packets.h"
-#include "game/common/prim_buffer.h"
-#include "game/common/view_work.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course_draw/draw_sections.h"
 #include "game/tamain/scene/scene_cells.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/gte.h"
 #include "runtime/mem.h"
 #include "runtime/pgxp.h"
 #include "runtime/sched.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/enhance/enhance_kit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,24 +130,16 @@ void recording_body(CPU* cpu) {
   cpu->cycles += g_spend;
 }
 
-class WholeTrackTest : public LibTest {
+class WholeTrackTest : public EnhanceTest {
  protected:
   void SetUp() override {
-    LibTest::SetUp();
-    guest_reset(KitReset::kAsMain);
-    make_resident(tamain_sig);
-    saved_ = g_cfg;
+    EnhanceTest::SetUp();
     g_cfg.full_track = 1;
     g_seen = {};
     g_spend = 0;
     g_cpu.cycles = 1000 * kFrameCycles;
     // The view: eye at (0, 1000, 0) looking along +z.
     view({0, 1000, 0, {0, 0, 4096}});
-  }
-  void TearDown() override {
-    g_cfg = saved_;
-    g_gte_far = false;
-    LibTest::TearDown();
   }
 
   void view(const ViewRec& v) {
@@ -197,7 +189,6 @@ class WholeTrackTest : public LibTest {
     EXPECT_EQ(lhu(kWholeTrackList), 0xBEEFu);  // the extension list untouched
   }
 
-  Config saved_;
   ViewRec view_{};
   std::vector<Block> blocks_;
   std::vector<uint16_t> game_;

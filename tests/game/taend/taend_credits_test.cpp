@@ -3,10 +3,10 @@
 // frame by frame through the draw slot, the fade's colours, the movie quad
 // and the erase boxes, the skip. The font routines are stood in; their
 // answers are the tests' own.
-#include "game/common/glyph.h"
-#include "game/common/order_table.h"
-#include "game/common/pad_module.h"
-#include "game/common/pad_port.h"
+#include "game/common/text/glyph.h"
+#include "game/common/engine/order_table.h"
+#include "game/common/sdk/pad/pad_module.h"
+#include "game/common/sdk/pad/pad_port.h"
 #include "game/taend/credit_line.h"
 #include "game/taend/movie.h"
 #include "game/taend/taend_data.h"

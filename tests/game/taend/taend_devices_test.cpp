@@ -6,8 +6,8 @@
 // the kit and must come out unchanged. Routines that share a body with
 // tamain's copy run on both records where taend's code was not known to be
 // the same.
-#include "game/common/handover.h"
-#include "game/common/pad_input.h"
+#include "game/common/engine/handover.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "runtime/bios.h"
 #include "runtime/log.h"
 #include "runtime/mem.h"

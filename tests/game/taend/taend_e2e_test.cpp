@@ -6,11 +6,11 @@
 // synthetic: the file names (as the game writes them, without the disc's
 // ";1"), the stack-top word, the loader routine's first words, the
 // libraries' register cells.
-#include "game/common/cd_engine.h"
-#include "game/common/gpu_lib.h"
-#include "game/common/handover.h"
-#include "game/common/movie_lib.h"
-#include "game/common/text_state.h"
+#include "game/common/engine/cd_engine.h"
+#include "game/common/sdk/gpu/gpu_lib.h"
+#include "game/common/engine/handover.h"
+#include "game/common/movies/movie_lib.h"
+#include "game/common/text/text_state.h"
 #include "game/taend/credit_line.h"
 #include "game/taend/movie.h"
 #include "game/taend/taend_data.h"

@@ -7,8 +7,8 @@
 // tracks); taend's data is a plausible image planted by the kit, the
 // start-up request's parameters (the test read at 00:02:16 in the data
 // mode) as its data would hold them.
-#include "game/common/cd_engine.h"
-#include "game/common/files_lib.h"
+#include "game/common/engine/cd_engine.h"
+#include "game/common/engine/files_lib.h"
 #include "runtime/bios.h"
 #include "runtime/disc.h"
 #include "runtime/sched.h"

@@ -2,7 +2,7 @@
 // credits stream's set-up through the preview body, the clip start through
 // the clip table and the movie file's first sector, the sector callback and
 // its setter, the stream state, and the decode of a waiting frame. Tables and buffers are synthetic.
-#include "game/common/movie_lib.h"
+#include "game/common/movies/movie_lib.h"
 #include "game/taend/movie.h"
 #include "taend_movie_lib_test.routines.h"
 #include "tests/game/movie_kit.h"

@@ -3,7 +3,7 @@
 // filled last first, uploaded left to right), the stop with a column
 // outstanding, a frame of too many columns, and the frame-done callback.
 // The decoder and upload routines are stood in.
-#include "game/common/movie_lib.h"
+#include "game/common/movies/movie_lib.h"
 #include "game/taend/movie.h"
 #include "taend_movie_test.routines.h"
 #include "tests/game/taend_kit.h"

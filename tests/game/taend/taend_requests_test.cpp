@@ -3,8 +3,8 @@
 // request, the file-read wait and the volume share tamain's bodies, so
 // their tests run on both executables' records. The commands are caught in
 // the CD library's slots; nothing reaches the drive.
-#include "game/common/cd_engine.h"
-#include "game/common/files_lib.h"
+#include "game/common/engine/cd_engine.h"
+#include "game/common/engine/files_lib.h"
 #include "game/taend/taend_data.h"
 #include "taend_requests_test.routines.h"
 #include "tests/game/taend_kit.h"

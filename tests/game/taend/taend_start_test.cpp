@@ -1,8 +1,8 @@
 // taend's start-up, main, chaining, its frame loop with the deferred draw,
 // and the font tables its text finds in its data, on taend's cells with
 // the routines around them stood in. Disc names and tables are synthetic.
-#include "game/common/scene_record.h"
-#include "game/common/sys_lib.h"
+#include "game/common/engine/scene_record.h"
+#include "game/common/sdk/sys/sys_lib.h"
 #include "game/taend/taend_data.h"
 #include "runtime/sched.h"
 #include "taend_start_test.routines.h"

@@ -13,8 +13,8 @@
 // the synthetic car world of career_cars_kit.h prices and names the car
 // bought.
 #include "car_trade_e2e_test.routines.h"
-#include "game/common/clib.h"
-#include "game/common/handover.h"
+#include "game/common/sdk/clib/clib.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_request.h"

@@ -6,7 +6,7 @@
 // a synthetic save. The page interpreter, the sound, the card layer, the car
 // queries and the drawing stand in where a test is not about them.
 #include "car_trade_test.routines.h"
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_request.h"

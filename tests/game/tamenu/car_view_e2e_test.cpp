@@ -18,7 +18,7 @@
 // the page switch's page-id look-up stand in as well; the sheet's grid is
 // drawn by tamenu's graphics library on the software renderer.
 #include "car_view_e2e_test.routines.h"
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"

@@ -1,8 +1,8 @@
 #include "tests/game/tamenu/career_cars_kit.h"
 
-#include "game/common/car_data.h"
-#include "game/common/garage_car.h"
-#include "game/common/handover.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/tamenu_data.h"

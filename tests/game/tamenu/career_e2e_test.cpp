@@ -31,8 +31,8 @@
 // loader routine's first words, the kits' library cells (the manager table
 // below the executable) and sound tables.
 #include "career_e2e_test.routines.h"
-#include "game/common/sound_bank.h"
-#include "game/common/sys_lib.h"
+#include "game/common/sound/sound_bank.h"
+#include "game/common/sdk/sys/sys_lib.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/disc.h"

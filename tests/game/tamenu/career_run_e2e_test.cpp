@@ -31,7 +31,7 @@
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "runtime/services.h"
-#include "game/common/sound_lib.h"
+#include "game/common/sound/sound_lib.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
 #include "game/tamenu/pages/page_layout.h"

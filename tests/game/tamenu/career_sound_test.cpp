@@ -4,8 +4,8 @@
 // its fades (in milliseconds, on the real driver's ramps) and the loaders by
 // name. Banks, effect tables, archives and sequences are synthetic.
 #include "career_sound_test.routines.h"
-#include "game/common/sound_bank.h"
-#include "game/common/sound_lib.h"
+#include "game/common/sound/sound_bank.h"
+#include "game/common/sound/sound_lib.h"
 #include "game/tamenu/tamenu_data.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu_kit.h"

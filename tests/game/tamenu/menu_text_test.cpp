@@ -4,7 +4,7 @@
 // entry of the tests' own. The font select, the colour at the brightness,
 // the width with its runs, the glyph sprites, the thousands separators, the
 // centred line, the shaded and pulsing boxes and the text image set-up.
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamenu/screens/menu_font.h"
 #include "game/tamenu/screens/pulse_state.h"
 #include "game/tamenu/screens/text_image.h"

@@ -7,7 +7,7 @@
 // background, and a background colour. The glyph routine, the content
 // measure, the link lookups and actions and the link-box list stand in (the
 // page elements and links are built apart); files and tables are synthetic.
-#include "game/common/gpu_lib.h"
+#include "game/common/sdk/gpu/gpu_lib.h"
 #include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_background.h"
 #include "game/tamenu/pages/page_elements.h"

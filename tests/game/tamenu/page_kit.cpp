@@ -1,6 +1,6 @@
 #include "tests/game/tamenu/page_kit.h"
 
-#include "game/common/clib.h"
+#include "game/common/sdk/clib/clib.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
 #include "game/tamenu/pages/page_links.h"

@@ -11,7 +11,7 @@
 // one composed here from the list's rectangles. The text layer and the
 // money numbers (drawing nothing), the page frame step, the sound and the
 // list-pick entry stand in.
-#include "game/common/gpu_lib.h"
+#include "game/common/sdk/gpu/gpu_lib.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/pages/page_pointer.h"

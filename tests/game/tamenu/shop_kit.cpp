@@ -1,6 +1,6 @@
 #include "tests/game/tamenu/shop_kit.h"
 
-#include "game/common/car_data.h"
+#include "game/common/cars/car_data.h"
 #include "tests/game/car_data_kit.h"
 #include "tests/kit/guest_kit.h"
 

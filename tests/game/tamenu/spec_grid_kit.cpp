@@ -1,6 +1,6 @@
 #include "tests/game/tamenu/spec_grid_kit.h"
 
-#include "game/common/gpu_lib.h"
+#include "game/common/sdk/gpu/gpu_lib.h"
 #include "runtime/renderer.h"
 #include "spec_grid_kit.routines.h"
 #include "tests/game/gpu_cells_kit.h"

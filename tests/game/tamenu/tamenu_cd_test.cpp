@@ -5,7 +5,7 @@
 // idle handler, BCD). The library calls below them stand in where a drive
 // would answer; tamain's and taos's CD cells hold a pattern every test must
 // leave as it found it.
-#include "game/common/cd_lib.h"
+#include "game/common/sdk/cd/cd_lib.h"
 #include "tamenu_cd_test.routines.h"
 #include "tests/game/tamenu_kit.h"
 

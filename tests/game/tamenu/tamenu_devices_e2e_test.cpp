@@ -9,9 +9,9 @@
 // the card layer's data (card_layer_kit.h), the CD-ROM library's
 // per-command tables, the read machine's cases. tamain's and taos's cells
 // hold a pattern that each run leaves unchanged.
-#include "game/common/cd_lib.h"
-#include "game/common/pad_input.h"
-#include "game/common/pad_port.h"
+#include "game/common/sdk/cd/cd_lib.h"
+#include "game/common/sdk/pad/pad_input.h"
+#include "game/common/sdk/pad/pad_port.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/mdec.h"

@@ -8,7 +8,7 @@
 // as the executable's data would hold them; tamain's and taos's cells hold
 // a pattern that the run leaves unchanged.
 #include "tamenu_draw_e2e_test.routines.h"
-#include "game/common/gpu_lib.h"
+#include "game/common/sdk/gpu/gpu_lib.h"
 #include "game/tamenu/library/glyph_cache.h"
 #include "runtime/mdec.h"
 #include "runtime/renderer.h"

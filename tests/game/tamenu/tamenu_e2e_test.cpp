@@ -7,7 +7,7 @@
 // synthetic, as the executable's data would hold them. The cells of tamain
 // and taos hold a pattern that each run leaves unchanged.
 #include "tamenu_e2e_test.routines.h"
-#include "game/common/sys_lib.h"
+#include "game/common/sdk/sys/sys_lib.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/gte.h"
 #include "runtime/spu.h"

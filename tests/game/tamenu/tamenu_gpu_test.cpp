@@ -4,7 +4,7 @@
 // queue's operation run at once (its waits: gpu_private_queue_test.cpp),
 // and the display layer's ordering tables.
 #include "tamenu_gpu_test.routines.h"
-#include "game/common/gpu_lib.h"
+#include "game/common/sdk/gpu/gpu_lib.h"
 #include "tests/game/tamenu_kit.h"
 
 #include <vector>

@@ -9,7 +9,7 @@
 #include "runtime/bios.h"
 #include "runtime/gte.h"
 #include "runtime/sched.h"
-#include "game/common/sys_lib.h"
+#include "game/common/sdk/sys/sys_lib.h"
 #include "tests/game/tamenu_kit.h"
 
 #include <cstdio>

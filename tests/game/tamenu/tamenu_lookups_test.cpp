@@ -3,7 +3,7 @@
 // the texts of a data record by code and letter, the level behind a figure
 // bar, the part figures with their action table, and the text width.
 #include "tamenu_lookups_test.routines.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamenu/library/font_record.h"
 #include "game/tamenu/library/text_block.h"
 #include "tests/game/tamenu_kit.h"

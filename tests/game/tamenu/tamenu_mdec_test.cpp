@@ -2,7 +2,7 @@
 // recovery after a wait ran out, the wait and status entries, the callback
 // set and the header read. The register cells name RAM words the tests
 // read (synthetic, as tamenu's data would name the registers).
-#include "game/common/mdec_lib.h"
+#include "game/common/sdk/mdec/mdec_lib.h"
 #include "tamenu_mdec_test.routines.h"
 #include "tests/game/tamenu_kit.h"
 

@@ -4,7 +4,7 @@
 // stuck port, the pad data address and the screens' pad state record.
 // tamain's and taos's controller cells hold a pattern that every test must
 // leave as it found it. The register words are RAM words the tests set.
-#include "game/common/pad_lib.h"
+#include "game/common/sdk/pad/pad_lib.h"
 #include "runtime/timers.h"
 #include "tamenu_pad_test.routines.h"
 #include "tests/game/tamenu_kit.h"

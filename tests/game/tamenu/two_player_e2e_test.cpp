@@ -14,7 +14,7 @@
 // tamenu's data is synthetic: the name tables, the hub's names, the column
 // input table (its real targets), the page names, the race request's mode table and the save's name.
 #include "two_player_e2e_test.routines.h"
-#include "game/common/clib.h"
+#include "game/common/sdk/clib/clib.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_pointer.h"

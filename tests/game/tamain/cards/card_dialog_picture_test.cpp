@@ -12,9 +12,9 @@
 // places; every text but the title is empty; tables, palette and texts are
 // synthetic.
 #include "card_dialog_picture_test.routines.h"
-#include "game/common/card_index.h"
-#include "game/common/card_work.h"
-#include "game/common/gen_menu.h"
+#include "game/common/cards/card_index.h"
+#include "game/common/cards/card_work.h"
+#include "game/common/menus/gen_menu.h"
 #include "runtime/gpu.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"

@@ -7,8 +7,8 @@
 // packet linked last first), with the semi-transparency mode each draw-mode
 // packet sets. Menu palette, pulse table, index and texts are synthetic.
 #include "card_widgets_e2e_test.routines.h"
-#include "game/common/card_index.h"
-#include "game/common/gen_menu.h"
+#include "game/common/cards/card_index.h"
+#include "game/common/menus/gen_menu.h"
 #include "runtime/gpu.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"

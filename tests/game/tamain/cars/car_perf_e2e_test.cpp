@@ -7,7 +7,7 @@
 // figures. The block and every record must be the independent model's
 // (tests/game/gen_perf.py).
 #include "car_perf_e2e_test.routines.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamain/car_record.h"
 #include "tests/game/car_data_kit.h"
 #include "tests/game/tamain/cars/perf_kit.h"

@@ -7,8 +7,8 @@
 // draws them and checked against its digests.
 #pragma once
 
-#include "game/common/car_params.h"
-#include "game/common/car_perf.h"
+#include "game/common/cars/car_params.h"
+#include "game/common/cars/car_perf.h"
 #include "tests/game/physics_kit.h"
 
 #include <array>

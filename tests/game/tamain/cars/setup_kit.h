@@ -7,7 +7,7 @@
 // the race preset's grip tables. Every value is synthetic: a plausible car.
 #pragma once
 
-#include "game/common/car_params.h"
+#include "game/common/cars/car_params.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/cars/race_preset.h"
 #include "game/tamain/physics/dynamics_data.h"

@@ -22,7 +22,7 @@
 //   - then the progress pass in car order: the section (+1892) walked on to
 //     the car's point, and the per-car progress; the race clock += 50.
 #include "ai_race_e2e_test.routines.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_maths.h"

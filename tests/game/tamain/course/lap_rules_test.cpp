@@ -4,7 +4,7 @@
 // display has taken, the table's bounds on bad data, and the per-car
 // progress with its backwards messages.
 #include "lap_rules_test.routines.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/lap_timing.h"

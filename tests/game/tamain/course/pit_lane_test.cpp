@@ -3,7 +3,7 @@
 // its countdown and wheel reset, the lane's exits, the backing entry, and
 // the message post's precedence.
 #include "pit_lane_test.routines.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/course/racing_line.h"

@@ -7,7 +7,7 @@
 // translation (0, 0, 256), projection distance 256 and screen offset (160,
 // 120): a vertex (x, y, 0) lands at (160 + x, 120 + y), screen depth 256.
 #include "clip_object_test.routines.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "tests/game/tamain/course_draw/course_draw_kit.h"
 
 #include <cstdlib>

@@ -6,7 +6,7 @@
 // 256 and screen offset (160, 120): with tz = 256 a vertex (x, y, 0) lands
 // at (160 + x, 120 + y).
 #include "clip_split_test.routines.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "tests/game/tamain/course_draw/course_draw_kit.h"
 
 #include <cstdlib>

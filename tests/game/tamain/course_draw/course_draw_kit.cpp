@@ -3,8 +3,8 @@
 #include "tests/game/tamain/course_draw/course_draw_kit.h"
 
 #include "course_draw_kit.routines.h"
-#include "game/common/view_work.h"
-#include "game/common/race_entry.h"
+#include "game/common/maths/view_work.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course_draw/draw_sections.h"
 #include "runtime/gte.h"

@@ -6,13 +6,13 @@
 // write stays inside the primitive buffer and the ordering table (and the
 // work record and the stack), and every chain is well formed.
 #include "course_fuzz_test.routines.h"
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course_draw/draw_sections.h"
 #include "runtime/mem.h"
 #include "tests/game/tamain/course_draw/course_draw_kit.h"
-#include "host/config.h"
+#include "settings/config.h"
 
 #include <cstring>
 #include <initializer_list>

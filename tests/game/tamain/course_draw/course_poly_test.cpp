@@ -5,7 +5,7 @@
 // (0, 0, H) and screen offset (160, 120): a vertex (x, y, 0) lands at
 // (160 + x, 120 + y) with screen depth H = 256.
 #include "course_poly_test.routines.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "runtime/gte.h"
 #include "tests/game/tamain/course_draw/course_draw_kit.h"

@@ -6,7 +6,7 @@
 // (0, 0, 256) and projection distance 256: a vertex (x, y, 0) lands at
 // (160 + x, 120 + y), so screen areas are the model's.
 #include "course_split_test.routines.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "runtime/pgxp.h"
 #include "tests/game/tamain/course_draw/course_draw_kit.h"
 

@@ -9,9 +9,9 @@
 // ground point (x, 0, z) lands exactly at (160 + x, 120 - z) and the
 // expected picture comes from the corners. The lamp drawing stands in too.
 #include "draw_sections_e2e_test.routines.h"
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/gpu.h"
 #include "runtime/otsort.h"
 #include "runtime/pgxp.h"

@@ -5,13 +5,13 @@
 // at (160 + x, 120 - z). A synthetic section table with one section per
 // test prism, each with its own object-group bit.
 #include "draw_sections_test.routines.h"
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/course_draw/draw_sections.h"
 #include "enhance/exec_state.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "runtime/sched.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"

@@ -2,7 +2,7 @@
 // ground's second axis with the height up the screen: a vertex (x, z, y)
 // lands at (160 + x, 120 - y) scaled by 256 / (256 + z), screen depth
 // 256 + z.
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "runtime/gte.h"
 #include "section_billboard_test.routines.h"

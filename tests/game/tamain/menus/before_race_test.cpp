@@ -5,7 +5,7 @@
 // list's results 0 to 4 open the car settings, ask A, ask B, open the
 // entry list, ask C; the car-settings list's leave, save, load, parts
 // settings, change parts; back and nothing do nothing.
-#include "game/common/menu_work.h"
+#include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "before_race_test.routines.h"
 #include "tests/game/tamain_kit.h"

@@ -3,8 +3,8 @@
 // poisoned. The callees are stand-ins that record their arguments and
 // return addresses; the menus' item bytes are synthetic.
 #include "event_menu_openers_test.routines.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "tests/game/tamain_screen_kit.h"
 
 #include <vector>

@@ -6,8 +6,8 @@
 // return addresses; the menu, action codes, texts, game data counts and
 // entries are synthetic.
 #include "event_menu_test.routines.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "runtime/services.h"
 #include "tests/game/tamain_screen_kit.h"
 

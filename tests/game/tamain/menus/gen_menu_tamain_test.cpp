@@ -4,7 +4,7 @@
 // disc's), the centre-band clamp, the cursor set, a race entry's car view
 // and the hooked entries. The text, colour and drawing routines the drawer
 // calls are stand-ins that record what they are given.
-#include "game/common/gen_menu.h"
+#include "game/common/menus/gen_menu.h"
 #include "gen_menu_tamain_test.routines.h"
 #include "runtime/hooks.h"
 #include "tests/fakes/fakes.h"

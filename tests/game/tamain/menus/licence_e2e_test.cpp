@@ -12,8 +12,8 @@
 // images; the lines, rectangles and sprites are drawn by the game. Tables,
 // descriptors, menus, texts, the class tables and the pictures are
 // synthetic.
-#include "game/common/display_state.h"
-#include "game/common/gen_menu.h"
+#include "game/common/engine/display_state.h"
+#include "game/common/menus/gen_menu.h"
 #include "licence_e2e_test.routines.h"
 #include "runtime/renderer.h"
 #include "tests/game/cd_kit.h"

@@ -5,8 +5,8 @@
 // (plausible, not the disc's); the screens' callees are stand-ins that
 // record what they are given, apart from the licence queries, the string
 // copy and the keyboard's set-up, which run as the game has them.
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "licence_screens_test.routines.h"
 #include "runtime/log.h"
 #include "runtime/services.h"

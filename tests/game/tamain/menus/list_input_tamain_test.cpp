@@ -1,7 +1,7 @@
 // tamain's list input, cursor step and menu sound on its own record, with
 // taos's menu cells poisoned; GenMenus and pad records written by the tests.
-#include "game/common/gen_menu.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "list_input_tamain_test.routines.h"
 #include "tests/game/tamain_screen_kit.h"
 

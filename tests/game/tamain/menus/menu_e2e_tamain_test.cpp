@@ -11,10 +11,10 @@
 // built from the rows' glyph rectangles and the colours the menu rules give
 // (a font of solid glyphs: every texel of its 15-bit page white). Tables,
 // descriptors, palette, colour cycle, font and texts are synthetic.
-#include "game/common/display_state.h"
-#include "game/common/gen_menu.h"
-#include "game/common/name_keyboard.h"
-#include "game/common/pad_input.h"
+#include "game/common/engine/display_state.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/name_keyboard.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "menu_e2e_tamain_test.routines.h"
 #include "runtime/renderer.h"
 #include "tests/game/gpu_kit.h"

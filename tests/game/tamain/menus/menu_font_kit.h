@@ -5,8 +5,8 @@
 // every code from 0x21 up has a picture of its own width, the space none.
 #pragma once
 
-#include "game/common/glyph.h"
-#include "game/common/text_state.h"
+#include "game/common/text/glyph.h"
+#include "game/common/text/text_state.h"
 #include "tests/kit/guest_kit.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // texts, the scaled number and the prefix skip, with taos's menu cells
 // poisoned. The font, layout tables and texts are synthetic
 // (tests/game/tamain/menus/menu_font_kit.h).
-#include "game/common/glyph.h"
+#include "game/common/text/glyph.h"
 #include "menu_text_tamain_test.routines.h"
 #include "runtime/hooks.h"
 #include "tests/fakes/fakes.h"

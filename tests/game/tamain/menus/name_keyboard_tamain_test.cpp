@@ -4,8 +4,8 @@
 // the drawing of the grid, cursor, end item and both kinds of name, and the
 // hooked drawing entry, with taos's menu cells poisoned. The end label is
 // synthetic; the text width is a stand-in of ten pixels a character.
-#include "game/common/name_keyboard.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/name_keyboard.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "name_keyboard_tamain_test.routines.h"
 #include "runtime/hooks.h"
 #include "tests/fakes/fakes.h"

@@ -4,7 +4,7 @@
 // archive shorter than its entries and a wild mode byte; and the entry
 // stub in each preservation setting with the body's order of calls. The
 // file load, unpack and upload, and the body's callees, are stand-ins.
-#include "game/common/menu_sprite_entry.h"
+#include "game/common/menus/menu_sprite_entry.h"
 #include "pit_graphics_test.routines.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"

@@ -16,8 +16,8 @@
 // two owned), the car recompute, the performance computation, the car
 // object. The descriptors, case tables, menus, tables and texts are
 // synthetic but plausible.
-#include "game/common/display_state.h"
-#include "game/common/gen_menu.h"
+#include "game/common/engine/display_state.h"
+#include "game/common/menus/gen_menu.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/settings/parts_category_bar.h"
 #include "game/tamain/settings/parts_compare_work.h"

@@ -13,10 +13,10 @@
 // compares the lap-time screen's still frame at step 127 with a picture
 // built from the screen's row places, label places, highlight colours and
 // the title bar, in a font of solid glyphs.
-#include "game/common/display_state.h"
-#include "game/common/gen_menu.h"
-#include "game/common/name_keyboard.h"
-#include "game/common/pad_input.h"
+#include "game/common/engine/display_state.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/name_keyboard.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "race_event_e2e_test.routines.h"
 #include "runtime/renderer.h"
 #include "tests/game/format_tables.h"

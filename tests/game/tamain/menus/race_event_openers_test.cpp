@@ -3,8 +3,8 @@
 // sliding label), on synthetic memory with taos's menu cells poisoned. The
 // callees are stand-ins that record their arguments and return addresses;
 // tables, texts and records are synthetic.
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "race_event_openers_test.routines.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/tamain_screen_kit.h"

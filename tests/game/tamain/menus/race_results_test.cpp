@@ -4,9 +4,9 @@
 // poisoned. The step tables are plausible, not the disc's: each names the
 // case a test exercises. Texts, records, car and course names are
 // synthetic; drawing callees are stand-ins.
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "race_results_test.routines.h"
 #include "tests/game/gpu_kit.h"
 #include "runtime/services.h"

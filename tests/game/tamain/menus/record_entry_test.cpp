@@ -2,8 +2,8 @@
 // synthetic memory with taos's menu cells poisoned. The keyboard's input is
 // a stand-in answering as a test asks; names are copied by the game's own
 // string copy. The storing-case table is plausible, not the disc's.
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "record_entry_test.routines.h"
 #include "runtime/services.h"
 #include "tests/game/tamain_screen_kit.h"

@@ -2,8 +2,8 @@
 // and item) on its own record, on synthetic memory with taos's menu cells
 // poisoned. The texts, the time text, the count format and the car names are
 // stand-ins or synthetic; the drawing routines record what they are given.
-#include "game/common/gen_menu.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "record_rows_test.routines.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/tamain_screen_kit.h"

@@ -6,9 +6,9 @@
 // addresses, apart from the progress check; records, name tables and texts
 // are synthetic.
 #include "record_screens_test.routines.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "tests/game/tamain_screen_kit.h"
 
 #include <array>

@@ -14,8 +14,8 @@
 // The picture check compares the race prize screen's still frame at timer
 // 120 with a picture built from its line places, palette colours and the
 // amount texts "12" and "5,000".
-#include "game/common/display_state.h"
-#include "game/common/pad_input.h"
+#include "game/common/engine/display_state.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "result_screens_e2e_test.routines.h"
 #include "runtime/renderer.h"
 #include "tests/game/format_tables.h"

@@ -3,8 +3,8 @@
 // championship screen, the loader's trophy files and the patched entries.
 // Drawing, text, sound and loading routines stand in; widths are 10 pixels
 // a character. The tables and texts are synthetic.
-#include "game/common/menu_work.h"
-#include "game/common/pad_input.h"
+#include "game/common/menus/menu_work.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "result_screens_test.routines.h"
 #include "runtime/log.h"
 #include "runtime/services.h"

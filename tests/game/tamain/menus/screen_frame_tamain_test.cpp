@@ -5,7 +5,7 @@
 // without a title, and the picture record prepared and uploaded. The text,
 // rectangle, sprite and drawing-area routines under the drawer are stand-ins;
 // the palette, tables and sprite entries are synthetic.
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "screen_frame_tamain_test.routines.h"
 #include "tests/game/tamain_screen_kit.h"
 

@@ -4,8 +4,8 @@
 // draw and controller read, each on tamain's record with taos's cells
 // poisoned (tests/game/tamain_screen_kit.h). The screens' routines are
 // stand-ins planted at made-up addresses; the tables are synthetic.
-#include "game/common/pad_input.h"
-#include "game/common/scene_record.h"
+#include "game/common/sdk/pad/pad_input.h"
+#include "game/common/engine/scene_record.h"
 #include "screen_stack_tamain_test.routines.h"
 #include "tests/game/tamain_screen_kit.h"
 

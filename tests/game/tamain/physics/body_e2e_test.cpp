@@ -14,10 +14,10 @@
 // that vector; the race start's vector update (#114) puts the wheel offsets
 // from the body axes; the race order and progress do nothing for one car.
 #include "body_e2e_test.routines.h"
-#include "game/common/car_model.h"
-#include "game/common/fixed.h"
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/models/car_model.h"
+#include "game/common/cars/fixed.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
 #include "tests/game/car_builder.h"

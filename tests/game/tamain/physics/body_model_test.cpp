@@ -7,7 +7,7 @@
 // in the suspension the cars before it are of driver kind 4, which it skips.
 // In the attitude pass the stages built elsewhere stand in.
 #include "body_model_test.routines.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"

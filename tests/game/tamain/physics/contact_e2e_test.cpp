@@ -14,7 +14,7 @@
 // line (by more than the wall test's mesh unit), and after a hit the
 // ground-plane velocity lies along the wall.
 #include "contact_e2e_test.routines.h"
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/physics/scratch.h"
 #include "game/tamain/race_cells.h"

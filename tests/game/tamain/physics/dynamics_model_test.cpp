@@ -5,7 +5,7 @@
 // curve as the per-car loop feeds it, the stages the model leaves out on
 // stand-ins that do nothing.
 #include "dynamics_model_test.routines.h"
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
 #include "tests/game/car_builder.h"

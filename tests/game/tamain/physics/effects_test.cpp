@@ -5,8 +5,8 @@
 // readouts, a free axle rolling with the car and the spin angles kept in one
 // turn. The steering is straight ahead throughout, so the front wheels'
 // speed across the tread is side_speed[0] itself.
-#include "game/common/math_lib.h"
-#include "game/common/race_entry.h"
+#include "game/common/maths/math_lib.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/physics/scratch.h"
 #include "effects_test.routines.h"
 #include "tests/game/tamain/physics/body_kit.h"

@@ -8,8 +8,8 @@
 // each frame and for the speed readouts after the body; the body's stages
 // of the other parts of the car physics do nothing.
 #include "engine_model_test.routines.h"
-#include "game/common/curve.h"
-#include "game/common/fixed.h"
+#include "game/common/cars/curve.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
 #include "tests/game/car_builder.h"

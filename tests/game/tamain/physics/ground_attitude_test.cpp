@@ -4,7 +4,7 @@
 // the countdown's gate, the follow yaw across the seam, the ground plane at
 // the centre of mass, and the rotation calls' stack angles. The sine and
 // arc-tangent tables are the kit's synthetic ones.
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
 #include "ground_attitude_test.routines.h"

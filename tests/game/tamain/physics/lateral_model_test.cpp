@@ -9,7 +9,7 @@
 // in for the rest of its frame (timers, controls, engine curve values), the state it would
 // leave being drawn.
 #include "lateral_model_test.routines.h"
-#include "game/common/curve.h"
+#include "game/common/cars/curve.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
 #include "tests/game/car_builder.h"

@@ -9,7 +9,7 @@
 // Every frame equals the model's run (tests/game/gen_pairs.py); on top of
 // that, from the tables in guest memory: no corner stays inside the other
 // car's box for long.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/physics/contact_tables.h"
 #include "game/tamain/physics/scratch.h"

@@ -1,7 +1,7 @@
 // The car code's fixed-point forms: rounding toward zero against the plain
 // shift, the 32- and 64-bit products, the step product and the unguarded
 // division with its trap line.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "tests/game/physics_kit.h"
 
 namespace {

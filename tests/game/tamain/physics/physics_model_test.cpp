@@ -3,7 +3,7 @@
 // points with both flags, arguments across and beyond their ends, angles and
 // scalars. The routines are reached only from the physics stages, so each is
 // called at its address with tamain resident, as the stages reach it.
-#include "game/common/fixed.h"
+#include "game/common/cars/fixed.h"
 #include "tests/game/physics_kit.h"
 
 namespace {

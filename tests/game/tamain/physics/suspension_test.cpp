@@ -6,7 +6,7 @@
 // round, gravity, the airborne flag); the bottoming correction and the speed
 // floor of the ground plane. Where a case needs chosen loads, the spring
 // routine's stand-in writes them.
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/physics/scratch.h"
 #include "suspension_test.routines.h"

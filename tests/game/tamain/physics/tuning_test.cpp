@@ -1,7 +1,7 @@
 // The dynamics' tuning bytes into their parameter cells and the rolling-drag
 // curve (synthetic bytes at the image's addresses).
 #include "tuning_test.routines.h"
-#include "game/common/curve.h"
+#include "game/common/cars/curve.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "tests/game/physics_kit.h"
 

@@ -3,7 +3,7 @@
 // best-run check's cases, the course-name look-ups and the title texts.
 // The game data's names and the executable's tables are synthetic.
 #include "arcade_runner_test.routines.h"
-#include "game/common/recording.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race/after_race.h"
 #include "game/tamain/race/event_record.h"

@@ -3,7 +3,7 @@
 // the arcade race's (win marks, records, result screen, the follow-on file),
 // the picks' arguments. The event records, lists and marks are synthetic.
 #include "awards_test.routines.h"
-#include "game/common/garage_car.h"
+#include "game/common/cars/garage_car.h"
 #include "game/tamain/race/event_record.h"
 #include "tests/game/tamain/race/runner_kit.h"
 

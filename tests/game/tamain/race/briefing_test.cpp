@@ -7,7 +7,7 @@
 // the drive start's targets and the result panel. The text block, the test
 // records and the strings are synthetic; the text, packet, sound and camera
 // routines are stood in.
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/race/brief_text.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"

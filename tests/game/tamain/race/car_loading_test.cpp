@@ -4,7 +4,7 @@
 // Palettes, records and course tints are synthetic; the blend's expected
 // colours are worked out from its rule, (c (4,096 - s) + t s) / 4,096 per
 // component, the top bit from t once s reaches 2,048.
-#include "game/common/recording.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/race_cells.h"
 #include "car_loading_test.routines.h"
 #include "tests/game/slot_log.h"

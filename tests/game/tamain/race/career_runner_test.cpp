@@ -4,7 +4,7 @@
 // the machine tests' rankings and the car's dirt. Stand-ins answer for the
 // screens and the race session; the tables are synthetic.
 #include "career_runner_test.routines.h"
-#include "game/common/recording.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/race/after_race.h"

@@ -3,7 +3,7 @@
 // change), seeded random pad sequences recorded and played back, a full
 // stream, locked controls, and streams whose counts run past their data
 // (as a card could hand them over). Records and streams are synthetic.
-#include "game/common/recording.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "control_stream_test.routines.h"

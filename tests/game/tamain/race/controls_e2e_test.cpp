@@ -5,7 +5,7 @@
 // stream played back into the playback record; then the pause menu of a
 // synthetic list driven by the same pad. The settings, pedal curve and
 // pause data are the kit's synthetic ones; the sound effects are stood in.
-#include "game/common/recording.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "controls_e2e_test.routines.h"

@@ -2,7 +2,7 @@
 // (digital and analogue steering, the pedals through the kit's synthetic
 // pedal curve, the gear step and the two button bytes), the modes that
 // record into the stream or play it back first, and the stub's entry.
-#include "game/common/recording.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "controls_test.routines.h"

@@ -8,8 +8,8 @@
 #include "tests/game/lib_kit.h"
 
 #include "course_records_test.routines.h"
-#include "game/common/handover.h"
-#include "game/common/race_entry.h"
+#include "game/common/engine/handover.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"
 

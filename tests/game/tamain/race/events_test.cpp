@@ -4,8 +4,8 @@
 // synthetic case table, the opponents' record sets, the session set-up, the
 // prizes and the money cap, the start order's rebase and the slot moves.
 #include "events_test.routines.h"
-#include "game/common/car_params.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/car_params.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/cars/opponent_pick.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/race/after_race.h"

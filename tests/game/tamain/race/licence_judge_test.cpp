@@ -3,7 +3,7 @@
 // between two calls, the stop test's failure codes, a free drive off the
 // course, the lap-time list full, the target set-up and the recorders.
 #include "licence_judge_test.routines.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/course/racing_line.h"

@@ -1,6 +1,6 @@
 #include "tests/game/tamain/race/milestone_kit.h"
 
-#include "game/common/recording.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/physics/dynamics_data.h"

@@ -1,9 +1,9 @@
 // The mode set-up before the dispatch picks a runner, the defaults of the
 // race cells, the first display run by the real frame-loop runner, and the
 // font set-up wrapper. Records and tables are synthetic.
-#include "game/common/display_state.h"
-#include "game/common/handover.h"
-#include "game/common/scene_record.h"
+#include "game/common/engine/display_state.h"
+#include "game/common/engine/handover.h"
+#include "game/common/engine/scene_record.h"
 #include "game/tamain/race_cells.h"
 #include "mode_setup_test.routines.h"
 #include "runtime/hooks.h"

@@ -3,7 +3,7 @@
 // items' actions through the synthetic action table (and a table entry that
 // is no action of the routine), the pause during a replay, and the pad-loss
 // check. The sound effects and the library's slot lookup are stood in.
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "pause_test.routines.h"

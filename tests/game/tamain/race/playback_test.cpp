@@ -1,8 +1,8 @@
 // Playback of a recording: every header field into its cell, the set-up by
 // the recorded mode and kind, one session as its replay; recordings the race
 // cannot run logged and not played; the licence title line.
-#include "game/common/garage_car.h"
-#include "game/common/recording.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/cars/opponent_pick.h"
 #include "game/tamain/race/event_record.h"
 #include "playback_test.routines.h"

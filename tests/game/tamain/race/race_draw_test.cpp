@@ -2,9 +2,9 @@
 // (the active camera at each scene call, the HUD frames, the buffer work)
 // and the scene byte it leaves for the runner; the frame start and end; the
 // exit test in and out of replays. Everything they call is stood in.
-#include "game/common/race_entry.h"
-#include "game/common/recording.h"
-#include "game/common/scene_record.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/cards/recording.h"
+#include "game/common/engine/scene_record.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race_cells.h"
 #include "race_draw_test.routines.h"

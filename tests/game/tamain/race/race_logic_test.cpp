@@ -5,8 +5,8 @@
 // word that names no body), the results sequence of an event's race, the
 // two-item choice, the lap bookkeeping, the smoke's frame, the music and the
 // HUD's times. Everything the routines call outside this area is stood in.
-#include "game/common/race_entry.h"
-#include "game/common/recording.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/lap_timing.h"

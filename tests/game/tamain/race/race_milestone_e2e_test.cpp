@@ -1,7 +1,7 @@
 // Six cars through every stage of the race's simulation step on the run
 // time, for 5,400 frames (three minutes at the race's 30 steps a second):
 // the milestone race of milestone_kit.h, checked every frame and run twice.
-#include "game/common/recording.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race/control_record.h"

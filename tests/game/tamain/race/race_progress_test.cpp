@@ -3,7 +3,7 @@
 // sends the race to the pit settings; and the teardown with the recordings
 // ended and an event's points kept. The simulation step, the judging, the
 // order list, the pad output and the routines of other areas are stood in.
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/race/smoke.h"

@@ -19,9 +19,9 @@
 // (800825b0, 8008261c, 80082680, 8007a564, 8007a674, 80082654), the
 // opponent list's clear (8001efac) and the race parameters' save
 // (8001f900); in the mode 1 run, the arcade runner.
-#include "game/common/handover.h"
-#include "game/common/sound_bank.h"
-#include "game/common/display_state.h"
+#include "game/common/engine/handover.h"
+#include "game/common/sound/sound_bank.h"
+#include "game/common/engine/display_state.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/tamain_data.h"
 #include "race_start_e2e_test.routines.h"

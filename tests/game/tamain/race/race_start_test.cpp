@@ -1,7 +1,7 @@
 // The race executable's entry, main, set-up, resident data, sound tick,
 // mode dispatch, exit and shutdown, with every routine they call stood in
 // and logged. Records and file positions are synthetic.
-#include "game/common/handover.h"
+#include "game/common/engine/handover.h"
 #include "game/tamain/tamain_data.h"
 #include "race_start_test.routines.h"
 #include "tests/game/slot_log.h"

@@ -16,7 +16,7 @@
 // physics set-ups of the race initialisation; and the screens, the mode
 // set-up, the entry build, the title texts and the course-record ranking
 // of the HUD, which other areas build.
-#include "game/common/recording.h"
+#include "game/common/cards/recording.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/race/after_race.h"

@@ -14,9 +14,9 @@
 // leaves it), the font and HUD picture loads, the time texts, and the
 // race-start, car set-up and physics set-up routines of the race
 // initialisation that other areas build.
-#include "game/common/race_entry.h"
-#include "game/common/recording.h"
-#include "game/common/scene_record.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/cards/recording.h"
+#include "game/common/engine/scene_record.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/race/control_record.h"

@@ -5,10 +5,10 @@
 // recording's header byte by byte, the recording's end, the sound, the
 // briefing's text lists, the HUD resets and the call sequences of the rest.
 // Every routine the session calls is stood in; the tables are synthetic.
-#include "game/common/race_entry.h"
-#include "game/common/recording.h"
-#include "game/common/scene_record.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/cards/recording.h"
+#include "game/common/engine/scene_record.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/race/control_record.h"

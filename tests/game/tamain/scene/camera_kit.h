@@ -5,8 +5,8 @@
 // (gen_camera_vectors.py). Cars, entries, paths and keyframes are synthetic.
 #pragma once
 
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "tests/game/math_kit.h"
 

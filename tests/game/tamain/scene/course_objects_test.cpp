@@ -2,13 +2,13 @@
 // culling, which renderer), the billboards', glows', particles' and flares'
 // edge cases, the section transform's scale steps, the stubs' gates, and a
 // course block whose counts and indices run past its data.
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/scene/course_objects.h"
 #include "enhance/exec_state.h"
 #include "enhance/hud_packets.h"
-#include "host/config.h"
+#include "settings/config.h"
 #include "course_objects_test.routines.h"
 #include "runtime/gte.h"
 #include "runtime/services.h"

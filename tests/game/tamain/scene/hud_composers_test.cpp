@@ -6,8 +6,8 @@
 #include "tests/game/lib_kit.h"
 
 #include "hud_composers_test.routines.h"
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/scene/hud_words.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

@@ -6,7 +6,7 @@
 // Expected values are worked out in the comments from the drawing rules.
 #include "tests/game/lib_kit.h"
 
-#include "game/common/image_block.h"
+#include "game/common/engine/image_block.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race/smoke.h"
 #include "game/tamain/race_cells.h"

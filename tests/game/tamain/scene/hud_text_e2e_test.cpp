@@ -8,7 +8,7 @@
 // offset - 4, colours modulated by 0x004080, the black box behind the
 // texts, all 240 rows down by the drawing offset. Font, texts, tables and
 // car are synthetic.
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/scene/hud_words.h"
 #include "hud_text_e2e_test.routines.h"
 #include "runtime/gpu.h"

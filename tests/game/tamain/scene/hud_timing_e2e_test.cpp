@@ -9,7 +9,7 @@
 // advance + 1, time texts 8 pixels a character from the glyph's left
 // offset, tops at y + offset - 4, all 240 rows down in buffer 1's half.
 // Font, texts, tables and the race are synthetic.
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race_cells.h"
 #include "hud_timing_e2e_test.routines.h"

@@ -5,7 +5,7 @@
 #include "tests/game/lib_kit.h"
 
 #include "hud_words_test.routines.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/hud_words.h"
 #include "runtime/guest.h"

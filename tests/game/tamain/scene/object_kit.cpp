@@ -1,6 +1,6 @@
 #include "tests/game/tamain/scene/object_kit.h"
 
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/scene/course_objects.h"
 #include "object_kit.routines.h"

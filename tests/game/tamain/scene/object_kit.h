@@ -7,7 +7,7 @@
 // depth-cue ramp, facing table and sine table. Everything is synthetic.
 #pragma once
 
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "tests/game/math_kit.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // flares and smoke particles of seeded synthetic cases, every changed word of
 // the view record, the ordering table, the packet buffer and the cells, and
 // the GTE's control registers after; and the object driver's exponents.
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "object_model_test.routines.h"
 #include "runtime/gte.h"
 #include "tests/game/tamain/scene/object_kit.h"

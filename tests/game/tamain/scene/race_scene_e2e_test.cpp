@@ -7,8 +7,8 @@
 // With an unturned camera a point (x, y, H) lands on (160 + x, 104 - y),
 // and the horizon of a level camera is line 104: the expected picture is
 // built from those, not from the code. Sky block and camera are synthetic.
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_image.h"
 #include "game/tamain/scene/scene_cells.h"
 #include "race_scene_e2e_test.routines.h"

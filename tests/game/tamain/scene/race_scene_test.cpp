@@ -3,8 +3,8 @@
 // switch, the mirror's three conditions, the GTE it leaves for the steps and
 // the overrun line; the mirror pass's camera, areas, layer and calls; the
 // scene's stub by preservation level. Cameras and tables are synthetic.
-#include "game/common/race_entry.h"
-#include "game/common/view_work.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course_draw/draw_sections.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/scene_cells.h"

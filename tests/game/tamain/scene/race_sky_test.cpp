@@ -5,7 +5,7 @@
 // sixteen codes through a plausible case table (planted here, synthetic),
 // a level race camera and the mirror's entry; the sky routine's lists and
 // calls; each stub by preservation level.
-#include "game/common/view_work.h"
+#include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_image.h"
 #include "game/tamain/scene/scene_cells.h"
 #include "race_sky_test.routines.h"

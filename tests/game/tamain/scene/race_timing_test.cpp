@@ -6,7 +6,7 @@
 #include "tests/game/lib_kit.h"
 
 #include "race_timing_test.routines.h"
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

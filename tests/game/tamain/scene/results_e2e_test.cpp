@@ -9,7 +9,7 @@
 // the pen moved by advance + 1, tops at y + offset - 4. Then the player's
 // time is ranked into a planted course record and the records' screen
 // gets what it shows. Font, texts, names, boxes and times are synthetic.
-#include "game/common/race_entry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race_cells.h"
 #include "results_e2e_test.routines.h"

@@ -2,7 +2,7 @@
 // music keep-alive stand in, in the records' slots; tamain's is reached by
 // its address, as the card dialog's call trampoline reaches it.
 #include "card_screen_frame_test.routines.h"
-#include "game/common/card_screen_lib.h"
+#include "game/common/cards/card_screen_lib.h"
 #include "tests/game/tamain_kit.h"
 
 #include <string>

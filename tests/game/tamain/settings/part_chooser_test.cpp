@@ -6,8 +6,8 @@
 // word +4 = 200 + part, its curve bytes 0x40 + part; the first result's
 // point n = 2 holds 300 + part. The comparison work is set as the
 // chooser's init leaves it; texts and tables are synthetic.
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/settings/parts_compare_work.h"
 #include "game/tamain/settings/parts_menu_state.h"

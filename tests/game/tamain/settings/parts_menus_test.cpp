@@ -3,7 +3,7 @@
 // services, and the drawing of the menus and the category bar on
 // recorders of the sprite, arrow and packet routines. Bars, tables, rows
 // and the per-row tables are synthetic.
-#include "game/common/menu_work.h"
+#include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/settings/parts_category_bar.h"
 #include "game/tamain/settings/parts_menu_state.h"

@@ -5,7 +5,7 @@
 // disc's): a part record of section s is 8 bytes, its car number at +2,
 // its name index at +4; section s's part number lies at +2 (s - 13) of a
 // GarageCarRecord and its owned bits 4 s bytes into the owned-parts bits.
-#include "game/common/garage_car.h"
+#include "game/common/cars/garage_car.h"
 #include "parts_module_test.routines.h"
 #include "tests/game/car_data_kit.h"
 #include "tests/game/gpu_kit.h"

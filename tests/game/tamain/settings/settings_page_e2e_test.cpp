@@ -17,10 +17,10 @@
 // the scales come from the first computation of a frame, the peaks from the
 // second). The descriptor, slider records, car record, texts and tables
 // are synthetic but plausible.
-#include "game/common/car_perf.h"
-#include "game/common/display_state.h"
-#include "game/common/garage_car.h"
-#include "game/common/menu_work.h"
+#include "game/common/cars/car_perf.h"
+#include "game/common/engine/display_state.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/settings/chart_scale.h"
 #include "game/tamain/settings/graph_record.h"

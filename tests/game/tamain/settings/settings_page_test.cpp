@@ -4,9 +4,9 @@
 // pads, car records, sprite tables, picture lists and menus. The services
 // under them stand in and log their calls (the palette answers entry << 16
 // | level); the packets are the game's own where a test reads them back.
-#include "game/common/car_params.h"
-#include "game/common/gen_menu.h"
-#include "game/common/menu_work.h"
+#include "game/common/cars/car_params.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "game/tamain/settings/parts_compare_work.h"
 #include "game/tamain/settings/parts_menu_state.h"
 #include "game/tamain/settings/slider_record.h"
