@@ -36,7 +36,7 @@ class CaptureTest : public GuestTest {
   }
   // A 10-pixel-high glyph sprite of character c at x on the line at y.
   void glyph(float x, float y, int c, float w = 6) {
-    fe_note_sprite("g", x, y, x + w, y + 10, 3 * (c - 32), 0, 6, 10, 0x808080);
+    fe_note_sprite("g", x, y, x + w, y + 10, 2 * ((c - 32) % 64), 16 * ((c - 32) / 64), 6, 10, 0x808080);
   }
   std::string texts() const {
     std::string s;
@@ -155,10 +155,10 @@ class GlyphReadingTest : public CaptureTest {
  protected:
   void SetUp() override {
     CaptureTest::SetUp();
-    // The same font in taos's first table and tamenu's, 3 texels apart: no
-    // neighbour within 1.
+    // The same font in taos's first table and tamenu's, 2 texels apart (no
+    // neighbour within 1) on two rows.
     for (uint32_t table : {0x8005b704u, 0x80058d30u})
-      for (int c = 33; c <= 126; ++c) plant_glyph(table, c, 3 * (c - 32), 0, 6, 10);
+      for (int c = 33; c <= 126; ++c) plant_glyph(table, c, 2 * ((c - 32) % 64), 16 * ((c - 32) / 64), 6, 10);
   }
 };
 
@@ -183,8 +183,8 @@ TEST_F(GlyphReadingTest, LinesReadTopToBottomAndLeftToRight) {
   glyph(106, 52, 'B');
   glyph(100, 50, 'A');
   glyph(106, 62, 'Y');
-  plant_glyph(0x8005b704, '~', 3 * (126 - 32), 0, 33, 10);  // the text screen is taos's
-  fe_note_sprite("big", 200, 0, 240, 40, 3 * (126 - 32), 0, 33, 10, 0x808080);  // a glyph, but above 32 texels
+  plant_glyph(0x8005b704, '!', 3, 0, 33, 10);  // the text screen is taos's
+  fe_note_sprite("big", 200, 0, 240, 40, 3, 0, 33, 10, 0x808080);  // a glyph, but above 32 texels
   fe_note_sprite("none", 0, 0, 6, 10, 200, 200, 6, 10, 0x808080);  // no such glyph
   fe_note_string("OK", 0, 200, 10, 210, 8, 0);  // the text screen exchanges on a frame with runs
   end_frame(11);
