@@ -19,7 +19,6 @@
 #include "frontend/fe_text_screen.h"
 #include "frontend/fe_title.h"
 #include "frontend/ta_screens.h"
-#include "game/common/menus/menu_work.h"
 #include "game/tamenu/program/screens.h"
 #include "settings/config.h"
 #include "runtime/guest.h"
@@ -51,27 +50,11 @@ void copy_kinds(std::vector<FeOp>& ops, const std::vector<FeOp>& from, std::init
     if (std::find(kinds.begin(), kinds.end(), int(op.kind)) != kinds.end()) ops.push_back(op);
 }
 
-const char* resident() {
-  const char* name = "";
-  dispatch_lookup(0x80010000, &name);
-  return name;
-}
-
-bool valid_address(uint32_t a) {
-  return (a >= 0x80010000 && a <= 0x801fffff) || (a >= 0x80800000 && a <= 0x80ffffff);
-}
-
 // What the game runs behind the not-redrawn card, at most 63 characters.
 void running_screen(char (&out)[64]) {
-  const char* exe = resident();
+  const char* exe = fe_resident();
   if (std::strcmp(exe, "taos") == 0) {
-    uint32_t d = 0;
-    const uint32_t work = lw(kCurrentMenuWork);
-    if (valid_address(work)) {
-      const int top = int8_t(lbu(work + kMenuTop));
-      if (top >= 1 && top <= 15) d = lw(work + kMenuStack + 4 * uint32_t(top));
-    }
-    std::snprintf(out, sizeof out, "taos %08X", d);
+    std::snprintf(out, sizeof out, "taos %08X", fe_top_descriptor());
   } else if (std::strcmp(exe, "tamenu") == 0) {
     std::snprintf(out, sizeof out, "tamenu %X", lw(kPageId));
   } else {
@@ -135,7 +118,7 @@ bool fe_gate_hides_game(bool deep_colour, bool scene) {
   if (g_cfg.preservation) return false;
   if (g_gate_on < 0) g_gate_on = config_int("video.front_end", 1) != 0 && config_int("video.menu_art", 1) != 0;
   if (deep_colour || !g_gate_on) return false;
-  const char* exe = resident();
+  const char* exe = fe_resident();
   if (std::strcmp(exe, "taos") == 0 || std::strcmp(exe, "tamenu") == 0) return true;
   return std::strcmp(exe, "tamain") == 0 && !scene;
 }

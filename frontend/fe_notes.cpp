@@ -135,8 +135,7 @@ const std::vector<FeBox>& fe_boxes() { return g_box_shown; }
 const std::vector<FeSprite>& fe_sprites() { return g_spr_shown; }
 
 char fe_glyph_char(int u, int v, int w, int h) {
-  const char* name = "";
-  dispatch_lookup(0x80010000, &name);
+  const char* name = fe_resident();
   const uint32_t* tables = nullptr;
   size_t count = 0;
   if (std::strcmp(name, "tamenu") == 0) {

@@ -53,29 +53,10 @@ uint64_t frame_now() { return g_cpu.cycles / kFrameCycles; }
 // Frames from `stamp` to `now`, unsigned, so a stamp ahead of now is far off.
 uint64_t since(int64_t stamp, uint64_t now) { return now - uint64_t(stamp); }
 
-const char* resident() {
-  const char* name = "";
-  dispatch_lookup(0x80010000, &name);
-  return name;
-}
-
-bool valid_address(uint32_t a) {
-  return (a >= 0x80010000 && a <= 0x801fffff) || (a >= 0x80800000 && a <= 0x80ffffff);
-}
-
-// taos's top screen descriptor, 0 when the menu work or its top index is not valid.
-uint32_t top_descriptor() {
-  const uint32_t work = lw(kCurrentMenuWork);
-  if (!valid_address(work)) return 0;
-  const int top = int8_t(lbu(work + kMenuTop));
-  if (top < 1 || top > 15) return 0;
-  return lw(work + kMenuStack + 4 * uint32_t(top));
-}
-
 // taos's menu work is valid and its stack is empty.
 bool menu_stack_empty() {
   const uint32_t work = lw(kCurrentMenuWork);
-  return valid_address(work) && lbu(work + kMenuTop) == 0;
+  return fe_guest_address_valid(work) && lbu(work + kMenuTop) == 0;
 }
 
 int arcade_screen(uint32_t d, uint32_t mode) {
@@ -127,7 +108,7 @@ int detect_base(uint64_t now, const char* exe, int& cursor) {
   if (tamenu) {
     const uint32_t page = lw(kPageId);
     if (g_ta_map_vblank != -1 && since(g_ta_map_vblank, now) < 5 && lw(kPointerItemCount) == 16 &&
-        (page & 0xFFFF) == 1 && valid_address(lw(kPointerItems))) {
+        (page & 0xFFFF) == 1 && fe_guest_address_valid(lw(kPointerItems))) {
       g_tamenu_shown = int64_t(now);
       cursor = int32_t(lw(kPointerCurrent));
       return 9;
@@ -139,7 +120,7 @@ int detect_base(uint64_t now, const char* exe, int& cursor) {
     return 0;
   }
   if (taos) {
-    if (const uint32_t d = top_descriptor()) return arcade_screen(d, lbu(kArcadeMode));
+    if (const uint32_t d = fe_top_descriptor()) return arcade_screen(d, lbu(kArcadeMode));
   }
   return 0;
 }
@@ -178,7 +159,7 @@ int detect(uint64_t now, const char* exe) {
 }
 
 int decide(uint64_t now) {
-  const char* exe = resident();
+  const char* exe = fe_resident();
   if (!g_cfg.preservation) {
     int cursor = -1;
     if (const int id = detect_base(now, exe, cursor)) {
@@ -214,7 +195,7 @@ bool fe_circle_is_back() {
 }
 
 bool loading_held() {
-  if (std::strcmp(resident(), "tamain") != 0) return false;
+  if (std::strcmp(fe_resident(), "tamain") != 0) return false;
   const uint64_t now = frame_now();
   const int64_t t = ta_track_last_vblank();
   if (g_load_vblank == -1) return t == -1 && since(g_exec_vblank, now) < 90;
@@ -225,7 +206,7 @@ bool loading_held() {
 }
 
 void fe_vblank() {
-  const char* exe = resident();
+  const char* exe = fe_resident();
   if (g_cfg.unlock_all == 1 && std::strcmp(exe, "taos") == 0) {
     // All ten manufacturers are offered.
     const uint32_t n = lbu(kMakerCount);
@@ -238,6 +219,24 @@ void fe_vblank() {
     g_load_vblank = -1;
     g_load_hold = false;
   }
+}
+
+const char* fe_resident() {
+  const char* name = "";
+  dispatch_lookup(0x80010000, &name);
+  return name;
+}
+
+bool fe_guest_address_valid(uint32_t a) {
+  return (a >= 0x80010000 && a <= 0x801fffff) || (a >= 0x80800000 && a <= 0x80ffffff);
+}
+
+uint32_t fe_top_descriptor() {
+  const uint32_t work = lw(kCurrentMenuWork);
+  if (!fe_guest_address_valid(work)) return 0;
+  const int top = int8_t(lbu(work + kMenuTop));
+  if (top < 1 || top > 15) return 0;
+  return lw(work + kMenuStack + 4 * uint32_t(top));
 }
 
 void fe_screen_reset() {

@@ -36,5 +36,12 @@ extern int64_t g_ta_map_vblank;
 // Frames since the arcade menu's stack emptied, for the fade to black.
 extern int g_fade_t;
 
+// The resident executable's name ("taos", "tamain", "tamenu", ...; "" for none).
+const char* fe_resident();
+// A guest address a redraw may follow: main RAM from 0x80010000 or extension RAM.
+bool fe_guest_address_valid(uint32_t a);
+// taos's top screen descriptor, 0 while the menu work or its top index is not valid.
+uint32_t fe_top_descriptor();
+
 // Tests: forgets every decision, stamp and setting read, as at start.
 void fe_screen_reset();
