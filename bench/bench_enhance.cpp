@@ -1,14 +1,28 @@
 // The race enhancements' per-call work against the 16.7 ms frame: the
-// whole-track list of a course of 1,024 sections (two views a frame), and
-// the rewrite of 64 lamp flares into discs in the extension RAM's primitive
-// buffer. The game's own routines stand aside: the bodies are empty, or
+// whole-track list of a course of 1,024 sections (two views a frame), the
+// rewrite of 64 lamp flares into discs in the extension RAM's primitive
+// buffer, the HUD capture's packet question for a frame's 2,000 HUD
+// packets, a frame's analogue controls with the telemetry read, and a
+// dynamics step's braking balance over six cars. The game's own routines
+// stand aside: the bodies are empty, or
 // only put the game's stars back. Synthetic courses and stars.
 #include "enhance/course_object_hooks.h"
+#include "enhance/car_dynamics_hook.h"
 #include "enhance/draw_sections_hook.h"
+#include "enhance/exec_state.h"
+#include "enhance/hud_packets.h"
+#include "enhance/ta_hud_capture.h"
+#include "enhance/race_view_hooks.h"
+#include "enhance/telemetry.h"
+#include "game/common/cars/race_entry.h"
 #include "game/common/maths/view_work.h"
+#include "game/tamain/car_object.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course_draw/draw_sections.h"
+#include "game/tamain/race/control_record.h"
+#include "game/tamain/race_cells.h"
 #include "game/tamain/scene/course_objects.h"
+#include "host/input.h"
 #include "settings/config.h"
 #include "runtime/guest.h"
 #include "runtime/mem.h"
@@ -106,6 +120,68 @@ void BM_LampFlares64(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LampFlares64)->Unit(benchmark::kMicrosecond);
+
+// The GPU's question for each HUD packet of a frame: 2,000 packets against
+// the 40 spans of a busy frame shown and 40 of the one being drawn, half of
+// the packets outside every span (the worst case, each span tried).
+void BM_HudScreenPacket2000(benchmark::State& state) {
+  ta_hud_reset();
+  for (uint32_t i = 0; i < 40; ++i) ta_hud::building.ranges.push_back({0x100000 + 0x400 * i, 0x100000 + 0x400 * i + 0x200});
+  ta_hud_commit(1);
+  for (uint32_t i = 0; i < 40; ++i) ta_hud::building.ranges.push_back({0x120000 + 0x400 * i, 0x120000 + 0x400 * i + 0x200});
+  for (auto _ : state) {
+    uint32_t hud = 0;
+    for (uint32_t k = 0; k < 2000; ++k) hud += ta_hud_screen_packet(0x80100000 + 0x50 * k);
+    benchmark::DoNotOptimize(hud);
+  }
+  ta_hud_reset();
+}
+BENCHMARK(BM_HudScreenPacket2000)->Unit(benchmark::kMicrosecond);
+
+// One frame of player 1's controls with a wheel and triggers, the car's
+// motion measured after them, and the host's read of the telemetry.
+void BM_CarControlsAndTelemetry(benchmark::State& state) {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  g_cfg.analog_triggers = 1;
+  g_wheel_active = true;
+  g_wheel_steer = -0.3f, g_trig_gas = 0.6f;
+  const uint32_t car = kCars + kCarObject;
+  sh(car + kObjAxisLong, 1200);
+  sh(car + kObjAxisLong + 2, 3900);
+  uint64_t frame = 0;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    sw(car + kObjVelocity, uint32_t(frame * 37 % 9000));
+    g_cpu.a0() = car, g_cpu.a1() = kControlA, g_cpu.a2() = 1;
+    hook_car_controls(&g_cpu, empty_body);
+    benchmark::DoNotOptimize(ta_car_telemetry());
+  }
+  g_wheel_active = false;
+}
+BENCHMARK(BM_CarControlsAndTelemetry)->Unit(benchmark::kMicrosecond);
+
+// A dynamics step's braking balance of six player-driven braking cars.
+void BM_StableBraking6Cars(benchmark::State& state) {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  g_cfg.stable_braking = 1;
+  uint32_t step = 0;
+  for (auto _ : state) {
+    sw(kRaceClock, ++step);
+    for (uint32_t i = 0; i < 6; ++i) {
+      const uint32_t c = car_object(i);
+      sw(c + kObjForwardSpeed, 3000 + (step & 1) * 400);
+      for (uint32_t w = 0; w < 4; ++w) sw(obj_wheel(c, w) + kWbWheelLoad, w < 2 ? 330 : 170);
+    }
+    g_cpu.a0() = kCars, g_cpu.a1() = 6;
+    hook_car_dynamics(&g_cpu, empty_body);
+    benchmark::DoNotOptimize(lw(obj_wheel(car_object(0), 0) + kWbWheelLoad));
+  }
+}
+BENCHMARK(BM_StableBraking6Cars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "game/tamain/course/course_maths.h"
 
 #include "game/tamain/scene/course_objects.h"
+#include "game/tamain/tamain_data.h"
 #include "bench_game_course.routines.h"
 
 #include <benchmark/benchmark.h>

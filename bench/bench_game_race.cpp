@@ -12,6 +12,7 @@
 #include "game/tamain/physics/scratch.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race/smoke.h"
+#include "game/tamain/tamain_data.h"
 
 #include "tests/game/tamain/physics/suspension_fields.h"
 #include "bench_game_race.routines.h"

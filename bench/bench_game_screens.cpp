@@ -192,6 +192,62 @@ void BM_TaosMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TaosMenuFrame)->Unit(benchmark::kMicrosecond);
 
+// --- Time text (taos): the race executable's body on texts found in taos's
+// image by their shape. A call on texts already found (the course cards and
+// the recordings list draw a few a frame), and the search itself, once a
+// start of taos, over an image of synthetic code bytes.
+
+constexpr uint32_t kTaosImage = 0x80010000, kTaosImageEnd = 0x80075778;
+constexpr uint32_t kTimeBuffer = 0x80180000;
+
+// Synthetic code bytes over taos's image (its RAM kept, to be put back), the
+// format engine's tables and the three texts at `at`.
+std::vector<uint8_t> taos_image_for_time_texts() {
+  const uint32_t from = kTaosImage & 0x1FFFFF, to = kTaosImageEnd & 0x1FFFFF;
+  std::vector<uint8_t> kept(g_ram + from, g_ram + to);
+  uint32_t x = 12345;
+  for (uint32_t i = from; i < to; ++i) g_ram[i] = uint8_t((x = x * 1103515245 + 12345) >> 24);
+  plant_format_tables(0x80041960, 0x8004c400, 0x8004c400 + 0x236F0);  // taos's format engine
+  return kept;
+}
+void put_time_texts(uint32_t at, bool present) {
+  const char run[] = "no time\0%u:%02u.%03u\0\0\0\0%u:%02u:%02u.%u";
+  std::memset(g_ram + ((at - 4) & 0x1FFFFF), 0, sizeof run + 8);
+  if (present) std::memcpy(g_ram + (at & 0x1FFFFF), run, sizeof run);
+}
+void put_back_taos_image(const std::vector<uint8_t>& kept) {
+  std::memcpy(g_ram + (kTaosImage & 0x1FFFFF), kept.data(), kept.size());
+}
+
+void BM_TaosTimeText(benchmark::State& state) {
+  const std::vector<uint8_t> kept = taos_image_for_time_texts();
+  put_time_texts(0x80060000, true);
+  for (auto _ : state) {
+    run(taos_8002c9d8, kTimeBuffer, 83456, 0);
+    benchmark::DoNotOptimize(lw(kTimeBuffer));
+  }
+  put_back_taos_image(kept);
+}
+BENCHMARK(BM_TaosTimeText)->Unit(benchmark::kMicrosecond);
+
+// Each turn moves the texts, so that the one found no longer holds and the
+// whole image is searched again; the no-time text alone is copied.
+void BM_TaosTimeTextSearch(benchmark::State& state) {
+  const std::vector<uint8_t> kept = taos_image_for_time_texts();
+  uint32_t at = 0x80060000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    put_time_texts(at, false);
+    at = at == 0x80060000 ? 0x80030000 : 0x80060000;
+    put_time_texts(at, true);
+    state.ResumeTiming();
+    run(taos_8002c9d8, kTimeBuffer, 0, 0);
+    benchmark::DoNotOptimize(lw(kTimeBuffer));
+  }
+  put_back_taos_image(kept);
+}
+BENCHMARK(BM_TaosTimeTextSearch)->Unit(benchmark::kMillisecond);
+
 // --- Menus (tamain): one frame of the race executable's menu framework,
 // against the 16.7 ms frame: the logic step (the frame counters, both ports
 // read and decoded through tamain's controller module, which finds no pad,

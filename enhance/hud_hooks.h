@@ -45,6 +45,10 @@ void hook_draw_tach(CPU* cpu, NativeFn body);  // the tachometer
 void hook_hud_tyres(CPU* cpu, NativeFn body);  // the tyre display
 void hook_hud_map(CPU* cpu, NativeFn body);    // the course map with the cars' dots
 
+// The licence test's award step: the targets raised by the tolerance for
+// the step, lowered again after it.
+void hook_lic_award(CPU* cpu, NativeFn body);
+
 // The pause menu (no arguments), drawn while the race is held.
 void hook_pause_menu(CPU* cpu, NativeFn body);
 // The race pictures' re-setup before a run (no arguments); the return

@@ -2,10 +2,6 @@
 // they are.
 #include "enhance/hud_hooks.h"
 
-void hook_font_size(CPU* cpu, NativeFn body) { body(cpu); }
-void hook_text_cursor(CPU* cpu, NativeFn body) { body(cpu); }
-void hook_text_putc(CPU* cpu, NativeFn body) { body(cpu); }
-void hook_text_string(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_message(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_big_word(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_hud_lap(CPU* cpu, NativeFn body) { body(cpu); }

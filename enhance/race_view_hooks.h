@@ -15,5 +15,9 @@ void hook_sky(CPU* cpu, NativeFn body);
 // 0x8002b7fc) it may first draw the whole sky into the mirror.
 void hook_sky_fill(CPU* cpu, NativeFn body);
 // The player's on-car view body (a0 the camera); the in-car eye point may
-// move for the body's run, and the mirror switch may be cleared.
+// move for the body's run.
 void hook_race_camera(CPU* cpu, NativeFn body);
+// The player controls (a0 the car, a1 the control record, a2 the mode): the
+// host's analogue levels go into player 1's record first, the car's motion
+// is measured after the body.
+void hook_car_controls(CPU* cpu, NativeFn body);

@@ -5,4 +5,3 @@
 void hook_race_scene(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_sky(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_sky_fill(CPU* cpu, NativeFn body) { body(cpu); }
-void hook_race_camera(CPU* cpu, NativeFn body) { body(cpu); }

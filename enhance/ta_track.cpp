@@ -105,6 +105,13 @@ void close_slice(const CPU* cpu) {
   obj_slice_open = false;
 }
 
+// The list's working space, kept from frame to frame: nothing is allocated
+// while a race draws, and nothing with a destructor stays on the stack over
+// the game's drawing.
+std::vector<bool> g_listed;
+std::vector<uint32_t> g_out;
+std::vector<Candidate> g_more;
+
 }  // namespace
 
 void hook_draw_sections(CPU* cpu, NativeFn body) {
@@ -124,9 +131,12 @@ void hook_draw_sections(CPU* cpu, NativeFn body) {
 
   // The game's list first, as it is but for mode 3's lamps-only bit.
   const uint32_t n = lhu(list);
-  std::vector<bool> listed(c);
-  std::vector<uint32_t> out;
-  out.reserve(kMaxEntries);
+  std::vector<bool>& listed = g_listed;
+  std::vector<uint32_t>& out = g_out;
+  std::vector<Candidate>& more = g_more;
+  listed.assign(c, false);
+  out.clear();
+  more.clear();
   for (uint32_t i = 0; i < std::min(n, kMaxGameEntries); ++i) {
     uint32_t e = lhu(list + 2 + 2 * i);
     if ((e & kEntryIndexMask) < c) listed[e & kEntryIndexMask] = true;
@@ -143,7 +153,6 @@ void hook_draw_sections(CPU* cpu, NativeFn body) {
                {double(int16_t(lhu(view + kViewAhead))), double(int16_t(lhu(view + kViewAhead + 2))),
                 double(int16_t(lhu(view + kViewAhead + 4)))},
                int32_t(lw(view + kPwEye + 4))};
-  std::vector<Candidate> more;
   for (uint32_t j = 0; j < c; ++j) {
     double key;
     if (!listed[j] && candidate(v, lw(table + kStSections + 4 * j) + block, &key))
@@ -158,13 +167,14 @@ void hook_draw_sections(CPU* cpu, NativeFn body) {
   sh(kWholeTrackList, uint32_t(out.size()));
   for (uint32_t i = 0; i < out.size(); ++i) sh(kWholeTrackList + 2 + 2 * i, out[i]);
 
+  const uint32_t count = uint32_t(out.size());
   sw(here + kSecVisible, kWholeTrackList);
   const uint64_t start = cpu->cycles;
   events_freeze(cpu);
   g_gte_far = true;
   body(cpu);
   g_gte_far = false;
-  if (!out.empty()) cpu->cycles = start + (cpu->cycles - start) * n / out.size();
+  if (count != 0) cpu->cycles = start + (cpu->cycles - start) * n / count;
   events_thaw(cpu);
   sw(here + kSecVisible, list);
 }

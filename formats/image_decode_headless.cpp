@@ -26,9 +26,30 @@ bool image_decode_available() {
 #endif
 }
 
+#ifdef TA_HAVE_LIBPNG
+namespace {
+
+// Every chunk up to IEND lies within the file. libpng allocates an ancillary
+// chunk's stated length before it reads it, so a damaged file that claims a
+// chunk of 2 GB would have it allocated; the whole file is in memory, so a
+// chunk longer than the rest is known to be damage before anything is read.
+bool chunks_within(const uint8_t* data, size_t size) {
+  for (size_t at = 8; size - at >= 8;) {
+    uint32_t length = uint32_t(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
+    if (length > size - at - 8 || size - at - 8 - length < 4) return false;
+    if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + size_t(length);
+  }
+  return true;
+}
+
+}  // namespace
+#endif
+
 bool image_decode_memory(const uint8_t* data, size_t size, ImageCodec*, std::vector<uint8_t>& rgba,
                          int& width, int& height, int max_side) {
 #ifdef TA_HAVE_LIBPNG
+  if (size < 8 || !chunks_within(data, size)) return false;
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;

@@ -49,9 +49,14 @@ bool list_archive(uint64_t size, ReadAt&& read_at, std::vector<ZipEntry>& entrie
     size_t name_len = le16(h + 28), extra_len = le16(h + 30), comment_len = le16(h + 32);
     if (dir_size - pos - kCentralSize < name_len) return false;
     std::string name(reinterpret_cast<const char*>(h + kCentralSize), name_len);
-    bool usable = !name.empty() && !(flags & 1) && name.back() != '/' &&
-                  (method == 0 || method == 8) && csize != 0xFFFFFFFFu &&
-                  usize != 0xFFFFFFFFu && zip_name_is_safe(name);
+    // A folder ends with "/", or says so in its attributes alone (a script
+    // that packs an empty folder may write its bare name): the MS-DOS folder
+    // bit, or a Unix folder mode from a Unix host.
+    uint32_t attributes = le32(h + 38);
+    bool folder = !name.empty() && (name.back() == '/' || (attributes & 0x10) ||
+                                    (h[5] == 3 && (attributes >> 16 & 0xF000) == 0x4000));
+    bool usable = !name.empty() && !folder && !(flags & 1) && (method == 0 || method == 8) &&
+                  csize != 0xFFFFFFFFu && usize != 0xFFFFFFFFu && zip_name_is_safe(name);
     if (usable) {
       ZipEntry e;
       e.name = std::move(name);
@@ -61,7 +66,7 @@ bool list_archive(uint64_t size, ReadAt&& read_at, std::vector<ZipEntry>& entrie
       e.method = method;
       e.crc = le32(h + 16);
       entries.push_back(std::move(e));
-    } else if (dropped && !name.empty() && name.back() != '/') {
+    } else if (dropped && !name.empty() && !folder) {
       dropped->push_back(std::move(name));
     }
     size_t step = kCentralSize + name_len + extra_len + comment_len;

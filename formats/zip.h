@@ -24,7 +24,8 @@ constexpr uint32_t kZipEntryCap = 256u << 20;
 constexpr uint32_t kZipDirectoryCap = 64u << 20;
 
 // Appends the archive's usable entries; false when the file is no zip we can
-// read (some entries may have been appended by then). Folders, encrypted
+// read (some entries may have been appended by then). Folders (a closing "/"
+// or a folder's attributes), encrypted
 // entries, other methods, ZIP64 sizes and names that climb out of the archive
 // ("..", absolute paths, drive letters) are left out; when `dropped` is
 // given, the names of the files left out are appended to it.

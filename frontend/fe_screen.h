@@ -22,7 +22,8 @@ void fe_note_upload(int w, int h);
 // The frame the game drew has ended: its reports become what the screens read.
 void fe_frame_done();
 
-// The frame at which the title screen's 336 x 40 menu image was last uploaded.
+// The frame number (`frame_number` of the cycle count) at which the title screen's 336 x 40
+// menu image was last uploaded; -1 until then.
 extern int64_t g_title_items_vblank;
 // The race executable's last loading-text draw, and whether that loading
 // screen may be held until the course shows (both set by the loading text hook).

@@ -1,12 +1,19 @@
 // The career HD screens as the screen choice sees them: which of the race
-// executable's career screens is up and which career pages are redrawn.
+// executable's career screens is up, which career pages are redrawn, and the
+// per-blank and autosave services of the career pages. Hooks on the game's
+// screen routines stamp the frames they ran in; a screen counts as up while
+// its stamp is under 5 frames old. Nothing is stamped in either
+// preservation mode, so every predicate then stays false.
 #pragma once
 
 #include <cstdint>
 
 #include "frontend/fe_canvas.h"
 
-// Tested by the screen choice while the race executable is resident.
+// Tested by the screen choice in this order while the race executable is
+// resident, the first true one winning (the nested screens over the ones
+// they open on): prize, new car, championship, race prize, result, brief,
+// keyboard, files, card, records, post-race menu, pre-race menus.
 bool ta_prize_active();
 bool ta_new_car_active();
 bool ta_champion_active();
@@ -18,15 +25,30 @@ bool ta_files_active();
 bool ta_card_active();
 bool ta_records_active();
 bool ta_post_active();
+// One of the pre-race menus (car settings, parts, before the race, beat the
+// record) is up.
 bool ta_prerace_active();
+
+// The player backed out of a licence brief that the HD page still holds.
+bool ta_brief_holding();
 
 // Whether the career executable's page `page` (its page id word) is drawn by
 // the HD pages.
 bool ta_screen_redrawn(uint32_t page);
 
 // Once a vertical blank while the career executable is resident in the
-// enhanced game.
+// enhanced game: remembers the licence test lists' cursors and the day.
 void ta_screens_vblank();
+
+// Puts the career page pointer on selectable item `i` at once, without
+// gliding. An index outside the page's items, or an item list outside main
+// RAM, leaves the pointer alone.
+void ta_put_pointer(int i);
+
+// The car wash page is up.
+bool ta_wash_screen();
+// The player left the car wash without washing (once: the flag clears).
+bool ta_wash_take_skip();
 
 // The builders of the career screens and pages, by the screen they draw.
 void ta_screen_build(FeCanvas& c);

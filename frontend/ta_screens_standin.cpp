@@ -1,21 +1,9 @@
-// Least stand-in until the career HD screens land: none of them is up, no
-// career page is redrawn, and their builders draw nothing.
+// Least stand-in of the career HD screens' pages until their builders land:
+// no pre-race screen is up and the builders draw nothing. The capture model
+// and its predicates live in ta_screens_state.cpp.
 #include "frontend/ta_screens.h"
 
-bool ta_prize_active() { return false; }
-bool ta_new_car_active() { return false; }
-bool ta_champion_active() { return false; }
-bool ta_race_prize_active() { return false; }
-bool ta_result_active() { return false; }
-bool ta_brief_active() { return false; }
-bool ta_keyboard_active() { return false; }
-bool ta_files_active() { return false; }
-bool ta_card_active() { return false; }
-bool ta_records_active() { return false; }
-bool ta_post_active() { return false; }
 bool ta_prerace_active() { return false; }
-bool ta_screen_redrawn(uint32_t) { return false; }
-void ta_screens_vblank() {}
 void ta_screen_build(FeCanvas&) {}
 void ta_brief_build(FeCanvas&) {}
 void ta_result_build(FeCanvas&) {}

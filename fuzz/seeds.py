@@ -212,6 +212,10 @@ put("picture", "palette", png(6, 2, 3, 8, b"".join(b"\x00" + bytes(x % 4 for x i
                                palette=bytes(range(12))))
 put("picture", "grey1", png(17, 5, 0, 1, b"".join(b"\x00\xaa\x55\x80" for _ in range(5))))
 put("picture", "claims_huge", png(16384, 16384, 6, 8, b"\x00" * 4))
+# A chunk claiming 1.4 GB after the header: libpng allocates what a chunk
+# claims before reading it (found by fuzzing).
+put("picture", "huge_chunk", png(4, 4, 6, 8, rows(4, 4, 4))[:33] + struct.pack(">I", 0x54784944) + b"eXIf"
+    + b"\x00\x00\x04\x00\x01\xf6\x176U\x00\x00\x00\x00IEND\xaeB`\x82")
 put("picture", "claims_wide", png(16384, 1, 6, 8, b"\x00" * 4))
 
 
@@ -314,3 +318,55 @@ put("feed", "many", feed([{"id": str(i), "title": "t"} for i in range(300)]))
 put("feed", "brackets", b"[" * 4000 + b"](" + b"![" * 2000)
 # A line of digits alone is paragraph text, not a numbered entry (found by fuzzing).
 put("feed", "digits_line", b"999\n\"\r\x00Pa\x00\x00999")
+
+# Cue sheets for both readers before the game starts (a.bin, b.bin, "c d.bin"
+# and sub/e.bin lie beside them): sheets both take, and the refusals of the
+# track files' one rule.
+TRACK = b"  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n"
+put("sheets", "one", b'FILE "a.bin" BINARY\n' + TRACK)
+put("sheets", "three", b'\xef\xbb\xbffile\t"a.bin" BINARY\r\n' + TRACK + b'  FILE "c d.bin" BINARY\r\n'
+    b'TRACK 02 AUDIO\r\nFILE "./sub/e.bin" BINARY\nTRACK 03 AUDIO\n')
+put("sheets", "unquoted", b"FILE a.bin BINARY\n" + TRACK)
+put("sheets", "no_close", b'FILE "a.bin BINARY\nFILE "b.bin" BINARY\n' + TRACK)
+put("sheets", "climbs", b'FILE "sub/../a.bin" BINARY\n' + TRACK)
+put("sheets", "absolute", b'FILE "/tmp/a.bin" BINARY\nFILE "C:\\a.bin" BINARY\n' + TRACK)
+put("sheets", "share", b'FILE "\\\\server\\share\\a.bin" BINARY\n' + TRACK)
+put("sheets", "device", b'FILE "sub/com1.bin" BINARY\n' + TRACK)
+put("sheets", "long_line", b'FILE "a.bin" BINARY' + b" " * 1100 + b"\n" + b'FILE "b.bin" BINARY\n' + TRACK)
+
+# Update journals, read back at the start after an update stopped half-way
+# (the game folder holds data/x.txt, new/n.txt, a staged data/y.txt and the
+# set-aside data/x.txt).
+put("journal", "whole", b"TA update journal 1\nD new\nR data/x.txt\nN new/n.txt\nN data/y.txt\nP tarecomp.exe\nend\n")
+put("journal", "torn", b"TA update journal 1\nD new\nR data/x.txt\nN new/n.t")
+put("journal", "climbs", b"TA update journal 1\nR ../outside/keep.txt\nN ..\\outside\\data\\x.txt\nend\n")
+put("journal", "own_folders", b"TA update journal 1\nR .update-old/journal\nD .update-new\nend\n")
+put("journal", "folder", b"TA update journal 1\nR data\nend\n")
+
+# What a texture pack brings: refmean.txt, a NUL, then the pack's entry names.
+put("hdpack", "means", b"0123456789abcdef 0.5 0.25 0.125\n# fedcba9876543210_0000abcd 1 1 1\n"
+    b"FEDCBA9876543210_0000ABCD 0.1 0.2 0.3\nrace_flag 1 1 1\n\0"
+    b"0123456789abcdef.png\nsub/1111111111111111.PNG\nrace_x.png\n2222222222222222_r.png\nx.txt\n.png")
+put("hdpack", "long_lines", b"x" * 300 + b" 1 2 3\n" + b"0123456789abcdef" + b" " * 250 + b"1 2 3\n")
+put("hdpack", "names", b"\0../1111111111111111.png\n/abs/2222222222222222.png\nC:3333333333333333.png\n"
+    b"a\\b\\4444444444444444.png\ndir/\n")
+
+# The motion decoder's words as a movie hands them over: the quantisation
+# tables, then decode commands of each depth with run-level streams (a DC
+# halfword, coefficients, 0xFE00 ending a block), little-endian.
+def words(*ws):
+    return b"".join(struct.pack("<I", w & 0xFFFFFFFF) for w in ws)
+
+
+def halves(*hs):
+    hs = list(hs) + [0xFE00] * (len(hs) % 2)
+    return words(*[hs[i] | hs[i + 1] << 16 for i in range(0, len(hs), 2)])
+
+
+TABLES = words(0x40000001, *([0x01010101] * 32))
+BLOCK = [0x0400 | 0x40, 0x0401, 0x0402, 0xFE00]
+put("mdec", "colour24", TABLES + words(0x30000000 | 12) + halves(*(BLOCK * 6)))
+put("mdec", "colour15", TABLES + words(0x38000000 | 12) + halves(*(BLOCK * 6)))
+put("mdec", "mono4_and_8", TABLES + words(0x20000000 | 2) + halves(*BLOCK) + words(0x28000000 | 2) + halves(*BLOCK))
+put("mdec", "short_stream", TABLES + words(0x30000000 | 3) + halves(*(BLOCK[:2] * 3)))
+put("mdec", "reset_mid_command", TABLES + words(0x30000000 | 40) + halves(*(BLOCK * 2)) + words(0xE0000000))

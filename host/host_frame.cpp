@@ -83,7 +83,7 @@ void host_trigger_effects(const CarTelemetry& t, TriggerFx& left, TriggerFx& rig
   left = {1, 2, int32_t(n) + 3, 0};
   if (t.gear == 0)
     right = {1, 2, 1, 0};
-  else if (t.limit1 > 0 && t.rpm >= t.limit1 && t.throttle > 0.5f)
+  else if (t.rpm_shift > 0 && t.rpm >= t.rpm_shift && t.throttle > 0.5f)
     right = {2, 3, 4, 30};  // the rev limiter buzzes under the throttle
   else
     right = {1, 1, 2, 0};
@@ -92,16 +92,16 @@ void host_trigger_effects(const CarTelemetry& t, TriggerFx& left, TriggerFx& rig
 WheelFfb host_wheel_record(const CarTelemetry& t, float motor_strong, float motor_weak) {
   WheelFfb w{};
   w.active = t.valid ? 1 : 0;
-  w.speed = t.m_speed;
-  w.lateral = t.m_lateral;
-  w.yaw = t.m_yaw;
-  w.load = t.m_load;
-  w.lat_load = t.m_lat_load;
-  w.roughness = t.m_roughness;
-  w.front_angle = t.m_front_angle;
-  w.impact_count = t.m_impact_count;
-  w.impact = t.m_impact;
-  w.impact_side = t.m_impact_side;
+  w.speed = t.along;
+  w.lateral = t.across;
+  w.yaw = t.yaw_rate;
+  w.load = t.accel_along;
+  w.lat_load = t.accel_across;
+  w.roughness = t.vert_accel;
+  w.front_angle = t.steer_feel;
+  w.impact_count = t.hit_count;
+  w.impact = t.hit_size;
+  w.impact_side = t.hit_side;
   w.motor_strong = motor_strong;
   w.motor_weak = motor_weak;
   return w;

@@ -5,13 +5,14 @@
 #pragma once
 #include "enhance/telemetry.h"
 #include "host/input_services.h"
+#include "runtime/sched.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// One console frame: 565,976 cycles of the 33,868,800 Hz clock, in seconds.
-constexpr double kHostFramePeriod = 0.016710837112622827;
+// One console frame of the processor's clock, in seconds.
+constexpr double kHostFramePeriod = double(kFrameCycles) / double(kCyclesPerSecond);
 
 // The platform's high-resolution counter and its waits.
 struct HostClock {

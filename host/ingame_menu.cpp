@@ -14,12 +14,11 @@
 #include "render/ui_item.h"
 #include "runtime/cpu.h"
 #include "runtime/host.h"
+#include "runtime/sched.h"
 
 std::vector<UiItem> g_ui;
 
 namespace {
-
-constexpr uint64_t kFrameCycles = 565976;
 
 struct Toast {
   std::string text;
@@ -268,7 +267,7 @@ bool original_panel_update(const MenuInput& in) {
   if (!g_cfg.preservation) return false;
 
   if (!told && g_title_items_vblank != -1) {
-    uint64_t frame = g_cpu.cycles / kFrameCycles;
+    uint64_t frame = frame_number(g_cpu.cycles);
     if (frame - uint64_t(g_title_items_vblank) <= 8) {
       told = true;
       toast.text = "Hold Select / Back (or press Esc) for Enhanced Mode";

@@ -9,6 +9,7 @@
 #include "runtime/log.h"
 #include "runtime/mem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -55,6 +56,53 @@ struct CrcTable {
 };
 constexpr CrcTable kCrc;
 
+// Standard output is a terminal: a person reads the lines, not a launcher.
+bool at_terminal = false;
+// The step the progress line open on the terminal shows (its text without
+// the percentage) and its width; empty and 0 when no line is open.
+std::string open_step;
+size_t open_width = 0;
+
+void to_console(const std::string& text) { prepare_console_write(text.data(), text.size()); }
+
+// A protocol line as a person at a terminal reads it: each step of the
+// progress on a line of its own with a bar, a step's percentages updating
+// that line in place; a message once, on a line of its own (a refusal's copy
+// for a launcher's error page is left out).
+void show_at_terminal(const char* line) {
+  static const char kProgress[] = "progress ", kRefusal[] = "wrong-input game ";
+  if (std::strncmp(line, kRefusal, sizeof kRefusal - 1) == 0) return;
+  std::string shown;
+  if (std::strncmp(line, kProgress, sizeof kProgress - 1) != 0) {
+    to_console(std::string(open_width ? "\n" : "") + line + "\n");
+    open_step.clear();
+    open_width = 0;
+    return;
+  }
+  char* text = nullptr;
+  double fraction = std::strtod(line + sizeof kProgress - 1, &text);
+  while (*text == ' ') ++text;
+  constexpr int kBar = 24;
+  int filled = int(std::clamp(fraction, 0.0, 1.0) * kBar + 0.5);
+  std::string bar = "[" + std::string(size_t(filled), '#') + std::string(size_t(kBar - filled), '-') + "] " + text;
+  std::string step(text, std::strcspn(text, "("));
+  if (open_width && step == open_step) {
+    shown = "\r" + bar;
+    // Spaces over what a longer line before left standing.
+    if (bar.size() < open_width) shown.append(open_width - bar.size(), ' ');
+  } else {
+    shown = (open_width ? "\n" : "") + bar;
+  }
+  open_step = step;
+  open_width = bar.size();
+  if (fraction >= 1) {
+    shown += '\n';
+    open_step.clear();
+    open_width = 0;
+  }
+  to_console(shown);
+}
+
 // One protocol line: to standard output when there is one, and to the log.
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void say(const char* format, ...) {
@@ -64,10 +112,13 @@ void say(const char* format, ...) {
   std::vsnprintf(line, kLineBytes - 1, format, ap);  // at most 1,022 characters
   va_end(ap);
   size_t n = std::strlen(line);
-  line[n] = '\n';
-  line[n + 1] = 0;
-  prepare_console_write(line, n + 1);
-  line[n] = 0;
+  if (at_terminal) {
+    show_at_terminal(line);
+  } else {
+    line[n] = '\n';
+    prepare_console_write(line, n + 1);
+    line[n] = 0;
+  }
   rt_log(0, "%s", line);
 }
 
@@ -87,14 +138,10 @@ std::string lower(std::string s) {
 
 std::string base_name(const std::string& path) { return rt_utf8(rt_path(path).filename()); }
 
-std::string first_word(const std::string& line) {
-  size_t i = 0;
-  while (i < line.size() && std::isspace(uint8_t(line[i]))) ++i;
-  size_t j = i;
-  while (j < line.size() && !std::isspace(uint8_t(line[j]))) ++j;
-  std::string w = line.substr(i, j - i);
-  for (char& c : w) c = char(std::toupper(uint8_t(c)));
-  return w;
+// A track named by its file name alone (a sheet's names may have either separator).
+std::string not_beside(const std::string& track) {
+  std::string name = track.substr(track.find_last_of("/\\") + 1);
+  return "The .cue lists " + name + ", which isn't beside it. Keep every .bin of the dump in the .cue's folder.";
 }
 
 // The track files a cue sheet names, in order, joined to its folder; or
@@ -118,11 +165,13 @@ std::string cue_tracks(const std::string& path, std::vector<std::string>& tracks
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (first_word(line) != "FILE") continue;
-    size_t q1 = line.find('"'), q2 = line.rfind('"');
-    if (q1 == std::string::npos || q2 == q1)
-      return "That .cue file names a track without quotes, which this game can't read.";
-    tracks.push_back(rt_utf8(folder / rt_path(line.substr(q1 + 1, q2 - q1 - 1))));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string name;
+    CueFile kind = cue_file_line(line, name);
+    if (kind == CueFile::kNone) continue;
+    if (kind == CueFile::kUnquoted) return "That .cue file names a track without quotes, which this game can't read.";
+    if (!cue_track_allowed(name)) return not_beside(name);
+    tracks.push_back(rt_utf8(folder / rt_path(name)));
   }
   if (tracks.empty())
     return "That .cue file lists no tracks. Pick the .cue that came with your Torvi Ancala (USA) dump.";
@@ -145,6 +194,19 @@ std::string expected_stamp(const std::string& disc, const std::vector<std::strin
     e += "track " + base_name(tracks[i]) + tail;
   }
   return e;
+}
+
+// Whether the stamp names this image: it was prepared in this folder before.
+bool prepared_before(const std::string& path) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(rt_path(path), ec);
+  std::string line = "\ndisc " + (ec ? path : rt_utf8(abs)) + "\n";
+  FILE* f = std::fopen(kStamp, "rb");
+  if (!f) return false;
+  char head[4096];
+  size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return std::string(head, n).find(line) != std::string::npos;
 }
 
 // Whether the stamp on disk still describes this image (only as many bytes
@@ -223,8 +285,12 @@ std::string image_files(const std::string& path, bool& chd, std::vector<std::str
                         std::vector<uint64_t>& sizes) {
   std::error_code ec;
   if (path.empty()) return std::string("No disc image was given. ") + kPickAgain;
-  if (!fs::is_regular_file(rt_path(path), ec))
-    return "The disc image isn't there any more. Pick your Torvi Ancala (USA) .cue or .chd file again.";
+  if (!fs::is_regular_file(rt_path(path), ec)) {
+    // "Isn't there any more" only of an image prepared here before.
+    if (prepared_before(path))
+      return "The disc image isn't there any more. Pick your Torvi Ancala (USA) .cue or .chd file again.";
+    return "The disc image can't be read: there is no file " + path + ". " + kPickAgain;
+  }
 
   chd = disc_is_chd(path);
   std::string ext = lower(rt_utf8(rt_path(path).extension()));
@@ -242,8 +308,7 @@ std::string image_files(const std::string& path, bool& chd, std::vector<std::str
     fs::path p = rt_path(track);
     uint64_t size = fs::is_regular_file(p, ec) ? fs::file_size(p, ec) : 0;
     if (ec || !fs::is_regular_file(p, ec))
-      return "The .cue lists " + base_name(track) +
-             ", which isn't beside it. Keep every .bin of the dump in the .cue's folder.";
+      return not_beside(track);
     sizes.push_back(size);
   }
   return {};
@@ -251,11 +316,13 @@ std::string image_files(const std::string& path, bool& chd, std::vector<std::str
 
 }  // namespace
 
-std::string prepare_image_problem(const std::string& path) {
+std::string prepare_image_problem(const std::string& path, std::vector<std::string>* tracks_out) {
   bool chd = false;
   std::vector<std::string> tracks;
   std::vector<uint64_t> sizes;
-  return image_files(path, chd, tracks, sizes);
+  std::string problem = image_files(path, chd, tracks, sizes);
+  if (tracks_out) *tracks_out = std::move(tracks);
+  return problem;
 }
 
 uint32_t prepare_crc32(uint32_t crc, const uint8_t* data, size_t n) {
@@ -271,6 +338,7 @@ void prepare_set_known_dump(uint32_t crc, uint64_t size) {
 
 int run_prepare(const std::string& path) {
   rt_log_to("prepare.log");
+  at_terminal = prepare_console_is_terminal();
   say("progress 0.01 Checking your disc image");
 
   bool chd = false;

@@ -12,9 +12,8 @@ bool looked = false;
 
 bool usable(HANDLE h) { return h && h != INVALID_HANDLE_VALUE; }
 
-}  // namespace
-
-bool prepare_console_write(const char* text, size_t n) {
+// The handle, taken once: the one given, else the starting process's console.
+HANDLE output() {
   if (!looked) {
     looked = true;
     out_handle = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -23,7 +22,20 @@ bool prepare_console_write(const char* text, size_t n) {
       out_handle = GetStdHandle(STD_OUTPUT_HANDLE);
     }
   }
-  if (!usable(out_handle)) return false;
+  return out_handle;
+}
+
+}  // namespace
+
+bool prepare_console_write(const char* text, size_t n) {
+  HANDLE out = output();
+  if (!usable(out)) return false;
   DWORD written = 0;
-  return WriteFile(out_handle, text, DWORD(n), &written, nullptr) && written == n;
+  return WriteFile(out, text, DWORD(n), &written, nullptr) && written == n;
+}
+
+bool prepare_console_is_terminal() {
+  DWORD mode = 0;
+  HANDLE out = output();
+  return usable(out) && GetConsoleMode(out, &mode);
 }

@@ -5,12 +5,14 @@
 #include "runtime/cpu.h"
 #include "runtime/disc.h"
 #include "runtime/exec.h"
+#include "runtime/file_replace.h"
 #include "runtime/gpu.h"
 #include "runtime/host.h"
 #include "runtime/log.h"
 #include "runtime/mdec.h"
 #include "runtime/mem.h"
 #include "runtime/pgxp.h"
+#include "runtime/save_notice.h"
 #include "runtime/sched.h"
 #include "runtime/spu.h"
 #include "runtime/timers.h"
@@ -21,7 +23,6 @@
 #include "host/runtime_links.h"
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,24 +43,22 @@ constexpr uint32_t kBootSp = 0x801FFF00;
 constexpr int kUpdateWaits = 125;
 constexpr auto kUpdateWait = std::chrono::milliseconds(20);
 
-const char* const kWrongDiscBox =
-    "That disc image isn't Torvi Ancala (USA), KVUS-70813, the only release this recompilation "
-    "runs. Pick that disc's .cue or .chd file.";
-// Said with every box that asks for an image: where to pick it.
-const char* const kWhereToPick =
-    "\n\nStart tarecomp with --launcher to choose it, or set disc= under [game] in tarecomp.ini.";
-const char* const kNoDiscBox =
-    "No disc image found.\n\nSet disc= under [game] in tarecomp.ini to the path of your Torvi "
-    "Ancala (USA) .cue or .chd file, or put the disc folder next to tarecomp.exe.";
+// The release this program runs, as every message names it.
+const char* const kRelease = "Torvi Ancala (USA), KVUS-70813";
 
-// The settings, saves and log cannot be kept: said at start, since the
-// player would otherwise lose them unannounced.
+// The data folder's boxes, one family: what failed, the folder and the
+// system's reason, what it costs, and the same way out.
 const char* const kUnwritableBox =
     "The data folder can't be written:\n%s\n(%s)\n\nSettings, saves and the log will not be kept. "
     "Start the game with --data and a folder you can write to, or make this one writable.";
-const char* const kNoDataFolderBox = "The data folder can't be used:\n%s\n(%s)\n\nGive --data a folder you can write to.";
-// Made and removed again to learn whether the data folder takes files.
+const char* const kNoDataFolderBox =
+    "The data folder can't be used:\n%s\n(%s)\n\nThe game can't start without it. "
+    "Start the game with --data and a folder you can write to.";
+// Made and removed again to learn whether the data folder takes files. A
+// full disk still makes an empty file, and under wine takes a small write
+// until it goes to the disk: the check writes a line all the way.
 const char* const kWriteCheck = "tarecomp.write-check";
+const char kWriteCheckText[] = "Torvi Ancala Enhanced checks that this folder takes files.\n";
 
 bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
@@ -122,16 +121,28 @@ bool settle_data_folder(int argc, char** argv, std::string& folder, std::string&
   return false;
 }
 
-// Whether the current folder takes files: empty, else the system's reason.
+// Whether the current folder takes files as the saves are written (a line
+// written, flushed, put on the disk and renamed into place): empty, else the
+// system's reason.
 std::string write_check() {
-  std::FILE* f = rt_fopen(kWriteCheck, "wb");
-  if (!f) return std::strerror(errno);
-  bool ok = std::fputc('.', f) != EOF;
-  ok = std::fclose(f) == 0 && ok;
-  std::string why = ok ? std::string() : std::strerror(errno);
+  ReplaceResult r = file_replace(kWriteCheck, kWriteCheckText, sizeof kWriteCheckText - 1);
   std::error_code ec;
-  fs::remove(kWriteCheck, ec);
-  return why;
+  if (r) fs::remove(kWriteCheck, ec);
+  return r ? std::string() : r.why.empty() ? std::string("write error") : r.why;
+}
+
+// Said with every box about the disc image: where to pick another. The
+// build without a window has no launcher to open.
+std::string where_to_pick() {
+  return launcher_has_window()
+             ? "\n\nStart tarecomp with --launcher to choose it, or set disc= under [game] in tarecomp.ini."
+             : "\n\nStart tarecomp with --disc and the image's path, or set disc= under [game] in tarecomp.ini.";
+}
+
+std::string no_disc_box() {
+  return std::string("No disc image found.\n\nPut your Torvi Ancala (USA) .cue file (with its .bin beside it) "
+                     "or its .chd in a folder next to ") +
+         (launcher_has_window() ? "tarecomp.exe" : "the program") + "." + where_to_pick();
 }
 
 std::string formatted(const char* format, const std::string& a, const std::string& b) {
@@ -157,6 +168,8 @@ void log_run_header(int argc, char** argv) {
   }
   rt_log(0, "Torvi Ancala Enhanced %s, %s, command line: %s", app_version(), when, line.c_str());
 }
+
+std::string version_text() { return std::string("Torvi Ancala Enhanced ") + app_version() + "\n"; }
 
 // Step 4: the release check on its own thread, waited for 2.5 s at most.
 bool release_offer(UpdateInfo& offer) {
@@ -184,8 +197,9 @@ bool release_offer(UpdateInfo& offer) {
   return true;
 }
 
-// Step 5: the options of this run, into the settings record. -1 to go on.
-int apply_options(int argc, char** argv) {
+// Step 5: the options of this run, into the settings record (the disc only
+// when `take_disc`). -1 to go on.
+int apply_options(int argc, char** argv, bool take_disc) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (is(a, "--data") || is(a, "--disc")) {
@@ -193,7 +207,7 @@ int apply_options(int argc, char** argv) {
         usage();
         return 2;
       }
-      if (is(a, "--disc")) g_cfg.disc = argv[i + 1];
+      if (is(a, "--disc") && take_disc) g_cfg.disc = argv[i + 1];
       ++i;
     } else if (is(a, "--launcher") || is(a, "--no-launcher")) {
     } else if (is(a, "--preservation") || is(a, "--original-game")) {
@@ -234,24 +248,21 @@ int apply_options(int argc, char** argv) {
 int prepare_run(int argc, char** argv) {
   host_connect_runtime();
 
-  bool prepare = false;
-  std::string prepare_disc;
-  for (int i = 1; i < argc; ++i) {
-    if (is(argv[i], "--prepare")) prepare = true;
-    if (i + 1 < argc && is(argv[i], "--disc")) prepare_disc = argv[i + 1];
-  }
   // The options are read before anything else happens, so that a mistyped
-  // one touches no file and makes no request. (--prepare keeps its protocol:
-  // whatever stands beside it is not reported.)
-  if (!prepare) {
-    std::string problem = options_problem(argc, argv);
-    if (!problem.empty()) {
-      std::string text = problem == "help" ? std::string() : problem + "\n";
-      host_show_text((text + usage_text()).c_str());
-      return 2;
-    }
+  // one touches no file and makes no request: --prepare's too, since a
+  // misspelt --data would set up a folder the player never asked for.
+  std::string problem = options_problem(argc, argv);
+  if (problem == "help" || problem == "version") {
+    host_show_text(problem == "help" ? usage_text() : version_text().c_str());
+    return 0;
+  }
+  if (!problem.empty()) {
+    host_show_text((problem + "\n" + usage_text()).c_str());
+    return 2;
   }
 
+  bool prepare = false;
+  for (int i = 1; i < argc; ++i) prepare = prepare || is(argv[i], "--prepare");
   std::string folder, why;
   if (!settle_data_folder(argc, argv, folder, why)) {
     // The preparation protocol's code for a data folder that cannot be written.
@@ -259,7 +270,12 @@ int prepare_run(int argc, char** argv) {
     host_error_box(formatted(kNoDataFolderBox, folder, why).c_str());
     return 2;
   }
-  if (prepare) return run_prepare(prepare_disc);
+  // Every path on the command line counts from the folder the command was
+  // typed in: the disc is read once the data folder has made it absolute.
+  const char* given_disc = nullptr;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (is(argv[i], "--disc")) given_disc = argv[i + 1];
+  if (prepare) return run_prepare(given_disc ? given_disc : "");
 
   std::string unwritable = write_check();
   log_run_header(argc, argv);
@@ -268,6 +284,7 @@ int prepare_run(int argc, char** argv) {
     std::string here = rt_utf8(fs::current_path(ec));
     rt_log(0, "data folder %s cannot be written: %s", here.c_str(), unwritable.c_str());
     host_error_box(formatted(kUnwritableBox, here, unwritable).c_str());
+    rt_player_files_said();
   }
 
   update_cleanup();
@@ -278,35 +295,48 @@ int prepare_run(int argc, char** argv) {
     if (is(argv[i], "--disc") || is(argv[i], "--no-launcher")) launcher_block = false;
     if (is(argv[i], "--launcher")) force = true;
   }
-  // --launcher opens the window even beside --disc.
+  // --launcher opens the window even beside --disc, with that image chosen
+  // (for this run only: Play saves it).
+  bool chosen_in_window = false;
   if (launcher_block || force) {
+    if (given_disc && *given_disc) config_set_mem("game.disc", given_disc);
     bool ready = launcher_disc_ready();
     UpdateInfo offer;
     bool offered = release_offer(offer);
     if (launcher_wanted(force, ready, offered)) {
       if (!run_launcher("tarecomp.ini", offered ? &offer : nullptr)) return 0;
       config_load("tarecomp.ini");
+      // The window's Play saved the image it shows; the build without a
+      // window plays the one it was given.
+      chosen_in_window = launcher_has_window();
     }
   }
 
-  int code = apply_options(argc, argv);
+  int code = apply_options(argc, argv, !chosen_in_window);
   if (code >= 0) return code;
+
+  // Where the image came from decides how a missing one is named.
+  bool from_settings = !g_cfg.disc.empty() && !(given_disc && !chosen_in_window);
 
   if (g_cfg.disc.empty()) g_cfg.disc = find_disc(disc_search_roots(start_folder));
   if (g_cfg.disc.empty()) {
     usage();
-    host_error_box(kNoDiscBox);
+    host_error_box(no_disc_box().c_str());
     return 2;
   }
   rt_log(0, "disc: %s", g_cfg.disc.c_str());
   if (!g_disc.open(g_cfg.disc)) {
     rt_log(0, "cannot open disc image %s", g_cfg.disc.c_str());
     // The preparation's own words for the fault where they say more (a .bin
-    // named, an .iso said to be one), and where to pick the image.
-    std::string why = prepare_image_problem(g_cfg.disc);
-    if (why.empty() || why.rfind("The disc image isn't there", 0) == 0)
-      why = "Pick your Torvi Ancala (USA) .cue file again (with its .bin beside it), or its .chd.";
-    std::string box = "The disc image can't be read:\n" + g_cfg.disc + "\n\n" + why + kWhereToPick;
+    // named, an .iso said to be one), and where to pick the image. "Isn't
+    // there any more" only of an image that was: the settings' own.
+    std::error_code ec;
+    bool missing = !fs::is_regular_file(rt_path(g_cfg.disc), ec);
+    std::string why = missing ? std::string() : prepare_image_problem(g_cfg.disc);
+    if (why.empty()) why = "Pick your Torvi Ancala (USA) .cue file again (with its .bin beside it), or its .chd.";
+    std::string box = (missing && from_settings ? "The disc image isn't there any more:\n"
+                                                : "The disc image can't be read:\n") +
+                      g_cfg.disc + "\n\n" + why + where_to_pick();
     host_error_box(box.c_str());
     return 2;
   }
@@ -341,9 +371,14 @@ void start_console() {
 }
 
 std::string options_problem(int argc, char** argv) {
+  // A question about the program is answered whatever stands beside it.
+  for (int i = 1; i < argc; ++i) {
+    if (is(argv[i], "--help") || is(argv[i], "-h")) return "help";
+    if (is(argv[i], "--version")) return "version";
+    if ((is(argv[i], "--data") || is(argv[i], "--disc")) && i + 1 < argc) ++i;
+  }
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
-    if (is(a, "--help")) return "help";
     if (is(a, "--data") || is(a, "--disc")) {
       if (i + 1 >= argc) return std::string(a) + " needs a value";
       ++i;
@@ -361,7 +396,7 @@ void usage() { std::fputs(usage_text(), stderr); }
 const char* usage_text() {
   return
       "usage: tarecomp --disc <game.cue|game.chd> [options]\n"
-      "  --prepare             check the disc image and set up the data folder, then exit (Quillrun)\n"
+      "  --prepare             check the disc image and set up the data folder ahead of play, then exit\n"
       "  --launcher / --no-launcher   show / skip the startup window (disc image, updates)\n"
       "  --data DIR            keep settings, saves, screenshots and the log in DIR\n"
       "  --preservation        Preservation Mode: every enhancement off (also --original-game)\n"
@@ -370,13 +405,17 @@ const char* usage_text() {
       "  --no-widescreen --no-pgxp --no-filter\n"
       "  --no-extra-courses --no-full-track --no-full-detail-cars   extra arcade courses / whole track /\n"
       "                        full-detail cars off\n"
-      "  --play-fmv / --skip-fmv   play / skip the start-up movie\n";
+      "  --play-fmv / --skip-fmv   play / skip the start-up movie\n"
+      "  --help (-h) / --version   this text / the version, then exit\n";
 }
 
 void wrong_disc(const char* reason) {
   rt_log(0, "wrong disc: %s", reason);
   launcher_disc_rejected(g_cfg.disc);
-  host_error_box((std::string(kWrongDiscBox) + kWhereToPick).c_str());
+  std::string box = std::string("This disc image isn't ") + kRelease +
+                    ", the only release this recompilation runs:\n" + g_cfg.disc +
+                    "\n\nPick that disc's .cue or .chd file." + where_to_pick();
+  host_error_box(box.c_str());
   rt_log_close();
   std::exit(3);
 }
@@ -388,15 +427,7 @@ int tarecomp_main(int argc, char** argv) {
   // Every executable switch comes back here (longjmp) with g_exec refilled.
   setjmp(g_exec_jmp);
   g_exec_armed = true;
-  std::memset(g_cpu.r, 0, sizeof g_cpu.r);
-  g_cpu.in_irq = 0;
-  g_cpu.gp() = g_exec.gp;
-  g_cpu.sp() = g_cpu.fp() = g_exec.sp;
-  g_cpu.a0() = g_exec.a0;
-  g_cpu.a1() = g_exec.a1;
-  bios_on_exec();
-  rt_log(0, "starting %08x", g_exec.entry);
-  rt_call(&g_cpu, g_exec.entry);
+  exec_enter();
 
   rt_log(0, "main returned");
   return 0;

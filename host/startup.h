@@ -14,7 +14,7 @@ void usage();
 const char* usage_text();
 // What is wrong with the arguments (argv[1] on), or empty when every one is
 // an option with its value: the first unknown option or missing value, named.
-// `--help` gives "help".
+// `--help` or `-h` anywhere gives "help", `--version` "version".
 std::string options_problem(int argc, char** argv);
 // The devices as main starts them once memory and the clock are at power-on
 // (and the boot executable is in memory): each device reset, the BIOS with its

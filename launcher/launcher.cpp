@@ -26,7 +26,7 @@ namespace launcher {
 
 namespace {
 
-const wchar_t* const kNotTheDisc = L"This is not Torvi Ancala (USA, KVUS-70813).";
+const wchar_t* const kNotTheDisc = L"This is not Torvi Ancala (USA), KVUS-70813.";
 const wchar_t* const kNotASheet = L"This file is not a disc image's .cue sheet or a .chd.";
 const wchar_t* const kUpdateFailed = L"The update could not be installed.";
 const char* const kCancelled = "Cancelled.";
@@ -97,7 +97,7 @@ void check_disc(DiscState& d, const FileExists& exists) {
   if (d.disc.empty()) {
     d.state = kDiscNone;
     d.msg = L"Choose your disc image to begin.";
-    d.detail = L"The .cue or .chd file of Torvi Ancala (USA, Rev 1), or drop it on this window.";
+    d.detail = L"Pick its .cue or .chd file, or drop it on this window.";
     return;
   }
   auto unusable = [&](std::wstring msg) {
@@ -201,7 +201,7 @@ fs::path make_download_folder() {
   std::mt19937_64 gen(seed[0] ^ (seed[1] << 1));
   for (int tries = 0; tries < 8; ++tries) {
     char name[40];
-    std::snprintf(name, sizeof name, "TAEnhanced-%016llx", static_cast<unsigned long long>(gen() ^ seed[1]));
+    std::snprintf(name, sizeof name, "%s%016llx", kDownloadFolderPrefix, static_cast<unsigned long long>(gen() ^ seed[1]));
     fs::path folder = temp / name;
     if (fs::create_directory(folder, ec)) return folder;
   }
@@ -255,13 +255,13 @@ bool droppable(const std::string& name) {
 }
 
 std::wstring about_text() {
-  return L"Torvi Ancala - Recompiled\nversion " + wide(std::string(app_version()).c_str()) +
+  return L"Torvi Ancala Enhanced\nversion " + wide(std::string(app_version()).c_str()) +
          L"\n\nAn unofficial static recompilation of Torvi Ancala (Kivora, 1998) for Windows."
          L"\n\nThis is a fan project. It is not made, endorsed or supported by the maker of the "
          L"Kivora console or by the game's developer, and has no connection with them. Torvi Ancala "
          L"is a trademark of its owners."
          L"\n\nBring your own disc: this program contains no game data. It reads the data from your "
-         L"own copy of the North American disc (KVUS-70813, Rev 1), as a .cue/.bin or .chd image.";
+         L"own copy of the North American disc, Torvi Ancala (USA), KVUS-70813, as a .cue/.bin or .chd image.";
 }
 
 // ---- The model ----------------------------------------------------------------
@@ -621,7 +621,7 @@ void Launcher::phase_step() {
       up_phase.store(kIdle);
       quit_for_update = true;
       // An unpacked update took its zip; a started installer still runs
-      // from the folder, which the system's clean-up of temporary files takes.
+      // from the folder, which the next start clears.
       if (uinfo.is_zip && !up_folder.empty()) {
         if (up_thread.joinable()) up_thread.join();
         std::error_code ec;

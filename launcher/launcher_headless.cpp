@@ -18,3 +18,4 @@ std::wstring widen_ansi(const std::string& text) { return widen_utf8(text); }
 }  // namespace launcher
 
 bool run_launcher(const std::string&, const UpdateInfo*) { return true; }
+bool launcher_has_window() { return false; }

@@ -391,6 +391,8 @@ void launcher_set_updater(const Updater& updater) {
   g_updater = updater.download ? std::make_unique<Updater>(updater) : nullptr;
 }
 
+bool launcher_has_window() { return true; }
+
 bool run_launcher(const std::string& ini_path, const UpdateInfo* offer) {
   WindowHost host;
   Launcher l(host, g_updater ? *g_updater : default_updater());
@@ -400,7 +402,7 @@ bool run_launcher(const std::string& ini_path, const UpdateInfo* offer) {
   if (FAILED(g_d2d_maker(__uuidof(ID2D1Factory), reinterpret_cast<void**>(&d2f))) ||
       FAILED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
                                  reinterpret_cast<IUnknown**>(&dwf)))) {
-    MessageBoxA(nullptr, "Direct2D is not available on this system.", "Torvi Ancala", MB_ICONERROR);
+    MessageBoxA(nullptr, "Direct2D is not available on this system.", "Torvi Ancala Enhanced", MB_ICONERROR);
     teardown(com);
     return false;
   }
@@ -433,7 +435,7 @@ bool run_launcher(const std::string& ini_path, const UpdateInfo* offer) {
   int w = r.right - r.left, h = r.bottom - r.top;
   int x = work.left + (work.right - work.left - w) / 2, y = work.top + (work.bottom - work.top - h) / 2;
   model = &l;
-  wnd = CreateWindowExW(0, kClass, L"Torvi Ancala - Recompiled", kStyle, x, y, w, h, nullptr, nullptr, inst, nullptr);
+  wnd = CreateWindowExW(0, kClass, L"Torvi Ancala Enhanced", kStyle, x, y, w, h, nullptr, nullptr, inst, nullptr);
   if (wnd) {
     BOOL dark = TRUE;
     DwmSetWindowAttribute(wnd, 20, &dark, sizeof dark);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <set>
 
 #ifndef TA_UPDATE_REPO
@@ -213,8 +214,17 @@ bool device_name(const std::string& part) {
   return (n.size() == 1 && n[0] >= '0' && n[0] <= '9') || n == "\xC2\xB9" || n == "\xC2\xB2" || n == "\xC2\xB3";
 }
 
+// A name in the 8.3 short form Windows gives long names ("TARECO~1.INI"):
+// it may be another name of a player's file or folder.
+bool short_form(const std::string& part) {
+  for (size_t at = part.find('~'); at != std::string::npos; at = part.find('~', at + 1))
+    if (at + 1 < part.size() && part[at + 1] >= '0' && part[at + 1] <= '9') return true;
+  return false;
+}
+
 // A package name below the root that may be unpacked: relative, no drive, no
-// part that climbs, names Windows would change or refuse, or control
+// part that climbs, names Windows would change, refuse or read as a short
+// name, or control
 // characters; the staged path then stays inside the staging folder. Names
 // are ASCII alone: Windows folds the case of other letters by its own table,
 // so two names we tell apart could be one file there.
@@ -229,7 +239,7 @@ bool name_allowed(const std::string& rel) {
     std::string part = rel.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
     if (part == "." || part == "..") return false;
     if (!part.empty()) {
-      if (part.back() == '.' || part.back() == ' ' || device_name(part)) return false;
+      if (part.back() == '.' || part.back() == ' ' || device_name(part) || short_form(part)) return false;
       for (char c : part) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F || std::strchr("<>\"|?*", c)) return false;
@@ -262,12 +272,18 @@ std::wstring fold_case(const std::wstring& rel) {
 bool reserved(const std::wstring& folded) { return folded.compare(0, 8, L".update-") == 0; }
 
 // The player's files, which live in the game folder when it is the data
-// folder too: settings, logs, the memory card and saves, screenshots, caches.
+// folder too: settings (and their temporaries), logs, and the folders of the
+// memory card and saves, screenshots, caches and texture packs, whether the
+// package names something in them or the bare folder.
 bool players_file(const std::wstring& folded) {
   std::wstring top = folded.substr(0, folded.find(L'\\'));
-  bool is_folder = top.size() < folded.size();
-  if (is_folder) return top == L"saves" || top == L"screenshots" || top == L"cache";
-  return top.compare(0, 12, L"tarecomp.ini") == 0 || top == L"tarecomp.log" || top == L"prepare.log";
+  if (top == L"saves" || top == L"screenshots" || top == L"cache" || top == L"mods") return true;
+  if (top.size() < folded.size()) return false;
+  const std::wstring ini = L"tarecomp.ini";
+  bool settings_temporary = top.size() >= ini.size() + 4 && top.compare(0, ini.size() + 1, ini + L".") == 0 &&
+                            top.compare(top.size() - 4, 4, L".tmp") == 0;
+  return top == ini || settings_temporary || top == L"tarecomp.log" || top == L"tarecomp.log.1" ||
+         top == L"prepare.log";
 }
 
 // One file of a package on its way into the game folder.
@@ -436,6 +452,21 @@ bool settle_interrupted(UpdateFiles& files, const Places& at) {
   }
   files.remove_tree(aside);
   return true;
+}
+
+// The launcher's download folders: an unpacked zip's goes at once, an
+// installer's stays while the installer runs from it. At a start no download
+// of this copy is under way; a file another program still has open stays.
+void clear_downloads(UpdateFiles& files) {
+  std::wstring at = files.downloads_folder();
+  if (at.empty()) return;
+  if (at.back() != L'\\' && at.back() != L'/') at += L'\\';
+  const size_t prefix = std::strlen(kDownloadFolderPrefix);
+  for (const std::wstring& name : files.folders_in(at)) {
+    if (name.size() != prefix + 16 || wide_to_utf8(name.substr(0, prefix)) != kDownloadFolderPrefix) continue;
+    if (name.find_first_not_of(L"0123456789abcdef", prefix) != std::wstring::npos) continue;
+    files.remove_tree(at + name);
+  }
 }
 
 }  // namespace
@@ -797,6 +828,10 @@ bool update_apply_zip(const UpdateEnv& env, const std::wstring& zip, const std::
       error = "The downloaded update would replace a file of the player's (" + e.name + "), so it was not installed.";
       return false;
     }
+    if (files.is_folder(folder + wide)) {
+      error = "The downloaded update would replace a folder with a file (" + e.name + "), so it was not installed.";
+      return false;
+    }
     items.push_back({wide, equals_nocase(rel, "tarecomp.exe")});
     sources.push_back(&e);
   }
@@ -834,7 +869,7 @@ bool update_apply_zip(const UpdateEnv& env, const std::wstring& zip, const std::
       return give_up("The downloaded update is damaged (" + e.name + "). Try again.");
     make_parents(files, at.staging, item.rel);
     std::unique_ptr<UpdateWriter> out = files.create(at.staging + item.rel);
-    bool written = out && out->write(bytes.data(), bytes.size()) == bytes.size();
+    bool written = out && (bytes.empty() || out->write(bytes.data(), bytes.size()) == bytes.size());
     if (out && !out->close()) written = false;
     if (!written) return give_up("Could not unpack the update. Is the disk full?");
   }
@@ -880,8 +915,10 @@ bool update_apply_zip(const UpdateEnv& env, const std::wstring& zip, const std::
     const std::wstring& rel = plan.replaced[k];
     uint32_t code = 0;
     if (!plan.is_new[k]) {
+      // Only files are set aside: a folder that took the file's place since
+      // the names were checked stays where it is.
       make_parents(files, at.aside_files, rel);
-      code = files.move(folder + rel, at.aside_files + rel);
+      code = files.is_folder(folder + rel) ? kAccessDenied : files.move(folder + rel, at.aside_files + rel);
     }
     if (code == 0) {
       make_parents(files, folder, rel);
@@ -925,6 +962,7 @@ bool update_restart(const UpdateEnv& env) {
 }
 
 void update_cleanup(const UpdateEnv& env) {
+  clear_downloads(*env.files);
   std::wstring program, folder;
   if (!game_folder(env, program, folder)) return;
   // First the update that may have stopped half-way: its undoing needs the
@@ -968,7 +1006,14 @@ bool update_run_installer(const std::wstring& path, const std::string& digest, b
   return update_run_installer(update_platform_env(), path, digest, silent);
 }
 bool update_restart() { return update_restart(update_platform_env()); }
-void update_cleanup() { update_cleanup(update_platform_env()); }
+void update_cleanup() {
+  // The start goes on whatever the clean-up meets: it is tried again next time.
+  try {
+    update_cleanup(update_platform_env());
+  } catch (const std::exception& e) {
+    rt_log(0, "update: the clean-up stopped: %s", e.what());
+  }
+}
 uint32_t https_get_text(const std::string& url, std::string& out, std::string& error, uint64_t max_bytes) {
   return https_get_text(update_platform_env(), url, out, error, max_bytes);
 }

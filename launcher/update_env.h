@@ -14,6 +14,8 @@
 // build's default source (owner/name) is the CMake value TA_UPDATE_REPO.
 constexpr const char* kUpdateApiBase = "https://api.github.com";
 constexpr const char* kUpdateWebBase = "https://github.com";
+// A download's folder in the downloads' folder: this and 16 hexadecimal digits.
+constexpr const char* kDownloadFolderPrefix = "TAEnhanced-";
 
 // Bounds on how long one request may block on a silent server.
 struct HttpTimeouts {
@@ -74,12 +76,19 @@ class UpdateFiles {
   virtual std::unique_ptr<UpdateWriter> create(const std::wstring& path) = 0;  // emptied
   virtual std::unique_ptr<UpdateHeld> hold(const std::wstring& path) = 0;
   virtual bool exists(const std::wstring& path) = 0;
+  // True for a folder (a link to one included).
+  virtual bool is_folder(const std::wstring& path) = 0;
   // 0, or the system's error code (5 access denied, 2 not found).
   virtual uint32_t remove(const std::wstring& path) = 0;
   virtual uint32_t move(const std::wstring& from, const std::wstring& to) = 0;  // replaces `to`
   virtual void make_dirs(const std::wstring& path) = 0;
   virtual void remove_tree(const std::wstring& path) = 0;
   virtual void sleep_ms(int ms) = 0;
+  // The folder the launcher's downloads are made in (empty: this platform
+  // downloads nothing), and the names of the real folders in a folder (links
+  // left out).
+  virtual std::wstring downloads_folder() = 0;
+  virtual std::vector<std::wstring> folders_in(const std::wstring& path) = 0;
   // Processes; both return whether the start succeeded.
   virtual bool open_installer(const std::wstring& path, const std::wstring& parameters) = 0;
   virtual bool start_again(const std::wstring& program) = 0;
@@ -100,8 +109,9 @@ UpdateEnv update_platform_env();
 // Our SHA-256, for the headless layer and the tests.
 std::unique_ptr<UpdateHash> sha256_ours();
 // Files through the standard library, with `program` as the running
-// program's path (empty: not found); no processes are started.
-std::unique_ptr<UpdateFiles> update_standard_files(const std::wstring& program);
+// program's path (empty: not found) and `downloads` as the downloads' folder;
+// no processes are started.
+std::unique_ptr<UpdateFiles> update_standard_files(const std::wstring& program, const std::wstring& downloads = {});
 // The platform's files with another program path (the tests' game folders).
 std::unique_ptr<UpdateFiles> update_system_files(const std::wstring& program);
 

@@ -1,6 +1,7 @@
 // The updater's files through the standard library: the headless layer's and
 // the tests' temporary game folders.
 #include "launcher/update_env.h"
+#include "runtime/utf8_file.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,14 +20,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The updater writes Windows paths; elsewhere a backslash is a separator too.
+// The updater writes Windows paths; elsewhere a backslash is a separator too,
+// and the path goes through UTF-8: the standard library would convert wide
+// text by the locale, which takes no letter beyond ASCII in the C locale.
 fs::path native(const std::wstring& path) {
+#if defined(_WIN32)
+  return fs::path(path);
+#else
   std::wstring p = path;
-#if !defined(_WIN32)
   for (wchar_t& c : p)
     if (c == L'\\') c = L'/';
+  return rt_path(wide_to_utf8(p));
 #endif
-  return fs::path(p);
 }
 
 uint32_t code_of(const std::error_code& ec) {
@@ -42,7 +47,7 @@ class StdWriter final : public UpdateWriter {
   ~StdWriter() override {
     if (f_) std::fclose(f_);
   }
-  size_t write(const void* data, size_t n) override { return f_ ? std::fwrite(data, 1, n, f_) : 0; }
+  size_t write(const void* data, size_t n) override { return f_ && n ? std::fwrite(data, 1, n, f_) : 0; }
   bool sync() override {
 #if defined(_WIN32)
     return f_ && std::fflush(f_) == 0 && _commit(_fileno(f_)) == 0;
@@ -76,7 +81,8 @@ class StdHeld final : public UpdateHeld {
 
 class StdFiles final : public UpdateFiles {
  public:
-  explicit StdFiles(std::wstring program) : program_(std::move(program)) {}
+  StdFiles(std::wstring program, std::wstring downloads)
+      : program_(std::move(program)), downloads_(std::move(downloads)) {}
   bool program_path(std::wstring& path) override {
     path = program_;
     return !path.empty();
@@ -99,6 +105,10 @@ class StdFiles final : public UpdateFiles {
     std::error_code ec;
     return fs::exists(native(path), ec);
   }
+  bool is_folder(const std::wstring& path) override {
+    std::error_code ec;
+    return fs::is_directory(native(path), ec);
+  }
   uint32_t remove(const std::wstring& path) override {
     std::error_code ec;
     fs::path p = native(path);
@@ -120,15 +130,28 @@ class StdFiles final : public UpdateFiles {
     fs::remove_all(native(path), ec);
   }
   void sleep_ms(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  std::wstring downloads_folder() override { return downloads_; }
+  std::vector<std::wstring> folders_in(const std::wstring& path) override {
+    std::vector<std::wstring> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(native(path), ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code kind;
+      if (it->is_directory(kind) && !it->is_symlink(kind)) {
+        std::wstring name;
+        if (utf8_to_wide(rt_utf8(it->path().filename()), name)) names.push_back(name);
+      }
+    }
+    return names;
+  }
   bool open_installer(const std::wstring&, const std::wstring&) override { return false; }
   bool start_again(const std::wstring&) override { return false; }
 
  private:
-  std::wstring program_;
+  std::wstring program_, downloads_;
 };
 
 }  // namespace
 
-std::unique_ptr<UpdateFiles> update_standard_files(const std::wstring& program) {
-  return std::make_unique<StdFiles>(program);
+std::unique_ptr<UpdateFiles> update_standard_files(const std::wstring& program, const std::wstring& downloads) {
+  return std::make_unique<StdFiles>(program, downloads);
 }

@@ -1,6 +1,7 @@
 // The updater on a machine without the Windows layer: no network, our own
 // SHA-256, the standard library's files and no processes.
 #include "launcher/update_env.h"
+#include "runtime/utf8_file.h"
 
 #include <filesystem>
 #include <system_error>
@@ -20,7 +21,8 @@ std::wstring own_program() {
 #if defined(__linux__)
   std::error_code ec;
   std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) return p.wstring();
+  std::wstring wide;
+  if (!ec && utf8_to_wide(rt_utf8(p), wide)) return wide;
 #endif
   return std::wstring();
 }
@@ -33,6 +35,7 @@ std::unique_ptr<UpdateFiles> update_system_files(const std::wstring& program) {
 
 UpdateEnv update_platform_env() {
   static NoNetwork net;
+  // Without a network nothing is downloaded, so no downloads' folder is cleared.
   static std::unique_ptr<UpdateFiles> files = update_standard_files(own_program());
   UpdateEnv env;
   env.net = &net;

@@ -212,7 +212,7 @@ class WinWriter final : public UpdateWriter {
   ~WinWriter() override {
     if (f_) fclose(f_);
   }
-  size_t write(const void* data, size_t n) override { return fwrite(data, 1, n, f_); }
+  size_t write(const void* data, size_t n) override { return n ? fwrite(data, 1, n, f_) : 0; }
   bool sync() override { return fflush(f_) == 0 && FlushFileBuffers(HANDLE(_get_osfhandle(_fileno(f_)))); }
   bool close() override {
     bool ok = fclose(f_) == 0;
@@ -276,6 +276,10 @@ class WinFiles final : public UpdateFiles {
     return std::make_unique<WinHeld>(h);
   }
   bool exists(const std::wstring& path) override { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+  bool is_folder(const std::wstring& path) override {
+    DWORD attr = GetFileAttributesW(path.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+  }
   uint32_t remove(const std::wstring& path) override { return error_or_zero(DeleteFileW(path.c_str())); }
   uint32_t move(const std::wstring& from, const std::wstring& to) override {
     return error_or_zero(MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED));
@@ -309,6 +313,25 @@ class WinFiles final : public UpdateFiles {
     RemoveDirectoryW(path.c_str());
   }
   void sleep_ms(int ms) override { Sleep(DWORD(ms)); }
+  std::wstring downloads_folder() override {
+    wchar_t buf[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, buf);
+    return n == 0 || n > MAX_PATH ? std::wstring() : std::wstring(buf, n);
+  }
+  std::vector<std::wstring> folders_in(const std::wstring& path) override {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW fd;
+    std::wstring base = path;
+    if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base += L'\\';
+    HANDLE find = FindFirstFileW((base + L"*").c_str(), &fd);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+      bool folder = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+      if (folder && std::wcscmp(fd.cFileName, L".") && std::wcscmp(fd.cFileName, L"..")) names.push_back(fd.cFileName);
+    } while (FindNextFileW(find, &fd));
+    FindClose(find);
+    return names;
+  }
   bool open_installer(const std::wstring& path, const std::wstring& parameters) override {
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof info;

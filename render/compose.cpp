@@ -11,7 +11,7 @@
 
 #include "enhance/race_overlays.h"
 #include "enhance/ta_race_view.h"
-#include "frontend/career_brief.h"
+#include "frontend/ta_screens.h"
 #include "frontend/fe_screen.h"
 #include "settings/config.h"
 #include "render/fe_draw_state.h"
@@ -19,10 +19,10 @@
 #include "runtime/cpu.h"
 #include "runtime/file_replace.h"
 #include "runtime/log.h"
+#include "runtime/sched.h"
 
 namespace {
 
-constexpr uint64_t kCyclesPerFrame = 565976;
 constexpr int kLayerIdleFrames = 180;  // three seconds without a front-end screen
 constexpr double kLayerPixels = 48000000.0;
 constexpr double kLayerSide = 16384.0;  // the largest Direct3D 11 texture side
@@ -334,7 +334,7 @@ void ScaledRenderer::draw_sides(const Viewport& vp, float hscale, const DisplayI
 }
 
 void ScaledRenderer::draw_hd_true_colour(const Viewport& vp, const DisplayInfo& d) {
-  const uint64_t now = g_cpu.cycles / kCyclesPerFrame;
+  const uint64_t now = frame_number(g_cpu.cycles);
   const float kx = float(kVramW) / float(out_w), ky = float(kVramH) / float(out_h);
   const Scissor sc = {int(std::lround(vp.x)), int(std::lround(vp.y)), int(std::lround(vp.x + vp.w)),
                       int(std::lround(vp.y + vp.h))};

@@ -7,6 +7,7 @@
 #include "frontend/fe_screen.h"
 #include "render/render_d3d11.h"
 #include "runtime/cpu.h"
+#include "runtime/sched.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void ScaledRenderer::vram_write(int x, int y, int w, int h, const uint16_t* pixe
   const bool art_on = art->enabled();
   if (art_on) {
     if (HdImage img = art->upload_image(x, y, w, h))
-      hd_true_colour.push_back({x, y, w, h, img, g_cpu.cycles / 565976});
+      hd_true_colour.push_back({x, y, w, h, img, frame_number(g_cpu.cycles)});
   }
   HdImage img = art_on ? art->upload_image(x, y, w, h) : nullptr;
   if (img) {

@@ -42,28 +42,46 @@ std::vector<std::string> words(const std::string& line, size_t max) {
   return out;
 }
 
-// A track file must be a plain file beside the sheet or below a local
-// folder: never a network share or a device, since the image search opens
-// sheets it found on its own.
-bool refused_track_name(const std::string& name) {
-  if (name.size() >= 2 && (name[0] == '\\' || name[0] == '/') && (name[1] == '\\' || name[1] == '/'))
-    return true;
-  std::string base = name;
-  size_t cut = base.find_last_of("/\\");
-  if (cut != std::string::npos) base = base.substr(cut + 1);
-  base = upper(base.substr(0, base.find('.')));
+// A Windows device name, which names no file in any folder ("NUL", "com1.bin").
+bool device_name(const std::string& part) {
+  std::string base = upper(part.substr(0, part.find('.')));
   static const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
   for (const char* d : devices)
     if (base == d) return true;
-  if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-      base[3] >= '0' && base[3] <= '9')
-    return true;
-  return false;
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '0' &&
+         base[3] <= '9';
 }
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
 Disc::~Disc() { close(); }
+
+CueFile cue_file_line(const std::string& line, std::string& name) {
+  size_t i = 0;
+  while (i < line.size() && (blank(line[i]) || line[i] == '\xEF' || line[i] == '\xBB' || line[i] == '\xBF')) ++i;
+  if (line.size() - i < 5 || upper(line.substr(i, 4)) != "FILE" || !blank(line[i + 4])) return CueFile::kNone;
+  i += 5;
+  while (i < line.size() && blank(line[i])) ++i;
+  size_t close = i < line.size() && line[i] == '"' ? line.find('"', i + 1) : std::string::npos;
+  if (close == std::string::npos) return CueFile::kUnquoted;
+  name = line.substr(i + 1, close - i - 1);
+  return CueFile::kQuoted;
+}
+
+bool cue_track_allowed(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+  for (char c : name)
+    if (uint8_t(c) < 0x20 || c == 0x7F || std::strchr(":\"<>|?*", c)) return false;
+  for (size_t start = 0;;) {
+    size_t sep = name.find_first_of("/\\", start);
+    std::string part = name.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
+    if (part == ".." || device_name(part)) return false;
+    if (sep == std::string::npos) return true;
+    start = sep + 1;
+  }
+}
 
 bool disc_is_chd(const std::string& path) {
   FILE* f = rt_fopen(path, "rb");
@@ -123,11 +141,11 @@ bool Disc::open_cue(const std::string& path) {
     std::vector<std::string> w = words(line, 3);
     if (w.empty()) continue;
     std::string key = upper(w[0]);
-    if (key == "FILE") {
-      size_t q1 = line.find('"'), q2 = line.rfind('"');
-      std::string name = q1 != std::string::npos && q2 > q1 ? line.substr(q1 + 1, q2 - q1 - 1) : "";
-      if (refused_track_name(name)) {
-        rt_log(0, "refused track file %s: not a local file", name.c_str());
+    std::string name;
+    if (CueFile kind = cue_file_line(line, name); kind != CueFile::kNone) {
+      if (kind == CueFile::kUnquoted) name.clear();
+      if (!name.empty() && !cue_track_allowed(name)) {
+        rt_log(0, "refused track file %s: not a file beside the sheet or below it", name.c_str());
         return false;
       }
       std::string file = name.empty() ? rt_utf8(folder) : rt_utf8(folder / rt_path(name));

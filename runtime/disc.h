@@ -61,6 +61,19 @@ constexpr uint32_t kCdMaxSectors = 80 * 60 * 75;
 
 bool disc_is_chd(const std::string& path);
 
+// A cue sheet's track files, named alike by every reader of sheets. A FILE
+// line: after a UTF-8 byte-order mark, spaces and tabs, "FILE" in any letter
+// case, a space or a tab, more of them, then the name in double quotes (up to
+// the next one). Lines without that keyword are kNone; a FILE line whose name
+// is not quoted, or has no closing quote, is kUnquoted.
+enum class CueFile { kNone, kQuoted, kUnquoted };
+CueFile cue_file_line(const std::string& line, std::string& name);
+// True when a sheet's track file may be opened: a file beside the sheet or
+// below it, never a path from a root, a drive, a network share or a device,
+// and none that climbs out of the sheet's folder (the image search opens
+// sheets it found on its own).
+bool cue_track_allowed(const std::string& name);
+
 // Where the disc search looks: the folder the program was started from
 // (given, since the data folder may have been made current since), then the
 // program's folder and the two above it.

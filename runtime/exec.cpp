@@ -1,5 +1,6 @@
 #include "runtime/pgxp.h"
 #include "runtime/exec.h"
+#include "runtime/bios.h"
 #include "runtime/cpu.h"
 #include "runtime/disc.h"
 #include "runtime/guest.h"
@@ -151,6 +152,12 @@ void exec_require_image(uint32_t image, uint32_t text_bytes) {
              text);
 }
 
+void exec_enter() {
+  exec_enter_registers(&g_cpu);
+  rt_log(0, "starting %08x", g_exec.entry);
+  rt_call(&g_cpu, g_exec.entry);
+}
+
 void exec_trampoline(CPU* cpu) {
   uint32_t image = cpu->a0(), stack = cpu->a1();
   exec_require_image(image, lw(image + 28));
@@ -178,4 +185,14 @@ void exec_trampoline(CPU* cpu) {
          text_size, pc, resident, entry, size, gp, g_exec.sp);
   if (!g_exec_armed) rt_fatal("exec outside the top-level loop");
   longjmp(g_exec_jmp, 1);
+}
+
+void exec_enter_registers(CPU* cpu) {
+  std::memset(cpu->r, 0, sizeof cpu->r);
+  cpu->in_irq = 0;
+  cpu->gp() = g_exec.gp;
+  cpu->sp() = cpu->fp() = g_exec.sp;
+  cpu->a0() = g_exec.a0;
+  cpu->a1() = g_exec.a1;
+  bios_on_exec();
 }

@@ -34,3 +34,9 @@ bool is_exec_trampoline(uint32_t address);
 // RAM both where the file holds it and where it is to go.
 void exec_require_image(uint32_t image, uint32_t text_bytes);
 [[noreturn]] void exec_trampoline(CPU* cpu);
+// The top level's registers for the executable in g_exec: all cleared, then
+// gp, sp (and fp), a0 and a1 from it, and the BIOS told of the new executable.
+void exec_enter_registers(CPU* cpu);
+// Enters g_exec's executable as the top level does after every switch: those
+// registers set, the entry called. Returns when the game does.
+void exec_enter();

@@ -41,6 +41,8 @@ int create_new(const std::string& path) {
 #endif
 }
 
+constexpr int kTempDigits = 16;
+
 // Opens a new temporary beside `path`: "<file>.<unique>.tmp".
 std::FILE* open_temp(const std::string& path, std::string& temp) {
   static std::atomic<uint64_t> serial{[] {
@@ -82,7 +84,7 @@ ReplaceResult file_replace(const std::string& path, const void* data, size_t siz
     return r;
   }
   errno = 0;
-  bool ok = std::fwrite(data, 1, size, f) == size && std::fflush(f) == 0 && sync_to_disk(f);
+  bool ok = (size == 0 || std::fwrite(data, 1, size, f) == size) && std::fflush(f) == 0 && sync_to_disk(f);
   int err = errno;
   if (std::fclose(f) != 0 && ok) {
     ok = false;
@@ -100,4 +102,25 @@ ReplaceResult file_replace(const std::string& path, const void* data, size_t siz
   }
   std::filesystem::remove(rt_path(r.temp), ec);
   return r;
+}
+
+void file_replace_clear_temps(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path file = rt_path(path);
+  std::string stem = rt_utf8(file.filename()) + ".";
+  fs::path folder = file.parent_path();
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::string name = rt_utf8(it->path().filename());
+    if (name.size() != stem.size() + kTempDigits + 4 || name.compare(0, stem.size(), stem) != 0 ||
+        name.compare(name.size() - 4, 4, ".tmp") != 0)
+      continue;
+    std::string digits = name.substr(stem.size(), kTempDigits);
+    if (digits.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+    std::error_code gone;
+    fs::remove(it->path(), gone);
+  }
 }

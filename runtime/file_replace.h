@@ -19,3 +19,8 @@ struct ReplaceResult {
 // written through), puts them on the disk and renames the temporary over
 // `path`. On failure the temporary is removed and `path` is as it was.
 ReplaceResult file_replace(const std::string& path, const void* data, size_t size);
+
+// Removes what writes of `path` killed part-way left beside it: files named
+// as its temporaries are ("<file>.<16 hexadecimal digits>.tmp"), nothing else.
+// For a file's load, before anything writes it.
+void file_replace_clear_temps(const std::string& path);

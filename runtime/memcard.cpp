@@ -10,6 +10,7 @@
 #include "runtime/memcard.h"
 #include "runtime/utf8_file.h"
 #include "runtime/file_replace.h"
+#include "runtime/save_notice.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
 
@@ -250,6 +251,7 @@ bool write_image(const uint8_t* im) {
     rt_log(0, "memory card: writing %s failed", r.temp.c_str());
   else if (r.step == ReplaceStep::kRename)
     rt_log(0, "memory card: cannot replace %s: %s", path.c_str(), r.why.c_str());
+  if (!r) rt_player_file_unsaved("memory card", path, r.why.empty() ? "write error" : r.why);
   return bool(r);
 }
 
@@ -339,6 +341,7 @@ void mc_init(const std::string& p) {
   told_not_saving = false;
   path = p;
   present = true;
+  if (!path.empty()) file_replace_clear_temps(path);  // a save killed part-way
 
   std::error_code ec;
   fs::file_status st = fs::status(path, ec);

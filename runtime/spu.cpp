@@ -4,6 +4,7 @@
 #include "runtime/spu.h"
 
 #include "runtime/audio_out.h"
+#include "runtime/sched.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +16,6 @@ void cdrom_audio_mix(int16_t* stereo, int frames);
 namespace {
 
 constexpr uint32_t kRamMask = kSpuRamSize - 1;
-constexpr uint64_t kFrameCycles = 565976;
 constexpr uint64_t kCyclesPerSample = 768;  // 33,868,800 Hz / 44,100 Hz
 
 // Register offsets.

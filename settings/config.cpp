@@ -7,6 +7,7 @@
 #include "settings/config.h"
 #include "runtime/utf8_file.h"
 #include "runtime/file_replace.h"
+#include "runtime/save_notice.h"
 
 #include "settings/config_internal.h"
 #include "runtime/log.h"
@@ -338,6 +339,7 @@ int config_truncate(float value) {
 void parse_ini(std::istream& in) { parse_into(cfg, in); }
 
 void config_load(const std::string& path) {
+  file_replace_clear_temps(path);  // a write killed part-way
   preservation_forget_baseline();
   std::istringstream defaults(config_default_text());
   parse_ini(defaults);
@@ -345,8 +347,10 @@ void config_load(const std::string& path) {
   std::string text, why;
   switch (read_whole(path, text, why)) {
     case ReadResult::missing:
-      if (!write_replace(path, config_default_text(), why))
+      if (!write_replace(path, config_default_text(), why)) {
         rt_log(0, "settings: cannot create %s: %s", path.c_str(), why.c_str());
+        rt_player_file_unsaved("settings", path, why);
+      }
       break;
     case ReadResult::failed:
       // Keep the player's file as it is: it may only be locked or unreadable for now.
@@ -445,6 +449,7 @@ bool config_set(const std::string& path, const std::string& section, const std::
   }
   if (!write_replace(path, out, why)) {
     rt_log(0, "settings: cannot write %s: %s", path.c_str(), why.c_str());
+    rt_player_file_unsaved("settings", path, why);
     return false;
   }
   cfg[section + "." + key] = value;

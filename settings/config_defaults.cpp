@@ -5,7 +5,7 @@
 
 namespace {
 
-const char kDefaultText[] = R"ini(; Torvi Ancala recomp settings
+const char kDefaultText[] = R"ini(; Torvi Ancala Enhanced settings
 [game]
 ; Path to the .cue or .chd of your Torvi Ancala (USA) disc image. Leave empty to
 ; search next to the exe and up to two folders above it (plus their subfolders).
@@ -42,10 +42,10 @@ full_track=1             ; 1 = draw the whole track (no pop-in); 0 = game's own 
 draw_distance=2.0        ; with full_track=0: multiplier on the game's far clip distance
 full_detail_cars=1       ; 1 = cars keep their full-detail model and wheels at any distance
 full_mirror=1            ; 1 = the rear-view mirror draws the sky dome and distant hills like the main view
-hd_sky=1                 ; HD race skies (hd/sky_<course>.png from tools/hd_sky)
-hd_hills=1               ; HD distant hills (hd/hill_*.png from tools/hd_hills)
+hd_sky=1                 ; HD race skies: hd/sky_*.png in the program's folder, where there are any
+hd_hills=1               ; HD distant hills: hd/hill_*.png in the program's folder, where there are any
 menu_ssaa=2              ; menu car models: supersampling (anti-aliasing) factor per axis, 1..4; 0 = off
-menu_art=1               ; HD front-end art (hd/<hash>.png from tools/hd_menu): title items, Arcade menus
+menu_art=1               ; HD front-end art (title items, Arcade menus): hd/<hash>.png in the program's folder
 
 [input]
 ; controller = rumblor (analog sticks; gas / brake on the right stick, set the game's
@@ -66,7 +66,7 @@ analog_triggers=1        ; gas and brake each on their own analogue trigger / pe
 ;               INSERT DELETE HOME END PGUP PGDN F1-F12 NUM0-NUM9 COMMA PERIOD ...
 ;   wheel.b<n> (wheel button n, from 0), wheel.hat_up / _down / _left / _right,
 ;   wheel.<axis> or wheel.<axis>+ / - (x y z rx ry rz s0 s1)
-; Combine alternatives with |. The launcher's Controls page sets these for you.
+; Combine alternatives with |.
 ;
 ; --- analog sticks (rumblor mode) ---
 steer=pad.lx             ; left stick X

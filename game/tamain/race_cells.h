@@ -135,7 +135,11 @@ constexpr uint32_t kResultLeft = 1, kResultOver = 3, kResultQuit = 4, kResultPit
 constexpr uint32_t kResultBriefBack = 6, kResultSkip = 7;
 
 // The pause menu: its list of item codes (one byte each, 0 ends it), the
-// text of each code, the action of codes 1-7, the box the HUD draws.
+// text of each code, the action of codes 1-7, the box the HUD draws. The
+// texts are a word a code for codes 0-7: the word code 8 would read, at
+// +32, is the first of the race presets (kPresets,
+// game/tamain/cars/race_preset.h), which the restart item's layout borrows
+// while it runs.
 constexpr uint32_t kPauseList = 0x8008fc38;        // word: the current list
 constexpr uint32_t kPauseDefaultList = 0x8008fc30;
 constexpr uint32_t kPauseTexts = 0x8008fc3c;       // word a code, from code 0

@@ -4,6 +4,7 @@
 
 #include "game/common/cars/garage_car.h"
 #include "game/common/engine/handover.h"
+#include "game/common/maths/sine_tables.h"  // the maths tables of its data
 
 #include <cstdint>
 
@@ -66,9 +67,8 @@ constexpr uint32_t kTamainGarageValues = kTamainHandover + kHandoverCarWords;  /
 
 constexpr uint32_t kSettingsSection = 0x800bea50;  // int16: the CarDataBlock section
 constexpr uint32_t kSettingsParams = 0x800bea90;   // word: address of the CarParameterBlock
-// kSettingsCar (0x800bea94): game/common/cars/garage_car.h, which the shared
-// code reads it from.
-constexpr uint32_t kSettingsOwned = 0x800bea98;    // word: address of the owned-parts bit arrays
+// kSettingsCar and kSettingsOwned (0x800bea94, 0x800bea98):
+// game/common/cars/garage_car.h, which the shared code reads them from.
 constexpr uint32_t kOwnedParts = kTamainHandover + kHandoverCareer + kCareerOwnedParts;  // the career state's
 static_assert(kOwnedParts == 0x800c739c);
 

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "game/common/engine/handover.h"
+#include "game/common/maths/sine_tables.h"  // the maths tables of its data
 
 #include <cstdint>
 
 constexpr uint32_t kTamenuHandover = 0x8009b8b0;  // tamenu's HandoverRecord
 constexpr uint32_t kTamenuCareer = kTamenuHandover + kHandoverCareer;
+
 
 // tamenu's PrimBuffer: every drawing routine takes its packets' room at its
 // write pointer (0x800a84c4).

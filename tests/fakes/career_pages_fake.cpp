@@ -5,10 +5,6 @@ namespace {
 std::vector<std::string> entered;
 }  // namespace
 
-void hook_ta_page(CPU* cpu, NativeFn body) {
-  entered.push_back("page");
-  body(cpu);
-}
 void hook_ta_map_input(CPU* cpu, NativeFn body) {
   entered.push_back("map_input");
   body(cpu);

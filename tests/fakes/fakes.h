@@ -10,11 +10,19 @@
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
-// The race HUD capture: the answer every packet gets (false at start).
-void ta_hud_fake_answer(bool hud);
+// The career screens' text sinks: each string handed over since the last
+// reset, and what ta_card_drawing answers (false at start).
+struct CareerTextSeen {
+  std::string sink;  // "brief", "card" or "prerace"
+  uint32_t caller;
+  int32_t x, y;
+  std::string text;
+};
+const std::vector<CareerTextSeen>& career_text_fake_seen();
+void career_text_fake_reset(bool card_drawing = false);
 
-// The race HUD capture's hooks: each runs its body as the stand-in does; the
-// names of those entered since the last reset, in order.
+// The race HUD capture's element hooks: each runs its body as the stand-in
+// does; the names of those entered since the last reset, in order.
 const std::vector<std::string>& hud_hooks_fake_entered();
 void hud_hooks_fake_reset();
 
@@ -23,10 +31,8 @@ void hud_hooks_fake_reset();
 void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);
 
 // The race views: the sky view answered for the ordering-table entry
-// `address` (view null: none for any entry, as at start); whether the in-car
-// camera is answered as active (false at start) and the steering it gives.
+// `address` (view null: none for any entry, as at start).
 void ta_sky_view_fake_entry(uint32_t address, const TaSkyView* view);
-void ta_interior_fake_active(bool active, float steer);
 
 // The race overlays: the sky stem answered (null: none).
 void ta_sky_fake_stem(const char* stem);
@@ -34,14 +40,9 @@ void ta_sky_fake_stem(const char* stem);
 // The career map input: what fe_showroom_screen answers (false at start).
 void fe_showroom_fake_answer(bool showroom);
 
-// The career HD screens: the one page id ta_screen_redrawn claims (-1, the
-// start: none); every other query answers false.
-void ta_screens_fake_redrawn(int32_t page);
-// The one race-executable screen predicate that answers true, named by the
-// screen id the screen choice gives it (13 brief ... 24 pre-race; 0: none),
-// and the vertical blanks seen.
-void ta_screens_fake_up(int screen);
-int ta_screens_fake_vblanks();
+// The career HD screens' pages: what ta_prerace_active answers (false at
+// start).
+void ta_screens_fake_prerace(bool up);
 // What the career page builder (screen 12) adds to its canvas's list.
 void ta_screens_fake_build(const std::vector<FeOp>& ops);
 
@@ -54,16 +55,13 @@ int custom_race_fake_vblanks();
 // frame build adds (empty: it answers false).
 void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops);
 
-// The career briefs: what ta_brief_holding answers.
-void ta_brief_fake_holding(bool holding);
+// The player's race car: what ta_player_race_car answers (false until set).
+void custom_race_cars_fake_race_car(bool race_car);
+
 
 // The preview videos: the frame every video answers, and the name asked for last.
 void preview_video_fake_frame(HdImage frame);
 std::string preview_video_fake_last_name();
-
-// The car dynamics hook: runs the body as the stand-in does, counting its
-// entries since the program started.
-int car_dynamics_fake_hook_runs();
 
 // The career state's hooks: each runs its body as the stand-in does; those
 // entered since the last reset, in order, with the a0 each was entered with.
@@ -83,10 +81,6 @@ int pit_settings_fake_hook_runs();
 const std::vector<std::string>& race_entry_hooks_fake_entered();
 void race_entry_hooks_fake_reset();
 
-// The licence after-race screens' hooks: each runs its body as the
-// stand-in does; the names of those entered since the last reset, in order.
-const std::vector<std::string>& licence_hooks_fake_entered();
-void licence_hooks_fake_reset();
 
 // The HD screens' hooks on tamain's menus: each runs its body as the
 // stand-in does; the names of those entered since the last reset, in order.
@@ -119,7 +113,21 @@ struct RaceViewHookEntry {
 const std::vector<RaceViewHookEntry>& race_view_hooks_fake_entered();
 void race_view_hooks_fake_reset();
 
-// The career page hooks: each runs its body once, as the stand-in does; the
-// hooks entered since the last reset ("page", "map_input"), in order.
+// The career map input hook: runs its body once, as the stand-in does; the
+// hooks entered since the last reset ("map_input"), in order.
 const std::vector<std::string>& career_pages_fake_entered();
 void career_pages_fake_reset();
+
+// The career pages' frame shares (dealer, race, garage): the names of those
+// called since the log was last cleared ("dealer", "race", "garage"), in
+// order. One log for the three, so a test sees their order.
+inline std::vector<std::string>& career_frame_fake_log() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+// The dealer and race pages' answers to the career screens: whether they
+// claim the current page, the licence a notice asks for (-1 none) and the
+// map's save button (-1 none), as their stand-ins answer until steered.
+void ta_dealer_page_fake_answer(bool claimed);
+void ta_race_frame_fake_answer(bool race_page, int licence_needed, int save_button);

@@ -10,10 +10,6 @@ void enter(const char* hook, CPU* cpu, NativeFn body) {
 }
 }  // namespace
 
-void hook_font_size(CPU* cpu, NativeFn body) { enter("hook_font_size", cpu, body); }
-void hook_text_cursor(CPU* cpu, NativeFn body) { enter("hook_text_cursor", cpu, body); }
-void hook_text_putc(CPU* cpu, NativeFn body) { enter("hook_text_putc", cpu, body); }
-void hook_text_string(CPU* cpu, NativeFn body) { enter("hook_text_string", cpu, body); }
 void hook_hud_message(CPU* cpu, NativeFn body) { enter("hook_hud_message", cpu, body); }
 void hook_hud_big_word(CPU* cpu, NativeFn body) { enter("hook_hud_big_word", cpu, body); }
 void hook_hud_lap(CPU* cpu, NativeFn body) { enter("hook_hud_lap", cpu, body); }

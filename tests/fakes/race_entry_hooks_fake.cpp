@@ -12,7 +12,6 @@ void enter(const char* hook, CPU* cpu, NativeFn body) {
 
 void hook_opponent_records(CPU* cpu, NativeFn body) { enter("hook_opponent_records", cpu, body); }
 void hook_pick_opponents(CPU* cpu, NativeFn body) { enter("hook_pick_opponents", cpu, body); }
-void hook_prize_car_add(CPU* cpu, NativeFn body) { enter("hook_prize_car_add", cpu, body); }
 
 const std::vector<std::string>& race_entry_hooks_fake_entered() { return entered; }
 void race_entry_hooks_fake_reset() { entered.clear(); }

@@ -13,7 +13,6 @@ void enter(const char* hook, CPU* cpu, NativeFn body) {
 void hook_race_scene(CPU* cpu, NativeFn body) { enter("hook_race_scene", cpu, body); }
 void hook_sky(CPU* cpu, NativeFn body) { enter("hook_sky", cpu, body); }
 void hook_sky_fill(CPU* cpu, NativeFn body) { enter("hook_sky_fill", cpu, body); }
-void hook_race_camera(CPU* cpu, NativeFn body) { enter("hook_race_camera", cpu, body); }
 
 const std::vector<RaceViewHookEntry>& race_view_hooks_fake_entered() { return entered; }
 void race_view_hooks_fake_reset() { entered.clear(); }

@@ -85,7 +85,7 @@ TEST_F(BuildTest, TheKeepCopiesLayersAndPicturesOfTheLastCareerPage) {
   std::vector<FeOp> ops;
   // Nothing kept yet: the keep has nothing to show.
   show_screen(12);
-  ta_screens_fake_redrawn(-1);
+  sw(kPageId, kGamePage);
   next_frame();
   ASSERT_EQ(fe_screen(), 25);
   EXPECT_FALSE(build(ops));
@@ -94,7 +94,7 @@ TEST_F(BuildTest, TheKeepCopiesLayersAndPicturesOfTheLastCareerPage) {
   show_screen(12);
   ASSERT_TRUE(build(ops));
   EXPECT_EQ(named(ops), "items,image,picture,sprites,video");
-  ta_screens_fake_redrawn(-1);
+  sw(kPageId, kGamePage);
   next_frame();
   ASSERT_EQ(fe_screen(), 25);
   ASSERT_TRUE(build(ops));

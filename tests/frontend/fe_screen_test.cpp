@@ -25,6 +25,26 @@ constexpr int64_t kNow = 1000;
 
 void at(int64_t frame) { g_cpu.cycles = uint64_t(frame) * kFrameCycles + 7; }
 
+// Stamps the capture of the race executable's screen `id` (13 brief ... 24
+// pre-race) as the career screens' hooks do, this frame.
+void career_up(int id) {
+  const Stamp now = Stamp(kNow);
+  switch (id) {
+    case 13: g_brief_seen = now, g_brief_shown.title = "LICENCE B", g_brief_shown.heading = "B-1"; break;
+    case 14: g_result_seen = now; break;
+    case 15: g_prize_seen = now; break;
+    case 16: g_rprize_seen = now; break;
+    case 17: g_rcar_seen = now; break;
+    case 18: g_newcar_seen = now; break;
+    case 19: g_post_seen = g_post_menu_seen = now, g_post.items.resize(1); break;
+    case 20: g_records_seen = now; break;
+    case 21: g_card_seen = g_post_menu_seen = now; break;
+    case 22: g_files_seen = g_post_menu_seen = now; break;
+    case 23: g_kb_seen = g_post_menu_seen = now; break;
+    case 24: ta_screens_fake_prerace(true); break;
+  }
+}
+
 class ScreenTest : public GuestTest {
  protected:
   void SetUp() override {
@@ -96,7 +116,7 @@ TEST_F(ScreenTest, EachScreenFromItsGuestStateAndStamps) {
       {"home, page 2", 0, [](ScreenTest& t) { t.home(kNow), sw(kPageId, 0x10002); }},
       {"home, list at 0", 0, [](ScreenTest& t) { t.home(kNow), sw(kPointerItems, 0); }},
       {"career page", 12, [](ScreenTest&) {
-         make_resident("tamenu", tamenu_sig), sw(kPageId, 0x44), ta_screens_fake_redrawn(0x44);
+         make_resident("tamenu", tamenu_sig), sw(kPageId, kRedrawnPage);
        }},
   };
   for (const Case& c : cases) {
@@ -112,7 +132,7 @@ TEST_F(ScreenTest, EachScreenFromItsGuestStateAndStamps) {
     forget_screens();
     at(kNow);
     make_resident("tamain", tamain_sig);
-    ta_screens_fake_up(id);
+    career_up(id);
     g_load_hold = true;
     g_load_vblank = kNow - 100;
     EXPECT_EQ(fe_screen(), id);
@@ -361,17 +381,19 @@ TEST_F(ScreenTest, TheBlankUnlocksAllMakersAndTracksTheExecutable) {
     EXPECT_EQ(lbu(0x8004e204), c.want) << int(c.count) << " unlock " << int(c.unlock);
   }
   config_reset_for_tests();
-  // The career screens' blank work only in the enhanced game.
+  // The career screens' blank work (remembering a licence test list's
+  // cursor) only in the enhanced game.
   make_resident("tamenu", tamenu_sig);
-  const int before = ta_screens_fake_vblanks();
+  sw(kPageId, kFirstTestList + 1), sw(kPointerCurrent, 3), sw(kPointerItemCount, kTestListItems);
   fe_vblank();
-  EXPECT_EQ(ta_screens_fake_vblanks(), before + 1);
+  EXPECT_EQ(g_lic_test[1], 3);
+  sw(kPointerCurrent, 5);
   for (int mode : {1, 2}) {
     config_original_game(mode);
     fe_vblank();
     config_reset_for_tests();
   }
-  EXPECT_EQ(ta_screens_fake_vblanks(), before + 1);
+  EXPECT_EQ(g_lic_test[1], 3);
   // A switch forgets the loading stamps.
   g_load_vblank = 5, g_load_hold = true;
   fe_vblank();

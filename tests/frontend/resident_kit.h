@@ -8,6 +8,7 @@
 
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_screens_state.h"
 #include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
 #include "game/tamenu/program/screens.h"
@@ -41,18 +42,20 @@ inline void plant_top(uint32_t descriptor, int top = 1) {
   sw(kTestMenuWork + kMenuStack + 4 * uint32_t(top), descriptor);
 }
 
+// A career page the HD pages redraw (the car wash) and one they leave to the
+// game.
+constexpr uint32_t kRedrawnPage = kCarWash, kGamePage = 2;
+
 // From the next frame on, screen `id` (0; the arcade screens 1 to 5 in single
 // race mode; the text screen 11; a career page 12) is up.
 inline void show_screen(int id) {
   static const uint32_t kDescriptors[] = {0, 0x8004e3f4, 0x8004e410, 0x8004e42c, 0x8004e448, 0x8004e464};
   next_frame();
-  ta_screens_fake_redrawn(-1);
   if (id == 0) {
     make_resident("", nullptr);
   } else if (id == 12) {
     make_resident("tamenu", tamenu_sig);
-    sw(kPageId, 0x20007);
-    ta_screens_fake_redrawn(0x20007);
+    sw(kPageId, kRedrawnPage);
   } else if ((id >= 1 && id <= 5) || id == 11) {
     make_resident("taos", taos_sig);
     plant_top(id == 11 ? 0x8004e480 : kDescriptors[id]);
@@ -66,8 +69,8 @@ inline void show_screen(int id) {
 // Back to the start: nothing resident, no stamps, no decision.
 inline void forget_screens() {
   make_resident("", nullptr);
-  ta_screens_fake_redrawn(-1);
-  ta_screens_fake_up(0);
+  ta_screens_reset();
+  ta_screens_fake_prerace(false);
   ta_screens_fake_build({});
   custom_race_fake_state(false, false);
   custom_race_panel_fake(false, {});

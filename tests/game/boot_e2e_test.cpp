@@ -84,28 +84,6 @@ uint32_t check_value(const uint8_t* p, size_t n) {
   return s << 16 | r;
 }
 
-// A small packed picture: an image with a 16-entry colour table and 4 x 2
-// units of pixels, as an LZ block with its 16-byte header.
-Bytes packed_picture(uint16_t seed) {
-  Bytes img;
-  auto word = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) img.push_back(uint8_t(v >> (8 * i)));
-  };
-  auto half = [&](uint32_t v) {
-    img.push_back(uint8_t(v));
-    img.push_back(uint8_t(v >> 8));
-  };
-  word(0x10);
-  word(0x08);  // a colour table, 4-bit pixels
-  word(12 + 32);
-  half(0), half(0), half(16), half(1);
-  for (uint16_t i = 0; i < 16; ++i) half(uint16_t(seed + i));
-  word(12 + 16);
-  half(0), half(0), half(4), half(2);
-  for (uint16_t i = 0; i < 8; ++i) half(uint16_t(seed * 3 + i));
-  return files_test::packed_block(img);
-}
-
 class BootEndToEnd : public LibTest {
  protected:
   void SetUp() override {
@@ -227,7 +205,7 @@ class BootEndToEnd : public LibTest {
     sw(0x8001eb88, 0x800107d4);
     sw(0x8001eb8c, 0x80010808);
     sw(0x8001eb90, 0);
-    Bytes a = packed_picture(0x100), b = packed_picture(0x200);
+    Bytes a = files_test::packed_picture(0x100), b = files_test::packed_picture(0x200);
     put_bytes(0x80035478, a.data(), a.size());
     put_bytes(0x8001eba4, b.data(), b.size());
     for (uint32_t i = 0; i < 2048; ++i) text_.push_back(uint8_t(i * 13 + 1));

@@ -5,13 +5,18 @@
 // routines stand in; the tables of case addresses are planted in a
 // plausible order and said so where they are.
 #include "card_screens_taos_test.routines.h"
+#include "game/common/cards/card_code.h"
 #include "game/common/cards/card_index.h"
+#include "game/common/cards/card_title.h"
+#include "game/common/cards/card_work.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
 #include "game/common/cards/settings_file.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/taos_kit.h"
+#include "tests/game/time_text_kit.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,35 @@ class CardScreensTaosTest : public TaosLibTest {
     sb(kMw + kMenuInputLive, 1);
   }
 };
+
+// Each request taos sets up leaves a kind short of the settings file's (2):
+// the recordings index's watch and save (1) and the start-up check's save
+// file (0). Only a settings request builds the settings lists (whose slot
+// check is pending in taos) or shows a settings title (not known in taos),
+// so taos never reaches them.
+TEST_F(CardScreensTaosTest, NoRequestOfTaosIsASettingsRequest) {
+  StandIn frame(TA_SLOT(taos_80014c74));
+  const auto kind_after = [](auto request) {
+    sb(kWork + kCardWorkKind, 0x5A);
+    request();
+    return lbu(kWork + kCardWorkKind);
+  };
+  const struct {
+    const char* name;
+    uint32_t kind, want;
+  } requests[] = {
+      {"watch", kind_after([] { guest_call(taos_800178c0, {0x80001000, 0x80001100}); }), 1},
+      {"save", kind_after([] { guest_call(taos_80017974, {4096, 1, 3, 2, 1, 0, 0, 83456, 0x80001000, 0x80001100}); }), 1},
+      {"start-up check", kind_after([] { guest_call(taos_80011ed4); }), 0},
+  };
+  for (const auto& r : requests) {
+    EXPECT_EQ(r.kind, r.want) << r.name;
+    EXPECT_NE(r.kind, uint32_t(kCardKindSettings)) << r.name;
+  }
+  EXPECT_EQ(kTaosCardCode.title_settings_load, 0u);
+  EXPECT_EQ(kTaosCardCode.title_settings_save, 0u);
+  EXPECT_EQ(kTaosCardCode.title_settings_delete, 0u);
+}
 
 // ---------------------------------------------------------------------------
 // The start-up card check.
@@ -807,10 +841,11 @@ class RecordingRowTest : public RecordingsListTest {
   StandIn text_{TA_SLOT(taos_8002b704)};
   StandIn small_{TA_SLOT(taos_8001f178)};
   StandIn time_text_{TA_SLOT(taos_8001e338)};
-  StandIn time_{TA_SLOT(taos_8002c9d8), [](CPU* cpu) { put_str(cpu->a0(), "1'23\"456"); }};
-  StandIn format_{TA_SLOT(taos_80040ea8), [](CPU* cpu) {
-                    put_str(cpu->a0(), get_str(cpu->a1()) + ":" + std::to_string(cpu->a2()));
-                  }};
+  std::optional<StandIn> time_{std::in_place, TA_SLOT(taos_8002c9d8),
+                               [](CPU* cpu) { put_str(cpu->a0(), "1'23\"456"); }};
+  std::optional<StandIn> format_{std::in_place, TA_SLOT(taos_80040ea8), [](CPU* cpu) {
+                                   put_str(cpu->a0(), get_str(cpu->a1()) + ":" + std::to_string(cpu->a2()));
+                                 }};
   StandIn car_{TA_SLOT(taos_8002bc34), 0x80140000};
   StandIn course_{TA_SLOT(taos_8002e7f4), 0x80140100};
   StandIn prefix_{TA_SLOT(taos_80013bc0), [](CPU* cpu) { cpu->v0() = cpu->a0(); }};
@@ -856,8 +891,8 @@ TEST_F(RecordingRowTest, ARecordingWithItsLines) {
   EXPECT_EQ(get_str(time_text_.calls().at(0)[3]), "1'23\"");
   EXPECT_EQ(time_text_.calls()[0][1], 194u);
   // the size ends at X + 234 (w = 20), the unit at X + 236
-  EXPECT_EQ(format_.calls().back()[1], 0x8004c588u);
-  EXPECT_EQ(format_.calls().back()[2], 3u);
+  EXPECT_EQ(format_->calls().back()[1], 0x8004c588u);
+  EXPECT_EQ(format_->calls().back()[2], 3u);
   EXPECT_EQ(small_.calls()[3][1], 24u + 234 - 20);
   EXPECT_EQ(small_.calls()[4][3], 0x80078358u);
   // the cursor frame: 127 + 64 x 63 / 128 = 158, 127 + 64 x 127 / 128 = 190
@@ -865,6 +900,22 @@ TEST_F(RecordingRowTest, ARecordingWithItsLines) {
   EXPECT_EQ(outlines[0].second, 0x02000000u | 158u | 190u << 8 | 190u << 16);
   // the warm box of mode 1: 200 x 63 / 128 = 98, 200 x 62 / 256 = 48
   EXPECT_EQ(boxes.at(0).second, 0x02000000u | 98u | 48u << 8);
+}
+
+// The time through taos's own time text and sprintf, on texts found in its
+// image (texts and tables synthetic): cut after five characters.
+TEST_F(RecordingRowTest, ARecordingsTimeIsTheTimeTextsForm) {
+  time_.reset();
+  format_.reset();
+  // The engine's tables clear of the cells the card code reads.
+  plant_taos_format_tables(kTaosFormatFlags + 0x1000, kTaosFormatFlags + 0x1000 + 0x236F0);
+  time_text_kit::put_run(0x80060000);
+  const uint32_t e = index_entry(kIndex, 0);
+  sb(e + kEntryKind, 4);
+  sb(e + kEntryDetail, 0x12);
+  sw(e + kEntryTime, 83456);
+  draw(0, 1, 1, 1);
+  EXPECT_EQ(get_str(time_text_.calls().at(0)[3]), "1:23.");
 }
 
 TEST_F(RecordingRowTest, TheDeleteSlideMovesTheCursorRow) {

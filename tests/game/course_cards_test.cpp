@@ -9,7 +9,10 @@
 #include "game/common/menus/menu_work.h"
 #include "runtime/services.h"
 #include "tests/game/lib_kit.h"
+#include "tests/game/taos_kit.h"
+#include "tests/game/time_text_kit.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,7 +82,7 @@ class CourseCardsTest : public LibTest {
   StandIn mode_{TA_SLOT(taos_8002a030)};
   StandIn menu_sprite_{TA_SLOT(taos_8001e500)};
   StandIn car_text_{TA_SLOT(taos_8002bc34), kCarText};
-  StandIn time_{TA_SLOT(taos_8002c9d8), [](CPU* cpu) { put_text(cpu->a0(), "1'02\"345"); }};
+  std::optional<StandIn> time_{std::in_place, TA_SLOT(taos_8002c9d8), [](CPU* cpu) { put_text(cpu->a0(), "1'02\"345"); }};
 };
 
 TEST_F(CourseCardsTest, ARecordLineShowsTimeNameCarAndARuleWhenThereIsRoom) {
@@ -90,7 +93,7 @@ TEST_F(CourseCardsTest, ARecordLineShowsTimeNameCarAndARuleWhenThereIsRoom) {
   guest_call(taos_8001acec, {kEntry, 100, 50, 0x80, slot, 0x00123456});
   EXPECT_EQ(palette_.calls()[0][0], 0u);
   EXPECT_EQ(palette_.calls()[0][1], 0x80u);
-  EXPECT_EQ(time_.calls()[0][1], 62345u);
+  EXPECT_EQ(time_->calls()[0][1], 62345u);
   EXPECT_EQ(car_text_.calls()[0][0], 17u);
   // The time through the time text at x - 40: its glyphs one at a time.
   ASSERT_GE(big_.size(), 1u);
@@ -134,6 +137,24 @@ TEST_F(CourseCardsTest, ARecordLineShowsTimeNameCarAndARuleWhenThereIsRoom) {
   EXPECT_TRUE(big_.empty());
   EXPECT_EQ(car_text_.calls().size(), cars);
   EXPECT_EQ(rules_.size(), 0u);
+}
+
+// The record's time through taos's own time text, on texts found in its
+// image and formatted by its sprintf (texts and tables synthetic).
+TEST_F(CourseCardsTest, ARecordLineDrawsItsTimeAsTaosFormatsIt) {
+  time_.reset();
+  make_resident(taos_sig);  // the format engine calls its output routine by address
+  // The engine's tables clear of the cells the card code reads.
+  plant_taos_format_tables(kTaosFormatFlags + 0x1000, kTaosFormatFlags + 0x1000 + 0x236F0);
+  time_text_kit::put_run(0x80060000);
+  const uint32_t slot = kRecords + 20;
+  put_text(slot, "ABC");
+  sw(slot + 4, 83456);
+  sh(slot + 8, 17);
+  guest_call(taos_8001acec, {kEntry, 100, 50, 0x80, slot, 0});
+  std::string drawn;
+  for (const Text& t : big_) drawn += t.s;
+  EXPECT_EQ(drawn, "1:23.456");  // 1 min 23.456 s, a glyph at a time
 }
 
 TEST_F(CourseCardsTest, CardsOfMode2HaveNoRecordsAndSitSixteenLower) {

@@ -230,6 +230,26 @@ Bytes packed_block(const Bytes& payload) {
   return block;
 }
 
+Bytes packed_picture(uint16_t seed) {
+  Bytes img;
+  auto word = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) img.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto half = [&](uint32_t v) {
+    img.push_back(uint8_t(v));
+    img.push_back(uint8_t(v >> 8));
+  };
+  word(0x10);
+  word(0x08);  // a colour table, 4-bit pixels
+  word(12 + 32);
+  half(0), half(0), half(16), half(1);
+  for (uint16_t i = 0; i < 16; ++i) half(uint16_t(seed + i));
+  word(12 + 16);
+  half(0), half(0), half(4), half(2);
+  for (uint16_t i = 0; i < 8; ++i) half(uint16_t(seed * 3 + i));
+  return packed_block(img);
+}
+
 Bytes lz_pack(const Bytes& in, size_t window) {
   Bytes out;
   size_t flag_at = 0;

@@ -98,6 +98,9 @@ Bytes lz_model(const Bytes& stream, int32_t size, const Bytes& before);
 // A packed block: the 16-byte header with the unpacked size as its word at
 // +12, then the payload's stream.
 Bytes packed_block(const Bytes& payload);
+// A small packed picture: an image with a 16-entry colour table and 4 x 2
+// units of pixels, as an LZ block with its 16-byte header; `seed` varies it.
+Bytes packed_picture(uint16_t seed);
 
 // An archive's sectors: header (flags, count), entries, then the data of
 // each entry from the given byte offsets of the file.

@@ -7,6 +7,7 @@
 #include "runtime/services.h"
 #include "tests/game/spu_kit.h"
 #include "tests/kit/disc_fixture.h"
+#include "tests/kit/exec_switch_kit.h"
 
 #include <csetjmp>
 #include <cstring>
@@ -207,6 +208,49 @@ TEST_F(ExecSwitchDeathTest, TheStubBodyRefusesWhatTheRunTimesSwitchRefuses) {
   sw(kBuffer + 24, 0x801FFFF8);
   EXPECT_EXIT(guest_call(tamain_8006a278, {kBuffer, 0}), ::testing::ExitedWithCode(1), "");
   EXPECT_NE(read_file("tarecomp.log").find("reaches outside main RAM"), std::string::npos);
+}
+
+// tamenu's switch: the same body on tamenu's record, whose stack word is the
+// one its entry kept (the career run takes it from the entry itself).
+constexpr uint32_t kTamenuLoader = 0x80030c4c;
+constexpr uint32_t kTamenuEntryStackWord = 0x8005674c;
+
+class TamenuSwitchTest : public ExecSwitchTest {
+ protected:
+  void SetUp() override {
+    ExecSwitchTest::SetUp();
+    make_resident(tamenu_sig);
+    const uint32_t prologue[4] = {0x27BDFF58, 0xAFB00098, 0x00808021, 0xAFB1009C};
+    for (uint32_t i = 0; i < 64; ++i) sw(kTamenuLoader + 4 * i, i < 4 ? prologue[i] : 0x02000000 * i + 3);
+  }
+};
+
+TEST_F(TamenuSwitchTest, TheCopyRunsTamenusLoaderFromTheStackWithInterruptsOffAndTheKeptStack) {
+  put_exe(fixture::Bytes(64, 0x3C));
+  sw(kTamenuEntryStackWord, 0x801FFEF0);
+  g_cpu.sr = 0x401;
+  g_cpu.sp() = 0x801F7000;
+  g_cpu.a0() = kBuffer;
+  g_cpu.ra() = kKitRa;
+  ASSERT_TRUE(reaches_switch([] { tamenu_80030cf0(&g_cpu); })) << "the switch came back";
+  // The 280-byte frame's copy at its sp + 16 is tamenu's loader, not tamain's.
+  const uint32_t copy = 0x801F7000 - 280 + 16;
+  EXPECT_EQ(get_bytes(copy, 256), get_bytes(kTamenuLoader, 256));
+  EXPECT_NE(get_bytes(copy, 256), get_bytes(kStub, 256));
+  EXPECT_EQ(g_exec.entry, kEntry);
+  EXPECT_EQ(g_exec.sp, 0x801FFEF0u);  // the kept word, not the sp at the switch
+  EXPECT_EQ(get_bytes(0x80030000, 64), fixture::Bytes(64, 0x3C));
+  EXPECT_EQ(g_cpu.sr & 0x404, 0u);
+}
+
+using TamenuSwitchDeathTest = TamenuSwitchTest;
+
+TEST_F(TamenuSwitchDeathTest, ANextExecutableThatCouldNotBeReadEndsInTheRunTimesLine) {
+  sw(kTamenuEntryStackWord, 0x801FFF00);
+  g_cpu.sp() = 0x801F7000;
+  g_cpu.ra() = kKitRa;
+  EXPECT_EXIT(guest_call(tamenu_80030cf0, {0}), ::testing::ExitedWithCode(1), "");
+  EXPECT_NE(read_file("tarecomp.log").find("exec: buffer 00000000 holds no KV-X EXE"), std::string::npos);
 }
 
 }  // namespace

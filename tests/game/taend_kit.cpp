@@ -114,8 +114,8 @@ void TaendLibTest::plant_intr_cells(bool fake_display) {
 
 void TaendLibTest::start_manager() { ASSERT_EQ(guest_call(taend_80022978).v0, kTaendRecord); }
 
-void plant_taend_cd() {
-  plant_cd_library(kTaendCdLib, kTaendCdNames);
+void plant_taend_cd(uint32_t names) {
+  plant_cd_library(kTaendCdLib, names);
   // The identification's seven cases, by state 27 to 33.
   const uint32_t id_offsets[] = {0xC8, 0xD0, 0xF8, 0x188, 0x190, 0x198, 0x1BC};
   for (uint32_t i = 0; i < 7; ++i) sw(0x80024fec + 4 * i, 0x80012854 + id_offsets[i]);

@@ -80,8 +80,8 @@ class TaendMainTest : public TaendLibTest {
 // completion table), the identification's, music player's and read
 // machine's case tables and the request pump's table of its seven blocks;
 // synthetic, pairing the states with the blocks as taend's data would.
-void plant_taend_cd();
 constexpr uint32_t kTaendCdNames = 0x80101000;
+void plant_taend_cd(uint32_t names = kTaendCdNames);
 // Where the kit puts the two case tables that no Part places (the engine
 // finds them by their contents in taend's data).
 constexpr uint32_t kTaendMusicCases = 0x80024f00, kTaendReadCases = 0x80024f40;

@@ -123,6 +123,11 @@ class TamenuMainTest : public TamenuLibTest {
   void SetUp() override;
 };
 
+// tamenu's controller library cells (synthetic, plausible): the register
+// cells naming the console's registers, its five transfer steps, the
+// button-repeat default {20, 4} and the actuator alignment table.
+void plant_tamenu_pad_cells();
+
 // --- The career program's kit: tamenu's hand-over record with its
 // neighbours poisoned, and the save check value worked out on the host.
 

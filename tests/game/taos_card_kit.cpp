@@ -17,6 +17,20 @@ void plant_status_copies() {
 
 }  // namespace taoscard
 
+void taoscard::plant_card_data() {
+  plant_taos_format_tables(kTaosFormatFlags, kTaosFormatFlags + 0x236F0);
+  put_str(kPathFormat, "bu%d%d:%s");
+  const uint32_t table[11] = {kIdle, kLow, kLow, kLow, kIdle, kIdle, kHigh, kIdle, kHigh, kLow, kLow};
+  for (uint32_t s = 0; s < 11; ++s) sw(kStepTable + 4 * s, table[s]);
+  put_str(kListPattern, "*");
+  const uint32_t specs[4] = {0x0004, 0x8000, 0x0100, 0x2000};
+  for (uint32_t k = 0; k < 8; ++k) {
+    sw(kEvents + 12 * k, k < 4 ? 0xF4000001 : 0xF0000011);
+    sw(kEvents + 12 * k + 4, specs[k & 3]);
+    sw(kEvents + 12 * k + 8, 0x8003a798 + 0x20 * k);  // handler k
+  }
+}
+
 void TaosCardRunTest::start_card(const std::string& folder) {
   using namespace taoscard;
   namespace fs = std::filesystem;
@@ -27,18 +41,7 @@ void TaosCardRunTest::start_card(const std::string& folder) {
   card_path_ = (dir / "card1.mcd").string();
   mc_init(card_path_);
 
-  plant_taos_format_tables(kTaosFormatFlags, kTaosFormatFlags + 0x236F0);
-  put_str(kPathFormat, "bu%d%d:%s");
-  const uint32_t kI = taoscard::kIdle, kL = taoscard::kLow, kH = taoscard::kHigh;
-  const uint32_t table[11] = {kI, kL, kL, kL, kI, kI, kH, kI, kH, kL, kL};
-  for (uint32_t s = 0; s < 11; ++s) sw(kStepTable + 4 * s, table[s]);
-  put_str(kListPattern, "*");
-  const uint32_t specs[4] = {0x0004, 0x8000, 0x0100, 0x2000};
-  for (uint32_t k = 0; k < 8; ++k) {
-    sw(kEvents + 12 * k, k < 4 ? 0xF4000001 : 0xF0000011);
-    sw(kEvents + 12 * k + 4, specs[k & 3]);
-    sw(kEvents + 12 * k + 8, 0x8003a798 + 0x20 * k);  // handler k
-  }
+  plant_card_data();
   sw(kIdleCell, kIdleAt);
   idle_.emplace(kIdleAt);
 

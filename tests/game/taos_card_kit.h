@@ -20,6 +20,10 @@ constexpr uint32_t kPathFormat = 0x8004cc0c, kStepTable = 0x8004cc1c, kListPatte
 constexpr uint32_t kHigh = 0x8003afbc, kLow = 0x8003afc4, kIdle = 0x8003afd8;
 constexpr uint32_t kIdleAt = 0x80110800;  // the caller's idle routine
 
+// taos's card library data: the format engine's tables, the device path's
+// format, the status step's table, the listing's pattern, the event table.
+void plant_card_data();
+
 // The card manager's result table, as the game's would plausibly say it:
 // ready, failed, no card and a new card elsewhere copied into the card
 // work; none and the new card acknowledged kept.

@@ -5,11 +5,15 @@
 #include "tests/game/lib_kit.h"
 
 #include "text_fixed_test.routines.h"
+#include "enhance/exec_state.h"
+#include "enhance/ta_hud_capture.h"
+#include "render/render_d3d11.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/format_tables.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -68,11 +72,30 @@ class TextFixedTest : public LibTest {
     guest_call(tamain_8006c770, {1});
     sw(kWrite, kPackets);
     sw(kEntry, kOldLink);
-    hud_hooks_fake_reset();
   }
   void TearDown() override {
     g_original_game = saved_;
+    ta_hud::role = ta_hud::Role::kNone;
+    g_ta_hud_on = false;
+    ta_hud_reset();
+    career_text_fake_reset();
     LibTest::TearDown();
+  }
+  // The HD HUD on and an element of `role` being captured.
+  static void capture_as(uint8_t role) {
+    g_ta_hud_on = true;
+    ta_hud::role = role;
+  }
+  // The captured glyphs as "ch role size x0 y0 x1 y1 colour".
+  static std::vector<std::string> glyphs() {
+    std::vector<std::string> out;
+    char line[80];
+    for (const ta_hud::Glyph& g : ta_hud::building.glyphs) {
+      std::snprintf(line, sizeof line, "%c %d %d %d %d %d %d %x", g.ch, g.role, g.size, g.x0, g.y0, g.x1, g.y1,
+                    g.colour);
+      out.push_back(line);
+    }
+    return out;
   }
   int saved_ = 0;
 };
@@ -127,22 +150,25 @@ TEST_F(TextFixedTest, PitchHoldsUntilTheNextFontSize) {
 }
 
 // "%d" of 42 at (10, 20): the format engine hands '4' and '2' to the
-// character entry by its address; each goes through the character's hook
-// while the game is enhanced; v0 is the count.
+// character entry by its address; while the game is enhanced each goes
+// through the character's hook, which records it for the HUD element being
+// captured; v0 is the count.
 TEST_F(TextFixedTest, FormattedPrintDrawsEachCharacterThroughTheCharacterEntry) {
   plant_format_tables();
   put_str(kString, "%d");
+  ta_hud::font_size = 2;
   for (int mode : {0, 1, 2}) {
     g_original_game = mode;
-    hud_hooks_fake_reset();
+    ta_hud_reset();
+    capture_as(ta_hud::Role::kTotalTime);
     sw(kWrite, kPackets);
     sw(kEntry, kOldLink);
     EXPECT_EQ(guest_call(tamain_8006c6a8, {kEntry, 10, 20, kString, 42}).v0, 2u) << mode;
     const uint32_t four = kPackets + 8, two = four + 20;
     expect_sprite(four, two, {10, 20, 40, 32, 6, 9});
     expect_sprite(two, kOldLink, {18, 20, 48, 32, 6, 9});
-    const std::vector<std::string> hooked = {"hook_text_cursor", "hook_text_putc", "hook_text_putc"};
-    EXPECT_EQ(hud_hooks_fake_entered(), mode == 0 ? hooked : std::vector<std::string>{}) << mode;
+    const std::vector<std::string> captured = {"4 3 2 10 20 16 29 102030", "2 3 2 18 20 24 29 102030"};
+    EXPECT_EQ(glyphs(), mode == 0 ? captured : std::vector<std::string>{}) << mode;
   }
 }
 
@@ -155,29 +181,37 @@ TEST_F(TextFixedTest, FormattedPrintTakesItsArgumentsFromTheStack) {
   EXPECT_EQ(lhu(kText + 28), 5u * 8);
 }
 
-// The four text entries run their hooks only while the game is enhanced.
+// The four text entries run their hooks only while the game is enhanced,
+// told by what the hooks leave: the font size noted, the character and the
+// string captured for the element, the string handed to the pre-race sink.
 TEST_F(TextFixedTest, TextEntriesCallTheirHooksOnlyWhenEnhanced) {
   struct Entry {
     NativeFn stub;
     std::initializer_list<uint32_t> args;
     const char* hook;
+    size_t glyphs, strings;
   };
   put_str(kString, "A");
   const Entry entries[] = {
-      {tamain_8006c770, {1}, "hook_font_size"},
-      {tamain_8006c644, {3, 4}, "hook_text_cursor"},
-      {tamain_8006c55c, {'A'}, "hook_text_putc"},
-      {tamain_800723f8, {kText, kEntry, 5, 6, kString}, "hook_text_string"},
+      {tamain_8006c770, {1}, "hook_font_size", 0, 0},
+      {tamain_8006c644, {3, 4}, "hook_text_cursor", 0, 0},
+      {tamain_8006c55c, {'A'}, "hook_text_putc", 1, 0},
+      {tamain_800723f8, {kText, kEntry, 5, 6, kString}, "hook_text_string", 1, 1},
   };
   for (int mode : {0, 1, 2})
     for (const Entry& e : entries) {
       g_original_game = mode;
-      hud_hooks_fake_reset();
+      ta_hud_reset();
+      capture_as(ta_hud::Role::kLap);
+      ta_hud::font_size = 0;
+      career_text_fake_reset();
       guest_call(tamain_8006c674, {kEntry});
       uint32_t before = lw(kWrite);
       guest_call(e.stub, e.args);
-      EXPECT_EQ(hud_hooks_fake_entered(), mode == 0 ? std::vector<std::string>{e.hook} : std::vector<std::string>{})
-          << e.hook << " mode " << mode;
+      const bool on = mode == 0;
+      EXPECT_EQ(ta_hud::font_size, on && e.stub == tamain_8006c770 ? 1 : 0) << e.hook << " mode " << mode;
+      EXPECT_EQ(ta_hud::building.glyphs.size(), on ? e.glyphs : 0u) << e.hook << " mode " << mode;
+      EXPECT_EQ(career_text_fake_seen().size(), on ? e.strings : 0u) << e.hook << " mode " << mode;
       // the body ran once: one glyph for the two that draw
       bool draws = e.stub == tamain_8006c55c || e.stub == tamain_800723f8;
       uint32_t written = e.stub == tamain_800723f8 ? 28 : 20;

@@ -51,16 +51,30 @@ class ConfigTest : public ::testing::Test {
 
 // --- the built-in file ---
 
+TEST_F(ConfigTest, AWriteKilledPartWayLeavesNoTemporaryPastTheNextLoad) {
+  write_file("killed.ini.fedcba9876543210.tmp", "[game]\nwides");
+  const char* const others[] = {"killed.ini.tmp", "killed.ini.fedcba987654321g.tmp", "killed.ini.fedcba987654321.tmp",
+                                "killed.ini.fedcba9876543210.tmp.bak", "other.ini.fedcba9876543210.tmp"};
+  for (const char* other : others) write_file(other, "keep");
+  load("[game]\ndisc=x.cue\n", "killed.ini");
+  EXPECT_FALSE(fs::exists("killed.ini.fedcba9876543210.tmp"));
+  for (const char* other : others) {
+    EXPECT_EQ(read_file(other), "keep") << other;
+    fs::remove(other);
+  }
+  EXPECT_EQ(config_str("game.disc", ""), "x.cue");
+}
+
 TEST_F(ConfigTest, MissingFileIsWrittenWithTheBuiltInTextAndDefaultsApply) {
   std::remove("fresh.ini");
   config_load("fresh.ini");
   std::string text = read_file("fresh.ini");
   // 117 lines, each ended by a line feed, exactly the commented default file.
-  EXPECT_EQ(text.size(), 6770u);
+  EXPECT_EQ(text.size(), 6771u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 117);
   EXPECT_EQ(text.back(), '\n');
-  EXPECT_EQ(fnv1a(text), 0x3420b4db884b7fe7ull);
-  EXPECT_EQ(text.substr(0, 38), "; Torvi Ancala recomp settings\n[game]\n");
+  EXPECT_EQ(fnv1a(text), 0xf9a45b11a3b6ea35ull);
+  EXPECT_EQ(text.substr(0, 40), "; Torvi Ancala Enhanced settings\n[game]\n");
   EXPECT_NE(text.find("\nvibration=100            ; rumble strength in percent (0 = off)\n"), std::string::npos);
   EXPECT_EQ(text, config_default_text());
   EXPECT_FALSE(fs::exists("fresh.ini.tmp"));

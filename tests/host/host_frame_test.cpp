@@ -388,7 +388,7 @@ TEST(HostCarFeedback, TriggerEffectsFollowTheCar) {
     t.speed = speed;
     t.gear = gear;
     t.rpm = rpm;
-    t.limit1 = limit;
+    t.rpm_shift = limit;
     t.throttle = throttle;
     return t;
   };
@@ -419,8 +419,8 @@ TEST_F(HostFrameTest, ForceFeedbackCarriesTheMotionValuesAndTheGamesMotors) {
   CarTelemetry& t = sc.car;
   t.valid = true;
   t.speed = 99;  // not a motion value
-  t.m_speed = 1, t.m_lateral = 2, t.m_yaw = 3, t.m_load = 4, t.m_lat_load = 5;
-  t.m_roughness = 6, t.m_front_angle = 7, t.m_impact_count = 8, t.m_impact = 9, t.m_impact_side = 10;
+  t.along = 1, t.across = 2, t.yaw_rate = 3, t.accel_along = 4, t.accel_across = 5;
+  t.vert_accel = 6, t.steer_feel = 7, t.hit_count = 8, t.hit_size = 9, t.hit_side = 10;
   g_motor_strong = 0.25f;
   g_motor_weak = 1.0f;
   host_frame(true);

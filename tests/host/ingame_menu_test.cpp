@@ -19,6 +19,7 @@
 #include "render/ui_item.h"
 #include "runtime/cpu.h"
 #include "runtime/host.h"
+#include "runtime/sched.h"
 #include "tests/host/input_fixture.h"
 
 namespace {
@@ -33,7 +34,7 @@ void set_env(const char* name, const char* value) {
   else unsetenv(name);
 #endif
 }
-constexpr uint64_t kFrame = 565976;
+constexpr uint64_t kFrame = kFrameCycles;
 
 int restarts = 0;
 bool restart_answer = true;

@@ -23,15 +23,25 @@ bool reaches_switch(Body&& body) {
 }
 
 // Runs the resident executable from its entry as the run time enters it
-// (stack 0x801fff00, a0 = 1, a1 = 0, interrupts on and the first vertical
-// blank a frame ahead) under the switch's return point; true when the run
-// reached the switch.
-inline bool entry_reaches_switch() {
+// (stack 0x801fff00 unless given, a0 = 1, a1 = 0, interrupts on and the
+// first vertical blank a frame ahead) under the switch's return point; true
+// when the run reached the switch.
+inline bool entry_reaches_switch(uint32_t sp = 0x801FFF00) {
   g_cpu.sr = 0x401;
   sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
-  g_cpu.sp() = 0x801FFF00;
+  g_cpu.sp() = sp;
   g_cpu.ra() = kKitRa;
   g_cpu.a0() = 1;
   g_cpu.a1() = 0;
   return reaches_switch([] { rt_call(&g_cpu, 0x80010000); });
 }
+
+// Enters the executable a switch handed over as the top level does (its
+// registers from g_exec, the entry called) under the switch's return point;
+// true when that run switched again.
+inline bool enter_next() {
+  exec_enter_registers(&g_cpu);
+  g_cpu.ra() = kKitRa;
+  return reaches_switch([] { rt_call(&g_cpu, g_exec.entry); });
+}
+

@@ -15,7 +15,7 @@ using lkit::Scratch;
 
 namespace {
 
-const std::wstring kNotTheDisc = L"This is not Torvi Ancala (USA, KVUS-70813).";
+const std::wstring kNotTheDisc = L"This is not Torvi Ancala (USA), KVUS-70813.";
 const std::wstring kNotASheet = L"This file is not a disc image's .cue sheet or a .chd.";
 
 struct Checked {
@@ -141,7 +141,7 @@ TEST(DiscCheck, Verdicts) {
   check_disc(d, never);
   EXPECT_EQ(d.state, kDiscNone);
   EXPECT_EQ(d.msg, L"Choose your disc image to begin.");
-  EXPECT_EQ(d.detail, L"The .cue or .chd file of Torvi Ancala (USA, Rev 1), or drop it on this window.");
+  EXPECT_EQ(d.detail, L"Pick its .cue or .chd file, or drop it on this window.");
 
   d.disc = s.path("gone.cue");
   check_disc(d, never);

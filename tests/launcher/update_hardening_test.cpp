@@ -11,6 +11,7 @@
 
 #include "settings/config.h"
 #include "launcher/launcher.h"
+#include "runtime/utf8_file.h"
 
 #include <gtest/gtest.h>
 
@@ -164,9 +165,10 @@ TEST(UpdatePutBack, AFailedRollBackAtTheNextStartKeepsTheOriginals) {
 }
 
 TEST(UpdatePackage, PlayersFilesRefuseTheWholePackage) {
-  const char* names[] = {"tarecomp.ini",      "TAREcomp.INI",   "tarecomp.ini.tmp", "saves/card1.mcd", "saves/x",
+  const char* names[] = {"tarecomp.ini",      "TAREcomp.INI",      "tarecomp.ini.tmp", "saves/card1.mcd", "saves/x",
                          "Saves/deep/x",      "screenshots/a.bmp", "cache/news_general.json", "tarecomp.log",
-                         "prepare.log"};
+                         "prepare.log",       "tarecomp.log.1",    "tarecomp.ini.0123456789abcdef.tmp", "mods/pack.zip",
+                         "saves",             "Screenshots",       "cache",             "mods"};
   for (const char* name : names) {
     Game g;
     g.zip = make_zip({{"tarecomp.exe", "new program"}, {"data/x.txt", "new x"}, {name, "planted"}});
@@ -179,9 +181,151 @@ TEST(UpdatePackage, PlayersFilesRefuseTheWholePackage) {
   }
   // Names that only look alike are the package's own.
   Game g;
-  g.zip = make_zip({{"tarecomp.exe", "p"}, {"data/saves/x", "1"}, {"savesx", "2"}, {"tarecomp.log.txt", "3"}});
+  g.zip = make_zip({{"tarecomp.exe", "p"},
+                    {"data/saves/x", "1"},
+                    {"savesx", "2"},
+                    {"tarecomp.log.txt", "3"},
+                    {"tarecomp.ini.default", "4"},
+                    {"tarecomp.log.2", "5"}});
   std::string error;
   EXPECT_TRUE(g.apply(error)) << error;
+}
+
+// A bare name (no closing "/") where the game folder has a folder: a file of
+// that name would set the folder aside, and the next start's clean-up would
+// delete it with the memory card in it.
+TEST(UpdatePackage, NoPackageReplacesAFolder) {
+  struct Case {
+    ZipFile entry;
+    std::string error;  // empty: the entry is taken as a folder and the update goes in
+  } cases[] = {
+      {{"saves", ""}, "The downloaded update would replace a file of the player's (saves), so it was not installed."},
+      {{"data", "x"}, "The downloaded update would replace a folder with a file (data), so it was not installed."},
+      {{"DATA", ""}, "The downloaded update would replace a folder with a file (DATA), so it was not installed."},
+      {bare_folder("saves"), ""},
+      {bare_folder("saves", 3), ""},
+      {bare_folder("data"), ""},
+  };
+  for (const Case& c : cases) {
+    Game g;
+    g.files->fold_names = true;
+    g.zip = make_zip({{"tarecomp.exe", "new program"}, c.entry, {"readme.txt", "new readme"}});
+    auto before = snapshot(g.game.path);
+    std::string error;
+    EXPECT_EQ(g.apply(error), c.error.empty()) << c.entry.name << ": " << error;
+    EXPECT_EQ(error, c.error);
+    if (!c.error.empty()) {
+      EXPECT_EQ(snapshot(g.game.path), before) << c.entry.name;
+    }
+    g.restart();
+    EXPECT_EQ(read_file(g.game.path / "saves" / "card1.mcd"), "card") << c.entry.name;
+    EXPECT_EQ(read_file(g.game.path / "data" / "x.txt"), "old x") << c.entry.name;
+    EXPECT_EQ(read_file(g.game.path / "readme.txt"), c.error.empty() ? "new readme" : "old readme") << c.entry.name;
+  }
+}
+
+TEST(UpdatePackage, ShortNamesAreRefused) {
+  for (const char* name : {"TARECO~1.INI", "SCREEN~1/shot.bmp", "data/X~2", "Sa~9es/card1.mcd"}) {
+    Game g;
+    g.zip = make_zip({{"tarecomp.exe", "new program"}, {name, "planted"}});
+    auto before = snapshot(g.game.path);
+    std::string error;
+    EXPECT_FALSE(g.apply(error)) << name;
+    EXPECT_EQ(error, kNotAllowed + name);
+    EXPECT_EQ(snapshot(g.game.path), before) << name;
+  }
+  Game g;
+  g.zip = make_zip({{"tarecomp.exe", "new program"}, {"a~b.txt", "1"}, {"x~.txt", "2"}, {"~1", "3"}});
+  std::string error;
+  EXPECT_FALSE(g.apply(error));
+  EXPECT_EQ(error, kNotAllowed + "~1");
+  g.zip = make_zip({{"tarecomp.exe", "new program"}, {"a~b.txt", "1"}, {"x~.txt", "2"}});
+  EXPECT_TRUE(g.apply(error)) << error;
+}
+
+// What scripts/package writes: one folder with the program, the README and the
+// built-in settings text. It goes in over a copy the player has played.
+TEST(UpdatePackage, TheReleasePackageGoesInAndLeavesThePlayersFilesAlone) {
+  Game g;
+  const std::string top = "TorviAncalaEnhanced-9.0.0-windows-x64/";
+  g.zip = make_zip({{top + "README.md", "new readme"},
+                    {top + "tarecomp.exe", "new program"},
+                    {top + "tarecomp.ini.default", "; built-in\n"}});
+  write_file(g.game.path / "tarecomp.log", "this run");
+  write_file(g.game.path / "tarecomp.log.1", "the run before");
+  write_file(g.game.path / "screenshots" / "shot.bmp", "shot");
+  write_file(g.game.path / "README.md", "old readme");
+  std::map<std::string, std::string> players;
+  for (const char* name : {"tarecomp.ini", "tarecomp.log", "tarecomp.log.1", "saves/card1.mcd", "screenshots/shot.bmp"})
+    players[name] = read_file(g.game.path / name);
+  std::string error;
+  ASSERT_TRUE(g.apply(error)) << error;
+  g.restart();
+  auto now = snapshot(g.game.path);
+  for (const auto& [name, bytes] : players) EXPECT_EQ(now[name], bytes) << name;
+  EXPECT_EQ(now["tarecomp.exe"], "new program");
+  EXPECT_EQ(now["README.md"], "new readme");
+  EXPECT_EQ(now["tarecomp.ini.default"], "; built-in\n");
+  EXPECT_FALSE(now.count(".update-old"));
+  EXPECT_FALSE(now.count(".update-new"));
+}
+
+// The first entry read is empty, so nothing has been read into the buffer.
+TEST(UpdatePackage, AnEmptyEntryGoesInEmpty) {
+  Game g;
+  g.zip = make_zip({{"empty.txt", ""}, {"tarecomp.exe", "new program"}, {"data/none", ""}});
+  std::string error;
+  ASSERT_TRUE(g.apply(error)) << error;
+  g.restart();
+  EXPECT_TRUE(fs::is_regular_file(g.game.path / "empty.txt"));
+  EXPECT_EQ(fs::file_size(g.game.path / "empty.txt"), 0u);
+  EXPECT_EQ(fs::file_size(g.game.path / "data" / "none"), 0u);
+  EXPECT_EQ(read_file(g.game.path / "tarecomp.exe"), "new program");
+}
+
+// An installer's download folder outlives the run that started the installer.
+TEST(UpdateCleanup, TheLaunchersDownloadFoldersGoAtTheNextStart) {
+  Game g;
+  const fs::path temp = g.temp.path;
+  write_file(temp / "TAEnhanced-0123456789abcdef" / "update-setup.exe", "installer");
+  fs::create_directories(temp / "TAEnhanced-fedcba9876543210");
+  // Names of ours only in part, a file, and a link to a folder of someone else's.
+  const char* const others[] = {"TAEnhanced_0123456789abcdef", "TAEnhanced-0123456789abcde", "TAEnhanced-0123456789abcdef0",
+                                "TAEnhanced-0123456789abcdeg", "Other-0123456789abcdef"};
+  for (const char* other : others) write_file(temp / other / "x", "keep");
+  write_file(temp / "TAEnhanced-1111111111111111.zip", "keep");
+  write_file(temp / "victim" / "x", "keep");
+  std::error_code ec;
+  fs::create_directory_symlink(temp / "victim", temp / "TAEnhanced-2222222222222222", ec);
+  g.restart();  // no downloads' folder: nothing goes
+  EXPECT_TRUE(fs::exists(temp / "TAEnhanced-0123456789abcdef" / "update-setup.exe"));
+  g.files = std::make_unique<FaultyFiles>(g.program);
+  g.files->downloads = g.temp.wide();
+  g.env.files = g.files.get();
+  update_cleanup(g.env);
+  EXPECT_FALSE(fs::exists(temp / "TAEnhanced-0123456789abcdef"));
+  EXPECT_FALSE(fs::exists(temp / "TAEnhanced-fedcba9876543210"));
+  for (const char* other : others) EXPECT_EQ(read_file(temp / other / "x"), "keep") << other;
+  EXPECT_EQ(read_file(temp / "TAEnhanced-1111111111111111.zip"), "keep");
+  EXPECT_EQ(read_file(temp / "victim" / "x"), "keep");
+}
+
+// The standard library converts wide paths by the locale, which in the C
+// locale takes no letter beyond ASCII: a game folder named so stopped every start.
+TEST(UpdateCleanup, AGameFolderBeyondAsciiIsCleared) {
+  TempFolder game;
+  const fs::path folder = game.path / rt_path("Jeux \xC3\xA9t\xC3\xA9 \xE6\x97\xA5");
+  write_file(folder / "tarecomp.exe", "program");
+  write_file(folder / "tarecomp.exe.old", "the program before");
+  write_file(folder / ".update-new" / "x.txt", "staged");
+  FaultyFiles files(game.wide() + L"Jeux \u00E9t\u00E9 \u65E5/tarecomp.exe");
+  UpdateEnv env;
+  env.files = &files;
+  env.make_hash = sha256_ours;
+  update_cleanup(env);
+  EXPECT_FALSE(fs::exists(folder / "tarecomp.exe.old"));
+  EXPECT_FALSE(fs::exists(folder / ".update-new"));
+  EXPECT_EQ(read_file(folder / "tarecomp.exe"), "program");
 }
 
 TEST(UpdatePackage, NamesWindowsWouldFoldOrTakeForDevicesAreRefused) {

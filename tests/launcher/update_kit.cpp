@@ -146,10 +146,11 @@ std::string make_zip(const std::vector<ZipFile>& files) {
     out += f.name;
     out += f.data;
     put32(dir, 0x02014b50);
-    put16(dir, 20), put16(dir, 20), put16(dir, 0), put16(dir, 0), put16(dir, 0), put16(dir, 0x21);
+    put16(dir, uint32_t(f.made_on) << 8 | 20), put16(dir, 20), put16(dir, 0), put16(dir, 0), put16(dir, 0),
+        put16(dir, 0x21);
     put32(dir, crc), put32(dir, size), put32(dir, stated);
     put16(dir, uint32_t(f.name.size())), put16(dir, 0), put16(dir, 0), put16(dir, 0), put16(dir, 0);
-    put32(dir, 0), put32(dir, offset);
+    put32(dir, f.external), put32(dir, offset);
     dir += f.name;
   }
   uint32_t dir_at = uint32_t(out.size());

@@ -65,6 +65,7 @@ class FaultyFiles : public UpdateFiles {
   std::unique_ptr<UpdateWriter> create(const std::wstring& path) override;
   std::unique_ptr<UpdateHeld> hold(const std::wstring& path) override { return inner_->hold(name(path)); }
   bool exists(const std::wstring& path) override { return inner_->exists(name(path)); }
+  bool is_folder(const std::wstring& path) override { return inner_->is_folder(name(path)); }
   uint32_t remove(const std::wstring& path) override;
   uint32_t move(const std::wstring& from, const std::wstring& to) override;
   void make_dirs(const std::wstring& path) override {
@@ -74,6 +75,10 @@ class FaultyFiles : public UpdateFiles {
     if (!stopped()) inner_->remove_tree(name(path));
   }
   void sleep_ms(int) override { ++sleeps; }
+  // The downloads' folder: none unless a test gives one.
+  std::wstring downloads;
+  std::wstring downloads_folder() override { return downloads; }
+  std::vector<std::wstring> folders_in(const std::wstring& path) override { return inner_->folders_in(name(path)); }
   bool open_installer(const std::wstring& path, const std::wstring& parameters) override {
     started.push_back(path + L" " + parameters);
     return true;
@@ -96,13 +101,21 @@ struct TempFolder {
 };
 
 struct ZipFile {
-  ZipFile(std::string n, std::string d, uint32_t crc_spoil = 0, int64_t stated = -1)
-      : name(std::move(n)), data(std::move(d)), crc_xor(crc_spoil), stated_size(stated) {}
+  ZipFile(std::string n, std::string d, uint32_t crc_spoil = 0, int64_t stated = -1, uint32_t attributes = 0,
+          uint16_t host = 0)
+      : name(std::move(n)), data(std::move(d)), crc_xor(crc_spoil), stated_size(stated), external(attributes),
+        made_on(host) {}
   std::string name;
   std::string data;
   uint32_t crc_xor;     // spoils the stated CRC-32
   int64_t stated_size;  // another uncompressed size in the directory, -1 for none
+  uint32_t external;    // the external attributes (0x10: an MS-DOS folder)
+  uint16_t made_on;     // the system that made it (0 MS-DOS, 3 Unix)
 };
+// An entry that is a folder by its attributes alone, without a closing "/".
+inline ZipFile bare_folder(std::string name, uint16_t host = 0) {
+  return ZipFile(std::move(name), "", 0, -1, host == 3 ? 0x41EDu << 16 : 0x10u, host);
+}
 std::string make_zip(const std::vector<ZipFile>& files);
 
 std::string sha256_hex(const std::string& bytes);

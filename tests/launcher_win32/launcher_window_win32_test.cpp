@@ -5,6 +5,8 @@
 #include "launcher_kit.h"
 
 #include "settings/config.h"
+#include "host/startup.h"
+#include "runtime/log.h"
 #include "runtime/utf8_file.h"
 #include "tests/kit/dc_pixels_win32.h"
 
@@ -14,11 +16,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
 using namespace launcher;
 using lkit::Scratch;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -193,6 +198,10 @@ class LauncherWindow : public ::testing::Test {
   }
   // run_launcher on this thread; `script` works the painted window.
   bool run(const UpdateInfo* offer, const std::function<void(HWND)>& script) {
+    return drive([&] { return run_launcher(ini, offer); }, script);
+  }
+  // `body` on this thread, which opens the window; `script` works it.
+  bool drive(const std::function<bool()>& body, const std::function<void(HWND)>& script) {
     std::thread driver([&] {
       HWND w = find(L"TAQuillrun", nullptr);
       if (!w) {
@@ -206,7 +215,7 @@ class LauncherWindow : public ::testing::Test {
         PostMessageW(w, WM_CLOSE, 0, 0);
       }
     });
-    bool result = run_launcher(ini, offer);
+    bool result = body();
     driver.join();
     return result;
   }
@@ -246,6 +255,47 @@ TEST_F(LauncherWindow, PictureOfTheThreeDiscStates) {
     });
     EXPECT_FALSE(r) << c.what;
   }
+}
+
+// The start-up with --launcher and --disc: the window shows that image,
+// checked (Play only for the game), and not one the search would find.
+TEST_F(LauncherWindow, TheStartUpOpensItWithTheImageItWasGiven) {
+  Scratch elsewhere;
+  std::string good = lkit::synthetic_image(elsewhere, "Given", true);
+  std::string other = lkit::synthetic_image(elsewhere, "Other", false);
+  std::error_code ec;
+  fs::path was = fs::current_path(ec);
+  fs::current_path(s.dir);
+  const struct {
+    std::string disc;
+    uint32_t box, play;
+  } cases[] = {{good, 0x1A271C, 0x1D5FC4}, {other, 0x2C1A1D, 0x151A23}};
+  for (const auto& c : cases) {
+    s.write("tarecomp.ini", "[update]\ncheck=0\n");
+    static std::vector<std::string> args;
+    args = {"tarecomp", "--launcher", "--disc", c.disc};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int code = -1;
+    drive(
+        [&] {
+          code = tarecomp_main(int(args.size()), argv.data());
+          return false;
+        },
+        [&](HWND w) {
+          EXPECT_SHOWS(w, 60, 255, c.box);
+          EXPECT_SHOWS(w, 500, 561, c.play);
+          PostMessageW(w, WM_CLOSE, 0, 0);
+        });
+    EXPECT_EQ(code, 0) << c.disc;  // closed without Play
+    // The image was shown for this run only: the settings file keeps none.
+    std::ifstream in(s.dir / "tarecomp.ini");
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "[update]\ncheck=0\n") << c.disc;
+  }
+  rt_log_close();
+  fs::current_path(was, ec);
 }
 
 TEST_F(LauncherWindow, TabRingsAndEnterPlays) {
@@ -345,7 +395,7 @@ TEST_F(LauncherWindow, AboutBox) {
     PostMessageW(w, WM_CLOSE, 0, 0);
   });
   EXPECT_FALSE(r);
-  EXPECT_EQ(text.rfind(L"Torvi Ancala - Recompiled\nversion 0.9.1\n\nAn unofficial", 0), 0u) << std::string(text.begin(), text.end());
+  EXPECT_EQ(text.rfind(L"Torvi Ancala Enhanced\nversion 0.9.1\n\nAn unofficial", 0), 0u) << std::string(text.begin(), text.end());
 }
 
 TEST_F(LauncherWindow, NoDirect2D) {
@@ -355,7 +405,7 @@ TEST_F(LauncherWindow, NoDirect2D) {
   });
   std::wstring text;
   std::thread driver([&] {
-    HWND box = find(L"#32770", L"Torvi Ancala");
+    HWND box = find(L"#32770", L"Torvi Ancala Enhanced");
     if (!box) return;
     text = box_text(box);
     PostMessageW(box, WM_COMMAND, IDOK, 0);

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "enhance/race_overlays.h"
-#include "frontend/career_brief.h"
+#include "frontend/ta_screens_state.h"
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
 #include "render/compose.h"
@@ -42,7 +42,7 @@ class ComposeTest : public RendererTest {
     fe_kit::forget_screens();
     fe_build_reset();
     custom_race_panel_fake(false, {});
-    ta_brief_fake_holding(false);
+    g_brief_back = kNever;  // no brief held
     ta_sky_fake_stem(nullptr);
   }
   void output(int w, int h) { d->out_w = w, d->out_h = h; }

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "enhance/exec_state.h"
 #include "enhance/hud_packets.h"
+#include "enhance/ta_hud_capture.h"
 #include "recording_device.h"
 #include "render/hud_classify.h"
 #include "render/hud_text.h"
@@ -52,7 +54,7 @@ class HdTextTest : public RendererTest {
   }
   void TearDown() override {
     hd_text_font_for_tests(nullptr);
-    ta_hud_fake_answer(false);
+    ta_hud_reset();
     g_dma_packet = 0;
     std::memset(g_ram, 0, kRamSize);
     RendererTest::TearDown();
@@ -294,8 +296,8 @@ TEST_F(HdTextTest, TextFromThe3dPathIsNoCandidateAndDropsUnmarkedOnes) {
   ASSERT_EQ(d->hud.squeeze_candidates.size(), 1u);
   EXPECT_EQ(d->hud.squeeze_candidates[0].hud_packet, 1);
   EXPECT_EQ(d->gte_prims, 1);
-  ta_hud_fake_answer(true);
   g_dma_packet += 40;
+  ta_hud::building.ranges.push_back({g_dma_packet & 0xFFFFFF, (g_dma_packet + 4) & 0xFFFFFF});
   d->push_word(yes_word(), s, s, 0xFF808080u, false);
   ASSERT_EQ(d->hud.squeeze_candidates.size(), 2u);
   const HudSqueezeCandidate& c = d->hud.squeeze_candidates[1];

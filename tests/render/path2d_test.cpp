@@ -7,7 +7,9 @@
 #include "tests/frontend/resident_kit.h"
 #include "tests/render/fake_art.h"
 #include "enhance/front_glyph.h"
+#include "enhance/exec_state.h"
 #include "enhance/hud_packets.h"
+#include "enhance/ta_hud_capture.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "recording_device.h"
@@ -30,7 +32,7 @@ class Path2dTest : public RendererTest {
   void reset_services() {
     fe_kit::forget_screens();
     fe_frame_done();  // no screen: the shown lists become the (empty) pending ones
-    ta_hud_fake_answer(false);
+    ta_hud_reset();
     ta_front_glyph_fake_answer(false, 0, 0, 0);
     g_dma_packet = 0;
   }
@@ -144,7 +146,7 @@ TEST_F(Path2dTest, CandidatesKnowTheirHudPacketsAndThe3dPathDropsTheOthers) {
   widescreen();
   g_dma_packet = 0x80012340;
   rect(100, 20, 160, 30, area_state());
-  ta_hud_fake_answer(true);
+  ta_hud::building.ranges.push_back({g_dma_packet & 0xFFFFFF, (g_dma_packet + 4) & 0xFFFFFF});
   rect(100, 40, 160, 50, area_state());
   ASSERT_EQ(d->hud.squeeze_candidates.size(), 2u);
   EXPECT_EQ(d->hud.squeeze_candidates[0].hud_packet, 0);

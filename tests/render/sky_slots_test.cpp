@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "enhance/exec_state.h"
+#include "enhance/race_view_hooks.h"
 #include "enhance/ta_race_view.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
+#include "game/tamain/race/control_record.h"
+#include "settings/config.h"
+#include "runtime/guest.h"
 #include "runtime/mem.h"
 #include "runtime/otsort.h"
 #include "runtime/pgxp.h"
+#include "runtime/sched.h"
 #include "tests/fakes/fakes.h"
 #include "tests/render/fake_art.h"
 #include "tests/render/recording_device.h"
@@ -43,7 +51,7 @@ class SkyTest : public RendererTest {
   }
   void TearDown() override {
     ta_sky_view_fake_entry(0, nullptr);
-    ta_interior_fake_active(false, 0.0f);
+    ta_controls_exec();
     g_dma_ot_entry = 0;
     g_dma_list_no = 0;
     pgxp_set_ws_scale(1.0);
@@ -226,7 +234,28 @@ TEST_F(HillTest, BlendOfTheHillFollowsTheGamesTransparency) {
   }
 }
 
-using InCarLineTest = SkyTest;
+void no_body(CPU*) {}
+
+// The in-car view as the race hooks leave it: this frame's camera run on a
+// planted camera record that follows the player's car, and this frame's
+// controls; or neither since an executable switch.
+class InCarLineTest : public SkyTest {
+ protected:
+  void in_car(bool active) {
+    ta_controls_exec();
+    if (!active) return;
+    g_cfg.interior_view = 1;
+    g_cpu.cycles = 40 * kFrameCycles;
+    const uint32_t cam = 0x80100000;
+    for (uint32_t a = cam; a < cam + 264; a += 4) sw(a, 0);
+    sw(cam + kCamTarget, kCars);
+    g_cpu.a0() = cam;
+    hook_race_camera(&g_cpu, no_body);
+    g_cpu.a1() = kControlA, g_cpu.a2() = 1;
+    hook_car_controls(&g_cpu, no_body);
+    ASSERT_TRUE(ta_interior_active(nullptr));
+  }
+};
 
 TEST_F(InCarLineTest, SmallAreasKeepTheirLinesOutOfTheTarget) {
   struct Case {
@@ -240,7 +269,7 @@ TEST_F(InCarLineTest, SmallAreasKeepTheirLinesOutOfTheTarget) {
       {false, 139, 49, true},
   };
   for (const Case& c : cases) {
-    ta_interior_fake_active(c.interior, 0.0f);
+    in_car(c.interior);
     RState s = area_state(0, 0, c.right, c.bottom);
     s.precise = 1;
     const size_t draws = dev->draws.size();

@@ -111,6 +111,13 @@ TEST_F(Cue, BadSheetsFail) {
       {"device name with extension", "FILE \"sub/com1.bin\" BINARY\nTRACK 01 MODE2/2352\n", "refused track file"},
       {"negative time", "FILE \"a.bin\" BINARY\nTRACK 01 MODE2/2352\nINDEX 01 -5:00:00\n", "bad INDEX time"},
       {"a folder as track file", "FILE \".\" BINARY\nTRACK 01 MODE2/2352\n", "missing track file"},
+      // The track files lie beside the sheet or below it, and nowhere else.
+      {"the folder above", "FILE \"../cue/a.bin\" BINARY\nTRACK 01 MODE2/2352\n", "refused track file"},
+      {"climbing from below", "FILE \"sub/../../cue/a.bin\" BINARY\nTRACK 01 MODE2/2352\n", "refused track file"},
+      {"a path from the root", "FILE \"" + std::filesystem::absolute("cue/a.bin").string() + "\" BINARY\nTRACK 01 MODE2/2352\n",
+       "refused track file"},
+      {"a drive letter", "FILE \"C:\\cue\\a.bin\" BINARY\nTRACK 01 MODE2/2352\n", "refused track file"},
+      {"a device below a folder", "FILE \"nul/a.bin\" BINARY\nTRACK 01 MODE2/2352\n", "refused track file"},
   };
   for (const Case& c : cases) {
     sheet("cue/bad.cue", c.text);
@@ -128,6 +135,17 @@ TEST_F(Cue, TooManyTracksFail) {
   for (int i = 1; i <= 120; ++i) text += "TRACK " + std::to_string(i) + " AUDIO\n";
   sheet("cue/many.cue", text);
   EXPECT_FALSE(d.open("cue/many.cue"));
+}
+
+TEST_F(Cue, TrackFilesBelowTheSheetAndAByteOrderMark) {
+  std::filesystem::create_directories("cue/sub");
+  fixture::write_file("cue/sub/c.bin", sectors(10, 0xC3));
+  sheet("cue/below.cue", "\xEF\xBB\xBF" "FILE \"./sub/c.bin\" BINARY\nTRACK 01 MODE2/2352\nFILE \"a.bin\" BINARY\n"
+                         "TRACK 02 AUDIO\n");
+  ASSERT_TRUE(d.open("cue/below.cue"));
+  ASSERT_EQ(d.track_list().size(), 2u);
+  EXPECT_EQ(d.track_list()[0].count, 10u);
+  EXPECT_EQ(d.track_start(2), 10u);
 }
 
 TEST_F(Cue, CrLfAndLowerCaseKeywords) {

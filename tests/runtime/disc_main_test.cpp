@@ -3,6 +3,7 @@
 // executable.
 #include "main_child_kit.h"
 #include "tests/kit/guest_kit.h"
+#include "runtime/utf8_file.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,37 @@ using fixture::Bytes;
 namespace {
 
 const char* kUsage = "usage: tarecomp --disc <game.cue|game.chd> [options]\n"
-                     "  --prepare             check the disc image and set up the data folder, then exit (Quillrun)\n";
+                     "  --prepare             check the disc image and set up the data folder ahead of play, then exit\n";
 
 TEST_F(MainProgram, NoImageGivesTheUsageTheBoxAndCode2) {
   ChildRun r = run({"--no-launcher"});
   EXPECT_EQ(r.code, 2);
   EXPECT_TRUE(has(r.err, kUsage)) << r.err;
-  EXPECT_TRUE(has(r.err, "No disc image found.\n\nSet disc= under [game] in tarecomp.ini")) << r.err;
+  EXPECT_TRUE(has(r.err, "No disc image found.\n\nPut your Torvi Ancala (USA) .cue file")) << r.err;
   // The usage text comes before the box.
   EXPECT_LT(r.err.find("usage:"), r.err.find("No disc image found."));
 }
+
+#ifndef _WIN32
+// The program itself in a folder named beyond ASCII: the start's update
+// clean-up names the files there, and stopped every start on the wide paths.
+TEST_F(MainProgram, AProgramInAFolderBeyondAsciiStarts) {
+  // Deep enough that the disc search (the program's folder and two above) stays in `start`.
+  std::filesystem::path folder = start / "a" / "b" / rt_path("Jeux \xC3\xA9t\xC3\xA9 \xE6\x97\xA5");
+  std::filesystem::create_directories(folder / ".update-new");
+  fixture::write_file(rt_utf8(folder / ".update-new" / "x.txt"), fixture::Bytes{'x'});
+  std::filesystem::path copy = folder / "tarecomp";
+  std::error_code ec;
+  std::filesystem::create_hard_link(std::filesystem::read_symlink("/proc/self/exe"), copy, ec);
+  if (ec) std::filesystem::copy_file(std::filesystem::read_symlink("/proc/self/exe"), copy, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  program = rt_utf8(copy);
+  ChildRun r = run({"--no-launcher"});
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_TRUE(has(r.err, "No disc image found.")) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / ".update-new"));  // the clean-up ran
+}
+#endif
 
 TEST_F(MainProgram, NoArgumentsEnterTheLauncherBlock) {
   ChildRun r = run({});
@@ -48,8 +70,9 @@ TEST_F(MainProgram, WrongDiscGivesCode3) {
   ChildRun r = run({"--disc", other});
   EXPECT_EQ(r.code, 3);
   EXPECT_TRUE(has(log(), "wrong disc: KVUS_708.13 not found")) << log();
-  EXPECT_TRUE(has(r.err, "That disc image isn't Torvi Ancala (USA), KVUS-70813, the only release this "
-                         "recompilation runs. Pick that disc's .cue or .chd file."))
+  // The box names the image it refused: the search may have found it.
+  EXPECT_TRUE(has(r.err, "This disc image isn't Torvi Ancala (USA), KVUS-70813, the only release this "
+                         "recompilation runs:\n" + other + "\n\nPick that disc's .cue or .chd file."))
       << r.err;
 }
 
@@ -121,10 +144,10 @@ TEST_F(MainProgram, EnvironmentNamesTheDataFolder) {
   EXPECT_TRUE(has(log(data), "boot: testexe")) << log(data);
 }
 
-TEST_F(MainProgram, PrepareWinsOverEveryOtherOption) {
-  ChildRun r = run({"--bogus", "--no-widescreen", "--prepare", "--disc", "x.cue", "--data"});
+TEST_F(MainProgram, PrepareWinsOverEveryOtherKnownOption) {
+  ChildRun r = run({"--no-widescreen", "--prepare", "--skip-fmv", "--disc", "x.cue"});
   EXPECT_EQ(r.code, 2);  // the preparation step's own code: x.cue is not there
-  EXPECT_TRUE(has(r.out, "wrong-input game The disc image isn't there any more.")) << r.out;
+  EXPECT_TRUE(has(r.out, "wrong-input game The disc image can't be read: there is no file ")) << r.out;
   EXPECT_FALSE(has(r.err, "usage:")) << r.err;
 }
 

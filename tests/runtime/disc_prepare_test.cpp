@@ -27,6 +27,7 @@ const std::string kSettingUp = "progress 0.95 Setting up the data folder";
 const std::string kReady = "progress 1 Ready to play";
 const std::string kRead100 = "progress 0.90 Reading your disc image (100%)";
 const std::string kMatches = "progress 0.92 Matches the verified Redump dump";
+const std::string kPick = "Pick your Torvi Ancala (USA) .cue or .chd file.";
 
 std::string lines(const std::vector<std::string>& l) {
   std::string s;
@@ -210,6 +211,79 @@ TEST_F(Prepare, ChdIsHashedSectorBySectorWithALineEvery5Percent) {
                          "crc32 " + hex(crc) + "\n");
 }
 
+#ifndef _WIN32
+// A bar of 24 marks, `filled` of them set (the fraction x 24, rounded).
+std::string bar(int filled) { return "[" + std::string(size_t(filled), '#') + std::string(size_t(24 - filled), '-') + "] "; }
+
+TEST_F(Prepare, AtATerminalEachStepIsALineWithABarAndReadingUpdatesItsLine) {
+  Bytes raw = iso_with_boot(59);
+  fs::create_directories(start / "d");
+  fs::path chd = start / "d" / "disc.chd";
+  fixture::write_file(chd.string(), fixture::chd_zstd({{false, raw}}));
+  ChildRun r = run_on_terminal({"--prepare", "--disc", chd.string()});
+  EXPECT_EQ(r.code, 0) << r.out;
+  uint32_t crc = uint32_t(crc32(crc32(0, nullptr, 0), raw.data(), uInt(raw.size())));
+  char verdict[128];
+  std::snprintf(verdict, sizeof verdict, "Not the Redump dump (CRC32 %08x, %llu bytes); it should still play", crc,
+                (unsigned long long)raw.size());
+  // The reading's twenty lines (5 % to 100 %, fractions 0.09 to 0.90) on one
+  // line: 0.09 x 24 = 2.16, so 2 marks; 0.14 gives 3 ... 0.90 gives 21.6, 22.
+  const struct {
+    int marks, percent;
+  } reading[] = {{2, 5},   {3, 10},  {4, 15},  {5, 20},  {6, 25},  {7, 30},  {8, 35},
+                 {10, 40}, {11, 45}, {12, 50}, {13, 55}, {14, 61}, {15, 66}, {16, 71},
+                 {17, 76}, {18, 81}, {19, 86}, {20, 91}, {21, 96}, {22, 100}};
+  std::string want = bar(0) + "Checking your disc image\n" + bar(1) + "Torvi Ancala (USA), KVUS-70813\n";
+  for (const auto& s : reading)
+    want += (s.percent == 5 ? "" : "\r") + bar(s.marks) + "Reading your disc image (" + std::to_string(s.percent) + "%)";
+  // 0.92 x 24 = 22.08, 0.95 x 24 = 22.8; the last step ends its line.
+  want += "\n" + bar(22) + verdict + "\n" + bar(23) + "Setting up the data folder\n" + bar(24) + "Ready to play\n";
+  EXPECT_EQ(r.out, want);
+  // The launcher's protocol is still what the log keeps.
+  EXPECT_TRUE(has(prepare_log(), kReady + "\n")) << prepare_log();
+
+  // A refusal's message comes once, after the line before it.
+  fixture::write_file((start / "d" / "game.iso").string(), Bytes(3, 1));
+  r = run_on_terminal({"--prepare", "--disc", (start / "d" / "game.iso").string()});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.out, bar(0) + "Checking your disc image\nThat's a .iso file. Pick the disc image's .cue file (with its "
+                            ".bin beside it) or its .chd file.\n");
+}
+#endif
+
+TEST_F(Prepare, PathsCountFromTheFolderTheCommandWasTypedIn) {
+  image("img", "good");
+  fs::path data = start / "data";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--prepare", "--disc", "img/good.cue", "--data", "data"},
+        std::vector<std::string>{"--data", "data", "--prepare", "--disc", "img/good.cue"}}) {
+    ChildRun r = run(args);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(has(r.out, kReady)) << r.out;
+    std::string st = str(fixture::slurp((data / "cache" / "prepared.txt").string()));
+    EXPECT_TRUE(has(st, "\ndisc " + (start / "img" / "good.cue").string() + "\n")) << st;
+    fs::remove_all(data);
+  }
+}
+
+TEST_F(Prepare, OnlyAnImagePreparedBeforeIsNoLongerThere) {
+  std::string cue = image("d", "good");
+  const std::string gone = "The disc image isn't there any more. Pick your Torvi Ancala (USA) .cue or .chd file again.";
+  // Never prepared here: a path given now that names nothing.
+  std::string never = (start / "d" / "never.cue").string();
+  ChildRun r = prepare(never);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(has(r.out, "\nThe disc image can't be read: there is no file " + never +
+                             ". Pick your Torvi Ancala (USA) .cue or .chd file.\n"))
+      << r.out;
+  // Prepared, then moved away.
+  ASSERT_EQ(prepare(cue).code, 0);
+  fs::rename(start / "d", start / "elsewhere");
+  r = prepare(cue);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.out, lines({kChecking, gone, "wrong-input game " + gone}));
+}
+
 TEST_F(Prepare, LargeCueImageIsReadIn4MBChunks) {
   // 4,500 sectors: two whole 4 MB reads and a short third.
   fs::create_directories(start / "d");
@@ -265,9 +339,8 @@ TEST_F(Prepare, RefusalsEchoTheirMessageForTheLauncher) {
       {"no path", [] { return std::string(); },
        "No disc image was given. Pick your Torvi Ancala (USA) .cue or .chd file.", 2, true},
       {"missing", [&] { return d + "gone.cue"; },
-       "The disc image isn't there any more. Pick your Torvi Ancala (USA) .cue or .chd file again.", 2, true},
-      {"a folder", [&] { return d; },
-       "The disc image isn't there any more. Pick your Torvi Ancala (USA) .cue or .chd file again.", 2, true},
+       "The disc image can't be read: there is no file " + d + "gone.cue. " + kPick, 2, true},
+      {"a folder", [&] { return d; }, "The disc image can't be read: there is no file " + d + ". " + kPick, 2, true},
       {".chd that is not one", [&] { return file("fake.chd", "not a CHD at all"); },
        "That .chd file isn't a CHD disc image (it may be damaged). Make it again with chdman createcd.", 2, true},
       {".iso", [&] { return file("game.iso", "x"); }, "That's a .iso file" + pick, 2, true},
@@ -282,6 +355,20 @@ TEST_F(Prepare, RefusalsEchoTheirMessageForTheLauncher) {
        "That .cue file can't be opened.", 2, true},
       {"missing track", [&] { return file("absent.cue", "FILE \"sub/absent.bin\" BINARY\n" + track); },
        "The .cue lists absent.bin, which isn't beside it. Keep every .bin of the dump in the .cue's folder.", 2, true},
+      // A track above the sheet's folder or from a root is refused, though it is there.
+      {"track in the folder above", [&] {
+         fixture::write_file(d + "up.bin", iso_with_boot(0));
+         fs::create_directories(start / "d" / "sub");
+         return file("sub/up.cue", "FILE \"../up.bin\" BINARY\n" + track);
+       },
+       "The .cue lists up.bin, which isn't beside it. Keep every .bin of the dump in the .cue's folder.", 2, true},
+      {"track from the root", [&] {
+         fixture::write_file(d + "root.bin", iso_with_boot(0));
+         return file("root.cue", "FILE \"" + fs::absolute(d + "root.bin").string() + "\" BINARY\n" + track);
+       },
+       "The .cue lists root.bin, which isn't beside it. Keep every .bin of the dump in the .cue's folder.", 2, true},
+      {"track on a network share", [&] { return file("share.cue", "FILE \"\\\\server\\share\\s.bin\" BINARY\n" + track); },
+       "The .cue lists s.bin, which isn't beside it. Keep every .bin of the dump in the .cue's folder.", 2, true},
       {"cue that does not open", [&] {
          fixture::write_file(d + "notrack.bin", iso_with_boot(0));
          return file("notrack.cue", "FILE \"notrack.bin\" BINARY\n");

@@ -7,13 +7,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 extern char** environ;
 #endif
 
@@ -53,9 +58,44 @@ std::string text(std::string s) {
   return s;
 }
 
+#ifndef _WIN32
+bool write_text(const char* path, const std::string& text) {
+  int fd = open(path, O_WRONLY);
+  if (fd < 0) return false;
+  bool ok = write(fd, text.data(), text.size()) == ssize_t(text.size());
+  close(fd);
+  return ok;
+}
+
+// Mounts a 64 KB file system on `folder`, in a namespace of this process
+// alone, and fills it to the last byte. False where the system lets no user
+// make one.
+bool mount_full_file_system(const std::string& folder) {
+  uid_t uid = getuid();
+  gid_t gid = getgid();
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  write_text("/proc/self/setgroups", "deny");
+  if (!write_text("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
+      !write_text("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n"))
+    return false;
+  fs::create_directories(folder);
+  if (mount("none", folder.c_str(), "tmpfs", 0, "size=64k") != 0) return false;
+  int fd = open((folder + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+  if (fd < 0) return false;
+  char block[512] = {};
+  while (write(fd, block, sizeof block) > 0) {
+  }
+  while (write(fd, block, 1) > 0) {
+  }
+  close(fd);
+  return true;
+}
+#endif
+
 // The child's side: runs the program with the arguments it was handed.
 // TA_PREPARE_DUMP ("crc size", hexadecimal and decimal) stands in for the
-// known good dump's record.
+// known good dump's record; TA_MAIN_FULL_FS names a folder to be a full
+// file system (exit code 77 where none can be made).
 TEST(DiscMainChild, DISABLED_Run) {
   // The arguments and the folder come in a file, as UTF-8: the environment
   // of a Windows program is narrowed through the ANSI code page.
@@ -66,6 +106,10 @@ TEST(DiscMainChild, DISABLED_Run) {
   if (cut == std::string::npos) GTEST_SKIP();
   fs::current_path(rt_path(a.substr(0, cut)));
   a.erase(0, cut + 1);
+#ifndef _WIN32
+  if (const char* full = std::getenv("TA_MAIN_FULL_FS"); full && *full && !mount_full_file_system(full))
+    std::exit(kNoFullFileSystem);
+#endif
   static BootModule module;
   if (const char* s = std::getenv("TA_MAIN_SWITCH"); s && *s) g_switch_image = second_exe();
   if (const char* dump = std::getenv("TA_PREPARE_DUMP"); dump && *dump) {
@@ -96,23 +140,45 @@ void MainProgram::SetUp() {
   unset_env("QUILLRUN_DATA");
   unset_env("TA_MAIN_SWITCH");
   unset_env("TA_PREPARE_DUMP");
+  unset_env("TA_MAIN_FULL_FS");
 }
 
 void MainProgram::TearDown() {
   unset_env("TA_MAIN_ARGS");
   unset_env("TA_MAIN_SWITCH");
   unset_env("TA_PREPARE_DUMP");
+  unset_env("TA_MAIN_FULL_FS");
 }
 
 namespace {
 
-// Runs the test program itself, straight (no shell between, whose own start
-// can fail), its streams into the two files; the exit code, or -1.
-int run_self(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+#ifndef _WIN32
+// Starts `program` (empty: the test program itself) with `args` and the file
+// actions `fa`, then runs `while_running` and waits for it; the exit code, or -1.
+int spawn_self(const std::string& program, const std::vector<std::string>& args,
+               posix_spawn_file_actions_t* fa, const std::function<void()>& while_running) {
+  std::string exe = program.empty() ? self_path() : program;
+  std::vector<std::string> words = {exe};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, exe.c_str(), fa, nullptr, argv.data(), environ) != 0) return -1;
+  while_running();
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
+
+// Runs `program` (empty: the test program itself), straight (no shell between,
+// whose own start can fail), its streams into the two files; the exit code, or -1.
+int run_self(const std::string& program, const std::vector<std::string>& args, const std::string& out,
+             const std::string& err) {
   std::fflush(stdout);
   std::fflush(stderr);
 #ifdef _WIN32
-  std::string line = "\"" + self_path() + "\"";
+  std::string line = "\"" + (program.empty() ? self_path() : program) + "\"";
   for (const std::string& a : args) line += " " + a;  // no argument holds a blank or a quote
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   auto open = [&](const std::string& path) {
@@ -145,43 +211,82 @@ int run_self(const std::vector<std::string>& args, const std::string& out, const
   if (e != INVALID_HANDLE_VALUE) CloseHandle(e);
   return rc;
 #else
-  std::string exe = self_path();
-  std::vector<std::string> words = {exe};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  int rc = -1;
-  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) rc = WEXITSTATUS(status);
-  }
+  int rc = spawn_self(program, args, &fa, [] {});
   posix_spawn_file_actions_destroy(&fa);
   return rc;
 #endif
 }
 
+const std::vector<std::string> kChildRun = {"--gtest_also_run_disabled_tests", "--gtest_color=no",
+                                            "--gtest_filter=DiscMainChild.DISABLED_Run"};
+
+#ifndef _WIN32
+// The same with standard output on a pseudo-terminal that passes the bytes
+// as written (no line-end translation); what reached it into `out`.
+int run_self_on_terminal(const std::vector<std::string>& args, std::string& out, const std::string& err) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
+  std::string slave = ptsname(master);
+  int s = open(slave.c_str(), O_RDWR | O_NOCTTY);
+  termios t{};
+  tcgetattr(s, &t);
+  t.c_oflag &= ~tcflag_t(OPOST);
+  tcsetattr(s, TCSANOW, &t);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, s, 1);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addclose(&fa, master);
+  int rc = spawn_self({}, args, &fa, [&] {
+    close(s);
+    s = -1;
+    // Read while it runs: a terminal holds only a few kilobytes.
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(master, buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+  });
+  posix_spawn_file_actions_destroy(&fa);
+  if (s >= 0) close(s);
+  close(master);
+  return rc;
+}
+#endif
+
 }  // namespace
 
-ChildRun MainProgram::run(const std::vector<std::string>& args) {
+std::string MainProgram::hand_over(const std::vector<std::string>& args) {
   std::string joined = rt_utf8(start) + "\ntarecomp";
   for (const std::string& a : args) joined += kSep + a;
   std::string handed = (home / "child.args").string();
   fixture::write_file(handed, fixture::Bytes(joined.begin(), joined.end()));
-  set_env("TA_MAIN_ARGS", handed);
-  std::string out = (home / "child.out").string(), err = (home / "child.err").string();
-  int rc = run_self({"--gtest_also_run_disabled_tests", "--gtest_filter=DiscMainChild.DISABLED_Run"},
-                    out, err);
-  // What the program wrote follows the test framework's own lines.
-  std::string o = text(read_file(out));
+  return handed;
+}
+
+// What the program wrote follows the test framework's own lines.
+std::string MainProgram::program_output(std::string o) {
   const std::string marker = "[ RUN      ] DiscMainChild.DISABLED_Run\n";
   if (size_t at = o.find(marker); at != std::string::npos) o.erase(0, at + marker.size());
-  return {rc, o, text(read_file(err))};
+  return o;
+}
+
+#ifndef _WIN32
+ChildRun MainProgram::run_on_terminal(const std::vector<std::string>& args) {
+  set_env("TA_MAIN_ARGS", hand_over(args));
+  std::string out, err = (home / "child.err").string();
+  int rc = run_self_on_terminal(kChildRun, out, err);
+  return {rc, program_output(out), read_file(err)};
+}
+#endif
+
+ChildRun MainProgram::run(const std::vector<std::string>& args) {
+  set_env("TA_MAIN_ARGS", hand_over(args));
+  std::string out = (home / "child.out").string(), err = (home / "child.err").string();
+  int rc = run_self(program, kChildRun, out, err);
+  return {rc, program_output(text(read_file(out))), text(read_file(err))};
 }
 
 std::string MainProgram::log(const fs::path& dir) { return read_file(rt_utf8(dir / "tarecomp.log")); }

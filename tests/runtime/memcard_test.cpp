@@ -461,6 +461,23 @@ TEST_F(Card, APlantedTemporaryLinkDoesNotRedirectTheCard) {
   fs::remove(path_ + ".tmp");
 }
 
+TEST_F(Card, ASaveKilledPartWayLeavesNoTemporaryPastTheNextStart) {
+  start();
+  const std::vector<uint8_t> card = disk();
+  const std::string killed = path_ + ".0123456789abcdef.tmp";
+  write_file(killed, std::vector<uint8_t>(kCardSize / 2, 0x5A));
+  // Names of other files, which are the player's business.
+  const std::string others[] = {path_ + ".tmp", path_ + ".0123456789abcdeg.tmp", path_ + ".0123456789abcde.tmp",
+                                path_ + ".0123456789abcdef.tmp.txt", dir_ + "/card2.mcd.0123456789abcdef.tmp",
+                                path_ + ".foreign"};
+  for (const std::string& other : others) write_file(other, bytes_of("keep"));
+  start();
+  EXPECT_FALSE(fs::exists(killed));
+  for (const std::string& other : others) EXPECT_EQ(read_file(other), "keep") << other;
+  EXPECT_EQ(disk(), card);
+  EXPECT_EQ(image_copy(), card);
+}
+
 TEST_F(Card, UnreadableCardIsNeverTouched) {
   // a card file that exists but cannot be read
   fs::create_directories(path_);

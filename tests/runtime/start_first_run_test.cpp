@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -85,11 +86,11 @@ TEST_F(MainProgram, BadOptionsAreNamedBeforeTheUsageAndNothingIsWritten) {
       {{"--bogus"}, "unknown option: --bogus\n"},
       {{"--disc", "x.cue", "--Launcher"}, "unknown option: --Launcher\n"},
       {{"game.cue"}, "unknown option: game.cue\n"},
-      {{"--no-pgxp", "-h"}, "unknown option: -h\n"},
+      {{"--no-pgxp", "-x"}, "unknown option: -x\n"},
+      {{"--prepare", "--disc", "x.cue", "--dat", "d"}, "unknown option: --dat\n"},
+      {{"--prepare", "--disc"}, "--disc needs a value\n"},
       {{"--data", "d", "--disc"}, "--disc needs a value\n"},
       {{"--no-launcher", "--data"}, "--data needs a value\n"},
-      {{"--help"}, ""},
-      {{"--disc", "x.cue", "--help"}, ""},
   };
   for (const auto& c : cases) {
     ChildRun r = run(c.args);
@@ -100,6 +101,77 @@ TEST_F(MainProgram, BadOptionsAreNamedBeforeTheUsageAndNothingIsWritten) {
   }
   unset_env("QUILLRUN_DATA");
 }
+
+TEST_F(MainProgram, QuestionsAboutTheProgramAreAnsweredWithCode0) {
+  const std::string version = std::string("Torvi Ancala Enhanced ") + app_version() + "\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--help"}, usage_text()},
+      {{"-h"}, usage_text()},
+      {{"--no-pgxp", "-h"}, usage_text()},
+      {{"--disc", "x.cue", "--help"}, usage_text()},
+      {{"--bogus", "--help"}, usage_text()},
+      {{"--prepare", "--help"}, usage_text()},
+      {{"--version"}, version},
+      {{"--launcher", "--version"}, version},
+  };
+  for (const auto& c : cases) {
+    ChildRun r = run(c.args);
+    EXPECT_EQ(r.code, 0) << c.args.back();
+    EXPECT_EQ(r.err, c.says) << c.args.back();
+    EXPECT_TRUE(entries(start).empty()) << c.args.back() << ": " << entries(start).front();
+  }
+}
+
+TEST_F(MainProgram, BoxesOfTheBuildWithoutAWindowNameNoLauncherAndNoExe) {
+  std::string other = image("d", "other", false);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--no-launcher"}, std::vector<std::string>{"--disc", "missing.cue"},
+        std::vector<std::string>{"--disc", other}}) {
+    ChildRun r = run(args);
+    ASSERT_NE(r.err.find("error: "), std::string::npos) << r.err;
+    std::string box = r.err.substr(r.err.find("error: "));
+    EXPECT_FALSE(has(box, "tarecomp.exe")) << box;
+    EXPECT_FALSE(has(box, "--launcher")) << box;
+    EXPECT_TRUE(has(box, "\n\nStart tarecomp with --disc and the image's path, or set disc= under [game] in "
+                         "tarecomp.ini."))
+        << box;
+  }
+}
+
+TEST_F(MainProgram, OnlyTheSettingsImageIsNoLongerThere) {
+  // Given now and naming nothing: it can't be read.
+  ChildRun r = run({"--disc", "nothing.cue"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(has(r.err, "error: The disc image can't be read:\nnothing.cue\n\n")) << r.err;
+  // The settings' image, gone since it was set.
+  std::string ini = "[game]\ndisc=\"" + (start / "gone.cue").string() + "\"\n";
+  fixture::write_file(rt_utf8(start / "tarecomp.ini"), Bytes(ini.begin(), ini.end()));
+  r = run({"--no-launcher"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(has(r.err, "error: The disc image isn't there any more:\n" + (start / "gone.cue").string() +
+                             "\n\nPick your Torvi Ancala (USA) .cue file again"))
+      << r.err;
+}
+
+#ifndef _WIN32
+TEST_F(MainProgram, FullDataFolderIsSaidInABox) {
+  fs::path data = start / "full";
+  set_env("TA_MAIN_FULL_FS", data.string());
+  ChildRun r = run({"--data", data.string(), "--no-launcher"});
+  unset_env("TA_MAIN_FULL_FS");
+  if (r.code == kNoFullFileSystem) GTEST_SKIP() << "this machine lets no user mount a file system";
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(has(r.err, "error: The data folder can't be written:\n" + data.string() + "\n(" +
+                             std::strerror(ENOSPC) + ")\n\nSettings, saves and the log will not be kept."))
+      << r.err;
+  // Said once, before the run goes on to its own box.
+  EXPECT_EQ(count(r.err, "The data folder can't be written"), 1u) << r.err;
+  EXPECT_TRUE(has(r.err, "error: No disc image found.")) << r.err;
+}
+#endif
 
 TEST(Usage, ListsEveryOption) {
   std::string text = usage_text();
@@ -189,7 +261,8 @@ TEST_F(MainProgram, UnreadableImageBoxesSayWhatIsWrongAndWhereToPick) {
     ChildRun r = run({"--disc", c.disc});
     EXPECT_EQ(r.code, 2) << c.disc;
     EXPECT_TRUE(has(r.err, "error: The disc image can't be read:\n" + c.disc + "\n\n" + c.says)) << r.err;
-    EXPECT_TRUE(has(r.err, "Start tarecomp with --launcher to choose it, or set disc= under [game] in tarecomp.ini."))
+    // The build without a window: no launcher to name.
+    EXPECT_TRUE(has(r.err, "Start tarecomp with --disc and the image's path, or set disc= under [game] in tarecomp.ini."))
         << r.err;
   }
 }

@@ -158,7 +158,8 @@ const CardCode kTamainCardCode = {
 // second block, of which no card text is known (at the first block's
 // distance the save title would cover the steering page's section label
 // 0x80078db6): they are not known, and the card screen stops naming the
-// title when a settings request would show one. The status line's case
+// title when a settings request would show one. None does: only a settings
+// request (kind 2) shows them, and taos's requests are of kinds 1 and 0. The status line's case
 // blocks lie in its code, at its distance; its case table lies between the
 // card manager's data and the row text, where it is found by its shape. The
 // manager, its state entry and the card screen's init run on these.

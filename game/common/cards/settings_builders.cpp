@@ -6,7 +6,11 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/common/cards/settings_file.h"
 
-// The slot check and the list reset each builder calls.
+// The slot check and the list reset each builder calls. taos's slot check
+// stays pending: the part-kind list and the car-data block it passes have no
+// place a cell of taos gives, and their contents come from the disc. Nor is
+// it reached: only a settings request (kind 2) builds the load list, and
+// taos's requests ask for the recordings index (1) and the save file (0).
 TA_ROLE(CardCode::slot_check, tamain_8004ac80, pending(taos_80028668));
 TA_ROLE(CardCode::menu_reset, tamain_8003b844, taos_80022a18);
 

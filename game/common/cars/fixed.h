@@ -4,8 +4,8 @@
 // before the arithmetic shift; a plain shift (sra) rounds down, and each
 // routine uses the one its arithmetic names. A product is taken either on
 // its low 32 bits (the multiply unit's lo) or whole on 64 bits: the two
-// differ once it passes 2^31. Products are formed in unsigned or 64-bit
-// types so that C++ never overflows.
+// differ once it passes 2^31. (A plain signed product wraps at 32 bits too,
+// by the build's rule; these helpers say which width a routine takes.)
 #pragma once
 
 #include "runtime/guest.h"
@@ -64,10 +64,12 @@ inline int32_t div_unguarded(CPU* cpu, int32_t n, int32_t d, uint32_t routine) {
 }
 
 // ---------------------------------------------------------------------------
-// The processor's wrapping sums and negation (abs32 of the most negative
-// word stays that word), and guest words read as signed values.
+// The processor's wrapping sums, products (lo of the multiply unit) and
+// negation (abs32 of the most negative word stays that word), and guest
+// words read as signed values.
 inline int32_t add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 inline int32_t sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+inline int32_t mul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 inline int32_t abs32(int32_t v) { return v < 0 ? sub(0, v) : v; }
 inline int32_t s32_at(uint32_t at) { return int32_t(lw(at)); }
 inline int32_t s16_at(uint32_t at) { return int32_t(lh(at)); }

@@ -67,8 +67,10 @@ constexpr uint32_t kRaceGarageCopy2 = kRaceGarageCopies + kGarageCarSize;
 
 // The race executable's cell naming the record the car settings and parts
 // screens work on (set to the player car before any of them runs), which
-// the card's settings pages and the stored-part check read too.
-constexpr uint32_t kSettingsCar = 0x800bea94;  // word: address of the GarageCarRecord
+// the card's settings pages and the stored-part check read too, and the one
+// naming the owned-parts bits that check reads.
+constexpr uint32_t kSettingsCar = 0x800bea94;    // word: address of the GarageCarRecord
+constexpr uint32_t kSettingsOwned = 0x800bea98;  // word: address of the owned-parts bit arrays
 
 // ---------------------------------------------------------------------------
 // The figure bars of the career's car screens: after each settings group's

@@ -18,7 +18,7 @@ const PartsLib kTamainPartsLib = {
     TA_CALL_SLOTS_OF(kTamainPartsLib)
     .cars = &kTamainCarDataLib,
     .current_car = kSettingsCar,
-    .owned_parts = 0x800bea98,
+    .owned_parts = kSettingsOwned,
     .part_offsets = 0x80094201,
     .car_data = kCarDataLoadArea,
     .check_format = 0x8008dd88,
@@ -76,7 +76,10 @@ void stored_part(CPU* cpu, const PartsLib& lib) {
   f.leave();
   ret(cpu, result);
 }
-// The arcade executable's copy waits for its cells of the parts module.
+// The arcade executable's copy waits for its cells of the parts module (the
+// part-kind list and the car-data block have no given place in taos); only
+// the settings slot check calls it, which taos never reaches (no request of
+// taos is a settings request).
 TA_LIB_COPIES(parts::stored_part, tamain_8004ab60, pending(taos_80028548));
 
 }  // namespace parts

@@ -66,7 +66,7 @@ void tamain_8006a278(CPU* cpu) {
 }
 TA_COPIES(tamain_8006a278, taos_80029f40, tamenu_80030c4c, taend_80011f08, boot_80010e94);
 
-TA_ROLE(HandoverLib::enter_critical, tamain_8008af70, taos_8004aa58, taend_800237a8, boot_8001e20c);
+TA_ROLE(HandoverLib::enter_critical, tamain_8008af70, taos_8004aa58, tamenu_8004f250, taend_800237a8, boot_8001e20c);
 
 namespace handover {
 
@@ -87,7 +87,6 @@ void switch_exec(CPU* cpu, const HandoverLib& lib) {
   rt_call(cpu, copy);
   f.leave();
 }
-// tamenu's copy waits for its stack-top word, which no known cell of its data holds.
-TA_LIB_COPIES(handover::switch_exec, tamain_8006a31c, taos_80029fe4, pending(tamenu_80030cf0), taend_80011fac);
+TA_LIB_COPIES(handover::switch_exec, tamain_8006a31c, taos_80029fe4, tamenu_80030cf0, taend_80011fac);
 
 }  // namespace handover

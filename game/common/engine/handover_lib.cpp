@@ -21,6 +21,20 @@ const HandoverLib kTaosHandoverLib = {
     .next_stack = 0x8005277c,
 };
 
+// tamenu: no controller-settings defaults of its own either. No word of its
+// data is known to hold a stack top of its own, so it hands on the stack it
+// was itself entered with, the word its entry keeps (the heap's top): the
+// one the executable that started it handed it, or the run time's.
+const HandoverLib kTamenuHandoverLib = {
+    TA_CALL_SLOTS_OF(kTamenuHandoverLib)
+    .clib = &kTamenuCLib,
+    .pad_defaults1 = 0,
+    .pad_defaults2 = 0,
+    .pad_defaults3 = 0,
+    .loader = 0x80030c4c,
+    .next_stack = kTamenuEntryStack,
+};
+
 // taend: it has no controller-settings defaults of its own (it never
 // creates a record).
 const HandoverLib kTaendHandoverLib = {

@@ -2,14 +2,15 @@
 // The BIOS print stub and the compiler's 64-bit helpers it calls are roles of
 // its own (TA_ROLE lines beside the division).
 #include "game/common/maths/math_lib.h"
+#include "game/common/maths/sine_tables.h"
 
 const MathLib kTamainMathLib = {
     TA_CALL_SLOTS_OF(kTamainMathLib)
     .clib = &kTamainCLib,
     .div_zero_text = 0x8008b924,
-    .sine_table = 0x80094280,
+    .sine_table = kSineTable,
     .arcsine_table = 0x800ad9f8,
-    .test_table = 0x800974cc,
+    .test_table = kFacingSine,
     .atan_table = 0x800af9fc,
     .octant_base = 0x800999cc,
     .octant_mask = 0x800999c4,
@@ -39,7 +40,7 @@ const MathLib kTamenuMathLib = {
     TA_CALL_SLOTS_OF(kTamenuMathLib)
     .clib = &kTamenuCLib,
     .div_zero_text = 0,  // not known: the division writes a line of its own
-    .sine_table = 0x80071274,
+    .sine_table = kTamenuSineTable,
     .arcsine_table = 0x80077578,
     .test_table = 0x800754f8,
     .atan_table = 0,

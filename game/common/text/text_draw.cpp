@@ -4,8 +4,13 @@
 // the timing displays, record lines and lists draw.
 #include <algorithm>
 
+#include <cstdio>
+#include <string>
+#include <string_view>
+
 #include "game/common/text/glyph.h"
 #include "game/common/engine/prim_buffer.h"
+#include "game/common/support/shape_search.h"
 #include "game/common/text/text_lib.h"
 #include "game/common/text/text_state.h"
 #include "runtime/guest.h"
@@ -70,8 +75,8 @@ uint32_t font_at(uint32_t k, uint32_t first) {
 FontTables find_fonts(const TextLib& lib) {
   FontTables t{};
   uint32_t found = 0;
-  for (uint32_t k = lib.font_first + kFontGlyphBytes; k + 4 * kFontCodes <= lib.font_end; k += 4) {
-    uint32_t g = font_at(k, lib.font_first);
+  for (uint32_t k = lib.search_first + kFontGlyphBytes; k + 4 * kFontCodes <= lib.search_end; k += 4) {
+    uint32_t g = font_at(k, lib.search_first);
     if (g == 0) continue;
     if (found < kSizes) {
       t.glyphs[found] = g;
@@ -82,7 +87,7 @@ FontTables find_fonts(const TextLib& lib) {
   if (found != kSizes)
     rt_fatal("text: %u font-size tables (glyph records, kerning rows and their table) in "
              "%08x-%08x, not %u; the font sizes are not known",
-             found, lib.font_first, lib.font_end, kSizes);
+             found, lib.search_first, lib.search_end, kSizes);
   return t;
 }
 
@@ -92,23 +97,127 @@ bool fonts_hold(const FontTables& t, uint32_t first) {
   return true;
 }
 
+// The time texts' run in an image: the longest times each form is handed
+// (3,599,999 and 35,999,999 ms) and the buffer they must fit, and the
+// longest text of a form looked at.
+constexpr uint32_t kTimeBuffer = 24;
+constexpr uint32_t kNoneLongest = 23;
+constexpr uint32_t kFormLongest = 64;
+constexpr uint32_t kMinutesArgs[3] = {59, 59, 999};
+constexpr uint32_t kHoursArgs[4] = {9, 59, 59, 9};
+
+// The text at p, read no further than end: its length before the zero byte
+// and its bytes (at most `longest`); false when it runs on.
+bool text_at(uint32_t p, uint32_t end, uint32_t longest, std::string& text) {
+  text.clear();
+  for (; p < end && text.size() <= longest; ++p) {
+    const uint32_t c = lbu(p);
+    if (c == 0) return true;
+    text += char(c);
+  }
+  return false;
+}
+
+// The next word boundary behind the zero byte of the text at p of length n,
+// when the bytes up to it are zero too; 0 when not.
+uint32_t after_zeros(uint32_t p, uint32_t n, uint32_t end) {
+  const uint32_t next = (p + n + 4) & ~3u;
+  if (next > end) return 0;
+  for (uint32_t q = p + n + 1; q < next; ++q)
+    if (lbu(q) != 0) return 0;
+  return next;
+}
+
+// The length of a form's result with its integer conversions formatted
+// natively, or -1 when a conversion is not '%', flags "-+ 0#", a width, a
+// precision, h or l and one of "diuxXoc" ("%%" gives a '%'), or when their
+// count is not `count`.
+int formatted_length(const std::string& form, const uint32_t* args, uint32_t count) {
+  // A width's or precision's digits, read up to the buffer's size.
+  const auto digits = [&](size_t& j) {
+    uint32_t v = 0;
+    for (; j < form.size() && form[j] >= '0' && form[j] <= '9'; ++j)
+      v = std::min<uint32_t>(10 * v + uint32_t(form[j] - '0'), kTimeBuffer);
+    return v;
+  };
+  int length = 0;
+  uint32_t conversions = 0;
+  for (size_t i = 0; i < form.size(); ++i) {
+    if (form[i] != '%') {
+      ++length;
+      continue;
+    }
+    if (i + 1 < form.size() && form[i + 1] == '%') {
+      ++length, ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < form.size() && std::string_view("-+ 0#").find(form[j]) != std::string_view::npos) ++j;
+    // A width or precision past the buffer cannot fit.
+    if (digits(j) >= kTimeBuffer) return -1;
+    if (j < form.size() && form[j] == '.' && digits(++j) >= kTimeBuffer) return -1;
+    std::string spec = form.substr(i, j - i);
+    if (j < form.size() && (form[j] == 'h' || form[j] == 'l')) {
+      if (form[j] == 'h') spec += 'h';  // l is an int's width here
+      ++j;
+    }
+    if (j >= form.size() || std::string_view("diuxXoc").find(form[j]) == std::string_view::npos ||
+        conversions == count)
+      return -1;
+    char piece[kTimeBuffer];
+    const int n = std::snprintf(piece, sizeof piece, (spec + form[j]).c_str(), args[conversions++]);
+    if (n < 0) return -1;
+    length += n;
+    i = j;
+  }
+  return conversions == count ? length : -1;
+}
+
+// The run of time texts in [first, end) whose no-time text starts at p, or
+// {0, 0, 0}.
+TimeTexts time_texts_at(uint32_t p, uint32_t first, uint32_t end) {
+  std::string none, minutes, hours;
+  if ((p > first && lbu(p - 1) != 0) || !text_at(p, end, kNoneLongest, none) || none.empty() ||
+      none.find('%') != std::string::npos)
+    return {};
+  const uint32_t m = after_zeros(p, uint32_t(none.size()), end);
+  if (m == 0 || !text_at(m, end, kFormLongest, minutes)) return {};
+  const uint32_t h = after_zeros(m, uint32_t(minutes.size()), end);
+  if (h == 0 || !text_at(h, end, kFormLongest, hours)) return {};
+  const int mn = formatted_length(minutes, kMinutesArgs, 3);
+  const int hn = formatted_length(hours, kHoursArgs, 4);
+  if (mn < 0 || mn >= int(kTimeBuffer) || hn < 0 || hn >= int(kTimeBuffer)) return {};
+  return {p, m, h};
+}
+
 }  // namespace
 
 // The record's tables, or those found in the data: found once, and again
 // only when those found no longer hold the shape (another start brought
 // other data).
 FontTables font_tables(const TextLib& lib) {
-  if (lib.font_first == 0)
+  if (lib.glyph_tables[0] != 0)
     return {{lib.glyph_tables[0], lib.glyph_tables[1], lib.glyph_tables[2], lib.glyph_tables[3]},
             {lib.kerning_tables[0], lib.kerning_tables[1], lib.kerning_tables[2],
              lib.kerning_tables[3]}};
   static const TextLib* found_for = nullptr;
   static FontTables found{};
-  if (found_for != &lib || !fonts_hold(found, lib.font_first)) {
+  if (found_for != &lib || !fonts_hold(found, lib.search_first)) {
     found = find_fonts(lib);
     found_for = &lib;
   }
   return found;
+}
+
+// The record's texts, or the run found in the image: found once, and again
+// only when the one found no longer holds the shape.
+TimeTexts time_texts(const TextLib& lib) {
+  if (lib.time_none != 0) return {lib.time_none, lib.time_short, lib.time_long};
+  static ShapeFound found;
+  const uint32_t first = lib.search_first, end = lib.search_end;
+  const uint32_t at = find_by_shape(found, &lib, "time text", "runs of the no-time, minutes and hours texts", first,
+                                    end, 4, 4, [=](uint32_t p) { return time_texts_at(p, first, end).none != 0; });
+  return time_texts_at(at, first, end);
 }
 
 namespace text {
@@ -208,21 +317,22 @@ void time_text(CPU* cpu, const TextLib& lib) {
   charge(cpu, 40);
   GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
   uint32_t buffer = cpu->a0(), t = cpu->a1();
+  const TimeTexts texts = time_texts(lib);
   if (t == 0 || t == kNoTime) {
-    lib_call(cpu, lib.clib->strcpy, buffer, lib.time_none);
+    lib_call(cpu, lib.clib->strcpy, buffer, texts.none);
   } else {
     if (t > kLongestTime) t = kLongestTime;
     uint32_t ms = t % 1000, s = t / 1000, m = s / 60;
     uint32_t hours = m / 60, minutes = m % 60, seconds = s % 60;
     if (hours == 0)
-      lib_call(cpu, lib.clib->sprintf_regs, buffer, lib.time_short, minutes, seconds, ms);
+      lib_call(cpu, lib.clib->sprintf_regs, buffer, texts.minutes, minutes, seconds, ms);
     else
-      lib_call(cpu, lib.clib->sprintf_regs, buffer, lib.time_long, hours, minutes, seconds, ms / 100);
+      lib_call(cpu, lib.clib->sprintf_regs, buffer, texts.hours, hours, minutes, seconds, ms / 100);
   }
   ret(cpu, buffer);
   f.leave();
 }
-TA_LIB_COPIES(text::time_text, tamain_8006ca30, pending(taos_8002c9d8), pending(tamenu_800347e8));
+TA_LIB_COPIES(text::time_text, tamain_8006ca30, taos_8002c9d8, tamenu_800347e8);
 
 }  // namespace text
 

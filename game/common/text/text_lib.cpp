@@ -22,8 +22,8 @@ const TextLib kTamainTextLib = {
     .glyph_work = 0,
     .glyph_tables = {0x800999dc, 0x8009be5c, 0x800a1d5c, 0x800a765c},
     .kerning_tables = {0x8009ba5c, 0x800a195c, 0x800a725c, 0x800ad4dc},
-    .font_first = 0,
-    .font_end = 0,
+    .search_first = 0,
+    .search_end = 0,
     .glyph_loop_ra = 0x8006ca20,
     .putc_at = 0x8006c55c,
     .time_none = 0x8008e16c,
@@ -33,8 +33,9 @@ const TextLib kTamainTextLib = {
 
 // taos's font tables: those of sizes 2 and 3 lie at the race executable's
 // addresses less 0x46658, and every table of taos keeps that distance from
-// its twin (the last ends below the glyph work area). Its time texts are not
-// known: its time text is pending.
+// its twin (the last ends below the glyph work area). Its time texts lie at
+// no place a cell names: they are found in its initialised image by their
+// shape (time_texts).
 const TextLib kTaosTextLib = {
     TA_CALL_SLOTS_OF(kTaosTextLib)
     .frame = &kTaosFrameLib,
@@ -43,8 +44,8 @@ const TextLib kTaosTextLib = {
     .glyph_work = 0x800672b0,
     .glyph_tables = {0x80053384, 0x80055804, 0x8005b704, 0x80061004},
     .kerning_tables = {0x80055404, 0x8005b304, 0x80060c04, 0x80066e84},
-    .font_first = 0,
-    .font_end = 0,
+    .search_first = 0x80010000,
+    .search_end = 0x80075778,
     .glyph_loop_ra = kCallRa,
     .putc_at = 0,
     .time_none = 0,
@@ -64,8 +65,27 @@ const TextLib kTaendTextLib = {
     .glyph_work = 0x80026954,
     .glyph_tables = {0, 0, 0, 0},
     .kerning_tables = {0, 0, 0, 0},
-    .font_first = 0x80023938,
-    .font_end = 0x80042bd0,
+    .search_first = 0x80023938,
+    .search_end = 0x80042bd0,
+    .glyph_loop_ra = kCallRa,
+    .putc_at = 0,
+    .time_none = 0,
+    .time_short = 0,
+    .time_long = 0,
+};
+
+// tamenu: only its time text is a copy (no font routine of tamenu is), and
+// its three texts too are found by their shape in its initialised image.
+const TextLib kTamenuTextLib = {
+    TA_CALL_SLOTS_OF(kTamenuTextLib)
+    .frame = &kTamenuFrameLib,
+    .clib = &kTamenuCLib,
+    .text_state = 0,
+    .glyph_work = 0,
+    .glyph_tables = {0, 0, 0, 0},
+    .kerning_tables = {0, 0, 0, 0},
+    .search_first = 0x80010000,
+    .search_end = 0x8007d2d0,
     .glyph_loop_ra = kCallRa,
     .putc_at = 0,
     .time_none = 0,

@@ -24,10 +24,10 @@ struct TextLib {
   // executable's data, see font_tables).
   uint32_t glyph_tables[4];
   uint32_t kerning_tables[4];
-  // Where the tables are found when the record does not give them:
-  // [font_first, font_end) of the executable's data.
-  uint32_t font_first;
-  uint32_t font_end;
+  // Where the font tables and the time texts are found when the record does
+  // not give them: [search_first, search_end) of the executable's image.
+  uint32_t search_first;
+  uint32_t search_end;
 
   // Return address of the string drawing's call of the glyph loop: the
   // race executable's text hook finds the drawing's caller through it.
@@ -37,8 +37,8 @@ struct TextLib {
   // engine, which calls it by address (0: no formatted print here).
   uint32_t putc_at;
 
-  // Time texts: no time, under an hour, an hour or more (0: not known here,
-  // the time text's copy is pending).
+  // Time texts: no time, under an hour, an hour or more (0: found in the
+  // image, see time_texts).
   uint32_t time_none;
   uint32_t time_short;
   uint32_t time_long;
@@ -53,3 +53,17 @@ struct FontTables {
   uint32_t kerning[4];
 };
 FontTables font_tables(const TextLib& lib);
+
+// The three time texts as a copy reads them: the record's, or the one run of
+// them found in its image (once per start; none or several stop the
+// program). The run: after a zero byte at a word boundary, the no-time text
+// (1-23 bytes, no '%'), then the minutes text with three integer conversions
+// and the hours text with four, each from a word boundary behind the zero
+// bytes of the one before; the longest times they format fit the 24 bytes of
+// the course card's buffer.
+struct TimeTexts {
+  uint32_t none;
+  uint32_t minutes;  // minutes, seconds, milliseconds
+  uint32_t hours;    // hours, minutes, seconds, tenths
+};
+TimeTexts time_texts(const TextLib& lib);

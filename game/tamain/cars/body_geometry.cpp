@@ -7,6 +7,7 @@
 #include "game/tamain/car_object.h"
 #include "game/tamain/cars/setup_fixed.h"
 #include "game/tamain/course/racing_line.h"
+#include "game/tamain/tamain_data.h"
 #include "runtime/guest.h"
 
 using physics::div_pow2;

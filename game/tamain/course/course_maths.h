@@ -5,6 +5,7 @@
 
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/racing_line.h"
+#include "game/tamain/tamain_data.h"
 #include "runtime/guest.h"
 
 #include <cstdint>

@@ -44,6 +44,3 @@ constexpr uint32_t kAiLookRate = 14;         // int16 4.12 per speed unit
 constexpr uint32_t kAiLookAtRest = 16;       // int32 look-ahead at speed 0
 constexpr uint32_t kAiLookFull = 20;         // int32 look-ahead at the full rate
 
-// The game's sine table: int16 4.12 by angle, the cosine 1,024 entries on.
-constexpr uint32_t kSineTable = 0x80094280;
-constexpr uint32_t kCosineTable = 0x80094a80;

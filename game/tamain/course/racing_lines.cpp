@@ -4,13 +4,19 @@
 // walk of a segment (straight or arc) from point to point over the
 // sections; the surface probe around a point; and the physics' ramp of a
 // hold count against the step rate.
+#include "game/common/cars/fixed.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_file.h"
 #include "game/tamain/course/course_query.h"
 #include "game/tamain/course/racing_line.h"
+#include "game/tamain/tamain_data.h"
 #include "runtime/guest.h"
 
 namespace {
+
+using physics::abs32;
+using physics::mul12;       // of the product's low 32 bits
+using physics::mul12_wide;  // of the whole product
 
 constexpr int32_t kStraightStep = 81920;  // line units a straight segment's walk steps at most
 constexpr int32_t kArcStep = 170;         // angle units an arc's walk steps at most
@@ -21,19 +27,6 @@ constexpr int32_t kTurn = 4096;
 
 int32_t sine(uint32_t a) { return int16_t(lhu(kSineTable + 2 * (a & 0xfff))); }
 int32_t cosine(uint32_t a) { return int16_t(lhu(kCosineTable + 2 * (a & 0xfff))); }
-
-// a x b / 4,096 of the 64-bit product, truncated toward zero
-int32_t mul12(int32_t a, int32_t b) {
-  int64_t p = int64_t(a) * b;
-  return int32_t((p < 0 ? p + 4095 : p) >> 12);
-}
-// the same of the 32-bit product
-int32_t mul12_32(int32_t a, int32_t b) {
-  int32_t p = int32_t(uint32_t(a) * uint32_t(b));
-  return int32_t(uint32_t(p < 0 ? p + 4095 : p)) >> 12;
-}
-
-int32_t abs32(int32_t v) { return v < 0 ? int32_t(0u - uint32_t(v)) : v; }
 
 // A walk step: the course point of (x, z) in line units into `q`, and the
 // section walk from s to it.
@@ -62,11 +55,11 @@ uint32_t slope(CPU* cpu, int32_t c, int32_t forward, int32_t backward) {
 void tamain_80052f28(CPU* cpu) {
   charge(cpu, 16);
   int32_t n = int32_t(cpu->a0()), rate = int32_t(lw(kStepRate));
-  int32_t half = int32_t(quot_s(uint32_t(rate), 2)), fall = 5 * rate - half;
+  int32_t half = int32_t(quot_s(uint32_t(rate), 2)), five = physics::mul(5, rate);
   uint32_t kind, v;
-  if (n >= fall) {
+  if (n >= physics::sub(five, half)) {
     if (half == 0) rt_break(cpu, 0x80052f28);
-    kind = 1, v = quot_s(uint32_t(kRampTop * (5 * rate - n)), uint32_t(half));
+    kind = 1, v = quot_s(uint32_t(physics::mul(kRampTop, physics::sub(five, n))), uint32_t(half));
   } else if (n < half) {
     kind = 0, v = 0;
   } else {
@@ -93,13 +86,13 @@ void tamain_80053110(CPU* cpu) {
     if (n == 0) n = 1;
     for (int32_t j = 1; j <= n; ++j) {
       int32_t t = int32_t(quot_s(uint32_t(kTurn * j), uint32_t(n)));
-      s = walk_to(cpu, q, ax + mul12(t, dx), az + mul12(t, dz), s);
+      s = walk_to(cpu, q, ax + mul12_wide(t, dx), az + mul12_wide(t, dz), s);
       loop_edge(cpu, 30, 0x80053110);
     }
   } else {
     int32_t r = int32_t(lw(a + kLpRadius));
     uint32_t heading = lw(a + kLpHeading);
-    int32_t cx = ax - mul12(r, cosine(heading)), cz = az - mul12(r, sine(heading));
+    int32_t cx = ax - mul12_wide(r, cosine(heading)), cz = az - mul12_wide(r, sine(heading));
     int32_t a0 = int32_t(angle(cpu, cx - ax, az - cz)), a1 = int32_t(angle(cpu, cx - bx, bz - cz));
     int32_t sweep;
     if (r > 0) {
@@ -114,8 +107,8 @@ void tamain_80053110(CPU* cpu) {
     if (n == 0) n = 1;
     for (int32_t j = 1; j <= n; ++j) {
       int32_t t = int32_t(quot_s(uint32_t(kTurn * j), uint32_t(n)));
-      uint32_t h = uint32_t(mul12_32(kTurn - t, a0) + mul12_32(t, a1)) & 0xfff;
-      s = walk_to(cpu, q, cx - mul12(r, sine(h)), cz + mul12(r, cosine(h)), s);
+      uint32_t h = uint32_t(mul12(kTurn - t, a0) + mul12(t, a1)) & 0xfff;
+      s = walk_to(cpu, q, cx - mul12_wide(r, sine(h)), cz + mul12_wide(r, cosine(h)), s);
       loop_edge(cpu, 40, 0x80053110);
     }
   }
@@ -135,7 +128,7 @@ void tamain_800535e8(CPU* cpu) {
   uint32_t heading = arg<6>(cpu), s = arg<7>(cpu);
   GuestFrame<{.size = 72, .ra_at = 64, .s_at = 48, .s_count = 4}> f(cpu);
   uint32_t pos = f.sp() + 16, hint = f.sp() + 40;
-  int32_t u = mul12_32(sine(heading), kProbeReach), w = mul12_32(cosine(heading), kProbeReach);
+  int32_t u = mul12(sine(heading), kProbeReach), w = mul12(cosine(heading), kProbeReach);
   sh(pos + kPosSection, s);
   sw(pos + kPosPoint, uint32_t(x) << 4);
   sw(pos + kPosPoint + 4, kProbeY);

@@ -16,6 +16,7 @@
 #include "game/tamain/physics/contact_tables.h"
 #include "game/tamain/physics/scratch.h"
 #include "game/tamain/race_cells.h"
+#include "game/tamain/tamain_data.h"
 
 #include <initializer_list>
 

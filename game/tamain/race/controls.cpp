@@ -2,6 +2,7 @@
 // DriveInput from a control record, which is recorded into the car's stream
 // on the way, or first filled from the stream on playback. The port's
 // wheel and trigger input enters through the stub.
+#include "enhance/race_view_hooks.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"
@@ -56,5 +57,5 @@ void tamain_80020bdc_orig(CPU* cpu) {
 // The player controls' entry: the wheel and trigger input of the port's
 // controls patch (with record A and mode 1 only).
 void tamain_80020bdc(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, tamain_80020bdc_orig, HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_car_controls, tamain_80020bdc_orig, HookGate::kOffInBothModes);
 }

@@ -4,6 +4,7 @@
 // failures, the award against the test's time limit and the two best times
 // of its ranking, and the recorders through which the lap timing reports
 // the times measured.
+#include "enhance/hud_hooks.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
@@ -83,9 +84,8 @@ void tamain_80029f08_orig(CPU* cpu) {
   f.leave();
 }
 
-// the judging's entry: hook_lic_award's place (it raises the three limits
-// for the call)
-void tamain_80029f08(CPU* cpu) { hook_stub(cpu, hook_run_body, tamain_80029f08_orig, HookGate::kOffInBothModes); }
+// the judging's entry
+void tamain_80029f08(CPU* cpu) { hook_stub(cpu, hook_lic_award, tamain_80029f08_orig, HookGate::kOffInBothModes); }
 
 // v0 = the ranking of the running licence test
 void tamain_8002a394(CPU* cpu) {

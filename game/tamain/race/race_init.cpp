@@ -8,13 +8,14 @@
 #include "game/tamain/car_record.h"
 #include "game/tamain/race/car_count.h"
 #include "game/tamain/race_cells.h"
+#include "game/tamain/tamain_data.h"
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
 
 namespace {
 
-constexpr uint32_t kSine = 0x80094280, kQuarterTurn = 1024, kAngleMask = 0xFFF;
+constexpr uint32_t kQuarterTurn = 1024, kAngleMask = 0xFFF;
 
 // The licence test that runs two cars: race kind 4, class 1, test 6.
 constexpr uint32_t kLicenceKind = 4, kTwoCarClass = 1, kTwoCarTest = 6;
@@ -162,7 +163,7 @@ void tamain_8001fe20(CPU* cpu) {
     const uint32_t heading = lhu(car + kCarHeading) & kAngleMask;
     CALL_RA(tamain_80051a48, kCallRa, car + kCarObject, params, lw(car + kCarSection),
             sra(lw(car + kCarPlacement), 4), sra(lw(car + kCarPlacement + 8), 4),
-            lh(kSine + 2 * heading), lh(kSine + 2 * (heading + kQuarterTurn)), driver, option,
+            lh(kSineTable + 2 * heading), lh(kSineTable + 2 * (heading + kQuarterTurn)), driver, option,
             row.stored, byte94);
 
     charge(cpu, 12);

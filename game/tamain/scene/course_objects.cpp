@@ -13,6 +13,7 @@
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/course_draw/course_poly.h"
 #include "game/tamain/scene/course_objects.h"
+#include "game/tamain/tamain_data.h"
 #include "runtime/gte.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

@@ -8,11 +8,10 @@
 
 #include "game/tamain/course_draw/draw_sections.h"  // kPrimWritePtr
 #include "game/tamain/scene/scene_cells.h"          // kCourseLayerTable
+#include "game/tamain/tamain_data.h"                // kFacingSine
 #include "runtime/cpu.h"
 
-// Cells and executable data.
-constexpr uint32_t kFacingSine = 0x800974cc;     // int16 per facing ratio 0..4,096: the sine of
-                                                 // the angle whose cosine it is, 4.12
+// Cells and executable data (the facing sines are game/tamain/tamain_data.h's).
 
 // ObjectBillboard (28 bytes): a textured rectangle standing on its base
 // point, turned about the vertical to face the camera.

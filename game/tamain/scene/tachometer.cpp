@@ -11,6 +11,7 @@
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/scene_cells.h"
+#include "game/tamain/tamain_data.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

@@ -96,8 +96,8 @@ uint32_t project(CPU* cpu, int32_t x, int32_t z) {
   return gte_mfc2(cpu, GTE_SXY2);
 }
 
-int32_t sine(uint32_t a) { return int16_t(lhu(kViewSine + 2 * (a & 0xFFF))); }
-int32_t cosine(uint32_t a) { return int16_t(lhu(kViewSine + kViewCosineAt + 2 * (a & 0xFFF))); }
+int32_t sine(uint32_t a) { return int16_t(lhu(kTamenuSineTable + 2 * (a & 0xFFF))); }
+int32_t cosine(uint32_t a) { return int16_t(lhu(kTamenuCosineTable + 2 * (a & 0xFFF))); }
 
 // The placement at `p` turned by (a, b, 0) and set at the eye, composed.
 void place(CPU* cpu, uint32_t p, uint32_t a, uint32_t b) {

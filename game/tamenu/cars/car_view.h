@@ -49,9 +49,7 @@ constexpr uint32_t kModelFloorHigh = 50;  // int16
 constexpr uint32_t kModelPolygons = 56;   // word
 constexpr uint32_t kModelParts = 60;
 
-// The executable's data: the sine table (4,096 = 1.0; the cosine 1,024
-// entries on), the ordering-table cell, the orientation's second record.
-constexpr uint32_t kViewSine = 0x80071274;
-constexpr uint32_t kViewCosineAt = 2048;  // bytes
+// The executable's data: the ordering-table cell, the orientation's second
+// record (the sine table is game/tamenu/tamenu_data.h's).
 constexpr uint32_t kViewOtCell = 0x80082478;
 constexpr uint32_t kViewOrientRecord = 0x80071260;

@@ -151,7 +151,7 @@ void tamenu_8001a488(CPU* cpu) {
 // v0 = the list-pick state: 1 while a list is picked from
 void tamenu_8001a8a8(CPU* cpu) {
   charge(cpu, 3);
-  ret(cpu, uint32_t(int32_t(int8_t(lbu(kListPickActive)))));
+  ret(cpu, uint32_t(int32_t(int8_t(lbu(kListActive)))));
 }
 
 // v0 = 1 when the window of list slot 0 (a0 = 0) or slot 1 has a first

@@ -91,7 +91,7 @@ void tamenu_80019cd8(CPU* cpu) {
 // the pick replaced comes back
 void tamenu_80019d18(CPU* cpu) {
   charge(cpu, 5);
-  sb(kListPickActive, 0);
+  sb(kListActive, 0);
   sw(kScreenRecord + kScreenHandler, lw(kListPickReturn));
 }
 
@@ -251,7 +251,7 @@ void tamenu_8001a0bc(CPU* cpu) {
         CALL_RA(tamenu_80019d8c, kCallRa, cpu->s(0), uint32_t(x), cpu->s(3), size, cpu->s(2));
       else if (kind == kRowKindNamed)
         CALL_RA(tamenu_80019fa8, kCallRa, cpu->s(0), uint32_t(x), cpu->s(3), size, cpu->s(2));
-      if (lbu(kListPickActive) != 0 && int16_t(lhu(rec + kWindowRow)) == int32_t(cpu->s(4)))
+      if (lbu(kListActive) != 0 && int16_t(lhu(rec + kWindowRow)) == int32_t(cpu->s(4)))
         CALL_RA(tamenu_80024930, kCallRa, cpu->s(0), uint32_t(x + 2), cpu->s(3) + 1,
                 lw(rec + kWindowSize), uint32_t(int32_t(int8_t(lbu(kSecondInput)))));
       cpu->s(3) += kRowHeight;

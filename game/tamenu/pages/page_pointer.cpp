@@ -6,6 +6,7 @@
 #include "frontend/career_pages.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/pulse.h"
+#include "game/tamenu/screens/navigation.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 
@@ -208,7 +209,7 @@ void tamenu_80028b18_orig(CPU* cpu) {
   uint32_t moves = (pressed & kShoulderBits) | (held & kDirectionBits);
   bool send = false;
   if (lw(kPointerGlide) == 0 && moves != 0) {
-    if (lbu(kListChoice) == 0 && cpu->s(1) == 0) {
+    if (lbu(kListActive) == 0 && cpu->s(1) == 0) {
       uint32_t code = CALL_RA(tamenu_80023acc, kCallRa, moves);
       int32_t chosen = int32_t(CALL_RA(tamenu_800109f4, kCallRa, code));
       if (chosen >= 0) CALL_RA(tamenu_800123bc, kCallRa, kPointerSound);

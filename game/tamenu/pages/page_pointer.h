@@ -40,10 +40,8 @@ constexpr uint32_t kDirectionCodesB = 0x80058bb8;
 constexpr uint32_t kDirectionVectors = 0x80056798;
 constexpr uint32_t kDirectionFurther = 5;
 
-// The map input's lock-out byte (frames without any effect) and the career
-// screens' list-choice byte (non-zero while a list has the input).
+// The map input's lock-out byte (frames without any effect).
 constexpr uint32_t kMapLockOut = 0x80070c4c;
-constexpr uint32_t kListChoice = 0x800584e9;
 
 // The pointer sprite: entry 0 of the menu sprite tables (4-byte entries),
 // and its pulsing green level (0 ... 255) with the pulse's direction.

@@ -5,6 +5,7 @@
 // its saved form, the next executable read, the game state parked, the
 // libraries stopped and the switch.
 #include "enhance/career_hooks.h"
+#include "game/common/sdk/clib/clib.h"
 #include "game/common/sdk/clib/crt_entry.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/program/screens.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kEntryStack = 0x8005674c;   // the stack found at entry: the heap's top
 constexpr uint32_t kStackPreset = 0x8007b6c4;  // word: non-zero, the stack to use
 
 // The zero-initialised data, 0x8007d2d4 ... 0x800aca8f; the clear also takes
@@ -38,7 +38,7 @@ constexpr int32_t kMoneyCap = 2000000000;
 // cleared, the heap set up, main, then the run-time exit with main's result
 void tamenu_80010000(CPU* cpu) {
   charge(cpu, 10);
-  entry_take_stack(cpu, kEntryStack, kStackPreset);
+  entry_take_stack(cpu, kTamenuEntryStack, kStackPreset);
   GuestFrame<{.size = 32, .ra_at = 24, .s_at = 16, .s_count = 2}> f(cpu);
   cpu->s(0) = cpu->a0();
   cpu->s(1) = cpu->a1();

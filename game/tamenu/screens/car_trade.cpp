@@ -9,6 +9,7 @@
 #include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_request.h"
+#include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/screens/pulse_state.h"
 #include "game/tamenu/screens/trade_record.h"
 #include "game/tamenu/tamenu_data.h"
@@ -452,7 +453,7 @@ void tamenu_80014a50(CPU* cpu) {
   charge(cpu, 14);
   GuestFrame<{.size = 24, .ra_at = 16}> f(cpu);
   CALL_RA(tamenu_8001bc40, kCallRa, kTr + kTradeRequest);
-  sb(kTradeActiveByte, 0);
+  sb(kListActive, 0);
   CALL_RA(tamenu_8004530c, kCallRa, buffer());
   sh(kPagePrevious, lhu(kPageId));
   sh(kPageId, kTradeLeavePageId);

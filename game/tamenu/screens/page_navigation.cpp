@@ -51,7 +51,7 @@ void open_list_pick(uint32_t mode) {
   sw(kListPickReturn, lw(kScreenRecord + kScreenHandler));
   sw(kScreenRecord + kScreenHandler, kListPickHandler);
   sb(kListPickMode, mode);
-  sb(kListPickActive, 1);
+  sb(kListActive, 1);
 }
 
 bool names_equal(CPU* cpu, uint32_t name, uint32_t other, uint32_t compare_ra) {

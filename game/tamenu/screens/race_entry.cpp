@@ -4,6 +4,7 @@
 // request, the text image's clear and the screen-up byte's setter.
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_request.h"
+#include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/screens/text_image.h"
 #include "game/tamenu/screens/trade_record.h"
 #include "runtime/guest.h"
@@ -44,7 +45,7 @@ void tamenu_800149d0(CPU* cpu) {
   sh(kPagePrevious, lhu(kPageId));
   sh(kPageId, kTradePageId);
   CALL_RA(tamenu_8001bca4, kCallRa);
-  sb(kTradeActiveByte, 1);
+  sb(kListActive, 1);
   CALL_RA(tamenu_80014920, kCallRa, kTradeOpening);
   uint32_t buffer = CALL_RA(tamenu_80045398, kCallRa, kTradeBufferBytes);
   sw(kTradeBufferCell, buffer);
@@ -64,7 +65,7 @@ void tamenu_80014acc(CPU* cpu) {
 // the trade's screen-up byte = the low byte of a0
 void tamenu_8001a8b8(CPU* cpu) {
   charge(cpu, 2);
-  sb(kTradeActiveByte, cpu->a0());
+  sb(kListActive, cpu->a0());
 }
 
 // clears the card request a0: card number, state and answer

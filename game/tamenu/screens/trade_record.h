@@ -78,8 +78,6 @@ constexpr uint32_t kTradePriceFormat = 0x8004fdc0;
 constexpr uint32_t kTradeBannerText = 0x8004fdc4;
 constexpr uint32_t kTradeMessageText = 0x800a6d04;
 
-// The list-choice byte (non-zero while a list of the career screens has the
-// input), which the trade's set-up sets to 1 and its leave to 0, and the
-// page id the trade leaves to.
-constexpr uint32_t kTradeActiveByte = 0x800584e9;
+// The page id the trade leaves to (its set-up sets the list-active byte to 1,
+// its leave to 0).
 constexpr uint32_t kTradeLeavePageId = 2;

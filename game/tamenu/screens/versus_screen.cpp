@@ -6,6 +6,7 @@
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_request.h"
+#include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/screens/race_request.h"
 #include "game/tamenu/screens/versus_work.h"
 #include "runtime/guest.h"
@@ -17,7 +18,6 @@ constexpr uint32_t kSoundMove = 0, kSoundBack = 3, kSoundAccept = 5, kSoundRefus
 constexpr uint32_t kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 constexpr uint32_t kButtonsBack = 0x9000, kButtonsConfirm = 0x6000;
 
-constexpr uint32_t kListActive = 0x800584e9;  // byte
 constexpr uint32_t kScreenPage = 46, kLeavePage = 12, kStartPage = 662;
 constexpr uint32_t kScreenPageName = 0x80053dcc, kLeavePageName = 0x80053de4, kStartPageName = 0x80053dd4;
 constexpr uint32_t kSaveFileName = 0x80053d48, kSaveFileBlocks = 5;

@@ -156,13 +156,13 @@ TEST_F(WholeTrackE2eTest, TheWholeTrackDrawsEverySectionFromTheExtensionRam) {
         ADD_FAILURE() << "(" << x << ", " << y << "): " << v[size_t(y * 320 + x)] << ", expected " << want;
     }
   EXPECT_EQ(wrong, 0);
-  // The picture, for a person to look at.
+  // The picture, for a person to look at, where the build has a PNG codec.
+  if (!image_decode_available()) return;
   std::vector<uint8_t> rgba;
   for (uint16_t p : v) {
     for (int shift : {0, 5, 10}) rgba.push_back(uint8_t(((p >> shift) & 31) << 3));
     rgba.push_back(255);
   }
-  image_thread_init();
   EXPECT_TRUE(hd_write_png("whole_track_e2e.png", rgba, 320, 240));
 }
 

@@ -19,6 +19,7 @@
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_request.h"
 #include "game/tamenu/screens/menu_font.h"
+#include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/screens/trade_record.h"
 #include "game/tamenu/tamenu_data.h"
 #include "tests/game/tamenu/car_trade_kit.h"
@@ -104,7 +105,7 @@ class CarTradeE2eTest : public TamenuMainTest {
     for (uint32_t a = kT; a < kT + kTradeBytes; a += 4) sw(a, 0);
     sh(kPagePrevious, lhu(kPageId));
     sh(kPageId, 7);
-    sb(kTradeActiveByte, 1);
+    sb(kListActive, 1);
     guest_call(tamenu_80014920, {0});
     sw(kTradeBufferCell, guest_call(tamenu_80045398, {kTradeBufferBytes}).v0);
   }
@@ -155,7 +156,7 @@ TEST_F(CarTradeE2eTest, WithoutACardInSlot2TheTimeOutsPageOpensAndCancelLeavesAs
   EXPECT_EQ(lhu(kPageId), 2u);
   EXPECT_EQ(lhu(kPagePrevious), 7u);
   EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kBefore);
-  EXPECT_EQ(lbu(kTradeActiveByte), 0u);
+  EXPECT_EQ(lbu(kListActive), 0u);
   EXPECT_EQ(lhu(kT + kTradeRequest + kRequestState), kRequestIdle);
   EXPECT_EQ(tamenu_heap(), before);
   EXPECT_EQ(sounds_, (std::vector<uint32_t>{5, 3}));

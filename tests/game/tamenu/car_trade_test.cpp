@@ -10,6 +10,7 @@
 #include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_request.h"
+#include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/screens/trade_record.h"
 #include "game/tamenu/tamenu_data.h"
 #include "tests/game/slot_log.h"
@@ -54,7 +55,7 @@ class CarTradeTest : public TamenuCareerTest {
     sw(kTradeSavedHandler, 0x8001fda4);
     sw(kScreenRecord + kScreenHandler, 0x8001499c);
     sh(kPageId, 7);
-    sb(kTradeActiveByte, 1);
+    sb(kListActive, 1);
     sw(kListSlot0, kWindow);
     sw(kWindow + kWindowList, kList);
   }
@@ -476,7 +477,7 @@ TEST_F(CarTradeTest, LeavingFinishesTheRequestFreesTheBufferAndRestoresTheHandle
   EXPECT_EQ(SlotLog::calls(), (Calls{{"finish", kRequest, SlotLog::args[0][1]},
                                      {"free", kBuf, SlotLog::args[1][1]},
                                      {"page", kTradeLeavePage, SlotLog::args[2][1]}}));
-  EXPECT_EQ(lbu(kTradeActiveByte), 0u);
+  EXPECT_EQ(lbu(kListActive), 0u);
   EXPECT_EQ(lhu(kPagePrevious), 7u);
   EXPECT_EQ(lhu(kPageId), 2u);
   EXPECT_EQ(lw(kScreenRecord + kScreenHandler), 0x8001fda4u);

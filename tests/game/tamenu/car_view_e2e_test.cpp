@@ -22,6 +22,7 @@
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/gte.h"
 #include "tests/game/slot_log.h"
@@ -63,7 +64,7 @@ class CarViewE2e : public TamenuMainTest {
     // The screen step's cells: the first record reset, input from the first
     // frame on, the pointer free to move over no items.
     plant_screen_step(0x801a3000, false);
-    sw(kPageTimerCounting, 0), sb(kListChoice, 0);
+    sw(kPageTimerCounting, 0), sb(kListActive, 0);
     sw(kPointerItemCount, 0), sw(kPointerItems, 0);
     // Stand-ins: the model loader fills the colour records and names the model.
     calls_.add(TA_SLOT(tamenu_80032a3c), "loader", 0, [](CPU*) {

@@ -17,6 +17,7 @@
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/memcard.h"
 #include "tests/game/files_kit.h"
@@ -69,7 +70,7 @@ class CardScreensE2e : public TamenuCardRunTest {
     plant(kCareerPage, career_page);
     sw(kScreenRecord + kScreenHandler, kCareerPage);
     plant_screen_step(kOt, false);
-    sb(kListChoice, 1);
+    sb(kListActive, 1);
     sh(kPageId, 661);
 
     log_.add(TA_SLOT(tamenu_8001bd48), "page", 0,

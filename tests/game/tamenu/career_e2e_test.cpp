@@ -1,4 +1,5 @@
-// The career executable from its entry to the switch, on the run time: the
+// The career executable from its entry to the switch, on the run time, and
+// on into the race executable: the
 // entry's clear and the heap, the libraries tamenu has started (interrupt
 // manager, coprocessor, graphics, sound driver), the game state read from
 // sound RAM by DMA and verified, the game data, the mode's text blocks and
@@ -6,8 +7,11 @@
 // form, frames paced by the vertical blank with the sound tick in the blank
 // list, the initial screen handler whose page frame step leaves on its
 // third frame, then the career in its saved form, the next executable read, the
-// game state parked in sound RAM again and the switch through the run
-// time's exec trampoline.
+// game state parked in sound RAM again and the switch through a stack copy
+// of the loader routine and the run time's exec trampoline, handing on the
+// stack tamenu was entered with. Then the race executable entered as the top
+// level enters it: its entry and system set-up on the same disc, its mode
+// and exit stood in.
 //
 // Stood in, though written and tested on their own, so that the run checks
 // the record's way from entry to switch: its CD-ROM, card, controller,
@@ -22,10 +26,9 @@
 // data set-up 80018618, which sets the data archive up, loads the bank and
 // installs the tick as the real one does; 800231ac, 800178ec, 8002325c,
 // 80018278, 80011808, 80023484, the first page 80023520, the map input and
-// the page layer, teardown and links, the directory look-up 80023134), and
-// the switch 80030cf0, not written, whose stack-top word tamenu's data is
-// not known to hold: its stand-in calls a stack copy of the loader routine
-// with 0, for which the run time takes its own stack.
+// the page layer, teardown and links, the directory look-up 80023134); on
+// the race executable's side, those of tests/game/tamain/race/
+// race_start_kit.h, its mode dispatch 800287e4 and its exit 8001a098.
 //
 // tamenu's data is synthetic: the file names, the stack reserve, the
 // loader routine's first words, the kits' library cells (the manager table
@@ -35,6 +38,7 @@
 #include "game/common/sdk/sys/sys_lib.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/tamenu_data.h"
+#include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/exec.h"
 #include "runtime/hooks.h"
@@ -46,6 +50,7 @@
 #include "tests/game/tamenu_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/disc_fixture.h"
+#include "tests/game/tamain/race/race_start_kit.h"
 #include "tests/kit/exec_switch_kit.h"
 
 #include <algorithm>
@@ -65,6 +70,7 @@ constexpr uint32_t kLowTable = 0x8000c000;
 constexpr uint32_t kStackTop = 0x801FFF00;
 constexpr uint32_t kParkedAt = 8192;
 constexpr uint32_t kLoader = 0x80030c4c;
+constexpr uint32_t kStackPreset = 0x8007b6c4;  // word: non-zero, the stack tamenu's entry takes
 constexpr uint32_t kStackReserve = 0x8007b6d4;
 constexpr uint32_t kBankName = 0x80054000;  // the data set-up's bank name
 constexpr uint32_t kNextText = 0x80190000, kNextEntry = 0x80190010, kNextGp = 0x80198000;
@@ -141,7 +147,7 @@ class CareerEndToEnd : public TamenuMainTest {
     put_str(kTamenuExeNameB, "\\TAMAIN.EXE");
     put_str(kTamenuDataArchiveName, "\\DATA.ARC;1");
     put_str(kBankName, "MENUSE");
-    sw(0x8007b6c4, 0);
+    sw(kStackPreset, 0);
     sw(kStackReserve, 0x8000);
     sw(kExitFlags, 0);
     sw(kPadReset1, 0);
@@ -247,17 +253,9 @@ class CareerEndToEnd : public TamenuMainTest {
       for (int i = 0; i < 2; ++i) ta_call(cpu, TA_SLOT(tamenu_8004ec50), kCallRa, 0u);
     });
     stand(TA_SLOT(tamenu_8004124c), [](CPU* cpu) { cpu->v0() = kPortData + 64 * (cpu->a0() >> 2); });
-    // The switch, through a stack copy of the loader routine.
-    stand(TA_SLOT(tamenu_80030cf0), [](CPU* cpu) {
-      uint32_t copy = cpu->sp() - 512;
-      for (uint32_t i = 0; i < 64; ++i) sw(copy + 4 * i, lw(kLoader + 4 * i));
-      cpu->a1() = 0;
-      cpu->ra() = kCallRa;
-      rt_call(cpu, copy);
-    });
   }
 
-  void put_disc(bool with_bank) {
+  void put_disc(bool with_bank, const std::vector<fixture::IsoFile>& more = {}) {
     std::vector<Bytes> texts;
     for (uint8_t k = 0; k < 16; ++k) texts.push_back(Bytes(64, uint8_t(0xA0 + k)));
     Bytes game_data(128, 0);
@@ -267,6 +265,7 @@ class CareerEndToEnd : public TamenuMainTest {
                                            {"TAOS.EXE;1", Bytes(4096, 0x55)},
                                            {"TAMAIN.EXE;1", next_exe_}};
     if (with_bank) files.push_back({"DATA.ARC;1", archive_of({Bytes(32, 0x77), effect_bank()})});
+    files.insert(files.end(), more.begin(), more.end());
     const std::string dir = "tamenu_career_e2e_disc";
     g_disc.close();
     std::error_code ec;
@@ -299,8 +298,9 @@ class CareerEndToEnd : public TamenuMainTest {
   void park(const Bytes& r) { std::memcpy(spu_ram() + kParkedAt, r.data(), r.size()); }
   Bytes parked() const { return Bytes(spu_ram() + kParkedAt, spu_ram() + kParkedAt + kHandoverSize); }
 
-  // tamenu from its entry as the run time starts it; true when the switch was reached.
-  bool run() { return entry_reaches_switch(); }
+  // tamenu from its entry as the run time starts it, on the stack `sp`; true
+  // when the switch was reached.
+  bool run(uint32_t sp = kStackTop) { return entry_reaches_switch(sp); }
 
   // A record whose car count is damaged: the cars come back as they went,
   // and so do the owned parts where a 101st record would lie.
@@ -339,7 +339,7 @@ TEST_F(CareerEndToEnd, AHandedOverCareerRunsItsScreensAndSwitchesToTheRaceWithTh
   park(record(1, {0x0011, 0x0020, 0x3005}, 3));
   ASSERT_TRUE(run()) << "tamenu came back from its entry";
 
-  // The next executable: file B, its text moved, the run time's stack.
+  // The next executable: file B, its text moved, the stack tamenu was entered on.
   EXPECT_EQ(g_exec.entry, kNextEntry);
   EXPECT_EQ(g_exec.sp, kStackTop);
   EXPECT_EQ(get_bytes(kNextText, uint32_t(next_text_.size())), next_text_);
@@ -401,6 +401,68 @@ TEST_F(CareerEndToEnd, WithoutItsBankFileTheCareerRunsSilentlyWithALogLine) {
   std::string log = read_file("tarecomp.log").substr(before.size());
   EXPECT_NE(log.find("menu sound bank \"MENUSE\" not loaded"), std::string::npos);
   EXPECT_EQ(parked_cars(1), (std::vector<uint16_t>{0x0011}));
+}
+
+// The stack the switch hands on is the one tamenu was entered with, which its
+// entry keeps: never a preset stack tamenu ran on, nor its own at the switch.
+struct EntryStack {
+  uint32_t entered, preset, handed_on;
+};
+
+class CareerSwitchStack : public CareerEndToEnd, public ::testing::WithParamInterface<EntryStack> {};
+
+TEST_P(CareerSwitchStack, TheSwitchHandsOnTheStackTamenuWasEnteredWith) {
+  const EntryStack& c = GetParam();
+  put_disc(true);
+  park(record(1, {0x0011}, 1));
+  sw(kStackPreset, c.preset);
+  ASSERT_TRUE(run(c.entered));
+  EXPECT_EQ(g_exec.sp, c.handed_on);
+  EXPECT_EQ(g_exec.entry, kNextEntry);
+  EXPECT_EQ(get_bytes(kNextText, uint32_t(next_text_.size())), next_text_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, CareerSwitchStack,
+                         ::testing::Values(EntryStack{0x801FFF00, 0, 0x801FFF00},   // the run time's
+                                           EntryStack{0x801FFEF0, 0, 0x801FFEF0},   // a lower one handed in
+                                           EntryStack{0x801FFEF0, 0x801F8000, 0x801FFEF0}));  // run on a preset
+
+// On into the race executable: file B a synthetic image that makes the race
+// executable resident (its signature at 0x80011000) and enters at its entry,
+// the race executable's own files beside it on the disc.
+TEST_F(CareerEndToEnd, TheRaceExecutableStartsOnTheStackTamenuHandsOn) {
+  constexpr uint32_t kRaceEntry = 0x80010000, kRaceGp = 0x800b1800, kEnteredOn = 0x801FFEF0;
+  constexpr uint32_t kRaceStartup = 0x8008f218, kRaceHeapSize = 0x800b1aec;
+  next_exe_ = fixture::plain_exe(Bytes(tamain_sig, tamain_sig + 16), 0x80011000, kRaceEntry, kRaceGp);
+  // tamenu's game data under a name of its own: the race executable's is GAME.DAT.
+  put_str(kTamenuGameDataName, "\\MGAME.DAT");
+  std::vector<fixture::IsoFile> race_files = race_start_kit::start_files();
+  Bytes menu_data(128, 0);
+  std::memcpy(menu_data.data(), "GAMEDATA", 8);
+  race_files.push_back({"MGAME.DAT;1", menu_data});
+  put_disc(true, race_files);
+  park(record(1, {0x0011, 0x0020, 0x3005}, 3));
+  const std::string before = read_file("tarecomp.log");
+  ASSERT_TRUE(run(kEnteredOn));
+  const std::string log = read_file("tarecomp.log").substr(before.size());
+  EXPECT_NE(log.find("-> tamain entry 80010000"), std::string::npos) << log;
+  EXPECT_NE(log.find("sp=801ffef0"), std::string::npos) << log;
+  EXPECT_EQ(g_exec.sp, kEnteredOn);
+
+  // The race executable's side: its data and kits, its mode and exit kept out.
+  cdrom_init();
+  race_start_kit::plant_start(0x1000);
+  race_start_kit::StartStandIns kept_out;
+  StandIn mode(TA_SLOT(tamain_800287e4)), exit(TA_SLOT(tamain_8001a098));
+  EXPECT_FALSE(enter_next()) << "the race executable switched";
+  EXPECT_EQ(mode.calls().size(), 1u);
+  EXPECT_EQ(exit.calls().size(), 1u);
+
+  // Its entry kept the stack it was handed; the heap runs from the end of its
+  // cleared data (0x801FB760) to that stack less the reserve, on 16 bytes:
+  // (0x801FFEF0 - 0x1000) & ~15 - 0x801FB760 = 0x3790.
+  EXPECT_EQ(lw(kRaceStartup), kEnteredOn);
+  EXPECT_EQ(lw(kRaceHeapSize), 0x3790u);
 }
 
 }  // namespace

@@ -165,20 +165,6 @@ void screen_step(CPU* cpu) {
 void nothing(CPU*) {}
 void no_name_action(CPU* cpu) { cpu->v0() = 0; }
 
-void plant_pad_cells() {
-  const uint32_t cells[][2] = {{0x8007b604, 0x1F801040}, {0x8007b644, 0},          {0x8007b658, 0},
-                               {0x8007b66c, 0},          {0x8007b670, 1},          {0x8007b674, 0xFFFFFFFF},
-                               {0x8007b678, 0xFFFFFFFF}, {0x8007b67c, 0x1F801070}, {0x8007b680, 0x1F801040},
-                               {0x8007b698, 0x1F801040}};
-  for (const auto& c : cells) sw(c[0], c[1]);
-  const uint32_t steps[5] = {0x8004406c, 0x800440b4, 0x8004418c, 0x8004424c, 0x800442d8};
-  for (uint32_t i = 0; i < 5; ++i) sw(0x8007b6a0 + 4 * i, steps[i]);
-  const uint8_t repeat[4] = {20, 4, 0, 0};
-  put_bytes(0x8007b5e8, repeat, 4);
-  const uint8_t align[6] = {0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF};
-  put_bytes(0x8007b5f8, align, 6);
-}
-
 class CareerRunE2e : public PageTest {
  protected:
   bool as_main() const override { return true; }
@@ -219,7 +205,7 @@ class CareerRunE2e : public PageTest {
     guest_call(tamenu_8004b4a0, {kDrawSetup});
     // Controllers.
     g_rt_services.pad_motors = input_pad_motors;
-    plant_pad_cells();
+    plant_tamenu_pad_cells();
     guest_call(tamenu_8004068c);
     // Sound.
     guest_call(tamenu_80011f54);

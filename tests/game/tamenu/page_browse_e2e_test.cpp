@@ -7,6 +7,7 @@
 // background, and a background colour. The glyph routine, the content
 // measure, the link lookups and actions and the link-box list stand in (the
 // page elements and links are built apart); files and tables are synthetic.
+#include "frontend/ta_screens_state.h"
 #include "game/common/sdk/gpu/gpu_lib.h"
 #include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_background.h"
@@ -15,6 +16,7 @@
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/pointer_layer.h"
+#include "game/tamenu/screens/navigation.h"
 #include "page_browse_e2e_test.routines.h"
 #include "runtime/renderer.h"
 #include "tests/fakes/fakes.h"
@@ -258,7 +260,7 @@ TEST_F(PageBrowseE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
   sw(kPadReset1, 1), sw(kPadReset2, 4), sw(kInputHoldOff, 0), sb(kSecondInput, 0);
   sb(kPageTimerOn, 1), sh(kScreenRecord + kScreenTimer, 0), sw(kPageTimerCounting, 0);
   sb(kPageTimerFired, 0), sb(kPageTimerFired2, 1);
-  sb(kMapLockOut, 0), sb(kListChoice, 0), sw(kPointerGlide, 0);
+  sb(kMapLockOut, 0), sb(kListActive, 0), sw(kPointerGlide, 0);
   sw(kPointerItemCount, 0), sw(kPointerItems, 0);
   sw(0x8007b600, 0x00000514);  // the repeat state's default: delay 20, interval 5
   sh(kPageId, 12);
@@ -267,7 +269,8 @@ TEST_F(PageBrowseE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
 
   const uint16_t buttons[4] = {0, 0, 0x20, 0};  // right pressed in the third frame
   std::vector<size_t> packets_per_frame;
-  career_pages_fake_reset();
+  ta_screens_reset();
+  career_frame_fake_log().clear();
   for (int frame = 0; frame < 4; ++frame) {
     put_pad(buttons[frame]);
     sw(kTable, 0x00ffffff);
@@ -280,7 +283,11 @@ TEST_F(PageBrowseE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
     EXPECT_EQ(guest_call(tamenu_8004ae3c, {0}).v0, 0u);
   }
   EXPECT_EQ(g_seen.frames, 4);
-  EXPECT_EQ(std::count(career_pages_fake_entered().begin(), career_pages_fake_entered().end(), "page"), 4);
+  // The HD pages' step followed each of the four: its three shares each
+  // time, the page stamped at the last.
+  EXPECT_EQ(std::count(career_frame_fake_log().begin(), career_frame_fake_log().end(), "race"), 4);
+  EXPECT_EQ(g_page_id, 12u);
+  EXPECT_EQ(g_page_frame, ta_now());
 
   // The first frame's layout: the title at the text area's top left, the
   // link's lines of 38 and 12 characters, the table's cells from (14, 103)

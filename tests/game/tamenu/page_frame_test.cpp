@@ -11,7 +11,9 @@
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/pointer_layer.h"
 #include "page_frame_test.routines.h"
+#include "frontend/ta_screens_state.h"
 #include "runtime/log.h"
+#include "runtime/services.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/tamenu/page_draw_kit.h"
 
@@ -173,9 +175,12 @@ TEST_F(PageFrameStepTest, TheFrameStepDrawsOnceAndSetsTheDrawingArea) {
   sw(e + kTextLength, 2);
   StandIn glyph(TA_SLOT(tamenu_8002c96c));
   StandIn area(TA_SLOT(tamenu_80024854));
-  career_pages_fake_reset();
+  ta_screens_reset();
+  career_frame_fake_log().clear();
   guest_call(tamenu_8001b93c, {kDrawEntry});
-  EXPECT_EQ(career_pages_fake_entered(), (std::vector<std::string>{"page"}));
+  // The HD pages' step ran once after the game's: stamped, the three shares.
+  EXPECT_EQ(g_page_frame, ta_now());
+  EXPECT_EQ(career_frame_fake_log(), (std::vector<std::string>{"dealer", "race", "garage"}));
   EXPECT_EQ(glyph.calls().size(), 5u);
   // The pen starts at the left margin and the top of the text area: the
   // centre copy at (10 + 1, 42 + 1).
@@ -190,6 +195,17 @@ TEST_F(PageFrameStepTest, TheFrameStepDrawsOnceAndSetsTheDrawingArea) {
   EXPECT_EQ(glyph.calls().size(), 5u);  // a second frame adds no element primitive
   EXPECT_EQ(prims_used(), used);
   EXPECT_EQ(area.calls().size(), 2u);
+  // In either preservation mode the game's step runs alone.
+  for (int32_t mode : {1, 2}) {
+    g_original_game = mode;
+    ta_screens_reset();
+    career_frame_fake_log().clear();
+    guest_call(tamenu_8001b93c, {kDrawEntry});
+    EXPECT_EQ(g_page_frame, kNever) << mode;
+    EXPECT_TRUE(career_frame_fake_log().empty()) << mode;
+  }
+  g_original_game = 0;
+  EXPECT_EQ(area.calls().size(), 4u);
 }
 
 TEST_F(PageFrameStepTest, TheDrawingAreaIsTheWholePage) {

@@ -14,6 +14,7 @@
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/career_cars_kit.h"
 #include "tests/game/tamenu_kit.h"
+#include "tests/game/time_text_kit.h"
 
 #include <algorithm>
 #include <set>
@@ -456,6 +457,33 @@ TEST_F(ShopPanelTest, OnlyShopPagesHaveThePanelAndTheCarTurns) {
   ASSERT_EQ(of("view rect", 0).size(), 1u);
   EXPECT_EQ(box(of("view rect", 0)[0]), (std::array<int16_t, 4>{160, 55, 458, 242}));
   EXPECT_EQ(of("view", 0), (Words{0}));
+}
+
+// The licence time table's times through tamenu's own time text and sprintf,
+// on texts found in its image (synthetic): a test without a result, and the
+// sum of an incomplete licence, show the no-time text.
+TEST_F(PageLinksTest, TheLicenceTimeTableDrawsTheTimeTextsForms) {
+  calls_.add(TA_SLOT(tamenu_800241a4), "stamp");
+  calls_.add(TA_SLOT(tamenu_8001ad54), "colour");
+  calls_.add(TA_SLOT(tamenu_8001ac3c), "font");
+  calls_.add(TA_SLOT(tamenu_800225c8), "marks");
+  std::vector<std::string> drawn;
+  StandIn text(TA_SLOT(tamenu_8001b280), [&](CPU* cpu) { drawn.push_back(get_str(cpu->a3())); });
+  time_text_kit::put_run(0x8007c000);
+  // Licence 1 (page 10): test 0 has no result, test 1 result 1, test 2 result 3.
+  const uint32_t g = 0x8009e444 + 8;
+  for (uint32_t r = 0; r < 8; ++r) sb(g + r, 0);
+  sb(g + 1, 1), sb(g + 2, 3);
+  auto time_at = [](uint32_t r, uint32_t k) { return 0x8009e468 + 1792 * 1 + 224 * r + 28 * k; };
+  for (uint32_t r = 0; r < 8; ++r)
+    for (uint32_t k = 0; k < 3; ++k) sw(time_at(r, k), 1000 * r + 61000 * k + 7);
+  sh(kId, 10), sh(kCode, 55);
+  guest_call(tamenu_80022c40, {kOt});
+  // Test 1 at grade 3 - 1 = 2: 1,000 + 122,000 + 7 ms; test 2 at grade 0: 2,007 ms.
+  std::vector<std::string> expect = {"no time", "2:03.007", "0:02.007"};
+  for (int r = 3; r < 8; ++r) expect.push_back("no time");
+  expect.push_back("no time");  // the sum, incomplete
+  EXPECT_EQ(drawn, expect);
 }
 
 TEST_F(PageLinksTest, TheLicenceTimeTable) {

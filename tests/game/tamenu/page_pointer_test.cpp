@@ -5,6 +5,7 @@
 // precedence of its pad messages. Direction tables, vectors and the
 // pointer's sprite entry are synthetic.
 #include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/screens/navigation.h"
 #include "page_pointer_test.routines.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/tamenu/page_draw_kit.h"
@@ -52,7 +53,7 @@ class PagePointerTest : public PageDrawTest {
     for (uint32_t n = 0; n < 16; ++n) sb(kDirectionCodesB + n, 5);
     sb(kDirectionCodesB + 1, 7);
     sb(kMapLockOut, 0);
-    sb(kListChoice, 0);
+    sb(kListActive, 0);
     sw(kScreenRecord + kScreenHandler, kHandler);
     plant(kHandler, [](CPU* cpu) {
       messages().push_back({lw(cpu->a0() + kInputKind), lw(cpu->a0() + kInputSlot),
@@ -243,14 +244,14 @@ TEST_F(PagePointerTest, TheSecondControllerNeverMovesThePointer) {
 TEST_F(PagePointerTest, AShoulderPressWithAListInInputIsOnlyAPress) {
   items({{90, 230, 20, 20}, {90, 30, 20, 20}});
   guest_call(tamenu_8001067c, {0});
-  sb(kListChoice, 1);
+  sb(kListActive, 1);
   pad(0x400, 0x400);
   guest_call(tamenu_80028b18_orig, {kRecord, 0});
   EXPECT_EQ(lw(kPointerCurrent), 0u);
   EXPECT_EQ(lw(kPointerGlide), 0u);
   EXPECT_EQ(messages(), (std::vector<Message>{{kInputPressed, 0, 0x400}}));
   // Without the list, table B's code 7 (up) moves to the item above.
-  sb(kListChoice, 0);
+  sb(kListActive, 0);
   guest_call(tamenu_80028b18_orig, {kRecord, 0});
   EXPECT_EQ(lw(kPointerCurrent), 1u);
 }

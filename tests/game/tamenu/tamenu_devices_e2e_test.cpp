@@ -34,7 +34,6 @@ namespace {
 // tamenu's controller cells.
 constexpr uint32_t kRec0 = 0x8009b4b0, kBuf0 = 0x800a8750, kCopy = 0x800a87d0;
 constexpr uint32_t kCtlState = 0x800a8860, kActive = 0x8007b654;
-constexpr uint32_t kRepeatDefault = 0x8007b5e8, kAlignTable = 0x8007b5f8;
 constexpr uint32_t kInput = 0x80110000;  // a screen's pad record
 
 // tamenu's card cells and data.
@@ -56,23 +55,8 @@ class TamenuDevicesE2eTest : public TamenuMainTest {
 
 // --- The controller.
 
-void plant_pad_cells() {
-  const uint32_t cells[][2] = {{0x8007b604, 0x1F801040}, {0x8007b644, 0},          {0x8007b658, 0},
-                               {0x8007b66c, 0},          {0x8007b670, 1},          {0x8007b674, 0xFFFFFFFF},
-                               {0x8007b678, 0xFFFFFFFF}, {0x8007b67c, 0x1F801070}, {0x8007b680, 0x1F801040},
-                               {0x8007b698, 0x1F801040}};
-  for (const auto& c : cells) sw(c[0], c[1]);
-  // tamenu's own five transfer steps, at the step table
-  const uint32_t steps[5] = {0x8004406c, 0x800440b4, 0x8004418c, 0x8004424c, 0x800442d8};
-  for (uint32_t i = 0; i < 5; ++i) sw(0x8007b6a0 + 4 * i, steps[i]);
-  const uint8_t repeat[4] = {20, 4, 0, 0};
-  put_bytes(kRepeatDefault, repeat, 4);
-  const uint8_t align[6] = {0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF};
-  put_bytes(kAlignTable, align, 6);
-}
-
 TEST_F(TamenuDevicesE2eTest, APadOnThePortReachesTheReceiveBufferWithinAFewBlanks) {
-  plant_pad_cells();
+  plant_tamenu_pad_cells();
   pad_run_begin();
   guest_call(tamenu_8004068c);  // the controller start
   EXPECT_EQ(lw(kActive), 1u);

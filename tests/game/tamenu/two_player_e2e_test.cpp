@@ -19,6 +19,7 @@
 #include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/screens/race_request.h"
 #include "game/tamenu/screens/versus_work.h"
 #include "game/tamenu/tamenu_data.h"
@@ -93,7 +94,7 @@ class TwoPlayerE2e : public TamenuCardRunTest {
     // first frame, no page timer, no pointer moves (the list-choice byte).
     sw(kScreenRecord + kScreenHandler, kPagesHandler);
     plant_screen_step(kOt, false);
-    sb(kListChoice, 1);
+    sb(kListActive, 1);
     sh(kPageId, 12);
     sw(kExitFlags, 0);
 

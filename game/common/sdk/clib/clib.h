@@ -8,6 +8,11 @@
 #include "game/calls_CLib.h"  // generated: the call slots and the records' names
 #include "runtime/guest.h"
 
+// word: the stack tamenu's entry found (or the preset one it took), its
+// CLib's stack top: the top of its heap and the stack it hands the next
+// executable.
+constexpr uint32_t kTamenuEntryStack = 0x8005674c;
+
 struct CLib {
   // This executable's copy of each routine of the library, as call slots:
   // one per body (named after it) and per TA_COPIES(CLib::role, ...) line.

@@ -4,6 +4,7 @@
 // variant, the opponents' parameter blocks, the three patch stubs, and the
 // car data block's accessors. The cars, block and choices are synthetic.
 #include "entry_build_test.routines.h"
+#include "frontend/ta_screens_state.h"
 #include "game/tamain/cars/car_choice.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/services.h"
@@ -211,9 +212,10 @@ TEST_F(TamainEntryBuildTest, TheStubsReachTheirHooksOnlyOutsideThePreservationMo
     guest_call(tamain_8001f5c8, {0x80130000, 5, 0, 0});
     EXPECT_EQ(guest_call(tamain_8001ee20, {0x80130000}).v0, 0u);
     EXPECT_EQ(params.calls().size() + clear.calls().size(), bodies + 6) << "every body runs, mode " << mode;
-    const Names want = mode == 0 ? Names{"hook_opponent_records", "hook_pick_opponents", "hook_prize_car_add"}
-                                 : Names{};
+    const Names want = mode == 0 ? Names{"hook_opponent_records", "hook_pick_opponents"} : Names{};
     EXPECT_EQ(race_entry_hooks_fake_entered(), want) << "mode " << mode;
+    // The prize car's hook keeps no code from a call that added none.
+    EXPECT_EQ(g_prize_car, "") << "mode " << mode;
   }
   g_original_game = saved;
 }

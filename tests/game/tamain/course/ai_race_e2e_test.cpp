@@ -29,6 +29,7 @@
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/race/licence.h"
+#include "runtime/services.h"
 #include "tests/game/tamain/course/ai_kit.h"
 
 #include <algorithm>
@@ -349,7 +350,12 @@ class LicenceRunTest : public AiRaceTest {
     sw(kRanking + kRankingEntryBytes + kReTime, second);
     sb(kLicenceOutcome, 0);
     guest_call(tamain_80056e10, {kLicLaps, car_object(0), 2, 150});
+    // The game's own judging: Preservation keeps the award hook's tolerance
+    // out of it (an open limit near 2^32 would wrap under it).
+    const int32_t level = g_original_game;
+    g_original_game = 1;
     for (int n = 0; n < 3000 && lbu(kLicenceOutcome) == 0; ++n) frame(1, true);
+    g_original_game = level;
     std::vector<uint32_t> times;
     for (const auto& c : laps.calls()) times.push_back(c[3]);
     return times;

@@ -132,19 +132,54 @@ TEST_F(RacingLineTest, TheProbeTakesTheCentreForAMissingProbeAndFailsWhenAPairIs
   for (const ProbeCase& p : kProbeCases) expect_probe(p);
 }
 
+// The ramp at rate `rate` of the count n: its value and the class it writes.
+template <typename Case>
+void expect_ramp(const Case& r) {
+  SCOPED_TRACE(testing::Message() << r.rate << ": " << r.n);
+  sw(kStepRate, uint32_t(r.rate));
+  sw(kClassWord, 0xA5A5A5A5);
+  EXPECT_EQ(int32_t(guest_call(tamain_80052f28, {uint32_t(r.n), kClassWord}).v0), r.value);
+  EXPECT_EQ(lw(kClassWord), r.kind);
+}
+
 TEST_F(RacingLineTest, TheRampHoldsThenFallsThroughZeroAtFiveSeconds) {
-  for (const RampCase& r : kRampCases) {
-    SCOPED_TRACE(testing::Message() << r.rate << ": " << r.n);
-    sw(kStepRate, uint32_t(r.rate));
-    sw(kClassWord, 0xA5A5A5A5);
-    EXPECT_EQ(int32_t(guest_call(tamain_80052f28, {uint32_t(r.n), kClassWord}).v0), r.value);
-    EXPECT_EQ(lw(kClassWord), r.kind);
-  }
+  for (const RampCase& r : kRampCases) expect_ramp(r);
   // At 60 steps a second: 1,228 at 270, 0 at 300 and below 0 after it.
   sw(kStepRate, 60);
   EXPECT_EQ(int32_t(guest_call(tamain_80052f28, {270, kClassWord}).v0), 1228);
   EXPECT_EQ(int32_t(guest_call(tamain_80052f28, {300, kClassWord}).v0), 0);
   EXPECT_LT(int32_t(guest_call(tamain_80052f28, {301, kClassWord}).v0), 0);
+}
+
+// The ramp's sums and products wrap at 32 bits as the processor's do. With
+// P the rate, half = P / 2, five = 5P and the fall at five - half:
+//  P = 0: half 0 and the fall at 0, so every count from 0 on divides by 0
+//   (-1 for a dividend >= 0, 1 below); 1,228 x (0 - 0x7FFFFFFF) =
+//   1,228 x 0x80000001 = 614 x 2^32 + 1,228 -> 1,228.
+//  P = 1: half 0, the fall at 5; 1,228 x (5 - 0x7FFFFFFF) = 1,228 x 0x80000006
+//   -> 7,368.
+//  P = 60: 1,228 x (300 - 0x7FFFFFFF) = 1,228 x 0x8000012D -> 1,228 x 301 =
+//   369,628, / 30 = 12,320.
+//  P = 0x7FFFFFFF: five = 0x27FFFFFFB -> 0x7FFFFFFB, half 0x3FFFFFFF, the fall
+//   at 0x3FFFFFFC, below the half: no count holds (class 2). At the fall
+//   1,228 x 0x3FFFFFFF = 307 x 2^32 - 1,228 -> -1,228, / half = 0; at five -
+//   2^20 1,228 x 2^20 = 1,287,651,328 -> 1; at five - 2^21 1,228 x 2^21 =
+//   2,575,302,656 -> -1,719,664,640, / half = -1.
+struct ExtremeRamp { int32_t rate, n; uint32_t kind; int32_t value; };
+constexpr ExtremeRamp kExtremeRamps[] = {
+    {0, INT32_MIN, 0, 0},       {0, INT32_MIN + 1, 0, 0},     {0, INT32_MAX, 1, -1},
+    {0, -1, 0, 0},              {0, 0, 1, -1},                {0, 1, 1, 1},
+    {1, INT32_MIN, 0, 0},       {1, INT32_MIN + 1, 0, 0},     {1, INT32_MAX, 1, -1},
+    {1, 4, 2, 1228},            {1, 5, 1, -1},                {1, 6, 1, 1},
+    {60, INT32_MIN, 0, 0},      {60, INT32_MIN + 1, 0, 0},    {60, INT32_MAX, 1, 12320},
+    {60, 269, 2, 1228},         {60, 270, 1, 1228},           {60, 271, 1, 1187},
+    {INT32_MAX, INT32_MIN, 0, 0}, {INT32_MAX, INT32_MIN + 1, 0, 0}, {INT32_MAX, INT32_MAX, 1, 0},
+    {INT32_MAX, 0x3FFFFFFB, 0, 0}, {INT32_MAX, 0x3FFFFFFC, 1, 0}, {INT32_MAX, 0x3FFFFFFD, 1, 0},
+    {INT32_MAX, 0x7FEFFFFB, 1, 1}, {INT32_MAX, 0x7FDFFFFB, 1, -1},
+};
+
+TEST_F(RacingLineTest, TheRampWrapsAtThirtyTwoBitsAtTheExtremeCounts) {
+  for (const ExtremeRamp& r : kExtremeRamps) expect_ramp(r);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "enhance/exec_state.h"
 #include "settings/config.h"
 #include "runtime/sched.h"
+#include "game/tamain/tamain_data.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/lib_kit.h"

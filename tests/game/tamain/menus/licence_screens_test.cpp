@@ -5,6 +5,7 @@
 // (plausible, not the disc's); the screens' callees are stand-ins that
 // record what they are given, apart from the licence queries, the string
 // copy and the keyboard's set-up, which run as the game has them.
+#include "frontend/ta_screens_state.h"
 #include "game/common/menus/menu_work.h"
 #include "game/common/sdk/pad/pad_input.h"
 #include "licence_screens_test.routines.h"
@@ -49,7 +50,7 @@ class LicenceTest : public TamainScreenTest {
     TamainScreenTest::SetUp();
     sw(ts::kCell, ts::kMW);
     sb(ts::kMW + kMenuInputLive, 1);
-    licence_hooks_fake_reset();
+    ta_screens_reset();
   }
   void class_of(uint32_t c, uint32_t tests, std::vector<uint8_t> awards) {
     sb(kClass, c);
@@ -979,15 +980,16 @@ TEST_F(LicencePostDrawTest, EachPatchedDrawingEntersItsHookOnlyInTheEnhancedGame
   const int saved = g_original_game;
   for (int mode : {0, 1, 2}) {
     g_original_game = mode;
-    licence_hooks_fake_reset();
+    ta_screens_reset();
     const size_t headers = header_.calls().size(), menus = menu_.calls().size(), titles = titles_.calls().size();
     guest_call(tamain_8003844c, {kOt, 0, 0, 0, 255});
     guest_call(tamain_80038ff8, {kOt, 0, 0, 0, 255});
     guest_call(tamain_800395b4, {kOt, 0, 0, 0, 0, layout, kRecords});
-    const std::vector<std::string> want =
-        mode == 0 ? std::vector<std::string>{"hook_prize", "hook_post_test", "hook_records"}
-                  : std::vector<std::string>{};
-    EXPECT_EQ(licence_hooks_fake_entered(), want) << mode;
+    // The hooks stamp their screens in the enhanced game only.
+    const Stamp want = mode == 0 ? ta_now() : kNever;
+    EXPECT_EQ(g_prize_seen, want) << mode;
+    EXPECT_EQ(g_post_seen, want) << mode;
+    EXPECT_EQ(g_records_seen, want) << mode;
     // Each body ran once either way.
     EXPECT_EQ(header_.calls().size(), headers + 2) << mode;
     EXPECT_EQ(menu_.calls().size(), menus + 1) << mode;

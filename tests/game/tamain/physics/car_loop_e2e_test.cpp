@@ -11,6 +11,8 @@
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
+#include "settings/config.h"
+#include "host/input.h"
 #include "tests/game/pad_kit.h"
 #include "tests/game/pad_run.h"
 #include "tests/game/physics_kit.h"
@@ -39,6 +41,9 @@ class TamainCarLoopEndToEndTest : public PadRunTest {
   void SetUp() override {
     PadRunTest::SetUp();
     plant_bit_length_table();
+    triggers_ = g_cfg.analog_triggers;
+    g_cfg.analog_triggers = 0;  // the game's own controls: no host wheel or stick
+    input_reset_for_tests();
     tamain_kit::plant_race_tables();
     tamain_kit::plant_pad_defaults();
     sb(kRaceKind, 0);
@@ -67,9 +72,11 @@ class TamainCarLoopEndToEndTest : public PadRunTest {
     for (uint32_t k = 0; k < 12; ++k) sh(kPedalRates + 2 * k, rates[k]);
   }
   void TearDown() override {
+    g_cfg.analog_triggers = triggers_;
     stand_ins_.clear();
     PadRunTest::TearDown();
   }
+  uint8_t triggers_ = 0;
   // One race frame: a vertical blank, the controller read, the per-car loop.
   static void frame(uint16_t held) {
     pad_report(digital(held));

@@ -5,8 +5,8 @@
 #include "dynamics_body_test.routines.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
+#include "settings/config.h"
 #include "runtime/services.h"
-#include "tests/fakes/fakes.h"
 #include "tests/game/car_builder.h"
 
 #include <memory>
@@ -285,17 +285,34 @@ TEST_F(DynamicsBody, TheClampSeesTheAxleSpeedAfterEachHalfStep) {
   EXPECT_EQ(s32_at(car + kObjAxleSpeed + 4), 100);
 }
 
+// The steadier braking's gate is seen in what it leaves: a braking player
+// car's front loads moved rearwards only while the hook runs.
 TEST_F(DynamicsBody, TheStubRunsTheHookOnlyOutsideThePreservationModes) {
   const int saved = g_original_game;
+  const uint8_t saved_braking = g_cfg.stable_braking;
+  g_cfg.stable_braking = 1;
+  const uint32_t car = car_object(0);
+  sb(car + kObjDriverKind, 0);
+  auto loads = [&](int32_t front, int32_t rear) {
+    for (uint32_t w = 0; w < 4; ++w) sw(obj_wheel(car, w) + kWbWheelLoad, uint32_t(w < 2 ? front : rear));
+  };
   for (int mode : {0, 1, 2}) {
     g_original_game = mode;
-    seen_.clear();
-    const int hooks = car_dynamics_fake_hook_runs();
+    // A standing car: its share, one half, becomes the reference.
+    sw(car + kObjForwardSpeed, 0);
+    loads(500, 500);
     guest_call(tamain_8005dc38, {kCars, 2});
-    EXPECT_EQ(car_dynamics_fake_hook_runs() - hooks, mode == 0 ? 1 : 0) << mode;
+    // Braking hard: the front share 0.6, of which half the rise is kept.
+    sw(car + kObjForwardSpeed, 3000);
+    loads(300, 200);
+    seen_.clear();
+    guest_call(tamain_8005dc38, {kCars, 2});
+    EXPECT_EQ(s32_at(obj_wheel(car, 0) + kWbWheelLoad), mode == 0 ? 275 : 300) << mode;
+    EXPECT_EQ(s32_at(obj_wheel(car, 3) + kWbWheelLoad), mode == 0 ? 225 : 200) << mode;
     EXPECT_EQ(seen_.size(), 34u) << mode;  // the body ran once
   }
   g_original_game = saved;
+  g_cfg.stable_braking = saved_braking;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/common/cars/curve.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
+#include "settings/config.h"
 #include "tests/game/car_builder.h"
 #include "tests/game/physics_draw.h"
 
@@ -61,7 +62,14 @@ class LateralModel : public PhysicsTest {
   void SetUp() override {
     PhysicsTest::SetUp();
     plant_arc_tangent();  // the model's vector angle tables
+    braking_ = g_cfg.stable_braking;
+    g_cfg.stable_braking = 0;  // the game's own dynamics
   }
+  void TearDown() override {
+    g_cfg.stable_braking = braking_;
+    PhysicsTest::TearDown();
+  }
+  uint8_t braking_ = 0;
 
   // Runs `one` on `count` drawn states against the model's hashes.
   template <size_t N, typename One>

@@ -9,6 +9,7 @@
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "controls_e2e_test.routines.h"
+#include "settings/config.h"
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "runtime/bios.h"
@@ -55,15 +56,20 @@ class TamainControlsEndToEndTest : public PadRunTest {
     tamain_kit::plant_race_tables();
     tamain_kit::plant_pad_defaults();
     tamain_kit::plant_pause_menu();
+    triggers_ = g_cfg.analog_triggers;
+    g_cfg.analog_triggers = 0;  // the game's own controls: no host wheel or stick
+    input_reset_for_tests();
     sb(kRaceKind, 0);
     sw(kReplay, 0);
     guest_call(tamain_80028a7c);
     sound_ = std::make_unique<StandIn>(TA_SLOT(tamain_8003136c));
   }
   void TearDown() override {
+    g_cfg.analog_triggers = triggers_;
     sound_.reset();
     PadRunTest::TearDown();
   }
+  uint8_t triggers_ = 0;
   // One race frame's input: a vertical blank, then the controller read.
   static void frame() {
     run_vblanks(1);

@@ -6,6 +6,8 @@
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "controls_test.routines.h"
+#include "settings/config.h"
+#include "host/input.h"
 #include "tests/game/tamain_kit.h"
 
 namespace {
@@ -19,7 +21,15 @@ class TamainControlsTest : public TamainTest {
   void SetUp() override {
     TamainTest::SetUp();
     for (uint32_t i = 0; i < kDriveInputSize; ++i) sb(kOut + i, 0xEE);
+    triggers_ = g_cfg.analog_triggers;
+    g_cfg.analog_triggers = 0;  // the game's own controls: no host wheel or stick
+    input_reset_for_tests();
   }
+  void TearDown() override {
+    g_cfg.analog_triggers = triggers_;
+    TamainTest::TearDown();
+  }
+  uint8_t triggers_ = 0;
 };
 
 TEST_F(TamainControlsTest, TheRecordBecomesTheDriveInput) {

@@ -8,6 +8,7 @@
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/race/licence.h"
+#include "runtime/services.h"
 #include "tests/game/tamain/course/ai_kit.h"
 
 using namespace ai_test;
@@ -51,7 +52,14 @@ class LicenceJudgeTest : public AiTest {
     sh(kLicenceTarget + kLtgState, kLicRunning);
     sw(kLicenceTarget + kLtgTime, t);
   }
-  void judge() { guest_call(tamain_80029f08); }
+  // The game's own judging: Preservation keeps the award hook's tolerance
+  // out of it.
+  void judge() {
+    const int level = g_original_game;
+    g_original_game = 1;
+    guest_call(tamain_80029f08);
+    g_original_game = level;
+  }
   int32_t outcome() { return int8_t(lbu(kLicenceOutcome)); }
   uint32_t award() { return lbu(kLicenceAward); }
   Recorder states_{TA_SLOT(tamain_80054de8), kRecSetter, 2};

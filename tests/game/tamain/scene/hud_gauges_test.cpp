@@ -725,7 +725,7 @@ TEST_F(PauseTest, ListAndLabelInExtensionRam) {
   constexpr uint32_t kExt = 0x80800100;
   list({8, 1}, 5, kExt);
   put_str(kExt + 0x40, "RESTART");
-  sw(kPauseTexts + 4 * 8, kExt + 0x40);
+  sw(kPauseTexts + 4 * 8, kExt + 0x40);  // code 8: the word the restart item borrows
   TextLog log;
   guest_call(tamain_8002d198);
   EXPECT_EQ(log.lines[2], "width 1 RESTART");

@@ -3,12 +3,22 @@
 // from the car (looking back turns them half round), the car-mounted
 // camera's mount cases from a plausible case table (planted here) and a
 // foreign word, and the view body's stub by preservation level.
+#include "enhance/exec_state.h"
+#include "enhance/race_overlays.h"
+#include "enhance/race_view_hooks.h"
+#include "enhance/ta_race_view.h"
+#include "game/tamain/race/control_record.h"
 #include "game/tamain/scene/scene_cells.h"
+#include "settings/config.h"
+#include "host/input.h"
 #include "player_camera_test.routines.h"
+#include "runtime/sched.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/tamain/scene/camera_kit.h"
 
+#include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -168,14 +178,118 @@ TEST_F(PlayerCameraTest, AChaseViewFollowsLevelAtItsPitch) {
   }
 }
 
-TEST_F(PlayerCameraTest, TheViewBodysStubCallsItsHookOnlyWhenEnhanced) {
+// The in-car eye point of the enhancements: the seat's place in metres for
+// the body's run, told by where the camera ends up; the game's own words
+// the same before and after.
+class SeatTest : public PlayerCameraTest {
+ protected:
+  void SetUp() override {
+    PlayerCameraTest::SetUp();
+    saved_ = g_cfg;
+    g_cfg.interior_view = 1;
+    g_cfg.interior_x = -0.5f, g_cfg.interior_y = 2.0f, g_cfg.interior_z = -1.0f;
+    sh(kCam + kCamViewInUse, 0);
+    sh(kCam + kCamViewChosen, 0);
+    g_wheel_active = g_pad_steer_active = false;
+    ta_controls_exec();
+  }
+  void TearDown() override {
+    g_cfg = saved_;
+    ta_controls_exec();
+    PlayerCameraTest::TearDown();
+  }
+  Config saved_;
+};
+
+TEST_F(SeatTest, TheViewBodysStubCallsItsHookOnlyWhenEnhanced) {
   for (int level : {0, 1, 2}) {
     g_original_game = level;
-    race_view_hooks_fake_reset();
     angles.clear();
     guest_call(tamain_8001dcc8, {kCam});
     EXPECT_EQ(angles.size(), 2u) << level;  // the body ran once
-    EXPECT_EQ(race_view_hooks_fake_entered().size(), level == 0 ? 1u : 0u) << level;
+    const std::array<int32_t, 3> eye = level == 0 ? std::array<int32_t, 3>{-32768, 131072, -65536}
+                                                  : std::array<int32_t, 3>{0, 65536, -131072};
+    EXPECT_EQ(get_vec(kCam + kCamPos), car_plus(eye)) << level;
+    EXPECT_EQ(get_vec(kViewOffsets), (std::array<int32_t, 3>{0, 65536, -131072})) << level;
+  }
+}
+
+TEST_F(SeatTest, TheSeatHoldsForTheInCarViewOfThePlayersCarOnly) {
+  struct Case {
+    const char* what;
+    uint8_t interior_view, back;
+    uint32_t target;
+    uint16_t chosen, in_use;
+    std::array<int32_t, 3> eye;  // the offset the camera was placed at
+  } cases[] = {
+      {"seat", 1, 0, kCar, 0, 0, {-32768, 131072, -65536}},
+      {"looking back: x 0, y and z kept", 1, 1, kCar, 0, 0, {0, 131072, -65536}},
+      {"switched off", 0, 0, kCar, 0, 0, {0, 65536, -131072}},
+      {"another car", 1, 0, kCar + kCarSize, 0, 0, {0, 65536, -131072}},
+      {"a chase view chosen", 1, 0, kCar, 1, 0, {0, 65536, -131072}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_cfg.interior_view = c.interior_view;
+    sb(kCam + kCamLookBack, c.back);
+    sw(kCam + kCamTarget, c.target);
+    sh(kCam + kCamViewChosen, c.chosen);
+    sh(kCam + kCamViewInUse, c.in_use);
+    put_vec(c.target + kCarPlacement, 0x100000, 0x20000, -0x300000);
+    guest_call(tamain_8001d8a0, {kCam});
+    const auto car = get_vec(c.target + kCarPlacement);
+    // Looking back turns the eye half round: x and z change sign.
+    const std::array<int32_t, 3> turned = c.back ? std::array<int32_t, 3>{-c.eye[0], c.eye[1], -c.eye[2]} : c.eye;
+    EXPECT_EQ(get_vec(kCam + kCamPos), (std::array<int32_t, 3>{car[0] + turned[0], car[1] + turned[1], car[2] + turned[2]}));
+    EXPECT_EQ(get_vec(kViewOffsets), (std::array<int32_t, 3>{0, 65536, -131072}));
+    EXPECT_EQ(ta_interior_looking_back(), c.interior_view == 1 && c.back == 1 && c.target == kCar && c.chosen == 0);
+    ta_controls_exec();
+  }
+}
+
+TEST_F(SeatTest, SeatValuesBeyondTheWordsRangeSaturateAndNaNIsZero) {
+  struct Case {
+    float y;
+    int32_t word;
+  } cases[] = {{1e30f, INT32_MAX}, {-1e30f, INT32_MIN}, {NAN, 0}, {-0.99999f, -65535}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    g_cfg.interior_y = c.y;
+    int32_t seen = 7;
+    StandIn body{TA_SLOT(tamain_8006b088), [&](CPU* cpu) {
+                   seen = int32_t(lw(kViewOffsets + 4));
+                   tamain_8006b088(cpu);
+                 }};
+    guest_call(tamain_8001d8a0, {kCam});
+    EXPECT_EQ(seen, c.word);
+    EXPECT_EQ(s32_at(kViewOffsets + 4), 65536);
+  }
+}
+
+TEST_F(SeatTest, TheInCarViewIsActiveForEightFramesWithTheControlsRunning) {
+  struct Case {
+    uint64_t camera, controls, now;
+    bool active;
+  } cases[] = {{100, 100, 100, true}, {100, 100, 108, true}, {100, 100, 109, false},
+               {100, 95, 104, false},  // the controls 9 frames before
+               {100, 0, 100, false}};   // no controls since the switch
+  auto no_body = [](CPU*) {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.now);
+    ta_controls_exec();
+    if (c.controls) {
+      g_cpu.cycles = c.controls * kFrameCycles;
+      sb(kControl + kCrAnalogue, kAnSteer);
+      sb(kControl + kCrSteer, uint32_t(-32));
+      g_cpu.a1() = kControl, g_cpu.a2() = 1;
+      hook_car_controls(&g_cpu, no_body);
+    }
+    g_cpu.cycles = c.camera * kFrameCycles + 5;
+    guest_call(tamain_8001d8a0, {kCam});
+    g_cpu.cycles = c.now * kFrameCycles + 77;
+    float steer = 9;
+    EXPECT_EQ(ta_interior_active(&steer), c.active);
+    EXPECT_EQ(steer, c.active ? -0.25f : 9.0f);  // (-32/64) squared, signed
   }
 }
 

@@ -1,0 +1,49 @@
+// The whole game's synthetic disc: the boot file, taos, tamain, tamenu and
+// taend, each a KV-X EXE whose text is the image its kits plant, and the
+// data files they read. Everything is synthetic and plausible, made here:
+// register cells naming the console's registers, manager and graphics
+// driver tables naming each executable's own routines (below the
+// executables, where no entry's clear reaches), file names, keys, the
+// title's tables, small pictures, an empty instrument bank, a movie file of
+// filler. Nothing of it is the game's data.
+#pragma once
+
+#include "tests/kit/game_disc.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace whole_game {
+
+using Bytes = std::vector<uint8_t>;
+
+// Where every executable's image starts: below 0x80010000 the kits' tables
+// (the manager table at 0x8000c000, the graphics driver table at 0x8000c400,
+// the CD library's command names at 0x8000d000, file names at 0x8000e000);
+// the run time's private RAM (0x8000f000) is zero in the image.
+constexpr uint32_t kImageFirst = 0x8000c000;
+constexpr uint32_t kLowTable = 0x8000c000, kLowDriverTable = 0x8000c400;
+constexpr uint32_t kLowCdNames = 0x8000d000, kLowNames = 0x8000e000;
+
+// The stack top each executable hands on (its stack-top word).
+constexpr uint32_t kStackTop = 0x801FFF00;
+
+// Each executable's image as its kits plant it.
+Bytes boot_image();
+Bytes taos_image();
+Bytes tamain_image();
+Bytes tamenu_image();
+Bytes taend_image();
+
+// The executables of the disc: the boot file KVUS_708.13 (packed) and the
+// four executables the game loads by name.
+std::vector<game_disc::Executable> executables();
+// The data files: GAME.DAT, MOVIE.STR, MUSIC.XA, SOUND.ARC, TITLE.ARC,
+// RES.ARC, FONT.BIN.
+std::vector<fixture::IsoFile> data_files();
+
+// The whole disc as raw sectors.
+Bytes disc_image();
+
+}  // namespace whole_game
