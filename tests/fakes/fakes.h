@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "enhance/ta_race_view.h"
+#include "frontend/fe_canvas.h"
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
@@ -39,6 +40,12 @@ void ta_sky_fake_stem(const char* stem);
 
 // The career map input: what fe_showroom_screen answers (false at start).
 void fe_showroom_fake_answer(bool showroom);
+
+// The arcade screens' builders (arcade menu, difficulty, manufacturer, car,
+// course): whether each adds one full-output layer named after itself
+// (false at start: they draw nothing, as their stand-ins do).
+void fe_arcade_fake_draws(bool on);
+void fe_arcade_fake_mark(FeCanvas& c, const char* name);
 
 // The career HD screens' pages: what ta_prerace_active answers (false at
 // start).
