@@ -46,6 +46,9 @@ void fe_showroom_fake_answer(bool showroom);
 // (false at start: they draw nothing, as their stand-ins do).
 void fe_arcade_fake_draws(bool on);
 void fe_arcade_fake_mark(FeCanvas& c, const char* name);
+// The list the arcade menu's builder adds instead of its mark (empty at
+// start: none).
+void fe_arcade_fake_menu(const std::vector<FeOp>& ops);
 
 // The career HD screens' pages: what ta_prerace_active answers (false at
 // start).

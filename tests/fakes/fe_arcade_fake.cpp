@@ -3,6 +3,7 @@
 
 namespace {
 bool draws = false;
+std::vector<FeOp> menu;
 }  // namespace
 
 // Marks the list with one layer named after the builder.
@@ -19,9 +20,16 @@ void fe_arcade_fake_mark(FeCanvas& c, const char* name) {
   c.ops->push_back(o);
 }
 
-void arcade_menu(FeCanvas& c) { fe_arcade_fake_mark(c, "arcade_menu"); }
+void arcade_menu(FeCanvas& c) {
+  if (!menu.empty()) {
+    c.ops->insert(c.ops->end(), menu.begin(), menu.end());
+    return;
+  }
+  fe_arcade_fake_mark(c, "arcade_menu");
+}
 void difficulty(FeCanvas& c) { fe_arcade_fake_mark(c, "difficulty"); }
 void maker_screen(FeCanvas& c) { fe_arcade_fake_mark(c, "maker_screen"); }
 void car_screen(FeCanvas& c) { fe_arcade_fake_mark(c, "car_screen"); }
 
 void fe_arcade_fake_draws(bool on) { draws = on; }
+void fe_arcade_fake_menu(const std::vector<FeOp>& ops) { menu = ops; }
