@@ -1,6 +1,7 @@
 // The custom race's state that its pieces share: the mode's phase, the
 // steering goal while the panel is open, the player's choices and the sound
-// hush the pad driver last set. Internal to the custom race's files.
+// hush the pad driver last set (internal to the custom race's files), and the
+// mode as the screen choice and the vertical blank see it.
 #pragma once
 
 #include <cstdint>
@@ -36,3 +37,10 @@ extern Phase g_phase;
 extern Nav g_nav;
 extern CustomRaceSet g_set;
 extern bool g_hush;
+
+// The mode is steering the game toward its race.
+bool custom_race_starting();
+// A custom race is under way.
+bool custom_race_active();
+// Once a vertical blank, before the front end's own work.
+void custom_race_vblank();

@@ -1,8 +1,12 @@
 // Least stand-in for the custom race's flow until it lands: no custom race,
-// no steering, the initial choices, no hush.
+// no steering, the initial choices, no hush; never starting or racing.
 #include "frontend/custom_race.h"
 
 Phase g_phase = Phase::Idle;
 Nav g_nav = Nav::NavNone;
 CustomRaceSet g_set;
 bool g_hush = false;
+
+bool custom_race_starting() { return false; }
+bool custom_race_active() { return false; }
+void custom_race_vblank() {}
