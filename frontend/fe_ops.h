@@ -35,5 +35,7 @@ bool fe_build(std::vector<FeOp>& ops, int w, int h);
 bool fe_gate_hides_game(bool is_24bit, bool scene);
 // The fallback op list while the game's picture is hidden; false: nothing to draw.
 bool fe_gate_build(std::vector<FeOp>& ops, int w, int h, bool drew);
+// Tests: forgets the kept lists, the gate's stamps and the settings read.
+void fe_build_reset();
 // A flag of the player's car in the current race.
 bool ta_player_race_car();

@@ -37,29 +37,23 @@ void ta_sky_view_fake_entry(uint32_t address, const TaSkyView* view);
 // The race overlays: the sky stem answered (null: none).
 void ta_sky_fake_stem(const char* stem);
 
-// The HD front end's screen: what fe_showroom_screen (false at start) and
-// fe_screen (0 at start) answer.
+// The career map input: what fe_showroom_screen answers (false at start).
 void fe_showroom_fake_answer(bool showroom);
-void fe_screen_fake_answer(int screen);
 
-// The front end's notes: what was noted since the last reset.
-struct FeNotesSeen {
-  int boxes = 0, sprites = 0;
-  std::string last_sprite;
-  float last_bounds[4] = {};
-  int last_texels[4] = {};
-  uint32_t last_colour = 0;
-  bool last_semi = false;
-};
-const FeNotesSeen& fe_notes_fake_seen();
-void fe_notes_fake_reset();
+// The career HD screens' pages: what ta_prerace_active answers (false at
+// start).
+void ta_screens_fake_prerace(bool up);
+// What the career page builder (screen 12) adds to its canvas's list.
+void ta_screens_fake_build(const std::vector<FeOp>& ops);
 
-// The screen builders: the list fe_build and fe_gate_build hand out (empty:
-// they answer false), what fe_gate_hides_game answers, and what fe_gate_build
-// was last told.
-void fe_build_fake_ops(const std::vector<FeOp>& ops);
-void fe_gate_fake(bool hides, const std::vector<FeOp>& ops);
-bool fe_gate_fake_last_drew();
+// The custom race: what custom_race_starting and custom_race_active answer
+// (false at start), and the vertical blanks it was told of.
+void custom_race_fake_state(bool starting, bool active);
+int custom_race_fake_vblanks();
+
+// The custom race panel: whether it is open (false at start) and the list its
+// frame build adds (empty: it answers false).
+void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops);
 
 // The player's race car: what ta_player_race_car answers (false until set).
 void custom_race_cars_fake_race_car(bool race_car);
