@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontend/fe_screen.h"
 #include "game/common/cars/car_data.h"
 #include "game/common/cars/garage_car.h"
 #include "game/tamenu/tamenu_data.h"
@@ -20,34 +21,28 @@ constexpr uint32_t kTextChars = 48;    // longer texts are cut
 constexpr uint32_t kTextSkips = 4096;  // a string number above this stops there
 constexpr uint32_t kGarageCars = 100;
 
-// [a, a + n) lies in main RAM from 0x80010000 or in the extension RAM.
-bool span_ok(uint32_t a, uint32_t n) {
-  const uint64_t end = uint64_t(a) + n;
-  return (a >= 0x80010000u && end <= 0x80200000u) || (a >= 0x80800000u && end <= 0x81000000u);
-}
-
 // The catalogue section of the block the career executable loaded, or 0.
 uint32_t catalogue() {
   const uint32_t block = lw(kTamenuCarDataBlock);
-  if (!span_ok(block, kCatalogueEntry + 4)) return 0;
+  if (!fe_guest_span_valid(block, kCatalogueEntry + 4)) return 0;
   const uint32_t t = block + lw(block + kCatalogueEntry);
-  return span_ok(t, kCarSectionHeaderSize) ? t : 0;
+  return fe_guest_span_valid(t, kCarSectionHeaderSize) ? t : 0;
 }
 
 // The text a catalogue text reference names in the pool at `pool`.
 std::string text(uint32_t pool, uint32_t ref) {
   const uint32_t slot = pool + kCarTrailerGroupAt + 4 * (ref >> kCarTextRefGroupShift);
-  if (!span_ok(slot, 4)) return {};
+  if (!fe_guest_span_valid(slot, 4)) return {};
   uint32_t at = lw(slot);
-  if (!span_ok(at, kCarGroupFirstText)) return {};
+  if (!fe_guest_span_valid(at, kCarGroupFirstText)) return {};
   at += kCarGroupFirstText;
   for (uint32_t i = std::min(ref & kCarTextRefTextMask, kTextSkips); i > 0; --i) {
-    if (!span_ok(at, 1)) return {};
+    if (!fe_guest_span_valid(at, 1)) return {};
     at += lbu(at) + kCarTextOverhead;
   }
-  if (!span_ok(at, 1)) return {};
+  if (!fe_guest_span_valid(at, 1)) return {};
   const uint32_t n = std::min(lbu(at), kTextChars);
-  if (n == 0 || !span_ok(at + 1, n)) return {};
+  if (n == 0 || !fe_guest_span_valid(at + 1, n)) return {};
   std::string s(n, '\0');
   for (uint32_t k = 0; k < n; ++k) s[k] = char(lbu(at + 1 + k));
   return s;
@@ -89,7 +84,7 @@ void ta_car(FeTaCar& out, int n) {
   if (t == 0) return;
   const uint32_t pool = lw(t + kCarSectionEnd);
   const uint32_t r = t + kCarSectionRecords + kCatalogueSize * uint32_t(n);
-  if (!span_ok(r, kCatalogueSize) || !span_ok(pool, 1)) return;
+  if (!fe_guest_span_valid(r, kCatalogueSize) || !fe_guest_span_valid(pool, 1)) return;
   out.index = n;
   out.name = text(pool, lw(r + kCatalogueName));
   out.name2 = text(pool, lw(r + kCatalogueSubtitle));
@@ -124,7 +119,7 @@ FeTaCar fe_ta_current_car() {
 int fe_ta_car_id(const std::string& code) {
   if (code.size() != kCodeLength) return -1;
   const uint32_t t = catalogue();
-  if (t == 0 || !span_ok(t, kCatalogueBytes)) return -1;
+  if (t == 0 || !fe_guest_span_valid(t, kCatalogueBytes)) return -1;
   for (int n = 0; n < kCatalogueCars; ++n) {
     const uint32_t r = t + kCarSectionRecords + kCatalogueSize * uint32_t(n);
     uint32_t k = 0;

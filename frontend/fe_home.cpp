@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "frontend/fe_cars.h"
+#include "frontend/fe_screen.h"
 #include "game/common/engine/handover.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/tamenu_data.h"
@@ -132,8 +133,7 @@ void map(FeCanvas& c, const Ref& u, uint32_t selected) {
 
   // A place array that does not lie whole in RAM gives no markers.
   const uint32_t items = lw(kPointerItems);
-  const uint64_t end = uint64_t(items) + kPlaceCount * kItemBytes;
-  if ((items >= 0x80010000u && end <= 0x80200000u) || (items >= 0x80800000u && end <= 0x81000000u)) {
+  if (fe_guest_span_valid(items, kPlaceCount * kItemBytes)) {
     float xs[kPlaceCount], ys[kPlaceCount];
     for (uint32_t i = 0; i < kPlaceCount; ++i) {
       const uint32_t e = items + kItemBytes * i;

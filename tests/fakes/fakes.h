@@ -37,14 +37,20 @@ void ta_sky_view_fake_entry(uint32_t address, const TaSkyView* view);
 // The race overlays: the sky stem answered (null: none).
 void ta_sky_fake_stem(const char* stem);
 
-// The career map input: what fe_showroom_screen answers (false at start).
-void fe_showroom_fake_answer(bool showroom);
-
 // The career HD screens' pages: what ta_prerace_active answers (false at
 // start).
 void ta_screens_fake_prerace(bool up);
 // What the career page builder (screen 12) adds to its canvas's list.
 void ta_screens_fake_build(const std::vector<FeOp>& ops);
+// What the dealer and race pages' d-pad navigation answer for directions 0
+// to 3 (up, right, down, left), and their showroom tests; -1 and false at
+// start and after a reset.
+void ta_screens_fake_nav(const int (&dealer)[4], const int (&race)[4]);
+void ta_screens_fake_showroom(bool dealer, bool race);
+// The navigation, sound and garage calls since the last reset, in order:
+// "dealer_nav d", "race_nav d", "menu_se n", "garage_cpu".
+const std::vector<std::string>& ta_screens_fake_calls();
+void ta_screens_fake_reset();
 
 // The custom race: what custom_race_starting and custom_race_active answer
 // (false at start), and the vertical blanks it was told of.
@@ -112,11 +118,6 @@ struct RaceViewHookEntry {
 };
 const std::vector<RaceViewHookEntry>& race_view_hooks_fake_entered();
 void race_view_hooks_fake_reset();
-
-// The career map input hook: runs its body once, as the stand-in does; the
-// hooks entered since the last reset ("map_input"), in order.
-const std::vector<std::string>& career_pages_fake_entered();
-void career_pages_fake_reset();
 
 // The career pages' frame shares (dealer, race, garage): the names of those
 // called since the log was last cleared ("dealer", "race", "garage"), in
