@@ -18,15 +18,6 @@ constexpr uint32_t kLight = 0xFFE8DCD6u, kGrey = 0xFFAE9E96u, kWhite = 0xFFFFFFF
 constexpr uint32_t kBase = 0xF028201Eu;
 constexpr uint32_t kRed = 0xFF3C50E6u, kGreen = 0xFF50C850u;
 
-// A text the expected picture leaves to the ink check.
-struct Text {
-  std::string s;
-  float x, y, size;
-  uint32_t colour;
-  int mode, font;
-  float shadow;
-};
-
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
 
 // The polygon, its colours from its top to its bottom edge, and the band of
@@ -44,7 +35,7 @@ void disc(RefPicture& p, float x, float y, float r, uint32_t c) {
 }
 
 // The screen as the widgets' rules place it, at scale 1 with L = 0, R = 1920.
-RefPicture expected(std::vector<Text>& texts) {
+RefPicture expected(std::vector<FeText>& texts) {
   RefPicture p(kFePictureW, kFePictureH);
   // Backdrop: the dark gradient over the whole output (the picture is missing).
   p.rect(0, 0, 1920, 1080, 0xFF221814u, 0xFF080504u);
@@ -101,7 +92,7 @@ struct Box {
   int x0, y0, x1, y1;
 };
 
-Box text_box(const Text& t) {
+Box text_box(const FeText& t) {
   const float w = width(t.s, t.size, t.font);
   const float left = t.mode < 0 ? t.x : t.mode == 0 ? t.x - w / 2 : t.x - w;
   const float m = 0.4f * t.size;
@@ -124,9 +115,15 @@ std::vector<FeOp> fe_picture_ops() {
 }
 
 void fe_picture_check(const RasterFrame& got, int tolerance, const std::string& stem) {
-  std::vector<Text> texts;
+  std::vector<FeText> texts;
   RefPicture want = expected(texts);
-  for (const Text& t : texts) {
+  // Nearly the whole frame is judged: only edges and texts are left out.
+  fe_picture_compare(got, want, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH * 9 / 10);
+}
+
+void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vector<FeText>& texts, int tolerance,
+                        const std::string& stem, size_t min_judged) {
+  for (const FeText& t : texts) {
     const Box b = text_box(t);
     want.skip_box(float(b.x0), float(b.y0), float(b.x1), float(b.y1));
   }
@@ -137,18 +134,17 @@ void fe_picture_check(const RasterFrame& got, int tolerance, const std::string& 
   if (image_decode_available()) {
     EXPECT_TRUE(png_drawn && png_expected && png_diff) << dir;
   }
-  ASSERT_EQ(got.w, kFePictureW);
-  ASSERT_EQ(got.h, kFePictureH);
+  ASSERT_EQ(got.w, want.frame().w);
+  ASSERT_EQ(got.h, want.frame().h);
 
-  // Nearly the whole frame is judged: only edges and texts are left out.
   const RasterDiff diff = raster_compare(got, want, tolerance);
-  EXPECT_GT(diff.judged, size_t(kFePictureW) * kFePictureH * 9 / 10);
+  EXPECT_GT(diff.judged, min_judged);
   EXPECT_EQ(diff.differing, 0u) << "first at " << diff.first_x << "," << diff.first_y << std::hex << ": drawn "
                                 << diff.got << ", expected " << diff.want << " (see " << dir << "/" << stem
                                 << "_*.png)";
 
   // Each text is inked inside its box, with pixels of its top colour.
-  for (const Text& t : texts) {
+  for (const FeText& t : texts) {
     SCOPED_TRACE(t.s);
     const Box b = text_box(t);
     int inked = 0, in_colour = 0;

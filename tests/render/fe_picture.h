@@ -12,9 +12,24 @@
 
 constexpr int kFePictureW = 1920, kFePictureH = 1080;
 
+// A text the expected picture leaves to the ink check: mode -1 left, 0
+// centred, 1 right-aligned; y its vertical centre.
+struct FeText {
+  std::string s;
+  float x, y, size;
+  uint32_t colour;
+  int mode, font;
+  float shadow;
+};
+
 // The screen's operation list (the prompt style must be the console's).
 std::vector<FeOp> fe_picture_ops();
 // Checks a drawn frame against the expected picture: judged pixels within
 // `tolerance`, every text inked in its colour where it belongs. Both
 // pictures and their comparison are written as PNG files named after `stem`.
 void fe_picture_check(const RasterFrame& got, int tolerance, const std::string& stem);
+// The comparison of any front-end screen: `want` with the texts' boxes left
+// unjudged, at least `min_judged` pixels judged and none off by more than
+// `tolerance`, every text inked in its colour; the PNG files named after `stem`.
+void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vector<FeText>& texts, int tolerance,
+                        const std::string& stem, size_t min_judged);
