@@ -1,6 +1,6 @@
-// The simulation home on a planted career state: the town page's sixteen
-// places at synthetic positions, the pointer, the career cells and a car
-// of a synthetic catalogue (car_data_kit.h). The canvas is 1920 x 1080, so
+// The simulation home on the planted career state of home_kit.h (the town
+// page's sixteen places, the pointer, the career cells) with a catalogue
+// of a few synthetic cars (car_data_kit.h). The canvas is 1920 x 1080, so
 // reference units are output pixels; without a renderer a text of size z
 // measures 0.6 z per character.
 #include "frontend/fe_cars.h"
@@ -8,6 +8,7 @@
 #include "game/common/cars/car_data.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "tests/frontend/fe_kit.h"
+#include "tests/frontend/home_kit.h"
 #include "tests/game/car_data_kit.h"
 
 #include <cmath>
@@ -20,14 +21,14 @@ namespace {
 using namespace car_data_test;
 using fe_kit::expect_item;
 
-constexpr uint32_t kBlock = 0x80100000, kItems = 0x80128000;
+constexpr uint32_t kBlock = home_kit::kBlock;
 constexpr uint32_t kCareer = 0x8009b8f0;
 constexpr float kM0 = 96, kK = (716.0f * 4 / 3) / 640;  // the map's left edge; units per page pixel
 constexpr float kX0 = 96 + 716.0f * 4 / 3 + 48, kX1 = 1824;
 
-// Place i at page (40 + 150 (i mod 4), 40 + 110 (i div 4)), 60 x 40.
-float place_x(int i) { return kM0 + (40 + 150 * float(i % 4) + 30) * kK; }
-float place_y(int i) { return 200 + (40 + 110 * float(i / 4) + 20) * kK; }
+// The centres of home_kit's places in reference units.
+float place_x(int i) { return kM0 + home_kit::place_page_x(i) * kK; }
+float place_y(int i) { return 200 + home_kit::place_page_y(i) * kK; }
 
 class FeHomeTest : public GuestTest {
  protected:
@@ -35,6 +36,7 @@ class FeHomeTest : public GuestTest {
     GuestTest::SetUp();
     config_reset_for_tests();
     g_cpu.cycles = 0;
+    home_kit::plant_home();  // then a catalogue of more cars over the kit's
     std::array<Section, kSections> sections{};
     Section& cat = sections[kCarSectionCatalogue].records_of(178, kCatalogueSize);
     cat.put_text(3, kCatalogueCode, "nskyn");
@@ -49,22 +51,6 @@ class FeHomeTest : public GuestTest {
     sw(kBlock + l.section[kCarSectionCatalogue] + kCarSectionEnd, pool);
     sw(pool + kCarTrailerGroupAt, kBlock + l.groups[kCarSectionCatalogue][0]);
     sw(kTamenuCarDataBlock, kBlock);
-
-    for (uint32_t i = 0; i < 16; ++i) {
-      const uint32_t e = kItems + 8 * i;
-      sh(e + kItemX, 40 + 150 * (i % 4));
-      sh(e + kItemY, 40 + 110 * (i / 4));
-      sh(e + kItemW, 60);
-      sh(e + kItemH, 40);
-    }
-    sw(kPointerItems, kItems);
-    sw(kPointerItemCount, 16);
-    sw(kPointerCurrent, 5);
-    sw(kPointerX, 320);
-    sw(kPointerY, 240);
-    sw(kCareer + 4, 1234567);
-    sw(kCareer + 8, 42);
-    garage(3, 0, 3);
   }
   void TearDown() override { config_reset_for_tests(); }
 
@@ -164,9 +150,9 @@ TEST_F(FeHomeTest, ThePointerIsDrawnOnlyInsideTheMap) {
   };
   build_home();
   ASSERT_EQ(arrow_shadows(), 1u);
-  // Its tip 8 units right and down of the pointer: (96 + 320 k + 8, 200 + 240 k + 8).
+  // Its tip 8 units right and down of the pointer: (96 + 300 k + 8, 200 + 330 k + 8).
   const UiItem shadow = find([](const UiItem& it) { return it.kind == UiItem::kQuad && it.colour == 0x78000000; })[0];
-  const float tx = kM0 + 320 * kK + 8, ty = 200 + 240 * kK + 8;
+  const float tx = kM0 + 300 * kK + 8, ty = 200 + 330 * kK + 8;
   expect_item(shadow,
               fe_kit::quad({tx, ty, tx + 28.5f, ty + 12.6f, tx + 15, ty + 15, tx + 12.6f, ty + 28.5f}, 0x78000000,
                            0x78000000, 4),
