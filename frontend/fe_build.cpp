@@ -31,6 +31,10 @@ int64_t g_gate_built = -1;
 int64_t g_gate_last = -1, g_gate_since = -1;
 int64_t drew_at = -1;
 int g_gate_on = -1;  // -1 until the settings are read
+// The last frame whose screen had no redraw to show (its builder drew
+// nothing, or the fade had no kept menu), and that screen.
+int64_t g_declined_at = -1;
+int g_declined_id = 0;
 
 using Builder = void (*)(FeCanvas&);
 // By screen id; 6 (the custom race panel) is built apart.
@@ -80,7 +84,28 @@ void not_redrawn_card(FeCanvas& c, int a) {
          L + 84 * s, T + 150 * s, 20 * s, A | 0xd2c4be, A | 0xb4a6a0, kFeLeft, 1);
 }
 
+// Whether the operations from `start` on draw anything beyond the canvas's
+// empty opening layer.
+bool drew_any(const std::vector<FeOp>& ops, size_t start) {
+  for (size_t i = start; i < ops.size(); ++i)
+    if (ops[i].kind != FeOp::kItems || !ops[i].items.empty()) return true;
+  return false;
+}
+
+// A screen whose builder draws nothing (one still to come) leaves the frame
+// to the game: its picture shows, the gate steps aside and the pad is the
+// player's, rather than an empty redraw covering the game's screen.
+bool decline(int id) {
+  g_declined_at = frame_now();
+  g_declined_id = id;
+  return false;
+}
+
 }  // namespace
+
+bool fe_redraw_declined(int id) {
+  return g_declined_at != -1 && g_declined_id == id && since(g_declined_at, frame_now()) <= 1;
+}
 
 bool fe_build(std::vector<FeOp>& ops, int w, int h) {
   const int id = fe_screen();
@@ -90,7 +115,9 @@ bool fe_build(std::vector<FeOp>& ops, int w, int h) {
     return !ops.empty();
   }
   if (id == 26) {
-    // The kept arcade menu fades to black over 20 frames.
+    // The kept arcade menu fades to black over 20 frames; with no menu of
+    // ours kept, the game's own screen was showing and goes on showing.
+    if (g_keep_ops.empty()) return decline(id);
     copy_kinds(ops, g_keep_ops, {FeOp::kItems, FeOp::kImage});
     FeCanvas c(ops, w, h);
     const uint32_t veil = uint32_t(std::min(255, 255 * g_fade_t / 20)) << 24;
@@ -98,6 +125,7 @@ bool fe_build(std::vector<FeOp>& ops, int w, int h) {
     return true;
   }
   if (id < 1 || id > 24) return false;
+  const size_t start = ops.size();
   FeCanvas c(ops, w, h);
   if (id == 6) {
     // The custom race panel's list is never kept or repeated.
@@ -106,6 +134,10 @@ bool fe_build(std::vector<FeOp>& ops, int w, int h) {
     return true;
   }
   kBuilders[id](c);
+  if (!drew_any(ops, start)) {
+    ops.resize(start);
+    return decline(id);
+  }
   ta_rail_flush(c);
   fe_place_band(c);
   if (id == 1 || id == 9 || id == 11 || id == 12) g_keep_ops = ops;
@@ -115,7 +147,7 @@ bool fe_build(std::vector<FeOp>& ops, int w, int h) {
 }
 
 bool fe_gate_hides_game(bool deep_colour, bool scene) {
-  if (g_cfg.preservation) return false;
+  if (g_cfg.preservation || fe_redraw_declined(fe_screen())) return false;
   if (g_gate_on < 0) g_gate_on = config_int("video.front_end", 1) != 0 && config_int("video.menu_art", 1) != 0;
   if (deep_colour || !g_gate_on) return false;
   const char* exe = fe_resident();
@@ -153,4 +185,6 @@ void fe_build_reset() {
   g_gate_ops.clear();
   g_gate_built = g_gate_last = g_gate_since = drew_at = -1;
   g_gate_on = -1;
+  g_declined_at = -1;
+  g_declined_id = 0;
 }

@@ -31,6 +31,9 @@ struct FeOp {
 // Appends the op list of the current screen for a w x h output; false when
 // no screen is up or it produced nothing.
 bool fe_build(std::vector<FeOp>& ops, int w, int h);
+// Screen `id` had no redraw to show in this frame or the one before, so the
+// game's own screen showed in its place.
+bool fe_redraw_declined(int id);
 // The HD front end hides the game's own picture this frame.
 bool fe_gate_hides_game(bool is_24bit, bool scene);
 // The fallback op list while the game's picture is hidden; false: nothing to draw.

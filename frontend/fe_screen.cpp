@@ -11,6 +11,7 @@
 #include "enhance/exec_state.h"
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_panel.h"
+#include "frontend/fe_ops.h"
 #include "frontend/ta_screens.h"
 #include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
@@ -188,7 +189,10 @@ int fe_screen() {
 }
 
 bool fe_circle_is_back() {
-  switch (fe_screen()) {
+  // Over the game's own screen the game's own button meanings hold.
+  const int id = fe_screen();
+  if (fe_redraw_declined(id)) return false;
+  switch (id) {
     case 1: case 2: case 3: case 4: case 5: case 11: case 12: case 13: return true;
     default: return false;
   }

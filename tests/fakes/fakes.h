@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "enhance/ta_race_view.h"
+#include "frontend/fe_canvas.h"
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
@@ -36,6 +37,15 @@ void ta_sky_view_fake_entry(uint32_t address, const TaSkyView* view);
 
 // The race overlays: the sky stem answered (null: none).
 void ta_sky_fake_stem(const char* stem);
+
+// The arcade screens' builders (arcade menu, difficulty, manufacturer, car,
+// course): whether each adds one full-output layer named after itself
+// (false at start: they draw nothing, as their stand-ins do).
+void fe_arcade_fake_draws(bool on);
+void fe_arcade_fake_mark(FeCanvas& c, const char* name);
+// The list the arcade menu's builder adds instead of its mark (empty at
+// start: none).
+void fe_arcade_fake_menu(const std::vector<FeOp>& ops);
 
 // The career HD screens' pages: what ta_prerace_active answers (false at
 // start).

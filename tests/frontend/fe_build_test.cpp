@@ -7,6 +7,7 @@
 
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
+#include "frontend/pad_filters.h"
 #include "game/common/menus/menu_work.h"
 #include "settings/config.h"
 #include "runtime/guest.h"
@@ -109,6 +110,7 @@ TEST_F(BuildTest, TheFadeVeilsTheKeptMenu) {
   } cases[] = {{0, 0}, {1, 12}, {10, 127}, {19, 242}, {20, 255}, {179, 255}};
   for (const Case& c : cases) {
     forget_screens();
+    fe_arcade_fake_draws(true);
     show_screen(1);
     std::vector<FeOp> ops;
     ASSERT_TRUE(build(ops));  // the arcade menu is kept
@@ -131,6 +133,64 @@ TEST_F(BuildTest, TheFadeVeilsTheKeptMenu) {
     EXPECT_EQ(veil->x1, 5.0f * 1920);
     EXPECT_EQ(veil->y1, 2.0f * 1080);
   }
+}
+
+TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
+  // The arcade screens' builders draw nothing yet: the game's own screen
+  // shows, the gate steps aside and Circle stays the game's Circle.
+  std::vector<FeOp> ops;
+  for (int id : {1, 2, 3, 4, 5, 11}) {
+    forget_screens();
+    show_screen(id);
+    EXPECT_FALSE(build(ops)) << id;
+    EXPECT_TRUE(ops.empty()) << id;
+    EXPECT_FALSE(fe_gate_hides_game(false, false)) << id;
+    EXPECT_FALSE(fe_circle_is_back()) << id;
+    // Nothing was kept or stamped for the gate's repeat.
+    make_resident("taos", taos_sig);
+    plant_top(0x8004ddfc);
+    next_frame();
+    ASSERT_EQ(fe_screen(), 0);
+    ASSERT_TRUE(fe_gate_hides_game(false, false)) << id;
+    ASSERT_TRUE(gate(ops)) << id;
+    EXPECT_EQ(find_text(ops, "This screen"), nullptr);
+    EXPECT_EQ(named(ops), "") << id;  // the loading card, no repeat
+  }
+  // Drawn, the same screens are ours: the list, the gate and the remap.
+  for (int id : {1, 2, 3, 4, 5}) {
+    forget_screens();
+    fe_arcade_fake_draws(true);
+    show_screen(id);
+    ASSERT_TRUE(build(ops)) << id;
+    EXPECT_FALSE(named(ops).empty()) << id;
+    EXPECT_TRUE(fe_gate_hides_game(false, false)) << id;
+    EXPECT_TRUE(fe_circle_is_back()) << id;
+  }
+  // The decline counts for the screen and its frame (and the pad's poll in
+  // the frame after): a later screen with a drawing is ours again.
+  forget_screens();
+  show_screen(3);
+  EXPECT_FALSE(build(ops));
+  next_frame();
+  EXPECT_FALSE(fe_circle_is_back());
+  next_frame();
+  EXPECT_TRUE(fe_circle_is_back());
+  fe_arcade_fake_draws(true);
+  show_screen(4);
+  EXPECT_TRUE(build(ops));
+  EXPECT_TRUE(fe_circle_is_back());
+}
+
+TEST_F(BuildTest, TheFadeWithoutAKeptMenuLeavesTheGameItsPicture) {
+  show_screen(1);  // drawn by the game: nothing kept
+  std::vector<FeOp> ops;
+  ASSERT_FALSE(build(ops));
+  sb(kTestMenuWork + kMenuTop, 0);
+  next_frame();
+  ASSERT_EQ(fe_screen(), 26);
+  EXPECT_FALSE(build(ops));
+  EXPECT_TRUE(ops.empty());
+  EXPECT_FALSE(fe_gate_hides_game(false, false));
 }
 
 TEST_F(BuildTest, TheGateRepeatsThenShowsTheLoadingCardThenTheNotRedrawnCard) {

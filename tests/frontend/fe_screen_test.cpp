@@ -196,7 +196,9 @@ TEST_F(ScreenTest, LeavingTheArcadeMenuFadesFor180Frames) {
     at(kNow + 1 + t);
     const int want = t <= 179 ? 26 : 0;
     ASSERT_EQ(fe_screen(), want) << t;
-    if (want == 26) ASSERT_EQ(g_fade_t, t);
+    if (want == 26) {
+      ASSERT_EQ(g_fade_t, t);
+    }
   }
   // Another screen ends the fade at once.
   at(kNow + 300);

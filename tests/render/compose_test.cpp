@@ -144,6 +144,24 @@ TEST_F(ComposeTest, GateHidesTheGamePictureOfAScreenWithoutRedraw) {
   EXPECT_TRUE(dev->pictures.empty());
 }
 
+TEST_F(ComposeTest, AnArcadeScreenWithoutItsRedrawShowsTheGamePicture) {
+  // The arcade menu is up but its builder draws nothing: the game's own
+  // picture, not an empty redraw and not the gate.
+  fe_kit::show_screen(1);
+  RVtx v[3] = {rv(0, 0), rv(10, 0), rv(0, 10)};
+  d->triangle(v, area_state());
+  d->present(k15);
+  ASSERT_EQ(dev->pictures.size(), 1u);
+  EXPECT_EQ(dev->pictures[0].blend, 0);
+  // Drawn, its list replaces the game's picture.
+  fe_arcade_fake_draws(true);
+  dev->pictures.clear();
+  fe_kit::next_frame();
+  d->triangle(v, area_state());
+  d->present(k15);
+  EXPECT_TRUE(dev->pictures.empty());
+}
+
 TEST(ComposeFit, PillarboxAndLetterbox) {
   struct Case {
     int w, h;

@@ -50,7 +50,7 @@ void corner_quad(RefPicture& p, Pt a, Pt b, Pt c, Pt d, uint32_t c1, uint32_t c2
 }
 
 // The icons of the place kinds at full alpha.
-void icon(RefPicture& p, std::vector<FeText>& texts, int kind, float x, float y, float r) {
+void icon(RefPicture& p, std::vector<FePictureText>& texts, int kind, float x, float y, float r) {
   static const uint32_t kColour[7] = {0xff6e28, 0x84746e, 0x28201e, 0xc4a800, 0x009cff, 0xe65c8c, 0x1c1ce2};
   const uint32_t c = kColour[kind], body = 0xff000000u | c;
   const float g = r / 2, w = 0.13f * r;
@@ -115,7 +115,7 @@ const char* const kNames[16] = {"HOME",   "EXIT",  "GO RACE", "CAR WASH",     "T
                                 "MITSUBISHI", "CHEVROLET", "MACHINE TEST", "LICENSE"};
 const int kKinds[16] = {0, 1, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 6};
 
-void marker(RefPicture& p, std::vector<FeText>& texts, int i, bool selected) {
+void marker(RefPicture& p, std::vector<FePictureText>& texts, int i, bool selected) {
   const float x = kM0 + home_kit::place_page_x(i) * kK, y = 200 + home_kit::place_page_y(i) * kK;
   float r = (i <= 2 || i == 15) ? 25 : 21;
   if (selected) {
@@ -145,7 +145,7 @@ void panel(RefPicture& p, float y0, float y1, bool bar) {
   if (bar) rect(p, kX0, y0, kX0 + 8, y1, kAccent, kAccentDark);
 }
 
-RefPicture expected(std::vector<FeText>& texts) {
+RefPicture expected(std::vector<FePictureText>& texts) {
   RefPicture p(kFePictureW, kFePictureH);
   // Backdrop: the gradient and the veil of 0.2 (alpha 51).
   p.rect(0, 0, 1920, 1080, 0xFF221814u, 0xFF080504u);
@@ -229,7 +229,7 @@ std::vector<FeOp> fe_home_picture_ops() {
 }
 
 void fe_home_picture_check(const RasterFrame& got, int tolerance, const std::string& stem) {
-  std::vector<FeText> texts;
+  std::vector<FePictureText> texts;
   RefPicture want = expected(texts);
   fe_picture_compare(got, want, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH * 3 / 4);
 }

@@ -18,6 +18,8 @@ constexpr uint32_t kLight = 0xFFE8DCD6u, kGrey = 0xFFAE9E96u, kWhite = 0xFFFFFFF
 constexpr uint32_t kBase = 0xF028201Eu;
 constexpr uint32_t kRed = 0xFF3C50E6u, kGreen = 0xFF50C850u;
 
+using Text = FePictureText;
+
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
 
 // The polygon, its colours from its top to its bottom edge, and the band of
@@ -35,7 +37,7 @@ void disc(RefPicture& p, float x, float y, float r, uint32_t c) {
 }
 
 // The screen as the widgets' rules place it, at scale 1 with L = 0, R = 1920.
-RefPicture expected(std::vector<FeText>& texts) {
+RefPicture expected(std::vector<Text>& texts) {
   RefPicture p(kFePictureW, kFePictureH);
   // Backdrop: the dark gradient over the whole output (the picture is missing).
   p.rect(0, 0, 1920, 1080, 0xFF221814u, 0xFF080504u);
@@ -92,7 +94,7 @@ struct Box {
   int x0, y0, x1, y1;
 };
 
-Box text_box(const FeText& t) {
+Box text_box(const Text& t) {
   const float w = width(t.s, t.size, t.font);
   const float left = t.mode < 0 ? t.x : t.mode == 0 ? t.x - w / 2 : t.x - w;
   const float m = 0.4f * t.size;
@@ -114,16 +116,20 @@ std::vector<FeOp> fe_picture_ops() {
   return ops;
 }
 
-void fe_picture_check(const RasterFrame& got, int tolerance, const std::string& stem) {
-  std::vector<FeText> texts;
+void fe_picture_check(const RasterFrame& got, int tolerance, const std::string& stem, uint32_t veil) {
+  std::vector<Text> texts;
   RefPicture want = expected(texts);
-  // Nearly the whole frame is judged: only edges and texts are left out.
-  fe_picture_compare(got, want, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH * 9 / 10);
+  if (veil) {
+    // The whole output under the black veil, its texts darkened with it.
+    want.rect(0, 0, kFePictureW, kFePictureH, veil << 24, veil << 24);
+    for (Text& t : texts) t.colour = raster_blend(t.colour, veil << 24);
+  }
+  fe_picture_compare(got, want, texts, tolerance, stem);
 }
 
-void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vector<FeText>& texts, int tolerance,
-                        const std::string& stem, size_t min_judged) {
-  for (const FeText& t : texts) {
+void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vector<FePictureText>& texts,
+                        int tolerance, const std::string& stem, size_t min_judged) {
+  for (const Text& t : texts) {
     const Box b = text_box(t);
     want.skip_box(float(b.x0), float(b.y0), float(b.x1), float(b.y1));
   }
@@ -137,14 +143,16 @@ void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vec
   ASSERT_EQ(got.w, want.frame().w);
   ASSERT_EQ(got.h, want.frame().h);
 
+  // Nearly the whole frame is judged: only edges and texts are left out.
   const RasterDiff diff = raster_compare(got, want, tolerance);
+  if (min_judged == 0) min_judged = size_t(got.w) * size_t(got.h) * 9 / 10;
   EXPECT_GT(diff.judged, min_judged);
   EXPECT_EQ(diff.differing, 0u) << "first at " << diff.first_x << "," << diff.first_y << std::hex << ": drawn "
                                 << diff.got << ", expected " << diff.want << " (see " << dir << "/" << stem
                                 << "_*.png)";
 
   // Each text is inked inside its box, with pixels of its top colour.
-  for (const FeText& t : texts) {
+  for (const Text& t : texts) {
     SCOPED_TRACE(t.s);
     const Box b = text_box(t);
     int inked = 0, in_colour = 0;
