@@ -10,6 +10,7 @@
 #include "frontend/career_text.h"
 #include "render/render_d3d11.h"
 #include "runtime/guest.h"
+#include "runtime/guest_text.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ constexpr uint32_t kSpriteCode = 0x64, kCodeKind = 0xfc;
 // calls the loop from kStringCall, keeps its own return address at +24.
 constexpr uint32_t kStringAt = 16, kStringRa = 24;
 constexpr uint32_t kStringCall = 0x8006ca20;
-constexpr uint32_t kExtFirst = 0x80800000, kExtLast = 0x80ffffff;
 
 // The licence brief's calls of the string routine.
 constexpr uint32_t kBriefCallers[] = {0x800291a4, 0x800292c0, 0x80029560, 0x800295c8,
@@ -36,23 +36,9 @@ struct Text {
   uint32_t n;
 };
 
-bool readable(uint32_t addr, uint32_t n) {
-  const uint32_t phys = addr & 0x1FFFFFFF;
-  if (phys < 0x200000) return phys + n <= 0x200000;
-  return addr >= kExtFirst && addr - kExtFirst + n <= kExtLast - kExtFirst + 1;
-}
-
 // Up to its NUL and at most 40 characters, from main or extension RAM;
 // empty anywhere else.
-void read_text(uint32_t addr, Text& t) {
-  t.n = 0;
-  while (t.n < kMostChars && readable(addr + t.n, 1)) {
-    const char c = char(lbu(addr + t.n));
-    if (c == 0) break;
-    t.s[t.n++] = c;
-  }
-  t.s[t.n] = 0;
-}
+void read_text(uint32_t addr, Text& t) { t.n = uint32_t(guest_text(addr, t.s, sizeof t.s)); }
 
 void string_of(CPU* cpu, Text& t) { read_text(lw(cpu->sp() + kStringAt), t); }
 

@@ -3,6 +3,7 @@
 // licence lists' remembered cursors and the page pointer's placement.
 #include "frontend/ta_screens_state.h"
 
+#include "frontend/fe_canvas.h"
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_race_frame.h"
 #include "frontend/ta_screens.h"
@@ -10,10 +11,10 @@
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
+#include "runtime/guest_text.h"
 #include "runtime/sched.h"
 
 #include <algorithm>
-#include <cctype>
 
 Stamp g_page_frame = kNever;
 uint32_t g_page_id = 0xffffffffu;
@@ -64,11 +65,6 @@ constexpr uint32_t kNoticeLicenceA = 10, kNoticeLicenceB = 11;
 
 // A never stamp as the oldest of all, for taking the newest of several.
 Stamp or_zero(Stamp s) { return s == kNever ? 0 : s; }
-
-std::string upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool begins(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -216,14 +212,14 @@ std::string card_title() {
   if (ta_settings_flow()) {
     std::string item = g_settings_item;
     while (!item.empty() && (item.back() == '.' || item.back() == ' ')) item.pop_back();
-    return item.empty() ? "MEMORY CARD" : upper(item);
+    return item.empty() ? "MEMORY CARD" : fe_upper(item);
   }
   int32_t cursor = g_post.cursor;
   if (cursor >= 0 && size_t(cursor) < g_post.items.size()) {
     std::string text = g_post.items[size_t(cursor)].text;
     if (begins(text, "Save")) {
       if (text.size() > 4 && text.compare(text.size() - 4, 4, " ...") == 0) text.resize(text.size() - 4);
-      return upper(text);
+      return fe_upper(text);
     }
   }
   return "MEMORY CARD";
@@ -262,18 +258,12 @@ void file_row_order(std::vector<FileRow>& row) {
   std::stable_sort(row.begin(), row.end(), [](const FileRow& a, const FileRow& b) { return a.x < b.x; });
 }
 
+// Longer than any text the career's screens show.
+constexpr size_t kGuestTextMost = 255;
+
 std::string ta_guest_text(uint32_t addr, size_t limit) {
-  std::string s;
-  // 0x80000000 ... 0x80ffffff: KSEG0 over main and extension RAM.
-  if (int32_t(addr) >= -0x7f000000) return s;
-  for (size_t n = 0; n < limit; ++n) {
-    uint32_t a = addr + uint32_t(n);
-    if (int32_t(a) >= -0x7f000000) break;
-    uint8_t c = uint8_t(lbu(a));
-    if (c == 0) break;
-    s.push_back(char(c));
-  }
-  return s;
+  char buf[kGuestTextMost + 1];
+  return std::string(buf, guest_text(addr, buf, std::min(limit, kGuestTextMost) + 1));
 }
 
 bool ta_in_main_ram(uint32_t addr) { return addr >= 0x80010000u && addr <= 0x801fffffu; }

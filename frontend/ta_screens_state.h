@@ -171,8 +171,8 @@ void brief_reading_order(std::vector<BriefWord>& words);  // y, then x
 void card_line_order(std::vector<CardText>& lines);       // y
 void file_row_order(std::vector<FileRow>& row);           // x
 
-// A guest text of at most `limit` characters; empty unless `addr` lies in
-// 0x80000000 ... 0x80ffffff.
+// A guest text of at most `limit` characters (255 at most), read as
+// guest_text reads it (main RAM and extension RAM in the game's segment).
 std::string ta_guest_text(uint32_t addr, size_t limit);
 // A guest word at a pointer the game keeps: read from memory only (main,
 // extension RAM or the scratchpad); 0 for a device register, whose read may

@@ -1,3 +1,6 @@
+#include <cstring>
+
+#include "runtime/guest_text.h"
 #include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/guest_kit.h"
 
@@ -145,6 +148,51 @@ TEST_F(MemCdrom, HalfwordAtOffsetOneCombinesResponseAndData) {
   ack();
   sh(0x1F801801, 0x0301);  // Getstat again
   EXPECT_EQ(status() & 0x83, 0x80) << "busy, index still 0";
+}
+
+}  // namespace
+
+namespace {
+
+struct TextCase {
+  const char* what;
+  uint32_t addr;
+  size_t cap;
+  const char* expect;
+};
+
+TEST_F(MemTest, GuestTextReadsOnlyTheGamesViewOfMainAndExtensionRam) {
+  const char kText[] = "HELLO";
+  for (uint32_t i = 0; i < sizeof kText; ++i) sb(0x80001000 + i, uint8_t(kText[i]));
+  for (uint32_t a = 0x801ffffc; a != 0x80200000; ++a) sb(a, 'M');  // main RAM's last bytes
+  sb(0x80200000, 'X');                                             // its mirror's first, the same as 0x80000000
+  for (uint32_t a = 0x80fffffd; a != 0x81000000; ++a) sb(a, 'E');  // extension RAM's last bytes
+  for (uint32_t i = 0; i < 4; ++i) sb(0x80900000 + i, uint8_t("EXT"[i]));
+  const TextCase cases[] = {
+      {"kseg0", 0x80001000, 64, "HELLO"},
+      {"the user segment's view of it", 0x00001000, 64, ""},
+      {"the uncached view of it", 0xa0001000, 64, ""},
+      {"cut at the buffer", 0x80001000, 4, "HEL"},
+      {"room for the NUL only", 0x80001000, 1, ""},
+      {"stops at main RAM's end, not in its mirror", 0x801ffffc, 64, "MMMM"},
+      {"a mirror is not read", 0x80200000, 64, ""},
+      {"extension RAM", 0x80900000, 64, "EXT"},
+      {"stops at extension RAM's end", 0x80fffffd, 64, "EEE"},
+      {"past extension RAM", 0x81000000, 64, ""},
+      {"scratchpad", 0x1f800000, 64, ""},
+      {"the CD-ROM's registers", 0x1f801800, 64, ""},
+      {"the BIOS", 0xbfc00000, 64, ""},
+  };
+  for (const TextCase& c : cases) {
+    char buf[64];
+    std::memset(buf, '?', sizeof buf);
+    size_t n = guest_text(c.addr, buf, c.cap);
+    EXPECT_STREQ(buf, c.expect) << c.what;
+    EXPECT_EQ(n, std::strlen(c.expect)) << c.what;
+  }
+  char untouched = '?';
+  EXPECT_EQ(guest_text(0x80001000, &untouched, 0), 0u);
+  EXPECT_EQ(untouched, '?');
 }
 
 }  // namespace
