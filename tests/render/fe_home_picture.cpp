@@ -24,16 +24,9 @@ constexpr float kX0 = kM1 + 48, kX1 = 1920 - 96;
 
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
 
-// Shapes with the bands of their edges left unjudged (a pixel of
-// rasterisation, and a feathered edge's fringe).
-void quad(RefPicture& p, std::vector<Pt> pts, uint32_t top, uint32_t bottom, float feather) {
-  float y0 = pts[0].y, y1 = pts[0].y;
-  for (const Pt& q : pts) y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
-  p.polygon(pts, top, bottom, y0, y1);
-  p.edge_band(pts, feather + 1);
-}
+// Shapes with the bands of their edges left unjudged.
 void rect(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
-  quad(p, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, top, bottom, 0);
+  p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, top, bottom, 0);
 }
 void disc(RefPicture& p, float x, float y, float r, uint32_t centre, uint32_t rim) {
   p.radial(x, y, r, centre, rim);
@@ -140,7 +133,7 @@ void marker(RefPicture& p, std::vector<FePictureText>& texts, int i, bool select
   const float ly = y + r + 18;
   if (selected) {
     const float w = width(kNames[i], 19, 1) + 28;
-    quad(p, {{x - w / 2 + 6, ly - 15}, {x + w / 2 + 6, ly - 15}, {x + w / 2, ly + 15}, {x - w / 2, ly + 15}},
+    p.shape({{x - w / 2 + 6, ly - 15}, {x + w / 2 + 6, ly - 15}, {x + w / 2, ly + 15}, {x - w / 2, ly + 15}},
          0xf5fffbfau, 0xf5e8dad4u, 0);
     texts.push_back({kNames[i], x, ly, 19, 0xff181210u, 0, 1, 0});
   } else {
@@ -149,7 +142,7 @@ void marker(RefPicture& p, std::vector<FePictureText>& texts, int i, bool select
 }
 
 void panel(RefPicture& p, float y0, float y1, bool bar) {
-  quad(p, {{kX0, y0}, {kX1, y0}, {kX1, y1}, {kX0, y1}}, kPanelTop, kPanelBottom, 1.5f);
+  p.shape({{kX0, y0}, {kX1, y0}, {kX1, y1}, {kX0, y1}}, kPanelTop, kPanelBottom, 1.5f);
   if (bar) rect(p, kX0, y0, kX0 + 8, y1, kAccent, kAccentDark);
 }
 
@@ -160,7 +153,7 @@ RefPicture expected(std::vector<FePictureText>& texts) {
   p.rect(0, 0, 1920, 1080, 0x33000000u, 0x33000000u);
   // Header.
   p.rect(0, 0, 1920, 200, 0xBE000000u, 0);
-  quad(p, {{78, 52}, {90, 52}, {74, 140}, {62, 140}}, kAccent, kAccentDark, 0);
+  p.shape({{78, 52}, {90, 52}, {74, 140}, {62, 140}}, kAccent, kAccentDark, 0);
   texts.push_back({"TORVI ANCALA", 96, 66, 22, kAccent, -1, 1, 0});
   texts.push_back({"SIMULATION MODE", 92, 116, 52, kWhite, -1, 0, 3});
   // The map: its shadow 6 larger, the accent bar along its top.
@@ -219,7 +212,7 @@ RefPicture expected(std::vector<FePictureText>& texts) {
   const uint32_t bars[3][2] = {{kAccent, kAccentDark}, {0x46FFFFFFu, 0x46FFFFFFu}, {0x1EFFFFFFu, 0x1EFFFFFFu}};
   for (int i = 0; i < 3; ++i) {
     const float b = 96 + 26 * float(i);
-    quad(p, {{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
+    p.shape({{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
   }
   texts.push_back({"TORVI ANCALA  SIMULATION", 192, y, 18, kGrey, -1, 1, 0});
   return p;

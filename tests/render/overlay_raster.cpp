@@ -140,6 +140,14 @@ void RefPicture::polygon(const std::vector<Pt>& pts, uint32_t top, uint32_t bott
     }
 }
 
+void RefPicture::shape(const std::vector<Pt>& pts, uint32_t top, uint32_t bottom, float feather) {
+  if (pts.empty()) return;
+  float y0 = pts[0].y, y1 = pts[0].y;
+  for (const Pt& q : pts) y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+  polygon(pts, top, bottom, y0, y1);
+  edge_band(pts, feather + 1);
+}
+
 void RefPicture::rect(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
   polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, top, bottom, y0, y1);
 }

@@ -52,6 +52,10 @@ class RefPicture {
   // y_top and `bottom` at y_bottom, linearly between (clamped outside).
   void polygon(const std::vector<Pt>& pts, uint32_t top, uint32_t bottom, float y_top, float y_bottom);
   void polygon(const std::vector<Pt>& pts, uint32_t colour) { polygon(pts, colour, colour, 0, 1); }
+  // A polygon coloured from its topmost corner to its bottommost, with the
+  // band of feather + 1 along its edges left unjudged (a pixel of
+  // rasterisation and a feathered edge's fringe).
+  void shape(const std::vector<Pt>& pts, uint32_t top, uint32_t bottom, float feather);
   // Corners (x0, y0)-(x1, y1), the gradient from the top edge to the bottom.
   void rect(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom);
   void circle(float cx, float cy, float r, uint32_t colour);
