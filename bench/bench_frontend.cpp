@@ -3,9 +3,10 @@
 // spec rows, a wrapped description, a footer), and its placement in the band of a 4:3 window. The
 // frame's budget is 16.7 ms; both stay far below 0.1 ms of it. And the
 // frame's screen choice with the end of its capture: 512 glyph sprites read
-// back into text on the text screen, below 0.2 ms.
-// The custom race's work once per race set-up: reading the 343-car table
-// file and choosing the opponents from it; each well below 1 ms.
+// back into text on the text screen, below 0.2 ms. The career home with its
+// sixteen places and the current car read from the car data block, below
+// 0.2 ms too. The custom race's work once per race set-up: reading the
+// 343-car table file and choosing the opponents from it; each well below 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,11 +20,14 @@
 #include "runtime/cpu.h"
 #include "runtime/log.h"
 #include "frontend/fe_canvas.h"
+#include "frontend/fe_cars.h"
+#include "frontend/fe_home.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "game/common/menus/menu_work.h"
 #include "runtime/guest.h"
 #include "settings/config.h"
+#include "tests/frontend/home_kit.h"
 
 namespace {
 
@@ -165,6 +169,32 @@ void BM_FeScreenAndCapture(benchmark::State& state) {
   dispatch_select();
 }
 BENCHMARK(BM_FeScreenAndCapture);
+
+// The home page on the planted career state of the home picture test.
+void BM_TaHome(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  std::vector<FeOp> ops;
+  size_t items = 0;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    ta_home(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+}
+BENCHMARK(BM_TaHome);
+
+void BM_FeTaCurrentCar(benchmark::State& state) {
+  home_kit::plant_home();
+  for (auto _ : state) {
+    FeTaCar car = fe_ta_current_car();
+    benchmark::DoNotOptimize(car);
+  }
+}
+BENCHMARK(BM_FeTaCurrentCar);
 
 }  // namespace
 

@@ -41,6 +41,11 @@ extern int g_fade_t;
 const char* fe_resident();
 // A guest address a redraw may follow: main RAM from 0x80010000 or extension RAM.
 bool fe_guest_address_valid(uint32_t a);
+// n bytes from `a` lie whole in one of those (the two lie far apart, so both
+// ends in range is enough).
+inline bool fe_guest_span_valid(uint32_t a, uint32_t n) {
+  return n > 0 && fe_guest_address_valid(a) && fe_guest_address_valid(a + n - 1);
+}
 // taos's top screen descriptor, 0 while the menu work or its top index is not valid.
 uint32_t fe_top_descriptor();
 

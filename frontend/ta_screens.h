@@ -10,6 +10,8 @@
 
 #include "frontend/fe_canvas.h"
 
+struct CPU;
+
 // Tested by the screen choice in this order while the race executable is
 // resident, the first true one winning (the nested screens over the ones
 // they open on): prize, new car, championship, race prize, result, brief,
@@ -74,3 +76,18 @@ void ta_keyboard_build(FeCanvas& c);
 void ta_prerace_build(FeCanvas& c);
 // Draws and clears the pending page caption, once a built frame.
 void ta_rail_flush(FeCanvas& c);
+
+// D-pad navigation of the HD dealer pages and of the race home page
+// (direction 0 up, 1 right, 2 down, 3 left): the selectable item to move
+// to, or -1 when the page does not navigate that way and the game moves the
+// pointer itself.
+int ta_dealer_nav(int direction);
+int ta_race_nav(int direction);
+// The current dealer page, or race page, shows a car.
+bool ta_dealer_showroom();
+bool ta_race_showroom();
+// Queues menu sound effect n for the next ta_garage_cpu.
+void ta_menu_se(int n);
+// Plays the queued menu sound while the career executable is resident, then
+// runs the garage pages' pending game calls, guest registers kept.
+void ta_garage_cpu(CPU* cpu);

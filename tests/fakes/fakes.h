@@ -31,9 +31,6 @@ void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);
 void ta_course_name_fake_answer(const std::string& name);
 void arcade_courses_fake_without_map(bool none);
 
-// The career map input: what fe_showroom_screen answers (false at start).
-void fe_showroom_fake_answer(bool showroom);
-
 // The arcade screens' builders (arcade menu, difficulty, manufacturer, car,
 // course): whether each adds one full-output layer named after itself
 // (false at start: they draw nothing, as their stand-ins do).
@@ -48,6 +45,15 @@ void fe_arcade_fake_menu(const std::vector<FeOp>& ops);
 void ta_screens_fake_prerace(bool up);
 // What the career page builder (screen 12) adds to its canvas's list.
 void ta_screens_fake_build(const std::vector<FeOp>& ops);
+// What the dealer and race pages' d-pad navigation answer for directions 0
+// to 3 (up, right, down, left), and their showroom tests; -1 and false at
+// start and after a reset.
+void ta_screens_fake_nav(const int (&dealer)[4], const int (&race)[4]);
+void ta_screens_fake_showroom(bool dealer, bool race);
+// The navigation, sound and garage calls since the last reset, in order:
+// "dealer_nav d", "race_nav d", "menu_se n", "garage_cpu".
+const std::vector<std::string>& ta_screens_fake_calls();
+void ta_screens_fake_reset();
 
 // The custom race: what custom_race_starting and custom_race_active answer
 // (false at start), and the vertical blanks it was told of.
@@ -91,11 +97,6 @@ struct ExecResetEntry {
 };
 const std::vector<ExecResetEntry>& fe_exec_fake_entered();
 void fe_exec_fake_reset();
-
-// The career map input hook: runs its body once, as the stand-in does; the
-// hooks entered since the last reset ("map_input"), in order.
-const std::vector<std::string>& career_pages_fake_entered();
-void career_pages_fake_reset();
 
 // The career pages' frame shares (dealer, race, garage): the names of those
 // called since the log was last cleared ("dealer", "race", "garage"), in

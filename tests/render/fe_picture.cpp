@@ -22,15 +22,6 @@ using Text = FePictureText;
 
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
 
-// The polygon, its colours from its top to its bottom edge, and the band of
-// its edges left unjudged (the soft fringe and a pixel of rasterisation).
-void quad(RefPicture& p, std::vector<Pt> pts, uint32_t top, uint32_t bottom, float feather) {
-  float y0 = pts[0].y, y1 = pts[0].y;
-  for (const Pt& q : pts) y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
-  p.polygon(pts, top, bottom, y0, y1);
-  p.edge_band(pts, feather + 1);
-}
-
 void disc(RefPicture& p, float x, float y, float r, uint32_t c) {
   p.circle(x, y, r, c);
   p.circle_band(x, y, r, 1);  // 40 segments stand for the circle
@@ -43,26 +34,26 @@ RefPicture expected(std::vector<Text>& texts) {
   p.rect(0, 0, 1920, 1080, 0xFF221814u, 0xFF080504u);
   // Header: the fading band, the accent bar at B = 96, three texts.
   p.rect(0, 0, 1920, 200, 0xBE000000u, 0);
-  quad(p, {{78, 52}, {90, 52}, {74, 140}, {62, 140}}, kAccent, kAccentDark, 0);
+  p.shape({{78, 52}, {90, 52}, {74, 140}, {62, 140}}, kAccent, kAccentDark, 0);
   texts.push_back({"ARCADE", 96, 66, 22, kAccent, -1, 1, 0});
   texts.push_back({"COURSE SELECT", 92, 116, 52, kWhite, -1, 0, 3});
   texts.push_back({"1 / 4", 1824, 70, 24, kLight, 1, 1, 0});
   // The selected card 240..840 x 320..440: slant 0.22 x 120 = 26.4.
-  quad(p, {{260.4f, 314}, {872.4f, 314}, {846, 446}, {234, 446}}, 0x3C1C70FFu, 0x1E1C70FFu, 10);
-  quad(p, {{266.4f, 320}, {866.4f, 320}, {840, 440}, {240, 440}}, 0xFAFFFBFAu, 0xFAE8DAD4u, 1.2f);
-  quad(p, {{241.32f, 434}, {841.32f, 434}, {840, 440}, {240, 440}}, kAccent, kAccentDark, 0);
+  p.shape({{260.4f, 314}, {872.4f, 314}, {846, 446}, {234, 446}}, 0x3C1C70FFu, 0x1E1C70FFu, 10);
+  p.shape({{266.4f, 320}, {866.4f, 320}, {840, 440}, {240, 440}}, 0xFAFFFBFAu, 0xFAE8DAD4u, 1.2f);
+  p.shape({{241.32f, 434}, {841.32f, 434}, {840, 440}, {240, 440}}, kAccent, kAccentDark, 0);
   // Its colour stripe: (120 - 20) x 0.22 = 22 of slant.
-  quad(p, {{272, 330}, {286, 330}, {264, 430}, {250, 430}}, kRed, kRed, 0);
+  p.shape({{272, 330}, {286, 330}, {264, 430}, {250, 430}}, kRed, kRed, 0);
   // The plain card 240..840 x 480..600.
-  quad(p, {{266.4f, 480}, {866.4f, 480}, {840, 600}, {240, 600}}, 0xD616100Eu, 0xE40A0706u, 1.2f);
-  quad(p, {{272, 490}, {286, 490}, {264, 590}, {250, 590}}, kGreen, kGreen, 0);
+  p.shape({{266.4f, 480}, {866.4f, 480}, {840, 600}, {240, 600}}, 0xD616100Eu, 0xE40A0706u, 1.2f);
+  p.shape({{272, 490}, {286, 490}, {264, 590}, {250, 590}}, kGreen, kGreen, 0);
   // The meter 1000..1500 x 360..400, five segments filled to 0.7: segments
   // (500 - 4 x 6) / 5 = 95.2 wide, 101.2 apart, slant 12; 3.5 of them lit.
   for (int i = 0; i < 5; ++i) {
     const float x = 1000 + 101.2f * float(i);
-    quad(p, {{x + 12, 360}, {x + 107.2f, 360}, {x + 95.2f, 400}, {x, 400}}, 0x22FFFFFFu, 0x18FFFFFFu, 0);
+    p.shape({{x + 12, 360}, {x + 107.2f, 360}, {x + 95.2f, 400}, {x, 400}}, 0x22FFFFFFu, 0x18FFFFFFu, 0);
     const float lit = std::clamp(3.5f - float(i), 0.0f, 1.0f) * 95.2f;
-    if (lit > 0) quad(p, {{x + 12, 360}, {x + 12 + lit, 360}, {x + lit, 400}, {x, 400}}, kAccent, kAccent, 0);
+    if (lit > 0) p.shape({{x + 12, 360}, {x + 12 + lit, 360}, {x + lit, 400}, {x, 400}}, kAccent, kAccent, 0);
   }
   // Footer: the band, then the entries from the right on y = 1018 with r = 19.
   p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
@@ -84,7 +75,7 @@ RefPicture expected(std::vector<Text>& texts) {
   const uint32_t bars[3][2] = {{kAccent, kAccentDark}, {0x46FFFFFFu, 0x46FFFFFFu}, {0x1EFFFFFFu, 0x1EFFFFFFu}};
   for (int i = 0; i < 3; ++i) {
     const float b = 96 + 26 * float(i);
-    quad(p, {{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
+    p.shape({{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
   }
   texts.push_back({"TORVI ANCALA  ARCADE", 192, y, 18, kGrey, -1, 1, 0});
   return p;

@@ -140,6 +140,14 @@ void RefPicture::polygon(const std::vector<Pt>& pts, uint32_t top, uint32_t bott
     }
 }
 
+void RefPicture::shape(const std::vector<Pt>& pts, uint32_t top, uint32_t bottom, float feather) {
+  if (pts.empty()) return;
+  float y0 = pts[0].y, y1 = pts[0].y;
+  for (const Pt& q : pts) y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+  polygon(pts, top, bottom, y0, y1);
+  edge_band(pts, feather + 1);
+}
+
 void RefPicture::rect(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
   polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, top, bottom, y0, y1);
 }
@@ -154,6 +162,42 @@ void RefPicture::circle(float cx, float cy, float r, uint32_t colour) {
       if (dx * dx + dy * dy >= r * r) continue;
       uint32_t& d = img.px[size_t(y) * size_t(img.w) + size_t(x)];
       d = blend(d, c);
+    }
+}
+
+void RefPicture::radial(float cx, float cy, float r, uint32_t centre, uint32_t rim) {
+  const Rgba c0 = unpack(centre), c1 = unpack(rim);
+  const int x0 = std::max(0, int(std::floor(cx - r))), x1 = std::min(img.w - 1, int(std::ceil(cx + r)));
+  const int y0 = std::max(0, int(std::floor(cy - r))), y1 = std::min(img.h - 1, int(std::ceil(cy + r)));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy, d = std::sqrt(dx * dx + dy * dy);
+      if (d >= r) continue;
+      uint32_t& px = img.px[size_t(y) * size_t(img.w) + size_t(x)];
+      px = blend(px, mix(c0, c1, d / r));
+    }
+}
+
+void RefPicture::triangle(Pt a, Pt b, Pt c, uint32_t ca, uint32_t cb, uint32_t cc) {
+  const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  if (area == 0) return;
+  const Rgba qa = unpack(ca), qb = unpack(cb), qc = unpack(cc);
+  const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
+  const int x1 = std::min(img.w - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
+  const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
+  const int y1 = std::min(img.h - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+      // Each corner's share: the sub-triangle's area opposite it over the whole.
+      const float la = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) / area;
+      const float lb = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) / area;
+      const float lc = 1 - la - lb;
+      if (la < 0 || lb < 0 || lc < 0) continue;
+      const Rgba s = {qa.r * la + qb.r * lb + qc.r * lc, qa.g * la + qb.g * lb + qc.g * lc,
+                      qa.b * la + qb.b * lb + qc.b * lc, qa.a * la + qb.a * lb + qc.a * lc};
+      uint32_t& d = img.px[size_t(y) * size_t(img.w) + size_t(x)];
+      d = blend(d, s);
     }
 }
 

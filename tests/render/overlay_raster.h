@@ -52,9 +52,18 @@ class RefPicture {
   // y_top and `bottom` at y_bottom, linearly between (clamped outside).
   void polygon(const std::vector<Pt>& pts, uint32_t top, uint32_t bottom, float y_top, float y_bottom);
   void polygon(const std::vector<Pt>& pts, uint32_t colour) { polygon(pts, colour, colour, 0, 1); }
+  // A polygon coloured from its topmost corner to its bottommost, with the
+  // band of feather + 1 along its edges left unjudged (a pixel of
+  // rasterisation and a feathered edge's fringe).
+  void shape(const std::vector<Pt>& pts, uint32_t top, uint32_t bottom, float feather);
   // Corners (x0, y0)-(x1, y1), the gradient from the top edge to the bottom.
   void rect(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom);
   void circle(float cx, float cy, float r, uint32_t colour);
+  // A disc whose colour runs from `centre` at its middle to `rim` at radius r.
+  void radial(float cx, float cy, float r, uint32_t centre, uint32_t rim);
+  // A triangle whose colour is its corners' weighted by the pixel centre's
+  // nearness to each.
+  void triangle(Pt a, Pt b, Pt c, uint32_t ca, uint32_t cb, uint32_t cc);
   // A line of `width` as the rectangle around it.
   void line(float x0, float y0, float x1, float y1, float width, uint32_t colour);
   // Leaves the pixels within `band` of the polygon's edges (or of the circle) unjudged.

@@ -4,6 +4,7 @@
 // pulse, and the map input's lock-out, controllers, list choice and the
 // precedence of its pad messages. Direction tables, vectors and the
 // pointer's sprite entry are synthetic.
+#include "frontend/fe_screen.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/screens/navigation.h"
 #include "page_pointer_test.routines.h"
@@ -281,13 +282,27 @@ TEST_F(PagePointerTest, OneMessageAFrameByPrecedence) {
   EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(PagePointerTest, TheStubRunsTheBodyOnceThroughTheHook) {
-  items({});
-  career_pages_fake_reset();
-  pad(0, 0x2000);
+TEST_F(PagePointerTest, TheStubsHookLeavesTheRoutineAloneWhereNoPageNavigates) {
+  items({{90, 230, 20, 20}, {290, 230, 20, 20}});
+  guest_call(tamenu_8001067c, {0});
+  const std::vector<uint8_t> cells = get_bytes(kPagePointer, 28);
+  pad(0x20, 0x20);
+  // The plain routine's move to the right, from the same cells.
+  EXPECT_EQ(guest_call(tamenu_80028b18_orig, {kRecord, 0}).v0, 1u);
+  const std::vector<uint8_t> plain = get_bytes(kPagePointer, 28);
+  const uint32_t plain_glide = lw(kPointerGlide);
+  ASSERT_NE(plain, cells);
+  put_bytes(kPagePointer, cells.data(), cells.size());
+  sw(kPointerGlide, 0);
+  messages().clear();
+  ta_screens_fake_reset();
+  g_cpu.cycles = 7 * kFrameCycles + 3;
   EXPECT_EQ(guest_call(tamenu_80028b18, {kRecord, 0}).v0, 1u);
-  EXPECT_EQ(career_pages_fake_entered(), (std::vector<std::string>{"map_input"}));
-  EXPECT_EQ(messages().size(), 1u);
+  EXPECT_EQ(get_bytes(kPagePointer, 28), plain);
+  EXPECT_EQ(lw(kPointerGlide), plain_glide);
+  EXPECT_EQ(messages(), (std::vector<Message>{{kInputPressed, 0, 0x20}}));
+  EXPECT_EQ(g_ta_map_vblank, 7);  // the frame the hook ran in
+  g_ta_map_vblank = -1;
 }
 
 TEST_F(PagePointerTest, DirectionCodesComeFromTheTables) {

@@ -1,0 +1,34 @@
+// The career executable's cars as the redrawn screens see them: one catalogue
+// entry at a time, read from the car data block where the game loaded it,
+// copied into a small native record. Every guest address followed is tested
+// first, so a stale or foreign block gives an empty car, never a bad read.
+#pragma once
+
+#include <string>
+
+struct FeTaCar {
+  bool found = false;      // the entry was read and its name is not empty
+  std::string name;        // at most 48 characters
+  std::string name2;       // the line the game appends to the name; at most 48 characters
+  std::string code;        // the five code bytes, zero bytes included
+  const char* logo = nullptr;  // the maker's logo stem, or null
+  int garage_count = 0;    // cars in the garage (fe_ta_current_car only)
+  int index = -1;          // catalogue index, 0 to 177
+  int weight = 0;          // kg
+  int power = 0;           // metric horsepower
+  int price = 0;           // credits
+  int drive = -1;          // 0 front engine rear drive, 1 front drive, 2 four-wheel drive
+  bool flag = false;       // the record's flag byte is not zero
+};
+
+// Catalogue entry n (0 to 177); empty when n or any address is out of range.
+FeTaCar fe_ta_car(int n);
+// The reader behind fe_ta_car: resets `out`, then fills it.
+void ta_car(FeTaCar& out, int n);
+// The car the player is using, with the garage count.
+FeTaCar fe_ta_current_car();
+// The catalogue index whose five code bytes are `code`, or -1.
+int fe_ta_car_id(const std::string& code);
+// The logo stem of a maker name ("HONDA / ACURA" gives "honda"), by its
+// beginning and case-sensitively; null for none and for null.
+const char* fe_maker_logo(const char* maker);

@@ -1,0 +1,58 @@
+// Whether the GPU is told that the game's 3D showroom car is behind the
+// redrawn screen: on the arcade car screen and the custom race panel, and on
+// a career page when its dealer or race page shows a car.
+#include <gtest/gtest.h>
+
+#include "frontend/fe_screen.h"
+#include "tests/fakes/fakes.h"
+#include "tests/frontend/resident_kit.h"
+#include "tests/kit/guest_kit.h"
+
+namespace {
+
+class FeShowroomTest : public GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    fe_kit::forget_screens();
+    ta_screens_fake_reset();
+  }
+  void TearDown() override {
+    fe_kit::forget_screens();
+    ta_screens_fake_reset();
+  }
+};
+
+TEST_F(FeShowroomTest, TheShowroomScreensAreTheCarScreenThePanelAndCarPages) {
+  const struct {
+    int screen;
+    bool dealer, race, want;
+  } cases[] = {
+      {3, true, true, false},   {4, false, false, true},  {5, true, true, false},  {6, false, false, true},
+      {12, false, false, false}, {12, true, false, true}, {12, false, true, true}, {12, true, true, true},
+      {0, true, true, false},   {1, true, true, false},   {11, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "screen " << c.screen << ", dealer " << c.dealer << ", race " << c.race);
+    fe_kit::forget_screens();
+    ta_screens_fake_showroom(c.dealer, c.race);
+    if (c.screen == 6) {
+      custom_race_panel_fake(true, {});
+      fe_kit::next_frame();
+      ASSERT_EQ(fe_screen(), 6);
+    } else {
+      fe_kit::show_screen(c.screen);
+    }
+    EXPECT_EQ(fe_showroom_screen(), c.want);
+  }
+}
+
+TEST_F(FeShowroomTest, TheCarScreenCountsInItsDrivingStyleState) {
+  fe_kit::show_screen(4);
+  sb(0x80079360, 2);  // the showroom's driving-style choice
+  fe_kit::next_frame();
+  ASSERT_EQ(fe_screen(), 4);
+  EXPECT_TRUE(fe_showroom_screen());
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The career home page's map input end to end through the real run time:
+// tamenu resident as main hands it over, the screen step with the real pad
+// decode of scripted port data calling the map input through its stub, the
+// real pointer routines over the town page's sixteen items (page id 1), the
+// screen choice and the redrawn home page. The link search, the pointer
+// layer and the menu sound stand in; the page navigation is the fakes'
+// planted answers; items, direction tables and the handler are synthetic.
+#include "frontend/fe_canvas.h"
+#include "frontend/fe_home.h"
+#include "frontend/fe_screen.h"
+#include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/navigation.h"
+#include "home_page_e2e_test.routines.h"
+#include "runtime/services.h"
+#include "settings/config.h"
+#include "tests/fakes/fakes.h"
+#include "tests/game/tamenu_kit.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kItemsAt = 0x80128000, kHandler = 0x80003000, kOtAt = 0x801a3000;
+constexpr uint16_t kRight = 0x20, kDown = 0x40;
+constexpr float kK = (716.0f * 4 / 3) / 640;  // reference units per page pixel
+
+std::vector<uint32_t> g_items_seen;  // the current item at each pad message
+
+// The town's sixteen places: a 4 x 4 grid, 60 x 40 each, 150 x 110 apart.
+uint32_t item_x(uint32_t i) { return 40 + 150 * (i % 4); }
+uint32_t item_y(uint32_t i) { return 40 + 110 * (i / 4); }
+
+struct Step {
+  uint16_t buttons;
+  bool hold_off;  // the screen step holds the map input off from this frame on
+};
+
+class HomePageE2e : public TamenuMainTest {
+ protected:
+  void SetUp() override {
+    TamenuMainTest::SetUp();
+    config_reset_for_tests();
+    fe_screen_reset();
+    ta_screens_fake_reset();
+    g_cpu.sr = 0x401;
+    plant(kHandler, [](CPU* cpu) {
+      if (lw(cpu->a0() + kInputKind) != kInputFrame) g_items_seen.push_back(lw(kPointerCurrent));
+    });
+  }
+  void TearDown() override {
+    g_original_game = 0;
+    config_reset_for_tests();
+    fe_screen_reset();
+    ta_screens_fake_reset();
+    TamenuMainTest::TearDown();
+  }
+
+  // The page as its opener leaves it: page id 1, the items, the pointer on
+  // the first; direction codes for right and down with their vectors.
+  void plant_page() {
+    plant_screen_step(kOtAt, false);
+    sw(kScreenRecord + kScreenHandler, kHandler);
+    sw(kPageTimerCounting, 0), sb(kListActive, 0);
+    sh(kPageId, 1);
+    for (uint32_t n = 0; n < 16; ++n) sb(kDirectionCodesA + n, 0), sb(kDirectionCodesB + n, 0);
+    sb(kDirectionCodesA + 8, 2), sb(kDirectionCodesA + 2, 3);
+    sh(kDirectionVectors + 8, 4096), sh(kDirectionVectors + 10, 0);   // code 2: right
+    sh(kDirectionVectors + 12, 0), sh(kDirectionVectors + 14, 4096);  // code 3: down
+    sw(kItemsAt, 16);
+    for (uint32_t i = 0; i < 16; ++i) {
+      const uint32_t e = kItemsAt + 4 + kItemBytes * i;
+      sh(e + kItemX, item_x(i)), sh(e + kItemY, item_y(i)), sh(e + kItemW, 60), sh(e + kItemH, 40);
+    }
+    guest_call(tamenu_80023a70, {kItemsAt});
+    guest_call(tamenu_8001067c, {0});
+    g_items_seen.clear();
+  }
+
+  // The pointer cells and the glide flag.
+  static std::vector<uint8_t> cells() {
+    std::vector<uint8_t> c = get_bytes(kPagePointer, 28);
+    const uint32_t glide = lw(kPointerGlide);
+    c.insert(c.end(), {uint8_t(glide), uint8_t(glide >> 8)});
+    return c;
+  }
+
+  // One frame of the script at frame number n: the screen step, then what
+  // the screen choice says.
+  int frame(uint64_t n, const Step& s) {
+    g_cpu.cycles = n * kFrameCycles + 100;
+    if (s.hold_off) sw(kInputHoldOff, 100);
+    put_pad(s.buttons);
+    guest_call(tamenu_80024488);
+    return fe_screen();
+  }
+
+  // The marker the redrawn page draws selected lies on the game's current item.
+  static void expect_marker_on_current(const std::string& where) {
+    std::vector<FeOp> ops;
+    FeCanvas c(ops, 1920, 1080);
+    ta_home(c);
+    const uint32_t i = lw(kPointerCurrent);
+    ASSERT_LT(i, 16u) << where;
+    const float x = 96 + (float(item_x(i)) + 30) * kK, y = 200 + (float(item_y(i)) + 20) * kK;
+    int glows = 0;
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items)
+        if (it.kind == UiItem::kDisc && it.colour2 == 0x001c70ffu) {
+          ++glows;
+          EXPECT_NEAR(it.x0, x, 1e-3) << where;
+          EXPECT_NEAR(it.y0, y, 1e-3) << where;
+        }
+    EXPECT_EQ(glows, 1) << where;
+  }
+
+  // The script: the pad's first frames, right (the game's own move, no page
+  // navigation knows it), down held (the page's jump, again after 25 frames),
+  // then the map input held off.
+  static std::vector<Step> script() {
+    std::vector<Step> s(5, Step{0, false});
+    s.push_back({kRight, false});
+    s.push_back({0, false});
+    for (int i = 0; i < 27; ++i) s.push_back({kDown, false});
+    s.push_back({0, false});
+    for (int i = 0; i < 8; ++i) s.push_back({0, true});
+    return s;
+  }
+};
+
+TEST_F(HomePageE2e, TheHomeIsUpWhileTheMapInputRunsAndItsMarkersFollowTheGame) {
+  plant_page();
+  // The page knows down: item 4, then, once the pointer is there, item 8.
+  ta_screens_fake_nav({-1, -1, 4, -1}, {-1, -1, -1, -1});
+  g_cpu.cycles = 99 * kFrameCycles;
+  EXPECT_EQ(fe_screen(), 0);  // no map input yet
+  const std::vector<Step> s = script();
+  uint64_t last_call = 0;
+  std::vector<uint32_t> current;
+  for (size_t k = 0; k < s.size(); ++k) {
+    const uint64_t n = 100 + k;
+    if (k == 8) ta_screens_fake_nav({-1, -1, 8, -1}, {-1, -1, -1, -1});
+    const int screen = frame(n, s[k]);
+    if (!s[k].hold_off) last_call = n;
+    SCOPED_TRACE(testing::Message() << "frame " << n);
+    EXPECT_EQ(screen == 9, n - last_call <= 4) << screen;
+    if (screen == 9) expect_marker_on_current("frame " + std::to_string(n));
+    current.push_back(lw(kPointerCurrent));
+  }
+  // Right: the game's own move to item 1 once the pad's first frames are
+  // over. Down from frame 107: the page's item 4 at once, its next answer
+  // (item 8) only 25 frames on, at 132.
+  EXPECT_EQ(current[5], 1u);
+  EXPECT_EQ(current[7], 4u);
+  EXPECT_EQ(current[31], 4u);
+  EXPECT_EQ(current[32], 8u);
+  EXPECT_EQ(current.back(), 8u);
+  EXPECT_EQ(fe_screen(), 25);  // the kept picture of the home, after the page's input stopped
+}
+
+TEST_F(HomePageE2e, InBothPreservationModesThePointerEndsAsThePlainRoutineLeavesIt) {
+  // The plain routine in the stub's place: the reference.
+  std::vector<std::vector<uint8_t>> plain;
+  {
+    StandIn body(TA_SLOT(tamenu_80028b18), [](CPU* cpu) { tamenu_80028b18_orig(cpu); });
+    plant_page();
+    const std::vector<Step> s = script();
+    for (size_t k = 0; k < s.size(); ++k) {
+      frame(100 + k, s[k]);
+      plain.push_back(cells());
+    }
+  }
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    fe_screen_reset();
+    g_original_game = mode;
+    g_cfg.preservation = true;
+    ta_screens_fake_nav({-1, -1, 4, -1}, {-1, -1, -1, -1});  // what the hook would jump to
+    g_ta_map_vblank = -1;
+    plant_page();
+    const std::vector<Step> s = script();
+    for (size_t k = 0; k < s.size(); ++k) {
+      EXPECT_EQ(frame(200 + 100 * uint64_t(mode) + k, s[k]), 0) << k;
+      EXPECT_EQ(cells(), plain[k]) << "frame " << k;
+      EXPECT_FALSE(fe_showroom_screen());
+    }
+    EXPECT_EQ(g_ta_map_vblank, -1);
+    EXPECT_TRUE(ta_screens_fake_calls().empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The simulation home on a planted career state, drawn by the renderer's
+// operation drawer on the recording device with the headless font,
+// rasterised as the overlay program draws, and compared with the picture
+// its layout rules give.
+#include "frontend/fe_ops.h"
+#include "settings/config.h"
+#include "render/fe_draw_state.h"
+#include "tests/frontend/home_kit.h"
+#include "tests/render/fe_home_picture.h"
+#include "tests/render/fe_picture.h"
+#include "tests/render/overlay_raster.h"
+#include "tests/render/recording_device.h"
+
+namespace {
+
+class FeHomePictureTest : public RendererTest {
+ protected:
+  void SetUp() override {
+    RendererTest::SetUp();
+    g_cfg.prompts = 2;
+    dev->program_ok = true;
+    d->overlay_ready = d->overlay.init(dev, 0);
+    d->overlay_narrow_ready = d->overlay_narrow.init(dev, 1);
+    ASSERT_TRUE(d->overlay_ready && d->overlay_narrow_ready);
+    d3d11_resize(kFePictureW, kFePictureH);
+  }
+};
+
+TEST_F(FeHomePictureTest, TheHomePageDrawsAsItsLayoutSays) {
+  d->fe->ops = fe_home_picture_ops();
+  // The pictures by name where the layout puts them: the town over the map.
+  bool town = false;
+  for (const FeOp& o : d->fe->ops)
+    if (o.kind == FeOp::kImage && o.name == "ta_town") {
+      town = true;
+      EXPECT_FLOAT_EQ(o.x0, 96);
+      EXPECT_FLOAT_EQ(o.y0, 200);
+      EXPECT_NEAR(o.x1, 96 + 716.0 * 4 / 3, 1e-3);
+      EXPECT_FLOAT_EQ(o.y1, 916);
+    }
+  EXPECT_TRUE(town);
+  dev->overlay_draws.clear();
+  d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+  ASSERT_FALSE(dev->overlay_draws.empty());
+  RasterFrame frame(kFePictureW, kFePictureH);
+  for (const RecordingDevice::OverlayDraw& o : dev->overlay_draws) {
+    ASSERT_EQ(o.w, kFePictureW);
+    ASSERT_EQ(o.h, kFePictureH);
+    const std::vector<uint8_t>* px = dev->atlas_pixels(o.atlas);
+    ASSERT_NE(px, nullptr);
+    overlay_raster(frame, o.verts.data(), int(o.verts.size()), RasterAtlas{2048, 2048, px->data()});
+  }
+  fe_home_picture_check(frame, 2, "fe_home");
+}
+
+}  // namespace
