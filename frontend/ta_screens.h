@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "render/ui_item.h"
 
 // Tested by the screen choice in this order while the race executable is
 // resident, the first true one winning (the nested screens over the ones
@@ -44,3 +47,7 @@ void ta_put_pointer(int i);
 bool ta_wash_screen();
 // The player left the car wash without washing (once: the flag clears).
 bool ta_wash_take_skip();
+
+// Appends the items of the HD trophy of `kind` (1, 2 or 3) at (x, y) with
+// the given size, in output pixels.
+void ta_trophy_items(std::vector<UiItem>& out, int kind, float x, float y, float size);
