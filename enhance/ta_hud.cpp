@@ -3,19 +3,23 @@
 // the game's 320 x 240 pixels and mapped into the picture's rectangle by one
 // scale and a horizontal anchor of its own; the game's HUD text is redrawn
 // glyph by glyph in the overlay's font, the course map, the tachometer, the
-// tyres and the licence targets as vector art from the captured values.
-// Nothing is kept between calls.
+// tyres and the licence targets as vector art from the captured values, and
+// the race results as a panel of their own. Nothing is kept between calls.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "enhance/race_overlays.h"
 #include "enhance/ta_hud_capture.h"
+#include "frontend/arcade_courses.h"
 #include "frontend/ta_screens.h"
+#include "game/tamain/race_cells.h"
 #include "render/render_d3d11.h"
+#include "runtime/guest.h"
 #include "runtime/pgxp.h"
 
 namespace {
@@ -401,6 +405,206 @@ void hud_text(std::vector<UiItem>& out, const HudOverlay& ov, const Place& pl, b
   }
 }
 
+// ---- The results panel and the result buttons ----
+
+struct ResultRow {
+  std::string position, name, time;
+  bool highlight;  // the player's line
+};
+
+// The game writes times as 1:23:456 and gaps as +1 23"456; the panel shows
+// 1'23.456 and +1.23.456.
+std::string result_time(std::string t) {
+  t.erase(std::remove(t.begin(), t.end(), '"'), t.end());
+  if (!t.empty() && t[0] == '+') {
+    for (char& c : t)
+      if (c == ' ' || c == '\'') c = '.';
+    const size_t p = t.find(':');
+    if (p != std::string::npos) t[p] = '\'';
+  } else if (std::count(t.begin(), t.end(), ':') >= 2) {
+    t[t.rfind(':')] = '.';
+    t[t.find(':')] = '\'';
+  }
+  return t;
+}
+
+// The result list's lines read back from its glyphs. Only lines that start
+// with a position and a name become rows.
+std::vector<ResultRow> result_rows() {
+  std::vector<const Glyph*> g;
+  for (const Glyph& gl : shown.glyphs)
+    if (gl.role == Role::kResults) g.push_back(&gl);
+  std::vector<ResultRow> rows;
+  std::vector<std::string> cells;
+  for (size_t i = 0; i < g.size();) {
+    size_t j = i + 1;
+    while (j < g.size() && (std::abs(g[j]->y1 - g[i]->y1) <= 3 || punctuation(g[j]->ch)) &&
+           g[j]->x0 >= g[j - 1]->x0)
+      ++j;
+    cells.assign(1, std::string());
+    bool highlight = false;
+    for (size_t k = i; k < j; ++k) {
+      const Glyph& c = *g[k];
+      if (k > i) {
+        const int gap = c.x0 - g[k - 1]->x1;
+        if (gap >= 15)
+          cells.emplace_back();
+        else if (gap > (punctuation(c.ch) || punctuation(g[k - 1]->ch) ? 5 : 2))
+          cells.back() += ' ';
+      }
+      cells.back() += c.ch;
+      // The game draws the player's line in blue.
+      highlight |= channel(c.colour, 0) < 64 && channel(c.colour, 16) >= 0x51;
+    }
+    i = j;
+    const std::string& first = cells[0];
+    const size_t space = first.find(' ');
+    if (first.empty() || !std::isdigit(static_cast<unsigned char>(first[0])) ||
+        space == std::string::npos)
+      continue;
+    rows.push_back({first.substr(0, space), first.substr(space + 1),
+                    cells.size() > 1 ? result_time(cells.back()) : std::string(), highlight});
+  }
+  return rows;
+}
+
+// Frames since a capture stamp; `never` while it is all ones.
+double frames_since(uint64_t from, double never) {
+  return from == ~uint64_t(0) ? never : double(g_hud_vblank - from);
+}
+
+float ease(double t, double frames) {
+  const double a = std::min(t / frames, 1.0);
+  return float(1 - (1 - a) * (1 - a) * (1 - a));
+}
+
+uint32_t alpha_of(float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255) << 24; }
+
+// A bar whose top edge is shifted right by `skew`.
+void slanted_bar(std::vector<UiItem>& out, float x0, float y0, float x1, float y1, float skew,
+                 uint32_t c, uint32_t c2, float feather) {
+  UiItem it = item(UiItem::kQuad, c, c2);
+  it.points = {x0 + skew, y0, x1 + skew, y0, x1, y1, x0, y1};
+  it.outline = feather;
+  out.push_back(std::move(it));
+}
+
+void panel_text(std::vector<UiItem>& out, const std::string& s, float x, float y, float size,
+                uint32_t c, uint32_t c2, int align, float outline) {
+  UiItem it = text_item(s, x, y, size, c, c2, align, outline);
+  it.outline_colour = 0xc8000000u;
+  out.push_back(std::move(it));
+}
+
+void result_buttons(std::vector<UiItem>& out, const HudOverlay& ov, const ta_hud::Frame& f,
+                    float cx, float top, float k) {
+  const float e = ease(frames_since(g_bar_from, 1e8), 10);
+  auto faded = [&](uint32_t c) { return (c & 0x00FFFFFFu) | uint32_t(float(c >> 24) * e) << 24; };
+  auto bar = [&](float x0, float y0, float x1, float y1, float skew, uint32_t c, uint32_t c2,
+                 float feather) {
+    slanted_bar(out, x0, y0, x1, y1, skew, faded(c), faded(c2), feather);
+  };
+  const float yy = top + 24 * k * (1 - e), skew = 0.22f * 74 * k;
+  for (uint32_t i = 0; i < 2; ++i) {
+    const float x0 = cx - 17 * k - 360 * k + float(i) * 394 * k, x1 = x0 + 360 * k;
+    const bool selected = i == f.choice_cursor;
+    if (selected) {
+      bar(x0 - 6 * k, yy - 6 * k, x1 + 6 * k, yy + 80 * k, skew, 0x461c70ffu, 0x221c70ffu, 10 * k);
+      bar(x0, yy, x1, yy + 74 * k, skew, 0xfafffbfau, 0xfae8dad4u, 1.2f * k);
+      bar(x0, yy + 68 * k, x1, yy + 74 * k, 0.22f * 6 * k, 0xff1c70ffu, 0xff0a40d6u, 0);
+    } else {
+      bar(x0, yy, x1, yy + 74 * k, skew, 0xdc16100eu, 0xe80a0706u, 1.2f * k);
+    }
+    std::string label = i == 0 ? f.choice_left : f.choice_right;
+    for (char& c : label) c = char(std::toupper(static_cast<unsigned char>(c)));
+    float size = 28 * k;
+    const float wd = ov.text_width(label, size);
+    if (wd > 300 * k) size = 28 * k * (300 * k) / wd;
+    const uint32_t c = (selected ? 0x181210u : 0xffffffu) | uint32_t(e * 255) << 24;
+    panel_text(out, label, (x0 + x1) / 2 + skew / 2, yy + 37 * k, size, c, c, 0, 0);
+  }
+}
+
+// Upper and lower badge colours of the first three places and of the rest.
+constexpr uint32_t kBadge[4][2] = {{0x0040ccff, 0x001496d6},
+                                   {0x00eaded6, 0x00b2a096},
+                                   {0x004a8cd6, 0x00285ca0},
+                                   {0x005c4c46, 0x003c302c}};
+constexpr uint32_t kAccent = 0x1c70ff, kAccentDark = 0x0a40d6;
+
+void results_panel(std::vector<UiItem>& out, const HudOverlay& ov, const Place& pl,
+                   const std::vector<ResultRow>& rows) {
+  const float k = pl.h / 1080;
+  const double t = frames_since(g_results_from, 1e9);
+  const float e = ease(t, 14);
+  const uint32_t A = alpha_of(e);
+  {
+    const uint32_t dim = uint32_t(120 * e) << 24;
+    UiItem it = item(UiItem::kGradientRect, dim, dim);
+    it.x0 = pl.x, it.y0 = pl.y, it.x1 = pl.x + pl.w, it.y1 = pl.y + pl.h;
+    out.push_back(std::move(it));
+  }
+  const float cx = pl.x + pl.w / 2, left = cx - 580 * k, right = cx + 580 * k;
+  uint32_t slots = lbu(kModeCarCount);
+  slots = slots == 0 ? 1 : std::min(slots, 8u);
+  const float count = float(std::max<size_t>(rows.size(), slots));
+  const float height = 130 * k + count * 90 * k + 110 * k;
+  const float top = pl.y + (pl.h - height) / 2, title = top + 40 * k, slide = 60 * k * (1 - e);
+
+  slanted_bar(out, left - slide, title - 44 * k, left + 12 * k - slide, title + 44 * k, 16 * k,
+              A | kAccent, A | kAccentDark, 0);
+  panel_text(out, "RESULTS", left + 44 * k - slide, title, 58 * k, A | 0xffffff, A | 0xeee2dc, -1,
+             2 * k);
+  if (!g_race_course_name.empty())
+    panel_text(out, g_race_course_name, right + 30 * k, title + 8 * k, 26 * k, A | 0xe8dcd6,
+               A | 0xc2b2aa, 1, 1.2f * k);
+
+  float r = top + 120 * k;
+  for (size_t i = 0; i < rows.size(); ++i, r += 90 * k) {
+    const ResultRow& row = rows[i];
+    // Each row slides in 5 frames after the one above it.
+    const double a = (t - 8 - 5 * double(i)) / 14;
+    const double u = a < 0 ? 1 : 1 - std::min(a, 1.0);
+    const float ei = float(1 - u * u * u);
+    if (!(ei > 0)) continue;
+    const float m = std::min(ei, 1.0f);
+    const uint32_t W = uint32_t(m * 255) << 24;
+    const float o = (1 - ei) * 140 * k + (row.highlight ? 22 * k : 0);
+    const float L = left + o, R = right + o, skew = 0.22f * 78 * k, middle = r + 39 * k;
+    if (row.highlight) {
+      slanted_bar(out, L - 6 * k, r - 6 * k, R + 6 * k, r + 78 * k + 6 * k, skew,
+                  uint32_t(m * 70) << 24 | kAccent, uint32_t(m * 34) << 24 | kAccent, 10 * k);
+      slanted_bar(out, L, r, R, r + 78 * k, skew, uint32_t(m * 250) << 24 | 0xfffbfa,
+                  uint32_t(m * 250) << 24 | 0xe8dad4, 1.2f * k);
+      slanted_bar(out, L, r + 72 * k, R, r + 78 * k, 0.22f * 6 * k, W | kAccent, W | kAccentDark,
+                  0);
+    } else {
+      slanted_bar(out, L, r, R, r + 78 * k, skew, uint32_t(m * 220) << 24 | 0x16100e,
+                  uint32_t(m * 232) << 24 | 0x0a0706, 1.2f * k);
+    }
+    const int p = std::atoi(row.position.c_str());
+    const uint32_t* badge = kBadge[p >= 1 && p <= 3 ? p - 1 : 3];
+    slanted_bar(out, L + 22 * k, r + 10 * k, L + 100 * k, r + 68 * k, 0.22f * 58 * k, W | badge[0],
+                W | badge[1], k);
+    const uint32_t pc = W | (p >= 1 && p <= 3 ? 0x1a1414u : 0xffffffu);
+    panel_text(out, row.position, L + 69 * k, middle, 34 * k, pc, pc, 0, 0);
+
+    float size = 30 * k;
+    const float room = R - (L + 134 * k) - 320 * k, wd = ov.text_width(row.name, size);
+    if (wd > room) size = 30 * k * room / wd;
+    const uint32_t nc = W | (row.highlight ? 0x181210u : 0xffffffu);
+    panel_text(out, row.name, L + 134 * k, middle, size, nc, nc, -1, 0);
+    if (row.highlight)
+      panel_text(out, "YOU", L + 134 * k + ov.text_width(row.name, size) + 22 * k, middle, 18 * k,
+                 W | kAccent, W | kAccentDark, -1, 0);
+    const uint32_t tc = W | (i == 0 ? (row.highlight ? 0x181210u : 0xffffffu)
+                                    : (row.highlight ? 0x382c28u : 0xe8dcd6u));
+    panel_text(out, row.time, R - 60 * k, middle, 30 * k, tc, tc, 1, 0);
+  }
+  if (shown.choice_shown)
+    result_buttons(out, ov, shown, cx, top + 120 * k + count * 90 * k + 34 * k, k);
+}
+
 }  // namespace
 
 bool ta_hud_build(std::vector<UiItem>& out, const HudOverlay& overlay, float x, float y, float w,
@@ -420,6 +624,14 @@ bool ta_hud_build(std::vector<UiItem>& out, const HudOverlay& overlay, float x, 
   if (lic_targets[2] != 0 && shown.tach.valid) licence_targets(out, pl);
   const bool results_mode = std::any_of(shown.glyphs.begin(), shown.glyphs.end(),
                                         [](const Glyph& g) { return g.role == Role::kResults; });
+  if (results_mode) {
+    const std::vector<ResultRow> rows = result_rows();
+    if (!rows.empty()) results_panel(out, overlay, pl, rows);
+  } else if (shown.choice_shown) {
+    // The buttons' y: the box's halfword at 2, as the game stores it.
+    const int16_t top = int16_t(shown.choice_box[2] | shown.choice_box[3] << 8);
+    result_buttons(out, overlay, shown, x + w / 2, y + pl.s * float(top), h / 1080);
+  }
   if (!results_mode) result_bars(out, pl);
   hud_text(out, overlay, pl, results_mode);
   return true;

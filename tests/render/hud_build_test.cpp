@@ -16,8 +16,11 @@
 
 #include "enhance/race_overlays.h"
 #include "enhance/ta_hud_capture.h"
+#include "frontend/arcade_courses.h"
+#include "game/tamain/race_cells.h"
 #include "render/hud_overlay.h"
 #include "render/render_d3d11.h"
+#include "runtime/guest.h"
 #include "runtime/pgxp.h"
 #include "tests/render/hud_frames.h"
 #include "tests/render/recording_device.h"
@@ -610,6 +613,285 @@ TEST_F(HudBuildTest, BadRecordsStayFinite) {
     // The list draws.
     ov.draw_ui(&dev, items, 1280, 960);
   }
+}
+
+// ---- The results panel and the result buttons ----
+
+// The result list as the game lays it out: characters 6 wide and touching;
+// ' ' leaves a 4-pixel gap (a space), '|' a 20-pixel one (the next cell).
+void result_line(const std::string& text, int y, uint32_t colour = 0x00808080) {
+  int x = 20;
+  for (char c : text) {
+    if (c == ' ') {
+      x += 4;
+      continue;
+    }
+    if (c == '|') {
+      x += 20;
+      continue;
+    }
+    Glyph g = glyph(c, Role::kResults, 1, x, y, x + 6, y + 10);
+    g.colour = colour;
+    shown.glyphs.push_back(g);
+    x += 6;
+  }
+}
+
+class HudResultsTest : public HudBuildTest {
+ protected:
+  void SetUp() override {
+    HudBuildTest::SetUp();
+    sb(kModeCarCount, 6);
+    g_race_course_name.clear();
+    shown.drawn = true;
+  }
+  void TearDown() override {
+    sb(kModeCarCount, 0);
+    g_race_course_name.clear();
+    HudBuildTest::TearDown();
+  }
+  // The text items of one alignment, in order.
+  std::vector<const UiItem*> texts(int mode) const {
+    std::vector<const UiItem*> out;
+    for (const UiItem* t : of_kind(UiItem::kText))
+      if (t->mode == mode) out.push_back(t);
+    return out;
+  }
+  const UiItem* text(const std::string& s) const {
+    for (const UiItem* t : of_kind(UiItem::kText))
+      if (t->text == s) return t;
+    return nullptr;
+  }
+};
+
+TEST_F(HudResultsTest, LinesWithoutAPositionAreNoRows) {
+  shown.bars = {{0, 0, 320, 20, 0, 0}};
+  shown.choice_shown = true;
+  result_line("RESULTS", 20);
+  result_line("POS NAME|TIME", 40);
+  result_line("1ST", 60);  // a digit but no name
+  ASSERT_TRUE(build(0, 0, 1920, 1080));
+  EXPECT_TRUE(items.empty());  // no panel, no buttons, no bars, no result texts
+  result_line("1 ANNA|1:02:003", 80);
+  ASSERT_TRUE(build(0, 0, 1920, 1080));
+  EXPECT_NE(text("RESULTS"), nullptr);
+  ASSERT_NE(text("ANNA"), nullptr);
+  EXPECT_NE(text("1'02.003"), nullptr);
+}
+
+// The panel is 130 + count x 90 + 110 units high and centred; count is the
+// rows or the race's cars, 1 to 8, whichever is more.
+TEST_F(HudResultsTest, PanelHeightFollowsRowsAndCars) {
+  struct Case {
+    int rows, cars;
+    float height;
+  } cases[] = {
+      {6, 6, 780},    // 130 + 540 + 110
+      {1, 1, 330},    // a one-car trial reserves one slot
+      {1, 0, 330},    // no car count: one slot
+      {2, 12, 960},   // at most 8 slots
+      {10, 8, 1140},  // more rows than slots: the panel grows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows * 100 + c.cars);
+    shown.glyphs.clear();
+    sb(kModeCarCount, uint32_t(c.cars));
+    for (int i = 0; i < c.rows; ++i)
+      result_line(std::to_string(i + 1) + " CAR|1:00:000", 20 + 12 * i);
+    ASSERT_TRUE(build(0, 0, 1920, 1080));  // k = 1
+    const float top = (1080 - c.height) / 2;
+    ASSERT_NE(text("RESULTS"), nullptr);
+    EXPECT_FLOAT_EQ(text("RESULTS")->y0, top + 40);
+    EXPECT_FLOAT_EQ(text("RESULTS")->x0, 960 - 580 + 44);
+    EXPECT_FLOAT_EQ(text("RESULTS")->size, 58);
+    // The first row's body: from (380, top + 120), skewed 0.22 x 78.
+    const auto q = of_kind(UiItem::kQuad);
+    ASSERT_GE(q.size(), 3u);
+    const UiItem& body = *q[1];  // after the title's accent bar
+    EXPECT_FLOAT_EQ(body.points[1], top + 120);
+    EXPECT_FLOAT_EQ(body.points[0], 380 + 0.22f * 78);
+    EXPECT_FLOAT_EQ(body.points[5], top + 198);
+    EXPECT_EQ(body.colour, 0xdc16100eu);  // 220 and 232 of alpha, fully faded in
+    EXPECT_EQ(body.colour2, 0xe80a0706u);
+    // Rows stand 90 apart.
+    EXPECT_EQ(texts(1).size(), size_t(c.rows));
+    if (c.rows > 1) EXPECT_FLOAT_EQ(texts(1)[1]->y0 - texts(1)[0]->y0, 90);
+  }
+}
+
+TEST_F(HudResultsTest, RowsReadPositionNameAndTime) {
+  struct Case {
+    const char* line;
+    const char* position;
+    const char* name;
+    const char* time;  // null: no time text
+  } cases[] = {
+      {"1 ANNA BELL|1:23:456", "1", "ANNA BELL", "1'23.456"},
+      {"2 BO|+1'23 456", "2", "BO", "+1.23.456"},        // a gap: spaces and marks to points
+      {"3 CY|+0:01'234", "3", "CY", "+0'01.234"},        // the first colon an apostrophe
+      {"4 DI|1:23", "4", "DI", "1:23"},                  // one colon stays
+      {"5 ED|1'23\"456", "5", "ED", "1'23456"},          // double quotes go
+      {"12 FAY", "12", "FAY", nullptr},                  // one cell: no time
+      {"6 GUS|LAP 2|0:59:990", "6", "GUS", "0'59.990"},  // the last cell is the time
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    shown.glyphs.clear();
+    result_line(c.line, 100);
+    ASSERT_TRUE(build(0, 0, 1920, 1080));
+    const auto centred = texts(0), left = texts(-1), right = texts(1);
+    ASSERT_EQ(centred.size(), 1u);
+    EXPECT_EQ(centred[0]->text, c.position);
+    ASSERT_EQ(left.size(), 2u);  // RESULTS, the name
+    EXPECT_EQ(left[1]->text, c.name);
+    if (c.time) {
+      ASSERT_EQ(right.size(), 1u);
+      EXPECT_EQ(right[0]->text, c.time);
+    } else {
+      ASSERT_EQ(right.size(), 1u);
+      EXPECT_EQ(right[0]->text, "");
+    }
+  }
+}
+
+// Cells: a gap of 15 cuts, one above 2 (above 5 beside a mark) is a space.
+TEST_F(HudResultsTest, GapsBecomeSpacesOrCells) {
+  auto put = [&](char c, int x0) {
+    shown.glyphs.push_back(glyph(c, Role::kResults, 1, x0, 100, x0 + 6, 110));
+  };
+  put('1', 10), put('A', 19), put('B', 27), put('.', 36), put('C', 48), put('D', 56), put('9', 70);
+  // Gaps: 1 +3 A +2 B +3 . +6 C +2 D +8 9, so one cell "1 AB. CD 9".
+  ASSERT_TRUE(build(0, 0, 1920, 1080));
+  ASSERT_EQ(texts(-1).size(), 2u);
+  EXPECT_EQ(texts(-1)[1]->text, "AB. CD 9");  // 3 beside the point is no space, 6 is
+  shown.glyphs.push_back(glyph('7', Role::kResults, 1, 91, 100, 97, 110));  // 15 after 9
+  ASSERT_TRUE(build(0, 0, 1920, 1080));
+  EXPECT_EQ(texts(-1)[1]->text, "AB. CD 9");
+  EXPECT_EQ(texts(1)[0]->text, "7");
+}
+
+TEST_F(HudResultsTest, PlayersRowIsHighlighted) {
+  g_race_course_name = "SUNSET BAY";
+  result_line("1 ANNA|1:00:000", 40);
+  result_line("2 YOU TOO|1:01:000", 52, 0x00a03010);  // red 0x10, blue 0xa0: the player's blue
+  ASSERT_TRUE(build(0, 0, 1920, 1080));
+  const float top = (1080 - 780.0f) / 2, r1 = top + 120 + 90, o = 22;
+  const auto q = of_kind(UiItem::kQuad);
+  // Accent, row 0 body and badge, row 1 glow, body, stripe and badge.
+  ASSERT_EQ(q.size(), 7u);
+  EXPECT_FLOAT_EQ(q[3]->points[6], 380 + o - 6);
+  EXPECT_FLOAT_EQ(q[3]->points[1], r1 - 6);
+  EXPECT_EQ(q[3]->colour, 0x461c70ffu);  // 70 and 34 of alpha
+  EXPECT_EQ(q[3]->colour2, 0x221c70ffu);
+  EXPECT_FLOAT_EQ(q[3]->outline, 10);
+  EXPECT_EQ(q[4]->colour, 0xfafffbfau);
+  EXPECT_EQ(q[5]->colour, 0xff1c70ffu);
+  EXPECT_FLOAT_EQ(q[5]->points[1], r1 + 72);
+  EXPECT_NEAR(q[5]->points[0] - q[5]->points[6], 0.22f * 6, 1e-4);
+  // Badges: gold for the first, silver for the second.
+  EXPECT_EQ(q[2]->colour, 0xff40ccffu);
+  EXPECT_EQ(q[2]->colour2, 0xff1496d6u);
+  EXPECT_EQ(q[6]->colour, 0xffeaded6u);
+  EXPECT_FLOAT_EQ(q[6]->points[6], 380 + o + 22);
+  // Dark texts on the light bar; the second row's time dimmer than the first's.
+  ASSERT_NE(text("YOU TOO"), nullptr);
+  EXPECT_EQ(text("YOU TOO")->colour, 0xff181210u);
+  EXPECT_EQ(text("ANNA")->colour, 0xffffffffu);
+  EXPECT_EQ(text("1'00.000")->colour, 0xffffffffu);
+  EXPECT_EQ(text("1'01.000")->colour, 0xff382c28u);
+  EXPECT_EQ(text("2")->colour, 0xff1a1414u);
+  const UiItem* you = text("YOU");
+  ASSERT_NE(you, nullptr);
+  EXPECT_NEAR(you->x0, 380 + o + 134 + (6 * 96 + 38) * 30 / 92.0f + 22,
+              1e-3);  // six capitals and a space
+  EXPECT_FLOAT_EQ(you->size, 18);
+  EXPECT_EQ(you->outline_colour, 0xc8000000u);
+  // The course name right of the title.
+  ASSERT_NE(text("SUNSET BAY"), nullptr);
+  EXPECT_FLOAT_EQ(text("SUNSET BAY")->x0, 960 + 580 + 30);
+  EXPECT_EQ(text("SUNSET BAY")->mode, 1);
+}
+
+TEST_F(HudResultsTest, WideNamesShrink) {
+  const std::string name(30, 'H');  // 30 x 96 x 30 / 92 = 939.1 wide at 30
+  result_line("7 " + name + "|1:00:000", 40);
+  ASSERT_TRUE(build(0, 0, 1920, 1080));
+  const UiItem* t = text(name);
+  ASSERT_NE(t, nullptr);
+  EXPECT_NEAR(t->size, 30 * 706 / (30 * 96 * 30 / 92.0f), 1e-3);
+  EXPECT_NEAR(ov.text_width(name, t->size), 706, 1e-2);
+  EXPECT_EQ(text("7")->colour, 0xffffffffu);  // a place beyond 3: white on the plain badge
+}
+
+// The dimming, title and rows fade and slide in after the list appeared.
+TEST_F(HudResultsTest, PanelFadesInRowByRow) {
+  for (int i = 0; i < 3; ++i) result_line(std::to_string(i + 1) + " CAR|1:00:000", 20 + 12 * i);
+  g_results_from = 100;
+  g_hud_vblank = 107;  // t = 7: a = 0.5, e = 0.875; no row yet
+  ASSERT_TRUE(build(0, 0, 1920, 1080));
+  EXPECT_EQ(items[0].kind, UiItem::kGradientRect);
+  EXPECT_EQ(items[0].colour, uint32_t(120 * 0.875f) << 24);
+  EXPECT_FLOAT_EQ(items[0].x1, 1920);
+  ASSERT_NE(text("RESULTS"), nullptr);
+  EXPECT_EQ(text("RESULTS")->colour, 0xdfffffffu);  // 0.875 x 255 = 223
+  EXPECT_FLOAT_EQ(text("RESULTS")->x0, 424 - 60 * 0.125f);
+  EXPECT_TRUE(texts(1).empty());
+  g_hud_vblank = 100 + 18;  // t = 18: row 0 at a = 10 / 14, row 1 at 5 / 14, row 2 just starting
+  ASSERT_TRUE(build(0, 0, 1920, 1080));
+  ASSERT_EQ(texts(1).size(), 2u);
+  const float u = 9 / 14.0f, e1 = 1 - u * u * u;
+  EXPECT_EQ(texts(1)[1]->colour >> 24, uint32_t(e1 * 255));
+  EXPECT_FLOAT_EQ(texts(1)[1]->x0, 960 + 580 + (1 - e1) * 140 - 60);
+}
+
+TEST_F(HudResultsTest, ButtonsRiseAndFadeIn) {
+  shown.glyphs.clear();
+  shown.choice_shown = true;
+  shown.choice_left = "Retry", shown.choice_right = "quit";
+  shown.choice_cursor = 1;
+  shown.choice_box[2] = 180;  // the buttons' game y
+  g_hud_vblank = 1000;
+  struct Case {
+    uint64_t from;
+    float e;
+  } cases[] = {{~uint64_t(0), 1}, {995, 0.875f}, {1000, 0}, {990, 1}, {980, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.e);
+    g_bar_from = c.from;
+    ASSERT_TRUE(build(0, 0, 1920, 1080));  // s = 4.5, k = 1
+    const auto q = of_kind(UiItem::kQuad);
+    ASSERT_EQ(q.size(), 4u);  // button 0's body; button 1's glow, body and stripe
+    const float yy = 4.5f * 180 + 24 * (1 - c.e), skew = 0.22f * 74;
+    EXPECT_FLOAT_EQ(q[0]->points[1], yy);
+    EXPECT_FLOAT_EQ(q[0]->points[6], 960 - 17 - 360);
+    EXPECT_FLOAT_EQ(q[0]->points[0], 960 - 377 + skew);
+    EXPECT_EQ(q[0]->colour, 0x0016100eu | uint32_t(0xdc * c.e) << 24);
+    EXPECT_EQ(q[1]->colour, 0x001c70ffu | uint32_t(0x46 * c.e) << 24);
+    EXPECT_FLOAT_EQ(q[1]->outline, 10);
+    EXPECT_FLOAT_EQ(q[2]->points[6], 960 + 17);
+    EXPECT_FLOAT_EQ(q[2]->points[5], yy + 74);
+    EXPECT_EQ(q[2]->colour, 0x00fffbfau | uint32_t(0xfa * c.e) << 24);
+    const auto t = of_kind(UiItem::kText);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0]->text, "RETRY");
+    EXPECT_EQ(t[1]->text, "QUIT");
+    EXPECT_FLOAT_EQ(t[1]->x0, 960 + 17 + 180 + skew / 2);
+    EXPECT_FLOAT_EQ(t[1]->y0, yy + 37);
+    EXPECT_EQ(t[0]->colour, 0x00ffffffu | uint32_t(c.e * 255) << 24);
+    EXPECT_EQ(t[1]->colour, 0x00181210u | uint32_t(c.e * 255) << 24);
+    EXPECT_EQ(t[1]->outline, 0);
+  }
+  // Inside the panel they sit under its rows: top + 120 + count x 90 + 34.
+  g_bar_from = ~uint64_t(0);
+  result_line("1 ANNA|1:00:000", 40);
+  ASSERT_TRUE(build(0, 0, 1920, 1080));
+  const UiItem* quit = text("QUIT");
+  ASSERT_NE(quit, nullptr);
+  EXPECT_FLOAT_EQ(quit->y0, 150 + 120 + 540 + 34 + 37);
+  // A long label is fitted into 300.
+  shown.choice_left = std::string(20, 'M');
+  ASSERT_TRUE(build(0, 0, 1920, 1080));
+  EXPECT_NEAR(ov.text_width(std::string(20, 'M'), text(std::string(20, 'M'))->size), 300, 1e-2);
 }
 
 }  // namespace
