@@ -358,17 +358,19 @@ void hud_picture_check(HudPicture which, const HudOverlay& overlay, const Raster
     EXPECT_TRUE(near(got.at(pin.x, pin.y), pin.colour, tolerance + 1))
         << std::hex << got.at(pin.x, pin.y) << " for " << pin.colour;
   }
-  // Each text is inked inside its box, some of it in its top colour.
+  // Each text is inked inside its box, some of it in its top colour (the
+  // thin strokes of a small text smoothed by a system face come near it only).
   for (const Text& t : e.texts) {
     SCOPED_TRACE(testing::Message() << "text at " << t.x0 << "," << t.y0);
+    const bool small = t.size < 12;
     int inked = 0, in_colour = 0;
     for (int y = std::max(int(t.y0), 0); y <= std::min(int(t.y1), got.h - 1); ++y)
       for (int x = std::max(int(t.x0), 0); x <= std::min(int(t.x1), got.w - 1); ++x) {
         const uint32_t g = got.at(x, y);
         inked += !near(g, e.pic.frame().at(x, y), 40);
-        in_colour += near(g, t.colour, 24);
+        in_colour += near(g, t.colour, small ? 64 : 24);
       }
     EXPECT_GT(inked, int(t.size * t.size / 4));
-    EXPECT_GT(in_colour, int(t.size / 3));
+    EXPECT_GT(in_colour, small ? 0 : int(t.size / 3));
   }
 }
