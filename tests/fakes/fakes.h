@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "enhance/ta_race_view.h"
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
@@ -25,12 +24,11 @@ void career_text_fake_reset(bool card_drawing = false);
 // while `found` is true (false at start).
 void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);
 
-// The race views: the sky view answered for the ordering-table entry
-// `address` (view null: none for any entry, as at start).
-void ta_sky_view_fake_entry(uint32_t address, const TaSkyView* view);
-
-// The race overlays: the sky stem answered (null: none).
-void ta_sky_fake_stem(const char* stem);
+// The extra arcade courses: no extra course; what arcade_course_without_map
+// answers (false until set) and the current course's long name ("" at start,
+// as the stand-in's).
+void arcade_courses_fake_without_map(bool none);
+void ta_course_name_fake_answer(const std::string& name);
 
 // The HD front end's screen: what fe_showroom_screen (false at start) and
 // fe_screen (0 at start) answer.
@@ -55,10 +53,6 @@ void fe_notes_fake_reset();
 void fe_build_fake_ops(const std::vector<FeOp>& ops);
 void fe_gate_fake(bool hides, const std::vector<FeOp>& ops);
 bool fe_gate_fake_last_drew();
-
-// The extra arcade courses: what arcade_course_without_map answers (false
-// until set); no extra course and no course name, as the stand-in.
-void arcade_courses_fake_without_map(bool none);
 
 // The player's race car: what ta_player_race_car answers (false until set).
 void custom_race_cars_fake_race_car(bool race_car);
@@ -103,16 +97,6 @@ struct ExecResetEntry {
 };
 const std::vector<ExecResetEntry>& fe_exec_fake_entered();
 void fe_exec_fake_reset();
-
-// The race view's hooks (scene, sky, sky fill, on-car camera): each runs its
-// body as the stand-in does; those entered since the last reset, in order,
-// with the return address each was entered with.
-struct RaceViewHookEntry {
-  std::string hook;
-  uint32_t ra;
-};
-const std::vector<RaceViewHookEntry>& race_view_hooks_fake_entered();
-void race_view_hooks_fake_reset();
 
 // The career map input hook: runs its body once, as the stand-in does; the
 // hooks entered since the last reset ("map_input"), in order.
