@@ -617,26 +617,6 @@ TEST_F(HudBuildTest, BadRecordsStayFinite) {
 
 // ---- The results panel and the result buttons ----
 
-// The result list as the game lays it out: characters 6 wide and touching;
-// ' ' leaves a 4-pixel gap (a space), '|' a 20-pixel one (the next cell).
-void result_line(const std::string& text, int y, uint32_t colour = 0x00808080) {
-  int x = 20;
-  for (char c : text) {
-    if (c == ' ') {
-      x += 4;
-      continue;
-    }
-    if (c == '|') {
-      x += 20;
-      continue;
-    }
-    Glyph g = glyph(c, Role::kResults, 1, x, y, x + 6, y + 10);
-    g.colour = colour;
-    shown.glyphs.push_back(g);
-    x += 6;
-  }
-}
-
 class HudResultsTest : public HudBuildTest {
  protected:
   void SetUp() override {

@@ -20,3 +20,17 @@ void hud_frames_reset() {
 ta_hud::Glyph glyph(char ch, uint8_t role, uint8_t size, int x0, int y0, int x1, int y1) {
   return {ch, role, size, int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1), 0x00808080u};
 }
+
+void result_line(const std::string& text, int y, uint32_t colour) {
+  int x = 20;
+  for (char c : text) {
+    if (c == ' ' || c == '|') {
+      x += c == ' ' ? 4 : 20;
+      continue;
+    }
+    ta_hud::Glyph g = glyph(c, ta_hud::Role::kResults, 1, x, y, x + 6, y + 10);
+    g.colour = colour;
+    ta_hud::shown.glyphs.push_back(g);
+    x += 6;
+  }
+}

@@ -255,22 +255,6 @@ Expected results(const HudOverlay& ov) {
   return e;
 }
 
-// The result list as the game lays it out: characters 6 wide and touching;
-// ' ' leaves a 4-pixel gap, '|' a 20-pixel one (the next cell).
-void result_line(const std::string& text, int y, uint32_t colour) {
-  int x = 20;
-  for (char c : text) {
-    if (c == ' ' || c == '|') {
-      x += c == ' ' ? 4 : 20;
-      continue;
-    }
-    Glyph g = glyph(c, Role::kResults, 1, x, y, x + 6, y + 10);
-    g.colour = colour;
-    shown.glyphs.push_back(g);
-    x += 6;
-  }
-}
-
 // Touching glyphs of one role and size, 6 wide (3 for marks), from x.
 void hud_word(const std::string& text, uint8_t role, uint8_t size, int x, int y0, int y1) {
   for (char c : text) {
