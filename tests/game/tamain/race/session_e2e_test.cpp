@@ -14,6 +14,9 @@
 // leaves it), the font and HUD picture loads, the time texts, and the
 // race-start, car set-up and physics set-up routines of the race
 // initialisation that other areas build.
+#include "enhance/exec_state.h"
+#include "enhance/hook_frame.h"
+#include "enhance/ta_restart.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/cards/recording.h"
 #include "game/common/engine/scene_record.h"
@@ -28,6 +31,7 @@
 #include "tests/game/pad_run.h"
 #include "tests/game/tamain/course/course_kit.h"
 #include "tests/game/tamain_kit.h"
+#include "settings/config.h"
 
 #include <memory>
 #include <optional>
@@ -218,5 +222,150 @@ TEST_F(TamainSessionEndToEndTest, ATimeTrialIsQuitFromThePauseMenuAndReplayedFro
   EXPECT_EQ(lw(kStream1 + kStreamFrames), uint32_t(recorded));
   EXPECT_EQ(lbu(kTamainRecording1 + kRecordingKind), 1u);
 }
+
+// The pause menu's Restart in an arcade race (kind 0), chosen with the pad
+// through the real session loop. The race's list offers Continue, Pit,
+// Retire and Quit (codes 1-4), so the menu shows Restart before Retire. The
+// script: in the first race Restart (two downs); in the race set up anew
+// the pit (one down), whose settings screen is shown this time; back in
+// that race Quit (three more downs, from the pit's place). Each button is
+// held for two frames from the draw given.
+struct Press {
+  int at;
+  uint16_t buttons;
+};
+constexpr uint16_t kConfirm = 0x2000;
+constexpr uint32_t kRaceList = 0x80130200;
+constexpr uint8_t kRaceListCodes[] = {1, 2, 3, 4, 0};
+constexpr uint32_t kArcadeRace = 0;
+
+class TamainSessionRestartTest : public TamainSessionEndToEndTest {
+ protected:
+  void SetUp() override {
+    TamainSessionEndToEndTest::SetUp();
+    saved_mode_ = g_original_game;
+    saved_plus_ = g_cfg.preservation_plus;
+    saved_option_ = g_pause_restart;
+    g_pause_restart = true;
+    ta_restart_exec();
+    sb(kRaceKind, kArcadeRace);
+    sb(kPitArgument, 0);
+    put_bytes(kRaceList, kRaceListCodes, sizeof kRaceListCodes);
+    // The race pictures' re-setup runs through its own entry, so that the
+    // restart's hook sees the loop's call; their unpacking stands in.
+    TA_SLOT(tamain_8002e3e4) = tamain_8002e3e4;
+    pictures_.emplace(TA_SLOT(tamain_8002e38c), [](CPU* cpu) { cpu->v0() = cpu->a0(); });
+    // The pit visit's car data load, the settings screen's menu and loads;
+    // the screen's run is counted.
+    for (NativeFn* slot : {&TA_SLOT(tamain_8006c124), &TA_SLOT(tamain_8008b840), &TA_SLOT(tamain_8003a66c),
+                           &TA_SLOT(tamain_80039c70), &TA_SLOT(tamain_8006efbc)})
+      screen_quiet_.push_back(std::make_unique<StandIn>(*slot));
+    settings_.emplace(TA_SLOT(tamain_8003a6e8));
+    // A set-up of the race loads its sky; the teardown sees and leaves a kind.
+    sky_.emplace(TA_SLOT(tamain_8001c688));
+    teardown_orig_ = TA_SLOT(tamain_800205d0);
+    teardown_.emplace(TA_SLOT(tamain_800205d0), [this](CPU* cpu) {
+      kinds_.push_back({lbu(kRaceKind), 0});
+      teardown_orig_(cpu);
+      kinds_.back().second = lbu(kRaceKind);
+    });
+  }
+  void TearDown() override {
+    teardown_.reset();
+    sky_.reset();
+    settings_.reset();
+    screen_quiet_.clear();
+    pictures_.reset();
+    ta_restart_exec();
+    g_original_game = saved_mode_;
+    g_cfg.preservation_plus = saved_plus_;
+    g_pause_restart = saved_option_;
+    TamainSessionEndToEndTest::TearDown();
+  }
+
+  // The session at preservation level `level`, the race's list made current
+  // as the mode runner does, driven by `script`.
+  uint32_t run_scripted(int level, const std::vector<Press>& script) {
+    g_original_game = level;
+    g_cfg.preservation_plus = level == 2 ? 1 : 0;
+    guest_call(tamain_8002ce14, {kRaceList});
+    hud_.reset();
+    hud_.emplace(TA_SLOT(tamain_8002b5e8), [this, script](CPU*) {
+      ++draws_;
+      uint16_t held = 0;
+      for (const Press& p : script)
+        if (draws_ >= p.at && draws_ < p.at + 2) held = p.buttons;
+      const uint16_t word = uint16_t(~held);
+      pad_report({0x00, 0x41, uint8_t(word), uint8_t(word >> 8)});
+    });
+    const size_t log_from = log_size();
+    const uint32_t result = run_session();
+    restart_lines_ = log_lines_since(log_from, "pause: restart");
+    return result;
+  }
+
+  std::optional<StandIn> pictures_, settings_, sky_, teardown_;
+  std::vector<std::unique_ptr<StandIn>> screen_quiet_;
+  NativeFn teardown_orig_ = nullptr;
+  std::vector<std::pair<uint32_t, uint32_t>> kinds_;  // each teardown: the kind it saw, and left
+  int restart_lines_ = 0;
+  int saved_mode_ = 0;
+  uint8_t saved_plus_ = 0;
+  bool saved_option_ = true;
+};
+
+TEST_F(TamainSessionRestartTest, RestartSkipsTheSettingsOnceAndSetsTheRaceUpAnewAsItsOwnKind) {
+  const std::vector<Press> script = {
+      {300, kBtnPause}, {310, kBtnDown}, {320, kBtnDown}, {330, kConfirm},                         // Restart
+      {700, kBtnPause}, {710, kBtnDown}, {720, kConfirm},                                          // Pit
+      {800, kBtnPause}, {810, kBtnDown}, {820, kBtnDown}, {830, kBtnDown}, {840, kConfirm}};  // Quit
+  EXPECT_EQ(run_scripted(0, script), kResultQuit);
+  // The menu: Restart placed before Retire in extension RAM, five items.
+  ASSERT_EQ(lw(kPauseList), kPauseRestartList);
+  const uint8_t with_restart[] = {1, 2, 8, 3, 4, 0};
+  for (uint32_t i = 0; i < sizeof with_restart; ++i) EXPECT_EQ(lbu(kPauseRestartList + i), with_restart[i]) << i;
+  EXPECT_EQ(lbu(kPauseItems), 5u);
+  EXPECT_EQ(restart_lines_, 1);
+  // The restart skipped the settings screen; the later pit showed it.
+  EXPECT_EQ(settings_->calls().size(), 1u);
+  // The restart's teardown saw the time trial the re-setup left and put the
+  // race's kind back; the session's own teardown saw the race's kind.
+  const std::vector<std::pair<uint32_t, uint32_t>> kinds = {{1, kArcadeRace}, {kArcadeRace, kArcadeRace}};
+  EXPECT_EQ(kinds_, kinds);
+  // Set up twice (a sky load each), the second time as the arcade race:
+  // the recording's header is written by the set-up.
+  EXPECT_EQ(sky_->calls().size(), 2u);
+  EXPECT_EQ(lbu(kTamainRecording1 + kRecordingKind), kArcadeRace);
+  EXPECT_EQ(lbu(kRaceKind), kArcadeRace);
+  EXPECT_EQ(ta_restart::restart_full, ta_restart::kIdle);
+  EXPECT_FALSE(ta_restart::restart_pending);
+  // The last confirm quit from the fifth item.
+  EXPECT_EQ(lbu(kPauseCursor), 4u);
+  EXPECT_GE(draws_ + 1, 840 + 1);
+  EXPECT_LE(draws_ + 1, 840 + 2);
+}
+
+// In both preservation modes the menu is the game's own: the same list, its
+// four items, no Restart, even with the option on; the third down reaches
+// Quit.
+class TamainSessionPreservedPauseTest : public TamainSessionRestartTest,
+                                        public ::testing::WithParamInterface<int> {};
+
+TEST_P(TamainSessionPreservedPauseTest, ThePauseMenuHasNoRestart) {
+  const std::vector<Press> script = {
+      {300, kBtnPause}, {310, kBtnDown}, {320, kBtnDown}, {330, kBtnDown}, {340, kConfirm}};
+  EXPECT_EQ(run_scripted(GetParam(), script), kResultQuit);
+  EXPECT_EQ(lw(kPauseList), kRaceList);
+  for (uint32_t i = 0; i < sizeof kRaceListCodes; ++i) EXPECT_EQ(lbu(kRaceList + i), kRaceListCodes[i]) << i;
+  EXPECT_EQ(lbu(kPauseItems), 4u);
+  EXPECT_EQ(lbu(kPauseCursor), 3u);
+  EXPECT_EQ(restart_lines_, 0);
+  EXPECT_EQ(settings_->calls().size(), 0u);
+  EXPECT_EQ(sky_->calls().size(), 1u);
+  const std::vector<std::pair<uint32_t, uint32_t>> kinds = {{kArcadeRace, kArcadeRace}};
+  EXPECT_EQ(kinds_, kinds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TamainSessionPreservedPauseTest, ::testing::Values(1, 2));
 
 }  // namespace
