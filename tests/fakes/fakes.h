@@ -24,11 +24,11 @@ void career_text_fake_reset(bool card_drawing = false);
 // while `found` is true (false at start).
 void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);
 
-// The extra arcade courses: no extra course; what arcade_course_without_map
-// answers (false until set) and the current course's long name ("" at start,
-// as the stand-in's).
-void arcade_courses_fake_without_map(bool none);
+// The extra arcade courses: no extra course; the current course's long
+// name and whether the course raced has no map, as answered ("" and false at
+// start, as the stand-in's).
 void ta_course_name_fake_answer(const std::string& name);
+void arcade_courses_fake_without_map(bool none);
 
 // The HD front end's screen: what fe_showroom_screen (false at start) and
 // fe_screen (0 at start) answer.
@@ -53,6 +53,7 @@ void fe_notes_fake_reset();
 void fe_build_fake_ops(const std::vector<FeOp>& ops);
 void fe_gate_fake(bool hides, const std::vector<FeOp>& ops);
 bool fe_gate_fake_last_drew();
+
 
 // The player's race car: what ta_player_race_car answers (false until set).
 void custom_race_cars_fake_race_car(bool race_car);
