@@ -20,3 +20,19 @@ void hud_font_upload(const std::vector<uint16_t>& img, uint32_t slot) {
   guest_call(tamain_8006ecec, {slot});
   EXPECT_EQ(read.calls().size(), 1u);
 }
+
+void hud_glyphs_blank(uint32_t rows, uint8_t advance) {
+  const std::vector<uint8_t> zero(128, 0);
+  put_bytes(rows, zero.data(), zero.size());
+  const uint8_t blank[8] = {0, 0, 0, 0, 0, 0, advance, 0};
+  for (int s = 0; s < 4; ++s)
+    for (uint32_t c = 0; c < 256; ++c) {
+      sw(kHudRowTables[s] + 4 * c, rows);
+      put_bytes(kHudGlyphTables[s] + 8 * c, blank, 8);
+    }
+}
+
+void hud_glyph(int size, char ch, int u, int v, int w, int h, int left, int top, int advance) {
+  const uint8_t rec[8] = {uint8_t(u), uint8_t(v), uint8_t(w), uint8_t(h), uint8_t(left), uint8_t(top), uint8_t(advance), 0};
+  put_bytes(kHudGlyphTables[size] + 8 * uint8_t(ch), rec, 8);
+}

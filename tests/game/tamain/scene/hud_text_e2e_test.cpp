@@ -27,8 +27,6 @@ namespace {
 
 constexpr uint32_t kSlot = 5;                   // texture-page slot: VRAM (320, 0)
 constexpr int kFontX = 320, kFontY = 0;         // its top-left corner, where the palettes lie
-constexpr uint32_t kGlyphTables[4] = {0x800999dc, 0x8009be5c, 0x800a1d5c, 0x800a765c};
-constexpr uint32_t kRowTables[4] = {0x8009ba5c, 0x800a195c, 0x800a725c, 0x800ad4dc};
 constexpr uint32_t kRows = 0x80150000;          // kerning rows, 128 bytes each
 constexpr uint32_t kEntry = 0x80140000, kPackets = 0x80160000, kTexts = 0x80170000;
 constexpr uint32_t kWrite = 0x800bfe7c;
@@ -75,21 +73,12 @@ std::vector<uint16_t> font_image() {
 }
 
 void plant_glyph_tables() {
-  std::vector<uint8_t> zero(128, 0);
-  put_bytes(kRows, zero.data(), zero.size());
+  hud_glyphs_blank(kRows, 0);
+  const std::vector<uint8_t> zero(128, 0);
   put_bytes(kRows + 128, zero.data(), zero.size());
   sw(kRows + 128 + 4 * ('D' / 8), uint32_t(kKernND) << (4 * ('D' % 8)));
-  for (int s = 0; s < 4; ++s)
-    for (uint32_t c = 0; c < 256; ++c) {
-      sw(kRowTables[s] + 4 * c, s == 2 && c == 'N' ? kRows + 128 : kRows);
-      std::vector<uint8_t> none(8, 0);
-      put_bytes(kGlyphTables[s] + 8 * c, none.data(), 8);
-    }
-  for (const Glyph& g : kGlyphs) {
-    const uint8_t rec[8] = {uint8_t(g.u), uint8_t(g.v), uint8_t(g.w), uint8_t(g.h), 0, uint8_t(g.top),
-                            uint8_t(g.advance), 0};
-    put_bytes(kGlyphTables[g.size] + 8 * uint8_t(g.ch), rec, 8);
-  }
+  sw(kHudRowTables[2] + 4 * 'N', kRows + 128);
+  for (const Glyph& g : kGlyphs) hud_glyph(g.size, g.ch, g.u, g.v, g.w, g.h, 0, g.top, g.advance);
 }
 
 const Glyph& glyph(int size, char ch) {

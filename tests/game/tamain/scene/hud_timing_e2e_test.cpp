@@ -26,8 +26,6 @@
 namespace {
 
 constexpr uint32_t kSlot = 5;  // texture-page slot: VRAM (320, 0)
-constexpr uint32_t kGlyphTables[4] = {0x800999dc, 0x8009be5c, 0x800a1d5c, 0x800a765c};
-constexpr uint32_t kRowTables[4] = {0x8009ba5c, 0x800a195c, 0x800a725c, 0x800ad4dc};
 constexpr uint32_t kRows = 0x80150000;  // kerning rows: all 0
 constexpr uint32_t kHud = 0x80140000, kPackets = 0x80160000;
 constexpr uint32_t kWrite = 0x800bfe7c, kDrawn = 0x800bff98;
@@ -70,19 +68,10 @@ std::vector<uint16_t> font_image() {
 }
 
 void plant_glyph_tables() {
-  std::vector<uint8_t> zero(128, 0);
-  put_bytes(kRows, zero.data(), zero.size());
-  for (int s = 0; s < 4; ++s)
-    for (uint32_t c = 0; c < 256; ++c) {
-      sw(kRowTables[s] + 4 * c, kRows);
-      std::vector<uint8_t> none(8, 0);
-      none[6] = kAdvance;  // a blank: no picture, the pen moves
-      put_bytes(kGlyphTables[s] + 8 * c, none.data(), 8);
-    }
+  hud_glyphs_blank(kRows, kAdvance);
   for (const char* c = kChars; *c; ++c) {
     const Glyph g = glyph(*c);
-    const uint8_t rec[8] = {uint8_t(g.u), uint8_t(g.v), kW, kH, kLeft, kTopOffset, kAdvance, 0};
-    put_bytes(kGlyphTables[1] + 8 * uint8_t(*c), rec, 8);
+    hud_glyph(1, *c, g.u, g.v, kW, kH, kLeft, kTopOffset, kAdvance);
   }
 }
 

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr uint32_t kSlot = 5;  // texture-page slot: VRAM (320, 0)
-constexpr uint32_t kGlyphTable2 = 0x800a1d5c, kRowTable2 = 0x800a725c;  // font size 2's
 constexpr uint32_t kRows = 0x80150000;  // kerning rows: all 0
 constexpr uint32_t kNames = 0x80151000;
 constexpr uint32_t kHud = 0x80140000, kPackets = 0x80160000;
@@ -68,17 +67,10 @@ std::vector<uint16_t> font_image() {
 }
 
 void plant_glyph_table() {
-  std::vector<uint8_t> zero(128, 0);
-  put_bytes(kRows, zero.data(), zero.size());
-  for (uint32_t c = 0; c < 256; ++c) {
-    sw(kRowTable2 + 4 * c, kRows);
-    const uint8_t none[8] = {0, 0, 0, 0, 0, 0, kAdvance, 0};  // a blank: the pen moves
-    put_bytes(kGlyphTable2 + 8 * c, none, 8);
-  }
+  hud_glyphs_blank(kRows, kAdvance);
   for (const char* c = kChars; *c; ++c) {
     const Glyph g = glyph(*c);
-    const uint8_t rec[8] = {uint8_t(g.u), uint8_t(g.v), kW, kH, kLeft, kTopOffset, kAdvance, 0};
-    put_bytes(kGlyphTable2 + 8 * uint8_t(*c), rec, 8);
+    hud_glyph(2, *c, g.u, g.v, kW, kH, kLeft, kTopOffset, kAdvance);
   }
 }
 
