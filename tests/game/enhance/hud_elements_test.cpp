@@ -229,17 +229,6 @@ TEST_F(HudElementsTest, EachRoleRecordsItsSpanAndUnlinksOnlyWhatTheHdHudDrawsAga
     }
 }
 
-// A device that only starts the overlay drawer, for its measures.
-class OverlayOnlyDevice : public DrawDevice {
- public:
-  void upload_vram(const Rect&, const uint16_t*) override {}
-  void draw(const std::vector<HwVtx>&, const std::vector<DrawCall>&, bool) override {}
-  void copy_target(int, int, int, int, int, int) override {}
-  void resize(int, int) override {}
-  HdImage overlay_atlas(int, int) override { return this; }
-  bool overlay_program() override { return true; }
-};
-
 // The lap element's text, drawn by the game's string routine and captured
 // by its hook, becomes the HD HUD's text once the next frame's primitive
 // buffer commits the capture: a glyph for each sprite the game wrote,
