@@ -1,15 +1,21 @@
 // The overlay drawer's per-frame cost: turning a panel's item list and a
 // text-heavy list into vertices (the device takes the draws and drops them);
-// and building the in-car overlays' lists, each against the 16.7 ms frame.
+// the HD race HUD's list built from a captured race frame and from a
+// results frame (synthetic records of the benchmark's own); and building the
+// in-car overlays' lists, each against the 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
-#include "enhance/race_overlays.h"
-#include "tests/fakes/fakes.h"
+#include <string>
 
+#include "enhance/race_overlays.h"
+#include "enhance/ta_hud_capture.h"
+#include "game/tamain/race_cells.h"
+#include "runtime/guest.h"
 #include "settings/config.h"
 #include "host/panel_services.h"
 #include "render/hud_overlay.h"
 #include "render/ui_item.h"
+#include "tests/fakes/fakes.h"
 
 namespace {
 
@@ -64,6 +70,78 @@ void BM_OutlinedText(benchmark::State& state) {
   state.counters["vertices/frame"] = double(dev.vertices) / double(state.iterations());
 }
 BENCHMARK(BM_OutlinedText);
+
+// A race frame: 300 glyphs in words of six touching letters and digits over
+// ten lines, a map of 64 points with eight dots, the tachometer, the tyres.
+void BM_HudRaceFrame(benchmark::State& state) {
+  using namespace ta_hud;
+  NullDevice dev;
+  HudOverlay ov;
+  ov.init(&dev, 1);
+  shown = ta_hud::Frame{};
+  shown.drawn = true;
+  const char* text = "LAP2/3";
+  for (int i = 0; i < 300; ++i) {
+    const int line = i / 30, col = i % 30, x = 10 + col * 9 + (col / 6) * 6;
+    shown.glyphs.push_back({text[i % 6], uint8_t(1 + line % 14), 1, int16_t(x),
+                            int16_t(10 + 20 * line), int16_t(x + 9), int16_t(20 + 20 * line),
+                            0x00808080});
+  }
+  shown.map_shown = true;
+  shown.map_x = 260, shown.map_y = 30;
+  path.points.clear();
+  for (int i = 0; i < 64; ++i)
+    path.points.push_back(float(i % 16) * 3), path.points.push_back(float(i / 16) * 10);
+  path.closed = true;
+  for (int i = 0; i < 8; ++i) shown.dots.push_back({260.0f + float(i) * 4, 40, 0x0000ff00});
+  shown.tach = {true, 200, 150, 5500, 1, 33, 28};
+  shown.tyres = {true, 24, 190, {0, 20, 40, -10}};
+  std::vector<UiItem> items;
+  for (auto _ : state) {
+    items.clear();
+    benchmark::DoNotOptimize(ta_hud_build(items, ov, 0, 0, 2560, 1440, 2));
+  }
+  state.counters["items/frame"] = double(items.size());
+  shown = ta_hud::Frame{};
+  path = MapPath{};
+}
+BENCHMARK(BM_HudRaceFrame)->Unit(benchmark::kMicrosecond);
+
+// A results frame of 8 rows of eight cars with the result buttons.
+void BM_HudResultsFrame(benchmark::State& state) {
+  using namespace ta_hud;
+  NullDevice dev;
+  HudOverlay ov;
+  ov.init(&dev, 1);
+  shown = ta_hud::Frame{};
+  shown.drawn = true;
+  sb(kModeCarCount, 8);
+  for (int row = 0; row < 8; ++row) {
+    const std::string line = std::to_string(row + 1) + " DRIVER NAME|1:23:456";
+    int x = 20;
+    for (char c : line) {
+      if (c == ' ' || c == '|') {
+        x += c == ' ' ? 4 : 20;
+        continue;
+      }
+      shown.glyphs.push_back({c, Role::kResults, 1, int16_t(x), int16_t(30 + 14 * row),
+                              int16_t(x + 6), int16_t(40 + 14 * row),
+                              row == 3 ? 0x00a03010u : 0x00808080u});
+      x += 6;
+    }
+  }
+  shown.choice_shown = true;
+  shown.choice_left = "Retry", shown.choice_right = "Quit";
+  std::vector<UiItem> items;
+  for (auto _ : state) {
+    items.clear();
+    benchmark::DoNotOptimize(ta_hud_build(items, ov, 0, 0, 2560, 1440, 2));
+  }
+  state.counters["items/frame"] = double(items.size());
+  shown = ta_hud::Frame{};
+  sb(kModeCarCount, 0);
+}
+BENCHMARK(BM_HudResultsFrame)->Unit(benchmark::kMicrosecond);
 
 // The cockpit with the racing wheel at 2560 x 1440 (the telemetry is
 // invalid here, which costs the same as a live one).

@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "render/ui_item.h"
 
 #include "frontend/fe_canvas.h"
 
@@ -91,3 +94,7 @@ void ta_menu_se(int n);
 // Plays the queued menu sound while the career executable is resident, then
 // runs the garage pages' pending game calls, guest registers kept.
 void ta_garage_cpu(CPU* cpu);
+
+// Appends the items of the HD trophy of `kind` (1, 2 or 3) at (x, y) with
+// the given size, in output pixels.
+void ta_trophy_items(std::vector<UiItem>& out, int kind, float x, float y, float size);

@@ -30,3 +30,6 @@ bool ta_dealer_showroom() { return false; }
 bool ta_race_showroom() { return false; }
 void ta_menu_se(int) {}
 void ta_garage_cpu(CPU*) {}
+
+// No trophy art yet: the licence targets show their times alone.
+void ta_trophy_items(std::vector<UiItem>&, int, float, float, float) {}

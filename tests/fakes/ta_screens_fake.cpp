@@ -58,3 +58,6 @@ void ta_screens_fake_reset() {
   ta_screens_fake_showroom(false, false);
   calls.clear();
 }
+
+// As the stand-in: no trophy art.
+void ta_trophy_items(std::vector<UiItem>&, int, float, float, float) {}

@@ -1,6 +1,7 @@
 // Frame composition on the recording device: the front-end choice, the
 // picture's fit, the supersampled menu layer, side strips, 24-bit pictures,
-// the sky pre-fetch and the screenshot file.
+// the HD race HUD over the race picture, the sky pre-fetch and the
+// screenshot file.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,15 +10,16 @@
 
 #include "enhance/exec_state.h"
 #include "enhance/race_overlays.h"
-#include "frontend/ta_screens_state.h"
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_screens_state.h"
 #include "render/compose.h"
 #include "runtime/cpu.h"
 #include "tests/fakes/fakes.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/fake_art.h"
+#include "tests/render/hud_frames.h"
 #include "tests/render/recording_device.h"
 
 namespace {
@@ -74,15 +76,15 @@ TEST(ComposeChoice, WhenTheRedrawnFrontEndIsTried) {
     bool tried;
   } cases[] = {
       {k15, 5, false, true},
-      {k24, 5, false, false},   // a 24-bit picture shows unless it is the title screen
+      {k24, 5, false, false},  // a 24-bit picture shows unless it is the title screen
       {k24, 8, false, true},
       {kOff, 5, false, false},  // nothing displayed
       {DisplayInfo{0, 0, 0, 240, 0, 1, 0}, 5, false, false},
-      {kOff, 7, false, true},   // loading, hold screen and fade need no display
+      {kOff, 7, false, true},  // loading, hold screen and fade need no display
       {kOff, 10, false, true},
       {k24, 26, false, true},
       {kOff, 13, false, false},
-      {kOff, 13, true, true},   // the licence brief while its text is held
+      {kOff, 13, true, true},  // the licence brief while its text is held
   };
   for (const Case& c : cases) {
     holding = c.holding;
@@ -182,10 +184,10 @@ TEST(ComposeFit, PillarboxAndLetterbox) {
     float aspect;
     Viewport vp;
   } cases[] = {
-      {2560, 1440, 4.0f / 3.0f, {320, 0, 1920, 1440}},     // pillarbox
-      {1920, 1440, 16.0f / 9.0f, {0, 180, 1920, 1080}},    // letterbox
-      {1080, 1920, 4.0f / 3.0f, {0, 555, 1080, 810}},      // portrait window
-      {1280, 720, 16.0f / 9.0f, {0, 0, 1280, 720}},        // exact fit
+      {2560, 1440, 4.0f / 3.0f, {320, 0, 1920, 1440}},   // pillarbox
+      {1920, 1440, 16.0f / 9.0f, {0, 180, 1920, 1080}},  // letterbox
+      {1080, 1920, 4.0f / 3.0f, {0, 555, 1080, 810}},    // portrait window
+      {1280, 720, 16.0f / 9.0f, {0, 0, 1280, 720}},      // exact fit
       {1280, 960, 4.0f / 3.0f, {0, 0, 1280, 960}},
   };
   for (const Case& c : cases) {
@@ -267,7 +269,8 @@ TEST_F(ComposeTest, MenuLayerIsMadeGrowsWithTheBuffersAndIsSeeded) {
   EXPECT_FLOAT_EQ(dev->seeds[0].p.src_rect[2], 320.0f / 1024.0f);
   EXPECT_FLOAT_EQ(dev->seeds[0].p.src_rect[3], 240.0f / 512.0f);
   EXPECT_EQ(dev->seeds[0].p.scale[3], 1.0f);
-  EXPECT_NE(last_log_line().find("menu supersampling: layer 4267x3200 for VRAM 0,0 320x240 (13.33 x 13.33)"),
+  EXPECT_NE(last_log_line().find(
+                "menu supersampling: layer 4267x3200 for VRAM 0,0 320x240 (13.33 x 13.33)"),
             std::string::npos);
 
   // The other buffer of the pair: the region covers both.
@@ -294,7 +297,8 @@ TEST_F(ComposeTest, MenuLayerAllocationFailureTurnsTheFactorOff) {
   dev->fail_layer = true;
   fe_kit::show_screen(5);
   d->present(k15);
-  EXPECT_EQ(last_log_line(), "menu supersampling: 2134x1600 alloc failed");  // k = 2 x 720 x 5 / 1080
+  EXPECT_EQ(last_log_line(),
+            "menu supersampling: 2134x1600 alloc failed");  // k = 2 x 720 x 5 / 1080
   EXPECT_EQ(d->menu_ssaa, 0);
   EXPECT_EQ(d->layer.active, 0);
   EXPECT_TRUE(dev->seeds.empty());
@@ -337,10 +341,10 @@ TEST_F(ComposeTest, ChangedSupersamplingSettingRemakesTheLayer) {
     int factor;
     std::pair<int, int> made;  // the layer made in that frame, or none
   } steps[] = {
-      {"2", false, 2, {0, 0}},        // the same factor keeps the layer
-      {"3", true, 3, {3200, 2400}},   // k = 10
-      {"9", true, 4, {4267, 3200}},   // clamped to 4: k = 13.33
-      {"0", true, 0, {0, 0}},         // off
+      {"2", false, 2, {0, 0}},       // the same factor keeps the layer
+      {"3", true, 3, {3200, 2400}},  // k = 10
+      {"9", true, 4, {4267, 3200}},  // clamped to 4: k = 13.33
+      {"0", true, 0, {0, 0}},        // off
   };
   for (const Step& st : steps) {
     config_set_mem("video.menu_ssaa", st.value);
@@ -430,6 +434,44 @@ TEST_F(ComposeTest, SideStripsFollowTheEdgeBlacknessRule) {
   }
 }
 
+// The HD race HUD is built from the shown capture and drawn over the race
+// picture, in the picture's box; not while the HD HUD is off, nor over a
+// front-end screen or a frame the capture recorded nothing for.
+TEST_F(ComposeTest, RaceHudIsDrawnOverTheRacePicture) {
+  dev->program_ok = true;
+  d->overlay_narrow_ready = d->overlay_narrow.init(dev, 1);
+  ASSERT_TRUE(d->overlay_narrow_ready);
+  hud_frames_reset();
+  ta_hud::shown.drawn = true;
+  ta_hud::shown.bars = {{0, 120, 320, 240, 0x00402010, 0}};  // the lower half, side to side
+  auto hud_draws = [&](bool hd, int scene) {
+    d->hud.hd = hd;
+    d->scene = scene;
+    dev->overlay_draws.clear();
+    d->compose(k15, false);
+    return dev->overlay_draws;
+  };
+  const auto drawn = hud_draws(true, 1);
+  ASSERT_EQ(drawn.size(), 1u);
+  ASSERT_EQ(drawn[0].verts.size(), 6u);
+  // The 4:3 box of a 1280 x 720 output: x 160 to 1120, the bar from y 360 down.
+  float xmin = 9, xmax = -9, ymin = 9, ymax = -9;
+  for (const OvVtx& v : drawn[0].verts) {
+    xmin = std::min(xmin, v.x), xmax = std::max(xmax, v.x);
+    ymin = std::min(ymin, v.y), ymax = std::max(ymax, v.y);
+    EXPECT_EQ(v.colour, 0xff402010u);
+  }
+  EXPECT_FLOAT_EQ(xmin, 2 * 160.0f / 1280 - 1);
+  EXPECT_FLOAT_EQ(xmax, 2 * 1120.0f / 1280 - 1);
+  EXPECT_FLOAT_EQ(ymax, 0);
+  EXPECT_FLOAT_EQ(ymin, -1);
+  EXPECT_TRUE(hud_draws(false, 1).empty());
+  EXPECT_TRUE(hud_draws(true, 0).empty());
+  ta_hud::shown.drawn = false;
+  EXPECT_TRUE(hud_draws(true, 1).empty());
+  hud_frames_reset();
+}
+
 TEST_F(ComposeTest, FlatSideStripsOfAWideSceneAreSqueezed) {
   d->hud.mode = 2;
   d->scene = 1, d->scene_ws = 0.75f;
@@ -462,12 +504,14 @@ TEST_F(ComposeTest, FlatSideStripsOfAWideSceneAreSqueezed) {
 
 TEST_F(ComposeTest, TwentyFourBitPicturesShowTheirHdArtForSixFrames) {
   g_cpu.cycles = 100 * 565976ull + 10;
-  d->hd_true_colour = {{0, 0, 480, 240, img(1), 94},   // six frames old: shown
-             {0, 0, 480, 240, img(2), 93},   // seven: not
-             {0, 0, 480, 240, img(3), 101},  // from the future (a later run's counter): not
-             {480, 0, 480, 240, img(4), 100}};  // right of the display
+  d->hd_true_colour = {
+      {0, 0, 480, 240, img(1), 94},      // six frames old: shown
+      {0, 0, 480, 240, img(2), 93},      // seven: not
+      {0, 0, 480, 240, img(3), 101},     // from the future (a later run's counter): not
+      {480, 0, 480, 240, img(4), 100}};  // right of the display
   d->sides.shown.push_back(SidePiece{img(9), -40, 0, 0, 240, 0, 1, 320, 0xFF808080u, 1, 0, 0});
-  d->menu_glyphs_shown.push_back(MenuGlyph{'A', 10, 10, 12, 0, 0, 320, 240, 0xFFFFFFFFu, 0xFFFFFFFFu});
+  d->menu_glyphs_shown.push_back(
+      MenuGlyph{'A', 10, 10, 12, 0, 0, 320, 240, 0xFFFFFFFFu, 0xFFFFFFFFu});
   d->hud.mode = 2;
   d->present(k24);
   RecordedDraw out = dev->output_draws();
@@ -551,11 +595,14 @@ TEST(Screenshot, BmpHeaderAndRowPadding) {
   } cases[] = {{320, 2, 960}, {1, 2, 4}, {2, 1, 8}};
   for (const Case& c : cases) {
     std::vector<uint32_t> px(size_t(c.w * c.h));
-    for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | uint32_t(i * 0x010203u + 0x112233u);
+    for (size_t i = 0; i < px.size(); ++i)
+      px[i] = 0xFF000000u | uint32_t(i * 0x010203u + 0x112233u);
     std::vector<uint8_t> b = bmp_encode(px.data(), c.w, c.h);
     const uint32_t size = c.row * uint32_t(c.h) + 54;
     ASSERT_EQ(b.size(), size);
-    auto u32 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
+    auto u32 = [&](size_t at) {
+      return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+    };
     auto u16 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8); };
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
@@ -574,7 +621,7 @@ TEST(Screenshot, BmpHeaderAndRowPadding) {
         uint32_t p = px[size_t(y * c.w + x)];
         EXPECT_EQ(b[row + 3 * size_t(x)], uint8_t(p >> 16));  // blue
         EXPECT_EQ(b[row + 3 * size_t(x) + 1], uint8_t(p >> 8));
-        EXPECT_EQ(b[row + 3 * size_t(x) + 2], uint8_t(p));    // red
+        EXPECT_EQ(b[row + 3 * size_t(x) + 2], uint8_t(p));  // red
       }
       for (size_t pad = size_t(c.w) * 3; pad < c.row; ++pad) EXPECT_EQ(b[row + pad], 0);
     }

@@ -3,6 +3,7 @@
 // put back after each test.
 #pragma once
 
+#include "render/draw_device.h"
 #include "settings/config.h"
 #include "tests/game/lib_kit.h"
 
@@ -14,4 +15,15 @@ class EnhanceTest : public LibTest {
  private:
   Config saved_cfg_;
   int32_t saved_level_ = 0;
+};
+
+// A device that only starts the overlay drawer, for the HD HUD's measures.
+class OverlayOnlyDevice : public DrawDevice {
+ public:
+  void upload_vram(const Rect&, const uint16_t*) override {}
+  void draw(const std::vector<HwVtx>&, const std::vector<DrawCall>&, bool) override {}
+  void copy_target(int, int, int, int, int, int) override {}
+  void resize(int, int) override {}
+  HdImage overlay_atlas(int, int) override { return this; }
+  bool overlay_program() override { return true; }
 };

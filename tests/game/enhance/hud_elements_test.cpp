@@ -4,10 +4,12 @@
 // ordering-table entry; the real lap counter and race position for the edge
 // shift; a synthetic car record for the tachometer; synthetic licence
 // records for the licence test's read-outs; the result choice's labels and
-// box; bad guest input.
-#include "hud_elements_test.routines.h"
+// box; bad guest input; the HD HUD built from a captured frame once the next
+// frame's primitive buffer commits it.
+#include "enhance/draw_sections_hook.h"
 #include "enhance/exec_state.h"
 #include "enhance/hud_hooks.h"
+#include "enhance/race_overlays.h"
 #include "enhance/ta_hud_capture.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/engine/prim_buffer.h"
@@ -18,6 +20,8 @@
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/hud_words.h"
 #include "game/tamain/scene/scene_cells.h"
+#include "hud_elements_test.routines.h"
+#include "render/hud_overlay.h"
 #include "render/render_d3d11.h"
 #include "runtime/pgxp.h"
 #include "tests/fakes/fakes.h"
@@ -32,7 +36,8 @@ namespace {
 
 using namespace ta_hud;
 
-constexpr uint32_t kPackets = 0x80160000, kEntry = 0x80140000, kHudEntry = 0x80140010, kPauseEntry = 0x80140020;
+constexpr uint32_t kPackets = 0x80160000, kEntry = 0x80140000, kHudEntry = 0x80140010,
+                   kPauseEntry = 0x80140020;
 constexpr uint32_t kText = 0x80150000, kCar = 0x80120000, kSp = 0x801ff000;
 constexpr uint32_t kTextState = 0x800c00a0;
 constexpr uint32_t kGlyphs1 = 0x8009be5c, kRows1 = 0x800a195c, kNoKerning = 0x80151000;
@@ -53,8 +58,8 @@ constexpr Kind kSprite = {"sprite", 4, 0x64};
 constexpr Kind kOthers[] = {kLine, kOpaqueQuad, kSemiQuad, kShaded, kSprite};
 
 // Links a packet of `k` into the entry, the quad's corners (x0, y0)-(x1, y1).
-uint32_t link(uint32_t entry, const Kind& k, uint32_t colour = 0x102030, int16_t x0 = 10, int16_t y0 = 20,
-              int16_t x1 = 30, int16_t y1 = 28) {
+uint32_t link(uint32_t entry, const Kind& k, uint32_t colour = 0x102030, int16_t x0 = 10,
+              int16_t y0 = 20, int16_t x1 = 30, int16_t y1 = 28) {
   const uint32_t p = prim_take(kPrimBuffer, 4 * (k.words + 1));
   prim_link(entry, p, k.words);
   sw(p + 4, k.code << 24 | colour);
@@ -76,7 +81,7 @@ void call(CPU* cpu, NativeFn fn, uint32_t a0, uint32_t a1 = 0, uint32_t a2 = 0, 
 
 // What the synthetic body draws: "AB" through the string routine at (a1,
 // a2), then one packet of each other kind.
-uint32_t g_entry = 0;  // the entry it links into
+uint32_t g_entry = 0;           // the entry it links into
 std::vector<uint32_t> g_other;  // the other packets, in kOthers' order
 std::vector<uint32_t> g_seen_a1;
 void drawing_body(CPU* cpu) {
@@ -152,7 +157,8 @@ class HudElementsTest : public EnhanceTest {
       for (uint32_t b = 0; b < 8; ++b) sb(kGlyphs1 + 8 * c + b, 0);
     }
     for (uint32_t b = 0; b < 128; ++b) sb(kNoKerning + b, 0);
-    for (char ch : {'A', 'B', 'R', 'e', 'c', 'o', 'r', 'd', '-', ':', '1', '2', '3', '4', '5', '6', '7', '8', '9', '0'}) {
+    for (char ch : {'A', 'B', 'R', 'e', 'c', 'o', 'r', 'd', '-', ':',
+                    '1', '2', '3', '4', '5', '6', '7', '8', '9', '0'}) {
       const uint8_t g[8] = {8, 8, 7, 9, 0, 4, 8, 0};
       put_bytes(kGlyphs1 + 8 * uint8_t(ch), g, 8);
     }
@@ -221,6 +227,57 @@ TEST_F(HudElementsTest, EachRoleRecordsItsSpanAndUnlinksOnlyWhatTheHdHudDrawsAga
       EXPECT_EQ(building.tach.valid, tach);
       EXPECT_EQ(building.bars.size(), bars ? 2u : 0u);
     }
+}
+
+// The lap element's text, drawn by the game's string routine and captured
+// by its hook, becomes the HD HUD's text once the next frame's primitive
+// buffer commits the capture: a glyph for each sprite the game wrote,
+// centred on it.
+TEST_F(HudElementsTest, TheHdHudRedrawsTheCapturedTextOverTheGamesSpritesAFrameLater) {
+  OverlayOnlyDevice dev;
+  HudOverlay ov;
+  ASSERT_TRUE(ov.init(&dev, 1));
+  const uint32_t p0 = lw(kPrimWritePtr);
+  run(hook_hud_lap, kEntry, 40, 50);
+  const uint32_t p1 = lw(kPrimWritePtr);
+  struct Sprite {
+    int x, y, w, h;
+  };
+  std::vector<Sprite> sprites;  // the game's, unlinked but still in the buffer
+  hud_walk_span(p0, p1, 4096, [&](uint32_t a, uint32_t tag) {
+    if (hud_sprite(a, tag) && a != g_other[4])
+      sprites.push_back(
+          {int16_t(lhu(a + 8)), int16_t(lhu(a + 10)), int16_t(lhu(a + 16)), int16_t(lhu(a + 18))});
+    return true;
+  });
+  ASSERT_EQ(sprites.size(), 2u);
+  std::vector<UiItem> items;
+  EXPECT_FALSE(ta_hud_build(items, ov, 0, 0, 1280, 960, 1));  // the frame is still being drawn
+  g_cpu.a0() = 0;
+  hook_prim_buffer(&g_cpu, [](CPU*) {});
+  ASSERT_TRUE(ta_hud_build(items, ov, 0, 0, 1280, 960, 1));  // s = 4
+  ASSERT_EQ(items.size(), 2u);
+  const char chars[2] = {'A', 'B'};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Sprite& sp = sprites[i];
+    EXPECT_EQ(items[i].kind, UiItem::kText);
+    EXPECT_EQ(items[i].text, std::string(1, chars[i]));
+    EXPECT_GT(items[i].x0, 4.0f * float(sp.x));
+    EXPECT_LT(items[i].x0, 4.0f * float(sp.x + sp.w));
+    EXPECT_GT(items[i].y0, 4.0f * float(sp.y));
+    EXPECT_LT(items[i].y0, 4.0f * float(sp.y + sp.h));
+    EXPECT_EQ(items[i].colour, ORANGE_T);  // size 1, plain
+  }
+  // With the HD HUD off the game keeps its sprites and nothing is built.
+  ta_hud_reset();
+  g_ta_hud_on = false;
+  sw(kEntry, kEnd);
+  run(hook_hud_lap, kEntry, 40, 50);
+  hook_prim_buffer(&g_cpu, [](CPU*) {});
+  items.clear();
+  EXPECT_FALSE(ta_hud_build(items, ov, 0, 0, 1280, 960, 1));
+  EXPECT_EQ(sprites_linked(kEntry), 2u);
 }
 
 TEST_F(HudElementsTest, TheResultBarsAreTheFlatQuadsBoundingBoxes) {
@@ -338,9 +395,9 @@ TEST_F(HudElementsTest, TheTachometerIsValidForTwoToSixtyFourMarksAndRpmAMark) {
     int16_t per_mark, marks;
     uint32_t car;
     bool valid;
-  } rows[] = {{250, 2, kCar, true},     {250, 64, kCar, true},       {250, 1, kCar, false},
-              {250, 65, kCar, false},   {0, 16, kCar, false},        {-250, 16, kCar, false},
-              {1, 16, kCar, true},      {250, 16, 0x80200000, false}, {250, 16, 0x1f800000, false}};
+  } rows[] = {{250, 2, kCar, true},   {250, 64, kCar, true},        {250, 1, kCar, false},
+              {250, 65, kCar, false}, {0, 16, kCar, false},         {-250, 16, kCar, false},
+              {1, 16, kCar, true},    {250, 16, 0x80200000, false}, {250, 16, 0x1f800000, false}};
   for (const auto& r : rows) {
     SCOPED_TRACE(std::to_string(r.per_mark) + " " + std::to_string(r.marks));
     ta_hud_reset();
@@ -374,7 +431,8 @@ class HudLicenceTest : public HudElementsTest {
   }
   // Place i of class 1, test 2's best times.
   static void entry(uint32_t i, const std::string& name, uint32_t ms) {
-    const uint32_t e = kLicenceRankings + kRankingClassBytes * 1 + kRankingTestBytes * 2 + kRankingEntryBytes * i;
+    const uint32_t e =
+        kLicenceRankings + kRankingClassBytes * 1 + kRankingTestBytes * 2 + kRankingEntryBytes * i;
     for (uint32_t b = 0; b < 12; ++b) sb(e + b, b < name.size() ? uint8_t(name[b]) : 0);
     sw(e + kReTime, ms);
   }
@@ -434,8 +492,8 @@ TEST_F(HudLicenceTest, TheLapTimeMovesUpOverTheRecordLine) {
     EXPECT_EQ(career_text_fake_seen()[1].x, 16);
     EXPECT_EQ(career_text_fake_seen()[1].y, 70);
     char formatted[32];
-    std::snprintf(formatted, sizeof formatted, "%u:%02u:%03u", r.record / 60000, r.record / 1000 % 60,
-                  r.record % 1000);
+    std::snprintf(formatted, sizeof formatted, "%u:%02u:%03u", r.record / 60000,
+                  r.record / 1000 % 60, r.record % 1000);
     const std::string want = r.record != 0 ? formatted : " -:--:---";
     EXPECT_EQ(get_str(kSp - 32), want);
     std::string time = want;

@@ -9,10 +9,12 @@
 // palettes) and the tachometer's flat lines, opaque flat quadrilaterals and
 // gouraud quadrilaterals; so the picture must be the bodies' own picture
 // drawn from the bodies' list less exactly those packets. With it off, and
-// in both preservation modes, the picture is the bodies' own. The course
-// map stands in (no section chain in the scene kits). Font, texts, tables,
-// dial and car are synthetic.
+// in both preservation modes, the picture is the bodies' own. Once the
+// capture is shown, the HD HUD redraws each glyph over the sprite the game
+// drew for it. The course map stands in (no section chain in the scene
+// kits). Font, texts, tables, dial and car are synthetic.
 #include "enhance/exec_state.h"
+#include "enhance/race_overlays.h"
 #include "enhance/ta_hud_capture.h"
 #include "formats/image_decode.h"
 #include "game/common/cars/race_entry.h"
@@ -21,10 +23,12 @@
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/hud_words.h"
 #include "hud_capture_e2e_test.routines.h"
+#include "render/hud_overlay.h"
 #include "render/render_d3d11.h"
 #include "runtime/gpu.h"
 #include "runtime/renderer.h"
 #include "settings/config.h"
+#include "tests/game/enhance/enhance_kit.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/tamain/scene/hud_font_kit.h"
@@ -56,7 +60,9 @@ int texel(char ch, int dx, int dy) {
   if ((dx + 2 * dy + ch) % 4 == 0) return 0;
   return 1 + (dx * 5 + dy * 3 + ch) % 15;
 }
-uint16_t palette(int s, int i) { return i == 0 ? 0 : uint16_t((2 * i) | (31 - i) << 5 | (4 + 6 * s) << 10); }
+uint16_t palette(int s, int i) {
+  return i == 0 ? 0 : uint16_t((2 * i) | (31 - i) << 5 | (4 + 6 * s) << 10);
+}
 
 std::vector<uint16_t> font_image() {
   std::vector<uint16_t> img(64 * 256, 0);
@@ -74,13 +80,15 @@ std::vector<uint16_t> font_image() {
 void plant_glyph_tables() {
   hud_glyphs_blank(kRows, kAdvance);
   for (int size = 0; size < 4; ++size)
-    for (char ch = 33; ch < 127; ++ch) hud_glyph(size, ch, glyph_u(ch), glyph_v(ch), kW, kH, kLeft, kTopOffset, kAdvance);
+    for (char ch = 33; ch < 127; ++ch)
+      hud_glyph(size, ch, glyph_u(ch), glyph_v(ch), kW, kH, kLeft, kTopOffset, kAdvance);
 }
 
 // The packets of the chain at `entry` in the order the GPU walks them.
 std::vector<uint32_t> chain(uint32_t entry) {
   std::vector<uint32_t> out;
-  for (uint32_t at = lw(entry) & 0xFFFFFF; at != 0xFFFFFF && out.size() < 100000; at = lw(0x80000000 | at) & 0xFFFFFF)
+  for (uint32_t at = lw(entry) & 0xFFFFFF; at != 0xFFFFFF && out.size() < 100000;
+       at = lw(0x80000000 | at) & 0xFFFFFF)
     out.push_back(0x80000000 | at);
   return out;
 }
@@ -93,13 +101,15 @@ uint32_t code_of(uint32_t packet) { return lbu(packet + 7); }
 bool glyph_packet(uint32_t packet) {
   if (length_of(packet) != 4 || (code_of(packet) & 0xfc) != 0x64) return false;
   const uint32_t clut = lhu(packet + 14);
-  return (clut & 0x3f) == uint32_t(kFontX / 16) && (clut >> 6) >= uint32_t(kFontY) && (clut >> 6) < uint32_t(kFontY + 4);
+  return (clut & 0x3f) == uint32_t(kFontX / 16) && (clut >> 6) >= uint32_t(kFontY) &&
+         (clut >> 6) < uint32_t(kFontY + 4);
 }
 
 // The tachometer's marks, zone blocks and needle.
 bool tach_packet(uint32_t packet) {
   const uint32_t n = length_of(packet), code = code_of(packet);
-  return (n == 3 && (code & 0xfe) == 0x40) || (n == 5 && code == 0x28) || (n == 8 && (code & 0xfe) == 0x38);
+  return (n == 3 && (code & 0xfe) == 0x40) || (n == 5 && code == 0x28) ||
+         (n == 8 && (code & 0xfe) == 0x38);
 }
 
 // The HUD of buffer 1 as the software renderer leaves it, 320 x 240.
@@ -117,12 +127,14 @@ void draw_entry() {
   gpu_dma_list(kHud & 0x1FFFFF);
 }
 
-int differences(const std::vector<uint16_t>& got, const std::vector<uint16_t>& want, const char* what) {
+int differences(const std::vector<uint16_t>& got, const std::vector<uint16_t>& want,
+                const char* what) {
   int bad = 0;
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) {
       const uint16_t g = got[size_t(y * 320 + x)], w = want[size_t(y * 320 + x)];
-      if (g != w && bad++ < 8) ADD_FAILURE() << what << " (" << x << ", " << y << "): " << g << ", expected " << w;
+      if (g != w && bad++ < 8)
+        ADD_FAILURE() << what << " (" << x << ", " << y << "): " << g << ", expected " << w;
     }
   return bad;
 }
@@ -209,7 +221,8 @@ class HudCaptureE2eTest : public GpuLibTest {
     for (uint32_t text : {kTotalTimeText, kRaceBestText, kLapBestText}) put_str(text, " 1'24\"456");
     put_str(kPopupText, " 1'03\"456");
     for (uint32_t i = 0; i < 5120; ++i)
-      sh(kSine + 2 * i, uint16_t(int16_t(std::lround(4096 * std::sin(6.283185307179586 * i / 4096)))));
+      sh(kSine + 2 * i,
+         uint16_t(int16_t(std::lround(4096 * std::sin(6.283185307179586 * i / 4096)))));
     const uint32_t dial = kCars + kCarTach;
     sh(dial + kTachRedLine, 8500);
     sh(dial + kTachMaximum, 10001);
@@ -300,10 +313,44 @@ TEST_F(HudCaptureE2eTest, TheHdHudTakesExactlyTheGlyphsAndTheTachometersMarksOut
   int gone = 0;
   for (size_t i = 0; i < hd.size(); ++i) gone += hd[i] != bodies[i];
   EXPECT_GT(gone, 1000);
-  EXPECT_EQ(hd[size_t(20 * 320 + 62)], 0u);  // inside the place box (60, 14) - (100, 40), no glyph there
+  EXPECT_EQ(hd[size_t(20 * 320 + 62)],
+            0u);  // inside the place box (60, 14) - (100, 40), no glyph there
   // The capture holds the frame's text for the HD HUD.
   EXPECT_EQ(int(ta_hud::building.glyphs.size()), glyphs);
   EXPECT_TRUE(ta_hud::building.tach.valid);
+
+  // Committed a frame later, the HD HUD at the game's own size (s = 1)
+  // draws the text last, glyph by glyph, each over one of the game's sprites
+  // (a title's letters, drawn smaller and spaced again round the word's
+  // middle, within 4 pixels of one); the dial's small figures give way to
+  // the gauge.
+  int redrawn = 0;
+  for (const ta_hud::Glyph& g : ta_hud::building.glyphs)
+    redrawn += !(g.role == ta_hud::Role::kTachometer && g.size == 0);
+  ta_hud_commit(1);
+  OverlayOnlyDevice dev;
+  HudOverlay ov;
+  ASSERT_TRUE(ov.init(&dev, 1));
+  std::vector<UiItem> items;
+  ASSERT_TRUE(ta_hud_build(items, ov, 0, 0, 320, 240, 1));
+  std::vector<const UiItem*> texts;
+  for (const UiItem& it : items)
+    if (it.kind == UiItem::kText) texts.push_back(&it);
+  ASSERT_GE(int(texts.size()), redrawn);
+  auto over_a_sprite = [&](const UiItem& it) {
+    for (uint32_t p : plain) {
+      if (!glyph_packet(p)) continue;
+      const float x = float(int16_t(lhu(p + 8))), y = float(int16_t(lhu(p + 10)));
+      const float w = float(lhu(p + 16)), h = float(lhu(p + 18));
+      if (it.x0 >= x - 4 && it.x0 <= x + w + 4 && it.y0 >= y && it.y0 <= y + h) return true;
+    }
+    return false;
+  };
+  for (size_t i = texts.size() - size_t(redrawn); i < texts.size(); ++i) {
+    SCOPED_TRACE(testing::Message()
+                 << "'" << texts[i]->text << "' at " << texts[i]->x0 << "," << texts[i]->y0);
+    EXPECT_TRUE(over_a_sprite(*texts[i]));
+  }
 }
 
 // Off, and in both preservation modes (Preservation+ shows the game's HUD),
@@ -312,7 +359,8 @@ struct Plain {
   int level;
   bool hud_on;
 };
-class HudCaptureOffE2eTest : public HudCaptureE2eTest, public ::testing::WithParamInterface<Plain> {};
+class HudCaptureOffE2eTest : public HudCaptureE2eTest,
+                             public ::testing::WithParamInterface<Plain> {};
 
 TEST_P(HudCaptureOffE2eTest, ThePictureIsTheBodiesOwn) {
   frame(1, false);
