@@ -6,6 +6,12 @@ bool starting = false, active = false;
 int vblanks = 0;
 }  // namespace
 
+// The mode's state as the stand-in has it; tests set it directly.
+Phase g_phase = Phase::Idle;
+Nav g_nav = Nav::NavNone;
+CustomRaceSet g_set;
+bool g_hush = false;
+
 bool custom_race_starting() { return starting; }
 bool custom_race_active() { return active; }
 void custom_race_vblank() { vblanks += 1; }
