@@ -154,7 +154,8 @@ TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
     ASSERT_TRUE(fe_gate_hides_game(false, false)) << id;
     ASSERT_TRUE(gate(ops)) << id;
     EXPECT_EQ(find_text(ops, "This screen"), nullptr);
-    EXPECT_EQ(named(ops), "") << id;  // the loading card, no repeat
+    EXPECT_EQ(named(ops), "fe_loading") << id;  // the loading card, no repeat
+    EXPECT_NE(find_text(ops, "Get ready"), nullptr) << id;
   }
   // Drawn, the same screens are ours: the list, the gate and the remap.
   for (int id : {1, 2, 3, 4, 5}) {
@@ -213,8 +214,10 @@ TEST_F(BuildTest, TheGateRepeatsThenShowsTheLoadingCardThenTheNotRedrawnCard) {
       ASSERT_EQ(named(ops), "items,image,video") << t;  // no game content repeated
       continue;
     }
-    EXPECT_EQ(named(ops), "") << t;
-    for (const FeOp& o : ops) EXPECT_EQ(o.kind, FeOp::kItems);
+    // The loading card: its items and its one picture.
+    EXPECT_EQ(named(ops), "fe_loading") << t;
+    EXPECT_NE(find_text(ops, "Get ready"), nullptr) << t;
+    for (const FeOp& o : ops) EXPECT_TRUE(o.kind == FeOp::kItems || o.kind == FeOp::kImage);
     if (t < 180) {
       ASSERT_EQ(card, nullptr) << t;
       continue;
@@ -255,7 +258,7 @@ TEST_F(BuildTest, TheCustomRacePanelIsNeverRepeated) {
   make_resident("taos", taos_sig);
   next_frame();
   ASSERT_TRUE(gate(ops));
-  EXPECT_EQ(named(ops), "");  // the loading card, not the panel
+  EXPECT_EQ(named(ops), "fe_loading");  // the loading card, not the panel
 }
 
 TEST_F(BuildTest, WhenTheGateHidesTheGame) {

@@ -157,6 +157,19 @@ void RefPicture::circle(float cx, float cy, float r, uint32_t colour) {
     }
 }
 
+void RefPicture::radial(float cx, float cy, float r, uint32_t centre, uint32_t rim) {
+  const Rgba c = unpack(centre), e = unpack(rim);
+  const int x0 = std::max(0, int(std::floor(cx - r))), x1 = std::min(img.w - 1, int(std::ceil(cx + r)));
+  const int y0 = std::max(0, int(std::floor(cy - r))), y1 = std::min(img.h - 1, int(std::ceil(cy + r)));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy, d = std::sqrt(dx * dx + dy * dy);
+      if (d >= r) continue;
+      uint32_t& px = img.px[size_t(y) * size_t(img.w) + size_t(x)];
+      px = blend(px, mix(c, e, d / r));
+    }
+}
+
 void RefPicture::line(float x0, float y0, float x1, float y1, float width, uint32_t colour) {
   const float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
   if (!(len > 0)) return;

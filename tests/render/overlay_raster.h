@@ -55,6 +55,8 @@ class RefPicture {
   // Corners (x0, y0)-(x1, y1), the gradient from the top edge to the bottom.
   void rect(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom);
   void circle(float cx, float cy, float r, uint32_t colour);
+  // A disc shaded from `centre` at its middle to `rim` at its edge.
+  void radial(float cx, float cy, float r, uint32_t centre, uint32_t rim);
   // A line of `width` as the rectangle around it.
   void line(float x0, float y0, float x1, float y1, float width, uint32_t colour);
   // Leaves the pixels within `band` of the polygon's edges (or of the circle) unjudged.

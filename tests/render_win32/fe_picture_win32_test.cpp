@@ -15,6 +15,7 @@
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/fe_gate_picture.h"
+#include "tests/render/fe_loading_picture.h"
 #include "tests/render/fe_picture.h"
 #include "tests/render/overlay_raster.h"
 #include "tests/render_win32/reduced_program.h"
@@ -74,6 +75,10 @@ TEST_F(FePictureWin32, ScreenDrawsAsItsWidgetsSay) { fe_picture_check(drawn(fe_p
 
 TEST_F(FePictureWin32, TheNotRedrawnCardDrawsAsItsRulesSay) {
   fe_gate_card_check(drawn(fe_gate_card_ops()), 2, "fe_gate_card_d3d11");
+}
+
+TEST_F(FePictureWin32, TheLoadingCardDrawsAsItsRulesSay) {
+  fe_loading_card_check(drawn(fe_loading_card_ops()), 2, "fe_loading_card_d3d11");
 }
 
 TEST_F(FePictureWin32, TheFadeVeilsTheKeptMenuAsItsRulesSay) {
