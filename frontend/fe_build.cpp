@@ -35,6 +35,8 @@ int g_gate_on = -1;  // -1 until the settings are read
 // nothing, or the fade had no kept menu), and that screen.
 int64_t g_declined_at = -1;
 int g_declined_id = 0;
+// The executable resident when the front end last drew a screen ("" none).
+char g_drawn_exe[16] = "";
 
 using Builder = void (*)(FeCanvas&);
 // By screen id; 6 (the custom race panel) is built apart.
@@ -101,6 +103,11 @@ bool decline(int id) {
   return false;
 }
 
+bool drawn_for_resident() {
+  std::snprintf(g_drawn_exe, sizeof g_drawn_exe, "%s", fe_resident());
+  return true;
+}
+
 }  // namespace
 
 bool fe_redraw_declined(int id) {
@@ -112,7 +119,7 @@ bool fe_build(std::vector<FeOp>& ops, int w, int h) {
   if (id == 0) return false;
   if (id == 25) {
     copy_kinds(ops, g_keep_ops, {FeOp::kItems, FeOp::kImage});
-    return !ops.empty();
+    return !ops.empty() && drawn_for_resident();
   }
   if (id == 26) {
     // The kept arcade menu fades to black over 20 frames; with no menu of
@@ -122,7 +129,7 @@ bool fe_build(std::vector<FeOp>& ops, int w, int h) {
     FeCanvas c(ops, w, h);
     const uint32_t veil = uint32_t(std::min(255, 255 * g_fade_t / 20)) << 24;
     c.rect(-4.0f * float(w), -c.top - float(h), 5.0f * float(w), 2.0f * float(h) + c.top, veil, veil);
-    return true;
+    return drawn_for_resident();
   }
   if (id < 1 || id > 24) return false;
   const size_t start = ops.size();
@@ -131,7 +138,7 @@ bool fe_build(std::vector<FeOp>& ops, int w, int h) {
     // The custom race panel's list is never kept or repeated.
     if (!custom_race_fe_build(c)) return false;
     fe_place_band(c);
-    return true;
+    return drawn_for_resident();
   }
   kBuilders[id](c);
   if (!drew_any(ops, start)) {
@@ -143,7 +150,7 @@ bool fe_build(std::vector<FeOp>& ops, int w, int h) {
   if (id == 1 || id == 9 || id == 11 || id == 12) g_keep_ops = ops;
   g_gate_ops = ops;
   g_gate_built = frame_now();
-  return true;
+  return drawn_for_resident();
 }
 
 bool fe_gate_hides_game(bool deep_colour, bool scene) {
@@ -151,6 +158,9 @@ bool fe_gate_hides_game(bool deep_colour, bool scene) {
   if (g_gate_on < 0) g_gate_on = config_int("video.front_end", 1) != 0 && config_int("video.menu_art", 1) != 0;
   if (deep_colour || !g_gate_on) return false;
   const char* exe = fe_resident();
+  // Until the front end has drawn one of the resident executable's screens,
+  // none of them is redrawn yet and the game's own screens show.
+  if (std::strcmp(exe, g_drawn_exe) != 0) return false;
   if (std::strcmp(exe, "taos") == 0 || std::strcmp(exe, "tamenu") == 0) return true;
   return std::strcmp(exe, "tamain") == 0 && !scene;
 }
@@ -187,4 +197,5 @@ void fe_build_reset() {
   g_gate_on = -1;
   g_declined_at = -1;
   g_declined_id = 0;
+  g_drawn_exe[0] = 0;
 }

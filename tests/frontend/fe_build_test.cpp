@@ -69,6 +69,16 @@ class BuildTest : public GuestTest {
     ops.clear();
     return fe_build(ops, 1920, 1080);
   }
+  // The front end draws a screen (the custom race panel) while `exe` is resident.
+  void drawn_in(const char* exe, const uint8_t* sig) {
+    next_frame();
+    make_resident(exe, sig);
+    custom_race_panel_fake(true, every_kind());
+    std::vector<FeOp> ops;
+    if (sig && !g_cfg.preservation) EXPECT_TRUE(build(ops)) << exe;
+    custom_race_panel_fake(false, {});
+    next_frame();
+  }
   bool gate(std::vector<FeOp>& ops, bool drew = true) {
     ops.clear();
     return fe_gate_build(ops, 1920, 1080, drew);
@@ -146,16 +156,11 @@ TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
     EXPECT_TRUE(ops.empty()) << id;
     EXPECT_FALSE(fe_gate_hides_game(false, false)) << id;
     EXPECT_FALSE(fe_circle_is_back()) << id;
-    // Nothing was kept or stamped for the gate's repeat.
-    make_resident("taos", taos_sig);
+    // Nothing of taos's drawn: a screen without a redraw is the game's too.
     plant_top(0x8004ddfc);
     next_frame();
     ASSERT_EQ(fe_screen(), 0);
-    ASSERT_TRUE(fe_gate_hides_game(false, false)) << id;
-    ASSERT_TRUE(gate(ops)) << id;
-    EXPECT_EQ(find_text(ops, "This screen"), nullptr);
-    EXPECT_EQ(named(ops), "fe_loading") << id;  // the loading card, no repeat
-    EXPECT_NE(find_text(ops, "Get ready"), nullptr) << id;
+    EXPECT_FALSE(fe_gate_hides_game(false, false)) << id;
   }
   // Drawn, the same screens are ours: the list, the gate and the remap.
   for (int id : {1, 2, 3, 4, 5}) {
@@ -195,12 +200,11 @@ TEST_F(BuildTest, TheFadeWithoutAKeptMenuLeavesTheGameItsPicture) {
 }
 
 TEST_F(BuildTest, TheGateRepeatsThenShowsTheLoadingCardThenTheNotRedrawnCard) {
-  ta_screens_fake_build(every_kind());
-  show_screen(12);
+  fe_arcade_fake_menu(every_kind());
+  show_screen(1);
   std::vector<FeOp> ops;
   ASSERT_TRUE(build(ops));
   // The next frame taos runs a screen without a redraw.
-  make_resident("taos", taos_sig);
   plant_top(0x8004ddfc);
   next_frame();
   ASSERT_EQ(fe_screen(), 0);
@@ -275,14 +279,24 @@ TEST_F(BuildTest, WhenTheGateHidesTheGame) {
   };
   for (const Case& c : cases) {
     config_reset_for_tests();
+    forget_screens();
     if (c.preservation) config_original_game(c.preservation);
     make_resident(c.exe, c.sig);
+    // Nothing of the executable's drawn yet: never hidden.
+    EXPECT_FALSE(fe_gate_hides_game(c.deep, c.scene)) << c.exe << " " << c.preservation;
+    drawn_in(c.exe, c.sig);
     EXPECT_EQ(fe_gate_hides_game(c.deep, c.scene), c.hides) << c.exe << " " << c.preservation;
   }
+  // A screen drawn in another executable does not count.
   config_reset_for_tests();
-  config_set_mem("video.menu_art", "0");
-  fe_build_reset();
+  forget_screens();
+  drawn_in("tamenu", tamenu_sig);
   make_resident("taos", taos_sig);
+  EXPECT_FALSE(fe_gate_hides_game(false, false));
+  config_reset_for_tests();
+  forget_screens();
+  drawn_in("taos", taos_sig);
+  config_set_mem("video.menu_art", "0");
   EXPECT_FALSE(fe_gate_hides_game(false, false));
 }
 

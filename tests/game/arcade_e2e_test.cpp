@@ -487,6 +487,27 @@ class ArcadeRunTest : public TaosMenuRunTest {
     return lbu(kShowMakerData) == 2 && lbu(kShowCarShown) == car && lbu(kShowState) == kShownState;
   }
 
+  // From the car screen: car 1 in colour 2, drift, manual, then course 2.
+  // `at_colour` runs as the colour press is made, the four cars being in.
+  std::vector<Press> car_one_to_course_two(std::function<void()> at_colour) {
+    return {
+        {"car screen: car 1", [] { return live_on(kCarScreen) && sbyte_at(kShowPhase) == kPhaseCar; }, kRight},
+        {"car screen: colour down", [at_colour] {
+           if (!live_on(kCarScreen) || !cars_in(kCar) || lbu(kCarList + kSelFlash) != 0) return false;
+           at_colour();
+           return true;
+         }, kUp},
+        {"car screen: car and colour", [] { return sbyte_at(kShowColour) == int32_t(kColour); }, kCross},
+        {"car screen: drift", [] { return sbyte_at(kShowPhase) == kPhaseStyle && sbyte_at(kStyleChoice + kChoiceCounter) == 0; }, kRight},
+        {"car screen: style", [] { return sbyte_at(kStyleChoice + kChoiceSide) == 1; }, kCross},
+        {"car screen: manual", [] { return sbyte_at(kShowPhase) == kPhaseGearbox && sbyte_at(kGearboxChoice + kChoiceCounter) == 0; }, kRight},
+        {"car screen: transmission", [] { return sbyte_at(kGearboxChoice + kChoiceSide) == 1; }, kCross},
+        {"course screen: right", [] { return live_on(kCourseScreen); }, kRight},
+        {"course screen: right", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 1 && lbu(kCourseList + kSelFlash) == 0; }, kRight},
+        {"course screen: course 2", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 2 && lbu(kCourseList + kSelFlash) == 0; }, kCross},
+    };
+  }
+
   // What the car screen holds once the four cars are in: every entry's
   // stored files in the slot's buffer, the shown car expanded, uploaded and
   // relocated.
@@ -635,22 +656,8 @@ class ArcadeRunTest : public TaosMenuRunTest {
 
 TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
   script_ = to_maker_two();
-  script_.insert(script_.end(), {
-      {"car screen: car 1", [] { return live_on(kCarScreen) && sbyte_at(kShowPhase) == kPhaseCar; }, kRight},
-      {"car screen: colour down", [this] {
-         if (!live_on(kCarScreen) || !cars_in(kCar) || lbu(kCarList + kSelFlash) != 0) return false;
-         take_snapshot();
-         return true;
-       }, kUp},
-      {"car screen: car and colour", [] { return sbyte_at(kShowColour) == int32_t(kColour); }, kCross},
-      {"car screen: drift", [] { return sbyte_at(kShowPhase) == kPhaseStyle && sbyte_at(kStyleChoice + kChoiceCounter) == 0; }, kRight},
-      {"car screen: style", [] { return sbyte_at(kStyleChoice + kChoiceSide) == 1; }, kCross},
-      {"car screen: manual", [] { return sbyte_at(kShowPhase) == kPhaseGearbox && sbyte_at(kGearboxChoice + kChoiceCounter) == 0; }, kRight},
-      {"car screen: transmission", [] { return sbyte_at(kGearboxChoice + kChoiceSide) == 1; }, kCross},
-      {"course screen: right", [] { return live_on(kCourseScreen); }, kRight},
-      {"course screen: right", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 1 && lbu(kCourseList + kSelFlash) == 0; }, kRight},
-      {"course screen: course 2", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 2 && lbu(kCourseList + kSelFlash) == 0; }, kCross},
-  });
+  const std::vector<Press> rest = car_one_to_course_two([this] { take_snapshot(); });
+  script_.insert(script_.end(), rest.begin(), rest.end());
 
   uint32_t result = guest_call(taos_80013058).v0;
 
@@ -813,18 +820,8 @@ TEST_F(ArcadeRunTest, FrontEndFollowsTheArcadeScreensAndCircleGoesBack) {
   };
   const std::vector<Press> rest = to_maker_two();
   script_.insert(script_.end(), rest.begin() + 2, rest.end());
-  script_.insert(script_.end(), {
-      {"car screen: car 1", [] { return live_on(kCarScreen) && sbyte_at(kShowPhase) == kPhaseCar; }, kRight},
-      {"car screen: colour down", [this] { return live_on(kCarScreen) && cars_in(kCar) && lbu(kCarList + kSelFlash) == 0; }, kUp},
-      {"car screen: car and colour", [] { return sbyte_at(kShowColour) == int32_t(kColour); }, kCross},
-      {"car screen: drift", [] { return sbyte_at(kShowPhase) == kPhaseStyle && sbyte_at(kStyleChoice + kChoiceCounter) == 0; }, kRight},
-      {"car screen: style", [] { return sbyte_at(kStyleChoice + kChoiceSide) == 1; }, kCross},
-      {"car screen: manual", [] { return sbyte_at(kShowPhase) == kPhaseGearbox && sbyte_at(kGearboxChoice + kChoiceCounter) == 0; }, kRight},
-      {"car screen: transmission", [] { return sbyte_at(kGearboxChoice + kChoiceSide) == 1; }, kCross},
-      {"course screen: right", [] { return live_on(kCourseScreen); }, kRight},
-      {"course screen: right", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 1 && lbu(kCourseList + kSelFlash) == 0; }, kRight},
-      {"course screen: course 2", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 2 && lbu(kCourseList + kSelFlash) == 0; }, kCross},
-  });
+  const std::vector<Press> car = car_one_to_course_two([] {});
+  script_.insert(script_.end(), car.begin(), car.end());
 
   uint32_t result = guest_call(taos_80013058).v0;
 

@@ -117,12 +117,24 @@ TEST_F(ComposeTest, FrontEndOpsReplaceTheGamePicture) {
 }
 
 TEST_F(ComposeTest, GateHidesTheGamePictureOfAScreenWithoutRedraw) {
-  // taos runs a screen that has no redraw: the game's picture is hidden.
+  // Nothing of taos's redrawn yet: its screens are the game's.
   fe_kit::make_resident("taos", taos_sig);
   fe_kit::plant_top(0x8004ddfc);
   fe_kit::next_frame();
   ASSERT_EQ(fe_screen(), 0);
   RVtx v[3] = {rv(0, 0), rv(10, 0), rv(0, 10)};
+  d->triangle(v, area_state());
+  d->present(k15);
+  EXPECT_EQ(dev->pictures.size(), 1u);
+  // Once a screen of taos's has been drawn (the arcade menu), a screen that
+  // has no redraw hides the game's picture.
+  fe_arcade_fake_draws(true);
+  fe_kit::show_screen(1);
+  d->present(k15);
+  fe_kit::plant_top(0x8004ddfc);
+  fe_kit::next_frame();
+  ASSERT_EQ(fe_screen(), 0);
+  dev->pictures.clear();
   d->triangle(v, area_state());
   d->present(k15);
   EXPECT_TRUE(dev->pictures.empty());

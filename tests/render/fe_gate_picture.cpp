@@ -39,7 +39,6 @@ std::vector<FeOp> fe_gate_card_ops() {
   for (int t = 0; t <= 200; ++t) {
     g_cpu.cycles = t0 + uint64_t(t) * kFrameCycles;
     EXPECT_EQ(fe_screen(), 0);
-    EXPECT_TRUE(fe_gate_hides_game(false, false));
     ops.clear();
     EXPECT_TRUE(fe_gate_build(ops, 1920, 1080, true)) << t;
   }
