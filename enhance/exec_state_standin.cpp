@@ -2,5 +2,4 @@
 // an executable switch resets.
 #include "enhance/exec_state.h"
 
-void ta_sky_exec() {}
 void ta_restart_exec() {}

@@ -1,8 +1,7 @@
-// Least stand-in until the HD race overlays land: no course sky, no HD
-// HUD, and the cockpit and rear-window builders add nothing.
+// Least stand-in until the HD race overlays land: no HD HUD, and the
+// cockpit and rear-window builders add nothing.
 #include "enhance/race_overlays.h"
 
-const char* ta_sky_course_stem() { return nullptr; }
 void ta_cockpit_build(std::vector<UiItem>&, float, float, float, float, float) {}
 void ta_rear_window_build(std::vector<UiItem>&, float, float, float, float) {}
 bool ta_hud_build(std::vector<UiItem>&, const HudOverlay&, float, float, float, float, int) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "enhance/ta_race_view.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
@@ -31,12 +30,9 @@ void hud_hooks_fake_reset();
 // while `found` is true (false at start).
 void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);
 
-// The race views: the sky view answered for the ordering-table entry
-// `address` (view null: none for any entry, as at start).
-void ta_sky_view_fake_entry(uint32_t address, const TaSkyView* view);
-
-// The race overlays: the sky stem answered (null: none).
-void ta_sky_fake_stem(const char* stem);
+// The extra arcade courses: no extra course; the current course's long
+// name answered ("" at start, as the stand-in's).
+void ta_course_name_fake_answer(const std::string& name);
 
 // The career map input: what fe_showroom_screen answers (false at start).
 void fe_showroom_fake_answer(bool showroom);
@@ -114,16 +110,6 @@ struct ExecResetEntry {
 };
 const std::vector<ExecResetEntry>& fe_exec_fake_entered();
 void fe_exec_fake_reset();
-
-// The race view's hooks (scene, sky, sky fill, on-car camera): each runs its
-// body as the stand-in does; those entered since the last reset, in order,
-// with the return address each was entered with.
-struct RaceViewHookEntry {
-  std::string hook;
-  uint32_t ra;
-};
-const std::vector<RaceViewHookEntry>& race_view_hooks_fake_entered();
-void race_view_hooks_fake_reset();
 
 // The career map input hook: runs its body once, as the stand-in does; the
 // hooks entered since the last reset ("map_input"), in order.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "enhance/exec_state.h"
 #include "enhance/race_overlays.h"
 #include "frontend/ta_screens_state.h"
 #include "frontend/fe_ops.h"
@@ -43,7 +44,8 @@ class ComposeTest : public RendererTest {
     fe_build_reset();
     custom_race_panel_fake(false, {});
     g_brief_back = kNever;  // no brief held
-    ta_sky_fake_stem(nullptr);
+    ta_course_name_fake_answer("");
+    ta_sky_exec();
   }
   void output(int w, int h) { d->out_w = w, d->out_h = h; }
   // A front-end op list that draws one recognisable picture op.
@@ -494,13 +496,32 @@ TEST_F(ComposeTest, TwentyFourBitDisplayUploadsPendingVideoMemory) {
   EXPECT_TRUE(d->dirty.empty());
 }
 
+// The executable whose 16 signature bytes lie at 0x80011000 is resident;
+// this program carries no game, so the race and career executables get a
+// table of their start routine alone.
+void start_routine(CPU*) {}
+constexpr FuncEntry kStartOnly[] = {{0x80010000u, start_routine}};
+void resident(const uint8_t* sig) {
+  dispatch_install("tamain", kStartOnly, 1);
+  dispatch_install("tamenu", kStartOnly, 1);
+  std::memcpy(g_ram + 0x11000, sig, 16);
+  dispatch_select();
+}
+void no_executable() {
+  std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_install("tamain", nullptr, 0);
+  dispatch_install("tamenu", nullptr, 0);
+  dispatch_select();
+}
+
 TEST_F(ComposeTest, SkyImagesArePrefetchedOnceTheStemIsSteady) {
   auto* sky = new FakeArt();
   delete d->sky.art;
   d->sky.art = sky;
   d->sky.ok = 1;
   g_cfg.hd_sky = 1, g_cfg.hd_hills = 1;
-  ta_sky_fake_stem("sky_alps");
+  resident(tamain_sig);
+  ta_course_name_fake_answer("arcade_Alps");
   for (int i = 0; i < 30; ++i) d->present(k15);
   EXPECT_TRUE(sky->prefetched.empty());
   d->present(k15);
@@ -509,9 +530,18 @@ TEST_F(ComposeTest, SkyImagesArePrefetchedOnceTheStemIsSteady) {
   EXPECT_EQ(sky->prefetched.size(), 2u);
   EXPECT_EQ(sky->pumps, 71);
   // No course: nothing asked.
-  ta_sky_fake_stem(nullptr);
+  ta_course_name_fake_answer("");
   for (int i = 0; i < 40; ++i) d->present(k15);
   EXPECT_EQ(sky->prefetched.size(), 2u);
+  // A course, but the career executable resident: no race sky.
+  ta_course_name_fake_answer("rogotest");
+  resident(tamenu_sig);
+  for (int i = 0; i < 40; ++i) d->present(k15);
+  EXPECT_EQ(sky->prefetched.size(), 2u);
+  resident(tamain_sig);
+  for (int i = 0; i < 31; ++i) d->present(k15);
+  EXPECT_EQ(sky->prefetched.back(), "hill_mini_");
+  no_executable();
 }
 
 TEST(Screenshot, BmpHeaderAndRowPadding) {

@@ -1,6 +1,7 @@
-// The triangle and line slots' race replacements on a recording device: the
-// HD sky once per display list, the ring-less sky, the HD hills, and the
-// lines the in-car view keeps out of the picture.
+// The triangle and line slots' race replacements on a recording device, with
+// the views the race hooks record: the HD sky once per display list, the
+// ring-less sky, the HD hills, and the lines the in-car view keeps out of the
+// picture.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "enhance/ta_race_view.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/maths/view_work.h"
+#include "runtime/gte.h"
 #include "game/tamain/race/control_record.h"
 #include "settings/config.h"
 #include "runtime/guest.h"
@@ -33,6 +35,9 @@ uint32_t bits(float f) {
 }
 
 constexpr uint32_t kEntry = 0x801F0000u;  // the ordering-table entry the sky was recorded for
+constexpr uint32_t kView = 0x80100400u;   // the view record the sky was drawn with
+
+void no_body(CPU*) {}
 
 class SkyTest : public RendererTest {
  protected:
@@ -50,7 +55,8 @@ class SkyTest : public RendererTest {
     pgxp_set_ws_active(true);
   }
   void TearDown() override {
-    ta_sky_view_fake_entry(0, nullptr);
+    ta_sky_exec();
+    ta_course_name_fake_answer("");
     ta_controls_exec();
     g_dma_ot_entry = 0;
     g_dma_list_no = 0;
@@ -58,15 +64,18 @@ class SkyTest : public RendererTest {
     pgxp_set_ws_active(false);
     RendererTest::TearDown();
   }
-  // A view looking along z, tilted so that the direction's z changes across the screen.
-  void view(const std::string& name) {
-    TaSkyView v = {};
-    v.name = name;
-    v.r0[0] = 1, v.r0[2] = 0.5f;
-    v.r1[1] = 1;
-    v.r2[2] = 1;
-    v.h = 100, v.ofx = 160, v.ofy = 120;
-    ta_sky_view_fake_entry(kEntry, &v);
+  // The view the sky's hook records as the game draws course `course`'s sky
+  // into entry kEntry: looking along z, tilted so that the direction's z
+  // changes across the screen, the middle row negated as the game keeps it.
+  static void view(const char* course) {
+    ta_course_name_fake_answer(course);
+    const int16_t rot[9] = {4096, 0, 2048, 0, -4096, 0, 0, 0, 4096};
+    for (uint32_t i = 0; i < 9; ++i) sh(kView + kPwViewRot + 2 * i, uint32_t(rot[i]));
+    gte_ctc2(&g_cpu, GTE_H, 100);
+    gte_ctc2(&g_cpu, GTE_OFX, 160u << 16);
+    gte_ctc2(&g_cpu, GTE_OFY, 120u << 16);
+    g_cpu.a0() = kView, g_cpu.a1() = kEntry;
+    hook_sky(&g_cpu, no_body);
   }
   static RState sky_state(bool textured) {
     RState s = area_state(16, 8, 335, 247);
@@ -81,7 +90,7 @@ class SkyTest : public RendererTest {
 };
 
 TEST_F(SkyTest, HdSkyCoversTheDrawingAreaOncePerDisplayList) {
-  view("sky_alps");
+  view("alps");
   sky->names["sky_alps"] = img(7);
   sky_triangle(false);
   sky_triangle(false);
@@ -120,14 +129,15 @@ TEST_F(SkyTest, HdSkyCoversTheDrawingAreaOncePerDisplayList) {
 
 TEST_F(SkyTest, TexturedSkyTrianglesGoOnlyWhenTheRingHasItsOwnImage) {
   struct Case {
+    const char* course;
     const char* name;
     const char* noring;
   } cases[] = {
-      {"sky_ringed", "noring_ringed"},  // both images: only the HD sky is left
-      {"sky_plain", nullptr},           // sky alone: the textured triangles over it
+      {"ringed", "sky_ringed", "noring_ringed"},  // both images: only the HD sky is left
+      {"plain", "sky_plain", nullptr},            // sky alone: the textured triangles over it
   };
   for (const Case& c : cases) {
-    view(c.name);
+    view(c.course);
     sky->names.clear();
     sky->names[c.name] = img(7);
     if (c.noring) sky->names[c.noring] = img(8);
@@ -156,7 +166,7 @@ class HillTest : public SkyTest {
  protected:
   void SetUp() override {
     SkyTest::SetUp();
-    view("sky_alps");  // no HD sky image: the hills are asked for
+    view("alps");  // no HD sky image: the hills are asked for
     sky->names[kHill] = img(9);
   }
   static RState hill_state(int depth) {
@@ -233,8 +243,6 @@ TEST_F(HillTest, BlendOfTheHillFollowsTheGamesTransparency) {
     d->flush();
   }
 }
-
-void no_body(CPU*) {}
 
 // The in-car view as the race hooks leave it: this frame's camera run on a
 // planted camera record that follows the player's car, and this frame's

@@ -3,15 +3,24 @@
 // scripted host report, digital and then analogue), the race's controller
 // read and the player controls recording the first player's stream; the
 // stream played back into the playback record; then the pause menu of a
-// synthetic list driven by the same pad. The settings, pedal curve and
-// pause data are the kit's synthetic ones; the sound effects are stood in.
+// synthetic list driven by the same pad. With the race patches on: a wheel
+// on the host steering the first player's car through the controls' stub,
+// and the host frame's trigger effects from the car telemetry; off, the
+// game's own controls. The settings, pedal curve, pause data and car
+// readouts are the kit's synthetic ones; the sound effects are stood in.
+#include "enhance/exec_state.h"
 #include "game/common/cards/recording.h"
+#include "game/common/cars/race_entry.h"
+#include "game/tamain/car_object.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "controls_e2e_test.routines.h"
 #include "settings/config.h"
+#include "host/host_frame.h"
 #include "host/host_headless.h"
 #include "host/input.h"
+#include "host/input_devices_headless.h"
+#include "host/wheel.h"
 #include "runtime/bios.h"
 #include "runtime/services.h"
 #include "tests/game/pad_kit.h"
@@ -19,7 +28,9 @@
 #include "tests/game/tamain_kit.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -152,6 +163,151 @@ TEST_F(TamainControlsEndToEndTest, RecordedFramesPlayBackAndThePauseMenuQuits) {
   std::vector<uint32_t> sounds;
   for (const auto& c : sound_->calls()) sounds.push_back(c[0]);
   EXPECT_EQ(sounds, (std::vector<uint32_t>{2, 0, 0, 0, 4}));
+}
+
+// ---------------------------------------------------------------------------
+// With the race patches
+
+// The trigger effects each host frame sent.
+struct Sent {
+  TriggerFx left, right;
+};
+std::vector<Sent> g_sent;
+void note_rumble(float, float, const TriggerFx& l, const TriggerFx& r, uint32_t) { g_sent.push_back({l, r}); }
+void no_ffb(const WheelFfb&) {}
+
+std::vector<int> fx(const TriggerFx& f) { return {f.kind, f.start, f.strength, f.frequency}; }
+
+std::vector<uint8_t> bytes_at(uint32_t at, uint32_t n) {
+  std::vector<uint8_t> v;
+  for (uint32_t i = 0; i < n; ++i) v.push_back(uint8_t(lbu(at + i)));
+  return v;
+}
+
+class EnhancedControlsEndToEndTest : public TamainControlsEndToEndTest {
+ protected:
+  void SetUp() override {
+    TamainControlsEndToEndTest::SetUp();
+    saved_ = g_cfg;
+    saved_level_ = g_original_game;
+    std::istringstream defaults(config_default_text());
+    parse_ini(defaults);
+    g_cfg.analog_triggers = 1;
+    fake_input_reset();
+    input_reset_for_tests();
+    // A wheel (DirectInput) turned a quarter to the left, its pedals released.
+    WheelDevice w;
+    w.name = "Test Wheel";
+    w.type = 0x16;
+    fake_input().wheels.push_back(w);
+    wheel_init(nullptr);
+    fake_input().wheel_raw.axes[0] = -2500;
+    headless_set_pad(0, nullptr, -1);  // the pad's report from the host's input chain
+    services_ = host_default_services();
+    services_.input_set_rumble = note_rumble;
+    services_.wheel_ffb = no_ffb;
+    g_sent.clear();
+    ta_controls_exec();
+  }
+  void TearDown() override {
+    wheel_shutdown();
+    fake_input_reset();
+    input_reset_for_tests();
+    config_reset_for_tests();
+    g_cfg = saved_;
+    g_original_game = saved_level_;
+    ta_controls_exec();
+    TamainControlsEndToEndTest::TearDown();
+  }
+  // One race frame: the host's frame (its input read, its effects from the
+  // telemetry), the vertical blank, the controller read, the controls.
+  void race_frame() {
+    HostState host;
+    host_frame_run(host, headless_default_ops(), services_);
+    frame();
+    guest_call(tamain_80020bdc, {kDrive, kControlA, 1, kStream1});
+  }
+  // The player's car readouts.
+  static void car(int16_t speed, uint8_t gear, int16_t rpm, int16_t shift) {
+    sh(kCars + kCarObject + kObjSpeed, uint32_t(speed));
+    sb(kCars + kCarObject + kObjGear, gear);
+    sh(kCars + kCarObject + kObjRpm, uint32_t(rpm));
+    sh(kCars + 2344, uint32_t(shift));  // the engine's first limit
+  }
+
+  Config saved_;
+  int32_t saved_level_ = 0;
+  HostFrameServices services_{};
+};
+
+TEST_F(EnhancedControlsEndToEndTest, AWheelSteersThroughTheHostAndTheTelemetryDrivesTheEffects) {
+  guest_call(tamain_8002d38c, {kStream1, 0});
+  car(0, 0, 900, 7000);
+  for (int f = 0; f < 40; ++f) race_frame();  // the pad identified, its report analogue
+  // The wheel's -0.25 is -sqrt(0.25) x 64 = -32 of full lock in record A,
+  // flagged analogue, the direction bits cleared; the body took it.
+  EXPECT_EQ(int8_t(lbu(kControlA + kCrSteer)), -32);
+  EXPECT_NE(lbu(kControlA + kCrAnalogue) & kAnSteer, 0u);
+  EXPECT_EQ(lhu(kControlA + kCrBits) & (kCtlLeft | kCtlRight), 0u);
+  EXPECT_NE(lhu(kDrive + kDiAnalogue) & kAnSteer, 0u);
+  EXPECT_GT(int16_t(lhu(kDrive + kDiSteer)), 0);  // to the left, as the left button's +2
+
+  // Each host frame's effects follow the telemetry of the frame before: the
+  // brake's resistance 3 + round(clamp(speed / 160) x 5) from zone 2; the
+  // throttle's 1, 2, 1 in neutral, else 1, 1, 2 (no throttle, so the
+  // limiter never buzzes).
+  struct Case {
+    int16_t speed;
+    uint8_t gear;
+    int16_t rpm;
+    std::vector<int> left, right;
+  } cases[] = {
+      {0, 0, 900, {1, 2, 3, 0}, {1, 2, 1, 0}},
+      {80, 3, 4000, {1, 2, 6, 0}, {1, 1, 2, 0}},     // 2.5 rounds to 3
+      {-30, 1, 1500, {1, 2, 3, 0}, {1, 1, 2, 0}},    // reversing counts as 0
+      {200, 5, 7500, {1, 2, 8, 0}, {1, 1, 2, 0}},    // above 160 stays at 8
+  };
+  for (const Case& c : cases) {
+    car(c.speed, c.gear, c.rpm, 7000);
+    race_frame();
+    g_sent.clear();
+    race_frame();
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(fx(g_sent[0].left), c.left) << c.speed;
+    EXPECT_EQ(fx(g_sent[0].right), c.right) << c.speed;
+  }
+  // Without the controls for nine frames the telemetry is invalid: both off.
+  run_vblanks(9);
+  g_sent.clear();
+  HostState host;
+  host_frame_run(host, headless_default_ops(), services_);
+  ASSERT_EQ(g_sent.size(), 1u);
+  EXPECT_EQ(fx(g_sent[0].left), (std::vector<int>{0, 0, 1, 0}));
+  EXPECT_EQ(fx(g_sent[0].right), (std::vector<int>{0, 0, 1, 0}));
+}
+
+TEST_F(EnhancedControlsEndToEndTest, InThePreservationModesTheControlsAreTheGamesOwn) {
+  StandIn recorder(TA_SLOT(tamain_8002d69c));  // the stream is not written twice a frame
+  for (int level : {1, 2}) {
+    g_original_game = level;
+    for (int f = 0; f < 40; ++f) {
+      HostState host;
+      host_frame_run(host, headless_default_ops(), services_);
+      frame();
+      // The game's own routine on the same records, then the stub.
+      const std::vector<uint8_t> record = bytes_at(kControlA, kControlRecordSize);
+      guest_call(tamain_80020bdc_orig, {kDrive, kControlA, 1, kStream1});
+      const Drive own = drive_input();
+      const std::vector<uint8_t> own_record = bytes_at(kControlA, kControlRecordSize);
+      put_bytes(kControlA, record.data(), record.size());
+      guest_call(tamain_80020bdc, {kDrive, kControlA, 1, kStream1});
+      ASSERT_EQ(drive_input(), own) << level << " " << f;
+      ASSERT_EQ(bytes_at(kControlA, kControlRecordSize), own_record) << level << " " << f;
+    }
+    // The wheel reached the game only as its analogue stick: no analogue
+    // steering level of the patch's in record A.
+    EXPECT_NE(int8_t(lbu(kControlA + kCrSteer)), -32) << level;
+  }
 }
 
 }  // namespace

@@ -41,7 +41,6 @@ class PlayerCameraTest : public CameraTest {
  protected:
   void SetUp() override {
     CameraTest::SetUp();
-    race_view_hooks_fake_reset();
     g_original_game = 0;
     put_s16(kCam, {0, 0, 320, 240, 160, 104, 164, 48, 32});  // the race camera's view
     sh(kCam + kCamOnCarH, 214);

@@ -32,7 +32,6 @@ class RaceSceneTest : public LibTest {
     LibTest::SetUp();
     guest_reset(KitReset::kAsMain);
     plant_sine();
-    race_view_hooks_fake_reset();
     g_original_game = 0;
     sw(kActiveCamera, kCam);
     sw(kSkyLayerTable, kSkyTable);
@@ -193,18 +192,13 @@ TEST_F(RaceSceneTest, AnOverrunOfThePrimitiveBufferIsSaidOnce) {
   guest_call(tamain_8002b8a0_orig, {0});
 }
 
-TEST_F(RaceSceneTest, TheStubRunsTheBodyAtEveryLevelThroughTheHookOnlyWhenEnhanced) {
+TEST_F(RaceSceneTest, TheStubRunsTheBodyOnceAtEveryLevel) {
+  // Enhanced, the scene's hook is the body unchanged: the same steps once.
   for (int level : {0, 1, 2}) {
     g_original_game = level;
-    race_view_hooks_fake_reset();
     Steps s;
     guest_call(tamain_8002b8a0, {0});
-    EXPECT_EQ(s.sky.calls().size(), 1u) << level;
-    const auto& e = race_view_hooks_fake_entered();
-    EXPECT_EQ(e.size(), level == 0 ? 1u : 0u) << level;
-    if (level == 0) {
-      EXPECT_EQ(e[0].hook, "hook_race_scene");
-    }
+    EXPECT_EQ(s.order, (std::vector<std::string>{"sky", "sections", "objects", "cars", "particles"})) << level;
   }
 }
 

@@ -5,12 +5,15 @@
 // sixteen codes through a plausible case table (planted here, synthetic),
 // a level race camera and the mirror's entry; the sky routine's lists and
 // calls; each stub by preservation level.
+#include "enhance/exec_state.h"
+#include "enhance/ta_race_view.h"
 #include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_image.h"
 #include "game/tamain/scene/scene_cells.h"
 #include "race_sky_test.routines.h"
 #include "runtime/gte.h"
 #include "runtime/services.h"
+#include "settings/config.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/math_kit.h"
 #include "tests/game/tamain/scene/sky_kit.h"
@@ -69,12 +72,15 @@ class SkyTest : public LibTest {
   void SetUp() override {
     LibTest::SetUp();
     guest_reset(KitReset::kAsMain);
-    race_view_hooks_fake_reset();
+    ta_sky_exec();
     g_original_game = 0;
+    saved_mirror = g_cfg.full_mirror;
     fresh();
   }
   void TearDown() override {
     g_original_game = 0;
+    g_cfg.full_mirror = saved_mirror;
+    ta_sky_exec();
     LibTest::TearDown();
   }
 
@@ -172,6 +178,7 @@ class SkyTest : public LibTest {
 
   std::vector<Handed> handed;
   std::unique_ptr<StandIn> flat, shaded, tex, shaded_tex;
+  uint8_t saved_mirror = 0;
 };
 
 int kernel_of(int kind) {
@@ -484,25 +491,24 @@ TEST_F(SkyTest, TheSkyRoutinePicksTheListByViewThenFills) {
 }
 
 TEST_F(SkyTest, TheStubsCallTheirHooksOnlyWhenEnhanced) {
+  // Enhanced, the sky's hook records the view for the sky's entry; the
+  // fill's, called from the sky routine and not the mirror, runs the fill
+  // alone even with the full mirror on.
   plant_fill_cases();
   put_sky({}, {});
+  set_view(kUnturned, 256, 0, 0, 320, 240);
+  g_cfg.full_mirror = 1;
   StandIn horizon(TA_SLOT(tamain_8006a368), 15);
-  StandIn renderer(TA_SLOT(tamain_8001a758));
   for (int level : {0, 1, 2}) {
     g_original_game = level;
-    race_view_hooks_fake_reset();
+    ta_sky_exec();
+    StandIn renderer(TA_SLOT(tamain_8001a758));
     sw(kWriteCell, kPackets);
     guest_call(tamain_8001c108, {kPw, kOt, 0});
     EXPECT_EQ(lw(kWriteCell), kPackets + 24) << level;  // the fill ran once
-    const auto& e = race_view_hooks_fake_entered();
-    if (level == 0) {
-      ASSERT_EQ(e.size(), 2u);
-      EXPECT_EQ(e[0].hook, "hook_sky");
-      EXPECT_EQ(e[1].hook, "hook_sky_fill");
-      EXPECT_EQ(e[1].ra, 0x8001c13cu);
-    } else {
-      EXPECT_TRUE(e.empty()) << level;
-    }
+    EXPECT_EQ(renderer.calls().size(), 1u) << level;
+    TaSkyView v;
+    EXPECT_EQ(ta_sky_view(kOt, &v), level == 0) << level;
   }
 }
 

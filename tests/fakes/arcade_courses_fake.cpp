@@ -1,0 +1,14 @@
+#include "frontend/arcade_courses.h"
+#include "tests/fakes/fakes.h"
+
+namespace {
+std::string course_name;
+}
+
+std::string g_race_course_name;
+
+std::string arcade_course_file(int) { return {}; }
+bool arcade_course_without_map() { return false; }
+std::string ta_course_name() { return course_name; }
+
+void ta_course_name_fake_answer(const std::string& name) { course_name = name; }
