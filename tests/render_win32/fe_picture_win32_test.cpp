@@ -16,6 +16,7 @@
 #include "tests/kit/guest_kit.h"
 #include "tests/render/fe_gate_picture.h"
 #include "tests/render/fe_loading_picture.h"
+#include "tests/render/fe_title_picture.h"
 #include "tests/render/fe_picture.h"
 #include "tests/render/overlay_raster.h"
 #include "tests/render_win32/reduced_program.h"
@@ -79,6 +80,11 @@ TEST_F(FePictureWin32, TheNotRedrawnCardDrawsAsItsRulesSay) {
 
 TEST_F(FePictureWin32, TheLoadingCardDrawsAsItsRulesSay) {
   fe_loading_card_check(drawn(fe_loading_card_ops()), 2, "fe_loading_card_d3d11");
+}
+
+TEST_F(FePictureWin32, TheTitleScreenDrawsAsItsRulesSay) {
+  fe_title_picture_check(drawn(fe_title_picture_ops()), 2, "fe_title_d3d11");
+  fe_title_picture_forget();
 }
 
 TEST_F(FePictureWin32, TheFadeVeilsTheKeptMenuAsItsRulesSay) {
