@@ -563,8 +563,7 @@ void title_screen(FeCanvas& c) {
   const Ref r{c};
   c.backdrop("fe_title", 0);
   c.rect(0, r.y(0.55f * 1080), c.w, c.h, 0x00000000u, 0xc8000000u);
-  c.image("ta_logo", r.x(960 - 325), r.y(92), r.x(960 + 325), r.y(492));
-  c.layer();
+  c.image("ta_logo", r.x(960 - 325), r.y(92), r.x(960 + 325), r.y(492));  // a new layer above it
   c.text("TORVI ANCALA ENHANCED", r.x(960), r.y(562), r.s(90), 0xffffffffu, 0xffecdcd6u, kFeCentre, 0, r.s(5),
          r.s(6));
   c.text(kSubtitle, r.x(960), r.y(642), r.s(34), 0xffffffffu, 0xffecdcd6u, kFeCentre, 1, r.s(3));
