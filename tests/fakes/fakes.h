@@ -21,18 +21,15 @@ struct CareerTextSeen {
 const std::vector<CareerTextSeen>& career_text_fake_seen();
 void career_text_fake_reset(bool card_drawing = false);
 
-// The race HUD capture's element hooks: each runs its body as the stand-in
-// does; the names of those entered since the last reset, in order.
-const std::vector<std::string>& hud_hooks_fake_entered();
-void hud_hooks_fake_reset();
-
 // The front-end glyph capture: every packet is answered with this glyph
 // while `found` is true (false at start).
 void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);
 
 // The extra arcade courses: no extra course; the current course's long
-// name answered ("" at start, as the stand-in's).
+// name and whether the course raced has no map, as answered ("" and false at
+// start, as the stand-in's).
 void ta_course_name_fake_answer(const std::string& name);
+void arcade_courses_fake_without_map(bool none);
 
 // The career map input: what fe_showroom_screen answers (false at start).
 void fe_showroom_fake_answer(bool showroom);
@@ -63,6 +60,7 @@ void custom_race_fake_texts(const char* course, const std::string& line);
 // frame build adds (empty: it answers false).
 void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops);
 
+
 // The player's race car: what ta_player_race_car answers (false until set).
 void custom_race_cars_fake_race_car(bool race_car);
 
@@ -79,10 +77,6 @@ struct CareerHookEntry {
 };
 const std::vector<CareerHookEntry>& career_hooks_fake_entered();
 void career_hooks_fake_reset();
-
-// The pit settings hook: runs the body as the stand-in does, counting its
-// entries since the program started.
-int pit_settings_fake_hook_runs();
 
 // The race entry hooks: each runs its body as the stand-in does; the names
 // of those entered since the last reset, in order.

@@ -37,6 +37,7 @@
 #include "game/common/sound/sound_bank.h"
 #include "game/common/sdk/sys/sys_lib.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamain/tamain_data.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
@@ -448,6 +449,7 @@ TEST_F(CareerEndToEnd, TheRaceExecutableStartsOnTheStackTamenuHandsOn) {
   EXPECT_NE(log.find("-> tamain entry 80010000"), std::string::npos) << log;
   EXPECT_NE(log.find("sp=801ffef0"), std::string::npos) << log;
   EXPECT_EQ(g_exec.sp, kEnteredOn);
+  const Bytes handed = parked();
 
   // The race executable's side: its data and kits, its mode and exit kept out.
   cdrom_init();
@@ -463,6 +465,13 @@ TEST_F(CareerEndToEnd, TheRaceExecutableStartsOnTheStackTamenuHandsOn) {
   // (0x801FFEF0 - 0x1000) & ~15 - 0x801FB760 = 0x3790.
   EXPECT_EQ(lw(kRaceStartup), kEnteredOn);
   EXPECT_EQ(lw(kRaceHeapSize), 0x3790u);
+  // The record it read back is the one tamenu parked (resume code 9, the
+  // cars in their saved form), and its start mode 3 chose the resident
+  // data's variant: entries 3 and 9.
+  EXPECT_EQ(get_bytes(kTamainHandover, kHandoverSize), handed);
+  EXPECT_EQ(get_str(kLoadingMessage), race_start_kit::kLoadingWords);
+  EXPECT_EQ(lbu(kMessageTexts), uint32_t('a' + 3));
+  EXPECT_EQ(get_bytes(kMenuTexts, 0x100), Bytes(0x100, race_start_kit::menu_text_byte(3)));
 }
 
 }  // namespace
