@@ -5,8 +5,10 @@
 // frame's screen choice with the end of its capture: 512 glyph sprites read
 // back into text on the text screen, below 0.2 ms. The career home with its
 // sixteen places and the current car read from the car data block, below
-// 0.2 ms too. The custom race's work once per race set-up: reading the
-// 343-car table file and choosing the opponents from it; each well below 1 ms.
+// 0.2 ms too. The title screen with eight news items and the reader open on
+// a long article, and the loading card, each below 0.3 ms. The custom race's
+// work once per race set-up: reading the 343-car table file and choosing the
+// opponents from it; each well below 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,8 +24,11 @@
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_cars.h"
 #include "frontend/fe_home.h"
+#include "frontend/fe_loading.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
+#include "frontend/fe_title.h"
+#include "launcher/news_env.h"
 #include "game/common/menus/menu_work.h"
 #include "runtime/guest.h"
 #include "settings/config.h"
@@ -195,6 +200,60 @@ void BM_FeTaCurrentCar(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FeTaCurrentCar);
+
+void BM_TitleScreenReading(benchmark::State& state) {
+  config_reset_for_tests();
+  // Eight synthetic items, the first with a picture and a body of 60 blocks.
+  NewsState& news = news_state();
+  news.started = true;
+  {
+    std::lock_guard<std::mutex> lock(news.mu);
+    news.feed[1].clear();
+    for (int i = 0; i < 8; ++i) {
+      NewsItem it;
+      it.id = std::to_string(i);
+      it.title = "Spring update " + std::to_string(i) + ": new liveries, a faster loading screen and fixes";
+      it.summary = "Eight new liveries for the arcade cars, shorter loading and a handful of fixes to the replay theater.";
+      it.date = "2024-03-0" + std::to_string(i + 1);
+      it.pinned = i == 0;
+      if (i == 0) it.image = "https://news.example/spring.png";
+      for (int b = 0; b < 60; ++b)
+        it.body.push_back({NewsBlock::Kind(b % 4 == 3 ? 0 : b % 3),
+                           "The arcade cars get eight new liveries, and the loading card now shows a tip while the course loads."});
+      news.feed[1].push_back(it);
+    }
+    news.pics["https://news.example/spring.png"] = Pic{1280, 720, {}, true};
+  }
+  fe_title_reset();
+  news_ui::focus = true, news_ui::reading = true;
+  std::vector<FeOp> ops;
+  size_t items = 0;
+  for (auto _ : state) {
+    g_cpu.cycles += kFrameCycles;
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    title_screen(c);
+    benchmark::DoNotOptimize(ops.data());
+    items = 0;
+    for (const FeOp& o : ops) items += o.items.size();
+  }
+  state.counters["items"] = double(items);
+  fe_title_reset();
+}
+BENCHMARK(BM_TitleScreenReading);
+
+void BM_LoadingCard(benchmark::State& state) {
+  config_reset_for_tests();
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    g_cpu.cycles += kFrameCycles;
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    fe_loading_screen(c, "CUSTOM RACE", "High Ridge (East)-Loop", "Racer   /   3 laps");
+    benchmark::DoNotOptimize(ops.data());
+  }
+}
+BENCHMARK(BM_LoadingCard);
 
 }  // namespace
 

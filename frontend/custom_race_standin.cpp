@@ -10,3 +10,5 @@ bool g_hush = false;
 bool custom_race_starting() { return false; }
 bool custom_race_active() { return false; }
 void custom_race_vblank() {}
+const char* custom_race_title() { return nullptr; }
+std::string custom_race_subtitle() { return ""; }

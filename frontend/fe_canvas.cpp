@@ -169,13 +169,17 @@ void FeCanvas::sprite(float sx0, float sy0, float sx1, float sy1, float x0, floa
   op(std::move(o));
 }
 
-void FeCanvas::backdrop(const std::string& name, float veil) {
-  rect(0, 0, w, h, 0xFF221814u, 0xFF080504u);
-  // The picture covers the whole output, bars above and below the band included.
+void FeCanvas::cover(const std::string& name, float sx0, float sy0, float sx1, float sy1) {
+  // The bars above and below the band are covered too.
   const float full = 2 * top + h;
   float pw = 16 * full / 9, ph = full;
   if (w > pw) pw = w, ph = 9 * w / 16;
-  image(name, (w - pw) / 2, (h - ph) / 2, (w + pw) / 2, (h + ph) / 2);
+  image(name, (w - pw) / 2, (h - ph) / 2, (w + pw) / 2, (h + ph) / 2, 0xFFFFFFFFu, sx0, sy0, sx1, sy1);
+}
+
+void FeCanvas::backdrop(const std::string& name, float veil) {
+  rect(0, 0, w, h, 0xFF221814u, 0xFF080504u);
+  cover(name);
   if (veil > 0) {
     const uint32_t black = uint32_t(veil >= 1 ? 255 : int(veil * 255)) << 24;
     rect(0, 0, w, h, black, black);

@@ -58,6 +58,9 @@ struct FeCanvas {
   void image(const std::string& name, float x0, float y0, float x1, float y1,
              uint32_t tint = 0xFFFFFFFFu, float sx0 = 0, float sy0 = 0, float sx1 = 1,
              float sy1 = 1);
+  // A 16:9 picture covering the whole output, cropped at the sides of a
+  // taller one and at the top and bottom of a wider one.
+  void cover(const std::string& name, float sx0 = 0, float sy0 = 0, float sx1 = 1, float sy1 = 1);
   // A part of the game's picture, the source in 320 x 240 units.
   void game(float sx0, float sy0, float sx1, float sy1, float x0, float y0, float x1, float y1);
   void video(const std::string& name, float x0, float y0, float x1, float y1);

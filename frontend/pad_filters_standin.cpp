@@ -5,7 +5,6 @@ bool custom_race_pad(uint16_t& buttons) {
   buttons = 0;
   return false;
 }
-bool fe_title_pad(uint8_t&, uint8_t&) { return false; }
 bool options_pages_pad(uint8_t&, uint8_t&) { return false; }
 bool ta_garage_pad(uint8_t&, uint8_t&) { return false; }
 bool ta_collection_pad(uint8_t&, uint8_t&) { return false; }

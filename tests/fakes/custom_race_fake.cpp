@@ -4,6 +4,8 @@
 namespace {
 bool starting = false, active = false;
 int vblanks = 0;
+std::string title, subtitle;
+bool titled = false;
 }  // namespace
 
 // The mode's state as the stand-in has it; tests set it directly.
@@ -18,3 +20,11 @@ void custom_race_vblank() { vblanks += 1; }
 
 void custom_race_fake_state(bool is_starting, bool is_active) { starting = is_starting, active = is_active; }
 int custom_race_fake_vblanks() { return vblanks; }
+const char* custom_race_title() { return titled ? title.c_str() : nullptr; }
+std::string custom_race_subtitle() { return subtitle; }
+
+void custom_race_fake_texts(const char* course, const std::string& line) {
+  titled = course != nullptr;
+  title = course ? course : "";
+  subtitle = line;
+}

@@ -59,6 +59,8 @@ void ta_screens_fake_reset();
 // (false at start), and the vertical blanks it was told of.
 void custom_race_fake_state(bool starting, bool active);
 int custom_race_fake_vblanks();
+// What custom_race_title (null: none) and custom_race_subtitle answer.
+void custom_race_fake_texts(const char* course, const std::string& line);
 
 // The custom race panel: whether it is open (false at start) and the list its
 // frame build adds (empty: it answers false).

@@ -218,8 +218,10 @@ TEST_F(BuildTest, TheGateRepeatsThenShowsTheLoadingCardThenTheNotRedrawnCard) {
       ASSERT_EQ(named(ops), "items,image,video") << t;  // no game content repeated
       continue;
     }
-    EXPECT_EQ(named(ops), "") << t;
-    for (const FeOp& o : ops) EXPECT_EQ(o.kind, FeOp::kItems);
+    // The loading card: its items and its one picture.
+    EXPECT_EQ(named(ops), "fe_loading") << t;
+    EXPECT_NE(find_text(ops, "Get ready"), nullptr) << t;
+    for (const FeOp& o : ops) EXPECT_TRUE(o.kind == FeOp::kItems || o.kind == FeOp::kImage);
     if (t < 180) {
       ASSERT_EQ(card, nullptr) << t;
       continue;
@@ -260,7 +262,7 @@ TEST_F(BuildTest, TheCustomRacePanelIsNeverRepeated) {
   make_resident("taos", taos_sig);
   next_frame();
   ASSERT_TRUE(gate(ops));
-  EXPECT_EQ(named(ops), "");  // the loading card, not the panel
+  EXPECT_EQ(named(ops), "fe_loading");  // the loading card, not the panel
 }
 
 TEST_F(BuildTest, WhenTheGateHidesTheGame) {

@@ -75,6 +75,7 @@ inline void forget_screens() {
   fe_arcade_fake_draws(false);
   fe_arcade_fake_menu({});
   custom_race_fake_state(false, false);
+  custom_race_fake_texts(nullptr, "");
   custom_race_panel_fake(false, {});
   fe_screen_reset();
   fe_build_reset();

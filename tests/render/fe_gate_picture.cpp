@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "frontend/fe_loading.h"
 #include "frontend/fe_screen.h"
 #include "tests/frontend/resident_kit.h"
+#include "tests/render/fe_loading_picture.h"
 #include "tests/render/fe_picture.h"
 
 namespace {
@@ -15,10 +17,14 @@ constexpr float kPi = 3.14159265f;
 
 constexpr uint32_t kNoRedraw = 0x8004ddfc;  // a taos screen the front end does not draw
 
+// The frames of the gate's first and last list.
+uint64_t g_first = 0, g_last = 0;
+
 // The gate's and build's clocks from a fresh start with `name` resident.
 void start(const char* name, const uint8_t* sig) {
   fe_screen_reset();
   fe_build_reset();
+  fe_loading_reset();
   fe_kit::make_resident(name, sig);
   fe_kit::next_frame();
 }
@@ -36,13 +42,19 @@ std::vector<FeOp> fe_gate_card_ops() {
     ops.clear();
     EXPECT_TRUE(fe_gate_build(ops, 1920, 1080, true)) << t;
   }
+  g_first = frame_number(t0), g_last = frame_number(g_cpu.cycles);
   return ops;
 }
 
 void fe_gate_card_check(const RasterFrame& got, int tolerance, const std::string& stem) {
   // Scale 1: the card 900 x 190 centred, L = (1920 - 900) / 2, T = (1080 - 190) / 2.
   const float L = 510, T = 445, R = L + 900, B = T + 190, r = 18;
-  RefPicture want(1920, 1080);  // nothing under the card: black
+  // Under it the loading card, drawn every frame since the first list: its
+  // clock began there, or at 0 when that frame lies within 30 of it.
+  RefPicture want(1920, 1080);
+  std::vector<FePictureText> texts;
+  const uint64_t t0 = g_first >= 31 ? g_first : 0;
+  fe_loading_paint(want, texts, double(g_last - t0) / 60, t0, "TORVI ANCALA", "Get ready", "");
   // The rounded rectangle as one convex outline, its corners' arcs finely
   // stepped; its gradient runs from the top edge to the bottom one.
   std::vector<Pt> outline;
@@ -58,13 +70,15 @@ void fe_gate_card_check(const RasterFrame& got, int tolerance, const std::string
   const std::vector<Pt> bar = {{L + 52, T + 40}, {L + 64, T + 40}, {L + 52, T + 150}, {L + 40, T + 150}};
   want.polygon(bar, 0xFF1C70FFu, 0xFF0A40D6u, T + 40, T + 150);
   want.edge_band(bar, 1);
-  const std::vector<FePictureText> texts = {
+  const std::vector<FePictureText> card = {
       {"TORVI ANCALA", L + 84, T + 56, 22, 0xFF1C70FFu, -1, 1, 0},
       {"This screen hasn't been redrawn yet", L + 80, T + 104, 40, 0xFFFFFFFFu, -1, 0, 3},
       {"The game is running behind it (taos 8004DDFC). Back / Triangle usually leaves it.", L + 84, T + 150, 20,
        0xFFD2C4BEu, -1, 1, 0},
   };
-  fe_picture_compare(got, want, texts, tolerance, stem);
+  texts.insert(texts.end(), card.begin(), card.end());
+  // The card's and the loading card's texts leave some 15 % unjudged.
+  fe_picture_compare(got, want, texts, tolerance, stem, size_t(1920 * 1080) * 8 / 10);
 }
 
 std::vector<FeOp> fe_fade_rule_ops() {

@@ -11,8 +11,8 @@
 #include "tests/render/overlay_raster.h"
 
 // The gate's list 200 frames into a taos screen without a redraw (top
-// descriptor 0x8004ddfc): the loading card (drawing nothing until the
-// loading screens land) under the not-redrawn card at full alpha.
+// descriptor 0x8004ddfc): the loading card under the not-redrawn card at
+// full alpha.
 std::vector<FeOp> fe_gate_card_ops();
 void fe_gate_card_check(const RasterFrame& got, int tolerance, const std::string& stem);
 

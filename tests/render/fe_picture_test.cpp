@@ -7,6 +7,8 @@
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/fe_gate_picture.h"
+#include "tests/render/fe_loading_picture.h"
+#include "tests/render/fe_title_picture.h"
 #include "tests/render/fe_picture.h"
 #include "tests/render/overlay_raster.h"
 #include "tests/render/recording_device.h"
@@ -56,6 +58,15 @@ TEST_F(FePictureTest, ScreenDrawsAsItsWidgetsSay) { fe_picture_check(draw(fe_pic
 
 TEST_F(FePictureTest, TheNotRedrawnCardDrawsAsItsRulesSay) {
   fe_gate_card_check(draw(fe_gate_card_ops()), 1, "fe_gate_card");
+}
+
+TEST_F(FePictureTest, TheLoadingCardDrawsAsItsRulesSay) {
+  fe_loading_card_check(draw(fe_loading_card_ops()), 1, "fe_loading_card");
+}
+
+TEST_F(FePictureTest, TheTitleScreenDrawsAsItsRulesSay) {
+  fe_title_picture_check(draw(fe_title_picture_ops()), 1, "fe_title");
+  fe_title_picture_forget();
 }
 
 TEST_F(FePictureTest, TheFadeVeilsTheKeptMenuAsItsRulesSay) {

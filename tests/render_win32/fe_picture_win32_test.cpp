@@ -1,6 +1,6 @@
-// The front-end screen of the renderer's picture test, drawn by the operation
-// drawer on a real Direct3D 11 device with a system face, read back from the
-// output and compared with the same expected picture.
+// The front-end screens of the renderer's picture tests, drawn by the
+// operation drawer on a real Direct3D 11 device with a system face, read back
+// from the output and compared with the same expected pictures.
 #include <windows.h>
 
 #include <string>
@@ -13,7 +13,9 @@
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/fe_gate_picture.h"
+#include "tests/render/fe_loading_picture.h"
 #include "tests/render/fe_picture.h"
+#include "tests/render/fe_title_picture.h"
 #include "tests/render/overlay_raster.h"
 #include "tests/render_win32/overlay_device.h"
 
@@ -56,6 +58,15 @@ TEST_F(FePictureWin32, ScreenDrawsAsItsWidgetsSay) { fe_picture_check(drawn(fe_p
 
 TEST_F(FePictureWin32, TheNotRedrawnCardDrawsAsItsRulesSay) {
   fe_gate_card_check(drawn(fe_gate_card_ops()), 2, "fe_gate_card_d3d11");
+}
+
+TEST_F(FePictureWin32, TheLoadingCardDrawsAsItsRulesSay) {
+  fe_loading_card_check(drawn(fe_loading_card_ops()), 2, "fe_loading_card_d3d11");
+}
+
+TEST_F(FePictureWin32, TheTitleScreenDrawsAsItsRulesSay) {
+  fe_title_picture_check(drawn(fe_title_picture_ops()), 2, "fe_title_d3d11");
+  fe_title_picture_forget();
 }
 
 TEST_F(FePictureWin32, TheFadeVeilsTheKeptMenuAsItsRulesSay) {

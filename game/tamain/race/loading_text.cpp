@@ -2,6 +2,7 @@
 // end hooks for its loading screen; and the licence screens' questions about
 // the current licence class: its tests, where its results lie, which tests
 // are passed and with which result, and its value.
+#include "frontend/fe_loading.h"
 #include "game/tamain/tamain_data.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
@@ -44,7 +45,7 @@ void tamain_800288bc_orig(CPU* cpu) {
 
 // The loading text is patched: the HD front end shows its loading screen.
 void tamain_800288bc(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, TA_FN(tamain_800288bc_orig), HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_loading_text, TA_FN(tamain_800288bc_orig), HookGate::kOffInBothModes);
 }
 
 // the number of tests of the current licence class

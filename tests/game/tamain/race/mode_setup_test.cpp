@@ -1,6 +1,7 @@
 // The mode set-up before the dispatch picks a runner, the defaults of the
 // race cells, the first display run by the real frame-loop runner, and the
 // font set-up wrapper. Records and tables are synthetic.
+#include "frontend/fe_screen.h"
 #include "game/common/engine/display_state.h"
 #include "game/common/engine/handover.h"
 #include "game/common/engine/scene_record.h"
@@ -216,8 +217,13 @@ TEST_F(TamainLoadingTextTest, TheMessageIsCentredInSizeThreeAndAWideOneStartsLef
       s.add(TA_SLOT(tamain_8006c854), "colour");
       s.add(TA_SLOT(tamain_8006f018), "table", 0x80130010);
       s.add(TA_SLOT(tamain_8006c9f0), "draw");
+      g_load_vblank = -1, g_load_hold = false;
+      g_cpu.cycles = 1234 * kFrameCycles + 99;
       guest_call(tamain_800288bc);
       EXPECT_EQ(s.log, (Names{"width", "size", "colour", "table", "draw"}));
+      // The enhanced game stamps the frame for the loading screen; neither preservation mode does.
+      EXPECT_EQ(g_load_vblank, mode == 0 ? 1234 : -1);
+      EXPECT_EQ(g_load_hold, mode == 0);
       using A = std::array<uint32_t, 4>;
       EXPECT_EQ(s.first("width")[0], 3u);
       EXPECT_EQ(s.first("width")[1], 0x800bd974u);
