@@ -18,7 +18,6 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/tamain/menus/licence_work.h"
 #include "licence_e2e_test.routines.h"
-#include "runtime/mem.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
 #include "tests/game/cd_kit.h"
@@ -26,6 +25,7 @@
 #include "tests/game/gpu_kit.h"
 #include "tests/game/pad_cells_kit.h"
 #include "tests/game/pad_run.h"
+#include "tests/game/ram_compare_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 #include "tests/kit/disc_fixture.h"
 
@@ -377,9 +377,6 @@ const Patched kPatched[] = {
     {kPostTest, 0x80038ff8, [](CPU* cpu) { tamain_80038ff8_orig(cpu); }},
     {kRecordsScreen, 0x800395b4, [](CPU* cpu) { tamain_800395b4_orig(cpu); }},
 };
-// The run's dead frames below the caller's stack: their words vary from one
-// run to the next and are no one's state.
-constexpr uint32_t kDeadStack = 0x801f8000 & 0x1fffff, kDeadStackEnd = kKitSp & 0x1fffff;
 
 TEST_F(LicenceCaptureEndToEnd, TheHooksLeaveGuestMemoryAsTheBodiesAloneDo) {
   for (int32_t level : {0, 1, 2}) {
@@ -400,15 +397,10 @@ TEST_F(LicenceCaptureEndToEnd, TheHooksLeaveGuestMemoryAsTheBodiesAloneDo) {
       for (const Patched& p : kPatched) sw(p.screen + kScreenDraw, p.draw);
       if (bodies) {
         EXPECT_EQ(g_prize_seen, kNever);
-        alone.assign(g_ram, g_ram + kRamSize);
+        alone = main_ram();
         continue;
       }
-      size_t differ = 0;
-      for (uint32_t i = 0; i < kRamSize; ++i)
-        if ((i < kDeadStack || i >= kDeadStackEnd) && g_ram[i] != alone[i] && differ++ < 8)
-          ADD_FAILURE() << std::hex << "0x" << (0x80000000u + i) << ": " << int(g_ram[i]) << ", alone "
-                        << int(alone[i]);
-      EXPECT_EQ(differ, 0u);
+      EXPECT_EQ(ram_differences(alone), 0u);
     }
     if (level == 0) {
       EXPECT_NE(g_prize_seen, kNever);
