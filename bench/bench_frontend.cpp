@@ -1,13 +1,18 @@
 // The front end's per-frame list building: a screen of about 200 items on
 // its canvas (backdrop, header, twelve cards with their texts and meters,
 // spec rows, a wrapped description, a footer), and its placement in the band of a 4:3 window. The
-// frame's budget is 16.7 ms; both stay far below 0.1 ms of it. And one
+// frame's budget is 16.7 ms; both stay far below 0.1 ms of it.
+// The custom race's work once per race set-up: reading the 343-car table
+// file and choosing the opponents from it; each well below 1 ms. And one
 // frame of the career HD screens' capture, under 0.05 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "frontend/career_pages.h"
+#include "frontend/custom_race.h"
+#include "frontend/custom_race_cars.h"
 #include "frontend/fe_band.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/licence_hooks.h"
@@ -25,6 +30,7 @@
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
+#include "runtime/log.h"
 #include "runtime/mem.h"
 #include "runtime/sched.h"
 #include "settings/config.h"
@@ -155,6 +161,47 @@ void BM_TaScreensFrame(benchmark::State& state) {
   ta_screens_reset();
 }
 BENCHMARK(BM_TaScreensFrame)->Unit(benchmark::kMicrosecond);
+
+// A table of every car: names of a few makers' models, figures spread out.
+std::vector<CarInfo> full_table() {
+  std::vector<CarInfo> t(kCarRows);
+  for (int n = 1; n < kCarRows; ++n)
+    t[n] = {"Model " + std::to_string(n % 200) + " Type " + std::to_string(n), 80 + (n * 37) % 500,
+            800 + (n * 53) % 900, 6000 + (n % 30) * 100, n % 11 == 0, n % 3 != 0};
+  mark_offered(t, false);
+  return t;
+}
+
+void BM_CarTableLoad(benchmark::State& state) {
+  g_cfg.save_dir = ".";
+  const std::string text = car_table_text(full_table());
+  std::FILE* f = std::fopen(car_table_path().c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  for (auto _ : state) {
+    car_table_reset();
+    benchmark::DoNotOptimize(load_table());
+  }
+  state.counters["cars"] = double(offered_cars().size());
+  car_table_reset();
+  std::remove(car_table_path().c_str());
+}
+BENCHMARK(BM_CarTableLoad);
+
+void BM_PickOpponents(benchmark::State& state) {
+  rt_log_to("bench_frontend.log");  // the choice's log line, once a run
+  g_cars = full_table();
+  g_phase = Phase::Racing;
+  g_set.car = 5;
+  g_cpu.a1() = 5;
+  for (auto _ : state) {
+    hook_pick_opponents(&g_cpu, [](CPU*) {});
+    g_cpu.a1() = 5;
+  }
+  g_phase = Phase::Idle;
+  car_table_reset();
+}
+BENCHMARK(BM_PickOpponents);
 
 }  // namespace
 

@@ -3,7 +3,10 @@
 
 #include "bench/game_kit.h"
 
+#include "enhance/exec_state.h"
+#include "enhance/ta_hud_capture.h"
 #include "game/tamain/car_record.h"
+#include "render/render_d3d11.h"
 
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/caption_table.h"
@@ -126,7 +129,9 @@ BENCHMARK(BM_TextHud200Glyphs)->Unit(benchmark::kMicrosecond);
 // pop-up, the lap counter, the race position and the race message, on the
 // synthetic font of the text rows above. The pause menu, the tachometer and
 // the course map stand in as no-ops (the tachometer is measured on its own
-// below).
+// below). Argument 1: with the enhancements and the HD HUD on, so every
+// element runs under capture (its text recorded, its glyphs unlinked) and
+// the frame is committed after it.
 void hud_noop(CPU*) {}
 
 void BM_HudFrameRunningRace(benchmark::State& state) {
@@ -158,12 +163,19 @@ void BM_HudFrameRunningRace(benchmark::State& state) {
     std::memcpy(g_ram + (text & 0x1FFFFF), " 1'24\"456", 10);
   std::memcpy(g_ram + (kPopupText & 0x1FFFFF), " 1'03\"456", 10);
   sw(kHudWord, kTxEntry);
+  const bool captured = state.range(0) == 1;
+  if (captured) g_original_game = 0;
+  g_ta_hud_on = captured;
   uint32_t glyphs = 0;
   for (auto _ : state) {
     text_frame_start();
     sh(kPopupTimer, 100);
     run(tamain_8002b5e8, 0, 0, 0);
+    if (captured) ta_hud_commit(0);
   }
+  state.counters["captured_glyphs"] = double(ta_hud::shown.glyphs.size());
+  g_ta_hud_on = false;
+  ta_hud_reset();
   for (uint32_t at = kTxPackets; at < lw(0x800bfe7c); at += 4 * (lw(at) >> 24) + 4)
     glyphs += (lw(at + 4) >> 24) == 0x64;
   state.counters["glyphs"] = glyphs;
@@ -172,7 +184,7 @@ void BM_HudFrameRunningRace(benchmark::State& state) {
   pause = saved[0], tach = saved[1], map = saved[2];
   g_original_game = mode;
 }
-BENCHMARK(BM_HudFrameRunningRace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudFrameRunningRace)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The results screen of a six-car finish with all six rows due: the finish
 // order (the leader's time, four gaps and a car without a time), the

@@ -200,13 +200,16 @@ BENCHMARK(BM_TaosMenuFrame)->Unit(benchmark::kMicrosecond);
 constexpr uint32_t kTaosImage = 0x80010000, kTaosImageEnd = 0x80075778;
 constexpr uint32_t kTimeBuffer = 0x80180000;
 
-// Synthetic code bytes over taos's image (its RAM kept, to be put back), the
-// format engine's tables and the three texts at `at`.
+// Synthetic code bytes over taos's image (its RAM kept, to be put back) but
+// for its signature, the format engine's tables and the three texts at `at`.
 std::vector<uint8_t> taos_image_for_time_texts() {
   const uint32_t from = kTaosImage & 0x1FFFFF, to = kTaosImageEnd & 0x1FFFFF;
   std::vector<uint8_t> kept(g_ram + from, g_ram + to);
   uint32_t x = 12345;
   for (uint32_t i = from; i < to; ++i) g_ram[i] = uint8_t((x = x * 1103515245 + 12345) >> 24);
+  // taos resident, so that the body's library calls reach taos's copies.
+  std::memcpy(g_ram + 0x11000, taos_sig, 16);
+  dispatch_select();
   plant_format_tables(0x80041960, 0x8004c400, 0x8004c400 + 0x236F0);  // taos's format engine
   return kept;
 }
@@ -226,6 +229,8 @@ void BM_TaosTimeText(benchmark::State& state) {
     run(taos_8002c9d8, kTimeBuffer, 83456, 0);
     benchmark::DoNotOptimize(lw(kTimeBuffer));
   }
+  if (std::strcmp(reinterpret_cast<const char*>(g_ram + (kTimeBuffer & 0x1FFFFF)), "1:23.456") != 0)
+    state.SkipWithError("the time text is not 1:23.456");
   put_back_taos_image(kept);
 }
 BENCHMARK(BM_TaosTimeText)->Unit(benchmark::kMicrosecond);
@@ -244,6 +249,8 @@ void BM_TaosTimeTextSearch(benchmark::State& state) {
     run(taos_8002c9d8, kTimeBuffer, 0, 0);
     benchmark::DoNotOptimize(lw(kTimeBuffer));
   }
+  if (std::strcmp(reinterpret_cast<const char*>(g_ram + (kTimeBuffer & 0x1FFFFF)), "no time") != 0)
+    state.SkipWithError("the time text is not \"no time\"");
   put_back_taos_image(kept);
 }
 BENCHMARK(BM_TaosTimeTextSearch)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,10 @@
 // The overlay drawer's per-frame cost: turning a panel's item list and a
-// text-heavy list into vertices (the device takes the draws and drops them).
+// text-heavy list into vertices (the device takes the draws and drops them);
+// and building the in-car overlays' lists, each against the 16.7 ms frame.
 #include <benchmark/benchmark.h>
+
+#include "enhance/race_overlays.h"
+#include "tests/fakes/fakes.h"
 
 #include "settings/config.h"
 #include "host/panel_services.h"
@@ -60,6 +64,32 @@ void BM_OutlinedText(benchmark::State& state) {
   state.counters["vertices/frame"] = double(dev.vertices) / double(state.iterations());
 }
 BENCHMARK(BM_OutlinedText);
+
+// The cockpit with the racing wheel at 2560 x 1440 (the telemetry is
+// invalid here, which costs the same as a live one).
+void BM_CockpitBuild(benchmark::State& state) {
+  custom_race_cars_fake_race_car(true);
+  std::vector<UiItem> items;
+  for (auto _ : state) {
+    items.clear();
+    ta_cockpit_build(items, 0, 0, 2560, 1440, 0.3f);
+    benchmark::DoNotOptimize(items.data());
+  }
+  state.counters["items"] = double(items.size());
+  custom_race_cars_fake_race_car(false);
+}
+BENCHMARK(BM_CockpitBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_RearWindowBuild(benchmark::State& state) {
+  std::vector<UiItem> items;
+  for (auto _ : state) {
+    items.clear();
+    ta_rear_window_build(items, 0, 0, 2560, 1440);
+    benchmark::DoNotOptimize(items.data());
+  }
+  state.counters["items"] = double(items.size());
+}
+BENCHMARK(BM_RearWindowBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

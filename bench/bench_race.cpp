@@ -4,7 +4,19 @@
 // milestone test checks (tests/game/tamain/race/milestone_kit.h). Measured
 // is the whole run after the race initialisation; the target is well under
 // a second in a release build.
+//
+// Beside it the race enhancements' own share of a frame: the smart AI's
+// step of the six cars in the thick of that race (the bodies left out), and
+// the autosave's frames with one sample of the save block taken and
+// compared; each well under 0.5 ms of the 16.7 ms frame.
+#include "enhance/ai_hooks.h"
+#include "enhance/autosave.h"
+#include "enhance/race_frame.h"
+#include "game/common/engine/handover.h"
 #include "game/tamain/car_object.h"
+#include "runtime/sched.h"
+#include "settings/config.h"
+#include "tests/game/lib_kit.h"
 #include "tests/game/tamain/race/milestone_kit.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +58,55 @@ void BM_RaceMilestone5400Frames(benchmark::State& state) {
   state.counters["target_ms"] = 1000;
 }
 BENCHMARK(BM_RaceMilestone5400Frames)->Unit(benchmark::kMillisecond);
+
+void no_body(CPU*) {}
+
+// The AI's target and driving step of each car, as the race takes them,
+// with the cars where the milestone race has them after 40 seconds.
+void BM_SmartAiStepSixCars(benchmark::State& state) {
+  MilestoneBench race;
+  race.start();
+  g_original_game = 0;
+  g_cfg.smart_ai = 1;
+  for (int f = 0; f < 1200; ++f) MilestoneBench::frame();
+  constexpr uint32_t kVector = 0x801f0000;
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < milestone_test::kCarsInRace; ++i) {
+      sw(kVector, 0), sw(kVector + 4, 20 * 4096);
+      g_cpu.a0() = car_object(i), g_cpu.a2() = kVector, g_cpu.a3() = kVector + 4, g_cpu.v0() = 20 * 65536;
+      hook_ai_target(&g_cpu, no_body);
+      g_cpu.a0() = car_object(i);
+      hook_ai_drive(&g_cpu, no_body);
+    }
+  }
+  benchmark::DoNotOptimize(smart_ai_entry_for_tests(1).cur_lat);
+  race.stop();
+  state.counters["target_ms"] = 0.5;
+}
+BENCHMARK(BM_SmartAiStepSixCars)->Unit(benchmark::kMicrosecond);
+
+// Five autosave frames, one of them sampling: the 27,560-byte save block
+// read in its file form and compared with the last sample; a changed block
+// also gets its check value. The block changes on every sample, or never.
+void BM_AutosaveFiveFrames(benchmark::State& state) {
+  const bool changing = state.range(0) != 0;
+  guest_reset(KitReset::kAsMain);
+  make_resident(tamain_sig);
+  g_original_game = 0;
+  g_cfg.autosave = 1;
+  autosave_reset_for_tests();
+  for (uint32_t i = 0; i < kCareerSize; ++i) sb(0x800c4c70 + i, i * 13 + 1);
+  for (int f = 0; f < 90; ++f) autosave_tick();
+  uint32_t money = 0;
+  for (auto _ : state) {
+    if (changing) sw(0x800c4c70 + kCareerMoney, ++money);  // never still: never written
+    for (int f = 0; f < 5; ++f) autosave_tick();
+  }
+  autosave_reset_for_tests();
+  state.SetLabel(changing ? "changed each sample" : "unchanged, handled once");
+  state.counters["target_ms"] = 0.5;
+}
+BENCHMARK(BM_AutosaveFiveFrames)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

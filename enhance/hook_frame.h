@@ -6,6 +6,8 @@
 // The extension RAM (guest 0x80800000-0x80ffffff) as the race patches use
 // it; no game code knows of it.
 constexpr uint32_t kWholeTrackList = 0x80800000;  // uint16 count, then at most 1,280 entries
+constexpr uint32_t kPauseRestartList = 0x809f8000;  // the pause list with Restart, 0 ended
+constexpr uint32_t kPauseRestartText = 0x809f8020;  // "Restart" and its 0
 constexpr uint32_t kTrackPrims = 0x80a00000;      // the whole track's two primitive buffers
 constexpr uint32_t kTrackPrimBytes = 0x100000;    // 1 MB each, buffer 1 from 0x80b00000
 

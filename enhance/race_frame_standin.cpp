@@ -2,4 +2,3 @@
 #include "enhance/race_frame.h"
 
 void hooks_vblank() {}
-void autosave_tick() {}

@@ -35,6 +35,11 @@ constexpr uint32_t kAddressMask = 0x00FFFFFF;
 // A display that was away for longer than this starts anew when it returns.
 constexpr uint64_t kGapFrames = 20;
 constexpr int32_t kScreenMiddle = 160;
+// Packets: the command code at +7, its low two bits the variant (texture
+// blending, semi-transparency).
+constexpr uint32_t kCodeAt = 7, kCodeKind = 0xfc;
+constexpr uint32_t kSpriteWords = 4, kSpriteCode = 0x64;
+constexpr uint32_t kFlatQuadWords = 5, kFlatQuadCode = 0x28;
 
 void note_shown(uint64_t frame, uint64_t& from, uint64_t& last) {
   if (from == ~uint64_t(0) || frame - last > kGapFrames) from = frame;
@@ -50,6 +55,27 @@ bool in_spans(const std::vector<ta_hud::Span>& spans, uint32_t a) {
 }  // namespace
 
 uint32_t hud_prim_pointer() { return lw(kPrimWritePtr); }
+
+bool hud_sprite(uint32_t packet, uint32_t tag) {
+  return tag >> 24 == kSpriteWords && (lbu(packet + kCodeAt) & kCodeKind) == kSpriteCode;
+}
+bool hud_flat_quad(uint32_t packet, uint32_t tag) {
+  return tag >> 24 == kFlatQuadWords && (lbu(packet + kCodeAt) & kCodeKind) == kFlatQuadCode;
+}
+
+QuadBounds hud_quad_bounds(uint32_t packet) {
+  QuadBounds b;
+  b.x0 = b.x1 = int16_t(lhu(packet + 8));
+  b.y0 = b.y1 = int16_t(lhu(packet + 10));
+  for (uint32_t v = 1; v < 4; ++v) {
+    const int16_t x = int16_t(lhu(packet + 8 + 4 * v)), y = int16_t(lhu(packet + 10 + 4 * v));
+    if (x < b.x0) b.x0 = x;
+    if (x > b.x1) b.x1 = x;
+    if (y < b.y0) b.y0 = y;
+    if (y > b.y1) b.y1 = y;
+  }
+  return b;
+}
 
 void hud_edge_shift(CPU* cpu) {
   if (!g_ta_hud_edges || !pgxp_ws_active()) return;

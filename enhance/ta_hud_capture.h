@@ -104,9 +104,11 @@ struct Frame {
   uint8_t choice_box[16] = {};  // guest RAM from 0x80091328; int16 at 2 the buttons' y
 };
 
-// The course map's outline, kept across frames while its course stays.
+// The course map's outline, kept across frames while its course stays: its
+// key is the section table, its first section with that section's x word,
+// and the section count (a new course loaded at the same addresses).
 struct MapPath {
-  uint32_t table = 0, first = 0, key = 0;
+  uint32_t table = 0, first = 0, key = 0, count = 0;
   std::vector<float> points;  // x, y alternating, relative to the map's point
   bool closed = false;
 };
@@ -153,6 +155,19 @@ void hud_edge_shift(CPU* cpu);
 // `remove(packet)` holds (packet a KSEG0 address).
 template <typename Remove>
 void hud_unlink(uint32_t entry, uint32_t before, Remove&& remove);
+
+// The packet kinds the capture hooks tell apart, by tag length and command
+// code: a textured rectangle (glyphs, map and tyre pictures) and a flat
+// quadrilateral (boxes, bars, map dots).
+bool hud_sprite(uint32_t packet, uint32_t tag);
+bool hud_flat_quad(uint32_t packet, uint32_t tag);
+// A flat quadrilateral's bounding box, its corners' smallest and largest x, y.
+struct QuadBounds {
+  int16_t x0, y0, x1, y1;
+};
+QuadBounds hud_quad_bounds(uint32_t packet);
+// The address lies in main RAM (KSEG0), where the game's lists and records are.
+inline bool hud_in_ram(uint32_t a) { return a >= 0x80000000u && a <= 0x801fffffu; }
 
 constexpr uint32_t kHudLinkEnd = 0xffffff;
 constexpr uint32_t kHudUnlinkMost = 20000;  // links followed at most, against a looped chain

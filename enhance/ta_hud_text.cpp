@@ -18,8 +18,6 @@ constexpr uint32_t kAddressMask = 0x00FFFFFF;
 constexpr uint32_t kMostChars = 40;
 constexpr uint32_t kMostSpan = 65536;
 constexpr uint32_t kSpriteBytes = 20;
-constexpr uint32_t kSpriteLength = 4;  // words after the tag
-constexpr uint32_t kSpriteCode = 0x64, kCodeKind = 0xfc;
 // The glyph loop's frame: the string at +16; the string routine, which
 // calls the loop from kStringCall, keeps its own return address at +24.
 constexpr uint32_t kStringAt = 16, kStringRa = 24;
@@ -48,7 +46,7 @@ void record(const char* text, uint32_t n, uint32_t p0, uint32_t p1) {
   if (!g_ta_hud_on) return;
   uint32_t i = 0;
   hud_walk_span(p0, p1, kMostSpan, [&](uint32_t a, uint32_t tag) {
-    if (tag >> 24 != kSpriteLength || (lbu(a + 7) & kCodeKind) != kSpriteCode) return true;
+    if (!hud_sprite(a, tag)) return true;
     ta_hud::glyph_pkts.push_back({a & kAddressMask, (a + kSpriteBytes) & kAddressMask});
     while (i < n && text[i] == ' ') ++i;
     if (i >= n) return false;

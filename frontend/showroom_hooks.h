@@ -1,6 +1,7 @@
-// The HD front end's hooks on the arcade showroom: the car display step and
-// the car view. Each runs the game's body (its second argument) in the end;
-// the custom race panel substitutes the view's angle and flags first.
+// The HD front end's hooks on the arcade showroom: the car loader and the
+// car view. Each runs the game's body (its second argument) in the end; in
+// a custom race the loader's record is first pointed at the panel's car,
+// and the view runs unchanged.
 #pragma once
 
 #include "runtime/hooks.h"

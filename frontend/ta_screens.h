@@ -44,3 +44,11 @@ void ta_put_pointer(int i);
 bool ta_wash_screen();
 // The player left the car wash without washing (once: the flag clears).
 bool ta_wash_take_skip();
+
+// The garage pages' per-frame test-drive watch, run first by the autosave
+// every frame.
+void ta_garage_vblank();
+// A test drive from the garage is under way.
+bool ta_testdrive_active();
+// The dealer page shown is a tuning-shop page.
+bool ta_dealer_parts_shop();

@@ -289,6 +289,25 @@ put("memcard", "loop", card([card_frame(0x51, 16384, 1, ours), card_frame(0x52, 
 put("memcard", "stale_handle", card([], [0, 0x80, 5, 0, 0, 0x81, 1, 50, 2, 50]))
 
 # Settings files, then NUL, section, NUL, key, NUL, value for config_set.
+# The custom race's car table: version 2 and version 1 files of 100 cars,
+# duplicates, a placeholder, long and binary lines.
+def car_table(version, rows, extra=b""):
+    out = b"; Torvi Ancala cars (id ps kg redline race rival name), read from the game's car data\n"
+    if version:
+        out += b"; version %d\n" % version
+    for n in range(1, rows + 1):
+        race = 1 if n % 17 == 0 else 0
+        cols = [n, 100 + n % 50, 900 + n % 30, 7000, race] + ([n % 2] if version != 1 else [])
+        out += b" ".join(b"%d" % c for c in cols) + b" Car %d\n" % (n % 90)
+    return out + extra
+
+
+put("car_table", "v2", car_table(2, 120))
+put("car_table", "v1", car_table(1, 110))
+put("car_table", "noversion", car_table(0, 100, b"1 1 1 1 1 1 dup\r\n"))
+put("car_table", "odd", car_table(2, 101, b"5 " + b"9" * 20 + b" 1 1 1 1 x\n" + b"7 1 1 1 1 1 " + b"n" * 300 + b"\n\0\xff\x7f"))
+
+
 put("settings", "plain", b"[video]\nrender_width=1920 ; pixels\n[game]\ndisc=\n\0video\0fullscreen\0001")
 put("settings", "twice", b"[video]\nfullscreen=1\n\n[game]\ndisc=x.cue\n\n[video]\nfullscreen=0\n\0video\0fullscreen\0001")
 put("settings", "dotted", b"[a]\n[a.b]\nc=1\n\0a\0b.c\0002")

@@ -69,7 +69,9 @@ Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h) {
   }
   int hud_style = config_int("video.hud_style", 1);
   int menu_style = config_int("video.menu_style", 0);
-  if (r->ok && (hud_style == 1 || menu_style == 1 || g_original_game != 0)) {
+  // The first overlay draws the in-car views, the panels and the notices
+  // whatever HUD is chosen; the narrow one serves only the HD HUD.
+  if (r->ok) {
     r->overlay_ready = r->overlay.init(dev, 0);
     r->hud.hd = hud_style == 1 && r->overlay_ready;
     if (r->hud.hd) r->overlay_narrow_ready = r->overlay_narrow.init(dev, 1);

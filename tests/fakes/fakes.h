@@ -20,18 +20,15 @@ struct CareerTextSeen {
 const std::vector<CareerTextSeen>& career_text_fake_seen();
 void career_text_fake_reset(bool card_drawing = false);
 
-// The race HUD capture's element hooks: each runs its body as the stand-in
-// does; the names of those entered since the last reset, in order.
-const std::vector<std::string>& hud_hooks_fake_entered();
-void hud_hooks_fake_reset();
-
 // The front-end glyph capture: every packet is answered with this glyph
 // while `found` is true (false at start).
 void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);
 
 // The extra arcade courses: no extra course; the current course's long
-// name answered ("" at start, as the stand-in's).
+// name and whether the course raced has no map, as answered ("" and false at
+// start, as the stand-in's).
 void ta_course_name_fake_answer(const std::string& name);
+void arcade_courses_fake_without_map(bool none);
 
 // The HD front end's screen: what fe_showroom_screen (false at start) and
 // fe_screen (0 at start) answer.
@@ -57,7 +54,10 @@ void fe_build_fake_ops(const std::vector<FeOp>& ops);
 void fe_gate_fake(bool hides, const std::vector<FeOp>& ops);
 bool fe_gate_fake_last_drew();
 
-// The player's race car: what ta_player_race_car answers (false until set).
+
+// The player's race car: makes the real ta_player_race_car answer
+// `race_car` (tests/kit/custom_race_kit.cpp: the race executable resident,
+// a custom race of a car table's one car, a race car or not).
 void custom_race_cars_fake_race_car(bool race_car);
 
 
@@ -65,23 +65,6 @@ void custom_race_cars_fake_race_car(bool race_car);
 void preview_video_fake_frame(HdImage frame);
 std::string preview_video_fake_last_name();
 
-// The career state's hooks: each runs its body as the stand-in does; those
-// entered since the last reset, in order, with the a0 each was entered with.
-struct CareerHookEntry {
-  std::string hook;
-  uint32_t a0;
-};
-const std::vector<CareerHookEntry>& career_hooks_fake_entered();
-void career_hooks_fake_reset();
-
-// The pit settings hook: runs the body as the stand-in does, counting its
-// entries since the program started.
-int pit_settings_fake_hook_runs();
-
-// The race entry hooks: each runs its body as the stand-in does; the names
-// of those entered since the last reset, in order.
-const std::vector<std::string>& race_entry_hooks_fake_entered();
-void race_entry_hooks_fake_reset();
 
 
 // The HD screens' hooks on tamain's menus: each runs its body as the

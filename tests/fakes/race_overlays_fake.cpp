@@ -1,8 +1,6 @@
 #include "enhance/race_overlays.h"
 #include "tests/fakes/fakes.h"
 
-void ta_cockpit_build(std::vector<UiItem>&, float, float, float, float, float) {}
-void ta_rear_window_build(std::vector<UiItem>&, float, float, float, float) {}
 bool ta_hud_build(std::vector<UiItem>&, const HudOverlay&, float, float, float, float, int) {
   return false;
 }

@@ -25,8 +25,14 @@
 // lowers the choice's entry counter as the drawer does, which the choice
 // input waits for); the 3D car view (recorded: what it is asked to draw is
 // the check).
+// The custom race's showroom runs over the same car screen: the disc also
+// holds a CAR.DAT whose car 200 is a fifth car, packed as the car archive's
+// are; the panel's state is planted once the game's car is in.
 // taos's tables and records are synthetic: plausible, not the disc's.
 #include "arcade_e2e_test.routines.h"
+#include "frontend/custom_race.h"
+#include "frontend/custom_race_cars.h"
+#include "frontend/custom_race_showroom.h"
 #include "game/common/models/car_model.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/engine/handover.h"
@@ -164,6 +170,42 @@ CarArchive car_archive() {
   return a;
 }
 
+// CAR.DAT: the archive's index of 1,376 entries; car 200's two entries are
+// file pair 5 packed (its texture file with the colour-count tag), the rest
+// empty.
+constexpr int32_t kDatCar = 200;
+constexpr uint32_t kDatPair = 5;
+struct CarDat {
+  Bytes file;
+  Bytes texture, model;  // stored
+  uint32_t texture_size = 0, model_size = 0;
+};
+CarDat car_dat() {
+  CarDat d;
+  Bytes texture = texture_file(kDatPair);
+  const char tag[] = "@(#)TA-CTEX";
+  std::copy(tag, tag + 11, texture.begin());
+  const Bytes model = model_file(kDatPair);
+  d.texture = files_test::lz_pack(texture);
+  d.model = files_test::lz_pack(model);
+  d.texture_size = uint32_t(texture.size());
+  d.model_size = uint32_t(model.size());
+  d.file.assign(16 + 12 * 1376, 0);
+  const char sig[] = "@(#)TA-ARC";
+  std::copy(sig, sig + 10, d.file.begin());
+  put16(d.file, 14, 1376);
+  const uint32_t at = uint32_t(d.file.size());
+  put32(d.file, 16 + 12 * (2 * kDatCar), at);
+  put32(d.file, 16 + 12 * (2 * kDatCar) + 4, uint32_t(d.texture.size()));
+  put32(d.file, 16 + 12 * (2 * kDatCar) + 8, d.texture_size);
+  put32(d.file, 16 + 12 * (2 * kDatCar + 1), at + uint32_t(d.texture.size()));
+  put32(d.file, 16 + 12 * (2 * kDatCar + 1) + 4, uint32_t(d.model.size()));
+  put32(d.file, 16 + 12 * (2 * kDatCar + 1) + 8, d.model_size);
+  d.file.insert(d.file.end(), d.texture.begin(), d.texture.end());
+  d.file.insert(d.file.end(), d.model.begin(), d.model.end());
+  return d;
+}
+
 // Car c's picture: a 4 x 48 block of 16-bit units and a 16-colour table.
 constexpr uint32_t kPicW = 4, kPicH = 48, kPicEntry = 10;
 uint16_t picture_word(uint32_t c, uint32_t x, uint32_t y) { return uint16_t(0x4000 | c << 10 | y << 2 | x); }
@@ -264,7 +306,10 @@ class ArcadeRunTest : public TaosMenuRunTest {
     cdrom_init();
     archive_ = car_archive();
     pictures_ = picture_archive();
-    Bytes image = fixture::iso_image({{"CARS.ARC;1", archive_.file}, {"COURSE.ARC;1", pictures_.file}});
+    car_dat_ = car_dat();
+    Bytes image = fixture::iso_image(
+        {{"CARS.ARC;1", archive_.file}, {"COURSE.ARC;1", pictures_.file}, {"CAR.DAT;1", car_dat_.file}});
+    cardat_reset();
     ASSERT_TRUE(taos_cd::open_disc("arcade_e2e_disc", cdtest::image_disc(image)));
 
     g_cpu.sr = 0x401;
@@ -287,6 +332,11 @@ class ArcadeRunTest : public TaosMenuRunTest {
     course_draw_.emplace(kCourseDraw);
   }
   void TearDown() override {
+    show_restore(false);
+    g_phase = Phase::Idle;
+    g_nav = Nav::NavNone;
+    car_table_reset();
+    cardat_reset();
     course_draw_.reset();
     g_disc.close();
     cdrom_init();
@@ -538,6 +588,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
 
   CarArchive archive_;
   PictureArchive pictures_;
+  CarDat car_dat_;
   uint32_t data_ = kData + 0x1000;
   int hold_ = 0, rest_ = 0;
   size_t next_ = 0;
@@ -721,6 +772,85 @@ TEST_F(ArcadeRunTest, BackingOutDuringAReadReloadsTheMakerWholeAndLeavingReturns
   EXPECT_EQ(backs, 4u);
   EXPECT_EQ(seq_stop_.calls().size(), 1u);   // the maker screen's back
   EXPECT_EQ(arcade_stop_.calls().size(), 2u);  // the maker screen's init, the arcade menu's back
+}
+
+// The car screen's page in VRAM shows file pair e.
+bool page_shows(uint32_t e) {
+  const uint16_t* vram = g_renderer->vram();
+  for (uint32_t y = 0; y < 256; y += 17)
+    for (uint32_t x = 0; x < 64; x += 9)
+      if (vram[(256 + y) * 1024 + 320 + x] != page_word(e, x, y)) return false;
+  return true;
+}
+
+// The panel wants CAR.DAT's car 200: the loader's record for the car under
+// the cursor points at its data in extension RAM, the game expands and
+// shows it; the restore puts the game's record back and its own car
+// returns. The colour count comes from the same file through the run
+// time's disc. In both preservation modes the game's car stays.
+TEST_F(ArcadeRunTest, TheCustomRaceShowsItsCarOnTheCarScreen) {
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    if (mode > 0) {
+      TearDown();
+      SetUp();
+    }
+    g_original_game = mode;
+    std::vector<CarInfo> table(kCarRows);
+    table[kDatCar] = {"Fifth car", 300, 1100, 8000, false, true, true};
+    const uint32_t record = kShowTables + kShowEntryBytes * table_index(0);  // car 0's variant
+    std::vector<uint32_t> game_record;
+    std::vector<uint32_t> patched_record, restored_record;
+    bool ready = false;
+    uint32_t restored_counter = 9;
+    int planted_at = 0;
+    script_ = to_maker_two();
+    script_.insert(script_.end(), {
+        {"car screen: the game's car 0 in, the panel opened", [&] {
+           if (!live_on(kCarScreen) || !cars_in(0)) return false;
+           for (uint32_t k = 0; k < 4; ++k) game_record.push_back(lw(record + 4 * k));
+           g_cars = table;
+           g_phase = Phase::PanelOpen;
+           g_nav = Nav::NavInShowroom;
+           g_show_want = kDatCar;
+           planted_at = frame_;
+           return true;
+         }, 0},
+        {"car screen: the panel's car shown", [&] {
+           if (mode == 0 ? !page_shows(kDatPair) || lbu(kShowState) < kShownState : frame_ < planted_at + 60)
+             return false;
+           for (uint32_t k = 0; k < 4; ++k) patched_record.push_back(lw(record + 4 * k));
+           ready = custom_race_showroom_ready(kDatCar);
+           show_restore(true);
+           for (uint32_t k = 0; k < 4; ++k) restored_record.push_back(lw(record + 4 * k));
+           restored_counter = lbu(kShowState);
+           g_phase = Phase::Idle;
+           g_nav = Nav::NavNone;
+           return true;
+         }, 0},
+        {"car screen: back once the game's car is again in",
+         [] { return live_on(kCarScreen) && cars_in(0) && page_shows(table_index(0)); }, kTriangle},
+        {"maker screen: back", [] { return live_on(kMakerScreen); }, kTriangle},
+        {"arcade menu: back", [] { return live_on(kArcadeMenu); }, kTriangle},
+    });
+    next_ = 0;
+    guest_call(taos_80013058);
+    ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
+    if (mode == 0) {
+      EXPECT_EQ(patched_record, (std::vector<uint32_t>{0x809e1000, car_dat_.texture_size, 0x809e5000,
+                                                       car_dat_.model_size}));
+      EXPECT_TRUE(ready);
+      EXPECT_EQ(get_bytes(0x809e1000, car_dat_.texture.size()), car_dat_.texture);
+      EXPECT_EQ(get_bytes(0x809e5000, car_dat_.model.size()), car_dat_.model);
+    } else {
+      EXPECT_EQ(patched_record, game_record);
+      EXPECT_FALSE(ready);
+    }
+    EXPECT_EQ(restored_record, game_record);
+    EXPECT_EQ(restored_counter, mode == 0 ? 0u : uint32_t(kShownState));  // reloaded where it was patched
+    EXPECT_EQ(custom_race_colours(kDatCar), 3);  // the texture file's three colour tables
+    EXPECT_EQ(custom_race_colours(kDatCar + 1), 1);
+  }
 }
 
 }  // namespace

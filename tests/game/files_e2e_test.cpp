@@ -6,6 +6,7 @@
 #include "tests/game/files_kit.h"
 #include "tests/kit/disc_fixture.h"
 
+#include <string>
 #include <vector>
 
 using namespace files_test;
@@ -74,5 +75,29 @@ TEST_F(FilesEndToEnd, FromAColdStartTheLoadersReturnAFileInASubdirectoryAndAPack
   EXPECT_EQ(lbu(kDriveState), 0u);
   EXPECT_EQ(lw(kCdCompleteCb), kIdleCallbackAt);
 }
+
+// A loader asked for a file the disc does not hold tries again for half a
+// minute of vertical blanks, then ends the program naming it, instead of
+// hanging on a black screen.
+struct MissingFile {
+  const char* what;
+  bool entry;  // the archive entry loader, else the file loader
+};
+class FilesMissingDeathTest : public FilesEndToEnd, public ::testing::WithParamInterface<MissingFile> {};
+
+TEST_P(FilesMissingDeathTest, ALoaderOfAFileNotOnTheDiscEndsTheProgramNamingIt) {
+  identify();
+  put_str(kPath, "/NONE.ARC");
+  const MissingFile& c = GetParam();
+  const std::string line = std::string(c.what) + ": \"/NONE\\.ARC\" not found on the disc after 1800 vertical blanks";
+  if (c.entry) {
+    EXPECT_EXIT(guest_call(tamain_8006ae3c, {kPath, 0, 0, 0, kDest, 0}), ::testing::ExitedWithCode(1), line);
+  } else {
+    EXPECT_EXIT(guest_call(tamain_8006ad00, {kPath, kDest - 4, kDest, 16}), ::testing::ExitedWithCode(1), line);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loaders, FilesMissingDeathTest,
+                         ::testing::Values(MissingFile{"file load", false}, MissingFile{"archive entry load", true}));
 
 }  // namespace

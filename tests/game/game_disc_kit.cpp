@@ -23,6 +23,7 @@
 #include "tests/game/pad_cells_kit.h"
 #include "tests/game/spu_kit.h"
 #include "tests/game/taend_kit.h"
+#include "tests/game/tamain/race/race_start_kit.h"
 #include "tests/game/tamain_kit.h"
 #include "tests/game/tamenu_kit.h"
 #include "tests/game/taos_card_kit.h"
@@ -222,42 +223,13 @@ void plant_taos() {
   taoscard::plant_status_copies();
 }
 
-// tamain's data, at the addresses of its start-up run.
+// tamain's data: the race start-up kit's, its print routine its own, the
+// game data's music key, the stack it hands on.
 void plant_tamain() {
   plant_signature(tamain_sig);
-  plant_tamain_intr_cells(kLowTable, false);
-  plant_tamain_spu_cells(kLowTable);
-  plant_tamain_cd_library(kLowCdNames);
-  plant_tamain_pad_cells(true);
-  const GpuDriverSlot slots[9] = {{2, 0x8008890c},  {3, 0x8008810c}, {4, 0x800887f8},
-                                  {6, 0x80088870},  {7, 0x80088578}, {8, 0x8008833c},
-                                  {11, 0x8008802c}, {13, 0x80088e1c}, {15, 0x80088f6c}};
-  plant_gpu_copy_cells(kTamainGpuLib, slots, kLowDriverTable, 0x8008b840, "gpu-lib-1");
-  // The sound driver's tables: pitches rising by 4 a step, pan and velocity
-  // gains 128 a step.
-  for (uint32_t i = 0; i < 384; ++i) sh(0x8008e5c8 + 2 * i, 0x1000 + 4 * i);
-  for (uint32_t i = 0; i < 128; ++i) sh(0x8008e9c8 + 2 * i, 128 * i);
-  for (uint32_t i = 0; i < 128; ++i) sh(0x8008e8c8 + 2 * i, 128 * i);
-  // The file layer and the CD engine: no directory held, the root current,
-  // the identification asked for.
-  files_test::plant_read_cases();
-  put_str(files_test::kCwd, "/");
-  put_str(files_test::kFmtNotFound, "[printf] %s not found (%08x)\n");
-  sw(kDirSector, 0xFFFFFFFF);
-  put_answer(kReqPosition, {0x00, 0x02, 0x16});
-  sb(kReqMode, 0xA0);
-  sb(kRequest, 1);
-  tamain_kit::plant_file_names();
-  tamain_kit::plant_mode_setup_data();
-  tamain_kit::plant_race_tables();
-  put_str(0x8008e1e0, "\\FONT.BIN");
-  put_str(0x8008e28c, "SNDARC");
+  race_start_kit::plant_start(0x2000, 0x8008b840);
   put_str(0x8008e324, "MUSIC");  // the game data's music file key
-  sw(0x800b1b90, 0x2000);  // the stack's reserve
-  const uint16_t mode1[5] = {0, 320, 240, 0, 240};
-  for (uint32_t i = 0; i < 5; ++i) sh(0x800ad8dc + kModeEntrySize + 2 * i, mode1[i]);
-  plant_loader(0x8006a278);
-  sw(0x800999c0, kStackTop);
+  sw(race_start_kit::kNextStack, kStackTop);
 }
 
 // tamenu's data, at the addresses of its start-up run: the interrupt
@@ -285,10 +257,10 @@ void plant_tamenu() {
   sh(kMenuWorkAreas + 8, 0xE000);
   plant_format_tables(kMenuFormatEngine, kMenuFormatFlags, kMenuPow10);
   put_str(kTamenuGameDataName, "\\GAME.DAT");
-  put_str(kTamenuModeArchiveName, "\\MENU.ARC;1");
-  put_str(kTamenuExeNameA, "\\TAOS.EXE;1");
+  put_str(kTamenuModeArchiveName, "\\MENU.ARC");
+  put_str(kTamenuExeNameA, "\\TAOS.EXE");
   put_str(kTamenuExeNameB, "\\TAMAIN.EXE");
-  put_str(kTamenuDataArchiveName, "\\DATA.ARC;1");
+  put_str(kTamenuDataArchiveName, "\\DATA.ARC");
   sw(0x8007b6d4, 0x8000);  // the stack's reserve
   plant_loader(0x80030c4c);
   plant_gpu_copy_cells(kTamenuGpuLib, kTamenuGpuSlots, kLowDriverTable, 0x8004f860, "gpu-lib-tamenu");
@@ -299,7 +271,8 @@ void plant_tamenu() {
   const uint32_t cases[8] = {0xBC, 0xCC, 0xDC, 0xFC, 0x120, 0x144, 0x128, 0x138};
   for (uint32_t i = 0; i < 8; ++i) sw(0x80055d04 + 4 * i, 0x800359f8 + cases[i]);
   put_str(0x8007b774, "/");
-  sb(0x80073ecc, 2);
+  plant_engine_start(kTamenuCdEngine);
+  taos_cd::plant_bcd_table();  // a place in the code's image, as in taos's
 }
 
 // taend's data, at the addresses of its start-up run.
@@ -310,9 +283,7 @@ void plant_taend() {
   sw(kTaendCounterBlockCell, 0x1F801100);
   for (uint32_t n = 0; n < 3; ++n) sw(kTaendCounterBits + 4 * n, 0x10u << n);
   plant_taend_cd(kLowCdNames);
-  put_bytes(0x80026844, Bytes{0x00, 0x02, 0x16}.data(), 3);
-  sb(0x80026840, 0xA0);
-  sb(0x80026833, 1);
+  plant_engine_start(kTaendCdEngine);
   taos_cd::plant_bcd_table();
   plant_taend_graphics(kLowDriverTable, 0x800238d8);
   sw(0x800418f0, kSpuBase);
@@ -362,26 +333,6 @@ Bytes game_data_file() {
                                "MENUARC=\\MENU.ARC" + '\0' + '\0';
   f.insert(f.end(), settings.begin(), settings.end());
   return f;
-}
-
-// The race executable's resident archive: the message texts (the loading
-// message at +0x154) as entry 0, the pause and card texts as entry 6.
-Bytes resident_archive() {
-  Bytes messages(0x200, 0);
-  for (size_t i = 0; i < 0x154; ++i) messages[i] = uint8_t('a' + i % 26);
-  const char loading[] = "NOW LOADING";
-  std::memcpy(messages.data() + 0x154, loading, sizeof loading);
-  std::vector<Bytes> entries = {messages};
-  for (uint8_t k = 1; k < 6; ++k) entries.push_back(Bytes(16, k));
-  entries.push_back(Bytes(0x100, 0x66));
-  return archive_kit::archive_of(entries);
-}
-
-// The font: a packed block of the 64 x 256 picture of the glyphs.
-Bytes font_file() {
-  Bytes picture(32768);
-  for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t(i * 7 >> 3);
-  return files_test::packed_block(picture);
 }
 
 // A picture as the VRAM upload takes it: a 16-entry colour table and 16 x 16
@@ -452,8 +403,8 @@ std::vector<fixture::IsoFile> data_files() {
           {"SOUND.ARC;1", archive_kit::archive_of({archive_kit::empty_instrument_bank()})},
           {"TITLE.ARC;1", title_archive()},
           {"MENU.ARC;1", menu_archive()},
-          {"RES.ARC;1", resident_archive()},
-          {"FONT.BIN;1", font_file()}};
+          {"RES.ARC;1", race_start_kit::resident_archive()},
+          {"FONT.BIN;1", race_start_kit::font_file()}};
 }
 
 Bytes disc_image() { return game_disc::iso(executables(), data_files()); }

@@ -7,6 +7,7 @@
 // the card BIOS and service and open the eight card events.
 #pragma once
 
+#include "settings/config.h"
 #include "tests/game/taos_kit.h"
 
 #include <optional>
@@ -33,9 +34,23 @@ void plant_status_copies();
 
 class TaosCardRunTest : public TaosMainTest {
  protected:
+  // The game's own card work: the autosave, which the host frame of each
+  // vertical blank ticks, is off.
+  void SetUp() override {
+    TaosMainTest::SetUp();
+    saved_autosave_ = g_cfg.autosave;
+    g_cfg.autosave = 0;
+  }
+  void TearDown() override {
+    g_cfg.autosave = saved_autosave_;
+    TaosMainTest::TearDown();
+  }
   // The card image cards/<folder>/card1.mcd made afresh and the card
   // started; the card waits call the stand-in idle routine.
   void start_card(const std::string& folder);
   std::string card_path_;
   std::optional<StandIn> idle_;  // planted after the reset
+
+ private:
+  uint8_t saved_autosave_ = 0;
 };

@@ -152,14 +152,7 @@ void TaosCdTest::SetUp() {
 void plant_drive_start(uint32_t names) {
   plant_cd_library(kTaosCdLib, names);
   plant_case_tables();
-  // The identification's seven cases, as taos's data pairs them with the states.
-  const uint32_t id_cases[] = {0xc8, 0xd0, 0xf8, 0x188, 0x190, 0x198, 0x1bc};
-  for (uint32_t i = 0; i < 7; ++i) sw(0x8004c944 + 4 * i, 0x8002ab5c + id_cases[i]);
-  const uint8_t position[] = {0x00, 0x02, 0x16};
-  put_bytes(kReqPosition, position, 3);
-  sb(kReqMode, 0xA0);
-  sb(kDriveRequest, 1);
-  sb(kState, 0);
+  plant_engine_start(kTaosCdEngine);
 }
 
 bool open_disc(const std::string& dir, const cdtest::DiscLayout& layout) {

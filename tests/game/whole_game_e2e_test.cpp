@@ -4,8 +4,9 @@
 // the top level enters it after each switch (exec_enter), on the real run
 // time and devices: the headless host, the software renderer, the SPU, the
 // CD-ROM controller reading the disc image, the pad in the first port and
-// the memory card. Nothing stands in for any routine; the pad is scripted
-// from the run time's per-frame service, as a player would press it.
+// the memory card. Nothing stands in for any routine but tamenu's run of
+// screens, whose pages the disc does not hold yet; the pad is scripted from
+// the run time's per-frame service, as a player would press it.
 //
 // At every switch the run checks the executable the run time made
 // resident, the hand-over record parked in sound RAM (its tag and check
@@ -15,6 +16,8 @@
 // names it).
 #include "game/common/engine/handover.h"
 #include "game/taend/taend_data.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/tamenu_data.h"
 #include "game/taos/taos_data.h"
 #include "host/host_headless.h"
 #include "formats/image_decode.h"
@@ -32,6 +35,7 @@
 #include "tests/game/taos_cd_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/exec_switch_kit.h"
+#include "whole_game_e2e_test.routines.h"
 
 #include <cstdio>
 #include <cstring>
@@ -271,8 +275,8 @@ TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheRaceExecutableInTurn) {
 // as tamenu parks it, TAEND.EXE read from the disc into the buffer the
 // career's loader passes, and the run time's switch made from it; then taend
 // from its entry to its switch into the career executable, and tamenu from
-// its entry.
-TEST_F(WholeGame, TheEndingFromTheCareersHandOverChainsOnToTheCareer) {
+// its entry to its switch into the arcade executable.
+TEST_F(WholeGame, TheEndingFromTheCareersHandOverChainsOnToTheCareerAndOnToTheArcade) {
   Bytes r(kHandoverSize, 0);
   auto put_word = [&r](uint32_t at, uint32_t v) {
     for (uint32_t i = 0; i < 4; ++i) r[at + i] = uint8_t(v >> (8 * i));
@@ -280,6 +284,7 @@ TEST_F(WholeGame, TheEndingFromTheCareersHandOverChainsOnToTheCareer) {
   put_word(kHandoverTag, kHandoverTagWord);
   put_word(kHandoverPlayTime, 5000);
   put_word(kHandoverMoney, 123456);
+  put_word(kHandoverDay, 3);  // a career under way: tamenu takes it on
   put_word(kHandoverCheck, save_check_value(r.data(), kHandoverCheck));
   std::memcpy(spu_ram() + kHandoverSpuAddress, r.data(), r.size());
 
@@ -302,6 +307,27 @@ TEST_F(WholeGame, TheEndingFromTheCareersHandOverChainsOnToTheCareer) {
   // The record as it came, its play time grown by the frames taend ran.
   const Bytes p = parked();
   EXPECT_EQ(p[kHandoverMoney] | p[kHandoverMoney + 1] << 8 | p[kHandoverMoney + 2] << 16, 123456);
+  // tamenu from its entry on the disc: its libraries, the game data, the
+  // record taend parked, the mode's texts (entry 12 of MENU.ARC, the mode
+  // byte 0), the sound; its run of screens, whose pages this disc does not
+  // hold yet, stood in by a choice of the arcade executable; then the career
+  // back in its saved form, the record parked and the switch into taos on
+  // the stack tamenu was entered with.
+  uint32_t mode_texts = 0, money = 0;
+  StandIn screens(TA_SLOT(tamenu_800124cc), [&](CPU*) {
+    mode_texts = lbu(kTamenuModeTexts);
+    money = lw(kTamenuHandover + kHandoverMoney);
+    sw(kExitFlags, kExitNow | kExitToA);
+  });
+  ASSERT_TRUE(leg()) << "tamenu came back from its entry";
+  ASSERT_EQ(g_run.switches.size(), 3u);
+  expect_switch("taos");
+  EXPECT_EQ(screens.calls().size(), 1u);
+  EXPECT_EQ(mode_texts, 12u);
+  EXPECT_EQ(money, 123456u);
+  const Bytes q = parked();
+  EXPECT_EQ(q[kHandoverMoney] | q[kHandoverMoney + 1] << 8 | q[kHandoverMoney + 2] << 16, 123456);
+  EXPECT_EQ(q[kHandoverDay], 3);
   write_log();
 }
 

@@ -196,6 +196,12 @@ void RefPicture::skip_box(float x0, float y0, float x1, float y1) {
     for (int x = a; x <= b; ++x) care[size_t(y) * size_t(img.w) + size_t(x)] = 0;
 }
 
+void RefPicture::set(int x, int y, uint32_t colour) {
+  if (x < 0 || y < 0 || x >= img.w || y >= img.h) return;
+  img.px[size_t(y) * size_t(img.w) + size_t(x)] = colour;
+  care[size_t(y) * size_t(img.w) + size_t(x)] = 1;
+}
+
 size_t RefPicture::judged_count() const { return size_t(std::count(care.begin(), care.end(), 1)); }
 
 RasterDiff raster_compare(const RasterFrame& got, const RefPicture& want, int tolerance) {

@@ -61,6 +61,8 @@ class RefPicture {
   void edge_band(const std::vector<Pt>& pts, float band);
   void circle_band(float cx, float cy, float r, float band);
   void skip_box(float x0, float y0, float x1, float y1);
+  // One pixel painted and judged, for expectations worked out pixel by pixel.
+  void set(int x, int y, uint32_t colour);
 
   const RasterFrame& frame() const { return img; }
   bool judged(int x, int y) const { return care[size_t(y) * size_t(img.w) + size_t(x)] != 0; }

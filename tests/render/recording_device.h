@@ -151,6 +151,15 @@ class RecordingDevice : public DrawDevice {
   std::vector<OverlayDraw> overlay_draws;
 };
 
+// The running program never destroys its renderer; tests free what they made.
+inline void renderer_free(ScaledRenderer*& d) {
+  if (!d) return;
+  delete d->soft;
+  delete d->dev;
+  delete d;
+  d = nullptr;
+}
+
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -163,14 +172,7 @@ class RendererTest : public ::testing::Test {
     d3d11_forget_for_tests();
     config_reset_for_tests();
   }
-  // The running program never destroys its renderer; tests free what they made.
-  void drop() {
-    if (!d) return;
-    delete d->soft;
-    delete d->dev;
-    delete d;
-    d = nullptr;
-  }
+  void drop() { renderer_free(d); }
   void make() {
     drop();
     dev = new RecordingDevice();

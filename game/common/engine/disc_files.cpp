@@ -295,7 +295,8 @@ TA_LIB_COPIES(files::read_retry, tamain_8006a1e4, taos_80029de0, tamenu_80030aec
 // the file loader: the file a0 (0: the sector already in the word at a1,
 // else its sector stored there), a3 bytes to a2; without a2 and a3 the
 // archive table, in a new heap block; v0 = the destination or the block, 0
-// when the heap is exhausted
+// when the heap is exhausted. It tries again until it succeeds; a file that
+// is not on the disc ends the program with its name.
 void load(CPU* cpu, const FilesLib& lib) {
   charge(cpu, 16);
   GuestFrame<{.size = 2120, .ra_at = 2112, .s_at = 2088, .s_count = 6}> f(cpu);
@@ -304,7 +305,9 @@ void load(CPU* cpu, const FilesLib& lib) {
   bool read_mode = dest != 0 && n != 0;
   uint32_t info = f.sp() + 16, sector_buf = f.sp() + 40;
   uint32_t got = 0;
-  for (;; loop_edge(cpu, 10, 0x8006ad00)) {
+  const RetryLimit limit;
+  for (bool again = false;; again = true, loop_edge(cpu, 10, 0x8006ad00)) {
+    if (again) limit.failed("file load", name);
     uint32_t s = lw(at);
     if (name != 0) {
       if (int32_t(lib_call(cpu, lib.lookup, name, info)) == -1) continue;
@@ -339,7 +342,8 @@ TA_LIB_COPIES(files::load, tamain_8006ad00, taos_8002b744, tamenu_80031010, taen
 // the archive entry loader: entry a3 of the archive a0 (its table a1 with its
 // first sector a2, or 0: read from the disc) to the stack argument at sp + 16
 // (0: a new heap block), at most the size at sp + 20 (0: all); v0 = the
-// buffer, 0 when the heap is exhausted
+// buffer, 0 when the heap is exhausted. It tries again until it succeeds; an
+// archive that is not on the disc ends the program with its name.
 void load_entry(CPU* cpu, const FilesLib& lib) {
   charge(cpu, 24);
   uint32_t name = cpu->a0(), table = cpu->a1(), first = cpu->a2(), index = cpu->a3();
@@ -348,7 +352,9 @@ void load_entry(CPU* cpu, const FilesLib& lib) {
   const CLib& c = *lib.clib;
   uint32_t info = f.sp() + 16, entry = f.sp() + 40, buf = f.sp() + 56;
   uint32_t got = 0;
-  for (;; loop_edge(cpu, 12, 0x8006ae3c)) {
+  const RetryLimit retries;
+  for (bool again = false;; again = true, loop_edge(cpu, 12, 0x8006ae3c)) {
+    if (again) retries.failed("archive entry load", name);
     if (int32_t(lib_call(cpu, lib.lookup, name, info)) == -1) continue;
     uint32_t s = first, flags;
     uint32_t slot = kArcEntries + kArcEntryBytes * index;

@@ -9,6 +9,7 @@
 // routine keeps the engine revving while a car waits at the start or in
 // its pit box.
 #include "game/common/cars/fixed.h"
+#include "enhance/ai_hooks.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
 #include "game/tamain/physics/scratch.h"
@@ -402,5 +403,5 @@ void tamain_80055d18_orig(CPU* cpu) {
   f.leave();
 }
 
-// the driver's entry: hook_ai_drive's place
-void tamain_80055d18(CPU* cpu) { hook_stub(cpu, hook_run_body, tamain_80055d18_orig, HookGate::kOffInBothModes); }
+// the driver's entry, patched by the smart AI
+void tamain_80055d18(CPU* cpu) { hook_stub(cpu, hook_ai_drive, tamain_80055d18_orig, HookGate::kOffInBothModes); }

@@ -3,6 +3,7 @@
 // from the radius, the car's grip and the road's bank on an arc), the
 // braking point for it, and the look-ahead that grows with the speed.
 #include "game/common/cars/fixed.h"
+#include "enhance/ai_hooks.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
 #include "runtime/guest.h"
@@ -106,8 +107,8 @@ void tamain_80053ca0_orig(CPU* cpu) {
   f.leave();
 }
 
-// the corner speed's entry: hook_ai_corner_speed's place
-void tamain_80053ca0(CPU* cpu) { hook_stub(cpu, hook_run_body, tamain_80053ca0_orig, HookGate::kOffInBothModes); }
+// the corner speed's entry, patched by the smart AI
+void tamain_80053ca0(CPU* cpu) { hook_stub(cpu, hook_ai_corner_speed, tamain_80053ca0_orig, HookGate::kOffInBothModes); }
 
 // sets car a0's point ahead from its position on its line (the first point
 // beyond it) and the kind of the segment it is on, then its corner speed
@@ -179,5 +180,5 @@ void tamain_80054a60_orig(CPU* cpu) {
   f.leave();
 }
 
-// the brake point's entry: hook_ai_brake_point's place
-void tamain_80054a60(CPU* cpu) { hook_stub(cpu, hook_run_body, tamain_80054a60_orig, HookGate::kOffInBothModes); }
+// the brake point's entry, patched by the smart AI
+void tamain_80054a60(CPU* cpu) { hook_stub(cpu, hook_ai_brake_point, tamain_80054a60_orig, HookGate::kOffInBothModes); }

@@ -4,6 +4,7 @@
 // cells in the car-pair tables when it leaves the racing lines.
 #include "game/common/support/case_table.h"
 #include "game/common/cars/race_entry.h"
+#include "enhance/ai_hooks.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
 #include "runtime/guest.h"
@@ -151,8 +152,8 @@ void tamain_80055bd4_orig(CPU* cpu) {
   ret(cpu, o);
 }
 
-// the target's entry: hook_ai_target's place (it relies on a0, a2 and a3)
-void tamain_80055bd4(CPU* cpu) { hook_stub(cpu, hook_run_body, tamain_80055bd4_orig, HookGate::kOffInBothModes); }
+// the target's entry, patched by the smart AI (its hook relies on a0, a2 and a3)
+void tamain_80055bd4(CPU* cpu) { hook_stub(cpu, hook_ai_target, tamain_80055bd4_orig, HookGate::kOffInBothModes); }
 
 // clears every cell of both car-pair tables that relates car a0 to one of
 // the other a1 - 1 cars: its own row, and its cell in each other row

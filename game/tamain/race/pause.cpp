@@ -3,6 +3,7 @@
 // of the current pause list resumes the race, ends it with a session result
 // or toggles the race option. The menu's box is laid out here for the HUD
 // to draw. The port's restart entry works through the three stubs.
+#include "enhance/ta_restart.h"
 #include "game/common/sdk/pad/pad_module.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/race/control_record.h"
@@ -72,7 +73,7 @@ void tamain_8002ce14_orig(CPU* cpu) {
 
 // The pause list's entry: the restart patch relocates the list.
 void tamain_8002ce14(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, tamain_8002ce14_orig, HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_pause_list, tamain_8002ce14_orig, HookGate::kOffInBothModes);
 }
 
 // lays the pause menu out for the current list and lets the race run: the
@@ -104,7 +105,7 @@ void tamain_8002ce30_orig(CPU* cpu) {
 
 // The pause layout's entry: the restart patch lays out its own list.
 void tamain_8002ce30(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, tamain_8002ce30_orig, HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_pause_layout, tamain_8002ce30_orig, HookGate::kOffInBothModes);
 }
 
 // one frame of pause input while the race state is 0: the pad-loss check,
@@ -178,5 +179,5 @@ void tamain_8002cf4c_orig(CPU* cpu) {
 
 // The pause input's entry: the restart patch turns its item into the pit.
 void tamain_8002cf4c(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, tamain_8002cf4c_orig, HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_pause_input, tamain_8002cf4c_orig, HookGate::kOffInBothModes);
 }

@@ -4,6 +4,7 @@
 // pit box that sends the race to the pit settings. With the race's
 // teardown: the players' recordings closed, the player's car back to the
 // garage and an event's points kept.
+#include "enhance/ta_restart.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/ai.h"
@@ -58,7 +59,7 @@ void tamain_800205d0_orig(CPU* cpu) {
 
 // The teardown's entry: the restart patch puts back what it changed.
 void tamain_800205d0(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, tamain_800205d0_orig, HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_race_teardown, tamain_800205d0_orig, HookGate::kOffInBothModes);
 }
 
 // after a race of an event, every loaded car's points kept for the next

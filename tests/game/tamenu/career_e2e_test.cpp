@@ -34,9 +34,11 @@
 // loader routine's first words, the kits' library cells (the manager table
 // below the executable) and sound tables.
 #include "career_e2e_test.routines.h"
+#include "enhance/autosave.h"
 #include "game/common/sound/sound_bank.h"
 #include "game/common/sdk/sys/sys_lib.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamain/tamain_data.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
@@ -45,7 +47,6 @@
 #include "runtime/iso9660.h"
 #include "runtime/sched.h"
 #include "runtime/spu.h"
-#include "tests/fakes/fakes.h"
 #include "tests/game/archive_kit.h"
 #include "tests/game/tamenu_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
@@ -134,7 +135,7 @@ class CareerEndToEnd : public TamenuMainTest {
     g_exec_armed = false;
     g_original_game = 0;
     g_frame_messages = 0;
-    career_hooks_fake_reset();
+    autosave_reset_for_tests();
     std::memset(spu_ram(), 0, kSpuRamSize);
     spu_init();
     plant_intr_cells(false, kLowTable);
@@ -355,10 +356,7 @@ TEST_F(CareerEndToEnd, AHandedOverCareerRunsItsScreensAndSwitchesToTheRaceWithTh
   EXPECT_EQ(spu_ram()[4112], 0xC0);
   EXPECT_EQ(spu_ram()[4112 + 31], 0xDF);
   EXPECT_EQ(lhu(kTamenuEffectVolume), 8223u);
-  const auto& hooks = career_hooks_fake_entered();
-  ASSERT_EQ(hooks.size(), 2u);
-  EXPECT_EQ(hooks[0].hook, "hook_garage_in");
-  EXPECT_EQ(hooks[1].hook, "hook_garage_out");
+  EXPECT_EQ(autosave_tamenu_form(), 2);  // garage in, then out: the saved form
 
   // The record as parked: tamenu's copy, the cars in the saved form, the
   // marker and code 9, a second of play more, a valid check value.
@@ -448,6 +446,7 @@ TEST_F(CareerEndToEnd, TheRaceExecutableStartsOnTheStackTamenuHandsOn) {
   EXPECT_NE(log.find("-> tamain entry 80010000"), std::string::npos) << log;
   EXPECT_NE(log.find("sp=801ffef0"), std::string::npos) << log;
   EXPECT_EQ(g_exec.sp, kEnteredOn);
+  const Bytes handed = parked();
 
   // The race executable's side: its data and kits, its mode and exit kept out.
   cdrom_init();
@@ -463,6 +462,13 @@ TEST_F(CareerEndToEnd, TheRaceExecutableStartsOnTheStackTamenuHandsOn) {
   // (0x801FFEF0 - 0x1000) & ~15 - 0x801FB760 = 0x3790.
   EXPECT_EQ(lw(kRaceStartup), kEnteredOn);
   EXPECT_EQ(lw(kRaceHeapSize), 0x3790u);
+  // The record it read back is the one tamenu parked (resume code 9, the
+  // cars in their saved form), and its start mode 3 chose the resident
+  // data's variant: entries 3 and 9.
+  EXPECT_EQ(get_bytes(kTamainHandover, kHandoverSize), handed);
+  EXPECT_EQ(get_str(kLoadingMessage), race_start_kit::kLoadingWords);
+  EXPECT_EQ(lbu(kMessageTexts), uint32_t('a' + 3));
+  EXPECT_EQ(get_bytes(kMenuTexts, 0x100), Bytes(0x100, race_start_kit::menu_text_byte(3)));
 }
 
 }  // namespace

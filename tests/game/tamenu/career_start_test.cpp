@@ -4,9 +4,9 @@
 // library shutdown. The routines around them stand in; career states are
 // synthetic.
 #include "career_start_test.routines.h"
+#include "enhance/autosave.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/hooks.h"
-#include "tests/fakes/fakes.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu_kit.h"
 
@@ -79,7 +79,7 @@ class TamenuMainRoutineTest : public TamenuCareerTest {
   void SetUp() override {
     TamenuCareerTest::SetUp();
     g_original_game = 0;
-    career_hooks_fake_reset();
+    autosave_reset_for_tests();
     sw(kTamenuResumeMarker, 0x100);
     calls_.add(TA_SLOT(tamenu_80044b70), "initialisers");
     calls_.add(TA_SLOT(tamenu_80010204), "set-up");
@@ -87,7 +87,7 @@ class TamenuMainRoutineTest : public TamenuCareerTest {
     calls_.add(TA_SLOT(tamenu_800124cc), "screens", 0, [this](CPU*) {
       in_run_ = car_words(3, kCareer);
       money_in_run_ = lw(kCareer + kCareerMoney);
-      hooks_in_run_ = career_hooks_fake_entered().size();
+      form_in_run_ = autosave_tamenu_form();
     });
     calls_.add(TA_SLOT(tamenu_80010314), "exit", 0, [this](CPU*) {
       at_exit_ = car_words(3, kCareer);
@@ -106,7 +106,7 @@ class TamenuMainRoutineTest : public TamenuCareerTest {
   SlotLog calls_;
   std::vector<uint16_t> in_run_, at_exit_;
   uint32_t money_in_run_ = 0, marker_at_exit_ = 0;
-  size_t hooks_in_run_ = 0;
+  int form_in_run_ = -1;
 };
 
 TEST_F(TamenuMainRoutineTest, DayZeroStartsANewCareerWithoutTouchingGarageOrMoney) {
@@ -115,7 +115,7 @@ TEST_F(TamenuMainRoutineTest, DayZeroStartsANewCareerWithoutTouchingGarageOrMone
   EXPECT_EQ(calls_.log, (Names{"initialisers", "set-up", "new career", "screens", "exit"}));
   EXPECT_EQ(in_run_, (std::vector<uint16_t>{0x0011, 0x0020, 0x3005}));
   EXPECT_EQ(money_in_run_, 2000000001u);
-  EXPECT_EQ(hooks_in_run_, 0u);
+  EXPECT_EQ(form_in_run_, 0);  // no garage conversion: the form stays unknown
 }
 
 TEST_F(TamenuMainRoutineTest, AHandedOverCareerRunsInTheWorkingFormAndLeavesInTheSavedOne) {
@@ -126,10 +126,8 @@ TEST_F(TamenuMainRoutineTest, AHandedOverCareerRunsInTheWorkingFormAndLeavesInTh
   EXPECT_EQ(at_exit_, (std::vector<uint16_t>{0x0011, 0x0020, 0x3005}));
   EXPECT_EQ(money_in_run_, 500u);
   EXPECT_EQ(marker_at_exit_, 0x10c40137u);
-  const auto& hooks = career_hooks_fake_entered();
-  ASSERT_EQ(hooks.size(), 2u);
-  EXPECT_EQ(hooks[0].hook, "hook_garage_in");
-  EXPECT_EQ(hooks[1].hook, "hook_garage_out");
+  EXPECT_EQ(form_in_run_, 1);  // the garage in: the working form
+  EXPECT_EQ(autosave_tamenu_form(), 2);  // and out again
 }
 
 TEST_F(TamenuMainRoutineTest, MoneyAboveTwoBillionIsCutOnlyWithADayCounter) {
@@ -154,7 +152,8 @@ TEST_F(TamenuMainRoutineTest, InPreservationTheGarageIsConvertedWithoutTheHooks)
   run(1, 0);
   EXPECT_EQ(in_run_, (std::vector<uint16_t>{0x0010, 0x001f, 0x3004}));
   EXPECT_EQ(at_exit_, (std::vector<uint16_t>{0x0011, 0x0020, 0x3005}));
-  EXPECT_TRUE(career_hooks_fake_entered().empty());
+  EXPECT_EQ(form_in_run_, 0);  // no mark
+  EXPECT_EQ(autosave_tamenu_form(), 0);
 }
 
 // A damaged record's count: 32,767 converts the 100 records and no byte

@@ -3,9 +3,9 @@
 // higher, the check value last) and the working form, with the car counts a
 // damaged hand-over record or card may hold. Career states are synthetic.
 #include "career_state_test.routines.h"
+#include "enhance/autosave.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/hooks.h"
-#include "tests/fakes/fakes.h"
 #include "tests/game/tamenu_kit.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ class CareerStateTest : public TamenuCareerTest {
   void SetUp() override {
     TamenuCareerTest::SetUp();
     g_original_game = 0;
-    career_hooks_fake_reset();
+    autosave_reset_for_tests();
   }
   void TearDown() override {
     g_original_game = 0;
@@ -157,13 +157,8 @@ TEST_F(CareerStateTest, PackThenUnpackRestoresEachCarWithItsColour) {
   guest_call(tamenu_800127a0, {kPacked});
   Bytes got = career();
   EXPECT_TRUE(std::equal(got.begin(), got.begin() + 27556, working.begin()));
-  // The unpack's conversion goes through its stub: the hook sees the career state.
-  const auto& hooks = career_hooks_fake_entered();
-  ASSERT_EQ(hooks.size(), 2u);
-  EXPECT_EQ(hooks[0].hook, "hook_save_unpack");
-  EXPECT_EQ(hooks[0].a0, kPacked);
-  EXPECT_EQ(hooks[1].hook, "hook_garage_dec");
-  EXPECT_EQ(hooks[1].a0, kCareer);
+  // The unpack leaves the career state in the working form.
+  EXPECT_EQ(autosave_tamenu_form(), 1);
 }
 
 TEST_F(CareerStateTest, InPreservationTheStubsRunTheirBodiesWithoutTheHooks) {
@@ -173,7 +168,18 @@ TEST_F(CareerStateTest, InPreservationTheStubsRunTheirBodiesWithoutTheHooks) {
   EXPECT_EQ(lhu(kImage + 512 + 428), 0x0020u);
   guest_call(tamenu_800127a0, {kImage + 512});
   EXPECT_EQ(lhu(kCareer + 428), 0x001fu);
-  EXPECT_TRUE(career_hooks_fake_entered().empty());
+  EXPECT_EQ(autosave_tamenu_form(), 0);  // no mark
+}
+
+// Only a conversion of the career state itself marks the working form; a
+// card buffer's leaves the form as it was.
+TEST_F(CareerStateTest, OnlyTheCareerStatesConversionMarksTheWorkingForm) {
+  put_cars({0x0021}, kImage + 512);
+  guest_call(tamenu_8001274c, {kImage + 512});
+  EXPECT_EQ(lhu(kImage + 512 + 428), 0x0020u);
+  EXPECT_EQ(autosave_tamenu_form(), 0);
+  guest_call(tamenu_8001274c, {kCareer});
+  EXPECT_EQ(autosave_tamenu_form(), 1);
 }
 
 // A card image's count of 32,767 walks the 100 records; -5 walks none.

@@ -4,6 +4,7 @@
 // variant, the opponents' parameter blocks, the three patch stubs, and the
 // car data block's accessors. The cars, block and choices are synthetic.
 #include "entry_build_test.routines.h"
+#include "frontend/custom_race_cars.h"
 #include "frontend/ta_screens_state.h"
 #include "game/tamain/cars/car_choice.h"
 #include "game/tamain/race_cells.h"
@@ -204,16 +205,22 @@ TEST_F(TamainEntryBuildTest, TheStubsReachTheirHooksOnlyOutsideThePreservationMo
   StandIn index(TA_SLOT(tamain_8006b808)), count(TA_SLOT(tamain_8006c2cc), 1), step(TA_SLOT(tamain_8006c2fc));
   sh(0x800c4c8a, 100);  // the prize body returns at once on a full garage
   const int saved = g_original_game;
+  std::vector<uint8_t> picks[3];
   for (int mode : {0, 1, 2}) {
     g_original_game = mode;
-    race_entry_hooks_fake_reset();
+    car_table_reset();
+    std::remove(car_table_path().c_str());
     const size_t bodies = params.calls().size() + clear.calls().size();
     guest_call(tamain_8001e8dc, {kBlock, 1});
+    for (uint32_t k = 0; k < 6; ++k) sh(kPicks + 2 * k, 0x0100 + k);
     guest_call(tamain_8001f5c8, {0x80130000, 5, 0, 0});
+    picks[mode] = get_bytes(kPicks, 12);
     EXPECT_EQ(guest_call(tamain_8001ee20, {0x80130000}).v0, 0u);
     EXPECT_EQ(params.calls().size() + clear.calls().size(), bodies + 6) << "every body runs, mode " << mode;
-    const Names want = mode == 0 ? Names{"hook_opponent_records", "hook_pick_opponents"} : Names{};
-    EXPECT_EQ(race_entry_hooks_fake_entered(), want) << "mode " << mode;
+    // The opponents' hook builds the car table in the enhanced game only;
+    // outside a custom race the pick list is the game's.
+    EXPECT_EQ(g_cars.size(), mode == 0 ? 344u : 0u) << "mode " << mode;
+    EXPECT_EQ(picks[mode], picks[0]) << "mode " << mode;
     // The prize car's hook keeps no code from a call that added none.
     EXPECT_EQ(g_prize_car, "") << "mode " << mode;
   }

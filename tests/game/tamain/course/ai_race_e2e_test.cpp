@@ -22,6 +22,7 @@
 //   - then the progress pass in car order: the section (+1892) walked on to
 //     the car's point, and the per-car progress; the race clock += 50.
 #include "ai_race_e2e_test.routines.h"
+#include "enhance/ai_hooks.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_data.h"
@@ -249,6 +250,9 @@ class SixCarRaceTest : public AiRaceTest {
  protected:
   RaceRecord race() {
     RaceRecord r;
+    // The smart AI's entries as a new race finds them: a test before may
+    // have left a start that never ran its clock.
+    for (int i = 0; i < 8; ++i) smart_ai_entry_for_tests(i) = SmartAiEntry{};
     LinePreference preference;
     LineSetter setter;
     StandIn laps(TA_SLOT(tamain_8002de80));

@@ -4,10 +4,11 @@
 // archive shorter than its entries and a wild mode byte; and the entry
 // stub in each preservation setting with the body's order of calls. The
 // file load, unpack and upload, and the body's callees, are stand-ins.
+#include "enhance/exec_state.h"
+#include "enhance/ta_restart.h"
 #include "game/common/menus/menu_sprite_entry.h"
 #include "pit_graphics_test.routines.h"
 #include "runtime/services.h"
-#include "tests/fakes/fakes.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 
@@ -289,15 +290,27 @@ TEST_F(PitSettingsTest, TheBodyRunsTheFixedMenuOnTheLauncherAndReturnsTheScreens
   }
 }
 
-TEST_F(PitSettingsTest, TheEntryGoesThroughTheHookOnlyWithTheEnhancementsOn) {
+// After a restart from the pause menu the entry skips the screen once,
+// answering 0, but only with the enhancements on; the preservation modes
+// run the screen every time.
+TEST_F(PitSettingsTest, AfterARestartTheScreenIsSkippedOnceWithTheEnhancementsOn) {
   for (int original : {0, 1, 2}) {
+    SCOPED_TRACE(original);
     g_original_game = original;
-    int hooks = pit_settings_fake_hook_runs();
-    size_t runs = run_.calls().size();
-    EXPECT_EQ(guest_call(tamain_8003a168, {2}).v0, 5u) << original;
-    EXPECT_EQ(run_.calls().size(), runs + 1) << original;
-    EXPECT_EQ(pit_settings_fake_hook_runs() - hooks, original == 0 ? 1 : 0) << original;
+    ta_restart::restart_pending = true;
+    ta_restart::restart_full = ta_restart::kIdle;
+    const size_t runs = run_.calls().size();
+    const bool skips = original == 0;
+    EXPECT_EQ(guest_call(tamain_8003a168, {2}).v0, skips ? 0u : 5u);
+    EXPECT_EQ(run_.calls().size(), runs + (skips ? 0 : 1));
+    EXPECT_EQ(ta_restart::restart_full, skips ? ta_restart::kSkipped : ta_restart::kIdle);
+    EXPECT_EQ(ta_restart::restart_pending, !skips);
+    ta_restart::restart_pending = false;
+    EXPECT_EQ(guest_call(tamain_8003a168, {2}).v0, 5u);  // the next visit shows it
+    EXPECT_EQ(run_.calls().size(), runs + (skips ? 1 : 2));
   }
+  ta_restart_exec();
+  g_original_game = 0;
 }
 
 }  // namespace

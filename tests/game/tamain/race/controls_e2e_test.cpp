@@ -69,6 +69,8 @@ class TamainControlsEndToEndTest : public PadRunTest {
     tamain_kit::plant_pause_menu();
     triggers_ = g_cfg.analog_triggers;
     g_cfg.analog_triggers = 0;  // the game's own controls: no host wheel or stick
+    restart_ = g_pause_restart;
+    g_pause_restart = false;    // and the game's own pause list
     input_reset_for_tests();
     sb(kRaceKind, 0);
     sw(kReplay, 0);
@@ -77,10 +79,12 @@ class TamainControlsEndToEndTest : public PadRunTest {
   }
   void TearDown() override {
     g_cfg.analog_triggers = triggers_;
+    g_pause_restart = restart_;
     sound_.reset();
     PadRunTest::TearDown();
   }
   uint8_t triggers_ = 0;
+  bool restart_ = false;
   // One race frame's input: a vertical blank, then the controller read.
   static void frame() {
     run_vblanks(1);

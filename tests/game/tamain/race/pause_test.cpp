@@ -7,6 +7,7 @@
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "pause_test.routines.h"
+#include "settings/config.h"
 #include "tests/game/tamain_kit.h"
 
 #include <memory>
@@ -26,6 +27,8 @@ class TamainPauseTest : public TamainTest {
  protected:
   void SetUp() override {
     TamainTest::SetUp();
+    restart_ = g_pause_restart;
+    g_pause_restart = false;  // the game's own lists, without the port's restart entry
     plant_pause_menu();
     sb(kAnswering, 0);
     sb(kSilent, 0xFF);
@@ -42,6 +45,7 @@ class TamainPauseTest : public TamainTest {
   void TearDown() override {
     sound_.reset();
     slot_data_.reset();
+    g_pause_restart = restart_;
     TamainTest::TearDown();
   }
   // One frame with these buttons newly pressed (and repeating) on the two pads.
@@ -71,6 +75,7 @@ class TamainPauseTest : public TamainTest {
   static int8_t cursor() { return int8_t(lbu(kPauseCursor)); }
 
   std::unique_ptr<StandIn> sound_, slot_data_;
+  bool restart_ = false;
   bool answers0_ = true, answers1_ = true;
 };
 

@@ -23,7 +23,6 @@ namespace {
 // Below the executable: the manager's and graphics driver's tables, the CD
 // library's names and the graphics print routine's stand-in.
 constexpr uint32_t kLowTable = 0x8000c000, kLowDriverTable = 0x8000c400, kLowCdNames = 0x8000d000;
-constexpr uint32_t kPrintAt = 0x80003000;
 
 constexpr uint32_t kFontName = 0x8008e1e0, kSoundKey = 0x8008e28c;
 constexpr uint32_t kModeTable = 0x800ad8dc;
@@ -38,13 +37,18 @@ Bytes game_data_file() {
   return f;
 }
 
+}  // namespace
+
 Bytes resident_archive() {
-  Bytes messages(0x200, 0);
-  for (size_t i = 0; i < 0x154; ++i) messages[i] = uint8_t('a' + i % 26);
-  std::memcpy(messages.data() + 0x154, kLoadingWords, sizeof kLoadingWords);
-  std::vector<Bytes> entries = {messages};
-  for (uint8_t k = 1; k < 6; ++k) entries.push_back(Bytes(16, k));
-  entries.push_back(Bytes(0x100, 0x66));
+  std::vector<Bytes> entries;
+  for (uint32_t v = 0; v < kStartModes; ++v) {
+    Bytes messages(0x200, 0);
+    for (size_t i = 0; i < 0x154; ++i) messages[i] = uint8_t('a' + (i + v) % 26);
+    std::memcpy(messages.data() + 0x154, kLoadingWords, sizeof kLoadingWords);
+    entries.push_back(messages);
+  }
+  for (uint32_t v = 0; v < kStartModes; ++v) entries.push_back(Bytes(0x100, menu_text_byte(v)));
+  for (uint8_t k = 12; k < 24; ++k) entries.push_back(Bytes(16, k));
   return archive_kit::archive_of(entries);
 }
 
@@ -54,8 +58,6 @@ Bytes font_file() {
   return files_test::packed_block(picture);
 }
 
-}  // namespace
-
 std::vector<fixture::IsoFile> start_files() {
   return {{"GAME.DAT;1", game_data_file()},
           {"RES.ARC;1", resident_archive()},
@@ -63,7 +65,7 @@ std::vector<fixture::IsoFile> start_files() {
           {"SOUND.ARC;1", archive_kit::archive_of({archive_kit::empty_instrument_bank()})}};
 }
 
-void plant_start(uint32_t reserve) {
+void plant_start(uint32_t reserve, uint32_t print_at) {
   plant_tamain_intr_cells(kLowTable, false);
   plant_tamain_spu_cells(kLowTable);
   plant_tamain_cd_library(kLowCdNames);
@@ -71,7 +73,7 @@ void plant_start(uint32_t reserve) {
   const GpuDriverSlot slots[9] = {{2, 0x8008890c},  {3, 0x8008810c}, {4, 0x800887f8},
                                   {6, 0x80088870},  {7, 0x80088578}, {8, 0x8008833c},
                                   {11, 0x8008802c}, {13, 0x80088e1c}, {15, 0x80088f6c}};
-  plant_gpu_copy_cells(kTamainGpuLib, slots, kLowDriverTable, kPrintAt, "gpu-lib-1");
+  plant_gpu_copy_cells(kTamainGpuLib, slots, kLowDriverTable, print_at, "gpu-lib-1");
   // The sound driver's tables: pitches rising by 4 a step, pan and
   // velocity gains 128 a step.
   for (uint32_t i = 0; i < 384; ++i) sh(kPitchTable + 2 * i, 0x1000 + 4 * i);
@@ -83,10 +85,7 @@ void plant_start(uint32_t reserve) {
   sb(kDirPhase, 0);
   sw(kDirSector, 0xFFFFFFFF);
   sw(files_test::kDirRoot, 0);
-  put_answer(kReqPosition, {0x00, 0x02, 0x16});
-  sb(kReqMode, 0xA0);
-  sb(kRequest, 1);
-  sb(kDriveState, 0);
+  plant_engine_start(kTamainCdEngine);
   tamain_kit::plant_file_names();
   tamain_kit::plant_mode_setup_data();
   tamain_kit::plant_race_tables();

@@ -12,6 +12,7 @@
 #include "tests/game/lib_kit.h"
 #include "tests/kit/disc_fixture.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace race_start_kit {
@@ -22,19 +23,31 @@ constexpr uint32_t kLoader = 0x8006a278, kNextStack = 0x800999c0;
 
 constexpr const char kLoadingWords[] = "NOW LOADING";
 
+// The resident archive holds a variant for each start mode v (0 to 5, the
+// hand-over record's +61): the message texts as entry v ('a' + v first, the
+// loading message at +0x154), the pause and card texts as entry v + 6 (0x100
+// bytes of menu_text_byte(v)), small entries 12 to 23 (the licence data of
+// v at v + 18).
+constexpr uint32_t kStartModes = 6;
+constexpr uint8_t menu_text_byte(uint32_t v) { return uint8_t(0x66 + v); }
+std::vector<uint8_t> resident_archive();
+// The font: a packed block of the 64 x 256 picture of the glyphs.
+std::vector<uint8_t> font_file();
+
 // The files the start-up reads: the game data (no courses, cars or clips;
-// its settings name the sound archive), the resident archive (the message
-// texts, the loading message at +0x154, as entry 0, the pause and card
-// texts as entry 6, small entries between), the font (a packed block of the
-// 64 x 256 picture of the glyphs) and the sound archive.
+// its settings name the sound archive), the resident archive, the font and
+// the sound archive.
 std::vector<fixture::IsoFile> start_files();
 
 // The libraries' cells, the file layer and CD engine as the executable's
 // data starts them (no directory held, the root current, the
 // identification asked for: the test read at 00:02:16 in the data mode),
 // the executable's own data, a stack reserve of `reserve` and the loader
-// routine's first words. The CD-ROM device and sound RAM are left as they are.
-void plant_start(uint32_t reserve);
+// routine's first words; the graphics library's print routine at `print_at`
+// (the kit's stand-in's place unless given). The CD-ROM device and sound RAM
+// are left as they are.
+constexpr uint32_t kPrintAt = 0x80003000;
+void plant_start(uint32_t reserve, uint32_t print_at = kPrintAt);
 
 // The card library's start-up and shut-down (800825b0, 8008261c, 80082680,
 // 8007a564, 8007a674, 80082654), the opponent list's clear (8001efac), the

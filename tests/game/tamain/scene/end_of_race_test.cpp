@@ -10,7 +10,7 @@
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
-#include "tests/fakes/fakes.h"
+#include "tests/game/tamain/scene/hud_spans.h"
 #include "tests/game/render_kit.h"
 #include "tests/game/tamain/scene/call_log.h"
 
@@ -36,7 +36,7 @@ class EndOfRaceTest : public LibTest {
     LibTest::SetUp();
     saved_ = g_original_game;
     g_original_game = 1;
-    hud_hooks_fake_reset();
+    ta_hud_reset();
     sw(kHudWord, kHud);
     sw(kHud, 0x00FFFFFF);
     sw(kWrite, kPackets);
@@ -253,16 +253,16 @@ TEST_F(EndOfRaceTest, BannerIsTheWordOverTheColouredBarOverTheBlackBar) {
   StandIn word(TA_SLOT(tamain_800300e4));
   for (int mode : {1, 0}) {
     g_original_game = mode;
-    hud_hooks_fake_reset();
     sw(kHud, 0x00FFFFFF);
     sw(kWrite, kPackets);
+    HudSpanCheck spans;
     guest_call(tamain_80030898, {kHud, 15, 0x70});
     const rk::Table t = rk::read_table(kHud, 1);
     ASSERT_EQ(t.count(0), 1u);
     ASSERT_EQ(t.at(0).size(), 2u);
     EXPECT_EQ(t.at(0)[0].words, fill_words(0, 0, 42, 319, 44));
     EXPECT_EQ(t.at(0)[1].words, fill_words(0x70, 0, 30, 319, 40));
-    EXPECT_EQ(hud_hooks_fake_entered(), mode == 1 ? Lines{} : Lines{"hook_hud_result_bars"});
+    spans.expect(mode != 1);
   }
   ASSERT_EQ(word.calls().size(), 2u);
   const auto& c = word.calls()[0];

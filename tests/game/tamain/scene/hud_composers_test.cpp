@@ -12,7 +12,7 @@
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
-#include "tests/fakes/fakes.h"
+#include "tests/game/tamain/scene/hud_spans.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/render_kit.h"
 
@@ -81,7 +81,7 @@ class HudComposersTest : public LibTest {
     LibTest::SetUp();
     saved_ = g_original_game;
     g_original_game = 1;
-    hud_hooks_fake_reset();
+    ta_hud_reset();
     sw(kHudWord, kHud);
     sw(kWrite, kPackets);
     sw(kHud, 0x00FFFFFF);
@@ -625,15 +625,12 @@ TEST_F(HudComposersTest, ElementStubsCallTheirHooksButInPreservation) {
   for (int mode : {0, 1, 2})
     for (const auto& c : cases) {
       g_original_game = mode;
-      hud_hooks_fake_reset();
+      SCOPED_TRACE(std::string(c.hook) + " mode " + std::to_string(mode));
       log.lines.clear();
+      HudSpanCheck spans;
       guest_call(c.stub, c.args);
-      const auto& in = hud_hooks_fake_entered();
-      if (mode == 1) {
-        EXPECT_TRUE(in.empty()) << c.hook;
-      } else {
-        EXPECT_EQ(in, std::vector<std::string>{c.hook}) << " mode " << mode;
-      }
+      spans.expect(mode != 1);
+      EXPECT_LE(ta_hud::building.ranges.size(), 1u);  // nothing nested
       EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
                               [&](const std::string& l) { return l.rfind(c.drawn, 0) == 0; }),
                 1)

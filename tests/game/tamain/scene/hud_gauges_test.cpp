@@ -14,7 +14,9 @@
 #include "hud_gauges_test.routines.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
-#include "tests/fakes/fakes.h"
+#include "enhance/ta_restart.h"
+#include "game/common/cars/race_entry.h"
+#include "tests/game/tamain/scene/hud_spans.h"
 #include "tests/game/files_kit.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
@@ -108,7 +110,7 @@ class HudGaugesTest : public LibTest {
     g_original_game = 1;
     sw(kWrite, kPackets);
     sw(kEntry, kEnd);
-    hud_hooks_fake_reset();
+    ta_hud_reset();
   }
   void TearDown() override {
     g_original_game = saved_;
@@ -807,8 +809,8 @@ TEST_F(HudGaugesTest, RacePictureStepReturnsTheNextPicture) {
 
 // ---------------------------------------------------------------------------
 // The entries: the HUD elements' and the pause menu's hooks run at 0 and 2
-// (Preservation+ keeps them), the race pictures' only at 0; the body runs
-// once in every mode.
+// (Preservation+ keeps them) and record the call's span, the race pictures'
+// only at 0; the body runs once in every mode.
 TEST_F(HudGaugesTest, EntriesCallTheirHooksByThePreservationLevel) {
   sb(kMapOff, 1);            // the map's body returns at once
   sb(kPauseState, 0);        // the pause menu's too
@@ -820,29 +822,43 @@ TEST_F(HudGaugesTest, EntriesCallTheirHooksByThePreservationLevel) {
   const struct {
     NativeFn fn;
     const char* hook;
-    bool in_plus;  // Preservation+ keeps it
     const StandIn* body;  // what the body calls once
   } entries[] = {
-      {tamain_8002c2e0, "hook_draw_tach", true, &dial},
-      {tamain_8002c95c, "hook_hud_tyres", true, &box},
-      {tamain_800301bc, "hook_hud_map", true, nullptr},
-      {tamain_8002d198, "hook_pause_menu", true, nullptr},
-      {tamain_8002e3e4, "hook_pit_resetup", false, &clear},
+      {tamain_8002c2e0, "hook_draw_tach", &dial},
+      {tamain_8002c95c, "hook_hud_tyres", &box},
+      {tamain_800301bc, "hook_hud_map", nullptr},
+      {tamain_8002d198, "hook_pause_menu", nullptr},
   };
   for (const auto& e : entries) {
     for (int mode : {0, 1, 2}) {
       SCOPED_TRACE(std::string(e.hook) + " at " + std::to_string(mode));
       g_original_game = mode;
-      hud_hooks_fake_reset();
       const size_t before = e.body != nullptr ? e.body->calls().size() : 0;
+      HudSpanCheck spans;
       guest_call(e.fn, {kEntry, 16, 72, kCar});
-      const bool hooked = mode == 0 || (mode == 2 && e.in_plus);
-      EXPECT_EQ(hud_hooks_fake_entered(), hooked ? Lines{e.hook} : Lines{});
+      spans.expect(mode != 1);
       if (e.body != nullptr) {
         EXPECT_GT(e.body->calls().size(), before);
       }
     }
   }
+  // The race pictures after a restart's skipped settings, from the race
+  // loop's call: the restart patch (only at 0) sets the race kind 1 for the
+  // re-setup and keeps the race's own.
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    g_original_game = mode;
+    sb(kRaceKind, 3);
+    ta_restart::restart_full = ta_restart::kSkipped;
+    const size_t before = clear.calls().size();
+    g_cpu.sp() = kKitSp;
+    g_cpu.ra() = 0x8002be14;
+    tamain_8002e3e4(&g_cpu);
+    EXPECT_EQ(clear.calls().size(), before + 1);
+    EXPECT_EQ(lbu(kRaceKind), mode == 0 ? 1u : 3u);
+    EXPECT_EQ(ta_restart::restart_full, mode == 0 ? 3 : ta_restart::kSkipped);
+  }
+  ta_restart_exec();
 }
 
 }  // namespace

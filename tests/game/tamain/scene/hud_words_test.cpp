@@ -10,8 +10,8 @@
 #include "game/tamain/scene/hud_words.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
-#include "tests/fakes/fakes.h"
 #include "tests/game/format_tables.h"
+#include "tests/game/tamain/scene/hud_spans.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,7 +86,7 @@ class HudWordsTest : public LibTest {
     for (uint32_t e = 0; e < 9; ++e) caption_at(kCaptions2, e, 40 + e, numbered('M', e), 16);
     sw(caption(kCaptions2, 9) + kCaptionText, 0);
     sw(kHudWord, kHudEntry);
-    hud_hooks_fake_reset();
+    ta_hud_reset();
   }
   void TearDown() override {
     g_original_game = saved_;
@@ -389,8 +389,8 @@ TEST_F(HudWordsTest, ReplayTitleBlinksItsSecondLine) {
   }
 }
 
-// Each element's entry runs its body once in every mode and its hook in all
-// but Preservation.
+// Each element's entry runs its body once in every mode and its hook, which
+// records the call's span, in all but Preservation.
 TEST_F(HudWordsTest, ElementEntriesCallTheirHooksButAtPreservation) {
   sb(kCar + kCarMessage, 1);
   sw(kMessageCases, 0x8002fad0);
@@ -416,17 +416,11 @@ TEST_F(HudWordsTest, ElementEntriesCallTheirHooksButAtPreservation) {
   for (int mode : {0, 1, 2})
     for (const Entry& e : entries) {
       g_original_game = mode;
-      hud_hooks_fake_reset();
+      SCOPED_TRACE(std::string(e.hook) + " mode " + std::to_string(mode));
       TextLog log;
+      HudSpanCheck spans;
       guest_call(e.stub, e.args);
-      const auto& in = hud_hooks_fake_entered();
-      if (mode == 1) {
-        EXPECT_TRUE(in.empty()) << e.hook;
-      } else {
-        ASSERT_FALSE(in.empty()) << e.hook << " mode " << mode;
-        EXPECT_EQ(in.front(), e.hook) << " mode " << mode;
-        EXPECT_EQ(std::count(in.begin(), in.end(), std::string(e.hook)), 1) << e.hook;
-      }
+      spans.expect(mode != 1);
       // the body once: its colour set once (the title's countdown sets its own)
       EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
                               [](const std::string& l) { return l.rfind("colour", 0) == 0; }),

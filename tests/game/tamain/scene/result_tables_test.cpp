@@ -11,7 +11,7 @@
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
-#include "tests/fakes/fakes.h"
+#include "tests/game/tamain/scene/hud_spans.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/tamain/scene/call_log.h"
 
@@ -36,7 +36,7 @@ class ResultTablesTest : public LibTest {
     plant_format_tables();
     saved_ = g_original_game;
     g_original_game = 1;
-    hud_hooks_fake_reset();
+    ta_hud_reset();
     put_str(0x8008e16c, "--'--\"---");
     put_str(0x8008e178, "%2d'%02d\"%03d");
     put_str(0x8008ba3c, "+%d.%03d");
@@ -209,11 +209,11 @@ TEST_F(ResultTablesTest, FinishOrderEntryRecordsTheElementButAtPreservation) {
   finish_list({});
   for (int mode : {1, 0, 2}) {
     g_original_game = mode;
-    hud_hooks_fake_reset();
     log.lines.clear();
+    HudSpanCheck spans;
     guest_call(tamain_800214c8, {kHud, 64, 6});
     EXPECT_EQ(log.lines, (Lines{"size 2", "pitch 10"}));
-    EXPECT_EQ(hud_hooks_fake_entered(), mode == 1 ? Lines{} : Lines{"hook_hud_results"});
+    spans.expect(mode != 1);
   }
 }
 

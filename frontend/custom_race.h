@@ -1,0 +1,38 @@
+// The custom race's state that its pieces share: the mode's phase, the
+// steering goal while the panel is open, the player's choices and the sound
+// hush the pad driver last set. Internal to the custom race's files.
+#pragma once
+
+#include <cstdint>
+
+// The mode's phase; stored and compared as the integers shown.
+enum class Phase : int32_t {
+  Idle = 0,           // no custom race
+  PanelOpen = 1,      // the HD panel is open over the game's car screen
+  StartWaiting = 2,   // start asked for on the arcade menu
+  StartPressing = 3,  // pressing through the game's menus to the race
+  Racing = 4,         // the race executable runs the custom race
+};
+
+// Where the pad driver steers the game while the panel is open.
+enum class Nav : int32_t {
+  NavNone = 0,
+  NavToShowroom = 1,  // from the arcade menu to the car screen
+  NavInShowroom = 2,  // the car screen shows the chosen car
+  NavLeaving = 3,     // back to the arcade menu before the panel closes
+};
+
+// The player's choices.
+struct CustomRaceSet {
+  int32_t car = 0;           // car number of the car table
+  int32_t course = 0;        // 0 to 21
+  int32_t laps = 3;          // 1 to 50
+  int32_t difficulty = 1;    // 0 easy, 1 matched, 2 hard
+  int32_t transmission = 0;  // 0 automatic, 1 manual
+  int32_t colour = 0;        // 0 to 63
+};
+
+extern Phase g_phase;
+extern Nav g_nav;
+extern CustomRaceSet g_set;
+extern bool g_hush;
