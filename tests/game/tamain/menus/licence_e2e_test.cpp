@@ -363,56 +363,35 @@ TEST_F(LicenceCaptureEndToEnd, ThePrizeScreenIsCapturedAsItsWorkRecordHoldsItAnd
   EXPECT_EQ(g_lic_test, (std::array<int32_t, 3>{-1, 2, -1}));
 }
 
-// The same run with the patched drawings' bodies called alone (the screens'
-// descriptors pointed at addresses planted with them) and through their
+// The same run with the patched drawings' bodies alone and through their
 // stubs, in each mode: guest memory ends the same; in the preservation
 // modes nothing is stamped.
-constexpr uint32_t kBodyAt = 0x80140000;  // three addresses no routine holds
-struct Patched {
-  uint32_t screen, draw;
-  NativeFn body;
-};
-const Patched kPatched[] = {
-    {kPrize, 0x8003844c, [](CPU* cpu) { tamain_8003844c_orig(cpu); }},
-    {kPostTest, 0x80038ff8, [](CPU* cpu) { tamain_80038ff8_orig(cpu); }},
-    {kRecordsScreen, 0x800395b4, [](CPU* cpu) { tamain_800395b4_orig(cpu); }},
-};
-
 TEST_F(LicenceCaptureEndToEnd, TheHooksLeaveGuestMemoryAsTheBodiesAloneDo) {
-  for (int32_t level : {0, 1, 2}) {
-    SCOPED_TRACE(level);
-    std::vector<uint8_t> alone;
-    for (bool bodies : {true, false}) {
-      if (level != 0 || !bodies) {
-        TearDown();
-        SetUp();
-      }
-      g_original_game = level;
-      if (bodies)
-        for (uint32_t i = 0; i < 3; ++i) {
-          plant(kBodyAt + 4 * i, kPatched[i].body);
-          sw(kPatched[i].screen + kScreenDraw, kBodyAt + 4 * i);
-        }
-      ASSERT_EQ(run_retry_script().step, 9u);
-      for (const Patched& p : kPatched) sw(p.screen + kScreenDraw, p.draw);
-      if (bodies) {
-        EXPECT_EQ(g_prize_seen, kNever);
-        alone = main_ram();
-        continue;
-      }
-      EXPECT_EQ(ram_differences(alone), 0u);
-    }
+  const std::vector<PatchedDraw> draws = {
+      {kPrize, 0x8003844c, [](CPU* cpu) { tamain_8003844c_orig(cpu); }},
+      {kPostTest, 0x80038ff8, [](CPU* cpu) { tamain_80038ff8_orig(cpu); }},
+      {kRecordsScreen, 0x800395b4, [](CPU* cpu) { tamain_800395b4_orig(cpu); }},
+  };
+  auto restart = [&] {
+    TearDown();
+    SetUp();
+  };
+  auto run = [&](bool bodies) {
+    ASSERT_EQ(run_retry_script().step, 9u);
+    if (bodies) EXPECT_EQ(g_prize_seen, kNever);
+  };
+  expect_memory_as_the_bodies_leave_it(draws, restart, run, [](int32_t level) {
     if (level == 0) {
       EXPECT_NE(g_prize_seen, kNever);
       EXPECT_NE(g_post_seen, kNever);
-    } else {
-      EXPECT_EQ(g_prize_seen, kNever);
-      EXPECT_EQ(g_post_seen, kNever);
-      EXPECT_EQ(g_records_seen, kNever);
-      EXPECT_EQ(g_lic_test, (std::array<int32_t, 3>{-1, -1, -1}));
-      EXPECT_FALSE(ta_prize_active() || ta_post_active() || ta_records_active());
+      return;
     }
-  }
+    EXPECT_EQ(g_prize_seen, kNever);
+    EXPECT_EQ(g_post_seen, kNever);
+    EXPECT_EQ(g_records_seen, kNever);
+    EXPECT_EQ(g_lic_test, (std::array<int32_t, 3>{-1, -1, -1}));
+    EXPECT_FALSE(ta_prize_active() || ta_post_active() || ta_records_active());
+  });
 }
 
 class LicencePictureCheck : public LicenceEndToEnd {

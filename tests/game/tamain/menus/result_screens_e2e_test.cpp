@@ -379,52 +379,31 @@ TEST_F(ResultCaptureEndToEnd, ThePrizeIsLatchedAtItsFirstFrameWhileToPayFallsAnd
   expect_up_by_stamps(new_car_up, "new car", false);  // the run ends on its follow-on screen
 }
 
-// The same run with the patched routines' bodies called alone (the
-// screens' descriptors pointed at addresses planted with them, the run's
-// entry its body) and through their stubs, in each mode: guest memory ends
-// the same; in the preservation modes nothing is stamped.
-constexpr uint32_t kBodyAt = 0x80140000;  // three addresses no routine holds
-struct Patched {
-  uint32_t screen, draw;
-  NativeFn body;
-};
-const Patched kPatched[] = {
-    {kPrizeScreen, 0x800347d4, [](CPU* cpu) { tamain_800347d4_orig(cpu); }},
-    {kChampion, 0x80034c98, [](CPU* cpu) { tamain_80034c98_orig(cpu); }},
-    {kNewCarScreen, 0x8003cd18, [](CPU* cpu) { tamain_8003cd18_orig(cpu); }},
-};
-
+// The same run with the patched routines' bodies alone (the run's entry
+// too) and through their stubs, in each mode: guest memory ends the same;
+// in the preservation modes nothing is stamped.
 TEST_F(ResultCaptureEndToEnd, TheHooksLeaveGuestMemoryAsTheBodiesAloneDo) {
-  for (int32_t level : {0, 1, 2}) {
-    SCOPED_TRACE(level);
-    std::vector<uint8_t> alone;
-    for (bool bodies : {true, false}) {
-      if (level != 0 || !bodies) {
-        TearDown();
-        frames_ = 0;
-        SetUp();
-      }
-      g_original_game = level;
-      run_entry_ = bodies ? NativeFn([](CPU* cpu) { tamain_80034f24_orig(cpu); }) : NativeFn(tamain_80034f24);
-      if (bodies)
-        for (uint32_t i = 0; i < 3; ++i) {
-          plant(kBodyAt + 4 * i, kPatched[i].body);
-          sw(kPatched[i].screen + kScreenDraw, kBodyAt + 4 * i);
-        }
-      run();
-      ASSERT_LT(frames_, 1500);
-      for (const Patched& p : kPatched) sw(p.screen + kScreenDraw, p.draw);
-      if (bodies) {
-        EXPECT_EQ(g_rprize_seen, kNever);
-        alone = main_ram();
-        continue;
-      }
-      EXPECT_EQ(ram_differences(alone), 0u);
-    }
+  const std::vector<PatchedDraw> draws = {
+      {kPrizeScreen, 0x800347d4, [](CPU* cpu) { tamain_800347d4_orig(cpu); }},
+      {kChampion, 0x80034c98, [](CPU* cpu) { tamain_80034c98_orig(cpu); }},
+      {kNewCarScreen, 0x8003cd18, [](CPU* cpu) { tamain_8003cd18_orig(cpu); }},
+  };
+  auto restart = [&] {
+    TearDown();
+    frames_ = 0;
+    SetUp();
+  };
+  auto run_once = [&](bool bodies) {
+    run_entry_ = bodies ? NativeFn([](CPU* cpu) { tamain_80034f24_orig(cpu); }) : NativeFn(tamain_80034f24);
+    run();
+    ASSERT_LT(frames_, 1500);
+    if (bodies) EXPECT_EQ(g_rprize_seen, kNever);
+  };
+  expect_memory_as_the_bodies_leave_it(draws, restart, run_once, [](int32_t level) {
     const bool stamped = g_rprize_seen != kNever || g_rcar_seen != kNever || g_newcar_seen != kNever;
     EXPECT_EQ(stamped, level == 0);
     if (level != 0) EXPECT_FALSE(ta_race_prize_active() || ta_champion_active() || ta_new_car_active());
-  }
+  });
 }
 
 }  // namespace
