@@ -8,19 +8,18 @@
 // 0.2 ms too. The title screen with eight news items and the reader open on
 // a long article, and the loading card, each below 0.3 ms. The custom race's
 // work once per race set-up: reading the 343-car table file and choosing the
-// opponents from it; each well below 1 ms.
+// opponents from it; each well below 1 ms. And one frame of the career HD
+// screens' capture, under 0.05 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "frontend/career_pages.h"
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
 #include "frontend/fe_band.h"
-#include "frontend/race_entry_hooks.h"
-#include "runtime/cpu.h"
-#include "runtime/log.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_cars.h"
 #include "frontend/fe_home.h"
@@ -28,9 +27,26 @@
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "frontend/fe_title.h"
-#include "launcher/news_env.h"
+#include "frontend/licence_hooks.h"
+#include "frontend/new_car_hook.h"
+#include "frontend/race_entry_hooks.h"
+#include "frontend/result_hooks.h"
+#include "frontend/ta_screens.h"
+#include "frontend/ta_screens_state.h"
+#include "game/common/cars/garage_car.h"
 #include "game/common/menus/menu_work.h"
+#include "game/tamain/menus/licence_work.h"
+#include "game/tamain/menus/new_car_record.h"
+#include "game/tamain/menus/result_screen_work.h"
+#include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/tamenu_data.h"
+#include "launcher/news_env.h"
+#include "runtime/cpu.h"
 #include "runtime/guest.h"
+#include "runtime/log.h"
+#include "runtime/mem.h"
+#include "runtime/sched.h"
 #include "settings/config.h"
 #include "tests/frontend/home_kit.h"
 
@@ -94,6 +110,72 @@ void BM_FePlaceBand(benchmark::State& state) {
   state.counters["items"] = double(items);
 }
 BENCHMARK(BM_FePlaceBand);
+
+// The screen choice's eleven questions.
+bool (*const kPredicates[])() = {ta_prize_active,   ta_new_car_active, ta_champion_active, ta_race_prize_active,
+                                 ta_result_active,  ta_brief_active,   ta_keyboard_active, ta_files_active,
+                                 ta_card_active,    ta_records_active, ta_post_active};
+
+// The game's bodies, empty: the hooks' own work is what is timed.
+void empty_body(CPU*) {}
+void put_text(uint32_t at, const char* text) {
+  for (uint32_t i = 0;; ++i) {
+    sb(at + i, uint8_t(text[i]));
+    if (text[i] == 0) break;
+  }
+}
+
+// An upper bound of one frame's capture: every after-race screen's hook
+// (where a frame shows one screen), the career page step on the car wash
+// with a dirty car, and the eleven screen predicates. Synthetic work
+// records: the gold award's text, eight records of a test, a prize being
+// paid in, a new-car record and the prize car's code.
+void BM_TaScreensFrame(benchmark::State& state) {
+  ta_screens_reset();
+  constexpr uint32_t kText = 0x80120000, kTable = 0x80120100, kCode = 0x80120400, kStack = 0x801ffe00;
+  put_text(kText, "YOU WON THE GOLDEN CUP");
+  sw(kLicenceWork + kLwAwardText, kText);
+  sb(kLicenceWork + kLwAward, 3);
+  for (uint32_t i = 0; i < 8; ++i) {
+    put_text(kTable + 28 * i, "RECORDS");
+    sw(kTable + 28 * i + 12, 61000 + i);
+  }
+  sw(kStack + 16, 2);
+  sw(kStack + 24, kTable);
+  sw(kResultWork + kRsPrize, 1200);
+  sw(kResultWork + kRsCredits, 50000);
+  sw(kNewCarCell, kResultWork + kRsNewCar);
+  put_text(kCode, "KESTREL");
+  sh(kPageId, kCarWash);
+  sw(kPointerItemCount, 2);
+  sw(kPointerItems, 0x80120800);
+  sh(kTamenuCareer + kCareerCarCount, 3);
+  sh(kTamenuCareer + kCareerGarage + kGarageCarSize * 0 + kGarageDirtLevel, 700);
+  CPU& cpu = g_cpu;
+  uint64_t frame = 1000;
+  int up = 0;
+  for (auto _ : state) {
+    cpu.cycles = ++frame * kFrameCycles;
+    cpu.sp() = kStack;
+    hook_prize(&cpu, empty_body);
+    hook_post_test(&cpu, empty_body);
+    hook_records(&cpu, empty_body);
+    hook_race_prize(&cpu, empty_body);
+    hook_champion(&cpu, empty_body);
+    hook_new_car(&cpu, empty_body);
+    cpu.a0() = kCode;
+    cpu.ra() = kPrizeAwardReturn;
+    cpu.v0() = 1;
+    hook_prize_car_add(&cpu, empty_body);
+    hook_ta_page(&cpu, empty_body);
+    up = 0;
+    for (bool (*up_now)() : kPredicates) up += up_now();
+    benchmark::DoNotOptimize(up);
+  }
+  state.counters["screens_up"] = double(up);
+  ta_screens_reset();
+}
+BENCHMARK(BM_TaScreensFrame)->Unit(benchmark::kMicrosecond);
 
 // A table of every car: names of a few makers' models, figures spread out.
 std::vector<CarInfo> full_table() {

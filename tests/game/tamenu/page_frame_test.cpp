@@ -11,10 +11,16 @@
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/pointer_layer.h"
 #include "page_frame_test.routines.h"
+#include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
+#include "game/common/cars/garage_car.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/tamenu_data.h"
+#include "runtime/sched.h"
 #include "runtime/log.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"
+#include "tests/game/ram_compare_kit.h"
 #include "tests/game/tamenu/page_draw_kit.h"
 
 #include <string>
@@ -424,6 +430,122 @@ TEST_F(PageFrameStepTest, TheClosingFramesRunTwice) {
   StandIn env(TA_SLOT(tamenu_80032368), [&](CPU* cpu) { order.push_back(cpu->a0() == 1 ? "apply" : "?"); });
   guest_call(tamenu_8001bcfc);
   EXPECT_EQ(order, (std::vector<std::string>{"sync", "flush", "vblank", "apply", "sync", "flush", "vblank", "apply"}));
+}
+
+// ---------------------------------------------------------------------------
+// The career pages' step through the real stub, over a script of page
+// steps: the map with six items, the licence centre, the map again, the car
+// wash entered with the current car dirty and then washed.
+
+class PageStepScriptTest : public PageFrameStepTest {
+ protected:
+  void SetUp() override {
+    PageFrameStepTest::SetUp();
+    saved_level_ = g_original_game;
+    g_original_game = 0;
+    ta_screens_reset();
+    career_frame_fake_log().clear();
+    // Car 2 of three, its dirt at 700.
+    sh(kTamenuCareer + kCareerCar, 2);
+    sh(kTamenuCareer + kCareerCarCount, 3);
+    sh(dirt(), 700);
+  }
+  void TearDown() override {
+    g_original_game = saved_level_;
+    ta_screens_reset();
+    PageFrameStepTest::TearDown();
+  }
+  static uint32_t dirt() { return kTamenuCareer + kCareerGarage + kGarageCarSize * 2 + kGarageDirtLevel; }
+  // One page step in vertical blank `frame`, the page showing `items` items
+  // with the cursor at `cursor` as the game's step leaves them.
+  void step_at(uint64_t frame, uint32_t page, uint32_t items, uint32_t cursor, NativeFn stepper) {
+    g_cpu.cycles = frame * kFrameCycles + kFrameCycles / 2;
+    sh(kPageId, page);
+    sw(kPointerItemCount, items);
+    sw(kPointerCurrent, cursor);
+    guest_call(stepper, {kDrawEntry});
+  }
+  // The script, two blanks a step within a visit (each visit entered afresh
+  // after a gap); the cursor after each step.
+  std::vector<uint32_t> run(NativeFn stepper) {
+    StandIn glyph(TA_SLOT(tamenu_8002c96c));
+    StandIn area(TA_SLOT(tamenu_80024854));
+    std::vector<uint32_t> cursors;
+    auto at = [&](uint64_t f, uint32_t page, uint32_t items, uint32_t cursor) {
+      step_at(f, page, items, cursor, stepper);
+      cursors.push_back(lw(kPointerCurrent));
+    };
+    at(100, kMapPage, 6, 0);
+    at(102, kMapPage, 6, 4);  // the player moves to item 4
+    at(104, kMapPage, 6, 4);
+    at(110, kLicenceCentre, 8, 0);
+    at(112, kLicenceCentre, 8, 0);
+    at(120, kMapPage, 6, 0);  // back on the map, the game's cursor at 0
+    at(122, kMapPage, 6, 4);
+    at(130, kCarWash, 2, 1);  // the wash entered dirty
+    at(132, kCarWash, 2, 0);
+    sh(dirt(), 0);            // washed
+    at(134, kCarWash, 2, 0);
+    at(136, kCarWash, 2, 1);
+    return cursors;
+  }
+  int32_t saved_level_ = 0;
+};
+
+TEST_F(PageStepScriptTest, ThePointerReturnsOnTheMapAndMovesToTheWayOutOnceTheCarIsWashed) {
+  const std::vector<uint32_t> cursors = run(tamenu_8001b93c);
+  // The map's item 4 put back on the return (pointer and target at its
+  // centre, no glide); the wash's item 0 while dirty, item 1 once clean.
+  EXPECT_EQ(cursors, (std::vector<uint32_t>{0, 4, 4, 0, 0, 4, 4, 0, 0, 1, 1}));
+  EXPECT_EQ(g_page_id, kCarWash);
+  EXPECT_TRUE(g_wash_washed);
+  EXPECT_FALSE(g_wash_clean_in);
+  // The three pages' shares once a step, in order.
+  std::vector<std::string> want;
+  for (int i = 0; i < 11; ++i) want.insert(want.end(), {"dealer", "race", "garage"});
+  EXPECT_EQ(career_frame_fake_log(), want);
+}
+
+TEST_F(PageStepScriptTest, ReturningToTheMapPutsThePointerOnTheItemsCentre) {
+  StandIn glyph(TA_SLOT(tamenu_8002c96c));
+  StandIn area(TA_SLOT(tamenu_80024854));
+  step_at(100, kMapPage, 6, 0, tamenu_8001b93c);
+  // The list the game's step left the pointer on: item 3 at (30, 60), 40 x 16.
+  const uint32_t item3 = lw(kPointerItems) + kItemBytes * 3;
+  ASSERT_TRUE(ta_in_main_ram(item3));
+  sh(item3 + kItemX, 30), sh(item3 + kItemY, 60), sh(item3 + kItemW, 40), sh(item3 + kItemH, 16);
+  step_at(102, kMapPage, 6, 3, tamenu_8001b93c);  // the cursor a step into the visit is remembered
+  step_at(110, kLicenceCentre, 8, 0, tamenu_8001b93c);
+  sw(kPointerGlide, 7);
+  step_at(120, kMapPage, 6, 0, tamenu_8001b93c);
+  EXPECT_EQ(lw(kPointerCurrent), 3u);
+  EXPECT_EQ(lw(kPointerX), 30u + 20);
+  EXPECT_EQ(lw(kPointerTargetX), 50u);
+  EXPECT_EQ(lw(kPointerY), 60u + 8);
+  EXPECT_EQ(lw(kPointerTargetY), 68u);
+  EXPECT_EQ(lw(kPointerGlide), 0u);
+}
+
+// In either preservation mode the script through the stub leaves guest
+// memory as the step's body alone does, and nothing is stamped or put back.
+TEST_F(PageStepScriptTest, InThePreservationModesMemoryIsAsTheBodyAloneLeavesIt) {
+  for (int32_t level : {1, 2}) {
+    SCOPED_TRACE(level);
+    TearDown();
+    SetUp();
+    g_original_game = level;
+    const std::vector<uint32_t> game = run(tamenu_8001b93c_orig);
+    const std::vector<uint8_t> alone = main_ram();
+    TearDown();
+    SetUp();
+    g_original_game = level;
+    EXPECT_EQ(run(tamenu_8001b93c), game);
+    EXPECT_EQ(ram_differences(alone), 0u);
+    EXPECT_EQ(g_page_frame, kNever);
+    EXPECT_EQ(map_last, -1);
+    EXPECT_FALSE(ta_wash_screen());
+    EXPECT_TRUE(career_frame_fake_log().empty());
+  }
 }
 
 }  // namespace

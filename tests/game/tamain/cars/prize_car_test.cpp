@@ -4,7 +4,13 @@
 // negative count (from the career save) refuses it. The field, block and
 // garage are synthetic; the car data load is stood in (the block is put in
 // its area beforehand).
+#include "frontend/ta_screens_state.h"
+#include "game/tamain/race/event_record.h"
+#include "game/tamain/race_cells.h"
+#include "game/tamain/tamain_data.h"
 #include "prize_car_test.routines.h"
+#include "runtime/services.h"
+#include "tests/game/ram_compare_kit.h"
 #include "tests/game/tamain/cars/entry_kit.h"
 
 #include <string>
@@ -87,6 +93,92 @@ TEST_F(TamainPrizeCarTest, ANegativeCountRefusesTheCar) {
   EXPECT_EQ(loads, 0u);
   EXPECT_EQ(lhu(kCount), 0xFFFFu);
   EXPECT_EQ(last_log_line(), "prize car: the garage counts -1 cars; the car is not added");
+}
+
+// ---------------------------------------------------------------------------
+// The event's award adding the prize car through the real stub: the HD
+// prize screen's hook keeps the code the award added, and only that.
+
+constexpr uint32_t kPrizes = 0x80135100, kPrizeCars = 0x80135200, kPrizeCode = 0x80135300;
+
+class PrizeCarAwardTest : public TamainPrizeCarTest {
+ protected:
+  void SetUp() override {
+    TamainPrizeCarTest::SetUp();
+    saved_level_ = g_original_game;
+    g_original_game = 0;
+    ta_screens_reset();
+    sh(kCount, 4);
+    // Event 3 won on points, its bonus 500 and a prize list of one car, ALPHA.
+    const uint32_t e = 3, rec = kEventRecords + kEventRecordBytes * e;
+    for (uint32_t i = 0; i < 8; ++i) sw(kPrizes + 4 * i, i == 7 ? 500 : 0);
+    sw(rec + kErPrizes, kPrizes);
+    put_str(kPrizeCode, "ALPHA");
+    sw(kPrizeCars, kPrizeCode);
+    sw(kPrizeCars + 4, 0);
+    sw(rec + kErPrizeCars, kPrizeCars);
+    sb(kTamainRaceClass, e);
+    sw(kCareerMoneyCell, 1000);
+    sw(kNextExeName, kCareerExeFile);
+    sb(kQualified, 0);
+    sb(kStandingPlace, 0);
+    sb(kPlayer1Saved, 4);
+  }
+  void TearDown() override {
+    g_original_game = saved_level_;
+    ta_screens_reset();
+    TamainPrizeCarTest::TearDown();
+  }
+  // The event's end, the prize screen stood in.
+  void award() {
+    StandIn fresh(TA_SLOT(tamain_8006c294), 100), load(TA_SLOT(tamain_8006c124), kBlock);
+    StandIn screen(TA_SLOT(tamain_80034f24));
+    guest_call(tamain_80022da4);
+  }
+  int32_t saved_level_ = 0;
+};
+
+// In each mode, the award through the stub and with the body alone: the car
+// added, guest memory the same; the code kept with the hooks on only.
+TEST_F(PrizeCarAwardTest, TheAwardsCarIsKeptAndMemoryIsAsTheBodyLeavesIt) {
+  for (int32_t level : {0, 1, 2}) {
+    SCOPED_TRACE(level);
+    if (level != 0) {
+      TearDown();
+      SetUp();
+    }
+    g_original_game = level;
+    {
+      StandIn body(TA_SLOT(tamain_8001ee20), [](CPU* cpu) { tamain_8001ee20_orig(cpu); });
+      award();
+    }
+    EXPECT_EQ(lhu(kCount), 5u);
+    EXPECT_EQ(g_prize_car, "");
+    const std::vector<uint8_t> alone = main_ram();
+    TearDown();
+    SetUp();
+    g_original_game = level;
+    award();
+    EXPECT_EQ(lhu(kCount), 5u);
+    EXPECT_EQ(ram_differences(alone), 0u);
+    EXPECT_EQ(g_prize_car, level == 0 ? "ALPHA" : "");
+  }
+}
+
+// A full garage refuses the car (v0 0), and a call from anywhere but the
+// award adds one unseen: the code noted before stays.
+TEST_F(PrizeCarAwardTest, ARefusedCarOrAnotherCallerKeepsTheCodeBefore) {
+  g_prize_car = "KEEP";
+  sh(kCount, 100);
+  award();
+  EXPECT_EQ(lhu(kCount), 100u);
+  EXPECT_EQ(g_prize_car, "KEEP");
+  sh(kCount, 4);
+  put_str(kCode, "ALPHA");
+  StandIn fresh(TA_SLOT(tamain_8006c294), 100), load(TA_SLOT(tamain_8006c124), kBlock);
+  EXPECT_EQ(guest_call(tamain_8001ee20, {kCode}).v0, 1u);
+  EXPECT_EQ(lhu(kCount), 5u);
+  EXPECT_EQ(g_prize_car, "KEEP");
 }
 
 }  // namespace

@@ -12,19 +12,25 @@
 // images; the lines, rectangles and sprites are drawn by the game. Tables,
 // descriptors, menus, texts, the class tables and the pictures are
 // synthetic.
+#include "frontend/ta_screens.h"
+#include "frontend/ta_screens_state.h"
 #include "game/common/engine/display_state.h"
 #include "game/common/menus/gen_menu.h"
+#include "game/tamain/menus/licence_work.h"
 #include "licence_e2e_test.routines.h"
 #include "runtime/renderer.h"
+#include "runtime/services.h"
 #include "tests/game/cd_kit.h"
 #include "tests/game/files_kit.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/pad_cells_kit.h"
 #include "tests/game/pad_run.h"
+#include "tests/game/ram_compare_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 #include "tests/kit/disc_fixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -192,7 +198,16 @@ struct Step {
   uint32_t screen, buttons;
 };
 
-TEST_F(LicenceEndToEnd, PrizeNameCompleteAndRetry) {
+// The licence after-race run: prize, record name, licence complete and the
+// post-test menu's retry. `each_frame`, when given, runs after each frame's
+// drawing start.
+struct RetryRun {
+  size_t step = 0, steps = 0;
+  int frames = 0;
+  std::vector<uint32_t> tops;
+  uint32_t result = 0;
+};
+RetryRun run_retry_script(const std::function<void()>& each_frame = {}) {
   constexpr uint32_t kCross = 0x4000, kDown = 0x0040, kRight = 0x0020, kStart = 0x0008;
   const std::vector<Step> script = {
       {kPrize, kCross},                                             // leave the prize screen
@@ -201,40 +216,49 @@ TEST_F(LicenceEndToEnd, PrizeNameCompleteAndRetry) {
       {kComplete, kCross},                                          // leave the licence-complete screen
       {kPostTest, kDown}, {kPostTest, kCross},                      // item 1: retry
   };
-  size_t step = 0;
-  int held = 0, frames = 0;
+  RetryRun r;
+  r.steps = script.size();
+  int held = 0;
   auto report = [](uint32_t buttons) {
     const uint32_t low = ~buttons & 0xFFFF;
     pad_report({0x00, 0x41, uint8_t(low), uint8_t(low >> 8)});
   };
   report(0);
-  std::vector<uint32_t> tops;
   StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
-    ++frames;
+    ++r.frames;
     tamain_800702d8(cpu);
+    if (each_frame) each_frame();
     const uint32_t top = lw(ts::kMW + kMenuStack + 4 * lbu(ts::kMW + kMenuTop));
-    if (tops.empty() || tops.back() != top) tops.push_back(top);
-    if (frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
+    if (r.tops.empty() || r.tops.back() != top) r.tops.push_back(top);
+    if (r.frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
     if (held > 0) {
       if (--held == 3) report(0);
       return;
     }
-    if (step >= script.size()) return;
-    const Step& s = script[step];
+    if (r.step >= script.size()) return;
+    const Step& s = script[r.step];
     bool ready = top == s.screen && lbu(ts::kMW + kMenuInputLive) != 0 && lbu(ts::kMW + kMenuSlide) == 0;
     if (s.screen == kPrize) ready = ready && lhu(kW + 0x26) == 90;
     if (s.screen == kComplete) ready = ready && lhu(kW + 0x28) == 90;
     if (ready) {
       report(s.buttons);
       held = 6;
-      ++step;
+      ++r.step;
     }
   });
+  r.result = guest_call(tamain_80039aa4, {3, 0, 1}).v0;
+  return r;
+}
 
-  EXPECT_EQ(guest_call(tamain_80039aa4, {3, 0, 1}).v0, 1u);
+TEST_F(LicenceEndToEnd, PrizeNameCompleteAndRetry) {
+  RetryRun run = run_retry_script();
+  size_t& step = run.step;
+  int& frames = run.frames;
+  const std::vector<uint32_t>& tops = run.tops;
+  EXPECT_EQ(run.result, 1u);
 
   EXPECT_LT(frames, 1500);
-  EXPECT_EQ(step, script.size());
+  EXPECT_EQ(step, run.steps);
   const std::vector<uint32_t> want_tops = {kPrize, kNameScreen, kComplete, kPostTest, 0x800921b4};
   std::vector<uint32_t> seen;
   for (uint32_t t : tops)
@@ -260,16 +284,115 @@ TEST_F(LicenceEndToEnd, PrizeNameCompleteAndRetry) {
   // A second run reads nothing from the disc: the archive's table area is
   // left as it is.
   for (uint32_t i = 0; i < 0x1000; i += 4) sw(0x801d300c + i, 0xA5A5A5A5);
-  step = script.size();  // no script: leave the post-test menu at once
   StandIn list(TA_SLOT(tamain_8003b91c), [](CPU* cpu) {
     ret(cpu, lbu(ts::kMW + kMenuInputLive) ? 0xFFFFFFFEu : 0xFFFFFFFFu);
   });
   frames = 0;
+  StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
+    ++frames;
+    tamain_800702d8(cpu);
+    if (frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
+  });
   EXPECT_EQ(guest_call(tamain_80039aa4, {0, 0xFFFFFFFF, 0}).v0, 0xFFFFFFFFu);
   EXPECT_LT(frames, 1500);
   EXPECT_EQ(lw(0x801d300c), 0xA5A5A5A5u);
 }
 
+
+// ---------------------------------------------------------------------------
+// The HD screens' capture of the same run, through the real hooks.
+
+constexpr uint32_t kAward3Text = 0x800bcbe1;  // the gold award's text
+const std::string kGoldText = "YOU WON THE GOLDEN CUP";  // synthetic; the silver text starts 24 bytes on
+
+class LicenceCaptureEndToEnd : public LicenceEndToEnd {
+ protected:
+  void SetUp() override {
+    LicenceEndToEnd::SetUp();
+    saved_level_ = g_original_game;
+    g_original_game = 0;
+    ta_screens_reset();
+    put_str(kAward3Text, kGoldText);
+  }
+  void TearDown() override {
+    g_original_game = saved_level_;
+    ta_screens_reset();
+    LicenceEndToEnd::TearDown();
+  }
+  int32_t saved_level_ = 0;
+};
+
+TEST_F(LicenceCaptureEndToEnd, ThePrizeScreenIsCapturedAsItsWorkRecordHoldsItAndStaysUpFiveFrames) {
+  // Each frame, as its drawing starts: the clock, the prize screen's last
+  // stamp and counter, and its predicate.
+  struct Seen {
+    Stamp now, stamp;
+    int32_t timer;
+    bool active;
+  };
+  std::vector<Seen> seen;
+  RetryRun run = run_retry_script([&] { seen.push_back({ta_now(), g_prize_seen, g_prize_timer, ta_prize_active()}); });
+  ASSERT_EQ(run.step, run.steps);
+
+  EXPECT_EQ(g_prize_text, kGoldText);
+  EXPECT_EQ(g_prize_award, 3);  // named by the text
+  // The counter as the screen drew it rises with the frames (by no more than
+  // the frames between two drawings) to 90, where it waits for the press.
+  EXPECT_EQ(g_prize_timer, 90);
+  Stamp last = kNever;
+  int32_t timer = 0, drawings = 0;
+  for (const Seen& s : seen) {
+    if (s.stamp == kNever || s.stamp == last) continue;
+    if (last != kNever) EXPECT_LE(uint64_t(uint32_t(s.timer - timer)), s.stamp - last) << s.now;
+    timer = s.timer, last = s.stamp, ++drawings;
+  }
+  EXPECT_GT(drawings, 30);
+  // Up from its first drawing until five frames after its last.
+  const Stamp final_stamp = g_prize_seen;
+  int after = 0, late = 0;
+  for (const Seen& s : seen) {
+    const bool want = s.stamp != kNever && s.now - s.stamp < 5;
+    EXPECT_EQ(s.active, want) << s.now;
+    if (s.now > final_stamp) (s.now - final_stamp < 5 ? after : late)++;
+  }
+  EXPECT_GT(after, 0);
+  EXPECT_GT(late, 0);
+  // The post-test screen: stamped, and the test just driven (class 1, test 2)
+  // is the one its class's list re-opens on.
+  EXPECT_NE(g_post_seen, kNever);
+  EXPECT_EQ(g_lic_test, (std::array<int32_t, 3>{-1, 2, -1}));
+}
+
+// The same run with the patched drawings' bodies alone and through their
+// stubs, in each mode: guest memory ends the same; in the preservation
+// modes nothing is stamped.
+TEST_F(LicenceCaptureEndToEnd, TheHooksLeaveGuestMemoryAsTheBodiesAloneDo) {
+  const std::vector<PatchedDraw> draws = {
+      {kPrize, 0x8003844c, [](CPU* cpu) { tamain_8003844c_orig(cpu); }},
+      {kPostTest, 0x80038ff8, [](CPU* cpu) { tamain_80038ff8_orig(cpu); }},
+      {kRecordsScreen, 0x800395b4, [](CPU* cpu) { tamain_800395b4_orig(cpu); }},
+  };
+  auto restart = [&] {
+    TearDown();
+    SetUp();
+  };
+  auto run = [&](bool bodies) {
+    ASSERT_EQ(run_retry_script().step, 9u);
+    if (bodies) EXPECT_EQ(g_prize_seen, kNever);
+  };
+  expect_memory_as_the_bodies_leave_it(draws, restart, run, [](int32_t level) {
+    if (level == 0) {
+      EXPECT_NE(g_prize_seen, kNever);
+      EXPECT_NE(g_post_seen, kNever);
+      return;
+    }
+    EXPECT_EQ(g_prize_seen, kNever);
+    EXPECT_EQ(g_post_seen, kNever);
+    EXPECT_EQ(g_records_seen, kNever);
+    EXPECT_EQ(g_lic_test, (std::array<int32_t, 3>{-1, -1, -1}));
+    EXPECT_FALSE(ta_prize_active() || ta_post_active() || ta_records_active());
+  });
+}
 
 class LicencePictureCheck : public LicenceEndToEnd {
  protected:

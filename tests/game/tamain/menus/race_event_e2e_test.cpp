@@ -13,12 +13,16 @@
 // compares the lap-time screen's still frame at step 127 with a picture
 // built from the screen's row places, label places, highlight colours and
 // the title bar, in a font of solid glyphs.
+#include "frontend/ta_screens.h"
+#include "frontend/ta_screens_state.h"
 #include "game/common/engine/display_state.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/name_keyboard.h"
 #include "game/common/sdk/pad/pad_input.h"
+#include "game/tamain/menus/new_car_record.h"
 #include "race_event_e2e_test.routines.h"
 #include "runtime/renderer.h"
+#include "runtime/services.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/pad_cells_kit.h"
@@ -27,6 +31,7 @@
 #include "tests/game/tamain/menus/menu_picture_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -172,6 +177,7 @@ class RaceEventEndToEnd : public MenuRunEndToEnd {
       ++frames_;
       const uint32_t buffer = cpu->a0();
       tamain_800702d8(cpu);
+      if (each_frame_) each_frame_();
       last_drawn = frames_;
       const int32_t s = int16_t(lhu(kW + 0x08));
       if (tick != 0) {
@@ -219,6 +225,7 @@ class RaceEventEndToEnd : public MenuRunEndToEnd {
   StandIn view_{TA_SLOT(tamain_8003c254)};
   int frames_ = 0, new_car_from_ = 0, new_car_frames_ = 0, early_press_ = -1;
   std::vector<uint16_t> still_;
+  std::function<void()> each_frame_;  // after each frame's drawing start
 };
 
 // ---------------------------------------------------------------------------
@@ -304,6 +311,40 @@ TEST_F(RaceEventEndToEnd, WithTheBonusFlagTheNewCarScreenStandsSixtyFramesBefore
   EXPECT_EQ(lw(ts::kMW + kMenuStack + 12), kNewCarScreen);
   EXPECT_EQ(lw(ts::kMW + kMenuStack + 16), ts::kTimed);
   EXPECT_EQ(music_stop_.calls().size(), 1u);  // the new-car screen stops the menu music as it leaves
+}
+
+// The HD new-car screen's capture of the bonus run, through the real hook:
+// the bonus item (kind 1), its counter rising a frame at a time to 60, where
+// it stops; up while it draws.
+TEST_F(RaceEventEndToEnd, TheBonusNewCarScreenIsCapturedWithItsKindAndCounter) {
+  const int32_t saved_level = g_original_game;
+  g_original_game = 0;
+  ta_screens_reset();
+  // A screen without a title is not drawn: the new-car screen gets a blank one.
+  constexpr uint32_t kBlankTitle = 0x80120800;
+  put_str(kBlankTitle, " ");
+  sw(kNewCarScreen + kScreenTitle, kBlankTitle);
+  std::vector<int32_t> timers, kinds;
+  Stamp last = kNever;
+  int up_while_drawn = 0, drawn = 0;
+  each_frame_ = [&] {
+    if (g_newcar_seen == kNever || g_newcar_seen == last) return;
+    last = g_newcar_seen;
+    timers.push_back(g_newcar_timer);
+    kinds.push_back(g_newcar_kind);
+    ++drawn;
+    up_while_drawn += ta_new_car_active();
+  };
+  EXPECT_EQ(run(1), 0u);
+  g_original_game = saved_level;
+
+  ASSERT_FALSE(timers.empty());
+  EXPECT_EQ(timers.back(), kNewCarFrames);
+  for (size_t i = 1; i < timers.size(); ++i) EXPECT_GE(timers[i], timers[i - 1]) << i;
+  EXPECT_EQ(kinds, std::vector<int32_t>(kinds.size(), kNewCarBonusItem));
+  EXPECT_EQ(up_while_drawn, drawn);
+  EXPECT_GE(drawn, 30);
+  ta_screens_reset();
 }
 
 }  // namespace

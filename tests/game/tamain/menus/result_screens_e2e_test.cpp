@@ -14,18 +14,25 @@
 // The picture check compares the race prize screen's still frame at timer
 // 120 with a picture built from its line places, palette colours and the
 // amount texts "12" and "5,000".
+#include "frontend/ta_screens.h"
+#include "frontend/ta_screens_state.h"
 #include "game/common/engine/display_state.h"
 #include "game/common/sdk/pad/pad_input.h"
+#include "game/tamain/menus/new_car_record.h"
+#include "game/tamain/menus/result_screen_work.h"
 #include "result_screens_e2e_test.routines.h"
 #include "runtime/renderer.h"
+#include "runtime/services.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/pad_cells_kit.h"
 #include "tests/game/pad_run.h"
+#include "tests/game/ram_compare_kit.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
 #include "tests/game/tamain/menus/menu_picture_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,6 +125,7 @@ class ResultScreensEndToEnd : public MenuRunEndToEnd {
       ++frames_;
       const uint32_t buffer = cpu->a0();
       tamain_800702d8(cpu);
+      if (each_frame_) each_frame_();
       last_drawn = frames_;
       if (standing(kPrizeScreen) && int16_t(lhu(kW + 0x46)) == 120)
         still_buffer = buffer, still_frame = frames_;
@@ -146,9 +154,11 @@ class ResultScreensEndToEnd : public MenuRunEndToEnd {
           for (uint32_t x = 0; x < 320; ++x) still_[y * 320 + x] = vram[(y0 + y) * kVramW + x];
       }
     });
-    guest_call(tamain_80034f24, {1, 0, 12, 5012, 3});
+    guest_call(run_entry_, {1, 0, 12, 5012, 3});
   }
   std::vector<uint16_t> still_;
+  std::function<void()> each_frame_;  // after each frame's drawing start
+  NativeFn run_entry_ = tamain_80034f24;  // the result loader, or its body alone
 
   StandIn music_{TA_SLOT(tamain_8003a244)};
   StandIn keep_{TA_SLOT(tamain_8003a2cc)};
@@ -286,6 +296,114 @@ TEST_F(ResultScreensEndToEnd, ThePrizeScreensStillFrameIsItsLinesInTheirPlacesAn
         ADD_FAILURE() << "(" << x << ", " << y << "): " << got << ", expected " << w;
     }
   EXPECT_EQ(bad, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The HD screens' capture of the same run, through the real hooks.
+
+class ResultCaptureEndToEnd : public ResultScreensEndToEnd {
+ protected:
+  void SetUp() override {
+    ResultScreensEndToEnd::SetUp();
+    saved_level_ = g_original_game;
+    g_original_game = 0;
+    ta_screens_reset();
+  }
+  void TearDown() override {
+    g_original_game = saved_level_;
+    ta_screens_reset();
+    ResultScreensEndToEnd::TearDown();
+  }
+  int32_t saved_level_ = 0;
+};
+
+// Up from a screen's first drawing until five frames after its last (seen
+// down again when the run went on that long).
+struct Up {
+  Stamp now, stamp;
+  bool active;
+};
+void expect_up_by_stamps(const std::vector<Up>& seen, const char* screen, bool left = true) {
+  SCOPED_TRACE(screen);
+  int up = 0, down_after = 0;
+  for (const Up& u : seen) {
+    const bool want = u.stamp != kNever && u.now - u.stamp < 5;
+    EXPECT_EQ(u.active, want) << u.now;
+    up += want;
+    down_after += u.stamp != kNever && !want;
+  }
+  EXPECT_GT(up, 0);
+  if (left) EXPECT_GT(down_after, 0);
+}
+
+TEST_F(ResultCaptureEndToEnd, ThePrizeIsLatchedAtItsFirstFrameWhileToPayFallsAndEachScreenStaysUpFiveFrames) {
+  std::vector<RacePrize> prizes;  // each frame the prize screen was captured in
+  Stamp last_prize = kNever;
+  std::vector<Up> prize_up, champion_up, new_car_up;
+  std::vector<int32_t> new_car_timers;
+  each_frame_ = [&] {
+    const Stamp now = ta_now();
+    if (g_rprize_seen != kNever && g_rprize_seen != last_prize) prizes.push_back(g_rprize), last_prize = g_rprize_seen;
+    prize_up.push_back({now, g_rprize_seen, ta_race_prize_active()});
+    champion_up.push_back({now, g_rcar_seen, ta_champion_active()});
+    new_car_up.push_back({now, g_newcar_seen, ta_new_car_active()});
+    if (g_newcar_seen != kNever) new_car_timers.push_back(g_newcar_timer);
+  };
+  run();
+  ASSERT_LT(frames_, 1500);
+
+  // The result loader's prize of 12: the whole of it latched as the showing
+  // began, the part still to pay falling to 0, the credits after it 5,012.
+  ASSERT_FALSE(prizes.empty());
+  EXPECT_EQ(prizes.front().to_pay, 12);
+  for (size_t i = 0; i < prizes.size(); ++i) {
+    EXPECT_EQ(prizes[i].prize, 12) << i;
+    EXPECT_EQ(prizes[i].total, 5012) << i;
+    EXPECT_EQ(prizes[i].kind, 1) << i;
+    EXPECT_EQ(prizes[i].place, 0) << i;
+    EXPECT_EQ(prizes[i].flags, 3) << i;
+    if (i > 0) EXPECT_LE(prizes[i].to_pay, prizes[i - 1].to_pay) << i;
+  }
+  EXPECT_EQ(g_rprize.to_pay, 0);
+  EXPECT_EQ(g_rprize.prize, 12);
+  // The championship screen left at its counter's 90.
+  EXPECT_GE(g_champ_timer, 90);
+  // The new-car screen: a prize car (kind 0 from the loader), its counter
+  // rising to 60, where it stops.
+  ASSERT_FALSE(new_car_timers.empty());
+  for (size_t i = 1; i < new_car_timers.size(); ++i) EXPECT_GE(new_car_timers[i], new_car_timers[i - 1]) << i;
+  EXPECT_EQ(new_car_timers.back(), kNewCarFrames);
+  EXPECT_EQ(g_newcar_kind, 0);
+  expect_up_by_stamps(prize_up, "race prize");
+  expect_up_by_stamps(champion_up, "champion");
+  expect_up_by_stamps(new_car_up, "new car", false);  // the run ends on its follow-on screen
+}
+
+// The same run with the patched routines' bodies alone (the run's entry
+// too) and through their stubs, in each mode: guest memory ends the same;
+// in the preservation modes nothing is stamped.
+TEST_F(ResultCaptureEndToEnd, TheHooksLeaveGuestMemoryAsTheBodiesAloneDo) {
+  const std::vector<PatchedDraw> draws = {
+      {kPrizeScreen, 0x800347d4, [](CPU* cpu) { tamain_800347d4_orig(cpu); }},
+      {kChampion, 0x80034c98, [](CPU* cpu) { tamain_80034c98_orig(cpu); }},
+      {kNewCarScreen, 0x8003cd18, [](CPU* cpu) { tamain_8003cd18_orig(cpu); }},
+  };
+  auto restart = [&] {
+    TearDown();
+    frames_ = 0;
+    SetUp();
+  };
+  auto run_once = [&](bool bodies) {
+    run_entry_ = bodies ? NativeFn([](CPU* cpu) { tamain_80034f24_orig(cpu); }) : NativeFn(tamain_80034f24);
+    run();
+    ASSERT_LT(frames_, 1500);
+    if (bodies) EXPECT_EQ(g_rprize_seen, kNever);
+  };
+  expect_memory_as_the_bodies_leave_it(draws, restart, run_once, [](int32_t level) {
+    const bool stamped = g_rprize_seen != kNever || g_rcar_seen != kNever || g_newcar_seen != kNever;
+    EXPECT_EQ(stamped, level == 0);
+    if (level != 0) EXPECT_FALSE(ta_race_prize_active() || ta_champion_active() || ta_new_car_active());
+  });
 }
 
 }  // namespace
