@@ -1,13 +1,20 @@
 // The front end's per-frame list building: a screen of about 200 items on
 // its canvas (backdrop, header, twelve cards with their texts and meters,
 // spec rows, a wrapped description, a footer), and its placement in the band of a 4:3 window. The
-// frame's budget is 16.7 ms; both stay far below 0.1 ms of it.
+// frame's budget is 16.7 ms; both stay far below 0.1 ms of it. And the
+// frame's screen choice with the end of its capture: 512 glyph sprites read
+// back into text on the text screen, below 0.2 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "frontend/fe_band.h"
 #include "frontend/fe_canvas.h"
+#include "frontend/fe_notes.h"
+#include "frontend/fe_screen.h"
+#include "game/common/menus/menu_work.h"
+#include "runtime/guest.h"
 #include "settings/config.h"
 
 namespace {
@@ -70,6 +77,45 @@ void BM_FePlaceBand(benchmark::State& state) {
   state.counters["items"] = double(items);
 }
 BENCHMARK(BM_FePlaceBand);
+
+void nothing_routine(CPU*) {}
+
+// taos resident (its signature and a one-routine table) on its options text
+// screen, with a synthetic font of 94 glyphs 6 x 10 texels, 2 texels apart
+// on two rows.
+void text_screen_up() {
+  static const FuncEntry one[] = {{0x80010000, &nothing_routine}};
+  std::memcpy(g_ram + 0x11000, taos_sig, 16);
+  dispatch_install("taos", one, 1);
+  dispatch_select();
+  sw(kCurrentMenuWork, 0x80100000);
+  sb(0x80100000 + kMenuTop, 1);
+  sw(0x80100000 + kMenuStack + 4, 0x8004dd3c);
+  for (int c = 33; c <= 126; ++c) sw(0x8005b704 + 8 * uint32_t(c), uint32_t(2 * ((c - 32) % 64)) | uint32_t(16 * ((c - 32) / 64)) << 8 | 6u << 16 | 10u << 24);
+}
+
+void BM_FeScreenAndCapture(benchmark::State& state) {
+  config_reset_for_tests();
+  text_screen_up();
+  size_t runs = 0;
+  for (auto _ : state) {
+    g_cpu.cycles += kFrameCycles;
+    benchmark::DoNotOptimize(fe_screen());
+    fe_note_string("OPTIONS", 10, 10, 80, 20, 8, 0x808080);
+    // 16 lines of 32 glyphs, a blank every 8.
+    for (int i = 0; i < 512; ++i) {
+      const float x = float(20 + (i % 32) * 8 + (i % 32) / 8 * 4), y = float(30 + (i / 32) * 12);
+      const int c = 33 + (i * 7) % 94;
+      fe_note_sprite("g", x, y, x + 6, y + 10, 2 * ((c - 32) % 64), 16 * ((c - 32) / 64), 6, 10, 0x808080);
+    }
+    fe_frame_done();
+    runs = fe_strings().size();
+  }
+  state.counters["runs"] = double(runs);
+  dispatch_install("taos", nullptr, 0);
+  dispatch_select();
+}
+BENCHMARK(BM_FeScreenAndCapture);
 
 }  // namespace
 

@@ -1,5 +1,4 @@
-// The race enhancements' per-frame steps; the enhancements come later.
+// The autosave step comes later.
 #include "enhance/race_frame.h"
 
-void hooks_vblank() {}
 void autosave_tick() {}

@@ -4,3 +4,4 @@
 bool custom_race_panel_open() { return false; }
 void custom_race_panel_update(const MenuInput&) {}
 void custom_race_panel_build() {}
+bool custom_race_fe_build(FeCanvas&) { return false; }

@@ -6,7 +6,6 @@ bool custom_race_pad(uint16_t& buttons) {
   return false;
 }
 bool fe_title_pad(uint8_t&, uint8_t&) { return false; }
-bool fe_circle_is_back() { return false; }
 bool options_pages_pad(uint8_t&, uint8_t&) { return false; }
 bool ta_garage_pad(uint8_t&, uint8_t&) { return false; }
 bool ta_collection_pad(uint8_t&, uint8_t&) { return false; }

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 
+#include "frontend/fe_canvas.h"
+
 // Tested by the screen choice in this order while the race executable is
 // resident, the first true one winning (the nested screens over the ones
 // they open on): prize, new car, championship, race prize, result, brief,
-// keyboard, files, card, records, post-race menu.
+// keyboard, files, card, records, post-race menu, pre-race menus.
 bool ta_prize_active();
 bool ta_new_car_active();
 bool ta_champion_active();
@@ -23,6 +25,9 @@ bool ta_files_active();
 bool ta_card_active();
 bool ta_records_active();
 bool ta_post_active();
+// One of the pre-race menus (car settings, parts, before the race, beat the
+// record) is up.
+bool ta_prerace_active();
 
 // The player backed out of a licence brief that the HD page still holds.
 bool ta_brief_holding();
@@ -44,3 +49,20 @@ void ta_put_pointer(int i);
 bool ta_wash_screen();
 // The player left the car wash without washing (once: the flag clears).
 bool ta_wash_take_skip();
+
+// The builders of the career screens and pages, by the screen they draw.
+void ta_screen_build(FeCanvas& c);
+void ta_brief_build(FeCanvas& c);
+void ta_result_build(FeCanvas& c);
+void ta_prize_build(FeCanvas& c);
+void ta_race_prize_build(FeCanvas& c);
+void ta_champion_build(FeCanvas& c);
+void ta_new_car_build(FeCanvas& c);
+void ta_post_build(FeCanvas& c);
+void ta_records_build(FeCanvas& c);
+void ta_card_build(FeCanvas& c);
+void ta_files_build(FeCanvas& c);
+void ta_keyboard_build(FeCanvas& c);
+void ta_prerace_build(FeCanvas& c);
+// Draws and clears the pending page caption, once a built frame.
+void ta_rail_flush(FeCanvas& c);

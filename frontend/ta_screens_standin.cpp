@@ -1,3 +1,20 @@
-// Least stand-in of the career HD screens' pages until their builders land.
-// The capture model and its predicates live in ta_screens_state.cpp.
+// Least stand-in of the career HD screens' pages until their builders land:
+// no pre-race screen is up and the builders draw nothing. The capture model
+// and its predicates live in ta_screens_state.cpp.
 #include "frontend/ta_screens.h"
+
+bool ta_prerace_active() { return false; }
+void ta_screen_build(FeCanvas&) {}
+void ta_brief_build(FeCanvas&) {}
+void ta_result_build(FeCanvas&) {}
+void ta_prize_build(FeCanvas&) {}
+void ta_race_prize_build(FeCanvas&) {}
+void ta_champion_build(FeCanvas&) {}
+void ta_new_car_build(FeCanvas&) {}
+void ta_post_build(FeCanvas&) {}
+void ta_records_build(FeCanvas&) {}
+void ta_card_build(FeCanvas&) {}
+void ta_files_build(FeCanvas&) {}
+void ta_keyboard_build(FeCanvas&) {}
+void ta_prerace_build(FeCanvas&) {}
+void ta_rail_flush(FeCanvas&) {}

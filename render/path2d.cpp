@@ -117,7 +117,7 @@ void ScaledRenderer::push_2d(HwVtx* v, int n, const RState& st, const RState& ar
       fe_note_box(rel[0], rel[1], rel[2], rel[3], v[0].colour & 0xFFFFFFu, st.semi != 0);
       return;
     }
-    if (n == 4 || n == 5 || fe->sprites.size() > kFeSpritesMax) return;
+    if (n == 4 || n == 5 || fe->sprites.size() >= kFeSpritesMax) return;
     FeRecordedPrim f = {};
     const uint32_t tex = pack_tex(st, kTexTextured | kTexFilter | kTexClamp | (st.raw ? kTexRaw : 0));
     float u0 = v[0].u, u1 = v[0].u, v0 = v[0].v, v1 = v[0].v;

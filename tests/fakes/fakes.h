@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/fe_canvas.h"
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
@@ -30,29 +31,32 @@ void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);
 void ta_course_name_fake_answer(const std::string& name);
 void arcade_courses_fake_without_map(bool none);
 
-// The HD front end's screen: what fe_showroom_screen (false at start) and
-// fe_screen (0 at start) answer.
+// The career map input: what fe_showroom_screen answers (false at start).
 void fe_showroom_fake_answer(bool showroom);
-void fe_screen_fake_answer(int screen);
 
-// The front end's notes: what was noted since the last reset.
-struct FeNotesSeen {
-  int boxes = 0, sprites = 0;
-  std::string last_sprite;
-  float last_bounds[4] = {};
-  int last_texels[4] = {};
-  uint32_t last_colour = 0;
-  bool last_semi = false;
-};
-const FeNotesSeen& fe_notes_fake_seen();
-void fe_notes_fake_reset();
+// The arcade screens' builders (arcade menu, difficulty, manufacturer, car,
+// course): whether each adds one full-output layer named after itself
+// (false at start: they draw nothing, as their stand-ins do).
+void fe_arcade_fake_draws(bool on);
+void fe_arcade_fake_mark(FeCanvas& c, const char* name);
+// The list the arcade menu's builder adds instead of its mark (empty at
+// start: none).
+void fe_arcade_fake_menu(const std::vector<FeOp>& ops);
 
-// The screen builders: the list fe_build and fe_gate_build hand out (empty:
-// they answer false), what fe_gate_hides_game answers, and what fe_gate_build
-// was last told.
-void fe_build_fake_ops(const std::vector<FeOp>& ops);
-void fe_gate_fake(bool hides, const std::vector<FeOp>& ops);
-bool fe_gate_fake_last_drew();
+// The career HD screens' pages: what ta_prerace_active answers (false at
+// start).
+void ta_screens_fake_prerace(bool up);
+// What the career page builder (screen 12) adds to its canvas's list.
+void ta_screens_fake_build(const std::vector<FeOp>& ops);
+
+// The custom race: what custom_race_starting and custom_race_active answer
+// (false at start), and the vertical blanks it was told of.
+void custom_race_fake_state(bool starting, bool active);
+int custom_race_fake_vblanks();
+
+// The custom race panel: whether it is open (false at start) and the list its
+// frame build adds (empty: it answers false).
+void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops);
 
 
 // The player's race car: what ta_player_race_car answers (false until set).

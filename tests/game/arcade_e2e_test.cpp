@@ -42,6 +42,13 @@
 #include "tests/game/taos_cd_kit.h"
 #include "tests/game/taos_menu_run_kit.h"
 #include "tests/kit/disc_fixture.h"
+#include "frontend/fe_ops.h"
+#include "frontend/fe_screen.h"
+#include "host/runtime_links.h"
+#include "runtime/services.h"
+#include "settings/config.h"
+#include "tests/fakes/fakes.h"
+#include "tests/render/recording_device.h"
 
 #include <functional>
 #include <optional>
@@ -66,7 +73,8 @@ constexpr uint32_t kPictureLoad = 0x8009e82c;  // where the course set-up reads 
 constexpr uint32_t kPicturesKey = 0x8004b7c8;
 
 // Buttons.
-constexpr uint32_t kUp = 0x0010, kRight = 0x0020, kDown = 0x0040, kTriangle = 0x1000, kCross = 0x4000;
+constexpr uint32_t kUp = 0x0010, kRight = 0x0020, kDown = 0x0040, kTriangle = 0x1000, kCircle = 0x2000,
+                   kCross = 0x4000;
 
 // Where the test puts things.
 constexpr uint32_t kCourseDraw = 0x80005000;  // the course screen's draw handler
@@ -287,6 +295,19 @@ class ArcadeRunTest : public TaosMenuRunTest {
     course_draw_.emplace(kCourseDraw);
   }
   void TearDown() override {
+    if (gpu_) {
+      g_renderer = gpu_saved_;
+      delete gpu_->soft;
+      delete gpu_->dev;
+      delete gpu_;
+      gpu_ = nullptr;
+      d3d11_forget_for_tests();
+    }
+    g_rt_services = runtime_default_services();
+    fe_screen_reset();
+    fe_build_reset();
+    fe_arcade_fake_draws(false);
+    config_reset_for_tests();
     course_draw_.reset();
     g_disc.close();
     cdrom_init();
@@ -446,6 +467,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
   // Called at each frame's start, once the frame is counted and its packets
   // started afresh: the script's presses.
   void frame_started() override {
+    if (observe_) observe_();
     if (hold_ > 0) {
       if (--hold_ == 0) pad_buttons(0), rest_ = 3;
       return;
@@ -463,6 +485,27 @@ class ArcadeRunTest : public TaosMenuRunTest {
 
   static bool cars_in(uint32_t car) {
     return lbu(kShowMakerData) == 2 && lbu(kShowCarShown) == car && lbu(kShowState) == kShownState;
+  }
+
+  // From the car screen: car 1 in colour 2, drift, manual, then course 2.
+  // `at_colour` runs as the colour press is made, the four cars being in.
+  std::vector<Press> car_one_to_course_two(std::function<void()> at_colour) {
+    return {
+        {"car screen: car 1", [] { return live_on(kCarScreen) && sbyte_at(kShowPhase) == kPhaseCar; }, kRight},
+        {"car screen: colour down", [at_colour] {
+           if (!live_on(kCarScreen) || !cars_in(kCar) || lbu(kCarList + kSelFlash) != 0) return false;
+           at_colour();
+           return true;
+         }, kUp},
+        {"car screen: car and colour", [] { return sbyte_at(kShowColour) == int32_t(kColour); }, kCross},
+        {"car screen: drift", [] { return sbyte_at(kShowPhase) == kPhaseStyle && sbyte_at(kStyleChoice + kChoiceCounter) == 0; }, kRight},
+        {"car screen: style", [] { return sbyte_at(kStyleChoice + kChoiceSide) == 1; }, kCross},
+        {"car screen: manual", [] { return sbyte_at(kShowPhase) == kPhaseGearbox && sbyte_at(kGearboxChoice + kChoiceCounter) == 0; }, kRight},
+        {"car screen: transmission", [] { return sbyte_at(kGearboxChoice + kChoiceSide) == 1; }, kCross},
+        {"course screen: right", [] { return live_on(kCourseScreen); }, kRight},
+        {"course screen: right", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 1 && lbu(kCourseList + kSelFlash) == 0; }, kRight},
+        {"course screen: course 2", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 2 && lbu(kCourseList + kSelFlash) == 0; }, kCross},
+    };
   }
 
   // What the car screen holds once the four cars are in: every entry's
@@ -542,6 +585,51 @@ class ArcadeRunTest : public TaosMenuRunTest {
   int hold_ = 0, rest_ = 0;
   size_t next_ = 0;
   std::vector<Press> script_;
+  std::function<void()> observe_;  // at each frame's start, before the script
+
+  // The GPU renderer on a recording device in place of the software one,
+  // with the overlay drawer ready and the display on (the screen set-up's
+  // display routines stand in), so that each vertical blank composes the
+  // frame as the product does.
+  RecordingDevice* gpu_dev_ = nullptr;
+  ScaledRenderer* gpu_ = nullptr;
+  Renderer* gpu_saved_ = nullptr;
+  void use_gpu_renderer() {
+    g_cfg.render_width = 320, g_cfg.render_height = 240;
+    gpu_dev_ = new RecordingDevice();
+    gpu_dev_->program_ok = true;
+    gpu_saved_ = g_renderer;
+    g_renderer = d3d11_renderer_create(gpu_dev_, nullptr, 1280, 720);
+    gpu_ = d3d11_renderer();
+    ASSERT_NE(gpu_, nullptr);
+    gpu_->overlay_ready = gpu_->overlay.init(gpu_dev_, 0);
+    gpu_->overlay_narrow_ready = gpu_->overlay_narrow.init(gpu_dev_, 1);
+    ASSERT_TRUE(gpu_->overlay_ready && gpu_->overlay_narrow_ready);
+    // The host's services, the pad filters among them.
+    g_rt_services = host_runtime_services();
+    // Display on, 320 wide.
+    sw(0x1F801814, 0x08000001);
+    sw(0x1F801814, 0x03000000);
+  }
+
+  // What each frame showed: the screen chosen at its start, and what the
+  // renderer drew since the frame before (the game's picture, overlay
+  // lists), with the buttons the game decoded as held.
+  struct Seen {
+    int screen;
+    size_t pictures, overlays;
+    uint32_t held;
+  };
+  std::vector<Seen> seen_;
+  void watch_frames() {
+    observe_ = [this] {
+      static size_t pictures = 0, overlays = 0;
+      if (seen_.empty()) pictures = overlays = 0;
+      const size_t p = gpu_dev_->pictures.size(), o = gpu_dev_->overlay_draws.size();
+      seen_.push_back({fe_screen(), p - pictures, o - overlays, lhu(kMW + kMenuPad1 + kPadHeld)});
+      pictures = p, overlays = o;
+    };
+  }
 
   // The arcade menu's music, the sequences, the sound effects (the CD
   // music around the run stands in with the rest of the screen run).
@@ -568,22 +656,8 @@ class ArcadeRunTest : public TaosMenuRunTest {
 
 TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
   script_ = to_maker_two();
-  script_.insert(script_.end(), {
-      {"car screen: car 1", [] { return live_on(kCarScreen) && sbyte_at(kShowPhase) == kPhaseCar; }, kRight},
-      {"car screen: colour down", [this] {
-         if (!live_on(kCarScreen) || !cars_in(kCar) || lbu(kCarList + kSelFlash) != 0) return false;
-         take_snapshot();
-         return true;
-       }, kUp},
-      {"car screen: car and colour", [] { return sbyte_at(kShowColour) == int32_t(kColour); }, kCross},
-      {"car screen: drift", [] { return sbyte_at(kShowPhase) == kPhaseStyle && sbyte_at(kStyleChoice + kChoiceCounter) == 0; }, kRight},
-      {"car screen: style", [] { return sbyte_at(kStyleChoice + kChoiceSide) == 1; }, kCross},
-      {"car screen: manual", [] { return sbyte_at(kShowPhase) == kPhaseGearbox && sbyte_at(kGearboxChoice + kChoiceCounter) == 0; }, kRight},
-      {"car screen: transmission", [] { return sbyte_at(kGearboxChoice + kChoiceSide) == 1; }, kCross},
-      {"course screen: right", [] { return live_on(kCourseScreen); }, kRight},
-      {"course screen: right", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 1 && lbu(kCourseList + kSelFlash) == 0; }, kRight},
-      {"course screen: course 2", [] { return live_on(kCourseScreen) && sbyte_at(kCourseList + kSelCursor) == 2 && lbu(kCourseList + kSelFlash) == 0; }, kCross},
-  });
+  const std::vector<Press> rest = car_one_to_course_two([this] { take_snapshot(); });
+  script_.insert(script_.end(), rest.begin(), rest.end());
 
   uint32_t result = guest_call(taos_80013058).v0;
 
@@ -721,6 +795,154 @@ TEST_F(ArcadeRunTest, BackingOutDuringAReadReloadsTheMakerWholeAndLeavingReturns
   EXPECT_EQ(backs, 4u);
   EXPECT_EQ(seq_stop_.calls().size(), 1u);   // the maker screen's back
   EXPECT_EQ(arcade_stop_.calls().size(), 2u);  // the maker screen's init, the arcade menu's back
+}
+
+// The arcade screens with the HD front end on: the screen choice follows the
+// game's menu stack frame by frame (arcade menu 1, manufacturer 3, car 4,
+// course 5), each of those frames shows the screens' lists (their builders
+// faked: one layer each) and not the game's picture, and Circle reaches the
+// game as Triangle there: pressed on the manufacturer screen it goes back
+// to the arcade menu. The rest of the run is the landed one.
+TEST_F(ArcadeRunTest, FrontEndFollowsTheArcadeScreensAndCircleGoesBack) {
+  use_gpu_renderer();
+  fe_arcade_fake_draws(true);
+  watch_frames();
+  int circle_at = -1;
+  script_ = {
+      {"arcade menu: down to mode 1", [] { return live_on(kArcadeMenu); }, kDown},
+      {"arcade menu: mode 1", [] { return live_on(kArcadeMenu) && sbyte_at(kArcadeGen + kGenCursor) == 1; }, kCross},
+      {"maker screen: Circle", [&] {
+         if (!live_on(kMakerScreen)) return false;
+         circle_at = int(seen_.size());
+         return true;
+       }, kCircle},
+      {"arcade menu again: mode 1", [] { return live_on(kArcadeMenu) && sbyte_at(kArcadeGen + kGenCursor) == 1; }, kCross},
+  };
+  const std::vector<Press> rest = to_maker_two();
+  script_.insert(script_.end(), rest.begin() + 2, rest.end());
+  const std::vector<Press> car = car_one_to_course_two([] {});
+  script_.insert(script_.end(), car.begin(), car.end());
+
+  uint32_t result = guest_call(taos_80013058).v0;
+
+  ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
+  EXPECT_EQ(result, 0u);
+  EXPECT_EQ(lbu(kChoiceMaker), kMaker);
+  EXPECT_EQ(lbu(kChoiceCourse), kCourse);
+  ASSERT_GT(circle_at, 0);
+
+  // The screens in the order the stack had them, each run collapsed.
+  std::vector<int> order;
+  for (const Seen& f : seen_)
+    if (order.empty() || order.back() != f.screen) order.push_back(f.screen);
+  std::vector<int> shown;
+  for (int id : order)
+    if (id != 0) shown.push_back(id);
+  EXPECT_EQ(shown, (std::vector<int>{1, 3, 1, 3, 4, 5})) << ::testing::PrintToString(order);
+  // A frame between two of the same screen shows its list, not the game's picture.
+  int ours = 0;
+  for (size_t i = 1; i < seen_.size(); ++i) {
+    if (seen_[i].screen != seen_[i - 1].screen || seen_[i].screen < 1 || seen_[i].screen > 5) continue;
+    ++ours;
+    EXPECT_EQ(seen_[i].pictures, 0u) << "frame " << i << " screen " << seen_[i].screen;
+    EXPECT_GT(seen_[i].overlays, 0u) << "frame " << i << " screen " << seen_[i].screen;
+  }
+  EXPECT_GT(ours, 100);
+  // Circle held on the manufacturer screen: the game held Triangle.
+  bool triangle = false;
+  for (size_t i = size_t(circle_at); i < seen_.size() && i < size_t(circle_at) + 4; ++i) {
+    EXPECT_EQ(seen_[i].held & kCircle, 0u) << i;
+    triangle |= (seen_[i].held & kTriangle) != 0;
+  }
+  EXPECT_TRUE(triangle);
+}
+
+// Leaving the arcade menu with the front end on (Circle, as Triangle) ends
+// the run; the kept arcade menu then fades to black over the frames that
+// follow (screen 26) until frame 180, when no screen of ours is left.
+TEST_F(ArcadeRunTest, LeavingTheArcadeMenuFadesItsListOut) {
+  use_gpu_renderer();
+  fe_arcade_fake_draws(true);
+  watch_frames();
+  script_ = {{"arcade menu: Circle", [] { return live_on(kArcadeMenu); }, kCircle}};
+
+  uint32_t result = guest_call(taos_80013058).v0;
+
+  ASSERT_EQ(next_, script_.size());
+  EXPECT_EQ(result, 0xFFFFFFFFu);
+  ASSERT_FALSE(seen_.empty());
+  // The stack is empty; the frames after the run present as the game's
+  // frames did.
+  const uint64_t t0 = (g_cpu.cycles / kFrameCycles + 1) * kFrameCycles;
+  std::vector<int> ids;
+  for (int t = 0; t <= 200; ++t) {
+    g_cpu.cycles = t0 + uint64_t(t) * kFrameCycles;
+    const size_t pictures = gpu_dev_->pictures.size(), overlays = gpu_dev_->overlay_draws.size();
+    g_renderer->present(g_last_display);
+    ids.push_back(fe_screen());
+    if (ids.back() == 26) {
+      EXPECT_EQ(gpu_dev_->pictures.size(), pictures) << t;
+      EXPECT_GT(gpu_dev_->overlay_draws.size(), overlays) << t;
+    }
+  }
+  // The fade began as the stack emptied, within the run's last frames.
+  int fading = 0;
+  for (int id : ids) fading += id == 26;
+  EXPECT_GT(fading, 150);
+  EXPECT_LE(fading, 180);
+  for (int t = 0; t < fading; ++t) EXPECT_EQ(ids[size_t(t)], 26) << t;
+  for (size_t t = size_t(fading); t < ids.size(); ++t) EXPECT_EQ(ids[t], 0) << t;
+}
+
+// Either preservation mode: every frame is the game's picture, and the pad
+// is the player's: Circle on the arcade menu is the game's own accept (the
+// list input takes Cross or Circle), which opens the manufacturer screen;
+// Triangle backs out of it and off the menu.
+TEST_F(ArcadeRunTest, InBothPreservationModesEveryFrameIsTheGamesPictureAndPad) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    if (mode == 2) {
+      // A fresh run: the fixture's console again.
+      TearDown();
+      SetUp();
+    }
+    use_gpu_renderer();
+    config_original_game(mode);
+    fe_arcade_fake_draws(true);
+    seen_.clear();
+    next_ = 0;
+    watch_frames();
+    int circle_at = -1;
+    script_ = {
+        {"arcade menu: down to mode 1", [] { return live_on(kArcadeMenu); }, kDown},
+        {"arcade menu: Circle on mode 1", [&] {
+           if (!live_on(kArcadeMenu) || sbyte_at(kArcadeGen + kGenCursor) != 1) return false;
+           circle_at = int(seen_.size());
+           return true;
+         }, kCircle},
+        {"maker screen: back", [] { return live_on(kMakerScreen); }, kTriangle},
+        {"arcade menu: back", [] { return live_on(kArcadeMenu); }, kTriangle},
+    };
+
+    uint32_t result = guest_call(taos_80013058).v0;
+
+    ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
+    EXPECT_EQ(result, 0xFFFFFFFFu);
+    ASSERT_GT(circle_at, 0);
+    // From the run's second frame on: the first one's blank came before the
+    // run had displayed anything.
+    for (size_t i = 2; i < seen_.size(); ++i) {
+      EXPECT_EQ(seen_[i].screen, 0) << i;
+      EXPECT_EQ(seen_[i].pictures, 1u) << i;
+      EXPECT_EQ(seen_[i].overlays, 0u) << i;
+    }
+    bool circle = false;
+    for (size_t i = size_t(circle_at); i < seen_.size() && i < size_t(circle_at) + 4; ++i) {
+      EXPECT_EQ(seen_[i].held & kTriangle, 0u) << i;
+      circle |= (seen_[i].held & kCircle) != 0;
+    }
+    EXPECT_TRUE(circle);
+  }
 }
 
 }  // namespace

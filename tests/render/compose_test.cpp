@@ -15,6 +15,7 @@
 #include "render/compose.h"
 #include "runtime/cpu.h"
 #include "tests/fakes/fakes.h"
+#include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/fake_art.h"
 #include "tests/render/recording_device.h"
@@ -39,9 +40,9 @@ class ComposeTest : public RendererTest {
     RendererTest::TearDown();
   }
   static void reset_standins() {
-    fe_screen_fake_answer(0);
-    fe_build_fake_ops({});
-    fe_gate_fake(false, {});
+    fe_kit::forget_screens();
+    fe_build_reset();
+    custom_race_panel_fake(false, {});
     g_brief_back = kNever;  // no brief held
     ta_course_name_fake_answer("");
     ta_sky_exec();
@@ -92,15 +93,17 @@ TEST(ComposeChoice, WhenTheRedrawnFrontEndIsTried) {
 }
 
 TEST_F(ComposeTest, FrontEndOpsReplaceTheGamePicture) {
-  fe_build_fake_ops(marker_ops());
-  fe_screen_fake_answer(5);
+  // The custom race panel's screen (6) carries the marker.
+  custom_race_panel_fake(true, marker_ops());
+  fe_kit::next_frame();
+  ASSERT_EQ(fe_screen(), 6);
   d->present(k15);
   ASSERT_EQ(dev->pictures.size(), 1u);
   EXPECT_TRUE(is_marker(dev->pictures[0]));
   EXPECT_EQ(dev->begun, 1);
   EXPECT_EQ(dev->presented, 1);
 
-  // A 24-bit picture is not replaced by screen 5: the game's picture shows.
+  // A 24-bit picture is not replaced by screen 6: the game's picture shows.
   dev->pictures.clear();
   d->present(k24);
   ASSERT_EQ(dev->pictures.size(), 1u);
@@ -108,33 +111,69 @@ TEST_F(ComposeTest, FrontEndOpsReplaceTheGamePicture) {
   EXPECT_EQ(dev->pictures[0].p.scale[2], 1.0f);
 
   // A builder with nothing to draw leaves the game's picture.
-  fe_build_fake_ops({});
+  custom_race_panel_fake(true, {});
   dev->pictures.clear();
   d->present(k15);
   ASSERT_EQ(dev->pictures.size(), 1u);
   EXPECT_EQ(dev->pictures[0].blend, 0);
 }
 
-TEST_F(ComposeTest, GateHidesTheGamePictureAndDrawsItsFallback) {
-  fe_gate_fake(true, marker_ops());
+TEST_F(ComposeTest, GateHidesTheGamePictureOfAScreenWithoutRedraw) {
+  // Nothing of taos's redrawn yet: its screens are the game's.
+  fe_kit::make_resident("taos", taos_sig);
+  fe_kit::plant_top(0x8004ddfc);
+  fe_kit::next_frame();
+  ASSERT_EQ(fe_screen(), 0);
+  RVtx v[3] = {rv(0, 0), rv(10, 0), rv(0, 10)};
+  d->triangle(v, area_state());
+  d->present(k15);
+  EXPECT_EQ(dev->pictures.size(), 1u);
+  // Once a screen of taos's has been drawn (the arcade menu), a screen that
+  // has no redraw hides the game's picture.
+  fe_arcade_fake_draws(true);
+  fe_kit::show_screen(1);
+  d->present(k15);
+  fe_kit::plant_top(0x8004ddfc);
+  fe_kit::next_frame();
+  ASSERT_EQ(fe_screen(), 0);
+  dev->pictures.clear();
+  d->triangle(v, area_state());
+  d->present(k15);
+  EXPECT_TRUE(dev->pictures.empty());
+  // A 24-bit picture, and the preservation modes, show the game's picture.
+  d->present(k24);
+  EXPECT_EQ(dev->pictures.size(), 1u);
+  for (int mode : {1, 2}) {
+    dev->pictures.clear();
+    config_original_game(mode);
+    fe_kit::next_frame();
+    d->triangle(v, area_state());
+    d->present(k15);
+    EXPECT_EQ(dev->pictures.size(), 1u) << mode;
+    config_reset_for_tests();
+  }
+  // A disabled display draws no picture at all.
+  dev->pictures.clear();
+  d->present(kOff);
+  EXPECT_TRUE(dev->pictures.empty());
+}
+
+TEST_F(ComposeTest, AnArcadeScreenWithoutItsRedrawShowsTheGamePicture) {
+  // The arcade menu is up but its builder draws nothing: the game's own
+  // picture, not an empty redraw and not the gate.
+  fe_kit::show_screen(1);
   RVtx v[3] = {rv(0, 0), rv(10, 0), rv(0, 10)};
   d->triangle(v, area_state());
   d->present(k15);
   ASSERT_EQ(dev->pictures.size(), 1u);
-  EXPECT_TRUE(is_marker(dev->pictures[0]));
-  EXPECT_TRUE(fe_gate_fake_last_drew());
-  d->present(k15);  // nothing drawn in this frame
-  EXPECT_FALSE(fe_gate_fake_last_drew());
-  // Hidden with nothing to draw: only black.
-  fe_gate_fake(true, {});
+  EXPECT_EQ(dev->pictures[0].blend, 0);
+  // Drawn, its list replaces the game's picture.
+  fe_arcade_fake_draws(true);
   dev->pictures.clear();
+  fe_kit::next_frame();
+  d->triangle(v, area_state());
   d->present(k15);
   EXPECT_TRUE(dev->pictures.empty());
-  // A disabled display draws no picture at all.
-  fe_gate_fake(false, {});
-  d->present(kOff);
-  EXPECT_TRUE(dev->pictures.empty());
-  EXPECT_EQ(dev->presented, 4);
 }
 
 TEST(ComposeFit, PillarboxAndLetterbox) {
@@ -217,7 +256,7 @@ TEST(MenuLayerSize, ScaleAndCaps) {
 TEST_F(ComposeTest, MenuLayerIsMadeGrowsWithTheBuffersAndIsSeeded) {
   output(2560, 1440);
   d->menu_ssaa = 2;
-  fe_screen_fake_answer(5);
+  fe_kit::show_screen(5);
   d->present(k15);
   ASSERT_EQ(dev->layers_made.size(), 1u);
   EXPECT_EQ(dev->layers_made[0], std::make_pair(4267, 3200));
@@ -253,7 +292,7 @@ TEST_F(ComposeTest, MenuLayerIsMadeGrowsWithTheBuffersAndIsSeeded) {
 
 TEST_F(ComposeTest, MenuLayerAllocationFailureTurnsTheFactorOff) {
   dev->fail_layer = true;
-  fe_screen_fake_answer(5);
+  fe_kit::show_screen(5);
   d->present(k15);
   EXPECT_EQ(last_log_line(), "menu supersampling: 2134x1600 alloc failed");  // k = 2 x 720 x 5 / 1080
   EXPECT_EQ(d->menu_ssaa, 0);
@@ -264,10 +303,10 @@ TEST_F(ComposeTest, MenuLayerAllocationFailureTurnsTheFactorOff) {
 }
 
 TEST_F(ComposeTest, MenuLayerIsReleasedAfterThreeIdleSeconds) {
-  fe_screen_fake_answer(5);
+  fe_kit::show_screen(5);
   d->present(k15);
   ASSERT_GT(d->layer.px_w, 0);
-  fe_screen_fake_answer(0);
+  fe_kit::show_screen(0);
   const int released = dev->layers_released;
   for (int i = 0; i < 180; ++i) d->present(k15);
   EXPECT_EQ(dev->layers_released, released);
@@ -282,13 +321,13 @@ TEST_F(ComposeTest, MenuLayerIsReleasedAfterThreeIdleSeconds) {
   d->present(k15);
   EXPECT_EQ(dev->layers_released, released + 1);
   // A redrawn frame never makes one either.
-  fe_screen_fake_answer(5);
+  fe_kit::show_screen(5);
   ui_redraw();
   EXPECT_EQ(d->layer.px_w, 0);
 }
 
 TEST_F(ComposeTest, ChangedSupersamplingSettingRemakesTheLayer) {
-  fe_screen_fake_answer(5);
+  fe_kit::show_screen(5);
   d->present(k15);  // factor 2: k = 2 x 720 x 5 / 1080 = 6.67
   ASSERT_EQ(dev->layers_made.size(), 1u);
   ASSERT_EQ(dev->layers_made[0], std::make_pair(2134, 1600));
@@ -330,7 +369,7 @@ TEST_F(ComposeTest, ChangedSupersamplingSettingRemakesTheLayer) {
 
 TEST_F(ComposeTest, AChangedSettingRetriesAFailedLayer) {
   dev->fail_layer = true;
-  fe_screen_fake_answer(5);
+  fe_kit::show_screen(5);
   d->present(k15);
   ASSERT_EQ(d->menu_ssaa, 0);
   dev->fail_layer = false;

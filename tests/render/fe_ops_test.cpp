@@ -11,6 +11,7 @@
 #include "render/compose.h"
 #include "render/fe_draw_state.h"
 #include "tests/fakes/fakes.h"
+#include "tests/frontend/resident_kit.h"
 #include "tests/render/fake_art.h"
 #include "tests/render/recording_device.h"
 
@@ -31,7 +32,7 @@ class FeOpsTest : public RendererTest {
     preview_video_fake_frame(nullptr);
   }
   void TearDown() override {
-    fe_screen_fake_answer(0);
+    fe_kit::forget_screens();
     preview_video_fake_frame(nullptr);
     RendererTest::TearDown();
   }
@@ -120,7 +121,7 @@ TEST_F(FeOpsTest, ImageTintChoosesTheStrength) {
 TEST_F(FeOpsTest, CarImagesAreQueuedOnceOnTheCareerPages) {
   draw({image("logo")});
   EXPECT_TRUE(art->prefetched.empty());
-  fe_screen_fake_answer(12);
+  fe_kit::show_screen(12);
   draw({image("logo"), image("logo")});
   draw({image("logo")});
   EXPECT_EQ(art->prefetched, std::vector<std::string>{"ui_car_"});

@@ -18,14 +18,7 @@ constexpr uint32_t kLight = 0xFFE8DCD6u, kGrey = 0xFFAE9E96u, kWhite = 0xFFFFFFF
 constexpr uint32_t kBase = 0xF028201Eu;
 constexpr uint32_t kRed = 0xFF3C50E6u, kGreen = 0xFF50C850u;
 
-// A text the expected picture leaves to the ink check.
-struct Text {
-  std::string s;
-  float x, y, size;
-  uint32_t colour;
-  int mode, font;
-  float shadow;
-};
+using Text = FePictureText;
 
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
 
@@ -123,9 +116,19 @@ std::vector<FeOp> fe_picture_ops() {
   return ops;
 }
 
-void fe_picture_check(const RasterFrame& got, int tolerance, const std::string& stem) {
+void fe_picture_check(const RasterFrame& got, int tolerance, const std::string& stem, uint32_t veil) {
   std::vector<Text> texts;
   RefPicture want = expected(texts);
+  if (veil) {
+    // The whole output under the black veil, its texts darkened with it.
+    want.rect(0, 0, kFePictureW, kFePictureH, veil << 24, veil << 24);
+    for (Text& t : texts) t.colour = raster_blend(t.colour, veil << 24);
+  }
+  fe_picture_compare(got, want, texts, tolerance, stem);
+}
+
+void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vector<FePictureText>& texts,
+                        int tolerance, const std::string& stem, size_t min_judged) {
   for (const Text& t : texts) {
     const Box b = text_box(t);
     want.skip_box(float(b.x0), float(b.y0), float(b.x1), float(b.y1));
@@ -137,12 +140,13 @@ void fe_picture_check(const RasterFrame& got, int tolerance, const std::string& 
   if (image_decode_available()) {
     EXPECT_TRUE(png_drawn && png_expected && png_diff) << dir;
   }
-  ASSERT_EQ(got.w, kFePictureW);
-  ASSERT_EQ(got.h, kFePictureH);
+  ASSERT_EQ(got.w, want.frame().w);
+  ASSERT_EQ(got.h, want.frame().h);
 
   // Nearly the whole frame is judged: only edges and texts are left out.
   const RasterDiff diff = raster_compare(got, want, tolerance);
-  EXPECT_GT(diff.judged, size_t(kFePictureW) * kFePictureH * 9 / 10);
+  if (min_judged == 0) min_judged = size_t(got.w) * size_t(got.h) * 9 / 10;
+  EXPECT_GT(diff.judged, min_judged);
   EXPECT_EQ(diff.differing, 0u) << "first at " << diff.first_x << "," << diff.first_y << std::hex << ": drawn "
                                 << diff.got << ", expected " << diff.want << " (see " << dir << "/" << stem
                                 << "_*.png)";

@@ -17,4 +17,20 @@ std::vector<FeOp> fe_picture_ops();
 // Checks a drawn frame against the expected picture: judged pixels within
 // `tolerance`, every text inked in its colour where it belongs. Both
 // pictures and their comparison are written as PNG files named after `stem`.
-void fe_picture_check(const RasterFrame& got, int tolerance, const std::string& stem);
+// `veil`: the alpha of a black veil over the whole screen (0: none).
+void fe_picture_check(const RasterFrame& got, int tolerance, const std::string& stem, uint32_t veil = 0);
+
+// A text an expected picture leaves to the ink check: its box, from the
+// face's width of `s`, is not judged pixel by pixel but must hold ink of
+// `colour`. mode: -1 left, 0 centred, 1 right of x.
+struct FePictureText {
+  std::string s;
+  float x, y, size;
+  uint32_t colour;
+  int mode, font;
+  float shadow;
+};
+// The comparison of fe_picture_check for any expected picture: at least
+// `min_judged` pixels judged (0: nine tenths of the frame).
+void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vector<FePictureText>& texts,
+                        int tolerance, const std::string& stem, size_t min_judged = 0);

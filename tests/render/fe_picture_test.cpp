@@ -4,6 +4,9 @@
 #include "frontend/fe_ops.h"
 #include "settings/config.h"
 #include "render/fe_draw_state.h"
+#include "tests/frontend/resident_kit.h"
+#include "tests/kit/guest_kit.h"
+#include "tests/render/fe_gate_picture.h"
 #include "tests/render/fe_picture.h"
 #include "tests/render/overlay_raster.h"
 #include "tests/render/recording_device.h"
@@ -21,24 +24,71 @@ class FePictureTest : public RendererTest {
     d->overlay_narrow_ready = d->overlay_narrow.init(dev, 1);
     ASSERT_TRUE(d->overlay_ready && d->overlay_narrow_ready);
     d3d11_resize(kFePictureW, kFePictureH);
+    guest_reset();
+  }
+  void TearDown() override {
+    fe_kit::forget_screens();
+    RendererTest::TearDown();
+  }
+  // The list drawn by the operation drawer, rasterised as the overlay program draws.
+  RasterFrame draw(const std::vector<FeOp>& ops) {
+    d->fe->ops = ops;
+    dev->overlay_draws.clear();
+    d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+    EXPECT_FALSE(dev->overlay_draws.empty());
+    RasterFrame frame(kFePictureW, kFePictureH);
+    for (const RecordingDevice::OverlayDraw& o : dev->overlay_draws) {
+      EXPECT_EQ(o.w, kFePictureW);
+      EXPECT_EQ(o.h, kFePictureH);
+      const std::vector<uint8_t>* px = dev->atlas_pixels(o.atlas);
+      if (!px) {
+        ADD_FAILURE() << "an overlay draw without its atlas";
+        continue;
+      }
+      overlay_raster(frame, o.verts.data(), int(o.verts.size()), RasterAtlas{2048, 2048, px->data()});
+    }
+    return frame;
   }
 };
 
-TEST_F(FePictureTest, ScreenDrawsAsItsWidgetsSay) {
-  d->fe->ops = fe_picture_ops();
-  dev->overlay_draws.clear();
-  d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-  ASSERT_FALSE(dev->overlay_draws.empty());
-  RasterFrame frame(kFePictureW, kFePictureH);
-  for (const RecordingDevice::OverlayDraw& o : dev->overlay_draws) {
-    ASSERT_EQ(o.w, kFePictureW);
-    ASSERT_EQ(o.h, kFePictureH);
-    const std::vector<uint8_t>* px = dev->atlas_pixels(o.atlas);
-    ASSERT_NE(px, nullptr);
-    overlay_raster(frame, o.verts.data(), int(o.verts.size()), RasterAtlas{2048, 2048, px->data()});
+// The same arithmetic as the models' up to the order of their sums: one step of rounding.
+TEST_F(FePictureTest, ScreenDrawsAsItsWidgetsSay) { fe_picture_check(draw(fe_picture_ops()), 1, "fe_canvas"); }
+
+TEST_F(FePictureTest, TheNotRedrawnCardDrawsAsItsRulesSay) {
+  fe_gate_card_check(draw(fe_gate_card_ops()), 1, "fe_gate_card");
+}
+
+TEST_F(FePictureTest, TheFadeVeilsTheKeptMenuAsItsRulesSay) {
+  // The frame build's fade 10 frames after the kept arcade menu's stack emptied.
+  fe_kit::make_resident("taos", taos_sig);
+  fe_kit::plant_top(0x8004e3f4);
+  sb(kArcadeMode, 0);
+  fe_arcade_fake_menu(fe_picture_ops());
+  fe_kit::next_frame();
+  std::vector<FeOp> ops;
+  ASSERT_EQ(fe_screen(), 1);
+  ASSERT_TRUE(fe_build(ops, kFePictureW, kFePictureH));  // the menu is kept
+  sb(fe_kit::kTestMenuWork + kMenuTop, 0);
+  fe_kit::next_frame();
+  ASSERT_EQ(fe_screen(), 26);
+  g_cpu.cycles += 10 * kFrameCycles;
+  ASSERT_EQ(fe_screen(), 26);
+  ops.clear();
+  ASSERT_TRUE(fe_build(ops, kFePictureW, kFePictureH));
+  // The list the Direct3D 11 device's test draws is the same.
+  const std::vector<FeOp> rule = fe_fade_rule_ops();
+  ASSERT_EQ(ops.size(), rule.size());
+  for (size_t i = 0; i < ops.size(); ++i) {
+    ASSERT_EQ(ops[i].kind, rule[i].kind) << i;
+    ASSERT_EQ(ops[i].items.size(), rule[i].items.size()) << i;
+    for (size_t k = 0; k < ops[i].items.size(); ++k) {
+      const UiItem &a = ops[i].items[k], &b = rule[i].items[k];
+      EXPECT_TRUE(a.kind == b.kind && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 &&
+                  a.colour == b.colour && a.colour2 == b.colour2 && a.text == b.text)
+          << i << "." << k;
+    }
   }
-  // The same arithmetic as the model's up to the order of its sums: one step of rounding.
-  fe_picture_check(frame, 1, "fe_canvas");
+  fe_fade_check(draw(ops), 1, "fe_fade");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "recording_device.h"
 #include "runtime/log.h"
 #include "tests/fakes/fakes.h"
+#include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
 
 namespace {
@@ -251,7 +252,7 @@ TEST_F(MirrorTest, FillDrawsTheFifteenBitColour) {
 class FrontEndFillTest : public RendererTest {
  protected:
   void TearDown() override {
-    fe_screen_fake_answer(0);
+    fe_kit::forget_screens();
     RendererTest::TearDown();
   }
 };
@@ -260,7 +261,7 @@ TEST_F(FrontEndFillTest, FillOverTheDisplayClearsToTransparent) {
   g_cfg.render_width = 640, g_cfg.render_height = 480;
   make();
   d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-  fe_screen_fake_answer(5);
+  fe_kit::show_screen(5);
   struct Case {
     int x, y, w, h;
     bool clear;

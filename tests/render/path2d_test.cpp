@@ -4,6 +4,7 @@
 
 #include "render/fe_draw_state.h"
 #include "tests/fakes/fakes.h"
+#include "tests/frontend/resident_kit.h"
 #include "tests/render/fake_art.h"
 #include "enhance/front_glyph.h"
 #include "enhance/exec_state.h"
@@ -29,8 +30,8 @@ class Path2dTest : public RendererTest {
     RendererTest::TearDown();
   }
   void reset_services() {
-    fe_screen_fake_answer(0);
-    fe_notes_fake_reset();
+    fe_kit::forget_screens();
+    fe_frame_done();  // no screen: the shown lists become the (empty) pending ones
     ta_hud_reset();
     ta_front_glyph_fake_answer(false, 0, 0, 0);
     g_dma_packet = 0;
@@ -45,6 +46,13 @@ class Path2dTest : public RendererTest {
     HwVtx q[6] = {hv(x0, y0, 1, 0, 0, c), hv(x1, y0, 1, 8, 0, c), hv(x0, y1, 1, 0, 8, c),
                   hv(x1, y0, 1, 8, 0, c), hv(x1, y1, 1, 8, 8, c), hv(x0, y1, 1, 0, 8, c)};
     d->push_2d(q, 6, s, s);
+  }
+  // Ends the frame with no screen up, so everything reported shows.
+  void end_frame() {
+    const int screen = fe_screen();
+    fe_kit::forget_screens();
+    fe_frame_done();
+    fe_kit::show_screen(screen);
   }
   std::vector<float> xs() const {
     std::vector<float> x;
@@ -161,7 +169,7 @@ class FrontEndScreenTest : public Path2dTest {
     Path2dTest::SetUp();
     g_cfg.render_width = 640, g_cfg.render_height = 480;
     make();
-    fe_screen_fake_answer(3);
+    fe_kit::show_screen(3);
   }
 };
 
@@ -181,7 +189,8 @@ TEST_F(FrontEndScreenTest, AnOpaqueBackgroundBecomesATransparentHole) {
   EXPECT_EQ(d->verts[4].x, 320.0f);
   EXPECT_EQ(d->verts[4].y, 240.0f);
   EXPECT_EQ(d->prims, 1);
-  EXPECT_EQ(fe_notes_fake_seen().boxes, 0);
+  end_frame();
+  EXPECT_TRUE(fe_boxes().empty());
   EXPECT_TRUE(d->fe->sprites.empty());
 }
 
@@ -190,12 +199,13 @@ TEST_F(FrontEndScreenTest, ASemiTransparentBackgroundIsOnlyABox) {
   s.semi = 1;
   rect(16, 8, 336, 248, s, 0xFF123456u);
   EXPECT_TRUE(d->verts.empty());
-  const FeNotesSeen& n = fe_notes_fake_seen();
-  EXPECT_EQ(n.boxes, 1);
-  EXPECT_TRUE(n.last_semi);
-  EXPECT_EQ(n.last_colour, 0x123456u);
-  EXPECT_EQ(n.last_bounds[0], 0.0f);
-  EXPECT_EQ(n.last_bounds[3], 240.0f);
+  end_frame();
+  ASSERT_EQ(fe_boxes().size(), 1u);
+  const FeBox& n = fe_boxes()[0];
+  EXPECT_EQ(n.semi, 1);
+  EXPECT_EQ(n.colour, 0x123456u);
+  EXPECT_EQ(n.x0, 0.0f);
+  EXPECT_EQ(n.y1, 240.0f);
 }
 
 TEST_F(FrontEndScreenTest, TexturedSpritesAreRecordedAndNamed) {
@@ -208,16 +218,17 @@ TEST_F(FrontEndScreenTest, TexturedSpritesAreRecordedAndNamed) {
                 hv(72, 46, 1, 42.2f, 35.9f, c), hv(40, 46, 1, 10.7f, 35.9f, c)};
   q[0].w = 3.0f;
   d->push_2d(q, 6, s, s);
-  const FeNotesSeen& n = fe_notes_fake_seen();
-  EXPECT_EQ(n.sprites, 1);
-  EXPECT_EQ(n.last_sprite, "640_256_32_480_10_20_31_15");
-  EXPECT_EQ(n.last_bounds[0], 24.0f);
-  EXPECT_EQ(n.last_bounds[1], 22.0f);
-  EXPECT_EQ(n.last_bounds[2], 56.0f);
-  EXPECT_EQ(n.last_bounds[3], 38.0f);
-  EXPECT_EQ(n.last_texels[0], 10);
-  EXPECT_EQ(n.last_texels[2], 31);
-  EXPECT_EQ(n.last_colour, 0x102030u);
+  end_frame();
+  ASSERT_EQ(fe_sprites().size(), 1u);
+  const FeSprite& n = fe_sprites()[0];
+  EXPECT_EQ(n.key, "640_256_32_480_10_20_31_15");
+  EXPECT_EQ(n.x0, 24.0f);
+  EXPECT_EQ(n.y0, 22.0f);
+  EXPECT_EQ(n.x1, 56.0f);
+  EXPECT_EQ(n.y1, 38.0f);
+  EXPECT_EQ(n.u, 10);
+  EXPECT_EQ(n.tw, 31);
+  EXPECT_EQ(n.colour, 0x102030u);
   ASSERT_EQ(d->fe->sprites.size(), 1u);
   const FeRecordedPrim& f = d->fe->sprites[0];
   EXPECT_EQ(f.count, 6);
@@ -235,16 +246,20 @@ TEST_F(FrontEndScreenTest, SpriteListIsCappedAndOddVertexCountsDropped) {
   s.textured = 1;
   HwVtx q[6] = {hv(0, 0), hv(8, 0), hv(0, 8), hv(8, 0), hv(8, 8), hv(0, 8)};
   for (int n : {4, 5}) d->push_2d(q, n, s, s);
-  EXPECT_EQ(fe_notes_fake_seen().sprites, 0);
   EXPECT_TRUE(d->fe->sprites.empty());
-  for (int i = 0; i < 600; ++i) d->push_2d(q, 6, s, s);
-  EXPECT_EQ(d->fe->sprites.size(), 513u);
-  EXPECT_EQ(fe_notes_fake_seen().sprites, 513);
+  for (int i = 0; i < 512; ++i) d->push_2d(q, 6, s, s);
+  EXPECT_EQ(d->fe->sprites.size(), 512u);
+  d->push_2d(q, 6, s, s);  // the 513th is dropped
+  EXPECT_EQ(d->fe->sprites.size(), 512u);
+  for (int i = 0; i < 87; ++i) d->push_2d(q, 6, s, s);
+  EXPECT_EQ(d->fe->sprites.size(), 512u);
   EXPECT_EQ(d->prims, 602);
+  end_frame();
+  EXPECT_EQ(fe_sprites().size(), 512u);
 }
 
 TEST_F(FrontEndScreenTest, LargePicturesOnTheCareerPagesPunchTheirBounds) {
-  fe_screen_fake_answer(12);
+  fe_kit::show_screen(12);
   RState s = area_state();
   s.textured = 1;
   rect(50, 40, 200, 170.5f, s);
@@ -255,9 +270,9 @@ TEST_F(FrontEndScreenTest, LargePicturesOnTheCareerPagesPunchTheirBounds) {
   EXPECT_EQ(d->verts[0].win, kWinClear);
   EXPECT_EQ(d->fe->sprites.size(), 1u);
   // Elsewhere, or below 120 a side, nothing is cleared.
-  fe_screen_fake_answer(3);
+  fe_kit::show_screen(3);
   rect(50, 40, 200, 170, s);
-  fe_screen_fake_answer(12);
+  fe_kit::show_screen(12);
   rect(50, 40, 169, 170, s);
   EXPECT_EQ(d->verts.size(), 6u);
 }

@@ -1,7 +1,0 @@
-// Least stand-in until the HD front end lands: no HD screen is ever up.
-#include "frontend/fe_screen.h"
-
-bool fe_showroom_screen() { return false; }
-int fe_screen() { return 0; }
-void fe_note_upload(int, int) {}
-void fe_frame_done() {}

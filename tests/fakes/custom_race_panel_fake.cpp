@@ -1,0 +1,20 @@
+#include "frontend/custom_race_panel.h"
+#include "tests/fakes/fakes.h"
+
+namespace {
+bool panel_open = false;
+std::vector<FeOp> panel_ops;
+}  // namespace
+
+bool custom_race_panel_open() { return panel_open; }
+void custom_race_panel_update(const MenuInput&) {}
+void custom_race_panel_build() {}
+bool custom_race_fe_build(FeCanvas& c) {
+  c.ops->insert(c.ops->end(), panel_ops.begin(), panel_ops.end());
+  return !panel_ops.empty();
+}
+
+void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops) {
+  panel_open = open;
+  panel_ops = ops;
+}

@@ -1,0 +1,301 @@
+// The frame build: builders by screen, the keep and fade lists, and the gate
+// over game screens without a redraw. The career page builder is the tests'
+// fake, so its list is known; guest records are synthetic.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend/fe_ops.h"
+#include "frontend/fe_screen.h"
+#include "frontend/pad_filters.h"
+#include "game/common/menus/menu_work.h"
+#include "settings/config.h"
+#include "runtime/guest.h"
+#include "tests/fakes/fakes.h"
+#include "tests/frontend/resident_kit.h"
+#include "tests/kit/guest_kit.h"
+
+namespace {
+
+using namespace fe_kit;
+
+FeOp op_of(FeOp::Kind kind, const std::string& name = "") {
+  FeOp o;
+  o.kind = kind;
+  o.name = name;
+  if (kind == FeOp::kItems) {
+    UiItem it;
+    it.kind = UiItem::kGradientRect;
+    it.x1 = it.y1 = 10;
+    o.items.push_back(it);
+  }
+  return o;
+}
+
+// One operation of every kind, named by it.
+std::vector<FeOp> every_kind() {
+  return {op_of(FeOp::kItems, "items"), op_of(FeOp::kImage, "image"), op_of(FeOp::kPicture, "picture"),
+          op_of(FeOp::kSprites, "sprites"), op_of(FeOp::kVideo, "video")};
+}
+
+// The names of the named operations of a list, in order.
+std::string named(const std::vector<FeOp>& ops) {
+  std::string s;
+  for (const FeOp& o : ops)
+    if (!o.name.empty()) s += (s.empty() ? "" : ",") + o.name;
+  return s;
+}
+
+const UiItem* find_text(const std::vector<FeOp>& ops, const std::string& prefix) {
+  for (const FeOp& o : ops)
+    for (const UiItem& it : o.items)
+      if (it.kind == UiItem::kText && it.text.rfind(prefix, 0) == 0) return &it;
+  return nullptr;
+}
+
+class BuildTest : public GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    config_reset_for_tests();
+    forget_screens();
+  }
+  void TearDown() override {
+    forget_screens();
+    config_reset_for_tests();
+  }
+  // Builds the screen of this frame at 1920 x 1080.
+  bool build(std::vector<FeOp>& ops) {
+    ops.clear();
+    return fe_build(ops, 1920, 1080);
+  }
+  // The front end draws a screen (the custom race panel) while `exe` is resident.
+  void drawn_in(const char* exe, const uint8_t* sig) {
+    next_frame();
+    make_resident(exe, sig);
+    custom_race_panel_fake(true, every_kind());
+    std::vector<FeOp> ops;
+    if (sig && !g_cfg.preservation) EXPECT_TRUE(build(ops)) << exe;
+    custom_race_panel_fake(false, {});
+    next_frame();
+  }
+  bool gate(std::vector<FeOp>& ops, bool drew = true) {
+    ops.clear();
+    return fe_gate_build(ops, 1920, 1080, drew);
+  }
+};
+
+TEST_F(BuildTest, NoScreenBuildsNothing) {
+  next_frame();
+  std::vector<FeOp> ops;
+  EXPECT_FALSE(build(ops));
+  EXPECT_TRUE(ops.empty());
+}
+
+TEST_F(BuildTest, TheKeepCopiesLayersAndPicturesOfTheLastCareerPage) {
+  std::vector<FeOp> ops;
+  // Nothing kept yet: the keep has nothing to show.
+  show_screen(12);
+  sw(kPageId, kGamePage);
+  next_frame();
+  ASSERT_EQ(fe_screen(), 25);
+  EXPECT_FALSE(build(ops));
+  forget_screens();
+  ta_screens_fake_build(every_kind());
+  show_screen(12);
+  ASSERT_TRUE(build(ops));
+  EXPECT_EQ(named(ops), "items,image,picture,sprites,video");
+  sw(kPageId, kGamePage);
+  next_frame();
+  ASSERT_EQ(fe_screen(), 25);
+  ASSERT_TRUE(build(ops));
+  EXPECT_EQ(named(ops), "items,image");
+  for (const FeOp& o : ops) EXPECT_LE(int(o.kind), 1);
+}
+
+TEST_F(BuildTest, TheFadeVeilsTheKeptMenu) {
+  struct Case {
+    int t;
+    uint32_t alpha;
+  } cases[] = {{0, 0}, {1, 12}, {10, 127}, {19, 242}, {20, 255}, {179, 255}};
+  for (const Case& c : cases) {
+    forget_screens();
+    fe_arcade_fake_draws(true);
+    show_screen(1);
+    std::vector<FeOp> ops;
+    ASSERT_TRUE(build(ops));  // the arcade menu is kept
+    sb(kTestMenuWork + kMenuTop, 0);
+    next_frame();
+    ASSERT_EQ(fe_screen(), 26);  // the fade's frame 0
+    g_cpu.cycles += uint64_t(c.t) * kFrameCycles;
+    ASSERT_EQ(fe_screen(), 26);
+    ASSERT_EQ(g_fade_t, c.t);
+    ASSERT_TRUE(build(ops));
+    ASSERT_FALSE(ops.empty());
+    const UiItem* veil = nullptr;
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items) veil = &it;
+    ASSERT_NE(veil, nullptr);
+    EXPECT_EQ(veil->colour, c.alpha << 24) << c.t;
+    EXPECT_EQ(veil->colour2, c.alpha << 24) << c.t;
+    EXPECT_EQ(veil->x0, -4.0f * 1920);
+    EXPECT_EQ(veil->y0, -1080.0f);
+    EXPECT_EQ(veil->x1, 5.0f * 1920);
+    EXPECT_EQ(veil->y1, 2.0f * 1080);
+  }
+}
+
+TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
+  // The arcade screens' builders draw nothing yet: the game's own screen
+  // shows, the gate steps aside and Circle stays the game's Circle.
+  std::vector<FeOp> ops;
+  for (int id : {1, 2, 3, 4, 5, 11}) {
+    forget_screens();
+    show_screen(id);
+    EXPECT_FALSE(build(ops)) << id;
+    EXPECT_TRUE(ops.empty()) << id;
+    EXPECT_FALSE(fe_gate_hides_game(false, false)) << id;
+    EXPECT_FALSE(fe_circle_is_back()) << id;
+    // Nothing of taos's drawn: a screen without a redraw is the game's too.
+    plant_top(0x8004ddfc);
+    next_frame();
+    ASSERT_EQ(fe_screen(), 0);
+    EXPECT_FALSE(fe_gate_hides_game(false, false)) << id;
+  }
+  // Drawn, the same screens are ours: the list, the gate and the remap.
+  for (int id : {1, 2, 3, 4, 5}) {
+    forget_screens();
+    fe_arcade_fake_draws(true);
+    show_screen(id);
+    ASSERT_TRUE(build(ops)) << id;
+    EXPECT_FALSE(named(ops).empty()) << id;
+    EXPECT_TRUE(fe_gate_hides_game(false, false)) << id;
+    EXPECT_TRUE(fe_circle_is_back()) << id;
+  }
+  // The decline counts for the screen and its frame (and the pad's poll in
+  // the frame after): a later screen with a drawing is ours again.
+  forget_screens();
+  show_screen(3);
+  EXPECT_FALSE(build(ops));
+  next_frame();
+  EXPECT_FALSE(fe_circle_is_back());
+  next_frame();
+  EXPECT_TRUE(fe_circle_is_back());
+  fe_arcade_fake_draws(true);
+  show_screen(4);
+  EXPECT_TRUE(build(ops));
+  EXPECT_TRUE(fe_circle_is_back());
+}
+
+TEST_F(BuildTest, TheFadeWithoutAKeptMenuLeavesTheGameItsPicture) {
+  show_screen(1);  // drawn by the game: nothing kept
+  std::vector<FeOp> ops;
+  ASSERT_FALSE(build(ops));
+  sb(kTestMenuWork + kMenuTop, 0);
+  next_frame();
+  ASSERT_EQ(fe_screen(), 26);
+  EXPECT_FALSE(build(ops));
+  EXPECT_TRUE(ops.empty());
+  EXPECT_FALSE(fe_gate_hides_game(false, false));
+}
+
+TEST_F(BuildTest, TheGateRepeatsThenShowsTheLoadingCardThenTheNotRedrawnCard) {
+  fe_arcade_fake_menu(every_kind());
+  show_screen(1);
+  std::vector<FeOp> ops;
+  ASSERT_TRUE(build(ops));
+  // The next frame taos runs a screen without a redraw.
+  plant_top(0x8004ddfc);
+  next_frame();
+  ASSERT_EQ(fe_screen(), 0);
+  ASSERT_TRUE(fe_gate_hides_game(false, false));
+  const uint64_t start = g_cpu.cycles;
+  for (int t = 0; t <= 250; ++t) {
+    g_cpu.cycles = start + uint64_t(t) * kFrameCycles;
+    ASSERT_TRUE(gate(ops)) << t;
+    const UiItem* card = find_text(ops, "This screen hasn't been redrawn yet");
+    if (t < 45) {
+      ASSERT_EQ(named(ops), "items,image,video") << t;  // no game content repeated
+      continue;
+    }
+    EXPECT_EQ(named(ops), "") << t;
+    for (const FeOp& o : ops) EXPECT_EQ(o.kind, FeOp::kItems);
+    if (t < 180) {
+      ASSERT_EQ(card, nullptr) << t;
+      continue;
+    }
+    ASSERT_NE(card, nullptr) << t;
+    const uint32_t a = t >= 200 ? 255 : uint32_t(255 * t - 45900) / 20;
+    EXPECT_EQ(card->colour >> 24, a) << t;
+    if (t == 200) {
+      const UiItem* note = find_text(ops, "The game is running");
+      ASSERT_NE(note, nullptr);
+      EXPECT_EQ(note->text, "The game is running behind it (taos 8004DDFC). Back / Triangle usually leaves it.");
+    }
+  }
+}
+
+TEST_F(BuildTest, AQuietGameRestartsTheGateWithoutDrawing) {
+  make_resident("taos", taos_sig);
+  next_frame();
+  std::vector<FeOp> ops;
+  EXPECT_FALSE(gate(ops, false));  // nothing ever drawn
+  EXPECT_TRUE(gate(ops, true));
+  for (int t = 1; t <= 8; ++t) {
+    next_frame();
+    EXPECT_TRUE(gate(ops, false)) << t;
+  }
+  next_frame();
+  EXPECT_FALSE(gate(ops, false));  // 9 frames without drawing
+}
+
+TEST_F(BuildTest, TheCustomRacePanelIsNeverRepeated) {
+  custom_race_panel_fake(true, every_kind());
+  next_frame();
+  ASSERT_EQ(fe_screen(), 6);
+  std::vector<FeOp> ops;
+  ASSERT_TRUE(build(ops));
+  EXPECT_EQ(named(ops), "items,image,picture,sprites,video");
+  custom_race_panel_fake(false, {});
+  make_resident("taos", taos_sig);
+  next_frame();
+  ASSERT_TRUE(gate(ops));
+  EXPECT_EQ(named(ops), "");  // the loading card, not the panel
+}
+
+TEST_F(BuildTest, WhenTheGateHidesTheGame) {
+  struct Case {
+    const char* exe;
+    const uint8_t* sig;
+    int preservation;
+    bool deep, scene, hides;
+  } cases[] = {
+      {"taos", taos_sig, 0, false, true, true},      {"tamenu", tamenu_sig, 0, false, false, true},
+      {"tamain", tamain_sig, 0, false, false, true}, {"tamain", tamain_sig, 0, false, true, false},
+      {"taos", taos_sig, 0, true, false, false},     {"taos", taos_sig, 1, false, false, false},
+      {"taos", taos_sig, 2, false, false, false},    {"", nullptr, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    config_reset_for_tests();
+    forget_screens();
+    if (c.preservation) config_original_game(c.preservation);
+    make_resident(c.exe, c.sig);
+    // Nothing of the executable's drawn yet: never hidden.
+    EXPECT_FALSE(fe_gate_hides_game(c.deep, c.scene)) << c.exe << " " << c.preservation;
+    drawn_in(c.exe, c.sig);
+    EXPECT_EQ(fe_gate_hides_game(c.deep, c.scene), c.hides) << c.exe << " " << c.preservation;
+  }
+  // A screen drawn in another executable does not count.
+  config_reset_for_tests();
+  forget_screens();
+  drawn_in("tamenu", tamenu_sig);
+  make_resident("taos", taos_sig);
+  EXPECT_FALSE(fe_gate_hides_game(false, false));
+  config_reset_for_tests();
+  forget_screens();
+  drawn_in("taos", taos_sig);
+  config_set_mem("video.menu_art", "0");
+  EXPECT_FALSE(fe_gate_hides_game(false, false));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Makes one of the game's executables resident without the game (its
+// signature in memory and a one-routine table, so the dispatcher names it),
+// and plants the guest state that brings an HD screen up.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "frontend/fe_ops.h"
+#include "frontend/fe_screen.h"
+#include "frontend/ta_screens_state.h"
+#include "game/common/menus/menu_work.h"
+#include "game/taos/course_choice.h"
+#include "game/tamenu/program/screens.h"
+#include "runtime/guest.h"
+#include "tests/fakes/fakes.h"
+
+namespace fe_kit {
+
+inline void nothing_routine(CPU*) {}
+
+// sig: one of taos_sig, tamenu_sig, tamain_sig; null: none resident.
+inline void make_resident(const char* name, const uint8_t* sig) {
+  static const FuncEntry one[] = {{0x80010000, &nothing_routine}};
+  for (const char* n : {"taos", "tamenu", "tamain"}) dispatch_install(n, nullptr, 0);
+  std::memset(g_ram + 0x11000, 0, 16);
+  if (sig) {
+    std::memcpy(g_ram + 0x11000, sig, 16);
+    dispatch_install(name, one, 1);
+  }
+  dispatch_select();
+}
+
+// The start of the next frame, where the screen is decided again.
+inline void next_frame() { g_cpu.cycles = (g_cpu.cycles / kFrameCycles + 1) * kFrameCycles; }
+
+// A synthetic taos menu work record with `descriptor` on top of its stack.
+constexpr uint32_t kTestMenuWork = 0x80100000;
+inline void plant_top(uint32_t descriptor, int top = 1) {
+  sw(kCurrentMenuWork, kTestMenuWork);
+  sb(kTestMenuWork + kMenuTop, uint32_t(top));
+  sw(kTestMenuWork + kMenuStack + 4 * uint32_t(top), descriptor);
+}
+
+// A career page the HD pages redraw (the car wash) and one they leave to the
+// game.
+constexpr uint32_t kRedrawnPage = kCarWash, kGamePage = 2;
+
+// From the next frame on, screen `id` (0; the arcade screens 1 to 5 in single
+// race mode; the text screen 11; a career page 12) is up.
+inline void show_screen(int id) {
+  static const uint32_t kDescriptors[] = {0, 0x8004e3f4, 0x8004e410, 0x8004e42c, 0x8004e448, 0x8004e464};
+  next_frame();
+  if (id == 0) {
+    make_resident("", nullptr);
+  } else if (id == 12) {
+    make_resident("tamenu", tamenu_sig);
+    sw(kPageId, kRedrawnPage);
+  } else if ((id >= 1 && id <= 5) || id == 11) {
+    make_resident("taos", taos_sig);
+    plant_top(id == 11 ? 0x8004e480 : kDescriptors[id]);
+    sb(kArcadeMode, 0);
+  } else {
+    ADD_FAILURE() << "no planted state brings screen " << id << " up";
+  }
+  EXPECT_EQ(fe_screen(), id);
+}
+
+// Back to the start: nothing resident, no stamps, no decision.
+inline void forget_screens() {
+  make_resident("", nullptr);
+  ta_screens_reset();
+  ta_screens_fake_prerace(false);
+  ta_screens_fake_build({});
+  fe_arcade_fake_draws(false);
+  fe_arcade_fake_menu({});
+  custom_race_fake_state(false, false);
+  custom_race_panel_fake(false, {});
+  fe_screen_reset();
+  fe_build_reset();
+}
+
+}  // namespace fe_kit
