@@ -10,6 +10,7 @@
 #include "enhance/car_dynamics_hook.h"
 #include "enhance/draw_sections_hook.h"
 #include "enhance/exec_state.h"
+#include "enhance/front_glyph.h"
 #include "enhance/hud_packets.h"
 #include "enhance/ta_hud_capture.h"
 #include "enhance/race_view_hooks.h"
@@ -137,6 +138,32 @@ void BM_HudScreenPacket2000(benchmark::State& state) {
   ta_hud_reset();
 }
 BENCHMARK(BM_HudScreenPacket2000)->Unit(benchmark::kMicrosecond);
+
+// One frame's questions of the renderer's 2D path against a full front-end
+// glyph record (8,192 entries over the last four frames): 1,000 glyphs of the
+// newest frame and 1,000 packets no glyph drew.
+void BM_FrontGlyph2000(benchmark::State& state) {
+  g_cpu = CPU{};
+  constexpr uint64_t kNow = 1000;
+  g_cpu.cycles = kNow * kFrameCycles;
+  g_front.clear();
+  for (uint32_t i = 0; i < kFrontMost; ++i) {
+    const Spr s = {0x100000 + 20 * i, 0, 12, 'A'};
+    ta_front_remember(&s, 1, kNow - 3 + i / 2048);
+  }
+  for (auto _ : state) {
+    uint32_t found = 0;
+    char ch;
+    float off, cap;
+    for (uint32_t k = 0; k < 1000; ++k) {
+      found += ta_front_glyph(0x80000000u + 0x100000 + 20 * (kFrontMost - 1 - k), ch, off, cap);
+      found += ta_front_glyph(0x80180000u + 20 * k, ch, off, cap);
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  g_front.clear();
+}
+BENCHMARK(BM_FrontGlyph2000)->Unit(benchmark::kMicrosecond);
 
 // One frame of player 1's controls with a wheel and triggers, the car's
 // motion measured after them, and the host's read of the telemetry.

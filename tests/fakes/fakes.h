@@ -23,7 +23,6 @@ void career_text_fake_reset(bool card_drawing = false);
 
 // The front-end glyph capture: every packet is answered with this glyph
 // while `found` is true (false at start).
-void ta_front_glyph_fake_answer(bool found, char ch, float dy, float size);
 
 // The extra arcade courses: no extra course; the current course's long
 // name and whether the course raced has no map, as answered ("" and false at

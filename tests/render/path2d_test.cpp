@@ -12,10 +12,12 @@
 #include "enhance/ta_hud_capture.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
+#include "frontend/fe_text.h"
 #include "recording_device.h"
 #include "runtime/mem.h"
 #include "runtime/otsort.h"
 #include "runtime/pgxp.h"
+#include "tests/kit/guest_kit.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ class Path2dTest : public RendererTest {
     fe_kit::forget_screens();
     fe_frame_done();  // no screen: the shown lists become the (empty) pending ones
     ta_hud_reset();
-    ta_front_glyph_fake_answer(false, 0, 0, 0);
+    g_front.clear();
     g_dma_packet = 0;
   }
   // A widescreen 3D scene is up: the HUD squeeze is in force.
@@ -397,10 +399,25 @@ TEST_F(Path2dTest, AFullScreenPictureMarksTheDisplayHit) {
   EXPECT_EQ(d->display_drawn_frame, 1);
 }
 
+// taos's glyph loop under the front-end text hook drawing "Q" as one sprite
+// at 0x80045600, 16 x 14 at (40, 30): the string's baseline lies 13 below
+// the sprite's top, its capitals are 14 - 2 high.
+void draw_front_q(CPU*) {
+  constexpr uint32_t kSprite = 0x80045600;
+  sw(kSprite, 0x04FFFFFF);
+  sw(kSprite + 4, 0x64808080);
+  sh(kSprite + 8, 40), sh(kSprite + 10, 30), sh(kSprite + 16, 16), sh(kSprite + 18, 14);
+  sw(0x8007a0d4, kSprite + 20);
+}
+
 TEST_F(Path2dTest, FrontEndMenuGlyphsAreRecordedWithTheirInk) {
   d->hud.hd = 1;
+  put_str(0x80046000, "Q");
+  g_cpu.sp() = 0x801FF000;
+  sw(0x801FF000 + 16, 0x80046000);
+  sw(0x8007a0d4, 0x80045600);
+  hook_front_text(&g_cpu, draw_front_q);
   g_dma_packet = 0x80045600;
-  ta_front_glyph_fake_answer(true, 'Q', 3, 12);
   std::vector<uint16_t> cell(64, 0);
   cell[1 * 8 + 2] = 0x001F;  // red above
   cell[6 * 8 + 5] = 0x7C00;  // blue below
@@ -413,7 +430,7 @@ TEST_F(Path2dTest, FrontEndMenuGlyphsAreRecordedWithTheirInk) {
   const MenuGlyph& g = d->menu_glyphs[0];
   EXPECT_EQ(g.ch, 'Q');
   EXPECT_EQ(g.x, 40 + (2 + 6) / 2.0f - 16);
-  EXPECT_EQ(g.y, 30 + 3 - 8.0f);
+  EXPECT_EQ(g.y, 30 + 13 - 8.0f);
   EXPECT_EQ(g.size, 12.0f);
   EXPECT_EQ(g.area_left, 16.0f);
   EXPECT_EQ(g.area_w, 320.0f);

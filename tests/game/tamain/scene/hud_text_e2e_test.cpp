@@ -8,12 +8,17 @@
 // offset - 4, colours modulated by 0x004080, the black box behind the
 // texts, all 240 rows down by the drawing offset. Font, texts, tables and
 // car are synthetic.
+#include "enhance/exec_state.h"
+#include "enhance/ta_hud_capture.h"
+#include "formats/image_decode.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/scene/hud_words.h"
 #include "hud_text_e2e_test.routines.h"
 #include "runtime/gpu.h"
 #include "runtime/otsort.h"
+#include "render/render_d3d11.h"
 #include "runtime/renderer.h"
+#include "tests/fakes/fakes.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/tamain/scene/hud_font_kit.h"
@@ -123,6 +128,66 @@ class HudTextE2eTest : public GpuLibTest {
     reset_library();
     plant_format_tables();
   }
+  void TearDown() override {
+    ta_hud_reset();
+    ta_hud::role = ta_hud::Role::kNone;
+    g_ta_hud_on = false;
+    career_text_fake_reset();
+    GpuLibTest::TearDown();
+  }
+  // The race: lap 2 of 3, second place; the game's texts and box. The lap
+  // counter is drawn under `lap_role`, the position under `place_role`.
+  void draw_scene(uint8_t lap_role = ta_hud::Role::kNone, uint8_t place_role = ta_hud::Role::kNone) {
+    plant_glyph_tables();
+    sh(kCars + kCarLap, 2);
+    sh(kRaceLaps, 3);
+    sb(kCars + kCarPlace, 2);
+    sb(kRaceKind, 0);
+    put_str(kLapCaption, "LAP");
+    put_str(kLapFormat, "%d/%d");
+    for (uint32_t i = 0; i < 6; ++i) sw(kPlaceTexts + 4 * i, kTexts + 16 * i);
+    put_str(kTexts + 16, "2ND");
+    sw(kPlaceBox, uint32_t(14 << 16 | 60));
+    sw(kPlaceBox + 4, uint32_t(40 << 16 | 100));
+
+    sw(kWrite, kPackets);
+    sw(kEntry, 0x00FFFFFF);
+    ta_hud::role = lap_role;
+    guest_call(tamain_8002fc9c, {kEntry, 16, 16, kCars});
+    ta_hud::role = place_role;
+    guest_call(tamain_8002fc3c, {kEntry, kCars});
+    ta_hud::role = ta_hud::Role::kNone;
+    guest_call(tamain_8006f478, {kEntry, uint32_t(kTop) << 11, uint32_t(kTop) << 10, 319u | uint32_t(kTop + 239) << 10});
+  }
+  // The GPU draws the entry's list over the background.
+  static void draw_list() {
+    std::vector<uint16_t> bg(320 * 240, kBackground);
+    g_renderer->vram_write(0, kTop, 320, 240, bg.data(), false, false);
+    gpu_dma_list(kEntry & 0x1FFFFF);
+  }
+  // In the GPU's order: the caption, linked first, lies over the laps' top.
+  static void expect_picture() {
+    Picture want;
+    want.box(60, 14, 100, 40);
+    want.text(2, 80, 23, "ND");
+    want.text(3, 67, 16, "2");
+    want.text(2, 16, 25, "2/3");
+    want.text(1, 16, 16, "LAP");
+    const uint16_t* vram = g_renderer->vram();
+    int bad = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        uint16_t got = vram[(kTop + y) * kVramW + x], w = want.px[size_t(y * 320 + x)];
+        if (got != w && bad++ < 8) ADD_FAILURE() << "(" << x << ", " << y << "): " << got << ", expected " << w;
+      }
+    EXPECT_EQ(bad, 0);
+    // Buffer 0's half is left alone.
+    EXPECT_EQ(vram[100 * kVramW + 100], 0u);
+  }
+  static void upload_font() {
+    std::vector<uint16_t> img = font_image();
+    hud_font_upload(img, kSlot);
+  }
 };
 
 TEST_F(HudTextE2eTest, LapCounterAndPositionOverTheirBoxInTheFontsGlyphs) {
@@ -137,24 +202,7 @@ TEST_F(HudTextE2eTest, LapCounterAndPositionOverTheirBoxInTheFontsGlyphs) {
   EXPECT_EQ(lhu(0x800c00a0 + 10), 0x20u | kSlot);
   EXPECT_EQ(lw(0x800c00a0 + 12), 0x64808080u);
 
-  // The race: lap 2 of 3, second place; the game's texts and box.
-  plant_glyph_tables();
-  sh(kCars + kCarLap, 2);
-  sh(kRaceLaps, 3);
-  sb(kCars + kCarPlace, 2);
-  sb(kRaceKind, 0);
-  put_str(kLapCaption, "LAP");
-  put_str(kLapFormat, "%d/%d");
-  for (uint32_t i = 0; i < 6; ++i) sw(kPlaceTexts + 4 * i, kTexts + 16 * i);
-  put_str(kTexts + 16, "2ND");
-  sw(kPlaceBox, uint32_t(14 << 16 | 60));
-  sw(kPlaceBox + 4, uint32_t(40 << 16 | 100));
-
-  sw(kWrite, kPackets);
-  sw(kEntry, 0x00FFFFFF);
-  guest_call(tamain_8002fc9c, {kEntry, 16, 16, kCars});
-  guest_call(tamain_8002fc3c, {kEntry, kCars});
-  guest_call(tamain_8006f478, {kEntry, uint32_t(kTop) << 11, uint32_t(kTop) << 10, 319u | uint32_t(kTop + 239) << 10});
+  draw_scene();
 
   // The entry's list as the GPU walks it: the area, then the box, then the
   // texts' runs, the one linked last first.
@@ -165,26 +213,76 @@ TEST_F(HudTextE2eTest, LapCounterAndPositionOverTheirBoxInTheFontsGlyphs) {
                                       0x64, 0x64, 0xE1, 0x64, 0x64, 0x64};
   EXPECT_EQ(commands, walk);
 
-  std::vector<uint16_t> bg(320 * 240, kBackground);
-  g_renderer->vram_write(0, kTop, 320, 240, bg.data(), false, false);
-  gpu_dma_list(kEntry & 0x1FFFFF);
+  draw_list();
+  expect_picture();
+}
 
-  // In the GPU's order: the caption, linked first, lies over the laps' top.
-  Picture want;
-  want.box(60, 14, 100, 40);
-  want.text(2, 80, 23, "ND");
-  want.text(3, 67, 16, "2");
-  want.text(2, 16, 25, "2/3");
-  want.text(1, 16, 16, "LAP");
-  int bad = 0;
+// The HUD text capture over the same scene: with the HD HUD on, every glyph
+// is recorded with its element's role, the font size the game chose, its
+// sprite's rectangle (pens and tops by the text rules above) and colour;
+// with it off none is. Either way the picture is the game's own. The strings
+// reach the pre-race sink with the caller of the string routine, which
+// called the glyph loop itself.
+TEST_F(HudTextE2eTest, TheCaptureRecordsTheGlyphsAndChangesNoPixel) {
+  struct Want {
+    char ch;
+    uint8_t role, size;
+    int16_t x0, y0, x1, y1;
+  };
+  constexpr uint8_t kLap = ta_hud::Role::kLap, kPos = ta_hud::Role::kPosition;
+  const Want want[] = {
+      {'L', kLap, 1, 16, 17, 22, 25}, {'A', kLap, 1, 24, 17, 31, 25}, {'P', kLap, 1, 33, 18, 39, 26},
+      {'2', kLap, 2, 16, 25, 24, 36}, {'/', kLap, 2, 26, 24, 31, 36}, {'3', kLap, 2, 33, 25, 41, 36},
+      {'2', kPos, 3, 67, 16, 81, 36}, {'N', kPos, 2, 80, 23, 89, 34}, {'D', kPos, 2, 89, 23, 98, 34},
+  };
+  for (bool hd : {true, false}) {
+    SCOPED_TRACE(hd ? "HD HUD" : "game HUD");
+    reset_library();
+    plant_format_tables();
+    ta_hud_reset();
+    career_text_fake_reset();
+    g_ta_hud_on = hd;
+    upload_font();
+    draw_scene(kLap, kPos);
+    draw_list();
+    expect_picture();
+    const std::vector<ta_hud::Glyph>& got = ta_hud::building.glyphs;
+    if (!hd) {
+      EXPECT_TRUE(got.empty());
+    } else {
+      ASSERT_EQ(got.size(), std::size(want));
+      for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].ch, want[i].ch);
+        EXPECT_EQ(got[i].role, want[i].role);
+        EXPECT_EQ(got[i].size, want[i].size);
+        EXPECT_EQ(got[i].x0, want[i].x0);
+        EXPECT_EQ(got[i].y0, want[i].y0);
+        EXPECT_EQ(got[i].x1, want[i].x1);
+        EXPECT_EQ(got[i].y1, want[i].y1);
+        EXPECT_EQ(got[i].colour, 0x004080u);
+      }
+    }
+    const std::vector<CareerTextSeen>& seen = career_text_fake_seen();
+    ASSERT_EQ(seen.size(), 4u);
+    const char* texts[] = {"LAP", "2/3", "2", "ND"};
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(seen[i].sink, "prerace");
+      EXPECT_EQ(seen[i].caller, kCallRa);
+      EXPECT_EQ(seen[i].text, texts[i]);
+    }
+  }
+  // The frame, for a person to look at, where the build has a PNG codec.
+  if (!image_decode_available()) return;
+  const uint16_t* vram = g_renderer->vram();
+  std::vector<uint8_t> rgba;
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) {
-      uint16_t got = vram[(kTop + y) * kVramW + x], w = want.px[size_t(y * 320 + x)];
-      if (got != w && bad++ < 8) ADD_FAILURE() << "(" << x << ", " << y << "): " << got << ", expected " << w;
+      const uint16_t p = vram[(kTop + y) * kVramW + x];
+      for (int shift : {0, 5, 10}) rgba.push_back(uint8_t(((p >> shift) & 31) << 3));
+      rgba.push_back(255);
     }
-  EXPECT_EQ(bad, 0);
-  // Buffer 0's half is left alone.
-  EXPECT_EQ(vram[100 * kVramW + 100], 0u);
+  EXPECT_TRUE(hd_write_png("hud_text_capture_e2e.png", rgba, 320, 240));
 }
 
 }  // namespace
