@@ -75,7 +75,9 @@ class BuildTest : public GuestTest {
     make_resident(exe, sig);
     custom_race_panel_fake(true, every_kind());
     std::vector<FeOp> ops;
-    if (sig && !g_cfg.preservation) EXPECT_TRUE(build(ops)) << exe;
+    if (sig && !g_cfg.preservation) {
+      EXPECT_TRUE(build(ops)) << exe;
+    }
     custom_race_panel_fake(false, {});
     next_frame();
   }

@@ -124,7 +124,9 @@ TEST_F(LoadingTest, FirstFrameFadesTheAnimatedPartsButNotTheGround) {
   // From 0.4 s everything is at full strength.
   const Card later = run(1001, 1024);
   for (const UiItem* t : later.of(UiItem::kText))
-    if (t->text != "TIP" && t->text.size() < 20) EXPECT_EQ(alpha(t->colour), 255u) << t->text;
+    if (t->text != "TIP" && t->text.size() < 20) {
+      EXPECT_EQ(alpha(t->colour), 255u) << t->text;
+    }
   EXPECT_EQ(alpha(later.needle().colour), 255u);
 }
 

@@ -300,7 +300,9 @@ TEST_F(TitleTest, TheHookPlaysTheDueCursorSoundThenRunsTheBodyWithTheRegistersAs
     hook_title_input(&g_cpu, body);
     EXPECT_FALSE(g_title_se.load());
     EXPECT_EQ(g_sounds, due ? 1 : 0);
-    if (due) EXPECT_EQ(g_sound, 0u);  // effect 0, the cursor's move
+    if (due) {
+      EXPECT_EQ(g_sound, 0u);  // effect 0, the cursor's move
+    }
     EXPECT_EQ(g_bodies, 1);
     EXPECT_EQ(g_body_a0, 0x104u);
     for (uint32_t i = 1; i < 32; ++i) EXPECT_EQ(g_cpu.r[i], 0x100 + i) << i;
