@@ -19,6 +19,7 @@
 #include "game/tamain/scene/scene_cells.h"
 #include "settings/config.h"
 #include "runtime/gte.h"
+#include "runtime/hook_calls.h"
 #include "runtime/guest.h"
 #include "runtime/sched.h"
 
@@ -112,20 +113,13 @@ void hook_sky_fill(CPU* cpu, NativeFn body) {
   // The whole sky into the mirror's entries, at no cost to the game: every
   // register and the clock as they were, no event taken meanwhile.
   const uint32_t view = cpu->a0();
-  uint32_t regs[32];
-  std::memcpy(regs, cpu->r, sizeof regs);
-  const uint32_t hi = cpu->hi, lo = cpu->lo;
-  const uint64_t cycles = cpu->cycles;
-  events_freeze(cpu);
+  const GuestSaved saved = guest_save_and_freeze(cpu);
   cpu->a1() = lw(kDrawnBuffer);
   rt_call(cpu, kSkyRenderer);
   update_name();
   record(cpu, slots[2 + next_mirror_slot], view, lw(view + kPwSkyEntry));
   next_mirror_slot ^= 1;
-  std::memcpy(cpu->r, regs, sizeof regs);
-  cpu->hi = hi, cpu->lo = lo;
-  cpu->cycles = cycles;
-  events_thaw(cpu);
+  guest_restore_and_thaw(cpu, saved);
   body(cpu);
 }
 
@@ -148,9 +142,7 @@ bool ta_sky_view(uint32_t packet, TaSkyView* out) {
 }
 
 const char* ta_sky_course_stem() {
-  const char* resident = nullptr;
-  if (!dispatch_lookup(0x80010000, &resident) || !resident || std::strcmp(resident, "tamain") != 0)
-    return nullptr;
+  if (!resident_is("tamain")) return nullptr;
   update_name();
   if (std::strlen(sky_name) < 5 || course_seen.empty()) return nullptr;
   return sky_name;

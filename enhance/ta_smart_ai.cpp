@@ -21,6 +21,7 @@
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"
+#include "runtime/hook_calls.h"
 #include "runtime/sched.h"
 #include "settings/config.h"
 
@@ -98,18 +99,12 @@ bool game_line_point(CPU* cpu, uint32_t line, int32_t hint, int32_t d, int32_t& 
   if ((sp & 0x1fffffff) < kRamFirstFree || (sp & 0x1fffffff) + kCallFrame > kRamEnd || g_isolate_cache) return false;
   NativeFn fn = dispatch_lookup(kLinePointRoutine, nullptr);
   if (!fn) return false;
-  uint32_t regs[32];
-  std::copy(cpu->r, cpu->r + 32, regs);
-  const uint32_t hi = cpu->hi, lo = cpu->lo;
-  const uint64_t cycles = cpu->cycles;
-  events_freeze(cpu);
+  const GuestSaved saved = guest_save_and_freeze(cpu);
   cpu->sp() = sp;
   sw(sp + 64, kNoPoint);
   ta_call(cpu, fn, kCallRa, line, uint32_t(hint), uint32_t(d), sp + 64, sp + 68);
   const uint32_t rx = lw(sp + 64), rz = lw(sp + 68);
-  std::copy(regs, regs + 32, cpu->r);
-  cpu->hi = hi, cpu->lo = lo, cpu->cycles = cycles;
-  events_thaw(cpu);
+  guest_restore_and_thaw(cpu, saved);
   if (rx == kNoPoint) return false;
   x = int32_t(rx), z = int32_t(rz);
   return true;

@@ -5,7 +5,7 @@
 
 #include "frontend/custom_race.h"
 #include "frontend/fe_ops.h"
-#include "frontend/hook_calls.h"
+#include "runtime/hook_calls.h"
 #include "frontend/race_entry_hooks.h"
 #include "game/common/engine/game_data_file.h"
 #include "game/tamain/cars/car_choice.h"

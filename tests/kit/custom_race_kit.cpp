@@ -6,6 +6,7 @@
 #include "frontend/custom_race_cars.h"
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
+#include "runtime/hook_calls.h"
 #include "tests/fakes/fakes.h"
 
 #include <cstring>
@@ -14,11 +15,6 @@ namespace {
 
 void kit_entry(CPU*) {}
 const FuncEntry kKitTamain[] = {{0x80010000, kit_entry}};
-
-bool tamain_resident() {
-  const char* name = nullptr;
-  return dispatch_lookup(0x80010000, &name) && name && std::strcmp(name, "tamain") == 0;
-}
 
 }  // namespace
 
@@ -29,12 +25,12 @@ void custom_race_cars_fake_race_car(bool race_car) {
   g_table_old = false;
   g_phase = Phase::Racing;
   g_set.car = 1;
-  if (tamain_resident()) return;
+  if (resident_is("tamain")) return;
   // The race executable's signature, and an entry for it where no game is linked.
   for (int m = 0; m < g_module_count; ++m)
     if (std::strcmp(g_modules[m].name, "tamain") == 0)
       for (uint32_t i = 0; i < g_modules[m].sig_count; ++i) sb(g_modules[m].sig_addr + i, g_modules[m].sig[i]);
   dispatch_select();
-  if (!tamain_resident()) dispatch_install("tamain", kKitTamain, 1);
+  if (!resident_is("tamain")) dispatch_install("tamain", kKitTamain, 1);
   dispatch_select();
 }

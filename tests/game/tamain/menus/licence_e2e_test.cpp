@@ -343,7 +343,9 @@ TEST_F(LicenceCaptureEndToEnd, ThePrizeScreenIsCapturedAsItsWorkRecordHoldsItAnd
   int32_t timer = 0, drawings = 0;
   for (const Seen& s : seen) {
     if (s.stamp == kNever || s.stamp == last) continue;
-    if (last != kNever) EXPECT_LE(uint64_t(uint32_t(s.timer - timer)), s.stamp - last) << s.now;
+    if (last != kNever) {
+      EXPECT_LE(uint64_t(uint32_t(s.timer - timer)), s.stamp - last) << s.now;
+    }
     timer = s.timer, last = s.stamp, ++drawings;
   }
   EXPECT_GT(drawings, 30);
@@ -378,7 +380,9 @@ TEST_F(LicenceCaptureEndToEnd, TheHooksLeaveGuestMemoryAsTheBodiesAloneDo) {
   };
   auto run = [&](bool bodies) {
     ASSERT_EQ(run_retry_script().step, 9u);
-    if (bodies) EXPECT_EQ(g_prize_seen, kNever);
+    if (bodies) {
+      EXPECT_EQ(g_prize_seen, kNever);
+    }
   };
   expect_memory_as_the_bodies_leave_it(draws, restart, run, [](int32_t level) {
     if (level == 0) {

@@ -333,7 +333,9 @@ void expect_up_by_stamps(const std::vector<Up>& seen, const char* screen, bool l
     down_after += u.stamp != kNever && !want;
   }
   EXPECT_GT(up, 0);
-  if (left) EXPECT_GT(down_after, 0);
+  if (left) {
+    EXPECT_GT(down_after, 0);
+  }
 }
 
 TEST_F(ResultCaptureEndToEnd, ThePrizeIsLatchedAtItsFirstFrameWhileToPayFallsAndEachScreenStaysUpFiveFrames) {
@@ -362,7 +364,9 @@ TEST_F(ResultCaptureEndToEnd, ThePrizeIsLatchedAtItsFirstFrameWhileToPayFallsAnd
     EXPECT_EQ(prizes[i].kind, 1) << i;
     EXPECT_EQ(prizes[i].place, 0) << i;
     EXPECT_EQ(prizes[i].flags, 3) << i;
-    if (i > 0) EXPECT_LE(prizes[i].to_pay, prizes[i - 1].to_pay) << i;
+    if (i > 0) {
+      EXPECT_LE(prizes[i].to_pay, prizes[i - 1].to_pay) << i;
+    }
   }
   EXPECT_EQ(g_rprize.to_pay, 0);
   EXPECT_EQ(g_rprize.prize, 12);
@@ -397,12 +401,16 @@ TEST_F(ResultCaptureEndToEnd, TheHooksLeaveGuestMemoryAsTheBodiesAloneDo) {
     run_entry_ = bodies ? NativeFn([](CPU* cpu) { tamain_80034f24_orig(cpu); }) : NativeFn(tamain_80034f24);
     run();
     ASSERT_LT(frames_, 1500);
-    if (bodies) EXPECT_EQ(g_rprize_seen, kNever);
+    if (bodies) {
+      EXPECT_EQ(g_rprize_seen, kNever);
+    }
   };
   expect_memory_as_the_bodies_leave_it(draws, restart, run_once, [](int32_t level) {
     const bool stamped = g_rprize_seen != kNever || g_rcar_seen != kNever || g_newcar_seen != kNever;
     EXPECT_EQ(stamped, level == 0);
-    if (level != 0) EXPECT_FALSE(ta_race_prize_active() || ta_champion_active() || ta_new_car_active());
+    if (level != 0) {
+      EXPECT_FALSE(ta_race_prize_active() || ta_champion_active() || ta_new_car_active());
+    }
   });
 }
 
