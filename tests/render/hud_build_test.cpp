@@ -695,7 +695,9 @@ TEST_F(HudResultsTest, PanelHeightFollowsRowsAndCars) {
     EXPECT_EQ(body.colour2, 0xe80a0706u);
     // Rows stand 90 apart.
     EXPECT_EQ(texts(1).size(), size_t(c.rows));
-    if (c.rows > 1) EXPECT_FLOAT_EQ(texts(1)[1]->y0 - texts(1)[0]->y0, 90);
+    if (c.rows > 1) {
+      EXPECT_FLOAT_EQ(texts(1)[1]->y0 - texts(1)[0]->y0, 90);
+    }
   }
 }
 
