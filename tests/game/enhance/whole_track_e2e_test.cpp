@@ -23,7 +23,9 @@
 #include "tests/game/tamain/course_draw/course_draw_kit.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -156,14 +158,17 @@ TEST_F(WholeTrackE2eTest, TheWholeTrackDrawsEverySectionFromTheExtensionRam) {
         ADD_FAILURE() << "(" << x << ", " << y << "): " << v[size_t(y * 320 + x)] << ", expected " << want;
     }
   EXPECT_EQ(wrong, 0);
-  // The picture, for a person to look at, where the build has a PNG codec.
+  // The picture, for a person to look at, in the test pictures' folder, where
+  // the build has a PNG codec.
   if (!image_decode_available()) return;
   std::vector<uint8_t> rgba;
   for (uint16_t p : v) {
     for (int shift : {0, 5, 10}) rgba.push_back(uint8_t(((p >> shift) & 31) << 3));
     rgba.push_back(255);
   }
-  EXPECT_TRUE(hd_write_png("whole_track_e2e.png", rgba, 320, 240));
+  std::error_code ec;
+  std::filesystem::create_directories(TA_TEST_PICTURES, ec);
+  EXPECT_TRUE(hd_write_png(std::string(TA_TEST_PICTURES) + "/whole_track_e2e.png", rgba, 320, 240));
 }
 
 }  // namespace

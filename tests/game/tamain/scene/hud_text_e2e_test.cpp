@@ -24,8 +24,10 @@
 #include "tests/game/tamain/scene/hud_font_kit.h"
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -272,7 +274,8 @@ TEST_F(HudTextE2eTest, TheCaptureRecordsTheGlyphsAndChangesNoPixel) {
       EXPECT_EQ(seen[i].text, texts[i]);
     }
   }
-  // The frame, for a person to look at, where the build has a PNG codec.
+  // The frame, for a person to look at, in the test pictures' folder, where
+  // the build has a PNG codec.
   if (!image_decode_available()) return;
   const uint16_t* vram = g_renderer->vram();
   std::vector<uint8_t> rgba;
@@ -282,7 +285,9 @@ TEST_F(HudTextE2eTest, TheCaptureRecordsTheGlyphsAndChangesNoPixel) {
       for (int shift : {0, 5, 10}) rgba.push_back(uint8_t(((p >> shift) & 31) << 3));
       rgba.push_back(255);
     }
-  EXPECT_TRUE(hd_write_png("hud_text_capture_e2e.png", rgba, 320, 240));
+  std::error_code ec;
+  std::filesystem::create_directories(TA_TEST_PICTURES, ec);
+  EXPECT_TRUE(hd_write_png(std::string(TA_TEST_PICTURES) + "/hud_text_capture_e2e.png", rgba, 320, 240));
 }
 
 }  // namespace
