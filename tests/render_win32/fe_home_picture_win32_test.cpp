@@ -10,45 +10,25 @@
 
 #include "settings/config.h"
 #include "render/fe_draw_state.h"
-#include "render/hud_font.h"
-#include "render/render_d3d11.h"
 #include "tests/render/fe_home_picture.h"
 #include "tests/render/fe_picture.h"
 #include "tests/render/overlay_raster.h"
-#include "tests/render_win32/reduced_program.h"
-#include "tests/render_win32/system_face.h"
-#include "tests/render_win32/test_window.h"
+#include "tests/render_win32/overlay_device.h"
 
 namespace {
 
 class FeHomePictureWin32 : public ::testing::Test {
  protected:
   void SetUp() override {
-    config_reset_for_tests();
-    g_cfg.render_width = 320, g_cfg.render_height = 240;
+    const std::string skip = out.open(kFePictureW, kFePictureH);
+    if (!skip.empty()) GTEST_SKIP() << skip;
     g_cfg.prompts = 2;
-    HudFont f;
-    std::string face;
-    if (!some_face(f, face)) GTEST_SKIP() << "no usable face on this system";
-    hud_font_faces_for_tests({face});
-    hwnd = test_window(kFePictureW, kFePictureH);
-    ASSERT_NE(hwnd, nullptr);
-    DrawDevice* dev = d3d11_device_open(hwnd, kFePictureW, kFePictureH, 1, 1);
-    if (!dev) dev = d3d11_device_open_program(hwnd, kFePictureW, kFePictureH, 1, 1, kReducedProgram);
-    if (!dev) GTEST_SKIP() << "no Direct3D 11 device";
-    d3d11_renderer_create(dev, hwnd, kFePictureW, kFePictureH);
-    d = d3d11_renderer();
-    ASSERT_NE(d, nullptr);
-    if (!d->overlay_ready || !d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
+    d = out.d;
+    if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
   }
-  void TearDown() override {
-    hud_font_faces_for_tests({});
-    d3d11_forget_for_tests();
-    if (hwnd) DestroyWindow(hwnd);
-    config_reset_for_tests();
-  }
+  void TearDown() override { out.close(); }
 
-  HWND hwnd = nullptr;
+  OverlayDevice out;
   ScaledRenderer* d = nullptr;
 };
 

@@ -9,46 +9,26 @@
 
 #include <gtest/gtest.h>
 
-#include "render/hud_font.h"
-#include "render/render_d3d11.h"
-#include "settings/config.h"
 #include "tests/render/hud_picture.h"
 #include "tests/render/overlay_raster.h"
-#include "tests/render_win32/reduced_program.h"
-#include "tests/render_win32/system_face.h"
-#include "tests/render_win32/test_window.h"
+#include "tests/render_win32/overlay_device.h"
 
 namespace {
 
 class HudPictureWin32 : public ::testing::TestWithParam<HudPicture> {
  protected:
   void SetUp() override {
-    config_reset_for_tests();
-    g_cfg.render_width = 320, g_cfg.render_height = 240;
-    HudFont f;
-    std::string face;
-    if (!some_face(f, face)) GTEST_SKIP() << "no usable face on this system";
-    hud_font_faces_for_tests({face});
-    hwnd = test_window(kHudPictureW, kHudPictureH);
-    ASSERT_NE(hwnd, nullptr);
-    DrawDevice* dev = d3d11_device_open(hwnd, kHudPictureW, kHudPictureH, 1, 1);
-    if (!dev)
-      dev = d3d11_device_open_program(hwnd, kHudPictureW, kHudPictureH, 1, 1, kReducedProgram);
-    if (!dev) GTEST_SKIP() << "no Direct3D 11 device";
-    d3d11_renderer_create(dev, hwnd, kHudPictureW, kHudPictureH);
-    d = d3d11_renderer();
-    ASSERT_NE(d, nullptr);
+    const std::string skip = out.open(kHudPictureW, kHudPictureH);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    d = out.d;
     if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
   }
   void TearDown() override {
     hud_picture_forget();
-    hud_font_faces_for_tests({});
-    d3d11_forget_for_tests();
-    if (hwnd) DestroyWindow(hwnd);
-    config_reset_for_tests();
+    out.close();
   }
 
-  HWND hwnd = nullptr;
+  OverlayDevice out;
   ScaledRenderer* d = nullptr;
 };
 
