@@ -286,17 +286,7 @@ void plant_taend() {
   plant_engine_start(kTaendCdEngine);
   taos_cd::plant_bcd_table();
   plant_taend_graphics(kLowDriverTable, 0x800238d8);
-  sw(0x800418f0, kSpuBase);
-  sw(0x800418f4, kDma4Addr);
-  sw(0x800418f8, kDma4Block);
-  sw(0x800418fc, kDma4Control);
-  sw(0x80041900, 0x1F8010F0);
-  sw(0x80041904, kBusWord);
-  put_bytes(0x80041930, kSilenceBytes, 16);
-  put_str(0x80025be8, "spu: %s");
-  put_str(0x80025bf8, "reset timeout");
-  put_str(0x80025c08, "busy timeout");
-  put_str(0x80025c1c, "status timeout");
+  plant_taend_spu();
   put_str(0x80023938, "\\GAME.DAT");
   put_str(0x80024fe0, "\\MOVIE.STR");
   put_str(0x80025064, "SNDARC");

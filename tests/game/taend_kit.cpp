@@ -5,6 +5,7 @@
 #include "taend_kit.routines.h"
 #include "tests/game/cd_lib_kit.h"
 #include "tests/game/gpu_cells_kit.h"
+#include "tests/game/spu_kit.h"
 
 std::string g_taend_trace;
 std::vector<uint32_t> g_taend_sps;
@@ -132,4 +133,18 @@ void plant_taend_cd(uint32_t names) {
 
 void plant_taend_graphics(uint32_t driver_table, uint32_t print_at) {
   plant_gpu_copy_cells(kTaendGpuLib, kTaendGpuSlots, driver_table, print_at, "gpu-lib");
+}
+
+void plant_taend_spu() {
+  sw(0x800418f0, kSpuBase);
+  sw(0x800418f4, kDma4Addr);
+  sw(0x800418f8, kDma4Block);
+  sw(0x800418fc, kDma4Control);
+  sw(0x80041900, 0x1F8010F0);
+  sw(0x80041904, kBusWord);
+  put_bytes(0x80041930, kSilenceBytes, 16);
+  put_str(0x80025be8, "spu: %s");
+  put_str(0x80025bf8, "reset timeout");
+  put_str(0x80025c08, "busy timeout");
+  put_str(0x80025c1c, "status timeout");
 }

@@ -91,3 +91,6 @@ constexpr uint32_t kTaendMusicCases = 0x80024f00, kTaendReadCases = 0x80024f40;
 // type, the register cells, the table closer's packet and the reset's texts;
 // the library's print routine is the guest address `print_at`.
 void plant_taend_graphics(uint32_t driver_table, uint32_t print_at);
+// The sound library's data as taend's would hold it (synthetic): the SPU and
+// DMA register cells, the silent block and the timeout texts.
+void plant_taend_spu();

@@ -72,7 +72,7 @@ class TaendEndToEnd : public TaendMainTest {
     sb(0x80026833, 1);
     taos_cd::plant_bcd_table();  // taend's conversion finds it in the image
     plant_graphics();
-    plant_spu();
+    plant_taend_spu();
     put_str(0x80023938, "\\GAME.DAT");
     put_str(0x80024fe0, "\\MOVIE.STR");
     put_str(0x80025064, "SNDARC");
@@ -145,19 +145,6 @@ class TaendEndToEnd : public TaendMainTest {
     constexpr uint32_t kDriverTable = 0x8000c400, kPrintAt = 0x8000c800;
     plant(kPrintAt, [](CPU*) {});
     plant_taend_graphics(kDriverTable, kPrintAt);
-  }
-  void plant_spu() {
-    sw(0x800418f0, kSpuBase);
-    sw(0x800418f4, kDma4Addr);
-    sw(0x800418f8, kDma4Block);
-    sw(0x800418fc, kDma4Control);
-    sw(0x80041900, 0x1F8010F0);
-    sw(0x80041904, kBusWord);
-    put_bytes(0x80041930, kSilenceBytes, 16);
-    put_str(0x80025be8, "spu: %s");
-    put_str(0x80025bf8, "reset timeout");
-    put_str(0x80025c08, "busy timeout");
-    put_str(0x80025c1c, "status timeout");
   }
   Bytes next_text_;
   uint32_t movie_first_ = 0;
