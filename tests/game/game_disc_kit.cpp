@@ -1,4 +1,5 @@
 #include "tests/game/game_disc_kit.h"
+#include "tests/game/game_disc_career.h"
 #include "game_disc_kit.routines.h"
 
 #include "game/boot/boot_data.h"
@@ -191,6 +192,9 @@ void plant_taos() {
 
   plant_loader(0x80029f40);
   sw(0x8005277c, kStackTop);  // the race executable's stack
+  // The stack's reserve below the top, which the heap leaves to the stack:
+  // without it the launcher's heap reset clears the live stack.
+  sw(0x80073c14, 0x10000);
 
   put_str(0x80073c1c, "/");
   put_str(0x8004b3a4, "heap %08x, %x bytes, to %08x\n");
@@ -201,8 +205,10 @@ void plant_taos() {
   put_str(kTaosTitleArchiveName, "\\TITLE.ARC");
   put_str(kTaosSoundKey, "SNDARC");
   put_str(kTaosMusicKey, "MUSIC");
+  // The launch table: the race executable but for index 1, the title's
+  // item 2, the career executable.
   for (uint32_t i = 0; i < 4; ++i) {
-    put_str(kLowNames + 32 * i, "\\TAMAIN.EXE");
+    put_str(kLowNames + 32 * i, i == 1 ? "\\TAMENU.EXE" : "\\TAMAIN.EXE");
     sw(kTaosLaunchTable + 4 * i, kLowNames + 32 * i);
   }
   // The title's items 2 x 2 at (0, 320) ...; their pictures: normal 12 + 2 i,
@@ -273,6 +279,7 @@ void plant_tamenu() {
   put_str(0x8007b774, "/");
   plant_engine_start(kTamenuCdEngine);
   taos_cd::plant_bcd_table();  // a place in the code's image, as in taos's
+  plant_tamenu_pages();
 }
 
 // taend's data, at the addresses of its start-up run.
@@ -320,7 +327,7 @@ Bytes game_data_file() {
   f.insert(f.end(), clip.begin(), clip.end());
   f.insert(f.end(), name.begin(), name.end());
   const std::string settings = std::string("SNDARC=\\SOUND.ARC") + '\0' + "MUSIC=\\MUSIC.XA" + '\0' +
-                               "MENUARC=\\MENU.ARC" + '\0' + '\0';
+                               "MENUARC=\\MENU.ARC" + '\0' + kCarDataSetting + '\0' + '\0';
   f.insert(f.end(), settings.begin(), settings.end());
   return f;
 }
@@ -387,7 +394,7 @@ std::vector<game_disc::Executable> executables() {
 }
 
 std::vector<fixture::IsoFile> data_files() {
-  return {{"GAME.DAT;1", game_data_file()},
+  std::vector<fixture::IsoFile> files = {{"GAME.DAT;1", game_data_file()},
           {"MOVIE.STR;1", Bytes(4096, 0x11)},
           {"MUSIC.XA;1", Bytes(4096, 0x22)},
           {"SOUND.ARC;1", archive_kit::archive_of({archive_kit::empty_instrument_bank()})},
@@ -395,6 +402,8 @@ std::vector<fixture::IsoFile> data_files() {
           {"MENU.ARC;1", menu_archive()},
           {"RES.ARC;1", race_start_kit::resident_archive()},
           {"FONT.BIN;1", race_start_kit::font_file()}};
+  for (fixture::IsoFile& f : career_files()) files.push_back(std::move(f));
+  return files;
 }
 
 Bytes disc_image() { return game_disc::iso(executables(), data_files()); }

@@ -4,9 +4,9 @@
 // the top level enters it after each switch (exec_enter), on the real run
 // time and devices: the headless host, the software renderer, the SPU, the
 // CD-ROM controller reading the disc image, the pad in the first port and
-// the memory card. Nothing stands in for any routine but tamenu's run of
-// screens, whose pages the disc does not hold yet; the pad is scripted from
-// the run time's per-frame service, as a player would press it.
+// the memory card. Nothing stands in for any routine; the pad is scripted
+// from the run time's per-frame service, as a player would press it (in the
+// career executable, on the pages it shows).
 //
 // At every switch the run checks the executable the run time made
 // resident, the hand-over record parked in sound RAM (its tag and check
@@ -17,6 +17,7 @@
 #include "game/common/engine/handover.h"
 #include "game/taend/taend_data.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/page_table.h"
 #include "game/tamenu/tamenu_data.h"
 #include "game/taos/taos_data.h"
 #include "host/host_headless.h"
@@ -24,10 +25,12 @@
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/exec.h"
+#include "runtime/hook_calls.h"
 #include "runtime/iso9660.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
 #include "runtime/spu.h"
+#include "tests/game/game_disc_career.h"
 #include "tests/game/game_disc_kit.h"
 #include "tests/game/lib_kit.h"
 #include "tests/game/pad_run.h"
@@ -68,6 +71,23 @@ struct RunLog {
   std::vector<std::pair<uint64_t, std::string>> captures;
 };
 RunLog g_run;
+
+// What the career executable showed, noted each frame while it is resident:
+// the pages in turn, its mode's text entry and the career's money.
+struct TamenuSeen {
+  uint32_t page = 0, mode_texts = 0, money = 0;
+  std::vector<uint32_t> pages;
+  void note() {
+    if (!resident_is("tamenu")) return;
+    page = lhu(kPageId);
+    mode_texts = lbu(kTamenuModeTexts);
+    money = lw(kTamenuHandover + kHandoverMoney);
+    if (page != 0 && (pages.empty() || pages.back() != page)) {
+      pages.push_back(page);
+    }
+  }
+};
+TamenuSeen g_seen;
 
 constexpr uint8_t kIdle[4] = {0x00, 0x41, 0xFF, 0xFF};
 constexpr uint8_t kDown[4] = {0x00, 0x41, 0xBF, 0xFF};
@@ -135,6 +155,7 @@ class WholeGame : public LibTest {
     pad_run_begin();
     g_run = RunLog{};
     g_pictures.clear();
+    g_seen = TamenuSeen{};
     g_rt_services.vblank = on_vblank;
     g_rt_services.exec_switched = on_switch;
     disc_ = whole_game::disc_image();
@@ -243,32 +264,79 @@ const uint8_t* title_item_two(uint64_t f, uint64_t from) {
   return kIdle;
 }
 
-TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheRaceExecutableInTurn) {
+// The career executable's presses: the cross for 4 frames in every 40 while
+// one of `pages` shows, as a player confirms the link the pointer is on.
+template <uint32_t... Pages>
+const uint8_t* confirm_on(uint64_t f) {
+  g_seen.note();
+  return ((g_seen.page == Pages) || ...) && f % 40 < 4 ? kCross : kIdle;
+}
+
+TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheCareerExecutableInTurn) {
   power_on();
   // boot: its loading scene while taos is read.
   g_run.captures = {{100, "boot_loading"}};
   ASSERT_TRUE(leg()) << "boot came back from its entry";
   expect_switch("taos");
   // taos from boot: the start path (the start-up card check on the blank
-  // card), then the title, whose item 2 launches executable 1.
+  // card), then the title, whose item 2 launches executable 1, the career.
   g_run.captures = {{390, "taos_title"}};
   g_run.pad = [](uint64_t f) { return title_item_two(f, 400); };
   ASSERT_TRUE(leg()) << "taos came back from its entry";
-  expect_switch("tamain");
-  // tamain in mode 0: its start-up, game data, resident data, font and
-  // sound bank from the disc, then the arcade executable again. Its first
-  // display is black throughout (mode 0 draws nothing): no picture.
+  expect_switch("tamenu");
+  // tamenu: its title page, after its idle time the idle page, whose one
+  // link ends the run of screens; then the arcade executable again.
   g_run.captures = {};
-  g_run.pad = nullptr;
-  ASSERT_TRUE(leg()) << "tamain came back from its entry";
+  g_run.pad = confirm_on<kPageTitleIdle>;
+  ASSERT_TRUE(leg()) << "tamenu came back from its entry";
   expect_switch("taos");
-  // taos from tamain: no start path, the title at once.
+  EXPECT_EQ(g_seen.pages, (std::vector<uint32_t>{kPageTitle, kPageTitleIdle}));
+  // taos from tamenu: no start path, the title at once.
   g_run.captures = {{190, "taos_title_again"}};
   g_run.pad = [](uint64_t f) { return title_item_two(f, 200); };
   ASSERT_TRUE(leg()) << "taos came back from its entry";
-  expect_switch("tamain");
+  expect_switch("tamenu");
   write_log();
   expect_pictures();
+}
+
+// The career from the title: taos's item 2 launches the career executable,
+// which starts a new career (the record taos hands on holds none), opens
+// its title page and, confirmed, the career page; the career page's link
+// enters the first licence test: the race request filed in the record, the
+// result code the test's race kind, and the switch into the race
+// executable.
+TEST_F(WholeGame, ANewCareerFromTheTitleEntersItsFirstLicenceTest) {
+  power_on();
+  ASSERT_TRUE(leg()) << "boot came back from its entry";
+  expect_switch("taos");
+  g_run.pad = [](uint64_t f) { return title_item_two(f, 400); };
+  ASSERT_TRUE(leg()) << "taos came back from its entry";
+  expect_switch("tamenu");
+  Bytes p = parked();
+  EXPECT_EQ(p[kHandoverDay], 0) << "taos hands on no career";
+
+  g_run.pad = confirm_on<kPageTitle, whole_game::kCareerPageId>;
+  ASSERT_TRUE(leg()) << "tamenu came back from its entry";
+  expect_switch("tamain");
+  EXPECT_EQ(g_seen.pages, (std::vector<uint32_t>{kPageTitle, whole_game::kCareerPageId}));
+  p = parked();
+  auto word = [&p](uint32_t at) {
+    return p[at] | p[at + 1] << 8 | p[at + 2] << 16 | uint32_t(p[at + 3]) << 24;
+  };
+  // The new career: its starting money, day 1, no car.
+  EXPECT_EQ(word(kHandoverMoney), 10000u);
+  EXPECT_EQ(word(kHandoverDay), 1u);
+  EXPECT_EQ(p[kHandoverCar] | p[kHandoverCar + 1] << 8, 0xFFFF);
+  EXPECT_EQ(p[kHandoverCarCount] | p[kHandoverCarCount + 1] << 8, 0);
+  // The licence test of class 1: a request of the career (kind 2), mode 4,
+  // and race kind 8 as the result code; the resume marker set.
+  constexpr uint32_t kRequest = 0x6BF4;
+  EXPECT_EQ(p[kRequest + 0], 2);
+  EXPECT_EQ(p[kRequest + 1], 4);
+  EXPECT_EQ(p[kHandoverResumeCode] | p[kHandoverResumeCode + 1] << 8, 8);
+  EXPECT_EQ(word(kHandoverResumeMarker) & kResumeMarkerBits, kResumeMarkerBits);
+  write_log();
 }
 
 // The ending as the career hands over to it: the record parked in sound RAM
@@ -309,22 +377,19 @@ TEST_F(WholeGame, TheEndingFromTheCareersHandOverChainsOnToTheCareerAndOnToTheAr
   EXPECT_EQ(p[kHandoverMoney] | p[kHandoverMoney + 1] << 8 | p[kHandoverMoney + 2] << 16, 123456);
   // tamenu from its entry on the disc: its libraries, the game data, the
   // record taend parked, the mode's texts (entry 12 of MENU.ARC, the mode
-  // byte 0), the sound; its run of screens, whose pages this disc does not
-  // hold yet, stood in by a choice of the arcade executable; then the career
-  // back in its saved form, the record parked and the switch into taos on
-  // the stack tamenu was entered with.
-  uint32_t mode_texts = 0, money = 0;
-  StandIn screens(TA_SLOT(tamenu_800124cc), [&](CPU*) {
-    mode_texts = lbu(kTamenuModeTexts);
-    money = lw(kTamenuHandover + kHandoverMoney);
-    sw(kExitFlags, kExitNow | kExitToA);
-  });
+  // byte 0), the sound; its run of screens from the disc's name-list
+  // archive: the title page, after its idle time the idle page, whose link
+  // the cross confirms and which ends the run; then the career back in its
+  // saved form, the record parked and the switch into taos on the stack
+  // tamenu was entered with.
+  g_run.pad = confirm_on<kPageTitleIdle>;
+  g_run.captures = {{400, "tamenu_title"}};
   ASSERT_TRUE(leg()) << "tamenu came back from its entry";
   ASSERT_EQ(g_run.switches.size(), 3u);
   expect_switch("taos");
-  EXPECT_EQ(screens.calls().size(), 1u);
-  EXPECT_EQ(mode_texts, 12u);
-  EXPECT_EQ(money, 123456u);
+  EXPECT_EQ(g_seen.mode_texts, 12u);
+  EXPECT_EQ(g_seen.money, 123456u);
+  EXPECT_EQ(g_seen.pages, (std::vector<uint32_t>{kPageTitle, kPageTitleIdle}));
   const Bytes q = parked();
   EXPECT_EQ(q[kHandoverMoney] | q[kHandoverMoney + 1] << 8 | q[kHandoverMoney + 2] << 16, 123456);
   EXPECT_EQ(q[kHandoverDay], 3);

@@ -1,0 +1,225 @@
+#include "tests/game/game_disc_career.h"
+
+#include "game/common/engine/display_state.h"
+#include "game/common/sound/sound_lib.h"
+#include "game/tamenu/pages/page_elements.h"
+#include "game/tamenu/pages/page_links.h"
+#include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/pages/page_script.h"
+#include "game/tamenu/screens/page_table.h"
+#include "game/tamenu/tamenu_data.h"
+#include "runtime/guest.h"
+#include "tests/game/archive_kit.h"
+#include "tests/game/car_data_kit.h"
+#include "tests/game/files_kit.h"
+#include "tests/game/tamenu/page_vectors.inc"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace whole_game {
+
+const char kCarDataSetting[] = "CARS=\\CARS.DAT,0";
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using archive_kit::archive_of;
+
+// tamenu's texts the tables point at: below its image's code, where no
+// entry's clear reaches (the disc kit's low tables end at 0x8000e000).
+constexpr uint32_t kTexts = 0x8000e000;
+
+constexpr uint32_t kModeTable = 0x80074920;
+constexpr uint32_t kFontDataA = 0x800648b0, kFontDataB = 0x8006c8fc, kFontDataEnd = 0x80074920;
+
+// --- Pages in the page format (the opcodes of the synthetic table: 5 a
+// link, 13 the title, 22 a map, 23 text, 47 the settings).
+Bytes str(const std::string& s) {
+  Bytes b = {uint8_t(s.size())};
+  b.insert(b.end(), s.begin(), s.end());
+  return b;
+}
+Bytes page(const std::string& title, const std::string& body, const std::string& link) {
+  Bytes b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 1, 0, 0, 0, 0, 0, 13, 2};
+  auto add = [&b](const Bytes& x) { b.insert(b.end(), x.begin(), x.end()); };
+  add(str(title));
+  b.push_back(23);
+  add(str(body));
+  // An image map of one rectangle, (300, 200) to (340, 240), to `link`.
+  b.push_back(22);
+  add(str("NAV"));
+  for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(3), uint8_t(0)}) b.push_back(c);
+  for (uint16_t v : {300, 200, 340, 240}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+  add(str(link));
+  b.push_back(0x80 | 22);
+  for (uint8_t c : {uint8_t(0x80 | 47), uint8_t(0x80 | 13), uint8_t(0)}) b.push_back(c);
+  return b;
+}
+
+// The page archive: each page LZ-packed into its entry.
+Bytes page_archive(const std::vector<Bytes>& pages) {
+  std::vector<files_test::ArcEntry> entries;
+  Bytes data;
+  uint32_t offset = uint32_t(16 + 12 * pages.size());
+  for (const Bytes& p : pages) {
+    Bytes packed = files_test::lz_pack(p);
+    entries.push_back({offset + uint32_t(data.size()), uint32_t(packed.size()), uint32_t(p.size())});
+    data.insert(data.end(), packed.begin(), packed.end());
+    while (data.size() % 4) data.push_back(0);
+  }
+  Bytes a = files_test::archive_header(0, entries);
+  a.insert(a.end(), data.begin(), data.end());
+  return a;
+}
+
+Bytes text_entry(const std::string& s) {
+  Bytes b(s.begin(), s.end());
+  b.push_back(0);
+  return b;
+}
+
+// A "SEQG" sequence file of one block with no tracks.
+Bytes sequence() {
+  Bytes b(kSfBlocks + kSbSize, 0);
+  const uint32_t w[3] = {kSeqFileMagic, 0, 1};
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 4; ++k) b[size_t(4 * i + k)] = uint8_t(w[i] >> (8 * k));
+  return b;
+}
+
+// The events' name tables (section table, entries, stride), as the race
+// entry's link names are looked up; the first licence test's name "L1A".
+struct NameTable {
+  uint32_t table, entries, stride;
+};
+constexpr NameTable kEventNames[9] = {
+    {0x80058a50, 8, 4},  {0x80058a70, 8, 4}, {0x80058a90, 8, 4},
+    {0x80058ab0, 4, 4},  {0x80058ac0, 6, 8}, {0x80058af0, 12, 8},
+    {0x800589fc, 21, 4}, {0x80058b50, 5, 4}, {0x80058b64, 3, 4},
+};
+constexpr uint32_t kCarLinkTable = 0x80058b70, kCarLinks = 6, kCarLinkBytes = 8;
+
+// A menu font as the font upload takes it: a packed 64 x 256 VRAM block,
+// its first row's sixteen colours rising from `shade`, its pixels in
+// diagonal bands of 4-bit colour indices.
+Bytes menu_font(uint8_t shade) {
+  Bytes picture(32768);
+  for (size_t i = 0; i < picture.size(); ++i) {
+    const size_t row = i / 128, col = i % 128;
+    picture[i] = row == 0 && col < 32 ? uint8_t(col & 1 ? 0x7C : shade + 8 * col)
+                                      : uint8_t(0x11 * (((row + col) >> 2) & 15));
+  }
+  return files_test::packed_block(picture);
+}
+
+}  // namespace
+
+void plant_tamenu_pages() {
+  uint32_t at = kTexts;
+  auto text = [&at](const std::string& s) {
+    const uint32_t here = at;
+    put_str(here, s);
+    at += (uint32_t(s.size()) + 4) & ~3u;
+    return here;
+  };
+  const uint32_t none = text("-");
+
+  // The screen mode of the menus, 14: entry 6 of the mode table, 640 x 480
+  // with both buffers at the origin (interlaced, one picture).
+  const uint16_t mode6[5] = {0x0003, 640, 480, 0, 0};
+  for (uint32_t i = 0; i < 5; ++i) sh(kModeTable + kModeEntrySize * 6 + 2 * i, mode6[i]);
+  // The two menu fonts in the image.
+  const Bytes font_a = menu_font(0x10), font_b = menu_font(0x40);
+  if (font_a.size() > kFontDataB - kFontDataA || font_b.size() > kFontDataEnd - kFontDataB)
+    ADD_FAILURE() << "a menu font does not fit its place in the image";
+  put_bytes(kFontDataA, font_a.data(), font_a.size());
+  put_bytes(kFontDataB, font_b.data(), font_b.size());
+
+  // The screen set-up's files: the name-list archive, the menu images and
+  // sound bank (not in the data archive: logged and left out), the car
+  // data's setting key.
+  put_str(0x80053ae4, "\\NAMES.ARC");
+  put_str(0x80054ef8, "MENUIMG");
+  put_str(0x80053af4, "MENUSE");
+  put_str(0x800754ec, "CARS");
+
+  // The page engine's tables: the opcodes, six picture-class strings no page
+  // name holds, the two fixed area names, the element dispatcher's cases,
+  // the inline end elements' cases, the link-name table (its end entry
+  // only: code 56, an area of its own name).
+  for (uint32_t i = 0; i < kOpcodeCount; ++i) sw(kOpcodeTable + 4 * i, kModelOpcodeTable[i]);
+  for (uint32_t i = 0; i < 6; ++i) put_str(0x80055644 + 8 * i, "~class" + std::to_string(i));
+  put_str(kAreaNameA, kModelAreaA);
+  put_str(kAreaNameB, kModelAreaB);
+  const uint32_t labels[6] = {0x80024b64, 0x80024b88, 0x80024bec, 0x80024ba4, 0x80024bb4, 0x80024bd8};
+  for (uint32_t i = 0; i < 6; ++i) sw(0x80054fac + 4 * i, labels[i]);
+  for (uint32_t op = 1; op <= kInlineEndOpcodes; ++op) sw(kInlineEndTable + 4 * (op - 1), kInlineEndNothing);
+  const std::pair<uint32_t, uint32_t> ends[] = {
+      {10, kInlineEndLink}, {11, kInlineEndMap}, {7, kInlineEndStyleA}, {2, kInlineEndSlant},
+      {72, kInlineEndStyleB}, {12, kInlineEndTableOpen}, {16, kInlineEndLine}, {31, kInlineEndCharSize}};
+  for (const auto& [op, fn] : ends) sw(kInlineEndTable + 4 * (op - 1), fn);
+  sw(0x8005822c, 0), sw(0x80058230, 56);
+  // No direction pressed moves the pointer; the pointer's sprite of no size.
+  for (uint32_t n = 0; n < 16; ++n) sb(kDirectionCodesA + n, 0), sb(kDirectionCodesB + n, 0);
+  sh(kPointerWidth, 0), sh(kPointerHeight, 0);
+
+  // The page configuration's name slots; slot 5 names the title's idle page.
+  for (uint32_t a : {0x80054e68u, 0x80054e70u, 0x80054e78u, 0x80054e94u, 0x80054ea0u, 0x80054eacu,
+                     0x80054eb4u, 0x80054ec4u, 0x80054eccu, 0x80054ed4u, 0x80054ee0u, 0x80054eecu})
+    put_str(a, "-");
+  put_str(0x80054e84, "IDLE");
+  for (uint32_t a : {0x80053454u, 0x80053460u}) put_str(a, "-");
+
+  // The page table: the title, its idle page and the career page; the end.
+  const std::pair<const char*, uint32_t> rows[] = {
+      {"TITLE", kPageTitle}, {"IDLE", kPageTitleIdle}, {"CAREER", kCareerPageId}};
+  uint32_t e = kPageTable;
+  for (const auto& [name, id] : rows) {
+    sw(e + kPageEntryName, text(name));
+    sh(e + kPageEntryId, uint16_t(id));
+    e += kPageEntryBytes;
+  }
+  sw(e + kPageEntryName, 0), sh(e + kPageEntryId, 0xFFFF);
+
+  // The first pages: every code the title's block, whose page is "TITLE".
+  for (uint32_t i = 0; i < 16; ++i) sw(0x80054e0c + 4 * i, 0x800237ec);
+  put_str(0x80054dfc, "TITLE");
+
+  // The hub's special names: only the end's is a name.
+  for (uint32_t a = 0x80054cc8; a < 0x80054d24; a += 4) sb(a, 0);
+  put_str(0x80054d24, "ENDRUN");
+  put_str(0x80054d30, "hub: %s\n");
+  // The events' names and the catalogue cars' links: none a page's link but
+  // the first licence test's.
+  for (const NameTable& t : kEventNames)
+    for (uint32_t i = 0; i < t.entries; ++i) sw(t.table + t.stride * i, none);
+  sw(kEventNames[0].table, text("L1A"));
+  for (uint32_t i = 0; i < kCarLinks; ++i) sw(kCarLinkTable + kCarLinkBytes * i, none);
+
+  // The race request's eight mode actions, by rank: the words of the
+  // request routine's body in the order of its actions.
+  for (uint32_t m = 0; m < 8; ++m) sw(0x80054f84 + 4 * m, 0x80024740 + 0x24 * m);
+  put_str(0x80054f04, "race request\n");
+
+  // Track 11's sequence name.
+  sw(kTamenuTrackTable + 4 * 11, text("TRACK11"));
+}
+
+std::vector<fixture::IsoFile> career_files() {
+  const Bytes names = archive_of(
+      {text_entry("TITLE\nIDLE\nCAREER\n"), text_entry("NOTHING\n"), text_entry("TRACK11\n"),
+       archive_of({sequence()}), Bytes(16, 0),
+       page_archive({page("TITLE", "Torvi Ancala", "CAREER"), page("IDLE", "Torvi Ancala", "ENDRUN"),
+                     page("CAREER", "Career", "L1A")})});
+  std::array<car_data_test::Section, car_data_test::kSections> sections;
+  sections[0].records_of(1, 108);
+  return {{"NAMES.ARC;1", names},
+          {"CARS.DAT;1", car_data_test::build(sections)},
+          {"DATA.ARC;1", archive_of({archive_of({Bytes(16, 0x11)})})}};
+}
+
+}  // namespace whole_game

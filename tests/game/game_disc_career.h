@@ -1,0 +1,30 @@
+// The career's side of the whole game's synthetic disc: the tables of
+// tamenu's image its screens read (the page opcodes and page table, the
+// first pages, the name slots, the hub's and the events' link names, the
+// tracks), and the files its screen set-up reads: the name-list archive
+// with its pages, the car data file, the data archive. All synthetic: a
+// title page linked to a career page, whose one link enters the first
+// licence test; the title's idle page, whose one link ends the run.
+#pragma once
+
+#include "tests/kit/disc_fixture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace whole_game {
+
+// The page ids of the synthetic pages (the title's and its idle page's are
+// the executable's own).
+constexpr uint32_t kCareerPageId = 20;
+
+// tamenu's career tables, planted into its image by the disc kit.
+void plant_tamenu_pages();
+
+// The career's files: NAMES.ARC, CARS.DAT, DATA.ARC.
+std::vector<fixture::IsoFile> career_files();
+
+// The game data file's setting that names the car data file.
+extern const char kCarDataSetting[];
+
+}  // namespace whole_game
