@@ -1,7 +1,6 @@
 #include "tests/game/game_disc_career.h"
 
 #include "game/common/engine/display_state.h"
-#include "game/common/sound/sound_lib.h"
 #include "game/tamenu/pages/page_elements.h"
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/pages/page_pointer.h"
@@ -12,6 +11,7 @@
 #include "tests/game/archive_kit.h"
 #include "tests/game/car_data_kit.h"
 #include "tests/game/files_kit.h"
+#include "tests/game/tamenu/page_files.h"
 #include "tests/game/tamenu/page_vectors.inc"
 
 #include <gtest/gtest.h>
@@ -36,59 +36,9 @@ constexpr uint32_t kTexts = 0x8000e000;
 constexpr uint32_t kModeTable = 0x80074920;
 constexpr uint32_t kFontDataA = 0x800648b0, kFontDataB = 0x8006c8fc, kFontDataEnd = 0x80074920;
 
-// --- Pages in the page format (the opcodes of the synthetic table: 5 a
-// link, 13 the title, 22 a map, 23 text, 47 the settings).
-Bytes str(const std::string& s) {
-  Bytes b = {uint8_t(s.size())};
-  b.insert(b.end(), s.begin(), s.end());
-  return b;
-}
+// A page of one text and one image map to `link`.
 Bytes page(const std::string& title, const std::string& body, const std::string& link) {
-  Bytes b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 1, 0, 0, 0, 0, 0, 13, 2};
-  auto add = [&b](const Bytes& x) { b.insert(b.end(), x.begin(), x.end()); };
-  add(str(title));
-  b.push_back(23);
-  add(str(body));
-  // An image map of one rectangle, (300, 200) to (340, 240), to `link`.
-  b.push_back(22);
-  add(str("NAV"));
-  for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(3), uint8_t(0)}) b.push_back(c);
-  for (uint16_t v : {300, 200, 340, 240}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
-  add(str(link));
-  b.push_back(0x80 | 22);
-  for (uint8_t c : {uint8_t(0x80 | 47), uint8_t(0x80 | 13), uint8_t(0)}) b.push_back(c);
-  return b;
-}
-
-// The page archive: each page LZ-packed into its entry.
-Bytes page_archive(const std::vector<Bytes>& pages) {
-  std::vector<files_test::ArcEntry> entries;
-  Bytes data;
-  uint32_t offset = uint32_t(16 + 12 * pages.size());
-  for (const Bytes& p : pages) {
-    Bytes packed = files_test::lz_pack(p);
-    entries.push_back({offset + uint32_t(data.size()), uint32_t(packed.size()), uint32_t(p.size())});
-    data.insert(data.end(), packed.begin(), packed.end());
-    while (data.size() % 4) data.push_back(0);
-  }
-  Bytes a = files_test::archive_header(0, entries);
-  a.insert(a.end(), data.begin(), data.end());
-  return a;
-}
-
-Bytes text_entry(const std::string& s) {
-  Bytes b(s.begin(), s.end());
-  b.push_back(0);
-  return b;
-}
-
-// A "SEQG" sequence file of one block with no tracks.
-Bytes sequence() {
-  Bytes b(kSfBlocks + kSbSize, 0);
-  const uint32_t w[3] = {kSeqFileMagic, 0, 1};
-  for (int i = 0; i < 3; ++i)
-    for (int k = 0; k < 4; ++k) b[size_t(4 * i + k)] = uint8_t(w[i] >> (8 * k));
-  return b;
+  return page_files::script({page_files::text(body), page_files::map_link(link)}, title);
 }
 
 // The events' name tables (section table, entries, stride), as the race
@@ -210,6 +160,7 @@ void plant_tamenu_pages() {
 }
 
 std::vector<fixture::IsoFile> career_files() {
+  using page_files::page_archive, page_files::sequence, page_files::text_entry;
   const Bytes names = archive_of(
       {text_entry("TITLE\nIDLE\nCAREER\n"), text_entry("NOTHING\n"), text_entry("TRACK11\n"),
        archive_of({sequence()}), Bytes(16, 0),
