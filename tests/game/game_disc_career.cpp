@@ -8,9 +8,12 @@
 #include "game/tamenu/screens/page_table.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"
+#include "runtime/memcard.h"
 #include "tests/game/archive_kit.h"
 #include "tests/game/car_data_kit.h"
 #include "tests/game/files_kit.h"
+#include "tests/game/tamenu/card_layer_kit.h"
+#include "tests/game/tamenu/card_screens_kit.h"
 #include "tests/game/tamenu/page_files.h"
 #include "tests/game/tamenu/page_vectors.inc"
 
@@ -32,6 +35,7 @@ using archive_kit::archive_of;
 // tamenu's texts the tables point at: below its image's code, where no
 // entry's clear reaches (the disc kit's low tables end at 0x8000e000).
 constexpr uint32_t kTexts = 0x8000e000;
+constexpr uint32_t kCardNames = 0x8000e400, kCardBoxes = 0x8000e600;
 
 constexpr uint32_t kModeTable = 0x80074920;
 constexpr uint32_t kFontDataA = 0x800648b0, kFontDataB = 0x8006c8fc, kFontDataEnd = 0x80074920;
@@ -141,6 +145,7 @@ void plant_tamenu_pages() {
 
   // The hub's special names: only the end's is a name.
   for (uint32_t a = 0x80054cc8; a < 0x80054d24; a += 4) sb(a, 0);
+  put_str(0x80054d04, "SAVE");  // the card screens, saving
   put_str(0x80054d24, "ENDRUN");
   put_str(0x80054d30, "hub: %s\n");
   // The events' names and the catalogue cars' links: none a page's link but
@@ -155,17 +160,37 @@ void plant_tamenu_pages() {
   for (uint32_t m = 0; m < 8; ++m) sw(0x80054f84 + 4 * m, 0x80024740 + 0x24 * m);
   put_str(0x80054f04, "race request\n");
 
+  // The card screens: their page tables (pages "LOAD0" ... and "SAVE0" ...,
+  // left to "LEFT"), the save's title and icon, the card layer's data; the
+  // save file's name the one the arcade executable's start-up reads.
+  card_kit::plant_card_data(kCardNames, kCardBoxes);
+  put_str(kCardFileName, kTaSaveName);
+  const uint8_t title[] = {0xa5, 0xc8, 0xa5, 0xeb, 0xa5, 0xf4, 0xa5, 0xa3, 0};
+  put_bytes(0x800551b4, title, sizeof title);
+  Bytes icon(416);
+  for (size_t i = 0; i < icon.size(); ++i) icon[i] = uint8_t(i / 8);
+  const Bytes packed = files_test::lz_pack(icon);
+  put_bytes(0x80073a94, packed.data(), packed.size());
+  plant_card_layer_data();
+  if (at > kCardNames) ADD_FAILURE() << "the career's texts run into the card pages' names";
+
   // Track 11's sequence name.
   sw(kTamenuTrackTable + 4 * 11, text("TRACK11"));
 }
 
 std::vector<fixture::IsoFile> career_files() {
   using page_files::page_archive, page_files::sequence, page_files::text_entry;
-  const Bytes names = archive_of(
-      {text_entry("TITLE\nIDLE\nCAREER\n"), text_entry("NOTHING\n"), text_entry("TRACK11\n"),
-       archive_of({sequence()}), Bytes(16, 0),
-       page_archive({page("TITLE", "Torvi Ancala", "CAREER"), page("IDLE", "Torvi Ancala", "ENDRUN"),
-                     page("CAREER", "Career", "L1A")})});
+  std::string directory = "TITLE\nIDLE\nCAREER\nLEFT\n";
+  std::vector<Bytes> pages = {page("TITLE", "Torvi Ancala", "CAREER"), page("IDLE", "Torvi Ancala", "ENDRUN"),
+                              page("CAREER", "Career", "SAVE"), page("LEFT", "Saved", "L1A")};
+  for (uint32_t t = 0; t < 2; ++t)
+    for (uint32_t n = 0; n < kCardPages; ++n) {
+      const std::string name = card_kit::page_name(t, n);
+      directory += name + "\n";
+      pages.push_back(page_files::script({page_files::text(name)}, name));
+    }
+  const Bytes names = archive_of({text_entry(directory), text_entry("NOTHING\n"), text_entry("TRACK11\n"),
+                                  archive_of({sequence()}), Bytes(16, 0), page_archive(pages)});
   std::array<car_data_test::Section, car_data_test::kSections> sections;
   sections[0].records_of(1, 108);
   return {{"NAMES.ARC;1", names},

@@ -1,10 +1,13 @@
 // The career's side of the whole game's synthetic disc: the tables of
 // tamenu's image its screens read (the page opcodes and page table, the
 // first pages, the name slots, the hub's and the events' link names, the
-// tracks), and the files its screen set-up reads: the name-list archive
-// with its pages, the car data file, the data archive. All synthetic: a
-// title page linked to a career page, whose one link enters the first
-// licence test; the title's idle page, whose one link ends the run.
+// card screens' pages and the card layer's data, the screen mode, the menu
+// fonts, the tracks), and the files its screen set-up reads: the name-list
+// archive with its pages, the car data file, the data archive. All
+// synthetic: a title page linked to a career page, whose one link saves the
+// career on the card; the page the card screens leave to, whose one link
+// enters the first licence test; the title's idle page, whose one link ends
+// the run; a page of one text for each card page.
 #pragma once
 
 #include "tests/kit/disc_fixture.h"

@@ -14,6 +14,7 @@
 #include "game/tamenu/tamenu_data.h"
 #include "game/taos/taos_data.h"
 #include "runtime/guest.h"
+#include "runtime/memcard.h"
 #include "tests/game/archive_kit.h"
 #include "tests/game/cd_kit.h"
 #include "tests/game/cd_lib_kit.h"
@@ -145,7 +146,7 @@ void plant_taos_screens() {
   screen(0x8004ddfc, 0x80017d08, kEmpty, 0x80017d3c, kEmpty);      // closing
   screen(0x8004daf4, 0x80011f4c, 0x80011ffc, 0x80012164, kEmpty);  // start-up card check
   screen(0x8004db10, 0x80012190, 0x80012298, 0x800123b4, kEmpty);  // start menu
-  put_str(0x8004b62c, "BASLUS-00000TAOS");
+  put_str(0x8004b62c, kTaSaveName);  // the career's save, read at the start
   for (uint32_t i = 0; i < 6; ++i) {
     sh(0x8004dadc + 4 * i, 100);
     sh(0x8004dade + 4 * i, uint16_t(60 + 28 * i));

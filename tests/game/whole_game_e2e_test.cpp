@@ -17,6 +17,7 @@
 #include "game/common/engine/handover.h"
 #include "game/taend/taend_data.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/page_table.h"
 #include "game/tamenu/tamenu_data.h"
 #include "game/taos/taos_data.h"
@@ -27,6 +28,7 @@
 #include "runtime/exec.h"
 #include "runtime/hook_calls.h"
 #include "runtime/iso9660.h"
+#include "runtime/memcard.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
 #include "runtime/spu.h"
@@ -42,6 +44,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,17 +76,27 @@ struct RunLog {
 RunLog g_run;
 
 // What the career executable showed, noted each frame while it is resident:
-// the pages in turn, its mode's text entry and the career's money.
+// the pages in turn, its mode's text entry and the career's money, the card
+// screens' pages.
 struct TamenuSeen {
   uint32_t page = 0, mode_texts = 0, money = 0;
   std::vector<uint32_t> pages;
+  // The card screens' pages in turn; whether the overwrite question's cursor
+  // is on its second box, no.
+  std::vector<uint32_t> card_pages;
+  bool overwrite_no = false;
   void note() {
     if (!resident_is("tamenu")) return;
     page = lhu(kPageId);
     mode_texts = lbu(kTamenuModeTexts);
     money = lw(kTamenuHandover + kHandoverMoney);
-    if (page != 0 && (pages.empty() || pages.back() != page)) {
-      pages.push_back(page);
+    if (page != 0 && (pages.empty() || pages.back() != page)) pages.push_back(page);
+    if (lw(kScreenRecord + kScreenHandler) == kCardHandler) {
+      const uint32_t card_page = lhu(kCardPage);
+      if (card_pages.empty() || card_pages.back() != card_page) card_pages.push_back(card_page);
+      overwrite_no = card_page == kCardPageOverwrite && lhu(kCardCursor) == 1;
+    } else {
+      overwrite_no = false;
     }
   }
 };
@@ -92,6 +105,8 @@ TamenuSeen g_seen;
 constexpr uint8_t kIdle[4] = {0x00, 0x41, 0xFF, 0xFF};
 constexpr uint8_t kDown[4] = {0x00, 0x41, 0xBF, 0xFF};
 constexpr uint8_t kCross[4] = {0x00, 0x41, 0xFF, 0xBF};
+constexpr uint8_t kLeft[4] = {0x00, 0x41, 0x7F, 0xFF};
+constexpr uint32_t kCardPageOverwrite = 2;
 
 void capture(const std::string& name);
 
@@ -162,11 +177,47 @@ class WholeGame : public LibTest {
     ASSERT_TRUE(taos_cd::open_disc("whole_game_disc", cdtest::image_disc(disc_)));
   }
   void TearDown() override {
+    if (!card_path_.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(card_path_, ec);
+      mc_init(kCardPath);
+    }
     g_exec_armed = false;
     pad_run_end();
     g_disc.close();
     cdrom_init();
     LibTest::TearDown();
+  }
+
+  // A card of the test's own, blank, in place of the run time's; the run
+  // time's card is read again at the end.
+  void own_card() {
+    card_path_ = std::string("saves/") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".mcd";
+    std::error_code ec;
+    std::filesystem::create_directories("saves", ec);
+    std::filesystem::remove(card_path_, ec);
+    mc_init(card_path_);
+  }
+  // A power-on after the last: the console's RAM, sound RAM and devices
+  // reset, the card read from its file, the run's frames going on.
+  void restart() {
+    g_exec_armed = false;
+    guest_reset(KitReset::kAsMain);
+    std::memset(spu_ram(), 0, kSpuRamSize);
+    mc_init(card_path_);
+    ASSERT_TRUE(taos_cd::open_disc("whole_game_disc", cdtest::image_disc(disc_)));
+    g_run.resident = "boot";
+    play_time_ = 0;
+    g_seen = TamenuSeen{};
+  }
+  static bool read_file(const std::string& path, Bytes& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t b[4096];
+    for (size_t n; (n = std::fread(b, 1, sizeof b, f)) > 0;) out.insert(out.end(), b, b + n);
+    std::fclose(f);
+    return true;
   }
 
   // The start-up's own load of the boot file, then g_exec as main sets it.
@@ -254,6 +305,7 @@ class WholeGame : public LibTest {
 
   Bytes disc_;
   uint32_t play_time_ = 0;
+  std::string card_path_;
 };
 
 // The title's presses, from the frame the leg's script starts them: down
@@ -300,13 +352,18 @@ TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheCareerExecutableInTurn) {
   expect_pictures();
 }
 
-// The career from the title: taos's item 2 launches the career executable,
-// which starts a new career (the record taos hands on holds none), opens
-// its title page and, confirmed, the career page; the career page's link
-// enters the first licence test: the race request filed in the record, the
-// result code the test's race kind, and the switch into the race
-// executable.
-TEST_F(WholeGame, ANewCareerFromTheTitleEntersItsFirstLicenceTest) {
+// The career from the title, saved on the card and read back at the next
+// start: taos's item 2 launches the career executable, which starts a new
+// career (the record taos hands on holds none) and opens its title page;
+// confirmed, the career page, whose link opens the card screens: slot 1,
+// yes, the write, the saved page; they leave to a page whose link enters
+// the first licence test: the race request filed in the record, the result
+// code the test's race kind, the switch into the race executable. The card
+// image file, written by the run time through a temporary file renamed over
+// it, holds the save; at the next power-on the arcade executable's start-up
+// check reads it back into the record it hands the career executable.
+TEST_F(WholeGame, ANewCareerSavedOnTheCardEntersItsFirstLicenceTestAndComesBackAtTheNextStart) {
+  own_card();
   power_on();
   ASSERT_TRUE(leg()) << "boot came back from its entry";
   expect_switch("taos");
@@ -316,10 +373,18 @@ TEST_F(WholeGame, ANewCareerFromTheTitleEntersItsFirstLicenceTest) {
   Bytes p = parked();
   EXPECT_EQ(p[kHandoverDay], 0) << "taos hands on no career";
 
-  g_run.pad = confirm_on<kPageTitle, whole_game::kCareerPageId>;
+  // The player confirms whatever shows, but moves the overwrite question's
+  // cursor to yes first (the autosave has written the save already).
+  g_run.pad = [](uint64_t f) {
+    g_seen.note();
+    return f % 40 >= 4 ? kIdle : g_seen.overwrite_no ? kLeft : kCross;
+  };
   ASSERT_TRUE(leg()) << "tamenu came back from its entry";
   expect_switch("tamain");
-  EXPECT_EQ(g_seen.pages, (std::vector<uint32_t>{kPageTitle, whole_game::kCareerPageId}));
+  EXPECT_EQ(g_seen.pages, (std::vector<uint32_t>{kPageTitle, whole_game::kCareerPageId, kPageIdCardSave,
+                                                 kPageIdCardLeft}));
+  // Slot choice, question, overwrite question, write, saved.
+  EXPECT_EQ(g_seen.card_pages, (std::vector<uint32_t>{0, 1, 2, 3, 4}));
   p = parked();
   auto word = [&p](uint32_t at) {
     return p[at] | p[at + 1] << 8 | p[at + 2] << 16 | uint32_t(p[at + 3]) << 24;
@@ -336,6 +401,35 @@ TEST_F(WholeGame, ANewCareerFromTheTitleEntersItsFirstLicenceTest) {
   EXPECT_EQ(p[kRequest + 1], 4);
   EXPECT_EQ(p[kHandoverResumeCode] | p[kHandoverResumeCode + 1] << 8, 8);
   EXPECT_EQ(word(kHandoverResumeMarker) & kResumeMarkerBits, kResumeMarkerBits);
+
+  // The card image file: the run time's card with the career's save, the
+  // career in it as the record holds it at +512.
+  mc_flush();
+  Bytes card;
+  ASSERT_TRUE(read_file(card_path_, card));
+  ASSERT_EQ(card.size(), size_t(kCardSize));
+  EXPECT_FALSE(std::filesystem::exists(card_path_ + ".tmp"));
+  Bytes save;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, save));
+  ASSERT_GE(save.size(), 512u + kCareerSize);
+  EXPECT_EQ(save[512 + kCareerDay], 1);
+  EXPECT_EQ(save[512 + kCareerMoney] | save[512 + kCareerMoney + 1] << 8, 10000);
+  write_log();
+
+  // The next start: the console reset, the card read from its file.
+  restart();
+  power_on();
+  ASSERT_TRUE(leg()) << "boot came back from its entry";
+  expect_switch("taos");
+  g_run.pad = [](uint64_t f) { return title_item_two(f, 400); };
+  ASSERT_TRUE(leg()) << "taos came back from its entry";
+  expect_switch("tamenu");
+  // The career the start-up read: the save's, byte for byte (the launcher
+  // adds no play time for taos's frames).
+  p = parked();
+  EXPECT_EQ(word(kHandoverDay), 1u) << "the career came back from the card";
+  EXPECT_EQ(word(kHandoverMoney), 10000u);
+  EXPECT_TRUE(std::equal(save.begin() + 512, save.begin() + 512 + kCareerSize, p.begin() + kHandoverCareer));
   write_log();
 }
 
