@@ -178,6 +178,16 @@ void plant_tamenu_pages() {
   sw(kTamenuTrackTable + 4 * 11, text("TRACK11"));
 }
 
+void plant_tamain_career() {
+  // The career mode's bodies by race kind (time trial, two players, event,
+  // licence, machine tests, the 60-second time trial) and by machine test.
+  const uint32_t kinds[6] = {0x800281c8, 0x8002831c, 0x800281b8, 0x80027e40, 0x80027f6c, 0x80028444};
+  for (uint32_t k = 0; k < 6; ++k) sw(0x8008be64 + 4 * k, kinds[k]);
+  const uint32_t tests[11] = {0x80027f9c, 0x80027f9c, 0x800280ac, 0x800281a0, 0x80028548, 0x80028548,
+                              0x80028548, 0x80028548, 0x800281a0, 0x800281a0, 0x80028548};
+  for (uint32_t t = 0; t < 11; ++t) sw(0x8008be7c + 4 * t, tests[t]);
+}
+
 std::vector<fixture::IsoFile> career_files() {
   using page_files::page_archive, page_files::sequence, page_files::text_entry;
   std::string directory = "TITLE\nIDLE\nCAREER\nLEFT\n";

@@ -24,6 +24,9 @@ constexpr uint32_t kCareerPageId = 20;
 // tamenu's career tables, planted into its image by the disc kit.
 void plant_tamenu_pages();
 
+// tamain's tables of the career's races, planted into its image.
+void plant_tamain_career();
+
 // The career's files: NAMES.ARC, CARS.DAT, DATA.ARC.
 std::vector<fixture::IsoFile> career_files();
 

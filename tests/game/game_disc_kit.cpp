@@ -237,6 +237,7 @@ void plant_tamain() {
   race_start_kit::plant_start(0x2000, 0x8008b840);
   put_str(0x8008e324, "MUSIC");  // the game data's music file key
   sw(race_start_kit::kNextStack, kStackTop);
+  plant_tamain_career();
 }
 
 // tamenu's data, at the addresses of its start-up run: the interrupt

@@ -408,7 +408,8 @@ TEST_F(WholeGame, ANewCareerSavedOnTheCardEntersItsFirstLicenceTestAndComesBackA
   Bytes card;
   ASSERT_TRUE(read_file(card_path_, card));
   ASSERT_EQ(card.size(), size_t(kCardSize));
-  EXPECT_FALSE(std::filesystem::exists(card_path_ + ".tmp"));
+  for (const auto& e : std::filesystem::directory_iterator("saves"))
+    EXPECT_NE(e.path().extension(), ".tmp") << "a temporary left beside the card: " << e.path();
   Bytes save;
   ASSERT_TRUE(mc_host_read(kTaSaveName, save));
   ASSERT_GE(save.size(), 512u + kCareerSize);
