@@ -5,6 +5,7 @@
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/page_script.h"
+#include "game/tamenu/screens/menu_font.h"
 #include "game/tamenu/screens/page_table.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"
@@ -36,13 +37,25 @@ using archive_kit::archive_of;
 // entry's clear reaches (the disc kit's low tables end at 0x8000e000).
 constexpr uint32_t kTexts = 0x8000e000;
 constexpr uint32_t kCardNames = 0x8000e400, kCardBoxes = 0x8000e600;
+constexpr uint32_t kNoSpacing = 0x8000e800;  // 128 zero bytes
 
 constexpr uint32_t kModeTable = 0x80074920;
 constexpr uint32_t kFontDataA = 0x800648b0, kFontDataB = 0x8006c8fc, kFontDataEnd = 0x80074920;
 
-// A page of one text and one image map to `link`.
-Bytes page(const std::string& title, const std::string& body, const std::string& link) {
-  return page_files::script({page_files::text(body), page_files::map_link(link)}, title);
+// A page's colours: its links, its background and its text (0xBBGGRR).
+Bytes colours(uint32_t link, uint32_t back, uint32_t text) {
+  Bytes b = {47, 0x01 | 0x04 | 0x10};
+  for (uint32_t c : {link, back, text})
+    for (int k = 0; k < 3; ++k) b.push_back(uint8_t(c >> (8 * k)));
+  return b;
+}
+
+// A page of one text and, unless `link` is empty, one image map to `link`,
+// in colours of its own.
+Bytes page(const std::string& title, const std::string& body, const std::string& link, uint32_t back) {
+  std::vector<Bytes> records = {colours(0x00C0FF, back, 0xE0E0E0), page_files::text(body)};
+  if (!link.empty()) records.push_back(page_files::map_link(link));
+  return page_files::script(records, title);
 }
 
 // The events' name tables (section table, entries, stride), as the race
@@ -92,6 +105,19 @@ void plant_tamenu_pages() {
     ADD_FAILURE() << "a menu font does not fit its place in the image";
   put_bytes(kFontDataA, font_a.data(), font_a.size());
   put_bytes(kFontDataB, font_b.data(), font_b.size());
+  // Each size's glyphs: every character from the space on a 12 x 14 cell
+  // of the font's 16 x 16 grid, advancing 13; no pair spacing (every row
+  // the one zero row); colours as given.
+  for (const MenuFontSize& size : kMenuFontSizes) {
+    for (uint32_t c = 0; c < 256; ++c) {
+      const uint32_t g = size.glyphs + kMenuGlyphBytes * c;
+      const bool drawn = c > ' ' && c < 0x80;
+      sw(g + kMenuGlyphRect, (c & 15) * 16 | (c >> 4) * 16 << 8 | (drawn ? 12u << 16 | 14u << 24 : 0));
+      sw(g + kMenuGlyphMetrics, 12u << 16);
+      sw(size.spacing + 4 * c, kNoSpacing);
+    }
+  }
+  sw(kMenuBrightness, 10);
 
   // The screen set-up's files: the name-list archive, the menu images and
   // sound bank (not in the data archive: logged and left out), the car
@@ -191,13 +217,15 @@ void plant_tamain_career() {
 std::vector<fixture::IsoFile> career_files() {
   using page_files::page_archive, page_files::sequence, page_files::text_entry;
   std::string directory = "TITLE\nIDLE\nCAREER\nLEFT\n";
-  std::vector<Bytes> pages = {page("TITLE", "Torvi Ancala", "CAREER"), page("IDLE", "Torvi Ancala", "ENDRUN"),
-                              page("CAREER", "Career", "SAVE"), page("LEFT", "Saved", "L1A")};
+  std::vector<Bytes> pages = {page("TITLE", "Torvi Ancala", "CAREER", 0x603010),
+                              page("IDLE", "Torvi Ancala", "ENDRUN", 0x106030),
+                              page("CAREER", "Career: 10,000 credits", "SAVE", 0x301060),
+                              page("LEFT", "Saved", "L1A", 0x303030)};
   for (uint32_t t = 0; t < 2; ++t)
     for (uint32_t n = 0; n < kCardPages; ++n) {
       const std::string name = card_kit::page_name(t, n);
       directory += name + "\n";
-      pages.push_back(page_files::script({page_files::text(name)}, name));
+      pages.push_back(page(name, name, "", 0x200000 + 0x1000 * n + 0x40 * t));
     }
   const Bytes names = archive_of({text_entry(directory), text_entry("NOTHING\n"), text_entry("TRACK11\n"),
                                   archive_of({sequence()}), Bytes(16, 0), page_archive(pages)});

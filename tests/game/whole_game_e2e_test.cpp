@@ -72,6 +72,9 @@ struct RunLog {
   bool limit_hit = false;
   // Pictures to take during the leg: the leg's frame and the stage's name.
   std::vector<std::pair<uint64_t, std::string>> captures;
+  // Pictures of the career executable's pages: 30 frames after the page
+  // opens, the page's id and the stage's name.
+  std::vector<std::pair<uint32_t, std::string>> page_captures;
 };
 RunLog g_run;
 
@@ -80,6 +83,7 @@ RunLog g_run;
 // screens' pages.
 struct TamenuSeen {
   uint32_t page = 0, mode_texts = 0, money = 0;
+  uint64_t page_since = 0;  // the frame the page opened
   std::vector<uint32_t> pages;
   // The card screens' pages in turn; whether the overwrite question's cursor
   // is on its second box, no.
@@ -90,7 +94,10 @@ struct TamenuSeen {
     page = lhu(kPageId);
     mode_texts = lbu(kTamenuModeTexts);
     money = lw(kTamenuHandover + kHandoverMoney);
-    if (page != 0 && (pages.empty() || pages.back() != page)) pages.push_back(page);
+    if (page != 0 && (pages.empty() || pages.back() != page)) {
+      pages.push_back(page);
+      page_since = g_run.frames;
+    }
     if (lw(kScreenRecord + kScreenHandler) == kCardHandler) {
       const uint32_t card_page = lhu(kCardPage);
       if (card_pages.empty() || card_pages.back() != card_page) card_pages.push_back(card_page);
@@ -117,6 +124,8 @@ void on_vblank() {
   headless_set_pad(0, r, 4);
   for (const auto& c : g_run.captures)
     if (c.first == f) capture(c.second);
+  for (const auto& c : g_run.page_captures)
+    if (g_seen.page == c.first && g_run.frames == g_seen.page_since + 30) capture(c.second);
   if (f >= g_run.leg_limit && g_exec_armed) {
     g_run.limit_hit = true;
     longjmp(g_exec_jmp, 2);
@@ -339,6 +348,7 @@ TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheCareerExecutableInTurn) {
   // tamenu: its title page, after its idle time the idle page, whose one
   // link ends the run of screens; then the arcade executable again.
   g_run.captures = {};
+  g_run.page_captures = {{kPageTitleIdle, "career_title_idle"}};
   g_run.pad = confirm_on<kPageTitleIdle>;
   ASSERT_TRUE(leg()) << "tamenu came back from its entry";
   expect_switch("taos");
@@ -373,6 +383,10 @@ TEST_F(WholeGame, ANewCareerSavedOnTheCardEntersItsFirstLicenceTestAndComesBackA
   Bytes p = parked();
   EXPECT_EQ(p[kHandoverDay], 0) << "taos hands on no career";
 
+  g_run.page_captures = {{kPageTitle, "career_title"},
+                         {whole_game::kCareerPageId, "career_page"},
+                         {kPageIdCardSave, "career_card_save"},
+                         {kPageIdCardLeft, "career_saved"}};
   // The player confirms whatever shows, but moves the overwrite question's
   // cursor to yes first (the autosave has written the save already).
   g_run.pad = [](uint64_t f) {
@@ -416,6 +430,7 @@ TEST_F(WholeGame, ANewCareerSavedOnTheCardEntersItsFirstLicenceTestAndComesBackA
   EXPECT_EQ(save[512 + kCareerDay], 1);
   EXPECT_EQ(save[512 + kCareerMoney] | save[512 + kCareerMoney + 1] << 8, 10000);
   write_log();
+  expect_pictures();
 
   // The next start: the console reset, the card read from its file.
   restart();
@@ -478,7 +493,7 @@ TEST_F(WholeGame, TheEndingFromTheCareersHandOverChainsOnToTheCareerAndOnToTheAr
   // saved form, the record parked and the switch into taos on the stack
   // tamenu was entered with.
   g_run.pad = confirm_on<kPageTitleIdle>;
-  g_run.captures = {{400, "tamenu_title"}};
+  g_run.page_captures = {{kPageTitleIdle, "career_title_idle"}};
   ASSERT_TRUE(leg()) << "tamenu came back from its entry";
   ASSERT_EQ(g_run.switches.size(), 3u);
   expect_switch("taos");
@@ -489,6 +504,7 @@ TEST_F(WholeGame, TheEndingFromTheCareersHandOverChainsOnToTheCareerAndOnToTheAr
   EXPECT_EQ(q[kHandoverMoney] | q[kHandoverMoney + 1] << 8 | q[kHandoverMoney + 2] << 16, 123456);
   EXPECT_EQ(q[kHandoverDay], 3);
   write_log();
+  expect_pictures();
 }
 
 }  // namespace
