@@ -8,28 +8,18 @@
 // the title's rules give, and the hold screen covers the way out to the
 // simulation. In either preservation mode every frame is the game's picture
 // and every press reaches the game.
-#include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
 #include "frontend/fe_title.h"
 #include "game/common/sdk/pad/pad_input.h"
-#include "host/runtime_links.h"
 #include "launcher/news_env.h"
-#include "render/fe_draw_state.h"
-#include "render/render_d3d11.h"
 #include "runtime/gpu.h"
-#include "runtime/renderer.h"
-#include "runtime/services.h"
-#include "settings/config.h"
+#include "tests/game/frontend/gpu_run_kit.h"
 #include "tests/game/pad_run.h"
 #include "tests/game/taos_title_run_kit.h"
 #include "tests/render/fe_title_picture.h"
-#include "tests/render/overlay_raster.h"
-#include "tests/render/recording_device.h"
 #include "title_e2e_test.routines.h"
 
-#include <functional>
-#include <optional>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,20 +29,6 @@ using namespace taos_title_run;
 constexpr uint16_t kUp = 0x0010, kDown = 0x0040, kCross = 0x4000;
 constexpr uint32_t kEffectTable = 0x80075874, kEffectBytes = 20;  // the front end's sound effects
 constexpr uint32_t kEffectCall = 0x80010ff8;  // the front-end sound's call of the sound driver
-
-// A recording device that says when the renderer begins and ends a frame.
-class FrameDevice : public RecordingDevice {
- public:
-  std::function<void()> on_begin, on_present;
-  void begin_output() override {
-    RecordingDevice::begin_output();
-    if (on_begin) on_begin();
-  }
-  void present_output() override {
-    RecordingDevice::present_output();
-    if (on_present) on_present();
-  }
-};
 
 // One composed frame: its number, the screen chosen, what the HD title
 // reads (the game's cursor, the quit entry), and what was drawn.
@@ -103,11 +79,7 @@ class TitleE2e : public TaosTitleRun {
     s.feed[0].clear(), s.feed[1].clear();
   }
   void TearDown() override {
-    if (gpu_) {
-      g_renderer = saved_;
-      renderer_free(gpu_);
-      d3d11_forget_for_tests();
-    }
+    run_.stop();
     g_original_game = 0;
     config_reset_for_tests();
     fe_screen_reset();
@@ -116,71 +88,33 @@ class TitleE2e : public TaosTitleRun {
     TaosTitleRun::TearDown();
   }
 
-  // The GPU renderer on the recording device, with the overlay's program
-  // and both faces, and the host's services.
+  // The GPU renderer on the recording device, each frame noted.
   void use_gpu_renderer() {
-    g_cfg.render_width = 320, g_cfg.render_height = 240;
-    dev_ = new FrameDevice();
-    dev_->program_ok = true;
-    saved_ = g_renderer;
-    g_renderer = d3d11_renderer_create(dev_, nullptr, 1920, 1080);
-    gpu_ = d3d11_renderer();
-    ASSERT_NE(gpu_, nullptr);
-    gpu_->overlay_ready = gpu_->overlay.init(dev_, 0);
-    gpu_->overlay_narrow_ready = gpu_->overlay_narrow.init(dev_, 1);
-    ASSERT_TRUE(gpu_->overlay_ready && gpu_->overlay_narrow_ready);
-    g_rt_services = host_runtime_services();
-    dev_->on_begin = [this] {
-      dev_->overlay_draws.clear();
-      dev_->pictures.clear();
-      dev_->draws.clear();
-      dev_->uploads.clear();
+    run_.start(1920, 1080);
+    run_.dev->on_begin = [this] {
+      run_.forget_frame();
       frames_.push_back({g_cpu.cycles / kFrameCycles, 0, lw(kTitleItem) & 3, g_title_quit, 0, 0, false, 0, false});
     };
-    dev_->on_present = [this] { frame_done(); };
+    run_.dev->on_present = [this] { frame_done(); };
   }
 
   void frame_done() {
     Frame& f = frames_.back();
     f.screen = fe_screen();
-    f.pictures = dev_->pictures.size(), f.overlays = dev_->overlay_draws.size();
-    f.fe_ops = gpu_->fe->ops.size();
+    f.pictures = run_.dev->pictures.size(), f.overlays = run_.dev->overlay_draws.size();
+    f.fe_ops = run_.gpu->fe->ops.size();
     if (first_upload_ == 0 && g_title_items_vblank != -1) first_upload_ = uint64_t(g_title_items_vblank);
-    for (const RecordingDevice::Picture& p : dev_->pictures)
+    for (const RecordingDevice::Picture& p : run_.dev->pictures)
       f.game_picture |= p.p.scale[2] == 1.0f && p.p.disp[0] == 0 && p.p.disp[1] == 0 && p.p.disp[2] == 640 &&
                         p.p.disp[3] == 480;
-    if (f.screen == 10) {
-      int found = 0;
-      for (const FeOp& o : gpu_->fe->ops)
-        for (const UiItem& it : o.items)
-          if (it.kind == UiItem::kText)
-            found += it.text == "TORVI ANCALA" || it.text == "Simulation Mode" || it.text == "Opening the garage doors";
-      f.hold_texts = found == 3;
-    }
+    if (f.screen == 10) f.hold_texts = run_.ops_hold({"TORVI ANCALA", "Simulation Mode", "Opening the garage doors"});
     // The first frame of the title lit on Simulation Mode and of the quit
     // entry lit.
     if (f.screen == 8) {
       const bool quit = f.quit, sim = !quit && f.cursor == 2;
       Kept& k = quit ? quit_pic_ : sim_pic_;
-      if ((quit || sim) && k.draws.empty()) k = {f.n, dev_->overlay_draws};
+      if ((quit || sim) && k.draws.empty()) k = {f.n, run_.dev->overlay_draws};
     }
-  }
-
-  // The frame as the overlay program draws it.
-  RasterFrame raster(const Kept& k) const {
-    RasterFrame frame(1920, 1080);
-    for (const RecordingDevice::OverlayDraw& o : k.draws) {
-      EXPECT_EQ(o.w, 1920);
-      EXPECT_EQ(o.h, 1080);
-      const std::vector<uint8_t>* px = dev_->atlas_pixels(o.atlas);
-      if (!px) {
-        ADD_FAILURE() << "an overlay draw without its atlas";
-        continue;
-      }
-      overlay_raster(frame, o.verts.data(), int(o.verts.size()),
-                     RasterAtlas{dev_->atlas_size.first, dev_->atlas_size.second, px->data()});
-    }
-    return frame;
   }
 
   // The run: taos from its entry with the script on the title's pad reads;
@@ -232,9 +166,7 @@ class TitleE2e : public TaosTitleRun {
     return s;
   }
 
-  FrameDevice* dev_ = nullptr;
-  ScaledRenderer* gpu_ = nullptr;
-  Renderer* saved_ = nullptr;
+  GpuRun run_;
   std::vector<Frame> frames_;
   Kept sim_pic_, quit_pic_;
   uint64_t last_taos_frame_ = 0;  // the last frame composed before the switch
@@ -309,8 +241,8 @@ TEST_F(TitleE2e, TheHdTitleFollowsTheGamesMenuHidesQuitAndHoldsTheWayToTheSimula
   // The two pictures: Simulation Mode lit, then Quit Game lit.
   ASSERT_FALSE(sim_pic_.draws.empty());
   ASSERT_FALSE(quit_pic_.draws.empty());
-  fe_title_picture_check(raster(sim_pic_), 1, "fe_title_run_simulation", {2, sim_pic_.n, false});
-  fe_title_picture_check(raster(quit_pic_), 1, "fe_title_run_quit", {4, quit_pic_.n, false});
+  fe_title_picture_check(run_.raster(sim_pic_.draws, 1920, 1080), 1, "fe_title_run_simulation", {2, sim_pic_.n, false});
+  fe_title_picture_check(run_.raster(quit_pic_.draws, 1920, 1080), 1, "fe_title_run_quit", {4, quit_pic_.n, false});
 }
 
 // Either preservation mode: every frame from the title's first is the
