@@ -26,7 +26,8 @@ namespace {
 
 using namespace taos_title_run;
 
-constexpr uint16_t kUp = 0x0010, kDown = 0x0040, kCross = 0x4000;
+constexpr uint16_t kUp = 0x0010, kDown = 0x0040, kR1 = 0x0800, kCircle = 0x2000, kCross = 0x4000;
+constexpr uint32_t kTitleIdle = 0x8004dad0;  // the title's idle countdown
 constexpr uint32_t kEffectTable = 0x80075874, kEffectBytes = 20;  // the front end's sound effects
 constexpr uint32_t kEffectCall = 0x80010ff8;  // the front-end sound's call of the sound driver
 
@@ -40,6 +41,8 @@ struct Frame {
   size_t pictures, overlays;
   bool hold_texts;  // the front end's list holds the hold screen's three texts
   size_t fe_ops;    // the front end's list
+  bool focus, reading;  // the news panel has the focus; the reader is open
+  int article;          // the reader's article by its title: 1 or 2, 0 none
   bool game_picture;  // a picture of the game's 24-bit display, 640 x 480 from the origin
 };
 
@@ -57,7 +60,7 @@ struct Press {
   int read;
   uint16_t buttons;
 };
-const std::vector<Press> kScript = {
+const std::vector<Press> kMenuScript = {
     {60, kDown}, {62, 0},    // Arcade Mode to Simulation Mode
     {140, kDown}, {142, 0},  // down on the bottom row
     {220, kUp}, {222, 0},    // up again
@@ -80,6 +83,12 @@ class TitleE2e : public TaosTitleRun {
   }
   void TearDown() override {
     run_.stop();
+    {
+      NewsState& s = news_state();
+      std::lock_guard<std::mutex> lock(s.mu);
+      s.feed[1].clear();
+      s.pics.clear();
+    }
     g_original_game = 0;
     config_reset_for_tests();
     fe_screen_reset();
@@ -93,7 +102,8 @@ class TitleE2e : public TaosTitleRun {
     run_.start(1920, 1080);
     run_.dev->on_begin = [this] {
       run_.forget_frame();
-      frames_.push_back({g_cpu.cycles / kFrameCycles, 0, lw(kTitleItem) & 3, g_title_quit, 0, 0, false, 0, false});
+      frames_.push_back({g_cpu.cycles / kFrameCycles, 0, lw(kTitleItem) & 3, g_title_quit, 0, 0, false, 0,
+                         news_ui::focus, news_ui::reading, 0, false});
     };
     run_.dev->on_present = [this] { frame_done(); };
   }
@@ -107,9 +117,12 @@ class TitleE2e : public TaosTitleRun {
     for (const RecordingDevice::Picture& p : run_.dev->pictures)
       f.game_picture |= p.p.scale[2] == 1.0f && p.p.disp[0] == 0 && p.p.disp[1] == 0 && p.p.disp[2] == 640 &&
                         p.p.disp[3] == 480;
+    if (f.reading) f.article = run_.ops_hold({"Spring update"}) ? 1 : run_.ops_hold({"Second story"}) ? 2 : 0;
     if (f.screen == 10) f.hold_texts = run_.ops_hold({"TORVI ANCALA", "Simulation Mode", "Opening the garage doors"});
-    // The first frame of the title lit on Simulation Mode and of the quit
-    // entry lit.
+    // The title's frame one second after its first, and the first frame lit
+    // on Simulation Mode and on the quit entry.
+    if (f.screen == 8 && title_first_ == 0) title_first_ = f.n;
+    if (f.screen == 8 && f.n == title_first_ + 60) news_pic_ = {f.n, run_.dev->overlay_draws};
     if (f.screen == 8) {
       const bool quit = f.quit, sim = !quit && f.cursor == 2;
       Kept& k = quit ? quit_pic_ : sim_pic_;
@@ -123,10 +136,11 @@ class TitleE2e : public TaosTitleRun {
     park(1);
     StandIn pad(TA_SLOT(taos_800105d0), [&](CPU* cpu) {
       ++reads_;
-      for (const Press& p : kScript)
+      for (const Press& p : script_)
         if (p.read == reads_) pad_report({0x00, 0x41, uint8_t(~p.buttons), uint8_t(~p.buttons >> 8)});
       taos_800105d0(cpu);
       pressed_.push_back(lhu(cpu->v0() + kPadPressed));
+      idle_.push_back(lw(kTitleIdle));
     });
     StandIn driver(TA_SLOT(taos_8002af68), [&](CPU* cpu) {
       if (cpu->ra() == kEffectCall) effects_.push_back(int((cpu->a0() - lw(kEffectTable)) / kEffectBytes));
@@ -151,6 +165,20 @@ class TitleE2e : public TaosTitleRun {
     }
   }
 
+  // Two synthetic news items, the first with a picture of known size.
+  static void plant_news() {
+    NewsState& s = news_state();
+    std::lock_guard<std::mutex> lock(s.mu);
+    NewsItem a, b;
+    a.id = "a", a.title = "Spring update", a.summary = "New liveries and fixes.", a.date = "2020-01-02";
+    a.image = "https://news.example/spring.png";
+    a.body = {{NewsBlock::Paragraph, "The spring update is out."}};
+    b.id = "b", b.title = "Second story", b.date = "2020-01-01";
+    b.body = {{NewsBlock::Paragraph, "More to come."}};
+    s.feed[1] = {a, b};
+    s.pics[a.image] = Pic{936, 118, {}, true};  // its size known, its pixels not here
+  }
+
   // The reads at which the game saw `bits` newly pressed.
   std::vector<int> reads_pressing(uint16_t bits) const {
     std::vector<int> at;
@@ -168,11 +196,14 @@ class TitleE2e : public TaosTitleRun {
 
   GpuRun run_;
   std::vector<Frame> frames_;
-  Kept sim_pic_, quit_pic_;
+  Kept sim_pic_, quit_pic_, news_pic_;
+  uint64_t title_first_ = 0;  // the HD title's first frame
   uint64_t last_taos_frame_ = 0;  // the last frame composed before the switch
   uint64_t first_upload_ = 0;  // the frame of the title's first item upload
   int reads_ = 0;
+  std::vector<Press> script_ = kMenuScript;
   std::vector<uint16_t> pressed_;
+  std::vector<uint32_t> idle_;  // the game's idle countdown as each read found it
   std::vector<int> effects_;
 };
 
@@ -245,6 +276,55 @@ TEST_F(TitleE2e, TheHdTitleFollowsTheGamesMenuHidesQuitAndHoldsTheWayToTheSimula
   fe_title_picture_check(run_.raster(quit_pic_.draws, 1920, 1080), 1, "fe_title_run_quit", {4, quit_pic_.n, false});
 }
 
+// With news: up on the top row gives the panel the focus, cross opens the
+// reader, r1 turns to the second article, circle closes the reader and down
+// gives the focus back to the menu; none of these reaches the game, whose
+// idle countdown is kept from running down meanwhile. Then the game's own
+// down and cross choose Simulation Mode, the only sounds the game plays.
+TEST_F(TitleE2e, TheNewsPanelAndItsReaderTakeTheirButtonsFromTheGame) {
+  plant_news();
+  g_cfg.prompts = 2;  // the console's button names on the panel's tabs
+  script_ = {
+      {100, kUp},     {102, 0},  // the panel
+      {120, kCross},  {122, 0},  // the reader
+      {140, kR1},     {142, 0},  // the second article
+      {160, kCircle}, {162, 0},  // the reader closed, the panel kept
+      {180, kDown},   {190, 0},  // the menu again, down held ten reads
+      {240, kDown},   {242, 0},  // Simulation Mode
+      {300, kCross},             // choose
+  };
+  use_gpu_renderer();
+  run();
+
+  EXPECT_EQ(reads_pressing(kDown), (std::vector<int>{241}));
+  EXPECT_EQ(reads_pressing(kCross), (std::vector<int>{301}));
+  EXPECT_TRUE(reads_pressing(uint16_t(kUp | kR1 | kCircle)).empty());
+  EXPECT_EQ(effects_, (std::vector<int>{0, 4}));
+  // While the panel had the focus (from the filter's poll before read 101
+  // to the one before read 181) each poll of the pad raised the countdown to
+  // 1800 and each frame ran it down by one: no read found it below 1799.
+  // Without the focus it runs down a frame at a time.
+  ASSERT_GE(idle_.size(), 240u);
+  for (int r = 102; r <= 181; ++r) {
+    EXPECT_GE(idle_[size_t(r - 1)], 1799u) << "read " << r;
+    EXPECT_LE(idle_[size_t(r - 1)], 1800u) << "read " << r;
+  }
+  EXPECT_EQ(idle_[200 - 1] - idle_[239 - 1], 39u);
+  // Its frames: the panel focused, then the reader on the first article,
+  // then on the second, then the panel again, then the menu.
+  std::vector<std::pair<int, int>> states;  // (focus + reading, article)
+  for (const Frame& f : frames_) {
+    if (f.screen != 8) continue;
+    const std::pair<int, int> st{int(f.focus) + int(f.reading), f.article};
+    if (states.empty() || states.back() != st) states.push_back(st);
+  }
+  EXPECT_EQ(states, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 1}, {2, 2}, {1, 0}, {0, 0}}));
+  // One second into the HD title, the panel on its first article and the
+  // menu on Arcade Mode.
+  ASSERT_FALSE(news_pic_.draws.empty());
+  fe_title_picture_check(run_.raster(news_pic_.draws, 1920, 1080), 1, "fe_title_run_news", {0, news_pic_.n, true});
+}
+
 // Either preservation mode: every frame from the title's first is the
 // game's 24-bit picture and nothing of ours; every press reaches the game
 // (down on the bottom row goes back up the grid, and up down it again), so
@@ -257,7 +337,7 @@ TEST_F(TitleE2e, InBothPreservationModesEveryFrameIsTheGamesPictureAndEveryPress
       TearDown();
       SetUp();
       frames_.clear(), pressed_.clear(), effects_.clear();
-      reads_ = 0, first_upload_ = 0;
+      reads_ = 0, first_upload_ = 0, title_first_ = 0;
     }
     use_gpu_renderer();
     config_original_game(mode);
