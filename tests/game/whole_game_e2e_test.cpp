@@ -169,6 +169,14 @@ void capture(const std::string& name) {
   g_pictures.push_back(rgba);
 }
 
+// The title's presses, from the frame the leg's script starts them: down
+// (item 0 to 2) for two frames, then cross.
+const uint8_t* title_item_two(uint64_t f, uint64_t from) {
+  if (f >= from && f < from + 2) return kDown;
+  if (f >= from + 20 && f < from + 24) return kCross;
+  return kIdle;
+}
+
 class WholeGame : public LibTest {
  protected:
   void SetUp() override {
@@ -198,6 +206,16 @@ class WholeGame : public LibTest {
     LibTest::TearDown();
   }
 
+  // From power-on to the career executable: boot, then taos from its start
+  // path to the title, whose item 2 launches the career.
+  void power_on_to_the_career() {
+    power_on();
+    ASSERT_TRUE(leg()) << "boot came back from its entry";
+    expect_switch("taos");
+    g_run.pad = [](uint64_t f) { return title_item_two(f, 400); };
+    ASSERT_TRUE(leg()) << "taos came back from its entry";
+    expect_switch("tamenu");
+  }
   // A card of the test's own, blank, in place of the run time's; the run
   // time's card is read again at the end.
   void own_card() {
@@ -317,13 +335,6 @@ class WholeGame : public LibTest {
   std::string card_path_;
 };
 
-// The title's presses, from the frame the leg's script starts them: down
-// (item 0 to 2) for two frames, then cross.
-const uint8_t* title_item_two(uint64_t f, uint64_t from) {
-  if (f >= from && f < from + 2) return kDown;
-  if (f >= from + 20 && f < from + 24) return kCross;
-  return kIdle;
-}
 
 // The career executable's presses: the cross for 4 frames in every 40 while
 // one of `pages` shows, as a player confirms the link the pointer is on.
@@ -374,12 +385,7 @@ TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheCareerExecutableInTurn) {
 // check reads it back into the record it hands the career executable.
 TEST_F(WholeGame, ANewCareerSavedOnTheCardEntersItsFirstLicenceTestAndComesBackAtTheNextStart) {
   own_card();
-  power_on();
-  ASSERT_TRUE(leg()) << "boot came back from its entry";
-  expect_switch("taos");
-  g_run.pad = [](uint64_t f) { return title_item_two(f, 400); };
-  ASSERT_TRUE(leg()) << "taos came back from its entry";
-  expect_switch("tamenu");
+  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
   Bytes p = parked();
   EXPECT_EQ(p[kHandoverDay], 0) << "taos hands on no career";
 
@@ -434,12 +440,7 @@ TEST_F(WholeGame, ANewCareerSavedOnTheCardEntersItsFirstLicenceTestAndComesBackA
 
   // The next start: the console reset, the card read from its file.
   restart();
-  power_on();
-  ASSERT_TRUE(leg()) << "boot came back from its entry";
-  expect_switch("taos");
-  g_run.pad = [](uint64_t f) { return title_item_two(f, 400); };
-  ASSERT_TRUE(leg()) << "taos came back from its entry";
-  expect_switch("tamenu");
+  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
   // The career the start-up read: the save's, byte for byte (the launcher
   // adds no play time for taos's frames).
   p = parked();
