@@ -40,6 +40,8 @@ constexpr uint32_t kCardNames = 0x8000e400, kCardBoxes = 0x8000e600;
 constexpr uint32_t kNoSpacing = 0x8000e800;  // 128 zero bytes
 
 constexpr uint32_t kModeTable = 0x80074920;
+// The fonts' data: the first up to the third size's glyphs, the second up
+// to the mode table.
 constexpr uint32_t kFontDataA = 0x800648b0, kFontDataB = 0x8006c8fc, kFontDataEnd = 0x80074920;
 
 // A page's colours: its links, its background and its text (0xBBGGRR).
@@ -101,20 +103,21 @@ void plant_tamenu_pages() {
   for (uint32_t i = 0; i < 5; ++i) sh(kModeTable + kModeEntrySize * 6 + 2 * i, mode6[i]);
   // The two menu fonts in the image.
   const Bytes font_a = menu_font(0x10), font_b = menu_font(0x40);
-  if (font_a.size() > kFontDataB - kFontDataA || font_b.size() > kFontDataEnd - kFontDataB)
+  if (font_a.size() > kMenuFontSizes[2].glyphs - kFontDataA || font_b.size() > kFontDataEnd - kFontDataB)
     ADD_FAILURE() << "a menu font does not fit its place in the image";
   put_bytes(kFontDataA, font_a.data(), font_a.size());
   put_bytes(kFontDataB, font_b.data(), font_b.size());
   // Each size's glyphs: every character from the space on a 12 x 14 cell
-  // of the font's 16 x 16 grid, advancing 13; no pair spacing (every row
-  // the one zero row); colours as given.
+  // of the font's 16 x 16 grid, advancing 13; no pair spacing (the rows of
+  // the single-byte characters, which alone have them, the one zero row);
+  // colours as given.
   for (const MenuFontSize& size : kMenuFontSizes) {
     for (uint32_t c = 0; c < 256; ++c) {
       const uint32_t g = size.glyphs + kMenuGlyphBytes * c;
       const bool drawn = c > ' ' && c < 0x80;
       sw(g + kMenuGlyphRect, (c & 15) * 16 | (c >> 4) * 16 << 8 | (drawn ? 12u << 16 | 14u << 24 : 0));
       sw(g + kMenuGlyphMetrics, 12u << 16);
-      sw(size.spacing + 4 * c, kNoSpacing);
+      if (c < 0x80) sw(size.spacing + 4 * c, kNoSpacing);
     }
   }
   sw(kMenuBrightness, 10);
