@@ -428,6 +428,7 @@ TEST_F(WholeGame, ANewCareerSavedOnTheCardEntersItsFirstLicenceTestAndComesBackA
   Bytes card;
   ASSERT_TRUE(read_file(card_path_, card));
   ASSERT_EQ(card.size(), size_t(kCardSize));
+  EXPECT_TRUE(std::equal(card.begin(), card.end(), mc_image())) << "the file is the card as the run time holds it";
   for (const auto& e : std::filesystem::directory_iterator("saves"))
     EXPECT_NE(e.path().extension(), ".tmp") << "a temporary left beside the card: " << e.path();
   Bytes save;
