@@ -451,6 +451,44 @@ TEST_F(WholeGame, ANewCareerSavedOnTheCardEntersItsFirstLicenceTestAndComesBackA
   write_log();
 }
 
+// The race executable from the disc as taos's launcher enters it when no
+// race was chosen (race mode 0): the record parked as taos parks it,
+// TAMAIN.EXE read into the launcher's buffer and the run time's switch made
+// from it; then tamain in mode 0, its start-up, game data, resident data,
+// font and sound bank from the disc, and the switch into the arcade
+// executable, whose title comes at once (no start path).
+TEST_F(WholeGame, TheRaceExecutableInModeZeroStartsFromTheDiscAndHandsBackToTheArcade) {
+  Bytes r(kHandoverSize, 0);
+  auto put_word = [&r](uint32_t at, uint32_t v) {
+    for (uint32_t i = 0; i < 4; ++i) r[at + i] = uint8_t(v >> (8 * i));
+  };
+  put_word(kHandoverTag, kHandoverTagWord);
+  put_word(kHandoverPlayTime, 700);
+  put_word(kHandoverCheck, save_check_value(r.data(), kHandoverCheck));
+  std::memcpy(spu_ram() + kHandoverSpuAddress, r.data(), r.size());
+
+  constexpr uint32_t kTaosLoadBuffer = 0x8008d02c;
+  Bytes file;
+  ASSERT_TRUE(iso_read_file("TAMAIN.EXE", file));
+  put_bytes(kTaosLoadBuffer, file.data(), file.size());
+  ASSERT_TRUE(reaches_switch([] {
+    g_cpu.a0() = kTaosLoadBuffer;
+    g_cpu.a1() = whole_game::kStackTop;
+    exec_trampoline(&g_cpu);
+  }));
+  play_time_ = 700;
+  expect_switch("tamain");
+  // Its first display is black throughout (mode 0 draws nothing): no picture.
+  ASSERT_TRUE(leg()) << "tamain came back from its entry";
+  expect_switch("taos");
+  g_run.captures = {{190, "taos_title"}};
+  g_run.pad = [](uint64_t f) { return title_item_two(f, 200); };
+  ASSERT_TRUE(leg()) << "taos came back from its entry";
+  expect_switch("tamenu");
+  write_log();
+  expect_pictures();
+}
+
 // The ending as the career hands over to it: the record parked in sound RAM
 // as tamenu parks it, TAEND.EXE read from the disc into the buffer the
 // career's loader passes, and the run time's switch made from it; then taend
