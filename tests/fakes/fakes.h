@@ -72,9 +72,6 @@ void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops);
 void custom_race_cars_fake_race_car(bool race_car);
 
 
-// The preview videos: the frame every video answers, and the name asked for last.
-void preview_video_fake_frame(HdImage frame);
-std::string preview_video_fake_last_name();
 
 
 
