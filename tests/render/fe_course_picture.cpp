@@ -16,7 +16,6 @@
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
 #include "runtime/sched.h"
-#include "tests/fakes/fakes.h"
 #include "tests/render/fe_picture.h"
 
 namespace {
@@ -217,7 +216,7 @@ RefPicture expected(std::vector<FePictureText>& texts) {
 
 }  // namespace
 
-std::vector<FeOp> fe_course_picture_ops() {
+std::vector<FeOp> fe_course_picture_ops(bool stem_named) {
   static const char* const kNames[8] = {"Testline", "Circuit", "Short", "Autumn", "Mini", "Mountain", "Highway", "End"};
   sb(kRecord, 8), sb(kRecord + 1, kCursor), sw(kRecord + 8, kEntries);
   for (uint32_t i = 0; i < 8; ++i) {
@@ -226,7 +225,6 @@ std::vector<FeOp> fe_course_picture_ops() {
     for (uint32_t k = 0; k <= std::strlen(kNames[i]); ++k) sb(kTexts + 32 * i + k, uint8_t(kNames[i][k]));
   }
   sb(kArcadeMode, 0), sb(kDifficulty, 1), sb(kChoiceMaker, 0), sb(kChoiceCar, 1);
-  arcade_courses_fake_file("arcade_mini");
   fe_note_text(0, 0, 0, "Course");
   fe_note_text(0, 0, 0, "Seaside Mini");
   fe_note_text(0, 0, 0, "1.4mi");
@@ -242,8 +240,8 @@ std::vector<FeOp> fe_course_picture_ops() {
     ops.clear();
     FeCanvas c(ops, kFePictureW, kFePictureH);
     course_screen(c);
+    if (!stem_named) fe_course_map(c, "arcade_mini", 200, 420, 840, 790, false);
   }
-  arcade_courses_fake_file("");
   return ops;
 }
 

@@ -10,6 +10,9 @@
 #include "frontend/fe_ops.h"
 #include "tests/render/overlay_raster.h"
 
-// Plants the menu and the notes and builds the screen.
-std::vector<FeOp> fe_course_picture_ops();
+// Plants the menu and the notes and builds the screen. `stem_named`: the
+// course files answer "arcade_mini" for the cursor (the tests' fake does);
+// else the map the screen would draw is drawn after it on the same canvas,
+// which gives the same picture (nothing the screen draws later overlaps it).
+std::vector<FeOp> fe_course_picture_ops(bool stem_named);
 void fe_course_picture_check(const RasterFrame& got, int tolerance, const std::string& stem);

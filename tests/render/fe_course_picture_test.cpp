@@ -4,6 +4,7 @@
 // the picture its layout rules give.
 #include "render/fe_draw_state.h"
 #include "settings/config.h"
+#include "tests/fakes/fakes.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/render/fe_course_picture.h"
 #include "tests/render/fe_picture.h"
@@ -31,7 +32,9 @@ class FeCoursePictureTest : public RendererTest {
 };
 
 TEST_F(FeCoursePictureTest, TheCourseScreenDrawsAsItsLayoutSays) {
-  d->fe->ops = fe_course_picture_ops();
+  arcade_courses_fake_file("arcade_mini");
+  d->fe->ops = fe_course_picture_ops(true);
+  arcade_courses_fake_file("");
   dev->overlay_draws.clear();
   d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
   ASSERT_FALSE(dev->overlay_draws.empty());

@@ -10,7 +10,6 @@
 
 #include "render/fe_draw_state.h"
 #include "settings/config.h"
-#include "tests/frontend/resident_kit.h"
 #include "tests/render/fe_course_picture.h"
 #include "tests/render/fe_picture.h"
 #include "tests/render/overlay_raster.h"
@@ -23,22 +22,18 @@ class FeCoursePictureWin32 : public ::testing::Test {
   void SetUp() override {
     const std::string skip = out.open(kFePictureW, kFePictureH);
     if (!skip.empty()) GTEST_SKIP() << skip;
-    fe_kit::forget_screens();
     g_cfg.prompts = 2;
     d = out.d;
     if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
   }
-  void TearDown() override {
-    fe_kit::forget_screens();
-    out.close();
-  }
+  void TearDown() override { out.close(); }
 
   OverlayDevice out;
   ScaledRenderer* d = nullptr;
 };
 
 TEST_F(FeCoursePictureWin32, TheCourseScreenDrawsAsItsLayoutSays) {
-  d->fe->ops = fe_course_picture_ops();
+  d->fe->ops = fe_course_picture_ops(false);  // the product's stand-in names no course file
   d->dev->begin_output();
   d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
   RasterFrame frame;
