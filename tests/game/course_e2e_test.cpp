@@ -374,9 +374,9 @@ struct HdFrame {
 
 // With the front end on: the course screen is chosen while the game's is up
 // and the HD title's number and lit mark follow the game's cursor; in a
-// preservation mode the text hooks note nothing. (This run's cards draw no
-// record lines, so neither hook is reached here; their notes are checked
-// on their own in the front end's tests.)
+// preservation mode the text hooks note nothing. (This run reaches neither
+// text routine, so the hooks' notes are checked on their own in the front
+// end's tests.)
 void check_hd(int mode, bool hd, const std::vector<HdFrame>& shown) {
   if (!hd && !mode) return;
   size_t up = 0;
