@@ -9,25 +9,37 @@
 // a long article, and the loading card, each below 0.3 ms. The custom race's
 // work once per race set-up: reading the 343-car table file and choosing the
 // opponents from it; each well below 1 ms. And one frame of the career HD
-// screens' capture, under 0.05 ms.
+// screens' capture, under 0.05 ms. A course map after its first smoothing,
+// below 0.2 ms; the preview player handing over a due 640 x 360 frame, below
+// 0.5 ms.
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "frontend/career_pages.h"
+#include "frontend/course_map.h"
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
 #include "frontend/fe_band.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_cars.h"
+#include "frontend/fe_course.h"
 #include "frontend/fe_home.h"
 #include "frontend/fe_loading.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "frontend/fe_title.h"
 #include "frontend/licence_hooks.h"
+#include "frontend/preview_video.h"
+#include "frontend/preview_video_io.h"
 #include "frontend/new_car_hook.h"
 #include "frontend/race_entry_hooks.h"
 #include "frontend/result_hooks.h"
@@ -336,6 +348,98 @@ void BM_LoadingCard(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadingCard);
+
+void BM_CourseMap(benchmark::State& state) {
+  std::vector<FeOp> ops;
+  uint64_t frame = 0;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    benchmark::DoNotOptimize(fe_course_map(c, "circuit", 200, 420, 840, 790, false));
+  }
+}
+BENCHMARK(BM_CourseMap);
+
+// The course screen with the planted course menu and its captured texts; the
+// build's stand-in names no course file, so the map it would draw is added.
+void BM_CourseScreen(benchmark::State& state) {
+  config_reset_for_tests();
+  constexpr uint32_t kRecord = 0x8004e2c4, kEntries = 0x80102000, kText = 0x80103000;
+  sb(kRecord, 8), sb(kRecord + 1, 2), sw(kRecord + 8, kEntries);
+  for (uint32_t i = 0; i < 8; ++i) sw(kEntries + 12 * i, 0), sw(kEntries + 12 * i + 8, kText);
+  std::memcpy(g_ram + (kText & 0x1fffff), "Short", 6);
+  fe_note_text(0, 0, 0, "Seaside Short");
+  fe_note_text(0, 0, 0, "2.1mi");
+  fe_note_text(2, 100, 180, "1'23\"456");
+  fe_note_text(1, 200, 180, "ACE");
+  fe_note_text(2, 100, 200, "0'41\"002");
+  fe_frame_done();
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    g_cpu.cycles += kFrameCycles;
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    course_screen(c);
+    fe_course_map(c, "short", 200, 420, 840, 790, false);
+    benchmark::DoNotOptimize(ops.data());
+  }
+}
+BENCHMARK(BM_CourseScreen);
+
+// A clip of endless 640 x 360 frames, 1/30 s apart, decoded as fast as asked.
+std::atomic<int64_t> g_bench_decoded{0};
+int64_t g_bench_now = 0;
+
+class BenchDecoder : public PreviewDecoder {
+ public:
+  BenchDecoder() : bytes_(size_t(640) * 360 * 4, 0x40) {}
+  bool ready() override { return true; }
+  bool open(const std::string&, PreviewClip& clip) override {
+    clip = {640, 360, 640 * 4};
+    return true;
+  }
+  PreviewRead read(PreviewSample& s) override {
+    s.time = 333'333 * g_bench_decoded.load();
+    s.data = bytes_.data(), s.length = bytes_.size();
+    return PreviewRead::kSample;
+  }
+  void done() override { ++g_bench_decoded; }
+  bool rewind() override { return true; }
+  void close() override {}
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+void BM_PreviewDueFrame(benchmark::State& state) {
+  const std::string root = (std::filesystem::temp_directory_path() / "bench_preview").string();
+  std::filesystem::create_directories(root);
+  std::ofstream(root + "/preview_bench.mp4");
+  preview_video_clock_for_tests([] { return g_bench_now; });
+  preview_video_io_for_tests([] { return std::unique_ptr<PreviewDecoder>(new BenchDecoder); }, nullptr);
+  g_bench_decoded = 0;
+  g_bench_now = 1'000'000'000;
+  {
+    PreviewVideo v;
+    v.init(nullptr, nullptr, root);
+    v.frame("bench");  // the request starts the decoder
+    int64_t shown = 0;
+    for (auto _ : state) {
+      // Untimed: the decoder has the next frame queued.
+      state.PauseTiming();
+      while (g_bench_decoded.load() <= shown) std::this_thread::yield();
+      state.ResumeTiming();
+      benchmark::DoNotOptimize(v.frame("bench"));
+      ++shown;
+      g_bench_now += 33'333'334;
+    }
+  }
+  preview_video_clock_for_tests(nullptr);
+  preview_video_io_for_tests(nullptr, nullptr);
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_PreviewDueFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

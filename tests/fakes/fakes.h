@@ -29,6 +29,8 @@ void career_text_fake_reset(bool card_drawing = false);
 // start, as the stand-in's).
 void ta_course_name_fake_answer(const std::string& name);
 void arcade_courses_fake_without_map(bool none);
+// The file stem every course menu position answers (empty at first).
+void arcade_courses_fake_file(const std::string& stem);
 
 // The arcade screens' builders (arcade menu, difficulty, manufacturer, car,
 // course): whether each adds one full-output layer named after itself
@@ -72,9 +74,6 @@ void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops);
 void custom_race_cars_fake_race_car(bool race_car);
 
 
-// The preview videos: the frame every video answers, and the name asked for last.
-void preview_video_fake_frame(HdImage frame);
-std::string preview_video_fake_last_name();
 
 
 
