@@ -227,23 +227,32 @@ void medal(FeCanvas& c, int grade, float x, float y, float r) {
   c.disc(x, y, 0.74f * r, kAwardCol2[grade], kAwardCol[grade]);
 }
 
-uint32_t metal_col(int kind, float t_in, float shade, int alpha, float lum) {
-  const MetalShades& m = kMetal[std::clamp(kind, 0, 4)];
-  const double k = kind == 0 ? 0.3 : 0.92;
+MetalLight metal_light(float t_in) {
   const double t = std::isnan(t_in) ? 0.0 : std::clamp(double(t_in), -1.0, 1.0);
   const double f = std::max(0.0, -0.5 * t + 0.866 * std::sqrt(std::max(0.0, 1 - t * t)));
-  const double highlight = std::pow(f, 28);
   const double h = (t - 0.28) / 0.16;
   const double dip = std::exp(-h * h), rim = std::pow(std::max(t, 0.0), 5);
-  const double d = std::clamp(0.92 * f * f + 0.08 - 0.42 * dip + 0.38 * rim, 0.0, 1.0);
-  const double w = (1 - 0.28 * double(shade)) * d * double(lum);
+  // A highlight this faint adds under 1e-9 to a channel; left as it is, its
+  // subnormal products would cost more than the whole colour.
+  const double highlight = std::pow(f, 28);
+  return {std::clamp(0.92 * f * f + 0.08 - 0.42 * dip + 0.38 * rim, 0.0, 1.0), highlight < 1e-12 ? 0.0 : highlight};
+}
+
+uint32_t metal_mix(int kind, const MetalLight& light, float shade, int alpha, float lum) {
+  const MetalShades& m = kMetal[std::clamp(kind, 0, 4)];
+  const double k = kind == 0 ? 0.3 : 0.92;
+  const double w = (1 - 0.28 * double(shade)) * light.diffuse * double(lum);
   uint32_t rgb[3];
   for (int i = 0; i < 3; ++i) {
     double v = double(m.dark[i]) + double(m.light[i] - m.dark[i]) * w;
-    v += (255 - v) * highlight * k;
+    v += (255 - v) * light.highlight * k;
     rgb[i] = channel(v);
   }
   return uint32_t(std::clamp(alpha, 0, 255)) << 24 | rgb[2] << 16 | rgb[1] << 8 | rgb[0];
+}
+
+uint32_t metal_col(int kind, float t, float shade, int alpha, float lum) {
+  return metal_mix(kind, metal_light(t), shade, alpha, lum);
 }
 
 void gauge(FeCanvas& c, float x, float y, float r, const char* label, float value, bool active) {

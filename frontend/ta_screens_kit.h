@@ -26,6 +26,13 @@ void medal(FeCanvas& c, int grade, float x, float y, float r);
 // (-1 left ... 1 right), `shade` darkening it, `lum` its brightness factor,
 // with `alpha` in the top byte.
 uint32_t metal_col(int kind, float t, float shade, int alpha, float lum);
+// metal_col in two steps, for surfaces that light one direction with
+// several brightness factors: the light of direction t, then its colour.
+struct MetalLight {
+  double diffuse, highlight;
+};
+MetalLight metal_light(float t);
+uint32_t metal_mix(int kind, const MetalLight& light, float shade, int alpha, float lum);
 // A round dial of radius r, the needle at `value` (0 the start of the scale,
 // 1 its end; not clamped; no needle for NaN), `label` under the hub.
 void gauge(FeCanvas& c, float x, float y, float r, const char* label, float value, bool active);

@@ -15,6 +15,23 @@ constexpr float kPi = 3.14159265358979f;
 // int(v) clamped to lo ... hi; NaN gives lo.
 int count(float v, int lo, int hi) { return v >= float(hi) ? hi : v > float(lo) ? std::max(int(v), lo) : lo; }
 
+// The edges of `n` slices over the front half of a circle and the light of
+// each slice, worked out once for every band that uses them.
+struct Slices {
+  static constexpr int kMax = 128;
+  int n = 0;
+  float cs[kMax + 1], sn[kMax + 1];
+  MetalLight light[kMax];
+
+  explicit Slices(int count) : n(std::min(count, kMax)) {
+    for (int i = 0; i <= n; ++i) {
+      const float t = float(i) * kPi / float(n);
+      cs[i] = std::cos(t), sn[i] = std::sin(t);
+    }
+    for (int i = 0; i < n; ++i) light[i] = metal_light(-std::cos((float(i) + 0.5f) * kPi / float(n)));
+  }
+};
+
 struct Cup {
   FeCanvas& c;
   int kind;
@@ -24,24 +41,31 @@ struct Cup {
   uint32_t colour(float n, float k) const { return metal_col(kind, n, 0, alpha, k); }
 
   // The front half of a band of the lathe between levels ya (radius ra) and
-  // yb (radius rb), in `slices` quads, seen from slightly above.
-  void band(int slices, float ya, float ra, float ka, float yb, float rb, float kb) const {
-    for (int i = 0; i < slices; ++i) {
-      const float t0 = float(i) * kPi / float(slices), t1 = float(i + 1) * kPi / float(slices);
-      const float c0 = std::cos(t0), s0 = std::sin(t0), c1 = std::cos(t1), s1 = std::sin(t1);
-      const float n = -std::cos((float(i) + 0.5f) * kPi / float(slices));
-      c.quad(x - ra * c0, ya + 0.24f * ra * s0, x - ra * c1, ya + 0.24f * ra * s1, x - rb * c1, yb + 0.24f * rb * s1,
-             x - rb * c0, yb + 0.24f * rb * s0, colour(n, ka), colour(n, kb), 0);
-    }
+  // yb (radius rb), one quad a slice, seen from slightly above.
+  void band(const Slices& sl, float ya, float ra, float ka, float yb, float rb, float kb) const {
+    for (int i = 0; i < sl.n; ++i)
+      c.quad(x - ra * sl.cs[i], ya + 0.24f * ra * sl.sn[i], x - ra * sl.cs[i + 1], ya + 0.24f * ra * sl.sn[i + 1],
+             x - rb * sl.cs[i + 1], yb + 0.24f * rb * sl.sn[i + 1], x - rb * sl.cs[i], yb + 0.24f * rb * sl.sn[i],
+             metal_mix(kind, sl.light[i], 0, alpha, ka), metal_mix(kind, sl.light[i], 0, alpha, kb), 0);
   }
 
   // `rings` bands from y0 down to y1, the radius a function of s = 0 ... 1,
-  // each edge's brightness factor 1 - 0.14 s.
+  // each edge's brightness factor 1 - 0.14 s; an edge two bands share is
+  // coloured once.
   template <typename Radius>
-  void lathe(int rings, int slices, float y0, float y1, Radius radius) const {
+  void lathe(int rings, const Slices& sl, float y0, float y1, Radius radius) const {
+    uint32_t upper[Slices::kMax], lower[Slices::kMax];
+    float ya = y0, ra = radius(0.0f);
+    for (int i = 0; i < sl.n; ++i) upper[i] = metal_mix(kind, sl.light[i], 0, alpha, 1);
     for (int j = 0; j < rings; ++j) {
-      const float sa = float(j) / float(rings), sb = float(j + 1) / float(rings);
-      band(slices, y0 + sa * (y1 - y0), radius(sa), 1 - 0.14f * sa, y0 + sb * (y1 - y0), radius(sb), 1 - 0.14f * sb);
+      const float s = float(j + 1) / float(rings), yb = y0 + s * (y1 - y0), rb = radius(s);
+      for (int i = 0; i < sl.n; ++i) lower[i] = metal_mix(kind, sl.light[i], 0, alpha, 1 - 0.14f * s);
+      for (int i = 0; i < sl.n; ++i)
+        c.quad(x - ra * sl.cs[i], ya + 0.24f * ra * sl.sn[i], x - ra * sl.cs[i + 1], ya + 0.24f * ra * sl.sn[i + 1],
+               x - rb * sl.cs[i + 1], yb + 0.24f * rb * sl.sn[i + 1], x - rb * sl.cs[i], yb + 0.24f * rb * sl.sn[i],
+               upper[i], lower[i], 0);
+      std::copy(lower, lower + sl.n, upper);
+      ya = yb, ra = rb;
     }
   }
 
@@ -86,11 +110,13 @@ void hd_trophy(FeCanvas& c, int kind, float x, float y, float d, int e) {
   const int N = count(0.25f * d, 12, 128), F = count(d / 40, 4, 14), Q = count(d / 10, 12, 48);
   const float cy = y + 0.1f * d, m = 0.3f * d, ym = cy - 0.5f * d, D = 0.4f * d;
   const Cup cup{c, kind, e, x};
+  const Slices round(N), stem(N / 2 + 4);
 
+  c.reserve_shapes(size_t(1 + N * (F + 4 + 2 * F) + 2 * F * (N / 2 + 4) + 8 * Q));
   c.disc(x, cy + 0.325f * d, 0.3f * d, uint32_t(e * 80 / 255) << 24, 0);
-  cup.band(N, cy + 0.255f * d, 0.215f * d, 0.9f, cy + 0.285f * d, 0.215f * d, 0.774f);
-  cup.lathe(F, N, cy + 0.17f * d, cy + 0.255f * d, [&](float s) { return 0.05f * d + 0.16f * d * s * s; });
-  cup.lathe(2 * F, N / 2 + 4, ym + 0.425f * d, cy + 0.17f * d, [&](float s) {
+  cup.band(round, cy + 0.255f * d, 0.215f * d, 0.9f, cy + 0.285f * d, 0.215f * d, 0.774f);
+  cup.lathe(F, round, cy + 0.17f * d, cy + 0.255f * d, [&](float s) { return 0.05f * d + 0.16f * d * s * s; });
+  cup.lathe(2 * F, stem, ym + 0.425f * d, cy + 0.17f * d, [&](float s) {
     const float g = (s - 0.42f) / 0.13f;
     return 0.04f * d * std::exp(-g * g) + 0.038f * d + 0.03f * d * std::max(0.0f, 1 - 6 * s);
   });
@@ -98,25 +124,23 @@ void hd_trophy(FeCanvas& c, int kind, float x, float y, float d, int e) {
   cup.handle(1, Q, d, m, ym, D);
   // The mouth: dark inside, lit from the other side than the outside.
   for (int i = 0; i < N; ++i) {
-    const float t0 = float(i) * kPi / float(N), t1 = float(i + 1) * kPi / float(N);
-    const float c0 = std::cos(t0), s0 = std::sin(t0), c1 = std::cos(t1), s1 = std::sin(t1);
-    const float n = std::cos((float(i) + 0.5f) * kPi / float(N));
+    const MetalLight inside = metal_light(std::cos((float(i) + 0.5f) * kPi / float(N)));
+    const float c0 = round.cs[i], s0 = round.sn[i], c1 = round.cs[i + 1], s1 = round.sn[i + 1];
     c.quad(x - m * c0, ym - 0.24f * m * s0, x - m * c1, ym - 0.24f * m * s1, x - m * c1, ym + 0.24f * m * s1,
-           x - m * c0, ym + 0.24f * m * s0, metal_col(kind, n, 0.9f, e, 0.55f), metal_col(kind, n, 0.3f, e, 0.35f),
+           x - m * c0, ym + 0.24f * m * s0, metal_mix(kind, inside, 0.9f, e, 0.55f), metal_mix(kind, inside, 0.3f, e, 0.35f),
            0);
   }
   const float rim_w = std::max(1.5f, 0.012f * d);
   for (int i = 0; i < N; ++i) {
-    const float t0 = float(i) * kPi / float(N), t1 = float(i + 1) * kPi / float(N);
-    const float n = std::clamp(-0.3f * std::cos(t0) - 0.3f, -1.0f, 1.0f);
-    c.line(x - m * std::cos(t0), ym - 0.24f * m * std::sin(t0), x - m * std::cos(t1), ym - 0.24f * m * std::sin(t1),
+    const float n = std::clamp(-0.3f * round.cs[i] - 0.3f, -1.0f, 1.0f);
+    c.line(x - m * round.cs[i], ym - 0.24f * m * round.sn[i], x - m * round.cs[i + 1], ym - 0.24f * m * round.sn[i + 1],
            rim_w, cup.colour(n, 1));
   }
-  cup.lathe(2 * F, N, ym + 0.035f * d, ym + 0.435f * d, [&](float s) {
+  cup.lathe(2 * F, round, ym + 0.035f * d, ym + 0.435f * d, [&](float s) {
     const float q = 1 - 0.96f * s * s;
     return m * (q > 0 ? 0.13f + 0.87f * std::sqrt(q) : 0.13f);
   });
-  cup.band(N, ym, m, 1.08f, ym + 0.035f * d, m, 0.9288f);
+  cup.band(round, ym, m, 1.08f, ym + 0.035f * d, m, 0.9288f);
 }
 
 }  // namespace
