@@ -28,23 +28,8 @@ constexpr float kPi = 3.14159265358979f;
 
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
 
-// Shapes with the bands of their edges left unjudged.
-void rect(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
-  p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, top, bottom, 0);
-}
-void disc(RefPicture& p, float x, float y, float r, uint32_t centre, uint32_t rim) {
-  p.radial(x, y, r, centre, rim);
-  p.circle_band(x, y, r, 1);  // 40 segments stand for the circle
-}
-// A quad as the overlay draws one: two triangles from the first corner,
-// the first two corners in c1, the last two in c2.
-void quad(RefPicture& p, Pt a, Pt b, Pt c, Pt d, uint32_t c1, uint32_t c2) {
-  p.triangle(a, b, c, c1, c1, c2);
-  p.triangle(a, c, d, c1, c2, c2);
-  p.edge_band({a, b, c, d}, 1);
-  p.edge_band({a, c}, 1);
-}
-void tri(RefPicture& p, Pt a, Pt b, Pt c, uint32_t colour) { quad(p, a, b, c, a, colour, colour); }
+// A triangle as the canvas draws one: a quad whose fourth corner repeats the first.
+void tri(RefPicture& p, Pt a, Pt b, Pt c, uint32_t colour) { fe_ref_quad(p, a, b, c, a, colour, colour); }
 
 // --- The pieces, from their rules (unit u = size / 30)
 
@@ -55,29 +40,29 @@ void icon(RefPicture& p, int kind, float x, float y, float size, uint32_t col) {
     const float w = 34.0f / 3;
     tri(p, at(-17, -9), at(-17 + w, -15), at(-17 + w, 11), col);  // each panel as two triangles
     tri(p, at(-17, -9), at(-17 + w, 11), at(-17, 17), col);
-    quad(p, at(-17 + w, -15), at(-17 + 2 * w, -9), at(-17 + 2 * w, 17), at(-17 + w, 11), col, col);
-    quad(p, at(-17 + 2 * w, -9), at(17, -15), at(17, 11), at(-17 + 2 * w, 17), col, col);
-    disc(p, x + 3 * u, y - 4 * u, 6 * u, kDark, kDark);
-    disc(p, x + 3 * u, y - 4 * u, 3 * u, kOrange, kOrange);
+    fe_ref_quad(p, at(-17 + w, -15), at(-17 + 2 * w, -9), at(-17 + 2 * w, 17), at(-17 + w, 11), col, col);
+    fe_ref_quad(p, at(-17 + 2 * w, -9), at(17, -15), at(17, 11), at(-17 + 2 * w, 17), col, col);
+    fe_ref_disc(p, x + 3 * u, y - 4 * u, 6 * u, kDark, kDark);
+    fe_ref_disc(p, x + 3 * u, y - 4 * u, 3 * u, kOrange, kOrange);
   } else if (kind == 2) {
     p.line(x - 15 * u, y - 16 * u, x - 15 * u, y + 18 * u, 3 * u, col);
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 4; ++c)
-        if ((c + r) % 2 == 0) rect(p, x + (-13 + 7 * float(c)) * u, y + (-16 + 7 * float(r)) * u,
+        if ((c + r) % 2 == 0) fe_ref_rect(p, x + (-13 + 7 * float(c)) * u, y + (-16 + 7 * float(r)) * u,
                                    x + (-6 + 7 * float(c)) * u, y + (-9 + 7 * float(r)) * u, col, col);
     p.line(x - 13 * u, y - 16 * u, x + 15 * u, y - 16 * u, 1.2f * u, col);
     p.line(x - 13 * u, y + 5 * u, x + 15 * u, y + 5 * u, 1.2f * u, col);
     p.line(x + 15 * u, y - 16 * u, x + 15 * u, y + 5 * u, 1.2f * u, col);
   } else if (kind == 3) {
     tri(p, at(0, -18), at(19, -2), at(-19, -2), col);
-    rect(p, x - 13 * u, y - 3 * u, x + 13 * u, y + 16 * u, col, col);
-    rect(p, x - 4 * u, y + 4 * u, x + 4 * u, y + 16 * u, kDark, kDark);
+    fe_ref_rect(p, x - 13 * u, y - 3 * u, x + 13 * u, y + 16 * u, col, col);
+    fe_ref_rect(p, x - 4 * u, y + 4 * u, x + 4 * u, y + 16 * u, kDark, kDark);
   } else if (kind == 5) {
     const float drops[3][3] = {{-7, 2, 9}, {10, -6, 6}, {9, 12, 4.5f}};
     for (const auto& d : drops) {
       const float cx = x + d[0] * u, cy = y + d[1] * u, r = d[2] * u;
       tri(p, {cx, cy - 1.7f * r}, {cx + 0.8f * r, cy - 0.3f * r}, {cx - 0.8f * r, cy - 0.3f * r}, col);
-      disc(p, cx, cy, r, col, col);
+      fe_ref_disc(p, cx, cy, r, col, col);
     }
   }
 }
@@ -87,21 +72,21 @@ void medal(RefPicture& p, int g, float x, float y, float r) {
   static const uint32_t rim[4] = {0, 0xff1e4282u, 0xff928078u, 0xff0078bau};
   static const uint32_t ribbon[4] = {0, 0xff508c28u, 0xffd65c1cu, 0xff2824dcu};
   if (g < 1 || g > 3) {
-    disc(p, x, y, r, 0x2effffffu, 0x2effffffu);
-    disc(p, x, y, r - 3, 0xe616100eu, 0xe616100eu);
+    fe_ref_disc(p, x, y, r, 0x2effffffu, 0x2effffffu);
+    fe_ref_disc(p, x, y, r - 3, 0xe616100eu, 0xe616100eu);
     return;
   }
-  quad(p, {x - 0.75f * r, y - 1.9f * r}, {x - 0.15f * r, y - 1.9f * r}, {x + 0.25f * r, y - 0.4f * r},
+  fe_ref_quad(p, {x - 0.75f * r, y - 1.9f * r}, {x - 0.15f * r, y - 1.9f * r}, {x + 0.25f * r, y - 0.4f * r},
        {x - 0.35f * r, y - 0.4f * r}, ribbon[g], ribbon[g]);
-  quad(p, {x + 0.15f * r, y - 1.9f * r}, {x + 0.75f * r, y - 1.9f * r}, {x + 0.35f * r, y - 0.4f * r},
+  fe_ref_quad(p, {x + 0.15f * r, y - 1.9f * r}, {x + 0.75f * r, y - 1.9f * r}, {x + 0.35f * r, y - 0.4f * r},
        {x - 0.25f * r, y - 0.4f * r}, ribbon[g], ribbon[g]);
-  disc(p, x, y, r, face[g], rim[g]);
-  disc(p, x, y, 0.74f * r, rim[g], face[g]);
+  fe_ref_disc(p, x, y, r, face[g], rim[g]);
+  fe_ref_disc(p, x, y, 0.74f * r, rim[g], face[g]);
 }
 
 void gauge(RefPicture& p, std::vector<Text>& texts, float x, float y, float r, float value) {
-  disc(p, x, y, r + 4, 0x32ffffffu, 0x32ffffffu);
-  disc(p, x, y, r, 0xff241c1au, 0xff0c0908u);
+  fe_ref_disc(p, x, y, r + 4, 0x32ffffffu, 0x32ffffffu);
+  fe_ref_disc(p, x, y, r, 0xff241c1au, 0xff0c0908u);
   for (int i = 0; i <= 20; ++i) {
     const float a = 0.75f * kPi + float(i) * 1.5f * kPi / 20, inner = i % 5 == 0 ? 0.74f : 0.82f;
     p.line(x + inner * r * std::cos(a), y + inner * r * std::sin(a), x + 0.9f * r * std::cos(a),
@@ -110,20 +95,20 @@ void gauge(RefPicture& p, std::vector<Text>& texts, float x, float y, float r, f
   const float a = 0.75f * kPi + value * 1.5f * kPi;
   p.line(x - 0.12f * r * std::cos(a), y - 0.12f * r * std::sin(a), x + 0.78f * r * std::cos(a),
          y + 0.78f * r * std::sin(a), 5, kOrange);
-  disc(p, x, y, 0.1f * r, 0xfff2eae6u, 0xffb4a6a0u);
+  fe_ref_disc(p, x, y, 0.1f * r, 0xfff2eae6u, 0xffb4a6a0u);
   texts.push_back({"MAX", x, y + 0.48f * r, 0.24f * r, kWhite, 0, 0, 0});
 }
 
 void car_panel(RefPicture& p, std::vector<Text>& texts, float x0, float y0, float x1, float y1, bool car) {
   p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 0xd616100eu, 0xe40a0706u, 1.5f);
-  rect(p, x0, y0, x0 + 8, y1, kOrange, kOrangeDark);
+  fe_ref_rect(p, x0, y0, x0 + 8, y1, kOrange, kOrangeDark);
   texts.push_back({"YOUR CAR", x0 + 40, y0 + 40, 18, kGrey, -1, 1, 0});
   const float m = (y0 + y1) / 2 + 16;
   if (!car) {
     texts.push_back({"No car", x0 + 40, m, 36, kWhite, -1, 0, 0});
     return;
   }
-  disc(p, x0 + 84, m, 46, 0xff201816u, 0xff0f0b0au);  // the logo is an HD picture
+  fe_ref_disc(p, x0 + 84, m, 46, 0xff201816u, 0xff0f0b0au);  // the logo is an HD picture
   texts.push_back({"SKYLINE GT-R", x0 + 152, m - 12, 36, kWhite, -1, 0, 2});
   texts.push_back({"V-spec II", x0 + 154, m + 30, 20, kLight, -1, 1, 0});
 }
@@ -140,7 +125,7 @@ struct Cup {
     for (int i = 0; i < slices; ++i) {
       const float t0 = float(i) * kPi / float(slices), t1 = float(i + 1) * kPi / float(slices);
       const float n = -std::cos((float(i) + 0.5f) * kPi / float(slices));
-      quad(p, {x - ra * std::cos(t0), ya + 0.24f * ra * std::sin(t0)}, {x - ra * std::cos(t1), ya + 0.24f * ra * std::sin(t1)},
+      fe_ref_quad(p, {x - ra * std::cos(t0), ya + 0.24f * ra * std::sin(t0)}, {x - ra * std::cos(t1), ya + 0.24f * ra * std::sin(t1)},
            {x - rb * std::cos(t1), yb + 0.24f * rb * std::sin(t1)}, {x - rb * std::cos(t0), yb + 0.24f * rb * std::sin(t0)},
            col(n, ka), col(n, kb));
     }
@@ -160,7 +145,7 @@ void trophy(RefPicture& p, int kind, float x, float y, float d) {
   const int e = kind == 0 ? 110 : 255;
   const float c = y + 0.1f * d, m = 0.3f * d, ym = c - 0.5f * d, D = 0.4f * d;
   const Cup cup{p, kind, e, x, d};
-  disc(p, x, c + 0.325f * d, 0.3f * d, uint32_t(e * 80 / 255) << 24, 0);
+  fe_ref_disc(p, x, c + 0.325f * d, 0.3f * d, uint32_t(e * 80 / 255) << 24, 0);
   cup.band(N, c + 0.255f * d, 0.215f * d, 0.9f, c + 0.285f * d, 0.215f * d, 0.774f);
   cup.rings(F, N, c + 0.17f * d, c + 0.255f * d, [&](float s) { return 0.05f * d + 0.16f * d * s * s; });
   cup.rings(2 * F, N / 2 + 4, ym + 0.425f * d, c + 0.17f * d, [&](float s) {
@@ -191,12 +176,12 @@ void trophy(RefPicture& p, int kind, float x, float y, float d) {
         const float ct = (T[t] + T[t + 1]) / 2;
         const float n = std::clamp(0.75f * (1 - ct * (-0.64f * nrm[size_t(k)].x - 0.77f * nrm[size_t(k)].y)) - 0.5f, -1.0f, 1.0f);
         const uint32_t cc = cup.col(n, 0.92f * (1 - 0.28f * (0.2f + 0.3f * (float(k) + 0.5f) / Q)));
-        quad(p, off(k, T[t]), off(k + 1, T[t]), off(k + 1, T[t + 1]), off(k, T[t + 1]), cc, cc);
+        fe_ref_quad(p, off(k, T[t]), off(k + 1, T[t]), off(k + 1, T[t + 1]), off(k, T[t + 1]), cc, cc);
       }
   }
   for (int i = 0; i < N; ++i) {
     const float t0 = float(i) * kPi / N, t1 = float(i + 1) * kPi / N, n = std::cos((float(i) + 0.5f) * kPi / N);
-    quad(p, {x - m * std::cos(t0), ym - 0.24f * m * std::sin(t0)}, {x - m * std::cos(t1), ym - 0.24f * m * std::sin(t1)},
+    fe_ref_quad(p, {x - m * std::cos(t0), ym - 0.24f * m * std::sin(t0)}, {x - m * std::cos(t1), ym - 0.24f * m * std::sin(t1)},
          {x - m * std::cos(t1), ym + 0.24f * m * std::sin(t1)}, {x - m * std::cos(t0), ym + 0.24f * m * std::sin(t0)},
          metal_col(kind, n, 0.9f, e, 0.55f), metal_col(kind, n, 0.3f, e, 0.35f));
   }
@@ -239,12 +224,12 @@ void chrome(RefPicture& p, std::vector<Text>& texts) {
   for (int k = 1; k < 4; ++k) {
     const float y = 268 + 92 * float(k);
     if (k == 2) {
-      disc(p, x, y, 1.7f * r, 0x461c70ffu, 0x001c70ffu);
-      disc(p, x, y, r + 4, kOrange, kOrange);
-      disc(p, x, y, r, 0xfffffbfau, 0xffe8dad4u);
+      fe_ref_disc(p, x, y, 1.7f * r, 0x461c70ffu, 0x001c70ffu);
+      fe_ref_disc(p, x, y, r + 4, kOrange, kOrange);
+      fe_ref_disc(p, x, y, r, 0xfffffbfau, 0xffe8dad4u);
     } else {
-      disc(p, x, y, r + 2, 0x28ffffffu, 0x28ffffffu);
-      disc(p, x, y, r, 0xeb201816u, 0xeb0f0b0au);
+      fe_ref_disc(p, x, y, r + 2, 0x28ffffffu, 0x28ffffffu);
+      fe_ref_disc(p, x, y, r, 0xeb201816u, 0xeb0f0b0au);
     }
     icon(p, k, x, y, 0.8f * r, k == 2 ? 0xff181210u : kLight);
   }

@@ -48,6 +48,14 @@ const UiItem* find_text(const std::vector<UiItem>& items, const std::string& s) 
     if (it.kind == UiItem::kText && it.text == s) return &it;
   return nullptr;
 }
+// The licence centre's chrome with a car panel, as a page draws them.
+std::vector<FeOp> chrome_and_panel() {
+  std::vector<FeOp> ops;
+  FeCanvas c(ops, 1920, 1080);
+  ta_frame(c, "fe_licence", 0.3f, "LICENSE CENTER", "B-CLASS LICENSE");
+  car_panel(c, 1000, 400, 1800, 600);
+  return ops;
+}
 int images(const std::vector<FeOp>& ops, const std::string& name) {
   int n = 0;
   for (const FeOp& o : ops) n += o.kind == FeOp::kImage && o.name == name;
@@ -93,10 +101,7 @@ TEST_F(CareerChromeE2e, TheChromeAndCarPanelShowTheCareerTheGameKeeps) {
   play_career();
   ASSERT_EQ(guest_call(tamenu_80012524).v0, 1234567u);
   ASSERT_EQ(guest_call(tamenu_80011b70).v0, 3u);
-  std::vector<FeOp> ops;
-  FeCanvas c(ops, 1920, 1080);
-  ta_frame(c, "fe_licence", 0.3f, "LICENSE CENTER", "B-CLASS LICENSE");
-  car_panel(c, 1000, 400, 1800, 600);
+  const std::vector<FeOp> ops = chrome_and_panel();
   const std::vector<UiItem> items = items_of(ops);
   ASSERT_NE(find_text(items, "1,234,567 Cr."), nullptr);
   EXPECT_FLOAT_EQ(find_text(items, "1,234,567 Cr.")->x0, 1824);
@@ -117,10 +122,7 @@ TEST_F(CareerChromeE2e, TheChromeAndCarPanelShowTheCareerTheGameKeeps) {
 
   // The car in use put back to none: the panel says so, the strip shows no car.
   guest_call(tamenu_80011cd8, {0xffffffffu});
-  std::vector<FeOp> none;
-  FeCanvas d(none, 1920, 1080);
-  ta_frame(d, "fe_licence", 0.3f, "LICENSE CENTER", "B-CLASS LICENSE");
-  car_panel(d, 1000, 400, 1800, 600);
+  const std::vector<FeOp> none = chrome_and_panel();
   const std::vector<UiItem> bare = items_of(none);
   EXPECT_NE(find_text(bare, "No car"), nullptr);
   EXPECT_EQ(find_text(bare, "Car5"), nullptr);
