@@ -7,6 +7,7 @@
 #include "enhance/exec_state.h"
 #include "enhance/hud_hooks.h"
 #include "enhance/ta_hud_capture.h"
+#include "frontend/ta_screens_state.h"
 #include "game/tamain/course_draw/draw_sections.h"
 #include "render/render_d3d11.h"
 #include "runtime/mem.h"
@@ -177,15 +178,18 @@ TEST_F(HudTextCaptureTest, TheSinksByCaller) {
   }
   // The string routine's own call of the loop: its caller is the one it
   // saved at sp + 24.
-  career_text_fake_reset(true);
+  // A card dialog is being drawn: the card's line, not the pre-race screens'.
+  career_text_fake_reset();
+  ta_screens_reset();
+  g_in_card = true;
   sw(kSp + 24, 0x800292c0);
   draw("SLOT 1", 0x8006ca20);
-  ASSERT_EQ(career_text_fake_seen().size(), 2u);
+  g_in_card = false;
+  ASSERT_EQ(career_text_fake_seen().size(), 1u);
   EXPECT_EQ(career_text_fake_seen()[0].sink, "brief");
   EXPECT_EQ(career_text_fake_seen()[0].caller, 0x800292c0u);
-  EXPECT_EQ(career_text_fake_seen()[1].sink, "card");  // a card screen is up
-  EXPECT_EQ(career_text_fake_seen()[1].caller, 0x800292c0u);
-  EXPECT_EQ(career_text_fake_seen()[1].text, "SLOT 1");
+  ASSERT_EQ(g_card_pending.texts.size(), 1u);
+  EXPECT_EQ(g_card_pending.texts[0].text, "SLOT 1");
   // 0x800292c4 is no brief's.
   career_text_fake_reset();
   draw("X", 0x800292c4);
