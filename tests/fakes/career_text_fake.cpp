@@ -8,7 +8,6 @@ void note(const char* sink, uint32_t caller, int32_t x, int32_t y, const char* t
 }
 }  // namespace
 
-void ta_brief_text(uint32_t c, int32_t x, int32_t y, const char* t) { note("brief", c, x, y, t); }
 void ta_prerace_text(uint32_t c, int32_t x, int32_t y, const char* t) { note("prerace", c, x, y, t); }
 
 const std::vector<CareerTextSeen>& career_text_fake_seen() { return seen; }

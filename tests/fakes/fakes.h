@@ -10,10 +10,10 @@
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
-// The licence brief's and the pre-race screens' text sinks: each string
-// handed over since the last reset.
+// The pre-race screens' text sink: each string handed over since the last
+// reset.
 struct CareerTextSeen {
-  std::string sink;  // "brief" or "prerace"
+  std::string sink;  // "prerace"
   uint32_t caller;
   int32_t x, y;
   std::string text;
