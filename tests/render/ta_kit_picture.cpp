@@ -345,12 +345,7 @@ void brief(RefPicture& p, std::vector<Text>& texts, bool manual) {
   const float k = 0.42f * r, g = 0.2f * r;
   tri(p, {x - k - g, y}, {x - g, y - k}, {x - g, y + k}, kLight);
   tri(p, {x + k + g, y}, {x + g, y + k}, {x + g, y - k}, kLight);
-  const uint32_t bars[3][2] = {{kOrange, kOrangeDark}, {0x46FFFFFFu, 0x46FFFFFFu}, {0x1EFFFFFFu, 0x1EFFFFFFu}};
-  for (int i = 0; i < 3; ++i) {
-    const float bx = 96 + 26 * float(i);
-    p.shape({{bx + 10, 1006}, {bx + 24, 1006}, {bx + 14, 1030}, {bx, 1030}}, bars[i][0], bars[i][1], 0);
-  }
-  texts.push_back({"TORVI ANCALA  SIMULATION", 192, y, 18, kGrey, -1, 1, 0});
+  fe_ref_footer_bars(p, texts, "TORVI ANCALA  SIMULATION");
 }
 
 }  // namespace

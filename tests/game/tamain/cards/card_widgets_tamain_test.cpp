@@ -231,6 +231,10 @@ TEST_F(CardChoiceTest, TheFirstDrawingIsFarAsideAndDimTheTwelfthCentredWithTheHi
   EXPECT_EQ(d.find("Yes")->x, 306 - (24 + 96) / 2);
   EXPECT_EQ(d.find("No way")->x, 306 + (96 - 48) / 2);
   EXPECT_EQ(d.find("No way")->y, 103);
+  // The drawer's own call sites, which the text capture keys on.
+  EXPECT_EQ(heading->ra, 0x80046cf4u);
+  EXPECT_EQ(d.find("Yes")->ra, 0x80046d44u);
+  EXPECT_EQ(d.find("No way")->ra, 0x80046d74u);
   ASSERT_EQ(d.rects.size(), 3u);  // two outlines and the backing, no highlight
   EXPECT_EQ(d.rects[0].kind, 'o');
   EXPECT_EQ(d.rects[0].x0, 210);
