@@ -373,7 +373,12 @@ Bytes title_archive() {
 }  // namespace
 
 Bytes boot_image() { return game_disc::planted_image(kImageFirst, 0x80038000, plant_boot); }
-Bytes taos_image() { return game_disc::planted_image(kImageFirst, 0x80075800, plant_taos); }
+Bytes taos_image(void (*more)()) {
+  return game_disc::planted_image(kImageFirst, 0x80075800, [more] {
+    plant_taos();
+    if (more) more();
+  });
+}
 Bytes tamain_image() { return game_disc::planted_image(kImageFirst, 0x800B4000, plant_tamain); }
 Bytes tamenu_image() { return game_disc::planted_image(kImageFirst, 0x8007D800, plant_tamenu); }
 Bytes taend_image() { return game_disc::planted_image(kImageFirst, 0x80043000, plant_taend); }

@@ -4,6 +4,7 @@
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/exec.h"
+#include "runtime/renderer.h"
 #include "runtime/services.h"
 #include "runtime/spu.h"
 #include "tests/game/game_disc_kit.h"
@@ -13,6 +14,7 @@
 #include "tests/kit/guest_kit.h"
 
 #include <cstring>
+#include <utility>
 
 namespace game_run {
 
@@ -23,6 +25,7 @@ struct Run {
   uint64_t leg_start = 0, leg_limit = 0;
   PadScript pad = nullptr;
   bool limit_hit = false;
+  std::function<void(uint64_t)> hook;
 };
 Run g_run;
 
@@ -31,6 +34,7 @@ void on_vblank() {
   const uint64_t f = g_run.log.frames - g_run.leg_start;
   const Pad p = g_run.pad ? g_run.pad(f) : kIdle;
   headless_set_pad(0, p.bytes, 4);
+  if (g_run.hook) g_run.hook(f);
   if (f >= g_run.leg_limit && g_exec_armed) {
     g_run.limit_hit = true;
     longjmp(g_exec_jmp, 2);
@@ -54,6 +58,7 @@ bool begin(const Bytes& image, const std::string& dir) {
 
 void end() {
   g_exec_armed = false;
+  g_run.hook = nullptr;
   headless_set_pad(0, nullptr, -1);
   g_rt_services = runtime_default_services();
   g_disc.close();
@@ -71,7 +76,7 @@ const char* power_on() {
 Leg leg(PadScript pad, uint64_t limit) {
   g_run.leg_start = g_run.log.frames;
   g_run.leg_limit = limit;
-  g_run.pad = pad;
+  g_run.pad = std::move(pad);
   g_run.limit_hit = false;
   const bool switched = reaches_switch([] { exec_enter(); });
   g_run.pad = nullptr;
@@ -80,6 +85,24 @@ Leg leg(PadScript pad, uint64_t limit) {
 }
 
 const Log& log() { return g_run.log; }
+
+void on_frame(std::function<void(uint64_t)> hook) { g_run.hook = std::move(hook); }
+
+std::vector<uint8_t> displayed(int& w, int& h) {
+  std::vector<uint32_t> px;
+  w = h = 0;
+  if (!soft_display_pixels(g_renderer->vram(), g_last_display, px)) return {};
+  w = g_last_display.w;
+  h = int(px.size() / size_t(w));
+  std::vector<uint8_t> rgba(px.size() * 4);
+  for (size_t i = 0; i < px.size(); ++i) {
+    rgba[4 * i] = uint8_t(px[i] >> 16);
+    rgba[4 * i + 1] = uint8_t(px[i] >> 8);
+    rgba[4 * i + 2] = uint8_t(px[i]);
+    rgba[4 * i + 3] = 0xFF;
+  }
+  return rgba;
+}
 
 Pad title_item_two(uint64_t f, uint64_t from) {
   if (f >= from && f < from + 2) return kDown;

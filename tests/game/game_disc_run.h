@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ constexpr Pad kDown = {{0x00, 0x41, 0xBF, 0xFF}};
 constexpr Pad kCross = {{0x00, 0x41, 0xFF, 0xBF}};
 
 // The pad of a leg: the report for the leg's frame.
-using PadScript = Pad (*)(uint64_t leg_frame);
+using PadScript = std::function<Pad(uint64_t leg_frame)>;
 
 // What the run saw: the frames since power-on and the executables the
 // switches made resident, each with the frame it came at.
@@ -54,6 +55,14 @@ enum class Leg { kSwitched, kCameBack, kLimit };
 Leg leg(PadScript pad, uint64_t limit);
 
 const Log& log();
+
+// Called at each vertical blank, once the pad is set, with the leg's frame
+// (until end()).
+void on_frame(std::function<void(uint64_t leg_frame)> hook);
+
+// The displayed picture as RGBA rows of `w` pixels, `h` rows; empty while
+// the display shows nothing.
+std::vector<uint8_t> displayed(int& w, int& h);
 
 // The title's presses, from the leg's frame `from`: down (item 0 to 2) for
 // two frames, then cross on item 2, which launches the race executable.
