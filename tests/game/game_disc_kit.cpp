@@ -379,7 +379,12 @@ Bytes taos_image(void (*more)()) {
     if (more) more();
   });
 }
-Bytes tamain_image() { return game_disc::planted_image(kImageFirst, 0x800B4000, plant_tamain); }
+Bytes tamain_image(void (*more)()) {
+  return game_disc::planted_image(kImageFirst, 0x800B4000, [more] {
+    plant_tamain();
+    if (more) more();
+  });
+}
 Bytes tamenu_image() { return game_disc::planted_image(kImageFirst, 0x8007D800, plant_tamenu); }
 Bytes taend_image() { return game_disc::planted_image(kImageFirst, 0x80043000, plant_taend); }
 

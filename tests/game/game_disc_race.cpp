@@ -3,24 +3,30 @@
 #include "game/common/engine/game_data_file.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/models/car_model.h"
+#include "game/tamain/course/course_data.h"
+#include "game/tamain/course/course_image.h"
 #include "game/common/menus/menu_work.h"
 #include "game/taos/arcade_choices.h"
 #include "game/taos/course_choice.h"
 #include "game/taos/showroom.h"
 #include "tests/game/archive_kit.h"
+#include "tests/game/car_data_kit.h"
 #include "tests/game/files_kit.h"
+#include "tests/game/tamain/course/course_kit.h"
 #include "tests/kit/guest_kit.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace arcade_disc {
 
 namespace {
 
-// The game data's course k: course (3 k + 5) mod 8; its car k: the car
+// The game data's course k: course k - 1 (mod 8), so that course 2 is the
+// course archive's oval (tests/game/tamain/course/course_kit.h); its car k: the car
 // whose index is k (a bijection, 7 and 40 being coprime).
-uint32_t course_at(uint32_t k) { return (3 * k + 5) % kCourseCount; }
+uint32_t course_at(uint32_t k) { return (k + kCourseCount - 1) % kCourseCount; }
 uint32_t car_at(uint32_t k) {
   for (uint32_t n = 0; n < kMakers * kCarsAMaker; ++n)
     if (car_index(n / kCarsAMaker, n % kCarsAMaker) == k) return n;
@@ -165,8 +171,9 @@ void align(Bytes& f) { f.resize((f.size() + 3) & ~size_t(3), 0); }
 
 // The game data file: the courses' names (twice: short and long) and
 // records, the forty car codes "CARmc" with their colour lists and names,
-// the music clip "M01", the settings.
-Bytes game_data_file() {
+// the music clip "M01", the settings (the car data file's with its
+// unpacked size).
+Bytes game_data_file(uint32_t car_data_bytes) {
   Bytes f(kGdData, 0);
   put16(f, kGdCourses, kCourseCount);
   put16(f, kGdCars, kMakers * kCarsAMaker);
@@ -205,8 +212,12 @@ Bytes game_data_file() {
   f.insert(f.end(), clip.begin(), clip.end());
   put_name(f, "M01");
   align(f);
-  for (const char* s : {"SNDARC=\\SOUND.ARC", "MUSIC=\\MUSIC.XA", "MENUARC=\\MENU.ARC", "PICTURES=\\COURSE.ARC"}) {
-    f.insert(f.end(), s, s + std::string(s).size());
+  for (const std::string& s : {std::string("SNDARC=\\SOUND.ARC"), std::string("MUSIC=\\MUSIC.XA"),
+                               std::string("MENUARC=\\MENU.ARC"), std::string("PICTURES=\\COURSE.ARC"),
+                               std::string("COURSES=\\COURSES.ARC"), std::string("SKIES=\\SKIES.ARC"),
+                               std::string("CARSARC=\\CARS.ARC"),
+                               "CARDATA=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
+    f.insert(f.end(), s.begin(), s.end());
     f.push_back(0);
   }
   f.push_back(0);
@@ -281,22 +292,25 @@ Bytes model_file(uint32_t c) {
   return f;
 }
 
-// The car archive: its directory (two sectors), then the disc maker's eight
-// files packed, from entry kFirstCarEntry, each from a sector of its own;
-// the entries before are other makers' and empty.
+// The car archive: its directory (two sectors), then a pair of files for
+// each of the forty cars, packed, each from a sector of its own: entry 2 k
+// the texture file and 2 k + 1 the model file of car index k (the race
+// executable's numbering), one of the four cars' pairs in turn; the disc
+// maker's cars, from entry kFirstCarEntry (taos's numbering), are among
+// them.
 Bytes car_archive() {
-  std::vector<files_test::ArcEntry> entries(kFirstCarEntry, files_test::ArcEntry{2 * files_test::kSector, 0, 0});
-  std::vector<Bytes> stored(kFirstCarEntry);
+  std::vector<files_test::ArcEntry> entries;
+  std::vector<Bytes> stored;
   uint32_t at = 2 * files_test::kSector;
-  for (uint32_t c = 0; c < kCarsAMaker; ++c)
-    for (uint32_t k = 0; k < 2; ++k) {
-      const Bytes plain = k == 0 ? texture_file(c) : model_file(c);
+  for (uint32_t k = 0; k < kMakers * kCarsAMaker; ++k)
+    for (uint32_t part = 0; part < 2; ++part) {
+      const Bytes plain = part == 0 ? texture_file(k % kCarsAMaker) : model_file(k % kCarsAMaker);
       stored.push_back(files_test::lz_pack(plain));
       entries.push_back({at, uint32_t(stored.back().size()), uint32_t(plain.size())});
       at += (uint32_t(stored.back().size()) + files_test::kSector - 1) / files_test::kSector * files_test::kSector;
     }
   Bytes a = files_test::archive_header(0, entries);
-  for (size_t t = kFirstCarEntry; t < entries.size(); ++t) {
+  for (size_t t = 0; t < entries.size(); ++t) {
     a.resize(entries[t].offset, 0);
     a.insert(a.end(), stored[t].begin(), stored[t].end());
   }
@@ -328,12 +342,43 @@ Bytes picture_archive() {
   return a;
 }
 
+// tamain's keys of the car data file's, the course and sky archives'
+// settings, the course load's debug line, no course or sky loaded yet, and
+// the course routines' tables.
+constexpr uint32_t kTamainCourseKey = 0x8008e1d4, kTamainCarArchiveKey = 0x8008e160;
+constexpr uint32_t kTamainRecordSizes = 0x8008e294;
+void plant_race() {
+  put_str(kTamainCarArchiveKey, "CARSARC");
+  for (uint32_t k = 0; k < 8; ++k) sh(kTamainRecordSizes + 2 * k, kSizes[k]);
+  put_str(car_data_test::kTamainCarKey, "CARDATA");
+  put_str(kTamainCourseKey, "COURSES");
+  put_str(kSkyKey, "SKIES");
+  put_str(kCourseLoadText, "course %d: %s, %s\n");
+  sw(kLoadedCourse, 0xFFFFFFFF);
+  sw(kSkyIndexCell, 0xFFFFFFFF);
+  course_test::plant_course_tables();
+}
+
 }  // namespace
+
+Bytes car_data_file(bool section_past_end) {
+  std::array<car_data_test::Section, car_data_test::kSections> sections{};
+  if (section_past_end) sections[38].group_word = 0x00100000;
+  return car_data_test::build(sections);
+}
+
+Bytes course_archive(bool cut_in_half) {
+  std::vector<Bytes> files;
+  for (uint32_t n = 0; n < 8; ++n) files.push_back(course_test::course_entry(n));
+  if (cut_in_half) files[kOvalData].resize(files[kOvalData].size() / 2);
+  return archive_kit::archive_of(files);
+}
 
 std::vector<game_disc::Executable> executables() {
   std::vector<game_disc::Executable> exes = whole_game::executables();
   for (game_disc::Executable& e : exes)
     if (e.name == "TAOS.EXE") e.image = whole_game::taos_image(plant_arcade);
+    else if (e.name == "TAMAIN.EXE") e.image = whole_game::tamain_image(plant_race);
   return exes;
 }
 
@@ -348,7 +393,8 @@ std::string course_name(uint32_t c) { return "COURSE" + std::to_string(c); }
 std::string car_code(uint32_t maker, uint32_t car) { return "CAR" + std::to_string(maker) + std::to_string(car); }
 uint32_t colours_of(uint32_t maker) { return maker == kMaker ? kColours : 1; }
 
-std::vector<fixture::IsoFile> data_files() {
+std::vector<fixture::IsoFile> data_files(const Bad& bad) {
+  const Bytes cars = car_data_file(bad.car_section_past_end);
   std::vector<fixture::IsoFile> files = whole_game::data_files();
   auto replace = [&files](const std::string& name, Bytes bytes) {
     auto it = std::find_if(files.begin(), files.end(), [&](const fixture::IsoFile& f) { return f.name == name; });
@@ -357,15 +403,18 @@ std::vector<fixture::IsoFile> data_files() {
     else
       it->data = std::move(bytes);
   };
-  replace("GAME.DAT;1", game_data_file());
+  replace("GAME.DAT;1", game_data_file(uint32_t(cars.size())));
   // The front end's bank and the course screens' (entry 2).
   const Bytes bank = archive_kit::empty_instrument_bank();
   replace("SOUND.ARC;1", archive_kit::archive_of({bank, bank, bank}));
   replace("COURSE.ARC;1", picture_archive());
   replace("CARS.ARC;1", car_archive());
+  replace("CARS.DAT;1", files_test::lz_pack(cars));
+  replace("COURSES.ARC;1", course_archive(bad.course_cut_in_half));
+  replace("SKIES.ARC;1", course_test::sky_archive());
   return files;
 }
 
-Bytes disc_image() { return game_disc::iso(executables(), data_files()); }
+Bytes disc_image(const Bad& bad) { return game_disc::iso(executables(), data_files(bad)); }
 
 }  // namespace arcade_disc

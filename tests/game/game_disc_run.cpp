@@ -24,7 +24,7 @@ struct Run {
   Log log;
   uint64_t leg_start = 0, leg_limit = 0;
   PadScript pad = nullptr;
-  bool limit_hit = false;
+  bool limit_hit = false, stopped = false;
   std::function<void(uint64_t)> hook;
 };
 Run g_run;
@@ -77,16 +77,23 @@ Leg leg(PadScript pad, uint64_t limit) {
   g_run.leg_start = g_run.log.frames;
   g_run.leg_limit = limit;
   g_run.pad = std::move(pad);
-  g_run.limit_hit = false;
+  g_run.limit_hit = g_run.stopped = false;
   const bool switched = reaches_switch([] { exec_enter(); });
   g_run.pad = nullptr;
   if (g_run.limit_hit) return Leg::kLimit;
+  if (g_run.stopped) return Leg::kStopped;
   return switched ? Leg::kSwitched : Leg::kCameBack;
 }
 
 const Log& log() { return g_run.log; }
 
 void on_frame(std::function<void(uint64_t)> hook) { g_run.hook = std::move(hook); }
+
+void stop_leg() {
+  if (!g_exec_armed) return;
+  g_run.stopped = true;
+  longjmp(g_exec_jmp, 3);
+}
 
 std::vector<uint8_t> displayed(int& w, int& h) {
   std::vector<uint32_t> px;

@@ -49,7 +49,7 @@ void end();
 // sets from it: nullptr, or the loader's reason.
 const char* power_on();
 
-enum class Leg { kSwitched, kCameBack, kLimit };
+enum class Leg { kSwitched, kCameBack, kLimit, kStopped };
 // The resident executable from its entry to its switch, `pad` answering
 // (idle when null), at most `limit` frames.
 Leg leg(PadScript pad, uint64_t limit);
@@ -59,6 +59,9 @@ const Log& log();
 // Called at each vertical blank, once the pad is set, with the leg's frame
 // (until end()).
 void on_frame(std::function<void(uint64_t leg_frame)> hook);
+// From the hook: the leg ends at this vertical blank (Leg::kStopped), where
+// a run that goes no further than a stage is to stop.
+void stop_leg();
 
 // The displayed picture as RGBA rows of `w` pixels, `h` rows; empty while
 // the display shows nothing.

@@ -13,6 +13,7 @@
 #include "game/common/engine/handover.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
+#include "game/tamain/course/course_data.h"
 #include "game/taos/course_choice.h"
 #include "game/taos/showroom.h"
 #include "game/taos/taos_data.h"
@@ -37,6 +38,12 @@ using arcade_disc::kArcadeMenu;
 
 constexpr uint16_t kUp = 0x0010, kRight = 0x0020, kDown = 0x0040, kCross = 0x4000;
 constexpr uint32_t kMakerList = 0x8004e204;
+// The race executable's six race entries (game/common/cars/race_entry.h,
+// whose names the showroom's header takes too): the first one's car
+// number.
+constexpr uint32_t kRaceEntries = 0x800b66a0, kRaceEntryCar = 0;
+// The title's frames left without a press: 1,800 as it starts, counting down.
+constexpr uint32_t kTitleIdleLeft = 0x8004dad0, kTitleIdleFrames = 1800;
 
 // The run's choices: mode 1, maker 2's car 1 in colour 2, the right-hand
 // style and gearbox, course 2.
@@ -70,7 +77,8 @@ struct Press {
 
 std::vector<Press> arcade_choice() {
   return {
-      {"title: item 0", [] { return true; }, kCross, "taos_title"},
+      {"title: item 0", [] { return lw(kTitleIdleLeft) > 0 && lw(kTitleIdleLeft) < kTitleIdleFrames - 10; }, kCross,
+       "taos_title"},
       {"arcade menu: down to mode 1", [] { return live_on(kArcadeMenu); }, kDown, "arcade_menu"},
       {"arcade menu: mode 1", [] { return live_on(kArcadeMenu) && sbyte_at(kArcadeList + kGenCursor) == 1; }, kCross},
       {"maker screen: down", [] { return live_on(kMakerScreen); }, kDown, "maker_screen"},
@@ -103,9 +111,27 @@ class WholeGameArcade : public LibTest {
     LibTest::TearDown();
   }
 
-  // The pad of the script: the presses in turn, from the leg's frame `from`.
-  game_run::Pad step(uint64_t f, uint64_t from) {
-    if (f < from) return pad_of(0);
+  // From power-on to the switch into the race executable with the choice
+  // made, on the disc with `bad`.
+  void to_race(const arcade_disc::Bad& bad = {}) {
+    ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(bad), "whole_game_arcade_disc"));
+    ASSERT_EQ(game_run::power_on(), nullptr);
+    ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kSwitched) << "boot";
+    ASSERT_EQ(game_run::log().switches.back().resident, "taos");
+    // taos: the start path, the title once it runs, then the script to the
+    // course.
+    presses_ = arcade_choice();
+    const game_run::Leg taos = game_run::leg([this](uint64_t f) { return step(f); }, 3000);
+    write_log();
+    ASSERT_EQ(taos, game_run::Leg::kSwitched)
+        << "taos stopped before " << presses_[std::min(next_, presses_.size() - 1)].what;
+    EXPECT_EQ(next_, presses_.size());
+    ASSERT_EQ(game_run::log().switches.size(), 2u);
+    ASSERT_EQ(game_run::log().switches.back().resident, "tamain");
+  }
+
+  // The pad of the script: the presses in turn.
+  game_run::Pad step(uint64_t) {
     if (hold_ > 0) {
       if (--hold_ == 0) held_ = 0, rest_ = 3;
     } else if (rest_ > 0) {
@@ -174,19 +200,8 @@ std::string run_log() {
 }
 
 TEST_F(WholeGameArcade, TheArcadeChoiceFromTheTitleIsHandedOverToTheRaceExecutable) {
-  ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_arcade_disc"));
-  ASSERT_EQ(game_run::power_on(), nullptr);
-  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kSwitched) << "boot";
-  ASSERT_EQ(game_run::log().switches.back().resident, "taos");
-  // taos: the start path, the title from frame 420 of the leg, then the
-  // script to the course.
-  presses_ = arcade_choice();
-  const game_run::Leg taos = game_run::leg([this](uint64_t f) { return step(f, 420); }, 3000);
-  write_log();
-  ASSERT_EQ(taos, game_run::Leg::kSwitched) << "taos stopped before " << presses_[std::min(next_, presses_.size() - 1)].what;
-  EXPECT_EQ(next_, presses_.size());
-  ASSERT_EQ(game_run::log().switches.size(), 2u);
-  EXPECT_EQ(game_run::log().switches.back().resident, "tamain");
+  to_race();
+  if (HasFatalFailure()) return;
 
   // The record: tagged, its check value over its bytes, the arcade choice
   // in the fields the race executable reads, the course and cars as the
@@ -203,6 +218,53 @@ TEST_F(WholeGameArcade, TheArcadeChoiceFromTheTitleIsHandedOverToTheRaceExecutab
 
   EXPECT_EQ(run_log().find("break at"), std::string::npos) << "the run time met a break";
   expect_pictures();
+}
+
+// The race executable from its entry takes the choice on: its start-up,
+// the car data file read and prepared, the course the chosen one, loaded
+// from the disc's course archive and parsed, the player's race entry the
+// chosen car, whose model is being read from the car archive. The run
+// stops there: what follows (the pre-race menus' screens, the opponents'
+// list, the race's parameter blocks) the disc does not hold yet.
+TEST_F(WholeGameArcade, TheRaceExecutableLoadsTheChosenCourseAndCarFromTheDisc) {
+  to_race();
+  if (HasFatalFailure()) return;
+  static uint64_t loaded_at;
+  loaded_at = 0;
+  game_run::on_frame([](uint64_t f) {
+    if (lw(kLoadedCourse) == arcade_disc::kOvalCourse && lhu(kRaceEntries + kRaceEntryCar) != 0) {
+      loaded_at = f;
+      game_run::stop_leg();
+    }
+  });
+  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped);
+  EXPECT_GT(loaded_at, 0u);
+  EXPECT_EQ(lhu(kRaceEntries + kRaceEntryCar), arcade_disc::car_index(kMaker, kCar));
+  EXPECT_EQ(lw(kLoadedCourse), arcade_disc::course_index(kCourse));
+  EXPECT_EQ(run_log().find("break at"), std::string::npos) << "the run time met a break";
+}
+
+using WholeGameArcadeDeathTest = WholeGameArcade;
+
+// A car data file whose last section runs past its end: the race
+// executable's load of it ends the program naming the file and the section.
+TEST_F(WholeGameArcadeDeathTest, ACarDataSectionPastTheFilesEndEndsTheRaceStartNamingIt) {
+  arcade_disc::Bad bad;
+  bad.car_section_past_end = true;
+  to_race(bad);
+  if (HasFatalFailure()) return;
+  EXPECT_EXIT(game_run::leg(nullptr, 3000), ::testing::ExitedWithCode(1), "CARS.DAT: section 38 lies past its");
+}
+
+// The chosen course's file cut in half: its parse ends the program naming
+// the course and what runs past the end.
+TEST_F(WholeGameArcadeDeathTest, ACourseFileCutInHalfEndsTheRaceStartNamingTheCourse) {
+  arcade_disc::Bad bad;
+  bad.course_cut_in_half = true;
+  to_race(bad);
+  if (HasFatalFailure()) return;
+  EXPECT_EXIT(game_run::leg(nullptr, 3000), ::testing::ExitedWithCode(1),
+              "course 3: a surface grid at .* runs past the end of its file");
 }
 
 }  // namespace
