@@ -12,6 +12,7 @@
 #include "tests/game/archive_kit.h"
 #include "tests/game/car_data_kit.h"
 #include "tests/game/files_kit.h"
+#include "tests/game/menu_screens_kit.h"
 #include "tests/game/tamain/course/course_kit.h"
 #include "tests/kit/guest_kit.h"
 
@@ -69,14 +70,6 @@ uint32_t text(const std::string& s) {
   return a;
 }
 
-void screen(uint32_t d, uint32_t input, uint32_t draw, uint32_t init, uint32_t resume, uint32_t title) {
-  sw(d + kScreenTitle, title);
-  sw(d + kScreenInput, input);
-  sw(d + kScreenDraw, draw);
-  sw(d + kScreenInit, init);
-  sw(d + kScreenResume, resume);
-}
-
 // A GenMenu of label items (kind 0) at `items`.
 void gen_menu(uint32_t menu, uint32_t items, const std::vector<std::string>& labels) {
   sb(menu + kGenCount, uint32_t(labels.size()));
@@ -91,16 +84,6 @@ void gen_menu(uint32_t menu, uint32_t items, const std::vector<std::string>& lab
   }
 }
 
-// A sideways SelectList of `count` items at `items`.
-void select_list(uint32_t list, uint32_t count, uint32_t items) {
-  sb(list + kSelCount, count);
-  sb(list + kSelCursor, 0);
-  sh(list + kSelWidth, 120);
-  sh(list + kSelHeight, 88);
-  sw(list + kSelItems, items);
-  sb(list + kSelMode, kSelModeSideways);
-}
-
 // The arcade menu, the maker, car and course screens (their handlers
 // taos's own), their lists and texts, the showroom's tables of the disc's
 // cars, the file names.
@@ -110,10 +93,10 @@ void plant_arcade() {
                               0x80023114, 0x80022fe4, 0x800231e8, 0x80023258, 0x80023108,
                               0x80022fec, 0x80023084, 0x80022fd8, 0x800231f4, 0x80023264};
   for (uint32_t k = 0; k < 15; ++k) sw(kKindTable + 4 * k, kinds[k]);
-  screen(kArcadeMenu, 0x80019bb4, 0x80019d80, 0x80019e7c, 0x80019eac, text("ARCADE"));
-  screen(kMakerScreen, 0x8001a088, 0x8001a13c, 0x8001a29c, 0x800146ac, text("MAKER"));
-  screen(kCarScreen, 0x8001a304, 0x8001a6a0, 0x8001aa38, 0x8001ab48, text("CAR"));
-  screen(kCourseScreen, 0x8001ab80, 0x8001b158, 0x8001b344, 0x800146ac, text("COURSE"));
+  menu_kit::descriptor(kArcadeMenu, 0x80019bb4, 0x80019d80, 0x80019e7c, 0x80019eac, text("ARCADE"));
+  menu_kit::descriptor(kMakerScreen, 0x8001a088, 0x8001a13c, 0x8001a29c, 0x800146ac, text("MAKER"));
+  menu_kit::descriptor(kCarScreen, 0x8001a304, 0x8001a6a0, 0x8001aa38, 0x8001ab48, text("CAR"));
+  menu_kit::descriptor(kCourseScreen, 0x8001ab80, 0x8001b158, 0x8001b344, 0x800146ac, text("COURSE"));
   const uint32_t bodies[8] = {0x80019c1c, 0x80019d68, 0x80019c34, 0x80019c64,
                               0x80019c98, 0x80019ccc, 0x80019ce4, 0x80019d2c};
   for (uint32_t i = 0; i < 8; ++i) sw(kArcadeBodies + 4 * i, bodies[i]);
@@ -125,7 +108,7 @@ void plant_arcade() {
   for (uint32_t m = 0; m < kMakers; ++m) sb(kMakerCarCounts + m, m == kMaker ? kCarsAMaker : 2);
 
   // The showroom: the car list, the two choices' texts, its stages and badges.
-  select_list(kCarList, 0, kCarItems);
+  menu_kit::select_list(kCarList, 0, kCarItems);
   for (uint32_t r : {kStyleChoice, kGearboxChoice}) {
     sw(r + kChoiceTitle, text("CHOOSE"));
     sw(r + kChoiceLabel0, text("LEFT"));
@@ -150,7 +133,7 @@ void plant_arcade() {
   for (uint32_t k = 0; k < 8; ++k) sh(kRecordSizes + 2 * k, kSizes[k]);
 
   // The course screen: eight courses, their file names.
-  select_list(kCourses.list, kCourseCount, kCourseItems);
+  menu_kit::select_list(kCourses.list, kCourseCount, kCourseItems);
   for (uint32_t i = 0; i < kCourseCount; ++i) {
     sb(kCourseItems + kSelItemSize * i + kSelItemKind, 0);
     sw(kCourses.files + 4 * i, text(course_name(i)));
