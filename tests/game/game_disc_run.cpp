@@ -1,5 +1,6 @@
 #include "tests/game/game_disc_run.h"
 
+#include "enhance/autosave.h"
 #include "host/host_headless.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
@@ -47,6 +48,7 @@ void on_switch(const char* resident) { g_run.log.switches.push_back({resident, g
 
 bool begin(const Bytes& image, const std::string& dir) {
   guest_reset(KitReset::kAsMain);
+  autosave_reset_for_tests();
   std::memset(spu_ram(), 0, kSpuRamSize);
   g_exec_armed = false;
   g_run = Run{};
@@ -63,6 +65,8 @@ void end() {
   g_rt_services = runtime_default_services();
   g_disc.close();
   cdrom_init();
+  // The autosave saw the run's save blocks; the next run starts as the program does.
+  autosave_reset_for_tests();
 }
 
 const char* power_on() {
