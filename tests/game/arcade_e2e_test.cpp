@@ -45,6 +45,7 @@
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
 #include "tests/game/files_kit.h"
+#include "tests/game/menu_screens_kit.h"
 #include "tests/game/taos_cd_kit.h"
 #include "tests/game/taos_menu_run_kit.h"
 #include "tests/kit/disc_fixture.h"
@@ -388,15 +389,6 @@ class ArcadeRunTest : public TaosMenuRunTest {
       sw(items + kGenItemSize * i + kGenItemLabel, text(data_, ("ITEM " + std::to_string(i)).c_str()));
     }
   }
-  // A sideways SelectList of `count` items at `items`.
-  static void select_list(uint32_t list, uint32_t count, uint32_t items) {
-    sb(list + kSelCount, count);
-    sb(list + kSelCursor, 0);
-    sh(list + kSelWidth, 120);
-    sh(list + kSelHeight, 88);
-    sw(list + kSelItems, items);
-    sb(list + kSelMode, kSelModeSideways);
-  }
 
   // The screen run's tables as in the options branch's run, and the
   // generic drawer's row kinds.
@@ -425,7 +417,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
   }
 
   void plant_showroom() {
-    select_list(kCarList, 0, kCarItems);
+    menu_kit::select_list(kCarList, 0, kCarItems);
     for (uint32_t r : {kStyleChoice, kGearboxChoice}) {
       sw(r + kChoiceTitle, text(data_, "CHOOSE"));
       sw(r + kChoiceLabel0, text(data_, "LEFT"));
@@ -451,7 +443,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
   }
 
   void plant_course_choice() {
-    select_list(kCourseList, 8, kCourseItems);
+    menu_kit::select_list(kCourseList, 8, kCourseItems);
     for (uint32_t i = 0; i < 8; ++i) {
       sb(kCourseItems + kSelItemSize * i + kSelItemKind, 0);
       sw(kCourses.files + 4 * i, text(data_, ("COURSE" + std::to_string(i)).c_str()));

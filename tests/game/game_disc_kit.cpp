@@ -382,8 +382,18 @@ Bytes title_archive() {
 }  // namespace
 
 Bytes boot_image() { return game_disc::planted_image(kImageFirst, 0x80038000, plant_boot); }
-Bytes taos_image() { return game_disc::planted_image(kImageFirst, 0x80075800, plant_taos); }
-Bytes tamain_image() { return game_disc::planted_image(kImageFirst, 0x800B4000, plant_tamain); }
+Bytes taos_image(void (*more)()) {
+  return game_disc::planted_image(kImageFirst, 0x80075800, [more] {
+    plant_taos();
+    if (more) more();
+  });
+}
+Bytes tamain_image(void (*more)()) {
+  return game_disc::planted_image(kImageFirst, 0x800B4000, [more] {
+    plant_tamain();
+    if (more) more();
+  });
+}
 Bytes tamenu_image() { return game_disc::planted_image(kImageFirst, 0x8007D800, plant_tamenu); }
 Bytes taend_image() { return game_disc::planted_image(kImageFirst, 0x80043000, plant_taend); }
 

@@ -29,10 +29,11 @@ constexpr uint32_t kLowCdNames = 0x8000d000, kLowNames = 0x8000e000;
 // The stack top each executable hands on (its stack-top word).
 constexpr uint32_t kStackTop = 0x801FFF00;
 
-// Each executable's image as its kits plant it.
+// Each executable's image as its kits plant it; taos's and tamain's with
+// what `more` plants after the kits (a run's own screens and tables).
 Bytes boot_image();
-Bytes taos_image();
-Bytes tamain_image();
+Bytes taos_image(void (*more)() = nullptr);
+Bytes tamain_image(void (*more)() = nullptr);
 Bytes tamenu_image();
 Bytes taend_image();
 

@@ -115,4 +115,15 @@ struct RowLayoutAt {
   int32_t shift() const { return int16_t(lhu(layout + kRowsShift)); }
 };
 
+// A sideways SelectList of `count` items at `items`, 120 x 88 each, its
+// cursor on the first.
+inline void select_list(uint32_t list, uint32_t count, uint32_t items) {
+  sb(list + kSelCount, count);
+  sb(list + kSelCursor, 0);
+  sh(list + kSelWidth, 120);
+  sh(list + kSelHeight, 88);
+  sw(list + kSelItems, items);
+  sb(list + kSelMode, kSelModeSideways);
+}
+
 }  // namespace menu_kit

@@ -34,6 +34,7 @@
 #include "runtime/spu.h"
 #include "tests/game/game_disc_career.h"
 #include "tests/game/game_disc_kit.h"
+#include "tests/game/game_disc_run.h"
 #include "tests/game/lib_kit.h"
 #include "tests/game/pad_run.h"
 #include "tests/game/tamenu_kit.h"
@@ -136,29 +137,12 @@ void on_switch(const char* resident) {
   g_run.switches.push_back({resident, g_run.frames});
 }
 
-// The displayed picture as RGBA, empty when the display shows nothing.
-std::vector<uint8_t> displayed(int& w, int& h) {
-  std::vector<uint32_t> px;
-  w = h = 0;
-  if (!soft_display_pixels(g_renderer->vram(), g_last_display, px)) return {};
-  w = g_last_display.w;
-  h = int(px.size() / size_t(w));
-  std::vector<uint8_t> rgba(px.size() * 4);
-  for (size_t i = 0; i < px.size(); ++i) {
-    rgba[4 * i] = uint8_t(px[i] >> 16);
-    rgba[4 * i + 1] = uint8_t(px[i] >> 8);
-    rgba[4 * i + 2] = uint8_t(px[i]);
-    rgba[4 * i + 3] = 0xFF;
-  }
-  return rgba;
-}
-
 std::vector<std::vector<uint8_t>> g_pictures;
 
 // The displayed picture to stage_<n>_<name>.png and its line in the log.
 void capture(const std::string& name) {
   int w = 0, h = 0;
-  std::vector<uint8_t> rgba = displayed(w, h);
+  std::vector<uint8_t> rgba = game_run::displayed(w, h);
   char file[80];
   std::snprintf(file, sizeof file, "stage_%02zu_%s.png", g_run.stages.size(), name.c_str());
   if (!rgba.empty()) image_encode_png(file, rgba, w, h);

@@ -1,0 +1,82 @@
+// The whole game on its synthetic disc as a benchmark (tests/game/
+// game_disc_run.h): from power-on, boot, taos through its start path and
+// title into the race executable, tamain's start-up, taos again and on into
+// tamain, on the run time with the headless host, unpaced: every vertical
+// blank comes as soon as the code before it has run. Measured is the whole
+// run from the boot file's load to the fourth switch; the disc is made once
+// and opened afresh for each run. Figures: emulated frames a second, and the
+// run's emulated time over its real time (the multiple of real time; the
+// run time's frame is 16.71 ms).
+//
+// With draw:1 the software renderer draws everything the game draws; with
+// draw:0 its video memory takes the game's uploads, reads and copies but no
+// primitive or fill is drawn, so the difference is the drawing's cost.
+#include "runtime/renderer.h"
+#include "runtime/sched.h"
+#include "tests/game/game_disc_kit.h"
+#include "tests/game/game_disc_run.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// The software renderer's video memory without its drawing.
+class TransfersOnly final : public Renderer {
+ public:
+  explicit TransfersOnly(Renderer* soft) : soft_(soft) {}
+  void triangle(const RVtx*, const RState&) override {}
+  void rect(int, int, int, int, const RVtx&, const RState&, bool, bool) override {}
+  void line(const RVtx&, const RVtx&, const RState&) override {}
+  void fill(int, int, int, int, uint32_t) override {}
+  void vram_write(int x, int y, int w, int h, const uint16_t* p, bool set_mask, bool check_mask) override {
+    soft_->vram_write(x, y, w, h, p, set_mask, check_mask);
+  }
+  void vram_read(int x, int y, int w, int h, uint16_t* out) override { soft_->vram_read(x, y, w, h, out); }
+  void vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool set_mask, bool check_mask) override {
+    soft_->vram_copy(sx, sy, dx, dy, w, h, set_mask, check_mask);
+  }
+  void present(const DisplayInfo& d) override { soft_->present(d); }
+  const uint16_t* vram() const override { return soft_->vram(); }
+
+ private:
+  Renderer* soft_;
+};
+
+void BM_WholeGameArcadeLoop(benchmark::State& state) {
+  const bool draw = state.range(0) != 0;
+  const game_run::Bytes disc = whole_game::disc_image();
+  uint64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!game_run::begin(disc, "bench_whole_game_disc")) {
+      state.SkipWithError("the disc did not open");
+      break;
+    }
+    Renderer* soft = g_renderer;
+    std::unique_ptr<TransfersOnly> quiet;
+    if (!draw) g_renderer = (quiet = std::make_unique<TransfersOnly>(soft)).get();
+    std::string why;
+    state.ResumeTiming();
+    const bool ran = game_run::arcade_loop(why);
+    state.PauseTiming();
+    frames += game_run::log().frames;
+    g_renderer = soft;
+    game_run::end();
+    state.ResumeTiming();
+    if (!ran) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+  }
+  const double frame_seconds = double(kFrameCycles) / double(kCyclesPerSecond);
+  state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+  state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+  state.counters["x_real_time"] = benchmark::Counter(double(frames) * frame_seconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeGameArcadeLoop)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,403 @@
+#include "tests/game/game_disc_race.h"
+
+#include "game/common/engine/game_data_file.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/models/car_model.h"
+#include "game/tamain/course/course_data.h"
+#include "game/tamain/course/course_image.h"
+#include "game/common/menus/menu_work.h"
+#include "game/taos/arcade_choices.h"
+#include "game/taos/course_choice.h"
+#include "game/taos/showroom.h"
+#include "tests/game/archive_kit.h"
+#include "tests/game/car_data_kit.h"
+#include "tests/game/files_kit.h"
+#include "tests/game/menu_screens_kit.h"
+#include "tests/game/tamain/course/course_kit.h"
+#include "tests/kit/guest_kit.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace arcade_disc {
+
+namespace {
+
+// The game data's course k: course k - 1 (mod 8), so that course 2 is the
+// course archive's oval (tests/game/tamain/course/course_kit.h); its car k: the car
+// whose index is k (a bijection, 7 and 40 being coprime).
+uint32_t course_at(uint32_t k) { return (k + kCourseCount - 1) % kCourseCount; }
+uint32_t car_at(uint32_t k) {
+  for (uint32_t n = 0; n < kMakers * kCarsAMaker; ++n)
+    if (car_index(n / kCarsAMaker, n % kCarsAMaker) == k) return n;
+  return 0;
+}
+
+// The car archive's first entry of the disc maker's cars, the picture
+// archive's of their pictures.
+constexpr uint32_t kFirstCarEntry = 4, kCarPictures = 10;
+
+// Free room of taos's image below its text (the kit's tables end before
+// it; the run time's own RAM begins at 0x8000f000): the texts, then the
+// lists' items.
+constexpr uint32_t kTexts = 0x8000e400, kTextsEnd = 0x8000ec00;
+constexpr uint32_t kArcadeItems = 0x8000ec00, kMakerItems = 0x8000ec40;
+constexpr uint32_t kMakerList = 0x8004e204;
+
+// The settings key of the course screens' picture archive, the car
+// archive's name.
+constexpr uint32_t kPicturesKey = 0x8004b7c8, kCarArchiveName = 0x8004c174;
+
+// The generic menu drawer's row kinds, the arcade menu's item bodies (r =
+// -2 .. 5), the showroom's stages and badges: taos's own routines.
+constexpr uint32_t kKindTable = 0x8004c61c, kArcadeBodies = 0x8004c1d0, kBadgeTable = 0x8004c198;
+// The model loads' record sizes of each primitive kind.
+constexpr uint32_t kRecordSizes = 0x8004ca70;
+constexpr uint16_t kSizes[8] = {16, 16, 24, 28, 28, 28, 36, 40};
+// Four car code addresses a maker: the names the course set-up and the
+// car screens look up in the game data.
+constexpr uint32_t kCarCodeNames = 0x8004db30;
+// The course screen's list and its items.
+constexpr uint32_t kCourseItems = 0x8004e264;
+
+uint32_t g_text = kTexts;
+uint32_t text(const std::string& s) {
+  const uint32_t a = g_text;
+  put_str(a, s);
+  g_text += uint32_t(s.size() + 4) & ~3u;
+  if (g_text > kTextsEnd) ADD_FAILURE() << "the arcade disc's texts overrun their room";
+  return a;
+}
+
+// A GenMenu of label items (kind 0) at `items`.
+void gen_menu(uint32_t menu, uint32_t items, const std::vector<std::string>& labels) {
+  sb(menu + kGenCount, uint32_t(labels.size()));
+  sb(menu + kGenCursor, 0);
+  sb(menu + kGenRows, uint32_t(labels.size()));
+  sw(menu + kGenItems, items);
+  sb(menu + kGenRowHeight, 16);
+  sb(menu + kGenRowGap, 4);
+  for (size_t i = 0; i < labels.size(); ++i) {
+    sb(items + kGenItemSize * uint32_t(i) + kGenItemKind, 0);
+    sw(items + kGenItemSize * uint32_t(i) + kGenItemLabel, text(labels[i]));
+  }
+}
+
+// The arcade menu, the maker, car and course screens (their handlers
+// taos's own), their lists and texts, the showroom's tables of the disc's
+// cars, the file names.
+void plant_arcade() {
+  g_text = kTexts;
+  const uint32_t kinds[15] = {0x800231f4, 0x80023264, 0x80022ff8, 0x80023090, 0x800230f0,
+                              0x80023114, 0x80022fe4, 0x800231e8, 0x80023258, 0x80023108,
+                              0x80022fec, 0x80023084, 0x80022fd8, 0x800231f4, 0x80023264};
+  for (uint32_t k = 0; k < 15; ++k) sw(kKindTable + 4 * k, kinds[k]);
+  menu_kit::descriptor(kArcadeMenu, 0x80019bb4, 0x80019d80, 0x80019e7c, 0x80019eac, text("ARCADE"));
+  menu_kit::descriptor(kMakerScreen, 0x8001a088, 0x8001a13c, 0x8001a29c, 0x800146ac, text("MAKER"));
+  menu_kit::descriptor(kCarScreen, 0x8001a304, 0x8001a6a0, 0x8001aa38, 0x8001ab48, text("CAR"));
+  menu_kit::descriptor(kCourseScreen, 0x8001ab80, 0x8001b158, 0x8001b344, 0x800146ac, text("COURSE"));
+  const uint32_t bodies[8] = {0x80019c1c, 0x80019d68, 0x80019c34, 0x80019c64,
+                              0x80019c98, 0x80019ccc, 0x80019ce4, 0x80019d2c};
+  for (uint32_t i = 0; i < 8; ++i) sw(kArcadeBodies + 4 * i, bodies[i]);
+  for (uint32_t i = 0; i < kArcadeModes; ++i) sb(kModeTitleColours + i, 1 + i);
+  gen_menu(kArcadeList, kArcadeItems, {"SINGLE RACE", "TIME TRIAL", "TWO PLAYERS", "LOAD", "SAVE", "RECORDS"});
+  std::vector<std::string> makers;
+  for (uint32_t m = 0; m < kMakers; ++m) makers.push_back("MAKER " + std::to_string(m));
+  gen_menu(kMakerList, kMakerItems, makers);
+  for (uint32_t m = 0; m < kMakers; ++m) sb(kMakerCarCounts + m, m == kMaker ? kCarsAMaker : 2);
+
+  // The showroom: the car list, the two choices' texts, its stages and badges.
+  menu_kit::select_list(kCarList, 0, kCarItems);
+  for (uint32_t r : {kStyleChoice, kGearboxChoice}) {
+    sw(r + kChoiceTitle, text("CHOOSE"));
+    sw(r + kChoiceLabel0, text("LEFT"));
+    sw(r + kChoiceLabel1, text("RIGHT"));
+  }
+  const uint32_t stages[8] = {0x8001832c, 0x80018344, 0x80018344, 0x80018364,
+                              0x80018364, 0x80018364, 0x80018400, 0x800184b8};
+  for (uint32_t i = 0; i < 8; ++i) sw(kStageTable + 4 * i, stages[i]);
+  const uint32_t badges[5] = {0x800192d0, 0x80019248, 0x80019260, 0x80019278, 0x800192ac};
+  for (uint32_t i = 0; i < 5; ++i) sw(kBadgeTable + 4 * i, badges[i]);
+  for (uint32_t m = 0; m < kMakers; ++m) {
+    sb(kMakerFirstEntry + m, m == kMaker ? kFirstCarEntry : 0);
+    for (uint32_t c = 0; c < kCarsAMaker; ++c) {
+      sb(kCarTableIndex + 4 * m + c, c);
+      const uint32_t info = car_info(m, c);
+      sb(info + kInfoSprite, c);
+      for (uint32_t k = 0; k < 3; ++k) sb(info + kInfoStats + k, 40 * (k + 1) + c);
+      sh(info + kInfoPicture, kCarPictures + c);
+      sw(kCarCodeNames + 16 * m + 4 * c, text(car_code(m, c)));
+    }
+  }
+  for (uint32_t k = 0; k < 8; ++k) sh(kRecordSizes + 2 * k, kSizes[k]);
+
+  // The course screen: eight courses, their file names.
+  menu_kit::select_list(kCourses.list, kCourseCount, kCourseItems);
+  for (uint32_t i = 0; i < kCourseCount; ++i) {
+    sb(kCourseItems + kSelItemSize * i + kSelItemKind, 0);
+    sw(kCourses.files + 4 * i, text(course_name(i)));
+  }
+  put_str(kPicturesKey, "PICTURES");
+  put_str(kCarArchiveName, "\\CARS.ARC");
+}
+
+using files_test::put16;
+using files_test::put32;
+
+void put_name(Bytes& f, const std::string& s) {
+  f.push_back(uint8_t(s.size() + 1));
+  f.insert(f.end(), s.begin(), s.end());
+  f.push_back(0);
+}
+void align(Bytes& f) { f.resize((f.size() + 3) & ~size_t(3), 0); }
+
+// The game data file: the courses' names (twice: short and long) and
+// records, the forty car codes "CARmc" with their colour lists and names,
+// the music clip "M01", the settings (the car data file's with its
+// unpacked size).
+Bytes game_data_file(uint32_t car_data_bytes) {
+  Bytes f(kGdData, 0);
+  put16(f, kGdCourses, kCourseCount);
+  put16(f, kGdCars, kMakers * kCarsAMaker);
+  put16(f, kGdMusic, 1);
+  auto course_names = [&f] {
+    for (uint32_t k = 0; k < kCourseCount; ++k) put_name(f, course_name(course_at(k)));
+    align(f);
+  };
+  course_names();
+  for (uint32_t c = 0; c < kCourseCount; ++c) {
+    Bytes record(16, 0);
+    record[0] = uint8_t(c);
+    f.insert(f.end(), record.begin(), record.end());
+  }
+  course_names();
+  f.insert(f.end(), 32, 0);  // the car codes' head
+  for (uint32_t k = 0; k < kMakers * kCarsAMaker; ++k) {
+    Bytes code(6, 0);
+    const uint32_t car = car_at(k);
+    const std::string s = car_code(car / kCarsAMaker, car % kCarsAMaker);
+    std::copy(s.begin(), s.end(), code.begin());
+    f.insert(f.end(), code.begin(), code.end());
+  }
+  align(f);
+  for (uint32_t k = 0; k < kMakers * kCarsAMaker; ++k) {
+    const uint32_t n = colours_of(car_at(k) / kCarsAMaker);
+    f.push_back(uint8_t(n));
+    for (uint32_t i = 0; i < n; ++i) f.push_back(uint8_t('A' + i)), f.push_back(0);
+  }
+  align(f);
+  for (uint32_t k = 0; k < kMakers * kCarsAMaker; ++k) put_name(f, "CAR NAME " + std::to_string(k));
+  align(f);
+  put_name(f, "M01");
+  align(f);
+  const Bytes clip = {0, 0, 0, 0, 2, 0, 0, 0};
+  f.insert(f.end(), clip.begin(), clip.end());
+  put_name(f, "M01");
+  align(f);
+  for (const std::string& s : {std::string("SNDARC=\\SOUND.ARC"), std::string("MUSIC=\\MUSIC.XA"),
+                               std::string("MENUARC=\\MENU.ARC"), std::string("PICTURES=\\COURSE.ARC"),
+                               std::string("COURSES=\\COURSES.ARC"), std::string("SKIES=\\SKIES.ARC"),
+                               std::string("CARSARC=\\CARS.ARC"),
+                               "CARDATA=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
+    f.insert(f.end(), s.begin(), s.end());
+    f.push_back(0);
+  }
+  f.push_back(0);
+  return f;
+}
+
+// An image block as the picture loads take it: the flag word at +4 (8: a
+// colour table first), then each part as its size, four zero bytes, its
+// width in 16-bit units and its height, and its 16-bit words.
+Bytes image_block(uint16_t units, uint16_t rows, uint32_t seed, bool table) {
+  Bytes b(8, 0);
+  put32(b, 4, table ? 8 : 0);
+  auto part = [&b](uint16_t w, uint16_t h, auto word) {
+    const size_t at = b.size();
+    b.resize(at + 12 + 2 * size_t(w) * h, 0);
+    put32(b, at, uint32_t(12 + 2 * w * h));
+    put16(b, at + 8, w);
+    put16(b, at + 10, h);
+    for (uint32_t i = 0; i < uint32_t(w) * h; ++i) put16(b, at + 12 + 2 * i, word(i));
+  };
+  if (table) part(16, 1, [seed](uint32_t k) { return uint16_t(0x8000 | ((seed * 5 + k) * 0x0843) & 0x7FFF); });
+  part(units, rows, [units, seed](uint32_t i) {
+    const uint32_t x = i % units, y = i / units, band = (x / 3 + y / 12 + seed) & 15;
+    return uint16_t(band * 0x1111);
+  });
+  return b;
+}
+
+// Car c of the disc's maker: its texture file (a 4-bit page of diagonal
+// stripes of its own, three colour tables) and its model file (one level,
+// one part of four vertices, one normal and one raw-textured
+// quadrilateral, an empty tail).
+Bytes texture_file(uint32_t c) {
+  Bytes f(kPictureCluts + 3 * kPictureClutSize, 0);
+  put16(f, kTexClutCount, 3);
+  for (uint32_t y = 0; y < 256; ++y)
+    for (uint32_t x = 0; x < 64; ++x) {
+      uint32_t w = 0;
+      for (uint32_t n = 0; n < 4; ++n) w |= (((4 * x + n + y) / (8 + 2 * c)) % 15 + 1) << (4 * n);
+      put16(f, kPicturePage + 2 * (64 * y + x), w);
+    }
+  for (uint32_t t = 0; t < 3; ++t)
+    for (uint32_t k = 0; k < 256; ++k)
+      put16(f, kPictureCluts + kPictureClutSize * t + 2 * k, 0x8000 | ((k * 2 + 7 * c + 11 * t) * 0x0421 & 0x7FFF));
+  return f;
+}
+constexpr uint32_t kFilePart = kModelFirstLevel + kModelLevelSize;
+constexpr uint32_t kFileVerts = kFilePart + kPartHeaderSize, kFileNormals = kFileVerts + 4 * 8;
+constexpr uint32_t kFileQuad = kFileNormals + 8, kFileTail = kFileQuad + 28;
+Bytes model_file(uint32_t c) {
+  Bytes f(kFileTail + kTailHeaderSize, 0);
+  for (uint32_t tyre : {kModelFrontWidth, kModelRearWidth}) {
+    put16(f, tyre, 24);
+    put16(f, tyre + 2, 40);
+  }
+  const int16_t wheels[4][3] = {{-40, 10, 50}, {40, 10, 50}, {-40, 10, -50}, {40, 10, -50}};
+  for (uint32_t i = 0; i < 4; ++i)
+    for (uint32_t k = 0; k < 3; ++k) put16(f, kModelWheelOffsets + 8 * i + 2 * k, uint16_t(wheels[i][k]));
+  put16(f, kModelLevels, 1);
+  put32(f, kModelFirstLevel, 40000u << 14);
+  put16(f, kFilePart + kPartVertexCount, 4);
+  put16(f, kFilePart + kPartNormalCount, 1);
+  put16(f, kFilePart + kPartPrimCounts + 2 * 5, 1);
+  put16(f, kFilePart + kPartScale, 12);
+  const int16_t corners[4][2] = {{-40, -20}, {40, -20}, {40, 20}, {-40, 20}};
+  for (uint32_t i = 0; i < 4; ++i) {
+    put16(f, kFileVerts + 8 * i, uint16_t(corners[i][0] - int16_t(c)));
+    put16(f, kFileVerts + 8 * i + 2, uint16_t(corners[i][1]));
+  }
+  const uint32_t quad[7] = {0 | 1 << 9 | 2 << 18, 3, 0, 0x2D808080, 0, 0x000B0000 | 63, 63 << 8 | 63 | 63 << 24};
+  for (uint32_t i = 0; i < 7; ++i) put32(f, kFileQuad + 4 * i, quad[i]);
+  return f;
+}
+
+// The car archive: its directory (two sectors), then a pair of files for
+// each of the forty cars, packed, each from a sector of its own: entry 2 k
+// the texture file and 2 k + 1 the model file of car index k (the race
+// executable's numbering), one of the four cars' pairs in turn; the disc
+// maker's cars, from entry kFirstCarEntry (taos's numbering), are among
+// them.
+Bytes car_archive() {
+  std::vector<files_test::ArcEntry> entries;
+  std::vector<Bytes> stored;
+  uint32_t at = 2 * files_test::kSector;
+  for (uint32_t k = 0; k < kMakers * kCarsAMaker; ++k)
+    for (uint32_t part = 0; part < 2; ++part) {
+      const Bytes plain = part == 0 ? texture_file(k % kCarsAMaker) : model_file(k % kCarsAMaker);
+      stored.push_back(files_test::lz_pack(plain));
+      entries.push_back({at, uint32_t(stored.back().size()), uint32_t(plain.size())});
+      at += (uint32_t(stored.back().size()) + files_test::kSector - 1) / files_test::kSector * files_test::kSector;
+    }
+  Bytes a = files_test::archive_header(0, entries);
+  for (size_t t = 0; t < entries.size(); ++t) {
+    a.resize(entries[t].offset, 0);
+    a.insert(a.end(), stored[t].begin(), stored[t].end());
+  }
+  a.resize((a.size() + files_test::kSector - 1) / files_test::kSector * files_test::kSector, 0);
+  return a;
+}
+
+// The course screens' picture archive: 95 entries, each a packed image
+// block; the cars' pictures (four 16 x 48, from entry 10), the courses'
+// cards (eight 120 x 88, from entry 75) in bands, every other entry one
+// pixel.
+Bytes picture_archive() {
+  std::vector<files_test::ArcEntry> entries;
+  std::vector<Bytes> packed;
+  uint32_t at = 16 + 12 * 95;
+  for (uint32_t i = 0; i < 95; ++i) {
+    const Bytes block = i >= 10 && i < 14   ? image_block(4, 48, i, true)
+                        : i >= 75 && i < 83 ? image_block(30, 88, i, true)
+                                            : image_block(1, 1, i, false);
+    packed.push_back(files_test::lz_pack(block));
+    entries.push_back({at, uint32_t(packed.back().size()), uint32_t(block.size())});
+    at += (uint32_t(packed.back().size()) + 3) & ~3u;
+  }
+  Bytes a = files_test::archive_header(0, entries);
+  for (uint32_t i = 0; i < 95; ++i) {
+    a.resize(entries[i].offset, 0);
+    a.insert(a.end(), packed[i].begin(), packed[i].end());
+  }
+  return a;
+}
+
+// tamain's keys of the car data file's, the course and sky archives'
+// settings, the course load's debug line, no course or sky loaded yet, and
+// the course routines' tables.
+constexpr uint32_t kTamainCourseKey = 0x8008e1d4, kTamainCarArchiveKey = 0x8008e160;
+constexpr uint32_t kTamainRecordSizes = 0x8008e294;
+void plant_race() {
+  put_str(kTamainCarArchiveKey, "CARSARC");
+  for (uint32_t k = 0; k < 8; ++k) sh(kTamainRecordSizes + 2 * k, kSizes[k]);
+  put_str(car_data_test::kTamainCarKey, "CARDATA");
+  put_str(kTamainCourseKey, "COURSES");
+  put_str(kSkyKey, "SKIES");
+  put_str(kCourseLoadText, "course %d: %s, %s\n");
+  sw(kLoadedCourse, 0xFFFFFFFF);
+  sw(kSkyIndexCell, 0xFFFFFFFF);
+  course_test::plant_course_tables();
+}
+
+}  // namespace
+
+Bytes car_data_file(bool section_past_end) {
+  std::array<car_data_test::Section, car_data_test::kSections> sections{};
+  if (section_past_end) sections[38].group_word = 0x00100000;
+  return car_data_test::build(sections);
+}
+
+Bytes course_archive(bool cut_in_half) {
+  std::vector<Bytes> files;
+  for (uint32_t n = 0; n < 8; ++n) files.push_back(course_test::course_entry(n));
+  if (cut_in_half) files[kOvalData].resize(files[kOvalData].size() / 2);
+  return archive_kit::archive_of(files);
+}
+
+std::vector<game_disc::Executable> executables() {
+  std::vector<game_disc::Executable> exes = whole_game::executables();
+  for (game_disc::Executable& e : exes)
+    if (e.name == "TAOS.EXE") e.image = whole_game::taos_image(plant_arcade);
+    else if (e.name == "TAMAIN.EXE") e.image = whole_game::tamain_image(plant_race);
+  return exes;
+}
+
+uint32_t course_index(uint32_t c) {
+  for (uint32_t k = 0; k < kCourseCount; ++k)
+    if (course_at(k) == c) return k;
+  return ~0u;
+}
+uint32_t car_index(uint32_t maker, uint32_t car) { return (7 * (kCarsAMaker * maker + car) + 3) % (kMakers * kCarsAMaker); }
+
+std::string course_name(uint32_t c) { return "COURSE" + std::to_string(c); }
+std::string car_code(uint32_t maker, uint32_t car) { return "CAR" + std::to_string(maker) + std::to_string(car); }
+uint32_t colours_of(uint32_t maker) { return maker == kMaker ? kColours : 1; }
+
+std::vector<fixture::IsoFile> data_files(const Bad& bad) {
+  const Bytes cars = car_data_file(bad.car_section_past_end);
+  std::vector<fixture::IsoFile> files = whole_game::data_files();
+  auto replace = [&files](const std::string& name, Bytes bytes) {
+    auto it = std::find_if(files.begin(), files.end(), [&](const fixture::IsoFile& f) { return f.name == name; });
+    if (it == files.end())
+      files.push_back({name, std::move(bytes)});
+    else
+      it->data = std::move(bytes);
+  };
+  replace("GAME.DAT;1", game_data_file(uint32_t(cars.size())));
+  // The front end's bank and the course screens' (entry 2).
+  const Bytes bank = archive_kit::empty_instrument_bank();
+  replace("SOUND.ARC;1", archive_kit::archive_of({bank, bank, bank}));
+  replace("COURSE.ARC;1", picture_archive());
+  replace("CARS.ARC;1", car_archive());
+  replace("CARS.DAT;1", files_test::lz_pack(cars));
+  replace("COURSES.ARC;1", course_archive(bad.course_cut_in_half));
+  replace("SKIES.ARC;1", course_test::sky_archive());
+  return files;
+}
+
+Bytes disc_image(const Bad& bad) { return game_disc::iso(executables(), data_files(bad)); }
+
+}  // namespace arcade_disc

@@ -1,0 +1,68 @@
+// The whole game's synthetic disc (tests/game/game_disc_kit.h) with what
+// the arcade side's run needs besides, all synthetic, of the tests' own
+// making: in taos's image the arcade menu, maker, car and course screens
+// (their handlers taos's own), their lists, texts and the showroom's
+// tables; in tamain's the keys of the car data file's and the car, course
+// and sky archives' settings and the course routines' tables; on the disc
+// a game data file of eight courses and forty cars (in an order of its
+// own) with those settings, the course screens' picture archive, a car
+// archive of the forty cars' files, a car data file and the course kit's
+// course and sky archives (tests/game/tamain/course/course_kit.h).
+#pragma once
+
+#include "tests/game/game_disc_kit.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace arcade_disc {
+
+using Bytes = std::vector<uint8_t>;
+
+// The arcade menu's screen descriptor and its GenMenu (in taos's image).
+constexpr uint32_t kArcadeMenu = 0x8004e3f4, kArcadeList = 0x8004e1a4;
+constexpr uint32_t kArcadeModes = 6;
+
+// The game data's courses and cars: course c's name, the code of maker
+// m's car c (40 cars, four a maker), the colours a maker's cars come in.
+constexpr uint32_t kCourseCount = 8, kMakers = 10, kCarsAMaker = 4;
+constexpr uint32_t kMaker = 2, kColours = 5;  // the maker whose cars are on the disc
+std::string course_name(uint32_t c);
+// The game data's index of course c, of maker m's car c: the file lists
+// them in an order of its own.
+uint32_t course_index(uint32_t c);
+uint32_t car_index(uint32_t maker, uint32_t car);
+std::string car_code(uint32_t maker, uint32_t car);
+uint32_t colours_of(uint32_t maker);
+
+// The executables: the kit's, taos's image with the arcade screens'
+// tables, tamain's with the car data file's key.
+std::vector<game_disc::Executable> executables();
+
+// The car data file CARS.DAT (39 empty sections); with `section_past_end`
+// the last section's trailer says its groups run 1 MB on.
+Bytes car_data_file(bool section_past_end = false);
+// The course archive COURSES.ARC of the course kit's courses
+// (tests/game/tamain/course/course_kit.h); with `cut_in_half` the oval's
+// course file (entry kOvalData) holds only its first half.
+constexpr uint32_t kOvalCourse = 3, kOvalData = 2 * kOvalCourse + 1;
+Bytes course_archive(bool cut_in_half = false);
+
+// Bad data on the disc, each by itself.
+struct Bad {
+  bool car_section_past_end = false;
+  bool course_cut_in_half = false;
+};
+
+// The data files: the kit's, with the game data file's courses, cars and
+// the settings of the picture archive, the car data file (stored packed),
+// the car, course and sky archives; the sound archive's third bank, the
+// course screens' picture archive COURSE.ARC, the car archive CARS.ARC, the
+// course kit's COURSES.ARC and SKIES.ARC.
+std::vector<fixture::IsoFile> data_files(const Bad& bad = {});
+
+// The whole disc as raw sectors.
+Bytes disc_image(const Bad& bad = {});
+
+}  // namespace arcade_disc

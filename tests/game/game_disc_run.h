@@ -1,0 +1,80 @@
+// The whole game's synthetic disc (tests/game/game_disc_kit.h) run as the
+// program runs it, for the runs that are not the whole game's own test (its
+// bad-data runs, its benchmark): the boot file loaded by the start-up's own
+// loader, then each executable entered as the top level enters it after a
+// switch, to its next switch. The pad in the first port answers a script by
+// the frame of the leg; a leg that does not switch within its limit is
+// ended, so that a run that waits forever stops instead of hanging.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game_run {
+
+using Bytes = std::vector<uint8_t>;
+
+// The report of a digital pad in the first port, bits active low.
+struct Pad {
+  uint8_t bytes[4];
+};
+constexpr Pad kIdle = {{0x00, 0x41, 0xFF, 0xFF}};
+constexpr Pad kDown = {{0x00, 0x41, 0xBF, 0xFF}};
+constexpr Pad kCross = {{0x00, 0x41, 0xFF, 0xBF}};
+
+// The pad of a leg: the report for the leg's frame.
+using PadScript = std::function<Pad(uint64_t leg_frame)>;
+
+// What the run saw: the frames since power-on and the executables the
+// switches made resident, each with the frame it came at.
+struct Switch {
+  std::string resident;
+  uint64_t frame;
+};
+struct Log {
+  uint64_t frames = 0;
+  std::vector<Switch> switches;
+};
+
+// The console reset as main leaves it, the run time's vertical blank and
+// switch hooked, the disc `image` opened from the folder `dir` (made
+// afresh). False when the disc does not open.
+bool begin(const Bytes& image, const std::string& dir);
+// The hooks and the disc let go.
+void end();
+
+// The start-up's own load of the boot file, and the switch record main
+// sets from it: nullptr, or the loader's reason.
+const char* power_on();
+
+enum class Leg { kSwitched, kCameBack, kLimit, kStopped };
+// The resident executable from its entry to its switch, `pad` answering
+// (idle when null), at most `limit` frames.
+Leg leg(PadScript pad, uint64_t limit);
+
+const Log& log();
+
+// Called at each vertical blank, once the pad is set, with the leg's frame
+// (until end()).
+void on_frame(std::function<void(uint64_t leg_frame)> hook);
+// From the hook: the leg ends at this vertical blank (Leg::kStopped), where
+// a run that goes no further than a stage is to stop.
+void stop_leg();
+
+// The displayed picture as RGBA rows of `w` pixels, `h` rows; empty while
+// the display shows nothing.
+std::vector<uint8_t> displayed(int& w, int& h);
+
+// The title's presses, from the leg's frame `from`: down (item 0 to 2) for
+// two frames, then cross on item 2, which launches the race executable.
+Pad title_item_two(uint64_t f, uint64_t from);
+
+// The run taos's title loop makes with the disc from power-on: boot, taos
+// (the start path and the title's item 2), tamain's start-up in mode 0,
+// taos again (the title at once) and its item 2: four switches. False, with
+// `why`, when a leg did not switch.
+bool arcade_loop(std::string& why);
+
+}  // namespace game_run
