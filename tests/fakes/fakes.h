@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/fe_canvas.h"
+#include "frontend/fe_notes.h"
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
@@ -30,14 +31,14 @@ void career_text_fake_reset(bool card_drawing = false);
 void ta_course_name_fake_answer(const std::string& name);
 void arcade_courses_fake_without_map(bool none);
 
-// The arcade screens' builders (arcade menu, difficulty, manufacturer, car,
-// course): whether each adds one full-output layer named after itself
-// (false at start: they draw nothing, as their stand-ins do).
-void fe_arcade_fake_draws(bool on);
-void fe_arcade_fake_mark(FeCanvas& c, const char* name);
-// The list the arcade menu's builder adds instead of its mark (empty at
-// start: none).
-void fe_arcade_fake_menu(const std::vector<FeOp>& ops);
+// The course screen's builder: whether it adds one full-output layer named
+// "course_screen" (false at start: it draws nothing, as its stand-in does).
+void fe_course_fake_draws(bool on);
+
+// The HD settings pages: whether a page is shown (false at start), the list
+// its drawing adds and the rows it adds to the options screen's captured
+// strings (none at start).
+void options_pages_fake(bool shown, const std::vector<FeOp>& page, const std::vector<FeString>& rows);
 
 // The career HD screens' pages: what ta_prerace_active answers (false at
 // start).
