@@ -8,9 +8,7 @@
 #include <cmath>
 
 #include "frontend/fe_screen.h"
-#include "game/common/menus/menu_work.h"
 #include "launcher/options_pages.h"
-#include "runtime/guest.h"
 
 namespace {
 
@@ -137,15 +135,6 @@ void battle(FeCanvas& c) {
   footer(c);
 }
 
-// taos's top screen descriptor, the top index clamped to the stack; 0
-// without a valid menu work record.
-uint32_t top_descriptor() {
-  const uint32_t work = lw(kCurrentMenuWork);
-  if (!fe_guest_address_valid(work)) return 0;
-  const int top = std::clamp(int(int8_t(lbu(work + kMenuTop))), 0, 15);
-  return lw(work + kMenuStack + 4 * uint32_t(top));
-}
-
 }  // namespace
 
 TextPanelLayout text_panel(FeCanvas& c, const std::vector<FeString>& strings, const std::vector<FeBox>& boxes,
@@ -205,7 +194,7 @@ TextPanelLayout fe_text_panel(FeCanvas& c, const std::vector<FeString>& strings,
 }
 
 void text_screen(FeCanvas& c) {
-  const uint32_t d = top_descriptor();
+  const uint32_t d = fe_top_descriptor();  // 0 without a valid menu work record: the card screen
   if (d == kOptionsScreen && options_pages_active()) {
     options_pages_draw(c);
     return;
