@@ -10,6 +10,7 @@
 std::vector<Page> g_pages;
 std::string g_note;
 uint64_t g_note_until = 0;
+int g_exit_armed = 0;
 
 namespace {
 

@@ -51,6 +51,9 @@ extern std::vector<Page> g_pages;
 extern std::string g_note;
 extern uint64_t g_note_until;
 
+// Quit Game has been pressed once: the next confirm quits.
+extern int g_exit_armed;
+
 // A Choice row of the given texts.
 Row choice(std::string label, std::string help, std::vector<std::string> choices, std::function<int()> get,
            std::function<void(int)> set);
@@ -66,3 +69,11 @@ void change(Row& row, int dir);
 // Writes [section] key = value into the settings file and the settings map;
 // false when the file could not be written.
 bool put(const std::string& section, const std::string& key, const std::string& value);
+
+// The first page: the game mode and its restart, the arcade and racing
+// enhancements, the controller and quitting.
+Page game_settings_page();
+// The mode the settings file holds for the next start (0 enhanced, 1
+// Preservation, 2 Preservation+), and the mode the game runs in.
+int saved_mode();
+int running_mode();

@@ -11,7 +11,10 @@
 #include <sstream>
 
 #include "frontend/custom_race_showroom.h"
+#include "host/host_frame.h"
 #include "launcher/options_rows.h"
+#include "runtime/host.h"
+#include "runtime/sched.h"
 #include "runtime/guest.h"
 #include "settings/config.h"
 #include "tests/kit/guest_kit.h"
@@ -203,6 +206,184 @@ TEST_F(RowsTest, PutWritesTheFileAndTheMapOrSaysItCouldNot) {
   EXPECT_FALSE(put("video", "hud", "3"));
   EXPECT_EQ(config_int("video.hud", -1), 2);
   std::filesystem::remove("tarecomp.ini");
+}
+
+// The Game Settings page, its rows found by label.
+class GamePageTest : public RowsTest {
+ protected:
+  void SetUp() override {
+    RowsTest::SetUp();
+    page = game_settings_page();
+    g_exit_armed = 0;
+    g_host.quit = false;
+  }
+  void TearDown() override {
+    g_cfg.preservation = g_cfg.preservation_plus = 0;
+    g_exit_armed = 0;
+    g_host.quit = false;
+    g_note.clear();
+    RowsTest::TearDown();
+  }
+  Row& row(const std::string& label) {
+    for (Row& r : page.rows)
+      if (r.label == label) return r;
+    ADD_FAILURE() << "no row " << label;
+    return page.rows[0];
+  }
+  std::string shown(const std::string& label) {
+    Row& r = row(label);
+    return r.choices.at(size_t(r.get()));
+  }
+  void run_in(int mode) {
+    g_cfg.preservation = mode != 0;
+    g_cfg.preservation_plus = mode == 2;
+  }
+  Page page;
+};
+
+TEST_F(GamePageTest, TheRowsInTheirOrder) {
+  const std::vector<std::pair<int, std::string>> want = {
+      {kRowHeading, "Game Mode"}, {kRowChoice, "Mode"},           {kRowAction, "Restart Now"},
+      {kRowHeading, "Arcade Mode"}, {kRowChoice, "Cars & Courses"}, {kRowChoice, "Extra Courses"},
+      {kRowHeading, "Racing"},    {kRowChoice, "Opponents"},      {kRowChoice, "Braking"},
+      {kRowChoice, "Restart"},    {kRowHeading, "Controller"},    {kRowChoice, "Controller Type"},
+      {kRowChoice, "Vibration"},  {kRowChoice, "Button Prompts"}, {kRowHeading, "Game"},
+      {kRowAction, "Quit Game"}};
+  ASSERT_EQ(page.rows.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(page.rows[i].kind, want[i].first) << i;
+    EXPECT_EQ(page.rows[i].label, want[i].second) << i;
+  }
+  EXPECT_EQ(page.rows[6].colour, 0x00007Fu);
+  EXPECT_EQ(page.rows[10].colour, 0x6D2513u);
+  EXPECT_EQ(page.rows[14].colour, 0x00497Fu);
+  EXPECT_EQ(page.title, "Game Settings");
+  EXPECT_EQ(page.pinned, 0);
+}
+
+TEST_F(GamePageTest, TheSavedModeAgainstTheRunningOne) {
+  const std::string fixed = "Arcade Mode, the opponents and your car.";
+  const std::string to_enhanced = "Enhanced starts when the game restarts: choose Restart Now.";
+  const std::string tail = " starts after Restart Now. Hold Select / Back there to return.";
+  struct Case {
+    int running;
+    const char* saved;
+    const char* mode;
+    std::string subtitle;
+  } cases[] = {
+      {0, "0", "Enhanced", fixed},
+      {0, "2", "Preservation+", "Preservation+" + tail},
+      {0, "1", "Preservation", "Preservation Mode" + tail},
+      {0, "", "Preservation", "Preservation Mode" + tail},
+      {0, "0.0", "Preservation", "Preservation Mode" + tail},
+      {1, "0", "Enhanced", to_enhanced},
+      {1, "1", "Preservation", fixed},
+      {2, "2", "Preservation+", fixed},
+      {2, "1", "Preservation", "Preservation Mode" + tail},
+  };
+  for (const Case& c : cases) {
+    run_in(c.running);
+    config_set_mem("game.original_game", c.saved);
+    EXPECT_EQ(shown("Mode"), c.mode) << c.running << " " << c.saved;
+    EXPECT_EQ(page.subtitle_fn(), c.subtitle) << c.running << " " << c.saved;
+    const bool differs = c.subtitle != fixed;
+    EXPECT_EQ(row_selectable(row("Restart Now")), differs) << c.running << " " << c.saved;
+    EXPECT_EQ(row("Restart Now").text(), differs ? "To apply" : "") << c.running << " " << c.saved;
+  }
+  // Choosing back the running mode: the fixed subtitle, no restart.
+  run_in(0);
+  config_set_mem("game.original_game", "2");
+  change(row("Mode"), -1);
+  EXPECT_NE(file().find("original_game=0"), std::string::npos);
+  EXPECT_EQ(page.subtitle_fn(), fixed);
+  EXPECT_FALSE(row_selectable(row("Restart Now")));
+  // Right from Enhanced: Preservation+ ("2"), then Preservation ("1").
+  change(row("Mode"), 1);
+  EXPECT_EQ(config_str("game.original_game", ""), "2");
+  change(row("Mode"), 1);
+  EXPECT_EQ(config_str("game.original_game", ""), "1");
+}
+
+TEST_F(GamePageTest, RestartNowOnlyOnConfirmAndSaysWhenItCannot) {
+  config_set_mem("game.original_game", "2");
+  g_cpu.cycles = 100 * 565976 + 7;
+  Row& r = row("Restart Now");
+  r.act(-1);
+  r.act(1);
+  EXPECT_TRUE(g_note.empty());
+  r.act(0);  // the headless host cannot start the program again
+  EXPECT_EQ(g_note, "The game could not be started again.");
+  EXPECT_EQ(g_note_until, 340u);
+  EXPECT_FALSE(host_quit_requested());
+}
+
+TEST_F(GamePageTest, QuitGameTakesTwoConfirms) {
+  Row& r = row("Quit Game");
+  EXPECT_EQ(r.text(), "");
+  r.act(1);
+  r.act(-1);
+  EXPECT_EQ(g_exit_armed, 0);
+  r.act(0);
+  EXPECT_EQ(r.text(), "Press again to quit");
+  EXPECT_FALSE(host_quit_requested());
+  g_exit_armed = 0;  // another button in between
+  r.act(0);
+  EXPECT_FALSE(host_quit_requested());
+  r.act(0);
+  EXPECT_TRUE(host_quit_requested());
+  EXPECT_EQ(g_exit_armed, 0);
+}
+
+TEST_F(GamePageTest, VibrationPromptsAndControllerReadAndWriteTheirForms) {
+  struct Case {
+    int value;
+    const char* shown;
+  } vib[] = {{60, "50%"}, {63, "75%"}, {12, "Off"}, {13, "25%"}, {250, "100%"}, {-5, "Off"}, {37, "25%"}, {38, "50%"}};
+  for (const Case& c : vib) {
+    g_cfg.vibration = c.value;
+    EXPECT_EQ(shown("Vibration"), c.shown) << c.value;
+  }
+  row("Vibration").set(3);
+  EXPECT_EQ(g_cfg.vibration, 75);
+  EXPECT_EQ(config_int("input.vibration", -1), 75);
+  struct Prompt {
+    int value;
+    const char* shown;
+  } prompts[] = {{7, "Kivora"}, {-1, "Auto"}, {1, "Xbox"}};
+  for (const Prompt& c : prompts) {
+    g_cfg.prompts = c.value;
+    EXPECT_EQ(shown("Button Prompts"), c.shown) << c.value;
+  }
+  row("Button Prompts").set(2);
+  EXPECT_EQ(g_cfg.prompts, 2);
+  EXPECT_EQ(config_str("input.prompts", ""), "kivora");
+  for (const char* v : {"Digital", "rumblor", ""}) {
+    config_set_mem("input.controller", v);
+    EXPECT_EQ(shown("Controller Type"), "Rumblor") << v;
+  }
+  row("Controller Type").set(1);
+  EXPECT_EQ(shown("Controller Type"), "Digital");
+  EXPECT_NE(file().find("controller=digital"), std::string::npos);
+  g_pause_restart = false;
+  row("Restart").set(4);
+  EXPECT_TRUE(g_pause_restart);
+  EXPECT_EQ(config_str("game.restart_option", ""), "1");
+}
+
+TEST_F(GamePageTest, EnhancementRowsAreGreyedInPreservation) {
+  const std::vector<std::string> enhancements = {"Cars & Courses", "Extra Courses", "Opponents", "Braking", "Restart"};
+  const std::vector<std::string> always = {"Mode", "Controller Type", "Vibration", "Button Prompts", "Quit Game"};
+  for (int mode : {0, 1, 2}) {
+    run_in(mode);
+    for (const std::string& l : enhancements) EXPECT_EQ(row_selectable(row(l)), mode == 0) << l << " " << mode;
+    for (const std::string& l : always) EXPECT_TRUE(row_selectable(row(l))) << l << " " << mode;
+  }
+  // A greyed row refuses: the field and the file keep their values.
+  run_in(1);
+  g_cfg.unlock_all = 0;
+  change(row("Cars & Courses"), 1);
+  EXPECT_EQ(g_cfg.unlock_all, 0);
+  EXPECT_EQ(sound(), 6);
 }
 
 }  // namespace
