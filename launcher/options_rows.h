@@ -77,3 +77,14 @@ Page game_settings_page();
 // Preservation, 2 Preservation+), and the mode the game runs in.
 int saved_mode();
 int running_mode();
+
+// The resolutions the Display page offers, in choice order.
+struct Resolution {
+  const char* name;
+  int w, h;
+};
+extern const Resolution kRes[6];
+// The second and third pages: the picture's size and shape with the race
+// HUD, and the drawing of scenery and cars.
+Page display_page();
+Page quality_page();

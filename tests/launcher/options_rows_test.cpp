@@ -14,6 +14,7 @@
 #include "host/host_frame.h"
 #include "launcher/options_rows.h"
 #include "runtime/host.h"
+#include "runtime/pgxp.h"
 #include "runtime/sched.h"
 #include "runtime/guest.h"
 #include "settings/config.h"
@@ -384,6 +385,134 @@ TEST_F(GamePageTest, EnhancementRowsAreGreyedInPreservation) {
   change(row("Cars & Courses"), 1);
   EXPECT_EQ(g_cfg.unlock_all, 0);
   EXPECT_EQ(sound(), 6);
+}
+
+// The Display and Picture Quality pages, rows found by label.
+class DisplayPagesTest : public RowsTest {
+ protected:
+  void SetUp() override {
+    RowsTest::SetUp();
+    display = display_page();
+    quality = quality_page();
+  }
+  void TearDown() override {
+    g_cfg.preservation = 0;
+    pgxp_set_ws_scale(1.0);
+    pgxp_set_ws_active(false);
+    RowsTest::TearDown();
+  }
+  Row& row(Page& p, const std::string& label) {
+    for (Row& r : p.rows)
+      if (r.label == label) return r;
+    ADD_FAILURE() << "no row " << label;
+    return p.rows[0];
+  }
+  std::string shown(Page& p, const std::string& label) {
+    Row& r = row(p, label);
+    return r.choices.at(size_t(r.get()));
+  }
+  Page display, quality;
+};
+
+TEST_F(DisplayPagesTest, ResolutionReadsItsPairAndWritesBothHalves) {
+  struct Case {
+    const char *w, *h, *shown;
+  } cases[] = {{"320", "240", "Native"},  {"640", "480", "2x"},      {"1280", "720", "720p"},
+               {"1920", "1080", "1080p"}, {"2560", "1440", "1440p"}, {"3840", "2160", "4K"},
+               {"2560", "1080", "1440p"}, {"abc", "-4", "1440p"}};
+  for (const Case& c : cases) {
+    config_set_mem("video.render_width", c.w);
+    config_set_mem("video.render_height", c.h);
+    EXPECT_EQ(shown(display, "Resolution"), c.shown) << c.w << "x" << c.h;
+  }
+  config_set_mem("video.render_width", "2560");
+  config_set_mem("video.render_height", "1080");
+  row(display, "Resolution").set(3);
+  EXPECT_EQ(config_int("video.render_width", 0), 1920);
+  EXPECT_EQ(config_int("video.render_height", 0), 1080);
+  EXPECT_NE(file().find("render_width=1920"), std::string::npos);
+  EXPECT_NE(file().find("render_height=1080"), std::string::npos);
+  // 4K: right refuses, left is 1440p.
+  row(display, "Resolution").set(5);
+  change(row(display, "Resolution"), 1);
+  EXPECT_EQ(sound(), 6);
+  change(row(display, "Resolution"), -1);
+  EXPECT_EQ(sound(), 5);
+  EXPECT_EQ(config_int("video.render_width", 0), 2560);
+  EXPECT_EQ(config_int("video.render_height", 0), 1440);
+}
+
+TEST_F(DisplayPagesTest, WidescreenSetsTheProjectionAndGatesHudPosition) {
+  g_cfg.widescreen = 1;
+  pgxp_set_ws_active(true);  // a race's projection
+  row(display, "Widescreen").set(0);
+  EXPECT_EQ(g_cfg.widescreen, 0);
+  EXPECT_DOUBLE_EQ(pgxp_ws_scale(), 1.0);
+  EXPECT_EQ(config_str("video.widescreen", ""), "0");
+  EXPECT_FALSE(row_selectable(row(display, "HUD Position")));
+  row(display, "Widescreen").set(1);
+  EXPECT_DOUBLE_EQ(pgxp_ws_scale(), 0.75);
+  EXPECT_EQ(config_str("video.widescreen", ""), "1");
+  EXPECT_TRUE(row_selectable(row(display, "HUD Position")));
+}
+
+TEST_F(DisplayPagesTest, HudRowsReadTheMapLikeTheRenderer) {
+  struct Case {
+    const char* v;
+    const char* shown;
+  } position[] = {{"7", "Screen Edges"}, {"-4", "Stretched"}, {"1", "4:3 Centre"}, {"", "Screen Edges"}};  // empty: the default 2
+  for (const Case& c : position) {
+    config_set_mem("video.hud", c.v);
+    EXPECT_EQ(shown(display, "HUD Position"), c.shown) << c.v;
+  }
+  config_set_mem("video.hud_style", "2");
+  EXPECT_EQ(shown(display, "HUD Style"), "HD");
+  change(row(display, "HUD Style"), -1);
+  EXPECT_EQ(config_str("video.hud_style", ""), "0");
+  change(row(display, "HUD Style"), 1);
+  EXPECT_EQ(config_str("video.hud_style", ""), "1");
+}
+
+TEST_F(DisplayPagesTest, MenuAntiAliasingOnAgainIsFactorTwo) {
+  config_set_mem("video.menu_ssaa", "3");
+  EXPECT_EQ(shown(quality, "Menu Anti-Aliasing"), "On");
+  change(row(quality, "Menu Anti-Aliasing"), -1);
+  EXPECT_EQ(config_str("video.menu_ssaa", ""), "0");
+  change(row(quality, "Menu Anti-Aliasing"), 1);
+  EXPECT_EQ(config_str("video.menu_ssaa", ""), "2");
+  EXPECT_NE(file().find("menu_ssaa=2"), std::string::npos);
+}
+
+TEST_F(DisplayPagesTest, QualityFlagsWriteTheirFieldsAndKeys) {
+  struct Case {
+    const char* label;
+    uint8_t* cell;
+    const char* key;
+  } cases[] = {{"Draw Distance", &g_cfg.full_track, "video.full_track"},
+               {"Geometry", &g_cfg.pgxp, "video.pgxp"},
+               {"Textures", &g_cfg.texture_filter, "video.texture_filter"},
+               {"Car Detail", &g_cfg.full_detail_cars, "video.full_detail_cars"}};
+  for (const Case& c : cases) {
+    *c.cell = 1;
+    row(quality, c.label).set(0);
+    EXPECT_EQ(*c.cell, 0) << c.label;
+    EXPECT_EQ(config_str(c.key, ""), "0") << c.label;
+  }
+}
+
+TEST_F(DisplayPagesTest, PreservationGreysTheEnhancementsOnly) {
+  g_cfg.widescreen = 1;
+  for (int on : {0, 1}) {
+    g_cfg.preservation = uint8_t(on);
+    for (const char* l : {"Widescreen", "HUD Style", "HUD Position"})
+      EXPECT_EQ(row_selectable(row(display, l)), on == 0) << l;
+    for (const char* l : {"Resolution", "Display Mode"}) EXPECT_TRUE(row_selectable(row(display, l))) << l;
+    for (Row& r : quality.rows)
+      if (r.kind != kRowHeading) EXPECT_EQ(row_selectable(r), on == 0) << r.label;
+  }
+  EXPECT_EQ(display.rows.size(), 7u);
+  EXPECT_EQ(quality.rows.size(), 7u);
+  EXPECT_EQ(display.rows[4].colour, 0x00007Fu);
 }
 
 }  // namespace
