@@ -88,3 +88,19 @@ extern const Resolution kRes[6];
 // HUD, and the drawing of scenery and cars.
 Page display_page();
 Page quality_page();
+
+// The bindable actions of the emulated pad, in row order: the key in
+// [input], the label, and the wheel axis shown for the analogue ones (1
+// wheel.steer_axis, 2 wheel.gas_axis, 3 wheel.brake_axis, 0 none).
+struct Act {
+  const char* key;
+  const char* label;
+  int axis;
+};
+extern const Act kActs[19];
+// The fourth and fifth pages: the actions' bindings with their reset, and the
+// racing wheel with its force feedback.
+Page mapping_page();
+Page wheel_page();
+// Fills g_pages with the five pages, in order.
+void build_pages();

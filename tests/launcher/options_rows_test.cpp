@@ -12,6 +12,7 @@
 
 #include "frontend/custom_race_showroom.h"
 #include "host/host_frame.h"
+#include "launcher/launcher_services.h"
 #include "launcher/options_rows.h"
 #include "runtime/host.h"
 #include "runtime/pgxp.h"
@@ -513,6 +514,166 @@ TEST_F(DisplayPagesTest, PreservationGreysTheEnhancementsOnly) {
   EXPECT_EQ(display.rows.size(), 7u);
   EXPECT_EQ(quality.rows.size(), 7u);
   EXPECT_EQ(display.rows[4].colour, 0x00007Fu);
+}
+
+// The Button Mapping and Racing Wheel pages, with a wheel of the test's.
+std::string g_wheel_name;
+bool g_wheel_on = false;
+std::vector<int> g_pulses;
+
+class InputPagesTest : public RowsTest {
+ protected:
+  void SetUp() override {
+    RowsTest::SetUp();
+    saved = g_launcher_host;
+    g_launcher_host.wheel = [](std::string& name) {
+      if (g_wheel_on) name = g_wheel_name;
+      return g_wheel_on;
+    };
+    g_launcher_host.wheel_pulse = [](int d) { g_pulses.push_back(d); };
+    g_wheel_on = false;
+    g_pulses.clear();
+    mapping = mapping_page();
+    wheel = wheel_page();
+  }
+  void TearDown() override {
+    g_launcher_host = saved;
+    g_note.clear();
+    g_cfg.preservation = 0;
+    RowsTest::TearDown();
+  }
+  Row& row(Page& p, const std::string& label) {
+    for (Row& r : p.rows)
+      if (r.label == label) return r;
+    ADD_FAILURE() << "no row " << label;
+    return p.rows[0];
+  }
+  LauncherHostServices saved;
+  Page mapping, wheel;
+};
+
+TEST_F(InputPagesTest, ButtonMappingListsTheActionsUnderItsPinnedColumns) {
+  ASSERT_EQ(mapping.rows.size(), 21u);
+  EXPECT_EQ(mapping.pinned, 1);
+  EXPECT_EQ(mapping.rows[0].kind, kRowColumns);
+  for (int i = 0; i < 19; ++i) {
+    EXPECT_EQ(mapping.rows[size_t(i) + 1].kind, kRowBinding);
+    EXPECT_EQ(mapping.rows[size_t(i) + 1].bind, i);
+    EXPECT_EQ(mapping.rows[size_t(i) + 1].label, kActs[i].label);
+  }
+  EXPECT_STREQ(kActs[0].key, "steer");
+  EXPECT_EQ(kActs[2].axis, 3);
+  EXPECT_STREQ(kActs[18].key, "d_select");
+}
+
+TEST_F(InputPagesTest, ResetToDefaultsRewritesEveryBindingOnConfirmOnly) {
+  put("input", "d_cross", "key.F");
+  put("wheel", "steer_axis", "z");
+  put("wheel", "button_3", "d_cross");
+  put("wheel", "button_63", "d_start");
+  Row& reset = row(mapping, "Reset to Defaults");
+  reset.act(-1);
+  reset.act(1);
+  EXPECT_EQ(config_str("input.d_cross", ""), "key.F");
+  g_cpu.cycles = 10 * 565976;
+  reset.act(0);
+  EXPECT_EQ(config_str("input.d_cross", ""), "pad.a|key.Z|wheel.b0");
+  EXPECT_EQ(config_str("input.steer", ""), "pad.lx");
+  EXPECT_EQ(config_str("input.d_select", ""), "pad.back|key.BACKSPACE|wheel.b8");
+  EXPECT_EQ(config_str("wheel.steer_axis", ""), "x");
+  EXPECT_EQ(config_str("wheel.brake_axis", ""), "rz");
+  EXPECT_EQ(config_str("wheel.button_3", "?"), "");
+  EXPECT_EQ(config_str("wheel.button_63", "?"), "");
+  EXPECT_NE(file().find("d_cross=pad.a|key.Z|wheel.b0"), std::string::npos) << file();
+  EXPECT_EQ(g_note, "Every binding is back to its default.");
+  EXPECT_EQ(g_note_until, 250u);
+  // A settings file that cannot be written: the notice says so.
+  std::filesystem::remove("tarecomp.ini");
+  std::filesystem::create_directory("tarecomp.ini");
+  reset.act(0);
+  EXPECT_EQ(g_note, "The settings file could not be written.");
+  std::filesystem::remove("tarecomp.ini");
+}
+
+TEST_F(InputPagesTest, TheWheelRowsReadTheirSettings) {
+  EXPECT_EQ(row(wheel, "Wheel").text(), "Not Connected");
+  EXPECT_FALSE(row_selectable(row(wheel, "Test Force")));
+  g_wheel_on = true;
+  g_wheel_name = "Racing Wheel Pro18";  // 18 characters: whole
+  EXPECT_EQ(row(wheel, "Wheel").text(), "Racing Wheel Pro18");
+  g_wheel_name = "Racing Wheel Pro 19";
+  EXPECT_EQ(row(wheel, "Wheel").text(), "Racing Wheel Pro .");
+  g_wheel_name = std::string(1000, 'W');
+  EXPECT_EQ(row(wheel, "Wheel").text(), std::string(17, 'W') + ".");
+  EXPECT_TRUE(row_selectable(row(wheel, "Test Force")));
+  Row& test = row(wheel, "Test Force");
+  change(test, -1);
+  change(test, 1);
+  test.act(0);
+  EXPECT_EQ(g_pulses, (std::vector<int>{-1, 1}));
+  EXPECT_EQ(sound(), -1);
+  EXPECT_EQ(test.text(), "Left  /  Right");
+
+  auto shown = [&](const char* label) {
+    Row& r = row(wheel, label);
+    return r.choices.at(size_t(r.get()));
+  };
+  struct Case {
+    const char *key, *value, *label, *shown;
+  } cases[] = {{"wheel.steer_lock", "900", "Steering Lock", "Whole Wheel"},
+               {"wheel.steer_lock", "720", "Steering Lock", "720 Degrees"},
+               {"wheel.steer_lock", "180", "Steering Lock", "180 Degrees"},
+               {"wheel.pedals", "Normal", "Pedals", "Auto"},
+               {"wheel.pedals", "normal", "Pedals", "Normal"},
+               {"wheel.pedals", "inverted", "Pedals", "Inverted"},
+               {"wheel.ffb_invert", "2", "Force Direction", "Inverted"},
+               {"wheel.ffb_invert", "0", "Force Direction", "Normal"}};
+  for (const Case& c : cases) {
+    config_set_mem(c.key, c.value);
+    EXPECT_EQ(shown(c.label), c.shown) << c.key << " " << c.value;
+  }
+  row(wheel, "Steering Lock").set(5);
+  EXPECT_EQ(config_int("wheel.steer_lock", 0), 540);
+  config_set_mem("wheel.ffb_invert", "2");
+  change(row(wheel, "Force Direction"), -1);
+  EXPECT_EQ(config_str("wheel.ffb_invert", ""), "0");
+}
+
+TEST_F(InputPagesTest, ForceSlidersClampAndStepByFive) {
+  Row& min = row(wheel, "Minimum Force");
+  config_set_mem("wheel.min_force", "60");
+  EXPECT_EQ(min.get(), 50);
+  change(min, 1);
+  EXPECT_EQ(sound(), 6);
+  change(min, -1);
+  EXPECT_EQ(config_str("wheel.min_force", ""), "45");
+  Row& overall = row(wheel, "Overall");
+  config_set_mem("wheel.ffb", "-10");
+  EXPECT_EQ(overall.get(), 0);
+  change(overall, -1);
+  EXPECT_EQ(sound(), 6);
+  change(overall, 1);
+  EXPECT_EQ(config_str("wheel.ffb", ""), "5");
+  config_set_mem("wheel.ffb", "abc");  // not a number: 0
+  EXPECT_EQ(overall.get(), 0);
+  config_set_mem("wheel.damper", "");
+  EXPECT_EQ(row(wheel, "Damping").get(), 100);  // the default
+  EXPECT_EQ(row(wheel, "Damping").max, 200);
+}
+
+TEST_F(InputPagesTest, NothingIsGreyedInPreservationAndTheFivePagesAreBuilt) {
+  g_wheel_on = true;
+  g_cfg.preservation = 1;
+  for (Page* p : {&mapping, &wheel})
+    for (const Row& r : p->rows)
+      if (r.kind != kRowHeading && r.kind != kRowColumns && r.kind != kRowInfo) EXPECT_TRUE(row_selectable(r)) << r.label;
+  build_pages();
+  ASSERT_EQ(g_pages.size(), 5u);
+  const char* titles[5] = {"Game Settings", "Display", "Picture Quality", "Button Mapping", "Racing Wheel"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(g_pages[size_t(i)].title, titles[i]);
+  build_pages();
+  EXPECT_EQ(g_pages.size(), 5u);
+  g_pages.clear();
 }
 
 }  // namespace
