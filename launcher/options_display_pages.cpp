@@ -12,15 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kAmber = 0x00497F, kRed = 0x00007F;
-
-Row heading(const char* label, uint32_t colour) {
-  Row r;
-  r.kind = kRowHeading;
-  r.label = label;
-  r.colour = colour;
-  return r;
-}
 
 // A setting of the settings map shown as a choice of its numbers 0..n-1,
 // which the renderer re-reads once it is changed.
@@ -42,7 +33,7 @@ Page display_page() {
   p.title = "Display";
   p.subtitle = "The picture's size and shape, and the race HUD.";
   std::vector<Row>& rows = p.rows;
-  rows.push_back(heading("Screen", kAmber));
+  rows.push_back(heading("Screen", kHeadingAmber));
   std::vector<std::string> names;
   for (const Resolution& r : kRes) names.push_back(r.name);
   rows.push_back(choice(
@@ -69,7 +60,7 @@ Page display_page() {
                               put("video", "widescreen", v != 0 ? "1" : "0");
                               render_settings_changed();
                             })));
-  rows.push_back(heading("Race HUD", kRed));
+  rows.push_back(heading("Race HUD", kHeadingRed));
   rows.push_back(enh(numbered("HUD Style", "HD: the race HUD redrawn at full resolution.", {"Original", "HD"},
                               "hud_style", [] { return int(config_int("video.hud_style", 1) > 0); })));
   Row position = numbered("HUD Position", "Where the race HUD sits on a widescreen picture.",
@@ -85,14 +76,14 @@ Page quality_page() {
   p.title = "Picture Quality";
   p.subtitle = "How the 3D scenery and cars are drawn.";
   std::vector<Row>& rows = p.rows;
-  rows.push_back(heading("Scenery", kAmber));
+  rows.push_back(heading("Scenery", kHeadingAmber));
   rows.push_back(enh(flag("Draw Distance", "Whole Track: every part of the course is drawn, no pop-in.", "Original",
                           "Whole Track", &g_cfg.full_track, "video", "full_track")));
   rows.push_back(enh(flag("Geometry", "Corrected: no wobbling polygons, perspective-correct textures.", "Original",
                           "Corrected", &g_cfg.pgxp, "video", "pgxp")));
   rows.push_back(enh(flag("Textures", "Smooth: bilinear filtering of the 3D scenery.", "Sharp", "Smooth",
                           &g_cfg.texture_filter, "video", "texture_filter")));
-  rows.push_back(heading("Cars", kRed));
+  rows.push_back(heading("Cars", kHeadingRed));
   rows.push_back(enh(flag("Car Detail", "Full: opponents keep their near model at any distance.", "Original", "Full",
                           &g_cfg.full_detail_cars, "video", "full_detail_cars")));
   rows.push_back(enh(choice("Menu Anti-Aliasing", "Supersampled car models on the menu screens.", {"Off", "On"},

@@ -12,16 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kAmber = 0x00497F, kRed = 0x00007F, kBlue = 0x6D2513;
-
-Row heading(const char* label, uint32_t colour) {
-  Row r;
-  r.kind = kRowHeading;
-  r.label = label;
-  r.colour = colour;
-  return r;
-}
-
 const char* const kMode[3] = {"Enhanced", "Preservation", "Preservation+"};
 
 }  // namespace
@@ -46,7 +36,7 @@ Page game_settings_page() {
   };
   std::vector<Row>& rows = p.rows;
 
-  rows.push_back(heading("Game Mode", kAmber));
+  rows.push_back(heading("Game Mode", kHeadingAmber));
   // The choice's order: Enhanced, Preservation+, Preservation.
   rows.push_back(choice(
       "Mode", "Preservation+: HD 16:9 races. Preservation: as on KV1. In both, hold Select / Back to return.",
@@ -69,14 +59,14 @@ Page game_settings_page() {
   };
   rows.push_back(restart);
 
-  rows.push_back(heading("Arcade Mode", kAmber));
+  rows.push_back(heading("Arcade Mode", kHeadingAmber));
   rows.push_back(enh(flag("Cars & Courses", "All Open: every course and maker in Arcade Mode. Your save is not changed.",
                           "As Earned", "All Open", &g_cfg.unlock_all, "game", "unlock_all")));
   rows.push_back(enh(flag("Extra Courses",
                           "Special Stage Route 11, Autumn Ring Mini and Sunset Coast Road in Arcade Mode.", "Off",
                           "On", &g_cfg.arcade_extra_courses, "game", "arcade_extra_courses")));
 
-  rows.push_back(heading("Racing", kRed));
+  rows.push_back(heading("Racing", kHeadingRed));
   rows.push_back(enh(flag("Opponents", "Smarter: varied lines, safer braking, and they race you for position.",
                           "Original", "Smarter", &g_cfg.smart_ai, "game", "smart_ai")));
   rows.push_back(enh(flag("Braking", "Stable: no snap when braking or lifting off with the wheel turned.",
@@ -88,7 +78,7 @@ Page game_settings_page() {
                               put("game", "restart_option", v != 0 ? "1" : "0");
                             })));
 
-  rows.push_back(heading("Controller", kBlue));
+  rows.push_back(heading("Controller", kHeadingBlue));
   rows.push_back(choice("Controller Type",
                         "What the game is told is plugged in. Rumblor: analogue steering, gas and brake.",
                         {"Rumblor", "Digital"},
@@ -111,7 +101,7 @@ Page game_settings_page() {
                           put("input", "prompts", i == 1 ? "xbox" : i == 2 ? "kivora" : "auto");
                         }));
 
-  rows.push_back(heading("Game", kAmber));
+  rows.push_back(heading("Game", kHeadingAmber));
   Row quit;
   quit.kind = kRowAction;
   quit.label = "Quit Game";

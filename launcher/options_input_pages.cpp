@@ -14,16 +14,7 @@
 
 namespace {
 
-constexpr uint32_t kAmber = 0x00497F, kRed = 0x00007F;
 constexpr int kNoteFrames = 240;
-
-Row heading(const char* label, uint32_t colour) {
-  Row r;
-  r.kind = kRowHeading;
-  r.label = label;
-  r.colour = colour;
-  return r;
-}
 
 void note(const char* text) {
   g_note = text;
@@ -105,7 +96,7 @@ Page wheel_page() {
   p.title = "Racing Wheel";
   p.subtitle = "Steering, pedals and force feedback.";
   std::vector<Row>& rows = p.rows;
-  rows.push_back(heading("Racing Wheel", kAmber));
+  rows.push_back(heading("Racing Wheel", kHeadingAmber));
   Row wheel;
   wheel.kind = kRowInfo;
   wheel.label = "Wheel";
@@ -148,7 +139,7 @@ Page wheel_page() {
     if (dir != 0) g_launcher_host.wheel_pulse(dir);
   };
   rows.push_back(test);
-  rows.push_back(heading("Force Feedback", kRed));
+  rows.push_back(heading("Force Feedback", kHeadingRed));
   for (const Slider& s : kSliders) {
     Row r;
     r.kind = kRowSlider;

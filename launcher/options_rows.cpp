@@ -28,6 +28,14 @@ bool row_selectable(const Row& row) {
   }
 }
 
+Row heading(const char* label, uint32_t colour) {
+  Row r;
+  r.kind = kRowHeading;
+  r.label = label;
+  r.colour = colour;
+  return r;
+}
+
 Row choice(std::string label, std::string help, std::vector<std::string> choices, std::function<int()> get,
            std::function<void(int)> set) {
   Row r;

@@ -54,6 +54,10 @@ extern uint64_t g_note_until;
 // Quit Game has been pressed once: the next confirm quits.
 extern int g_exit_armed;
 
+// The heading colours, in the game's text colours: amber, red and blue.
+constexpr uint32_t kHeadingAmber = 0x00497F, kHeadingRed = 0x00007F, kHeadingBlue = 0x6D2513;
+// A section heading.
+Row heading(const char* label, uint32_t colour);
 // A Choice row of the given texts.
 Row choice(std::string label, std::string help, std::vector<std::string> choices, std::function<int()> get,
            std::function<void(int)> set);

@@ -70,6 +70,17 @@ class RowsTest : public GuestTest {
     t << f.rdbuf();
     return t.str();
   }
+  // A page's row by its label.
+  static Row& row_of(Page& p, const std::string& label) {
+    for (Row& r : p.rows)
+      if (r.label == label) return r;
+    ADD_FAILURE() << "no row " << label;
+    return p.rows[0];
+  }
+  static std::string shown_of(Page& p, const std::string& label) {
+    Row& r = row_of(p, label);
+    return r.choices.at(size_t(r.get()));
+  }
   lkit::Scratch s;
   std::filesystem::path here;
 };
@@ -226,16 +237,8 @@ class GamePageTest : public RowsTest {
     g_note.clear();
     RowsTest::TearDown();
   }
-  Row& row(const std::string& label) {
-    for (Row& r : page.rows)
-      if (r.label == label) return r;
-    ADD_FAILURE() << "no row " << label;
-    return page.rows[0];
-  }
-  std::string shown(const std::string& label) {
-    Row& r = row(label);
-    return r.choices.at(size_t(r.get()));
-  }
+  Row& row(const std::string& label) { return row_of(page, label); }
+  std::string shown(const std::string& label) { return shown_of(page, label); }
   void run_in(int mode) {
     g_cfg.preservation = mode != 0;
     g_cfg.preservation_plus = mode == 2;
@@ -402,16 +405,8 @@ class DisplayPagesTest : public RowsTest {
     pgxp_set_ws_active(false);
     RowsTest::TearDown();
   }
-  Row& row(Page& p, const std::string& label) {
-    for (Row& r : p.rows)
-      if (r.label == label) return r;
-    ADD_FAILURE() << "no row " << label;
-    return p.rows[0];
-  }
-  std::string shown(Page& p, const std::string& label) {
-    Row& r = row(p, label);
-    return r.choices.at(size_t(r.get()));
-  }
+  Row& row(Page& p, const std::string& label) { return row_of(p, label); }
+  std::string shown(Page& p, const std::string& label) { return shown_of(p, label); }
   Page display, quality;
 };
 
@@ -542,12 +537,7 @@ class InputPagesTest : public RowsTest {
     g_cfg.preservation = 0;
     RowsTest::TearDown();
   }
-  Row& row(Page& p, const std::string& label) {
-    for (Row& r : p.rows)
-      if (r.label == label) return r;
-    ADD_FAILURE() << "no row " << label;
-    return p.rows[0];
-  }
+  Row& row(Page& p, const std::string& label) { return row_of(p, label); }
   LauncherHostServices saved;
   Page mapping, wheel;
 };
@@ -614,10 +604,7 @@ TEST_F(InputPagesTest, TheWheelRowsReadTheirSettings) {
   EXPECT_EQ(sound(), -1);
   EXPECT_EQ(test.text(), "Left  /  Right");
 
-  auto shown = [&](const char* label) {
-    Row& r = row(wheel, label);
-    return r.choices.at(size_t(r.get()));
-  };
+  auto shown = [&](const char* label) { return shown_of(wheel, label); };
   struct Case {
     const char *key, *value, *label, *shown;
   } cases[] = {{"wheel.steer_lock", "900", "Steering Lock", "Whole Wheel"},
