@@ -15,7 +15,9 @@
 // dialog and a file list of 16 rows, each under 0.05 ms; the brief's HD page
 // built from those words. A course map after its first smoothing,
 // below 0.2 ms; the preview player handing over a due 640 x 360 frame, below
-// 0.5 ms.
+// 0.5 ms. The arcade car screen with its specification and ratings, and
+// the text screen laying out 256 captured strings of 48 characters, each
+// below 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -34,6 +36,7 @@
 #include "frontend/course_map.h"
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
+#include "frontend/fe_arcade.h"
 #include "frontend/fe_band.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_cars.h"
@@ -42,6 +45,7 @@
 #include "frontend/fe_loading.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
+#include "frontend/fe_text_screen.h"
 #include "frontend/fe_title.h"
 #include "frontend/hd_card_hooks.h"
 #include "frontend/hd_menu_hooks.h"
@@ -351,6 +355,53 @@ void BM_FeScreenAndCapture(benchmark::State& state) {
   dispatch_select();
 }
 BENCHMARK(BM_FeScreenAndCapture);
+
+// The car screen in its colour choice, a car the car table has no weight for.
+void BM_CarScreen(benchmark::State& state) {
+  config_reset_for_tests();
+  g_cars.assign(kCarRows, CarInfo{});
+  sb(0x80078883, 6);       // TOYOTA
+  sb(0x8004e4cc, 4);       // four cars
+  sb(0x8004e4cd, 2);
+  sb(0x80079360, 1);       // car and colour choice
+  sb(0x80079328, 5);
+  std::vector<FeOp> ops;
+  size_t items = 0;
+  for (auto _ : state) {
+    g_cpu.cycles += kFrameCycles;
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    car_screen(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  car_table_reset();
+}
+BENCHMARK(BM_CarScreen);
+
+// The card text screen over a full capture: 256 strings of 48 characters.
+void BM_TextScreen256Strings(benchmark::State& state) {
+  config_reset_for_tests();
+  text_screen_up();
+  g_cpu.cycles += kFrameCycles;
+  benchmark::DoNotOptimize(fe_screen());
+  const std::string row(48, 'W');
+  for (int i = 0; i < 256; ++i)
+    fe_note_string(row.c_str(), 10 + i % 8, 10 + (i * 7) % 220, 300, 18 + (i * 7) % 220, 8, 0x00408000u + uint32_t(i));
+  fe_frame_done();
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    text_screen(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  state.counters["strings"] = double(fe_strings().size());
+  dispatch_install("taos", nullptr, 0);
+  dispatch_select();
+}
+BENCHMARK(BM_TextScreen256Strings);
 
 // The home page on the planted career state of the home picture test.
 void BM_TaHome(benchmark::State& state) {

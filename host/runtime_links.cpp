@@ -10,6 +10,7 @@
 #include "host/input_devices.h"
 #include "host/prompt_style.h"
 #include "host/startup.h"
+#include "host/wheel.h"
 
 namespace {
 
@@ -60,6 +61,13 @@ LauncherHostServices host_launcher_services() {
   LauncherHostServices s;
   s.pad = xinput_pad;
   s.startup_folder = startup_folder;
+  s.wheel = [](std::string& name) {
+    const WheelState& w = input_wheel_state();
+    if (!w.connected) return false;
+    name = w.name;
+    return true;
+  };
+  s.wheel_pulse = wheel_test_pulse;
   return s;
 }
 

@@ -717,9 +717,12 @@ const std::string& no_folder() {
   return none;
 }
 
+bool no_wheel(std::string&) { return false; }
+void no_pulse(int) {}
+
 }  // namespace
 
-LauncherHostServices g_launcher_host = {no_pad, no_folder};
+LauncherHostServices g_launcher_host = {no_pad, no_folder, no_wheel, no_pulse};
 
 bool launcher_disc_ready() {
   launcher::DiscState& d = launcher::disc_state();

@@ -15,6 +15,10 @@ struct LauncherHostServices {
   bool (*pad)(int index, uint32_t& buttons, int& stick_x, int& stick_y);
   // The folder the program was started from: where the disc search begins.
   const std::string& (*startup_folder)();
+  // For the settings pages: whether a racing wheel is connected, and its
+  // name; a short push of the rim to the left (-1) or right (+1).
+  bool (*wheel)(std::string& name);
+  void (*wheel_pulse)(int direction);
 };
 
 extern LauncherHostServices g_launcher_host;

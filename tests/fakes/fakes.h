@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/fe_canvas.h"
+#include "frontend/fe_notes.h"
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
@@ -21,9 +22,6 @@ struct CareerTextSeen {
 const std::vector<CareerTextSeen>& career_text_fake_seen();
 void career_text_fake_reset();
 
-// The front-end glyph capture: every packet is answered with this glyph
-// while `found` is true (false at start).
-
 // The extra arcade courses: no extra course; the current course's long
 // name and whether the course raced has no map, as answered ("" and false at
 // start, as the stand-in's).
@@ -32,14 +30,10 @@ void arcade_courses_fake_without_map(bool none);
 // The file stem every course menu position answers (empty at first).
 void arcade_courses_fake_file(const std::string& stem);
 
-// The arcade screens' builders (arcade menu, difficulty, manufacturer, car,
-// course): whether each adds one full-output layer named after itself
-// (false at start: they draw nothing, as their stand-ins do).
-void fe_arcade_fake_draws(bool on);
-void fe_arcade_fake_mark(FeCanvas& c, const char* name);
-// The list the arcade menu's builder adds instead of its mark (empty at
-// start: none).
-void fe_arcade_fake_menu(const std::vector<FeOp>& ops);
+// The HD settings pages: whether a page is shown (false at start), the list
+// its drawing adds and the rows it adds to the options screen's captured
+// strings (none at start).
+void options_pages_fake(bool shown, const std::vector<FeOp>& page, const std::vector<FeString>& rows);
 
 // The career HD screens' pages: what ta_prerace_active answers (false at
 // start).

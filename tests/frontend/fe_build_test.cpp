@@ -122,7 +122,6 @@ TEST_F(BuildTest, TheFadeVeilsTheKeptMenu) {
   } cases[] = {{0, 0}, {1, 12}, {10, 127}, {19, 242}, {20, 255}, {179, 255}};
   for (const Case& c : cases) {
     forget_screens();
-    fe_arcade_fake_draws(true);
     show_screen(1);
     std::vector<FeOp> ops;
     ASSERT_TRUE(build(ops));  // the arcade menu is kept
@@ -148,52 +147,52 @@ TEST_F(BuildTest, TheFadeVeilsTheKeptMenu) {
 }
 
 TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
-  // The arcade screens' builders draw nothing yet (the course screen's
-  // always draws): the game's own screen shows, the gate steps aside and
-  // Circle stays the game's Circle.
+  // A builder with nothing to draw (a career page the fake gives no list):
+  // the game's own screen shows, the gate steps aside and Circle stays the
+  // game's Circle.
   std::vector<FeOp> ops;
-  for (int id : {1, 2, 3, 4, 11}) {
+  for (int id : {12}) {
     forget_screens();
     show_screen(id);
     EXPECT_FALSE(build(ops)) << id;
     EXPECT_TRUE(ops.empty()) << id;
     EXPECT_FALSE(fe_gate_hides_game(false, false)) << id;
     EXPECT_FALSE(fe_circle_is_back()) << id;
-    // Nothing of taos's drawn: a screen without a redraw is the game's too.
-    plant_top(0x8004ddfc);
-    next_frame();
-    ASSERT_EQ(fe_screen(), 0);
-    EXPECT_FALSE(fe_gate_hides_game(false, false)) << id;
   }
-  // Drawn, the same screens are ours: the list, the gate and the remap.
-  for (int id : {1, 2, 3, 4, 5}) {
+  // Nothing of taos's drawn: a screen without a redraw is the game's too.
+  forget_screens();
+  show_screen(5);
+  EXPECT_FALSE(build(ops));
+  plant_top(0x8004ddfc);
+  next_frame();
+  ASSERT_EQ(fe_screen(), 0);
+  EXPECT_FALSE(fe_gate_hides_game(false, false));
+  // Drawn, the screens are ours: the list, the gate and the remap.
+  for (int id : {1, 2, 3, 4, 5, 11}) {
     forget_screens();
-    fe_arcade_fake_draws(true);
     show_screen(id);
     ASSERT_TRUE(build(ops)) << id;
-    EXPECT_FALSE(named(ops).empty()) << id;
+    EXPECT_FALSE(ops.empty()) << id;
     EXPECT_TRUE(fe_gate_hides_game(false, false)) << id;
     EXPECT_TRUE(fe_circle_is_back()) << id;
   }
   // The decline counts for the screen and its frame (and the pad's poll in
   // the frame after): a later screen with a drawing is ours again.
   forget_screens();
-  show_screen(3);
+  show_screen(12);
   EXPECT_FALSE(build(ops));
   next_frame();
   EXPECT_FALSE(fe_circle_is_back());
   next_frame();
   EXPECT_TRUE(fe_circle_is_back());
-  fe_arcade_fake_draws(true);
   show_screen(4);
   EXPECT_TRUE(build(ops));
   EXPECT_TRUE(fe_circle_is_back());
 }
 
 TEST_F(BuildTest, TheFadeWithoutAKeptMenuLeavesTheGameItsPicture) {
-  show_screen(1);  // drawn by the game: nothing kept
+  show_screen(1);  // never built: nothing kept
   std::vector<FeOp> ops;
-  ASSERT_FALSE(build(ops));
   sb(kTestMenuWork + kMenuTop, 0);
   next_frame();
   ASSERT_EQ(fe_screen(), 26);
@@ -203,10 +202,18 @@ TEST_F(BuildTest, TheFadeWithoutAKeptMenuLeavesTheGameItsPicture) {
 }
 
 TEST_F(BuildTest, TheGateRepeatsThenShowsTheLoadingCardThenTheNotRedrawnCard) {
-  fe_arcade_fake_menu(every_kind());
-  show_screen(1);
+  // The car screen: its list holds the game's picture beside layers and pictures.
+  show_screen(4);
   std::vector<FeOp> ops;
   ASSERT_TRUE(build(ops));
+  std::string repeated;
+  int pictures = 0;
+  for (const FeOp& o : ops) {
+    pictures += o.kind == FeOp::kPicture;
+    if (o.kind <= FeOp::kImage && !o.name.empty()) repeated += (repeated.empty() ? "" : ",") + o.name;
+  }
+  ASSERT_EQ(pictures, 1);
+  ASSERT_EQ(repeated, "fe_garage,logo_nissan");
   // The next frame taos runs a screen without a redraw.
   plant_top(0x8004ddfc);
   next_frame();
@@ -218,7 +225,8 @@ TEST_F(BuildTest, TheGateRepeatsThenShowsTheLoadingCardThenTheNotRedrawnCard) {
     ASSERT_TRUE(gate(ops)) << t;
     const UiItem* card = find_text(ops, "This screen hasn't been redrawn yet");
     if (t < 45) {
-      ASSERT_EQ(named(ops), "items,image,video") << t;  // no game content repeated
+      ASSERT_EQ(named(ops), repeated) << t;  // no game content repeated
+      for (const FeOp& o : ops) ASSERT_NE(o.kind, FeOp::kPicture) << t;
       continue;
     }
     // The loading card: its items and its one picture.

@@ -70,7 +70,6 @@ constexpr uint8_t kCircle = 0xDF, kTriangle = 0xEF, kNothing = 0xFF;
 TEST_F(PadChainTest, CircleIsTriangleWhereItMeansBack) {
   // The manufacturer screen, drawn: Circle reaches the game as Triangle, and
   // a held Triangle or nothing pressed pass as they are.
-  fe_arcade_fake_draws(true);
   show_screen(3);
   std::vector<FeOp> ops;
   ASSERT_TRUE(fe_build(ops, 1920, 1080));
@@ -87,15 +86,15 @@ TEST_F(PadChainTest, CircleIsTriangleWhereItMeansBack) {
 }
 
 TEST_F(PadChainTest, CircleIsTheGamesOverItsOwnScreenAndInPreservation) {
-  // The manufacturer screen not redrawn: the game's picture, the game's Circle.
-  show_screen(3);
+  // A career page whose redraw has nothing to show: the game's picture, the
+  // game's Circle.
+  show_screen(12);
   std::vector<FeOp> ops;
   ASSERT_FALSE(fe_build(ops, 1920, 1080));
   EXPECT_EQ(second_byte(kCircle), kCircle);
   for (int mode : {1, 2}) {
     forget_screens();
     config_original_game(mode);
-    fe_arcade_fake_draws(true);
     next_frame();
     make_resident("taos", taos_sig);
     plant_top(0x8004e42c);

@@ -72,11 +72,10 @@ inline void forget_screens() {
   ta_screens_reset();
   ta_screens_fake_prerace(false);
   ta_screens_fake_build({});
-  fe_arcade_fake_draws(false);
-  fe_arcade_fake_menu({});
   custom_race_fake_state(false, false);
   custom_race_fake_texts(nullptr, "");
   custom_race_panel_fake(false, {});
+  options_pages_fake(false, {}, {});
   fe_screen_reset();
   fe_build_reset();
 }

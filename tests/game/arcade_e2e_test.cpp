@@ -49,6 +49,7 @@
 #include "tests/game/taos_cd_kit.h"
 #include "tests/game/taos_menu_run_kit.h"
 #include "tests/kit/disc_fixture.h"
+#include "frontend/fe_arcade.h"
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
 #include "host/runtime_links.h"
@@ -57,6 +58,8 @@
 #include "tests/fakes/fakes.h"
 #include "tests/render/recording_device.h"
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <optional>
 #include <string>
@@ -357,7 +360,6 @@ class ArcadeRunTest : public TaosMenuRunTest {
     g_rt_services = runtime_default_services();
     fe_screen_reset();
     fe_build_reset();
-    fe_arcade_fake_draws(false);
     config_reset_for_tests();
     course_draw_.reset();
     g_disc.close();
@@ -658,10 +660,15 @@ class ArcadeRunTest : public TaosMenuRunTest {
   // What each frame showed: the screen chosen at its start, and what the
   // renderer drew since the frame before (the game's picture, overlay
   // lists), with the buttons the game decoded as held.
+  // A frame as presented: the screen chosen, what the device drew, the
+  // buttons the game held; on the arcade screens 1, 3 and 4 what the redraw
+  // shows of the game's state (the selected card's text; the car screen's
+  // colour line) and what the game's own records say it should.
   struct Seen {
     int screen;
     size_t pictures, overlays;
     uint32_t held;
+    std::string shows, game;
   };
   std::vector<Seen> seen_;
   void watch_frames() {
@@ -669,9 +676,34 @@ class ArcadeRunTest : public TaosMenuRunTest {
       static size_t pictures = 0, overlays = 0;
       if (seen_.empty()) pictures = overlays = 0;
       const size_t p = gpu_dev_->pictures.size(), o = gpu_dev_->overlay_draws.size();
-      seen_.push_back({fe_screen(), p - pictures, o - overlays, lhu(kMW + kMenuPad1 + kPadHeld)});
+      Seen f{fe_screen(), p - pictures, o - overlays, lhu(kMW + kMenuPad1 + kPadHeld), "", ""};
+      redraw_state(f);
+      seen_.push_back(f);
       pictures = p, overlays = o;
     };
+  }
+  static void redraw_state(Seen& f) {
+    void (*const builders[5])(FeCanvas&) = {nullptr, arcade_menu, difficulty, maker_screen, car_screen};
+    if (f.screen != 1 && f.screen != 3 && f.screen != 4) return;
+    std::vector<FeOp> ops;
+    FeCanvas c(ops, 1920, 1080);
+    builders[f.screen](c);
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items) {
+        const bool selected_label = it.kind == UiItem::kText && it.colour == 0xff181210u && o.font == 0;
+        const bool colour_line = it.kind == UiItem::kText && it.text.rfind("COLOUR  ", 0) == 0;
+        if (f.screen == 4 ? colour_line : selected_label) f.shows = it.text;
+      }
+    if (f.screen == 1) {
+      const uint32_t entry = lw(kArcadeGen + 4) + 8 * lbu(kArcadeGen + kGenCursor);
+      f.game = get_str(lw(entry + 4), 48);
+      for (char& ch : f.game) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    } else if (f.screen == 3) {
+      f.game = lbu(kMakerGen + kGenCursor) < 10 ? kMakers[lbu(kMakerGen + kGenCursor)].name : "";
+    } else if (lbu(kShowPhase) == 1) {
+      const uint32_t n = lbu(kShowColourCount);
+      f.game = "COLOUR  " + std::to_string(lbu(kShowColour) + 1) + " / " + std::to_string(n ? n : 1);
+    }
   }
 
   // The arcade menu's music, the sequences, the sound effects (the CD
@@ -921,13 +953,12 @@ TEST_F(ArcadeRunTest, TheCustomRaceShowsItsCarOnTheCarScreen) {
 
 // The arcade screens with the HD front end on: the screen choice follows the
 // game's menu stack frame by frame (arcade menu 1, manufacturer 3, car 4,
-// course 5), each of those frames shows the screens' lists (their builders
-// faked: one layer each) and not the game's picture, and Circle reaches the
+// course 5), each of those frames shows the screens' lists
+// and not the game's picture, and Circle reaches the
 // game as Triangle there: pressed on the manufacturer screen it goes back
 // to the arcade menu. The rest of the run is the landed one.
 TEST_F(ArcadeRunTest, FrontEndFollowsTheArcadeScreensAndCircleGoesBack) {
   use_gpu_renderer();
-  fe_arcade_fake_draws(true);
   watch_frames();
   int circle_at = -1;
   script_ = {
@@ -966,10 +997,29 @@ TEST_F(ArcadeRunTest, FrontEndFollowsTheArcadeScreensAndCircleGoesBack) {
   for (size_t i = 1; i < seen_.size(); ++i) {
     if (seen_[i].screen != seen_[i - 1].screen || seen_[i].screen < 1 || seen_[i].screen > 5) continue;
     ++ours;
-    EXPECT_EQ(seen_[i].pictures, 0u) << "frame " << i << " screen " << seen_[i].screen;
+    // The car screen shows the game's turning car cut out of its picture.
+    EXPECT_EQ(seen_[i].pictures, seen_[i].screen == 4 ? 1u : 0u) << "frame " << i << " screen " << seen_[i].screen;
     EXPECT_GT(seen_[i].overlays, 0u) << "frame " << i << " screen " << seen_[i].screen;
   }
   EXPECT_GT(ours, 100);
+  // Each redrawn frame follows the game's cursors and colour: the selected
+  // card is the game's entry, the colour line the game's colour.
+  std::vector<std::string> shown_states;
+  for (size_t i = 0; i < seen_.size(); ++i) {
+    const Seen& f = seen_[i];
+    if (f.screen != 1 && f.screen != 3 && f.screen != 4) continue;
+    EXPECT_EQ(f.shows, f.game) << "frame " << i << " screen " << f.screen;
+    const std::string s = std::to_string(f.screen) + " " + f.shows;
+    if (shown_states.empty() || shown_states.back() != s) shown_states.push_back(s);
+  }
+  // The cursor went down on the arcade menu: two different selected cards.
+  std::vector<std::string> menu_cards;
+  for (const std::string& s : shown_states)
+    if (s.rfind("1 ", 0) == 0 && std::find(menu_cards.begin(), menu_cards.end(), s) == menu_cards.end())
+      menu_cards.push_back(s);
+  EXPECT_EQ(menu_cards.size(), 2u) << ::testing::PrintToString(shown_states);
+  EXPECT_NE(std::find(shown_states.begin(), shown_states.end(), "3 HONDA / ACURA"), shown_states.end())
+      << ::testing::PrintToString(shown_states);
   // Circle held on the manufacturer screen: the game held Triangle.
   bool triangle = false;
   for (size_t i = size_t(circle_at); i < seen_.size() && i < size_t(circle_at) + 4; ++i) {
@@ -984,7 +1034,6 @@ TEST_F(ArcadeRunTest, FrontEndFollowsTheArcadeScreensAndCircleGoesBack) {
 // follow (screen 26) until frame 180, when no screen of ours is left.
 TEST_F(ArcadeRunTest, LeavingTheArcadeMenuFadesItsListOut) {
   use_gpu_renderer();
-  fe_arcade_fake_draws(true);
   watch_frames();
   script_ = {{"arcade menu: Circle", [] { return live_on(kArcadeMenu); }, kCircle}};
 
@@ -1030,7 +1079,6 @@ TEST_F(ArcadeRunTest, InBothPreservationModesEveryFrameIsTheGamesPictureAndPad) 
     }
     use_gpu_renderer();
     config_original_game(mode);
-    fe_arcade_fake_draws(true);
     seen_.clear();
     next_ = 0;
     watch_frames();

@@ -15,6 +15,9 @@
 // row list and GenMenus with their items, the jump tables with the row
 // bodies in row order, the limits, class 1's analog mode table and the
 // OptionSettings the run starts from.
+#include "frontend/fe_canvas.h"
+#include "frontend/fe_screen.h"
+#include "frontend/fe_text_screen.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/engine/handover.h"
 #include "game/common/menus/menu_work.h"
@@ -23,6 +26,7 @@
 #include "game/taos/option_settings.h"
 #include "game/taos/taos_data.h"
 #include "options_e2e_test.routines.h"
+#include "settings/config.h"
 #include "tests/game/taos_menu_run_kit.h"
 
 #include <algorithm>
@@ -341,6 +345,66 @@ TEST_P(OptionsRunTest, VolumeTwoStepsSquareOnRowFiveAnalogModeOnAndOffThenBackOu
 INSTANTIATE_TEST_SUITE_P(Modes, OptionsRunTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int32_t>& i) {
                            return std::string(i.param == 1 ? "Preservation" : "PreservationPlus");
+                         });
+
+// The same run with the HD front end on (the enhanced mode, the settings
+// pages' least stand-ins, so the game's options input runs as it is): the
+// screen choice names the text screen in every frame the options menu is on
+// top of taos's stack, and its page is the options page with the game's
+// title; Preservation and Preservation+ choose no screen.
+class OptionsFrontEndTest : public OptionsRunTest {
+ protected:
+  void frame_started() override {
+    OptionsRunTest::frame_started();
+    const uint32_t top = lw(kMW + kMenuStack + 4 * lbu(kMW + kMenuTop));
+    std::string title;
+    if (fe_screen() == 11) {
+      std::vector<FeOp> ops;
+      FeCanvas c(ops, 1920, 1080);
+      text_screen(c);
+      for (const FeOp& o : ops)
+        for (const UiItem& it : o.items)
+          if (it.kind == UiItem::kText && it.size == 52) title = it.text;
+    }
+    seen_.push_back({top, fe_screen(), title});
+  }
+  struct Frame {
+    uint32_t top;
+    int screen;
+    std::string title;
+  };
+  std::vector<Frame> seen_;
+};
+
+TEST_P(OptionsFrontEndTest, TheOptionsMenuIsTheTextScreenWhileItIsOnTop) {
+  config_original_game(GetParam());
+  fe_screen_reset();
+  guest_call(taos_80013398);
+  ASSERT_EQ(pressed_at_.size(), size_t(kPresses));
+  int options = 0;
+  // From the run's third frame on: the first frames' choice was made before
+  // the run had displayed anything.
+  for (size_t i = 2; i < seen_.size(); ++i) {
+    const Frame& f = seen_[i];
+    if (GetParam() != 0) {
+      EXPECT_EQ(f.screen, 0) << i;
+      continue;
+    }
+    if (f.top != kOptionsMenu) continue;
+    ++options;
+    EXPECT_EQ(f.screen, 11) << i;
+    EXPECT_EQ(f.title, "OPTIONS") << i;
+  }
+  if (GetParam() == 0) {
+    EXPECT_GT(options, kPresses * kGap);
+  }
+  fe_screen_reset();
+  config_reset_for_tests();
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontEnd, OptionsFrontEndTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int32_t>& i) {
+                           return std::string(i.param == 0 ? "Enhanced" : i.param == 1 ? "Preservation" : "PreservationPlus");
                          });
 
 }  // namespace

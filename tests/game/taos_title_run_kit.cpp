@@ -1,4 +1,5 @@
 #include "tests/game/taos_title_run_kit.h"
+#include "enhance/autosave.h"
 
 #include "game/common/engine/display_state.h"
 #include "game/common/engine/frame_lib.h"
@@ -84,6 +85,9 @@ uint32_t first_sector_of(const Bytes& image, const Bytes& lead) {
 
 void TaosTitleRun::SetUp() {
   TaosMainTest::SetUp();
+  // A run before this one may have left a save pending: no autosave notice
+  // of its own in the title's pictures.
+  autosave_reset_for_tests();
   g_exec_armed = false;
   cdrom_init();
   pad_run_begin();

@@ -132,7 +132,6 @@ TEST_F(ComposeTest, GateHidesTheGamePictureOfAScreenWithoutRedraw) {
   EXPECT_EQ(dev->pictures.size(), 1u);
   // Once a screen of taos's has been drawn (the arcade menu), a screen that
   // has no redraw hides the game's picture.
-  fe_arcade_fake_draws(true);
   fe_kit::show_screen(1);
   d->present(k15);
   fe_kit::plant_top(0x8004ddfc);
@@ -160,17 +159,23 @@ TEST_F(ComposeTest, GateHidesTheGamePictureOfAScreenWithoutRedraw) {
   EXPECT_TRUE(dev->pictures.empty());
 }
 
-TEST_F(ComposeTest, AnArcadeScreenWithoutItsRedrawShowsTheGamePicture) {
-  // The arcade menu is up but its builder draws nothing: the game's own
+TEST_F(ComposeTest, AScreenWithoutItsRedrawShowsTheGamePicture) {
+  // A career page is up but its builder draws nothing: the game's own
   // picture, not an empty redraw and not the gate.
-  fe_kit::show_screen(1);
+  fe_kit::show_screen(12);
   RVtx v[3] = {rv(0, 0), rv(10, 0), rv(0, 10)};
   d->triangle(v, area_state());
   d->present(k15);
   ASSERT_EQ(dev->pictures.size(), 1u);
   EXPECT_EQ(dev->pictures[0].blend, 0);
   // Drawn, its list replaces the game's picture.
-  fe_arcade_fake_draws(true);
+  FeOp layer;
+  UiItem it;
+  it.kind = UiItem::kGradientRect;
+  it.x1 = 1920, it.y1 = 1080;
+  it.colour = it.colour2 = 0xFF402010u;
+  layer.items.push_back(it);
+  ta_screens_fake_build({layer});
   dev->pictures.clear();
   fe_kit::next_frame();
   d->triangle(v, area_state());

@@ -70,15 +70,17 @@ TEST_F(FePictureTest, TheTitleScreenDrawsAsItsRulesSay) {
 }
 
 TEST_F(FePictureTest, TheFadeVeilsTheKeptMenuAsItsRulesSay) {
-  // The frame build's fade 10 frames after the kept arcade menu's stack emptied.
+  // The frame build's fade 10 frames after the arcade menu's stack emptied,
+  // over the list kept last: a career page's, the widgets' picture.
+  ta_screens_fake_build(fe_picture_ops());
+  fe_kit::show_screen(12);
+  std::vector<FeOp> ops;
+  ASSERT_TRUE(fe_build(ops, kFePictureW, kFePictureH));  // the page is kept
   fe_kit::make_resident("taos", taos_sig);
   fe_kit::plant_top(0x8004e3f4);
   sb(kArcadeMode, 0);
-  fe_arcade_fake_menu(fe_picture_ops());
   fe_kit::next_frame();
-  std::vector<FeOp> ops;
   ASSERT_EQ(fe_screen(), 1);
-  ASSERT_TRUE(fe_build(ops, kFePictureW, kFePictureH));  // the menu is kept
   sb(fe_kit::kTestMenuWork + kMenuTop, 0);
   fe_kit::next_frame();
   ASSERT_EQ(fe_screen(), 26);
