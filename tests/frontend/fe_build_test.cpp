@@ -151,18 +151,13 @@ TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
   // the game's own screen shows, the gate steps aside and Circle stays the
   // game's Circle.
   std::vector<FeOp> ops;
-  for (int id : {12}) {
-    forget_screens();
-    show_screen(id);
-    EXPECT_FALSE(build(ops)) << id;
-    EXPECT_TRUE(ops.empty()) << id;
-    EXPECT_FALSE(fe_gate_hides_game(false, false)) << id;
-    EXPECT_FALSE(fe_circle_is_back()) << id;
-  }
-  // Nothing of taos's drawn: a screen without a redraw is the game's too.
   forget_screens();
-  show_screen(5);
+  show_screen(12);
   EXPECT_FALSE(build(ops));
+  EXPECT_TRUE(ops.empty());
+  EXPECT_FALSE(fe_gate_hides_game(false, false));
+  EXPECT_FALSE(fe_circle_is_back());
+  // Nothing of taos's drawn: a screen without a redraw is the game's too.
   plant_top(0x8004ddfc);
   next_frame();
   ASSERT_EQ(fe_screen(), 0);

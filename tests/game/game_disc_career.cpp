@@ -26,8 +26,6 @@
 
 namespace whole_game {
 
-const char kCarDataSetting[] = "CARS=\\CARS.DAT,0";
-
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -31,6 +31,6 @@ void plant_tamain_career();
 std::vector<fixture::IsoFile> career_files();
 
 // The game data file's setting that names the car data file.
-extern const char kCarDataSetting[];
+inline constexpr char kCarDataSetting[] = "CARS=\\CARS.DAT,0";
 
 }  // namespace whole_game

@@ -221,7 +221,7 @@ Bytes image_block(uint16_t units, uint16_t rows, uint32_t seed, bool table) {
     put16(b, at + 10, h);
     for (uint32_t i = 0; i < uint32_t(w) * h; ++i) put16(b, at + 12 + 2 * i, word(i));
   };
-  if (table) part(16, 1, [seed](uint32_t k) { return uint16_t(0x8000 | ((seed * 5 + k) * 0x0843) & 0x7FFF); });
+  if (table) part(16, 1, [seed](uint32_t k) { return uint16_t(0x8000 | (((seed * 5 + k) * 0x0843) & 0x7FFF)); });
   part(units, rows, [units, seed](uint32_t i) {
     const uint32_t x = i % units, y = i / units, band = (x / 3 + y / 12 + seed) & 15;
     return uint16_t(band * 0x1111);

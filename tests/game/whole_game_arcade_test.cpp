@@ -174,7 +174,9 @@ class WholeGameArcade : public LibTest {
       bool uniform = true;
       for (size_t k = 4; uniform && k < p.size(); k += 4) uniform = std::memcmp(&p[k], &p[0], 4) == 0;
       EXPECT_FALSE(uniform) << stages_[i];
-      if (i > 0) EXPECT_NE(p, pictures_[i - 1]) << stages_[i];
+      if (i > 0) {
+        EXPECT_NE(p, pictures_[i - 1]) << stages_[i];
+      }
     }
   }
 

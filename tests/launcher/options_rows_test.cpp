@@ -102,7 +102,9 @@ TEST_F(RowsTest, ChoiceStepsStopAtTheEndsAndClampAWildGetter) {
     Row r = choice("Units", "", {"a", "b", "c"}, [&v] { return v.value; }, [&v](int n) { ++v.sets, v.last = n; });
     change(r, c.dir);
     EXPECT_EQ(v.sets, c.want < 0 ? 0 : 1) << c.got << " " << c.dir;
-    if (c.want >= 0) EXPECT_EQ(v.last, c.want) << c.got << " " << c.dir;
+    if (c.want >= 0) {
+      EXPECT_EQ(v.last, c.want) << c.got << " " << c.dir;
+    }
     EXPECT_EQ(sound(), c.sound) << c.got << " " << c.dir;
   }
 }
@@ -122,7 +124,9 @@ TEST_F(RowsTest, SliderStepsByFiveWithinItsRange) {
     r.set = [&v](int n) { ++v.sets, v.last = n; };
     change(r, c.dir);
     EXPECT_EQ(v.sets, c.want < 0 ? 0 : 1) << c.max << " " << c.got;
-    if (c.want >= 0) EXPECT_EQ(v.last, c.want) << c.max << " " << c.got;
+    if (c.want >= 0) {
+      EXPECT_EQ(v.last, c.want) << c.max << " " << c.got;
+    }
     EXPECT_EQ(sound(), c.sound) << c.max << " " << c.got;
   }
 }
@@ -504,7 +508,9 @@ TEST_F(DisplayPagesTest, PreservationGreysTheEnhancementsOnly) {
       EXPECT_EQ(row_selectable(row(display, l)), on == 0) << l;
     for (const char* l : {"Resolution", "Display Mode"}) EXPECT_TRUE(row_selectable(row(display, l))) << l;
     for (Row& r : quality.rows)
-      if (r.kind != kRowHeading) EXPECT_EQ(row_selectable(r), on == 0) << r.label;
+      if (r.kind != kRowHeading) {
+        EXPECT_EQ(row_selectable(r), on == 0) << r.label;
+      }
   }
   EXPECT_EQ(display.rows.size(), 7u);
   EXPECT_EQ(quality.rows.size(), 7u);
@@ -653,7 +659,9 @@ TEST_F(InputPagesTest, NothingIsGreyedInPreservationAndTheFivePagesAreBuilt) {
   g_cfg.preservation = 1;
   for (Page* p : {&mapping, &wheel})
     for (const Row& r : p->rows)
-      if (r.kind != kRowHeading && r.kind != kRowColumns && r.kind != kRowInfo) EXPECT_TRUE(row_selectable(r)) << r.label;
+      if (r.kind != kRowHeading && r.kind != kRowColumns && r.kind != kRowInfo) {
+        EXPECT_TRUE(row_selectable(r)) << r.label;
+      }
   build_pages();
   ASSERT_EQ(g_pages.size(), 5u);
   const char* titles[5] = {"Game Settings", "Display", "Picture Quality", "Button Mapping", "Racing Wheel"};

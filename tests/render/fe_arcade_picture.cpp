@@ -141,7 +141,7 @@ RefPicture arcade_expected(std::vector<Text>& texts) {
     const bool sel = i == kCursor;
     const float x0 = sel ? 122 : 96, y = 236 + 100 * float(i), yc = y + 42;
     card(p, x0, y, x0 + 660, y + 84, sel, kEntryAccent[i]);
-    char num[4];
+    char num[12];
     std::snprintf(num, sizeof num, "%02d", i + 1);
     texts.push_back({num, x0 + 58, yc, 22, sel ? 0xFF28201Eu : kGrey, -1, 1, 0});
     texts.push_back({kUpper[i], x0 + 112, yc, 34, sel ? kInk : kWhite, -1, 0, 0});
