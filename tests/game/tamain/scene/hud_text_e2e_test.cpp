@@ -6,18 +6,23 @@
 // built from the font's own glyph bitmaps at the places and colours the
 // text rules give: pens moved by advance less kerning plus 1, tops at y +
 // offset - 4, colours modulated by 0x004080, the black box behind the
-// texts, all 240 rows down by the drawing offset. Font, texts, tables and
-// car are synthetic.
+// texts, all 240 rows down by the drawing offset. The HUD capture over the
+// same scene records the glyphs and changes no pixel, and the packets of its
+// spans reach the GPU's back end without geometry correction. Font, texts,
+// tables and car are synthetic.
 #include "enhance/exec_state.h"
 #include "enhance/ta_hud_capture.h"
 #include "formats/image_decode.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/scene/hud_words.h"
+#include "host/runtime_links.h"
 #include "hud_text_e2e_test.routines.h"
 #include "runtime/gpu.h"
 #include "runtime/otsort.h"
+#include "runtime/pgxp.h"
 #include "render/render_d3d11.h"
 #include "runtime/renderer.h"
+#include "runtime/services.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
@@ -135,6 +140,8 @@ class HudTextE2eTest : public GpuLibTest {
     ta_hud::role = ta_hud::Role::kNone;
     g_ta_hud_on = false;
     career_text_fake_reset();
+    g_rt_services = runtime_default_services();
+    pgxp_reset();
     GpuLibTest::TearDown();
   }
   // The race: lap 2 of 3, second place; the game's texts and box. The lap
@@ -288,6 +295,121 @@ TEST_F(HudTextE2eTest, TheCaptureRecordsTheGlyphsAndChangesNoPixel) {
   std::error_code ec;
   std::filesystem::create_directories(TA_TEST_PICTURES, ec);
   EXPECT_TRUE(hd_write_png(std::string(TA_TEST_PICTURES) + "/hud_text_capture_e2e.png", rgba, 320, 240));
+}
+
+// The triangles the GPU hands its back end, which still draws them.
+class TriangleTap : public Renderer {
+ public:
+  explicit TriangleTap(Renderer* inner) : inner_(inner) {}
+  struct Seen {
+    uint32_t packet;
+    RVtx v[3];
+  };
+  std::vector<Seen> seen;
+
+  void triangle(const RVtx* v, const RState& s) override {
+    seen.push_back({g_dma_packet & 0xFFFFFF, {v[0], v[1], v[2]}});
+    inner_->triangle(v, s);
+  }
+  void rect(int x, int y, int w, int h, const RVtx& v, const RState& s, bool fx, bool fy) override {
+    inner_->rect(x, y, w, h, v, s, fx, fy);
+  }
+  void line(const RVtx& a, const RVtx& b, const RState& s) override { inner_->line(a, b, s); }
+  void fill(int x, int y, int w, int h, uint32_t colour) override { inner_->fill(x, y, w, h, colour); }
+  void vram_write(int x, int y, int w, int h, const uint16_t* px, bool sm, bool cm) override {
+    inner_->vram_write(x, y, w, h, px, sm, cm);
+  }
+  void vram_read(int x, int y, int w, int h, uint16_t* out) override { inner_->vram_read(x, y, w, h, out); }
+  void vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool sm, bool cm) override {
+    inner_->vram_copy(sx, sy, dx, dy, w, h, sm, cm);
+  }
+  void present(const DisplayInfo& d) override { inner_->present(d); }
+  const uint16_t* vram() const override { return inner_->vram(); }
+  void list_end() override { inner_->list_end(); }
+
+ private:
+  Renderer* inner_;
+};
+
+// The HUD's packets and geometry correction: a 3D vertex of the frame that
+// projects onto a corner of the place box leaves a precise record for the
+// corner's screen word. Outside the HUD's spans the box, an opaque flat
+// quadrilateral, takes those positions; inside a span recorded in the frame
+// being drawn, or in the one shown, the GPU hands it on at its plain
+// integer positions with depth 1. The picture is the same either way.
+TEST_F(HudTextE2eTest, PacketsInAHudSpanReachTheGpuAtTheirPlainPositions) {
+  g_rt_services = host_runtime_services();  // the GPU asks the capture, as in the program
+  upload_font();
+  ta_hud_reset();
+  draw_scene();  // the HD HUD off: the elements record their spans alone
+  const std::vector<ta_hud::Span> own = ta_hud::building.ranges;
+  ASSERT_EQ(own.size(), 2u);  // the lap counter's, the position's
+  const uint32_t first = kPackets & 0xFFFFFF, end = lw(kWrite) & 0xFFFFFF;
+  uint32_t box = 0;
+  for (uint32_t at = lw(kEntry) & 0xFFFFFF; at != 0xFFFFFF; at = lw(0x80000000 | at) & 0xFFFFFF)
+    if ((lbu((0x80000000 | at) + 7) & 0xFC) == 0x28 && (lw(0x80000000 | at) >> 24) == 5) box = at;
+  ASSERT_NE(box, 0u);
+
+  // The corners (60, 14), (100, 14), (60, 40), (100, 40), recorded 3/8
+  // right of and 1/4 above their pixel, at depth 300.
+  constexpr float kDx = 0.375f, kDy = -0.25f, kDepth = 300.0f;
+  auto record_corners = [&] {
+    pgxp_reset();
+    for (uint32_t k = 0; k < 4; ++k) {
+      const uint32_t word = lw((0x80000000 | box) + 8 + 4 * k);
+      PgxpVert r;
+      r.x = float(int16_t(word)) + kDx, r.y = float(int16_t(word >> 16)) + kDy;
+      r.w = kDepth, r.valid = 1, r.tracked = 1;
+      pgxp_record(int16_t(word), int16_t(word >> 16), r);
+    }
+  };
+  struct Case {
+    const char* name;
+    std::vector<ta_hud::Span> spans;
+    bool commit;  // the spans committed to the frame shown
+    bool plain;
+  } cases[] = {
+      {"no span", {}, false, false},
+      {"the elements' own spans", own, false, true},
+      {"one span over the frame's packets", {{first, end}}, false, true},
+      {"a span whose first packet is the box", {{box, box + 24}}, false, true},
+      {"a span ending at the box", {{first, box}}, false, false},
+      {"the frame's span committed", {{first, end}}, true, true},
+  };
+  Renderer* soft = g_renderer;
+  TriangleTap tap(soft);
+  g_renderer = &tap;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ta_hud_reset();
+    ta_hud::building.ranges = c.spans;
+    if (c.commit) ta_hud_commit(1);
+    record_corners();
+    tap.seen.clear();
+    draw_list();
+    int corners = 0;
+    for (const TriangleTap::Seen& t : tap.seen) {
+      if (t.packet != box) continue;
+      for (const RVtx& v : t.v) {
+        ++corners;
+        if (c.plain) {
+          EXPECT_EQ(v.precise, 0);
+          EXPECT_EQ(v.tracked, 0);
+          EXPECT_EQ(v.px, float(v.x));
+          EXPECT_EQ(v.py, float(v.y));
+          EXPECT_EQ(v.w, 1.0f);
+        } else {
+          EXPECT_EQ(v.precise, 1);
+          EXPECT_EQ(v.px, float(v.x) + kDx);  // the drawing offset is in both
+          EXPECT_EQ(v.py, float(v.y) + kDy);
+          EXPECT_EQ(v.w, kDepth);
+        }
+      }
+    }
+    EXPECT_EQ(corners, 6);  // two triangles
+    expect_picture();
+  }
+  g_renderer = soft;
 }
 
 }  // namespace
