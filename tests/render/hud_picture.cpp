@@ -85,6 +85,41 @@ Text word_at(int x0, int y0, int x1, int y1, float size, uint32_t colour) {
 
 double theta(double m) { return (m * 2298 / 8 + 1399) * 2 * kPi / 4096; }
 
+// The tachometer round (200 + 36, 150 + 36): the band black to mark 6,
+// dark red to mark 8, on radius 35.5, 7 s - fe wide.
+void tachometer(Expected& e) {
+  RefPicture& p = e.pic;
+  const Pt tc = game(236, 186);
+  auto at = [&](double r, double th) {
+    return Pt{float(tc.x + r * kS * std::cos(th)), float(tc.y + r * kS * std::sin(th))};
+  };
+  auto arc = [&](double a, double b, int segs, uint32_t colour) {
+    for (int i = 0; i < segs; ++i)
+      piece(p, at(35.5, theta(a + (b - a) * i / segs)),
+            at(35.5, theta(a + (b - a) * (i + 1) / segs)), 7 * kS - kFe, colour, kFe + 1);
+  };
+  arc(0, 6, 18, 0xff000000u);
+  arc(6, 8, 6, 0xff000080u);
+  for (int i = 0; i <= 8; ++i) {
+    const bool major = i % 4 == 0;
+    const double r_in = major ? 32.25 : (i & 1) ? 35 : 33.6;
+    const float w = (major ? 1.1f : 0.8f) * kS - kFe;
+    piece(p, at(r_in, theta(i)), at(38.75, theta(i)), w, major ? WHITE : 0xffc0c0c0u,
+          w / 2 + kFe + 1.5f);
+  }
+  for (int k = 0; k <= 2; ++k) {
+    const Pt c = at(26, theta(4 * k));
+    const float z = 5 * kS;
+    e.texts.push_back({c.x - z, c.y - z, c.x + z, c.y + z, z, WHITE});
+  }
+  {  // The needle at 1250 / 250 = mark 5: left to the ink of the lit and shaded halves.
+    const double th = theta(5);
+    const Pt tip = at(37.5625, th), tail = at(-9.75, th);
+    p.skip_box(std::min(tip.x, tail.x) - 4, std::min(tip.y, tail.y) - 4,
+               std::max(tip.x, tail.x) + 4, std::max(tip.y, tail.y) + 4);
+  }
+}
+
 Expected race(const HudOverlay&) {
   Expected e;
   RefPicture& p = e.pic;
@@ -120,37 +155,7 @@ Expected race(const HudOverlay&) {
     e.pins.push_back({int(c.x), int(c.y), dots[i].colour});  // at the pixel's centre
   }
 
-  // The tachometer round (200 + 36, 150 + 36): the band black to mark 6,
-  // dark red to mark 8, on radius 35.5, 7 s - fe wide.
-  const Pt tc = game(236, 186);
-  auto at = [&](double r, double th) {
-    return Pt{float(tc.x + r * kS * std::cos(th)), float(tc.y + r * kS * std::sin(th))};
-  };
-  auto arc = [&](double a, double b, int segs, uint32_t colour) {
-    for (int i = 0; i < segs; ++i)
-      piece(p, at(35.5, theta(a + (b - a) * i / segs)),
-            at(35.5, theta(a + (b - a) * (i + 1) / segs)), 7 * kS - kFe, colour, kFe + 1);
-  };
-  arc(0, 6, 18, 0xff000000u);
-  arc(6, 8, 6, 0xff000080u);
-  for (int i = 0; i <= 8; ++i) {
-    const bool major = i % 4 == 0;
-    const double r_in = major ? 32.25 : (i & 1) ? 35 : 33.6;
-    const float w = (major ? 1.1f : 0.8f) * kS - kFe;
-    piece(p, at(r_in, theta(i)), at(38.75, theta(i)), w, major ? WHITE : 0xffc0c0c0u,
-          w / 2 + kFe + 1.5f);
-  }
-  for (int k = 0; k <= 2; ++k) {
-    const Pt c = at(26, theta(4 * k));
-    const float z = 5 * kS;
-    e.texts.push_back({c.x - z, c.y - z, c.x + z, c.y + z, z, WHITE});
-  }
-  {  // The needle at 1250 / 250 = mark 5: left to the ink of the lit and shaded halves.
-    const double th = theta(5);
-    const Pt tip = at(37.5625, th), tail = at(-9.75, th);
-    p.skip_box(std::min(tip.x, tail.x) - 4, std::min(tip.y, tail.y) - 4,
-               std::max(tip.x, tail.x) + 4, std::max(tip.y, tail.y) + 4);
-  }
+  tachometer(e);
 
   // The tyres at (24, 190), levels 0, 40, -32 and 127.
   const struct {
@@ -255,6 +260,22 @@ Expected results(const HudOverlay& ov) {
   return e;
 }
 
+// A licence test's frame: the total time, the tachometer, and the target
+// column at tx = 16 (no widescreen margin) with the rows at 196, 208 and 220
+// for the gold, silver and bronze targets; each time text left-aligned at
+// tx + 13.
+Expected licence(const HudOverlay& ov) {
+  Expected e;
+  tachometer(e);
+  e.texts.push_back(word_at(12, 30, 54, 38, 6 * 0.97f * kS, WHITE));
+  const char* const times[3] = {"1'23.456", "1'26.000", "1'32.500"};
+  for (int i = 0; i < 3; ++i) {
+    const Pt t = game(16 + 13, float(196 + 12 * i));
+    e.texts.push_back(text_at(ov, times[i], t.x, t.y, 6.8f * kS, -1, ORANGE_T));
+  }
+  return e;
+}
+
 // Touching glyphs of one role and size, 6 wide (3 for marks), from x.
 void hud_word(const std::string& text, uint8_t role, uint8_t size, int x, int y0, int y1) {
   for (char c : text) {
@@ -284,6 +305,12 @@ void hud_picture_plant(HudPicture which) {
     shown.bars = {{0, 100, 320, 112, 0x00402010, 1}};
     return;
   }
+  if (which == HudPicture::kLicence) {
+    hud_word("1'23.456", Role::kTotalTime, 0, 12, 30, 38);
+    shown.tach = {true, 200, 150, 1250, 1, 9, 6};
+    lic_targets[0] = 83456, lic_targets[1] = 86000, lic_targets[2] = 92500;
+    return;
+  }
   sb(kModeCarCount, 3);
   g_race_course_name = "SUNSET BAY";
   result_line("1 ANNA|1:23:456", 40, 0x00808080);
@@ -295,6 +322,15 @@ void hud_picture_plant(HudPicture which) {
   shown.choice_shown = true;
   shown.choice_left = "Retry", shown.choice_right = "Quit";
   shown.choice_cursor = 0;
+}
+
+std::string hud_picture_stem(HudPicture which) {
+  switch (which) {
+    case HudPicture::kRace: return "hud_race";
+    case HudPicture::kResults: return "hud_results";
+    case HudPicture::kLicence: return "hud_licence";
+  }
+  return "hud";
 }
 
 void hud_picture_forget() {
@@ -314,7 +350,9 @@ std::vector<UiItem> hud_picture_items(const HudOverlay& overlay) {
 
 void hud_picture_check(HudPicture which, const HudOverlay& overlay, const RasterFrame& got,
                        int tolerance, const std::string& stem) {
-  Expected e = which == HudPicture::kRace ? race(overlay) : results(overlay);
+  Expected e = which == HudPicture::kRace      ? race(overlay)
+               : which == HudPicture::kResults ? results(overlay)
+                                               : licence(overlay);
   for (const Text& t : e.texts) e.pic.skip_box(t.x0, t.y0, t.x1, t.y1);
   const std::string dir = raster_picture_dir();
   const bool png_drawn = raster_write_png(dir + "/" + stem + "_drawn.png", got);
