@@ -16,6 +16,7 @@
 #include "enhance/ta_hud_capture.h"
 #include "formats/image_decode.h"
 #include "game/common/cars/race_entry.h"
+#include "frontend/fe_screen.h"
 #include "game/tamain/scene/hud_words.h"
 #include "host/runtime_links.h"
 #include "hud_text_e2e_test.routines.h"
@@ -463,6 +464,7 @@ class HudComposeE2eTest : public HudTextE2eTest {
   // end, the race scene up, the font uploaded and the prim buffers set up.
   void start(int level, int hud_style) {
     config_reset_for_tests();
+    fe_screen_reset();  // no front-end screen left from an earlier run: the race is up
     g_cfg.widescreen = 0;
     g_cfg.full_track = 0;
     g_cfg.render_width = 320, g_cfg.render_height = 240;
