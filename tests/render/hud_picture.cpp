@@ -36,11 +36,48 @@ struct Pin {
   uint32_t colour;
 };
 
+// A trophy cup the expected picture leaves to the metal check: its centre,
+// size and kind (1 bronze, 2 silver, 3 gold).
+struct Cup {
+  float x, y, d;
+  int kind;
+};
+
 struct Expected {
   RefPicture pic{kHudPictureW, kHudPictureH, kBackdrop};
   std::vector<Text> texts;
   std::vector<Pin> pins;
+  std::vector<Cup> cups;
 };
+
+// The metals' dark and light shades (red, green, blue) by kind: every
+// colour of a cup is dark + b (light - dark) for a brightness b in 0 to 1,
+// brought nearer white by its gloss g in 0 to 1.
+constexpr float kMetalShades[4][2][3] = {
+    {{40, 44, 54}, {118, 124, 140}},
+    {{78, 34, 12}, {240, 160, 104}},
+    {{70, 76, 90}, {242, 246, 252}},
+    {{104, 56, 2}, {255, 216, 86}},
+};
+
+// Whether the pixel is a colour of the metal of `kind`, within `tol` a channel.
+bool metal_colour(uint32_t c, int kind, int tol) {
+  const float* dark = kMetalShades[kind][0];
+  const float* light = kMetalShades[kind][1];
+  for (int bi = 0; bi <= 64; ++bi) {
+    const float b = float(bi) / 64;
+    float base[3];
+    for (int k = 0; k < 3; ++k) base[k] = dark[k] + b * (light[k] - dark[k]);
+    for (int gi = 0; gi <= 64; ++gi) {
+      const float g = float(gi) / 64;
+      bool close = true;
+      for (int k = 0; k < 3 && close; ++k)
+        close = std::abs(float((c >> (8 * k)) & 0xff) - (base[k] + (255 - base[k]) * g)) <= float(tol);
+      if (close) return true;
+    }
+  }
+  return false;
+}
 
 // The game's picture point of an element on the centred 4:3 arrangement.
 Pt game(float gx, float gy) { return {kL + kS * gx, kS * gy}; }
@@ -272,6 +309,8 @@ Expected licence(const HudOverlay& ov) {
   for (int i = 0; i < 3; ++i) {
     const Pt t = game(16 + 13, float(196 + 12 * i));
     e.texts.push_back(text_at(ov, times[i], t.x, t.y, 6.8f * kS, -1, ORANGE_T));
+    const Pt c = game(16 + 4.5f, float(196 + 12 * i));
+    e.cups.push_back({c.x, c.y, 11 * kS, 3 - i});
   }
   return e;
 }
@@ -354,6 +393,10 @@ void hud_picture_check(HudPicture which, const HudOverlay& overlay, const Raster
                : which == HudPicture::kResults ? results(overlay)
                                                : licence(overlay);
   for (const Text& t : e.texts) e.pic.skip_box(t.x0, t.y0, t.x1, t.y1);
+  // A cup from the lip above its mouth (y - 0.4 d) to its shadow (centre
+  // y + 0.425 d, radius 0.3 d), its handles 0.384 d to each side.
+  for (const Cup& c : e.cups)
+    e.pic.skip_box(c.x - 0.45f * c.d, c.y - 0.5f * c.d, c.x + 0.45f * c.d, c.y + 0.75f * c.d);
   const std::string dir = raster_picture_dir();
   const bool png_drawn = raster_write_png(dir + "/" + stem + "_drawn.png", got);
   const bool png_expected = raster_write_png(dir + "/" + stem + "_expected.png", e.pic.frame());
@@ -394,5 +437,24 @@ void hud_picture_check(HudPicture which, const HudOverlay& overlay, const Raster
       }
     EXPECT_GT(inked, int(t.size * t.size / 4));
     EXPECT_GT(in_colour, small ? 0 : int(t.size / 3));
+  }
+  // Each cup's body, from its mouth to its foot, is inked in its own metal
+  // more than in either other one.
+  for (const Cup& c : e.cups) {
+    SCOPED_TRACE(testing::Message() << "cup of kind " << c.kind << " at " << c.x << "," << c.y);
+    int inked = 0, metal[4] = {};
+    for (int y = int(c.y - 0.4f * c.d); y <= int(c.y + 0.385f * c.d); ++y)
+      for (int x = int(c.x - 0.3f * c.d); x <= int(c.x + 0.3f * c.d); ++x) {
+        const uint32_t g = got.at(x, y);
+        if (near(g, kBackdrop, 40)) continue;
+        ++inked;
+        for (int k = 1; k <= 3; ++k) metal[k] += metal_colour(g, k, tolerance + 6);
+      }
+    EXPECT_GT(inked, int(0.6f * c.d * 0.785f * c.d / 3));  // a third of the body's box
+    for (int k = 1; k <= 3; ++k) {
+      if (k == c.kind) continue;
+      EXPECT_GT(metal[c.kind], metal[k]) << "kind " << k;
+    }
+    EXPECT_GT(metal[c.kind], inked / 2);
   }
 }
