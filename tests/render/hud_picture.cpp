@@ -72,7 +72,8 @@ bool metal_colour(uint32_t c, int kind, int tol) {
       const float g = float(gi) / 64;
       bool close = true;
       for (int k = 0; k < 3 && close; ++k)
-        close = std::abs(float((c >> (8 * k)) & 0xff) - (base[k] + (255 - base[k]) * g)) <= float(tol);
+        close =
+            std::abs(float((c >> (8 * k)) & 0xff) - (base[k] + (255 - base[k]) * g)) <= float(tol);
       if (close) return true;
     }
   }

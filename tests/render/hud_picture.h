@@ -3,9 +3,9 @@
 // frame with lap, position, times, the tachometer, a map with three dots,
 // the tyres and a result bar; a results frame with three rows and the
 // result buttons; a licence test's frame with the tachometer and the column
-// of target times with their gold, silver and bronze cups), built for a 640 x 360 output over a plain backdrop, and
-// the pictures they must give, painted from the HUD's own coordinates and
-// colours.
+// of target times with their gold, silver and bronze cups), built for a
+// 640 x 360 output over a plain backdrop, and the pictures they must give,
+// painted from the HUD's own coordinates and colours.
 #pragma once
 #include <string>
 #include <vector>
