@@ -36,11 +36,49 @@ struct Pin {
   uint32_t colour;
 };
 
+// A trophy cup the expected picture leaves to the metal check: its centre,
+// size and kind (1 bronze, 2 silver, 3 gold).
+struct Cup {
+  float x, y, d;
+  int kind;
+};
+
 struct Expected {
   RefPicture pic{kHudPictureW, kHudPictureH, kBackdrop};
   std::vector<Text> texts;
   std::vector<Pin> pins;
+  std::vector<Cup> cups;
 };
+
+// The metals' dark and light shades (red, green, blue) by kind: every
+// colour of a cup is dark + b (light - dark) for a brightness b in 0 to 1,
+// brought nearer white by its gloss g in 0 to 1.
+constexpr float kMetalShades[4][2][3] = {
+    {{40, 44, 54}, {118, 124, 140}},
+    {{78, 34, 12}, {240, 160, 104}},
+    {{70, 76, 90}, {242, 246, 252}},
+    {{104, 56, 2}, {255, 216, 86}},
+};
+
+// Whether the pixel is a colour of the metal of `kind`, within `tol` a channel.
+bool metal_colour(uint32_t c, int kind, int tol) {
+  const float* dark = kMetalShades[kind][0];
+  const float* light = kMetalShades[kind][1];
+  for (int bi = 0; bi <= 64; ++bi) {
+    const float b = float(bi) / 64;
+    float base[3];
+    for (int k = 0; k < 3; ++k) base[k] = dark[k] + b * (light[k] - dark[k]);
+    for (int gi = 0; gi <= 64; ++gi) {
+      const float g = float(gi) / 64;
+      bool close = true;
+      for (int k = 0; k < 3 && close; ++k)
+        close =
+            std::abs(float((c >> (8 * k)) & 0xff) - (base[k] + (255 - base[k]) * g)) <= float(tol);
+      if (close) return true;
+    }
+  }
+  return false;
+}
 
 // The game's picture point of an element on the centred 4:3 arrangement.
 Pt game(float gx, float gy) { return {kL + kS * gx, kS * gy}; }
@@ -85,6 +123,41 @@ Text word_at(int x0, int y0, int x1, int y1, float size, uint32_t colour) {
 
 double theta(double m) { return (m * 2298 / 8 + 1399) * 2 * kPi / 4096; }
 
+// The tachometer round (200 + 36, 150 + 36): the band black to mark 6,
+// dark red to mark 8, on radius 35.5, 7 s - fe wide.
+void tachometer(Expected& e) {
+  RefPicture& p = e.pic;
+  const Pt tc = game(236, 186);
+  auto at = [&](double r, double th) {
+    return Pt{float(tc.x + r * kS * std::cos(th)), float(tc.y + r * kS * std::sin(th))};
+  };
+  auto arc = [&](double a, double b, int segs, uint32_t colour) {
+    for (int i = 0; i < segs; ++i)
+      piece(p, at(35.5, theta(a + (b - a) * i / segs)),
+            at(35.5, theta(a + (b - a) * (i + 1) / segs)), 7 * kS - kFe, colour, kFe + 1);
+  };
+  arc(0, 6, 18, 0xff000000u);
+  arc(6, 8, 6, 0xff000080u);
+  for (int i = 0; i <= 8; ++i) {
+    const bool major = i % 4 == 0;
+    const double r_in = major ? 32.25 : (i & 1) ? 35 : 33.6;
+    const float w = (major ? 1.1f : 0.8f) * kS - kFe;
+    piece(p, at(r_in, theta(i)), at(38.75, theta(i)), w, major ? WHITE : 0xffc0c0c0u,
+          w / 2 + kFe + 1.5f);
+  }
+  for (int k = 0; k <= 2; ++k) {
+    const Pt c = at(26, theta(4 * k));
+    const float z = 5 * kS;
+    e.texts.push_back({c.x - z, c.y - z, c.x + z, c.y + z, z, WHITE});
+  }
+  {  // The needle at 1250 / 250 = mark 5: left to the ink of the lit and shaded halves.
+    const double th = theta(5);
+    const Pt tip = at(37.5625, th), tail = at(-9.75, th);
+    p.skip_box(std::min(tip.x, tail.x) - 4, std::min(tip.y, tail.y) - 4,
+               std::max(tip.x, tail.x) + 4, std::max(tip.y, tail.y) + 4);
+  }
+}
+
 Expected race(const HudOverlay&) {
   Expected e;
   RefPicture& p = e.pic;
@@ -120,37 +193,7 @@ Expected race(const HudOverlay&) {
     e.pins.push_back({int(c.x), int(c.y), dots[i].colour});  // at the pixel's centre
   }
 
-  // The tachometer round (200 + 36, 150 + 36): the band black to mark 6,
-  // dark red to mark 8, on radius 35.5, 7 s - fe wide.
-  const Pt tc = game(236, 186);
-  auto at = [&](double r, double th) {
-    return Pt{float(tc.x + r * kS * std::cos(th)), float(tc.y + r * kS * std::sin(th))};
-  };
-  auto arc = [&](double a, double b, int segs, uint32_t colour) {
-    for (int i = 0; i < segs; ++i)
-      piece(p, at(35.5, theta(a + (b - a) * i / segs)),
-            at(35.5, theta(a + (b - a) * (i + 1) / segs)), 7 * kS - kFe, colour, kFe + 1);
-  };
-  arc(0, 6, 18, 0xff000000u);
-  arc(6, 8, 6, 0xff000080u);
-  for (int i = 0; i <= 8; ++i) {
-    const bool major = i % 4 == 0;
-    const double r_in = major ? 32.25 : (i & 1) ? 35 : 33.6;
-    const float w = (major ? 1.1f : 0.8f) * kS - kFe;
-    piece(p, at(r_in, theta(i)), at(38.75, theta(i)), w, major ? WHITE : 0xffc0c0c0u,
-          w / 2 + kFe + 1.5f);
-  }
-  for (int k = 0; k <= 2; ++k) {
-    const Pt c = at(26, theta(4 * k));
-    const float z = 5 * kS;
-    e.texts.push_back({c.x - z, c.y - z, c.x + z, c.y + z, z, WHITE});
-  }
-  {  // The needle at 1250 / 250 = mark 5: left to the ink of the lit and shaded halves.
-    const double th = theta(5);
-    const Pt tip = at(37.5625, th), tail = at(-9.75, th);
-    p.skip_box(std::min(tip.x, tail.x) - 4, std::min(tip.y, tail.y) - 4,
-               std::max(tip.x, tail.x) + 4, std::max(tip.y, tail.y) + 4);
-  }
+  tachometer(e);
 
   // The tyres at (24, 190), levels 0, 40, -32 and 127.
   const struct {
@@ -255,6 +298,24 @@ Expected results(const HudOverlay& ov) {
   return e;
 }
 
+// A licence test's frame: the total time, the tachometer, and the target
+// column at tx = 16 (no widescreen margin) with the rows at 196, 208 and 220
+// for the gold, silver and bronze targets; each time text left-aligned at
+// tx + 13.
+Expected licence(const HudOverlay& ov) {
+  Expected e;
+  tachometer(e);
+  e.texts.push_back(word_at(12, 30, 54, 38, 6 * 0.97f * kS, WHITE));
+  const char* const times[3] = {"1'23.456", "1'26.000", "1'32.500"};
+  for (int i = 0; i < 3; ++i) {
+    const Pt t = game(16 + 13, float(196 + 12 * i));
+    e.texts.push_back(text_at(ov, times[i], t.x, t.y, 6.8f * kS, -1, ORANGE_T));
+    const Pt c = game(16 + 4.5f, float(196 + 12 * i));
+    e.cups.push_back({c.x, c.y, 11 * kS, 3 - i});
+  }
+  return e;
+}
+
 // Touching glyphs of one role and size, 6 wide (3 for marks), from x.
 void hud_word(const std::string& text, uint8_t role, uint8_t size, int x, int y0, int y1) {
   for (char c : text) {
@@ -284,6 +345,12 @@ void hud_picture_plant(HudPicture which) {
     shown.bars = {{0, 100, 320, 112, 0x00402010, 1}};
     return;
   }
+  if (which == HudPicture::kLicence) {
+    hud_word("1'23.456", Role::kTotalTime, 0, 12, 30, 38);
+    shown.tach = {true, 200, 150, 1250, 1, 9, 6};
+    lic_targets[0] = 83456, lic_targets[1] = 86000, lic_targets[2] = 92500;
+    return;
+  }
   sb(kModeCarCount, 3);
   g_race_course_name = "SUNSET BAY";
   result_line("1 ANNA|1:23:456", 40, 0x00808080);
@@ -295,6 +362,15 @@ void hud_picture_plant(HudPicture which) {
   shown.choice_shown = true;
   shown.choice_left = "Retry", shown.choice_right = "Quit";
   shown.choice_cursor = 0;
+}
+
+std::string hud_picture_stem(HudPicture which) {
+  switch (which) {
+    case HudPicture::kRace: return "hud_race";
+    case HudPicture::kResults: return "hud_results";
+    case HudPicture::kLicence: return "hud_licence";
+  }
+  return "hud";
 }
 
 void hud_picture_forget() {
@@ -314,8 +390,14 @@ std::vector<UiItem> hud_picture_items(const HudOverlay& overlay) {
 
 void hud_picture_check(HudPicture which, const HudOverlay& overlay, const RasterFrame& got,
                        int tolerance, const std::string& stem) {
-  Expected e = which == HudPicture::kRace ? race(overlay) : results(overlay);
+  Expected e = which == HudPicture::kRace      ? race(overlay)
+               : which == HudPicture::kResults ? results(overlay)
+                                               : licence(overlay);
   for (const Text& t : e.texts) e.pic.skip_box(t.x0, t.y0, t.x1, t.y1);
+  // A cup from the lip above its mouth (y - 0.4 d) to its shadow (centre
+  // y + 0.425 d, radius 0.3 d), its handles 0.384 d to each side.
+  for (const Cup& c : e.cups)
+    e.pic.skip_box(c.x - 0.45f * c.d, c.y - 0.5f * c.d, c.x + 0.45f * c.d, c.y + 0.75f * c.d);
   const std::string dir = raster_picture_dir();
   const bool png_drawn = raster_write_png(dir + "/" + stem + "_drawn.png", got);
   const bool png_expected = raster_write_png(dir + "/" + stem + "_expected.png", e.pic.frame());
@@ -356,5 +438,24 @@ void hud_picture_check(HudPicture which, const HudOverlay& overlay, const Raster
       }
     EXPECT_GT(inked, int(t.size * t.size / 4));
     EXPECT_GT(in_colour, small ? 0 : int(t.size / 3));
+  }
+  // Each cup's body, from its mouth to its foot, is inked in its own metal
+  // more than in either other one.
+  for (const Cup& c : e.cups) {
+    SCOPED_TRACE(testing::Message() << "cup of kind " << c.kind << " at " << c.x << "," << c.y);
+    int inked = 0, metal[4] = {};
+    for (int y = int(c.y - 0.4f * c.d); y <= int(c.y + 0.385f * c.d); ++y)
+      for (int x = int(c.x - 0.3f * c.d); x <= int(c.x + 0.3f * c.d); ++x) {
+        const uint32_t g = got.at(x, y);
+        if (near(g, kBackdrop, 40)) continue;
+        ++inked;
+        for (int k = 1; k <= 3; ++k) metal[k] += metal_colour(g, k, tolerance + 6);
+      }
+    EXPECT_GT(inked, int(0.6f * c.d * 0.785f * c.d / 3));  // a third of the body's box
+    for (int k = 1; k <= 3; ++k) {
+      if (k == c.kind) continue;
+      EXPECT_GT(metal[c.kind], metal[k]) << "kind " << k;
+    }
+    EXPECT_GT(metal[c.kind], inked / 2);
   }
 }

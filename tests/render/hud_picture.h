@@ -1,10 +1,11 @@
 // The HD race HUD checked as a picture, shared by the recording device's
-// test and the Direct3D 11 device's: two synthetic capture frames (a race
+// test and the Direct3D 11 device's: three synthetic capture frames (a race
 // frame with lap, position, times, the tachometer, a map with three dots,
 // the tyres and a result bar; a results frame with three rows and the
-// result buttons), built for a 640 x 360 output over a plain backdrop, and
-// the pictures they must give, painted from the HUD's own coordinates and
-// colours.
+// result buttons; a licence test's frame with the tachometer and the column
+// of target times with their gold, silver and bronze cups), built for a
+// 640 x 360 output over a plain backdrop, and the pictures they must give,
+// painted from the HUD's own coordinates and colours.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 
 constexpr int kHudPictureW = 640, kHudPictureH = 360;
 
-enum class HudPicture { kRace, kResults };
+enum class HudPicture { kRace, kResults, kLicence };
+
+// The stem of the frame's picture files: "hud_race", "hud_results", "hud_licence".
+std::string hud_picture_stem(HudPicture which);
 
 // Plants the frame's capture records (and the race's car count).
 void hud_picture_plant(HudPicture which);

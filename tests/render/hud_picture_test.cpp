@@ -1,7 +1,8 @@
-// The HD race HUD of a race frame and of a results frame, built from planted
-// capture records, drawn by the overlay drawer on the recording device with
-// the headless font, rasterised as the overlay program draws, and compared
-// with the pictures the HUD's geometry and colours give.
+// The HD race HUD of a race frame, a results frame and a licence test's
+// frame, built from planted capture records, drawn by the overlay drawer on
+// the recording device with the headless font, rasterised as the overlay
+// program draws, and compared with the pictures the HUD's geometry and
+// colours give.
 #include <gtest/gtest.h>
 
 #include "render/hud_overlay.h"
@@ -36,11 +37,11 @@ TEST_P(HudPictureTest, HudDrawsAsItsGeometrySays) {
     overlay_raster(frame, o.verts.data(), int(o.verts.size()), RasterAtlas{2048, 2048, px->data()});
   }
   // Vertex colours rounded to 8 bits before they are interpolated: two steps.
-  hud_picture_check(GetParam(), ov, frame, 2,
-                    GetParam() == HudPicture::kRace ? "hud_race" : "hud_results");
+  hud_picture_check(GetParam(), ov, frame, 2, hud_picture_stem(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, HudPictureTest,
-                         ::testing::Values(HudPicture::kRace, HudPicture::kResults));
+                         ::testing::Values(HudPicture::kRace, HudPicture::kResults,
+                                           HudPicture::kLicence));
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The HD race HUD's race and results frames of the renderer's picture test,
-// drawn by the overlay drawer on a real Direct3D 11 device with a system
-// face, read back from the output and compared with the same expected
-// pictures.
+// The HD race HUD's race, results and licence frames of the renderer's
+// picture test, drawn by the overlay drawer on a real Direct3D 11 device
+// with a system face, read back from the output and compared with the same
+// expected pictures.
 #include <windows.h>
 
 #include <string>
@@ -42,11 +42,11 @@ TEST_P(HudPictureWin32, HudDrawsAsItsGeometrySays) {
   RasterFrame frame;
   ASSERT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
   // The device's own rasteriser and interpolation: a step more than the model's.
-  hud_picture_check(GetParam(), ov, frame, 3,
-                    GetParam() == HudPicture::kRace ? "hud_race_d3d11" : "hud_results_d3d11");
+  hud_picture_check(GetParam(), ov, frame, 3, hud_picture_stem(GetParam()) + "_d3d11");
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, HudPictureWin32,
-                         ::testing::Values(HudPicture::kRace, HudPicture::kResults));
+                         ::testing::Values(HudPicture::kRace, HudPicture::kResults,
+                                           HudPicture::kLicence));
 
 }  // namespace

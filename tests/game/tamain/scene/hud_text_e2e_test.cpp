@@ -6,24 +6,38 @@
 // built from the font's own glyph bitmaps at the places and colours the
 // text rules give: pens moved by advance less kerning plus 1, tops at y +
 // offset - 4, colours modulated by 0x004080, the black box behind the
-// texts, all 240 rows down by the drawing offset. Font, texts, tables and
-// car are synthetic.
+// texts, all 240 rows down by the drawing offset. The HUD capture over the
+// same scene records the glyphs and changes no pixel, and the packets of its
+// spans reach the GPU's back end without geometry correction. Composed by
+// the renderer into the output frame, the scene shows the HD HUD a frame
+// after the game drew it, where the game drew it, or the game's picture
+// exactly with the game's HUD. Font, texts, tables and car are synthetic.
 #include "enhance/exec_state.h"
 #include "enhance/ta_hud_capture.h"
 #include "formats/image_decode.h"
 #include "game/common/cars/race_entry.h"
+#include "frontend/fe_screen.h"
 #include "game/tamain/scene/hud_words.h"
+#include "host/runtime_links.h"
 #include "hud_text_e2e_test.routines.h"
+#include "render/render_d3d11.h"
 #include "runtime/gpu.h"
 #include "runtime/otsort.h"
-#include "render/render_d3d11.h"
+#include "runtime/pgxp.h"
 #include "runtime/renderer.h"
+#include "runtime/sched.h"
+#include "runtime/services.h"
+#include "settings/config.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/tamain/scene/hud_font_kit.h"
+#include "tests/render/overlay_raster.h"
+#include "tests/render/recording_device.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -122,6 +136,20 @@ struct Picture {
   }
 };
 
+// The scene's expected picture, with its texts or the box alone: in the
+// GPU's order, the caption, linked first, lies over the laps' top.
+Picture game_picture(bool with_text) {
+  Picture want;
+  want.box(60, 14, 100, 40);
+  if (with_text) {
+    want.text(2, 80, 23, "ND");
+    want.text(3, 67, 16, "2");
+    want.text(2, 16, 25, "2/3");
+    want.text(1, 16, 16, "LAP");
+  }
+  return want;
+}
+
 class HudTextE2eTest : public GpuLibTest {
  protected:
   void SetUp() override {
@@ -135,6 +163,8 @@ class HudTextE2eTest : public GpuLibTest {
     ta_hud::role = ta_hud::Role::kNone;
     g_ta_hud_on = false;
     career_text_fake_reset();
+    g_rt_services = runtime_default_services();
+    pgxp_reset();
     GpuLibTest::TearDown();
   }
   // The race: lap 2 of 3, second place; the game's texts and box. The lap
@@ -167,14 +197,8 @@ class HudTextE2eTest : public GpuLibTest {
     g_renderer->vram_write(0, kTop, 320, 240, bg.data(), false, false);
     gpu_dma_list(kEntry & 0x1FFFFF);
   }
-  // In the GPU's order: the caption, linked first, lies over the laps' top.
   static void expect_picture() {
-    Picture want;
-    want.box(60, 14, 100, 40);
-    want.text(2, 80, 23, "ND");
-    want.text(3, 67, 16, "2");
-    want.text(2, 16, 25, "2/3");
-    want.text(1, 16, 16, "LAP");
+    const Picture want = game_picture(true);
     const uint16_t* vram = g_renderer->vram();
     int bad = 0;
     for (int y = 0; y < 240; ++y)
@@ -288,6 +312,343 @@ TEST_F(HudTextE2eTest, TheCaptureRecordsTheGlyphsAndChangesNoPixel) {
   std::error_code ec;
   std::filesystem::create_directories(TA_TEST_PICTURES, ec);
   EXPECT_TRUE(hd_write_png(std::string(TA_TEST_PICTURES) + "/hud_text_capture_e2e.png", rgba, 320, 240));
+}
+
+// The triangles the GPU hands its back end, which still draws them.
+class TriangleTap : public Renderer {
+ public:
+  explicit TriangleTap(Renderer* inner) : inner_(inner) {}
+  struct Seen {
+    uint32_t packet;
+    RVtx v[3];
+  };
+  std::vector<Seen> seen;
+
+  void triangle(const RVtx* v, const RState& s) override {
+    seen.push_back({g_dma_packet & 0xFFFFFF, {v[0], v[1], v[2]}});
+    inner_->triangle(v, s);
+  }
+  void rect(int x, int y, int w, int h, const RVtx& v, const RState& s, bool fx, bool fy) override {
+    inner_->rect(x, y, w, h, v, s, fx, fy);
+  }
+  void line(const RVtx& a, const RVtx& b, const RState& s) override { inner_->line(a, b, s); }
+  void fill(int x, int y, int w, int h, uint32_t colour) override {
+    inner_->fill(x, y, w, h, colour);
+  }
+  void vram_write(int x, int y, int w, int h, const uint16_t* px, bool sm, bool cm) override {
+    inner_->vram_write(x, y, w, h, px, sm, cm);
+  }
+  void vram_read(int x, int y, int w, int h, uint16_t* out) override {
+    inner_->vram_read(x, y, w, h, out);
+  }
+  void vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool sm, bool cm) override {
+    inner_->vram_copy(sx, sy, dx, dy, w, h, sm, cm);
+  }
+  void present(const DisplayInfo& d) override { inner_->present(d); }
+  const uint16_t* vram() const override { return inner_->vram(); }
+  void list_end() override { inner_->list_end(); }
+
+ private:
+  Renderer* inner_;
+};
+
+// The HUD's packets and geometry correction: a 3D vertex of the frame that
+// projects onto a corner of the place box leaves a precise record for the
+// corner's screen word. Outside the HUD's spans the box, an opaque flat
+// quadrilateral, takes those positions; inside a span recorded in the frame
+// being drawn, or in the one shown, the GPU hands it on at its plain
+// integer positions with depth 1. The picture is the same either way.
+TEST_F(HudTextE2eTest, PacketsInAHudSpanReachTheGpuAtTheirPlainPositions) {
+  g_rt_services = host_runtime_services();  // the GPU asks the capture, as in the program
+  upload_font();
+  ta_hud_reset();
+  draw_scene();  // the HD HUD off: the elements record their spans alone
+  const std::vector<ta_hud::Span> own = ta_hud::building.ranges;
+  ASSERT_EQ(own.size(), 2u);  // the lap counter's, the position's
+  const uint32_t first = kPackets & 0xFFFFFF, end = lw(kWrite) & 0xFFFFFF;
+  uint32_t box = 0;
+  for (uint32_t at = lw(kEntry) & 0xFFFFFF; at != 0xFFFFFF; at = lw(0x80000000 | at) & 0xFFFFFF)
+    if ((lbu((0x80000000 | at) + 7) & 0xFC) == 0x28 && (lw(0x80000000 | at) >> 24) == 5) box = at;
+  ASSERT_NE(box, 0u);
+
+  // The corners (60, 14), (100, 14), (60, 40), (100, 40), recorded 3/8
+  // right of and 1/4 above their pixel, at depth 300.
+  constexpr float kDx = 0.375f, kDy = -0.25f, kDepth = 300.0f;
+  auto record_corners = [&] {
+    pgxp_reset();
+    for (uint32_t k = 0; k < 4; ++k) {
+      const uint32_t word = lw((0x80000000 | box) + 8 + 4 * k);
+      PgxpVert r;
+      r.x = float(int16_t(word)) + kDx, r.y = float(int16_t(word >> 16)) + kDy;
+      r.w = kDepth, r.valid = 1, r.tracked = 1;
+      pgxp_record(int16_t(word), int16_t(word >> 16), r);
+    }
+  };
+  struct Case {
+    const char* name;
+    std::vector<ta_hud::Span> spans;
+    bool commit;  // the spans committed to the frame shown
+    bool plain;
+  } cases[] = {
+      {"no span", {}, false, false},
+      {"the elements' own spans", own, false, true},
+      {"one span over the frame's packets", {{first, end}}, false, true},
+      {"a span whose first packet is the box", {{box, box + 24}}, false, true},
+      {"a span ending at the box", {{first, box}}, false, false},
+      {"the frame's span committed", {{first, end}}, true, true},
+  };
+  Renderer* soft = g_renderer;
+  TriangleTap tap(soft);
+  g_renderer = &tap;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ta_hud_reset();
+    ta_hud::building.ranges = c.spans;
+    if (c.commit) ta_hud_commit(1);
+    record_corners();
+    tap.seen.clear();
+    draw_list();
+    int corners = 0;
+    for (const TriangleTap::Seen& t : tap.seen) {
+      if (t.packet != box) continue;
+      for (const RVtx& v : t.v) {
+        ++corners;
+        if (c.plain) {
+          EXPECT_EQ(v.precise, 0);
+          EXPECT_EQ(v.tracked, 0);
+          EXPECT_EQ(v.px, float(v.x));
+          EXPECT_EQ(v.py, float(v.y));
+          EXPECT_EQ(v.w, 1.0f);
+        } else {
+          EXPECT_EQ(v.precise, 1);
+          EXPECT_EQ(v.px, float(v.x) + kDx);  // the drawing offset is in both
+          EXPECT_EQ(v.py, float(v.y) + kDy);
+          EXPECT_EQ(v.w, kDepth);
+        }
+      }
+    }
+    EXPECT_EQ(corners, 6);  // two triangles
+    expect_picture();
+  }
+  g_renderer = soft;
+}
+
+// The same frames through the renderer to the output, the way the running
+// race shows them: the renderer on a recording device is the GPU's back end
+// (its software mirror keeps the game's picture), the HUD frame begins with
+// the race's primitive-buffer switch, which commits the capture of the frame
+// before, and each vertical blank presents the race picture with the HD HUD
+// composed over it. The test's device model shows the game's picture as its
+// VRAM pixels widened to 8 bits a channel, scaled into the viewport, and
+// rasterises the overlay's triangles over it.
+class HudComposeE2eTest : public HudTextE2eTest {
+ protected:
+  static constexpr int kOutW = 640, kOutH = 480;  // 4:3, two output pixels a game pixel
+  static constexpr uint32_t kPrimBytes = 0x8000;
+  static constexpr uint64_t kFirstFrame = 300;
+  static constexpr uint32_t kBackground24 = 0x484848;  // kBackground, each channel 9 << 3
+
+  void SetUp() override {
+    HudTextE2eTest::SetUp();
+    kit_ = g_renderer;
+  }
+  void TearDown() override {
+    g_renderer = kit_;
+    renderer_free(d_);
+    d3d11_forget_for_tests();
+    config_reset_for_tests();
+    HudTextE2eTest::TearDown();
+  }
+  // The program's start at preservation level `level` (0 with `hud_style`):
+  // the settings, then the renderer with the overlay's program as the back
+  // end, the race scene up, the font uploaded and the prim buffers set up.
+  void start(int level, int hud_style) {
+    config_reset_for_tests();
+    fe_screen_reset();  // no front-end screen left from an earlier run: the race is up
+    g_cfg.widescreen = 0;
+    g_cfg.full_track = 0;
+    g_cfg.render_width = 320, g_cfg.render_height = 240;
+    if (level != 0)
+      config_original_game(level);
+    else
+      config_set_mem("video.hud_style", hud_style ? "1" : "0");
+    dev_ = new RecordingDevice();
+    dev_->program_ok = true;
+    d3d11_renderer_create(dev_, nullptr, kOutW, kOutH);
+    d_ = d3d11_renderer();
+    ASSERT_NE(d_, nullptr);
+    d_->scene = 1;  // the scene tests draw no course: the race picture is said to be up
+    g_renderer = d_;
+    g_rt_services = host_runtime_services();
+    ta_hud_reset();
+    upload_font();
+    guest_call(tamain_8006f080, {kPackets, kPackets, kPrimBytes});
+  }
+  // One race frame: the switch to the frame's prim buffer, the lap counter
+  // and the position under capture, the GPU's walk of the entry and the
+  // vertical blank's presentation. The composed output, as the device shows it.
+  RasterFrame frame(uint64_t n) {
+    g_cpu.cycles = n * kFrameCycles;
+    guest_call(tamain_8007029c, {0});
+    draw_scene();
+    clear_and_draw();
+    dev_->pictures.clear();
+    dev_->overlay_draws.clear();
+    d_->present(kDisplay);
+    return shown();
+  }
+  // The race clears its picture by the GPU's fill (an upload there would
+  // say a movie or a still is up, no race), then the entry's list.
+  static void clear_and_draw() {
+    gpu_gp0(0x02000000 | kBackground24);
+    gpu_gp0(uint32_t(kTop) << 16);
+    gpu_gp0(240u << 16 | 320u);
+    gpu_dma_list(kEntry & 0x1FFFFF);
+  }
+  RasterFrame shown() const {
+    RasterFrame out(kOutW, kOutH);
+    EXPECT_EQ(dev_->pictures.size(), 1u);
+    const uint16_t* vram = d_->soft->vram();
+    for (const RecordingDevice::Picture& pic : dev_->pictures) {
+      EXPECT_EQ(pic.src, PictureSource::kTarget);
+      const float* r = pic.p.src_rect;
+      for (int y = 0; y < kOutH; ++y)
+        for (int x = 0; x < kOutW; ++x) {
+          const float fx = (float(x) + 0.5f - pic.vp.x) / pic.vp.w,
+                      fy = (float(y) + 0.5f - pic.vp.y) / pic.vp.h;
+          if (fx < 0 || fx >= 1 || fy < 0 || fy >= 1) continue;
+          const int vx = int((r[0] + fx * (r[2] - r[0])) * kVramW),
+                    vy = int((r[1] + fy * (r[3] - r[1])) * kVramH);
+          out.px[size_t(y * kOutW + x)] = widened(vram[vy * kVramW + vx]);
+        }
+    }
+    for (const RecordingDevice::OverlayDraw& o : dev_->overlay_draws) {
+      EXPECT_EQ(o.w, kOutW);
+      EXPECT_EQ(o.h, kOutH);
+      const std::vector<uint8_t>* atlas = dev_->atlas_pixels(o.atlas);
+      const RasterAtlas a =
+          atlas ? RasterAtlas{dev_->atlas_size.first, dev_->atlas_size.second, atlas->data()}
+                : RasterAtlas{};
+      overlay_raster(out, o.verts.data(), int(o.verts.size()), a);
+    }
+    return out;
+  }
+  static uint32_t widened(uint16_t p) {
+    uint32_t c = 0xFF000000u;
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t v = (p >> (5 * k)) & 31;
+      c |= ((v << 3) | (v >> 2)) << (8 * k);
+    }
+    return c;
+  }
+  // The game's picture of the drawing area, scaled as the device shows it:
+  // every output pixel judged.
+  static RefPicture scaled(const Picture& game) {
+    RefPicture ref(kOutW, kOutH);
+    for (int y = 0; y < kOutH; ++y)
+      for (int x = 0; x < kOutW; ++x)
+        ref.set(x, y, widened(game.px[size_t((y / 2) * 320 + x / 2)]));
+    return ref;
+  }
+  static void expect_equal(const RasterFrame& got, const RefPicture& want,
+                           const std::string& stem) {
+    const RasterDiff diff = raster_compare(got, want, 0);
+    EXPECT_EQ(diff.differing, 0u) << "first at " << diff.first_x << "," << diff.first_y << std::hex
+                                  << ": " << diff.got << ", expected " << diff.want << " (" << stem
+                                  << ")";
+    const std::string dir = raster_picture_dir();
+    raster_write_png(dir + "/" + stem + ".png", got);
+    if (diff.differing != 0)
+      raster_write_png(dir + "/" + stem + "_diff.png", raster_diff_picture(got, want, 0));
+  }
+
+  static constexpr DisplayInfo kDisplay{0, kTop, 320, 240, 0, 1, 0};
+  Renderer* kit_ = nullptr;
+  RecordingDevice* dev_ = nullptr;
+  ScaledRenderer* d_ = nullptr;
+};
+
+// The HD HUD in the composed frame: the elements' hooks take the glyphs out
+// of the game's list, so the first frame shows the box alone; from the next,
+// whose switch commits the first's capture, the HD HUD's text stands where
+// the game drew each word, inked in the HUD's orange, and everything else is
+// the game's picture pixel for pixel.
+TEST_F(HudComposeE2eTest, TheHdHudAppearsAFrameLaterOverThePlacesTheGameDrew) {
+  start(0, 1);
+  ASSERT_TRUE(g_ta_hud_on);
+  const RefPicture bare = scaled(game_picture(false));
+  RasterFrame first = frame(kFirstFrame);
+  EXPECT_TRUE(dev_->overlay_draws.empty());
+  expect_equal(first, bare, "hud_compose_first");
+  EXPECT_EQ(ta_hud::shown.glyphs.size(), 0u);
+  EXPECT_EQ(ta_hud::building.glyphs.size(), 9u);
+
+  const RasterFrame hd = frame(kFirstFrame + 1);
+  EXPECT_EQ(g_hud_vblank, kFirstFrame + 1);
+  EXPECT_EQ(ta_hud::shown.glyphs.size(), 9u);
+  ASSERT_FALSE(dev_->overlay_draws.empty());
+
+  // Each word's sprites (their rectangles by the text rules) with three game
+  // pixels round them: the HD text's place; the rest is judged exactly.
+  struct Word {
+    int x0, y0, x1, y1;
+  };
+  const Word words[] = {
+      {16, 17, 39, 26},  // LAP
+      {16, 24, 41, 36},  // 2/3
+      {67, 16, 81, 36},  // 2
+      {80, 23, 98, 34},  // ND
+  };
+  RefPicture want = bare;
+  for (const Word& w : words)
+    want.skip_box(2.0f * float(w.x0 - 3), 2.0f * float(w.y0 - 3), 2.0f * float(w.x1 + 3),
+                  2.0f * float(w.y1 + 3));
+  EXPECT_GT(want.judged_count(), size_t(kOutW * kOutH * 9 / 10));
+  expect_equal(hd, want, "hud_compose_hd");
+  auto orange = [](uint32_t c) {
+    const int r = int(c & 0xFF), g = int((c >> 8) & 0xFF), b = int((c >> 16) & 0xFF);
+    return r > 200 && g > 60 && g < 170 && b < 60;
+  };
+  for (const Word& w : words) {
+    SCOPED_TRACE(testing::Message() << "word at " << w.x0 << "," << w.y0);
+    int inked = 0, in_orange = 0;
+    for (int y = 2 * w.y0; y < 2 * w.y1; ++y)
+      for (int x = 2 * w.x0; x < 2 * w.x1; ++x) {
+        const uint32_t c = hd.at(x, y);
+        inked += c != bare.frame().at(x, y);
+        in_orange += orange(c);
+      }
+    EXPECT_GT(inked, (w.x1 - w.x0) * (w.y1 - w.y0));  // a quarter of its output pixels
+    EXPECT_GT(in_orange, 0);
+  }
+  const std::string dir = raster_picture_dir();
+  raster_write_png(dir + "/hud_compose_hd_judged.png", raster_diff_picture(hd, want, 0));
+}
+
+// With the game's own HUD chosen, at Preservation (which chooses it and runs
+// no hook) and at Preservation+ (which chooses it too; the elements' hooks
+// record their spans alone), the composed frame is the game's picture
+// exactly, frame after frame, and no overlay is drawn.
+TEST_F(HudComposeE2eTest, WithTheGamesHudTheComposedFrameIsTheGamesPictureExactly) {
+  const RefPicture game = scaled(game_picture(true));
+  const char* const names[] = {"the game's HUD chosen", "Preservation", "Preservation+"};
+  const char* const stems[] = {"hud_compose_game_hud", "hud_compose_preservation",
+                               "hud_compose_preservation_plus"};
+  for (int level : {0, 1, 2}) {
+    SCOPED_TRACE(names[level]);
+    start(level, 0);
+    EXPECT_EQ(g_original_game, level);
+    EXPECT_FALSE(g_ta_hud_on);
+    for (uint64_t n = kFirstFrame; n < kFirstFrame + 2; ++n) {
+      const RasterFrame got = frame(n);
+      EXPECT_TRUE(dev_->overlay_draws.empty());
+      expect_equal(got, game, stems[level]);
+    }
+    EXPECT_TRUE(ta_hud::shown.glyphs.empty());
+    g_renderer = kit_;
+    renderer_free(d_);
+    d3d11_forget_for_tests();
+  }
 }
 
 }  // namespace
