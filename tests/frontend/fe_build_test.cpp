@@ -158,6 +158,8 @@ TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
   EXPECT_FALSE(fe_gate_hides_game(false, false));
   EXPECT_FALSE(fe_circle_is_back());
   // Nothing of taos's drawn: a screen without a redraw is the game's too.
+  forget_screens();
+  show_screen(1);
   plant_top(0x8004ddfc);
   next_frame();
   ASSERT_EQ(fe_screen(), 0);

@@ -10,6 +10,7 @@
 #include "enhance/ta_race_view.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race/control_record.h"
+#include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
 #include "game/tamain/scene/scene_cells.h"
 #include "in_car_e2e_test.routines.h"
@@ -36,6 +37,7 @@ class InCarE2eTest : public CameraTest {
   void SetUp() override {
     CameraTest::SetUp();
     fe_screen_reset();  // no front-end screen left from an earlier run: the race is up
+    fe_build_reset();
     saved_ = g_cfg;
     g_original_game = 0;
     ta_controls_exec();
