@@ -1,7 +1,7 @@
 // The whole game on its synthetic disc as a benchmark (tests/game/
 // game_disc_run.h): from power-on, boot, taos through its start path and
-// title into the race executable, tamain's start-up, taos again and on into
-// tamain, on the run time with the headless host, unpaced: every vertical
+// title into the career executable, tamenu's title and idle pages, taos
+// again and on into tamenu, on the run time with the headless host, unpaced: every vertical
 // blank comes as soon as the code before it has run. Measured is the whole
 // run from the boot file's load to the fourth switch; the disc is made once
 // and opened afresh for each run. Figures: emulated frames a second, and the
@@ -44,7 +44,7 @@ class TransfersOnly final : public Renderer {
   Renderer* soft_;
 };
 
-void BM_WholeGameArcadeLoop(benchmark::State& state) {
+void BM_WholeGameTitleLoop(benchmark::State& state) {
   const bool draw = state.range(0) != 0;
   const game_run::Bytes disc = whole_game::disc_image();
   uint64_t frames = 0;
@@ -59,7 +59,7 @@ void BM_WholeGameArcadeLoop(benchmark::State& state) {
     if (!draw) g_renderer = (quiet = std::make_unique<TransfersOnly>(soft)).get();
     std::string why;
     state.ResumeTiming();
-    const bool ran = game_run::arcade_loop(why);
+    const bool ran = game_run::title_loop(why);
     state.PauseTiming();
     frames += game_run::log().frames;
     g_renderer = soft;
@@ -75,7 +75,7 @@ void BM_WholeGameArcadeLoop(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
   state.counters["x_real_time"] = benchmark::Counter(double(frames) * frame_seconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WholeGameArcadeLoop)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeGameTitleLoop)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

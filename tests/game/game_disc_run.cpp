@@ -8,6 +8,9 @@
 #include "runtime/renderer.h"
 #include "runtime/services.h"
 #include "runtime/spu.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/page_table.h"
+#include "runtime/hook_calls.h"
 #include "tests/game/game_disc_kit.h"
 #include "tests/game/taos_cd_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
@@ -121,7 +124,13 @@ Pad title_item_two(uint64_t f, uint64_t from) {
   return kIdle;
 }
 
-bool arcade_loop(std::string& why) {
+// Cross now and then while tamenu shows its idle page: its one link ends
+// the run of screens.
+Pad confirm_idle_page(uint64_t f) {
+  return resident_is("tamenu") && lhu(kPageId) == kPageTitleIdle && f % 40 < 4 ? kCross : kIdle;
+}
+
+bool title_loop(std::string& why) {
   if (const char* e = power_on()) {
     why = e;
     return false;
@@ -133,7 +142,7 @@ bool arcade_loop(std::string& why) {
   const Step steps[] = {
       {"boot", nullptr},
       {"taos", [](uint64_t f) { return title_item_two(f, 400); }},
-      {"tamain", nullptr},
+      {"tamenu", confirm_idle_page},
       {"taos", [](uint64_t f) { return title_item_two(f, 200); }},
   };
   for (const Step& s : steps)

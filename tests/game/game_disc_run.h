@@ -72,9 +72,9 @@ std::vector<uint8_t> displayed(int& w, int& h);
 Pad title_item_two(uint64_t f, uint64_t from);
 
 // The run taos's title loop makes with the disc from power-on: boot, taos
-// (the start path and the title's item 2), tamain's start-up in mode 0,
-// taos again (the title at once) and its item 2: four switches. False, with
-// `why`, when a leg did not switch.
-bool arcade_loop(std::string& why);
+// (the start path and the title's item 2, the career), tamenu (its title
+// page, then its idle page, confirmed), taos again (the title at once) and
+// its item 2: four switches. False, with `why`, when a leg did not switch.
+bool title_loop(std::string& why);
 
 }  // namespace game_run

@@ -44,13 +44,13 @@ TEST_F(WholeGameBadDataDeathTest, AMissingMovieEndsTaosStartUpNamingTheFile) {
 
 // The whole disc as it is: the same run goes through, so the runs above
 // fail by their bad data alone.
-TEST_F(WholeGameBadData, TheWholeDiscRunsTheArcadeLoop) {
+TEST_F(WholeGameBadData, TheWholeDiscRunsTheTitleLoop) {
   ASSERT_TRUE(game_run::begin(whole_game::disc_image(), "whole_game_disc_run"));
   std::string why;
-  EXPECT_TRUE(game_run::arcade_loop(why)) << why;
+  EXPECT_TRUE(game_run::title_loop(why)) << why;
   const game_run::Log& log = game_run::log();
   ASSERT_EQ(log.switches.size(), 4u);
-  const char* residents[4] = {"taos", "tamain", "taos", "tamain"};
+  const char* residents[4] = {"taos", "tamenu", "taos", "tamenu"};
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(log.switches[i].resident, residents[i]) << i;
 }
 
