@@ -2,7 +2,9 @@
 // records, and the page engine's selectable items matched to the links.
 #include "frontend/ta_page.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -35,9 +37,18 @@ constexpr uint32_t kMostItems = 32;
 constexpr uint32_t kItemsFirst = 0x80000000, kItemsLast = 0x80ffffff;
 constexpr float kItemSlack = 2.0f;
 
-uint32_t script(uint32_t at) { return lbu(kPageBuffer + at); }
+// The script as the scan reads it: every offset below 4,096 and the longest
+// record that may begin there (4 head bytes, 4 values, a 255-byte name).
+constexpr uint32_t kWindow = kScanBytes + 4 + 8 + 1 + 255;
+static_assert((kPageBuffer & 0x1fffff) + kWindow <= kRamSize, "the page buffer lies whole in main RAM");
 
-bool is_page_script() {
+struct Script {
+  const uint8_t* b;
+  uint32_t operator()(uint32_t at) const { return b[at]; }
+  uint32_t word(uint32_t at) const { return b[at] | b[at + 1] << 8; }
+};
+
+bool is_page_script(const Script& script) {
   for (uint32_t i = 0; i < kMagicBytes; ++i)
     if (script(i) != uint8_t(kMagic[i])) return false;
   return script(kFormatAt) == kFormat && script(kVersionAt) == kVersion;
@@ -45,7 +56,7 @@ bool is_page_script() {
 
 // The link record's head at `at`: its value count, or 0 when the bytes are
 // not a link record's head. The shape and the count need not agree.
-uint32_t link_head(uint32_t at) {
+uint32_t link_head(const Script& script, uint32_t at) {
   if (script(at) != kLinkRecord || script(at + 3) != 0) return 0;
   const uint32_t shape = script(at + 1), n = script(at + 2);
   const bool shaped = shape == kShapeRectangle || shape == kShapeCircle;
@@ -55,36 +66,40 @@ uint32_t link_head(uint32_t at) {
 }  // namespace
 
 bool read_page(Page& page) {
-  if (!is_page_script()) return false;
+  // The page buffer's fixed place in main RAM, read as one copy.
+  uint8_t bytes[kWindow];
+  std::memcpy(bytes, g_ram + (kPageBuffer & 0x1fffff), kWindow);
+  const Script script{bytes};
+  if (!is_page_script(script)) return false;
   const uint32_t length = script(kNameLengthAt);
-  std::string name;
-  for (uint32_t i = 0; i < length && i < kNameKept; ++i) name += char(script(kNameAt + i));
-  page.name = name.substr(0, name.find('.'));
+  const char* name = reinterpret_cast<const char*>(bytes + kNameAt);
+  const size_t kept = std::min(length, kNameKept);
+  page.name.assign(name, std::find(name, name + kept, '.'));
   page.links.clear();
+  page.links.reserve(kMostLinks);
   for (uint32_t at = kNameAt + length; at < kScanBytes;) {
     if (script(at) == kEndMarkA && script(at + 1) == kEndMarkB) break;
-    const uint32_t n = link_head(at);
+    const uint32_t n = link_head(script, at);
     if (n == 0) {
       ++at;
       continue;
     }
     const bool circle = script(at + 1) == kShapeCircle;
     float v[4] = {};
-    for (uint32_t i = 0; i < n; ++i) v[i] = float(pages::word16(kPageBuffer + at + kLinkValuesAt + 2 * i));
-    const uint32_t name_at = at + kLinkValuesAt + 2 * n;
-    const uint32_t c = script(name_at);
+    for (uint32_t i = 0; i < n; ++i) v[i] = float(script.word(at + kLinkValuesAt + 2 * i));
+    const uint32_t name_at = at + kLinkValuesAt + 2 * n, c = script(name_at);
+    const char* target = reinterpret_cast<const char*>(bytes + name_at + 1);
     at = name_at + 1 + c;
-    Link link;
-    for (uint32_t i = 0; i < c; ++i) link.name += char(script(name_at + 1 + i));
     // The back-page records are the engine's, no link of the page.
-    if (link.name.compare(0, 3, "BP_") == 0) continue;
+    if (c >= 3 && std::memcmp(target, "BP_", 3) == 0) continue;
+    Link& link = page.links.emplace_back();
+    link.name.assign(target, c);
     link.circle = circle;
     if (circle) {
       link.x0 = v[0] - v[2], link.y0 = v[1] - v[2], link.x1 = v[0] + v[2], link.y1 = v[1] + v[2];
     } else {
       link.x0 = v[0], link.y0 = v[1], link.x1 = v[2], link.y1 = v[3];
     }
-    page.links.push_back(std::move(link));
     if (page.links.size() >= kMostLinks) break;
   }
   return !page.name.empty();
