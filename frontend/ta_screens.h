@@ -13,6 +13,7 @@
 
 #include "frontend/fe_canvas.h"
 #include "frontend/ta_dealer.h"
+#include "frontend/ta_race.h"
 
 struct CPU;
 

@@ -1,0 +1,61 @@
+// What the HD race pages' files share: the career's race events, the
+// course files by name, and the game's page text as lines and its items as
+// cells of an HD layout.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontend/ta_page.h"
+
+namespace ta_race {
+
+// One race event of the career, by the page name of its event page.
+struct Event {
+  const char* name;
+  const char* category;  // "TA LEAGUE", "SPECIAL EVENT" or "SPOT RACE"
+  const char* title;
+  int32_t races;         // 1 for a single race
+  int32_t licence;       // class needed: -1 none, 0 B, 1 A, 2 international A
+  const char* rule;      // who may enter
+  const char* text;
+  const char* course;    // a single race's course map; null for a series
+  char icon;             // a series' icon letter; 0 for a single race
+};
+constexpr int kEventCount = 22;
+extern const Event kEvents[kEventCount];
+
+// The event whose page name is `page_name` exactly, or null.
+const Event* event_of(const std::string& page_name);
+// The event's name in the garage's entry rules ("CHAMP_CS"); "" for a spot race.
+const char* entry_of(const Event& ev);
+// The course file stem of a display name, a reverse mark ignored; null for none.
+const char* course_file(const std::string& name);
+
+// A line of the game's text of the last frame.
+struct Row {
+  float y;   // centre of its first run
+  float x0;  // left of its first run
+  float x1;  // right of its rightmost run
+  std::string text;
+};
+// The captured text runs as lines, top to bottom, each left to right; runs
+// below y 400 (the page's foot) are left out.
+std::vector<Row> rows();
+
+struct It {
+  int32_t link;
+  float cx, cy;
+};
+struct Placed {
+  int32_t link;  // index into the page's links
+  float x0, y0, x1, y1;
+};
+// The page's selectable items before its rail as a grid of equal cells in
+// (x0, y0)-(x1, y1), the game's rows and their left-to-right order kept, each
+// cell at most max_w x max_h, the block and each row centred.
+std::vector<Placed> place(const FeTaPage& page, float x0, float y0, float x1, float y1, float max_w,
+                          float max_h);
+
+}  // namespace ta_race
