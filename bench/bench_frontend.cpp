@@ -12,7 +12,8 @@
 // screens' capture, under 0.05 ms. The dealer pages' reading of a career
 // page a frame (the page and its model's cached classification of a
 // 41-link, 32-item page) under 0.05 ms, and carinfo.txt of 200 entries read
-// in well under its 5 ms.
+// in well under its 5 ms. The race pages' lines of a frame's 256 text runs
+// and the cells of a 32-item page, under 0.05 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -38,6 +39,7 @@
 #include "frontend/ta_dealer.h"
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_page.h"
+#include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/garage_car.h"
@@ -249,6 +251,38 @@ void BM_CarTextLoad(benchmark::State& state) {
   std::remove(path);
 }
 BENCHMARK(BM_CarTextLoad)->Unit(benchmark::kMillisecond);
+
+// A full frame of text (256 runs, in 32 lines of eight words, captured
+// bottom line first) joined into lines, and a 32-item page (four rows of
+// eight, the rail's five round buttons after them) laid out as cells.
+void BM_RaceRowsAndCells(benchmark::State& state) {
+  for (int line = 31; line >= 0; --line)
+    for (int word = 0; word < 8; ++word) {
+      const int x = 20 + 70 * word, y = 10 + 12 * line;
+      fe_note_string(word % 3 ? "WORD" : ".", x, y, x + 40, y + 8, 8, 0xffffff);
+    }
+  fe_frame_done();
+  FeTaPage page;
+  for (int i = 0; i < 32; ++i) {
+    const float x = float(60 + 70 * (i % 8)), y = float(100 + 60 * (i / 8));
+    page.links.push_back({false, x, y, x + 50, y + 30, "TAF-TA-S.HTM"});
+    page.order.push_back(i);
+  }
+  for (int i = 0; i < 5; ++i) {
+    page.links.push_back({true, 10, float(70 + 40 * i), 30, float(90 + 40 * i), "EXIT.HTM"});
+    page.order.push_back(32 + i);
+  }
+  size_t lines = 0, cells = 0;
+  for (auto _ : state) {
+    lines = ta_race::rows().size();
+    cells = ta_race::place(page, 300, 200, 1800, 950, 240, 120).size();
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["runs"] = double(fe_strings().size());
+  state.counters["lines"] = double(lines);
+  state.counters["cells"] = double(cells);
+}
+BENCHMARK(BM_RaceRowsAndCells)->Unit(benchmark::kMicrosecond);
 
 // A table of every car: names of a few makers' models, figures spread out.
 std::vector<CarInfo> full_table() {

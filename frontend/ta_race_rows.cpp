@@ -26,30 +26,32 @@ bool rail_link(const FeTaLink& l) { return l.circle && l.x0 < 30 && l.y0 > 60 &&
 }  // namespace
 
 std::vector<Row> rows() {
-  std::vector<FeString> runs;
+  // The runs are sorted by reference: the frame's texts are copied once, into the lines.
+  std::vector<const FeString*> runs;
   for (const FeString& s : fe_strings())
-    if (s.y1 <= kFootY) runs.push_back(s);
-  std::sort(runs.begin(), runs.end(), [](const FeString& a, const FeString& b) { return a.y0 + a.y1 < b.y0 + b.y1; });
+    if (s.y1 <= kFootY) runs.push_back(&s);
+  std::sort(runs.begin(), runs.end(),
+            [](const FeString* a, const FeString* b) { return a->y0 + a->y1 < b->y0 + b->y1; });
   for (size_t s = 0; s < runs.size();) {
     size_t e = s + 1;
-    while (e < runs.size() && float(runs[e].y0 + runs[e].y1 - runs[s].y0 - runs[s].y1) / 2 <= kLineSlack) ++e;
+    while (e < runs.size() && float(runs[e]->y0 + runs[e]->y1 - runs[s]->y0 - runs[s]->y1) / 2 <= kLineSlack) ++e;
     std::stable_sort(runs.begin() + long(s), runs.begin() + long(e),
-                     [](const FeString& a, const FeString& b) { return a.x0 < b.x0; });
+                     [](const FeString* a, const FeString* b) { return a->x0 < b->x0; });
     s = e;
   }
   std::vector<Row> out;
-  for (const FeString& r : runs) {
-    const float c = centre(r), x0 = float(r.x0), x1 = float(r.x1);
+  for (const FeString* r : runs) {
+    const float c = centre(*r), x0 = float(r->x0), x1 = float(r->x1);
     if (out.empty() || std::fabs(out.back().y - c) > kLineSlack || x0 - out.back().x1 >= kColumnGap) {
-      out.push_back({c, x0, x1, r.text});
+      out.push_back({c, x0, x1, r->text});
       continue;
     }
     Row& line = out.back();
-    if (r.text == "." || r.text == ",") {
-      if (x0 >= line.x1 - kPunctuationSlack) line.text += r.text;
+    if (r->text == "." || r->text == ",") {
+      if (x0 >= line.x1 - kPunctuationSlack) line.text += r->text;
     } else {
       if (x0 - line.x1 > kSpaceGap) line.text += ' ';
-      line.text += r.text;
+      line.text += r->text;
     }
     line.x1 = std::max(line.x1, x1);
   }
