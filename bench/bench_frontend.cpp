@@ -12,8 +12,8 @@
 // screens' capture, under 0.05 ms. The dealer pages' reading of a career
 // page a frame (the page and its model's cached classification of a
 // 41-link, 32-item page) under 0.05 ms, and carinfo.txt of 200 entries read
-// in well under its 5 ms. The race pages' lines of a frame's 256 text runs
-// and the cells of a 32-item page, under 0.05 ms.
+// in well under its 5 ms. The race pages' reading of a page, the lines of a
+// frame's 256 text runs and the page's cells, under 0.05 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -252,35 +252,60 @@ void BM_CarTextLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_CarTextLoad)->Unit(benchmark::kMillisecond);
 
-// A full frame of text (256 runs, in 32 lines of eight words, captured
-// bottom line first) joined into lines, and a 32-item page (four rows of
-// eight, the rail's five round buttons after them) laid out as cells.
+// The race pages' reading of a time-trial page (17 items) with tamenu
+// resident, then a full frame of text (256 runs, in 32 lines of eight
+// words, captured bottom line first) joined into lines, and the page's
+// items laid out as cells.
+void race_bench_routine(CPU*) {}
 void BM_RaceRowsAndCells(benchmark::State& state) {
+  static const FuncEntry one[] = {{0x80010000, &race_bench_routine}};
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_install("tamenu", one, 1);
+  dispatch_select();
+  constexpr uint32_t kItems = 0x80120000;
+  const std::string file = "TAF-TT.HTM";
+  std::vector<uint8_t> b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 0, 0, 0, 0, 0, 0, 13, 2};
+  b.push_back(uint8_t(file.size()));
+  b.insert(b.end(), file.begin(), file.end());
+  for (uint32_t i = 0; i < 17; ++i) {
+    const std::string name = "TAF-TT-COURSE" + std::to_string(i) + ".HTM";
+    const uint32_t x = 60 + 70 * (i % 6), y = 100 + 60 * (i / 6);
+    b.insert(b.end(), {5, 1, 4, 0});
+    for (uint32_t v : {x, y, x + 50, y + 30}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+    b.push_back(uint8_t(name.size()));
+    b.insert(b.end(), name.begin(), name.end());
+    sh(kItems + kItemBytes * i + kItemX, x);
+    sh(kItems + kItemBytes * i + kItemY, y);
+  }
+  b.insert(b.end(), {0xaf, 0x8d});
+  for (uint32_t i = 0; i < b.size(); ++i) sb(kPageBuffer + i, b[i]);
+  sw(kPointerItemCount, 17);
+  sw(kPointerItems, kItems);
+  sw(kPointerCurrent, 3);
   for (int line = 31; line >= 0; --line)
     for (int word = 0; word < 8; ++word) {
       const int x = 20 + 70 * word, y = 10 + 12 * line;
       fe_note_string(word % 3 ? "WORD" : ".", x, y, x + 40, y + 8, 8, 0xffffff);
     }
   fe_frame_done();
-  FeTaPage page;
-  for (int i = 0; i < 32; ++i) {
-    const float x = float(60 + 70 * (i % 8)), y = float(100 + 60 * (i / 8));
-    page.links.push_back({false, x, y, x + 50, y + 30, "TAF-TA-S.HTM"});
-    page.order.push_back(i);
-  }
-  for (int i = 0; i < 5; ++i) {
-    page.links.push_back({true, 10, float(70 + 40 * i), 30, float(90 + 40 * i), "EXIT.HTM"});
-    page.order.push_back(32 + i);
-  }
+  ta_race::reset();
+  uint64_t frame = 1000;
   size_t lines = 0, cells = 0;
   for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ta_race::refresh();
     lines = ta_race::rows().size();
-    cells = ta_race::place(page, 300, 200, 1800, 950, 240, 120).size();
+    cells = ta_race::place(ta_race::g_page, 300, 200, 1800, 950, 240, 120).size();
     benchmark::DoNotOptimize(lines);
   }
+  state.counters["kind"] = double(ta_race::g_kind);
   state.counters["runs"] = double(fe_strings().size());
   state.counters["lines"] = double(lines);
   state.counters["cells"] = double(cells);
+  ta_race::reset();
+  dispatch_install("tamenu", nullptr, 0);
+  std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_select();
 }
 BENCHMARK(BM_RaceRowsAndCells)->Unit(benchmark::kMicrosecond);
 

@@ -26,6 +26,24 @@ struct Event {
 constexpr int kEventCount = 22;
 extern const Event kEvents[kEventCount];
 
+// The race pages' reading of the current career page, at most once a
+// frame: the page, its kind (0 none; 1 MY HOME, 2 garage, 3 a garage car,
+// 4 race menu, 5 TA LEAGUE, 6 and 7 special events, 8 spot races, 9 and 10
+// time trials, 11 an event, 12 race information, 13 LOAD & SAVE, 14 a card
+// or trade dialog) and the event of the last event page.
+extern FeTaPage g_page;
+extern uint64_t g_page_at;  // the frame read; all ones reads again
+extern int g_kind;
+extern const Event* g_last_event;
+void refresh();
+// The list position of the first item whose link is named `name`, or -1.
+int link_button(const FeTaPage& page, const std::string& name);
+// The list position of the rail's first button: the first item whose link
+// is a round button in the column at the page's left edge; -1 for none.
+int rail_item(const FeTaPage& page);
+// Forgets every page, cursor and entry remembered, as at start (tests).
+void reset();
+
 // The event whose page name is `page_name` exactly, or null.
 const Event* event_of(const std::string& page_name);
 // The event's name in the garage's entry rules ("CHAMP_CS"); "" for a spot race.

@@ -20,9 +20,6 @@ constexpr float kGapPerHeight = 28.0f / 664.0f;
 
 float centre(const FeString& s) { return float(s.y0 + s.y1) / 2; }
 
-// The rail: a circular link in the column of round buttons at the left edge.
-bool rail_link(const FeTaLink& l) { return l.circle && l.x0 < 30 && l.y0 > 60 && l.y0 < 90; }
-
 }  // namespace
 
 std::vector<Row> rows() {
@@ -61,10 +58,12 @@ std::vector<Row> rows() {
 std::vector<Placed> place(const FeTaPage& page, float x0, float y0, float x1, float y1, float max_w,
                           float max_h) {
   std::vector<It> its;
-  for (int link : page.order) {
+  const int rail = rail_item(page);
+  const size_t placed = rail < 0 ? page.order.size() : size_t(rail);
+  for (size_t i = 0; i < placed; ++i) {
+    const int link = page.order[i];
     if (link < 0 || size_t(link) >= page.links.size()) continue;
     const FeTaLink& l = page.links[size_t(link)];
-    if (rail_link(l)) break;
     its.push_back({link, (l.x0 + l.x1) / 2, (l.y0 + l.y1) / 2});
   }
   std::vector<Placed> out;

@@ -1,6 +1,6 @@
 // Least stand-in of the career HD screens' pages until their builders land:
-// no pre-race screen is up, the builders draw nothing, no page navigates the
-// d-pad and no race page shows a car, and no sound is queued. The capture model and its
+// no pre-race screen is up, the builders draw nothing, no dealer page navigates
+// the d-pad, and no sound is queued. The capture model and its
 // predicates live in ta_screens_state.cpp.
 #include "frontend/ta_screens.h"
 
@@ -24,8 +24,6 @@ void ta_keyboard_build(FeCanvas&) {}
 void ta_prerace_build(FeCanvas&) {}
 void ta_rail_flush(FeCanvas&) {}
 int ta_dealer_nav(int) { return -1; }
-int ta_race_nav(int) { return -1; }
-bool ta_race_showroom() { return false; }
 void ta_menu_se(int) {}
 void ta_garage_cpu(CPU*) {}
 

@@ -5,7 +5,7 @@
 
 #include "frontend/fe_canvas.h"
 #include "frontend/ta_dealer.h"
-#include "frontend/ta_race_frame.h"
+#include "frontend/ta_race.h"
 #include "frontend/ta_screens.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/tamenu_data.h"

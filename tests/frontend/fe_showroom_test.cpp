@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/fe_screen.h"
+#include "frontend/ta_race_pages.h"
 #include "tests/fakes/fakes.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
@@ -18,6 +19,7 @@ class FeShowroomTest : public GuestTest {
     GuestTest::SetUp();
     fe_kit::forget_screens();
     ta_screens_fake_reset();
+    ta_race::reset();
   }
   void TearDown() override {
     fe_kit::forget_screens();
@@ -37,10 +39,10 @@ TEST_F(FeShowroomTest, TheShowroomScreensAreTheCarScreenThePanelAndCarPages) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "screen " << c.screen << ", dealer " << c.dealer << ", race " << c.race);
     fe_kit::forget_screens();
-    // A car's information page of a maker's dealer, or the maker's own page.
-    ta_page_test::plant_page(c.dealer ? "NISSAN-NEW-INFO.HTM" : "NISSAN.HTM",
+    // A car's information page of a maker's dealer, a garage car's page, or
+    // a maker's page, which shows none.
+    ta_page_test::plant_page(c.dealer ? "NISSAN-NEW-INFO.HTM" : c.race ? "GARAGE-CAR.HTM" : "NISSAN.HTM",
                              {"CARINFO_BUY", "EXIT", "MAP", "RACE", "HOME", "SPARE"});
-    ta_screens_fake_showroom(c.race);
     if (c.screen == 6) {
       custom_race_panel_fake(true, {});
       fe_kit::next_frame();

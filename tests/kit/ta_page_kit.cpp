@@ -66,4 +66,30 @@ void plant_page(const std::string& file, const std::vector<std::string>& links, 
   plant_items(items, cursor);
 }
 
+void plant_links(const std::string& file, const std::vector<KitLink>& links, uint32_t cursor) {
+  Bytes body;
+  std::vector<std::array<uint16_t, 2>> items;
+  for (const KitLink& l : links) {
+    body += link(l.shape, l.values, l.name);
+    if (l.shape == 2)
+      items.push_back({uint16_t(l.values[0] - l.values[2]), uint16_t(l.values[1] - l.values[2])});
+    else
+      items.push_back({l.values[0], l.values[1]});
+  }
+  body += Bytes{0xaf, 0x8d};
+  plant_script(script(file, body));
+  plant_items(items, cursor);
+}
+
+void plant_home(uint32_t cursor) {
+  std::vector<KitLink> links = {{1, {200, 100, 400, 200}, "GARAGE.HTM"},
+                                {1, {420, 100, 600, 200}, "TRADE.HTM"},
+                                {1, {200, 220, 600, 260}, "LOADSAVE.HTM"}};
+  // The rail: round buttons of radius 20, the first's square from (20, 80).
+  const char* rail[] = {"EXIT.HTM", "MAP.HTM", "RACE.HTM", "HOME.HTM"};
+  for (int i = 0; i < 4; ++i) links.push_back({2, {40, uint16_t(100 + 60 * i), 20}, rail[i]});
+  links.push_back({1, {200, 300, 600, 340}, "NEWS.HTM"});
+  plant_links("HOME.HTM", links, cursor);
+}
+
 }  // namespace ta_page_test

@@ -37,4 +37,19 @@ void plant_items(const std::vector<std::array<uint16_t, 2>>& xy, uint32_t cursor
 // selectable item per link in link order, the cursor on item `cursor`.
 void plant_page(const std::string& file, const std::vector<std::string>& links, uint32_t cursor = 0);
 
+// A page of links of any shape, one selectable item per link in link order
+// at the top-left corner of its area (a circle's bounding square).
+struct KitLink {
+  uint8_t shape;  // 1 rectangle, 2 circle
+  std::vector<uint16_t> values;
+  std::string name;
+};
+void plant_links(const std::string& file, const std::vector<KitLink>& links, uint32_t cursor = 0);
+
+// MY HOME as the race pages read it, eight items: 0 "GARAGE.HTM", 1
+// "TRADE.HTM", 2 "LOADSAVE.HTM", 3 to 6 the rail's round buttons at the
+// left edge ("EXIT.HTM", "MAP.HTM", "RACE.HTM", "HOME.HTM"), 7 "NEWS.HTM".
+constexpr uint32_t kHomeGarage = 0, kHomeTrade = 1, kHomeLoadSave = 2, kHomeRail = 3;
+void plant_home(uint32_t cursor = 0);
+
 }  // namespace ta_page_test

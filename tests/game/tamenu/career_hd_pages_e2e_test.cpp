@@ -1,4 +1,5 @@
-// The dealer page model end to end through the real run time: tamenu as
+// The dealer page model and the race pages' state end to end through the
+// real run time: tamenu as
 // main hands it over with its interrupt manager and the vertical blank; the
 // page archive of the test's own dealer pages (synthetic, in the page
 // format: title, an image map of rectangle links, a back-page link, a link
@@ -10,9 +11,16 @@
 // fe_ta_page and the model follow each page, asked through the screen
 // choice as the front end asks. In both preservation modes the same walk
 // leaves main RAM as the walk alone does, classifies nothing and leaves
-// carinfo.txt unopened. The link codes stand in (every page link a plain
-// link with an area, the link "NOAREA" none).
-#include "dealer_pages_e2e_test.routines.h"
+// carinfo.txt unopened. The race pages: the TA LEAGUE list and MY HOME
+// opened by the engine and stepped by the career page step's hook, which
+// puts the league's cursor back on the entry last looked at and keeps it
+// off MY HOME's load/save button. The link codes stand in (every page link
+// a plain link with an area, the link "NOAREA" none), and so does the page
+// frame step's drawing under the hook.
+#include "career_hd_pages_e2e_test.routines.h"
+#include "frontend/career_pages.h"
+#include "frontend/ta_race.h"
+#include "frontend/ta_race_pages.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_car_text.h"
 #include "frontend/ta_dealer.h"
@@ -97,7 +105,7 @@ const Step kWalk[] = {
     {"MORE-MONEY", 3, {0, 1, 2, 3, 4, 5}, MoreMoney, "SUBARU", 1, -1, false, false},
 };
 
-class DealerPagesE2e : public PageTest {
+class CareerHdPagesE2e : public PageTest {
  protected:
   bool as_main() const override { return true; }
   bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
@@ -107,6 +115,7 @@ class DealerPagesE2e : public PageTest {
     fe_screen_reset();
     ta_screens_reset();
     reset();
+    ta_race::reset();
     plant_intr_cells(false);
     start_manager();
     start_clock();
@@ -120,21 +129,27 @@ class DealerPagesE2e : public PageTest {
         {"MORE-MONEY", dealer_page("MORE-MONEY.HTM", {"BP_NISMO.HTM", "OK"})},
         {"NISSAN", dealer_page("NISSAN.HTM", {"NISSAN-NEW.HTM", "NISSAN-USED.HTM"})},
         {"NISSAN-NEW-INFO", dealer_page("NISSAN-NEW-INFO.HTM", {"CARINFO_BUY"})},
+        {"TAF-TA", dealer_page("TAF-TA.HTM", {"TAF-TA-C.HTM", "TAF-TA-S.HTM", "TAF-TA-G.HTM", "TAF-TA-W.HTM"})},
+        {"HOME", dealer_page("HOME.HTM", {"GARAGE.HTM", "TRADE.HTM", "LOADSAVE.HTM"})},
     });
     // Catalogue car 1 ("snbcn") on the new-car pages, the upper bits set.
     sh(kNewCarCell, 0x1001);
   }
   void TearDown() override {
     reset();
+    ta_race::reset();
     config_reset_for_tests();
     PageTest::TearDown();
   }
   // The page opened as a screen does, its items built and installed, the
-  // cursor put on an item.
+  // cursor put on an item; then the next frame, the first the page shows in
+  // whole (a question asked in the frame of the change, by the autosave's
+  // blank, say, answers for that frame from the page as it then was).
   void open(const Step& s) {
     show(s.page);
     guest_call(tamenu_80017990);
     ta_put_pointer(s.cursor);
+    run_vblanks(1);
   }
   // The walk with the front end's questions (the screen choice, the showroom
   // test) after each page, or alone.
@@ -150,7 +165,7 @@ class DealerPagesE2e : public PageTest {
   }
 };
 
-TEST_F(DealerPagesE2e, TheModelFollowsEachPageTheEngineShows) {
+TEST_F(CareerHdPagesE2e, TheModelFollowsEachPageTheEngineShows) {
   walk(true, [](const Step& s) {
     SCOPED_TRACE(s.page);
     FeTaPage p;
@@ -183,7 +198,7 @@ TEST_F(DealerPagesE2e, TheModelFollowsEachPageTheEngineShows) {
 }
 
 // In a process of its own, so that carinfo.txt's one reading a run is seen.
-TEST_F(DealerPagesE2e, ThePreservationModesAskNothingAndLeaveMemoryAsTheWalkAlone) {
+TEST_F(CareerHdPagesE2e, ThePreservationModesAskNothingAndLeaveMemoryAsTheWalkAlone) {
   const std::string path = car_text_path(render_module_dir());
   EXPECT_EXIT(
       {
@@ -217,6 +232,42 @@ TEST_F(DealerPagesE2e, ThePreservationModesAskNothingAndLeaveMemoryAsTheWalkAlon
       ::testing::ExitedWithCode(0), "");
   std::error_code ec;
   std::filesystem::remove(path, ec);
+}
+
+void frame_step_drawing(CPU*) {}
+
+// The race pages through the career page step: the league list entered
+// (the Sunday cup), an entry looked at, MY HOME with the cursor on its
+// load/save button (moved to the garage), the league entered again (the
+// entry looked at last).
+TEST_F(CareerHdPagesE2e, TheRacePagesStepMovesTheGamesCursor) {
+  sh(kPageId, 50);  // a page of no other HD share's
+  auto page = [&](const char* name, int cursor) {
+    show(name);
+    guest_call(tamenu_80017990);
+    sw(kPointerCurrent, uint32_t(cursor));
+    run_vblanks(1);
+  };
+  auto step = [] {
+    hook_ta_page(&g_cpu, frame_step_drawing);
+    return lw(kPointerCurrent);
+  };
+  page("TAF-TA", 0);
+  EXPECT_EQ(step(), 1u);  // TAF-TA-S
+  EXPECT_TRUE(ta_race_page());
+  EXPECT_EQ(fe_screen(), 12);
+  run_vblanks(1);
+  ta_put_pointer(2);  // the player on TAF-TA-G
+  EXPECT_EQ(step(), 2u);
+  page("HOME", 2);
+  EXPECT_TRUE(ta_race_page());
+  EXPECT_EQ(ta_race::g_kind, 1);
+  EXPECT_EQ(step(), 0u);  // GARAGE.HTM
+  page("TAF-TA", 3);
+  EXPECT_EQ(step(), 2u);
+  FeTaPage p;
+  ASSERT_TRUE(fe_ta_page(p));
+  EXPECT_EQ(p.links[size_t(p.current)].name, "TAF-TA-G.HTM");
 }
 
 }  // namespace
