@@ -156,6 +156,7 @@ void reset() {
   g_last_tile = g_last_rail = -1;
   g_league_last = "TAF-TA-S";
   g_league_at = kNever;
+  coll_reset();
 }
 
 }  // namespace ta_race

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/fe_cars.h"
 #include "frontend/ta_page.h"
 
 namespace ta_race {
@@ -43,6 +44,31 @@ int link_button(const FeTaPage& page, const std::string& name);
 int rail_item(const FeTaPage& page);
 // Forgets every page, cursor and entry remembered, as at start (tests).
 void reset();
+
+// The car collection browser on MY HOME: every car of the game's car table
+// by country group and maker, with how many the garage holds.
+struct CollCar {
+  int32_t car;    // catalogue index, 0 to 177
+  int32_t group;  // 0 Japan, 1 United Kingdom, 2 United States
+  FeTaCar info;
+  int32_t owned;
+};
+struct Coll {
+  bool open = false;          // shown, and owning the pad
+  bool wait_release = false;  // the pad swallowed until every button is up
+  int32_t cursor = 0;         // list index of the car under the cursor
+  int32_t top = 0;            // first line of the scrolled view (the drawing's)
+  uint16_t held = 0;          // the d-pad bits held at the last call
+  uint64_t held_since = 0, last_move = 0;  // frames
+};
+extern Coll g_coll;
+// The listed cars, rebuilt at most once a frame.
+const std::vector<CollCar>& coll_list();
+// Moves the cursor: 0 up, 1 right, 2 down, 3 left, 4 previous group, 5 next
+// group; the menu sound on a change.
+void coll_move(int how);
+// Forgets the browser's state, list and pad, as at start (tests; reset() does too).
+void coll_reset();
 
 // The event whose page name is `page_name` exactly, or null.
 const Event* event_of(const std::string& page_name);
