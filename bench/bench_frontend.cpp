@@ -13,7 +13,8 @@
 // page a frame (the page and its model's cached classification of a
 // 41-link, 32-item page) under 0.05 ms, and carinfo.txt of 200 entries read
 // in well under its 5 ms. The race pages' reading of a page, the lines of a
-// frame's 256 text runs and the page's cells, under 0.05 ms.
+// frame's 256 text runs and the page's cells, under 0.05 ms; the collection
+// browser's list of the whole car table, under 0.1 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -414,6 +415,32 @@ void BM_FeTaCurrentCar(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FeTaCurrentCar);
+
+// The collection browser's list of a full car table (178 named cars of the
+// ten makers) and a garage of 100, rebuilt as on the first use of a frame.
+void BM_CollectionList(benchmark::State& state) {
+  home_kit::plant_home();
+  const uint32_t t = home_kit::kBlock + 0x400;
+  for (uint32_t i = 0; i < 178; ++i) {
+    const uint32_t r = t + kCarSectionRecords + i * kCatalogueSize;
+    const char code[6] = {"tnhmaslvcd"[i % 10], 'c', 'a', 'r', char('a' + i % 26), 0};
+    for (uint32_t k = 0; k < 5; ++k) sb(r + kCatalogueCode + k, uint8_t(code[k]));
+    sw(r + kCatalogueName, 1);
+  }
+  sh(home_kit::kCareer + 26, 100);
+  for (uint32_t k = 0; k < 100; ++k) sh(home_kit::kCareer + 428 + kGarageCarSize * k, (k * 7) % 178);
+  ta_race::reset();
+  uint64_t frame = 1000;
+  size_t cars = 0;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    cars = ta_race::coll_list().size();
+    benchmark::DoNotOptimize(cars);
+  }
+  state.counters["cars"] = double(cars);
+  ta_race::reset();
+}
+BENCHMARK(BM_CollectionList)->Unit(benchmark::kMicrosecond);
 
 void BM_TitleScreenReading(benchmark::State& state) {
   config_reset_for_tests();
