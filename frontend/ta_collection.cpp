@@ -172,7 +172,7 @@ bool ta_collection_pad(uint8_t& first, uint8_t& second) {
   }
   const uint16_t n = b & uint16_t(~p);
   if (!g_coll.open) {
-    if (!(n & kCross)) return false;
+    if (!(n & kCross) || !menus_on()) return false;
     refresh();
     const int link = g_page.current;
     if (g_kind != kHomeKind || link < 0 || size_t(link) >= g_page.links.size() ||

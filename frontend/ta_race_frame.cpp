@@ -70,10 +70,6 @@ bool tamenu() { return std::strcmp(fe_resident(), "tamenu") == 0; }
 bool starts(const std::string& s, const char* head) { return s.compare(0, std::strlen(head), head) == 0; }
 std::string stem(const std::string& name) { return name.substr(0, name.find('.')); }
 
-// The redrawn menus are on, as the screen choice reads them: with them off
-// no HD page shows, so nothing here moves the game's cursor.
-bool menus_on() { return config_int("video.front_end", 1) != 0 && config_int("video.menu_art", 1) != 0; }
-
 // The link of list position `item`, or null.
 const FeTaLink* item_link(const FeTaPage& page, int item) {
   if (item < 0 || size_t(item) >= page.order.size()) return nullptr;
@@ -131,6 +127,8 @@ void refresh() {
   g_kind = kind;
   if (kind == kEvent) g_last_event = ev;
 }
+
+bool menus_on() { return config_int("video.front_end", 1) != 0 && config_int("video.menu_art", 1) != 0; }
 
 int link_button(const FeTaPage& page, const std::string& name) {
   for (size_t i = 0; i < page.order.size(); ++i)

@@ -37,6 +37,10 @@ extern uint64_t g_page_at;  // the frame read; all ones reads again
 extern int g_kind;
 extern const Event* g_last_event;
 void refresh();
+// The redrawn menus are on, as the screen choice reads them; with them off
+// no HD page shows, so nothing of the race pages moves the game's cursor or
+// takes the pad.
+bool menus_on();
 // The list position of the first item whose link is named `name`, or -1.
 int link_button(const FeTaPage& page, const std::string& name);
 // The list position of the rail's first button: the first item whose link

@@ -10,6 +10,7 @@
 #include "game/common/engine/handover.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/sched.h"
+#include "settings/config.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/lib_kit.h"
 #include "tests/game/car_data_kit.h"
@@ -63,6 +64,7 @@ class CollectionTest : public GuestTest {
   void TearDown() override {
     ta_race::reset();
     ta_screens_fake_reset();
+    config_reset_for_tests();
     std::memset(g_ram + 0x11000, 0, 16);  // none resident
     dispatch_select();
   }
@@ -179,8 +181,16 @@ TEST_F(CollectionTest, CrossOnMyHomesTradeLinkOpensTheBrowserAndTheGameSeesNothi
   EXPECT_EQ(bytes[1], 0xff);
   EXPECT_TRUE(pad(kCircle));
   EXPECT_FALSE(pad(0));
-  // TRADE.HTM on another page is just a link.
+  // With the redrawn menus off the browser, unseen, never opens.
   at(1004);
+  ta_page_test::plant_home(ta_page_test::kHomeTrade);
+  config_set_mem("video.front_end", "0");
+  EXPECT_FALSE(pad(kCross));
+  EXPECT_FALSE(g_coll.open);
+  config_reset_for_tests();
+  EXPECT_FALSE(pad(0));
+  // TRADE.HTM on another page is just a link.
+  at(1005);
   ta_page_test::plant_page("TAF.HTM", {"TRADE.HTM", "B", "C", "D", "E", "F", "G", "H", "I", "J"}, 0);
   EXPECT_FALSE(pad(kCross));
 }
