@@ -51,13 +51,7 @@ class CollectionTest : public GuestTest {
       names.push_back(int(i) == kUnnamed ? "" : "CAR" + std::to_string(i));
     }
     cat.texts({names});
-    const Bytes b = build(sections, &layout);
-    put_block(kBlock, b);
-    const uint32_t t = kBlock + layout.section[kCarSectionCatalogue];
-    const uint32_t pool = kBlock + layout.trailer[kCarSectionCatalogue];
-    sw(t + kCarSectionEnd, pool);
-    sw(pool + kCarTrailerGroupAt, kBlock + layout.groups[kCarSectionCatalogue][0]);
-    sw(kTamenuCarDataBlock, kBlock);
+    load_catalogue_block(kBlock, sections, layout);
     make_resident(tamenu_sig);
     at(1000);
   }

@@ -54,13 +54,7 @@ class DealerModelTest : public GuestTest {
     std::vector<std::string> names(10, "");
     for (int n : {kNissan, kToyota, kDodge, kNoMaker}) names[size_t(n)] = "CAR" + std::to_string(n);
     cat.texts({names});
-    const Bytes b = build(sections, &layout);
-    put_block(kBlock, b);
-    const uint32_t t = kBlock + layout.section[kCarSectionCatalogue];
-    const uint32_t pool = kBlock + layout.trailer[kCarSectionCatalogue];
-    sw(t + kCarSectionEnd, pool);
-    sw(pool + kCarTrailerGroupAt, kBlock + layout.groups[kCarSectionCatalogue][0]);
-    sw(kTamenuCarDataBlock, kBlock);
+    load_catalogue_block(kBlock, sections, layout);
     // The cells: a NISSAN on the new-car pages, a TOYOTA used; a garage of
     // the DODGE alone, which is the current car.
     sh(kNewCell, kNissan);
