@@ -17,7 +17,12 @@
 // below 0.2 ms; the preview player handing over a due 640 x 360 frame, below
 // 0.5 ms. The arcade car screen with its specification and ratings, and
 // the text screen laying out 256 captured strings of 48 characters, each
-// below 0.2 ms.
+// below 0.2 ms. The dealer pages' reading of a career
+// page a frame (the page and its model's cached classification of a
+// 41-link, 32-item page) under 0.05 ms, and carinfo.txt of 200 entries read
+// in well under its 5 ms. The race pages' reading of a page, the lines of a
+// frame's 256 text runs and the page's cells, under 0.05 ms; the collection
+// browser's list of the whole car table, under 0.1 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -55,6 +60,11 @@
 #include "frontend/new_car_hook.h"
 #include "frontend/race_entry_hooks.h"
 #include "frontend/result_hooks.h"
+#include "frontend/ta_car_text.h"
+#include "frontend/ta_dealer.h"
+#include "frontend/ta_dealer_model.h"
+#include "frontend/ta_page.h"
+#include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_kit.h"
 #include "frontend/ta_screens_state.h"
@@ -64,6 +74,7 @@
 #include "game/tamain/menus/new_car_record.h"
 #include "game/tamain/menus/result_screen_work.h"
 #include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/tamenu_data.h"
 #include "launcher/news_env.h"
@@ -275,6 +286,127 @@ void BM_CardFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CardFrame)->Unit(benchmark::kMicrosecond);
+// A part page of 41 links (the scan's most) and 32 items (the list's most),
+// synthetic: the page read and matched, then the model's classification for
+// the frame, as the front end and the race pages ask each frame.
+void BM_DealerPageFrame(benchmark::State& state) {
+  ta_dealer::reset();
+  constexpr uint32_t kItems = 0x80120000;
+  const std::string file = "NISMO-TURBO21.HTM";
+  std::vector<uint8_t> b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 0, 0, 0, 0, 0, 0, 13, 2};
+  b.push_back(uint8_t(file.size()));
+  b.insert(b.end(), file.begin(), file.end());
+  for (uint32_t i = 0; i < 41; ++i) {
+    const std::string name = "NISMO-LINK" + std::to_string(i) + ".HTM";
+    b.insert(b.end(), {5, 1, 4, 0});
+    for (uint32_t v : {10 + 14 * i, 40u, 20 + 14 * i, 60u}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+    b.push_back(uint8_t(name.size()));
+    b.insert(b.end(), name.begin(), name.end());
+  }
+  b.insert(b.end(), {0xaf, 0x8d});
+  for (uint32_t i = 0; i < b.size(); ++i) sb(kPageBuffer + i, b[i]);
+  for (uint32_t i = 0; i < 32; ++i) {
+    // The items on the last links, the rail's on the page's last five.
+    sh(kItems + kItemBytes * i + kItemX, 10 + 14 * (i + 9));
+    sh(kItems + kItemBytes * i + kItemY, 40);
+  }
+  sw(kPointerItemCount, 32);
+  sw(kPointerItems, kItems);
+  sw(kPointerCurrent, 31);
+  uint64_t frame = 1000;
+  FeTaPage page;
+  bool shop = false;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    benchmark::DoNotOptimize(fe_ta_page(page));
+    shop = ta_dealer_parts_shop();
+    benchmark::DoNotOptimize(shop);
+  }
+  state.counters["links"] = double(page.links.size());
+  state.counters["items"] = double(page.order.size());
+  state.counters["parts_shop"] = double(shop);
+  ta_dealer::reset();
+}
+BENCHMARK(BM_DealerPageFrame)->Unit(benchmark::kMicrosecond);
+
+// carinfo.txt of 200 car sections (title, two sub-lines, three paragraphs
+// of about 400 bytes), read whole as the first lookup of a run reads it.
+void BM_CarTextLoad(benchmark::State& state) {
+  const char* path = "bench_carinfo.txt";
+  std::FILE* f = std::fopen(path, "wb");
+  const std::string para(400, 'x');
+  for (int n = 0; n < 200; ++n)
+    std::fprintf(f, "[CICAR%03d]\r\ntitle=CAR %d\r\nsub=Maker, 1998\r\nsub=Coupe\r\np=%s\r\np=%s\r\np=%s\r\n\r\n",
+                 n, n, para.c_str(), para.c_str(), para.c_str());
+  std::fclose(f);
+  size_t entries = 0;
+  for (auto _ : state) {
+    ta_dealer::CarTexts texts;
+    ta_dealer::read_car_texts(path, texts);
+    entries = texts.size();
+    benchmark::DoNotOptimize(texts);
+  }
+  state.counters["entries"] = double(entries);
+  std::remove(path);
+}
+BENCHMARK(BM_CarTextLoad)->Unit(benchmark::kMillisecond);
+
+// The race pages' reading of a time-trial page (17 items) with tamenu
+// resident, then a full frame of text (256 runs, in 32 lines of eight
+// words, captured bottom line first) joined into lines, and the page's
+// items laid out as cells.
+void race_bench_routine(CPU*) {}
+void BM_RaceRowsAndCells(benchmark::State& state) {
+  static const FuncEntry one[] = {{0x80010000, &race_bench_routine}};
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_install("tamenu", one, 1);
+  dispatch_select();
+  constexpr uint32_t kItems = 0x80120000;
+  const std::string file = "TAF-TT.HTM";
+  std::vector<uint8_t> b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 0, 0, 0, 0, 0, 0, 13, 2};
+  b.push_back(uint8_t(file.size()));
+  b.insert(b.end(), file.begin(), file.end());
+  for (uint32_t i = 0; i < 17; ++i) {
+    const std::string name = "TAF-TT-COURSE" + std::to_string(i) + ".HTM";
+    const uint32_t x = 60 + 70 * (i % 6), y = 100 + 60 * (i / 6);
+    b.insert(b.end(), {5, 1, 4, 0});
+    for (uint32_t v : {x, y, x + 50, y + 30}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+    b.push_back(uint8_t(name.size()));
+    b.insert(b.end(), name.begin(), name.end());
+    sh(kItems + kItemBytes * i + kItemX, x);
+    sh(kItems + kItemBytes * i + kItemY, y);
+  }
+  b.insert(b.end(), {0xaf, 0x8d});
+  for (uint32_t i = 0; i < b.size(); ++i) sb(kPageBuffer + i, b[i]);
+  sw(kPointerItemCount, 17);
+  sw(kPointerItems, kItems);
+  sw(kPointerCurrent, 3);
+  for (int line = 31; line >= 0; --line)
+    for (int word = 0; word < 8; ++word) {
+      const int x = 20 + 70 * word, y = 10 + 12 * line;
+      fe_note_string(word % 3 ? "WORD" : ".", x, y, x + 40, y + 8, 8, 0xffffff);
+    }
+  fe_frame_done();
+  ta_race::reset();
+  uint64_t frame = 1000;
+  size_t lines = 0, cells = 0;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ta_race::refresh();
+    lines = ta_race::rows().size();
+    cells = ta_race::place(ta_race::g_page, 300, 200, 1800, 950, 240, 120).size();
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["kind"] = double(ta_race::g_kind);
+  state.counters["runs"] = double(fe_strings().size());
+  state.counters["lines"] = double(lines);
+  state.counters["cells"] = double(cells);
+  ta_race::reset();
+  dispatch_install("tamenu", nullptr, 0);
+  std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_select();
+}
+BENCHMARK(BM_RaceRowsAndCells)->Unit(benchmark::kMicrosecond);
 
 // A table of every car: names of a few makers' models, figures spread out.
 std::vector<CarInfo> full_table() {
@@ -449,6 +581,31 @@ void BM_TrophyAndChrome(benchmark::State& state) {
   state.counters["items"] = double(items);
 }
 BENCHMARK(BM_TrophyAndChrome)->Unit(benchmark::kMicrosecond);
+// The collection browser's list of a full car table (178 named cars of the
+// ten makers) and a garage of 100, rebuilt as on the first use of a frame.
+void BM_CollectionList(benchmark::State& state) {
+  home_kit::plant_home();
+  const uint32_t t = home_kit::kBlock + 0x400;
+  for (uint32_t i = 0; i < 178; ++i) {
+    const uint32_t r = t + kCarSectionRecords + i * kCatalogueSize;
+    const char code[6] = {"tnhmaslvcd"[i % 10], 'c', 'a', 'r', char('a' + i % 26), 0};
+    for (uint32_t k = 0; k < 5; ++k) sb(r + kCatalogueCode + k, uint8_t(code[k]));
+    sw(r + kCatalogueName, 1);
+  }
+  sh(home_kit::kCareer + 26, 100);
+  for (uint32_t k = 0; k < 100; ++k) sh(home_kit::kCareer + 428 + kGarageCarSize * k, (k * 7) % 178);
+  ta_race::reset();
+  uint64_t frame = 1000;
+  size_t cars = 0;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    cars = ta_race::coll_list().size();
+    benchmark::DoNotOptimize(cars);
+  }
+  state.counters["cars"] = double(cars);
+  ta_race::reset();
+}
+BENCHMARK(BM_CollectionList)->Unit(benchmark::kMicrosecond);
 
 void BM_TitleScreenReading(benchmark::State& state) {
   config_reset_for_tests();
