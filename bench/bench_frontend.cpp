@@ -11,6 +11,10 @@
 // opponents from it; each well below 1 ms. And one frame of the career HD
 // screens' capture, under 0.05 ms. The largest HD trophy (about 8,000
 // quads and lines) with the career page chrome around it, under 0.2 ms.
+// The dealer pages' reading of a career
+// page a frame (the page and its model's cached classification of a
+// 41-link, 32-item page) under 0.05 ms, and carinfo.txt of 200 entries read
+// in well under its 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,6 +36,10 @@
 #include "frontend/new_car_hook.h"
 #include "frontend/race_entry_hooks.h"
 #include "frontend/result_hooks.h"
+#include "frontend/ta_car_text.h"
+#include "frontend/ta_dealer.h"
+#include "frontend/ta_dealer_model.h"
+#include "frontend/ta_page.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_kit.h"
 #include "frontend/ta_screens_state.h"
@@ -41,6 +49,7 @@
 #include "game/tamain/menus/new_car_record.h"
 #include "game/tamain/menus/result_screen_work.h"
 #include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/tamenu_data.h"
 #include "launcher/news_env.h"
@@ -178,6 +187,71 @@ void BM_TaScreensFrame(benchmark::State& state) {
   ta_screens_reset();
 }
 BENCHMARK(BM_TaScreensFrame)->Unit(benchmark::kMicrosecond);
+
+// A part page of 41 links (the scan's most) and 32 items (the list's most),
+// synthetic: the page read and matched, then the model's classification for
+// the frame, as the front end and the race pages ask each frame.
+void BM_DealerPageFrame(benchmark::State& state) {
+  ta_dealer::reset();
+  constexpr uint32_t kItems = 0x80120000;
+  const std::string file = "NISMO-TURBO21.HTM";
+  std::vector<uint8_t> b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 0, 0, 0, 0, 0, 0, 13, 2};
+  b.push_back(uint8_t(file.size()));
+  b.insert(b.end(), file.begin(), file.end());
+  for (uint32_t i = 0; i < 41; ++i) {
+    const std::string name = "NISMO-LINK" + std::to_string(i) + ".HTM";
+    b.insert(b.end(), {5, 1, 4, 0});
+    for (uint32_t v : {10 + 14 * i, 40u, 20 + 14 * i, 60u}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+    b.push_back(uint8_t(name.size()));
+    b.insert(b.end(), name.begin(), name.end());
+  }
+  b.insert(b.end(), {0xaf, 0x8d});
+  for (uint32_t i = 0; i < b.size(); ++i) sb(kPageBuffer + i, b[i]);
+  for (uint32_t i = 0; i < 32; ++i) {
+    // The items on the last links, the rail's on the page's last five.
+    sh(kItems + kItemBytes * i + kItemX, 10 + 14 * (i + 9));
+    sh(kItems + kItemBytes * i + kItemY, 40);
+  }
+  sw(kPointerItemCount, 32);
+  sw(kPointerItems, kItems);
+  sw(kPointerCurrent, 31);
+  uint64_t frame = 1000;
+  FeTaPage page;
+  bool shop = false;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    benchmark::DoNotOptimize(fe_ta_page(page));
+    shop = ta_dealer_parts_shop();
+    benchmark::DoNotOptimize(shop);
+  }
+  state.counters["links"] = double(page.links.size());
+  state.counters["items"] = double(page.order.size());
+  state.counters["parts_shop"] = double(shop);
+  ta_dealer::reset();
+}
+BENCHMARK(BM_DealerPageFrame)->Unit(benchmark::kMicrosecond);
+
+// carinfo.txt of 200 car sections (title, two sub-lines, three paragraphs
+// of about 400 bytes), read whole as the first lookup of a run reads it.
+void BM_CarTextLoad(benchmark::State& state) {
+  const char* path = "bench_carinfo.txt";
+  std::FILE* f = std::fopen(path, "wb");
+  const std::string para(400, 'x');
+  for (int n = 0; n < 200; ++n)
+    std::fprintf(f, "[CICAR%03d]\r\ntitle=CAR %d\r\nsub=Maker, 1998\r\nsub=Coupe\r\np=%s\r\np=%s\r\np=%s\r\n\r\n",
+                 n, n, para.c_str(), para.c_str(), para.c_str());
+  std::fclose(f);
+  size_t entries = 0;
+  for (auto _ : state) {
+    ta_dealer::CarTexts texts;
+    ta_dealer::read_car_texts(path, texts);
+    entries = texts.size();
+    benchmark::DoNotOptimize(texts);
+  }
+  state.counters["entries"] = double(entries);
+  std::remove(path);
+}
+BENCHMARK(BM_CarTextLoad)->Unit(benchmark::kMillisecond);
 
 // A table of every car: names of a few makers' models, figures spread out.
 std::vector<CarInfo> full_table() {

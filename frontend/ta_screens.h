@@ -12,6 +12,7 @@
 #include "render/ui_item.h"
 
 #include "frontend/fe_canvas.h"
+#include "frontend/ta_dealer.h"
 
 struct CPU;
 
@@ -60,8 +61,6 @@ bool ta_wash_take_skip();
 void ta_garage_vblank();
 // A test drive from the garage is under way.
 bool ta_testdrive_active();
-// The dealer page shown is a tuning-shop page.
-bool ta_dealer_parts_shop();
 
 // The builders of the career screens and pages, by the screen they draw.
 void ta_screen_build(FeCanvas& c);
@@ -86,8 +85,7 @@ void ta_rail_flush(FeCanvas& c);
 // pointer itself.
 int ta_dealer_nav(int direction);
 int ta_race_nav(int direction);
-// The current dealer page, or race page, shows a car.
-bool ta_dealer_showroom();
+// The current race page shows a car.
 bool ta_race_showroom();
 // Queues menu sound effect n for the next ta_garage_cpu.
 void ta_menu_se(int n);

@@ -4,7 +4,7 @@
 #include "frontend/ta_screens_state.h"
 
 #include "frontend/fe_canvas.h"
-#include "frontend/ta_dealer_model.h"
+#include "frontend/ta_dealer.h"
 #include "frontend/ta_race_frame.h"
 #include "frontend/ta_screens.h"
 #include "game/tamenu/pages/page_pointer.h"

@@ -45,10 +45,10 @@ void ta_screens_fake_prerace(bool up);
 // What the career page builder (screen 12) adds to its canvas's list.
 void ta_screens_fake_build(const std::vector<FeOp>& ops);
 // What the dealer and race pages' d-pad navigation answer for directions 0
-// to 3 (up, right, down, left), and their showroom tests; -1 and false at
-// start and after a reset.
+// to 3 (up, right, down, left), and the race pages' showroom test; -1 and
+// false at start and after a reset.
 void ta_screens_fake_nav(const int (&dealer)[4], const int (&race)[4]);
-void ta_screens_fake_showroom(bool dealer, bool race);
+void ta_screens_fake_showroom(bool race);
 // The navigation, sound and garage calls since the last reset, in order:
 // "dealer_nav d", "race_nav d", "menu_se n", "garage_cpu".
 const std::vector<std::string>& ta_screens_fake_calls();
@@ -107,8 +107,7 @@ inline std::vector<std::string>& career_frame_fake_log() {
   return log;
 }
 
-// The dealer and race pages' answers to the career screens: whether they
-// claim the current page, the licence a notice asks for (-1 none) and the
-// map's save button (-1 none), as their stand-ins answer until steered.
-void ta_dealer_page_fake_answer(bool claimed);
+// The race pages' answers to the career screens: whether they claim the
+// current page, the licence a notice asks for (-1 none) and the map's save
+// button (-1 none), as their stand-in answers until steered.
 void ta_race_frame_fake_answer(bool race_page, int licence_needed, int save_button);

@@ -1,12 +1,14 @@
 // Whether the GPU is told that the game's 3D showroom car is behind the
 // redrawn screen: on the arcade car screen and the custom race panel, and on
-// a career page when its dealer or race page shows a car.
+// a career page when its dealer or race page shows a car (the dealer pages'
+// model reads the planted page).
 #include <gtest/gtest.h>
 
 #include "frontend/fe_screen.h"
 #include "tests/fakes/fakes.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
+#include "tests/kit/ta_page_kit.h"
 
 namespace {
 
@@ -35,7 +37,10 @@ TEST_F(FeShowroomTest, TheShowroomScreensAreTheCarScreenThePanelAndCarPages) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "screen " << c.screen << ", dealer " << c.dealer << ", race " << c.race);
     fe_kit::forget_screens();
-    ta_screens_fake_showroom(c.dealer, c.race);
+    // A car's information page of a maker's dealer, or the maker's own page.
+    ta_page_test::plant_page(c.dealer ? "NISSAN-NEW-INFO.HTM" : "NISSAN.HTM",
+                             {"CARINFO_BUY", "EXIT", "MAP", "RACE", "HOME", "SPARE"});
+    ta_screens_fake_showroom(c.race);
     if (c.screen == 6) {
       custom_race_panel_fake(true, {});
       fe_kit::next_frame();

@@ -8,6 +8,7 @@
 
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_dealer_model.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
@@ -70,6 +71,7 @@ inline void show_screen(int id) {
 inline void forget_screens() {
   make_resident("", nullptr);
   ta_screens_reset();
+  ta_dealer::reset();
   ta_screens_fake_prerace(false);
   ta_screens_fake_build({});
   fe_arcade_fake_draws(false);

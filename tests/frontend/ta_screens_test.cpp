@@ -8,6 +8,7 @@
 #include "frontend/new_car_hook.h"
 #include "frontend/race_entry_hooks.h"
 #include "frontend/result_hooks.h"
+#include "frontend/ta_dealer_model.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/garage_car.h"
@@ -21,6 +22,7 @@
 #include "runtime/sched.h"
 #include "tests/fakes/fakes.h"
 #include "tests/kit/guest_kit.h"
+#include "tests/kit/ta_page_kit.h"
 
 #include <string>
 #include <vector>
@@ -43,7 +45,7 @@ class TaScreensTest : public GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     ta_screens_reset();
-    ta_dealer_page_fake_answer(false);
+    ta_dealer::reset();
     ta_race_frame_fake_answer(false, -1, -1);
     career_frame_fake_log().clear();
     bodies = 0;
@@ -178,7 +180,10 @@ TEST_F(TaScreensTest, TheRedrawnPagesAndTheNotices) {
   ta_race_frame_fake_answer(true, -1, -1);
   EXPECT_TRUE(ta_screen_redrawn(1));
   ta_race_frame_fake_answer(false, -1, -1);
-  ta_dealer_page_fake_answer(true);
+  // A maker's dealer page, whatever the page id; read afresh the next frame.
+  ta_page_test::plant_page("NISSAN.HTM", {"NISSAN-NEW.HTM", "EXIT", "MAP", "RACE", "HOME", "SPARE"});
+  EXPECT_FALSE(ta_screen_redrawn(300));
+  at(1001);
   EXPECT_TRUE(ta_screen_redrawn(300));
 }
 
