@@ -607,4 +607,55 @@ TEST_F(DealerTest, CarInfoShowsTheGamesShowroomAndTheSelectionGlow) {
   EXPECT_TRUE(glow);
 }
 
+// --- Bad input
+
+bool all_finite(const std::vector<UiItem>& items) {
+  for (const UiItem& it : items) {
+    for (float v : {it.x0, it.y0, it.x1, it.y1, it.size, it.shadow, it.outline})
+      if (!std::isfinite(v)) return false;
+    for (float v : it.points)
+      if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+TEST_F(DealerTest, RandomRunsLongNamesAndNoCarTableDrawLess) {
+  uint32_t seed = 0x2545f491u;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 256; ++i) {
+      std::string text(next() % 40, ' ');
+      for (char& ch : text) ch = char(1 + next() % 255);  // any byte but the end
+      const int x0 = int(next() % 1400) - 700, y0 = int(next() % 1000) - 500;
+      fe_note_string(text.c_str(), x0, y0, x0 + int(next() % 700) - 100, y0 + int(next() % 40) - 10,
+                     int(next() % 20) - 5, 0);
+    }
+    end_frame();
+    std::vector<std::string> names;
+    for (int k = 0; k < 12; ++k) {
+      std::string name(255, 'A');
+      for (char& ch : name) ch = char(1 + next() % 255);
+      if (k == 0) name = "CC" + name.substr(0, 5);  // a car link of random code bytes
+      names.push_back(name);
+    }
+    View v = view_of(with_rail(names), names.size(), int(next() % 20) - 2);
+    v.maker = round % 2 ? &kMakers[round % kMakerCount] : nullptr;
+    v.sub = int(next() % 7) - 2;
+    v.rail = int(next() % 30) - 5;
+    if (round >= 4) sw(kTamenuCarDataBlock, 0);  // the car table not loaded
+    sh(kShownCar + kCarNodeCar, uint16_t(next()));
+    set_credits(next());
+    for (int page = 0; page < 3; ++page) {
+      const std::vector<UiItem> got = draw([&](FeCanvas& c) {
+        if (page == 0) maker_main(c, v);
+        if (page == 1) lineup(c, v);
+        if (page == 2) car_info(c, v);
+      });
+      EXPECT_FALSE(got.empty());
+      EXPECT_TRUE(all_finite(got)) << page;
+    }
+  }
+}
+
 }  // namespace
