@@ -32,17 +32,10 @@ namespace {
 
 using namespace ta_dealer;
 
-std::vector<UiItem> items_of(const std::vector<FeOp>& ops) {
-  std::vector<UiItem> out;
-  for (const FeOp& o : ops)
-    if (o.kind == FeOp::kItems) out.insert(out.end(), o.items.begin(), o.items.end());
-  return out;
-}
-const UiItem* find_text(const std::vector<UiItem>& items, const std::string& s) {
-  for (const UiItem& it : items)
-    if (it.kind == UiItem::kText && it.text == s) return &it;
-  return nullptr;
-}
+using fe_kit::all_finite;
+using fe_kit::find_text;
+using fe_kit::items_of;
+
 // The text `s` left-aligned at x (the page's header shows credits too).
 const UiItem* find_text_at(const std::vector<UiItem>& items, const std::string& s, float x) {
   for (const UiItem& it : items)
@@ -608,16 +601,6 @@ TEST_F(DealerTest, CarInfoShowsTheGamesShowroomAndTheSelectionGlow) {
 }
 
 // --- Bad input
-
-bool all_finite(const std::vector<UiItem>& items) {
-  for (const UiItem& it : items) {
-    for (float v : {it.x0, it.y0, it.x1, it.y1, it.size, it.shadow, it.outline})
-      if (!std::isfinite(v)) return false;
-    for (float v : it.points)
-      if (!std::isfinite(v)) return false;
-  }
-  return true;
-}
 
 TEST_F(DealerTest, RandomRunsLongNamesAndNoCarTableDrawLess) {
   uint32_t seed = 0x2545f491u;
