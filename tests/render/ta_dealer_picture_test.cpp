@@ -1,17 +1,17 @@
-// A maker's dealer page drawn by the renderer's operation drawer on the
+// The dealer pages drawn by the renderer's operation drawer on the
 // recording device with the headless font, rasterised as the overlay
-// program draws, and compared with the picture the page's rules give.
+// program draws, and compared with the pictures the pages' rules give.
+#include "tests/render/ta_dealer_picture.h"
 #include "frontend/fe_ops.h"
 #include "render/fe_draw_state.h"
 #include "settings/config.h"
 #include "tests/render/fe_picture.h"
 #include "tests/render/overlay_raster.h"
 #include "tests/render/recording_device.h"
-#include "tests/render/ta_dealer_picture.h"
 
 namespace {
 
-class TaDealerPictureTest : public RendererTest {
+class TaDealerPictureTest : public RendererTest, public testing::WithParamInterface<DealerSheet> {
  protected:
   void SetUp() override {
     RendererTest::SetUp();
@@ -24,8 +24,8 @@ class TaDealerPictureTest : public RendererTest {
   }
 };
 
-TEST_F(TaDealerPictureTest, TheMakerPageDrawsAsItsRulesSay) {
-  d->fe->ops = ta_dealer_picture_ops();
+TEST_P(TaDealerPictureTest, ThePageDrawsAsItsRulesSay) {
+  d->fe->ops = ta_dealer_picture_ops(GetParam());
   dev->overlay_draws.clear();
   d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
   ASSERT_FALSE(dev->overlay_draws.empty());
@@ -35,7 +35,12 @@ TEST_F(TaDealerPictureTest, TheMakerPageDrawsAsItsRulesSay) {
     ASSERT_NE(px, nullptr);
     overlay_raster(frame, o.verts.data(), int(o.verts.size()), RasterAtlas{2048, 2048, px->data()});
   }
-  ta_dealer_picture_check(frame, 2, "ta_dealer_maker");
+  ta_dealer_picture_check(
+      GetParam(), frame, 2,
+      GetParam() == DealerSheet::kMaker ? "ta_dealer_maker" : "ta_dealer_lineup");
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, TaDealerPictureTest,
+                         testing::Values(DealerSheet::kMaker, DealerSheet::kLineup));
 
 }  // namespace

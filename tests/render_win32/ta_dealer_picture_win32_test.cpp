@@ -1,6 +1,6 @@
-// A maker's dealer page of the renderer's dealer picture test, drawn by the
+// The dealer pages of the renderer's dealer picture test, drawn by the
 // operation drawer on a real Direct3D 11 device with a system face, read
-// back from the output and compared with the same expected picture.
+// back from the output and compared with the same expected pictures.
 #include <windows.h>
 
 #include <string>
@@ -17,7 +17,7 @@
 
 namespace {
 
-class TaDealerPictureWin32 : public ::testing::Test {
+class TaDealerPictureWin32 : public ::testing::TestWithParam<DealerSheet> {
  protected:
   void SetUp() override {
     const std::string skip = out.open(kFePictureW, kFePictureH);
@@ -32,14 +32,19 @@ class TaDealerPictureWin32 : public ::testing::Test {
   ScaledRenderer* d = nullptr;
 };
 
-TEST_F(TaDealerPictureWin32, TheMakerPageDrawsAsItsRulesSay) {
-  d->fe->ops = ta_dealer_picture_ops();
+TEST_P(TaDealerPictureWin32, ThePageDrawsAsItsRulesSay) {
+  d->fe->ops = ta_dealer_picture_ops(GetParam());
   d->dev->begin_output();
   d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
   RasterFrame frame;
   ASSERT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
   // The device's own rasteriser and interpolation: 2/255, edges a pixel wide.
-  ta_dealer_picture_check(frame, 2, "ta_dealer_maker_d3d11");
+  ta_dealer_picture_check(
+      GetParam(), frame, 2,
+      GetParam() == DealerSheet::kMaker ? "ta_dealer_maker_d3d11" : "ta_dealer_lineup_d3d11");
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, TaDealerPictureWin32,
+                         testing::Values(DealerSheet::kMaker, DealerSheet::kLineup));
 
 }  // namespace
