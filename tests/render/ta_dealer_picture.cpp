@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frontend/fe_canvas.h"
+#include "frontend/fe_notes.h"
+#include "frontend/fe_screen.h"
 #include "frontend/ta_dealer_pages.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/car_data.h"
+#include "game/tamenu/cars/car_lists.h"
+#include "game/tamenu/cars/spec_page.h"
 #include "render/render_d3d11.h"
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
@@ -48,6 +54,21 @@ ta_dealer::View nissan_lineup() {
   return v;
 }
 
+// Car 3's information page, every link on it, the cursor on BUY.
+ta_dealer::View skyline_info() {
+  ta_dealer::View v;
+  for (const char* n :
+       {"CAR_SELECT", "CARINFO_PREV", "CARINFO_NEXT", "CARINFO_COLOR_NEXT", "CARINFO_SPEC",
+        "CARINFO_MORE", "CARINFO_BUY", "EXIT", "MAP", "RACE", "HOME", "HELP"})
+    v.page.links.push_back({false, 10, 20, 90, 80, n});
+  for (int i = 0; i < 12; ++i) v.order.push_back(i);
+  v.rail = 7;
+  v.current = 6;
+  v.kind = ta_dealer::CarInfo;
+  v.maker = &ta_dealer::kMakers[1];
+  return v;
+}
+
 // A rounded rectangle: its body judged, its corners (radius r) left alone.
 void rounded(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top,
              uint32_t bottom) {
@@ -78,10 +99,17 @@ std::vector<FeOp> ta_dealer_picture_ops(DealerSheet sheet) {
   ta_screens_reset();
   std::vector<FeOp> ops;
   FeCanvas c(ops, kFePictureW, kFePictureH);
+  // The colour the game printed on the information page (its last frame).
+  fe_note_string("MIDNIGHT PURPLE", 200, 100, 350, 110, 10, 0xffffff);
+  fe_frame_done();
+  sh(kShownCar + kCarNodeCar, 3);
+  ta_dealer::g_used_info = false;
   if (sheet == DealerSheet::kMaker)
     ta_dealer::maker_main(c, toyota());
-  else
+  else if (sheet == DealerSheet::kLineup)
     ta_dealer::lineup(c, nissan_lineup());
+  else
+    ta_dealer::car_info(c, skyline_info());
   return ops;
 }
 
@@ -147,6 +175,62 @@ void lineup(RefPicture& p, std::vector<Text>& texts) {
   texts.push_back({"You can afford this car.", 1330, 796, 20, 0xff78d250u, -1, 1, 0});
 }
 
+// A slanted face (the top edge `slant` to the right).
+void slanted(RefPicture& p, float x0, float y0, float x1, float y1, float slant, uint32_t top,
+             uint32_t bottom, float feather) {
+  p.shape({{x0 + slant, y0}, {x1 + slant, y0}, {x1, y1}, {x0, y1}}, top, bottom, feather);
+}
+
+void car_info(RefPicture& p, std::vector<Text>& texts) {
+  chrome_ground(p, 0);                       // no veil
+  p.skip_box(432.2f, 300, 1227.8f, 682.2f);  // the game's showroom picture
+  for (const float x : {422.2f, 1237.8f}) {
+    const float y = 510.2f, d = x < 830 ? -1 : 1;  // PREV points left, NEXT right
+    fe_ref_disc(p, x, y, 34, 0xeb201816u, 0xeb0f0b0au);
+    fe_ref_quad(p, {x + 14 * d, y}, {x - 8 * d, y - 16}, {x - 8 * d, y + 16}, {x + 14 * d, y}, kInk,
+                kInk);
+  }
+  // The colour box: "MIDNIGHT PURPLE" at 22 (or 120 if narrower) + 120 + 190.
+  const float bw = std::max(120.0f, ui_text_width_font("MIDNIGHT PURPLE", 22, 1)) + 310,
+              bx0 = 830 - bw / 2;
+  slanted(p, bx0, 800, bx0 + bw, 860, 12, 0xd616100eu, 0xe40a0706u, 1.2f);
+  texts.push_back({"COLOR", bx0 + 34, 830, 15, kGrey, -1, 1, 0});
+  texts.push_back({"MIDNIGHT PURPLE", bx0 + 120, 830, 22, kWhite, -1, 1, 0});
+  texts.push_back({"CHANGE  >", bx0 + bw - 34, 830, 16, kOrange, 1, 1, 0});
+  // The side panel.
+  p.shape({{1264, 236}, {1824, 236}, {1824, 900}, {1264, 900}}, 0xd616100eu, 0xe40a0706u, 1.5f);
+  fe_ref_rect(p, 1264, 236, 1824, 242, kBlue, 0xff0060d6u);
+  texts.push_back({"NEW CAR", 1304, 292, 17, kBlue, -1, 1, 0});
+  texts.push_back(
+      {"SKYLINE GT-R", 1304, 364, fitted("SKYLINE GT-R", 40, 390, 0), kWhite, -1, 0, 2});
+  texts.push_back({"V-spec II", 1304, 408, fitted("V-spec II", 22, 480, 1), kInk, -1, 1, 0});
+  // The figures from the car table: no drivetrain printed, so none shown.
+  const struct {
+    const char *label, *value;
+    float y, size;
+  } stats[4] = {{"PRICE", "1,200,000 Cr.", 476, 28},
+                {"DRIVETRAIN", "", 530, 23},
+                {"POWER", "276 HP", 576, 23},
+                {"WEIGHT", "2,755 lb", 622, 23}};
+  for (const auto& st : stats) {
+    texts.push_back({st.label, 1304, st.y, 0.78f * st.size, kGrey, -1, 1, 0});
+    if (*st.value) texts.push_back({st.value, 1784, st.y, st.size, kWhite, 1, 1, 0});
+    fe_ref_rect(p, 1304, st.y + 1.05f * st.size, 1784, st.y + 1.05f * st.size + 1.5f, 0x1cffffffu,
+                0x1cffffffu);
+  }
+  // SPEC and INFO unlit; BUY lit and primary: 1,234,567 - 1,200,000 left.
+  slanted(p, 1304, 664, 1535, 740, 10, 0xd616100eu, 0xe40a0706u, 1.2f);
+  texts.push_back({"SPEC", 1332, 690, 24, kWhite, -1, 0, 0});
+  texts.push_back({"Specifications", 1334, 724, 16, kGrey, -1, 1, 0});
+  slanted(p, 1553, 664, 1784, 740, 10, 0xd616100eu, 0xe40a0706u, 1.2f);
+  texts.push_back({"INFO", 1581, 690, 24, kWhite, -1, 0, 0});
+  texts.push_back({"About this car", 1583, 724, 16, kGrey, -1, 1, 0});
+  slanted(p, 1298, 764, 1790, 872, 10, 0x501c70ffu, 0x1e1c70ffu, 10);
+  slanted(p, 1304, 770, 1784, 866, 10, kOrange, 0xff0a40d6u, 1.2f);
+  texts.push_back({"BUY", 1332, 806, 34, kWhite, -1, 0, 2});
+  texts.push_back({"Credits after: 34,567 Cr.", 1334, 840, 16, 0xffcee2ffu, -1, 1, 0});
+}
+
 }  // namespace
 
 void ta_dealer_picture_check(DealerSheet sheet, const RasterFrame& got, int tolerance,
@@ -155,6 +239,8 @@ void ta_dealer_picture_check(DealerSheet sheet, const RasterFrame& got, int tole
   std::vector<Text> texts;
   if (sheet == DealerSheet::kLineup) {
     lineup(p, texts);
+  } else if (sheet == DealerSheet::kCarInfo) {
+    car_info(p, texts);
   } else {
     chrome_ground(p, 0x33000000u);  // 0.2 of 255
     // The banner and its accent.
@@ -194,7 +280,8 @@ void ta_dealer_picture_check(DealerSheet sheet, const RasterFrame& got, int tole
   p.skip_box(0, 0, 1920, 200);
   p.skip_box(0, 200, 240, 1080);
   p.skip_box(0, 930, 1920, 1080);
-  fe_picture_compare(
-      got, p, texts, tolerance, stem,
-      size_t(kFePictureW) * kFePictureH * 3 / 10);  // the shade's wide feather, the tiles' texts
+  // Left to the chrome's pictures and the texts' ink check: the header, the
+  // rail, the footer, the shade's wide feather, the game's showroom picture.
+  const size_t tenths = sheet == DealerSheet::kCarInfo ? 2 : 3;
+  fe_picture_compare(got, p, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH * tenths / 10);
 }

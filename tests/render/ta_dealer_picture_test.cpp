@@ -24,6 +24,8 @@ class TaDealerPictureTest : public RendererTest, public testing::WithParamInterf
   }
 };
 
+const char* const kStem[3] = {"ta_dealer_maker", "ta_dealer_lineup", "ta_dealer_car_info"};
+
 TEST_P(TaDealerPictureTest, ThePageDrawsAsItsRulesSay) {
   d->fe->ops = ta_dealer_picture_ops(GetParam());
   dev->overlay_draws.clear();
@@ -35,12 +37,11 @@ TEST_P(TaDealerPictureTest, ThePageDrawsAsItsRulesSay) {
     ASSERT_NE(px, nullptr);
     overlay_raster(frame, o.verts.data(), int(o.verts.size()), RasterAtlas{2048, 2048, px->data()});
   }
-  ta_dealer_picture_check(
-      GetParam(), frame, 2,
-      GetParam() == DealerSheet::kMaker ? "ta_dealer_maker" : "ta_dealer_lineup");
+  ta_dealer_picture_check(GetParam(), frame, 2, kStem[int(GetParam())]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TaDealerPictureTest,
-                         testing::Values(DealerSheet::kMaker, DealerSheet::kLineup));
+                         testing::Values(DealerSheet::kMaker, DealerSheet::kLineup,
+                                         DealerSheet::kCarInfo));
 
 }  // namespace
