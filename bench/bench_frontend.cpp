@@ -22,7 +22,9 @@
 // 41-link, 32-item page) under 0.05 ms, and carinfo.txt of 200 entries read
 // in well under its 5 ms. The race pages' reading of a page, the lines of a
 // frame's 256 text runs and the page's cells, under 0.05 ms; the collection
-// browser's list of the whole car table, under 0.1 ms.
+// browser's list of the whole car table, under 0.1 ms. The dealers' line-up
+// of eight cars and a car information page, each from 256 captured runs,
+// below 0.3 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -63,6 +65,7 @@
 #include "frontend/ta_car_text.h"
 #include "frontend/ta_dealer.h"
 #include "frontend/ta_dealer_model.h"
+#include "frontend/ta_dealer_pages.h"
 #include "frontend/ta_page.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens.h"
@@ -76,6 +79,8 @@
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/cars/car_lists.h"
+#include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/tamenu_data.h"
 #include "launcher/news_env.h"
 #include "runtime/cpu.h"
@@ -328,6 +333,70 @@ void BM_DealerPageFrame(benchmark::State& state) {
   ta_dealer::reset();
 }
 BENCHMARK(BM_DealerPageFrame)->Unit(benchmark::kMicrosecond);
+
+// 256 captured text runs (the capture's most) of the game's information
+// page, synthetic: label and figure runs over the page's rows.
+void capture_page_runs() {
+  for (int i = 0; i < 256; ++i) {
+    const int y = 80 + (i % 32) * 10, x = 90 + (i / 32) * 60;
+    fe_note_string(i % 3 ? "1,234 lb" : "PRICE:", x, y, x + 48, y + 8, 8, 0x808080);
+  }
+  fe_frame_done();
+}
+
+// The 8-car line-up (two columns, one car found, the paging link hot) at
+// 2560 x 1440, with a full frame's capture behind it.
+void BM_DealerLineup(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  capture_page_runs();
+  ta_dealer::View v;
+  v.maker = &ta_dealer::kMakers[1];
+  v.sub = 1;
+  for (const char* n : {"CCNSKYN", "CCNAAAA", "CCNBBBB", "CCNCCCC", "CCNDDDD", "CCNEEEE", "CCNFFFF", "CCNGGGG",
+                        "NISSAN-NEW2.HTM", "EXIT", "MAP", "RACE", "HOME", "HELP"})
+    v.page.links.push_back({false, 10, 20, 90, 80, n});
+  for (int i = 0; i < 14; ++i) v.order.push_back(i);
+  v.rail = 9;
+  v.current = 0;
+  std::vector<FeOp> ops;
+  size_t items = 0;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    ta_dealer::lineup(c, v);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+}
+BENCHMARK(BM_DealerLineup)->Unit(benchmark::kMicrosecond);
+
+// A car's information page reading its figures from 256 captured runs.
+void BM_DealerCarInfo(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  capture_page_runs();
+  sh(kShownCar + kCarNodeCar, 3);
+  ta_dealer::View v;
+  v.kind = ta_dealer::CarInfo;
+  v.maker = &ta_dealer::kMakers[1];
+  for (const char* n : {"CAR_SELECT", "CARINFO_PREV", "CARINFO_NEXT", "CARINFO_COLOR_NEXT", "CARINFO_SPEC",
+                        "CARINFO_MORE", "CARINFO_BUY", "EXIT", "MAP", "RACE", "HOME", "HELP"})
+    v.page.links.push_back({false, 10, 20, 90, 80, n});
+  for (int i = 0; i < 12; ++i) v.order.push_back(i);
+  v.rail = 7;
+  v.current = 0;
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    ta_dealer::car_info(c, v);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  state.counters["price"] = double(ta_dealer::g_info_price);
+}
+BENCHMARK(BM_DealerCarInfo)->Unit(benchmark::kMicrosecond);
 
 // carinfo.txt of 200 car sections (title, two sub-lines, three paragraphs
 // of about 400 bytes), read whole as the first lookup of a run reads it.
