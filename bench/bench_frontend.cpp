@@ -9,7 +9,8 @@
 // a long article, and the loading card, each below 0.3 ms. The custom race's
 // work once per race set-up: reading the 343-car table file and choosing the
 // opponents from it; each well below 1 ms. And one frame of the career HD
-// screens' capture, under 0.05 ms.
+// screens' capture, under 0.05 ms. The largest HD trophy (about 8,000
+// quads and lines) with the career page chrome around it, under 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "frontend/race_entry_hooks.h"
 #include "frontend/result_hooks.h"
 #include "frontend/ta_screens.h"
+#include "frontend/ta_screens_kit.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/garage_car.h"
 #include "game/common/menus/menu_work.h"
@@ -282,6 +284,27 @@ void BM_FeTaCurrentCar(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FeTaCurrentCar);
+
+// The capped trophy (128 slices, 14 foot rings, 48 handle segments) on a
+// career page's frame and full rail, at 2560 x 1440.
+void BM_TrophyAndChrome(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  std::vector<FeOp> ops;
+  size_t items = 0;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    ta_frame(c, "fe_licence", 0.3f, "LICENSE CENTER", "B-CLASS LICENSE");
+    ta_rail(c, 0, true);
+    ta_fe_trophy(c, 3, 1280, 760, 1000);
+    ta_rail_flush(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+}
+BENCHMARK(BM_TrophyAndChrome)->Unit(benchmark::kMicrosecond);
 
 void BM_TitleScreenReading(benchmark::State& state) {
   config_reset_for_tests();

@@ -20,7 +20,6 @@ void ta_card_build(FeCanvas&) {}
 void ta_files_build(FeCanvas&) {}
 void ta_keyboard_build(FeCanvas&) {}
 void ta_prerace_build(FeCanvas&) {}
-void ta_rail_flush(FeCanvas&) {}
 
 // As the stand-in: no test drive, no tuning shop.
 void ta_garage_vblank() {}
@@ -58,6 +57,3 @@ void ta_screens_fake_reset() {
   ta_screens_fake_showroom(false, false);
   calls.clear();
 }
-
-// As the stand-in: no trophy art.
-void ta_trophy_items(std::vector<UiItem>&, int, float, float, float) {}

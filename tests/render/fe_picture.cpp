@@ -163,3 +163,20 @@ void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vec
     EXPECT_GT(in_colour, int(t.size / 2));
   }
 }
+
+void fe_ref_rect(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
+  p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, top, bottom, 0);
+}
+
+void fe_ref_disc(RefPicture& p, float x, float y, float r, uint32_t centre, uint32_t rim) {
+  p.radial(x, y, r, centre, rim);
+  p.circle_band(x, y, r, 1);
+}
+
+void fe_ref_quad(RefPicture& p, RefPicture::Pt a, RefPicture::Pt b, RefPicture::Pt c, RefPicture::Pt d, uint32_t c1,
+                 uint32_t c2, float feather) {
+  p.triangle(a, b, c, c1, c1, c2);
+  p.triangle(a, c, d, c1, c2, c2);
+  p.edge_band({a, b, c, d}, feather + 1);
+  p.edge_band({a, c}, 1);
+}
