@@ -3,11 +3,9 @@
 
 namespace {
 bool prerace = false;
-std::vector<FeOp> page_ops;
 }  // namespace
 
 bool ta_prerace_active() { return prerace; }
-void ta_screen_build(FeCanvas& c) { c.ops->insert(c.ops->end(), page_ops.begin(), page_ops.end()); }
 void ta_brief_build(FeCanvas&) {}
 void ta_result_build(FeCanvas&) {}
 void ta_prize_build(FeCanvas&) {}
@@ -27,7 +25,6 @@ bool ta_testdrive_active() { return false; }
 bool ta_dealer_parts_shop() { return false; }
 
 void ta_screens_fake_prerace(bool up) { prerace = up; }
-void ta_screens_fake_build(const std::vector<FeOp>& ops) { page_ops = ops; }
 
 namespace {
 int dealer_nav[4] = {-1, -1, -1, -1}, race_nav[4] = {-1, -1, -1, -1};

@@ -71,7 +71,8 @@ inline void forget_screens() {
   make_resident("", nullptr);
   ta_screens_reset();
   ta_screens_fake_prerace(false);
-  ta_screens_fake_build({});
+  ta_dealer_build_fake(false);
+  ta_race_build_fake(false);
   fe_arcade_fake_draws(false);
   fe_arcade_fake_menu({});
   custom_race_fake_state(false, false);
