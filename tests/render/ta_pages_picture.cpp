@@ -142,7 +142,8 @@ std::vector<FeOp> ta_pages_picture_ops(PageSheet sheet) {
   return ops;
 }
 
-void ta_pages_picture_check(PageSheet sheet, const RasterFrame& got, int tolerance, const std::string& stem) {
+void ta_pages_picture_check(PageSheet sheet, const RasterFrame& got, int tolerance, const std::string& stem,
+                            bool game_picture) {
   std::vector<Text> texts;
   RefPicture want(kFePictureW, kFePictureH);
   const bool dirty = sheet == PageSheet::kWashDirty;
@@ -152,6 +153,7 @@ void ta_pages_picture_check(PageSheet sheet, const RasterFrame& got, int toleran
     return;
   }
   under(want, 25);  // a veil of 0.1
+  if (game_picture) want.rect(380, 300, 1340, 860, 0xff000000u, 0xff000000u);  // 4 x (40, 36)-(280, 176)
   if (!dirty) {
     bubbles(want, float(kFrame - kWashed));
     // The banner at full strength (t 30 is past its 12 frames of fade-in).

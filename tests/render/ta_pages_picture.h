@@ -4,8 +4,7 @@
 // pictures they must give, painted from the page's coordinates, sizes and
 // colours. The rail, the header's texts and the footer's glyphs belong to the
 // kit's own picture and are left unjudged, as are the licence badges and
-// the wrapped descriptions (their line breaks are the face's); HD art and the game's picture are
-// not in the overlay's drawing.
+// the wrapped descriptions (their line breaks are the face's); HD art is not in the overlay's drawing.
 #pragma once
 #include <string>
 #include <vector>
@@ -21,4 +20,8 @@ enum class PageSheet {
 
 // Plants the state and builds the page.
 std::vector<FeOp> ta_pages_picture_ops(PageSheet sheet);
-void ta_pages_picture_check(PageSheet sheet, const RasterFrame& got, int tolerance, const std::string& stem);
+// `game_picture`: the device draws the car wash's window onto the game's
+// picture, blank (opaque black) in these tests; the recording device draws
+// no picture there.
+void ta_pages_picture_check(PageSheet sheet, const RasterFrame& got, int tolerance, const std::string& stem,
+                            bool game_picture = false);

@@ -40,8 +40,11 @@ TEST_P(TaPagesPictureWin32, ThePageDrawsAsItsRulesSay) {
   ASSERT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
   static const char* const kStem[3] = {"ta_page_wash_dirty_d3d11", "ta_page_wash_washed_d3d11",
                                        "ta_page_licence_centre_d3d11"};
-  // The device's own rasteriser and interpolation: 2/255, edges a pixel wide.
-  ta_pages_picture_check(GetParam(), frame, 2, kStem[int(GetParam())]);
+  // The device's own rasteriser and interpolation: 2/255, edges a pixel wide;
+  // where bubbles overlap, up to nine translucent discs are blended in turn,
+  // each rounded by the device: 4/255 there.
+  const int tolerance = GetParam() == PageSheet::kWashWashed ? 4 : 2;
+  ta_pages_picture_check(GetParam(), frame, tolerance, kStem[int(GetParam())], true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TaPagesPictureWin32,
