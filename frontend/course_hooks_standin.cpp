@@ -1,5 +1,5 @@
-// Least stand-in until the HD front end's course screen lands: the game's
-// routines as they are.
+// Least stand-in until the extra arcade courses land: the game's routines
+// as they are.
 #include "frontend/course_hooks.h"
 
 void hook_course_pick(CPU* cpu, NativeFn body) { body(cpu); }
@@ -8,5 +8,3 @@ void hook_course_menu_setup(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_course_preview(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_course_picture(CPU* cpu, NativeFn body) { body(cpu); }
 void hook_course_records(CPU* cpu, NativeFn body) { body(cpu); }
-void hook_fe_time_text(CPU* cpu, NativeFn body) { body(cpu); }
-void hook_fe_small_text(CPU* cpu, NativeFn body) { body(cpu); }

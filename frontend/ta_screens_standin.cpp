@@ -10,7 +10,6 @@ bool ta_testdrive_active() { return false; }
 bool ta_dealer_parts_shop() { return false; }
 
 bool ta_prerace_active() { return false; }
-void ta_brief_build(FeCanvas&) {}
 void ta_result_build(FeCanvas&) {}
 void ta_prize_build(FeCanvas&) {}
 void ta_race_prize_build(FeCanvas&) {}

@@ -6,7 +6,6 @@ bool prerace = false;
 }  // namespace
 
 bool ta_prerace_active() { return prerace; }
-void ta_brief_build(FeCanvas&) {}
 void ta_result_build(FeCanvas&) {}
 void ta_prize_build(FeCanvas&) {}
 void ta_race_prize_build(FeCanvas&) {}

@@ -193,12 +193,7 @@ RefPicture expected(std::vector<FePictureText>& texts) {
   const float k = 0.42f * r, g = 0.2f * r;
   tri(p, {x, y - k - g}, {x + k, y - g}, {x - k, y - g}, kLight);
   tri(p, {x, y + k + g}, {x - k, y + g}, {x + k, y + g}, kLight);
-  const uint32_t bars[3][2] = {{kAccent, kAccentDark}, {0x46FFFFFFu, 0x46FFFFFFu}, {0x1EFFFFFFu, 0x1EFFFFFFu}};
-  for (int i = 0; i < 3; ++i) {
-    const float b = 96 + 26 * float(i);
-    p.shape({{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
-  }
-  texts.push_back({"TORVI ANCALA  SIMULATION", 192, y, 18, kGrey, -1, 1, 0});
+  fe_ref_footer_bars(p, texts, "TORVI ANCALA  SIMULATION");
   return p;
 }
 

@@ -72,12 +72,7 @@ RefPicture expected(std::vector<Text>& texts) {
   p.line(x - d, y - d, x + d, y + d, 0.22f * r, 0xFFFFA87Cu);
   p.line(x - d, y + d, x + d, y - d, 0.22f * r, 0xFFFFA87Cu);
   // The three bars at D = 96, 122 and 148, 1006 to 1030.
-  const uint32_t bars[3][2] = {{kAccent, kAccentDark}, {0x46FFFFFFu, 0x46FFFFFFu}, {0x1EFFFFFFu, 0x1EFFFFFFu}};
-  for (int i = 0; i < 3; ++i) {
-    const float b = 96 + 26 * float(i);
-    p.shape({{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
-  }
-  texts.push_back({"TORVI ANCALA  ARCADE", 192, y, 18, kGrey, -1, 1, 0});
+  fe_ref_footer_bars(p, texts, "TORVI ANCALA  ARCADE");
   return p;
 }
 
@@ -179,4 +174,13 @@ void fe_ref_quad(RefPicture& p, RefPicture::Pt a, RefPicture::Pt b, RefPicture::
   p.triangle(a, c, d, c1, c2, c2);
   p.edge_band({a, b, c, d}, feather + 1);
   p.edge_band({a, c}, 1);
+}
+
+void fe_ref_footer_bars(RefPicture& p, std::vector<FePictureText>& texts, const std::string& title) {
+  const uint32_t bars[3][2] = {{0xFF1C70FFu, 0xFF0A40D6u}, {0x46FFFFFFu, 0x46FFFFFFu}, {0x1EFFFFFFu, 0x1EFFFFFFu}};
+  for (int i = 0; i < 3; ++i) {
+    const float b = 96 + 26 * float(i);
+    p.shape({{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
+  }
+  texts.push_back({title, 192, 1018, 18, 0xFFAE9E96u, -1, 1, 0});
 }

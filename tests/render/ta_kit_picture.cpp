@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
+#include "frontend/career_text.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_kit.h"
 #include "frontend/ta_screens_state.h"
+#include "game/tamain/race_cells.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
 #include "render/render_d3d11.h"
@@ -240,6 +243,111 @@ void chrome(RefPicture& p, std::vector<Text>& texts) {
   texts.push_back({"GO RACE", tx + 30, ty, 18, 0xff181210u, -1, 1, 0});
 }
 
+// --- The licence brief
+
+const char* const kBriefWords = "The test car is a Demio. The time limit is 1'00.000. Stop in the box!";
+
+// The captured brief of one frame, drawn word by word, turned over by the
+// next frame's first string.
+void plant_brief(const char* title) {
+  g_cpu.cycles = 0;
+  ta_brief_text(0x80029560, 40, 30, title);
+  ta_brief_text(0x800291a4, 40, 50, "Basics of cornering 3");
+  std::string text = kBriefWords;
+  int n = 0;
+  for (size_t at = 0; at < text.size(); ++n) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    ta_brief_text(0x800292c0, 40 + 40 * (n % 6), 80 + 14 * (n / 6), text.substr(at, end - at).c_str());
+    at = end + 1;
+  }
+  g_cpu.cycles = kFrameCycles;
+  ta_brief_text(0x80031000, 0, 0, "");
+}
+
+void glyph_base(RefPicture& p, float x, float y, float r) { fe_ref_disc(p, x, y, r, 0xF028201Eu, 0xF028201Eu); }
+
+void brief(RefPicture& p, std::vector<Text>& texts, bool manual) {
+  const int cls = manual ? 1 : 0;
+  const uint32_t top = cls == 0 ? 0xffd65c1cu : 0xff2824dcu, bottom = cls == 0 ? 0xff782c0cu : 0xff140e82u;
+  p.rect(0, 0, 1920, 1080, 0xFF221814u, 0xFF080504u);
+  p.rect(0, 0, 1920, 1080, 0x7f000000u, 0x7f000000u);  // the veil of 0.5
+  p.rect(0, 0, 1920, 200, 0xBE000000u, 0);
+  p.shape({{78, 52}, {90, 52}, {74, 140}, {62, 140}}, kOrange, kOrangeDark, 0);
+  texts.push_back({"SIMULATION MODE  /  LICENSE TEST", 96, 66, 22, kOrange, -1, 1, 0});
+  texts.push_back({cls == 0 ? "B-CLASS LICENSE" : "A-CLASS LICENSE", 92, 116, 52, kWhite, -1, 0, 3});
+  // The licence panel: o 96, u 566, t 236.
+  p.shape({{96, 236}, {566, 236}, {566, 900}, {96, 900}}, 0xd616100eu, 0xe40a0706u, 1.5f);
+  fe_ref_rect(p, 96, 236, 566, 242, top, bottom);
+  // The badge's plate at (331, 406), 240 wide: 211 .. 451 by 406 -+ 93.6, corners 33.6.
+  const float x0 = 211, x1 = 451, y0 = 312.4f, y1 = 499.6f, rad = 33.6f;
+  p.polygon({{x0 + rad, y0}, {x1 - rad, y0}, {x1 - rad, y1}, {x0 + rad, y1}}, top, bottom, y0, y1);
+  p.polygon({{x0, y0 + rad}, {x1, y0 + rad}, {x1, y1 - rad}, {x0, y1 - rad}}, top, bottom, y0, y1);
+  for (float cx : {x0, x1 - rad})
+    for (float cy : {y0, y1 - rad}) p.skip_box(cx - 1, cy - 1, cx + rad + 1, cy + rad + 1);
+  p.edge_band({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 1);
+  texts.push_back({cls == 0 ? "B" : "A", 331, 406, 148.8f, kWhite, 0, 0, 4.8f});
+  texts.push_back({"LICENSE TEST", 331, 586, 18, kOrange, 0, 1, 0});
+  texts.push_back({cls == 0 ? "B-5" : "A-4", 331, 666, 92, kWhite, 0, 0, 5});
+  // Test car and time limit, each a row with its underline.
+  for (auto [label, value, y] : {std::tuple{"TEST CAR", "Demio", 750.0f}, std::tuple{"TIME LIMIT", "1'00.000", 820.0f}}) {
+    texts.push_back({label, 136, y, 18.72f, kGrey, -1, 1, 0});
+    texts.push_back({value, 526, y, 24, kWhite, 1, 1, 0});
+    fe_ref_rect(p, 136, y + 25.2f, 526, y + 26.7f, 0x1CFFFFFFu, 0x1CFFFFFFu);
+  }
+  // The test's panel: u' 606 to 1824, its heading and description.
+  p.shape({{606, 236}, {1824, 236}, {1824, 660}, {606, 660}}, 0xd616100eu, 0xe40a0706u, 1.5f);
+  fe_ref_rect(p, 606, 236, 614, 660, kOrange, kOrangeDark);
+  texts.push_back({"Basics of cornering 3", 656, 312, 50, kWhite, -1, 0, 3});
+  texts.push_back({"Stop in the box!", 658, 386, 26, kLight, -1, 1, 0});
+  // The gearbox cards, 554 wide, 624 apart; slant 0.22 x 190 = 41.8.
+  texts.push_back({"TRANSMISSION", 606, 682, 18, kGrey, -1, 1, 0});
+  static const char* const kCode[2] = {"AT", "MT"};
+  static const char* const kName[2] = {"AUTOMATIC", "MANUAL"};
+  static const char* const kNote[2] = {"The car shifts for you.", "You shift up and down yourself."};
+  for (int k = 0; k < 2; ++k) {
+    const float a = 606 + 624 * float(k), b = a + 554, f = 41.8f;
+    const bool selected = (k == 1) == manual;
+    if (selected) {
+      p.shape({{a - 6 + f, 704}, {b + 6 + f, 704}, {b + 6, 906}, {a - 6, 906}}, 0x3C1C70FFu, 0x1E1C70FFu, 10);
+      p.shape({{a + f, 710}, {b + f, 710}, {b, 900}, {a, 900}}, 0xFAFFFBFAu, 0xFAE8DAD4u, 1.2f);
+      p.shape({{a + 1.32f, 894}, {b + 1.32f, 894}, {b, 900}, {a, 900}}, kOrange, kOrangeDark, 0);
+    } else {
+      p.shape({{a + f, 710}, {b + f, 710}, {b, 900}, {a, 900}}, 0xD616100Eu, 0xE40A0706u, 1.2f);
+    }
+    const uint32_t stripe = selected ? kOrange : 0x3cffffffu;
+    p.shape({{a + 47.4f, 720}, {a + 61.4f, 720}, {a + 24, 890}, {a + 10, 890}}, stripe, stripe, 0);
+    const uint32_t ink = selected ? 0xff181210u : kWhite;
+    texts.push_back({kCode[k], a + 60, 782, 56, ink, -1, 0, 0});
+    texts.push_back({kName[k], a + 190, 770, 26, ink, -1, 1, 0});
+    texts.push_back({kNote[k], a + 190, 814, 19, selected ? 0xff4c403cu : kGrey, -1, 1, 0});
+  }
+  // The footer: Back, Start the test, Transmission from the right.
+  p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
+  const float y = 1018, r = 19;
+  float x = 1824;
+  texts.push_back({"Back", x, y, 22, kLight, 1, 1, 0});
+  x -= 12 + width("Back", 22, 1) + r;
+  glyph_base(p, x, y, r);
+  fe_ref_disc(p, x, y, 0.52f * r, 0xFF7066FFu, 0xFF7066FFu);
+  glyph_base(p, x, y, 0.31f * r);
+  x -= 44 + r;
+  texts.push_back({"Start the test", x, y, 22, kLight, 1, 1, 0});
+  x -= 12 + width("Start the test", 22, 1) + r;
+  glyph_base(p, x, y, r);
+  const float d = 0.42f * r;
+  p.line(x - d, y - d, x + d, y + d, 0.22f * r, 0xFFFFA87Cu);
+  p.line(x - d, y + d, x + d, y - d, 0.22f * r, 0xFFFFA87Cu);
+  x -= 44 + r;
+  texts.push_back({"Transmission", x, y, 22, kLight, 1, 1, 0});
+  x -= 12 + width("Transmission", 22, 1) + r;
+  glyph_base(p, x, y, r);
+  const float k = 0.42f * r, g = 0.2f * r;
+  tri(p, {x - k - g, y}, {x - g, y - k}, {x - g, y + k}, kLight);
+  tri(p, {x + k + g, y}, {x + g, y + k}, {x + g, y - k}, kLight);
+  fe_ref_footer_bars(p, texts, "TORVI ANCALA  SIMULATION");
+}
+
 }  // namespace
 
 std::vector<FeOp> ta_kit_picture_ops(KitSheet sheet) {
@@ -263,6 +371,16 @@ std::vector<FeOp> ta_kit_picture_ops(KitSheet sheet) {
       c.rect(0, 0, 1920, 1080, kSheet, kSheet);
       for (int k = 0; k < 5; ++k) ta_fe_trophy(c, k, 192 + 384 * float(k), 540, 400);
       break;
+    case KitSheet::kBriefAutomatic:
+    case KitSheet::kBriefManual: {
+      const bool manual = sheet == KitSheet::kBriefManual;
+      plant_brief(manual ? "A-4" : "LICENSE/B-5");
+      sb(kBriefCursor, manual ? 1 : 0);
+      std::vector<FeOp> page;
+      FeCanvas b(page, kFePictureW, kFePictureH);
+      ta_brief_build(b);
+      return page;
+    }
     case KitSheet::kChrome:
       sh(kPageId, 1);
       sw(kPointerCurrent, 2);
@@ -292,6 +410,11 @@ void ta_kit_picture_check(KitSheet sheet, const RasterFrame& got, int tolerance,
       want.rect(0, 0, 1920, 1080, kSheet, kSheet);
       for (int k = 0; k < 5; ++k) trophy(want, k, 192 + 384 * float(k), 540, 400);
       min_judged = size_t(kFePictureW) * kFePictureH * 3 / 4;  // the cups' many small quads have edges
+      break;
+    case KitSheet::kBriefAutomatic:
+    case KitSheet::kBriefManual:
+      brief(want, texts, sheet == KitSheet::kBriefManual);
+      min_judged = size_t(kFePictureW) * kFePictureH * 2 / 3;  // the texts' boxes, the cards' glow
       break;
     case KitSheet::kChrome:
       chrome(want, texts);

@@ -35,11 +35,13 @@ TEST_P(TaKitPictureTest, TheSheetDrawsAsItsRulesSay) {
     ASSERT_NE(px, nullptr);
     overlay_raster(frame, o.verts.data(), int(o.verts.size()), RasterAtlas{2048, 2048, px->data()});
   }
-  static const char* const kStem[3] = {"ta_kit_pieces", "ta_kit_trophies", "ta_kit_chrome"};
+  static const char* const kStem[kKitSheets] = {"ta_kit_pieces", "ta_kit_trophies", "ta_kit_chrome",
+                                                  "ta_brief_automatic", "ta_brief_manual"};
   ta_kit_picture_check(GetParam(), frame, 2, kStem[int(GetParam())]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, TaKitPictureTest,
-                         testing::Values(KitSheet::kPieces, KitSheet::kTrophies, KitSheet::kChrome));
+                         testing::Values(KitSheet::kPieces, KitSheet::kTrophies, KitSheet::kChrome,
+                                         KitSheet::kBriefAutomatic, KitSheet::kBriefManual));
 
 }  // namespace

@@ -38,12 +38,14 @@ TEST_P(TaKitPictureWin32, TheSheetDrawsAsItsRulesSay) {
   d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
   RasterFrame frame;
   ASSERT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
-  static const char* const kStem[3] = {"ta_kit_pieces_d3d11", "ta_kit_trophies_d3d11", "ta_kit_chrome_d3d11"};
+  static const char* const kStem[kKitSheets] = {"ta_kit_pieces_d3d11", "ta_kit_trophies_d3d11", "ta_kit_chrome_d3d11",
+                                                  "ta_brief_automatic_d3d11", "ta_brief_manual_d3d11"};
   // The device's own rasteriser and interpolation: 2/255, edges a pixel wide.
   ta_kit_picture_check(GetParam(), frame, 2, kStem[int(GetParam())]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, TaKitPictureWin32,
-                         testing::Values(KitSheet::kPieces, KitSheet::kTrophies, KitSheet::kChrome));
+                         testing::Values(KitSheet::kPieces, KitSheet::kTrophies, KitSheet::kChrome,
+                                         KitSheet::kBriefAutomatic, KitSheet::kBriefManual));
 
 }  // namespace
