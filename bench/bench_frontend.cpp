@@ -676,6 +676,54 @@ void BM_CollectionList(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectionList)->Unit(benchmark::kMicrosecond);
 
+// The career pages drawn here, against the 16.7 ms frame: 0 the licence
+// centre, 1 the B list with 256 captured strings over its nine synthetic
+// items, 2 the car wash just after a wash, its 46 bubbles up.
+void BM_TaScreenBuild(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  ta_screens_reset();
+  g_cpu.cycles = 1000 * kFrameCycles;
+  constexpr uint32_t kList = 0x80120000;
+  for (uint32_t k = 0; k < 9; ++k) {
+    sh(kList + kItemBytes * k + kItemX, 60);
+    sh(kList + kItemBytes * k + kItemY, 40 + 40 * k);
+    sh(kList + kItemBytes * k + kItemW, 500);
+    sh(kList + kItemBytes * k + kItemH, 30);
+  }
+  const int page = int(state.range(0));
+  sw(kPageId, page == 0 ? 8 : page == 1 ? 9 : 49);
+  sw(kPointerCurrent, 0);
+  if (page == 1) {
+    sw(kPointerItems, kList);
+    sw(kPointerItemCount, 9);
+    for (int i = 0; i < 256; ++i) fe_note_string("1:02:345", 450, 2 * i, 520, 2 * i + 10, 10, 0);
+    fe_frame_done();
+  }
+  std::vector<FeOp> ops;
+  if (page == 2) {
+    // A dirty car seen, then clean: the wash's show starts.
+    const uint32_t dirt = home_kit::kCareer + 428 + kGarageDirtLevel;
+    sh(dirt, 900);
+    FeCanvas first(ops, 1920, 1080);
+    ta_screen_build(first);
+    sh(dirt, 0);
+  }
+  size_t items = 0;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    ta_screen_build(c);
+    ta_rail_flush(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  if (page == 1) fe_frame_done();
+  ta_screens_reset();
+}
+BENCHMARK(BM_TaScreenBuild)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 void BM_TitleScreenReading(benchmark::State& state) {
   config_reset_for_tests();
   // Eight synthetic items, the first with a picture and a body of 60 blocks.

@@ -9,7 +9,6 @@ void ta_garage_vblank() {}
 bool ta_testdrive_active() { return false; }
 
 bool ta_prerace_active() { return false; }
-void ta_screen_build(FeCanvas&) {}
 void ta_result_build(FeCanvas&) {}
 void ta_prize_build(FeCanvas&) {}
 void ta_race_prize_build(FeCanvas&) {}

@@ -3,11 +3,9 @@
 
 namespace {
 bool prerace = false;
-std::vector<FeOp> page_ops;
 }  // namespace
 
 bool ta_prerace_active() { return prerace; }
-void ta_screen_build(FeCanvas& c) { c.ops->insert(c.ops->end(), page_ops.begin(), page_ops.end()); }
 void ta_result_build(FeCanvas&) {}
 void ta_prize_build(FeCanvas&) {}
 void ta_race_prize_build(FeCanvas&) {}
@@ -25,7 +23,6 @@ void ta_garage_vblank() {}
 bool ta_testdrive_active() { return false; }
 
 void ta_screens_fake_prerace(bool up) { prerace = up; }
-void ta_screens_fake_build(const std::vector<FeOp>& ops) { page_ops = ops; }
 
 namespace {
 int dealer_nav[4] = {-1, -1, -1, -1};

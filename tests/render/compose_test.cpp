@@ -175,7 +175,7 @@ TEST_F(ComposeTest, AScreenWithoutItsRedrawShowsTheGamePicture) {
   it.x1 = 1920, it.y1 = 1080;
   it.colour = it.colour2 = 0xFF402010u;
   layer.items.push_back(it);
-  ta_screens_fake_build({layer});
+  ta_dealer_build_fake(true, {layer});
   dev->pictures.clear();
   fe_kit::next_frame();
   d->triangle(v, area_state());
