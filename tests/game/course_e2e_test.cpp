@@ -6,8 +6,9 @@
 // two-frame preview clip, streamed from the disc by the run time's drive at
 // mode 0xE8 and decoded by its motion decoder into the two places the card
 // shows; the branch ends with the hand-over computed from the GameDataFile.
-// The disc, the GameDataFile, the executable's tables and the decoder's
-// quantiser tables are synthetic (plausible, not the disc's). Stand-ins: the
+// The disc, the GameDataFile, the executable's tables, the course records
+// and the decoder's quantiser tables are synthetic (plausible, not the
+// disc's). Stand-ins: the
 // front end's sound bank (its files are not part of this disc), the display
 // and the frame engine's GPU side, and two text routines, written and tested
 // on their own, kept out so that the run needs no glyph widths (the spaced
