@@ -1,0 +1,29 @@
+#include "tests/kit/course_names_kit.h"
+
+#include "runtime/guest.h"
+
+namespace {
+constexpr uint32_t kNameCount = 0x800c0c2c;  // int16
+constexpr uint32_t kNameTable = 0x800c0c38;  // word
+constexpr uint32_t kRaceCourse = 0x800b63ec;
+}  // namespace
+
+void plant_course_names(const std::vector<std::string>& names, int count, uint32_t table) {
+  sh(kNameCount, uint32_t(count < 0 ? int(names.size()) : count));
+  sw(kNameTable, table);
+  uint32_t at = table;
+  for (const std::string& n : names) {
+    sb(at, uint32_t(n.size() + 1));
+    for (size_t i = 0; i < n.size(); ++i) sb(at + 1 + uint32_t(i), uint8_t(n[i]));
+    sb(at + 1 + uint32_t(n.size()), 0);
+    at += uint32_t(n.size()) + 2;
+  }
+}
+
+void plant_race_course(const std::string& name) {
+  if (name.empty())
+    plant_course_names({});
+  else
+    plant_course_names({name});
+  sb(kRaceCourse, 0);
+}
