@@ -9,6 +9,7 @@
 #include "frontend/arcade_courses.h"
 
 #include "frontend/course_hooks.h"
+#include "frontend/course_map.h"
 #include "frontend/custom_race.h"
 #include "frontend/fe_menu.h"
 #include "frontend/exec_state.h"
@@ -22,8 +23,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 std::string g_race_course_name;
 
@@ -40,15 +44,17 @@ struct Extra {
   int32_t slot;              // arcade record slot it races in
   const char* record_file;   // its record file in the save folder
   bool game_data;            // the game's data has its arcade long name and race map
+  const char* path;          // course outline of the drawn menu map; null none
+  int32_t map_art;           // art slot of the drawn menu map; -1 none
 };
 
 constexpr int kExtraCount = 4;
 constexpr int kFirstExtra = 8;  // menu entry of row 0
 constexpr std::array<Extra, kExtraCount> kExtras = {{
-    {"outbahn", nullptr, nullptr, 2, 8, 46, 6, "ssr11_arcade.bin", true},
-    {"mini", "AUTUMN RING MINI", "0.780mi", -1, 4, 40, 4, "autumn_mini_arcade.bin", true},
-    {"end", "SUNSET COAST ROAD", "1.119mi", -1, 255, -1, 5, "sunset_coast_arcade.bin", false},
-    {"speed", "TEST COURSE", "3.257mi", -1, 255, -1, 0, "test_course_arcade.bin", false},
+    {"outbahn", nullptr, nullptr, 2, 8, 46, 6, "ssr11_arcade.bin", true, nullptr, -1},
+    {"mini", "AUTUMN RING MINI", "0.780mi", -1, 4, 40, 4, "autumn_mini_arcade.bin", true, "mini", 0},
+    {"end", "SUNSET COAST ROAD", "1.119mi", -1, 255, -1, 5, "sunset_coast_arcade.bin", false, "end", 1},
+    {"speed", "TEST COURSE", "3.257mi", -1, 255, -1, 0, "test_course_arcade.bin", false, nullptr, -1},
 }};
 
 // ---------------------------------------------------------------------------
@@ -255,6 +261,165 @@ uint32_t badge_for(int k, uint32_t badge5, uint32_t badge7) {
   return rec_at;
 }
 
+// The drawn menu maps: 120 x 88 pixels of 4 bits, 30 VRAM words a line.
+constexpr int kArtW = 120, kArtH = 88, kArtWords = kArtW / 4;
+constexpr int kArtSlots = 2;
+using ArtWords = std::array<uint16_t, kArtWords * kArtH>;
+constexpr uint32_t kTemplateMap = kList2Maps + 2 * kSprBytes;  // the second list's third map
+
+bool g_map_drawn[kArtSlots];
+ArtWords g_map_saved[kArtSlots];
+
+struct Point {
+  double x, y;
+};
+Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
+Point operator*(double k, Point a) { return {k * a.x, k * a.y}; }
+double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+
+uint32_t art_px(const ArtWords& a, int x, int y) { return (a[y * kArtWords + x / 4] >> (4 * (x % 4))) & 15; }
+void set_art_px(ArtWords& a, int x, int y, uint32_t v) {
+  uint16_t& w = a[y * kArtWords + x / 4];
+  int s = 4 * (x % 4);
+  w = uint16_t((w & ~(15 << s)) | (v << s));
+}
+
+// The menu map's outline of course `stem`: the course map's outline in
+// whole units, so the two never drift apart.
+const std::vector<Point>& outline(const char* stem) {
+  static std::vector<Point> cache[kExtraCount];
+  static const char* cached[kExtraCount];
+  for (int i = 0; i < kExtraCount; ++i) {
+    if (cached[i] && !std::strcmp(cached[i], stem)) return cache[i];
+    if (cached[i]) continue;
+    cached[i] = stem;
+    for (const CourseMapDef& d : kCourseMaps)
+      if (!std::strcmp(d.name, stem))
+        for (int p = 0; p < d.count; ++p)
+          cache[i].push_back({double(std::lround(d.points[2 * p])), double(std::lround(d.points[2 * p + 1]))});
+    return cache[i];
+  }
+  static const std::vector<Point> none;
+  return none;
+}
+
+// The map art of outline `path`, labelled from the template's pixels `tpl`.
+ArtWords make_art(const std::vector<Point>& path, const ArtWords& tpl) {
+  ArtWords art{};
+  size_t n = path.size();
+  if (n < 2) return art;
+  // Fit: turned by 180 degrees, 0.82 as wide, into 92 x 56 about (58, 40).
+  std::vector<Point> fit(n);
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  for (size_t i = 0; i < n; ++i) {
+    fit[i] = {-0.82 * path[i].x, -path[i].y};
+    x0 = std::min(x0, fit[i].x), x1 = std::max(x1, fit[i].x);
+    y0 = std::min(y0, fit[i].y), y1 = std::max(y1, fit[i].y);
+  }
+  double s = std::min(92 / (x1 - x0), 56 / (y1 - y0));
+  for (Point& p : fit) p = {(p.x - (x1 + x0) / 2) * s + 58, (p.y - (y1 + y0) / 2) * s + 40};
+  // Smooth: a closed uniform Catmull-Rom curve, four samples a point.
+  std::vector<Point> curve;
+  curve.reserve(4 * n);
+  for (size_t i = 0; i < n; ++i) {
+    Point p0 = fit[(i + n - 1) % n], p1 = fit[i], p2 = fit[(i + 1) % n], p3 = fit[(i + 2) % n];
+    for (double t : {0.0, 0.25, 0.5, 0.75})
+      curve.push_back(0.5 * (2 * p1 + t * (p2 - p0) + (t * t) * (2 * p0 - 5 * p1 + 4 * p2 - p3) +
+                             (t * t * t) * (-1 * p0 + 3 * p1 - 3 * p2 + p3)));
+  }
+  // Line: the distance of each pixel's centre to the closed polyline; only
+  // pixels within 2.4 of a segment can be lit, so each segment looks at its
+  // own neighbourhood.
+  constexpr double kReach = 2.4;
+  std::vector<double> dist(kArtW * kArtH, 1e300);
+  for (size_t i = 0; i < curve.size(); ++i) {
+    Point a = curve[i], b = curve[(i + 1) % curve.size()], ab = b - a;
+    double len2 = dot(ab, ab);
+    int gx0 = std::max(0, int(std::floor(std::min(a.x, b.x) - kReach - 0.5)));
+    int gx1 = std::min(kArtW - 1, int(std::ceil(std::max(a.x, b.x) + kReach)));
+    int gy0 = std::max(0, int(std::floor(std::min(a.y, b.y) - kReach - 0.5)));
+    int gy1 = std::min(kArtH - 1, int(std::ceil(std::max(a.y, b.y) + kReach)));
+    for (int y = gy0; y <= gy1; ++y)
+      for (int x = gx0; x <= gx1; ++x) {
+        Point c{x + 0.5, y + 0.5};
+        double t = len2 > 0 ? std::clamp(dot(c - a, ab) / len2, 0.0, 1.0) : 0.0;
+        Point q = a + t * ab, d = c - q;
+        dist[y * kArtW + x] = std::min(dist[y * kArtW + x], std::sqrt(dot(d, d)));
+      }
+  }
+  for (int y = 0; y < kArtH; ++y)
+    for (int x = 0; x < kArtW; ++x) {
+      double d = dist[y * kArtW + x];
+      uint32_t v = d < 0.7 ? 14 : d < 1.2 ? 13 : d < 1.6 ? 11 : d < 2.0 ? 9 : d < 2.4 ? 8 : 0;
+      set_art_px(art, x, y, v);
+    }
+  // Start marker: a bar across the start, then a flag on the side away from
+  // the centre.
+  Point p0 = fit[0], p1 = fit[1], u = p1 - p0;
+  double ul = std::sqrt(dot(u, u));
+  u = ul > 0 ? (1 / ul) * u : Point{1, 0};
+  Point m{-u.y, u.x};
+  Point nn = dot(p0 + m - Point{58, 40}, m) >= 0 ? m : -1 * m;
+  auto mark = [&](Point p) {
+    int x = int(std::floor(p.x)), y = int(std::floor(p.y));
+    if (x >= 0 && x < kArtW && y >= 0 && y < kArtH) set_art_px(art, x, y, 15);
+  };
+  for (double t = -3; t <= 8; t += 0.5) mark(p0 + t * nn);
+  Point e = p0 + 8 * nn;
+  for (double t = 0; t <= 6; t += 0.5) mark(e + t * u);
+  for (auto [a, b] : {std::pair{6.0, 0.0}, {5.5, 0.5}, {5.0, 1.0}, {4.5, 1.5}, {4.0, 2.0}}) {
+    mark(e + a * u + b * nn);
+    mark(e + a * u - b * nn);
+  }
+  // Label: the template's block of columns 53-64, lines 1-8 beside the start.
+  long lx = std::clamp(std::lround(p0.x - 10 * nn.x + 8 * u.x - 6), 0l, 108l);
+  long ly = std::clamp(std::lround(p0.y - 10 * nn.y + 8 * u.y - 4), 0l, 80l);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 12; ++x)
+      if (uint32_t v = art_px(tpl, 53 + x, 1 + y)) set_art_px(art, int(lx) + x, int(ly) + y, v);
+  return art;
+}
+
+struct Art {
+  bool made;
+  int x, y;  // VRAM position it was made at
+  ArtWords words;
+};
+Art g_art[kArtSlots];  // made once a run
+
+// Row's map art in VRAM at R's place, made on first need; false when the
+// target or the template cannot take it.
+bool map_drawn(int row, uint32_t target) {
+  int s = kExtras[row].map_art;
+  SpriteAt r = sprite_at(target), t = sprite_at(kTemplateMap);
+  if (!r.usable || !t.usable) return false;
+  if (r.x + kArtWords > 1024 || r.y + kArtH > 512 || t.x + kArtWords > 1024 || t.y + kArtH > 512) return false;
+  if (g_map_drawn[s]) return true;
+  g_renderer->vram_read(r.x, r.y, kArtWords, kArtH, g_map_saved[s].data());
+  Art& a = g_art[s];
+  if (!a.made) {
+    ArtWords tpl;
+    g_renderer->vram_read(t.x, t.y, kArtWords, kArtH, tpl.data());
+    a = {true, r.x, r.y, make_art(outline(kExtras[row].path), tpl)};
+  }
+  g_renderer->vram_write(a.x, a.y, kArtWords, kArtH, a.words.data(), false, false);
+  g_map_drawn[s] = true;
+  return true;
+}
+
+// The second list's own maps back under the drawn art.
+void restore_maps() {
+  if (!g_renderer) return;
+  for (int s = 0; s < kArtSlots; ++s) {
+    if (!g_map_drawn[s]) continue;
+    SpriteAt r = sprite_at(kList2Maps + kSprBytes * uint32_t(s));
+    if (r.x + kArtWords <= 1024 && r.y + kArtH <= 512)
+      g_renderer->vram_write(r.x, r.y, kArtWords, kArtH, g_map_saved[s].data(), false, false);
+    g_map_drawn[s] = false;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Records.
 
@@ -309,8 +474,11 @@ void hook_course_menu_setup(CPU* cpu, NativeFn body) {
     }
   }
   body(cpu);
+  if (lbu(kGameMode) == kSecondListMode) {
+    restore_maps();
+    return;
+  }
   if (!may_write()) return;
-  if (lbu(kGameMode) == kSecondListMode) return;
   if (!g_cfg.arcade_extra_courses) {
     if (was_extended) {
       sb(kListCount, kGameItemCount);
@@ -450,9 +618,20 @@ void hook_menu_sprite(CPU* cpu, NativeFn body) {
     body(cpu);
     return;
   }
-  const Extra& x = kExtras[(a0 - first) / kSprBytes];
-  if (x.list2_entry < 0) return;  // the game has no map for it
-  cpu->r[R_A0] = kList2Maps + kSprBytes * uint32_t(x.list2_entry);
+  int row = int(a0 - first) / int(kSprBytes);
+  const Extra& x = kExtras[row];
+  if (x.list2_entry >= 0) {
+    cpu->r[R_A0] = kList2Maps + kSprBytes * uint32_t(x.list2_entry);
+    body(cpu);
+    return;
+  }
+  if (!g_renderer || x.map_art < 0) return;  // no map sprite
+  uint32_t target = kList2Maps + kSprBytes * uint32_t(x.map_art);
+  if (!map_drawn(row, target)) return;
+  uint32_t copy = kExtMaps + kSprBytes * uint32_t(row);
+  copy_sprite(copy, target);
+  if (may_write()) sh(copy + kSprClut, lhu(kTemplateMap + kSprClut));
+  cpu->r[R_A0] = copy;
   body(cpu);
 }
 
@@ -499,10 +678,14 @@ ExtraRecord& rec(int row) {
   return l.record;
 }
 
-void arcade_courses_exec() { g_session = kNoSession; }
+void arcade_courses_exec() {
+  g_session = kNoSession;
+  for (bool& drawn : g_map_drawn) drawn = false;
+}
 
 void arcade_courses_reset() {
-  g_session = kNoSession;
+  arcade_courses_exec();
+  for (Art& a : g_art) a.made = false;
   for (Loaded& l : g_rec) l.loaded = false;
   g_race_course_name.clear();
 }

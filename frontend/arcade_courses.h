@@ -51,5 +51,6 @@ void hook_load_from_spu(CPU* cpu, NativeFn body);
 void hook_save_to_spu(CPU* cpu, NativeFn body);
 void hook_course_long_name(CPU* cpu, NativeFn body);
 
-// Tests: forget every loaded record and the borrowed slot, as at start.
+// Tests and benchmarks: forget every loaded record, the borrowed slot and
+// the made map art, as at start.
 void arcade_courses_reset();

@@ -13,6 +13,7 @@
 #include "runtime/renderer.h"
 #include "settings/config.h"
 #include "tests/fakes/fakes.h"
+#include "tests/game/frontend/map_art_vectors.inc"
 #include "tests/kit/course_names_kit.h"
 #include "tests/kit/guest_kit.h"
 
@@ -502,6 +503,118 @@ TEST_F(MenuArtTest, RowZeroBorrowsTheSecondListsThirdMap) {
   g_cpu.r[R_A0] = 0x800788b0;
   hook_menu_sprite(&g_cpu, plain_body);
   EXPECT_EQ(body_runs, 0);
+}
+
+// The drawn maps. The second list's map records: its first two at VRAM
+// (512, 0) and (542, 0), its third (the template) at (576, 128); all
+// synthetic; the expected art is gen_map_art.py's.
+
+constexpr int kArtWords = 30, kArtH = 88;
+std::vector<uint16_t> vram_area(int x, int y) {
+  std::vector<uint16_t> v(kArtWords * kArtH);
+  g_renderer->vram_read(x, y, kArtWords, kArtH, v.data());
+  return v;
+}
+
+class MapArtTest : public MenuArtTest {
+ protected:
+  void SetUp() override {
+    MenuArtTest::SetUp();
+    ASSERT_NE(g_renderer, nullptr);
+    badge_record(0x800787a0, 8, 0, 0, 0);
+    badge_record(0x800787b0, 8, 0, 120, 0);
+    badge_record(0x800787c0, 9, 0, 0, 128);
+    sh(0x800787c6, 0x5555);
+    std::vector<uint16_t> tpl(kArtWords * kArtH);
+    for (int y = 0; y < kArtH; ++y)
+      for (int x = 0; x < 120; ++x) {
+        uint32_t v = (3 * x + 5 * y) % 4 == 0 ? uint32_t(x + 2 * y) % 16 : 0;  // gen_map_art.py's template
+        tpl[y * kArtWords + x / 4] |= uint16_t(v << (4 * (x % 4)));
+      }
+    g_renderer->vram_write(576, 128, kArtWords, kArtH, tpl.data(), false, false);
+    for (int i = 0; i < kArtWords * kArtH; ++i) map0[i] = uint16_t(0x1234 ^ i), map1[i] = uint16_t(0x4321 + i);
+    g_renderer->vram_write(512, 0, kArtWords, kArtH, map0.data(), false, false);
+    g_renderer->vram_write(542, 0, kArtWords, kArtH, map1.data(), false, false);
+  }
+  static uint32_t draw(uint32_t record) {
+    static uint32_t drawn;
+    drawn = 0;
+    g_cpu.r[R_A0] = record;
+    hook_menu_sprite(&g_cpu, [](CPU* cpu) { drawn = cpu->r[R_A0]; });
+    return drawn;
+  }
+  std::vector<uint16_t> map0 = std::vector<uint16_t>(kArtWords * kArtH), map1 = map0;
+};
+
+void write_art_png(const char* name, const std::vector<uint16_t>& words) {
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < kArtH; ++y)
+    for (int x = 0; x < 120; ++x) {
+      uint8_t g = uint8_t(((words[y * kArtWords + x / 4] >> (4 * (x % 4))) & 15) * 17);
+      rgba.insert(rgba.end(), {g, g, g, 255});
+    }
+#ifdef TA_TEST_PICTURES
+  std::error_code ec;
+  std::filesystem::create_directories(TA_TEST_PICTURES, ec);
+  EXPECT_TRUE(hd_write_png(std::string(TA_TEST_PICTURES) + "/" + name, rgba, 120, kArtH));
+#else
+  (void)name;
+#endif
+}
+
+TEST_F(MapArtTest, MiniAndEndDrawTheirOutlinesIntoTheSecondListsMaps) {
+  EXPECT_EQ(draw(0x80078890), 0x809f0250u);  // entry 9's copy of the first map's record
+  auto art = vram_area(512, 0);
+  EXPECT_EQ(art, std::vector<uint16_t>(kMiniArt, kMiniArt + kArtWords * kArtH));
+  write_art_png("arcade_course_map_mini.png", art);
+  EXPECT_EQ(lw(0x809f0250), lw(0x800787a0));
+  EXPECT_EQ(lbu(0x809f0254), 0u);
+  EXPECT_EQ(lhu(0x809f0256), 0x5555u);  // the template's palette
+  EXPECT_EQ(draw(0x800788a0), 0x809f0260u);
+  art = vram_area(542, 0);
+  EXPECT_EQ(art, std::vector<uint16_t>(kEndArt, kEndArt + kArtWords * kArtH));
+  write_art_png("arcade_course_map_end.png", art);
+  EXPECT_EQ(lbu(0x809f0264), 120u);
+  // A second draw while the art is up touches no VRAM.
+  std::vector<uint16_t> other(kArtWords * kArtH, 0x0f0f);
+  g_renderer->vram_write(542, 0, kArtWords, kArtH, other.data(), false, false);
+  EXPECT_EQ(draw(0x800788a0), 0x809f0260u);
+  EXPECT_EQ(vram_area(542, 0), other);
+}
+
+TEST_F(MapArtTest, TheSecondListGetsItsMapsBackAndTheArtComesBackAfter) {
+  draw(0x80078890);
+  draw(0x800788a0);
+  sb(kGameMode, 6);
+  setup();
+  EXPECT_EQ(vram_area(512, 0), map0);
+  EXPECT_EQ(vram_area(542, 0), map1);
+  // Back on the main list the art is written again, from what it made.
+  sb(kGameMode, 0);
+  sw(kListItems, kGameItems);
+  setup();
+  std::vector<uint16_t> tpl_gone(kArtWords * kArtH, 0);
+  g_renderer->vram_write(576, 128, kArtWords, kArtH, tpl_gone.data(), false, false);
+  draw(0x80078890);
+  EXPECT_EQ(vram_area(512, 0), std::vector<uint16_t>(kMiniArt, kMiniArt + kArtWords * kArtH));
+  // An executable switch forgets that the art is up, not the art.
+  arcade_courses_exec();
+  g_renderer->vram_write(512, 0, kArtWords, kArtH, map0.data(), false, false);
+  draw(0x80078890);
+  EXPECT_EQ(vram_area(512, 0), std::vector<uint16_t>(kMiniArt, kMiniArt + kArtWords * kArtH));
+}
+
+TEST_F(MapArtTest, WithoutARendererOrWithUnfitRecordsThereIsNoMap) {
+  Renderer* r = g_renderer;
+  g_renderer = nullptr;
+  EXPECT_EQ(draw(0x80078890), 0u);
+  g_renderer = r;
+  sw(0x800787c0, 9 | 0x100);  // a template of 16-bit pixels
+  EXPECT_EQ(draw(0x80078890), 0u);
+  sw(0x800787c0, 9);
+  sb(0x800787a4, 2);  // u off a word
+  EXPECT_EQ(draw(0x80078890), 0u);
+  EXPECT_EQ(vram_area(512, 0), map0);
 }
 
 // ---------------------------------------------------------------------------

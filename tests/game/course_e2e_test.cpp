@@ -25,6 +25,7 @@
 #include "runtime/mdec.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
+#include "settings/config.h"
 #include "tests/game/movie_clip_kit.h"
 #include "tests/game/movie_kit.h"
 #include "tests/game/taos_cd_kit.h"
@@ -353,13 +354,16 @@ class CourseRunTaosTest : public TaosMenuRunTest {
   void frame_started() override {
     if (on_frame) on_frame();
   }
-  void run_course_pick(int mode);
+  void run_course_pick(int mode, bool extras = false);
 };
 
 // The run and its checks, in the preservation mode `mode` (0: the hooks of
-// the HD front end around the course routines, their least stand-ins here).
-void CourseRunTaosTest::run_course_pick(int mode) {
+// the HD front end around the course routines), with the extra arcade
+// courses and every course unlocked when `extras`.
+void CourseRunTaosTest::run_course_pick(int mode, bool extras) {
   g_original_game = mode;
+  const uint8_t saved_extras = g_cfg.arcade_extra_courses, saved_unlock = g_cfg.unlock_all;
+  g_cfg.arcade_extra_courses = g_cfg.unlock_all = extras;
   // The arcade choice the car screens left: mode 0, difficulty 1; player 1
   // maker 3 car 2, colour 5, style 7 (any non-zero), gearbox 1; player 2's
   // slot-1 bytes maker 9 car 0, colour 2, style 0, gearbox 0.
@@ -424,6 +428,13 @@ void CourseRunTaosTest::run_course_pick(int mode) {
     taos_80029d44(cpu);
   });
   uint32_t v0 = guest_call(taos_80013058).v0;
+  g_cfg.arcade_extra_courses = saved_extras, g_cfg.unlock_all = saved_unlock;
+
+  // The course list: twelve entries with the extra courses, in extension
+  // RAM; the game's eight in either preservation mode, whatever the settings.
+  const bool extended = extras && mode == 0;
+  EXPECT_EQ(lbu(0x8004e2c4), extended ? 12u : 8u);
+  EXPECT_EQ(lw(0x8004e2cc), extended ? 0x809f0000u : 0x8004e264u);
 
   ASSERT_GE(live_at, 0) << "the course screen never took input";
   ASSERT_GE(crossed_at, 0) << "the preview's frames did not both arrive by frame " << frame_;
@@ -488,5 +499,11 @@ void CourseRunTaosTest::run_course_pick(int mode) {
 TEST_F(CourseRunTaosTest, RightRightCrossPicksCourseTwoAfterItsPreviewPlayedAndHandsItOver) { run_course_pick(0); }
 
 TEST_F(CourseRunTaosTest, PreservationRunsTheGamesOwnCourseRoutinesToTheSameHandOver) { run_course_pick(1); }
+
+TEST_F(CourseRunTaosTest, WithTheExtraCoursesTheListHasTwelveAndCourseTwoIsPickedAlike) { run_course_pick(0, true); }
+
+TEST_F(CourseRunTaosTest, PreservationKeepsTheGamesEightWithTheExtraCoursesOn) { run_course_pick(1, true); }
+
+TEST_F(CourseRunTaosTest, PreservationPlusKeepsTheGamesEightWithTheExtraCoursesOn) { run_course_pick(2, true); }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "tests/kit/course_names_kit.h"
 
+#include "frontend/arcade_courses.h"
+#include "frontend/exec_state.h"
 #include "runtime/guest.h"
+#include "settings/config.h"
 
 namespace {
 constexpr uint32_t kNameCount = 0x800c0c2c;  // int16
@@ -26,4 +29,16 @@ void plant_race_course(const std::string& name) {
   else
     plant_course_names({name});
   sb(kRaceCourse, 0);
+}
+
+void race_extra_course_without_map(bool none) {
+  arcade_courses_exec();
+  if (!none) return;
+  plant_race_course("end");
+  uint8_t on = g_cfg.arcade_extra_courses;
+  g_cfg.arcade_extra_courses = 1;
+  CPU cpu{};
+  cpu.r[R_A0] = 0;
+  hook_arcade_slot(&cpu, [](CPU* c) { c->r[R_V0] = 0xffffffff; });
+  g_cfg.arcade_extra_courses = on;
 }

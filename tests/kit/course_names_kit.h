@@ -12,3 +12,7 @@ void plant_course_names(const std::vector<std::string>& names, int count = -1, u
 // Course `name` is raced: the list holds it alone and the race's course
 // byte names it; "" empties the list.
 void plant_race_course(const std::string& name);
+// The race side races an extra course without a race map ("end", borrowing
+// its record slot as the race's slot question does), or, with `none` false,
+// no extra course at all.
+void race_extra_course_without_map(bool none);
