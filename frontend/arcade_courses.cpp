@@ -12,6 +12,9 @@
 #include "frontend/course_map.h"
 #include "frontend/custom_race.h"
 #include "frontend/fe_menu.h"
+#include "game/taos/course_choice.h"
+#include "game/tamain/race_cells.h"
+#include "game/tamain/tamain_data.h"
 #include "frontend/exec_state.h"
 #include "runtime/file_replace.h"
 #include "runtime/guest.h"
@@ -61,9 +64,9 @@ constexpr std::array<Extra, kExtraCount> kExtras = {{
 // taos's course menu.
 
 // The course list (GenMenu of 12-byte items) and the game's own items.
-constexpr uint32_t kListCount = 0x8004e2c4;
-constexpr uint32_t kListCursor = 0x8004e2c5;
-constexpr uint32_t kListItems = 0x8004e2cc;
+constexpr uint32_t kListCount = kCourses.list;       // GenMenu: count +0, cursor +1, items +8
+constexpr uint32_t kListCursor = kCourses.list + 1;
+constexpr uint32_t kListItems = kCourses.list + 8;
 constexpr uint32_t kGameItems = 0x8004e264;
 constexpr uint32_t kGameItemCount = 8;
 constexpr uint32_t kItemBytes = 12;
@@ -71,16 +74,16 @@ constexpr uint32_t kItemFlags = 0, kItemBadge = 4, kItemName = 8;
 constexpr uint32_t kItemLocked = 0x40;
 // Length texts, a word an entry: the extra entries' words fall on the first
 // 16 bytes of the game's item array.
-constexpr uint32_t kLengths = 0x8004e244;
+constexpr uint32_t kLengths = kCourses.names;
 // The second course list's third course: its name and length text.
 constexpr uint32_t kList2Name2 = 0x8004e304;
 constexpr uint32_t kList2Length2 = 0x8004e2e0;
-constexpr uint32_t kStems = 0x8004dc34;       // word an entry: the course file stem
-constexpr uint32_t kGameMode = 0x80078881;    // 6: the second course list
-constexpr uint32_t kSecondListMode = 6;
-constexpr uint32_t kCursor = 0x8007888d;      // the entry picked
+constexpr uint32_t kStems = kCourses.files;  // word an entry: the course file stem
+constexpr uint32_t kGameMode = kArcadeMode;  // kModeBonus: the second course list
+constexpr uint32_t kSecondListMode = kModeBonus;
+constexpr uint32_t kCursor = kChoiceCourse;  // the entry picked
 constexpr uint32_t kUnlockBytes = 0x80081798; // four bytes an extra row, three marks
-constexpr uint32_t kPictureArchive = 0x80078890;  // word: the course picture archive
+constexpr uint32_t kPictureArchive = kPictureArchiveCell;
 constexpr uint32_t kArchiveEntries = 16, kArchiveEntryBytes = 12;
 constexpr uint32_t kPictureBase = 36;         // picture of entry e: 36 + e
 // Taos's hand-over record's course times (40 bytes an entry) and course
@@ -99,9 +102,8 @@ constexpr uint32_t kLongName = 0x809f0300;
 constexpr uint32_t kLongNameCap = 256;       // to 0x809f03ff, the extra courses' last byte
 
 // Sprite records.
-constexpr uint32_t kSprPage = 0, kSprU = 4, kSprV = 5, kSprClut = 6, kSprBytes = 16;
-constexpr uint32_t kGameMaps = 0x80078800;   // + 16 an entry of the main list
-constexpr uint32_t kList2Maps = 0x800787a0;  // + 16 an entry of the second list
+constexpr uint32_t kGameMaps = kCourses.sprites;      // + 16 an entry of the main list
+constexpr uint32_t kList2Maps = kBonusCourses.sprites;  // + 16 an entry of the second list
 
 // The preview area of the course menu in VRAM.
 constexpr int kPreviewX = 448, kPreviewY = 128, kPreviewW = 160, kPreviewH = 80;
@@ -128,19 +130,21 @@ constexpr const char* kGlyphs[3][14] = {
 // ---------------------------------------------------------------------------
 // tamain.
 
-constexpr uint32_t kMainHandover = 0x800c4c30;
+constexpr uint32_t kMainHandover = kTamainHandover;
 // The parts of a record slot in the hand-over record: offset, bytes a slot.
 struct SlotPart {
   uint32_t at, bytes;
 };
-constexpr std::array<SlotPart, 4> kSlotParts = {{{21956, 56}, {25148, 40}, {25468, 180}, {27448, 4}}};
+constexpr std::array<SlotPart, 4> kSlotParts = {{{kHandoverTimeTrialRecords, 56},
+                                                 {kHandoverCourseTimes, 40},
+                                                 {kHandoverCourseRecords, 180},
+                                                 {kHandoverProgress, 4}}};
 constexpr uint32_t kPartB = 56, kPartC = 96;  // their offsets in an ExtraRecord
 static_assert(56 + 40 + 180 + 4 == kExtraRecordBytes);
 
 constexpr uint32_t kNameCount = 0x800c0c2c;  // int16: the course name list's count
 constexpr uint32_t kNameTable = 0x800c0c38;  // word: its first entry
 constexpr uint32_t kMaxNames = 256;
-constexpr uint32_t kRaceCourse = 0x800b63ec; // byte: the course being raced
 constexpr size_t kRaceNameCap = 40;
 
 // The record file: "TAARCXC" and version 1, then the record.
