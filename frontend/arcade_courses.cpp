@@ -349,12 +349,12 @@ ArtWords make_art(const std::vector<Point>& path, const ArtWords& tpl) {
         Point c{x + 0.5, y + 0.5};
         double t = len2 > 0 ? std::clamp(dot(c - a, ab) / len2, 0.0, 1.0) : 0.0;
         Point q = a + t * ab, d = c - q;
-        dist[y * kArtW + x] = std::min(dist[y * kArtW + x], std::sqrt(dot(d, d)));
+        dist[y * kArtW + x] = std::min(dist[y * kArtW + x], dot(d, d));  // squared: one root a pixel
       }
   }
   for (int y = 0; y < kArtH; ++y)
     for (int x = 0; x < kArtW; ++x) {
-      double d = dist[y * kArtW + x];
+      double d = std::sqrt(dist[y * kArtW + x]);
       uint32_t v = d < 0.7 ? 14 : d < 1.2 ? 13 : d < 1.6 ? 11 : d < 2.0 ? 9 : d < 2.4 ? 8 : 0;
       set_art_px(art, x, y, v);
     }

@@ -338,6 +338,7 @@ void write_badges_png(const char* name) {
       rgba.insert(rgba.end(), {g, g, g, 255});
     }
 #ifdef TA_TEST_PICTURES
+  if (!image_decode_available()) return;  // a test layer without a PNG writer
   std::error_code ec;
   std::filesystem::create_directories(TA_TEST_PICTURES, ec);
   EXPECT_TRUE(hd_write_png(std::string(TA_TEST_PICTURES) + "/" + name, rgba, w, h));
@@ -554,6 +555,7 @@ void write_art_png(const char* name, const std::vector<uint16_t>& words) {
       rgba.insert(rgba.end(), {g, g, g, 255});
     }
 #ifdef TA_TEST_PICTURES
+  if (!image_decode_available()) return;  // a test layer without a PNG writer
   std::error_code ec;
   std::filesystem::create_directories(TA_TEST_PICTURES, ec);
   EXPECT_TRUE(hd_write_png(std::string(TA_TEST_PICTURES) + "/" + name, rgba, 120, kArtH));
