@@ -9,35 +9,55 @@
 // a long article, and the loading card, each below 0.3 ms. The custom race's
 // work once per race set-up: reading the 343-car table file and choosing the
 // opponents from it; each well below 1 ms. And one frame of the career HD
-// screens' capture, under 0.05 ms. The extra arcade courses' work once per
-// course screen: the list's set-up with its four badges, and the first
-// making of a drawn course map; each below 1 ms.
+// screens' capture, under 0.05 ms. The largest HD trophy (about 8,000
+// quads and lines) with the career page chrome around it, under 0.2 ms.
+// One frame of a licence brief's 400 words captured, and one of a card
+// dialog and a file list of 16 rows, each under 0.05 ms; the brief's HD page
+// built from those words. A course map after its first smoothing,
+// below 0.2 ms; the preview player handing over a due 640 x 360 frame, below
+// 0.5 ms. The extra arcade courses' work once per course screen: the
+// list's set-up with its four badges, and the first making of a drawn
+// course map; each below 1 ms.
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "frontend/arcade_courses.h"
+#include "frontend/career_brief.h"
 #include "frontend/career_pages.h"
+#include "frontend/career_text.h"
 #include "frontend/course_hooks.h"
+#include "frontend/course_map.h"
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
 #include "frontend/fe_band.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_cars.h"
+#include "frontend/fe_course.h"
 #include "frontend/fe_home.h"
 #include "frontend/fe_loading.h"
 #include "frontend/fe_menu.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "frontend/fe_title.h"
+#include "frontend/hd_card_hooks.h"
+#include "frontend/hd_menu_hooks.h"
 #include "frontend/licence_hooks.h"
+#include "frontend/preview_video.h"
+#include "frontend/preview_video_io.h"
 #include "frontend/new_car_hook.h"
 #include "frontend/race_entry_hooks.h"
 #include "frontend/result_hooks.h"
 #include "frontend/ta_screens.h"
+#include "frontend/ta_screens_kit.h"
 #include "frontend/ta_screens_state.h"
 #include "runtime/renderer.h"
 #include "game/common/cars/garage_car.h"
@@ -183,6 +203,80 @@ void BM_TaScreensFrame(benchmark::State& state) {
   ta_screens_reset();
 }
 BENCHMARK(BM_TaScreensFrame)->Unit(benchmark::kMicrosecond);
+
+// A brief of 400 words of one to nine letters on lines of eight, then the
+// next frame's first string that turns it over.
+void BM_BriefFrame(benchmark::State& state) {
+  ta_screens_reset();
+  std::vector<std::string> words;
+  for (int i = 0; i < 400; ++i) words.push_back(std::string(size_t(1 + i % 9), char('a' + i % 26)));
+  uint64_t frame = 1000;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ta_brief_text(0x80029560, 40, 30, "LICENSE/B-5");
+    ta_brief_text(0x800291a4, 40, 50, "Basics of cornering 3");
+    for (int i = 0; i < 400; ++i) ta_brief_text(0x800292c0, 40 + 30 * (i % 8), 80 + 12 * (i / 8), words[size_t(i)].c_str());
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ta_brief_text(0x80031000, 0, 0, "");
+    benchmark::DoNotOptimize(g_brief_shown.words.data());
+  }
+}
+BENCHMARK(BM_BriefFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BriefPage(benchmark::State& state) {
+  config_reset_for_tests();
+  std::vector<FeOp> ops;
+  size_t items = 0;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    ta_brief_build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+}
+BENCHMARK(BM_BriefPage)->Unit(benchmark::kMicrosecond);
+
+// A card dialog (title, note, eight lines through the big text, a two-way
+// choice) and a file list of 16 rows of two texts each, one frame of each.
+constexpr uint32_t kBenchText = 0x80126000, kBenchChoice = 0x80126100;
+void dialog_draws(CPU* cpu) {
+  const uint32_t ra = cpu->ra();
+  cpu->a3() = kBenchText;
+  for (uint32_t call : {0x8003ffc0u, 0x8004002cu, 0x8003f800u, 0x8003f800u, 0x8003f800u, 0x8003f800u, 0x8003f800u,
+                        0x8003f800u, 0x8003f800u, 0x8003f800u}) {
+    cpu->ra() = call;
+    hook_big_text(cpu, empty_body);
+  }
+  cpu->a1() = kBenchChoice;
+  hook_card_choices(cpu, empty_body);
+  cpu->ra() = ra;
+}
+void list_draws(CPU* cpu) {
+  for (uint32_t r = 0; r < 16; ++r) {
+    sw(cpu->sp() + 16, r);
+    hook_card_file_row(cpu, [](CPU*) {
+      ta_card_string(0x80048c00, 30, 0, "TORVI ANCALA");
+      ta_card_string(0x80048c00, 200, 0, "1 BLOCK");
+    });
+  }
+}
+void BM_CardFrame(benchmark::State& state) {
+  ta_screens_reset();
+  put_text(kBenchText, "Saving. Do not remove the memory card.");
+  sw(kBenchChoice + 4, kBenchText), sw(kBenchChoice + 8, kBenchText);
+  uint64_t frame = 1000;
+  CPU& cpu = g_cpu;
+  for (auto _ : state) {
+    cpu.cycles = ++frame * kFrameCycles;
+    cpu.sp() = 0x801ffe00;
+    hook_card_dialog(&cpu, dialog_draws);
+    hook_card_files(&cpu, list_draws);
+    benchmark::DoNotOptimize(g_card_shown.texts.data());
+  }
+}
+BENCHMARK(BM_CardFrame)->Unit(benchmark::kMicrosecond);
 
 // A table of every car: names of a few makers' models, figures spread out.
 std::vector<CarInfo> full_table() {
@@ -332,6 +426,27 @@ void BM_FeTaCurrentCar(benchmark::State& state) {
 }
 BENCHMARK(BM_FeTaCurrentCar);
 
+// The capped trophy (128 slices, 14 foot rings, 48 handle segments) on a
+// career page's frame and full rail, at 2560 x 1440.
+void BM_TrophyAndChrome(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  std::vector<FeOp> ops;
+  size_t items = 0;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    ta_frame(c, "fe_licence", 0.3f, "LICENSE CENTER", "B-CLASS LICENSE");
+    ta_rail(c, 0, true);
+    ta_fe_trophy(c, 3, 1280, 760, 1000);
+    ta_rail_flush(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+}
+BENCHMARK(BM_TrophyAndChrome)->Unit(benchmark::kMicrosecond);
+
 void BM_TitleScreenReading(benchmark::State& state) {
   config_reset_for_tests();
   // Eight synthetic items, the first with a picture and a body of 60 blocks.
@@ -385,6 +500,98 @@ void BM_LoadingCard(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadingCard);
+
+void BM_CourseMap(benchmark::State& state) {
+  std::vector<FeOp> ops;
+  uint64_t frame = 0;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    benchmark::DoNotOptimize(fe_course_map(c, "circuit", 200, 420, 840, 790, false));
+  }
+}
+BENCHMARK(BM_CourseMap);
+
+// The course screen with the planted course menu and its captured texts; the
+// build's stand-in names no course file, so the map it would draw is added.
+void BM_CourseScreen(benchmark::State& state) {
+  config_reset_for_tests();
+  constexpr uint32_t kRecord = 0x8004e2c4, kEntries = 0x80102000, kText = 0x80103000;
+  sb(kRecord, 8), sb(kRecord + 1, 2), sw(kRecord + 8, kEntries);
+  for (uint32_t i = 0; i < 8; ++i) sw(kEntries + 12 * i, 0), sw(kEntries + 12 * i + 8, kText);
+  std::memcpy(g_ram + (kText & 0x1fffff), "Short", 6);
+  fe_note_text(0, 0, 0, "Seaside Short");
+  fe_note_text(0, 0, 0, "2.1mi");
+  fe_note_text(2, 100, 180, "1'23\"456");
+  fe_note_text(1, 200, 180, "ACE");
+  fe_note_text(2, 100, 200, "0'41\"002");
+  fe_frame_done();
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    g_cpu.cycles += kFrameCycles;
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    course_screen(c);
+    fe_course_map(c, "short", 200, 420, 840, 790, false);
+    benchmark::DoNotOptimize(ops.data());
+  }
+}
+BENCHMARK(BM_CourseScreen);
+
+// A clip of endless 640 x 360 frames, 1/30 s apart, decoded as fast as asked.
+std::atomic<int64_t> g_bench_decoded{0};
+int64_t g_bench_now = 0;
+
+class BenchDecoder : public PreviewDecoder {
+ public:
+  BenchDecoder() : bytes_(size_t(640) * 360 * 4, 0x40) {}
+  bool ready() override { return true; }
+  bool open(const std::string&, PreviewClip& clip) override {
+    clip = {640, 360, 640 * 4};
+    return true;
+  }
+  PreviewRead read(PreviewSample& s) override {
+    s.time = 333'333 * g_bench_decoded.load();
+    s.data = bytes_.data(), s.length = bytes_.size();
+    return PreviewRead::kSample;
+  }
+  void done() override { ++g_bench_decoded; }
+  bool rewind() override { return true; }
+  void close() override {}
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+void BM_PreviewDueFrame(benchmark::State& state) {
+  const std::string root = (std::filesystem::temp_directory_path() / "bench_preview").string();
+  std::filesystem::create_directories(root);
+  std::ofstream(root + "/preview_bench.mp4");
+  preview_video_clock_for_tests([] { return g_bench_now; });
+  preview_video_io_for_tests([] { return std::unique_ptr<PreviewDecoder>(new BenchDecoder); }, nullptr);
+  g_bench_decoded = 0;
+  g_bench_now = 1'000'000'000;
+  {
+    PreviewVideo v;
+    v.init(nullptr, nullptr, root);
+    v.frame("bench");  // the request starts the decoder
+    int64_t shown = 0;
+    for (auto _ : state) {
+      // Untimed: the decoder has the next frame queued.
+      state.PauseTiming();
+      while (g_bench_decoded.load() <= shown) std::this_thread::yield();
+      state.ResumeTiming();
+      benchmark::DoNotOptimize(v.frame("bench"));
+      ++shown;
+      g_bench_now += 33'333'334;
+    }
+  }
+  preview_video_clock_for_tests(nullptr);
+  preview_video_io_for_tests(nullptr, nullptr);
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_PreviewDueFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

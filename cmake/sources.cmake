@@ -88,7 +88,7 @@ list(APPEND TA_TEST_LAYER_SOURCES ${TA_TEST_STANDIN_SOURCES})
 set(TA_WIN32_LIBS)
 if(WIN32)
   list(APPEND TA_WIN32_LIBS winmm user32 gdi32 shell32 setupapi hid dinput8 dxguid windowscodecs ole32 uuid d3d11 dxgi d3dcompiler
-       d2d1 dwrite dwmapi comdlg32 winhttp bcrypt crypt32)
+       d2d1 dwrite dwmapi comdlg32 winhttp bcrypt crypt32 mfplat mfreadwrite mfuuid)
 endif()
 
 # Libraries the headless layer calls: libpng for the picture codecs on a

@@ -79,6 +79,13 @@ void FeCanvas::op(FeOp&& o) {
 
 void FeCanvas::shape(const UiItem& item) { slot(0) = item; }
 
+void FeCanvas::reserve_shapes(size_t n) {
+  slot(0);  // opens a layer when the list does not end in one
+  std::vector<UiItem>& shapes = (*ops)[ops->size() - 3].items;
+  shapes.pop_back();
+  shapes.reserve(shapes.size() + n);
+}
+
 void FeCanvas::rect(float x0, float y0, float x1, float y1, uint32_t colour, uint32_t colour2) {
   slot(0) = shape_item(UiItem::kGradientRect, x0, y0, x1, y1, 0, colour, colour2);
 }
@@ -90,8 +97,11 @@ void FeCanvas::rrect(float x0, float y0, float x1, float y1, float radius, uint3
 
 void FeCanvas::quad(float xa, float ya, float xb, float yb, float xc, float yc, float xd, float yd,
                     uint32_t colour, uint32_t colour2, float feather) {
+  // Filled in place: a canvas picture can hold thousands of quads.
   UiItem& it = slot(0);
-  it = shape_item(UiItem::kQuad, 0, 0, 0, 0, 0, colour, colour2);
+  it.kind = UiItem::kQuad;
+  it.colour = colour, it.colour2 = colour2;
+  it.mode = -1;
   it.outline = feather;
   it.points = {xa, ya, xb, yb, xc, yc, xd, yd};
 }

@@ -39,6 +39,8 @@ struct FeCanvas {
   // Three empty kind-0 operations: shapes, text in the first face, text in the second.
   void layer();
   void shape(const UiItem& item);
+  // Room for n more shapes in the current layer, for a picture of many.
+  void reserve_shapes(size_t n);
   void rect(float x0, float y0, float x1, float y1, uint32_t colour, uint32_t colour2);
   void rrect(float x0, float y0, float x1, float y1, float radius, uint32_t colour,
              uint32_t colour2);

@@ -95,6 +95,7 @@ void ta_menu_se(int n);
 // runs the garage pages' pending game calls, guest registers kept.
 void ta_garage_cpu(CPU* cpu);
 
-// Appends the items of the HD trophy of `kind` (1, 2 or 3) at (x, y) with
-// the given size, in output pixels.
+// Appends the items of the HD trophy of `kind` (0 none, 1 bronze, 2 silver,
+// 3 gold, 4 red) centred at (x, y), `size` tall, in output pixels, after the
+// items already in `out`.
 void ta_trophy_items(std::vector<UiItem>& out, int kind, float x, float y, float size);

@@ -11,7 +11,6 @@ bool ta_dealer_parts_shop() { return false; }
 
 bool ta_prerace_active() { return false; }
 void ta_screen_build(FeCanvas&) {}
-void ta_brief_build(FeCanvas&) {}
 void ta_result_build(FeCanvas&) {}
 void ta_prize_build(FeCanvas&) {}
 void ta_race_prize_build(FeCanvas&) {}
@@ -23,13 +22,9 @@ void ta_card_build(FeCanvas&) {}
 void ta_files_build(FeCanvas&) {}
 void ta_keyboard_build(FeCanvas&) {}
 void ta_prerace_build(FeCanvas&) {}
-void ta_rail_flush(FeCanvas&) {}
 int ta_dealer_nav(int) { return -1; }
 int ta_race_nav(int) { return -1; }
 bool ta_dealer_showroom() { return false; }
 bool ta_race_showroom() { return false; }
 void ta_menu_se(int) {}
 void ta_garage_cpu(CPU*) {}
-
-// No trophy art yet: the licence targets show their times alone.
-void ta_trophy_items(std::vector<UiItem>&, int, float, float, float) {}

@@ -10,16 +10,16 @@
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
-// The career screens' text sinks: each string handed over since the last
-// reset, and what ta_card_drawing answers (false at start).
+// The pre-race screens' text sink: each string handed over since the last
+// reset.
 struct CareerTextSeen {
-  std::string sink;  // "brief", "card" or "prerace"
+  std::string sink;  // "prerace"
   uint32_t caller;
   int32_t x, y;
   std::string text;
 };
 const std::vector<CareerTextSeen>& career_text_fake_seen();
-void career_text_fake_reset(bool card_drawing = false);
+void career_text_fake_reset();
 
 // The front-end glyph capture: every packet is answered with this glyph
 // while `found` is true (false at start).
@@ -70,22 +70,8 @@ void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops);
 void custom_race_cars_fake_race_car(bool race_car);
 
 
-// The preview videos: the frame every video answers, and the name asked for last.
-void preview_video_fake_frame(HdImage frame);
-std::string preview_video_fake_last_name();
 
 
-
-// The HD screens' hooks on tamain's menus: each runs its body as the
-// stand-in does; the names of those entered since the last reset, in order.
-const std::vector<std::string>& hd_menu_hooks_fake_entered();
-void hd_menu_hooks_fake_reset();
-
-// The HD card screens' hooks on tamain's card widgets: each runs its body as
-// the stand-in does; the names of those entered since the last reset, in
-// order.
-const std::vector<std::string>& hd_card_hooks_fake_entered();
-void hd_card_hooks_fake_reset();
 
 // The HD front end's executable-switch resets: each records its name (with
 // the resident module for the custom race's) and the track frame mark it

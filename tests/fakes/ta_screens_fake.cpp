@@ -8,7 +8,6 @@ std::vector<FeOp> page_ops;
 
 bool ta_prerace_active() { return prerace; }
 void ta_screen_build(FeCanvas& c) { c.ops->insert(c.ops->end(), page_ops.begin(), page_ops.end()); }
-void ta_brief_build(FeCanvas&) {}
 void ta_result_build(FeCanvas&) {}
 void ta_prize_build(FeCanvas&) {}
 void ta_race_prize_build(FeCanvas&) {}
@@ -20,7 +19,6 @@ void ta_card_build(FeCanvas&) {}
 void ta_files_build(FeCanvas&) {}
 void ta_keyboard_build(FeCanvas&) {}
 void ta_prerace_build(FeCanvas&) {}
-void ta_rail_flush(FeCanvas&) {}
 
 // As the stand-in: no test drive, no tuning shop.
 void ta_garage_vblank() {}
@@ -58,6 +56,3 @@ void ta_screens_fake_reset() {
   ta_screens_fake_showroom(false, false);
   calls.clear();
 }
-
-// As the stand-in: no trophy art.
-void ta_trophy_items(std::vector<UiItem>&, int, float, float, float) {}

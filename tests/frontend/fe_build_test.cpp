@@ -148,10 +148,11 @@ TEST_F(BuildTest, TheFadeVeilsTheKeptMenu) {
 }
 
 TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
-  // The arcade screens' builders draw nothing yet: the game's own screen
-  // shows, the gate steps aside and Circle stays the game's Circle.
+  // The arcade screens' builders draw nothing yet (the course screen's
+  // always draws): the game's own screen shows, the gate steps aside and
+  // Circle stays the game's Circle.
   std::vector<FeOp> ops;
-  for (int id : {1, 2, 3, 4, 5, 11}) {
+  for (int id : {1, 2, 3, 4, 11}) {
     forget_screens();
     show_screen(id);
     EXPECT_FALSE(build(ops)) << id;

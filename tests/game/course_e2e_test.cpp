@@ -19,6 +19,10 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/common/sdk/pad/pad_input.h"
 #include "game/taos/course_choice.h"
+#include "frontend/fe_canvas.h"
+#include "frontend/fe_course.h"
+#include "frontend/fe_notes.h"
+#include "frontend/fe_screen.h"
 #include "course_e2e_test.routines.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
@@ -242,6 +246,8 @@ class CourseRunTaosTest : public TaosMenuRunTest {
 
   void TearDown() override {
     g_original_game = saved_mode_;
+    fe_screen_reset();
+    fe_frame_done();
     g_disc.close();
     cdrom_init();
     TaosMenuRunTest::TearDown();
@@ -344,26 +350,86 @@ class CourseRunTaosTest : public TaosMenuRunTest {
   uint32_t movie_file_ = 0, clip_first_ = 0, clip_sectors_ = 0;
   int saved_mode_ = 0;
 
-  // The spaced width and the small-text stub stand in, so that the card's
-  // text needs no glyph widths: 6 a character, and the small text draws
-  // nothing.
+  // The spaced width and the big text's glyph run stand in, so that the
+  // card's text needs no glyph widths: 6 a character, and the big text draws
+  // nothing (its stub, with the front end's hook, and its body run).
   StandIn spaced_{TA_SLOT(taos_8001f1c0), [](CPU* cpu) { cpu->v0() = 6 * uint32_t(get_str(cpu->a1()).size()); }};
-  StandIn small_text_{TA_SLOT(taos_8001f178)};
+  StandIn glyph_run_{TA_SLOT(taos_8001f034)};
   // The scripted pad, at each frame's start.
   std::function<void()> on_frame;
   void frame_started() override {
     if (on_frame) on_frame();
   }
-  void run_course_pick(int mode, bool extras = false);
+  void run_course_pick(int mode, bool hd = false, bool extras = false);
 };
 
+// What the HD course screen showed at the start of one frame, built from the
+// frame before's capture.
+struct HdFrame {
+  int screen;
+  uint32_t cursor;        // the game's course cursor then
+  std::string number;     // the title's number
+  int lit = -1;           // the mark in the cursor's colours
+  size_t notes_1_2 = 0;   // texts the two hooks noted in the frame before
+};
+
+// With the front end on: the course screen is chosen while the game's is up
+// and the HD title's number and lit mark follow the game's cursor; in a
+// preservation mode the text hooks note nothing. (This run reaches neither
+// text routine, so the hooks' notes are checked on their own in the front
+// end's tests.)
+void check_hd(int mode, bool hd, const std::vector<HdFrame>& shown) {
+  if (!hd && !mode) return;
+  size_t up = 0;
+  std::set<uint32_t> cursors;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const HdFrame& f = shown[i];
+    if (mode) {
+      EXPECT_EQ(f.notes_1_2, 0u) << "frame " << i;
+      continue;
+    }
+    if (f.screen != 5) continue;
+    ++up;
+    cursors.insert(f.cursor);
+    EXPECT_EQ(f.number, std::to_string(f.cursor + 1)) << "frame " << i;
+    EXPECT_EQ(f.lit, int(f.cursor)) << "frame " << i;
+  }
+  if (mode) return;
+  EXPECT_GT(up, 40u) << "the course screen was chosen in too few frames";
+  EXPECT_EQ(cursors, (std::set<uint32_t>{0, 1, 2}));  // right, right
+}
+
 // The run and its checks, in the preservation mode `mode` (0: the hooks of
-// the HD front end around the course routines), with the extra arcade
-// courses and every course unlocked when `extras`.
-void CourseRunTaosTest::run_course_pick(int mode, bool extras) {
+// the HD front end around the course routines), the HD screen's choice
+// checked when `hd`, with the extra arcade courses and every course unlocked
+// when `extras`.
+void CourseRunTaosTest::run_course_pick(int mode, bool hd, bool extras) {
   g_original_game = mode;
   const uint8_t saved_extras = g_cfg.arcade_extra_courses, saved_unlock = g_cfg.unlock_all;
   g_cfg.arcade_extra_courses = g_cfg.unlock_all = extras;
+  // taos resident as the front end asks the dispatcher, its menu work where the game keeps it.
+  std::memcpy(g_ram + 0x11000, taos_sig, 16);
+  sw(kCurrentMenuWork, kMW);
+  fe_screen_reset();
+  std::vector<HdFrame> shown;
+  auto look = [&]() {
+    fe_frame_done();
+    size_t notes = 0;
+    for (const Str& n : fe_text_notes()) notes += n.kind == 1 || n.kind == 2;
+    HdFrame f{fe_screen(), lbu(0x8004e2c5), "", -1, notes};
+    if (f.screen == 5) {
+      std::vector<FeOp> ops;
+      FeCanvas c(ops, 1920, 1080);
+      course_screen(c);
+      for (const FeOp& o : ops)
+        for (const UiItem& it : o.items) {
+          if (it.kind == UiItem::kText && it.size == 44 && it.y0 == 262) f.number = it.text;
+          if (it.kind == UiItem::kQuad && it.points.size() == 8 && it.points[1] == 940 && it.colour == 0xff1c70ffu)
+            f.lit = int(std::lround((it.points[6] - (960 - (60.0f * float(lbu(0x8004e2c4)) - 10) / 2)) / 60));
+        }
+    }
+    shown.push_back(f);
+  };
   // The arcade choice the car screens left: mode 0, difficulty 1; player 1
   // maker 3 car 2, colour 5, style 7 (any non-zero), gearbox 1; player 2's
   // slot-1 bytes maker 9 car 0, colour 2, style 0, gearbox 0.
@@ -405,6 +471,7 @@ void CourseRunTaosTest::run_course_pick(int mode, bool extras) {
   bool sliding_in = false;
   size_t decodes_before_cross = 0;
   on_frame = [&]() {
+    if (hd || mode) look();
     uint32_t top = lw(kMW + kMenuStack + 4 * lbu(kMW + kMenuTop));
     bool live = lbu(kMW + kMenuInputLive) != 0;
     if (top == kCourseScreen && !live) sliding_in = true;
@@ -436,7 +503,9 @@ void CourseRunTaosTest::run_course_pick(int mode, bool extras) {
   EXPECT_EQ(lbu(0x8004e2c4), extended ? 12u : 8u);
   EXPECT_EQ(lw(0x8004e2cc), extended ? 0x809f0000u : 0x8004e264u);
 
+  on_frame = nullptr;
   ASSERT_GE(live_at, 0) << "the course screen never took input";
+  check_hd(mode, hd, shown);
   ASSERT_GE(crossed_at, 0) << "the preview's frames did not both arrive by frame " << frame_;
   EXPECT_EQ(v0, 0u);
   EXPECT_EQ(lbu(kOutcome), 1u);
@@ -500,10 +569,18 @@ TEST_F(CourseRunTaosTest, RightRightCrossPicksCourseTwoAfterItsPreviewPlayedAndH
 
 TEST_F(CourseRunTaosTest, PreservationRunsTheGamesOwnCourseRoutinesToTheSameHandOver) { run_course_pick(1); }
 
-TEST_F(CourseRunTaosTest, WithTheExtraCoursesTheListHasTwelveAndCourseTwoIsPickedAlike) { run_course_pick(0, true); }
+TEST_F(CourseRunTaosTest, PreservationPlusRunsTheGamesOwnCourseRoutinesAndNotesNothing) { run_course_pick(2); }
 
-TEST_F(CourseRunTaosTest, PreservationKeepsTheGamesEightWithTheExtraCoursesOn) { run_course_pick(1, true); }
+TEST_F(CourseRunTaosTest, TheHdCourseScreenIsChosenAndFollowsTheCursor) { run_course_pick(0, true); }
 
-TEST_F(CourseRunTaosTest, PreservationPlusKeepsTheGamesEightWithTheExtraCoursesOn) { run_course_pick(2, true); }
+TEST_F(CourseRunTaosTest, WithTheExtraCoursesTheListHasTwelveAndCourseTwoIsPickedAlike) {
+  run_course_pick(0, false, true);
+}
+
+TEST_F(CourseRunTaosTest, PreservationKeepsTheGamesEightWithTheExtraCoursesOn) { run_course_pick(1, false, true); }
+
+TEST_F(CourseRunTaosTest, PreservationPlusKeepsTheGamesEightWithTheExtraCoursesOn) {
+  run_course_pick(2, false, true);
+}
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tests/game/game_disc_kit.h"
+#include "tests/game/game_disc_career.h"
 #include "game_disc_kit.routines.h"
 
 #include "game/boot/boot_data.h"
@@ -13,6 +14,7 @@
 #include "game/tamenu/tamenu_data.h"
 #include "game/taos/taos_data.h"
 #include "runtime/guest.h"
+#include "runtime/memcard.h"
 #include "tests/game/archive_kit.h"
 #include "tests/game/cd_kit.h"
 #include "tests/game/cd_lib_kit.h"
@@ -144,7 +146,7 @@ void plant_taos_screens() {
   screen(0x8004ddfc, 0x80017d08, kEmpty, 0x80017d3c, kEmpty);      // closing
   screen(0x8004daf4, 0x80011f4c, 0x80011ffc, 0x80012164, kEmpty);  // start-up card check
   screen(0x8004db10, 0x80012190, 0x80012298, 0x800123b4, kEmpty);  // start menu
-  put_str(0x8004b62c, "BASLUS-00000TAOS");
+  put_str(0x8004b62c, kTaSaveName);  // the career's save, read at the start
   for (uint32_t i = 0; i < 6; ++i) {
     sh(0x8004dadc + 4 * i, 100);
     sh(0x8004dade + 4 * i, uint16_t(60 + 28 * i));
@@ -191,6 +193,9 @@ void plant_taos() {
 
   plant_loader(0x80029f40);
   sw(0x8005277c, kStackTop);  // the race executable's stack
+  // The stack's reserve below the top, which the heap leaves to the stack:
+  // without it the launcher's heap reset clears the live stack.
+  sw(0x80073c14, 0x10000);
 
   put_str(0x80073c1c, "/");
   put_str(0x8004b3a4, "heap %08x, %x bytes, to %08x\n");
@@ -201,8 +206,10 @@ void plant_taos() {
   put_str(kTaosTitleArchiveName, "\\TITLE.ARC");
   put_str(kTaosSoundKey, "SNDARC");
   put_str(kTaosMusicKey, "MUSIC");
+  // The launch table: the race executable but for index 1, the title's
+  // item 2, the career executable.
   for (uint32_t i = 0; i < 4; ++i) {
-    put_str(kLowNames + 32 * i, "\\TAMAIN.EXE");
+    put_str(kLowNames + 32 * i, i == 1 ? "\\TAMENU.EXE" : "\\TAMAIN.EXE");
     sw(kTaosLaunchTable + 4 * i, kLowNames + 32 * i);
   }
   // The title's items 2 x 2 at (0, 320) ...; their pictures: normal 12 + 2 i,
@@ -230,6 +237,7 @@ void plant_tamain() {
   race_start_kit::plant_start(0x2000, 0x8008b840);
   put_str(0x8008e324, "MUSIC");  // the game data's music file key
   sw(race_start_kit::kNextStack, kStackTop);
+  plant_tamain_career();
 }
 
 // tamenu's data, at the addresses of its start-up run: the interrupt
@@ -273,6 +281,7 @@ void plant_tamenu() {
   put_str(0x8007b774, "/");
   plant_engine_start(kTamenuCdEngine);
   taos_cd::plant_bcd_table();  // a place in the code's image, as in taos's
+  plant_tamenu_pages();
 }
 
 // taend's data, at the addresses of its start-up run.
@@ -320,7 +329,7 @@ Bytes game_data_file() {
   f.insert(f.end(), clip.begin(), clip.end());
   f.insert(f.end(), name.begin(), name.end());
   const std::string settings = std::string("SNDARC=\\SOUND.ARC") + '\0' + "MUSIC=\\MUSIC.XA" + '\0' +
-                               "MENUARC=\\MENU.ARC" + '\0' + '\0';
+                               "MENUARC=\\MENU.ARC" + '\0' + kCarDataSetting + '\0' + '\0';
   f.insert(f.end(), settings.begin(), settings.end());
   return f;
 }
@@ -387,7 +396,7 @@ std::vector<game_disc::Executable> executables() {
 }
 
 std::vector<fixture::IsoFile> data_files() {
-  return {{"GAME.DAT;1", game_data_file()},
+  std::vector<fixture::IsoFile> files = {{"GAME.DAT;1", game_data_file()},
           {"MOVIE.STR;1", Bytes(4096, 0x11)},
           {"MUSIC.XA;1", Bytes(4096, 0x22)},
           {"SOUND.ARC;1", archive_kit::archive_of({archive_kit::empty_instrument_bank()})},
@@ -395,6 +404,8 @@ std::vector<fixture::IsoFile> data_files() {
           {"MENU.ARC;1", menu_archive()},
           {"RES.ARC;1", race_start_kit::resident_archive()},
           {"FONT.BIN;1", race_start_kit::font_file()}};
+  for (fixture::IsoFile& f : career_files()) files.push_back(std::move(f));
+  return files;
 }
 
 Bytes disc_image() { return game_disc::iso(executables(), data_files()); }

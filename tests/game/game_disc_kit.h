@@ -40,7 +40,7 @@ Bytes taend_image();
 // four executables the game loads by name.
 std::vector<game_disc::Executable> executables();
 // The data files: GAME.DAT, MOVIE.STR, MUSIC.XA, SOUND.ARC, TITLE.ARC,
-// RES.ARC, FONT.BIN.
+// MENU.ARC, RES.ARC, FONT.BIN and the career's (game_disc_career.h).
 std::vector<fixture::IsoFile> data_files();
 
 // The whole disc as raw sectors.

@@ -42,3 +42,10 @@ void race_extra_course_without_map(bool none) {
   hook_arcade_slot(&cpu, [](CPU* c) { c->r[R_V0] = 0xffffffff; });
   g_cfg.arcade_extra_courses = on;
 }
+
+void plant_course_stems(const std::string& stem) {
+  constexpr uint32_t kStems = 0x8004dc34;     // taos's word an entry
+  constexpr uint32_t kStemText = 0x801f8000;  // the test's text, clear of the kit's stack
+  for (size_t i = 0; i <= stem.size(); ++i) sb(kStemText + uint32_t(i), i < stem.size() ? uint8_t(stem[i]) : 0);
+  for (uint32_t e = 0; e < 8; ++e) sw(kStems + 4 * e, kStemText);
+}

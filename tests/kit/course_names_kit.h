@@ -16,3 +16,6 @@ void plant_race_course(const std::string& name);
 // its record slot as the race's slot question does), or, with `none` false,
 // no extra course at all.
 void race_extra_course_without_map(bool none);
+// Every game entry of taos's course menu (0 to 7) names course file `stem`
+// in the menu's stem table ("" empties them), as arcade_course_file reads it.
+void plant_course_stems(const std::string& stem);

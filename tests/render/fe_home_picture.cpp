@@ -24,25 +24,9 @@ constexpr float kX0 = kM1 + 48, kX1 = 1920 - 96;
 
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
 
-// Shapes with the bands of their edges left unjudged.
-void rect(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
-  p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, top, bottom, 0);
-}
-void disc(RefPicture& p, float x, float y, float r, uint32_t centre, uint32_t rim) {
-  p.radial(x, y, r, centre, rim);
-  p.circle_band(x, y, r, 1);  // 40 segments stand for the circle
-}
 void tri(RefPicture& p, Pt a, Pt b, Pt c, uint32_t colour) {
   p.triangle(a, b, c, colour, colour, colour);
   p.edge_band({a, b, c}, 1);
-}
-// A quad whose first two corners have `c1` and last two `c2`, as two
-// triangles from the first corner (the arrow's notch is its third corner).
-void corner_quad(RefPicture& p, Pt a, Pt b, Pt c, Pt d, uint32_t c1, uint32_t c2, float feather) {
-  p.triangle(a, b, c, c1, c1, c2);
-  p.triangle(a, c, d, c1, c2, c2);
-  p.edge_band({a, b, c, d}, feather + 1);
-  p.edge_band({a, c}, 1);
 }
 
 // The icons of the place kinds at full alpha.
@@ -50,13 +34,13 @@ void icon(RefPicture& p, std::vector<FePictureText>& texts, int kind, float x, f
   static const uint32_t kColour[7] = {0xff6e28, 0x84746e, 0x28201e, 0xc4a800, 0x009cff, 0xe65c8c, 0x1c1ce2};
   const uint32_t c = kColour[kind], body = 0xff000000u | c;
   const float g = r / 2, w = 0.13f * r;
-  disc(p, x, y + 0.12f * r, 1.12f * r, 0x78000000u, 0);  // 255 x 120 div 255
-  disc(p, x, y, r, body, 0xdc000000u | c);                // 255 x 220 div 255
+  fe_ref_disc(p, x, y + 0.12f * r, 1.12f * r, 0x78000000u, 0);  // 255 x 120 div 255
+  fe_ref_disc(p, x, y, r, body, 0xdc000000u | c);                // 255 x 220 div 255
   switch (kind) {
     case 0:
       tri(p, {x, y - 1.05f * g}, {x + 1.05f * g, y - 0.05f * g}, {x - 1.05f * g, y - 0.05f * g}, kWhite);
-      rect(p, x - 0.72f * g, y - 0.1f * g, x + 0.72f * g, y + 0.85f * g, kWhite, kWhite);
-      rect(p, x - 0.2f * g, y + 0.25f * g, x + 0.2f * g, y + 0.85f * g, body, body);
+      fe_ref_rect(p, x - 0.72f * g, y - 0.1f * g, x + 0.72f * g, y + 0.85f * g, kWhite, kWhite);
+      fe_ref_rect(p, x - 0.2f * g, y + 0.25f * g, x + 0.2f * g, y + 0.85f * g, body, body);
       break;
     case 1:
       p.line(x - 0.8f * g, y - 0.9f * g, x - 0.8f * g, y + 0.9f * g, w, kWhite);
@@ -69,13 +53,13 @@ void icon(RefPicture& p, std::vector<FePictureText>& texts, int kind, float x, f
       for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
           const uint32_t sq = (i + j) % 2 ? 0xff0f0b0au : kWhite;
-          rect(p, x - g + float(j) * g / 2, y - g + float(i) * g / 2, x - g / 2 + float(j) * g / 2,
+          fe_ref_rect(p, x - g + float(j) * g / 2, y - g + float(i) * g / 2, x - g / 2 + float(j) * g / 2,
                y - g / 2 + float(i) * g / 2, sq, sq);
         }
       break;
     case 3:
       for (Pt d : {Pt{x - 0.72f * g, y + 0.2f * g}, Pt{x + 0.72f * g, y + 0.2f * g}, Pt{x, y - 0.25f * g}}) {
-        disc(p, d.x, d.y + 0.22f * g, 0.3f * g, kWhite, kWhite);
+        fe_ref_disc(p, d.x, d.y + 0.22f * g, 0.3f * g, kWhite, kWhite);
         tri(p, {d.x, d.y - 0.42f * g}, {d.x + 0.29f * g, d.y + 0.16f * g}, {d.x - 0.29f * g, d.y + 0.16f * g}, kWhite);
       }
       break;
@@ -85,7 +69,7 @@ void icon(RefPicture& p, std::vector<FePictureText>& texts, int kind, float x, f
         p.line(x + 0.72f * g * std::cos(float(a) * deg), cy + 0.72f * g * std::sin(float(a) * deg),
                x + 0.98f * g * std::cos(float(a) * deg), cy + 0.98f * g * std::sin(float(a) * deg), 0.8f * w, kWhite);
       p.line(x, cy, x + 0.85f * g * std::cos(322.5f * deg), cy + 0.85f * g * std::sin(322.5f * deg), w, kWhite);
-      disc(p, x, cy, 0.17f * g, kWhite, kWhite);
+      fe_ref_disc(p, x, cy, 0.17f * g, kWhite, kWhite);
       break;
     }
     case 6: {
@@ -100,9 +84,9 @@ void icon(RefPicture& p, std::vector<FePictureText>& texts, int kind, float x, f
 }
 
 void dealer(RefPicture& p, float x, float y, float r) {
-  disc(p, x, y + 0.12f * r, 1.12f * r, 0x78000000u, 0);
-  disc(p, x, y, r, 0xff009cffu, 0xff0078d6u);
-  disc(p, x, y, 0.86f * r, 0xff201816u, 0xff0f0b0au);
+  fe_ref_disc(p, x, y + 0.12f * r, 1.12f * r, 0x78000000u, 0);
+  fe_ref_disc(p, x, y, r, 0xff009cffu, 0xff0078d6u);
+  fe_ref_disc(p, x, y, 0.86f * r, 0xff201816u, 0xff0f0b0au);
   // The logo is an HD picture.
 }
 
@@ -121,10 +105,10 @@ void marker(RefPicture& p, std::vector<FePictureText>& texts, int i, bool select
   float r = (i <= 2 || i == 15) ? 25 : 21;
   if (selected) {
     r *= 1.22f;
-    disc(p, x, y, 2.1f * r, 100u << 24 | 0x1c70ff, 0x001c70ff);  // frame 0: 70 + 60 x 0.5
-    disc(p, x, y, r + 5, kAccent, kAccent);
+    fe_ref_disc(p, x, y, 2.1f * r, 100u << 24 | 0x1c70ff, 0x001c70ff);  // frame 0: 70 + 60 x 0.5
+    fe_ref_disc(p, x, y, r + 5, kAccent, kAccent);
   } else {
-    disc(p, x, y, r + 2.5f, 0xdc0f0b0au, 0xdc0f0b0au);
+    fe_ref_disc(p, x, y, r + 2.5f, 0xdc0f0b0au, 0xdc0f0b0au);
   }
   if (kKinds[i] == 4)
     dealer(p, x, y, r);
@@ -143,7 +127,7 @@ void marker(RefPicture& p, std::vector<FePictureText>& texts, int i, bool select
 
 void panel(RefPicture& p, float y0, float y1, bool bar) {
   p.shape({{kX0, y0}, {kX1, y0}, {kX1, y1}, {kX0, y1}}, kPanelTop, kPanelBottom, 1.5f);
-  if (bar) rect(p, kX0, y0, kX0 + 8, y1, kAccent, kAccentDark);
+  if (bar) fe_ref_rect(p, kX0, y0, kX0 + 8, y1, kAccent, kAccentDark);
 }
 
 RefPicture expected(std::vector<FePictureText>& texts) {
@@ -157,17 +141,17 @@ RefPicture expected(std::vector<FePictureText>& texts) {
   texts.push_back({"TORVI ANCALA", 96, 66, 22, kAccent, -1, 1, 0});
   texts.push_back({"SIMULATION MODE", 92, 116, 52, kWhite, -1, 0, 3});
   // The map: its shadow 6 larger, the accent bar along its top.
-  rect(p, kM0 - 6, 194, kM1 + 6, 922, 0x8c000000u, 0xaa000000u);
-  rect(p, kM0, 200, kM1, 204, kAccent, kAccentDark);
+  fe_ref_rect(p, kM0 - 6, 194, kM1 + 6, 922, 0x8c000000u, 0xaa000000u);
+  fe_ref_rect(p, kM0, 200, kM1, 204, kAccent, kAccentDark);
   for (int i = 0; i < 16; ++i)
     if (i != int(home_kit::kSelected)) marker(p, texts, i, false);
   marker(p, texts, int(home_kit::kSelected), true);
   // The pointer's arrow, its tip 8 units right and down of the pointer; L = 30.
   const float tx = kM0 + float(home_kit::kPointerPageX) * kK + 8, ty = 200 + float(home_kit::kPointerPageY) * kK + 8;
   auto at = [&](float a, float b) { return Pt{tx + 30 * a, ty + 30 * b}; };
-  corner_quad(p, at(0, 0), at(0.95f, 0.42f), at(0.5f, 0.5f), at(0.42f, 0.95f), 0x78000000u, 0x78000000u, 4);
-  corner_quad(p, {tx - 2, ty - 2}, at(0.9f, 0.36f), at(0.46f, 0.46f), at(0.36f, 0.9f), kWhite, kLight, 1.2f);
-  corner_quad(p, {tx + 3, ty + 3}, at(0.72f, 0.34f), at(0.44f, 0.44f), at(0.34f, 0.72f), kAccent, kAccentDark, 1);
+  fe_ref_quad(p, at(0, 0), at(0.95f, 0.42f), at(0.5f, 0.5f), at(0.42f, 0.95f), 0x78000000u, 0x78000000u, 4);
+  fe_ref_quad(p, {tx - 2, ty - 2}, at(0.9f, 0.36f), at(0.46f, 0.46f), at(0.36f, 0.9f), kWhite, kLight, 1.2f);
+  fe_ref_quad(p, {tx + 3, ty + 3}, at(0.72f, 0.34f), at(0.44f, 0.44f), at(0.34f, 0.72f), kAccent, kAccentDark, 1);
   // Status panel.
   panel(p, 200, 330, true);
   texts.push_back({"CREDITS", kX0 + 40, 240, 18, kGrey, -1, 1, 0});
@@ -178,13 +162,13 @@ RefPicture expected(std::vector<FePictureText>& texts) {
   panel(p, 350, 550, true);
   texts.push_back({"YOUR CAR", kX0 + 40, 390, 18, kGrey, -1, 1, 0});
   texts.push_back({"3 CARS IN GARAGE", kX1 - 40, 390, 18, kGrey, 1, 1, 0});
-  disc(p, kX0 + 96, 472, 58, 0xff201816u, 0xff0f0b0au);
+  fe_ref_disc(p, kX0 + 96, 472, 58, 0xff201816u, 0xff0f0b0au);
   const float room = kX1 - 40 - (kX0 + 178), wide = width("SKYLINE GT-R", 40, 0);
   texts.push_back({"SKYLINE GT-R", kX0 + 178, 458, wide > room ? 40 * room / wide : 40, kWhite, -1, 0, 3});
   texts.push_back({"V-spec II", kX0 + 180, 506, 22, kLight, -1, 1, 0});
   // Place panel of the Nissan dealer: the amber accent, its disc at (X1 - 80, 654), S = 40.
   panel(p, 570, 916, false);
-  rect(p, kX0, 570, kX1, 576, 0xff009cffu, 0xff009cffu);
+  fe_ref_rect(p, kX0, 570, kX1, 576, 0xff009cffu, 0xff009cffu);
   dealer(p, kX1 - 80, 654, 40);
   texts.push_back({"DEALER  /  JAPAN", kX0 + 40, 620, 20, kAccent, -1, 1, 0});
   texts.push_back({"NISSAN", kX0 + 38, 674, 46, kWhite, -1, 0, 3});
@@ -198,23 +182,18 @@ RefPicture expected(std::vector<FePictureText>& texts) {
   float x = 1824;
   texts.push_back({"Enter", x, y, 22, kLight, 1, 1, 0});
   x -= 12 + width("Enter", 22, 1) + r;
-  disc(p, x, y, r, base, base);
+  fe_ref_disc(p, x, y, r, base, base);
   const float d = 0.42f * r;
   p.line(x - d, y - d, x + d, y + d, 0.22f * r, 0xFFFFA87Cu);
   p.line(x - d, y + d, x + d, y - d, 0.22f * r, 0xFFFFA87Cu);
   x -= 44 + r;
   texts.push_back({"Move", x, y, 22, kLight, 1, 1, 0});
   x -= 12 + width("Move", 22, 1) + r;
-  disc(p, x, y, r, base, base);
+  fe_ref_disc(p, x, y, r, base, base);
   const float k = 0.42f * r, g = 0.2f * r;
   tri(p, {x, y - k - g}, {x + k, y - g}, {x - k, y - g}, kLight);
   tri(p, {x, y + k + g}, {x - k, y + g}, {x + k, y + g}, kLight);
-  const uint32_t bars[3][2] = {{kAccent, kAccentDark}, {0x46FFFFFFu, 0x46FFFFFFu}, {0x1EFFFFFFu, 0x1EFFFFFFu}};
-  for (int i = 0; i < 3; ++i) {
-    const float b = 96 + 26 * float(i);
-    p.shape({{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
-  }
-  texts.push_back({"TORVI ANCALA  SIMULATION", 192, y, 18, kGrey, -1, 1, 0});
+  fe_ref_footer_bars(p, texts, "TORVI ANCALA  SIMULATION");
   return p;
 }
 

@@ -2,6 +2,8 @@
 // tint, news pictures, the game picture, the game's sprites with selection,
 // page and exclusion, preview videos and unknown kinds.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
@@ -11,6 +13,7 @@
 #include "render/compose.h"
 #include "render/fe_draw_state.h"
 #include "tests/fakes/fakes.h"
+#include "tests/frontend/preview_kit.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/render/fake_art.h"
 #include "tests/render/recording_device.h"
@@ -24,17 +27,28 @@ constexpr DisplayInfo k15{0, 0, 320, 240, 0, 1, 0};
 class FeOpsTest : public RendererTest {
  protected:
   void SetUp() override {
+    // The renderer's player looks for clips in "hd" beside the program.
+    std::filesystem::create_directories("hd");
+    std::ofstream("hd/preview_course3.mp4");
+    preview_kit::Clip clip;
+    clip.samples = {preview_kit::tagged(0, 2, 2, 7)};
+    script.clips["hd/preview_course3.mp4"] = clip;
+    preview_kit::install(script);
     RendererTest::SetUp();
     art = new FakeArt();
     delete d->art;
     d->art = art;
     art->names["ui_logo"] = img(11);
-    preview_video_fake_frame(nullptr);
   }
   void TearDown() override {
     fe_kit::forget_screens();
-    preview_video_fake_frame(nullptr);
+    {
+      std::lock_guard<std::mutex> l(script.m);
+      script.free_run = true;
+      script.cv.notify_all();
+    }
     RendererTest::TearDown();
+    preview_kit::uninstall();
   }
   void draw(const std::vector<FeOp>& ops) {
     dev->outputs.clear();
@@ -80,6 +94,7 @@ class FeOpsTest : public RendererTest {
   }
 
   FakeArt* art = nullptr;
+  preview_kit::Script script;
 };
 
 TEST_F(FeOpsTest, ImageTintChoosesTheStrength) {
@@ -272,11 +287,13 @@ TEST_F(FeOpsTest, PreviewVideoItemsAndUnknownKinds) {
   odd.kind = 5;
   draw({video, odd});
   EXPECT_TRUE(dev->outputs.empty());  // no frame yet
-  EXPECT_EQ(preview_video_fake_last_name(), "course3");
-  preview_video_fake_frame(img(77));
+  ASSERT_TRUE(script.until([&] { return script.opens == 1; }));
+  EXPECT_EQ(script.paths[0], "hd/preview_course3.mp4");
+  script.give(1);
+  ASSERT_TRUE(script.served_then_waits(1));
   draw({video, odd});
   ASSERT_EQ(dev->outputs.size(), 1u);
-  EXPECT_EQ(dev->outputs[0].calls[0].image, img(77));
+  EXPECT_EQ(dev->outputs[0].calls[0].image, img(0x1001));  // the player's texture
   EXPECT_EQ(dev->outputs[0].verts[0].x, 512.0f);
   EXPECT_EQ(dev->outputs[0].verts[4].u, 1.0f);
   EXPECT_EQ(dev->outputs[0].verts[0].colour, 0xFFFFFFFFu);

@@ -72,12 +72,7 @@ RefPicture expected(std::vector<Text>& texts) {
   p.line(x - d, y - d, x + d, y + d, 0.22f * r, 0xFFFFA87Cu);
   p.line(x - d, y + d, x + d, y - d, 0.22f * r, 0xFFFFA87Cu);
   // The three bars at D = 96, 122 and 148, 1006 to 1030.
-  const uint32_t bars[3][2] = {{kAccent, kAccentDark}, {0x46FFFFFFu, 0x46FFFFFFu}, {0x1EFFFFFFu, 0x1EFFFFFFu}};
-  for (int i = 0; i < 3; ++i) {
-    const float b = 96 + 26 * float(i);
-    p.shape({{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
-  }
-  texts.push_back({"TORVI ANCALA  ARCADE", 192, y, 18, kGrey, -1, 1, 0});
+  fe_ref_footer_bars(p, texts, "TORVI ANCALA  ARCADE");
   return p;
 }
 
@@ -162,4 +157,30 @@ void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vec
     EXPECT_GT(inked, int(t.size * t.size / 4));
     EXPECT_GT(in_colour, int(t.size / 2));
   }
+}
+
+void fe_ref_rect(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
+  p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, top, bottom, 0);
+}
+
+void fe_ref_disc(RefPicture& p, float x, float y, float r, uint32_t centre, uint32_t rim) {
+  p.radial(x, y, r, centre, rim);
+  p.circle_band(x, y, r, 1);
+}
+
+void fe_ref_quad(RefPicture& p, RefPicture::Pt a, RefPicture::Pt b, RefPicture::Pt c, RefPicture::Pt d, uint32_t c1,
+                 uint32_t c2, float feather) {
+  p.triangle(a, b, c, c1, c1, c2);
+  p.triangle(a, c, d, c1, c2, c2);
+  p.edge_band({a, b, c, d}, feather + 1);
+  p.edge_band({a, c}, 1);
+}
+
+void fe_ref_footer_bars(RefPicture& p, std::vector<FePictureText>& texts, const std::string& title) {
+  const uint32_t bars[3][2] = {{0xFF1C70FFu, 0xFF0A40D6u}, {0x46FFFFFFu, 0x46FFFFFFu}, {0x1EFFFFFFu, 0x1EFFFFFFu}};
+  for (int i = 0; i < 3; ++i) {
+    const float b = 96 + 26 * float(i);
+    p.shape({{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
+  }
+  texts.push_back({title, 192, 1018, 18, 0xFFAE9E96u, -1, 1, 0});
 }

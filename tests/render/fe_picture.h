@@ -34,3 +34,16 @@ struct FePictureText {
 // `min_judged` pixels judged (0: nine tenths of the frame).
 void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vector<FePictureText>& texts,
                         int tolerance, const std::string& stem, size_t min_judged = 0);
+
+// Shapes of an expected picture as the overlay draws them, with the bands of
+// their edges left unjudged: an axis-aligned rectangle (vertical gradient), a
+// disc from its centre colour to its rim (the drawer's 40 segments stand for
+// the circle), and a quad as two triangles from its first corner, the first
+// two corners in c1 and the last two in c2 (feather: its fringe's width).
+void fe_ref_rect(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom);
+void fe_ref_disc(RefPicture& p, float x, float y, float r, uint32_t centre, uint32_t rim);
+void fe_ref_quad(RefPicture& p, RefPicture::Pt a, RefPicture::Pt b, RefPicture::Pt c, RefPicture::Pt d, uint32_t c1,
+                 uint32_t c2, float feather = 0);
+// The footer's three slanted bars at the left and its title beside them
+// (the title left to the ink check).
+void fe_ref_footer_bars(RefPicture& p, std::vector<FePictureText>& texts, const std::string& title);

@@ -57,6 +57,55 @@ void disc(RefPicture& p, float x, float y, float r, uint32_t c) {
   p.circle_band(x, y, r, 1);
 }
 
+// The news panel, 1340 to 1860 from 50, one second into its first article;
+// the first item's picture 468 x 59 puts its chips at 158 + 59 and the
+// panel's bottom 200 below them.
+void news_panel(RefPicture& p, std::vector<FePictureText>& texts) {
+  const float x0 = 1366, x1 = 1834, chip_y = 217, bottom = 417;
+  round_rect(p, 1340, 50, 1860, bottom, 14, 0xe816100eu, 0xf20a0706u);
+  p.rect(1354, 50, 1846, 54, kAccent, kAccentDark);
+  texts.push_back({"NEWS & ANNOUNCEMENTS", x0, 84, 19, kAccent, -1, 1, 0});
+  // Tabs from the right: R1, the second article's dot, the first's (current), L1.
+  const float r1 = width("R1", 13, 1) + 16;
+  round_rect(p, x1 - r1, 72, x1, 96, 7, 0x22ffffffu, 0x22ffffffu);
+  float x = x1 - r1 - 14;
+  disc(p, x - 5, 84, 4.5f, 0xff766660u);
+  x -= 18;
+  disc(p, x - 5, 84, 6, 0xffffffffu);
+  x -= 18;
+  const float l1 = width("L1", 13, 1) + 16;
+  round_rect(p, x + 4 - l1, 72, x + 4, 96, 7, 0x22ffffffu, 0x22ffffffu);
+  p.skip_box(x1 - r1, 72, x1, 96);  // the chips' labels are too small for the ink check
+  p.skip_box(x + 4 - l1, 72, x + 4, 96);
+  p.line(x0, 108, x1, 108, 1.5f, 0x22ffffffu);
+  // One second of the eight: the progress bar an eighth along.
+  p.rect(x0, 106.5f, x0 + 468.0f / 8, 109.5f, kAccentDark, kAccent);
+  // The chip "NEWS" and the date; the title and summary.
+  const float w1 = width("NEWS", 15, 1) + 22;
+  round_rect(p, x0, chip_y - 13, x0 + w1, chip_y + 13, 13, 0xff766660u, 0xff766660u);
+  p.skip_box(x0, chip_y - 13, x0 + w1, chip_y + 13);
+  texts.push_back({"2 JAN 2020", x0 + w1 + 12, chip_y, 17, 0xffae9e96u, -1, 1, 0});
+  texts.push_back({"Spring update", x0, chip_y + 50, 29, 0xffffffffu, -1, 0, 2});
+  texts.push_back({"New liveries and fixes.", x0, chip_y + 94, 20, 0xffe8dcd6u, -1, 1, 0});
+  // The prompt: its label, and its up/down glyph left to the widgets' own test.
+  const float lw = width("SELECT", 17, 1);
+  texts.push_back({"SELECT", x1, bottom - 30, 17, 0xffae9e96u, 1, 1, 0});
+  p.skip_box(x1 - lw - 20 - 15, bottom - 30 - 15, x1 - lw - 20 + 15, bottom - 30 + 15);
+}
+
+void notice(RefPicture& p, std::vector<FePictureText>& texts) {
+  // The notice and its circled C, centred together on 960 at 1006.
+  const float ring = 0.62f * 26, nx = 960 - (2 * ring + 12 + width(kNotice, 26, 1)) / 2;
+  constexpr double kTau = 6.283185307179586;
+  for (int i = 0; i < 32; ++i) {
+    const double a0 = kTau * i / 32, a1 = kTau * (i + 1) / 32;
+    p.line(nx + ring + ring * float(std::cos(a0)), 1006 + ring * float(std::sin(a0)),
+           nx + ring + ring * float(std::cos(a1)), 1006 + ring * float(std::sin(a1)), 2.2f, 0xfff0e8e6u);
+  }
+  p.skip_box(nx + ring - 8, 1006 - 12, nx + ring + 8, 1006 + 12);  // the C
+  texts.push_back({kNotice, nx + 2 * ring + 12, 1006, 26, 0xfff0e8e6u, -1, 1, 0});
+}
+
 }  // namespace
 
 std::vector<FeOp> fe_title_picture_ops() {
@@ -93,7 +142,8 @@ void fe_title_picture_forget() {
   s.pics.clear();
 }
 
-void fe_title_picture_check(const RasterFrame& got, int tolerance, const std::string& stem) {
+void fe_title_picture_check(const RasterFrame& got, int tolerance, const std::string& stem,
+                            const FeTitleView& view) {
   RefPicture p(1920, 1080);
   std::vector<FePictureText> texts;
   // The backdrop's gradient (its picture and the logo missing), the lower shade.
@@ -102,14 +152,15 @@ void fe_title_picture_check(const RasterFrame& got, int tolerance, const std::st
   texts.push_back({"TORVI ANCALA ENHANCED", 960, 562, 90, 0xffffffffu, 0, 0, 6});
   texts.push_back({kSubtitle, 960, 642, 34, 0xffffffffu, 0, 1, 0});
 
-  // The menu: Arcade Mode lit with the pulse of the last frame.
-  const int pulse = int(70 + 70 * (0.5 + 0.5 * std::sin(5.0 * double(kLast) / 60)));
+  // The menu: the entry lit with the pulse of its frame.
+  const int pulse = int(70 + 70 * (0.5 + 0.5 * std::sin(5.0 * double(view.frame) / 60)));
   const char* items[5] = {"Arcade Mode", "Replay Theater", "Simulation Mode", "Options", "Quit Game"};
   for (int i = 0; i < 5; ++i) {
     const float X = i % 2 ? 1120.0f : 440.0f, Y = 750.0f + 85.0f * float(i / 2);
-    const uint32_t a = i == 0 ? 0xffu : 0xcdu;
-    if (i == 0) {
-      const float r = X + 150 + width(items[0], 44, 0);
+    const bool lit = i == view.lit;
+    const uint32_t a = lit ? 0xffu : 0xcdu;
+    if (lit) {
+      const float r = X + 150 + width(items[i], 44, 0);
       slant(p, X - 24, Y - 32.24f, r, Y + 32.24f, 15.6f, uint32_t(pulse) << 24 | 0x1c70ff,
             uint32_t(pulse / 2) << 24 | 0x0a40d6, 14);
       slant(p, X - 24, Y + 27.04f, r, Y + 32.24f, 3, kAccent, kAccentDark, 0);
@@ -135,53 +186,12 @@ void fe_title_picture_check(const RasterFrame& got, int tolerance, const std::st
     }
     // An unlit label is seen over what lies under its middle.
     const int mx = int(X + 110 + width(items[i], 44, 0) / 2);
-    const uint32_t ink = i == 0 ? 0xffffffffu : raster_blend(p.frame().at(mx, int(Y)), 0xe1e8dcd6u);
+    const uint32_t ink = lit ? 0xffffffffu : raster_blend(p.frame().at(mx, int(Y)), 0xe1e8dcd6u);
     texts.push_back({items[i], X + 110, Y, 44, ink, -1, 0, 4});
   }
 
-  // The news panel, 1340 to 1860 from 50; the first item's picture 468 x 59
-  // puts its chips at 158 + 59 and the panel's bottom 200 below them.
-  const float x0 = 1366, x1 = 1834, chip_y = 217, bottom = 417;
-  round_rect(p, 1340, 50, 1860, bottom, 14, 0xe816100eu, 0xf20a0706u);
-  p.rect(1354, 50, 1846, 54, kAccent, kAccentDark);
-  texts.push_back({"NEWS & ANNOUNCEMENTS", x0, 84, 19, kAccent, -1, 1, 0});
-  // Tabs from the right: R1, the second article's dot, the first's (current), L1.
-  const float r1 = width("R1", 13, 1) + 16;
-  round_rect(p, x1 - r1, 72, x1, 96, 7, 0x22ffffffu, 0x22ffffffu);
-  float x = x1 - r1 - 14;
-  disc(p, x - 5, 84, 4.5f, 0xff766660u);
-  x -= 18;
-  disc(p, x - 5, 84, 6, 0xffffffffu);
-  x -= 18;
-  const float l1 = width("L1", 13, 1) + 16;
-  round_rect(p, x + 4 - l1, 72, x + 4, 96, 7, 0x22ffffffu, 0x22ffffffu);
-  p.skip_box(x1 - r1, 72, x1, 96);  // the chips' labels are too small for the ink check
-  p.skip_box(x + 4 - l1, 72, x + 4, 96);
-  p.line(x0, 108, x1, 108, 1.5f, 0x22ffffffu);
-  // One second of the eight: the progress bar an eighth along.
-  p.rect(x0, 106.5f, x0 + 468.0f / 8, 109.5f, kAccentDark, kAccent);
-  // The chip "NEWS" and the date; the title and summary.
-  const float w1 = width("NEWS", 15, 1) + 22;
-  round_rect(p, x0, chip_y - 13, x0 + w1, chip_y + 13, 13, 0xff766660u, 0xff766660u);
-  p.skip_box(x0, chip_y - 13, x0 + w1, chip_y + 13);
-  texts.push_back({"2 JAN 2020", x0 + w1 + 12, chip_y, 17, 0xffae9e96u, -1, 1, 0});
-  texts.push_back({"Spring update", x0, chip_y + 50, 29, 0xffffffffu, -1, 0, 2});
-  texts.push_back({"New liveries and fixes.", x0, chip_y + 94, 20, 0xffe8dcd6u, -1, 1, 0});
-  // The prompt: its label, and its up/down glyph left to the widgets' own test.
-  const float lw = width("SELECT", 17, 1);
-  texts.push_back({"SELECT", x1, bottom - 30, 17, 0xffae9e96u, 1, 1, 0});
-  p.skip_box(x1 - lw - 20 - 15, bottom - 30 - 15, x1 - lw - 20 + 15, bottom - 30 + 15);
-
-  // The notice and its circled C, centred together on 960 at 1006.
-  const float ring = 0.62f * 26, nx = 960 - (2 * ring + 12 + width(kNotice, 26, 1)) / 2;
-  constexpr double kTau = 6.283185307179586;
-  for (int i = 0; i < 32; ++i) {
-    const double a0 = kTau * i / 32, a1 = kTau * (i + 1) / 32;
-    p.line(nx + ring + ring * float(std::cos(a0)), 1006 + ring * float(std::sin(a0)),
-           nx + ring + ring * float(std::cos(a1)), 1006 + ring * float(std::sin(a1)), 2.2f, 0xfff0e8e6u);
-  }
-  p.skip_box(nx + ring - 8, 1006 - 12, nx + ring + 8, 1006 + 12);  // the C
-  texts.push_back({kNotice, nx + 2 * ring + 12, 1006, 26, 0xfff0e8e6u, -1, 1, 0});
+  if (view.news) news_panel(p, texts);
+  notice(p, texts);
   // The large title and the menu's labels leave a third of the frame to the ink check.
   fe_picture_compare(got, p, texts, tolerance, stem, size_t(1920 * 1080) * 6 / 10);
 }

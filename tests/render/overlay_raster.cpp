@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -36,36 +37,52 @@ struct Sv {
   Rgba c;
 };
 
-float edge(const Sv& a, const Sv& b, float px, float py) {
-  return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
-}
+// Positions snapped to 1/256 of a pixel, as the device's rasteriser snaps
+// them, so that an edge two triangles share gives each the exact negative of
+// the other's edge function: a pixel centre on it is owned by one of them,
+// never by neither (a float edge function can put it outside both).
+struct Fx {
+  int64_t x, y;
+};
+constexpr int64_t kSub = 256;
+Fx snap(const Sv& v) { return {int64_t(std::llround(double(v.x) * kSub)), int64_t(std::llround(double(v.y) * kSub))}; }
+
+int64_t edge(Fx a, Fx b, int64_t px, int64_t py) { return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x); }
 
 // With the winding made clockwise on screen (y down), the top edges run to
 // the right along a row and the left edges run up.
-bool top_left(const Sv& a, const Sv& b) {
-  const float dx = b.x - a.x, dy = b.y - a.y;
+bool top_left(Fx a, Fx b) {
+  const int64_t dx = b.x - a.x, dy = b.y - a.y;
   return dy < 0 || (dy == 0 && dx > 0);
 }
 
+// Far outside any frame: the snapped products stay well inside 64 bits.
+constexpr float kFar = 1 << 20;
+
 void triangle(RasterFrame& f, Sv a, Sv b, Sv c, const RasterAtlas& atlas) {
-  float area = edge(a, b, c.x, c.y);
-  if (area == 0 || !std::isfinite(area)) return;
+  for (const Sv* v : {&a, &b, &c})
+    if (!(std::fabs(v->x) < kFar && std::fabs(v->y) < kFar)) return;
+  Fx fa = snap(a), fb = snap(b), fc = snap(c);
+  int64_t area = edge(fa, fb, fc.x, fc.y);
+  if (area == 0) return;
   if (area < 0) {
     std::swap(b, c);
+    std::swap(fb, fc);
     area = -area;
   }
-  const bool tl0 = top_left(b, c), tl1 = top_left(c, a), tl2 = top_left(a, b);
+  const bool tl0 = top_left(fb, fc), tl1 = top_left(fc, fa), tl2 = top_left(fa, fb);
   const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
   const int x1 = std::min(f.w - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
   const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
   const int y1 = std::min(f.h - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
-      const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-      const float w0 = edge(b, c, px, py), w1 = edge(c, a, px, py), w2 = edge(a, b, px, py);
+      const int64_t px = x * kSub + kSub / 2, py = y * kSub + kSub / 2;
+      const int64_t w0 = edge(fb, fc, px, py), w1 = edge(fc, fa, px, py), w2 = edge(fa, fb, px, py);
       if (w0 < 0 || w1 < 0 || w2 < 0) continue;
       if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
-      const float l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
+      const float l0 = float(double(w0) / double(area)), l1 = float(double(w1) / double(area)),
+                  l2 = float(double(w2) / double(area));
       Rgba s = {a.c.r * l0 + b.c.r * l1 + c.c.r * l2, a.c.g * l0 + b.c.g * l1 + c.c.g * l2,
                 a.c.b * l0 + b.c.b * l1 + c.c.b * l2, a.c.a * l0 + b.c.a * l1 + c.c.a * l2};
       const float u = a.u * l0 + b.u * l1 + c.u * l2;

@@ -47,6 +47,10 @@ struct CardCode {
   uint32_t delete_count;    // signed byte: save-input calls to the delete, 0 idle
   uint32_t load_list_ra;    // return address of the load input's list input (kCallRa: not known)
   uint32_t save_list_ra;    // and of the save input's
+  // The two-way choice drawer's string calls, heading and both labels, as
+  // the text capture tells them apart (kCallRa: nothing keys on them).
+  uint32_t choice_heading_ra;
+  uint32_t choice_label_ras[2];
   uint32_t row_text;        // a row's second line as it starts, 32 bytes
   uint32_t caption_detail;  // the caption rows' third text (0: none)
   uint32_t slot_car_names;  // 1: a slot row shows its car's name after its number

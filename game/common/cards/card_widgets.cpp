@@ -82,13 +82,16 @@ void choice_draw(CPU* cpu, const CardCode& lib) {
   lib_call(cpu, text.set_command, kGlyphsOpaque);
   const uint32_t heading = lw(rec + kChoiceTitle);
   int32_t w = int32_t(lib_call(cpu, text.width, 1u, heading));
-  lib_call(cpu, text.draw_string, entry, pos16(x - (w >> 1)), pos16(below == 0 ? y - 12 : y + 20), heading);
+  lib_call_ra(cpu, text.draw_string, lib.choice_heading_ra, entry, pos16(x - (w >> 1)),
+              pos16(below == 0 ? y - 12 : y + 20), heading);
   const uint32_t left = lw(rec + kChoiceLabel0);
   w = int32_t(lib_call(cpu, text.width, 1u, left));
-  lib_call(cpu, text.draw_string, entry, pos16(x - ((w + kBoxWidth) >> 1)), pos16(y + 3), left);
+  lib_call_ra(cpu, text.draw_string, lib.choice_label_ras[0], entry, pos16(x - ((w + kBoxWidth) >> 1)), pos16(y + 3),
+              left);
   const uint32_t right = lw(rec + kChoiceLabel1);
   w = int32_t(lib_call(cpu, text.width, 1u, right));
-  lib_call(cpu, text.draw_string, entry, pos16(x + ((kBoxWidth - w) >> 1)), pos16(y + 3), right);
+  lib_call_ra(cpu, text.draw_string, lib.choice_label_ras[1], entry, pos16(x + ((kBoxWidth - w) >> 1)), pos16(y + 3),
+              right);
 
   const uint32_t edge = (uint32_t((level * 51) >> 7) & 0xFF) * kGrey;
   corners(at, x - kBoxWidth, y, x - 1, y + kBoxBottom);

@@ -4,6 +4,7 @@
 // (automatic, manual) and the confirm that starts the drive; after the
 // drive the result panel until a button is pressed. The HD career screens
 // tell the drawn texts apart by the return addresses of their string calls.
+#include "frontend/career_brief.h"
 #include "game/common/engine/display_state.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/car_record.h"
@@ -362,7 +363,7 @@ void tamain_800298f0_orig(CPU* cpu) {
 
 // The briefing input's entry: the HD career screens add the back button.
 void tamain_800298f0(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, tamain_800298f0_orig, HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_brief_input, tamain_800298f0_orig, HookGate::kOffInBothModes);
 }
 
 // v0 = the running licence test's record

@@ -7,6 +7,7 @@
 #include "enhance/exec_state.h"
 #include "enhance/hud_hooks.h"
 #include "enhance/ta_hud_capture.h"
+#include "frontend/ta_screens_state.h"
 #include "game/tamain/course_draw/draw_sections.h"
 #include "render/render_d3d11.h"
 #include "runtime/mem.h"
@@ -165,31 +166,50 @@ TEST_F(HudTextCaptureTest, OutsideAnElementTheStringOnlyReachesTheSinks) {
 }
 
 TEST_F(HudTextCaptureTest, TheSinksByCaller) {
-  constexpr uint32_t kBriefs[] = {0x800291a4, 0x800292c0, 0x80029560, 0x800295c8,
-                                  0x800296c4, 0x8002a198, 0x8002a1e4, 0x8002a21c};
-  for (uint32_t caller : kBriefs) {
+  // The brief's and the result panel's callers reach the brief's capture
+  // first (what each keeps), every string the pre-race sink too.
+  struct Case {
+    uint32_t caller;
+    bool (*kept)();
+  };
+  const Case cases[] = {
+      {0x80029560, [] { return g_brief_pending.title == "TEST 1" && g_brief_seen != kNever; }},
+      {0x800291a4, [] { return g_brief_pending.heading == "TEST 1"; }},
+      {0x800292c0, [] { return g_brief_pending.words.size() == 1 && g_brief_pending.words[0].text == "TEST 1"; }},
+      {0x800295c8, [] { return g_brief_pending.words.empty() && g_brief_pending.title.empty(); }},
+      {0x800296c4, [] { return g_brief_pending.words.empty() && g_brief_pending.heading.empty(); }},
+      {0x8002a198, [] { return g_result_seen != kNever; }},
+      {0x8002a1e4, [] { return g_result_time == "TEST 1"; }},
+      {0x8002a21c, [] { return g_result_seen == kNever && !g_result_pass; }},
+  };
+  for (const Case& c : cases) {
     career_text_fake_reset();
-    draw("TEST 1", caller);
-    ASSERT_EQ(career_text_fake_seen().size(), 2u) << std::hex << caller;
-    EXPECT_EQ(career_text_fake_seen()[0].sink, "brief");
-    EXPECT_EQ(career_text_fake_seen()[0].caller, caller);
-    EXPECT_EQ(career_text_fake_seen()[1].sink, "prerace");
+    ta_screens_reset();
+    draw("TEST 1", c.caller);
+    ASSERT_EQ(career_text_fake_seen().size(), 1u) << std::hex << c.caller;
+    EXPECT_EQ(career_text_fake_seen()[0].sink, "prerace");
+    EXPECT_TRUE(c.kept()) << std::hex << c.caller;
   }
   // The string routine's own call of the loop: its caller is the one it
-  // saved at sp + 24.
-  career_text_fake_reset(true);
+  // saved at sp + 24. A card dialog is being drawn: the card's line, not the
+  // pre-race screens'.
+  career_text_fake_reset();
+  ta_screens_reset();
+  g_in_card = true;
   sw(kSp + 24, 0x800292c0);
   draw("SLOT 1", 0x8006ca20);
-  ASSERT_EQ(career_text_fake_seen().size(), 2u);
-  EXPECT_EQ(career_text_fake_seen()[0].sink, "brief");
-  EXPECT_EQ(career_text_fake_seen()[0].caller, 0x800292c0u);
-  EXPECT_EQ(career_text_fake_seen()[1].sink, "card");  // a card screen is up
-  EXPECT_EQ(career_text_fake_seen()[1].caller, 0x800292c0u);
-  EXPECT_EQ(career_text_fake_seen()[1].text, "SLOT 1");
+  g_in_card = false;
+  EXPECT_TRUE(career_text_fake_seen().empty());
+  ASSERT_EQ(g_brief_pending.words.size(), 1u);
+  EXPECT_EQ(g_brief_pending.words[0].text, "SLOT 1");
+  ASSERT_EQ(g_card_pending.texts.size(), 1u);
+  EXPECT_EQ(g_card_pending.texts[0].text, "SLOT 1");
   // 0x800292c4 is no brief's.
   career_text_fake_reset();
+  ta_screens_reset();
   draw("X", 0x800292c4);
   ASSERT_EQ(career_text_fake_seen().size(), 1u);
+  EXPECT_TRUE(g_brief_pending.words.empty());
 }
 
 TEST_F(HudTextCaptureTest, BadGuestInputRecordsNothingAndDrawsOnce) {

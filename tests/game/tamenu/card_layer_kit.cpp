@@ -17,13 +17,7 @@ constexpr uint32_t kCardRequestEntry = 0x8001ba2c;  // the card requests' first 
 
 }  // namespace
 
-void start_card_layer(const std::string& folder) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::current_path() / "cards" / folder;
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  fs::create_directories(dir, ec);
-  mc_init((dir / "card1.mcd").string());
+void plant_card_layer_data() {
   put_str(kPathFormat, "bu%d%d:%s");
   const uint32_t table[11] = {kCardStepIdle, kCardStepLow,  kCardStepLow,  kCardStepLow,
                               kCardStepIdle, kCardStepIdle, kCardStepHigh, kCardStepIdle,
@@ -35,6 +29,16 @@ void start_card_layer(const std::string& folder) {
     sw(kEvents + 12 * k + 4, specs[k & 3]);
     sw(kEvents + 12 * k + 8, 0x80040754 + 0x20 * k);  // handler k
   }
+}
+
+void start_card_layer(const std::string& folder) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::current_path() / "cards" / folder;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
+  mc_init((dir / "card1.mcd").string());
+  plant_card_layer_data();
   guest_call(tamenu_8004465c, {0});  // the card BIOS start-up, then the service
   guest_call(tamenu_800446c8);
   guest_call(tamenu_8004472c);  // the BIOS card file system

@@ -15,6 +15,9 @@
 constexpr uint32_t kCardStepHigh = 0x80040bdc, kCardStepLow = 0x80040be4,
                    kCardStepIdle = 0x80040bf8;
 
+// The card layer's data as the executable holds it.
+void plant_card_layer_data();
+// A fresh card in `folder`, the card layer's data, and its starts.
 void start_card_layer(const std::string& folder);
 
 // A run of tamenu's screens on the run time's card: tamenu as main with the

@@ -50,6 +50,7 @@
 #include "tests/game/files_kit.h"
 #include "tests/game/gpu_cells_kit.h"
 #include "tests/game/slot_log.h"
+#include "tests/game/tamenu/page_files.h"
 #include "tests/game/tamenu/page_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/disc_fixture.h"
@@ -65,6 +66,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using archive_kit::archive_of;
+using namespace page_files;
 
 // Below the executable: the run's heap takes the RAM above it.
 constexpr uint32_t kDriverTable = 0x80003000, kPrintAt = 0x80002300, kDrawSetup = 0x80003100;
@@ -75,69 +77,6 @@ constexpr uint32_t kNameListFile = 0x80053ae4, kImageFile = 0x80054ef8, kBankNam
 constexpr uint32_t kResultCode = 0x800a249c;
 constexpr uint32_t kTrackNames = 0x80002600;
 constexpr uint32_t kCarKey = 0x800754ec, kSettingsList = 0x800a8924, kSettingStrings = 0x80002700;
-
-// --- Page scripts in the page format (the synthetic opcode table of the
-// page kit: 5 a link, 13 the title, 22 a map, 23 text, 47 the settings).
-Bytes str(const std::string& s) {
-  Bytes b = {uint8_t(s.size())};
-  b.insert(b.end(), s.begin(), s.end());
-  return b;
-}
-Bytes script(const std::vector<Bytes>& records, const std::string& title) {
-  Bytes b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 1, 0, 0, 0, 0, 0, 13, 2};
-  Bytes t = str(title);
-  b.insert(b.end(), t.begin(), t.end());
-  for (const Bytes& r : records) b.insert(b.end(), r.begin(), r.end());
-  for (uint8_t c : {uint8_t(0x80 | 47), uint8_t(0x80 | 13), uint8_t(0)}) b.push_back(c);
-  return b;
-}
-Bytes text(const std::string& s) {
-  Bytes b = {23};
-  Bytes t = str(s);
-  b.insert(b.end(), t.begin(), t.end());
-  return b;
-}
-// An image map of one rectangle, (300, 200) to (340, 240), linked to `target`.
-Bytes map_link(const std::string& target) {
-  Bytes b = {22};
-  Bytes m = str("NAV"), t = str(target);
-  b.insert(b.end(), m.begin(), m.end());
-  for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(3), uint8_t(0)}) b.push_back(c);
-  for (uint16_t v : {300, 200, 340, 240}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
-  b.insert(b.end(), t.begin(), t.end());
-  b.push_back(0x80 | 22);
-  return b;
-}
-
-// The page archive: each page LZ-packed into its entry.
-Bytes page_archive(const std::vector<Bytes>& pages) {
-  std::vector<files_test::ArcEntry> entries;
-  Bytes data;
-  uint32_t offset = uint32_t(16 + 12 * pages.size());
-  for (const Bytes& p : pages) {
-    Bytes packed = files_test::lz_pack(p);
-    entries.push_back({offset + uint32_t(data.size()), uint32_t(packed.size()), uint32_t(p.size())});
-    data.insert(data.end(), packed.begin(), packed.end());
-    while (data.size() % 4) data.push_back(0);
-  }
-  Bytes a = files_test::archive_header(0, entries);
-  a.insert(a.end(), data.begin(), data.end());
-  return a;
-}
-Bytes text_entry(const std::string& s) {
-  Bytes b(s.begin(), s.end());
-  b.push_back(0);
-  return b;
-}
-
-// A "SEQG" sequence file of one block with no tracks.
-Bytes sequence() {
-  Bytes b(kSfBlocks + kSbSize, 0);
-  const uint32_t w[3] = {kSeqFileMagic, 0, 1};
-  for (int i = 0; i < 3; ++i)
-    for (int k = 0; k < 4; ++k) b[size_t(4 * i + k)] = uint8_t(w[i] >> (8 * k));
-  return b;
-}
 
 // --- The frames: the pad the script holds in each frame, the page after it.
 struct Run {

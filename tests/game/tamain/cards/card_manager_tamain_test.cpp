@@ -5,6 +5,7 @@
 // them, not the disc's; the card library's calls stand in where a test
 // names them.
 #include "card_manager_tamain_test.routines.h"
+#include "frontend/ta_screens_state.h"
 #include "game/common/sdk/card/card_dir.h"
 #include "game/common/cards/card_index.h"
 #include "game/common/cards/card_title.h"
@@ -828,16 +829,20 @@ TEST_F(CardDialogTest, TheStubsRunTheirBodiesAloneInBothPreservationModes) {
   StandIn keyboard(TA_SLOT(tamain_8003c958_orig));
   for (uint32_t mode : {0u, 1u, 2u}) {
     g_original_game = mode;
-    hd_card_hooks_fake_reset();
-    hd_menu_hooks_fake_reset();
+    ta_screens_reset();
     draw();
+    const Stamp dialog = g_card_seen;
+    g_kb_seen = kNever;
     guest_call(tamain_80048488, {0x80001000, 10, 20, 0, 99});
+    const Stamp first_keyboard = g_kb_seen;
+    g_kb_seen = kNever;
     guest_call(tamain_8004a188, {0x80001000, 10, 20, 0, 99});
-    const auto& card_hooks = hd_card_hooks_fake_entered();
-    const auto& menu_hooks = hd_menu_hooks_fake_entered();
-    const bool hooked = mode == 0;
-    EXPECT_EQ(std::count(card_hooks.begin(), card_hooks.end(), "card_dialog"), hooked ? 1 : 0) << mode;
-    EXPECT_EQ(std::count(menu_hooks.begin(), menu_hooks.end(), "card_keyboard"), hooked ? 2 : 0) << mode;
+    // The dialog's and both keyboards' stamps in the enhanced game alone.
+    const Stamp want = mode == 0 ? ta_now() : kNever;
+    EXPECT_EQ(dialog, want) << mode;
+    EXPECT_EQ(first_keyboard, want) << mode;
+    EXPECT_EQ(g_kb_seen, want) << mode;
+    EXPECT_FALSE(g_in_card) << mode;
   }
   EXPECT_EQ(requester_calls.size(), 3u);
   ASSERT_EQ(keyboard.calls().size(), 6u);

@@ -5,6 +5,7 @@
 // plausible synthetic stand-ins, not the disc's; drawing is recorded by
 // stand-ins in the text and primitive routines' slots.
 #include "card_widgets_tamain_test.routines.h"
+#include "frontend/ta_screens_state.h"
 #include "frontend/hd_card_hooks.h"
 #include "game/common/cards/card_code.h"
 #include "game/common/cards/card_index.h"
@@ -230,6 +231,10 @@ TEST_F(CardChoiceTest, TheFirstDrawingIsFarAsideAndDimTheTwelfthCentredWithTheHi
   EXPECT_EQ(d.find("Yes")->x, 306 - (24 + 96) / 2);
   EXPECT_EQ(d.find("No way")->x, 306 + (96 - 48) / 2);
   EXPECT_EQ(d.find("No way")->y, 103);
+  // The drawer's own call sites, which the text capture keys on.
+  EXPECT_EQ(heading->ra, 0x80046cf4u);
+  EXPECT_EQ(d.find("Yes")->ra, 0x80046d44u);
+  EXPECT_EQ(d.find("No way")->ra, 0x80046d74u);
   ASSERT_EQ(d.rects.size(), 3u);  // two outlines and the backing, no highlight
   EXPECT_EQ(d.rects[0].kind, 'o');
   EXPECT_EQ(d.rects[0].x0, 210);
@@ -1256,13 +1261,16 @@ TEST_F(CardWidgetsTest, EachStubRunsItsHookOnlyOutsideThePreservationModes) {
   sb(kChoice + kChoiceCounter, 0);
   for (uint32_t mode : {0u, 1u, 2u}) {
     g_original_game = mode;
-    hd_card_hooks_fake_reset();
+    ta_screens_reset();
     d.clear();
     guest_call(tamain_80046b84, {kEntry, kChoice, 160, 100, 200, 0, 0, 0});
     guest_call(tamain_80049624, {kEntry, 0, 0, 0, 200, 3, 0});
     guest_call(tamain_80048b5c, {kEntry, 160, 50, 200, 1, 0, 3, 0});
-    const std::vector<std::string> hooked = {"card_choices", "card_files", "card_file_row"};
-    EXPECT_EQ(hd_card_hooks_fake_entered(), mode == 0 ? hooked : std::vector<std::string>{}) << mode;
+    // The hooks' captures: the choice's side, the list's stamp; a row drawn
+    // outside the list is no row of it.
+    EXPECT_EQ(g_card_pending.cursor, mode == 0 ? int32_t(int8_t(lbu(kChoice + kChoiceSide))) : -1) << mode;
+    EXPECT_EQ(g_files_seen, mode == 0 ? ta_now() : kNever) << mode;
+    EXPECT_EQ(g_files_pending.row_count, 0) << mode;
     // The bodies ran every time: the choice's boxes and the row's.
     EXPECT_EQ(d.rects.size(), 5u) << mode;
   }

@@ -5,6 +5,7 @@
 // and the hooked entries. The text, colour and drawing routines the drawer
 // calls are stand-ins that record what they are given.
 #include "game/common/menus/gen_menu.h"
+#include "frontend/ta_screens_state.h"
 #include "gen_menu_tamain_test.routines.h"
 #include "runtime/hooks.h"
 #include "tests/fakes/fakes.h"
@@ -312,14 +313,16 @@ TEST_F(TamainGenMenuTest, TheEntriesGoThroughTheirHooksOnlyWithTheEnhancementsOn
   sh(pad + 4, 0x4000);
   for (int original : {0, 1, 2}) {
     g_original_game = original;
-    hd_menu_hooks_fake_reset();
+    ta_screens_reset();
     size_t labels = labels_.calls().size();
     guest_call(tamain_8003b9f8, {kOt, kMenu, 160, 100, 0, 255, 0, 0});
     EXPECT_EQ(labels_.calls().size(), labels + 3) << original;
+    // A menu of no screen the HD pages know: stamped as another menu's.
+    EXPECT_EQ(g_other_menu_seen, original == 0 ? ta_now() : kNever) << original;
+    EXPECT_EQ(g_post_menu_seen, kNever) << original;
+    // The list input only acts over a held brief: the body's choice stands.
+    g_brief_back = ta_now();
     EXPECT_EQ(guest_call(tamain_8003b91c, {kMenu, pad}).v0, 0u) << original;
-    std::vector<std::string> want;
-    if (original == 0) want = {"gen_menu", "list_input"};
-    EXPECT_EQ(hd_menu_hooks_fake_entered(), want) << original;
   }
 }
 

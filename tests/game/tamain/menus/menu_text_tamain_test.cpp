@@ -5,6 +5,7 @@
 // poisoned. The font, layout tables and texts are synthetic
 // (tests/game/tamain/menus/menu_font_kit.h).
 #include "game/common/text/glyph.h"
+#include "frontend/ta_screens_state.h"
 #include "menu_text_tamain_test.routines.h"
 #include "runtime/hooks.h"
 #include "tests/fakes/fakes.h"
@@ -274,13 +275,19 @@ TEST_F(TamainMenuTextTest, TheBigTextsEntryGoesThroughTheHookOnlyWithTheEnhancem
   put_str(kString, "A");
   for (int original : {0, 1, 2}) {
     g_original_game = original;
-    hd_menu_hooks_fake_reset();
+    ta_screens_reset();
+    g_in_card = true;  // drawn by a card dialog: one of its lines
     uint32_t before = lw(mf::kPrimWrite);
-    guest_call(tamain_8003a874, {mf::kOt, 10, 10, kString, 0});
+    guest_call(tamain_8003a874, {mf::kOt, 10, 12, kString, 0});
+    g_in_card = false;
     EXPECT_EQ(lw(mf::kPrimWrite), before + 28) << original;  // the body ran once either way
-    EXPECT_EQ(hd_menu_hooks_fake_entered(), original == 0 ? std::vector<std::string>{"big_text"}
-                                                          : std::vector<std::string>{})
-        << original;
+    if (original == 0) {
+      ASSERT_EQ(g_card_pending.texts.size(), 1u);
+      EXPECT_EQ(g_card_pending.texts[0].text, "A");
+      EXPECT_EQ(g_card_pending.texts[0].y, 12);
+    } else {
+      EXPECT_TRUE(g_card_pending.texts.empty()) << original;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 // hooked drawing entry, with taos's menu cells poisoned. The end label is
 // synthetic; the text width is a stand-in of ten pixels a character.
 #include "game/common/menus/name_keyboard.h"
+#include "frontend/ta_screens_state.h"
 #include "game/common/sdk/pad/pad_input.h"
 #include "name_keyboard_tamain_test.routines.h"
 #include "runtime/hooks.h"
@@ -307,13 +308,11 @@ TEST_F(TamainKeyboardDrawTest, TheDrawingEntryGoesThroughTheHookOnlyWithTheEnhan
   setup(3, 0);
   for (int original : {0, 1, 2}) {
     g_original_game = original;
-    hd_menu_hooks_fake_reset();
+    ta_screens_reset();
     drawn_.clear();
     draw();
     EXPECT_EQ(drawn_.size(), 96u) << original;
-    EXPECT_EQ(hd_menu_hooks_fake_entered(),
-              original == 0 ? std::vector<std::string>{"card_keyboard"} : std::vector<std::string>{})
-        << original;
+    EXPECT_EQ(g_kb_seen, original == 0 ? ta_now() : kNever) << original;
   }
 }
 

@@ -12,6 +12,11 @@
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "briefing_test.routines.h"
+#include "frontend/ta_screens.h"
+#include "frontend/ta_screens_state.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/tamain/menus/licence_work.h"
+#include "runtime/services.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamain_kit.h"
 
@@ -82,6 +87,8 @@ class TamainBriefingTest : public TamainTest {
   void TearDown() override {
     draw_.reset();
     log_.reset();
+    g_original_game = 0;
+    ta_screens_reset();  // no brief held past the test
     TamainTest::TearDown();
   }
   void stand_in() {
@@ -319,6 +326,46 @@ TEST_F(TamainBriefingTest, TheInputMovesTheCursorScrollsAndConfirms) {
     EXPECT_EQ(sounds_of(4), c.result);
     // A move restarts the blink at 7; otherwise it counts on.
     EXPECT_EQ(lbu(kBriefBlink), c.move_sounds != 0 ? 7u : 21u);
+  }
+}
+
+// Back pressed while the briefing is undecided, through the input's stub:
+// in the enhanced game the session ends (result 4) and the brief is held, so
+// the menu that follows the briefing answers its "Exit" item through the
+// list input's stub; in both preservation modes the game's own answers.
+TEST_F(TamainBriefingTest, BackWhileUndecidedLeavesTheBriefingOnlyInTheEnhancedGame) {
+  constexpr uint32_t kItems = 0x80137000, kTexts = 0x80137100, kPad = 0x80137200;
+  const char* const labels[3] = {"Try Again", "Records", "Exit"};
+  sb(kLicencePostTestMenu + kGenCount, 3);
+  sw(kLicencePostTestMenu + kGenItems, kItems);
+  for (uint32_t i = 0; i < 3; ++i) {
+    sb(kItems + kGenItemSize * i + kGenItemKind, 0);
+    sw(kItems + kGenItemSize * i + kGenItemLabel, kTexts + 16 * i);
+    put_str(kTexts + 16 * i, labels[i]);
+  }
+  for (uint32_t i = 0; i < 16; ++i) sb(kPad + i, 0);  // no button on the menu's pad
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    g_original_game = mode;
+    ta_screens_reset();
+    sb(kSessionResult, 0);
+    sb(kLicencePostTestMenu + kGenCursor, 0);
+    sb(kBriefCursor, 0);
+    sb(kBriefSpeed, 0);
+    sb(kBriefScroll, 0);
+    press(0x1000);
+    clear();
+    EXPECT_EQ(guest_call(tamain_800298f0, {}).v0, 0u);  // undecided
+    EXPECT_EQ(lbu(kSessionResult), mode == 0 ? 4u : 0u);
+    EXPECT_EQ(ta_brief_holding(), mode == 0);
+    const uint32_t chosen = guest_call(tamain_8003b91c, {kLicencePostTestMenu, kPad}).v0;
+    if (mode == 0) {
+      EXPECT_EQ(chosen, 2u);
+      EXPECT_EQ(lbu(kLicencePostTestMenu + kGenCursor), 2u);
+    } else {
+      EXPECT_NE(chosen, 2u);
+      EXPECT_EQ(lbu(kLicencePostTestMenu + kGenCursor), 0u);
+    }
   }
 }
 

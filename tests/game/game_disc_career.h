@@ -1,0 +1,36 @@
+// The career's side of the whole game's synthetic disc: the tables of
+// tamenu's image its screens read (the page opcodes and page table, the
+// first pages, the name slots, the hub's and the events' link names, the
+// card screens' pages and the card layer's data, the screen mode, the menu
+// fonts, the tracks), and the files its screen set-up reads: the name-list
+// archive with its pages, the car data file, the data archive. All
+// synthetic: a title page linked to a career page, whose one link saves the
+// career on the card; the page the card screens leave to, whose one link
+// enters the first licence test; the title's idle page, whose one link ends
+// the run; a page of one text for each card page.
+#pragma once
+
+#include "tests/kit/disc_fixture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace whole_game {
+
+// The page ids of the synthetic pages (the title's and its idle page's are
+// the executable's own).
+constexpr uint32_t kCareerPageId = 20;
+
+// tamenu's career tables, planted into its image by the disc kit.
+void plant_tamenu_pages();
+
+// tamain's tables of the career's races, planted into its image.
+void plant_tamain_career();
+
+// The career's files: NAMES.ARC, CARS.DAT, DATA.ARC.
+std::vector<fixture::IsoFile> career_files();
+
+// The game data file's setting that names the car data file.
+extern const char kCarDataSetting[];
+
+}  // namespace whole_game
