@@ -24,7 +24,9 @@
 // frame's 256 text runs and the page's cells, under 0.05 ms; the collection
 // browser's list of the whole car table, under 0.1 ms. The dealers' line-up
 // of eight cars and a car information page, each from 256 captured runs,
-// below 0.3 ms.
+// below 0.3 ms. The extra arcade courses' work once per course screen: the
+// list's set-up with its four badges, and the first making of a drawn
+// course map; each below 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -37,9 +39,11 @@
 #include <cstring>
 #include <string>
 
+#include "frontend/arcade_courses.h"
 #include "frontend/career_brief.h"
 #include "frontend/career_pages.h"
 #include "frontend/career_text.h"
+#include "frontend/course_hooks.h"
 #include "frontend/course_map.h"
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
@@ -50,6 +54,7 @@
 #include "frontend/fe_course.h"
 #include "frontend/fe_home.h"
 #include "frontend/fe_loading.h"
+#include "frontend/fe_menu.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "frontend/fe_text_screen.h"
@@ -71,6 +76,7 @@
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_kit.h"
 #include "frontend/ta_screens_state.h"
+#include "runtime/renderer.h"
 #include "game/common/cars/garage_car.h"
 #include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/licence_work.h"
@@ -486,6 +492,48 @@ std::vector<CarInfo> full_table() {
   mark_offered(t, false);
   return t;
 }
+
+// The course menu of taos, synthetic: eight items whose sixth and eighth
+// badges are 4-bit sprites in VRAM, and the second list's map records.
+void plant_course_menu() {
+  if (!g_renderer) g_renderer = make_soft_renderer();
+  g_cfg.arcade_extra_courses = 1;
+  sb(0x8004e2c4, 8);
+  sw(0x8004e2cc, 0x8004e264);
+  for (uint32_t i = 0; i < 8; ++i) {
+    sw(0x8004e264 + 12 * i, 0x100 * i);
+    sw(0x8004e264 + 12 * i + 4, 0x80078a00 + 16 * i);
+    sw(0x80078a00 + 16 * i, 6 | 1 << 4);
+    sb(0x80078a00 + 16 * i + 4, 16 * i);
+  }
+  for (uint32_t j = 0; j < 3; ++j) {
+    sw(0x800787a0 + 16 * j, 8 + j);
+    sb(0x800787a4 + 16 * j, 0);
+  }
+}
+
+void BM_CourseMenuSetUp(benchmark::State& state) {
+  plant_course_menu();
+  for (auto _ : state) {
+    // Fresh cells each time, so every badge is made and written.
+    std::vector<uint16_t> zero(8 * 32);
+    g_renderer->vram_write(440, 464, 8, 32, zero.data(), false, false);
+    sw(0x8004e2cc, 0x8004e264);
+    hook_course_menu_setup(&g_cpu, empty_body);
+  }
+}
+BENCHMARK(BM_CourseMenuSetUp)->Unit(benchmark::kMicrosecond);
+
+void BM_CourseMapArtFirst(benchmark::State& state) {
+  plant_course_menu();
+  hook_course_menu_setup(&g_cpu, empty_body);
+  for (auto _ : state) {
+    arcade_courses_reset();
+    g_cpu.r[R_A0] = 0x80078890;  // entry 9's map: "mini" made and drawn
+    hook_menu_sprite(&g_cpu, empty_body);
+  }
+}
+BENCHMARK(BM_CourseMapArtFirst)->Unit(benchmark::kMicrosecond);
 
 void BM_CarTableLoad(benchmark::State& state) {
   g_cfg.save_dir = ".";

@@ -22,14 +22,6 @@ struct CareerTextSeen {
 const std::vector<CareerTextSeen>& career_text_fake_seen();
 void career_text_fake_reset();
 
-// The extra arcade courses: no extra course; the current course's long
-// name and whether the course raced has no map, as answered ("" and false at
-// start, as the stand-in's).
-void ta_course_name_fake_answer(const std::string& name);
-void arcade_courses_fake_without_map(bool none);
-// The file stem every course menu position answers (empty at first).
-void arcade_courses_fake_file(const std::string& stem);
-
 // The HD settings pages: whether a page is shown (false at start), the list
 // its drawing adds and the rows it adds to the options screen's captured
 // strings (none at start).
@@ -61,6 +53,10 @@ void custom_race_fake_state(bool starting, bool active);
 int custom_race_fake_vblanks();
 // What custom_race_title (null: none) and custom_race_subtitle answer.
 void custom_race_fake_texts(const char* course, const std::string& line);
+// What custom_race_course answers (null: no custom race); how often
+// custom_race_save_loaded was called.
+void custom_race_fake_course(const char* stem);
+int custom_race_fake_saves_loaded();
 
 // The custom race panel: whether it is open (false at start) and the list its
 // frame build adds (empty: it answers false).

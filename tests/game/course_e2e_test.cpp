@@ -32,6 +32,7 @@
 #include "runtime/mdec.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
+#include "settings/config.h"
 #include "tests/game/movie_clip_kit.h"
 #include "tests/game/movie_kit.h"
 #include "tests/game/taos_cd_kit.h"
@@ -395,7 +396,7 @@ class CourseRunTaosTest : public TaosMenuRunTest {
   void frame_started() override {
     if (on_frame) on_frame();
   }
-  void run_course_pick(int mode, bool hd = false);
+  void run_course_pick(int mode, bool hd = false, bool extras = false);
   // What the game's course cards drew in each frame: their text stubs'
   // calls and their packets.
   std::vector<std::string> drawing_;
@@ -503,9 +504,13 @@ void check_hd(int mode, bool hd, const std::vector<HdFrame>& shown, const std::v
 }
 
 // The run and its checks, in the preservation mode `mode` (0: the hooks of
-// the HD front end around the course routines, their least stand-ins here).
-void CourseRunTaosTest::run_course_pick(int mode, bool hd) {
+// the HD front end around the course routines), the HD screen's choice
+// checked when `hd`, with the extra arcade courses and every course unlocked
+// when `extras`.
+void CourseRunTaosTest::run_course_pick(int mode, bool hd, bool extras) {
   g_original_game = mode;
+  const uint8_t saved_extras = g_cfg.arcade_extra_courses, saved_unlock = g_cfg.unlock_all;
+  g_cfg.arcade_extra_courses = g_cfg.unlock_all = extras;
   // taos resident as the front end asks the dispatcher, its menu work where the game keeps it.
   std::memcpy(g_ram + 0x11000, taos_sig, 16);
   sw(kCurrentMenuWork, kMW);
@@ -623,6 +628,13 @@ void CourseRunTaosTest::run_course_pick(int mode, bool hd) {
     taos_80029d44(cpu);
   });
   uint32_t v0 = guest_call(taos_80013058).v0;
+  g_cfg.arcade_extra_courses = saved_extras, g_cfg.unlock_all = saved_unlock;
+
+  // The course list: twelve entries with the extra courses, in extension
+  // RAM; the game's eight in either preservation mode, whatever the settings.
+  const bool extended = extras && mode == 0;
+  EXPECT_EQ(lbu(0x8004e2c4), extended ? 12u : 8u);
+  EXPECT_EQ(lw(0x8004e2cc), extended ? 0x809f0000u : 0x8004e264u);
 
   on_frame = nullptr;
   ASSERT_GE(live_at, 0) << "the course screen never took input";
@@ -708,6 +720,16 @@ TEST_F(CourseRunTaosTest, BothPreservationModesDrawTheCardsAsTheFrontEndRunDoes)
     ASSERT_EQ(drawing_.size(), hooked.size()) << "mode " << mode;
     for (size_t i = 0; i < hooked.size(); ++i) ASSERT_EQ(drawing_[i], hooked[i]) << "mode " << mode << ", frame " << i;
   }
+}
+
+TEST_F(CourseRunTaosTest, WithTheExtraCoursesTheListHasTwelveAndCourseTwoIsPickedAlike) {
+  run_course_pick(0, false, true);
+}
+
+TEST_F(CourseRunTaosTest, PreservationKeepsTheGamesEightWithTheExtraCoursesOn) { run_course_pick(1, false, true); }
+
+TEST_F(CourseRunTaosTest, PreservationPlusKeepsTheGamesEightWithTheExtraCoursesOn) {
+  run_course_pick(2, false, true);
 }
 
 }  // namespace
