@@ -17,7 +17,16 @@
 // below 0.2 ms; the preview player handing over a due 640 x 360 frame, below
 // 0.5 ms. The arcade car screen with its specification and ratings, and
 // the text screen laying out 256 captured strings of 48 characters, each
-// below 0.2 ms.
+// below 0.2 ms. The dealer pages' reading of a career
+// page a frame (the page and its model's cached classification of a
+// 41-link, 32-item page) under 0.05 ms, and carinfo.txt of 200 entries read
+// in well under its 5 ms. The race pages' reading of a page, the lines of a
+// frame's 256 text runs and the page's cells, under 0.05 ms; the collection
+// browser's list of the whole car table, under 0.1 ms. The dealers' line-up
+// of eight cars and a car information page, each from 256 captured runs,
+// below 0.3 ms. The extra arcade courses' work once per course screen: the
+// list's set-up with its four badges, and the first making of a drawn
+// course map; each below 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -30,9 +39,11 @@
 #include <cstring>
 #include <string>
 
+#include "frontend/arcade_courses.h"
 #include "frontend/career_brief.h"
 #include "frontend/career_pages.h"
 #include "frontend/career_text.h"
+#include "frontend/course_hooks.h"
 #include "frontend/course_map.h"
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
@@ -43,6 +54,7 @@
 #include "frontend/fe_course.h"
 #include "frontend/fe_home.h"
 #include "frontend/fe_loading.h"
+#include "frontend/fe_menu.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "frontend/fe_text_screen.h"
@@ -55,16 +67,26 @@
 #include "frontend/new_car_hook.h"
 #include "frontend/race_entry_hooks.h"
 #include "frontend/result_hooks.h"
+#include "frontend/ta_car_text.h"
+#include "frontend/ta_dealer.h"
+#include "frontend/ta_dealer_model.h"
+#include "frontend/ta_dealer_pages.h"
+#include "frontend/ta_page.h"
+#include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_kit.h"
 #include "frontend/ta_screens_state.h"
+#include "runtime/renderer.h"
 #include "game/common/cars/garage_car.h"
 #include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/licence_work.h"
 #include "game/tamain/menus/new_car_record.h"
 #include "game/tamain/menus/result_screen_work.h"
 #include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/cars/car_lists.h"
+#include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/tamenu_data.h"
 #include "launcher/news_env.h"
 #include "runtime/cpu.h"
@@ -275,6 +297,191 @@ void BM_CardFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CardFrame)->Unit(benchmark::kMicrosecond);
+// A part page of 41 links (the scan's most) and 32 items (the list's most),
+// synthetic: the page read and matched, then the model's classification for
+// the frame, as the front end and the race pages ask each frame.
+void BM_DealerPageFrame(benchmark::State& state) {
+  ta_dealer::reset();
+  constexpr uint32_t kItems = 0x80120000;
+  const std::string file = "NISMO-TURBO21.HTM";
+  std::vector<uint8_t> b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 0, 0, 0, 0, 0, 0, 13, 2};
+  b.push_back(uint8_t(file.size()));
+  b.insert(b.end(), file.begin(), file.end());
+  for (uint32_t i = 0; i < 41; ++i) {
+    const std::string name = "NISMO-LINK" + std::to_string(i) + ".HTM";
+    b.insert(b.end(), {5, 1, 4, 0});
+    for (uint32_t v : {10 + 14 * i, 40u, 20 + 14 * i, 60u}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+    b.push_back(uint8_t(name.size()));
+    b.insert(b.end(), name.begin(), name.end());
+  }
+  b.insert(b.end(), {0xaf, 0x8d});
+  for (uint32_t i = 0; i < b.size(); ++i) sb(kPageBuffer + i, b[i]);
+  for (uint32_t i = 0; i < 32; ++i) {
+    // The items on the last links, the rail's on the page's last five.
+    sh(kItems + kItemBytes * i + kItemX, 10 + 14 * (i + 9));
+    sh(kItems + kItemBytes * i + kItemY, 40);
+  }
+  sw(kPointerItemCount, 32);
+  sw(kPointerItems, kItems);
+  sw(kPointerCurrent, 31);
+  uint64_t frame = 1000;
+  FeTaPage page;
+  bool shop = false;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    benchmark::DoNotOptimize(fe_ta_page(page));
+    shop = ta_dealer_parts_shop();
+    benchmark::DoNotOptimize(shop);
+  }
+  state.counters["links"] = double(page.links.size());
+  state.counters["items"] = double(page.order.size());
+  state.counters["parts_shop"] = double(shop);
+  ta_dealer::reset();
+}
+BENCHMARK(BM_DealerPageFrame)->Unit(benchmark::kMicrosecond);
+
+// 256 captured text runs (the capture's most) of the game's information
+// page, synthetic: label and figure runs over the page's rows.
+void capture_page_runs() {
+  for (int i = 0; i < 256; ++i) {
+    const int y = 80 + (i % 32) * 10, x = 90 + (i / 32) * 60;
+    fe_note_string(i % 3 ? "1,234 lb" : "PRICE:", x, y, x + 48, y + 8, 8, 0x808080);
+  }
+  fe_frame_done();
+}
+
+// The 8-car line-up (two columns, one car found, the paging link hot) at
+// 2560 x 1440, with a full frame's capture behind it.
+void BM_DealerLineup(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  capture_page_runs();
+  ta_dealer::View v;
+  v.maker = &ta_dealer::kMakers[1];
+  v.sub = 1;
+  for (const char* n : {"CCNSKYN", "CCNAAAA", "CCNBBBB", "CCNCCCC", "CCNDDDD", "CCNEEEE", "CCNFFFF", "CCNGGGG",
+                        "NISSAN-NEW2.HTM", "EXIT", "MAP", "RACE", "HOME", "HELP"})
+    v.page.links.push_back({false, 10, 20, 90, 80, n});
+  for (int i = 0; i < 14; ++i) v.order.push_back(i);
+  v.rail = 9;
+  v.current = 0;
+  std::vector<FeOp> ops;
+  size_t items = 0;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    ta_dealer::lineup(c, v);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+}
+BENCHMARK(BM_DealerLineup)->Unit(benchmark::kMicrosecond);
+
+// A car's information page reading its figures from 256 captured runs.
+void BM_DealerCarInfo(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  capture_page_runs();
+  sh(kShownCar + kCarNodeCar, 3);
+  ta_dealer::View v;
+  v.kind = ta_dealer::CarInfo;
+  v.maker = &ta_dealer::kMakers[1];
+  for (const char* n : {"CAR_SELECT", "CARINFO_PREV", "CARINFO_NEXT", "CARINFO_COLOR_NEXT", "CARINFO_SPEC",
+                        "CARINFO_MORE", "CARINFO_BUY", "EXIT", "MAP", "RACE", "HOME", "HELP"})
+    v.page.links.push_back({false, 10, 20, 90, 80, n});
+  for (int i = 0; i < 12; ++i) v.order.push_back(i);
+  v.rail = 7;
+  v.current = 0;
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    ta_dealer::car_info(c, v);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  state.counters["price"] = double(ta_dealer::g_info_price);
+}
+BENCHMARK(BM_DealerCarInfo)->Unit(benchmark::kMicrosecond);
+
+// carinfo.txt of 200 car sections (title, two sub-lines, three paragraphs
+// of about 400 bytes), read whole as the first lookup of a run reads it.
+void BM_CarTextLoad(benchmark::State& state) {
+  const char* path = "bench_carinfo.txt";
+  std::FILE* f = std::fopen(path, "wb");
+  const std::string para(400, 'x');
+  for (int n = 0; n < 200; ++n)
+    std::fprintf(f, "[CICAR%03d]\r\ntitle=CAR %d\r\nsub=Maker, 1998\r\nsub=Coupe\r\np=%s\r\np=%s\r\np=%s\r\n\r\n",
+                 n, n, para.c_str(), para.c_str(), para.c_str());
+  std::fclose(f);
+  size_t entries = 0;
+  for (auto _ : state) {
+    ta_dealer::CarTexts texts;
+    ta_dealer::read_car_texts(path, texts);
+    entries = texts.size();
+    benchmark::DoNotOptimize(texts);
+  }
+  state.counters["entries"] = double(entries);
+  std::remove(path);
+}
+BENCHMARK(BM_CarTextLoad)->Unit(benchmark::kMillisecond);
+
+// The race pages' reading of a time-trial page (17 items) with tamenu
+// resident, then a full frame of text (256 runs, in 32 lines of eight
+// words, captured bottom line first) joined into lines, and the page's
+// items laid out as cells.
+void race_bench_routine(CPU*) {}
+void BM_RaceRowsAndCells(benchmark::State& state) {
+  static const FuncEntry one[] = {{0x80010000, &race_bench_routine}};
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_install("tamenu", one, 1);
+  dispatch_select();
+  constexpr uint32_t kItems = 0x80120000;
+  const std::string file = "TAF-TT.HTM";
+  std::vector<uint8_t> b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 0, 0, 0, 0, 0, 0, 13, 2};
+  b.push_back(uint8_t(file.size()));
+  b.insert(b.end(), file.begin(), file.end());
+  for (uint32_t i = 0; i < 17; ++i) {
+    const std::string name = "TAF-TT-COURSE" + std::to_string(i) + ".HTM";
+    const uint32_t x = 60 + 70 * (i % 6), y = 100 + 60 * (i / 6);
+    b.insert(b.end(), {5, 1, 4, 0});
+    for (uint32_t v : {x, y, x + 50, y + 30}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+    b.push_back(uint8_t(name.size()));
+    b.insert(b.end(), name.begin(), name.end());
+    sh(kItems + kItemBytes * i + kItemX, x);
+    sh(kItems + kItemBytes * i + kItemY, y);
+  }
+  b.insert(b.end(), {0xaf, 0x8d});
+  for (uint32_t i = 0; i < b.size(); ++i) sb(kPageBuffer + i, b[i]);
+  sw(kPointerItemCount, 17);
+  sw(kPointerItems, kItems);
+  sw(kPointerCurrent, 3);
+  for (int line = 31; line >= 0; --line)
+    for (int word = 0; word < 8; ++word) {
+      const int x = 20 + 70 * word, y = 10 + 12 * line;
+      fe_note_string(word % 3 ? "WORD" : ".", x, y, x + 40, y + 8, 8, 0xffffff);
+    }
+  fe_frame_done();
+  ta_race::reset();
+  uint64_t frame = 1000;
+  size_t lines = 0, cells = 0;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ta_race::refresh();
+    lines = ta_race::rows().size();
+    cells = ta_race::place(ta_race::g_page, 300, 200, 1800, 950, 240, 120).size();
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["kind"] = double(ta_race::g_kind);
+  state.counters["runs"] = double(fe_strings().size());
+  state.counters["lines"] = double(lines);
+  state.counters["cells"] = double(cells);
+  ta_race::reset();
+  dispatch_install("tamenu", nullptr, 0);
+  std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_select();
+}
+BENCHMARK(BM_RaceRowsAndCells)->Unit(benchmark::kMicrosecond);
 
 // A table of every car: names of a few makers' models, figures spread out.
 std::vector<CarInfo> full_table() {
@@ -285,6 +492,48 @@ std::vector<CarInfo> full_table() {
   mark_offered(t, false);
   return t;
 }
+
+// The course menu of taos, synthetic: eight items whose sixth and eighth
+// badges are 4-bit sprites in VRAM, and the second list's map records.
+void plant_course_menu() {
+  if (!g_renderer) g_renderer = make_soft_renderer();
+  g_cfg.arcade_extra_courses = 1;
+  sb(0x8004e2c4, 8);
+  sw(0x8004e2cc, 0x8004e264);
+  for (uint32_t i = 0; i < 8; ++i) {
+    sw(0x8004e264 + 12 * i, 0x100 * i);
+    sw(0x8004e264 + 12 * i + 4, 0x80078a00 + 16 * i);
+    sw(0x80078a00 + 16 * i, 6 | 1 << 4);
+    sb(0x80078a00 + 16 * i + 4, 16 * i);
+  }
+  for (uint32_t j = 0; j < 3; ++j) {
+    sw(0x800787a0 + 16 * j, 8 + j);
+    sb(0x800787a4 + 16 * j, 0);
+  }
+}
+
+void BM_CourseMenuSetUp(benchmark::State& state) {
+  plant_course_menu();
+  for (auto _ : state) {
+    // Fresh cells each time, so every badge is made and written.
+    std::vector<uint16_t> zero(8 * 32);
+    g_renderer->vram_write(440, 464, 8, 32, zero.data(), false, false);
+    sw(0x8004e2cc, 0x8004e264);
+    hook_course_menu_setup(&g_cpu, empty_body);
+  }
+}
+BENCHMARK(BM_CourseMenuSetUp)->Unit(benchmark::kMicrosecond);
+
+void BM_CourseMapArtFirst(benchmark::State& state) {
+  plant_course_menu();
+  hook_course_menu_setup(&g_cpu, empty_body);
+  for (auto _ : state) {
+    arcade_courses_reset();
+    g_cpu.r[R_A0] = 0x80078890;  // entry 9's map: "mini" made and drawn
+    hook_menu_sprite(&g_cpu, empty_body);
+  }
+}
+BENCHMARK(BM_CourseMapArtFirst)->Unit(benchmark::kMicrosecond);
 
 void BM_CarTableLoad(benchmark::State& state) {
   g_cfg.save_dir = ".";
@@ -449,6 +698,79 @@ void BM_TrophyAndChrome(benchmark::State& state) {
   state.counters["items"] = double(items);
 }
 BENCHMARK(BM_TrophyAndChrome)->Unit(benchmark::kMicrosecond);
+// The collection browser's list of a full car table (178 named cars of the
+// ten makers) and a garage of 100, rebuilt as on the first use of a frame.
+void BM_CollectionList(benchmark::State& state) {
+  home_kit::plant_home();
+  const uint32_t t = home_kit::kBlock + 0x400;
+  for (uint32_t i = 0; i < 178; ++i) {
+    const uint32_t r = t + kCarSectionRecords + i * kCatalogueSize;
+    const char code[6] = {"tnhmaslvcd"[i % 10], 'c', 'a', 'r', char('a' + i % 26), 0};
+    for (uint32_t k = 0; k < 5; ++k) sb(r + kCatalogueCode + k, uint8_t(code[k]));
+    sw(r + kCatalogueName, 1);
+  }
+  sh(home_kit::kCareer + 26, 100);
+  for (uint32_t k = 0; k < 100; ++k) sh(home_kit::kCareer + 428 + kGarageCarSize * k, (k * 7) % 178);
+  ta_race::reset();
+  uint64_t frame = 1000;
+  size_t cars = 0;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    cars = ta_race::coll_list().size();
+    benchmark::DoNotOptimize(cars);
+  }
+  state.counters["cars"] = double(cars);
+  ta_race::reset();
+}
+BENCHMARK(BM_CollectionList)->Unit(benchmark::kMicrosecond);
+
+// The career pages drawn here, against the 16.7 ms frame: 0 the licence
+// centre, 1 the B list with 256 captured strings over its nine synthetic
+// items, 2 the car wash just after a wash, its 46 bubbles up.
+void BM_TaScreenBuild(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  ta_screens_reset();
+  g_cpu.cycles = 1000 * kFrameCycles;
+  constexpr uint32_t kList = 0x80120000;
+  for (uint32_t k = 0; k < 9; ++k) {
+    sh(kList + kItemBytes * k + kItemX, 60);
+    sh(kList + kItemBytes * k + kItemY, 40 + 40 * k);
+    sh(kList + kItemBytes * k + kItemW, 500);
+    sh(kList + kItemBytes * k + kItemH, 30);
+  }
+  const int page = int(state.range(0));
+  sw(kPageId, page == 0 ? 8 : page == 1 ? 9 : 49);
+  sw(kPointerCurrent, 0);
+  if (page == 1) {
+    sw(kPointerItems, kList);
+    sw(kPointerItemCount, 9);
+    for (int i = 0; i < 256; ++i) fe_note_string("1:02:345", 450, 2 * i, 520, 2 * i + 10, 10, 0);
+    fe_frame_done();
+  }
+  std::vector<FeOp> ops;
+  if (page == 2) {
+    // A dirty car seen, then clean: the wash's show starts.
+    const uint32_t dirt = home_kit::kCareer + 428 + kGarageDirtLevel;
+    sh(dirt, 900);
+    FeCanvas first(ops, 1920, 1080);
+    ta_screen_build(first);
+    sh(dirt, 0);
+  }
+  size_t items = 0;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    ta_screen_build(c);
+    ta_rail_flush(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  if (page == 1) fe_frame_done();
+  ta_screens_reset();
+}
+BENCHMARK(BM_TaScreenBuild)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_TitleScreenReading(benchmark::State& state) {
   config_reset_for_tests();

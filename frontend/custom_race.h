@@ -48,5 +48,10 @@ void custom_race_vblank();
 // The course's name in capitals while a custom race runs, else null; one
 // static text that each call overwrites.
 const char* custom_race_title();
+// The stem of the custom race's course while it runs in the race
+// executable, else null.
+const char* custom_race_course();
+// After every fetch of the race executable's hand-over record.
+void custom_race_save_loaded();
 // The car and laps line of the custom race's loading card; empty when idle.
 std::string custom_race_subtitle();

@@ -11,4 +11,6 @@ bool custom_race_starting() { return false; }
 bool custom_race_active() { return false; }
 void custom_race_vblank() {}
 const char* custom_race_title() { return nullptr; }
+const char* custom_race_course() { return nullptr; }
+void custom_race_save_loaded() {}
 std::string custom_race_subtitle() { return ""; }

@@ -2,5 +2,4 @@
 // an executable switch resets.
 #include "frontend/exec_state.h"
 
-void arcade_courses_exec() {}
 void custom_race_exec(const char*) {}

@@ -62,16 +62,6 @@ void FeCanvas::layer() {
   }
 }
 
-UiItem& FeCanvas::slot(int k) {
-  const size_t n = ops->size();
-  if (n < 3 || (*ops)[n - 1].kind != FeOp::kItems || (*ops)[n - 2].kind != FeOp::kItems ||
-      (*ops)[n - 3].kind != FeOp::kItems)
-    layer();
-  std::vector<UiItem>& items = (*ops)[ops->size() - 3 + size_t(k)].items;
-  items.emplace_back();
-  return items.back();
-}
-
 void FeCanvas::op(FeOp&& o) {
   ops->push_back(std::move(o));
   layer();
@@ -93,17 +83,6 @@ void FeCanvas::rect(float x0, float y0, float x1, float y1, uint32_t colour, uin
 void FeCanvas::rrect(float x0, float y0, float x1, float y1, float radius, uint32_t colour,
                      uint32_t colour2) {
   slot(0) = shape_item(UiItem::kRoundRect, x0, y0, x1, y1, radius, colour, colour2);
-}
-
-void FeCanvas::quad(float xa, float ya, float xb, float yb, float xc, float yc, float xd, float yd,
-                    uint32_t colour, uint32_t colour2, float feather) {
-  // Filled in place: a canvas picture can hold thousands of quads.
-  UiItem& it = slot(0);
-  it.kind = UiItem::kQuad;
-  it.colour = colour, it.colour2 = colour2;
-  it.mode = -1;
-  it.outline = feather;
-  it.points = {xa, ya, xb, yb, xc, yc, xd, yd};
 }
 
 void FeCanvas::slant(float x0, float y0, float x1, float y1, float offset, uint32_t colour,

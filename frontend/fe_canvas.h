@@ -98,6 +98,26 @@ struct FeCanvas {
   void op(FeOp&& o);
 };
 
+// In the header: a canvas picture can hold thousands of items.
+inline UiItem& FeCanvas::slot(int k) {
+  const size_t n = ops->size();
+  if (n < 3 || (*ops)[n - 1].kind != FeOp::kItems || (*ops)[n - 2].kind != FeOp::kItems ||
+      (*ops)[n - 3].kind != FeOp::kItems)
+    layer();
+  std::vector<UiItem>& items = (*ops)[ops->size() - 3 + size_t(k)].items;
+  return items.emplace_back();
+}
+
+inline void FeCanvas::quad(float xa, float ya, float xb, float yb, float xc, float yc, float xd,
+                           float yd, uint32_t colour, uint32_t colour2, float feather) {
+  UiItem& it = slot(0);  // filled in place
+  it.kind = UiItem::kQuad;
+  it.colour = colour, it.colour2 = colour2;
+  it.mode = -1;
+  it.outline = feather;
+  it.points = {xa, ya, xb, yb, xc, yc, xd, yd};
+}
+
 // Lines of `text` that fit `width` pixels at `size` in the second face,
 // broken at blanks; a word wider than the width stands alone.
 std::vector<std::string> wrap(const std::string& text, float size, float width);

@@ -5,7 +5,7 @@
 // that tells the GPU the game's showroom car is behind the redrawn screen.
 #include "frontend/career_pages.h"
 #include "frontend/fe_screen.h"
-#include "frontend/ta_race_frame.h"
+#include "frontend/ta_race.h"
 #include "frontend/ta_screens.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "runtime/guest.h"

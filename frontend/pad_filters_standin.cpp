@@ -7,4 +7,3 @@ bool custom_race_pad(uint16_t& buttons) {
 }
 bool options_pages_pad(uint8_t&, uint8_t&) { return false; }
 bool ta_garage_pad(uint8_t&, uint8_t&) { return false; }
-bool ta_collection_pad(uint8_t&, uint8_t&) { return false; }

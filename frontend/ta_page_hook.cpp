@@ -5,7 +5,7 @@
 #include "frontend/career_pages.h"
 #include "frontend/ta_dealer_frame.h"
 #include "frontend/ta_garage_frame.h"
-#include "frontend/ta_race_frame.h"
+#include "frontend/ta_race.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/garage_car.h"

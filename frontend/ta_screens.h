@@ -12,6 +12,8 @@
 #include "render/ui_item.h"
 
 #include "frontend/fe_canvas.h"
+#include "frontend/ta_dealer.h"
+#include "frontend/ta_race.h"
 
 struct CPU;
 
@@ -60,8 +62,6 @@ bool ta_wash_take_skip();
 void ta_garage_vblank();
 // A test drive from the garage is under way.
 bool ta_testdrive_active();
-// The dealer page shown is a tuning-shop page.
-bool ta_dealer_parts_shop();
 
 // The builders of the career screens and pages, by the screen they draw.
 void ta_screen_build(FeCanvas& c);
@@ -80,15 +80,10 @@ void ta_prerace_build(FeCanvas& c);
 // Draws and clears the pending page caption, once a built frame.
 void ta_rail_flush(FeCanvas& c);
 
-// D-pad navigation of the HD dealer pages and of the race home page
-// (direction 0 up, 1 right, 2 down, 3 left): the selectable item to move
-// to, or -1 when the page does not navigate that way and the game moves the
-// pointer itself.
+// D-pad navigation of the HD dealer pages (direction 0 up, 1 right, 2 down,
+// 3 left): the selectable item to move to, or -1 when the page does not
+// navigate that way and the game moves the pointer itself.
 int ta_dealer_nav(int direction);
-int ta_race_nav(int direction);
-// The current dealer page, or race page, shows a car.
-bool ta_dealer_showroom();
-bool ta_race_showroom();
 // Queues menu sound effect n for the next ta_garage_cpu.
 void ta_menu_se(int n);
 // Plays the queued menu sound while the career executable is resident, then

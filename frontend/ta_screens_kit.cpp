@@ -111,8 +111,6 @@ void wash_icon(FeCanvas& c, float x, float y, float u, uint32_t colour) {
   }
 }
 
-// One channel: clamped to 0 ... 255 and truncated (NaN as 0).
-uint32_t channel(double v) { return v > 0 ? (v < 255 ? uint32_t(v) : 255u) : 0u; }
 
 // --- Page chrome ---
 
@@ -231,24 +229,14 @@ MetalLight metal_light(float t_in) {
   const double t = std::isnan(t_in) ? 0.0 : std::clamp(double(t_in), -1.0, 1.0);
   const double f = std::max(0.0, -0.5 * t + 0.866 * std::sqrt(std::max(0.0, 1 - t * t)));
   const double h = (t - 0.28) / 0.16;
-  const double dip = std::exp(-h * h), rim = std::pow(std::max(t, 0.0), 5);
+  // The powers are the dearest part of a colour; where their result is
+  // known (0 facing left, a highlight below the cut) they are not taken.
+  const double dip = std::exp(-h * h), rim = t > 0 ? std::pow(t, 5) : 0.0;
   // A highlight this faint adds under 1e-9 to a channel; left as it is, its
-  // subnormal products would cost more than the whole colour.
-  const double highlight = std::pow(f, 28);
+  // subnormal products would cost more than the whole colour. 0.37^28 is
+  // below the cut, so no lesser f needs the power.
+  const double highlight = f < 0.37 ? 0.0 : std::pow(f, 28);
   return {std::clamp(0.92 * f * f + 0.08 - 0.42 * dip + 0.38 * rim, 0.0, 1.0), highlight < 1e-12 ? 0.0 : highlight};
-}
-
-uint32_t metal_mix(int kind, const MetalLight& light, float shade, int alpha, float lum) {
-  const MetalShades& m = kMetal[std::clamp(kind, 0, 4)];
-  const double k = kind == 0 ? 0.3 : 0.92;
-  const double w = (1 - 0.28 * double(shade)) * light.diffuse * double(lum);
-  uint32_t rgb[3];
-  for (int i = 0; i < 3; ++i) {
-    double v = double(m.dark[i]) + double(m.light[i] - m.dark[i]) * w;
-    v += (255 - v) * light.highlight * k;
-    rgb[i] = channel(v);
-  }
-  return uint32_t(std::clamp(alpha, 0, 255)) << 24 | rgb[2] << 16 | rgb[1] << 8 | rgb[0];
 }
 
 uint32_t metal_col(int kind, float t, float shade, int alpha, float lum) {

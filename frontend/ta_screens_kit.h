@@ -8,6 +8,7 @@
 // The kit's own functions take output pixels; the chrome places its parts in
 // reference units times the canvas scale.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -32,7 +33,7 @@ struct MetalLight {
   double diffuse, highlight;
 };
 MetalLight metal_light(float t);
-uint32_t metal_mix(int kind, const MetalLight& light, float shade, int alpha, float lum);
+inline uint32_t metal_mix(int kind, const MetalLight& light, float shade, int alpha, float lum);
 // A round dial of radius r, the needle at `value` (0 the start of the scale,
 // 1 its end; not clamped; no needle for NaN), `label` under the hub.
 void gauge(FeCanvas& c, float x, float y, float r, const char* label, float value, bool active);
@@ -49,6 +50,20 @@ struct MetalShades {
   float dark[3], light[3];
 };
 extern const MetalShades kMetal[5];
+
+// In the header: the trophy mixes thousands of colours a frame.
+inline uint32_t metal_mix(int kind, const MetalLight& light, float shade, int alpha, float lum) {
+  const MetalShades& m = kMetal[std::clamp(kind, 0, 4)];
+  const double k = kind == 0 ? 0.3 : 0.92;
+  const double w = (1 - 0.28 * double(shade)) * light.diffuse * double(lum);
+  uint32_t rgb[3];
+  for (int i = 0; i < 3; ++i) {
+    double v = double(m.dark[i]) + double(m.light[i] - m.dark[i]) * w;
+    v += (255 - v) * light.highlight * k;
+    rgb[i] = uint32_t(std::min(v > 0 ? v : 0.0, 255.0));  // to 0 ... 255, truncated; NaN 0
+  }
+  return uint32_t(std::clamp(alpha, 0, 255)) << 24 | rgb[2] << 16 | rgb[1] << 8 | rgb[0];
+}
 
 // One licence class: its names, description, the eight tests and its letter.
 struct Licence {

@@ -1,16 +1,14 @@
 // Least stand-in of the career HD screens' pages until their builders land:
-// no pre-race screen is up, the builders draw nothing, no page navigates the
-// d-pad or shows a car, and no sound is queued. The capture model and its
+// no pre-race screen is up, the builders draw nothing, no dealer page navigates
+// the d-pad, and no sound is queued. The capture model and its
 // predicates live in ta_screens_state.cpp.
 #include "frontend/ta_screens.h"
 
-// Until the garage and dealer pages land: no test drive, no tuning shop.
+// Until the garage pages land: no test drive.
 void ta_garage_vblank() {}
 bool ta_testdrive_active() { return false; }
-bool ta_dealer_parts_shop() { return false; }
 
 bool ta_prerace_active() { return false; }
-void ta_screen_build(FeCanvas&) {}
 void ta_result_build(FeCanvas&) {}
 void ta_prize_build(FeCanvas&) {}
 void ta_race_prize_build(FeCanvas&) {}
@@ -23,8 +21,5 @@ void ta_files_build(FeCanvas&) {}
 void ta_keyboard_build(FeCanvas&) {}
 void ta_prerace_build(FeCanvas&) {}
 int ta_dealer_nav(int) { return -1; }
-int ta_race_nav(int) { return -1; }
-bool ta_dealer_showroom() { return false; }
-bool ta_race_showroom() { return false; }
 void ta_menu_se(int) {}
 void ta_garage_cpu(CPU*) {}

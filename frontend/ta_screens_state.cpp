@@ -4,9 +4,10 @@
 #include "frontend/ta_screens_state.h"
 
 #include "frontend/fe_canvas.h"
-#include "frontend/ta_dealer_model.h"
-#include "frontend/ta_race_frame.h"
+#include "frontend/ta_dealer.h"
+#include "frontend/ta_race.h"
 #include "frontend/ta_screens.h"
+#include "frontend/ta_screens_pages.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/cpu.h"
@@ -85,6 +86,7 @@ Stamp ta_now() { return frame_number(g_cpu.cycles); }
 bool ta_recent(Stamp s) { return s != kNever && ta_now() - s < kRecentFrames; }
 
 void ta_screens_reset() {
+  ta_wash_page_reset();
   g_page_frame = kNever;
   g_page_id = 0xffffffffu;
   map_last = -1;

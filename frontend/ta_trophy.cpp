@@ -4,6 +4,7 @@
 // the segment counts follow the size and are capped.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_kit.h"
@@ -40,32 +41,45 @@ struct Cup {
 
   uint32_t colour(float n, float k) const { return metal_col(kind, n, 0, alpha, k); }
 
-  // The front half of a band of the lathe between levels ya (radius ra) and
-  // yb (radius rb), one quad a slice, seen from slightly above.
-  void band(const Slices& sl, float ya, float ra, float ka, float yb, float rb, float kb) const {
+  // One level of the lathe seen from slightly above: the corners of its
+  // slices and their colour at brightness factor k. Two bands meeting there
+  // share it, so every corner and colour is worked out once.
+  struct Ring {
+    float x[Slices::kMax + 1], y[Slices::kMax + 1];
+    uint32_t col[Slices::kMax];
+  };
+  void ring(const Slices& sl, float y, float r, float k, Ring& out) const {
+    for (int i = 0; i <= sl.n; ++i)
+      out.x[i] = x - r * sl.cs[i], out.y[i] = y + 0.24f * r * sl.sn[i];
+    for (int i = 0; i < sl.n; ++i) out.col[i] = metal_mix(kind, sl.light[i], 0, alpha, k);
+  }
+  // The front half of the band between two levels, one quad a slice.
+  void strip(const Slices& sl, const Ring& a, const Ring& b) const {
     for (int i = 0; i < sl.n; ++i)
-      c.quad(x - ra * sl.cs[i], ya + 0.24f * ra * sl.sn[i], x - ra * sl.cs[i + 1], ya + 0.24f * ra * sl.sn[i + 1],
-             x - rb * sl.cs[i + 1], yb + 0.24f * rb * sl.sn[i + 1], x - rb * sl.cs[i], yb + 0.24f * rb * sl.sn[i],
-             metal_mix(kind, sl.light[i], 0, alpha, ka), metal_mix(kind, sl.light[i], 0, alpha, kb), 0);
+      c.quad(a.x[i], a.y[i], a.x[i + 1], a.y[i + 1], b.x[i + 1], b.y[i + 1], b.x[i], b.y[i],
+             a.col[i], b.col[i], 0);
+  }
+
+  // The band between levels ya (radius ra) and yb (radius rb).
+  void band(const Slices& sl, float ya, float ra, float ka, float yb, float rb, float kb) const {
+    Ring a, b;
+    ring(sl, ya, ra, ka, a);
+    ring(sl, yb, rb, kb, b);
+    strip(sl, a, b);
   }
 
   // `rings` bands from y0 down to y1, the radius a function of s = 0 ... 1,
-  // each edge's brightness factor 1 - 0.14 s; an edge two bands share is
-  // coloured once.
+  // each level's brightness factor 1 - 0.14 s.
   template <typename Radius>
   void lathe(int rings, const Slices& sl, float y0, float y1, Radius radius) const {
-    uint32_t upper[Slices::kMax], lower[Slices::kMax];
-    float ya = y0, ra = radius(0.0f);
-    for (int i = 0; i < sl.n; ++i) upper[i] = metal_mix(kind, sl.light[i], 0, alpha, 1);
+    Ring levels[2];
+    ring(sl, y0, radius(0.0f), 1, levels[0]);
     for (int j = 0; j < rings; ++j) {
-      const float s = float(j + 1) / float(rings), yb = y0 + s * (y1 - y0), rb = radius(s);
-      for (int i = 0; i < sl.n; ++i) lower[i] = metal_mix(kind, sl.light[i], 0, alpha, 1 - 0.14f * s);
-      for (int i = 0; i < sl.n; ++i)
-        c.quad(x - ra * sl.cs[i], ya + 0.24f * ra * sl.sn[i], x - ra * sl.cs[i + 1], ya + 0.24f * ra * sl.sn[i + 1],
-               x - rb * sl.cs[i + 1], yb + 0.24f * rb * sl.sn[i + 1], x - rb * sl.cs[i], yb + 0.24f * rb * sl.sn[i],
-               upper[i], lower[i], 0);
-      std::copy(lower, lower + sl.n, upper);
-      ya = yb, ra = rb;
+      const float s = float(j + 1) / float(rings);
+      const Ring& upper = levels[j & 1];
+      Ring& lower = levels[(j + 1) & 1];
+      ring(sl, y0 + s * (y1 - y0), radius(s), 1 - 0.14f * s, lower);
+      strip(sl, upper, lower);
     }
   }
 
@@ -155,5 +169,6 @@ void ta_trophy_items(std::vector<UiItem>& out, int kind, float x, float y, float
   hd_trophy(scratch, kind, x, y, size, 255);
   for (FeOp& o : ops)
     if (o.kind == FeOp::kItems)
-      for (UiItem& it : o.items) out.push_back(std::move(it));
+      out.insert(out.end(), std::make_move_iterator(o.items.begin()),
+                 std::make_move_iterator(o.items.end()));
 }

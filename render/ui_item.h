@@ -1,11 +1,109 @@
 // One vector element of an overlay, in output pixels (origin top left, y
 // down), as every overlay builder hands it to the overlay drawer.
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+// The x, y pairs of an item. Up to four points (a quad's corners, a short
+// line) live in the item itself: a front-end picture can hold thousands of
+// quads, and a heap block for each costs more than building the quad.
+class UiPoints {
+ public:
+  using value_type = float;
+  using iterator = float*;
+  using const_iterator = const float*;
+
+  UiPoints() {}  // the room in the item is left unwritten until it is used
+  UiPoints(std::initializer_list<float> v) { assign(v.begin(), v.size()); }
+  UiPoints(const std::vector<float>& v) { assign(v.data(), v.size()); }
+  UiPoints(const UiPoints& o) { assign(o.data(), o.n_); }
+  UiPoints(UiPoints&& o) noexcept { take(o); }
+  UiPoints& operator=(const UiPoints& o) {
+    if (this != &o) assign(o.data(), o.n_);
+    return *this;
+  }
+  UiPoints& operator=(std::initializer_list<float> v) {
+    assign(v.begin(), v.size());
+    return *this;
+  }
+  UiPoints& operator=(UiPoints&& o) noexcept {
+    if (this != &o) release(), take(o);
+    return *this;
+  }
+  ~UiPoints() { release(); }
+
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  float* data() { return on_heap() ? heap_ : local_; }
+  const float* data() const { return on_heap() ? heap_ : local_; }
+  float& operator[](size_t i) { return data()[i]; }
+  float operator[](size_t i) const { return data()[i]; }
+  float* begin() { return data(); }
+  float* end() { return data() + n_; }
+  const float* begin() const { return data(); }
+  const float* end() const { return data() + n_; }
+
+  void clear() { n_ = 0; }
+  void push_back(float v) {
+    if (n_ == cap_) grow(size_t(cap_) * 2);
+    data()[n_++] = v;
+  }
+  // New values are 0.
+  void resize(size_t n) {
+    grow(n);
+    if (n > n_) std::fill(data() + n_, data() + n, 0.0f);
+    n_ = uint32_t(n);
+  }
+
+  friend bool operator==(const UiPoints& a, const UiPoints& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  static constexpr uint32_t kLocal = 8;
+
+  bool on_heap() const { return cap_ > kLocal; }
+  // Room for at least n values, keeping the ones held.
+  void grow(size_t n) {
+    if (n <= cap_) return;
+    float* p = new float[n];
+    std::copy(data(), data() + n_, p);
+    if (on_heap()) delete[] heap_;
+    heap_ = p;
+    cap_ = uint32_t(n);
+  }
+  void assign(const float* p, size_t n) {
+    n_ = 0;
+    grow(n);
+    std::copy(p, p + n, data());
+    n_ = uint32_t(n);
+  }
+  void take(UiPoints& o) {
+    n_ = o.n_, cap_ = o.cap_;
+    if (o.on_heap())
+      heap_ = o.heap_;
+    else
+      std::copy(o.local_, o.local_ + o.n_, local_);
+    o.n_ = 0, o.cap_ = kLocal;
+  }
+  void release() {
+    if (on_heap()) delete[] heap_;
+    n_ = 0, cap_ = kLocal;
+  }
+
+  uint32_t n_ = 0, cap_ = kLocal;  // cap_ above kLocal: the values are at heap_
+  union {
+    float local_[kLocal];
+    float* heap_;
+  };
+};
+
 struct UiItem {
+  UiItem() {}  // provided, so that a new item is not zeroed whole before its fields are set
   enum Kind : uint8_t {
     kGradientRect = 0,  // (x0, y0)-(x1, y1), colour at the top, colour2 at the bottom
     kRoundRect = 1,     // corners as 0, corner radius `size`, vertical gradient
@@ -25,7 +123,7 @@ struct UiItem {
   float outline = 0;
   uint32_t outline_colour = 0xFF000000u;
   std::string text;
-  std::vector<float> points;  // x, y pairs
+  UiPoints points;  // x, y pairs
 };
 
 // The in-game overlay of this frame (panels, toasts, the save notice).

@@ -6,6 +6,9 @@ bool starting = false, active = false;
 int vblanks = 0;
 std::string title, subtitle;
 bool titled = false;
+std::string course;
+bool coursed = false;
+int saves_loaded = 0;
 }  // namespace
 
 // The mode's state as the stand-in has it; tests set it directly.
@@ -28,3 +31,12 @@ void custom_race_fake_texts(const char* course, const std::string& line) {
   title = course ? course : "";
   subtitle = line;
 }
+
+const char* custom_race_course() { return coursed ? course.c_str() : nullptr; }
+void custom_race_save_loaded() { saves_loaded += 1; }
+
+void custom_race_fake_course(const char* stem) {
+  coursed = stem != nullptr;
+  course = stem ? stem : "";
+}
+int custom_race_fake_saves_loaded() { return saves_loaded; }

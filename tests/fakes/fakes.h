@@ -22,14 +22,6 @@ struct CareerTextSeen {
 const std::vector<CareerTextSeen>& career_text_fake_seen();
 void career_text_fake_reset();
 
-// The extra arcade courses: no extra course; the current course's long
-// name and whether the course raced has no map, as answered ("" and false at
-// start, as the stand-in's).
-void ta_course_name_fake_answer(const std::string& name);
-void arcade_courses_fake_without_map(bool none);
-// The file stem every course menu position answers (empty at first).
-void arcade_courses_fake_file(const std::string& stem);
-
 // The HD settings pages: whether a page is shown (false at start), the list
 // its drawing adds and the rows it adds to the options screen's captured
 // strings (none at start).
@@ -38,15 +30,20 @@ void options_pages_fake(bool shown, const std::vector<FeOp>& page, const std::ve
 // The career HD screens' pages: what ta_prerace_active answers (false at
 // start).
 void ta_screens_fake_prerace(bool up);
-// What the career page builder (screen 12) adds to its canvas's list.
-void ta_screens_fake_build(const std::vector<FeOp>& ops);
-// What the dealer and race pages' d-pad navigation answer for directions 0
-// to 3 (up, right, down, left), and their showroom tests; -1 and false at
-// start and after a reset.
-void ta_screens_fake_nav(const int (&dealer)[4], const int (&race)[4]);
-void ta_screens_fake_showroom(bool dealer, bool race);
+// Whether the dealer pages' and the race pages' builders claim the redrawn
+// career page (false at start), and what they then add to the canvas's list.
+void ta_dealer_build_fake(bool claims, const std::vector<FeOp>& ops = {});
+void ta_race_build_fake(bool claims, const std::vector<FeOp>& ops = {});
+// The builders asked ("dealer", "race"), in order, since the log was cleared.
+inline std::vector<std::string>& ta_page_builders_fake_log() {
+  static std::vector<std::string> log;
+  return log;
+}
+// What the dealer pages' d-pad navigation answers for directions 0 to 3
+// (up, right, down, left); -1 at start and after a reset.
+void ta_screens_fake_nav(const int (&dealer)[4]);
 // The navigation, sound and garage calls since the last reset, in order:
-// "dealer_nav d", "race_nav d", "menu_se n", "garage_cpu".
+// "dealer_nav d", "menu_se n", "garage_cpu".
 const std::vector<std::string>& ta_screens_fake_calls();
 void ta_screens_fake_reset();
 
@@ -56,6 +53,10 @@ void custom_race_fake_state(bool starting, bool active);
 int custom_race_fake_vblanks();
 // What custom_race_title (null: none) and custom_race_subtitle answer.
 void custom_race_fake_texts(const char* course, const std::string& line);
+// What custom_race_course answers (null: no custom race); how often
+// custom_race_save_loaded was called.
+void custom_race_fake_course(const char* stem);
+int custom_race_fake_saves_loaded();
 
 // The custom race panel: whether it is open (false at start) and the list its
 // frame build adds (empty: it answers false).
@@ -89,8 +90,3 @@ inline std::vector<std::string>& career_frame_fake_log() {
   return log;
 }
 
-// The dealer and race pages' answers to the career screens: whether they
-// claim the current page, the licence a notice asks for (-1 none) and the
-// map's save button (-1 none), as their stand-ins answer until steered.
-void ta_dealer_page_fake_answer(bool claimed);
-void ta_race_frame_fake_answer(bool race_page, int licence_needed, int save_button);

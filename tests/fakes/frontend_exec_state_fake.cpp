@@ -6,7 +6,6 @@ namespace {
 std::vector<ExecResetEntry> entered;
 }  // namespace
 
-void arcade_courses_exec() { entered.push_back({"arcade_courses_exec", ta_track_last_vblank()}); }
 void custom_race_exec(const char* resident) {
   entered.push_back({std::string("custom_race_exec ") + resident, ta_track_last_vblank()});
 }

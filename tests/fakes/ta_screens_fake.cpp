@@ -3,11 +3,9 @@
 
 namespace {
 bool prerace = false;
-std::vector<FeOp> page_ops;
 }  // namespace
 
 bool ta_prerace_active() { return prerace; }
-void ta_screen_build(FeCanvas& c) { c.ops->insert(c.ops->end(), page_ops.begin(), page_ops.end()); }
 void ta_result_build(FeCanvas&) {}
 void ta_prize_build(FeCanvas&) {}
 void ta_race_prize_build(FeCanvas&) {}
@@ -20,17 +18,14 @@ void ta_files_build(FeCanvas&) {}
 void ta_keyboard_build(FeCanvas&) {}
 void ta_prerace_build(FeCanvas&) {}
 
-// As the stand-in: no test drive, no tuning shop.
+// As the stand-in: no test drive.
 void ta_garage_vblank() {}
 bool ta_testdrive_active() { return false; }
-bool ta_dealer_parts_shop() { return false; }
 
 void ta_screens_fake_prerace(bool up) { prerace = up; }
-void ta_screens_fake_build(const std::vector<FeOp>& ops) { page_ops = ops; }
 
 namespace {
-int dealer_nav[4] = {-1, -1, -1, -1}, race_nav[4] = {-1, -1, -1, -1};
-bool dealer_showroom = false, race_showroom = false;
+int dealer_nav[4] = {-1, -1, -1, -1};
 std::vector<std::string> calls;
 
 int nav(const int (&answers)[4], const char* name, int direction) {
@@ -40,19 +35,14 @@ int nav(const int (&answers)[4], const char* name, int direction) {
 }  // namespace
 
 int ta_dealer_nav(int direction) { return nav(dealer_nav, "dealer_nav", direction); }
-int ta_race_nav(int direction) { return nav(race_nav, "race_nav", direction); }
-bool ta_dealer_showroom() { return dealer_showroom; }
-bool ta_race_showroom() { return race_showroom; }
 void ta_menu_se(int n) { calls.push_back("menu_se " + std::to_string(n)); }
 void ta_garage_cpu(CPU*) { calls.push_back("garage_cpu"); }
 
-void ta_screens_fake_nav(const int (&dealer)[4], const int (&race)[4]) {
-  for (int d = 0; d < 4; ++d) dealer_nav[d] = dealer[d], race_nav[d] = race[d];
+void ta_screens_fake_nav(const int (&dealer)[4]) {
+  for (int d = 0; d < 4; ++d) dealer_nav[d] = dealer[d];
 }
-void ta_screens_fake_showroom(bool dealer, bool race) { dealer_showroom = dealer, race_showroom = race; }
 const std::vector<std::string>& ta_screens_fake_calls() { return calls; }
 void ta_screens_fake_reset() {
-  ta_screens_fake_nav({-1, -1, -1, -1}, {-1, -1, -1, -1});
-  ta_screens_fake_showroom(false, false);
+  ta_screens_fake_nav({-1, -1, -1, -1});
   calls.clear();
 }

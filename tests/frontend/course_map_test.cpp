@@ -224,7 +224,7 @@ TEST_F(CourseMapTest, FitsTheWiderExtentWithItsMarginCentred) {
     SCOPED_TRACE(d.name);
     const std::vector<UiItem> got = draw(d.name, 0, true, nullptr, 100, 0, 300, 1000);
     float lx = 1e9f, hx = -1e9f, ly = 1e9f, hy = -1e9f;
-    const std::vector<float>& pts = got.at(0).points;
+    const UiPoints& pts = got.at(0).points;
     for (size_t i = 0; i < pts.size(); i += 2)
       lx = std::min(lx, pts[i]), hx = std::max(hx, pts[i]), ly = std::min(ly, pts[i + 1]), hy = std::max(hy, pts[i + 1]);
     EXPECT_NEAR(hx - lx, 148, 0.01);
@@ -236,7 +236,7 @@ TEST_F(CourseMapTest, FitsTheWiderExtentWithItsMarginCentred) {
   ops.clear();
   FeCanvas fc(ops, 1280, 720);
   ASSERT_TRUE(fe_course_map(fc, "speed", 0, 0, 400, 2000, false));
-  const std::vector<float>& pts = ops[0].items[0].points;
+  const UiPoints& pts = ops[0].items[0].points;
   float lx = 1e9f, hx = -1e9f;
   for (size_t i = 0; i < pts.size(); i += 2) lx = std::min(lx, pts[i]), hx = std::max(hx, pts[i]);
   EXPECT_NEAR(hx - lx, 400 - 2 * 26 * 2.0f / 3, 0.01);

@@ -103,7 +103,7 @@ TEST_F(BuildTest, TheKeepCopiesLayersAndPicturesOfTheLastCareerPage) {
   ASSERT_EQ(fe_screen(), 25);
   EXPECT_FALSE(build(ops));
   forget_screens();
-  ta_screens_fake_build(every_kind());
+  ta_dealer_build_fake(true, every_kind());
   show_screen(12);
   ASSERT_TRUE(build(ops));
   EXPECT_EQ(named(ops), "items,image,picture,sprites,video");

@@ -14,6 +14,7 @@
 #include "tests/fakes/fakes.h"
 #include "tests/frontend/fe_kit.h"
 #include "tests/frontend/resident_kit.h"
+#include "tests/kit/course_names_kit.h"
 
 namespace {
 
@@ -46,12 +47,12 @@ class CourseScreenTest : public CanvasTest {
   void SetUp() override {
     CanvasTest::SetUp();
     forget_screens();
-    arcade_courses_fake_file("");
+    plant_course_stems("");
     sb(kChoiceMaker, 0), sb(kChoiceCar, 1), sb(kDifficulty, 1), sb(kArcadeMode, 0);
     g_cpu.cycles = 1000 * kFrameCycles;
   }
   void TearDown() override {
-    arcade_courses_fake_file("");
+    plant_course_stems("");
     game_frame({});
     CanvasTest::TearDown();
   }
@@ -285,7 +286,7 @@ TEST_F(CourseScreenTest, TheLayoutIsTheMapOrTheGamesOwn) {
   ASSERT_NE(video, nullptr);
   EXPECT_EQ(video->name, "");
   // With a stem that has an outline, the map and no game map; the video named after it.
-  arcade_courses_fake_file("arcade_mini");
+  plant_course_stems("arcade_mini");
   build(60001);
   map = video = nullptr;
   int strokes = 0;

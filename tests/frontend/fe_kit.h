@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,30 @@ inline void expect_items(const std::vector<UiItem>& got, const std::vector<UiIte
                          const std::string& where) {
   ASSERT_EQ(got.size(), want.size()) << where;
   for (size_t i = 0; i < got.size(); ++i) expect_item(got[i], want[i], where + " item " + std::to_string(i));
+}
+
+// Every item of the list's item layers, in drawing order.
+inline std::vector<UiItem> items_of(const std::vector<FeOp>& ops) {
+  std::vector<UiItem> out;
+  for (const FeOp& o : ops)
+    if (o.kind == FeOp::kItems) out.insert(out.end(), o.items.begin(), o.items.end());
+  return out;
+}
+// The first text item reading `s`, or null.
+inline const UiItem* find_text(const std::vector<UiItem>& items, const std::string& s) {
+  for (const UiItem& it : items)
+    if (it.kind == UiItem::kText && it.text == s) return &it;
+  return nullptr;
+}
+// No position, size or corner of any item is infinite or NaN.
+inline bool all_finite(const std::vector<UiItem>& items) {
+  for (const UiItem& it : items) {
+    for (float v : {it.x0, it.y0, it.x1, it.y1, it.size, it.shadow, it.outline})
+      if (!std::isfinite(v)) return false;
+    for (float v : it.points)
+      if (!std::isfinite(v)) return false;
+  }
+  return true;
 }
 
 // Canvases start at a frame of the test's choice with the settings' defaults.

@@ -1,12 +1,15 @@
 // Whether the GPU is told that the game's 3D showroom car is behind the
 // redrawn screen: on the arcade car screen and the custom race panel, and on
-// a career page when its dealer or race page shows a car.
+// a career page when its dealer or race page shows a car (the dealer pages'
+// model reads the planted page).
 #include <gtest/gtest.h>
 
 #include "frontend/fe_screen.h"
+#include "frontend/ta_race_pages.h"
 #include "tests/fakes/fakes.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
+#include "tests/kit/ta_page_kit.h"
 
 namespace {
 
@@ -16,6 +19,7 @@ class FeShowroomTest : public GuestTest {
     GuestTest::SetUp();
     fe_kit::forget_screens();
     ta_screens_fake_reset();
+    ta_race::reset();
   }
   void TearDown() override {
     fe_kit::forget_screens();
@@ -35,7 +39,10 @@ TEST_F(FeShowroomTest, TheShowroomScreensAreTheCarScreenThePanelAndCarPages) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "screen " << c.screen << ", dealer " << c.dealer << ", race " << c.race);
     fe_kit::forget_screens();
-    ta_screens_fake_showroom(c.dealer, c.race);
+    // A car's information page of a maker's dealer, a garage car's page, or
+    // a maker's page, which shows none.
+    ta_page_test::plant_page(c.dealer ? "NISSAN-NEW-INFO.HTM" : c.race ? "GARAGE-CAR.HTM" : "NISSAN.HTM",
+                             {"CARINFO_BUY", "EXIT", "MAP", "RACE", "HOME", "SPARE"});
     if (c.screen == 6) {
       custom_race_panel_fake(true, {});
       fe_kit::next_frame();

@@ -8,6 +8,8 @@
 
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_dealer_model.h"
+#include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
@@ -70,8 +72,11 @@ inline void show_screen(int id) {
 inline void forget_screens() {
   make_resident("", nullptr);
   ta_screens_reset();
+  ta_dealer::reset();
+  ta_race::reset();
   ta_screens_fake_prerace(false);
-  ta_screens_fake_build({});
+  ta_dealer_build_fake(false);
+  ta_race_build_fake(false);
   custom_race_fake_state(false, false);
   custom_race_fake_texts(nullptr, "");
   custom_race_panel_fake(false, {});

@@ -8,6 +8,8 @@
 #include "frontend/new_car_hook.h"
 #include "frontend/race_entry_hooks.h"
 #include "frontend/result_hooks.h"
+#include "frontend/ta_dealer_model.h"
+#include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/garage_car.h"
@@ -20,7 +22,9 @@
 #include "runtime/mem.h"
 #include "runtime/sched.h"
 #include "tests/fakes/fakes.h"
+#include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
+#include "tests/kit/ta_page_kit.h"
 
 #include <string>
 #include <vector>
@@ -43,8 +47,8 @@ class TaScreensTest : public GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     ta_screens_reset();
-    ta_dealer_page_fake_answer(false);
-    ta_race_frame_fake_answer(false, -1, -1);
+    ta_dealer::reset();
+    ta_race::reset();
     career_frame_fake_log().clear();
     bodies = 0;
     at(1000);
@@ -172,14 +176,23 @@ TEST_F(TaScreensTest, TheRedrawnPagesAndTheNotices) {
     sh(kPagePrevious, notice);
     EXPECT_EQ(ta_screen_redrawn(658), up) << notice;
   }
-  sh(kPagePrevious, 12);
-  ta_race_frame_fake_answer(false, 0, -1);
+  // A notice the race pages know to ask for a licence (the first cup's, B).
+  sh(kPagePrevious, 14);
   EXPECT_TRUE(ta_screen_redrawn(658));
-  ta_race_frame_fake_answer(true, -1, -1);
-  EXPECT_TRUE(ta_screen_redrawn(1));
-  ta_race_frame_fake_answer(false, -1, -1);
-  ta_dealer_page_fake_answer(true);
+  // A maker's dealer page, whatever the page id; read afresh the next frame.
+  ta_page_test::plant_page("NISSAN.HTM", {"NISSAN-NEW.HTM", "EXIT", "MAP", "RACE", "HOME", "SPARE"});
+  EXPECT_FALSE(ta_screen_redrawn(300));
+  at(1001);
   EXPECT_TRUE(ta_screen_redrawn(300));
+  // A race page, MY HOME, while tamenu is resident, whatever the page id.
+  fe_kit::make_resident("tamenu", tamenu_sig);
+  ta_page_test::plant_home();
+  at(1002);
+  EXPECT_TRUE(ta_screen_redrawn(1));
+  EXPECT_FALSE(ta_dealer_page());
+  fe_kit::make_resident("", nullptr);
+  at(1003);
+  EXPECT_FALSE(ta_screen_redrawn(1));  // no page of tamenu's without tamenu
 }
 
 TEST_F(TaScreensTest, TheBlankRemembersOnlyFullLicenceListsAndTheirFirstEightItems) {
@@ -228,9 +241,16 @@ TEST_F(TaScreensTest, APointerPastTheItemsOrOffRamMovesNothing) {
 
 TEST_F(TaScreensTest, TheStepRunsTheBodyThenTheThreePagesShares) {
   page(12, 0, 0);
+  // The TA LEAGUE list entered: the race pages' share puts the cursor on
+  // the Sunday cup's entry, item 3.
+  fe_kit::make_resident("tamenu", tamenu_sig);
+  ta_page_test::plant_page("TAF-TA.HTM", {"TAF.HTM", "TAF-TA-C.HTM", "TAF-TA-G.HTM", "TAF-TA-S.HTM",
+                                         "TAF-TA-W.HTM", "EXIT", "MAP", "RACE", "HOME"});
   step();
   EXPECT_EQ(bodies, 1);
-  EXPECT_EQ(career_frame_fake_log(), (std::vector<std::string>{"dealer", "race", "garage"}));
+  EXPECT_EQ(career_frame_fake_log(), (std::vector<std::string>{"dealer", "garage"}));
+  EXPECT_EQ(lw(kPointerCurrent), 3u);
+  fe_kit::make_resident("", nullptr);
   EXPECT_EQ(g_page_id, 12u);
   EXPECT_EQ(g_page_frame, 1000u);
 }
@@ -321,7 +341,15 @@ TEST_F(TaScreensTest, TheMapRestoresItsCursorButNeverTheFirstTwoOrTheSaveButton)
   } cases[] = {{5, -1, 8, 5}, {1, -1, 8, 0}, {0, -1, 8, 0}, {5, 5, 8, 0}, {9, -1, 8, 0}};
   for (const auto& c : cases) {
     ta_screens_reset();
-    ta_race_frame_fake_answer(false, -1, c.save);
+    ta_race::reset();
+    // The map's script, its links on the items; the load/save button's link
+    // where the case has one, read while tamenu is resident.
+    fe_kit::make_resident("tamenu", tamenu_sig);
+    ta_page_test::Bytes links;
+    for (int i = 0; i < 16; ++i)
+      ta_page_test::operator+=(links, ta_page_test::rect(uint16_t(10 * i), uint16_t(20 * i), uint16_t(10 * i + 40), uint16_t(20 * i + 16),
+                                  i == c.save ? "LOADSAVE.HTM" : "L" + std::to_string(i)));
+    ta_page_test::plant_script(ta_page_test::script("MAP.HTM", links));
     page(1, c.items, c.remembered);
     steps_at(1000);
     steps_at(1001);  // continuing: remembers the cursor (when below the count)
@@ -332,6 +360,7 @@ TEST_F(TaScreensTest, TheMapRestoresItsCursorButNeverTheFirstTwoOrTheSaveButton)
     EXPECT_EQ(lw(kPointerCurrent), c.want) << c.remembered;
     EXPECT_EQ(g_lic_last, 1);
   }
+  fe_kit::make_resident("", nullptr);
   // More than 16 items: nothing remembered, nothing restored.
   ta_screens_reset();
   page(1, 17, 5);

@@ -1,4 +1,5 @@
 #include "tests/game/car_data_kit.h"
+#include "game/common/cars/car_data.h"
 #include "tests/game/files_kit.h"
 
 namespace car_data_test {
@@ -85,6 +86,16 @@ Bytes build(const std::array<Section, kSections>& sections, Layout* where) {
 }
 
 void put_block(uint32_t block, const Bytes& b) { put_bytes(block, b.data(), b.size()); }
+
+void load_catalogue_block(uint32_t block, const std::array<Section, kSections>& sections, Layout& layout) {
+  put_block(block, build(sections, &layout));
+  const uint32_t t = block + layout.section[kCarSectionCatalogue];
+  const uint32_t pool = block + layout.trailer[kCarSectionCatalogue];
+  sw(t + kCarSectionEnd, pool);
+  for (size_t g = 0; g < layout.groups[kCarSectionCatalogue].size(); ++g)
+    sw(pool + kCarTrailerGroupAt + 4 * uint32_t(g), block + layout.groups[kCarSectionCatalogue][g]);
+  sw(kTamenuCarDataBlock, block);
+}
 
 void plant_car_setting(const std::string& key, const std::string& value) {
   put_str(kTamainCarKey, key);

@@ -56,6 +56,10 @@ Bytes build(const std::array<Section, kSections>& sections, Layout* where = null
 
 // Puts the built bytes at `block`.
 void put_block(uint32_t block, const Bytes& b);
+// Builds the block at `block` as the career executable's load leaves it:
+// the catalogue's text pool and its groups' addresses written, the block's
+// cell naming it.
+void load_catalogue_block(uint32_t block, const std::array<Section, kSections>& sections, Layout& layout);
 
 // tamain's GameDataFile setting of the car data file: key `key` at the
 // executable's key address, the setting strings after it in the file's

@@ -6,12 +6,15 @@
 // two-frame preview clip, streamed from the disc by the run time's drive at
 // mode 0xE8 and decoded by its motion decoder into the two places the card
 // shows; the branch ends with the hand-over computed from the GameDataFile.
-// The disc, the GameDataFile, the executable's tables and the decoder's
-// quantiser tables are synthetic (plausible, not the disc's). Stand-ins: the
+// The disc, the GameDataFile, the executable's tables, the course records
+// and the decoder's quantiser tables are synthetic (plausible, not the
+// disc's). Stand-ins: the
 // front end's sound bank (its files are not part of this disc), the display
 // and the frame engine's GPU side, and two text routines, written and tested
 // on their own, kept out so that the run needs no glyph widths (the spaced
-// width and the front end's small-text stub).
+// width and the big text's glyph run). The screen has a title, so the
+// framework runs its draw handler: the cards draw their names, the labels and
+// the record lines of the test's records, through the real text stubs.
 #include "game/common/engine/handover.h"
 #include "game/common/sdk/mdec/mdec_lib.h"
 #include "game/common/menus/menu_work.h"
@@ -29,6 +32,7 @@
 #include "runtime/mdec.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
+#include "settings/config.h"
 #include "tests/game/movie_clip_kit.h"
 #include "tests/game/movie_kit.h"
 #include "tests/game/taos_cd_kit.h"
@@ -36,8 +40,11 @@
 #include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/disc_fixture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -76,6 +83,20 @@ constexpr uint32_t kCarNamePointers = 0x8004db30;
 // The font sizes' glyph records and kerning-row pointers.
 constexpr uint32_t kTaosGlyphs[4] = {0x80053384, 0x80055804, 0x8005b704, 0x80061004};
 constexpr uint32_t kTaosKerning[4] = {0x80055404, 0x8005b304, 0x80060c04, 0x80066e84};
+
+// The course records (a 40-byte entry a course, slot 1 at +20, slot 0 at
+// +0) and taos's three time texts, found by their shape in its data.
+constexpr uint32_t kRecords = 0x80080e8c, kTimeTexts = 0x80068000;
+struct Slot {
+  const char* holder;
+  uint32_t ms;  // 0: empty
+  uint32_t car;
+};
+// Courses 0-2: slot 1 (shown first, as the total record) and slot 0.
+constexpr Slot kSlots[3][2] = {{{"ANA", 83456, 1}, {"", 0, 0}},
+                               {{"", 0, 0}, {"BOB", 31005, 2}},
+                               {{"CYD", 3725400, 0}, {"DEE", 59999, 3}}};
+const char* const kCarNames[] = {"Kestrel GT", "Vanta R", "Corsa 9", "Mirel S"};
 
 // Where the test puts its tables (free RAM of taos's).
 constexpr uint32_t kNames = 0x801c0000;  // the CD library's names
@@ -141,9 +162,9 @@ Archive picture_archive() {
     } else if (e == 91 || e == 92) {
       p = Bytes(0x400, 0);
       auto text = [&](uint32_t at, const std::string& s) { std::copy(s.begin(), s.end(), p.begin() + at); };
-      text(0x37a, "Best lap");      // 0x80078cba
-      text(0x388, "Best race");     // 0x80078cc8
-      text(0x3b6, "-- none --");    // 0x80078cf6
+      text(0x37a, "TOTAL RECORD");  // 0x80078cba, slot 1's label
+      text(0x388, "FASTEST LAP");   // 0x80078cc8, slot 0's label
+      text(0x3b6, "No Records");    // 0x80078cf6, an empty slot
     } else {
       p = image_block(8, 4, e);
     }
@@ -241,6 +262,8 @@ class CourseRunTaosTest : public TaosMenuRunTest {
     ASSERT_EQ(guest_call(taos_8003a714, {1}).v0, 0u);
     ASSERT_EQ(guest_call(taos_80042c48).v0, 1u);
     ASSERT_TRUE(taos_cd::identify_disc()) << "the disc was not identified";
+    // The format engine's tables, clear of the course cells.
+    plant_taos_format_tables(kTaosFormatFlags + 0x1000, kTaosFormatFlags + 0x1000 + 0x236F0);
   }
 
   void TearDown() override {
@@ -282,7 +305,8 @@ class CourseRunTaosTest : public TaosMenuRunTest {
   void plant_executable_data() {
     plant_menu_framework();
     screen(kArcadeMenu, kRootInput, kEmpty, kEmpty, kEmpty);
-    screen(kCourseScreen, 0x8001ab80, 0x8001b158, 0x8001b344, kEmpty);
+    put_str(kData + 0x300, "Course");
+    screen(kCourseScreen, 0x8001ab80, 0x8001b158, 0x8001b344, kEmpty, kData + 0x300);
 
     // The course list: eight sideways items of 120 x 88, all reachable on
     // the disc (4-7 close by the unlock rule: no progress).
@@ -304,6 +328,17 @@ class CourseRunTaosTest : public TaosMenuRunTest {
     for (uint32_t j = 0; j < 3; ++j) sh(0x8004b7b8 + 2 * j, uint16_t(xs[j])), sh(0x8004b7c0 + 2 * j, uint16_t(ys[j]));
     for (uint32_t m = 0; m < 10; ++m)
       for (uint32_t c = 0; c < 4; ++c) sw(kCarNamePointers + 16 * m + 4 * c, kData + 0x400 + 8 * code_of(m, c));
+    // The time texts: none, under an hour, an hour or more.
+    put_str(kTimeTexts, "--'--\"---");
+    put_str(kTimeTexts + 12, "%d'%02d\"%03d");
+    put_str(kTimeTexts + 28, "%d:%02d'%02d\"%d");
+    for (uint32_t c = 0; c < 3; ++c)
+      for (uint32_t k = 0; k < 2; ++k) {
+        const uint32_t at = kRecords + 40 * c + (k == 0 ? 20 : 0);
+        put_str(at, kSlots[c][k].holder);
+        sw(at + 4, kSlots[c][k].ms);
+        sh(at + 8, kSlots[c][k].car);
+      }
     put_str(kArchiveKey, "CPICS");
     put_str(kCarArchiveName, "/CARS.ARC");
     // A font of no pictures at taos's tables of every size: every glyph
@@ -338,6 +373,8 @@ class CourseRunTaosTest : public TaosMenuRunTest {
       for (uint32_t i = 0; i < 2 * n; ++i) sb(p++, 0x41);
     }
     movie_clip::plant_clip(kData + 0x1C00, kClip, kClipOffset, clip_sectors_);  // the clip table, at +64
+    sw(kGameData + 44, kData + 0x2000);  // the car names
+    put_list8(kData + 0x2000, {kCarNames, kCarNames + 4});
     sw(kGameData + 68, kData + 0x1E00);  // the settings
     put_str(kData + 0x1E00, "CPICS=/COURSE.ARC");
     sb(kData + 0x1E00 + 18, 0);
@@ -359,8 +396,35 @@ class CourseRunTaosTest : public TaosMenuRunTest {
   void frame_started() override {
     if (on_frame) on_frame();
   }
-  void run_course_pick(int mode, bool hd = false);
+  void run_course_pick(int mode, bool hd = false, bool extras = false);
+  // What the game's course cards drew in each frame: their text stubs'
+  // calls and their packets.
+  std::vector<std::string> drawing_;
 };
+
+// One call of a text stub: 1 the big text, 2 the time text.
+struct TextCall {
+  int kind, x, y;
+  std::string text;
+  bool operator==(const TextCall&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const TextCall& t) {
+  return o << t.kind << " (" << t.x << ", " << t.y << ") \"" << t.text << '"';
+}
+
+// A record slot as the HD screen shows it: "No record" for an empty slot
+// (its placeholder), else the time text and, three spaces on, the first
+// small text of the line, the car's name (drawn before the holder's).
+std::string shown_slot(const Slot& s) {
+  if (s.ms == 0) return "No record";
+  const uint32_t ms = s.ms % 1000, sec = s.ms / 1000 % 60, min = s.ms / 60000 % 60, hours = s.ms / 3600000;
+  char t[24];
+  if (hours == 0)
+    std::snprintf(t, sizeof t, "%u'%02u\"%03u", min, sec, ms);
+  else
+    std::snprintf(t, sizeof t, "%u:%02u'%02u\"%u", hours, min, sec, ms / 100);
+  return std::string(t) + "   " + kCarNames[s.car];
+}
 
 // What the HD course screen showed at the start of one frame, built from the
 // frame before's capture.
@@ -370,38 +434,83 @@ struct HdFrame {
   std::string number;     // the title's number
   int lit = -1;           // the mark in the cursor's colours
   size_t notes_1_2 = 0;   // texts the two hooks noted in the frame before
+  std::vector<TextCall> noted;          // those texts
+  std::string name, length, total, lap;  // the title's name and length, the records row's values
 };
 
-// With the front end on: the course screen is chosen while the game's is up
-// and the HD title's number and lit mark follow the game's cursor; in a
-// preservation mode the text hooks note nothing. (This run reaches neither
-// text routine, so the hooks' notes are checked on their own in the front
-// end's tests.)
-void check_hd(int mode, bool hd, const std::vector<HdFrame>& shown) {
+// What the game drew in the frame before each HD frame: the items of the
+// cards in drawing order and the text stubs' calls.
+struct GameFrame {
+  std::vector<uint32_t> cards;
+  std::vector<TextCall> calls;
+};
+
+// With the front end on: the course screen is chosen while the game's is up,
+// the HD title's number and lit mark follow the game's cursor, and the
+// texts it shows are the game's of the frame before: the two hooks note just
+// what the cards drew through the text stubs, the records row shows the
+// first card's two slots, and the name is that card's once 16 frames have
+// passed since the cursor moved. The game draws no length text on its cards,
+// so none shows. In a preservation mode the text hooks note nothing.
+void check_hd(int mode, bool hd, const std::vector<HdFrame>& shown, const std::vector<GameFrame>& drawn) {
   if (!hd && !mode) return;
-  size_t up = 0;
-  std::set<uint32_t> cursors;
+  size_t up = 0, placed = 0, settled = 0, behind = 0;
+  std::set<uint32_t> cursors, named;
+  size_t moved_at = 0;
   for (size_t i = 0; i < shown.size(); ++i) {
     const HdFrame& f = shown[i];
     if (mode) {
       EXPECT_EQ(f.notes_1_2, 0u) << "frame " << i;
       continue;
     }
+    if (i > 0 && f.cursor != shown[i - 1].cursor) moved_at = i;
     if (f.screen != 5) continue;
     ++up;
     cursors.insert(f.cursor);
     EXPECT_EQ(f.number, std::to_string(f.cursor + 1)) << "frame " << i;
     EXPECT_EQ(f.lit, int(f.cursor)) << "frame " << i;
+    EXPECT_EQ(f.length, "") << "frame " << i;
+    const GameFrame& g = drawn[i];
+    if (i == 0 || shown[i - 1].screen != 5 || g.cards.empty()) continue;
+    EXPECT_EQ(f.noted, g.calls) << "frame " << i;
+    // The screen in place: the labels where the records row reads them.
+    if (std::none_of(g.calls.begin(), g.calls.end(),
+                     [](const TextCall& t) { return t.kind == 1 && t.y == 176 && t.text == "TOTAL RECORD"; }))
+      continue;
+    ++placed;
+    const uint32_t c = g.cards[0];
+    ASSERT_LT(c, 3u);
+    EXPECT_EQ(f.total, shown_slot(kSlots[c][0])) << "frame " << i;
+    EXPECT_EQ(f.lap, shown_slot(kSlots[c][1])) << "frame " << i;
+    // The records of this frame's own drawing would differ here.
+    if (i + 1 < drawn.size() && !drawn[i + 1].cards.empty() && drawn[i + 1].cards[0] != c) ++behind;
+    const std::string course = "Course " + std::to_string(f.cursor);
+    if (i - moved_at >= 16) {
+      ++settled, named.insert(c);
+      EXPECT_EQ(f.name, "Course " + std::to_string(c)) << "frame " << i;
+      EXPECT_EQ(c, f.cursor) << "frame " << i;
+    } else {
+      // The name remembered for the course, if any (it lasts the program's life).
+      EXPECT_TRUE(f.name.empty() || f.name == course) << "frame " << i << ": " << f.name;
+    }
   }
   if (mode) return;
   EXPECT_GT(up, 40u) << "the course screen was chosen in too few frames";
   EXPECT_EQ(cursors, (std::set<uint32_t>{0, 1, 2}));  // right, right
+  EXPECT_GT(placed, 30u) << "too few frames showed the cards' records";
+  EXPECT_GT(settled, 16u) << "too few frames showed a settled name";
+  EXPECT_TRUE(named.count(1) && named.count(2)) << "a course the cursor rested on never showed its drawn name";
+  EXPECT_GE(behind, 2u) << "no frame told the frame before's texts from the frame's own";
 }
 
 // The run and its checks, in the preservation mode `mode` (0: the hooks of
-// the HD front end around the course routines, their least stand-ins here).
-void CourseRunTaosTest::run_course_pick(int mode, bool hd) {
+// the HD front end around the course routines), the HD screen's choice
+// checked when `hd`, with the extra arcade courses and every course unlocked
+// when `extras`.
+void CourseRunTaosTest::run_course_pick(int mode, bool hd, bool extras) {
   g_original_game = mode;
+  const uint8_t saved_extras = g_cfg.arcade_extra_courses, saved_unlock = g_cfg.unlock_all;
+  g_cfg.arcade_extra_courses = g_cfg.unlock_all = extras;
   // taos resident as the front end asks the dispatcher, its menu work where the game keeps it.
   std::memcpy(g_ram + 0x11000, taos_sig, 16);
   sw(kCurrentMenuWork, kMW);
@@ -412,6 +521,8 @@ void CourseRunTaosTest::run_course_pick(int mode, bool hd) {
     size_t notes = 0;
     for (const Str& n : fe_text_notes()) notes += n.kind == 1 || n.kind == 2;
     HdFrame f{fe_screen(), lbu(0x8004e2c5), "", -1, notes};
+    for (const Str& n : fe_text_notes())
+      if (n.kind == 1 || n.kind == 2) f.noted.push_back({n.kind, n.x, n.y, n.text});
     if (f.screen == 5) {
       std::vector<FeOp> ops;
       FeCanvas c(ops, 1920, 1080);
@@ -419,6 +530,9 @@ void CourseRunTaosTest::run_course_pick(int mode, bool hd) {
       for (const FeOp& o : ops)
         for (const UiItem& it : o.items) {
           if (it.kind == UiItem::kText && it.size == 44 && it.y0 == 262) f.number = it.text;
+          if (it.kind == UiItem::kText && it.size == 60 && it.y0 == 262) f.name = it.text;
+          if (it.kind == UiItem::kText && it.size == 26 && it.y0 == 334) f.length = it.text;
+          if (it.kind == UiItem::kText && it.size == 28 && it.y0 == 852) (it.x0 < 960 ? f.total : f.lap) = it.text;
           if (it.kind == UiItem::kQuad && it.points.size() == 8 && it.points[1] == 940 && it.colour == 0xff1c70ffu)
             f.lit = int(std::lround((it.points[6] - (960 - (60.0f * float(lbu(0x8004e2c4)) - 10) / 2)) / 60));
         }
@@ -465,17 +579,41 @@ void CourseRunTaosTest::run_course_pick(int mode, bool hd) {
   int live_at = -1, crossed_at = -1;
   bool sliding_in = false;
   size_t decodes_before_cross = 0;
+  // What the cards drew, a frame at a time: their items, the text stubs'
+  // calls, and (for the comparison of the modes) those calls and the cards'
+  // packets as bytes.
+  std::vector<GameFrame> drawn(1);
+  drawing_.assign(1, "");
+  auto text_call = [&](CPU* cpu, int kind) {
+    const TextCall t{kind, int16_t(cpu->a1()), int16_t(cpu->a2()), get_str(cpu->a3())};
+    drawn.back().calls.push_back(t);
+    drawing_.back() += std::to_string(kind) + "," + std::to_string(t.x) + "," + std::to_string(t.y) + ":" + t.text + ";";
+  };
+  StandIn small_text(TA_SLOT(taos_8001f178), [&](CPU* cpu) { text_call(cpu, 1), taos_8001f178(cpu); });
+  StandIn time_text(TA_SLOT(taos_8001e338), [&](CPU* cpu) { text_call(cpu, 2), taos_8001e338(cpu); });
+  StandIn card(TA_SLOT(taos_8001ae8c), [&](CPU* cpu) {
+    drawn.back().cards.push_back(lw(cpu->sp() + 16));
+    const uint32_t p0 = lw(kMenuRunPrimCell);
+    taos_8001ae8c(cpu);
+    const uint32_t p1 = lw(kMenuRunPrimCell);
+    ASSERT_TRUE(p1 >= p0 && p1 - p0 < 0x10000) << std::hex << p0 << " " << p1;
+    const Bytes packets = get_bytes(p0, p1 - p0);
+    drawing_.back().append(packets.begin(), packets.end());
+  });
+
   on_frame = [&]() {
     if (hd || mode) look();
+    drawn.emplace_back();
+    drawing_.emplace_back();
     uint32_t top = lw(kMW + kMenuStack + 4 * lbu(kMW + kMenuTop));
     bool live = lbu(kMW + kMenuInputLive) != 0;
     if (top == kCourseScreen && !live) sliding_in = true;
     if (live_at < 0 && sliding_in && live) live_at = frame_;
     if (live_at < 0 || crossed_at >= 0) return;
     int t = frame_ - live_at;
-    if (t == 2 || t == 3 || t == 20 || t == 21) pad_report(right);
-    else if (t < 40) pad_report(idle);
-    if (t >= 40 && slices_at[0].size() == kSlices && slices_at[1].size() == kSlices) {
+    if (t == 2 || t == 3 || t == 26 || t == 27) pad_report(right);
+    else if (t < 46) pad_report(idle);
+    if (t >= 46 && slices_at[0].size() == kSlices && slices_at[1].size() == kSlices) {
       pad_report(cross);
       crossed_at = frame_;
       decodes_before_cross = decodes.size();
@@ -490,10 +628,20 @@ void CourseRunTaosTest::run_course_pick(int mode, bool hd) {
     taos_80029d44(cpu);
   });
   uint32_t v0 = guest_call(taos_80013058).v0;
+  g_cfg.arcade_extra_courses = saved_extras, g_cfg.unlock_all = saved_unlock;
+
+  // The course list: twelve entries with the extra courses, in extension
+  // RAM; the game's eight in either preservation mode, whatever the settings.
+  const bool extended = extras && mode == 0;
+  EXPECT_EQ(lbu(0x8004e2c4), extended ? 12u : 8u);
+  EXPECT_EQ(lw(0x8004e2cc), extended ? 0x809f0000u : 0x8004e264u);
 
   on_frame = nullptr;
   ASSERT_GE(live_at, 0) << "the course screen never took input";
-  check_hd(mode, hd, shown);
+  check_hd(mode, hd, shown, drawn);
+  size_t texts = 0;
+  for (const GameFrame& g : drawn) texts += g.calls.size();
+  EXPECT_GT(texts, 200u) << "the cards drew too few texts";
   ASSERT_GE(crossed_at, 0) << "the preview's frames did not both arrive by frame " << frame_;
   EXPECT_EQ(v0, 0u);
   EXPECT_EQ(lbu(kOutcome), 1u);
@@ -559,6 +707,29 @@ TEST_F(CourseRunTaosTest, PreservationRunsTheGamesOwnCourseRoutinesToTheSameHand
 
 TEST_F(CourseRunTaosTest, PreservationPlusRunsTheGamesOwnCourseRoutinesAndNotesNothing) { run_course_pick(2); }
 
-TEST_F(CourseRunTaosTest, TheHdCourseScreenIsChosenAndFollowsTheCursor) { run_course_pick(0, true); }
+TEST_F(CourseRunTaosTest, TheHdCourseScreenIsChosenAndShowsTheCardsTextsAFrameLate) { run_course_pick(0, true); }
+
+// The game's own drawing is the same whether its text hooks run or not.
+TEST_F(CourseRunTaosTest, BothPreservationModesDrawTheCardsAsTheFrontEndRunDoes) {
+  run_course_pick(0, true);
+  const std::vector<std::string> hooked = drawing_;
+  for (int mode : {1, 2}) {
+    TearDown();
+    SetUp();
+    run_course_pick(mode);
+    ASSERT_EQ(drawing_.size(), hooked.size()) << "mode " << mode;
+    for (size_t i = 0; i < hooked.size(); ++i) ASSERT_EQ(drawing_[i], hooked[i]) << "mode " << mode << ", frame " << i;
+  }
+}
+
+TEST_F(CourseRunTaosTest, WithTheExtraCoursesTheListHasTwelveAndCourseTwoIsPickedAlike) {
+  run_course_pick(0, false, true);
+}
+
+TEST_F(CourseRunTaosTest, PreservationKeepsTheGamesEightWithTheExtraCoursesOn) { run_course_pick(1, false, true); }
+
+TEST_F(CourseRunTaosTest, PreservationPlusKeepsTheGamesEightWithTheExtraCoursesOn) {
+  run_course_pick(2, false, true);
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
 #include "runtime/services.h"
+#include "settings/config.h"
 #include "tests/game/lib_kit.h"
 
 #include <vector>
@@ -110,13 +111,17 @@ TEST_F(CourseScreenTest, TheInitOpensAndClosesCourses4To7AndStartsTheFirstPrevie
   sb(kItems + 12 * 4, 0xC1);  // reopened: loses 0x40 and 0x80
   sb(kItems + 12 * 5, 0x01);  // closed: gains 0x40
   marks(0, 1, 1, 1);
+  // With the extra arcade courses the main list's items are read from their
+  // extended copy (whose length words overlay the game's first items).
+  const uint8_t extras = g_cfg.arcade_extra_courses;
   for (uint8_t mode : {uint8_t(0), kModeBonus}) {
     sb(kArcadeMode, mode);
     StandIn picture_{TA_SLOT(taos_80019758)}, start_{TA_SLOT(taos_80018b3c)};
     EXPECT_EQ(guest_call(taos_8001b344).v0, 0u);
-    EXPECT_EQ(lbu(kItems), 0x40u);
-    EXPECT_EQ(lbu(kItems + 12 * 4), 0x01u);
-    EXPECT_EQ(lbu(kItems + 12 * 5), 0x41u);
+    const uint32_t items = extras && mode != kModeBonus ? 0x809f0000 : kItems;
+    EXPECT_EQ(lbu(items), 0x40u);
+    EXPECT_EQ(lbu(items + 12 * 4), 0x01u);
+    EXPECT_EQ(lbu(items + 12 * 5), 0x41u);
     const CourseList& l = mode == kModeBonus ? kBonusCourses : kCourses;
     EXPECT_EQ(reset_.calls().back()[0], l.list);
     EXPECT_EQ(picture_.calls()[0][0], l.picture_base);

@@ -17,6 +17,7 @@
 #include "runtime/cpu.h"
 #include "tests/fakes/fakes.h"
 #include "tests/frontend/resident_kit.h"
+#include "tests/kit/course_names_kit.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/fake_art.h"
 #include "tests/render/hud_frames.h"
@@ -46,7 +47,7 @@ class ComposeTest : public RendererTest {
     fe_build_reset();
     custom_race_panel_fake(false, {});
     g_brief_back = kNever;  // no brief held
-    ta_course_name_fake_answer("");
+    plant_race_course("");
     ta_sky_exec();
   }
   void output(int w, int h) { d->out_w = w, d->out_h = h; }
@@ -175,7 +176,7 @@ TEST_F(ComposeTest, AScreenWithoutItsRedrawShowsTheGamePicture) {
   it.x1 = 1920, it.y1 = 1080;
   it.colour = it.colour2 = 0xFF402010u;
   layer.items.push_back(it);
-  ta_screens_fake_build({layer});
+  ta_dealer_build_fake(true, {layer});
   dev->pictures.clear();
   fe_kit::next_frame();
   d->triangle(v, area_state());
@@ -570,7 +571,7 @@ TEST_F(ComposeTest, SkyImagesArePrefetchedOnceTheStemIsSteady) {
   d->sky.ok = 1;
   g_cfg.hd_sky = 1, g_cfg.hd_hills = 1;
   resident(tamain_sig);
-  ta_course_name_fake_answer("arcade_Alps");
+  plant_race_course("arcade_Alps");
   for (int i = 0; i < 30; ++i) d->present(k15);
   EXPECT_TRUE(sky->prefetched.empty());
   d->present(k15);
@@ -579,11 +580,11 @@ TEST_F(ComposeTest, SkyImagesArePrefetchedOnceTheStemIsSteady) {
   EXPECT_EQ(sky->prefetched.size(), 2u);
   EXPECT_EQ(sky->pumps, 71);
   // No course: nothing asked.
-  ta_course_name_fake_answer("");
+  plant_race_course("");
   for (int i = 0; i < 40; ++i) d->present(k15);
   EXPECT_EQ(sky->prefetched.size(), 2u);
   // A course, but the career executable resident: no race sky.
-  ta_course_name_fake_answer("rogotest");
+  plant_race_course("rogotest");
   resident(tamenu_sig);
   for (int i = 0; i < 40; ++i) d->present(k15);
   EXPECT_EQ(sky->prefetched.size(), 2u);

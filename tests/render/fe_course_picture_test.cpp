@@ -6,6 +6,7 @@
 #include "settings/config.h"
 #include "tests/fakes/fakes.h"
 #include "tests/frontend/resident_kit.h"
+#include "tests/kit/course_names_kit.h"
 #include "tests/render/fe_course_picture.h"
 #include "tests/render/fe_picture.h"
 #include "tests/render/overlay_raster.h"
@@ -32,9 +33,9 @@ class FeCoursePictureTest : public RendererTest {
 };
 
 TEST_F(FeCoursePictureTest, TheCourseScreenDrawsAsItsLayoutSays) {
-  arcade_courses_fake_file("arcade_mini");
+  plant_course_stems("arcade_mini");
   d->fe->ops = fe_course_picture_ops(true);
-  arcade_courses_fake_file("");
+  plant_course_stems("");
   dev->overlay_draws.clear();
   d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
   ASSERT_FALSE(dev->overlay_draws.empty());

@@ -21,6 +21,7 @@
 #include "runtime/pgxp.h"
 #include "runtime/sched.h"
 #include "tests/fakes/fakes.h"
+#include "tests/kit/course_names_kit.h"
 #include "tests/render/fake_art.h"
 #include "tests/render/recording_device.h"
 
@@ -56,7 +57,7 @@ class SkyTest : public RendererTest {
   }
   void TearDown() override {
     ta_sky_exec();
-    ta_course_name_fake_answer("");
+    plant_race_course("");
     ta_controls_exec();
     g_dma_ot_entry = 0;
     g_dma_list_no = 0;
@@ -68,7 +69,7 @@ class SkyTest : public RendererTest {
   // into entry kEntry: looking along z, tilted so that the direction's z
   // changes across the screen, the middle row negated as the game keeps it.
   static void view(const char* course) {
-    ta_course_name_fake_answer(course);
+    plant_race_course(course);
     const int16_t rot[9] = {4096, 0, 2048, 0, -4096, 0, 0, 0, 4096};
     for (uint32_t i = 0; i < 9; ++i) sh(kView + kPwViewRot + 2 * i, uint32_t(rot[i]));
     gte_ctc2(&g_cpu, GTE_H, 100);

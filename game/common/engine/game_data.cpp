@@ -5,6 +5,7 @@
 // a controller record's defaults. The routines the front end also links are
 // shared bodies over each executable's record; the others are the race
 // executable's. The arrays are read through the header words at each use.
+#include "frontend/arcade_courses.h"
 #include "game/common/engine/game_data_file.h"
 #include "game/common/engine/game_data_lib.h"
 #include "game/common/text/text_state.h"
@@ -268,7 +269,7 @@ void tamain_8006e3b4(CPU* cpu) {
 
 // The long course name is patched: the HD front end names its extra courses.
 void tamain_8006ea9c(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, TA_FN(tamain_8006ea9c_orig), HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_course_long_name, TA_FN(tamain_8006ea9c_orig), HookGate::kOffInBothModes);
 }
 
 // the value of the course loader's setting, 0 none

@@ -2,6 +2,7 @@
 // executable, sound RAM is not, so each executable parks the game state
 // there before a switch and fetches it at its start. A record whose tag or
 // check value is wrong (the first start, or damage) starts again empty.
+#include "frontend/arcade_courses.h"
 #include "game/common/engine/handover.h"
 #include "game/common/engine/handover_lib.h"
 #include "game/common/sdk/spu/spu_lib.h"
@@ -99,10 +100,10 @@ TA_LIB_COPIES(handover::pad_defaults, tamain_8006f38c, taos_80029ab8, boot_80010
 
 // fetches the hand-over record (the front end's hook runs around it)
 void tamain_80069f1c(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, TA_FN(tamain_80069f1c_orig), HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_load_from_spu, TA_FN(tamain_80069f1c_orig), HookGate::kOffInBothModes);
 }
 
 // parks the hand-over record (the front end's hook runs around it)
 void tamain_8006a118(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, TA_FN(tamain_8006a118_orig), HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_save_to_spu, TA_FN(tamain_8006a118_orig), HookGate::kOffInBothModes);
 }

@@ -2,6 +2,7 @@
 // back-references into the output, one flag byte before every eight items,
 // expanded into RAM; and the two containers it arrives in, a packed block
 // (the expanded size in its header) and an archive held whole in RAM.
+#include "frontend/arcade_courses.h"
 #include "game/common/engine/files_lib.h"
 #include "runtime/hooks.h"
 #include "runtime/guest.h"
@@ -100,5 +101,5 @@ TA_LIB_COPIES(files::archive_entry, tamain_800711b0, tamenu_80034c68);
 void taos_8002bb54_orig(CPU* cpu) { files::archive_entry(cpu, kTaosFilesLib); }
 
 void taos_8002bb54(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, taos_8002bb54_orig, HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_archive_item, taos_8002bb54_orig, HookGate::kOffInBothModes);
 }

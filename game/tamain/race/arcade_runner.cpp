@@ -4,6 +4,7 @@
 // the race just run; the course-name look-ups that turn an arcade course
 // into the variant it is raced on and into its record slot (the extra
 // arcade courses hook two of them); and the race's title texts.
+#include "frontend/arcade_courses.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race/after_race.h"
 #include "game/tamain/race/event_record.h"
@@ -102,7 +103,7 @@ void tamain_8002753c_orig(CPU* cpu) {
 
 // The record slot is patched: the extra arcade courses have their own.
 void tamain_8002753c(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, tamain_8002753c_orig, HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_arcade_slot, tamain_8002753c_orig, HookGate::kOffInBothModes);
 }
 
 // the record slot of course a0 in the 60-frames time trial's list
@@ -131,7 +132,7 @@ void tamain_800275c0_orig(CPU* cpu) {
 
 // The course variant is patched: the extra arcade courses have their own.
 void tamain_800275c0(CPU* cpu) {
-  hook_stub(cpu, hook_run_body, tamain_800275c0_orig, HookGate::kOffInBothModes);
+  hook_stub(cpu, hook_arcade_course_file, tamain_800275c0_orig, HookGate::kOffInBothModes);
 }
 
 // the arcade mode: the race of the arcade's kind set up, then raced until

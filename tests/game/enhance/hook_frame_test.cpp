@@ -54,14 +54,13 @@ TEST_F(HookFrameTest, TheSwitchResetsInOrderAndTheMarkWaitsForTheTrack) {
   host_runtime_services().exec_switched("tamenu");
   EXPECT_EQ(ta_track_last_vblank(), -1);
   EXPECT_FALSE(pgxp_ws_active());
-  // The front end's resets after the track's, the custom race's last with
-  // the executable now resident.
+  // The front end's resets after the track's, the custom race's with the
+  // executable now resident (the extra courses' own reset is real: its
+  // tests switch executables themselves).
   const auto& seen = fe_exec_fake_entered();
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].reset, "arcade_courses_exec");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].reset, "custom_race_exec tamenu");
   EXPECT_EQ(seen[0].track_vblank, -1);
-  EXPECT_EQ(seen[1].reset, "custom_race_exec tamenu");
-  EXPECT_EQ(seen[1].track_vblank, -1);
   // Screens without the track keep the plain projection; the first section
   // drawing marks its frame, whether or not the whole track is on.
   EXPECT_FALSE(projection_at(600));

@@ -17,6 +17,7 @@
 #include "runtime/pgxp.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/enhance/enhance_kit.h"
+#include "tests/kit/course_names_kit.h"
 
 #include <cmath>
 #include <vector>
@@ -126,7 +127,7 @@ class HudMapTest : public EnhanceTest {
     ta_hud_reset();
     g_ta_hud_on = true;
     g_with_picture = true;
-    arcade_courses_fake_without_map(false);
+    race_extra_course_without_map(false);
     sw(kPrimWritePtr, kPackets);
     sw(kEntry, kEnd);
   }
@@ -136,7 +137,7 @@ class HudMapTest : public EnhanceTest {
     g_ta_hud_edges = false;
     pgxp_set_ws_active(false);
     pgxp_set_ws_scale(1.0);
-    arcade_courses_fake_without_map(false);
+    race_extra_course_without_map(false);
     EnhanceTest::TearDown();
   }
   static void map(uint32_t x = 24, uint32_t y = 100) {
@@ -258,7 +259,7 @@ TEST_F(HudMapTest, TheGamesHudHidesOnlyTheMapPictureOfACourseWithoutAMap) {
   for (bool none : {false, true}) {
     SCOPED_TRACE(none);
     ta_hud_reset();
-    arcade_courses_fake_without_map(none);
+    race_extra_course_without_map(none);
     map();
     EXPECT_FALSE(building.map_shown);
     EXPECT_TRUE(building.dots.empty());

@@ -17,6 +17,7 @@
 #include "tests/fakes/fakes.h"
 #include "tests/game/lib_kit.h"
 #include "tests/game/tamain/scene/sky_kit.h"
+#include "tests/kit/course_names_kit.h"
 
 #include <cstring>
 #include <string>
@@ -64,7 +65,7 @@ class SkyViewsTest : public LibTest {
     g_original_game = 0;
     g_cfg.full_mirror = 1;
     ta_sky_exec();
-    ta_course_name_fake_answer("arcade_Alps");
+    plant_race_course("arcade_Alps");
     at_frame(500);
     plant_fill_cases();
     packet = plant_triangle_sky(kSky, kTriangle, 1);
@@ -83,7 +84,7 @@ class SkyViewsTest : public LibTest {
     g_cfg = saved_;
     g_original_game = 0;
     ta_sky_exec();
-    ta_course_name_fake_answer("");
+    plant_race_course("");
     LibTest::TearDown();
   }
   static void at_frame(uint64_t f) { g_cpu.cycles = f * kFrameCycles + 1000; }
@@ -137,12 +138,12 @@ TEST_F(SkyViewsTest, TheSkyNameIsTheCoursesStemInLowerCase) {
       {"rev_rev_rev_Alps", "sky_rev_alps"},
       {"2p_DF_lisence_4", "sky_df_lisence_4"},
       {std::string(100, 'Q'), "sky_" + std::string(59, 'q')},  // 63 characters and the end
-      {std::string(300, 'Z'), "sky_" + std::string(59, 'z')},
+      {std::string(254, 'Z'), "sky_" + std::string(59, 'z')},  // the longest name the list holds
       {"", "(none)"},
       {"arcade_", "(none)"},  // reduces to nothing
   };
   for (const Case& c : cases) {
-    ta_course_name_fake_answer(c.course);
+    plant_race_course(c.course);
     EXPECT_EQ(stem(), c.sky) << c.course;
     if (c.sky == "(none)") continue;
     draw_sky();

@@ -5,12 +5,14 @@
 // The pad record, items, direction tables and handler are synthetic.
 #include "frontend/career_pages.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_race_pages.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/screens/navigation.h"
 #include "runtime/services.h"
 #include "fe_map_input_test.routines.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/tamenu/page_draw_kit.h"
+#include "tests/kit/ta_page_kit.h"
 
 #include <string>
 #include <vector>
@@ -34,7 +36,7 @@ class FeMapInputTest : public PageDrawTest {
   void SetUp() override {
     PageDrawTest::SetUp();
     ta_screens_fake_reset();
-    ta_race_frame_fake_answer(false, -1, -1);
+    ta_race::reset();
     // Direction codes: up 1, down 3, left 4, right 2 (tables of the tests'
     // own); unit vectors to match.
     const int16_t vectors[][2] = {{0, 0}, {0, -4096}, {4096, 0}, {0, 4096}, {-4096, 0}, {0, 0}, {0, 0}, {0, -4096}};
@@ -67,16 +69,16 @@ class FeMapInputTest : public PageDrawTest {
     guest_call(tamenu_80023a70, {kItemsAt});
     guest_call(tamenu_8001067c, {0});
     // The dealer page jumps right to item 2 (the game's own move would be
-    // item 1); the race page knows up, to item 1.
-    ta_screens_fake_nav({-1, 2, -1, -1}, {1, -1, -1, -1});
+    // item 1) and up to item 1.
+    ta_screens_fake_nav({1, 2, -1, -1});
     frame(1000);
     call(0, 0, 0, 0xffffffff);  // held at 0 whatever an earlier test left
     ta_screens_fake_reset();
-    ta_screens_fake_nav({-1, 2, -1, -1}, {1, -1, -1, -1});
+    ta_screens_fake_nav({1, 2, -1, -1});
   }
   void TearDown() override {
     ta_screens_fake_reset();
-    ta_race_frame_fake_answer(false, -1, -1);
+    ta_race::reset();
     g_ta_map_vblank = -1;
     PageDrawTest::TearDown();
   }
@@ -92,6 +94,17 @@ class FeMapInputTest : public PageDrawTest {
     return guest_call(tamenu_80028b18, {record, 0}).v0;
   }
   static uint32_t item() { return lw(kPointerCurrent); }
+  // The page's script: a link on each of the three items, the one on item
+  // `save` the load/save button's.
+  static void save_button_at(int save) {
+    using namespace ta_page_test;
+    Bytes links;
+    for (int i = 0; i < 3; ++i) {
+      const uint16_t x = uint16_t(90 + 200 * i);
+      links += rect(x, 230, uint16_t(x + 20), 250, i == save ? "LOADSAVE.HTM" : "L" + std::to_string(i));
+    }
+    plant_script(script("MAP.HTM", links));
+  }
   // Back on item 0 without the hook's knowing.
   static void home() {
     sw(kPointerCurrent, 0);
@@ -133,7 +146,7 @@ TEST_F(FeMapInputTest, AMoveLandsOnTheTargetWithTheMenuSound) {
 TEST_F(FeMapInputTest, UpThenUpAndRightIsAChangeAndUpWins) {
   frame(100);
   call(kUp, kUp);
-  EXPECT_EQ(item(), 1u);  // the dealer page knows no up; the race page's item 1
+  EXPECT_EQ(item(), 1u);  // the dealer page's up
   frame(105);
   home();
   call(kUp | kRight, 0);
@@ -157,7 +170,7 @@ TEST_F(FeMapInputTest, TheRoutineSeesNoDirectionsAndAMovedPointerIsPutBack) {
   // Between repeats the game's handler moves the cursor on a press: back to
   // the target, with the sound.
   ta_screens_fake_reset();
-  ta_screens_fake_nav({-1, 2, -1, -1}, {1, -1, -1, -1});
+  ta_screens_fake_nav({1, 2, -1, -1});
   handler_moves_to = 0;
   frame(101);
   call(kRight, kCross);
@@ -167,7 +180,7 @@ TEST_F(FeMapInputTest, TheRoutineSeesNoDirectionsAndAMovedPointerIsPutBack) {
             (std::vector<std::string>{"garage_cpu", "dealer_nav 1", "menu_se 0", "garage_cpu"}));
   // Still on the target: nothing more.
   ta_screens_fake_reset();
-  ta_screens_fake_nav({-1, 2, -1, -1}, {1, -1, -1, -1});
+  ta_screens_fake_nav({1, 2, -1, -1});
   handler_moves_to = -1;
   frame(102);
   call(kRight, 0);
@@ -175,7 +188,7 @@ TEST_F(FeMapInputTest, TheRoutineSeesNoDirectionsAndAMovedPointerIsPutBack) {
 }
 
 TEST_F(FeMapInputTest, WithoutANavigationTheGameGetsTheButtonsAndCostsTheSame) {
-  ta_screens_fake_nav({-1, -1, -1, -1}, {-1, -1, -1, -1});
+  ta_screens_fake_nav({-1, -1, -1, -1});
   const std::vector<uint8_t> cells = get_bytes(kPagePointer, 28);
   frame(100);
   pad(kRight, kRight);
@@ -196,7 +209,22 @@ TEST_F(FeMapInputTest, WithoutANavigationTheGameGetsTheButtonsAndCostsTheSame) {
   EXPECT_EQ(lw(kPointerTargetX), 300u);  // the game's own move: on to item 1
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], (Seen{kRight, kRight, 0}));
-  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"garage_cpu", "dealer_nav 1", "race_nav 1"}));
+  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"garage_cpu", "dealer_nav 1"}));
+}
+
+// MY HOME, whose presses the dealer pages decline: the race pages' moves,
+// up the rail from its third button, then right to the garage tile.
+TEST_F(FeMapInputTest, OnMyHomeTheRacePagesMoveTheCursorTheDealerPagesDecline) {
+  ta_screens_fake_nav({-1, -1, -1, -1});
+  ta_page_test::plant_home(ta_page_test::kHomeRail + 2);
+  frame(100);
+  call(kUp, kUp);
+  EXPECT_EQ(item(), ta_page_test::kHomeRail + 1);
+  frame(110);
+  call(kRight, kRight);
+  EXPECT_EQ(item(), ta_page_test::kHomeGarage);
+  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"garage_cpu", "dealer_nav 0", "menu_se 0", "garage_cpu",
+                                                                "garage_cpu", "dealer_nav 1", "menu_se 0", "garage_cpu"}));
 }
 
 TEST_F(FeMapInputTest, AReleaseLeavesNothingHeld) {
@@ -212,15 +240,15 @@ TEST_F(FeMapInputTest, AReleaseLeavesNothingHeld) {
 }
 
 TEST_F(FeMapInputTest, TheGamesOwnMoveNeverRestsOnTheSaveButton) {
-  ta_screens_fake_nav({-1, -1, -1, -1}, {-1, -1, -1, -1});
-  ta_race_frame_fake_answer(false, -1, 1);  // item 1 is the load/save button
+  ta_screens_fake_nav({-1, -1, -1, -1});
+  save_button_at(1);
   frame(100);
   call(kRight, kRight);
   EXPECT_EQ(item(), 0u);
   EXPECT_EQ(lw(kPointerX), 100u);  // on item 0's centre, standing
   EXPECT_EQ(lw(kPointerGlide), 0u);
   // Another item is no reason to move back.
-  ta_race_frame_fake_answer(false, -1, 2);
+  save_button_at(2);
   home();
   frame(101);
   call(kRight, kRight);
@@ -235,7 +263,7 @@ TEST_F(FeMapInputTest, APadRecordOutsideRamIsThePlainCallAndLetsGo) {
   call(kRight, 0, 0, 0xffffffff);
   EXPECT_EQ(g_ta_map_vblank, 101);
   EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"garage_cpu"}));  // no navigation asked
-  ta_screens_fake_nav({-1, 2, -1, -1}, {1, -1, -1, -1});
+  ta_screens_fake_nav({1, 2, -1, -1});
   frame(102);
   home();
   call(kRight, 0);
@@ -247,7 +275,7 @@ TEST_F(FeMapInputTest, NeitherPreservationModeRunsTheHook) {
     SCOPED_TRACE(mode);
     g_original_game = mode;
     ta_screens_fake_reset();
-    ta_screens_fake_nav({-1, 2, -1, -1}, {1, -1, -1, -1});
+    ta_screens_fake_nav({1, 2, -1, -1});
     g_ta_map_vblank = -1;
     home();
     seen.clear();

@@ -132,7 +132,7 @@ class HomePageE2e : public TamenuMainTest {
 TEST_F(HomePageE2e, TheHomeIsUpWhileTheMapInputRunsAndItsMarkersFollowTheGame) {
   plant_page();
   // The page knows down: item 4, then, once the pointer is there, item 8.
-  ta_screens_fake_nav({-1, -1, 4, -1}, {-1, -1, -1, -1});
+  ta_screens_fake_nav({-1, -1, 4, -1});
   g_cpu.cycles = 99 * kFrameCycles;
   EXPECT_EQ(fe_screen(), 0);  // no map input yet
   const std::vector<Step> s = script();
@@ -140,7 +140,7 @@ TEST_F(HomePageE2e, TheHomeIsUpWhileTheMapInputRunsAndItsMarkersFollowTheGame) {
   std::vector<uint32_t> current;
   for (size_t k = 0; k < s.size(); ++k) {
     const uint64_t n = 100 + k;
-    if (k == 8) ta_screens_fake_nav({-1, -1, 8, -1}, {-1, -1, -1, -1});
+    if (k == 8) ta_screens_fake_nav({-1, -1, 8, -1});
     const int screen = frame(n, s[k]);
     if (!s[k].hold_off) last_call = n;
     SCOPED_TRACE(testing::Message() << "frame " << n);
@@ -176,7 +176,7 @@ TEST_F(HomePageE2e, InBothPreservationModesThePointerEndsAsThePlainRoutineLeaves
     fe_screen_reset();
     g_original_game = mode;
     g_cfg.preservation = true;
-    ta_screens_fake_nav({-1, -1, 4, -1}, {-1, -1, -1, -1});  // what the hook would jump to
+    ta_screens_fake_nav({-1, -1, 4, -1});  // what the hook would jump to
     g_ta_map_vblank = -1;
     plant_page();
     const std::vector<Step> s = script();

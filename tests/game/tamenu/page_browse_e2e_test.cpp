@@ -7,6 +7,7 @@
 // background, and a background colour. The glyph routine, the content
 // measure, the link lookups and actions and the link-box list stand in (the
 // page elements and links are built apart); files and tables are synthetic.
+#include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/sdk/gpu/gpu_lib.h"
 #include "game/tamenu/pages/link_box.h"
@@ -270,6 +271,7 @@ TEST_F(PageBrowseE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
   const uint16_t buttons[4] = {0, 0, 0x20, 0};  // right pressed in the third frame
   std::vector<size_t> packets_per_frame;
   ta_screens_reset();
+  ta_race::reset();
   career_frame_fake_log().clear();
   for (int frame = 0; frame < 4; ++frame) {
     put_pad(buttons[frame]);
@@ -284,8 +286,10 @@ TEST_F(PageBrowseE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
   }
   EXPECT_EQ(g_seen.frames, 4);
   // The HD pages' step followed each of the four: its three shares each
-  // time, the page stamped at the last.
-  EXPECT_EQ(std::count(career_frame_fake_log().begin(), career_frame_fake_log().end(), "race"), 4);
+  // time (the race pages' read the page), the page stamped at the last.
+  EXPECT_EQ(std::count(career_frame_fake_log().begin(), career_frame_fake_log().end(), "dealer"), 4);
+  EXPECT_EQ(std::count(career_frame_fake_log().begin(), career_frame_fake_log().end(), "garage"), 4);
+  EXPECT_NE(ta_race::g_page_at, ~uint64_t(0));
   EXPECT_EQ(g_page_id, 12u);
   EXPECT_EQ(g_page_frame, ta_now());
 

@@ -11,6 +11,7 @@
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/pointer_layer.h"
 #include "page_frame_test.routines.h"
+#include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/garage_car.h"
@@ -182,11 +183,14 @@ TEST_F(PageFrameStepTest, TheFrameStepDrawsOnceAndSetsTheDrawingArea) {
   StandIn glyph(TA_SLOT(tamenu_8002c96c));
   StandIn area(TA_SLOT(tamenu_80024854));
   ta_screens_reset();
+  ta_race::reset();
   career_frame_fake_log().clear();
   guest_call(tamenu_8001b93c, {kDrawEntry});
-  // The HD pages' step ran once after the game's: stamped, the three shares.
+  // The HD pages' step ran once after the game's: stamped, the three shares
+  // (the race pages' read the page).
   EXPECT_EQ(g_page_frame, ta_now());
-  EXPECT_EQ(career_frame_fake_log(), (std::vector<std::string>{"dealer", "race", "garage"}));
+  EXPECT_EQ(career_frame_fake_log(), (std::vector<std::string>{"dealer", "garage"}));
+  EXPECT_NE(ta_race::g_page_at, ~uint64_t(0));
   EXPECT_EQ(glyph.calls().size(), 5u);
   // The pen starts at the left margin and the top of the text area: the
   // centre copy at (10 + 1, 42 + 1).
@@ -205,10 +209,12 @@ TEST_F(PageFrameStepTest, TheFrameStepDrawsOnceAndSetsTheDrawingArea) {
   for (int32_t mode : {1, 2}) {
     g_original_game = mode;
     ta_screens_reset();
+    ta_race::reset();
     career_frame_fake_log().clear();
     guest_call(tamenu_8001b93c, {kDrawEntry});
     EXPECT_EQ(g_page_frame, kNever) << mode;
     EXPECT_TRUE(career_frame_fake_log().empty()) << mode;
+    EXPECT_EQ(ta_race::g_page_at, ~uint64_t(0)) << mode;
   }
   g_original_game = 0;
   EXPECT_EQ(area.calls().size(), 4u);
@@ -444,6 +450,7 @@ class PageStepScriptTest : public PageFrameStepTest {
     saved_level_ = g_original_game;
     g_original_game = 0;
     ta_screens_reset();
+    ta_race::reset();
     career_frame_fake_log().clear();
     // Car 2 of three, its dirt at 700.
     sh(kTamenuCareer + kCareerCar, 2);
@@ -500,10 +507,12 @@ TEST_F(PageStepScriptTest, ThePointerReturnsOnTheMapAndMovesToTheWayOutOnceTheCa
   EXPECT_EQ(g_page_id, kCarWash);
   EXPECT_TRUE(g_wash_washed);
   EXPECT_FALSE(g_wash_clean_in);
-  // The three pages' shares once a step, in order.
+  // The dealer and garage pages' shares once a step, in order; the race
+  // pages' read the page.
   std::vector<std::string> want;
-  for (int i = 0; i < 11; ++i) want.insert(want.end(), {"dealer", "race", "garage"});
+  for (int i = 0; i < 11; ++i) want.insert(want.end(), {"dealer", "garage"});
   EXPECT_EQ(career_frame_fake_log(), want);
+  EXPECT_NE(ta_race::g_page_at, ~uint64_t(0));
 }
 
 TEST_F(PageStepScriptTest, ReturningToTheMapPutsThePointerOnTheItemsCentre) {
@@ -545,6 +554,7 @@ TEST_F(PageStepScriptTest, InThePreservationModesMemoryIsAsTheBodyAloneLeavesIt)
     EXPECT_EQ(map_last, -1);
     EXPECT_FALSE(ta_wash_screen());
     EXPECT_TRUE(career_frame_fake_log().empty());
+    EXPECT_EQ(ta_race::g_page_at, ~uint64_t(0));
   }
 }
 

@@ -16,19 +16,24 @@
 // physics set-ups of the race initialisation; and the screens, the mode
 // set-up, the entry build, the title texts and the course-record ranking
 // of the HUD, which other areas build.
+#include "frontend/arcade_courses.h"
 #include "game/common/cards/recording.h"
+#include "game/common/engine/handover.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/race/after_race.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race/event_record.h"
 #include "runners_e2e_test.routines.h"
+#include "settings/config.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/pad_kit.h"
 #include "tests/game/pad_run.h"
 #include "tests/game/tamain/course/course_kit.h"
 #include "tests/game/tamain/race/runner_kit.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -189,6 +194,136 @@ TEST_F(RunnersEndToEndTest, AnArcadeTimeTrialIsRacedReplayedAndLeft) {
   EXPECT_EQ(exit["read"].calls()[0][0], kArcadeExeFile);
   EXPECT_EQ(exit.names, (Names{"read", "shutdown", "switch"}));
 }
+
+// The extra course "end" (the game data has no "PFXABCDend" variant) in the
+// arcade time trial: its course choice keeps it, its slot question borrows
+// slot 5 for its own records, and the exit's store parks the slot's owner
+// in sound RAM and writes the course's record file. In both preservation
+// modes the same run leaves every slot to the game and writes no file.
+// The save folder and every record are the test's own.
+class ExtraCourseRunTest : public RunnersEndToEndTest {
+ public:
+  void SetUp() override {
+    RunnersEndToEndTest::SetUp();
+    saved_ = g_cfg;
+    g_cfg.arcade_extra_courses = 1;
+    g_cfg.save_dir = "extra_course_saves";
+    std::filesystem::remove_all(g_cfg.save_dir);
+    std::filesystem::create_directories(g_cfg.save_dir);
+    arcade_courses_reset();
+    // Every slot's owner records: byte i of slot s is 16 s + i.
+    for (uint32_t slot = 0; slot < 8; ++slot) {
+      uint8_t v = uint8_t(16 * slot);
+      for (const auto& [at, n] : kParts)
+        for (uint32_t i = 0; i < n; ++i) sb(kTamainHandover + at + n * slot + i, v++);
+    }
+  }
+  void TearDown() override {
+    g_cfg = saved_;
+    g_original_game = 0;
+    arcade_courses_reset();
+    RunnersEndToEndTest::TearDown();
+  }
+  static constexpr std::pair<uint32_t, uint32_t> kParts[4] = {
+      {kHandoverTimeTrialRecords, 56}, {kHandoverCourseTimes, 40}, {kHandoverCourseRecords, 180}, {kHandoverProgress, 4}};
+  // Slot `s` of the race's live hand-over record.
+  static std::vector<uint8_t> guest_slot(uint32_t s) {
+    std::vector<uint8_t> out;
+    for (const auto& [at, n] : kParts)
+      for (uint32_t i = 0; i < n; ++i) out.push_back(uint8_t(lbu(kTamainHandover + at + n * s + i)));
+    return out;
+  }
+  std::vector<uint8_t> parked_slot(uint32_t s) const { return s < parked_.size() ? parked_[s] : std::vector<uint8_t>{}; }
+  void race(uint32_t course) {
+    sb(kTamainRaceMode, kModeArcade);
+    sb(kRaceKind, 1);
+    sb(kTamainRaceClass, course);
+    Trace t;
+    t.on(TA_SLOT(tamain_80037e48), "pre-race");
+    t.on(TA_SLOT(tamain_80026108), "rank time");
+    t.on(TA_SLOT(tamain_80037e08), "after-race screen");
+    t.script("after-race screen", {kScreenLeave});
+    guest_call(tamain_800287e4);
+    ASSERT_EQ(t["after-race screen"].calls().size(), 1u);
+  }
+  // The exit, its shutdown real: the hand-over record's store to sound
+  // RAM runs, its wait for the transfer stood in, when the slots as the
+  // transfer sends them are taken.
+  void leave() {
+    Trace exit;
+    exit.on(TA_SLOT(tamain_8006a1e4), "read");
+    exit.on(TA_SLOT(tamain_80085960), "transfer wait", [this](CPU*) {
+      parked_.clear();
+      for (uint32_t s = 0; s < 8; ++s) parked_.push_back(guest_slot(s));
+    });
+    exit.on(TA_SLOT(tamain_8006a31c), "switch");
+    guest_call(tamain_8001a098, {0});
+    EXPECT_EQ(exit.names, (Names{"read", "transfer wait", "switch"}));
+  }
+  // The log's lines of "end"'s borrowing so far.
+  static int borrow_lines() {
+    const std::string log = read_file("tarecomp.log"), line = "arcade: end races in slot 5 with its own records\n";
+    int n = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+    return n;
+  }
+  std::vector<std::string> save_files() {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(g_cfg.save_dir)) out.push_back(e.path().filename().string());
+    return out;
+  }
+  Config saved_;
+  std::vector<std::vector<uint8_t>> parked_;  // the slots the store sent
+};
+
+TEST_F(ExtraCourseRunTest, EndRacesInSlotFiveAndTheExitKeepsItsRecordsInTheirFile) {
+  // The oval's course number is "end"'s, and no "PFXABCDend" is listed.
+  runner_kit::plant_names({"NONE", "OPEN", "TWO", "end", "OVAL"}, {"", "", "", "", ""}, {"Car"});
+  const auto owner = guest_slot(5);
+  const int lines = borrow_lines();
+  race(course_test::kOvalCourse);
+  EXPECT_EQ(borrow_lines(), lines + 1);
+  EXPECT_EQ(lbu(kRaceCourse), course_test::kOvalCourse);  // raced as itself
+  EXPECT_EQ(lbu(kCourseSlot), 5u);
+  EXPECT_TRUE(arcade_course_without_map());
+  const auto raced = guest_slot(5);  // the race's own records, as it left them
+  EXPECT_NE(raced, owner);
+  leave();
+  // The store sent the owner's slot; the live record keeps the race's, and so does the file.
+  EXPECT_EQ(parked_slot(5), owner);
+  EXPECT_EQ(guest_slot(5), raced);
+  std::ifstream f(g_cfg.save_dir + "/sunset_coast_arcade.bin", std::ios::binary);
+  std::vector<uint8_t> file{std::istreambuf_iterator<char>(f), {}};
+  ASSERT_EQ(file.size(), 288u);
+  EXPECT_EQ(std::string(file.begin(), file.begin() + 7), "TAARCXC");
+  EXPECT_EQ(file[7], 1u);
+  EXPECT_EQ(std::vector<uint8_t>(file.begin() + 8, file.end()), raced);
+  EXPECT_EQ(save_files(), std::vector<std::string>{"sunset_coast_arcade.bin"});
+}
+
+// One run in preservation mode `mode`, the settings on: the game's slot 1
+// for OVAL, every other slot untouched, the store sending the game's own.
+void preservation_run(ExtraCourseRunTest& t, int mode) {
+  g_original_game = mode;
+  std::vector<std::vector<uint8_t>> before;
+  for (uint32_t s = 0; s < 8; ++s) before.push_back(t.guest_slot(s));
+  t.race(4);  // OVAL, raced as its variant
+  EXPECT_EQ(lbu(kRaceCourse), course_test::kOvalCourse);
+  EXPECT_EQ(lbu(kCourseSlot), 1u);
+  EXPECT_FALSE(arcade_course_without_map());
+  t.leave();
+  for (uint32_t s = 0; s < 8; ++s) {
+    if (s != 1) {
+      EXPECT_EQ(t.guest_slot(s), before[s]) << s;
+    }
+    EXPECT_EQ(t.parked_slot(s), t.guest_slot(s)) << s;
+  }
+  EXPECT_TRUE(t.save_files().empty());
+}
+
+TEST_F(ExtraCourseRunTest, PreservationLeavesEverySlotToTheGameAndWritesNoFile) { preservation_run(*this, 1); }
+
+TEST_F(ExtraCourseRunTest, PreservationPlusLeavesEverySlotToTheGameAndWritesNoFile) { preservation_run(*this, 2); }
 
 // A career event of two races from the dispatch: the event, its records,
 // prizes and awards real, each session a model that leaves the places the

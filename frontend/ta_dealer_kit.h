@@ -1,0 +1,73 @@
+// The dealer pages' shared pieces: the choice panel, the dealer icons, the
+// dialog button, the header crumb, credit figures, the named-button test and
+// the fit of names to their room; and the game's own text of the last frame
+// read back as rows. Everything draws onto the canvas it is given or reads
+// the last frame's capture; nothing is kept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontend/fe_canvas.h"
+#include "frontend/ta_dealer_model.h"
+
+namespace ta_dealer {
+
+// What a car's information page reads of the game's text of the frame.
+struct InfoStrings {
+  std::string colour;      // the colour name
+  std::string price;       // the price line's digits
+  std::string drivetrain;  // what follows DRIVETRAIN
+  std::string power;       // the power line's digits
+  std::string weight;      // the weight line's digits
+};
+
+// A rounded dark panel; lit, a pulsing orange glow and frame around a
+// lighter face. Positions in output pixels, the radius in page units.
+void panel(FeCanvas& c, float x0, float y0, float x1, float y1, bool lit, float radius);
+// The icon of a dealer choice: 0 new car, 1 used car, 2 special model,
+// 3 tune-up, 4 sell car; any other nothing. `colour2` paints the cut-outs.
+void choice_icon(FeCanvas& c, int kind, float x, float y, float size, uint32_t colour,
+                 uint32_t colour2);
+// A car's side view pointing right, about 2 size wide.
+void car_icon(FeCanvas& c, float x, float y, float size, uint32_t body, uint32_t detail);
+// A five-pointed star, its points `size` from the centre.
+void star(FeCanvas& c, float x, float y, float size, uint32_t colour);
+// "SIMULATION MODE  /  " + the maker's name (DEALER without one), then
+// "  /  " + `item` when given.
+std::string crumb(const View& v, const char* item);
+// Decimal with ',' between thousands.
+std::string thousands(uint32_t n);
+// A slanted dialog button with a label and an optional second line.
+void action(FeCanvas& c, float x0, float y0, float x1, float y1, const char* label, const char* sub,
+            bool lit, bool primary);
+// The first link named exactly `name`, when the game's cursor can reach
+// it; else -1.
+int button_link(const View& v, const std::string& name);
+// The size at which `text`, drawn at `base` in `font`, fits `room`: shrunk,
+// never enlarged; 0 for no room at all.
+float fit_size(const FeCanvas& c, const std::string& text, float base, float room, int font);
+// The decimal digits of `text` in order as one number, saturating at
+// 4,294,967,295; 0 without digits.
+uint32_t digits_value(const std::string& text);
+
+// One character of a captured text run: its cell's centre and width.
+struct Ch {
+  float x = 0;
+  float w = 0;
+  char c = 0;
+};
+// One line of the game's screen text, its characters left to right.
+struct TextRow {
+  float y = 0;
+  std::vector<Ch> chars;
+};
+// The rows of the last frame's text runs that lie wholly in the rectangle
+// (game screen pixels, x 0..640), top to bottom.
+std::vector<TextRow> text_rows(float x0, float y0, float x1, float y1);
+// The row's characters with x in [from, to), with the gaps of words and
+// columns put back as single spaces.
+std::string row_text(const TextRow& row, float from, float to);
+
+}  // namespace ta_dealer

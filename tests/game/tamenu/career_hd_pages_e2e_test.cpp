@@ -1,0 +1,273 @@
+// The dealer page model and the race pages' state end to end through the
+// real run time: tamenu as
+// main hands it over with its interrupt manager and the vertical blank; the
+// page archive of the test's own dealer pages (synthetic, in the page
+// format: title, an image map of rectangle links, a back-page link, a link
+// that makes no area) opened by the real page engine, each change waiting
+// its two closing frames; the page's items built by the engine's own target
+// builder from the map's areas and the cursor put by the HD pointer; the
+// catalogue of career_cars_kit.h. Along NISMO, NISMO-TURBO21, BUY-PARTS-CONF,
+// MORE-MONEY and NISSAN to a car's information page and its MORE-MONEY page,
+// fe_ta_page and the model follow each page, asked through the screen
+// choice as the front end asks. In both preservation modes the same walk
+// leaves main RAM as the walk alone does, classifies nothing and leaves
+// carinfo.txt unopened. The race pages: the TA LEAGUE list and MY HOME
+// opened by the engine and stepped by the career page step's hook, which
+// puts the league's cursor back on the entry last looked at and keeps it
+// off MY HOME's load/save button. The link codes stand in (every page link
+// a plain link with an area, the link "NOAREA" none), and so does the page
+// frame step's drawing under the hook.
+#include "career_hd_pages_e2e_test.routines.h"
+#include "frontend/career_pages.h"
+#include "frontend/ta_race.h"
+#include "frontend/ta_race_pages.h"
+#include "frontend/fe_screen.h"
+#include "frontend/ta_car_text.h"
+#include "frontend/ta_dealer.h"
+#include "frontend/ta_dealer_model.h"
+#include "frontend/ta_page.h"
+#include "frontend/ta_screens.h"
+#include "frontend/ta_screens_state.h"
+#include "game/tamenu/cars/spec_page.h"
+#include "game/tamenu/cars/car_lists.h"
+#include "game/tamenu/pages/page_pointer.h"
+#include "render/draw_device.h"
+#include "settings/config.h"
+#include "tests/game/ram_compare_kit.h"
+#include "tests/game/tamenu/career_cars_kit.h"
+#include "tests/game/tamenu/page_kit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ta_dealer;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kNewCarCell = kShownCar + kCarNodeCar;
+constexpr uint32_t kMapOpcode = 22, kLinkOpcode = 5, kTitleOpcode = 13, kSettingsOpcode = 47;
+
+void two_blanks(CPU* cpu) {
+  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
+  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
+}
+
+// Every link a plain link (code 3, an area of the map) but "NOAREA" (none).
+void link_code(CPU* cpu) { cpu->v0() = get_str(cpu->a0(), 64) == "NOAREA" ? 0 : 3; }
+
+// A dealer page: its links in an image map, 50 x 30 each, the i-th at
+// (40 + 60 i, 200); the rail's five after the content links.
+Bytes dealer_page(const std::string& file, std::vector<std::string> links) {
+  for (const char* r : {"EXIT.HTM", "MAP.HTM", "GO-RACE.HTM", "HOME.HTM", "SPARE.HTM"}) links.push_back(r);
+  Bytes b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 1, 0, 0, 0, 0, 0};
+  auto w16 = [&](uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
+  auto str = [&](const std::string& s) {
+    b.push_back(uint8_t(s.size()));
+    b.insert(b.end(), s.begin(), s.end());
+  };
+  b.push_back(kTitleOpcode), b.push_back(2), str(file);
+  b.push_back(kMapOpcode), str("MAP");
+  for (size_t i = 0; i < links.size(); ++i) {
+    const uint32_t x = 40 + 60 * uint32_t(i);
+    b.push_back(kLinkOpcode), b.push_back(1), w16(4);
+    for (uint32_t v : {x, 200u, x + 50, 230u}) w16(v);
+    str(links[i]);
+  }
+  b.push_back(kMapOpcode | 0x80), b.push_back(kSettingsOpcode | 0x80), b.push_back(kTitleOpcode | 0x80);
+  b.push_back(0), b.push_back(0xaf), b.push_back(0x8d);
+  return b;
+}
+
+struct Step {
+  const char* page;
+  int cursor;                 // item the HD pointer puts the cursor on
+  std::vector<int> order;     // the engine's items' links
+  int kind;
+  const char* maker;
+  int dealer, info;
+  bool showroom, shop;
+};
+
+// Link indices as the reader counts them: the back-page link is no link,
+// "NOAREA" is one without an item.
+const Step kWalk[] = {
+    {"NISMO", 1, {0, 2, 3, 4, 5, 6, 7}, ShopHub, "NISSAN", 1, -1, false, true},
+    {"NISMO-TURBO21", 0, {0, 1, 2, 3, 4, 5}, ShopPart, "NISSAN", 1, -1, true, true},
+    {"BUY-PARTS-CONF", 1, {0, 1, 3, 4, 5, 6, 7}, PartBuyConf, "NISSAN", 1, -1, false, true},
+    {"MORE-MONEY", 5, {0, 1, 2, 3, 4, 5}, PartMoreMoney, "NISSAN", 1, -1, false, true},
+    {"NISSAN", 2, {0, 1, 2, 3, 4, 5, 6}, Maker, "NISSAN", 1, -1, false, false},
+    {"NISSAN-NEW-INFO", 0, {0, 1, 2, 3, 4, 5}, CarInfo, "NISSAN", 1, 0x1001, true, false},
+    {"MORE-MONEY", 3, {0, 1, 2, 3, 4, 5}, MoreMoney, "SUBARU", 1, -1, false, false},
+};
+
+class CareerHdPagesE2e : public PageTest {
+ protected:
+  bool as_main() const override { return true; }
+  bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
+  void SetUp() override {
+    PageTest::SetUp();
+    config_reset_for_tests();
+    fe_screen_reset();
+    ta_screens_reset();
+    reset();
+    ta_race::reset();
+    plant_intr_cells(false);
+    start_manager();
+    start_clock();
+    g_page_stand_ins.closing = two_blanks;
+    stand_in(TA_SLOT(tamenu_80017d18), link_code);
+    career_cars_test::plant_car_world();
+    plant_pages({
+        {"NISMO", dealer_page("NISMO.HTM", {"NISMO-MUFFLER.HTM", "NOAREA", "NISMO-TURBO.HTM", "BP_NISSAN.HTM"})},
+        {"NISMO-TURBO21", dealer_page("NISMO-TURBO21.HTM", {"PARTS_BUY"})},
+        {"BUY-PARTS-CONF", dealer_page("BUY-PARTS-CONF.HTM", {"YES", "NO", "NOAREA"})},
+        {"MORE-MONEY", dealer_page("MORE-MONEY.HTM", {"BP_NISMO.HTM", "OK"})},
+        {"NISSAN", dealer_page("NISSAN.HTM", {"NISSAN-NEW.HTM", "NISSAN-USED.HTM"})},
+        {"NISSAN-NEW-INFO", dealer_page("NISSAN-NEW-INFO.HTM", {"CARINFO_BUY"})},
+        {"TAF-TA", dealer_page("TAF-TA.HTM", {"TAF-TA-C.HTM", "TAF-TA-S.HTM", "TAF-TA-G.HTM", "TAF-TA-W.HTM"})},
+        {"HOME", dealer_page("HOME.HTM", {"GARAGE.HTM", "TRADE.HTM", "LOADSAVE.HTM"})},
+    });
+    // Catalogue car 1 ("snbcn") on the new-car pages, the upper bits set.
+    sh(kNewCarCell, 0x1001);
+  }
+  void TearDown() override {
+    reset();
+    ta_race::reset();
+    config_reset_for_tests();
+    PageTest::TearDown();
+  }
+  // The page opened as a screen does, its items built and installed, the
+  // cursor put on an item; then the next frame, the first the page shows in
+  // whole (a question asked in the frame of the change, by the autosave's
+  // blank, say, answers for that frame from the page as it then was).
+  void open(const Step& s) {
+    show(s.page);
+    guest_call(tamenu_80017990);
+    ta_put_pointer(s.cursor);
+    run_vblanks(1);
+  }
+  // The walk with the front end's questions (the screen choice, the showroom
+  // test) after each page, or alone.
+  void walk(bool asked, const std::function<void(const Step&)>& each = {}) {
+    for (const Step& s : kWalk) {
+      open(s);
+      if (asked) {
+        fe_screen();
+        fe_showroom_screen();
+      }
+      if (each) each(s);
+    }
+  }
+};
+
+TEST_F(CareerHdPagesE2e, TheModelFollowsEachPageTheEngineShows) {
+  walk(true, [](const Step& s) {
+    SCOPED_TRACE(s.page);
+    FeTaPage p;
+    ASSERT_TRUE(fe_ta_page(p));
+    EXPECT_EQ(p.name, s.page);
+    EXPECT_EQ(p.order, s.order);
+    EXPECT_EQ(p.current, s.order[size_t(s.cursor)]);
+    EXPECT_EQ(lw(kPointerItemCount), s.order.size());  // the engine's own list
+    View v;
+    ASSERT_TRUE(current(v));
+    EXPECT_EQ(v.kind, s.kind);
+    EXPECT_STREQ(v.maker ? v.maker->page : "none", s.maker);
+    EXPECT_EQ(v.order, s.order);
+    EXPECT_EQ(v.current, p.current);
+    EXPECT_EQ(v.rail, int(s.order.size()) - 5);
+    if (s.kind >= ShopPart) {
+      EXPECT_EQ(v.part, "TURBO21");
+    }
+    // The front end's questions, read once this frame.
+    EXPECT_EQ(fe_screen(), 12);
+    EXPECT_EQ(ta_dealer_page(), s.dealer);
+    EXPECT_EQ(ta_dealer_showroom(), s.showroom);
+    EXPECT_EQ(fe_showroom_screen(), s.showroom);
+    EXPECT_EQ(ta_dealer_parts_shop(), s.shop);
+    EXPECT_EQ(ta_dealer_info_entry(), s.info);
+    EXPECT_EQ(g_view_frame, frame_number(g_cpu.cycles));
+  });
+  EXPECT_FALSE(g_part_flow);
+  EXPECT_EQ(g_part_id, "TURBO21");
+}
+
+// In a process of its own, so that carinfo.txt's one reading a run is seen.
+TEST_F(CareerHdPagesE2e, ThePreservationModesAskNothingAndLeaveMemoryAsTheWalkAlone) {
+  const std::string path = car_text_path(render_module_dir());
+  EXPECT_EXIT(
+      {
+        for (int mode : {0, 1, 2}) {
+          SCOPED_TRACE(mode);
+          std::vector<uint8_t> alone;
+          for (bool asked : {false, true}) {
+            TearDown();
+            SetUp();
+            config_original_game(mode);
+            walk(asked);
+            if (!asked) alone = main_ram();
+          }
+          EXPECT_EQ(ram_differences(alone), 0u);
+          if (mode != 0) {
+            EXPECT_EQ(g_view_frame, ~uint64_t(0));  // nothing classified
+            EXPECT_NE(fe_screen(), 12);
+          } else {
+            EXPECT_NE(g_view_frame, ~uint64_t(0));
+          }
+        }
+        // Written after the walks: a file read before would not be read again.
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fputs("[CINSKYN]\np=A car.\n", f);
+        std::fclose(f);
+        EXPECT_NE(car_text("CINSKYN"), nullptr);
+        std::filesystem::remove(path);
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
+void frame_step_drawing(CPU*) {}
+
+// The race pages through the career page step: the league list entered
+// (the Sunday cup), an entry looked at, MY HOME with the cursor on its
+// load/save button (moved to the garage), the league entered again (the
+// entry looked at last).
+TEST_F(CareerHdPagesE2e, TheRacePagesStepMovesTheGamesCursor) {
+  sh(kPageId, 50);  // a page of no other HD share's
+  auto page = [&](const char* name, int cursor) {
+    show(name);
+    guest_call(tamenu_80017990);
+    sw(kPointerCurrent, uint32_t(cursor));
+    run_vblanks(1);
+  };
+  auto step = [] {
+    hook_ta_page(&g_cpu, frame_step_drawing);
+    return lw(kPointerCurrent);
+  };
+  page("TAF-TA", 0);
+  EXPECT_EQ(step(), 1u);  // TAF-TA-S
+  EXPECT_TRUE(ta_race_page());
+  EXPECT_EQ(fe_screen(), 12);
+  run_vblanks(1);
+  ta_put_pointer(2);  // the player on TAF-TA-G
+  EXPECT_EQ(step(), 2u);
+  page("HOME", 2);
+  EXPECT_TRUE(ta_race_page());
+  EXPECT_EQ(ta_race::g_kind, 1);
+  EXPECT_EQ(step(), 0u);  // GARAGE.HTM
+  page("TAF-TA", 3);
+  EXPECT_EQ(step(), 2u);
+  FeTaPage p;
+  ASSERT_TRUE(fe_ta_page(p));
+  EXPECT_EQ(p.links[size_t(p.current)].name, "TAF-TA-G.HTM");
+}
+
+}  // namespace

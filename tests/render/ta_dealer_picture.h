@@ -1,0 +1,22 @@
+// The dealer pages checked as pictures, shared by the recording device's
+// test and the Direct3D 11 device's: a maker's page of four choices with the
+// cursor on the second, and a line-up of five cars (one in the car table,
+// under the cursor) with its paging button, and that car's information page
+// with BUY under the cursor and its colour as the game printed it, each built on a 1920 x 1080
+// canvas (scale 1) from a synthetic view and car state, and the picture it
+// must give, painted from the page's coordinates and colours. The header, the rail and the footer
+// are the shared chrome's (checked by the kit's own pictures) and are left
+// unjudged here, as are the choice icons' small shapes and the car
+// pictures; HD pictures are not in the overlay's drawing.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "frontend/fe_ops.h"
+#include "tests/render/overlay_raster.h"
+
+enum class DealerSheet { kMaker, kLineup, kCarInfo };
+
+std::vector<FeOp> ta_dealer_picture_ops(DealerSheet sheet);
+void ta_dealer_picture_check(DealerSheet sheet, const RasterFrame& got, int tolerance,
+                             const std::string& stem);

@@ -1,0 +1,196 @@
+#include "tests/render/ta_pages_picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "frontend/fe_canvas.h"
+#include "frontend/ta_screens.h"
+#include "frontend/ta_screens_kit.h"
+#include "frontend/ta_screens_state.h"
+#include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/program/screens.h"
+#include "render/render_d3d11.h"
+#include "runtime/cpu.h"
+#include "runtime/guest.h"
+#include "runtime/sched.h"
+#include "tests/frontend/home_kit.h"
+#include "tests/render/fe_picture.h"
+
+namespace {
+
+using Pt = RefPicture::Pt;
+using Text = FePictureText;
+
+constexpr uint32_t kWhite = 0xffffffffu, kLight = 0xffe8dcd6u, kGrey = 0xffae9e96u;
+constexpr uint32_t kDirt = home_kit::kCareer + 428 + 90;  // garage car 0's dirt word
+constexpr uint64_t kFrame = 1000, kWashed = 970;
+
+float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
+float fitted(const std::string& s, float size, float room, int font) {
+  const float w = width(s, size, font);
+  return w > room ? room / w * size : size;
+}
+
+// The career page's frame under the page: the backdrop's gradient, its veil
+// of 0.1 (alpha 25), the left shade, the header band; the footer band goes
+// over everything.
+void under(RefPicture& p, uint32_t veil) {
+  p.rect(0, 0, 1920, 1080, 0xFF221814u, 0xFF080504u);
+  p.rect(0, 0, 1920, 1080, veil << 24, veil << 24);
+  p.shape({{0, 0}, {420, 0}, {300, 1080}, {0, 1080}}, 0x78000000u, 0x96000000u, 120);
+  p.rect(0, 0, 1920, 200, 0xBE000000u, 0);
+}
+
+void bubbles(RefPicture& p, float t) {
+  const uint32_t A = uint32_t(int(150 * 1.0f));  // full strength for the first 135 frames
+  for (int j = 0; j < 46; ++j) {
+    const double g1 = std::fabs(std::sin(12.9898 * j) * 43758.547), g2 = std::fabs(std::sin(78.233 * j) * 12345.678);
+    const float h1 = float(g1 - std::floor(g1)), h2 = float(g2 - std::floor(g2));
+    const float y = 300 + 560 * (0.95f - 0.3f * h2) - (0.6f + 0.8f * h1) * 3.2f * t;
+    if (y < 260) continue;
+    const float x = 428 + 864 * h1 + 12 * std::sin(float(j) + 0.05f * t), r = 10 + 26 * h2;
+    fe_ref_disc(p, x, y, r + 2, A << 24 | 0xfff0dcu, A << 24 | 0xffd2a0u);
+    fe_ref_disc(p, x, y, r, (A / 4) << 24 | 0xffbe78u, (A / 3) << 24 | 0xffe6c8u);
+    fe_ref_disc(p, x - 0.35f * r, y - 0.35f * r, 0.25f * r, A << 24 | 0xffffffu, A << 24 | 0xffffffu);
+  }
+}
+
+// A round rectangle as the overlay fans it: the vertical gradient from its
+// top to its bottom edge, the corners' arcs and a pixel along every edge
+// left unjudged.
+void rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top, uint32_t bottom) {
+  p.polygon({{x0, y0 + r}, {x0 + r, y0 + r}, {x0 + r, y1 - r}, {x0, y1 - r}}, top, bottom, y0, y1);
+  p.polygon({{x0 + r, y0}, {x1 - r, y0}, {x1 - r, y1}, {x0 + r, y1}}, top, bottom, y0, y1);
+  p.polygon({{x1 - r, y0 + r}, {x1, y0 + r}, {x1, y1 - r}, {x1 - r, y1 - r}}, top, bottom, y0, y1);
+  p.edge_band({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 1);
+  for (float cx : {x0, x1 - r})
+    for (float cy : {y0, y1 - r}) p.skip_box(cx - 1, cy - 1, cx + r + 1, cy + r + 1);
+}
+
+void licence_centre(RefPicture& p, std::vector<Text>& texts) {
+  under(p, 114);  // a veil of 0.45
+  texts.push_back({"Get your licenses for race participation", 96, 176, 22, kLight, -1, 1, 0});
+  const float w = (1824 - 300 - 80) / 3.0f;
+  const char* const names[3] = {"B-CLASS LICENSE", "A-CLASS LICENSE", "INTERNATIONAL A-CLASS LICENSE"};
+  for (int j = 0; j < 3; ++j) {
+    const bool lit = j == 1;
+    const float x = 300 + float(j) * (w + 40), x1 = x + w, top = lit ? 254 : 268, bottom = lit ? 794 : 808;
+    if (lit) {
+      // Frame 1000: the glow's alpha int((sin(1000 / 15) 0.5 + 0.5) 40 + 50).
+      const uint32_t glow = uint32_t(int((std::sin(1000.0 / 60 * 4) * 0.5 + 0.5) * 40 + 50)) << 24;
+      rrect(p, x - 10, top - 10, x1 + 10, bottom + 10, 26, glow | 0x1c70ffu, 0x141c70ffu);
+      rrect(p, x - 3, top - 3, x1 + 3, bottom + 3, 20, 0xff1c70ffu, 0xff0a40d6u);
+      rrect(p, x, top, x1, bottom, 18, 0xf6241b18u, 0xfa100b0au);
+    } else {
+      rrect(p, x, top, x1, bottom, 18, 0xd616100eu, 0xe40a0706u);
+    }
+    const uint32_t band = j == 0 ? 0xd65c1cu : 0x2824dcu;
+    rrect(p, x, top, x1, top + 200, 18, 0x50000000u | band, band);
+    const float cx = x + w / 2, cy = top + 150;
+    p.skip_box(cx - 112, cy - 88, cx + 112, cy + 88);  // the badge: the kit's picture
+    texts.push_back({names[j], x + 40, top + 330, fitted(names[j], 30, w - 80, 0), kWhite, -1, 0, 2});
+    texts.push_back({"8 TESTS", x + 40, top + 378, 17, 0xff1c70ffu, -1, 1, 0});
+    p.skip_box(x + 30, top + 405, x1 - 20, bottom + 16);  // the description, its last line on the edge
+  }
+  p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
+  p.skip_box(0, 0, 1920, 150);  // the header's texts, money, day and car
+  p.skip_box(0, 0, 300, 1080);
+  p.skip_box(0, 990, 1920, 1080);
+}
+
+}  // namespace
+
+std::vector<FeOp> ta_pages_picture_ops(PageSheet sheet) {
+  home_kit::plant_home();  // 1,234,567 credits, day 42, the SKYLINE GT-R in use
+  ta_screens_reset();
+  g_rail_tag = {};
+  sw(kPageId, kCarWash);
+  sw(kPointerCurrent, 0);
+  g_wash_on = true;
+  g_wash_clean_in = false;
+  std::vector<FeOp> ops;
+  if (sheet == PageSheet::kLicenceCentre) {
+    g_cpu.cycles = kFrame * kFrameCycles;
+    sw(kPageId, kLicenceCentre);
+    sw(kPointerCurrent, 1);
+    g_page_id = kLicenceCentre, g_page_frame = kFrame;  // steady: the game's cursor
+    FeCanvas c(ops, kFePictureW, kFePictureH);
+    ta_screen_build(c);
+    g_rail_tag = {};
+    return ops;
+  }
+  sh(kDirt, 2000);
+  if (sheet == PageSheet::kWashWashed) {
+    // Dirty one frame, clean the next: the wash is seen at kWashed.
+    g_cpu.cycles = (kWashed - 1) * kFrameCycles;
+    FeCanvas before(ops, kFePictureW, kFePictureH);
+    ta_screen_build(before);
+    sh(kDirt, 0);
+    g_cpu.cycles = kWashed * kFrameCycles;
+    ops.clear();
+    FeCanvas seen(ops, kFePictureW, kFePictureH);
+    ta_screen_build(seen);
+  }
+  g_cpu.cycles = kFrame * kFrameCycles;
+  ops.clear();
+  g_rail_tag = {};
+  FeCanvas c(ops, kFePictureW, kFePictureH);
+  ta_screen_build(c);
+  g_rail_tag = {};
+  return ops;
+}
+
+void ta_pages_picture_check(PageSheet sheet, const RasterFrame& got, int tolerance, const std::string& stem,
+                            bool game_picture) {
+  std::vector<Text> texts;
+  RefPicture want(kFePictureW, kFePictureH);
+  const bool dirty = sheet == PageSheet::kWashDirty;
+  if (sheet == PageSheet::kLicenceCentre) {
+    licence_centre(want, texts);
+    fe_picture_compare(got, want, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH * 3 / 8);
+    return;
+  }
+  under(want, 25);  // a veil of 0.1
+  if (game_picture) want.rect(380, 300, 1340, 860, 0xff000000u, 0xff000000u);  // 4 x (40, 36)-(280, 176)
+  if (!dirty) {
+    bubbles(want, float(kFrame - kWashed));
+    // The banner at full strength (t 30 is past its 12 frames of fade-in).
+    fe_ref_quad(want, {554, 890}, {1194, 890}, {1180, 966}, {540, 966}, 0xf0ffaa28u, 0xf0c86e14u, 0);
+    texts.push_back({"SPARKLING CLEAN", 867, 928, 40, 0xf0ffffffu, 0, 0, 2});
+  }
+  // The price panel and its accent.
+  want.shape({{1354, 236}, {1824, 236}, {1824, 900}, {1354, 900}}, 0xd616100eu, 0xe40a0706u, 1.5f);
+  fe_ref_rect(want, 1354, 236, 1824, 242, 0xffffaa28u, 0xffc86e14u);
+  texts.push_back({"ONE WASH", 1394, 286, 18, kGrey, -1, 1, 0});
+  texts.push_back({"50 Cr.", 1392, 344, 52, kWhite, -1, 0, 3});
+  texts.push_back({"SKYLINE GT-R", 1394, 416, fitted("SKYLINE GT-R", 26, 390, 1), kLight, -1, 1, 0});
+  const uint32_t line = dirty ? 0xff00baffu : kGrey;
+  if (dirty) {
+    texts.push_back({"Dirty:", 1394, 462, fitted("Dirty:", 21, 390, 1), line, -1, 1, 0});
+    texts.push_back({"a wash brings back its shine.", 1394, 494, fitted("a wash brings back its shine.", 21, 390, 1),
+                     line, -1, 1, 0});
+  } else {
+    texts.push_back({"Clean: nothing to wash.", 1394, 462, fitted("Clean: nothing to wash.", 21, 390, 1), line, -1,
+                     1, 0});
+  }
+  // The WASH button: at frame 1000 the glow's alpha is int((sin(1000 / 15) 0.5 + 0.5) 50 + 60).
+  if (dirty) {
+    const uint32_t glow = uint32_t(int((std::sin(1000.0 / 60 * 4) * 0.5 + 0.5) * 50 + 60)) << 24;
+    fe_ref_disc(want, 1589, 670, 175.5f, glow | 0xffaa28u, 0x00ffaa28u);
+    fe_ref_disc(want, 1589, 670, 136, 0xffffc850u, 0xffffc850u);
+    fe_ref_disc(want, 1589, 670, 130, 0xfff0961eu, 0xffbe5a0au);
+  } else {
+    fe_ref_disc(want, 1589, 670, 136, 0xff6e605au, 0xff6e605au);
+    fe_ref_disc(want, 1589, 670, 130, 0xff28201eu, 0xff161110u);
+  }
+  want.skip_box(1589 - 45, 640 - 50, 1589 + 45, 640 + 45);  // the drops: the kit's picture
+  texts.push_back({"WASH", 1589, 736, 40, dirty ? kWhite : 0xff766660u, 0, 0, 2});
+  // The footer band; its glyphs and labels, the rail and the header's texts are the kit's.
+  want.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
+  want.skip_box(0, 0, 1920, 210);
+  want.skip_box(0, 0, 300, 1080);
+  want.skip_box(0, 990, 1920, 1080);
+  fe_picture_compare(got, want, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH * 2 / 5);
+}
