@@ -66,6 +66,10 @@ void glyph_strings() {
     size_t j = i + 1;
     for (; j < gs.size(); ++j) {
       const G& g = gs[j];
+      // A screen drawn twice in one frame gives each glyph twice in place:
+      // one character.
+      const G& b = gs[j - 1];
+      if (g.ch == b.ch && g.x0 == b.x0 && g.y0 == b.y0 && g.x1 == b.x1 && g.y1 == b.y1) continue;
       const float gap = g.x0 - p;
       if (std::fabs(g.y0 + g.y1 - s.y0 - s.y1) * 0.5f > 4 || gap >= 1.6f * k) break;
       if (gap > std::max(0.16f * k, 2.5f)) run.text += ' ';
@@ -89,6 +93,9 @@ void fe_note_text(int kind, int x, int y, const char* text) {
 
 void fe_note_string(const char* text, int x0, int y0, int x1, int y1, int height, uint32_t colour) {
   if (!text || !*text || g_pstr_pending.size() >= kStringsMax) return;
+  // A screen drawn twice in one frame tells each string twice in place.
+  for (const FeString& r : g_pstr_pending)
+    if (r.x0 == x0 && r.y0 == y0 && r.x1 == x1 && r.y1 == y1 && r.text == text) return;
   g_pstr_pending.push_back({text, x0, y0, x1, y1, height, colour});
 }
 

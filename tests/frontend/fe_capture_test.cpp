@@ -198,6 +198,30 @@ TEST_F(GlyphReadingTest, LinesReadTopToBottomAndLeftToRight) {
   EXPECT_EQ(r.colour, 0x808080u);
 }
 
+// A page drawn twice into one frame (each glyph sprite twice, in place)
+// reads once; the same glyph a pixel apart is a second character.
+TEST_F(GlyphReadingTest, AGlyphDrawnTwiceInPlaceIsOneCharacter) {
+  for (int k = 0; k < 2; ++k) {
+    glyph(100, 50, 'A');
+    glyph(106, 50, 'B');
+  }
+  glyph(112, 50, 'B');
+  glyph(113, 50, 'B');
+  end_frame(12);
+  EXPECT_EQ(texts(), "[ABBB]");
+}
+
+// The same for a reported run: told twice in place it is one run; the same
+// text elsewhere is another.
+TEST_F(GlyphReadingTest, ARunToldTwiceInPlaceIsOneRun) {
+  fe_note_string("AB", 10, 20, 30, 30, 8, 0);
+  fe_note_string("AB", 10, 20, 30, 30, 8, 0);
+  fe_note_string("AB", 10, 40, 30, 50, 8, 0);
+  fe_note_string("AC", 10, 20, 30, 30, 8, 0);
+  end_frame(11);
+  EXPECT_EQ(texts(), "[AB][AB][AC]");
+}
+
 TEST_F(GlyphReadingTest, ASpriteUnderAReportedRunIsNotReadAgain) {
   fe_note_string("AB", 99, 49, 112, 60, 8, 0);
   glyph(100, 50, 'A');  // inside the run widened by 1

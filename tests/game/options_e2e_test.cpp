@@ -27,6 +27,8 @@
 #include "game/taos/taos_data.h"
 #include "options_e2e_test.routines.h"
 #include "settings/config.h"
+#include "tests/game/frontend/gpu_run_kit.h"
+#include "tests/game/taos_card_dialog_kit.h"
 #include "tests/game/taos_menu_run_kit.h"
 
 #include <algorithm>
@@ -136,7 +138,8 @@ std::vector<uint8_t> handover_before() {
 // enhanced mode the HD settings pages take the row list over.)
 class OptionsRunTest : public TaosMenuRunTest, public ::testing::WithParamInterface<int32_t> {
  protected:
-  OptionsRunTest() : TaosMenuRunTest(TA_SLOT(taos_80013170), {.frame_limit = kFrameLimit}) {}
+  explicit OptionsRunTest(Shape shape = {.frame_limit = kFrameLimit})
+      : TaosMenuRunTest(TA_SLOT(taos_80013170), shape) {}
   void SetUp() override {
     TaosMenuRunTest::SetUp();  // the pad's motors wired to the host's rumble output, both off
     g_original_game = GetParam();
@@ -403,6 +406,141 @@ TEST_P(OptionsFrontEndTest, TheOptionsMenuIsTheTextScreenWhileItIsOnTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontEnd, OptionsFrontEndTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int32_t>& i) {
+                           return std::string(i.param == 0 ? "Enhanced" : i.param == 1 ? "Preservation" : "PreservationPlus");
+                         });
+
+// The same run drawn as the product draws it: the options menu's own draw
+// handler, the text routines on the menu tests' synthetic font (size 2 and
+// 3 glyphs of their own), the screen set-up's display and the frame
+// engine's GPU side running, so each frame's ordering table reaches the GPU
+// renderer (1920 x 1080 on a recording device) and its capture. With the
+// front end on, the options menu is screen 11 and its page's rows, as the
+// capture reads them back from the game's glyphs and strings, are the
+// page's texts; in either preservation mode every frame is the game's own
+// picture and nothing of ours.
+class OptionsDrawnRunTest : public OptionsRunTest {
+ protected:
+  OptionsDrawnRunTest()
+      : OptionsRunTest(
+            {.frame_limit = kFrameLimit, .sync = false, .string = false, .sizes = false, .display = false}) {}
+  void SetUp() override {
+    OptionsRunTest::SetUp();
+    config_reset_for_tests();
+    fe_screen_reset();
+    run_.start(1920, 1080);
+    guest_call(taos_800462c8, {3});  // the graphics library
+    taos_dialog::plant_font();
+    sw(0x1F801814, 0x08000001);  // display on, 320 wide
+    sw(0x1F801814, 0x03000000);
+    screen(kOptionsMenu, 0x8001cca0, 0x8001dcb4, kInitStandIn, kEmpty, kTitle);
+    plant_texts();
+    run_.dev->on_begin = [this] { run_.forget_frame(); };
+    run_.dev->on_present = [this] { frame_done(); };
+  }
+  void TearDown() override {
+    run_.stop();
+    fe_screen_reset();
+    config_reset_for_tests();
+    OptionsRunTest::TearDown();
+  }
+
+  // The page texts of the executable's data (synthetic): the five page
+  // titles, page 0's three section labels and its value texts, and a label
+  // for each GenMenu item.
+  void plant_texts() {
+    uint32_t at = 0x80122000;
+    auto text = [&](const char* t) {
+      put_str(at, t);
+      const uint32_t a = at;
+      at += 32;
+      return a;
+    };
+    const char* titles[5] = {"GAMEPLAY", "RACING", "BUTTONS", "PADONE", "PADTWO"};
+    for (uint32_t i = 0; i < 5; ++i) sw(0x8004e7cc + 4 * i, text(titles[i]));
+    put_str(0x80077609, "GAME");
+    put_str(0x80078db6, "SOUND");
+    put_str(0x80078de2, "SCREEN");
+    const char* line0[3] = {"EASY", "MEDIUM", "HARD"};
+    const char* line1[3] = {"OFF", "ON", "AUTO"};
+    const char* line2[3] = {"KPH", "MPH", "KNOTS"};
+    const char* two[2] = {"MONO", "STEREO"};
+    for (uint32_t i = 0; i < 3; ++i) {
+      sw(0x8004e608 + 4 * i, text(line0[i]));
+      sw(0x8004e5f0 + 4 * i, text(line1[i]));
+      sw(0x8004e5fc + 4 * i, text(line2[i]));
+    }
+    for (uint32_t i = 0; i < 2; ++i) sw(0x8004e5e8 + 4 * i, text(two[i]));
+    // The generic drawer's row kinds (the order of its own tests).
+    const uint32_t kinds[15] = {0x800231f4, 0x80023264, 0x80022ff8, 0x80023090, 0x800230f0,
+                                0x80023114, 0x80022fe4, 0x800231e8, 0x80023258, 0x80023108,
+                                0x80022fec, 0x80023084, 0x80022fd8, 0x800231f4, 0x80023264};
+    for (uint32_t k = 0; k < 15; ++k) sw(0x8004c61c + 4 * k, kinds[k]);
+    // The button columns' further rows: the cases in the order the codes run.
+    const uint32_t pad[16] = {0x80025c0c, 0x80025c14, 0x80025c1c, 0x80025c24, 0x80025c2c, 0x80025c34,
+                              0x80025c3c, 0x80025c44, 0x80025c4c, 0x80025c58, 0x80025c64, 0x80025c70,
+                              0x80025c7c, 0x80025ca0, 0x80025cc4, 0x80025ce8};
+    const uint32_t wheel[16] = {0x80025d58, 0x80025d60, 0x80025d68, 0x80025d70, 0x80025d78, 0x80025d80,
+                                0x80025db4, 0x80025dc4, 0x80025dd4, 0x80025de0, 0x80025dec, 0x80025df8,
+                                0x80025e30, 0x80025e30, 0x80025e30, 0x80025e30};
+    for (uint32_t i = 0; i < 16; ++i) sw(0x8004c6e4 + 4 * i, pad[i]), sw(0x8004c724 + 4 * i, wheel[i]);
+    for (uint32_t i = 0; i < 11; ++i)
+      sw(kGenItemArray + kGenItemSize * i + kGenItemLabel, text(("ITEM" + std::string(1, char('A' + i))).c_str()));
+  }
+
+  // A presented frame: the screen chosen and the texts of the front end's list.
+  struct Shown {
+    int frame, screen;
+    size_t pictures, overlays;
+    std::vector<std::string> texts;
+  };
+  void frame_done() {
+    Shown s{frame_, fe_screen(), run_.dev->pictures.size(), run_.dev->overlay_draws.size(), {}};
+    for (const FeOp& o : run_.gpu->fe->ops)
+      for (const UiItem& it : o.items)
+        if (it.kind == UiItem::kText) s.texts.push_back(it.text);
+    shown_.push_back(std::move(s));
+  }
+  GpuRun run_;
+  std::vector<Shown> shown_;
+};
+
+TEST_P(OptionsDrawnRunTest, TheOptionsPageIsReadBackFromTheGamesGlyphs) {
+  config_original_game(GetParam());
+  guest_call(taos_80013398);
+  ASSERT_EQ(pressed_at_.size(), size_t(kPresses));
+  ASSERT_FALSE(shown_.empty());
+  // The last frame presented before the first press: page 0 at rest, the
+  // row list's focus.
+  const Shown* still = nullptr;
+  for (const Shown& s : shown_)
+    if (s.frame < kFirstPress) still = &s;
+  ASSERT_NE(still, nullptr);
+  if (GetParam() != 0) {
+    for (const Shown& s : shown_) {
+      EXPECT_EQ(s.screen, 0) << s.frame;
+      EXPECT_TRUE(s.texts.empty()) << s.frame;
+    }
+    EXPECT_GT(still->pictures, 0u);
+    return;
+  }
+  EXPECT_EQ(still->screen, 11);
+  EXPECT_EQ(still->pictures, 0u);
+  EXPECT_GT(still->overlays, 0u);
+  // Page 0's texts as the capture reads them back: its title from the
+  // glyphs of the big text, the six rows' labels from the string drawer;
+  // the screen's title heads the page.
+  std::vector<std::string> rows;
+  for (const std::string& t : still->texts)
+    if (t != "TORVI ANCALA" && t != "TORVI ANCALA  ARCADE" && t != "OPTIONS" && t != "Back" && t != "B" &&
+        t != "Select" && t != "A" && t != "Choose")
+      rows.push_back(t);
+  EXPECT_EQ(rows, (std::vector<std::string>{"ITEMA", "ITEMB", "ITEMC", "ITEMD", "ITEME", "ITEMF", "GAMEPLAY"}))
+      << ::testing::PrintToString(still->texts);
+  EXPECT_NE(std::find(still->texts.begin(), still->texts.end(), "OPTIONS"), still->texts.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OptionsDrawnRunTest, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int32_t>& i) {
                            return std::string(i.param == 0 ? "Enhanced" : i.param == 1 ? "Preservation" : "PreservationPlus");
                          });

@@ -1,26 +1,31 @@
 #include "tests/game/taos_menu_run_kit.h"
 
 #include "game/common/menus/menu_lib.h"
+#include "taos_menu_run_kit.routines.h"
 
 TaosMenuRunTest::TaosMenuRunTest(NativeFn& set_up, Shape shape)
     : shape_(shape),
       set_up_(set_up),
       music_file_(TA_SLOT(taos_80029d84)),
       cd_stop_(TA_SLOT(taos_8002baa8)),
-      buffers_(TA_SLOT(taos_8002a114)),
-      mode_(TA_SLOT(taos_8002a15c)),
-      clear_(TA_SLOT(taos_8002a384)),
       text_setup_(TA_SLOT(taos_8002c240)),
-      segment_(TA_SLOT(taos_8002a3d0), [this](CPU*) { sw(kTaosMenuWork + kMenuLayerDrawn, shape_.segment_entries); }),
-      display_(TA_SLOT(taos_8002f408)),
-      swap_(TA_SLOT(taos_8002f45c)),
-      draw_start_(TA_SLOT(taos_8002f4e4)),
-      prepare_(TA_SLOT(taos_8002f430), [this](CPU*) {
+      prepare_(TA_SLOT(taos_8002f430), [this](CPU* cpu) {
+        if (!shape_.display) ::taos_8002f430(cpu);
         if (++frame_ >= shape_.frame_limit) sb(kTaosMenuWork + kMenuEndRun, 1);
         if (shape_.fresh_prims) sw(kMenuRunPrimCell, shape_.prims);
         frame_started();
       }),
       area_(TA_SLOT(taos_8002e744)) {
+  if (shape_.display) {
+    buffers_.emplace(TA_SLOT(taos_8002a114));
+    mode_.emplace(TA_SLOT(taos_8002a15c));
+    clear_.emplace(TA_SLOT(taos_8002a384));
+    segment_.emplace(TA_SLOT(taos_8002a3d0),
+                     [this](CPU*) { sw(kTaosMenuWork + kMenuLayerDrawn, shape_.segment_entries); });
+    display_.emplace(TA_SLOT(taos_8002f408));
+    swap_.emplace(TA_SLOT(taos_8002f45c));
+    draw_start_.emplace(TA_SLOT(taos_8002f4e4));
+  }
   if (shape_.sync) sync_.emplace(TA_SLOT(taos_80046644));
   if (shape_.sizes) {
     font_.emplace(TA_SLOT(taos_8002b484));

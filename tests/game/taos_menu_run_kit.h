@@ -39,6 +39,10 @@ class TaosMenuRunTest : public TaosMainTest {
     bool sizes = true;
     // Each frame's packets start afresh at `prims` (the buffer swap stands in).
     bool fresh_prims = false;
+    // The screen set-up's display and buffers, the menu's segment and the
+    // frame engine's GPU side stand in; else they run, and each frame's
+    // ordering table reaches the GPU (the frames are still counted).
+    bool display = true;
   };
   // `set_up`: the branch's own set-up, which stands in.
   explicit TaosMenuRunTest(NativeFn& set_up, Shape shape);
@@ -62,10 +66,13 @@ class TaosMenuRunTest : public TaosMainTest {
 
   // The branch's set-up and the CD music around the run.
   StandIn set_up_, music_file_, cd_stop_;
-  // The display, text and buffers of the screen set-up; the menu's segment.
-  StandIn buffers_, mode_, clear_, text_setup_, segment_;
+  // The text of the screen set-up; its display and buffers, the menu's
+  // segment.
+  StandIn text_setup_;
+  std::optional<StandIn> buffers_, mode_, clear_, segment_;
   // The frame engine's GPU side; each frame begins with the buffer step.
-  StandIn display_, swap_, draw_start_, prepare_;
+  std::optional<StandIn> display_, swap_, draw_start_;
+  StandIn prepare_;
   std::optional<StandIn> sync_;
   // The drawing area, and the text routines under the screen drawer.
   StandIn area_;
