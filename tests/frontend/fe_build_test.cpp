@@ -147,11 +147,12 @@ TEST_F(BuildTest, TheFadeVeilsTheKeptMenu) {
 }
 
 TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
-  // A builder with nothing to draw (a career page the fake gives no list):
-  // the game's own screen shows, the gate steps aside and Circle stays the
-  // game's Circle.
+  // A builder with nothing to draw (a career page the dealer pages' fake
+  // claims and adds nothing to): the game's own screen shows, the gate steps
+  // aside and Circle stays the game's Circle.
   std::vector<FeOp> ops;
   forget_screens();
+  ta_dealer_build_fake(true);
   show_screen(12);
   EXPECT_FALSE(build(ops));
   EXPECT_TRUE(ops.empty());
@@ -176,6 +177,7 @@ TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
   // The decline counts for the screen and its frame (and the pad's poll in
   // the frame after): a later screen with a drawing is ours again.
   forget_screens();
+  ta_dealer_build_fake(true);
   show_screen(12);
   EXPECT_FALSE(build(ops));
   next_frame();

@@ -15,6 +15,7 @@
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_kit.h"
 #include "frontend/ta_screens_pages.h"
@@ -81,7 +82,7 @@ class PagesTest : public GuestTest {
     ta_screens_reset();
     ta_dealer_build_fake(false);
     ta_race_build_fake(false);
-    ta_race_frame_fake_answer(false, -1, -1);
+    ta_race::reset();  // no race event looked at: a notice's code alone names its licence
     ta_page_builders_fake_log().clear();
     g_rail_tag = {};
     clear_capture();
@@ -270,7 +271,7 @@ TEST_F(PagesTest, TheLicenceCentresGlowPulsesAndLongNamesShrink) {
 TEST_F(PagesTest, TheNoticeShowsTheLicenceAsked) {
   struct Case {
     uint32_t code;
-    int needed;  // what the race pages answer
+    int needed;  // what the race pages answer for the code
     const char* chrome;
     const char* name;
     float size;
@@ -279,12 +280,12 @@ TEST_F(PagesTest, TheNoticeShowsTheLicenceAsked) {
       {10, -1, "LICENSE", "B-CLASS LICENSE", 50, "A B-grade license is required to compete at"},
       {11, -1, "LICENSE", "A-CLASS LICENSE", 50, "An A-grade license is required to compete at"},
       {0xffff, -1, "LICENSE", "B-CLASS LICENSE", 50, "A B-grade license is required to compete at"},
-      {300, 2, "GO RACE", "INTERNATIONAL A-CLASS LICENSE", 40, "An International A-grade license is required"},
-      {11, 0, "GO RACE", "B-CLASS LICENSE", 50, "A B-grade license is required to compete at"},
+      {21, 2, "GO RACE", "INTERNATIONAL A-CLASS LICENSE", 40, "An International A-grade license is required"},
+      {14, 0, "GO RACE", "B-CLASS LICENSE", 50, "A B-grade license is required to compete at"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.code);
-    ta_race_frame_fake_answer(false, k.needed, -1);
+    ASSERT_EQ(ta_race_licence_needed(k.code), k.needed);
     page(658, 0);
     sh(kPagePrevious, k.code);
     const std::vector<UiItem> items = build();
@@ -303,7 +304,6 @@ TEST_F(PagesTest, TheNoticeShowsTheLicenceAsked) {
     EXPECT_LE(first->text.size(), 47u);
   }
   // The OK card lit while the cursor is on it.
-  ta_race_frame_fake_answer(false, -1, -1);
   sh(kPagePrevious, 10);
   for (int32_t cursor : {0, 1}) {
     page(658, cursor);
@@ -743,10 +743,6 @@ TEST_F(PagesTest, BadInputStaysOnThePage) {
       }
     }
   }
-  ta_race_frame_fake_answer(false, 0x7fffffff, -1);
-  page(658, -5);
-  sh(kPagePrevious, 0xffff);
-  EXPECT_NE(find_text(build(), "INTERNATIONAL A-CLASS LICENSE"), nullptr);
 }
 
 }  // namespace

@@ -161,8 +161,10 @@ TEST_F(ComposeTest, GateHidesTheGamePictureOfAScreenWithoutRedraw) {
 }
 
 TEST_F(ComposeTest, AScreenWithoutItsRedrawShowsTheGamePicture) {
-  // A career page is up but its builder draws nothing: the game's own
-  // picture, not an empty redraw and not the gate.
+  // A career page is up but its builder draws nothing (the dealer pages'
+  // fake claims it and adds nothing): the game's own picture, not an empty
+  // redraw and not the gate.
+  ta_dealer_build_fake(true);
   fe_kit::show_screen(12);
   RVtx v[3] = {rv(0, 0), rv(10, 0), rv(0, 10)};
   d->triangle(v, area_state());

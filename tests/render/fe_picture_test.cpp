@@ -9,47 +9,21 @@
 #include "tests/render/fe_gate_picture.h"
 #include "tests/render/fe_loading_picture.h"
 #include "tests/render/fe_title_picture.h"
-#include "tests/render/fe_picture.h"
+#include "tests/render/fe_picture_fixture.h"
 #include "tests/render/overlay_raster.h"
 #include "tests/render/recording_device.h"
 
 namespace {
 
-class FePictureTest : public RendererTest {
+class FePictureTest : public FePictureFixture {
  protected:
   void SetUp() override {
-    RendererTest::SetUp();
-    g_cfg.prompts = 2;
-    // The overlay's program on the recording device, both faces, a 1920 x 1080 output.
-    dev->program_ok = true;
-    d->overlay_ready = d->overlay.init(dev, 0);
-    d->overlay_narrow_ready = d->overlay_narrow.init(dev, 1);
-    ASSERT_TRUE(d->overlay_ready && d->overlay_narrow_ready);
-    d3d11_resize(kFePictureW, kFePictureH);
+    FePictureFixture::SetUp();
     guest_reset();
   }
   void TearDown() override {
     fe_kit::forget_screens();
-    RendererTest::TearDown();
-  }
-  // The list drawn by the operation drawer, rasterised as the overlay program draws.
-  RasterFrame draw(const std::vector<FeOp>& ops) {
-    d->fe->ops = ops;
-    dev->overlay_draws.clear();
-    d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-    EXPECT_FALSE(dev->overlay_draws.empty());
-    RasterFrame frame(kFePictureW, kFePictureH);
-    for (const RecordingDevice::OverlayDraw& o : dev->overlay_draws) {
-      EXPECT_EQ(o.w, kFePictureW);
-      EXPECT_EQ(o.h, kFePictureH);
-      const std::vector<uint8_t>* px = dev->atlas_pixels(o.atlas);
-      if (!px) {
-        ADD_FAILURE() << "an overlay draw without its atlas";
-        continue;
-      }
-      overlay_raster(frame, o.verts.data(), int(o.verts.size()), RasterAtlas{2048, 2048, px->data()});
-    }
-    return frame;
+    FePictureFixture::TearDown();
   }
 };
 

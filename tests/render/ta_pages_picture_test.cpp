@@ -1,40 +1,15 @@
 // The career pages drawn here, drawn by the renderer's operation drawer on
 // the recording device with the headless font, rasterised as the overlay
 // program draws, and compared with the pictures their rules give.
-#include "frontend/fe_ops.h"
-#include "render/fe_draw_state.h"
-#include "settings/config.h"
-#include "tests/render/fe_picture.h"
-#include "tests/render/overlay_raster.h"
-#include "tests/render/recording_device.h"
+#include "tests/render/fe_picture_fixture.h"
 #include "tests/render/ta_pages_picture.h"
 
 namespace {
 
-class TaPagesPictureTest : public RendererTest, public testing::WithParamInterface<PageSheet> {
- protected:
-  void SetUp() override {
-    RendererTest::SetUp();
-    g_cfg.prompts = 2;
-    dev->program_ok = true;
-    d->overlay_ready = d->overlay.init(dev, 0);
-    d->overlay_narrow_ready = d->overlay_narrow.init(dev, 1);
-    ASSERT_TRUE(d->overlay_ready && d->overlay_narrow_ready);
-    d3d11_resize(kFePictureW, kFePictureH);
-  }
-};
+class TaPagesPictureTest : public FePictureFixture, public testing::WithParamInterface<PageSheet> {};
 
 TEST_P(TaPagesPictureTest, ThePageDrawsAsItsRulesSay) {
-  d->fe->ops = ta_pages_picture_ops(GetParam());
-  dev->overlay_draws.clear();
-  d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-  ASSERT_FALSE(dev->overlay_draws.empty());
-  RasterFrame frame(kFePictureW, kFePictureH);
-  for (const RecordingDevice::OverlayDraw& o : dev->overlay_draws) {
-    const std::vector<uint8_t>* px = dev->atlas_pixels(o.atlas);
-    ASSERT_NE(px, nullptr);
-    overlay_raster(frame, o.verts.data(), int(o.verts.size()), RasterAtlas{2048, 2048, px->data()});
-  }
+  const RasterFrame frame = draw(ta_pages_picture_ops(GetParam()));
   static const char* const kStem[3] = {"ta_page_wash_dirty", "ta_page_wash_washed", "ta_page_licence_centre"};
   ta_pages_picture_check(GetParam(), frame, 2, kStem[int(GetParam())]);
 }
