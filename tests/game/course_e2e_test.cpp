@@ -520,7 +520,7 @@ void CourseRunTaosTest::run_course_pick(int mode, bool hd, bool extras) {
     fe_frame_done();
     size_t notes = 0;
     for (const Str& n : fe_text_notes()) notes += n.kind == 1 || n.kind == 2;
-    HdFrame f{fe_screen(), lbu(0x8004e2c5), "", -1, notes};
+    HdFrame f{fe_screen(), lbu(0x8004e2c5), "", -1, notes, {}, "", "", "", ""};
     for (const Str& n : fe_text_notes())
       if (n.kind == 1 || n.kind == 2) f.noted.push_back({n.kind, n.x, n.y, n.text});
     if (f.screen == 5) {

@@ -70,10 +70,10 @@ TEST_F(ConfigTest, MissingFileIsWrittenWithTheBuiltInTextAndDefaultsApply) {
   config_load("fresh.ini");
   std::string text = read_file("fresh.ini");
   // 117 lines, each ended by a line feed, exactly the commented default file.
-  EXPECT_EQ(text.size(), 6771u);
+  EXPECT_EQ(text.size(), 6784u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 117);
   EXPECT_EQ(text.back(), '\n');
-  EXPECT_EQ(fnv1a(text), 0xf9a45b11a3b6ea35ull);
+  EXPECT_EQ(fnv1a(text), 0xe4e3b6d9c2e37d6bull);
   EXPECT_EQ(text.substr(0, 40), "; Torvi Ancala Enhanced settings\n[game]\n");
   EXPECT_NE(text.find("\nvibration=100            ; rumble strength in percent (0 = off)\n"), std::string::npos);
   EXPECT_EQ(text, config_default_text());
