@@ -68,6 +68,7 @@ void rt_log_rotate() {
 void rt_log_close() {
   std::lock_guard<std::mutex> lock(log_lock());
   close_file();
+  quiet = false;  // as before rt_log_to: the lines are echoed again
 }
 
 void rt_dump_state(CPU* cpu) {

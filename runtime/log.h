@@ -13,5 +13,6 @@ void rt_dump_state(CPU* cpu);
 // Keeps the previous run's log as tarecomp.log.1 (one generation); the next
 // line starts tarecomp.log afresh.
 void rt_log_rotate();
-// Closes the log file (tests, and the end of the program).
+// Closes the log file (tests, and the end of the program); the lines that
+// follow are echoed to the error stream again, as before rt_log_to.
 void rt_log_close();
