@@ -15,7 +15,7 @@
 // dialog and a file list of 16 rows, each under 0.05 ms; the brief's HD page
 // built from those words. A course map after its first smoothing,
 // below 0.2 ms; the preview player handing over a due 640 x 360 frame, below
-// 0.5 ms. The arcade car screen with its specification and ratings, and
+// 0.5 ms. The arcade car screen with its figures and ratings, and
 // the text screen laying out 256 captured strings of 48 characters, each
 // below 0.2 ms. The dealer pages' reading of a career
 // page a frame (the page and its model's cached classification of a

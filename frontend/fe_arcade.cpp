@@ -265,7 +265,7 @@ void car_screen(FeCanvas& c) {
     if (count > 1) c.button(3, u.x(d + 554) - tw - u.n(26), u.y(847.8f), u.n(15));
   }
 
-  // The specification panel: the weight rows only when the car table knows the car's weight.
+  // The car's figures panel: the weight rows only when the car table knows the car's weight.
   int32_t table_power = 0, weight = 0;
   const bool weighed = custom_race_car_info(car.id, &table_power, &weight) && weight > 0;
   const float xr = u.r(96), xl = xr - u.n(520);

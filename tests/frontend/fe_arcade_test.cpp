@@ -477,7 +477,7 @@ TEST_F(ShowroomScreenTest, RatingBytesGiveBarsOfZeroToFive) {
   }
 }
 
-TEST_F(ShowroomScreenTest, CarScreenShowsTheGamesCarAndItsSpecification) {
+TEST_F(ShowroomScreenTest, CarScreenShowsTheGamesCarAndItsFigures) {
   sb(kChoiceMaker, 12);  // read as TVR
   sb(kCarCountByte, 3);
   sb(kCarCursorByte, 1);

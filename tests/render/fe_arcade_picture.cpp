@@ -183,7 +183,7 @@ RefPicture car_expected(std::vector<Text>& texts) {
   const std::string colour = "COLOUR  2 / 5";
   texts.push_back({colour, kD + 554, 847.8f, 20, kLight, 1, 1, 0});
   glyph(p, 3, kD + 554 - width(colour, 20, 1) - 26, 847.8f, 15);
-  // The specification panel 1304..1824 x 250..700: no weight rows.
+  // The figures panel 1304..1824 x 250..700: no weight rows.
   panel(p, 1304, 250, 1824, 700);
   rect(p, 1304, 250, 1824, 256, kAccent, kAccentDark);
   texts.push_back({"Class A", 1344, 310, 30, kWhite, -1, 0, 0});

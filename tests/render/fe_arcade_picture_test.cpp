@@ -2,47 +2,17 @@
 // renderer's operation drawer on the recording device with the headless
 // font, rasterised as the overlay program draws, and compared with the
 // pictures their layout rules give.
-#include "frontend/fe_ops.h"
-#include "settings/config.h"
-#include "render/fe_draw_state.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/fe_arcade_picture.h"
-#include "tests/render/fe_picture.h"
-#include "tests/render/overlay_raster.h"
-#include "tests/render/recording_device.h"
+#include "tests/render/fe_picture_fixture.h"
 
 namespace {
 
-class FeArcadePictureTest : public RendererTest {
+class FeArcadePictureTest : public FePictureFixture {
  protected:
   void SetUp() override {
-    RendererTest::SetUp();
-    g_cfg.prompts = 2;
-    dev->program_ok = true;
-    d->overlay_ready = d->overlay.init(dev, 0);
-    d->overlay_narrow_ready = d->overlay_narrow.init(dev, 1);
-    ASSERT_TRUE(d->overlay_ready && d->overlay_narrow_ready);
-    d3d11_resize(kFePictureW, kFePictureH);
+    FePictureFixture::SetUp();
     guest_reset();
-  }
-  RasterFrame draw(const std::vector<FeOp>& ops) {
-    d->fe->ops = ops;
-    dev->overlay_draws.clear();
-    dev->pictures.clear();
-    d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-    EXPECT_FALSE(dev->overlay_draws.empty());
-    RasterFrame frame(kFePictureW, kFePictureH);
-    for (const RecordingDevice::OverlayDraw& o : dev->overlay_draws) {
-      EXPECT_EQ(o.w, kFePictureW);
-      EXPECT_EQ(o.h, kFePictureH);
-      const std::vector<uint8_t>* px = dev->atlas_pixels(o.atlas);
-      if (!px) {
-        ADD_FAILURE() << "an overlay draw without its atlas";
-        continue;
-      }
-      overlay_raster(frame, o.verts.data(), int(o.verts.size()), RasterAtlas{2048, 2048, px->data()});
-    }
-    return frame;
   }
 };
 
@@ -55,7 +25,7 @@ TEST_F(FeArcadePictureTest, TheArcadeMenuDrawsAsItsLayoutSays) {
 TEST_F(FeArcadePictureTest, TheCarScreenDrawsAsItsLayoutSaysAroundTheGamesCar) {
   const RasterFrame frame = draw(fe_car_picture_ops());
   // The game's picture, its region (20, 104)-(300, 222) of the 320 x 240
-  // display, drawn into the window beside the specification.
+  // display, drawn into the window beside the car's figures.
   ASSERT_EQ(dev->pictures.size(), 1u);
   const RecordingDevice::Picture& p = dev->pictures[0];
   EXPECT_FLOAT_EQ(p.vp.x, kFeCarWindow.x0);

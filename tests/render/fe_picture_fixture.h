@@ -26,6 +26,7 @@ class FePictureFixture : public RendererTest {
   RasterFrame draw(const std::vector<FeOp>& ops) {
     d->fe->ops = ops;
     dev->overlay_draws.clear();
+    dev->pictures.clear();
     d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
     EXPECT_FALSE(dev->overlay_draws.empty());
     RasterFrame frame(kFePictureW, kFePictureH);
