@@ -53,7 +53,7 @@ void gauge_icon(FeCanvas& c, float cx, float cy, float size, bool selected) {
            i < 10 ? k : 0xff3246ffu);
   }
   c.layer();
-  // The needle stands still, a little past the top of the scale.
+  // The needle stands still in the red, between the last two ticks.
   c.line(cx, cy, cx + 0.8765765f * 0.72f * r, cy + 0.48126253f * 0.72f * r, 0.07f * r, kOrange);
   c.disc(cx, cy, 0.1f * r, k, k);
   c.layer();
