@@ -700,9 +700,9 @@ void BM_TrophyAndChrome(benchmark::State& state) {
   state.counters["items"] = double(items);
 }
 BENCHMARK(BM_TrophyAndChrome)->Unit(benchmark::kMicrosecond);
-// The collection browser's list of a full car table (178 named cars of the
-// ten makers) and a garage of 100, rebuilt as on the first use of a frame.
-void BM_CollectionList(benchmark::State& state) {
+// home_kit.h's career with a full car table (178 named cars of the ten
+// makers) and a garage of 100.
+void plant_full_table() {
   home_kit::plant_home();
   const uint32_t t = home_kit::kBlock + 0x400;
   for (uint32_t i = 0; i < 178; ++i) {
@@ -713,6 +713,12 @@ void BM_CollectionList(benchmark::State& state) {
   }
   sh(home_kit::kCareer + 26, 100);
   for (uint32_t k = 0; k < 100; ++k) sh(home_kit::kCareer + 428 + kGarageCarSize * k, (k * 7) % 178);
+}
+
+// The collection browser's list of a full car table and a garage of 100,
+// rebuilt as on the first use of a frame.
+void BM_CollectionList(benchmark::State& state) {
+  plant_full_table();
   ta_race::reset();
   uint64_t frame = 1000;
   size_t cars = 0;
@@ -727,7 +733,7 @@ void BM_CollectionList(benchmark::State& state) {
 BENCHMARK(BM_CollectionList)->Unit(benchmark::kMicrosecond);
 
 // The race builder's MY HOME (0) and its collection view (1) over a full
-// car table (178 named cars of the ten makers, a garage of 100), each frame
+// car table and a garage of 100, each frame
 // a new one: the page read, the list rebuilt and the page drawn.
 void BM_RacePageBuild(benchmark::State& state) {
   static const FuncEntry one[] = {{0x80010000, &race_bench_routine}};
@@ -735,16 +741,7 @@ void BM_RacePageBuild(benchmark::State& state) {
   dispatch_install("tamenu", one, 1);
   dispatch_select();
   config_reset_for_tests();
-  home_kit::plant_home();
-  const uint32_t t = home_kit::kBlock + 0x400;
-  for (uint32_t i = 0; i < 178; ++i) {
-    const uint32_t r = t + kCarSectionRecords + i * kCatalogueSize;
-    const char code[6] = {"tnhmaslvcd"[i % 10], 'c', 'a', 'r', char('a' + i % 26), 0};
-    for (uint32_t k = 0; k < 5; ++k) sb(r + kCatalogueCode + k, uint8_t(code[k]));
-    sw(r + kCatalogueName, 1);
-  }
-  sh(home_kit::kCareer + 26, 100);
-  for (uint32_t k = 0; k < 100; ++k) sh(home_kit::kCareer + 428 + kGarageCarSize * k, (k * 7) % 178);
+  plant_full_table();
   ta_page_test::plant_home(ta_page_test::kHomeTrade);
   ta_race::reset();
   ta_race::g_coll.open = state.range(0) == 1;
