@@ -58,7 +58,6 @@ using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
 
 constexpr uint32_t kNewCarCell = kShownCar + kCarNodeCar;
-constexpr uint32_t kMapOpcode = 22, kLinkOpcode = 5, kTitleOpcode = 13, kSettingsOpcode = 47;
 constexpr uint32_t kPadRecord = 0x801d8000, kHandler = 0x80003000, kDrawAt = 0x801d8100;
 constexpr uint32_t kModeTable = 0x80054f84;
 constexpr uint32_t kExeBuffer = 0x801a0000, kEntry = 0x80030100;
@@ -72,27 +71,6 @@ void two_blanks(CPU* cpu) {
 
 // Every link a plain link with an area of the map.
 void link_code(CPU* cpu) { cpu->v0() = 3; }
-
-// A page of the links, 50 x 30 each, the i-th at (40 + 60 i, 200).
-Bytes page_of(const std::string& file, const std::vector<std::string>& links) {
-  Bytes b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 1, 0, 0, 0, 0, 0};
-  auto w16 = [&](uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
-  auto str = [&](const std::string& s) {
-    b.push_back(uint8_t(s.size()));
-    b.insert(b.end(), s.begin(), s.end());
-  };
-  b.push_back(kTitleOpcode), b.push_back(2), str(file);
-  b.push_back(kMapOpcode), str("MAP");
-  for (size_t i = 0; i < links.size(); ++i) {
-    const uint32_t x = 40 + 60 * uint32_t(i);
-    b.push_back(kLinkOpcode), b.push_back(1), w16(4);
-    for (uint32_t v : {x, 200u, x + 50, 230u}) w16(v);
-    str(links[i]);
-  }
-  b.push_back(kMapOpcode | 0x80), b.push_back(kSettingsOpcode | 0x80), b.push_back(kTitleOpcode | 0x80);
-  b.push_back(0), b.push_back(0xaf), b.push_back(0x8d);
-  return b;
-}
 
 // The walk: each page and the item the player's cursor rests on.
 struct Visit {
@@ -149,10 +127,10 @@ class TestDriveE2e : public PageTest {
     stand_in(TA_SLOT(tamenu_8001b9bc), [](CPU*) {});  // its drawing area
     career_cars_test::plant_car_world();
     plant_pages({
-        {"MAP", page_of("MAP.HTM", {"TOKYO.HTM", "DEALERS.HTM", "HOME.HTM"})},
-        {"DEALERS", page_of("DEALERS.HTM", {"NISSAN.HTM", "TOYOTA.HTM"})},
-        {"NISSAN", page_of("NISSAN.HTM", {"NISSAN-NEW.HTM", "NISSAN-USED.HTM"})},
-        {"NISSAN-NEW-INFO", page_of("NISSAN-NEW-INFO.HTM", {"CARINFO_BUY", "EXIT.HTM"})},
+        {"MAP", image_map_page("MAP.HTM", {"TOKYO.HTM", "DEALERS.HTM", "HOME.HTM"})},
+        {"DEALERS", image_map_page("DEALERS.HTM", {"NISSAN.HTM", "TOYOTA.HTM"})},
+        {"NISSAN", image_map_page("NISSAN.HTM", {"NISSAN-NEW.HTM", "NISSAN-USED.HTM"})},
+        {"NISSAN-NEW-INFO", image_map_page("NISSAN-NEW-INFO.HTM", {"CARINFO_BUY", "EXIT.HTM"})},
     });
     sh(kNewCarCell, 0x1001);  // catalogue car 1 on the new-car pages, colour 1
     // The career as the hand-over leaves it, in the saved form: two cars.
