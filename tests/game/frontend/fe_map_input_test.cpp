@@ -2,6 +2,8 @@
 // and map input routine with scripted pad words: the game's routine runs
 // for real over three items in a row, the page navigations are the fakes'
 // planted answers, and the screen handler the routine messages is planted.
+// The menu sounds the garage plays for the hook are heard where tamenu's
+// effect routine starts its voice (menu_effects_kit.h).
 // The pad record, items, direction tables and handler are synthetic.
 #include "frontend/career_pages.h"
 #include "frontend/fe_screen.h"

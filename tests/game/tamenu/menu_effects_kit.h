@@ -33,7 +33,6 @@ class MenuEffectsHeard {
     for (const StandIn::Call& c : voice_.calls()) out.push_back(int((c.args[0] - kRegions) / kRegionSize));
     return out;
   }
-  size_t count() const { return voice_.calls().size(); }
 
  private:
   StandIn voice_;
