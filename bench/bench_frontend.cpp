@@ -20,7 +20,8 @@
 // below 0.2 ms. The dealer pages' reading of a career
 // page a frame (the page and its model's cached classification of a
 // 41-link, 32-item page) under 0.05 ms, and carinfo.txt of 200 entries read
-// in well under its 5 ms. The race pages' reading of a page, the lines of a
+// in well under its 5 ms. The garage's share of such a frame, the test
+// drive's watch included, under 0.02 ms. The race pages' reading of a page, the lines of a
 // frame's 256 text runs and the page's cells, under 0.05 ms; the collection
 // browser's list of the whole car table, under 0.1 ms. The dealers' line-up
 // of eight cars and a car information page, each from 256 captured runs,
@@ -39,6 +40,8 @@
 #include <cstring>
 #include <string>
 
+#include "enhance/autosave.h"
+#include "enhance/career_hooks.h"
 #include "frontend/arcade_courses.h"
 #include "frontend/career_brief.h"
 #include "frontend/career_pages.h"
@@ -71,6 +74,7 @@
 #include "frontend/ta_dealer.h"
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_dealer_pages.h"
+#include "frontend/ta_garage.h"
 #include "frontend/ta_page.h"
 #include "frontend/ta_race_build.h"
 #include "frontend/ta_race_pages.h"
@@ -302,8 +306,7 @@ BENCHMARK(BM_CardFrame)->Unit(benchmark::kMicrosecond);
 // A part page of 41 links (the scan's most) and 32 items (the list's most),
 // synthetic: the page read and matched, then the model's classification for
 // the frame, as the front end and the race pages ask each frame.
-void BM_DealerPageFrame(benchmark::State& state) {
-  ta_dealer::reset();
+void plant_part_page() {
   constexpr uint32_t kItems = 0x80120000;
   const std::string file = "NISMO-TURBO21.HTM";
   std::vector<uint8_t> b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 0, 0, 0, 0, 0, 0, 13, 2};
@@ -326,6 +329,11 @@ void BM_DealerPageFrame(benchmark::State& state) {
   sw(kPointerItemCount, 32);
   sw(kPointerItems, kItems);
   sw(kPointerCurrent, 31);
+}
+
+void BM_DealerPageFrame(benchmark::State& state) {
+  ta_dealer::reset();
+  plant_part_page();
   uint64_t frame = 1000;
   FeTaPage page;
   bool shop = false;
@@ -341,6 +349,50 @@ void BM_DealerPageFrame(benchmark::State& state) {
   ta_dealer::reset();
 }
 BENCHMARK(BM_DealerPageFrame)->Unit(benchmark::kMicrosecond);
+
+void nothing_at_all(CPU*) {}
+
+// The garage's share of a career page frame on that page, tamenu resident
+// and its career in the working form with three cars: the page path
+// followed and the car in use looked at (state 0), and the watch for the
+// return from a test drive reading the page (state 3, its tenth frame never
+// reached, so the once-a-trip restore stays out). Under 0.02 ms together.
+void BM_GarageFrame(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_garage::reset();
+  autosave_reset_for_tests();
+  static const FuncEntry one[] = {{0x80010000, &nothing_at_all}};
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_install("tamenu", one, 1);
+  dispatch_select();
+  hook_garage_in(&g_cpu, nothing_at_all);
+  plant_part_page();
+  sh(kPageId, 60);
+  sh(kTamenuCareer + kCareerCarCount, 3);
+  sh(kTamenuCareer + kCareerCar, 1);
+  sh(kTamenuCareer + kCareerGarage + kGarageCarSize, 0x2005);
+  const std::filesystem::path saves = std::filesystem::temp_directory_path() / "bench_garage_saves";
+  std::filesystem::create_directories(saves);
+  g_cfg.save_dir = saves.string();
+  ta_garage_frame();  // the car in use written to the recent list once
+  uint64_t frame = 1000;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ta_garage::g_td.state = 0;
+    ta_garage_frame();
+    ta_garage::g_td.state = 3;
+    ta_garage::g_td.left = true;
+    ta_garage::g_td.back_since = frame;
+    ta_garage_vblank();
+  }
+  state.counters["recent"] = double(ta_garage::g_recent.size());
+  ta_garage::reset();
+  autosave_reset_for_tests();
+  std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_select();
+  std::filesystem::remove_all(saves);
+}
+BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMicrosecond);
 
 // 256 captured text runs (the capture's most) of the game's information
 // page, synthetic: label and figure runs over the page's rows.

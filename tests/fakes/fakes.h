@@ -90,9 +90,8 @@ struct ExecResetEntry {
 const std::vector<ExecResetEntry>& fe_exec_fake_entered();
 void fe_exec_fake_reset();
 
-// The career pages' frame shares (dealer, race, garage): the names of those
-// called since the log was last cleared ("dealer", "race", "garage"), in
-// order. One log for the three, so a test sees their order.
+// The career pages' frame shares not built yet (dealer): the names of those
+// called since the log was last cleared ("dealer"), in order.
 inline std::vector<std::string>& career_frame_fake_log() {
   static std::vector<std::string> log;
   return log;

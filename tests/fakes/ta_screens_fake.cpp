@@ -18,10 +18,6 @@ void ta_files_build(FeCanvas&) {}
 void ta_keyboard_build(FeCanvas&) {}
 void ta_prerace_build(FeCanvas&) {}
 
-// As the stand-in: no test drive.
-void ta_garage_vblank() {}
-bool ta_testdrive_active() { return false; }
-
 void ta_screens_fake_prerace(bool up) { prerace = up; }
 
 namespace {
@@ -35,8 +31,6 @@ int nav(const int (&answers)[4], const char* name, int direction) {
 }  // namespace
 
 int ta_dealer_nav(int direction) { return nav(dealer_nav, "dealer_nav", direction); }
-void ta_menu_se(int n) { calls.push_back("menu_se " + std::to_string(n)); }
-void ta_garage_cpu(CPU*) { calls.push_back("garage_cpu"); }
 
 void ta_screens_fake_nav(const int (&dealer)[4]) {
   for (int d = 0; d < 4; ++d) dealer_nav[d] = dealer[d];

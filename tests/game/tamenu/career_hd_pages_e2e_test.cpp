@@ -62,7 +62,6 @@ using namespace ta_dealer;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kNewCarCell = kShownCar + kCarNodeCar;
-constexpr uint32_t kMapOpcode = 22, kLinkOpcode = 5, kTitleOpcode = 13, kSettingsOpcode = 47;
 
 void two_blanks(CPU* cpu) {
   CALL_RA(tamenu_8004ec50, kCallRa, 0u);
@@ -76,23 +75,7 @@ void link_code(CPU* cpu) { cpu->v0() = get_str(cpu->a0(), 64) == "NOAREA" ? 0 : 
 // (40 + 60 i, 200); the rail's five after the content links.
 Bytes dealer_page(const std::string& file, std::vector<std::string> links) {
   for (const char* r : {"EXIT.HTM", "MAP.HTM", "GO-RACE.HTM", "HOME.HTM", "SPARE.HTM"}) links.push_back(r);
-  Bytes b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 1, 0, 0, 0, 0, 0};
-  auto w16 = [&](uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
-  auto str = [&](const std::string& s) {
-    b.push_back(uint8_t(s.size()));
-    b.insert(b.end(), s.begin(), s.end());
-  };
-  b.push_back(kTitleOpcode), b.push_back(2), str(file);
-  b.push_back(kMapOpcode), str("MAP");
-  for (size_t i = 0; i < links.size(); ++i) {
-    const uint32_t x = 40 + 60 * uint32_t(i);
-    b.push_back(kLinkOpcode), b.push_back(1), w16(4);
-    for (uint32_t v : {x, 200u, x + 50, 230u}) w16(v);
-    str(links[i]);
-  }
-  b.push_back(kMapOpcode | 0x80), b.push_back(kSettingsOpcode | 0x80), b.push_back(kTitleOpcode | 0x80);
-  b.push_back(0), b.push_back(0xaf), b.push_back(0x8d);
-  return b;
+  return image_map_page(file, links);
 }
 
 struct Step {
