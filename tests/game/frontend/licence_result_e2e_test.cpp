@@ -74,6 +74,7 @@ class LicenceResultEndToEnd : public TamainTest {
   }
   void TearDown() override {
     g_original_game = 0;
+    g_cfg.preservation = 0;
     ta_screens_reset();
     fe_screen_reset();
     fe_build_reset();
@@ -165,6 +166,7 @@ TEST_F(LicenceResultEndToEnd, InEitherPreservationModeTheGamesPanelStays) {
   for (int32_t level : {1, 2}) {
     SCOPED_TRACE(level);
     g_original_game = level;
+    g_cfg.preservation = 1;
     ta_screens_reset();
     for (const Frame& f : run()) {
       EXPECT_EQ(f.screen, 0) << f.n;
