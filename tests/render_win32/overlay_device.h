@@ -5,8 +5,13 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "frontend/fe_ops.h"
+#include "render/fe_draw_state.h"
+#include "tests/render/overlay_raster.h"
 
 #include "render/hud_font.h"
 #include "render/render_d3d11.h"
@@ -53,4 +58,32 @@ struct OverlayDevice {
     d = nullptr;
     config_reset_for_tests();
   }
+};
+
+// A front-end picture test on the device, by parameter: a w x h output with
+// the console's button names, skipped where the system lacks a face, a
+// device or the overlay program; draw() gives a list as the renderer's
+// operation drawer draws it, read back from the output.
+template <typename Param, int W = 1920, int H = 1080>
+class FePictureDevice : public testing::TestWithParam<Param> {
+ protected:
+  void SetUp() override {
+    const std::string skip = out.open(W, H);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    g_cfg.prompts = 2;
+    d = out.d;
+    if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
+  }
+  void TearDown() override { out.close(); }
+  RasterFrame draw(const std::vector<FeOp>& ops) {
+    d->fe->ops = ops;
+    d->dev->begin_output();
+    d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+    RasterFrame frame;
+    EXPECT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
+    return frame;
+  }
+
+  OverlayDevice out;
+  ScaledRenderer* d = nullptr;
 };

@@ -11,9 +11,9 @@
 // as the game's screens come and go, the lit card following the script;
 // nothing of them in either preservation mode.
 //
-// Stood in: the turning model (start, step, draw), the texts and their
-// widths, the generic menu's and the keyboard's drawing and the medal
-// images; the lines, rectangles and sprites are drawn by the game. Tables,
+// Stood in: the turning model (start, step, draw), the keyboard's drawing
+// and the medal images, and but for the HD pages' run the texts and their
+// widths and the generic menu's drawing; the lines, rectangles and sprites are drawn by the game. Tables,
 // descriptors, menus, texts, the class tables and the pictures are
 // synthetic.
 #include "frontend/fe_canvas.h"
