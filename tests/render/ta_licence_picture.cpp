@@ -81,6 +81,12 @@ void band(RefPicture& p, int cls, float x0, float y0, float x1, float y1) {
 void badge(RefPicture& p, float x, float y, float size) {
   p.skip_box(x - size / 2 - 2, y - 0.39f * size - 2, x + size / 2 + 2, y + 0.39f * size + 2);
 }
+// The post-test and records pages' licence panel, its band and badge.
+void licence_panel(RefPicture& p, int cls, float badge_y, float badge_size) {
+  panel(p, 96, 236, 566, 900);
+  band(p, cls, 96, 236, 566, 242);
+  badge(p, 331, badge_y, badge_size);
+}
 // A medal of radius r, its ribbons above it: the kit's picture.
 void medal(RefPicture& p, float x, float y, float r) { p.skip_box(x - r - 2, y - 1.9f * r - 2, x + r + 2, y + r + 2); }
 
@@ -186,9 +192,7 @@ const uint8_t kPostAwards[5] = {3, 1, 2, 0, 0};
 void post(RefPicture& p, std::vector<Text>& texts) {
   backdrop(p, 0.55f);
   header(p, texts, "B-CLASS LICENSE", "");
-  panel(p, 96, 236, 566, 900);
-  band(p, 0, 96, 236, 566, 242);
-  badge(p, 331, 366, 180);
+  licence_panel(p, 0, 366, 180);
   texts.push_back({"LICENSE TEST", 331, 506, 18, kOrange, 0, 1, 0});
   texts.push_back({"B-3", 331, 572, 76, kWhite, 0, 0, 4});
   p.skip_box(106, 620, 556, 700);  // the test's wrapped name
@@ -247,9 +251,7 @@ const char* const kShown[5] = {"1'23.456", "1'24.001", "1'30.250", "2'05.007", "
 void records(RefPicture& p, std::vector<Text>& texts) {
   backdrop(p, 0.6f);
   header(p, texts, "RECORDS", "");
-  panel(p, 96, 236, 566, 900);
-  band(p, 2, 96, 236, 566, 242);
-  badge(p, 331, 386, 210);
+  licence_panel(p, 2, 386, 210);
   texts.push_back({"SESSION", 331, 556, 18, kOrange, 0, 1, 0});
   texts.push_back({"IA-4", 331, 632, 76, kWhite, 0, 0, 4});
   // The selector's arrows at frame 1000, pulsed 4 sin(120) out.
