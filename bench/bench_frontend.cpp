@@ -1014,6 +1014,43 @@ void BM_PreviewDueFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewDueFrame)->Unit(benchmark::kMicrosecond);
 
+// The licence after-race pages, one frame each on a 2560 x 1440 canvas
+// (target under 0.2 ms of the 16.7 ms frame): 0 the result with its time,
+// 1 the gold prize at its counter's 90 with the trophy and its 18 rays,
+// 2 the post-test page of eight tests and eight items, 3 eight records.
+void BM_LicencePages(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_screens_reset();
+  g_brief_shown.title = "LICENSE/A-4";
+  g_result_time = "1:23:456";
+  g_result_pass = true;
+  g_prize_award = 3;
+  g_prize_timer = 90;
+  sb(0x800cb828, 1);  // the A licence, its test 4 just driven, a session from test 2
+  sb(0x800cb829, 3);
+  sb(kLicenceWork + kLwTests, 8);
+  sb(kLicenceWork + kLwChosen, 1);
+  static const char* const kLabels[8] = {"Try Again", "Replay ...", "Save Replay", "Records ...", "", "Next", "Save", "Exit"};
+  g_post.items.clear();
+  for (int i = 0; i < 8; ++i) g_post.items.push_back({i == 4 ? 8 : 12, 0, i == 5, kLabels[i]});
+  g_post.cursor = 4;
+  for (int i = 0; i < 8; ++i) g_records[size_t(i)] = {"DRIVER", 83456u + 1000u * uint32_t(i)};
+  g_records_session = 3;
+  void (*const builders[4])(FeCanvas&) = {ta_result_build, ta_prize_build, ta_post_build, ta_records_build};
+  const auto build = builders[state.range(0)];
+  std::vector<FeOp> ops;
+  size_t items = 0;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+}
+BENCHMARK(BM_LicencePages)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -6,13 +6,9 @@ bool prerace = false;
 }  // namespace
 
 bool ta_prerace_active() { return prerace; }
-void ta_result_build(FeCanvas&) {}
-void ta_prize_build(FeCanvas&) {}
 void ta_race_prize_build(FeCanvas&) {}
 void ta_champion_build(FeCanvas&) {}
 void ta_new_car_build(FeCanvas&) {}
-void ta_post_build(FeCanvas&) {}
-void ta_records_build(FeCanvas&) {}
 void ta_card_build(FeCanvas&) {}
 void ta_files_build(FeCanvas&) {}
 void ta_keyboard_build(FeCanvas&) {}

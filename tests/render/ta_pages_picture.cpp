@@ -58,14 +58,14 @@ void licence_centre(RefPicture& p, std::vector<Text>& texts) {
     if (lit) {
       // Frame 1000: the glow's alpha int((sin(1000 / 15) 0.5 + 0.5) 40 + 50).
       const uint32_t glow = uint32_t(int((std::sin(1000.0 / 60 * 4) * 0.5 + 0.5) * 40 + 50)) << 24;
-      ta_ref_rrect(p, x - 10, top - 10, x1 + 10, bottom + 10, 26, glow | 0x1c70ffu, 0x141c70ffu);
-      ta_ref_rrect(p, x - 3, top - 3, x1 + 3, bottom + 3, 20, 0xff1c70ffu, 0xff0a40d6u);
-      ta_ref_rrect(p, x, top, x1, bottom, 18, 0xf6241b18u, 0xfa100b0au);
+      fe_ref_rrect(p, x - 10, top - 10, x1 + 10, bottom + 10, 26, glow | 0x1c70ffu, 0x141c70ffu);
+      fe_ref_rrect(p, x - 3, top - 3, x1 + 3, bottom + 3, 20, 0xff1c70ffu, 0xff0a40d6u);
+      fe_ref_rrect(p, x, top, x1, bottom, 18, 0xf6241b18u, 0xfa100b0au);
     } else {
-      ta_ref_rrect(p, x, top, x1, bottom, 18, 0xd616100eu, 0xe40a0706u);
+      fe_ref_rrect(p, x, top, x1, bottom, 18, 0xd616100eu, 0xe40a0706u);
     }
     const uint32_t band = j == 0 ? 0xd65c1cu : 0x2824dcu;
-    ta_ref_rrect(p, x, top, x1, top + 200, 18, 0x50000000u | band, band);
+    fe_ref_rrect(p, x, top, x1, top + 200, 18, 0x50000000u | band, band);
     const float cx = x + w / 2, cy = top + 150;
     p.skip_box(cx - 112, cy - 88, cx + 112, cy + 88);  // the badge: the kit's picture
     texts.push_back({names[j], x + 40, top + 330, fitted(names[j], 30, w - 80, 0), kWhite, -1, 0, 2});
