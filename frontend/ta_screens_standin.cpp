@@ -11,9 +11,6 @@ bool ta_testdrive_active() { return false; }
 bool ta_prerace_active() { return false; }
 void ta_result_build(FeCanvas&) {}
 void ta_prize_build(FeCanvas&) {}
-void ta_race_prize_build(FeCanvas&) {}
-void ta_champion_build(FeCanvas&) {}
-void ta_new_car_build(FeCanvas&) {}
 void ta_post_build(FeCanvas&) {}
 void ta_records_build(FeCanvas&) {}
 void ta_card_build(FeCanvas&) {}
