@@ -103,7 +103,10 @@ Renderer* make_d3d11_renderer(void* hwnd, int w, int h) {
 }
 
 ScaledRenderer* d3d11_renderer() { return g_d3d; }
-void d3d11_forget_for_tests() { g_d3d = nullptr; }
+void d3d11_forget_for_tests() {
+  g_d3d = nullptr;
+  g_ta_hud_on = g_ta_hud_edges = false;
+}
 
 void d3d11_resize(int w, int h) {
   if (!g_d3d || !g_d3d->ok || w < 1 || h < 1) return;
