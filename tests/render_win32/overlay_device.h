@@ -5,12 +5,17 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "frontend/fe_ops.h"
+#include "render/fe_draw_state.h"
 #include "render/hud_font.h"
 #include "render/render_d3d11.h"
 #include "settings/config.h"
+#include "tests/render/fe_picture.h"
+#include "tests/render/overlay_raster.h"
 #include "tests/render_win32/reduced_program.h"
 #include "tests/render_win32/system_face.h"
 #include "tests/render_win32/test_window.h"
@@ -53,4 +58,33 @@ struct OverlayDevice {
     d = nullptr;
     config_reset_for_tests();
   }
+};
+
+// The set-up the front-end picture tests on the device share: a 1920 x 1080
+// output with the console's button names, skipped where the system cannot
+// draw it; and an operation list drawn by the renderer's operation drawer
+// and read back.
+template <typename Param>
+class FeDevicePicture : public ::testing::TestWithParam<Param> {
+ protected:
+  void SetUp() override {
+    const std::string skip = out.open(kFePictureW, kFePictureH);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    g_cfg.prompts = 2;
+    d = out.d;
+    if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
+  }
+  void TearDown() override { out.close(); }
+  // The frame, empty after a failure when the output could not be read.
+  RasterFrame draw(const std::vector<FeOp>& ops) {
+    d->fe->ops = ops;
+    d->dev->begin_output();
+    d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+    RasterFrame frame;
+    EXPECT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
+    return frame;
+  }
+
+  OverlayDevice out;
+  ScaledRenderer* d = nullptr;
 };
