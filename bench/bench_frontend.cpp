@@ -83,10 +83,12 @@
 #include "frontend/ta_screens_state.h"
 #include "runtime/renderer.h"
 #include "game/common/cars/garage_car.h"
+#include "game/common/engine/game_data_file.h"
 #include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/licence_work.h"
 #include "game/tamain/menus/new_car_record.h"
 #include "game/tamain/menus/result_screen_work.h"
+#include "game/tamain/tamain_data.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/program/screens.h"
@@ -752,6 +754,46 @@ void BM_TrophyAndChrome(benchmark::State& state) {
   state.counters["items"] = double(items);
 }
 BENCHMARK(BM_TrophyAndChrome)->Unit(benchmark::kMicrosecond);
+
+// The race executable's after-race pages at 2560 x 1440, against the 16.7
+// ms frame (target under 0.3 ms): 0 the championship at its full picture
+// (glow, 18 rays, the gold cup of 360, both lines, Continue); 1 the new car
+// at its full picture, the prize code the last of the table's 344, so the
+// name walk steps over 343 names of 40 characters.
+void BM_RacePages(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_screens_reset();
+  g_cpu.cycles = 1000 * kFrameCycles;
+  constexpr uint32_t kCodes = 0x80140000, kNames = 0x80150000;
+  sw(kTamainGameData + kGdCarCodes, kCodes);
+  sw(kTamainGameData + kGdCarNames, kNames);
+  for (uint32_t i = 0; i < 344; ++i) {
+    const char code[6] = {char('a' + i % 26), char('a' + i / 26 % 26), 'x', 'y', 'z', 0};
+    put_text(kCodes + 32 + 6 * i, code);
+    sb(kNames + 41 * i, 40);
+    for (uint32_t k = 1; k <= 40; ++k) sb(kNames + 41 * i + k, 'A' + k % 26);
+  }
+  const bool car = state.range(0) == 1;
+  g_champ_timer = 100;
+  g_newcar_timer = 60, g_newcar_kind = 0;
+  g_prize_car = {char('a' + 343 % 26), char('a' + 343 / 26 % 26), 'x', 'y', 'z'};
+  std::vector<FeOp> ops;
+  size_t items = 0;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    if (car) {
+      ta_new_car_build(c);
+    } else {
+      ta_champion_build(c);
+    }
+    benchmark::DoNotOptimize(ops.data());
+  }
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  ta_screens_reset();
+}
+BENCHMARK(BM_RacePages)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // home_kit.h's career with a full car table (178 named cars of the ten
 // makers) and a garage of 100.
 void plant_full_table() {

@@ -5,9 +5,6 @@
 #include "frontend/ta_screens.h"
 
 bool ta_prerace_active() { return false; }
-void ta_race_prize_build(FeCanvas&) {}
-void ta_champion_build(FeCanvas&) {}
-void ta_new_car_build(FeCanvas&) {}
 void ta_card_build(FeCanvas&) {}
 void ta_files_build(FeCanvas&) {}
 void ta_keyboard_build(FeCanvas&) {}

@@ -6,9 +6,6 @@ bool prerace = false;
 }  // namespace
 
 bool ta_prerace_active() { return prerace; }
-void ta_race_prize_build(FeCanvas&) {}
-void ta_champion_build(FeCanvas&) {}
-void ta_new_car_build(FeCanvas&) {}
 void ta_card_build(FeCanvas&) {}
 void ta_files_build(FeCanvas&) {}
 void ta_keyboard_build(FeCanvas&) {}

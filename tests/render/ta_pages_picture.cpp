@@ -93,15 +93,6 @@ void ta_ref_under(RefPicture& p, uint32_t veil) {
 // A round rectangle as the overlay fans it: the vertical gradient from its
 // top to its bottom edge, the corners' arcs and a pixel along every edge
 // left unjudged.
-void ta_ref_rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top, uint32_t bottom) {
-  p.polygon({{x0, y0 + r}, {x0 + r, y0 + r}, {x0 + r, y1 - r}, {x0, y1 - r}}, top, bottom, y0, y1);
-  p.polygon({{x0 + r, y0}, {x1 - r, y0}, {x1 - r, y1}, {x0 + r, y1}}, top, bottom, y0, y1);
-  p.polygon({{x1 - r, y0 + r}, {x1, y0 + r}, {x1, y1 - r}, {x1 - r, y1 - r}}, top, bottom, y0, y1);
-  p.edge_band({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 1);
-  for (float cx : {x0, x1 - r})
-    for (float cy : {y0, y1 - r}) p.skip_box(cx - 1, cy - 1, cx + r + 1, cy + r + 1);
-}
-
 std::vector<FeOp> ta_pages_picture_ops(PageSheet sheet) {
   home_kit::plant_home();  // 1,234,567 credits, day 42, the SKYLINE GT-R in use
   ta_screens_reset();

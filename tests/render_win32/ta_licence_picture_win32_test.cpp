@@ -9,10 +9,7 @@
 
 namespace {
 
-class TaLicencePictureWin32 : public FePictureWin32<::testing::TestWithParam<LicenceSheet>> {
- protected:
-  void SetUp() override { open(kFePictureW, kFePictureH); }
-};
+using TaLicencePictureWin32 = FeDevicePicture<LicenceSheet>;
 
 TEST_P(TaLicencePictureWin32, ThePageDrawsAsItsRulesSay) {
   const RasterFrame frame = draw(ta_licence_picture_ops(GetParam()));
