@@ -30,11 +30,10 @@ void options_pages_fake(bool shown, const std::vector<FeOp>& page, const std::ve
 // The career HD screens' pages: what ta_prerace_active answers (false at
 // start).
 void ta_screens_fake_prerace(bool up);
-// Whether the dealer pages' and the race pages' builders claim the redrawn
-// career page (false at start), and what they then add to the canvas's list.
-void ta_dealer_build_fake(bool claims, const std::vector<FeOp>& ops = {});
+// Whether the race pages' builder claims the redrawn career page (false at
+// start), and what it then adds to the canvas's list.
 void ta_race_build_fake(bool claims, const std::vector<FeOp>& ops = {});
-// The builders asked ("dealer", "race"), in order, since the log was cleared.
+// The builders asked ("race"), in order, since the log was cleared.
 inline std::vector<std::string>& ta_page_builders_fake_log() {
   static std::vector<std::string> log;
   return log;

@@ -75,7 +75,6 @@ inline void forget_screens() {
   ta_dealer::reset();
   ta_race::reset();
   ta_screens_fake_prerace(false);
-  ta_dealer_build_fake(false);
   ta_race_build_fake(false);
   custom_race_fake_state(false, false);
   custom_race_fake_texts(nullptr, "");

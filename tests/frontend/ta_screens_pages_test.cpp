@@ -28,6 +28,7 @@
 #include "tests/frontend/home_kit.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
+#include "tests/kit/ta_page_kit.h"
 
 namespace {
 
@@ -80,7 +81,6 @@ class PagesTest : public GuestTest {
     fe_kit::make_resident("tamenu", tamenu_sig);
     home_kit::plant_home();
     ta_screens_reset();
-    ta_dealer_build_fake(false);
     ta_race_build_fake(false);
     ta_race::reset();  // no race event looked at: a notice's code alone names its licence
     ta_page_builders_fake_log().clear();
@@ -149,7 +149,7 @@ TEST_F(PagesTest, EachPageGoesToItsBuilder) {
     page(k.id, 0);
     ta_page_builders_fake_log().clear();
     const std::vector<UiItem> items = build();
-    EXPECT_EQ(ta_page_builders_fake_log(), (std::vector<std::string>{"dealer", "race"}));
+    EXPECT_EQ(ta_page_builders_fake_log(), std::vector<std::string>{"race"});
     ASSERT_FALSE(items.empty());
     if (k.mark) {
       EXPECT_NE(find_text(items, k.mark), nullptr);
@@ -172,17 +172,20 @@ TEST_F(PagesTest, TheDealerAndRaceBuildersAreAskedFirst) {
   marker.text = "theirs";
   FeOp theirs;
   theirs.items = {marker};
-  page(8, 0);
-  ta_dealer_build_fake(true, {theirs});
-  ASSERT_EQ(build().size(), 1u);
-  EXPECT_EQ(ta_page_builders_fake_log(), std::vector<std::string>{"dealer"});
-  ta_page_builders_fake_log().clear();
-  ta_dealer_build_fake(false);
   ta_race_build_fake(true, {theirs});
-  const std::vector<UiItem> items = build();
+  // A maker's dealer page: the dealer pages draw it, the race pages are not asked.
+  page(8, 0);
+  ta_page_test::plant_page("NISSAN.HTM", {"NISSAN-NEW.HTM", "NISSAN-USED.HTM", "EXIT", "MAP", "RACE", "HOME", "HELP"});
+  std::vector<UiItem> items = build();
+  EXPECT_NE(find_text(items, "AUTHORIZED DEALER  /  JAPAN"), nullptr);
+  EXPECT_EQ(find_text(items, "theirs"), nullptr);
+  EXPECT_TRUE(ta_page_builders_fake_log().empty());
+  // Any other page goes on to the race pages.
+  ta_page_test::plant_page("GARAGE.HTM", {"EXIT", "MAP", "RACE", "HOME", "HELP"});
+  items = build();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].text, "theirs");
-  EXPECT_EQ(ta_page_builders_fake_log(), (std::vector<std::string>{"dealer", "race"}));
+  EXPECT_EQ(ta_page_builders_fake_log(), std::vector<std::string>{"race"});
 }
 
 // --- Licence centre
