@@ -415,6 +415,20 @@ void BM_DealerCarInfo(benchmark::State& state) {
 }
 BENCHMARK(BM_DealerCarInfo)->Unit(benchmark::kMicrosecond);
 
+// The dealer page build of the planted page at 2560 x 1440, each iteration.
+void build_dealer_pages(benchmark::State& state) {
+  std::vector<FeOp> ops;
+  bool drawn = false;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    drawn = ta_dealer_build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  state.counters["drawn"] = double(drawn);
+  ta_dealer::reset();
+}
+
 // The dealer page build of a used-car list of 16 cars (the most drawn)
 // under the game's highlight bar, with the rest of a full frame's capture.
 void BM_DealerBuildUsedList(benchmark::State& state) {
@@ -430,16 +444,7 @@ void BM_DealerBuildUsedList(benchmark::State& state) {
   for (int i = 32; i < 256; ++i) fe_note_string("x", 600, 400 + i % 40, 610, 410 + i % 40, 10, 0x808080);
   for (int i = 0; i < 64; ++i) fe_note_box(20, float(40 + 5 * i), 420, float(52 + 5 * i), 0x804020u, false);
   fe_frame_done();
-  std::vector<FeOp> ops;
-  bool drawn = false;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    drawn = ta_dealer_build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  state.counters["drawn"] = double(drawn);
-  ta_dealer::reset();
+  build_dealer_pages(state);
 }
 BENCHMARK(BM_DealerBuildUsedList)->Unit(benchmark::kMicrosecond);
 
@@ -454,16 +459,7 @@ void BM_DealerBuildPartFigures(benchmark::State& state) {
   ta_dealer::g_part_id = "TURBO21";
   plant_dealer_page("PUTON.HTM", {"OK"}, 0, 0);
   capture_page_runs();
-  std::vector<FeOp> ops;
-  bool drawn = false;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    drawn = ta_dealer_build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  state.counters["drawn"] = double(drawn);
-  ta_dealer::reset();
+  build_dealer_pages(state);
 }
 BENCHMARK(BM_DealerBuildPartFigures)->Unit(benchmark::kMicrosecond);
 
