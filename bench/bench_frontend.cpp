@@ -25,7 +25,8 @@
 // frame's 256 text runs and the page's cells, under 0.05 ms; the collection
 // browser's list of the whole car table, under 0.1 ms. The dealers' line-up
 // of eight cars and a car information page, each from 256 captured runs,
-// below 0.3 ms. The extra arcade courses' work once per course screen: the
+// below 0.3 ms; the dealer page build of a 16-car used list and of the part
+// fitted dialog's search of four units, each below 0.3 ms. The extra arcade courses' work once per course screen: the
 // list's set-up with its four badges, and the first making of a drawn
 // course map; each below 1 ms.
 #include <benchmark/benchmark.h>
@@ -72,6 +73,7 @@
 #include "frontend/result_hooks.h"
 #include "frontend/ta_car_text.h"
 #include "frontend/ta_dealer.h"
+#include "frontend/ta_dealer_build.h"
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_dealer_pages.h"
 #include "frontend/ta_garage.h"
@@ -305,32 +307,41 @@ void BM_CardFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CardFrame)->Unit(benchmark::kMicrosecond);
+// A page script of `links` in the page buffer, link i's rectangle from x
+// 10 + 14 i; one selectable item on each link from `first` on, the cursor on
+// the item `cursor`.
+void plant_dealer_page(const std::string& file, const std::vector<std::string>& links, uint32_t first,
+                       uint32_t cursor) {
+  constexpr uint32_t kItems = 0x80120000;
+  std::vector<uint8_t> b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 0, 0, 0, 0, 0, 0, 13, 2};
+  b.push_back(uint8_t(file.size()));
+  b.insert(b.end(), file.begin(), file.end());
+  for (uint32_t i = 0; i < links.size(); ++i) {
+    b.insert(b.end(), {5, 1, 4, 0});
+    for (uint32_t v : {10 + 14 * i, 40u, 20 + 14 * i, 60u}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+    b.push_back(uint8_t(links[i].size()));
+    b.insert(b.end(), links[i].begin(), links[i].end());
+  }
+  b.insert(b.end(), {0xaf, 0x8d});
+  for (uint32_t i = 0; i < b.size(); ++i) sb(kPageBuffer + i, b[i]);
+  const uint32_t n = uint32_t(links.size()) - first;
+  for (uint32_t i = 0; i < n; ++i) {
+    sh(kItems + kItemBytes * i + kItemX, 10 + 14 * (i + first));
+    sh(kItems + kItemBytes * i + kItemY, 40);
+  }
+  sw(kPointerItemCount, n);
+  sw(kPointerItems, kItems);
+  sw(kPointerCurrent, cursor);
+}
+
 // A part page of 41 links (the scan's most) and 32 items (the list's most),
 // synthetic: the page read and matched, then the model's classification for
 // the frame, as the front end and the race pages ask each frame.
 void plant_part_page() {
-  constexpr uint32_t kItems = 0x80120000;
-  const std::string file = "NISMO-TURBO21.HTM";
-  std::vector<uint8_t> b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 0, 0, 0, 0, 0, 0, 13, 2};
-  b.push_back(uint8_t(file.size()));
-  b.insert(b.end(), file.begin(), file.end());
-  for (uint32_t i = 0; i < 41; ++i) {
-    const std::string name = "NISMO-LINK" + std::to_string(i) + ".HTM";
-    b.insert(b.end(), {5, 1, 4, 0});
-    for (uint32_t v : {10 + 14 * i, 40u, 20 + 14 * i, 60u}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
-    b.push_back(uint8_t(name.size()));
-    b.insert(b.end(), name.begin(), name.end());
-  }
-  b.insert(b.end(), {0xaf, 0x8d});
-  for (uint32_t i = 0; i < b.size(); ++i) sb(kPageBuffer + i, b[i]);
-  for (uint32_t i = 0; i < 32; ++i) {
-    // The items on the last links, the rail's on the page's last five.
-    sh(kItems + kItemBytes * i + kItemX, 10 + 14 * (i + 9));
-    sh(kItems + kItemBytes * i + kItemY, 40);
-  }
-  sw(kPointerItemCount, 32);
-  sw(kPointerItems, kItems);
-  sw(kPointerCurrent, 31);
+  std::vector<std::string> links;
+  for (int i = 0; i < 41; ++i) links.push_back("NISMO-LINK" + std::to_string(i) + ".HTM");
+  // The items on the last links, the rail's on the page's last five.
+  plant_dealer_page("NISMO-TURBO21.HTM", links, 9, 31);
 }
 
 void BM_DealerPageFrame(benchmark::State& state) {
@@ -459,6 +470,54 @@ void BM_DealerCarInfo(benchmark::State& state) {
   state.counters["price"] = double(ta_dealer::g_info_price);
 }
 BENCHMARK(BM_DealerCarInfo)->Unit(benchmark::kMicrosecond);
+
+// The dealer page build of the planted page at 2560 x 1440, each iteration.
+void build_dealer_pages(benchmark::State& state) {
+  std::vector<FeOp> ops;
+  bool drawn = false;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    drawn = ta_dealer_build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  state.counters["drawn"] = double(drawn);
+  ta_dealer::reset();
+}
+
+// The dealer page build of a used-car list of 16 cars (the most drawn)
+// under the game's highlight bar, with the rest of a full frame's capture.
+void BM_DealerBuildUsedList(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  ta_dealer::reset();
+  plant_dealer_page("NISSAN-USED-BUY.HTM", {"CARLIST", "EXIT", "MAP", "RACE", "HOME", "HELP"}, 0, 0);
+  for (int i = 0; i < 16; ++i) {
+    const int y = 40 + 20 * i;
+    fe_note_string("USED SKYLINE GT-R V-SPEC", 60, y, 300, y + 10, 10, 0x808080);
+    fe_note_string("1,234,567 Cr", 460, y, 580, y + 10, 10, 0x808080);
+  }
+  for (int i = 32; i < 256; ++i) fe_note_string("x", 600, 400 + i % 40, 610, 410 + i % 40, 10, 0x808080);
+  for (int i = 0; i < 64; ++i) fe_note_box(20, float(40 + 5 * i), 420, float(52 + 5 * i), 0x804020u, false);
+  fe_frame_done();
+  build_dealer_pages(state);
+}
+BENCHMARK(BM_DealerBuildUsedList)->Unit(benchmark::kMicrosecond);
+
+// The part fitted dialog searching 256 captured runs for each of its four
+// units in turn (only the last, lb, is printed).
+void BM_DealerBuildPartFigures(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  ta_dealer::reset();
+  ta_dealer::g_part_flow = true;
+  ta_dealer::g_part_shop = "TRD";
+  ta_dealer::g_part_id = "TURBO21";
+  plant_dealer_page("PUTON.HTM", {"OK"}, 0, 0);
+  capture_page_runs();
+  build_dealer_pages(state);
+}
+BENCHMARK(BM_DealerBuildPartFigures)->Unit(benchmark::kMicrosecond);
 
 // carinfo.txt of 200 car sections (title, two sub-lines, three paragraphs
 // of about 400 bytes), read whole as the first lookup of a run reads it.

@@ -30,14 +30,11 @@ void options_pages_fake(bool shown, const std::vector<FeOp>& page, const std::ve
 // The career HD screens' pages: what ta_prerace_active answers (false at
 // start).
 void ta_screens_fake_prerace(bool up);
-// Whether the dealer pages' builder claims the redrawn career page (false at
-// start), and what it then adds to the canvas's list.
-void ta_dealer_build_fake(bool claims, const std::vector<FeOp>& ops = {});
-// The builders asked ("dealer"), in order, since the log was cleared.
-inline std::vector<std::string>& ta_page_builders_fake_log() {
-  static std::vector<std::string> log;
-  return log;
-}
+// The tuning shop's pages: what the hub page adds to the canvas's list
+// (nothing at start). A page the dealer pages read as a shop hub ("NISSAN-
+// TUNEUP") is then drawn as exactly that: the career page screen with a list
+// of the test's own, or with nothing drawn.
+void ta_dealer_shop_fake(const std::vector<FeOp>& hub = {});
 // What the dealer pages' d-pad navigation answers for directions 0 to 3
 // (up, right, down, left); -1 at start and after a reset.
 void ta_screens_fake_nav(const int (&dealer)[4]);

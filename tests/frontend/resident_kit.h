@@ -16,6 +16,7 @@
 #include "game/tamenu/program/screens.h"
 #include "runtime/guest.h"
 #include "tests/fakes/fakes.h"
+#include "tests/kit/ta_page_kit.h"
 
 namespace fe_kit {
 
@@ -68,6 +69,14 @@ inline void show_screen(int id) {
   EXPECT_EQ(fe_screen(), id);
 }
 
+// The career page the dealer pages read as a tuning shop's hub, whose page
+// (the shop's fake) draws exactly `ops`: a redrawn career page with a list
+// of the test's own, or, with none, one claimed with nothing drawn.
+inline void career_page_draws(const std::vector<FeOp>& ops) {
+  ta_dealer_shop_fake(ops);
+  ta_page_test::plant_page("NISSAN-TUNEUP.HTM", {"EXIT.HTM", "MAP.HTM", "RACE.HTM", "HOME.HTM", "HELP.HTM"});
+}
+
 // Back to the start: nothing resident, no stamps, no decision.
 inline void forget_screens() {
   make_resident("", nullptr);
@@ -75,7 +84,7 @@ inline void forget_screens() {
   ta_dealer::reset();
   ta_race::reset();
   ta_screens_fake_prerace(false);
-  ta_dealer_build_fake(false);
+  ta_dealer_shop_fake();
   ta_garage_list_fake() = {};
   custom_race_fake_state(false, false);
   custom_race_fake_texts(nullptr, "");

@@ -11,7 +11,11 @@
 // fe_ta_page and the model follow each page, asked through the screen
 // choice as the front end asks. In both preservation modes the same walk
 // leaves main RAM as the walk alone does, classifies nothing and leaves
-// carinfo.txt unopened. The race pages: the TA LEAGUE list and MY HOME
+// carinfo.txt unopened. A maker's page, its line-up, a new car's information
+// page and a used car's pages to BUY, each drawn by the frame
+// build as the dealer pages' own with the price the game printed, leave
+// main RAM as the walk without them, and draw nothing of theirs in either
+// preservation mode. The race pages: the TA LEAGUE list and MY HOME
 // opened by the engine and stepped by the career page step's hook, which
 // puts the league's cursor back on the entry last looked at and keeps it
 // off MY HOME's load/save button; then MY HOME, the garage and a garage
@@ -29,6 +33,7 @@
 #include "frontend/ta_race.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_dealer_pages.h"
 #include "frontend/ta_car_text.h"
 #include "frontend/ta_dealer.h"
 #include "frontend/ta_dealer_model.h"
@@ -128,6 +133,14 @@ class CareerHdPagesE2e : public PageTest {
         {"HOME", dealer_page("HOME.HTM", {"GARAGE.HTM", "TRADE.HTM", "LOADSAVE.HTM"})},
         {"GARAGE", dealer_page("GARAGE.HTM", {"LIST_GARAGE"})},
         {"GARAGE-CAR", dealer_page("GARAGE-CAR.HTM", {"CARINFO_CHANGE", "CARINFO_SPEC", "CARINFO_MORE"})},
+        {"SUBARU", dealer_page("SUBARU.HTM", {"SUBARU-NEW.HTM", "SUBARU-USED.HTM"})},
+        {"SUBARU-NEW", dealer_page("SUBARU-NEW.HTM", {"CCSNRBR", "CCSNABN"})},
+        {"SUBARU-NEW-INFO", dealer_page("SUBARU-NEW-INFO.HTM", {"CARINFO_BUY"})},
+        {"SUBARU-USED-BUY", dealer_page("SUBARU-USED-BUY.HTM", {"CARLIST"})},
+        {"SUBARU-USED-INFO", dealer_page("SUBARU-USED-INFO.HTM", {"CARINFO_SPEC", "CARINFO_BUY"})},
+        {"CAR-SPEC", dealer_page("CAR-SPEC.HTM", {"CARSPEC_2"})},
+        {"BUY-CONFIRM", dealer_page("BUY-CONFIRM.HTM", {"BUY_OK", "CANCEL"})},
+        {"BUY", dealer_page("BUY.HTM", {"OK"})},
     });
     // Catalogue car 1 ("snbcn") on the new-car pages, the upper bits set.
     sh(kNewCarCell, 0x1001);
@@ -229,6 +242,101 @@ TEST_F(CareerHdPagesE2e, ThePreservationModesAskNothingAndLeaveMemoryAsTheWalkAl
       ::testing::ExitedWithCode(0), "");
   std::error_code ec;
   std::filesystem::remove(path, ec);
+}
+
+// A maker's page, its line-up and a new car's information page, then a
+// used car's pages to its purchase, each opened by the engine: the list,
+// the car's information and specification pages, BUY-CONFIRM and BUY. The
+// game's drawing of each page stands in as the text and bar it would have
+// drawn (the list's rows, the information page's price); the frame build
+// then draws the career page screen. Each page is the dealer pages' own,
+// with the price the game printed (not the car table's 4,100,000); drawing
+// them leaves main RAM as the walk alone, and in both preservation modes
+// the frame build draws none of them.
+struct BuyStep {
+  const char* page;
+  int cursor;
+  const char* mark;  // a text only that page draws
+  const char* price;
+};
+const BuyStep kBuyWalk[] = {
+    {"SUBARU", 1, "AUTHORIZED DEALER  /  JAPAN", nullptr},
+    {"SUBARU-NEW", 0, "2 CARS ON THIS PAGE", "4,100,000 Cr."},  // Car3 from the car table
+    {"SUBARU-NEW-INFO", 0, "NEW CAR", "4,100,000 Cr."},        // nothing printed: the table's
+    {"SUBARU-USED-BUY", 0, "USED CAR LIST", "3,900,000 Cr."},
+    {"SUBARU-USED-INFO", 1, "DRIVETRAIN", "3,900,000 Cr."},
+    {"CAR-SPEC", 0, "SIMULATION MODE  /  SUBARU  /  SPECIFICATIONS", nullptr},
+    {"BUY-CONFIRM", 0, "WILL YOU BUY?", "3,900,000 Cr."},
+    {"BUY", 0, "WELCOME TO YOUR GARAGE", nullptr},
+};
+
+bool has_text(const std::vector<FeOp>& ops, const std::string& s) {
+  for (const FeOp& o : ops)
+    for (const UiItem& it : o.items)
+      if (it.kind == UiItem::kText && it.text == s) return true;
+  return false;
+}
+
+TEST_F(CareerHdPagesE2e, ADealersPagesToAUsedCarsPurchaseDrawInHdAndChangeNothing) {
+  constexpr uint32_t kUsedCarCell = kCarFetched + kCarNodeCar;
+  auto walk_buy = [&](bool built, const std::function<void(const BuyStep&, const std::vector<FeOp>&, bool)>& each) {
+    sh(kUsedCarCell, 3);  // catalogue car 3 ("snrbr", Car3)
+    sh(kNewCarCell, 3);
+    sw(kTamenuCareer + kCareerMoney, 5000000);
+    for (const BuyStep& s : kBuyWalk) {
+      show(s.page);
+      guest_call(tamenu_80017990);
+      ta_put_pointer(s.cursor);
+      run_vblanks(1);
+      fe_frame_done();
+      if (std::string(s.page) == "SUBARU-USED-BUY") {
+        fe_note_string("Car3", 60, 100, 100, 110, 10, 0xffffff);
+        fe_note_string("3,900,000 Cr", 460, 100, 580, 110, 10, 0xffffff);
+        fe_note_box(20, 98, 420, 112, 0x804020, false);
+      } else if (std::string(s.page) == "SUBARU-USED-INFO") {
+        fe_note_string("PRICE: 3,900,000", 100, 150, 260, 160, 10, 0xffffff);
+      }
+      fe_frame_done();
+      if (!built) continue;
+      std::vector<FeOp> ops;
+      const bool drawn = fe_build(ops, 1920, 1080);
+      each(s, ops, drawn);
+    }
+  };
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    std::vector<uint8_t> alone;
+    for (bool built : {false, true}) {
+      TearDown();
+      SetUp();
+      config_original_game(mode);
+      walk_buy(built, [mode](const BuyStep& s, const std::vector<FeOp>& ops, bool drawn) {
+        SCOPED_TRACE(s.page);
+        if (mode == 0) {
+          EXPECT_EQ(fe_screen(), 12);
+          EXPECT_TRUE(drawn);
+          EXPECT_TRUE(has_text(ops, s.mark));
+          if (s.price) {
+            EXPECT_TRUE(has_text(ops, s.price));
+          }
+          if (std::string(s.page) == "SUBARU-NEW-INFO") {
+            EXPECT_EQ(g_info_price, 4100000u);  // the shown car's
+          }
+        } else {
+          EXPECT_NE(fe_screen(), 12);
+          EXPECT_FALSE(has_text(ops, s.mark));
+        }
+      });
+      if (!built) alone = main_ram();
+    }
+    if (mode == 0) {
+      EXPECT_EQ(g_info_price, 3900000u);
+      EXPECT_TRUE(g_used_info);
+    } else {
+      EXPECT_EQ(g_view_frame, ~uint64_t(0));  // nothing classified
+    }
+    EXPECT_EQ(ram_differences(alone), 0u);
+  }
 }
 
 void frame_step_drawing(CPU*) {}
