@@ -16,9 +16,6 @@ void ta_champion_build(FeCanvas&) {}
 void ta_new_car_build(FeCanvas&) {}
 void ta_post_build(FeCanvas&) {}
 void ta_records_build(FeCanvas&) {}
-void ta_card_build(FeCanvas&) {}
-void ta_files_build(FeCanvas&) {}
-void ta_keyboard_build(FeCanvas&) {}
 void ta_prerace_build(FeCanvas&) {}
 int ta_dealer_nav(int) { return -1; }
 void ta_menu_se(int) {}

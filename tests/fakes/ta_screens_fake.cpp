@@ -13,9 +13,6 @@ void ta_champion_build(FeCanvas&) {}
 void ta_new_car_build(FeCanvas&) {}
 void ta_post_build(FeCanvas&) {}
 void ta_records_build(FeCanvas&) {}
-void ta_card_build(FeCanvas&) {}
-void ta_files_build(FeCanvas&) {}
-void ta_keyboard_build(FeCanvas&) {}
 void ta_prerace_build(FeCanvas&) {}
 
 // As the stand-in: no test drive.
