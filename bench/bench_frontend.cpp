@@ -26,7 +26,8 @@
 // of eight cars and a car information page, each from 256 captured runs,
 // below 0.3 ms. The extra arcade courses' work once per course screen: the
 // list's set-up with its four badges, and the first making of a drawn
-// course map; each below 1 ms.
+// course map; each below 1 ms. The memory-card pages: the file list of 16
+// captured rows and the name keyboard, each below 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -917,6 +918,48 @@ void BM_PreviewDueFrame(benchmark::State& state) {
   std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_PreviewDueFrame)->Unit(benchmark::kMicrosecond);
+
+// The memory-card pages: the file list of 16 captured rows of three texts
+// (six shown) with its heading, message and two free-space meters, and the
+// name keyboard's 95 keys; each a frame's list at 2560 x 1440, under 0.2 ms.
+void BM_CardFilesPage(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_screens_reset();
+  for (size_t i = 0; i < 16; ++i) {
+    g_files_shown.rows[i] = {{40, "Replay " + std::to_string(i)}, {200, "B-5"}, {260, "2 blocks"}};
+    g_files_shown.row_entry[i] = int32_t(i);
+  }
+  g_files_shown.row_count = 16;
+  g_files_shown.entries = 16;
+  g_files_shown.cursor = 3;
+  g_files_shown.texts = {{20, "Choose a file"}, {120, "Free blocks 9/15"}, {140, "Used 6/15"}, {220, "Saving."}};
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    ta_files_build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  ta_screens_reset();
+}
+BENCHMARK(BM_CardFilesPage)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyboardPage(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_screens_reset();
+  g_kb.text = "TORVI ANCALA";
+  g_kb.caret = 5;
+  g_kb.column = 7, g_kb.row = 3;
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    ta_keyboard_build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  ta_screens_reset();
+}
+BENCHMARK(BM_KeyboardPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
