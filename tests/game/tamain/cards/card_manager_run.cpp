@@ -130,7 +130,7 @@ int CardManagerRun::run(const std::function<void(CPU*)>& request, Script script,
     frame_begins();
     guest_call(tamain_80035ab8);
     if (lw(kMW + kMenuStack + 4 * lbu(kMW + kMenuTop)) == kCardScreen)
-      guest_call(tamain_8003f66c, {kEntry, 0, 0, 0, 255});
+      guest_call(tamain_8003f66c, {draw_entry(), 0, 0, 0, 255});
     run_vblanks(1);
     frame_ends();
     if (done ? done() : pushed && lbu(kMW + kMenuTop) == 0 && lbu(kMW + kMenuSlide) == 0) break;

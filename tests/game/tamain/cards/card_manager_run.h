@@ -64,6 +64,8 @@ class CardManagerRun : public TamainCardTest {
   // Before each frame's logic step, and after its vertical blank.
   virtual void frame_begins() {}
   virtual void frame_ends() {}
+  // The ordering-table entry the dialog draws into.
+  virtual uint32_t draw_entry() const { return cardrun::kEntry; }
 
   // The file on the card: its bytes and its directory size.
   uint32_t card_file(uint32_t name, uint32_t blocks);
