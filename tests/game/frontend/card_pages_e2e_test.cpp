@@ -3,13 +3,12 @@
 // pages, keyboard, file list and texts drawn by the translated routines
 // through the real hooks (a synthetic font, glyphs and boxes into an
 // ordering table of the test's), the GPU renderer on a recording device
-// composing each frame with the HD front end on; only the generic menu's
+// composing each frame with the HD front end on. Only the generic menu's
 // body stands in, laying out its rows, with the HD hook around it as the
-// routine's entry runs it. Each presented frame's
-// screen and the page built for it are checked against the manager's state,
-// its file list's cursor and its keyboard's key. In both preservation modes
-// no frame is redrawn. Tables, texts, icons, recordings and the car are
-// synthetic.
+// routine's entry runs it. Each presented frame's screen and the page built
+// for it are checked against the manager's state, its file list's cursor and
+// its keyboard's key. In both preservation modes no frame is redrawn.
+// Tables, texts, icons, recordings and the car are synthetic.
 #include "card_pages_e2e_test.routines.h"
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
