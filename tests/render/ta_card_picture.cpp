@@ -1,6 +1,5 @@
 #include "tests/render/ta_card_picture.h"
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,18 +67,9 @@ void under(RefPicture& p, std::vector<Text>& texts, uint32_t veil, const char* l
   texts.push_back({title, 92, 116, 52, kWhite, -1, 0, 3});
 }
 
-// The footer's band, bars, title and prompt labels; its glyphs are the kit's.
+// The footer of the simulation's pages.
 void footer(RefPicture& p, std::vector<Text>& texts, const std::vector<std::pair<int, std::string>>& entries) {
-  p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
-  const float y = 1018, r = 19;
-  float x = 1824;
-  for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-    texts.push_back({e->second, x, y, 22, kLight, 1, 1, 0});
-    x -= 12 + width(e->second, 22, 1) + r;
-    p.skip_box(x - r - 2, y - r - 2, x + r + 2, y + r + 2);
-    x -= 44 + r;
-  }
-  fe_ref_footer_bars(p, texts, "TORVI ANCALA  SIMULATION");
+  fe_ref_footer(p, texts, entries, "TORVI ANCALA  SIMULATION");
 }
 
 // A panel: the slant without offset, feathered 1.5.
@@ -102,17 +92,6 @@ void card(RefPicture& p, float a, float y0, float b, float y1, bool lit, uint32_
   p.shape({{a + 10 + k, y0 + 10}, {a + 24 + k, y0 + 10}, {a + 24, y1 - 10}, {a + 10, y1 - 10}}, colour, colour, 0);
 }
 
-// A round rectangle as the overlay fans it, its corners and a pixel along
-// its edges left unjudged.
-void rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top, uint32_t bottom) {
-  p.polygon({{x0, y0 + r}, {x0 + r, y0 + r}, {x0 + r, y1 - r}, {x0, y1 - r}}, top, bottom, y0, y1);
-  p.polygon({{x0 + r, y0}, {x1 - r, y0}, {x1 - r, y1}, {x0 + r, y1}}, top, bottom, y0, y1);
-  p.polygon({{x1 - r, y0 + r}, {x1, y0 + r}, {x1, y1 - r}, {x1 - r, y1 - r}}, top, bottom, y0, y1);
-  p.edge_band({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 1);
-  for (float cx : {x0, x1 - r})
-    for (float cy : {y0, y1 - r}) p.skip_box(cx - 1, cy - 1, cx + r + 1, cy + r + 1);
-}
-
 // The window onto the game's picture, blank in these tests; the device
 // puts its edges on whole pixels.
 void window(RefPicture& p, float x0, float y0, float x1, float y1) {
@@ -126,7 +105,7 @@ void dialog_right(RefPicture& p, std::vector<Text>& texts, const char* title, co
   // A = 1100, B = 1150, W = 624, cards 297 wide.
   panel(p, 1100, 236, 1824, 900, kPanelTop, kPanelBottom);
   fe_ref_rect(p, 1100, 236, 1108, 900, kOrange, kOrangeDark);
-  rrect(p, 1150, 280, 1188, 332, 5, kLight, kGrey);
+  fe_ref_rrect(p, 1150, 280, 1188, 332, 5, kLight, kGrey);
   fe_ref_rect(p, 1158, 288, 1180, 302, 0xff28201eu, 0xff28201eu);
   texts.push_back({title, 1210, 306, 24, kOrange, -1, 1, 0});
   float v = 396;
@@ -205,21 +184,9 @@ struct KeyLabel {
 void check_labels(const RasterFrame& got, const RefPicture& want, const std::vector<KeyLabel>& labels) {
   for (size_t n = 0; n < labels.size(); ++n) {
     const KeyLabel& l = labels[n];
-    int inked = 0, in_colour = 0;
-    for (int y = int(l.y0); y < int(l.y1); ++y)
-      for (int x = int(l.x0); x < int(l.x1); ++x) {
-        const uint32_t g = got.at(x, y), w = want.frame().at(x, y);
-        bool differs = false, near = true;
-        for (int sh = 0; sh < 24; sh += 8) {
-          const int gc = int((g >> sh) & 0xFF);
-          differs |= std::abs(gc - int((w >> sh) & 0xFF)) > 40;
-          near &= std::abs(gc - int((l.colour >> sh) & 0xFF)) <= 16;
-        }
-        inked += differs;
-        in_colour += near;
-      }
-    EXPECT_GT(inked, 12) << "key " << n;
-    EXPECT_GT(in_colour, 2) << "key " << n;
+    const FeInk ink = fe_ink(got, want, int(l.x0), int(l.y0), int(l.x1) - 1, int(l.y1) - 1, l.colour);
+    EXPECT_GT(ink.inked, 12) << "key " << n;
+    EXPECT_GT(ink.in_colour, 2) << "key " << n;
   }
 }
 
@@ -237,7 +204,7 @@ void keyboard(RefPicture& p, std::vector<Text>& texts, std::vector<KeyLabel>& la
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < (i == 5 ? 15 : 16); ++j) {
       const float x = 230 + 91.875f * float(j), y = 410 + 72 * float(i);
-      rrect(p, x, y, x + k, y + 62, 9, kPanelTop, kPanelBottom);
+      fe_ref_rrect(p, x, y, x + k, y + 62, 9, kPanelTop, kPanelBottom);
       const bool blank = i == 0 && j == 0;
       labels.push_back({x + k / 2 - 24, y + 4, x + k / 2 + 24, y + 58, blank ? kGrey : kWhite});
       p.skip_box(labels.back().x0, labels.back().y0, labels.back().x1, labels.back().y1);

@@ -2,9 +2,8 @@
 // device's test and the Direct3D 11 device's: 1920 x 1080 frames (scale 1,
 // band 0 to 1920) of the card dialog in both flows, the file list and the
 // name keyboard, built from synthetic captures, and the pictures they must
-// give, painted from the pages' coordinates, sizes and colours. The footer's
-// glyphs are the kit's picture and are left unjudged; HD art is not in the
-// overlay's drawing.
+// give, painted from the pages' coordinates, sizes and colours. HD art is
+// not in the overlay's drawing.
 #pragma once
 #include <string>
 #include <vector>
