@@ -922,6 +922,18 @@ BENCHMARK(BM_PreviewDueFrame)->Unit(benchmark::kMicrosecond);
 // The memory-card pages: the file list of 16 captured rows of three texts
 // (six shown) with its heading, message and two free-space meters, and the
 // name keyboard's 95 keys; each a frame's list at 2560 x 1440, under 0.2 ms.
+// One page built a frame at 2560 x 1440 from the captures planted.
+void card_page_frames(benchmark::State& state, void (*build)(FeCanvas&)) {
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  ta_screens_reset();
+}
+
 void BM_CardFilesPage(benchmark::State& state) {
   config_reset_for_tests();
   ta_screens_reset();
@@ -933,14 +945,7 @@ void BM_CardFilesPage(benchmark::State& state) {
   g_files_shown.entries = 16;
   g_files_shown.cursor = 3;
   g_files_shown.texts = {{20, "Choose a file"}, {120, "Free blocks 9/15"}, {140, "Used 6/15"}, {220, "Saving."}};
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    ta_files_build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  ta_screens_reset();
+  card_page_frames(state, ta_files_build);
 }
 BENCHMARK(BM_CardFilesPage)->Unit(benchmark::kMicrosecond);
 
@@ -950,14 +955,7 @@ void BM_KeyboardPage(benchmark::State& state) {
   g_kb.text = "TORVI ANCALA";
   g_kb.caret = 5;
   g_kb.column = 7, g_kb.row = 3;
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    ta_keyboard_build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  ta_screens_reset();
+  card_page_frames(state, ta_keyboard_build);
 }
 BENCHMARK(BM_KeyboardPage)->Unit(benchmark::kMicrosecond);
 
