@@ -28,7 +28,8 @@
 // below 0.3 ms; the dealer page build of a 16-car used list and of the part
 // fitted dialog's search of four units, each below 0.3 ms. The extra arcade courses' work once per course screen: the
 // list's set-up with its four badges, and the first making of a drawn
-// course map; each below 1 ms.
+// course map; each below 1 ms. The memory-card pages: the file list of 16
+// captured rows and the name keyboard, each below 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -1141,6 +1142,12 @@ void BM_LicencePages(benchmark::State& state) {
   const auto build = builders[state.range(0)];
   std::vector<FeOp> ops;
   size_t items = 0;
+// The memory-card pages: the file list of 16 captured rows of three texts
+// (six shown) with its heading, message and two free-space meters, and the
+// name keyboard's 95 keys; each a frame's list at 2560 x 1440, under 0.2 ms.
+// One page built a frame at 2560 x 1440 from the captures planted.
+void card_page_frames(benchmark::State& state, void (*build)(FeCanvas&)) {
+  std::vector<FeOp> ops;
   for (auto _ : state) {
     ops.clear();
     FeCanvas c(ops, 2560, 1440);
@@ -1151,6 +1158,33 @@ void BM_LicencePages(benchmark::State& state) {
   state.counters["items"] = double(items);
 }
 BENCHMARK(BM_LicencePages)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+  ta_screens_reset();
+}
+
+void BM_CardFilesPage(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_screens_reset();
+  for (size_t i = 0; i < 16; ++i) {
+    g_files_shown.rows[i] = {{40, "Replay " + std::to_string(i)}, {200, "B-5"}, {260, "2 blocks"}};
+    g_files_shown.row_entry[i] = int32_t(i);
+  }
+  g_files_shown.row_count = 16;
+  g_files_shown.entries = 16;
+  g_files_shown.cursor = 3;
+  g_files_shown.texts = {{20, "Choose a file"}, {120, "Free blocks 9/15"}, {140, "Used 6/15"}, {220, "Saving."}};
+  card_page_frames(state, ta_files_build);
+}
+BENCHMARK(BM_CardFilesPage)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyboardPage(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_screens_reset();
+  g_kb.text = "TORVI ANCALA";
+  g_kb.caret = 5;
+  g_kb.column = 7, g_kb.row = 3;
+  card_page_frames(state, ta_keyboard_build);
+}
+BENCHMARK(BM_KeyboardPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,8 +5,5 @@
 #include "frontend/ta_screens.h"
 
 bool ta_prerace_active() { return false; }
-void ta_card_build(FeCanvas&) {}
-void ta_files_build(FeCanvas&) {}
-void ta_keyboard_build(FeCanvas&) {}
 void ta_prerace_build(FeCanvas&) {}
 int ta_dealer_nav(int) { return -1; }

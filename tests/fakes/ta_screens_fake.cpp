@@ -6,9 +6,6 @@ bool prerace = false;
 }  // namespace
 
 bool ta_prerace_active() { return prerace; }
-void ta_card_build(FeCanvas&) {}
-void ta_files_build(FeCanvas&) {}
-void ta_keyboard_build(FeCanvas&) {}
 void ta_prerace_build(FeCanvas&) {}
 
 void ta_screens_fake_prerace(bool up) { prerace = up; }
