@@ -1,5 +1,5 @@
 // Least stand-in of the career HD screens' pages until their builders land:
-// no pre-race screen is up, the builders draw nothing, no dealer page navigates
+// the builders draw nothing, no dealer page navigates
 // the d-pad, and no sound is queued. The capture model and its
 // predicates live in ta_screens_state.cpp.
 #include "frontend/ta_screens.h"
@@ -8,7 +8,6 @@
 void ta_garage_vblank() {}
 bool ta_testdrive_active() { return false; }
 
-bool ta_prerace_active() { return false; }
 void ta_result_build(FeCanvas&) {}
 void ta_prize_build(FeCanvas&) {}
 void ta_race_prize_build(FeCanvas&) {}

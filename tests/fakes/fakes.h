@@ -11,25 +11,11 @@
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
-// The pre-race screens' text sink: each string handed over since the last
-// reset.
-struct CareerTextSeen {
-  std::string sink;  // "prerace"
-  uint32_t caller;
-  int32_t x, y;
-  std::string text;
-};
-const std::vector<CareerTextSeen>& career_text_fake_seen();
-void career_text_fake_reset();
-
 // The HD settings pages: whether a page is shown (false at start), the list
 // its drawing adds and the rows it adds to the options screen's captured
 // strings (none at start).
 void options_pages_fake(bool shown, const std::vector<FeOp>& page, const std::vector<FeString>& rows);
 
-// The career HD screens' pages: what ta_prerace_active answers (false at
-// start).
-void ta_screens_fake_prerace(bool up);
 // Whether the dealer pages' and the race pages' builders claim the redrawn
 // career page (false at start), and what they then add to the canvas's list.
 void ta_dealer_build_fake(bool claims, const std::vector<FeOp>& ops = {});

@@ -1,11 +1,6 @@
 #include "frontend/ta_screens.h"
 #include "tests/fakes/fakes.h"
 
-namespace {
-bool prerace = false;
-}  // namespace
-
-bool ta_prerace_active() { return prerace; }
 void ta_result_build(FeCanvas&) {}
 void ta_prize_build(FeCanvas&) {}
 void ta_race_prize_build(FeCanvas&) {}
@@ -21,8 +16,6 @@ void ta_prerace_build(FeCanvas&) {}
 // As the stand-in: no test drive.
 void ta_garage_vblank() {}
 bool ta_testdrive_active() { return false; }
-
-void ta_screens_fake_prerace(bool up) { prerace = up; }
 
 namespace {
 int dealer_nav[4] = {-1, -1, -1, -1};

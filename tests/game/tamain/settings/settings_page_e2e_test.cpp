@@ -17,6 +17,8 @@
 // the scales come from the first computation of a frame, the peaks from the
 // second). The descriptor, slider records, car record, texts and tables
 // are synthetic but plausible.
+#include "frontend/ta_prerace.h"
+#include "frontend/ta_screens.h"
 #include "game/common/cars/car_perf.h"
 #include "game/common/engine/display_state.h"
 #include "game/common/cars/garage_car.h"
@@ -27,6 +29,7 @@
 #include "game/tamain/settings/parts_menu_state.h"
 #include "game/tamain/settings/slider_record.h"
 #include "game/tamain/tamain_data.h"
+#include "runtime/services.h"
 #include "settings_page_e2e_test.routines.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
@@ -37,6 +40,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -130,6 +134,7 @@ class SettingsPageEndToEnd : public IntrTest {
   void TearDown() override {
     ts::end_menu_devices();
     print_.reset();
+    ta_prerace::reset();
     IntrTest::TearDown();
   }
 
@@ -285,6 +290,106 @@ TEST_F(SettingsPageEndToEnd, DownRightThreeTimesAndConfirmStoreTheSecondSlider) 
   }
   EXPECT_TRUE(compared) << "no model case for the page at " << int32_t(still_graph->x - 176) << ","
                         << int32_t(still_graph->y - 80) << " level " << still_graph->b;
+}
+
+// The HD sliders page's capture of the same run, through the real slider
+// routine under its stub and hook: each frame shows the sliders the game
+// drew in the frame before, in the order drawn, as their records held them
+// (the one under the cursor selected), with the sliders page in front; the
+// page ends 5 frames after the game last drew a slider.
+TEST_F(SettingsPageEndToEnd, TheSlidersAreCapturedAsTheGameDrewThem) {
+  const int32_t saved_level = g_original_game;
+  g_original_game = 0;
+  ta_prerace::reset();
+  // The labels where this run draws nothing over them.
+  constexpr uint32_t kBias = 0x801e0000, kGrip = 0x801e0010;
+  put_str(kBias, "BIAS");
+  put_str(kGrip, "GRIP");
+  sw(kSliders30 + kSliderLabel, kBias);
+  sw(kSliders30 + kSliderSize + kSliderLabel, kGrip);
+  // Each slider drawn, by frame: its label, value and whether it is the
+  // cursor's, as its record and the call held them.
+  std::map<Stamp, std::vector<std::string>> drawn;
+  auto said = [](const std::string& label, int32_t value, bool selected) {
+    return label + " " + std::to_string(value) + (selected ? " *" : "");
+  };
+  StandIn slider(TA_SLOT(tamain_8004d998), [&](CPU* cpu) {
+    const uint32_t item = cpu->a1();
+    drawn[ta_now()].push_back(said(get_str(lw(item + kSliderLabel)), int16_t(lhu(item + kSliderCurrent)),
+                                   lw(cpu->sp() + 20) != 0));
+    tamain_8004d998(cpu);
+  });
+  const std::vector<uint32_t> script = {kDown, kRight, kRight, kRight, kCross};
+  size_t step = 0;
+  int tick = 0, frames = 0, on_page = 0, matched = 0, in_front = 0, active = 0;
+  std::vector<std::string> first, last;
+  StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
+    ++frames;
+    perf_in_frame_ = 0;
+    tamain_800702d8(cpu);
+    if (top_screen() == kSliderScreen && !ta_prerace::g_sliders.sliders.empty()) {
+      ++on_page;
+      std::vector<std::string> shown;
+      for (const ta_prerace::PSlider& s : ta_prerace::g_sliders.sliders) {
+        shown.push_back(said(s.label, s.value, s.selected));
+        EXPECT_EQ(s.min, 0);
+        EXPECT_EQ(s.max, 100);
+        EXPECT_EQ(s.bias, 0);
+        EXPECT_EQ(s.decimals, 0);
+      }
+      // Shown: the frame before the one still pending (the last one drawn
+      // by now: the list is built before the drawing starts), rolled over
+      // at the pending frame's first slider.
+      auto pending = drawn.upper_bound(ta_now());
+      if (pending != drawn.begin() && std::prev(pending) != drawn.begin()) {
+        std::vector<std::string> want = std::prev(pending, 2)->second;
+        if (want.size() > 8) want.resize(8);
+        matched += shown == want;
+      } else {
+        ++matched;  // the first frame on the page: nothing before it to compare
+      }
+      in_front += ta_prerace::parts_screen() == 2;
+      active += ta_prerace_active();
+      if (first.empty()) first = shown;
+      last = shown;
+    } else if (on_page > 0) {
+      sb(ts::kMW + kMenuEndRun, 1);
+    }
+    if (tick != 0) {
+      if (tick == 3) press(0);
+      tick = (tick + 1) % 6;
+    } else if (step < script.size() && standing(kSliderScreen)) {
+      press(script[step]);
+      tick = 1;
+      ++step;
+    }
+    if (frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
+  });
+  sw(ts::kRootCell, kSliderScreen);
+  guest_call(tamain_8003a604, {ts::kMW, ts::kLauncher});
+  guest_call(tamain_8003a6e8);
+  g_original_game = saved_level;
+
+  EXPECT_EQ(step, script.size());
+  ASSERT_GT(on_page, 10);
+  EXPECT_EQ(matched, on_page);
+  EXPECT_EQ(in_front, on_page);
+  EXPECT_EQ(active, on_page);
+  // The cursor first on BIAS; at the end on GRIP, raised three times.
+  ASSERT_GE(first.size(), 2u);
+  EXPECT_EQ(first[0], "BIAS 40 *");
+  EXPECT_EQ(first[1], "GRIP 60");
+  ASSERT_GE(last.size(), 2u);
+  EXPECT_EQ(last[0], "BIAS 40");
+  EXPECT_EQ(last[1], "GRIP 63 *");
+  // The page ends 5 frames after its last slider.
+  const Stamp seen = ta_prerace::g_slider_seen;
+  EXPECT_EQ(seen, drawn.rbegin()->first);
+  g_cpu.cycles = (seen + 4) * kFrameCycles;
+  EXPECT_TRUE(ta_prerace_active());
+  g_cpu.cycles = (seen + 5) * kFrameCycles;
+  EXPECT_EQ(ta_prerace::parts_screen(), 0);
+  EXPECT_FALSE(ta_prerace_active());
 }
 
 }  // namespace
