@@ -403,15 +403,17 @@ TEST_F(RaceEventEndToEnd, TheLapTimeResultIsCapturedForTheHdResultPage) {
   EXPECT_EQ(still_, expected_still());
 }
 
-// Preservation+ draws the same frame and captures nothing.
-TEST_F(RaceEventEndToEnd, InPreservationPlusNothingIsCaptured) {
+// Both preservation modes draw the same frame and capture nothing.
+class RaceEventPreserved : public RaceEventEndToEnd, public ::testing::WithParamInterface<int32_t> {};
+TEST_P(RaceEventPreserved, TheSameFrameAndNothingCaptured) {
   const int32_t saved_level = g_original_game;
-  g_original_game = 2;
+  g_original_game = GetParam();
   EXPECT_EQ(run(0), 0u);
   g_original_game = saved_level;
   EXPECT_EQ(ta_prerace::g_frame, kNever);
   EXPECT_TRUE(ta_prerace::g_shown.car.empty());
   EXPECT_EQ(still_, expected_still());
 }
+INSTANTIATE_TEST_SUITE_P(Modes, RaceEventPreserved, ::testing::Values(1, 2));
 
 }  // namespace

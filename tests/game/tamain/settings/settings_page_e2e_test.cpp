@@ -392,4 +392,52 @@ TEST_F(SettingsPageEndToEnd, TheSlidersAreCapturedAsTheGameDrewThem) {
   EXPECT_FALSE(ta_prerace_active());
 }
 
+// Both preservation modes: the same run, its slider routine under the
+// stub, stores the same values and captures nothing.
+TEST_F(SettingsPageEndToEnd, InThePreservationModesTheSlidersAreNotCaptured) {
+  const int32_t saved_level = g_original_game;
+  for (int32_t level : {1, 2}) {
+    SCOPED_TRACE(level);
+    g_original_game = level;
+    ta_prerace::reset();
+    const std::vector<uint32_t> script = {kDown, kRight, kRight, kRight, kCross};
+    size_t step = 0;
+    int tick = 0, frames = 0, on_page = 0, up = 0;
+    StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
+      ++frames;
+      perf_in_frame_ = 0;
+      tamain_800702d8(cpu);
+      if (top_screen() == kSliderScreen) {
+        ++on_page;
+        up += ta_prerace_active();
+      } else if (on_page > 0) {
+        sb(ts::kMW + kMenuEndRun, 1);
+      }
+      if (tick != 0) {
+        if (tick == 3) press(0);
+        tick = (tick + 1) % 6;
+      } else if (step < script.size() && standing(kSliderScreen)) {
+        press(script[step]);
+        tick = 1;
+        ++step;
+      }
+      if (frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
+    });
+    // The page's values back at the start for the second mode's run.
+    sh(kSliders30 + kSliderCurrent, 40);
+    sh(kSliders30 + kSliderSize + kSliderCurrent, 60);
+    sb(ts::kMW + kMenuEndRun, 0);
+    sw(ts::kRootCell, kSliderScreen);
+    guest_call(tamain_8003a604, {ts::kMW, ts::kLauncher});
+    guest_call(tamain_8003a6e8);
+    EXPECT_EQ(step, script.size());
+    EXPECT_GT(on_page, 10);
+    EXPECT_EQ(up, 0);
+    EXPECT_EQ(ta_prerace::g_slider_seen, kNever);
+    EXPECT_TRUE(ta_prerace::g_sliders.sliders.empty());
+    EXPECT_EQ(int16_t(lhu(kSliders30 + kSliderSize + kSliderCurrent)), 63);
+  }
+  g_original_game = saved_level;
+}
+
 }  // namespace
