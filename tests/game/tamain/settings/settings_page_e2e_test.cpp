@@ -200,6 +200,48 @@ class SettingsPageEndToEnd : public IntrTest {
                     graph_calls_.push_back(b);
                   }};
 
+  // The player's script on the page as the root screen: down to the
+  // second slider, right three times, confirm, each press held three
+  // frames, then three released. `each` runs after each frame's drawing
+  // start, told whether the page is on top; the run ends once the page has
+  // left (or after 1,500 frames).
+  struct Run {
+    size_t steps = 0;  // of the script's five
+    int frames = 0, on_page = 0, left_at = -1;
+  };
+  Run run_script(const std::function<void(bool on_page)>& each = {}) {
+    const std::vector<uint32_t> script = {kDown, kRight, kRight, kRight, kCross};
+    Run r;
+    int tick = 0;
+    StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
+      ++r.frames;
+      perf_in_frame_ = 0;
+      tamain_800702d8(cpu);
+      const bool on = top_screen() == kSliderScreen;
+      if (each) each(on);
+      if (on) {
+        ++r.on_page;
+      } else if (r.on_page > 0 && r.left_at < 0) {
+        r.left_at = r.frames;
+        sb(ts::kMW + kMenuEndRun, 1);
+      }
+      if (tick != 0) {
+        if (tick == 3) press(0);
+        tick = (tick + 1) % 6;
+      } else if (r.steps < script.size() && standing(kSliderScreen)) {
+        press(script[r.steps]);
+        tick = 1;
+        ++r.steps;
+      }
+      if (r.frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
+    });
+    sb(ts::kMW + kMenuEndRun, 0);
+    sw(ts::kRootCell, kSliderScreen);
+    guest_call(tamain_8003a604, {ts::kMW, ts::kLauncher});
+    guest_call(tamain_8003a6e8);
+    return r;
+  }
+
   std::string text_call(const char* kind, CPU* c) const {
     const char* entry = c->a0() == graph_entry_ ? "e" : c->a0() == graph_entry_ + 4 ? "e+4" : "?";
     char b[160];
@@ -211,11 +253,6 @@ class SettingsPageEndToEnd : public IntrTest {
 };
 
 TEST_F(SettingsPageEndToEnd, DownRightThreeTimesAndConfirmStoreTheSecondSlider) {
-  // Down to the second slider, right three times, confirm; each press held
-  // three frames, then three frames released.
-  const std::vector<uint32_t> script = {kDown, kRight, kRight, kRight, kCross};
-  size_t step = 0;
-  int tick = 0, frames = 0, on_page = 0, left_at = -1;
   struct GraphFrame {
     uint32_t x, y, b;
     std::vector<std::string> calls;
@@ -232,34 +269,13 @@ TEST_F(SettingsPageEndToEnd, DownRightThreeTimesAndConfirmStoreTheSecondSlider) 
     in_graph_ = false;
     if (!still_graph && standing(kSliderScreen)) still_graph = GraphFrame{x, y, b, graph_calls_};
   });
-  StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
-    ++frames;
-    perf_in_frame_ = 0;
-    tamain_800702d8(cpu);
-    if (top_screen() == kSliderScreen) {
-      ++on_page;
-      car_after_draws.push_back(get_bytes(kCar, kGarageCarSize));
-    } else if (on_page > 0 && left_at < 0) {
-      left_at = frames;
-      sb(ts::kMW + kMenuEndRun, 1);
-    }
-    if (tick != 0) {
-      if (tick == 3) press(0);
-      tick = (tick + 1) % 6;
-    } else if (step < script.size() && standing(kSliderScreen)) {
-      press(script[step]);
-      tick = 1;
-      ++step;
-    }
-    if (frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
+  const Run r = run_script([&](bool on_page) {
+    if (on_page) car_after_draws.push_back(get_bytes(kCar, kGarageCarSize));
   });
-  sw(ts::kRootCell, kSliderScreen);
-  guest_call(tamain_8003a604, {ts::kMW, ts::kLauncher});
-  guest_call(tamain_8003a6e8);
 
-  EXPECT_EQ(step, script.size());
-  EXPECT_GT(left_at, 0) << "the page did not leave";
-  EXPECT_LT(frames, 1500);
+  EXPECT_EQ(r.steps, 5u);
+  EXPECT_GT(r.left_at, 0) << "the page did not leave";
+  EXPECT_LT(r.frames, 1500);
   // The sliders as the pad left them; the store wrote both values into the
   // car's section-30 bytes, the rest of the record as it was.
   EXPECT_EQ(lbu(kSliderList + kSliderListCursor), 1u);
@@ -319,58 +335,38 @@ TEST_F(SettingsPageEndToEnd, TheSlidersAreCapturedAsTheGameDrewThem) {
                                    lw(cpu->sp() + 20) != 0));
     tamain_8004d998(cpu);
   });
-  const std::vector<uint32_t> script = {kDown, kRight, kRight, kRight, kCross};
-  size_t step = 0;
-  int tick = 0, frames = 0, on_page = 0, matched = 0, in_front = 0, active = 0;
+  int on_page = 0, matched = 0, in_front = 0, active = 0;
   std::vector<std::string> first, last;
-  StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
-    ++frames;
-    perf_in_frame_ = 0;
-    tamain_800702d8(cpu);
-    if (top_screen() == kSliderScreen && !ta_prerace::g_sliders.sliders.empty()) {
-      ++on_page;
-      std::vector<std::string> shown;
-      for (const ta_prerace::PSlider& s : ta_prerace::g_sliders.sliders) {
-        shown.push_back(said(s.label, s.value, s.selected));
-        EXPECT_EQ(s.min, 0);
-        EXPECT_EQ(s.max, 100);
-        EXPECT_EQ(s.bias, 0);
-        EXPECT_EQ(s.decimals, 0);
-      }
-      // Shown: the frame before the one still pending (the last one drawn
-      // by now: the list is built before the drawing starts), rolled over
-      // at the pending frame's first slider.
-      auto pending = drawn.upper_bound(ta_now());
-      if (pending != drawn.begin() && std::prev(pending) != drawn.begin()) {
-        std::vector<std::string> want = std::prev(pending, 2)->second;
-        if (want.size() > 8) want.resize(8);
-        matched += shown == want;
-      } else {
-        ++matched;  // the first frame on the page: nothing before it to compare
-      }
-      in_front += ta_prerace::parts_screen() == 2;
-      active += ta_prerace_active();
-      if (first.empty()) first = shown;
-      last = shown;
-    } else if (on_page > 0) {
-      sb(ts::kMW + kMenuEndRun, 1);
+  const Run r = run_script([&](bool on) {
+    if (!on || ta_prerace::g_sliders.sliders.empty()) return;
+    ++on_page;
+    std::vector<std::string> shown;
+    for (const ta_prerace::PSlider& s : ta_prerace::g_sliders.sliders) {
+      shown.push_back(said(s.label, s.value, s.selected));
+      EXPECT_EQ(s.min, 0);
+      EXPECT_EQ(s.max, 100);
+      EXPECT_EQ(s.bias, 0);
+      EXPECT_EQ(s.decimals, 0);
     }
-    if (tick != 0) {
-      if (tick == 3) press(0);
-      tick = (tick + 1) % 6;
-    } else if (step < script.size() && standing(kSliderScreen)) {
-      press(script[step]);
-      tick = 1;
-      ++step;
+    // Shown: the frame before the one still pending (the last one drawn
+    // by now: the list is built before the drawing starts), rolled over
+    // at the pending frame's first slider.
+    auto pending = drawn.upper_bound(ta_now());
+    if (pending != drawn.begin() && std::prev(pending) != drawn.begin()) {
+      std::vector<std::string> want = std::prev(pending, 2)->second;
+      if (want.size() > 8) want.resize(8);
+      matched += shown == want;
+    } else {
+      ++matched;  // the first frame on the page: nothing before it to compare
     }
-    if (frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
+    in_front += ta_prerace::parts_screen() == 2;
+    active += ta_prerace_active();
+    if (first.empty()) first = shown;
+    last = shown;
   });
-  sw(ts::kRootCell, kSliderScreen);
-  guest_call(tamain_8003a604, {ts::kMW, ts::kLauncher});
-  guest_call(tamain_8003a6e8);
   g_original_game = saved_level;
 
-  EXPECT_EQ(step, script.size());
+  EXPECT_EQ(r.steps, 5u);
   ASSERT_GT(on_page, 10);
   EXPECT_EQ(matched, on_page);
   EXPECT_EQ(in_front, on_page);
@@ -400,38 +396,13 @@ TEST_F(SettingsPageEndToEnd, InThePreservationModesTheSlidersAreNotCaptured) {
     SCOPED_TRACE(level);
     g_original_game = level;
     ta_prerace::reset();
-    const std::vector<uint32_t> script = {kDown, kRight, kRight, kRight, kCross};
-    size_t step = 0;
-    int tick = 0, frames = 0, on_page = 0, up = 0;
-    StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
-      ++frames;
-      perf_in_frame_ = 0;
-      tamain_800702d8(cpu);
-      if (top_screen() == kSliderScreen) {
-        ++on_page;
-        up += ta_prerace_active();
-      } else if (on_page > 0) {
-        sb(ts::kMW + kMenuEndRun, 1);
-      }
-      if (tick != 0) {
-        if (tick == 3) press(0);
-        tick = (tick + 1) % 6;
-      } else if (step < script.size() && standing(kSliderScreen)) {
-        press(script[step]);
-        tick = 1;
-        ++step;
-      }
-      if (frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
-    });
     // The page's values back at the start for the second mode's run.
     sh(kSliders30 + kSliderCurrent, 40);
     sh(kSliders30 + kSliderSize + kSliderCurrent, 60);
-    sb(ts::kMW + kMenuEndRun, 0);
-    sw(ts::kRootCell, kSliderScreen);
-    guest_call(tamain_8003a604, {ts::kMW, ts::kLauncher});
-    guest_call(tamain_8003a6e8);
-    EXPECT_EQ(step, script.size());
-    EXPECT_GT(on_page, 10);
+    int up = 0;
+    const Run r = run_script([&](bool on_page) { up += on_page && ta_prerace_active(); });
+    EXPECT_EQ(r.steps, 5u);
+    EXPECT_GT(r.on_page, 10);
     EXPECT_EQ(up, 0);
     EXPECT_EQ(ta_prerace::g_slider_seen, kNever);
     EXPECT_TRUE(ta_prerace::g_sliders.sliders.empty());
