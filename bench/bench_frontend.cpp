@@ -29,7 +29,9 @@
 // fitted dialog's search of four units, each below 0.3 ms. The extra arcade courses' work once per course screen: the
 // list's set-up with its four badges, and the first making of a drawn
 // course map; each below 1 ms. The memory-card pages: the file list of 16
-// captured rows and the name keyboard, each below 0.2 ms.
+// captured rows and the name keyboard, each below 0.2 ms. One pre-race
+// frame's captures (a menu, a parts table of 16 rows, 8 sliders and 600
+// letters), under 0.05 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -69,6 +71,8 @@
 #include "frontend/licence_hooks.h"
 #include "frontend/preview_video.h"
 #include "frontend/preview_video_io.h"
+#include "frontend/prerace_hooks.h"
+#include "frontend/ta_prerace.h"
 #include "frontend/new_car_hook.h"
 #include "frontend/race_entry_hooks.h"
 #include "frontend/result_hooks.h"
@@ -308,6 +312,56 @@ void BM_CardFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CardFrame)->Unit(benchmark::kMicrosecond);
+
+// One pre-race frame as the car settings draw it, with tamain resident: the
+// page title, an eight-item menu, a PARTS SETTINGS table of 16 rows (every
+// fourth an option list of 8), 8 sliders and 600 single letters.
+void prerace_bench_routine(CPU*) {}
+void BM_PreraceFrame(benchmark::State& state) {
+  static const FuncEntry one[] = {{0x80010000, &prerace_bench_routine}};
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  dispatch_install("tamain", one, 1);
+  dispatch_select();
+  constexpr uint32_t kMenu = 0x80120000, kItems = 0x80120100, kLabel = 0x80121000;
+  constexpr uint32_t kTable = 0x80122000, kRows = 0x80122100, kRowData = 0x80122200, kSlider = 0x80124000;
+  put_text(kLabel, "SUSPENSION");
+  sb(kMenu, 8), sb(kMenu + 1, 2), sw(kMenu + 4, kItems);
+  for (uint32_t i = 0; i < 8; ++i) sb(kItems + 8 * i, 1), sw(kItems + 8 * i + 4, kLabel);
+  sb(kTable, 16), sb(kTable + 1, 3), sw(kTable + 4, kRows);
+  for (uint32_t t : {8u, 12u, 16u}) sw(kTable + t, kLabel);
+  for (uint32_t i = 0; i < 16; ++i) {
+    const uint32_t r = kRowData + 64 * i;
+    sb(kRows + 8 * i, i % 4), sw(kRows + 8 * i + 4, r);
+    sw(r, kLabel);
+    sb(r + 4, i % 4 == 2 ? 8 : 0);
+    if (i % 4 == 3) sw(r + 4, kLabel);
+    for (uint32_t j = 0; j < 8; ++j) sw(r + 8 + 4 * j, kLabel);
+  }
+  sw(kSlider, kLabel), sh(kSlider + 4, 0), sh(kSlider + 6, 100), sh(kSlider + 8, 40);
+  ta_prerace::reset();
+  uint64_t frame = 1000;
+  CPU& cpu = g_cpu;
+  for (auto _ : state) {
+    cpu.cycles = ++frame * kFrameCycles;
+    cpu.sp() = 0x801ffe00;
+    ta_prerace_big(0x8003b0fc, 0, 1, "PARTS SETTINGS");
+    ta_prerace_menu(0x80044ca4, kMenu);
+    cpu.ra() = 0x80045210, cpu.a1() = kTable;
+    hook_parts_table(&cpu, empty_body);
+    cpu.a1() = kSlider;
+    for (int i = 0; i < 8; ++i) hook_parts_slider(&cpu, empty_body);
+    for (int i = 0; i < 600; ++i) ta_prerace_text(0x8003a9a8, i % 40 * 8, i / 40 * 12, "A");
+    benchmark::DoNotOptimize(ta_prerace::g_shown.letters.data());
+  }
+  state.counters["rows"] = double(ta_prerace::g_table.rows.size());
+  state.counters["sliders"] = double(ta_prerace::g_sliders.sliders.size());
+  state.counters["letters"] = double(ta_prerace::g_shown.letters.size());
+  ta_prerace::reset();
+  dispatch_install("tamain", nullptr, 0);
+  std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_select();
+}
+BENCHMARK(BM_PreraceFrame)->Unit(benchmark::kMicrosecond);
 // A page script of `links` in the page buffer, link i's rectangle from x
 // 10 + 14 i; one selectable item on each link from `first` on, the cursor on
 // the item `cursor`.

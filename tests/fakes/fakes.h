@@ -11,25 +11,11 @@
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
-// The pre-race screens' text sink: each string handed over since the last
-// reset.
-struct CareerTextSeen {
-  std::string sink;  // "prerace"
-  uint32_t caller;
-  int32_t x, y;
-  std::string text;
-};
-const std::vector<CareerTextSeen>& career_text_fake_seen();
-void career_text_fake_reset();
-
 // The HD settings pages: whether a page is shown (false at start), the list
 // its drawing adds and the rows it adds to the options screen's captured
 // strings (none at start).
 void options_pages_fake(bool shown, const std::vector<FeOp>& page, const std::vector<FeString>& rows);
 
-// The career HD screens' pages: what ta_prerace_active answers (false at
-// start).
-void ta_screens_fake_prerace(bool up);
 // The tuning shop's pages: what the hub page adds to the canvas's list
 // (nothing at start). A page the dealer pages read as a shop hub ("NISSAN-
 // TUNEUP") is then drawn as exactly that: the career page screen with a list
@@ -38,8 +24,7 @@ void ta_dealer_shop_fake(const std::vector<FeOp>& hub = {});
 // What the dealer pages' d-pad navigation answers for directions 0 to 3
 // (up, right, down, left); -1 at start and after a reset.
 void ta_screens_fake_nav(const int (&dealer)[4]);
-// The navigation, sound and garage calls since the last reset, in order:
-// "dealer_nav d", "menu_se n", "garage_cpu".
+// The navigation calls since the last reset, in order: "dealer_nav d".
 const std::vector<std::string>& ta_screens_fake_calls();
 void ta_screens_fake_reset();
 

@@ -1,14 +1,7 @@
 #include "frontend/ta_screens.h"
 #include "tests/fakes/fakes.h"
 
-namespace {
-bool prerace = false;
-}  // namespace
-
-bool ta_prerace_active() { return prerace; }
 void ta_prerace_build(FeCanvas&) {}
-
-void ta_screens_fake_prerace(bool up) { prerace = up; }
 
 namespace {
 int dealer_nav[4] = {-1, -1, -1, -1};

@@ -9,6 +9,7 @@
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_dealer_model.h"
+#include "frontend/ta_prerace.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/menus/menu_work.h"
@@ -83,7 +84,7 @@ inline void forget_screens() {
   ta_screens_reset();
   ta_dealer::reset();
   ta_race::reset();
-  ta_screens_fake_prerace(false);
+  ta_prerace::reset();
   ta_dealer_shop_fake();
   ta_garage_list_fake() = {};
   custom_race_fake_state(false, false);
