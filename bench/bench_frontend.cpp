@@ -1170,6 +1170,21 @@ void BM_PreviewDueFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewDueFrame)->Unit(benchmark::kMicrosecond);
 
+// One page built a frame at 2560 x 1440 from the captures planted.
+void page_frames(benchmark::State& state, void (*build)(FeCanvas&)) {
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  size_t items = 0;
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  ta_screens_reset();
+}
+
 // The licence after-race pages, one frame each on a 2560 x 1440 canvas
 // (target under 0.2 ms of the 16.7 ms frame): 0 the result with its time,
 // 1 the gold prize at its counter's 90 with the trophy and its 18 rays,
@@ -1193,28 +1208,13 @@ void BM_LicencePages(benchmark::State& state) {
   for (int i = 0; i < 8; ++i) g_records[size_t(i)] = {"DRIVER", 83456u + 1000u * uint32_t(i)};
   g_records_session = 3;
   void (*const builders[4])(FeCanvas&) = {ta_result_build, ta_prize_build, ta_post_build, ta_records_build};
-  const auto build = builders[state.range(0)];
-  std::vector<FeOp> ops;
-  size_t items = 0;
+  page_frames(state, builders[state.range(0)]);
+}
+BENCHMARK(BM_LicencePages)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
 // The memory-card pages: the file list of 16 captured rows of three texts
 // (six shown) with its heading, message and two free-space meters, and the
 // name keyboard's 95 keys; each a frame's list at 2560 x 1440, under 0.2 ms.
-// One page built a frame at 2560 x 1440 from the captures planted.
-void card_page_frames(benchmark::State& state, void (*build)(FeCanvas&)) {
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
-}
-BENCHMARK(BM_LicencePages)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-  ta_screens_reset();
-}
-
 void BM_CardFilesPage(benchmark::State& state) {
   config_reset_for_tests();
   ta_screens_reset();
@@ -1226,7 +1226,7 @@ void BM_CardFilesPage(benchmark::State& state) {
   g_files_shown.entries = 16;
   g_files_shown.cursor = 3;
   g_files_shown.texts = {{20, "Choose a file"}, {120, "Free blocks 9/15"}, {140, "Used 6/15"}, {220, "Saving."}};
-  card_page_frames(state, ta_files_build);
+  page_frames(state, ta_files_build);
 }
 BENCHMARK(BM_CardFilesPage)->Unit(benchmark::kMicrosecond);
 
@@ -1236,7 +1236,7 @@ void BM_KeyboardPage(benchmark::State& state) {
   g_kb.text = "TORVI ANCALA";
   g_kb.caret = 5;
   g_kb.column = 7, g_kb.row = 3;
-  card_page_frames(state, ta_keyboard_build);
+  page_frames(state, ta_keyboard_build);
 }
 BENCHMARK(BM_KeyboardPage)->Unit(benchmark::kMicrosecond);
 
