@@ -22,11 +22,6 @@ struct CareerTextSeen {
 const std::vector<CareerTextSeen>& career_text_fake_seen();
 void career_text_fake_reset();
 
-// The HD settings pages: whether a page is shown (false at start), the list
-// its drawing adds and the rows it adds to the options screen's captured
-// strings (none at start).
-void options_pages_fake(bool shown, const std::vector<FeOp>& page, const std::vector<FeString>& rows);
-
 // The career HD screens' pages: what ta_prerace_active answers (false at
 // start).
 void ta_screens_fake_prerace(bool up);

@@ -14,6 +14,7 @@
 #include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
 #include "game/tamenu/program/screens.h"
+#include "launcher/options_state.h"
 #include "runtime/guest.h"
 #include "tests/fakes/fakes.h"
 
@@ -80,7 +81,7 @@ inline void forget_screens() {
   custom_race_fake_state(false, false);
   custom_race_fake_texts(nullptr, "");
   custom_race_panel_fake(false, {});
-  options_pages_fake(false, {}, {});
+  options_pages_reset();
   fe_screen_reset();
   fe_build_reset();
 }
