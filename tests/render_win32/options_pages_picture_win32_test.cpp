@@ -1,0 +1,50 @@
+// The settings pages of the renderer's page picture test, drawn by the
+// operation drawer on a real Direct3D 11 device with a system face, read back
+// from the output and judged by the same regions.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "render/fe_draw_state.h"
+#include "settings/config.h"
+#include "tests/render/fe_picture.h"
+#include "tests/render/options_pages_picture.h"
+#include "tests/render/overlay_raster.h"
+#include "tests/render_win32/overlay_device.h"
+
+namespace {
+
+class OptionsPagesPictureWin32 : public ::testing::TestWithParam<OptionsSheet> {
+ protected:
+  void SetUp() override {
+    const std::string skip = out.open(kFePictureW, kFePictureH);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    g_cfg.prompts = 2;
+    d = out.d;
+    if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
+  }
+  void TearDown() override {
+    options_pages_picture_done();
+    out.close();
+  }
+
+  OverlayDevice out;
+  ScaledRenderer* d = nullptr;
+};
+
+TEST_P(OptionsPagesPictureWin32, ThePageDrawsWhereItsGamePixelsSay) {
+  const std::vector<FeOp> ops = options_pages_picture_ops(GetParam());
+  d->fe->ops = ops;
+  d->dev->begin_output();
+  d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+  RasterFrame frame;
+  ASSERT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
+  options_pages_picture_check(GetParam(), ops, frame,
+                              GetParam() == OptionsSheet::kRacingWheel ? "options_racing_wheel_d3d11"
+                                                                       : "options_button_mapping_d3d11");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, OptionsPagesPictureWin32,
+                         testing::Values(OptionsSheet::kRacingWheel, OptionsSheet::kButtonMapping));
+
+}  // namespace
