@@ -88,28 +88,37 @@ std::string stick(const char* axis, float v, bool steering) {
   return std::string("pad.") + axis + (steering ? "" : v > 0 ? "+" : "-");
 }
 
+// A pad's new input: a button newly down (the first of `table`), else a
+// trigger that rose, else a stick half (a whole horizontal stick for
+// Steering) at 0.75 or more.
+template <size_t N>
+std::string pad_input(uint32_t went, const Name (&table)[N], bool lt_rose, bool rt_rose, const float (&sticks)[4],
+                      bool steering) {
+  if (!steering) {
+    for (const Name& b : table)
+      if (went & b.bit) return std::string("pad.") + b.name;
+    if (lt_rose) return "pad.lt";
+    if (rt_rose) return "pad.rt";
+  }
+  static const char* const kSticks[4] = {"lx", "ly", "rx", "ry"};
+  for (int a = 0; a < 4; ++a) {
+    const bool vertical = a % 2 == 1;
+    if (steering && vertical) continue;
+    std::string found = stick(kSticks[a], sticks[a], steering);
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
 std::string xinput_scan(bool steering) {
   for (int i = 0; i < 4; ++i) {
     HostPad p;
     if (!g_launcher_host.pad(i, p)) continue;
-    std::string found;
-    if (!steering) {
-      const uint16_t went = p.buttons & uint16_t(~cap.pad_buttons[i]);
-      for (const Name& b : kXb)
-        if (went & b.bit) {
-          found = std::string("pad.") + b.name;
-          break;
-        }
-      if (found.empty() && p.lt >= 181 && cap.pad_lt[i] <= 119) found = "pad.lt";
-      if (found.empty() && p.rt >= 181 && cap.pad_rt[i] <= 119) found = "pad.rt";
-    }
-    const struct {
-      const char* name;
-      int16_t v;
-      bool steers;
-    } sticks[4] = {{"lx", p.lx, true}, {"ly", p.ly, false}, {"rx", p.rx, true}, {"ry", p.ry, false}};
-    for (const auto& s : sticks)
-      if (found.empty() && (s.steers || !steering)) found = stick(s.name, float(s.v) / 32767.0f, steering);
+    const float sticks[4] = {float(p.lx) / 32767.0f, float(p.ly) / 32767.0f, float(p.rx) / 32767.0f,
+                             float(p.ry) / 32767.0f};
+    const std::string found = pad_input(p.buttons & ~uint32_t(cap.pad_buttons[i]), kXb,
+                                        p.lt >= 181 && cap.pad_lt[i] <= 119, p.rt >= 181 && cap.pad_rt[i] <= 119,
+                                        sticks, steering);
     cap.pad_buttons[i] = p.buttons;
     cap.pad_lt[i] = p.lt, cap.pad_rt[i] = p.rt;
     if (!found.empty()) return found;
@@ -121,24 +130,9 @@ std::string hid_scan(bool steering) {
   HostHidPad p;
   g_launcher_host.hid_pad(p);
   if (!p.connected) return {};
-  std::string found;
-  if (!steering) {
-    const uint32_t went = p.buttons & ~cap.hid_buttons;
-    for (const Name& b : kHb)
-      if (went & b.bit) {
-        found = std::string("pad.") + b.name;
-        break;
-      }
-    if (found.empty() && p.l2 > 0.7f && cap.hid_l2 < 0.45f) found = "pad.lt";
-    if (found.empty() && p.r2 > 0.7f && cap.hid_r2 < 0.45f) found = "pad.rt";
-  }
-  const struct {
-    const char* name;
-    float v;
-    bool steers;
-  } sticks[4] = {{"lx", p.lx, true}, {"ly", p.ly, false}, {"rx", p.rx, true}, {"ry", p.ry, false}};
-  for (const auto& s : sticks)
-    if (found.empty() && (s.steers || !steering)) found = stick(s.name, s.v, steering);
+  const float sticks[4] = {p.lx, p.ly, p.rx, p.ry};
+  const std::string found = pad_input(p.buttons & ~cap.hid_buttons, kHb, p.l2 > 0.7f && cap.hid_l2 < 0.45f,
+                                      p.r2 > 0.7f && cap.hid_r2 < 0.45f, sticks, steering);
   cap.hid_buttons = p.buttons;
   cap.hid_l2 = p.l2, cap.hid_r2 = p.r2;
   return found;
