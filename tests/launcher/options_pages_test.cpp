@@ -842,6 +842,34 @@ TEST_F(DrawTest, TenRowsOrFewerShowNoTriangles) {
   EXPECT_TRUE(triangles().empty());
 }
 
+TEST_F(DrawTest, TrianglesFromTheEleventhRow) {
+  for (int n : {10, 11}) {
+    Page p;
+    p.title = "Rows";
+    for (int i = 0; i < n; ++i) p.rows.push_back(choice("Row", "", {"a"}, [] { return 0; }, [](int) {}));
+    g_pages = {p};
+    options_pages_reset();
+    open(0);
+    draw();
+    const std::vector<const UiItem*> t = triangles();
+    if (n == 10) {
+      EXPECT_TRUE(t.empty());
+    } else {
+      ASSERT_EQ(t.size(), 2u);
+      EXPECT_EQ(t[0]->colour, 0x28FFFFFFu);  // nothing above the first row
+      EXPECT_EQ(t[1]->colour, 0xC8FFFFFFu);  // the eleventh below
+    }
+  }
+}
+
+TEST_F(DrawTest, ABindingRowsPrompts) {
+  open(3);
+  press(kCross);
+  draw();
+  for (const char* f : {"Choose", "Set", "Clear", "Back"}) EXPECT_NE(text(f), nullptr) << f;
+  EXPECT_NE(text("Controller for Steering.   Set: press a new input.   Clear: none."), nullptr);
+}
+
 TEST_F(DrawTest, ABindingColumnDuringCapture) {
   open(3);
   press(kCross);
