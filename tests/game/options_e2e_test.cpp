@@ -227,6 +227,20 @@ class OptionsRunTest : public TaosMenuRunTest, public ::testing::WithParamInterf
   }
 
   std::vector<uint8_t> record_before_;
+  // On the text screen (11), the last text of its page this frame that
+  // `pick` takes; empty on any other screen.
+  template <typename Pick>
+  static std::string drawn_text(Pick pick) {
+    std::string found;
+    if (fe_screen() != 11) return found;
+    std::vector<FeOp> ops;
+    FeCanvas c(ops, 1920, 1080);
+    text_screen(c);
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items)
+        if (it.kind == UiItem::kText && pick(it)) found = it.text;
+    return found;
+  }
   // The press under way and when the next one starts (at each frame's start).
   void frame_started() override {
     int k = frame_ - kFirstPress;
@@ -371,16 +385,7 @@ class OptionsFrontEndTest : public OptionsRunTest {
   void frame_started() override {
     OptionsRunTest::frame_started();
     const uint32_t top = lw(kMW + kMenuStack + 4 * lbu(kMW + kMenuTop));
-    std::string title;
-    if (fe_screen() == 11) {
-      std::vector<FeOp> ops;
-      FeCanvas c(ops, 1920, 1080);
-      text_screen(c);
-      for (const FeOp& o : ops)
-        for (const UiItem& it : o.items)
-          if (it.kind == UiItem::kText && it.size == 52) title = it.text;
-    }
-    seen_.push_back({top, fe_screen(), title});
+    seen_.push_back({top, fe_screen(), drawn_text([](const UiItem& it) { return it.size == 52; })});
   }
   struct Frame {
     uint32_t top;
@@ -647,15 +652,8 @@ class OptionsPagesRunTest : public OptionsRunTest {
       if (k == kCapturePress * kGap + 9) fake_input().keys['F'] = false;
     }
     options_pages_frame();
-    std::string title;
-    if (fe_screen() == 11) {
-      std::vector<FeOp> ops;
-      FeCanvas c(ops, 1920, 1080);
-      text_screen(c);
-      for (const FeOp& o : ops)
-        for (const UiItem& it : o.items)
-          if (it.kind == UiItem::kText && (it.text == "Game Settings" || it.text == "Button Mapping")) title = it.text;
-    }
+    const std::string title =
+        drawn_text([](const UiItem& it) { return it.text == "Game Settings" || it.text == "Button Mapping"; });
     seen_.push_back({options::g_page, int(lbu(kRowList + kSelCursor)), title, g_cfg.vibration});
   }
   struct Seen {
