@@ -72,6 +72,7 @@
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_dealer_pages.h"
 #include "frontend/ta_page.h"
+#include "frontend/ta_race_build.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_kit.h"
@@ -96,6 +97,7 @@
 #include "runtime/sched.h"
 #include "settings/config.h"
 #include "tests/frontend/home_kit.h"
+#include "tests/kit/ta_page_kit.h"
 
 namespace {
 
@@ -698,9 +700,9 @@ void BM_TrophyAndChrome(benchmark::State& state) {
   state.counters["items"] = double(items);
 }
 BENCHMARK(BM_TrophyAndChrome)->Unit(benchmark::kMicrosecond);
-// The collection browser's list of a full car table (178 named cars of the
-// ten makers) and a garage of 100, rebuilt as on the first use of a frame.
-void BM_CollectionList(benchmark::State& state) {
+// home_kit.h's career with a full car table (178 named cars of the ten
+// makers) and a garage of 100.
+void plant_full_table() {
   home_kit::plant_home();
   const uint32_t t = home_kit::kBlock + 0x400;
   for (uint32_t i = 0; i < 178; ++i) {
@@ -711,6 +713,12 @@ void BM_CollectionList(benchmark::State& state) {
   }
   sh(home_kit::kCareer + 26, 100);
   for (uint32_t k = 0; k < 100; ++k) sh(home_kit::kCareer + 428 + kGarageCarSize * k, (k * 7) % 178);
+}
+
+// The collection browser's list of a full car table and a garage of 100,
+// rebuilt as on the first use of a frame.
+void BM_CollectionList(benchmark::State& state) {
+  plant_full_table();
   ta_race::reset();
   uint64_t frame = 1000;
   size_t cars = 0;
@@ -723,6 +731,42 @@ void BM_CollectionList(benchmark::State& state) {
   ta_race::reset();
 }
 BENCHMARK(BM_CollectionList)->Unit(benchmark::kMicrosecond);
+
+// The race builder's MY HOME (0) and its collection view (1) over a full
+// car table and a garage of 100, each frame
+// a new one: the page read, the list rebuilt and the page drawn.
+void BM_RacePageBuild(benchmark::State& state) {
+  static const FuncEntry one[] = {{0x80010000, &race_bench_routine}};
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_install("tamenu", one, 1);
+  dispatch_select();
+  config_reset_for_tests();
+  plant_full_table();
+  ta_page_test::plant_home(ta_page_test::kHomeTrade);
+  ta_race::reset();
+  ta_race::g_coll.open = state.range(0) == 1;
+  ta_race::g_coll.cursor = 100;
+  uint64_t frame = 1000;
+  std::vector<FeOp> ops;
+  bool drawn = false;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    drawn = ta_race_build(c);
+    ta_rail_flush(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  size_t items = 0;
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  state.counters["drawn"] = drawn;
+  ta_race::reset();
+  dispatch_install("tamenu", nullptr, 0);
+  std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_select();
+}
+BENCHMARK(BM_RacePageBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The career pages drawn here, against the 16.7 ms frame: 0 the licence
 // centre, 1 the B list with 256 captured strings over its nine synthetic

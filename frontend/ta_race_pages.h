@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/fe_canvas.h"
 #include "frontend/fe_cars.h"
 #include "frontend/ta_page.h"
 
@@ -105,5 +106,72 @@ struct Placed {
 // cell at most max_w x max_h, the block and each row centred.
 std::vector<Placed> place(const FeTaPage& page, float x0, float y0, float x1, float y1, float max_w,
                           float max_h);
+
+// --- Drawing: canvas pixels (s the canvas scale) in the kit, design units
+// (L + X s, Y s) in the page builders.
+
+// The colours every race page shares.
+constexpr uint32_t kPanel = 0xd616100eu, kPanel2 = 0xe40a0706u;
+constexpr uint32_t kBlue = 0xffff6e28u, kBlue2 = 0xffaa3c14u;  // MY HOME's side
+constexpr uint32_t kRed = 0xff2824e2u, kRed2 = 0xff14108cu;    // the race side
+constexpr uint32_t kOrange = 0xff1c70ffu, kOrange2 = 0xff0a40d6u;
+constexpr uint32_t kWhite = 0xffffffffu, kTitleEnd = 0xffeadad2u, kLight = 0xffe8dcd6u, kGrey = 0xffae9e96u;
+constexpr uint32_t kInk = 0xff181210u;
+constexpr uint32_t kCaption = 0xff1c70ffu, kCaption2 = 0xff5096ffu;
+
+// A rounded selectable tile: glowing and framed in orange when selected,
+// `band` to `band2` along its top.
+void tile(FeCanvas& c, float x0, float y0, float x1, float y1, bool selected, uint32_t band, uint32_t band2);
+// A collection car's picture, 560:264, centred and standing on y1: its HD
+// picture when owned, the covered car otherwise.
+void car_picture(FeCanvas& c, const CollCar& car, float x0, float y0, float x1, float y1);
+// The panel of the car in use: its logo, name, weight and the garage count.
+void car_banner(FeCanvas& c, float x0, float y0, float x1, float y1);
+void garage_icon(FeCanvas& c, float cx, float cy, float size, uint32_t colour);
+// `text` wrapped to `width`, a line every size x line_factor; gives the y below the last.
+float para(FeCanvas& c, const std::string& text, float x, float y, float size, float width, uint32_t colour,
+           float line_factor);
+// An event's panel: category, title, races, licence, rule and text.
+void event_panel(FeCanvas& c, const Event& ev, float x0, float y0, float x1, float y1, bool large);
+// A memory card with the mark of its state: 'q' no data, 'n' no card, 'f'
+// full, 'x' error, 'u' not formatted, 'k' done; any other the slot alone.
+void mem_card(FeCanvas& c, float cx, float cy, float size, char slot, char state, bool selected, bool dimmed);
+// Cards 280 s wide and 40 s apart, centred on cx.
+void choice_row(FeCanvas& c, const std::vector<std::string>& labels, int selected, float cx, float y0, float y1);
+
+// The pictogram of an event's icon letter; nothing for a single race's 0.
+void event_icon(FeCanvas& c, const Event& ev, float cx, float cy, float size, bool selected);
+// 'J' Japan, 'U' the United States, any other the United Kingdom.
+void flag(FeCanvas& c, char country, float x0, float y0, float x1, float y1);
+// A car from above, front at the top, its driven wheels marked: 'F', 'R',
+// '4' by the driven axles; 'L' lightweight, 'N' normal, 'T' hard-tuned.
+void drivetrain(FeCanvas& c, char kind, float cx, float cy, float size, bool selected);
+
+// --- The race-page builder's vocabulary.
+
+// Whether the page's current link is named `name` exactly.
+bool selected_link(const FeTaPage& page, const std::string& name);
+// The rail of round buttons, when the page has one.
+void page_rail(FeCanvas& c, const FeTaPage& page);
+// A side panel (pixels) with its accent bar over the top edge.
+void side_panel(FeCanvas& c, float x0, float y0, float x1, float y1, uint32_t accent, uint32_t accent2);
+// `size`, shrunk in proportion when the text is wider than `room` (pixels).
+float fit(const FeCanvas& c, const std::string& text, float size, float room, int font);
+
+// The page builders, one per page group: MY HOME and its garage car
+// (ta_race_home.cpp), the race menu, event lists, course lists, event,
+// race information, LOAD & SAVE and card dialogs (ta_race_lists.cpp). The
+// event page and the card dialogs answer false, drawing nothing, for a page
+// their tables do not know.
+void home(FeCanvas& c, const FeTaPage& page);
+void collection(FeCanvas& c);
+void garage_car(FeCanvas& c, const FeTaPage& page);
+void taf(FeCanvas& c, const FeTaPage& page);
+void event_list(FeCanvas& c, const FeTaPage& page, int kind);
+void course_list(FeCanvas& c, const FeTaPage& page, int kind);
+bool event_entry(FeCanvas& c, const FeTaPage& page);
+void race_info(FeCanvas& c, const FeTaPage& page);
+void load_save(FeCanvas& c, const FeTaPage& page);
+bool card_dialog(FeCanvas& c, const FeTaPage& page);
 
 }  // namespace ta_race

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The x, y pairs of an item. Up to four points (a quad's corners, a short
@@ -102,6 +104,68 @@ class UiPoints {
   };
 };
 
+// The text of an item. Most items are shapes without one, so the string is
+// held on the heap only when there is text: the item stays small, and a
+// picture of thousands of quads has less to write and free each frame.
+class UiText {
+ public:
+  UiText() {}
+  UiText(const char* s) { assign(s); }
+  UiText(const std::string& s) { assign(s); }
+  UiText(std::string&& s) { assign(std::move(s)); }
+  UiText(const UiText& o) { assign(o.str()); }
+  UiText(UiText&& o) noexcept : s_(std::exchange(o.s_, nullptr)) {}
+  UiText& operator=(const UiText& o) {
+    if (this != &o) assign(o.str());
+    return *this;
+  }
+  UiText& operator=(UiText&& o) noexcept {
+    if (this != &o) delete s_, s_ = std::exchange(o.s_, nullptr);
+    return *this;
+  }
+  UiText& operator=(const char* s) { return assign(s); }
+  UiText& operator=(const std::string& s) { return assign(s); }
+  UiText& operator=(std::string&& s) { return assign(std::move(s)); }
+  ~UiText() { delete s_; }
+
+  const std::string& str() const { return s_ ? *s_ : none(); }
+  operator const std::string&() const { return str(); }
+  size_t size() const { return str().size(); }
+  bool empty() const { return !s_ || s_->empty(); }
+  const char* c_str() const { return str().c_str(); }
+  const char* data() const { return str().data(); }
+  char operator[](size_t i) const { return str()[i]; }
+  std::string::const_iterator begin() const { return str().begin(); }
+  std::string::const_iterator end() const { return str().end(); }
+  template <typename... A>
+  size_t find(A&&... a) const { return str().find(std::forward<A>(a)...); }
+  template <typename... A>
+  size_t rfind(A&&... a) const { return str().rfind(std::forward<A>(a)...); }
+  template <typename... A>
+  UiText& assign(A&&... a) {
+    if (!s_) s_ = new std::string;
+    s_->assign(std::forward<A>(a)...);
+    if (s_->empty()) delete s_, s_ = nullptr;
+    return *this;
+  }
+
+  friend bool operator==(const UiText& a, const UiText& b) { return a.str() == b.str(); }
+  friend bool operator==(const UiText& a, const std::string& b) { return a.str() == b; }
+  friend bool operator==(const UiText& a, const char* b) { return a.str() == b; }
+  friend std::string operator+(const std::string& a, const UiText& b) { return a + b.str(); }
+  friend std::string operator+(const char* a, const UiText& b) { return a + b.str(); }
+  friend std::string operator+(const UiText& a, const std::string& b) { return a.str() + b; }
+  friend std::string operator+(const UiText& a, const char* b) { return a.str() + b; }
+  friend std::ostream& operator<<(std::ostream& o, const UiText& t) { return o << t.str(); }
+
+ private:
+  static const std::string& none() {
+    static const std::string empty;
+    return empty;
+  }
+  std::string* s_ = nullptr;
+};
+
 struct UiItem {
   UiItem() {}  // provided, so that a new item is not zeroed whole before its fields are set
   enum Kind : uint8_t {
@@ -122,7 +186,7 @@ struct UiItem {
   float shadow = 0;
   float outline = 0;
   uint32_t outline_colour = 0xFF000000u;
-  std::string text;
+  UiText text;
   UiPoints points;  // x, y pairs
 };
 

@@ -25,11 +25,10 @@ void career_text_fake_reset();
 // The career HD screens' pages: what ta_prerace_active answers (false at
 // start).
 void ta_screens_fake_prerace(bool up);
-// Whether the dealer pages' and the race pages' builders claim the redrawn
-// career page (false at start), and what they then add to the canvas's list.
+// Whether the dealer pages' builder claims the redrawn career page (false at
+// start), and what it then adds to the canvas's list.
 void ta_dealer_build_fake(bool claims, const std::vector<FeOp>& ops = {});
-void ta_race_build_fake(bool claims, const std::vector<FeOp>& ops = {});
-// The builders asked ("dealer", "race"), in order, since the log was cleared.
+// The builders asked ("dealer"), in order, since the log was cleared.
 inline std::vector<std::string>& ta_page_builders_fake_log() {
   static std::vector<std::string> log;
   return log;
@@ -66,6 +65,15 @@ void custom_race_cars_fake_race_car(bool race_car);
 
 
 
+
+// The garage list: the garage slot ta_garage_car_index answers (-1 at start
+// and after a reset), and the calls of ta_garage_build since then with the
+// focus each had.
+struct GarageListFake {
+  int car = -1;
+  std::vector<bool> builds;
+};
+GarageListFake& ta_garage_list_fake();
 
 // The HD front end's executable-switch resets: each records its name (with
 // the resident module for the custom race's) and the track frame mark it

@@ -77,7 +77,7 @@ inline void forget_screens() {
   ta_race::reset();
   ta_screens_fake_prerace(false);
   ta_dealer_build_fake(false);
-  ta_race_build_fake(false);
+  ta_garage_list_fake() = {};
   custom_race_fake_state(false, false);
   custom_race_fake_texts(nullptr, "");
   custom_race_panel_fake(false, {});

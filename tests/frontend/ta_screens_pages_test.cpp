@@ -28,6 +28,7 @@
 #include "tests/frontend/home_kit.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
+#include "tests/kit/ta_page_kit.h"
 
 namespace {
 
@@ -81,7 +82,6 @@ class PagesTest : public GuestTest {
     home_kit::plant_home();
     ta_screens_reset();
     ta_dealer_build_fake(false);
-    ta_race_build_fake(false);
     ta_race::reset();  // no race event looked at: a notice's code alone names its licence
     ta_page_builders_fake_log().clear();
     g_rail_tag = {};
@@ -149,7 +149,7 @@ TEST_F(PagesTest, EachPageGoesToItsBuilder) {
     page(k.id, 0);
     ta_page_builders_fake_log().clear();
     const std::vector<UiItem> items = build();
-    EXPECT_EQ(ta_page_builders_fake_log(), (std::vector<std::string>{"dealer", "race"}));
+    EXPECT_EQ(ta_page_builders_fake_log(), std::vector<std::string>{"dealer"});
     ASSERT_FALSE(items.empty());
     if (k.mark) {
       EXPECT_NE(find_text(items, k.mark), nullptr);
@@ -176,13 +176,15 @@ TEST_F(PagesTest, TheDealerAndRaceBuildersAreAskedFirst) {
   ta_dealer_build_fake(true, {theirs});
   ASSERT_EQ(build().size(), 1u);
   EXPECT_EQ(ta_page_builders_fake_log(), std::vector<std::string>{"dealer"});
-  ta_page_builders_fake_log().clear();
+  // MY HOME's script under the licence centre's page word: the race pages
+  // claim it before the licence centre is drawn.
   ta_dealer_build_fake(false);
-  ta_race_build_fake(true, {theirs});
+  ta_page_test::plant_home();
+  page(8, 0);
   const std::vector<UiItem> items = build();
-  ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].text, "theirs");
-  EXPECT_EQ(ta_page_builders_fake_log(), (std::vector<std::string>{"dealer", "race"}));
+  EXPECT_NE(find_text(items, "MY HOME"), nullptr);
+  EXPECT_NE(find_text(items, "COLLECTION"), nullptr);
+  EXPECT_EQ(find_text(items, "Get your licenses for race participation"), nullptr);
 }
 
 // --- Licence centre

@@ -33,16 +33,6 @@ float fitted(const std::string& s, float size, float room, int font) {
   return w > room ? room / w * size : size;
 }
 
-// The career page's frame under the page: the backdrop's gradient, its veil
-// of 0.1 (alpha 25), the left shade, the header band; the footer band goes
-// over everything.
-void under(RefPicture& p, uint32_t veil) {
-  p.rect(0, 0, 1920, 1080, 0xFF221814u, 0xFF080504u);
-  p.rect(0, 0, 1920, 1080, veil << 24, veil << 24);
-  p.shape({{0, 0}, {420, 0}, {300, 1080}, {0, 1080}}, 0x78000000u, 0x96000000u, 120);
-  p.rect(0, 0, 1920, 200, 0xBE000000u, 0);
-}
-
 void bubbles(RefPicture& p, float t) {
   const uint32_t A = uint32_t(int(150 * 1.0f));  // full strength for the first 135 frames
   for (int j = 0; j < 46; ++j) {
@@ -57,20 +47,8 @@ void bubbles(RefPicture& p, float t) {
   }
 }
 
-// A round rectangle as the overlay fans it: the vertical gradient from its
-// top to its bottom edge, the corners' arcs and a pixel along every edge
-// left unjudged.
-void rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top, uint32_t bottom) {
-  p.polygon({{x0, y0 + r}, {x0 + r, y0 + r}, {x0 + r, y1 - r}, {x0, y1 - r}}, top, bottom, y0, y1);
-  p.polygon({{x0 + r, y0}, {x1 - r, y0}, {x1 - r, y1}, {x0 + r, y1}}, top, bottom, y0, y1);
-  p.polygon({{x1 - r, y0 + r}, {x1, y0 + r}, {x1, y1 - r}, {x1 - r, y1 - r}}, top, bottom, y0, y1);
-  p.edge_band({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 1);
-  for (float cx : {x0, x1 - r})
-    for (float cy : {y0, y1 - r}) p.skip_box(cx - 1, cy - 1, cx + r + 1, cy + r + 1);
-}
-
 void licence_centre(RefPicture& p, std::vector<Text>& texts) {
-  under(p, 114);  // a veil of 0.45
+  ta_ref_under(p, 114);  // a veil of 0.45
   texts.push_back({"Get your licenses for race participation", 96, 176, 22, kLight, -1, 1, 0});
   const float w = (1824 - 300 - 80) / 3.0f;
   const char* const names[3] = {"B-CLASS LICENSE", "A-CLASS LICENSE", "INTERNATIONAL A-CLASS LICENSE"};
@@ -80,14 +58,14 @@ void licence_centre(RefPicture& p, std::vector<Text>& texts) {
     if (lit) {
       // Frame 1000: the glow's alpha int((sin(1000 / 15) 0.5 + 0.5) 40 + 50).
       const uint32_t glow = uint32_t(int((std::sin(1000.0 / 60 * 4) * 0.5 + 0.5) * 40 + 50)) << 24;
-      rrect(p, x - 10, top - 10, x1 + 10, bottom + 10, 26, glow | 0x1c70ffu, 0x141c70ffu);
-      rrect(p, x - 3, top - 3, x1 + 3, bottom + 3, 20, 0xff1c70ffu, 0xff0a40d6u);
-      rrect(p, x, top, x1, bottom, 18, 0xf6241b18u, 0xfa100b0au);
+      ta_ref_rrect(p, x - 10, top - 10, x1 + 10, bottom + 10, 26, glow | 0x1c70ffu, 0x141c70ffu);
+      ta_ref_rrect(p, x - 3, top - 3, x1 + 3, bottom + 3, 20, 0xff1c70ffu, 0xff0a40d6u);
+      ta_ref_rrect(p, x, top, x1, bottom, 18, 0xf6241b18u, 0xfa100b0au);
     } else {
-      rrect(p, x, top, x1, bottom, 18, 0xd616100eu, 0xe40a0706u);
+      ta_ref_rrect(p, x, top, x1, bottom, 18, 0xd616100eu, 0xe40a0706u);
     }
     const uint32_t band = j == 0 ? 0xd65c1cu : 0x2824dcu;
-    rrect(p, x, top, x1, top + 200, 18, 0x50000000u | band, band);
+    ta_ref_rrect(p, x, top, x1, top + 200, 18, 0x50000000u | band, band);
     const float cx = x + w / 2, cy = top + 150;
     p.skip_box(cx - 112, cy - 88, cx + 112, cy + 88);  // the badge: the kit's picture
     texts.push_back({names[j], x + 40, top + 330, fitted(names[j], 30, w - 80, 0), kWhite, -1, 0, 2});
@@ -101,6 +79,28 @@ void licence_centre(RefPicture& p, std::vector<Text>& texts) {
 }
 
 }  // namespace
+
+// The career page's frame under the page: the backdrop's gradient, its veil
+// of 0.1 (alpha 25), the left shade, the header band; the footer band goes
+// over everything.
+void ta_ref_under(RefPicture& p, uint32_t veil) {
+  p.rect(0, 0, 1920, 1080, 0xFF221814u, 0xFF080504u);
+  p.rect(0, 0, 1920, 1080, veil << 24, veil << 24);
+  p.shape({{0, 0}, {420, 0}, {300, 1080}, {0, 1080}}, 0x78000000u, 0x96000000u, 120);
+  p.rect(0, 0, 1920, 200, 0xBE000000u, 0);
+}
+
+// A round rectangle as the overlay fans it: the vertical gradient from its
+// top to its bottom edge, the corners' arcs and a pixel along every edge
+// left unjudged.
+void ta_ref_rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top, uint32_t bottom) {
+  p.polygon({{x0, y0 + r}, {x0 + r, y0 + r}, {x0 + r, y1 - r}, {x0, y1 - r}}, top, bottom, y0, y1);
+  p.polygon({{x0 + r, y0}, {x1 - r, y0}, {x1 - r, y1}, {x0 + r, y1}}, top, bottom, y0, y1);
+  p.polygon({{x1 - r, y0 + r}, {x1, y0 + r}, {x1, y1 - r}, {x1 - r, y1 - r}}, top, bottom, y0, y1);
+  p.edge_band({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 1);
+  for (float cx : {x0, x1 - r})
+    for (float cy : {y0, y1 - r}) p.skip_box(cx - 1, cy - 1, cx + r + 1, cy + r + 1);
+}
 
 std::vector<FeOp> ta_pages_picture_ops(PageSheet sheet) {
   home_kit::plant_home();  // 1,234,567 credits, day 42, the SKYLINE GT-R in use
@@ -152,7 +152,7 @@ void ta_pages_picture_check(PageSheet sheet, const RasterFrame& got, int toleran
     fe_picture_compare(got, want, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH * 3 / 8);
     return;
   }
-  under(want, 25);  // a veil of 0.1
+  ta_ref_under(want, 25);  // a veil of 0.1
   if (game_picture) want.rect(380, 300, 1340, 860, 0xff000000u, 0xff000000u);  // 4 x (40, 36)-(280, 176)
   if (!dirty) {
     bubbles(want, float(kFrame - kWashed));

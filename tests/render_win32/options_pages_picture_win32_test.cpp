@@ -3,6 +3,9 @@
 // from the output and judged by the same regions.
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "render/fe_draw_state.h"
@@ -14,31 +17,18 @@
 
 namespace {
 
-class OptionsPagesPictureWin32 : public ::testing::TestWithParam<OptionsSheet> {
+class OptionsPagesPictureWin32 : public FePictureWin32<::testing::TestWithParam<OptionsSheet>> {
  protected:
-  void SetUp() override {
-    const std::string skip = out.open(kFePictureW, kFePictureH);
-    if (!skip.empty()) GTEST_SKIP() << skip;
-    g_cfg.prompts = 2;
-    d = out.d;
-    if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
-  }
+  void SetUp() override { open(kFePictureW, kFePictureH); }
   void TearDown() override {
     options_pages_picture_done();
-    out.close();
+    FePictureWin32::TearDown();
   }
-
-  OverlayDevice out;
-  ScaledRenderer* d = nullptr;
 };
 
 TEST_P(OptionsPagesPictureWin32, ThePageDrawsWhereItsGamePixelsSay) {
   const std::vector<FeOp> ops = options_pages_picture_ops(GetParam());
-  d->fe->ops = ops;
-  d->dev->begin_output();
-  d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-  RasterFrame frame;
-  ASSERT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
+  const RasterFrame frame = draw(ops);
   options_pages_picture_check(GetParam(), ops, frame,
                               GetParam() == OptionsSheet::kRacingWheel ? "options_racing_wheel_d3d11"
                                                                        : "options_button_mapping_d3d11");

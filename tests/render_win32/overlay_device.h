@@ -5,12 +5,16 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "frontend/fe_ops.h"
+#include "render/fe_draw_state.h"
 #include "render/hud_font.h"
 #include "render/render_d3d11.h"
 #include "settings/config.h"
+#include "tests/render/overlay_raster.h"
 #include "tests/render_win32/reduced_program.h"
 #include "tests/render_win32/system_face.h"
 #include "tests/render_win32/test_window.h"
@@ -53,4 +57,31 @@ struct OverlayDevice {
     d = nullptr;
     config_reset_for_tests();
   }
+};
+
+// The front-end picture tests' set-up on the device: a w x h output (the
+// test skipped without one or without the narrow face's program), the
+// console's button names; and an operation list drawn and read back.
+template <class Base = ::testing::Test>
+class FePictureWin32 : public Base {
+ protected:
+  void open(int w, int h) {
+    const std::string skip = out.open(w, h);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    g_cfg.prompts = 2;
+    d = out.d;
+    if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
+  }
+  void TearDown() override { out.close(); }
+  RasterFrame draw(const std::vector<FeOp>& ops) {
+    d->fe->ops = ops;
+    d->dev->begin_output();
+    d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+    RasterFrame frame;
+    EXPECT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
+    return frame;
+  }
+
+  OverlayDevice out;
+  ScaledRenderer* d = nullptr;
 };

@@ -17,27 +17,13 @@
 
 namespace {
 
-class TaPagesPictureWin32 : public ::testing::TestWithParam<PageSheet> {
+class TaPagesPictureWin32 : public FePictureWin32<::testing::TestWithParam<PageSheet>> {
  protected:
-  void SetUp() override {
-    const std::string skip = out.open(kFePictureW, kFePictureH);
-    if (!skip.empty()) GTEST_SKIP() << skip;
-    g_cfg.prompts = 2;
-    d = out.d;
-    if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
-  }
-  void TearDown() override { out.close(); }
-
-  OverlayDevice out;
-  ScaledRenderer* d = nullptr;
+  void SetUp() override { open(kFePictureW, kFePictureH); }
 };
 
 TEST_P(TaPagesPictureWin32, ThePageDrawsAsItsRulesSay) {
-  d->fe->ops = ta_pages_picture_ops(GetParam());
-  d->dev->begin_output();
-  d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-  RasterFrame frame;
-  ASSERT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
+  const RasterFrame frame = draw(ta_pages_picture_ops(GetParam()));
   static const char* const kStem[3] = {"ta_page_wash_dirty_d3d11", "ta_page_wash_washed_d3d11",
                                        "ta_page_licence_centre_d3d11"};
   // The device's own rasteriser and interpolation: 2/255, edges a pixel wide;

@@ -14,11 +14,18 @@
 // carinfo.txt unopened. The race pages: the TA LEAGUE list and MY HOME
 // opened by the engine and stepped by the career page step's hook, which
 // puts the league's cursor back on the entry last looked at and keeps it
-// off MY HOME's load/save button. The link codes stand in (every page link
-// a plain link with an area, the link "NOAREA" none), and so does the page
-// frame step's drawing under the hook.
+// off MY HOME's load/save button; then MY HOME, the garage and a garage
+// car's page, each stepped the same way and built by the front end's frame
+// build for the career page screen: each frame's HD page is that of the page
+// shown, the garage car's figures those the game printed (captured runs of
+// the test's own), and the preservation modes build nothing and leave
+// memory as the walk alone. The link codes stand in (every page link a plain
+// link with an area, the link "NOAREA" none), and so do the page frame
+// step's drawing under the hook and its printing of the car's figures.
 #include "career_hd_pages_e2e_test.routines.h"
 #include "frontend/career_pages.h"
+#include "frontend/fe_notes.h"
+#include "frontend/fe_ops.h"
 #include "frontend/ta_race.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/fe_screen.h"
@@ -28,11 +35,16 @@
 #include "frontend/ta_page.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/tamenu_data.h"
 #include "render/draw_device.h"
 #include "settings/config.h"
+#include "tests/fakes/fakes.h"
 #include "tests/game/ram_compare_kit.h"
 #include "tests/game/tamenu/career_cars_kit.h"
 #include "tests/game/tamenu/page_kit.h"
@@ -131,6 +143,8 @@ class CareerHdPagesE2e : public PageTest {
         {"NISSAN-NEW-INFO", dealer_page("NISSAN-NEW-INFO.HTM", {"CARINFO_BUY"})},
         {"TAF-TA", dealer_page("TAF-TA.HTM", {"TAF-TA-C.HTM", "TAF-TA-S.HTM", "TAF-TA-G.HTM", "TAF-TA-W.HTM"})},
         {"HOME", dealer_page("HOME.HTM", {"GARAGE.HTM", "TRADE.HTM", "LOADSAVE.HTM"})},
+        {"GARAGE", dealer_page("GARAGE.HTM", {"LIST_GARAGE"})},
+        {"GARAGE-CAR", dealer_page("GARAGE-CAR.HTM", {"CARINFO_CHANGE", "CARINFO_SPEC", "CARINFO_MORE"})},
     });
     // Catalogue car 1 ("snbcn") on the new-car pages, the upper bits set.
     sh(kNewCarCell, 0x1001);
@@ -268,6 +282,115 @@ TEST_F(CareerHdPagesE2e, TheRacePagesStepMovesTheGamesCursor) {
   FeTaPage p;
   ASSERT_TRUE(fe_ta_page(p));
   EXPECT_EQ(p.links[size_t(p.current)].name, "TAF-TA-G.HTM");
+}
+
+// MY HOME, the garage and its car's page through the page engine and the
+// page step, each frame built for the screen as the front end builds it.
+class RaceHomeE2e : public CareerHdPagesE2e {
+ protected:
+  void SetUp() override {
+    CareerHdPagesE2e::SetUp();
+    sh(kPageId, 50);  // a page of no other HD share's
+    // The garage: catalogue cars 0 and 5, the first in use; car 5 weighs 1,000 kg at 280 PS.
+    sh(kTamenuCareer + kCareerCarCount, 2);
+    sh(kTamenuCareer + kCareerCar, 0);
+    sh(kTamenuCareer + kCareerGarage, 0);
+    sh(kTamenuCareer + kCareerGarage + kGarageCarSize, 5);
+    sh(career_cars_test::catalogue_record(5) + kCatalogueWeight, 1000);
+    sh(career_cars_test::catalogue_record(5) + kCataloguePower, 280);
+    ta_garage_list_fake() = {};
+    ta_garage_list_fake().car = 1;
+  }
+  void TearDown() override {
+    ta_garage_list_fake() = {};
+    CareerHdPagesE2e::TearDown();
+  }
+  // The page opened, its items built, the cursor put; the next frame, the
+  // page step's hook, the game's printed runs of that frame; then the frame's
+  // build (`build` false: none). The build's texts.
+  std::vector<UiItem> visit(const char* name, int cursor, const std::vector<FeString>& printed, bool build = true) {
+    show(name);
+    guest_call(tamenu_80017990);
+    ta_put_pointer(cursor);
+    run_vblanks(1);
+    hook_ta_page(&g_cpu, frame_step_drawing);
+    for (const FeString& r : printed) fe_note_string(r.text.c_str(), r.x0, r.y0, r.x1, r.y1, r.height, 0xffffff);
+    fe_frame_done();
+    std::vector<UiItem> texts;
+    if (!build) return texts;
+    std::vector<FeOp> ops;
+    built = fe_build(ops, 1920, 1080);
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items)
+        if (it.kind == UiItem::kText) texts.push_back(it);
+    return texts;
+  }
+  // The walk: MY HOME on TRADE, the garage on its list, the car's page on SPECIFICATIONS.
+  void walk(bool build, const std::function<void(int, const std::vector<UiItem>&)>& each = {}) {
+    const std::vector<FeString> figures = {{"DRIVETRAIN", 300, 200, 360, 210, 10, 0},
+                                           {"4 W D", 370, 200, 390, 210, 10, 0},
+                                           {"2 8 0 HP", 300, 230, 360, 240, 10, 0}};
+    const std::vector<UiItem> home = visit("HOME", 1, {}, build);
+    if (each) each(0, home);
+    const std::vector<UiItem> garage = visit("GARAGE", 0, {}, build);
+    if (each) each(1, garage);
+    const std::vector<UiItem> car = visit("GARAGE-CAR", 1, figures, build);
+    if (each) each(2, car);
+  }
+  static const UiItem* find(const std::vector<UiItem>& texts, const std::string& s, float x = -1) {
+    for (const UiItem& t : texts)
+      if (t.text == s && (x < 0 || t.x0 == x)) return &t;
+    return nullptr;
+  }
+  bool built = false;
+};
+
+TEST_F(RaceHomeE2e, EachFramesBuildIsTheHdPageOfThePageShown) {
+  walk(true, [&](int k, const std::vector<UiItem>& texts) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(fe_screen(), 12);
+    EXPECT_TRUE(built);
+    EXPECT_EQ(ta_race::g_kind, k + 1);
+    if (k == 0) {
+      ASSERT_NE(find(texts, "MY HOME"), nullptr);
+      ASSERT_NE(find(texts, "COLLECTION"), nullptr);
+      EXPECT_FLOAT_EQ(find(texts, "COLLECTION")->y0, 738);  // lifted: the game's cursor is on TRADE
+      EXPECT_FLOAT_EQ(find(texts, "GARAGE")->y0, 750);
+      EXPECT_NE(find(texts, "2 CARS IN GARAGE"), nullptr);
+    } else if (k == 1) {
+      EXPECT_NE(find(texts, "GARAGE"), nullptr);
+      EXPECT_EQ(ta_garage_list_fake().builds, std::vector<bool>{true});  // the cursor on the list
+    } else {
+      EXPECT_NE(find(texts, "Car5", 1920 - 576), nullptr);
+      EXPECT_NE(find(texts, "IN YOUR GARAGE"), nullptr);
+      ASSERT_NE(find(texts, "4WD"), nullptr);
+      ASSERT_NE(find(texts, "280 HP"), nullptr);
+      EXPECT_FLOAT_EQ(find(texts, "280 HP")->y0, find(texts, "4WD")->y0 + 52);
+      ASSERT_NE(find(texts, "SPECIFICATIONS"), nullptr);
+      EXPECT_EQ(find(texts, "SPECIFICATIONS")->colour, 0xff181210u);  // lit: the game's cursor
+      EXPECT_EQ(find(texts, "DRIVE THIS CAR")->colour, 0xffffffffu);
+    }
+  });
+}
+
+TEST_F(RaceHomeE2e, ThePreservationModesBuildNothingAndTheBuildsWriteNoMemory) {
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    std::vector<uint8_t> alone;
+    for (bool build : {false, true}) {
+      TearDown();
+      SetUp();
+      config_original_game(mode);
+      walk(build, [&](int, const std::vector<UiItem>& texts) {
+        if (!build) return;
+        EXPECT_EQ(built, mode == 0);
+        EXPECT_EQ(texts.empty(), mode != 0);
+        EXPECT_EQ(fe_screen() == 12, mode == 0);
+      });
+      if (!build) alone = main_ram();
+    }
+    EXPECT_EQ(ram_differences(alone), 0u);
+  }
 }
 
 }  // namespace

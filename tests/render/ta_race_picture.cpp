@@ -1,0 +1,398 @@
+#include "tests/render/ta_race_picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "frontend/fe_canvas.h"
+#include "frontend/fe_notes.h"
+#include "frontend/fe_ops.h"
+#include "frontend/fe_screen.h"
+#include "frontend/ta_race_pages.h"
+#include "frontend/ta_screens_kit.h"
+#include "frontend/ta_screens_state.h"
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
+#include "render/render_d3d11.h"
+#include "runtime/cpu.h"
+#include "runtime/guest.h"
+#include "runtime/sched.h"
+#include "tests/frontend/home_kit.h"
+#include "tests/frontend/resident_kit.h"
+#include "tests/kit/ta_page_kit.h"
+#include "tests/render/fe_picture.h"
+#include "tests/render/ta_pages_picture.h"
+
+namespace {
+
+using Text = FePictureText;
+
+constexpr uint64_t kFrame = 1000;
+constexpr uint32_t kWhite = 0xffffffffu, kLight = 0xffe8dcd6u, kGrey = 0xffae9e96u, kInk = 0xff181210u;
+constexpr uint32_t kPanel = 0xd616100eu, kPanel2 = 0xe40a0706u, kBlue = 0xffff6e28u, kBlue2 = 0xffaa3c14u;
+constexpr uint32_t kOrange = 0xff1c70ffu, kOrange2 = 0xff0a40d6u, kGreen = 0xff78d250u;
+constexpr uint32_t kCount = home_kit::kCareer + 26, kGarage = home_kit::kCareer + 428;
+constexpr uint32_t kTable = home_kit::kBlock + 0x400;
+
+uint32_t record(uint32_t car) { return kTable + kCarSectionRecords + car * kCatalogueSize; }
+float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
+float fitted(const std::string& s, float size, float room, int font) {
+  const float w = width(s, size, font);
+  return w > room ? room / w * size : size;
+}
+uint32_t glow_alpha() { return uint32_t(int((std::sin(double(kFrame) / 60 * 4) * 0.5 + 0.5) * 40 + 50)); }
+
+void panel(RefPicture& p, float x0, float y0, float x1, float y1) {
+  p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, kPanel, kPanel2, 1.5f);
+}
+// A tile: the glow and orange frame when selected, the face, the top band.
+void tile(RefPicture& p, float x0, float y0, float x1, float y1, bool lit, uint32_t band, uint32_t band2) {
+  if (lit) {
+    ta_ref_rrect(p, x0 - 10, y0 - 10, x1 + 10, y1 + 10, 22, glow_alpha() << 24 | 0x1c70ffu, 0x101c70ffu);
+    ta_ref_rrect(p, x0 - 3, y0 - 3, x1 + 3, y1 + 3, 17, kOrange, kOrange2);
+  }
+  ta_ref_rrect(p, x0, y0, x1, y1, 14, lit ? 0xf8261d1au : kPanel, lit ? 0xfa100b0au : kPanel2);
+  ta_ref_rrect(p, x0, y0, x1, y0 + 8, 4, band, band2);
+}
+// The footer's shade; its glyphs and labels are the kit's.
+void foot(RefPicture& p) {
+  p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
+  p.skip_box(0, 0, 1920, 210);  // the header's texts, credits, day and car
+  p.skip_box(0, 990, 1920, 1080);
+}
+void lines(std::vector<Text>& texts, const std::string& s, float x, float y, float size, float w, float step,
+           uint32_t colour) {
+  for (const std::string& l : fe_wrap(s, size, w)) {
+    texts.push_back({l, x, y, size, colour, -1, 1, 0});
+    y += step;
+  }
+}
+
+// The career of home_kit.h with car 3 weighing 1,000 kg at 280 PS, tamenu resident.
+void career() {
+  fe_kit::make_resident("", nullptr);
+  fe_screen_reset();
+  fe_build_reset();
+  ta_screens_reset();
+  home_kit::plant_home();
+  sh(record(3) + kCatalogueWeight, 1000);
+  sh(record(3) + kCataloguePower, 280);
+  fe_kit::make_resident("tamenu", tamenu_sig);
+  ta_race::reset();
+  g_rail_tag = {};
+}
+// The frame build of the career page screen at kFrame, the game's strings `runs` captured.
+std::vector<FeOp> built(const std::vector<FeString>& runs = {}) {
+  g_cpu.cycles = (kFrame - 1) * kFrameCycles;
+  fe_frame_done();
+  for (const FeString& r : runs) fe_note_string(r.text.c_str(), r.x0, r.y0, r.x1, r.y1, r.height, 0xffffff);
+  g_cpu.cycles = kFrame * kFrameCycles;
+  fe_frame_done();
+  std::vector<FeOp> ops;
+  EXPECT_EQ(fe_screen(), 12);
+  EXPECT_TRUE(fe_build(ops, kFePictureW, kFePictureH));
+  g_rail_tag = {};
+  return ops;
+}
+
+// Ten cars: 0-5 Japanese (t, n), 6-7 British (l), 8-9 American (c); car 0
+// twice in the garage, car 6 once.
+void collection_table() {
+  const char makers[] = "ttttnnllcc";
+  for (uint32_t i = 0; i < 10; ++i) {
+    const char code[6] = {makers[i], 'c', 'a', 'r', char('a' + i), 0};
+    for (uint32_t k = 0; k < 5; ++k) sb(record(i) + kCatalogueCode + k, uint8_t(code[k]));
+    sw(record(i) + kCatalogueName, 1);
+    sw(record(i) + kCatalogueSubtitle, 2);
+  }
+  sh(record(0) + kCatalogueWeight, 1000);
+  sh(record(0) + kCataloguePower, 280);
+  sh(kCount, 3);
+  for (uint32_t k = 0; k < 3; ++k) sh(kGarage + kGarageCarSize * k, k < 2 ? 0 : 6);
+}
+
+const ta_race::Event kWorldCup = {"TAF-TA-W", "TA LEAGUE", "TA WORLD CUP", 5, 2,
+                                  "License holders, no restriction on car type",
+                                  "The summit of the TA League: the fastest cars and drivers in the world over five rounds.",
+                                  nullptr, 'W'};
+constexpr char kIcons[] = "WBF4LTM";
+float icon_x(int i) { return 1060 + 240 * float(i % 4); }
+float icon_y(int i) { return 420 + 300 * float(i / 4); }
+
+// --- The expected pictures
+
+void home_sheet(RefPicture& p, std::vector<Text>& texts) {
+  ta_ref_under(p, 89);  // a veil of 0.35
+  // The banner of the car in use: SKYLINE GT-R of Nissan, three cars.
+  panel(p, 300, 236, 1824, 410);
+  fe_ref_rect(p, 300, 236, 308, 410, kBlue, kBlue2);
+  texts.push_back({"CAR IN USE", 344, 276, 17, kGrey, -1, 1, 0});
+  texts.push_back({"3 CARS IN GARAGE", 1784, 276, 17, kGrey, 1, 1, 0});
+  const float cy = 337;  // (236 + 410) / 2 + 14
+  texts.push_back({"SKYLINE GT-R", 474, cy - 14, 42, kWhite, -1, 0, 2.5f});  // past the logo's 130
+  texts.push_back({"V-spec II", 476, cy + 30, 21, kLight, -1, 1, 0});
+  texts.push_back({"WEIGHT", 1464, cy + 6, 0.78f * 24, kGrey, -1, 1, 0});
+  texts.push_back({"2204 lb", 1784, cy + 6, 24, kWhite, 1, 1, 0});
+  p.rect(1464, cy + 6 + 25.2f, 1784, cy + 6 + 26.7f, 0x1cffffffu, 0x1cffffffu);
+  p.skip_box(1464, cy + 30, 1784, cy + 34);  // the rule's edges
+  // Tiles 742 wide from 300 and 1082; COLLECTION lifted 12.
+  const char* const title[2] = {"GARAGE", "COLLECTION"};
+  const char* const text[2] = {"The cars you own: choose the one you drive, look over its specifications.",
+                               "Every car in the game by country: see how many you own on the way to all of them."};
+  for (int k = 0; k < 2; ++k) {
+    const bool lit = k == 1;
+    const float x = 300 + 782 * float(k), y0 = lit ? 438 : 450;
+    tile(p, x, y0, x + 742, y0 + 450, lit, kBlue, kBlue2);
+    fe_ref_disc(p, x + 371, y0 + 150, 96, lit ? 0x46ff6e28u : 0x10ffffffu, 0x00ffffffu);
+    p.skip_box(x + 371 - 90, y0 + 150 - 85, x + 371 + 90, y0 + 150 + 80);  // the pictogram
+    texts.push_back({title[k], x + 36, y0 + 300, 34, kWhite, -1, 0, 2});
+    lines(texts, text[k], x + 36, y0 + 352, 20, 742 - 72, 20 * 1.62f, lit ? kLight : kGrey);
+  }
+  p.skip_box(0, 0, 300, 1080);  // the rail
+  foot(p);
+}
+
+void garage_car_sheet(RefPicture& p, std::vector<Text>& texts, bool game_picture) {
+  ta_ref_under(p, 38);  // a veil of 0.15
+  const float k = 560.0f / 122, w = 211 * k, h = 122 * k;  // the height binds
+  fe_ref_disc(p, 830, 250 + 0.78f * h, 0.42f * w, 0x1effffffu, 0x00ffffffu);
+  if (game_picture) {
+    p.rect(830 - w / 2, 250, 830 + w / 2, 250 + h, 0xff000000u, 0xff000000u);
+    p.edge_band({{830 - w / 2, 250}, {830 + w / 2, 250}, {830 + w / 2, 250 + h}, {830 - w / 2, 250 + h}}, 1);
+  }
+  panel(p, 1304, 236, 1824, 900);
+  fe_ref_rect(p, 1304, 236, 1824, 242, kBlue, kBlue2);
+  texts.push_back({"IN YOUR GARAGE", 1344, 296, 17, kGrey, -1, 1, 0});
+  const struct {
+    const char *label, *value;
+    float size;
+  } stats[4] = {{"COLOR", "PEARL WHITE", 20}, {"DRIVETRAIN", "FR", 22}, {"POWER", "280 HP", 22},
+                {"WEIGHT", "1230 lb", 22}};
+  for (int i = 0; i < 4; ++i) {
+    const float y = 450 + 52 * float(i), z = stats[i].size;
+    texts.push_back({stats[i].label, 1344, y, 0.78f * z, kGrey, -1, 1, 0});
+    texts.push_back({stats[i].value, 1784, y, z, kWhite, 1, 1, 0});
+    p.rect(1344, y + 1.05f * z, 1784, y + 1.05f * z + 1.5f, 0x1cffffffu, 0x1cffffffu);
+    p.skip_box(1344, y + 1.05f * z - 1, 1784, y + 1.05f * z + 3);
+  }
+  // The three choice cards from 660 every 70, DRIVE THIS CAR lit and lifted 12: the cards are the
+  // canvas's; their labels are judged.
+  p.skip_box(1320, 636, 1836, 880);
+  texts.push_back({"DRIVE THIS CAR", 1412, 689, 22, kInk, -1, 1, 0});
+  texts.push_back({"SPECIFICATIONS", 1400, 759, 22, kWhite, -1, 1, 0});
+  texts.push_back({"ABOUT THE CAR", 1400, 829, 22, kWhite, -1, 1, 0});
+  foot(p);
+}
+
+void collection_sheet(RefPicture& p, std::vector<Text>& texts) {
+  ta_ref_under(p, 153);  // a veil of 0.6
+  panel(p, 96, 236, 540, 900);
+  fe_ref_rect(p, 96, 236, 540, 242, kBlue, kBlue2);
+  texts.push_back({"CARS COLLECTED", 130, 276, 16, kGrey, -1, 1, 0});
+  texts.push_back({"2", 130, 328, 54, kWhite, -1, 0, 2.5f});
+  texts.push_back({"/ 10", 130 + width("2", 54, 0) + 14, 336, 26, kLight, -1, 1, 0});
+  texts.push_back({"20%", 506, 328, 40, kOrange, 1, 0, 0});
+  ta_ref_rrect(p, 130, 366, 506, 378, 6, 0x22ffffffu, 0x18ffffffu);
+  ta_ref_rrect(p, 130, 366, 130 + 2 * 376.0f / 10, 378, 6, kBlue, kBlue2);
+  // The groups: Japan (the cursor's) 1 of 6, the United Kingdom 1 of 2, the United States 0 of 2.
+  const char* const name[3] = {"JAPAN", "UNITED KINGDOM", "UNITED STATES"};
+  const char* const count[3] = {"1 / 6", "1 / 2", "0 / 2"};
+  for (int g = 0; g < 3; ++g) {
+    const float y = 432 + 52 * float(g);
+    if (g == 0) ta_ref_rrect(p, 110, y - 24, 526, y + 24, 8, 0x3cff6e28u, 0x1eff6e28u);
+    p.skip_box(126, y - 17, 174, y + 17);  // the flag (its own sheet below)
+    texts.push_back({name[g], 186, y, 18, g == 0 ? kWhite : kLight, -1, 1, 0});
+    texts.push_back({count[g], 506, y, 18, g == 0 ? kWhite : kGrey, 1, 1, 0});
+  }
+  p.rect(130, 594, 506, 596, 0x1effffffu, 0x1effffffu);
+  p.skip_box(128, 592, 508, 598);
+  // The cursor car 0: its light under a 376 x 177.3 picture.
+  const float ph = 376 * 264.0f / 560;
+  fe_ref_disc(p, 318, 794 - 0.1f * ph, 0.42f * 376, 0x16ffffffu, 0x00ffffffu);
+  texts.push_back({"SKYLINE GT-R", 130, 828, fitted("SKYLINE GT-R", 30, 306, 0), kWhite, -1, 0, 2});
+  texts.push_back({"V-spec II", 130, 864, fitted("V-spec II", 18, 306, 1), kLight, -1, 1, 0});
+  texts.push_back({"IN YOUR GARAGE  x2", 130, 904, 17, kGreen, -1, 1, 0});
+  texts.push_back({"276 HP   2204 lb", 506, 904, 17, kLight, 1, 1, 0});
+  // The grid: cards 296 x 177.6, rows 197.6; the Japanese header, its two
+  // rows, the British header; the British row would end past 900.
+  const float gx0 = 580, gx1 = 1824, w = 296, ch = 0.6f * w;
+  auto header = [&](float y, const char* n, const char* c) {
+    p.skip_box(gx0, y + 10, gx0 + 56, y + 50);
+    texts.push_back({n, gx0 + 70, y + 30, 24, kWhite, -1, 0, 1.5f});
+    texts.push_back({c, gx1, y + 30, 18, kGrey, 1, 1, 0});
+    p.rect(gx0, y + 54, gx1, y + 56, 0x28ffffffu, 0x28ffffffu);
+    p.skip_box(gx0 - 1, y + 53, gx1 + 1, y + 57);
+  };
+  header(236, "JAPAN", "1 / 6");
+  for (int j = 0; j < 6; ++j) {
+    const float x = gx0 + float(j % 4) * (w + 20), y = 298 + 197.6f * float(j / 4), bottom = y + ch;
+    const bool have = j == 0;
+    tile(p, x, y, x + w, bottom, j == 0, have ? kBlue : 0xff5c4c46u, have ? kBlue2 : 0xff382c28u);
+    const float pw = w - 60, picture = pw * 264 / 560;
+    fe_ref_disc(p, x + w / 2, y + 10 + picture - 0.1f * picture, 0.42f * pw, have ? 0x16ffffffu : 0x0affffffu,
+                0x00ffffffu);
+    texts.push_back({"SKYLINE GT-R", x + 18, bottom - 48, fitted("SKYLINE GT-R", 20, w - 36, 0), have ? kWhite : kGrey,
+                     -1, 0, 0});
+    texts.push_back({"V-spec II", x + 18, bottom - 21, fitted("V-spec II", 14, w - 80, 1), have ? kLight : 0xff766660u,
+                     -1, 1, 0});
+    if (have) {
+      const float bx = x + w - 30, by = bottom - 28;
+      fe_ref_disc(p, bx, by, 13, kGreen, 0xff509628u);
+      p.skip_box(bx - 9, by - 8, bx + 10, by + 8);  // the tick
+      texts.push_back({"x2", bx - 20, by, 14, kGreen, 1, 1, 0});
+    }
+  }
+  header(693.2f, "UNITED KINGDOM", "1 / 2");
+  // Lines remain below: the downward mark.
+  fe_ref_quad(p, {1186, 910}, {1202, 922}, {1218, 910}, {1202, 916}, kLight, kLight, 0);
+  foot(p);
+}
+
+void icons_sheet(RefPicture& p, std::vector<Text>& texts) {
+  const float x0 = 120, y0 = 160, x1 = 900, y1 = 1000, m = x0 + 40, w = x1 - x0 - 80;
+  panel(p, x0, y0, x1, y1);
+  fe_ref_rect(p, x0, y0, x1, y0 + 6, 0xff2824e2u, 0xff14108cu);
+  texts.push_back({"TA LEAGUE", m, y0 + 56, 17, kOrange, -1, 1, 0});
+  float y = y0 + 124;
+  for (const std::string& l : fe_wrap("TA WORLD CUP", 54, w)) {
+    texts.push_back({l, m, y, 54, kWhite, -1, 0, 3});
+    y += 1.25f * 54;
+  }
+  texts.push_back({"5 RACES", m, y + 2, 22, kLight, -1, 1, 0});
+  const float yl = y + 78, b = 62;
+  p.skip_box(m - 4, yl - 30, m + b + 4, yl + 30);  // the international badge
+  texts.push_back({"INTERNATIONAL A-CLASS LICENSE", m + 1.25f * b, yl,
+                   fitted("INTERNATIONAL A-CLASS LICENSE", 0.36f * b, w - 1.25f * b, 1), kLight, -1, 1, 0});
+  float below = y + 136;
+  for (const std::string& l : fe_wrap(kWorldCup.rule, 20, w)) {
+    texts.push_back({l, m, below, 20, 0xff5ac4ffu, -1, 1, 0});
+    below += 20 * 1.45f;
+  }
+  lines(texts, kWorldCup.text, m, below + 22, 23, w, 23 * 1.62f, kLight);
+  // The icons, 200 each. W: the kit's trophy; its engraving judged as text.
+  const float z = 200;
+  p.skip_box(icon_x(0) - 100, icon_y(0) - 100, icon_x(0) + 100, icon_y(0) + 100);
+  texts.push_back({"W", icon_x(0), icon_y(0) - 0.2f * 172, 0.2f * 172, 0xff044278u, 0, 0, 0});
+  // B: the United Kingdom (left, skipped: its crossed diagonals) against the United States.
+  {
+    const float cx = icon_x(1), cy = icon_y(1), e = 0.42f * z, fh = 0.62f * e;
+    const float lx = cx - 0.48f * z, rx = cx + 0.06f * z, ty = cy - 0.1f * fh;
+    p.skip_box(lx - 4, cy - 0.9f * fh - 4, lx + e + 4, cy + 0.1f * fh + 4);
+    p.rect(rx - 2, ty - 2, rx + e + 2, ty + fh + 2, 0x78000000u, 0x78000000u);
+    for (int k = 0; k < 7; ++k) {
+      const uint32_t band = k % 2 ? 0xfff6f4f4u : 0xff281aceu;
+      p.rect(rx, ty + float(k) * fh / 7, rx + e, ty + float(k + 1) * fh / 7, band, band);
+    }
+    p.rect(rx, ty, rx + 0.42f * e, ty + 4 * fh / 7, 0xff6e2814u, 0xff6e2814u);
+    p.skip_box(rx - 1, ty - 3, rx + e + 3, ty + fh + 3);  // the stars and the stripes' seams
+    p.skip_box(cx - 30, cy - 25, cx + 30, cy + 25);
+    texts.push_back({"VS", cx, cy, 0.2f * z, kWhite, 0, 0, 0});
+  }
+  // F, 4, L, T: wheels, body, cabin; the shafts, engine, stripes and wing skipped.
+  for (int i = 2; i <= 5; ++i) {
+    const char kind = kIcons[i];
+    const float cx = icon_x(i), cy = icon_y(i);
+    const float d = 0.74f * z, wd = (kind == 'T' ? 0.374f : 0.34f) * z;
+    const float bh = kind == 'L' ? 0.82f * d : d, bw = kind == 'L' ? 0.84f * wd : wd;
+    const float mw = (kind == 'T' ? 0.11f : 0.09f) * z, len = 0.17f * z;
+    for (int a = 0; a < 2; ++a) {
+      const float axle = cy + (a == 0 ? -0.3f : 0.3f) * bh;
+      const bool driven = kind == '4' || (kind == 'F' && a == 0);
+      for (float side : {-1.0f, 1.0f}) {
+        const float x = cx + side * (0.5f * bw + 0.25f * mw);
+        const uint32_t c = driven ? kOrange : 0xff4c403cu;
+        ta_ref_rrect(p, x - mw / 2, axle - len / 2, x + mw / 2, axle + len / 2, 0.3f * mw, c, c);
+      }
+    }
+    ta_ref_rrect(p, cx - bw / 2, cy - bh / 2, cx + bw / 2, cy + bh / 2, 0.38f * bw, 0xffdccec8u, 0xffac9c96u);
+    ta_ref_rrect(p, cx - 0.36f * bw, cy - 0.16f * bh, cx + 0.36f * bw, cy + 0.2f * bh, 0.2f * bw, 0xff1c1614u,
+                 0xff1c1614u);
+    p.rect(cx - 0.3f * bw, cy - 0.12f * bh, cx + 0.3f * bw, cy - 0.06f * bh, 0xffaa785au, 0xffaa785au);
+    p.skip_box(cx - 0.3f * bw - 1, cy - 0.12f * bh - 1, cx + 0.3f * bw + 1, cy - 0.06f * bh + 1);
+    if (kind == 'L') {
+      texts.push_back({"kg", cx, cy + 0.33f * 0.82f * d, 0.12f * z, kInk, 0, 1, 0});
+    } else {
+      p.skip_box(cx - 0.22f * bw - 2, cy - 0.45f * bh, cx + 0.22f * bw + 2, cy - 0.25f * bh);  // the engine
+      p.skip_box(cx - bw / 2 - 3, cy - 0.3f * bh - 4, cx + bw / 2 + 3, cy - 0.3f * bh + 4);   // the axles
+      p.skip_box(cx - bw / 2 - 3, cy + 0.3f * bh - 4, cx + bw / 2 + 3, cy + 0.3f * bh + 4);
+      p.skip_box(cx - 4, cy - 0.27f * bh, cx + 4, cy + 0.31f * bh);  // the propeller shaft
+    }
+    if (kind == 'T') p.skip_box(cx - 0.65f * bw, cy - 0.5f * bh, cx + 0.65f * bw, cy + 0.6f * d);
+  }
+  // M: the gauge's rim and face; the ticks, needle and hub skipped.
+  {
+    const float cx = icon_x(6), cy = icon_y(6), r = 0.42f * z;
+    fe_ref_disc(p, cx, cy, r, 0xffdccec8u, 0xffac9c96u);
+    fe_ref_disc(p, cx, cy, 0.88f * r, 0xff1e1614u, 0xff0f0b0au);
+    p.skip_box(cx - 0.8f * r, cy - 0.8f * r, cx + 0.8f * r, cy + 0.8f * r);
+    texts.push_back({"MEGA", cx, cy + 0.48f * r, 0.24f * r, kWhite, 0, 1, 0});
+  }
+}
+
+}  // namespace
+
+std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
+  career();
+  std::vector<FeOp> ops;
+  switch (sheet) {
+    case RaceSheet::kHome:
+      ta_page_test::plant_home(ta_page_test::kHomeTrade);
+      ops = built();
+      break;
+    case RaceSheet::kGarageCar:
+      // No garage list yet to name the car on the turntable: the page shows the game's figures.
+      ta_page_test::plant_page("GARAGE-CAR.HTM", {"CARINFO_CHANGE", "CARINFO_SPEC", "CARINFO_MORE", "EXIT.HTM"}, 0);
+      ops = built({{"Pearl White", 300, 60, 380, 70, 10, 0},
+                   {"DRIVETRAIN", 300, 200, 360, 210, 10, 0},
+                   {"F R", 370, 200, 390, 210, 10, 0},
+                   {"2 8 0 HP", 300, 230, 360, 240, 10, 0},
+                   {"1 2 3 0 lb", 300, 260, 360, 270, 10, 0}});
+      break;
+    case RaceSheet::kCollection:
+      collection_table();
+      ta_page_test::plant_home(ta_page_test::kHomeTrade);
+      ta_race::g_coll.open = true;
+      ops = built();
+      break;
+    case RaceSheet::kEventIcons: {
+      g_cpu.cycles = kFrame * kFrameCycles;
+      FeCanvas c(ops, kFePictureW, kFePictureH);
+      ta_race::event_panel(c, kWorldCup, 120, 160, 900, 1000, true);
+      for (int i = 0; i < 7; ++i) {
+        ta_race::Event ev = kWorldCup;
+        ev.icon = kIcons[i];
+        ta_race::event_icon(c, ev, icon_x(i), icon_y(i), 200, false);
+      }
+      break;
+    }
+  }
+  ta_race::reset();
+  return ops;
+}
+
+std::vector<std::string> ta_race_picture_images(RaceSheet sheet) {
+  switch (sheet) {
+    case RaceSheet::kHome: return {"logo_nissan"};  // the header's and the banner's logo
+    case RaceSheet::kGarageCar: return {"logo_nissan"};  // the header's
+    case RaceSheet::kCollection: return {"car_tcara", "car_covered", "logo_toyota"};
+    default: return {};
+  }
+}
+
+void ta_race_picture_check(RaceSheet sheet, const RasterFrame& got, int tolerance, const std::string& stem,
+                           bool game_picture) {
+  std::vector<Text> texts;
+  RefPicture want(kFePictureW, kFePictureH);
+  size_t least = size_t(kFePictureW) * kFePictureH * 2 / 5;
+  switch (sheet) {
+    case RaceSheet::kHome: home_sheet(want, texts); break;
+    case RaceSheet::kGarageCar: garage_car_sheet(want, texts, game_picture); break;
+    case RaceSheet::kCollection: collection_sheet(want, texts); break;
+    case RaceSheet::kEventIcons:
+      icons_sheet(want, texts);
+      least = size_t(kFePictureW) * kFePictureH * 3 / 4;
+      break;
+  }
+  fe_picture_compare(got, want, texts, tolerance, stem, least);
+}

@@ -1,0 +1,29 @@
+// The race pages of the renderer's race picture test, drawn by the operation
+// drawer on a real Direct3D 11 device with a system face, read back from the
+// output and compared with the same expected pictures.
+#include <gtest/gtest.h>
+
+#include "tests/render/fe_picture.h"
+#include "tests/render/ta_race_picture.h"
+#include "tests/render_win32/overlay_device.h"
+
+namespace {
+
+class TaRacePictureWin32 : public FePictureWin32<::testing::TestWithParam<RaceSheet>> {
+ protected:
+  void SetUp() override { open(kFePictureW, kFePictureH); }
+};
+
+TEST_P(TaRacePictureWin32, ThePageDrawsAsItsRulesSay) {
+  const RasterFrame frame = draw(ta_race_picture_ops(GetParam()));
+  static const char* const kStem[4] = {"ta_race_home_d3d11", "ta_race_garage_car_d3d11", "ta_race_collection_d3d11",
+                                       "ta_race_icons_d3d11"};
+  // The device's own rasteriser and interpolation: 2/255, edges a pixel wide.
+  ta_race_picture_check(GetParam(), frame, 2, kStem[int(GetParam())], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, TaRacePictureWin32,
+                         testing::Values(RaceSheet::kHome, RaceSheet::kGarageCar, RaceSheet::kCollection,
+                                         RaceSheet::kEventIcons));
+
+}  // namespace
