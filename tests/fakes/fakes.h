@@ -11,11 +11,6 @@
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
-// The HD settings pages: whether a page is shown (false at start), the list
-// its drawing adds and the rows it adds to the options screen's captured
-// strings (none at start).
-void options_pages_fake(bool shown, const std::vector<FeOp>& page, const std::vector<FeString>& rows);
-
 // The tuning shop's pages: what the hub page adds to the canvas's list
 // (nothing at start). A page the dealer pages read as a shop hub ("NISSAN-
 // TUNEUP") is then drawn as exactly that: the career page screen with a list

@@ -15,6 +15,7 @@
 #include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
 #include "game/tamenu/program/screens.h"
+#include "launcher/options_state.h"
 #include "runtime/guest.h"
 #include "tests/fakes/fakes.h"
 #include "tests/kit/ta_page_kit.h"
@@ -90,7 +91,7 @@ inline void forget_screens() {
   custom_race_fake_state(false, false);
   custom_race_fake_texts(nullptr, "");
   custom_race_panel_fake(false, {});
-  options_pages_fake(false, {}, {});
+  options_pages_reset();
   fe_screen_reset();
   fe_build_reset();
 }
