@@ -88,7 +88,8 @@ void two_blanks(CPU* cpu) {
   CALL_RA(tamenu_8004ec50, kCallRa, 0u);
 }
 
-// The page's elements, which the page frame step would draw.
+// Drawing that stands in: the page's elements under the page frame step, and
+// on the garage car's page the turning car and the car's picture banner.
 void no_drawing(CPU*) {}
 
 // Every link a plain link (code 3, an area of the map) but "NOAREA" (none).
@@ -385,20 +386,19 @@ TEST_F(CareerHdPagesE2e, TheRacePagesStepMovesTheGamesCursor) {
     sw(kPointerCurrent, uint32_t(cursor));
     run_vblanks(1);
   };
-  auto step = [] { return page_step(); };
   page("TAF-TA", 0);
-  EXPECT_EQ(step(), 1u);  // TAF-TA-S
+  EXPECT_EQ(page_step(), 1u);  // TAF-TA-S
   EXPECT_TRUE(ta_race_page());
   EXPECT_EQ(fe_screen(), 12);
   run_vblanks(1);
   ta_put_pointer(2);  // the player on TAF-TA-G
-  EXPECT_EQ(step(), 2u);
+  EXPECT_EQ(page_step(), 2u);
   page("HOME", 2);
   EXPECT_TRUE(ta_race_page());
   EXPECT_EQ(ta_race::g_kind, 1);
-  EXPECT_EQ(step(), 0u);  // GARAGE.HTM
+  EXPECT_EQ(page_step(), 0u);  // GARAGE.HTM
   page("TAF-TA", 3);
-  EXPECT_EQ(step(), 2u);
+  EXPECT_EQ(page_step(), 2u);
   FeTaPage p;
   ASSERT_TRUE(fe_ta_page(p));
   EXPECT_EQ(p.links[size_t(p.current)].name, "TAF-TA-G.HTM");
@@ -562,7 +562,6 @@ class RaceHomeE2e : public CareerHdPagesE2e {
     sb(career_cars_test::catalogue_record(5) + kCatalogueDrive, 2);
     ta_garage_list_fake() = {};
     ta_garage_list_fake().car = 1;
-    // The turning car and the car's picture banner.
     stand_in(TA_SLOT(tamenu_8001db60), no_drawing);
     stand_in(TA_SLOT(tamenu_8001dd40), no_drawing);
     stand_in(TA_SLOT(tamenu_8001fc3c), no_drawing);
