@@ -63,6 +63,7 @@ const char* menu_heading(uint32_t caller) {
 // The game's two-way question over the page.
 void dialog(FeCanvas& c, const Pre& pre) {
   const float s = c.scale, L = c.left;
+  c.layer();  // the veil over the car panel's texts too
   c.rect(0, 0, c.w, c.h, 0x78000000u, 0x96000000u);
   c.slant(L + 520 * s, 380 * s, L + 1400 * s, 700 * s, 0, 0xf416100eu, 0xfa0a0706u, 1.5f * s);
   c.rect(L + 520 * s, 380 * s, L + 1400 * s, 386 * s, kOrange, kOrangeDark);
