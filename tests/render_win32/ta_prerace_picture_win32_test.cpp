@@ -1,43 +1,18 @@
-// The pre-race menu page of the renderer's pre-race picture test, drawn by the
-// operation drawer on a real Direct3D 11 device with a system face, read
+// The pre-race menu page of the renderer's pre-race picture test, drawn by
+// the operation drawer on a real Direct3D 11 device with a system face, read
 // back from the output and compared with the same expected pictures.
-#include <windows.h>
-
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 
-#include "render/fe_draw_state.h"
-#include "settings/config.h"
 #include "tests/render/fe_picture.h"
-#include "tests/render/overlay_raster.h"
 #include "tests/render/ta_prerace_picture.h"
 #include "tests/render_win32/overlay_device.h"
 
 namespace {
 
-class TaPreracePictureWin32 : public ::testing::TestWithParam<PreraceSheet> {
- protected:
-  void SetUp() override {
-    const std::string skip = out.open(kFePictureW, kFePictureH);
-    if (!skip.empty()) GTEST_SKIP() << skip;
-    g_cfg.prompts = 2;
-    d = out.d;
-    if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
-  }
-  void TearDown() override { out.close(); }
-
-  OverlayDevice out;
-  ScaledRenderer* d = nullptr;
-};
+using TaPreracePictureWin32 = FeDevicePicture<PreraceSheet>;
 
 TEST_P(TaPreracePictureWin32, ThePageDrawsAsItsRulesSay) {
-  d->fe->ops = ta_prerace_picture_ops(GetParam());
-  d->dev->begin_output();
-  d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-  RasterFrame frame;
-  ASSERT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
+  const RasterFrame frame = draw(ta_prerace_picture_ops(GetParam()));
   static const char* const kStem[kPreraceSheets] = {"ta_prerace_before_race_d3d11", "ta_prerace_dialog_d3d11",
                                                     "ta_prerace_settings_d3d11", "ta_prerace_time_trial_d3d11"};
   // The device's own rasteriser and interpolation: 2/255, edges a pixel wide.
