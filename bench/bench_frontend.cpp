@@ -31,7 +31,8 @@
 // course map; each below 1 ms. The memory-card pages: the file list of 16
 // captured rows and the name keyboard, each below 0.2 ms. One pre-race
 // frame's captures (a menu, a parts table of 16 rows, 8 sliders and 600
-// letters), under 0.05 ms.
+// letters), under 0.05 ms. The pre-race page choice with the menu page of 16
+// items and the game's question over it, under 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -362,6 +363,43 @@ void BM_PreraceFrame(benchmark::State& state) {
   dispatch_select();
 }
 BENCHMARK(BM_PreraceFrame)->Unit(benchmark::kMicrosecond);
+
+// The pre-race page choice and the menu page: 16 items of 40 characters, the
+// course and car panel with its map, the question's dialog; a page per frame.
+void BM_PreraceMenuPage(benchmark::State& state) {
+  using namespace ta_prerace;
+  reset();
+  constexpr uint64_t kAt = 1000;
+  g_cpu.cycles = kAt * kFrameCycles;
+  g_shown.menu_caller = 0x800443a8;
+  for (int i = 0; i < 16; ++i) {
+    Item it;
+    it.kind = i % 5 == 4 ? 13 : 12;
+    it.value = i;
+    it.text = "Setting number " + std::to_string(i) + " of the race menu ...";
+    g_shown.items.push_back(it);
+  }
+  g_shown.cursor = 3;
+  g_shown.title = "Sunday Cup/Round 2";
+  g_shown.course = "Trial Mountain";
+  g_shown.car = "Skyline'97";
+  g_shown.question = "Race now?";
+  g_shown.choice_a = "Yes", g_shown.choice_b = "No";
+  g_shown.choice = 0;
+  g_menu_seen = g_choice_seen = kAt;
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    ta_prerace_build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  size_t items = 0;
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  reset();
+}
+BENCHMARK(BM_PreraceMenuPage)->Unit(benchmark::kMicrosecond);
 // A page script of `links` in the page buffer, link i's rectangle from x
 // 10 + 14 i; one selectable item on each link from `first` on, the cursor on
 // the item `cursor`.
