@@ -433,8 +433,9 @@ INSTANTIATE_TEST_SUITE_P(FrontEnd, OptionsFrontEndTest, ::testing::Values(0, 1, 
 // renderer (1920 x 1080 on a recording device) and its capture. With the
 // front end on, the options menu is screen 11 and its page's rows, as the
 // capture reads them back from the game's glyphs and strings, are the
-// page's texts; in either preservation mode every frame is the game's own
-// picture and nothing of ours.
+// page's texts, its section labels and values among them; in either
+// preservation mode every frame is the game's own picture and nothing of
+// ours.
 class OptionsDrawnRunTest : public OptionsRunTest {
  protected:
   OptionsDrawnRunTest()
@@ -450,6 +451,10 @@ class OptionsDrawnRunTest : public OptionsRunTest {
     sw(0x1F801814, 0x08000001);  // display on, 320 wide
     sw(0x1F801814, 0x03000000);
     screen(kOptionsMenu, 0x8001cca0, 0x8001dcb4, kInitStandIn, kEmpty, kTitle);
+    // Page 0's rows 16 pixels high, 8 apart: room for a section label
+    // above a row, so each value and label has a line of its own.
+    sb(kPage0 + kGenRowHeight, 16);
+    sb(kPage0 + kGenRowGap, 8);
     plant_texts();
     run_.dev->on_begin = [this] { run_.forget_frame(); };
     run_.dev->on_present = [this] { frame_done(); };
@@ -551,8 +556,17 @@ TEST_P(OptionsDrawnRunTest, TheOptionsPageIsReadBackFromTheGamesGlyphs) {
     if (t != "TORVI ANCALA" && t != "TORVI ANCALA  ARCADE" && t != "OPTIONS" && t != "Back" && t != "B" &&
         t != "Select" && t != "A" && t != "Choose")
       rows.push_back(t);
-  EXPECT_EQ(rows, (std::vector<std::string>{"ITEMA", "ITEMB", "ITEMC", "ITEMD", "ITEME", "ITEMF", "GAMEPLAY"}))
-      << ::testing::PrintToString(still->texts);
+  // Then the page-0 routine's big texts read from their glyphs, top to
+  // bottom: the section labels above rows 0, 3 and 5 and the values of rows
+  // 0-2 and 5 (HARD, ON, KPH, STEREO by the settings before the run).
+  ASSERT_EQ(rows.size(), 14u) << ::testing::PrintToString(still->texts);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 7),
+            (std::vector<std::string>{"ITEMA", "ITEMB", "ITEMC", "ITEMD", "ITEME", "ITEMF", "GAMEPLAY"}));
+  // (The GAME line reads back with two more glyphs in front of the label,
+  // whose source is still open.)
+  EXPECT_TRUE(rows[7].ends_with("GAME")) << rows[7];
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 8, rows.end()),
+            (std::vector<std::string>{"HARD", "ON", "KPH", "SOUND", "SCREEN", "STEREO"}));
   EXPECT_NE(std::find(still->texts.begin(), still->texts.end(), "OPTIONS"), still->texts.end());
 }
 
