@@ -39,6 +39,15 @@ float fitted(const std::string& s, float size, float room, int font) {
   return w > room ? room / w * size : size;
 }
 
+// Over the page: the footer band; its glyphs and labels, the rail and the
+// header's texts are the kit's picture, left unjudged.
+void ta_ref_over(RefPicture& p) {
+  p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
+  p.skip_box(0, 0, 1920, 210);
+  p.skip_box(0, 0, 300, 1080);
+  p.skip_box(0, 990, 1920, 1080);
+}
+
 void bubbles(RefPicture& p, float t) {
   const uint32_t A = uint32_t(int(150 * 1.0f));  // full strength for the first 135 frames
   for (int j = 0; j < 46; ++j) {
@@ -132,10 +141,7 @@ void licence_list(RefPicture& p, std::vector<Text>& texts) {
     if (*times[k]) texts.push_back({times[k], 1784, y + 33, 25, k == 2 ? code_ink : name_ink, 1, 1, 0});
     p.skip_box(1574 - 36, y + 33 - 36, 1574 + 36, y + 33 + 36);  // the trophy: the kit's picture
   }
-  p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
-  p.skip_box(0, 0, 1920, 210);
-  p.skip_box(0, 0, 300, 1080);
-  p.skip_box(0, 990, 1920, 1080);
+  ta_ref_over(p);
 }
 
 // The machine test (page 40) on the 1,000 m column: three columns as the
@@ -161,10 +167,7 @@ void machine_test(RefPicture& p, std::vector<Text>& texts) {
   }
   car_panel(p, 300, 760, 300 + 2 * w + 40, 900);
   texts.push_back({"YOUR CAR", 340, 800, 18, kGrey, -1, 1, 0});
-  p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
-  p.skip_box(0, 0, 1920, 210);
-  p.skip_box(0, 0, 300, 1080);
-  p.skip_box(0, 990, 1920, 1080);
+  ta_ref_over(p);
 }
 
 // The 1,000 m entry page (page 42), ENTRY lit: the test's panel, the car
@@ -189,10 +192,7 @@ void test_entry(RefPicture& p, std::vector<Text>& texts) {
   fe_ref_quad(p, {cx - 19, cy - 45}, {cx + 56, cy}, {cx - 19, cy + 45}, {cx - 19, cy - 45}, kWhite, kWhite, 0);
   texts.push_back({"ENTRY", cx, cy + 180, 46, kWhite, 0, 0, 3});
   texts.push_back({"Drive the test", cx, cy + 232, 20, 0xffdcecffu, 0, 1, 0});
-  p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
-  p.skip_box(0, 0, 1920, 210);
-  p.skip_box(0, 0, 300, 1080);
-  p.skip_box(0, 990, 1920, 1080);
+  ta_ref_over(p);
 }
 
 }  // namespace
@@ -332,10 +332,6 @@ void ta_pages_picture_check(PageSheet sheet, const RasterFrame& got, int toleran
   }
   want.skip_box(1589 - 45, 640 - 50, 1589 + 45, 640 + 45);  // the drops: the kit's picture
   texts.push_back({"WASH", 1589, 736, 40, dirty ? kWhite : 0xff766660u, 0, 0, 2});
-  // The footer band; its glyphs and labels, the rail and the header's texts are the kit's.
-  want.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
-  want.skip_box(0, 0, 1920, 210);
-  want.skip_box(0, 0, 300, 1080);
-  want.skip_box(0, 990, 1920, 1080);
+  ta_ref_over(want);
   fe_picture_compare(got, want, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH * 2 / 5);
 }
