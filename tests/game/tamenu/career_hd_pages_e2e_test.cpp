@@ -570,7 +570,8 @@ class CareerPagesE2e : public CareerHdPagesE2e {
                            &TA_SLOT(tamenu_8001e3b8)})
       stand_in(*slot, [](CPU*) {});
     std::vector<std::pair<std::string, Bytes>> files;
-    for (const CareerPage& p : career_pages()) files.push_back({p.name, image_map_areas(std::string(p.name) + ".HTM", p.areas)});
+    for (const CareerPage& p : career_pages())
+      files.push_back({p.name, image_map_areas(std::string(p.name) + ".HTM", p.areas)});
     plant_pages(files);
     // The page table of these pages (synthetic); the names the id opener
     // knows beside it name none of them.
