@@ -33,6 +33,18 @@
 // walk alone. The link codes stand in (every page link a plain link with an
 // area, the link "NOAREA" none), and so do the page's element drawing under
 // the page step, the turning car and the car's picture banner.
+// The career's own redrawn pages: the licence centre, the A licence's test
+// list, the machine test and its 1,000 m entry page, each opened by the real
+// page switch (its page table synthetic) and shown by the engine, a frame
+// at a time through the page step's and the map input's stubs with a
+// scripted pad moving the game's pointer: each frame is the career page
+// screen, built by the front end as that page's with the lit item the
+// game's cursor (the dealer and race builders, real, asked first and
+// declining); then the car wash opened on a dirty car, its handler drawing
+// each frame, its confirm washing: the bubbles start the frame after the
+// dirt word clears and stop 180 frames later. In both preservation modes the
+// same frames with the game's bodies alone leave main RAM as with the stubs
+// and the front end's frame build, which builds nothing.
 #include "career_hd_pages_e2e_test.routines.h"
 #include "frontend/career_pages.h"
 #include "frontend/fe_notes.h"
@@ -57,6 +69,9 @@
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/menu_font.h"
+#include "game/tamenu/screens/car_wash.h"
+#include "game/tamenu/screens/navigation.h"
+#include "game/tamenu/screens/page_table.h"
 #include "game/tamenu/tamenu_data.h"
 #include "render/draw_device.h"
 #include "settings/config.h"
@@ -68,6 +83,7 @@
 #include "tests/game/tamenu/page_kit.h"
 #include "tests/game/tamenu/spec_grid_kit.h"
 #include "tests/game/tamenu_kit.h"
+#include "runtime/hook_calls.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -724,6 +740,325 @@ TEST_F(RaceHomeE2e, ThePreservationModesBuildNothingAndTheBuildsWriteNoMemory) {
         EXPECT_EQ(fe_screen() == 12, mode == 0);
       });
       if (!build) alone = main_ram();
+    }
+    EXPECT_EQ(ram_differences(alone), 0u);
+  }
+}
+
+// --- The career's own redrawn pages
+
+constexpr uint32_t kPadRecord = 0x801d8000, kNoHandler = 0x80003000, kDrawAt = 0x801d8100;
+constexpr uint32_t kNames = 0x801d8200;  // the page table's names
+constexpr uint32_t kNameAt = 0x801d8300;  // a name the test hands over
+constexpr uint32_t kChosenName = 0x800a7aec, kWashLinkName = 0x80055000, kWashExitName = 0x80054ff8;
+constexpr uint16_t kRight = 0x20, kDown = 0x40, kLeft = 0x80;
+constexpr uint32_t kWhite = 0xffffffffu, kLight = 0xffe8dcd6u;
+
+// The pages and their ids: three columns and the rail's exit; eight test
+// rows and the exit; the entry page's ENTRY and its exit; the wash button.
+const MapArea kRailExit = {20, 400, 60, 430, "EXIT.HTM"};
+std::vector<MapArea> columns() {
+  return {{100, 100, 200, 300, "COLUMN-1"}, {220, 100, 320, 300, "COLUMN-2"}, {340, 100, 440, 300, "COLUMN-3"},
+          kRailExit};
+}
+std::vector<MapArea> test_rows() {
+  std::vector<MapArea> rows;
+  for (uint16_t k = 0; k < 8; ++k)
+    rows.push_back({430, uint16_t(40 + 40 * k), 600, uint16_t(70 + 40 * k), "TEST-" + std::to_string(k + 1)});
+  rows.push_back(kRailExit);
+  return rows;
+}
+struct CareerPage {
+  const char* name;
+  uint16_t id;
+  std::vector<MapArea> areas;
+};
+const std::vector<CareerPage>& career_pages() {
+  static const std::vector<CareerPage> pages = {
+      {"LICENSE", 8, columns()},
+      {"LICENSE-A", 10, test_rows()},
+      {"MTEST", 40, columns()},
+      {"MTEST-1000", 42, {{400, 100, 600, 300, "ENTRY"}, kRailExit}},
+      {"WASH", 49, {{480, 220, 620, 360, "wash"}, kRailExit}},
+  };
+  return pages;
+}
+
+std::vector<UiItem> items_of(const std::vector<FeOp>& ops) {
+  std::vector<UiItem> out;
+  for (const FeOp& o : ops) out.insert(out.end(), o.items.begin(), o.items.end());
+  return out;
+}
+const UiItem* text_of(const std::vector<UiItem>& items, const std::string& s) {
+  for (const UiItem& it : items)
+    if (it.kind == UiItem::kText && it.text == s) return &it;
+  return nullptr;
+}
+// The wash's bubbles: their rims' colour.
+int bubbles(const std::vector<UiItem>& items) {
+  int n = 0;
+  for (const UiItem& it : items) n += it.kind == UiItem::kDisc && (it.colour & 0xffffffu) == 0xfff0dcu;
+  return n;
+}
+
+class CareerPagesE2e : public CareerHdPagesE2e {
+ protected:
+  void SetUp() override {
+    CareerHdPagesE2e::SetUp();
+    stand_in(TA_SLOT(tamenu_80024ae8), [](CPU*) {});  // the page's elements
+    stand_in(TA_SLOT(tamenu_8001b9bc), [](CPU*) {});  // its drawing area
+    stand_in(TA_SLOT(tamenu_80012504), [](CPU*) {});  // the page's music
+    stand_in(TA_SLOT(tamenu_800123bc), [](CPU*) {});  // sounds
+    // The wash's car view, its button's shade and pulse, the model's dirt.
+    for (NativeFn* slot : {&TA_SLOT(tamenu_8001dd40), &TA_SLOT(tamenu_8001b810), &TA_SLOT(tamenu_8001b85c),
+                           &TA_SLOT(tamenu_8001e3b8)})
+      stand_in(*slot, [](CPU*) {});
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const CareerPage& p : career_pages())
+      files.push_back({p.name, image_map_areas(std::string(p.name) + ".HTM", p.areas)});
+    plant_pages(files);
+    // The page table of these pages (synthetic); the names the id opener
+    // knows beside it name none of them.
+    uint32_t name = kNames, i = 0;
+    for (const CareerPage& p : career_pages()) {
+      put_str(name, p.name);
+      sw(kPageTable + kPageEntryBytes * i, name);
+      sh(kPageTable + kPageEntryBytes * i + kPageEntryId, p.id);
+      sb(kPageTable + kPageEntryBytes * i + kPageEntryCode, 0);
+      sb(kPageTable + kPageEntryBytes * i + kPageEntryMaker, 0);
+      name += 16, ++i;
+    }
+    sw(kPageTable + kPageEntryBytes * i, 0), sh(kPageTable + kPageEntryBytes * i + kPageEntryId, 0xffff);
+    for (uint32_t a : {0x80053454u, 0x80053460u, 0x800a7794u}) put_str(a, "-");
+    for (uint32_t a = 0x80053470; a <= 0x80053540; a += 4) put_str(a, "-");
+    // The direction tables (of the tests' own): up 1, right 2, down 3, left 4.
+    for (uint32_t n = 0; n < 16; ++n) sb(kDirectionCodesA + n, 0), sb(kDirectionCodesB + n, 0);
+    sb(kDirectionCodesA + 1, 1), sb(kDirectionCodesA + 8, 2), sb(kDirectionCodesA + 2, 3), sb(kDirectionCodesA + 4, 4);
+    const int16_t vectors[5][2] = {{0, 0}, {0, -4096}, {4096, 0}, {0, 4096}, {-4096, 0}};
+    for (uint32_t k = 0; k < 5; ++k) {
+      sh(kDirectionVectors + 4 * k, uint16_t(vectors[k][0]));
+      sh(kDirectionVectors + 4 * k + 2, uint16_t(vectors[k][1]));
+    }
+    sb(kMapLockOut, 0), sb(kListActive, 0), sw(kPointerGlide, 0);
+    sw(kScreenRecord + kScreenHandler, kNoHandler);
+    plant(kNoHandler, [](CPU*) {});
+    for (uint32_t k = 0; k < 16; k += 4) sw(kPadRecord + k, 0);
+    put_str(kWashLinkName, "wash");
+    put_str(kWashExitName, "exit");
+    // One car in the garage, dirty; 1,000 credits.
+    sh(kTamenuCareer + kCareerCarCount, 1);
+    sh(kTamenuCareer + kCareerCar, 0);
+    sh(kTamenuCareer + kCareerGarage, 5);
+    sh(kTamenuCareer + kCareerGarage + kGarageDirtLevel, 1200);
+    sw(kTamenuCareer + kCareerMoney, 100000);
+  }
+
+  // The page opened by the page switch as a link to it does, shown by the
+  // engine, its items built and the pointer put on the first.
+  void open(const char* name) {
+    put_str(kNameAt, name);
+    guest_call(tamenu_80021ed8, {kNameAt});
+    show(name);
+    guest_call(tamenu_80017990);
+    guest_call(tamenu_8001067c, {0});
+  }
+  // One frame: the screen's frame work (the wash's handler draws its page
+  // through the page step; on the other pages the page step alone), the map
+  // input of the pad record holding `held`, the vertical blank; then the
+  // game's printed runs and, with `build`, the front end's frame build.
+  std::vector<UiItem> frame(uint16_t held, bool alone, bool build, const std::vector<FeString>& printed = {}) {
+    sh(kPadRecord + 2, held);
+    if (lw(kScreenRecord + kScreenHandler) == kWashHandler) {
+      sw(kDrawAt + 0x40 + kInputKind, kInputFrame);
+      sw(kDrawAt + 0x40 + kInputSlot, kDrawAt);
+      guest_call(tamenu_80026fb0, {kDrawAt + 0x40});
+    } else {
+      guest_call(alone ? tamenu_8001b93c_orig : tamenu_8001b93c, {kDrawAt});
+    }
+    guest_call(alone ? tamenu_80028b18_orig : tamenu_80028b18, {kPadRecord, 0});
+    run_vblanks(1);
+    for (const FeString& r : printed) fe_note_string(r.text.c_str(), r.x0, r.y0, r.x1, r.y1, r.height, 0xffffff);
+    fe_frame_done();
+    std::vector<FeOp> ops;
+    built = build && fe_build(ops, 1920, 1080);
+    return items_of(ops);
+  }
+  // The scripted pad on the page: each move held for a frame, then frames
+  // with nothing held until the pointer rests; `each` sees every frame.
+  void drive(const std::vector<uint16_t>& moves, bool alone, bool build,
+             const std::function<void(const std::vector<UiItem>&)>& each, const std::vector<FeString>& printed = {}) {
+    each(frame(0, alone, build, printed));
+    for (uint16_t m : moves) {
+      each(frame(m, alone, build, printed));
+      for (int n = 0; n < 40 && lw(kPointerGlide) != 0; ++n) each(frame(0, alone, build, printed));
+    }
+  }
+  bool built = false;
+};
+
+// The lit column's name, at its column's top + 330 (lit 254, else 268).
+void expect_lit_column(const std::vector<UiItem>& items, const char* const names[3], float lit_y, float y,
+                       uint32_t cursor) {
+  for (uint32_t j = 0; j < 3; ++j) {
+    const UiItem* t = text_of(items, names[j]);
+    ASSERT_NE(t, nullptr) << names[j];
+    EXPECT_FLOAT_EQ(t->y0, j == cursor ? lit_y : y) << names[j] << " cursor " << cursor;
+  }
+}
+
+TEST_F(CareerPagesE2e, EachPageIsTheCareerPageScreenWithTheLitItemTheGamesCursor) {
+  // The licence centre: right, right, right to the rail (none lit).
+  open("LICENSE");
+  EXPECT_EQ(lhu(kPageId), 8u);
+  EXPECT_FALSE(ta_dealer_page());
+  EXPECT_FALSE(ta_race_page());
+  static const char* const kLicences[3] = {"B-CLASS LICENSE", "A-CLASS LICENSE", "INTERNATIONAL A-CLASS LICENSE"};
+  std::vector<uint32_t> cursors;
+  drive({kRight, kRight}, false, true, [&](const std::vector<UiItem>& items) {
+    EXPECT_EQ(fe_screen(), 12);
+    EXPECT_TRUE(built);
+    EXPECT_NE(text_of(items, "Get your licenses for race participation"), nullptr);
+    const uint32_t c = lw(kPointerCurrent);
+    if (cursors.empty() || cursors.back() != c) cursors.push_back(c);
+    expect_lit_column(items, kLicences, 254 + 330, 268 + 330, c);
+  });
+  EXPECT_EQ(cursors, (std::vector<uint32_t>{0, 1, 2}));
+
+  // The A list: down twice; three times the game printed, one a '-' time,
+  // and the total below the eighth row.
+  open("LICENSE-A");
+  EXPECT_EQ(lhu(kPageId), 10u);
+  const std::vector<FeString> printed = {{"1:02:345", 440, 50, 520, 60, 10, 0},
+                                         {"  0:59:000", 440, 90, 520, 100, 10, 0},
+                                         {"-:--:---", 440, 130, 520, 140, 10, 0},
+                                         {"3:01:345", 440, 380, 520, 390, 10, 0}};
+  cursors.clear();
+  drive(
+      {kDown, kDown}, false, true,
+      [&](const std::vector<UiItem>& items) {
+        EXPECT_EQ(fe_screen(), 12);
+        const uint32_t c = lw(kPointerCurrent);
+        if (cursors.empty() || cursors.back() != c) cursors.push_back(c);
+        for (int k = 0; k < 8; ++k) {
+          // The row's code (the description panel's, at 340, aside): the lit row stands out.
+          const UiItem* code = nullptr;
+          for (const UiItem& it : items)
+            if (it.kind == UiItem::kText && it.text == "A-" + std::to_string(k + 1) && it.x0 > 800) code = &it;
+          ASSERT_NE(code, nullptr);
+          EXPECT_FLOAT_EQ(code->x0, uint32_t(k) == c ? 828 + 52 : 810 + 52) << k;
+        }
+        // The times at the rows' right end, 78 apart from 236 + 33.
+        const auto row_time = [&](const char* t) -> const UiItem* {
+          for (const UiItem& it : items)
+            if (it.kind == UiItem::kText && it.text == t && it.x0 == 1784) return &it;
+          return nullptr;
+        };
+        const char* const kTimes[3] = {"1'02.345", "0'59.000", "-'--.---"};
+        for (int k = 0; k < 3; ++k) {
+          ASSERT_NE(row_time(kTimes[k]), nullptr) << k;
+          EXPECT_FLOAT_EQ(row_time(kTimes[k])->y0, 236 + 78 * k + 33);
+        }
+        EXPECT_NE(text_of(items, "3'01.345"), nullptr);  // TOTAL TIME
+        // YOUR TIME: the lit test's time a second time.
+        static const char* const kShown[3] = {"1'02.345", "0'59.000", "-'--.---"};
+        ASSERT_LT(c, 3u);
+        int shown = 0;
+        for (const UiItem& it : items) shown += it.kind == UiItem::kText && it.text == kShown[c];
+        EXPECT_EQ(shown, 2);
+      },
+      printed);
+  EXPECT_EQ(cursors, (std::vector<uint32_t>{0, 1, 2}));
+
+  // The machine test: right once; its entry page: left to the exit.
+  open("MTEST");
+  EXPECT_EQ(lhu(kPageId), 40u);
+  static const char* const kTests[3] = {"0-400 m TIME TRIAL", "0-1000 m TIME TRIAL", "TEST YOUR MAXIMUM SPEED"};
+  cursors.clear();
+  drive({kRight}, false, true, [&](const std::vector<UiItem>& items) {
+    EXPECT_EQ(fe_screen(), 12);
+    const uint32_t c = lw(kPointerCurrent);
+    if (cursors.empty() || cursors.back() != c) cursors.push_back(c);
+    expect_lit_column(items, kTests, 254 + 312, 268 + 312, c);
+  });
+  EXPECT_EQ(cursors, (std::vector<uint32_t>{0, 1}));
+  open("MTEST-1000");
+  EXPECT_EQ(lhu(kPageId), 42u);
+  cursors.clear();
+  drive({kLeft}, false, true, [&](const std::vector<UiItem>& items) {
+    EXPECT_EQ(fe_screen(), 12);
+    const uint32_t c = lw(kPointerCurrent);
+    if (cursors.empty() || cursors.back() != c) cursors.push_back(c);
+    EXPECT_NE(text_of(items, "Try the 1,000 meter test!!"), nullptr);
+    ASSERT_NE(text_of(items, "ENTRY"), nullptr);
+    EXPECT_EQ(text_of(items, "ENTRY")->colour, c == 0 ? kWhite : kLight);
+  });
+  EXPECT_EQ(cursors, (std::vector<uint32_t>{0, 1}));
+}
+
+TEST_F(CareerPagesE2e, TheWashOfADirtyCarStartsTheBubblesTheFrameAfterTheDirtClears) {
+  const uint32_t dirt = kTamenuCareer + kCareerGarage + kGarageDirtLevel;
+  open("WASH");
+  ASSERT_EQ(lw(kScreenRecord + kScreenHandler), kWashHandler);  // the wash's own handler
+  for (int f = 0; f < 3; ++f) {
+    const std::vector<UiItem> items = frame(0, false, true);
+    EXPECT_EQ(fe_screen(), 12);
+    EXPECT_NE(text_of(items, "Dirty:"), nullptr);
+    EXPECT_EQ(bubbles(items), 0);
+  }
+  // The confirm over the wash link: 50 credits paid, the dirt word cleared.
+  put_str(kNameAt, "wash");
+  sw(kChosenName, kNameAt);
+  EXPECT_EQ(guest_call(tamenu_80026d4c).v0, 1u);
+  EXPECT_EQ(lhu(dirt), 0u);
+  EXPECT_EQ(lw(kTamenuCareer + kCareerMoney), 100000u - 50);
+  std::vector<UiItem> items = frame(0, false, true);
+  EXPECT_EQ(bubbles(items), 46);  // the first clean frame: every bubble low in the picture
+  ASSERT_NE(text_of(items, "SPARKLING CLEAN"), nullptr);
+  EXPECT_NE(text_of(items, "Clean: nothing to wash."), nullptr);
+  for (int t = 1; t < 180; ++t) {
+    items = frame(0, false, true);
+    ASSERT_NE(text_of(items, "SPARKLING CLEAN"), nullptr) << t;
+  }
+  items = frame(0, false, true);  // 180 frames on
+  EXPECT_EQ(text_of(items, "SPARKLING CLEAN"), nullptr);
+  EXPECT_EQ(bubbles(items), 0);
+  EXPECT_EQ(fe_screen(), 12);
+}
+
+TEST_F(CareerPagesE2e, ThePreservationModesLeaveEachFrameTheGamesOwn) {
+  auto walk = [&](bool alone, int mode) {
+    for (const char* page : {"LICENSE", "LICENSE-A", "MTEST", "MTEST-1000"}) {
+      open(page);
+      drive({kRight, kDown, kLeft}, alone, !alone, [&](const std::vector<UiItem>& items) {
+        if (alone) return;
+        EXPECT_EQ(built, mode == 0);
+        EXPECT_EQ(items.empty(), mode != 0);
+        EXPECT_EQ(fe_screen() == 12, mode == 0);
+      });
+    }
+    open("WASH");
+    for (int f = 0; f < 4; ++f) {
+      if (f == 2) {
+        put_str(kNameAt, "wash");
+        sw(kChosenName, kNameAt);
+        guest_call(tamenu_80026d4c);
+      }
+      const std::vector<UiItem> items = frame(0, alone, !alone);
+      if (!alone) {
+        EXPECT_EQ(bubbles(items), 0);
+        EXPECT_EQ(fe_screen() == 12, mode == 0);
+      }
+    }
+  };
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    std::vector<uint8_t> alone;
+    for (bool by_bodies : {true, false}) {
+      TearDown();
+      SetUp();
+      config_original_game(mode);
+      walk(by_bodies, mode);
+      if (by_bodies) alone = main_ram();
     }
     EXPECT_EQ(ram_differences(alone), 0u);
   }
