@@ -49,6 +49,10 @@ void fe_ref_quad(RefPicture& p, RefPicture::Pt a, RefPicture::Pt b, RefPicture::
 // glow, light face and orange foot, the dimmed one's faint face, and the
 // strip of `colour` 10 in from its left edge (none when transparent).
 void fe_ref_card(RefPicture& p, float x0, float y0, float x1, float y1, bool selected, bool dim, uint32_t colour);
+// A round rectangle as the overlay fans it: the vertical gradient from its
+// top to its bottom edge, the corners' arcs and a pixel along every edge
+// left unjudged.
+void fe_ref_rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top, uint32_t bottom);
 // The footer's three slanted bars at the left and its title beside them
 // (the title left to the ink check).
 void fe_ref_footer_bars(RefPicture& p, std::vector<FePictureText>& texts, const std::string& title);
