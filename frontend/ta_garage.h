@@ -3,6 +3,8 @@
 // pages' garage page shows.
 #pragma once
 
+#include <string>
+
 #include "frontend/fe_canvas.h"
 
 // The test-drive offer is open over a car's information page.
@@ -14,3 +16,17 @@ void ta_testdrive_draw(FeCanvas& c);
 void ta_garage_build(FeCanvas& c, bool focused);
 // The garage slot of the car the game's garage-car page shows, or -1.
 int ta_garage_car_index();
+
+// The garage's entry rules by an event's entry link ("CHAMP_SFF"): the rule
+// as the event pages state it ("" for none), and whether the car in garage
+// slot `slot` may enter; `why`, when given, says why not.
+std::string ta_entry_rule(const std::string& link);
+bool ta_entry_ok(const std::string& link, int slot, std::string* why);
+
+// The event page's YOUR CAR box for the event whose entry link is `link`,
+// in (x0, y0)-(x1, y1) (canvas pixels).
+void ta_event_car(FeCanvas& c, const std::string& link, float x0, float y0, float x1, float y1);
+// The event car pick is open over the event page, which then leaves out
+// its own prompt bar; ta_event_pick_draw draws it.
+bool ta_event_pick_open();
+void ta_event_pick_draw(FeCanvas& c);

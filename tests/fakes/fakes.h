@@ -3,6 +3,8 @@
 // does until a test steers it; the product links none of them.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,11 +76,32 @@ void custom_race_cars_fake_race_car(bool race_car);
 // The garage list: the garage slot ta_garage_car_index answers (-1 at start
 // and after a reset), and the calls of ta_garage_build since then with the
 // focus each had.
+// The event page's YOUR CAR boxes asked for since a reset (entry link and
+// rectangle), whether the event car pick is open (false at start) and how
+// often it was drawn.
+struct EventCarBox {
+  std::string link;
+  float x0, y0, x1, y1;
+};
 struct GarageListFake {
   int car = -1;
   std::vector<bool> builds;
+  std::vector<EventCarBox> event_cars;
+  bool pick_open = false;
+  int pick_draws = 0;
 };
 GarageListFake& ta_garage_list_fake();
+
+// The garage's entry rules: the rule text of each entry link (none: no
+// rule, as the stand-in), the links whose cars are refused (none at start:
+// every car may enter), and the (link, slot) of each ta_entry_ok since a
+// reset. A fresh record resets.
+struct GarageRulesFake {
+  std::map<std::string, std::string> rules;
+  std::set<std::string> refused;
+  std::vector<std::pair<std::string, int>> asked;
+};
+GarageRulesFake& ta_garage_fake();
 
 // The HD front end's executable-switch resets: each records its name (with
 // the resident module for the custom race's) and the track frame mark it
