@@ -39,6 +39,7 @@ struct FeCanvas {
   // Three empty kind-0 operations: shapes, text in the first face, text in the second.
   void layer();
   void shape(const UiItem& item);
+  void shape(UiItem&& item);  // a built item's points moved, not copied
   // Room for n more shapes in the current layer, for a picture of many.
   void reserve_shapes(size_t n);
   void rect(float x0, float y0, float x1, float y1, uint32_t colour, uint32_t colour2);

@@ -209,8 +209,11 @@ Info read_info() {
       continue;
     }
     std::string key;
-    for (char ch : t)
-      if (std::isalnum(uint8_t(ch))) key += char(std::toupper(uint8_t(ch)));
+    key.reserve(t.size());
+    for (char ch : t) {
+      if (ch >= 'a' && ch <= 'z') key += char(ch - 'a' + 'A');
+      else if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) key += ch;
+    }
     if (starts(key, "PPB") || key.find("PPBONUS") != std::string::npos) {
       section = kPole;
       continue;

@@ -4,6 +4,7 @@
 // their rules give; the HD pictures they name are looked up and drawn.
 #include <algorithm>
 
+#include "tests/fakes/fakes.h"
 #include "tests/render/fake_art.h"
 #include "tests/render/fe_picture_fixture.h"
 #include "tests/render/ta_race_picture.h"
@@ -25,8 +26,17 @@ class TaRacePictureTest : public FePictureFixture, public testing::WithParamInte
 };
 
 TEST_P(TaRacePictureTest, ThePageDrawsAsItsRulesSay) {
+  // The FF CHALLENGE's rule refuses the car in use, where a car is in use.
+  ta_garage_fake() = {};
+  if (GetParam() == RaceSheet::kEventRefused || GetParam() == RaceSheet::kEventNoCar)
+    ta_garage_fake().refused = {"CHAMP_SFF"};
   const RasterFrame frame = draw(ta_race_picture_ops(GetParam()));
-  static const char* const kStem[4] = {"ta_race_home", "ta_race_garage_car", "ta_race_collection", "ta_race_icons"};
+  ta_garage_fake() = {};
+  static const char* const kStem[] = {"ta_race_home",        "ta_race_garage_car", "ta_race_collection",
+                                      "ta_race_icons",       "ta_race_menu",       "ta_race_league",
+                                      "ta_race_event",       "ta_race_event_refused", "ta_race_event_no_car",
+                                      "ta_race_info",        "ta_race_card_choose", "ta_race_card_yes_no",
+                                      "ta_race_card_links"};
   ta_race_picture_check(GetParam(), frame, 2, kStem[int(GetParam())]);
   for (const std::string& name : ta_race_picture_images(GetParam()))
     EXPECT_NE(std::find(art->asked.begin(), art->asked.end(), "ui_" + name), art->asked.end()) << name;
@@ -34,6 +44,9 @@ TEST_P(TaRacePictureTest, ThePageDrawsAsItsRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, TaRacePictureTest,
                          testing::Values(RaceSheet::kHome, RaceSheet::kGarageCar, RaceSheet::kCollection,
-                                         RaceSheet::kEventIcons));
+                                         RaceSheet::kEventIcons, RaceSheet::kRaceMenu, RaceSheet::kLeague,
+                                         RaceSheet::kEventEntry, RaceSheet::kEventRefused, RaceSheet::kEventNoCar,
+                                         RaceSheet::kRaceInfo, RaceSheet::kCardChoose, RaceSheet::kCardYesNo,
+                                         RaceSheet::kCardLinks));
 
 }  // namespace
