@@ -43,7 +43,8 @@ constexpr Kind kItems[5] = {
     {"TAF-SPECIAL.HTM", "ONE-MAKE AND THEME SERIES", "SPECIAL EVENTS",
      "Series for one kind of car: front, rear or four-wheel drive, lightweights, countries against each other."},
     {"TAF-TT.HTM", "BEAT THE RECORD", "TIME TRIAL", "Alone on the course of your choice, against the clock."},
-    {"TAF-SPOT.HTM", "NO LICENSE REQUIRED", "SPOT RACE", "A single race on one of five courses: for fun, and to learn."},
+    {"TAF-SPOT.HTM", "NO LICENSE REQUIRED", "SPOT RACE",
+     "A single race on one of five courses: for fun, and to learn."},
     // Taken out of the layout with its link, so never drawn.
     {"VS", "TWO PLAYERS", "MEMORY CARD BATTLE", "Race a friend's car from their memory card."},
 };
@@ -87,7 +88,9 @@ constexpr Direction kLoadSave[2] = {
     {"SAVE", "SAVE", "Save your progress to the memory card in slot 1 to carry on later.", 1},
 };
 
-bool starts(const std::string& s, const char* head) { return s.compare(0, std::char_traits<char>::length(head), head) == 0; }
+bool starts(const std::string& s, const char* head) {
+  return s.compare(0, std::char_traits<char>::length(head), head) == 0;
+}
 std::string stem_of(const std::string& name) { return name.substr(0, name.find('.')); }
 
 const std::string& link_name(const FeTaPage& page, int link) {
@@ -511,7 +514,8 @@ bool event_entry(FeCanvas& c, const FeTaPage& page) {
 
 void race_info(FeCanvas& c, const FeTaPage& page) {
   const float s = c.scale, L = c.left, R = c.right;
-  ta_frame(c, "fe_race", 0.5f, std::string(kGoRace) + "  /  RACE INFO", g_last_event ? g_last_event->title : "RACE INFO");
+  ta_frame(c, "fe_race", 0.5f, std::string(kGoRace) + "  /  RACE INFO",
+           g_last_event ? g_last_event->title : "RACE INFO");
   page_rail(c, page);
   const Info info = read_info();
 
@@ -631,7 +635,8 @@ bool card_dialog(FeCanvas& c, const FeTaPage& page) {
     const bool lit = !c2 && kind != 'n';
     const float x1 = cx - 170 * s, x2 = cx + 170 * s;
     if (style == 'C' && !c2) glow(x1);
-    mem_card(c, x1, cy, 180 * s, '1', kind == 'n' ? 'n' : kind == 'u' ? 'u' : 0, lit, style != 'C' && kind == 'c' && c2);
+    const char state1 = kind == 'n' ? 'n' : kind == 'u' ? 'u' : 0;
+    mem_card(c, x1, cy, 180 * s, '1', state1, lit, style != 'C' && kind == 'c' && c2);
     c.layer();
     c.text("MEMORY CARD 1", x1, 530 * s, 18 * s, lit ? kWhite : kLight, lit ? kWhite : kLight, kFeCentre, 1);
     if (style == 'C' && c2) glow(x2);

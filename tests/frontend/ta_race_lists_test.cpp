@@ -693,7 +693,8 @@ TEST_F(RaceListsTest, RaceInformationSortsThePrintedText) {
   ASSERT_NE(course, nullptr);
   EXPECT_FLOAT_EQ(course->x0, 420);
   EXPECT_FLOAT_EQ(course->y0, 395);
-  EXPECT_TRUE(contains(it, reference([](FeCanvas& c) { fe_course_map(c, "rev_circuit", 820, 324, 1060, 466, false); })));
+  EXPECT_TRUE(
+      contains(it, reference([](FeCanvas& c) { fe_course_map(c, "rev_circuit", 820, 324, 1060, 466, false); })));
   EXPECT_EQ(of_kind(it, UiItem::kGradientRect, 0x18ffffffu).size(), 0u);  // one course: no rule under it
   EXPECT_EQ(find_text(it, "--"), nullptr);
   EXPECT_NE(find_text(it, "RACE INFO"), nullptr);  // no event seen: the title
@@ -776,7 +777,8 @@ Arrow arrow_of(const Items& it, float width) {
 
 FeTaPage card_page_of(const std::string& name, const std::vector<std::string>& links, int current) {
   std::vector<Ln> l;
-  for (size_t i = 0; i < links.size(); ++i) l.push_back({links[i], 200 + 120 * float(i), 300, 300 + 120 * float(i), 340});
+  for (size_t i = 0; i < links.size(); ++i)
+    l.push_back({links[i], 200 + 120 * float(i), 300, 300 + 120 * float(i), 340});
   return page_of(name, l, current, false);
 }
 
