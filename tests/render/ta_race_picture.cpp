@@ -445,7 +445,7 @@ void race_info_sheet(RefPicture& p, std::vector<Text>& texts) {
   for (int k = 0; k < 2; ++k) {
     const float y = 320 + 150 * float(k), mid = y + 75;
     fe_ref_disc(p, 370, mid, 26, kRed, kRed2);
-    texts.push_back({std::to_string(k + 1), 370, mid, 26, kWhite, 0, 0, 0});
+    p.skip_box(356, mid - 16, 384, mid + 16);  // its number: a digit too thin for the ink count of a system face
     texts.push_back({label[k], 420, mid, fitted(label[k], 26, 620 - 240, 1), kWhite, -1, 1, 0});
     p.skip_box(1060 - 240 - 4, y, 1064, y + 150);  // the course's outline
   }
@@ -595,6 +595,8 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
       break;
     }
   }
+  // No page left for the next test's frame build: a dialog page is drawn whatever its items.
+  ta_page_test::plant_page("NONE.HTM", {}, 0);
   ta_race::reset();
   return ops;
 }

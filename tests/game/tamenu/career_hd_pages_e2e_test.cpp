@@ -73,9 +73,11 @@ void two_blanks(CPU* cpu) {
 void link_code(CPU* cpu) { cpu->v0() = get_str(cpu->a0(), 64) == "NOAREA" ? 0 : 3; }
 
 // A dealer page: its links in an image map, 50 x 30 each, the i-th at
-// (40 + 60 i, 200); the rail's five after the content links.
-Bytes dealer_page(const std::string& file, std::vector<std::string> links) {
-  for (const char* r : {"EXIT.HTM", "MAP.HTM", "GO-RACE.HTM", "HOME.HTM", "SPARE.HTM"}) links.push_back(r);
+// (40 + 60 i, 200); the rail's five after the content links, unless `rail`
+// is false (an event page's two or three items).
+Bytes dealer_page(const std::string& file, std::vector<std::string> links, bool rail = true) {
+  if (rail)
+    for (const char* r : {"EXIT.HTM", "MAP.HTM", "GO-RACE.HTM", "HOME.HTM", "SPARE.HTM"}) links.push_back(r);
   Bytes b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 1, 0, 0, 0, 0, 0};
   auto w16 = [&](uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
   auto str = [&](const std::string& s) {
@@ -145,6 +147,9 @@ class CareerHdPagesE2e : public PageTest {
         {"HOME", dealer_page("HOME.HTM", {"GARAGE.HTM", "TRADE.HTM", "LOADSAVE.HTM"})},
         {"GARAGE", dealer_page("GARAGE.HTM", {"LIST_GARAGE"})},
         {"GARAGE-CAR", dealer_page("GARAGE-CAR.HTM", {"CARINFO_CHANGE", "CARINFO_SPEC", "CARINFO_MORE"})},
+        {"TAF", dealer_page("TAF.HTM", {"TAF-TA.HTM", "TAF-SPECIAL.HTM", "TAF-TT.HTM", "TAF-SPOT.HTM", "VS"})},
+        {"TAF-TA-S", dealer_page("TAF-TA-S.HTM", {"CHAMP_CS", "RACE_INFO"}, false)},
+        {"RACE-INFO", dealer_page("RACE-INFO.HTM", {})},
     });
     // Catalogue car 1 ("snbcn") on the new-car pages, the upper bits set.
     sh(kNewCarCell, 0x1001);
@@ -387,6 +392,83 @@ TEST_F(RaceHomeE2e, ThePreservationModesBuildNothingAndTheBuildsWriteNoMemory) {
         EXPECT_EQ(texts.empty(), mode != 0);
         EXPECT_EQ(fe_screen() == 12, mode == 0);
       });
+      if (!build) alone = main_ram();
+    }
+    EXPECT_EQ(ram_differences(alone), 0u);
+  }
+}
+
+// The way to a championship's race information through the page engine:
+// the race menu on TIME TRIAL, the TA LEAGUE list on the Sunday cup, the
+// cup's page on ENTRY and on RACE INFO, and the information the game prints;
+// each frame's HD page follows the game's cursor and reads its printed text.
+TEST_F(RaceHomeE2e, TheRacePagesFollowTheGamesCursorToRaceInformation) {
+  auto text = [](const std::vector<UiItem>& texts, const std::string& s, float size) -> const UiItem* {
+    for (const UiItem& t : texts)
+      if (t.text == s && t.size == size) return &t;
+    return nullptr;
+  };
+  std::vector<UiItem> t = visit("TAF", 2, {});
+  EXPECT_EQ(ta_race::g_kind, 4);
+  ASSERT_NE(text(t, "TIME TRIAL", 42), nullptr);  // the panel's title: the cursor's kind
+  EXPECT_FLOAT_EQ(text(t, "TIME TRIAL", 42)->x0, 340);
+  EXPECT_EQ(text(t, "MEMORY CARD BATTLE", 30), nullptr);
+  t = visit("TAF", 0, {});
+  EXPECT_NE(text(t, "TA LEAGUE", 42), nullptr);
+  EXPECT_EQ(text(t, "TIME TRIAL", 42), nullptr);
+
+  t = visit("TAF-TA", 1, {});
+  EXPECT_EQ(ta_race::g_kind, 5);
+  EXPECT_EQ(lw(kPointerCurrent), 1u);
+  ASSERT_NE(text(t, "SUNDAY CUP", 40), nullptr);  // the event's panel
+  EXPECT_FLOAT_EQ(text(t, "SUNDAY CUP", 40)->x0, 340);
+
+  t = visit("TAF-TA-S", 0, {});
+  EXPECT_EQ(ta_race::g_kind, 11);
+  ASSERT_NE(find(t, "Enter the series"), nullptr);
+  EXPECT_EQ(find(t, "Enter the series")->colour, 0xffdcecffu);  // ENTRY lit
+  EXPECT_EQ(find(t, "RACE INFO")->colour, 0xffffffffu);
+  t = visit("TAF-TA-S", 1, {});
+  EXPECT_EQ(find(t, "Enter the series")->colour, 0xffae9e96u);
+  EXPECT_EQ(find(t, "RACE INFO")->colour, 0xff181210u);  // the card lit
+
+  t = visit("RACE-INFO", 0,
+            {{"RACE INFO", 250, 20, 390, 36, 16, 0},
+             {"1 TRIAL MOUNTAIN", 40, 145, 200, 155, 10, 0},
+             {"2 GRAND VALLEY SPEEDWAY II", 40, 165, 300, 175, 10, 0},
+             {"P.P. BONUS", 330, 200, 420, 210, 10, 0},
+             {"3000", 340, 215, 380, 225, 10, 0}});
+  EXPECT_EQ(ta_race::g_kind, 12);
+  EXPECT_TRUE(built);
+  EXPECT_NE(find(t, "SUNDAY CUP"), nullptr);  // the title: the event looked at
+  EXPECT_NE(find(t, "TRIAL MOUNTAIN", 420), nullptr);
+  EXPECT_NE(find(t, "GRAND VALLEY SPEEDWAY REVERSE", 420), nullptr);
+  EXPECT_NE(find(t, "3,000 Cr."), nullptr);
+  EXPECT_NE(find(t, "License holders, no restriction on car type", 1180), nullptr);  // the cup's rule
+}
+
+TEST_F(RaceHomeE2e, ThePreservationModesDrawNoRaceListAndLeaveMemoryAsTheWalkAlone) {
+  const std::vector<FeString> info = {{"1 TRIAL MOUNTAIN", 40, 145, 200, 155, 10, 0},
+                                      {"P.P. BONUS", 330, 200, 420, 210, 10, 0},
+                                      {"3000", 340, 215, 380, 225, 10, 0}};
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    std::vector<uint8_t> alone;
+    for (bool build : {false, true}) {
+      TearDown();
+      SetUp();
+      config_original_game(mode);
+      const struct {
+        const char* page;
+        int cursor;
+      } walk[] = {{"TAF", 2}, {"TAF-TA", 1}, {"TAF-TA-S", 0}, {"TAF-TA-S", 1}, {"RACE-INFO", 0}};
+      for (const auto& w : walk) {
+        const bool printed = std::string(w.page) == "RACE-INFO";
+        const std::vector<UiItem> t = visit(w.page, w.cursor, printed ? info : std::vector<FeString>{}, build);
+        if (!build) continue;
+        EXPECT_EQ(built, mode == 0) << w.page;
+        EXPECT_EQ(t.empty(), mode != 0) << w.page;
+      }
       if (!build) alone = main_ram();
     }
     EXPECT_EQ(ram_differences(alone), 0u);
