@@ -732,16 +732,27 @@ void BM_CollectionList(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectionList)->Unit(benchmark::kMicrosecond);
 
-// The race builder's MY HOME (0) and its collection view (1) over a full
-// car table and a garage of 100, each frame
-// a new one: the page read, the list rebuilt and the page drawn.
-void BM_RacePageBuild(benchmark::State& state) {
+// tamenu resident on the full table's career, for the race pages' builders; and none again.
+void race_pages_start() {
   static const FuncEntry one[] = {{0x80010000, &race_bench_routine}};
   std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
   dispatch_install("tamenu", one, 1);
   dispatch_select();
   config_reset_for_tests();
   plant_full_table();
+}
+void race_pages_end() {
+  ta_race::reset();
+  dispatch_install("tamenu", nullptr, 0);
+  std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_select();
+}
+
+// The race builder's MY HOME (0) and its collection view (1) over a full
+// car table and a garage of 100, each frame
+// a new one: the page read, the list rebuilt and the page drawn.
+void BM_RacePageBuild(benchmark::State& state) {
+  race_pages_start();
   ta_page_test::plant_home(ta_page_test::kHomeTrade);
   ta_race::reset();
   ta_race::g_coll.open = state.range(0) == 1;
@@ -761,25 +772,17 @@ void BM_RacePageBuild(benchmark::State& state) {
   for (const FeOp& o : ops) items += o.items.size();
   state.counters["items"] = double(items);
   state.counters["drawn"] = drawn;
-  ta_race::reset();
-  dispatch_install("tamenu", nullptr, 0);
-  std::memset(g_ram + 0x11000, 0, 16);
-  dispatch_select();
+  race_pages_end();
 }
 BENCHMARK(BM_RacePageBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The race side's busiest pages against the 16.7 ms frame, each frame a new
 // one: 0 the first special-events list (twelve events and the next-page
-// card, entry marks on), 1 race information sorting 256 captured runs
+// card), 1 race information sorting 256 captured runs
 // (a five-race series' courses, headings, places and amounts), 2 the same
 // with 64 courses, of which the page draws 8 with their maps.
 void BM_RaceListPages(benchmark::State& state) {
-  static const FuncEntry one[] = {{0x80010000, &race_bench_routine}};
-  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
-  dispatch_install("tamenu", one, 1);
-  dispatch_select();
-  config_reset_for_tests();
-  plant_full_table();
+  race_pages_start();
   ta_race::reset();
   FeTaPage page;
   const bool info = state.range(0) >= 1;
@@ -826,10 +829,7 @@ void BM_RaceListPages(benchmark::State& state) {
   state.counters["items"] = double(items);
   state.counters["runs"] = double(fe_strings().size());
   fe_frame_done();
-  ta_race::reset();
-  dispatch_install("tamenu", nullptr, 0);
-  std::memset(g_ram + 0x11000, 0, 16);
-  dispatch_select();
+  race_pages_end();
 }
 BENCHMARK(BM_RaceListPages)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -21,6 +21,7 @@
 #include "runtime/cpu.h"
 #include "runtime/sched.h"
 #include "tests/fakes/fakes.h"
+#include "tests/frontend/fe_kit.h"
 #include "tests/frontend/home_kit.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
@@ -29,21 +30,13 @@ namespace {
 
 using namespace ta_race;
 using Items = std::vector<UiItem>;
+using fe_kit::all_finite;
+using fe_kit::find_text;
+using fe_kit::items_of;
 
 constexpr uint32_t kInUse = home_kit::kCareer + 24;
 constexpr uint32_t kCardAnswer = 0x8009ace6;  // the CardRequest's last card answer
 
-Items items_of(const std::vector<FeOp>& ops) {
-  Items out;
-  for (const FeOp& o : ops)
-    if (o.kind == FeOp::kItems) out.insert(out.end(), o.items.begin(), o.items.end());
-  return out;
-}
-const UiItem* find_text(const Items& items, const std::string& s) {
-  for (const UiItem& it : items)
-    if (it.kind == UiItem::kText && it.text == s) return &it;
-  return nullptr;
-}
 std::vector<const UiItem*> of_kind(const Items& items, UiItem::Kind kind, uint32_t colour) {
   std::vector<const UiItem*> out;
   for (const UiItem& it : items)
@@ -71,13 +64,6 @@ bool contains(const Items& items, const Items& part) {
   }
   return false;
 }
-bool all_finite(const Items& items) {
-  for (const UiItem& it : items)
-    for (float v : {it.x0, it.y0, it.x1, it.y1, it.size})
-      if (!std::isfinite(v)) return false;
-  return true;
-}
-
 // A link of a page of the tests' making: its name and area in game pixels.
 struct Ln {
   std::string name;
