@@ -30,23 +30,12 @@ constexpr const char* kMyHome = "SIMULATION MODE  /  MY HOME";
 constexpr uint32_t kDark = 0xff1e1614u, kDark2 = 0xff0f0b0au;
 constexpr uint32_t kRuleBlue = 0xff5ac4ffu;
 
-// The race menu's kinds of race, by the page's links.
+// A kind of race on the race menu, by the page's link.
 struct Kind {
   const char* link;
   const char* caption;
   const char* title;
   const char* text;
-};
-constexpr Kind kItems[5] = {
-    {"TAF-TA.HTM", "TAF RECOGNIZED CHAMPIONSHIPS", "TA LEAGUE",
-     "Four championships from the Sunday Cup to the TA World Cup. Licenses decide which you can enter."},
-    {"TAF-SPECIAL.HTM", "ONE-MAKE AND THEME SERIES", "SPECIAL EVENTS",
-     "Series for one kind of car: front, rear or four-wheel drive, lightweights, countries against each other."},
-    {"TAF-TT.HTM", "BEAT THE RECORD", "TIME TRIAL", "Alone on the course of your choice, against the clock."},
-    {"TAF-SPOT.HTM", "NO LICENSE REQUIRED", "SPOT RACE",
-     "A single race on one of five courses: for fun, and to learn."},
-    // Taken out of the layout with its link, so never drawn.
-    {"VS", "TWO PLAYERS", "MEMORY CARD BATTLE", "Race a friend's car from their memory card."},
 };
 
 // The time-trial courses, by the character after "COURSE" in "123456789AB".
@@ -75,17 +64,12 @@ constexpr LongName kN[11] = {
     {"speed", "TEST COURSE"},
 };
 
-// LOAD & SAVE's two tiles.
+// A tile of LOAD & SAVE.
 struct Direction {
   const char* link;
   const char* title;
   const char* text;
   int save;  // 0 load, 1 save
-};
-constexpr Direction kLoadSave[2] = {
-    {"LOAD", "LOAD",
-     "Load a saved game from a memory card: your garage, credits and licenses as you saved them.", 0},
-    {"SAVE", "SAVE", "Save your progress to the memory card in slot 1 to carry on later.", 1},
 };
 
 bool starts(const std::string& s, const char* head) {
@@ -264,6 +248,18 @@ std::string course_name(const std::string& shown) {
 }
 
 void taf(FeCanvas& c, const FeTaPage& page) {
+  // The kinds of race, by the page's links.
+  static constexpr Kind kItems[5] = {
+      {"TAF-TA.HTM", "TAF RECOGNIZED CHAMPIONSHIPS", "TA LEAGUE",
+       "Four championships from the Sunday Cup to the TA World Cup. Licenses decide which you can enter."},
+      {"TAF-SPECIAL.HTM", "ONE-MAKE AND THEME SERIES", "SPECIAL EVENTS",
+       "Series for one kind of car: front, rear or four-wheel drive, lightweights, countries against each other."},
+      {"TAF-TT.HTM", "BEAT THE RECORD", "TIME TRIAL", "Alone on the course of your choice, against the clock."},
+      {"TAF-SPOT.HTM", "NO LICENSE REQUIRED", "SPOT RACE",
+       "A single race on one of five courses: for fun, and to learn."},
+      // Taken out of the layout with its link, so never drawn.
+      {"VS", "TWO PLAYERS", "MEMORY CARD BATTLE", "Race a friend's car from their memory card."},
+  };
   const float s = c.scale, L = c.left, R = c.right;
   ta_frame(c, "fe_race", 0.35f, kGoRace, "GO RACE");
   c.text("Torvi Ancala Foundation: the races of TA mode", L + 96 * s, 176 * s, 22 * s, kLight, kLight, kFeLeft, 1);
@@ -561,13 +557,19 @@ void race_info(FeCanvas& c, const FeTaPage& page) {
 }
 
 void load_save(FeCanvas& c, const FeTaPage& page) {
+  // Its two tiles, by the page's links.
+  static constexpr Direction kItems[2] = {
+      {"LOAD", "LOAD",
+       "Load a saved game from a memory card: your garage, credits and licenses as you saved them.", 0},
+      {"SAVE", "SAVE", "Save your progress to the memory card in slot 1 to carry on later.", 1},
+  };
   const float s = c.scale, L = c.left, R = c.right;
   ta_frame(c, "fe_home", 0.45f, kMyHome, "LOAD & SAVE");
   page_rail(c, page);
   car_banner(c, L + 300 * s, 236 * s, R - 96 * s, 410 * s);
   const float w = (R - 96 * s - (L + 300 * s) - 40 * s) / 2;
   for (int k = 0; k < 2; ++k) {
-    const Direction& d = kLoadSave[k];
+    const Direction& d = kItems[k];
     if (link_button(page, d.link) < 0) continue;
     const bool lit = selected_link(page, d.link);
     const float x = L + 300 * s + float(k) * (w + 40 * s), top = 450 - (lit ? 12.0f : 0.0f);
