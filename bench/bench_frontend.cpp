@@ -20,13 +20,18 @@
 // below 0.2 ms. The dealer pages' reading of a career
 // page a frame (the page and its model's cached classification of a
 // 41-link, 32-item page) under 0.05 ms, and carinfo.txt of 200 entries read
-// in well under its 5 ms. The race pages' reading of a page, the lines of a
+// in well under its 5 ms. The garage's share of such a frame, the test
+// drive's watch included, under 0.02 ms. The race pages' reading of a page, the lines of a
 // frame's 256 text runs and the page's cells, under 0.05 ms; the collection
 // browser's list of the whole car table, under 0.1 ms. The dealers' line-up
 // of eight cars and a car information page, each from 256 captured runs,
-// below 0.3 ms. The extra arcade courses' work once per course screen: the
+// below 0.3 ms; the dealer page build of a 16-car used list and of the part
+// fitted dialog's search of four units, each below 0.3 ms. The extra arcade courses' work once per course screen: the
 // list's set-up with its four badges, and the first making of a drawn
-// course map; each below 1 ms.
+// course map; each below 1 ms. The memory-card pages: the file list of 16
+// captured rows and the name keyboard, each below 0.2 ms. One pre-race
+// frame's captures (a menu, a parts table of 16 rows, 8 sliders and 600
+// letters), under 0.05 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -39,6 +44,8 @@
 #include <cstring>
 #include <string>
 
+#include "enhance/autosave.h"
+#include "enhance/career_hooks.h"
 #include "frontend/arcade_courses.h"
 #include "frontend/career_brief.h"
 #include "frontend/career_pages.h"
@@ -64,13 +71,17 @@
 #include "frontend/licence_hooks.h"
 #include "frontend/preview_video.h"
 #include "frontend/preview_video_io.h"
+#include "frontend/prerace_hooks.h"
+#include "frontend/ta_prerace.h"
 #include "frontend/new_car_hook.h"
 #include "frontend/race_entry_hooks.h"
 #include "frontend/result_hooks.h"
 #include "frontend/ta_car_text.h"
 #include "frontend/ta_dealer.h"
+#include "frontend/ta_dealer_build.h"
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_dealer_pages.h"
+#include "frontend/ta_garage.h"
 #include "frontend/ta_page.h"
 #include "frontend/ta_race_build.h"
 #include "frontend/ta_race_pages.h"
@@ -79,10 +90,12 @@
 #include "frontend/ta_screens_state.h"
 #include "runtime/renderer.h"
 #include "game/common/cars/garage_car.h"
+#include "game/common/engine/game_data_file.h"
 #include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/licence_work.h"
 #include "game/tamain/menus/new_car_record.h"
 #include "game/tamain/menus/result_screen_work.h"
+#include "game/tamain/tamain_data.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/program/screens.h"
@@ -299,33 +312,96 @@ void BM_CardFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CardFrame)->Unit(benchmark::kMicrosecond);
-// A part page of 41 links (the scan's most) and 32 items (the list's most),
-// synthetic: the page read and matched, then the model's classification for
-// the frame, as the front end and the race pages ask each frame.
-void BM_DealerPageFrame(benchmark::State& state) {
-  ta_dealer::reset();
+
+// One pre-race frame as the car settings draw it, with tamain resident: the
+// page title, an eight-item menu, a PARTS SETTINGS table of 16 rows (every
+// fourth an option list of 8), 8 sliders and 600 single letters.
+void prerace_bench_routine(CPU*) {}
+void BM_PreraceFrame(benchmark::State& state) {
+  static const FuncEntry one[] = {{0x80010000, &prerace_bench_routine}};
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);
+  dispatch_install("tamain", one, 1);
+  dispatch_select();
+  constexpr uint32_t kMenu = 0x80120000, kItems = 0x80120100, kLabel = 0x80121000;
+  constexpr uint32_t kTable = 0x80122000, kRows = 0x80122100, kRowData = 0x80122200, kSlider = 0x80124000;
+  put_text(kLabel, "SUSPENSION");
+  sb(kMenu, 8), sb(kMenu + 1, 2), sw(kMenu + 4, kItems);
+  for (uint32_t i = 0; i < 8; ++i) sb(kItems + 8 * i, 1), sw(kItems + 8 * i + 4, kLabel);
+  sb(kTable, 16), sb(kTable + 1, 3), sw(kTable + 4, kRows);
+  for (uint32_t t : {8u, 12u, 16u}) sw(kTable + t, kLabel);
+  for (uint32_t i = 0; i < 16; ++i) {
+    const uint32_t r = kRowData + 64 * i;
+    sb(kRows + 8 * i, i % 4), sw(kRows + 8 * i + 4, r);
+    sw(r, kLabel);
+    sb(r + 4, i % 4 == 2 ? 8 : 0);
+    if (i % 4 == 3) sw(r + 4, kLabel);
+    for (uint32_t j = 0; j < 8; ++j) sw(r + 8 + 4 * j, kLabel);
+  }
+  sw(kSlider, kLabel), sh(kSlider + 4, 0), sh(kSlider + 6, 100), sh(kSlider + 8, 40);
+  ta_prerace::reset();
+  uint64_t frame = 1000;
+  CPU& cpu = g_cpu;
+  for (auto _ : state) {
+    cpu.cycles = ++frame * kFrameCycles;
+    cpu.sp() = 0x801ffe00;
+    ta_prerace_big(0x8003b0fc, 0, 1, "PARTS SETTINGS");
+    ta_prerace_menu(0x80044ca4, kMenu);
+    cpu.ra() = 0x80045210, cpu.a1() = kTable;
+    hook_parts_table(&cpu, empty_body);
+    cpu.a1() = kSlider;
+    for (int i = 0; i < 8; ++i) hook_parts_slider(&cpu, empty_body);
+    for (int i = 0; i < 600; ++i) ta_prerace_text(0x8003a9a8, i % 40 * 8, i / 40 * 12, "A");
+    benchmark::DoNotOptimize(ta_prerace::g_shown.letters.data());
+  }
+  state.counters["rows"] = double(ta_prerace::g_table.rows.size());
+  state.counters["sliders"] = double(ta_prerace::g_sliders.sliders.size());
+  state.counters["letters"] = double(ta_prerace::g_shown.letters.size());
+  ta_prerace::reset();
+  dispatch_install("tamain", nullptr, 0);
+  std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_select();
+}
+BENCHMARK(BM_PreraceFrame)->Unit(benchmark::kMicrosecond);
+// A page script of `links` in the page buffer, link i's rectangle from x
+// 10 + 14 i; one selectable item on each link from `first` on, the cursor on
+// the item `cursor`.
+void plant_dealer_page(const std::string& file, const std::vector<std::string>& links, uint32_t first,
+                       uint32_t cursor) {
   constexpr uint32_t kItems = 0x80120000;
-  const std::string file = "NISMO-TURBO21.HTM";
   std::vector<uint8_t> b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 0, 0, 0, 0, 0, 0, 13, 2};
   b.push_back(uint8_t(file.size()));
   b.insert(b.end(), file.begin(), file.end());
-  for (uint32_t i = 0; i < 41; ++i) {
-    const std::string name = "NISMO-LINK" + std::to_string(i) + ".HTM";
+  for (uint32_t i = 0; i < links.size(); ++i) {
     b.insert(b.end(), {5, 1, 4, 0});
     for (uint32_t v : {10 + 14 * i, 40u, 20 + 14 * i, 60u}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
-    b.push_back(uint8_t(name.size()));
-    b.insert(b.end(), name.begin(), name.end());
+    b.push_back(uint8_t(links[i].size()));
+    b.insert(b.end(), links[i].begin(), links[i].end());
   }
   b.insert(b.end(), {0xaf, 0x8d});
   for (uint32_t i = 0; i < b.size(); ++i) sb(kPageBuffer + i, b[i]);
-  for (uint32_t i = 0; i < 32; ++i) {
-    // The items on the last links, the rail's on the page's last five.
-    sh(kItems + kItemBytes * i + kItemX, 10 + 14 * (i + 9));
+  const uint32_t n = uint32_t(links.size()) - first;
+  for (uint32_t i = 0; i < n; ++i) {
+    sh(kItems + kItemBytes * i + kItemX, 10 + 14 * (i + first));
     sh(kItems + kItemBytes * i + kItemY, 40);
   }
-  sw(kPointerItemCount, 32);
+  sw(kPointerItemCount, n);
   sw(kPointerItems, kItems);
-  sw(kPointerCurrent, 31);
+  sw(kPointerCurrent, cursor);
+}
+
+// A part page of 41 links (the scan's most) and 32 items (the list's most),
+// synthetic: the page read and matched, then the model's classification for
+// the frame, as the front end and the race pages ask each frame.
+void plant_part_page() {
+  std::vector<std::string> links;
+  for (int i = 0; i < 41; ++i) links.push_back("NISMO-LINK" + std::to_string(i) + ".HTM");
+  // The items on the last links, the rail's on the page's last five.
+  plant_dealer_page("NISMO-TURBO21.HTM", links, 9, 31);
+}
+
+void BM_DealerPageFrame(benchmark::State& state) {
+  ta_dealer::reset();
+  plant_part_page();
   uint64_t frame = 1000;
   FeTaPage page;
   bool shop = false;
@@ -341,6 +417,50 @@ void BM_DealerPageFrame(benchmark::State& state) {
   ta_dealer::reset();
 }
 BENCHMARK(BM_DealerPageFrame)->Unit(benchmark::kMicrosecond);
+
+void nothing_at_all(CPU*) {}
+
+// The garage's share of a career page frame on that page, tamenu resident
+// and its career in the working form with three cars: the page path
+// followed and the car in use looked at (state 0), and the watch for the
+// return from a test drive reading the page (state 3, its tenth frame never
+// reached, so the once-a-trip restore stays out). Under 0.02 ms together.
+void BM_GarageFrame(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_garage::reset();
+  autosave_reset_for_tests();
+  static const FuncEntry one[] = {{0x80010000, &nothing_at_all}};
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_install("tamenu", one, 1);
+  dispatch_select();
+  hook_garage_in(&g_cpu, nothing_at_all);
+  plant_part_page();
+  sh(kPageId, 60);
+  sh(kTamenuCareer + kCareerCarCount, 3);
+  sh(kTamenuCareer + kCareerCar, 1);
+  sh(kTamenuCareer + kCareerGarage + kGarageCarSize, 0x2005);
+  const std::filesystem::path saves = std::filesystem::temp_directory_path() / "bench_garage_saves";
+  std::filesystem::create_directories(saves);
+  g_cfg.save_dir = saves.string();
+  ta_garage_frame();  // the car in use written to the recent list once
+  uint64_t frame = 1000;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ta_garage::g_td.state = 0;
+    ta_garage_frame();
+    ta_garage::g_td.state = 3;
+    ta_garage::g_td.left = true;
+    ta_garage::g_td.back_since = frame;
+    ta_garage_vblank();
+  }
+  state.counters["recent"] = double(ta_garage::g_recent.size());
+  ta_garage::reset();
+  autosave_reset_for_tests();
+  std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_select();
+  std::filesystem::remove_all(saves);
+}
+BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMicrosecond);
 
 // 256 captured text runs (the capture's most) of the game's information
 // page, synthetic: label and figure runs over the page's rows.
@@ -405,6 +525,54 @@ void BM_DealerCarInfo(benchmark::State& state) {
   state.counters["price"] = double(ta_dealer::g_info_price);
 }
 BENCHMARK(BM_DealerCarInfo)->Unit(benchmark::kMicrosecond);
+
+// The dealer page build of the planted page at 2560 x 1440, each iteration.
+void build_dealer_pages(benchmark::State& state) {
+  std::vector<FeOp> ops;
+  bool drawn = false;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    drawn = ta_dealer_build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  state.counters["drawn"] = double(drawn);
+  ta_dealer::reset();
+}
+
+// The dealer page build of a used-car list of 16 cars (the most drawn)
+// under the game's highlight bar, with the rest of a full frame's capture.
+void BM_DealerBuildUsedList(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  ta_dealer::reset();
+  plant_dealer_page("NISSAN-USED-BUY.HTM", {"CARLIST", "EXIT", "MAP", "RACE", "HOME", "HELP"}, 0, 0);
+  for (int i = 0; i < 16; ++i) {
+    const int y = 40 + 20 * i;
+    fe_note_string("USED SKYLINE GT-R V-SPEC", 60, y, 300, y + 10, 10, 0x808080);
+    fe_note_string("1,234,567 Cr", 460, y, 580, y + 10, 10, 0x808080);
+  }
+  for (int i = 32; i < 256; ++i) fe_note_string("x", 600, 400 + i % 40, 610, 410 + i % 40, 10, 0x808080);
+  for (int i = 0; i < 64; ++i) fe_note_box(20, float(40 + 5 * i), 420, float(52 + 5 * i), 0x804020u, false);
+  fe_frame_done();
+  build_dealer_pages(state);
+}
+BENCHMARK(BM_DealerBuildUsedList)->Unit(benchmark::kMicrosecond);
+
+// The part fitted dialog searching 256 captured runs for each of its four
+// units in turn (only the last, lb, is printed).
+void BM_DealerBuildPartFigures(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  ta_dealer::reset();
+  ta_dealer::g_part_flow = true;
+  ta_dealer::g_part_shop = "TRD";
+  ta_dealer::g_part_id = "TURBO21";
+  plant_dealer_page("PUTON.HTM", {"OK"}, 0, 0);
+  capture_page_runs();
+  build_dealer_pages(state);
+}
+BENCHMARK(BM_DealerBuildPartFigures)->Unit(benchmark::kMicrosecond);
 
 // carinfo.txt of 200 car sections (title, two sub-lines, three paragraphs
 // of about 400 bytes), read whole as the first lookup of a run reads it.
@@ -700,6 +868,46 @@ void BM_TrophyAndChrome(benchmark::State& state) {
   state.counters["items"] = double(items);
 }
 BENCHMARK(BM_TrophyAndChrome)->Unit(benchmark::kMicrosecond);
+
+// The race executable's after-race pages at 2560 x 1440, against the 16.7
+// ms frame (target under 0.3 ms): 0 the championship at its full picture
+// (glow, 18 rays, the gold cup of 360, both lines, Continue); 1 the new car
+// at its full picture, the prize code the last of the table's 344, so the
+// name walk steps over 343 names of 40 characters.
+void BM_RacePages(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_screens_reset();
+  g_cpu.cycles = 1000 * kFrameCycles;
+  constexpr uint32_t kCodes = 0x80140000, kNames = 0x80150000;
+  sw(kTamainGameData + kGdCarCodes, kCodes);
+  sw(kTamainGameData + kGdCarNames, kNames);
+  for (uint32_t i = 0; i < 344; ++i) {
+    const char code[6] = {char('a' + i % 26), char('a' + i / 26 % 26), 'x', 'y', 'z', 0};
+    put_text(kCodes + 32 + 6 * i, code);
+    sb(kNames + 41 * i, 40);
+    for (uint32_t k = 1; k <= 40; ++k) sb(kNames + 41 * i + k, 'A' + k % 26);
+  }
+  const bool car = state.range(0) == 1;
+  g_champ_timer = 100;
+  g_newcar_timer = 60, g_newcar_kind = 0;
+  g_prize_car = {char('a' + 343 % 26), char('a' + 343 / 26 % 26), 'x', 'y', 'z'};
+  std::vector<FeOp> ops;
+  size_t items = 0;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    if (car) {
+      ta_new_car_build(c);
+    } else {
+      ta_champion_build(c);
+    }
+    benchmark::DoNotOptimize(ops.data());
+  }
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  ta_screens_reset();
+}
+BENCHMARK(BM_RacePages)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // home_kit.h's career with a full car table (178 named cars of the ten
 // makers) and a garage of 100.
 void plant_full_table() {
@@ -1026,6 +1234,76 @@ void BM_PreviewDueFrame(benchmark::State& state) {
   std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_PreviewDueFrame)->Unit(benchmark::kMicrosecond);
+
+// One page built a frame at 2560 x 1440 from the captures planted.
+void page_frames(benchmark::State& state, void (*build)(FeCanvas&)) {
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  size_t items = 0;
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  ta_screens_reset();
+}
+
+// The licence after-race pages, one frame each on a 2560 x 1440 canvas
+// (target under 0.2 ms of the 16.7 ms frame): 0 the result with its time,
+// 1 the gold prize at its counter's 90 with the trophy and its 18 rays,
+// 2 the post-test page of eight tests and eight items, 3 eight records.
+void BM_LicencePages(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_screens_reset();
+  g_brief_shown.title = "LICENSE/A-4";
+  g_result_time = "1:23:456";
+  g_result_pass = true;
+  g_prize_award = 3;
+  g_prize_timer = 90;
+  sb(0x800cb828, 1);  // the A licence, its test 4 just driven, a session from test 2
+  sb(0x800cb829, 3);
+  sb(kLicenceWork + kLwTests, 8);
+  sb(kLicenceWork + kLwChosen, 1);
+  static const char* const kLabels[8] = {"Try Again", "Replay ...", "Save Replay", "Records ...", "", "Next", "Save", "Exit"};
+  g_post.items.clear();
+  for (int i = 0; i < 8; ++i) g_post.items.push_back({i == 4 ? 8 : 12, 0, i == 5, kLabels[i]});
+  g_post.cursor = 4;
+  for (int i = 0; i < 8; ++i) g_records[size_t(i)] = {"DRIVER", 83456u + 1000u * uint32_t(i)};
+  g_records_session = 3;
+  void (*const builders[4])(FeCanvas&) = {ta_result_build, ta_prize_build, ta_post_build, ta_records_build};
+  page_frames(state, builders[state.range(0)]);
+}
+BENCHMARK(BM_LicencePages)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The memory-card pages: the file list of 16 captured rows of three texts
+// (six shown) with its heading, message and two free-space meters, and the
+// name keyboard's 95 keys; each a frame's list at 2560 x 1440, under 0.2 ms.
+void BM_CardFilesPage(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_screens_reset();
+  for (size_t i = 0; i < 16; ++i) {
+    g_files_shown.rows[i] = {{40, "Replay " + std::to_string(i)}, {200, "B-5"}, {260, "2 blocks"}};
+    g_files_shown.row_entry[i] = int32_t(i);
+  }
+  g_files_shown.row_count = 16;
+  g_files_shown.entries = 16;
+  g_files_shown.cursor = 3;
+  g_files_shown.texts = {{20, "Choose a file"}, {120, "Free blocks 9/15"}, {140, "Used 6/15"}, {220, "Saving."}};
+  page_frames(state, ta_files_build);
+}
+BENCHMARK(BM_CardFilesPage)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyboardPage(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_screens_reset();
+  g_kb.text = "TORVI ANCALA";
+  g_kb.caret = 5;
+  g_kb.column = 7, g_kb.row = 3;
+  page_frames(state, ta_keyboard_build);
+}
+BENCHMARK(BM_KeyboardPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -48,23 +48,6 @@ std::string text(uint32_t pool, uint32_t ref) {
   return s;
 }
 
-// The maker's logo by the first letter of a car code.
-const char* letter_logo(char c) {
-  switch (c) {
-    case 'a': return "mazda";
-    case 'c': return "chevrolet";
-    case 'd': return "dodge";
-    case 'h': return "honda";
-    case 'l': return "aston";
-    case 'm': return "mitsubishi";
-    case 'n': return "nissan";
-    case 's': return "subaru";
-    case 't': return "toyota";
-    case 'v': return "tvr";
-    default: return nullptr;
-  }
-}
-
 struct MakerLogo {
   const char* prefix;
   const char* logo;
@@ -95,7 +78,7 @@ void ta_car(FeTaCar& out, int n) {
   out.price = int(lw(r + kCataloguePrice) / 100);
   out.drive = int(lbu(r + kCatalogueDrive));
   out.flag = lbu(r + kCatalogueFlag) != 0;
-  out.logo = letter_logo(out.code[0]);
+  out.logo = fe_code_logo(out.code[0]);
   out.found = !out.name.empty();
 }
 
@@ -134,4 +117,20 @@ const char* fe_maker_logo(const char* maker) {
   for (const MakerLogo& m : kLogos)
     if (std::strncmp(maker, m.prefix, std::strlen(m.prefix)) == 0) return m.logo;
   return nullptr;
+}
+
+const char* fe_code_logo(char c) {
+  switch (c) {
+    case 'a': return "mazda";
+    case 'c': return "chevrolet";
+    case 'd': return "dodge";
+    case 'h': return "honda";
+    case 'l': return "aston";
+    case 'm': return "mitsubishi";
+    case 'n': return "nissan";
+    case 's': return "subaru";
+    case 't': return "toyota";
+    case 'v': return "tvr";
+    default: return nullptr;
+  }
 }

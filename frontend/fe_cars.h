@@ -29,6 +29,9 @@ void ta_car(FeTaCar& out, int n);
 FeTaCar fe_ta_current_car();
 // The catalogue index whose five code bytes are `code`, or -1.
 int fe_ta_car_id(const std::string& code);
+// The maker's logo stem by the first letter of a car code ('n' gives
+// "nissan"); null for a letter of no maker.
+const char* fe_code_logo(char letter);
 // The logo stem of a maker name ("HONDA / ACURA" gives "honda"), by its
 // beginning and case-sensitively; null for none and for null.
 const char* fe_maker_logo(const char* maker);

@@ -2,9 +2,26 @@
 // dialog button and the text helpers every dealer page shares.
 #include "frontend/ta_dealer_kit.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "game/common/engine/handover.h"
+#include "game/tamenu/tamenu_data.h"
+#include "runtime/guest.h"
+
 namespace ta_dealer {
+
+uint32_t credits() { return lw(kTamenuCareer + kCareerMoney); }
+uint32_t horsepower(int ps) { return uint32_t(double(ps) * 0.98632); }
+uint32_t pounds(double kg) { return uint32_t(kg * 2.20462); }
+
+size_t choice_links(const View& v) {
+  if (v.rail >= 0 && size_t(v.rail) < v.order.size()) {
+    const int n = v.order[size_t(v.rail)];
+    return n > 0 ? std::min(size_t(n), v.page.links.size()) : 0;
+  }
+  return v.page.links.size();
+}
 
 namespace {
 
@@ -164,6 +181,11 @@ float fit_size(const FeCanvas& c, const std::string& text, float base, float roo
   if (room <= 0) return 0;
   const float w = c.text_w(text, base, font);
   return w > room && w > 0 ? base * room / w : base;
+}
+
+uint32_t add_capped(uint32_t a, uint32_t b) {
+  const uint64_t sum = uint64_t(a) + b;
+  return sum > 0xffffffffu ? 0xffffffffu : uint32_t(sum);
 }
 
 uint32_t digits_value(const std::string& text) {

@@ -14,6 +14,32 @@
 
 namespace ta_dealer {
 
+// The dealer pages' colours.
+constexpr uint32_t kWhite = 0xffffffffu, kNameFoot = 0xffeadad2u, kInk = 0xffe8dcd6u, kGrey = 0xffae9e96u;
+constexpr uint32_t kDark = 0xd616100eu, kDark2 = 0xe40a0706u, kLitFace = 0xfffffbfau, kLitFace2 = 0xffe8dad4u;
+constexpr uint32_t kBlue = 0xff009cffu, kBlue2 = 0xff5ac4ffu, kBlueFoot = 0xff0060d6u, kRed = 0xff5060ffu;
+constexpr uint32_t kGreen = 0xff78d250u, kGreenFoot = 0xff509628u, kOrange = 0xff1c70ffu;
+constexpr uint32_t kDarkInk = 0xff181210u;
+
+// The page's design point X, Y (and a design length) in output pixels.
+struct Place {
+  const FeCanvas& c;
+  float x(float X) const { return c.left + X * c.scale; }
+  float y(float Y) const { return Y * c.scale; }
+  float d(float L) const { return L * c.scale; }
+};
+
+// The player's credits, as the career state holds them.
+uint32_t credits();
+// A car table figure as the pages show it: horsepower from metric
+// horsepower, pounds from kilograms, both truncated.
+uint32_t horsepower(int ps);
+uint32_t pounds(double kg);
+// The page's choice links, which come before the rail's: as many as the
+// link the rail's first item stands on, or every link when the rail is not
+// among the items.
+size_t choice_links(const View& v);
+
 // What a car's information page reads of the game's text of the frame.
 struct InfoStrings {
   std::string colour;      // the colour name
@@ -48,6 +74,8 @@ int button_link(const View& v, const std::string& name);
 // The size at which `text`, drawn at `base` in `font`, fits `room`: shrunk,
 // never enlarged; 0 for no room at all.
 float fit_size(const FeCanvas& c, const std::string& text, float base, float room, int font);
+// a + b, at most 4,294,967,295: credits after a sale never wrap to a small figure.
+uint32_t add_capped(uint32_t a, uint32_t b);
 // The decimal digits of `text` in order as one number, saturating at
 // 4,294,967,295; 0 without digits.
 uint32_t digits_value(const std::string& text);

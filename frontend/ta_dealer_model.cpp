@@ -56,7 +56,6 @@ bool ends(const std::string& s, const std::string& tail) {
 }
 
 uint32_t shown_cell() { return lhu(g_used_info ? kUsedCarCell : kNewCarCell); }
-FeTaCar shown_car() { return fe_ta_car(int(shown_cell() & kGarageCarNumberMask)); }
 
 const MakerRow* maker_of(const FeTaCar& car) {
   return car.found && !car.code.empty() ? maker_of_code(car.code[0]) : nullptr;
@@ -229,6 +228,8 @@ bool current(View& v) {
   }
   return maker_page(v);
 }
+
+FeTaCar shown_car() { return fe_ta_car(int(shown_cell() & kGarageCarNumberMask)); }
 
 void refresh() {
   const uint64_t frame = frame_number(g_cpu.cycles);

@@ -86,6 +86,9 @@ extern uint32_t g_sell_price;  // the sell pages' price; 0 without a car to sell
 // kind). Its side effects on the remembered state are the same for the same
 // page, so calling it several times a frame is harmless.
 bool current(View& v);
+// The car of the last car-information page, new, special or used: the low
+// 12 bits of its car cell.
+FeTaCar shown_car();
 // Caches one classification a frame for the questions of ta_dealer.h.
 void refresh();
 // The first link named `name` exactly, or -1.

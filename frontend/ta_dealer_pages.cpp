@@ -26,29 +26,6 @@ uint32_t g_info_price = 0;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xffffffffu, kNameFoot = 0xffeadad2u, kInk = 0xffe8dcd6u, kGrey = 0xffae9e96u;
-constexpr uint32_t kDark = 0xd616100eu, kDark2 = 0xe40a0706u, kLitFace = 0xfffffbfau, kLitFace2 = 0xffe8dad4u;
-constexpr uint32_t kBlue = 0xff009cffu, kBlue2 = 0xff5ac4ffu, kRed = 0xff5060ffu;
-constexpr uint32_t kDarkInk = 0xff181210u;
-
-// The page's design point X, Y in output pixels.
-struct Place {
-  const FeCanvas& c;
-  float x(float X) const { return c.left + X * c.scale; }
-  float y(float Y) const { return Y * c.scale; }
-  float d(float L) const { return L * c.scale; }
-};
-
-// The choice links come before the rail's: as many as the link the rail's
-// first item stands on, or every link when the rail is not among the items.
-size_t choice_links(const View& v) {
-  if (v.rail >= 0 && size_t(v.rail) < v.order.size()) {
-    const int n = v.order[size_t(v.rail)];
-    return n > 0 ? std::min(size_t(n), v.page.links.size()) : 0;
-  }
-  return v.page.links.size();
-}
-
 bool starts(const std::string& s, const char* head) { return s.rfind(head, 0) == 0; }
 bool ends(const std::string& s, const char* tail) {
   const size_t n = std::char_traits<char>::length(tail);
@@ -60,10 +37,6 @@ std::string digits_of(const std::string& s) {
     if (ch >= '0' && ch <= '9') d += ch;
   return d;
 }
-
-uint32_t horsepower(const FeTaCar& car) { return uint32_t(double(car.power) * 0.98632); }
-uint32_t pounds(double kg) { return uint32_t(kg * 2.20462); }
-uint32_t credits() { return lw(kTamenuCareer + kCareerMoney); }
 
 // Five letters, as an HD car picture's name needs.
 bool picture_code(const std::string& code) {
@@ -216,7 +189,7 @@ void lineup(FeCanvas& c, const View& view) {
     const bool short_of = money < price;
     c.text(thousands(price) + " Cr.", tx, p.y(Y0 + 108), p.d(22), short_of ? kRed : 0xff78ceffu,
            short_of ? kRed : 0xff46b0ffu, kFeLeft, 0);
-    c.text(std::to_string(horsepower(car)) + " HP", x1 - p.d(22), p.y(Y0 + 108), p.d(18), kGrey, kGrey, kFeRight, 1);
+    c.text(std::to_string(horsepower(car.power)) + " HP", x1 - p.d(22), p.y(Y0 + 108), p.d(18), kGrey, kGrey, kFeRight, 1);
   }
 
   c.slant(p.x(1290), p.y(262), p.x(1824), p.y(900), 0, kDark, kDark2, p.d(1.5f));
@@ -241,7 +214,7 @@ void lineup(FeCanvas& c, const View& view) {
     c.text(car.name2, lx, p.y(ly), fit_size(c, car.name2, p.d(24), p.d(454), 1), kInk, kInk, kFeLeft, 1);
     const uint32_t price = uint32_t(car.price);
     c.stat(lx, p.x(1784), p.y(600), "PRICE", thousands(price) + " Cr.", p.d(26));
-    c.stat(lx, p.x(1784), p.y(662), "POWER", std::to_string(horsepower(car)) + " HP", p.d(26));
+    c.stat(lx, p.x(1784), p.y(662), "POWER", std::to_string(horsepower(car.power)) + " HP", p.d(26));
     c.stat(lx, p.x(1784), p.y(724), "WEIGHT", thousands(pounds(car.weight)) + " lb", p.d(26));
     if (money < price)
       c.text("Not enough credits for this car.", lx, p.y(796), p.d(20), kRed, kRed, kFeLeft, 1);
@@ -279,8 +252,7 @@ void car_info(FeCanvas& c, const View& view) {
   const char* title = kTitle[sub];
   ta_frame(c, "fe_garage", 0, crumb(view, title), title);
   ta_rail(c, view.rail, true);
-  const uint32_t cell = lhu(g_used_info ? kCarFetched + kCarNodeCar : kShownCar + kCarNodeCar);
-  const FeTaCar car = fe_ta_car(int(cell & kGarageCarNumberMask));
+  const FeTaCar car = shown_car();
 
   InfoStrings info;
   for (const TextRow& row : text_rows(90, 80, 640, 400)) {
@@ -347,7 +319,7 @@ void car_info(FeCanvas& c, const View& view) {
 
   const uint32_t price = !info.price.empty() ? digits_value(info.price) : car.found ? uint32_t(car.price) : 0;
   g_info_price = price;
-  const std::string power = !info.power.empty() ? info.power : car.found ? std::to_string(horsepower(car)) : "";
+  const std::string power = !info.power.empty() ? info.power : car.found ? std::to_string(horsepower(car.power)) : "";
   const std::string weight = !info.weight.empty() ? thousands(digits_value(info.weight))
                              : car.found             ? thousands(pounds(car.weight))
                                                      : "";

@@ -4,7 +4,7 @@
 // on a return to the map or a licence page.
 #include "frontend/career_pages.h"
 #include "frontend/ta_dealer_frame.h"
-#include "frontend/ta_garage_frame.h"
+#include "frontend/ta_garage.h"
 #include "frontend/ta_race.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"

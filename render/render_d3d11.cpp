@@ -46,6 +46,9 @@ void d3d11_scale(int render_w, int render_h, int& sx, int& sy) {
 ScaledRenderer::ScaledRenderer() : fe(new FeDrawState) {}
 
 ScaledRenderer::~ScaledRenderer() {
+  // The HUD flags follow the renderer in use: once it is gone, nothing draws
+  // an HD HUD, and the game's own HUD must be built again.
+  if (g_d3d == this) g_d3d = nullptr, g_ta_hud_on = false, g_ta_hud_edges = false;
   delete art;
   delete sky.art;
   delete fe;
@@ -103,7 +106,7 @@ Renderer* make_d3d11_renderer(void* hwnd, int w, int h) {
 }
 
 ScaledRenderer* d3d11_renderer() { return g_d3d; }
-void d3d11_forget_for_tests() { g_d3d = nullptr; }
+void d3d11_forget_for_tests() { g_d3d = nullptr, g_ta_hud_on = false, g_ta_hud_edges = false; }
 
 void d3d11_resize(int w, int h) {
   if (!g_d3d || !g_d3d->ok || w < 1 || h < 1) return;

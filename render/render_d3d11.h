@@ -308,7 +308,8 @@ Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h);
 Renderer* make_d3d11_renderer(void* hwnd, int w, int h);
 // The renderer made last (also when its GPU path is down), or null.
 ScaledRenderer* d3d11_renderer();
-// Tests: forgets the renderer made last (it is not destroyed).
+// Tests: forgets the renderer made last (it is not destroyed) and the HUD
+// flags its settings set, so that a later test's race HUD is the game's own.
 void d3d11_forget_for_tests();
 
 void d3d11_resize(int w, int h);

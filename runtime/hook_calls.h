@@ -16,22 +16,34 @@ struct GuestSaved {
   uint64_t cycles;
 };
 
-// Saves every register, hi, lo and the cycle counter, then freezes events.
-inline GuestSaved guest_save_and_freeze(CPU* cpu) {
+// Saves every register, hi, lo and the cycle counter.
+inline GuestSaved guest_save(const CPU* cpu) {
   GuestSaved s;
   for (int i = 0; i < 32; ++i) s.r[i] = cpu->r[i];
   s.hi = cpu->hi;
   s.lo = cpu->lo;
   s.cycles = cpu->cycles;
+  return s;
+}
+
+// Puts back the registers, hi and lo that guest_save kept; the cycle
+// counter goes on, so the calls made in between cost their emulated time.
+inline void guest_restore_registers(CPU* cpu, const GuestSaved& s) {
+  for (int i = 0; i < 32; ++i) cpu->r[i] = s.r[i];
+  cpu->hi = s.hi;
+  cpu->lo = s.lo;
+}
+
+// Saves every register, hi, lo and the cycle counter, then freezes events.
+inline GuestSaved guest_save_and_freeze(CPU* cpu) {
+  GuestSaved s = guest_save(cpu);
   events_freeze(cpu);
   return s;
 }
 
 // Puts back what guest_save_and_freeze kept and thaws events.
 inline void guest_restore_and_thaw(CPU* cpu, const GuestSaved& s) {
-  for (int i = 0; i < 32; ++i) cpu->r[i] = s.r[i];
-  cpu->hi = s.hi;
-  cpu->lo = s.lo;
+  guest_restore_registers(cpu, s);
   cpu->cycles = s.cycles;
   events_thaw(cpu);
 }

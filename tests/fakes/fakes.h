@@ -13,38 +13,15 @@
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
-// The pre-race screens' text sink: each string handed over since the last
-// reset.
-struct CareerTextSeen {
-  std::string sink;  // "prerace"
-  uint32_t caller;
-  int32_t x, y;
-  std::string text;
-};
-const std::vector<CareerTextSeen>& career_text_fake_seen();
-void career_text_fake_reset();
-
-// The HD settings pages: whether a page is shown (false at start), the list
-// its drawing adds and the rows it adds to the options screen's captured
-// strings (none at start).
-void options_pages_fake(bool shown, const std::vector<FeOp>& page, const std::vector<FeString>& rows);
-
-// The career HD screens' pages: what ta_prerace_active answers (false at
-// start).
-void ta_screens_fake_prerace(bool up);
-// Whether the dealer pages' builder claims the redrawn career page (false at
-// start), and what it then adds to the canvas's list.
-void ta_dealer_build_fake(bool claims, const std::vector<FeOp>& ops = {});
-// The builders asked ("dealer"), in order, since the log was cleared.
-inline std::vector<std::string>& ta_page_builders_fake_log() {
-  static std::vector<std::string> log;
-  return log;
-}
+// The tuning shop's pages: what the hub page adds to the canvas's list
+// (nothing at start). A page the dealer pages read as a shop hub ("NISSAN-
+// TUNEUP") is then drawn as exactly that: the career page screen with a list
+// of the test's own, or with nothing drawn.
+void ta_dealer_shop_fake(const std::vector<FeOp>& hub = {});
 // What the dealer pages' d-pad navigation answers for directions 0 to 3
 // (up, right, down, left); -1 at start and after a reset.
 void ta_screens_fake_nav(const int (&dealer)[4]);
-// The navigation, sound and garage calls since the last reset, in order:
-// "dealer_nav d", "menu_se n", "garage_cpu".
+// The navigation calls since the last reset, in order: "dealer_nav d".
 const std::vector<std::string>& ta_screens_fake_calls();
 void ta_screens_fake_reset();
 
@@ -113,9 +90,8 @@ struct ExecResetEntry {
 const std::vector<ExecResetEntry>& fe_exec_fake_entered();
 void fe_exec_fake_reset();
 
-// The career pages' frame shares (dealer, race, garage): the names of those
-// called since the log was last cleared ("dealer", "race", "garage"), in
-// order. One log for the three, so a test sees their order.
+// The career pages' frame shares not built yet (dealer): the names of those
+// called since the log was last cleared ("dealer"), in order.
 inline std::vector<std::string>& career_frame_fake_log() {
   static std::vector<std::string> log;
   return log;

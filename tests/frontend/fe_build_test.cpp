@@ -103,11 +103,12 @@ TEST_F(BuildTest, TheKeepCopiesLayersAndPicturesOfTheLastCareerPage) {
   ASSERT_EQ(fe_screen(), 25);
   EXPECT_FALSE(build(ops));
   forget_screens();
-  ta_dealer_build_fake(true, every_kind());
+  career_page_draws(every_kind());
   show_screen(12);
   ASSERT_TRUE(build(ops));
   EXPECT_EQ(named(ops), "items,image,picture,sprites,video");
   sw(kPageId, kGamePage);
+  ta_page_test::plant_script({});  // and no page script of the career pages
   next_frame();
   ASSERT_EQ(fe_screen(), 25);
   ASSERT_TRUE(build(ops));
@@ -147,12 +148,12 @@ TEST_F(BuildTest, TheFadeVeilsTheKeptMenu) {
 }
 
 TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
-  // A builder with nothing to draw (a career page the dealer pages' fake
-  // claims and adds nothing to): the game's own screen shows, the gate steps
+  // A builder with nothing to draw (a career page claimed with nothing
+  // drawn): the game's own screen shows, the gate steps
   // aside and Circle stays the game's Circle.
   std::vector<FeOp> ops;
   forget_screens();
-  ta_dealer_build_fake(true);
+  career_page_draws({});
   show_screen(12);
   EXPECT_FALSE(build(ops));
   EXPECT_TRUE(ops.empty());
@@ -177,7 +178,7 @@ TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
   // The decline counts for the screen and its frame (and the pad's poll in
   // the frame after): a later screen with a drawing is ours again.
   forget_screens();
-  ta_dealer_build_fake(true);
+  career_page_draws({});
   show_screen(12);
   EXPECT_FALSE(build(ops));
   next_frame();

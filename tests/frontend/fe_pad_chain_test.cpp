@@ -86,9 +86,9 @@ TEST_F(PadChainTest, CircleIsTriangleWhereItMeansBack) {
 }
 
 TEST_F(PadChainTest, CircleIsTheGamesOverItsOwnScreenAndInPreservation) {
-  // A career page whose redraw has nothing to show (the dealer pages' fake
-  // claims it and adds nothing): the game's picture, the game's Circle.
-  ta_dealer_build_fake(true);
+  // A career page whose redraw has nothing to show (a shop hub whose page
+  // draws nothing): the game's picture, the game's Circle.
+  career_page_draws({});
   show_screen(12);
   std::vector<FeOp> ops;
   ASSERT_FALSE(fe_build(ops, 1920, 1080));

@@ -41,7 +41,7 @@ void career_up(int id) {
     case 21: g_card_seen = g_post_menu_seen = now; break;
     case 22: g_files_seen = g_post_menu_seen = now; break;
     case 23: g_kb_seen = g_post_menu_seen = now; break;
-    case 24: ta_screens_fake_prerace(true); break;
+    case 24: ta_prerace::g_menu_seen = now, ta_prerace::g_shown.items.resize(1); break;
   }
 }
 

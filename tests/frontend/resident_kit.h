@@ -9,13 +9,16 @@
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_dealer_model.h"
+#include "frontend/ta_prerace.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
 #include "game/tamenu/program/screens.h"
+#include "launcher/options_state.h"
 #include "runtime/guest.h"
 #include "tests/fakes/fakes.h"
+#include "tests/kit/ta_page_kit.h"
 
 namespace fe_kit {
 
@@ -68,19 +71,27 @@ inline void show_screen(int id) {
   EXPECT_EQ(fe_screen(), id);
 }
 
+// The career page the dealer pages read as a tuning shop's hub, whose page
+// (the shop's fake) draws exactly `ops`: a redrawn career page with a list
+// of the test's own, or, with none, one claimed with nothing drawn.
+inline void career_page_draws(const std::vector<FeOp>& ops) {
+  ta_dealer_shop_fake(ops);
+  ta_page_test::plant_page("NISSAN-TUNEUP.HTM", {"EXIT.HTM", "MAP.HTM", "RACE.HTM", "HOME.HTM", "HELP.HTM"});
+}
+
 // Back to the start: nothing resident, no stamps, no decision.
 inline void forget_screens() {
   make_resident("", nullptr);
   ta_screens_reset();
   ta_dealer::reset();
   ta_race::reset();
-  ta_screens_fake_prerace(false);
-  ta_dealer_build_fake(false);
+  ta_prerace::reset();
+  ta_dealer_shop_fake();
   ta_garage_list_fake() = {};
   custom_race_fake_state(false, false);
   custom_race_fake_texts(nullptr, "");
   custom_race_panel_fake(false, {});
-  options_pages_fake(false, {}, {});
+  options_pages_reset();
   fe_screen_reset();
   fe_build_reset();
 }

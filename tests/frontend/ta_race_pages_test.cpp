@@ -140,7 +140,9 @@ TEST_F(RacePagesTest, TheCarBannerCountsTheGarageAndWeighsTheCarInPounds) {
     EXPECT_EQ(find_text(it, "Buy one at a dealer: the races need a car.") != nullptr, !k.car);
     EXPECT_EQ(find_text(it, "SKYLINE GT-R") != nullptr, k.car);
     EXPECT_EQ(find_text(it, "2204 lb") != nullptr, k.car);  // floor(1000 x 2.20462)
-    if (!k.car) EXPECT_EQ(find_text(it, "1 CAR IN GARAGE"), nullptr);
+    if (!k.car) {
+      EXPECT_EQ(find_text(it, "1 CAR IN GARAGE"), nullptr);
+    }
   }
 }
 
@@ -585,7 +587,9 @@ TEST_F(GarageCarTest, AbsentChoicesTakeNoRoomAndNoCarStillShowsTheFigures) {
   EXPECT_FLOAT_EQ(find_text(it, "ABOUT THE CAR")->y0, 759);    // from 730
   EXPECT_EQ(find_text(it, "DRIVE THIS CAR"), nullptr);
   for (const UiItem& t : it)  // the car in use's name stays in the header's corner
-    if (t.kind == UiItem::kText) EXPECT_FALSE(t.x0 == 1920 - 576 && (t.text == "SKYLINE GT-R" || t.text == "V-spec II"));
+    if (t.kind == UiItem::kText) {
+      EXPECT_FALSE(t.x0 == 1920 - 576 && (t.text == "SKYLINE GT-R" || t.text == "V-spec II"));
+    }
   EXPECT_NE(find_text(it, "IN YOUR GARAGE"), nullptr);
   EXPECT_FLOAT_EQ(find_text(it, "280 HP")->y0, 450);  // y' 350: max(396, 450)
   EXPECT_EQ(find_text(it, "COLOR"), nullptr);          // no value, no row

@@ -81,9 +81,8 @@ class PagesTest : public GuestTest {
     fe_kit::make_resident("tamenu", tamenu_sig);
     home_kit::plant_home();
     ta_screens_reset();
-    ta_dealer_build_fake(false);
+    ta_dealer_shop_fake();
     ta_race::reset();  // no race event looked at: a notice's code alone names its licence
-    ta_page_builders_fake_log().clear();
     g_rail_tag = {};
     clear_capture();
     at(kNow);
@@ -147,9 +146,7 @@ TEST_F(PagesTest, EachPageGoesToItsBuilder) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.id);
     page(k.id, 0);
-    ta_page_builders_fake_log().clear();
     const std::vector<UiItem> items = build();
-    EXPECT_EQ(ta_page_builders_fake_log(), std::vector<std::string>{"dealer"});
     ASSERT_FALSE(items.empty());
     if (k.mark) {
       EXPECT_NE(find_text(items, k.mark), nullptr);
@@ -167,21 +164,17 @@ TEST_F(PagesTest, EachPageGoesToItsBuilder) {
 }
 
 TEST_F(PagesTest, TheDealerAndRaceBuildersAreAskedFirst) {
-  UiItem marker;
-  marker.kind = UiItem::kText;
-  marker.text = "theirs";
-  FeOp theirs;
-  theirs.items = {marker};
+  // A maker's dealer page under the licence centre's page word: the dealer
+  // pages draw it.
   page(8, 0);
-  ta_dealer_build_fake(true, {theirs});
-  ASSERT_EQ(build().size(), 1u);
-  EXPECT_EQ(ta_page_builders_fake_log(), std::vector<std::string>{"dealer"});
-  // MY HOME's script under the licence centre's page word: the race pages
-  // claim it before the licence centre is drawn.
-  ta_dealer_build_fake(false);
+  ta_page_test::plant_page("NISSAN.HTM", {"NISSAN-NEW.HTM", "NISSAN-USED.HTM", "EXIT", "MAP", "RACE", "HOME", "HELP"});
+  std::vector<UiItem> items = build();
+  EXPECT_NE(find_text(items, "AUTHORIZED DEALER  /  JAPAN"), nullptr);
+  EXPECT_EQ(find_text(items, "Get your licenses for race participation"), nullptr);
+  // MY HOME's script: the race pages claim it before the licence centre is drawn.
   ta_page_test::plant_home();
   page(8, 0);
-  const std::vector<UiItem> items = build();
+  items = build();
   EXPECT_NE(find_text(items, "MY HOME"), nullptr);
   EXPECT_NE(find_text(items, "COLLECTION"), nullptr);
   EXPECT_EQ(find_text(items, "Get your licenses for race participation"), nullptr);

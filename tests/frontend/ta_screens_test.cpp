@@ -7,6 +7,7 @@
 #include "frontend/licence_hooks.h"
 #include "frontend/new_car_hook.h"
 #include "frontend/race_entry_hooks.h"
+#include "frontend/ta_garage.h"
 #include "frontend/result_hooks.h"
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_race_pages.h"
@@ -50,6 +51,7 @@ class TaScreensTest : public GuestTest {
     ta_dealer::reset();
     ta_race::reset();
     career_frame_fake_log().clear();
+    ta_garage::reset();
     bodies = 0;
     at(1000);
   }
@@ -248,8 +250,12 @@ TEST_F(TaScreensTest, TheStepRunsTheBodyThenTheThreePagesShares) {
                                          "TAF-TA-W.HTM", "EXIT", "MAP", "RACE", "HOME"});
   step();
   EXPECT_EQ(bodies, 1);
-  EXPECT_EQ(career_frame_fake_log(), (std::vector<std::string>{"dealer", "garage"}));
+  EXPECT_EQ(career_frame_fake_log(), (std::vector<std::string>{"dealer"}));
   EXPECT_EQ(lw(kPointerCurrent), 3u);
+  // The garage's share ran last: its page path saw the cursor where the race
+  // pages had put it.
+  EXPECT_EQ(ta_garage::g_path_page, "TAF-TA");
+  EXPECT_EQ(ta_garage::g_path_to, "TAF-TA-S.HTM");
   fe_kit::make_resident("", nullptr);
   EXPECT_EQ(g_page_id, 12u);
   EXPECT_EQ(g_page_frame, 1000u);

@@ -40,6 +40,22 @@ void plant_licence_tables() {
   }
 }
 
+void plant_result_texts() {
+  const struct {
+    uint32_t record;
+    int16_t x;
+    const char* text;
+  } results[] = {{0x800911fc, 40, "RESULT"}, {0x80091204, -8, "PRESS A BUTTON"},
+                 {0x800912d4, 120, "Pass"}, {0x800912dc, 124, "Fail"}};
+  uint32_t at = kResultTexts;
+  for (const auto& r : results) {
+    sh(r.record, uint32_t(r.x));
+    sw(r.record + 4, at);
+    put_str(at, r.text);
+    at += 32;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Controls and pause.
 

@@ -39,6 +39,11 @@ void plant_race_tables();
 inline constexpr uint8_t kTestsOf[3] = {8, 8, 6};
 inline constexpr uint32_t kClassValueOf[3] = {1000, 2500, 6000};
 void plant_licence_tables();
+// The licence result panel's texts, each an x and a text's address: the
+// title "RESULT" at 40, "PRESS A BUTTON" at -8, "Pass" at 120, "Fail" at
+// 124, the texts from kResultTexts on, 32 bytes apart.
+constexpr uint32_t kResultTexts = 0x80136000;
+void plant_result_texts();
 
 // ---------------------------------------------------------------------------
 // Controls and pause.

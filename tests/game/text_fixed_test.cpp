@@ -10,7 +10,7 @@
 #include "render/render_d3d11.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
-#include "tests/fakes/fakes.h"
+#include "frontend/ta_prerace.h"
 #include "tests/game/format_tables.h"
 
 #include <cstdio>
@@ -78,7 +78,7 @@ class TextFixedTest : public LibTest {
     ta_hud::role = ta_hud::Role::kNone;
     g_ta_hud_on = false;
     ta_hud_reset();
-    career_text_fake_reset();
+    ta_prerace::reset();
     LibTest::TearDown();
   }
   // The HD HUD on and an element of `role` being captured.
@@ -183,20 +183,20 @@ TEST_F(TextFixedTest, FormattedPrintTakesItsArgumentsFromTheStack) {
 
 // The four text entries run their hooks only while the game is enhanced,
 // told by what the hooks leave: the font size noted, the character and the
-// string captured for the element, the string handed to the pre-race sink.
+// string captured for the element, the string handed to the pre-race capture.
 TEST_F(TextFixedTest, TextEntriesCallTheirHooksOnlyWhenEnhanced) {
   struct Entry {
     NativeFn stub;
     std::initializer_list<uint32_t> args;
     const char* hook;
-    size_t glyphs, strings;
+    size_t glyphs;
   };
   put_str(kString, "A");
   const Entry entries[] = {
-      {tamain_8006c770, {1}, "hook_font_size", 0, 0},
-      {tamain_8006c644, {3, 4}, "hook_text_cursor", 0, 0},
-      {tamain_8006c55c, {'A'}, "hook_text_putc", 1, 0},
-      {tamain_800723f8, {kText, kEntry, 5, 6, kString}, "hook_text_string", 1, 1},
+      {tamain_8006c770, {1}, "hook_font_size", 0},
+      {tamain_8006c644, {3, 4}, "hook_text_cursor", 0},
+      {tamain_8006c55c, {'A'}, "hook_text_putc", 1},
+      {tamain_800723f8, {kText, kEntry, 5, 6, kString}, "hook_text_string", 1},
   };
   for (int mode : {0, 1, 2})
     for (const Entry& e : entries) {
@@ -204,14 +204,12 @@ TEST_F(TextFixedTest, TextEntriesCallTheirHooksOnlyWhenEnhanced) {
       ta_hud_reset();
       capture_as(ta_hud::Role::kLap);
       ta_hud::font_size = 0;
-      career_text_fake_reset();
       guest_call(tamain_8006c674, {kEntry});
       uint32_t before = lw(kWrite);
       guest_call(e.stub, e.args);
       const bool on = mode == 0;
       EXPECT_EQ(ta_hud::font_size, on && e.stub == tamain_8006c770 ? 1 : 0) << e.hook << " mode " << mode;
       EXPECT_EQ(ta_hud::building.glyphs.size(), on ? e.glyphs : 0u) << e.hook << " mode " << mode;
-      EXPECT_EQ(career_text_fake_seen().size(), on ? e.strings : 0u) << e.hook << " mode " << mode;
       // the body ran once: one glyph for the two that draw
       bool draws = e.stub == tamain_8006c55c || e.stub == tamain_800723f8;
       uint32_t written = e.stub == tamain_800723f8 ? 28 : 20;
@@ -219,6 +217,15 @@ TEST_F(TextFixedTest, TextEntriesCallTheirHooksOnlyWhenEnhanced) {
     }
   EXPECT_EQ(lhu(kText + 16), 3u);
   EXPECT_EQ(lhu(kText + 18), 4u);
+  // The string reaches the pre-race sink, called here from the pre-race
+  // screens' letter-by-letter text, only with the hooks on.
+  for (int mode : {0, 1, 2}) {
+    g_original_game = mode;
+    ta_prerace::reset();
+    g_cpu.sp() = kKitSp;
+    ta_call(&g_cpu, tamain_800723f8, 0x8003a9a8, kText, kEntry, 5, 6, kString);
+    EXPECT_EQ(ta_prerace::g_pending.letters.size(), mode == 0 ? 1u : 0u) << "mode " << mode;
+  }
 }
 
 }  // namespace

@@ -161,10 +161,10 @@ TEST_F(ComposeTest, GateHidesTheGamePictureOfAScreenWithoutRedraw) {
 }
 
 TEST_F(ComposeTest, AScreenWithoutItsRedrawShowsTheGamePicture) {
-  // A career page is up but its builder draws nothing (the dealer pages'
-  // fake claims it and adds nothing): the game's own picture, not an empty
-  // redraw and not the gate.
-  ta_dealer_build_fake(true);
+  // A career page is up but its builder draws nothing (a shop hub whose
+  // page draws nothing): the game's own picture, not an empty redraw and
+  // not the gate.
+  fe_kit::career_page_draws({});
   fe_kit::show_screen(12);
   RVtx v[3] = {rv(0, 0), rv(10, 0), rv(0, 10)};
   d->triangle(v, area_state());
@@ -178,7 +178,7 @@ TEST_F(ComposeTest, AScreenWithoutItsRedrawShowsTheGamePicture) {
   it.x1 = 1920, it.y1 = 1080;
   it.colour = it.colour2 = 0xFF402010u;
   layer.items.push_back(it);
-  ta_dealer_build_fake(true, {layer});
+  fe_kit::career_page_draws({layer});
   dev->pictures.clear();
   fe_kit::next_frame();
   d->triangle(v, area_state());

@@ -22,15 +22,11 @@ using Text = FePictureText;
 
 constexpr uint32_t kAccent = 0xFF1C70FFu, kAccentDark = 0xFF0A40D6u;
 constexpr uint32_t kLight = 0xFFE8DCD6u, kGrey = 0xFFAE9E96u, kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kInk = 0xFF181210u, kBase = 0xF028201Eu;
+constexpr uint32_t kInk = 0xFF181210u;
 constexpr uint32_t kPanelTop = 0xD616100Eu, kPanelBottom = 0xE40A0706u;
 
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
 
-void disc(RefPicture& p, float x, float y, float r, uint32_t c) {
-  p.circle(x, y, r, c);
-  p.circle_band(x, y, r, 1);  // 40 segments stand for the circle
-}
 void tri(RefPicture& p, Pt a, Pt b, Pt c, uint32_t colour, float feather = 0) {
   p.triangle(a, b, c, colour, colour, colour);
   p.edge_band({a, b, c}, feather + 1);
@@ -49,49 +45,9 @@ void header(RefPicture& p, std::vector<Text>& texts, const char* label, const ch
   if (note) texts.push_back({note, 1824, 70, 24, kLight, 1, 1, 0});
 }
 
-// The pad-button glyphs of the console's prompt style, radius r.
-void glyph(RefPicture& p, int id, float x, float y, float r) {
-  disc(p, x, y, r, kBase);
-  const float k = 0.42f * r, g = 0.2f * r;
-  switch (id) {
-    case 0: {
-      const float d = 0.42f * r;
-      p.line(x - d, y - d, x + d, y + d, 0.22f * r, 0xFFFFA87Cu);
-      p.line(x - d, y + d, x + d, y - d, 0.22f * r, 0xFFFFA87Cu);
-      break;
-    }
-    case 1:
-      disc(p, x, y, 0.52f * r, 0xFF7066FFu);
-      disc(p, x, y, 0.31f * r, kBase);
-      break;
-    case 2:
-      tri(p, {x - k - g, y}, {x - g, y - k}, {x - g, y + k}, kLight);
-      tri(p, {x + k + g, y}, {x + g, y + k}, {x + g, y - k}, kLight);
-      break;
-    default:
-      tri(p, {x, y - k - g}, {x + k, y - g}, {x - k, y - g}, kLight);
-      tri(p, {x, y + k + g}, {x - k, y + g}, {x + k, y + g}, kLight);
-      break;
-  }
-}
-
-// The prompt bar: entries laid out from the right edge, 1824, on y = 1018.
-void footer(RefPicture& p, std::vector<Text>& texts, const std::vector<std::pair<int, const char*>>& entries) {
-  p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
-  const float y = 1018, r = 19;
-  float x = 1824;
-  for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-    texts.push_back({e->second, x, y, 22, kLight, 1, 1, 0});
-    x -= 12 + width(e->second, 22, 1) + r;
-    glyph(p, e->first, x, y, r);
-    x -= 44 + r;
-  }
-  const uint32_t bars[3][2] = {{kAccent, kAccentDark}, {0x46FFFFFFu, 0x46FFFFFFu}, {0x1EFFFFFFu, 0x1EFFFFFFu}};
-  for (int i = 0; i < 3; ++i) {
-    const float b = 96 + 26 * float(i);
-    p.shape({{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
-  }
-  texts.push_back({"TORVI ANCALA  ARCADE", 192, y, 18, kGrey, -1, 1, 0});
+// The prompt bar of the arcade screens.
+void footer(RefPicture& p, std::vector<Text>& texts, const std::vector<std::pair<int, std::string>>& entries) {
+  fe_ref_footer(p, texts, entries, "TORVI ANCALA  ARCADE");
 }
 
 // A card (x0, y0)-(x1, y1) leaning right by 0.22 of its height, its colour
@@ -182,7 +138,7 @@ RefPicture car_expected(std::vector<Text>& texts) {
   }
   const std::string colour = "COLOUR  2 / 5";
   texts.push_back({colour, kD + 554, 847.8f, 20, kLight, 1, 1, 0});
-  glyph(p, 3, kD + 554 - width(colour, 20, 1) - 26, 847.8f, 15);
+  fe_ref_glyph(p, 3, kD + 554 - width(colour, 20, 1) - 26, 847.8f, 15);
   // The figures panel 1304..1824 x 250..700: no weight rows.
   panel(p, 1304, 250, 1824, 700);
   rect(p, 1304, 250, 1824, 256, kAccent, kAccentDark);

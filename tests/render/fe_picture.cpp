@@ -141,22 +141,27 @@ void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vec
   for (const Text& t : texts) {
     SCOPED_TRACE(t.s);
     const Box b = text_box(t);
-    int inked = 0, in_colour = 0;
-    for (int y = std::max(b.y0, 0); y <= std::min(b.y1, got.h - 1); ++y)
-      for (int x = std::max(b.x0, 0); x <= std::min(b.x1, got.w - 1); ++x) {
-        const uint32_t g = got.at(x, y), w = want.frame().at(x, y);
-        bool differs = false, near = true;
-        for (int sh = 0; sh < 24; sh += 8) {
-          const int gc = int((g >> sh) & 0xFF);
-          differs |= std::abs(gc - int((w >> sh) & 0xFF)) > 40;
-          near &= std::abs(gc - int((t.colour >> sh) & 0xFF)) <= 16;
-        }
-        inked += differs;
-        in_colour += near;
-      }
-    EXPECT_GT(inked, int(t.size * t.size / 4));
-    EXPECT_GT(in_colour, int(t.size / 2));
+    const FeInk ink = fe_ink(got, want, b.x0, b.y0, b.x1, b.y1, t.colour);
+    EXPECT_GT(ink.inked, int(t.size * t.size / 4));
+    EXPECT_GT(ink.in_colour, int(t.size / 2));
   }
+}
+
+FeInk fe_ink(const RasterFrame& got, const RefPicture& want, int x0, int y0, int x1, int y1, uint32_t colour) {
+  FeInk ink;
+  for (int y = std::max(y0, 0); y <= std::min(y1, got.h - 1); ++y)
+    for (int x = std::max(x0, 0); x <= std::min(x1, got.w - 1); ++x) {
+      const uint32_t g = got.at(x, y), w = want.frame().at(x, y);
+      bool differs = false, near = true;
+      for (int sh = 0; sh < 24; sh += 8) {
+        const int gc = int((g >> sh) & 0xFF);
+        differs |= std::abs(gc - int((w >> sh) & 0xFF)) > 40;
+        near &= std::abs(gc - int((colour >> sh) & 0xFF)) <= 16;
+      }
+      ink.inked += differs;
+      ink.in_colour += near;
+    }
+  return ink;
 }
 
 void fe_ref_rect(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
@@ -176,6 +181,15 @@ void fe_ref_quad(RefPicture& p, RefPicture::Pt a, RefPicture::Pt b, RefPicture::
   p.edge_band({a, c}, 1);
 }
 
+void fe_ref_rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top, uint32_t bottom) {
+  p.polygon({{x0, y0 + r}, {x0 + r, y0 + r}, {x0 + r, y1 - r}, {x0, y1 - r}}, top, bottom, y0, y1);
+  p.polygon({{x0 + r, y0}, {x1 - r, y0}, {x1 - r, y1}, {x0 + r, y1}}, top, bottom, y0, y1);
+  p.polygon({{x1 - r, y0 + r}, {x1, y0 + r}, {x1, y1 - r}, {x1 - r, y1 - r}}, top, bottom, y0, y1);
+  p.edge_band({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 1);
+  for (float cx : {x0, x1 - r})
+    for (float cy : {y0, y1 - r}) p.skip_box(cx - 1, cy - 1, cx + r + 1, cy + r + 1);
+}
+
 void fe_ref_footer_bars(RefPicture& p, std::vector<FePictureText>& texts, const std::string& title) {
   const uint32_t bars[3][2] = {{0xFF1C70FFu, 0xFF0A40D6u}, {0x46FFFFFFu, 0x46FFFFFFu}, {0x1EFFFFFFu, 0x1EFFFFFFu}};
   for (int i = 0; i < 3; ++i) {
@@ -183,4 +197,47 @@ void fe_ref_footer_bars(RefPicture& p, std::vector<FePictureText>& texts, const 
     p.shape({{b + 10, 1006}, {b + 24, 1006}, {b + 14, 1030}, {b, 1030}}, bars[i][0], bars[i][1], 0);
   }
   texts.push_back({title, 192, 1018, 18, 0xFFAE9E96u, -1, 1, 0});
+}
+
+void fe_ref_glyph(RefPicture& p, int id, float x, float y, float r) {
+  auto tri = [&](Pt a, Pt b, Pt c) {
+    p.triangle(a, b, c, kLight, kLight, kLight);
+    p.edge_band({a, b, c}, 1);
+  };
+  disc(p, x, y, r, kBase);
+  const float k = 0.42f * r, g = 0.2f * r;
+  switch (id) {
+    case 0: {
+      const float d = 0.42f * r;
+      p.line(x - d, y - d, x + d, y + d, 0.22f * r, 0xFFFFA87Cu);
+      p.line(x - d, y + d, x + d, y - d, 0.22f * r, 0xFFFFA87Cu);
+      break;
+    }
+    case 1:
+      disc(p, x, y, 0.52f * r, 0xFF7066FFu);
+      disc(p, x, y, 0.31f * r, kBase);
+      break;
+    case 2:
+      tri({x - k - g, y}, {x - g, y - k}, {x - g, y + k});
+      tri({x + k + g, y}, {x + g, y + k}, {x + g, y - k});
+      break;
+    default:
+      tri({x, y - k - g}, {x + k, y - g}, {x - k, y - g});
+      tri({x, y + k + g}, {x - k, y + g}, {x + k, y + g});
+      break;
+  }
+}
+
+void fe_ref_footer(RefPicture& p, std::vector<FePictureText>& texts,
+                   const std::vector<std::pair<int, std::string>>& entries, const std::string& title) {
+  p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
+  const float y = 1018, r = 19;
+  float x = 1824;
+  for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+    texts.push_back({e->second, x, y, 22, kLight, 1, 1, 0});
+    x -= 12 + width(e->second, 22, 1) + r;
+    fe_ref_glyph(p, e->first, x, y, r);
+    x -= 44 + r;
+  }
+  fe_ref_footer_bars(p, texts, title);
 }

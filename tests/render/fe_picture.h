@@ -5,6 +5,7 @@
 // widgets' own coordinates and colours.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/fe_ops.h"
@@ -44,6 +45,23 @@ void fe_ref_rect(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t
 void fe_ref_disc(RefPicture& p, float x, float y, float r, uint32_t centre, uint32_t rim);
 void fe_ref_quad(RefPicture& p, RefPicture::Pt a, RefPicture::Pt b, RefPicture::Pt c, RefPicture::Pt d, uint32_t c1,
                  uint32_t c2, float feather = 0);
+// A round rectangle as the overlay fans it: the vertical gradient from its
+// top to its bottom edge, the corners' arcs and a pixel along every edge
+// left unjudged.
+void fe_ref_rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top, uint32_t bottom);
 // The footer's three slanted bars at the left and its title beside them
 // (the title left to the ink check).
 void fe_ref_footer_bars(RefPicture& p, std::vector<FePictureText>& texts, const std::string& title);
+// A pad-button glyph of the console's prompt style (0 cross, 1 circle,
+// 2 left-right, 3 up-down), radius r.
+void fe_ref_glyph(RefPicture& p, int id, float x, float y, float r);
+// The whole footer: its band, the prompts laid out from the right edge
+// (1824) on y = 1018 with their glyphs, the bars and the title.
+void fe_ref_footer(RefPicture& p, std::vector<FePictureText>& texts,
+                   const std::vector<std::pair<int, std::string>>& entries, const std::string& title);
+// Within the box: the pixels differing from the expected picture by more
+// than 40 on a channel, and those within 16 of `colour` on all three.
+struct FeInk {
+  int inked = 0, in_colour = 0;
+};
+FeInk fe_ink(const RasterFrame& got, const RefPicture& want, int x0, int y0, int x1, int y1, uint32_t colour);

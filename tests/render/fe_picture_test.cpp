@@ -46,7 +46,7 @@ TEST_F(FePictureTest, TheTitleScreenDrawsAsItsRulesSay) {
 TEST_F(FePictureTest, TheFadeVeilsTheKeptMenuAsItsRulesSay) {
   // The frame build's fade 10 frames after the arcade menu's stack emptied,
   // over the list kept last: a career page's, the widgets' picture.
-  ta_dealer_build_fake(true, fe_picture_ops());
+  fe_kit::career_page_draws(fe_picture_ops());
   fe_kit::show_screen(12);
   std::vector<FeOp> ops;
   ASSERT_TRUE(fe_build(ops, kFePictureW, kFePictureH));  // the page is kept

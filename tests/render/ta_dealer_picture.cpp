@@ -3,19 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_notes.h"
+#include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_car_text.h"
+#include "frontend/ta_dealer_build.h"
 #include "frontend/ta_dealer_pages.h"
+#include "frontend/ta_dealer_shop.h"
+#include "frontend/ta_screens_kit.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/car_data.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/spec_page.h"
+#include "game/tamenu/program/screens.h"
 #include "render/render_d3d11.h"
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
+#include "runtime/sched.h"
 #include "tests/frontend/home_kit.h"
+#include "tests/kit/ta_page_kit.h"
 #include "tests/render/fe_picture.h"
 
 namespace {
@@ -25,49 +38,6 @@ using Text = FePictureText;
 
 constexpr uint32_t kWhite = 0xffffffffu, kInk = 0xffe8dcd6u, kGrey = 0xffae9e96u;
 constexpr uint32_t kOrange = 0xff1c70ffu, kBlue = 0xff009cffu;
-
-// The four choices of a Toyota dealer, the rail's five after them.
-ta_dealer::View toyota() {
-  ta_dealer::View v;
-  for (const char* n : {"TOYOTA-NEW.HTM", "TOYOTA-USED", "TOYOTA-SPECIAL", "TRD", "EXIT", "MAP",
-                        "RACE", "HOME", "HELP"})
-    v.page.links.push_back({false, 10, 20, 90, 80, n});
-  for (int i = 0; i < 9; ++i) v.order.push_back(i);
-  v.rail = 4;
-  v.current = 1;
-  v.maker = &ta_dealer::kMakers[0];
-  return v;
-}
-
-// Five car links, the first home_kit's SKYLINE GT-R (under the cursor), the
-// others not in the table; the link to the second page; the rail's five.
-ta_dealer::View nissan_lineup() {
-  ta_dealer::View v;
-  for (const char* n : {"CCNSKYN", "CCZZZZ1", "CCZZZZ2", "CCZZZZ3", "CCZZZZ4", "NISSAN-NEW2.HTM",
-                        "EXIT", "MAP", "RACE", "HOME", "HELP"})
-    v.page.links.push_back({false, 10, 20, 90, 80, n});
-  for (int i = 0; i < 11; ++i) v.order.push_back(i);
-  v.rail = 6;
-  v.current = 0;
-  v.sub = 1;
-  v.maker = &ta_dealer::kMakers[1];
-  return v;
-}
-
-// Car 3's information page, every link on it, the cursor on BUY.
-ta_dealer::View skyline_info() {
-  ta_dealer::View v;
-  for (const char* n :
-       {"CAR_SELECT", "CARINFO_PREV", "CARINFO_NEXT", "CARINFO_COLOR_NEXT", "CARINFO_SPEC",
-        "CARINFO_MORE", "CARINFO_BUY", "EXIT", "MAP", "RACE", "HOME", "HELP"})
-    v.page.links.push_back({false, 10, 20, 90, 80, n});
-  for (int i = 0; i < 12; ++i) v.order.push_back(i);
-  v.rail = 7;
-  v.current = 6;
-  v.kind = ta_dealer::CarInfo;
-  v.maker = &ta_dealer::kMakers[1];
-  return v;
-}
 
 // A rounded rectangle: its body judged, its corners (radius r) left alone.
 void rounded(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top,
@@ -88,6 +58,149 @@ float fitted(const std::string& s, float base, float room, int font) {
 
 }  // namespace
 
+namespace {
+
+const char* const kStems[kDealerSheets] = {
+    "ta_dealer_maker", "ta_dealer_lineup", "ta_dealer_car_info", "ta_dealer_used_hub",
+    "ta_dealer_used_list", "ta_dealer_spec", "ta_dealer_desc", "ta_dealer_buy",
+    "ta_dealer_sell", "ta_dealer_sale", "ta_dealer_bought", "ta_dealer_part"};
+
+const std::vector<std::string> kRail = {"EXIT", "MAP", "RACE", "HOME", "HELP"};
+std::vector<std::string> and_rail(std::vector<std::string> links) {
+  links.insert(links.end(), kRail.begin(), kRail.end());
+  return links;
+}
+void note(const char* text, int x0, int y0) {
+  fe_note_string(text, x0, y0, x0 + 10 * int(std::char_traits<char>::length(text)), y0 + 10, 10, 0xffffff);
+}
+
+void no_routine(CPU*) {}
+
+// The career executable resident without the game: its signature in memory
+// and a one-routine table, so the dispatcher names it.
+void career_resident() {
+  static const FuncEntry one[] = {{0x80010000, &no_routine}};
+  for (const char* n : {"taos", "tamenu", "tamain"}) dispatch_install(n, nullptr, 0);
+  std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
+  dispatch_install("tamenu", one, 1);
+  dispatch_select();
+}
+
+// The page `file` with its links and items, the game's last frame of text
+// and boxes (planted by `game`), and the career page screen that a dealer
+// page brings up, built by the frame build in a frame of its own.
+void built_page(std::vector<FeOp>& ops, const std::string& file, const std::vector<std::string>& links,
+                uint32_t cursor, const std::function<void()>& game = {}) {
+  static uint64_t frame = 0;
+  g_cpu.cycles = (frame += 100) * kFrameCycles;
+  fe_screen_reset();
+  fe_build_reset();
+  career_resident();
+  sw(kPageId, 2);  // a page of no other HD screen's
+  ta_page_test::plant_page(file + ".HTM", links, cursor);
+  fe_frame_done();
+  if (game) game();
+  fe_frame_done();
+  g_rail_tag = {};  // no caption left by a page built before
+  EXPECT_EQ(fe_screen(), 12) << file;
+  EXPECT_TRUE(fe_build(ops, kFePictureW, kFePictureH)) << file;
+}
+
+// A description for the CIPICT page, read where the program reads it.
+const char kCarInfo[] = "[CIPICT]\ntitle=Skyline\nsub=The R34\np=Para one.\np=Para two.\n";
+
+void built_page_ops(DealerSheet sheet, std::vector<FeOp>& ops) {
+  using namespace ta_dealer;
+  reset();
+  g_info_price = 0;
+  g_part_price = 0;
+  switch (sheet) {
+    case DealerSheet::kMaker:  // four choices, the cursor on the second
+      built_page(ops, "TOYOTA", and_rail({"TOYOTA-NEW.HTM", "TOYOTA-USED", "TOYOTA-SPECIAL", "TRD"}), 1);
+      break;
+    case DealerSheet::kLineup:  // five cars, the first the SKYLINE GT-R under the cursor, the others not in the table
+      built_page(ops, "NISSAN-NEW",
+                 and_rail({"CCNSKYN", "CCZZZZ1", "CCZZZZ2", "CCZZZZ3", "CCZZZZ4", "NISSAN-NEW2.HTM"}), 0);
+      break;
+    case DealerSheet::kCarInfo:  // every link, the cursor on BUY, the colour as the game printed it
+      built_page(ops, "NISSAN-NEW-INFO",
+                 and_rail({"CAR_SELECT", "CARINFO_PREV", "CARINFO_NEXT", "CARINFO_COLOR_NEXT", "CARINFO_SPEC",
+                           "CARINFO_MORE", "CARINFO_BUY"}),
+                 6, [] { fe_note_string("MIDNIGHT PURPLE", 200, 100, 350, 110, 10, 0xffffff); });
+      break;
+    case DealerSheet::kUsedHub:
+      built_page(ops, "HONDA-USED", and_rail({"HONDA-USED-BUY.HTM", "HONDA-USED-SELL.HTM"}), 0);
+      break;
+    case DealerSheet::kUsedList:
+      built_page(ops, "HONDA-USED-BUY", and_rail({"CARLIST"}), 0, [] {
+        note("Day", 60, 60);
+        note("12", 460, 60);
+        note("HONDA NSX", 60, 100);
+        note("8,000,000 Cr", 460, 100);
+        note("HONDA CIVIC", 60, 120);
+        note("1,000,000 Cr", 460, 120);
+        fe_note_box(20, 118, 420, 132, 0x804020, false);  // the game's bar on the CIVIC
+      });
+      break;
+    case DealerSheet::kSpec:
+      built_page(ops, "CAR-SPEC", and_rail({"CARSPEC_2"}), 0, [] {
+        note("ENGINE", 90, 100);
+        note("RB26DETT", 300, 100);
+        note("POWER", 90, 120);
+        note("280 PS", 300, 120);
+        note("DRIVE", 90, 140);
+        note("4WD", 300, 140);
+      });
+      break;
+    case DealerSheet::kDesc: {
+      const std::string path = car_text_path(render_module_dir());
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fputs(kCarInfo, f);
+        std::fclose(f);
+      }
+      EXPECT_NE(car_text("CIPICT"), nullptr) << "the description file was read before this test";
+      built_page(ops, "CIPICT", {"INFO_BACK"}, 0);
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+      break;
+    }
+    case DealerSheet::kBuy:
+      built_page(ops, "BUY-CONFIRM", and_rail({"BUY_OK", "CANCEL"}), 0);
+      break;
+    case DealerSheet::kSell:
+      built_page(ops, "HONDA-USED-SELL", and_rail({"USED_SELL"}), 0, [] {
+        note("12", 400, 330);
+        note("500", 400, 360);
+      });
+      break;
+    case DealerSheet::kSale:
+      g_sell_car = fe_ta_car(3);
+      g_sell_price = 12500;
+      built_page(ops, "SELL-CONFIRM", {"SELL_OK", "CANCEL"}, 1);
+      break;
+    case DealerSheet::kBought:
+      built_page(ops, "BUY-CAR-CONF", {"BUY_CHANGE_OK", "CANCEL"}, 0);
+      break;
+    default:
+      g_part_flow = true;
+      g_part_shop = "TRD";
+      g_part_id = "TURBO21";
+      built_page(ops, "PUTON", {"OK"}, 0, [] {
+        note("280 HP", 200, 200);
+        note("310 HP", 200, 230);
+      });
+      break;
+  }
+  reset();
+  fe_screen_reset();
+  fe_build_reset();
+}
+
+}  // namespace
+
+const char* ta_dealer_picture_stem(DealerSheet sheet) { return kStems[int(sheet)]; }
+
 std::vector<FeOp> ta_dealer_picture_ops(DealerSheet sheet) {
   home_kit::plant_home();  // 1,234,567 credits
   // The SKYLINE GT-R: 1,200,000 credits (within the 1,234,567), 280 PS, 1,250 kg.
@@ -95,21 +208,11 @@ std::vector<FeOp> ta_dealer_picture_ops(DealerSheet sheet) {
   sw(car + kCataloguePrice, 1200000u * 100);
   sh(car + kCataloguePower, 280);
   sh(car + kCatalogueWeight, 1250);
-  g_cpu.cycles = 0;  // frame 0: the lit panel's glow at alpha 70
+  g_cpu.cycles = 0;
   ta_screens_reset();
-  std::vector<FeOp> ops;
-  FeCanvas c(ops, kFePictureW, kFePictureH);
-  // The colour the game printed on the information page (its last frame).
-  fe_note_string("MIDNIGHT PURPLE", 200, 100, 350, 110, 10, 0xffffff);
-  fe_frame_done();
   sh(kShownCar + kCarNodeCar, 3);
-  ta_dealer::g_used_info = false;
-  if (sheet == DealerSheet::kMaker)
-    ta_dealer::maker_main(c, toyota());
-  else if (sheet == DealerSheet::kLineup)
-    ta_dealer::lineup(c, nissan_lineup());
-  else
-    ta_dealer::car_info(c, skyline_info());
+  std::vector<FeOp> ops;
+  built_page_ops(sheet, ops);
   return ops;
 }
 
@@ -122,10 +225,16 @@ void chrome_ground(RefPicture& p, uint32_t veil) {
   p.shape({{0, 0}, {420, 0}, {300, 1080}, {0, 1080}}, 0x78000000u, 0x96000000u, 120);
 }
 
-// The lit panel at frame 0 (glow alpha 70) or the unlit one.
+// The lit panel's glow alpha at the frame the pages were built in.
+uint32_t glow_alpha() {
+  const double frame = double(g_cpu.cycles / kFrameCycles);
+  return uint32_t((std::sin(frame * 4 / 60) * 0.5 + 0.5) * 40 + 50);
+}
+
+// The lit panel or the unlit one.
 void panel(RefPicture& p, float x0, float y0, float x1, float y1, bool lit, float r) {
   if (lit) {
-    rounded(p, x0 - 10, y0 - 10, x1 + 10, y1 + 10, r + 8, 0x461c70ffu, 0x141c70ffu);
+    rounded(p, x0 - 10, y0 - 10, x1 + 10, y1 + 10, r + 8, glow_alpha() << 24 | 0x1c70ffu, 0x141c70ffu);
     rounded(p, x0 - 3, y0 - 3, x1 + 3, y1 + 3, r + 2, kOrange, 0xff0a40d6u);
     rounded(p, x0, y0, x1, y1, r, 0xf6241b18u, 0xfa100b0au);
   } else {
@@ -231,13 +340,235 @@ void car_info(RefPicture& p, std::vector<Text>& texts) {
   texts.push_back({"Credits after: 34,567 Cr.", 1334, 840, 16, 0xffcee2ffu, -1, 1, 0});
 }
 
+constexpr uint32_t kDark = 0xd616100eu, kDark2 = 0xe40a0706u, kNameFoot = 0xffeadad2u;
+constexpr uint32_t kBlueFoot = 0xff0060d6u, kGreen = 0xff78d250u, kDarkInk = 0xff181210u;
+
+// The dark slanted panel, with its orange bar when `bar`.
+void dark_panel(RefPicture& p, float x0, float y0, float x1, float y1, bool bar, uint32_t bar_top = kBlue,
+                uint32_t bar_bottom = kBlueFoot) {
+  slanted(p, x0, y0, x1, y1, 0, kDark, kDark2, 1.5f);
+  if (bar) fe_ref_rect(p, x0, y0, x1, y0 + 6, bar_top, bar_bottom);
+}
+
+// A stat row: the label at x0, the value right-aligned at x1, the underline.
+void stat(RefPicture& p, std::vector<Text>& texts, float x0, float x1, float y, const char* label,
+          const std::string& value, float size) {
+  texts.push_back({label, x0, y, 0.78f * size, kGrey, -1, 1, 0});
+  texts.push_back({value, x1, y, size, kWhite, 1, 1, 0});
+  fe_ref_rect(p, x0, y + 1.05f * size, x1, y + 1.05f * size + 1.5f, 0x1cffffffu, 0x1cffffffu);
+}
+
+// A dialog action: its glow when lit, its face, its label and second line.
+void action(RefPicture& p, std::vector<Text>& texts, float x0, float y0, float x1, float y1, const char* label,
+            const char* sub, bool lit, bool primary) {
+  if (lit) slanted(p, x0 - 6, y0 - 6, x1 + 6, y1 + 6, 10, 0x501c70ffu, 0x1e1c70ffu, 10);
+  uint32_t face, face2, ink, ink2;
+  if (primary) {
+    face = lit ? kOrange : 0xeb123e96u, face2 = lit ? 0xff0a40d6u : 0xeb0a2460u;
+    ink = kWhite, ink2 = 0xffcee2ffu;
+  } else {
+    face = lit ? 0xfffffbfau : kDark, face2 = lit ? 0xffe8dad4u : kDark2;
+    ink = lit ? kDarkInk : kWhite, ink2 = lit ? 0xff4c403cu : kGrey;
+  }
+  slanted(p, x0, y0, x1, y1, 10, face, face2, 1.2f);
+  const float yc = (y0 + y1) / 2, size = primary ? 34.0f : 24.0f;
+  if (*sub) {
+    texts.push_back({label, x0 + 28, yc - 12, size, ink, -1, 0, primary ? 2.0f : 0});
+    texts.push_back({sub, x0 + 30, yc + 22, 16, ink2, -1, 1, 0});
+  } else {
+    texts.push_back({label, x0 + 28, yc, size, ink, -1, 0, 0});
+  }
+}
+
+// The logo's place (its HD picture is not in the overlay's drawing).
+void logo_place(RefPicture& p, float x, float y, float size) {
+  p.skip_box(x - size / 2 - 2, y - size / 2 - 2, x + size / 2 + 2, y + size / 2 + 2);
+}
+
+// The career dialogs' frame: the panel from L + 420 to R - 420 and 330 to 820.
+void dialog(RefPicture& p, uint32_t bar, uint32_t bar2, bool logo) {
+  chrome_ground(p, 0x99000000u);  // 0.6 of 255
+  dark_panel(p, 420, 330, 1500, 820, true, bar, bar2);
+  if (logo) logo_place(p, 570, 500, 150);
+}
+// The car's name and second line at the dialog's text column.
+void dialog_car(std::vector<Text>& texts) {
+  texts.push_back({"SKYLINE GT-R", 720, 470, fitted("SKYLINE GT-R", 44, 720, 0), kWhite, -1, 0, 2});
+  texts.push_back({"V-spec II", 720, 518, fitted("V-spec II", 24, 720, 1), kInk, -1, 1, 0});
+}
+
+// A used-car row's card, lit or not.
+void card(RefPicture& p, float x0, float y0, float x1, float y1, bool lit) {
+  const float f = 0.22f * (y1 - y0);
+  if (lit) {
+    p.shape({{x0 - 6 + f, y0 - 6}, {x1 + 6 + f, y0 - 6}, {x1 + 6, y1 + 6}, {x0 - 6, y1 + 6}}, 0x3c1c70ffu,
+            0x1e1c70ffu, 10);
+    slanted(p, x0, y0, x1, y1, f, 0xfafffbfau, 0xfae8dad4u, 1.2f);
+    p.skip_box(x0 - 2, y1 - 8, x1 + 4, y1 + 2);  // the strip along its foot
+  } else {
+    slanted(p, x0, y0, x1, y1, f, kDark, kDark2, 1.2f);
+  }
+  const float k = (y1 - y0 - 20) * 0.22f;
+  fe_ref_quad(p, {x0 + 10 + k, y0 + 10}, {x0 + 24 + k, y0 + 10}, {x0 + 24, y1 - 10}, {x0 + 10, y1 - 10}, kBlue,
+              kBlue);
+}
+
+void used_hub(RefPicture& p, std::vector<Text>& texts) {
+  chrome_ground(p, 0x59000000u);  // 0.35 of 255
+  struct Tile {
+    const char *tag, *title, *desc;
+  } tiles[2] = {
+      {"USED CARS", "BUY", "Look through this week's used cars. The list changes from day to day."},
+      {"TRADE IN", "SELL", "Sell one of the cars in your garage to the dealer."},
+  };
+  for (int i = 0; i < 2; ++i) {
+    const bool hot = i == 0;
+    const float x = 300 + 786 * float(i), T = hot ? 256 : 268;
+    panel(p, x, T, x + 738, T + 552, hot, 18);
+    p.skip_box(x + 369 - 150, T + 170 - 110, x + 369 + 150, T + 170 + 110);  // the icon
+    texts.push_back({tiles[i].tag, x + 48, T + 340, 18, hot ? kOrange : kGrey, -1, 1, 0});
+    texts.push_back({tiles[i].title, x + 44, T + 400, 64, kWhite, -1, 0, 3});
+    float y = T + 470;
+    for (const std::string& line : fe_wrap(tiles[i].desc, 22, 642)) {
+      texts.push_back({line, x + 48, y, 22, hot ? kInk : kGrey, -1, 1, 0});
+      y += 36;
+    }
+  }
+}
+
+void used_list(RefPicture& p, std::vector<Text>& texts) {
+  chrome_ground(p, 0x8c000000u);  // 0.55 of 255
+  dark_panel(p, 300, 236, 1250, 900, true);
+  texts.push_back({"CAR", 340, 276, 16, kGrey, -1, 1, 0});
+  texts.push_back({"PRICE", 1210, 276, 16, kGrey, 1, 1, 0});
+  // Two cars ("Day" is the list's day line): 50 high, 54 apart; the CIVIC
+  // under the game's bar, the cursor on the list, so lit and shifted 14.
+  card(p, 320, 306, 1230, 356, false);
+  texts.push_back({"HONDA NSX", 370, 331, 22, kWhite, -1, 1, 0});
+  texts.push_back({"8,000,000 Cr.", 1200, 331, 22, 0xff5060ffu, 1, 1, 0});  // above the 1,234,567
+  card(p, 334, 360, 1230, 410, true);
+  texts.push_back({"HONDA CIVIC", 384, 385, 22, kDarkInk, -1, 1, 0});
+  texts.push_back({"1,000,000 Cr.", 1200, 385, 22, kDarkInk, 1, 1, 0});
+  dark_panel(p, 1290, 236, 1824, 900, false);
+  logo_place(p, 1557, 386, 150);
+  texts.push_back({"USED CARS", 1330, 536, 17, kBlue, -1, 1, 0});
+  texts.push_back({"THIS WEEK'S CARS", 1330, 566, 15, kGrey, -1, 1, 0});
+  texts.push_back({"HONDA CIVIC", 1330, 636, 30, kWhite, -1, 0, 2});
+  stat(p, texts, 1330, 1784, 760, "PRICE", "1,000,000 Cr.", 26);
+  stat(p, texts, 1330, 1784, 830, "YOUR CREDITS", "1,234,567 Cr.", 22);
+}
+
+void spec(RefPicture& p, std::vector<Text>& texts) {
+  chrome_ground(p, 0x99000000u);
+  dark_panel(p, 300, 236, 1824, 900, true);
+  logo_place(p, 390, 322, 72);
+  texts.push_back({"SKYLINE GT-R", 460, 306, 34, kWhite, -1, 0, 2});
+  texts.push_back({"V-spec II", 462, 348, 22, kInk, -1, 1, 0});
+  // Three rows: two in the left column, one in the right.
+  const struct {
+    const char *label, *value;
+    float x, y;
+  } rows[3] = {{"ENGINE", "RB26DETT", 340, 412}, {"POWER", "280 PS", 340, 452}, {"DRIVE", "4WD", 1082, 412}};
+  for (const auto& r : rows) {
+    texts.push_back({r.label, r.x, r.y, 18, kGrey, -1, 1, 0});
+    texts.push_back({r.value, r.x + 702, r.y, 22, kWhite, 1, 1, 0});
+    fe_ref_rect(p, r.x, r.y + 20, r.x + 702, r.y + 21.5f, 0x1affffffu, 0x1affffffu);
+  }
+  action(p, texts, 1504, 804, 1784, 860, "NEXT PAGE  >", "", true, false);
+  texts.push_back({"PAGE 1 / 2", 340, 832, 18, kGrey, -1, 1, 0});
+}
+
+void desc(RefPicture& p, std::vector<Text>& texts) {
+  chrome_ground(p, 0x4c000000u);  // 0.3 of 255
+  p.skip_box(240, 230, 560, 310);    // the caption of the rail's lit EXIT, INFO_BACK's item
+  fe_ref_disc(p, 700, 421.36f, 248.4f, 0x0effffffu, 0x00ffffffu);
+  p.skip_box(430, 214, 970, 473.2f);  // the game's picture of the car
+  dark_panel(p, 1240, 236, 1824, 560, true);
+  logo_place(p, 1754, 302, 58);
+  texts.push_back({"NISSAN", 1276, 286, 17, kBlue, -1, 1, 0});
+  texts.push_back({"SKYLINE GT-R", 1276, 344, fitted("SKYLINE GT-R", 34, 432, 0), kWhite, -1, 0, 2});
+  texts.push_back({"V-spec II", 1276, 384, fitted("V-spec II", 20, 512, 1), kInk, -1, 1, 0});
+  stat(p, texts, 1276, 1788, 442, "POWER", "276 HP", 22);  // 280 x 0.98632
+  stat(p, texts, 1276, 1788, 484, "WEIGHT", "2,755 lb", 22);  // 1,250 x 2.20462
+  stat(p, texts, 1276, 1788, 526, "NEW PRICE", "1,200,000 Cr.", 22);
+  dark_panel(p, 300, 590, 1824, 960, true);
+  // One sub-line (A = 670) and two one-line paragraphs at 22, the second
+  // in the right column.
+  texts.push_back({"The R34", 344, 634, 22, 0xff78ceffu, -1, 1, 0});
+  texts.push_back({"Para one.", 344, 681, 22, kInk, -1, 1, 0});
+  texts.push_back({"Para two.", 1090, 681, 22, kInk, -1, 1, 0});
+  fe_ref_rect(p, 1062, 660, 1063.5f, 920, 0x18ffffffu, 0x18ffffffu);
+}
+
+void buy(RefPicture& p, std::vector<Text>& texts) {
+  dialog(p, kBlue, kBlueFoot, true);
+  texts.push_back({"WILL YOU BUY?", 720, 412, 18, kBlue, -1, 1, 0});
+  dialog_car(texts);
+  stat(p, texts, 720, 1440, 592, "PRICE", "1,200,000 Cr.", 26);  // the list price
+  stat(p, texts, 720, 1440, 648, "CREDITS AFTER", "34,567 Cr.", 22);
+  action(p, texts, 810, 690, 1110, 780, "YES", "Buy it", true, true);
+  action(p, texts, 1140, 690, 1440, 780, "NO", "Not now", false, false);
+}
+
+void sell(RefPicture& p, std::vector<Text>& texts) {
+  chrome_ground(p, 0);
+  p.skip_box(493.4f, 290, 1166.6f, 698);  // the game's picture of the car
+  dark_panel(p, 1264, 236, 1824, 900, true);
+  logo_place(p, 1748, 306, 62);
+  texts.push_back({"TRADE IN", 1304, 292, 17, kBlue, -1, 1, 0});
+  texts.push_back({"SKYLINE GT-R", 1304, 364, fitted("SKYLINE GT-R", 40, 390, 0), kWhite, -1, 0, 2});
+  texts.push_back({"V-spec II", 1304, 408, fitted("V-spec II", 22, 480, 1), kInk, -1, 1, 0});
+  texts.push_back({"PRICE OFFERED FOR YOUR CAR", 1304, 506, 16, kGrey, -1, 1, 0});
+  texts.push_back({"12,500 Cr.", 1304, 566, 52, 0xff78ceffu, -1, 0, 3});  // 12 and 500 joined
+  stat(p, texts, 1304, 1784, 646, "CREDITS AFTER", "1,247,067 Cr.", 22);
+  action(p, texts, 1304, 780, 1784, 870, "SELL", "Sell this car to the dealer", true, true);
+}
+
+void sale(RefPicture& p, std::vector<Text>& texts) {
+  dialog(p, kBlue, kBlueFoot, true);
+  texts.push_back({"DO YOU WANT TO SELL?", 720, 412, 18, kBlue, -1, 1, 0});
+  dialog_car(texts);
+  stat(p, texts, 720, 1440, 592, "PRICE OFFERED", "12,500 Cr.", 26);
+  stat(p, texts, 720, 1440, 648, "CREDITS AFTER", "1,247,067 Cr.", 22);
+  action(p, texts, 810, 690, 1110, 780, "YES", "Sell it", false, true);
+  action(p, texts, 1140, 690, 1440, 780, "NO", "Keep it", true, false);
+}
+
+void bought(RefPicture& p, std::vector<Text>& texts) {
+  dialog(p, kGreen, 0xff509628u, true);
+  texts.push_back({"HAS BEEN PURCHASED", 720, 412, 18, kGreen, -1, 1, 0});
+  dialog_car(texts);
+  stat(p, texts, 720, 1440, 600, "CREDITS LEFT", "1,234,567 Cr.", 26);
+  texts.push_back({"Will you get into the car now?", 720, 660, 19, 0xff5ac4ffu, -1, 1, 0});
+  action(p, texts, 810, 690, 1110, 780, "YES", "Drive it now", true, true);
+  action(p, texts, 1140, 690, 1440, 780, "NO", "Keep my car", false, false);
+}
+
+void part(RefPicture& p, std::vector<Text>& texts) {
+  dialog(p, kGreen, kGreen, false);
+  texts.push_back({"INSTALLED SUCCESSFULLY", 480, 400, 18, kGreen, -1, 1, 0});
+  texts.push_back({"Turbo Kit", 480, 458, fitted("Turbo Kit", 44, 960, 0), kWhite, -1, 0, 2});
+  texts.push_back({"Stage 1  /  for SKYLINE GT-R", 480, 508, 22, kInk, -1, 1, 0});
+  // 280 HP, the arrow, 310 HP: the game's figures before and after.
+  const float w = ui_text_width_font("280 HP", 40, 0);
+  texts.push_back({"280 HP", 480, 600, 40, kGrey, -1, 0, 0});
+  fe_ref_quad(p, {480 + w + 30, 588}, {480 + w + 60, 600}, {480 + w + 30, 612}, {480 + w + 30, 588}, kOrange,
+              kOrange);
+  texts.push_back({"310 HP", 480 + w + 90, 600, 40, kGreen, -1, 0, 2});
+  action(p, texts, 1140, 690, 1440, 780, "OK", "", true, true);
+}
+
 }  // namespace
 
 void ta_dealer_picture_check(DealerSheet sheet, const RasterFrame& got, int tolerance,
                              const std::string& stem) {
   RefPicture p(kFePictureW, kFePictureH);
   std::vector<Text> texts;
-  if (sheet == DealerSheet::kLineup) {
+  using Sheet = void (*)(RefPicture&, std::vector<Text>&);
+  static const Sheet kBuilt[] = {used_hub, used_list, spec, desc, buy, sell, sale, bought, part};
+  if (sheet >= DealerSheet::kUsedHub) {
+    kBuilt[int(sheet) - int(DealerSheet::kUsedHub)](p, texts);
+  } else if (sheet == DealerSheet::kLineup) {
     lineup(p, texts);
   } else if (sheet == DealerSheet::kCarInfo) {
     car_info(p, texts);
@@ -281,7 +612,7 @@ void ta_dealer_picture_check(DealerSheet sheet, const RasterFrame& got, int tole
   p.skip_box(0, 200, 240, 1080);
   p.skip_box(0, 930, 1920, 1080);
   // Left to the chrome's pictures and the texts' ink check: the header, the
-  // rail, the footer, the shade's wide feather, the game's showroom picture.
-  const size_t tenths = sheet == DealerSheet::kCarInfo ? 2 : 3;
+  // rail, the footer, the shade's wide feather, the game's pictures of the car.
+  const size_t tenths = sheet == DealerSheet::kMaker || sheet == DealerSheet::kLineup ? 3 : 2;
   fe_picture_compare(got, p, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH * tenths / 10);
 }

@@ -8,15 +8,12 @@ namespace {
 
 class TaDealerPictureTest : public FePictureFixture, public testing::WithParamInterface<DealerSheet> {};
 
-const char* const kStem[3] = {"ta_dealer_maker", "ta_dealer_lineup", "ta_dealer_car_info"};
-
 TEST_P(TaDealerPictureTest, ThePageDrawsAsItsRulesSay) {
   const RasterFrame frame = draw(ta_dealer_picture_ops(GetParam()));
-  ta_dealer_picture_check(GetParam(), frame, 2, kStem[int(GetParam())]);
+  ta_dealer_picture_check(GetParam(), frame, 2, std::string(ta_dealer_picture_stem(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TaDealerPictureTest,
-                         testing::Values(DealerSheet::kMaker, DealerSheet::kLineup,
-                                         DealerSheet::kCarInfo));
+                         testing::ValuesIn(kAllDealerSheets));
 
 }  // namespace

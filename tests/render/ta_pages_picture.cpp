@@ -58,14 +58,14 @@ void licence_centre(RefPicture& p, std::vector<Text>& texts) {
     if (lit) {
       // Frame 1000: the glow's alpha int((sin(1000 / 15) 0.5 + 0.5) 40 + 50).
       const uint32_t glow = uint32_t(int((std::sin(1000.0 / 60 * 4) * 0.5 + 0.5) * 40 + 50)) << 24;
-      ta_ref_rrect(p, x - 10, top - 10, x1 + 10, bottom + 10, 26, glow | 0x1c70ffu, 0x141c70ffu);
-      ta_ref_rrect(p, x - 3, top - 3, x1 + 3, bottom + 3, 20, 0xff1c70ffu, 0xff0a40d6u);
-      ta_ref_rrect(p, x, top, x1, bottom, 18, 0xf6241b18u, 0xfa100b0au);
+      fe_ref_rrect(p, x - 10, top - 10, x1 + 10, bottom + 10, 26, glow | 0x1c70ffu, 0x141c70ffu);
+      fe_ref_rrect(p, x - 3, top - 3, x1 + 3, bottom + 3, 20, 0xff1c70ffu, 0xff0a40d6u);
+      fe_ref_rrect(p, x, top, x1, bottom, 18, 0xf6241b18u, 0xfa100b0au);
     } else {
-      ta_ref_rrect(p, x, top, x1, bottom, 18, 0xd616100eu, 0xe40a0706u);
+      fe_ref_rrect(p, x, top, x1, bottom, 18, 0xd616100eu, 0xe40a0706u);
     }
     const uint32_t band = j == 0 ? 0xd65c1cu : 0x2824dcu;
-    ta_ref_rrect(p, x, top, x1, top + 200, 18, 0x50000000u | band, band);
+    fe_ref_rrect(p, x, top, x1, top + 200, 18, 0x50000000u | band, band);
     const float cx = x + w / 2, cy = top + 150;
     p.skip_box(cx - 112, cy - 88, cx + 112, cy + 88);  // the badge: the kit's picture
     texts.push_back({names[j], x + 40, top + 330, fitted(names[j], 30, w - 80, 0), kWhite, -1, 0, 2});
@@ -93,15 +93,6 @@ void ta_ref_under(RefPicture& p, uint32_t veil) {
 // A round rectangle as the overlay fans it: the vertical gradient from its
 // top to its bottom edge, the corners' arcs and a pixel along every edge
 // left unjudged.
-void ta_ref_rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top, uint32_t bottom) {
-  p.polygon({{x0, y0 + r}, {x0 + r, y0 + r}, {x0 + r, y1 - r}, {x0, y1 - r}}, top, bottom, y0, y1);
-  p.polygon({{x0 + r, y0}, {x1 - r, y0}, {x1 - r, y1}, {x0 + r, y1}}, top, bottom, y0, y1);
-  p.polygon({{x1 - r, y0 + r}, {x1, y0 + r}, {x1, y1 - r}, {x1 - r, y1 - r}}, top, bottom, y0, y1);
-  p.edge_band({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 1);
-  for (float cx : {x0, x1 - r})
-    for (float cy : {y0, y1 - r}) p.skip_box(cx - 1, cy - 1, cx + r + 1, cy + r + 1);
-}
-
 std::vector<FeOp> ta_pages_picture_ops(PageSheet sheet) {
   home_kit::plant_home();  // 1,234,567 credits, day 42, the SKYLINE GT-R in use
   ta_screens_reset();

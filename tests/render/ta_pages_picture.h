@@ -29,6 +29,3 @@ void ta_pages_picture_check(PageSheet sheet, const RasterFrame& got, int toleran
 // The career page's frame as the expected pictures paint it: the backdrop's
 // gradient, a black veil of alpha `veil`, the left shade and the header band.
 void ta_ref_under(RefPicture& p, uint32_t veil);
-// A round rectangle as the overlay fans it, its corners' arcs and a pixel
-// along every edge left unjudged.
-void ta_ref_rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top, uint32_t bottom);

@@ -51,11 +51,11 @@ void panel(RefPicture& p, float x0, float y0, float x1, float y1) {
 // A tile: the glow and orange frame when selected, the face, the top band.
 void tile(RefPicture& p, float x0, float y0, float x1, float y1, bool lit, uint32_t band, uint32_t band2) {
   if (lit) {
-    ta_ref_rrect(p, x0 - 10, y0 - 10, x1 + 10, y1 + 10, 22, glow_alpha() << 24 | 0x1c70ffu, 0x101c70ffu);
-    ta_ref_rrect(p, x0 - 3, y0 - 3, x1 + 3, y1 + 3, 17, kOrange, kOrange2);
+    fe_ref_rrect(p, x0 - 10, y0 - 10, x1 + 10, y1 + 10, 22, glow_alpha() << 24 | 0x1c70ffu, 0x101c70ffu);
+    fe_ref_rrect(p, x0 - 3, y0 - 3, x1 + 3, y1 + 3, 17, kOrange, kOrange2);
   }
-  ta_ref_rrect(p, x0, y0, x1, y1, 14, lit ? 0xf8261d1au : kPanel, lit ? 0xfa100b0au : kPanel2);
-  ta_ref_rrect(p, x0, y0, x1, y0 + 8, 4, band, band2);
+  fe_ref_rrect(p, x0, y0, x1, y1, 14, lit ? 0xf8261d1au : kPanel, lit ? 0xfa100b0au : kPanel2);
+  fe_ref_rrect(p, x0, y0, x1, y0 + 8, 4, band, band2);
 }
 // The footer's shade; its glyphs and labels are the kit's.
 void foot(RefPicture& p) {
@@ -195,14 +195,14 @@ void collection_sheet(RefPicture& p, std::vector<Text>& texts) {
   texts.push_back({"2", 130, 328, 54, kWhite, -1, 0, 2.5f});
   texts.push_back({"/ 10", 130 + width("2", 54, 0) + 14, 336, 26, kLight, -1, 1, 0});
   texts.push_back({"20%", 506, 328, 40, kOrange, 1, 0, 0});
-  ta_ref_rrect(p, 130, 366, 506, 378, 6, 0x22ffffffu, 0x18ffffffu);
-  ta_ref_rrect(p, 130, 366, 130 + 2 * 376.0f / 10, 378, 6, kBlue, kBlue2);
+  fe_ref_rrect(p, 130, 366, 506, 378, 6, 0x22ffffffu, 0x18ffffffu);
+  fe_ref_rrect(p, 130, 366, 130 + 2 * 376.0f / 10, 378, 6, kBlue, kBlue2);
   // The groups: Japan (the cursor's) 1 of 6, the United Kingdom 1 of 2, the United States 0 of 2.
   const char* const name[3] = {"JAPAN", "UNITED KINGDOM", "UNITED STATES"};
   const char* const count[3] = {"1 / 6", "1 / 2", "0 / 2"};
   for (int g = 0; g < 3; ++g) {
     const float y = 432 + 52 * float(g);
-    if (g == 0) ta_ref_rrect(p, 110, y - 24, 526, y + 24, 8, 0x3cff6e28u, 0x1eff6e28u);
+    if (g == 0) fe_ref_rrect(p, 110, y - 24, 526, y + 24, 8, 0x3cff6e28u, 0x1eff6e28u);
     p.skip_box(126, y - 17, 174, y + 17);  // the flag (its own sheet below)
     texts.push_back({name[g], 186, y, 18, g == 0 ? kWhite : kLight, -1, 1, 0});
     texts.push_back({count[g], 506, y, 18, g == 0 ? kWhite : kGrey, 1, 1, 0});
@@ -304,11 +304,11 @@ void icons_sheet(RefPicture& p, std::vector<Text>& texts) {
       for (float side : {-1.0f, 1.0f}) {
         const float x = cx + side * (0.5f * bw + 0.25f * mw);
         const uint32_t c = driven ? kOrange : 0xff4c403cu;
-        ta_ref_rrect(p, x - mw / 2, axle - len / 2, x + mw / 2, axle + len / 2, 0.3f * mw, c, c);
+        fe_ref_rrect(p, x - mw / 2, axle - len / 2, x + mw / 2, axle + len / 2, 0.3f * mw, c, c);
       }
     }
-    ta_ref_rrect(p, cx - bw / 2, cy - bh / 2, cx + bw / 2, cy + bh / 2, 0.38f * bw, 0xffdccec8u, 0xffac9c96u);
-    ta_ref_rrect(p, cx - 0.36f * bw, cy - 0.16f * bh, cx + 0.36f * bw, cy + 0.2f * bh, 0.2f * bw, 0xff1c1614u,
+    fe_ref_rrect(p, cx - bw / 2, cy - bh / 2, cx + bw / 2, cy + bh / 2, 0.38f * bw, 0xffdccec8u, 0xffac9c96u);
+    fe_ref_rrect(p, cx - 0.36f * bw, cy - 0.16f * bh, cx + 0.36f * bw, cy + 0.2f * bh, 0.2f * bw, 0xff1c1614u,
                  0xff1c1614u);
     p.rect(cx - 0.3f * bw, cy - 0.12f * bh, cx + 0.3f * bw, cy - 0.06f * bh, 0xffaa785au, 0xffaa785au);
     p.skip_box(cx - 0.3f * bw - 1, cy - 0.12f * bh - 1, cx + 0.3f * bw + 1, cy - 0.06f * bh + 1);
@@ -414,8 +414,8 @@ void event_sheet(RefPicture& p, std::vector<Text>& texts, bool lit, bool eligibl
   red_panel(p, 300, 900);
   p.skip_box(304, 244, 896, 896);          // the event's panel texts and badge
   p.skip_box(1120 - 160, 483 - 170, 1120 + 160, 483 + 170);  // the front-drive car
-  if (lit) ta_ref_rrect(p, 1358, 226, 1834, 770, 28, glow_alpha() << 24 | 0x1c70ffu, 0x141c70ffu);
-  ta_ref_rrect(p, 1368, 236, 1824, 760, 20, lit ? kOrange : kPanel, lit ? kOrange2 : kPanel2);
+  if (lit) fe_ref_rrect(p, 1358, 226, 1834, 770, 28, glow_alpha() << 24 | 0x1c70ffu, 0x141c70ffu);
+  fe_ref_rrect(p, 1368, 236, 1824, 760, 20, lit ? kOrange : kPanel, lit ? kOrange2 : kPanel2);
   const float cx = 1596, cy = 448;
   fe_ref_disc(p, cx, cy, 104, lit ? 0x3cffffffu : 0x18ffffffu, lit ? 0x14ffffffu : 0x08ffffffu);
   const uint32_t a = lit ? kWhite : kLight, b = lit ? 0xff082882u : 0xff1e1614u;
@@ -483,7 +483,7 @@ void dialog(RefPicture& p, std::vector<Text>& texts, const char* message, const 
 void two_slots(RefPicture& p, std::vector<Text>& texts, bool glow) {
   if (glow) {
     const uint32_t a = uint32_t(int((std::sin(double(kFrame) / 60 * 4) * 0.5 + 0.5) * 50 + 40));
-    ta_ref_rrect(p, 700, 294.4f, 880, 577.6f, 18, a << 24 | 0x1c70ffu, 0x0a1c70ffu);
+    fe_ref_rrect(p, 700, 294.4f, 880, 577.6f, 18, a << 24 | 0x1c70ffu, 0x0a1c70ffu);
   }
   p.skip_box(648, 264, 932, 548);   // card 1 and its halo
   p.skip_box(1056, 312, 1204, 500);  // card 2, dimmed

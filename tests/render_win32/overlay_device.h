@@ -14,6 +14,7 @@
 #include "render/hud_font.h"
 #include "render/render_d3d11.h"
 #include "settings/config.h"
+#include "tests/render/fe_picture.h"
 #include "tests/render/overlay_raster.h"
 #include "tests/render_win32/reduced_program.h"
 #include "tests/render_win32/system_face.h"
@@ -59,20 +60,22 @@ struct OverlayDevice {
   }
 };
 
-// The front-end picture tests' set-up on the device: a w x h output (the
-// test skipped without one or without the narrow face's program), the
-// console's button names; and an operation list drawn and read back.
-template <class Base = ::testing::Test>
-class FePictureWin32 : public Base {
+// The set-up the front-end picture tests on the device share: a 1920 x 1080
+// output with the console's button names, skipped where the system cannot
+// draw it; and an operation list drawn by the renderer's operation drawer
+// and read back.
+template <typename Param>
+class FeDevicePicture : public ::testing::TestWithParam<Param> {
  protected:
-  void open(int w, int h) {
-    const std::string skip = out.open(w, h);
+  void SetUp() override {
+    const std::string skip = out.open(kFePictureW, kFePictureH);
     if (!skip.empty()) GTEST_SKIP() << skip;
     g_cfg.prompts = 2;
     d = out.d;
     if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
   }
   void TearDown() override { out.close(); }
+  // The frame, empty after a failure when the output could not be read.
   RasterFrame draw(const std::vector<FeOp>& ops) {
     d->fe->ops = ops;
     d->dev->begin_output();

@@ -32,9 +32,6 @@ class TaDealerPictureWin32 : public ::testing::TestWithParam<DealerSheet> {
   ScaledRenderer* d = nullptr;
 };
 
-const char* const kStem[3] = {"ta_dealer_maker_d3d11", "ta_dealer_lineup_d3d11",
-                              "ta_dealer_car_info_d3d11"};
-
 TEST_P(TaDealerPictureWin32, ThePageDrawsAsItsRulesSay) {
   d->fe->ops = ta_dealer_picture_ops(GetParam());
   d->dev->begin_output();
@@ -42,11 +39,10 @@ TEST_P(TaDealerPictureWin32, ThePageDrawsAsItsRulesSay) {
   RasterFrame frame;
   ASSERT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
   // The device's own rasteriser and interpolation: 2/255, edges a pixel wide.
-  ta_dealer_picture_check(GetParam(), frame, 2, kStem[int(GetParam())]);
+  ta_dealer_picture_check(GetParam(), frame, 2, std::string(ta_dealer_picture_stem(GetParam())) + "_d3d11");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TaDealerPictureWin32,
-                         testing::Values(DealerSheet::kMaker, DealerSheet::kLineup,
-                                         DealerSheet::kCarInfo));
+                         testing::ValuesIn(kAllDealerSheets));
 
 }  // namespace

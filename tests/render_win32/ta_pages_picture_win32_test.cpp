@@ -1,26 +1,15 @@
 // The career pages of the renderer's page picture test, drawn by the
 // operation drawer on a real Direct3D 11 device with a system face, read back
 // from the output and compared with the same expected pictures.
-#include <windows.h>
-
-#include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "render/fe_draw_state.h"
-#include "settings/config.h"
-#include "tests/render/fe_picture.h"
-#include "tests/render/overlay_raster.h"
 #include "tests/render/ta_pages_picture.h"
 #include "tests/render_win32/overlay_device.h"
 
 namespace {
 
-class TaPagesPictureWin32 : public FePictureWin32<::testing::TestWithParam<PageSheet>> {
- protected:
-  void SetUp() override { open(kFePictureW, kFePictureH); }
-};
+using TaPagesPictureWin32 = FeDevicePicture<PageSheet>;
 
 TEST_P(TaPagesPictureWin32, ThePageDrawsAsItsRulesSay) {
   const RasterFrame frame = draw(ta_pages_picture_ops(GetParam()));

@@ -9,10 +9,7 @@
 
 namespace {
 
-class TaRacePictureWin32 : public FePictureWin32<::testing::TestWithParam<RaceSheet>> {
- protected:
-  void SetUp() override { open(kFePictureW, kFePictureH); }
-};
+using TaRacePictureWin32 = FeDevicePicture<RaceSheet>;
 
 TEST_P(TaRacePictureWin32, ThePageDrawsAsItsRulesSay) {
   const RasterFrame frame = draw(ta_race_picture_ops(GetParam()));

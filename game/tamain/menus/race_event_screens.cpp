@@ -33,6 +33,8 @@ constexpr uint32_t kMusicDefault = 18, kMusicQuiet = 16;
 constexpr uint32_t kRowPalettes = 0x80091990, kMarkerPalettes = 0x80091994;
 constexpr uint32_t kMarkerText = 0x800bca5a, kLapPrefix = 0x800bca49, kLapFormat = 0x8008c89c;
 constexpr uint32_t kLinePalette = 7;
+// The information lines' calls of the text wrapper.
+constexpr uint32_t kCarLineCall = 0x80032548, kCourseLineCall = 0x80032574;
 
 // Rank titles: texts of ranks 0-2, their palettes by the cycle (four a
 // rank), the unranked text and the place format.
@@ -260,11 +262,16 @@ void tamain_800324e8(CPU* cpu) {
   const int32_t x = int32_t(cpu->a1()), y = int32_t(cpu->a2());
   GuestFrame<{.size = 32, .ra_at = 24}> f(cpu);
   CALL_RA(tamain_8006c854, kCallRa, CALL_RA(tamain_80035360, kCallRa, kLinePalette, uint32_t(int32_t(cpu->a3()) >> 1)));
-  const uint32_t lines[2] = {lw(kW + kEvLine1), lw(kW + kEvLine2)};
-  for (uint32_t i = 0; i < 2; ++i) {
-    if (lines[i] == 0) continue;  // a name the game data does not list
-    const int32_t w = int32_t(CALL_RA(tamain_8006c8e0, kCallRa, 1, lines[i]));
-    CALL_RA(tamain_8006c9f0, kCallRa, entry, uint32_t(x - (w >> 1)), uint32_t(y + 8 * int32_t(i)), lines[i]);
+  // Each line from its own call site, which the HD result page tells the
+  // car's name from the course's by.
+  const uint32_t car = lw(kW + kEvLine1), course = lw(kW + kEvLine2);
+  if (car != 0) {  // 0: a name the game data does not list
+    const int32_t w = int32_t(CALL_RA(tamain_8006c8e0, kCallRa, 1, car));
+    CALL_RA(tamain_8006c9f0, kCarLineCall, entry, uint32_t(x - (w >> 1)), uint32_t(y), car);
+  }
+  if (course != 0) {
+    const int32_t w = int32_t(CALL_RA(tamain_8006c8e0, kCallRa, 1, course));
+    CALL_RA(tamain_8006c9f0, kCourseLineCall, entry, uint32_t(x - (w >> 1)), uint32_t(y + 8), course);
   }
   f.leave();
 }

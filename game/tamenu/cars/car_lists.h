@@ -69,3 +69,8 @@ constexpr uint32_t kUsedLetters = 19;
 // state at +512.
 constexpr uint32_t kTradeBuffer = 0x80080670;  // cell: the buffer's address
 constexpr uint32_t kTradeCareer = 512;
+
+// The lightweight cars of the entry rules: up to 400 addresses of car codes
+// (five letters and a zero byte), ended by a zero word.
+constexpr uint32_t kLightweightList = 0x80058314;
+constexpr uint32_t kLightweightListMax = 400;

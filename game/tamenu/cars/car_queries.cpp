@@ -5,6 +5,7 @@
 // the trade buys the car.
 #include "game/common/cars/car_data.h"
 #include "game/common/cars/garage_car.h"
+#include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/garage_parts.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
@@ -19,9 +20,6 @@ constexpr uint32_t kRuleTable = 0x8004fcac;
 constexpr uint32_t kRuleKinds = 5;
 constexpr uint32_t kRuleAt[kRuleKinds] = {0x80012d30, 0x80012dbc, 0x80012dd4, 0x80012de0, 0x80012df8};
 enum RuleKind : uint32_t { kRuleRegion, kRuleDrive, kRuleModified, kRuleRaceCar, kRuleLightweight };
-
-// The lightweight cars: code addresses ended by a zero word.
-constexpr uint32_t kLightweightList = 0x80058314;
 
 // The makers by number 1 to 10, and each region group's letters.
 constexpr char kMakerLetters[] = "tnasmhlcvd";

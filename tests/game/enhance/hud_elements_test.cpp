@@ -24,7 +24,7 @@
 #include "render/hud_overlay.h"
 #include "render/render_d3d11.h"
 #include "runtime/pgxp.h"
-#include "tests/fakes/fakes.h"
+#include "tests/game/string_spy.h"
 #include "tests/game/enhance/enhance_kit.h"
 
 #include <algorithm>
@@ -144,7 +144,7 @@ class HudElementsTest : public EnhanceTest {
   void SetUp() override {
     EnhanceTest::SetUp();
     ta_hud_reset();
-    career_text_fake_reset();
+    strings_.clear();
     g_ta_hud_on = true;
     sw(kPrimWritePtr, kPackets);
     for (uint32_t e : {kEntry, kHudEntry, kPauseEntry}) sw(e, kEnd);
@@ -173,9 +173,9 @@ class HudElementsTest : public EnhanceTest {
     g_ta_hud_edges = false;
     pgxp_set_ws_active(false);
     pgxp_set_ws_scale(1.0);
-    career_text_fake_reset();
     EnhanceTest::TearDown();
   }
+  StringSpy strings_;  // what reaches the string routine
   static void plant_car(int16_t rpm_per_mark, int16_t marks) {
     sh(kCar + kCarRpm, 4321);
     sh(kCar + kCarTach + kTachTop, uint16_t(rpm_per_mark));
@@ -384,7 +384,7 @@ TEST_F(HudElementsTest, ThePositionsPlaceBoxMovesForTheCallOnly) {
   EXPECT_EQ(lw(kPlaceBox), uint32_t(14 << 16 | 60));
   EXPECT_EQ(lw(kPlaceBox + 4), uint32_t(40 << 16 | 100));
   // The figure at x + 3 after the shift.
-  EXPECT_EQ(career_text_fake_seen().at(0).x, 64 - 53 + 3);
+  EXPECT_EQ(strings_.seen().at(0).x, 64 - 53 + 3);
 }
 
 // The tachometer's values from the car record; valid only for 2 to 64
@@ -470,7 +470,7 @@ TEST_F(HudLicenceTest, TheLapTimeMovesUpOverTheRecordLine) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.why);
     ta_hud_reset();
-    career_text_fake_reset();
+    strings_.clear();
     for (uint32_t i = 0; i < kLicencePlaces; ++i)
       i < r.places.size() ? entry(i, r.places[i].first, r.places[i].second) : entry(i, "T.A.", 0);
     g_seen_a1.clear();
@@ -487,10 +487,10 @@ TEST_F(HudLicenceTest, TheLapTimeMovesUpOverTheRecordLine) {
     EXPECT_EQ(lap_y, 70u - 22);
     EXPECT_EQ(g_cpu.sp(), kSp);
     // "Record" through the string routine at the old place, as Role 4.
-    ASSERT_EQ(career_text_fake_seen().size(), 2u);
-    EXPECT_EQ(career_text_fake_seen()[1].text, "Record");
-    EXPECT_EQ(career_text_fake_seen()[1].x, 16);
-    EXPECT_EQ(career_text_fake_seen()[1].y, 70);
+    ASSERT_EQ(strings_.seen().size(), 2u);
+    EXPECT_EQ(strings_.seen()[1].text, "Record");
+    EXPECT_EQ(strings_.seen()[1].x, 16);
+    EXPECT_EQ(strings_.seen()[1].y, 70);
     char formatted[32];
     std::snprintf(formatted, sizeof formatted, "%u:%02u:%03u", r.record / 60000,
                   r.record / 1000 % 60, r.record % 1000);
@@ -512,7 +512,7 @@ TEST_F(HudLicenceTest, PreservationPlusShowsTheGamesOwnTimes) {
   EXPECT_EQ(g_seen_a1.size(), 1u);
   EXPECT_EQ(text_of(Role::kLapTime), "AB");
   EXPECT_EQ(building.glyphs[0].y0, 70);
-  EXPECT_EQ(career_text_fake_seen().size(), 1u);  // no "Record"
+  EXPECT_EQ(strings_.seen().size(), 1u);  // no "Record"
 }
 
 // ---------------------------------------------------------------------------

@@ -7,11 +7,12 @@
 #include "enhance/exec_state.h"
 #include "enhance/hud_hooks.h"
 #include "enhance/ta_hud_capture.h"
+#include "frontend/career_text.h"
+#include "frontend/ta_prerace.h"
 #include "frontend/ta_screens_state.h"
 #include "game/tamain/course_draw/draw_sections.h"
 #include "render/render_d3d11.h"
 #include "runtime/mem.h"
-#include "tests/fakes/fakes.h"
 #include "tests/game/lib_kit.h"
 
 #include <cstring>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr uint32_t kBuf = 0x80130000, kSp = 0x801ff000, kString = 0x80131000;
 constexpr uint32_t kColour = 0x64203040;
+// The pre-race screens' event name and letter-by-letter text call sites.
+constexpr uint32_t kPreraceEvent = 0x8003b1a0, kPreraceLetters = 0x8003a9a8;
 
 struct Sprite {
   int16_t x, y, w, h;
@@ -54,8 +57,9 @@ class HudTextCaptureTest : public LibTest {
   void SetUp() override {
     LibTest::SetUp();
     guest_reset(KitReset::kAsMain);
+    make_resident(tamain_sig);
     ta_hud_reset();
-    career_text_fake_reset();
+    ta_prerace::reset();
     g_ta_hud_on = true;
     ta_hud::font_size = 2;
     g_sprites.clear();
@@ -65,7 +69,7 @@ class HudTextCaptureTest : public LibTest {
   }
   void TearDown() override {
     ta_hud_reset();
-    career_text_fake_reset();
+    ta_prerace::reset();
     g_ta_hud_on = false;
     LibTest::TearDown();
   }
@@ -152,22 +156,22 @@ TEST_F(HudTextCaptureTest, TheLimitsOfTheCapture) {
 
 TEST_F(HudTextCaptureTest, OutsideAnElementTheStringOnlyReachesTheSinks) {
   sprites(2);
-  draw("GO");
+  draw("GO", kPreraceEvent);
   EXPECT_EQ(g_runs, 1);
   EXPECT_TRUE(ta_hud::building.glyphs.empty());
   EXPECT_TRUE(ta_hud::glyph_pkts.empty());
-  ASSERT_EQ(career_text_fake_seen().size(), 1u);
-  const CareerTextSeen& s = career_text_fake_seen()[0];
-  EXPECT_EQ(s.sink, "prerace");
-  EXPECT_EQ(s.caller, 0x8002b000u);
-  EXPECT_EQ(s.x, 30);
-  EXPECT_EQ(s.y, 40);
-  EXPECT_EQ(s.text, "GO");
+  EXPECT_EQ(ta_prerace::g_pending.event, "GO");
+  // With its place: a character of the pre-race screens' letter-by-letter text.
+  draw("G", kPreraceLetters);
+  ASSERT_EQ(ta_prerace::g_pending.letters.size(), 1u);
+  EXPECT_EQ(ta_prerace::g_pending.letters[0].x, 30);
+  EXPECT_EQ(ta_prerace::g_pending.letters[0].y, 40);
+  EXPECT_EQ(ta_prerace::g_pending.letters[0].c, 'G');
 }
 
 TEST_F(HudTextCaptureTest, TheSinksByCaller) {
   // The brief's and the result panel's callers reach the brief's capture
-  // first (what each keeps), every string the pre-race sink too.
+  // (what each keeps); they are no pre-race screen's.
   struct Case {
     uint32_t caller;
     bool (*kept)();
@@ -183,32 +187,32 @@ TEST_F(HudTextCaptureTest, TheSinksByCaller) {
       {0x8002a21c, [] { return g_result_seen == kNever && !g_result_pass; }},
   };
   for (const Case& c : cases) {
-    career_text_fake_reset();
     ta_screens_reset();
     draw("TEST 1", c.caller);
-    ASSERT_EQ(career_text_fake_seen().size(), 1u) << std::hex << c.caller;
-    EXPECT_EQ(career_text_fake_seen()[0].sink, "prerace");
     EXPECT_TRUE(c.kept()) << std::hex << c.caller;
+    EXPECT_EQ(ta_prerace::g_frame, kNever) << std::hex << c.caller;
   }
   // The string routine's own call of the loop: its caller is the one it
   // saved at sp + 24. A card dialog is being drawn: the card's line, not the
   // pre-race screens'.
-  career_text_fake_reset();
   ta_screens_reset();
   g_in_card = true;
   sw(kSp + 24, 0x800292c0);
   draw("SLOT 1", 0x8006ca20);
+  sw(kSp + 24, kPreraceEvent);
+  draw("SLOT 2", 0x8006ca20);
   g_in_card = false;
-  EXPECT_TRUE(career_text_fake_seen().empty());
+  EXPECT_EQ(ta_prerace::g_frame, kNever);
   ASSERT_EQ(g_brief_pending.words.size(), 1u);
   EXPECT_EQ(g_brief_pending.words[0].text, "SLOT 1");
-  ASSERT_EQ(g_card_pending.texts.size(), 1u);
+  ASSERT_EQ(g_card_pending.texts.size(), 2u);
   EXPECT_EQ(g_card_pending.texts[0].text, "SLOT 1");
+  // Outside the card the wrapper's caller reaches the pre-race screens.
+  draw("CUP", 0x8006ca20);
+  EXPECT_EQ(ta_prerace::g_pending.event, "CUP");
   // 0x800292c4 is no brief's.
-  career_text_fake_reset();
   ta_screens_reset();
   draw("X", 0x800292c4);
-  ASSERT_EQ(career_text_fake_seen().size(), 1u);
   EXPECT_TRUE(g_brief_pending.words.empty());
 }
 
@@ -219,14 +223,14 @@ TEST_F(HudTextCaptureTest, BadGuestInputRecordsNothingAndDrawsOnce) {
     SCOPED_TRACE(at);
     ta_hud_reset();
     ta_hud::role = ta_hud::Role::kPosition;
-    career_text_fake_reset();
+    ta_prerace::reset();
+    ta_prerace_text(kPreraceEvent, 0, 0, "OLD");
     g_runs = 0;
     sw(kPrimWritePtr, kBuf);
-    draw("AB", 0x8002b000, at);
+    draw("AB", kPreraceEvent, at);
     EXPECT_EQ(g_runs, 1);
     EXPECT_TRUE(ta_hud::building.glyphs.empty());
-    ASSERT_EQ(career_text_fake_seen().size(), 1u);
-    EXPECT_EQ(career_text_fake_seen()[0].text, "");
+    EXPECT_EQ(ta_prerace::g_pending.event, "");  // an empty text reached the sink
   }
   // The pointer moved back: nothing walked.
   ta_hud_reset();

@@ -2,18 +2,25 @@
 // and map input routine with scripted pad words: the game's routine runs
 // for real over three items in a row, the page navigations are the fakes'
 // planted answers, and the screen handler the routine messages is planted.
+// The menu sounds the garage plays for the hook are heard where tamenu's
+// effect routine starts its voice (menu_effects_kit.h).
 // The pad record, items, direction tables and handler are synthetic.
 #include "frontend/career_pages.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_garage.h"
 #include "frontend/ta_race_pages.h"
+#include "frontend/ta_screens.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/screens/navigation.h"
 #include "runtime/services.h"
 #include "fe_map_input_test.routines.h"
 #include "tests/fakes/fakes.h"
+#include "tests/game/tamenu/menu_effects_kit.h"
 #include "tests/game/tamenu/page_draw_kit.h"
 #include "tests/kit/ta_page_kit.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +43,7 @@ class FeMapInputTest : public PageDrawTest {
   void SetUp() override {
     PageDrawTest::SetUp();
     ta_screens_fake_reset();
+    ta_garage::reset();
     ta_race::reset();
     // Direction codes: up 1, down 3, left 4, right 2 (tables of the tests'
     // own); unit vectors to match.
@@ -75,9 +83,12 @@ class FeMapInputTest : public PageDrawTest {
     call(0, 0, 0, 0xffffffff);  // held at 0 whatever an earlier test left
     ta_screens_fake_reset();
     ta_screens_fake_nav({1, 2, -1, -1});
+    heard.emplace();
   }
   void TearDown() override {
+    heard.reset();
     ta_screens_fake_reset();
+    ta_garage::reset();
     ta_race::reset();
     g_ta_map_vblank = -1;
     PageDrawTest::TearDown();
@@ -94,6 +105,13 @@ class FeMapInputTest : public PageDrawTest {
     return guest_call(tamenu_80028b18, {record, 0}).v0;
   }
   static uint32_t item() { return lw(kPointerCurrent); }
+  // The menu effects played since the last call.
+  std::vector<int> played() {
+    std::vector<int> e = heard->effects();
+    heard.emplace();
+    return e;
+  }
+  std::optional<MenuEffectsHeard> heard;
   // The page's script: a link on each of the three items, the one on item
   // `save` the load/save button's.
   static void save_button_at(int save) {
@@ -138,9 +156,20 @@ TEST_F(FeMapInputTest, AMoveLandsOnTheTargetWithTheMenuSound) {
   EXPECT_EQ(lw(kPointerX), 500u);  // the item's centre, at once: no glide
   EXPECT_EQ(lw(kPointerY), 240u);
   EXPECT_EQ(lw(kPointerGlide), 0u);
-  EXPECT_EQ(ta_screens_fake_calls(),
-            (std::vector<std::string>{"garage_cpu", "dealer_nav 1", "menu_se 0", "garage_cpu"}));
+  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"dealer_nav 1"}));
+  EXPECT_EQ(played(), (std::vector<int>{0}));  // the cursor sound, in the same call
+  EXPECT_EQ(ta_garage::g_menu_se, -1);
   EXPECT_EQ(g_ta_map_vblank, 100);
+}
+
+TEST_F(FeMapInputTest, ASoundQueuedBeforehandPlaysFirstThenTheMovesOwn) {
+  ta_menu_se(7);
+  ta_menu_se(5);  // the later request wins
+  frame(100);
+  call(kRight, kRight);
+  EXPECT_EQ(item(), 2u);
+  EXPECT_EQ(played(), (std::vector<int>{5, 0}));
+  EXPECT_EQ(ta_garage::g_menu_se, -1);
 }
 
 TEST_F(FeMapInputTest, UpThenUpAndRightIsAChangeAndUpWins) {
@@ -170,21 +199,23 @@ TEST_F(FeMapInputTest, TheRoutineSeesNoDirectionsAndAMovedPointerIsPutBack) {
   // Between repeats the game's handler moves the cursor on a press: back to
   // the target, with the sound.
   ta_screens_fake_reset();
+  played();
   ta_screens_fake_nav({1, 2, -1, -1});
   handler_moves_to = 0;
   frame(101);
   call(kRight, kCross);
   EXPECT_EQ(item(), 2u);
   EXPECT_EQ(lw(kPointerX), 500u);
-  EXPECT_EQ(ta_screens_fake_calls(),
-            (std::vector<std::string>{"garage_cpu", "dealer_nav 1", "menu_se 0", "garage_cpu"}));
+  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"dealer_nav 1"}));
+  EXPECT_EQ(played(), (std::vector<int>{0}));
   // Still on the target: nothing more.
   ta_screens_fake_reset();
   ta_screens_fake_nav({1, 2, -1, -1});
   handler_moves_to = -1;
   frame(102);
   call(kRight, 0);
-  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"garage_cpu", "dealer_nav 1"}));
+  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"dealer_nav 1"}));
+  EXPECT_TRUE(played().empty());
 }
 
 TEST_F(FeMapInputTest, WithoutANavigationTheGameGetsTheButtonsAndCostsTheSame) {
@@ -195,6 +226,7 @@ TEST_F(FeMapInputTest, WithoutANavigationTheGameGetsTheButtonsAndCostsTheSame) {
   const uint64_t before = g_cpu.cycles;
   guest_call(tamenu_80028b18_orig, {kRecord, 0});
   const uint64_t plain_cost = g_cpu.cycles - before;
+  const std::vector<int> plain_effects = played();  // the game's own move's
   const std::vector<uint8_t> plain = get_bytes(kPagePointer, 28);
   const uint32_t plain_glide = lw(kPointerGlide);
   put_bytes(kPagePointer, cells.data(), cells.size());
@@ -209,7 +241,8 @@ TEST_F(FeMapInputTest, WithoutANavigationTheGameGetsTheButtonsAndCostsTheSame) {
   EXPECT_EQ(lw(kPointerTargetX), 300u);  // the game's own move: on to item 1
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], (Seen{kRight, kRight, 0}));
-  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"garage_cpu", "dealer_nav 1"}));
+  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"dealer_nav 1"}));
+  EXPECT_EQ(played(), plain_effects);
 }
 
 // MY HOME, whose presses the dealer pages decline: the race pages' moves,
@@ -223,8 +256,8 @@ TEST_F(FeMapInputTest, OnMyHomeTheRacePagesMoveTheCursorTheDealerPagesDecline) {
   frame(110);
   call(kRight, kRight);
   EXPECT_EQ(item(), ta_page_test::kHomeGarage);
-  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"garage_cpu", "dealer_nav 0", "menu_se 0", "garage_cpu",
-                                                                "garage_cpu", "dealer_nav 1", "menu_se 0", "garage_cpu"}));
+  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"dealer_nav 0", "dealer_nav 1"}));
+  EXPECT_EQ(played(), (std::vector<int>{0, 0}));
 }
 
 TEST_F(FeMapInputTest, AReleaseLeavesNothingHeld) {
@@ -259,10 +292,13 @@ TEST_F(FeMapInputTest, APadRecordOutsideRamIsThePlainCallAndLetsGo) {
   frame(100);
   call(kRight, kRight);
   ta_screens_fake_reset();
+  played();
+  ta_menu_se(3);
   frame(101);
   call(kRight, 0, 0, 0xffffffff);
   EXPECT_EQ(g_ta_map_vblank, 101);
-  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"garage_cpu"}));  // no navigation asked
+  EXPECT_TRUE(ta_screens_fake_calls().empty());  // no navigation asked
+  EXPECT_EQ(played(), (std::vector<int>{3}));     // the garage's share ran all the same
   ta_screens_fake_nav({1, 2, -1, -1});
   frame(102);
   home();
@@ -279,10 +315,15 @@ TEST_F(FeMapInputTest, NeitherPreservationModeRunsTheHook) {
     g_ta_map_vblank = -1;
     home();
     seen.clear();
+    played();
+    ta_menu_se(9);
     frame(100);
     call(kRight, kRight | kCross);
     EXPECT_EQ(g_ta_map_vblank, -1);
     EXPECT_TRUE(ta_screens_fake_calls().empty());
+    const std::vector<int> effects = played();  // the game's own move's only
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), 9), 0);
+    EXPECT_EQ(ta_garage::g_menu_se, 9);  // still queued: nothing of the HD pages' ran
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], (Seen{kRight, kRight | kCross, 0}));
     EXPECT_EQ(lw(kPointerTargetX), 300u);  // the game's own move

@@ -11,6 +11,7 @@
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/sched.h"
 #include "settings/config.h"
+#include "frontend/ta_garage.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/lib_kit.h"
 #include "tests/game/car_data_kit.h"
@@ -41,7 +42,7 @@ class CollectionTest : public GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     ta_race::reset();
-    ta_screens_fake_reset();
+    quiet();
     // The whole table, its other records naming text 0, the empty name.
     Section& cat = sections[kCarSectionCatalogue].records_of(178, kCatalogueSize);
     std::vector<std::string> names = {""};
@@ -57,7 +58,7 @@ class CollectionTest : public GuestTest {
   }
   void TearDown() override {
     ta_race::reset();
-    ta_screens_fake_reset();
+    quiet();
     config_reset_for_tests();
     std::memset(g_ram + 0x11000, 0, 16);  // none resident
     dispatch_select();
@@ -68,10 +69,11 @@ class CollectionTest : public GuestTest {
     sh(kTamenuCareer + kCareerCarCount, count);
     for (size_t k = 0; k < cars.size(); ++k) sh(kTamenuCareer + kCareerGarage + kGarageCarSize * uint32_t(k), cars[k]);
   }
-  static size_t sounds() {
-    size_t n = 0;
-    for (const std::string& c : ta_screens_fake_calls()) n += c == "menu_se 0";
-    return n;
+  // Whether the cursor sound is queued for the career's next map input.
+  static size_t sounds() { return ta_garage::g_menu_se == 0 ? 1 : 0; }
+  static void quiet() {
+    ta_screens_fake_reset();
+    ta_garage::g_menu_se = -1;
   }
   // The pad filter with the buttons of the active-high word `b` held.
   static bool pad(uint16_t b, uint8_t* out = nullptr) {
@@ -136,14 +138,14 @@ TEST_F(CollectionTest, MovesAcrossRowsAndGroups) {
       {3, 5, 8},   {9, 5, 13},   {14, 5, 14},  // R1: the next group's first; in the last it stays
   };
   for (const auto& c : cases) {
-    ta_screens_fake_reset();
+    quiet();
     g_coll.cursor = c.from;
     ta_race::coll_move(c.how);
     EXPECT_EQ(g_coll.cursor, c.to) << c.from << " " << c.how;
     EXPECT_EQ(sounds(), c.to != c.from ? 1u : 0u) << c.from << " " << c.how;
   }
   // A cursor past a shrunken list is clamped first, and the sound plays.
-  ta_screens_fake_reset();
+  quiet();
   g_coll.cursor = 40;
   ta_race::coll_move(2);
   EXPECT_EQ(g_coll.cursor, 14);

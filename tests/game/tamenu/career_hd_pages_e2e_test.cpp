@@ -11,17 +11,28 @@
 // fe_ta_page and the model follow each page, asked through the screen
 // choice as the front end asks. In both preservation modes the same walk
 // leaves main RAM as the walk alone does, classifies nothing and leaves
-// carinfo.txt unopened. The race pages: the TA LEAGUE list and MY HOME
-// opened by the engine and stepped by the career page step's hook, which
-// puts the league's cursor back on the entry last looked at and keeps it
-// off MY HOME's load/save button; then MY HOME, the garage and a garage
-// car's page, each stepped the same way and built by the front end's frame
-// build for the career page screen: each frame's HD page is that of the page
-// shown, the garage car's figures those the game printed (captured runs of
-// the test's own), and the preservation modes build nothing and leave
-// memory as the walk alone. The link codes stand in (every page link a plain
-// link with an area, the link "NOAREA" none), and so do the page frame
-// step's drawing under the hook and its printing of the car's figures.
+// carinfo.txt unopened. A maker's page, its line-up, a new car's information
+// page and a used car's pages to BUY, each drawn by the frame
+// build as the dealer pages' own with the price the game printed, leave
+// main RAM as the walk without them, and draw nothing of theirs in either
+// preservation mode. The race pages: the TA LEAGUE list and MY HOME
+// opened by the engine and stepped by the career page step through its
+// stub, which puts the league's cursor back on the entry last looked at and
+// keeps it off MY HOME's load/save button, and moves no cursor in either
+// preservation mode or with the redrawn menus off. The collection browser
+// on the pad: the run time's pad through the port's filter chain and
+// tamenu's controller module; it opens on MY HOME's TRADE link, and neither
+// its opening, moving nor closing presses reach the game's pad decode, which
+// sees every press in the preservation modes and with the menus off. Then
+// MY HOME, the garage and a garage car's page, each stepped the same way,
+// drawn by tamenu's graphics library to the GPU renderer and built by the
+// front end's frame build for the career page screen: each frame's HD page
+// is that of the page shown, the garage car's figures those the game's own
+// panel printed on a synthetic menu font, read back by the renderer's
+// capture; the preservation modes build nothing and leave memory as the
+// walk alone. The link codes stand in (every page link a plain link with an
+// area, the link "NOAREA" none), and so do the page's element drawing under
+// the page step, the turning car and the car's picture banner.
 #include "career_hd_pages_e2e_test.routines.h"
 #include "frontend/career_pages.h"
 #include "frontend/fe_notes.h"
@@ -29,6 +40,7 @@
 #include "frontend/ta_race.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_dealer_pages.h"
 #include "frontend/ta_car_text.h"
 #include "frontend/ta_dealer.h"
 #include "frontend/ta_dealer_model.h"
@@ -38,16 +50,24 @@
 #include "game/common/cars/car_data.h"
 #include "game/common/cars/garage_car.h"
 #include "game/common/engine/handover.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/menu_font.h"
 #include "game/tamenu/tamenu_data.h"
 #include "render/draw_device.h"
 #include "settings/config.h"
 #include "tests/fakes/fakes.h"
+#include "tests/game/frontend/gpu_run_kit.h"
+#include "tests/game/pad_run.h"
 #include "tests/game/ram_compare_kit.h"
 #include "tests/game/tamenu/career_cars_kit.h"
 #include "tests/game/tamenu/page_kit.h"
+#include "tests/game/tamenu/spec_grid_kit.h"
+#include "tests/game/tamenu_kit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,12 +82,15 @@ using namespace ta_dealer;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kNewCarCell = kShownCar + kCarNodeCar;
-constexpr uint32_t kMapOpcode = 22, kLinkOpcode = 5, kTitleOpcode = 13, kSettingsOpcode = 47;
 
 void two_blanks(CPU* cpu) {
   CALL_RA(tamenu_8004ec50, kCallRa, 0u);
   CALL_RA(tamenu_8004ec50, kCallRa, 0u);
 }
+
+// Drawing that stands in: the page's elements under the page frame step, and
+// on the garage car's page the turning car and the car's picture banner.
+void no_drawing(CPU*) {}
 
 // Every link a plain link (code 3, an area of the map) but "NOAREA" (none).
 void link_code(CPU* cpu) { cpu->v0() = get_str(cpu->a0(), 64) == "NOAREA" ? 0 : 3; }
@@ -78,23 +101,7 @@ void link_code(CPU* cpu) { cpu->v0() = get_str(cpu->a0(), 64) == "NOAREA" ? 0 : 
 Bytes dealer_page(const std::string& file, std::vector<std::string> links, bool rail = true) {
   if (rail)
     for (const char* r : {"EXIT.HTM", "MAP.HTM", "GO-RACE.HTM", "HOME.HTM", "SPARE.HTM"}) links.push_back(r);
-  Bytes b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 1, 0, 0, 0, 0, 0};
-  auto w16 = [&](uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
-  auto str = [&](const std::string& s) {
-    b.push_back(uint8_t(s.size()));
-    b.insert(b.end(), s.begin(), s.end());
-  };
-  b.push_back(kTitleOpcode), b.push_back(2), str(file);
-  b.push_back(kMapOpcode), str("MAP");
-  for (size_t i = 0; i < links.size(); ++i) {
-    const uint32_t x = 40 + 60 * uint32_t(i);
-    b.push_back(kLinkOpcode), b.push_back(1), w16(4);
-    for (uint32_t v : {x, 200u, x + 50, 230u}) w16(v);
-    str(links[i]);
-  }
-  b.push_back(kMapOpcode | 0x80), b.push_back(kSettingsOpcode | 0x80), b.push_back(kTitleOpcode | 0x80);
-  b.push_back(0), b.push_back(0xaf), b.push_back(0x8d);
-  return b;
+  return image_map_page(file, links);
 }
 
 struct Step {
@@ -135,6 +142,7 @@ class CareerHdPagesE2e : public PageTest {
     start_clock();
     g_page_stand_ins.closing = two_blanks;
     stand_in(TA_SLOT(tamenu_80017d18), link_code);
+    stand_in(TA_SLOT(tamenu_80024ae8), no_drawing);
     career_cars_test::plant_car_world();
     plant_pages({
         {"NISMO", dealer_page("NISMO.HTM", {"NISMO-MUFFLER.HTM", "NOAREA", "NISMO-TURBO.HTM", "BP_NISSAN.HTM"})},
@@ -147,6 +155,14 @@ class CareerHdPagesE2e : public PageTest {
         {"HOME", dealer_page("HOME.HTM", {"GARAGE.HTM", "TRADE.HTM", "LOADSAVE.HTM"})},
         {"GARAGE", dealer_page("GARAGE.HTM", {"LIST_GARAGE"})},
         {"GARAGE-CAR", dealer_page("GARAGE-CAR.HTM", {"CARINFO_CHANGE", "CARINFO_SPEC", "CARINFO_MORE"})},
+        {"SUBARU", dealer_page("SUBARU.HTM", {"SUBARU-NEW.HTM", "SUBARU-USED.HTM"})},
+        {"SUBARU-NEW", dealer_page("SUBARU-NEW.HTM", {"CCSNRBR", "CCSNABN"})},
+        {"SUBARU-NEW-INFO", dealer_page("SUBARU-NEW-INFO.HTM", {"CARINFO_BUY"})},
+        {"SUBARU-USED-BUY", dealer_page("SUBARU-USED-BUY.HTM", {"CARLIST"})},
+        {"SUBARU-USED-INFO", dealer_page("SUBARU-USED-INFO.HTM", {"CARINFO_SPEC", "CARINFO_BUY"})},
+        {"CAR-SPEC", dealer_page("CAR-SPEC.HTM", {"CARSPEC_2"})},
+        {"BUY-CONFIRM", dealer_page("BUY-CONFIRM.HTM", {"BUY_OK", "CANCEL"})},
+        {"BUY", dealer_page("BUY.HTM", {"OK"})},
         {"TAF", dealer_page("TAF.HTM", {"TAF-TA.HTM", "TAF-SPECIAL.HTM", "TAF-TT.HTM", "TAF-SPOT.HTM", "VS"})},
         {"TAF-TA-S", dealer_page("TAF-TA-S.HTM", {"CHAMP_CS", "RACE_INFO"}, false)},
         {"RACE-INFO", dealer_page("RACE-INFO.HTM", {})},
@@ -169,6 +185,21 @@ class CareerHdPagesE2e : public PageTest {
     guest_call(tamenu_80017990);
     ta_put_pointer(s.cursor);
     run_vblanks(1);
+  }
+  // A frame's drawing from its start: the ordering-table entry empty, the
+  // primitive buffer written from the test's packets.
+  static constexpr uint32_t kEntry = 0x801e8000, kPackets = 0x801c0000;
+  static void frame_begins() {
+    sw(kEntry, 0x00FFFFFF);
+    sw(kTamenuPrimBuffer + kPrimWrite, kPackets);
+    sw(kDrawSlot, kEntry);
+  }
+  // The career page step as the screens call it: its stub, the HD hook
+  // around the game's body. The cursor after it.
+  static uint32_t page_step() {
+    frame_begins();
+    guest_call(tamenu_8001b93c, {kEntry});
+    return lw(kPointerCurrent);
   }
   // The walk with the front end's questions (the screen choice, the showroom
   // test) after each page, or alone.
@@ -253,7 +284,100 @@ TEST_F(CareerHdPagesE2e, ThePreservationModesAskNothingAndLeaveMemoryAsTheWalkAl
   std::filesystem::remove(path, ec);
 }
 
-void frame_step_drawing(CPU*) {}
+// A maker's page, its line-up and a new car's information page, then a
+// used car's pages to its purchase, each opened by the engine: the list,
+// the car's information and specification pages, BUY-CONFIRM and BUY. The
+// game's drawing of each page stands in as the text and bar it would have
+// drawn (the list's rows, the information page's price); the frame build
+// then draws the career page screen. Each page is the dealer pages' own,
+// with the price the game printed (not the car table's 4,100,000); drawing
+// them leaves main RAM as the walk alone, and in both preservation modes
+// the frame build draws none of them.
+struct BuyStep {
+  const char* page;
+  int cursor;
+  const char* mark;  // a text only that page draws
+  const char* price;
+};
+const BuyStep kBuyWalk[] = {
+    {"SUBARU", 1, "AUTHORIZED DEALER  /  JAPAN", nullptr},
+    {"SUBARU-NEW", 0, "2 CARS ON THIS PAGE", "4,100,000 Cr."},  // Car3 from the car table
+    {"SUBARU-NEW-INFO", 0, "NEW CAR", "4,100,000 Cr."},        // nothing printed: the table's
+    {"SUBARU-USED-BUY", 0, "USED CAR LIST", "3,900,000 Cr."},
+    {"SUBARU-USED-INFO", 1, "DRIVETRAIN", "3,900,000 Cr."},
+    {"CAR-SPEC", 0, "SIMULATION MODE  /  SUBARU  /  SPECIFICATIONS", nullptr},
+    {"BUY-CONFIRM", 0, "WILL YOU BUY?", "3,900,000 Cr."},
+    {"BUY", 0, "WELCOME TO YOUR GARAGE", nullptr},
+};
+
+bool has_text(const std::vector<FeOp>& ops, const std::string& s) {
+  for (const FeOp& o : ops)
+    for (const UiItem& it : o.items)
+      if (it.kind == UiItem::kText && it.text == s) return true;
+  return false;
+}
+
+TEST_F(CareerHdPagesE2e, ADealersPagesToAUsedCarsPurchaseDrawInHdAndChangeNothing) {
+  constexpr uint32_t kUsedCarCell = kCarFetched + kCarNodeCar;
+  auto walk_buy = [&](bool built, const std::function<void(const BuyStep&, const std::vector<FeOp>&, bool)>& each) {
+    sh(kUsedCarCell, 3);  // catalogue car 3 ("snrbr", Car3)
+    sh(kNewCarCell, 3);
+    sw(kTamenuCareer + kCareerMoney, 5000000);
+    for (const BuyStep& s : kBuyWalk) {
+      show(s.page);
+      guest_call(tamenu_80017990);
+      ta_put_pointer(s.cursor);
+      run_vblanks(1);
+      fe_frame_done();
+      if (std::string(s.page) == "SUBARU-USED-BUY") {
+        fe_note_string("Car3", 60, 100, 100, 110, 10, 0xffffff);
+        fe_note_string("3,900,000 Cr", 460, 100, 580, 110, 10, 0xffffff);
+        fe_note_box(20, 98, 420, 112, 0x804020, false);
+      } else if (std::string(s.page) == "SUBARU-USED-INFO") {
+        fe_note_string("PRICE: 3,900,000", 100, 150, 260, 160, 10, 0xffffff);
+      }
+      fe_frame_done();
+      if (!built) continue;
+      std::vector<FeOp> ops;
+      const bool drawn = fe_build(ops, 1920, 1080);
+      each(s, ops, drawn);
+    }
+  };
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    std::vector<uint8_t> alone;
+    for (bool built : {false, true}) {
+      TearDown();
+      SetUp();
+      config_original_game(mode);
+      walk_buy(built, [mode](const BuyStep& s, const std::vector<FeOp>& ops, bool drawn) {
+        SCOPED_TRACE(s.page);
+        if (mode == 0) {
+          EXPECT_EQ(fe_screen(), 12);
+          EXPECT_TRUE(drawn);
+          EXPECT_TRUE(has_text(ops, s.mark));
+          if (s.price) {
+            EXPECT_TRUE(has_text(ops, s.price));
+          }
+          if (std::string(s.page) == "SUBARU-NEW-INFO") {
+            EXPECT_EQ(g_info_price, 4100000u);  // the shown car's
+          }
+        } else {
+          EXPECT_NE(fe_screen(), 12);
+          EXPECT_FALSE(has_text(ops, s.mark));
+        }
+      });
+      if (!built) alone = main_ram();
+    }
+    if (mode == 0) {
+      EXPECT_EQ(g_info_price, 3900000u);
+      EXPECT_TRUE(g_used_info);
+    } else {
+      EXPECT_EQ(g_view_frame, ~uint64_t(0));  // nothing classified
+    }
+    EXPECT_EQ(ram_differences(alone), 0u);
+  }
+}
 
 // The race pages through the career page step: the league list entered
 // (the Sunday cup), an entry looked at, MY HOME with the cursor on its
@@ -267,60 +391,269 @@ TEST_F(CareerHdPagesE2e, TheRacePagesStepMovesTheGamesCursor) {
     sw(kPointerCurrent, uint32_t(cursor));
     run_vblanks(1);
   };
-  auto step = [] {
-    hook_ta_page(&g_cpu, frame_step_drawing);
-    return lw(kPointerCurrent);
-  };
   page("TAF-TA", 0);
-  EXPECT_EQ(step(), 1u);  // TAF-TA-S
+  EXPECT_EQ(page_step(), 1u);  // TAF-TA-S
   EXPECT_TRUE(ta_race_page());
   EXPECT_EQ(fe_screen(), 12);
   run_vblanks(1);
   ta_put_pointer(2);  // the player on TAF-TA-G
-  EXPECT_EQ(step(), 2u);
+  EXPECT_EQ(page_step(), 2u);
   page("HOME", 2);
   EXPECT_TRUE(ta_race_page());
   EXPECT_EQ(ta_race::g_kind, 1);
-  EXPECT_EQ(step(), 0u);  // GARAGE.HTM
+  EXPECT_EQ(page_step(), 0u);  // GARAGE.HTM
   page("TAF-TA", 3);
-  EXPECT_EQ(step(), 2u);
+  EXPECT_EQ(page_step(), 2u);
   FeTaPage p;
   ASSERT_TRUE(fe_ta_page(p));
   EXPECT_EQ(p.links[size_t(p.current)].name, "TAF-TA-G.HTM");
 }
 
+// The same steps in both preservation modes and with the redrawn menus off
+// (no HD page shows): the game's cursor stays where the game put it, and
+// main RAM ends as it does when the page step is the game's body alone.
+TEST_F(CareerHdPagesE2e, WithoutHdPagesTheStepMovesNoCursor) {
+  auto run = [&](bool body_alone) {
+    sh(kPageId, 50);
+    if (body_alone) stand_in(TA_SLOT(tamenu_8001b93c), tamenu_8001b93c_orig);
+    std::vector<uint32_t> cursors;
+    auto page = [&](const char* name, int cursor) {
+      show(name);
+      guest_call(tamenu_80017990);
+      sw(kPointerCurrent, uint32_t(cursor));
+      run_vblanks(1);
+      cursors.push_back(page_step());
+    };
+    page("TAF-TA", 0);
+    run_vblanks(1);
+    ta_put_pointer(2);
+    cursors.push_back(page_step());
+    page("HOME", 2);
+    page("TAF-TA", 3);
+    return cursors;
+  };
+  struct Case {
+    int mode;
+    const char* setting;  // turned to "0", or none
+  };
+  for (const Case c : {Case{1, nullptr}, Case{2, nullptr}, Case{0, "video.front_end"}, Case{0, "video.menu_art"}}) {
+    SCOPED_TRACE(c.setting ? c.setting : c.mode == 1 ? "preservation" : "preservation+");
+    std::vector<uint8_t> alone;
+    for (bool body_alone : {true, false}) {
+      TearDown();
+      SetUp();
+      config_original_game(c.mode);
+      if (c.setting) config_set_mem(c.setting, "0");
+      EXPECT_EQ(run(body_alone), (std::vector<uint32_t>{0, 2, 2, 3}));
+      if (body_alone) alone = main_ram();
+    }
+    EXPECT_EQ(ram_differences(alone), 0u);
+  }
+}
+
+// The collection browser on the pad: each frame the run time's pad answers
+// with the script's buttons, through the port's filter chain (the host's
+// services) to tamenu's controller module, whose update and decode give a
+// screen's pad record what the game sees. MY HOME is shown with the cursor
+// on its TRADE link.
+class CollectionPadE2e : public CareerHdPagesE2e {
+ protected:
+  static constexpr uint32_t kPort = 0x8009b4b0;   // the controller module's record of port 1
+  static constexpr uint32_t kInput = 0x80166000;  // a screen's pad record
+  static constexpr uint16_t kDown = 0x0040, kTriangle = 0x1000, kCross = 0x4000;
+  void SetUp() override {
+    CareerHdPagesE2e::SetUp();
+    sh(kPageId, 50);
+    pad_run_begin();
+    g_rt_services = host_runtime_services();
+    plant_tamenu_pad_cells();
+    guest_call(tamenu_8004068c);
+    guest_call(tamenu_80041198, {kInput});
+    ASSERT_GT(frames_until_identified(kPort, 30, [this] { game_holds(); }), 0);
+  }
+  void TearDown() override {
+    pad_run_end();
+    CareerHdPagesE2e::TearDown();
+  }
+  // One frame with `held` on the pad: the buttons the game's decode then
+  // holds, those the port reported the frame before (the module's reading
+  // in a vertical blank is decoded in the next frame).
+  uint16_t game_holds(uint16_t held = 0) {
+    const uint16_t r = uint16_t(~held);
+    pad_report({0x00, 0x41, uint8_t(r), uint8_t(r >> 8)});
+    pad_frame(tamenu_80041074, tamenu_8004124c, tamenu_8004128c, kInput);
+    return lhu(kInput + kPadHeld);
+  }
+  void home(int cursor) {
+    show("HOME");
+    guest_call(tamenu_80017990);
+    ta_put_pointer(cursor);
+    game_holds();
+  }
+};
+
+// Cross on TRADE opens the browser and neither it, the d-pad nor the
+// closing Triangle reaches the game; once it is closed the d-pad does, and
+// Cross on GARAGE.
+TEST_F(CollectionPadE2e, TheBrowserOpensOnTradeAndTheGameSeesNoneOfItsPresses) {
+  home(1);
+  EXPECT_EQ(game_holds(kCross), 0u);
+  EXPECT_TRUE(ta_race::g_coll.open);
+  EXPECT_EQ(game_holds(), 0u);  // the Cross: the browser's
+  const int32_t cursor = ta_race::g_coll.cursor;
+  EXPECT_EQ(game_holds(kDown), 0u);
+  EXPECT_NE(ta_race::g_coll.cursor, cursor);  // the browser's cursor moved
+  EXPECT_EQ(game_holds(), 0u);
+  EXPECT_EQ(game_holds(kTriangle), 0u);
+  EXPECT_FALSE(ta_race::g_coll.open);
+  EXPECT_EQ(game_holds(kTriangle), 0u);
+  EXPECT_EQ(game_holds(), 0u);  // the Triangle held on: still not the game's
+  EXPECT_EQ(game_holds(kDown), 0u);
+  EXPECT_EQ(game_holds(), kDown);  // closed: the game's again
+  ta_put_pointer(0);
+  EXPECT_EQ(game_holds(kCross), 0u);
+  EXPECT_EQ(game_holds(), kCross);
+  EXPECT_FALSE(ta_race::g_coll.open);
+}
+
+// In both preservation modes and with the redrawn menus off the game sees
+// every press as the pad gives it, a frame later, and the browser never
+// opens.
+TEST_F(CollectionPadE2e, WithoutHdPagesThePadIsTheGames) {
+  struct Case {
+    int mode;
+    const char* setting;  // turned to "0", or none
+  };
+  const std::vector<uint16_t> script = {kCross, 0, kDown, 0, kTriangle, 0, kCross, 0};
+  for (const Case c : {Case{1, nullptr}, Case{2, nullptr}, Case{0, "video.front_end"}, Case{0, "video.menu_art"}}) {
+    SCOPED_TRACE(c.setting ? c.setting : c.mode == 1 ? "preservation" : "preservation+");
+    TearDown();
+    SetUp();
+    config_original_game(c.mode);
+    if (c.setting) config_set_mem(c.setting, "0");
+    home(1);
+    std::vector<uint16_t> seen;
+    for (uint16_t b : script) {
+      seen.push_back(game_holds(b));
+      EXPECT_FALSE(ta_race::g_coll.open);
+    }
+    std::vector<uint16_t> want = {0};
+    want.insert(want.end(), script.begin(), script.end() - 1);
+    EXPECT_EQ(seen, want);
+  }
+}
+
 // MY HOME, the garage and its car's page through the page engine and the
-// page step, each frame built for the screen as the front end builds it.
+// page step's stub, each frame drawn through tamenu's graphics library to
+// the GPU renderer (1920 x 1080 on a recording device), whose capture reads
+// the game's glyphs back on the synthetic menu font, and built for the
+// screen as the front end builds it. The garage car's page runs the car
+// view's screen handler: the game's own panel prints the car's colour and
+// figures, the status line its texts, then the page step; the turning car
+// stands in.
 class RaceHomeE2e : public CareerHdPagesE2e {
  protected:
+  static constexpr uint32_t kFrameInput = 0x80166000;  // the car view's frame message
+  static constexpr uint32_t kTexts = 0x80167000;       // the panel's unit and drivetrain texts
+  static constexpr uint32_t kColour = 3;
   void SetUp() override {
     CareerHdPagesE2e::SetUp();
     sh(kPageId, 50);  // a page of no other HD share's
-    // The garage: catalogue cars 0 and 5, the first in use; car 5 weighs 1,000 kg at 280 PS.
+    // The garage: catalogue cars 0 and 5, the first in use; car 5 four-wheel driven.
     sh(kTamenuCareer + kCareerCarCount, 2);
     sh(kTamenuCareer + kCareerCar, 0);
     sh(kTamenuCareer + kCareerGarage, 0);
     sh(kTamenuCareer + kCareerGarage + kGarageCarSize, 5);
-    sh(career_cars_test::catalogue_record(5) + kCatalogueWeight, 1000);
-    sh(career_cars_test::catalogue_record(5) + kCataloguePower, 280);
+    sb(career_cars_test::catalogue_record(5) + kCatalogueDrive, 2);
     ta_garage_list_fake() = {};
     ta_garage_list_fake().car = 1;
+    stand_in(TA_SLOT(tamenu_8001db60), no_drawing);
+    stand_in(TA_SLOT(tamenu_8001dd40), no_drawing);
+    stand_in(TA_SLOT(tamenu_8001fc3c), no_drawing);
+    run_.start(1920, 1080);
+    ASSERT_TRUE(spec_grid_test::start_tamenu_gpu());
+    plant_menu_font();
+    plant_garage_car_view();
   }
   void TearDown() override {
+    run_.stop();
     ta_garage_list_fake() = {};
     CareerHdPagesE2e::TearDown();
   }
-  // The page opened, its items built, the cursor put; the next frame, the
-  // page step's hook, the game's printed runs of that frame; then the frame's
-  // build (`build` false: none). The build's texts.
-  std::vector<UiItem> visit(const char* name, int cursor, const std::vector<FeString>& printed, bool build = true) {
+  // tamenu's menu font, sizes 0 and 1, synthetic: the glyph of a printable
+  // character c at u = 8 (c % 32), v = 16 (c / 32), 7 x 12 with its top 4
+  // above the pen, advancing 7; the space without a glyph; no pair closer
+  // than another.
+  static void plant_menu_font() {
+    constexpr uint32_t kZeroRow = 0x80167800;
+    for (uint32_t w = 0; w < 16; ++w) sw(kZeroRow + 4 * w, 0);
+    for (uint32_t size = 0; size < 2; ++size) {
+      const MenuFontSize& f = kMenuFontSizes[size];
+      for (uint32_t c = 0; c < 256; ++c) {
+        const bool ink = c > ' ' && c < 127;
+        sw(f.glyphs + kMenuGlyphBytes * c + kMenuGlyphRect,
+           ink ? (8 * (c % 32)) | (16 * (c / 32)) << 8 | 7u << 16 | 12u << 24 : 0);
+        sw(f.glyphs + kMenuGlyphBytes * c + kMenuGlyphMetrics, 0u << 8 | 7u << 16);
+        sw(f.spacing + 4 * c, kZeroRow);
+      }
+    }
+    for (uint32_t rec : {kMenuFont, kMenuFont2}) {
+      sh(rec + kTextClut, 0x7C10);
+      sh(rec + kTextPage, 0x0015);
+      sw(rec + kTextColour, 0x64808080);
+    }
+    sw(kMenuBrightness, 10);
+  }
+  // The car view of garage car 1 as the garage's pick leaves it (the
+  // executable's texts synthetic): its colour's name, the figures the
+  // assembly computed (280 PS, 1,000 kg), the imperial units.
+  static void plant_garage_car_view() {
+    sb(kSpecGarageNode + kCarNodeZero, 0);
+    sh(kSpecGarageNode + kCarNodeCar, 1);
+    sw(kSpecGarageNode + kCarNodeRecord, career_cars_test::catalogue_record(5));
+    sb(kSpecGarageNode + kCarNodeNoPrice, 0);
+    sw(kSpecNode, kSpecGarageNode);
+    sb(kSpecSource, kSpecModeGarage);
+    sb(kSpecPageKind, 0);
+    sh(kSpecRecord + kGarageVariantPart, 0);
+    sh(kSpecColour, kColour);
+    put_str(kSpecColourNames + kSpecColourNameRoom * kColour, "Midnight Purple");
+    sh(kSpecFigures, 280);
+    sh(kSpecParams + 90, 1000);
+    sb(kTamenuModeByte, 0);
+    put_str(0x800a6f4f, "DRIVETRAIN");
+    put_str(0x800a75e6, "HP");
+    put_str(0x80053830, "%s %s");
+    put_str(0x80053838, "%d %s");
+    put_str(0x80053840, "%d %s");
+    put_str(kTexts, "FR"), put_str(kTexts + 4, "FF"), put_str(kTexts + 8, "4WD");
+    for (uint32_t i = 0; i < 3; ++i) sw(0x8005820c + 4 * i, kTexts + 4 * i);
+    put_str(kTexts + 16, "kg"), put_str(kTexts + 20, "lb");
+    sw(0x800586b0, kTexts + 16);
+    sw(0x800586b4, kTexts + 20);
+  }
+  // The page opened, its items built, the cursor put; the next frame: the
+  // page step (on the car's page the car view's handler around it), the
+  // frame's ordering table drawn, `printed` noted as the game's printed runs
+  // of that frame and the frame presented; then the frame's build (`build`
+  // false: none). The build's texts.
+  std::vector<UiItem> visit(const char* name, int cursor, bool car_view, bool build = true,
+                            const std::vector<FeString>& printed = {}) {
     show(name);
     guest_call(tamenu_80017990);
     ta_put_pointer(cursor);
     run_vblanks(1);
-    hook_ta_page(&g_cpu, frame_step_drawing);
+    if (car_view) {
+      frame_begins();
+      sw(kFrameInput + kInputKind, kInputFrame);
+      sw(kFrameInput + kInputSlot, kEntry);
+      guest_call(tamenu_800167dc, {kFrameInput});
+    } else {
+      page_step();
+    }
+    EXPECT_TRUE(spec_grid_test::draw_entry(kEntry));
     for (const FeString& r : printed) fe_note_string(r.text.c_str(), r.x0, r.y0, r.x1, r.y1, r.height, 0xffffff);
-    fe_frame_done();
+    run_vblanks(1);
     std::vector<UiItem> texts;
     if (!build) return texts;
     std::vector<FeOp> ops;
@@ -332,14 +665,11 @@ class RaceHomeE2e : public CareerHdPagesE2e {
   }
   // The walk: MY HOME on TRADE, the garage on its list, the car's page on SPECIFICATIONS.
   void walk(bool build, const std::function<void(int, const std::vector<UiItem>&)>& each = {}) {
-    const std::vector<FeString> figures = {{"DRIVETRAIN", 300, 200, 360, 210, 10, 0},
-                                           {"4 W D", 370, 200, 390, 210, 10, 0},
-                                           {"2 8 0 HP", 300, 230, 360, 240, 10, 0}};
-    const std::vector<UiItem> home = visit("HOME", 1, {}, build);
+    const std::vector<UiItem> home = visit("HOME", 1, false, build);
     if (each) each(0, home);
-    const std::vector<UiItem> garage = visit("GARAGE", 0, {}, build);
+    const std::vector<UiItem> garage = visit("GARAGE", 0, false, build);
     if (each) each(1, garage);
-    const std::vector<UiItem> car = visit("GARAGE-CAR", 1, figures, build);
+    const std::vector<UiItem> car = visit("GARAGE-CAR", 1, true, build);
     if (each) each(2, car);
   }
   static const UiItem* find(const std::vector<UiItem>& texts, const std::string& s, float x = -1) {
@@ -348,6 +678,7 @@ class RaceHomeE2e : public CareerHdPagesE2e {
     return nullptr;
   }
   bool built = false;
+  GpuRun run_;
 };
 
 TEST_F(RaceHomeE2e, EachFramesBuildIsTheHdPageOfThePageShown) {
@@ -368,9 +699,17 @@ TEST_F(RaceHomeE2e, EachFramesBuildIsTheHdPageOfThePageShown) {
     } else {
       EXPECT_NE(find(texts, "Car5", 1920 - 576), nullptr);
       EXPECT_NE(find(texts, "IN YOUR GARAGE"), nullptr);
-      ASSERT_NE(find(texts, "4WD"), nullptr);
-      ASSERT_NE(find(texts, "280 HP"), nullptr);
-      EXPECT_FLOAT_EQ(find(texts, "280 HP")->y0, find(texts, "4WD")->y0 + 52);
+      // The figures as the game printed them: the colour's name, the
+      // drivetrain, 280 x 1,000 / 1,014 = 276 HP and 1,000 x 2.2046 = 2204 lb,
+      // one row each, 52 apart.
+      const UiItem* rows[4] = {find(texts, "MIDNIGHT PURPLE"), find(texts, "4WD"), find(texts, "276 HP"),
+                               find(texts, "2204 lb")};
+      for (int r = 0; r < 4; ++r) {
+        ASSERT_NE(rows[r], nullptr) << r << " " << ::testing::PrintToString(fe_strings().size());
+        if (r > 0) {
+          EXPECT_FLOAT_EQ(rows[r]->y0, rows[r - 1]->y0 + 52);
+        }
+      }
       ASSERT_NE(find(texts, "SPECIFICATIONS"), nullptr);
       EXPECT_EQ(find(texts, "SPECIFICATIONS")->colour, 0xff181210u);  // lit: the game's cursor
       EXPECT_EQ(find(texts, "DRIVE THIS CAR")->colour, 0xffffffffu);
@@ -408,31 +747,31 @@ TEST_F(RaceHomeE2e, TheRacePagesFollowTheGamesCursorToRaceInformation) {
       if (t.text == s && t.size == size) return &t;
     return nullptr;
   };
-  std::vector<UiItem> t = visit("TAF", 2, {});
+  std::vector<UiItem> t = visit("TAF", 2, false);
   EXPECT_EQ(ta_race::g_kind, 4);
   ASSERT_NE(text(t, "TIME TRIAL", 42), nullptr);  // the panel's title: the cursor's kind
   EXPECT_FLOAT_EQ(text(t, "TIME TRIAL", 42)->x0, 340);
   EXPECT_EQ(text(t, "MEMORY CARD BATTLE", 30), nullptr);
-  t = visit("TAF", 0, {});
+  t = visit("TAF", 0, false);
   EXPECT_NE(text(t, "TA LEAGUE", 42), nullptr);
   EXPECT_EQ(text(t, "TIME TRIAL", 42), nullptr);
 
-  t = visit("TAF-TA", 1, {});
+  t = visit("TAF-TA", 1, false);
   EXPECT_EQ(ta_race::g_kind, 5);
   EXPECT_EQ(lw(kPointerCurrent), 1u);
   ASSERT_NE(text(t, "SUNDAY CUP", 40), nullptr);  // the event's panel
   EXPECT_FLOAT_EQ(text(t, "SUNDAY CUP", 40)->x0, 340);
 
-  t = visit("TAF-TA-S", 0, {});
+  t = visit("TAF-TA-S", 0, false);
   EXPECT_EQ(ta_race::g_kind, 11);
   ASSERT_NE(find(t, "Enter the series"), nullptr);
   EXPECT_EQ(find(t, "Enter the series")->colour, 0xffdcecffu);  // ENTRY lit
   EXPECT_EQ(find(t, "RACE INFO")->colour, 0xffffffffu);
-  t = visit("TAF-TA-S", 1, {});
+  t = visit("TAF-TA-S", 1, false);
   EXPECT_EQ(find(t, "Enter the series")->colour, 0xffae9e96u);
   EXPECT_EQ(find(t, "RACE INFO")->colour, 0xff181210u);  // the card lit
 
-  t = visit("RACE-INFO", 0,
+  t = visit("RACE-INFO", 0, false, true,
             {{"RACE INFO", 250, 20, 390, 36, 16, 0},
              {"1 TRIAL MOUNTAIN", 40, 145, 200, 155, 10, 0},
              {"2 GRAND VALLEY SPEEDWAY II", 40, 165, 300, 175, 10, 0},
@@ -464,7 +803,7 @@ TEST_F(RaceHomeE2e, ThePreservationModesDrawNoRaceListAndLeaveMemoryAsTheWalkAlo
       } walk[] = {{"TAF", 2}, {"TAF-TA", 1}, {"TAF-TA-S", 0}, {"TAF-TA-S", 1}, {"RACE-INFO", 0}};
       for (const auto& w : walk) {
         const bool printed = std::string(w.page) == "RACE-INFO";
-        const std::vector<UiItem> t = visit(w.page, w.cursor, printed ? info : std::vector<FeString>{}, build);
+        const std::vector<UiItem> t = visit(w.page, w.cursor, false, build, printed ? info : std::vector<FeString>{});
         if (!build) continue;
         EXPECT_EQ(built, mode == 0) << w.page;
         EXPECT_EQ(t.empty(), mode != 0) << w.page;

@@ -285,10 +285,9 @@ TEST_F(PageBrowseE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
     EXPECT_EQ(guest_call(tamenu_8004ae3c, {0}).v0, 0u);
   }
   EXPECT_EQ(g_seen.frames, 4);
-  // The HD pages' step followed each of the four: its three shares each
-  // time (the race pages' read the page), the page stamped at the last.
+  // The HD pages' step followed each of the four: the dealer pages' share
+  // each time (the race pages' read the page), the page stamped at the last.
   EXPECT_EQ(std::count(career_frame_fake_log().begin(), career_frame_fake_log().end(), "dealer"), 4);
-  EXPECT_EQ(std::count(career_frame_fake_log().begin(), career_frame_fake_log().end(), "garage"), 4);
   EXPECT_NE(ta_race::g_page_at, ~uint64_t(0));
   EXPECT_EQ(g_page_id, 12u);
   EXPECT_EQ(g_page_frame, ta_now());

@@ -189,7 +189,7 @@ TEST_F(PageFrameStepTest, TheFrameStepDrawsOnceAndSetsTheDrawingArea) {
   // The HD pages' step ran once after the game's: stamped, the three shares
   // (the race pages' read the page).
   EXPECT_EQ(g_page_frame, ta_now());
-  EXPECT_EQ(career_frame_fake_log(), (std::vector<std::string>{"dealer", "garage"}));
+  EXPECT_EQ(career_frame_fake_log(), (std::vector<std::string>{"dealer"}));
   EXPECT_NE(ta_race::g_page_at, ~uint64_t(0));
   EXPECT_EQ(glyph.calls().size(), 5u);
   // The pen starts at the left margin and the top of the text area: the
@@ -507,10 +507,8 @@ TEST_F(PageStepScriptTest, ThePointerReturnsOnTheMapAndMovesToTheWayOutOnceTheCa
   EXPECT_EQ(g_page_id, kCarWash);
   EXPECT_TRUE(g_wash_washed);
   EXPECT_FALSE(g_wash_clean_in);
-  // The dealer and garage pages' shares once a step, in order; the race
-  // pages' read the page.
-  std::vector<std::string> want;
-  for (int i = 0; i < 11; ++i) want.insert(want.end(), {"dealer", "garage"});
+  // The dealer pages' share once a step; the race pages' read the page.
+  std::vector<std::string> want(11, "dealer");
   EXPECT_EQ(career_frame_fake_log(), want);
   EXPECT_NE(ta_race::g_page_at, ~uint64_t(0));
 }

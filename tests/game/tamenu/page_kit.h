@@ -52,3 +52,8 @@ struct PageStandIns {
   NativeFn closing = nullptr;  // run by the closing frames' stand-in when set
 };
 extern PageStandIns g_page_stand_ins;
+
+// A page script of an image map of rectangle links (title, the map, a link
+// 50 x 30 per name, the i-th at (40 + 60 i, 200), the closers), as the
+// page files hold them; synthetic.
+std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links);

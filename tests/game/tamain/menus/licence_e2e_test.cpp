@@ -5,13 +5,20 @@
 // the real frame-loop runner paced by vertical blanks, the controller
 // library reading the run time's pad from a scripted report: the prize
 // screen, the record name entry (one letter typed on the keyboard's grid),
-// the licence-complete screen and the post-test menu's retry.
+// the licence-complete screen and the post-test menu's retry. The same run
+// with the game's own texts and generic menu on a synthetic font through
+// the HD front end: the prize, post-test and records pages chosen and drawn
+// as the game's screens come and go, the lit card following the script;
+// nothing of them in either preservation mode.
 //
-// Stood in: the turning model (start, step, draw), the texts and their
-// widths, the generic menu's and the keyboard's drawing and the medal
-// images; the lines, rectangles and sprites are drawn by the game. Tables,
+// Stood in: the turning model (start, step, draw), the keyboard's drawing
+// and the medal images, and but for the HD pages' run the texts and their
+// widths and the generic menu's drawing; the lines, rectangles and sprites are drawn by the game. Tables,
 // descriptors, menus, texts, the class tables and the pictures are
 // synthetic.
+#include "frontend/fe_canvas.h"
+#include "frontend/fe_ops.h"
+#include "frontend/fe_screen.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/engine/display_state.h"
@@ -20,12 +27,14 @@
 #include "licence_e2e_test.routines.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
+#include "settings/config.h"
 #include "tests/game/cd_kit.h"
 #include "tests/game/files_kit.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/pad_cells_kit.h"
 #include "tests/game/pad_run.h"
 #include "tests/game/ram_compare_kit.h"
+#include "tests/game/tamain/menus/menu_font_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 #include "tests/kit/disc_fixture.h"
 
@@ -45,10 +54,12 @@ constexpr uint32_t kRecordsScreen = 0x80092150;
 constexpr uint32_t kMenu = 0x800920c0, kMenuItems = 0x80121800;
 constexpr uint32_t kKey = 0x8008ccec, kGameDataName = 0x80122000, kTitle = 0x80121000;
 constexpr uint32_t kArena = 0x80150000, kArenaSize = 0x30000;
+constexpr uint32_t kArenaPastFont = 0x80170000;  // the arena above the synthetic font's rows
 constexpr uint32_t kClass = 0x800cb828, kTest = 0x800cb829, kLastName = 0x800cffb8;
 constexpr uint32_t kRow = 0x800c77dc + 1792 * 1 + 224 * 2;  // class 1, test 2, row 0
 constexpr uint32_t kActionTable = 0x8008cccc;
 constexpr uint32_t kDisplayState = 0x800bfea0;
+constexpr uint32_t kGenKinds = 0x8008ce10, kGenLabel = 0x8003c020;  // the generic menu's kind table, its label
 
 void put16(Bytes& b, uint32_t v) {
   b.push_back(uint8_t(v));
@@ -127,6 +138,15 @@ class LicenceEndToEnd : public CdLibTest {
     g_full_picture = full_picture_;
     plant_gpu_library();
     print_.emplace(kPrintAt);
+    if (!real_drawing_) {
+      width_.emplace(TA_SLOT(tamain_8003a8bc), 40);
+      big_text_.emplace(TA_SLOT(tamain_8003a874));
+      text_width_.emplace(TA_SLOT(tamain_8006c8e0), 8);
+      text_.emplace(TA_SLOT(tamain_8006c9f0));
+      shifted_.emplace(TA_SLOT(tamain_80035e08));
+      shifted_width_.emplace(TA_SLOT(tamain_80035f44), 40);
+      gen_menu_.emplace(TA_SLOT(tamain_8003b9f8));
+    }
     plant_tamain_pad_cells(true);
     ts::plant_tables();
     ts::plant_framework_screens();
@@ -137,6 +157,13 @@ class LicenceEndToEnd : public CdLibTest {
     ts::descriptor(kPostTest, 0x80038cdc, 0x80038ff8, 0x80039430, ts::kEmptyAt, kTitle);
     ts::descriptor(kRecordsScreen, 0x8003950c, 0x80039790, 0x80039994, ts::kEmptyAt, kTitle);
     ts::plant_menu_display();
+    if (real_drawing_) {
+      // The game's own text and generic menu on a synthetic font, every
+      // item kind drawn as a label.
+      ts::plant_frame_texts();
+      menu_font::plant();
+      for (uint32_t k = 0; k < 15; ++k) sw(kGenKinds + 4 * k, kGenLabel);
+    }
     put_str(kKey, "LICENCE");
     put_str(kGameDataName, "\\GAME.DAT");
     sb(0x800b1ad0, 20);  // the pads' repeat: 20 frames before the first
@@ -161,7 +188,7 @@ class LicenceEndToEnd : public CdLibTest {
     sw(kRow + 12, 61234);
 
     use_image(fixture::iso_image({{"GAME.DAT;1", game_data_file()}, {"LIC.ARC;1", licence_archive()}}));
-    files_test::start_file_layer(kArena, kArenaSize);
+    files_test::start_file_layer(real_drawing_ ? kArenaPastFont : kArena, kArenaSize);
     cold_start();
     identify();
     ASSERT_EQ(guest_call(tamain_80069fb8, {kGameDataName, kGameData, 0}).v0, 1u);
@@ -176,14 +203,10 @@ class LicenceEndToEnd : public CdLibTest {
     CdLibTest::TearDown();
   }
   bool full_picture_ = false;
+  bool real_drawing_ = false;  // the texts and the generic menu drawn by the game's routines
   std::optional<StandIn> print_;
-  StandIn width_{TA_SLOT(tamain_8003a8bc), 40};
-  StandIn big_text_{TA_SLOT(tamain_8003a874)};
-  StandIn text_width_{TA_SLOT(tamain_8006c8e0), 8};
-  StandIn text_{TA_SLOT(tamain_8006c9f0)};
-  StandIn shifted_{TA_SLOT(tamain_80035e08)};
-  StandIn shifted_width_{TA_SLOT(tamain_80035f44), 40};
-  StandIn gen_menu_{TA_SLOT(tamain_8003b9f8)};
+  // Unless real_drawing_: the texts, their widths and the generic menu.
+  std::optional<StandIn> width_, big_text_, text_width_, text_, shifted_, shifted_width_, gen_menu_;
   StandIn keyboard_draw_{TA_SLOT(tamain_8003c958)};
   StandIn medal_{TA_SLOT(tamain_8003ad10)};
   StandIn motion_start_{TA_SLOT(tamain_8003d170)};
@@ -484,6 +507,204 @@ TEST_F(LicencePictureCheck, ThePostTestMenusStillFrame) {
       if (got != w && bad++ < 8) ADD_FAILURE() << "(" << x << ", " << y << "): " << got << ", expected " << w;
     }
   EXPECT_EQ(bad, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The HD pages of the same screens: the run with the game's own texts and
+// generic menu on a synthetic font, the real hooks and the HD front end on,
+// the menu of four items (replay, try again, the session item, records).
+
+constexpr uint32_t kLabels = 0x80121900;
+const char* const kItemLabels[4] = {"Replay", "Try Again", "Session", "Records"};
+
+class LicencePagesEndToEnd : public LicenceCaptureEndToEnd {
+ protected:
+  LicencePagesEndToEnd() { real_drawing_ = true; }
+  void SetUp() override {
+    LicenceCaptureEndToEnd::SetUp();
+    config_reset_for_tests();
+    fe_screen_reset();
+    fe_build_reset();
+    sb(kMenu + kGenCount, 4);
+    for (uint32_t i = 0; i < 4; ++i) {
+      sb(kMenuItems + 8 * i, i == 2 ? 8 : 12);
+      sw(kMenuItems + 8 * i + 4, kLabels + 16 * i);
+      put_str(kLabels + 16 * i, kItemLabels[i]);
+    }
+  }
+  void TearDown() override {
+    g_cfg.preservation = 0;
+    fe_screen_reset();
+    fe_build_reset();
+    LicenceCaptureEndToEnd::TearDown();
+  }
+
+  // What one frame showed, as its drawing started: the game's screen on
+  // top and its post-test cursor, the screen choice, whether the frame
+  // build drew and whether its texts are the chosen page's own, the lit
+  // card's label, and the stamps.
+  struct Shown {
+    Stamp now;
+    uint32_t top;
+    int32_t cursor;
+    int screen;
+    bool built, page_own;
+    std::string lit;
+    Stamp prize, post, post_menu, records;
+  };
+  static std::vector<std::string> texts_of(const std::vector<FeOp>& ops) {
+    std::vector<std::string> out;
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items)
+        if (it.kind == UiItem::kText) out.push_back(it.text);
+    return out;
+  }
+  static Shown look(uint32_t top) {
+    Shown s{ta_now(), top, int8_t(lbu(kMenu + kGenCursor)), fe_screen(), false, false, {},
+            g_prize_seen, g_post_seen, g_post_menu_seen, g_records_seen};
+    std::vector<FeOp> ops;
+    s.built = fe_build(ops, 1920, 1080);
+    void (*page)(FeCanvas&) = s.screen == 15 ? ta_prize_build : s.screen == 19 ? ta_post_build
+                              : s.screen == 20 ? ta_records_build : nullptr;
+    if (page) {
+      std::vector<FeOp> own;
+      FeCanvas c(own, 1920, 1080);
+      page(c);
+      s.page_own = texts_of(ops) == texts_of(own);
+    }
+    // The lit card: its label in the dark ink, 18 units further right.
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items)
+        if (s.screen == 19 && it.kind == UiItem::kText && it.colour == 0xff181210u && it.x0 == 606 + 18 + 124)
+          s.lit = it.text;
+    return s;
+  }
+
+  // The run through the pages: the prize left, the name typed as before,
+  // the licence-complete screen left, then on the post-test menu down to
+  // Records and into it, back after a moment, and up to Try Again.
+  struct PagesRun {
+    std::vector<Shown> frames;
+    int phase = 0;
+    uint32_t result = 0;
+  };
+  PagesRun run_pages() {
+    constexpr uint32_t kCross = 0x4000, kDown = 0x0040, kUp = 0x0010, kRight = 0x0020, kStart = 0x0008;
+    constexpr uint32_t kBack = 0x1000;
+    PagesRun r;
+    int held = 0, frames = 0, on_records = 0;
+    auto report = [](uint32_t buttons) {
+      const uint32_t low = ~buttons & 0xFFFF;
+      pad_report({0x00, 0x41, uint8_t(low), uint8_t(low >> 8)});
+    };
+    report(0);
+    StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
+      ++frames;
+      tamain_800702d8(cpu);
+      const uint32_t top = lw(ts::kMW + kMenuStack + 4 * lbu(ts::kMW + kMenuTop));
+      r.frames.push_back(look(top));
+      if (frames >= 2500) sb(ts::kMW + kMenuEndRun, 1);
+      if (held > 0) {
+        if (--held == 3) report(0);
+        return;
+      }
+      const bool live = lbu(ts::kMW + kMenuInputLive) != 0 && lbu(ts::kMW + kMenuSlide) == 0;
+      const int32_t cursor = int8_t(lbu(kMenu + kGenCursor));
+      uint32_t press = 0;
+      switch (r.phase) {
+        case 0: if (top == kPrize && live && lhu(kW + 0x26) == 90) press = kCross; break;
+        case 1: case 2: if (top == kNameScreen && live) press = kDown; break;
+        case 3: if (top == kNameScreen && live) press = kRight; break;
+        case 4: if (top == kNameScreen && live) press = kCross; break;
+        case 5: if (top == kNameScreen && live) press = kStart; break;
+        case 6: if (top == kComplete && live && lhu(kW + 0x28) == 90) press = kCross; break;
+        case 7:
+          if (top == kPostTest && live) press = cursor < 3 ? kDown : kCross;
+          break;
+        case 8:
+          if (top == kRecordsScreen && live && ++on_records > 20) press = kBack;
+          break;
+        case 9:
+          if (top == kPostTest && live) press = cursor > 1 ? kUp : kCross;
+          break;
+        default: break;
+      }
+      if (!press) return;
+      report(press);
+      held = 6;
+      const bool steps_on = (r.phase != 7 || press == kCross) && (r.phase != 9 || press == kCross);
+      if (steps_on) ++r.phase;
+    });
+    r.result = guest_call(tamain_80039aa4, {3, 0, 1}).v0;
+    return r;
+  }
+};
+
+bool recent_at(Stamp stamp, Stamp now) { return stamp != kNever && now - stamp < 5; }
+
+TEST_F(LicencePagesEndToEnd, TheAfterRaceScreensAreTheirHdPagesFollowingTheGame) {
+  const PagesRun run = run_pages();
+  ASSERT_EQ(run.phase, 10);
+  EXPECT_EQ(run.result, 1u);  // Try Again
+
+  // The pages in the game's order: the prize, the post-test menu, its
+  // records, the menu again.
+  std::vector<int> order;
+  for (const Shown& s : run.frames)
+    if ((s.screen == 15 || s.screen == 19 || s.screen == 20) && (order.empty() || order.back() != s.screen))
+      order.push_back(s.screen);
+  EXPECT_EQ(order, (std::vector<int>{15, 19, 20, 19}));
+
+  for (const Shown& s : run.frames) {
+    SCOPED_TRACE(s.now);
+    // A page is chosen while its screen was drawn in this frame or one of
+    // the four before, never from the fifth on (the choice is made once a
+    // frame, at its first pad read or picture).
+    EXPECT_EQ(s.screen == 15, recent_at(s.prize, s.now));
+    if (s.screen == 20) {
+      EXPECT_TRUE(recent_at(s.records, s.now));
+    }
+    if (s.screen == 19) {
+      EXPECT_TRUE(recent_at(s.post, s.now) && recent_at(s.post_menu, s.now));
+    }
+    // The frame's list is the chosen page's.
+    if (s.screen == 15 || s.screen == 19 || s.screen == 20) {
+      EXPECT_TRUE(s.built);
+      EXPECT_TRUE(s.page_own);
+    }
+  }
+
+  // The lit card follows the scripted moves: down from Replay to Records,
+  // then back up to Try Again.
+  std::vector<std::string> lit;
+  for (const Shown& s : run.frames)
+    if (s.screen == 19 && !s.lit.empty() && (lit.empty() || lit.back() != s.lit)) lit.push_back(s.lit);
+  EXPECT_EQ(lit, (std::vector<std::string>{"REPLAY", "TRY AGAIN", "TRY SESSION", "RECORDS", "TRY SESSION", "TRY AGAIN"}));
+
+  // The records page shows the class's test just driven with the new record.
+  EXPECT_EQ(g_records_session, 2);
+  EXPECT_EQ(g_records[0].name, "ACEA");
+  EXPECT_EQ(g_records[0].time, 61234u);
+}
+
+TEST_F(LicencePagesEndToEnd, InEitherPreservationModeEveryFrameIsTheGamesOwn) {
+  for (int32_t level : {1, 2}) {
+    SCOPED_TRACE(level);
+    if (level == 2) {
+      TearDown();
+      SetUp();
+    }
+    g_original_game = level;
+    g_cfg.preservation = 1;
+    const PagesRun run = run_pages();
+    ASSERT_EQ(run.phase, 10);
+    for (const Shown& s : run.frames) {
+      EXPECT_EQ(s.screen, 0) << s.now;
+      EXPECT_FALSE(s.built) << s.now;
+    }
+    EXPECT_EQ(g_prize_seen, kNever);
+    EXPECT_EQ(g_records_seen, kNever);
+  }
 }
 
 }  // namespace

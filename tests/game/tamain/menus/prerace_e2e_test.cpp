@@ -16,6 +16,7 @@
 // two owned), the car recompute, the performance computation, the car
 // object. The descriptors, case tables, menus, tables and texts are
 // synthetic but plausible.
+#include "frontend/ta_prerace.h"
 #include "game/common/engine/display_state.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/tamain/menus/prerace_cells.h"
@@ -142,10 +143,19 @@ class PreraceEndToEnd : public MenuRunEndToEnd {
   StandIn cd_stop_{TA_SLOT(tamain_800701c4)};
   StandIn effect_{TA_SLOT(tamain_80035740)};
   StandIn graphics_{TA_SLOT(tamain_80039c70)};
-  StandIn big_text_{TA_SLOT(tamain_8003a874)};
+  StandIn big_text_{TA_SLOT(tamain_8003a874), [this](CPU* cpu) {
+                      if (real_drawing_) tamain_8003a874(cpu);
+                    }};
   StandIn width_{TA_SLOT(tamain_8003a8bc), 48};
-  StandIn gen_menu_{TA_SLOT(tamain_8003b9f8)};
-  StandIn table_{TA_SLOT(tamain_8004bd78)};
+  StandIn gen_menu_{TA_SLOT(tamain_8003b9f8), [this](CPU* cpu) {
+                      if (real_drawing_) tamain_8003b9f8(cpu);
+                    }};
+  StandIn table_{TA_SLOT(tamain_8004bd78), [this](CPU* cpu) {
+                   if (real_drawing_) tamain_8004bd78(cpu);
+                 }};
+  // The big text, the generic menu and the parts table drawn too, each
+  // through its stub and hook.
+  bool real_drawing_ = false;
   StandIn chart_{TA_SLOT(tamain_8004cfe8)};
   StandIn car_name_{TA_SLOT(tamain_8006c1ac), kName};
   StandIn course_name_{TA_SLOT(tamain_8006ea9c), kName};
@@ -159,9 +169,37 @@ class PreraceEndToEnd : public MenuRunEndToEnd {
                   sh(cpu->a1() + 16, 100 + lhu(kCar + kFieldOf27));
                 }};
   StandIn car_object_{TA_SLOT(tamain_8004ef64)};
+
+  // The scripted run; what it ends with.
+  void run();
+  std::function<void()> each_frame_;  // after each frame's drawing start
+  size_t step_ = 0, steps_ = 0;
+  int frames_ = 0, tried_at_ = -1;
+  uint32_t result_ = 0;
 };
 
 TEST_F(PreraceEndToEnd, TheChooserFitsChoiceOneAndQuestionBAnswersTheOption) {
+  run();
+  EXPECT_EQ(step_, steps_);
+  EXPECT_LT(frames_, 3000);
+  EXPECT_EQ(result_, 0u);
+  EXPECT_EQ(lb(kPreraceOutcome), 0u);
+  EXPECT_EQ(lhu(kCar + kFieldOf27), 1u);  // choice 1: record 1, grade 0
+  EXPECT_EQ(lhu(kCar + kFieldOf27 + 2), 0u);
+  EXPECT_EQ(lbu(kCar + 93), 1u);
+  // The chart's trials: choices 0 to 2 flagged, 1 and 2 offered, each
+  // tried with the car put back.
+  EXPECT_GT(tried_at_, 0);
+  EXPECT_GE(perf_.calls().size(), 3u);
+  int chooser_draws = 0;
+  for (const auto& c : gen_menu_.calls()) chooser_draws += c.ra == 0x80045d74u;
+  EXPECT_GT(chooser_draws, 0);
+  EXPECT_FALSE(chart_.calls().empty());
+  EXPECT_FALSE(table_.calls().empty());
+  for (const auto& c : table_.calls()) EXPECT_EQ(c.ra, 0x80045800u);
+}
+
+void PreraceEndToEnd::run() {
   struct Step {
     uint32_t screen;
     uint32_t buttons;
@@ -200,26 +238,81 @@ TEST_F(PreraceEndToEnd, TheChooserFitsChoiceOneAndQuestionBAnswersTheOption) {
       tick = 1;
       ++step;
     }
+    if (each_frame_) each_frame_();
     if (frames >= 3000) sb(ts::kMW + kMenuEndRun, 1);
   });
-  const uint32_t result = guest_call(tamain_8003a168, {1}).v0;
-  EXPECT_EQ(step, steps.size());
-  EXPECT_LT(frames, 3000);
-  EXPECT_EQ(result, 0u);
-  EXPECT_EQ(lb(kPreraceOutcome), 0u);
-  EXPECT_EQ(lhu(kCar + kFieldOf27), 1u);  // choice 1: record 1, grade 0
-  EXPECT_EQ(lhu(kCar + kFieldOf27 + 2), 0u);
-  EXPECT_EQ(lbu(kCar + 93), 1u);
-  // The chart's trials: choices 0 to 2 flagged, 1 and 2 offered, each
-  // tried with the car put back.
-  EXPECT_GT(tried_at, 0);
-  EXPECT_GE(perf_.calls().size(), 3u);
-  int chooser_draws = 0;
-  for (const auto& c : gen_menu_.calls()) chooser_draws += c.ra == 0x80045d74u;
-  EXPECT_GT(chooser_draws, 0);
-  EXPECT_FALSE(chart_.calls().empty());
-  EXPECT_FALSE(table_.calls().empty());
-  for (const auto& c : table_.calls()) EXPECT_EQ(c.ra, 0x80045800u);
+  result_ = guest_call(tamain_8003a168, {1}).v0;
+  step_ = step;
+  steps_ = steps.size();
+  frames_ = frames;
+  tried_at_ = tried_at;
+}
+
+// The HD pre-race pages' capture of the same run, with the big text, the
+// generic menu and the parts table drawn through their stubs and hooks:
+// the chooser list with the part chooser's page, the CHANGE PARTS table,
+// and question B's line and choice through the choice drawer.
+TEST_F(PreraceEndToEnd, TheChooserTheTableAndTheQuestionAreCaptured) {
+  constexpr uint32_t kQuestionText = 0x80130020, kLeft = 0x80130040, kRight = 0x80130050;
+  constexpr uint32_t kChoiceText = 0x80130060, kHeading = 0x80130080;
+  put_str(kQuestionText, "RACE NOW?");
+  put_str(kLeft, "YES");
+  put_str(kRight, "NO");
+  put_str(kChoiceText, "SPORTS");
+  put_str(kHeading, "TYRES");
+  sw(kQuestionB + kChoiceTitle, kQuestionText);
+  sw(kQuestionB + kChoiceLabel0, kLeft);
+  sw(kQuestionB + kChoiceLabel1, kRight);
+  sw(kChooserItems + 8 * 1 + 4, kChoiceText);
+  sw(kTables + kPartsTableTitle, kHeading);  // category 0's table
+  // The generic menu's item kinds draw nothing (their routines are no part
+  // of this run).
+  for (uint32_t k = 0; k < 15; ++k) sw(0x8008ce10 + 4 * k, 0x8003be10);
+  const int32_t saved_level = g_original_game;
+  g_original_game = 0;
+  ta_prerace::reset();
+  real_drawing_ = true;
+  std::optional<ta_prerace::PChooser> chooser;
+  std::optional<ta_prerace::PTable> table;
+  std::string question, choice_a, choice_b;
+  int32_t choice = -1, chooser_frames = 0;
+  bool chooser_in_front = false;  // at the chooser's last frame
+  each_frame_ = [&] {
+    if (top_screen() == kChooserScreen && ta_recent(ta_prerace::g_chooser_seen)) {
+      chooser = ta_prerace::g_chooser;
+      ++chooser_frames;
+      chooser_in_front = ta_prerace::parts_screen() == 3;
+    }
+    if (top_screen() == kChangePartsScreen && !ta_prerace::g_table.heading.empty()) table = ta_prerace::g_table;
+    if (!ta_prerace::g_shown.question.empty()) question = ta_prerace::g_shown.question;
+    if (ta_prerace::g_shown.choice >= 0) {
+      choice = ta_prerace::g_shown.choice;
+      choice_a = ta_prerace::g_shown.choice_a;
+      choice_b = ta_prerace::g_shown.choice_b;
+    }
+  };
+  run();
+  g_original_game = saved_level;
+  EXPECT_EQ(step_, steps_);
+  EXPECT_EQ(result_, 0u);
+  EXPECT_EQ(lhu(kCar + kFieldOf27), 1u);  // the same run: choice 1 fitted
+
+  ASSERT_TRUE(chooser.has_value());
+  EXPECT_GT(chooser_frames, 0);
+  EXPECT_TRUE(chooser_in_front);
+  EXPECT_EQ(chooser->items.size(), 3u);  // the row's three choices
+  EXPECT_EQ(chooser->items[1].text, "SPORTS");
+  EXPECT_EQ(chooser->cursor, 1);  // the last frame before fitting choice 1
+  ASSERT_TRUE(table.has_value());
+  EXPECT_EQ(table->which, 1);
+  EXPECT_EQ(table->heading, "TYRES");
+  EXPECT_EQ(table->rows.size(), 2u);
+  EXPECT_EQ(table->categories.size(), 4u);
+  EXPECT_EQ(question, "RACE NOW?");
+  EXPECT_EQ(choice, 1);  // its right side
+  EXPECT_EQ(choice_a, "YES");
+  EXPECT_EQ(choice_b, "NO");
+  ta_prerace::reset();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 // compares the lap-time screen's still frame at step 127 with a picture
 // built from the screen's row places, label places, highlight colours and
 // the title bar, in a font of solid glyphs.
+#include "frontend/ta_prerace.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/engine/display_state.h"
@@ -31,7 +32,9 @@
 #include "tests/game/tamain/menus/menu_picture_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -151,8 +154,13 @@ class RaceEventEndToEnd : public MenuRunEndToEnd {
 
     plant_format_tables();
     mf::plant();
+    ta_prerace::reset();
 
     start_run();
+  }
+  void TearDown() override {
+    ta_prerace::reset();
+    MenuRunEndToEnd::TearDown();
   }
 
   // The event from the kind-0 opener; a script of frames presses the
@@ -346,5 +354,66 @@ TEST_F(RaceEventEndToEnd, TheBonusNewCarScreenIsCapturedWithItsKindAndCounter) {
   EXPECT_GE(drawn, 30);
   ta_screens_reset();
 }
+
+// The HD result page's capture of the lap-time result through the real
+// hooks: at the still frame of step 127 the car and the course from the
+// information lines, the result screen's menu, the sliding labels, the
+// marker and the lap numbers as the results columns, and the time blocks'
+// characters; the game's picture the same as without the hooks.
+TEST_F(RaceEventEndToEnd, TheLapTimeResultIsCapturedForTheHdResultPage) {
+  const int32_t saved_level = g_original_game;
+  g_original_game = 0;
+  std::optional<ta_prerace::Pre> shown;
+  each_frame_ = [&] {
+    if (!still_.empty() && !shown) shown = ta_prerace::g_shown;
+  };
+  EXPECT_EQ(run(0), 0u);
+  g_original_game = saved_level;
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->car, kCar);
+  EXPECT_EQ(shown->course, kCourse);
+  EXPECT_EQ(shown->menu_caller, 0x800329f4u);
+  EXPECT_EQ(shown->items.size(), 5u);  // one a lap
+  using Lines = std::vector<std::pair<int32_t, std::string>>;
+  auto lines = [](const std::vector<ta_prerace::YStr>& column) {
+    Lines out;
+    for (const auto& l : column) out.push_back({l.y, l.text});
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // The labels slid in at 72, 114 and 152 and the no-rank title at 88;
+  // lap 4's marker (the best lap in the window of laps 3 to 5, 15 apart
+  // from 168); the laps' numbers.
+  EXPECT_EQ(lines(shown->rows_a),
+            (Lines{{72, kHeading}, {88, kNoRankText}, {114, kTimeCaption}, {152, kLapsCaption}}));
+  EXPECT_EQ(lines(shown->rows_b), (Lines{{183, kMarkerText}}));
+  EXPECT_EQ(lines(shown->rows_c), (Lines{{168, "3"}, {183, "4"}, {198, "5"}}));
+  // The time blocks, read by row in x order: the race time at 130, the
+  // three laps' times.
+  std::map<int32_t, std::map<int32_t, char>> rows;
+  for (const ta_prerace::Letter& l : shown->times) rows[l.y][l.x] = l.c;
+  auto row = [&](int32_t y) {
+    std::string s;
+    for (const auto& [x, c] : rows[y]) s += c;
+    return s;
+  };
+  EXPECT_EQ(rows.size(), 4u);
+  EXPECT_EQ(row(130), time_text(kRaceTime));
+  for (int lap = 3; lap <= 5; ++lap) EXPECT_EQ(row(168 + 15 * (lap - 3)), time_text(kLapTimes[lap - 1])) << lap;
+  EXPECT_EQ(still_, expected_still());
+}
+
+// Both preservation modes draw the same frame and capture nothing.
+class RaceEventPreserved : public RaceEventEndToEnd, public ::testing::WithParamInterface<int32_t> {};
+TEST_P(RaceEventPreserved, TheSameFrameAndNothingCaptured) {
+  const int32_t saved_level = g_original_game;
+  g_original_game = GetParam();
+  EXPECT_EQ(run(0), 0u);
+  g_original_game = saved_level;
+  EXPECT_EQ(ta_prerace::g_frame, kNever);
+  EXPECT_TRUE(ta_prerace::g_shown.car.empty());
+  EXPECT_EQ(still_, expected_still());
+}
+INSTANTIATE_TEST_SUITE_P(Modes, RaceEventPreserved, ::testing::Values(1, 2));
 
 }  // namespace

@@ -284,6 +284,30 @@ TEST_F(RaceResultTest, ACarOrCourseTheGameDataDoesNotListGivesNoLineAndALogLine)
   EXPECT_EQ(palette.calls()[0][1], 127u);
 }
 
+// Both information lines, each from its own call site of the text wrapper
+// (which the HD result page keys the car and the course by), the course 8
+// pixels under the car, each centred by its own width.
+TEST_F(RaceResultTest, TheInformationLinesEachComeFromTheirOwnCallSite) {
+  StandIn width(TA_SLOT(tamain_8006c8e0), [](CPU* cpu) { cpu->v0() = uint32_t(get_str(cpu->a1()).size() * 10); });
+  StandIn colour(TA_SLOT(tamain_8006c854));
+  StandIn palette(TA_SLOT(tamain_80035360));
+  StandIn text(TA_SLOT(tamain_8006c9f0));
+  put_str(0x80127000, "COURSE");
+  put_str(0x80127010, "CAR");
+  sw(kW + 0x28, 0x80127010);
+  sw(kW + 0x2c, 0x80127000);
+  guest_call(tamain_800324e8, {kOt, 160, 48, 255});
+  ASSERT_EQ(text.calls().size(), 2u);
+  EXPECT_EQ(text.calls()[0].ra, 0x80032548u);
+  EXPECT_EQ(text.calls()[0][1], 145u);  // 160 - 30 / 2
+  EXPECT_EQ(text.calls()[0][2], 48u);
+  EXPECT_EQ(text.calls()[0][3], 0x80127010u);
+  EXPECT_EQ(text.calls()[1].ra, 0x80032574u);
+  EXPECT_EQ(text.calls()[1][1], 130u);  // 160 - 60 / 2
+  EXPECT_EQ(text.calls()[1][2], 56u);
+  EXPECT_EQ(text.calls()[1][3], 0x80127000u);
+}
+
 // The lap-time drawing at the wait: the menu on screen, the rows where the
 // row layout put them, the record columns.
 TEST_F(RaceResultTest, TheLapTimeDrawingPlacesTheMenuRowsAndTitleByFlagsAndSteps) {

@@ -1,17 +1,7 @@
-// The result screens after a won championship through the real run time:
-// the result loader with kind 1, place 0, a prize of 12, credits 5,012 and
-// flags 3 loads the trophy (its two files given by the archive loaders'
-// stand-ins from synthetic bytes, the texture page and two colour blocks
-// uploaded through the graphics library to VRAM), then runs the race prize
-// screen, the championship screen and the new-car screen on the real
-// frame-loop runner paced by vertical blanks, the controller library
-// reading a scripted pad, every frame drawn through DMA onto the software
-// renderer.
-//
-// Stood in: the menu music and CD calls, the menu sounds, the settings
-// lookup, the archive loaders, the model relocation and the car-model
-// driver. Texts, palette and font are synthetic (a font of solid glyphs).
-// The picture check compares the race prize screen's still frame at timer
+// The result screens after a won championship through the real run time
+// (the run of result_run_kit.h): the trophy's texture page and two colour
+// blocks uploaded through the graphics library to VRAM, every frame drawn
+// through DMA onto the software renderer. The picture check compares the race prize screen's still frame at timer
 // 120 with a picture built from its line places, palette colours and the
 // amount texts "12" and "5,000".
 #include "frontend/ta_screens.h"
@@ -30,6 +20,7 @@
 #include "tests/game/ram_compare_kit.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
 #include "tests/game/tamain/menus/menu_picture_kit.h"
+#include "tests/game/tamain/menus/result_run_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 
 #include <functional>
@@ -45,155 +36,8 @@ using tamain_screen::top_screen;
 using tamain_screen::standing;
 namespace mf = menu_font;
 
-constexpr uint32_t kW = 0x801d300c;
-constexpr uint32_t kPrizeScreen = 0x80091a50, kChampion = 0x80091a6c, kNewCarScreen = 0x8009228c;
-constexpr uint32_t kModel = 0x8018500c, kTextures = 0x801d700c;
-constexpr uint32_t kCross = 0x4000;
-constexpr uint32_t kDisplayState = 0x800bfea0;
-constexpr uint32_t kName = 0x80120000, kBlankTitle = 0x80120040;
+using namespace result_run;
 
-// Synthetic colours: the title bar (12), the amounts and their label (7),
-// the place line (8), the second line (3).
-struct Rgb {
-  uint8_t r, g, b;
-};
-constexpr Rgb kBar = {40, 80, 200}, kAmount = {250, 200, 40}, kPlace = {255, 100, 30},
-              kLine = {90, 250, 120};
-
-// The texture file: a 64 x 256 page at +0x60 and two colour blocks of
-// 64 x 4 from +0x8060, each halfword naming where it lies.
-uint16_t page_texel(uint32_t x, uint32_t y) { return uint16_t(0x1000 | ((y * 64 + x) & 0x0FFF)); }
-uint16_t clut_texel(uint32_t i, uint32_t x, uint32_t y) {
-  return uint16_t(0x2000 + 0x400 * i + y * 64 + x);
-}
-
-class ResultScreensEndToEnd : public MenuRunEndToEnd {
- protected:
-  void SetUp() override {
-    MenuRunEndToEnd::SetUp();
-    ts::descriptor(kPrizeScreen, 0x80034438, 0x800347d4, 0x80034a44, ts::kEmptyAt);
-    // The titles: a bar and its underline, no picture.
-    ts::descriptor(kChampion, 0x80034b60, 0x80034c98, 0x80034ed0, ts::kEmptyAt, kBlankTitle);
-    ts::descriptor(kNewCarScreen, 0x8003cc1c, 0x8003cd18, 0x8003ceac, ts::kEmptyAt, kBlankTitle);
-    const uint8_t rgb[3] = {200, 200, 200};
-    for (uint32_t i = 0; i < 16; ++i) put_bytes(ts::kPalette + 3 * i, rgb, 3);
-    auto colour = [](uint32_t index, Rgb c) { put_bytes(ts::kPalette + 3 * index, &c, 3); };
-    colour(12, kBar);
-    colour(7, kAmount);
-    colour(8, kPlace);
-    colour(3, kLine);
-    sb(kPrizeScreen + kScreenPlace, 2);
-    sb(kPrizeScreen + kScreenColour, 12);
-    // Every colour phase the same, so that still frames stay still.
-    for (uint32_t k = 0; k < 4; ++k) sb(0x80091a4c + k, 7);
-    for (uint32_t k = 0; k < 12; ++k) sb(0x80091b6c + k, 8);
-    for (uint32_t k = 0; k < 7; ++k) sw(0x80091a30 + 4 * k, 0x800bd000);
-    sw(ts::kBlinkPattern, 0);
-    ts::plant_menu_display();
-    ts::plant_frame_texts();
-    const std::pair<uint32_t, const char*> texts[] = {{0x8008cb60, "result\n"},
-                                                      {0x8008ce54, "new car\n"},
-                                                      {0x800bcd19, " "},
-                                                      {0x800bcd69, " "},
-                                                      {0x800bcd40, "POLE"},
-                                                      {0x800bd000, "FIRST"},
-                                                      {0x800bcd31, "WELL DONE"},
-                                                      {0x800bcd66, "CR"},
-                                                      {0x800bcc3c, "PRESS"},
-                                                      {0x800bcbbc, "CHAMPION"},
-                                                      {0x800bcbca, "OF ALL"},
-                                                      {0x800bccde, "NEW CAR"},
-                                                      {0x800bccfa, "ADDED"}};
-    for (const auto& t : texts) put_str(t.first, t.second);
-    put_str(kName, "TROPHY.ARC");
-    put_str(kBlankTitle, " ");
-    plant_format_tables();
-    mf::plant();
-
-    start_run();
-  }
-
-  void run() {
-    int tick = 0, phase = 0, still_frame = 0, last_drawn = 0;
-    uint32_t still_buffer = 2;
-    auto tap = [&]() {
-      if (tick == 0) press(kCross);
-      if (tick == 3) press(0);
-      tick = (tick + 1) % 6;
-    };
-    StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
-      ++frames_;
-      const uint32_t buffer = cpu->a0();
-      tamain_800702d8(cpu);
-      if (each_frame_) each_frame_();
-      last_drawn = frames_;
-      if (standing(kPrizeScreen) && int16_t(lhu(kW + 0x46)) == 120)
-        still_buffer = buffer, still_frame = frames_;
-      if (top_screen() == kPrizeScreen && int16_t(lhu(kW + 0x46)) == 130)
-        prize_seen_.push_back(lw(kW + 0x04));
-      if (tick != 0) {
-        tap();
-      } else if (phase == 0 && standing(kPrizeScreen) && int16_t(lhu(kW + 0x46)) == 170) {
-        tap(), phase = 1;
-      } else if (phase == 1 && standing(kChampion) && int16_t(lhu(kW + 0x28)) == 90) {
-        champion_at_ = frames_;
-        tap(), phase = 2;
-      } else if (phase == 2 && standing(kNewCarScreen) && int8_t(lbu(lw(0x800b533c))) >= 60) {
-        tap(), phase = 3;
-      }
-      if (frames_ >= 1500) sb(ts::kMW + kMenuEndRun, 1);
-    });
-    StandIn sync(TA_SLOT(tamain_80086b5c), [&](CPU* cpu) {
-      tamain_80086b5c(cpu);
-      if (still_frame != 0 && still_.empty() && last_drawn == still_frame) {
-        const uint32_t y0 =
-            uint32_t(lh(kDisplayState + kDisplayAreas + kDisplayAreaSize * still_buffer + 2));
-        still_.assign(320 * 240, 0);
-        const uint16_t* vram = g_renderer->vram();
-        for (uint32_t y = 0; y < 240; ++y)
-          for (uint32_t x = 0; x < 320; ++x) still_[y * 320 + x] = vram[(y0 + y) * kVramW + x];
-      }
-    });
-    guest_call(run_entry_, {1, 0, 12, 5012, 3});
-  }
-  std::vector<uint16_t> still_;
-  std::function<void()> each_frame_;  // after each frame's drawing start
-  NativeFn run_entry_ = tamain_80034f24;  // the result loader, or its body alone
-
-  StandIn music_{TA_SLOT(tamain_8003a244)};
-  StandIn keep_{TA_SLOT(tamain_8003a2cc)};
-  StandIn music_stop_{TA_SLOT(tamain_8003a2a4)};
-  StandIn locate_{TA_SLOT(tamain_8006efbc)};
-  StandIn cd_stop_{TA_SLOT(tamain_800701c4)};
-  StandIn cd_mode_{TA_SLOT(tamain_80070170)};
-  StandIn effect_{TA_SLOT(tamain_80035740)};
-  StandIn key_{TA_SLOT(tamain_8007bbec), kName};
-  StandIn dir_{TA_SLOT(tamain_8006ad00), [](CPU* cpu) {
-                 sw(cpu->a1(), 300);
-                 for (uint32_t e = 0; e < 8; ++e)
-                   sw(cpu->a2() + 16 + 12 * e + 8, e == 7 ? 0x8460 : 0x400);
-                 ret(cpu, cpu->a2());
-               }};
-  StandIn entry_{TA_SLOT(tamain_8006ae3c), [](CPU* cpu) {
-                   const uint32_t dest = lw(cpu->sp() + 16);
-                   if (cpu->a3() == 7) {
-                     sh(dest + 14, 2);
-                     for (uint32_t y = 0; y < 256; ++y)
-                       for (uint32_t x = 0; x < 64; ++x)
-                         sh(dest + 0x60 + 2 * (y * 64 + x), page_texel(x, y));
-                     for (uint32_t i = 0; i < 2; ++i)
-                       for (uint32_t k = 0; k < 256; ++k)
-                         sh(dest + 0x8060 + 512 * i + 2 * k, clut_texel(i, k % 64, k / 64));
-                   } else {
-                     for (uint32_t k = 0; k < 0x400; k += 4) sw(dest + k, 0x4D4D0000 + k);
-                   }
-                   ret(cpu, dest);
-                 }};
-  StandIn relocate_{TA_SLOT(tamain_80071388)};
-  StandIn driver_{TA_SLOT(tamain_8006cb7c)};
-  int frames_ = 0, champion_at_ = 0;
-  std::vector<uint32_t> prize_seen_;
-};
 
 TEST_F(ResultScreensEndToEnd,
        APaidChampionshipShowsPrizeTrophyAndNewCarAndEndsOnTheFollowOnScreen) {

@@ -68,20 +68,7 @@ class TamainBriefingTest : public TamainTest {
     put_str(0x800bd95f, "Class B");
     put_str(kLabel1, "AT");
     put_str(kLabel2, "MT");
-    // Result texts: x, then the text's address.
-    const struct {
-      uint32_t record;
-      int16_t x;
-      const char* text;
-    } results[] = {{0x800911fc, 40, "RESULT"}, {0x80091204, -8, "PRESS A BUTTON"},
-                   {0x800912d4, 120, "Pass"}, {0x800912dc, 124, "Fail"}};
-    uint32_t at = 0x80136000;
-    for (const auto& r : results) {
-      sh(r.record, uint32_t(r.x));
-      sw(r.record + 4, at);
-      put_str(at, r.text);
-      at += 32;
-    }
+    tamain_kit::plant_result_texts();
     stand_in();
   }
   void TearDown() override {

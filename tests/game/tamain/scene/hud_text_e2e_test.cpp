@@ -28,7 +28,8 @@
 #include "runtime/sched.h"
 #include "runtime/services.h"
 #include "settings/config.h"
-#include "tests/fakes/fakes.h"
+#include "frontend/ta_prerace.h"
+#include "tests/game/string_spy.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/tamain/scene/hud_font_kit.h"
@@ -162,7 +163,7 @@ class HudTextE2eTest : public GpuLibTest {
     ta_hud_reset();
     ta_hud::role = ta_hud::Role::kNone;
     g_ta_hud_on = false;
-    career_text_fake_reset();
+    ta_prerace::reset();
     g_rt_services = runtime_default_services();
     pgxp_reset();
     GpuLibTest::TearDown();
@@ -266,7 +267,8 @@ TEST_F(HudTextE2eTest, TheCaptureRecordsTheGlyphsAndChangesNoPixel) {
     reset_library();
     plant_format_tables();
     ta_hud_reset();
-    career_text_fake_reset();
+    ta_prerace::reset();
+    StringSpy strings;
     g_ta_hud_on = hd;
     upload_font();
     draw_scene(kLap, kPos);
@@ -289,14 +291,13 @@ TEST_F(HudTextE2eTest, TheCaptureRecordsTheGlyphsAndChangesNoPixel) {
         EXPECT_EQ(got[i].colour, 0x004080u);
       }
     }
-    const std::vector<CareerTextSeen>& seen = career_text_fake_seen();
+    // Every string through the string routine; none of them a pre-race
+    // screen's.
+    const std::vector<DrawnString>& seen = strings.seen();
     ASSERT_EQ(seen.size(), 4u);
     const char* texts[] = {"LAP", "2/3", "2", "ND"};
-    for (size_t i = 0; i < 4; ++i) {
-      EXPECT_EQ(seen[i].sink, "prerace");
-      EXPECT_EQ(seen[i].caller, kCallRa);
-      EXPECT_EQ(seen[i].text, texts[i]);
-    }
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(seen[i].text, texts[i]);
+    EXPECT_EQ(ta_prerace::g_frame, kNever);
   }
   // The frame, for a person to look at, in the test pictures' folder, where
   // the build has a PNG codec.

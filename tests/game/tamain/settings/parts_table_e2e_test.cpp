@@ -6,14 +6,21 @@
 // rectangles and outlines as its rules place them, composed in the GPU's order (the
 // second entry first, each entry's packets from the last linked). Table,
 // colour cycle and texts are synthetic.
+#include "frontend/ta_prerace.h"
+#include "frontend/ta_screens.h"
 #include "game/tamain/settings/parts_table.h"
 #include "parts_table_e2e_test.routines.h"
 #include "runtime/gpu.h"
 #include "runtime/renderer.h"
 #include "tests/game/gpu_kit.h"
+#include "tests/game/ram_compare_kit.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+// The table drawer's body, as its stub runs it alone.
+void tamain_8004bd78_orig(CPU* cpu);
 
 namespace {
 
@@ -133,6 +140,72 @@ TEST_F(PartsTableE2eTest, TwoTextRowsWithTheCursorOnTheSecondMatchTheComposedPic
       if (got != w && bad++ < 8) ADD_FAILURE() << "(" << x << ", " << y << "): " << got << ", expected " << w;
     }
   EXPECT_EQ(bad, 0);
+}
+
+// The PARTS SETTINGS table through the real stub and hook, drawn from its
+// screen's call site: in each mode guest memory and the picture end as the
+// game's body alone leaves them; the enhanced game captures the table as
+// its record holds it, the preservation modes nothing.
+TEST_F(PartsTableE2eTest, TheHookLeavesMemoryAndPictureAsTheBodyAloneAndCapturesOnlyWhenEnhanced) {
+  constexpr uint32_t kHeading = 0x80121010, kFront = 0x80121020, kRear = 0x80121030, kLabel = 0x80121040;
+  constexpr uint32_t kValue = 0x80121050, kSettingsTableCall = 0x80045210;
+  put_str(kHeading, "TYRES");
+  put_str(kFront, "FRONT");
+  put_str(kRear, "REAR");
+  put_str(kLabel, "GRIP");
+  put_str(kValue, "SPORTS");
+  sw(kTable + kPartsTableTitle, kHeading);
+  sw(kTable + kPartsTableHeader1, kFront);
+  sw(kTable + kPartsTableHeader2, kRear);
+  sw(kData + 16 + kRowLabel, kLabel);
+  sw(kData + 16 + kRowValueText, kValue);
+  sw(kWrite, kPackets);
+  sw(kOt, 0x00FFFFFF);
+  sw(kOt + 4, kOt & 0xFFFFFF);
+  const std::vector<uint8_t> start = main_ram();
+  const int32_t saved_level = g_original_game;
+  const std::vector<uint16_t> bg(320 * 240, kBackground);
+  auto draw = [&](NativeFn fn) {
+    std::memcpy(g_ram, start.data(), start.size());
+    g_renderer->vram_write(0, 0, 320, 240, bg.data(), false, false);
+    g_cpu.sp() = kKitSp;
+    ta_call(&g_cpu, fn, kSettingsTableCall, kOt, kTable, kX, kY, 0, 255, 1);
+    guest_call(tamain_8006f478, {kOt + 4, 0, 0, 319u | 239u << 10});
+    gpu_dma_list((kOt + 4) & 0x1FFFFF);
+    return std::vector<uint16_t>(g_renderer->vram(), g_renderer->vram() + kVramW * 240);
+  };
+  for (int32_t level : {0, 1, 2}) {
+    SCOPED_TRACE(level);
+    g_original_game = level;
+    ta_prerace::reset();
+    const std::vector<uint16_t> alone = draw(tamain_8004bd78_orig);
+    const std::vector<uint8_t> memory = main_ram();
+    EXPECT_EQ(ta_prerace::g_table_seen, kNever);
+    const std::vector<uint16_t> hooked = draw(tamain_8004bd78);
+    EXPECT_EQ(ram_differences(memory), 0u);
+    EXPECT_TRUE(hooked == alone);
+    const ta_prerace::PTable& t = ta_prerace::g_table_pending;
+    if (level != 0) {
+      EXPECT_EQ(ta_prerace::g_table_seen, kNever);
+      EXPECT_TRUE(t.heading.empty());
+      EXPECT_FALSE(ta_prerace_active());
+      continue;
+    }
+    EXPECT_NE(ta_prerace::g_table_seen, kNever);
+    EXPECT_EQ(t.which, 0);
+    EXPECT_EQ(t.heading, "TYRES");
+    EXPECT_EQ(t.column_a, "FRONT");
+    EXPECT_EQ(t.column_b, "REAR");
+    EXPECT_EQ(t.cursor, 1);
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.rows[0].mode, 3);
+    EXPECT_EQ(t.rows[0].label, "");
+    EXPECT_EQ(t.rows[1].label, "GRIP");
+    EXPECT_EQ(t.rows[1].text, "SPORTS");
+    EXPECT_TRUE(ta_prerace_active());
+  }
+  g_original_game = saved_level;
+  ta_prerace::reset();
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 // the scales come from the first computation of a frame, the peaks from the
 // second). The descriptor, slider records, car record, texts and tables
 // are synthetic but plausible.
+#include "frontend/ta_prerace.h"
+#include "frontend/ta_screens.h"
 #include "game/common/cars/car_perf.h"
 #include "game/common/engine/display_state.h"
 #include "game/common/cars/garage_car.h"
@@ -27,6 +29,7 @@
 #include "game/tamain/settings/parts_menu_state.h"
 #include "game/tamain/settings/slider_record.h"
 #include "game/tamain/tamain_data.h"
+#include "runtime/services.h"
 #include "settings_page_e2e_test.routines.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
@@ -37,6 +40,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -130,6 +134,7 @@ class SettingsPageEndToEnd : public IntrTest {
   void TearDown() override {
     ts::end_menu_devices();
     print_.reset();
+    ta_prerace::reset();
     IntrTest::TearDown();
   }
 
@@ -195,6 +200,48 @@ class SettingsPageEndToEnd : public IntrTest {
                     graph_calls_.push_back(b);
                   }};
 
+  // The player's script on the page as the root screen: down to the
+  // second slider, right three times, confirm, each press held three
+  // frames, then three released. `each` runs after each frame's drawing
+  // start, told whether the page is on top; the run ends once the page has
+  // left (or after 1,500 frames).
+  struct Run {
+    size_t steps = 0;  // of the script's five
+    int frames = 0, on_page = 0, left_at = -1;
+  };
+  Run run_script(const std::function<void(bool on_page)>& each = {}) {
+    const std::vector<uint32_t> script = {kDown, kRight, kRight, kRight, kCross};
+    Run r;
+    int tick = 0;
+    StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
+      ++r.frames;
+      perf_in_frame_ = 0;
+      tamain_800702d8(cpu);
+      const bool on = top_screen() == kSliderScreen;
+      if (each) each(on);
+      if (on) {
+        ++r.on_page;
+      } else if (r.on_page > 0 && r.left_at < 0) {
+        r.left_at = r.frames;
+        sb(ts::kMW + kMenuEndRun, 1);
+      }
+      if (tick != 0) {
+        if (tick == 3) press(0);
+        tick = (tick + 1) % 6;
+      } else if (r.steps < script.size() && standing(kSliderScreen)) {
+        press(script[r.steps]);
+        tick = 1;
+        ++r.steps;
+      }
+      if (r.frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
+    });
+    sb(ts::kMW + kMenuEndRun, 0);
+    sw(ts::kRootCell, kSliderScreen);
+    guest_call(tamain_8003a604, {ts::kMW, ts::kLauncher});
+    guest_call(tamain_8003a6e8);
+    return r;
+  }
+
   std::string text_call(const char* kind, CPU* c) const {
     const char* entry = c->a0() == graph_entry_ ? "e" : c->a0() == graph_entry_ + 4 ? "e+4" : "?";
     char b[160];
@@ -206,11 +253,6 @@ class SettingsPageEndToEnd : public IntrTest {
 };
 
 TEST_F(SettingsPageEndToEnd, DownRightThreeTimesAndConfirmStoreTheSecondSlider) {
-  // Down to the second slider, right three times, confirm; each press held
-  // three frames, then three frames released.
-  const std::vector<uint32_t> script = {kDown, kRight, kRight, kRight, kCross};
-  size_t step = 0;
-  int tick = 0, frames = 0, on_page = 0, left_at = -1;
   struct GraphFrame {
     uint32_t x, y, b;
     std::vector<std::string> calls;
@@ -227,34 +269,13 @@ TEST_F(SettingsPageEndToEnd, DownRightThreeTimesAndConfirmStoreTheSecondSlider) 
     in_graph_ = false;
     if (!still_graph && standing(kSliderScreen)) still_graph = GraphFrame{x, y, b, graph_calls_};
   });
-  StandIn draw_start(TA_SLOT(tamain_800702d8), [&](CPU* cpu) {
-    ++frames;
-    perf_in_frame_ = 0;
-    tamain_800702d8(cpu);
-    if (top_screen() == kSliderScreen) {
-      ++on_page;
-      car_after_draws.push_back(get_bytes(kCar, kGarageCarSize));
-    } else if (on_page > 0 && left_at < 0) {
-      left_at = frames;
-      sb(ts::kMW + kMenuEndRun, 1);
-    }
-    if (tick != 0) {
-      if (tick == 3) press(0);
-      tick = (tick + 1) % 6;
-    } else if (step < script.size() && standing(kSliderScreen)) {
-      press(script[step]);
-      tick = 1;
-      ++step;
-    }
-    if (frames >= 1500) sb(ts::kMW + kMenuEndRun, 1);
+  const Run r = run_script([&](bool on_page) {
+    if (on_page) car_after_draws.push_back(get_bytes(kCar, kGarageCarSize));
   });
-  sw(ts::kRootCell, kSliderScreen);
-  guest_call(tamain_8003a604, {ts::kMW, ts::kLauncher});
-  guest_call(tamain_8003a6e8);
 
-  EXPECT_EQ(step, script.size());
-  EXPECT_GT(left_at, 0) << "the page did not leave";
-  EXPECT_LT(frames, 1500);
+  EXPECT_EQ(r.steps, 5u);
+  EXPECT_GT(r.left_at, 0) << "the page did not leave";
+  EXPECT_LT(r.frames, 1500);
   // The sliders as the pad left them; the store wrote both values into the
   // car's section-30 bytes, the rest of the record as it was.
   EXPECT_EQ(lbu(kSliderList + kSliderListCursor), 1u);
@@ -285,6 +306,109 @@ TEST_F(SettingsPageEndToEnd, DownRightThreeTimesAndConfirmStoreTheSecondSlider) 
   }
   EXPECT_TRUE(compared) << "no model case for the page at " << int32_t(still_graph->x - 176) << ","
                         << int32_t(still_graph->y - 80) << " level " << still_graph->b;
+}
+
+// The HD sliders page's capture of the same run, through the real slider
+// routine under its stub and hook: each frame shows the sliders the game
+// drew in the frame before, in the order drawn, as their records held them
+// (the one under the cursor selected), with the sliders page in front; the
+// page ends 5 frames after the game last drew a slider.
+TEST_F(SettingsPageEndToEnd, TheSlidersAreCapturedAsTheGameDrewThem) {
+  const int32_t saved_level = g_original_game;
+  g_original_game = 0;
+  ta_prerace::reset();
+  // The labels where this run draws nothing over them.
+  constexpr uint32_t kBias = 0x801e0000, kGrip = 0x801e0010;
+  put_str(kBias, "BIAS");
+  put_str(kGrip, "GRIP");
+  sw(kSliders30 + kSliderLabel, kBias);
+  sw(kSliders30 + kSliderSize + kSliderLabel, kGrip);
+  // Each slider drawn, by frame: its label, value and whether it is the
+  // cursor's, as its record and the call held them.
+  std::map<Stamp, std::vector<std::string>> drawn;
+  auto said = [](const std::string& label, int32_t value, bool selected) {
+    return label + " " + std::to_string(value) + (selected ? " *" : "");
+  };
+  StandIn slider(TA_SLOT(tamain_8004d998), [&](CPU* cpu) {
+    const uint32_t item = cpu->a1();
+    drawn[ta_now()].push_back(said(get_str(lw(item + kSliderLabel)), int16_t(lhu(item + kSliderCurrent)),
+                                   lw(cpu->sp() + 20) != 0));
+    tamain_8004d998(cpu);
+  });
+  int on_page = 0, matched = 0, in_front = 0, active = 0;
+  std::vector<std::string> first, last;
+  const Run r = run_script([&](bool on) {
+    if (!on || ta_prerace::g_sliders.sliders.empty()) return;
+    ++on_page;
+    std::vector<std::string> shown;
+    for (const ta_prerace::PSlider& s : ta_prerace::g_sliders.sliders) {
+      shown.push_back(said(s.label, s.value, s.selected));
+      EXPECT_EQ(s.min, 0);
+      EXPECT_EQ(s.max, 100);
+      EXPECT_EQ(s.bias, 0);
+      EXPECT_EQ(s.decimals, 0);
+    }
+    // Shown: the frame before the one still pending (the last one drawn
+    // by now: the list is built before the drawing starts), rolled over
+    // at the pending frame's first slider.
+    auto pending = drawn.upper_bound(ta_now());
+    if (pending != drawn.begin() && std::prev(pending) != drawn.begin()) {
+      std::vector<std::string> want = std::prev(pending, 2)->second;
+      if (want.size() > 8) want.resize(8);
+      matched += shown == want;
+    } else {
+      ++matched;  // the first frame on the page: nothing before it to compare
+    }
+    in_front += ta_prerace::parts_screen() == 2;
+    active += ta_prerace_active();
+    if (first.empty()) first = shown;
+    last = shown;
+  });
+  g_original_game = saved_level;
+
+  EXPECT_EQ(r.steps, 5u);
+  ASSERT_GT(on_page, 10);
+  EXPECT_EQ(matched, on_page);
+  EXPECT_EQ(in_front, on_page);
+  EXPECT_EQ(active, on_page);
+  // The cursor first on BIAS; at the end on GRIP, raised three times.
+  ASSERT_GE(first.size(), 2u);
+  EXPECT_EQ(first[0], "BIAS 40 *");
+  EXPECT_EQ(first[1], "GRIP 60");
+  ASSERT_GE(last.size(), 2u);
+  EXPECT_EQ(last[0], "BIAS 40");
+  EXPECT_EQ(last[1], "GRIP 63 *");
+  // The page ends 5 frames after its last slider.
+  const Stamp seen = ta_prerace::g_slider_seen;
+  EXPECT_EQ(seen, drawn.rbegin()->first);
+  g_cpu.cycles = (seen + 4) * kFrameCycles;
+  EXPECT_TRUE(ta_prerace_active());
+  g_cpu.cycles = (seen + 5) * kFrameCycles;
+  EXPECT_EQ(ta_prerace::parts_screen(), 0);
+  EXPECT_FALSE(ta_prerace_active());
+}
+
+// Both preservation modes: the same run, its slider routine under the
+// stub, stores the same values and captures nothing.
+TEST_F(SettingsPageEndToEnd, InThePreservationModesTheSlidersAreNotCaptured) {
+  const int32_t saved_level = g_original_game;
+  for (int32_t level : {1, 2}) {
+    SCOPED_TRACE(level);
+    g_original_game = level;
+    ta_prerace::reset();
+    // The page's values back at the start for the second mode's run.
+    sh(kSliders30 + kSliderCurrent, 40);
+    sh(kSliders30 + kSliderSize + kSliderCurrent, 60);
+    int up = 0;
+    const Run r = run_script([&](bool on_page) { up += on_page && ta_prerace_active(); });
+    EXPECT_EQ(r.steps, 5u);
+    EXPECT_GT(r.on_page, 10);
+    EXPECT_EQ(up, 0);
+    EXPECT_EQ(ta_prerace::g_slider_seen, kNever);
+    EXPECT_TRUE(ta_prerace::g_sliders.sliders.empty());
+    EXPECT_EQ(int16_t(lhu(kSliders30 + kSliderSize + kSliderCurrent)), 63);
+  }
+  g_original_game = saved_level;
 }
 
 }  // namespace
