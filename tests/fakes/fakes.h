@@ -3,8 +3,6 @@
 // does until a test steers it; the product links none of them.
 #pragma once
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -68,17 +66,6 @@ struct GarageListFake {
   int pick_draws = 0;
 };
 GarageListFake& ta_garage_list_fake();
-
-// The garage's entry rules: the rule text of each entry link (none: no
-// rule, as the stand-in), the links whose cars are refused (none at start:
-// every car may enter), and the (link, slot) of each ta_entry_ok since a
-// reset. A fresh record resets.
-struct GarageRulesFake {
-  std::map<std::string, std::string> rules;
-  std::set<std::string> refused;
-  std::vector<std::pair<std::string, int>> asked;
-};
-GarageRulesFake& ta_garage_fake();
 
 // The HD front end's executable-switch resets: each records its name (with
 // the resident module for the custom race's) and the track frame mark it

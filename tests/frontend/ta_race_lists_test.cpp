@@ -1,9 +1,10 @@
 // The race menu, the event and course lists, the event page, race
 // information, LOAD & SAVE and the card dialogs on a 1920 x 1080 canvas
 // (scale 1, band 0 to 1920; no renderer, so a text of size z measures 0.6 z
-// a character), with tamenu resident. Pages, captured runs, career words and
-// the garage's answers are synthetic: home_kit.h's career (garage slot 0 in
-// use), pages of the tests' making, the garage fakes' rules.
+// a character), with tamenu resident. Pages, captured runs and career words
+// are synthetic: home_kit.h's career (garage slot 0 in use, a front-engined
+// rear-drive car the garage's real entry rules judge) and pages of the
+// tests' making.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ using fe_kit::find_text;
 using fe_kit::items_of;
 
 constexpr uint32_t kInUse = home_kit::kCareer + 24;
+// home_kit's catalogue record of car 3, the car of garage slot 0.
+constexpr uint32_t kCar3 = home_kit::kBlock + 0x400 + kCarSectionRecords + 3 * kCatalogueSize;
+constexpr uint32_t kPastTheGarage = 5;  // the garage holds three cars
 constexpr uint32_t kCardAnswer = 0x8009ace6;  // the CardRequest's last card answer
 
 std::vector<const UiItem*> of_kind(const Items& items, UiItem::Kind kind, uint32_t colour) {
@@ -98,14 +102,12 @@ class RaceListsTest : public GuestTest {
     fe_kit::make_resident("tamenu", tamenu_sig);
     home_kit::plant_home();
     ta_race::reset();
-    ta_garage_fake() = {};
     ta_garage_list_fake() = {};
     g_rail_tag = {};
     capture({});
   }
   void TearDown() override {
     g_rail_tag = {};
-    ta_garage_fake() = {};
     ta_garage_list_fake() = {};
     fe_kit::forget_screens();
   }
@@ -255,38 +257,56 @@ FeTaPage league(int current) {
 constexpr uint32_t kTick = 0xff78d250u, kCross = 0xff505affu;
 
 TEST_F(RaceListsTest, EntryMarksFollowTheRulesOfTheCarInUse) {
-  ta_garage_fake().rules = {{"CHAMP_CS", "Refused here"}, {"CHAMP_CC", "Allowed here"}};
-  ta_garage_fake().refused = {"CHAMP_CS"};
-  sh(kInUse, 2);
-  const Items& it = draw([](FeCanvas& c) { event_list(c, league(-1), 5); });
-  // Cells 440 x 316 from (888, 238) and (1356, 238): the marks 34 right and 44 down.
+  // The FF series refuses the front-engined rear-drive car, the FR series
+  // takes it, the MEGASPEED CUP and GRAND VALLEY 300KM have no rule: no mark.
+  static FeTaPage special;
+  special = page_of("TAF-SPECIAL", grid({"TAF-SPECIAL-FF.HTM", "TAF-SPECIAL-FR.HTM", "TAF-SPECIAL-MEGA.HTM",
+                                         "TAF-SPECIAL-300K.HTM"}, 2), -1);
+  const Items& it = draw([](FeCanvas& c) { event_list(c, special, 6); });
+  // Two rows of two in (860, 292)-(1824, 900), gaps 28 / 664 x 608: cells
+  // 236 x 250 (their caps), the first at (860 + (964 - 472 - g) / 2,
+  // 292 + (608 - 500 - g) / 2), the second g + 236 right; the marks 34 right
+  // and 44 down.
+  const float g = 28.0f * 608 / 664, left = 860 + (964 - 472 - g) / 2, top = 292 + (608 - 500 - g) / 2;
+  const float cross_x = left + 34, tick_x = left + g + 236 + 34, mark_y = top + 44;
   const auto cross = of_kind(it, UiItem::kDisc, kCross), tick = of_kind(it, UiItem::kDisc, kTick);
   ASSERT_EQ(cross.size(), 1u);
   ASSERT_EQ(tick.size(), 1u);
-  EXPECT_FLOAT_EQ(cross[0]->x0, 922);
-  EXPECT_FLOAT_EQ(cross[0]->y0, 282);
+  EXPECT_NEAR(cross[0]->x0, cross_x, 1e-3);
+  EXPECT_NEAR(cross[0]->y0, mark_y, 1e-3);
   EXPECT_FLOAT_EQ(cross[0]->size, 17);
   EXPECT_EQ(cross[0]->colour2, 0xff2228beu);
-  EXPECT_FLOAT_EQ(tick[0]->x0, 1390);
-  const std::vector<std::pair<std::string, int>> asked = {{"CHAMP_CS", 2}, {"CHAMP_CC", 2}};
-  EXPECT_EQ(ta_garage_fake().asked, asked);  // the cup without a rule is never asked
+  EXPECT_NEAR(tick[0]->x0, tick_x, 1e-3);
+  EXPECT_NEAR(tick[0]->y0, mark_y, 1e-3);
   // The cross's diagonals and the tick's two strokes, white and 3 wide.
   const auto strokes = sized(it, UiItem::kLine, 3);
   ASSERT_EQ(strokes.size(), 4u);
-  EXPECT_FLOAT_EQ(strokes[0]->x0, 916);
-  EXPECT_FLOAT_EQ(strokes[0]->y0, 276);
-  EXPECT_FLOAT_EQ(strokes[0]->x1, 928);
-  EXPECT_FLOAT_EQ(strokes[0]->y1, 288);
-  EXPECT_FLOAT_EQ(strokes[2]->x0, 1383);  // the tick from (-7, 0)
-  EXPECT_FLOAT_EQ(strokes[3]->x1, 1397);  // to (+7, -6)
-  EXPECT_FLOAT_EQ(strokes[3]->y1, 276);
-  // No car in use: no marks, nobody asked.
-  ta_garage_fake().asked.clear();
-  sh(kInUse, 0xffff);
+  EXPECT_NEAR(strokes[0]->x0, cross_x - 6, 1e-3);
+  EXPECT_NEAR(strokes[0]->y0, mark_y - 6, 1e-3);
+  EXPECT_NEAR(strokes[0]->x1, cross_x + 6, 1e-3);
+  EXPECT_NEAR(strokes[0]->y1, mark_y + 6, 1e-3);
+  EXPECT_NEAR(strokes[2]->x0, tick_x - 7, 1e-3);  // the tick from (-7, 0)
+  EXPECT_NEAR(strokes[3]->x1, tick_x + 7, 1e-3);  // to (+7, -6)
+  EXPECT_NEAR(strokes[3]->y1, mark_y - 6, 1e-3);
+  // The marks are the car in use's: as a front-drive car it enters the FF
+  // series, not the FR one.
+  sb(kCar3 + kCatalogueDrive, 1);
+  draw([](FeCanvas& c) { event_list(c, special, 6); });
+  const auto cross_ff = of_kind(items, UiItem::kDisc, kCross), tick_ff = of_kind(items, UiItem::kDisc, kTick);
+  ASSERT_EQ(cross_ff.size(), 1u);
+  ASSERT_EQ(tick_ff.size(), 1u);
+  EXPECT_NEAR(cross_ff[0]->x0, tick_x, 1e-3);
+  EXPECT_NEAR(tick_ff[0]->x0, cross_x, 1e-3);
+  // The league's cups have no rule: no marks.
   draw([](FeCanvas& c) { event_list(c, league(-1), 5); });
   EXPECT_TRUE(of_kind(items, UiItem::kDisc, kCross).empty());
   EXPECT_TRUE(of_kind(items, UiItem::kDisc, kTick).empty());
-  EXPECT_TRUE(ta_garage_fake().asked.empty());
+  // No car in use: no marks, though the rules refuse a slot outside the garage.
+  sb(kCar3 + kCatalogueDrive, 0);
+  sh(kInUse, 0xffff);
+  draw([](FeCanvas& c) { event_list(c, special, 6); });
+  EXPECT_TRUE(of_kind(items, UiItem::kDisc, kCross).empty());
+  EXPECT_TRUE(of_kind(items, UiItem::kDisc, kTick).empty());
 }
 
 TEST_F(RaceListsTest, TheSelectedEventTakesThePanel) {
@@ -556,7 +576,7 @@ TEST_F(RaceListsTest, TheEntryGlowPulsesBetween50And90) {
 }
 
 TEST_F(RaceListsTest, ARefusedCarReadsChooseACarLitOrNot) {
-  ta_garage_fake().refused = {"CHAMP_SFF"};
+  // The FF series and the front-engined rear-drive car in use.
   static FeTaPage page;
   page = page_of("TAF-SPECIAL-FF", {{"CHAMP_SFF", 400, 100, 500, 160}, {"RACE_INFO", 400, 200, 500, 260}}, 0);
   for (int cursor : {0, 1}) {
@@ -568,25 +588,30 @@ TEST_F(RaceListsTest, ARefusedCarReadsChooseACarLitOrNot) {
     EXPECT_EQ(say->colour, cursor == 0 ? 0xffdcecffu : kGrey);
     EXPECT_EQ(find_text(items, "Enter the series"), nullptr);
   }
-  const std::vector<std::pair<std::string, int>> asked = {{"CHAMP_SFF", 0}, {"CHAMP_SFF", 0}};
-  EXPECT_EQ(ta_garage_fake().asked, asked);
+  // The rules are asked of the car in use: a front-drive car may enter.
+  sb(kCar3 + kCatalogueDrive, 1);
+  draw([&](FeCanvas& c) { event_entry(c, page); });
+  EXPECT_EQ(find_text(items, "Choose a car that can enter"), nullptr);
+  EXPECT_NE(find_text(items, "Enter the series"), nullptr);
 }
 
 TEST_F(RaceListsTest, WithoutAnEntryLinkTheBlockIsNeverLit) {
   static FeTaPage page;
   // The last of several entry links counts; here none: the cursor on item 0 lights nothing.
   page = page_of("TAF-TA-C", {{"X.HTM", 400, 100, 500, 160}, {"RACE_INFO", 400, 200, 500, 260}}, 0);
-  ta_garage_fake().refused = {""};
+  // The rules refuse a slot past the garage whatever the link: asked, they
+  // would turn the page to choosing a car.
+  sh(kInUse, kPastTheGarage);
   for (uint32_t cursor : {0u, 0xffffffffu}) {
     sw(kPointerCurrent, cursor);
     draw([&](FeCanvas& c) { event_entry(c, page); });
     EXPECT_EQ(entry_block(items).glow, nullptr);
     EXPECT_NE(find_text(items, "Enter the series"), nullptr);
   }
-  EXPECT_TRUE(ta_garage_fake().asked.empty());
   ASSERT_FALSE(ta_garage_list_fake().event_cars.empty());
   EXPECT_EQ(ta_garage_list_fake().event_cars[0].link, "");
-  // Two entry links: the last in item order is the entry.
+  // Two entry links: the last in item order is the entry (no rule: slot 0's car enters).
+  sh(kInUse, 0);
   page = page_of("TAF-TA-C", {{"CHAMP_CC", 400, 100, 500, 160}, {"SPECIAL_X", 400, 200, 500, 260}}, 0);
   ta_garage_list_fake().event_cars.clear();
   sw(kPointerCurrent, 1);
@@ -596,7 +621,8 @@ TEST_F(RaceListsTest, WithoutAnEntryLinkTheBlockIsNeverLit) {
 }
 
 TEST_F(RaceListsTest, NoCarMeansNoChangeCarAndNoTest) {
-  ta_garage_fake().refused = {"CHAMP_CS"};
+  // The rules refuse a slot outside the garage: asked, they would turn the
+  // page to choosing a car.
   sh(kInUse, 0xffff);
   static FeTaPage page;
   page = page_of("TAF-TA-S", {{"CHAMP_CS", 400, 100, 500, 160}}, 0);
@@ -604,7 +630,6 @@ TEST_F(RaceListsTest, NoCarMeansNoChangeCarAndNoTest) {
   EXPECT_EQ(find_text(items, "Change car"), nullptr);
   EXPECT_NE(find_text(items, "Select"), nullptr);
   EXPECT_NE(find_text(items, "Enter the series"), nullptr);
-  EXPECT_TRUE(ta_garage_fake().asked.empty());
   // The car pick open over the page: drawn, and the page's prompts left out.
   sh(kInUse, 0);
   ta_garage_list_fake().pick_open = true;
@@ -989,7 +1014,6 @@ TEST_F(RaceListsTest, BadInputDrawsLessAndNeverCrashes) {
                              3);
     pages.push_back(page_of(name, l, 99));
   }
-  ta_garage_fake().rules = {{"CHAMP_" + long_name, "rule"}};
   for (const FeTaPage& p : pages) {
     SCOPED_TRACE(p.name);
     static const FeTaPage* page;

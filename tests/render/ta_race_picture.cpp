@@ -544,6 +544,8 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
     case RaceSheet::kEventRefused:
     case RaceSheet::kEventNoCar:
       if (sheet == RaceSheet::kEventNoCar) sh(kInUse, 0xffff);
+      // The FF rule takes car 3 as a front-drive car and refuses it as a rear-drive one.
+      sb(record(3) + kCatalogueDrive, sheet == RaceSheet::kEventEntry ? 1 : 0);
       ta_page_test::plant_links("TAF-SPECIAL-FF.HTM",
                                 {{1, {400, 100, 500, 160}, "CHAMP_SFF"},
                                  {1, {400, 200, 500, 260}, "RACE_INFO"},

@@ -4,7 +4,6 @@
 // their rules give; the HD pictures they name are looked up and drawn.
 #include <algorithm>
 
-#include "tests/fakes/fakes.h"
 #include "tests/render/fake_art.h"
 #include "tests/render/fe_picture_fixture.h"
 #include "tests/render/ta_race_picture.h"
@@ -26,12 +25,7 @@ class TaRacePictureTest : public FePictureFixture, public testing::WithParamInte
 };
 
 TEST_P(TaRacePictureTest, ThePageDrawsAsItsRulesSay) {
-  // The FF CHALLENGE's rule refuses the car in use, where a car is in use.
-  ta_garage_fake() = {};
-  if (GetParam() == RaceSheet::kEventRefused || GetParam() == RaceSheet::kEventNoCar)
-    ta_garage_fake().refused = {"CHAMP_SFF"};
   const RasterFrame frame = draw(ta_race_picture_ops(GetParam()));
-  ta_garage_fake() = {};
   static const char* const kStem[] = {"ta_race_home",        "ta_race_garage_car", "ta_race_collection",
                                       "ta_race_icons",       "ta_race_menu",       "ta_race_league",
                                       "ta_race_event",       "ta_race_event_refused", "ta_race_event_no_car",

@@ -15,11 +15,9 @@ TEST_P(TaRacePictureWin32, ThePageDrawsAsItsRulesSay) {
   const RasterFrame frame = draw(ta_race_picture_ops(GetParam()));
   static const char* const kStem[] = {"ta_race_home_d3d11",       "ta_race_garage_car_d3d11", "ta_race_collection_d3d11",
                                       "ta_race_icons_d3d11",      "ta_race_menu_d3d11",       "ta_race_league_d3d11",
-                                      "ta_race_event_d3d11",      "",                         "ta_race_event_no_car_d3d11",
+                                      "ta_race_event_d3d11",      "ta_race_event_refused_d3d11", "ta_race_event_no_car_d3d11",
                                       "ta_race_info_d3d11",       "ta_race_card_choose_d3d11", "ta_race_card_yes_no_d3d11",
                                       "ta_race_card_links_d3d11"};
-  // The refusing rule is the rules' fake's, which the product's build has not (its stand-in lets
-  // every car enter), so the refused page is drawn by the recording device only.
   // The device's own rasteriser and interpolation: 2/255, edges a pixel wide.
   ta_race_picture_check(GetParam(), frame, 2, kStem[int(GetParam())], true);
 }
@@ -27,7 +25,8 @@ TEST_P(TaRacePictureWin32, ThePageDrawsAsItsRulesSay) {
 INSTANTIATE_TEST_SUITE_P(Pages, TaRacePictureWin32,
                          testing::Values(RaceSheet::kHome, RaceSheet::kGarageCar, RaceSheet::kCollection,
                                          RaceSheet::kEventIcons, RaceSheet::kRaceMenu, RaceSheet::kLeague,
-                                         RaceSheet::kEventEntry, RaceSheet::kEventNoCar, RaceSheet::kRaceInfo,
+                                         RaceSheet::kEventEntry, RaceSheet::kEventRefused, RaceSheet::kEventNoCar,
+                                         RaceSheet::kRaceInfo,
                                          RaceSheet::kCardChoose, RaceSheet::kCardYesNo, RaceSheet::kCardLinks));
 
 }  // namespace
