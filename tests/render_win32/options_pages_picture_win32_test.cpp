@@ -17,12 +17,11 @@
 
 namespace {
 
-class OptionsPagesPictureWin32 : public FePictureWin32<::testing::TestWithParam<OptionsSheet>> {
+class OptionsPagesPictureWin32 : public FeDevicePicture<OptionsSheet> {
  protected:
-  void SetUp() override { open(kFePictureW, kFePictureH); }
   void TearDown() override {
     options_pages_picture_done();
-    FePictureWin32::TearDown();
+    FeDevicePicture<OptionsSheet>::TearDown();
   }
 };
 
