@@ -634,9 +634,9 @@ class RaceHomeE2e : public CareerHdPagesE2e {
   }
   // The page opened, its items built, the cursor put; the next frame: the
   // page step (on the car's page the car view's handler around it), the
-  // frame's ordering table drawn, `printed` noted as the game's printed runs
-  // of that frame and the frame presented; then the frame's build (`build`
-  // false: none). The build's texts.
+  // frame's ordering table drawn and the frame presented; `printed`, when
+  // given, the game's printed runs of a finished frame after it; then the
+  // frame's build (`build` false: none). The build's texts.
   std::vector<UiItem> visit(const char* name, int cursor, bool car_view, bool build = true,
                             const std::vector<FeString>& printed = {}) {
     show(name);
@@ -652,8 +652,11 @@ class RaceHomeE2e : public CareerHdPagesE2e {
       page_step();
     }
     EXPECT_TRUE(spec_grid_test::draw_entry(kEntry));
-    for (const FeString& r : printed) fe_note_string(r.text.c_str(), r.x0, r.y0, r.x1, r.y1, r.height, 0xffffff);
     run_vblanks(1);
+    if (!printed.empty()) {
+      for (const FeString& r : printed) fe_note_string(r.text.c_str(), r.x0, r.y0, r.x1, r.y1, r.height, 0xffffff);
+      fe_frame_done();
+    }
     std::vector<UiItem> texts;
     if (!build) return texts;
     std::vector<FeOp> ops;
