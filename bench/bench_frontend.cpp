@@ -978,16 +978,27 @@ void BM_CollectionList(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectionList)->Unit(benchmark::kMicrosecond);
 
-// The race builder's MY HOME (0) and its collection view (1) over a full
-// car table and a garage of 100, each frame
-// a new one: the page read, the list rebuilt and the page drawn.
-void BM_RacePageBuild(benchmark::State& state) {
+// tamenu resident on the full table's career, for the race pages' builders; and none again.
+void race_pages_start() {
   static const FuncEntry one[] = {{0x80010000, &race_bench_routine}};
   std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
   dispatch_install("tamenu", one, 1);
   dispatch_select();
   config_reset_for_tests();
   plant_full_table();
+}
+void race_pages_end() {
+  ta_race::reset();
+  dispatch_install("tamenu", nullptr, 0);
+  std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_select();
+}
+
+// The race builder's MY HOME (0) and its collection view (1) over a full
+// car table and a garage of 100, each frame
+// a new one: the page read, the list rebuilt and the page drawn.
+void BM_RacePageBuild(benchmark::State& state) {
+  race_pages_start();
   ta_page_test::plant_home(ta_page_test::kHomeTrade);
   ta_race::reset();
   ta_race::g_coll.open = state.range(0) == 1;
@@ -1007,12 +1018,66 @@ void BM_RacePageBuild(benchmark::State& state) {
   for (const FeOp& o : ops) items += o.items.size();
   state.counters["items"] = double(items);
   state.counters["drawn"] = drawn;
-  ta_race::reset();
-  dispatch_install("tamenu", nullptr, 0);
-  std::memset(g_ram + 0x11000, 0, 16);
-  dispatch_select();
+  race_pages_end();
 }
 BENCHMARK(BM_RacePageBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The race side's busiest pages against the 16.7 ms frame, each frame a new
+// one: 0 the first special-events list (twelve events and the next-page
+// card), 1 race information sorting 256 captured runs
+// (a five-race series' courses, headings, places and amounts), 2 the same
+// with 64 courses, of which the page draws 8 with their maps.
+void BM_RaceListPages(benchmark::State& state) {
+  race_pages_start();
+  ta_race::reset();
+  FeTaPage page;
+  const bool info = state.range(0) >= 1;
+  page.name = info ? "RACE-INFO" : "TAF-SPECIAL";
+  const char* events[] = {"FF", "FR", "4", "L", "JA", "JB", "BA", "MEGA", "300K", "11", "N", "T"};
+  for (int i = 0; i < 12; ++i) {
+    const float x = 160 + 110 * float(i % 4), y = 100 + 70 * float(i / 4);
+    page.links.push_back({false, x, y, x + 90, y + 50, std::string("TAF-SPECIAL-") + events[i] + ".HTM"});
+  }
+  page.links.push_back({false, 520, 40, 600, 60, "TAF-SPECIAL2.HTM"});
+  page.links.push_back({true, 20, 80, 60, 120, "EXIT.HTM"});
+  for (int i = 0; i < int(page.links.size()); ++i) page.order.push_back(i);
+  page.current = 3;
+  if (info) {
+    uint32_t seed = 5;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    const char* heads[] = {"P.P. BONUS", "CHAMPION BONUS", "RACE BONUS"};
+    for (int i = 0; i < 256; ++i) {
+      const bool course = i % 4 == 0 && (state.range(0) == 2 || i < 20);
+      const int y = 120 + (i % 35) * 8, x = course ? 40 : 330 + int(next() % 250);
+      std::string t = course ? std::to_string(i % 9 + 1) + " TRIAL MOUNTAIN II"
+                      : i % 7 == 0 ? heads[i % 3]
+                      : i % 5 == 0 ? std::to_string(i % 9 + 1) + "th"
+                                   : std::to_string(next() % 100000) + " Cr.";
+      fe_note_string(t.c_str(), x, y, x + 12 * int(t.size()), y + 7, 7, 0xffffff);
+    }
+    fe_frame_done();
+  }
+  uint64_t frame = 1000;
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    if (info)
+      ta_race::race_info(c, page);
+    else
+      ta_race::event_list(c, page, 6);
+    ta_rail_flush(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  size_t items = 0;
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  state.counters["runs"] = double(fe_strings().size());
+  fe_frame_done();
+  race_pages_end();
+}
+BENCHMARK(BM_RaceListPages)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The career pages drawn here, against the 16.7 ms frame: 0 the licence
 // centre, 1 the B list with 256 captured strings over its nine synthetic

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "host/prompt_style.h"
 #include "render/render_d3d11.h"
@@ -68,6 +69,7 @@ void FeCanvas::op(FeOp&& o) {
 }
 
 void FeCanvas::shape(const UiItem& item) { slot(0) = item; }
+void FeCanvas::shape(UiItem&& item) { slot(0) = std::move(item); }
 
 std::vector<UiItem>& FeCanvas::reserve_shapes(size_t n) {
   slot(0);  // opens a layer when the list does not end in one

@@ -39,6 +39,7 @@ struct FeCanvas {
   // Three empty kind-0 operations: shapes, text in the first face, text in the second.
   void layer();
   void shape(const UiItem& item);
+  void shape(UiItem&& item);  // a built item's points moved, not copied
   // Room for n more shapes in the current layer, for a picture of many. It
   // gives that layer's shapes, to which such a picture may add its quads
   // itself (`quad_item` on a new item) until the next layer or operation.

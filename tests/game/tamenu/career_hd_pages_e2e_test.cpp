@@ -112,9 +112,11 @@ void no_drawing(CPU*) {}
 void link_code(CPU* cpu) { cpu->v0() = get_str(cpu->a0(), 64) == "NOAREA" ? 0 : 3; }
 
 // A dealer page: its links in an image map, 50 x 30 each, the i-th at
-// (40 + 60 i, 200); the rail's five after the content links.
-Bytes dealer_page(const std::string& file, std::vector<std::string> links) {
-  for (const char* r : {"EXIT.HTM", "MAP.HTM", "GO-RACE.HTM", "HOME.HTM", "SPARE.HTM"}) links.push_back(r);
+// (40 + 60 i, 200); the rail's five after the content links, unless `rail`
+// is false (an event page's two or three items).
+Bytes dealer_page(const std::string& file, std::vector<std::string> links, bool rail = true) {
+  if (rail)
+    for (const char* r : {"EXIT.HTM", "MAP.HTM", "GO-RACE.HTM", "HOME.HTM", "SPARE.HTM"}) links.push_back(r);
   return image_map_page(file, links);
 }
 
@@ -177,6 +179,9 @@ class CareerHdPagesE2e : public PageTest {
         {"CAR-SPEC", dealer_page("CAR-SPEC.HTM", {"CARSPEC_2"})},
         {"BUY-CONFIRM", dealer_page("BUY-CONFIRM.HTM", {"BUY_OK", "CANCEL"})},
         {"BUY", dealer_page("BUY.HTM", {"OK"})},
+        {"TAF", dealer_page("TAF.HTM", {"TAF-TA.HTM", "TAF-SPECIAL.HTM", "TAF-TT.HTM", "TAF-SPOT.HTM", "VS"})},
+        {"TAF-TA-S", dealer_page("TAF-TA-S.HTM", {"CHAMP_CS", "RACE_INFO"}, false)},
+        {"RACE-INFO", dealer_page("RACE-INFO.HTM", {})},
     });
     // Catalogue car 1 ("snbcn") on the new-car pages, the upper bits set.
     sh(kNewCarCell, 0x1001);
@@ -645,9 +650,11 @@ class RaceHomeE2e : public CareerHdPagesE2e {
   }
   // The page opened, its items built, the cursor put; the next frame: the
   // page step (on the car's page the car view's handler around it), the
-  // frame's ordering table drawn and the frame presented; then the frame's
-  // build (`build` false: none). The build's texts.
-  std::vector<UiItem> visit(const char* name, int cursor, bool car_view, bool build = true) {
+  // frame's ordering table drawn and the frame presented; `printed`, when
+  // given, the game's printed runs of a finished frame after it; then the
+  // frame's build (`build` false: none). The build's texts.
+  std::vector<UiItem> visit(const char* name, int cursor, bool car_view, bool build = true,
+                            const std::vector<FeString>& printed = {}) {
     show(name);
     guest_call(tamenu_80017990);
     ta_put_pointer(cursor);
@@ -662,6 +669,10 @@ class RaceHomeE2e : public CareerHdPagesE2e {
     }
     EXPECT_TRUE(spec_grid_test::draw_entry(kEntry));
     run_vblanks(1);
+    if (!printed.empty()) {
+      for (const FeString& r : printed) fe_note_string(r.text.c_str(), r.x0, r.y0, r.x1, r.y1, r.height, 0xffffff);
+      fe_frame_done();
+    }
     std::vector<UiItem> texts;
     if (!build) return texts;
     std::vector<FeOp> ops;
@@ -1059,6 +1070,78 @@ TEST_F(CareerPagesE2e, ThePreservationModesLeaveEachFrameTheGamesOwn) {
       config_original_game(mode);
       walk(by_bodies, mode);
       if (by_bodies) alone = main_ram();
+// The way to a championship's race information through the page engine:
+// the race menu on TIME TRIAL, the TA LEAGUE list on the Sunday cup, the
+// cup's page on ENTRY and on RACE INFO, and the information the game prints;
+// each frame's HD page follows the game's cursor and reads its printed text.
+TEST_F(RaceHomeE2e, TheRacePagesFollowTheGamesCursorToRaceInformation) {
+  auto text = [](const std::vector<UiItem>& texts, const std::string& s, float size) -> const UiItem* {
+    for (const UiItem& t : texts)
+      if (t.text == s && t.size == size) return &t;
+    return nullptr;
+  };
+  std::vector<UiItem> t = visit("TAF", 2, false);
+  EXPECT_EQ(ta_race::g_kind, 4);
+  ASSERT_NE(text(t, "TIME TRIAL", 42), nullptr);  // the panel's title: the cursor's kind
+  EXPECT_FLOAT_EQ(text(t, "TIME TRIAL", 42)->x0, 340);
+  EXPECT_EQ(text(t, "MEMORY CARD BATTLE", 30), nullptr);
+  t = visit("TAF", 0, false);
+  EXPECT_NE(text(t, "TA LEAGUE", 42), nullptr);
+  EXPECT_EQ(text(t, "TIME TRIAL", 42), nullptr);
+
+  t = visit("TAF-TA", 1, false);
+  EXPECT_EQ(ta_race::g_kind, 5);
+  EXPECT_EQ(lw(kPointerCurrent), 1u);
+  ASSERT_NE(text(t, "SUNDAY CUP", 40), nullptr);  // the event's panel
+  EXPECT_FLOAT_EQ(text(t, "SUNDAY CUP", 40)->x0, 340);
+
+  t = visit("TAF-TA-S", 0, false);
+  EXPECT_EQ(ta_race::g_kind, 11);
+  ASSERT_NE(find(t, "Enter the series"), nullptr);
+  EXPECT_EQ(find(t, "Enter the series")->colour, 0xffdcecffu);  // ENTRY lit
+  EXPECT_EQ(find(t, "RACE INFO")->colour, 0xffffffffu);
+  t = visit("TAF-TA-S", 1, false);
+  EXPECT_EQ(find(t, "Enter the series")->colour, 0xffae9e96u);
+  EXPECT_EQ(find(t, "RACE INFO")->colour, 0xff181210u);  // the card lit
+
+  t = visit("RACE-INFO", 0, false, true,
+            {{"RACE INFO", 250, 20, 390, 36, 16, 0},
+             {"1 TRIAL MOUNTAIN", 40, 145, 200, 155, 10, 0},
+             {"2 GRAND VALLEY SPEEDWAY II", 40, 165, 300, 175, 10, 0},
+             {"P.P. BONUS", 330, 200, 420, 210, 10, 0},
+             {"3000", 340, 215, 380, 225, 10, 0}});
+  EXPECT_EQ(ta_race::g_kind, 12);
+  EXPECT_TRUE(built);
+  EXPECT_NE(find(t, "SUNDAY CUP"), nullptr);  // the title: the event looked at
+  EXPECT_NE(find(t, "TRIAL MOUNTAIN", 420), nullptr);
+  EXPECT_NE(find(t, "GRAND VALLEY SPEEDWAY REVERSE", 420), nullptr);
+  EXPECT_NE(find(t, "3,000 Cr."), nullptr);
+  EXPECT_NE(find(t, "License holders, no restriction on car type", 1180), nullptr);  // the cup's rule
+}
+
+TEST_F(RaceHomeE2e, ThePreservationModesDrawNoRaceListAndLeaveMemoryAsTheWalkAlone) {
+  const std::vector<FeString> info = {{"1 TRIAL MOUNTAIN", 40, 145, 200, 155, 10, 0},
+                                      {"P.P. BONUS", 330, 200, 420, 210, 10, 0},
+                                      {"3000", 340, 215, 380, 225, 10, 0}};
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    std::vector<uint8_t> alone;
+    for (bool build : {false, true}) {
+      TearDown();
+      SetUp();
+      config_original_game(mode);
+      const struct {
+        const char* page;
+        int cursor;
+      } walk[] = {{"TAF", 2}, {"TAF-TA", 1}, {"TAF-TA-S", 0}, {"TAF-TA-S", 1}, {"RACE-INFO", 0}};
+      for (const auto& w : walk) {
+        const bool printed = std::string(w.page) == "RACE-INFO";
+        const std::vector<UiItem> t = visit(w.page, w.cursor, false, build, printed ? info : std::vector<FeString>{});
+        if (!build) continue;
+        EXPECT_EQ(built, mode == 0) << w.page;
+        EXPECT_EQ(t.empty(), mode != 0) << w.page;
+      }
+      if (!build) alone = main_ram();
     }
     EXPECT_EQ(ram_differences(alone), 0u);
   }
