@@ -1070,6 +1070,11 @@ TEST_F(CareerPagesE2e, ThePreservationModesLeaveEachFrameTheGamesOwn) {
       config_original_game(mode);
       walk(by_bodies, mode);
       if (by_bodies) alone = main_ram();
+    }
+    EXPECT_EQ(ram_differences(alone), 0u);
+  }
+}
+
 // The way to a championship's race information through the page engine:
 // the race menu on TIME TRIAL, the TA LEAGUE list on the Sunday cup, the
 // cup's page on ENTRY and on RACE INFO, and the information the game prints;
