@@ -482,7 +482,7 @@ class OptionsDrawnRunTest : public OptionsRunTest {
     put_str(0x80077609, "GAME");
     put_str(0x80078db6, "SOUND");
     put_str(0x80078de2, "SCREEN");
-    const char* line0[3] = {"EASY", "MEDIUM", "HARD"};
+    const char* line0[3] = {"EASY", "MEDIUM", "VERY HARD"};
     const char* line1[3] = {"OFF", "ON", "AUTO"};
     const char* line2[3] = {"KPH", "MPH", "KNOTS"};
     const char* two[2] = {"MONO", "STEREO"};
@@ -558,16 +558,30 @@ TEST_P(OptionsDrawnRunTest, TheOptionsPageIsReadBackFromTheGamesGlyphs) {
       rows.push_back(t);
   // Then the page-0 routine's big texts read from their glyphs, top to
   // bottom: the section labels above rows 0, 3 and 5 and the values of rows
-  // 0-2 and 5 (HARD, ON, KPH, STEREO by the settings before the run).
-  ASSERT_EQ(rows.size(), 14u) << ::testing::PrintToString(still->texts);
-  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 7),
-            (std::vector<std::string>{"ITEMA", "ITEMB", "ITEMC", "ITEMD", "ITEME", "ITEMF", "GAMEPLAY"}));
-  // (The GAME line reads back with two more glyphs in front of the label,
-  // whose source is still open.)
-  EXPECT_TRUE(rows[7].ends_with("GAME")) << rows[7];
-  EXPECT_EQ(std::vector<std::string>(rows.begin() + 8, rows.end()),
-            (std::vector<std::string>{"HARD", "ON", "KPH", "SOUND", "SCREEN", "STEREO"}));
+  // 0-2 and 5 (VERY HARD, ON, KPH, STEREO by the settings before the run),
+  // the space of VERY HARD a 5-pixel gap (the letters' is 1), so a blank.
+  EXPECT_EQ(rows, (std::vector<std::string>{"ITEMA", "ITEMB", "ITEMC", "ITEMD", "ITEME", "ITEMF", "GAMEPLAY",
+                                            "GAME", "VERY HARD", "ON", "KPH", "SOUND", "SCREEN", "STEREO"}))
+      << ::testing::PrintToString(still->texts);
   EXPECT_NE(std::find(still->texts.begin(), still->texts.end(), "OPTIONS"), still->texts.end());
+  // The game's screen areas, filled with its ordering tables and packets,
+  // left the font's pair rows (all 0) as planted.
+  int zero = 0;
+  for (uint32_t a = taos_dialog::kFontRows; a < taos_dialog::kFontRows + 4 * menu_font::kRowBytes; a += 4)
+    zero += lw(a) == 0;
+  EXPECT_EQ(zero, int(menu_font::kRowBytes));
+}
+
+// The run's pacing with the display side running: one frame started for
+// each vertical blank, the frames in pairs. On every second frame the swap
+// waits for a vertical blank of its own, which the next frame's wait then
+// counts at once, so two frames are drawn between two presents that come
+// one blank apart: the started frames seen at the presents go 2, 2, 4, 4, ...
+TEST_P(OptionsDrawnRunTest, FramesStartOnePerVerticalBlankInPairs) {
+  config_original_game(GetParam());
+  guest_call(taos_80013398);
+  ASSERT_GT(shown_.size(), size_t(kFirstPress));
+  for (size_t i = 0; i < shown_.size(); ++i) EXPECT_EQ(shown_[i].frame, int(i + i % 2)) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, OptionsDrawnRunTest, ::testing::Values(0, 1, 2),

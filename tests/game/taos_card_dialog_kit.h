@@ -1,7 +1,7 @@
 // taos's card dialog on the software renderer: the menu tests' synthetic
 // font (tests/game/tamain/menus/menu_font_kit.h: solid glyphs of their own
-// widths, the space none) at taos's font tables and text state, size 2
-// selected, its page of white texels in VRAM; and a frame's ordering table
+// widths, the space none, no pairs) at taos's font tables and text state,
+// size 2 selected, its page of white texels in VRAM; and a frame's ordering table
 // as the frame links the dialog's three entries (the panel's E + 16000
 // first, the requester's picture's E + 16, the dialog's own E last) behind a
 // drawing area over the top 320 x 256, which the GPU then draws.
@@ -23,15 +23,21 @@ constexpr uint32_t kPrimWrite = 0x8007a0d4;  // taos's PrimBuffer +4
 constexpr uint32_t kPackets = 0x80140000;
 constexpr uint32_t kOt = 0x80130000, kArea = 0x80138000;
 constexpr int kW = 320, kH = 256;
+// The font's pair rows, one zeroed row a size that every code shares, high
+// in the heap and clear of the screen system's areas (0x8015f02c to
+// 0x8018902c), which a run with the game's own screen set-up fills with its
+// ordering tables and packets.
+constexpr uint32_t kFontRows = 0x801ef000;
 
 inline void plant_font() {
   namespace mf = menu_font;
   const TextLib& t = kTaosTextLib;
   for (uint32_t size = 0; size < 4; ++size)
     for (uint32_t c = 0; c < 256; ++c) {
-      const uint32_t row = mf::kRows + mf::kRowBytes * (256 * size + c);
+      const uint32_t row = kFontRows + mf::kRowBytes * size;
       sw(t.kerning_tables[size] + 4 * c, row);
-      for (uint32_t k = 0; k < mf::kRowBytes; k += 4) sw(row + k, 0);
+      if (c == 0)
+        for (uint32_t k = 0; k < mf::kRowBytes; k += 4) sw(row + k, 0);
       const mf::Glyph g = c >= 0x20 ? mf::glyph_of(c) : mf::Glyph{0, 0, 0, 0, 0, 0};
       const uint8_t rec[8] = {g.u, g.v, g.w, g.h, 0xEE, g.top, g.advance, 0xEE};
       put_bytes(t.glyph_tables[size] + kGlyphBytes * c, rec, 8);

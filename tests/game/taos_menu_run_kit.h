@@ -42,7 +42,9 @@ class TaosMenuRunTest : public TaosMainTest {
     // The screen set-up's display and buffers, the menu's segment, the
     // drawing areas and the frame engine's GPU side stand in; else they run,
     // and each frame's ordering table reaches the GPU with its areas (the
-    // frames are still counted).
+    // frames are still counted, one a vertical blank, but two between two
+    // presents: the game's swap waits for a blank of its own on every
+    // second frame, and the next frame's wait counts it at once).
     bool display = true;
   };
   // `set_up`: the branch's own set-up, which stands in.
