@@ -81,7 +81,7 @@ constexpr uint32_t kList2Length2 = 0x8004e2e0;
 constexpr uint32_t kStems = kCourses.files;  // word an entry: the course file stem
 constexpr uint32_t kGameMode = kArcadeMode;  // kModeBonus: the second course list
 constexpr uint32_t kSecondListMode = kModeBonus;
-constexpr uint32_t kCursor = kChoiceCourse;  // the entry picked
+constexpr uint32_t kPicked = kChoiceCourse;  // the entry picked, written at the choice
 constexpr uint32_t kUnlockBytes = 0x80081798; // four bytes an extra row, three marks
 constexpr uint32_t kPictureArchive = kPictureArchiveCell;
 constexpr uint32_t kArchiveEntries = 16, kArchiveEntryBytes = 12;
@@ -181,9 +181,10 @@ bool extended() {
   return g_cfg.arcade_extra_courses && lbu(kGameMode) != kSecondListMode && lw(kListItems) == kExtItems;
 }
 
-// The row of the extra entry under the cursor, or -1.
-int cursor_row() {
-  int32_t c = int32_t(lb(kCursor));
+// The row of the extra entry in the menu byte `entry` (the list's cursor
+// while the player browses, the picked entry once chosen), or -1.
+int row_at(uint32_t entry) {
+  int32_t c = int32_t(lb(entry));
   return extended() && c >= kFirstExtra && c < kFirstExtra + kExtraCount ? c - kFirstExtra : -1;
 }
 
@@ -525,7 +526,7 @@ void hook_course_unlocked(CPU* cpu, NativeFn body) {
 }
 
 void hook_course_pick(CPU* cpu, NativeFn body) {
-  int k = cursor_row();
+  int k = row_at(kPicked);
   if (k < 0 || !may_write()) {
     body(cpu);
     return;
@@ -556,7 +557,7 @@ std::string arcade_course_file(int entry) {
 // Menu art.
 
 void hook_course_picture(CPU* cpu, NativeFn body) {
-  int k = cursor_row();
+  int k = row_at(kListCursor);
   uint32_t a0 = cpu->r[R_A0];
   if (k < 0 || a0 != kPictureBase + uint32_t(kFirstExtra + k)) {
     body(cpu);
@@ -598,7 +599,7 @@ void hook_archive_item(CPU* cpu, NativeFn body) {
 }
 
 void hook_course_preview(CPU* cpu, NativeFn body) {
-  int k = cursor_row();
+  int k = row_at(kListCursor);
   if (k < 0) {
     body(cpu);
     return;

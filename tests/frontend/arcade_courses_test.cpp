@@ -400,7 +400,7 @@ class MenuArtTest : public ArcadeCoursesTest {
 };
 
 TEST_F(MenuArtTest, PicturesOfTheSameParityAreAskedForByNumber) {
-  sb(kCursor, 8);
+  sb(kListCursor, 8);
   g_cpu.r[R_A0] = 44;
   static uint32_t asked;
   hook_course_picture(&g_cpu, [](CPU* cpu) { asked = cpu->r[R_A0]; });
@@ -408,7 +408,7 @@ TEST_F(MenuArtTest, PicturesOfTheSameParityAreAskedForByNumber) {
 }
 
 TEST_F(MenuArtTest, APictureOfTheOtherParityLendsItsArchiveEntry) {
-  sb(kCursor, 9);
+  sb(kListCursor, 9);
   g_cpu.r[R_A0] = 45;
   static std::array<uint32_t, 4> seen;
   hook_course_picture(&g_cpu, [](CPU* cpu) {
@@ -435,7 +435,7 @@ TEST_F(MenuArtTest, CoursesWithoutAPictureShowPaletteIndexZeroOnly) {
   constexpr uint32_t kBuf = 0x80100000;
   for (int cursor : {10, 11}) {
     image_block(kBuf, 200);
-    sb(kCursor, uint32_t(cursor));
+    sb(kListCursor, uint32_t(cursor));
     g_cpu.r[R_A0] = 36 + uint32_t(cursor);
     static uint32_t asked;
     hook_course_picture(&g_cpu, [](CPU* cpu) {
@@ -458,7 +458,7 @@ TEST_F(MenuArtTest, CoursesWithoutAPictureShowPaletteIndexZeroOnly) {
   hook_archive_item(&g_cpu, [](CPU*) {});
   EXPECT_EQ(lhu(kBuf + 20), 0x1111u);
   image_block(kBuf, 70000);
-  sb(kCursor, 10);
+  sb(kListCursor, 10);
   g_cpu.r[R_A0] = 46;
   hook_course_picture(&g_cpu, [](CPU* cpu) {
     cpu->r[R_A2] = kBuf;
@@ -474,20 +474,47 @@ TEST_F(MenuArtTest, PreviewsPlayTheirClipOrClearTheArea) {
   static uint32_t clip;
   for (int cursor : {10, 11}) {
     body_runs = 0;
-    sb(kCursor, uint32_t(cursor));
+    sb(kListCursor, uint32_t(cursor));
     hook_course_preview(&g_cpu, plain_body);
     EXPECT_EQ(body_runs, 0);
   }
   std::vector<uint16_t> area(160 * 80, 1);
   g_renderer->vram_read(448, 128, 160, 80, area.data());
   EXPECT_EQ(area, std::vector<uint16_t>(160 * 80, 0));
-  sb(kCursor, 8);
+  sb(kListCursor, 8);
   g_cpu.r[R_A0] = 99;
   hook_course_preview(&g_cpu, [](CPU* cpu) { clip = cpu->r[R_A0]; });
   EXPECT_EQ(clip, 8u);
-  sb(kCursor, 9);
+  sb(kListCursor, 9);
   hook_course_preview(&g_cpu, [](CPU* cpu) { clip = cpu->r[R_A0]; });
   EXPECT_EQ(clip, 4u);
+}
+
+// The pictures and previews follow the list's cursor as the player
+// browses; the picked entry's byte, written only at the choice, holds the
+// last choice (or none) meanwhile and leads neither.
+TEST_F(MenuArtTest, PicturesAndPreviewsFollowTheListsCursorNotThePickedEntry) {
+  struct Case {
+    uint32_t cursor, picked, asked, loaded, clip_in, clip_out;
+  };
+  const Case cases[] = {
+      {10, 0xFF, 46, 36, 5, 0},  // browsing onto entry 10: blank picture, no clip (0: the body skipped)
+      {9, 2, 45, 45, 5, 4},      // entry 9, entry 2 picked before: entry 9's clip
+      {2, 10, 38, 38, 5, 5},     // back on entry 2 after picking entry 10: the game's own
+  };
+  for (const Case& c : cases) {
+    sb(kListCursor, c.cursor);
+    sb(kCursor, c.picked);
+    static uint32_t seen;
+    seen = 0;
+    g_cpu.r[R_A0] = c.asked;
+    hook_course_picture(&g_cpu, [](CPU* cpu) { seen = cpu->r[R_A0]; });
+    EXPECT_EQ(seen, c.loaded) << c.cursor;
+    seen = 0;
+    g_cpu.r[R_A0] = c.clip_in;
+    hook_course_preview(&g_cpu, [](CPU* cpu) { seen = cpu->r[R_A0]; });
+    EXPECT_EQ(seen, c.clip_out) << c.cursor;
+  }
 }
 
 TEST_F(MenuArtTest, RowZeroBorrowsTheSecondListsThirdMap) {

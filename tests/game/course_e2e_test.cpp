@@ -2,10 +2,11 @@
 // sets the course screens up from a synthetic disc (the picture archive read
 // whole through the file layer, its pictures expanded and uploaded to VRAM),
 // its root is a test screen that pushes the course screen, and a scripted
-// pad moves right twice and confirms. The course under the cursor plays its
-// two-frame preview clip, streamed from the disc by the run time's drive at
-// mode 0xE8 and decoded by its motion decoder into the two places the card
-// shows; the branch ends with the hand-over computed from the GameDataFile.
+// pad moves right (twice, or ten times onto the extra course "end") and
+// confirms. The course under the cursor plays its two-frame preview clip,
+// streamed from the disc by the run time's drive at mode 0xE8 and decoded by
+// its motion decoder into the two places the card shows; the branch ends
+// with the hand-over computed from the GameDataFile.
 // The disc, the GameDataFile, the executable's tables, the course records
 // and the decoder's quantiser tables are synthetic (plausible, not the
 // disc's). Stand-ins: the
@@ -108,9 +109,15 @@ constexpr uint32_t kFont = 0x801c8000;   // the font's kerning row: none
 constexpr uint32_t kEntries = 93;
 constexpr uint32_t kStill = 36;  // the still picture of course item i is entry 36 + i
 
-// GameDataFile: the course names as the list holds them, the course list's
-// file names of items 0-7, and 40 car codes.
-const char* const kCourseNames[] = {"ct00", "ct05", "ct01", "ct02", "ct04", "ct03", "ct06", "ct07"};
+// GameDataFile: the course names as the list holds them (the ninth, "end",
+// a course the game's list does not offer, as the extra course of menu entry
+// 10 names it), the course list's file names of items 0-7, and 40 car codes.
+const char* const kCourseNames[] = {"ct00", "ct05", "ct01", "ct02", "ct04", "ct03", "ct06", "ct07", "end"};
+constexpr uint32_t kCourseNameCount = 9;
+// The extra entries 8-11's preview clips (255: none), as the front end
+// plays them in place of the game's.
+constexpr uint32_t kExtraClips[4] = {8, 4, 255, 255};
+constexpr uint32_t kNoClip = 255;
 const char* const kItemFiles[] = {"ct00", "ct01", "ct02", "ct03", "ct04", "ct05", "ct06", "ct07"};
 constexpr uint32_t kCarCount = 40;
 // Maker m's car c names code (7 (4 m + c) + 3) mod 40 of the table: all 40, shuffled.
@@ -356,10 +363,10 @@ class CourseRunTaosTest : public TaosMenuRunTest {
   // byte of each, the car's colour count, is 3 + its code index mod 5), the
   // clip table and the settings.
   void plant_game_data() {
-    sh(kGameData + 12, 8);
+    sh(kGameData + 12, kCourseNameCount);
     sh(kGameData + 14, kCarCount);
     sw(kGameData + 24, kData + 0x1000);
-    put_list8(kData + 0x1000, {kCourseNames, kCourseNames + 8});
+    put_list8(kData + 0x1000, {kCourseNames, kCourseNames + kCourseNameCount});
     sw(kGameData + 36, kData + 0x1400);
     for (uint32_t k = 0; k < kCarCount; ++k) {
       put_str(kData + 0x400 + 8 * k, car_code(k));
@@ -372,7 +379,10 @@ class CourseRunTaosTest : public TaosMenuRunTest {
       sb(p++, n);
       for (uint32_t i = 0; i < 2 * n; ++i) sb(p++, 0x41);
     }
-    movie_clip::plant_clip(kData + 0x1C00, kClip, kClipOffset, clip_sectors_);  // the clip table, at +64
+    // The clip table, at +64: the game's courses' clip and the two the
+    // extra entries 8 and 9 play, all three the same stretch of the movie.
+    for (uint32_t c : {kClip, kExtraClips[0], kExtraClips[1]})
+      movie_clip::plant_clip(kData + 0x1C00, c, kClipOffset, clip_sectors_);
     sw(kGameData + 44, kData + 0x2000);  // the car names
     put_list8(kData + 0x2000, {kCarNames, kCarNames + 4});
     sw(kGameData + 68, kData + 0x1E00);  // the settings
@@ -396,7 +406,7 @@ class CourseRunTaosTest : public TaosMenuRunTest {
   void frame_started() override {
     if (on_frame) on_frame();
   }
-  void run_course_pick(int mode, bool hd = false, bool extras = false);
+  void run_course_pick(int mode, bool hd = false, bool extras = false, uint32_t entry = 2);
   // What the game's course cards drew in each frame: their text stubs'
   // calls and their packets.
   std::vector<std::string> drawing_;
@@ -506,8 +516,8 @@ void check_hd(int mode, bool hd, const std::vector<HdFrame>& shown, const std::v
 // The run and its checks, in the preservation mode `mode` (0: the hooks of
 // the HD front end around the course routines), the HD screen's choice
 // checked when `hd`, with the extra arcade courses and every course unlocked
-// when `extras`.
-void CourseRunTaosTest::run_course_pick(int mode, bool hd, bool extras) {
+// when `extras`, the cursor moved right onto menu entry `entry` and chosen.
+void CourseRunTaosTest::run_course_pick(int mode, bool hd, bool extras, uint32_t entry) {
   g_original_game = mode;
   const uint8_t saved_extras = g_cfg.arcade_extra_courses, saved_unlock = g_cfg.unlock_all;
   g_cfg.arcade_extra_courses = g_cfg.unlock_all = extras;
@@ -570,11 +580,17 @@ void CourseRunTaosTest::run_course_pick(int mode, bool hd, bool extras) {
     taos_800468f0(cpu);
   });
 
-  // The pad: idle; once the course screen takes input, right (two frames),
-  // idle, right, idle; when both places hold a whole frame of the course
-  // now under the cursor, cross.
+  // The clip the course screen starts for each entry: the game's table for
+  // its own eight, the extra rows' own for 8-11.
+  auto clip_of = [](uint32_t e) { return e < 8 ? kClip : kExtraClips[e - 8]; };
+  // The pad: idle; once the course screen takes input, right (two frames)
+  // every 24 frames, `entry` times, idle between; when both places hold a
+  // whole frame of the course now under the cursor, cross; for a course
+  // without a clip, cross once the cursor has rested as long.
   const std::vector<uint8_t> idle = {0x00, 0x41, 0xFF, 0xFF}, right = {0x00, 0x41, 0xDF, 0xFF},
                              cross = {0x00, 0x41, 0xFF, 0xBF};
+  constexpr int kMoveGap = 24, kRest = 20;
+  const int last_move = 2 + kMoveGap * int(entry - 1);
   pad_report(idle);
   int live_at = -1, crossed_at = -1;
   bool sliding_in = false;
@@ -611,9 +627,11 @@ void CourseRunTaosTest::run_course_pick(int mode, bool hd, bool extras) {
     if (live_at < 0 && sliding_in && live) live_at = frame_;
     if (live_at < 0 || crossed_at >= 0) return;
     int t = frame_ - live_at;
-    if (t == 2 || t == 3 || t == 26 || t == 27) pad_report(right);
-    else if (t < 46) pad_report(idle);
-    if (t >= 46 && slices_at[0].size() == kSlices && slices_at[1].size() == kSlices) {
+    const bool moving = t >= 2 && t <= last_move + 1 && (t - 2) % kMoveGap < 2;
+    if (moving) pad_report(right);
+    else if (t < last_move + kRest) pad_report(idle);
+    const bool shown_clip = slices_at[0].size() == kSlices && slices_at[1].size() == kSlices;
+    if (t >= last_move + kRest && (shown_clip || clip_of(entry) == kNoClip)) {
       pad_report(cross);
       crossed_at = frame_;
       decodes_before_cross = decodes.size();
@@ -627,6 +645,7 @@ void CourseRunTaosTest::run_course_pick(int mode, bool hd, bool extras) {
     decodes.clear(), slices_at[0].clear(), slices_at[1].clear();
     taos_80029d44(cpu);
   });
+  const uint32_t stem_entry = lw(kCourses.files + 4 * entry);
   uint32_t v0 = guest_call(taos_80013058).v0;
   g_cfg.arcade_extra_courses = saved_extras, g_cfg.unlock_all = saved_unlock;
 
@@ -645,47 +664,73 @@ void CourseRunTaosTest::run_course_pick(int mode, bool hd, bool extras) {
   ASSERT_GE(crossed_at, 0) << "the preview's frames did not both arrive by frame " << frame_;
   EXPECT_EQ(v0, 0u);
   EXPECT_EQ(lbu(kOutcome), 1u);
-  EXPECT_EQ(int8_t(lbu(kChoiceCourse)), 2);
+  EXPECT_EQ(int8_t(lbu(kChoiceCourse)), int(entry));
   EXPECT_GT(frame_, crossed_at + 24) << "the closing screen runs 24 frames after the choice";
 
-  // The preview: decoded into the places in turn from place 1, the first
-  // frame there, the second at place 0.
-  // three clips: the first course's from the init, one a move
-  EXPECT_EQ(clips, (std::vector<uint32_t>{kClip, kClip, kClip}));
-  ASSERT_GE(decodes_before_cross, 2u);
-  for (size_t k = 0; k < decodes_before_cross; ++k) {
-    EXPECT_EQ(decodes[k].frame, int(k % 2)) << k;
-    EXPECT_EQ(decodes[k].x, uint32_t(kPlaceX[(k + 1) % 2])) << k;
-    EXPECT_EQ(decodes[k].y, uint32_t(kPlaceY[(k + 1) % 2])) << k;
-  }
-  // Each place holds its frame as the decoder gives it, column by column.
+  // The clips: the first course's from the init, then one a move, each the
+  // clip of the course moved onto; none for a course without one.
+  std::vector<uint32_t> started;
+  for (uint32_t e = 0; e <= entry; ++e)
+    if (clip_of(e) != kNoClip) started.push_back(clip_of(e));
+  EXPECT_EQ(clips, started);
   const uint16_t* vram = g_renderer->vram();
-  for (uint32_t place = 0; place < 2; ++place) {
-    const Frame& f = frames_[place == 1 ? 0 : 1];
-    std::vector<uint32_t> words = movie_clip::reference_decode(f, Depth::k15);
-    ASSERT_EQ(words.size(), kSlices * kSliceWords);
-    ASSERT_GT(std::set<uint32_t>(words.begin(), words.end()).size(), 50u);  // a picture, not a fill
-    uint32_t x0 = uint32_t(kPlaceX[place]), y0 = uint32_t(kPlaceY[place]);
-    EXPECT_EQ(movie_clip::wrong_units(vram, x0, y0, words, kHeight, Depth::k15), 0) << "place " << place;
+  if (clip_of(entry) == kNoClip) {
+    // No clip for the chosen course: its preview area, where the card shows
+    // the clip's frames, cleared to 160 x 80 zero pixels at (448, 128).
+    int lit = 0;
+    for (int y = 128; y < 128 + kHeight; ++y)
+      for (int x = 448; x < 448 + kWidth; ++x) lit += vram[y * 1024 + x] != 0;
+    EXPECT_EQ(lit, 0) << "pixels left in the preview area";
+  } else {
+    // The preview: decoded into the places in turn from place 1, the first
+    // frame there, the second at place 0.
+    ASSERT_GE(decodes_before_cross, 2u);
+    for (size_t k = 0; k < decodes_before_cross; ++k) {
+      EXPECT_EQ(decodes[k].frame, int(k % 2)) << k;
+      EXPECT_EQ(decodes[k].x, uint32_t(kPlaceX[(k + 1) % 2])) << k;
+      EXPECT_EQ(decodes[k].y, uint32_t(kPlaceY[(k + 1) % 2])) << k;
+    }
+    // Each place holds its frame as the decoder gives it, column by column.
+    for (uint32_t place = 0; place < 2; ++place) {
+      const Frame& f = frames_[place == 1 ? 0 : 1];
+      std::vector<uint32_t> words = movie_clip::reference_decode(f, Depth::k15);
+      ASSERT_EQ(words.size(), kSlices * kSliceWords);
+      ASSERT_GT(std::set<uint32_t>(words.begin(), words.end()).size(), 50u);  // a picture, not a fill
+      uint32_t x0 = uint32_t(kPlaceX[place]), y0 = uint32_t(kPlaceY[place]);
+      EXPECT_EQ(movie_clip::wrong_units(vram, x0, y0, words, kHeight, Depth::k15), 0) << "place " << place;
+    }
   }
-  // The still picture of course 2 (entry 38, even: slot 0 at (640, 256))
-  // came from the archive on the disc.
-  const Bytes& still = archive_.payloads[kStill + 2];
-  size_t pixels = 8 + 12 + 32 + 12;
+  // The still picture of the chosen course came from the archive on the
+  // disc: course 2's is entry 38, even, so at slot 0 (640, 256) with its
+  // colour table at (896, 503). Entry 10 has no picture: the game asks for
+  // entry 46, loads 36 + (46 & 1) = 36 in its place and parity, and sees it
+  // blank, every pixel 0 and colour 0 the 0x8000 of a transparent black.
+  const bool blank = entry == 10 && extended;
+  const Bytes& still = archive_.payloads[blank ? kStill : kStill + entry];
+  const size_t colours = 8 + 12, pixels = 8 + 12 + 32 + 12;
   for (uint32_t row = 0; row < 4; ++row)
     for (uint32_t u = 0; u < 8; ++u) {
       size_t i = pixels + 2 * (8 * row + u);
-      EXPECT_EQ(vram[(256 + row) * 1024 + 640 + u], uint16_t(still[i] | still[i + 1] << 8)) << row << "," << u;
+      EXPECT_EQ(vram[(256 + row) * 1024 + 640 + u], blank ? 0 : uint16_t(still[i] | still[i + 1] << 8))
+          << row << "," << u;
     }
+  for (uint32_t c = 0; c < 16; ++c) {
+    const size_t i = colours + 2 * c;
+    EXPECT_EQ(vram[503 * 1024 + 896 + c], blank && c == 0 ? 0x8000 : uint16_t(still[i] | still[i + 1] << 8)) << c;
+  }
+  // The course chosen by its stem through the stem table, whose entry is
+  // the game's again after the pick.
+  EXPECT_EQ(lw(kCourses.files + 4 * entry), stem_entry);
 
   // The car archive's directory, its first 4,096 bytes, read from the disc.
   EXPECT_EQ(lw(kCarDirectoryCell), kCarDirectory);
   EXPECT_EQ(get_bytes(kCarDirectory, 4096), Bytes(car_archive_.begin(), car_archive_.begin() + 4096));
 
   // The hand-over from the GameDataFile: course item 2's file "ct02" is
-  // name 3 of the list; player 1's car maker 3 car 2 is code (7 x 14 + 3)
-  // mod 40 = 21, player 2's maker 9 car 0 code (7 x 36 + 3) mod 40 = 15.
-  EXPECT_EQ(lbu(h + kHandoverArcadeCourse), 3u);
+  // name 3 of the list, entry 10's stem "end" name 8; player 1's car maker
+  // 3 car 2 is code (7 x 14 + 3) mod 40 = 21, player 2's maker 9 car 0 code
+  // (7 x 36 + 3) mod 40 = 15.
+  EXPECT_EQ(lbu(h + kHandoverArcadeCourse), entry == 10 ? 8u : 3u);
   EXPECT_EQ(lbu(h + kHandoverRaceKind), 0u);  // the arcade mode
   EXPECT_EQ(lbu(h + kHandoverDifficulty), 1u);
   EXPECT_EQ(int16_t(lhu(h + kHandoverArcadeCar1)), 21);
@@ -724,6 +769,13 @@ TEST_F(CourseRunTaosTest, BothPreservationModesDrawTheCardsAsTheFrontEndRunDoes)
 
 TEST_F(CourseRunTaosTest, WithTheExtraCoursesTheListHasTwelveAndCourseTwoIsPickedAlike) {
   run_course_pick(0, false, true);
+}
+
+// Ten moves right onto menu entry 10, the extra course "end", which has no
+// clip and no picture: it is picked once the cursor has rested, by its own
+// stem, and handed over as the ninth course name.
+TEST_F(CourseRunTaosTest, WithTheExtraCoursesTenMovesRightPickTheExtraCourseEnd) {
+  run_course_pick(0, false, true, 10);
 }
 
 TEST_F(CourseRunTaosTest, PreservationKeepsTheGamesEightWithTheExtraCoursesOn) { run_course_pick(1, false, true); }
