@@ -16,12 +16,14 @@
 #include "settings/config.h"
 #include "tests/render/fe_picture.h"
 #include "tests/render/overlay_raster.h"
+#include "tests/render/recording_device.h"
 #include "tests/render_win32/reduced_program.h"
 #include "tests/render_win32/system_face.h"
 #include "tests/render_win32/test_window.h"
 
 struct OverlayDevice {
   HWND hwnd = nullptr;
+  DrawDevice* dev = nullptr;
   ScaledRenderer* d = nullptr;
 
   // Fresh settings and a w x h output; the reason to skip when the system
@@ -38,7 +40,7 @@ struct OverlayDevice {
       ADD_FAILURE() << "no test window";
       return "no test window";
     }
-    DrawDevice* dev = d3d11_device_open(hwnd, w, h, 1, 1);
+    dev = d3d11_device_open(hwnd, w, h, 1, 1);
     if (!dev) dev = d3d11_device_open_program(hwnd, w, h, 1, 1, kReducedProgram);
     if (!dev) return "no Direct3D 11 device";
     d3d11_renderer_create(dev, hwnd, w, h);
@@ -50,8 +52,13 @@ struct OverlayDevice {
     if (!d->overlay_ready) return "no overlay program on this device";
     return "";
   }
+  // The device and its renderer are freed: a test program opens one for
+  // every test, and each holds its output and supersampled targets.
   void close() {
     hud_font_faces_for_tests({});
+    if (d) renderer_free(d);
+    else delete dev;
+    dev = nullptr;
     d3d11_forget_for_tests();
     if (hwnd) DestroyWindow(hwnd);
     hwnd = nullptr;
