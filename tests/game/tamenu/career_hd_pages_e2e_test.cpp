@@ -871,8 +871,9 @@ class DealerDrawnE2e : public RaceHomeE2e {
   // The walk: SUBARU's page, its line-up, the new car's information page;
   // the used-car list (built as the page opens), its first car fetched and
   // its information page, BUY-CONFIRM, the purchase by the notice's link
-  // action and the page it opens. `each` sees each page's frame.
-  void dealer_walk(bool build, const std::function<void(const char*, const Frame&)>& each) {
+  // action and the page it opens; then the new car's information page
+  // again and its purchase. `each` sees each frame, named by its page.
+  void dealer_walk(bool build, const std::function<void(const char* step, const Frame&)>& each) {
     each("SUBARU", frame("SUBARU", 1, kPage, build));
     each("SUBARU-NEW", frame("SUBARU-NEW", 0, kPage, build));
     new_car_view();
@@ -898,6 +899,11 @@ class DealerDrawnE2e : public RaceHomeE2e {
     sb(kNoticeByte, 0);
     guest_call(tamenu_80020688);
     each("BUY", frame("BUY", 0, kPage, build));
+    // Then the new car, from its information page.
+    new_car_view();
+    each("SUBARU-NEW-INFO, then", frame("SUBARU-NEW-INFO", 0, kCarView, build));
+    guest_call(tamenu_80020688);
+    each("BUY, then", frame("BUY", 0, kPage, build));
   }
   // Money, the garage's count and car in use, its records and prices paid.
   static std::vector<uint8_t> career_after() {
@@ -906,8 +912,8 @@ class DealerDrawnE2e : public RaceHomeE2e {
       const std::vector<uint8_t> b = get_bytes(kTamenuCareer + c, 2);
       out.insert(out.end(), b.begin(), b.end());
     }
-    const std::vector<uint8_t> garage = get_bytes(kTamenuGarage, 3 * kGarageCarSize);
-    const std::vector<uint8_t> paid = get_bytes(kTamenuCareer + kCareerPurchases, 12);
+    const std::vector<uint8_t> garage = get_bytes(kTamenuGarage, 4 * kGarageCarSize);
+    const std::vector<uint8_t> paid = get_bytes(kTamenuCareer + kCareerPurchases, 16);
     out.insert(out.end(), garage.begin(), garage.end());
     out.insert(out.end(), paid.begin(), paid.end());
     return out;
@@ -917,11 +923,11 @@ class DealerDrawnE2e : public RaceHomeE2e {
 };
 
 TEST_F(DealerDrawnE2e, EachDealerPageIsBuiltFromWhatTheGameDrew) {
-  dealer_walk(true, [](const char* page, const Frame& f) {
-    SCOPED_TRACE(page);
+  dealer_walk(true, [](const char* step, const Frame& f) {
+    SCOPED_TRACE(step);
     EXPECT_EQ(fe_screen(), 12);
     EXPECT_TRUE(f.built);
-    const std::string p = page;
+    const std::string p = step;
     if (p == "SUBARU") {
       EXPECT_TRUE(holds(f, "AUTHORIZED DEALER  /  JAPAN"));
     } else if (p == "SUBARU-NEW") {
@@ -954,6 +960,10 @@ TEST_F(DealerDrawnE2e, EachDealerPageIsBuiltFromWhatTheGameDrew) {
       EXPECT_TRUE(holds(f, "Credits after: 4,610,000 Cr."));
       EXPECT_EQ(g_info_price, 390000u);
       EXPECT_TRUE(g_used_info);
+    } else if (p == "SUBARU-NEW-INFO, then") {
+      EXPECT_TRUE(holds(f, "4,100,000 Cr."));
+      EXPECT_TRUE(holds(f, "Credits after: 510,000 Cr."));  // 4,610,000 - 4,100,000
+      EXPECT_FALSE(g_used_info);
     } else if (p == "BUY-CONFIRM") {
       EXPECT_TRUE(holds(f, "WILL YOU BUY?"));
       EXPECT_TRUE(holds(f, "390,000 Cr."));
@@ -961,11 +971,14 @@ TEST_F(DealerDrawnE2e, EachDealerPageIsBuiltFromWhatTheGameDrew) {
       EXPECT_TRUE(holds(f, "WELCOME TO YOUR GARAGE"));
     }
   });
-  // Bought: 390,000 credits paid, the garage's third car Car3, its price kept.
-  EXPECT_EQ(lw(kTamenuCareer + kCareerMoney), kMoney - 390000);
-  EXPECT_EQ(lhu(kTamenuCareer + kCareerCarCount), 3u);
+  // Bought: the used Car3 for 390,000 credits, then the new one for its
+  // table price, 4,100,000; the garage's third and fourth cars, each with
+  // the price paid in hundredths; the car in use stays.
+  EXPECT_EQ(lw(kTamenuCareer + kCareerMoney), kMoney - 390000 - 4100000);
+  EXPECT_EQ(lhu(kTamenuCareer + kCareerCarCount), 4u);
   EXPECT_EQ(lhu(kTamenuCareer + kCareerCar), 0u);
   EXPECT_EQ(lw(kTamenuCareer + kCareerPurchases + 8), 39000000u);
+  EXPECT_EQ(lw(kTamenuCareer + kCareerPurchases + 12), 410000000u);
 }
 
 // The purchase with the HD pages (each frame built) and without them (the
@@ -980,7 +993,7 @@ TEST_F(DealerDrawnE2e, ThePurchaseLeavesMoneyAndGarageAsWithoutTheHdPages) {
     if (!hd) without = career_after();
   }
   EXPECT_EQ(career_after(), without);
-  EXPECT_EQ(lhu(kTamenuCareer + kCareerCarCount), 3u);
+  EXPECT_EQ(lhu(kTamenuCareer + kCareerCarCount), 4u);
 }
 
 // In both preservation modes: each frame's picture, as the game drew it,
@@ -1026,8 +1039,11 @@ TEST_F(DealerDrawnE2e, ThePreservationModesGiveTheGamesOwnFramesAsPictures) {
         for (int s : {0, 5, 10}) rgba.push_back(uint8_t(((px >> s) & 31) * 255 / 31));
         rgba.push_back(255);
       }
+      std::string name = pages[i];
+      for (char& ch : name)
+        if (ch == ' ' || ch == ',') ch = '_';
       EXPECT_TRUE(hd_write_png(std::string(TA_TEST_PICTURES) + "/dealer_e2e_" + std::to_string(mode) + "_" +
-                                   pages[i] + ".png",
+                                   std::to_string(i) + "_" + name + ".png",
                                rgba, 640, 480));
     }
 #endif
