@@ -56,7 +56,6 @@
 // same frames with the game's bodies alone leave main RAM as with the stubs
 // and the front end's frame build, which builds nothing.
 #include "career_hd_pages_e2e_test.routines.h"
-#include "formats/image_decode.h"
 #include "frontend/career_pages.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_ops.h"
@@ -1022,7 +1021,9 @@ TEST_F(DealerDrawnE2e, ThePreservationModesGiveTheGamesOwnFramesAsPictures) {
         EXPECT_TRUE(f.picture == alone[k]) << page;
         ++k;
       });
-      if (!by_bodies) EXPECT_EQ(k, alone.size());
+      if (!by_bodies) {
+        EXPECT_EQ(k, alone.size());
+      }
     }
     // The used list's frame: the band round the window (0x008080) and the glyphs' ink.
     const std::vector<uint16_t>& list = alone[3];
@@ -1030,23 +1031,19 @@ TEST_F(DealerDrawnE2e, ThePreservationModesGiveTheGamesOwnFramesAsPictures) {
     size_t ink = 0;
     for (uint16_t px : list) ink += (px & 0x7fff) != 0 && (px & 0x7fff) != (16 | 16 << 5);
     EXPECT_GT(ink, 100u);
-#ifdef TA_TEST_PICTURES
-    std::error_code ec;
-    std::filesystem::create_directories(TA_TEST_PICTURES, ec);
+    const std::string dir = raster_picture_dir();
     for (size_t i = 0; i < alone.size(); ++i) {
-      std::vector<uint8_t> rgba;
-      for (uint16_t px : alone[i]) {
-        for (int s : {0, 5, 10}) rgba.push_back(uint8_t(((px >> s) & 31) * 255 / 31));
-        rgba.push_back(255);
+      RasterFrame picture(640, 480);
+      for (size_t j = 0; j < alone[i].size(); ++j) {
+        const uint16_t px = alone[i][j];
+        for (int c = 0; c < 3; ++c) picture.px[j] |= uint32_t(((px >> (5 * c)) & 31) * 255 / 31) << (8 * c);
       }
       std::string name = pages[i];
       for (char& ch : name)
         if (ch == ' ' || ch == ',') ch = '_';
-      EXPECT_TRUE(hd_write_png(std::string(TA_TEST_PICTURES) + "/dealer_e2e_" + std::to_string(mode) + "_" +
-                                   std::to_string(i) + "_" + name + ".png",
-                               rgba, 640, 480));
+      raster_write_png(dir + "/dealer_e2e_" + std::to_string(mode) + "_" + std::to_string(i) + "_" + name + ".png",
+                       picture);
     }
-#endif
   }
 }
 
