@@ -883,7 +883,8 @@ class DealerDrawnE2e : public RaceHomeE2e {
     show("SUBARU-USED-BUY");
     window_ = guest_call(tamenu_8001a808, {kWindowAt, kCarList, 1}).v0;  // prices in the value column
     ASSERT_NE(window_, 0u);
-    sb(kListActive, 1);  // picked from: the bar on the cursor row, 0
+    sh(window_ + kWindowRow, 1);
+    sb(kListActive, 1);  // picked from: the bar on the cursor row, 1
     each("SUBARU-USED-BUY", frame("SUBARU-USED-BUY", 0, kUsedList, build));
     sb(kListActive, 0);
     ASSERT_EQ(guest_call(tamenu_800116c8, {kCarList, 0}).v0, kCarFetched);
@@ -946,12 +947,25 @@ TEST_F(DealerDrawnE2e, EachDealerPageIsBuiltFromWhatTheGameDrew) {
       EXPECT_EQ(g_info_price, 4100000u);
     } else if (p == "SUBARU-USED-BUY") {
       // The list's rows as the game drew them: name, the offer's price (its
-      // thousands x 1,000 hundredths); the bar on row 0.
+      // thousands x 1,000 hundredths).
       EXPECT_TRUE(holds(f, "Car3 Type S"));
       EXPECT_TRUE(holds(f, "390,000 Cr."));
       EXPECT_TRUE(holds(f, "Car0 GT"));
       EXPECT_TRUE(holds(f, "125,000 Cr."));
       EXPECT_FALSE(holds(f, "No used cars today."));
+      // The game's bar on row 1: that row lit, shifted 14 to the right, and
+      // named in the side panel; row 0 not.
+      const auto row = [&](const char* name, float x) -> const UiItem* {
+        for (const FeOp& o : f.ops)
+          for (const UiItem& it : o.items)
+            if (it.kind == UiItem::kText && it.text == name && it.x0 == x) return &it;
+        return nullptr;
+      };
+      ASSERT_NE(row("Car0 GT", 370 + 14), nullptr);
+      EXPECT_EQ(row("Car0 GT", 370 + 14)->colour, 0xff181210u);
+      ASSERT_NE(row("Car3 Type S", 370), nullptr);
+      EXPECT_EQ(row("Car3 Type S", 370)->colour, 0xffffffffu);
+      EXPECT_NE(row("Car0 GT", 1330), nullptr);
     } else if (p == "SUBARU-USED-INFO") {
       // The used car's own price, printed by the panel, not the table's.
       EXPECT_TRUE(holds(f, "390,000 Cr."));
