@@ -321,7 +321,8 @@ TEST_F(CareerHdPagesE2e, ThePreservationModesAskNothingAndLeaveMemoryAsTheWalkAl
 // then draws the career page screen. Each page is the dealer pages' own,
 // with the price the game printed (not the car table's 4,100,000); drawing
 // them leaves main RAM as the walk alone, and in both preservation modes
-// the frame build draws none of them.
+// the frame build draws none of them. (DealerDrawnE2e below has the game
+// draw these pages itself.)
 struct BuyStep {
   const char* page;
   int cursor;
