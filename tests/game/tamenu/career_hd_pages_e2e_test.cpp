@@ -820,10 +820,11 @@ class DealerDrawnE2e : public RaceHomeE2e {
     // The menu font's texels, every glyph cell solid ink (index 1, white),
     // on a texture page right of the drawing area the frame's clear fills.
     for (uint32_t rec : {kMenuFont, kMenuFont2}) sh(rec + kTextPage, 0x001A);
-    std::vector<uint16_t> texels(64 * 128, 0x1111), clut(16, 0);
-    clut[1] = 0x7fff;
+    // Its palette, the figures' size's a line below.
+    std::vector<uint16_t> texels(64 * 128, 0x1111), clut(2 * 16, 0);
+    clut[1] = clut[16 + 1] = 0x7fff;
     g_renderer->vram_write(640, 256, 64, 128, texels.data(), false, false);
-    g_renderer->vram_write(256, 496, 16, 1, clut.data(), false, false);
+    g_renderer->vram_write(256, 496, 16, 2, clut.data(), false, false);
   }
   // The car view's node: catalogue car 3 on the new-car page, in the catalogue mode.
   static void new_car_view() {
