@@ -851,6 +851,16 @@ class DealerDrawnE2e : public RaceHomeE2e {
     show(page);
     guest_call(tamenu_80017990);
     ta_put_pointer(cursor);
+    if (draws == kUsedList) {
+      // The list window over the list the page's opening built, its value
+      // column the prices, picked from with the cursor on row 1.
+      for (uint32_t i = 0; i < 8; i += 4) sw(kWindowAt + i, 0);
+      sh(kWindowAt, 40), sh(kWindowAt + 2, 100), sh(kWindowAt + 4, 560), sh(kWindowAt + 6, 240);
+      window_ = guest_call(tamenu_8001a808, {kWindowAt, kCarList, 1}).v0;
+      EXPECT_NE(window_, 0u);
+      sh(window_ + kWindowRow, 1);
+      sb(kListActive, 1);
+    }
     run_vblanks(1);
     frame_begins();
     if (draws == kCarView) {
@@ -880,20 +890,13 @@ class DealerDrawnE2e : public RaceHomeE2e {
     new_car_view();
     each("SUBARU-NEW-INFO", frame("SUBARU-NEW-INFO", 0, kCarView, build));
     sh(kPageId, kUsedPage);
-    for (uint32_t i = 0; i < 8; i += 4) sw(kWindowAt + i, 0);
-    sh(kWindowAt, 40), sh(kWindowAt + 2, 100), sh(kWindowAt + 4, 560), sh(kWindowAt + 6, 240);
-    show("SUBARU-USED-BUY");
-    window_ = guest_call(tamenu_8001a808, {kWindowAt, kCarList, 1}).v0;  // prices in the value column
-    ASSERT_NE(window_, 0u);
-    sh(window_ + kWindowRow, 1);
-    sb(kListActive, 1);  // picked from: the bar on the cursor row, 1
     each("SUBARU-USED-BUY", frame("SUBARU-USED-BUY", 0, kUsedList, build));
     sb(kListActive, 0);
     ASSERT_EQ(guest_call(tamenu_800116c8, {kCarList, 0}).v0, kCarFetched);
+    ASSERT_EQ(lhu(kCarFetched + kCarNodeCar), 3u);  // Car3, the first offer
     sh(kPageId, 50);
     sw(kSpecNode, kCarFetched);
     sb(kSpecSource, kSpecModeDealer);
-    sh(kCarFetched + kCarNodeCar, 3);
     each("SUBARU-USED-INFO", frame("SUBARU-USED-INFO", 1, kCarView, build));
     each("BUY-CONFIRM", frame("BUY-CONFIRM", 0, kPage, build));
     put_str(kAddName, "ADD");
