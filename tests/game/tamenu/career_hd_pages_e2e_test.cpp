@@ -33,6 +33,16 @@
 // walk alone. The link codes stand in (every page link a plain link with an
 // area, the link "NOAREA" none), and so do the page's element drawing under
 // the page step, the turning car and the car's picture banner.
+// A dealer's pages drawn by the game itself through the same GPU run, the
+// page's elements by the game's own dispatcher: SUBARU's page, its line-up
+// and a new car's information page, whose figures the car view's panel
+// prints, the used-car list of the real car lists drawn by the game's list
+// renderer, the used car's information page, BUY-CONFIRM, the purchase by
+// the notice page's link action and BUY; each frame's HD page is built from
+// the glyphs and boxes the renderer's capture read back, the purchase's
+// money and garage are those of the walk with the HD pages off, and in
+// both preservation modes each frame's picture is the walk's with the page
+// step's body alone.
 // The career's own redrawn pages: the licence centre, the A licence's test
 // list, the machine test and its 1,000 m entry page, each opened by the real
 // page switch (its page table synthetic) and shown by the engine, a frame
@@ -66,11 +76,14 @@
 #include "game/common/sdk/pad/pad_input.h"
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/cars/car_lists.h"
+#include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/program/career_state.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/menu_font.h"
 #include "game/tamenu/screens/car_wash.h"
 #include "game/tamenu/screens/navigation.h"
+#include "game/tamenu/screens/notice_state.h"
 #include "game/tamenu/screens/page_table.h"
 #include "game/tamenu/tamenu_data.h"
 #include "render/draw_device.h"
@@ -308,7 +321,8 @@ TEST_F(CareerHdPagesE2e, ThePreservationModesAskNothingAndLeaveMemoryAsTheWalkAl
 // then draws the career page screen. Each page is the dealer pages' own,
 // with the price the game printed (not the car table's 4,100,000); drawing
 // them leaves main RAM as the walk alone, and in both preservation modes
-// the frame build draws none of them.
+// the frame build draws none of them. (DealerDrawnE2e below has the game
+// draw these pages itself.)
 struct BuyStep {
   const char* page;
   int cursor;
@@ -753,6 +767,302 @@ TEST_F(RaceHomeE2e, ThePreservationModesBuildNothingAndTheBuildsWriteNoMemory) {
       if (!build) alone = main_ram();
     }
     EXPECT_EQ(ram_differences(alone), 0u);
+  }
+}
+
+// A dealer's pages drawn by the game itself: each frame the page step (the
+// page's elements drawn by the game's element dispatcher), on a car's
+// information page the car view's screen handler around it, whose panel
+// prints the car's colour, price and figures, and on the used-car list the
+// list window of the real used-car list drawn by the game's list renderer
+// with its cursor bar; the frame's ordering table drawn through tamenu's
+// graphics library to the GPU renderer, presented, its glyphs and boxes
+// read back by the renderer's capture, nothing planted; then the frame
+// build for the career page screen. The used car is fetched by the list's
+// own fetch and bought by the notice page's link action on "ADD", the way
+// the game buys it.
+class DealerDrawnE2e : public RaceHomeE2e {
+ protected:
+  static constexpr uint32_t kWindowAt = 0x801d7f00;  // the list window's rectangle words
+  static constexpr uint32_t kChosenLink = 0x800a7aec, kAddName = 0x801d7f40;
+  static constexpr uint32_t kUsedPage = 60;  // the dealer table's used-car page
+  static constexpr uint32_t kMoney = 5000000;
+  void SetUp() override {
+    RaceHomeE2e::SetUp();
+    // The page's own elements drawn, the real car lists and their builders.
+    stand_in(TA_SLOT(tamenu_80024ae8), tamenu_80024ae8);
+    stand_in(TA_SLOT(tamenu_800118d0), tamenu_800118d0);
+    stand_in(TA_SLOT(tamenu_80011be8), tamenu_80011be8);
+    stand_in(TA_SLOT(tamenu_800123bc), no_drawing);  // sounds
+    stand_in(TA_SLOT(tamenu_80012224), no_drawing);  // the music's fade
+    // Catalogue car 3 ("snrbr", Car3 Type S): 280 PS, 1,250 kg, front-engined
+    // rear drive; its first colour's name.
+    sh(career_cars_test::catalogue_record(3) + kCataloguePower, 280);
+    sh(career_cars_test::catalogue_record(3) + kCatalogueWeight, 1250);
+    put_str(kSpecColourNames, "Arctic Silver");
+    sh(kSpecColour, 0);
+    // The executable's texts these routines print (synthetic): the price
+    // label, the money's format, a car row's name separator, the page the
+    // bought car's notice opens, the notice's add link.
+    put_str(0x800a6f47, "PRICE:");
+    put_str(0x80053df0, "%d");
+    put_str(0x80053dec, " ");
+    put_str(0x80054690, "BUY");
+    put_str(0x800546a4, "BUY");
+    put_str(0x80054688, "ADD");
+    // Day 615 (the second period): SUBARU's ('s') used cars, Car3 Type S at
+    // 390,000 credits and Car0 GT at 125,000 (thousands of hundredths), a
+    // race car left out.
+    sw(kTamenuCareer + kCareerDay, 615);
+    career_cars_test::plant_offers(1, {{{}, {}, {{39000, 3, 'a'}, {20, 2, 'a'}, {12500, 0, 'b'}}}});
+    sw(kTamenuCareer + kCareerMoney, kMoney);
+    sh(kNewCarCell, 3);
+    // The menu font's texels, every glyph cell solid ink (index 1, white),
+    // on a texture page right of the drawing area the frame's clear fills.
+    for (uint32_t rec : {kMenuFont, kMenuFont2}) sh(rec + kTextPage, 0x001A);
+    // Its palette, the figures' size's a line below.
+    std::vector<uint16_t> texels(64 * 128, 0x1111), clut(2 * 16, 0);
+    clut[1] = clut[16 + 1] = 0x7fff;
+    g_renderer->vram_write(640, 256, 64, 128, texels.data(), false, false);
+    g_renderer->vram_write(256, 496, 16, 2, clut.data(), false, false);
+  }
+  // The car view's node: catalogue car 3 on the new-car page, in the catalogue mode.
+  static void new_car_view() {
+    const uint32_t n = kShownCar;
+    sb(n + kCarNodeZero, 0);
+    sh(n + kCarNodeCar, 3);
+    sw(n + kCarNodeRecord, career_cars_test::catalogue_record(3));
+    sw(n + kCarNodePrice, 0);
+    sb(n + kCarNodeNoPrice, 0);
+    sw(kSpecNode, n);
+    sb(kSpecSource, kSpecModeCatalogue);
+  }
+  // What a frame draws beside the page step.
+  enum Draws { kPage, kCarView, kUsedList };
+  // The page opened, its items built, the cursor put; the next frame drawn
+  // and presented; its picture (the drawing area, 640 x 480) kept; the
+  // frame's build when `build`.
+  struct Frame {
+    std::vector<FeOp> ops;
+    bool built = false;
+    std::vector<uint16_t> picture;
+  };
+  Frame frame(const char* page, int cursor, Draws draws, bool build) {
+    show(page);
+    guest_call(tamenu_80017990);
+    ta_put_pointer(cursor);
+    if (draws == kUsedList) {
+      // The list window over the list the page's opening built, its value
+      // column the prices, picked from with the cursor on row 1.
+      for (uint32_t i = 0; i < 8; i += 4) sw(kWindowAt + i, 0);
+      sh(kWindowAt, 40), sh(kWindowAt + 2, 100), sh(kWindowAt + 4, 560), sh(kWindowAt + 6, 240);
+      window_ = guest_call(tamenu_8001a808, {kWindowAt, kCarList, 1}).v0;
+      EXPECT_NE(window_, 0u);
+      sh(window_ + kWindowRow, 1);
+      sb(kListActive, 1);
+    }
+    run_vblanks(1);
+    frame_begins();
+    if (draws == kCarView) {
+      sw(kFrameInput + kInputKind, kInputFrame);
+      sw(kFrameInput + kInputSlot, kEntry);
+      guest_call(tamenu_800167dc, {kFrameInput});
+    } else {
+      page_step();
+      if (draws == kUsedList) guest_call(tamenu_8001a7c8, {kEntry, window_});
+    }
+    EXPECT_TRUE(spec_grid_test::draw_entry(kEntry));
+    Frame f;
+    const uint16_t* v = g_renderer->vram();
+    for (int y = 0; y < 480; ++y) f.picture.insert(f.picture.end(), v + 1024 * y, v + 1024 * y + 640);
+    run_vblanks(1);
+    if (build) f.built = fe_build(f.ops, 1920, 1080);
+    return f;
+  }
+  // The walk: SUBARU's page, its line-up, the new car's information page;
+  // the used-car list (built as the page opens), its first car fetched and
+  // its information page, BUY-CONFIRM, the purchase by the notice's link
+  // action and the page it opens; then the new car's information page
+  // again and its purchase. `each` sees each frame, named by its page.
+  void dealer_walk(bool build, const std::function<void(const char* step, const Frame&)>& each) {
+    each("SUBARU", frame("SUBARU", 1, kPage, build));
+    each("SUBARU-NEW", frame("SUBARU-NEW", 0, kPage, build));
+    new_car_view();
+    each("SUBARU-NEW-INFO", frame("SUBARU-NEW-INFO", 0, kCarView, build));
+    sh(kPageId, kUsedPage);
+    each("SUBARU-USED-BUY", frame("SUBARU-USED-BUY", 0, kUsedList, build));
+    sb(kListActive, 0);
+    ASSERT_EQ(guest_call(tamenu_800116c8, {kCarList, 0}).v0, kCarFetched);
+    ASSERT_EQ(lhu(kCarFetched + kCarNodeCar), 3u);  // Car3, the first offer
+    sh(kPageId, 50);
+    sw(kSpecNode, kCarFetched);
+    sb(kSpecSource, kSpecModeDealer);
+    each("SUBARU-USED-INFO", frame("SUBARU-USED-INFO", 1, kCarView, build));
+    each("BUY-CONFIRM", frame("BUY-CONFIRM", 0, kPage, build));
+    put_str(kAddName, "ADD");
+    sw(kChosenLink, kAddName);
+    sb(kNoticeByte, 0);
+    guest_call(tamenu_80020688);
+    each("BUY", frame("BUY", 0, kPage, build));
+    // Then the new car, from its information page.
+    new_car_view();
+    each("SUBARU-NEW-INFO, then", frame("SUBARU-NEW-INFO", 0, kCarView, build));
+    guest_call(tamenu_80020688);
+    each("BUY, then", frame("BUY", 0, kPage, build));
+  }
+  // Money, the garage's count and car in use, its records and prices paid.
+  static std::vector<uint8_t> career_after() {
+    std::vector<uint8_t> out = get_bytes(kTamenuCareer + kCareerMoney, 4);
+    for (uint32_t c : {kCareerCarCount, kCareerCar}) {
+      const std::vector<uint8_t> b = get_bytes(kTamenuCareer + c, 2);
+      out.insert(out.end(), b.begin(), b.end());
+    }
+    const std::vector<uint8_t> garage = get_bytes(kTamenuGarage, 4 * kGarageCarSize);
+    const std::vector<uint8_t> paid = get_bytes(kTamenuCareer + kCareerPurchases, 16);
+    out.insert(out.end(), garage.begin(), garage.end());
+    out.insert(out.end(), paid.begin(), paid.end());
+    return out;
+  }
+  static bool holds(const Frame& f, const std::string& s) { return has_text(f.ops, s); }
+  uint32_t window_ = 0;
+};
+
+TEST_F(DealerDrawnE2e, EachDealerPageIsBuiltFromWhatTheGameDrew) {
+  dealer_walk(true, [](const char* step, const Frame& f) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(fe_screen(), 12);
+    EXPECT_TRUE(f.built);
+    const std::string p = step;
+    if (p == "SUBARU") {
+      EXPECT_TRUE(holds(f, "AUTHORIZED DEALER  /  JAPAN"));
+    } else if (p == "SUBARU-NEW") {
+      EXPECT_TRUE(holds(f, "2 CARS ON THIS PAGE"));
+      EXPECT_TRUE(holds(f, "4,100,000 Cr."));  // Car3's table price
+    } else if (p == "SUBARU-NEW-INFO") {
+
+      // The panel's print: the colour's name, PRICE: 4,100,000 (410,000,000
+      // hundredths), DRIVETRAIN FR, 280 x 1,000 / 1,014 = 276 HP, 1,250 x
+      // 2.2046 = 2,755 lb.
+      EXPECT_TRUE(holds(f, "Arctic Silver"));
+      EXPECT_TRUE(holds(f, "4,100,000 Cr."));
+      EXPECT_TRUE(holds(f, "FR"));
+      EXPECT_TRUE(holds(f, "276 HP"));
+      EXPECT_TRUE(holds(f, "2,755 lb"));
+      EXPECT_TRUE(holds(f, "Credits after: 900,000 Cr."));  // 5,000,000 - 4,100,000
+      EXPECT_EQ(g_info_price, 4100000u);
+    } else if (p == "SUBARU-USED-BUY") {
+      // The list's rows as the game drew them: name, the offer's price (its
+      // thousands x 1,000 hundredths).
+      EXPECT_TRUE(holds(f, "Car3 Type S"));
+      EXPECT_TRUE(holds(f, "390,000 Cr."));
+      EXPECT_TRUE(holds(f, "Car0 GT"));
+      EXPECT_TRUE(holds(f, "125,000 Cr."));
+      EXPECT_FALSE(holds(f, "No used cars today."));
+      // The game's bar on row 1: that row lit, shifted 14 to the right, and
+      // named in the side panel; row 0 not.
+      const auto row = [&](const char* name, float x) -> const UiItem* {
+        for (const FeOp& o : f.ops)
+          for (const UiItem& it : o.items)
+            if (it.kind == UiItem::kText && it.text == name && it.x0 == x) return &it;
+        return nullptr;
+      };
+      ASSERT_NE(row("Car0 GT", 370 + 14), nullptr);
+      EXPECT_EQ(row("Car0 GT", 370 + 14)->colour, 0xff181210u);
+      ASSERT_NE(row("Car3 Type S", 370), nullptr);
+      EXPECT_EQ(row("Car3 Type S", 370)->colour, 0xffffffffu);
+      EXPECT_NE(row("Car0 GT", 1330), nullptr);
+    } else if (p == "SUBARU-USED-INFO") {
+      // The used car's own price, printed by the panel, not the table's.
+      EXPECT_TRUE(holds(f, "390,000 Cr."));
+      EXPECT_FALSE(holds(f, "4,100,000 Cr."));
+      EXPECT_TRUE(holds(f, "Credits after: 4,610,000 Cr."));
+      EXPECT_EQ(g_info_price, 390000u);
+      EXPECT_TRUE(g_used_info);
+    } else if (p == "SUBARU-NEW-INFO, then") {
+      EXPECT_TRUE(holds(f, "4,100,000 Cr."));
+      EXPECT_TRUE(holds(f, "Credits after: 510,000 Cr."));  // 4,610,000 - 4,100,000
+      EXPECT_FALSE(g_used_info);
+    } else if (p == "BUY-CONFIRM") {
+      EXPECT_TRUE(holds(f, "WILL YOU BUY?"));
+      EXPECT_TRUE(holds(f, "390,000 Cr."));
+    } else {
+      EXPECT_TRUE(holds(f, "WELCOME TO YOUR GARAGE"));
+    }
+  });
+  // Bought: the used Car3 for 390,000 credits, then the new one for its
+  // table price, 4,100,000; the garage's third and fourth cars, each with
+  // the price paid in hundredths; the car in use stays.
+  EXPECT_EQ(lw(kTamenuCareer + kCareerMoney), kMoney - 390000 - 4100000);
+  EXPECT_EQ(lhu(kTamenuCareer + kCareerCarCount), 4u);
+  EXPECT_EQ(lhu(kTamenuCareer + kCareerCar), 0u);
+  EXPECT_EQ(lw(kTamenuCareer + kCareerPurchases + 8), 39000000u);
+  EXPECT_EQ(lw(kTamenuCareer + kCareerPurchases + 12), 410000000u);
+}
+
+// The purchase with the HD pages (each frame built) and without them (the
+// redrawn menus off, no frame built): the same money and garage.
+TEST_F(DealerDrawnE2e, ThePurchaseLeavesMoneyAndGarageAsWithoutTheHdPages) {
+  std::vector<uint8_t> without;
+  for (bool hd : {false, true}) {
+    TearDown();
+    SetUp();
+    if (!hd) config_set_mem("video.front_end", "0");
+    dealer_walk(hd, [hd](const char* page, const Frame& f) { EXPECT_EQ(f.built, hd) << page; });
+    if (!hd) without = career_after();
+  }
+  EXPECT_EQ(career_after(), without);
+  EXPECT_EQ(lhu(kTamenuCareer + kCareerCarCount), 4u);
+}
+
+// In both preservation modes: each frame's picture, as the game drew it,
+// is the walk's with the page step's body alone and no frame built; the
+// pictures hold the game's drawing (the list window's band, the glyphs),
+// written as PNGs.
+TEST_F(DealerDrawnE2e, ThePreservationModesGiveTheGamesOwnFramesAsPictures) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::vector<uint16_t>> alone;
+    std::vector<std::string> pages;
+    for (bool by_bodies : {true, false}) {
+      TearDown();
+      SetUp();
+      config_original_game(mode);
+      if (by_bodies) stand_in(TA_SLOT(tamenu_8001b93c), tamenu_8001b93c_orig);
+      size_t k = 0;
+      dealer_walk(!by_bodies, [&](const char* page, const Frame& f) {
+        if (by_bodies) {
+          alone.push_back(f.picture);
+          pages.push_back(page);
+          return;
+        }
+        ASSERT_LT(k, alone.size());
+        EXPECT_FALSE(f.built) << page;
+        EXPECT_TRUE(f.picture == alone[k]) << page;
+        ++k;
+      });
+      if (!by_bodies) {
+        EXPECT_EQ(k, alone.size());
+      }
+    }
+    // The used list's frame: the band round the window (0x008080) and the glyphs' ink.
+    const std::vector<uint16_t>& list = alone[3];
+    EXPECT_EQ(list[100 * 640 + 300] & 0x7fff, 16 | 16 << 5);  // 0x80 red and green, 5 bits a channel
+    size_t ink = 0;
+    for (uint16_t px : list) ink += (px & 0x7fff) != 0 && (px & 0x7fff) != (16 | 16 << 5);
+    EXPECT_GT(ink, 100u);
+    const std::string dir = raster_picture_dir();
+    for (size_t i = 0; i < alone.size(); ++i) {
+      RasterFrame picture(640, 480);
+      for (size_t j = 0; j < alone[i].size(); ++j) {
+        const uint16_t px = alone[i][j];
+        for (int c = 0; c < 3; ++c) picture.px[j] |= uint32_t(((px >> (5 * c)) & 31) * 255 / 31) << (8 * c);
+      }
+      std::string name = pages[i];
+      for (char& ch : name)
+        if (ch == ' ' || ch == ',') ch = '_';
+      raster_write_png(dir + "/dealer_e2e_" + std::to_string(mode) + "_" + std::to_string(i) + "_" + name + ".png",
+                       picture);
+    }
   }
 }
 
