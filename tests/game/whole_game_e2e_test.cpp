@@ -224,6 +224,16 @@ TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheCareerExecutableInTurn) {
   expect_pictures();
 }
 
+// The career executable's presses from its title page: the player confirms
+// whatever shows (the career page's link to the card screens, slot 1, the
+// write, the page whose link enters the first licence test), but moves the
+// overwrite question's cursor to yes first (the autosave has written the
+// save already).
+Pad save_and_enter_the_licence_test(uint64_t f) {
+  g_seen.note();
+  return f % 40 >= 4 ? kIdle : g_seen.overwrite_no ? kLeft : kCross;
+}
+
 // The career from the title, saved on the card and read back at the next
 // start: taos's item 2 launches the career executable, which starts a new
 // career (the record taos hands on holds none) and opens its title page;
@@ -241,15 +251,10 @@ TEST_F(WholeGame, ANewCareerSavedOnTheCardEntersItsFirstLicenceTestAndComesBackA
   EXPECT_EQ(p[kHandoverDay], 0) << "taos hands on no career";
 
   g_page_captures = {{kPageTitle, "career_title"},
-                         {whole_game::kCareerPageId, "career_page"},
-                         {kPageIdCardSave, "career_card_save"},
-                         {kPageIdCardLeft, "career_saved"}};
-  // The player confirms whatever shows, but moves the overwrite question's
-  // cursor to yes first (the autosave has written the save already).
-  ASSERT_TRUE(leg([](uint64_t f) {
-    g_seen.note();
-    return f % 40 >= 4 ? kIdle : g_seen.overwrite_no ? kLeft : kCross;
-  })) << "tamenu came back from its entry";
+                     {whole_game::kCareerPageId, "career_page"},
+                     {kPageIdCardSave, "career_card_save"},
+                     {kPageIdCardLeft, "career_saved"}};
+  ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
   expect_switch("tamain");
   EXPECT_EQ(g_seen.pages, (std::vector<uint32_t>{kPageTitle, whole_game::kCareerPageId, kPageIdCardSave,
                                                  kPageIdCardLeft}));
@@ -392,6 +397,60 @@ TEST_F(WholeGame, TheEndingFromTheCareersHandOverChainsOnToTheCareerAndOnToTheAr
   EXPECT_EQ(q[kHandoverDay], 3);
   write_log();
   expect_pictures();
+}
+
+// A career record on the card whose check value no longer holds (a byte of
+// its money changed after the save): at the next power-on the arcade
+// executable's start-up check finds and reads the save, the record fails
+// its check and the check ends on its failed message; nothing of the save
+// is taken, so the record taos hands the career executable holds no career,
+// and the career executable starts a new one on its title page, as on a
+// blank card. The run goes on throughout.
+TEST_F(WholeGame, ACorruptCareerRecordOnTheCardIsNotTakenAndTheCareerStartsAfresh) {
+  own_card();
+  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
+  ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
+  expect_switch("tamain");
+  Bytes save;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, save));
+  ASSERT_GE(save.size(), 512u + kCareerSize);
+  ASSERT_EQ(save[512 + kCareerDay], 1);
+  save[512 + kCareerMoney + 2] ^= 0x40;  // 10,000 credits become 4,204,304
+  ASSERT_TRUE(mc_host_write(kTaSaveName, save.data(), save.size()));
+  mc_flush();
+
+  restart();
+  power_on();
+  ASSERT_TRUE(leg()) << "boot came back from its entry";
+  expect_switch("taos");
+  // The start-up check's code as its screen shows it (1 checking, 2 found,
+  // 3 loaded, 4 done, 5 failed). Its screen draws the messages in taos's
+  // font, which the disc's image does not hold: no picture of it.
+  static std::vector<uint32_t> shown;
+  shown.clear();
+  constexpr uint32_t kCheckShown = 0x80076093, kFailed = 5;
+  g_captures = {};
+  ASSERT_TRUE(leg([](uint64_t f) {
+    const uint32_t code = lbu(kCheckShown);
+    if (code != 0 && (shown.empty() || shown.back() != code)) shown.push_back(code);
+    return title_item_two_at(400, f);
+  })) << "taos came back from its entry";
+  expect_switch("tamenu");
+  EXPECT_EQ(shown, (std::vector<uint32_t>{1, 2, kFailed, 4})) << "checking, found, failed, done";
+  const Bytes p = parked();
+  EXPECT_EQ(p[kHandoverDay], 0) << "the corrupt career was taken";
+  EXPECT_EQ(p[kHandoverMoney] | p[kHandoverMoney + 1] << 8 | p[kHandoverMoney + 2] << 16, 0);
+
+  // tamenu as on a blank card: a new career, its starting money, day 1, on
+  // its title page.
+  game_run::on_frame([](uint64_t) {
+    g_seen.note();
+    if (g_seen.page == kPageTitle) game_run::stop_leg();
+  });
+  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped) << "tamenu did not open its title page";
+  EXPECT_EQ(lw(kTamenuHandover + kHandoverMoney), 10000u);
+  EXPECT_EQ(lw(kTamenuHandover + kHandoverDay), 1u);
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
 }
 
 }  // namespace
