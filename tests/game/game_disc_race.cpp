@@ -12,6 +12,7 @@
 #include "tests/game/archive_kit.h"
 #include "tests/game/car_data_kit.h"
 #include "tests/game/files_kit.h"
+#include "tests/game/game_disc_career.h"
 #include "tests/game/menu_screens_kit.h"
 #include "tests/game/tamain/course/course_kit.h"
 #include "tests/kit/guest_kit.h"
@@ -199,7 +200,7 @@ Bytes game_data_file(uint32_t car_data_bytes) {
                                std::string("MENUARC=\\MENU.ARC"), std::string("PICTURES=\\COURSE.ARC"),
                                std::string("COURSES=\\COURSES.ARC"), std::string("SKIES=\\SKIES.ARC"),
                                std::string("CARSARC=\\CARS.ARC"),
-                               "CARDATA=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
+                               std::string(whole_game::kCarDataKey) + "=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
     f.insert(f.end(), s.begin(), s.end());
     f.push_back(0);
   }
@@ -333,7 +334,7 @@ constexpr uint32_t kTamainRecordSizes = 0x8008e294;
 void plant_race() {
   put_str(kTamainCarArchiveKey, "CARSARC");
   for (uint32_t k = 0; k < 8; ++k) sh(kTamainRecordSizes + 2 * k, kSizes[k]);
-  put_str(car_data_test::kTamainCarKey, "CARDATA");
+  put_str(car_data_test::kTamainCarKey, whole_game::kCarDataKey);
   put_str(kTamainCourseKey, "COURSES");
   put_str(kSkyKey, "SKIES");
   put_str(kCourseLoadText, "course %d: %s, %s\n");
@@ -345,7 +346,7 @@ void plant_race() {
 }  // namespace
 
 Bytes car_data_file(bool section_past_end) {
-  std::array<car_data_test::Section, car_data_test::kSections> sections{};
+  std::array<car_data_test::Section, car_data_test::kSections> sections = whole_game::car_data_sections();
   if (section_past_end) sections[38].group_word = 0x00100000;
   return car_data_test::build(sections);
 }

@@ -40,7 +40,7 @@ uint32_t colours_of(uint32_t maker);
 // tables, tamain's with the car data file's key.
 std::vector<game_disc::Executable> executables();
 
-// The car data file CARS.DAT (39 empty sections); with `section_past_end`
+// The car data file CARS.DAT (the career's sections); with `section_past_end`
 // the last section's trailer says its groups run 1 MB on.
 Bytes car_data_file(bool section_past_end = false);
 // The course archive COURSES.ARC of the course kit's courses

@@ -193,6 +193,23 @@ Pad title_item_two(uint64_t f, uint64_t from) {
   return kIdle;
 }
 
+bool title_ready() {
+  // The title's count of frames left without a press, 1,800 as it starts.
+  constexpr uint32_t kTitleIdleLeft = 0x8004dad0, kTitleIdleFrames = 1800, kSettle = 10;
+  const uint32_t left = lw(kTitleIdleLeft);
+  return resident_is("taos") && left > 0 && left < kTitleIdleFrames - kSettle;
+}
+
+PadScript title_item_two_when_ready(std::string picture) {
+  return [picture = std::move(picture), from = uint64_t(0)](uint64_t f) mutable {
+    if (from == 0 && title_ready()) {
+      from = f;
+      if (!picture.empty()) capture(picture);
+    }
+    return from == 0 ? kIdle : title_item_two(f, from);
+  };
+}
+
 // Cross now and then while tamenu shows its idle page: its one link ends
 // the run of screens.
 Pad confirm_idle_page(uint64_t f) {

@@ -98,6 +98,13 @@ std::vector<std::string> picture_faults();
 // two frames, then cross on item 2, which launches the race executable.
 Pad title_item_two(uint64_t f, uint64_t from);
 
+// Whether taos's title runs and takes presses: its count of frames left
+// without a press running down from its start.
+bool title_ready();
+// The same presses from the title's tenth frame of running, whenever it
+// comes; `picture`, when named, the stage taken as the presses start.
+PadScript title_item_two_when_ready(std::string picture = {});
+
 // The run taos's title loop makes with the disc from power-on: boot, taos
 // (the start path and the title's item 2, the career), tamenu (its title
 // page, then its idle page, confirmed), taos again (the title at once) and

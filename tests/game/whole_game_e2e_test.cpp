@@ -1,4 +1,4 @@
-// The whole game on one synthetic disc (tests/game/game_disc_kit.h), run as
+// The whole game on one synthetic disc (tests/game/game_disc_race.h), run as
 // the program runs it: the boot file read, placed and unpacked from the
 // disc by the start-up's own loader, then every executable entered the way
 // the top level enters it after each switch (exec_enter), on the real run
@@ -28,6 +28,7 @@
 #include "runtime/spu.h"
 #include "tests/game/game_disc_career.h"
 #include "tests/game/game_disc_kit.h"
+#include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
 #include "tests/game/tamenu_kit.h"
@@ -95,8 +96,6 @@ void on_frame(uint64_t f) {
     if (g_seen.page == c.first && game_run::log().frames == g_seen.page_since + 30) game_run::capture(c.second);
 }
 
-Pad title_item_two_at(uint64_t from, uint64_t f) { return game_run::title_item_two(f, from); }
-
 class WholeGame : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
@@ -104,7 +103,7 @@ class WholeGame : public game_run::GameDiscTest {
     g_seen = TamenuSeen{};
     g_captures.clear();
     g_page_captures.clear();
-    ASSERT_TRUE(game_run::begin(whole_game::disc_image(), "whole_game_disc"));
+    ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_disc"));
     game_run::on_frame(on_frame);
   }
   void TearDown() override {
@@ -122,7 +121,7 @@ class WholeGame : public game_run::GameDiscTest {
     power_on();
     ASSERT_TRUE(leg()) << "boot came back from its entry";
     expect_switch("taos");
-    ASSERT_TRUE(leg([](uint64_t f) { return title_item_two_at(400, f); })) << "taos came back from its entry";
+    ASSERT_TRUE(leg(game_run::title_item_two_when_ready())) << "taos came back from its entry";
     expect_switch("tamenu");
   }
   // A card of the test's own, blank, in place of the run time's; the run
@@ -206,8 +205,8 @@ TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheCareerExecutableInTurn) {
   expect_switch("taos");
   // taos from boot: the start path (the start-up card check on the blank
   // card), then the title, whose item 2 launches executable 1, the career.
-  g_captures = {{390, "taos_title"}};
-  ASSERT_TRUE(leg([](uint64_t f) { return title_item_two_at(400, f); })) << "taos came back from its entry";
+  g_captures = {};
+  ASSERT_TRUE(leg(game_run::title_item_two_when_ready("taos_title"))) << "taos came back from its entry";
   expect_switch("tamenu");
   // tamenu: its title page, after its idle time the idle page, whose one
   // link ends the run of screens; then the arcade executable again.
@@ -217,8 +216,7 @@ TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheCareerExecutableInTurn) {
   expect_switch("taos");
   EXPECT_EQ(g_seen.pages, (std::vector<uint32_t>{kPageTitle, kPageTitleIdle}));
   // taos from tamenu: no start path, the title at once.
-  g_captures = {{190, "taos_title_again"}};
-  ASSERT_TRUE(leg([](uint64_t f) { return title_item_two_at(200, f); })) << "taos came back from its entry";
+  ASSERT_TRUE(leg(game_run::title_item_two_when_ready("taos_title_again"))) << "taos came back from its entry";
   expect_switch("tamenu");
   write_log();
   expect_pictures();
@@ -336,8 +334,7 @@ TEST_F(WholeGame, TheRaceExecutableInModeZeroStartsFromTheDiscAndHandsBackToTheA
   // Its first display is black throughout (mode 0 draws nothing): no picture.
   ASSERT_TRUE(leg()) << "tamain came back from its entry";
   expect_switch("taos");
-  g_captures = {{190, "taos_title"}};
-  ASSERT_TRUE(leg([](uint64_t f) { return title_item_two_at(200, f); })) << "taos came back from its entry";
+  ASSERT_TRUE(leg(game_run::title_item_two_when_ready("taos_title"))) << "taos came back from its entry";
   expect_switch("tamenu");
   write_log();
   expect_pictures();
@@ -430,10 +427,10 @@ TEST_F(WholeGame, ACorruptCareerRecordOnTheCardIsNotTakenAndTheCareerStartsAfres
   shown.clear();
   constexpr uint32_t kCheckShown = 0x80076093, kFailed = 5;
   g_captures = {};
-  ASSERT_TRUE(leg([](uint64_t f) {
+  ASSERT_TRUE(leg([title = game_run::title_item_two_when_ready()](uint64_t f) mutable {
     const uint32_t code = lbu(kCheckShown);
     if (code != 0 && (shown.empty() || shown.back() != code)) shown.push_back(code);
-    return title_item_two_at(400, f);
+    return title(f);
   })) << "taos came back from its entry";
   expect_switch("tamenu");
   EXPECT_EQ(shown, (std::vector<uint32_t>{1, 2, kFailed, 4})) << "checking, found, failed, done";
