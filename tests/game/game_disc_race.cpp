@@ -167,9 +167,12 @@ Bytes game_data_file(uint32_t car_data_bytes) {
     align(f);
   };
   course_names();
+  // Each course's record; its first byte names its sky, one of the two
+  // the sky archive holds (its four entries, two a sky).
+  constexpr uint32_t kSkies = 2;
   for (uint32_t c = 0; c < kCourseCount; ++c) {
     Bytes record(16, 0);
-    record[0] = uint8_t(c);
+    record[0] = uint8_t(c % kSkies);
     f.insert(f.end(), record.begin(), record.end());
   }
   course_names();
@@ -332,6 +335,8 @@ Bytes picture_archive() {
 constexpr uint32_t kTamainCourseKey = 0x8008e1d4, kTamainCarArchiveKey = 0x8008e160;
 constexpr uint32_t kTamainRecordSizes = 0x8008e294;
 void plant_race() {
+  plant_licence_tests();
+  plant_race_set_up();
   put_str(kTamainCarArchiveKey, "CARSARC");
   for (uint32_t k = 0; k < 8; ++k) sh(kTamainRecordSizes + 2 * k, kSizes[k]);
   put_str(car_data_test::kTamainCarKey, whole_game::kCarDataKey);

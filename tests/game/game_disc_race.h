@@ -49,6 +49,15 @@ Bytes car_data_file(bool section_past_end = false);
 constexpr uint32_t kOvalCourse = 3, kOvalData = 2 * kOvalCourse + 1;
 Bytes course_archive(bool cut_in_half = false);
 
+// In tamain's image (tests/game/game_disc_race_tables.cpp): the career's
+// licence tests, each of the three classes' eight a one-lap test on the
+// oval in maker 2's car 0, the class's own car maker 2's car 1 + class, no
+// briefing texts; and the race's set-up: the kits' race, licence and AI
+// tables, every race kind's action the factor ramps on, the drive layouts'
+// AI profiles, the race parameter block and the default preset.
+void plant_licence_tests();
+void plant_race_set_up();
+
 // Bad data on the disc, each by itself.
 struct Bad {
   bool car_section_past_end = false;

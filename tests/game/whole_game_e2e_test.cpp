@@ -16,6 +16,9 @@
 // names it).
 #include "game/common/engine/handover.h"
 #include "game/taend/taend_data.h"
+#include "game/common/cars/race_entry.h"
+#include "game/tamain/race/licence.h"
+#include "game/tamain/course/course_data.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/page_table.h"
@@ -447,6 +450,41 @@ TEST_F(WholeGame, ACorruptCareerRecordOnTheCardIsNotTakenAndTheCareerStartsAfres
   ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped) << "tamenu did not open its title page";
   EXPECT_EQ(lw(kTamenuHandover + kHandoverMoney), 10000u);
   EXPECT_EQ(lw(kTamenuHandover + kHandoverDay), 1u);
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
+}
+
+// The career's first licence test in the race executable: from the career
+// executable's switch, tamain's career runner takes the race request (the
+// licence test, class 1's first test) and sets the test up from its record:
+// the test car's and the class car's models read from the disc's car
+// archive (the test car on entries 0 to 2 in colours 0, 2, 1, the class's
+// car on entry 3), one car in the race and one lap (a lap test), and the
+// test's course, the oval the record names, read from the disc's course
+// archive and parsed. The run stops once the course is loaded: the race
+// itself needs the cars' parameters, which the disc's car data does not
+// hold yet.
+TEST_F(WholeGame, TheFirstLicenceTestSetsUpItsCarsAndLoadsItsCourseFromTheDisc) {
+  own_card();
+  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
+  ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
+  expect_switch("tamain");
+  game_run::on_frame([](uint64_t) {
+    if (lw(kLoadedCourse) == arcade_disc::kOvalCourse) game_run::stop_leg();
+  });
+  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped) << "the licence test's course was not loaded";
+  EXPECT_EQ(lbu(kLicenceClass), 0u);
+  EXPECT_EQ(lbu(kLicenceTest), 0u);
+  EXPECT_EQ(lbu(kRaceCourse), arcade_disc::kOvalCourse);
+  EXPECT_EQ(lbu(kModeCarCount), 1u);
+  EXPECT_EQ(lh(kRaceLaps), 1);
+  const uint32_t test_car = arcade_disc::car_index(arcade_disc::kMaker, 0);
+  const uint32_t class_car = arcade_disc::car_index(arcade_disc::kMaker, 1);
+  const uint32_t colours[4] = {0, 2, 1, 0};
+  for (uint32_t i = 0; i < 4; ++i) {
+    const uint32_t e = kRaceEntries + kRaceEntrySize * i;
+    EXPECT_EQ(lhu(e + kEntryModel), i < 3 ? test_car : class_car) << "entry " << i;
+    EXPECT_EQ(lbu(e + kEntryVariant), colours[i]) << "entry " << i;
+  }
   EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
 }
 
