@@ -53,8 +53,9 @@ Bytes course_archive(bool cut_in_half = false);
 // licence tests, each of the three classes' eight a one-lap test on the
 // oval in maker 2's car 0, the class's own car maker 2's car 1 + class, no
 // briefing texts; and the race's set-up: the kits' race, licence and AI
-// tables, every race kind's action the factor ramps on, the drive layouts'
-// AI profiles, the race parameter block and the default preset.
+// tables, every race kind's action the factor ramps on, and the grid kit's
+// drive layouts' AI profiles, race parameter block and default preset
+// (tests/game/tamain/cars/grid_kit.h).
 void plant_licence_tests();
 void plant_race_set_up();
 

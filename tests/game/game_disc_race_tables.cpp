@@ -3,9 +3,8 @@
 // set-up. All synthetic.
 #include "game/tamain/cars/race_preset.h"
 #include "game/tamain/race/licence.h"
-#include "game/tamain/race_cells.h"
 #include "tests/game/game_disc_race.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/cars/grid_kit.h"
 #include "tests/game/tamain/course/ai_kit.h"
 #include "tests/game/tamain_kit.h"
 #include "tests/kit/guest_kit.h"
@@ -64,19 +63,9 @@ void plant_race_set_up() {
   ai_test::plant_ai_tables();
   constexpr uint32_t kRaceKindActions = 0x8008df20, kRampsOn = 0x80051cd4;
   for (uint32_t k = 0; k < 6; ++k) sw(kRaceKindActions + 4 * k, kRampsOn);
-  constexpr uint32_t kDriveKindCases = 0x8008df08;
-  constexpr uint32_t kProfileCases[4] = {0x80051b3c, 0x80051b4c, 0x80051b5c, 0x80051b6c};
-  constexpr uint32_t kProfileOf[5] = {2, 0, 3, 1, 2};
-  for (uint32_t d = 0; d < 5; ++d) sw(kDriveKindCases + 4 * d, kProfileCases[kProfileOf[d]]);
-  // The race parameter block the mode keeps and the default preset, with
-  // the grid kit's values: four AI profiles, the control ramps, ramp 1; the
-  // preset's profile scales and wheel curve.
-  for (uint32_t i = 0; i < 4; ++i)
-    put_u8(kRaceParameters + kRpProfiles + kRpProfileStride * i, {100, 90 + int(i), 110, 60, 40, 30, 20, 5, 40});
-  for (uint32_t k = 0; k < 2 * kRpControlRampStride; ++k) sb(kRaceParameters + kRpControlRamps + k, 20);
-  put_u8(kRaceParameters + kRpRamp1, {10, 5, 50});
-  put_u8(kDefaultPreset + kPresetProfileScale, {100, 100, 100, 100, 100, 100, 100, 100, 95, 0, 0});
-  put_u8(kDefaultPreset + kPresetWheelCurve, {35, 25, 13, 5, 10, 30, 15});
+  grid_test::plant_drive_kind_cases();
+  // The race parameter block the mode keeps, and the default preset.
+  grid_test::plant_race_parameters(kDefaultPreset);
 }
 
 }  // namespace arcade_disc
