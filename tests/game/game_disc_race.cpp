@@ -2,10 +2,10 @@
 
 #include "game/common/engine/game_data_file.h"
 #include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "game/common/models/car_model.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_image.h"
-#include "game/common/menus/menu_work.h"
 #include "game/taos/arcade_choices.h"
 #include "game/taos/course_choice.h"
 #include "game/taos/showroom.h"
@@ -199,11 +199,12 @@ Bytes game_data_file(uint32_t car_data_bytes) {
   f.insert(f.end(), clip.begin(), clip.end());
   put_name(f, "M01");
   align(f);
-  for (const std::string& s : {std::string("SNDARC=\\SOUND.ARC"), std::string("MUSIC=\\MUSIC.XA"),
-                               std::string("MENUARC=\\MENU.ARC"), std::string("PICTURES=\\COURSE.ARC"),
-                               std::string("COURSES=\\COURSES.ARC"), std::string("SKIES=\\SKIES.ARC"),
-                               std::string("CARSARC=\\CARS.ARC"),
-                               std::string(whole_game::kCarDataKey) + "=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
+  for (const std::string& s :
+       {std::string("SNDARC=\\SOUND.ARC"), std::string("MUSIC=\\MUSIC.XA"),
+        std::string("MENUARC=\\MENU.ARC"), std::string("PICTURES=\\COURSE.ARC"),
+        std::string("COURSES=\\COURSES.ARC"), std::string("SKIES=\\SKIES.ARC"),
+        std::string("CARSARC=\\CARS.ARC"),
+        std::string(whole_game::kCarDataKey) + "=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
     f.insert(f.end(), s.begin(), s.end());
     f.push_back(0);
   }
@@ -351,7 +352,8 @@ void plant_race() {
 }  // namespace
 
 Bytes car_data_file(bool section_past_end) {
-  std::array<car_data_test::Section, car_data_test::kSections> sections = whole_game::car_data_sections();
+  std::array<car_data_test::Section, car_data_test::kSections> sections =
+      whole_game::car_data_sections();
   if (section_past_end) sections[38].group_word = 0x00100000;
   return car_data_test::build(sections);
 }

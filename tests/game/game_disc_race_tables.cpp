@@ -17,7 +17,7 @@ namespace {
 
 // Below the image's code, where no entry's clear reaches.
 constexpr uint32_t kLicenceTexts = 0x8000e000, kLicenceRecords = 0x8000e100;
-constexpr uint32_t kClassCarCodes = 0x8008f438;  // word a class: its car's code
+constexpr uint32_t kClassCarCodes = 0x8008f438;   // word a class: its car's code
 constexpr uint32_t kLicenceCarCode = 0x8008ba74;  // the licence test's own car's code, in place
 constexpr uint32_t kLicenceClasses = 3, kTestsAClass = 8;
 constexpr uint32_t kLimitMs = 120000;
@@ -41,7 +41,8 @@ void plant_licence_tests() {
   };
   put_str(kLicenceCarCode, car_code(kMaker, 0).c_str());
   const uint32_t car = text(car_code(kMaker, 0)), course = text(course_at_index(kOvalCourse));
-  for (uint32_t c = 0; c < kLicenceClasses; ++c) sw(kClassCarCodes + 4 * c, text(car_code(kMaker, 1 + c)));
+  for (uint32_t c = 0; c < kLicenceClasses; ++c)
+    sw(kClassCarCodes + 4 * c, text(car_code(kMaker, 1 + c)));
   for (uint32_t c = 0; c < kLicenceClasses; ++c) {
     const uint32_t table = kLicenceRecords + c * kTestsAClass * kLicenceTestBytes;
     sw(kLicenceTests + 4 * c, table);

@@ -2,17 +2,17 @@
 
 #include "enhance/autosave.h"
 #include "formats/image_decode.h"
-#include "render/ui_item.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/page_table.h"
 #include "host/host_headless.h"
+#include "render/ui_item.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/exec.h"
+#include "runtime/hook_calls.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
 #include "runtime/spu.h"
-#include "game/tamenu/program/screens.h"
-#include "game/tamenu/screens/page_table.h"
-#include "runtime/hook_calls.h"
 #include "tests/game/game_disc_kit.h"
 #include "tests/game/taos_cd_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
@@ -113,7 +113,9 @@ Leg leg(PadScript pad, uint64_t limit) {
 
 const Log& log() { return g_run.log; }
 
-std::string resident() { return g_run.log.switches.empty() ? "boot" : g_run.log.switches.back().resident; }
+std::string resident() {
+  return g_run.log.switches.empty() ? "boot" : g_run.log.switches.back().resident;
+}
 
 void on_frame(std::function<void(uint64_t)> hook) { g_run.hook = std::move(hook); }
 
@@ -179,7 +181,8 @@ std::vector<std::string> picture_faults() {
     if (again != std::string::npos && again + 6 == st[i].name.size()) {
       const std::string first = st[i].name.substr(0, again);
       for (size_t j = 0; j < i; ++j)
-        if (st[j].name == first && st[j].rgba != p) faults.push_back(st[i].name + ": not the picture of " + first);
+        if (st[j].name == first && st[j].rgba != p)
+          faults.push_back(st[i].name + ": not the picture of " + first);
     } else if (i > 0 && p == st[i - 1].rgba) {
       faults.push_back(st[i].name + ": the same picture as " + st[i - 1].name);
     }

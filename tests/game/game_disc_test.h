@@ -19,7 +19,8 @@ namespace game_run {
 
 // The record parked in sound RAM.
 inline std::vector<uint8_t> parked() {
-  return std::vector<uint8_t>(spu_ram() + kHandoverSpuAddress, spu_ram() + kHandoverSpuAddress + kHandoverSize);
+  return std::vector<uint8_t>(spu_ram() + kHandoverSpuAddress,
+                              spu_ram() + kHandoverSpuAddress + kHandoverSize);
 }
 inline uint32_t parked_byte(uint32_t at) { return spu_ram()[kHandoverSpuAddress + at]; }
 inline uint32_t parked_half(uint32_t at) { return parked_byte(at) | parked_byte(at + 1) << 8; }
@@ -48,7 +49,8 @@ class GameDiscTest : public LibTest {
 
   // The stages' lines to stages_<test>.txt.
   static void write_log() {
-    write_stages(std::string("stages_") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    write_stages(std::string("stages_") +
+                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
   }
   // Every stage's picture shows something and differs from the one before
   // (or, seen again, is the one it was).

@@ -105,7 +105,6 @@ std::vector<Press> arcade_choice() {
 
 class WholeGameArcade : public game_run::GameDiscTest {
  protected:
-
   // From power-on to the switch into the race executable with the choice
   // made, on the disc with `bad`.
   void to_race(const arcade_disc::Bad& bad = {}) {

@@ -14,11 +14,11 @@
 // the run went on. Each stage leaves a PNG of the displayed picture and a
 // line in stages_<test>.txt in the test's folder (kept where TA_TEST_DIR
 // names it).
+#include "game/common/cars/race_entry.h"
 #include "game/common/engine/handover.h"
 #include "game/taend/taend_data.h"
-#include "game/common/cars/race_entry.h"
-#include "game/tamain/race/licence.h"
 #include "game/tamain/course/course_data.h"
+#include "game/tamain/race/licence.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/page_table.h"
@@ -96,7 +96,8 @@ void on_frame(uint64_t f) {
   for (const auto& c : g_captures)
     if (c.first == f) game_run::capture(c.second);
   for (const auto& c : g_page_captures)
-    if (g_seen.page == c.first && game_run::log().frames == g_seen.page_since + 30) game_run::capture(c.second);
+    if (g_seen.page == c.first && game_run::log().frames == g_seen.page_since + 30)
+      game_run::capture(c.second);
 }
 
 class WholeGame : public game_run::GameDiscTest {
@@ -209,7 +210,8 @@ TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheCareerExecutableInTurn) {
   // taos from boot: the start path (the start-up card check on the blank
   // card), then the title, whose item 2 launches executable 1, the career.
   g_captures = {};
-  ASSERT_TRUE(leg(game_run::title_item_two_when_ready("taos_title"))) << "taos came back from its entry";
+  ASSERT_TRUE(leg(game_run::title_item_two_when_ready("taos_title")))
+      << "taos came back from its entry";
   expect_switch("tamenu");
   // tamenu: its title page, after its idle time the idle page, whose one
   // link ends the run of screens; then the arcade executable again.
@@ -219,7 +221,8 @@ TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheCareerExecutableInTurn) {
   expect_switch("taos");
   EXPECT_EQ(g_seen.pages, (std::vector<uint32_t>{kPageTitle, kPageTitleIdle}));
   // taos from tamenu: no start path, the title at once.
-  ASSERT_TRUE(leg(game_run::title_item_two_when_ready("taos_title_again"))) << "taos came back from its entry";
+  ASSERT_TRUE(leg(game_run::title_item_two_when_ready("taos_title_again")))
+      << "taos came back from its entry";
   expect_switch("tamenu");
   write_log();
   expect_pictures();
@@ -337,7 +340,8 @@ TEST_F(WholeGame, TheRaceExecutableInModeZeroStartsFromTheDiscAndHandsBackToTheA
   // Its first display is black throughout (mode 0 draws nothing): no picture.
   ASSERT_TRUE(leg()) << "tamain came back from its entry";
   expect_switch("taos");
-  ASSERT_TRUE(leg(game_run::title_item_two_when_ready("taos_title"))) << "taos came back from its entry";
+  ASSERT_TRUE(leg(game_run::title_item_two_when_ready("taos_title")))
+      << "taos came back from its entry";
   expect_switch("tamenu");
   write_log();
   expect_pictures();
@@ -447,10 +451,12 @@ TEST_F(WholeGame, ACorruptCareerRecordOnTheCardIsNotTakenAndTheCareerStartsAfres
     g_seen.note();
     if (g_seen.page == kPageTitle) game_run::stop_leg();
   });
-  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped) << "tamenu did not open its title page";
+  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped)
+      << "tamenu did not open its title page";
   EXPECT_EQ(lw(kTamenuHandover + kHandoverMoney), 10000u);
   EXPECT_EQ(lw(kTamenuHandover + kHandoverDay), 1u);
-  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos)
+      << "the run time met a break";
 }
 
 // The career's first licence test in the race executable: from the career
@@ -471,7 +477,8 @@ TEST_F(WholeGame, TheFirstLicenceTestSetsUpItsCarsAndLoadsItsCourseFromTheDisc) 
   game_run::on_frame([](uint64_t) {
     if (lw(kLoadedCourse) == arcade_disc::kOvalCourse) game_run::stop_leg();
   });
-  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped) << "the licence test's course was not loaded";
+  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped)
+      << "the licence test's course was not loaded";
   EXPECT_EQ(lbu(kLicenceClass), 0u);
   EXPECT_EQ(lbu(kLicenceTest), 0u);
   EXPECT_EQ(lbu(kRaceCourse), arcade_disc::kOvalCourse);
@@ -485,7 +492,8 @@ TEST_F(WholeGame, TheFirstLicenceTestSetsUpItsCarsAndLoadsItsCourseFromTheDisc) 
     EXPECT_EQ(lhu(e + kEntryModel), i < 3 ? test_car : class_car) << "entry " << i;
     EXPECT_EQ(lbu(e + kEntryVariant), colours[i]) << "entry " << i;
   }
-  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos)
+      << "the run time met a break";
 }
 
 }  // namespace
