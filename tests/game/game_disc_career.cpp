@@ -126,7 +126,7 @@ void plant_tamenu_pages() {
   put_str(0x80053ae4, "\\NAMES.ARC");
   put_str(0x80054ef8, "MENUIMG");
   put_str(0x80053af4, "MENUSE");
-  put_str(0x800754ec, "CARS");
+  put_str(0x800754ec, kCarDataKey);
 
   // The page engine's tables: the opcodes, six picture-class strings no page
   // name holds, the two fixed area names, the element dispatcher's cases,
@@ -215,6 +215,12 @@ void plant_tamain_career() {
   for (uint32_t t = 0; t < 11; ++t) sw(0x8008be7c + 4 * t, tests[t]);
 }
 
+std::array<car_data_test::Section, car_data_test::kSections> car_data_sections() {
+  std::array<car_data_test::Section, car_data_test::kSections> sections{};
+  sections[0].records_of(1, 108);
+  return sections;
+}
+
 std::vector<fixture::IsoFile> career_files() {
   using page_files::page_archive, page_files::sequence, page_files::text_entry;
   std::string directory = "TITLE\nIDLE\nCAREER\nLEFT\n";
@@ -230,8 +236,7 @@ std::vector<fixture::IsoFile> career_files() {
     }
   const Bytes names = archive_of({text_entry(directory), text_entry("NOTHING\n"), text_entry("TRACK11\n"),
                                   archive_of({sequence()}), Bytes(16, 0), page_archive(pages)});
-  std::array<car_data_test::Section, car_data_test::kSections> sections;
-  sections[0].records_of(1, 108);
+  const std::array<car_data_test::Section, car_data_test::kSections> sections = car_data_sections();
   return {{"NAMES.ARC;1", names},
           {"CARS.DAT;1", car_data_test::build(sections)},
           {"DATA.ARC;1", archive_of({archive_of({Bytes(16, 0x11)})})}};

@@ -10,6 +10,10 @@
 // the run; a page of one text for each card page.
 #pragma once
 
+#include "tests/game/car_data_kit.h"
+
+#include <array>
+
 #include "tests/kit/disc_fixture.h"
 
 #include <cstdint>
@@ -27,10 +31,16 @@ void plant_tamenu_pages();
 // tamain's tables of the career's races, planted into its image.
 void plant_tamain_career();
 
+// The car data file's sections as the career reads them: one car record in
+// section 0, the others empty.
+std::array<car_data_test::Section, car_data_test::kSections> car_data_sections();
+
 // The career's files: NAMES.ARC, CARS.DAT, DATA.ARC.
 std::vector<fixture::IsoFile> career_files();
 
-// The game data file's setting that names the car data file.
-inline constexpr char kCarDataSetting[] = "CARS=\\CARS.DAT,0";
+// The game data file's setting that names the car data file, under the key
+// the career and the race executables both read it by.
+inline constexpr char kCarDataKey[] = "CARDATA";
+inline constexpr char kCarDataSetting[] = "CARDATA=\\CARS.DAT,0";
 
 }  // namespace whole_game

@@ -2,16 +2,17 @@
 
 #include "game/common/engine/game_data_file.h"
 #include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
 #include "game/common/models/car_model.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_image.h"
-#include "game/common/menus/menu_work.h"
 #include "game/taos/arcade_choices.h"
 #include "game/taos/course_choice.h"
 #include "game/taos/showroom.h"
 #include "tests/game/archive_kit.h"
 #include "tests/game/car_data_kit.h"
 #include "tests/game/files_kit.h"
+#include "tests/game/game_disc_career.h"
 #include "tests/game/menu_screens_kit.h"
 #include "tests/game/tamain/course/course_kit.h"
 #include "tests/kit/guest_kit.h"
@@ -166,9 +167,12 @@ Bytes game_data_file(uint32_t car_data_bytes) {
     align(f);
   };
   course_names();
+  // Each course's record; its first byte names its sky, one of the two
+  // the sky archive holds (its four entries, two a sky).
+  constexpr uint32_t kSkies = 2;
   for (uint32_t c = 0; c < kCourseCount; ++c) {
     Bytes record(16, 0);
-    record[0] = uint8_t(c);
+    record[0] = uint8_t(c % kSkies);
     f.insert(f.end(), record.begin(), record.end());
   }
   course_names();
@@ -195,11 +199,12 @@ Bytes game_data_file(uint32_t car_data_bytes) {
   f.insert(f.end(), clip.begin(), clip.end());
   put_name(f, "M01");
   align(f);
-  for (const std::string& s : {std::string("SNDARC=\\SOUND.ARC"), std::string("MUSIC=\\MUSIC.XA"),
-                               std::string("MENUARC=\\MENU.ARC"), std::string("PICTURES=\\COURSE.ARC"),
-                               std::string("COURSES=\\COURSES.ARC"), std::string("SKIES=\\SKIES.ARC"),
-                               std::string("CARSARC=\\CARS.ARC"),
-                               "CARDATA=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
+  for (const std::string& s :
+       {std::string("SNDARC=\\SOUND.ARC"), std::string("MUSIC=\\MUSIC.XA"),
+        std::string("MENUARC=\\MENU.ARC"), std::string("PICTURES=\\COURSE.ARC"),
+        std::string("COURSES=\\COURSES.ARC"), std::string("SKIES=\\SKIES.ARC"),
+        std::string("CARSARC=\\CARS.ARC"),
+        std::string(whole_game::kCarDataKey) + "=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
     f.insert(f.end(), s.begin(), s.end());
     f.push_back(0);
   }
@@ -331,9 +336,11 @@ Bytes picture_archive() {
 constexpr uint32_t kTamainCourseKey = 0x8008e1d4, kTamainCarArchiveKey = 0x8008e160;
 constexpr uint32_t kTamainRecordSizes = 0x8008e294;
 void plant_race() {
+  plant_licence_tests();
+  plant_race_set_up();
   put_str(kTamainCarArchiveKey, "CARSARC");
   for (uint32_t k = 0; k < 8; ++k) sh(kTamainRecordSizes + 2 * k, kSizes[k]);
-  put_str(car_data_test::kTamainCarKey, "CARDATA");
+  put_str(car_data_test::kTamainCarKey, whole_game::kCarDataKey);
   put_str(kTamainCourseKey, "COURSES");
   put_str(kSkyKey, "SKIES");
   put_str(kCourseLoadText, "course %d: %s, %s\n");
@@ -345,7 +352,8 @@ void plant_race() {
 }  // namespace
 
 Bytes car_data_file(bool section_past_end) {
-  std::array<car_data_test::Section, car_data_test::kSections> sections{};
+  std::array<car_data_test::Section, car_data_test::kSections> sections =
+      whole_game::car_data_sections();
   if (section_past_end) sections[38].group_word = 0x00100000;
   return car_data_test::build(sections);
 }

@@ -40,7 +40,7 @@ uint32_t colours_of(uint32_t maker);
 // tables, tamain's with the car data file's key.
 std::vector<game_disc::Executable> executables();
 
-// The car data file CARS.DAT (39 empty sections); with `section_past_end`
+// The car data file CARS.DAT (the career's sections); with `section_past_end`
 // the last section's trailer says its groups run 1 MB on.
 Bytes car_data_file(bool section_past_end = false);
 // The course archive COURSES.ARC of the course kit's courses
@@ -48,6 +48,16 @@ Bytes car_data_file(bool section_past_end = false);
 // course file (entry kOvalData) holds only its first half.
 constexpr uint32_t kOvalCourse = 3, kOvalData = 2 * kOvalCourse + 1;
 Bytes course_archive(bool cut_in_half = false);
+
+// In tamain's image (tests/game/game_disc_race_tables.cpp): the career's
+// licence tests, each of the three classes' eight a one-lap test on the
+// oval in maker 2's car 0, the class's own car maker 2's car 1 + class, no
+// briefing texts; and the race's set-up: the kits' race, licence and AI
+// tables, every race kind's action the factor ramps on, and the grid kit's
+// drive layouts' AI profiles, race parameter block and default preset
+// (tests/game/tamain/cars/grid_kit.h).
+void plant_licence_tests();
+void plant_race_set_up();
 
 // Bad data on the disc, each by itself.
 struct Bad {

@@ -1,23 +1,25 @@
 #include "tests/game/game_disc_run.h"
 
 #include "enhance/autosave.h"
-#include "render/ui_item.h"
+#include "formats/image_decode.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/page_table.h"
 #include "host/host_headless.h"
+#include "render/ui_item.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/exec.h"
+#include "runtime/hook_calls.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
 #include "runtime/spu.h"
-#include "game/tamenu/program/screens.h"
-#include "game/tamenu/screens/page_table.h"
-#include "runtime/hook_calls.h"
 #include "tests/game/game_disc_kit.h"
 #include "tests/game/taos_cd_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/exec_switch_kit.h"
 #include "tests/kit/guest_kit.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -31,6 +33,10 @@ struct Run {
   PadScript pad = nullptr;
   bool limit_hit = false, stopped = false;
   std::function<void(uint64_t)> hook;
+  std::vector<Stage> stages;
+  // The disc as opened, put back at a power cycle.
+  cdtest::DiscLayout disc;
+  std::string dir;
 };
 Run g_run;
 
@@ -59,12 +65,22 @@ bool begin(const Bytes& image, const std::string& dir) {
   g_rt_services = runtime_default_services();
   g_rt_services.vblank = on_vblank;
   g_rt_services.exec_switched = on_switch;
-  return taos_cd::open_disc(dir, cdtest::image_disc(image));
+  g_run.disc = cdtest::image_disc(image);
+  g_run.dir = dir;
+  return taos_cd::open_disc(dir, g_run.disc);
+}
+
+void power_cycle() {
+  g_exec_armed = false;
+  guest_reset(KitReset::kAsMain);
+  std::memset(spu_ram(), 0, kSpuRamSize);
+  taos_cd::open_disc(g_run.dir, g_run.disc);
 }
 
 void end() {
   g_exec_armed = false;
   g_run.hook = nullptr;
+  g_run.disc = {};
   headless_set_pad(0, nullptr, -1);
   g_rt_services = runtime_default_services();
   g_disc.close();
@@ -97,6 +113,10 @@ Leg leg(PadScript pad, uint64_t limit) {
 
 const Log& log() { return g_run.log; }
 
+std::string resident() {
+  return g_run.log.switches.empty() ? "boot" : g_run.log.switches.back().resident;
+}
+
 void on_frame(std::function<void(uint64_t)> hook) { g_run.hook = std::move(hook); }
 
 void stop_leg() {
@@ -121,10 +141,76 @@ std::vector<uint8_t> displayed(int& w, int& h) {
   return rgba;
 }
 
+void capture(const std::string& name) {
+  Stage s;
+  s.name = name;
+  int w = 0, h = 0;
+  s.rgba = displayed(w, h);
+  char file[80];
+  std::snprintf(file, sizeof file, "stage_%02zu_%s.png", g_run.stages.size(), name.c_str());
+  if (!s.rgba.empty()) image_encode_png(file, s.rgba, w, h);
+  char line[160];
+  std::snprintf(line, sizeof line, "%-24s frame %6llu  %-7s %dx%d", name.c_str(),
+                static_cast<unsigned long long>(g_run.log.frames), resident().c_str(), w, h);
+  s.line = line;
+  g_run.stages.push_back(std::move(s));
+}
+
+const std::vector<Stage>& stages() { return g_run.stages; }
+
+void write_stages(const std::string& file) {
+  if (FILE* f = std::fopen(file.c_str(), "w")) {
+    for (const Stage& s : g_run.stages) std::fprintf(f, "%s\n", s.line.c_str());
+    std::fclose(f);
+  }
+}
+
+std::vector<std::string> picture_faults() {
+  std::vector<std::string> faults;
+  const std::vector<Stage>& st = g_run.stages;
+  for (size_t i = 0; i < st.size(); ++i) {
+    const std::vector<uint8_t>& p = st[i].rgba;
+    if (p.empty()) {
+      faults.push_back(st[i].name + ": no picture");
+      continue;
+    }
+    bool uniform = true;
+    for (size_t k = 4; uniform && k < p.size(); k += 4) uniform = std::memcmp(&p[k], &p[0], 4) == 0;
+    if (uniform) faults.push_back(st[i].name + ": one colour throughout");
+    const size_t again = st[i].name.rfind("_again");
+    if (again != std::string::npos && again + 6 == st[i].name.size()) {
+      const std::string first = st[i].name.substr(0, again);
+      for (size_t j = 0; j < i; ++j)
+        if (st[j].name == first && st[j].rgba != p)
+          faults.push_back(st[i].name + ": not the picture of " + first);
+    } else if (i > 0 && p == st[i - 1].rgba) {
+      faults.push_back(st[i].name + ": the same picture as " + st[i - 1].name);
+    }
+  }
+  return faults;
+}
+
 Pad title_item_two(uint64_t f, uint64_t from) {
   if (f >= from && f < from + 2) return kDown;
   if (f >= from + 20 && f < from + 24) return kCross;
   return kIdle;
+}
+
+bool title_ready() {
+  // The title's count of frames left without a press, 1,800 as it starts.
+  constexpr uint32_t kTitleIdleLeft = 0x8004dad0, kTitleIdleFrames = 1800, kSettle = 10;
+  const uint32_t left = lw(kTitleIdleLeft);
+  return resident_is("taos") && left > 0 && left < kTitleIdleFrames - kSettle;
+}
+
+PadScript title_item_two_when_ready(std::string picture) {
+  return [picture = std::move(picture), from = uint64_t(0)](uint64_t f) mutable {
+    if (from == 0 && title_ready()) {
+      from = f;
+      if (!picture.empty()) capture(picture);
+    }
+    return from == 0 ? kIdle : title_item_two(f, from);
+  };
 }
 
 // Cross now and then while tamenu shows its idle page: its one link ends

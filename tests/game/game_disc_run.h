@@ -1,10 +1,13 @@
 // The whole game's synthetic disc (tests/game/game_disc_kit.h) run as the
-// program runs it, for the runs that are not the whole game's own test (its
+// program runs it, for every run of it (the whole game's tests, its
 // bad-data runs, its benchmark): the boot file loaded by the start-up's own
 // loader, then each executable entered as the top level enters it after a
 // switch, to its next switch. The pad in the first port answers a script by
 // the frame of the leg; a leg that does not switch within its limit is
-// ended, so that a run that waits forever stops instead of hanging.
+// ended, so that a run that waits forever stops instead of hanging. Each
+// stage of a run can leave the displayed picture as a PNG and a line in a
+// log of the stages. Free of the test framework, so the benchmark runs it
+// too (the tests' checks of a run: tests/game/game_disc_test.h).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +48,12 @@ bool begin(const Bytes& image, const std::string& dir);
 // The hooks and the disc let go.
 void end();
 
+// The console switched off and on again within the run: RAM, sound RAM and
+// the devices reset as main leaves them, the disc put back; the frames, the
+// switches and the stages go on. The memory card is the caller's (the run
+// time's card stays, or a test reads its own file again).
+void power_cycle();
+
 // The start-up's own load of the boot file, and the switch record main
 // sets from it: nullptr, or the loader's reason.
 const char* power_on();
@@ -55,6 +64,8 @@ enum class Leg { kSwitched, kCameBack, kLimit, kStopped };
 Leg leg(PadScript pad, uint64_t limit);
 
 const Log& log();
+// The executable resident now: the last switch's, "boot" before the first.
+std::string resident();
 
 // Called at each vertical blank, once the pad is set, with the leg's frame
 // (until end()).
@@ -67,9 +78,32 @@ void stop_leg();
 // the display shows nothing.
 std::vector<uint8_t> displayed(int& w, int& h);
 
+// A stage of the run: the displayed picture written to
+// stage_<n>_<name>.png (n counting the stages) and its line, the name, the
+// frame since power-on, the resident executable and the picture's size.
+struct Stage {
+  std::string name, line;
+  std::vector<uint8_t> rgba;  // empty while the display showed nothing
+};
+void capture(const std::string& name);
+const std::vector<Stage>& stages();
+// The stages' lines to the text file `file`.
+void write_stages(const std::string& file);
+// What is wrong with the stages' pictures, one line each: a picture missing
+// or of one colour, or the same as the stage's before it; a stage named
+// "<name>_again" shows the screen of stage <name> again, the same picture.
+std::vector<std::string> picture_faults();
+
 // The title's presses, from the leg's frame `from`: down (item 0 to 2) for
 // two frames, then cross on item 2, which launches the race executable.
 Pad title_item_two(uint64_t f, uint64_t from);
+
+// Whether taos's title runs and takes presses: its count of frames left
+// without a press running down from its start.
+bool title_ready();
+// The same presses from the title's tenth frame of running, whenever it
+// comes; `picture`, when named, the stage taken as the presses start.
+PadScript title_item_two_when_ready(std::string picture = {});
 
 // The run taos's title loop makes with the disc from power-on: boot, taos
 // (the start path and the title's item 2, the career), tamenu (its title

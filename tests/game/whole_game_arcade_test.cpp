@@ -9,7 +9,6 @@
 //
 // Each stage leaves a PNG of the displayed picture and a line in
 // stages_<test>.txt in the test's folder (kept where TA_TEST_DIR names it).
-#include "formats/image_decode.h"
 #include "game/common/engine/handover.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
@@ -20,7 +19,7 @@
 #include "runtime/spu.h"
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/game_disc_test.h"
 #include "tests/game/tamenu_kit.h"
 
 #include <cstdio>
@@ -104,13 +103,8 @@ std::vector<Press> arcade_choice() {
   };
 }
 
-class WholeGameArcade : public LibTest {
+class WholeGameArcade : public game_run::GameDiscTest {
  protected:
-  void TearDown() override {
-    game_run::end();
-    LibTest::TearDown();
-  }
-
   // From power-on to the switch into the race executable with the choice
   // made, on the disc with `bad`.
   void to_race(const arcade_disc::Bad& bad = {}) {
@@ -138,60 +132,22 @@ class WholeGameArcade : public LibTest {
       --rest_;
     } else if (next_ < presses_.size() && presses_[next_].when()) {
       const Press& p = presses_[next_++];
-      if (p.picture) capture(p.picture);
+      if (p.picture) game_run::capture(p.picture);
       held_ = p.buttons;
       hold_ = 2;
     }
     return pad_of(held_);
   }
 
-  // The displayed picture to stage_<n>_<name>.png and its line in the log.
-  void capture(const std::string& name) {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba = game_run::displayed(w, h);
-    char file[80];
-    std::snprintf(file, sizeof file, "stage_%02zu_%s.png", stages_.size(), name.c_str());
-    if (!rgba.empty()) image_encode_png(file, rgba, w, h);
-    char line[160];
-    std::snprintf(line, sizeof line, "%-24s frame %6llu  %dx%d", name.c_str(),
-                  static_cast<unsigned long long>(game_run::log().frames), w, h);
-    stages_.push_back(line);
-    pictures_.push_back(rgba);
-  }
-  void write_log() const {
-    const char* test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    if (FILE* f = std::fopen((std::string("stages_") + test + ".txt").c_str(), "w")) {
-      for (const std::string& s : stages_) std::fprintf(f, "%s\n", s.c_str());
-      std::fclose(f);
-    }
-  }
-  // Every stage's picture shows something (not one colour) and differs
-  // from the stage's before it.
-  void expect_pictures() const {
-    for (size_t i = 0; i < pictures_.size(); ++i) {
-      const std::vector<uint8_t>& p = pictures_[i];
-      ASSERT_FALSE(p.empty()) << stages_[i];
-      bool uniform = true;
-      for (size_t k = 4; uniform && k < p.size(); k += 4) uniform = std::memcmp(&p[k], &p[0], 4) == 0;
-      EXPECT_FALSE(uniform) << stages_[i];
-      if (i > 0) {
-        EXPECT_NE(p, pictures_[i - 1]) << stages_[i];
-      }
-    }
-  }
-
   std::vector<Press> presses_;
   size_t next_ = 0;
   int hold_ = 0, rest_ = 0;
   uint16_t held_ = 0;
-  std::vector<std::string> stages_;
-  std::vector<std::vector<uint8_t>> pictures_;
 };
 
-// The record parked in sound RAM.
-uint32_t parked_byte(uint32_t at) { return spu_ram()[kHandoverSpuAddress + at]; }
-uint32_t parked_half(uint32_t at) { return parked_byte(at) | parked_byte(at + 1) << 8; }
-uint32_t parked_word(uint32_t at) { return parked_half(at) | parked_half(at + 2) << 16; }
+using game_run::parked_byte;
+using game_run::parked_half;
+using game_run::parked_word;
 
 // The run time's log so far.
 std::string run_log() {
@@ -208,7 +164,7 @@ TEST_F(WholeGameArcade, TheArcadeChoiceFromTheTitleIsHandedOverToTheRaceExecutab
   // The record: tagged, its check value over its bytes, the arcade choice
   // in the fields the race executable reads, the course and cars as the
   // game data's indices of their names.
-  const std::vector<uint8_t> record(spu_ram() + kHandoverSpuAddress, spu_ram() + kHandoverSpuAddress + kHandoverSize);
+  const std::vector<uint8_t> record = game_run::parked();
   EXPECT_EQ(parked_word(kHandoverTag), kHandoverTagWord);
   EXPECT_EQ(parked_word(kHandoverCheck), save_check_value(record.data(), kHandoverCheck));
   EXPECT_EQ(parked_byte(kHandoverRaceKind), kMode);

@@ -4,7 +4,7 @@
 // or ends with a message naming what is wrong, never a host crash.
 #include "tests/game/game_disc_kit.h"
 #include "tests/game/game_disc_run.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/game_disc_test.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,13 +22,7 @@ Bytes disc_without(const std::string& name) {
   return game_disc::iso(whole_game::executables(), files);
 }
 
-class WholeGameBadData : public LibTest {
- protected:
-  void TearDown() override {
-    game_run::end();
-    LibTest::TearDown();
-  }
-};
+using WholeGameBadData = game_run::GameDiscTest;
 using WholeGameBadDataDeathTest = WholeGameBadData;
 
 // Without the movie file taos's start-up looks for it for half a minute of

@@ -1,4 +1,4 @@
-// The whole game on one synthetic disc (tests/game/game_disc_kit.h), run as
+// The whole game on one synthetic disc (tests/game/game_disc_race.h), run as
 // the program runs it: the boot file read, placed and unpacked from the
 // disc by the start-up's own loader, then every executable entered the way
 // the top level enters it after each switch (exec_enter), on the real run
@@ -14,32 +14,27 @@
 // the run went on. Each stage leaves a PNG of the displayed picture and a
 // line in stages_<test>.txt in the test's folder (kept where TA_TEST_DIR
 // names it).
+#include "game/common/cars/race_entry.h"
 #include "game/common/engine/handover.h"
 #include "game/taend/taend_data.h"
+#include "game/tamain/course/course_data.h"
+#include "game/tamain/race/licence.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/page_table.h"
 #include "game/tamenu/tamenu_data.h"
 #include "game/taos/taos_data.h"
-#include "host/host_headless.h"
-#include "formats/image_decode.h"
-#include "runtime/cdrom.h"
-#include "runtime/disc.h"
 #include "runtime/exec.h"
 #include "runtime/hook_calls.h"
 #include "runtime/iso9660.h"
 #include "runtime/memcard.h"
-#include "runtime/renderer.h"
-#include "runtime/services.h"
 #include "runtime/spu.h"
 #include "tests/game/game_disc_career.h"
 #include "tests/game/game_disc_kit.h"
+#include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
-#include "tests/game/lib_kit.h"
-#include "tests/game/pad_run.h"
+#include "tests/game/game_disc_test.h"
 #include "tests/game/tamenu_kit.h"
-#include "tests/game/taos_cd_kit.h"
-#include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/exec_switch_kit.h"
 #include "whole_game_e2e_test.routines.h"
 
@@ -52,32 +47,10 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// What the run saw: the frames since power-on, the switches with the
-// executable each made resident and the frame it came at.
-struct Switch {
-  std::string resident;
-  uint64_t frame;
-};
-struct RunLog {
-  uint64_t frames = 0;
-  uint64_t leg_start = 0;
-  std::string resident = "boot";
-  std::vector<Switch> switches;
-  std::vector<std::string> stages;
-  // The pad script of the resident executable: the report for the leg's frame.
-  const uint8_t* (*pad)(uint64_t leg_frame) = nullptr;
-  // A leg that has not switched after this many frames is ended, so that a
-  // run that waits forever fails instead of hanging.
-  uint64_t leg_limit = 3000;
-  bool limit_hit = false;
-  // Pictures to take during the leg: the leg's frame and the stage's name.
-  std::vector<std::pair<uint64_t, std::string>> captures;
-  // Pictures of the career executable's pages: 30 frames after the page
-  // opens, the page's id and the stage's name.
-  std::vector<std::pair<uint32_t, std::string>> page_captures;
-};
-RunLog g_run;
+using game_run::kCross;
+using game_run::kIdle;
+using game_run::Pad;
+using game_run::parked;
 
 // What the career executable showed, noted each frame while it is resident:
 // the pages in turn, its mode's text entry and the career's money, the card
@@ -97,7 +70,7 @@ struct TamenuSeen {
     money = lw(kTamenuHandover + kHandoverMoney);
     if (page != 0 && (pages.empty() || pages.back() != page)) {
       pages.push_back(page);
-      page_since = g_run.frames;
+      page_since = game_run::log().frames;
     }
     if (lw(kScreenRecord + kScreenHandler) == kCardHandler) {
       const uint32_t card_page = lhu(kCardPage);
@@ -110,72 +83,32 @@ struct TamenuSeen {
 };
 TamenuSeen g_seen;
 
-constexpr uint8_t kIdle[4] = {0x00, 0x41, 0xFF, 0xFF};
-constexpr uint8_t kDown[4] = {0x00, 0x41, 0xBF, 0xFF};
-constexpr uint8_t kCross[4] = {0x00, 0x41, 0xFF, 0xBF};
-constexpr uint8_t kLeft[4] = {0x00, 0x41, 0x7F, 0xFF};
+constexpr Pad kLeft = {{0x00, 0x41, 0x7F, 0xFF}};
 constexpr uint32_t kCardPageOverwrite = 2;
 
-void capture(const std::string& name);
+// Pictures to take during a leg: the leg's frame and the stage's name; and
+// of the career executable's pages: 30 frames after the page opens, the
+// page's id and the stage's name.
+std::vector<std::pair<uint64_t, std::string>> g_captures;
+std::vector<std::pair<uint32_t, std::string>> g_page_captures;
 
-void on_vblank() {
-  ++g_run.frames;
-  const uint64_t f = g_run.frames - g_run.leg_start;
-  const uint8_t* r = g_run.pad ? g_run.pad(f) : kIdle;
-  headless_set_pad(0, r, 4);
-  for (const auto& c : g_run.captures)
-    if (c.first == f) capture(c.second);
-  for (const auto& c : g_run.page_captures)
-    if (g_seen.page == c.first && g_run.frames == g_seen.page_since + 30) capture(c.second);
-  if (f >= g_run.leg_limit && g_exec_armed) {
-    g_run.limit_hit = true;
-    longjmp(g_exec_jmp, 2);
-  }
+void on_frame(uint64_t f) {
+  for (const auto& c : g_captures)
+    if (c.first == f) game_run::capture(c.second);
+  for (const auto& c : g_page_captures)
+    if (g_seen.page == c.first && game_run::log().frames == g_seen.page_since + 30)
+      game_run::capture(c.second);
 }
 
-void on_switch(const char* resident) {
-  g_run.switches.push_back({resident, g_run.frames});
-}
-
-std::vector<std::vector<uint8_t>> g_pictures;
-
-// The displayed picture to stage_<n>_<name>.png and its line in the log.
-void capture(const std::string& name) {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba = game_run::displayed(w, h);
-  char file[80];
-  std::snprintf(file, sizeof file, "stage_%02zu_%s.png", g_run.stages.size(), name.c_str());
-  if (!rgba.empty()) image_encode_png(file, rgba, w, h);
-  char line[160];
-  std::snprintf(line, sizeof line, "%-24s frame %6llu  %-7s %dx%d", name.c_str(),
-                static_cast<unsigned long long>(g_run.frames), g_run.resident.c_str(), w, h);
-  g_run.stages.push_back(line);
-  g_pictures.push_back(rgba);
-}
-
-// The title's presses, from the frame the leg's script starts them: down
-// (item 0 to 2) for two frames, then cross.
-const uint8_t* title_item_two(uint64_t f, uint64_t from) {
-  if (f >= from && f < from + 2) return kDown;
-  if (f >= from + 20 && f < from + 24) return kCross;
-  return kIdle;
-}
-
-class WholeGame : public LibTest {
+class WholeGame : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
-    LibTest::SetUp();
-    guest_reset(KitReset::kAsMain);
-    std::memset(spu_ram(), 0, kSpuRamSize);
-    g_exec_armed = false;
-    pad_run_begin();
-    g_run = RunLog{};
-    g_pictures.clear();
+    GameDiscTest::SetUp();
     g_seen = TamenuSeen{};
-    g_rt_services.vblank = on_vblank;
-    g_rt_services.exec_switched = on_switch;
-    disc_ = whole_game::disc_image();
-    ASSERT_TRUE(taos_cd::open_disc("whole_game_disc", cdtest::image_disc(disc_)));
+    g_captures.clear();
+    g_page_captures.clear();
+    ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_disc"));
+    game_run::on_frame(on_frame);
   }
   void TearDown() override {
     if (!card_path_.empty()) {
@@ -183,11 +116,7 @@ class WholeGame : public LibTest {
       std::filesystem::remove(card_path_, ec);
       mc_init(kCardPath);
     }
-    g_exec_armed = false;
-    pad_run_end();
-    g_disc.close();
-    cdrom_init();
-    LibTest::TearDown();
+    GameDiscTest::TearDown();
   }
 
   // From power-on to the career executable: boot, then taos from its start
@@ -196,8 +125,7 @@ class WholeGame : public LibTest {
     power_on();
     ASSERT_TRUE(leg()) << "boot came back from its entry";
     expect_switch("taos");
-    g_run.pad = [](uint64_t f) { return title_item_two(f, 400); };
-    ASSERT_TRUE(leg()) << "taos came back from its entry";
+    ASSERT_TRUE(leg(game_run::title_item_two_when_ready())) << "taos came back from its entry";
     expect_switch("tamenu");
   }
   // A card of the test's own, blank, in place of the run time's; the run
@@ -212,12 +140,8 @@ class WholeGame : public LibTest {
   // A power-on after the last: the console's RAM, sound RAM and devices
   // reset, the card read from its file, the run's frames going on.
   void restart() {
-    g_exec_armed = false;
-    guest_reset(KitReset::kAsMain);
-    std::memset(spu_ram(), 0, kSpuRamSize);
+    game_run::power_cycle();
     mc_init(card_path_);
-    ASSERT_TRUE(taos_cd::open_disc("whole_game_disc", cdtest::image_disc(disc_)));
-    g_run.resident = "boot";
     play_time_ = 0;
     g_seen = TamenuSeen{};
   }
@@ -232,42 +156,25 @@ class WholeGame : public LibTest {
   }
 
   // The start-up's own load of the boot file, then g_exec as main sets it.
-  void power_on() {
-    uint32_t entry = 0, gp = 0, size = 0;
-    const char* module = nullptr;
-    const char* why = load_boot_exe(entry, gp, size, module);
+  static void power_on() {
+    const char* why = game_run::power_on();
     ASSERT_EQ(why, nullptr) << why;
-    ASSERT_STREQ(module, "boot");
-    g_exec = {entry, gp, whole_game::kStackTop, 1, 0};
+    ASSERT_TRUE(resident_is("boot"));
   }
 
   // One executable from its entry, as the top level enters it, to its
-  // switch; true when the switch came.
-  bool leg() {
-    g_run.leg_start = g_run.frames;
-    g_run.limit_hit = false;
-    const bool switched = reaches_switch([] { exec_enter(); });
-    if (g_run.limit_hit) {
-      capture(g_run.resident + "_stopped");
-      write_log();
-      ADD_FAILURE() << g_run.resident << " did not switch within " << g_run.leg_limit << " frames";
-      return false;
-    }
-    return switched;
-  }
-
-  // The record parked in sound RAM, read back into guest RAM at `copy`.
-  static Bytes parked() {
-    return Bytes(spu_ram() + kHandoverSpuAddress, spu_ram() + kHandoverSpuAddress + kHandoverSize);
-  }
+  // switch, the pad answering `pad` (idle when null); true when the switch
+  // came.
+  bool leg(game_run::PadScript pad = nullptr) { return leg_to_switch(std::move(pad)); }
 
   // At a switch: the executable the run time made resident, the stack it
   // was handed, and the record parked in sound RAM with its tag and a check
   // value over its bytes; its play time never falls from switch to switch;
   // frames went on.
   void expect_switch(const char* resident) {
-    ASSERT_FALSE(g_run.switches.empty());
-    EXPECT_EQ(g_run.switches.back().resident, resident);
+    const std::vector<game_run::Switch>& switches = game_run::log().switches;
+    ASSERT_FALSE(switches.empty());
+    EXPECT_EQ(switches.back().resident, resident);
     EXPECT_EQ(g_exec.sp, whole_game::kStackTop);
     const Bytes p = parked();
     auto word = [&p](uint32_t at) {
@@ -277,53 +184,19 @@ class WholeGame : public LibTest {
     EXPECT_EQ(word(kHandoverCheck), save_check_value(p.data(), kHandoverCheck)) << "at the switch to " << resident;
     EXPECT_GE(word(kHandoverPlayTime), play_time_);
     play_time_ = word(kHandoverPlayTime);
-    if (g_run.switches.size() > 1) {
-      EXPECT_GT(g_run.switches.back().frame, g_run.switches[g_run.switches.size() - 2].frame);
-    }
-    g_run.resident = resident;
-  }
-  // Every stage's picture shows something (not one colour) and differs from
-  // the stage's before it; a screen seen again (a stage named "..._again")
-  // shows what it showed the first time.
-  static void expect_pictures() {
-    for (size_t i = 0; i < g_pictures.size(); ++i) {
-      const std::vector<uint8_t>& p = g_pictures[i];
-      ASSERT_FALSE(p.empty()) << g_run.stages[i];
-      bool uniform = true;
-      for (size_t k = 4; uniform && k < p.size(); k += 4) uniform = std::memcmp(&p[k], &p[0], 4) == 0;
-      EXPECT_FALSE(uniform) << g_run.stages[i];
-      const std::string& line = g_run.stages[i];
-      const size_t again = line.find("_again");
-      if (again != std::string::npos) {
-        const std::string first = line.substr(0, again) + " ";
-        for (size_t j = 0; j < i; ++j)
-          if (g_run.stages[j].rfind(first, 0) == 0) {
-            EXPECT_EQ(p, g_pictures[j]) << line;
-          }
-      } else if (i > 0) {
-        EXPECT_NE(p, g_pictures[i - 1]) << line;
-      }
-    }
-  }
-  void write_log() {
-    const char* test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::string name = std::string("stages_") + test + ".txt";
-    if (FILE* f = std::fopen(name.c_str(), "w")) {
-      for (const std::string& s : g_run.stages) std::fprintf(f, "%s\n", s.c_str());
-      std::fclose(f);
+    if (switches.size() > 1) {
+      EXPECT_GT(switches.back().frame, switches[switches.size() - 2].frame);
     }
   }
 
-  Bytes disc_;
   uint32_t play_time_ = 0;
   std::string card_path_;
 };
 
-
 // The career executable's presses: the cross for 4 frames in every 40 while
 // one of `pages` shows, as a player confirms the link the pointer is on.
 template <uint32_t... Pages>
-const uint8_t* confirm_on(uint64_t f) {
+Pad confirm_on(uint64_t f) {
   g_seen.note();
   return ((g_seen.page == Pages) || ...) && f % 40 < 4 ? kCross : kIdle;
 }
@@ -331,30 +204,38 @@ const uint8_t* confirm_on(uint64_t f) {
 TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheCareerExecutableInTurn) {
   power_on();
   // boot: its loading scene while taos is read.
-  g_run.captures = {{100, "boot_loading"}};
+  g_captures = {{100, "boot_loading"}};
   ASSERT_TRUE(leg()) << "boot came back from its entry";
   expect_switch("taos");
   // taos from boot: the start path (the start-up card check on the blank
   // card), then the title, whose item 2 launches executable 1, the career.
-  g_run.captures = {{390, "taos_title"}};
-  g_run.pad = [](uint64_t f) { return title_item_two(f, 400); };
-  ASSERT_TRUE(leg()) << "taos came back from its entry";
+  g_captures = {};
+  ASSERT_TRUE(leg(game_run::title_item_two_when_ready("taos_title")))
+      << "taos came back from its entry";
   expect_switch("tamenu");
   // tamenu: its title page, after its idle time the idle page, whose one
   // link ends the run of screens; then the arcade executable again.
-  g_run.captures = {};
-  g_run.page_captures = {{kPageTitleIdle, "career_title_idle"}};
-  g_run.pad = confirm_on<kPageTitleIdle>;
-  ASSERT_TRUE(leg()) << "tamenu came back from its entry";
+  g_captures = {};
+  g_page_captures = {{kPageTitleIdle, "career_title_idle"}};
+  ASSERT_TRUE(leg(confirm_on<kPageTitleIdle>)) << "tamenu came back from its entry";
   expect_switch("taos");
   EXPECT_EQ(g_seen.pages, (std::vector<uint32_t>{kPageTitle, kPageTitleIdle}));
   // taos from tamenu: no start path, the title at once.
-  g_run.captures = {{190, "taos_title_again"}};
-  g_run.pad = [](uint64_t f) { return title_item_two(f, 200); };
-  ASSERT_TRUE(leg()) << "taos came back from its entry";
+  ASSERT_TRUE(leg(game_run::title_item_two_when_ready("taos_title_again")))
+      << "taos came back from its entry";
   expect_switch("tamenu");
   write_log();
   expect_pictures();
+}
+
+// The career executable's presses from its title page: the player confirms
+// whatever shows (the career page's link to the card screens, slot 1, the
+// write, the page whose link enters the first licence test), but moves the
+// overwrite question's cursor to yes first (the autosave has written the
+// save already).
+Pad save_and_enter_the_licence_test(uint64_t f) {
+  g_seen.note();
+  return f % 40 >= 4 ? kIdle : g_seen.overwrite_no ? kLeft : kCross;
 }
 
 // The career from the title, saved on the card and read back at the next
@@ -373,17 +254,11 @@ TEST_F(WholeGame, ANewCareerSavedOnTheCardEntersItsFirstLicenceTestAndComesBackA
   Bytes p = parked();
   EXPECT_EQ(p[kHandoverDay], 0) << "taos hands on no career";
 
-  g_run.page_captures = {{kPageTitle, "career_title"},
-                         {whole_game::kCareerPageId, "career_page"},
-                         {kPageIdCardSave, "career_card_save"},
-                         {kPageIdCardLeft, "career_saved"}};
-  // The player confirms whatever shows, but moves the overwrite question's
-  // cursor to yes first (the autosave has written the save already).
-  g_run.pad = [](uint64_t f) {
-    g_seen.note();
-    return f % 40 >= 4 ? kIdle : g_seen.overwrite_no ? kLeft : kCross;
-  };
-  ASSERT_TRUE(leg()) << "tamenu came back from its entry";
+  g_page_captures = {{kPageTitle, "career_title"},
+                     {whole_game::kCareerPageId, "career_page"},
+                     {kPageIdCardSave, "career_card_save"},
+                     {kPageIdCardLeft, "career_saved"}};
+  ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
   expect_switch("tamain");
   EXPECT_EQ(g_seen.pages, (std::vector<uint32_t>{kPageTitle, whole_game::kCareerPageId, kPageIdCardSave,
                                                  kPageIdCardLeft}));
@@ -465,9 +340,8 @@ TEST_F(WholeGame, TheRaceExecutableInModeZeroStartsFromTheDiscAndHandsBackToTheA
   // Its first display is black throughout (mode 0 draws nothing): no picture.
   ASSERT_TRUE(leg()) << "tamain came back from its entry";
   expect_switch("taos");
-  g_run.captures = {{190, "taos_title"}};
-  g_run.pad = [](uint64_t f) { return title_item_two(f, 200); };
-  ASSERT_TRUE(leg()) << "taos came back from its entry";
+  ASSERT_TRUE(leg(game_run::title_item_two_when_ready("taos_title")))
+      << "taos came back from its entry";
   expect_switch("tamenu");
   write_log();
   expect_pictures();
@@ -499,12 +373,11 @@ TEST_F(WholeGame, TheEndingFromTheCareersHandOverChainsOnToTheCareerAndOnToTheAr
     g_cpu.a1() = whole_game::kStackTop;
     exec_trampoline(&g_cpu);
   }));
-  ASSERT_EQ(g_run.switches.size(), 1u);
+  ASSERT_EQ(game_run::log().switches.size(), 1u);
   play_time_ = 5000;
   expect_switch("taend");
-  g_run.resident = "taend";
   ASSERT_TRUE(leg()) << "taend came back from its entry";
-  ASSERT_EQ(g_run.switches.size(), 2u);
+  ASSERT_EQ(game_run::log().switches.size(), 2u);
   expect_switch("tamenu");
   // The record as it came, its play time grown by the frames taend ran.
   const Bytes p = parked();
@@ -516,10 +389,9 @@ TEST_F(WholeGame, TheEndingFromTheCareersHandOverChainsOnToTheCareerAndOnToTheAr
   // the cross confirms and which ends the run; then the career back in its
   // saved form, the record parked and the switch into taos on the stack
   // tamenu was entered with.
-  g_run.pad = confirm_on<kPageTitleIdle>;
-  g_run.page_captures = {{kPageTitleIdle, "career_title_idle"}};
-  ASSERT_TRUE(leg()) << "tamenu came back from its entry";
-  ASSERT_EQ(g_run.switches.size(), 3u);
+  g_page_captures = {{kPageTitleIdle, "career_title_idle"}};
+  ASSERT_TRUE(leg(confirm_on<kPageTitleIdle>)) << "tamenu came back from its entry";
+  ASSERT_EQ(game_run::log().switches.size(), 3u);
   expect_switch("taos");
   EXPECT_EQ(g_seen.mode_texts, 12u);
   EXPECT_EQ(g_seen.money, 123456u);
@@ -529,6 +401,99 @@ TEST_F(WholeGame, TheEndingFromTheCareersHandOverChainsOnToTheCareerAndOnToTheAr
   EXPECT_EQ(q[kHandoverDay], 3);
   write_log();
   expect_pictures();
+}
+
+// A career record on the card whose check value no longer holds (a byte of
+// its money changed after the save): at the next power-on the arcade
+// executable's start-up check finds and reads the save, the record fails
+// its check and the check ends on its failed message; nothing of the save
+// is taken, so the record taos hands the career executable holds no career,
+// and the career executable starts a new one on its title page, as on a
+// blank card. The run goes on throughout.
+TEST_F(WholeGame, ACorruptCareerRecordOnTheCardIsNotTakenAndTheCareerStartsAfresh) {
+  own_card();
+  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
+  ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
+  expect_switch("tamain");
+  Bytes save;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, save));
+  ASSERT_GE(save.size(), 512u + kCareerSize);
+  ASSERT_EQ(save[512 + kCareerDay], 1);
+  save[512 + kCareerMoney + 2] ^= 0x40;  // 10,000 credits become 4,204,304
+  ASSERT_TRUE(mc_host_write(kTaSaveName, save.data(), save.size()));
+  mc_flush();
+
+  restart();
+  power_on();
+  ASSERT_TRUE(leg()) << "boot came back from its entry";
+  expect_switch("taos");
+  // The start-up check's code as its screen shows it (1 checking, 2 found,
+  // 3 loaded, 4 done, 5 failed). Its screen draws the messages in taos's
+  // font, which the disc's image does not hold: no picture of it.
+  static std::vector<uint32_t> shown;
+  shown.clear();
+  constexpr uint32_t kCheckShown = 0x80076093, kFailed = 5;
+  g_captures = {};
+  ASSERT_TRUE(leg([title = game_run::title_item_two_when_ready()](uint64_t f) mutable {
+    const uint32_t code = lbu(kCheckShown);
+    if (code != 0 && (shown.empty() || shown.back() != code)) shown.push_back(code);
+    return title(f);
+  })) << "taos came back from its entry";
+  expect_switch("tamenu");
+  EXPECT_EQ(shown, (std::vector<uint32_t>{1, 2, kFailed, 4})) << "checking, found, failed, done";
+  const Bytes p = parked();
+  EXPECT_EQ(p[kHandoverDay], 0) << "the corrupt career was taken";
+  EXPECT_EQ(p[kHandoverMoney] | p[kHandoverMoney + 1] << 8 | p[kHandoverMoney + 2] << 16, 0);
+
+  // tamenu as on a blank card: a new career, its starting money, day 1, on
+  // its title page.
+  game_run::on_frame([](uint64_t) {
+    g_seen.note();
+    if (g_seen.page == kPageTitle) game_run::stop_leg();
+  });
+  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped)
+      << "tamenu did not open its title page";
+  EXPECT_EQ(lw(kTamenuHandover + kHandoverMoney), 10000u);
+  EXPECT_EQ(lw(kTamenuHandover + kHandoverDay), 1u);
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos)
+      << "the run time met a break";
+}
+
+// The career's first licence test in the race executable: from the career
+// executable's switch, tamain's career runner takes the race request (the
+// licence test, class 1's first test) and sets the test up from its record:
+// the test car's and the class car's models read from the disc's car
+// archive (the test car on entries 0 to 2 in colours 0, 2, 1, the class's
+// car on entry 3), one car in the race and one lap (a lap test), and the
+// test's course, the oval the record names, read from the disc's course
+// archive and parsed. The run stops once the course is loaded: the race
+// itself needs the cars' parameters, which the disc's car data does not
+// hold yet.
+TEST_F(WholeGame, TheFirstLicenceTestSetsUpItsCarsAndLoadsItsCourseFromTheDisc) {
+  own_card();
+  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
+  ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
+  expect_switch("tamain");
+  game_run::on_frame([](uint64_t) {
+    if (lw(kLoadedCourse) == arcade_disc::kOvalCourse) game_run::stop_leg();
+  });
+  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped)
+      << "the licence test's course was not loaded";
+  EXPECT_EQ(lbu(kLicenceClass), 0u);
+  EXPECT_EQ(lbu(kLicenceTest), 0u);
+  EXPECT_EQ(lbu(kRaceCourse), arcade_disc::kOvalCourse);
+  EXPECT_EQ(lbu(kModeCarCount), 1u);
+  EXPECT_EQ(lh(kRaceLaps), 1);
+  const uint32_t test_car = arcade_disc::car_index(arcade_disc::kMaker, 0);
+  const uint32_t class_car = arcade_disc::car_index(arcade_disc::kMaker, 1);
+  const uint32_t colours[4] = {0, 2, 1, 0};
+  for (uint32_t i = 0; i < 4; ++i) {
+    const uint32_t e = kRaceEntries + kRaceEntrySize * i;
+    EXPECT_EQ(lhu(e + kEntryModel), i < 3 ? test_car : class_car) << "entry " << i;
+    EXPECT_EQ(lbu(e + kEntryVariant), colours[i]) << "entry " << i;
+  }
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos)
+      << "the run time met a break";
 }
 
 }  // namespace

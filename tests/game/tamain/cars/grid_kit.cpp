@@ -45,18 +45,24 @@ void plant_grid_race() {
   sw(kReplay, 0);
   sw(kFrameStep, 2);
   sw(kRaceKindActions, kRampsOn);
-  for (uint32_t d = 0; d < 5; ++d) sw(kDriveKindCases + 4 * d, kProfileCases[kProfileOf[d]]);
+  plant_drive_kind_cases();
   for (uint32_t p = 1; p <= 6; ++p) sh(kPositionFactors + 4 * p, 3000 + 100 * p);
 }
 
-void race_parameters(CPU*) {
+void plant_drive_kind_cases() {
+  for (uint32_t d = 0; d < 5; ++d) sw(kDriveKindCases + 4 * d, kProfileCases[kProfileOf[d]]);
+}
+
+void plant_race_parameters(uint32_t preset) {
   for (uint32_t i = 0; i < 4; ++i)
     put_u8(kRaceParameters + kRpProfiles + kRpProfileStride * i, {100, 90 + int(i), 110, 60, 40, 30, 20, 5, 40});
   for (uint32_t k = 0; k < 2 * kRpControlRampStride; ++k) sb(kRaceParameters + kRpControlRamps + k, 20);
   put_u8(kRaceParameters + kRpRamp1, {10, 5, 50});
-  put_u8(kRacePreset + kPresetProfileScale, {100, 100, 100, 100, 100, 100, 100, 100, 95, 0, 0});
-  put_u8(kRacePreset + kPresetWheelCurve, {35, 25, 13, 5, 10, 30, 15});
+  put_u8(preset + kPresetProfileScale, {100, 100, 100, 100, 100, 100, 100, 100, 95, 0, 0});
+  put_u8(preset + kPresetWheelCurve, {35, 25, 13, 5, 10, 30, 15});
 }
+
+void race_parameters(CPU*) { plant_race_parameters(kRacePreset); }
 
 void start_slot(CPU* cpu) {
   const uint32_t r = cpu->a0(), k = cpu->a1();

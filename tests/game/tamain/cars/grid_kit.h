@@ -19,6 +19,10 @@ void plant_grid_race();
 
 // The race parameter set-up's stand-in: the block and preset it restores.
 void race_parameters(CPU* cpu);
+// The block as that stand-in restores it, and its preset's bytes at `preset`.
+void plant_race_parameters(uint32_t preset);
+// The drive layouts' AI profile cases of the race-wide set-up.
+void plant_drive_kind_cases();
 
 // Slot k: the point of line 0 (k + 2) gaps behind the start (line units),
 // in the section that holds it, its heading (the negated physics heading,

@@ -1,0 +1,72 @@
+// The race executable's tables of the whole game's disc that its races read
+// (tests/game/game_disc_race.h): the career's licence tests and the race's
+// set-up. All synthetic.
+#include "game/tamain/cars/race_preset.h"
+#include "game/tamain/race/licence.h"
+#include "tests/game/game_disc_race.h"
+#include "tests/game/tamain/cars/grid_kit.h"
+#include "tests/game/tamain/course/ai_kit.h"
+#include "tests/game/tamain_kit.h"
+#include "tests/kit/guest_kit.h"
+
+#include <string>
+
+namespace arcade_disc {
+
+namespace {
+
+// Below the image's code, where no entry's clear reaches.
+constexpr uint32_t kLicenceTexts = 0x8000e000, kLicenceRecords = 0x8000e100;
+constexpr uint32_t kClassCarCodes = 0x8008f438;   // word a class: its car's code
+constexpr uint32_t kLicenceCarCode = 0x8008ba74;  // the licence test's own car's code, in place
+constexpr uint32_t kLicenceClasses = 3, kTestsAClass = 8;
+constexpr uint32_t kLimitMs = 120000;
+
+// The game data's name of the course at index `index`.
+std::string course_at_index(uint32_t index) {
+  for (uint32_t c = 0; c < kCourseCount; ++c)
+    if (course_index(c) == index) return course_name(c);
+  return {};
+}
+
+}  // namespace
+
+void plant_licence_tests() {
+  uint32_t at = kLicenceTexts;
+  auto text = [&at](const std::string& s) {
+    const uint32_t t = at;
+    put_str(t, s.c_str());
+    at += uint32_t(s.size() + 4) & ~3u;
+    return t;
+  };
+  put_str(kLicenceCarCode, car_code(kMaker, 0).c_str());
+  const uint32_t car = text(car_code(kMaker, 0)), course = text(course_at_index(kOvalCourse));
+  for (uint32_t c = 0; c < kLicenceClasses; ++c)
+    sw(kClassCarCodes + 4 * c, text(car_code(kMaker, 1 + c)));
+  for (uint32_t c = 0; c < kLicenceClasses; ++c) {
+    const uint32_t table = kLicenceRecords + c * kTestsAClass * kLicenceTestBytes;
+    sw(kLicenceTests + 4 * c, table);
+    for (uint32_t t = 0; t < kTestsAClass; ++t) {
+      const uint32_t r = table + t * kLicenceTestBytes;
+      sw(r + kLtrKind, kLicLaps);
+      sw(r + kLtrLimit, kLimitMs);
+      sw(r + kLtrCar, car);
+      sw(r + kLtrCourse, course);
+      sw(r + kLtrBrief, 0);
+      sw(r + kLtrSecondBrief, 0);
+    }
+  }
+}
+
+void plant_race_set_up() {
+  tamain_kit::plant_race_tables();
+  tamain_kit::plant_licence_tables();
+  ai_test::plant_ai_tables();
+  constexpr uint32_t kRaceKindActions = 0x8008df20, kRampsOn = 0x80051cd4;
+  for (uint32_t k = 0; k < 6; ++k) sw(kRaceKindActions + 4 * k, kRampsOn);
+  grid_test::plant_drive_kind_cases();
+  // The race parameter block the mode keeps, and the default preset.
+  grid_test::plant_race_parameters(kDefaultPreset);
+}
+
+}  // namespace arcade_disc

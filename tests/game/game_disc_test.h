@@ -1,0 +1,62 @@
+// The tests' side of a run of the whole game's synthetic disc (tests/game/
+// game_disc_run.h): a fixture that ends the run after each test, runs a
+// leg with a failure that says where it stopped, and checks the stages'
+// pictures; the record parked in sound RAM read as the executables read it.
+#pragma once
+
+#include "game/common/engine/handover.h"
+#include "runtime/spu.h"
+#include "tests/game/game_disc_run.h"
+#include "tests/game/lib_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game_run {
+
+// The record parked in sound RAM.
+inline std::vector<uint8_t> parked() {
+  return std::vector<uint8_t>(spu_ram() + kHandoverSpuAddress,
+                              spu_ram() + kHandoverSpuAddress + kHandoverSize);
+}
+inline uint32_t parked_byte(uint32_t at) { return spu_ram()[kHandoverSpuAddress + at]; }
+inline uint32_t parked_half(uint32_t at) { return parked_byte(at) | parked_byte(at + 1) << 8; }
+inline uint32_t parked_word(uint32_t at) { return parked_half(at) | parked_half(at + 2) << 16; }
+
+class GameDiscTest : public LibTest {
+ protected:
+  void TearDown() override {
+    game_run::end();
+    LibTest::TearDown();
+  }
+
+  // The resident executable to its switch: true when it switched. A leg
+  // that ran out of frames leaves a picture of where it stood, the stages'
+  // log and a failure naming it.
+  bool leg_to_switch(PadScript pad = nullptr, uint64_t limit = 3000) {
+    const std::string was = resident();
+    const Leg l = leg(std::move(pad), limit);
+    if (l == Leg::kLimit) {
+      capture(was + "_stopped");
+      write_log();
+      ADD_FAILURE() << was << " did not switch within " << limit << " frames";
+    }
+    return l == Leg::kSwitched;
+  }
+
+  // The stages' lines to stages_<test>.txt.
+  static void write_log() {
+    write_stages(std::string("stages_") +
+                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+  }
+  // Every stage's picture shows something and differs from the one before
+  // (or, seen again, is the one it was).
+  static void expect_pictures() {
+    for (const std::string& f : picture_faults()) ADD_FAILURE() << f;
+  }
+};
+
+}  // namespace game_run
