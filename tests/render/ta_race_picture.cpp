@@ -14,6 +14,8 @@
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/car_data.h"
 #include "game/common/cars/garage_car.h"
+#include "game/tamenu/cars/car_lists.h"
+#include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/trade_record.h"
 #include "render/render_d3d11.h"
@@ -36,6 +38,7 @@ constexpr uint32_t kPanel = 0xd616100eu, kPanel2 = 0xe40a0706u, kBlue = 0xffff6e
 constexpr uint32_t kOrange = 0xff1c70ffu, kOrange2 = 0xff0a40d6u, kGreen = 0xff78d250u;
 constexpr uint32_t kCount = home_kit::kCareer + 26, kGarage = home_kit::kCareer + 428;
 constexpr uint32_t kTable = home_kit::kBlock + 0x400;
+constexpr uint32_t kShownGarageCar = kSpecGarageNode + kCarNodeCar;
 
 uint32_t record(uint32_t car) { return kTable + kCarSectionRecords + car * kCatalogueSize; }
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
@@ -408,8 +411,34 @@ void league_sheet(RefPicture& p, std::vector<Text>& texts) {
   foot(p);
 }
 
+// The YOUR CAR box from (940, 750) to (1320, 900) of the car in use, home_kit.h's
+// SKYLINE GT-R: 0 it may enter, 1 the FF rule refuses it as rear-driven, 2 none in use.
+void your_car_box(RefPicture& p, std::vector<Text>& texts, int car) {
+  const float x0 = 940, y0 = 750, x1 = 1320, y1 = 900;
+  const bool ok = car == 0;
+  const uint32_t c = ok ? 0xff78d250u : 0xff505affu, c2 = ok ? 0xff509628u : 0xff2228beu;
+  panel(p, x0, y0, x1, y1);
+  fe_ref_rect(p, x0, y0, x0 + 8, y1, c, c2);
+  texts.push_back({"YOUR CAR", x0 + 36, y0 + 30, 15, kGrey, -1, 1, 0});
+  const char* chip = car == 2 ? "NO CAR" : ok ? "ELIGIBLE" : "NOT ELIGIBLE";
+  const float cx = x1 - 30 - (56 + width(chip, 16, 1));
+  fe_ref_quad(p, {cx + 6, y0 + 16}, {x1 - 24, y0 + 16}, {x1 - 30, y0 + 46}, {cx, y0 + 46}, c, c2);
+  p.skip_box(cx + 14, y0 + 20, cx + 38, y0 + 42);  // the tick or cross, strokes of 3
+  texts.push_back({chip, cx + 42, y0 + 31, 16, kWhite, -1, 1, 0});
+  const float my = (y0 + y1) / 2;
+  if (car == 2) {
+    texts.push_back({"Buy a car at a dealer to race.", x0 + 36, my + 10, 20, kLight, -1, 1, 0});
+    return;
+  }
+  const float ny = my + 4, x = x0 + 36 + 66;
+  p.skip_box(x0 + 36 + 4, ny - 14, x0 + 36 + 48, ny + 30);  // the maker's logo: HD art
+  texts.push_back({"SKYLINE GT-R", x, ny, fitted("SKYLINE GT-R", 26, x1 - 30 - x, 0), kWhite, -1, 0, 1.5f});
+  const std::string line = ok ? "V-spec II" : "FR  /  FF cars only";
+  texts.push_back({line, x, ny + 30, fitted(line, 17, x1 - 30 - x, 1), ok ? kLight : 0xffa0aaffu, -1, 1, 0});
+}
+
 // The FF CHALLENGE's page: `lit` the ENTRY block under the cursor, else RACE INFO.
-void event_sheet(RefPicture& p, std::vector<Text>& texts, bool lit, bool eligible) {
+void event_sheet(RefPicture& p, std::vector<Text>& texts, bool lit, bool eligible, int car) {
   ta_ref_under(p, 76);  // a veil of 0.3
   red_panel(p, 300, 900);
   p.skip_box(304, 244, 896, 896);          // the event's panel texts and badge
@@ -432,6 +461,7 @@ void event_sheet(RefPicture& p, std::vector<Text>& texts, bool lit, bool eligibl
   p.skip_box(1340, 764, 1870, 920);  // the RACE INFO card and its glow, the canvas's
   texts.push_back({"RACE INFO", 1432, 833, 26, lit ? kWhite : kInk, -1, 0, 0});
   texts.push_back({"Courses and prizes", 1434, 867, 16, lit ? kGrey : 0xff4c403cu, -1, 1, 0});
+  your_car_box(p, texts, car);
   p.skip_box(0, 0, 300, 1080);
   foot(p);
 }
@@ -509,7 +539,8 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
       ops = built();
       break;
     case RaceSheet::kGarageCar:
-      // No garage list yet to name the car on the turntable: the page shows the game's figures.
+      // No garage car shown (the game's cell past the garage): the page shows the game's figures.
+      sh(kShownGarageCar, 0xffff);
       ta_page_test::plant_page("GARAGE-CAR.HTM", {"CARINFO_CHANGE", "CARINFO_SPEC", "CARINFO_MORE", "EXIT.HTM"}, 0);
       ops = built({{"Pearl White", 300, 60, 380, 70, 10, 0},
                    {"DRIVETRAIN", 300, 200, 360, 210, 10, 0},
@@ -630,9 +661,9 @@ void ta_race_picture_check(RaceSheet sheet, const RasterFrame& got, int toleranc
     case RaceSheet::kCollection: collection_sheet(want, texts); break;
     case RaceSheet::kRaceMenu: race_menu_sheet(want, texts); break;
     case RaceSheet::kLeague: league_sheet(want, texts); break;
-    case RaceSheet::kEventEntry: event_sheet(want, texts, true, true); break;
-    case RaceSheet::kEventRefused: event_sheet(want, texts, false, false); break;
-    case RaceSheet::kEventNoCar: event_sheet(want, texts, true, true); break;
+    case RaceSheet::kEventEntry: event_sheet(want, texts, true, true, 0); break;
+    case RaceSheet::kEventRefused: event_sheet(want, texts, false, false, 1); break;
+    case RaceSheet::kEventNoCar: event_sheet(want, texts, true, true, 2); break;
     case RaceSheet::kRaceInfo: race_info_sheet(want, texts); break;
     case RaceSheet::kCardChoose:
       dialog(want, texts, "Choose the memory card to save to.", nullptr);
