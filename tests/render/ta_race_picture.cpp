@@ -9,6 +9,9 @@
 #include "frontend/fe_notes.h"
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_dealer_model.h"
+#include "frontend/ta_garage.h"
+#include "frontend/ta_garage_list.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens_kit.h"
 #include "frontend/ta_screens_state.h"
@@ -528,6 +531,68 @@ void two_choices(RefPicture& p, std::vector<Text>& texts, const char* a, const c
   texts.push_back({b, 1128, 815, 26, marked == 1 ? kInk : kWhite, 0, 1, 0});
 }
 
+
+// The garage page without a car: the list panel with its count and sort
+// bar, the empty text, the car panel without a car.
+void sort_bar(RefPicture& p, std::vector<Text>& texts, float x, float right, float y) {
+  texts.push_back({"SORT", x, y, 15, kGrey, -1, 1, 0});
+  const float c0 = x + width("SORT", 15, 1) + 18, c1 = c0 + 60 + width("RECENTLY USED", 19, 1);
+  fe_ref_quad(p, {c0 + 6, y - 18}, {c1 + 6, y - 18}, {c1, y + 18}, {c0, y + 18}, 0x5aff6e28u, 0x5aaa3c14u);
+  texts.push_back({"RECENTLY USED", c0 + 30, y, 19, kWhite, -1, 1, 0});
+  p.skip_box(right - 40 - 36, y - 20, right - 40 + 36, y + 20);  // the shoulder-pair glyph, the kit's
+}
+void garage_empty_sheet(RefPicture& p, std::vector<Text>& texts) {
+  ta_ref_under(p, 140);  // a veil of 0.55
+  panel(p, 300, 236, 1200, 900);
+  fe_ref_rect(p, 300, 236, 1200, 242, kBlue, kBlue2);
+  texts.push_back({"YOUR CARS", 340, 276, 16, kGrey, -1, 1, 0});
+  texts.push_back({"0 / 100", 340 + width("YOUR CARS", 16, 1) + 20, 276, 16, kLight, -1, 1, 0});
+  sort_bar(p, texts, 630, 1180, 276);
+  texts.push_back({"No cars yet: buy one at a dealer.", 340, 366, 24, kLight, -1, 1, 0});
+  panel(p, 1240, 236, 1824, 900);
+  fe_ref_rect(p, 1240, 236, 1824, 242, kBlue, kBlue2);
+  p.skip_box(0, 0, 300, 1080);
+  foot(p);
+}
+// The pick over nothing: the dimming, the panel, the count and the rule,
+// the sort bar and the refusal's lines.
+void pick_none_sheet(RefPicture& p, std::vector<Text>& texts) {
+  p.rect(0, 0, 1920, 1080, 0xd7000000u, 0xeb000000u);
+  p.shape({{220, 190}, {1180, 190}, {1180, 920}, {220, 920}}, 0xf616100eu, 0xfa0a0706u, 1.5f);
+  fe_ref_rect(p, 220, 190, 1180, 196, kBlue, kBlue2);
+  texts.push_back({"GARAGE", 260, 242, 34, kWhite, -1, 0, 2});
+  texts.push_back({"0 CARS CAN ENTER", 260, 286, 16, kOrange, -1, 1, 0});
+  const std::string rule = "Front-engine, front-wheel drive (FF) cars only";
+  texts.push_back({rule, 260 + width("0 CARS CAN ENTER", 16, 1) + 24, 286, 16, kLight, -1, 1, 0});
+  sort_bar(p, texts, 710, 1160, 242);
+  lines(texts, "None of your cars can enter this event. Buy one that can at a dealer: " + rule + ".", 260, 380, 24,
+        880, 38, kLight);
+  foot(p);
+}
+// The offer over nothing: the dimming, the panel, the car's name, the two
+// course tiles (the first chosen, glowing) and the note.
+void test_drive_sheet(RefPicture& p, std::vector<Text>& texts) {
+  p.rect(0, 0, 1920, 1080, 0xd7000000u, 0xeb000000u);
+  p.shape({{360, 230}, {1560, 230}, {1560, 880}, {360, 880}}, 0xf616100eu, 0xfa0a0706u, 1.5f);
+  fe_ref_rect(p, 360, 230, 1560, 236, kOrange, kOrange2);
+  texts.push_back({"TEST DRIVE", 400, 282, 17, kOrange, -1, 1, 0});
+  texts.push_back({"SKYLINE GT-R", 400, 330, fitted("SKYLINE GT-R", 36, 1120, 0), kWhite, -1, 0, 2});
+  texts.push_back({"Choose a course: a time trial in this car, alone on the track.", 400, 380, 20, kLight, -1, 1, 0});
+  const char* const names[2] = {"GRAND VALLEY EAST", "TEST COURSE"};
+  for (int i = 0; i < 2; ++i) {
+    const float x = 400 + 580 * float(i), x1 = x + 540;
+    if (i == 0) {
+      fe_ref_rrect(p, x - 10, 410, x1 + 10, 780, 22, glow_alpha() << 24 | 0x1c70ffu, 0x101c70ffu);
+      fe_ref_rrect(p, x - 3, 417, x1 + 3, 773, 17, kOrange, kOrange2);
+    }
+    fe_ref_rrect(p, x, 420, x1, 770, 14, i == 0 ? 0xf8261d1au : kPanel, i == 0 ? 0xfa100b0au : kPanel2);
+    p.skip_box(x + 26, 440, x1 - 26, 694);  // the course map: the map picture's own test
+    texts.push_back({names[i], x + 270, 726, 24, i == 0 ? kWhite : kLight, 0, 1, 0});
+  }
+  texts.push_back({"Nothing is kept: no record, no day goes by, the car goes back to the dealer.", 960, 830, 18, kGrey,
+                   0, 1, 0});
+  foot(p);
+}
 }  // namespace
 
 std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
@@ -616,6 +681,38 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
       ta_page_test::plant_page("TRADE-MONEY.HTM", {"OK", "CANCEL"}, 0);
       ops = built();
       break;
+    case RaceSheet::kGarageEmpty:
+      sh(kCount, 0);
+      ta_page_test::plant_page("GARAGE.HTM", {"EXIT.HTM", "LIST_GARAGE", "MAP.HTM", "RACE.HTM", "HOME.HTM", "B.HTM"},
+                               1);
+      ops = built();
+      break;
+    case RaceSheet::kPickNone: {
+      // The garage's one car, rear-driven, may not enter the FF event.
+      ta_garage::reset();
+      ta_garage::g_pick.open = true;
+      ta_garage::g_pick.link = "CHAMP_SFF";
+      g_cpu.cycles = kFrame * kFrameCycles;
+      FeCanvas c(ops, kFePictureW, kFePictureH);
+      ta_event_pick_draw(c);
+      ta_garage::reset();
+      break;
+    }
+    case RaceSheet::kTestDrive: {
+      // The dealer's new-car page of the SKYLINE GT-R, read anew.
+      ta_garage::reset();
+      ta_dealer::reset();
+      sh(kShownCar + kCarNodeCar, 3);
+      ta_page_test::plant_page("NISSAN-NEW-INFO.HTM",
+                               {"A.HTM", "B.HTM", "C.HTM", "D.HTM", "E.HTM", "EXIT", "MAP", "RACE", "HOME", "SPARE"});
+      ta_garage::g_td.state = 1;
+      g_cpu.cycles = kFrame * kFrameCycles;
+      FeCanvas c(ops, kFePictureW, kFePictureH);
+      ta_testdrive_draw(c);
+      ta_garage::reset();
+      ta_dealer::reset();
+      break;
+    }
     case RaceSheet::kEventIcons: {
       g_cpu.cycles = kFrame * kFrameCycles;
       FeCanvas c(ops, kFePictureW, kFePictureH);
@@ -681,6 +778,9 @@ void ta_race_picture_check(RaceSheet sheet, const RasterFrame& got, int toleranc
       texts.push_back({"Cr.", 960, 406, 58, 0xff004678u, 0, 0, 0});
       two_choices(want, texts, "OK", "CANCEL", 1);
       break;
+    case RaceSheet::kGarageEmpty: garage_empty_sheet(want, texts); break;
+    case RaceSheet::kPickNone: pick_none_sheet(want, texts); break;
+    case RaceSheet::kTestDrive: test_drive_sheet(want, texts); break;
     case RaceSheet::kEventIcons:
       icons_sheet(want, texts);
       least = size_t(kFePictureW) * kFePictureH * 3 / 4;
