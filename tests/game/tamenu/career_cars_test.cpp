@@ -8,6 +8,7 @@
 // career_cars_e2e_test.cpp's.
 #include "career_cars_test.routines.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_dealer_model.h"
 #include "frontend/ta_garage.h"
 #include "frontend/ta_race_pages.h"
 #include "host/host_headless.h"
@@ -874,7 +875,23 @@ class HdGarageListTest : public ListPickTest {
     for (uint32_t a = kBelowRecord; a < kPageBuffer + 4400; ++a) sb(a, below[a - kBelowRecord]);
   }
   static constexpr uint32_t kBelowRecord = 0x8009b870;
+  // Any page, kept off the watched bytes as plant_garage_page does.
+  static void plant_kept(const std::string& file, const std::vector<std::string>& links, uint32_t cursor) {
+    std::vector<uint8_t> below;
+    for (uint32_t a = kBelowRecord; a < kPageBuffer + 4400; ++a) below.push_back(uint8_t(lbu(a)));
+    ta_page_test::plant_page(file, links, cursor);
+    for (uint32_t a = kBelowRecord; a < kPageBuffer + 4400; ++a) sb(a, below[a - kBelowRecord]);
+  }
+  void start_mode(int mode) {
+    g_original_game = mode;
+    ta_garage::reset();
+    ta_race::reset();
+    ta_dealer::reset();
+    fe_screen_reset();
+    sh(kCar, 0);
+  }
   static constexpr uint32_t kSioData = 0x1F801040, kSioCtrl = 0x1F80104A;
+  static constexpr uint32_t kNewCarShown = 0x80080792;  // the car a dealer's new-car page shows
 };
 
 TEST_F(HdGarageListTest, DownMovesTheHdCursorAndCrossPicksItsCar) {
@@ -903,6 +920,53 @@ TEST_F(HdGarageListTest, DownMovesTheHdCursorAndCrossPicksItsCar) {
     EXPECT_EQ(lhu(kPageId), 661u);
     EXPECT_EQ(lhu(kGarageNode + 10), mode == 0 ? 2u : 0u);
     EXPECT_EQ(lw(kGarageNode + 12), catalogue_record(mode == 0 ? 4 : 1));
+  }
+}
+
+
+TEST_F(HdGarageListTest, OnAnEventPageSquareOpensThePickAndCrossMakesItsCarCurrent) {
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    start_mode(mode);
+    plant_kept("TAF-TA-S.HTM", {"CHAMP_CS", "RACE_INFO", "EXIT.HTM"}, 0);
+    sh(kPageId, 49);  // a page the HD screens redraw
+    const uint16_t script[] = {0x8000, 0, 0x0040, 0, 0x4000, 0};  // square, down, cross
+    std::vector<std::pair<uint8_t, uint8_t>> read;
+    for (size_t i = 0; i < std::size(script); ++i) {
+      at_frame(2000 + i);
+      read.push_back(poll(script[i]));
+    }
+    for (size_t i = 0; i < std::size(script); ++i) {
+      // The pick swallows every poll; in preservation the game reads the pad as it is.
+      const uint16_t game = mode == 0 ? 0 : script[i];
+      EXPECT_EQ(read[i].first, uint8_t(~game)) << i;
+      EXPECT_EQ(read[i].second, uint8_t(~game >> 8)) << i;
+    }
+    // The pick by recent use: slot 0 in use, then 2, 1; down chose slot 2.
+    EXPECT_EQ(lhu(kCar), mode == 0 ? 2u : 0u);
+    EXPECT_FALSE(ta_event_pick_open());
+  }
+}
+
+TEST_F(HdGarageListTest, OnADealersCarPageSquareThenCrossRequestTheTestDrive) {
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    start_mode(mode);
+    sh(kNewCarShown, 0x0005);  // the new-car page's car: catalogue car 5
+    plant_kept("NISSAN-NEW-INFO.HTM", {"A.HTM", "B.HTM", "C.HTM", "D.HTM", "E.HTM", "EXIT", "MAP", "RACE", "HOME",
+                                       "SPARE"},
+               0);
+    sh(kPageId, 49);
+    const uint16_t script[] = {0x8000, 0, 0x0020, 0, 0x4000};  // square, right, cross
+    for (size_t i = 0; i < std::size(script); ++i) {
+      at_frame(3000 + i);
+      const auto b = poll(script[i]);
+      const uint16_t game = mode == 0 ? 0 : script[i];
+      EXPECT_EQ(b.second, uint8_t(~game >> 8)) << i;
+    }
+    EXPECT_EQ(ta_garage::g_td.state, mode == 0 ? 2 : 0);
+    EXPECT_EQ(ta_garage::g_td.course, mode == 0 ? 1 : 0);
+    EXPECT_EQ(ta_garage::g_td.car, mode == 0 ? 5u : 0u);
   }
 }
 
