@@ -50,10 +50,6 @@ void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops);
 void custom_race_cars_fake_race_car(bool race_car);
 
 
-
-
-
-
 // The HD front end's executable-switch resets: each records its name (with
 // the resident module for the custom race's) and the track frame mark it
 // found, since the last reset.
