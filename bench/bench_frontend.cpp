@@ -23,7 +23,9 @@
 // in well under its 5 ms. The garage's share of such a frame, the test
 // drive's watch included, under 0.02 ms. The race pages' reading of a page, the lines of a
 // frame's 256 text runs and the page's cells, under 0.05 ms; the collection
-// browser's list of the whole car table, under 0.1 ms. The dealers' line-up
+// browser's list of the whole car table, under 0.1 ms. The garage list's
+// pad filter a poll (the frame's first reads the garage's 100 cars) and the
+// garage page of 100 cars under 0.3 ms. The dealers' line-up
 // of eight cars and a car information page, each from 256 captured runs,
 // below 0.3 ms; the dealer page build of a 16-car used list and of the part
 // fitted dialog's search of four units, each below 0.3 ms. The extra arcade courses' work once per course screen: the
@@ -83,6 +85,8 @@
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_dealer_pages.h"
 #include "frontend/ta_garage.h"
+#include "frontend/ta_garage_list.h"
+#include "frontend/pad_filters.h"
 #include "frontend/ta_page.h"
 #include "frontend/ta_race_build.h"
 #include "frontend/ta_race_pages.h"
@@ -1021,6 +1025,56 @@ void BM_RacePageBuild(benchmark::State& state) {
   race_pages_end();
 }
 BENCHMARK(BM_RacePageBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The garage list's pad filter on the garage page of a full garage, down
+// held, against 0.01 ms a poll: 0 each poll a new frame (the garage's 100
+// cars and the page read again, then sorted by power), 1 a further poll in
+// the frame (the readings cached, the sort and the step alone). And the
+// garage page built over the same 100 cars, each frame a new one, against 0.3 ms.
+void BM_GaragePad(benchmark::State& state) {
+  race_pages_start();
+  ta_garage::reset();
+  sw(kPageId, kCarWash);  // the career page screen
+  ta_page_test::plant_page("GARAGE.HTM", {"EXIT.HTM", "LIST_GARAGE", "MAP.HTM", "RACE.HTM", "HOME.HTM", "B.HTM"}, 1);
+  ta_garage::g_sort = 4;
+  uint64_t frame = 1000;
+  bool took = false;
+  const bool same_frame = state.range(0) == 1;
+  for (auto _ : state) {
+    if (!same_frame) g_cpu.cycles = ++frame * kFrameCycles;
+    uint8_t lo = 0xbf, hi = 0xff;  // down
+    took = ta_garage_pad(lo, hi);
+    benchmark::DoNotOptimize(lo);
+  }
+  state.counters["cursor"] = ta_garage::g_glist.cur;
+  state.counters["took"] = took;
+  ta_garage::reset();
+  race_pages_end();
+}
+BENCHMARK(BM_GaragePad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_GarageBuild(benchmark::State& state) {
+  race_pages_start();
+  ta_garage::reset();
+  ta_garage::g_sort = 6;
+  ta_garage::g_glist.cur = 60;
+  uint64_t frame = 1000;
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    ta_garage_build(c, true);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  size_t items = 0;
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  state.counters["cars"] = double(ta_garage::garage().size());
+  ta_garage::reset();
+  race_pages_end();
+}
+BENCHMARK(BM_GarageBuild)->Unit(benchmark::kMicrosecond);
 
 // The race side's busiest pages against the 16.7 ms frame, each frame a new
 // one: 0 the first special-events list (twelve events and the next-page

@@ -5,4 +5,3 @@ bool custom_race_pad(uint16_t& buttons) {
   buttons = 0;
   return false;
 }
-bool ta_garage_pad(uint8_t&, uint8_t&) { return false; }

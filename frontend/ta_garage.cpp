@@ -20,6 +20,7 @@
 #include "frontend/fe_cars.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_dealer.h"
+#include "frontend/ta_garage_list.h"
 #include "frontend/ta_screens.h"
 #include "game/common/cars/garage_car.h"
 #include "game/common/engine/handover.h"
@@ -124,7 +125,7 @@ constexpr uint32_t kOff[] = {34, 4, 6, 8, 10, 14, 16, 18, 20, 22, 24, 26, 28, 30
 constexpr uint32_t kRacingModification = 34;
 
 constexpr int kFr = 0, kFf = 1, k4wd = 2;
-enum Country { kJapan, kUsa, kUk };
+constexpr int kJapan = 0, kUsa = 1, kUk = 2;  // country_of's
 
 std::string rule_code(const std::string& link) {
   for (const char* prefix : {"CHAMP_", "SPECIAL_"}) {
@@ -139,13 +140,6 @@ const Rule* rule_of(const std::string& link) {
   for (const Rule& r : kRules)
     if (code == r.code) return &r;
   return nullptr;
-}
-
-Country country_of(const std::string& code) {
-  const char c = code.empty() ? 0 : code[0];
-  if (c == 'c' || c == 'd') return kUsa;
-  if (c == 'l' || c == 'v') return kUk;
-  return kJapan;
 }
 
 bool any_part(uint32_t record) {
@@ -169,7 +163,7 @@ bool lightweight(const std::string& code) {
 }
 
 bool passes(const std::string& code, uint32_t record, const FeTaCar& car) {
-  const Country country = country_of(car.code);
+  const int country = country_of(car.code);
   if (code == "SN") return !any_part(record) && !car.flag;
   if (code == "ST" || code == "112") return car.flag || lhu(record + kRacingModification) == 0;
   if (code == "SL") return lightweight(car.code);
@@ -401,6 +395,7 @@ void reset() {
   g_recent.clear();
   g_recent_loaded = false;
   g_last_bumped = -1;
+  list_reset();
 }
 
 }  // namespace ta_garage

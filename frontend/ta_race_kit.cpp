@@ -83,17 +83,25 @@ void flags_icon(FeCanvas& c, char letter, float cx, float cy, float size) {
 
 }  // namespace
 
-void tile(FeCanvas& c, float x0, float y0, float x1, float y1, bool selected, uint32_t band, uint32_t band2) {
+uint32_t pulse(const FeCanvas& c, int span, int base) {
+  return uint32_t(int((std::sin(double(c.frame) / 60 * 4) * 0.5 + 0.5) * span + base));
+}
+
+void tile_face(FeCanvas& c, float x0, float y0, float x1, float y1, bool selected) {
   const float s = c.scale;
   uint32_t face = kPanel, face2 = kPanel2;
   if (selected) {
-    const uint32_t a = uint32_t(int((std::sin(double(c.frame) / 60 * 4) * 0.5 + 0.5) * 40 + 50));
-    c.rrect(x0 - 10 * s, y0 - 10 * s, x1 + 10 * s, y1 + 10 * s, 22 * s, a << 24 | 0x1c70ffu, 0x101c70ffu);
+    c.rrect(x0 - 10 * s, y0 - 10 * s, x1 + 10 * s, y1 + 10 * s, 22 * s, pulse(c, 40, 50) << 24 | 0x1c70ffu,
+            0x101c70ffu);
     c.rrect(x0 - 3 * s, y0 - 3 * s, x1 + 3 * s, y1 + 3 * s, 17 * s, kOrange, kOrange2);
     face = 0xf8261d1au, face2 = 0xfa100b0au;
   }
   c.rrect(x0, y0, x1, y1, 14 * s, face, face2);
-  c.rrect(x0, y0, x1, y0 + 8 * s, 4 * s, band, band2);
+}
+
+void tile(FeCanvas& c, float x0, float y0, float x1, float y1, bool selected, uint32_t band, uint32_t band2) {
+  tile_face(c, x0, y0, x1, y1, selected);
+  c.rrect(x0, y0, x1, y0 + 8 * c.scale, 4 * c.scale, band, band2);
 }
 
 void car_picture(FeCanvas& c, const CollCar& car, float x0, float y0, float x1, float y1) {

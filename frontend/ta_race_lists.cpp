@@ -85,11 +85,6 @@ const std::string& link_name(const FeTaPage& page, int link) {
 // The garage slot of the car in use; negative for none.
 int car_in_use() { return int16_t(lhu(kTamenuCareer + kCareerCar)); }
 
-// A glow's alpha: sin(f / 60 x 4) mapped to 0..1, times `span` over `base`.
-uint32_t pulse(const FeCanvas& c, int span, int base) {
-  return uint32_t(int((std::sin(double(c.frame) / 60 * 4) * 0.5 + 0.5) * span + base));
-}
-
 // The page with the items whose links are named as one of `names` left out
 // of its order list.
 FeTaPage without(const FeTaPage& page, std::initializer_list<const char*> names) {

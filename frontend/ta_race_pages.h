@@ -141,8 +141,12 @@ constexpr uint32_t kWhite = 0xffffffffu, kTitleEnd = 0xffeadad2u, kLight = 0xffe
 constexpr uint32_t kInk = 0xff181210u;
 constexpr uint32_t kCaption = 0xff1c70ffu, kCaption2 = 0xff5096ffu;
 
-// A rounded selectable tile: glowing and framed in orange when selected,
-// `band` to `band2` along its top.
+// A glow's alpha: sin(f / 60 x 4) mapped to 0..1, times `span` over `base`
+// (f the canvas's frame).
+uint32_t pulse(const FeCanvas& c, int span, int base);
+// A rounded selectable tile's face: glowing and framed in orange when selected.
+void tile_face(FeCanvas& c, float x0, float y0, float x1, float y1, bool selected);
+// The tile with `band` to `band2` along its top.
 void tile(FeCanvas& c, float x0, float y0, float x1, float y1, bool selected, uint32_t band, uint32_t band2);
 // A collection car's picture, 560:264, centred and standing on y1: its HD
 // picture when owned, the covered car otherwise.

@@ -50,28 +50,6 @@ void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops);
 void custom_race_cars_fake_race_car(bool race_car);
 
 
-
-
-
-// The garage list: the garage slot ta_garage_car_index answers (-1 at start
-// and after a reset), and the calls of ta_garage_build since then with the
-// focus each had.
-// The event page's YOUR CAR boxes asked for since a reset (entry link and
-// rectangle), whether the event car pick is open (false at start) and how
-// often it was drawn.
-struct EventCarBox {
-  std::string link;
-  float x0, y0, x1, y1;
-};
-struct GarageListFake {
-  int car = -1;
-  std::vector<bool> builds;
-  std::vector<EventCarBox> event_cars;
-  bool pick_open = false;
-  int pick_draws = 0;
-};
-GarageListFake& ta_garage_list_fake();
-
 // The HD front end's executable-switch resets: each records its name (with
 // the resident module for the custom race's) and the track frame mark it
 // found, since the last reset.

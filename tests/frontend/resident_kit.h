@@ -9,6 +9,7 @@
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_dealer_model.h"
+#include "frontend/ta_garage.h"
 #include "frontend/ta_prerace.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens_state.h"
@@ -88,7 +89,7 @@ inline void forget_screens() {
   ta_prerace::reset();
   ta_prerace_pages_fake_reset();
   ta_dealer_shop_fake();
-  ta_garage_list_fake() = {};
+  ta_garage::reset();
   custom_race_fake_state(false, false);
   custom_race_fake_texts(nullptr, "");
   custom_race_panel_fake(false, {});

@@ -14,6 +14,8 @@
 #include "frontend/course_map.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_notes.h"
+#include "frontend/ta_garage.h"
+#include "frontend/ta_garage_list.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens_kit.h"
 #include "game/tamenu/pages/page_pointer.h"
@@ -102,13 +104,12 @@ class RaceListsTest : public GuestTest {
     fe_kit::make_resident("tamenu", tamenu_sig);
     home_kit::plant_home();
     ta_race::reset();
-    ta_garage_list_fake() = {};
+    ta_garage::reset();
     g_rail_tag = {};
     capture({});
   }
   void TearDown() override {
     g_rail_tag = {};
-    ta_garage_list_fake() = {};
     fe_kit::forget_screens();
   }
   struct Run {
@@ -518,13 +519,14 @@ TEST_F(RaceListsTest, AChampionshipWithRaceInfoEndsItsEntryAt760) {
   EXPECT_EQ(of_kind(it, UiItem::kGradientRect, 0xff082882u).size(), 6u);
   EXPECT_EQ(of_kind(it, UiItem::kGradientRect, kWhite).size() >= 6, true);
   // A series: the icon beside a panel to L + 900, the car box from L + 940.
-  ASSERT_EQ(ta_garage_list_fake().event_cars.size(), 1u);
-  const EventCarBox& box = ta_garage_list_fake().event_cars[0];
-  EXPECT_EQ(box.link, "CHAMP_CS");
-  EXPECT_FLOAT_EQ(box.x0, 940);
-  EXPECT_FLOAT_EQ(box.y0, 750);
-  EXPECT_FLOAT_EQ(box.x1, 1320);
-  EXPECT_FLOAT_EQ(box.y1, 900);
+  // Its caption 36 in and 30 down, its chip's right end 30 in from L + 1320;
+  // the series' rule lets the car in use enter.
+  const UiItem* box = find_text(it, "YOUR CAR");
+  ASSERT_NE(box, nullptr);
+  EXPECT_FLOAT_EQ(box->x0, 940 + 36);
+  EXPECT_FLOAT_EQ(box->y0, 750 + 30);
+  ASSERT_NE(find_text(it, "ELIGIBLE"), nullptr);
+  EXPECT_FLOAT_EQ(find_text(it, "ELIGIBLE")->x0, 1320 - 30 - 56 - 0.6f * 16 * 8 + 42);
   EXPECT_NE(find_text(it, "Change car"), nullptr);
   EXPECT_NE(find_text(it, "SIMULATION MODE  /  GO RACE  /  TA LEAGUE"), nullptr);
   // The cursor on RACE INFO: the card lit, the block at rest.
@@ -551,8 +553,8 @@ TEST_F(RaceListsTest, ASpotRacePageShowsItsCourseAndStartsTheRace) {
   EXPECT_EQ(say->colour, kGrey);
   EXPECT_EQ(find_text(it, "RACE INFO"), nullptr);
   EXPECT_TRUE(contains(it, reference([](FeCanvas& c) { fe_course_map(c, "mountain", 840, 256, 1320, 730, false); })));
-  ASSERT_EQ(ta_garage_list_fake().event_cars.size(), 1u);
-  EXPECT_FLOAT_EQ(ta_garage_list_fake().event_cars[0].x0, 860);
+  ASSERT_NE(find_text(it, "YOUR CAR"), nullptr);
+  EXPECT_FLOAT_EQ(find_text(it, "YOUR CAR")->x0, 860 + 36);
 }
 
 TEST_F(RaceListsTest, TheEntryGlowPulsesBetween50And90) {
@@ -608,16 +610,16 @@ TEST_F(RaceListsTest, WithoutAnEntryLinkTheBlockIsNeverLit) {
     EXPECT_EQ(entry_block(items).glow, nullptr);
     EXPECT_NE(find_text(items, "Enter the series"), nullptr);
   }
-  ASSERT_FALSE(ta_garage_list_fake().event_cars.empty());
-  EXPECT_EQ(ta_garage_list_fake().event_cars[0].link, "");
-  // Two entry links: the last in item order is the entry (no rule: slot 0's car enters).
+  EXPECT_NE(find_text(items, "NO CAR"), nullptr);
+  // Two entry links: the last in item order is the entry. The first's rule
+  // would refuse slot 0's rear-drive car; the last's (none) lets it enter.
   sh(kInUse, 0);
-  page = page_of("TAF-TA-C", {{"CHAMP_CC", 400, 100, 500, 160}, {"SPECIAL_X", 400, 200, 500, 260}}, 0);
-  ta_garage_list_fake().event_cars.clear();
+  page = page_of("TAF-TA-C", {{"CHAMP_SFF", 400, 100, 500, 160}, {"SPECIAL_X", 400, 200, 500, 260}}, 0);
   sw(kPointerCurrent, 1);
   draw([&](FeCanvas& c) { event_entry(c, page); });
   EXPECT_NE(entry_block(items).glow, nullptr);
-  EXPECT_EQ(ta_garage_list_fake().event_cars[0].link, "SPECIAL_X");
+  EXPECT_NE(find_text(items, "ELIGIBLE"), nullptr);
+  EXPECT_EQ(find_text(items, "NOT ELIGIBLE"), nullptr);
 }
 
 TEST_F(RaceListsTest, NoCarMeansNoChangeCarAndNoTest) {
@@ -632,9 +634,10 @@ TEST_F(RaceListsTest, NoCarMeansNoChangeCarAndNoTest) {
   EXPECT_NE(find_text(items, "Enter the series"), nullptr);
   // The car pick open over the page: drawn, and the page's prompts left out.
   sh(kInUse, 0);
-  ta_garage_list_fake().pick_open = true;
+  ta_garage::g_pick.open = true;
+  ta_garage::g_pick.link = "CHAMP_CS";
   draw([&](FeCanvas& c) { event_entry(c, page); });
-  EXPECT_EQ(ta_garage_list_fake().pick_draws, 1);
+  EXPECT_NE(find_text(items, "Drive this car"), nullptr);
   EXPECT_EQ(find_text(items, "Select"), nullptr);
   EXPECT_EQ(find_text(items, "Move"), nullptr);
 }

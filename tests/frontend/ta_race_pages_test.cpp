@@ -14,7 +14,10 @@
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_race_build.h"
+#include "frontend/ta_garage.h"
 #include "frontend/ta_race_pages.h"
+#include "game/tamenu/cars/car_lists.h"
+#include "game/tamenu/cars/spec_page.h"
 #include "frontend/ta_screens_kit.h"
 #include "game/common/cars/car_data.h"
 #include "game/common/cars/garage_car.h"
@@ -34,6 +37,8 @@ using Items = std::vector<UiItem>;
 
 constexpr uint32_t kCount = home_kit::kCareer + 26, kInUse = home_kit::kCareer + 24, kGarage = home_kit::kCareer + 428;
 constexpr uint32_t kTable = home_kit::kBlock + 0x400;  // the catalogue section
+// The garage slot the game's garage-car page shows.
+constexpr uint32_t kShownGarageCar = kSpecGarageNode + kCarNodeCar;
 uint32_t record(uint32_t car) { return kTable + kCarSectionRecords + car * kCatalogueSize; }
 
 Items items_of(const std::vector<FeOp>& ops) {
@@ -74,6 +79,7 @@ class RacePagesTest : public GuestTest {
     sh(record(3) + kCatalogueWeight, 1000);
     sh(record(3) + kCataloguePower, 280);
     ta_race::reset();
+    ta_garage::reset();
     g_rail_tag = {};
     capture({});
   }
@@ -490,15 +496,20 @@ TEST_F(RacePagesTest, TheOpenBrowserShowsTheCollectionInsteadOfTheTiles) {
 }
 
 TEST_F(RacePagesTest, TheGaragePageHandsItsBodyToTheListWithTheFocus) {
+  // The list's row under its cursor is lit (ink on the card) only while the
+  // game's cursor is on the list link.
   for (bool on_list : {false, true}) {
-    ta_garage_list_fake() = {};
+    SCOPED_TRACE(on_list);
     ta_page_test::plant_page("GARAGE.HTM", {"A.HTM", "LIST_GARAGE", "B.HTM", "C.HTM", "D.HTM", "E.HTM"},
                              on_list ? 1 : 2);
     capture({});
     const Items& it = build();
     EXPECT_TRUE(drawn);
     EXPECT_NE(find_text(it, "GARAGE"), nullptr);
-    EXPECT_EQ(ta_garage_list_fake().builds, std::vector<bool>{on_list});
+    EXPECT_NE(find_text(it, "YOUR CARS"), nullptr);
+    int lit = 0;
+    for (const UiItem& t : it) lit += t.kind == UiItem::kText && t.text == "SKYLINE GT-R" && t.colour == kInk;
+    EXPECT_EQ(lit, on_list ? 1 : 0);
   }
 }
 
@@ -512,7 +523,7 @@ class GarageCarTest : public RacePagesTest {
 };
 
 TEST_F(GarageCarTest, TheFiguresComeFromThePrintedLines) {
-  ta_garage_list_fake().car = 1;  // garage slot 1 holds car 3 too; slot 0 is in use
+  sh(kShownGarageCar, 1);  // garage slot 1 holds car 3 too; slot 0 is in use
   sh(kGarage + kGarageCarSize, 3);
   page({"CARINFO_CHANGE", "CARINFO_SPEC", "CARINFO_MORE", "EXIT.HTM"}, 0);
   capture({{"Pearl White", 300, 60, 380, 70},
@@ -563,7 +574,7 @@ TEST_F(GarageCarTest, TheFiguresComeFromThePrintedLines) {
 }
 
 TEST_F(GarageCarTest, TheCarInUseSaysSoInBlue) {
-  ta_garage_list_fake().car = 0;
+  sh(kShownGarageCar, 0);
   page({"CARINFO_CHANGE", "CARINFO_SPEC", "CARINFO_MORE", "EXIT.HTM"}, 3);
   capture({});
   const Items& it = build();
@@ -577,7 +588,7 @@ TEST_F(GarageCarTest, TheCarInUseSaysSoInBlue) {
 }
 
 TEST_F(GarageCarTest, AbsentChoicesTakeNoRoomAndNoCarStillShowsTheFigures) {
-  ta_garage_list_fake().car = -1;
+  sh(kShownGarageCar, 0xffff);
   page({"CARINFO_SPEC", "CARINFO_MORE", "EXIT.HTM", "X.HTM"}, 0);
   capture({{"2 8 0 HP", 300, 230, 360, 240}});
   const Items& it = build();
@@ -781,7 +792,7 @@ TEST_F(GarageCarTest, BadInputDrawsLessAndNeverCrashes) {
   }
   for (int car : {-1, 0, 99, 150}) {
     SCOPED_TRACE(car);
-    ta_garage_list_fake().car = car;
+    sh(kShownGarageCar, uint32_t(car));
     capture(runs);
     const Items& it = build();
     EXPECT_TRUE(drawn);

@@ -9,11 +9,16 @@
 #include "frontend/fe_notes.h"
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_dealer_model.h"
+#include "frontend/ta_garage.h"
+#include "frontend/ta_garage_list.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens_kit.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/car_data.h"
 #include "game/common/cars/garage_car.h"
+#include "game/tamenu/cars/car_lists.h"
+#include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/trade_record.h"
 #include "render/render_d3d11.h"
@@ -36,6 +41,7 @@ constexpr uint32_t kPanel = 0xd616100eu, kPanel2 = 0xe40a0706u, kBlue = 0xffff6e
 constexpr uint32_t kOrange = 0xff1c70ffu, kOrange2 = 0xff0a40d6u, kGreen = 0xff78d250u;
 constexpr uint32_t kCount = home_kit::kCareer + 26, kGarage = home_kit::kCareer + 428;
 constexpr uint32_t kTable = home_kit::kBlock + 0x400;
+constexpr uint32_t kShownGarageCar = kSpecGarageNode + kCarNodeCar;
 
 uint32_t record(uint32_t car) { return kTable + kCarSectionRecords + car * kCatalogueSize; }
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
@@ -408,8 +414,34 @@ void league_sheet(RefPicture& p, std::vector<Text>& texts) {
   foot(p);
 }
 
+// The YOUR CAR box from (940, 750) to (1320, 900) of the car in use, home_kit.h's
+// SKYLINE GT-R: 0 it may enter, 1 the FF rule refuses it as rear-driven, 2 none in use.
+void your_car_box(RefPicture& p, std::vector<Text>& texts, int car) {
+  const float x0 = 940, y0 = 750, x1 = 1320, y1 = 900;
+  const bool ok = car == 0;
+  const uint32_t c = ok ? 0xff78d250u : 0xff505affu, c2 = ok ? 0xff509628u : 0xff2228beu;
+  panel(p, x0, y0, x1, y1);
+  fe_ref_rect(p, x0, y0, x0 + 8, y1, c, c2);
+  texts.push_back({"YOUR CAR", x0 + 36, y0 + 30, 15, kGrey, -1, 1, 0});
+  const char* chip = car == 2 ? "NO CAR" : ok ? "ELIGIBLE" : "NOT ELIGIBLE";
+  const float cx = x1 - 30 - (56 + width(chip, 16, 1));
+  fe_ref_quad(p, {cx + 6, y0 + 16}, {x1 - 24, y0 + 16}, {x1 - 30, y0 + 46}, {cx, y0 + 46}, c, c2);
+  p.skip_box(cx + 14, y0 + 20, cx + 38, y0 + 42);  // the tick or cross, strokes of 3
+  texts.push_back({chip, cx + 42, y0 + 31, 16, kWhite, -1, 1, 0});
+  const float my = (y0 + y1) / 2;
+  if (car == 2) {
+    texts.push_back({"Buy a car at a dealer to race.", x0 + 36, my + 10, 20, kLight, -1, 1, 0});
+    return;
+  }
+  const float ny = my + 4, x = x0 + 36 + 66;
+  p.skip_box(x0 + 36 + 4, ny - 14, x0 + 36 + 48, ny + 30);  // the maker's logo: HD art
+  texts.push_back({"SKYLINE GT-R", x, ny, fitted("SKYLINE GT-R", 26, x1 - 30 - x, 0), kWhite, -1, 0, 1.5f});
+  const std::string line = ok ? "V-spec II" : "FR  /  FF cars only";
+  texts.push_back({line, x, ny + 30, fitted(line, 17, x1 - 30 - x, 1), ok ? kLight : 0xffa0aaffu, -1, 1, 0});
+}
+
 // The FF CHALLENGE's page: `lit` the ENTRY block under the cursor, else RACE INFO.
-void event_sheet(RefPicture& p, std::vector<Text>& texts, bool lit, bool eligible) {
+void event_sheet(RefPicture& p, std::vector<Text>& texts, bool lit, bool eligible, int car) {
   ta_ref_under(p, 76);  // a veil of 0.3
   red_panel(p, 300, 900);
   p.skip_box(304, 244, 896, 896);          // the event's panel texts and badge
@@ -432,6 +464,7 @@ void event_sheet(RefPicture& p, std::vector<Text>& texts, bool lit, bool eligibl
   p.skip_box(1340, 764, 1870, 920);  // the RACE INFO card and its glow, the canvas's
   texts.push_back({"RACE INFO", 1432, 833, 26, lit ? kWhite : kInk, -1, 0, 0});
   texts.push_back({"Courses and prizes", 1434, 867, 16, lit ? kGrey : 0xff4c403cu, -1, 1, 0});
+  your_car_box(p, texts, car);
   p.skip_box(0, 0, 300, 1080);
   foot(p);
 }
@@ -498,6 +531,68 @@ void two_choices(RefPicture& p, std::vector<Text>& texts, const char* a, const c
   texts.push_back({b, 1128, 815, 26, marked == 1 ? kInk : kWhite, 0, 1, 0});
 }
 
+
+// The garage page without a car: the list panel with its count and sort
+// bar, the empty text, the car panel without a car.
+void sort_bar(RefPicture& p, std::vector<Text>& texts, float x, float right, float y) {
+  texts.push_back({"SORT", x, y, 15, kGrey, -1, 1, 0});
+  const float c0 = x + width("SORT", 15, 1) + 18, c1 = c0 + 60 + width("RECENTLY USED", 19, 1);
+  fe_ref_quad(p, {c0 + 6, y - 18}, {c1 + 6, y - 18}, {c1, y + 18}, {c0, y + 18}, 0x5aff6e28u, 0x5aaa3c14u);
+  texts.push_back({"RECENTLY USED", c0 + 30, y, 19, kWhite, -1, 1, 0});
+  p.skip_box(right - 40 - 36, y - 20, right - 40 + 36, y + 20);  // the shoulder-pair glyph, the kit's
+}
+void garage_empty_sheet(RefPicture& p, std::vector<Text>& texts) {
+  ta_ref_under(p, 140);  // a veil of 0.55
+  panel(p, 300, 236, 1200, 900);
+  fe_ref_rect(p, 300, 236, 1200, 242, kBlue, kBlue2);
+  texts.push_back({"YOUR CARS", 340, 276, 16, kGrey, -1, 1, 0});
+  texts.push_back({"0 / 100", 340 + width("YOUR CARS", 16, 1) + 20, 276, 16, kLight, -1, 1, 0});
+  sort_bar(p, texts, 630, 1180, 276);
+  texts.push_back({"No cars yet: buy one at a dealer.", 340, 366, 24, kLight, -1, 1, 0});
+  panel(p, 1240, 236, 1824, 900);
+  fe_ref_rect(p, 1240, 236, 1824, 242, kBlue, kBlue2);
+  p.skip_box(0, 0, 300, 1080);
+  foot(p);
+}
+// The pick over nothing: the dimming, the panel, the count and the rule,
+// the sort bar and the refusal's lines.
+void pick_none_sheet(RefPicture& p, std::vector<Text>& texts) {
+  p.rect(0, 0, 1920, 1080, 0xd7000000u, 0xeb000000u);
+  p.shape({{220, 190}, {1180, 190}, {1180, 920}, {220, 920}}, 0xf616100eu, 0xfa0a0706u, 1.5f);
+  fe_ref_rect(p, 220, 190, 1180, 196, kBlue, kBlue2);
+  texts.push_back({"GARAGE", 260, 242, 34, kWhite, -1, 0, 2});
+  texts.push_back({"0 CARS CAN ENTER", 260, 286, 16, kOrange, -1, 1, 0});
+  const std::string rule = "Front-engine, front-wheel drive (FF) cars only";
+  texts.push_back({rule, 260 + width("0 CARS CAN ENTER", 16, 1) + 24, 286, 16, kLight, -1, 1, 0});
+  sort_bar(p, texts, 710, 1160, 242);
+  lines(texts, "None of your cars can enter this event. Buy one that can at a dealer: " + rule + ".", 260, 380, 24,
+        880, 38, kLight);
+  foot(p);
+}
+// The offer over nothing: the dimming, the panel, the car's name, the two
+// course tiles (the first chosen, glowing) and the note.
+void test_drive_sheet(RefPicture& p, std::vector<Text>& texts) {
+  p.rect(0, 0, 1920, 1080, 0xd7000000u, 0xeb000000u);
+  p.shape({{360, 230}, {1560, 230}, {1560, 880}, {360, 880}}, 0xf616100eu, 0xfa0a0706u, 1.5f);
+  fe_ref_rect(p, 360, 230, 1560, 236, kOrange, kOrange2);
+  texts.push_back({"TEST DRIVE", 400, 282, 17, kOrange, -1, 1, 0});
+  texts.push_back({"SKYLINE GT-R", 400, 330, fitted("SKYLINE GT-R", 36, 1120, 0), kWhite, -1, 0, 2});
+  texts.push_back({"Choose a course: a time trial in this car, alone on the track.", 400, 380, 20, kLight, -1, 1, 0});
+  const char* const names[2] = {"GRAND VALLEY EAST", "TEST COURSE"};
+  for (int i = 0; i < 2; ++i) {
+    const float x = 400 + 580 * float(i), x1 = x + 540;
+    if (i == 0) {
+      fe_ref_rrect(p, x - 10, 410, x1 + 10, 780, 22, glow_alpha() << 24 | 0x1c70ffu, 0x101c70ffu);
+      fe_ref_rrect(p, x - 3, 417, x1 + 3, 773, 17, kOrange, kOrange2);
+    }
+    fe_ref_rrect(p, x, 420, x1, 770, 14, i == 0 ? 0xf8261d1au : kPanel, i == 0 ? 0xfa100b0au : kPanel2);
+    p.skip_box(x + 26, 440, x1 - 26, 694);  // the course map: the map picture's own test
+    texts.push_back({names[i], x + 270, 726, 24, i == 0 ? kWhite : kLight, 0, 1, 0});
+  }
+  texts.push_back({"Nothing is kept: no record, no day goes by, the car goes back to the dealer.", 960, 830, 18, kGrey,
+                   0, 1, 0});
+  foot(p);
+}
 }  // namespace
 
 std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
@@ -509,7 +604,8 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
       ops = built();
       break;
     case RaceSheet::kGarageCar:
-      // No garage list yet to name the car on the turntable: the page shows the game's figures.
+      // No garage car shown (the game's cell past the garage): the page shows the game's figures.
+      sh(kShownGarageCar, 0xffff);
       ta_page_test::plant_page("GARAGE-CAR.HTM", {"CARINFO_CHANGE", "CARINFO_SPEC", "CARINFO_MORE", "EXIT.HTM"}, 0);
       ops = built({{"Pearl White", 300, 60, 380, 70, 10, 0},
                    {"DRIVETRAIN", 300, 200, 360, 210, 10, 0},
@@ -585,6 +681,38 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
       ta_page_test::plant_page("TRADE-MONEY.HTM", {"OK", "CANCEL"}, 0);
       ops = built();
       break;
+    case RaceSheet::kGarageEmpty:
+      sh(kCount, 0);
+      ta_page_test::plant_page("GARAGE.HTM", {"EXIT.HTM", "LIST_GARAGE", "MAP.HTM", "RACE.HTM", "HOME.HTM", "B.HTM"},
+                               1);
+      ops = built();
+      break;
+    case RaceSheet::kPickNone: {
+      // The garage's one car, rear-driven, may not enter the FF event.
+      ta_garage::reset();
+      ta_garage::g_pick.open = true;
+      ta_garage::g_pick.link = "CHAMP_SFF";
+      g_cpu.cycles = kFrame * kFrameCycles;
+      FeCanvas c(ops, kFePictureW, kFePictureH);
+      ta_event_pick_draw(c);
+      ta_garage::reset();
+      break;
+    }
+    case RaceSheet::kTestDrive: {
+      // The dealer's new-car page of the SKYLINE GT-R, read anew.
+      ta_garage::reset();
+      ta_dealer::reset();
+      sh(kShownCar + kCarNodeCar, 3);
+      ta_page_test::plant_page("NISSAN-NEW-INFO.HTM",
+                               {"A.HTM", "B.HTM", "C.HTM", "D.HTM", "E.HTM", "EXIT", "MAP", "RACE", "HOME", "SPARE"});
+      ta_garage::g_td.state = 1;
+      g_cpu.cycles = kFrame * kFrameCycles;
+      FeCanvas c(ops, kFePictureW, kFePictureH);
+      ta_testdrive_draw(c);
+      ta_garage::reset();
+      ta_dealer::reset();
+      break;
+    }
     case RaceSheet::kEventIcons: {
       g_cpu.cycles = kFrame * kFrameCycles;
       FeCanvas c(ops, kFePictureW, kFePictureH);
@@ -630,9 +758,9 @@ void ta_race_picture_check(RaceSheet sheet, const RasterFrame& got, int toleranc
     case RaceSheet::kCollection: collection_sheet(want, texts); break;
     case RaceSheet::kRaceMenu: race_menu_sheet(want, texts); break;
     case RaceSheet::kLeague: league_sheet(want, texts); break;
-    case RaceSheet::kEventEntry: event_sheet(want, texts, true, true); break;
-    case RaceSheet::kEventRefused: event_sheet(want, texts, false, false); break;
-    case RaceSheet::kEventNoCar: event_sheet(want, texts, true, true); break;
+    case RaceSheet::kEventEntry: event_sheet(want, texts, true, true, 0); break;
+    case RaceSheet::kEventRefused: event_sheet(want, texts, false, false, 1); break;
+    case RaceSheet::kEventNoCar: event_sheet(want, texts, true, true, 2); break;
     case RaceSheet::kRaceInfo: race_info_sheet(want, texts); break;
     case RaceSheet::kCardChoose:
       dialog(want, texts, "Choose the memory card to save to.", nullptr);
@@ -650,6 +778,9 @@ void ta_race_picture_check(RaceSheet sheet, const RasterFrame& got, int toleranc
       texts.push_back({"Cr.", 960, 406, 58, 0xff004678u, 0, 0, 0});
       two_choices(want, texts, "OK", "CANCEL", 1);
       break;
+    case RaceSheet::kGarageEmpty: garage_empty_sheet(want, texts); break;
+    case RaceSheet::kPickNone: pick_none_sheet(want, texts); break;
+    case RaceSheet::kTestDrive: test_drive_sheet(want, texts); break;
     case RaceSheet::kEventIcons:
       icons_sheet(want, texts);
       least = size_t(kFePictureW) * kFePictureH * 3 / 4;

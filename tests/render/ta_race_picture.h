@@ -2,7 +2,8 @@
 // and the Direct3D 11 device's: 1920 x 1080 frames (scale 1, band 0 to
 // 1920) of MY HOME, a garage car's page and the collection view, built by
 // the frame build for the career page screen on planted career state, and an
-// event panel beside one icon of each kind, built by the kit on its own;
+// event panel beside one icon of each kind, built by the kit on its own; the
+// garage page; the event car pick and the test-drive offer, drawn alone;
 // and the pictures they must give, painted from the pages' coordinates,
 // sizes and colours. The header's texts, the rail, the footer's glyphs, the
 // licence badge and the trophy belong to the career kit's own picture and
@@ -29,6 +30,9 @@ enum class RaceSheet {
   kCardChoose,  // SAVE: the card cursor on slot 1
   kCardYesNo,   // SAVE-CONFIRM: the yes/no cursor on No
   kCardLinks,   // TRADE-MONEY: OK and CANCEL, the trade cursor on the second
+  kGarageEmpty,  // the garage page of no car: the empty text and car panel
+  kPickNone,     // the event car pick alone, no garage car may enter the FF event
+  kTestDrive,    // the test-drive offer alone over a dealer's car, the first course chosen
 };
 
 // Plants the state and builds the page.

@@ -7,7 +7,18 @@
 // assembly and performance) stand in; their end-to-end run is
 // career_cars_e2e_test.cpp's.
 #include "career_cars_test.routines.h"
+#include "frontend/fe_screen.h"
+#include "frontend/ta_dealer_model.h"
+#include "frontend/ta_garage.h"
+#include "frontend/ta_race_pages.h"
+#include "host/host_headless.h"
+#include "host/runtime_links.h"
+#include "game/tamenu/pages/page_script.h"
 #include "runtime/hooks.h"
+#include "runtime/sched.h"
+#include "runtime/services.h"
+#include "runtime/sio.h"
+#include "tests/kit/ta_page_kit.h"
 #include "tests/game/physics_kit.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/career_cars_kit.h"
@@ -803,6 +814,159 @@ TEST_F(ListPickTest, TheStubRunsTheBodyInBothModes) {
     pick(61, 0);
     EXPECT_EQ(calls_.log.size(), 7u) << mode;
     EXPECT_EQ(lhu(kPageId), 661u);
+  }
+}
+
+
+// The HD garage list end to end on the run time's controller port and the
+// real list pick under its stub: the pad report goes through the port's
+// filter chain (the product's links) to the bytes the game reads; down moves
+// the HD cursor and is released for the game, cross reaches the game, and
+// the pick opens the car under the HD cursor. In both preservation modes the
+// bytes and the pick are the game's own.
+class HdGarageListTest : public ListPickTest {
+ protected:
+  void SetUp() override {
+    ListPickTest::SetUp();
+    put_garage_car(0, 0x0001, 0);
+    put_garage_car(1, 0x3002, 0);
+    put_garage_car(2, 0x0004, 0);
+    sh(kCount, 3);
+    sh(kCar, 0);
+    g_rt_services = host_runtime_services();
+  }
+  void TearDown() override {
+    headless_set_pad(0, nullptr, 0);
+    g_rt_services = runtime_default_services();
+    ta_garage::reset();
+    ta_race::reset();
+    fe_screen_reset();
+    ListPickTest::TearDown();
+  }
+  // One poll of the first port with `held` (active high) on the host's pad:
+  // the two button bytes the game reads.
+  std::pair<uint8_t, uint8_t> poll(uint16_t held) {
+    const uint8_t report[4] = {0x00, 0x41, uint8_t(~held), uint8_t(~held >> 8)};
+    headless_set_pad(0, report, 4);
+    std::vector<uint8_t> got;
+    sh(kSioCtrl, 0x1003);
+    for (uint8_t b : {0x01, 0x42, 0x00, 0x00, 0x00}) {
+      sb(kSioData, b);
+      run_sio();
+      got.push_back(uint8_t(lbu(kSioData)));
+      if (g_events[EV_SIO] != kIdle) run_sio();
+    }
+    sh(kSioCtrl, 0);
+    return {got[3], got[4]};
+  }
+  static void run_sio() {
+    g_cpu.cycles = g_events[EV_SIO];
+    rt_event(&g_cpu);
+  }
+  static void at_frame(uint64_t f) { g_cpu.cycles = f * kFrameCycles; }
+  // The garage page, the game's cursor on its list. The kit's zeros after
+  // the script reach past the page buffer's end into the bytes below the
+  // hand-over record, which the fixture watches: those are put back.
+  static void plant_garage_page() {
+    std::vector<uint8_t> below;
+    for (uint32_t a = kBelowRecord; a < kPageBuffer + 4400; ++a) below.push_back(uint8_t(lbu(a)));
+    ta_page_test::plant_page("GARAGE.HTM", {"EXIT.HTM", "LIST_GARAGE", "MAP.HTM", "RACE.HTM", "HOME.HTM", "B.HTM"},
+                             1);
+    for (uint32_t a = kBelowRecord; a < kPageBuffer + 4400; ++a) sb(a, below[a - kBelowRecord]);
+  }
+  static constexpr uint32_t kBelowRecord = 0x8009b870;
+  // Any page, kept off the watched bytes as plant_garage_page does.
+  static void plant_kept(const std::string& file, const std::vector<std::string>& links, uint32_t cursor) {
+    std::vector<uint8_t> below;
+    for (uint32_t a = kBelowRecord; a < kPageBuffer + 4400; ++a) below.push_back(uint8_t(lbu(a)));
+    ta_page_test::plant_page(file, links, cursor);
+    for (uint32_t a = kBelowRecord; a < kPageBuffer + 4400; ++a) sb(a, below[a - kBelowRecord]);
+  }
+  void start_mode(int mode) {
+    g_original_game = mode;
+    ta_garage::reset();
+    ta_race::reset();
+    ta_dealer::reset();
+    fe_screen_reset();
+    sh(kCar, 0);
+  }
+  static constexpr uint32_t kSioData = 0x1F801040, kSioCtrl = 0x1F80104A;
+  static constexpr uint32_t kNewCarShown = 0x80080792;  // the car a dealer's new-car page shows
+};
+
+TEST_F(HdGarageListTest, DownMovesTheHdCursorAndCrossPicksItsCar) {
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    g_original_game = mode;
+    ta_garage::reset();
+    ta_race::reset();
+    fe_screen_reset();
+    plant_garage_page();
+    sh(kPageId, 110);
+    at_frame(1000);
+    if (mode == 0) ASSERT_EQ(fe_screen(), 12);
+    // The HD list by recent use: the car in use (slot 0), then the later slot first: 0, 2, 1.
+    const auto down = poll(0x0040);
+    EXPECT_EQ(down.first, mode == 0 ? 0xffu : 0xbfu);  // the game's own list sees down only in preservation
+    EXPECT_EQ(down.second, 0xffu);
+    at_frame(1001);
+    poll(0);
+    at_frame(1002);
+    const auto cross = poll(0x4000);
+    EXPECT_EQ(cross.first, 0xffu);
+    EXPECT_EQ(cross.second, 0xbfu);  // cross reaches the game
+    // The game's list still on its row 0: the pick, from the game's own cursor.
+    pick(110, 0);
+    EXPECT_EQ(lhu(kPageId), 661u);
+    EXPECT_EQ(lhu(kGarageNode + 10), mode == 0 ? 2u : 0u);
+    EXPECT_EQ(lw(kGarageNode + 12), catalogue_record(mode == 0 ? 4 : 1));
+  }
+}
+
+
+TEST_F(HdGarageListTest, OnAnEventPageSquareOpensThePickAndCrossMakesItsCarCurrent) {
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    start_mode(mode);
+    plant_kept("TAF-TA-S.HTM", {"CHAMP_CS", "RACE_INFO", "EXIT.HTM"}, 0);
+    sh(kPageId, 49);  // a page the HD screens redraw
+    const uint16_t script[] = {0x8000, 0, 0x0040, 0, 0x4000, 0};  // square, down, cross
+    std::vector<std::pair<uint8_t, uint8_t>> read;
+    for (size_t i = 0; i < std::size(script); ++i) {
+      at_frame(2000 + i);
+      read.push_back(poll(script[i]));
+    }
+    for (size_t i = 0; i < std::size(script); ++i) {
+      // The pick swallows every poll; in preservation the game reads the pad as it is.
+      const uint16_t game = mode == 0 ? 0 : script[i];
+      EXPECT_EQ(read[i].first, uint8_t(~game)) << i;
+      EXPECT_EQ(read[i].second, uint8_t(~game >> 8)) << i;
+    }
+    // The pick by recent use: slot 0 in use, then 2, 1; down chose slot 2.
+    EXPECT_EQ(lhu(kCar), mode == 0 ? 2u : 0u);
+    EXPECT_FALSE(ta_event_pick_open());
+  }
+}
+
+TEST_F(HdGarageListTest, OnADealersCarPageSquareThenCrossRequestTheTestDrive) {
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    start_mode(mode);
+    sh(kNewCarShown, 0x0005);  // the new-car page's car: catalogue car 5
+    plant_kept("NISSAN-NEW-INFO.HTM", {"A.HTM", "B.HTM", "C.HTM", "D.HTM", "E.HTM", "EXIT", "MAP", "RACE", "HOME",
+                                       "SPARE"},
+               0);
+    sh(kPageId, 49);
+    const uint16_t script[] = {0x8000, 0, 0x0020, 0, 0x4000};  // square, right, cross
+    for (size_t i = 0; i < std::size(script); ++i) {
+      at_frame(3000 + i);
+      const auto b = poll(script[i]);
+      const uint16_t game = mode == 0 ? 0 : script[i];
+      EXPECT_EQ(b.second, uint8_t(~game >> 8)) << i;
+    }
+    EXPECT_EQ(ta_garage::g_td.state, mode == 0 ? 2 : 0);
+    EXPECT_EQ(ta_garage::g_td.course, mode == 0 ? 1 : 0);
+    EXPECT_EQ(ta_garage::g_td.car, mode == 0 ? 5u : 0u);
   }
 }
 

@@ -66,6 +66,7 @@
 #include "frontend/ta_car_text.h"
 #include "frontend/ta_dealer.h"
 #include "frontend/ta_dealer_model.h"
+#include "frontend/ta_garage.h"
 #include "frontend/ta_page.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
@@ -98,6 +99,7 @@
 #include "tests/game/tamenu_kit.h"
 #include "runtime/hook_calls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -595,8 +597,8 @@ class RaceHomeE2e : public CareerHdPagesE2e {
     sh(kTamenuCareer + kCareerGarage, 0);
     sh(kTamenuCareer + kCareerGarage + kGarageCarSize, 5);
     sb(career_cars_test::catalogue_record(5) + kCatalogueDrive, 2);
-    ta_garage_list_fake() = {};
-    ta_garage_list_fake().car = 1;
+    ta_garage::reset();
+    sh(kSpecGarageNode + kCarNodeCar, 1);  // the garage-car page shows slot 1
     stand_in(TA_SLOT(tamenu_8001db60), no_drawing);
     stand_in(TA_SLOT(tamenu_8001dd40), no_drawing);
     stand_in(TA_SLOT(tamenu_8001fc3c), no_drawing);
@@ -607,7 +609,7 @@ class RaceHomeE2e : public CareerHdPagesE2e {
   }
   void TearDown() override {
     run_.stop();
-    ta_garage_list_fake() = {};
+    ta_garage::reset();
     CareerHdPagesE2e::TearDown();
   }
   // tamenu's menu font, sizes 0 and 1, synthetic: the glyph of a printable
@@ -728,7 +730,10 @@ TEST_F(RaceHomeE2e, EachFramesBuildIsTheHdPageOfThePageShown) {
       EXPECT_NE(find(texts, "2 CARS IN GARAGE"), nullptr);
     } else if (k == 1) {
       EXPECT_NE(find(texts, "GARAGE"), nullptr);
-      EXPECT_EQ(ta_garage_list_fake().builds, std::vector<bool>{true});  // the cursor on the list
+      // The cursor on the list: its row of the car in use lit, ink on the card.
+      ASSERT_NE(find(texts, "YOUR CARS"), nullptr);
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                              [](const UiItem& t) { return t.text == "Car0" && t.colour == 0xff181210u; }));
     } else {
       EXPECT_NE(find(texts, "Car5", 1920 - 576), nullptr);
       EXPECT_NE(find(texts, "IN YOUR GARAGE"), nullptr);

@@ -1,0 +1,352 @@
+// The garage list and the event car pick: the garage cars in seven sort
+// orders, the HD list's cursor on the garage page, the pick of a car that
+// may enter over an event page, and the pad filter that steers them, the
+// test-drive offer and the walk back after a drive before the game reads the
+// pad. The game's own list still takes cross on the garage page; the hook on
+// its list pick (garage_list_hook.cpp) hands it the car under the HD cursor.
+#include "frontend/ta_garage_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "frontend/fe_screen.h"
+#include "frontend/pad_filters.h"
+#include "frontend/ta_dealer.h"
+#include "frontend/ta_garage.h"
+#include "frontend/ta_screens.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/engine/handover.h"
+#include "game/tamenu/cars/car_lists.h"
+#include "game/tamenu/cars/spec_page.h"
+#include "game/tamenu/program/career_state.h"
+#include "runtime/cpu.h"
+#include "runtime/guest.h"
+#include "runtime/hook_calls.h"
+#include "runtime/sched.h"
+
+namespace ta_garage {
+
+Pick g_pick;
+int g_sort = 0;
+List g_glist;
+int g_glist_pick = -1;
+uint64_t g_glist_seen = ~uint64_t(0);
+bool g_swallow = false;
+
+namespace {
+
+constexpr uint64_t kNever = ~uint64_t(0);
+constexpr int kCareerScreen = 12;
+constexpr uint64_t kRepeatAfter = 20, kRepeatEvery = 4;
+
+// Buttons of the active-high pad word.
+constexpr uint16_t kUp = 0x0010, kRight = 0x0020, kDown = 0x0040, kLeft = 0x0080, kL1 = 0x0400, kR1 = 0x0800,
+                   kTriangle = 0x1000, kCircle = 0x2000, kCross = 0x4000, kSquare = 0x8000;
+// The game's own list is kept from seeing these on the garage list.
+constexpr uint8_t kListLo = 0x50, kListHi = 0x0c;
+constexpr uint8_t kCrossHeldHi = 0xbf;
+
+constexpr uint32_t kCurrentCar = kTamenuCareer + kCareerCar;
+constexpr uint32_t kCarCount = kTamenuCareer + kCareerCarCount;
+// The garage slot of the car the game's garage-car page shows.
+constexpr uint32_t kShownGarageCar = kSpecGarageNode + kCarNodeCar;
+
+std::vector<GCar> g_garage;
+uint64_t g_garage_at = kNever;
+FeTaPage g_page;
+uint64_t g_page_at = kNever;
+uint16_t g_prev = 0;
+
+uint64_t frame_now() { return frame_number(g_cpu.cycles); }
+
+uint32_t car_count() {
+  const uint32_t n = lhu(kCarCount);
+  return n > kCareerMaxCars ? 0 : n;
+}
+
+int current_car() { return int16_t(lhu(kCurrentCar)); }
+
+bool starts(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
+
+int drive_rank(int drive) { return drive >= 0 && drive < 4 ? kDriveRank[drive] : 3; }
+
+// The maker rule: maker names, then car names (bytes, a prefix first), then
+// the later slot first. Gives <0, 0 never (slots differ), >0.
+int by_maker(const GCar& a, const GCar& b) {
+  if (const int k = std::strcmp(maker_of(a.car.code), maker_of(b.car.code))) return k;
+  if (const int k = a.car.name.compare(b.car.name)) return k;
+  return b.index - a.index;
+}
+
+bool before(int mode, int current, const GCar& a, const GCar& b) {
+  switch (mode) {
+    case 0:
+      if ((a.index == current) != (b.index == current)) return a.index == current;
+      if (a.recent != b.recent) return a.recent < b.recent;
+      return a.index > b.index;
+    case 1: return a.index > b.index;
+    case 2: return by_maker(a, b) < 0;
+    case 3: {
+      const int ka = kOrder[country_of(a.car.code)], kb = kOrder[country_of(b.car.code)];
+      return ka != kb ? ka < kb : by_maker(a, b) < 0;
+    }
+    case 5:
+      if (const int ra = drive_rank(a.car.drive), rb = drive_rank(b.car.drive); ra != rb) return ra < rb;
+      [[fallthrough]];
+    case 4: return a.car.power != b.car.power ? a.car.power > b.car.power : by_maker(a, b) < 0;
+    case 6: return a.car.weight != b.car.weight ? a.car.weight < b.car.weight : by_maker(a, b) < 0;
+    default: return false;
+  }
+}
+
+int clamp_row(int row, size_t n) { return std::clamp(row, 0, std::max(int(n) - 1, 0)); }
+
+// Moves a list's cursor by `step` within n rows; the cursor sound on a change.
+void move(List& list, int step, size_t n) {
+  if (step == 0) return;
+  const int to = clamp_row(list.cur + step, n);
+  if (to != list.cur) ta_menu_se(0);
+  list.cur = to;
+}
+
+int next_sort(uint16_t newly) {
+  int mode = g_sort;
+  if (newly & kL1) mode = (mode + kSortModes - 1) % kSortModes;
+  if (newly & kR1) mode = (mode + 1) % kSortModes;
+  return mode;
+}
+
+bool consume(uint8_t& lo, uint8_t& hi) {
+  lo = hi = 0xff;
+  return true;
+}
+
+// Away from the career pages: no pick and no offer.
+bool away() {
+  g_pick.open = false;
+  if (g_td.state == 1) g_td.state = 0;
+  return false;
+}
+
+// The test-drive offer's input: true when it took the poll.
+bool offer(uint16_t newly) {
+  if (g_td.state == 0) {
+    if (!(newly & kSquare) || ta_dealer_info_entry() < 0) return false;
+    g_td.state = 1;
+    g_td.course = 0;
+    g_swallow = true;
+    return true;
+  }
+  if (g_td.state != 1) return false;
+  const int dealer_car = ta_dealer_info_entry();
+  if (dealer_car < 0) {
+    // The offer's page is gone: the press is the new page's.
+    g_td.state = 0;
+    return false;
+  }
+  if (newly & (kTriangle | kCircle)) {
+    g_td.state = 0;
+    g_swallow = true;
+    return true;
+  }
+  if (newly & (kUp | kDown))
+    g_td.course = newly & kUp ? 0 : 1;
+  else if (newly & (kLeft | kRight))
+    g_td.course = newly & kLeft ? 0 : 1;
+  if ((newly & kCross) && car_count() != kCareerMaxCars) {
+    g_td.car = uint16_t(dealer_car);
+    g_td.state = 2;
+    g_swallow = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* maker_of(const std::string& code) {
+  const unsigned char letter = code.empty() ? 0 : uint8_t(code[0]);
+  return letter >= 'a' && letter <= 'v' ? kMaker[letter - 'a'] : "";
+}
+
+int country_of(const std::string& code) {
+  const char letter = code.empty() ? 0 : code[0];
+  if (letter == 'c' || letter == 'd') return 1;
+  if (letter == 'l' || letter == 'v') return 2;
+  return 0;
+}
+
+const char* drive_name(int drive) { return drive >= 0 && drive < 4 ? kDrive[drive] : ""; }
+
+const std::vector<GCar>& garage() {
+  const uint64_t f = frame_now();
+  if (f == g_garage_at) return g_garage;
+  g_garage_at = f;
+  g_garage.clear();
+  const uint32_t n = lhu(kCarCount);
+  if (!resident_is("tamenu") || n < 1 || n > kCareerMaxCars) return g_garage;
+  recent_load();
+  for (uint32_t slot = 0; slot < n; ++slot) {
+    const uint16_t raw = uint16_t(lhu(kTamenuGarage + kGarageCarSize * slot + kGarageCarWord));
+    FeTaCar car = fe_ta_car(int(raw & kGarageCarNumberMask));
+    if (!car.found) continue;
+    const auto at = std::find(g_recent.begin(), g_recent.end(), raw);
+    const int recent = at == g_recent.end() ? kNotRecent : int(at - g_recent.begin());
+    g_garage.push_back({int(slot), raw, std::move(car), recent});
+  }
+  return g_garage;
+}
+
+const FeTaPage& page() {
+  const uint64_t f = frame_now();
+  if (f == g_page_at) return g_page;
+  g_page_at = f;
+  g_page = FeTaPage{};
+  g_page.current = -1;
+  if (resident_is("tamenu") && !fe_ta_page(g_page)) {
+    g_page.order.clear();
+    g_page.current = -1;
+  }
+  return g_page;
+}
+
+std::vector<GCar> sorted(int mode, const std::string* link) {
+  std::vector<GCar> v;
+  for (const GCar& car : garage())
+    if (!link || ta_entry_ok(*link, car.index)) v.push_back(car);
+  const int current = current_car();
+  std::stable_sort(v.begin(), v.end(), [&](const GCar& a, const GCar& b) { return before(mode, current, a, b); });
+  return v;
+}
+
+const std::string* sel_link() {
+  const FeTaPage& p = page();
+  if (p.current < 0 || size_t(p.current) >= p.links.size()) return nullptr;
+  return &p.links[size_t(p.current)].name;
+}
+
+bool event_page() {
+  const std::string& name = g_page.name;
+  return (starts(name, "TAF-TA-") || starts(name, "TAF-SPECIAL-") || starts(name, "TAF-SPOT-")) &&
+         !entry_link().empty();
+}
+
+std::string entry_link() {
+  for (const FeTaLink& link : g_page.links)
+    if (starts(link.name, "CHAMP_") || starts(link.name, "SPECIAL_") || starts(link.name, "SPOT_")) return link.name;
+  return {};
+}
+
+int list_step(List& list, uint16_t held) {
+  const uint16_t d = held & (kUp | kDown);
+  const uint64_t f = frame_now();
+  if (d != list.held) {
+    list.held = d;
+    list.since = f;
+    if (d == 0) return 0;
+  } else if (d == 0 || f - list.since < kRepeatAfter || f == list.last || (f - list.since) % kRepeatEvery != 0) {
+    return 0;
+  }
+  list.last = f;
+  return d & kUp ? -1 : 1;
+}
+
+void list_reset() {
+  g_pick = Pick{};
+  g_sort = 0;
+  g_glist = List{};
+  g_glist_pick = -1;
+  g_glist_seen = kNever;
+  g_swallow = false;
+  g_garage.clear();
+  g_garage_at = kNever;
+  g_page = FeTaPage{};
+  g_page_at = kNever;
+  g_prev = 0;
+  draw_reset();
+}
+
+}  // namespace ta_garage
+
+using namespace ta_garage;
+
+bool ta_event_pick_open() { return g_pick.open; }
+
+int ta_garage_car_index() {
+  const uint32_t n = lhu(kCarCount);
+  const uint32_t shown = lhu(kShownGarageCar);
+  return n <= kCareerMaxCars && shown < n ? int(shown) : -1;
+}
+
+bool ta_garage_pad(uint8_t& lo, uint8_t& hi) {
+  const uint16_t w = uint16_t(hi << 8 | lo), held = uint16_t(~w), newly = held & uint16_t(~g_prev);
+  g_prev = held;
+  if (!resident_is("tamenu")) return away();
+  if (g_td.state >= 2 && g_td.state <= 4) {
+    consume(lo, hi);
+    if (g_td.state == 4 && frame_number(g_cpu.cycles) < g_td.press_until) hi = kCrossHeldHi;
+    return true;
+  }
+  if (g_swallow) {
+    if (w != 0xffff) return consume(lo, hi);
+    g_swallow = false;
+  }
+  if (fe_screen() != kCareerScreen) return away();
+  const FeTaPage& p = page();
+  if (offer(newly)) return consume(lo, hi);
+
+  if (g_pick.open) {
+    if (!event_page() || entry_link() != g_pick.link) {
+      g_pick.open = false;
+      return false;
+    }
+    if (newly & (kTriangle | kCircle)) {
+      g_pick.open = false;
+      g_swallow = true;
+      return consume(lo, hi);
+    }
+    const std::vector<GCar> v = sorted(g_sort, &g_pick.link);
+    move(g_pick.list, list_step(g_pick.list, held), v.size());
+    g_sort = next_sort(newly);
+    if ((newly & kCross) && !v.empty()) {
+      const GCar& car = v[size_t(clamp_row(g_pick.list.cur, v.size()))];
+      sh(kCurrentCar, uint32_t(car.index));
+      recent_bump(car.raw);
+      g_pick.open = false;
+      g_swallow = true;
+    }
+    return consume(lo, hi);
+  }
+
+  const uint32_t n = lhu(kCarCount);
+  if (event_page() && n >= 1 && n <= kCareerMaxCars) {
+    const std::string e = entry_link();
+    const std::string* on_link = sel_link();
+    const bool on = on_link && *on_link == e;
+    const int c = current_car();
+    const bool ok = ta_entry_ok(e, c);
+    if (!(newly & kSquare) && !((newly & kCross) && on && !ok && c >= 0)) return false;
+    g_pick = Pick{};
+    g_pick.open = true;
+    g_pick.link = e;
+    g_pick.page = p.name;
+    g_swallow = true;
+    return consume(lo, hi);
+  }
+
+  const std::string* on_link = sel_link();
+  if (p.name != "GARAGE" || !on_link || *on_link != "LIST_GARAGE") return false;
+  std::vector<GCar> v = sorted(g_sort, nullptr);
+  move(g_glist, list_step(g_glist, held), v.size());
+  if (newly & (kL1 | kR1)) {
+    const int keep = g_glist_pick;
+    g_sort = newly & kL1 ? (g_sort + kSortModes - 1) % kSortModes : (g_sort + 1) % kSortModes;
+    v = sorted(g_sort, nullptr);
+    const auto at = std::find_if(v.begin(), v.end(), [&](const GCar& car) { return car.index == keep; });
+    if (at != v.end()) g_glist.cur = int(at - v.begin());
+  }
+  g_glist_seen = frame_number(g_cpu.cycles);
+  if (!v.empty()) g_glist_pick = v[size_t(clamp_row(g_glist.cur, v.size()))].index;
+  lo |= kListLo;
+  hi |= kListHi;
+  return false;
+}
