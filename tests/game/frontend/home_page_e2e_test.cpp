@@ -98,7 +98,7 @@ class HomePageE2e : public TamenuMainTest {
                                          : "PLACE" + std::to_string(i) + ".HTM";
       links += rect(uint16_t(item_x(i)), uint16_t(item_y(i)), uint16_t(item_x(i) + 60), uint16_t(item_y(i) + 40), name);
     }
-    plant_script(script("NISMO-TURBO.HTM", links));
+    plant_script(ta_page_test::script("NISMO-TURBO.HTM", links));
   }
 
   // The pointer cells and the glide flag.
