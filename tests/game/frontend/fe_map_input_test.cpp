@@ -118,14 +118,14 @@ class FeMapInputTest : public PageDrawTest {
     return e;
   }
   std::optional<MenuEffectsHeard> heard;
-  // The page's script: a link on each of the three items, the one on item
+  // The page's script: a link on each of the eight items, the one on item
   // `save` the load/save button's.
   static void save_button_at(int save) {
     using namespace ta_page_test;
     Bytes links;
-    for (int i = 0; i < 3; ++i) {
-      const uint16_t x = uint16_t(90 + 200 * i);
-      links += rect(x, 230, uint16_t(x + 20), 250, i == save ? "LOADSAVE.HTM" : "L" + std::to_string(i));
+    for (int i = 0; i < 8; ++i) {
+      const uint16_t x = uint16_t(lhu(kItemsAt + 4 + 8 * i)), y = uint16_t(lhu(kItemsAt + 6 + 8 * i));
+      links += rect(x, y, uint16_t(x + 20), uint16_t(y + 20), i == save ? "LOADSAVE.HTM" : "L" + std::to_string(i));
     }
     plant_script(script("MAP.HTM", links));
   }

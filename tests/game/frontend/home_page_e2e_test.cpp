@@ -154,14 +154,17 @@ class HomePageE2e : public TamenuMainTest {
 
 TEST_F(HomePageE2e, TheHomeIsUpWhileTheMapInputRunsAndItsMarkersFollowTheGame) {
   plant_page();
-  plant_category();
   g_cpu.cycles = 99 * kFrameCycles;
   EXPECT_EQ(fe_screen(), 0);  // no map input yet
+  plant_category();
   const std::vector<Step> s = script();
   uint64_t last_call = 0;
   std::vector<uint32_t> current;
   for (size_t k = 0; k < s.size(); ++k) {
     const uint64_t n = 100 + k;
+    // The last frame on a page of no dealer's: the shop's page would be a
+    // redrawn career page of its own once the home is no longer up.
+    if (k + 1 == s.size()) ta_page_test::plant_script({});
     const int screen = frame(n, s[k]);
     if (!s[k].hold_off) last_call = n;
     SCOPED_TRACE(testing::Message() << "frame " << n);
@@ -177,7 +180,6 @@ TEST_F(HomePageE2e, TheHomeIsUpWhileTheMapInputRunsAndItsMarkersFollowTheGame) {
   EXPECT_EQ(current[31], 5u);
   EXPECT_EQ(current[32], 9u);
   EXPECT_EQ(current.back(), 9u);
-  ta_page_test::plant_script({});  // the shop's page would be a redrawn career page of its own
   EXPECT_EQ(fe_screen(), 25);  // the kept picture of the home, after the page's input stopped
 }
 

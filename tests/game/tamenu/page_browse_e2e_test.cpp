@@ -21,6 +21,7 @@
 #include "game/tamenu/screens/navigation.h"
 #include "page_browse_e2e_test.routines.h"
 #include "runtime/renderer.h"
+#include "tests/kit/ta_page_kit.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/tamenu_kit.h"
 
@@ -274,18 +275,19 @@ TEST_F(PageBrowseE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
   ta_screens_reset();
   ta_race::reset();
   int dealer_steps = 0;
+  ta_page_test::plant_script(ta_page_test::script("NOTADEALER.HTM"));  // a page of no dealer's
   for (int frame = 0; frame < 4; ++frame) {
     put_pad(buttons[frame]);
     sw(kTable, 0x00ffffff);
     sw(0x800a84c4, kPrims);
+    ta_dealer::g_nav_page = "NISMO";  // forgotten by the dealer pages' share on another page
     guest_call(tamenu_80024488);
+    if (ta_dealer::g_nav_page.empty()) ++dealer_steps;
     size_t n = 0;
     for (uint32_t l = lw(kTable) & 0xffffff; l != 0xffffff && n < 10000; l = lw(0x80000000 | l) & 0xffffff) ++n;
     packets_per_frame.push_back(n);
-    ta_dealer::g_nav_page = "NISMO";  // forgotten by the dealer pages' share on another page
     guest_call(tamenu_8004b430, {kTable});
     EXPECT_EQ(guest_call(tamenu_8004ae3c, {0}).v0, 0u);
-    if (ta_dealer::g_nav_page.empty()) ++dealer_steps;
   }
   ta_dealer::nav_reset();
   EXPECT_EQ(g_seen.frames, 4);
