@@ -18,7 +18,7 @@ uint32_t g_part_price = 0;
 
 namespace {
 
-constexpr uint32_t kBlueBarFoot = 0xff0060d6u, kOrangeFoot = 0xff0a40d6u, kOrangeLight = 0xff5096ffu;
+constexpr uint32_t kOrangeFoot = 0xff0a40d6u, kOrangeLight = 0xff5096ffu;
 
 // A link's name up to its first '.'.
 std::string stem(const std::string& name) { return name.substr(0, name.find('.')); }
@@ -35,7 +35,7 @@ int hub_category(const View& v, const std::string& link) {
 // Every shop page's side panel: dark, an orange bar along its top.
 void side_panel(FeCanvas& c, const Place& p, float X0, float X1, float Y1) {
   c.slant(p.x(X0), p.y(236), p.x(X1), p.y(Y1), 0, kDark, kDark2, p.d(1.5f));
-  c.rect(p.x(X0), p.y(236), p.x(X1), p.y(242), kBlue, kBlueBarFoot);
+  c.rect(p.x(X0), p.y(236), p.x(X1), p.y(242), kBlue, kBlueFoot);
 }
 
 // Wrapped lines of a description at (X, Y) every `pitch`.
@@ -276,8 +276,9 @@ const char* part_picture(const std::string& id) {
 std::string power_gain(const std::string& now, const std::string& with) {
   // Both saturate at 4,294,967,295; the gain is taken wide, so it cannot wrap.
   const int64_t gain = int64_t(digits_value(with)) - int64_t(digits_value(now));
-  const uint64_t size = uint64_t(gain < 0 ? -gain : gain);
-  return with + " HP  (" + (gain < 0 ? "-" : "+") + std::to_string(size) + ")";
+  const uint64_t amount = uint64_t(gain < 0 ? -gain : gain);
+  // A part that lowers the figure shows "(-30)", not a plus before a minus.
+  return with + " HP  (" + (gain < 0 ? "-" : "+") + std::to_string(amount) + ")";
 }
 
 void shop_part(FeCanvas& c, const View& v) {
