@@ -9,10 +9,15 @@
 // turbo kit's page to BUY; left from BUY goes to the version chip the HD page
 // draws beside it, then along the chips and off to the rail. In both
 // preservation modes, and with the redrawn menus off, the same script leaves
-// the game's cursor cells as the routines' bodies alone do. The link codes
+// the game's cursor cells as the routines' bodies alone do; the kit's page
+// the cursor arrived on is built with BUY lit and the price the frame's text
+// holds. The link codes
 // and the page's element drawing under the page step stand in.
 #include "shop_cursor_e2e_test.routines.h"
+#include "frontend/fe_notes.h"
+#include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_dealer_shop.h"
 #include "frontend/ta_dealer_frame.h"
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_race_pages.h"
@@ -148,6 +153,31 @@ TEST_F(ShopCursorE2e, ArrivalsAndTheDpadFollowTheHdPages) {
   // One more left from the first chip: the rail.
   map_input(tamenu_80028b18, true);
   EXPECT_EQ(lw(kPointerCurrent), 4u);
+}
+
+// The kit's page the cursor arrived on, built by the front end for the
+// career page screen from a frame in which the game printed its price (the
+// game's print stands in as the run it leaves): BUY drawn lit, where the
+// game's cursor is, and the price kept for the purchase dialogs.
+TEST_F(ShopCursorE2e, ThePageTheCursorArrivedOnIsDrawnWithTheGamesPrice) {
+  open("NISMO-TURBO21", 4);
+  page_step(tamenu_8001b93c);
+  ASSERT_EQ(lw(kPointerCurrent), 3u);
+  fe_frame_done();
+  fe_note_string("12,000 Cr.", 440, 280, 520, 290, 10, 0xffffff);
+  fe_frame_done();
+  ASSERT_EQ(fe_screen(), 12);
+  std::vector<FeOp> ops;
+  ASSERT_TRUE(fe_build(ops, 1920, 1080));
+  EXPECT_EQ(ta_dealer::g_part_price, 12000u);
+  bool buy = false, lit = false;
+  for (const FeOp& o : ops)
+    for (const UiItem& it : o.items) {
+      buy = buy || (it.kind == UiItem::kText && it.text == "BUY");
+      lit = lit || (it.kind == UiItem::kQuad && it.colour == 0x501c70ffu);  // a lit action's glow
+    }
+  EXPECT_TRUE(buy);
+  EXPECT_TRUE(lit);
 }
 
 TEST_F(ShopCursorE2e, ThePreservationModesAndTheMenusOffLeaveTheGamesCursor) {
