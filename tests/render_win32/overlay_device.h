@@ -52,6 +52,13 @@ struct OverlayDevice {
   }
   void close() {
     hud_font_faces_for_tests({});
+    // The renderer and its device go with the test: kept, each picture
+    // test's output and atlases stayed allocated for the whole program.
+    if (d) {
+      DrawDevice* dev = d->dev;
+      delete d;
+      delete dev;
+    }
     d3d11_forget_for_tests();
     if (hwnd) DestroyWindow(hwnd);
     hwnd = nullptr;
