@@ -28,7 +28,10 @@
 // garage page of 100 cars under 0.3 ms. The dealers' line-up
 // of eight cars and a car information page, each from 256 captured runs,
 // below 0.3 ms; the dealer page build of a 16-car used list and of the part
-// fitted dialog's search of four units, each below 0.3 ms. The extra arcade courses' work once per course screen: the
+// fitted dialog's search of four units, each below 0.3 ms. The dealer
+// cursor's share of a page step and one d-pad question on a part page of
+// six version chips, under 0.02 ms; that part page's build from a frame of
+// 256 captured runs, under 0.3 ms. The extra arcade courses' work once per course screen: the
 // list's set-up with its four badges, and the first making of a drawn
 // course map; each below 1 ms. The memory-card pages: the file list of 16
 // captured rows and the name keyboard, each below 0.2 ms. One pre-race
@@ -82,8 +85,10 @@
 #include "frontend/ta_car_text.h"
 #include "frontend/ta_dealer.h"
 #include "frontend/ta_dealer_build.h"
+#include "frontend/ta_dealer_frame.h"
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_dealer_pages.h"
+#include "frontend/ta_dealer_shop.h"
 #include "frontend/ta_garage.h"
 #include "frontend/ta_garage_list.h"
 #include "frontend/pad_filters.h"
@@ -615,6 +620,53 @@ void BM_DealerBuildPartFigures(benchmark::State& state) {
   build_dealer_pages(state);
 }
 BENCHMARK(BM_DealerBuildPartFigures)->Unit(benchmark::kMicrosecond);
+
+// A stabilizers' part page of the tests' own: six version chips in two
+// rows, BUY and the rail, the cursor on the first chip.
+void plant_chip_page() {
+  std::vector<std::string> links;
+  for (int i = 1; i <= 6; ++i) links.push_back("NISMO-SUSPENSION2" + std::to_string(i) + ".HTM");
+  for (const char* l : {"BUY", "EXIT", "MAP", "RACE", "HOME", "HELP"}) links.push_back(l);
+  plant_dealer_page("NISMO-SUSPENSION22.HTM", links, 0, 0);
+}
+
+// One page step's placement (the player staying on the page) and one
+// d-pad press's answer, as the two hooks ask them each frame.
+void BM_DealerCursorFrame(benchmark::State& state) {
+  config_reset_for_tests();
+  ta_dealer::reset();
+  ta_dealer::nav_reset();
+  plant_chip_page();
+  uint64_t frame = 1000;
+  int item = -1;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ta_dealer_frame();
+    item = ta_dealer_nav(int(frame % 4));
+    benchmark::DoNotOptimize(item);
+  }
+  state.counters["nav_page"] = double(ta_dealer::g_nav_page.size());
+  ta_dealer::reset();
+  ta_dealer::nav_reset();
+}
+BENCHMARK(BM_DealerCursorFrame)->Unit(benchmark::kMicrosecond);
+
+// The stabilizers' part page built from the price and power rows among
+// 256 captured runs.
+void BM_DealerBuildPartPage(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  ta_dealer::reset();
+  plant_chip_page();
+  fe_note_string("12,000 Cr.", 440, 280, 520, 290, 10, 0x808080);
+  fe_note_string("280HP", 440, 300, 480, 310, 10, 0x808080);
+  fe_note_string("310 HP", 440, 320, 488, 330, 10, 0x808080);
+  for (int i = 3; i < 256; ++i) fe_note_string("x", 20 + i % 300, 20 + i % 200, 30 + i % 300, 30 + i % 200, 10, 0x808080);
+  fe_frame_done();
+  build_dealer_pages(state);
+  state.counters["price"] = double(ta_dealer::g_part_price);
+}
+BENCHMARK(BM_DealerBuildPartPage)->Unit(benchmark::kMicrosecond);
 
 // carinfo.txt of 200 car sections (title, two sub-lines, three paragraphs
 // of about 400 bytes), read whole as the first lookup of a run reads it.

@@ -11,17 +11,6 @@
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
-// The tuning shop's pages: what the hub page adds to the canvas's list
-// (nothing at start). A page the dealer pages read as a shop hub ("NISSAN-
-// TUNEUP") is then drawn as exactly that: the career page screen with a list
-// of the test's own, or with nothing drawn.
-void ta_dealer_shop_fake(const std::vector<FeOp>& hub = {});
-// What the dealer pages' d-pad navigation answers for directions 0 to 3
-// (up, right, down, left); -1 at start and after a reset.
-void ta_screens_fake_nav(const int (&dealer)[4]);
-// The navigation calls since the last reset, in order: "dealer_nav d".
-const std::vector<std::string>& ta_screens_fake_calls();
-void ta_screens_fake_reset();
 // The pre-race pages not built yet: the pages drawn since the last reset,
 // in order ("table", "slider", "chooser", "entries", "result"); each draws
 // nothing, as the stand-in.
@@ -60,10 +49,4 @@ struct ExecResetEntry {
 const std::vector<ExecResetEntry>& fe_exec_fake_entered();
 void fe_exec_fake_reset();
 
-// The career pages' frame shares not built yet (dealer): the names of those
-// called since the log was last cleared ("dealer"), in order.
-inline std::vector<std::string>& career_frame_fake_log() {
-  static std::vector<std::string> log;
-  return log;
-}
 

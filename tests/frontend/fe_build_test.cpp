@@ -1,6 +1,6 @@
 // The frame build: builders by screen, the keep and fade lists, and the gate
-// over game screens without a redraw. The career page builder is the tests'
-// fake, so its list is known; guest records are synthetic.
+// over game screens without a redraw. A career page is a real one the dealer
+// pages draw; guest records are synthetic.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,17 +103,30 @@ TEST_F(BuildTest, TheKeepCopiesLayersAndPicturesOfTheLastCareerPage) {
   ASSERT_EQ(fe_screen(), 25);
   EXPECT_FALSE(build(ops));
   forget_screens();
-  career_page_draws(every_kind());
+  career_page("OTHERS1");
   show_screen(12);
   ASSERT_TRUE(build(ops));
-  EXPECT_EQ(named(ops), "items,image,picture,sprites,video");
+  const std::vector<FeOp> page = ops;
+  // Among its layers and images the part page shows the game's own picture.
+  std::vector<FeOp> kept;
+  bool picture = false;
+  for (const FeOp& o : page) {
+    picture = picture || o.kind == FeOp::kPicture;
+    if (o.kind == FeOp::kItems || o.kind == FeOp::kImage) kept.push_back(o);
+  }
+  ASSERT_TRUE(picture);
+  ASSERT_LT(kept.size(), page.size());
   sw(kPageId, kGamePage);
   ta_page_test::plant_script({});  // and no page script of the career pages
   next_frame();
   ASSERT_EQ(fe_screen(), 25);
   ASSERT_TRUE(build(ops));
-  EXPECT_EQ(named(ops), "items,image");
-  for (const FeOp& o : ops) EXPECT_LE(int(o.kind), 1);
+  ASSERT_EQ(ops.size(), kept.size());
+  for (size_t i = 0; i < ops.size(); ++i) {
+    EXPECT_EQ(ops[i].kind, kept[i].kind) << i;
+    EXPECT_EQ(ops[i].name, kept[i].name) << i;
+    EXPECT_EQ(ops[i].items.size(), kept[i].items.size()) << i;
+  }
 }
 
 TEST_F(BuildTest, TheFadeVeilsTheKeptMenu) {
@@ -148,13 +161,12 @@ TEST_F(BuildTest, TheFadeVeilsTheKeptMenu) {
 }
 
 TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
-  // A builder with nothing to draw (a career page claimed with nothing
-  // drawn): the game's own screen shows, the gate steps
-  // aside and Circle stays the game's Circle.
+  // A screen with nothing to draw (the arcade menu's fade with no menu of
+  // ours kept): the game's own screen shows, the gate steps aside and
+  // Circle stays the game's Circle.
   std::vector<FeOp> ops;
   forget_screens();
-  career_page_draws({});
-  show_screen(12);
+  no_redraw_to_show();
   EXPECT_FALSE(build(ops));
   EXPECT_TRUE(ops.empty());
   EXPECT_FALSE(fe_gate_hides_game(false, false));
@@ -178,13 +190,13 @@ TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
   // The decline counts for the screen and its frame (and the pad's poll in
   // the frame after): a later screen with a drawing is ours again.
   forget_screens();
-  career_page_draws({});
-  show_screen(12);
+  no_redraw_to_show();
   EXPECT_FALSE(build(ops));
+  EXPECT_TRUE(fe_redraw_declined(26));
   next_frame();
-  EXPECT_FALSE(fe_circle_is_back());
+  EXPECT_TRUE(fe_redraw_declined(26));
   next_frame();
-  EXPECT_TRUE(fe_circle_is_back());
+  EXPECT_FALSE(fe_redraw_declined(26));
   show_screen(4);
   EXPECT_TRUE(build(ops));
   EXPECT_TRUE(fe_circle_is_back());

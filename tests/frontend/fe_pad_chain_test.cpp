@@ -86,10 +86,9 @@ TEST_F(PadChainTest, CircleIsTriangleWhereItMeansBack) {
 }
 
 TEST_F(PadChainTest, CircleIsTheGamesOverItsOwnScreenAndInPreservation) {
-  // A career page whose redraw has nothing to show (a shop hub whose page
-  // draws nothing): the game's picture, the game's Circle.
-  career_page_draws({});
-  show_screen(12);
+  // A screen whose redraw has nothing to show: the game's picture, the
+  // game's Circle.
+  no_redraw_to_show();
   std::vector<FeOp> ops;
   ASSERT_FALSE(fe_build(ops, 1920, 1080));
   EXPECT_EQ(second_byte(kCircle), kCircle);

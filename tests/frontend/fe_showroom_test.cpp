@@ -18,12 +18,10 @@ class FeShowroomTest : public GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     fe_kit::forget_screens();
-    ta_screens_fake_reset();
     ta_race::reset();
   }
   void TearDown() override {
     fe_kit::forget_screens();
-    ta_screens_fake_reset();
   }
 };
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_dealer_frame.h"
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_garage.h"
 #include "frontend/ta_prerace.h"
@@ -72,12 +74,23 @@ inline void show_screen(int id) {
   EXPECT_EQ(fe_screen(), id);
 }
 
-// The career page the dealer pages read as a tuning shop's hub, whose page
-// (the shop's fake) draws exactly `ops`: a redrawn career page with a list
-// of the test's own, or, with none, one claimed with nothing drawn.
-inline void career_page_draws(const std::vector<FeOp>& ops) {
-  ta_dealer_shop_fake(ops);
-  ta_page_test::plant_page("NISSAN-TUNEUP.HTM", {"EXIT.HTM", "MAP.HTM", "RACE.HTM", "HOME.HTM", "HELP.HTM"});
+// A career page the dealer pages redraw, the cursor on the rail's first
+// button: NISSAN's own tuning shop hub; or with `part`, that shop's page of
+// the part `part` ("OTHERS1", the racing modification, shows the game's own
+// picture of it: a picture operation among the layers and images).
+inline void career_page(const std::string& part = "") {
+  ta_page_test::plant_page(part.empty() ? "NISSAN-TUNEUP.HTM" : "NISSAN-" + part + ".HTM",
+                           {"EXIT.HTM", "MAP.HTM", "RACE.HTM", "HOME.HTM", "HELP.HTM"});
+}
+
+// From the next frame on, a screen whose redraw has nothing to show: the
+// arcade menu's fade to the game with no menu of ours kept, which leaves
+// the frame to the game's own picture.
+inline void no_redraw_to_show() {
+  show_screen(1);
+  sb(kTestMenuWork + kMenuTop, 0);
+  next_frame();
+  EXPECT_EQ(fe_screen(), 26);
 }
 
 // Back to the start: nothing resident, no stamps, no decision.
@@ -85,10 +98,10 @@ inline void forget_screens() {
   make_resident("", nullptr);
   ta_screens_reset();
   ta_dealer::reset();
+  ta_dealer::nav_reset();
   ta_race::reset();
   ta_prerace::reset();
   ta_prerace_pages_fake_reset();
-  ta_dealer_shop_fake();
   ta_garage::reset();
   custom_race_fake_state(false, false);
   custom_race_fake_texts(nullptr, "");

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/ta_dealer_frame.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
@@ -81,7 +82,7 @@ class PagesTest : public GuestTest {
     fe_kit::make_resident("tamenu", tamenu_sig);
     home_kit::plant_home();
     ta_screens_reset();
-    ta_dealer_shop_fake();
+    ta_dealer::nav_reset();
     ta_race::reset();  // no race event looked at: a notice's code alone names its licence
     g_rail_tag = {};
     clear_capture();

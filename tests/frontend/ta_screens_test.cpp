@@ -3,6 +3,7 @@
 // repair and car wash, the after-race screens' captures and the shared
 // records' helpers. The page cells, career record, work records and texts
 // are synthetic (plausible values, not the disc's).
+#include "frontend/ta_dealer_frame.h"
 #include "frontend/career_pages.h"
 #include "frontend/licence_hooks.h"
 #include "frontend/new_car_hook.h"
@@ -50,7 +51,7 @@ class TaScreensTest : public GuestTest {
     ta_screens_reset();
     ta_dealer::reset();
     ta_race::reset();
-    career_frame_fake_log().clear();
+    ta_dealer::nav_reset();
     ta_garage::reset();
     bodies = 0;
     at(1000);
@@ -248,9 +249,10 @@ TEST_F(TaScreensTest, TheStepRunsTheBodyThenTheThreePagesShares) {
   fe_kit::make_resident("tamenu", tamenu_sig);
   ta_page_test::plant_page("TAF-TA.HTM", {"TAF.HTM", "TAF-TA-C.HTM", "TAF-TA-G.HTM", "TAF-TA-S.HTM",
                                          "TAF-TA-W.HTM", "EXIT", "MAP", "RACE", "HOME"});
+  ta_dealer::g_nav_page = "NISMO";  // the shop page the player came from
   step();
   EXPECT_EQ(bodies, 1);
-  EXPECT_EQ(career_frame_fake_log(), (std::vector<std::string>{"dealer"}));
+  EXPECT_EQ(ta_dealer::g_nav_page, "");  // the dealer pages' share saw the page
   EXPECT_EQ(lw(kPointerCurrent), 3u);
   // The garage's share ran last: its page path saw the cursor where the race
   // pages had put it.

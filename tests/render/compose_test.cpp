@@ -161,26 +161,20 @@ TEST_F(ComposeTest, GateHidesTheGamePictureOfAScreenWithoutRedraw) {
 }
 
 TEST_F(ComposeTest, AScreenWithoutItsRedrawShowsTheGamePicture) {
-  // A career page is up but its builder draws nothing (a shop hub whose
-  // page draws nothing): the game's own picture, not an empty redraw and
-  // not the gate.
-  fe_kit::career_page_draws({});
-  fe_kit::show_screen(12);
+  // A screen is up but its redraw has nothing to show (the arcade menu's
+  // fade with no menu of ours kept): the game's own picture, not an empty
+  // redraw and not the gate.
+  fe_kit::no_redraw_to_show();
   RVtx v[3] = {rv(0, 0), rv(10, 0), rv(0, 10)};
   d->triangle(v, area_state());
   d->present(k15);
   ASSERT_EQ(dev->pictures.size(), 1u);
   EXPECT_EQ(dev->pictures[0].blend, 0);
-  // Drawn, its list replaces the game's picture.
-  FeOp layer;
-  UiItem it;
-  it.kind = UiItem::kGradientRect;
-  it.x1 = 1920, it.y1 = 1080;
-  it.colour = it.colour2 = 0xFF402010u;
-  layer.items.push_back(it);
-  fe_kit::career_page_draws({layer});
+  // A career page the dealer pages draw: its list replaces the game's picture.
+  fe_kit::forget_screens();
+  fe_kit::career_page();
+  fe_kit::show_screen(12);
   dev->pictures.clear();
-  fe_kit::next_frame();
   d->triangle(v, area_state());
   d->present(k15);
   EXPECT_TRUE(dev->pictures.empty());

@@ -17,6 +17,7 @@
 #include "frontend/ta_dealer_build.h"
 #include "frontend/ta_dealer_pages.h"
 #include "frontend/ta_dealer_shop.h"
+#include "frontend/ta_parts_catalogue.h"
 #include "frontend/ta_screens_kit.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/car_data.h"
@@ -63,7 +64,8 @@ namespace {
 const char* const kStems[kDealerSheets] = {
     "ta_dealer_maker", "ta_dealer_lineup", "ta_dealer_car_info", "ta_dealer_used_hub",
     "ta_dealer_used_list", "ta_dealer_spec", "ta_dealer_desc", "ta_dealer_buy",
-    "ta_dealer_sell", "ta_dealer_sale", "ta_dealer_bought", "ta_dealer_part"};
+    "ta_dealer_sell", "ta_dealer_sale", "ta_dealer_bought", "ta_dealer_part",
+    "ta_dealer_shop_hub", "ta_dealer_shop_category", "ta_dealer_shop_part"};
 
 const std::vector<std::string> kRail = {"EXIT", "MAP", "RACE", "HOME", "HELP"};
 std::vector<std::string> and_rail(std::vector<std::string> links) {
@@ -181,6 +183,20 @@ void built_page_ops(DealerSheet sheet, std::vector<FeOp>& ops) {
       break;
     case DealerSheet::kBought:
       built_page(ops, "BUY-CAR-CONF", {"BUY_CHANGE_OK", "CANCEL"}, 0);
+      break;
+    case DealerSheet::kShopHub:  // NISMO's muffler and turbo tiles, the cursor on the turbo's
+      built_page(ops, "NISMO", and_rail({"NISMO-MUFFLER.HTM", "NISMO-TURBO.HTM"}), 1);
+      break;
+    case DealerSheet::kShopCategory:  // the turbo kit (under the cursor) and the intercooler
+      built_page(ops, "NISMO-TURBO", and_rail({"NISMO-TURBO21.HTM", "NISMO-TURBO11.HTM"}), 0);
+      break;
+    case DealerSheet::kShopPart:  // stage 1 of three, BUY under the cursor, the game's price and power
+      built_page(ops, "NISMO-TURBO21",
+                 and_rail({"NISMO-TURBO21.HTM", "NISMO-TURBO22.HTM", "NISMO-TURBO23.HTM", "BUY"}), 3, [] {
+                   fe_note_string("12,000 Cr.", 440, 280, 520, 290, 10, 0xffffff);
+                   fe_note_string("280HP", 440, 300, 480, 310, 10, 0xffffff);
+                   fe_note_string("310 HP", 440, 320, 488, 330, 10, 0xffffff);
+                 });
       break;
     default:
       g_part_flow = true;
@@ -558,6 +574,94 @@ void part(RefPicture& p, std::vector<Text>& texts) {
   action(p, texts, 1140, 690, 1440, 780, "OK", "", true, true);
 }
 
+// The shops' side panel: dark, its orange bar along the top.
+void side_panel(RefPicture& p, float x0, float x1, float y1) {
+  p.shape({{x0, 236}, {x1, 236}, {x1, y1}, {x0, y1}}, 0xd616100eu, 0xe40a0706u, 1.5f);
+  fe_ref_rect(p, x0, 236, x1, 242, kBlue, 0xff0060d6u);
+}
+
+// Wrapped lines of a description from y every `pitch`.
+void wrapped(std::vector<Text>& texts, const std::string& s, float x, float y, float size, float room, float pitch) {
+  for (const std::string& line : fe_wrap(s, size, room)) {
+    texts.push_back({line, x, y, size, kInk, -1, 1, 0});
+    y += pitch;
+  }
+}
+
+// FOR YOUR CAR: the SKYLINE GT-R in use, its maker's logo 78 left of its name.
+void your_car(RefPicture& p, std::vector<Text>& texts, float x0, float y0, float x1, float y1) {
+  p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 0xd616100eu, 0xe40a0706u, 1.5f);
+  fe_ref_rect(p, x0, y0, x0 + 8, y1, kOrange, 0xff0a40d6u);
+  texts.push_back({"FOR YOUR CAR", x0 + 36, y0 + 34, 15, kGrey, -1, 1, 0});
+  const float mid = (y0 + y1) / 2 + 14, tx = x0 + 36 + 78, room = x1 - tx - 30;
+  logo_place(p, x0 + 66, mid, 48);
+  texts.push_back({"SKYLINE GT-R", tx, mid - 10, fitted("SKYLINE GT-R", 28, room, 0), kWhite, -1, 0, 2});
+  texts.push_back({"V-spec II", tx, mid + 22, fitted("V-spec II", 17, room, 1), kInk, -1, 1, 0});
+}
+
+void shop_hub(RefPicture& p, std::vector<Text>& texts) {
+  chrome_ground(p, 0x3f000000u);  // 0.25 of 255, cut to 63
+  // MUFFLER at column 0 of row 0; TURBO at column 0 of row 1, lit and 8 higher.
+  for (const int k : {0, 4}) {
+    const bool hot = k == 4;
+    const float x0 = 300, y0 = 236 + float(k / 4) * 334 - (hot ? 8 : 0), cx = x0 + 123.5f, cy = y0 + 118;
+    panel(p, x0, y0, x0 + 247, y0 + 312, hot, 16);
+    fe_ref_disc(p, cx, cy, 96, hot ? 0x46288cffu : 0x12ffffffu, 0x00ffffffu);
+    fe_ref_disc(p, cx, cy, 84, hot ? 0xff1e222eu : 0xff231b18u, hot ? 0xff1e222eu : 0xff231b18u);
+    const char* title = k == 0 ? "MUFFLER" : "TURBO";
+    texts.push_back({title, cx, y0 + 252, fitted(title, 26, 217, 0), kWhite, 0, 0, 2});
+  }
+  side_panel(p, 1394, 1824, 700);
+  texts.push_back({"WORKS TUNER", 1434, 288, 17, kBlue, -1, 1, 0});
+  texts.push_back({"NISMO", 1434, 340, fitted("NISMO", 44, 350, 0), kWhite, -1, 0, 3});
+  texts.push_back({"TURBO", 1434, 432, 28, kOrange, -1, 0, 0});
+  wrapped(texts, "Intercoolers and turbo kits for more boost.", 1434, 482, 21, 350, 34);
+  your_car(p, texts, 1394, 730, 1824, 880);
+}
+
+void shop_category(RefPicture& p, std::vector<Text>& texts) {
+  chrome_ground(p, 0x66000000u);  // 0.4 of 255
+  fe_ref_card(p, 318, 236, 1110, 340, true, false, kBlue);
+  texts.push_back({"Turbo Kit", 378, 276, 30, 0xff181210u, -1, 0, 0});
+  texts.push_back({"Choose from stages", 380, 312, 17, 0xff4c403cu, -1, 1, 0});
+  fe_ref_card(p, 300, 358, 1110, 462, false, false, kBlue);
+  texts.push_back({"Intercooler", 360, 398, 30, kWhite, -1, 0, 0});
+  texts.push_back({"Choose from several versions", 362, 434, 17, kGrey, -1, 1, 0});
+  side_panel(p, 1150, 1824, 700);
+  fe_ref_disc(p, 1731, 319, 58, 0xff231b18u, 0xff231b18u);
+  texts.push_back({"NISMO", 1190, 292, 17, kBlue, -1, 1, 0});
+  texts.push_back({"TURBO", 1190, 340, fitted("TURBO", 40, 454, 0), kWhite, -1, 0, 2});
+  texts.push_back({"Turbo Kit", 1190, 436, fitted("Turbo Kit", 26, 594, 0), kOrange, -1, 0, 0});
+  wrapped(texts, ta_dealer::part_of("TURBO21")->desc, 1190, 486, 20, 594, 32);
+  your_car(p, texts, 1150, 730, 1824, 880);
+}
+
+void shop_part(RefPicture& p, std::vector<Text>& texts) {
+  chrome_ground(p, 0x66000000u);
+  rounded(p, 300, 236, 1090, 590, 18, 0xc8100c0au, 0xdc080504u);
+  // One untitled row of three stage chips from X 300, the first the page's own.
+  float x = 300;
+  for (const char* label : {"Stage 1", "Stage 2", "Stage 3"}) {
+    const float w = ui_text_width_font(label, 20, 1) + 56;
+    const bool own = x == 300;
+    slanted(p, x, 618, x + w, 670, 10, own ? 0xf0123e96u : 0xd616100eu, own ? 0xf00a2460u : 0xe40a0706u, 1.2f);
+    if (own) fe_ref_rect(p, x + 8, 664, x + w - 4, 670, kOrange, 0xff0a40d6u);
+    texts.push_back({label, x + 28, 644, 20, kWhite, -1, 1, 0});
+    x += w + 14;
+  }
+  side_panel(p, 1130, 1824, 900);
+  texts.push_back({"NISMO  /  TURBO", 1170, 286, 16, kBlue, -1, 1, 0});
+  texts.push_back({"Turbo Kit", 1170, 336, fitted("Turbo Kit", 36, 614, 0), kWhite, -1, 0, 2});
+  texts.push_back({"Stage 1", 1170, 380, 22, kOrange, -1, 1, 0});
+  wrapped(texts, ta_dealer::part_of("TURBO21")->desc, 1170, 430, 19, 614, 30);
+  // The game's 12,000 against 1,234,567 credits; 280 and 310 HP.
+  stat(p, texts, 1170, 1784, 610, "PRICE", "12,000 Cr.", 26);
+  stat(p, texts, 1170, 1784, 660, "POWER NOW", "280 HP", 22);
+  stat(p, texts, 1170, 1784, 704, "WITH THIS PART", "310 HP  (+30)", 22);
+  action(p, texts, 1170, 780, 1784, 870, "BUY", "Credits after: 1,222,567 Cr.", true, true);
+  your_car(p, texts, 300, 770, 1090, 900);
+}
+
 }  // namespace
 
 void ta_dealer_picture_check(DealerSheet sheet, const RasterFrame& got, int tolerance,
@@ -566,7 +670,13 @@ void ta_dealer_picture_check(DealerSheet sheet, const RasterFrame& got, int tole
   std::vector<Text> texts;
   using Sheet = void (*)(RefPicture&, std::vector<Text>&);
   static const Sheet kBuilt[] = {used_hub, used_list, spec, desc, buy, sell, sale, bought, part};
-  if (sheet >= DealerSheet::kUsedHub) {
+  if (sheet == DealerSheet::kShopHub) {
+    shop_hub(p, texts);
+  } else if (sheet == DealerSheet::kShopCategory) {
+    shop_category(p, texts);
+  } else if (sheet == DealerSheet::kShopPart) {
+    shop_part(p, texts);
+  } else if (sheet >= DealerSheet::kUsedHub) {
     kBuilt[int(sheet) - int(DealerSheet::kUsedHub)](p, texts);
   } else if (sheet == DealerSheet::kLineup) {
     lineup(p, texts);

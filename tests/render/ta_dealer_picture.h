@@ -5,7 +5,8 @@
 // with BUY under the cursor and its colour as the game printed it; the
 // used-car entry page and list, a specification sheet, a description page,
 // the buy confirmation, the trade-in page and the sale, bought-car and part
-// fitted dialogs; each built by the frame build for the career page screen
+// fitted dialogs, and a works tuner's shop hub, a category page of two
+// parts and a turbo kit's part page with its stage chips; each built by the frame build for the career page screen
 // at 1920 x 1080 (scale 1) from a synthetic page script, items, car state
 // and captured text and boxes; and the picture each must give, painted from
 // the page's coordinates and colours. The header, the rail and the footer
@@ -32,12 +33,16 @@ enum class DealerSheet {
   kSale,
   kBought,
   kPart,
+  kShopHub,
+  kShopCategory,
+  kShopPart,
 };
-constexpr int kDealerSheets = 12;
+constexpr int kDealerSheets = 15;
 inline constexpr DealerSheet kAllDealerSheets[kDealerSheets] = {
     DealerSheet::kMaker,   DealerSheet::kLineup, DealerSheet::kCarInfo, DealerSheet::kUsedHub,
     DealerSheet::kUsedList, DealerSheet::kSpec,  DealerSheet::kDesc,    DealerSheet::kBuy,
-    DealerSheet::kSell,    DealerSheet::kSale,   DealerSheet::kBought,  DealerSheet::kPart};
+    DealerSheet::kSell,    DealerSheet::kSale,   DealerSheet::kBought,  DealerSheet::kPart,
+    DealerSheet::kShopHub, DealerSheet::kShopCategory, DealerSheet::kShopPart};
 
 // The sheet's name for its PNG files ("ta_dealer_used_list").
 const char* ta_dealer_picture_stem(DealerSheet sheet);

@@ -1,12 +1,15 @@
 // The career map input hook, entered through the stub of tamenu's pointer
 // and map input routine with scripted pad words: the game's routine runs
-// for real over three items in a row, the page navigations are the fakes'
-// planted answers, and the screen handler the routine messages is planted.
+// for real over three items in a row and the rail's five, the page is a car
+// information page whose HD layout jumps right and up from the colour
+// button, and the screen handler the routine messages is planted.
 // The menu sounds the garage plays for the hook are heard where tamenu's
 // effect routine starts its voice (menu_effects_kit.h).
 // The pad record, items, direction tables and handler are synthetic.
 #include "frontend/career_pages.h"
 #include "frontend/fe_screen.h"
+#include "frontend/ta_dealer_frame.h"
+#include "frontend/ta_dealer_model.h"
 #include "frontend/ta_garage.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens.h"
@@ -42,7 +45,8 @@ class FeMapInputTest : public PageDrawTest {
  protected:
   void SetUp() override {
     PageDrawTest::SetUp();
-    ta_screens_fake_reset();
+    ta_dealer::reset();
+    ta_dealer::nav_reset();
     ta_garage::reset();
     ta_race::reset();
     // Direction codes: up 1, down 3, left 4, right 2 (tables of the tests'
@@ -69,25 +73,27 @@ class FeMapInputTest : public PageDrawTest {
       if (handler_moves_to >= 0 && lw(cpu->a0() + kInputKind) == kInputPressed) sw(kPointerCurrent, uint32_t(handler_moves_to));
     });
     for (uint32_t i = 0; i < 16; i += 4) sw(kRecord + i, 0);
-    // Three items in a row; the pointer on the first.
-    const uint16_t list[3][4] = {{90, 230, 20, 20}, {290, 230, 20, 20}, {490, 230, 20, 20}};
-    sw(kItemsAt, 3);
-    for (uint32_t i = 0; i < 3; ++i)
-      for (uint32_t k = 0; k < 4; ++k) sh(kItemsAt + 4 + 8 * i + 2 * k, list[i][k]);
+    // Three items in a row, the rail's five below at the left edge; the
+    // pointer on the first.
+    sw(kItemsAt, 8);
+    for (uint32_t i = 0; i < 8; ++i) {
+      const uint16_t at[4] = {uint16_t(i < 3 ? 90 + 200 * i : 10), uint16_t(i < 3 ? 230 : 300 + 30 * i), 20, 20};
+      for (uint32_t k = 0; k < 4; ++k) sh(kItemsAt + 4 + 8 * i + 2 * k, at[k]);
+    }
     guest_call(tamenu_80023a70, {kItemsAt});
     guest_call(tamenu_8001067c, {0});
-    // The dealer page jumps right to item 2 (the game's own move would be
-    // item 1) and up to item 1.
-    ta_screens_fake_nav({1, 2, -1, -1});
+    // The car information page: from the colour button (item 0) the HD
+    // layout goes right to the specification (item 2; the game's own move
+    // would be item 1) and up to the car choice (item 1).
+    info_page();
     frame(1000);
     call(0, 0, 0, 0xffffffff);  // held at 0 whatever an earlier test left
-    ta_screens_fake_reset();
-    ta_screens_fake_nav({1, 2, -1, -1});
     heard.emplace();
   }
   void TearDown() override {
     heard.reset();
-    ta_screens_fake_reset();
+    ta_dealer::reset();
+    ta_dealer::nav_reset();
     ta_garage::reset();
     ta_race::reset();
     g_ta_map_vblank = -1;
@@ -112,17 +118,32 @@ class FeMapInputTest : public PageDrawTest {
     return e;
   }
   std::optional<MenuEffectsHeard> heard;
-  // The page's script: a link on each of the three items, the one on item
+  // The page's script: a link on each of the eight items, the one on item
   // `save` the load/save button's.
   static void save_button_at(int save) {
     using namespace ta_page_test;
     Bytes links;
-    for (int i = 0; i < 3; ++i) {
-      const uint16_t x = uint16_t(90 + 200 * i);
-      links += rect(x, 230, uint16_t(x + 20), 250, i == save ? "LOADSAVE.HTM" : "L" + std::to_string(i));
+    for (int i = 0; i < 8; ++i) {
+      const uint16_t x = uint16_t(lhu(kItemsAt + 4 + 8 * i)), y = uint16_t(lhu(kItemsAt + 6 + 8 * i));
+      links += rect(x, y, uint16_t(x + 20), uint16_t(y + 20), i == save ? "LOADSAVE.HTM" : "L" + std::to_string(i));
     }
     plant_script(script("MAP.HTM", links));
   }
+  // The page's script: the car information page's colour, car choice and
+  // specification buttons on the row's items, the rail on the others.
+  static void info_page() {
+    using namespace ta_page_test;
+    const char* names[8] = {"CARINFO_COLOR_NEXT", "CAR_SELECT", "CARINFO_SPEC", "EXIT.HTM",
+                            "MAP.HTM",            "RACE.HTM",   "HOME.HTM",     "HELP.HTM"};
+    Bytes links;
+    for (uint32_t i = 0; i < 8; ++i) {
+      const uint16_t x = uint16_t(lhu(kItemsAt + 4 + 8 * i)), y = uint16_t(lhu(kItemsAt + 6 + 8 * i));
+      links += rect(x, y, uint16_t(x + 20), uint16_t(y + 20), names[i]);
+    }
+    plant_script(script("NISSAN-NEW-INFO.HTM", links));
+  }
+  // A page no navigation of the HD pages knows.
+  static void plain_page() { ta_page_test::plant_script(ta_page_test::script("NOTADEALER.HTM")); }
   // Back on item 0 without the hook's knowing.
   static void home() {
     sw(kPointerCurrent, 0);
@@ -156,7 +177,6 @@ TEST_F(FeMapInputTest, AMoveLandsOnTheTargetWithTheMenuSound) {
   EXPECT_EQ(lw(kPointerX), 500u);  // the item's centre, at once: no glide
   EXPECT_EQ(lw(kPointerY), 240u);
   EXPECT_EQ(lw(kPointerGlide), 0u);
-  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"dealer_nav 1"}));
   EXPECT_EQ(played(), (std::vector<int>{0}));  // the cursor sound, in the same call
   EXPECT_EQ(ta_garage::g_menu_se, -1);
   EXPECT_EQ(g_ta_map_vblank, 100);
@@ -198,28 +218,24 @@ TEST_F(FeMapInputTest, TheRoutineSeesNoDirectionsAndAMovedPointerIsPutBack) {
   EXPECT_EQ(item(), 2u);
   // Between repeats the game's handler moves the cursor on a press: back to
   // the target, with the sound.
-  ta_screens_fake_reset();
   played();
-  ta_screens_fake_nav({1, 2, -1, -1});
   handler_moves_to = 0;
   frame(101);
   call(kRight, kCross);
   EXPECT_EQ(item(), 2u);
   EXPECT_EQ(lw(kPointerX), 500u);
-  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"dealer_nav 1"}));
   EXPECT_EQ(played(), (std::vector<int>{0}));
-  // Still on the target: nothing more.
-  ta_screens_fake_reset();
-  ta_screens_fake_nav({1, 2, -1, -1});
+  // Still on the target: nothing more (from the specification the layout
+  // goes right to MORE, a button this page lacks: it stays).
   handler_moves_to = -1;
   frame(102);
   call(kRight, 0);
-  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"dealer_nav 1"}));
+  EXPECT_EQ(item(), 2u);
   EXPECT_TRUE(played().empty());
 }
 
 TEST_F(FeMapInputTest, WithoutANavigationTheGameGetsTheButtonsAndCostsTheSame) {
-  ta_screens_fake_nav({-1, -1, -1, -1});
+  plain_page();
   const std::vector<uint8_t> cells = get_bytes(kPagePointer, 28);
   frame(100);
   pad(kRight, kRight);
@@ -241,14 +257,12 @@ TEST_F(FeMapInputTest, WithoutANavigationTheGameGetsTheButtonsAndCostsTheSame) {
   EXPECT_EQ(lw(kPointerTargetX), 300u);  // the game's own move: on to item 1
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], (Seen{kRight, kRight, 0}));
-  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"dealer_nav 1"}));
   EXPECT_EQ(played(), plain_effects);
 }
 
 // MY HOME, whose presses the dealer pages decline: the race pages' moves,
 // up the rail from its third button, then right to the garage tile.
 TEST_F(FeMapInputTest, OnMyHomeTheRacePagesMoveTheCursorTheDealerPagesDecline) {
-  ta_screens_fake_nav({-1, -1, -1, -1});
   ta_page_test::plant_home(ta_page_test::kHomeRail + 2);
   frame(100);
   call(kUp, kUp);
@@ -256,7 +270,6 @@ TEST_F(FeMapInputTest, OnMyHomeTheRacePagesMoveTheCursorTheDealerPagesDecline) {
   frame(110);
   call(kRight, kRight);
   EXPECT_EQ(item(), ta_page_test::kHomeGarage);
-  EXPECT_EQ(ta_screens_fake_calls(), (std::vector<std::string>{"dealer_nav 0", "dealer_nav 1"}));
   EXPECT_EQ(played(), (std::vector<int>{0, 0}));
 }
 
@@ -273,7 +286,6 @@ TEST_F(FeMapInputTest, AReleaseLeavesNothingHeld) {
 }
 
 TEST_F(FeMapInputTest, TheGamesOwnMoveNeverRestsOnTheSaveButton) {
-  ta_screens_fake_nav({-1, -1, -1, -1});
   save_button_at(1);
   frame(100);
   call(kRight, kRight);
@@ -291,15 +303,14 @@ TEST_F(FeMapInputTest, TheGamesOwnMoveNeverRestsOnTheSaveButton) {
 TEST_F(FeMapInputTest, APadRecordOutsideRamIsThePlainCallAndLetsGo) {
   frame(100);
   call(kRight, kRight);
-  ta_screens_fake_reset();
   played();
   ta_menu_se(3);
   frame(101);
+  home();
   call(kRight, 0, 0, 0xffffffff);
   EXPECT_EQ(g_ta_map_vblank, 101);
-  EXPECT_TRUE(ta_screens_fake_calls().empty());  // no navigation asked
-  EXPECT_EQ(played(), (std::vector<int>{3}));     // the garage's share ran all the same
-  ta_screens_fake_nav({1, 2, -1, -1});
+  EXPECT_EQ(item(), 0u);                       // no navigation moved it
+  EXPECT_EQ(played(), (std::vector<int>{3}));  // the garage's share ran all the same
   frame(102);
   home();
   call(kRight, 0);
@@ -310,8 +321,6 @@ TEST_F(FeMapInputTest, NeitherPreservationModeRunsTheHook) {
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);
     g_original_game = mode;
-    ta_screens_fake_reset();
-    ta_screens_fake_nav({1, 2, -1, -1});
     g_ta_map_vblank = -1;
     home();
     seen.clear();
@@ -320,7 +329,6 @@ TEST_F(FeMapInputTest, NeitherPreservationModeRunsTheHook) {
     frame(100);
     call(kRight, kRight | kCross);
     EXPECT_EQ(g_ta_map_vblank, -1);
-    EXPECT_TRUE(ta_screens_fake_calls().empty());
     const std::vector<int> effects = played();  // the game's own move's only
     EXPECT_EQ(std::count(effects.begin(), effects.end(), 9), 0);
     EXPECT_EQ(ta_garage::g_menu_se, 9);  // still queued: nothing of the HD pages' ran

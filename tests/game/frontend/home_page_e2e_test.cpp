@@ -3,8 +3,12 @@
 // decode of scripted port data calling the map input through its stub, the
 // real pointer routines over the town page's sixteen items (page id 1), the
 // screen choice and the redrawn home page. The link search, the pointer
-// layer and the menu sound stand in; the page navigation is the fakes'
-// planted answers; items, direction tables and the handler are synthetic.
+// layer and the menu sound stand in; the page script is a tuning shop's
+// category page of the tests' own on the same items, whose HD layout the
+// page navigation follows; items, direction tables and the handler are
+// synthetic.
+#include "frontend/ta_dealer_frame.h"
+#include "frontend/ta_dealer_model.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_home.h"
 #include "frontend/fe_screen.h"
@@ -14,6 +18,7 @@
 #include "home_page_e2e_test.routines.h"
 #include "runtime/services.h"
 #include "settings/config.h"
+#include "tests/kit/ta_page_kit.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/tamenu_kit.h"
 
@@ -43,7 +48,8 @@ class HomePageE2e : public TamenuMainTest {
     TamenuMainTest::SetUp();
     config_reset_for_tests();
     fe_screen_reset();
-    ta_screens_fake_reset();
+    ta_dealer::reset();
+    ta_dealer::nav_reset();
     g_cpu.sr = 0x401;
     plant(kHandler, [](CPU* cpu) {
       if (lw(cpu->a0() + kInputKind) != kInputFrame) g_items_seen.push_back(lw(kPointerCurrent));
@@ -53,7 +59,8 @@ class HomePageE2e : public TamenuMainTest {
     g_original_game = 0;
     config_reset_for_tests();
     fe_screen_reset();
-    ta_screens_fake_reset();
+    ta_dealer::reset();
+    ta_dealer::nav_reset();
     TamenuMainTest::TearDown();
   }
 
@@ -76,6 +83,22 @@ class HomePageE2e : public TamenuMainTest {
     guest_call(tamenu_80023a70, {kItemsAt});
     guest_call(tamenu_8001067c, {0});
     g_items_seen.clear();
+  }
+  // A page script on the sixteen items: NISMO's turbo parts, whose three
+  // kits lie on items 1, 5 and 9 of one column (the HD cards' order, top
+  // to bottom), the rail on items 11 to 15.
+  static void plant_category() {
+    using namespace ta_page_test;
+    Bytes links;
+    for (uint32_t i = 0; i < 16; ++i) {
+      const std::string name = i == 1   ? "NISMO-TURBO21.HTM"
+                               : i == 5 ? "NISMO-TURBO22.HTM"
+                               : i == 9 ? "NISMO-TURBO23.HTM"
+                               : i >= 11 ? "RAIL" + std::to_string(i) + ".HTM"
+                                         : "PLACE" + std::to_string(i) + ".HTM";
+      links += rect(uint16_t(item_x(i)), uint16_t(item_y(i)), uint16_t(item_x(i) + 60), uint16_t(item_y(i) + 40), name);
+    }
+    plant_script(ta_page_test::script("NISMO-TURBO.HTM", links));
   }
 
   // The pointer cells and the glide flag.
@@ -131,16 +154,17 @@ class HomePageE2e : public TamenuMainTest {
 
 TEST_F(HomePageE2e, TheHomeIsUpWhileTheMapInputRunsAndItsMarkersFollowTheGame) {
   plant_page();
-  // The page knows down: item 4, then, once the pointer is there, item 8.
-  ta_screens_fake_nav({-1, -1, 4, -1});
   g_cpu.cycles = 99 * kFrameCycles;
   EXPECT_EQ(fe_screen(), 0);  // no map input yet
+  plant_category();
   const std::vector<Step> s = script();
   uint64_t last_call = 0;
   std::vector<uint32_t> current;
   for (size_t k = 0; k < s.size(); ++k) {
     const uint64_t n = 100 + k;
-    if (k == 8) ta_screens_fake_nav({-1, -1, 8, -1});
+    // The last frame on a page of no dealer's: the shop's page would be a
+    // redrawn career page of its own once the home is no longer up.
+    if (k + 1 == s.size()) ta_page_test::plant_script({});
     const int screen = frame(n, s[k]);
     if (!s[k].hold_off) last_call = n;
     SCOPED_TRACE(testing::Message() << "frame " << n);
@@ -148,14 +172,14 @@ TEST_F(HomePageE2e, TheHomeIsUpWhileTheMapInputRunsAndItsMarkersFollowTheGame) {
     if (screen == 9) expect_marker_on_current("frame " + std::to_string(n));
     current.push_back(lw(kPointerCurrent));
   }
-  // Right: the game's own move to item 1 once the pad's first frames are
-  // over. Down from frame 107: the page's item 4 at once, its next answer
-  // (item 8) only 25 frames on, at 132.
+  // Right: onto the first kit, item 1, once the pad's first frames are
+  // over. Down from frame 107: the next kit, item 5, at once, the one after
+  // it (item 9) only 25 frames on, at 132.
   EXPECT_EQ(current[5], 1u);
-  EXPECT_EQ(current[7], 4u);
-  EXPECT_EQ(current[31], 4u);
-  EXPECT_EQ(current[32], 8u);
-  EXPECT_EQ(current.back(), 8u);
+  EXPECT_EQ(current[7], 5u);
+  EXPECT_EQ(current[31], 5u);
+  EXPECT_EQ(current[32], 9u);
+  EXPECT_EQ(current.back(), 9u);
   EXPECT_EQ(fe_screen(), 25);  // the kept picture of the home, after the page's input stopped
 }
 
@@ -176,9 +200,9 @@ TEST_F(HomePageE2e, InBothPreservationModesThePointerEndsAsThePlainRoutineLeaves
     fe_screen_reset();
     g_original_game = mode;
     g_cfg.preservation = true;
-    ta_screens_fake_nav({-1, -1, 4, -1});  // what the hook would jump to
     g_ta_map_vblank = -1;
     plant_page();
+    plant_category();  // what the hook would follow
     const std::vector<Step> s = script();
     for (size_t k = 0; k < s.size(); ++k) {
       EXPECT_EQ(frame(200 + 100 * uint64_t(mode) + k, s[k]), 0) << k;
@@ -186,7 +210,6 @@ TEST_F(HomePageE2e, InBothPreservationModesThePointerEndsAsThePlainRoutineLeaves
       EXPECT_FALSE(fe_showroom_screen());
     }
     EXPECT_EQ(g_ta_map_vblank, -1);
-    EXPECT_TRUE(ta_screens_fake_calls().empty());
   }
 }
 

@@ -72,7 +72,6 @@ class CollectionTest : public GuestTest {
   // Whether the cursor sound is queued for the career's next map input.
   static size_t sounds() { return ta_garage::g_menu_se == 0 ? 1 : 0; }
   static void quiet() {
-    ta_screens_fake_reset();
     ta_garage::g_menu_se = -1;
   }
   // The pad filter with the buttons of the active-high word `b` held.

@@ -7,6 +7,7 @@
 // background, and a background colour. The glyph routine, the content
 // measure, the link lookups and actions and the link-box list stand in (the
 // page elements and links are built apart); files and tables are synthetic.
+#include "frontend/ta_dealer_frame.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/sdk/gpu/gpu_lib.h"
@@ -20,6 +21,7 @@
 #include "game/tamenu/screens/navigation.h"
 #include "page_browse_e2e_test.routines.h"
 #include "runtime/renderer.h"
+#include "tests/kit/ta_page_kit.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/tamenu_kit.h"
 
@@ -272,22 +274,26 @@ TEST_F(PageBrowseE2e, APageIsDrawnOnceAndBrowsedWithThePad) {
   std::vector<size_t> packets_per_frame;
   ta_screens_reset();
   ta_race::reset();
-  career_frame_fake_log().clear();
+  int dealer_steps = 0;
+  ta_page_test::plant_script(ta_page_test::script("NOTADEALER.HTM"));  // a page of no dealer's
   for (int frame = 0; frame < 4; ++frame) {
     put_pad(buttons[frame]);
     sw(kTable, 0x00ffffff);
     sw(0x800a84c4, kPrims);
+    ta_dealer::g_nav_page = "NISMO";  // forgotten by the dealer pages' share on another page
     guest_call(tamenu_80024488);
+    if (ta_dealer::g_nav_page.empty()) ++dealer_steps;
     size_t n = 0;
     for (uint32_t l = lw(kTable) & 0xffffff; l != 0xffffff && n < 10000; l = lw(0x80000000 | l) & 0xffffff) ++n;
     packets_per_frame.push_back(n);
     guest_call(tamenu_8004b430, {kTable});
     EXPECT_EQ(guest_call(tamenu_8004ae3c, {0}).v0, 0u);
   }
+  ta_dealer::nav_reset();
   EXPECT_EQ(g_seen.frames, 4);
   // The HD pages' step followed each of the four: the dealer pages' share
   // each time (the race pages' read the page), the page stamped at the last.
-  EXPECT_EQ(std::count(career_frame_fake_log().begin(), career_frame_fake_log().end(), "dealer"), 4);
+  EXPECT_EQ(dealer_steps, 4);
   EXPECT_NE(ta_race::g_page_at, ~uint64_t(0));
   EXPECT_EQ(g_page_id, 12u);
   EXPECT_EQ(g_page_frame, ta_now());

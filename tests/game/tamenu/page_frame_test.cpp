@@ -4,6 +4,8 @@
 // link hit test's edges and order, and the pointer layer's save, restore
 // and order for the display fields. The case table and the save areas are
 // synthetic; the renderers of other areas stand in.
+#include "frontend/ta_dealer_frame.h"
+#include "tests/kit/ta_page_kit.h"
 #include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_elements.h"
 #include "game/tamenu/pages/page_layout.h"
@@ -184,12 +186,14 @@ TEST_F(PageFrameStepTest, TheFrameStepDrawsOnceAndSetsTheDrawingArea) {
   StandIn area(TA_SLOT(tamenu_80024854));
   ta_screens_reset();
   ta_race::reset();
-  career_frame_fake_log().clear();
+  // A page other than the shop page the dealer pages last saw arrived.
+  ta_page_test::plant_script(ta_page_test::script("NOTADEALER.HTM"));
+  ta_dealer::g_nav_page = "NISMO";
   guest_call(tamenu_8001b93c, {kDrawEntry});
   // The HD pages' step ran once after the game's: stamped, the three shares
-  // (the race pages' read the page).
+  // (the dealer pages' forgot the shop page, the race pages' read the page).
   EXPECT_EQ(g_page_frame, ta_now());
-  EXPECT_EQ(career_frame_fake_log(), (std::vector<std::string>{"dealer"}));
+  EXPECT_EQ(ta_dealer::g_nav_page, "");
   EXPECT_NE(ta_race::g_page_at, ~uint64_t(0));
   EXPECT_EQ(glyph.calls().size(), 5u);
   // The pen starts at the left margin and the top of the text area: the
@@ -210,10 +214,10 @@ TEST_F(PageFrameStepTest, TheFrameStepDrawsOnceAndSetsTheDrawingArea) {
     g_original_game = mode;
     ta_screens_reset();
     ta_race::reset();
-    career_frame_fake_log().clear();
+    ta_dealer::g_nav_page = "NISMO";
     guest_call(tamenu_8001b93c, {kDrawEntry});
     EXPECT_EQ(g_page_frame, kNever) << mode;
-    EXPECT_TRUE(career_frame_fake_log().empty()) << mode;
+    EXPECT_EQ(ta_dealer::g_nav_page, "NISMO") << mode;
     EXPECT_EQ(ta_race::g_page_at, ~uint64_t(0)) << mode;
   }
   g_original_game = 0;
@@ -451,7 +455,10 @@ class PageStepScriptTest : public PageFrameStepTest {
     g_original_game = 0;
     ta_screens_reset();
     ta_race::reset();
-    career_frame_fake_log().clear();
+    ta_dealer::nav_reset();
+    dealer_steps = 0;
+    // A page the dealer pages do not draw.
+    ta_page_test::plant_script(ta_page_test::script("NOTADEALER.HTM"));
     // Car 2 of three, its dirt at 700.
     sh(kTamenuCareer + kCareerCar, 2);
     sh(kTamenuCareer + kCareerCarCount, 3);
@@ -460,6 +467,7 @@ class PageStepScriptTest : public PageFrameStepTest {
   void TearDown() override {
     g_original_game = saved_level_;
     ta_screens_reset();
+    ta_dealer::nav_reset();
     PageFrameStepTest::TearDown();
   }
   static uint32_t dirt() { return kTamenuCareer + kCareerGarage + kGarageCarSize * 2 + kGarageDirtLevel; }
@@ -470,7 +478,10 @@ class PageStepScriptTest : public PageFrameStepTest {
     sh(kPageId, page);
     sw(kPointerItemCount, items);
     sw(kPointerCurrent, cursor);
+    // The dealer pages' share forgets a shop page when another page shows.
+    ta_dealer::g_nav_page = "NISMO";
     guest_call(stepper, {kDrawEntry});
+    if (ta_dealer::g_nav_page.empty()) ++dealer_steps;
   }
   // The script, two blanks a step within a visit (each visit entered afresh
   // after a gap); the cursor after each step.
@@ -497,6 +508,7 @@ class PageStepScriptTest : public PageFrameStepTest {
     return cursors;
   }
   int32_t saved_level_ = 0;
+  int dealer_steps = 0;  // steps whose dealer pages' share ran
 };
 
 TEST_F(PageStepScriptTest, ThePointerReturnsOnTheMapAndMovesToTheWayOutOnceTheCarIsWashed) {
@@ -508,8 +520,7 @@ TEST_F(PageStepScriptTest, ThePointerReturnsOnTheMapAndMovesToTheWayOutOnceTheCa
   EXPECT_TRUE(g_wash_washed);
   EXPECT_FALSE(g_wash_clean_in);
   // The dealer pages' share once a step; the race pages' read the page.
-  std::vector<std::string> want(11, "dealer");
-  EXPECT_EQ(career_frame_fake_log(), want);
+  EXPECT_EQ(dealer_steps, 11);
   EXPECT_NE(ta_race::g_page_at, ~uint64_t(0));
 }
 
@@ -551,7 +562,7 @@ TEST_F(PageStepScriptTest, InThePreservationModesMemoryIsAsTheBodyAloneLeavesIt)
     EXPECT_EQ(g_page_frame, kNever);
     EXPECT_EQ(map_last, -1);
     EXPECT_FALSE(ta_wash_screen());
-    EXPECT_TRUE(career_frame_fake_log().empty());
+    EXPECT_EQ(dealer_steps, 0);
     EXPECT_EQ(ta_race::g_page_at, ~uint64_t(0));
   }
 }

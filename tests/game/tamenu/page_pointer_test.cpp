@@ -295,7 +295,6 @@ TEST_F(PagePointerTest, TheStubsHookLeavesTheRoutineAloneWhereNoPageNavigates) {
   put_bytes(kPagePointer, cells.data(), cells.size());
   sw(kPointerGlide, 0);
   messages().clear();
-  ta_screens_fake_reset();
   g_cpu.cycles = 7 * kFrameCycles + 3;
   EXPECT_EQ(guest_call(tamenu_80028b18, {kRecord, 0}).v0, 1u);
   EXPECT_EQ(get_bytes(kPagePointer, 28), plain);
