@@ -22,11 +22,6 @@ void ta_screens_fake_nav(const int (&dealer)[4]);
 // The navigation calls since the last reset, in order: "dealer_nav d".
 const std::vector<std::string>& ta_screens_fake_calls();
 void ta_screens_fake_reset();
-// The pre-race pages not built yet: the pages drawn since the last reset,
-// in order ("table", "slider", "chooser", "entries", "result"); each draws
-// nothing, as the stand-in.
-const std::vector<std::string>& ta_prerace_pages_fake_calls();
-void ta_prerace_pages_fake_reset();
 
 // The custom race: what custom_race_starting and custom_race_active answer
 // (false at start), and the vertical blanks it was told of.

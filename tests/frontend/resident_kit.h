@@ -86,7 +86,6 @@ inline void forget_screens() {
   ta_dealer::reset();
   ta_race::reset();
   ta_prerace::reset();
-  ta_prerace_pages_fake_reset();
   ta_dealer_shop_fake();
   ta_garage_list_fake() = {};
   custom_race_fake_state(false, false);

@@ -391,8 +391,21 @@ struct Choice {
   Stamp entry, menu;  // stamps
   bool entries;       // the entry lines were captured
   uint32_t caller;
-  const char* page;   // the fake's page, or "menu"
+  const char* page;   // as page_of names it
 };
+
+// The page a build drew, by the heading or prompt only that page draws.
+std::string page_of(const std::vector<UiItem>& items) {
+  const struct {
+    const char* text;
+    const char* page;
+  } kMarks[] = {{"BEFORE THE RACE", "menu"}, {"CATEGORY", "table"},     {"ADJUST", "slider"},
+                {"FIT A PART YOU OWN", "chooser"}, {"DRIVETRAIN", "entries"}, {"Continue", "result"}};
+  std::string found;
+  for (const auto& m : kMarks)
+    if (find_text(items, m.text)) found += found.empty() ? m.page : std::string("+") + m.page;
+  return found;
+}
 
 class PageChoiceTest : public PreracePagesTest, public testing::WithParamInterface<Choice> {};
 
@@ -406,14 +419,9 @@ TEST_P(PageChoiceTest, ThePageTheCaptureShows) {
   ASSERT_EQ(parts_screen(), k.parts);
   FeCanvas c(ops, 1920, 1080);
   ta_prerace_build(c);
-  const auto& calls = ta_prerace_pages_fake_calls();
+  EXPECT_EQ(page_of(items_of(ops)), k.page);
   if (std::string(k.page) == "menu") {
-    EXPECT_TRUE(calls.empty());
-    EXPECT_NE(find_text(items_of(ops), "BEFORE THE RACE"), nullptr);
     EXPECT_NE(find_text(items_of(ops), "RACE"), nullptr);
-  } else {
-    EXPECT_EQ(calls, std::vector<std::string>{k.page});
-    EXPECT_TRUE(ops.empty() || items_of(ops).empty());
   }
 }
 
@@ -439,7 +447,7 @@ TEST_F(PreracePagesTest, SliderPageChosen) {
   ASSERT_EQ(parts_screen(), 2);
   FeCanvas c(ops, 1920, 1080);
   ta_prerace_build(c);
-  EXPECT_EQ(ta_prerace_pages_fake_calls(), std::vector<std::string>{"slider"});
+  EXPECT_EQ(page_of(items_of(ops)), "slider");
 }
 
 TEST_F(PreracePagesTest, TwoBuildsOnOneCaptureDrawTheSame) {
