@@ -341,7 +341,10 @@ void BM_PreraceFrame(benchmark::State& state) {
     if (i % 4 == 3) sw(r + 4, kLabel);
     for (uint32_t j = 0; j < 8; ++j) sw(r + 8 + 4 * j, kLabel);
   }
-  sw(kSlider, kLabel), sh(kSlider + 4, 0), sh(kSlider + 6, 100), sh(kSlider + 8, 40);
+  for (uint32_t i = 0; i < 8; ++i) {  // eight slider records, 16 bytes apart
+    const uint32_t r = kSlider + 16 * i;
+    sw(r, kLabel), sh(r + 4, 0), sh(r + 6, 100), sh(r + 8, 40);
+  }
   ta_prerace::reset();
   uint64_t frame = 1000;
   CPU& cpu = g_cpu;
@@ -352,8 +355,10 @@ void BM_PreraceFrame(benchmark::State& state) {
     ta_prerace_menu(0x80044ca4, kMenu);
     cpu.ra() = 0x80045210, cpu.a1() = kTable;
     hook_parts_table(&cpu, empty_body);
-    cpu.a1() = kSlider;
-    for (int i = 0; i < 8; ++i) hook_parts_slider(&cpu, empty_body);
+    for (uint32_t i = 0; i < 8; ++i) {
+      cpu.a1() = kSlider + 16 * i;
+      hook_parts_slider(&cpu, empty_body);
+    }
     for (int i = 0; i < 600; ++i) ta_prerace_text(0x8003a9a8, i % 40 * 8, i / 40 * 12, "A");
     benchmark::DoNotOptimize(ta_prerace::g_shown.letters.data());
   }
@@ -366,6 +371,22 @@ void BM_PreraceFrame(benchmark::State& state) {
   dispatch_select();
 }
 BENCHMARK(BM_PreraceFrame)->Unit(benchmark::kMicrosecond);
+
+// The pre-race page the capture shows, built once a frame at 1920 x 1080;
+// the capture is reset afterwards.
+void prerace_pages(benchmark::State& state) {
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    ta_prerace_build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  size_t items = 0;
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  ta_prerace::reset();
+}
 
 // The pre-race page choice and the menu page: 16 items of 40 characters, the
 // course and car panel with its map, the question's dialog; a page per frame.
@@ -390,17 +411,7 @@ void BM_PreraceMenuPage(benchmark::State& state) {
   g_shown.choice_a = "Yes", g_shown.choice_b = "No";
   g_shown.choice = 0;
   g_menu_seen = g_choice_seen = kAt;
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
-    ta_prerace_build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  size_t items = 0;
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
-  reset();
+  prerace_pages(state);
 }
 BENCHMARK(BM_PreraceMenuPage)->Unit(benchmark::kMicrosecond);
 
@@ -437,17 +448,7 @@ void BM_PreraceListPages(benchmark::State& state) {
     p.items.resize(1);
     g_menu_seen = kAt;
   }
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
-    ta_prerace_build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  size_t items = 0;
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
-  reset();
+  prerace_pages(state);
 }
 BENCHMARK(BM_PreraceListPages)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // A page script of `links` in the page buffer, link i's rectangle from x
