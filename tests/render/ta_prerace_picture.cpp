@@ -347,7 +347,9 @@ void entries(RefPicture& p, std::vector<Text>& texts) {
     const bool player = i == 1;
     fe_ref_card(p, 324, y + 4, 1800, y + 92, player, false, player ? kOrange : kRed);
     const uint32_t c1 = player ? kInk : kWhite, c2 = player ? kInkSoft : kLight;
-    static const char* const kNumbers[6] = {"1", "2", "3", "4", "5", "6"};
+    // The numbers the game printed under the names (two figures, wide
+    // enough for the ink check), not the rows' own.
+    static const char* const kNumbers[6] = {"21", "22", "23", "24", "25", "26"};
     texts.push_back({kNumbers[i], 396, yt, 34, c1, 0, 0, 0});
     texts.push_back({kEntrants[i].shown, 450, yt, 28, c1, -1, 0, 0});
     texts.push_back({kEntrants[i].drive, 1200, yt, 22, c2, 0, 1, 0});
@@ -469,7 +471,7 @@ void capture_entries() {
   for (int i = 0; i < 6; ++i) {
     const int32_t y = 40 + 24 * i;
     p.entries.push_back({y, kEntrants[i].name});
-    letters(p, 16, y + 5, std::to_string(i + 1) + ".");
+    letters(p, 16, y + 5, std::to_string(21 + i) + ".");
     std::string power = kEntrants[i].power, weight = kEntrants[i].weight;
     power.erase(power.find(' '), 1);
     weight.erase(weight.find(' '), 1);

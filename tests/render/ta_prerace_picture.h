@@ -22,7 +22,7 @@ enum class PreraceSheet {
   kTable,       // PARTS SETTINGS: three categories, the second chosen, the rows in focus (a pair, options, a dim row)
   kSliders,     // three sliders, the first selected, with ticks and fills; the band of the game's drawing below
   kChooser,     // a tyre chooser: an owned row, the lit row, a row not owned; the part panel and the car
-  kEntries,     // six entrants with their figures, the player's second
+  kEntries,     // six entrants with their numbers and figures from the letters, the player's second
   kResult,      // position, total time with its record badge, four laps (the second a record), the game's picture
 };
 constexpr int kPreraceSheets = 9;
