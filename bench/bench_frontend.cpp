@@ -37,7 +37,9 @@
 // captured rows and the name keyboard, each below 0.2 ms. One pre-race
 // frame's captures (a menu, a parts table of 16 rows, 8 sliders and 600
 // letters), under 0.05 ms. The pre-race page choice with the menu page of 16
-// items and the game's question over it, under 0.2 ms.
+// items and the game's question over it, under 0.2 ms. The entry list of 8
+// entrants over 600 letters and the race result of 32 lines a column, each
+// under 0.3 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -79,6 +81,7 @@
 #include "frontend/preview_video_io.h"
 #include "frontend/prerace_hooks.h"
 #include "frontend/ta_prerace.h"
+#include "frontend/ta_prerace_pages.h"
 #include "frontend/new_car_hook.h"
 #include "frontend/race_entry_hooks.h"
 #include "frontend/result_hooks.h"
@@ -347,7 +350,10 @@ void BM_PreraceFrame(benchmark::State& state) {
     if (i % 4 == 3) sw(r + 4, kLabel);
     for (uint32_t j = 0; j < 8; ++j) sw(r + 8 + 4 * j, kLabel);
   }
-  sw(kSlider, kLabel), sh(kSlider + 4, 0), sh(kSlider + 6, 100), sh(kSlider + 8, 40);
+  for (uint32_t i = 0; i < 8; ++i) {  // eight slider records, 16 bytes apart
+    const uint32_t r = kSlider + 16 * i;
+    sw(r, kLabel), sh(r + 4, 0), sh(r + 6, 100), sh(r + 8, 40);
+  }
   ta_prerace::reset();
   uint64_t frame = 1000;
   CPU& cpu = g_cpu;
@@ -358,8 +364,10 @@ void BM_PreraceFrame(benchmark::State& state) {
     ta_prerace_menu(0x80044ca4, kMenu);
     cpu.ra() = 0x80045210, cpu.a1() = kTable;
     hook_parts_table(&cpu, empty_body);
-    cpu.a1() = kSlider;
-    for (int i = 0; i < 8; ++i) hook_parts_slider(&cpu, empty_body);
+    for (uint32_t i = 0; i < 8; ++i) {
+      cpu.a1() = kSlider + 16 * i;
+      hook_parts_slider(&cpu, empty_body);
+    }
     for (int i = 0; i < 600; ++i) ta_prerace_text(0x8003a9a8, i % 40 * 8, i / 40 * 12, "A");
     benchmark::DoNotOptimize(ta_prerace::g_shown.letters.data());
   }
@@ -372,6 +380,22 @@ void BM_PreraceFrame(benchmark::State& state) {
   dispatch_select();
 }
 BENCHMARK(BM_PreraceFrame)->Unit(benchmark::kMicrosecond);
+
+// The pre-race page the capture shows, built once a frame at 1920 x 1080;
+// the capture is reset afterwards.
+void prerace_pages(benchmark::State& state) {
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    ta_prerace_build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  size_t items = 0;
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  ta_prerace::reset();
+}
 
 // The pre-race page choice and the menu page: 16 items of 40 characters, the
 // course and car panel with its map, the question's dialog; a page per frame.
@@ -396,19 +420,46 @@ void BM_PreraceMenuPage(benchmark::State& state) {
   g_shown.choice_a = "Yes", g_shown.choice_b = "No";
   g_shown.choice = 0;
   g_menu_seen = g_choice_seen = kAt;
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
-    ta_prerace_build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  size_t items = 0;
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
-  reset();
+  prerace_pages(state);
 }
 BENCHMARK(BM_PreraceMenuPage)->Unit(benchmark::kMicrosecond);
+
+// The entry list and the race result pages at their captures' limits, a
+// page per frame: 8 entrants with 600 letters of figures under them (the
+// letters regrouped into lines and words for every entrant), and the result
+// with 32 lines in each column and 400 time characters.
+void BM_PreraceListPages(benchmark::State& state) {
+  using namespace ta_prerace;
+  reset();
+  constexpr uint64_t kAt = 1000;
+  g_cpu.cycles = kAt * kFrameCycles;
+  Pre& p = g_shown;
+  p.course = "Trial Mountain";
+  p.car = "Skyline'97";
+  const bool entries = state.range(0) == 0;
+  if (entries) {
+    for (int i = 0; i < 8; ++i) p.entries.push_back({20 + 26 * i, i == 3 ? "Skyline'97" : "Car number " + std::to_string(i)});
+    // Per entrant its number line and its figures line, 75 letters in all.
+    for (int i = 0; i < 8; ++i)
+      for (int k = 0; k < 75; ++k)
+        p.letters.push_back({k < 2 ? 10 + 8 * k : 80 + 8 * k + (k % 6 == 0 ? 20 : 0), 20 + 26 * i + (k < 2 ? 5 : 16),
+                             char(k < 2 ? '1' + k : "FR280HP2998lb"[k % 13])});
+    g_entry_seen = kAt;
+  } else {
+    p.menu_caller = kResultMenu;
+    p.event = "Sunday Cup";
+    for (int i = 0; i < 32; ++i) {
+      p.rows_a.push_back({10 + 6 * i, i == 20 ? "Total Time" : std::to_string(i + 1) + "th"});
+      p.rows_b.push_back({12 + 7 * i, "New"});
+      p.rows_c.push_back({30 + 6 * i, std::to_string(i + 1)});
+    }
+    for (int i = 0; i < 400; ++i) p.times.push_back({100 + 8 * (i % 12), 30 + 6 * (i / 12), char('0' + i % 10)});
+    p.items.resize(1);
+    g_menu_seen = kAt;
+  }
+  prerace_pages(state);
+}
+BENCHMARK(BM_PreraceListPages)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // A page script of `links` in the page buffer, link i's rectangle from x
 // 10 + 14 i; one selectable item on each link from `first` on, the cursor on
 // the item `cursor`.

@@ -107,13 +107,20 @@ void hook_parts_slider(CPU* cpu, NativeFn body) {
     s.decimals = s8_at(item + kSliderDecimals);
     s.bias = s16_at(item + kSliderShownFrom);
     s.selected = ta_guest_word(cpu->sp() + kSliderSelectedArg) != 0;
+    s.record = item;
     if (g_sliders_pending.sliders.empty()) {
       g_sliders_pending.title = g_title;
       g_sliders_pending.title_y = g_title_y;
     }
+    // The game draws its slider list twice in some frames: a record drawn
+    // again replaces its first drawing, so the page shows each slider once.
+    std::vector<PSlider>& list = g_sliders_pending.sliders;
+    const auto again = std::find_if(list.begin(), list.end(), [&](const PSlider& o) { return o.record == item; });
     // A slider drawn under another page's title belongs to no page here.
-    if (g_sliders_pending.title == g_title && g_sliders_pending.sliders.size() < kSlidersMost)
-      g_sliders_pending.sliders.push_back(std::move(s));
+    if (g_sliders_pending.title == g_title) {
+      if (again != list.end()) *again = std::move(s);
+      else if (list.size() < kSlidersMost) list.push_back(std::move(s));
+    }
     g_slider_seen = ta_now();
   }
   body(cpu);

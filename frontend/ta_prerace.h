@@ -108,6 +108,7 @@ struct PSlider {
   int32_t min = 0, max = 0, value = 0, bias = 0;
   int32_t decimals = 0;
   bool selected = false;
+  uint32_t record = 0;  // the guest address of its record
 };
 struct PSliders {
   std::string title;

@@ -78,6 +78,22 @@ enum class Prompts {
 std::vector<FeFooterEntry> prompts(Prompts p);
 Prompts table_prompts(const PTable& t);
 
+// --- What the pages read off their captures
+
+// The tile of a parts category by the first of its words found in the
+// upper-cased name ("parttile_others" for none).
+const char* prerace_tile(const std::string& upper_name);
+// The picture of the part kind a chooser's upper-cased key names (on a tyre
+// screen by the item under the cursor); null for none.
+const char* prerace_picture(const std::string& upper_key, const std::string& upper_item);
+// A run of single letters on one line of the entry list, read left to right
+// and broken where a letter lies 15 or more right of the one before.
+struct Word {
+  int32_t x = 0;  // of its first letter
+  std::string text;
+};
+std::vector<Word> words(std::vector<Letter> letters);
+
 // --- Pages
 
 void menu_screen(FeCanvas& c, const Pre& pre);

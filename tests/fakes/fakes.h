@@ -11,12 +11,6 @@
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
-// The pre-race pages not built yet: the pages drawn since the last reset,
-// in order ("table", "slider", "chooser", "entries", "result"); each draws
-// nothing, as the stand-in.
-const std::vector<std::string>& ta_prerace_pages_fake_calls();
-void ta_prerace_pages_fake_reset();
-
 // The custom race: what custom_race_starting and custom_race_active answer
 // (false at start), and the vertical blanks it was told of.
 void custom_race_fake_state(bool starting, bool active);

@@ -110,6 +110,32 @@ inline bool all_finite(const std::vector<UiItem>& items) {
   return true;
 }
 
+// A card as its accent strip and glow give it back.
+struct Card {
+  float x0 = 0, y0 = 0, y1 = 0;
+  uint32_t accent = 0;
+  bool lit = false, dim = false;
+};
+inline std::vector<Card> cards_of(const std::vector<UiItem>& items) {
+  std::vector<Card> out;
+  Card next;
+  for (const UiItem& it : items) {
+    if (it.kind != UiItem::kQuad) continue;
+    if (it.colour == 0x3C1C70FFu) next.lit = true;
+    if (it.colour == 0xAA100C0Au) next.dim = true;
+    // The strip: 14 wide, one colour, slanted 0.22 of its height.
+    if (it.colour == it.colour2 && it.points.size() == 8 && std::abs(it.points[2] - it.points[0] - 14) < 1e-3f &&
+        std::abs(it.points[4] - it.points[6] - 14) < 1e-3f && it.points[7] > it.points[1] &&
+        std::abs(it.points[0] - it.points[6] - 0.22f * (it.points[7] - it.points[1])) < 1e-3f) {
+      next.x0 = it.points[6] - 10, next.y0 = it.points[1] - 10, next.y1 = it.points[7] + 10;
+      next.accent = it.colour;
+      out.push_back(next);
+      next = {};
+    }
+  }
+  return out;
+}
+
 // Canvases start at a frame of the test's choice with the settings' defaults.
 class CanvasTest : public ::testing::Test {
  protected:

@@ -101,7 +101,6 @@ inline void forget_screens() {
   ta_dealer::nav_reset();
   ta_race::reset();
   ta_prerace::reset();
-  ta_prerace_pages_fake_reset();
   ta_garage::reset();
   custom_race_fake_state(false, false);
   custom_race_fake_texts(nullptr, "");

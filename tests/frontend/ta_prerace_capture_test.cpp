@@ -106,19 +106,41 @@ class PreraceCaptureTest : public GuestTest {
     g_cpu.a1() = kTable;
     hook_parts_table(&g_cpu, body);
   }
-  void slider(const std::string& label, int16_t low, int16_t high, int16_t value, bool selected) {
-    sw(kSlider, text(label));
-    sh(kSlider + 4, uint32_t(uint16_t(low)));
-    sh(kSlider + 6, uint32_t(uint16_t(high)));
-    sh(kSlider + 8, uint32_t(uint16_t(value)));
-    sb(kSlider + 10, 1);
-    sh(kSlider + 12, uint32_t(uint16_t(-1)));
+  // A slider drawn from its record, the n-th of 16-byte records from kSlider.
+  void slider(const std::string& label, int16_t low, int16_t high, int16_t value, bool selected, uint32_t n = 0) {
+    const uint32_t r = kSlider + 16 * n;
+    sw(r, text(label));
+    sh(r + 4, uint32_t(uint16_t(low)));
+    sh(r + 6, uint32_t(uint16_t(high)));
+    sh(r + 8, uint32_t(uint16_t(value)));
+    sb(r + 10, 1);
+    sh(r + 12, uint32_t(uint16_t(-1)));
     g_cpu.sp() = kSp;
     sw(kSp + 20, selected ? 1 : 0);
-    g_cpu.a1() = kSlider;
+    g_cpu.a1() = r;
     hook_parts_slider(&g_cpu, body);
   }
 };
+
+// The game draws its slider list twice in some frames: a record drawn again
+// in the frame replaces its first drawing in place; another frame's drawing
+// of it is a new capture.
+TEST_F(PreraceCaptureTest, ASliderRecordDrawnTwiceInAFrameIsShownOnce) {
+  ta_prerace_big(kTitle, 0, 1, "SETTINGS");
+  slider("BIAS", 0, 100, 40, true, 0);
+  slider("GRIP", 0, 100, 60, false, 1);
+  slider("BIAS", 0, 100, 41, false, 0);
+  slider("GRIP", 0, 100, 60, true, 1);
+  at(101);
+  slider("BIAS", 0, 100, 41, false, 0);
+  ASSERT_EQ(g_sliders.sliders.size(), 2u);
+  EXPECT_EQ(g_sliders.sliders[0].label, "BIAS");
+  EXPECT_EQ(g_sliders.sliders[0].value, 41);  // the later drawing
+  EXPECT_FALSE(g_sliders.sliders[0].selected);
+  EXPECT_EQ(g_sliders.sliders[1].label, "GRIP");
+  EXPECT_TRUE(g_sliders.sliders[1].selected);
+  EXPECT_EQ(g_sliders_pending.sliders.size(), 1u);
+}
 
 // The menu stays while the game skips its redraw for under 5 frames.
 TEST_F(PreraceCaptureTest, AMenuLastDrawnUnderFiveFramesAgoStaysShown) {
@@ -509,7 +531,7 @@ TEST_F(PreraceCaptureTest, OfTwoTablesInAFrameTheOneNearestTheTopStays) {
 
 TEST_F(PreraceCaptureTest, NineSlidersShowEightAndAnotherTitlesSliderIsDropped) {
   ta_prerace_big(kTitle, 0, 1, "SETTINGS");
-  for (int i = 0; i < 9; ++i) slider("S" + std::to_string(i), -5, 20, int16_t(i), i == 3);
+  for (uint32_t i = 0; i < 9; ++i) slider("S" + std::to_string(i), -5, 20, int16_t(i), i == 3, i);
   ta_prerace_big(kTitle, 0, 1, "OTHER");
   at(100);
   slider("ELSEWHERE", 0, 1, 0, false);

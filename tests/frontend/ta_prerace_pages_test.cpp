@@ -21,6 +21,8 @@ namespace {
 using namespace ta_prerace;
 using fe_kit::find_text;
 using fe_kit::items_of;
+using fe_kit::Card;
+using fe_kit::cards_of;
 
 constexpr uint64_t kNow = 1000;
 constexpr uint32_t kBeforeRace = 0x800443a8;
@@ -45,32 +47,6 @@ class PreracePagesTest : public fe_kit::CanvasTest {
   }
   std::vector<FeOp> ops;
 };
-
-// A card as its accent strip and glow give it back.
-struct Card {
-  float x0 = 0, y0 = 0, y1 = 0;
-  uint32_t accent = 0;
-  bool lit = false, dim = false;
-};
-std::vector<Card> cards_of(const std::vector<UiItem>& items) {
-  std::vector<Card> out;
-  Card next;
-  for (const UiItem& it : items) {
-    if (it.kind != UiItem::kQuad) continue;
-    if (it.colour == 0x3C1C70FFu) next.lit = true;
-    if (it.colour == 0xAA100C0Au) next.dim = true;
-    // The strip: 14 wide, one colour, slanted 0.22 of its height.
-    if (it.colour == it.colour2 && it.points.size() == 8 && std::abs(it.points[2] - it.points[0] - 14) < 1e-3f &&
-        std::abs(it.points[4] - it.points[6] - 14) < 1e-3f && it.points[7] > it.points[1] &&
-        std::abs(it.points[0] - it.points[6] - 0.22f * (it.points[7] - it.points[1])) < 1e-3f) {
-      next.x0 = it.points[6] - 10, next.y0 = it.points[1] - 10, next.y1 = it.points[7] + 10;
-      next.accent = it.colour;
-      out.push_back(next);
-      next = {};
-    }
-  }
-  return out;
-}
 
 Pre before_race(std::vector<Item> items, int32_t cursor) {
   Pre p;
@@ -391,8 +367,21 @@ struct Choice {
   Stamp entry, menu;  // stamps
   bool entries;       // the entry lines were captured
   uint32_t caller;
-  const char* page;   // the fake's page, or "menu"
+  const char* page;   // as page_of names it
 };
+
+// The page a build drew, by the heading or prompt only that page draws.
+std::string page_of(const std::vector<UiItem>& items) {
+  const struct {
+    const char* text;
+    const char* page;
+  } kMarks[] = {{"BEFORE THE RACE", "menu"}, {"CATEGORY", "table"},     {"ADJUST", "slider"},
+                {"FIT A PART YOU OWN", "chooser"}, {"DRIVETRAIN", "entries"}, {"Continue", "result"}};
+  std::string found;
+  for (const auto& m : kMarks)
+    if (find_text(items, m.text)) found += found.empty() ? m.page : std::string("+") + m.page;
+  return found;
+}
 
 class PageChoiceTest : public PreracePagesTest, public testing::WithParamInterface<Choice> {};
 
@@ -406,14 +395,9 @@ TEST_P(PageChoiceTest, ThePageTheCaptureShows) {
   ASSERT_EQ(parts_screen(), k.parts);
   FeCanvas c(ops, 1920, 1080);
   ta_prerace_build(c);
-  const auto& calls = ta_prerace_pages_fake_calls();
+  EXPECT_EQ(page_of(items_of(ops)), k.page);
   if (std::string(k.page) == "menu") {
-    EXPECT_TRUE(calls.empty());
-    EXPECT_NE(find_text(items_of(ops), "BEFORE THE RACE"), nullptr);
     EXPECT_NE(find_text(items_of(ops), "RACE"), nullptr);
-  } else {
-    EXPECT_EQ(calls, std::vector<std::string>{k.page});
-    EXPECT_TRUE(ops.empty() || items_of(ops).empty());
   }
 }
 
@@ -439,7 +423,7 @@ TEST_F(PreracePagesTest, SliderPageChosen) {
   ASSERT_EQ(parts_screen(), 2);
   FeCanvas c(ops, 1920, 1080);
   ta_prerace_build(c);
-  EXPECT_EQ(ta_prerace_pages_fake_calls(), std::vector<std::string>{"slider"});
+  EXPECT_EQ(page_of(items_of(ops)), "slider");
 }
 
 TEST_F(PreracePagesTest, TwoBuildsOnOneCaptureDrawTheSame) {

@@ -11,12 +11,14 @@ class TaPreracePictureTest : public FePictureFixture, public testing::WithParamI
 TEST_P(TaPreracePictureTest, ThePageDrawsAsItsRulesSay) {
   const RasterFrame frame = draw(ta_prerace_picture_ops(GetParam()));
   static const char* const kStem[kPreraceSheets] = {"ta_prerace_before_race", "ta_prerace_dialog",
-                                                    "ta_prerace_settings", "ta_prerace_time_trial"};
+                                                    "ta_prerace_settings", "ta_prerace_time_trial",
+      "ta_prerace_table", "ta_prerace_sliders", "ta_prerace_chooser", "ta_prerace_entries", "ta_prerace_result"};
   ta_prerace_picture_check(GetParam(), frame, 2, kStem[int(GetParam())]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TaPreracePictureTest,
                          testing::Values(PreraceSheet::kBeforeRace, PreraceSheet::kDialog, PreraceSheet::kSettings,
-                                         PreraceSheet::kTimeTrial));
+                                         PreraceSheet::kTimeTrial, PreraceSheet::kTable, PreraceSheet::kSliders,
+                                         PreraceSheet::kChooser, PreraceSheet::kEntries, PreraceSheet::kResult));
 
 }  // namespace

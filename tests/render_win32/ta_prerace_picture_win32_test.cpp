@@ -14,13 +14,15 @@ using TaPreracePictureWin32 = FeDevicePicture<PreraceSheet>;
 TEST_P(TaPreracePictureWin32, ThePageDrawsAsItsRulesSay) {
   const RasterFrame frame = draw(ta_prerace_picture_ops(GetParam()));
   static const char* const kStem[kPreraceSheets] = {"ta_prerace_before_race_d3d11", "ta_prerace_dialog_d3d11",
-                                                    "ta_prerace_settings_d3d11", "ta_prerace_time_trial_d3d11"};
+                                                    "ta_prerace_settings_d3d11", "ta_prerace_time_trial_d3d11",
+      "ta_prerace_table_d3d11", "ta_prerace_sliders_d3d11", "ta_prerace_chooser_d3d11", "ta_prerace_entries_d3d11", "ta_prerace_result_d3d11"};
   // The device's own rasteriser and interpolation: 2/255, edges a pixel wide.
   ta_prerace_picture_check(GetParam(), frame, 2, kStem[int(GetParam())], true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TaPreracePictureWin32,
                          testing::Values(PreraceSheet::kBeforeRace, PreraceSheet::kDialog, PreraceSheet::kSettings,
-                                         PreraceSheet::kTimeTrial));
+                                         PreraceSheet::kTimeTrial, PreraceSheet::kTable, PreraceSheet::kSliders,
+                                         PreraceSheet::kChooser, PreraceSheet::kEntries, PreraceSheet::kResult));
 
 }  // namespace

@@ -335,7 +335,10 @@ struct PreraceFrame {
   bool dialog = false;   // the question's text and both choices on the page
   bool built = false;    // the front end's list holds items
   bool before = false;   // the before-race screen on top
-  int parts = 0;         // ta_prerace::parts_screen(): those pages stand in empty for now
+  int parts = 0;         // ta_prerace::parts_screen()
+  bool chooser = false;  // the chooser page's heading drawn
+  int chooser_cursor = -1;  // the chooser's cursor as the game has it
+  int lit_part = -1;     // the chooser page's lit row: 3 rows from 236, 78 apart
 };
 
 class PreraceHdEndToEnd : public PreraceEndToEnd {
@@ -381,6 +384,7 @@ class PreraceHdEndToEnd : public PreraceEndToEnd {
     f.before = top_screen() == kBeforeRaceScreen;
     f.cursor = int8_t(lbu(0x80092c21));
     f.parts = ta_prerace::parts_screen();
+    f.chooser_cursor = int8_t(lbu(kChooserMenu + kGenCursor));
     std::vector<FeOp> ops;
     if (!fe_build(ops, 1920, 1080)) return f;
     bool question = false, yes = false, no = false;
@@ -389,10 +393,15 @@ class PreraceHdEndToEnd : public PreraceEndToEnd {
       for (const UiItem& it : o.items) {
         if (it.kind == UiItem::kQuad && it.colour == 0x3C1C70FFu) {
           const float top = it.points[1] + 6;
+          if (f.parts == 3) {
+            if (top >= 236 && top < 236 + 78 * 3) f.lit_part = int(top - 236) / 78;
+            continue;
+          }
           if (top == 560) f.lit_choice = it.points[6] + 6 < 960 ? 0 : 1;
           else if (top >= 250 && top < 250 + 78 * 16) f.lit_row = int(top - 250) / 78;
         }
         if (it.kind != UiItem::kText) continue;
+        f.chooser |= it.text == "FIT A PART YOU OWN";
         question |= it.text == "RACE NOW?";
         yes |= it.text == "YES";
         no |= it.text == "NO";
@@ -432,6 +441,21 @@ TEST_F(PreraceHdEndToEnd, ThePageFollowsTheCursorAndTheQuestionOpensTheDialog) {
       dialog_right |= f.lit_choice == 1;
     }
   }
+  // The chooser's page whenever the chooser is in front, its lit row the
+  // game's cursor of this frame or one of the three before; the player
+  // moves from choice 0 to choice 1 before fitting it.
+  std::vector<int> parts_lit;
+  for (size_t n = 0; n < frames_seen_.size(); ++n) {
+    const PreraceFrame& f = frames_seen_[n];
+    if (f.screen != 24 || f.parts != 3) continue;
+    SCOPED_TRACE(testing::Message() << "frame " << n);
+    EXPECT_TRUE(f.chooser);
+    bool matches = false;
+    for (size_t back = 0; back <= 3 && back <= n; ++back) matches |= frames_seen_[n - back].chooser_cursor == f.lit_part;
+    EXPECT_TRUE(matches) << "lit " << f.lit_part << ", cursor " << f.chooser_cursor;
+    if (parts_lit.empty() || parts_lit.back() != f.lit_part) parts_lit.push_back(f.lit_part);
+  }
+  EXPECT_EQ(parts_lit, (std::vector<int>{0, 1}));
   // Back from the car settings on row 0, then down twice to question B.
   ASSERT_GE(lit_order.size(), 3u);
   EXPECT_EQ(std::vector<int>(lit_order.end() - 3, lit_order.end()), (std::vector<int>{0, 1, 2}));

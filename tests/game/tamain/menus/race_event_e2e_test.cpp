@@ -13,6 +13,8 @@
 // compares the lap-time screen's still frame at step 127 with a picture
 // built from the screen's row places, label places, highlight colours and
 // the title bar, in a font of solid glyphs.
+#include "frontend/fe_ops.h"
+#include "frontend/fe_screen.h"
 #include "frontend/ta_prerace.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
@@ -24,6 +26,7 @@
 #include "race_event_e2e_test.routines.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
+#include "settings/config.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/pad_cells_kit.h"
@@ -403,6 +406,59 @@ TEST_F(RaceEventEndToEnd, TheLapTimeResultIsCapturedForTheHdResultPage) {
   EXPECT_EQ(still_, expected_still());
 }
 
+// The same run with the HD front end on: at the still frame the front end
+// shows the HD result page, its laps 3 to 5 from y 296 (no rank and no
+// "Total Time" line in this run) at the pitch min(544 / 3, 56) = 56, each
+// with its time as the game drew it, lap 4 marked as the record.
+TEST_F(RaceEventEndToEnd, TheHdResultPageShowsTheLapsWithTheirRecord) {
+  const int32_t saved_level = g_original_game;
+  g_original_game = 0;
+  config_reset_for_tests();
+  fe_screen_reset();
+  fe_build_reset();
+  int screen = 0;
+  std::vector<FeOp> ops;
+  each_frame_ = [&] {
+    if (still_.empty() || !ops.empty()) return;
+    screen = fe_screen();
+    fe_build(ops, 1920, 1080);
+  };
+  EXPECT_EQ(run(0), 0u);
+  g_original_game = saved_level;
+  EXPECT_EQ(screen, 24);
+  std::map<std::string, const UiItem*> texts;
+  std::vector<std::pair<float, uint32_t>> cards;  // a lap card's top and accent
+  for (const FeOp& o : ops)
+    for (const UiItem& it : o.items) {
+      if (it.kind == UiItem::kText) texts.emplace(std::string(it.text), &it);
+      // A card's accent strip: 14 wide, one colour, 10 inside its top.
+      if (it.kind == UiItem::kQuad && it.colour == it.colour2 && it.points.size() == 8 &&
+          std::abs(it.points[2] - it.points[0] - 14) < 1e-3f && it.points[6] > 140 && it.points[6] < 160 &&
+          it.points[1] < 900)
+        cards.push_back({it.points[1] - 10, it.colour});
+    }
+  ASSERT_TRUE(texts.count("LAP TIMES"));
+  EXPECT_FLOAT_EQ(texts["LAP TIMES"]->y0, 296);
+  EXPECT_FALSE(texts.count("RANKING"));
+  EXPECT_FALSE(texts.count("TOTAL TIME"));
+  EXPECT_EQ(cards, (std::vector<std::pair<float, uint32_t>>{{326, 0xff2824e2u}, {382, 0xffff6e28u}, {438, 0xff2824e2u}}));
+  for (int lap = 3; lap <= 5; ++lap) {
+    const float yt = 326 + 56 * float(lap - 3) + 24;
+    ASSERT_TRUE(texts.count("LAP " + std::to_string(lap))) << lap;
+    EXPECT_FLOAT_EQ(texts["LAP " + std::to_string(lap)]->y0, yt);
+    ASSERT_TRUE(texts.count(time_text(kLapTimes[lap - 1]))) << lap;
+    EXPECT_FLOAT_EQ(texts[time_text(kLapTimes[lap - 1])]->y0, yt);
+  }
+  ASSERT_TRUE(texts.count("NEW RECORD"));
+  EXPECT_FLOAT_EQ(texts["NEW RECORD"]->y0, 382 + 24);
+  EXPECT_TRUE(texts.count(kCar));
+  EXPECT_TRUE(texts.count(kCourse));
+  EXPECT_EQ(still_, expected_still());  // the game's own picture untouched
+  config_reset_for_tests();
+  fe_screen_reset();
+  fe_build_reset();
+}
+
 // Both preservation modes draw the same frame and capture nothing.
 class RaceEventPreserved : public RaceEventEndToEnd, public ::testing::WithParamInterface<int32_t> {};
 TEST_P(RaceEventPreserved, TheSameFrameAndNothingCaptured) {
@@ -413,6 +469,7 @@ TEST_P(RaceEventPreserved, TheSameFrameAndNothingCaptured) {
   EXPECT_EQ(ta_prerace::g_frame, kNever);
   EXPECT_TRUE(ta_prerace::g_shown.car.empty());
   EXPECT_EQ(still_, expected_still());
+  EXPECT_NE(fe_screen(), 24);  // no HD page over the game's
 }
 INSTANTIATE_TEST_SUITE_P(Modes, RaceEventPreserved, ::testing::Values(1, 2));
 

@@ -6,12 +6,16 @@
 // rectangles and outlines as its rules place them, composed in the GPU's order (the
 // second entry first, each entry's packets from the last linked). Table,
 // colour cycle and texts are synthetic.
+#include "frontend/fe_ops.h"
+#include "frontend/fe_screen.h"
 #include "frontend/ta_prerace.h"
 #include "frontend/ta_screens.h"
 #include "game/tamain/settings/parts_table.h"
 #include "parts_table_e2e_test.routines.h"
 #include "runtime/gpu.h"
 #include "runtime/renderer.h"
+#include "runtime/sched.h"
+#include "settings/config.h"
 #include "tests/game/gpu_kit.h"
 #include "tests/game/ram_compare_kit.h"
 
@@ -205,6 +209,71 @@ TEST_F(PartsTableE2eTest, TheHookLeavesMemoryAndPictureAsTheBodyAloneAndCaptures
     EXPECT_TRUE(ta_prerace_active());
   }
   g_original_game = saved_level;
+  ta_prerace::reset();
+}
+
+// The same table drawn through the hook with the HD front end on, the rows
+// in the game's focus: at the next frame the front end shows the HD table
+// page, PARTS SETTINGS, with the game's cursor row (the second, its top at
+// 332 + 72) lit and its texts in the lit card's ink; with either
+// preservation mode no page is drawn and the frame stays the game's.
+TEST_F(PartsTableE2eTest, TheHdTablePageLightsTheGamesCursorRow) {
+  constexpr uint32_t kHeading = 0x80121010, kLabel = 0x80121040, kValue = 0x80121050, kFocus = 0x800b5344;
+  constexpr uint32_t kSettingsTableCall = 0x80045210;
+  put_str(kHeading, "TYRES");
+  put_str(kLabel, "GRIP");
+  put_str(kValue, "SPORTS");
+  sw(kTable + kPartsTableTitle, kHeading);
+  sw(kData + 16 + kRowLabel, kLabel);
+  sw(kData + 16 + kRowValueText, kValue);
+  sb(kFocus, 1);
+  sw(kWrite, kPackets);
+  sw(kOt, 0x00FFFFFF);
+  sw(kOt + 4, kOt & 0xFFFFFF);
+  const int32_t saved_level = g_original_game;
+  for (int32_t level : {0, 1, 2}) {
+    SCOPED_TRACE(level);
+    config_reset_for_tests();
+    g_original_game = level;
+    fe_screen_reset();
+    fe_build_reset();
+    ta_prerace::reset();
+    g_cpu.cycles = 100 * kFrameCycles;
+    g_cpu.sp() = kKitSp;
+    ta_call(&g_cpu, tamain_8004bd78, kSettingsTableCall, kOt, kTable, kX, kY, 0, 255, 1);
+    g_cpu.cycles += kFrameCycles;  // the next frame: the table drawn is the one shown
+    ta_prerace::parts_frame();
+    std::vector<FeOp> ops;
+    const bool built = fe_build(ops, 1920, 1080);
+    if (level != 0) {
+      EXPECT_NE(fe_screen(), 24);
+      EXPECT_FALSE(built);
+      continue;
+    }
+    ASSERT_EQ(fe_screen(), 24);
+    ASSERT_TRUE(built);
+    std::vector<float> lit_tops;
+    const UiItem *title = nullptr, *grip = nullptr, *sports = nullptr;
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items) {
+        if (it.kind == UiItem::kQuad && it.colour == 0x3C1C70FFu) lit_tops.push_back(it.points[1] + 6);
+        if (it.kind != UiItem::kText) continue;
+        if (it.text == "PARTS SETTINGS") title = &it;
+        if (it.text == "GRIP") grip = &it;
+        if (it.text == "SPORTS") sports = &it;
+      }
+    EXPECT_NE(title, nullptr);
+    EXPECT_EQ(lit_tops, std::vector<float>{404});
+    ASSERT_NE(grip, nullptr);
+    ASSERT_NE(sports, nullptr);
+    EXPECT_EQ(grip->colour, 0xff181210u);
+    EXPECT_EQ(sports->colour, 0xff181210u);
+    EXPECT_FLOAT_EQ(grip->y0, 435);
+  }
+  g_original_game = saved_level;
+  config_reset_for_tests();
+  fe_screen_reset();
+  fe_build_reset();
   ta_prerace::reset();
 }
 

@@ -17,6 +17,8 @@
 // the scales come from the first computation of a frame, the peaks from the
 // second). The descriptor, slider records, car record, texts and tables
 // are synthetic but plausible.
+#include "frontend/fe_ops.h"
+#include "frontend/fe_screen.h"
 #include "frontend/ta_prerace.h"
 #include "frontend/ta_screens.h"
 #include "game/common/cars/car_perf.h"
@@ -30,6 +32,7 @@
 #include "game/tamain/settings/slider_record.h"
 #include "game/tamain/tamain_data.h"
 #include "runtime/services.h"
+#include "settings/config.h"
 #include "settings_page_e2e_test.routines.h"
 #include "tests/game/format_tables.h"
 #include "tests/game/gpu_kit.h"
@@ -38,6 +41,7 @@
 #include "tests/game/tamain/settings/chart_case.h"
 #include "tests/game/tamain_screen_kit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -308,9 +312,23 @@ TEST_F(SettingsPageEndToEnd, DownRightThreeTimesAndConfirmStoreTheSecondSlider) 
                         << int32_t(still_graph->y - 80) << " level " << still_graph->b;
 }
 
+// A frame's slider drawings as the page shows them: the game draws its list
+// twice in some frames, and a slider drawn again (by its label here, one a
+// record) replaces its first drawing in place; at most 8.
+std::vector<std::string> once(const std::vector<std::string>& drawn) {
+  std::vector<std::string> out;
+  for (const std::string& d : drawn) {
+    const std::string label = d.substr(0, d.find(' '));
+    auto it = std::find_if(out.begin(), out.end(), [&](const std::string& o) { return o.substr(0, o.find(' ')) == label; });
+    if (it != out.end()) *it = d;
+    else if (out.size() < 8) out.push_back(d);
+  }
+  return out;
+}
+
 // The HD sliders page's capture of the same run, through the real slider
 // routine under its stub and hook: each frame shows the sliders the game
-// drew in the frame before, in the order drawn, as their records held them
+// drew in the frame before, each once, in the order drawn, as their records held them
 // (the one under the cursor selected), with the sliders page in front; the
 // page ends 5 frames after the game last drew a slider.
 TEST_F(SettingsPageEndToEnd, TheSlidersAreCapturedAsTheGameDrewThem) {
@@ -353,9 +371,7 @@ TEST_F(SettingsPageEndToEnd, TheSlidersAreCapturedAsTheGameDrewThem) {
     // at the pending frame's first slider.
     auto pending = drawn.upper_bound(ta_now());
     if (pending != drawn.begin() && std::prev(pending) != drawn.begin()) {
-      std::vector<std::string> want = std::prev(pending, 2)->second;
-      if (want.size() > 8) want.resize(8);
-      matched += shown == want;
+      matched += shown == once(std::prev(pending, 2)->second);
     } else {
       ++matched;  // the first frame on the page: nothing before it to compare
     }
@@ -386,6 +402,78 @@ TEST_F(SettingsPageEndToEnd, TheSlidersAreCapturedAsTheGameDrewThem) {
   g_cpu.cycles = (seen + 5) * kFrameCycles;
   EXPECT_EQ(ta_prerace::parts_screen(), 0);
   EXPECT_FALSE(ta_prerace_active());
+}
+
+// The same run with the HD front end on: every frame on the page shows the
+// HD slider page, one card per slider the game drew in the last whole frame,
+// the cursor's slider lit, each knob and printed value following the game's
+// setting as the scripted pad raises GRIP (0 to 100 over the track's 578
+// from 626).
+TEST_F(SettingsPageEndToEnd, TheSliderPageFollowsTheSettingAsThePadMovesIt) {
+  const int32_t saved_level = g_original_game;
+  g_original_game = 0;
+  config_reset_for_tests();
+  fe_screen_reset();
+  fe_build_reset();
+  ta_prerace::reset();
+  constexpr uint32_t kBias = 0x801e0000, kGrip = 0x801e0010;
+  put_str(kBias, "BIAS");
+  put_str(kGrip, "GRIP");
+  sw(kSliders30 + kSliderLabel, kBias);
+  sw(kSliders30 + kSliderSize + kSliderLabel, kGrip);
+  // The sliders the game drew by frame, once each: label, value, cursor.
+  std::map<Stamp, std::vector<std::string>> drawn;
+  StandIn slider(TA_SLOT(tamain_8004d998), [&](CPU* cpu) {
+    const uint32_t item = cpu->a1();
+    drawn[ta_now()].push_back(get_str(lw(item + kSliderLabel)) + " " +
+                              std::to_string(int16_t(lhu(item + kSliderCurrent))) + (lw(cpu->sp() + 20) ? " *" : ""));
+    tamain_8004d998(cpu);
+  });
+  int pages = 0, matched = 0;
+  std::vector<std::string> values_seen;
+  run_script([&](bool on) {
+    if (!on || ta_prerace::g_sliders.sliders.empty()) return;  // nothing whole captured yet
+    std::vector<FeOp> ops;
+    if (fe_screen() != 24 || !fe_build(ops, 1920, 1080)) return;
+    ++pages;
+    // The page's cards by their labels at x 146, lit in orange; each
+    // label's value right-aligned before its unit, and its knob on the
+    // track, at the card's top + 50.
+    std::vector<std::string> page;
+    std::map<float, float> knob_at;  // y -> x
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items)
+        if (it.kind == UiItem::kDisc && it.size == 15) knob_at[it.y0] = it.x0;
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items) {
+        if (it.kind != UiItem::kText || it.x0 != 146 || it.size != 30) continue;
+        std::string value;
+        for (const FeOp& v : ops)
+          for (const UiItem& t : v.items)
+            if (t.kind == UiItem::kText && t.size == 46 && t.y0 == it.y0 && t.mode == 1) value = t.text;
+        page.push_back(it.text + " " + value + (it.colour == 0xff1c70ffu ? " *" : ""));
+        const auto k = knob_at.find(it.y0);
+        ASSERT_NE(k, knob_at.end()) << it.text;
+        EXPECT_NEAR(k->second, 626 + 5.78f * float(std::stoi(value)), 1e-2f) << it.text;
+      }
+    EXPECT_EQ(page.size(), 2u);  // one card a slider: BIAS and GRIP
+    // The last whole frame the game drew before the pending one.
+    auto pending = drawn.upper_bound(ta_now());
+    if (pending == drawn.begin() || std::prev(pending) == drawn.begin()) return;
+    matched += page == once(std::prev(pending, 2)->second);
+    values_seen.push_back(page.back());
+  });
+  g_original_game = saved_level;
+  config_reset_for_tests();
+  fe_screen_reset();
+  fe_build_reset();
+  ASSERT_GT(pages, 10);
+  EXPECT_EQ(matched, int(values_seen.size()));
+  // GRIP lit and raised 60 to 63, step by step.
+  std::vector<std::string> grip;
+  for (const std::string& v : values_seen)
+    if (grip.empty() || grip.back() != v) grip.push_back(v);
+  EXPECT_EQ(grip, (std::vector<std::string>{"GRIP 60", "GRIP 60 *", "GRIP 61 *", "GRIP 62 *", "GRIP 63 *"}));
 }
 
 // Both preservation modes: the same run, its slider routine under the
