@@ -1,9 +1,5 @@
 // The redrawn screens do not exist yet: no filter takes the pad over.
 #include "frontend/pad_filters.h"
 
-bool custom_race_pad(uint16_t& buttons) {
-  buttons = 0;
-  return false;
-}
 bool options_pages_pad(uint8_t&, uint8_t&) { return false; }
 bool ta_garage_pad(uint8_t&, uint8_t&) { return false; }

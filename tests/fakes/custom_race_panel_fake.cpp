@@ -1,12 +1,11 @@
+#include "frontend/custom_race.h"
 #include "frontend/custom_race_panel.h"
 #include "tests/fakes/fakes.h"
 
 namespace {
-bool panel_open = false;
 std::vector<FeOp> panel_ops;
 }  // namespace
 
-bool custom_race_panel_open() { return panel_open; }
 void custom_race_panel_update(const MenuInput&) {}
 void custom_race_panel_build() {}
 bool custom_race_fe_build(FeCanvas& c) {
@@ -15,6 +14,6 @@ bool custom_race_fe_build(FeCanvas& c) {
 }
 
 void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops) {
-  panel_open = open;
+  g_phase = open ? Phase::PanelOpen : Phase::Idle;
   panel_ops = ops;
 }

@@ -87,8 +87,7 @@ inline void forget_screens() {
   ta_prerace::reset();
   ta_dealer_shop_fake();
   ta_garage_list_fake() = {};
-  custom_race_fake_state(false, false);
-  custom_race_fake_texts(nullptr, "");
+  custom_race_reset();
   custom_race_panel_fake(false, {});
   options_pages_fake(false, {}, {});
   fe_screen_reset();
