@@ -199,15 +199,6 @@ void fe_ref_footer_bars(RefPicture& p, std::vector<FePictureText>& texts, const 
   texts.push_back({title, 192, 1018, 18, 0xFFAE9E96u, -1, 1, 0});
 }
 
-void fe_ref_rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top, uint32_t bottom) {
-  p.polygon({{x0, y0 + r}, {x0 + r, y0 + r}, {x0 + r, y1 - r}, {x0, y1 - r}}, top, bottom, y0, y1);
-  p.polygon({{x0 + r, y0}, {x1 - r, y0}, {x1 - r, y1}, {x0 + r, y1}}, top, bottom, y0, y1);
-  p.polygon({{x1 - r, y0 + r}, {x1, y0 + r}, {x1, y1 - r}, {x1 - r, y1 - r}}, top, bottom, y0, y1);
-  p.edge_band({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 1);
-  for (float cx : {x0, x1 - r})
-    for (float cy : {y0, y1 - r}) p.skip_box(cx - 1, cy - 1, cx + r + 1, cy + r + 1);
-}
-
 void fe_ref_glyph(RefPicture& p, int id, float x, float y, float r) {
   auto tri = [&](Pt a, Pt b, Pt c) {
     p.triangle(a, b, c, kLight, kLight, kLight);

@@ -52,10 +52,6 @@ void fe_ref_rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r
 // The footer's three slanted bars at the left and its title beside them
 // (the title left to the ink check).
 void fe_ref_footer_bars(RefPicture& p, std::vector<FePictureText>& texts, const std::string& title);
-// A round rectangle as the overlay fans it: the vertical gradient from its
-// top to its bottom edge, the corners' arcs and a pixel along every edge
-// left unjudged.
-void fe_ref_rrect(RefPicture& p, float x0, float y0, float x1, float y1, float r, uint32_t top, uint32_t bottom);
 // A pad-button glyph of the console's prompt style (0 cross, 1 circle,
 // 2 left-right, 3 up-down), radius r.
 void fe_ref_glyph(RefPicture& p, int id, float x, float y, float r);
