@@ -29,9 +29,6 @@ void ta_screens_fake_nav(const int (&dealer)[4]);
 const std::vector<std::string>& ta_screens_fake_calls();
 void ta_screens_fake_reset();
 
-// The custom race panel: opens it (the custom race's phase PanelOpen, or
-// Idle) and sets the list its frame build adds (empty: it answers false).
-void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops);
 
 
 // The player's race car: makes the real ta_player_race_car answer

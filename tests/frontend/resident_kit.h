@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "frontend/custom_race_panel.h"
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_dealer_model.h"
@@ -88,7 +89,7 @@ inline void forget_screens() {
   ta_dealer_shop_fake();
   ta_garage_list_fake() = {};
   custom_race_reset();
-  custom_race_panel_fake(false, {});
+  custom_race_panel_reset();
   options_pages_fake(false, {}, {});
   fe_screen_reset();
   fe_build_reset();
