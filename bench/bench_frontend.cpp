@@ -32,7 +32,8 @@
 // course map; each below 1 ms. The memory-card pages: the file list of 16
 // captured rows and the name keyboard, each below 0.2 ms. One pre-race
 // frame's captures (a menu, a parts table of 16 rows, 8 sliders and 600
-// letters), under 0.05 ms.
+// letters), under 0.05 ms. The pre-race page choice with the menu page of 16
+// items and the game's question over it, under 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -365,6 +366,43 @@ void BM_PreraceFrame(benchmark::State& state) {
   dispatch_select();
 }
 BENCHMARK(BM_PreraceFrame)->Unit(benchmark::kMicrosecond);
+
+// The pre-race page choice and the menu page: 16 items of 40 characters, the
+// course and car panel with its map, the question's dialog; a page per frame.
+void BM_PreraceMenuPage(benchmark::State& state) {
+  using namespace ta_prerace;
+  reset();
+  constexpr uint64_t kAt = 1000;
+  g_cpu.cycles = kAt * kFrameCycles;
+  g_shown.menu_caller = 0x800443a8;
+  for (int i = 0; i < 16; ++i) {
+    Item it;
+    it.kind = i % 5 == 4 ? 13 : 12;
+    it.value = i;
+    it.text = "Setting number " + std::to_string(i) + " of the race menu ...";
+    g_shown.items.push_back(it);
+  }
+  g_shown.cursor = 3;
+  g_shown.title = "Sunday Cup/Round 2";
+  g_shown.course = "Trial Mountain";
+  g_shown.car = "Skyline'97";
+  g_shown.question = "Race now?";
+  g_shown.choice_a = "Yes", g_shown.choice_b = "No";
+  g_shown.choice = 0;
+  g_menu_seen = g_choice_seen = kAt;
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    ta_prerace_build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  size_t items = 0;
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  reset();
+}
+BENCHMARK(BM_PreraceMenuPage)->Unit(benchmark::kMicrosecond);
 // A page script of `links` in the page buffer, link i's rectangle from x
 // 10 + 14 i; one selectable item on each link from `first` on, the cursor on
 // the item `cursor`.
@@ -980,16 +1018,27 @@ void BM_CollectionList(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectionList)->Unit(benchmark::kMicrosecond);
 
-// The race builder's MY HOME (0) and its collection view (1) over a full
-// car table and a garage of 100, each frame
-// a new one: the page read, the list rebuilt and the page drawn.
-void BM_RacePageBuild(benchmark::State& state) {
+// tamenu resident on the full table's career, for the race pages' builders; and none again.
+void race_pages_start() {
   static const FuncEntry one[] = {{0x80010000, &race_bench_routine}};
   std::memcpy(g_ram + 0x11000, tamenu_sig, 16);
   dispatch_install("tamenu", one, 1);
   dispatch_select();
   config_reset_for_tests();
   plant_full_table();
+}
+void race_pages_end() {
+  ta_race::reset();
+  dispatch_install("tamenu", nullptr, 0);
+  std::memset(g_ram + 0x11000, 0, 16);
+  dispatch_select();
+}
+
+// The race builder's MY HOME (0) and its collection view (1) over a full
+// car table and a garage of 100, each frame
+// a new one: the page read, the list rebuilt and the page drawn.
+void BM_RacePageBuild(benchmark::State& state) {
+  race_pages_start();
   ta_page_test::plant_home(ta_page_test::kHomeTrade);
   ta_race::reset();
   ta_race::g_coll.open = state.range(0) == 1;
@@ -1009,12 +1058,66 @@ void BM_RacePageBuild(benchmark::State& state) {
   for (const FeOp& o : ops) items += o.items.size();
   state.counters["items"] = double(items);
   state.counters["drawn"] = drawn;
-  ta_race::reset();
-  dispatch_install("tamenu", nullptr, 0);
-  std::memset(g_ram + 0x11000, 0, 16);
-  dispatch_select();
+  race_pages_end();
 }
 BENCHMARK(BM_RacePageBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The race side's busiest pages against the 16.7 ms frame, each frame a new
+// one: 0 the first special-events list (twelve events and the next-page
+// card), 1 race information sorting 256 captured runs
+// (a five-race series' courses, headings, places and amounts), 2 the same
+// with 64 courses, of which the page draws 8 with their maps.
+void BM_RaceListPages(benchmark::State& state) {
+  race_pages_start();
+  ta_race::reset();
+  FeTaPage page;
+  const bool info = state.range(0) >= 1;
+  page.name = info ? "RACE-INFO" : "TAF-SPECIAL";
+  const char* events[] = {"FF", "FR", "4", "L", "JA", "JB", "BA", "MEGA", "300K", "11", "N", "T"};
+  for (int i = 0; i < 12; ++i) {
+    const float x = 160 + 110 * float(i % 4), y = 100 + 70 * float(i / 4);
+    page.links.push_back({false, x, y, x + 90, y + 50, std::string("TAF-SPECIAL-") + events[i] + ".HTM"});
+  }
+  page.links.push_back({false, 520, 40, 600, 60, "TAF-SPECIAL2.HTM"});
+  page.links.push_back({true, 20, 80, 60, 120, "EXIT.HTM"});
+  for (int i = 0; i < int(page.links.size()); ++i) page.order.push_back(i);
+  page.current = 3;
+  if (info) {
+    uint32_t seed = 5;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    const char* heads[] = {"P.P. BONUS", "CHAMPION BONUS", "RACE BONUS"};
+    for (int i = 0; i < 256; ++i) {
+      const bool course = i % 4 == 0 && (state.range(0) == 2 || i < 20);
+      const int y = 120 + (i % 35) * 8, x = course ? 40 : 330 + int(next() % 250);
+      std::string t = course ? std::to_string(i % 9 + 1) + " TRIAL MOUNTAIN II"
+                      : i % 7 == 0 ? heads[i % 3]
+                      : i % 5 == 0 ? std::to_string(i % 9 + 1) + "th"
+                                   : std::to_string(next() % 100000) + " Cr.";
+      fe_note_string(t.c_str(), x, y, x + 12 * int(t.size()), y + 7, 7, 0xffffff);
+    }
+    fe_frame_done();
+  }
+  uint64_t frame = 1000;
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    if (info)
+      ta_race::race_info(c, page);
+    else
+      ta_race::event_list(c, page, 6);
+    ta_rail_flush(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  size_t items = 0;
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  state.counters["runs"] = double(fe_strings().size());
+  fe_frame_done();
+  race_pages_end();
+}
+BENCHMARK(BM_RaceListPages)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The career pages drawn here, against the 16.7 ms frame: 0 the licence
 // centre, 1 the B list with 256 captured strings over its nine synthetic
@@ -1210,6 +1313,21 @@ void BM_PreviewDueFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewDueFrame)->Unit(benchmark::kMicrosecond);
 
+// One page built a frame at 2560 x 1440 from the captures planted.
+void page_frames(benchmark::State& state, void (*build)(FeCanvas&)) {
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    build(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  size_t items = 0;
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+  ta_screens_reset();
+}
+
 // The licence after-race pages, one frame each on a 2560 x 1440 canvas
 // (target under 0.2 ms of the 16.7 ms frame): 0 the result with its time,
 // 1 the gold prize at its counter's 90 with the trophy and its 18 rays,
@@ -1233,28 +1351,13 @@ void BM_LicencePages(benchmark::State& state) {
   for (int i = 0; i < 8; ++i) g_records[size_t(i)] = {"DRIVER", 83456u + 1000u * uint32_t(i)};
   g_records_session = 3;
   void (*const builders[4])(FeCanvas&) = {ta_result_build, ta_prize_build, ta_post_build, ta_records_build};
-  const auto build = builders[state.range(0)];
-  std::vector<FeOp> ops;
-  size_t items = 0;
+  page_frames(state, builders[state.range(0)]);
+}
+BENCHMARK(BM_LicencePages)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
 // The memory-card pages: the file list of 16 captured rows of three texts
 // (six shown) with its heading, message and two free-space meters, and the
 // name keyboard's 95 keys; each a frame's list at 2560 x 1440, under 0.2 ms.
-// One page built a frame at 2560 x 1440 from the captures planted.
-void card_page_frames(benchmark::State& state, void (*build)(FeCanvas&)) {
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
-}
-BENCHMARK(BM_LicencePages)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-  ta_screens_reset();
-}
-
 void BM_CardFilesPage(benchmark::State& state) {
   config_reset_for_tests();
   ta_screens_reset();
@@ -1266,7 +1369,7 @@ void BM_CardFilesPage(benchmark::State& state) {
   g_files_shown.entries = 16;
   g_files_shown.cursor = 3;
   g_files_shown.texts = {{20, "Choose a file"}, {120, "Free blocks 9/15"}, {140, "Used 6/15"}, {220, "Saving."}};
-  card_page_frames(state, ta_files_build);
+  page_frames(state, ta_files_build);
 }
 BENCHMARK(BM_CardFilesPage)->Unit(benchmark::kMicrosecond);
 
@@ -1276,7 +1379,7 @@ void BM_KeyboardPage(benchmark::State& state) {
   g_kb.text = "TORVI ANCALA";
   g_kb.caret = 5;
   g_kb.column = 7, g_kb.row = 3;
-  card_page_frames(state, ta_keyboard_build);
+  page_frames(state, ta_keyboard_build);
 }
 BENCHMARK(BM_KeyboardPage)->Unit(benchmark::kMicrosecond);
 

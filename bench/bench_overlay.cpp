@@ -2,9 +2,11 @@
 // text-heavy list into vertices (the device takes the draws and drops them);
 // the HD race HUD's list built from a captured race frame and from a
 // results frame (synthetic records of the benchmark's own); and building the
-// in-car overlays' lists, each against the 16.7 ms frame.
+// in-car overlays' lists; the settings pages' pad filter, binding capture and
+// drawing of Button Mapping, each against the 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "enhance/race_overlays.h"
@@ -15,6 +17,13 @@
 #include "host/panel_services.h"
 #include "render/hud_overlay.h"
 #include "render/ui_item.h"
+#include "frontend/fe_canvas.h"
+#include "frontend/pad_filters.h"
+#include "game/common/menus/menu_work.h"
+#include "launcher/options_pages.h"
+#include "launcher/options_rows.h"
+#include "launcher/options_state.h"
+#include "runtime/sched.h"
 #include "tests/fakes/fakes.h"
 
 namespace {
@@ -168,6 +177,78 @@ void BM_RearWindowBuild(benchmark::State& state) {
   state.counters["items"] = double(items.size());
 }
 BENCHMARK(BM_RearWindowBuild)->Unit(benchmark::kMicrosecond);
+
+void nothing_routine(CPU*) {}
+
+// taos resident on its options screen, the game's page list resting on its
+// second page, Button Mapping shown in edit mode at its last row (synthetic
+// records of the benchmark's own).
+void options_up() {
+  static const FuncEntry one[] = {{0x80010000, &nothing_routine}};
+  config_reset_for_tests();
+  std::memcpy(g_ram + 0x11000, taos_sig, 16);
+  dispatch_install("taos", one, 1);
+  dispatch_select();
+  sw(kCurrentMenuWork, 0x80100000);
+  sb(0x80100000 + kMenuTop, 1);
+  sw(0x80100000 + kMenuStack + 4, 0x8004e82c);
+  const uint32_t list = 0x8004e81c;
+  sb(list, 5), sb(list + 1, 1), sh(list + 2, 320), sw(list + 8, 0x80101000), sb(list + 12, 0), sb(list + 13, 1);
+  options_pages_reset();
+  options::show_page(3, +1);
+  options::g_slide.active = false;
+  options::g_edit = true;
+  options::g_row = 20;
+  options::keep_visible();
+}
+
+void options_down() {
+  options_pages_reset();
+  g_pages.clear();
+  dispatch_install("taos", nullptr, 0);
+  dispatch_select();
+}
+
+// Up and Down held in turn: a row move every fifth frame after the first 25.
+void BM_OptionsPadFilter(benchmark::State& state) {
+  options_up();
+  uint64_t n = 0;
+  for (auto _ : state) {
+    g_cpu.cycles += kFrameCycles;
+    const uint16_t held = (n++ / 60) % 2 ? 0x10 : 0x40;
+    uint8_t lo = uint8_t(~held), hi = 0xFF;
+    benchmark::DoNotOptimize(options_pages_pad(lo, hi));
+  }
+  options_down();
+}
+BENCHMARK(BM_OptionsPadFilter);
+
+// A capture on the Controller column waiting: four pads, the HID pad and 255 keys scanned.
+void BM_OptionsCaptureFrame(benchmark::State& state) {
+  options_up();
+  options::start_capture(3, 1);
+  for (auto _ : state) {
+    options_pages_frame();
+    if (!options::capturing()) options::start_capture(3, 1);
+  }
+  options_down();
+}
+BENCHMARK(BM_OptionsCaptureFrame);
+
+void BM_OptionsDrawButtonMapping(benchmark::State& state) {
+  options_up();
+  std::vector<FeOp> ops;
+  size_t n = 0;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 2560, 1440);
+    options_pages_draw(c);
+    n = ops.size();
+  }
+  state.counters["ops"] = double(n);
+  options_down();
+}
+BENCHMARK(BM_OptionsDrawButtonMapping)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "host/prompt_style.h"
 #include "render/render_d3d11.h"
@@ -68,12 +69,14 @@ void FeCanvas::op(FeOp&& o) {
 }
 
 void FeCanvas::shape(const UiItem& item) { slot(0) = item; }
+void FeCanvas::shape(UiItem&& item) { slot(0) = std::move(item); }
 
-void FeCanvas::reserve_shapes(size_t n) {
+std::vector<UiItem>& FeCanvas::reserve_shapes(size_t n) {
   slot(0);  // opens a layer when the list does not end in one
   std::vector<UiItem>& shapes = (*ops)[ops->size() - 3].items;
   shapes.pop_back();
   shapes.reserve(shapes.size() + n);
+  return shapes;
 }
 
 void FeCanvas::rect(float x0, float y0, float x1, float y1, uint32_t colour, uint32_t colour2) {

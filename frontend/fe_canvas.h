@@ -39,14 +39,20 @@ struct FeCanvas {
   // Three empty kind-0 operations: shapes, text in the first face, text in the second.
   void layer();
   void shape(const UiItem& item);
-  // Room for n more shapes in the current layer, for a picture of many.
-  void reserve_shapes(size_t n);
+  void shape(UiItem&& item);  // a built item's points moved, not copied
+  // Room for n more shapes in the current layer, for a picture of many. It
+  // gives that layer's shapes, to which such a picture may add its quads
+  // itself (`quad_item` on a new item) until the next layer or operation.
+  std::vector<UiItem>& reserve_shapes(size_t n);
   void rect(float x0, float y0, float x1, float y1, uint32_t colour, uint32_t colour2);
   void rrect(float x0, float y0, float x1, float y1, float radius, uint32_t colour,
              uint32_t colour2);
   // Corners in order; the first two in `colour`, the last two in `colour2`.
   void quad(float xa, float ya, float xb, float yb, float xc, float yc, float xd, float yd,
             uint32_t colour, uint32_t colour2, float feather);
+  // The new item `it` as `quad` fills it.
+  static void quad_item(UiItem& it, float xa, float ya, float xb, float yb, float xc, float yc,
+                        float xd, float yd, uint32_t colour, uint32_t colour2, float feather);
   // The slanted panel: the top edge shifted right by `offset`.
   void slant(float x0, float y0, float x1, float y1, float offset, uint32_t colour,
              uint32_t colour2, float feather);
@@ -110,7 +116,12 @@ inline UiItem& FeCanvas::slot(int k) {
 
 inline void FeCanvas::quad(float xa, float ya, float xb, float yb, float xc, float yc, float xd,
                            float yd, uint32_t colour, uint32_t colour2, float feather) {
-  UiItem& it = slot(0);  // filled in place
+  quad_item(slot(0), xa, ya, xb, yb, xc, yc, xd, yd, colour, colour2, feather);  // filled in place
+}
+
+inline void FeCanvas::quad_item(UiItem& it, float xa, float ya, float xb, float yb, float xc,
+                                float yc, float xd, float yd, uint32_t colour, uint32_t colour2,
+                                float feather) {
   it.kind = UiItem::kQuad;
   it.colour = colour, it.colour2 = colour2;
   it.mode = -1;

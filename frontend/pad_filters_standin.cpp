@@ -1,5 +1,4 @@
 // The redrawn screens do not exist yet: no filter takes the pad over.
 #include "frontend/pad_filters.h"
 
-bool options_pages_pad(uint8_t&, uint8_t&) { return false; }
 bool ta_garage_pad(uint8_t&, uint8_t&) { return false; }

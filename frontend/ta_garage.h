@@ -36,6 +36,16 @@ void ta_garage_build(FeCanvas& c, bool focused);
 // The garage slot of the car the game's garage-car page shows, or -1.
 int ta_garage_car_index();
 
+// --- The race pages' event car.
+
+// The event page's YOUR CAR box for the event whose entry link is `link`,
+// in (x0, y0)-(x1, y1) (canvas pixels).
+void ta_event_car(FeCanvas& c, const std::string& link, float x0, float y0, float x1, float y1);
+// The event car pick is open over the event page, which then leaves out
+// its own prompt bar; ta_event_pick_draw draws it.
+bool ta_event_pick_open();
+void ta_event_pick_draw(FeCanvas& c);
+
 // Once a page step, after the dealer and race pages': records the page path,
 // walks it back after a test drive and moves the car in use to the front of
 // the recent list.

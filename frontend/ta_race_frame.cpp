@@ -25,6 +25,72 @@ const Event* g_last_event = nullptr;
 
 namespace {
 
+constexpr const char* kKeep = "Please do not remove the memory card.";
+constexpr const char* kInsert = "Please insert a memory card.";
+constexpr const char* kAgain2 = "Do you want to insert another memory card and try reading again?";
+
+}  // namespace
+
+const CardPage kCardPages[kCardPageCount] = {
+    {"SAVE", 'S', 'c', 'C', "Choose the memory card to save to.", nullptr, nullptr, nullptr},
+    {"SAVE-CONFIRM", 'S', 'c', 'Y', "Do you want to save?",
+     "Your garage, credits and licenses are saved to the memory card.", nullptr, nullptr},
+    {"SAVE-OVERWRITE", 'S', 'c', 'L', "This will overwrite the existing data.", "Is this OK?", "Overwrite", "Cancel"},
+    {"SAVE-SAVING", 'S', 'b', 0, "Saving...", kKeep, nullptr, nullptr},
+    {"SAVE-COMPLETE", 'S', 'k', 'L', "Save completed successfully.", nullptr, "OK", nullptr},
+    {"SAVEDONE", 'S', 'k', 'L', "Save completed successfully.", nullptr, "OK", nullptr},
+    {"SAVE-ERROR", 'S', 'x', 'Y', "An error occurred while saving to the memory card.", "Do you want to try again?",
+     nullptr, nullptr},
+    {"SAVE-CARDBREAK", 'S', 'x', 'Y', "This memory card is faulty.",
+     "Do you want to try saving on another memory card?", nullptr, nullptr},
+    {"SAVE-FORMAT", 'S', 'u', 'L', "The memory card has not been formatted.", "Do you want to format it?", "Format",
+     "Cancel"},
+    {"SAVE-FORMATTING", 'S', 'b', 0, "Formatting...", kKeep, nullptr, nullptr},
+    {"SAVE-FORMATERROR", 'S', 'u', 0, "Format error.", nullptr, nullptr, nullptr},
+    {"SAVE-FULL", 'S', 'f', 0, "Not enough space on the memory card.",
+     "Please insert another memory card, or use the console's memory card manager to delete data you do not need.",
+     nullptr, nullptr},
+    {"SAVE-NOCARD", 'S', 'n', 0, "No memory card detected.", kInsert, nullptr, nullptr},
+    {"SAVE-UNFORMAT", 'S', 'u', 0, "Memory card not formatted.", nullptr, nullptr, nullptr},
+    {"LOAD", 'L', 'c', 'C', "Choose the memory card to load from.", nullptr, nullptr, nullptr},
+    {"LOAD-CONFIRM", 'L', 'c', 'Y', "Do you want to load?", "Anything not saved since your last save will be lost.",
+     nullptr, nullptr},
+    {"LOAD-LOADING", 'L', 'b', 0, "Loading...", kKeep, nullptr, nullptr},
+    {"LOAD-NOTFOUND", 'L', 'q', 0, "No game data was found.", nullptr, nullptr, nullptr},
+    {"LOAD-ERROR", 'L', 'x', 'Y', "There has been an error in reading the data.", "Do you want to reload?", nullptr,
+     nullptr},
+    {"LOAD-CARDBREAK", 'L', 'x', 'Y', "The data on the memory card is corrupt.", "Load data from another memory card?",
+     nullptr, nullptr},
+    {"LOAD-FORMAT", 'L', 'u', 'Y', "The memory card is not formatted.", "Do you want to choose another memory card?",
+     nullptr, nullptr},
+    {"LOAD-INCORRECTDATA", 'L', 'x', 'Y', "The game data is incorrect.",
+     "Do you want to load from another memory card?", nullptr, nullptr},
+    {"LOAD-NOCARD", 'L', 'n', 0, "No memory card detected.", kInsert, nullptr, nullptr},
+    {"TRADE", 'T', 't', 'L',
+     "Please insert the memory card of the garage you are trading with into memory card slot 2.",
+     "This trades cars from a memory card.", "Yes", "No"},
+    {"TRADE-NOCARD", 'T', 'n', 'L', "No memory card is inserted in memory card slot 2.", nullptr, "Exit", nullptr},
+    {"TRADE-LOADING", 'T', 'b', 0, "Reading garage data from memory card 2...", nullptr, nullptr, nullptr},
+    {"TRADE-ERROR", 'T', 'x', 'L', "Reading of garage data from memory card 2 failed.", "Do you want to retry?", "Yes",
+     "No"},
+    {"TRADE-CARDBREAK", 'T', 'x', 'Y', "Memory card 2: this memory card is faulty.",
+     "Do you wish to insert another memory card and try reading again?", nullptr, nullptr},
+    {"TRADE-INCORRECTDATA", 'T', 'x', 'L', "The game data on memory card 2 is incorrect.", kAgain2, "Yes", "No"},
+    {"TRADE-NODATA", 'T', 'q', 'L', "There is no game data on memory card 2.", kAgain2, "Yes", "No"},
+    {"TRADE-NOCAR", 'T', 'g', 'L', "There is no car in the garage on memory card 2.", kAgain2, "Yes", "No"},
+    {"TRADE-UNFORMAT", 'T', 'u', 'L', "Memory card 2 has not been formatted.", kAgain2, "Yes", "No"},
+    {"TRADE-MONEY", 'T', 'm', 'L', "You don't have enough money.", nullptr, "OK", "Cancel"},
+    {"TRADE-FULL", 'T', 'g', 'L', "The garage is full.", nullptr, "OK", nullptr},
+};
+
+const CardPage* card_page(const std::string& name) {
+  for (const CardPage& p : kCardPages)
+    if (name == p.name) return &p;
+  return nullptr;
+}
+
+namespace {
+
 constexpr uint64_t kNever = ~uint64_t(0);
 
 // The kinds named by the page alone, with the item count each must have.
@@ -39,15 +105,6 @@ constexpr Named kNamed[] = {{"GARAGE", 2, 6},   {"GARAGE-CAR", 3, 4}, {"TAF", 4,
 constexpr int kHome = 1, kGarageCar = 3, kLeague = 5, kEvent = 11, kLoadSave = 13, kCard = 14;
 constexpr size_t kHomeItems = 8, kLoadSaveItems = 7;
 
-// The memory-card and trade dialog pages.
-constexpr const char* kCardPages[] = {
-    "SAVE",          "SAVE-CONFIRM",   "SAVE-OVERWRITE",  "SAVE-SAVING",       "SAVE-COMPLETE",   "SAVEDONE",
-    "SAVE-ERROR",    "SAVE-CARDBREAK", "SAVE-FORMAT",     "SAVE-FORMATTING",   "SAVE-FORMATERROR", "SAVE-FULL",
-    "SAVE-NOCARD",   "SAVE-UNFORMAT",  "LOAD",            "LOAD-CONFIRM",      "LOAD-LOADING",    "LOAD-NOTFOUND",
-    "LOAD-ERROR",    "LOAD-CARDBREAK", "LOAD-FORMAT",     "LOAD-INCORRECTDATA", "LOAD-NOCARD",    "TRADE",
-    "TRADE-NOCARD",  "TRADE-LOADING",  "TRADE-ERROR",     "TRADE-CARDBREAK",   "TRADE-INCORRECTDATA",
-    "TRADE-NODATA",  "TRADE-NOCAR",    "TRADE-UNFORMAT",  "TRADE-MONEY",       "TRADE-FULL"};
-static_assert(std::size(kCardPages) == 34);
 
 // The licence classes notices 14 to 17 and 23 to 29 ask for.
 constexpr int kCup[] = {0, 1, 1, 2};
@@ -112,13 +169,12 @@ void refresh() {
   } else if (n == "HOME") {
     kind = kHome;
   } else {
-    for (const char* card : kCardPages)
-      if (n == card) {
-        // Dialogs are drawn whatever their items: without a complete read, none.
-        g_kind = kCard;
-        if (!complete) g_page.order.clear(), g_page.current = -1;
-        return;
-      }
+    if (card_page(n)) {
+      // Dialogs are drawn whatever their items: without a complete read, none.
+      g_kind = kCard;
+      if (!complete) g_page.order.clear(), g_page.current = -1;
+      return;
+    }
     for (const Named& named : kNamed)
       if (n == named.name) kind = named.kind;
     if (kind == 0 && (ev = event_of(n))) kind = kEvent;

@@ -81,6 +81,28 @@ const Event* event_of(const std::string& page_name);
 const char* entry_of(const Event& ev);
 // The course file stem of a display name, a reverse mark ignored; null for none.
 const char* course_file(const std::string& name);
+// The long name of a shown course name's course ("GRAND VALLEY SPEEDWAY"),
+// or the shown name upper-cased for a course without a file.
+std::string course_name(const std::string& shown);
+
+// A memory-card or trade dialog page of the career, by its page name.
+struct CardPage {
+  const char* name;
+  char section;  // 'S' save, 'L' load, 'T' trade
+  // The picture: 'c' choose a card, 'b' busy, 'k' done, 'x' error, 'u' not
+  // formatted, 'f' full, 'n' no card, 'q' no data, 't' trade offer, 'g' a
+  // garage problem, 'm' not enough money.
+  char kind;
+  char style;  // the choice: 'C' card slot, 'Y' yes or no, 'L' the page's links, 0 none
+  const char* message;
+  const char* note;     // null: none
+  const char* button1;  // 'L' labels; null: "OK" and "Cancel"
+  const char* button2;
+};
+constexpr int kCardPageCount = 34;
+extern const CardPage kCardPages[kCardPageCount];
+// The dialog page named `name` exactly, or null.
+const CardPage* card_page(const std::string& name);
 
 // A line of the game's text of the last frame.
 struct Row {

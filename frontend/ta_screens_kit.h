@@ -51,17 +51,24 @@ struct MetalShades {
 };
 extern const MetalShades kMetal[5];
 
-// In the header: the trophy mixes thousands of colours a frame.
+// The steps of metal_mix, in the header: the trophy mixes thousands of
+// colours a frame, most of them a ring of slices at a time.
+inline double metal_gloss(int kind) { return kind == 0 ? 0.3 : 0.92; }
+inline double metal_weight(float shade, double diffuse, float lum) {
+  return (1 - 0.28 * double(shade)) * diffuse * double(lum);
+}
+// One channel from its dark and light values, 0 ... 255, truncated; NaN 0.
+inline uint32_t metal_channel(float dark, float light, double weight, double highlight,
+                              double gloss) {
+  double v = double(dark) + double(light - dark) * weight;
+  v += (255 - v) * highlight * gloss;
+  return uint32_t(int32_t(std::min(v > 0 ? v : 0.0, 255.0)));  // via int32, which vectorises
+}
 inline uint32_t metal_mix(int kind, const MetalLight& light, float shade, int alpha, float lum) {
   const MetalShades& m = kMetal[std::clamp(kind, 0, 4)];
-  const double k = kind == 0 ? 0.3 : 0.92;
-  const double w = (1 - 0.28 * double(shade)) * light.diffuse * double(lum);
+  const double w = metal_weight(shade, light.diffuse, lum), k = metal_gloss(kind);
   uint32_t rgb[3];
-  for (int i = 0; i < 3; ++i) {
-    double v = double(m.dark[i]) + double(m.light[i] - m.dark[i]) * w;
-    v += (255 - v) * light.highlight * k;
-    rgb[i] = uint32_t(std::min(v > 0 ? v : 0.0, 255.0));  // to 0 ... 255, truncated; NaN 0
-  }
+  for (int i = 0; i < 3; ++i) rgb[i] = metal_channel(m.dark[i], m.light[i], w, light.highlight, k);
   return uint32_t(std::clamp(alpha, 0, 255)) << 24 | rgb[2] << 16 | rgb[1] << 8 | rgb[0];
 }
 

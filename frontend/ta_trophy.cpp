@@ -22,19 +22,23 @@ struct Slices {
   static constexpr int kMax = 128;
   int n = 0;
   float cs[kMax + 1], sn[kMax + 1];
-  MetalLight light[kMax];
+  double diffuse[kMax], highlight[kMax];  // each slice's light, as columns
 
   explicit Slices(int count) : n(std::min(count, kMax)) {
     for (int i = 0; i <= n; ++i) {
       const float t = float(i) * kPi / float(n);
       cs[i] = std::cos(t), sn[i] = std::sin(t);
     }
-    for (int i = 0; i < n; ++i) light[i] = metal_light(-std::cos((float(i) + 0.5f) * kPi / float(n)));
+    for (int i = 0; i < n; ++i) {
+      const MetalLight l = metal_light(-std::cos((float(i) + 0.5f) * kPi / float(n)));
+      diffuse[i] = l.diffuse, highlight[i] = l.highlight;
+    }
   }
 };
 
 struct Cup {
   FeCanvas& c;
+  std::vector<UiItem>& shapes;  // the canvas's current layer: bands and handles go straight in
   int kind;
   int alpha;
   float x;
@@ -51,13 +55,22 @@ struct Cup {
   void ring(const Slices& sl, float y, float r, float k, Ring& out) const {
     for (int i = 0; i <= sl.n; ++i)
       out.x[i] = x - r * sl.cs[i], out.y[i] = y + 0.24f * r * sl.sn[i];
-    for (int i = 0; i < sl.n; ++i) out.col[i] = metal_mix(kind, sl.light[i], 0, alpha, k);
+    // metal_mix of every slice, a channel at a time over the whole ring.
+    const MetalShades& m = kMetal[std::clamp(kind, 0, 4)];
+    const double gloss = metal_gloss(kind);
+    uint32_t rgb[3][Slices::kMax];
+    for (int ch = 0; ch < 3; ++ch)
+      for (int i = 0; i < sl.n; ++i)
+        rgb[ch][i] = metal_channel(m.dark[ch], m.light[ch], metal_weight(0, sl.diffuse[i], k),
+                                   sl.highlight[i], gloss);
+    const uint32_t a = uint32_t(std::clamp(alpha, 0, 255)) << 24;
+    for (int i = 0; i < sl.n; ++i) out.col[i] = a | rgb[2][i] << 16 | rgb[1][i] << 8 | rgb[0][i];
   }
   // The front half of the band between two levels, one quad a slice.
   void strip(const Slices& sl, const Ring& a, const Ring& b) const {
     for (int i = 0; i < sl.n; ++i)
-      c.quad(a.x[i], a.y[i], a.x[i + 1], a.y[i + 1], b.x[i + 1], b.y[i + 1], b.x[i], b.y[i],
-             a.col[i], b.col[i], 0);
+      FeCanvas::quad_item(shapes.emplace_back(), a.x[i], a.y[i], a.x[i + 1], a.y[i + 1], b.x[i + 1],
+                          b.y[i + 1], b.x[i], b.y[i], a.col[i], b.col[i], 0);
   }
 
   // The band between levels ya (radius ra) and yb (radius rb).
@@ -108,9 +121,10 @@ struct Cup {
         const float n = std::clamp(0.75f * (1 - ct * (-0.64f * nx[p] - 0.77f * ny[p])) - 0.5f, -1.0f, 1.0f);
         const uint32_t col = colour(n, 0.92f * (1 - 0.28f * (0.2f + 0.3f * (float(p) + 0.5f) / float(q))));
         const float a0 = hw[p] * kT[t], a1 = hw[p + 1] * kT[t], b0 = hw[p] * kT[t + 1], b1 = hw[p + 1] * kT[t + 1];
-        c.quad(px[p] + nx[p] * a0, py[p] + ny[p] * a0, px[p + 1] + nx[p + 1] * a1, py[p + 1] + ny[p + 1] * a1,
-               px[p + 1] + nx[p + 1] * b1, py[p + 1] + ny[p + 1] * b1, px[p] + nx[p] * b0, py[p] + ny[p] * b0, col,
-               col, 0);
+        FeCanvas::quad_item(shapes.emplace_back(), px[p] + nx[p] * a0, py[p] + ny[p] * a0,
+                            px[p + 1] + nx[p + 1] * a1, py[p + 1] + ny[p + 1] * a1,
+                            px[p + 1] + nx[p + 1] * b1, py[p + 1] + ny[p + 1] * b1,
+                            px[p] + nx[p] * b0, py[p] + ny[p] * b0, col, col, 0);
       }
     }
   }
@@ -123,10 +137,9 @@ void hd_trophy(FeCanvas& c, int kind, float x, float y, float d, int e) {
   if (kind == 0) e = e * 110 / 255;  // the grey cup of no award stays translucent
   const int N = count(0.25f * d, 12, 128), F = count(d / 40, 4, 14), Q = count(d / 10, 12, 48);
   const float cy = y + 0.1f * d, m = 0.3f * d, ym = cy - 0.5f * d, D = 0.4f * d;
-  const Cup cup{c, kind, e, x};
   const Slices round(N), stem(N / 2 + 4);
-
-  c.reserve_shapes(size_t(1 + N * (F + 4 + 2 * F) + 2 * F * (N / 2 + 4) + 8 * Q));
+  const size_t items = size_t(1 + N * (F + 4 + 2 * F) + 2 * F * (N / 2 + 4) + 8 * Q);
+  const Cup cup{c, c.reserve_shapes(items), kind, e, x};
   c.disc(x, cy + 0.325f * d, 0.3f * d, uint32_t(e * 80 / 255) << 24, 0);
   cup.band(round, cy + 0.255f * d, 0.215f * d, 0.9f, cy + 0.285f * d, 0.215f * d, 0.774f);
   cup.lathe(F, round, cy + 0.17f * d, cy + 0.255f * d, [&](float s) { return 0.05f * d + 0.16f * d * s * s; });

@@ -102,21 +102,6 @@ int key_vk(const std::string& name) {
 
 bool is_held_key(int vk) { return std::find(st.held_keys.begin(), st.held_keys.end(), vk) != st.held_keys.end(); }
 
-// The alternatives of a binding's text, without surrounding blanks; empty ones skipped.
-std::vector<std::string> alternatives(const std::string& text) {
-  std::vector<std::string> out;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t bar = text.find('|', pos);
-    if (bar == std::string::npos) bar = text.size();
-    std::string a = text.substr(pos, bar - pos);
-    size_t b = a.find_first_not_of(" \t"), e = a.find_last_not_of(" \t");
-    if (b != std::string::npos) out.push_back(a.substr(b, e - b + 1));
-    pos = bar + 1;
-  }
-  return out;
-}
-
 float half(float v, char suffix) {
   if (suffix == '+') return std::max(v, 0.0f);
   if (suffix == '-') return std::max(-v, 0.0f);
@@ -218,15 +203,14 @@ float wheel_source(const std::string& name) {
     suffix = axis.back();
     axis.pop_back();
   }
-  static const char* names[8] = {"x", "y", "z", "rx", "ry", "rz", "s0", "s1"};
   for (int i = 0; i < 8; ++i)
-    if (axis == names[i]) return half(w.axes[i], suffix);
+    if (axis == kWheelAxisNames[i]) return half(w.axes[i], suffix);
   return 0;
 }
 
 float binding(const std::string& name) {
   float best = 0;
-  for (const std::string& a : alternatives(setting(name))) {
+  for (const std::string& a : split_alts(setting(name))) {
     float v = alternative(a);
     if (std::fabs(v) > std::fabs(best)) best = v;
   }
@@ -304,7 +288,7 @@ void input_poll() {
   st.wheel_menu = 0;
   if (w.connected) {
     for (const PadName& mb : kMenuBindings) {
-      for (const std::string& a : alternatives(setting(mb.name))) {
+      for (const std::string& a : split_alts(setting(mb.name))) {
         if (a.compare(0, 6, "wheel.") != 0) continue;
         if (std::fabs(wheel_source(a.substr(6))) >= 0.5f) {
           st.wheel_menu |= mb.mask;
@@ -324,6 +308,8 @@ void input_set_focus(bool focused) {
   st.focused = focused;
   wheel_set_focus(focused);
 }
+
+bool input_focused() { return st.focused; }
 
 int input_active_pad_type() { return st.active_type; }
 const HidPadState& input_hid_state() { return st.hid; }

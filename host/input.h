@@ -13,6 +13,7 @@
 void input_poll();
 // The main window gained or lost the keyboard focus.
 void input_set_focus(bool focused);
+bool input_focused();
 // The kind of pad last used: 0 none yet, 1 Xbox style (XInput or wheel), 2 console style.
 int input_active_pad_type();
 const HidPadState& input_hid_state();

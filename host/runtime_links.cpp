@@ -1,5 +1,8 @@
 #include "host/runtime_links.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "enhance/exec_state.h"
 #include "enhance/hud_packets.h"
 #include "enhance/race_frame.h"
@@ -23,13 +26,24 @@ void exec_switched(const char* resident) {
   custom_race_exec(resident);
 }
 
-bool xinput_pad(int index, uint32_t& buttons, int& stick_x, int& stick_y) {
+bool xinput_pad(int index, HostPad& out) {
   XPad pad;
   if (!indev_xinput_get(index, pad)) return false;
-  buttons = pad.buttons;
-  stick_x = pad.lx;
-  stick_y = pad.ly;
+  out = {pad.buttons, pad.lt, pad.rt, pad.lx, pad.ly, pad.rx, pad.ry};
   return true;
+}
+
+void hid_pad(HostHidPad& out) {
+  const HidPadState& p = input_hid_state();
+  out = {p.connected != 0, p.buttons, p.l2, p.r2, p.lx, p.ly, p.rx, p.ry};
+}
+
+void wheel_input(HostWheel& out) {
+  const WheelState& w = input_wheel_state();
+  out.connected = w.connected != 0;
+  out.buttons = w.buttons;
+  out.hat = w.hat;
+  std::copy(std::begin(w.axes), std::end(w.axes), out.axes);
 }
 
 }  // namespace
@@ -68,6 +82,12 @@ LauncherHostServices host_launcher_services() {
     return true;
   };
   s.wheel_pulse = wheel_test_pulse;
+  s.key_down = indev_key_down;
+  s.key_name = input_key_name;
+  s.hid_pad = hid_pad;
+  s.wheel_input = wheel_input;
+  s.ms = indev_ms;
+  s.focused = input_focused;
   return s;
 }
 

@@ -73,9 +73,8 @@ std::string lower(std::string s) {
 
 // x y z rx ry rz s0 s1 name the eight axes; anything else none.
 int axis_index(const std::string& name) {
-  static const char* names[8] = {"x", "y", "z", "rx", "ry", "rz", "s0", "s1"};
   for (int i = 0; i < 8; ++i)
-    if (name == names[i]) return i;
+    if (name == kWheelAxisNames[i]) return i;
   return -1;
 }
 

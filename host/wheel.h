@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/bindings.h"  // kWheelAxisNames
+
 struct WheelState {
   uint8_t connected = 0;  // a device is open and answered this frame
   uint8_t ffb = 0;        // force feedback is in use

@@ -710,7 +710,7 @@ Updater default_updater() { return updater_over(update_platform_env()); }
 
 namespace {
 
-bool no_pad(int, uint32_t&, int&, int&) { return false; }
+bool no_pad(int, HostPad&) { return false; }
 
 const std::string& no_folder() {
   static const std::string none;
@@ -719,10 +719,17 @@ const std::string& no_folder() {
 
 bool no_wheel(std::string&) { return false; }
 void no_pulse(int) {}
+bool no_key(int) { return false; }
+std::string no_name(int) { return {}; }
+void no_hid(HostHidPad& out) { out = {}; }
+void no_wheel_input(HostWheel& out) { out = {}; }
+uint64_t no_clock() { return 0; }
+bool no_focus() { return false; }
 
 }  // namespace
 
-LauncherHostServices g_launcher_host = {no_pad, no_folder, no_wheel, no_pulse};
+LauncherHostServices g_launcher_host = {no_pad,  no_folder, no_wheel,       no_pulse, no_key,
+                                        no_name, no_hid,    no_wheel_input, no_clock, no_focus};
 
 bool launcher_disc_ready() {
   launcher::DiscState& d = launcher::disc_state();

@@ -297,10 +297,9 @@ void paint() {
 
 uint32_t read_pads() {
   for (int i = 0; i < 4; ++i) {
-    uint32_t buttons = 0;
-    int x = 0, y = 0;
-    if (!g_launcher_host.pad(i, buttons, x, y)) continue;
-    uint32_t bits = pad_bits(buttons, x, y);
+    HostPad pad;
+    if (!g_launcher_host.pad(i, pad)) continue;
+    uint32_t bits = pad_bits(pad.buttons, pad.lx, pad.ly);
     if (bits) return bits;
   }
   return 0;

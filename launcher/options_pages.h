@@ -11,6 +11,7 @@ struct FeCanvas;
 struct FeString;
 struct FeBox;
 
+// The binding capture's work, once a frame after the input poll.
 void options_pages_frame();
 
 // Runs the options input body `body` (taos's options menu), after what the
@@ -22,6 +23,7 @@ void hook_options_input(CPU* cpu, NativeFn body);
 bool options_pages_active();
 // Draws the current settings page.
 void options_pages_draw(FeCanvas& c);
-// Adds the current page's rows (shifted while a page slides) to copies of the
-// captured lists, so that the options screen draws them as the game's text.
+// Keeps the game's own options page for a settings page sliding in over it;
+// while the pages are left, adds the leaving page (sliding out under the
+// game's slide) to the captured lists, drawn as the game's text.
 void options_pages_game_strings(FeCanvas& c, std::vector<FeString>& strings, std::vector<FeBox>& boxes);

@@ -12,11 +12,6 @@
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
-// The HD settings pages: whether a page is shown (false at start), the list
-// its drawing adds and the rows it adds to the options screen's captured
-// strings (none at start).
-void options_pages_fake(bool shown, const std::vector<FeOp>& page, const std::vector<FeString>& rows);
-
 // The tuning shop's pages: what the hub page adds to the canvas's list
 // (nothing at start). A page the dealer pages read as a shop hub ("NISSAN-
 // TUNEUP") is then drawn as exactly that: the career page screen with a list
@@ -28,6 +23,11 @@ void ta_screens_fake_nav(const int (&dealer)[4]);
 // The navigation calls since the last reset, in order: "dealer_nav d".
 const std::vector<std::string>& ta_screens_fake_calls();
 void ta_screens_fake_reset();
+// The pre-race pages not built yet: the pages drawn since the last reset,
+// in order ("table", "slider", "chooser", "entries", "result"); each draws
+// nothing, as the stand-in.
+const std::vector<std::string>& ta_prerace_pages_fake_calls();
+void ta_prerace_pages_fake_reset();
 
 
 
@@ -49,9 +49,19 @@ void custom_race_kit_showroom(int32_t car);
 // The garage list: the garage slot ta_garage_car_index answers (-1 at start
 // and after a reset), and the calls of ta_garage_build since then with the
 // focus each had.
+// The event page's YOUR CAR boxes asked for since a reset (entry link and
+// rectangle), whether the event car pick is open (false at start) and how
+// often it was drawn.
+struct EventCarBox {
+  std::string link;
+  float x0, y0, x1, y1;
+};
 struct GarageListFake {
   int car = -1;
   std::vector<bool> builds;
+  std::vector<EventCarBox> event_cars;
+  bool pick_open = false;
+  int pick_draws = 0;
 };
 GarageListFake& ta_garage_list_fake();
 

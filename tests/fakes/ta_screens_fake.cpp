@@ -1,8 +1,6 @@
 #include "frontend/ta_screens.h"
 #include "tests/fakes/fakes.h"
 
-void ta_prerace_build(FeCanvas&) {}
-
 namespace {
 int dealer_nav[4] = {-1, -1, -1, -1};
 std::vector<std::string> calls;

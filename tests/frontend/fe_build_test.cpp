@@ -108,6 +108,7 @@ TEST_F(BuildTest, TheKeepCopiesLayersAndPicturesOfTheLastCareerPage) {
   ASSERT_TRUE(build(ops));
   EXPECT_EQ(named(ops), "items,image,picture,sprites,video");
   sw(kPageId, kGamePage);
+  ta_page_test::plant_script({});  // and no page script of the career pages
   next_frame();
   ASSERT_EQ(fe_screen(), 25);
   ASSERT_TRUE(build(ops));

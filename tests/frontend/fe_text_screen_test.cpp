@@ -10,6 +10,7 @@
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "frontend/fe_text_screen.h"
+#include "launcher/options_state.h"
 #include "runtime/guest.h"
 #include "settings/config.h"
 #include "tests/fakes/fakes.h"
@@ -283,21 +284,25 @@ TEST_F(TextScreenTest, EachScreenHasItsPictureAndTitles) {
 TEST_F(TextScreenTest, TheOptionsScreenHandsOverToTheSettingsPages) {
   show_screen(11);
   capture({str("game row", 40, 60, 80, 70)});
-  // The settings pages' rows are drawn as the game's.
-  options_pages_fake(false, {}, {str("HD row", 40, 90, 80, 100)});
+  // The game's own page while no settings page is up.
   Ops o = screen(0x8004e82c);
   EXPECT_NE(find_text(o, "game row"), nullptr);
-  EXPECT_NE(find_text(o, "HD row"), nullptr);
-  // Not on the other screens.
-  o = screen(0x8004e894);
-  EXPECT_EQ(find_text(o, "HD row"), nullptr);
-  // A page shown: its drawing alone.
-  FeOp page;
-  page.name = "settings page";
-  options_pages_fake(true, {page}, {});
+  EXPECT_EQ(find_text(o, "Game Mode"), nullptr);
+  // A settings page shown: its drawing alone.
+  options::show_page(0, +1);
+  next_frame();
+  for (int i = 0; i < 12; ++i) next_frame();  // past the slide
   o = screen(0x8004e82c);
-  ASSERT_EQ(o.size(), 4u);  // the canvas's opening layer, then the page
-  EXPECT_EQ(o[3].name, "settings page");
+  EXPECT_EQ(find_text(o, "game row"), nullptr);
+  EXPECT_NE(find_text(o, "Game Mode"), nullptr);
+  EXPECT_EQ(title_of(o), "OPTIONS");
+  // Leaving it: the page slides out over the game's own, on the options screen only.
+  options::leave(-1);
+  o = screen(0x8004e82c);
+  EXPECT_NE(find_text(o, "game row"), nullptr);
+  EXPECT_NE(find_text(o, "Game Mode"), nullptr);
+  o = screen(0x8004e894);
+  EXPECT_EQ(find_text(o, "Game Mode"), nullptr);
 }
 
 TEST_F(TextScreenTest, TheBattleLayoutFramesTheGamesSplitPicture) {

@@ -16,6 +16,7 @@
 #include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
 #include "game/tamenu/program/screens.h"
+#include "launcher/options_state.h"
 #include "runtime/guest.h"
 #include "tests/fakes/fakes.h"
 #include "tests/kit/ta_page_kit.h"
@@ -86,11 +87,12 @@ inline void forget_screens() {
   ta_dealer::reset();
   ta_race::reset();
   ta_prerace::reset();
+  ta_prerace_pages_fake_reset();
   ta_dealer_shop_fake();
   ta_garage_list_fake() = {};
   custom_race_reset();
   custom_race_panel_reset();
-  options_pages_fake(false, {}, {});
+  options_pages_reset();
   fe_screen_reset();
   fe_build_reset();
 }

@@ -82,7 +82,7 @@ uint32_t alpha_of(uint32_t colour) { return colour >> 24; }
 // The headless face's width: 0.6 of the size a character.
 float width(const std::string& s, float size) { return 0.6f * size * float(s.size()); }
 
-class RacePagesTest : public GuestTest {
+class ResultPagesTest : public GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
@@ -152,7 +152,7 @@ TEST(RaceTextTest, AmountsTakeACommaBeforeEachGroupOfThree) {
 
 // --- Race result and prize money
 
-TEST_F(RacePagesTest, ThePlaceItsAwardColoursRaysAndCaptions) {
+TEST_F(ResultPagesTest, ThePlaceItsAwardColoursRaysAndCaptions) {
   const struct {
     int32_t flags, kind, place;
     const char* title;
@@ -220,7 +220,7 @@ TEST_F(RacePagesTest, ThePlaceItsAwardColoursRaysAndCaptions) {
   }
 }
 
-TEST_F(RacePagesTest, TheRaysTurnWithTheFrame) {
+TEST_F(ResultPagesTest, TheRaysTurnWithTheFrame) {
   g_cpu.cycles = 600 * kFrameCycles;  // 10 seconds: a turn of 1.2
   prize(0, 1, 0, 200);
   const std::vector<const UiItem*> rays = rays_at(items, 530, 525);
@@ -238,7 +238,7 @@ TEST_F(RacePagesTest, TheRaysTurnWithTheFrame) {
 }
 
 // The place fades in from 54 over 12 frames, the rows from 66, 78 and 90.
-TEST_F(RacePagesTest, ThePlaceAndTheRowsFadeInOnTheGamesTimer) {
+TEST_F(ResultPagesTest, ThePlaceAndTheRowsFadeInOnTheGamesTimer) {
   const struct {
     int32_t timer;
     int place, prize, bar, total;  // alpha of the big place, the prize amount, the bar's caption, the total; -1 none
@@ -277,7 +277,7 @@ TEST_F(RacePagesTest, ThePlaceAndTheRowsFadeInOnTheGamesTimer) {
   }
 }
 
-TEST_F(RacePagesTest, TheBarFollowsWhatIsLeftToPay) {
+TEST_F(ResultPagesTest, TheBarFollowsWhatIsLeftToPay) {
   const struct {
     int32_t prize, to_pay, total;
     float fill;  // the filled part's right edge, 0 none
@@ -326,7 +326,7 @@ TEST_F(RacePagesTest, TheBarFollowsWhatIsLeftToPay) {
   }
 }
 
-TEST_F(RacePagesTest, TheTotalIsLitWhileTheCountRunsAndTheFooterFollowsTheTimer) {
+TEST_F(ResultPagesTest, TheTotalIsLitWhileTheCountRunsAndTheFooterFollowsTheTimer) {
   const struct {
     int32_t timer, to_pay;
     uint32_t total_colour;
@@ -352,7 +352,7 @@ TEST_F(RacePagesTest, TheTotalIsLitWhileTheCountRunsAndTheFooterFollowsTheTimer)
 
 // --- Championship
 
-TEST_F(RacePagesTest, TheChampionshipFadesInTrophyLinesAndContinue) {
+TEST_F(ResultPagesTest, TheChampionshipFadesInTrophyLinesAndContinue) {
   const struct {
     int32_t c;
     int glow;   // alpha of the glow disc: int(54 g)
@@ -387,7 +387,7 @@ TEST_F(RacePagesTest, TheChampionshipFadesInTrophyLinesAndContinue) {
   }
 }
 
-TEST_F(RacePagesTest, TheChampionshipRaysAreFlattened) {
+TEST_F(ResultPagesTest, TheChampionshipRaysAreFlattened) {
   g_champ_timer = 60;
   g_cpu.cycles = 1500 * kFrameCycles;  // 25 seconds: a turn of 2
   build(ta_champion_build);
@@ -407,7 +407,7 @@ TEST_F(RacePagesTest, TheChampionshipRaysAreFlattened) {
 
 // --- New car
 
-TEST_F(RacePagesTest, TheNewCarsPictureSlidesInAndItsNameAndLogoAreCentredTogether) {
+TEST_F(ResultPagesTest, TheNewCarsPictureSlidesInAndItsNameAndLogoAreCentredTogether) {
   plant_cars({"hcr01", "nsk32", "tsupr"}, {"Civic Type R", "Skyline GT-R  ", "Supra"});
   new_car(11, 0, "nsk32");  // h = 0.5: the picture 30 right of its place; t < 0: no name yet
   EXPECT_EQ(find_text(items, "PRIZE CAR")->size, 52);
@@ -448,7 +448,7 @@ TEST_F(RacePagesTest, TheNewCarsPictureSlidesInAndItsNameAndLogoAreCentredTogeth
   EXPECT_EQ(rays_at(items, 960, 580).size(), 18u);
 }
 
-TEST_F(RacePagesTest, TheNamesLogoAndPictureByTheCode) {
+TEST_F(ResultPagesTest, TheNamesLogoAndPictureByTheCode) {
   plant_cars({"hcr01", "nsk32", "bxxxx", "exxxx", "vgrif"},
              {"Civic Type R", "Skyline GT-R", "Bee", "Eel", "Griffith"});
   const struct {
@@ -489,7 +489,7 @@ TEST_F(RacePagesTest, TheNamesLogoAndPictureByTheCode) {
   }
 }
 
-TEST_F(RacePagesTest, TheNameKeepsPrintableBytesUpToAZeroAndTheTableHas344Codes) {
+TEST_F(ResultPagesTest, TheNameKeepsPrintableBytesUpToAZeroAndTheTableHas344Codes) {
   std::vector<std::string> codes(344), names(344);
   for (size_t i = 0; i < 344; ++i) {
     codes[i] = "c" + std::to_string(1000 + i);  // c1000 ... c1343
@@ -512,7 +512,7 @@ TEST_F(RacePagesTest, TheNameKeepsPrintableBytesUpToAZeroAndTheTableHas344Codes)
 
 // Beyond main RAM the console's memory repeats it: a walk that read past
 // the end would find the name planted at the repeat's start.
-TEST_F(RacePagesTest, ALookUpThatWouldLeaveMainRamGivesNoName) {
+TEST_F(ResultPagesTest, ALookUpThatWouldLeaveMainRamGivesNoName) {
   plant_cars({"nsk32"}, {"Skyline GT-R"});
   const struct {
     const char* what;
@@ -549,7 +549,7 @@ TEST_F(RacePagesTest, ALookUpThatWouldLeaveMainRamGivesNoName) {
   }
 }
 
-TEST_F(RacePagesTest, ALongNameIsShrunkToThePanel) {
+TEST_F(ResultPagesTest, ALongNameIsShrunkToThePanel) {
   // 255 letters, no zero: 255 x 0.6 x 46 = 7,038 wide, so 46 x 1,200 / 7,038.
   plant_cars({"nsk32"}, {std::string(255, 'Q')});
   new_car(40, 0, "nsk32");
@@ -559,7 +559,7 @@ TEST_F(RacePagesTest, ALongNameIsShrunkToThePanel) {
   EXPECT_NEAR(name->x0, 960 - (1200 + 110) / 2.0 + 110, 1e-3);
 }
 
-TEST_F(RacePagesTest, ABonusItemHasOnlyTheFrameAndTitle) {
+TEST_F(ResultPagesTest, ABonusItemHasOnlyTheFrameAndTitle) {
   plant_cars({"nsk32"}, {"Skyline GT-R"});
   for (int32_t b : {30, 59, 60}) {
     SCOPED_TRACE(b);
@@ -579,7 +579,7 @@ TEST_F(RacePagesTest, ABonusItemHasOnlyTheFrameAndTitle) {
 
 // Every faded element at alpha 0: what is left visible is the frame (the
 // backdrop, header and panel, drawn first) alone.
-TEST_F(RacePagesTest, NegativeTimersLeaveEveryFadedElementInvisible) {
+TEST_F(ResultPagesTest, NegativeTimersLeaveEveryFadedElementInvisible) {
   plant_cars({"nsk32"}, {"Skyline GT-R"});
   const auto visible_after_frame = [&](const std::vector<FeOp>& list) {
     int seen = 0, panel_ops = -1;

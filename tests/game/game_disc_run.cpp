@@ -1,6 +1,7 @@
 #include "tests/game/game_disc_run.h"
 
 #include "enhance/autosave.h"
+#include "render/ui_item.h"
 #include "host/host_headless.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
@@ -70,6 +71,8 @@ void end() {
   cdrom_init();
   // The autosave saw the run's save blocks; the next run starts as the program does.
   autosave_reset_for_tests();
+  // The run's last in-game overlay (its save notice) is not the next test's.
+  g_ui.clear();
 }
 
 const char* power_on() {

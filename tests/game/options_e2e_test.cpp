@@ -15,7 +15,9 @@
 // row list and GenMenus with their items, the jump tables with the row
 // bodies in row order, the limits, class 1's analog mode table and the
 // OptionSettings the run starts from.
+#include "frontend/custom_race_showroom.h"
 #include "frontend/fe_canvas.h"
+#include "frontend/pad_filters.h"
 #include "frontend/fe_screen.h"
 #include "frontend/fe_text_screen.h"
 #include "game/common/menus/gen_menu.h"
@@ -26,6 +28,12 @@
 #include "game/taos/option_settings.h"
 #include "game/taos/taos_data.h"
 #include "options_e2e_test.routines.h"
+#include "host/input_devices_headless.h"
+#include "host/runtime_links.h"
+#include "launcher/launcher_services.h"
+#include "launcher/options_pages.h"
+#include "launcher/options_rows.h"
+#include "launcher/options_state.h"
 #include "settings/config.h"
 #include "tests/game/frontend/gpu_run_kit.h"
 #include "tests/game/taos_card_dialog_kit.h"
@@ -33,6 +41,9 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -216,6 +227,20 @@ class OptionsRunTest : public TaosMenuRunTest, public ::testing::WithParamInterf
   }
 
   std::vector<uint8_t> record_before_;
+  // On the text screen (11), the last text of its page this frame that
+  // `pick` takes; empty on any other screen.
+  template <typename Pick>
+  static std::string drawn_text(Pick pick) {
+    std::string found;
+    if (fe_screen() != 11) return found;
+    std::vector<FeOp> ops;
+    FeCanvas c(ops, 1920, 1080);
+    text_screen(c);
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items)
+        if (it.kind == UiItem::kText && pick(it)) found = it.text;
+    return found;
+  }
   // The press under way and when the next one starts (at each frame's start).
   void frame_started() override {
     int k = frame_ - kFirstPress;
@@ -360,16 +385,7 @@ class OptionsFrontEndTest : public OptionsRunTest {
   void frame_started() override {
     OptionsRunTest::frame_started();
     const uint32_t top = lw(kMW + kMenuStack + 4 * lbu(kMW + kMenuTop));
-    std::string title;
-    if (fe_screen() == 11) {
-      std::vector<FeOp> ops;
-      FeCanvas c(ops, 1920, 1080);
-      text_screen(c);
-      for (const FeOp& o : ops)
-        for (const UiItem& it : o.items)
-          if (it.kind == UiItem::kText && it.size == 52) title = it.text;
-    }
-    seen_.push_back({top, fe_screen(), title});
+    seen_.push_back({top, fe_screen(), drawn_text([](const UiItem& it) { return it.size == 52; })});
   }
   struct Frame {
     uint32_t top;
@@ -417,8 +433,9 @@ INSTANTIATE_TEST_SUITE_P(FrontEnd, OptionsFrontEndTest, ::testing::Values(0, 1, 
 // renderer (1920 x 1080 on a recording device) and its capture. With the
 // front end on, the options menu is screen 11 and its page's rows, as the
 // capture reads them back from the game's glyphs and strings, are the
-// page's texts; in either preservation mode every frame is the game's own
-// picture and nothing of ours.
+// page's texts, its section labels and values among them; in either
+// preservation mode every frame is the game's own picture and nothing of
+// ours.
 class OptionsDrawnRunTest : public OptionsRunTest {
  protected:
   OptionsDrawnRunTest()
@@ -434,6 +451,10 @@ class OptionsDrawnRunTest : public OptionsRunTest {
     sw(0x1F801814, 0x08000001);  // display on, 320 wide
     sw(0x1F801814, 0x03000000);
     screen(kOptionsMenu, 0x8001cca0, 0x8001dcb4, kInitStandIn, kEmpty, kTitle);
+    // Page 0's rows 16 pixels high, 8 apart: room for a section label
+    // above a row, so each value and label has a line of its own.
+    sb(kPage0 + kGenRowHeight, 16);
+    sb(kPage0 + kGenRowGap, 8);
     plant_texts();
     run_.dev->on_begin = [this] { run_.forget_frame(); };
     run_.dev->on_present = [this] { frame_done(); };
@@ -535,12 +556,182 @@ TEST_P(OptionsDrawnRunTest, TheOptionsPageIsReadBackFromTheGamesGlyphs) {
     if (t != "TORVI ANCALA" && t != "TORVI ANCALA  ARCADE" && t != "OPTIONS" && t != "Back" && t != "B" &&
         t != "Select" && t != "A" && t != "Choose")
       rows.push_back(t);
-  EXPECT_EQ(rows, (std::vector<std::string>{"ITEMA", "ITEMB", "ITEMC", "ITEMD", "ITEME", "ITEMF", "GAMEPLAY"}))
-      << ::testing::PrintToString(still->texts);
+  // Then the page-0 routine's big texts read from their glyphs, top to
+  // bottom: the section labels above rows 0, 3 and 5 and the values of rows
+  // 0-2 and 5 (HARD, ON, KPH, STEREO by the settings before the run).
+  ASSERT_EQ(rows.size(), 14u) << ::testing::PrintToString(still->texts);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 7),
+            (std::vector<std::string>{"ITEMA", "ITEMB", "ITEMC", "ITEMD", "ITEME", "ITEMF", "GAMEPLAY"}));
+  // (The GAME line reads back with two more glyphs in front of the label,
+  // whose source is still open.)
+  EXPECT_TRUE(rows[7].ends_with("GAME")) << rows[7];
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 8, rows.end()),
+            (std::vector<std::string>{"HARD", "ON", "KPH", "SOUND", "SCREEN", "STEREO"}));
   EXPECT_NE(std::find(still->texts.begin(), still->texts.end(), "OPTIONS"), still->texts.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, OptionsDrawnRunTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int32_t>& i) {
+                           return std::string(i.param == 0 ? "Enhanced" : i.param == 1 ? "Preservation" : "PreservationPlus");
+                         });
+
+// The run with the settings pages in the ring: the real pad filter in the
+// controller port's chain, its hook on the options input playing the pages'
+// sounds through taos's effect routine, the binding capture once a frame and
+// the text screen drawing. Enhanced: the script flips into the settings,
+// turns Vibration up, binds F to Cross, returns to the game's page, comes
+// back and leaves the options menu by Back. In both preservation modes the
+// same presses reach only the game's own pages and no setting changes.
+constexpr Press kPagesScript[] = {
+    {kBtnRight, "row list: the game's page 1"},
+    {kBtnRight, "settings page 0"},
+    {kBtnCross, "edit mode, the first row"},
+    {kBtnUp, "wraps to Quit Game"},
+    {kBtnUp, "Button Prompts"},
+    {kBtnUp, "Vibration"},
+    {kBtnRight, "vibration 50 to 75"},
+    {kBtnTriangle, "back to page flipping"},
+    {kBtnRight, "page 1"},
+    {kBtnRight, "page 2"},
+    {kBtnRight, "page 3, Button Mapping"},
+    {kBtnCross, "edit mode, Steering"},
+    {kBtnDown, "Gas"},
+    {kBtnDown, "Brake"},
+    {kBtnDown, "Cross"},
+    {kBtnRight, "its Keyboard column"},
+    {kBtnCross, "capture: F follows"},
+    {kBtnTriangle, "back to page flipping"},
+    {kBtnLeft, "page 2"},
+    {kBtnLeft, "page 1"},
+    {kBtnLeft, "page 0"},
+    {kBtnLeft, "the game's page 1"},
+    {kBtnRight, "settings page 0 again"},
+    {kBtnTriangle, "Back: the game leaves the options menu"},
+};
+constexpr int kPagesPresses = int(sizeof kPagesScript / sizeof kPagesScript[0]);
+constexpr int kCapturePress = 16, kVibrationPress = 6, kLeavePress = 21;
+
+class OptionsPagesRunTest : public OptionsRunTest {
+ protected:
+  OptionsPagesRunTest() : OptionsRunTest({.frame_limit = kFrameLimit}) {}
+  void SetUp() override {
+    OptionsRunTest::SetUp();
+    here_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() / ("ta_options_pages_" + std::to_string(GetParam()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+    { std::ofstream("tarecomp.ini") << "[input]\nvibration=50\n"; }
+    config_reset_for_tests();
+    config_load("tarecomp.ini");
+    config_original_game(GetParam());
+    g_cfg.preservation = GetParam() != 0;
+    before_ = file();
+    fake_input_reset();
+    launcher_ = g_launcher_host;
+    g_launcher_host = host_launcher_services();
+    options_pages_reset();
+    g_pages.clear();
+    fe_play_se(-1);
+    fe_screen_reset();
+    g_rt_services.options_pages_pad = options_pages_pad;
+  }
+  void TearDown() override {
+    options_pages_reset();
+    g_pages.clear();
+    fe_play_se(-1);
+    g_launcher_host = launcher_;
+    fe_screen_reset();
+    config_reset_for_tests();
+    std::filesystem::current_path(here_);
+    std::filesystem::remove_all(dir_);
+    OptionsRunTest::TearDown();
+  }
+  static std::string file() {
+    std::ifstream f("tarecomp.ini");
+    std::stringstream t;
+    t << f.rdbuf();
+    return t.str();
+  }
+  void frame_started() override {
+    const int k = frame_ - kFirstPress;
+    if (k >= 0 && k < kPagesPresses * kGap) {
+      if (k % kGap == 0) {
+        pad_report(analog_report(kPagesScript[k / kGap].buttons));
+        pressed_at_.push_back(frame_);
+      }
+      if (k % kGap == kHold) pad_report(analog_report(0));
+      // F on the keyboard while the capture waits.
+      if (k == kCapturePress * kGap + 6) fake_input().keys['F'] = true;
+      if (k == kCapturePress * kGap + 9) fake_input().keys['F'] = false;
+    }
+    options_pages_frame();
+    const std::string title =
+        drawn_text([](const UiItem& it) { return it.text == "Game Settings" || it.text == "Button Mapping"; });
+    seen_.push_back({options::g_page, int(lbu(kRowList + kSelCursor)), title, g_cfg.vibration});
+  }
+  struct Seen {
+    int page, game_page;
+    std::string drawn;  // a settings page's title, when the text screen drew one
+    int vibration;
+  };
+  std::vector<Seen> seen_;
+  std::filesystem::path here_, dir_;
+  std::string before_;
+  LauncherHostServices launcher_;
+};
+
+TEST_P(OptionsPagesRunTest, TheSettingsPagesJoinTheRingAndHandBackToTheGame) {
+  guest_call(taos_80013398);
+  // The frame a press's effect shows: the one after the press began.
+  auto after = [&](int press, int frames = 1) { return seen_.at(size_t(pressed_at_[size_t(press)] + frames)); };
+  if (GetParam() != 0) {
+    for (const Seen& f : seen_) {
+      EXPECT_EQ(f.page, -1);
+      EXPECT_EQ(f.drawn, "");
+    }
+    EXPECT_EQ(file(), before_);
+    EXPECT_EQ(g_cfg.vibration, 50);
+    // The game's own pages took the presses: its row list moved off page 1.
+    EXPECT_TRUE(std::any_of(seen_.begin(), seen_.end(), [](const Seen& f) { return f.game_page == 2; }));
+    return;
+  }
+  ASSERT_EQ(pressed_at_.size(), size_t(kPagesPresses));
+  EXPECT_EQ(after(0).page, -1);
+  EXPECT_EQ(after(0, kGap - 1).game_page, 1);
+  EXPECT_EQ(after(1).page, 0);
+  EXPECT_EQ(after(1, 13).drawn, "Game Settings");
+  EXPECT_EQ(after(1, kGap - 1).game_page, 1);  // the game stays on its page underneath
+  EXPECT_EQ(after(kVibrationPress).vibration, 75);
+  EXPECT_NE(file().find("vibration=75"), std::string::npos);
+  EXPECT_EQ(after(10).page, 3);
+  EXPECT_EQ(after(10, 13).drawn, "Button Mapping");
+  EXPECT_EQ(config_str("input.d_cross", ""), "pad.a|wheel.b0|key.F");
+  EXPECT_NE(file().find("d_cross=pad.a|wheel.b0|key.F"), std::string::npos);
+  EXPECT_EQ(after(kLeavePress).page, -1);
+  EXPECT_EQ(after(kLeavePress, kGap - 1).game_page, 1);
+  EXPECT_EQ(after(kLeavePress + 1).page, 0);
+  // Back: Triangle held for the game, which leaves its options menu; the pages reset.
+  EXPECT_LT(frame_, kFrameLimit);
+  EXPECT_EQ(lbu(kMW + kMenuTop), 0u);
+  EXPECT_EQ(seen_.back().page, -1);
+  EXPECT_FALSE(options_pages_active());
+  // Every sound, through the game's effect player: the pages' queued by
+  // them and played by the options input's hook through taos_8001409c
+  // (full level 0x4000, the centre 0x40), between the game's own.
+  std::vector<uint32_t> sounds;
+  for (const auto& c : sounds_.calls()) {
+    sounds.push_back(c[0]);
+    EXPECT_EQ(c[1], 0x4000u);
+    EXPECT_EQ(c[2], 0x40u);
+  }
+  // 1 page 0; 5 edit; 0 x 3 rows; 5 the step; 3 back; 1 x 3 pages; 5 edit;
+  // 0 x 3 rows; 0 the column; 5 capture; 5 stored; 3 back; 1 x 3 pages; 1
+  // the return; 1 page 0.
+  EXPECT_EQ(sounds, (std::vector<uint32_t>{1, 1, 5, 0, 0, 0, 5, 3, 1, 1, 1, 5, 0, 0, 0, 0, 5, 5, 3, 1, 1, 1, 1, 1, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OptionsPagesRunTest, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int32_t>& i) {
                            return std::string(i.param == 0 ? "Enhanced" : i.param == 1 ? "Preservation" : "PreservationPlus");
                          });

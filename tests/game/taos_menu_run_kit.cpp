@@ -15,7 +15,10 @@ TaosMenuRunTest::TaosMenuRunTest(NativeFn& set_up, Shape shape)
         if (shape_.fresh_prims) sw(kMenuRunPrimCell, shape_.prims);
         frame_started();
       }),
-      area_(TA_SLOT(taos_8002e744)) {
+      area_(TA_SLOT(taos_8002e744), [this](CPU* cpu) {
+        // With the display side running, each frame's areas reach the GPU.
+        if (!shape_.display) ::taos_8002e744(cpu);
+      }) {
   if (shape_.display) {
     buffers_.emplace(TA_SLOT(taos_8002a114));
     mode_.emplace(TA_SLOT(taos_8002a15c));

@@ -39,9 +39,10 @@ class TaosMenuRunTest : public TaosMainTest {
     bool sizes = true;
     // Each frame's packets start afresh at `prims` (the buffer swap stands in).
     bool fresh_prims = false;
-    // The screen set-up's display and buffers, the menu's segment and the
-    // frame engine's GPU side stand in; else they run, and each frame's
-    // ordering table reaches the GPU (the frames are still counted).
+    // The screen set-up's display and buffers, the menu's segment, the
+    // drawing areas and the frame engine's GPU side stand in; else they run,
+    // and each frame's ordering table reaches the GPU with its areas (the
+    // frames are still counted).
     bool display = true;
   };
   // `set_up`: the branch's own set-up, which stands in.
@@ -74,7 +75,8 @@ class TaosMenuRunTest : public TaosMainTest {
   std::optional<StandIn> display_, swap_, draw_start_;
   StandIn prepare_;
   std::optional<StandIn> sync_;
-  // The drawing area, and the text routines under the screen drawer.
+  // The drawing area (standing in with the display), and the text routines
+  // under the screen drawer.
   StandIn area_;
   std::optional<StandIn> font_, width_, string_;
 };

@@ -1,5 +1,6 @@
 #include "enhance/exec_state.h"
 #include "tests/kit/guest_kit.h"
+#include "tests/kit/taos_resident.h"
 #include "runtime/utf8_file.h"
 #include "runtime/bios.h"
 #include "runtime/gpu.h"
@@ -152,6 +153,18 @@ void unplant(uint32_t address) {
   if (it == planted.end() || it->addr != kseg0(address)) return;
   planted.erase(it);
   publish_planted();
+}
+
+void taos_resident(const FuncEntry* table, uint32_t count) {
+  dispatch_install("taos", table, table ? count : 0);
+  for (int m = 0; m < g_module_count; ++m)
+    if (std::strcmp(g_modules[m].name, "taos") == 0) {
+      if (table)
+        put_bytes(g_modules[m].sig_addr, g_modules[m].sig, g_modules[m].sig_count);
+      else
+        for (uint32_t i = 0; i < g_modules[m].sig_count; ++i) sb(g_modules[m].sig_addr + i, 0);
+    }
+  dispatch_select();
 }
 
 void put_bytes(uint32_t addr, const void* data, size_t n) {

@@ -20,6 +20,7 @@
 #include "runtime/guest.h"
 #include "settings/config.h"
 #include "tests/kit/guest_kit.h"
+#include "tests/kit/taos_resident.h"
 #include "tests/launcher/launcher_kit.h"
 
 namespace {
@@ -29,17 +30,7 @@ void effect(CPU* c) { effects.push_back(c->a0()); }
 void noop(CPU*) {}
 const FuncEntry kTaos[] = {{0x80010000, noop}, {0x8001409c, effect}};
 
-void taos_resident(bool on) {
-  dispatch_install("taos", on ? kTaos : nullptr, on ? 2 : 0);
-  for (int m = 0; m < g_module_count; ++m)
-    if (std::strcmp(g_modules[m].name, "taos") == 0) {
-      if (on)
-        put_bytes(g_modules[m].sig_addr, g_modules[m].sig, g_modules[m].sig_count);
-      else
-        for (uint32_t i = 0; i < g_modules[m].sig_count; ++i) sb(g_modules[m].sig_addr + i, 0);
-    }
-  dispatch_select();
-}
+void taos_resident(bool on) { taos_resident(on ? kTaos : nullptr, 2); }
 
 class RowsTest : public GuestTest {
  protected:

@@ -50,20 +50,8 @@ void footer(RefPicture& p, std::vector<Text>& texts, const std::vector<std::pair
   fe_ref_footer(p, texts, entries, "TORVI ANCALA  ARCADE");
 }
 
-// A card (x0, y0)-(x1, y1) leaning right by 0.22 of its height, its colour
-// stripe 10 in from its left edge.
 void card(RefPicture& p, float x0, float y0, float x1, float y1, bool selected, uint32_t colour) {
-  const float f = 0.22f * (y1 - y0);
-  if (selected) {
-    p.shape({{x0 - 6 + f, y0 - 6}, {x1 + 6 + f, y0 - 6}, {x1 + 6, y1 + 6}, {x0 - 6, y1 + 6}}, 0x3C1C70FFu,
-            0x1E1C70FFu, 10);
-    p.shape({{x0 + f, y0}, {x1 + f, y0}, {x1, y1}, {x0, y1}}, 0xFAFFFBFAu, 0xFAE8DAD4u, 1.2f);
-    p.shape({{x0 + 1.32f, y1 - 6}, {x1 + 1.32f, y1 - 6}, {x1, y1}, {x0, y1}}, kAccent, kAccentDark, 0);
-  } else {
-    p.shape({{x0 + f, y0}, {x1 + f, y0}, {x1, y1}, {x0, y1}}, kPanelTop, kPanelBottom, 1.2f);
-  }
-  const float k = 0.22f * (y1 - y0 - 20);
-  p.shape({{x0 + 10 + k, y0 + 10}, {x0 + 24 + k, y0 + 10}, {x0 + 24, y1 - 10}, {x0 + 10, y1 - 10}}, colour, colour, 0);
+  fe_ref_card(p, x0, y0, x1, y1, selected, false, colour);
 }
 
 void panel(RefPicture& p, float x0, float y0, float x1, float y1) {

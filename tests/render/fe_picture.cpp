@@ -199,6 +199,24 @@ void fe_ref_footer_bars(RefPicture& p, std::vector<FePictureText>& texts, const 
   texts.push_back({title, 192, 1018, 18, 0xFFAE9E96u, -1, 1, 0});
 }
 
+void fe_ref_card(RefPicture& p, float x0, float y0, float x1, float y1, bool selected, bool dim, uint32_t colour) {
+  const float f = 0.22f * (y1 - y0);
+  if (selected) {
+    p.shape({{x0 - 6 + f, y0 - 6}, {x1 + 6 + f, y0 - 6}, {x1 + 6, y1 + 6}, {x0 - 6, y1 + 6}}, 0x3C1C70FFu,
+            0x1E1C70FFu, 10);
+    p.shape({{x0 + f, y0}, {x1 + f, y0}, {x1, y1}, {x0, y1}}, 0xFAFFFBFAu, 0xFAE8DAD4u, 1.2f);
+    p.shape({{x0 + 1.32f, y1 - 6}, {x1 + 1.32f, y1 - 6}, {x1, y1}, {x0, y1}}, 0xFF1C70FFu, 0xFF0A40D6u, 0);
+  } else {
+    p.shape({{x0 + f, y0}, {x1 + f, y0}, {x1, y1}, {x0, y1}}, dim ? 0xAA100C0Au : 0xD616100Eu,
+            dim ? 0xAA0A0706u : 0xE40A0706u, 1.2f);
+  }
+  if (colour >> 24) {
+    const float k = (y1 - y0 - 20) * 0.22f;
+    p.shape({{x0 + 10 + k, y0 + 10}, {x0 + 24 + k, y0 + 10}, {x0 + 24, y1 - 10}, {x0 + 10, y1 - 10}}, colour, colour,
+            0);
+  }
+}
+
 void fe_ref_glyph(RefPicture& p, int id, float x, float y, float r) {
   auto tri = [&](Pt a, Pt b, Pt c) {
     p.triangle(a, b, c, kLight, kLight, kLight);

@@ -45,6 +45,10 @@ void fe_ref_rect(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t
 void fe_ref_disc(RefPicture& p, float x, float y, float r, uint32_t centre, uint32_t rim);
 void fe_ref_quad(RefPicture& p, RefPicture::Pt a, RefPicture::Pt b, RefPicture::Pt c, RefPicture::Pt d, uint32_t c1,
                  uint32_t c2, float feather = 0);
+// The canvas's card, leaning right by 0.22 of its height: the selected one's
+// glow, light face and orange foot, the dimmed one's faint face, and the
+// strip of `colour` 10 in from its left edge (none when transparent).
+void fe_ref_card(RefPicture& p, float x0, float y0, float x1, float y1, bool selected, bool dim, uint32_t colour);
 // A round rectangle as the overlay fans it: the vertical gradient from its
 // top to its bottom edge, the corners' arcs and a pixel along every edge
 // left unjudged.

@@ -77,19 +77,8 @@ void panel(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t top, 
   p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, top, bottom, 1.5f);
 }
 
-// FeCanvas::card: slant 0.22 of its height; lit, a glow and a light face
-// with an orange strip; its stripe in `colour`.
 void card(RefPicture& p, float a, float y0, float b, float y1, bool lit, uint32_t colour) {
-  const float f = 0.22f * (y1 - y0);
-  if (lit) {
-    p.shape({{a - 6 + f, y0 - 6}, {b + 6 + f, y0 - 6}, {b + 6, y1 + 6}, {a - 6, y1 + 6}}, 0x3C1C70FFu, 0x1E1C70FFu, 10);
-    p.shape({{a + f, y0}, {b + f, y0}, {b, y1}, {a, y1}}, 0xFAFFFBFAu, 0xFAE8DAD4u, 1.2f);
-    p.shape({{a + 1.32f, y1 - 6}, {b + 1.32f, y1 - 6}, {b, y1}, {a, y1}}, kOrange, kOrangeDark, 0);
-  } else {
-    p.shape({{a + f, y0}, {b + f, y0}, {b, y1}, {a, y1}}, kPanelTop, kPanelBottom, 1.2f);
-  }
-  const float k = (y1 - y0 - 20) * 0.22f;
-  p.shape({{a + 10 + k, y0 + 10}, {a + 24 + k, y0 + 10}, {a + 24, y1 - 10}, {a + 10, y1 - 10}}, colour, colour, 0);
+  fe_ref_card(p, a, y0, b, y1, lit, false, colour);
 }
 
 // The window onto the game's picture, blank in these tests; the device

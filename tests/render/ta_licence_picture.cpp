@@ -90,23 +90,8 @@ void licence_panel(RefPicture& p, int cls, float badge_y, float badge_size) {
 // A medal of radius r, its ribbons above it: the kit's picture.
 void medal(RefPicture& p, float x, float y, float r) { p.skip_box(x - r - 2, y - 1.9f * r - 2, x + r + 2, y + r + 2); }
 
-// A card of the widget: the selected one's glow, face and orange foot, the
-// dimmed one's faint face, the strip of `colour` (none when transparent).
 void card(RefPicture& p, float x0, float y0, float x1, float y1, bool selected, bool dim, uint32_t colour) {
-  const float f = 0.22f * (y1 - y0);
-  if (selected) {
-    p.shape({{x0 - 6 + f, y0 - 6}, {x1 + 6 + f, y0 - 6}, {x1 + 6, y1 + 6}, {x0 - 6, y1 + 6}}, 0x3C1C70FFu,
-            0x1E1C70FFu, 10);
-    slant(p, x0, y0, x1, y1, f, 0xFAFFFBFAu, 0xFAE8DAD4u, 1.2f);
-    p.shape({{x0 + 1.32f, y1 - 6}, {x1 + 1.32f, y1 - 6}, {x1, y1}, {x0, y1}}, kOrange, kOrangeDark, 0);
-  } else {
-    slant(p, x0, y0, x1, y1, f, dim ? 0xAA100C0Au : kPanelTop, dim ? 0xAA0A0706u : kPanelBottom, 1.2f);
-  }
-  if (colour >> 24) {
-    const float k = (y1 - y0 - 20) * 0.22f;
-    p.shape({{x0 + 10 + k, y0 + 10}, {x0 + 24 + k, y0 + 10}, {x0 + 24, y1 - 10}, {x0 + 10, y1 - 10}}, colour, colour,
-            0);
-  }
+  fe_ref_card(p, x0, y0, x1, y1, selected, dim, colour);
 }
 
 // --- Result

@@ -11,6 +11,9 @@
 #include "frontend/ta_screens_state.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/tamenu_data.h"
+#include "frontend/fe_notes.h"
+#include "frontend/fe_screen.h"
 #include "render/render_d3d11.h"
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
@@ -26,11 +29,23 @@ using Text = FePictureText;
 constexpr uint32_t kWhite = 0xffffffffu, kLight = 0xffe8dcd6u, kGrey = 0xffae9e96u;
 constexpr uint32_t kDirt = home_kit::kCareer + 428 + 90;  // garage car 0's dirt word
 constexpr uint64_t kFrame = 1000, kWashed = 970;
+constexpr uint32_t kOrange = 0xff1c70ffu, kOrangeDark = 0xff0a40d6u, kInk = 0xff181210u;
+constexpr uint32_t kPanelTop = 0xd616100eu, kPanelBottom = 0xe40a0706u;
+constexpr uint32_t kItems = 0x801c0000;  // the A list's items: eight rows, then EXIT
 
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
 float fitted(const std::string& s, float size, float room, int font) {
   const float w = width(s, size, font);
   return w > room ? room / w * size : size;
+}
+
+// Over the page: the footer band; its glyphs and labels, the rail and the
+// header's texts are the kit's picture, left unjudged.
+void ta_ref_over(RefPicture& p) {
+  p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
+  p.skip_box(0, 0, 1920, 210);
+  p.skip_box(0, 0, 300, 1080);
+  p.skip_box(0, 990, 1920, 1080);
 }
 
 void bubbles(RefPicture& p, float t) {
@@ -78,7 +93,113 @@ void licence_centre(RefPicture& p, std::vector<Text>& texts) {
   p.skip_box(0, 990, 1920, 1080);
 }
 
+// A panel of the page, square and feathered 1.5, its accent along the top.
+void panel(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t accent, uint32_t accent_dark) {
+  p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, kPanelTop, kPanelBottom, 1.5f);
+  fe_ref_rect(p, x0, y0, x1, y0 + 6, accent, accent_dark);
+}
+
+// A label and its value at the two ends of a line, the rule under them.
+void stat(RefPicture& p, std::vector<Text>& texts, float x0, float x1, float y, const std::string& label,
+          const std::string& value, float size) {
+  texts.push_back({label, x0, y, 0.78f * size, kGrey, -1, 1, 0});
+  if (!value.empty()) texts.push_back({value, x1, y, size, kWhite, 1, 1, 0});
+  p.rect(x0, y + 1.05f * size, x1, y + 1.05f * size + 1.5f, 0x1cffffffu, 0x1cffffffu);
+}
+
+// The car panel: its face and orange edge; its texts and logo are the kit's.
+void car_panel(RefPicture& p, float x0, float y0, float x1, float y1) {
+  p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, kPanelTop, kPanelBottom, 1.5f);
+  fe_ref_rect(p, x0, y0, x0 + 8, y1, kOrange, kOrangeDark);
+  p.skip_box(x0 + 30, y0 + 20, x1, y1);
+}
+
+// The A list (page 10) on A-2, steady: the description panel with the lit
+// test, then eight cards 78 apart from 236, the lit one stepped out to 828.
+void licence_list(RefPicture& p, std::vector<Text>& texts) {
+  ta_ref_under(p, 140);  // a veil of 0.55
+  const uint32_t accent = 0xff2824dcu;
+  panel(p, 300, 236, 770, 900, accent, 0xff140e82u);
+  p.skip_box(535 - 110, 386 - 88, 535 + 110, 386 + 88);  // the badge
+  texts.push_back({"LICENSE TESTS", 340, 536, 18, kOrange, -1, 1, 0});
+  texts.push_back({"A-2", 340, 592, 48, kWhite, -1, 0, 3});
+  p.skip_box(330, 630, 770, 730);  // the test's name, wrapped
+  stat(p, texts, 340, 730, 750, "YOUR TIME", "0'59.000", 26);
+  stat(p, texts, 340, 730, 830, "TOTAL TIME", "", 26);
+  const char* const names[8] = {"Practical cornering 1",       "Practical cornering 2",
+                                "Practical cornering 3",       "Handling multiple corners 1",
+                                "Handling multiple corners 2", "Handling multiple corners 3",
+                                "Advanced techniques",         "A-Class License final test"};
+  const char* const times[8] = {"1'02.345", "0'59.000", "-'--.---", "", "", "", "", ""};
+  for (int k = 0; k < 8; ++k) {
+    const bool on = k == 1;
+    const float y = 236 + 78 * float(k), x = on ? 828 : 810;
+    fe_ref_card(p, x, y, 1824, y + 66, on, false, accent);
+    const uint32_t code_ink = on ? 0xff4c403cu : kGrey, name_ink = on ? kInk : kWhite;
+    texts.push_back({"A-" + std::to_string(k + 1), x + 52, y + 33, 20, code_ink, -1, 1, 0});
+    texts.push_back({names[k], x + 130, y + 33, 25, name_ink, -1, 1, 0});
+    if (*times[k]) texts.push_back({times[k], 1784, y + 33, 25, k == 2 ? code_ink : name_ink, 1, 1, 0});
+    p.skip_box(1574 - 36, y + 33 - 36, 1574 + 36, y + 33 + 36);  // the trophy: the kit's picture
+  }
+  ta_ref_over(p);
+}
+
+// The machine test (page 40) on the 1,000 m column: three columns as the
+// licence centre's, 452 high, the lit one lifted by 14 and framed in orange.
+void machine_test(RefPicture& p, std::vector<Text>& texts) {
+  ta_ref_under(p, 102);  // a veil of 0.4
+  texts.push_back({"Test the performance of your car.  No fee required.", 96, 176, 22, kLight, -1, 1, 0});
+  const float w = (1824 - 300 - 80) / 3.0f;
+  const char* const names[3] = {"0-400 m TIME TRIAL", "0-1000 m TIME TRIAL", "TEST YOUR MAXIMUM SPEED"};
+  for (int j = 0; j < 3; ++j) {
+    const bool lit = j == 1;
+    const float x = 300 + float(j) * (w + 40), x1 = x + w, top = lit ? 254 : 268, bottom = lit ? 706 : 720;
+    if (lit) {
+      fe_ref_rrect(p, x - 3, top - 3, x1 + 3, bottom + 3, 20, kOrange, kOrangeDark);
+      fe_ref_rrect(p, x, top, x1, bottom, 18, 0xf6241b18u, 0xfa100b0au);
+    } else {
+      fe_ref_rrect(p, x, top, x1, bottom, 18, kPanelTop, kPanelBottom);
+    }
+    const float cx = x + w / 2, cy = top + 150;
+    p.skip_box(cx - 116, cy - 116, cx + 116, cy + 116);  // the dial: the kit's picture
+    texts.push_back({names[j], x + 36, top + 312, fitted(names[j], 28, w - 70, 0), kWhite, -1, 0, 2});
+    p.skip_box(x + 26, top + 335, x1 - 10, bottom + 16);  // the description, wrapped
+  }
+  car_panel(p, 300, 760, 300 + 2 * w + 40, 900);
+  texts.push_back({"YOUR CAR", 340, 800, 18, kGrey, -1, 1, 0});
+  ta_ref_over(p);
+}
+
+// The 1,000 m entry page (page 42), ENTRY lit: the test's panel, the car
+// panel, the ENTRY button's glow, frame and play mark.
+void test_entry(RefPicture& p, std::vector<Text>& texts) {
+  ta_ref_under(p, 63);  // a veil of 0.25
+  panel(p, 300, 236, 1160, 730, kOrange, kOrangeDark);
+  p.skip_box(990 - 126, 406 - 126, 990 + 126, 406 + 126);  // the dial
+  texts.push_back({"Try the 1,000 meter test!!", 344, 300, 22, kOrange, -1, 1, 0});
+  texts.push_back({"0-1000 m", 340, 374, 64, kWhite, -1, 0, 4});
+  p.skip_box(334, 420, 830, 520);  // the description, wrapped
+  stat(p, texts, 344, 1116, 570, "COURSE", "Test Course", 26);
+  stat(p, texts, 344, 1116, 640, "QUALIFICATIONS", "No restrictions on license or car type", 22);
+  car_panel(p, 300, 760, 1160, 900);
+  texts.push_back({"YOUR CAR", 340, 800, 18, kGrey, -1, 1, 0});
+  // Frame 1000: the glow's alpha int((sin(1000 / 15) 0.5 + 0.5) 40 + 50).
+  const uint32_t glow = uint32_t(int((std::sin(1000.0 / 60 * 4) * 0.5 + 0.5) * 40 + 50)) << 24;
+  fe_ref_rrect(p, 1198, 226, 1834, 910, 28, glow | 0x1c70ffu, 0x141c70ffu);
+  fe_ref_rrect(p, 1208, 236, 1824, 900, 20, kOrange, kOrangeDark);
+  const float cx = 1516, cy = 528;
+  fe_ref_disc(p, cx, cy, 110, 0x3cffffffu, 0x14ffffffu);
+  fe_ref_quad(p, {cx - 19, cy - 45}, {cx + 56, cy}, {cx - 19, cy + 45}, {cx - 19, cy - 45}, kWhite, kWhite, 0);
+  texts.push_back({"ENTRY", cx, cy + 180, 46, kWhite, 0, 0, 3});
+  texts.push_back({"Drive the test", cx, cy + 232, 20, 0xffdcecffu, 0, 1, 0});
+  ta_ref_over(p);
+}
+
 }  // namespace
+
+const char* const kPageSheetStem[kPageSheets] = {"ta_page_wash_dirty",   "ta_page_wash_washed",
+                                                 "ta_page_licence_centre", "ta_page_licence_list",
+                                                 "ta_page_machine_test", "ta_page_test_entry"};
 
 // The career page's frame under the page: the backdrop's gradient, its veil
 // of 0.1 (alpha 25), the left shade, the header band; the footer band goes
@@ -102,6 +223,32 @@ std::vector<FeOp> ta_pages_picture_ops(PageSheet sheet) {
   g_wash_on = true;
   g_wash_clean_in = false;
   std::vector<FeOp> ops;
+  if (sheet == PageSheet::kLicenceList || sheet == PageSheet::kMachineTest || sheet == PageSheet::kTestEntry) {
+    g_cpu.cycles = kFrame * kFrameCycles;
+    const uint32_t page = sheet == PageSheet::kLicenceList ? 10 : sheet == PageSheet::kMachineTest ? 40 : 42;
+    sw(kPageId, page);
+    sw(kPointerCurrent, sheet == PageSheet::kTestEntry ? 0 : 1);
+    g_page_id = page, g_page_frame = kFrame;  // steady: the game's cursor
+    if (sheet == PageSheet::kLicenceList) {
+      // The list's items: the eight rows 30 high, 40 apart from 40, and EXIT.
+      for (uint32_t k = 0; k < 9; ++k) {
+        const uint32_t at = kItems + kItemBytes * k;
+        sh(at + kItemX, k < 8 ? 430 : 20), sh(at + kItemY, k < 8 ? 40 + 40 * k : 400);
+        sh(at + kItemW, k < 8 ? 170 : 40), sh(at + kItemH, 30);
+      }
+      sw(kPointerItemCount, 9), sw(kPointerItems, kItems);
+      for (uint32_t k = 0; k < 8; ++k) sb(kTamenuCareer + kCareerLicences + 8 + k, 0);
+      fe_note_string("1:02:345", 440, 50, 520, 60, 10, 0xffffff);
+      fe_note_string("  0:59:000", 440, 90, 520, 100, 10, 0xffffff);
+      fe_note_string("-:--:---", 440, 130, 520, 140, 10, 0xffffff);
+      fe_frame_done();
+    }
+    FeCanvas c(ops, kFePictureW, kFePictureH);
+    ta_screen_build(c);
+    g_rail_tag = {};
+    fe_frame_done();  // the captured times gone again
+    return ops;
+  }
   if (sheet == PageSheet::kLicenceCentre) {
     g_cpu.cycles = kFrame * kFrameCycles;
     sw(kPageId, kLicenceCentre);
@@ -138,6 +285,13 @@ void ta_pages_picture_check(PageSheet sheet, const RasterFrame& got, int toleran
   std::vector<Text> texts;
   RefPicture want(kFePictureW, kFePictureH);
   const bool dirty = sheet == PageSheet::kWashDirty;
+  if (sheet == PageSheet::kLicenceList || sheet == PageSheet::kMachineTest || sheet == PageSheet::kTestEntry) {
+    (sheet == PageSheet::kLicenceList ? licence_list : sheet == PageSheet::kMachineTest ? machine_test : test_entry)(
+        want, texts);
+    // The skipped badge, trophies, dials and wrapped texts leave some 60 % judged.
+    fe_picture_compare(got, want, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH * 3 / 10);
+    return;
+  }
   if (sheet == PageSheet::kLicenceCentre) {
     licence_centre(want, texts);
     fe_picture_compare(got, want, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH * 3 / 8);
@@ -178,10 +332,6 @@ void ta_pages_picture_check(PageSheet sheet, const RasterFrame& got, int toleran
   }
   want.skip_box(1589 - 45, 640 - 50, 1589 + 45, 640 + 45);  // the drops: the kit's picture
   texts.push_back({"WASH", 1589, 736, 40, dirty ? kWhite : 0xff766660u, 0, 0, 2});
-  // The footer band; its glyphs and labels, the rail and the header's texts are the kit's.
-  want.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
-  want.skip_box(0, 0, 1920, 210);
-  want.skip_box(0, 0, 300, 1080);
-  want.skip_box(0, 990, 1920, 1080);
+  ta_ref_over(want);
   fe_picture_compare(got, want, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH * 2 / 5);
 }

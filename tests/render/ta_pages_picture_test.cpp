@@ -10,11 +10,11 @@ class TaPagesPictureTest : public FePictureFixture, public testing::WithParamInt
 
 TEST_P(TaPagesPictureTest, ThePageDrawsAsItsRulesSay) {
   const RasterFrame frame = draw(ta_pages_picture_ops(GetParam()));
-  static const char* const kStem[3] = {"ta_page_wash_dirty", "ta_page_wash_washed", "ta_page_licence_centre"};
-  ta_pages_picture_check(GetParam(), frame, 2, kStem[int(GetParam())]);
+  ta_pages_picture_check(GetParam(), frame, 2, kPageSheetStem[int(GetParam())]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, TaPagesPictureTest, testing::Values(PageSheet::kWashDirty, PageSheet::kWashWashed,
-                                                                    PageSheet::kLicenceCentre));
+INSTANTIATE_TEST_SUITE_P(Pages, TaPagesPictureTest,
+                         testing::Values(PageSheet::kWashDirty, PageSheet::kWashWashed, PageSheet::kLicenceCentre,
+                                         PageSheet::kLicenceList, PageSheet::kMachineTest, PageSheet::kTestEntry));
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/car_data.h"
 #include "game/common/cars/garage_car.h"
+#include "game/tamenu/screens/card_screens.h"
+#include "game/tamenu/screens/trade_record.h"
 #include "render/render_d3d11.h"
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
@@ -330,6 +332,172 @@ void icons_sheet(RefPicture& p, std::vector<Text>& texts) {
   }
 }
 
+
+// --- The race side's lists, the event page, race information and the card dialogs
+
+constexpr uint32_t kRed = 0xff2824e2u, kRed2 = 0xff14108cu;
+constexpr uint32_t kInUse = home_kit::kCareer + 24;
+
+// The rail's four round buttons at the left edge.
+void rail_links(std::vector<ta_page_test::KitLink>& l) {
+  const char* rail[] = {"EXIT.HTM", "MAP.HTM", "RACE.HTM", "HOME.HTM"};
+  for (int i = 0; i < 4; ++i) l.push_back({2, {40, uint16_t(100 + 60 * i), 20}, rail[i]});
+}
+// Four links in two rows of two, as the race menu and the TA LEAGUE list have them.
+std::vector<ta_page_test::KitLink> four(const char* a, const char* b, const char* c, const char* d) {
+  return {{1, {160, 100, 260, 160}, a}, {1, {300, 100, 400, 160}, b}, {1, {160, 180, 260, 240}, c},
+          {1, {300, 180, 400, 240}, d}};
+}
+void red_panel(RefPicture& p, float x0, float x1, uint32_t bar = kRed, uint32_t bar2 = kRed2) {
+  panel(p, x0, 236, x1, 900);
+  fe_ref_rect(p, x0, 236, x1, 242, bar, bar2);
+}
+// A figure line: the label, the value right-aligned and the thin rule below.
+void stat_line(RefPicture& p, std::vector<Text>& texts, float y, const char* label, const std::string& value,
+               float z) {
+  texts.push_back({label, 1180, y, 0.78f * z, kGrey, -1, 1, 0});
+  texts.push_back({value, 1784, y, z, kWhite, 1, 1, 0});
+  p.rect(1180, y + 1.05f * z, 1784, y + 1.05f * z + 1.5f, 0x1cffffffu, 0x1cffffffu);
+  p.skip_box(1180, y + 1.05f * z - 1, 1784, y + 1.05f * z + 3);
+}
+
+void race_menu_sheet(RefPicture& p, std::vector<Text>& texts) {
+  ta_ref_under(p, 89);  // a veil of 0.35
+  texts.push_back({"Torvi Ancala Foundation: the races of TA mode", 96, 176, 22, kLight, -1, 1, 0});
+  // The four kinds without the two-player link: two rows of cells 440 x 290, gaps 28, centred.
+  const char* const caption[4] = {"TAF RECOGNIZED CHAMPIONSHIPS", "ONE-MAKE AND THEME SERIES", "BEAT THE RECORD",
+                                  "NO LICENSE REQUIRED"};
+  const char* const title[4] = {"TA LEAGUE", "SPECIAL EVENTS", "TIME TRIAL", "SPOT RACE"};
+  for (int k = 0; k < 4; ++k) {
+    const float x0 = k % 2 ? 1356 : 888, y0 = k / 2 ? 582 : 264, x1 = x0 + 440, y1 = y0 + 290, mid = (y0 + y1) / 2;
+    tile(p, x0, y0, x1, y1, k == 2, kRed, kRed2);
+    p.skip_box(x0 + 10, mid + 6 - 80, x0 + 170, mid + 6 + 80);  // the trophy, car, stopwatch and map
+    const std::vector<std::string> cap = fe_wrap(caption[k], 15, x1 - x0 - 204);
+    float y = mid + 4 - (46 + 22 * float(cap.size())) / 2 + 11;
+    for (const std::string& l : cap) {
+      texts.push_back({l, x0 + 180, y, 15, kOrange, -1, 1, 0});
+      y += 22;
+    }
+    texts.push_back({title[k], x0 + 180, y + 24, fitted(title[k], 30, x1 - x0 - 204, 0), kWhite, -1, 0, 2.5f});
+  }
+  red_panel(p, 300, 820);
+  texts.push_back({"BEAT THE RECORD", 340, 296, 17, kOrange, -1, 1, 0});
+  texts.push_back({"TIME TRIAL", 340, 356, 42, kWhite, -1, 0, 3});
+  lines(texts, "Alone on the course of your choice, against the clock.", 340, 430, 22, 440, 22 * 1.62f, kLight);
+  texts.push_back({"YOUR CAR", 340, 790, 16, kGrey, -1, 1, 0});
+  texts.push_back({"SKYLINE GT-R", 340, 836, fitted("SKYLINE GT-R", 28, 440, 0), kWhite, -1, 0, 2.5f});
+  p.skip_box(0, 0, 300, 1080);  // the rail
+  foot(p);
+}
+
+void league_sheet(RefPicture& p, std::vector<Text>& texts) {
+  ta_ref_under(p, 102);  // a veil of 0.4
+  texts.push_back({"TAF recognized championships", 96, 176, 22, kLight, -1, 1, 0});
+  // Cells of 440 x 316 from 238, the second row from 582.
+  const char* const title[4] = {"SUNDAY CUP", "CLUBMAN CUP", "TORVI ANCALA CUP", "TA WORLD CUP"};
+  for (int k = 0; k < 4; ++k) {
+    const float x0 = k % 2 ? 1356 : 888, y0 = k / 2 ? 582 : 238, x1 = x0 + 440, y1 = y0 + 316, cx = (x0 + x1) / 2;
+    tile(p, x0, y0, x1, y1, false, kRed, kRed2);
+    const float iy = y0 + 0.42f * 316;
+    p.skip_box(cx - 110, iy - 110, cx + 110, iy + 110);      // the cup
+    p.skip_box(x1 - 70, y0 + 14, x1 - 10, y0 + 74);          // the licence badge
+    texts.push_back({title[k], cx, y1 - 40, fitted(title[k], 26, 400, 0), kWhite, 0, 0, 2});
+  }
+  red_panel(p, 300, 820);  // empty: nothing selected
+  p.skip_box(0, 0, 300, 1080);
+  foot(p);
+}
+
+// The FF CHALLENGE's page: `lit` the ENTRY block under the cursor, else RACE INFO.
+void event_sheet(RefPicture& p, std::vector<Text>& texts, bool lit, bool eligible) {
+  ta_ref_under(p, 76);  // a veil of 0.3
+  red_panel(p, 300, 900);
+  p.skip_box(304, 244, 896, 896);          // the event's panel texts and badge
+  p.skip_box(1120 - 160, 483 - 170, 1120 + 160, 483 + 170);  // the front-drive car
+  if (lit) fe_ref_rrect(p, 1358, 226, 1834, 770, 28, glow_alpha() << 24 | 0x1c70ffu, 0x141c70ffu);
+  fe_ref_rrect(p, 1368, 236, 1824, 760, 20, lit ? kOrange : kPanel, lit ? kOrange2 : kPanel2);
+  const float cx = 1596, cy = 448;
+  fe_ref_disc(p, cx, cy, 104, lit ? 0x3cffffffu : 0x18ffffffu, lit ? 0x14ffffffu : 0x08ffffffu);
+  const uint32_t a = lit ? kWhite : kLight, b = lit ? 0xff082882u : 0xff1e1614u;
+  for (int row = 0; row < 3; ++row)
+    for (int j = 0; j < 4; ++j) {
+      const bool use_b = row == 1 ? j % 2 == 0 : j % 2 == 1;
+      const float x = cx - 52 + 26 * float(j), y = cy - 39 + 26 * float(row);
+      fe_ref_rect(p, x, y, x + 26, y + 26, use_b ? b : a, use_b ? b : a);
+    }
+  p.skip_box(cx - 60, cy - 47, cx - 52, cy + 93);  // the pole
+  texts.push_back({"ENTRY", cx, cy + 170, 46, a, 0, 0, 3});
+  texts.push_back({eligible ? "Enter the series" : "Choose a car that can enter", cx, cy + 222, 20,
+                   lit ? 0xffdcecffu : kGrey, 0, 1, 0});
+  p.skip_box(1340, 764, 1870, 920);  // the RACE INFO card and its glow, the canvas's
+  texts.push_back({"RACE INFO", 1432, 833, 26, lit ? kWhite : kInk, -1, 0, 0});
+  texts.push_back({"Courses and prizes", 1434, 867, 16, lit ? kGrey : 0xff4c403cu, -1, 1, 0});
+  p.skip_box(0, 0, 300, 1080);
+  foot(p);
+}
+
+void race_info_sheet(RefPicture& p, std::vector<Text>& texts) {
+  ta_ref_under(p, 127);  // a veil of 0.5
+  red_panel(p, 300, 1100);
+  texts.push_back({"COURSES", 340, 286, 17, kOrange, -1, 1, 0});
+  // Two courses in rows of 150.
+  const char* const label[2] = {"TRIAL MOUNTAIN", "GRAND VALLEY SPEEDWAY REVERSE"};
+  for (int k = 0; k < 2; ++k) {
+    const float y = 320 + 150 * float(k), mid = y + 75;
+    fe_ref_disc(p, 370, mid, 26, kRed, kRed2);
+    p.skip_box(356, mid - 16, 384, mid + 16);  // its number: a digit too thin for the ink count of a system face
+    texts.push_back({label[k], 420, mid, fitted(label[k], 26, 620 - 240, 1), kWhite, -1, 1, 0});
+    p.skip_box(1060 - 240 - 4, y, 1064, y + 150);  // the course's outline
+  }
+  p.rect(340, 469, 1060, 470, 0x18ffffffu, 0x18ffffffu);  // the rule under the first only
+  p.skip_box(338, 467, 1062, 472);
+  red_panel(p, 1140, 1824, kOrange, kOrange2);
+  texts.push_back({"PRIZE MONEY", 1180, 286, 17, kOrange, -1, 1, 0});
+  stat_line(p, texts, 346, "P.P. BONUS", "3,000 Cr.", 26);
+  texts.push_back({"EACH RACE", 1180, 426, 17, kGrey, -1, 1, 0});
+  stat_line(p, texts, 470, "1ST", "10,000 Cr.", 24);
+  stat_line(p, texts, 518, "2ND", "5,000 Cr.", 24);
+  p.skip_box(0, 0, 300, 1080);
+  foot(p);
+}
+
+// A dialog's panel and its message lines (and note) below the picture.
+void dialog(RefPicture& p, std::vector<Text>& texts, const char* message, const char* note) {
+  ta_ref_under(p, 153);  // a veil of 0.6
+  panel(p, 360, 236, 1560, 900);
+  fe_ref_rect(p, 360, 236, 1560, 242, kBlue, kBlue2);
+  float y = 626;
+  for (const std::string& l : fe_wrap(message, 34, 1000)) {
+    texts.push_back({l, 960, y, 34, kWhite, 0, 0, 2});
+    y += 48;
+  }
+  foot(p);
+  if (!note) return;
+  y += 6;
+  for (const std::string& l : fe_wrap(note, 22, 1000)) {
+    texts.push_back({l, 960, y, 22, kLight, 0, 1, 0});
+    y += 34;
+  }
+}
+// The two card slots, slot 1 lit (and glowing for the card choice).
+void two_slots(RefPicture& p, std::vector<Text>& texts, bool glow) {
+  if (glow) {
+    const uint32_t a = uint32_t(int((std::sin(double(kFrame) / 60 * 4) * 0.5 + 0.5) * 50 + 40));
+    fe_ref_rrect(p, 700, 294.4f, 880, 577.6f, 18, a << 24 | 0x1c70ffu, 0x0a1c70ffu);
+  }
+  p.skip_box(648, 264, 932, 548);   // card 1 and its halo
+  p.skip_box(1056, 312, 1204, 500);  // card 2, dimmed
+  texts.push_back({"MEMORY CARD 1", 790, 530, 18, kWhite, 0, 1, 0});
+  texts.push_back({"MEMORY CARD 2", 1130, 530, 18, kGrey, 0, 1, 0});
+  texts.push_back({"NO CARD", 1130, 558, 15, kGrey, 0, 1, 0});
+}
+// The choice row of two cards about 960 from 780 to 850, `marked` in ink.
+void two_choices(RefPicture& p, std::vector<Text>& texts, const char* a, const char* b, int marked) {
+  p.skip_box(630, 756, 1320, 872);  // the cards and their glow, the canvas's
+  texts.push_back({a, 808, 815, 26, marked == 0 ? kInk : kWhite, 0, 1, 0});
+  texts.push_back({b, 1128, 815, 26, marked == 1 ? kInk : kWhite, 0, 1, 0});
+}
+
 }  // namespace
 
 std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
@@ -355,6 +523,68 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
       ta_race::g_coll.open = true;
       ops = built();
       break;
+    case RaceSheet::kRaceMenu: {
+      std::vector<ta_page_test::KitLink> l = four("TAF-TA.HTM", "TAF-SPECIAL.HTM", "TAF-TT.HTM", "TAF-SPOT.HTM");
+      l.push_back({1, {160, 260, 400, 300}, "VS"});
+      rail_links(l);
+      l.push_back({1, {200, 400, 300, 420}, "NEWS.HTM"});
+      ta_page_test::plant_links("TAF.HTM", l, 2);
+      ops = built();
+      break;
+    }
+    case RaceSheet::kLeague: {
+      std::vector<ta_page_test::KitLink> l = four("TAF-TA-S.HTM", "TAF-TA-C.HTM", "TAF-TA-G.HTM", "TAF-TA-W.HTM");
+      rail_links(l);
+      l.push_back({1, {200, 400, 300, 420}, "NEWS.HTM"});
+      ta_page_test::plant_links("TAF-TA.HTM", l, 4);
+      ops = built();
+      break;
+    }
+    case RaceSheet::kEventEntry:
+    case RaceSheet::kEventRefused:
+    case RaceSheet::kEventNoCar:
+      if (sheet == RaceSheet::kEventNoCar) sh(kInUse, 0xffff);
+      // The FF rule takes car 3 as a front-drive car and refuses it as a rear-drive one.
+      sb(record(3) + kCatalogueDrive, sheet == RaceSheet::kEventEntry ? 1 : 0);
+      ta_page_test::plant_links("TAF-SPECIAL-FF.HTM",
+                                {{1, {400, 100, 500, 160}, "CHAMP_SFF"},
+                                 {1, {400, 200, 500, 260}, "RACE_INFO"},
+                                 {2, {40, 100, 20}, "EXIT.HTM"}},
+                                sheet == RaceSheet::kEventRefused ? 1 : 0);
+      ops = built();
+      break;
+    case RaceSheet::kRaceInfo: {
+      std::vector<ta_page_test::KitLink> l;
+      rail_links(l);
+      l.push_back({1, {200, 400, 300, 420}, "NEWS.HTM"});
+      ta_page_test::plant_links("RACE-INFO.HTM", l, 0);
+      ops = built({{"1 TRIAL MOUNTAIN", 40, 145, 200, 155, 10, 0},
+                   {"2 GRAND VALLEY SPEEDWAY II", 40, 165, 300, 175, 10, 0},
+                   {"P.P. BONUS", 330, 200, 420, 210, 10, 0},
+                   {"3000", 340, 215, 380, 225, 10, 0},
+                   {"RACE BONUS", 330, 285, 430, 295, 10, 0},
+                   {"1st", 330, 305, 350, 315, 10, 0},
+                   {"10,000 Cr.", 380, 305, 440, 315, 10, 0},
+                   {"2nd", 330, 325, 350, 335, 10, 0},
+                   {"5000 Cr.", 500, 325, 560, 335, 10, 0}});
+      break;
+    }
+    case RaceSheet::kCardChoose:
+      sh(kCardSlot, 0);
+      ta_page_test::plant_page("SAVE.HTM", {"BACK.HTM"}, 0);
+      ops = built();
+      break;
+    case RaceSheet::kCardYesNo:
+      sh(kCardCursor, 1);
+      sh(0x8009ace6, 0);  // the card's last answer, which the choice does not follow
+      ta_page_test::plant_page("SAVE-CONFIRM.HTM", {"BACK.HTM"}, 0);
+      ops = built();
+      break;
+    case RaceSheet::kCardLinks:
+      sh(kTradeRecord + kTradeCursor, 1);
+      ta_page_test::plant_page("TRADE-MONEY.HTM", {"OK", "CANCEL"}, 0);
+      ops = built();
+      break;
     case RaceSheet::kEventIcons: {
       g_cpu.cycles = kFrame * kFrameCycles;
       FeCanvas c(ops, kFePictureW, kFePictureH);
@@ -367,6 +597,8 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
       break;
     }
   }
+  // No page left for the next test's frame build: a dialog page is drawn whatever its items.
+  ta_page_test::plant_page("NONE.HTM", {}, 0);
   ta_race::reset();
   return ops;
 }
@@ -374,7 +606,12 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
 std::vector<std::string> ta_race_picture_images(RaceSheet sheet) {
   switch (sheet) {
     case RaceSheet::kHome: return {"logo_nissan"};  // the header's and the banner's logo
-    case RaceSheet::kGarageCar: return {"logo_nissan"};  // the header's
+    case RaceSheet::kGarageCar:
+    case RaceSheet::kRaceMenu:
+    case RaceSheet::kLeague:
+    case RaceSheet::kEventEntry:
+    case RaceSheet::kRaceInfo:
+    case RaceSheet::kCardChoose: return {"logo_nissan"};  // the header's
     case RaceSheet::kCollection: return {"car_tcara", "car_covered", "logo_toyota"};
     default: return {};
   }
@@ -385,10 +622,34 @@ void ta_race_picture_check(RaceSheet sheet, const RasterFrame& got, int toleranc
   std::vector<Text> texts;
   RefPicture want(kFePictureW, kFePictureH);
   size_t least = size_t(kFePictureW) * kFePictureH * 2 / 5;
+  // The lists' pictograms, maps and cards and the event page's panel (the icons sheet's) are left out.
+  if (sheet >= RaceSheet::kRaceMenu) least = size_t(kFePictureW) * kFePictureH / 4;
   switch (sheet) {
     case RaceSheet::kHome: home_sheet(want, texts); break;
     case RaceSheet::kGarageCar: garage_car_sheet(want, texts, game_picture); break;
     case RaceSheet::kCollection: collection_sheet(want, texts); break;
+    case RaceSheet::kRaceMenu: race_menu_sheet(want, texts); break;
+    case RaceSheet::kLeague: league_sheet(want, texts); break;
+    case RaceSheet::kEventEntry: event_sheet(want, texts, true, true); break;
+    case RaceSheet::kEventRefused: event_sheet(want, texts, false, false); break;
+    case RaceSheet::kEventNoCar: event_sheet(want, texts, true, true); break;
+    case RaceSheet::kRaceInfo: race_info_sheet(want, texts); break;
+    case RaceSheet::kCardChoose:
+      dialog(want, texts, "Choose the memory card to save to.", nullptr);
+      two_slots(want, texts, true);
+      break;
+    case RaceSheet::kCardYesNo:
+      dialog(want, texts, "Do you want to save?", "Your garage, credits and licenses are saved to the memory card.");
+      two_slots(want, texts, false);
+      two_choices(want, texts, "YES", "NO", 1);
+      break;
+    case RaceSheet::kCardLinks:
+      dialog(want, texts, "You don't have enough money.", nullptr);
+      fe_ref_disc(want, 960, 406, 96, 0xff3cc8ffu, 0xff0a82c8u);
+      fe_ref_disc(want, 960, 406, 78, 0xff1eaaecu, 0xff5ad2ffu);
+      texts.push_back({"Cr.", 960, 406, 58, 0xff004678u, 0, 0, 0});
+      two_choices(want, texts, "OK", "CANCEL", 1);
+      break;
     case RaceSheet::kEventIcons:
       icons_sheet(want, texts);
       least = size_t(kFePictureW) * kFePictureH * 3 / 4;

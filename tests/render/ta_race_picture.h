@@ -20,6 +20,15 @@ enum class RaceSheet {
   kGarageCar,   // the turntable, the game's printed figures, DRIVE THIS CAR lit; no car named
   kCollection,  // ten cars in three countries, two owned, the cursor on the first
   kEventIcons,  // the TA WORLD CUP's panel and the icons W, B, F, 4, L, T and M
+  kRaceMenu,    // the race menu, the cursor on TIME TRIAL
+  kLeague,      // the TA LEAGUE list, the cursor on the rail
+  kEventEntry,  // the FF CHALLENGE's page, the cursor on ENTRY, a front-drive car may enter
+  kEventRefused,  // the same, a rear-drive car refused by the FF rule, the cursor on RACE INFO
+  kEventNoCar,  // the same refusing rule, no car in use: not tested, ENTRY lit
+  kRaceInfo,    // race information from the game's printed courses and prizes
+  kCardChoose,  // SAVE: the card cursor on slot 1
+  kCardYesNo,   // SAVE-CONFIRM: the yes/no cursor on No
+  kCardLinks,   // TRADE-MONEY: OK and CANCEL, the trade cursor on the second
 };
 
 // Plants the state and builds the page.

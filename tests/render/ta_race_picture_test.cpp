@@ -26,7 +26,11 @@ class TaRacePictureTest : public FePictureFixture, public testing::WithParamInte
 
 TEST_P(TaRacePictureTest, ThePageDrawsAsItsRulesSay) {
   const RasterFrame frame = draw(ta_race_picture_ops(GetParam()));
-  static const char* const kStem[4] = {"ta_race_home", "ta_race_garage_car", "ta_race_collection", "ta_race_icons"};
+  static const char* const kStem[] = {"ta_race_home",        "ta_race_garage_car", "ta_race_collection",
+                                      "ta_race_icons",       "ta_race_menu",       "ta_race_league",
+                                      "ta_race_event",       "ta_race_event_refused", "ta_race_event_no_car",
+                                      "ta_race_info",        "ta_race_card_choose", "ta_race_card_yes_no",
+                                      "ta_race_card_links"};
   ta_race_picture_check(GetParam(), frame, 2, kStem[int(GetParam())]);
   for (const std::string& name : ta_race_picture_images(GetParam()))
     EXPECT_NE(std::find(art->asked.begin(), art->asked.end(), "ui_" + name), art->asked.end()) << name;
@@ -34,6 +38,9 @@ TEST_P(TaRacePictureTest, ThePageDrawsAsItsRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, TaRacePictureTest,
                          testing::Values(RaceSheet::kHome, RaceSheet::kGarageCar, RaceSheet::kCollection,
-                                         RaceSheet::kEventIcons));
+                                         RaceSheet::kEventIcons, RaceSheet::kRaceMenu, RaceSheet::kLeague,
+                                         RaceSheet::kEventEntry, RaceSheet::kEventRefused, RaceSheet::kEventNoCar,
+                                         RaceSheet::kRaceInfo, RaceSheet::kCardChoose, RaceSheet::kCardYesNo,
+                                         RaceSheet::kCardLinks));
 
 }  // namespace

@@ -20,29 +20,12 @@
 
 namespace {
 
-class FeArcadePictureWin32 : public ::testing::Test {
+class FeArcadePictureWin32 : public FeDevicePictureTest {
  protected:
   void SetUp() override {
     guest_reset();
-    const std::string skip = out.open(kFePictureW, kFePictureH);
-    if (!skip.empty()) GTEST_SKIP() << skip;
-    g_cfg.prompts = 2;
-    d = out.d;
-    if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
+    FeDevicePictureTest::SetUp();
   }
-  void TearDown() override { out.close(); }
-
-  RasterFrame draw(const std::vector<FeOp>& ops) {
-    d->fe->ops = ops;
-    d->dev->begin_output();
-    d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-    RasterFrame frame;
-    EXPECT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
-    return frame;
-  }
-
-  OverlayDevice out;
-  ScaledRenderer* d = nullptr;
 };
 
 TEST_F(FeArcadePictureWin32, TheArcadeMenuDrawsAsItsLayoutSays) {

@@ -17,27 +17,11 @@
 
 namespace {
 
-class FeCoursePictureWin32 : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string skip = out.open(kFePictureW, kFePictureH);
-    if (!skip.empty()) GTEST_SKIP() << skip;
-    g_cfg.prompts = 2;
-    d = out.d;
-    if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
-  }
-  void TearDown() override { out.close(); }
-
-  OverlayDevice out;
-  ScaledRenderer* d = nullptr;
-};
+using FeCoursePictureWin32 = FeDevicePictureTest;
 
 TEST_F(FeCoursePictureWin32, TheCourseScreenDrawsAsItsLayoutSays) {
-  d->fe->ops = fe_course_picture_ops(false);  // the product's stand-in names no course file
-  d->dev->begin_output();
-  d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-  RasterFrame frame;
-  ASSERT_TRUE(d->dev->read_output(frame.px, frame.w, frame.h));
+  const RasterFrame frame = draw(fe_course_picture_ops(false));  // the product's stand-in names no course file
+  if (HasFailure()) return;
   // The device's own rasteriser and interpolation: a step of rounding more
   // than the model's.
   fe_course_picture_check(frame, 2, "fe_course_d3d11");

@@ -64,8 +64,8 @@ struct OverlayDevice {
 // output with the console's button names, skipped where the system cannot
 // draw it; and an operation list drawn by the renderer's operation drawer
 // and read back.
-template <typename Param>
-class FeDevicePicture : public ::testing::TestWithParam<Param> {
+template <typename Base>
+class FeDevicePictureOn : public Base {
  protected:
   void SetUp() override {
     const std::string skip = out.open(kFePictureW, kFePictureH);
@@ -88,3 +88,7 @@ class FeDevicePicture : public ::testing::TestWithParam<Param> {
   OverlayDevice out;
   ScaledRenderer* d = nullptr;
 };
+// By parameter, or for a test of its own.
+template <typename Param>
+using FeDevicePicture = FeDevicePictureOn<::testing::TestWithParam<Param>>;
+using FeDevicePictureTest = FeDevicePictureOn<::testing::Test>;

@@ -13,16 +13,15 @@ using TaPagesPictureWin32 = FeDevicePicture<PageSheet>;
 
 TEST_P(TaPagesPictureWin32, ThePageDrawsAsItsRulesSay) {
   const RasterFrame frame = draw(ta_pages_picture_ops(GetParam()));
-  static const char* const kStem[3] = {"ta_page_wash_dirty_d3d11", "ta_page_wash_washed_d3d11",
-                                       "ta_page_licence_centre_d3d11"};
   // The device's own rasteriser and interpolation: 2/255, edges a pixel wide;
   // where bubbles overlap, up to nine translucent discs are blended in turn,
   // each rounded by the device: 4/255 there.
   const int tolerance = GetParam() == PageSheet::kWashWashed ? 4 : 2;
-  ta_pages_picture_check(GetParam(), frame, tolerance, kStem[int(GetParam())], true);
+  ta_pages_picture_check(GetParam(), frame, tolerance, std::string(kPageSheetStem[int(GetParam())]) + "_d3d11", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TaPagesPictureWin32,
-                         testing::Values(PageSheet::kWashDirty, PageSheet::kWashWashed, PageSheet::kLicenceCentre));
+                         testing::Values(PageSheet::kWashDirty, PageSheet::kWashWashed, PageSheet::kLicenceCentre,
+                                         PageSheet::kLicenceList, PageSheet::kMachineTest, PageSheet::kTestEntry));
 
 }  // namespace

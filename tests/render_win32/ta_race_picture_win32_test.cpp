@@ -13,14 +13,20 @@ using TaRacePictureWin32 = FeDevicePicture<RaceSheet>;
 
 TEST_P(TaRacePictureWin32, ThePageDrawsAsItsRulesSay) {
   const RasterFrame frame = draw(ta_race_picture_ops(GetParam()));
-  static const char* const kStem[4] = {"ta_race_home_d3d11", "ta_race_garage_car_d3d11", "ta_race_collection_d3d11",
-                                       "ta_race_icons_d3d11"};
+  static const char* const kStem[] = {"ta_race_home_d3d11",       "ta_race_garage_car_d3d11", "ta_race_collection_d3d11",
+                                      "ta_race_icons_d3d11",      "ta_race_menu_d3d11",       "ta_race_league_d3d11",
+                                      "ta_race_event_d3d11",      "ta_race_event_refused_d3d11", "ta_race_event_no_car_d3d11",
+                                      "ta_race_info_d3d11",       "ta_race_card_choose_d3d11", "ta_race_card_yes_no_d3d11",
+                                      "ta_race_card_links_d3d11"};
   // The device's own rasteriser and interpolation: 2/255, edges a pixel wide.
   ta_race_picture_check(GetParam(), frame, 2, kStem[int(GetParam())], true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TaRacePictureWin32,
                          testing::Values(RaceSheet::kHome, RaceSheet::kGarageCar, RaceSheet::kCollection,
-                                         RaceSheet::kEventIcons));
+                                         RaceSheet::kEventIcons, RaceSheet::kRaceMenu, RaceSheet::kLeague,
+                                         RaceSheet::kEventEntry, RaceSheet::kEventRefused, RaceSheet::kEventNoCar,
+                                         RaceSheet::kRaceInfo,
+                                         RaceSheet::kCardChoose, RaceSheet::kCardYesNo, RaceSheet::kCardLinks));
 
 }  // namespace

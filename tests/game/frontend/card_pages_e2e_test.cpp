@@ -113,7 +113,8 @@ class CardPagesE2e : public CardManagerRun {
   uint32_t draw_entry() const override { return mf::kOt; }
 
   Shown present() {
-    Shown s{g_cpu.cycles / kFrameCycles, card_on_top() ? state() : -1, fe_screen(), false};
+    Shown s{};
+    s.frame = g_cpu.cycles / kFrameCycles, s.state = card_on_top() ? state() : -1, s.screen = fe_screen(), s.built = false;
     s.cursor = int8_t(lbu(kFileMenu + kGenCursor));
     const uint32_t kb = keyboard_;
     s.column = int8_t(lbu(kb + kKeyColumn)), s.key_row = int8_t(lbu(kb + kKeyRow));
@@ -192,15 +193,25 @@ TEST_F(CardPagesE2e, AReplaySavedToANewIndexShowsTheDialogFilesAndKeyboardPages)
   for (size_t i = 1; i < shown_.size(); ++i) {
     const Shown &s = shown_[i], &before = shown_[i - 1];
     SCOPED_TRACE(testing::Message() << "frame " << s.frame << " state " << s.state);
-    if (s.state == 38) EXPECT_EQ(s.screen, 22);
-    if (s.state == 39) EXPECT_EQ(s.screen, 23);
-    if (s.state == 0 || s.state == 48) EXPECT_EQ(s.screen, 21);
-    if (s.screen != 0) EXPECT_TRUE(s.built);
+    if (s.state == 38) {
+      EXPECT_EQ(s.screen, 22);
+    }
+    if (s.state == 39) {
+      EXPECT_EQ(s.screen, 23);
+    }
+    if (s.state == 0 || s.state == 48) {
+      EXPECT_EQ(s.screen, 21);
+    }
+    if (s.screen != 0) {
+      EXPECT_TRUE(s.built);
+    }
     if (s.screen == 22 && before.screen == 22) {
       EXPECT_EQ(s.lit_row, before.cursor);
       lit_below |= s.lit_row == 1;
     }
-    if (s.screen == 23) EXPECT_EQ(s.heading, "NAME THE REPLAY");
+    if (s.screen == 23) {
+      EXPECT_EQ(s.heading, "NAME THE REPLAY");
+    }
   }
   EXPECT_TRUE(lit_below) << "the pad's move down lights the second row";
   // The slot question's line and its labels as the game drew them; the
@@ -240,9 +251,15 @@ TEST_F(CardPagesE2e, ACarSettingSavedToANewFileShowsTheDialogAndKeyboardPages) {
   bool typed_at_a = false;
   for (const Shown& s : shown_) {
     SCOPED_TRACE(testing::Message() << "frame " << s.frame << " state " << s.state);
-    if (s.state == 28) EXPECT_EQ(s.screen, 23);
-    if (s.state == 0 || s.state == 31) EXPECT_EQ(s.screen, 21);
-    if (s.screen != 0) EXPECT_TRUE(s.built);
+    if (s.state == 28) {
+      EXPECT_EQ(s.screen, 23);
+    }
+    if (s.state == 0 || s.state == 31) {
+      EXPECT_EQ(s.screen, 21);
+    }
+    if (s.screen != 0) {
+      EXPECT_TRUE(s.built);
+    }
     if (s.state != 28) continue;
     EXPECT_EQ(s.heading, "NAME THE SETTINGS");
     if (s.key_row >= 6) {

@@ -8,12 +8,18 @@
 // build made; the money changed, it is loaded back (the career in working
 // form, the screens left); a save whose career lost a bit is refused with
 // page 9; slot 2, which the run time does not serve, ends on its answer's
-// page. The card screens, the image build and install, the card requests
+// page. With card pages of the test's making under the game's page names,
+// each page of a save is drawn as its HD dialog, marking the game's own slot
+// and yes/no choice. The card screens, the image build and install, the card requests
 // and the card layer are the real ones; the page interpreter, the page
 // frame step, the drawing primitives, the sound, the volumes and the
 // pointer's link search and layer stand in. tamenu's data is synthetic
 // (card_screens_kit.h, card_layer_kit.h, the title and a packed icon).
 #include "card_screens_e2e_test.routines.h"
+#include "frontend/fe_canvas.h"
+#include "frontend/ta_race_build.h"
+#include "frontend/ta_race_pages.h"
+#include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
@@ -25,6 +31,7 @@
 #include "tests/game/tamenu/card_layer_kit.h"
 #include "tests/game/tamenu/card_screens_kit.h"
 #include "tests/game/tamenu_kit.h"
+#include "tests/kit/ta_page_kit.h"
 
 #include <string>
 #include <vector>
@@ -73,8 +80,13 @@ class CardScreensE2e : public TamenuCardRunTest {
     sb(kListActive, 1);
     sh(kPageId, 661);
 
-    log_.add(TA_SLOT(tamenu_8001bd48), "page", 0,
-             [](CPU* cpu) { pages_.push_back(get_str(cpu->a0())); });
+    log_.add(TA_SLOT(tamenu_8001bd48), "page", 0, [](CPU* cpu) {
+      pages_.push_back(get_str(cpu->a0()));
+      // The page as the HD reader finds it: its script, one OK link, short of the card cells.
+      if (!hd_pages_) return;
+      const Bytes page = hd_script(pages_.back());
+      put_bytes(kPageBuffer, page.data(), page.size());
+    });
     log_.add(TA_SLOT(tamenu_8001b93c), "page frame");
     log_.add(TA_SLOT(tamenu_800123bc), "sound");
     log_.add(TA_SLOT(tamenu_8001b85c), "pulse");
@@ -132,7 +144,31 @@ class CardScreensE2e : public TamenuCardRunTest {
     ASSERT_GT(frames_until(4), 0);  // done after the card's vertical blanks
   }
 
+  static Bytes hd_script(const std::string& page) {
+    using namespace ta_page_test;
+    Bytes body = rect(100, 400, 180, 430, "OK");
+    body += Bytes{0xaf, 0x8d};
+    return script(page + ".HTM", body);
+  }
+  // The HD page of this frame's career page; its texts.
+  std::vector<UiItem> hd_page() {
+    std::vector<FeOp> ops;
+    FeCanvas c(ops, 1920, 1080);
+    drawn_ = ta_race_build(c);
+    std::vector<UiItem> out;
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items) out.push_back(it);
+    return out;
+  }
+  static const UiItem* text(const std::vector<UiItem>& items, const std::string& s) {
+    for (const UiItem& t : items)
+      if (t.kind == UiItem::kText && t.text == s) return &t;
+    return nullptr;
+  }
+
   static inline std::vector<std::string> pages_;
+  static inline bool hd_pages_ = false;
+  bool drawn_ = false;
   SlotLog log_;
 };
 
@@ -185,6 +221,58 @@ TEST_F(CardScreensE2e, ASaveThatLostABitIsRefusedAndTheCareerStaysAsItIs) {
   ASSERT_GT(frames_until(9), 0);
   EXPECT_EQ(get_bytes(kCareer, kCareerSize), before);
   EXPECT_EQ(lw(kScreenRecord + kScreenHandler), kCardHandler);
+}
+
+TEST_F(CardScreensE2e, EachPageOfASaveIsItsHdDialog) {
+  // The save table's pages under the game's names.
+  const char* names[5] = {"SAVE", "SAVE-CONFIRM", "SAVE-OVERWRITE", "SAVE-SAVING", "SAVE-COMPLETE"};
+  for (uint32_t n = 0; n < 5; ++n) put_str(card_kit::kNames + 0x100 + 16 * n, names[n]);
+  hd_pages_ = true;
+  auto frame = [&] {
+    screen_frame();
+    return hd_page();
+  };
+  guest_call(tamenu_80028270, {1u});
+  for (int i = 0; i < 5; ++i) frame();
+  std::vector<UiItem> it = hd_page();
+  ASSERT_TRUE(drawn_);
+  EXPECT_EQ(pages_.back(), "SAVE");
+  EXPECT_NE(text(it, "Choose the memory card to save to."), nullptr);
+  // The slot cursor on slot 1: its glow, its label lit.
+  int glow = 0;
+  for (const UiItem& r : it) glow += r.kind == UiItem::kRoundRect && r.size == 18 && r.x0 == 700;
+  EXPECT_EQ(glow, 1);
+  ASSERT_NE(text(it, "MEMORY CARD 1"), nullptr);
+  EXPECT_EQ(text(it, "MEMORY CARD 1")->colour, 0xffffffffu);
+  screen_press(kCross);
+  ASSERT_EQ(cell(kCardPage), 1);
+  EXPECT_EQ(pages_.back(), "SAVE-CONFIRM");
+  // The question: the game's yes/no cursor on the first box, whatever the card answers.
+  for (int i = 0; i < 300 && (cell(kAnswer) != 1 || cell(kCardDelay) != 0); ++i) it = frame();
+  ASSERT_EQ(cell(kAnswer), 1);
+  ASSERT_EQ(cell(kCardCursor), 0);
+  ASSERT_NE(text(it, "YES"), nullptr);
+  EXPECT_EQ(text(it, "YES")->colour, 0xff181210u);
+  EXPECT_EQ(text(it, "NO")->colour, 0xffffffffu);
+  screen_press(kCross);
+  ASSERT_EQ(cell(kCardPage), 3);  // the write
+  it = hd_page();
+  EXPECT_EQ(pages_.back(), "SAVE-SAVING");
+  EXPECT_NE(text(it, "Saving..."), nullptr);
+  int dots = 0;
+  for (const UiItem& r : it) dots += r.kind == UiItem::kDisc && r.size == 9;
+  EXPECT_EQ(dots, 12);  // the spinner, about card 1
+  for (const UiItem& t : it)
+    if (t.kind == UiItem::kText && t.x0 == 960 && t.text == "2") ADD_FAILURE() << "card 2 shown";
+  ASSERT_GT(frames_until(4), 0);
+  it = hd_page();
+  EXPECT_EQ(pages_.back(), "SAVE-COMPLETE");
+  EXPECT_NE(text(it, "Save completed successfully."), nullptr);
+  ASSERT_NE(text(it, "OK"), nullptr);
+  EXPECT_EQ(text(it, "OK")->colour, 0xff181210u);  // the one choice marked
+  hd_pages_ = false;
+  // The save itself is the game's: the file on the card as the build made it.
+  EXPECT_EQ(saved_file(), get_bytes(lw(kCardBuffer), kCardBufferBytes));
 }
 
 TEST_F(CardScreensE2e, SlotTwoEndsOnThePageOfItsAnswer) {

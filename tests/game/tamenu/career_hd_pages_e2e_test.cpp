@@ -16,16 +16,35 @@
 // build as the dealer pages' own with the price the game printed, leave
 // main RAM as the walk without them, and draw nothing of theirs in either
 // preservation mode. The race pages: the TA LEAGUE list and MY HOME
-// opened by the engine and stepped by the career page step's hook, which
-// puts the league's cursor back on the entry last looked at and keeps it
-// off MY HOME's load/save button; then MY HOME, the garage and a garage
-// car's page, each stepped the same way and built by the front end's frame
-// build for the career page screen: each frame's HD page is that of the page
-// shown, the garage car's figures those the game printed (captured runs of
-// the test's own), and the preservation modes build nothing and leave
-// memory as the walk alone. The link codes stand in (every page link a plain
-// link with an area, the link "NOAREA" none), and so do the page frame
-// step's drawing under the hook and its printing of the car's figures.
+// opened by the engine and stepped by the career page step through its
+// stub, which puts the league's cursor back on the entry last looked at and
+// keeps it off MY HOME's load/save button, and moves no cursor in either
+// preservation mode or with the redrawn menus off. The collection browser
+// on the pad: the run time's pad through the port's filter chain and
+// tamenu's controller module; it opens on MY HOME's TRADE link, and neither
+// its opening, moving nor closing presses reach the game's pad decode, which
+// sees every press in the preservation modes and with the menus off. Then
+// MY HOME, the garage and a garage car's page, each stepped the same way,
+// drawn by tamenu's graphics library to the GPU renderer and built by the
+// front end's frame build for the career page screen: each frame's HD page
+// is that of the page shown, the garage car's figures those the game's own
+// panel printed on a synthetic menu font, read back by the renderer's
+// capture; the preservation modes build nothing and leave memory as the
+// walk alone. The link codes stand in (every page link a plain link with an
+// area, the link "NOAREA" none), and so do the page's element drawing under
+// the page step, the turning car and the car's picture banner.
+// The career's own redrawn pages: the licence centre, the A licence's test
+// list, the machine test and its 1,000 m entry page, each opened by the real
+// page switch (its page table synthetic) and shown by the engine, a frame
+// at a time through the page step's and the map input's stubs with a
+// scripted pad moving the game's pointer: each frame is the career page
+// screen, built by the front end as that page's with the lit item the
+// game's cursor (the dealer and race builders, real, asked first and
+// declining); then the car wash opened on a dirty car, its handler drawing
+// each frame, its confirm washing: the bubbles start the frame after the
+// dirt word clears and stop 180 frames later. In both preservation modes the
+// same frames with the game's bodies alone leave main RAM as with the stubs
+// and the front end's frame build, which builds nothing.
 #include "career_hd_pages_e2e_test.routines.h"
 #include "frontend/career_pages.h"
 #include "frontend/fe_notes.h"
@@ -43,16 +62,28 @@
 #include "game/common/cars/car_data.h"
 #include "game/common/cars/garage_car.h"
 #include "game/common/engine/handover.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/common/sdk/pad/pad_input.h"
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/menu_font.h"
+#include "game/tamenu/screens/car_wash.h"
+#include "game/tamenu/screens/navigation.h"
+#include "game/tamenu/screens/page_table.h"
 #include "game/tamenu/tamenu_data.h"
 #include "render/draw_device.h"
 #include "settings/config.h"
 #include "tests/fakes/fakes.h"
+#include "tests/game/frontend/gpu_run_kit.h"
+#include "tests/game/pad_run.h"
 #include "tests/game/ram_compare_kit.h"
 #include "tests/game/tamenu/career_cars_kit.h"
 #include "tests/game/tamenu/page_kit.h"
+#include "tests/game/tamenu/spec_grid_kit.h"
+#include "tests/game/tamenu_kit.h"
+#include "runtime/hook_calls.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,13 +104,19 @@ void two_blanks(CPU* cpu) {
   CALL_RA(tamenu_8004ec50, kCallRa, 0u);
 }
 
+// Drawing that stands in: the page's elements under the page frame step, and
+// on the garage car's page the turning car and the car's picture banner.
+void no_drawing(CPU*) {}
+
 // Every link a plain link (code 3, an area of the map) but "NOAREA" (none).
 void link_code(CPU* cpu) { cpu->v0() = get_str(cpu->a0(), 64) == "NOAREA" ? 0 : 3; }
 
 // A dealer page: its links in an image map, 50 x 30 each, the i-th at
-// (40 + 60 i, 200); the rail's five after the content links.
-Bytes dealer_page(const std::string& file, std::vector<std::string> links) {
-  for (const char* r : {"EXIT.HTM", "MAP.HTM", "GO-RACE.HTM", "HOME.HTM", "SPARE.HTM"}) links.push_back(r);
+// (40 + 60 i, 200); the rail's five after the content links, unless `rail`
+// is false (an event page's two or three items).
+Bytes dealer_page(const std::string& file, std::vector<std::string> links, bool rail = true) {
+  if (rail)
+    for (const char* r : {"EXIT.HTM", "MAP.HTM", "GO-RACE.HTM", "HOME.HTM", "SPARE.HTM"}) links.push_back(r);
   return image_map_page(file, links);
 }
 
@@ -121,6 +158,7 @@ class CareerHdPagesE2e : public PageTest {
     start_clock();
     g_page_stand_ins.closing = two_blanks;
     stand_in(TA_SLOT(tamenu_80017d18), link_code);
+    stand_in(TA_SLOT(tamenu_80024ae8), no_drawing);
     career_cars_test::plant_car_world();
     plant_pages({
         {"NISMO", dealer_page("NISMO.HTM", {"NISMO-MUFFLER.HTM", "NOAREA", "NISMO-TURBO.HTM", "BP_NISSAN.HTM"})},
@@ -141,6 +179,9 @@ class CareerHdPagesE2e : public PageTest {
         {"CAR-SPEC", dealer_page("CAR-SPEC.HTM", {"CARSPEC_2"})},
         {"BUY-CONFIRM", dealer_page("BUY-CONFIRM.HTM", {"BUY_OK", "CANCEL"})},
         {"BUY", dealer_page("BUY.HTM", {"OK"})},
+        {"TAF", dealer_page("TAF.HTM", {"TAF-TA.HTM", "TAF-SPECIAL.HTM", "TAF-TT.HTM", "TAF-SPOT.HTM", "VS"})},
+        {"TAF-TA-S", dealer_page("TAF-TA-S.HTM", {"CHAMP_CS", "RACE_INFO"}, false)},
+        {"RACE-INFO", dealer_page("RACE-INFO.HTM", {})},
     });
     // Catalogue car 1 ("snbcn") on the new-car pages, the upper bits set.
     sh(kNewCarCell, 0x1001);
@@ -160,6 +201,21 @@ class CareerHdPagesE2e : public PageTest {
     guest_call(tamenu_80017990);
     ta_put_pointer(s.cursor);
     run_vblanks(1);
+  }
+  // A frame's drawing from its start: the ordering-table entry empty, the
+  // primitive buffer written from the test's packets.
+  static constexpr uint32_t kEntry = 0x801e8000, kPackets = 0x801c0000;
+  static void frame_begins() {
+    sw(kEntry, 0x00FFFFFF);
+    sw(kTamenuPrimBuffer + kPrimWrite, kPackets);
+    sw(kDrawSlot, kEntry);
+  }
+  // The career page step as the screens call it: its stub, the HD hook
+  // around the game's body. The cursor after it.
+  static uint32_t page_step() {
+    frame_begins();
+    guest_call(tamenu_8001b93c, {kEntry});
+    return lw(kPointerCurrent);
   }
   // The walk with the front end's questions (the screen choice, the showroom
   // test) after each page, or alone.
@@ -339,8 +395,6 @@ TEST_F(CareerHdPagesE2e, ADealersPagesToAUsedCarsPurchaseDrawInHdAndChangeNothin
   }
 }
 
-void frame_step_drawing(CPU*) {}
-
 // The race pages through the career page step: the league list entered
 // (the Sunday cup), an entry looked at, MY HOME with the cursor on its
 // load/save button (moved to the garage), the league entered again (the
@@ -353,60 +407,272 @@ TEST_F(CareerHdPagesE2e, TheRacePagesStepMovesTheGamesCursor) {
     sw(kPointerCurrent, uint32_t(cursor));
     run_vblanks(1);
   };
-  auto step = [] {
-    hook_ta_page(&g_cpu, frame_step_drawing);
-    return lw(kPointerCurrent);
-  };
   page("TAF-TA", 0);
-  EXPECT_EQ(step(), 1u);  // TAF-TA-S
+  EXPECT_EQ(page_step(), 1u);  // TAF-TA-S
   EXPECT_TRUE(ta_race_page());
   EXPECT_EQ(fe_screen(), 12);
   run_vblanks(1);
   ta_put_pointer(2);  // the player on TAF-TA-G
-  EXPECT_EQ(step(), 2u);
+  EXPECT_EQ(page_step(), 2u);
   page("HOME", 2);
   EXPECT_TRUE(ta_race_page());
   EXPECT_EQ(ta_race::g_kind, 1);
-  EXPECT_EQ(step(), 0u);  // GARAGE.HTM
+  EXPECT_EQ(page_step(), 0u);  // GARAGE.HTM
   page("TAF-TA", 3);
-  EXPECT_EQ(step(), 2u);
+  EXPECT_EQ(page_step(), 2u);
   FeTaPage p;
   ASSERT_TRUE(fe_ta_page(p));
   EXPECT_EQ(p.links[size_t(p.current)].name, "TAF-TA-G.HTM");
 }
 
+// The same steps in both preservation modes and with the redrawn menus off
+// (no HD page shows): the game's cursor stays where the game put it, and
+// main RAM ends as it does when the page step is the game's body alone.
+TEST_F(CareerHdPagesE2e, WithoutHdPagesTheStepMovesNoCursor) {
+  auto run = [&](bool body_alone) {
+    sh(kPageId, 50);
+    if (body_alone) stand_in(TA_SLOT(tamenu_8001b93c), tamenu_8001b93c_orig);
+    std::vector<uint32_t> cursors;
+    auto page = [&](const char* name, int cursor) {
+      show(name);
+      guest_call(tamenu_80017990);
+      sw(kPointerCurrent, uint32_t(cursor));
+      run_vblanks(1);
+      cursors.push_back(page_step());
+    };
+    page("TAF-TA", 0);
+    run_vblanks(1);
+    ta_put_pointer(2);
+    cursors.push_back(page_step());
+    page("HOME", 2);
+    page("TAF-TA", 3);
+    return cursors;
+  };
+  struct Case {
+    int mode;
+    const char* setting;  // turned to "0", or none
+  };
+  for (const Case c : {Case{1, nullptr}, Case{2, nullptr}, Case{0, "video.front_end"}, Case{0, "video.menu_art"}}) {
+    SCOPED_TRACE(c.setting ? c.setting : c.mode == 1 ? "preservation" : "preservation+");
+    std::vector<uint8_t> alone;
+    for (bool body_alone : {true, false}) {
+      TearDown();
+      SetUp();
+      config_original_game(c.mode);
+      if (c.setting) config_set_mem(c.setting, "0");
+      EXPECT_EQ(run(body_alone), (std::vector<uint32_t>{0, 2, 2, 3}));
+      if (body_alone) alone = main_ram();
+    }
+    EXPECT_EQ(ram_differences(alone), 0u);
+  }
+}
+
+// The collection browser on the pad: each frame the run time's pad answers
+// with the script's buttons, through the port's filter chain (the host's
+// services) to tamenu's controller module, whose update and decode give a
+// screen's pad record what the game sees. MY HOME is shown with the cursor
+// on its TRADE link.
+class CollectionPadE2e : public CareerHdPagesE2e {
+ protected:
+  static constexpr uint32_t kPort = 0x8009b4b0;   // the controller module's record of port 1
+  static constexpr uint32_t kInput = 0x80166000;  // a screen's pad record
+  static constexpr uint16_t kDown = 0x0040, kTriangle = 0x1000, kCross = 0x4000;
+  void SetUp() override {
+    CareerHdPagesE2e::SetUp();
+    sh(kPageId, 50);
+    pad_run_begin();
+    g_rt_services = host_runtime_services();
+    plant_tamenu_pad_cells();
+    guest_call(tamenu_8004068c);
+    guest_call(tamenu_80041198, {kInput});
+    ASSERT_GT(frames_until_identified(kPort, 30, [this] { game_holds(); }), 0);
+  }
+  void TearDown() override {
+    pad_run_end();
+    CareerHdPagesE2e::TearDown();
+  }
+  // One frame with `held` on the pad: the buttons the game's decode then
+  // holds, those the port reported the frame before (the module's reading
+  // in a vertical blank is decoded in the next frame).
+  uint16_t game_holds(uint16_t held = 0) {
+    const uint16_t r = uint16_t(~held);
+    pad_report({0x00, 0x41, uint8_t(r), uint8_t(r >> 8)});
+    pad_frame(tamenu_80041074, tamenu_8004124c, tamenu_8004128c, kInput);
+    return lhu(kInput + kPadHeld);
+  }
+  void home(int cursor) {
+    show("HOME");
+    guest_call(tamenu_80017990);
+    ta_put_pointer(cursor);
+    game_holds();
+  }
+};
+
+// Cross on TRADE opens the browser and neither it, the d-pad nor the
+// closing Triangle reaches the game; once it is closed the d-pad does, and
+// Cross on GARAGE.
+TEST_F(CollectionPadE2e, TheBrowserOpensOnTradeAndTheGameSeesNoneOfItsPresses) {
+  home(1);
+  EXPECT_EQ(game_holds(kCross), 0u);
+  EXPECT_TRUE(ta_race::g_coll.open);
+  EXPECT_EQ(game_holds(), 0u);  // the Cross: the browser's
+  const int32_t cursor = ta_race::g_coll.cursor;
+  EXPECT_EQ(game_holds(kDown), 0u);
+  EXPECT_NE(ta_race::g_coll.cursor, cursor);  // the browser's cursor moved
+  EXPECT_EQ(game_holds(), 0u);
+  EXPECT_EQ(game_holds(kTriangle), 0u);
+  EXPECT_FALSE(ta_race::g_coll.open);
+  EXPECT_EQ(game_holds(kTriangle), 0u);
+  EXPECT_EQ(game_holds(), 0u);  // the Triangle held on: still not the game's
+  EXPECT_EQ(game_holds(kDown), 0u);
+  EXPECT_EQ(game_holds(), kDown);  // closed: the game's again
+  ta_put_pointer(0);
+  EXPECT_EQ(game_holds(kCross), 0u);
+  EXPECT_EQ(game_holds(), kCross);
+  EXPECT_FALSE(ta_race::g_coll.open);
+}
+
+// In both preservation modes and with the redrawn menus off the game sees
+// every press as the pad gives it, a frame later, and the browser never
+// opens.
+TEST_F(CollectionPadE2e, WithoutHdPagesThePadIsTheGames) {
+  struct Case {
+    int mode;
+    const char* setting;  // turned to "0", or none
+  };
+  const std::vector<uint16_t> script = {kCross, 0, kDown, 0, kTriangle, 0, kCross, 0};
+  for (const Case c : {Case{1, nullptr}, Case{2, nullptr}, Case{0, "video.front_end"}, Case{0, "video.menu_art"}}) {
+    SCOPED_TRACE(c.setting ? c.setting : c.mode == 1 ? "preservation" : "preservation+");
+    TearDown();
+    SetUp();
+    config_original_game(c.mode);
+    if (c.setting) config_set_mem(c.setting, "0");
+    home(1);
+    std::vector<uint16_t> seen;
+    for (uint16_t b : script) {
+      seen.push_back(game_holds(b));
+      EXPECT_FALSE(ta_race::g_coll.open);
+    }
+    std::vector<uint16_t> want = {0};
+    want.insert(want.end(), script.begin(), script.end() - 1);
+    EXPECT_EQ(seen, want);
+  }
+}
+
 // MY HOME, the garage and its car's page through the page engine and the
-// page step, each frame built for the screen as the front end builds it.
+// page step's stub, each frame drawn through tamenu's graphics library to
+// the GPU renderer (1920 x 1080 on a recording device), whose capture reads
+// the game's glyphs back on the synthetic menu font, and built for the
+// screen as the front end builds it. The garage car's page runs the car
+// view's screen handler: the game's own panel prints the car's colour and
+// figures, the status line its texts, then the page step; the turning car
+// stands in.
 class RaceHomeE2e : public CareerHdPagesE2e {
  protected:
+  static constexpr uint32_t kFrameInput = 0x80166000;  // the car view's frame message
+  static constexpr uint32_t kTexts = 0x80167000;       // the panel's unit and drivetrain texts
+  static constexpr uint32_t kColour = 3;
   void SetUp() override {
     CareerHdPagesE2e::SetUp();
     sh(kPageId, 50);  // a page of no other HD share's
-    // The garage: catalogue cars 0 and 5, the first in use; car 5 weighs 1,000 kg at 280 PS.
+    // The garage: catalogue cars 0 and 5, the first in use; car 5 four-wheel driven.
     sh(kTamenuCareer + kCareerCarCount, 2);
     sh(kTamenuCareer + kCareerCar, 0);
     sh(kTamenuCareer + kCareerGarage, 0);
     sh(kTamenuCareer + kCareerGarage + kGarageCarSize, 5);
-    sh(career_cars_test::catalogue_record(5) + kCatalogueWeight, 1000);
-    sh(career_cars_test::catalogue_record(5) + kCataloguePower, 280);
+    sb(career_cars_test::catalogue_record(5) + kCatalogueDrive, 2);
     ta_garage_list_fake() = {};
     ta_garage_list_fake().car = 1;
+    stand_in(TA_SLOT(tamenu_8001db60), no_drawing);
+    stand_in(TA_SLOT(tamenu_8001dd40), no_drawing);
+    stand_in(TA_SLOT(tamenu_8001fc3c), no_drawing);
+    run_.start(1920, 1080);
+    ASSERT_TRUE(spec_grid_test::start_tamenu_gpu());
+    plant_menu_font();
+    plant_garage_car_view();
   }
   void TearDown() override {
+    run_.stop();
     ta_garage_list_fake() = {};
     CareerHdPagesE2e::TearDown();
   }
-  // The page opened, its items built, the cursor put; the next frame, the
-  // page step's hook, the game's printed runs of that frame; then the frame's
-  // build (`build` false: none). The build's texts.
-  std::vector<UiItem> visit(const char* name, int cursor, const std::vector<FeString>& printed, bool build = true) {
+  // tamenu's menu font, sizes 0 and 1, synthetic: the glyph of a printable
+  // character c at u = 8 (c % 32), v = 16 (c / 32), 7 x 12 with its top 4
+  // above the pen, advancing 7; the space without a glyph; no pair closer
+  // than another.
+  static void plant_menu_font() {
+    constexpr uint32_t kZeroRow = 0x80167800;
+    for (uint32_t w = 0; w < 16; ++w) sw(kZeroRow + 4 * w, 0);
+    for (uint32_t size = 0; size < 2; ++size) {
+      const MenuFontSize& f = kMenuFontSizes[size];
+      for (uint32_t c = 0; c < 256; ++c) {
+        const bool ink = c > ' ' && c < 127;
+        sw(f.glyphs + kMenuGlyphBytes * c + kMenuGlyphRect,
+           ink ? (8 * (c % 32)) | (16 * (c / 32)) << 8 | 7u << 16 | 12u << 24 : 0);
+        sw(f.glyphs + kMenuGlyphBytes * c + kMenuGlyphMetrics, 0u << 8 | 7u << 16);
+        sw(f.spacing + 4 * c, kZeroRow);
+      }
+    }
+    for (uint32_t rec : {kMenuFont, kMenuFont2}) {
+      sh(rec + kTextClut, 0x7C10);
+      sh(rec + kTextPage, 0x0015);
+      sw(rec + kTextColour, 0x64808080);
+    }
+    sw(kMenuBrightness, 10);
+  }
+  // The car view of garage car 1 as the garage's pick leaves it (the
+  // executable's texts synthetic): its colour's name, the figures the
+  // assembly computed (280 PS, 1,000 kg), the imperial units.
+  static void plant_garage_car_view() {
+    sb(kSpecGarageNode + kCarNodeZero, 0);
+    sh(kSpecGarageNode + kCarNodeCar, 1);
+    sw(kSpecGarageNode + kCarNodeRecord, career_cars_test::catalogue_record(5));
+    sb(kSpecGarageNode + kCarNodeNoPrice, 0);
+    sw(kSpecNode, kSpecGarageNode);
+    sb(kSpecSource, kSpecModeGarage);
+    sb(kSpecPageKind, 0);
+    sh(kSpecRecord + kGarageVariantPart, 0);
+    sh(kSpecColour, kColour);
+    put_str(kSpecColourNames + kSpecColourNameRoom * kColour, "Midnight Purple");
+    sh(kSpecFigures, 280);
+    sh(kSpecParams + 90, 1000);
+    sb(kTamenuModeByte, 0);
+    put_str(0x800a6f4f, "DRIVETRAIN");
+    put_str(0x800a75e6, "HP");
+    put_str(0x80053830, "%s %s");
+    put_str(0x80053838, "%d %s");
+    put_str(0x80053840, "%d %s");
+    put_str(kTexts, "FR"), put_str(kTexts + 4, "FF"), put_str(kTexts + 8, "4WD");
+    for (uint32_t i = 0; i < 3; ++i) sw(0x8005820c + 4 * i, kTexts + 4 * i);
+    put_str(kTexts + 16, "kg"), put_str(kTexts + 20, "lb");
+    sw(0x800586b0, kTexts + 16);
+    sw(0x800586b4, kTexts + 20);
+  }
+  // The page opened, its items built, the cursor put; the next frame: the
+  // page step (on the car's page the car view's handler around it), the
+  // frame's ordering table drawn and the frame presented; `printed`, when
+  // given, the game's printed runs of a finished frame after it; then the
+  // frame's build (`build` false: none). The build's texts.
+  std::vector<UiItem> visit(const char* name, int cursor, bool car_view, bool build = true,
+                            const std::vector<FeString>& printed = {}) {
     show(name);
     guest_call(tamenu_80017990);
     ta_put_pointer(cursor);
     run_vblanks(1);
-    hook_ta_page(&g_cpu, frame_step_drawing);
-    for (const FeString& r : printed) fe_note_string(r.text.c_str(), r.x0, r.y0, r.x1, r.y1, r.height, 0xffffff);
-    fe_frame_done();
+    if (car_view) {
+      frame_begins();
+      sw(kFrameInput + kInputKind, kInputFrame);
+      sw(kFrameInput + kInputSlot, kEntry);
+      guest_call(tamenu_800167dc, {kFrameInput});
+    } else {
+      page_step();
+    }
+    EXPECT_TRUE(spec_grid_test::draw_entry(kEntry));
+    run_vblanks(1);
+    if (!printed.empty()) {
+      for (const FeString& r : printed) fe_note_string(r.text.c_str(), r.x0, r.y0, r.x1, r.y1, r.height, 0xffffff);
+      fe_frame_done();
+    }
     std::vector<UiItem> texts;
     if (!build) return texts;
     std::vector<FeOp> ops;
@@ -418,14 +684,11 @@ class RaceHomeE2e : public CareerHdPagesE2e {
   }
   // The walk: MY HOME on TRADE, the garage on its list, the car's page on SPECIFICATIONS.
   void walk(bool build, const std::function<void(int, const std::vector<UiItem>&)>& each = {}) {
-    const std::vector<FeString> figures = {{"DRIVETRAIN", 300, 200, 360, 210, 10, 0},
-                                           {"4 W D", 370, 200, 390, 210, 10, 0},
-                                           {"2 8 0 HP", 300, 230, 360, 240, 10, 0}};
-    const std::vector<UiItem> home = visit("HOME", 1, {}, build);
+    const std::vector<UiItem> home = visit("HOME", 1, false, build);
     if (each) each(0, home);
-    const std::vector<UiItem> garage = visit("GARAGE", 0, {}, build);
+    const std::vector<UiItem> garage = visit("GARAGE", 0, false, build);
     if (each) each(1, garage);
-    const std::vector<UiItem> car = visit("GARAGE-CAR", 1, figures, build);
+    const std::vector<UiItem> car = visit("GARAGE-CAR", 1, true, build);
     if (each) each(2, car);
   }
   static const UiItem* find(const std::vector<UiItem>& texts, const std::string& s, float x = -1) {
@@ -434,6 +697,7 @@ class RaceHomeE2e : public CareerHdPagesE2e {
     return nullptr;
   }
   bool built = false;
+  GpuRun run_;
 };
 
 TEST_F(RaceHomeE2e, EachFramesBuildIsTheHdPageOfThePageShown) {
@@ -454,9 +718,17 @@ TEST_F(RaceHomeE2e, EachFramesBuildIsTheHdPageOfThePageShown) {
     } else {
       EXPECT_NE(find(texts, "Car5", 1920 - 576), nullptr);
       EXPECT_NE(find(texts, "IN YOUR GARAGE"), nullptr);
-      ASSERT_NE(find(texts, "4WD"), nullptr);
-      ASSERT_NE(find(texts, "280 HP"), nullptr);
-      EXPECT_FLOAT_EQ(find(texts, "280 HP")->y0, find(texts, "4WD")->y0 + 52);
+      // The figures as the game printed them: the colour's name, the
+      // drivetrain, 280 x 1,000 / 1,014 = 276 HP and 1,000 x 2.2046 = 2204 lb,
+      // one row each, 52 apart.
+      const UiItem* rows[4] = {find(texts, "MIDNIGHT PURPLE"), find(texts, "4WD"), find(texts, "276 HP"),
+                               find(texts, "2204 lb")};
+      for (int r = 0; r < 4; ++r) {
+        ASSERT_NE(rows[r], nullptr) << r << " " << ::testing::PrintToString(fe_strings().size());
+        if (r > 0) {
+          EXPECT_FLOAT_EQ(rows[r]->y0, rows[r - 1]->y0 + 52);
+        }
+      }
       ASSERT_NE(find(texts, "SPECIFICATIONS"), nullptr);
       EXPECT_EQ(find(texts, "SPECIFICATIONS")->colour, 0xff181210u);  // lit: the game's cursor
       EXPECT_EQ(find(texts, "DRIVE THIS CAR")->colour, 0xffffffffu);
@@ -478,6 +750,402 @@ TEST_F(RaceHomeE2e, ThePreservationModesBuildNothingAndTheBuildsWriteNoMemory) {
         EXPECT_EQ(texts.empty(), mode != 0);
         EXPECT_EQ(fe_screen() == 12, mode == 0);
       });
+      if (!build) alone = main_ram();
+    }
+    EXPECT_EQ(ram_differences(alone), 0u);
+  }
+}
+
+// --- The career's own redrawn pages
+
+constexpr uint32_t kPadRecord = 0x801d8000, kNoHandler = 0x80003000, kDrawAt = 0x801d8100;
+constexpr uint32_t kNames = 0x801d8200;  // the page table's names
+constexpr uint32_t kNameAt = 0x801d8300;  // a name the test hands over
+constexpr uint32_t kChosenName = 0x800a7aec, kWashLinkName = 0x80055000, kWashExitName = 0x80054ff8;
+constexpr uint16_t kRight = 0x20, kDown = 0x40, kLeft = 0x80;
+constexpr uint32_t kWhite = 0xffffffffu, kLight = 0xffe8dcd6u;
+
+// The pages and their ids: three columns and the rail's exit; eight test
+// rows and the exit; the entry page's ENTRY and its exit; the wash button.
+const MapArea kRailExit = {20, 400, 60, 430, "EXIT.HTM"};
+std::vector<MapArea> columns() {
+  return {{100, 100, 200, 300, "COLUMN-1"}, {220, 100, 320, 300, "COLUMN-2"}, {340, 100, 440, 300, "COLUMN-3"},
+          kRailExit};
+}
+std::vector<MapArea> test_rows() {
+  std::vector<MapArea> rows;
+  for (uint16_t k = 0; k < 8; ++k)
+    rows.push_back({430, uint16_t(40 + 40 * k), 600, uint16_t(70 + 40 * k), "TEST-" + std::to_string(k + 1)});
+  rows.push_back(kRailExit);
+  return rows;
+}
+struct CareerPage {
+  const char* name;
+  uint16_t id;
+  std::vector<MapArea> areas;
+};
+const std::vector<CareerPage>& career_pages() {
+  static const std::vector<CareerPage> pages = {
+      {"LICENSE", 8, columns()},
+      {"LICENSE-A", 10, test_rows()},
+      {"MTEST", 40, columns()},
+      {"MTEST-1000", 42, {{400, 100, 600, 300, "ENTRY"}, kRailExit}},
+      {"WASH", 49, {{480, 220, 620, 360, "wash"}, kRailExit}},
+  };
+  return pages;
+}
+
+std::vector<UiItem> items_of(const std::vector<FeOp>& ops) {
+  std::vector<UiItem> out;
+  for (const FeOp& o : ops) out.insert(out.end(), o.items.begin(), o.items.end());
+  return out;
+}
+const UiItem* text_of(const std::vector<UiItem>& items, const std::string& s) {
+  for (const UiItem& it : items)
+    if (it.kind == UiItem::kText && it.text == s) return &it;
+  return nullptr;
+}
+// The wash's bubbles: their rims' colour.
+int bubbles(const std::vector<UiItem>& items) {
+  int n = 0;
+  for (const UiItem& it : items) n += it.kind == UiItem::kDisc && (it.colour & 0xffffffu) == 0xfff0dcu;
+  return n;
+}
+
+class CareerPagesE2e : public CareerHdPagesE2e {
+ protected:
+  void SetUp() override {
+    CareerHdPagesE2e::SetUp();
+    stand_in(TA_SLOT(tamenu_80024ae8), [](CPU*) {});  // the page's elements
+    stand_in(TA_SLOT(tamenu_8001b9bc), [](CPU*) {});  // its drawing area
+    stand_in(TA_SLOT(tamenu_80012504), [](CPU*) {});  // the page's music
+    stand_in(TA_SLOT(tamenu_800123bc), [](CPU*) {});  // sounds
+    // The wash's car view, its button's shade and pulse, the model's dirt.
+    for (NativeFn* slot : {&TA_SLOT(tamenu_8001dd40), &TA_SLOT(tamenu_8001b810), &TA_SLOT(tamenu_8001b85c),
+                           &TA_SLOT(tamenu_8001e3b8)})
+      stand_in(*slot, [](CPU*) {});
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const CareerPage& p : career_pages())
+      files.push_back({p.name, image_map_areas(std::string(p.name) + ".HTM", p.areas)});
+    plant_pages(files);
+    // The page table of these pages (synthetic); the names the id opener
+    // knows beside it name none of them.
+    uint32_t name = kNames, i = 0;
+    for (const CareerPage& p : career_pages()) {
+      put_str(name, p.name);
+      sw(kPageTable + kPageEntryBytes * i, name);
+      sh(kPageTable + kPageEntryBytes * i + kPageEntryId, p.id);
+      sb(kPageTable + kPageEntryBytes * i + kPageEntryCode, 0);
+      sb(kPageTable + kPageEntryBytes * i + kPageEntryMaker, 0);
+      name += 16, ++i;
+    }
+    sw(kPageTable + kPageEntryBytes * i, 0), sh(kPageTable + kPageEntryBytes * i + kPageEntryId, 0xffff);
+    for (uint32_t a : {0x80053454u, 0x80053460u, 0x800a7794u}) put_str(a, "-");
+    for (uint32_t a = 0x80053470; a <= 0x80053540; a += 4) put_str(a, "-");
+    // The direction tables (of the tests' own): up 1, right 2, down 3, left 4.
+    for (uint32_t n = 0; n < 16; ++n) sb(kDirectionCodesA + n, 0), sb(kDirectionCodesB + n, 0);
+    sb(kDirectionCodesA + 1, 1), sb(kDirectionCodesA + 8, 2), sb(kDirectionCodesA + 2, 3), sb(kDirectionCodesA + 4, 4);
+    const int16_t vectors[5][2] = {{0, 0}, {0, -4096}, {4096, 0}, {0, 4096}, {-4096, 0}};
+    for (uint32_t k = 0; k < 5; ++k) {
+      sh(kDirectionVectors + 4 * k, uint16_t(vectors[k][0]));
+      sh(kDirectionVectors + 4 * k + 2, uint16_t(vectors[k][1]));
+    }
+    sb(kMapLockOut, 0), sb(kListActive, 0), sw(kPointerGlide, 0);
+    sw(kScreenRecord + kScreenHandler, kNoHandler);
+    plant(kNoHandler, [](CPU*) {});
+    for (uint32_t k = 0; k < 16; k += 4) sw(kPadRecord + k, 0);
+    put_str(kWashLinkName, "wash");
+    put_str(kWashExitName, "exit");
+    // One car in the garage, dirty; 1,000 credits.
+    sh(kTamenuCareer + kCareerCarCount, 1);
+    sh(kTamenuCareer + kCareerCar, 0);
+    sh(kTamenuCareer + kCareerGarage, 5);
+    sh(kTamenuCareer + kCareerGarage + kGarageDirtLevel, 1200);
+    sw(kTamenuCareer + kCareerMoney, 100000);
+  }
+
+  // The page opened by the page switch as a link to it does, shown by the
+  // engine, its items built and the pointer put on the first.
+  void open(const char* name) {
+    put_str(kNameAt, name);
+    guest_call(tamenu_80021ed8, {kNameAt});
+    show(name);
+    guest_call(tamenu_80017990);
+    guest_call(tamenu_8001067c, {0});
+  }
+  // One frame: the screen's frame work (the wash's handler draws its page
+  // through the page step; on the other pages the page step alone), the map
+  // input of the pad record holding `held`, the vertical blank; then the
+  // game's printed runs and, with `build`, the front end's frame build.
+  std::vector<UiItem> frame(uint16_t held, bool alone, bool build, const std::vector<FeString>& printed = {}) {
+    sh(kPadRecord + 2, held);
+    if (lw(kScreenRecord + kScreenHandler) == kWashHandler) {
+      sw(kDrawAt + 0x40 + kInputKind, kInputFrame);
+      sw(kDrawAt + 0x40 + kInputSlot, kDrawAt);
+      guest_call(tamenu_80026fb0, {kDrawAt + 0x40});
+    } else {
+      guest_call(alone ? tamenu_8001b93c_orig : tamenu_8001b93c, {kDrawAt});
+    }
+    guest_call(alone ? tamenu_80028b18_orig : tamenu_80028b18, {kPadRecord, 0});
+    run_vblanks(1);
+    for (const FeString& r : printed) fe_note_string(r.text.c_str(), r.x0, r.y0, r.x1, r.y1, r.height, 0xffffff);
+    fe_frame_done();
+    std::vector<FeOp> ops;
+    built = build && fe_build(ops, 1920, 1080);
+    return items_of(ops);
+  }
+  // The scripted pad on the page: each move held for a frame, then frames
+  // with nothing held until the pointer rests; `each` sees every frame.
+  void drive(const std::vector<uint16_t>& moves, bool alone, bool build,
+             const std::function<void(const std::vector<UiItem>&)>& each, const std::vector<FeString>& printed = {}) {
+    each(frame(0, alone, build, printed));
+    for (uint16_t m : moves) {
+      each(frame(m, alone, build, printed));
+      for (int n = 0; n < 40 && lw(kPointerGlide) != 0; ++n) each(frame(0, alone, build, printed));
+    }
+  }
+  bool built = false;
+};
+
+// The lit column's name, at its column's top + 330 (lit 254, else 268).
+void expect_lit_column(const std::vector<UiItem>& items, const char* const names[3], float lit_y, float y,
+                       uint32_t cursor) {
+  for (uint32_t j = 0; j < 3; ++j) {
+    const UiItem* t = text_of(items, names[j]);
+    ASSERT_NE(t, nullptr) << names[j];
+    EXPECT_FLOAT_EQ(t->y0, j == cursor ? lit_y : y) << names[j] << " cursor " << cursor;
+  }
+}
+
+TEST_F(CareerPagesE2e, EachPageIsTheCareerPageScreenWithTheLitItemTheGamesCursor) {
+  // The licence centre: right, right, right to the rail (none lit).
+  open("LICENSE");
+  EXPECT_EQ(lhu(kPageId), 8u);
+  EXPECT_FALSE(ta_dealer_page());
+  EXPECT_FALSE(ta_race_page());
+  static const char* const kLicences[3] = {"B-CLASS LICENSE", "A-CLASS LICENSE", "INTERNATIONAL A-CLASS LICENSE"};
+  std::vector<uint32_t> cursors;
+  drive({kRight, kRight}, false, true, [&](const std::vector<UiItem>& items) {
+    EXPECT_EQ(fe_screen(), 12);
+    EXPECT_TRUE(built);
+    EXPECT_NE(text_of(items, "Get your licenses for race participation"), nullptr);
+    const uint32_t c = lw(kPointerCurrent);
+    if (cursors.empty() || cursors.back() != c) cursors.push_back(c);
+    expect_lit_column(items, kLicences, 254 + 330, 268 + 330, c);
+  });
+  EXPECT_EQ(cursors, (std::vector<uint32_t>{0, 1, 2}));
+
+  // The A list: down twice; three times the game printed, one a '-' time,
+  // and the total below the eighth row.
+  open("LICENSE-A");
+  EXPECT_EQ(lhu(kPageId), 10u);
+  const std::vector<FeString> printed = {{"1:02:345", 440, 50, 520, 60, 10, 0},
+                                         {"  0:59:000", 440, 90, 520, 100, 10, 0},
+                                         {"-:--:---", 440, 130, 520, 140, 10, 0},
+                                         {"3:01:345", 440, 380, 520, 390, 10, 0}};
+  cursors.clear();
+  drive(
+      {kDown, kDown}, false, true,
+      [&](const std::vector<UiItem>& items) {
+        EXPECT_EQ(fe_screen(), 12);
+        const uint32_t c = lw(kPointerCurrent);
+        if (cursors.empty() || cursors.back() != c) cursors.push_back(c);
+        for (int k = 0; k < 8; ++k) {
+          // The row's code (the description panel's, at 340, aside): the lit row stands out.
+          const UiItem* code = nullptr;
+          for (const UiItem& it : items)
+            if (it.kind == UiItem::kText && it.text == "A-" + std::to_string(k + 1) && it.x0 > 800) code = &it;
+          ASSERT_NE(code, nullptr);
+          EXPECT_FLOAT_EQ(code->x0, uint32_t(k) == c ? 828 + 52 : 810 + 52) << k;
+        }
+        // The times at the rows' right end, 78 apart from 236 + 33.
+        const auto row_time = [&](const char* t) -> const UiItem* {
+          for (const UiItem& it : items)
+            if (it.kind == UiItem::kText && it.text == t && it.x0 == 1784) return &it;
+          return nullptr;
+        };
+        const char* const kTimes[3] = {"1'02.345", "0'59.000", "-'--.---"};
+        for (int k = 0; k < 3; ++k) {
+          ASSERT_NE(row_time(kTimes[k]), nullptr) << k;
+          EXPECT_FLOAT_EQ(row_time(kTimes[k])->y0, 236 + 78 * k + 33);
+        }
+        EXPECT_NE(text_of(items, "3'01.345"), nullptr);  // TOTAL TIME
+        // YOUR TIME: the lit test's time a second time.
+        static const char* const kShown[3] = {"1'02.345", "0'59.000", "-'--.---"};
+        ASSERT_LT(c, 3u);
+        int shown = 0;
+        for (const UiItem& it : items) shown += it.kind == UiItem::kText && it.text == kShown[c];
+        EXPECT_EQ(shown, 2);
+      },
+      printed);
+  EXPECT_EQ(cursors, (std::vector<uint32_t>{0, 1, 2}));
+
+  // The machine test: right once; its entry page: left to the exit.
+  open("MTEST");
+  EXPECT_EQ(lhu(kPageId), 40u);
+  static const char* const kTests[3] = {"0-400 m TIME TRIAL", "0-1000 m TIME TRIAL", "TEST YOUR MAXIMUM SPEED"};
+  cursors.clear();
+  drive({kRight}, false, true, [&](const std::vector<UiItem>& items) {
+    EXPECT_EQ(fe_screen(), 12);
+    const uint32_t c = lw(kPointerCurrent);
+    if (cursors.empty() || cursors.back() != c) cursors.push_back(c);
+    expect_lit_column(items, kTests, 254 + 312, 268 + 312, c);
+  });
+  EXPECT_EQ(cursors, (std::vector<uint32_t>{0, 1}));
+  open("MTEST-1000");
+  EXPECT_EQ(lhu(kPageId), 42u);
+  cursors.clear();
+  drive({kLeft}, false, true, [&](const std::vector<UiItem>& items) {
+    EXPECT_EQ(fe_screen(), 12);
+    const uint32_t c = lw(kPointerCurrent);
+    if (cursors.empty() || cursors.back() != c) cursors.push_back(c);
+    EXPECT_NE(text_of(items, "Try the 1,000 meter test!!"), nullptr);
+    ASSERT_NE(text_of(items, "ENTRY"), nullptr);
+    EXPECT_EQ(text_of(items, "ENTRY")->colour, c == 0 ? kWhite : kLight);
+  });
+  EXPECT_EQ(cursors, (std::vector<uint32_t>{0, 1}));
+}
+
+TEST_F(CareerPagesE2e, TheWashOfADirtyCarStartsTheBubblesTheFrameAfterTheDirtClears) {
+  const uint32_t dirt = kTamenuCareer + kCareerGarage + kGarageDirtLevel;
+  open("WASH");
+  ASSERT_EQ(lw(kScreenRecord + kScreenHandler), kWashHandler);  // the wash's own handler
+  for (int f = 0; f < 3; ++f) {
+    const std::vector<UiItem> items = frame(0, false, true);
+    EXPECT_EQ(fe_screen(), 12);
+    EXPECT_NE(text_of(items, "Dirty:"), nullptr);
+    EXPECT_EQ(bubbles(items), 0);
+  }
+  // The confirm over the wash link: 50 credits paid, the dirt word cleared.
+  put_str(kNameAt, "wash");
+  sw(kChosenName, kNameAt);
+  EXPECT_EQ(guest_call(tamenu_80026d4c).v0, 1u);
+  EXPECT_EQ(lhu(dirt), 0u);
+  EXPECT_EQ(lw(kTamenuCareer + kCareerMoney), 100000u - 50);
+  std::vector<UiItem> items = frame(0, false, true);
+  EXPECT_EQ(bubbles(items), 46);  // the first clean frame: every bubble low in the picture
+  ASSERT_NE(text_of(items, "SPARKLING CLEAN"), nullptr);
+  EXPECT_NE(text_of(items, "Clean: nothing to wash."), nullptr);
+  for (int t = 1; t < 180; ++t) {
+    items = frame(0, false, true);
+    ASSERT_NE(text_of(items, "SPARKLING CLEAN"), nullptr) << t;
+  }
+  items = frame(0, false, true);  // 180 frames on
+  EXPECT_EQ(text_of(items, "SPARKLING CLEAN"), nullptr);
+  EXPECT_EQ(bubbles(items), 0);
+  EXPECT_EQ(fe_screen(), 12);
+}
+
+TEST_F(CareerPagesE2e, ThePreservationModesLeaveEachFrameTheGamesOwn) {
+  auto walk = [&](bool alone, int mode) {
+    for (const char* page : {"LICENSE", "LICENSE-A", "MTEST", "MTEST-1000"}) {
+      open(page);
+      drive({kRight, kDown, kLeft}, alone, !alone, [&](const std::vector<UiItem>& items) {
+        if (alone) return;
+        EXPECT_EQ(built, mode == 0);
+        EXPECT_EQ(items.empty(), mode != 0);
+        EXPECT_EQ(fe_screen() == 12, mode == 0);
+      });
+    }
+    open("WASH");
+    for (int f = 0; f < 4; ++f) {
+      if (f == 2) {
+        put_str(kNameAt, "wash");
+        sw(kChosenName, kNameAt);
+        guest_call(tamenu_80026d4c);
+      }
+      const std::vector<UiItem> items = frame(0, alone, !alone);
+      if (!alone) {
+        EXPECT_EQ(bubbles(items), 0);
+        EXPECT_EQ(fe_screen() == 12, mode == 0);
+      }
+    }
+  };
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    std::vector<uint8_t> alone;
+    for (bool by_bodies : {true, false}) {
+      TearDown();
+      SetUp();
+      config_original_game(mode);
+      walk(by_bodies, mode);
+      if (by_bodies) alone = main_ram();
+    }
+    EXPECT_EQ(ram_differences(alone), 0u);
+  }
+}
+
+// The way to a championship's race information through the page engine:
+// the race menu on TIME TRIAL, the TA LEAGUE list on the Sunday cup, the
+// cup's page on ENTRY and on RACE INFO, and the information the game prints;
+// each frame's HD page follows the game's cursor and reads its printed text.
+TEST_F(RaceHomeE2e, TheRacePagesFollowTheGamesCursorToRaceInformation) {
+  auto text = [](const std::vector<UiItem>& texts, const std::string& s, float size) -> const UiItem* {
+    for (const UiItem& t : texts)
+      if (t.text == s && t.size == size) return &t;
+    return nullptr;
+  };
+  std::vector<UiItem> t = visit("TAF", 2, false);
+  EXPECT_EQ(ta_race::g_kind, 4);
+  ASSERT_NE(text(t, "TIME TRIAL", 42), nullptr);  // the panel's title: the cursor's kind
+  EXPECT_FLOAT_EQ(text(t, "TIME TRIAL", 42)->x0, 340);
+  EXPECT_EQ(text(t, "MEMORY CARD BATTLE", 30), nullptr);
+  t = visit("TAF", 0, false);
+  EXPECT_NE(text(t, "TA LEAGUE", 42), nullptr);
+  EXPECT_EQ(text(t, "TIME TRIAL", 42), nullptr);
+
+  t = visit("TAF-TA", 1, false);
+  EXPECT_EQ(ta_race::g_kind, 5);
+  EXPECT_EQ(lw(kPointerCurrent), 1u);
+  ASSERT_NE(text(t, "SUNDAY CUP", 40), nullptr);  // the event's panel
+  EXPECT_FLOAT_EQ(text(t, "SUNDAY CUP", 40)->x0, 340);
+
+  t = visit("TAF-TA-S", 0, false);
+  EXPECT_EQ(ta_race::g_kind, 11);
+  ASSERT_NE(find(t, "Enter the series"), nullptr);
+  EXPECT_EQ(find(t, "Enter the series")->colour, 0xffdcecffu);  // ENTRY lit
+  EXPECT_EQ(find(t, "RACE INFO")->colour, 0xffffffffu);
+  t = visit("TAF-TA-S", 1, false);
+  EXPECT_EQ(find(t, "Enter the series")->colour, 0xffae9e96u);
+  EXPECT_EQ(find(t, "RACE INFO")->colour, 0xff181210u);  // the card lit
+
+  t = visit("RACE-INFO", 0, false, true,
+            {{"RACE INFO", 250, 20, 390, 36, 16, 0},
+             {"1 TRIAL MOUNTAIN", 40, 145, 200, 155, 10, 0},
+             {"2 GRAND VALLEY SPEEDWAY II", 40, 165, 300, 175, 10, 0},
+             {"P.P. BONUS", 330, 200, 420, 210, 10, 0},
+             {"3000", 340, 215, 380, 225, 10, 0}});
+  EXPECT_EQ(ta_race::g_kind, 12);
+  EXPECT_TRUE(built);
+  EXPECT_NE(find(t, "SUNDAY CUP"), nullptr);  // the title: the event looked at
+  EXPECT_NE(find(t, "TRIAL MOUNTAIN", 420), nullptr);
+  EXPECT_NE(find(t, "GRAND VALLEY SPEEDWAY REVERSE", 420), nullptr);
+  EXPECT_NE(find(t, "3,000 Cr."), nullptr);
+  EXPECT_NE(find(t, "License holders, no restriction on car type", 1180), nullptr);  // the cup's rule
+}
+
+TEST_F(RaceHomeE2e, ThePreservationModesDrawNoRaceListAndLeaveMemoryAsTheWalkAlone) {
+  const std::vector<FeString> info = {{"1 TRIAL MOUNTAIN", 40, 145, 200, 155, 10, 0},
+                                      {"P.P. BONUS", 330, 200, 420, 210, 10, 0},
+                                      {"3000", 340, 215, 380, 225, 10, 0}};
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    std::vector<uint8_t> alone;
+    for (bool build : {false, true}) {
+      TearDown();
+      SetUp();
+      config_original_game(mode);
+      const struct {
+        const char* page;
+        int cursor;
+      } walk[] = {{"TAF", 2}, {"TAF-TA", 1}, {"TAF-TA-S", 0}, {"TAF-TA-S", 1}, {"RACE-INFO", 0}};
+      for (const auto& w : walk) {
+        const bool printed = std::string(w.page) == "RACE-INFO";
+        const std::vector<UiItem> t = visit(w.page, w.cursor, false, build, printed ? info : std::vector<FeString>{});
+        if (!build) continue;
+        EXPECT_EQ(built, mode == 0) << w.page;
+        EXPECT_EQ(t.empty(), mode != 0) << w.page;
+      }
       if (!build) alone = main_ram();
     }
     EXPECT_EQ(ram_differences(alone), 0u);

@@ -207,6 +207,15 @@ std::vector<std::string> PageTest::listing() const {
 std::pair<int, int> PageTest::heap_blocks() const { return tamenu_heap_counts(); }
 
 std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links) {
+  std::vector<MapArea> areas;
+  for (size_t i = 0; i < links.size(); ++i) {
+    const uint16_t x = uint16_t(40 + 60 * i);
+    areas.push_back({x, 200, uint16_t(x + 50), 230, links[i]});
+  }
+  return image_map_areas(file, areas);
+}
+
+std::vector<uint8_t> image_map_areas(const std::string& file, const std::vector<MapArea>& areas) {
   constexpr uint8_t kMapOpcode = 22, kLinkOpcode = 5, kTitleOpcode = 13, kSettingsOpcode = 47;
   std::vector<uint8_t> b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 1, 0, 0, 0, 0, 0};
   auto w16 = [&](uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
@@ -216,11 +225,10 @@ std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<s
   };
   b.push_back(kTitleOpcode), b.push_back(2), str(file);
   b.push_back(kMapOpcode), str("MAP");
-  for (size_t i = 0; i < links.size(); ++i) {
-    const uint32_t x = 40 + 60 * uint32_t(i);
+  for (const MapArea& a : areas) {
     b.push_back(kLinkOpcode), b.push_back(1), w16(4);
-    for (uint32_t v : {x, 200u, x + 50, 230u}) w16(v);
-    str(links[i]);
+    for (uint32_t v : {a.x0, a.y0, a.x1, a.y1}) w16(v);
+    str(a.name);
   }
   b.push_back(kMapOpcode | 0x80), b.push_back(kSettingsOpcode | 0x80), b.push_back(kTitleOpcode | 0x80);
   b.push_back(0), b.push_back(0xaf), b.push_back(0x8d);

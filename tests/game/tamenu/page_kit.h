@@ -57,3 +57,9 @@ extern PageStandIns g_page_stand_ins;
 // 50 x 30 per name, the i-th at (40 + 60 i, 200), the closers), as the
 // page files hold them; synthetic.
 std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links);
+// The same with each link's rectangle given.
+struct MapArea {
+  uint16_t x0, y0, x1, y1;
+  std::string name;
+};
+std::vector<uint8_t> image_map_areas(const std::string& file, const std::vector<MapArea>& areas);

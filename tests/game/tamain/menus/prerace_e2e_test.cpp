@@ -16,7 +16,11 @@
 // two owned), the car recompute, the performance computation, the car
 // object. The descriptors, case tables, menus, tables and texts are
 // synthetic but plausible.
+#include "frontend/fe_ops.h"
+#include "frontend/fe_screen.h"
 #include "frontend/ta_prerace.h"
+#include "settings/config.h"
+#include "tests/game/lib_kit.h"
 #include "game/common/engine/display_state.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/tamain/menus/prerace_cells.h"
@@ -31,8 +35,10 @@
 #include "tests/game/tamain/menus/menu_font_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -314,5 +320,145 @@ TEST_F(PreraceEndToEnd, TheChooserTheTableAndTheQuestionAreCaptured) {
   EXPECT_EQ(choice_b, "NO");
   ta_prerace::reset();
 }
+
+// The same run with the HD front end on, the race executable resident and
+// the big text, the generic menu and the choice drawn through their stubs
+// and hooks: the front end chooses the pre-race screen for the before-race
+// and car-settings menus, the page's lit row follows the scripted cursor,
+// and question B opens the HD dialog with its two choices, the right one lit
+// once the player has moved to it.
+struct PreraceFrame {
+  int screen = 0;        // fe_screen()
+  int cursor = -1;       // the before-race list's cursor as the game has it
+  int lit_row = -1;      // the page's lit row, from its glow 6 above the card
+  int lit_choice = -1;   // the dialog's lit card
+  bool dialog = false;   // the question's text and both choices on the page
+  bool built = false;    // the front end's list holds items
+  bool before = false;   // the before-race screen on top
+  int parts = 0;         // ta_prerace::parts_screen(): those pages stand in empty for now
+};
+
+class PreraceHdEndToEnd : public PreraceEndToEnd {
+ protected:
+  void SetUp() override {
+    PreraceEndToEnd::SetUp();
+    config_reset_for_tests();
+    fe_screen_reset();
+    fe_build_reset();
+    ta_prerace::reset();
+    make_resident(tamain_sig);
+    constexpr uint32_t kQuestionText = 0x80130020, kLeft = 0x80130040, kRight = 0x80130050;
+    constexpr uint32_t kRows = 0x80130100;
+    put_str(kQuestionText, "RACE NOW?");
+    put_str(kLeft, "YES");
+    put_str(kRight, "NO");
+    sw(kQuestionB + kChoiceTitle, kQuestionText);
+    sw(kQuestionB + kChoiceLabel0, kLeft);
+    sw(kQuestionB + kChoiceLabel1, kRight);
+    // The before-race list's five rows, each with a text of its own.
+    const char* const rows[5] = {"Car Settings", "Race A", "Race B", "Entry List", "Race C"};
+    for (uint32_t i = 0; i < 5; ++i) {
+      put_str(kRows + 16 * i, rows[i]);
+      sw(0x80092bf8 + 8 * i + 4, kRows + 16 * i);
+    }
+    for (uint32_t k = 0; k < 15; ++k) sw(0x8008ce10 + 4 * k, 0x8003be10);  // item kinds draw nothing
+    real_drawing_ = true;
+  }
+  void TearDown() override {
+    g_original_game = 0;
+    config_reset_for_tests();
+    fe_screen_reset();
+    fe_build_reset();
+    ta_prerace::reset();
+    PreraceEndToEnd::TearDown();
+  }
+
+  // After each frame's drawing start: what the front end shows of the last
+  // whole frame the capture holds.
+  PreraceFrame look() {
+    PreraceFrame f;
+    f.screen = fe_screen();
+    f.before = top_screen() == kBeforeRaceScreen;
+    f.cursor = int8_t(lbu(0x80092c21));
+    f.parts = ta_prerace::parts_screen();
+    std::vector<FeOp> ops;
+    if (!fe_build(ops, 1920, 1080)) return f;
+    bool question = false, yes = false, no = false;
+    for (const FeOp& o : ops) {
+      f.built |= !o.items.empty();
+      for (const UiItem& it : o.items) {
+        if (it.kind == UiItem::kQuad && it.colour == 0x3C1C70FFu) {
+          const float top = it.points[1] + 6;
+          if (top == 560) f.lit_choice = it.points[6] + 6 < 960 ? 0 : 1;
+          else if (top >= 250 && top < 250 + 78 * 16) f.lit_row = int(top - 250) / 78;
+        }
+        if (it.kind != UiItem::kText) continue;
+        question |= it.text == "RACE NOW?";
+        yes |= it.text == "YES";
+        no |= it.text == "NO";
+      }
+    }
+    f.dialog = question && yes && no;
+    return f;
+  }
+  std::vector<PreraceFrame> frames_seen_;
+};
+
+TEST_F(PreraceHdEndToEnd, ThePageFollowsTheCursorAndTheQuestionOpensTheDialog) {
+  g_original_game = 0;
+  each_frame_ = [this] { frames_seen_.push_back(look()); };
+  run();
+  EXPECT_EQ(step_, steps_);
+  EXPECT_EQ(result_, 0u);
+  ASSERT_FALSE(frames_seen_.empty());
+  std::vector<int> lit_order;
+  bool dialog = false, dialog_right = false, settings_page = false;
+  for (size_t n = 0; n < frames_seen_.size(); ++n) {
+    const PreraceFrame& f = frames_seen_[n];
+    SCOPED_TRACE(testing::Message() << "frame " << n);
+    if (f.screen != 24 || f.parts != 0) continue;
+    EXPECT_TRUE(f.built);  // the menu page is drawn whenever it is chosen
+    settings_page |= !f.before;
+    if (!f.before || f.lit_row < 0) continue;
+    // The page shows the last whole frame captured: the lit row is the
+    // game's cursor of this frame or one of the three before (the cursor
+    // moves every sixth frame at most).
+    bool matches = false;
+    for (size_t back = 0; back <= 3 && back <= n; ++back) matches |= frames_seen_[n - back].cursor == f.lit_row;
+    EXPECT_TRUE(matches) << "lit " << f.lit_row << ", cursor " << f.cursor;
+    if (lit_order.empty() || lit_order.back() != f.lit_row) lit_order.push_back(f.lit_row);
+    if (f.dialog) {
+      dialog = true;
+      dialog_right |= f.lit_choice == 1;
+    }
+  }
+  // Back from the car settings on row 0, then down twice to question B.
+  ASSERT_GE(lit_order.size(), 3u);
+  EXPECT_EQ(std::vector<int>(lit_order.end() - 3, lit_order.end()), (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(settings_page);  // the car-settings menu drawn as the pre-race page too
+  EXPECT_TRUE(dialog);
+  EXPECT_TRUE(dialog_right);  // the player's move to the right side lights NO
+}
+
+// Preservation (1) and Preservation+ (2): the hooks run the game's routines
+// alone, nothing is captured, and every frame stays the game's own picture.
+class PreraceHdPreserved : public PreraceHdEndToEnd, public testing::WithParamInterface<int> {};
+
+TEST_P(PreraceHdPreserved, EveryFrameIsTheGamesOwn) {
+  config_original_game(GetParam());
+  each_frame_ = [this] { frames_seen_.push_back(look()); };
+  run();
+  EXPECT_EQ(step_, steps_);
+  EXPECT_EQ(lhu(kCar + kFieldOf27), 1u);  // the same run: choice 1 fitted
+  ASSERT_FALSE(frames_seen_.empty());
+  for (const PreraceFrame& f : frames_seen_) {
+    EXPECT_NE(f.screen, 24);
+    EXPECT_FALSE(f.built);
+  }
+  EXPECT_EQ(ta_prerace::g_menu_seen, kNever);
+  EXPECT_EQ(ta_prerace::g_choice_seen, kNever);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PreraceHdPreserved, testing::Values(1, 2));
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "game/tamain/race/brief_text.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
+#include "game/tamain/course_draw/draw_sections.h"
+#include "runtime/sched.h"
 #include "briefing_test.routines.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
@@ -352,6 +354,45 @@ TEST_F(TamainBriefingTest, BackWhileUndecidedLeavesTheBriefingOnlyInTheEnhancedG
     } else {
       EXPECT_NE(chosen, 2u);
       EXPECT_EQ(lbu(kLicencePostTestMenu + kGenCursor), 0u);
+    }
+  }
+}
+
+// The brief end to end: the composer drawn frame by frame, a frame's time
+// apart, through the real string routine and its text hook (the glyph loop
+// the real one, on a glyph table of nothing but empty glyphs): the title,
+// the text window's heading and the layout's words become the brief the
+// career screens show from the frame after, and the brief screen comes up;
+// in both preservation modes the hook hands the career screens nothing.
+TEST_F(TamainBriefingTest, TheComposersFramesFillTheShownBriefThroughTheTextHook) {
+  draw_.reset();  // the real string routine
+  sw(kPrimWritePtr, 0x80138000);
+  sb(kBriefBlink, 7);
+  sb(kBriefCursor, 0);
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    g_original_game = mode;
+    ta_screens_reset();
+    for (int frame = 0; frame < 3; ++frame) {
+      g_cpu.cycles = (1000 + uint64_t(frame)) * kFrameCycles;
+      guest_call(tamain_80029708, {kOt, kLabel1, kLabel2, 1});
+      if (mode == 0 && frame == 0) {
+        EXPECT_TRUE(g_brief_shown.title.empty());  // the first frame's strings still pending
+      }
+    }
+    if (mode == 0) {
+      EXPECT_EQ(g_brief_shown.title, "B-2 STOP");
+      EXPECT_EQ(g_brief_shown.heading, "EXACT");
+      std::vector<std::string> words;
+      for (const auto& w : g_brief_shown.words) words.push_back(w.text);
+      EXPECT_EQ(words, (std::vector<std::string>{"Abcdefghijklmnopqrstuvwxyzabcdefghij", "ok"}));
+      ASSERT_EQ(g_brief_shown.words.size(), 2u);
+      EXPECT_GT(g_brief_shown.words[1].y, g_brief_shown.words[0].y);  // "ok" a line below
+      EXPECT_TRUE(ta_brief_active());
+    } else {
+      EXPECT_TRUE(g_brief_shown.title.empty());
+      EXPECT_TRUE(g_brief_pending.title.empty());
+      EXPECT_FALSE(ta_brief_active());
     }
   }
 }
