@@ -41,6 +41,9 @@ void custom_race_kit(Phase phase, int32_t course, int32_t laps, const char* car)
 // The panel open over the game's car screen, its showroom patched to `car`
 // and the car shown (the car screen on top is the test's to plant).
 void custom_race_kit_showroom(int32_t car);
+// What the three above set, undone: no custom race and no car table, so
+// that a later test's race takes its car, course and laps from the game.
+void custom_race_kit_reset();
 
 
 

@@ -59,3 +59,8 @@ void custom_race_kit_showroom(int32_t car) {
   g_patch[0] = {true, 0x80130000, {}, car};
   sb(kShowState, kShownState);
 }
+
+void custom_race_kit_reset() {
+  custom_race_reset();
+  car_table_reset();
+}
