@@ -33,7 +33,8 @@ void ta_prerace_pages_fake_reset();
 
 // The player's race car: makes the real ta_player_race_car answer
 // `race_car` (tests/kit/custom_race_kit.cpp: the race executable resident,
-// a custom race of a car table's one car, a race car or not).
+// the race settings' car the one car of a car table, a race car or not; no
+// custom race).
 void custom_race_cars_fake_race_car(bool race_car);
 // A custom race in `phase` on course `course` (kCourses index) with `laps`
 // laps, of a table whose one offered car 1 is named `car` (no table: null).
