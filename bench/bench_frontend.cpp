@@ -780,6 +780,13 @@ BENCHMARK(BM_PickOpponents);
 // The custom race's pad driver on the maker screen, and its panel's car page
 // with the whole table's makers and a nine-row list, each once a frame.
 void BM_CustomRacePad(benchmark::State& state) {
+  static const FuncEntry one[] = {{0x80010000, [](CPU*) {}}};
+  std::memcpy(g_ram + 0x11000, taos_sig, 16);
+  dispatch_install("taos", one, 1);
+  dispatch_select();
+  sw(kCurrentMenuWork, 0x80100000);
+  sb(0x80100000 + kMenuTop, 1);
+  sw(0x80100000 + kMenuStack + 4, 0x8004e42c);  // the maker screen on top
   custom_race_reset();
   g_phase = Phase::PanelOpen;
   g_nav = Nav::NavToShowroom;
@@ -792,6 +799,8 @@ void BM_CustomRacePad(benchmark::State& state) {
     g_nav = Nav::NavToShowroom;
   }
   custom_race_reset();
+  dispatch_install("taos", nullptr, 0);
+  dispatch_select();
 }
 BENCHMARK(BM_CustomRacePad);
 
