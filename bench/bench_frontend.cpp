@@ -8,7 +8,8 @@
 // 0.2 ms too. The title screen with eight news items and the reader open on
 // a long article, and the loading card, each below 0.3 ms. The custom race's
 // work once per race set-up: reading the 343-car table file and choosing the
-// opponents from it; each well below 1 ms. And one frame of the career HD
+// opponents from it; each well below 1 ms. Its pad driver and its panel's
+// car page, each once a frame, below 0.2 ms. And one frame of the career HD
 // screens' capture, under 0.05 ms. The largest HD trophy (about 8,000
 // quads and lines) with the career page chrome around it, under 0.2 ms.
 // One frame of a licence brief's 400 words captured, and one of a card
@@ -62,6 +63,8 @@
 #include "frontend/course_map.h"
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
+#include "frontend/custom_race_panel.h"
+#include "frontend/pad_filters.h"
 #include "frontend/fe_arcade.h"
 #include "frontend/fe_band.h"
 #include "frontend/fe_canvas.h"
@@ -880,6 +883,52 @@ void BM_PickOpponents(benchmark::State& state) {
   car_table_reset();
 }
 BENCHMARK(BM_PickOpponents);
+
+// The custom race's pad driver on the maker screen, and its panel's car page
+// with the whole table's makers and a nine-row list, each once a frame.
+void BM_CustomRacePad(benchmark::State& state) {
+  static const FuncEntry one[] = {{0x80010000, [](CPU*) {}}};
+  std::memcpy(g_ram + 0x11000, taos_sig, 16);
+  dispatch_install("taos", one, 1);
+  dispatch_select();
+  sw(kCurrentMenuWork, 0x80100000);
+  sb(0x80100000 + kMenuTop, 1);
+  sw(0x80100000 + kMenuStack + 4, 0x8004e42c);  // the maker screen on top
+  custom_race_reset();
+  g_phase = Phase::PanelOpen;
+  g_nav = Nav::NavToShowroom;
+  g_enter_sent = true;
+  uint64_t frame = 0;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    uint16_t word = 0;
+    benchmark::DoNotOptimize(custom_race_pad(word));
+    g_nav = Nav::NavToShowroom;
+  }
+  custom_race_reset();
+  dispatch_install("taos", nullptr, 0);
+  dispatch_select();
+}
+BENCHMARK(BM_CustomRacePad);
+
+void BM_CustomRaceCarPage(benchmark::State& state) {
+  custom_race_reset();
+  custom_race_panel_reset();
+  g_cars = full_table();
+  g_phase = Phase::PanelOpen;
+  g_set.car = offered_cars().front();
+  g_panel_page = 1;
+  open_list();
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, 1920, 1080);
+    benchmark::DoNotOptimize(custom_race_fe_build(c));
+  }
+  custom_race_reset();
+  car_table_reset();
+}
+BENCHMARK(BM_CustomRaceCarPage)->Unit(benchmark::kMicrosecond);
 
 void nothing_routine(CPU*) {}
 

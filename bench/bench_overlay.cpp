@@ -163,11 +163,12 @@ void BM_CockpitBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(items.data());
   }
   state.counters["items"] = double(items.size());
-  custom_race_cars_fake_race_car(false);
+  custom_race_kit_reset();
 }
 BENCHMARK(BM_CockpitBuild)->Unit(benchmark::kMicrosecond);
 
 void BM_RearWindowBuild(benchmark::State& state) {
+  custom_race_cars_fake_race_car(false);
   std::vector<UiItem> items;
   for (auto _ : state) {
     items.clear();
@@ -175,6 +176,7 @@ void BM_RearWindowBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(items.data());
   }
   state.counters["items"] = double(items.size());
+  custom_race_kit_reset();
 }
 BENCHMARK(BM_RearWindowBuild)->Unit(benchmark::kMicrosecond);
 

@@ -6,41 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "frontend/custom_race.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_ops.h"
 #include "render/draw_device.h"
 
-// The custom race: what custom_race_starting and custom_race_active answer
-// (false at start), and the vertical blanks it was told of.
-void custom_race_fake_state(bool starting, bool active);
-int custom_race_fake_vblanks();
-// What custom_race_title (null: none) and custom_race_subtitle answer.
-void custom_race_fake_texts(const char* course, const std::string& line);
-// What custom_race_course answers (null: no custom race); how often
-// custom_race_save_loaded was called.
-void custom_race_fake_course(const char* stem);
-int custom_race_fake_saves_loaded();
-
-// The custom race panel: whether it is open (false at start) and the list its
-// frame build adds (empty: it answers false).
-void custom_race_panel_fake(bool open, const std::vector<FeOp>& ops);
-
-
 // The player's race car: makes the real ta_player_race_car answer
 // `race_car` (tests/kit/custom_race_kit.cpp: the race executable resident,
-// a custom race of a car table's one car, a race car or not).
+// the race settings' car the one car of a car table, a race car or not; no
+// custom race).
 void custom_race_cars_fake_race_car(bool race_car);
-
-
-// The HD front end's executable-switch resets: each records its name (with
-// the resident module for the custom race's) and the track frame mark it
-// found, since the last reset.
-struct ExecResetEntry {
-  std::string reset;
-  int64_t track_vblank;
-};
-const std::vector<ExecResetEntry>& fe_exec_fake_entered();
-void fe_exec_fake_reset();
-
-
+// A custom race in `phase` on course `course` (kCourses index) with `laps`
+// laps, of a table whose one offered car 1 is named `car` (no table: null).
+void custom_race_kit(Phase phase, int32_t course, int32_t laps, const char* car);
+// The panel open over the game's car screen, its showroom patched to `car`
+// and the car shown (the car screen on top is the test's to plant).
+void custom_race_kit_showroom(int32_t car);
+// What the three above set, undone: no custom race and no car table, so
+// that a later test's race takes its car, course and laps from the game.
+void custom_race_kit_reset();

@@ -98,14 +98,13 @@ class ArcadeCoursesTest : public GuestTest {
     fs::remove_all(g_cfg.save_dir, ec);
     fs::create_directories(g_cfg.save_dir);
     arcade_courses_reset();
-    custom_race_fake_course(nullptr);
-    custom_race_fake_texts(nullptr, "");
+    custom_race_kit(Phase::Idle, 0, 3, nullptr);
     body_runs = 0;
   }
   void TearDown() override {
     g_cfg = saved_;
     arcade_courses_reset();
-    custom_race_fake_course(nullptr);
+    custom_race_kit(Phase::Idle, 0, 3, nullptr);
     GuestTest::TearDown();
   }
 
@@ -699,11 +698,15 @@ TEST_F(RaceTest, EndRacesInSlotFiveAndItsRecordsGoToTheirFile) {
   EXPECT_FALSE(fs::exists(path("ssr11_arcade.bin")));
 
   // A fetch of the record brings the owner's slot back; the hook swaps again.
-  int loads = custom_race_fake_saves_loaded();
+  // The custom race then overwrites the race settings the fetch brought.
+  custom_race_kit(Phase::Racing, 20, 3, "Kit Car");
+  g_set.difficulty = 2;
+  sb(0x800cb829, 7);
   g_cpu.r[R_A0] = kHandover;
   hook_load_from_spu(&g_cpu, [](CPU*) { fill_slot(5, 0x51); });
+  custom_race_kit(Phase::Idle, 0, 3, nullptr);
   EXPECT_EQ(slot_bytes(5), results);
-  EXPECT_EQ(custom_race_fake_saves_loaded(), loads + 1);
+  EXPECT_EQ(lbu(0x800cb829), 2u);
   EXPECT_EQ(store(5), pattern(0x51));  // the fetched owner, as stored
 
   // The switch ends the borrowing: the slot question is the game's again.
@@ -802,7 +805,7 @@ TEST_F(RaceTest, AnUnwritableSaveFolderKeepsTheRecordInMemory) {
 }
 
 TEST_F(RaceTest, ACustomRaceBorrowsSlotSixWithAThrownAwayRecord) {
-  custom_race_fake_course("debug");
+  custom_race_kit(Phase::Racing, 7, 3, nullptr);
   auto owner = slot_bytes(6);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(ask_slot(0, 3), 6u);  // whatever the game answered
@@ -830,40 +833,41 @@ TEST_F(RaceTest, StoresOfOtherRecordsAndWithoutABorrowedSlotAreTheGamesAlone) {
 
 TEST_F(RaceTest, TheCourseChoiceFindsCustomCoursesAndKeepsEndAndSpeed) {
   struct Case {
-    const char* custom;
+    int32_t custom;  // kCourses index, -1 no custom race
     int32_t count;  // the list's count word, -2 the names' number
     uint32_t a0, game;
     uint32_t want;
     bool logged;
   };
   const Case cases[] = {
-      {nullptr, -2, kEnd, 0xffffffff, kEnd, false},        // "end" races as itself
-      {nullptr, -2, 4, 0xffffffff, 4, false},              // so does "speed"
-      {nullptr, -2, 1, 0xffffffff, 0xffffffff, false},     // "mini" has its arcade version
-      {nullptr, -2, 1, 2, 2, false},
-      {"arcade_mini", -2, 0, 0xffffffff, 2, false},
-      {"nowhere", -2, 0, 0xffffffff, 0xffffffff, true},
-      {"debug", -1, 0, 0xffffffff, 0xffffffff, true},     // a count of -1: no names
-      {"debug", 30000, 0, 0xffffffff, 6, false},          // only 256 looked at
+      {-1, -2, kEnd, 0xffffffff, kEnd, false},        // "end" races as itself
+      {-1, -2, 4, 0xffffffff, 4, false},              // so does "speed"
+      {-1, -2, 1, 0xffffffff, 0xffffffff, false},     // "mini" has its arcade version
+      {-1, -2, 1, 2, 2, false},
+      {9, -2, 0, 0xffffffff, 2, false},               // rev_mini
+      {0, -2, 0, 0xffffffff, 0xffffffff, true},       // testline, not on the disc
+      {7, -1, 0, 0xffffffff, 0xffffffff, true},       // a count of -1: no names
+      {7, 30000, 0, 0xffffffff, 6, false},            // rev_autumn; only 256 looked at
   };
   static uint32_t game;
   for (const Case& c : cases) {
-    plant_course_names({"arcade_x", "mini", "arcade_mini", "end", "speed", "arcade_outbahn", "debug"},
+    plant_course_names({"arcade_x", "mini", "rev_mini", "end", "speed", "arcade_outbahn", "rev_autumn"},
                        c.count == -2 ? -1 : c.count);
     if (c.count == -1) sh(0x800c0c2c, 0xffff);
-    custom_race_fake_course(c.custom);
+    custom_race_kit(c.custom < 0 ? Phase::Idle : Phase::Racing, std::max(c.custom, 0), 3, nullptr);
+    const std::string stem = c.custom < 0 ? "" : custom_course(c.custom).file;
     game = c.game;
     g_cpu.r[R_A0] = c.a0;
     ::testing::internal::CaptureStderr();
     hook_arcade_course_file(&g_cpu, [](CPU* cpu) { cpu->r[R_V0] = game; });
     std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(g_cpu.r[R_V0], c.want) << (c.custom ? c.custom : "") << c.a0;
+    EXPECT_EQ(g_cpu.r[R_V0], c.want) << stem << c.a0;
     EXPECT_EQ(!log.empty(), c.logged);
     if (c.logged) {
-      EXPECT_EQ(log, "TA_ARCADE_COURSE: no course \"" + std::string(c.custom) + "\" in COURSE.DAT\n");
+      EXPECT_EQ(log, "TA_ARCADE_COURSE: no course \"" + stem + "\" in COURSE.DAT\n");
     }
   }
-  custom_race_fake_course(nullptr);
+  custom_race_kit(Phase::Idle, 0, 3, nullptr);
   g_cfg.arcade_extra_courses = 0;
   g_cpu.r[R_A0] = kEnd;
   hook_arcade_course_file(&g_cpu, [](CPU* cpu) { cpu->r[R_V0] = 0xffffffff; });
@@ -941,12 +945,12 @@ TEST_F(RaceTest, EndRacesUnderItsOwnLongNameAndMiniUnderTheGames) {
 
 TEST_F(RaceTest, ACustomRaceIsNamedByItsTitleAndLongNamesStopAtForty) {
   sb(kRaceCourse, 6);
-  custom_race_fake_texts("AUTUMN RING", "");
+  custom_race_kit(Phase::Racing, 6, 3, nullptr);  // Autumn Ring
   ask_long_name(6);
   EXPECT_EQ(g_cpu.r[R_V0], 0x809f0300u);
   EXPECT_EQ(get_str(0x809f0300), "AUTUMN RING");
   EXPECT_EQ(g_race_course_name, "AUTUMN RING");
-  custom_race_fake_texts(nullptr, "");
+  custom_race_kit(Phase::Idle, 0, 3, nullptr);
   put_str(kGameName, std::string(50, 'N'));
   ask_long_name(6);
   EXPECT_EQ(g_race_course_name, std::string(40, 'N'));

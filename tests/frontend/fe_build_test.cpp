@@ -73,12 +73,12 @@ class BuildTest : public GuestTest {
   void drawn_in(const char* exe, const uint8_t* sig) {
     next_frame();
     make_resident(exe, sig);
-    custom_race_panel_fake(true, every_kind());
+    g_phase = Phase::PanelOpen;
     std::vector<FeOp> ops;
     if (sig && !g_cfg.preservation) {
       EXPECT_TRUE(build(ops)) << exe;
     }
-    custom_race_panel_fake(false, {});
+    g_phase = Phase::Idle;
     next_frame();
   }
   bool gate(std::vector<FeOp>& ops, bool drew = true) {
@@ -275,13 +275,13 @@ TEST_F(BuildTest, AQuietGameRestartsTheGateWithoutDrawing) {
 }
 
 TEST_F(BuildTest, TheCustomRacePanelIsNeverRepeated) {
-  custom_race_panel_fake(true, every_kind());
+  g_phase = Phase::PanelOpen;
   next_frame();
   ASSERT_EQ(fe_screen(), 6);
   std::vector<FeOp> ops;
   ASSERT_TRUE(build(ops));
-  EXPECT_EQ(named(ops), "items,image,picture,sprites,video");
-  custom_race_panel_fake(false, {});
+  EXPECT_EQ(named(ops).rfind("fe_menu", 0), 0u);  // the difficulty page's backdrop
+  g_phase = Phase::Idle;
   make_resident("taos", taos_sig);
   next_frame();
   ASSERT_TRUE(gate(ops));

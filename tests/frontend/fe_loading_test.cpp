@@ -66,10 +66,10 @@ class LoadingTest : public CanvasTest {
     CanvasTest::SetUp();
     fe_loading_reset();
     fe_screen_reset();
-    custom_race_fake_texts(nullptr, "");
+    custom_race_reset();
   }
   void TearDown() override {
-    custom_race_fake_texts(nullptr, "");
+    custom_race_reset();
     fe_screen_reset();
     CanvasTest::TearDown();
   }
@@ -253,14 +253,14 @@ TEST_F(LoadingTest, ScreensChooseTheirTexts) {
   EXPECT_EQ(c.text_at(758), "TORVI ANCALA");
   EXPECT_EQ(c.text_at(814), "Get ready");
   EXPECT_EQ(c.text_at(896), "");
-  custom_race_fake_texts("HIGH RIDGE (EAST)-LOOP", "Racer   /   3 laps");
+  custom_race_kit(Phase::Racing, 12, 3, "Racer");  // Trial Mountain Circuit
   c = at(f += 100);
   const UiItem* title = c.text("CUSTOM RACE");
   ASSERT_NE(title, nullptr);
   expect_item(*title, text("CUSTOM RACE", 120, 758, 24, 0x001c70ffu, 0x005096ffu, kFeLeft), "title");
-  const UiItem* sub = c.text("High Ridge (East)-Loop");
+  const UiItem* sub = c.text("Trial Mountain Circuit");
   ASSERT_NE(sub, nullptr);
-  expect_item(*sub, text("High Ridge (East)-Loop", 116, 814, 64, 0x00ffffffu, 0x00e6d6ceu, kFeLeft, 0, 4), "subtitle");
+  expect_item(*sub, text("Trial Mountain Circuit", 116, 814, 64, 0x00ffffffu, 0x00e6d6ceu, kFeLeft, 0, 4), "subtitle");
   EXPECT_EQ(c.text_at(896), "Racer   /   3 laps");
 }
 

@@ -98,13 +98,13 @@ TEST_F(ScreenTest, EachScreenFromItsGuestStateAndStamps) {
       {"card", 11, [](ScreenTest& t) { t.taos(0x8004e82c, 2); }},
       {"battle text", 11, [](ScreenTest& t) { t.taos(0x8004e894); }},
       {"unknown descriptor", 0, [](ScreenTest& t) { t.taos(0x8004ddfc); }},
-      {"custom race panel", 6, [](ScreenTest& t) { t.taos(0x8004e3f4), custom_race_fake_state(true, false); }},
+      {"custom race panel", 6, [](ScreenTest& t) { t.taos(0x8004e3f4), g_phase = Phase::StartPressing; }},
       {"load text now", 7, [](ScreenTest&) { make_resident("tamain", tamain_sig), g_load_vblank = kNow; }},
       {"load text 6 ago", 7, [](ScreenTest&) { make_resident("tamain", tamain_sig), g_load_vblank = kNow - 6; }},
       {"load text 7 ago", 0, [](ScreenTest&) { make_resident("tamain", tamain_sig), g_load_vblank = kNow - 7; }},
       {"load text ahead", 0, [](ScreenTest&) { make_resident("tamain", tamain_sig), g_load_vblank = kNow + 1; }},
       {"custom race loading", 7, [](ScreenTest&) {
-         make_resident("tamain", tamain_sig), custom_race_fake_state(false, true);
+         make_resident("tamain", tamain_sig), g_phase = Phase::Racing;
        }},
       {"title stamp 8 ago", 8, [](ScreenTest&) { make_resident("taos", taos_sig), g_title_items_vblank = kNow - 8; }},
       {"title stamp 9 ago", 0, [](ScreenTest&) { make_resident("taos", taos_sig), g_title_items_vblank = kNow - 9; }},
@@ -179,10 +179,10 @@ TEST_F(ScreenTest, WithoutMenuArtOnlyTheCustomRaceAndLoadingScreens) {
   g_load_vblank = kNow + 2;
   at(kNow + 2);
   EXPECT_EQ(fe_screen(), 0);  // a game load is only redrawn for a custom race
-  custom_race_fake_state(false, true);
+  g_phase = Phase::Racing;
   at(kNow + 3);
   EXPECT_EQ(fe_screen(), 7);
-  custom_race_fake_state(true, false);
+  g_phase = Phase::StartPressing;
   at(kNow + 4);
   EXPECT_EQ(fe_screen(), 6);
 }

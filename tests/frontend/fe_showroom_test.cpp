@@ -42,7 +42,7 @@ TEST_F(FeShowroomTest, TheShowroomScreensAreTheCarScreenThePanelAndCarPages) {
     ta_page_test::plant_page(c.dealer ? "NISSAN-NEW-INFO.HTM" : c.race ? "GARAGE-CAR.HTM" : "NISSAN.HTM",
                              {"CARINFO_BUY", "EXIT", "MAP", "RACE", "HOME", "SPARE"});
     if (c.screen == 6) {
-      custom_race_panel_fake(true, {});
+      g_phase = Phase::PanelOpen;
       fe_kit::next_frame();
       ASSERT_EQ(fe_screen(), 6);
     } else {

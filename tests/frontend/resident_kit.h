@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "frontend/custom_race_panel.h"
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_dealer_frame.h"
@@ -102,9 +103,8 @@ inline void forget_screens() {
   ta_race::reset();
   ta_prerace::reset();
   ta_garage::reset();
-  custom_race_fake_state(false, false);
-  custom_race_fake_texts(nullptr, "");
-  custom_race_panel_fake(false, {});
+  custom_race_reset();
+  custom_race_panel_reset();
   options_pages_reset();
   fe_screen_reset();
   fe_build_reset();

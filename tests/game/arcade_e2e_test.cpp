@@ -32,6 +32,8 @@
 #include "arcade_e2e_test.routines.h"
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
+#include "frontend/custom_race_panel.h"
+#include "frontend/exec_state.h"
 #include "frontend/custom_race_showroom.h"
 #include "game/common/models/car_model.h"
 #include "game/common/menus/gen_menu.h"
@@ -52,6 +54,8 @@
 #include "frontend/fe_arcade.h"
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
+#include "host/host_frame.h"
+#include "host/host_headless.h"
 #include "host/runtime_links.h"
 #include "runtime/services.h"
 #include "settings/config.h"
@@ -60,6 +64,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -951,6 +958,158 @@ TEST_F(ArcadeRunTest, TheCustomRaceShowsItsCarOnTheCarScreen) {
   }
 }
 
+// The custom race from the arcade menu to the race's hand-over, with the
+// real menu stubs, the run time's pad chain and the host's frame: the
+// player chooses "Custom Race", the menu's third item of seven; the pad
+// driver answers the menu with its first item and presses Cross through
+// the difficulty and maker screens to the car screen, where the showroom
+// shows the panel's car from CAR.DAT; the panel, on the host's menu input,
+// picks the car, the laps and the course and starts; the driver presses
+// the game on through the car and course screens to the hand-over. The
+// switch to the race executable then turns the mode to Racing and the
+// hand-over's load writes the choice into the race settings.
+TEST_F(ArcadeRunTest, TheCustomRaceItemSteersTheGameThroughItsScreensIntoARace) {
+  constexpr uint32_t kDifficultyScreen = 0x8004e410, kDifficultyMenu = 0x8004e22c;
+  constexpr uint32_t kRaceDifficulty = 0x800cb829, kRaceCar = 0x800cb82a, kRaceColour = 0x800cb82c;
+  constexpr uint32_t kRaceGearbox = 0x800cb82e, kRaceCarAgain = 0x800cb830;
+  use_gpu_renderer();
+  const std::filesystem::path saves = std::filesystem::current_path() / "arcade_custom_saves";
+  std::filesystem::remove_all(saves);
+  std::filesystem::create_directories(saves);
+  g_cfg.save_dir = saves.string();
+  custom_race_reset();
+  custom_race_panel_reset();
+  // Mode 0's difficulty screen; the first maker holds the disc's four cars
+  // here, since the driver takes the maker screen's first entry.
+  screen(kDifficultyScreen, 0x80019eec, 0x80019f88, 0x8001a020, 0x8001a05c, text(data_, "DIFFICULTY"));
+  gen_menu(kDifficultyMenu, 3, kData + 0x300);
+  sb(kMakerFirstEntry, kFirstEntry);
+  sb(kMakerCarCounts, kMakerCars);
+  // The car table a race set-up wrote: CAR.DAT's car 200 (NISSAN) the one offered car.
+  std::vector<CarInfo> table(kCarRows);
+  table[kDatCar] = {"Fifth car", 300, 1100, 8000, false, true, true};
+  g_cars = table;
+
+  // The host's frame before each emulated one: the panel's input as the
+  // host reads it, one press a frame with a frame between.
+  struct PanelPress {
+    const char* what;
+    std::function<bool()> when;
+    uint8_t MenuInput::*key;
+  };
+  auto page = [](int32_t p) { return [p] { return g_phase == Phase::PanelOpen && g_panel_page == p; }; };
+  const std::vector<PanelPress> panel = {
+      {"difficulty: on to the cars, once the showroom shows the panel's car",
+       [] { return g_nav == Nav::NavInShowroom && custom_race_showroom_ready(kDatCar); }, &MenuInput::accept},
+      {"cars: the car", page(1), &MenuInput::accept},
+      {"set-up: down", page(2), &MenuInput::down},
+      {"set-up: down", [] { return g_panel_page == 2 && g_opt_row == 1; }, &MenuInput::down},
+      {"set-up: on to the course", [] { return g_panel_page == 2 && g_opt_row == 2; }, &MenuInput::accept},
+      {"course: a lap more", page(3), &MenuInput::right},
+      {"course: a lap more", [] { return g_set.laps == 4; }, &MenuInput::right},
+      {"course: the next course", [] { return g_set.laps == 5; }, &MenuInput::down},
+      {"course: race", [] { return g_set.course == 1; }, &MenuInput::accept},
+  };
+  size_t panel_next = 0;
+  bool gap = false;
+  static MenuInput s_menu;
+  HostFrameServices services = host_default_services();
+  services.per_frame = [] {};
+  services.input_poll = [] {};
+  services.input_menu_state = [](MenuInput& out) { out = s_menu; };
+  services.input_set_rumble = [](float, float, const TriggerFx&, const TriggerFx&, uint32_t) {};
+  services.wheel_ffb = [](const WheelFfb&) {};
+  HostState host;
+  host.fast_forward = true;
+  uint32_t items_shown = 0, items_at = 0, custom_text = 0;
+  std::string custom_item;
+  int nav_in_showroom_at = -1, started_at = -1;
+  uint32_t colour_in_showroom = 99;
+  std::vector<uint32_t> difficulty_seen;
+  observe_ = [&] {
+    s_menu = MenuInput{};
+    if (gap) {
+      gap = false;
+    } else if (panel_next < panel.size() && panel[panel_next].when()) {
+      s_menu.*(panel[panel_next].key) = 1;
+      gap = true;
+      if (++panel_next == panel.size()) started_at = frame_;
+    }
+    host_frame_run(host, headless_default_ops(), services);
+    if (nav_in_showroom_at < 0 && g_nav == Nav::NavInShowroom) {
+      nav_in_showroom_at = frame_;
+      colour_in_showroom = lbu(kShowColour);
+    }
+    if (top_screen() == kDifficultyScreen && difficulty_seen.empty()) difficulty_seen.push_back(frame_);
+  };
+  script_ = {
+      {"arcade menu: down", [] { return live_on(kArcadeMenu); }, kDown},
+      {"arcade menu: down", [] { return live_on(kArcadeMenu) && sbyte_at(kArcadeGen + kGenCursor) == 1; }, kDown},
+      {"arcade menu: Custom Race", [&] {
+         if (!live_on(kArcadeMenu) || sbyte_at(kArcadeGen + kGenCursor) != 2) return false;
+         items_shown = lbu(kArcadeGen + kGenCount);
+         items_at = lw(kArcadeGen + kGenItems);
+         custom_text = lw(items_at + 8 * 2 + 4);
+         custom_item = get_str(custom_text, 32);
+         return true;
+       }, kCross},
+  };
+
+  const uint32_t result = guest_call(taos_80013058).v0;
+
+  ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
+  ASSERT_EQ(panel_next, panel.size()) << "the panel stopped before: " << panel[std::min(panel_next, panel.size() - 1)].what;
+  EXPECT_EQ(result, 0u);  // a course and a car chosen
+  EXPECT_LT(frame_, kFrameLimit);
+  // The menu's seven items from extension RAM, the custom one third.
+  EXPECT_EQ(items_shown, 7u);
+  EXPECT_EQ(items_at, 0x809e0200u);
+  EXPECT_EQ(custom_text, 0x809e0280u);
+  EXPECT_EQ(custom_item, "Custom Race");
+  EXPECT_EQ(lw(0x809e0200 + 8 * 3 + 4), lw(kData + 0x100 + 8 * 2 + 4));  // game item 2 shown fourth
+  // The driver's way: the first item (mode 0), the difficulty screen, the
+  // maker screen, the car screen, where the colour byte is 0.
+  EXPECT_FALSE(difficulty_seen.empty());
+  ASSERT_GE(nav_in_showroom_at, 0);
+  EXPECT_EQ(colour_in_showroom, 0u);
+  EXPECT_GT(started_at, nav_in_showroom_at);
+  EXPECT_EQ(lbu(kArcadeMode), 0u);
+  EXPECT_EQ(lbu(kDifficulty), 1u);  // the difficulty list's own cursor, item 1
+  // Started from the car screen: pressing, straight on.
+  EXPECT_EQ(g_phase, Phase::StartPressing);
+  EXPECT_EQ(g_set.car, kDatCar);
+  EXPECT_EQ(g_set.laps, 5);
+  EXPECT_EQ(g_set.course, 1);
+  EXPECT_EQ(g_set.difficulty, 1);
+  EXPECT_EQ(g_set.transmission, 0);
+  // The start wrote the settings file.
+  std::ifstream ini(saves / "custom_race.ini");
+  std::stringstream text_of;
+  text_of << ini.rdbuf();
+  EXPECT_EQ(text_of.str(), "car=200\ncourse=1\nlaps=5\ndifficulty=1\ntransmission=0\ncolour=0\n");
+  // The game made its own arcade hand-over of mode 0: the driver's Cross
+  // took the car and the course under the cursors, the first maker's car 0
+  // (CAR00, code number 3) and COURSE0 (the game data's name 3).
+  EXPECT_EQ(lbu(kTaosHandover + kHandoverRaceKind), 0u);
+  EXPECT_EQ(int16_t(lhu(kTaosHandover + kHandoverArcadeCar1)), 3);
+  EXPECT_EQ(int8_t(lbu(kTaosHandover + kHandoverArcadeCourse)), 3);
+
+  // The switch to the race executable, and the hand-over's load there.
+  custom_race_exec("tamain");
+  EXPECT_EQ(g_phase, Phase::Racing);
+  EXPECT_EQ(g_nav, Nav::NavNone);
+  EXPECT_STREQ(custom_race_course(), "rev_testline");
+  EXPECT_EQ(custom_race_subtitle(), "Fifth car   /   5 laps");
+  custom_race_save_loaded();
+  EXPECT_EQ(lbu(kRaceDifficulty), 1u);
+  EXPECT_EQ(lhu(kRaceCar), uint32_t(kDatCar));
+  EXPECT_EQ(lbu(kRaceColour), 0u);
+  EXPECT_EQ(lbu(kRaceGearbox), 0u);
+  EXPECT_EQ(lhu(kRaceCarAgain), uint32_t(kDatCar));
+  custom_race_reset();
+  custom_race_panel_reset();
+}
+
 // The arcade screens with the HD front end on: the screen choice follows the
 // game's menu stack frame by frame (arcade menu 1, manufacturer 3, car 4,
 // course 5), each of those frames shows the screens' lists
@@ -1099,6 +1258,10 @@ TEST_F(ArcadeRunTest, InBothPreservationModesEveryFrameIsTheGamesPictureAndPad) 
     ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
     EXPECT_EQ(result, 0xFFFFFFFFu);
     ASSERT_GT(circle_at, 0);
+    // The menu keeps its own six items: no custom race to choose.
+    EXPECT_EQ(lbu(kArcadeGen + kGenCount), 6u);
+    EXPECT_EQ(lw(kArcadeGen + kGenItems), kData + 0x100);
+    EXPECT_EQ(g_phase, Phase::Idle);
     // From the run's second frame on: the first one's blank came before the
     // run had displayed anything.
     for (size_t i = 2; i < seen_.size(); ++i) {

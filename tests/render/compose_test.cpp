@@ -10,6 +10,9 @@
 
 #include "enhance/exec_state.h"
 #include "enhance/race_overlays.h"
+#include "frontend/custom_race_cars.h"
+#include "frontend/custom_race_panel.h"
+#include "frontend/custom_race_showroom.h"
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_screens_state.h"
@@ -45,22 +48,11 @@ class ComposeTest : public RendererTest {
   static void reset_standins() {
     fe_kit::forget_screens();
     fe_build_reset();
-    custom_race_panel_fake(false, {});
     g_brief_back = kNever;  // no brief held
     plant_race_course("");
     ta_sky_exec();
   }
   void output(int w, int h) { d->out_w = w, d->out_h = h; }
-  // A front-end op list that draws one recognisable picture op.
-  static std::vector<FeOp> marker_ops() {
-    FeOp op;
-    op.kind = FeOp::kPicture;
-    op.x0 = 1, op.y0 = 2, op.x1 = 3, op.y1 = 4;
-    return {op};
-  }
-  static bool is_marker(const RecordingDevice::Picture& p) {
-    return p.vp.x == 1 && p.vp.y == 2 && p.blend == 5;
-  }
 };
 
 constexpr DisplayInfo k15{0, 0, 320, 240, 0, 1, 0};
@@ -96,13 +88,26 @@ TEST(ComposeChoice, WhenTheRedrawnFrontEndIsTried) {
 }
 
 TEST_F(ComposeTest, FrontEndOpsReplaceTheGamePicture) {
-  // The custom race panel's screen (6) carries the marker.
-  custom_race_panel_fake(true, marker_ops());
+  // The custom race panel's car page (screen 6) shows the game's showroom
+  // in its window at (R - 736, 256), 640 wide, and nothing else of it.
+  output(1920, 1080);
+  fe_kit::make_resident("taos", taos_sig);
+  fe_kit::plant_top(0x8004e448);  // the car screen
+  std::vector<CarInfo> table(kCarRows);
+  table[1] = {"Window Car", 200, 1000, 7000, false, true, true};
+  g_cars = table;
+  custom_race_kit_showroom(1);
+  g_set.car = 1, g_panel_page = 1;
+  open_list();
   fe_kit::next_frame();
   ASSERT_EQ(fe_screen(), 6);
   d->present(k15);
   ASSERT_EQ(dev->pictures.size(), 1u);
-  EXPECT_TRUE(is_marker(dev->pictures[0]));
+  const RecordingDevice::Picture& window = dev->pictures[0];
+  EXPECT_EQ(window.blend, 5);
+  EXPECT_FLOAT_EQ(float(window.vp.x), 1184);
+  EXPECT_FLOAT_EQ(float(window.vp.y), 256);
+  EXPECT_FLOAT_EQ(float(window.vp.w), 640);
   EXPECT_EQ(dev->begun, 1);
   EXPECT_EQ(dev->presented, 1);
 
@@ -110,15 +115,19 @@ TEST_F(ComposeTest, FrontEndOpsReplaceTheGamePicture) {
   dev->pictures.clear();
   d->present(k24);
   ASSERT_EQ(dev->pictures.size(), 1u);
-  EXPECT_FALSE(is_marker(dev->pictures[0]));
+  EXPECT_EQ(dev->pictures[0].blend, 0);
   EXPECT_EQ(dev->pictures[0].p.scale[2], 1.0f);
 
-  // A builder with nothing to draw leaves the game's picture.
-  custom_race_panel_fake(true, {});
+  // The panel closed with no screen of the front end's up: the game's picture.
+  g_phase = Phase::Idle;
+  fe_kit::make_resident("", nullptr);
+  fe_kit::next_frame();
   dev->pictures.clear();
   d->present(k15);
   ASSERT_EQ(dev->pictures.size(), 1u);
   EXPECT_EQ(dev->pictures[0].blend, 0);
+  show_restore(false);
+  car_table_reset();
 }
 
 TEST_F(ComposeTest, GateHidesTheGamePictureOfAScreenWithoutRedraw) {

@@ -7,6 +7,7 @@
 #include "enhance/course_object_hooks.h"
 #include "enhance/draw_sections_hook.h"
 #include "enhance/exec_state.h"
+#include "frontend/custom_race.h"
 #include "enhance/hook_frame.h"
 #include "enhance/hud_packets.h"
 #include "settings/config.h"
@@ -29,7 +30,7 @@ class HookFrameTest : public EnhanceTest {
   void SetUp() override {
     EnhanceTest::SetUp();
     g_cfg.widescreen = 1;
-    fe_exec_fake_reset();
+    custom_race_reset();
   }
   static void at_frame(uint64_t f) { g_cpu.cycles = f * kFrameCycles + 1234; }
   // The section drawing's entry at frame f, with no course loaded: the
@@ -51,16 +52,13 @@ TEST_F(HookFrameTest, TheSwitchResetsInOrderAndTheMarkWaitsForTheTrack) {
   draw_sections_at(500);
   EXPECT_EQ(ta_track_last_vblank(), 500);
   pgxp_set_ws_active(true);
+  g_phase = Phase::PanelOpen;
   host_runtime_services().exec_switched("tamenu");
   EXPECT_EQ(ta_track_last_vblank(), -1);
   EXPECT_FALSE(pgxp_ws_active());
-  // The front end's resets after the track's, the custom race's with the
-  // executable now resident (the extra courses' own reset is real: its
-  // tests switch executables themselves).
-  const auto& seen = fe_exec_fake_entered();
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].reset, "custom_race_exec tamenu");
-  EXPECT_EQ(seen[0].track_vblank, -1);
+  // The custom race's reset, told the executable now resident: an open
+  // panel closes on a switch to anything.
+  EXPECT_EQ(g_phase, Phase::Idle);
   // Screens without the track keep the plain projection; the first section
   // drawing marks its frame, whether or not the whole track is on.
   EXPECT_FALSE(projection_at(600));

@@ -55,6 +55,7 @@ class InCarE2eTest : public CameraTest {
   }
   void TearDown() override {
     drop();
+    custom_race_kit_reset();
     g_cfg = saved_;
     g_original_game = 0;
     ta_controls_exec();

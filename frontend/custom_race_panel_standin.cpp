@@ -1,7 +1,0 @@
-// Least stand-in for the custom race panel until it lands: never open.
-#include "frontend/custom_race_panel.h"
-
-bool custom_race_panel_open() { return false; }
-void custom_race_panel_update(const MenuInput&) {}
-void custom_race_panel_build() {}
-bool custom_race_fe_build(FeCanvas&) { return false; }
