@@ -394,6 +394,48 @@ const std::vector<Pt>& smooth(const CourseMapDef& def) {
   return cache.back().second;
 }
 
+// The outline fitted into a box in output pixels: scaled to fill it less a
+// margin of 26 units of the canvas scale, centred. Kept for the last 32
+// boxes, since a page draws its maps in the same places frame after frame,
+// as points that the map's strokes share.
+const UiPoints& fitted(const CourseMapDef& def, float x0, float y0, float x1, float y1, float sc) {
+  struct Fit {
+    const CourseMapDef* def;
+    float x0, y0, x1, y1, sc;
+    UiPoints points;
+  };
+  static std::vector<Fit> kept;
+  static size_t next = 0;
+  for (const Fit& f : kept)
+    if (f.def == &def && f.x0 == x0 && f.y0 == y0 && f.x1 == x1 && f.y1 == y1 && f.sc == sc) return f.points;
+
+  const std::vector<Pt>& raw = smooth(def);
+  const size_t n = raw.size();
+  float lx = raw[0].x, hx = raw[0].x, ly = raw[0].y, hy = raw[0].y;
+  for (const Pt& p : raw) {
+    lx = std::min(lx, p.x), hx = std::max(hx, p.x);
+    ly = std::min(ly, p.y), hy = std::max(hy, p.y);
+  }
+  const float m = 26 * sc;
+  const float s = std::min((x1 - x0 - 2 * m) / std::max(hx - lx, 1.0f),
+                           (y1 - y0 - 2 * m) / std::max(hy - ly, 1.0f));
+  const float cx = (x0 + x1) / 2 - s * (lx + hx) / 2, cy = (y0 + y1) / 2 - s * (ly + hy) / 2;
+  UiPoints fit;
+  fit.resize(2 * n);
+  float* out = fit.data();
+  for (size_t i = 0; i < n; ++i) out[2 * i] = raw[i].x * s + cx, out[2 * i + 1] = raw[i].y * s + cy;
+  fit.share();
+  constexpr size_t kKept = 32;
+  if (kept.size() < kKept) {
+    kept.push_back({&def, x0, y0, x1, y1, sc, std::move(fit)});
+    return kept.back().points;
+  }
+  Fit& f = kept[next];
+  next = (next + 1) % kKept;
+  f = {&def, x0, y0, x1, y1, sc, std::move(fit)};
+  return f.points;
+}
+
 bool drop_prefix(std::string& s, const char* prefix) {
   const size_t n = std::strlen(prefix);
   if (s.compare(0, n, prefix) != 0) return false;
@@ -401,7 +443,7 @@ bool drop_prefix(std::string& s, const char* prefix) {
   return true;
 }
 
-UiItem stroke(const std::vector<float>& points, bool closed, float size, float soft,
+UiItem stroke(const UiPoints& points, bool closed, float size, float soft,
               uint32_t colour, uint32_t colour2) {
   UiItem it;
   it.kind = UiItem::kStroke;
@@ -427,19 +469,9 @@ bool fe_course_map(FeCanvas& canvas, const std::string& stem, float x0, float y0
     if (name == d.name) def = &d;
   if (!def || def->count < 3) return false;
 
-  const std::vector<Pt>& raw = smooth(*def);
-  const int n = int(raw.size());
-  float lx = raw[0].x, hx = raw[0].x, ly = raw[0].y, hy = raw[0].y;
-  for (const Pt& p : raw) {
-    lx = std::min(lx, p.x), hx = std::max(hx, p.x);
-    ly = std::min(ly, p.y), hy = std::max(hy, p.y);
-  }
-  const float sc = canvas.scale, m = 26 * sc;
-  const float s = std::min((x1 - x0 - 2 * m) / std::max(hx - lx, 1.0f),
-                           (y1 - y0 - 2 * m) / std::max(hy - ly, 1.0f));
-  const float cx = (x0 + x1) / 2 - s * (lx + hx) / 2, cy = (y0 + y1) / 2 - s * (ly + hy) / 2;
-  std::vector<float> fit(2 * size_t(n));
-  for (int i = 0; i < n; ++i) fit[2 * i] = raw[i].x * s + cx, fit[2 * i + 1] = raw[i].y * s + cy;
+  const float sc = canvas.scale;
+  const UiPoints& fit = fitted(*def, x0, y0, x1, y1, sc);
+  const int n = int(fit.size() / 2);
   auto pt = [&](int i) {
     i = ((i % n) + n) % n;
     return Pt{fit[2 * i], fit[2 * i + 1]};

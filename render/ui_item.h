@@ -2,9 +2,11 @@
 // down), as every overlay builder hands it to the overlay drawer.
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -13,6 +15,11 @@
 // The x, y pairs of an item. Up to four points (a quad's corners, a short
 // line) live in the item itself: a front-end picture can hold thousands of
 // quads, and a heap block for each costs more than building the quad.
+// After share(), copies hold the same block, counted, instead of copies of
+// the values: a long outline stroked several times each frame (a course
+// map's shadow, edge, surface and centre line) is then neither copied nor
+// freshly allocated per stroke. A shared block is never written: any
+// non-const access first gives the object values of its own.
 class UiPoints {
  public:
   using value_type = float;
@@ -22,10 +29,14 @@ class UiPoints {
   UiPoints() {}  // the room in the item is left unwritten until it is used
   UiPoints(std::initializer_list<float> v) { assign(v.begin(), v.size()); }
   UiPoints(const std::vector<float>& v) { assign(v.data(), v.size()); }
-  UiPoints(const UiPoints& o) { assign(o.data(), o.n_); }
+  UiPoints(const UiPoints& o) { copy(o); }
   UiPoints(UiPoints&& o) noexcept { take(o); }
   UiPoints& operator=(const UiPoints& o) {
-    if (this != &o) assign(o.data(), o.n_);
+    if (this == &o) return *this;
+    if (o.shared())
+      release(), copy(o);
+    else
+      assign(o.data(), o.n_);
     return *this;
   }
   UiPoints& operator=(std::initializer_list<float> v) {
@@ -40,8 +51,11 @@ class UiPoints {
 
   size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
-  float* data() { return on_heap() ? heap_ : local_; }
-  const float* data() const { return on_heap() ? heap_ : local_; }
+  float* data() {
+    own();
+    return on_heap() ? heap_ : local_;
+  }
+  const float* data() const { return shared() ? heap_ + 1 : on_heap() ? heap_ : local_; }
   float& operator[](size_t i) { return data()[i]; }
   float operator[](size_t i) const { return data()[i]; }
   float* begin() { return data(); }
@@ -49,8 +63,25 @@ class UiPoints {
   const float* begin() const { return data(); }
   const float* end() const { return data() + n_; }
 
-  void clear() { n_ = 0; }
+  void clear() {
+    if (shared()) release();
+    n_ = 0;
+  }
+  // Copies made from now on share these values (kept in the item itself
+  // when there are few: nothing to gain).
+  void share() {
+    if (!on_heap()) return;
+    float* b = new float[1 + n_];
+    new (b) std::atomic<uint32_t>(1);
+    std::copy(heap_, heap_ + n_, b + 1);
+    delete[] heap_;
+    heap_ = b;
+    cap_ = kShared;
+  }
+  // Whether the values are in a block other copies may hold.
+  bool shared() const { return cap_ == kShared; }
   void push_back(float v) {
+    own();
     if (n_ == cap_) grow(size_t(cap_) * 2);
     data()[n_++] = v;
   }
@@ -66,11 +97,38 @@ class UiPoints {
   }
 
  private:
-  static constexpr uint32_t kLocal = 8;
+  static constexpr uint32_t kLocal = 8, kShared = 0xffffffffu;
 
-  bool on_heap() const { return cap_ > kLocal; }
+  // A shared block is one of floats, as an own one: its first holds the
+  // count of its holders, the values follow.
+  using Holders = std::atomic<uint32_t>;
+  static_assert(sizeof(Holders) == sizeof(float) && alignof(Holders) <= alignof(float));
+  static Holders& holders(float* block) { return *std::launder(reinterpret_cast<Holders*>(block)); }
+  static void drop(float* block) {
+    if (holders(block).fetch_sub(1, std::memory_order_acq_rel) == 1) delete[] block;
+  }
+
+  bool on_heap() const { return cap_ > kLocal && cap_ != kShared; }
+  void copy(const UiPoints& o) {
+    if (o.shared()) {
+      holders(o.heap_).fetch_add(1, std::memory_order_relaxed);
+      heap_ = o.heap_, n_ = o.n_, cap_ = kShared;
+    } else {
+      assign(o.data(), o.n_);
+    }
+  }
+  // Values of this object's own in place of a shared block.
+  void own() {
+    if (!shared()) return;
+    float* b = heap_;
+    const uint32_t n = n_;
+    n_ = 0, cap_ = kLocal;
+    assign(b + 1, n);
+    drop(b);
+  }
   // Room for at least n values, keeping the ones held.
   void grow(size_t n) {
+    own();
     if (n <= cap_) return;
     float* p = new float[n];
     std::copy(data(), data() + n_, p);
@@ -86,18 +144,22 @@ class UiPoints {
   }
   void take(UiPoints& o) {
     n_ = o.n_, cap_ = o.cap_;
-    if (o.on_heap())
+    if (o.on_heap() || o.shared())
       heap_ = o.heap_;
     else
       std::copy(o.local_, o.local_ + o.n_, local_);
     o.n_ = 0, o.cap_ = kLocal;
   }
   void release() {
-    if (on_heap()) delete[] heap_;
+    if (shared())
+      drop(heap_);
+    else if (on_heap())
+      delete[] heap_;
     n_ = 0, cap_ = kLocal;
   }
 
-  uint32_t n_ = 0, cap_ = kLocal;  // cap_ above kLocal: the values are at heap_
+  // cap_ kShared: heap_ is a shared block; else above kLocal: the values are at heap_
+  uint32_t n_ = 0, cap_ = kLocal;
   union {
     float local_[kLocal];
     float* heap_;

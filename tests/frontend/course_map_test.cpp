@@ -243,6 +243,39 @@ TEST_F(CourseMapTest, FitsTheWiderExtentWithItsMarginCentred) {
   EXPECT_NEAR(ops[0].items[0].size, 22 * 2.0f / 3, 1e-4);
 }
 
+// A map drawn in the same box frame after frame shares one fitted outline
+// between its four strokes; the outline is the model's wherever the box is,
+// and again the model's for a box drawn before 40 others took its place.
+TEST_F(CourseMapTest, TheFourStrokesShareOneOutlineThatEachBoxRefits) {
+  const std::vector<P> m = model(row("mountain"), 200, 420, 840, 790, 1);
+  auto expect_model = [&](const std::vector<UiItem>& got) {
+    ASSERT_GE(got.size(), 4u);
+    const UiPoints& pts = got[0].points;
+    ASSERT_EQ(pts.size(), 2 * m.size());
+    for (size_t i = 0; i < m.size(); i += 97) {
+      EXPECT_NEAR(pts[2 * i], m[i].x, 0.01) << i;
+      EXPECT_NEAR(pts[2 * i + 1], m[i].y, 0.01) << i;
+    }
+    for (int k = 1; k < 4; ++k) {
+      EXPECT_TRUE(got[size_t(k)].points.shared()) << k;
+      EXPECT_EQ(got[size_t(k)].points.data(), pts.data()) << k;  // one block, not copies
+    }
+  };
+  const std::vector<UiItem> first = draw("mountain", 0, false);
+  expect_model(first);
+  for (int b = 0; b < 40; ++b) draw("mountain", 0, false, nullptr, 200 + float(b), 420, 840, 790);
+  const std::vector<UiItem> again = draw("mountain", 7, true);
+  expect_model(again);
+  EXPECT_NE(again[0].points.data(), first[0].points.data());  // fitted anew
+  expect_items(again, draw("mountain", 7, true), "the same box the next frame");
+  // An item's points written are its own: the map's other strokes keep theirs.
+  std::vector<UiItem> written = again;
+  written[1].points[0] = -1;
+  EXPECT_FALSE(written[1].points.shared());
+  EXPECT_NEAR(again[1].points[0], m[0].x, 0.01);
+  EXPECT_NEAR(written[2].points[0], m[0].x, 0.01);
+}
+
 TEST_F(CourseMapTest, TheRunnerLapsEvery420Frames) {
   const std::vector<P> m = model(row("end"), 200, 420, 840, 790, 1);
   const size_t n = m.size();

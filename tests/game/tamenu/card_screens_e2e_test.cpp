@@ -8,15 +8,22 @@
 // build made; the money changed, it is loaded back (the career in working
 // form, the screens left); a save whose career lost a bit is refused with
 // page 9; slot 2, which the run time does not serve, ends on its answer's
-// page. With card pages of the test's making under the game's page names,
-// each page of a save is drawn as its HD dialog, marking the game's own slot
-// and yes/no choice. The card screens, the image build and install, the card requests
-// and the card layer are the real ones; the page interpreter, the page
-// frame step, the drawing primitives, the sound, the volumes and the
-// pointer's link search and layer stand in. tamenu's data is synthetic
-// (card_screens_kit.h, card_layer_kit.h, the title and a packed icon).
+// page. The pages the screens show are opened by the real page engine from
+// an archive of the test's pages (the engine's cells and its link-list
+// stand-ins as page_kit.h plants them); under the game's page names each
+// page of a save is drawn as its HD dialog, marking the game's own slot and
+// yes/no choice, and in both preservation modes the front end's frame build
+// draws none of them and every frame leaves main RAM as the save without
+// it. The card screens, the image build and install, the card requests, the
+// card layer and the page engine are the real ones; the page frame step, the
+// drawing primitives, the sound, the volumes and the pointer's link search
+// and layer stand in. tamenu's data is synthetic (card_screens_kit.h,
+// card_layer_kit.h, the title and a packed icon, the pages).
 #include "card_screens_e2e_test.routines.h"
 #include "frontend/fe_canvas.h"
+#include "frontend/fe_ops.h"
+#include "frontend/fe_screen.h"
+#include "frontend/ta_race.h"
 #include "frontend/ta_race_build.h"
 #include "frontend/ta_race_pages.h"
 #include "game/tamenu/pages/page_script.h"
@@ -26,14 +33,18 @@
 #include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/memcard.h"
+#include "settings/config.h"
 #include "tests/game/files_kit.h"
 #include "tests/game/slot_log.h"
 #include "tests/game/tamenu/card_layer_kit.h"
 #include "tests/game/tamenu/card_screens_kit.h"
+#include "tests/game/tamenu/page_kit.h"
+#include "tests/game/ram_compare_kit.h"
 #include "tests/game/tamenu_kit.h"
-#include "tests/kit/ta_page_kit.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -49,12 +60,40 @@ constexpr uint16_t kCross = 0x4000, kRight = 0x20;
 
 void career_page(CPU*) {}
 
+// The save table's first five pages under the game's names.
+const char* const kSaveNames[5] = {"SAVE", "SAVE-CONFIRM", "SAVE-OVERWRITE", "SAVE-SAVING", "SAVE-COMPLETE"};
+
+// The page engine as the card screens call it, each page's name kept.
+std::vector<std::string> g_pages;
+void page_shown(CPU* cpu) {
+  g_pages.push_back(cpu->a0() ? get_str(cpu->a0()) : "");
+  tamenu_8001bd48(cpu);
+}
+
 class CardScreensE2e : public TamenuCardRunTest {
  protected:
   const char* card_folder() const override { return "career_card_e2e"; }
   void SetUp() override {
     TamenuCardRunTest::SetUp();
     if (IsSkipped()) return;
+    config_reset_for_tests();
+    fe_screen_reset();
+    ta_race::reset();
+
+    // The page engine on the card run's heap, with an archive holding every
+    // page the screens show: the tables' pages, those under the game's
+    // names and the page they leave to, each with one OK link.
+    plant_page_engine([this](NativeFn& slot, NativeFn fn) { swap(slot, fn); });
+    std::vector<std::pair<std::string, Bytes>> pages;
+    auto add = [&](const std::string& name) {
+      pages.push_back({name, image_map_areas(name + ".HTM", {{100, 400, 180, 430, "OK"}})});
+    };
+    for (uint32_t t = 0; t < 2; ++t)
+      for (uint32_t n = 0; n < kCardPages; ++n) add(card_kit::page_name(t, n));
+    for (const char* name : kSaveNames) add(name);
+    add("LEFT");
+    plant_page_archive(pages);
+    swap(TA_SLOT(tamenu_8001bd48), page_shown);
 
     card_kit::plant_card_data();
     const uint8_t title[] = {0xa5, 0xc8, 0xa5, 0xeb, 0xa5, 0xf4, 0xa5, 0xa3, 0};
@@ -80,13 +119,6 @@ class CardScreensE2e : public TamenuCardRunTest {
     sb(kListActive, 1);
     sh(kPageId, 661);
 
-    log_.add(TA_SLOT(tamenu_8001bd48), "page", 0, [](CPU* cpu) {
-      pages_.push_back(get_str(cpu->a0()));
-      // The page as the HD reader finds it: its script, one OK link, short of the card cells.
-      if (!hd_pages_) return;
-      const Bytes page = hd_script(pages_.back());
-      put_bytes(kPageBuffer, page.data(), page.size());
-    });
     log_.add(TA_SLOT(tamenu_8001b93c), "page frame");
     log_.add(TA_SLOT(tamenu_800123bc), "sound");
     log_.add(TA_SLOT(tamenu_8001b85c), "pulse");
@@ -99,11 +131,27 @@ class CardScreensE2e : public TamenuCardRunTest {
     log_.add(TA_SLOT(tamenu_80028ce0), "link search");
     log_.add(TA_SLOT(tamenu_80028d40), "pointer");
     log_.add(TA_SLOT(tamenu_80028f94), "pointer layer");
-    pages_.clear();
+    g_pages.clear();
   }
-  // Frames until the open page takes input.
+  void TearDown() override {
+    for (auto it = swapped_.rbegin(); it != swapped_.rend(); ++it) *it->first = it->second;
+    swapped_.clear();
+    // The logged slots too, so that a test may start afresh with SetUp.
+    for (auto it = SlotLog::entries.rbegin(); it != SlotLog::entries.rend(); ++it) *it->slot = it->saved;
+    SlotLog::entries.clear();
+    config_reset_for_tests();
+    fe_screen_reset();
+    ta_race::reset();
+    TamenuCardRunTest::TearDown();
+  }
+  void swap(NativeFn& slot, NativeFn fn) {
+    swapped_.push_back({&slot, slot});
+    slot = fn;
+  }
+  // Frames until the open page takes input: the screens' delay and the
+  // page engine's hold-off on the map input after a page is shown run out.
   void settle() {
-    for (int i = 0; i < 8 && cell(kCardDelay) != 0; ++i) screen_frame();
+    for (int i = 0; i < 16 && (cell(kCardDelay) != 0 || lw(kInputHoldOff) != 0); ++i) screen_frame();
   }
   // Frames until the card page is `page` (or the screens are left, page -1), at most n.
   int frames_until(int32_t page, int n = 600) {
@@ -128,7 +176,8 @@ class CardScreensE2e : public TamenuCardRunTest {
   }
   // Waits for the card check to end with "ready" and says yes.
   void yes() {
-    for (int i = 0; i < 300 && (cell(kAnswer) != 1 || cell(kCardDelay) != 0); ++i) screen_frame();
+    for (int i = 0; i < 300 && (cell(kAnswer) != 1 || cell(kCardDelay) != 0 || lw(kInputHoldOff) != 0); ++i)
+      screen_frame();
     ASSERT_EQ(cell(kAnswer), 1);
     screen_press(kCross);
   }
@@ -144,12 +193,6 @@ class CardScreensE2e : public TamenuCardRunTest {
     ASSERT_GT(frames_until(4), 0);  // done after the card's vertical blanks
   }
 
-  static Bytes hd_script(const std::string& page) {
-    using namespace ta_page_test;
-    Bytes body = rect(100, 400, 180, 430, "OK");
-    body += Bytes{0xaf, 0x8d};
-    return script(page + ".HTM", body);
-  }
   // The HD page of this frame's career page; its texts.
   std::vector<UiItem> hd_page() {
     std::vector<FeOp> ops;
@@ -166,9 +209,13 @@ class CardScreensE2e : public TamenuCardRunTest {
     return nullptr;
   }
 
-  static inline std::vector<std::string> pages_;
-  static inline bool hd_pages_ = false;
+  // The save table's first pages under the game's names.
+  static void name_save_pages() {
+    for (uint32_t n = 0; n < 5; ++n) put_str(card_kit::kNames + 0x100 + 16 * n, kSaveNames[n]);
+  }
+
   bool drawn_ = false;
+  std::vector<std::pair<NativeFn*, NativeFn>> swapped_;
   SlotLog log_;
 };
 
@@ -201,7 +248,7 @@ TEST_F(CardScreensE2e, ACareerSavedFromACareerPageComesBackFromTheCard) {
   EXPECT_EQ(lhu(kCareer + kCareerGarage + 96), 0x3010u);
   Bytes now = get_bytes(kCareer, kCareerSize);
   EXPECT_TRUE(std::equal(now.begin(), now.begin() + kCareerCheck, before.begin()));
-  EXPECT_EQ(pages_.back(), "LEFT");
+  EXPECT_EQ(g_pages.back(), "LEFT");
 }
 
 TEST_F(CardScreensE2e, ASaveThatLostABitIsRefusedAndTheCareerStaysAsItIs) {
@@ -224,10 +271,7 @@ TEST_F(CardScreensE2e, ASaveThatLostABitIsRefusedAndTheCareerStaysAsItIs) {
 }
 
 TEST_F(CardScreensE2e, EachPageOfASaveIsItsHdDialog) {
-  // The save table's pages under the game's names.
-  const char* names[5] = {"SAVE", "SAVE-CONFIRM", "SAVE-OVERWRITE", "SAVE-SAVING", "SAVE-COMPLETE"};
-  for (uint32_t n = 0; n < 5; ++n) put_str(card_kit::kNames + 0x100 + 16 * n, names[n]);
-  hd_pages_ = true;
+  name_save_pages();
   auto frame = [&] {
     screen_frame();
     return hd_page();
@@ -236,7 +280,7 @@ TEST_F(CardScreensE2e, EachPageOfASaveIsItsHdDialog) {
   for (int i = 0; i < 5; ++i) frame();
   std::vector<UiItem> it = hd_page();
   ASSERT_TRUE(drawn_);
-  EXPECT_EQ(pages_.back(), "SAVE");
+  EXPECT_EQ(g_pages.back(), "SAVE");
   EXPECT_NE(text(it, "Choose the memory card to save to."), nullptr);
   // The slot cursor on slot 1: its glow, its label lit.
   int glow = 0;
@@ -246,7 +290,7 @@ TEST_F(CardScreensE2e, EachPageOfASaveIsItsHdDialog) {
   EXPECT_EQ(text(it, "MEMORY CARD 1")->colour, 0xffffffffu);
   screen_press(kCross);
   ASSERT_EQ(cell(kCardPage), 1);
-  EXPECT_EQ(pages_.back(), "SAVE-CONFIRM");
+  EXPECT_EQ(g_pages.back(), "SAVE-CONFIRM");
   // The question: the game's yes/no cursor on the first box, whatever the card answers.
   for (int i = 0; i < 300 && (cell(kAnswer) != 1 || cell(kCardDelay) != 0); ++i) it = frame();
   ASSERT_EQ(cell(kAnswer), 1);
@@ -257,7 +301,7 @@ TEST_F(CardScreensE2e, EachPageOfASaveIsItsHdDialog) {
   screen_press(kCross);
   ASSERT_EQ(cell(kCardPage), 3);  // the write
   it = hd_page();
-  EXPECT_EQ(pages_.back(), "SAVE-SAVING");
+  EXPECT_EQ(g_pages.back(), "SAVE-SAVING");
   EXPECT_NE(text(it, "Saving..."), nullptr);
   int dots = 0;
   for (const UiItem& r : it) dots += r.kind == UiItem::kDisc && r.size == 9;
@@ -266,11 +310,10 @@ TEST_F(CardScreensE2e, EachPageOfASaveIsItsHdDialog) {
     if (t.kind == UiItem::kText && t.x0 == 960 && t.text == "2") ADD_FAILURE() << "card 2 shown";
   ASSERT_GT(frames_until(4), 0);
   it = hd_page();
-  EXPECT_EQ(pages_.back(), "SAVE-COMPLETE");
+  EXPECT_EQ(g_pages.back(), "SAVE-COMPLETE");
   EXPECT_NE(text(it, "Save completed successfully."), nullptr);
   ASSERT_NE(text(it, "OK"), nullptr);
   EXPECT_EQ(text(it, "OK")->colour, 0xff181210u);  // the one choice marked
-  hd_pages_ = false;
   // The save itself is the game's: the file on the card as the build made it.
   EXPECT_EQ(saved_file(), get_bytes(lw(kCardBuffer), kCardBufferBytes));
 }
@@ -289,5 +332,92 @@ TEST_F(CardScreensE2e, SlotTwoEndsOnThePageOfItsAnswer) {
   ASSERT_TRUE(answer == 2 || answer == 3 || answer == 5) << answer;
   EXPECT_EQ(page, want[answer]);
 }
+
+// A save to slot 1 (yes, the write, the saved page) in the preservation
+// modes, and with the HD pages on, run twice from a fresh start: once alone,
+// once with the front end's frame build after every frame. Preserved, the
+// build draws nothing and never takes the card pages' screen; in every mode
+// each frame leaves main RAM, the game's ordering table and packets with
+// it, as the same frame of the save alone, and the file saved is the same.
+class CardScreensPreserved : public CardScreensE2e, public testing::WithParamInterface<int> {
+ protected:
+  // Main RAM but the kit's dead frames below the caller's stack, as a hash.
+  static size_t ram_hash() {
+    constexpr uint32_t kDeadFrom = (kKitSp - 0x8000) & (kRamSize - 1), kDeadTo = kKitSp & (kRamSize - 1);
+    const auto* ram = reinterpret_cast<const char*>(g_ram);
+    const std::hash<std::string_view> h;
+    return h(std::string_view(ram, kDeadFrom)) * 31 + h(std::string_view(ram + kDeadTo, kRamSize - kDeadTo));
+  }
+  // The save, `each` after every frame; the hash after each frame.
+  std::vector<size_t> save(const std::function<void()>& each) {
+    std::vector<size_t> hashes;
+    auto after = [&] {
+      each();
+      hashes.push_back(ram_hash());
+    };
+    auto press = [&](uint16_t b) {
+      screen_frame(b);
+      after();
+      screen_frame();
+      after();
+    };
+    guest_call(tamenu_80028270, {1u});
+    for (int i = 0; i < 10; ++i) screen_frame(), after();
+    press(kCross);
+    EXPECT_EQ(cell(kCardPage), 1);
+    for (int i = 0; i < 300 && (cell(kAnswer) != 1 || cell(kCardDelay) != 0 || lw(kInputHoldOff) != 0); ++i)
+      screen_frame(), after();
+    EXPECT_EQ(cell(kAnswer), 1);
+    press(kCross);
+    EXPECT_EQ(cell(kCardPage), 3);
+    for (int i = 0; i < 600 && cell(kCardPage) != 4; ++i) screen_frame(), after();
+    EXPECT_EQ(cell(kCardPage), 4);
+    for (int i = 0; i < 10; ++i) screen_frame(), after();
+    return hashes;
+  }
+};
+
+TEST_P(CardScreensPreserved, TheFrontEndDrawsNoCardPageAndEveryFrameIsTheSavesAlone) {
+  const int mode = GetParam();
+  std::vector<size_t> alone;
+  Bytes file_alone;
+  std::vector<uint8_t> ram_alone;
+  for (bool build : {false, true}) {
+    SCOPED_TRACE(build ? "with the frame build" : "alone");
+    TearDown();
+    SetUp();
+    config_original_game(mode);
+    name_save_pages();
+    int built = 0, screens = 0, frames = 0;
+    std::vector<std::string> seen;
+    const std::vector<size_t> hashes = save([&] {
+      if (!build) return;
+      std::vector<FeOp> ops;
+      built += fe_build(ops, 1920, 1080);
+      screens += fe_screen() == 12;
+      ++frames;
+      if (!g_pages.empty() && (seen.empty() || seen.back() != g_pages.back())) seen.push_back(g_pages.back());
+    });
+    if (!build) {
+      alone = hashes, file_alone = saved_file(), ram_alone = main_ram();
+      continue;
+    }
+    // The walk showed each page of the save.
+    EXPECT_EQ(seen, (std::vector<std::string>{"SAVE", "SAVE-CONFIRM", "SAVE-SAVING", "SAVE-COMPLETE"}));
+    if (mode == 0) {
+      EXPECT_EQ(built, frames);
+      EXPECT_EQ(screens, frames);
+    } else {
+      EXPECT_EQ(built, 0);
+      EXPECT_EQ(screens, 0);
+    }
+    ASSERT_EQ(hashes.size(), alone.size());
+    for (size_t i = 0; i < hashes.size(); ++i) EXPECT_EQ(hashes[i], alone[i]) << "frame " << i;
+    EXPECT_EQ(ram_differences(ram_alone), 0u);
+    EXPECT_EQ(saved_file(), file_alone);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CardScreensPreserved, testing::Values(0, 1, 2));
 
 }  // namespace

@@ -121,10 +121,8 @@ void PageTest::stand_in(NativeFn& slot, NativeFn fn) {
   slot = fn;
 }
 
-void PageTest::SetUp() {
-  TamenuLibTest::SetUp();
+void plant_page_engine(const std::function<void(NativeFn&, NativeFn)>& stand_in) {
   g_page_stand_ins = {};
-  guest_call(tamenu_8004522c, {kPageHeap, kPageHeapBytes});
   for (uint32_t i = 0; i < kPageContextBytes; i += 4) sw(kPageContext + i, 0);
   const uint16_t area[4] = {10, 630, 42, 470};
   for (int i = 0; i < 4; ++i) sh(kLayoutTextArea + 2 * uint32_t(i), area[i]);
@@ -151,6 +149,12 @@ void PageTest::SetUp() {
   stand_in(TA_SLOT(tamenu_8001bcfc), closing_frames);
 }
 
+void PageTest::SetUp() {
+  TamenuLibTest::SetUp();
+  guest_call(tamenu_8004522c, {kPageHeap, kPageHeapBytes});
+  plant_page_engine([this](NativeFn& slot, NativeFn fn) { stand_in(slot, fn); });
+}
+
 void PageTest::TearDown() {
   for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) *it->first = it->second;
   saved_.clear();
@@ -158,6 +162,12 @@ void PageTest::TearDown() {
 }
 
 void PageTest::plant_pages(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& pages) {
+  plant_page_archive(pages);
+}
+
+void PageTest::show(const std::string& name) { show_page(name); }
+
+void plant_page_archive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& pages) {
   std::string names;
   std::vector<files_test::ArcEntry> entries;
   std::vector<uint8_t> data;
@@ -177,7 +187,7 @@ void PageTest::plant_pages(const std::vector<std::pair<std::string, std::vector<
   guest_call(tamenu_800230d0, {kPageNames, kPageNameText});
 }
 
-void PageTest::show(const std::string& name) {
+void show_page(const std::string& name) {
   put_str(kNameScratch, name);
   guest_call(tamenu_8001bd48, {kNameScratch});
 }

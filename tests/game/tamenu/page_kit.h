@@ -13,6 +13,7 @@
 #include "tests/game/tamenu_kit.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,14 @@ class PageTest : public TamenuLibTest {
  private:
   std::vector<std::pair<NativeFn*, NativeFn>> saved_;
 };
+
+// PageTest's set-up for a fixture of another kind, on the page heap the
+// fixture has started: the page cells, and each stand-in put by `stand_in`,
+// which keeps the slot's routine to put back when the test ends.
+void plant_page_engine(const std::function<void(NativeFn&, NativeFn)>& stand_in);
+// PageTest's plant_pages and show for such a fixture.
+void plant_page_archive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& pages);
+void show_page(const std::string& name);
 
 // What the stand-ins saw, cleared by each SetUp.
 struct PageStandIns {
