@@ -904,7 +904,9 @@ TEST_F(HdGarageListTest, DownMovesTheHdCursorAndCrossPicksItsCar) {
     plant_garage_page();
     sh(kPageId, 110);
     at_frame(1000);
-    if (mode == 0) ASSERT_EQ(fe_screen(), 12);
+    if (mode == 0) {
+      ASSERT_EQ(fe_screen(), 12);
+    }
     // The HD list by recent use: the car in use (slot 0), then the later slot first: 0, 2, 1.
     const auto down = poll(0x0040);
     EXPECT_EQ(down.first, mode == 0 ? 0xffu : 0xbfu);  // the game's own list sees down only in preservation
