@@ -2,6 +2,7 @@
 // big-text, text and choice hooks call, and the parts pages' choice of what
 // is in front. Calls are told apart by their call sites in the race
 // executable; every other call site is ignored.
+#include <algorithm>
 #include <cstring>
 
 #include "frontend/career_text.h"
@@ -228,7 +229,12 @@ void ta_prerace_big(uint32_t caller, int32_t, int32_t y, const std::string& text
     case kCourseRecord:
     case kCourseBefore: g_pending.course = text; break;
     case kEntryLine:
-      if (g_pending.entries.size() < kEntriesMost) g_pending.entries.push_back({y, text});
+      // The game may draw its list twice in a frame: a line at the same y
+      // with the same text is that line again.
+      if (g_pending.entries.size() < kEntriesMost &&
+          std::none_of(g_pending.entries.begin(), g_pending.entries.end(),
+                       [&](const Entry& e) { return e.y == y && e.text == text; }))
+        g_pending.entries.push_back({y, text});
       g_entry_seen = ta_now();
       break;
     case kColumnA: add_ystr(g_pending.rows_a, y, text); break;
@@ -260,9 +266,14 @@ void ta_prerace_text(uint32_t caller, int32_t x, int32_t y, const char* text) {
       g_pending.question = text;
       g_choice_seen = ta_now();
       break;
-    case kLetters:
-      if (letter_of(text) && g_pending.letters.size() < kLettersMost) g_pending.letters.push_back({x, y, text[0]});
+    case kLetters: {
+      // As the list's lines: a letter drawn again at its place is kept once.
+      if (!letter_of(text) || g_pending.letters.size() >= kLettersMost) break;
+      bool again = false;
+      for (const Letter& l : g_pending.letters) again = again || (l.x == x && l.y == y && l.c == text[0]);
+      if (!again) g_pending.letters.push_back({x, y, text[0]});
       break;
+    }
     case kTimes: {
       if (!letter_of(text) || g_pending.times.size() >= kTimesMost) break;
       bool taken = false;

@@ -311,6 +311,28 @@ TEST_F(PreraceCaptureTest, TheEntryListTitleStampsTheListWithoutALine) {
   EXPECT_FALSE(ta_prerace_active());
 }
 
+// The game draws its entry list twice in a frame: each line and each
+// letter at its place is kept once; another place or letter is new.
+TEST_F(PreraceCaptureTest, AnEntryListDrawnTwiceInAFrameIsCapturedOnce) {
+  for (int draw = 0; draw < 2; ++draw) {
+    ta_prerace_text(kLetters, 32, 52, "1");
+    ta_prerace_big(kEntryLine, 56, 47, "RAPIDE");
+    ta_prerace_text(kLetters, 32, 78, "2");
+    ta_prerace_big(kEntryLine, 56, 73, "ORBIT");
+  }
+  ta_prerace_big(kEntryLine, 56, 99, "RAPIDE");  // the same car lower down
+  ta_prerace_text(kLetters, 32, 104, "1");
+  ta_prerace_text(kLetters, 32, 52, "7");        // another letter at a place taken
+  ASSERT_EQ(g_pending.entries.size(), 3u);
+  EXPECT_EQ(g_pending.entries[0].text, "RAPIDE");
+  EXPECT_EQ(g_pending.entries[1].y, 73);
+  EXPECT_EQ(g_pending.entries[2].y, 99);
+  ASSERT_EQ(g_pending.letters.size(), 4u);
+  EXPECT_EQ(g_pending.letters[1].y, 78);
+  EXPECT_EQ(g_pending.letters[2].y, 104);
+  EXPECT_EQ(g_pending.letters[3].c, '7');
+}
+
 TEST_F(PreraceCaptureTest, CarNamesInDisplayForm) {
   struct Case {
     const char* in;

@@ -21,9 +21,12 @@
 #include "frontend/ta_prerace.h"
 #include "settings/config.h"
 #include "tests/game/lib_kit.h"
+#include "game/common/cars/car_params.h"
+#include "game/common/cars/race_entry.h"
 #include "game/common/engine/display_state.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/tamain/menus/prerace_cells.h"
+#include "game/tamain/race_cells.h"
 #include "game/tamain/settings/parts_category_bar.h"
 #include "game/tamain/settings/parts_compare_work.h"
 #include "game/tamain/settings/parts_menu_state.h"
@@ -36,6 +39,8 @@
 #include "tests/game/tamain_screen_kit.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,7 +58,7 @@ constexpr uint32_t kCar = 0x800bb7c0, kFieldOf27 = 22, kCarNumber = 0x45;
 constexpr uint32_t kName = 0x80130000, kEmpty = 0x80130010;
 constexpr uint32_t kChooserItems = 0x80131000, kTables = 0x80131100, kOwnedBits = 0x80131400;
 constexpr uint32_t kQuestionB = 0x80092cac;
-constexpr uint32_t kDown = 0x0040, kRight = 0x0020, kCross = 0x4000, kBack = 0x1000;
+constexpr uint32_t kUp = 0x0010, kDown = 0x0040, kRight = 0x0020, kCross = 0x4000, kBack = 0x1000;
 
 class PreraceEndToEnd : public MenuRunEndToEnd {
  protected:
@@ -176,8 +181,14 @@ class PreraceEndToEnd : public MenuRunEndToEnd {
                 }};
   StandIn car_object_{TA_SLOT(tamain_8004ef64)};
 
-  // The scripted run; what it ends with.
-  void run();
+  // The scripted run (the fixture's own script unless `script` is given);
+  // what it ends with.
+  struct Step {
+    uint32_t screen;
+    uint32_t buttons;
+    std::function<bool()> ready;
+  };
+  void run(std::vector<Step> script = {});
   std::function<void()> each_frame_;  // after each frame's drawing start
   size_t step_ = 0, steps_ = 0;
   int frames_ = 0, tried_at_ = -1;
@@ -205,14 +216,9 @@ TEST_F(PreraceEndToEnd, TheChooserFitsChoiceOneAndQuestionBAnswersTheOption) {
   for (const auto& c : table_.calls()) EXPECT_EQ(c.ra, 0x80045800u);
 }
 
-void PreraceEndToEnd::run() {
-  struct Step {
-    uint32_t screen;
-    uint32_t buttons;
-    std::function<bool()> ready;
-  };
+void PreraceEndToEnd::run(std::vector<Step> script) {
   auto level = [](uint32_t l) { return [l]() { return lbu(kPreraceState) == l; }; };
-  const std::vector<Step> steps = {
+  std::vector<Step> fitting = {
       {kBeforeRaceScreen, kCross, level(0)},   // the car settings
       {kCarSettingsScreen, kCross, [] { return true; }},  // change parts
       {kChangePartsScreen, kCross, level(0)},  // category 0
@@ -228,6 +234,7 @@ void PreraceEndToEnd::run() {
       {kBeforeRaceScreen, kRight, [] { return lbu(kPreraceState) == 3 && lb(kQuestionB + 13) == 0; }},
       {kBeforeRaceScreen, kCross, [] { return lbu(kQuestionB + 12) == 1; }},  // its right side
   };
+  const std::vector<Step> steps = script.empty() ? std::move(fitting) : std::move(script);
   size_t step = 0;
   int tick = 0, frames = 0, tried_at = -1;
   uint32_t held = 0;
@@ -484,5 +491,203 @@ TEST_P(PreraceHdPreserved, EveryFrameIsTheGamesOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PreraceHdPreserved, testing::Values(1, 2));
+
+// The entry list from the before-race menu with the HD front end on: the
+// game's row routine draws a synthetic six-car entry (names by model, the
+// drive layouts' texts, performance figures, weights and start places)
+// through the real big text, the fixed-pitch text, the scaled numbers and
+// sprintf, each letter through the text hook; the front end shows the entry
+// page with one row per car in grid order (the settings run's mode leaves
+// the race set) and only the player's lit. The entry's names hold the
+// player's car's name in other case and with more after it, which light
+// nothing.
+struct EntryCar {
+  const char* name;
+  uint32_t layout, figure, weight;  // the performance figure; the weight as the record holds it
+};
+constexpr EntryCar kEntryCars[6] = {
+    {"KESTREL", 0, 280, 1150}, {"Kestrel", 1, 305, 1020},  {"KESTREL GT", 2, 410, 1390},
+    {"SKYLINE'97", 0, 276, 1280}, {"ORBIT", 3, 198, 980}, {"VANTA", 2, 352, 1210}};
+constexpr uint32_t kGrid[6] = {2, 0, 5, 1, 4, 3};  // entry e's start place: the player's third
+constexpr const char* kLayoutTexts[4] = {"FR", "FF", "4WD", "MR"};
+constexpr uint32_t kFirstModel = 40, kCarNames = 0x80130200, kLayoutText = 0x80130300;
+
+// One row of the page as drawn: the number, the name, the drivetrain, the
+// power and the weight.
+using EntryRow = std::array<std::string, 5>;
+
+struct EntryFrame {
+  bool on_top = false;  // the entry list on top of the game's screens
+  int screen = 0;       // fe_screen()
+  bool built = false;   // the front end's list holds items
+  bool page = false;    // the entry page's column headings drawn
+  std::vector<int> lit;              // the page's lit rows
+  std::array<EntryRow, 8> rows{};    // by the page's row
+};
+
+class PreraceEntryListEndToEnd : public PreraceHdEndToEnd {
+ protected:
+  void SetUp() override {
+    PreraceHdEndToEnd::SetUp();
+    ts::descriptor(kEntryListScreen, 0x80044640, 0x80044a10, 0x80044ae8, ts::kEmptyAt, kEmpty);
+    sb(kEntryListScreen + kScreenPlace, 2);
+    put_str(0x800bde60, "ENTRY LIST");  // its title before the race is set
+    put_str(0x800bcf4e, "HP");
+    put_str(0x800bcf51, "lb");
+    put_str(0x800bcf54, "%d");
+    for (uint32_t k = 0; k < 4; ++k) {
+      put_str(kLayoutText + 8 * k, kLayoutTexts[k]);
+      sw(0x80092da0 + 4 * k, kLayoutText + 8 * k);
+    }
+    for (uint32_t e = 0; e < 6; ++e) {
+      const EntryCar& car = kEntryCars[e];
+      put_str(kCarNames + 16 * e, car.name);
+      sh(kRaceEntries + kRaceEntrySize * e + kEntryModel, kFirstModel + e);
+      sb(kRaceEntries + kRaceEntrySize * e + kEntryStartSlot, kGrid[e]);
+      sh(kEventPoints + 2 * e, 21 + e);
+      const uint32_t params = kCarParamBlocks + kCarParamSize * e;
+      sh(params + kCarParamWeight, car.weight);
+      sb(params + kCarParamDriveLayout, car.layout);
+    }
+    sh(kRaceCarName, kFirstModel);  // the player's car: entry 0
+    sb(kUnitsFlag, 0);              // pounds
+    car_name_.act = [](CPU* cpu) {
+      const uint32_t m = cpu->a0() - kFirstModel;
+      if (m < 6) cpu->v0() = kCarNames + 16 * m;
+    };
+    perf_.act = [](CPU* cpu) {
+      const uint32_t e = (cpu->a0() - kCarParamBlocks) / kCarParamSize;
+      if (e < 6) cpu->v0() = kEntryCars[e].figure;
+    };
+  }
+
+  // Down to the entry list, open it, look at it for 60 frames, close it,
+  // then answer question B on its right side, which ends the run.
+  std::vector<Step> script() {
+    auto cursor = [](uint32_t c) { return [c] { return lbu(0x80092c21) == c; }; };
+    return {
+        {kBeforeRaceScreen, kDown, cursor(0)},
+        {kBeforeRaceScreen, kDown, cursor(1)},
+        {kBeforeRaceScreen, kDown, cursor(2)},
+        {kBeforeRaceScreen, kCross, cursor(3)},  // the entry list
+        {kEntryListScreen, kCross, [n = 0]() mutable { return ++n >= 60; }},  // closed
+        {kBeforeRaceScreen, kUp, cursor(3)},
+        {kBeforeRaceScreen, kCross, cursor(2)},  // question B
+        {kBeforeRaceScreen, kRight, [] { return lbu(kPreraceState) == 3 && lb(kQuestionB + 13) == 0; }},
+        {kBeforeRaceScreen, kCross, [] { return lbu(kQuestionB + 12) == 1; }},
+    };
+  }
+
+  EntryFrame look_entries() {
+    EntryFrame f;
+    f.on_top = top_screen() == kEntryListScreen;
+    f.screen = fe_screen();
+    std::vector<FeOp> ops;
+    if (!fe_build(ops, 1920, 1080)) return f;
+    // On a 1920 x 1080 canvas: rows 100 apart from 300 (six rows in 660),
+    // each card from 4 below its top, its glow 6 above the card, its texts
+    // on the line 44 below the row's top.
+    constexpr float kColumns[5] = {396, 450, 1200, 1400, 1920 - 156};
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items) {
+        f.built = true;
+        if (it.kind == UiItem::kQuad && it.colour == 0x3C1C70FFu) {
+          const float top = it.points[1] + 6 - 304;
+          if (top >= 0 && std::fmod(top, 100.f) == 0 && top < 800) f.lit.push_back(int(top / 100));
+        }
+        if (it.kind != UiItem::kText) continue;
+            f.page |= it.text == "DRIVETRAIN" && it.x0 == 1200 && it.y0 == 276;
+        const float line = it.y0 - 344;
+        if (line < 0 || std::fmod(line, 100.f) != 0 || line >= 800) continue;
+        for (size_t k = 0; k < 5; ++k)
+          if (it.x0 == kColumns[k]) f.rows[size_t(line / 100)][k] = it.text.str();
+      }
+    return f;
+  }
+  std::vector<EntryFrame> entry_frames_;
+};
+
+// What the page's row k must show: the entry starting in place k, its
+// position k + 1; the game prints its figures a thousandth over 1.014 of
+// the value (the weight first in pounds, 2.2046 to the kilogram), the page
+// puts the unit apart and the name's model year apart.
+EntryRow expected_row(size_t k) {
+  size_t e = 0;
+  while (kGrid[e] != k) ++e;
+  const EntryCar& car = kEntryCars[e];
+  const uint32_t pounds = car.weight * 22046 / 10000;
+  std::string name = car.name;
+  if (name == "SKYLINE'97") name = "SKYLINE '97";
+  return {std::to_string(k + 1), name, kLayoutTexts[car.layout], std::to_string(car.figure * 1000 / 1014) + " HP",
+          std::to_string(pounds * 1000 / 1014) + " lb"};
+}
+
+TEST_F(PreraceEntryListEndToEnd, TheEntryPageShowsTheSixCarsWithThePlayersRowLit) {
+  g_original_game = 0;
+  each_frame_ = [this] { entry_frames_.push_back(look_entries()); };
+  run(script());
+  EXPECT_EQ(step_, steps_);
+  EXPECT_EQ(result_, 0u);
+  // Worked out by hand for two rows, so the model above is checked too.
+  EXPECT_EQ(expected_row(2), (EntryRow{"3", "KESTREL", "FR", "276 HP", "2500 lb"}));
+  EXPECT_EQ(expected_row(1), (EntryRow{"2", "SKYLINE '97", "FR", "272 HP", "2782 lb"}));
+  int pages = 0, still = 0;
+  for (size_t n = 0; n < entry_frames_.size(); ++n) {
+    const EntryFrame& f = entry_frames_[n];
+    SCOPED_TRACE(testing::Message() << "frame " << n);
+    // The page follows the last whole frame captured: once the list has
+    // been on top for four frames, the entry page is shown; once its slide
+    // in has ended (16 frames), with the six rows in place.
+    auto on_top_for = [&](size_t k) {
+      bool all = n + 1 >= k;
+      for (size_t back = 0; back < k && back <= n; ++back) all &= entry_frames_[n - back].on_top;
+      return all;
+    };
+    if (on_top_for(4)) {
+      EXPECT_EQ(f.screen, 24);
+      EXPECT_TRUE(f.page);
+    }
+    pages += f.page;
+    if (!f.page || !on_top_for(24)) continue;
+    ++still;
+    for (size_t k = 0; k < 6; ++k) EXPECT_EQ(f.rows[k], expected_row(k)) << "row " << k;
+    EXPECT_EQ(f.rows[6], EntryRow{});
+    EXPECT_EQ(f.lit, std::vector<int>{2});  // only the name equal to the player's car's
+  }
+  EXPECT_GE(pages, 60);
+  EXPECT_GE(still, 30);
+  // Back on the before-race menu, its page again.
+  ASSERT_FALSE(entry_frames_.empty());
+  EXPECT_FALSE(entry_frames_.back().page);
+}
+
+// Preservation (1) and Preservation+ (2): the entry list is drawn by the
+// game's routines alone through the same run, and every frame stays the
+// game's own picture.
+class PreraceEntryListPreserved : public PreraceEntryListEndToEnd, public testing::WithParamInterface<int> {};
+
+TEST_P(PreraceEntryListPreserved, EveryFrameIsTheGamesOwn) {
+  config_original_game(GetParam());
+  each_frame_ = [this] { entry_frames_.push_back(look_entries()); };
+  run(script());
+  EXPECT_EQ(step_, steps_);
+  int on_top = 0;
+  for (const EntryFrame& f : entry_frames_) {
+    on_top += f.on_top;
+    EXPECT_NE(f.screen, 24);
+    EXPECT_FALSE(f.built);
+  }
+  EXPECT_GE(on_top, 60);
+  // The game's rows were drawn: each entry's name looked up from its row.
+  std::vector<uint32_t> models;
+  for (const auto& c : car_name_.calls())
+    if (c[0] >= kFirstModel && c[0] < kFirstModel + 6 && std::find(models.begin(), models.end(), c[0]) == models.end())
+      models.push_back(c[0]);
+  EXPECT_EQ(models.size(), 6u);
+  EXPECT_EQ(ta_prerace::g_entry_seen, kNever);
+  EXPECT_EQ(ta_prerace::g_menu_seen, kNever);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PreraceEntryListPreserved, testing::Values(1, 2));
 
 }  // namespace
