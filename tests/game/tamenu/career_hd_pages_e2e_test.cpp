@@ -45,8 +45,9 @@
 // step's body alone.
 // A tuning shop's part page the same way, its price panel drawn by the
 // game's pass over the page's links and overlays: the HD part page's price
-// is the one the game printed; the payment by the notice page's link action
-// on "PAY", then the part page again with the game's owned text; money,
+// is the one the game printed; the page's buy request opens the notice, a
+// confirm press on its "PAY" through the notice's screen handler pays, then
+// the part page again with the game's owned text; money,
 // the fitted part and the owned bit are those of the walk with the HD pages
 // off, and in both preservation modes each frame's picture and the game's
 // cursor cells are the walk's with the page step's body alone.
@@ -204,7 +205,8 @@ class CareerHdPagesE2e : public PageTest {
         {"BUY-CONFIRM", dealer_page("BUY-CONFIRM.HTM", {"BUY_OK", "CANCEL"})},
         {"BUY", dealer_page("BUY.HTM", {"OK"})},
         {"NISMO-TURBO22", dealer_page("NISMO-TURBO22.HTM", {"NISMO-TURBO21.HTM", "NISMO-TURBO22.HTM", "BUY"})},
-        {"FITTED", dealer_page("FITTED.HTM", {"KP", "LEAVE"})},
+        {"NOTICE", dealer_page("NOTICE.HTM", {"PAY", "LEAVE"}, false)},
+        {"FITTED", dealer_page("FITTED.HTM", {"KP", "LEAVE"}, false)},
         {"TAF", dealer_page("TAF.HTM", {"TAF-TA.HTM", "TAF-SPECIAL.HTM", "TAF-TT.HTM", "TAF-SPOT.HTM", "VS"})},
         {"TAF-TA-S", dealer_page("TAF-TA-S.HTM", {"CHAMP_CS", "RACE_INFO"}, false)},
         {"RACE-INFO", dealer_page("RACE-INFO.HTM", {})},
@@ -855,7 +857,7 @@ class DealerDrawnE2e : public RaceHomeE2e {
   }
   // What a frame draws beside the page step: nothing, the car view, the
   // used-car list's window, the frame's pass over the links and overlays.
-  enum Draws { kPage, kCarView, kUsedList, kOverlays };
+  enum Draws { kPage, kCarView, kUsedList, kOverlays, kNotice };
   // The page opened, its items built, the cursor put; the next frame drawn
   // and presented; its picture (the drawing area, 640 x 480) kept; the
   // frame's build when `build`.
@@ -880,10 +882,10 @@ class DealerDrawnE2e : public RaceHomeE2e {
     }
     run_vblanks(1);
     frame_begins();
-    if (draws == kCarView) {
+    if (draws == kCarView || draws == kNotice) {
       sw(kFrameInput + kInputKind, kInputFrame);
       sw(kFrameInput + kInputSlot, kEntry);
-      guest_call(tamenu_800167dc, {kFrameInput});
+      guest_call(draws == kCarView ? tamenu_800167dc : tamenu_80020cc4, {kFrameInput});
     } else {
       page_step();
       if (draws == kUsedList) guest_call(tamenu_8001a7c8, {kEntry, window_});
@@ -1089,8 +1091,10 @@ TEST_F(DealerDrawnE2e, ThePreservationModesGiveTheGamesOwnFramesAsPictures) {
 // (the offered part's price grouped in thousands, the car's power without
 // and with it), read back by the renderer's capture on the synthetic menu
 // font, nothing planted; the frame build makes the HD part page of it. The
-// payment by the notice page's link action on "PAY" and its outcome page;
-// then the part page again, whose panel now prints the owned text. The
+// page's buy request opens the notice on the part's name; a confirm press
+// on its "PAY" through the notice's screen handler pays and opens the
+// outcome page; then the part page again, whose panel now prints the owned
+// text. The
 // offer stands made (the shop's item cells as the page switch leaves them;
 // its record synthetic: kind 15, the slot-4 fitting, its price word at 20),
 // and so do the owned-array look-up and the part data's application.
@@ -1102,7 +1106,7 @@ class ShopDrawnE2e : public DealerDrawnE2e {
   static constexpr uint32_t kFitTable = 0x8004fe94, kFitSlot4 = 0x80014c10;
   static constexpr uint32_t kPriceTable = 0x8004ff4c, kPriceWord20 = 0x800154e4;
   static constexpr uint32_t kOwnedText = 0x800a75ce, kFillerText = 0x800584f8;
-  static constexpr uint32_t kOutcomesShop = 0x80054838;
+  static constexpr uint32_t kOutcomesShop = 0x80054838, kNoticeName = 0x801d7e80;
   static uint32_t owned_array(uint32_t kind) { return kOwnedPartsArea + 40 * (kind - 15) + 3; }
   static void owned_lookup(CPU* cpu) { cpu->v0() = owned_array(cpu->a1()); }
   void SetUp() override {
@@ -1133,6 +1137,16 @@ class ShopDrawnE2e : public DealerDrawnE2e {
     put_str(kFillerText, "");
     put_str(0x80054714, "PAY");
     put_str(0x8005471c, "FITTED");
+    // The notice the buy request opens (notice 0, its page's name), its
+    // figures' format; the part's name by the name table's fallback, with
+    // the car's two texts.
+    put_str(kNoticeName, "NOTICE");
+    sw(kNoticeNames, kNoticeName);
+    put_str(0x8005466c, "%d %s");
+    sw(0x8004fef4, 0x80015394);
+    put_str(0x8004fed4, "Part");
+    put_str(0x8004fedc, "%s %s");
+    put_str(0x8004fee4, "%s/%s/%s");
     // The payment's outcome table for the shop, as the code lays its cases
     // out: paid (0 and 1) the fitted page, not enough money, nothing, the
     // five refusals.
@@ -1147,13 +1161,22 @@ class ShopDrawnE2e : public DealerDrawnE2e {
     sh(kPageFirstAttribute, kPowerCode);
     return frame("NISMO-TURBO22", 2, kOverlays, build);  // the cursor on BUY
   }
-  // The part page, the payment on the notice and its page, the part page again.
+  // The part page; its buy request, which opens the notice on the part's
+  // name, and the notice's frame by its screen handler; the confirm press on
+  // its PAY link through the handler, the outcome page the payment opens
+  // (the notice's handler drawing the power figures over it); the part page
+  // again.
   void shop_walk(bool build, const std::function<void(const char* step, const Frame&)>& each) {
     each("part", part_page(build));
+    ASSERT_EQ(guest_call(tamenu_8001ca90).v0, 1u);
+    ASSERT_EQ(lhu(kPageId), kNoticePageId);
+    each("NOTICE", frame("NOTICE", 0, kNotice, build));
     put_str(kAddName, "PAY");
     sw(kChosenLink, kAddName);
-    guest_call(tamenu_80020688);
-    each("FITTED", frame("FITTED", 0, kPage, build));
+    sw(kFrameInput + kInputKind, kInputPressed);
+    sw(kFrameInput + kPadButtons, 0x4000);  // cross
+    guest_call(tamenu_80020cc4, {kFrameInput});
+    each("FITTED", frame("FITTED", 0, kNotice, build));
     each("part, bought", part_page(build));
   }
   // Money, the garage, the part's slot, the owned flag and bit.
@@ -1169,7 +1192,13 @@ TEST_F(ShopDrawnE2e, ThePriceTheGamePrintedIsThePartPagesAndBuyingIsTheGames) {
   shop_walk(true, [](const char* step, const Frame& f) {
     SCOPED_TRACE(step);
     const std::string p = step;
-    if (p == "FITTED") return;
+    if (p == "NOTICE" || p == "FITTED") {
+      // The game's own notice: about the part's name with the car's, and
+      // after the payment on its figures' step.
+      EXPECT_EQ(get_str(lw(kNoticeRecord)), "Part/Car0/GT");
+      EXPECT_EQ(lbu(kNoticeStep), p == "FITTED" ? 1u : 0u);
+      return;
+    }
     EXPECT_EQ(fe_screen(), 12);
     EXPECT_TRUE(f.built);
     if (p == "part") {
