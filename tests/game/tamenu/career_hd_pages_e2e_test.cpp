@@ -43,6 +43,14 @@
 // money and garage are those of the walk with the HD pages off, and in
 // both preservation modes each frame's picture is the walk's with the page
 // step's body alone.
+// A tuning shop's part page the same way, its price panel drawn by the
+// game's pass over the page's links and overlays: the HD part page's price
+// is the one the game printed; the page's buy request opens the notice, a
+// confirm press on its "PAY" through the notice's screen handler pays, then
+// the part page again with the game's owned text; money,
+// the fitted part and the owned bit are those of the walk with the HD pages
+// off, and in both preservation modes each frame's picture and the game's
+// cursor cells are the walk's with the page step's body alone.
 // The career's own redrawn pages: the licence centre, the A licence's test
 // list, the machine test and its 1,000 m entry page, each opened by the real
 // page switch (its page table synthetic) and shown by the engine, a frame
@@ -63,6 +71,7 @@
 #include "frontend/ta_race_pages.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_dealer_pages.h"
+#include "frontend/ta_dealer_shop.h"
 #include "frontend/ta_car_text.h"
 #include "frontend/ta_dealer.h"
 #include "frontend/ta_dealer_model.h"
@@ -85,6 +94,7 @@
 #include "game/tamenu/screens/car_wash.h"
 #include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/screens/notice_state.h"
+#include "game/tamenu/screens/shop_item.h"
 #include "game/tamenu/screens/page_table.h"
 #include "game/tamenu/tamenu_data.h"
 #include "render/draw_device.h"
@@ -194,6 +204,9 @@ class CareerHdPagesE2e : public PageTest {
         {"CAR-SPEC", dealer_page("CAR-SPEC.HTM", {"CARSPEC_2"})},
         {"BUY-CONFIRM", dealer_page("BUY-CONFIRM.HTM", {"BUY_OK", "CANCEL"})},
         {"BUY", dealer_page("BUY.HTM", {"OK"})},
+        {"NISMO-TURBO22", dealer_page("NISMO-TURBO22.HTM", {"NISMO-TURBO21.HTM", "NISMO-TURBO22.HTM", "BUY"})},
+        {"NOTICE", dealer_page("NOTICE.HTM", {"PAY", "LEAVE"}, false)},
+        {"FITTED", dealer_page("FITTED.HTM", {"KP", "LEAVE"}, false)},
         {"TAF", dealer_page("TAF.HTM", {"TAF-TA.HTM", "TAF-SPECIAL.HTM", "TAF-TT.HTM", "TAF-SPOT.HTM", "VS"})},
         {"TAF-TA-S", dealer_page("TAF-TA-S.HTM", {"CHAMP_CS", "RACE_INFO"}, false)},
         {"RACE-INFO", dealer_page("RACE-INFO.HTM", {})},
@@ -842,8 +855,9 @@ class DealerDrawnE2e : public RaceHomeE2e {
     sw(kSpecNode, n);
     sb(kSpecSource, kSpecModeCatalogue);
   }
-  // What a frame draws beside the page step.
-  enum Draws { kPage, kCarView, kUsedList };
+  // What a frame draws beside the page step: nothing, the car view, the
+  // used-car list's window, the frame's pass over the links and overlays.
+  enum Draws { kPage, kCarView, kUsedList, kOverlays, kNotice };
   // The page opened, its items built, the cursor put; the next frame drawn
   // and presented; its picture (the drawing area, 640 x 480) kept; the
   // frame's build when `build`.
@@ -868,13 +882,14 @@ class DealerDrawnE2e : public RaceHomeE2e {
     }
     run_vblanks(1);
     frame_begins();
-    if (draws == kCarView) {
+    if (draws == kCarView || draws == kNotice) {
       sw(kFrameInput + kInputKind, kInputFrame);
       sw(kFrameInput + kInputSlot, kEntry);
-      guest_call(tamenu_800167dc, {kFrameInput});
+      guest_call(draws == kCarView ? tamenu_800167dc : tamenu_80020cc4, {kFrameInput});
     } else {
       page_step();
       if (draws == kUsedList) guest_call(tamenu_8001a7c8, {kEntry, window_});
+      if (draws == kOverlays) guest_call(tamenu_80017e78, {kEntry});
     }
     EXPECT_TRUE(spec_grid_test::draw_entry(kEntry));
     Frame f;
@@ -1067,6 +1082,189 @@ TEST_F(DealerDrawnE2e, ThePreservationModesGiveTheGamesOwnFramesAsPictures) {
         if (ch == ' ' || ch == ',') ch = '_';
       raster_write_png(dir + "/dealer_e2e_" + std::to_string(mode) + "_" + std::to_string(i) + "_" + name + ".png",
                        picture);
+    }
+  }
+}
+
+// A tuning shop's part page drawn by the game itself through the same GPU
+// run: the page step's pass over the page draws the shop's price panel
+// (the offered part's price grouped in thousands, the car's power without
+// and with it), read back by the renderer's capture on the synthetic menu
+// font, nothing planted; the frame build makes the HD part page of it. The
+// page's buy request opens the notice on the part's name; a confirm press
+// on its "PAY" through the notice's screen handler pays and opens the
+// outcome page; then the part page again, whose panel now prints the owned
+// text. The
+// offer stands made (the shop's item cells as the page switch leaves them;
+// its record synthetic: kind 15, the slot-4 fitting, its price word at 20),
+// and so do the owned-array look-up and the part data's application.
+class ShopDrawnE2e : public DealerDrawnE2e {
+ protected:
+  static constexpr uint32_t kShopPage = 165, kPowerCode = 26;
+  static constexpr uint32_t kPartRecord = 0x801d7e00;
+  static constexpr uint32_t kPrice = 1200000;  // 12,000 credits in hundredths
+  static constexpr uint32_t kFitTable = 0x8004fe94, kFitSlot4 = 0x80014c10;
+  static constexpr uint32_t kPriceTable = 0x8004ff4c, kPriceWord20 = 0x800154e4;
+  static constexpr uint32_t kOwnedText = 0x800a75ce, kFillerText = 0x800584f8;
+  static constexpr uint32_t kOutcomesShop = 0x80054838, kNoticeName = 0x801d7e80;
+  static uint32_t owned_array(uint32_t kind) { return kOwnedPartsArea + 40 * (kind - 15) + 3; }
+  static void owned_lookup(CPU* cpu) { cpu->v0() = owned_array(cpu->a1()); }
+  void SetUp() override {
+    DealerDrawnE2e::SetUp();
+    stand_in(TA_SLOT(tamenu_80031ec4), owned_lookup);
+    stand_in(TA_SLOT(tamenu_80031b98), no_drawing);
+    sw(kFitTable, kFitSlot4);
+    sw(kPriceTable, kPriceWord20);
+    for (uint32_t i = 0; i < 32; i += 4) sw(kPartRecord + i, 0);
+    sw(kPartRecord + 20, kPrice);
+    for (uint32_t i = 0; i < kShopItemBytes; i += 4) sw(kShopPartOffer + i, 0);
+    sb(kShopPartOffer + kShopItemValid, 1);
+    sb(kShopPartOffer + kShopItemKind, 15);
+    sh(kShopPartOffer + kShopItemIndex, 1);
+    sw(kShopPartOffer + kShopItemRecord, kPartRecord);
+    sw(kCurrentShopItem, kShopPartOffer);
+    for (uint32_t cell : {kShopOwned, kShopUnavailable, kShopBlocked}) sb(cell, 0);
+    sb(kShopCarView, 0);
+    // 280 and 310 PS, shown as 280 x 1,000 / 1,014 = 276 and 305 HP.
+    sh(kShopPowerBefore, 280);
+    sh(kShopPowerAfter, 310);
+    sb(owned_array(15), 0);
+    sh(kTamenuGarage + 4, 0);  // the car in use has no part in the slot
+    // The panel's formats and the owned and filler texts (synthetic).
+    put_str(0x80053f6c, "%d");
+    put_str(0x80053f70, "%d %s");
+    put_str(kOwnedText, "Purchased");
+    put_str(kFillerText, "");
+    put_str(0x80054714, "PAY");
+    put_str(0x8005471c, "FITTED");
+    // The notice the buy request opens (notice 0, its page's name), its
+    // figures' format; the part's name by the name table's fallback, with
+    // the car's two texts.
+    put_str(kNoticeName, "NOTICE");
+    sw(kNoticeNames, kNoticeName);
+    put_str(0x8005466c, "%d %s");
+    sw(0x8004fef4, 0x80015394);
+    put_str(0x8004fed4, "Part");
+    put_str(0x8004fedc, "%s %s");
+    put_str(0x8004fee4, "%s/%s/%s");
+    // The payment's outcome table for the shop, as the code lays its cases
+    // out: paid (0 and 1) the fitted page, not enough money, nothing, the
+    // five refusals.
+    const uint32_t outcomes[9] = {0x800208a0, 0x800208a0, 0x800208d0, 0x80020cac, 0x800208ec,
+                                  0x80020908, 0x80020924, 0x80020940, 0x8002095c};
+    for (uint32_t i = 0; i < 9; ++i) sw(kOutcomesShop + 4 * i, outcomes[i]);
+  }
+  // The second turbo kit's page (its two version chips and BUY) as the page
+  // switch to shop page 165 leaves it.
+  Frame part_page(bool build) {
+    sh(kPageId, kShopPage);
+    sh(kPageFirstAttribute, kPowerCode);
+    return frame("NISMO-TURBO22", 2, kOverlays, build);  // the cursor on BUY
+  }
+  // The part page; its buy request, which opens the notice on the part's
+  // name, and the notice's frame by its screen handler; the confirm press on
+  // its PAY link through the handler, the outcome page the payment opens
+  // (the notice's handler drawing the power figures over it); the part page
+  // again.
+  void shop_walk(bool build, const std::function<void(const char* step, const Frame&)>& each) {
+    each("part", part_page(build));
+    ASSERT_EQ(guest_call(tamenu_8001ca90).v0, 1u);
+    ASSERT_EQ(lhu(kPageId), kNoticePageId);
+    each("NOTICE", frame("NOTICE", 0, kNotice, build));
+    put_str(kAddName, "PAY");
+    sw(kChosenLink, kAddName);
+    sw(kFrameInput + kInputKind, kInputPressed);
+    sw(kFrameInput + kPadButtons, 0x4000);  // cross
+    guest_call(tamenu_80020cc4, {kFrameInput});
+    each("FITTED", frame("FITTED", 0, kNotice, build));
+    each("part, bought", part_page(build));
+  }
+  // Money, the garage, the part's slot, the owned flag and bit.
+  static std::vector<uint8_t> outcome() {
+    std::vector<uint8_t> out = career_after();
+    out.push_back(uint8_t(lbu(kShopOwned)));
+    out.push_back(uint8_t(lbu(owned_array(15))));
+    return out;
+  }
+};
+
+TEST_F(ShopDrawnE2e, ThePriceTheGamePrintedIsThePartPagesAndBuyingIsTheGames) {
+  shop_walk(true, [](const char* step, const Frame& f) {
+    SCOPED_TRACE(step);
+    const std::string p = step;
+    if (p == "NOTICE" || p == "FITTED") {
+      // The game's own notice: about the part's name with the car's, and
+      // after the payment on its figures' step.
+      EXPECT_EQ(get_str(lw(kNoticeRecord)), "Part/Car0/GT");
+      EXPECT_EQ(lbu(kNoticeStep), p == "FITTED" ? 1u : 0u);
+      return;
+    }
+    EXPECT_EQ(fe_screen(), 12);
+    EXPECT_TRUE(f.built);
+    if (p == "part") {
+      // The game's "12,000" at the panel's right edge: 12,000 credits, the
+      // money after 5,000,000 - 12,000; the power rows.
+      EXPECT_EQ(g_part_price, 12000u);
+      EXPECT_TRUE(holds(f, "12,000 Cr."));
+      EXPECT_TRUE(holds(f, "Credits after: 4,988,000 Cr."));
+      EXPECT_TRUE(holds(f, "276 HP"));
+      EXPECT_TRUE(holds(f, "305 HP  (+29)"));
+      EXPECT_TRUE(holds(f, "BUY"));
+    } else {
+      EXPECT_TRUE(holds(f, "Purchased"));
+      EXPECT_TRUE(holds(f, "Already fitted"));
+      EXPECT_FALSE(holds(f, "12,000 Cr."));
+    }
+  });
+  // Paid: 12,000 credits; the part in slot 4 of the car in use (its index
+  // + 1), owned.
+  EXPECT_EQ(lw(kTamenuCareer + kCareerMoney), kMoney - 12000);
+  EXPECT_EQ(lhu(kTamenuGarage + 4), 2u);
+  EXPECT_EQ(lbu(kShopOwned), 1u);
+  EXPECT_EQ(lbu(owned_array(15)) & 2, 2u);
+}
+
+// Buying with the HD pages and without them (the redrawn menus off, no frame
+// built): the same money, garage and owned part; in both preservation modes
+// each frame's picture and the game's cursor cells are those of the walk
+// with the page step's body alone.
+TEST_F(ShopDrawnE2e, BuyingIsTheGamesWithTheHdPagesOffAndInThePreservationModes) {
+  std::vector<uint8_t> without;
+  for (bool hd : {false, true}) {
+    TearDown();
+    SetUp();
+    if (!hd) config_set_mem("video.front_end", "0");
+    shop_walk(hd, [hd](const char* step, const Frame& f) { EXPECT_EQ(f.built, hd) << step; });
+    if (!hd) without = outcome();
+  }
+  EXPECT_EQ(outcome(), without);
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::vector<uint16_t>> pictures;
+    std::vector<std::vector<uint8_t>> cells;
+    for (bool by_bodies : {true, false}) {
+      TearDown();
+      SetUp();
+      config_original_game(mode);
+      if (by_bodies) stand_in(TA_SLOT(tamenu_8001b93c), tamenu_8001b93c_orig);
+      size_t k = 0;
+      shop_walk(!by_bodies, [&](const char* step, const Frame& f) {
+        const std::vector<uint8_t> now = get_bytes(kPagePointer, 28);
+        if (by_bodies) {
+          pictures.push_back(f.picture);
+          cells.push_back(now);
+          return;
+        }
+        ASSERT_LT(k, pictures.size());
+        EXPECT_FALSE(f.built) << step;
+        EXPECT_TRUE(f.picture == pictures[k]) << step;
+        EXPECT_EQ(now, cells[k]) << step;
+        ++k;
+      });
+      if (!by_bodies) {
+        EXPECT_EQ(k, pictures.size());
+        EXPECT_EQ(outcome(), without);
+      }
     }
   }
 }
