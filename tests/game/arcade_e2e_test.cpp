@@ -666,6 +666,18 @@ class ArcadeRunTest : public TaosMenuRunTest {
   CarDat car_dat_;
   bool race_files_ = false;  // the disc holds the race executable and its start's files
 
+  // A run of a preservation mode with the host's services on the GPU
+  // renderer; mode 2 a fresh run, the fixture's console again, after mode 1's.
+  void begin_preservation_run(int mode) {
+    if (mode == 2) {
+      TearDown();
+      SetUp();
+    }
+    use_gpu_renderer();
+    config_original_game(mode);
+    next_ = 0;
+  }
+
   // taos's data for its launcher (synthetic, plausible): the launch table
   // naming the race executable, the loader routine's first words (by which
   // the run time knows the switch's copy of it), the race executable's
@@ -1350,15 +1362,8 @@ TEST_F(ArcadeRunTest, LeavingTheArcadeMenuFadesItsListOut) {
 TEST_F(ArcadeRunTest, InBothPreservationModesEveryFrameIsTheGamesPictureAndPad) {
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);
-    if (mode == 2) {
-      // A fresh run: the fixture's console again.
-      TearDown();
-      SetUp();
-    }
-    use_gpu_renderer();
-    config_original_game(mode);
+    begin_preservation_run(mode);
     seen_.clear();
-    next_ = 0;
     watch_frames();
     int circle_at = -1;
     script_ = {
@@ -1405,13 +1410,7 @@ TEST_F(ArcadeRunTest, InBothPreservationModesEveryFrameIsTheGamesPictureAndPad) 
 TEST_F(ArcadeToRaceTest, InBothPreservationModesTheRaceStartTakesTheGamesOwnHandOver) {
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);
-    if (mode == 2) {
-      TearDown();
-      SetUp();
-    }
-    use_gpu_renderer();
-    config_original_game(mode);
-    next_ = 0;
+    begin_preservation_run(mode);
     uint32_t items_shown = 0;
     script_ = to_maker_two();
     script_[0].when = [&] {
