@@ -729,7 +729,12 @@ class ArcadeRunTest : public TaosMenuRunTest {
   // top level enters it, to that first blank. False when the launcher came
   // back or the start never got that far.
   bool into_race_start() {
-    if (!reaches_switch([] { guest_call(taos_80010450, {0u}); })) return false;
+    // Called straight, not through guest_call: the switch leaves the call
+    // by a long jump.
+    g_cpu.sp() = kKitSp;
+    g_cpu.a0() = 0;
+    g_cpu.ra() = kKitRa;
+    if (!reaches_switch([] { taos_80010450(&g_cpu); })) return false;
     const std::string switched_to = fe_resident();
     const bool racing = custom_race_active();
     // What taos left above the race executable's image, up to the end of
