@@ -42,11 +42,16 @@
 #include "game/common/sdk/pad/pad_input.h"
 #include "game/taos/arcade_choices.h"
 #include "game/taos/showroom.h"
+#include "game/taos/taos_data.h"
+#include "enhance/race_frame.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
 #include "tests/game/files_kit.h"
+#include "tests/game/game_disc_kit.h"
+#include "tests/game/taos_sound_kit.h"
+#include "tests/kit/exec_switch_kit.h"
 #include "tests/game/menu_screens_kit.h"
 #include "tests/game/taos_cd_kit.h"
 #include "tests/game/taos_menu_run_kit.h"
@@ -88,6 +93,10 @@ constexpr uint32_t kKindTable = 0x8004c61c, kBadgeTable = 0x8004c198;
 constexpr uint32_t kRecordSizes = 0x8004ca70;
 constexpr uint32_t kPictureLoad = 0x8009e82c;  // where the course set-up reads the picture archive
 constexpr uint32_t kPicturesKey = 0x8004b7c8;
+constexpr uint32_t kTamainHandover = 0x800c4c30;  // the race executable's record
+constexpr uint32_t kRaceLaps = 0x800b637c;        // 16 bits: the race's laps
+constexpr uint32_t kLoadingMessage = 0x800bd974;  // in the race executable's message texts
+constexpr uint32_t kTamainImageEnd = 0x800b4000;  // the end of the whole game's race image
 
 // Buttons.
 constexpr uint32_t kUp = 0x0010, kRight = 0x0020, kDown = 0x0040, kTriangle = 0x1000, kCircle = 0x2000,
@@ -307,6 +316,20 @@ std::vector<Press> to_maker_two() {
   };
 }
 
+// What the race executable's start did up to the first vertical blank
+// after its fetch of the record: the resident executable and the custom
+// race's mode right after the switch, the laps cell before and after the
+// enhancements' work at that blank, the executable resident then.
+struct RaceStart {
+  std::string switched_to;
+  bool racing_at_switch = false;
+  bool fetched = false;
+  int blanks = 0;
+  uint32_t laps_before = 0, laps_after = 0;
+  std::string resident;
+};
+RaceStart s_start;
+
 class ArcadeRunTest : public TaosMenuRunTest {
  protected:
   // The branch's sound-bank set-up stands in; the graphics library runs.
@@ -326,8 +349,16 @@ class ArcadeRunTest : public TaosMenuRunTest {
     archive_ = car_archive();
     pictures_ = picture_archive();
     car_dat_ = car_dat();
-    Bytes image = fixture::iso_image(
-        {{"CARS.ARC;1", archive_.file}, {"COURSE.ARC;1", pictures_.file}, {"CAR.DAT;1", car_dat_.file}});
+    std::vector<fixture::IsoFile> files = {
+        {"CARS.ARC;1", archive_.file}, {"COURSE.ARC;1", pictures_.file}, {"CAR.DAT;1", car_dat_.file}};
+    if (race_files_) {
+      // The whole game's race executable and the files its start reads,
+      // after the branch's own.
+      files.push_back({"TAMAIN.EXE;1", game_disc::exe_file({"TAMAIN.EXE", whole_game::kImageFirst,
+                                                            whole_game::tamain_image(), 0x80010000, 0, false})});
+      for (fixture::IsoFile& f : whole_game::data_files()) files.push_back(std::move(f));
+    }
+    Bytes image = fixture::iso_image(files);
     cardat_reset();
     ASSERT_TRUE(taos_cd::open_disc("arcade_e2e_disc", cdtest::image_disc(image)));
 
@@ -633,6 +664,89 @@ class ArcadeRunTest : public TaosMenuRunTest {
   CarArchive archive_;
   PictureArchive pictures_;
   CarDat car_dat_;
+  bool race_files_ = false;  // the disc holds the race executable and its start's files
+
+  // A run of a preservation mode with the host's services on the GPU
+  // renderer; mode 2 a fresh run, the fixture's console again, after mode 1's.
+  void begin_preservation_run(int mode) {
+    if (mode == 2) {
+      TearDown();
+      SetUp();
+    }
+    use_gpu_renderer();
+    config_original_game(mode);
+    next_ = 0;
+  }
+
+  // taos's data for its launcher (synthetic, plausible): the launch table
+  // naming the race executable, the loader routine's first words (by which
+  // the run time knows the switch's copy of it), the race executable's
+  // stack, the stack top taos's entry found and the heap's reserve below it
+  // (the heap the launcher resets lies between the image and that), the SPU
+  // library's cells the park writes through, started as taos's sound start
+  // starts it (the branch's sound-bank set-up stands in); then the modes the
+  // mode loop sets on its way into the branch.
+  void plant_launch() {
+    constexpr uint32_t kLaunchTable = 0x8004da24, kLoader = 0x80029f40, kNextStack = 0x8005277c;
+    constexpr uint32_t kHeapReserve = 0x80073c14, kEntryStack = 0x8004d9dc, kName = 0x8000e000;
+    // The name below taos's image: the launcher's heap reset clears what lies above it.
+    put_str(kName, "\\TAMAIN.EXE");
+    for (uint32_t i = 0; i < 4; ++i) sw(kLaunchTable + 4 * i, kName);
+    const uint32_t prologue[4] = {0x27BDFF58, 0xAFB00098, 0x00808021, 0xAFB1009C};
+    for (uint32_t i = 0; i < 64; ++i) sw(kLoader + 4 * i, i < 4 ? prologue[i] : 0x01000000 * i + 9);
+    sw(kNextStack, whole_game::kStackTop);
+    sw(kHeapReserve, 0x10000);
+    sw(kEntryStack, whole_game::kStackTop);  // the stack pointer taos's entry found
+    // The interrupt manager's table below taos's image, where its data keeps
+    // it: the kit's lies where the launcher loads the next executable.
+    constexpr uint32_t kLowTable = 0x8000c000;
+    for (uint32_t i = 0; i < 64; i += 4) sw(kLowTable + i, lw(kTaosTable + i));
+    sw(kTaosTableCell, kLowTable);
+    put_taos_spu_cells();
+    guest_call(taos_80046098, {0u});
+    sb(kTaosArcadeMode, kArcadeCoursePick);
+    sb(kTaosRaceMode, kRaceModeCoursePick);
+  }
+
+  static void race_start_vblank() {
+    const uint32_t before = lhu(kRaceLaps);
+    hooks_vblank();
+    ++s_start.blanks;
+    // The record's tag comes in during the fetch's transfer; the loading
+    // message, read from the resident archive, only after the fetch returned.
+    s_start.fetched = lw(kTamainHandover + kHandoverTag) == kHandoverTagWord && lbu(kLoadingMessage) != 0;
+    if (!s_start.fetched && s_start.blanks < 600) return;
+    s_start.laps_before = before;
+    s_start.laps_after = lhu(kRaceLaps);
+    s_start.resident = fe_resident();
+    if (g_exec_armed) longjmp(g_exec_jmp, 3);
+  }
+
+  // After the branch returned 0: taos's launcher for the chosen course, as
+  // the mode loop calls it (the race executable's file read from the disc,
+  // the record parked in sound RAM, the libraries shut down, the switch
+  // through the run time); then the race executable from its entry as the
+  // top level enters it, to that first blank. False when the launcher came
+  // back or the start never got that far.
+  bool into_race_start() {
+    // Called straight, not through guest_call: the switch leaves the call
+    // by a long jump.
+    g_cpu.sp() = kKitSp;
+    g_cpu.a0() = 0;
+    g_cpu.ra() = kKitRa;
+    if (!reaches_switch([] { taos_80010450(&g_cpu); })) return false;
+    const std::string switched_to = fe_resident();
+    const bool racing = custom_race_active();
+    // What taos left above the race executable's image, up to the end of
+    // its record: cleared, so that only its start fills it.
+    for (uint32_t a = kTamainImageEnd; a < kTamainHandover + kHandoverSize; a += 4) sw(a, 0);
+    s_start = {};
+    s_start.switched_to = switched_to;
+    s_start.racing_at_switch = racing;
+    g_rt_services.vblank = race_start_vblank;
+    enter_next();
+    return s_start.fetched;
+  }
   uint32_t data_ = kData + 0x1000;
   int hold_ = 0, rest_ = 0;
   size_t next_ = 0;
@@ -734,6 +848,13 @@ class ArcadeRunTest : public TaosMenuRunTest {
   StandIn preview_step_{TA_SLOT(taos_80018bc4)}, preview_end_{TA_SLOT(taos_80018cb4)};
   StandIn preview_detach_{TA_SLOT(taos_80018ce8)}, course_picture_{TA_SLOT(taos_80019758)};
   std::optional<StandIn> course_draw_;  // planted once the console is reset
+};
+
+// The same run with the race executable on the disc: the launcher goes on
+// through the switch into its start.
+class ArcadeToRaceTest : public ArcadeRunTest {
+ protected:
+  ArcadeToRaceTest() { race_files_ = true; }
 };
 
 TEST_F(ArcadeRunTest, ModeOneMakerTwoCarOneToTheCoursePickAndTheHandOver) {
@@ -968,7 +1089,7 @@ TEST_F(ArcadeRunTest, TheCustomRaceShowsItsCarOnTheCarScreen) {
 // the game on through the car and course screens to the hand-over. The
 // switch to the race executable then turns the mode to Racing and the
 // hand-over's load writes the choice into the race settings.
-TEST_F(ArcadeRunTest, TheCustomRaceItemSteersTheGameThroughItsScreensIntoARace) {
+TEST_F(ArcadeToRaceTest, TheCustomRaceItemSteersTheGameThroughItsScreensIntoARace) {
   constexpr uint32_t kDifficultyScreen = 0x8004e410, kDifficultyMenu = 0x8004e22c;
   constexpr uint32_t kRaceDifficulty = 0x800cb829, kRaceCar = 0x800cb82a, kRaceColour = 0x800cb82c;
   constexpr uint32_t kRaceGearbox = 0x800cb82e, kRaceCarAgain = 0x800cb830;
@@ -1055,6 +1176,7 @@ TEST_F(ArcadeRunTest, TheCustomRaceItemSteersTheGameThroughItsScreensIntoARace) 
        }, kCross},
   };
 
+  plant_launch();
   const uint32_t result = guest_call(taos_80013058).v0;
 
   ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
@@ -1094,18 +1216,32 @@ TEST_F(ArcadeRunTest, TheCustomRaceItemSteersTheGameThroughItsScreensIntoARace) 
   EXPECT_EQ(int16_t(lhu(kTaosHandover + kHandoverArcadeCar1)), 3);
   EXPECT_EQ(int8_t(lbu(kTaosHandover + kHandoverArcadeCourse)), 3);
 
-  // The switch to the race executable, and the hand-over's load there.
-  custom_race_exec("tamain");
+  // taos's launcher: the switch to the race executable turns the mode to
+  // Racing; then the race executable's start fetches the record through its
+  // stub, and the choice lies in the race settings over the game's own.
+  observe_ = nullptr;
+  ASSERT_TRUE(into_race_start()) << "the race executable's start did not fetch the record";
+  EXPECT_EQ(s_start.switched_to, "tamain");
+  EXPECT_TRUE(s_start.racing_at_switch);
+  EXPECT_EQ(s_start.resident, "tamain");
   EXPECT_EQ(g_phase, Phase::Racing);
   EXPECT_EQ(g_nav, Nav::NavNone);
   EXPECT_STREQ(custom_race_course(), "rev_testline");
   EXPECT_EQ(custom_race_subtitle(), "Fifth car   /   5 laps");
-  custom_race_save_loaded();
+  // The record taos parked came through: the mode-0 kind and COURSE0 where
+  // the game put them.
+  EXPECT_EQ(lbu(kTamainHandover + kHandoverRaceMode), kRaceModeCoursePick);
+  EXPECT_EQ(lbu(kTamainHandover + kHandoverRaceKind), 0u);
+  EXPECT_EQ(int8_t(lbu(kTamainHandover + kHandoverArcadeCourse)), 3);
+  // The custom race's settings in place of the game's CAR00 (3): the
+  // difficulty, the car in both car cells, colour 0, the automatic gearbox.
   EXPECT_EQ(lbu(kRaceDifficulty), 1u);
   EXPECT_EQ(lhu(kRaceCar), uint32_t(kDatCar));
   EXPECT_EQ(lbu(kRaceColour), 0u);
   EXPECT_EQ(lbu(kRaceGearbox), 0u);
   EXPECT_EQ(lhu(kRaceCarAgain), uint32_t(kDatCar));
+  // The blank with the race executable resident wrote the laps.
+  EXPECT_EQ(s_start.laps_after, 5u);
   custom_race_reset();
   custom_race_panel_reset();
 }
@@ -1231,15 +1367,8 @@ TEST_F(ArcadeRunTest, LeavingTheArcadeMenuFadesItsListOut) {
 TEST_F(ArcadeRunTest, InBothPreservationModesEveryFrameIsTheGamesPictureAndPad) {
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);
-    if (mode == 2) {
-      // A fresh run: the fixture's console again.
-      TearDown();
-      SetUp();
-    }
-    use_gpu_renderer();
-    config_original_game(mode);
+    begin_preservation_run(mode);
     seen_.clear();
-    next_ = 0;
     watch_frames();
     int circle_at = -1;
     script_ = {
@@ -1275,6 +1404,52 @@ TEST_F(ArcadeRunTest, InBothPreservationModesEveryFrameIsTheGamesPictureAndPad) 
       circle |= (seen_[i].held & kCircle) != 0;
     }
     EXPECT_TRUE(circle);
+  }
+}
+
+// Either preservation mode, the game's own choice from the menu's six items
+// through the launcher into the race executable's start: its fetch takes
+// the game's own hand-over (maker 2's car 1, CAR21, in colour 2 with the
+// manual gearbox, player 2's CAR01), the custom race stays Idle and the
+// blanks leave the laps alone.
+TEST_F(ArcadeToRaceTest, InBothPreservationModesTheRaceStartTakesTheGamesOwnHandOver) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    begin_preservation_run(mode);
+    uint32_t items_shown = 0;
+    script_ = to_maker_two();
+    script_[0].when = [&] {
+      if (!live_on(kArcadeMenu)) return false;
+      items_shown = lbu(kArcadeGen + kGenCount);
+      return true;
+    };
+    const std::vector<Press> rest = car_one_to_course_two([] {});
+    script_.insert(script_.end(), rest.begin(), rest.end());
+    plant_launch();
+
+    const uint32_t result = guest_call(taos_80013058).v0;
+
+    ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
+    EXPECT_EQ(result, 0u);
+    EXPECT_EQ(items_shown, 6u);
+    EXPECT_EQ(g_phase, Phase::Idle);
+    const uint32_t difficulty = lbu(kTaosHandover + kHandoverDifficulty);
+
+    ASSERT_TRUE(into_race_start()) << "the race executable's start did not fetch the record";
+    EXPECT_EQ(s_start.switched_to, "tamain");
+    EXPECT_FALSE(s_start.racing_at_switch);
+    EXPECT_EQ(s_start.resident, "tamain");
+    EXPECT_EQ(g_phase, Phase::Idle);
+    const uint32_t h = kTamainHandover;
+    EXPECT_EQ(lbu(h + kHandoverRaceMode), kRaceModeCoursePick);
+    EXPECT_EQ(lbu(h + kHandoverRaceKind), 1u);
+    EXPECT_EQ(int8_t(lbu(h + kHandoverArcadeCourse)), kCourseIndex);
+    EXPECT_EQ(lbu(h + kHandoverDifficulty), difficulty);
+    EXPECT_EQ(int16_t(lhu(h + kHandoverArcadeCar1)), kCar1Index);
+    EXPECT_EQ(lbu(h + kHandoverColour1), kColour);
+    EXPECT_EQ(lbu(h + kHandoverGearbox1), 1u);
+    EXPECT_EQ(int16_t(lhu(h + kHandoverArcadeCar2)), kCar2Index);
+    EXPECT_EQ(s_start.laps_after, s_start.laps_before);
   }
 }
 
