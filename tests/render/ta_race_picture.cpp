@@ -42,6 +42,7 @@ constexpr uint32_t kOrange = 0xff1c70ffu, kOrange2 = 0xff0a40d6u, kGreen = 0xff7
 constexpr uint32_t kCount = home_kit::kCareer + 26, kGarage = home_kit::kCareer + 428;
 constexpr uint32_t kTable = home_kit::kBlock + 0x400;
 constexpr uint32_t kShownGarageCar = kSpecGarageNode + kCarNodeCar;
+constexpr uint32_t kCurrentCar = home_kit::kCareer + 24;
 
 uint32_t record(uint32_t car) { return kTable + kCarSectionRecords + car * kCatalogueSize; }
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
@@ -554,6 +555,64 @@ void garage_empty_sheet(RefPicture& p, std::vector<Text>& texts) {
   p.skip_box(0, 0, 300, 1080);
   foot(p);
 }
+// A car list's row `i` from `top` at (x0, y0)-(x1, ...) as the rows' rules
+// place it: the card (shifted 14 when it is the cursor's), the logo (the
+// art's), the name, the second line and, for the car in use, the IN USE badge.
+void garage_row(RefPicture& p, std::vector<Text>& texts, int row, float x0, float y0, float x1, bool sel, bool lit,
+                bool in_use) {
+  const float y = y0 + 58 * float(row), cy = y + 27, left = x0 + (sel ? 14 : 0);
+  fe_ref_card(p, left, y, x1, y + 54, lit, false, kBlue);
+  const float g = left + 50 + 46;  // past the maker's logo
+  p.skip_box(g - 46 + 16 - 16, cy - 16, g - 46 + 16 + 16, cy + 16);
+  float right = x1 - 30;
+  if (in_use) {
+    const float bw = width("IN USE", 14, 1) + 20, b1 = x1 - 30, b0 = b1 - bw;
+    fe_ref_quad(p, {b0 + 5, cy - 13}, {b1 + 5, cy - 13}, {b1, cy + 13}, {b0, cy + 13}, kBlue, kBlue2);
+    texts.push_back({"IN USE", (b0 + b1) / 2 + 2, cy, 14, kWhite, 0, 1, 0});
+    right = b0 - 14;
+  }
+  const float r = right - g, nw = width("SKYLINE GT-R", 22, 1);
+  ASSERT_GE(0.72f * r, width("SKYLINE GT-R", 22, 0));  // the name keeps its size
+  texts.push_back({"SKYLINE GT-R", g, cy, 22, lit ? kInk : kWhite, -1, 1, 0});
+  const float room = std::max(r - nw - 12, 10.0f);
+  texts.push_back({"V-spec II", g + nw + 12, cy + 1, fitted("V-spec II", 16, room, 1), lit ? 0xff4c403cu : kGrey, -1,
+                   1, 0});
+}
+// The garage page of 20 cars in recent order, slot 4 (car 4, a Nissan) in
+// use and first, then the later slot first: nine rows of 54 every 58 from
+// 320 (k = floor((876 - 320 + 4) / 58)), the first lit; the down chevron;
+// the car panel of car 4: 280 PS and 1,250 kg, front-engined rear drive.
+void garage_full_sheet(RefPicture& p, std::vector<Text>& texts) {
+  ta_ref_under(p, 140);  // a veil of 0.55
+  panel(p, 300, 236, 1200, 900);
+  fe_ref_rect(p, 300, 236, 1200, 242, kBlue, kBlue2);
+  texts.push_back({"YOUR CARS", 340, 276, 16, kGrey, -1, 1, 0});
+  texts.push_back({"20 / 100", 340 + width("YOUR CARS", 16, 1) + 20, 276, 16, kLight, -1, 1, 0});
+  sort_bar(p, texts, 630, 1180, 276);
+  for (int i = 0; i < 9; ++i) garage_row(p, texts, i, 320, 320, 1180, i == 0, i == 0, i == 0);
+  fe_ref_quad(p, {734, 890}, {750, 902}, {766, 890}, {750, 896}, kLight, kLight, 0);
+  // The car panel from 1240 to 1824: the picture 504 x 237.6 from 266 (the art's), its light.
+  const float w = 504, h = 264 * w / 560, top = 266, y = top + h + 30, b = y + 96;
+  panel(p, 1240, 236, 1824, 900);
+  fe_ref_rect(p, 1240, 236, 1824, 242, kBlue, kBlue2);
+  fe_ref_disc(p, 1532, top + 0.9f * h, 0.42f * w, 0x16ffffffu, 0x00ffffffu);
+  p.skip_box(1280, top, 1280 + w, top + h);
+  p.skip_box(1754 - 30, y + 14 - 30, 1754 + 30, y + 14 + 30);  // the maker's logo
+  texts.push_back({"SKYLINE GT-R", 1280, y, fitted("SKYLINE GT-R", 32, w - 100, 0), kWhite, -1, 0, 2});
+  texts.push_back({"V-spec II", 1280, y + 40, fitted("V-spec II", 20, w - 100, 1), kLight, -1, 1, 0});
+  const char* const stats[5][2] = {
+      {"MANUFACTURER", "NISSAN"}, {"COUNTRY", "JAPAN"}, {"POWERTRAIN", "FR"}, {"POWER", "276 HP"}, {"WEIGHT", "2,755 lb"}};
+  for (int i = 0; i < 5; ++i) {
+    const float sy = b + 44 * float(i);
+    texts.push_back({stats[i][0], 1280, sy, 0.78f * 20, kGrey, -1, 1, 0});
+    texts.push_back({stats[i][1], 1784, sy, 20, kWhite, 1, 1, 0});
+    p.rect(1280, sy + 21, 1784, sy + 22.5f, 0x1cffffffu, 0x1cffffffu);
+    p.skip_box(1280, sy + 20, 1784, sy + 24);
+  }
+  texts.push_back({"The car you drive now", 1280, std::min(b + 236, 864.0f), 19, 0xffffaa78u, -1, 1, 0});
+  p.skip_box(0, 0, 300, 1080);
+  foot(p);
+}
 // The pick over nothing: the dimming, the panel, the count and the rule,
 // the sort bar and the refusal's lines.
 void pick_none_sheet(RefPicture& p, std::vector<Text>& texts) {
@@ -687,6 +746,23 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
                                1);
       ops = built();
       break;
+    case RaceSheet::kGarageFull: {
+      // Slot k holds catalogue car k % 10; slot 4 in use; nothing used recently.
+      collection_table();
+      sh(record(4) + kCataloguePower, 280);
+      sh(record(4) + kCatalogueWeight, 1250);
+      sb(record(4) + kCatalogueDrive, 0);
+      sh(kCount, 20);
+      for (uint32_t k = 0; k < 20; ++k) sh(kGarage + kGarageCarSize * k, k % 10);
+      sh(kCurrentCar, 4);
+      ta_garage::reset();
+      ta_garage::g_recent_loaded = true;
+      ta_page_test::plant_page("GARAGE.HTM", {"EXIT.HTM", "LIST_GARAGE", "MAP.HTM", "RACE.HTM", "HOME.HTM", "B.HTM"},
+                               1);
+      ops = built();
+      ta_garage::reset();
+      break;
+    }
     case RaceSheet::kPickNone: {
       // The garage's one car, rear-driven, may not enter the FF event.
       ta_garage::reset();
@@ -781,6 +857,7 @@ void ta_race_picture_check(RaceSheet sheet, const RasterFrame& got, int toleranc
     case RaceSheet::kGarageEmpty: garage_empty_sheet(want, texts); break;
     case RaceSheet::kPickNone: pick_none_sheet(want, texts); break;
     case RaceSheet::kTestDrive: test_drive_sheet(want, texts); break;
+    case RaceSheet::kGarageFull: garage_full_sheet(want, texts); break;
     case RaceSheet::kEventIcons:
       icons_sheet(want, texts);
       least = size_t(kFePictureW) * kFePictureH * 3 / 4;
