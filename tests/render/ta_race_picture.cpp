@@ -613,6 +613,39 @@ void garage_full_sheet(RefPicture& p, std::vector<Text>& texts) {
   p.skip_box(0, 0, 300, 1080);
   foot(p);
 }
+// The pick of the FF event over slots 0 and 1 (car 0, front-driven, 280 PS,
+// 1,000 kg) and slot 2 in use (car 6, rear-driven): two rows from 330, the
+// later slot first and lit, no chevron, the bright panel of slot 1's car.
+void pick_some_sheet(RefPicture& p, std::vector<Text>& texts) {
+  p.rect(0, 0, 1920, 1080, 0xd7000000u, 0xeb000000u);
+  p.shape({{220, 190}, {1180, 190}, {1180, 920}, {220, 920}}, 0xf616100eu, 0xfa0a0706u, 1.5f);
+  fe_ref_rect(p, 220, 190, 1180, 196, kBlue, kBlue2);
+  texts.push_back({"GARAGE", 260, 242, 34, kWhite, -1, 0, 2});
+  texts.push_back({"2 CARS CAN ENTER", 260, 286, 16, kOrange, -1, 1, 0});
+  const std::string rule = "Front-engine, front-wheel drive (FF) cars only";
+  texts.push_back({rule, 260 + width("2 CARS CAN ENTER", 16, 1) + 24, 286, 16, kLight, -1, 1, 0});
+  sort_bar(p, texts, 710, 1160, 242);
+  for (int i = 0; i < 2; ++i) garage_row(p, texts, i, 240, 330, 1160, i == 0, i == 0, false);
+  // The car panel from 1210 to 1800: the picture 510 x 240.4 from 220 (the art's), its light.
+  const float w = 510, h = 264 * w / 560, top = 220, y = top + h + 30, b = y + 96;
+  p.shape({{1210, 190}, {1800, 190}, {1800, 920}, {1210, 920}}, 0xf816100eu, 0xfc0a0706u, 1.5f);
+  fe_ref_rect(p, 1210, 190, 1800, 196, kBlue, kBlue2);
+  fe_ref_disc(p, 1505, top + 0.9f * h, 0.42f * w, 0x16ffffffu, 0x00ffffffu);
+  p.skip_box(1250, top, 1250 + w, top + h);
+  p.skip_box(1730 - 30, y + 14 - 30, 1730 + 30, y + 14 + 30);  // the maker's logo
+  texts.push_back({"SKYLINE GT-R", 1250, y, fitted("SKYLINE GT-R", 32, w - 100, 0), kWhite, -1, 0, 2});
+  texts.push_back({"V-spec II", 1250, y + 40, fitted("V-spec II", 20, w - 100, 1), kLight, -1, 1, 0});
+  const char* const stats[5][2] = {
+      {"MANUFACTURER", "TOYOTA"}, {"COUNTRY", "JAPAN"}, {"POWERTRAIN", "FF"}, {"POWER", "276 HP"}, {"WEIGHT", "2,204 lb"}};
+  for (int i = 0; i < 5; ++i) {
+    const float sy = b + 44 * float(i);
+    texts.push_back({stats[i][0], 1250, sy, 0.78f * 20, kGrey, -1, 1, 0});
+    texts.push_back({stats[i][1], 1760, sy, 20, kWhite, 1, 1, 0});
+    p.rect(1250, sy + 21, 1760, sy + 22.5f, 0x1cffffffu, 0x1cffffffu);
+    p.skip_box(1250, sy + 20, 1760, sy + 24);
+  }
+  foot(p);
+}
 // The pick over nothing: the dimming, the panel, the count and the rule,
 // the sort bar and the refusal's lines.
 void pick_none_sheet(RefPicture& p, std::vector<Text>& texts) {
@@ -763,6 +796,21 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
       ta_garage::reset();
       break;
     }
+    case RaceSheet::kPickSome: {
+      collection_table();
+      sb(record(0) + kCatalogueDrive, 1);
+      sb(record(6) + kCatalogueDrive, 0);
+      sh(kCurrentCar, 2);
+      ta_garage::reset();
+      ta_garage::g_recent_loaded = true;
+      ta_garage::g_pick.open = true;
+      ta_garage::g_pick.link = "CHAMP_SFF";
+      g_cpu.cycles = kFrame * kFrameCycles;
+      FeCanvas c(ops, kFePictureW, kFePictureH);
+      ta_event_pick_draw(c);
+      ta_garage::reset();
+      break;
+    }
     case RaceSheet::kPickNone: {
       // The garage's one car, rear-driven, may not enter the FF event.
       ta_garage::reset();
@@ -858,6 +906,7 @@ void ta_race_picture_check(RaceSheet sheet, const RasterFrame& got, int toleranc
     case RaceSheet::kPickNone: pick_none_sheet(want, texts); break;
     case RaceSheet::kTestDrive: test_drive_sheet(want, texts); break;
     case RaceSheet::kGarageFull: garage_full_sheet(want, texts); break;
+    case RaceSheet::kPickSome: pick_some_sheet(want, texts); break;
     case RaceSheet::kEventIcons:
       icons_sheet(want, texts);
       least = size_t(kFePictureW) * kFePictureH * 3 / 4;
