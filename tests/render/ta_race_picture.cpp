@@ -1,6 +1,7 @@
 #include "tests/render/ta_race_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -542,13 +543,17 @@ void sort_bar(RefPicture& p, std::vector<Text>& texts, float x, float right, flo
   texts.push_back({"RECENTLY USED", c0 + 30, y, 19, kWhite, -1, 1, 0});
   p.skip_box(right - 40 - 36, y - 20, right - 40 + 36, y + 20);  // the shoulder-pair glyph, the kit's
 }
-void garage_empty_sheet(RefPicture& p, std::vector<Text>& texts) {
+// The garage page's list panel under the veil: YOUR CARS, the count, the sort bar.
+void garage_head(RefPicture& p, std::vector<Text>& texts, const std::string& count) {
   ta_ref_under(p, 140);  // a veil of 0.55
   panel(p, 300, 236, 1200, 900);
   fe_ref_rect(p, 300, 236, 1200, 242, kBlue, kBlue2);
   texts.push_back({"YOUR CARS", 340, 276, 16, kGrey, -1, 1, 0});
-  texts.push_back({"0 / 100", 340 + width("YOUR CARS", 16, 1) + 20, 276, 16, kLight, -1, 1, 0});
+  texts.push_back({count, 340 + width("YOUR CARS", 16, 1) + 20, 276, 16, kLight, -1, 1, 0});
   sort_bar(p, texts, 630, 1180, 276);
+}
+void garage_empty_sheet(RefPicture& p, std::vector<Text>& texts) {
+  garage_head(p, texts, "0 / 100");
   texts.push_back({"No cars yet: buy one at a dealer.", 340, 366, 24, kLight, -1, 1, 0});
   panel(p, 1240, 236, 1824, 900);
   fe_ref_rect(p, 1240, 236, 1824, 242, kBlue, kBlue2);
@@ -578,85 +583,70 @@ void garage_row(RefPicture& p, std::vector<Text>& texts, int row, float x0, floa
   texts.push_back({"V-spec II", g + nw + 12, cy + 1, fitted("V-spec II", 16, room, 1), lit ? 0xff4c403cu : kGrey, -1,
                    1, 0});
 }
+// The car panel of a SKYLINE GT-R (V-spec II) with the stats' five values:
+// the picture (the art's) 264/560 as high as the panel less 80 is wide, 30
+// below the top, its light, the logo (the art's), the names and the stats.
+// Gives the stats' first line.
+float car_panel_sheet(RefPicture& p, std::vector<Text>& texts, float x0, float y0, float x1, float y1, bool bright,
+                      const std::array<const char*, 5>& values) {
+  const float w = x1 - x0 - 80, h = 264 * w / 560, top = y0 + 30, y = top + h + 30, b = y + 96;
+  p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, bright ? 0xf816100eu : kPanel, bright ? 0xfc0a0706u : kPanel2,
+          1.5f);
+  fe_ref_rect(p, x0, y0, x1, y0 + 6, kBlue, kBlue2);
+  fe_ref_disc(p, (x0 + x1) / 2, top + 0.9f * h, 0.42f * w, 0x16ffffffu, 0x00ffffffu);
+  p.skip_box(x0 + 40, top, x0 + 40 + w, top + h);
+  p.skip_box(x1 - 70 - 30, y + 14 - 30, x1 - 70 + 30, y + 14 + 30);
+  texts.push_back({"SKYLINE GT-R", x0 + 40, y, fitted("SKYLINE GT-R", 32, w - 100, 0), kWhite, -1, 0, 2});
+  texts.push_back({"V-spec II", x0 + 40, y + 40, fitted("V-spec II", 20, w - 100, 1), kLight, -1, 1, 0});
+  const char* const labels[5] = {"MANUFACTURER", "COUNTRY", "POWERTRAIN", "POWER", "WEIGHT"};
+  for (int i = 0; i < 5; ++i) {
+    const float sy = b + 44 * float(i);
+    texts.push_back({labels[i], x0 + 40, sy, 0.78f * 20, kGrey, -1, 1, 0});
+    texts.push_back({values[size_t(i)], x1 - 40, sy, 20, kWhite, 1, 1, 0});
+    p.rect(x0 + 40, sy + 21, x1 - 40, sy + 22.5f, 0x1cffffffu, 0x1cffffffu);
+    p.skip_box(x0 + 40, sy + 20, x1 - 40, sy + 24);
+  }
+  return b;
+}
 // The garage page of 20 cars in recent order, slot 4 (car 4, a Nissan) in
 // use and first, then the later slot first: nine rows of 54 every 58 from
 // 320 (k = floor((876 - 320 + 4) / 58)), the first lit; the down chevron;
 // the car panel of car 4: 280 PS and 1,250 kg, front-engined rear drive.
 void garage_full_sheet(RefPicture& p, std::vector<Text>& texts) {
-  ta_ref_under(p, 140);  // a veil of 0.55
-  panel(p, 300, 236, 1200, 900);
-  fe_ref_rect(p, 300, 236, 1200, 242, kBlue, kBlue2);
-  texts.push_back({"YOUR CARS", 340, 276, 16, kGrey, -1, 1, 0});
-  texts.push_back({"20 / 100", 340 + width("YOUR CARS", 16, 1) + 20, 276, 16, kLight, -1, 1, 0});
-  sort_bar(p, texts, 630, 1180, 276);
+  garage_head(p, texts, "20 / 100");
   for (int i = 0; i < 9; ++i) garage_row(p, texts, i, 320, 320, 1180, i == 0, i == 0, i == 0);
   fe_ref_quad(p, {734, 890}, {750, 902}, {766, 890}, {750, 896}, kLight, kLight, 0);
-  // The car panel from 1240 to 1824: the picture 504 x 237.6 from 266 (the art's), its light.
-  const float w = 504, h = 264 * w / 560, top = 266, y = top + h + 30, b = y + 96;
-  panel(p, 1240, 236, 1824, 900);
-  fe_ref_rect(p, 1240, 236, 1824, 242, kBlue, kBlue2);
-  fe_ref_disc(p, 1532, top + 0.9f * h, 0.42f * w, 0x16ffffffu, 0x00ffffffu);
-  p.skip_box(1280, top, 1280 + w, top + h);
-  p.skip_box(1754 - 30, y + 14 - 30, 1754 + 30, y + 14 + 30);  // the maker's logo
-  texts.push_back({"SKYLINE GT-R", 1280, y, fitted("SKYLINE GT-R", 32, w - 100, 0), kWhite, -1, 0, 2});
-  texts.push_back({"V-spec II", 1280, y + 40, fitted("V-spec II", 20, w - 100, 1), kLight, -1, 1, 0});
-  const char* const stats[5][2] = {
-      {"MANUFACTURER", "NISSAN"}, {"COUNTRY", "JAPAN"}, {"POWERTRAIN", "FR"}, {"POWER", "276 HP"}, {"WEIGHT", "2,755 lb"}};
-  for (int i = 0; i < 5; ++i) {
-    const float sy = b + 44 * float(i);
-    texts.push_back({stats[i][0], 1280, sy, 0.78f * 20, kGrey, -1, 1, 0});
-    texts.push_back({stats[i][1], 1784, sy, 20, kWhite, 1, 1, 0});
-    p.rect(1280, sy + 21, 1784, sy + 22.5f, 0x1cffffffu, 0x1cffffffu);
-    p.skip_box(1280, sy + 20, 1784, sy + 24);
-  }
+  const float b = car_panel_sheet(p, texts, 1240, 236, 1824, 900, false, {"NISSAN", "JAPAN", "FR", "276 HP", "2,755 lb"});
   texts.push_back({"The car you drive now", 1280, std::min(b + 236, 864.0f), 19, 0xffffaa78u, -1, 1, 0});
   p.skip_box(0, 0, 300, 1080);
   foot(p);
+}
+// The FF event's pick over the dimming: the panel, GARAGE, the count, the
+// rule (given back) and the sort bar.
+std::string pick_head(RefPicture& p, std::vector<Text>& texts, const std::string& count) {
+  p.rect(0, 0, 1920, 1080, 0xd7000000u, 0xeb000000u);
+  p.shape({{220, 190}, {1180, 190}, {1180, 920}, {220, 920}}, 0xf616100eu, 0xfa0a0706u, 1.5f);
+  fe_ref_rect(p, 220, 190, 1180, 196, kBlue, kBlue2);
+  texts.push_back({"GARAGE", 260, 242, 34, kWhite, -1, 0, 2});
+  texts.push_back({count, 260, 286, 16, kOrange, -1, 1, 0});
+  const std::string rule = "Front-engine, front-wheel drive (FF) cars only";
+  texts.push_back({rule, 260 + width(count, 16, 1) + 24, 286, 16, kLight, -1, 1, 0});
+  sort_bar(p, texts, 710, 1160, 242);
+  return rule;
 }
 // The pick of the FF event over slots 0 and 1 (car 0, front-driven, 280 PS,
 // 1,000 kg) and slot 2 in use (car 6, rear-driven): two rows from 330, the
 // later slot first and lit, no chevron, the bright panel of slot 1's car.
 void pick_some_sheet(RefPicture& p, std::vector<Text>& texts) {
-  p.rect(0, 0, 1920, 1080, 0xd7000000u, 0xeb000000u);
-  p.shape({{220, 190}, {1180, 190}, {1180, 920}, {220, 920}}, 0xf616100eu, 0xfa0a0706u, 1.5f);
-  fe_ref_rect(p, 220, 190, 1180, 196, kBlue, kBlue2);
-  texts.push_back({"GARAGE", 260, 242, 34, kWhite, -1, 0, 2});
-  texts.push_back({"2 CARS CAN ENTER", 260, 286, 16, kOrange, -1, 1, 0});
-  const std::string rule = "Front-engine, front-wheel drive (FF) cars only";
-  texts.push_back({rule, 260 + width("2 CARS CAN ENTER", 16, 1) + 24, 286, 16, kLight, -1, 1, 0});
-  sort_bar(p, texts, 710, 1160, 242);
+  pick_head(p, texts, "2 CARS CAN ENTER");
   for (int i = 0; i < 2; ++i) garage_row(p, texts, i, 240, 330, 1160, i == 0, i == 0, false);
-  // The car panel from 1210 to 1800: the picture 510 x 240.4 from 220 (the art's), its light.
-  const float w = 510, h = 264 * w / 560, top = 220, y = top + h + 30, b = y + 96;
-  p.shape({{1210, 190}, {1800, 190}, {1800, 920}, {1210, 920}}, 0xf816100eu, 0xfc0a0706u, 1.5f);
-  fe_ref_rect(p, 1210, 190, 1800, 196, kBlue, kBlue2);
-  fe_ref_disc(p, 1505, top + 0.9f * h, 0.42f * w, 0x16ffffffu, 0x00ffffffu);
-  p.skip_box(1250, top, 1250 + w, top + h);
-  p.skip_box(1730 - 30, y + 14 - 30, 1730 + 30, y + 14 + 30);  // the maker's logo
-  texts.push_back({"SKYLINE GT-R", 1250, y, fitted("SKYLINE GT-R", 32, w - 100, 0), kWhite, -1, 0, 2});
-  texts.push_back({"V-spec II", 1250, y + 40, fitted("V-spec II", 20, w - 100, 1), kLight, -1, 1, 0});
-  const char* const stats[5][2] = {
-      {"MANUFACTURER", "TOYOTA"}, {"COUNTRY", "JAPAN"}, {"POWERTRAIN", "FF"}, {"POWER", "276 HP"}, {"WEIGHT", "2,204 lb"}};
-  for (int i = 0; i < 5; ++i) {
-    const float sy = b + 44 * float(i);
-    texts.push_back({stats[i][0], 1250, sy, 0.78f * 20, kGrey, -1, 1, 0});
-    texts.push_back({stats[i][1], 1760, sy, 20, kWhite, 1, 1, 0});
-    p.rect(1250, sy + 21, 1760, sy + 22.5f, 0x1cffffffu, 0x1cffffffu);
-    p.skip_box(1250, sy + 20, 1760, sy + 24);
-  }
+  car_panel_sheet(p, texts, 1210, 190, 1800, 920, true, {"TOYOTA", "JAPAN", "FF", "276 HP", "2,204 lb"});
   foot(p);
 }
 // The pick over nothing: the dimming, the panel, the count and the rule,
 // the sort bar and the refusal's lines.
 void pick_none_sheet(RefPicture& p, std::vector<Text>& texts) {
-  p.rect(0, 0, 1920, 1080, 0xd7000000u, 0xeb000000u);
-  p.shape({{220, 190}, {1180, 190}, {1180, 920}, {220, 920}}, 0xf616100eu, 0xfa0a0706u, 1.5f);
-  fe_ref_rect(p, 220, 190, 1180, 196, kBlue, kBlue2);
-  texts.push_back({"GARAGE", 260, 242, 34, kWhite, -1, 0, 2});
-  texts.push_back({"0 CARS CAN ENTER", 260, 286, 16, kOrange, -1, 1, 0});
-  const std::string rule = "Front-engine, front-wheel drive (FF) cars only";
-  texts.push_back({rule, 260 + width("0 CARS CAN ENTER", 16, 1) + 24, 286, 16, kLight, -1, 1, 0});
-  sort_bar(p, texts, 710, 1160, 242);
+  const std::string rule = pick_head(p, texts, "0 CARS CAN ENTER");
   lines(texts, "None of your cars can enter this event. Buy one that can at a dealer: " + rule + ".", 260, 380, 24,
         880, 38, kLight);
   foot(p);
@@ -796,24 +786,17 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
       ta_garage::reset();
       break;
     }
-    case RaceSheet::kPickSome: {
+    case RaceSheet::kPickSome:
+      // Slots 0 and 1 hold car 0, now front-driven; slot 2, in use, car 6, rear-driven.
       collection_table();
       sb(record(0) + kCatalogueDrive, 1);
       sb(record(6) + kCatalogueDrive, 0);
       sh(kCurrentCar, 2);
+      [[fallthrough]];
+    case RaceSheet::kPickNone: {
+      // Without the pick's own garage, the career's one car, rear-driven, may not enter the FF event.
       ta_garage::reset();
       ta_garage::g_recent_loaded = true;
-      ta_garage::g_pick.open = true;
-      ta_garage::g_pick.link = "CHAMP_SFF";
-      g_cpu.cycles = kFrame * kFrameCycles;
-      FeCanvas c(ops, kFePictureW, kFePictureH);
-      ta_event_pick_draw(c);
-      ta_garage::reset();
-      break;
-    }
-    case RaceSheet::kPickNone: {
-      // The garage's one car, rear-driven, may not enter the FF event.
-      ta_garage::reset();
       ta_garage::g_pick.open = true;
       ta_garage::g_pick.link = "CHAMP_SFF";
       g_cpu.cycles = kFrame * kFrameCycles;
