@@ -1179,31 +1179,63 @@ void BM_RacePageBuild(benchmark::State& state) {
 BENCHMARK(BM_RacePageBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The garage list's pad filter on the garage page of a full garage, down
-// held, against 0.01 ms a poll: 0 each poll a new frame (the garage's 100
-// cars and the page read again, then sorted by power), 1 a further poll in
-// the frame (the readings cached, the sort and the step alone). And the
-// garage page built over the same 100 cars, each frame a new one, against 0.3 ms.
+// held, against 0.01 ms a poll: 0 each poll a new frame whose garage (100
+// cars) and page the poll reads, then sorts by power; 2 each poll a new
+// frame whose readings the frame's drawing made first (untimed), so the
+// poll sorts and steps; 1 a further poll in the frame (all kept, the step
+// alone). And the garage page built over the same 100 cars, each frame a
+// new one, against 0.3 ms.
 void BM_GaragePad(benchmark::State& state) {
   race_pages_start();
   ta_garage::reset();
   sw(kPageId, kCarWash);  // the career page screen
   ta_page_test::plant_page("GARAGE.HTM", {"EXIT.HTM", "LIST_GARAGE", "MAP.HTM", "RACE.HTM", "HOME.HTM", "B.HTM"}, 1);
   ta_garage::g_sort = 4;
-  uint64_t frame = 1000;
+  // Frames no earlier run of this benchmark saw: the readings of the front
+  // end's per-frame caches are this run's.
+  static uint64_t frame = 1000;
+  frame += 1000000;
+  g_cpu.cycles = frame * kFrameCycles;
   bool took = false;
-  const bool same_frame = state.range(0) == 1;
+  const bool same_frame = state.range(0) == 1, read_first = state.range(0) == 2;
   for (auto _ : state) {
     if (!same_frame) g_cpu.cycles = ++frame * kFrameCycles;
+    if (read_first) {
+      state.PauseTiming();
+      benchmark::DoNotOptimize(ta_garage::garage().size());
+      benchmark::DoNotOptimize(ta_garage::page().links.size());
+      state.ResumeTiming();
+    }
     uint8_t lo = 0xbf, hi = 0xff;  // down
     took = ta_garage_pad(lo, hi);
     benchmark::DoNotOptimize(lo);
   }
+  // The poll did the garage list's work: the list's bits released, the HD cursor moved.
+  state.counters["screen"] = fe_screen();
   state.counters["cursor"] = ta_garage::g_glist.cur;
+  state.counters["pick"] = ta_garage::g_glist_pick;
   state.counters["took"] = took;
   ta_garage::reset();
   race_pages_end();
 }
-BENCHMARK(BM_GaragePad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GaragePad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The frame's reading of a full garage alone (100 catalogue cars), each
+// time a new frame: what the first of the pad filter and the drawing pays.
+void BM_GarageRead(benchmark::State& state) {
+  race_pages_start();
+  ta_garage::reset();
+  static uint64_t frame = 1000;
+  frame += 1000000;
+  for (auto _ : state) {
+    g_cpu.cycles = ++frame * kFrameCycles;
+    benchmark::DoNotOptimize(ta_garage::garage().data());
+  }
+  state.counters["cars"] = double(ta_garage::garage().size());
+  ta_garage::reset();
+  race_pages_end();
+}
+BENCHMARK(BM_GarageRead)->Unit(benchmark::kMicrosecond);
 
 void BM_GarageBuild(benchmark::State& state) {
   race_pages_start();

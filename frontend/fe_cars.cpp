@@ -61,7 +61,9 @@ constexpr MakerLogo kLogos[] = {
 }  // namespace
 
 void ta_car(FeTaCar& out, int n) {
-  out = FeTaCar{};
+  // Assigned from a kept empty car: out's strings keep their room for a reader that reuses it.
+  static const FeTaCar kNone;
+  out = kNone;
   if (uint32_t(n) >= uint32_t(kCatalogueCars)) return;
   const uint32_t t = catalogue();
   if (t == 0) return;

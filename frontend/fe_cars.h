@@ -19,6 +19,8 @@ struct FeTaCar {
   int price = 0;           // credits
   int drive = -1;          // 0 front engine rear drive, 1 front drive, 2 four-wheel drive
   bool flag = false;       // the record's flag byte is not zero
+
+  friend bool operator==(const FeTaCar&, const FeTaCar&) = default;
 };
 
 // Catalogue entry n (0 to 177); empty when n or any address is out of range.

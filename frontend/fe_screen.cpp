@@ -231,10 +231,6 @@ const char* fe_resident() {
   return name;
 }
 
-bool fe_guest_address_valid(uint32_t a) {
-  return (a >= 0x80010000 && a <= 0x801fffff) || (a >= 0x80800000 && a <= 0x80ffffff);
-}
-
 uint32_t fe_top_descriptor() {
   const uint32_t work = lw(kCurrentMenuWork);
   if (!fe_guest_address_valid(work)) return 0;

@@ -40,7 +40,9 @@ extern int g_fade_t;
 // The resident executable's name ("taos", "tamain", "tamenu", ...; "" for none).
 const char* fe_resident();
 // A guest address a redraw may follow: main RAM from 0x80010000 or extension RAM.
-bool fe_guest_address_valid(uint32_t a);
+inline bool fe_guest_address_valid(uint32_t a) {
+  return (a >= 0x80010000 && a <= 0x801fffff) || (a >= 0x80800000 && a <= 0x80ffffff);
+}
 // n bytes from `a` lie whole in one of those (the two lie far apart, so both
 // ends in range is enough).
 inline bool fe_guest_span_valid(uint32_t a, uint32_t n) {

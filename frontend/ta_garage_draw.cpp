@@ -210,7 +210,7 @@ using namespace ta_garage;
 
 void ta_garage_build(FeCanvas& c, bool focused) {
   const float s = c.scale, L = c.left, R = c.right;
-  const std::vector<GCar> v = sorted(g_sort, nullptr);
+  const std::vector<GCar>& v = sorted(g_sort, nullptr);
   const uint64_t f = frame_number(g_cpu.cycles);
   g_glist_seen = f;
   if (f - g_last_drawn > kReopenFrames) {
@@ -302,7 +302,7 @@ void ta_event_pick_draw(FeCanvas& c) {
   const float s = c.scale, L = c.left, R = c.right;
   c.layer();
   dim(c);
-  const std::vector<GCar> v = sorted(g_sort, &g_pick.link);
+  const std::vector<GCar>& v = sorted(g_sort, &g_pick.link);
   const float x0 = L + 220 * s, x1 = L + 1180 * s, y0 = 190 * s, y1 = 920 * s;
   overlay_panel(c, x0, y0, x1, y1, kBlue, kBlue2);
   c.text("GARAGE", x0 + 40 * s, y0 + 52 * s, 34 * s, kWhite, kTitleEnd, kFeLeft, 0, 0, 2 * s);

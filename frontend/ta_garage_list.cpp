@@ -53,6 +53,30 @@ constexpr uint32_t kShownGarageCar = kSpecGarageNode + kCarNodeCar;
 
 std::vector<GCar> g_garage;
 uint64_t g_garage_at = kNever;
+uint64_t g_garage_reads = 0;  // a new number for each reading that differs from the last
+
+// A garage car's sort keys, worked out when the garage is read: the place of
+// its maker's name in byte order, its country's rank and its powertrain's.
+struct Keys {
+  int maker = 0;
+  int country = 0;
+  int drive = 0;
+};
+std::vector<Keys> g_keys;  // one per g_garage car
+std::vector<GCar> g_reading;  // the frame's reading before it is compared
+std::vector<Keys> g_reading_keys;
+
+// A sorted list kept for the reading, mode, car in use and link it was sorted
+// for; with a link, for the frame too (what a car may enter is read anew).
+struct Sorted {
+  uint64_t reading = kNever;
+  uint64_t frame = kNever;
+  int mode = -1;
+  int current = 0;
+  std::string link;
+  std::vector<GCar> cars;
+};
+Sorted g_sorted[2];  // the whole garage; the cars a link lets enter
 FeTaPage g_page;
 uint64_t g_page_at = kNever;
 uint16_t g_prev = 0;
@@ -70,31 +94,59 @@ bool starts(const std::string& s, const char* prefix) { return s.compare(0, std:
 
 int drive_rank(int drive) { return drive >= 0 && drive < 4 ? kDriveRank[drive] : 3; }
 
-// The maker rule: maker names, then car names (bytes, a prefix first), then
-// the later slot first. Gives <0, 0 never (slots differ), >0.
-int by_maker(const GCar& a, const GCar& b) {
-  if (const int k = std::strcmp(maker_of(a.car.code), maker_of(b.car.code))) return k;
-  if (const int k = a.car.name.compare(b.car.name)) return k;
-  return b.index - a.index;
+// A car code's entry in kMaker, or 22 for a letter of no maker.
+int maker_slot(const std::string& code) {
+  const unsigned char letter = code.empty() ? 0 : uint8_t(code[0]);
+  return letter >= 'a' && letter <= 'v' ? letter - 'a' : 22;
 }
 
-bool before(int mode, int current, const GCar& a, const GCar& b) {
+// Each maker slot's place among the maker names in strcmp's order, equal
+// names sharing one: the maker rule compares these, not the names.
+struct MakerRanks {
+  int rank[23];
+  MakerRanks() {
+    const auto name = [](int m) { return m < 22 ? kMaker[m] : ""; };
+    for (int m = 0; m < 23; ++m) {
+      rank[m] = 0;
+      for (int o = 0; o < 23; ++o) rank[m] += std::strcmp(name(o), name(m)) < 0;
+    }
+  }
+};
+const MakerRanks kMakerRanks;
+
+Keys keys_of(const FeTaCar& car) {
+  return {kMakerRanks.rank[maker_slot(car.code)], kOrder[country_of(car.code)], drive_rank(car.drive)};
+}
+
+// A car being sorted: the garage's car and its keys.
+struct Entry {
+  const GCar* car;
+  Keys keys;
+};
+
+// The maker rule: maker names, then car names (bytes, a prefix first), then
+// the later slot first. Gives <0, 0 never (slots differ), >0.
+int by_maker(const Entry& a, const Entry& b) {
+  if (a.keys.maker != b.keys.maker) return a.keys.maker - b.keys.maker;
+  if (const int k = a.car->car.name.compare(b.car->car.name)) return k;
+  return b.car->index - a.car->index;
+}
+
+bool before(int mode, int current, const Entry& ea, const Entry& eb) {
+  const GCar &a = *ea.car, &b = *eb.car;
   switch (mode) {
     case 0:
       if ((a.index == current) != (b.index == current)) return a.index == current;
       if (a.recent != b.recent) return a.recent < b.recent;
       return a.index > b.index;
     case 1: return a.index > b.index;
-    case 2: return by_maker(a, b) < 0;
-    case 3: {
-      const int ka = kOrder[country_of(a.car.code)], kb = kOrder[country_of(b.car.code)];
-      return ka != kb ? ka < kb : by_maker(a, b) < 0;
-    }
+    case 2: return by_maker(ea, eb) < 0;
+    case 3: return ea.keys.country != eb.keys.country ? ea.keys.country < eb.keys.country : by_maker(ea, eb) < 0;
     case 5:
-      if (const int ra = drive_rank(a.car.drive), rb = drive_rank(b.car.drive); ra != rb) return ra < rb;
+      if (ea.keys.drive != eb.keys.drive) return ea.keys.drive < eb.keys.drive;
       [[fallthrough]];
-    case 4: return a.car.power != b.car.power ? a.car.power > b.car.power : by_maker(a, b) < 0;
-    case 6: return a.car.weight != b.car.weight ? a.car.weight < b.car.weight : by_maker(a, b) < 0;
+    case 4: return a.car.power != b.car.power ? a.car.power > b.car.power : by_maker(ea, eb) < 0;
+    case 6: return a.car.weight != b.car.weight ? a.car.weight < b.car.weight : by_maker(ea, eb) < 0;
     default: return false;
   }
 }
@@ -164,8 +216,8 @@ bool offer(uint16_t newly) {
 }  // namespace
 
 const char* maker_of(const std::string& code) {
-  const unsigned char letter = code.empty() ? 0 : uint8_t(code[0]);
-  return letter >= 'a' && letter <= 'v' ? kMaker[letter - 'a'] : "";
+  const int m = maker_slot(code);
+  return m < 22 ? kMaker[m] : "";
 }
 
 int country_of(const std::string& code) {
@@ -181,17 +233,31 @@ const std::vector<GCar>& garage() {
   const uint64_t f = frame_now();
   if (f == g_garage_at) return g_garage;
   g_garage_at = f;
-  g_garage.clear();
+  g_reading_keys.clear();
+  size_t found = 0;  // g_reading's cars read so far; its further entries are room
   const uint32_t n = lhu(kCarCount);
-  if (!resident_is("tamenu") || n < 1 || n > kCareerMaxCars) return g_garage;
-  recent_load();
-  for (uint32_t slot = 0; slot < n; ++slot) {
-    const uint16_t raw = uint16_t(lhu(kTamenuGarage + kGarageCarSize * slot + kGarageCarWord));
-    FeTaCar car = fe_ta_car(int(raw & kGarageCarNumberMask));
-    if (!car.found) continue;
-    const auto at = std::find(g_recent.begin(), g_recent.end(), raw);
-    const int recent = at == g_recent.end() ? kNotRecent : int(at - g_recent.begin());
-    g_garage.push_back({int(slot), raw, std::move(car), recent});
+  if (resident_is("tamenu") && n >= 1 && n <= kCareerMaxCars) {
+    recent_load();
+    for (uint32_t slot = 0; slot < n; ++slot) {
+      const uint16_t raw = uint16_t(lhu(kTamenuGarage + kGarageCarSize * slot + kGarageCarWord));
+      if (found == g_reading.size()) g_reading.emplace_back();
+      GCar& car = g_reading[found];
+      ta_car(car.car, int(raw & kGarageCarNumberMask));
+      if (!car.car.found) continue;
+      const auto at = std::find(g_recent.begin(), g_recent.end(), raw);
+      car.index = int(slot);
+      car.raw = raw;
+      car.recent = at == g_recent.end() ? kNotRecent : int(at - g_recent.begin());
+      g_reading_keys.push_back(keys_of(car.car));
+      ++found;
+    }
+  }
+  g_reading.resize(found);
+  // The same garage as last frame keeps its sorted lists.
+  if (g_reading != g_garage) {
+    g_garage.swap(g_reading);
+    g_keys.swap(g_reading_keys);
+    ++g_garage_reads;
   }
   return g_garage;
 }
@@ -209,13 +275,30 @@ const FeTaPage& page() {
   return g_page;
 }
 
-std::vector<GCar> sorted(int mode, const std::string* link) {
-  std::vector<GCar> v;
-  for (const GCar& car : garage())
-    if (!link || ta_entry_ok(*link, car.index)) v.push_back(car);
+const std::vector<GCar>& sorted(int mode, const std::string* link) {
+  const std::vector<GCar>& all = garage();
   const int current = current_car();
-  std::stable_sort(v.begin(), v.end(), [&](const GCar& a, const GCar& b) { return before(mode, current, a, b); });
-  return v;
+  // The pad and the drawing ask for the same list each frame: it is sorted
+  // once per reading of the garage, mode, car in use and link.
+  Sorted& kept = g_sorted[link ? 1 : 0];
+  const uint64_t f = link ? frame_now() : kNever;
+  if (kept.reading == g_garage_reads && kept.frame == f && kept.mode == mode && kept.current == current &&
+      (!link || kept.link == *link))
+    return kept.cars;
+  std::vector<Entry> v;
+  v.reserve(all.size());
+  for (size_t i = 0; i < all.size(); ++i)
+    if (!link || ta_entry_ok(*link, all[i].index)) v.push_back({&all[i], g_keys[i]});
+  std::stable_sort(v.begin(), v.end(), [&](const Entry& a, const Entry& b) { return before(mode, current, a, b); });
+  kept.reading = g_garage_reads;
+  kept.frame = f;
+  kept.mode = mode;
+  kept.current = current;
+  kept.link = link ? *link : std::string();
+  kept.cars.clear();
+  kept.cars.reserve(v.size());
+  for (const Entry& e : v) kept.cars.push_back(*e.car);
+  return kept.cars;
 }
 
 const std::string* sel_link() {
@@ -258,7 +341,12 @@ void list_reset() {
   g_glist_seen = kNever;
   g_swallow = false;
   g_garage.clear();
+  g_keys.clear();
+  g_reading.clear();
+  g_reading_keys.clear();
   g_garage_at = kNever;
+  ++g_garage_reads;
+  for (Sorted& kept : g_sorted) kept = Sorted{};
   g_page = FeTaPage{};
   g_page_at = kNever;
   g_prev = 0;
@@ -304,7 +392,7 @@ bool ta_garage_pad(uint8_t& lo, uint8_t& hi) {
       g_swallow = true;
       return consume(lo, hi);
     }
-    const std::vector<GCar> v = sorted(g_sort, &g_pick.link);
+    const std::vector<GCar>& v = sorted(g_sort, &g_pick.link);
     move(g_pick.list, list_step(g_pick.list, held), v.size());
     g_sort = next_sort(newly);
     if ((newly & kCross) && !v.empty()) {
@@ -335,17 +423,17 @@ bool ta_garage_pad(uint8_t& lo, uint8_t& hi) {
 
   const std::string* on_link = sel_link();
   if (p.name != "GARAGE" || !on_link || *on_link != "LIST_GARAGE") return false;
-  std::vector<GCar> v = sorted(g_sort, nullptr);
-  move(g_glist, list_step(g_glist, held), v.size());
+  const std::vector<GCar>* v = &sorted(g_sort, nullptr);
+  move(g_glist, list_step(g_glist, held), v->size());
   if (newly & (kL1 | kR1)) {
     const int keep = g_glist_pick;
     g_sort = newly & kL1 ? (g_sort + kSortModes - 1) % kSortModes : (g_sort + 1) % kSortModes;
-    v = sorted(g_sort, nullptr);
-    const auto at = std::find_if(v.begin(), v.end(), [&](const GCar& car) { return car.index == keep; });
-    if (at != v.end()) g_glist.cur = int(at - v.begin());
+    v = &sorted(g_sort, nullptr);
+    const auto at = std::find_if(v->begin(), v->end(), [&](const GCar& car) { return car.index == keep; });
+    if (at != v->end()) g_glist.cur = int(at - v->begin());
   }
   g_glist_seen = frame_number(g_cpu.cycles);
-  if (!v.empty()) g_glist_pick = v[size_t(clamp_row(g_glist.cur, v.size()))].index;
+  if (!v->empty()) g_glist_pick = (*v)[size_t(clamp_row(g_glist.cur, v->size()))].index;
   lo |= kListLo;
   hi |= kListHi;
   return false;

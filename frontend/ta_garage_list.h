@@ -23,6 +23,8 @@ struct GCar {
   uint16_t raw = 0;
   FeTaCar car;
   int recent = 0;
+
+  friend bool operator==(const GCar&, const GCar&) = default;
 };
 constexpr int kNotRecent = 0x100000;
 
@@ -78,7 +80,8 @@ const std::vector<GCar>& garage();
 // does not match, no items and no current link.
 const FeTaPage& page();
 // The garage in sort mode `mode`; with a link, only the cars it lets enter.
-std::vector<GCar> sorted(int mode, const std::string* link);
+// Kept until the next call of the same kind (with a link or without).
+const std::vector<GCar>& sorted(int mode, const std::string* link);
 // The link under the game's cursor on page(); null for none.
 const std::string* sel_link();
 // page() is an event page with an entry link.

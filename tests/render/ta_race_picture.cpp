@@ -1,6 +1,7 @@
 #include "tests/render/ta_race_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ constexpr uint32_t kOrange = 0xff1c70ffu, kOrange2 = 0xff0a40d6u, kGreen = 0xff7
 constexpr uint32_t kCount = home_kit::kCareer + 26, kGarage = home_kit::kCareer + 428;
 constexpr uint32_t kTable = home_kit::kBlock + 0x400;
 constexpr uint32_t kShownGarageCar = kSpecGarageNode + kCarNodeCar;
+constexpr uint32_t kCurrentCar = home_kit::kCareer + 24;
 
 uint32_t record(uint32_t car) { return kTable + kCarSectionRecords + car * kCatalogueSize; }
 float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
@@ -541,30 +543,110 @@ void sort_bar(RefPicture& p, std::vector<Text>& texts, float x, float right, flo
   texts.push_back({"RECENTLY USED", c0 + 30, y, 19, kWhite, -1, 1, 0});
   p.skip_box(right - 40 - 36, y - 20, right - 40 + 36, y + 20);  // the shoulder-pair glyph, the kit's
 }
-void garage_empty_sheet(RefPicture& p, std::vector<Text>& texts) {
+// The garage page's list panel under the veil: YOUR CARS, the count, the sort bar.
+void garage_head(RefPicture& p, std::vector<Text>& texts, const std::string& count) {
   ta_ref_under(p, 140);  // a veil of 0.55
   panel(p, 300, 236, 1200, 900);
   fe_ref_rect(p, 300, 236, 1200, 242, kBlue, kBlue2);
   texts.push_back({"YOUR CARS", 340, 276, 16, kGrey, -1, 1, 0});
-  texts.push_back({"0 / 100", 340 + width("YOUR CARS", 16, 1) + 20, 276, 16, kLight, -1, 1, 0});
+  texts.push_back({count, 340 + width("YOUR CARS", 16, 1) + 20, 276, 16, kLight, -1, 1, 0});
   sort_bar(p, texts, 630, 1180, 276);
+}
+void garage_empty_sheet(RefPicture& p, std::vector<Text>& texts) {
+  garage_head(p, texts, "0 / 100");
   texts.push_back({"No cars yet: buy one at a dealer.", 340, 366, 24, kLight, -1, 1, 0});
   panel(p, 1240, 236, 1824, 900);
   fe_ref_rect(p, 1240, 236, 1824, 242, kBlue, kBlue2);
   p.skip_box(0, 0, 300, 1080);
   foot(p);
 }
-// The pick over nothing: the dimming, the panel, the count and the rule,
-// the sort bar and the refusal's lines.
-void pick_none_sheet(RefPicture& p, std::vector<Text>& texts) {
+// A car list's row `i` from `top` at (x0, y0)-(x1, ...) as the rows' rules
+// place it: the card (shifted 14 when it is the cursor's), the logo (the
+// art's), the name, the second line and, for the car in use, the IN USE badge.
+void garage_row(RefPicture& p, std::vector<Text>& texts, int row, float x0, float y0, float x1, bool sel, bool lit,
+                bool in_use) {
+  const float y = y0 + 58 * float(row), cy = y + 27, left = x0 + (sel ? 14 : 0);
+  fe_ref_card(p, left, y, x1, y + 54, lit, false, kBlue);
+  const float g = left + 50 + 46;  // past the maker's logo
+  p.skip_box(g - 46 + 16 - 16, cy - 16, g - 46 + 16 + 16, cy + 16);
+  float right = x1 - 30;
+  if (in_use) {
+    const float bw = width("IN USE", 14, 1) + 20, b1 = x1 - 30, b0 = b1 - bw;
+    fe_ref_quad(p, {b0 + 5, cy - 13}, {b1 + 5, cy - 13}, {b1, cy + 13}, {b0, cy + 13}, kBlue, kBlue2);
+    texts.push_back({"IN USE", (b0 + b1) / 2 + 2, cy, 14, kWhite, 0, 1, 0});
+    right = b0 - 14;
+  }
+  const float r = right - g, nw = width("SKYLINE GT-R", 22, 1);
+  ASSERT_GE(0.72f * r, width("SKYLINE GT-R", 22, 0));  // the name keeps its size
+  texts.push_back({"SKYLINE GT-R", g, cy, 22, lit ? kInk : kWhite, -1, 1, 0});
+  const float room = std::max(r - nw - 12, 10.0f);
+  texts.push_back({"V-spec II", g + nw + 12, cy + 1, fitted("V-spec II", 16, room, 1), lit ? 0xff4c403cu : kGrey, -1,
+                   1, 0});
+}
+// The car panel of a SKYLINE GT-R (V-spec II) with the stats' five values:
+// the picture (the art's) 264/560 as high as the panel less 80 is wide, 30
+// below the top, its light, the logo (the art's), the names and the stats.
+// Gives the stats' first line.
+float car_panel_sheet(RefPicture& p, std::vector<Text>& texts, float x0, float y0, float x1, float y1, bool bright,
+                      const std::array<const char*, 5>& values) {
+  const float w = x1 - x0 - 80, h = 264 * w / 560, top = y0 + 30, y = top + h + 30, b = y + 96;
+  p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, bright ? 0xf816100eu : kPanel, bright ? 0xfc0a0706u : kPanel2,
+          1.5f);
+  fe_ref_rect(p, x0, y0, x1, y0 + 6, kBlue, kBlue2);
+  fe_ref_disc(p, (x0 + x1) / 2, top + 0.9f * h, 0.42f * w, 0x16ffffffu, 0x00ffffffu);
+  p.skip_box(x0 + 40, top, x0 + 40 + w, top + h);
+  p.skip_box(x1 - 70 - 30, y + 14 - 30, x1 - 70 + 30, y + 14 + 30);
+  texts.push_back({"SKYLINE GT-R", x0 + 40, y, fitted("SKYLINE GT-R", 32, w - 100, 0), kWhite, -1, 0, 2});
+  texts.push_back({"V-spec II", x0 + 40, y + 40, fitted("V-spec II", 20, w - 100, 1), kLight, -1, 1, 0});
+  const char* const labels[5] = {"MANUFACTURER", "COUNTRY", "POWERTRAIN", "POWER", "WEIGHT"};
+  for (int i = 0; i < 5; ++i) {
+    const float sy = b + 44 * float(i);
+    texts.push_back({labels[i], x0 + 40, sy, 0.78f * 20, kGrey, -1, 1, 0});
+    texts.push_back({values[size_t(i)], x1 - 40, sy, 20, kWhite, 1, 1, 0});
+    p.rect(x0 + 40, sy + 21, x1 - 40, sy + 22.5f, 0x1cffffffu, 0x1cffffffu);
+    p.skip_box(x0 + 40, sy + 20, x1 - 40, sy + 24);
+  }
+  return b;
+}
+// The garage page of 20 cars in recent order, slot 4 (car 4, a Nissan) in
+// use and first, then the later slot first: nine rows of 54 every 58 from
+// 320 (k = floor((876 - 320 + 4) / 58)), the first lit; the down chevron;
+// the car panel of car 4: 280 PS and 1,250 kg, front-engined rear drive.
+void garage_full_sheet(RefPicture& p, std::vector<Text>& texts) {
+  garage_head(p, texts, "20 / 100");
+  for (int i = 0; i < 9; ++i) garage_row(p, texts, i, 320, 320, 1180, i == 0, i == 0, i == 0);
+  fe_ref_quad(p, {734, 890}, {750, 902}, {766, 890}, {750, 896}, kLight, kLight, 0);
+  const float b = car_panel_sheet(p, texts, 1240, 236, 1824, 900, false, {"NISSAN", "JAPAN", "FR", "276 HP", "2,755 lb"});
+  texts.push_back({"The car you drive now", 1280, std::min(b + 236, 864.0f), 19, 0xffffaa78u, -1, 1, 0});
+  p.skip_box(0, 0, 300, 1080);
+  foot(p);
+}
+// The FF event's pick over the dimming: the panel, GARAGE, the count, the
+// rule (given back) and the sort bar.
+std::string pick_head(RefPicture& p, std::vector<Text>& texts, const std::string& count) {
   p.rect(0, 0, 1920, 1080, 0xd7000000u, 0xeb000000u);
   p.shape({{220, 190}, {1180, 190}, {1180, 920}, {220, 920}}, 0xf616100eu, 0xfa0a0706u, 1.5f);
   fe_ref_rect(p, 220, 190, 1180, 196, kBlue, kBlue2);
   texts.push_back({"GARAGE", 260, 242, 34, kWhite, -1, 0, 2});
-  texts.push_back({"0 CARS CAN ENTER", 260, 286, 16, kOrange, -1, 1, 0});
+  texts.push_back({count, 260, 286, 16, kOrange, -1, 1, 0});
   const std::string rule = "Front-engine, front-wheel drive (FF) cars only";
-  texts.push_back({rule, 260 + width("0 CARS CAN ENTER", 16, 1) + 24, 286, 16, kLight, -1, 1, 0});
+  texts.push_back({rule, 260 + width(count, 16, 1) + 24, 286, 16, kLight, -1, 1, 0});
   sort_bar(p, texts, 710, 1160, 242);
+  return rule;
+}
+// The pick of the FF event over slots 0 and 1 (car 0, front-driven, 280 PS,
+// 1,000 kg) and slot 2 in use (car 6, rear-driven): two rows from 330, the
+// later slot first and lit, no chevron, the bright panel of slot 1's car.
+void pick_some_sheet(RefPicture& p, std::vector<Text>& texts) {
+  pick_head(p, texts, "2 CARS CAN ENTER");
+  for (int i = 0; i < 2; ++i) garage_row(p, texts, i, 240, 330, 1160, i == 0, i == 0, false);
+  car_panel_sheet(p, texts, 1210, 190, 1800, 920, true, {"TOYOTA", "JAPAN", "FF", "276 HP", "2,204 lb"});
+  foot(p);
+}
+// The pick over nothing: the dimming, the panel, the count and the rule,
+// the sort bar and the refusal's lines.
+void pick_none_sheet(RefPicture& p, std::vector<Text>& texts) {
+  const std::string rule = pick_head(p, texts, "0 CARS CAN ENTER");
   lines(texts, "None of your cars can enter this event. Buy one that can at a dealer: " + rule + ".", 260, 380, 24,
         880, 38, kLight);
   foot(p);
@@ -687,9 +769,34 @@ std::vector<FeOp> ta_race_picture_ops(RaceSheet sheet) {
                                1);
       ops = built();
       break;
-    case RaceSheet::kPickNone: {
-      // The garage's one car, rear-driven, may not enter the FF event.
+    case RaceSheet::kGarageFull: {
+      // Slot k holds catalogue car k % 10; slot 4 in use; nothing used recently.
+      collection_table();
+      sh(record(4) + kCataloguePower, 280);
+      sh(record(4) + kCatalogueWeight, 1250);
+      sb(record(4) + kCatalogueDrive, 0);
+      sh(kCount, 20);
+      for (uint32_t k = 0; k < 20; ++k) sh(kGarage + kGarageCarSize * k, k % 10);
+      sh(kCurrentCar, 4);
       ta_garage::reset();
+      ta_garage::g_recent_loaded = true;
+      ta_page_test::plant_page("GARAGE.HTM", {"EXIT.HTM", "LIST_GARAGE", "MAP.HTM", "RACE.HTM", "HOME.HTM", "B.HTM"},
+                               1);
+      ops = built();
+      ta_garage::reset();
+      break;
+    }
+    case RaceSheet::kPickSome:
+      // Slots 0 and 1 hold car 0, now front-driven; slot 2, in use, car 6, rear-driven.
+      collection_table();
+      sb(record(0) + kCatalogueDrive, 1);
+      sb(record(6) + kCatalogueDrive, 0);
+      sh(kCurrentCar, 2);
+      [[fallthrough]];
+    case RaceSheet::kPickNone: {
+      // Without the pick's own garage, the career's one car, rear-driven, may not enter the FF event.
+      ta_garage::reset();
+      ta_garage::g_recent_loaded = true;
       ta_garage::g_pick.open = true;
       ta_garage::g_pick.link = "CHAMP_SFF";
       g_cpu.cycles = kFrame * kFrameCycles;
@@ -781,6 +888,8 @@ void ta_race_picture_check(RaceSheet sheet, const RasterFrame& got, int toleranc
     case RaceSheet::kGarageEmpty: garage_empty_sheet(want, texts); break;
     case RaceSheet::kPickNone: pick_none_sheet(want, texts); break;
     case RaceSheet::kTestDrive: test_drive_sheet(want, texts); break;
+    case RaceSheet::kGarageFull: garage_full_sheet(want, texts); break;
+    case RaceSheet::kPickSome: pick_some_sheet(want, texts); break;
     case RaceSheet::kEventIcons:
       icons_sheet(want, texts);
       least = size_t(kFePictureW) * kFePictureH * 3 / 4;

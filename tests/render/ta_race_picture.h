@@ -33,6 +33,8 @@ enum class RaceSheet {
   kGarageEmpty,  // the garage page of no car: the empty text and car panel
   kPickNone,     // the event car pick alone, no garage car may enter the FF event
   kTestDrive,    // the test-drive offer alone over a dealer's car, the first course chosen
+  kGarageFull,   // the garage page of 20 cars, recently used: nine rows from the car in use, lit
+  kPickSome,     // the event car pick alone, two of three garage cars may enter the FF event
 };
 
 // Plants the state and builds the page.

@@ -31,7 +31,7 @@ TEST_P(TaRacePictureTest, ThePageDrawsAsItsRulesSay) {
                                       "ta_race_event",       "ta_race_event_refused", "ta_race_event_no_car",
                                       "ta_race_info",        "ta_race_card_choose", "ta_race_card_yes_no",
                                       "ta_race_card_links",
-                                      "ta_garage_empty",     "ta_garage_pick_none", "ta_garage_test_drive"};
+                                      "ta_garage_empty",     "ta_garage_pick_none", "ta_garage_test_drive", "ta_garage_full", "ta_garage_pick_some"};
   ta_race_picture_check(GetParam(), frame, 2, kStem[int(GetParam())]);
   for (const std::string& name : ta_race_picture_images(GetParam()))
     EXPECT_NE(std::find(art->asked.begin(), art->asked.end(), "ui_" + name), art->asked.end()) << name;
@@ -43,6 +43,6 @@ INSTANTIATE_TEST_SUITE_P(Pages, TaRacePictureTest,
                                          RaceSheet::kEventEntry, RaceSheet::kEventRefused, RaceSheet::kEventNoCar,
                                          RaceSheet::kRaceInfo, RaceSheet::kCardChoose, RaceSheet::kCardYesNo,
                                          RaceSheet::kCardLinks, RaceSheet::kGarageEmpty, RaceSheet::kPickNone,
-                                         RaceSheet::kTestDrive));
+                                         RaceSheet::kTestDrive, RaceSheet::kGarageFull, RaceSheet::kPickSome));
 
 }  // namespace

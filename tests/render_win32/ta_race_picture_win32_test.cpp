@@ -18,7 +18,7 @@ TEST_P(TaRacePictureWin32, ThePageDrawsAsItsRulesSay) {
                                       "ta_race_event_d3d11",      "ta_race_event_refused_d3d11", "ta_race_event_no_car_d3d11",
                                       "ta_race_info_d3d11",       "ta_race_card_choose_d3d11", "ta_race_card_yes_no_d3d11",
                                       "ta_race_card_links_d3d11",
-                                      "ta_garage_empty_d3d11",    "ta_garage_pick_none_d3d11", "ta_garage_test_drive_d3d11"};
+                                      "ta_garage_empty_d3d11",    "ta_garage_pick_none_d3d11", "ta_garage_test_drive_d3d11", "ta_garage_full_d3d11", "ta_garage_pick_some_d3d11"};
   // The device's own rasteriser and interpolation: 2/255, edges a pixel wide.
   ta_race_picture_check(GetParam(), frame, 2, kStem[int(GetParam())], true);
 }
@@ -29,6 +29,6 @@ INSTANTIATE_TEST_SUITE_P(Pages, TaRacePictureWin32,
                                          RaceSheet::kEventEntry, RaceSheet::kEventRefused, RaceSheet::kEventNoCar,
                                          RaceSheet::kRaceInfo,
                                          RaceSheet::kCardChoose, RaceSheet::kCardYesNo, RaceSheet::kCardLinks,
-                                         RaceSheet::kGarageEmpty, RaceSheet::kPickNone, RaceSheet::kTestDrive));
+                                         RaceSheet::kGarageEmpty, RaceSheet::kPickNone, RaceSheet::kTestDrive, RaceSheet::kGarageFull, RaceSheet::kPickSome));
 
 }  // namespace
