@@ -36,6 +36,28 @@ struct G {
 
 bool near1(int a, int b) { return a - b <= 1 && b - a <= 1; }
 
+// The font glyph whose texture rectangle is (u, v, w, h) within a pixel, by
+// the resident executable's glyph tables; 0 for none.
+char glyph_char(int u, int v, int w, int h) {
+  const char* name = fe_resident();
+  const uint32_t* tables = nullptr;
+  size_t count = 0;
+  if (std::strcmp(name, "tamenu") == 0) {
+    tables = kTamenuGlyphs, count = std::size(kTamenuGlyphs);
+  } else if (std::strcmp(name, "taos") == 0) {
+    tables = kTaosGlyphs, count = std::size(kTaosGlyphs);
+  }
+  for (size_t t = 0; t < count; ++t) {
+    for (int c = 33; c <= 126; ++c) {
+      const uint32_t e = lw(tables[t] + 8 * uint32_t(c));
+      const int eu = e & 0xFF, ev = (e >> 8) & 0xFF, ew = (e >> 16) & 0xFF, eh = e >> 24;
+      if (eh == 0) continue;
+      if (near1(eu, u) && near1(ev, v) && near1(ew, w) && near1(eh, h)) return char(c);
+    }
+  }
+  return 0;
+}
+
 // Appends the runs the shown sprites spell, line by line, to the shown runs.
 void glyph_strings() {
   std::vector<G> gs;
@@ -44,7 +66,7 @@ void glyph_strings() {
       return s.x0 >= r.x0 - 1 && s.x1 <= r.x1 + 1 && s.y0 >= r.y0 - 1 && s.y1 <= r.y1 + 1;
     });
     if (covered || s.tw > 32 || s.th > 32) continue;
-    if (const char c = fe_glyph_char(s.u, s.v, s.tw, s.th)) gs.push_back({s.x0, s.y0, s.x1, s.y1, c, s.colour});
+    if (const char c = glyph_char(s.u, s.v, s.tw, s.th)) gs.push_back({s.x0, s.y0, s.x1, s.y1, c, s.colour});
   }
   std::sort(gs.begin(), gs.end(), [](const G& a, const G& b) { return a.y0 + a.y1 < b.y0 + b.y1; });
   for (size_t i = 0; i < gs.size();) {
@@ -141,22 +163,4 @@ const std::vector<FeString>& fe_strings() { return g_pstr_shown; }
 const std::vector<FeBox>& fe_boxes() { return g_box_shown; }
 const std::vector<FeSprite>& fe_sprites() { return g_spr_shown; }
 
-char fe_glyph_char(int u, int v, int w, int h) {
-  const char* name = fe_resident();
-  const uint32_t* tables = nullptr;
-  size_t count = 0;
-  if (std::strcmp(name, "tamenu") == 0) {
-    tables = kTamenuGlyphs, count = std::size(kTamenuGlyphs);
-  } else if (std::strcmp(name, "taos") == 0) {
-    tables = kTaosGlyphs, count = std::size(kTaosGlyphs);
-  }
-  for (size_t t = 0; t < count; ++t) {
-    for (int c = 33; c <= 126; ++c) {
-      const uint32_t e = lw(tables[t] + 8 * uint32_t(c));
-      const int eu = e & 0xFF, ev = (e >> 8) & 0xFF, ew = (e >> 16) & 0xFF, eh = e >> 24;
-      if (eh == 0) continue;
-      if (near1(eu, u) && near1(ev, v) && near1(ew, w) && near1(eh, h)) return char(c);
-    }
-  }
-  return 0;
-}
+char fe_glyph_char(int u, int v, int w, int h) { return glyph_char(u, v, w, h); }
