@@ -3,9 +3,12 @@
 // set-up. All synthetic.
 #include "game/tamain/cars/race_preset.h"
 #include "game/tamain/race/licence.h"
+#include "tests/game/car_data_kit.h"
 #include "tests/game/game_disc_race.h"
 #include "tests/game/tamain/cars/grid_kit.h"
 #include "tests/game/tamain/course/ai_kit.h"
+#include "tests/game/tamain/race/milestone_kit.h"
+#include "tests/game/tamain/scene/sky_kit.h"
 #include "tests/game/tamain_kit.h"
 #include "tests/kit/guest_kit.h"
 
@@ -21,6 +24,9 @@ constexpr uint32_t kClassCarCodes = 0x8008f438;   // word a class: its car's cod
 constexpr uint32_t kLicenceCarCode = 0x8008ba74;  // the licence test's own car's code, in place
 constexpr uint32_t kLicenceClasses = 3, kTestsAClass = 8;
 constexpr uint32_t kLimitMs = 120000;
+// The assembly kind whose part is the car number (the run time's file layer
+// header that names it clashes with the CD kit's cells).
+constexpr uint16_t kCarNumberKind = 2;
 
 // The game data's name of the course at index `index`.
 std::string course_at_index(uint32_t index) {
@@ -67,6 +73,24 @@ void plant_race_set_up() {
   grid_test::plant_drive_kind_cases();
   // The race parameter block the mode keeps, and the default preset.
   grid_test::plant_race_parameters(kDefaultPreset);
+  // The parameter assembly: one entry, the car number's, whose action
+  // copies the car's whole record of the parameter section.
+  using namespace car_data_test;
+  plant_action_cases(kTamainAssembly, {{kCarNumberKind, kWholeRecordAt}});
+  plant_copy_cases(kTamainAssembly);
+  plant_entries(kTamainAssembly, {{kCarNumberKind, int16_t(kParameterSection), 0}});
+  // What the cars' set-up and dynamics read.
+  milestone_test::plant_driving_tables();
+  // The controls' default maps and calibrations, the sky's horizon fill cases.
+  tamain_kit::plant_pad_defaults();
+  plant_fill_cases();
+  // The HUD main's composer by race kind: the race's for a race and an
+  // event, the centred one for a time trial and a machine test, the split
+  // screen's for two players, the licence test's.
+  constexpr uint32_t kHudComposers = 0x8008c858;
+  constexpr uint32_t kRaceHud = 0x8003058c, kCentredHud = 0x800305ac, kSplitHud = 0x800305bc, kLicenceHud = 0x8003059c;
+  const uint32_t huds[6] = {kRaceHud, kCentredHud, kSplitHud, kRaceHud, kLicenceHud, kCentredHud};
+  for (uint32_t k = 0; k < 6; ++k) sw(kHudComposers + 4 * k, huds[k]);
 }
 
 }  // namespace arcade_disc

@@ -14,9 +14,12 @@
 // the run went on. Each stage leaves a PNG of the displayed picture and a
 // line in stages_<test>.txt in the test's folder (kept where TA_TEST_DIR
 // names it).
+#include "game/common/cars/car_params.h"
+#include "game/common/cars/car_perf.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/engine/handover.h"
 #include "game/taend/taend_data.h"
+#include "game/tamain/car_object.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/race/licence.h"
 #include "game/tamenu/program/screens.h"
@@ -496,4 +499,34 @@ TEST_F(WholeGame, TheFirstLicenceTestSetsUpItsCarsAndLoadsItsCourseFromTheDisc) 
       << "the run time met a break";
 }
 
+// The cars' parameters come from the disc: each entry's parameter block is
+// the car data file's parameter record of its car, copied whole by the
+// assembly; the race's set-up builds the drivetrain from it (first gear
+// 3.5 and final drive 4.1, five gears: overall ratio 3.5 x 4.1 x 4,096 =
+// 58,777 and 880 / 1000 x 4.1 x 4,096 = 14,778 for fifth), and the licence
+// race then runs 600 frames with no break.
+TEST_F(WholeGame, TheFirstLicenceTestsCarsTakeTheirParametersFromTheDiscAndItsRaceRuns) {
+  own_card();
+  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
+  ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
+  expect_switch("tamain");
+  static uint64_t loaded_at;
+  loaded_at = 0;
+  game_run::on_frame([](uint64_t f) {
+    if (loaded_at == 0 && lw(kLoadedCourse) == arcade_disc::kOvalCourse) loaded_at = f;
+    if (loaded_at != 0 && f == loaded_at + 600) game_run::stop_leg();
+  });
+  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped) << "the licence race did not run";
+  const Bytes want = arcade_disc::parameter_record();
+  for (uint32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(get_bytes(kCarParamBlocks + kCarParamSize * i, kCarParamSize), want) << "entry " << i;
+  const uint32_t drivetrain = car_object(0) + kObjDriveLayout;
+  EXPECT_EQ(lbu(drivetrain + kDtGears), 5u);
+  EXPECT_EQ(lw(drivetrain + kDtRatio + 4 * 1), 58777u);
+  EXPECT_EQ(lw(drivetrain + kDtRatio + 4 * 5), 14778u);
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos)
+      << "the run time met a break";
+}
+
 }  // namespace
+

@@ -44,11 +44,10 @@ void script_stream(uint32_t stream, int frames) {
   guest_call(tamain_8002d38c, {stream, 1});
 }
 
-// The car parameters of car n: the performance kit's block, the set-up
-// kit's fields and curves over it, stiffer body inertias, a stronger engine
-// than either kit's and a steering the AI can turn.
-void put_block(uint32_t n, const std::vector<uint8_t>& perf) {
-  const uint32_t b = kCarParamBlocks + kCarParamSize * n;
+}  // namespace
+
+void put_driving_block(uint32_t b) {
+  const std::vector<uint8_t> perf = perf_e2e().block;
   put_bytes(b, perf.data(), kCarParamSize);
   put_typical_fields(b);
   put_drivable_curves(b);
@@ -57,7 +56,21 @@ void put_block(uint32_t n, const std::vector<uint8_t>& perf) {
   for (uint32_t at : {kCarParamYawInertia, kCarParamPitchInertia, kCarParamRollInertia}) sb(b + at, 120);
 }
 
-}  // namespace
+void plant_driving_tables() {
+  plant_drive_layouts();
+  plant_gearbox_tables();
+  const PerfE2e perf = perf_e2e();
+  plant_perf_tables(kTamainPerf, perf.a, perf.b);
+  // The dynamics' tuning bytes: air 1.2, three rolling-drag points, smooth
+  // surfaces of full grip and drag factor 1.
+  put_u8(kTuneScale, {12, 5, 3});
+  put_u8(kTuneDragXs, {1, 10, 40});
+  put_u8(kTuneDragYs, {15, 12, 10});
+  put_u8(kTuneTableA, {0, 0, 0, 0, 0, 0, 0, 0});
+  put_u8(kTuneTableB, {100, 100, 100, 100, 100, 100, 100, 100});
+  put_u8(kTuneDragFactors, {10, 10, 10, 10, 10, 10, 10, 10});
+  put_u8(kTuneCells, {50, 5, 25, 99, 1, 2, 3});
+}
 
 void MilestoneRace::SetUp() {
   CourseTest::SetUp();
@@ -71,21 +84,9 @@ void MilestoneRace::SetUp() {
     sw(kSetterTable + 4 * k, lw(kKitSetterTable + 4 * k));
     sw(kKitSetterTable + 4 * k, 0);
   }
-  plant_drive_layouts();
-  plant_gearbox_tables();
-  const PerfE2e perf = perf_e2e();
-  plant_perf_tables(kTamainPerf, perf.a, perf.b);
-  for (uint32_t n = 0; n < kCarsInRace; ++n) put_block(n, perf.block);
+  plant_driving_tables();
+  for (uint32_t n = 0; n < kCarsInRace; ++n) put_driving_block(kCarParamBlocks + kCarParamSize * n);
   put_typical_cells();
-  // The dynamics' tuning bytes: air 1.2, three rolling-drag points, smooth
-  // surfaces of full grip and drag factor 1.
-  put_u8(kTuneScale, {12, 5, 3});
-  put_u8(kTuneDragXs, {1, 10, 40});
-  put_u8(kTuneDragYs, {15, 12, 10});
-  put_u8(kTuneTableA, {0, 0, 0, 0, 0, 0, 0, 0});
-  put_u8(kTuneTableB, {100, 100, 100, 100, 100, 100, 100, 100});
-  put_u8(kTuneDragFactors, {10, 10, 10, 10, 10, 10, 10, 10});
-  put_u8(kTuneCells, {50, 5, 25, 99, 1, 2, 3});
   sb(kFollowYawIndex, 0);
   sw(kFollowYawStiffness, 6000);
   sw(kFollowYawDamping, 800);
