@@ -20,7 +20,10 @@
 #include "game/common/engine/handover.h"
 #include "game/taend/taend_data.h"
 #include "game/tamain/car_object.h"
+#include "game/tamain/car_record.h"
 #include "game/tamain/course/course_data.h"
+#include "game/tamain/race/control_record.h"
+#include "game/tamain/race_cells.h"
 #include "game/tamain/race/licence.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
@@ -103,6 +106,9 @@ void on_frame(uint64_t f) {
       game_run::capture(c.second);
 }
 
+// The career's pad from its page to the first licence test (below).
+Pad save_and_enter_the_licence_test(uint64_t f);
+
 class WholeGame : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
@@ -124,6 +130,14 @@ class WholeGame : public game_run::GameDiscTest {
 
   // From power-on to the career executable: boot, then taos from its start
   // path to the title, whose item 2 launches the career.
+  // From power-on on the test's own card to the career, a new career saved
+  // and its first licence test requested: tamain resident.
+  void enter_the_first_licence_test() {
+    own_card();
+    ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
+    ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
+    expect_switch("tamain");
+  }
   void power_on_to_the_career() {
     power_on();
     ASSERT_TRUE(leg()) << "boot came back from its entry";
@@ -473,10 +487,7 @@ TEST_F(WholeGame, ACorruptCareerRecordOnTheCardIsNotTakenAndTheCareerStartsAfres
 // itself needs the cars' parameters, which the disc's car data does not
 // hold yet.
 TEST_F(WholeGame, TheFirstLicenceTestSetsUpItsCarsAndLoadsItsCourseFromTheDisc) {
-  own_card();
-  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
-  ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
-  expect_switch("tamain");
+  ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
   game_run::on_frame([](uint64_t) {
     if (lw(kLoadedCourse) == arcade_disc::kOvalCourse) game_run::stop_leg();
   });
@@ -506,10 +517,7 @@ TEST_F(WholeGame, TheFirstLicenceTestSetsUpItsCarsAndLoadsItsCourseFromTheDisc) 
 // 58,777 and 880 / 1000 x 4.1 x 4,096 = 14,778 for fifth), and the licence
 // race then runs 600 frames with no break.
 TEST_F(WholeGame, TheFirstLicenceTestsCarsTakeTheirParametersFromTheDiscAndItsRaceRuns) {
-  own_card();
-  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
-  ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
-  expect_switch("tamain");
+  ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
   static uint64_t loaded_at;
   loaded_at = 0;
   game_run::on_frame([](uint64_t f) {
@@ -528,5 +536,34 @@ TEST_F(WholeGame, TheFirstLicenceTestsCarsTakeTheirParametersFromTheDiscAndItsRa
       << "the run time met a break";
 }
 
+// The licence drive on the controller port: cross tapped through the
+// briefing and the countdown, then held (full throttle, the digital map's
+// 0x4000) until the drive is decided. The car leaves the grid, its lap is
+// counted well inside the test's 120 s, the judging decides the drive and
+// the race goes on to the licence's result panel; no break on the way.
+TEST_F(WholeGame, TheFirstLicenceDriveOnTheControllerRunsItsLapAndIsJudged) {
+  ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
+  static uint32_t judged_clock;
+  judged_clock = 0;
+  game_run::on_frame([](uint64_t) {
+    if (!resident_is("tamain")) return;
+    if (judged_clock == 0 && lbu(kLicenceOutcome) != 0) judged_clock = lw(kRaceClock);
+    if (int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel)) game_run::stop_leg();
+  });
+  auto pad = [](uint64_t f) {
+    const bool going = resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0;
+    if (going && lbu(kLicenceOutcome) == 0) return kCross;
+    return f % 20 < 3 ? kCross : kIdle;
+  };
+  ASSERT_EQ(game_run::leg(pad, 3000), game_run::Leg::kStopped) << "the drive never reached its result panel";
+  EXPECT_EQ(int16_t(lhu(car_object(0) + kObjLapCount)), 2) << "one lap counted";
+  EXPECT_GT(judged_clock, 0u);
+  EXPECT_LT(judged_clock, 120000u) << "decided inside the test's limit";
+  EXPECT_NE(lbu(kLicenceOutcome), 0u);
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos)
+      << "the run time met a break";
+}
+
 }  // namespace
+
 

@@ -56,6 +56,13 @@ void put_driving_block(uint32_t b) {
   for (uint32_t at : {kCarParamYawInertia, kCarParamPitchInertia, kCarParamRollInertia}) sb(b + at, 120);
 }
 
+void move_setter_cases() {
+  for (uint32_t k = 0; k < kSetterCaseCount; ++k) {
+    sw(kSetterTable + 4 * k, lw(kKitSetterTable + 4 * k));
+    sw(kKitSetterTable + 4 * k, 0);
+  }
+}
+
 void plant_driving_tables() {
   plant_drive_layouts();
   plant_gearbox_tables();
@@ -80,10 +87,7 @@ void MilestoneRace::SetUp() {
   grid_test::g_slots = {};
   grid_test::g_slots.gap = kSlotGap;
   tamain_kit::plant_pad_defaults();
-  for (uint32_t k = 0; k < kSetterCaseCount; ++k) {
-    sw(kSetterTable + 4 * k, lw(kKitSetterTable + 4 * k));
-    sw(kKitSetterTable + 4 * k, 0);
-  }
+  move_setter_cases();
   plant_driving_tables();
   for (uint32_t n = 0; n < kCarsInRace; ++n) put_driving_block(kCarParamBlocks + kCarParamSize * n);
   put_typical_cells();

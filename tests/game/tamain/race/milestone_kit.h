@@ -42,6 +42,10 @@ void put_driving_block(uint32_t b);
 // The tables its set-up and dynamics read: the drive layouts', the
 // gearbox's, the car-performance jump tables and the dynamics' tuning bytes.
 void plant_driving_tables();
+// The AI state setter's case table, as the AI kit plants it, moved beside
+// the race's other case tables, away from the AI profiles the race start
+// writes over.
+void move_setter_cases();
 
 class MilestoneRace : public course_test::CourseTest {
  protected:
