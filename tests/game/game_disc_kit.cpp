@@ -54,6 +54,9 @@ void plant_signature(const uint8_t* sig) { std::memcpy(g_ram + 0x11000, sig, 16)
 // controller's cells, the loading scene's mode and pictures.
 void plant_boot() {
   plant_signature(boot_sig);
+  // The controller settings' defaults the boot program writes into the
+  // hand-over record, which every later executable keeps.
+  tamain_kit::plant_pad_default_groups(0x800362b4, 0x800362c0, 0x800362d0);
   plant_loader(0x80010e94);
   put_str(kBootNextName, "\\TAOS.EXE");
   put_str(0x800364f0, "/");
@@ -68,8 +71,6 @@ void plant_boot() {
   sw(0x8001eab0, 0x8001e600);
   sw(0x8001eab4, 0x8001e610);
   for (uint32_t i = 0; i < 48; ++i) sw(0x8001eab8 + 4 * i, 500 + i);
-  for (uint32_t i = 0; i < 40; ++i)
-    sb(i < 9 ? 0x800362b4 + i : i < 25 ? 0x800362c0 + i - 9 : 0x800362d0 + i - 25, 0x60 + i);
 
   // The interrupt manager: its table below the executable.
   sw(0x80037cd0, kLowTable);
@@ -165,6 +166,7 @@ constexpr uint32_t kTaosItemRects = 0x8004daa8;
 
 void plant_taos() {
   plant_signature(taos_sig);
+  tamain_kit::plant_pad_default_groups(0x80052434, 0x80052440, 0x80052450);
   // The interrupt manager's table and cells, its diagnostics' texts.
   sw(kTaosTableCell, kLowTable);
   sw(kLowTable + 4, 0x8004a984);   // DMA channel setter

@@ -1,5 +1,8 @@
 #include "tests/game/game_disc_race.h"
 
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/car_params.h"
+#include "game/common/cars/garage_car.h"
 #include "game/common/engine/game_data_file.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
@@ -15,6 +18,7 @@
 #include "tests/game/game_disc_career.h"
 #include "tests/game/menu_screens_kit.h"
 #include "tests/game/tamain/course/course_kit.h"
+#include "tests/game/tamain/race/milestone_kit.h"
 #include "tests/kit/guest_kit.h"
 
 #include <algorithm>
@@ -351,9 +355,29 @@ void plant_race() {
 
 }  // namespace
 
+Bytes parameter_record() {
+  milestone_test::put_driving_block(kCarParamBlocks);
+  return get_bytes(kCarParamBlocks, kCarParamSize);
+}
+
 Bytes car_data_file(bool section_past_end) {
   std::array<car_data_test::Section, car_data_test::kSections> sections =
       whole_game::car_data_sections();
+  // The disc maker's cars: catalogue record c + 1 names car c; the choices'
+  // and the opponents' set-up records of car c give it as their car number;
+  // record c + 1 of the parameter section is its whole parameter block.
+  car_data_test::Section& catalogue = sections[kCarSectionCatalogue];
+  catalogue.records_of(kCarsAMaker, kCatalogueSize);
+  for (uint32_t c = 0; c < kCarsAMaker; ++c) catalogue.put_text(c, kCatalogueCode, car_code(kMaker, c));
+  for (uint32_t s : {kChoiceSetups, kOpponentSetups}) {
+    sections[s].records_of(kCarsAMaker, kCarConfigSize);
+    for (uint32_t c = 0; c < kCarsAMaker; ++c) sections[s].put16(c, kGarageParts, c + 1);
+  }
+  const Bytes block = parameter_record();
+  car_data_test::Section& params = sections[kParameterSection];
+  params.records_of(kCarsAMaker, kCarParamSize);
+  for (uint32_t c = 0; c < kCarsAMaker; ++c)
+    std::copy(block.begin(), block.end(), params.records.begin() + c * kCarParamSize);
   if (section_past_end) sections[38].group_word = 0x00100000;
   return car_data_test::build(sections);
 }

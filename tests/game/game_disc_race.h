@@ -28,6 +28,10 @@ constexpr uint32_t kArcadeModes = 6;
 // m's car c (40 cars, four a maker), the colours a maker's cars come in.
 constexpr uint32_t kCourseCount = 8, kMakers = 10, kCarsAMaker = 4;
 constexpr uint32_t kMaker = 2, kColours = 5;  // the maker whose cars are on the disc
+// The car data file's sections of the race: the set-ups the players' car
+// choices and the opponents are found in, and the cars' parameter blocks
+// (whole records the assembly copies).
+constexpr uint32_t kChoiceSetups = 1, kOpponentSetups = 3, kParameterSection = 20;
 std::string course_name(uint32_t c);
 // The game data's index of course c, of maker m's car c: the file lists
 // them in an order of its own.
@@ -40,9 +44,14 @@ uint32_t colours_of(uint32_t maker);
 // tables, tamain's with the car data file's key.
 std::vector<game_disc::Executable> executables();
 
-// The car data file CARS.DAT (the career's sections); with `section_past_end`
+// The car data file CARS.DAT (the career's sections and the race's: the
+// catalogue, the set-ups and the parameter records); with `section_past_end`
 // the last section's trailer says its groups run 1 MB on.
 Bytes car_data_file(bool section_past_end = false);
+// The parameter record every car of the disc has: the driving car of the
+// parameter kits (tests/game/tamain/race/milestone_kit.h), built in guest
+// memory, so only before power-on.
+Bytes parameter_record();
 // The course archive COURSES.ARC of the course kit's courses
 // (tests/game/tamain/course/course_kit.h); with `cut_in_half` the oval's
 // course file (entry kOvalData) holds only its first half.

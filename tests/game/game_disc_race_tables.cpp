@@ -3,9 +3,12 @@
 // set-up. All synthetic.
 #include "game/tamain/cars/race_preset.h"
 #include "game/tamain/race/licence.h"
+#include "tests/game/car_data_kit.h"
 #include "tests/game/game_disc_race.h"
 #include "tests/game/tamain/cars/grid_kit.h"
 #include "tests/game/tamain/course/ai_kit.h"
+#include "tests/game/tamain/race/milestone_kit.h"
+#include "tests/game/tamain/scene/sky_kit.h"
 #include "tests/game/tamain_kit.h"
 #include "tests/kit/guest_kit.h"
 
@@ -21,6 +24,9 @@ constexpr uint32_t kClassCarCodes = 0x8008f438;   // word a class: its car's cod
 constexpr uint32_t kLicenceCarCode = 0x8008ba74;  // the licence test's own car's code, in place
 constexpr uint32_t kLicenceClasses = 3, kTestsAClass = 8;
 constexpr uint32_t kLimitMs = 120000;
+// The assembly kind whose part is the car number, as the car data library's
+// header names it (that header's file-layer cells clash with the CD kit's).
+constexpr uint16_t kCarNumberKind = 2;
 
 // The game data's name of the course at index `index`.
 std::string course_at_index(uint32_t index) {
@@ -62,11 +68,51 @@ void plant_race_set_up() {
   tamain_kit::plant_race_tables();
   tamain_kit::plant_licence_tables();
   ai_test::plant_ai_tables();
+  milestone_test::move_setter_cases();
   constexpr uint32_t kRaceKindActions = 0x8008df20, kRampsOn = 0x80051cd4;
   for (uint32_t k = 0; k < 6; ++k) sw(kRaceKindActions + 4 * k, kRampsOn);
   grid_test::plant_drive_kind_cases();
   // The race parameter block the mode keeps, and the default preset.
   grid_test::plant_race_parameters(kDefaultPreset);
+  // The parameter assembly: one entry, the car number's, whose action
+  // copies the car's whole record of the parameter section.
+  using namespace car_data_test;
+  plant_action_cases(kTamainAssembly, {{kCarNumberKind, kWholeRecordAt}});
+  plant_copy_cases(kTamainAssembly);
+  plant_entries(kTamainAssembly, {{kCarNumberKind, int16_t(kParameterSection), 0}});
+  // What the cars' set-up and dynamics read.
+  milestone_test::plant_driving_tables();
+  // The controls' default maps and calibrations, the sky's horizon fill cases.
+  tamain_kit::plant_pad_defaults();
+  plant_fill_cases();
+  // The HUD main's composer by race kind: the race's for a race and an
+  // event, the centred one for a time trial and a machine test, the split
+  // screen's for two players, the licence test's.
+  constexpr uint32_t kHudComposers = 0x8008c858;
+  constexpr uint32_t kRaceHud = 0x8003058c, kCentredHud = 0x800305ac, kSplitHud = 0x800305bc, kLicenceHud = 0x8003059c;
+  const uint32_t huds[6] = {kRaceHud, kCentredHud, kSplitHud, kRaceHud, kLicenceHud, kCentredHud};
+  for (uint32_t k = 0; k < 6; ++k) sw(kHudComposers + 4 * k, huds[k]);
+  // The per-car loop's case by control source: none, cleared, the two pads
+  // (recorded), cleared, the car's own stream replayed, the stored stream.
+  constexpr uint32_t kSourceCases = 0x8008df38;
+  const uint32_t sources[7] = {0x80052620, 0x80052514, 0x8005252c, 0x80052564, 0x80052514, 0x8005259c, 0x800525e4};
+  for (uint32_t k = 0; k < 7; ++k) sw(kSourceCases + 4 * k, sources[k]);
+  // The step's pace pass by race kind: over the order's neighbours in a race
+  // and an event, over cars 0 and 1 for two players, none alone on the course.
+  constexpr uint32_t kPaceCases = 0x8008df70;
+  constexpr uint32_t kNeighbours = 0x80052dc4, kFirstTwo = 0x80052f04, kNoPace = 0x80052f14;
+  const uint32_t paces[6] = {kNeighbours, kNoPace, kFirstTwo, kNeighbours, kNoPace, kNoPace};
+  for (uint32_t k = 0; k < 6; ++k) sw(kPaceCases + 4 * k, paces[k]);
+  // The race's end by race kind, its end checks by race kind (the end
+  // sequence, the waits of a time trial and of two players, the event's
+  // results, the licence test's judged panel, the machine test's wait), and
+  // the event results' steps state by state.
+  constexpr uint32_t kRaceEnds = 0x8008c044, kEndChecks = 0x8008c02c, kResultSteps = 0x8008bb40;
+  const uint32_t ends[6] = {0x8002b4f4, 0x8002b50c, 0x8002b524, 0x8002b53c, 0x8002b554, 0x8002b55c};
+  const uint32_t checks[6] = {0x8002b19c, 0x8002b1ac, 0x8002b1bc, 0x8002b1cc, 0x8002b1dc, 0x8002b254};
+  const uint32_t steps[7] = {0x800230e4, 0x8002312c, 0x8002314c, 0x8002317c, 0x800231a8, 0x800231e0, 0x80023210};
+  for (uint32_t k = 0; k < 6; ++k) sw(kRaceEnds + 4 * k, ends[k]), sw(kEndChecks + 4 * k, checks[k]);
+  for (uint32_t k = 0; k < 7; ++k) sw(kResultSteps + 4 * k, steps[k]);
 }
 
 }  // namespace arcade_disc

@@ -59,16 +59,19 @@ void plant_result_texts() {
 // ---------------------------------------------------------------------------
 // Controls and pause.
 
+void plant_pad_default_groups(uint32_t group1, uint32_t group2, uint32_t group3) {
+  put_bytes(group1, kMap40, 9);
+  put_bytes(group2, kMap20, 9);
+  put_bytes(group2 + 9, kSteer20, 3);
+  put_bytes(group2 + 12, kThrottle20, 2);
+  put_bytes(group2 + 14, kBrake20, 2);
+  put_bytes(group3, kMap50, 9);
+  put_bytes(group3 + 9, kThrottle50, 2);
+  put_bytes(group3 + 11, kBrake50, 2);
+}
+
 void plant_pad_defaults() {
-  constexpr uint32_t kDefaults1 = 0x800ad97c, kDefaults2 = 0x800ad988, kDefaults3 = 0x800ad998;
-  put_bytes(kDefaults1, kMap40, 9);
-  put_bytes(kDefaults2, kMap20, 9);
-  put_bytes(kDefaults2 + 9, kSteer20, 3);
-  put_bytes(kDefaults2 + 12, kThrottle20, 2);
-  put_bytes(kDefaults2 + 14, kBrake20, 2);
-  put_bytes(kDefaults3, kMap50, 9);
-  put_bytes(kDefaults3 + 9, kThrottle50, 2);
-  put_bytes(kDefaults3 + 11, kBrake50, 2);
+  plant_pad_default_groups(0x800ad97c, 0x800ad988, 0x800ad998);
   put_bytes(0x8008f8c8, kFixedSteer, 3);
   put_bytes(0x8008f8cc, kFixedPedal, 2);
 }

@@ -61,6 +61,9 @@ inline constexpr uint8_t kMap50[9] = {0, 1, 16 + 2, 16 + 1, 16 + 1, 12, 11, 10, 
 inline constexpr uint8_t kSteer20[3] = {128, 8, 100}, kThrottle20[2] = {20, 200}, kBrake20[2] = {30, 220};
 inline constexpr uint8_t kThrottle50[2] = {0, 127}, kBrake50[2] = {128, 255};
 inline constexpr uint8_t kFixedSteer[3] = {128, 16, 112}, kFixedPedal[2] = {0, 255};
+// The three default groups of the controller settings (the maps of pad
+// types 4, 2 and 5 with their calibrations) at an executable's addresses.
+void plant_pad_default_groups(uint32_t group1, uint32_t group2, uint32_t group3);
 void plant_pad_defaults();
 
 // The pause menu's data: the default list (codes 1 and 4, room for no more

@@ -14,10 +14,16 @@
 // the run went on. Each stage leaves a PNG of the displayed picture and a
 // line in stages_<test>.txt in the test's folder (kept where TA_TEST_DIR
 // names it).
+#include "game/common/cars/car_params.h"
+#include "game/common/cars/car_perf.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/engine/handover.h"
 #include "game/taend/taend_data.h"
+#include "game/tamain/car_object.h"
+#include "game/tamain/car_record.h"
 #include "game/tamain/course/course_data.h"
+#include "game/tamain/race/control_record.h"
+#include "game/tamain/race_cells.h"
 #include "game/tamain/race/licence.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
@@ -100,6 +106,9 @@ void on_frame(uint64_t f) {
       game_run::capture(c.second);
 }
 
+// The career's pad from its page to the first licence test (below).
+Pad save_and_enter_the_licence_test(uint64_t f);
+
 class WholeGame : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
@@ -121,6 +130,14 @@ class WholeGame : public game_run::GameDiscTest {
 
   // From power-on to the career executable: boot, then taos from its start
   // path to the title, whose item 2 launches the career.
+  // From power-on on the test's own card to the career, a new career saved
+  // and its first licence test requested: tamain resident.
+  void enter_the_first_licence_test() {
+    own_card();
+    ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
+    ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
+    expect_switch("tamain");
+  }
   void power_on_to_the_career() {
     power_on();
     ASSERT_TRUE(leg()) << "boot came back from its entry";
@@ -470,10 +487,7 @@ TEST_F(WholeGame, ACorruptCareerRecordOnTheCardIsNotTakenAndTheCareerStartsAfres
 // itself needs the cars' parameters, which the disc's car data does not
 // hold yet.
 TEST_F(WholeGame, TheFirstLicenceTestSetsUpItsCarsAndLoadsItsCourseFromTheDisc) {
-  own_card();
-  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
-  ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
-  expect_switch("tamain");
+  ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
   game_run::on_frame([](uint64_t) {
     if (lw(kLoadedCourse) == arcade_disc::kOvalCourse) game_run::stop_leg();
   });
@@ -496,4 +510,60 @@ TEST_F(WholeGame, TheFirstLicenceTestSetsUpItsCarsAndLoadsItsCourseFromTheDisc) 
       << "the run time met a break";
 }
 
+// The cars' parameters come from the disc: each entry's parameter block is
+// the car data file's parameter record of its car, copied whole by the
+// assembly; the race's set-up builds the drivetrain from it (first gear
+// 3.5 and final drive 4.1, five gears: overall ratio 3.5 x 4.1 x 4,096 =
+// 58,777 and 880 / 1000 x 4.1 x 4,096 = 14,778 for fifth), and the licence
+// race then runs 600 frames with no break.
+TEST_F(WholeGame, TheFirstLicenceTestsCarsTakeTheirParametersFromTheDiscAndItsRaceRuns) {
+  ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
+  static uint64_t loaded_at;
+  loaded_at = 0;
+  game_run::on_frame([](uint64_t f) {
+    if (loaded_at == 0 && lw(kLoadedCourse) == arcade_disc::kOvalCourse) loaded_at = f;
+    if (loaded_at != 0 && f == loaded_at + 600) game_run::stop_leg();
+  });
+  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped) << "the licence race did not run";
+  const Bytes want = arcade_disc::parameter_record();
+  for (uint32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(get_bytes(kCarParamBlocks + kCarParamSize * i, kCarParamSize), want) << "entry " << i;
+  const uint32_t drivetrain = car_object(0) + kObjDriveLayout;
+  EXPECT_EQ(lbu(drivetrain + kDtGears), 5u);
+  EXPECT_EQ(lw(drivetrain + kDtRatio + 4 * 1), 58777u);
+  EXPECT_EQ(lw(drivetrain + kDtRatio + 4 * 5), 14778u);
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos)
+      << "the run time met a break";
+}
+
+// The licence drive on the controller port: cross tapped through the
+// briefing and the countdown, then held (full throttle, the digital map's
+// 0x4000) until the drive is decided. The car leaves the grid, its lap is
+// counted well inside the test's 120 s, the judging decides the drive and
+// the race goes on to the licence's result panel; no break on the way.
+TEST_F(WholeGame, TheFirstLicenceDriveOnTheControllerRunsItsLapAndIsJudged) {
+  ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
+  static uint32_t judged_clock;
+  judged_clock = 0;
+  game_run::on_frame([](uint64_t) {
+    if (!resident_is("tamain")) return;
+    if (judged_clock == 0 && lbu(kLicenceOutcome) != 0) judged_clock = lw(kRaceClock);
+    if (int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel)) game_run::stop_leg();
+  });
+  auto pad = [](uint64_t f) {
+    const bool going = resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0;
+    if (going && lbu(kLicenceOutcome) == 0) return kCross;
+    return f % 20 < 3 ? kCross : kIdle;
+  };
+  ASSERT_EQ(game_run::leg(pad, 3000), game_run::Leg::kStopped) << "the drive never reached its result panel";
+  EXPECT_EQ(int16_t(lhu(car_object(0) + kObjLapCount)), 2) << "one lap counted";
+  EXPECT_GT(judged_clock, 0u);
+  EXPECT_LT(judged_clock, 120000u) << "decided inside the test's limit";
+  EXPECT_NE(lbu(kLicenceOutcome), 0u);
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos)
+      << "the run time met a break";
+}
+
 }  // namespace
+
+

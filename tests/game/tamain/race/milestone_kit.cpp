@@ -44,11 +44,10 @@ void script_stream(uint32_t stream, int frames) {
   guest_call(tamain_8002d38c, {stream, 1});
 }
 
-// The car parameters of car n: the performance kit's block, the set-up
-// kit's fields and curves over it, stiffer body inertias, a stronger engine
-// than either kit's and a steering the AI can turn.
-void put_block(uint32_t n, const std::vector<uint8_t>& perf) {
-  const uint32_t b = kCarParamBlocks + kCarParamSize * n;
+}  // namespace
+
+void put_driving_block(uint32_t b) {
+  const std::vector<uint8_t> perf = perf_e2e().block;
   put_bytes(b, perf.data(), kCarParamSize);
   put_typical_fields(b);
   put_drivable_curves(b);
@@ -57,26 +56,18 @@ void put_block(uint32_t n, const std::vector<uint8_t>& perf) {
   for (uint32_t at : {kCarParamYawInertia, kCarParamPitchInertia, kCarParamRollInertia}) sb(b + at, 120);
 }
 
-}  // namespace
-
-void MilestoneRace::SetUp() {
-  CourseTest::SetUp();
-  sound_ = std::make_unique<StandIn>(TA_SLOT(tamain_8003136c));
-  gap_text_ = std::make_unique<StandIn>(TA_SLOT(tamain_8002e080));
-  grid_test::plant_grid_race();
-  grid_test::g_slots = {};
-  grid_test::g_slots.gap = kSlotGap;
-  tamain_kit::plant_pad_defaults();
+void move_setter_cases() {
   for (uint32_t k = 0; k < kSetterCaseCount; ++k) {
     sw(kSetterTable + 4 * k, lw(kKitSetterTable + 4 * k));
     sw(kKitSetterTable + 4 * k, 0);
   }
+}
+
+void plant_driving_tables() {
   plant_drive_layouts();
   plant_gearbox_tables();
   const PerfE2e perf = perf_e2e();
   plant_perf_tables(kTamainPerf, perf.a, perf.b);
-  for (uint32_t n = 0; n < kCarsInRace; ++n) put_block(n, perf.block);
-  put_typical_cells();
   // The dynamics' tuning bytes: air 1.2, three rolling-drag points, smooth
   // surfaces of full grip and drag factor 1.
   put_u8(kTuneScale, {12, 5, 3});
@@ -86,6 +77,20 @@ void MilestoneRace::SetUp() {
   put_u8(kTuneTableB, {100, 100, 100, 100, 100, 100, 100, 100});
   put_u8(kTuneDragFactors, {10, 10, 10, 10, 10, 10, 10, 10});
   put_u8(kTuneCells, {50, 5, 25, 99, 1, 2, 3});
+}
+
+void MilestoneRace::SetUp() {
+  CourseTest::SetUp();
+  sound_ = std::make_unique<StandIn>(TA_SLOT(tamain_8003136c));
+  gap_text_ = std::make_unique<StandIn>(TA_SLOT(tamain_8002e080));
+  grid_test::plant_grid_race();
+  grid_test::g_slots = {};
+  grid_test::g_slots.gap = kSlotGap;
+  tamain_kit::plant_pad_defaults();
+  move_setter_cases();
+  plant_driving_tables();
+  for (uint32_t n = 0; n < kCarsInRace; ++n) put_driving_block(kCarParamBlocks + kCarParamSize * n);
+  put_typical_cells();
   sb(kFollowYawIndex, 0);
   sw(kFollowYawStiffness, 6000);
   sw(kFollowYawDamping, 800);

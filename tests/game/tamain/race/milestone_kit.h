@@ -34,6 +34,19 @@ constexpr int kFrames = 5400;  // three minutes at the race's 30 steps a second
 constexpr uint32_t kCarsInRace = 6;
 constexpr int kScriptGo = 300;  // car 0's throttle frames before it brakes
 
+// The parameter block of a car that drives, at `b`: the car-performance
+// kit's block, the set-up kit's fields and curves over it, stiffer body
+// inertias, a stronger engine than either kit's and a steering the AI can
+// turn.
+void put_driving_block(uint32_t b);
+// The tables its set-up and dynamics read: the drive layouts', the
+// gearbox's, the car-performance jump tables and the dynamics' tuning bytes.
+void plant_driving_tables();
+// The AI state setter's case table, as the AI kit plants it, moved beside
+// the race's other case tables, away from the AI profiles the race start
+// writes over.
+void move_setter_cases();
+
 class MilestoneRace : public course_test::CourseTest {
  protected:
   void SetUp() override;
