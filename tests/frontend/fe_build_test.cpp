@@ -19,25 +19,6 @@ namespace {
 
 using namespace fe_kit;
 
-FeOp op_of(FeOp::Kind kind, const std::string& name = "") {
-  FeOp o;
-  o.kind = kind;
-  o.name = name;
-  if (kind == FeOp::kItems) {
-    UiItem it;
-    it.kind = UiItem::kGradientRect;
-    it.x1 = it.y1 = 10;
-    o.items.push_back(it);
-  }
-  return o;
-}
-
-// One operation of every kind, named by it.
-std::vector<FeOp> every_kind() {
-  return {op_of(FeOp::kItems, "items"), op_of(FeOp::kImage, "image"), op_of(FeOp::kPicture, "picture"),
-          op_of(FeOp::kSprites, "sprites"), op_of(FeOp::kVideo, "video")};
-}
-
 // The names of the named operations of a list, in order.
 std::string named(const std::vector<FeOp>& ops) {
   std::string s;
