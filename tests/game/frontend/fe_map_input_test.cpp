@@ -83,7 +83,7 @@ class FeMapInputTest : public PageDrawTest {
     guest_call(tamenu_80023a70, {kItemsAt});
     guest_call(tamenu_8001067c, {0});
     // The car information page: from the colour button (item 0) the HD
-    // layout goes right to the specification (item 2; the game's own move
+    // layout goes right to SPEC (item 2; the game's own move
     // would be item 1) and up to the car choice (item 1).
     info_page();
     frame(1000);
@@ -225,7 +225,7 @@ TEST_F(FeMapInputTest, TheRoutineSeesNoDirectionsAndAMovedPointerIsPutBack) {
   EXPECT_EQ(item(), 2u);
   EXPECT_EQ(lw(kPointerX), 500u);
   EXPECT_EQ(played(), (std::vector<int>{0}));
-  // Still on the target: nothing more (from the specification the layout
+  // Still on the target: nothing more (from SPEC the layout
   // goes right to MORE, a button this page lacks: it stays).
   handler_moves_to = -1;
   frame(102);
