@@ -26,6 +26,7 @@
 #include "tests/fakes/fakes.h"
 #include "tests/frontend/fe_kit.h"
 #include "tests/frontend/home_kit.h"
+#include "tests/frontend/race_page_test.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
 
@@ -97,38 +98,10 @@ std::vector<Ln> grid(const std::vector<std::string>& names, size_t per_row) {
   return out;
 }
 
-class RaceListsTest : public GuestTest {
+class RaceListsTest : public RacePageTest {
  protected:
-  void SetUp() override {
-    GuestTest::SetUp();
-    fe_kit::make_resident("tamenu", tamenu_sig);
-    home_kit::plant_home();
-    ta_race::reset();
-    ta_garage::reset();
-    g_rail_tag = {};
-    capture({});
-  }
-  void TearDown() override {
-    g_rail_tag = {};
-    fe_kit::forget_screens();
-  }
-  struct Run {
-    std::string text;
-    int x0, y0, x1, y1;
-  };
-  // A new frame whose captured runs are these.
-  void capture(const std::vector<Run>& runs) {
-    fe_frame_done();
-    for (const Run& r : runs) fe_note_string(r.text.c_str(), r.x0, r.y0, r.x1, r.y1, r.y1 - r.y0, 0xffffff);
-    g_cpu.cycles = (++frame) * kFrameCycles;
-    fe_frame_done();
-  }
   // Frame `f` on the canvas clock.
   void at_frame(uint64_t f) { g_cpu.cycles = f * kFrameCycles; }
-  FeCanvas canvas() {
-    ops.clear();
-    return FeCanvas(ops, 1920, 1080);
-  }
   template <typename F>
   const Items& draw(F f) {
     FeCanvas c = canvas();
@@ -144,8 +117,6 @@ class RaceListsTest : public GuestTest {
     f(c);
     return items_of(mine);
   }
-  uint64_t frame = 1000;
-  std::vector<FeOp> ops;
   Items items;
 };
 

@@ -26,6 +26,7 @@
 #include "runtime/sched.h"
 #include "tests/fakes/fakes.h"
 #include "tests/frontend/home_kit.h"
+#include "tests/frontend/race_page_test.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/kit/ta_page_kit.h"
@@ -70,38 +71,12 @@ bool all_finite(const Items& items) {
   return true;
 }
 
-class RacePagesTest : public GuestTest {
+class RacePagesTest : public RacePageTest {
  protected:
   void SetUp() override {
-    GuestTest::SetUp();
-    fe_kit::make_resident("tamenu", tamenu_sig);
-    home_kit::plant_home();
+    RacePageTest::SetUp();
     sh(record(3) + kCatalogueWeight, 1000);
     sh(record(3) + kCataloguePower, 280);
-    ta_race::reset();
-    ta_garage::reset();
-    g_rail_tag = {};
-    capture({});
-  }
-  void TearDown() override {
-    g_rail_tag = {};
-    fe_kit::forget_screens();
-  }
-  // A new frame whose captured runs (text, x0, y0, x1, y1) are these.
-  struct Run {
-    std::string text;
-    int x0, y0, x1, y1;
-  };
-  void capture(const std::vector<Run>& runs) {
-    fe_frame_done();
-    for (const Run& r : runs) fe_note_string(r.text.c_str(), r.x0, r.y0, r.x1, r.y1, r.y1 - r.y0, 0xffffff);
-    g_cpu.cycles = (++frame) * kFrameCycles;
-    fe_frame_done();
-  }
-  // A fresh canvas.
-  FeCanvas canvas() {
-    ops.clear();
-    return FeCanvas(ops, 1920, 1080);
   }
   // The race builder's page of this frame; `drawn` its answer.
   const Items& build() {
@@ -117,8 +92,6 @@ class RacePagesTest : public GuestTest {
     items = items_of(ops);
     return items;
   }
-  uint64_t frame = 1000;
-  std::vector<FeOp> ops;
   Items items;
   bool drawn = false;
 };
