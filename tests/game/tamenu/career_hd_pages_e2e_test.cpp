@@ -124,11 +124,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kNewCarCell = kShownCar + kCarNodeCar;
 
-void two_blanks(CPU* cpu) {
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-}
-
 // Drawing that stands in: the page's elements under the page frame step, and
 // on the garage car's page the turning car and the car's picture banner.
 void no_drawing(CPU*) {}
@@ -178,10 +173,7 @@ class CareerHdPagesE2e : public PageTest {
     ta_screens_reset();
     reset();
     ta_race::reset();
-    plant_intr_cells(false);
-    start_manager();
-    start_clock();
-    g_page_stand_ins.closing = two_blanks;
+    start_frames();
     stand_in(TA_SLOT(tamenu_80017d18), link_code);
     stand_in(TA_SLOT(tamenu_80024ae8), no_drawing);
     career_cars_test::plant_car_world();
