@@ -15,6 +15,7 @@
 #include "tests/game/files_kit.h"
 #include "tests/game/tamenu/card_layer_kit.h"
 #include "tests/game/tamenu/card_screens_kit.h"
+#include "tests/game/tamain/cars/perf_kit.h"
 #include "tests/game/tamenu/page_files.h"
 #include "tests/game/tamenu/page_vectors.inc"
 
@@ -58,6 +59,24 @@ Bytes page(const std::string& title, const std::string& body, const std::string&
   return page_files::script(records, title);
 }
 
+// A page of one text and an image map of two links, `first` at (300, 200)
+// to (340, 240), nearest the screen's centre, where the pointer starts, and
+// `second` 120 pixels below it.
+Bytes two_link_page(const std::string& title, const std::string& body, const std::string& first,
+                    const std::string& second, uint32_t back) {
+  Bytes map = {22};
+  const Bytes name = page_files::str("NAV");
+  map.insert(map.end(), name.begin(), name.end());
+  for (const auto& [target, y] : {std::pair{first, 200}, std::pair{second, 320}}) {
+    for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(3), uint8_t(0)}) map.push_back(c);
+    for (int v : {300, y, 340, y + 40}) map.push_back(uint8_t(v)), map.push_back(uint8_t(v >> 8));
+    const Bytes t = page_files::str(target);
+    map.insert(map.end(), t.begin(), t.end());
+  }
+  map.push_back(0x80 | 22);
+  return page_files::script({colours(0x00C0FF, back, 0xE0E0E0), page_files::text(body), map}, title);
+}
+
 // The events' name tables (section table, entries, stride), as the race
 // entry's link names are looked up; the first licence test's name "L1A".
 struct NameTable {
@@ -70,17 +89,125 @@ constexpr NameTable kEventNames[9] = {
 };
 constexpr uint32_t kCarLinkTable = 0x80058b70, kCarLinks = 6, kCarLinkBytes = 8;
 
-// A menu font as the font upload takes it: a packed 64 x 256 VRAM block,
-// its first row's sixteen colours rising from `shade`, its pixels in
-// diagonal bands of 4-bit colour indices.
+// The letters of the synthetic menu font, 5 x 7 each, a row a string ('#'
+// ink), drawn at twice their size in a 12 x 14 glyph cell; lower case as
+// upper. Characters without a shape here are solid blocks.
+struct Letter {
+  char c;
+  const char* rows[7];
+};
+constexpr Letter kLetters[] = {
+    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+    {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    {'6', {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."}},
+    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
+    {'9', {".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."}},
+    {',', {".....", ".....", ".....", ".....", "..##.", "..#..", ".#..."}},
+    {'.', {".....", ".....", ".....", ".....", ".....", "..##.", "..##."}},
+    {':', {".....", "..##.", "..##.", ".....", "..##.", "..##.", "....."}},
+    {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
+    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
+    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
+    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+};
+
+// The ink of character c's cell at (x, y), 0 to 11 and 0 to 13.
+bool inked(uint32_t c, uint32_t x, uint32_t y) {
+  if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+  for (const Letter& l : kLetters)
+    if (uint8_t(l.c) == c) return x < 10 && l.rows[y / 2][x / 2] == '#';
+  return true;
+}
+
+// A menu font as the font upload takes it: a packed 64 x 256 VRAM block of
+// 4-bit pixels, its first row's sixteen colours (0 clear, then an ink
+// rising from `shade` to white), each character's 16 x 16 cell of the grid
+// holding its letter in colour 15 from its top left (see kLetters).
 Bytes menu_font(uint8_t shade) {
   Bytes picture(32768);
-  for (size_t i = 0; i < picture.size(); ++i) {
-    const size_t row = i / 128, col = i % 128;
-    picture[i] = row == 0 && col < 32 ? uint8_t(col & 1 ? 0x7C : shade + 8 * col)
-                                      : uint8_t(0x11 * (((row + col) >> 2) & 15));
+  for (uint32_t c = 0x20; c < 0x80; ++c)
+    for (uint32_t y = 0; y < 14; ++y)
+      for (uint32_t x = 0; x < 12; ++x)
+        if (inked(c, x, y)) {
+          const uint32_t px = (c & 15) * 16 + x, row = (c >> 4) * 16 + y;
+          picture[row * 128 + px / 2] |= uint8_t(15 << (4 * (px & 1)));
+        }
+  for (uint32_t k = 1; k < 16; ++k) {
+    const uint32_t level = shade / 8 + (31 - shade / 8) * k / 15;
+    const uint16_t colour = uint16_t(level | level << 5 | 31 << 10);
+    picture[2 * k] = uint8_t(colour), picture[2 * k + 1] = uint8_t(colour >> 8);
   }
   return files_test::packed_block(picture);
+}
+
+// The dealer's tables: the first car link, "NEWCAR", to the dealer's car;
+// the screen codes' page cases (each the page of its own id but the dealer
+// page's, "DEALERCAR", the car view's); the car view's notice link "BUY";
+// the car notice's page "BUYCAR"; the notice's add link "ADD" and the pages
+// it shows once bought, "BOUGHT"; the notice's closing link "OK"; the title page's prompt.
+template <typename Text>
+void plant_dealer(Text& text) {
+  sw(kCarLinkTable, text("NEWCAR"));
+  sw(kCarLinkTable + 4, text(kDealerCarCode));
+  constexpr uint32_t kCodeTable = 0x8005371c, kFirstCode = 50, kCodes = 61, kByIdCase = 0x80015fec;
+  for (uint32_t c = 0; c < kCodes; ++c) sw(kCodeTable + 4 * c, kByIdCase);
+  sw(kCodeTable + 4 * (kDealerPageId - kFirstCode), 0x80015e84);
+  put_str(0x800530f8, "DEALERCAR");
+  put_str(0x800538ac, "BUY");
+  sw(0x80058994, text("BUYCAR"));
+  put_str(0x80054688, "ADD");
+  put_str(0x80054690, "BOUGHT");
+  put_str(0x800546a4, "BOUGHT");
+  put_str(0x80054770, "OK");
+  // The title page's blinking prompt.
+  put_str(0x800538e8, "PRESS START");
+}
+
+// The car figures' tables: the parameter assembly of one entry, the car
+// number's, whose action copies the car's whole record of the car data
+// file's parameter section; stage two's jump tables by drive kind (the
+// front axle driving front-engined cars, kinds 0 and 4, the rear the
+// others; the rear tyre turning the road speed but for kind 0); the key of
+// the car archive the car view's models are read from.
+void plant_tamenu_cars() {
+  using namespace car_data_test;
+  constexpr uint16_t kCarNumberKind = 2;
+  constexpr int16_t kParameterSection = 20;
+  plant_action_cases(kTamenuAssembly, {{kCarNumberKind, kWholeRecordAt}});
+  plant_copy_cases(kTamenuAssembly);
+  plant_entries(kTamenuAssembly, {{kCarNumberKind, kParameterSection, 0}});
+  // The car view's models: the car archive's setting key.
+  put_str(0x80055c90, "CARSARC");
+  plant_perf_tables(kTamenuPerf, {kFrontAxle, kRearAxle, kRearAxle, kRearAxle, kFrontAxle},
+                    {kFrontRadius, kRearRadius, kRearRadius, kRearRadius, kRearRadius});
 }
 
 }  // namespace
@@ -144,8 +271,17 @@ void plant_tamenu_pages() {
       {72, kInlineEndStyleB}, {12, kInlineEndTableOpen}, {16, kInlineEndLine}, {31, kInlineEndCharSize}};
   for (const auto& [op, fn] : ends) sw(kInlineEndTable + 4 * (op - 1), fn);
   sw(0x8005822c, 0), sw(0x80058230, 56);
-  // No direction pressed moves the pointer; the pointer's sprite of no size.
-  for (uint32_t n = 0; n < 16; ++n) sb(kDirectionCodesA + n, 0), sb(kDirectionCodesB + n, 0);
+  // The d-pad's directions (up 1, down 2, left 3, right 4, the diagonals 6
+  // to 9, none 0; never code 5, which sends the look-up on to the shoulder
+  // buttons' table, where nothing moves) and their unit vectors; the
+  // pointer's sprite of no size.
+  constexpr uint8_t kCodes[16] = {0, 1, 2, 0, 3, 6, 7, 3, 4, 8, 9, 4, 0, 1, 2, 0};
+  constexpr int16_t kVectors[10][2] = {{0, 0},        {0, -4096},     {0, 4096},    {-4096, 0},
+                                       {4096, 0},     {0, 0},         {-2896, -2896}, {-2896, 2896},
+                                       {2896, -2896}, {2896, 2896}};
+  for (uint32_t n = 0; n < 16; ++n) sb(kDirectionCodesA + n, kCodes[n]), sb(kDirectionCodesB + n, 0);
+  for (uint32_t c = 0; c < 10; ++c)
+    sh(kDirectionVectors + 4 * c, uint16_t(kVectors[c][0])), sh(kDirectionVectors + 4 * c + 2, uint16_t(kVectors[c][1]));
   sh(kPointerWidth, 0), sh(kPointerHeight, 0);
 
   // The page configuration's name slots; slot 5 names the title's idle page.
@@ -157,7 +293,7 @@ void plant_tamenu_pages() {
 
   // The page table: the title, its idle page and the career page; the end.
   const std::pair<const char*, uint32_t> rows[] = {
-      {"TITLE", kPageTitle}, {"IDLE", kPageTitleIdle}, {"CAREER", kCareerPageId}};
+      {"TITLE", kPageTitle}, {"IDLE", kPageTitleIdle}, {"CAREER", kCareerPageId}, {"DEALER", kDealerPageId}};
   uint32_t e = kPageTable;
   for (const auto& [name, id] : rows) {
     sw(e + kPageEntryName, text(name));
@@ -181,6 +317,8 @@ void plant_tamenu_pages() {
     for (uint32_t i = 0; i < t.entries; ++i) sw(t.table + t.stride * i, none);
   sw(kEventNames[0].table, text("L1A"));
   for (uint32_t i = 0; i < kCarLinks; ++i) sw(kCarLinkTable + kCarLinkBytes * i, none);
+  plant_dealer(text);
+  plant_tamenu_cars();
 
   // The race request's eight mode actions, by rank: the words of the
   // request routine's body in the order of its actions.
@@ -226,7 +364,7 @@ std::vector<fixture::IsoFile> career_files() {
   std::string directory = "TITLE\nIDLE\nCAREER\nLEFT\n";
   std::vector<Bytes> pages = {page("TITLE", "Torvi Ancala", "CAREER", 0x603010),
                               page("IDLE", "Torvi Ancala", "ENDRUN", 0x106030),
-                              page("CAREER", "Career: 10,000 credits", "SAVE", 0x301060),
+                              two_link_page("CAREER", "Career: 10,000 credits", "SAVE", "DEALER", 0x301060),
                               page("LEFT", "Saved", "L1A", 0x303030)};
   for (uint32_t t = 0; t < 2; ++t)
     for (uint32_t n = 0; n < kCardPages; ++n) {
@@ -234,6 +372,12 @@ std::vector<fixture::IsoFile> career_files() {
       directory += name + "\n";
       pages.push_back(page(name, name, "", 0x200000 + 0x1000 * n + 0x40 * t));
     }
+  // The dealer's pages.
+  directory += "DEALER\nDEALERCAR\nBUYCAR\nBOUGHT\n";
+  pages.push_back(two_link_page("DEALER", "Dealer", "NEWCAR", "SAVE", 0x104060));
+  pages.push_back(page("DEALERCAR", "New car", "BUY", 0x403010));
+  pages.push_back(page("BUYCAR", "Buy this car?", "ADD", 0x401040));
+  pages.push_back(page("BOUGHT", "Bought", "OK", 0x104010));
   const Bytes names = archive_of({text_entry(directory), text_entry("NOTHING\n"), text_entry("TRACK11\n"),
                                   archive_of({sequence()}), Bytes(16, 0), page_archive(pages)});
   const std::array<car_data_test::Section, car_data_test::kSections> sections = car_data_sections();

@@ -22,8 +22,9 @@
 namespace whole_game {
 
 // The page ids of the synthetic pages (the title's and its idle page's are
-// the executable's own).
-constexpr uint32_t kCareerPageId = 20;
+// the executable's own); the career page is one the status line (the day
+// and the money in the menu font) is drawn on.
+constexpr uint32_t kCareerPageId = 7;
 
 // tamenu's career tables, planted into its image by the disc kit.
 void plant_tamenu_pages();
@@ -42,5 +43,16 @@ std::vector<fixture::IsoFile> career_files();
 // the career and the race executables both read it by.
 inline constexpr char kCarDataKey[] = "CARDATA";
 inline constexpr char kCarDataSetting[] = "CARDATA=\\CARS.DAT,0";
+
+// The dealer of the career's pages: its page (the career page's second
+// link, below the card's), whose link "NEWCAR" shows the catalogue car of
+// code kDealerCarCode in the car view over the page "DEALERCAR"; its "BUY"
+// opens the notice page "BUYCAR", whose "ADD" buys the car and shows
+// "BOUGHT", whose "OK" goes back to the car view. The dealer page's second
+// link, below the car's, saves the career on the card. The car's price in
+// the car data file's catalogue, in hundredths of a credit.
+constexpr uint32_t kDealerPageId = 51;
+inline constexpr char kDealerCarCode[] = "CAR20";
+constexpr uint32_t kDealerCarPrice = 650000;
 
 }  // namespace whole_game

@@ -374,6 +374,13 @@ Bytes car_data_file(bool section_past_end) {
   car_data_test::Section& catalogue = sections[kCarSectionCatalogue];
   catalogue.records_of(kCarsAMaker, kCatalogueSize);
   for (uint32_t c = 0; c < kCarsAMaker; ++c) catalogue.put_text(c, kCatalogueCode, car_code(kMaker, c));
+  // Each at the career dealer's price.
+  for (uint32_t c = 0; c < kCarsAMaker; ++c) catalogue.put32(c, kCataloguePrice, whole_game::kDealerCarPrice);
+  // Each car's default set-up after the career's record 0, the one a car
+  // bought is delivered in: its car number in the saved form.
+  car_data_test::Section& defaults = sections[kCarSectionDefaultSetups];
+  defaults.records_of(1 + kCarsAMaker, kCarConfigSize);
+  for (uint32_t c = 0; c < kCarsAMaker; ++c) defaults.put16(1 + c, kGarageParts, c + 1);
   for (uint32_t s : {kChoiceSetups, kChoiceOptionSetups, kOpponentSetups}) {
     sections[s].records_of(kCarsAMaker, kCarConfigSize);
     for (uint32_t c = 0; c < kCarsAMaker; ++c) sections[s].put16(c, kGarageParts, c + 1);

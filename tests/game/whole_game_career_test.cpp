@@ -1,0 +1,268 @@
+// The career on the whole game's synthetic disc (tests/game/game_disc_race.h)
+// after a new career starts, run as the program runs it: boot, taos's title
+// and its item 2, then tamenu from its entry on the real run time and
+// devices, its pages read from the disc's name-list archive and shown by the
+// real page engine, the pad scripted by the screen it shows, as a player
+// presses it. Nothing stands in for any routine.
+//
+// The walk: the title page; the career page, where down moves the pointer
+// from the card's link to the dealer's; the dealer page, whose car link
+// shows the catalogue car in the car view; its "BUY", the notice, its "ADD",
+// which buys the car with the career's money; back to the dealer page, down
+// to its card link, the card screens' save, and the page whose link enters
+// the first licence test: the switch into tamain with the hand-over record
+// parked. The card image file holds the career with the car, and the next
+// start reads it back. Each page leaves a picture (stage_<n>_<name>.png) and
+// a line in stages_<test>.txt.
+#include "game/common/cars/car_data.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/engine/handover.h"
+#include "game/tamenu/cars/spec_page.h"
+#include "game/tamenu/program/career_state.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/card_screens.h"
+#include "game/tamenu/screens/notice_state.h"
+#include "game/tamenu/screens/page_table.h"
+#include "game/tamenu/tamenu_data.h"
+#include "runtime/hook_calls.h"
+#include "runtime/memcard.h"
+#include "tests/game/game_disc_career.h"
+#include "tests/game/game_disc_race.h"
+#include "tests/game/game_disc_run.h"
+#include "tests/game/game_disc_test.h"
+#include "tests/game/tamenu_kit.h"
+#include "whole_game_career_test.routines.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using game_run::kCross;
+using game_run::kDown;
+using game_run::kIdle;
+using game_run::Pad;
+using game_run::parked_half;
+using game_run::parked_word;
+
+constexpr Pad kLeft = {{0x00, 0x41, 0x7F, 0xFF}};
+constexpr Pad kTriangle = {{0x00, 0x41, 0xFF, 0xEF}};
+constexpr uint32_t kCardPageOverwrite = 2;
+
+// The screen tamenu shows: its page id and screen handler.
+struct Screen {
+  uint32_t page = 0, handler = 0;
+  bool operator==(const Screen&) const = default;
+};
+
+// What the walk saw, noted each frame while tamenu is resident: the screens
+// in turn, the frame the one shown came at, the money and garage.
+struct Seen {
+  Screen now;
+  uint64_t since = 0;
+  std::vector<Screen> screens;
+  void note() {
+    if (!resident_is("tamenu")) return;
+    const Screen s = {lhu(kPageId), lw(kScreenRecord + kScreenHandler)};
+    if (s.page != 0 && (screens.empty() || !(screens.back() == s))) {
+      screens.push_back(s);
+      since = game_run::log().frames;
+
+    }
+    now = s;
+  }
+  uint64_t on_screen() const { return game_run::log().frames - since; }
+};
+Seen g_seen;
+
+int32_t car_count() { return int16_t(lhu(kTamenuCareer + kCareerCarCount)); }
+
+// The walk's presses, by the screen shown: every 60 frames on a screen,
+// from its 30th, a move where the screen needs one, then the confirm (the
+// car view, once the car is bought, is left by triangle). On the career
+// page and, once the car is bought, the dealer's, down first: their second
+// link. The card screens' overwrite question is answered yes.
+Pad buy_a_car_and_enter_the_licence_test(uint64_t) {
+  g_seen.note();
+  if (!resident_is("tamenu")) return kIdle;
+  const uint64_t t = g_seen.on_screen() % 60;
+  const Screen& s = g_seen.now;
+  const bool bought = car_count() > 0;
+  if (s.handler == kCardHandler) {
+    if (t < 30 || t >= 34) return kIdle;
+    return lhu(kCardPage) == kCardPageOverwrite && lhu(kCardCursor) == 1 ? kLeft : kCross;
+  }
+  const bool second_link =
+      s.handler == kFirstHandler && (s.page == whole_game::kCareerPageId || (s.page == whole_game::kDealerPageId && bought));
+  if (second_link && t >= 30 && t < 32) return kDown;
+  if (t >= 45 && t < 49) return s.handler == kSpecHandler && bought ? kTriangle : kCross;
+  return kIdle;
+}
+
+class WholeGameCareer : public game_run::GameDiscTest {
+ protected:
+  void SetUp() override {
+    GameDiscTest::SetUp();
+    g_seen = Seen{};
+    ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_disc"));
+    card_path_ = std::string("saves/") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".mcd";
+    std::error_code ec;
+    std::filesystem::create_directories("saves", ec);
+    std::filesystem::remove(card_path_, ec);
+    mc_init(card_path_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove(card_path_, ec);
+    mc_init(kCardPath);
+    GameDiscTest::TearDown();
+  }
+
+  // From power-on to the career executable: boot, then taos's title, whose
+  // item 2 launches it.
+  void power_on_to_the_career() {
+    const char* why = game_run::power_on();
+    ASSERT_EQ(why, nullptr) << why;
+    ASSERT_TRUE(leg_to_switch()) << "boot came back from its entry";
+    ASSERT_EQ(game_run::resident(), "taos");
+    ASSERT_TRUE(leg_to_switch(game_run::title_item_two_when_ready())) << "taos came back from its entry";
+    ASSERT_EQ(game_run::resident(), "tamenu");
+  }
+
+  static bool read_file(const std::string& path, Bytes& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t b[4096];
+    for (size_t n; (n = std::fread(b, 1, sizeof b, f)) > 0;) out.insert(out.end(), b, b + n);
+    std::fclose(f);
+    return true;
+  }
+
+  std::string card_path_;
+};
+
+// The screens of the walk, in turn, and the pictures taken 30 frames into
+// each: the title page, the career page, the dealer page, the car view over
+// "DEALERCAR", the notice (its "BUYCAR" and, once bought, "BOUGHT"), the
+// car view again, the dealer page again, the card screens and the page
+// they leave to.
+const Screen kWalk[] = {
+    {kPageTitle, kFirstHandler},
+    {whole_game::kCareerPageId, kFirstHandler},
+    {whole_game::kDealerPageId, kFirstHandler},
+    {kSpecPageId, kSpecHandler},
+    {kNoticePageId, kNoticeHandler},
+    // The notice closed: the car view again, under the id of the page it
+    // was opened from; triangle leaves it for that page.
+    {whole_game::kDealerPageId, kSpecHandler},
+    {whole_game::kDealerPageId, kFirstHandler},
+    {kPageIdCardSave, kFirstHandler},
+    {kPageIdCardSave, kCardHandler},
+    {kPageIdCardLeft, kFirstHandler},
+};
+const char* const kWalkPictures[] = {"career_title", "career_page",       "dealer",      "dealer_car",
+                                     "dealer_notice", "dealer_car_bought", "dealer_after", nullptr,
+                                     "card_save",     "saved"};
+
+// The parked record's garage car 0 word (car number in the saved form, and
+// colour) and price paid.
+uint32_t parked_garage_word() { return parked_half(kHandoverGarage + kGarageParts); }
+
+// The new career buys the dealer's car with its money, through the pages
+// read from the disc: 10,000 credits less the catalogue's price of 650,000
+// hundredths, 3,500 left; the garage's one car, the car in use (the first
+// bought), with the price paid; in the saved form its car number is the
+// catalogue record's, 0, plus 1. Then the save, and the first licence test
+// entered: the switch into tamain with the record parked as it came, the
+// race request of the licence test in it. The card image file holds the
+// career with the car; the next start reads it back, byte for byte, and
+// tamenu takes the car on.
+TEST_F(WholeGameCareer, ANewCareerBuysACarAtTheDealerSavesItAndEntersTheFirstLicenceTest) {
+  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
+  static uint64_t bought_at;
+  bought_at = 0;
+  game_run::on_frame([](uint64_t) {
+    g_seen.note();
+    if (!resident_is("tamenu")) return;
+    if (bought_at == 0 && car_count() > 0) bought_at = game_run::log().frames;
+    // The notice's page once bought: the same screen, another page.
+    if (bought_at != 0 && game_run::log().frames == bought_at + 30) game_run::capture("dealer_bought");
+    const size_t k = g_seen.screens.size();
+    if (k == 0 || k > std::size(kWalk) || g_seen.on_screen() != 30 || !(g_seen.screens[k - 1] == kWalk[k - 1])) return;
+    if (kWalkPictures[k - 1] != nullptr) game_run::capture(kWalkPictures[k - 1]);
+  });
+  ASSERT_TRUE(leg_to_switch(buy_a_car_and_enter_the_licence_test, 4000)) << "tamenu came back from its entry";
+  EXPECT_EQ(game_run::resident(), "tamain");
+  ASSERT_EQ(g_seen.screens.size(), std::size(kWalk));
+  for (size_t i = 0; i < std::size(kWalk); ++i) {
+    EXPECT_EQ(g_seen.screens[i].page, kWalk[i].page) << "screen " << i;
+    EXPECT_EQ(g_seen.screens[i].handler, kWalk[i].handler) << "screen " << i;
+  }
+  EXPECT_NE(bought_at, 0u);
+
+  // The record parked at the switch.
+  EXPECT_EQ(parked_word(kHandoverTag), kHandoverTagWord);
+  EXPECT_EQ(parked_word(kHandoverCheck), save_check_value(game_run::parked().data(), kHandoverCheck));
+  EXPECT_EQ(parked_word(kHandoverMoney), 10000u - whole_game::kDealerCarPrice / 100);
+  EXPECT_EQ(parked_word(kHandoverDay), 1u);
+  EXPECT_EQ(parked_half(kHandoverCarCount), 1u);
+  EXPECT_EQ(parked_half(kHandoverCar), 0u) << "the first car bought is the car in use";
+  EXPECT_EQ(parked_word(kHandoverCarWords), whole_game::kDealerCarPrice) << "the price paid";
+  EXPECT_EQ(parked_garage_word() & kGarageCarNumberMask, 1u) << "catalogue car 0, saved form";
+  EXPECT_EQ(parked_half(kHandoverGarage + kGarageCarSize + kGarageParts), 0u) << "no second car";
+  // The licence test of class 1: a request of the career (kind 2), mode 4,
+  // race kind 8 as the result code, the resume marker set.
+  constexpr uint32_t kRequest = 0x6BF4;
+  EXPECT_EQ(game_run::parked_byte(kRequest), 2u);
+  EXPECT_EQ(game_run::parked_byte(kRequest + 1), 4u);
+  EXPECT_EQ(parked_half(kHandoverResumeCode), 8u);
+  EXPECT_EQ(parked_word(kHandoverResumeMarker) & kResumeMarkerBits, kResumeMarkerBits);
+
+  // The card: its image file as the run time holds it, no temporary beside
+  // it, the save holding the career with the car at +512.
+  mc_flush();
+  Bytes card;
+  ASSERT_TRUE(read_file(card_path_, card));
+  ASSERT_EQ(card.size(), size_t(kCardSize));
+  EXPECT_TRUE(std::equal(card.begin(), card.end(), mc_image()));
+  for (const auto& e : std::filesystem::directory_iterator("saves"))
+    EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+  Bytes save;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, save));
+  ASSERT_GE(save.size(), 512u + kCareerSize);
+  auto saved_half = [&save](uint32_t at) { return uint32_t(save[512 + at] | save[512 + at + 1] << 8); };
+  EXPECT_EQ(saved_half(kCareerMoney), 3500u);
+  EXPECT_EQ(saved_half(kCareerCarCount), 1u);
+  EXPECT_EQ(saved_half(kCareerGarage + kGarageParts) & kGarageCarNumberMask, 1u);
+  write_log();
+  expect_pictures();
+
+  // The next start: the console reset, the card read from its file; the
+  // career the start-up read is the save's, and tamenu's working record
+  // holds the car as catalogue car 0.
+  game_run::power_cycle();
+  mc_init(card_path_);
+  g_seen = Seen{};
+  game_run::on_frame(nullptr);
+  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
+  const Bytes p = game_run::parked();
+  EXPECT_TRUE(std::equal(save.begin() + 512, save.begin() + 512 + kCareerSize, p.begin() + kHandoverCareer));
+  game_run::on_frame([](uint64_t) {
+    g_seen.note();
+    if (g_seen.now.page == kPageTitle) game_run::stop_leg();
+  });
+  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped) << "tamenu did not open its title page";
+  EXPECT_EQ(lw(kTamenuCareer + kCareerMoney), 3500u);
+  EXPECT_EQ(lhu(kTamenuCareer + kCareerCarCount), 1u);
+  EXPECT_EQ(lhu(kTamenuGarage + kGarageParts) & kGarageCarNumberMask, 0u);
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at 8005"), std::string::npos)
+      << "the car figures' divisions trapped";
+}
+
+}  // namespace
