@@ -71,10 +71,6 @@ constexpr uint32_t kWindowRectAt = 0x8010f800, kWindowOut = 0x8010f810;
 constexpr uint32_t kEntry = 0x801e8000, kPackets = 0x801c0000;
 constexpr uint32_t kBankAt = 0x8010fa00, kEffects = 8;
 
-void two_blanks(CPU* cpu) {
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-}
 void nothing(CPU*) {}
 // Every link a plain link with an area of the map.
 void link_code(CPU* cpu) { cpu->v0() = 3; }
@@ -120,10 +116,7 @@ class GarageListDriverE2e : public PageTest {
     ta_dealer::reset();
     g_sounds.clear();
     g_hub = 0;
-    plant_intr_cells(false);
-    start_manager();
-    start_clock();
-    g_page_stand_ins.closing = two_blanks;
+    start_frames();
     stand_in(TA_SLOT(tamenu_80017d18), link_code);
     stand_in(TA_SLOT(tamenu_80024ae8), nothing);  // the page's elements
     stand_in(TA_SLOT(tamenu_80028d40), nothing);  // the pointer layer
