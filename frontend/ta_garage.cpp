@@ -67,7 +67,7 @@ constexpr uint32_t kRestoreFrom = 4;  // the play time before it counts the trip
 
 // The replay's limits, in frames: the whole walk, the settling of a page
 // before its press, a page between two of the path, the press itself.
-constexpr uint64_t kReplayFrames = 900, kSettleFrames = 16, kBetweenFrames = 121, kPressFrames = 4;
+constexpr uint64_t kReplayFrames = 900, kSettleFrames = 16, kBetweenFrames = 121;
 // A page read back after the drive is trusted on its tenth frame.
 constexpr uint64_t kBackFrames = 9;
 
@@ -360,7 +360,8 @@ void replay(const FeTaPage& page) {
   if (s.row >= 0)
     if (const uint32_t list = list_record()) sh(list + kWindowRow, uint32_t(s.row));
   g_td.waiting = true;
-  g_td.press_until = f + kPressFrames;
+  g_td.press_until = f + kTdPressFrames;
+  g_td.press_pending = true;
 }
 
 // --- Recent list.

@@ -80,6 +80,7 @@ struct TestDrive {
   uint64_t press_until = 0;      // cross is held for the player below this frame
   uint64_t start = 0;            // frame the walk began
   std::string last_page;         // page name at the walk's last call
+  bool press_pending = false;    // a press is made that no pad poll has carried yet
 };
 extern TestDrive g_td;
 
@@ -87,6 +88,9 @@ extern TestDrive g_td;
 constexpr const char* kTdName[2] = {"GRAND VALLEY EAST", "TEST COURSE"};
 constexpr const char* kTdFile[2] = {"short", "speed"};  // course-map stems
 constexpr int kTdCourse[2] = {2, 20};                   // the game's course numbers
+
+// The frames cross is held for each press of the walk back.
+constexpr uint64_t kTdPressFrames = 4;
 
 // The path since the MAP page up to the page before the current one; the
 // current page's name, the link under the cursor and its list row at the

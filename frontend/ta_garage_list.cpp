@@ -371,7 +371,18 @@ bool ta_garage_pad(uint8_t& lo, uint8_t& hi) {
   if (!resident_is("tamenu")) return away();
   if (g_td.state >= 2 && g_td.state <= 4) {
     consume(lo, hi);
-    if (g_td.state == 4 && frame_number(g_cpu.cycles) < g_td.press_until) hi = kCrossHeldHi;
+    if (g_td.state == 4) {
+      // The walk back presses in the page step, which falls after this
+      // frame's poll or before the next frame's as the vertical blank's
+      // phase has it: the press's frames count from the first poll that
+      // carries it, so that the game reads cross in all of them.
+      const uint64_t f = frame_number(g_cpu.cycles);
+      if (g_td.press_pending) {
+        g_td.press_pending = false;
+        g_td.press_until = f + kTdPressFrames;
+      }
+      if (f < g_td.press_until) hi = kCrossHeldHi;
+    }
     return true;
   }
   if (g_swallow) {
