@@ -6,7 +6,7 @@
 // entry on the real run time and devices (the CD-ROM controller streaming
 // the movie file, the motion decoder, the software renderer, the pad idle),
 // nothing standing in, through the credits over the movie to its switch
-// into the career executable, which takes the record on.
+// into the career executable with the record parked for it.
 #include "game/common/engine/handover.h"
 #include "game/common/movies/movie_lib.h"
 #include "game/taend/credit_line.h"
@@ -189,11 +189,10 @@ class WholeGameEnding : public game_run::GameDiscTest {
 
 // The credits roll over the ending movie from the career's hand-over to
 // taend's switch into the career executable: the movie file located, clip 9
-// of the game data's clip table streamed from it and every one of its
-// frames decoded in turn into the two picture areas, the picture shown
-// behind the lines; the roll climbs, holds and fades to its exit; then the
-// record is parked with the ending's play time and the career executable
-// started from the disc, which takes the record on.
+// of the game data's clip table streamed from it and its frames decoded in
+// turn into the two picture areas, the picture shown behind the lines; the
+// roll climbs, holds and fades to its exit; then the record is parked with
+// the ending's play time and the career executable started from the disc.
 TEST_F(WholeGameEnding, TheCreditsRollOverTheMovieFromTheCareersHandOverToTheCareerExecutable) {
   ASSERT_NO_FATAL_FAILURE(hand_over_to_the_ending(arcade_disc::disc_image(), "whole_game_ending"));
   const uint64_t entered = game_run::log().frames;
@@ -214,7 +213,7 @@ TEST_F(WholeGameEnding, TheCreditsRollOverTheMovieFromTheCareersHandOverToTheCar
   EXPECT_EQ(g_seen.roll, 2u);
   EXPECT_EQ(g_seen.fade, 300u);
   // The picture: the movie's last frame shown behind the credits, every
-  // macroblock's centre on the display the area's texel.
+  // display pixel well inside a macroblock the area's texel.
   ASSERT_NE(g_taken_at, 0u) << "the movie never ran its course before the lines reached it";
   EXPECT_EQ(g_taken_picture, int(kPicturesShown) - 1);
   EXPECT_EQ(g_missed, 0u) << g_matched << " pixels shown as decoded";
@@ -226,7 +225,9 @@ TEST_F(WholeGameEnding, TheCreditsRollOverTheMovieFromTheCareersHandOverToTheCar
   EXPECT_GT(g_rolling_missed, 0u) << "no line over the picture";
   EXPECT_GT(g_rolling_matched, g_matched * 3 / 4);
 
-  // The switch: the play time grown by taend's whole seconds of frames.
+  // The switch: the record as it came (the credits' byte too), its play
+  // time grown by taend's whole seconds of frames.
+  EXPECT_EQ(game_run::parked_byte(kTaendHandoverCredits), 1u);
   const uint32_t play = parked_word(kHandoverPlayTime);
   EXPECT_GE(play, kPlayTime + (taend_frames - 120) / 60);
   EXPECT_LE(play, kPlayTime + taend_frames / 60);
