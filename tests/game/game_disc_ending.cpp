@@ -52,11 +52,6 @@ constexpr uint32_t kClearRect = 0x80025d44;
 // 640 x 480 with both buffers at the top left, as the boot program's.
 constexpr uint32_t kModeTable = 0x80026850, kCreditsModeEntry = 6;
 
-void put_le16(Bytes& b, size_t at, uint32_t v) {
-  b[at] = uint8_t(v);
-  b[at + 1] = uint8_t(v >> 8);
-}
-
 // The font's glyph of code c in `size`: a solid box (the space and the
 // control codes none, the space's pen still moving).
 void put_glyph(uint32_t at, uint32_t size, uint32_t c) {
@@ -78,9 +73,9 @@ void plant_font() {
   }
   // Every texel colour 1, white; colour 0 is the transparent one.
   Bytes picture(2 * kFontUnits * kFontRows, 0);
-  for (uint32_t i = 0; i < kFontUnits * kFontRows; ++i) put_le16(picture, 2 * i, 0x1111);
+  for (uint32_t i = 0; i < kFontUnits * kFontRows; ++i) files_test::put16(picture, 2 * i, 0x1111);
   for (uint32_t size = 0; size < 4; ++size)
-    for (uint32_t k = 0; k < 16; ++k) put_le16(picture, 2 * (kFontUnits * size + k), k == 0 ? 0 : 0x7FFF);
+    for (uint32_t k = 0; k < 16; ++k) files_test::put16(picture, 2 * (kFontUnits * size + k), k == 0 ? 0 : 0x7FFF);
   const Bytes packed = files_test::lz_pack(picture);
   put_bytes(kPackedFont, packed.data(), uint32_t(packed.size()));
 }
@@ -144,11 +139,8 @@ Bytes movie_file() {
 Bytes clip_table() {
   Bytes t(8 * kClips, 0);
   for (uint32_t c = 0; c < kClips; ++c) {
-    const uint32_t at = clip_offset(c), n = clip_sectors(c);
-    for (uint32_t i = 0; i < 4; ++i) {
-      t[8 * c + i] = uint8_t(at >> (8 * i));
-      t[8 * c + 4 + i] = uint8_t(n >> (8 * i));
-    }
+    files_test::put32(t, 8 * c, clip_offset(c));
+    files_test::put32(t, 8 * c + 4, clip_sectors(c));
   }
   return t;
 }
