@@ -18,6 +18,7 @@
 #include "tests/game/archive_kit.h"
 #include "tests/game/cd_kit.h"
 #include "tests/game/cd_lib_kit.h"
+#include "tests/game/game_disc_ending.h"
 #include "tests/game/files_kit.h"
 #include "tests/game/gpu_cells_kit.h"
 #include "tests/game/intr_kit.h"
@@ -301,9 +302,11 @@ void plant_taend() {
   put_str(0x80023938, "\\GAME.DAT");
   put_str(0x80024fe0, "\\MOVIE.STR");
   put_str(0x80025064, "SNDARC");
+  put_str(0x80025058, "MUSIC");  // the game data's music file key
   put_str(0x80023944, "\\TAMENU.EXE");
   sw(0x80026848, kStackTop);
   plant_loader(0x80011f08);
+  ending_disc::plant_taend_credits();
 }
 
 // A picture of w x h pixels in bands: each macroblock's luminance blocks

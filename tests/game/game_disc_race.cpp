@@ -16,6 +16,7 @@
 #include "tests/game/car_data_kit.h"
 #include "tests/game/files_kit.h"
 #include "tests/game/game_disc_career.h"
+#include "tests/game/game_disc_ending.h"
 #include "tests/game/menu_screens_kit.h"
 #include "tests/game/tamain/course/course_kit.h"
 #include "tests/game/tamain/race/milestone_kit.h"
@@ -163,8 +164,8 @@ void align(Bytes& f) { f.resize((f.size() + 3) & ~size_t(3), 0); }
 
 // The game data file: the courses' names (twice: short and long) and
 // records, the forty car codes "CARmc" with their colour lists and names,
-// the music clip "M01", the settings (the car data file's with its
-// unpacked size).
+// the music clip "M01", the movie clip table (tests/game/game_disc_ending.h),
+// the settings (the car data file's with its unpacked size).
 Bytes game_data_file(uint32_t car_data_bytes) {
   Bytes f(kGdData, 0);
   put16(f, kGdCourses, kCourseCount);
@@ -207,6 +208,9 @@ Bytes game_data_file(uint32_t car_data_bytes) {
   f.insert(f.end(), clip.begin(), clip.end());
   put_name(f, "M01");
   align(f);
+  const Bytes clips = ending_disc::clip_table();
+  put16(f, kGdTableE, ending_disc::kClips);
+  f.insert(f.end(), clips.begin(), clips.end());
   for (const std::string& s :
        {std::string("SNDARC=\\SOUND.ARC"), std::string("MUSIC=\\MUSIC.XA"),
         std::string("MENUARC=\\MENU.ARC"), std::string("PICTURES=\\COURSE.ARC"),
@@ -439,6 +443,7 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad) {
   replace("CARS.DAT;1", files_test::lz_pack(cars));
   replace("COURSES.ARC;1", course_archive(bad.course_cut_in_half));
   replace("SKIES.ARC;1", course_test::sky_archive());
+  replace("MOVIE.STR;1", ending_disc::movie_file());
   return files;
 }
 

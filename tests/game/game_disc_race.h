@@ -6,8 +6,10 @@
 // and sky archives' settings and the course routines' tables; on the disc
 // a game data file of eight courses and forty cars (in an order of its
 // own) with those settings, the course screens' picture archive, a car
-// archive of the forty cars' files, a car data file and the course kit's
-// course and sky archives (tests/game/tamain/course/course_kit.h).
+// archive of the forty cars' files, a car data file, the course kit's
+// course and sky archives (tests/game/tamain/course/course_kit.h) and a
+// movie file of eleven clips with the game data's table of them
+// (tests/game/game_disc_ending.h).
 #pragma once
 
 #include "tests/game/game_disc_kit.h"

@@ -11,8 +11,12 @@
 
 namespace movie_clip {
 
-Bytes chunk_sector(uint32_t lba, uint32_t frame, uint32_t chunk, uint32_t chunks, uint32_t last,
-                   const std::vector<uint8_t>& picture) {
+uint32_t chunks_of(const std::vector<uint8_t>& picture) {
+  return uint32_t((picture.size() + kChunkBytes - 1) / kChunkBytes);
+}
+
+Bytes chunk_user(uint32_t frame, uint32_t chunk, uint32_t chunks, uint32_t last,
+                 const std::vector<uint8_t>& picture) {
   Bytes user(fixture::kUser, 0);
   auto half = [&](uint32_t at, uint32_t v) { user[at] = uint8_t(v), user[at + 1] = uint8_t(v >> 8); };
   half(kSecMark0, kSecMarkA);
@@ -21,9 +25,17 @@ Bytes chunk_sector(uint32_t lba, uint32_t frame, uint32_t chunk, uint32_t chunks
   half(kSecCount, chunks);
   half(kSecFrame, frame);
   half(kSecEndFrame, last);
-  size_t from = chunk * kChunkBytes, to = std::min(picture.size(), size_t(from + kChunkBytes));
+  // A chunk past the picture's end carries nothing.
+  size_t from = std::min(picture.size(), size_t(chunk) * kChunkBytes);
+  size_t to = std::min(picture.size(), from + kChunkBytes);
   std::copy(picture.begin() + std::ptrdiff_t(from), picture.begin() + std::ptrdiff_t(to),
             user.begin() + (fixture::kUser - kChunkBytes));
+  return user;
+}
+
+Bytes chunk_sector(uint32_t lba, uint32_t frame, uint32_t chunk, uint32_t chunks, uint32_t last,
+                   const std::vector<uint8_t>& picture) {
+  const Bytes user = chunk_user(frame, chunk, chunks, last, picture);
   return fixture::mode2_form1_sector(lba, user.data(), user.size());
 }
 

@@ -25,6 +25,11 @@ struct Frame {
 // movie sector header (its end frame `last`), then its share of the picture.
 Bytes chunk_sector(uint32_t lba, uint32_t frame, uint32_t chunk, uint32_t chunks, uint32_t last,
                    const std::vector<uint8_t>& picture);
+// The chunks a frame's picture takes, and the same sector's 2,048 user
+// bytes, as a file of the disc holds them.
+uint32_t chunks_of(const std::vector<uint8_t>& picture);
+Bytes chunk_user(uint32_t frame, uint32_t chunk, uint32_t chunks, uint32_t last,
+                 const std::vector<uint8_t>& picture);
 // A channel-7 XA sound sector of file 1 at `lba`, from the clip's encoder.
 Bytes sound_sector(cdtest::XaEncoder& xa, uint32_t lba);
 
