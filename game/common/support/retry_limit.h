@@ -5,19 +5,27 @@
 #pragma once
 
 #include "runtime/guest.h"
+#include "runtime/guest_text.h"
 #include "runtime/log.h"
 #include "runtime/sched.h"
 
 #include <string>
 
-// The file name at the guest address `name`, for a message (at most 64
-// characters).
+// The file name at the guest address `name`, for a message: at most 64
+// characters of the game's memory, each byte outside printable ASCII shown
+// as \xNN, so that a garbage name cannot break or forge a line of the log.
 inline std::string guest_file_name(uint32_t name) {
+  char raw[65];
+  const size_t n = guest_text(name, raw, sizeof raw);
   std::string text;
-  for (uint32_t i = 0; i < 64; ++i) {
-    uint32_t c = lbu(name + i);
-    if (c == 0) break;
-    text += char(c);
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(raw[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      text += char(c);
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      text += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    }
   }
   return text;
 }
