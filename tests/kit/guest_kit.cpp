@@ -1,3 +1,4 @@
+#include "enhance/autosave.h"
 #include "enhance/exec_state.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/kit/taos_resident.h"
@@ -122,6 +123,9 @@ void guest_reset(KitReset as) {
   ta_track_vblank_reset();
   ta_lamps_commit();
   ta_lamps_commit();
+  // The autosave's watch as at a program start: carried over, an earlier
+  // test's frames in the same executable would save to this test's card.
+  autosave_reset_for_tests();
   fresh_renderer();
   gpu_init();
   gpu_gp1(0);
