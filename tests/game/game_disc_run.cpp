@@ -5,6 +5,7 @@
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/page_table.h"
 #include "host/host_headless.h"
+#include "host/runtime_links.h"
 #include "render/ui_item.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
@@ -52,13 +53,31 @@ void on_vblank() {
   }
 }
 
-void on_switch(const char* resident) { g_run.log.switches.push_back({resident, g_run.log.frames}); }
+// What the program resets above the run time at every switch (the race
+// enhancements' marks of the last frame they saw, the front end's sessions).
+void program_switched(const char* resident) { host_runtime_services().exec_switched(resident); }
+
+void on_switch(const char* resident) {
+  g_run.log.switches.push_back({resident, g_run.log.frames});
+  program_switched(resident);
+}
+
+// The state above the run time as the program starts with it. A run begins
+// or powers on with the frame clock back at 0, while a mark left by an
+// earlier run (a race's last controlled frame, say) would still be counted
+// on that run's clock: a later frame than the new clock's reads as recent,
+// and the autosave took the race for going on.
+void program_start() {
+  autosave_reset_for_tests();
+  program_switched("boot");
+}
+
 
 }  // namespace
 
 bool begin(const Bytes& image, const std::string& dir) {
   guest_reset(KitReset::kAsMain);
-  autosave_reset_for_tests();
+  program_start();
   std::memset(spu_ram(), 0, kSpuRamSize);
   g_exec_armed = false;
   g_run = Run{};
@@ -73,6 +92,7 @@ bool begin(const Bytes& image, const std::string& dir) {
 void power_cycle() {
   g_exec_armed = false;
   guest_reset(KitReset::kAsMain);
+  program_start();
   std::memset(spu_ram(), 0, kSpuRamSize);
   taos_cd::open_disc(g_run.dir, g_run.disc);
 }
