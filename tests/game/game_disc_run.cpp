@@ -2,7 +2,11 @@
 
 #include "enhance/autosave.h"
 #include "formats/image_decode.h"
+#include "game/common/cars/race_entry.h"
+#include "game/tamain/race/licence.h"
+#include "game/tamain/race_cells.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/page_table.h"
 #include "host/host_headless.h"
 #include "host/runtime_links.h"
@@ -71,7 +75,6 @@ void program_start() {
   autosave_reset_for_tests();
   program_switched("boot");
 }
-
 
 }  // namespace
 
@@ -250,15 +253,53 @@ bool title_loop(std::string& why) {
   };
   const Step steps[] = {
       {"boot", nullptr},
-      {"taos", [](uint64_t f) { return title_item_two(f, 400); }},
+      {"taos", title_item_two_when_ready()},
       {"tamenu", confirm_idle_page},
-      {"taos", [](uint64_t f) { return title_item_two(f, 200); }},
+      {"taos", title_item_two_when_ready()},
   };
   for (const Step& s : steps)
     if (leg(s.pad, 3000) != Leg::kSwitched) {
       why = std::string(s.resident) + " did not switch";
       return false;
     }
+  return true;
+}
+
+Pad career_to_the_licence_test(uint64_t f) {
+  constexpr uint32_t kOverwriteQuestion = 2, kSecondBox = 1;
+  if (f % 40 >= 4) return kIdle;
+  const bool on_no = resident_is("tamenu") && lw(kScreenRecord + kScreenHandler) == kCardHandler &&
+                     lhu(kCardPage) == kOverwriteQuestion && lhu(kCardCursor) == kSecondBox;
+  constexpr Pad kLeft = {{0x00, 0x41, 0x7F, 0xFF}};
+  return on_no ? kLeft : kCross;
+}
+
+Pad licence_drive(uint64_t f) {
+  const bool going = resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0;
+  if (going && lbu(kLicenceOutcome) == 0) return kCross;
+  return f % 20 < 3 ? kCross : kIdle;
+}
+
+bool licence_result_panel() {
+  return resident_is("tamain") && int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel);
+}
+
+bool licence_run(std::string& why) {
+  if (!title_loop(why)) return false;
+  if (leg(career_to_the_licence_test, 3000) != Leg::kSwitched || resident() != "tamain") {
+    why = "tamenu did not enter the licence test";
+    return false;
+  }
+  const Leg drive = leg(
+      [](uint64_t f) {
+        if (licence_result_panel()) stop_leg();
+        return licence_drive(f);
+      },
+      3000);
+  if (drive != Leg::kStopped) {
+    why = "the licence drive did not reach its result panel";
+    return false;
+  }
   return true;
 }
 

@@ -1,6 +1,8 @@
-// The whole game's runs on its one synthetic disc (tests/game/
-// game_disc_race.h) as the driver starts them (tests/game/game_disc_run.h):
-// as the program starts.
+// The whole game's longest run on its one synthetic disc (tests/game/
+// game_disc_race.h), the run its benchmark measures (bench/
+// bench_whole_game.cpp), through the real run time and devices with every
+// press made on what the game shows; and the driver's start of a run as the
+// program starts (tests/game/game_disc_run.h).
 #include "enhance/race_view_hooks.h"
 #include "enhance/telemetry.h"
 #include "game/common/engine/handover.h"
@@ -54,6 +56,43 @@ class WholeGameRun : public game_run::GameDiscTest {
 
   std::string card_path_;
 };
+
+// From power-on: boot, taos's title into the career, tamenu's idle page
+// back to taos, taos's title again into the career, whose pages save a new
+// career on the card and enter the first licence test; tamain's licence
+// drive on the controller to the licence's result panel. The executables in
+// the order of the switches, the lap counted and the drive decided, the
+// career's save on the card (a new career: day 1, 10,000 credits), no break.
+TEST_F(WholeGameRun, TheLicenceRunGoesFromPowerOnThroughTheTitleLoopToTheLicencesResultPanel) {
+  own_card();
+  ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_licence_run"));
+  std::string why;
+  ASSERT_TRUE(game_run::licence_run(why)) << why;
+  game_run::capture("licence_result");
+
+  const std::vector<game_run::Switch>& switches = game_run::log().switches;
+  const std::vector<std::string> want = {"taos", "tamenu", "taos", "tamenu", "tamain"};
+  ASSERT_EQ(switches.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(switches[i].resident, want[i]) << "switch " << i;
+    if (i > 0) {
+      EXPECT_GT(switches[i].frame, switches[i - 1].frame) << "switch " << i;
+    }
+  }
+  EXPECT_TRUE(game_run::licence_result_panel());
+  EXPECT_EQ(int16_t(lhu(car_object(0) + kObjLapCount)), 2) << "one lap counted";
+  EXPECT_NE(lbu(kLicenceOutcome), 0u) << "the drive decided";
+
+  Bytes save;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, save));
+  ASSERT_GE(save.size(), size_t(kSaveCareer + kCareerSize));
+  EXPECT_EQ(save[kSaveCareer + kCareerDay], 1);
+  EXPECT_EQ(save[kSaveCareer + kCareerMoney] | save[kSaveCareer + kCareerMoney + 1] << 8, 10000);
+
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
+  write_log();
+  expect_pictures();
+}
 
 // A run begins, and powers on again, with the program's own start: a race
 // run earlier in the same program (another test's, on its own clock) leaves
