@@ -53,11 +53,6 @@ class TransfersOnly final : public Renderer {
   Renderer* soft_;
 };
 
-const game_run::Bytes& disc() {
-  static const game_run::Bytes image = arcade_disc::disc_image();
-  return image;
-}
-
 // Each iteration one whole run, `run` from power-on.
 void whole_run(benchmark::State& state, bool (*run)(std::string&)) {
   const bool draw = state.range(0) != 0;
@@ -67,7 +62,7 @@ void whole_run(benchmark::State& state, bool (*run)(std::string&)) {
     state.PauseTiming();
     std::remove(card);
     mc_init(card);
-    if (!game_run::begin(disc(), "bench_whole_game_disc")) {
+    if (!game_run::begin(arcade_disc::shared_disc_image(), "bench_whole_game_disc")) {
       state.SkipWithError("the disc did not open");
       break;
     }

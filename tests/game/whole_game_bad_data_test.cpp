@@ -40,7 +40,7 @@ TEST_F(WholeGameBadDataDeathTest, AMissingMovieEndsTaosStartUpNamingTheFile) {
 // The whole disc as it is: the same run goes through, so the runs above
 // fail by their bad data alone. Each title is pressed once it runs.
 TEST_F(WholeGameBadData, TheWholeDiscRunsTheTitleLoop) {
-  ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_disc_run"));
+  ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_disc_run"));
   std::string why;
   EXPECT_TRUE(game_run::title_loop(why)) << why;
   const game_run::Log& log = game_run::log();

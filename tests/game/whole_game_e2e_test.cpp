@@ -116,7 +116,7 @@ class WholeGame : public game_run::GameDiscTest {
     g_seen = TamenuSeen{};
     g_captures.clear();
     g_page_captures.clear();
-    ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_disc"));
+    ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_disc"));
     game_run::on_frame(on_frame);
   }
   void TearDown() override {

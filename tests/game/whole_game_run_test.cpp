@@ -65,7 +65,7 @@ class WholeGameRun : public game_run::GameDiscTest {
 // career's save on the card (a new career: day 1, 10,000 credits), no break.
 TEST_F(WholeGameRun, TheLicenceRunGoesFromPowerOnThroughTheTitleLoopToTheLicencesResultPanel) {
   own_card();
-  ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_licence_run"));
+  ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_licence_run"));
   std::string why;
   ASSERT_TRUE(game_run::licence_run(why)) << why;
   game_run::capture("licence_result");
@@ -101,9 +101,10 @@ TEST_F(WholeGameRun, TheLicenceRunGoesFromPowerOnThroughTheTitleLoopToTheLicence
 // on, and the autosave does not save during a race. The mark is gone at the
 // start.
 TEST_F(WholeGameRun, ARunStartsWithNoRaceControlsLeftByAnEarlierRun) {
+  const Bytes& disc = arcade_disc::shared_disc_image();  // made, if it is made here, on a clean console
   race_controls_at(5000);
   ASSERT_TRUE(ta_car_telemetry().valid) << "the race's controls answer in its frame";
-  ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_run_start"));
+  ASSERT_TRUE(game_run::begin(disc, "whole_game_run_start"));
   EXPECT_EQ(g_cpu.cycles, 0u);
   EXPECT_FALSE(ta_car_telemetry().valid) << "a race's controls still answer at the run's start";
 
