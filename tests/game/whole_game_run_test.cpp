@@ -18,7 +18,6 @@
 #include "tests/game/game_disc_test.h"
 #include "tests/kit/guest_kit.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,24 +27,6 @@ using Bytes = std::vector<uint8_t>;
 
 class WholeGameRun : public game_run::GameDiscTest {
  protected:
-  void TearDown() override {
-    if (!card_path_.empty()) {
-      std::error_code ec;
-      std::filesystem::remove(card_path_, ec);
-      mc_init(kCardPath);
-    }
-    GameDiscTest::TearDown();
-  }
-
-  // A blank card of the test's own in place of the run time's.
-  void own_card() {
-    card_path_ = std::string("saves/") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".mcd";
-    std::error_code ec;
-    std::filesystem::create_directories("saves", ec);
-    std::filesystem::remove(card_path_, ec);
-    mc_init(card_path_);
-  }
-
   // The race controls of the player's car as a race left them, at frame
   // `frame` of that race's clock.
   static void race_controls_at(uint64_t frame) {
@@ -53,8 +34,6 @@ class WholeGameRun : public game_run::GameDiscTest {
     g_cpu.a1() = kControlA, g_cpu.a2() = 1;  // player 1's record, the player's mode
     hook_car_controls(&g_cpu, [](CPU*) {});
   }
-
-  std::string card_path_;
 };
 
 // From power-on: boot, taos's title into the career, tamenu's idle page
