@@ -1,24 +1,33 @@
-// The whole game on its synthetic disc as a benchmark (tests/game/
-// game_disc_run.h): from power-on, boot, taos through its start path and
-// title into the career executable, tamenu's title and idle pages, taos
-// again and on into tamenu, on the run time with the headless host, unpaced: every vertical
-// blank comes as soon as the code before it has run. Measured is the whole
-// run from the boot file's load to the fourth switch; the disc is made once
-// and opened afresh for each run. Figures: emulated frames a second, and the
-// run's emulated time over its real time (the multiple of real time; the
-// run time's frame is 16.71 ms).
+// The whole game on its one synthetic disc as a benchmark (tests/game/
+// game_disc_run.h), on the run time with the headless host, unpaced: every
+// vertical blank comes as soon as the code before it has run; every press
+// is made on what the game shows. Two runs from power-on:
+//   BM_WholeGameLicenceRun, the longest the disc makes today: boot, taos's
+//   start path and title into the career executable, tamenu's title and
+//   idle pages, taos again into tamenu, a new career saved on the card and
+//   the first licence test entered, tamain's start-up, the test's cars and
+//   course loaded from the disc, the briefing, the countdown and the
+//   licence drive's lap to its result panel;
+//   BM_WholeGameTitleLoop, its first four switches alone.
+// Measured is each whole run from the boot file's load; the disc is made
+// once and opened afresh, on a blank card, for each run. Figures: emulated
+// frames a second, and the run's emulated time over its real time (the
+// multiple of real time; the run time's frame is 16.71 ms).
 //
 // With draw:1 the software renderer draws everything the game draws; with
 // draw:0 its video memory takes the game's uploads, reads and copies but no
 // primitive or fill is drawn, so the difference is the drawing's cost.
+#include "runtime/memcard.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
-#include "tests/game/game_disc_kit.h"
+#include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -44,13 +53,16 @@ class TransfersOnly final : public Renderer {
   Renderer* soft_;
 };
 
-void BM_WholeGameTitleLoop(benchmark::State& state) {
+// Each iteration one whole run, `run` from power-on.
+void whole_run(benchmark::State& state, bool (*run)(std::string&)) {
   const bool draw = state.range(0) != 0;
-  const game_run::Bytes disc = whole_game::disc_image();
+  const char* card = "bench_whole_game_card.mcd";
   uint64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (!game_run::begin(disc, "bench_whole_game_disc")) {
+    std::remove(card);
+    mc_init(card);
+    if (!game_run::begin(arcade_disc::shared_disc_image(), "bench_whole_game_disc")) {
       state.SkipWithError("the disc did not open");
       break;
     }
@@ -59,7 +71,7 @@ void BM_WholeGameTitleLoop(benchmark::State& state) {
     if (!draw) g_renderer = (quiet = std::make_unique<TransfersOnly>(soft)).get();
     std::string why;
     state.ResumeTiming();
-    const bool ran = game_run::title_loop(why);
+    const bool ran = run(why);
     state.PauseTiming();
     frames += game_run::log().frames;
     g_renderer = soft;
@@ -70,11 +82,17 @@ void BM_WholeGameTitleLoop(benchmark::State& state) {
       break;
     }
   }
+  std::remove(card);
   const double frame_seconds = double(kFrameCycles) / double(kCyclesPerSecond);
   state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
   state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
   state.counters["x_real_time"] = benchmark::Counter(double(frames) * frame_seconds, benchmark::Counter::kIsRate);
 }
+
+void BM_WholeGameLicenceRun(benchmark::State& state) { whole_run(state, game_run::licence_run); }
+BENCHMARK(BM_WholeGameLicenceRun)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WholeGameTitleLoop(benchmark::State& state) { whole_run(state, game_run::title_loop); }
 BENCHMARK(BM_WholeGameTitleLoop)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

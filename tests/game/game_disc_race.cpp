@@ -449,4 +449,9 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad) {
 
 Bytes disc_image(const Bad& bad) { return game_disc::iso(executables(), data_files(bad)); }
 
+const Bytes& shared_disc_image() {
+  static const Bytes image = disc_image();
+  return image;
+}
+
 }  // namespace arcade_disc

@@ -95,5 +95,8 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad = {});
 
 // The whole disc as raw sectors.
 Bytes disc_image(const Bad& bad = {});
+// The whole disc as it is, made once in a program for every run that takes
+// it as it is (it takes more than a second to make in the sanitized build).
+const Bytes& shared_disc_image();
 
 }  // namespace arcade_disc

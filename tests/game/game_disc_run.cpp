@@ -2,9 +2,14 @@
 
 #include "enhance/autosave.h"
 #include "formats/image_decode.h"
+#include "game/common/cars/race_entry.h"
+#include "game/tamain/race/licence.h"
+#include "game/tamain/race_cells.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/page_table.h"
 #include "host/host_headless.h"
+#include "host/runtime_links.h"
 #include "render/ui_item.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
@@ -52,13 +57,30 @@ void on_vblank() {
   }
 }
 
-void on_switch(const char* resident) { g_run.log.switches.push_back({resident, g_run.log.frames}); }
+// What the program resets above the run time at every switch (the race
+// enhancements' marks of the last frame they saw, the front end's sessions).
+void program_switched(const char* resident) { host_runtime_services().exec_switched(resident); }
+
+void on_switch(const char* resident) {
+  g_run.log.switches.push_back({resident, g_run.log.frames});
+  program_switched(resident);
+}
+
+// The state above the run time as the program starts with it. A run begins
+// or powers on with the frame clock back at 0, while a mark left by an
+// earlier run (a race's last controlled frame, say) would still be counted
+// on that run's clock: a later frame than the new clock's reads as recent,
+// and the autosave took the race for going on.
+void program_start() {
+  autosave_reset_for_tests();
+  program_switched("boot");
+}
 
 }  // namespace
 
 bool begin(const Bytes& image, const std::string& dir) {
   guest_reset(KitReset::kAsMain);
-  autosave_reset_for_tests();
+  program_start();
   std::memset(spu_ram(), 0, kSpuRamSize);
   g_exec_armed = false;
   g_run = Run{};
@@ -73,6 +95,7 @@ bool begin(const Bytes& image, const std::string& dir) {
 void power_cycle() {
   g_exec_armed = false;
   guest_reset(KitReset::kAsMain);
+  program_start();
   std::memset(spu_ram(), 0, kSpuRamSize);
   taos_cd::open_disc(g_run.dir, g_run.disc);
 }
@@ -230,15 +253,53 @@ bool title_loop(std::string& why) {
   };
   const Step steps[] = {
       {"boot", nullptr},
-      {"taos", [](uint64_t f) { return title_item_two(f, 400); }},
+      {"taos", title_item_two_when_ready()},
       {"tamenu", confirm_idle_page},
-      {"taos", [](uint64_t f) { return title_item_two(f, 200); }},
+      {"taos", title_item_two_when_ready()},
   };
   for (const Step& s : steps)
     if (leg(s.pad, 3000) != Leg::kSwitched) {
       why = std::string(s.resident) + " did not switch";
       return false;
     }
+  return true;
+}
+
+Pad career_to_the_licence_test(uint64_t f) {
+  constexpr uint32_t kOverwriteQuestion = 2, kSecondBox = 1;
+  if (f % 40 >= 4) return kIdle;
+  const bool on_no = resident_is("tamenu") && lw(kScreenRecord + kScreenHandler) == kCardHandler &&
+                     lhu(kCardPage) == kOverwriteQuestion && lhu(kCardCursor) == kSecondBox;
+  constexpr Pad kLeft = {{0x00, 0x41, 0x7F, 0xFF}};
+  return on_no ? kLeft : kCross;
+}
+
+Pad licence_drive(uint64_t f) {
+  const bool going = resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0;
+  if (going && lbu(kLicenceOutcome) == 0) return kCross;
+  return f % 20 < 3 ? kCross : kIdle;
+}
+
+bool licence_result_panel() {
+  return resident_is("tamain") && int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel);
+}
+
+bool licence_run(std::string& why) {
+  if (!title_loop(why)) return false;
+  if (leg(career_to_the_licence_test, 3000) != Leg::kSwitched || resident() != "tamain") {
+    why = "tamenu did not enter the licence test";
+    return false;
+  }
+  const Leg drive = leg(
+      [](uint64_t f) {
+        if (licence_result_panel()) stop_leg();
+        return licence_drive(f);
+      },
+      3000);
+  if (drive != Leg::kStopped) {
+    why = "the licence drive did not reach its result panel";
+    return false;
+  }
   return true;
 }
 

@@ -108,7 +108,28 @@ PadScript title_item_two_when_ready(std::string picture = {});
 // The run taos's title loop makes with the disc from power-on: boot, taos
 // (the start path and the title's item 2, the career), tamenu (its title
 // page, then its idle page, confirmed), taos again (the title at once) and
-// its item 2: four switches. False, with `why`, when a leg did not switch.
+// its item 2: four switches, each title pressed once it runs. False, with
+// `why`, when a leg did not switch.
 bool title_loop(std::string& why);
+
+// The career executable's presses from its title page into the first
+// licence test: the cross for 4 frames in every 40 on whatever page shows
+// (the career page's link to the card screens, slot 1, the write, the page
+// whose link enters the test), but left while the card's overwrite question
+// has its cursor on no.
+Pad career_to_the_licence_test(uint64_t f);
+// The race executable's presses of a licence drive: the cross tapped through
+// the briefing and the countdown, then held (full throttle) from the go
+// until the drive is decided, tapped again after.
+Pad licence_drive(uint64_t f);
+// Whether the race executable shows the licence's result panel.
+bool licence_result_panel();
+
+// The longest run the disc makes today from power-on: the title loop, then
+// tamenu on into the first licence test (a new career saved on the card),
+// and tamain's licence drive to the licence's result panel, where the leg is
+// stopped: five switches. The memory card is the caller's; a blank one makes
+// the same run each time. False, with `why`, when a leg did not get there.
+bool licence_run(std::string& why);
 
 }  // namespace game_run

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/common/engine/handover.h"
+#include "runtime/memcard.h"
 #include "runtime/spu.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/lib_kit.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,8 +31,23 @@ inline uint32_t parked_word(uint32_t at) { return parked_half(at) | parked_half(
 class GameDiscTest : public LibTest {
  protected:
   void TearDown() override {
+    if (!card_path_.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(card_path_, ec);
+      mc_init(kCardPath);
+    }
     game_run::end();
     LibTest::TearDown();
+  }
+
+  // A blank card of the test's own (saves/<test>.mcd) in place of the run
+  // time's, which is read again at the end.
+  void own_card() {
+    card_path_ = std::string("saves/") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".mcd";
+    std::error_code ec;
+    std::filesystem::create_directories("saves", ec);
+    std::filesystem::remove(card_path_, ec);
+    mc_init(card_path_);
   }
 
   // The resident executable to its switch: true when it switched. A leg
@@ -57,6 +74,8 @@ class GameDiscTest : public LibTest {
   static void expect_pictures() {
     for (const std::string& f : picture_faults()) ADD_FAILURE() << f;
   }
+
+  std::string card_path_;  // the test's own card, when it has one
 };
 
 }  // namespace game_run

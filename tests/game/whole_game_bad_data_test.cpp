@@ -1,8 +1,9 @@
-// The whole game's synthetic disc (tests/game/game_disc_kit.h) with bad
+// The whole game's synthetic disc (tests/game/game_disc_race.h) with bad
 // data, each in a short run from power-on through the real run time and
 // devices (tests/game/game_disc_run.h): the run takes the game's own path
 // or ends with a message naming what is wrong, never a host crash.
 #include "tests/game/game_disc_kit.h"
+#include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
 
@@ -16,10 +17,10 @@ using Bytes = std::vector<uint8_t>;
 
 // The disc with the data file `name` left out.
 Bytes disc_without(const std::string& name) {
-  std::vector<fixture::IsoFile> files = whole_game::data_files();
+  std::vector<fixture::IsoFile> files = arcade_disc::data_files();
   files.erase(std::remove_if(files.begin(), files.end(), [&](const fixture::IsoFile& f) { return f.name == name; }),
               files.end());
-  return game_disc::iso(whole_game::executables(), files);
+  return game_disc::iso(arcade_disc::executables(), files);
 }
 
 using WholeGameBadData = game_run::GameDiscTest;
@@ -37,9 +38,9 @@ TEST_F(WholeGameBadDataDeathTest, AMissingMovieEndsTaosStartUpNamingTheFile) {
 }
 
 // The whole disc as it is: the same run goes through, so the runs above
-// fail by their bad data alone.
+// fail by their bad data alone. Each title is pressed once it runs.
 TEST_F(WholeGameBadData, TheWholeDiscRunsTheTitleLoop) {
-  ASSERT_TRUE(game_run::begin(whole_game::disc_image(), "whole_game_disc_run"));
+  ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_disc_run"));
   std::string why;
   EXPECT_TRUE(game_run::title_loop(why)) << why;
   const game_run::Log& log = game_run::log();

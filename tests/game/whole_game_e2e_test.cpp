@@ -116,16 +116,8 @@ class WholeGame : public game_run::GameDiscTest {
     g_seen = TamenuSeen{};
     g_captures.clear();
     g_page_captures.clear();
-    ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_disc"));
+    ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_disc"));
     game_run::on_frame(on_frame);
-  }
-  void TearDown() override {
-    if (!card_path_.empty()) {
-      std::error_code ec;
-      std::filesystem::remove(card_path_, ec);
-      mc_init(kCardPath);
-    }
-    GameDiscTest::TearDown();
   }
 
   // From power-on to the career executable: boot, then taos from its start
@@ -144,15 +136,6 @@ class WholeGame : public game_run::GameDiscTest {
     expect_switch("taos");
     ASSERT_TRUE(leg(game_run::title_item_two_when_ready())) << "taos came back from its entry";
     expect_switch("tamenu");
-  }
-  // A card of the test's own, blank, in place of the run time's; the run
-  // time's card is read again at the end.
-  void own_card() {
-    card_path_ = std::string("saves/") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".mcd";
-    std::error_code ec;
-    std::filesystem::create_directories("saves", ec);
-    std::filesystem::remove(card_path_, ec);
-    mc_init(card_path_);
   }
   // A power-on after the last: the console's RAM, sound RAM and devices
   // reset, the card read from its file, the run's frames going on.
@@ -207,7 +190,6 @@ class WholeGame : public game_run::GameDiscTest {
   }
 
   uint32_t play_time_ = 0;
-  std::string card_path_;
 };
 
 // The career executable's presses: the cross for 4 frames in every 40 while
