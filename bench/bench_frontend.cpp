@@ -1117,6 +1117,36 @@ void plant_full_table() {
   for (uint32_t k = 0; k < 100; ++k) sh(home_kit::kCareer + 428 + kGarageCarSize * k, (k * 7) % 178);
 }
 
+// The full table with a name and a line of its own for every car, as a
+// disc's table has them: car i's are texts 2i + 1 and 2i + 2 of the one text
+// group, so a reader finds them by walking the lengths of the texts before.
+void plant_named_table() {
+  plant_full_table();
+  const uint32_t t = home_kit::kBlock + 0x400, group = t + 24 + 178 * kCatalogueSize + 8;
+  static const char* const kNames[] = {"SKYLINE GT-R", "SILVIA K's", "FAIRLADY Z Version S", "RX-7 Type RS",
+                                       "LANCER Evolution V GSR", "IMPREZA WRX STi Version IV"};
+  uint32_t at = group + 2;
+  home_kit::put_text(at, "");
+  at += 2;
+  for (uint32_t i = 0; i < 178; ++i) {
+    const uint32_t r = t + kCarSectionRecords + i * kCatalogueSize;
+    const std::string name = kNames[i % 6], line = "'9" + std::to_string(i % 10) + " model";
+    sw(r + kCatalogueName, 2 * i + 1);
+    sw(r + kCatalogueSubtitle, 2 * i + 2);
+    home_kit::put_text(at, name);
+    at += uint32_t(name.size()) + 2;
+    home_kit::put_text(at, line);
+    at += uint32_t(line.size()) + 2;
+  }
+  sh(group, 2 * 178 + 1);
+}
+// The full table again, every line reference as plant_home leaves it, for the benchmarks after.
+void unplant_named_table() {
+  const uint32_t t = home_kit::kBlock + 0x400;
+  for (uint32_t i = 0; i < 178; ++i) sw(t + kCarSectionRecords + i * kCatalogueSize + kCatalogueSubtitle, 0);
+  plant_full_table();
+}
+
 // The collection browser's list of a full car table and a garage of 100,
 // rebuilt as on the first use of a frame.
 void BM_CollectionList(benchmark::State& state) {
@@ -1183,10 +1213,11 @@ BENCHMARK(BM_RacePageBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // cars) and page the poll reads, then sorts by power; 2 each poll a new
 // frame whose readings the frame's drawing made first (untimed), so the
 // poll sorts and steps; 1 a further poll in the frame (all kept, the step
-// alone). And the garage page built over the same 100 cars, each frame a
-// new one, against 0.3 ms.
+// alone); 3 as 0 on the named table. And the garage page built over the
+// same 100 cars, each frame a new one, against 0.3 ms.
 void BM_GaragePad(benchmark::State& state) {
   race_pages_start();
+  if (state.range(0) == 3) plant_named_table();
   ta_garage::reset();
   sw(kPageId, kCarWash);  // the career page screen
   ta_page_test::plant_page("GARAGE.HTM", {"EXIT.HTM", "LIST_GARAGE", "MAP.HTM", "RACE.HTM", "HOME.HTM", "B.HTM"}, 1);
@@ -1216,14 +1247,17 @@ void BM_GaragePad(benchmark::State& state) {
   state.counters["pick"] = ta_garage::g_glist_pick;
   state.counters["took"] = took;
   ta_garage::reset();
+  if (state.range(0) == 3) unplant_named_table();
   race_pages_end();
 }
-BENCHMARK(BM_GaragePad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GaragePad)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // The frame's reading of a full garage alone (100 catalogue cars), each
-// time a new frame: what the first of the pad filter and the drawing pays.
+// time a new frame: what the first of the pad filter and the drawing pays;
+// 0 on the full table, 1 on the named one.
 void BM_GarageRead(benchmark::State& state) {
   race_pages_start();
+  if (state.range(0) == 1) plant_named_table();
   ta_garage::reset();
   static uint64_t frame = 1000;
   frame += 1000000;
@@ -1233,9 +1267,10 @@ void BM_GarageRead(benchmark::State& state) {
   }
   state.counters["cars"] = double(ta_garage::garage().size());
   ta_garage::reset();
+  if (state.range(0) == 1) unplant_named_table();
   race_pages_end();
 }
-BENCHMARK(BM_GarageRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GarageRead)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_GarageBuild(benchmark::State& state) {
   race_pages_start();

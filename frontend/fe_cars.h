@@ -1,9 +1,10 @@
-// The career executable's cars as the redrawn screens see them: one catalogue
-// entry at a time, read from the car data block where the game loaded it,
-// copied into a small native record. Every guest address followed is tested
+// The career executable's cars as the redrawn screens see them: catalogue
+// entries read from the car data block where the game loaded it, one at a
+// time or many in one reading, each copied into a small native record. Every guest address followed is tested
 // first, so a stale or foreign block gives an empty car, never a bad read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct FeTaCar {
@@ -21,6 +22,26 @@ struct FeTaCar {
   bool flag = false;       // the record's flag byte is not zero
 
   friend bool operator==(const FeTaCar&, const FeTaCar&) = default;
+};
+
+// One reading of the catalogue for many cars in a row (a garage, the whole
+// table): the block, its catalogue and its text pool are found once, the
+// texts of a group are walked once for all its cars (of up to eight groups),
+// and every car is still read from guest memory as it stands. It holds guest
+// addresses, so it lives within one host-side reading: no translated call
+// runs while it is in use, and no reading outlives the frame.
+class FeTaCatalogue {
+ public:
+  FeTaCatalogue();
+  // As ta_car.
+  void car(FeTaCar& out, int n) const;
+  // As fe_ta_car_id.
+  int id(const std::string& code) const;
+
+ private:
+  uint32_t table_ = 0;  // the catalogue section, 0 for none
+  uint32_t pool_ = 0;   // its text trailer
+  uint64_t reading_;    // this reading's number, on the text starts it finds
 };
 
 // Catalogue entry n (0 to 177); empty when n or any address is out of range.

@@ -75,8 +75,10 @@ const std::vector<CollCar>& coll_list() {
     if (car < uint32_t(kCars)) ++owned[car];
   }
   std::vector<CollCar> list;
+  FeTaCatalogue catalogue;
   for (int n = 0; n < kCars; ++n) {
-    FeTaCar info = fe_ta_car(n);
+    FeTaCar info;
+    catalogue.car(info, n);
     if (!info.found || info.code.empty()) continue;
     const int group = group_of(info.code[0]);
     list.push_back({n, group, std::move(info), owned[size_t(n)]});

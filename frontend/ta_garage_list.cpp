@@ -238,11 +238,12 @@ const std::vector<GCar>& garage() {
   const uint32_t n = lhu(kCarCount);
   if (resident_is("tamenu") && n >= 1 && n <= kCareerMaxCars) {
     recent_load();
+    FeTaCatalogue catalogue;
     for (uint32_t slot = 0; slot < n; ++slot) {
       const uint16_t raw = uint16_t(lhu(kTamenuGarage + kGarageCarSize * slot + kGarageCarWord));
       if (found == g_reading.size()) g_reading.emplace_back();
       GCar& car = g_reading[found];
-      ta_car(car.car, int(raw & kGarageCarNumberMask));
+      catalogue.car(car.car, int(raw & kGarageCarNumberMask));
       if (!car.car.found) continue;
       const auto at = std::find(g_recent.begin(), g_recent.end(), raw);
       car.index = int(slot);

@@ -45,6 +45,7 @@ void custom_race_cars_fake_race_car(bool race_car) {
 void custom_race_kit(Phase phase, int32_t course, int32_t laps, const char* car) {
   custom_race_reset();
   car_table_reset();
+  fe_play_se(-1);  // none queued by a test before (the settings pages queue their sounds)
   if (car) {
     std::vector<CarInfo> table(kCarRows);
     table[1] = {car, 280, 1250, 7500, false, true, true};
