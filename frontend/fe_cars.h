@@ -1,7 +1,8 @@
 // The career executable's cars as the redrawn screens see them: catalogue
 // entries read from the car data block where the game loaded it, one at a
-// time or many in one reading, each copied into a small native record. Every guest address followed is tested
-// first, so a stale or foreign block gives an empty car, never a bad read.
+// time or many in one reading, each copied into a small native record.
+// Every guest address followed is tested first, so a stale or foreign block
+// gives an empty car, never a bad read.
 #pragma once
 
 #include <cstdint>
