@@ -357,6 +357,16 @@ void plant_race() {
 
 Bytes parameter_record() {
   milestone_test::put_driving_block(kCarParamBlocks);
+  // The wheels' side-force limit over their slip ratio: whole while a wheel
+  // rolls, less as it spins or locks (the driving block's traction row has
+  // none at no slip, which leaves a free-rolling front axle no grip to
+  // steer with).
+  constexpr uint8_t kSideLimit[4] = {200, 190, 170, 140};
+  for (uint32_t j = 0; j < 2; ++j)
+    for (uint32_t side = 0; side < 2; ++side)
+      for (uint32_t i = 0; i < 4; ++i)
+        sb(kCarParamBlocks + kCarParamAxleGrip + kCarParamRunGroupSize * (2 * j + side) + kCarParamGripSideB + i,
+           kSideLimit[i]);
   return get_bytes(kCarParamBlocks, kCarParamSize);
 }
 

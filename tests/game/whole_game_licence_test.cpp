@@ -1,0 +1,198 @@
+// The career's first licence test on the whole game's synthetic disc
+// (tests/game/game_disc_race.h), from the career executable's switch into
+// the race executable to the results back in the career: the drive on the
+// controller port, steered round the oval as a player steers it, judged
+// from its lap; the licence's result screens; the switch back into the
+// career with the licence recorded, and the card. Nothing stands in for any
+// routine; the pad is scripted from the run time's per-frame service.
+#include "game/common/cars/race_entry.h"
+#include "game/tamain/car_object.h"
+#include "game/tamain/course/lap_timing.h"
+#include "game/tamain/race/licence.h"
+#include "game/tamain/race_cells.h"
+#include "game/common/menus/menu_work.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/card_screens.h"
+#include "runtime/hook_calls.h"
+#include "runtime/memcard.h"
+#include "tests/game/game_disc_kit.h"
+#include "tests/game/game_disc_race.h"
+#include "tests/game/game_disc_run.h"
+#include "tests/game/game_disc_test.h"
+#include "whole_game_licence_test.routines.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using game_run::kCross;
+using game_run::kIdle;
+using game_run::Pad;
+
+constexpr Pad kLeft = {{0x00, 0x41, 0x7F, 0xFF}};
+// Cross held with left or right: full throttle while steering.
+constexpr Pad kCrossLeft = {{0x00, 0x41, 0x7F, 0xBF}};
+constexpr Pad kCrossRight = {{0x00, 0x41, 0xDF, 0xBF}};
+constexpr Pad kLeftOnly = {{0x00, 0x41, 0x7F, 0xFF}};
+constexpr Pad kRightOnly = {{0x00, 0x41, 0xDF, 0xFF}};
+
+// The career executable's presses from its title page to the first licence
+// test: whatever shows is confirmed (the career page's link to the card
+// screens, slot 1, the write, the page whose link enters the test), but the
+// overwrite question's cursor goes to yes first (the autosave has written
+// the save already).
+Pad to_the_first_licence_test(uint64_t f) {
+  if (f % 40 >= 4) return kIdle;
+  const bool card = resident_is("tamenu") && lw(kScreenRecord + kScreenHandler) == kCardHandler;
+  constexpr uint32_t kOverwrite = 2;
+  return card && lhu(kCardPage) == kOverwrite && lhu(kCardCursor) == 1 ? kLeft : kCross;
+}
+
+// The oval of the disc's course archive as its maker laid it out (course
+// units, 16 a position unit): an octagon round its centre whose road runs
+// from the inner edge at radius 2,600,000 to the outer at 3,000,000 at each
+// corner, straight between them; only the inner half of its width is road
+// (surface kind 1), the outer half is of the kinds off the course. The race
+// runs the way the angle grows.
+constexpr double kOvalCentre = 0x400000 / 16.0, kInnerLane = (2800000 - 100000) / 16.0;
+constexpr double kTurn = 4096, kCorner = 512;
+constexpr double kPi = 3.14159265358979323846;
+
+// The point of the inner lane's middle at angle `phi` (4,096 a turn): on the
+// octagon's side between its two corners.
+void lane_point(double phi, double& x, double& z) {
+  const double k = std::floor(phi / kCorner), t = phi / kCorner - k;
+  const double a0 = 2 * kPi * k * kCorner / kTurn, a1 = 2 * kPi * (k + 1) * kCorner / kTurn;
+  x = kOvalCentre + kInnerLane * ((1 - t) * std::cos(a0) + t * std::cos(a1));
+  z = kOvalCentre + kInnerLane * ((1 - t) * std::sin(a0) + t * std::sin(a1));
+}
+
+// The licence driver: cross through the briefing and the countdown, then
+// full throttle, steered towards a point of the inner lane a little way
+// ahead (the car's forward axis against the direction to it), until the
+// drive is decided.
+Pad drive_the_oval(uint64_t f) {
+  const bool going = resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0;
+  if (!going || lbu(kLicenceOutcome) != 0) return f % 20 < 3 ? kCross : kIdle;
+  const uint32_t car = car_object(0);
+  const double x = int32_t(lw(car + kObjPosition)), z = int32_t(lw(car + kObjPosition + 4));
+  const double fx = int16_t(lhu(car + kObjAxisLong)), fz = int16_t(lhu(car + kObjAxisLong + 2));
+  const double phi = std::atan2(z - kOvalCentre, x - kOvalCentre) * kTurn / (2 * kPi);
+  constexpr double kAhead = 160;
+  double tx, tz;
+  lane_point(phi + kAhead, tx, tz);
+  const double cross = fx * (tz - z) - fz * (tx - x), dot = fx * (tx - x) + fz * (tz - z);
+  const double error = std::atan2(cross, dot);
+  // The steering the error asks for (the wheels' angle, 4,096 a turn),
+  // reached by pressing left (more) or right (less) until it is there.
+  constexpr double kGain = 700, kBand = 24;
+  constexpr int16_t kSlow = 6;
+  const double want = kGain * error, steer = int16_t(lhu(car + kObjSteerAngle));
+  const bool throttle = std::fabs(error) < 0.25 || int16_t(lhu(car + kObjSpeed)) < kSlow;
+  if (steer < want - kBand) return throttle ? kCrossLeft : kLeftOnly;
+  if (steer > want + kBand) return throttle ? kCrossRight : kRightOnly;
+  return throttle ? kCross : kIdle;
+}
+
+class WholeGameLicence : public game_run::GameDiscTest {
+ protected:
+  void SetUp() override {
+    GameDiscTest::SetUp();
+    ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_disc"));
+    card_path_ = std::string("saves/") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".mcd";
+    std::error_code ec;
+    std::filesystem::create_directories("saves", ec);
+    std::filesystem::remove(card_path_, ec);
+    mc_init(card_path_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove(card_path_, ec);
+    mc_init(kCardPath);
+    GameDiscTest::TearDown();
+  }
+
+  // From power-on on the test's own blank card: boot, taos's title item 2
+  // (the career), a new career saved on the card and its first licence
+  // test requested: tamain resident.
+  void enter_the_first_licence_test() {
+    ASSERT_EQ(game_run::power_on(), nullptr);
+    ASSERT_TRUE(leg_to_switch()) << "boot came back from its entry";
+    ASSERT_TRUE(leg_to_switch(game_run::title_item_two_when_ready())) << "taos came back from its entry";
+    ASSERT_EQ(resident(), "tamenu");
+    ASSERT_TRUE(leg_to_switch(to_the_first_licence_test)) << "tamenu came back from its entry";
+    ASSERT_EQ(resident(), "tamain");
+  }
+  static std::string resident() { return game_run::resident(); }
+
+  std::string card_path_;
+};
+
+// The licence drive on the controller port: cross tapped through the
+// briefing and the countdown, then the car driven round the oval on the
+// pad (full throttle, eased in the bends, steered to the inner lane). The
+// lap test of one lap is passed on the first crossing of the line after
+// the start: its measured time is that lap's, the crossing's time less the
+// lap's start as the lap timing keeps them in the car; inside the test's
+// 120 s, but slower than the ranking's places, it earns the first award;
+// the race goes on to
+// the licence's result panel; no break on the way.
+TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
+  ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
+  struct Seen {
+    uint32_t lap_start = 0, lap_ended = 0, decided_clock = 0;
+    int32_t lap_counter_at_decision = 0;
+    bool mid_lap = false;
+  };
+  constexpr uint32_t kMidLapClock = 25 * 3000;  // 25 s into the drive
+  static Seen seen;
+  seen = {};
+  game_run::on_frame([](uint64_t) {
+    if (!resident_is("tamain")) return;
+    const uint32_t car = car_object(0);
+    const bool going = lh(kStartCount) == 0 && lw(kRaceClock) != 0;
+    if (going && seen.lap_ended == 0) {
+      // The car's lap start while the lap runs, and as it ends: the
+      // crossing's time.
+      const uint32_t start = lw(car + kObjLapStart);
+      if (int16_t(lhu(car + kObjLapCounter)) == 2) seen.lap_ended = start;
+      else seen.lap_start = start;
+    }
+    if (!seen.mid_lap && lw(kRaceClock) >= kMidLapClock) {
+      seen.mid_lap = true;
+      game_run::capture("licence_mid_lap");
+    }
+    if (seen.decided_clock == 0 && lbu(kLicenceOutcome) != 0) {
+      seen.decided_clock = lw(kRaceClock);
+      seen.lap_counter_at_decision = int16_t(lhu(car + kObjLapCounter));
+    }
+    if (int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel)) game_run::stop_leg();
+  });
+  ASSERT_EQ(game_run::leg(drive_the_oval, 6000), game_run::Leg::kStopped)
+      << "the drive never reached its result panel";
+  game_run::capture("licence_result_panel");
+  ASSERT_NE(seen.lap_ended, 0u) << "the lap never ended";
+  const uint32_t lap = seen.lap_ended - seen.lap_start;
+  EXPECT_EQ(lhu(kLicenceTarget + kLtgState), kLicPassed);
+  EXPECT_EQ(lw(kLicenceTarget + kLtgTime), lap) << "the measured time is the lap's";
+  EXPECT_GT(lap, 10000u);
+  EXPECT_LT(lap, 120000u) << "inside the test's limit";
+  EXPECT_EQ(int8_t(lbu(kLicenceOutcome)), 1) << "passed";
+  // The test's ranking holds the boot program's default records, 500 and
+  // 501 ms in its first two places: a time inside the limit but past the
+  // second place's earns the first award.
+  ASSERT_EQ(lw(kLicenceRankings + kReTime), 500u);
+  ASSERT_EQ(lw(kLicenceRankings + kRankingEntryBytes + kReTime), 501u);
+  EXPECT_EQ(lbu(kLicenceAward), 1u);
+  // Decided in the frame the lap ended (the clock in ms within a frame of
+  // the crossing), with the lap counted by the lap timing itself.
+  EXPECT_EQ(seen.lap_counter_at_decision, 2);
+  EXPECT_LE(seen.decided_clock / 3 - seen.lap_ended, 50u / 3 + 1);
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
+  write_log();
+  expect_pictures();
+}
+
+}  // namespace
