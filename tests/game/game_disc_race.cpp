@@ -207,7 +207,7 @@ Bytes game_data_file(uint32_t car_data_bytes) {
        {std::string("SNDARC=\\SOUND.ARC"), std::string("MUSIC=\\MUSIC.XA"),
         std::string("MENUARC=\\MENU.ARC"), std::string("PICTURES=\\COURSE.ARC"),
         std::string("COURSES=\\COURSES.ARC"), std::string("SKIES=\\SKIES.ARC"),
-        std::string("CARSARC=\\CARS.ARC"),
+        std::string("CARSARC=\\CARS.ARC"), std::string(kLicencePictureKey) + "=\\LIC.ARC",
         std::string(whole_game::kCarDataKey) + "=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
     f.insert(f.end(), s.begin(), s.end());
     f.push_back(0);
@@ -342,6 +342,7 @@ constexpr uint32_t kTamainRecordSizes = 0x8008e294;
 void plant_race() {
   plant_licence_tests();
   plant_race_set_up();
+  plant_licence_screens();
   put_str(kTamainCarArchiveKey, "CARSARC");
   for (uint32_t k = 0; k < 8; ++k) sh(kTamainRecordSizes + 2 * k, kSizes[k]);
   put_str(car_data_test::kTamainCarKey, whole_game::kCarDataKey);
@@ -437,6 +438,7 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad) {
   replace("CARS.DAT;1", files_test::lz_pack(cars));
   replace("COURSES.ARC;1", course_archive(bad.course_cut_in_half));
   replace("SKIES.ARC;1", course_test::sky_archive());
+  replace("LIC.ARC;1", licence_archive());
   return files;
 }
 

@@ -10,20 +10,31 @@
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/race/licence.h"
 #include "game/tamain/race_cells.h"
+#include "game/tamain/menus/licence_work.h"
 #include "game/common/menus/menu_work.h"
+#include "game/tamain/menus/race_event_work.h"
+#include "game/tamain/race/event_record.h"
+#include "game/tamain/menus/menu_cells.h"
+#include "game/tamenu/tamenu_data.h"
+#include "game/tamain/tamain_data.h"
+#include "game/common/engine/handover.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
+#include "game/tamenu/screens/page_table.h"
 #include "runtime/hook_calls.h"
 #include "runtime/memcard.h"
+#include "tests/game/game_disc_career.h"
 #include "tests/game/game_disc_kit.h"
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
+#include "tests/game/tamenu_kit.h"
 #include "whole_game_licence_test.routines.h"
 
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +106,24 @@ Pad drive_the_oval(uint64_t f) {
   if (steer > want + kBand) return throttle ? kCrossRight : kRightOnly;
   return throttle ? kCross : kIdle;
 }
+
+// The licence after-race screens' presses, a few frames in every 20 while
+// they take input: start on the record name entry (the name as it comes,
+// the last driver's), down on the post-test menu until its cursor is on
+// "Exit", then cross; cross on every other screen.
+Pad after_the_drive(uint64_t f) {
+  constexpr uint32_t kMenuWork = 0x800bdd40, kNameEntry = 0x80092134, kPostTestCursor = 0x800920c1;
+  constexpr Pad kStart = {{0x00, 0x41, 0xF7, 0xFF}}, kDown = game_run::kDown;
+  if (f % 20 >= 3) return kIdle;
+  const uint32_t top = lw(kMenuWork + kMenuStack + 4 * lbu(kMenuWork + kMenuTop));
+  if (top == kNameEntry) return kStart;
+  if (top == kLicencePostTestScreen && int8_t(lbu(kPostTestCursor)) != int8_t(arcade_disc::kPostTestExit))
+    return kDown;
+  return kCross;
+}
+
+// The whole licence test on the pad: the drive, then its screens.
+Pad licence_pad(uint64_t f) { return lbu(kLicenceOutcome) == 0 ? drive_the_oval(f) : after_the_drive(f); }
 
 class WholeGameLicence : public game_run::GameDiscTest {
  protected:
@@ -190,6 +219,100 @@ TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
   // the crossing), with the lap counted by the lap timing itself.
   EXPECT_EQ(seen.lap_counter_at_decision, 2);
   EXPECT_LE(seen.decided_clock / 3 - seen.lap_ended, 50u / 3 + 1);
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
+  write_log();
+  expect_pictures();
+}
+
+// The licence's results back in the career: the same drive, then the
+// licence after-race screens, the race executable's own with the disc's
+// background picture: the prize screen (an award), the record name entry
+// (the time took the ranking's third place; the name as it comes), the
+// post-test menu, left by its "Exit"; the licence runner leaves and the race
+// executable switches into the career executable. The record it hands on:
+// the test's award kept in the career's licence bytes, the time in the
+// ranking's third place below the two default records, the day one on (an
+// attempt takes a day), the money as it was (a licence test pays nothing);
+// the autosave has put the same on the card; the career executable takes
+// the record and shows its page.
+TEST_F(WholeGameLicence, TheLicenceResultIsHandedBackToTheCareerAndKeptOnTheCard) {
+  ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
+  constexpr uint32_t kMenuWork = 0x800bdd40;
+  constexpr uint32_t kPrize = 0x800920fc, kNameEntry = 0x80092134;
+  static std::vector<uint32_t> tops;
+  static uint64_t top_since;
+  tops.clear();
+  top_since = 0;
+  game_run::on_frame([](uint64_t) {
+    if (!resident_is("tamain") || lbu(kLicenceOutcome) == 0) return;
+    const uint32_t top = lw(kMenuWork + kMenuStack + 4 * lbu(kMenuWork + kMenuTop));
+    if (top != 0 && (tops.empty() || tops.back() != top)) {
+      tops.push_back(top);
+      top_since = game_run::log().frames;
+    }
+    if (game_run::log().frames == top_since + 40) {
+      if (top == kPrize) game_run::capture("licence_prize");
+      if (top == kLicencePostTestScreen) game_run::capture("licence_post_test");
+    }
+  });
+  ASSERT_TRUE(leg_to_switch(licence_pad, 8000)) << "tamain came back from its entry";
+  ASSERT_EQ(resident(), "tamenu");
+  const std::vector<uint32_t> want = {kLauncherScreen, kPrize, kNameEntry, kLicencePostTestScreen,
+                                      kFollowOnScreen};
+  EXPECT_EQ(tops, want) << "launcher, prize, name entry, post-test menu, leaving";
+  EXPECT_EQ(::read_file("tarecomp.log").find("for the licence picture"), std::string::npos) << "the picture not loaded";
+
+  // The record parked at the switch.
+  using game_run::parked_byte, game_run::parked_word;
+  EXPECT_EQ(parked_word(kHandoverTag), kHandoverTagWord);
+  const std::vector<uint8_t> p = game_run::parked();
+  EXPECT_EQ(parked_word(kHandoverCheck), save_check_value(p.data(), kHandoverCheck));
+  EXPECT_EQ(parked_byte(kHandoverGroups + 0), 1u) << "class 1's first test: the first award";
+  for (uint32_t t = 1; t < 8; ++t) EXPECT_EQ(parked_byte(kHandoverGroups + t), 0u) << "test " << t;
+  const uint32_t ranking = kLicenceRankings - kTamainHandover;
+  EXPECT_EQ(parked_word(ranking + kReTime), 500u);
+  EXPECT_EQ(parked_word(ranking + kRankingEntryBytes + kReTime), 501u);
+  const uint32_t time = parked_word(ranking + 2 * kRankingEntryBytes + kReTime);
+  EXPECT_GT(time, 10000u);
+  EXPECT_LT(time, 120000u);
+  EXPECT_EQ(parked_word(ranking + 3 * kRankingEntryBytes + kReTime), 0u);
+  EXPECT_EQ(parked_word(kHandoverMoney), 10000u) << "a licence test pays nothing";
+  EXPECT_EQ(parked_word(kHandoverDay), 2u) << "the attempt took a day";
+
+  // The card: the autosave's write of the career after the test, through a
+  // temporary file renamed over the card image.
+  mc_flush();
+  std::vector<uint8_t> save;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, save));
+  ASSERT_GE(save.size(), 512u + kCareerSize);
+  const uint32_t at = 512 - kHandoverCareer;  // the record's offset in the save
+  EXPECT_EQ(save[at + kHandoverGroups], 1u);
+  auto word = [&save](uint32_t a) {
+    return save[a] | save[a + 1] << 8 | save[a + 2] << 16 | uint32_t(save[a + 3]) << 24;
+  };
+  EXPECT_EQ(word(at + ranking + 2 * kRankingEntryBytes + kReTime), time);
+  for (const auto& e : std::filesystem::directory_iterator("saves"))
+    EXPECT_NE(e.path().extension(), ".tmp") << "a temporary left beside the card: " << e.path();
+
+  // The career executable takes the record: its money and licence byte; its
+  // title page, confirmed, opens the career page.
+  game_run::on_frame([](uint64_t) {
+    static uint32_t page = 0;
+    static uint64_t since = 0;
+    if (!resident_is("tamenu")) return;
+    const uint32_t now = lhu(kPageId);
+    if (now != page) page = now, since = game_run::log().frames;
+    if (page == whole_game::kCareerPageId && game_run::log().frames == since + 30) {
+      game_run::capture("career_after_licence");
+      game_run::stop_leg();
+    }
+  });
+  auto confirm_title = [](uint64_t f) {
+    return resident_is("tamenu") && lhu(kPageId) == kPageTitle && f % 40 < 4 ? kCross : kIdle;
+  };
+  ASSERT_EQ(game_run::leg(confirm_title, 3000), game_run::Leg::kStopped) << "tamenu never opened its career page";
+  EXPECT_EQ(lw(kTamenuHandover + kHandoverMoney), 10000u);
+  EXPECT_EQ(lbu(kTamenuHandover + kHandoverGroups), 1u);
   EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
   write_log();
   expect_pictures();
