@@ -21,6 +21,7 @@
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/page_table.h"
+#include "host/input.h"
 #include "runtime/hook_calls.h"
 #include "runtime/memcard.h"
 #include "tests/game/game_disc_career.h"
@@ -129,6 +130,10 @@ class WholeGameLicence : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
     GameDiscTest::SetUp();
+    // The host's input as the program starts: no analogue stick or wheel
+    // left steering from a test before, so the pad's left and right steer
+    // digitally, as the driver expects.
+    input_reset_for_tests();
     ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_disc"));
     card_path_ = std::string("saves/") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".mcd";
     std::error_code ec;
