@@ -49,6 +49,8 @@ constexpr uint32_t kFirstCarEntry = 4, kCarPictures = 10;
 constexpr uint32_t kTexts = 0x8000e400, kTextsEnd = 0x8000ec00;
 constexpr uint32_t kArcadeItems = 0x8000ec00, kMakerItems = 0x8000ec40;
 constexpr uint32_t kMakerList = 0x8004e204;
+// Arcade mode 0's difficulty screen and its list, the list's items.
+constexpr uint32_t kDifficultyItems = 0x8000ed00;
 
 // The settings key of the course screens' picture archive, the car
 // archive's name.
@@ -107,6 +109,8 @@ void plant_arcade() {
   for (uint32_t i = 0; i < 8; ++i) sw(kArcadeBodies + 4 * i, bodies[i]);
   for (uint32_t i = 0; i < kArcadeModes; ++i) sb(kModeTitleColours + i, 1 + i);
   gen_menu(kArcadeList, kArcadeItems, {"SINGLE RACE", "TIME TRIAL", "TWO PLAYERS", "LOAD", "SAVE", "RECORDS"});
+  menu_kit::descriptor(kDifficultyScreen, 0x80019eec, 0x80019f88, 0x8001a020, 0x8001a05c, text("DIFFICULTY"));
+  gen_menu(kDifficultyList, kDifficultyItems, {"EASY", "NORMAL", "HARD"});
   std::vector<std::string> makers;
   for (uint32_t m = 0; m < kMakers; ++m) makers.push_back("MAKER " + std::to_string(m));
   gen_menu(kMakerList, kMakerItems, makers);
@@ -377,10 +381,11 @@ Bytes car_data_file(bool section_past_end) {
   // The disc maker's cars: catalogue record c + 1 names car c; the choices'
   // and the opponents' set-up records of car c give it as their car number;
   // record c + 1 of the parameter section is its whole parameter block.
+  // (The choices' set-ups come in both set-up options' sections.)
   car_data_test::Section& catalogue = sections[kCarSectionCatalogue];
   catalogue.records_of(kCarsAMaker, kCatalogueSize);
   for (uint32_t c = 0; c < kCarsAMaker; ++c) catalogue.put_text(c, kCatalogueCode, car_code(kMaker, c));
-  for (uint32_t s : {kChoiceSetups, kOpponentSetups}) {
+  for (uint32_t s : {kChoiceSetups, kChoiceOptionSetups, kOpponentSetups}) {
     sections[s].records_of(kCarsAMaker, kCarConfigSize);
     for (uint32_t c = 0; c < kCarsAMaker; ++c) sections[s].put16(c, kGarageParts, c + 1);
   }

@@ -23,6 +23,9 @@ using Bytes = std::vector<uint8_t>;
 // The arcade menu's screen descriptor and its GenMenu (in taos's image).
 constexpr uint32_t kArcadeMenu = 0x8004e3f4, kArcadeList = 0x8004e1a4;
 constexpr uint32_t kArcadeModes = 6;
+// Arcade mode 0's difficulty screen and its GenMenu (the cursor starts on
+// item 1 of three).
+constexpr uint32_t kDifficultyScreen = 0x8004e410, kDifficultyList = 0x8004e22c;
 
 // The game data's courses and cars: course c's name, the code of maker
 // m's car c (40 cars, four a maker), the colours a maker's cars come in.
@@ -32,6 +35,9 @@ constexpr uint32_t kMaker = 2, kColours = 5;  // the maker whose cars are on the
 // choices and the opponents are found in, and the cars' parameter blocks
 // (whole records the assembly copies).
 constexpr uint32_t kChoiceSetups = 1, kOpponentSetups = 3, kParameterSection = 20;
+// The set-ups a car choice with the other set-up option (the car screen's
+// style choice on its second side) is found in.
+constexpr uint32_t kChoiceOptionSetups = 2;
 std::string course_name(uint32_t c);
 // The game data's index of course c, of maker m's car c: the file lists
 // them in an order of its own.
@@ -67,6 +73,10 @@ Bytes course_archive(bool cut_in_half = false);
 // (tests/game/tamain/cars/grid_kit.h).
 void plant_licence_tests();
 void plant_race_set_up();
+// The arcade race's tables (plant_race_set_up plants them too): the
+// courses' record slots by name, each difficulty's preset of each slot the
+// default preset, the race message's case of each code.
+void plant_arcade_race();
 
 // In tamain's image (tests/game/game_disc_licence.cpp): the licence
 // after-race screens, their descriptors naming tamain's routines, the menu

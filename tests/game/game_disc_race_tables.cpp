@@ -13,6 +13,7 @@
 #include "tests/kit/guest_kit.h"
 
 #include <string>
+#include <vector>
 
 namespace arcade_disc {
 
@@ -23,6 +24,11 @@ constexpr uint32_t kLicenceTexts = 0x8000e000, kLicenceRecords = 0x8000e100;
 constexpr uint32_t kClassCarCodes = 0x8008f438;   // word a class: its car's code
 constexpr uint32_t kLicenceCarCode = 0x8008ba74;  // the licence test's own car's code, in place
 constexpr uint32_t kLicenceClasses = 3, kTestsAClass = 8;
+// The arcade courses' record slots: a text address a slot (0 ends them),
+// the texts after the licence records.
+constexpr uint32_t kSlotNames = 0x80091a88, kSlotTexts = 0x8000e380;
+// The arcade race's presets, by difficulty and record slot.
+constexpr uint32_t kArcadePresets = 64, kArcadeDifficulties = 3, kArcadeSlots = 8;
 constexpr uint32_t kLimitMs = 120000;
 // The assembly kind whose part is the car number, as the car data library's
 // header names it (that header's file-layer cells clash with the CD kit's).
@@ -113,6 +119,30 @@ void plant_race_set_up() {
   const uint32_t steps[7] = {0x800230e4, 0x8002312c, 0x8002314c, 0x8002317c, 0x800231a8, 0x800231e0, 0x80023210};
   for (uint32_t k = 0; k < 6; ++k) sw(kRaceEnds + 4 * k, ends[k]), sw(kEndChecks + 4 * k, checks[k]);
   for (uint32_t k = 0; k < 7; ++k) sw(kResultSteps + 4 * k, steps[k]);
+  plant_arcade_race();
+}
+
+void plant_arcade_race() {
+  // The record slots: the courses by their names, in the order of their
+  // numbers.
+  for (uint32_t c = 0; c < kCourseCount; ++c) {
+    const uint32_t t = kSlotTexts + 8 * c;
+    put_str(t, course_name(c).c_str());
+    sw(kSlotNames + 4 * c, t);
+  }
+  sw(kSlotNames + 4 * kCourseCount, 0);
+  // Every difficulty's preset of every slot the default one (which the
+  // race parameters above planted).
+  const std::vector<uint8_t> preset = get_bytes(kDefaultPreset, kRacePresetBytes);
+  for (uint32_t d = 0; d < kArcadeDifficulties; ++d)
+    for (uint32_t slot = 0; slot < kArcadeSlots; ++slot)
+      put_bytes(kPresets + kRacePresetBytes * (kArcadePresets + kArcadeSlots * d + slot), preset.data(),
+                preset.size());
+  // The race message's case by message code: 1 (driving the wrong way) in
+  // red, 2-5 the other four captions, the rest none.
+  constexpr uint32_t kMessageCases = 0x8008c820;
+  const uint32_t cases[5] = {0x8002fad0, 0x8002fadc, 0x8002faec, 0x8002faf8, 0x8002fb04};
+  for (uint32_t k = 0; k < 11; ++k) sw(kMessageCases + 4 * k, k < 5 ? cases[k] : 0x8002fb0c);
 }
 
 }  // namespace arcade_disc

@@ -37,11 +37,6 @@ constexpr uint32_t kSpecHandler = 0x800167dc;
 constexpr uint32_t kFrameMessage = 0x8009ab54;
 constexpr uint32_t kName = 0x8010fe00, kSpecName = 0x8010fe40;
 
-void two_blanks(CPU* cpu) {
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-}
-
 const ModelPage& empty_page() {
   for (const ModelPage& p : kModelPages)
     if (std::string(p.name) == "EMPTY") return p;
@@ -53,10 +48,7 @@ class CareerCarsE2eTest : public PageTest {
   bool as_main() const override { return true; }
   void SetUp() override {
     PageTest::SetUp();
-    plant_intr_cells(false);
-    start_manager();
-    start_clock();
-    g_page_stand_ins.closing = two_blanks;
+    start_frames();
     const ModelPage& e = empty_page();
     const std::vector<uint8_t> bytes(e.bytes, e.bytes + e.size);
     plant_pages({{"DEALER", bytes}, {"SPEC", bytes}});

@@ -124,11 +124,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kNewCarCell = kShownCar + kCarNodeCar;
 
-void two_blanks(CPU* cpu) {
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-}
-
 // Drawing that stands in: the page's elements under the page frame step, and
 // on the garage car's page the turning car and the car's picture banner.
 void no_drawing(CPU*) {}
@@ -178,10 +173,7 @@ class CareerHdPagesE2e : public PageTest {
     ta_screens_reset();
     reset();
     ta_race::reset();
-    plant_intr_cells(false);
-    start_manager();
-    start_clock();
-    g_page_stand_ins.closing = two_blanks;
+    start_frames();
     stand_in(TA_SLOT(tamenu_80017d18), link_code);
     stand_in(TA_SLOT(tamenu_80024ae8), no_drawing);
     career_cars_test::plant_car_world();
@@ -944,6 +936,60 @@ class DealerDrawnE2e : public RaceHomeE2e {
     return out;
   }
   static bool holds(const Frame& f, const std::string& s) { return has_text(f.ops, s); }
+
+  using Walk = std::function<void(bool build, const std::function<void(const char* step, const Frame&)>& each)>;
+  // The walk with the HD pages (each frame built) and with the redrawn menus
+  // off (none built), each from a fresh start; the outcome of both must agree.
+  template <class Outcome>
+  void same_outcome_without_hd(const Walk& walk, Outcome (*outcome)()) {
+    Outcome without{};
+    for (bool hd : {false, true}) {
+      TearDown();
+      SetUp();
+      if (!hd) config_set_mem("video.front_end", "0");
+      walk(hd, [hd](const char* step, const Frame& f) { EXPECT_EQ(f.built, hd) << step; });
+      if (!hd) without = outcome();
+    }
+    EXPECT_EQ(outcome(), without);
+  }
+  struct Shown {
+    std::string step;
+    std::vector<uint16_t> picture;
+  };
+  // The walk in preservation mode `mode`: first with the page step's body
+  // alone in its slot, then as the product runs it, each from a fresh start;
+  // each frame of the second is built by nobody and shows the first's
+  // picture, and `kept` (the test's other cells, if any) reads the same at
+  // every frame. Gives the first walk's frames.
+  std::vector<Shown> preserved_frames(int mode, const Walk& walk,
+                                      const std::function<std::vector<uint8_t>()>& kept = nullptr) {
+    std::vector<Shown> alone;
+    std::vector<std::vector<uint8_t>> cells;
+    for (bool by_bodies : {true, false}) {
+      TearDown();
+      SetUp();
+      config_original_game(mode);
+      if (by_bodies) stand_in(TA_SLOT(tamenu_8001b93c), tamenu_8001b93c_orig);
+      size_t k = 0;
+      walk(!by_bodies, [&](const char* step, const Frame& f) {
+        const std::vector<uint8_t> now = kept ? kept() : std::vector<uint8_t>{};
+        if (by_bodies) {
+          alone.push_back({step, f.picture});
+          cells.push_back(now);
+          return;
+        }
+        ASSERT_LT(k, alone.size());
+        EXPECT_FALSE(f.built) << step;
+        EXPECT_TRUE(f.picture == alone[k].picture) << step;
+        EXPECT_EQ(now, cells[k]) << step;
+        ++k;
+      });
+      if (!by_bodies) {
+        EXPECT_EQ(k, alone.size());
+      }
+    }
+    return alone;
+  }
   uint32_t window_ = 0;
 };
 
@@ -1022,15 +1068,7 @@ TEST_F(DealerDrawnE2e, EachDealerPageIsBuiltFromWhatTheGameDrew) {
 // The purchase with the HD pages (each frame built) and without them (the
 // redrawn menus off, no frame built): the same money and garage.
 TEST_F(DealerDrawnE2e, ThePurchaseLeavesMoneyAndGarageAsWithoutTheHdPages) {
-  std::vector<uint8_t> without;
-  for (bool hd : {false, true}) {
-    TearDown();
-    SetUp();
-    if (!hd) config_set_mem("video.front_end", "0");
-    dealer_walk(hd, [hd](const char* page, const Frame& f) { EXPECT_EQ(f.built, hd) << page; });
-    if (!hd) without = career_after();
-  }
-  EXPECT_EQ(career_after(), without);
+  same_outcome_without_hd([this](bool build, const auto& each) { dealer_walk(build, each); }, &career_after);
   EXPECT_EQ(lhu(kTamenuCareer + kCareerCarCount), 4u);
 }
 
@@ -1041,31 +1079,11 @@ TEST_F(DealerDrawnE2e, ThePurchaseLeavesMoneyAndGarageAsWithoutTheHdPages) {
 TEST_F(DealerDrawnE2e, ThePreservationModesGiveTheGamesOwnFramesAsPictures) {
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);
-    std::vector<std::vector<uint16_t>> alone;
-    std::vector<std::string> pages;
-    for (bool by_bodies : {true, false}) {
-      TearDown();
-      SetUp();
-      config_original_game(mode);
-      if (by_bodies) stand_in(TA_SLOT(tamenu_8001b93c), tamenu_8001b93c_orig);
-      size_t k = 0;
-      dealer_walk(!by_bodies, [&](const char* page, const Frame& f) {
-        if (by_bodies) {
-          alone.push_back(f.picture);
-          pages.push_back(page);
-          return;
-        }
-        ASSERT_LT(k, alone.size());
-        EXPECT_FALSE(f.built) << page;
-        EXPECT_TRUE(f.picture == alone[k]) << page;
-        ++k;
-      });
-      if (!by_bodies) {
-        EXPECT_EQ(k, alone.size());
-      }
-    }
+    const std::vector<Shown> alone =
+        preserved_frames(mode, [this](bool build, const auto& each) { dealer_walk(build, each); });
+    ASSERT_GT(alone.size(), 3u);
     // The used list's frame: the band round the window (0x008080) and the glyphs' ink.
-    const std::vector<uint16_t>& list = alone[3];
+    const std::vector<uint16_t>& list = alone[3].picture;
     EXPECT_EQ(list[100 * 640 + 300] & 0x7fff, 16 | 16 << 5);  // 0x80 red and green, 5 bits a channel
     size_t ink = 0;
     for (uint16_t px : list) ink += (px & 0x7fff) != 0 && (px & 0x7fff) != (16 | 16 << 5);
@@ -1073,11 +1091,11 @@ TEST_F(DealerDrawnE2e, ThePreservationModesGiveTheGamesOwnFramesAsPictures) {
     const std::string dir = raster_picture_dir();
     for (size_t i = 0; i < alone.size(); ++i) {
       RasterFrame picture(640, 480);
-      for (size_t j = 0; j < alone[i].size(); ++j) {
-        const uint16_t px = alone[i][j];
+      for (size_t j = 0; j < alone[i].picture.size(); ++j) {
+        const uint16_t px = alone[i].picture[j];
         for (int c = 0; c < 3; ++c) picture.px[j] |= uint32_t(((px >> (5 * c)) & 31) * 255 / 31) << (8 * c);
       }
-      std::string name = pages[i];
+      std::string name = alone[i].step;
       for (char& ch : name)
         if (ch == ' ' || ch == ',') ch = '_';
       raster_write_png(dir + "/dealer_e2e_" + std::to_string(mode) + "_" + std::to_string(i) + "_" + name + ".png",
@@ -1229,43 +1247,13 @@ TEST_F(ShopDrawnE2e, ThePriceTheGamePrintedIsThePartPagesAndBuyingIsTheGames) {
 // each frame's picture and the game's cursor cells are those of the walk
 // with the page step's body alone.
 TEST_F(ShopDrawnE2e, BuyingIsTheGamesWithTheHdPagesOffAndInThePreservationModes) {
-  std::vector<uint8_t> without;
-  for (bool hd : {false, true}) {
-    TearDown();
-    SetUp();
-    if (!hd) config_set_mem("video.front_end", "0");
-    shop_walk(hd, [hd](const char* step, const Frame& f) { EXPECT_EQ(f.built, hd) << step; });
-    if (!hd) without = outcome();
-  }
-  EXPECT_EQ(outcome(), without);
+  const Walk walk = [this](bool build, const auto& each) { shop_walk(build, each); };
+  same_outcome_without_hd(walk, &outcome);
+  const std::vector<uint8_t> without = outcome();
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);
-    std::vector<std::vector<uint16_t>> pictures;
-    std::vector<std::vector<uint8_t>> cells;
-    for (bool by_bodies : {true, false}) {
-      TearDown();
-      SetUp();
-      config_original_game(mode);
-      if (by_bodies) stand_in(TA_SLOT(tamenu_8001b93c), tamenu_8001b93c_orig);
-      size_t k = 0;
-      shop_walk(!by_bodies, [&](const char* step, const Frame& f) {
-        const std::vector<uint8_t> now = get_bytes(kPagePointer, 28);
-        if (by_bodies) {
-          pictures.push_back(f.picture);
-          cells.push_back(now);
-          return;
-        }
-        ASSERT_LT(k, pictures.size());
-        EXPECT_FALSE(f.built) << step;
-        EXPECT_TRUE(f.picture == pictures[k]) << step;
-        EXPECT_EQ(now, cells[k]) << step;
-        ++k;
-      });
-      if (!by_bodies) {
-        EXPECT_EQ(k, pictures.size());
-        EXPECT_EQ(outcome(), without);
-      }
-    }
+    preserved_frames(mode, walk, [] { return get_bytes(kPagePointer, 28); });
+    EXPECT_EQ(outcome(), without);
   }
 }
 

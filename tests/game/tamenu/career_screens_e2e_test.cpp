@@ -22,11 +22,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-void two_blanks(CPU* cpu) {
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-}
-
 const ModelPage& model(const std::string& name) {
   for (const ModelPage& p : kModelPages)
     if (name == p.name) return p;
@@ -42,10 +37,7 @@ class CareerScreensE2eTest : public PageTest {
   bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
   void SetUp() override {
     PageTest::SetUp();
-    plant_intr_cells(false);
-    start_manager();
-    start_clock();
-    g_page_stand_ins.closing = two_blanks;
+    start_frames();
     std::vector<std::pair<std::string, std::vector<uint8_t>>> all;
     for (const ModelPage& p : kModelPages)
       all.push_back({p.name, std::vector<uint8_t>(p.bytes, p.bytes + p.size)});

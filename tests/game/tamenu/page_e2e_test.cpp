@@ -20,22 +20,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The two closing frames as the frame step does them, as far as the vertical
-// blank: two waits for it.
-void two_blanks(CPU* cpu) {
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-}
-
 class PageE2eTest : public PageTest {
  protected:
   bool as_main() const override { return true; }
   void SetUp() override {
     PageTest::SetUp();
-    plant_intr_cells(false);
-    start_manager();
-    start_clock();
-    g_page_stand_ins.closing = two_blanks;
+    start_frames();
     std::vector<std::pair<std::string, std::vector<uint8_t>>> all;
     for (const ModelPage& p : kModelPages) all.push_back({p.name, std::vector<uint8_t>(p.bytes, p.bytes + p.size)});
     plant_pages(all);

@@ -155,6 +155,16 @@ void PageTest::SetUp() {
   plant_page_engine([this](NativeFn& slot, NativeFn fn) { stand_in(slot, fn); });
 }
 
+void PageTest::start_frames() {
+  plant_intr_cells(false);
+  start_manager();
+  start_clock();
+  g_page_stand_ins.closing = [](CPU* cpu) {
+    CALL_RA(tamenu_8004ec50, kCallRa, 0u);
+    CALL_RA(tamenu_8004ec50, kCallRa, 0u);
+  };
+}
+
 void PageTest::TearDown() {
   for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) *it->first = it->second;
   saved_.clear();

@@ -40,6 +40,10 @@ class PageTest : public TamenuLibTest {
 
   // Puts fn in a routine's call slot until the test ends.
   void stand_in(NativeFn& slot, NativeFn fn);
+  // For a walk that runs frames: the interrupt cells on real registers, the
+  // interrupt manager and the clock started, and the page's closing frames
+  // two of the game's vertical-blank waits.
+  void start_frames();
 
  private:
   std::vector<std::pair<NativeFn*, NativeFn>> saved_;

@@ -40,10 +40,6 @@ namespace {
 constexpr uint32_t kHandler = 0x80003000, kRecord = 0x80129000;
 constexpr uint16_t kLeft = 0x80;
 
-void two_blanks(CPU* cpu) {
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-}
 void no_drawing(CPU*) {}
 void no_handler(CPU*) {}
 // Every link a plain link with an area of the map.
@@ -66,10 +62,7 @@ class ShopCursorE2e : public PageTest {
     ta_dealer::reset();
     ta_dealer::nav_reset();
     ta_race::reset();
-    plant_intr_cells(false);
-    start_manager();
-    start_clock();
-    g_page_stand_ins.closing = two_blanks;
+    start_frames();
     stand_in(TA_SLOT(tamenu_80017d18), link_code);
     stand_in(TA_SLOT(tamenu_80024ae8), no_drawing);
     plant_pages({

@@ -64,11 +64,6 @@ constexpr uint32_t kExeBuffer = 0x801a0000, kEntry = 0x80030100;
 constexpr uint32_t kTamenuLoader = 0x80030c4c, kTamenuEntryStackWord = 0x8005674c;
 constexpr uint32_t kPageIdShown = 50;  // a page id no other HD share claims
 
-void two_blanks(CPU* cpu) {
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-  CALL_RA(tamenu_8004ec50, kCallRa, 0u);
-}
-
 // Every link a plain link with an area of the map.
 void link_code(CPU* cpu) { cpu->v0() = 3; }
 
@@ -118,10 +113,7 @@ class TestDriveE2e : public PageTest {
     fs::create_directories(saves);
     g_cfg.save_dir = saves.string();
     g_cfg.autosave = 0;  // the card stays out of it; the tick's garage watch runs all the same
-    plant_intr_cells(false);
-    start_manager();
-    start_clock();
-    g_page_stand_ins.closing = two_blanks;
+    start_frames();
     stand_in(TA_SLOT(tamenu_80017d18), link_code);
     stand_in(TA_SLOT(tamenu_80024ae8), [](CPU*) {});  // the page's elements
     stand_in(TA_SLOT(tamenu_8001b9bc), [](CPU*) {});  // its drawing area

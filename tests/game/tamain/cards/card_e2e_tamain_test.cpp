@@ -36,34 +36,11 @@ class CardTamainEndToEndTest : public TamainCardTest {
   bool as_main() const override { return true; }
   void SetUp() override {
     TamainCardTest::SetUp();
-    dir_ = fs::current_path() / "cards" /
-           (std::string("tamain_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    fs::create_directories(dir_, ec);
-    if (!card_is_a_folder_) {
-      mc_init((dir_ / "card1.mcd").string());
-    } else {
-      fs::create_directories(dir_ / "card1.mcd", ec);  // there, but no card image can be written
-      mc_init((dir_ / "card1.mcd").string());
-    }
-
-    plant_tamain_intr_cells(kTable, false);
-    plant_format_tables();
-    put_str(kPathFormat, "bu%d%d:%s");
-    put_str(kFormatName, "");
-    put_str(kListPattern, "*");
-    plant_step_table();
-    plant_event_table();
     sw(kIdleCell, kIdleAt);
     idle_.emplace(kIdleAt);
     put_str(kName, kFileName);
-
-    ASSERT_EQ(guest_call(tamain_8008a2b0).v0, 0x800b27f0u);  // interrupt manager
-    guest_call(tamain_800825b0, {0});                        // card service, its second step
-    guest_call(tamain_8008261c);
-    guest_call(tamain_80082680);                             // the card file system
-    guest_call(tamain_8007a564);                             // the eight card events
+    dir_ = start_card_service(
+        std::string("tamain_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(), card_is_a_folder_);
     log_mark_ = read_file("tarecomp.log").size();
   }
 

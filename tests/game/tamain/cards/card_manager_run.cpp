@@ -4,17 +4,13 @@
 #include "game/common/cards/card_work.h"
 #include "game/common/menus/menu_work.h"
 #include "game/common/sdk/pad/pad_input.h"
-#include "runtime/memcard.h"
 #include "tests/game/files_kit.h"
-#include "tests/game/intr_kit.h"
 #include "tests/game/tamain/cards/card_manager_kit.h"
 #include "tests/game/tamain_screen_kit.h"
 
-#include <filesystem>
 
 using namespace cardrun;
 using namespace tmcard;
-namespace fs = std::filesystem;
 namespace ts = tamain_screen;
 
 namespace {
@@ -26,29 +22,12 @@ constexpr uint32_t kIcons[3] = {0x80099590, 0x800996e0, 0x80099818};
 
 void CardManagerRun::SetUp() {
   TamainCardTest::SetUp();
-  const fs::path dir = fs::current_path() / "cards" / "tamain_manager";
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  fs::create_directories(dir, ec);
-  mc_init((dir / "card1.mcd").string());
-  plant_tamain_intr_cells(kTable, false);
-  plant_format_tables();
-  put_str(kPathFormat, "bu%d%d:%s");
-  put_str(kFormatName, "");
-  put_str(kListPattern, "*");
-  plant_step_table();
-  plant_event_table();
   idle_.emplace(kIdleAt);
   drawing_at_.emplace(kRequesterDrawing);
   effect_.emplace(TA_SLOT(tamain_80035740));
   note_.emplace(TA_SLOT(tamain_8008b840));
   fits_.emplace(TA_SLOT(tamain_8004ac80), 0);
-  ASSERT_EQ(guest_call(tamain_8008a2b0).v0, 0x800b27f0u);  // interrupt manager
-  guest_call(tamain_800825b0, {0});                        // card service
-  guest_call(tamain_8008261c);
-  guest_call(tamain_80082680);  // the card file system
-  guest_call(tamain_8007a564);  // the eight card events
-
+  start_card_service("tamain_manager");
   cardmgr::plant_tables();
   ts::plant_tables();
   put_str(kSettingsName, "BASLUS-01SET");

@@ -10,10 +10,8 @@
 #include "card_records_e2e_test.routines.h"
 #include "runtime/memcard.h"
 #include "tests/game/files_kit.h"
-#include "tests/game/intr_kit.h"
 #include "tests/game/tamain/cards/card_tamain_kit.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +19,6 @@
 namespace {
 
 using namespace tmcard;
-namespace fs = std::filesystem;
 
 // tamain's cells: the recording buffers, the card work area and its data
 // buffer, the listed-record cells, the entry name buffer, the index icon.
@@ -44,25 +41,9 @@ class CardRecordsEndToEndTest : public TamainCardTest {
   bool as_main() const override { return true; }
   void SetUp() override {
     TamainCardTest::SetUp();
-    const fs::path dir = fs::current_path() / "cards" / "tamain_records";
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
-    mc_init((dir / "card1.mcd").string());
-    plant_tamain_intr_cells(kTable, false);
-    plant_format_tables();
-    put_str(kPathFormat, "bu%d%d:%s");
-    put_str(kFormatName, "");
-    put_str(kListPattern, "*");
-    plant_step_table();
-    plant_event_table();
     sw(kIdleCell, kIdleAt);
     idle_.emplace(kIdleAt);
-    ASSERT_EQ(guest_call(tamain_8008a2b0).v0, 0x800b27f0u);  // interrupt manager
-    guest_call(tamain_800825b0, {0});                        // card service
-    guest_call(tamain_8008261c);
-    guest_call(tamain_80082680);  // the card file system
-    guest_call(tamain_8007a564);  // the eight card events
+    start_card_service("tamain_records");
     guest_call(tamain_8007aa94, {0});
   }
   static void recording(uint32_t at, uint32_t stream, uint8_t seed) {

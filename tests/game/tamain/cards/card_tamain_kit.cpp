@@ -1,5 +1,9 @@
 #include "tests/game/tamain/cards/card_tamain_kit.h"
 
+#include "card_tamain_kit.routines.h"
+#include "runtime/memcard.h"
+#include "tests/game/intr_kit.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +37,29 @@ void plant_event_table() {
     sw(kEvents + 12 * k + 4, specs[k & 3]);
     sw(kEvents + 12 * k + 8, kHandler0 + 0x20 * k);
   }
+}
+
+std::filesystem::path start_card_service(const std::string& folder, bool card_is_a_folder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::current_path() / "cards" / folder;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
+  if (card_is_a_folder) fs::create_directories(dir / "card1.mcd", ec);
+  mc_init((dir / "card1.mcd").string());
+  plant_tamain_intr_cells(kTable, false);
+  plant_format_tables();
+  put_str(kPathFormat, "bu%d%d:%s");
+  put_str(kFormatName, "");
+  put_str(kListPattern, "*");
+  plant_step_table();
+  plant_event_table();
+  EXPECT_EQ(guest_call(tamain_8008a2b0).v0, 0x800b27f0u);  // interrupt manager
+  guest_call(tamain_800825b0, {0});                        // card service, its second step
+  guest_call(tamain_8008261c);
+  guest_call(tamain_80082680);  // the card file system
+  guest_call(tamain_8007a564);  // the eight card events
+  return dir;
 }
 
 }  // namespace tmcard

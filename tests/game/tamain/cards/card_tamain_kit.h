@@ -6,6 +6,9 @@
 
 #include "tests/game/lib_kit.h"
 
+#include <filesystem>
+#include <string>
+
 namespace tmcard {
 
 // CardStatus and the cells beside it.
@@ -37,6 +40,14 @@ void plant_step_table(const uint32_t (&handlers)[11]);
 // hardware class, each four with the specs of completion (0x0004), error
 // (0x8000), no card (0x0100) and new card (0x2000); row k's handler is k.
 void plant_event_table();
+
+// tamain's card library started as the game starts it, over a fresh card
+// folder cards/<folder> of the run's (its slot-1 image card1.mcd, or a
+// folder of that name where no image can be written): the interrupt
+// manager, the card service, its file system and its eight events, on the
+// synthetic tables above. A test's idle routine and stand-ins go in place
+// first. Gives the folder.
+std::filesystem::path start_card_service(const std::string& folder, bool card_is_a_folder = false);
 
 }  // namespace tmcard
 
