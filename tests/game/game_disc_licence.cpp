@@ -22,40 +22,11 @@ namespace ts = tamain_screen;
 
 // Below the image's code, past the licence tests' records.
 constexpr uint32_t kScreenTitle = 0x8000e800, kMenuItems = 0x8000e840, kItemTexts = 0x8000e880;
-constexpr uint32_t kPrize = 0x800920fc, kComplete = 0x80092118, kNameEntry = 0x80092134;
-constexpr uint32_t kRecords = 0x80092150;
 constexpr uint32_t kPostTestMenu = 0x800920c0, kActionTable = 0x8008cccc;
 constexpr uint32_t kTileImage = 0x80091f30;
 constexpr uint32_t kPictureKey = 0x8008ccec;
 // The generic menu's case by item kind: every kind drawn as a label.
 constexpr uint32_t kGenKinds = 0x8008ce10, kGenLabel = 0x8003c020, kGenKindCount = 15;
-
-void put16(Bytes& b, uint32_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-void put32(Bytes& b, uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
-// One part of a picture: its size, place and w x h halfwords.
-void part(Bytes& b, uint32_t w, uint32_t h, const std::vector<uint16_t>& data) {
-  put32(b, 12 + 2 * uint32_t(data.size()));
-  put16(b, 0);
-  put16(b, 0);
-  put16(b, w);
-  put16(b, h);
-  for (uint16_t v : data) put16(b, v);
-}
-// A picture: its colour table, then w x h halfwords of texels.
-Bytes picture(const std::vector<uint16_t>& clut, uint32_t w, uint32_t h, const std::vector<uint16_t>& pixels) {
-  Bytes b;
-  put32(b, 0x10);
-  put32(b, 0x09);
-  part(b, uint32_t(clut.size()), 1, clut);
-  part(b, w, h, pixels);
-  return b;
-}
 
 }  // namespace
 
@@ -67,11 +38,7 @@ void plant_licence_screens() {
   ts::plant_tables();
   ts::plant_framework_screens();
   put_str(kScreenTitle, "LICENCE");
-  ts::descriptor(kPrize, 0x800382cc, 0x8003844c, 0x80038628, ts::kEmptyAt, kScreenTitle);
-  ts::descriptor(kComplete, 0x80038900, 0x80038a50, 0x80038c10, ts::kEmptyAt, kScreenTitle);
-  ts::descriptor(kNameEntry, 0x800386f4, 0x80038878, 0x800388b0, ts::kEmptyAt, kScreenTitle);
-  ts::descriptor(kLicencePostTestScreen, 0x80038cdc, 0x80038ff8, 0x80039430, ts::kEmptyAt, kScreenTitle);
-  ts::descriptor(kRecords, 0x8003950c, 0x80039790, 0x80039994, ts::kEmptyAt, kScreenTitle);
+  ts::plant_licence_descriptors(kScreenTitle);
   put_str(kPictureKey, kLicencePictureKey);
   // The post-test menu: its items, and the actions by the list's result +
   // 2: back, the test choice, the three choices, the records, the card
@@ -90,7 +57,7 @@ void plant_licence_screens() {
   for (uint32_t k = 0; k < kGenKindCount; ++k) sw(kGenKinds + 4 * k, kGenLabel);
   // The tile picture: a colour table of 16 and 4 x 2 texels of one colour
   // (72 bytes: the medal images follow at 0x80092050).
-  const Bytes tile = picture(std::vector<uint16_t>(16, 0x1234), 2, 2, std::vector<uint16_t>(4, 0x1111));
+  const Bytes tile = archive_kit::image_block(std::vector<uint16_t>(16, 0x1234), 16, 2, 2, std::vector<uint16_t>(4, 0x1111));
   put_bytes(kTileImage, tile.data(), tile.size());
 }
 
@@ -105,7 +72,7 @@ Bytes licence_picture() {
       const uint32_t texel = (y / 30 + x / 40) & 7;
       pixels.push_back(uint16_t(texel | texel << 8));
     }
-  return picture(clut, 160, 240, pixels);
+  return archive_kit::image_block(clut, 256, 160, 240, pixels);
 }
 
 Bytes licence_archive() {
