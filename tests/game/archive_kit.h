@@ -29,6 +29,35 @@ inline Bytes archive_of(const std::vector<Bytes>& entries) {
   return a;
 }
 
+// An ImageBlock as the upload routines read it: its flags word, then the
+// colour table (`clut_w` halfwords a row) and the w x h halfwords of
+// pixels, each part with its length and a place of 0, 0 (the loaders'
+// arguments name where they go).
+inline Bytes image_block(const std::vector<uint16_t>& clut, uint32_t clut_w, uint32_t w, uint32_t h,
+                         const std::vector<uint16_t>& pixels) {
+  Bytes b;
+  auto put16 = [&b](uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
+  auto put32 = [&put16](uint32_t v) {
+    put16(v & 0xFFFF);
+    put16(v >> 16);
+  };
+  auto part = [&](uint32_t pw, uint32_t ph, const std::vector<uint16_t>& data) {
+    put32(12 + 2 * uint32_t(data.size()));
+    put32(0);
+    put16(pw);
+    put16(ph);
+    for (uint16_t v : data) put16(v);
+  };
+  put32(0x10);
+  put32(0x08);
+  part(clut_w, uint32_t(clut.size()) / clut_w, clut);
+  part(w, h, pixels);
+  return b;
+}
+
 // An instrument bank built for address 0: no regions, no programs, 32
 // sample bytes 0xC0 + i after a 40-byte header part.
 inline Bytes empty_instrument_bank() {

@@ -215,7 +215,7 @@ Bytes game_data_file(uint32_t car_data_bytes) {
        {std::string("SNDARC=\\SOUND.ARC"), std::string("MUSIC=\\MUSIC.XA"),
         std::string("MENUARC=\\MENU.ARC"), std::string("PICTURES=\\COURSE.ARC"),
         std::string("COURSES=\\COURSES.ARC"), std::string("SKIES=\\SKIES.ARC"),
-        std::string("CARSARC=\\CARS.ARC"),
+        std::string("CARSARC=\\CARS.ARC"), std::string(kLicencePictureKey) + "=\\LIC.ARC",
         std::string(whole_game::kCarDataKey) + "=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
     f.insert(f.end(), s.begin(), s.end());
     f.push_back(0);
@@ -350,6 +350,7 @@ constexpr uint32_t kTamainRecordSizes = 0x8008e294;
 void plant_race() {
   plant_licence_tests();
   plant_race_set_up();
+  plant_licence_screens();
   put_str(kTamainCarArchiveKey, "CARSARC");
   for (uint32_t k = 0; k < 8; ++k) sh(kTamainRecordSizes + 2 * k, kSizes[k]);
   put_str(car_data_test::kTamainCarKey, whole_game::kCarDataKey);
@@ -365,6 +366,16 @@ void plant_race() {
 
 Bytes parameter_record() {
   milestone_test::put_driving_block(kCarParamBlocks);
+  // The wheels' side-force limit over their slip ratio: whole while a wheel
+  // rolls, less as it spins or locks (the driving block's traction row has
+  // none at no slip, which leaves a free-rolling front axle no grip to
+  // steer with).
+  constexpr uint8_t kSideLimit[4] = {200, 190, 170, 140};
+  for (uint32_t j = 0; j < 2; ++j)
+    for (uint32_t side = 0; side < 2; ++side)
+      for (uint32_t i = 0; i < 4; ++i)
+        sb(kCarParamBlocks + kCarParamAxleGrip + kCarParamRunGroupSize * (2 * j + side) + kCarParamGripSideB + i,
+           kSideLimit[i]);
   return get_bytes(kCarParamBlocks, kCarParamSize);
 }
 
@@ -444,6 +455,7 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad) {
   replace("COURSES.ARC;1", course_archive(bad.course_cut_in_half));
   replace("SKIES.ARC;1", course_test::sky_archive());
   replace("MOVIE.STR;1", ending_disc::movie_file());
+  replace("LIC.ARC;1", licence_archive());
   return files;
 }
 

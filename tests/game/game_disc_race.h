@@ -80,6 +80,20 @@ void plant_race_set_up();
 // default preset, the race message's case of each code.
 void plant_arcade_race();
 
+// In tamain's image (tests/game/game_disc_licence.cpp): the licence
+// after-race screens, their descriptors naming tamain's routines, the menu
+// framework's tables and screens, the post-test menu of six items (the
+// list's results 0 .. 5: replay, the same test, the chosen test, the
+// records, the card save, exit), the key of the licence picture's
+// setting; and the archive LIC.ARC that setting names, entry 5 the 320 x
+// 240 background picture.
+inline constexpr char kLicencePictureKey[] = "LICENCE";
+constexpr uint32_t kPostTestItemCount = 6, kPostTestExit = 5;
+extern const char* const kPostTestItems[kPostTestItemCount];
+void plant_licence_screens();
+Bytes licence_picture();
+Bytes licence_archive();
+
 // Bad data on the disc, each by itself.
 struct Bad {
   bool car_section_past_end = false;

@@ -52,6 +52,14 @@ void plant_framework_screens() {
   descriptor(kTimed, 0x8003a3b8, 0x8003a3e4, 0x8003a3ec, 0x8003a3e4);
 }
 
+void plant_licence_descriptors(uint32_t title) {
+  descriptor(0x800920fc, 0x800382cc, 0x8003844c, 0x80038628, kEmptyAt, title);
+  descriptor(0x80092118, 0x80038900, 0x80038a50, 0x80038c10, kEmptyAt, title);
+  descriptor(0x80092134, 0x800386f4, 0x80038878, 0x800388b0, kEmptyAt, title);
+  descriptor(0x800920e0, 0x80038cdc, 0x80038ff8, 0x80039430, kEmptyAt, title);
+  descriptor(0x80092150, 0x8003950c, 0x80039790, 0x80039994, kEmptyAt, title);
+}
+
 void poison_taos_menu() {
   for (const Region& r : taos_regions())
     for (uint32_t i = 0; i < r.bytes; ++i) sb(r.at + i, kPoison);

@@ -55,6 +55,10 @@ void plant_tables();
 // and the timed screen (8003a3b8, 8003a3e4, 8003a3ec).
 void plant_framework_screens();
 using menu_kit::descriptor;
+// The licence after-race screens' descriptors (prize, licence complete,
+// name entry, post-test menu, records), naming tamain's routines, each
+// titled by the text at `title`.
+void plant_licence_descriptors(uint32_t title);
 
 // taos's menu cells, record and tables, each filled with a pattern (its
 // pointer cells naming a decoy record also filled), and the test of them.

@@ -518,34 +518,6 @@ TEST_F(WholeGame, TheFirstLicenceTestsCarsTakeTheirParametersFromTheDiscAndItsRa
       << "the run time met a break";
 }
 
-// The licence drive on the controller port: cross tapped through the
-// briefing and the countdown, then held (full throttle, the digital map's
-// 0x4000) until the drive is decided. The car leaves the grid, its lap is
-// counted well inside the test's 120 s, the judging decides the drive and
-// the race goes on to the licence's result panel; no break on the way.
-TEST_F(WholeGame, TheFirstLicenceDriveOnTheControllerRunsItsLapAndIsJudged) {
-  ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
-  static uint32_t judged_clock;
-  judged_clock = 0;
-  game_run::on_frame([](uint64_t) {
-    if (!resident_is("tamain")) return;
-    if (judged_clock == 0 && lbu(kLicenceOutcome) != 0) judged_clock = lw(kRaceClock);
-    if (int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel)) game_run::stop_leg();
-  });
-  auto pad = [](uint64_t f) {
-    const bool going = resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0;
-    if (going && lbu(kLicenceOutcome) == 0) return kCross;
-    return f % 20 < 3 ? kCross : kIdle;
-  };
-  ASSERT_EQ(game_run::leg(pad, 3000), game_run::Leg::kStopped) << "the drive never reached its result panel";
-  EXPECT_EQ(int16_t(lhu(car_object(0) + kObjLapCount)), 2) << "one lap counted";
-  EXPECT_GT(judged_clock, 0u);
-  EXPECT_LT(judged_clock, 120000u) << "decided inside the test's limit";
-  EXPECT_NE(lbu(kLicenceOutcome), 0u);
-  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos)
-      << "the run time met a break";
-}
-
 }  // namespace
 
 

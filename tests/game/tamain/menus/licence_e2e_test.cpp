@@ -28,6 +28,7 @@
 #include "runtime/renderer.h"
 #include "runtime/services.h"
 #include "settings/config.h"
+#include "tests/game/archive_kit.h"
 #include "tests/game/cd_kit.h"
 #include "tests/game/files_kit.h"
 #include "tests/game/gpu_kit.h"
@@ -61,30 +62,9 @@ constexpr uint32_t kActionTable = 0x8008cccc;
 constexpr uint32_t kDisplayState = 0x800bfea0;
 constexpr uint32_t kGenKinds = 0x8008ce10, kGenLabel = 0x8003c020;  // the generic menu's kind table, its label
 
-void put16(Bytes& b, uint32_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-void put32(Bytes& b, uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
-void part(Bytes& b, uint32_t w, uint32_t h, const std::vector<uint16_t>& data) {
-  put32(b, 12 + 2 * uint32_t(data.size()));
-  put16(b, 0);
-  put16(b, 0);
-  put16(b, w);
-  put16(b, h);
-  for (uint16_t v : data) put16(b, v);
-}
 // A picture: a colour table of 16, then w x h halfwords of pixels.
 Bytes picture(const std::vector<uint16_t>& clut, uint32_t w, uint32_t h, const std::vector<uint16_t>& pixels) {
-  Bytes b;
-  put32(b, 0x10);
-  put32(b, 0x08);
-  part(b, 16, 1, clut);
-  part(b, w, h, pixels);
-  return b;
+  return archive_kit::image_block(clut, 16, w, h, pixels);
 }
 uint16_t clut_colour(int i) { return uint16_t(0x4000 | i * 33); }
 uint16_t pixel_word(int x, int y) { return uint16_t((x * 7 + y * 13) & 0x7FFF) | 0x0101; }
@@ -151,11 +131,7 @@ class LicenceEndToEnd : public CdLibTest {
     ts::plant_tables();
     ts::plant_framework_screens();
     put_str(kTitle, "LICENCE");
-    ts::descriptor(kPrize, 0x800382cc, 0x8003844c, 0x80038628, ts::kEmptyAt, kTitle);
-    ts::descriptor(kComplete, 0x80038900, 0x80038a50, 0x80038c10, ts::kEmptyAt, kTitle);
-    ts::descriptor(kNameScreen, 0x800386f4, 0x80038878, 0x800388b0, ts::kEmptyAt, kTitle);
-    ts::descriptor(kPostTest, 0x80038cdc, 0x80038ff8, 0x80039430, ts::kEmptyAt, kTitle);
-    ts::descriptor(kRecordsScreen, 0x8003950c, 0x80039790, 0x80039994, ts::kEmptyAt, kTitle);
+    ts::plant_licence_descriptors(kTitle);
     ts::plant_menu_display();
     if (real_drawing_) {
       // The game's own text and generic menu on a synthetic font, every

@@ -1,0 +1,326 @@
+// The career's first licence test on the whole game's synthetic disc
+// (tests/game/game_disc_race.h), from the career executable's switch into
+// the race executable to the results back in the career: the drive on the
+// controller port, steered round the oval as a player steers it, judged
+// from its lap; the licence's result screens; the switch back into the
+// career with the licence recorded, and the card. Nothing stands in for any
+// routine; the pad is scripted from the run time's per-frame service.
+#include "game/common/cars/race_entry.h"
+#include "game/tamain/car_object.h"
+#include "game/tamain/course/lap_timing.h"
+#include "game/tamain/race/licence.h"
+#include "game/tamain/race_cells.h"
+#include "game/tamain/menus/licence_work.h"
+#include "game/common/menus/menu_work.h"
+#include "game/tamain/menus/race_event_work.h"
+#include "game/tamain/race/event_record.h"
+#include "game/tamain/menus/menu_cells.h"
+#include "game/tamenu/tamenu_data.h"
+#include "game/tamain/tamain_data.h"
+#include "game/common/engine/handover.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/card_screens.h"
+#include "game/tamenu/screens/page_table.h"
+#include "host/input.h"
+#include "runtime/hook_calls.h"
+#include "runtime/memcard.h"
+#include "tests/game/game_disc_career.h"
+#include "tests/game/game_disc_kit.h"
+#include "tests/game/game_disc_race.h"
+#include "tests/game/game_disc_run.h"
+#include "tests/game/game_disc_test.h"
+#include "tests/game/tamenu_kit.h"
+#include "whole_game_licence_test.routines.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game_run::kCross;
+using game_run::kIdle;
+using game_run::Pad;
+
+constexpr Pad kLeft = {{0x00, 0x41, 0x7F, 0xFF}};
+// Cross held with left or right: full throttle while steering.
+constexpr Pad kCrossLeft = {{0x00, 0x41, 0x7F, 0xBF}};
+constexpr Pad kCrossRight = {{0x00, 0x41, 0xDF, 0xBF}};
+constexpr Pad kLeftOnly = {{0x00, 0x41, 0x7F, 0xFF}};
+constexpr Pad kRightOnly = {{0x00, 0x41, 0xDF, 0xFF}};
+
+// The career executable's presses from its title page to the first licence
+// test: whatever shows is confirmed (the career page's link to the card
+// screens, slot 1, the write, the page whose link enters the test), but the
+// overwrite question's cursor goes to yes first (the autosave has written
+// the save already).
+Pad to_the_first_licence_test(uint64_t f) {
+  if (f % 40 >= 4) return kIdle;
+  const bool card = resident_is("tamenu") && lw(kScreenRecord + kScreenHandler) == kCardHandler;
+  constexpr uint32_t kOverwrite = 2;
+  return card && lhu(kCardPage) == kOverwrite && lhu(kCardCursor) == 1 ? kLeft : kCross;
+}
+
+// The oval of the disc's course archive as its maker laid it out (course
+// units, 16 a position unit): an octagon round its centre whose road runs
+// from the inner edge at radius 2,600,000 to the outer at 3,000,000 at each
+// corner, straight between them; only the inner half of its width is road
+// (surface kind 1), the outer half is of the kinds off the course. The race
+// runs the way the angle grows.
+constexpr double kOvalCentre = 0x400000 / 16.0, kInnerLane = (2800000 - 100000) / 16.0;
+constexpr double kTurn = 4096, kCorner = 512;
+constexpr double kPi = 3.14159265358979323846;
+
+// The point of the inner lane's middle at angle `phi` (4,096 a turn): on the
+// octagon's side between its two corners.
+void lane_point(double phi, double& x, double& z) {
+  const double k = std::floor(phi / kCorner), t = phi / kCorner - k;
+  const double a0 = 2 * kPi * k * kCorner / kTurn, a1 = 2 * kPi * (k + 1) * kCorner / kTurn;
+  x = kOvalCentre + kInnerLane * ((1 - t) * std::cos(a0) + t * std::cos(a1));
+  z = kOvalCentre + kInnerLane * ((1 - t) * std::sin(a0) + t * std::sin(a1));
+}
+
+// The licence driver: cross through the briefing and the countdown, then
+// full throttle, steered towards a point of the inner lane a little way
+// ahead (the car's forward axis against the direction to it), until the
+// drive is decided.
+Pad drive_the_oval(uint64_t f) {
+  const bool going = resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0;
+  if (!going || lbu(kLicenceOutcome) != 0) return f % 20 < 3 ? kCross : kIdle;
+  const uint32_t car = car_object(0);
+  const double x = int32_t(lw(car + kObjPosition)), z = int32_t(lw(car + kObjPosition + 4));
+  const double fx = int16_t(lhu(car + kObjAxisLong)), fz = int16_t(lhu(car + kObjAxisLong + 2));
+  const double phi = std::atan2(z - kOvalCentre, x - kOvalCentre) * kTurn / (2 * kPi);
+  constexpr double kAhead = 160;
+  double tx, tz;
+  lane_point(phi + kAhead, tx, tz);
+  const double cross = fx * (tz - z) - fz * (tx - x), dot = fx * (tx - x) + fz * (tz - z);
+  const double error = std::atan2(cross, dot);
+  // The steering the error asks for (the wheels' angle, 4,096 a turn),
+  // reached by pressing left (more) or right (less) until it is there.
+  constexpr double kGain = 700, kBand = 24;
+  constexpr int16_t kSlow = 6;
+  const double want = kGain * error, steer = int16_t(lhu(car + kObjSteerAngle));
+  const bool throttle = std::fabs(error) < 0.25 || int16_t(lhu(car + kObjSpeed)) < kSlow;
+  if (steer < want - kBand) return throttle ? kCrossLeft : kLeftOnly;
+  if (steer > want + kBand) return throttle ? kCrossRight : kRightOnly;
+  return throttle ? kCross : kIdle;
+}
+
+// The licence after-race screens' presses, a few frames in every 20 while
+// they take input: start on the record name entry (the name as it comes,
+// the last driver's), down on the post-test menu until its cursor is on
+// "Exit", then cross; cross on every other screen.
+Pad after_the_drive(uint64_t f) {
+  constexpr uint32_t kMenuWork = 0x800bdd40, kNameEntry = 0x80092134, kPostTestCursor = 0x800920c1;
+  constexpr Pad kStart = {{0x00, 0x41, 0xF7, 0xFF}}, kDown = game_run::kDown;
+  if (f % 20 >= 3) return kIdle;
+  const uint32_t top = lw(kMenuWork + kMenuStack + 4 * lbu(kMenuWork + kMenuTop));
+  if (top == kNameEntry) return kStart;
+  if (top == kLicencePostTestScreen && int8_t(lbu(kPostTestCursor)) != int8_t(arcade_disc::kPostTestExit))
+    return kDown;
+  return kCross;
+}
+
+// The whole licence test on the pad: the drive, then its screens.
+Pad licence_pad(uint64_t f) { return lbu(kLicenceOutcome) == 0 ? drive_the_oval(f) : after_the_drive(f); }
+
+class WholeGameLicence : public game_run::GameDiscTest {
+ protected:
+  void SetUp() override {
+    GameDiscTest::SetUp();
+    // The host's input as the program starts: no analogue stick or wheel
+    // left steering from a test before, so the pad's left and right steer
+    // digitally, as the driver expects.
+    input_reset_for_tests();
+    ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_disc"));
+    card_path_ = std::string("saves/") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".mcd";
+    std::error_code ec;
+    std::filesystem::create_directories("saves", ec);
+    std::filesystem::remove(card_path_, ec);
+    mc_init(card_path_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove(card_path_, ec);
+    mc_init(kCardPath);
+    GameDiscTest::TearDown();
+  }
+
+  // From power-on on the test's own blank card: boot, taos's title item 2
+  // (the career), a new career saved on the card and its first licence
+  // test requested: tamain resident.
+  void enter_the_first_licence_test() {
+    ASSERT_EQ(game_run::power_on(), nullptr);
+    ASSERT_TRUE(leg_to_switch()) << "boot came back from its entry";
+    ASSERT_TRUE(leg_to_switch(game_run::title_item_two_when_ready())) << "taos came back from its entry";
+    ASSERT_EQ(resident(), "tamenu");
+    ASSERT_TRUE(leg_to_switch(to_the_first_licence_test)) << "tamenu came back from its entry";
+    ASSERT_EQ(resident(), "tamain");
+  }
+  static std::string resident() { return game_run::resident(); }
+
+  std::string card_path_;
+};
+
+// The licence drive on the controller port: cross tapped through the
+// briefing and the countdown, then the car driven round the oval on the
+// pad (full throttle, eased in the bends, steered to the inner lane). The
+// lap test of one lap is passed on the first crossing of the line after
+// the start: its measured time is that lap's, the crossing's time less the
+// lap's start as the lap timing keeps them in the car; inside the test's
+// 120 s, but slower than the ranking's places, it earns the first award;
+// the race goes on to
+// the licence's result panel; no break on the way.
+TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
+  ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
+  struct Seen {
+    uint32_t lap_start = 0, lap_ended = 0, decided_clock = 0;
+    int32_t lap_counter_at_decision = 0;
+    bool mid_lap = false;
+  };
+  constexpr uint32_t kMidLapClock = 25 * 3000;  // 25 s into the drive
+  static Seen seen;
+  seen = {};
+  game_run::on_frame([](uint64_t) {
+    if (!resident_is("tamain")) return;
+    const uint32_t car = car_object(0);
+    const bool going = lh(kStartCount) == 0 && lw(kRaceClock) != 0;
+    if (going && seen.lap_ended == 0) {
+      // The car's lap start while the lap runs, and as it ends: the
+      // crossing's time.
+      const uint32_t start = lw(car + kObjLapStart);
+      if (int16_t(lhu(car + kObjLapCounter)) == 2) seen.lap_ended = start;
+      else seen.lap_start = start;
+    }
+    if (!seen.mid_lap && lw(kRaceClock) >= kMidLapClock) {
+      seen.mid_lap = true;
+      game_run::capture("licence_mid_lap");
+    }
+    if (seen.decided_clock == 0 && lbu(kLicenceOutcome) != 0) {
+      seen.decided_clock = lw(kRaceClock);
+      seen.lap_counter_at_decision = int16_t(lhu(car + kObjLapCounter));
+    }
+    if (int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel)) game_run::stop_leg();
+  });
+  ASSERT_EQ(game_run::leg(drive_the_oval, 6000), game_run::Leg::kStopped)
+      << "the drive never reached its result panel";
+  game_run::capture("licence_result_panel");
+  ASSERT_NE(seen.lap_ended, 0u) << "the lap never ended";
+  const uint32_t lap = seen.lap_ended - seen.lap_start;
+  EXPECT_EQ(lhu(kLicenceTarget + kLtgState), kLicPassed);
+  EXPECT_EQ(lw(kLicenceTarget + kLtgTime), lap) << "the measured time is the lap's";
+  EXPECT_GT(lap, 10000u);
+  EXPECT_LT(lap, 120000u) << "inside the test's limit";
+  EXPECT_EQ(int8_t(lbu(kLicenceOutcome)), 1) << "passed";
+  // The test's ranking holds the boot program's default records, 500 and
+  // 501 ms in its first two places: a time inside the limit but past the
+  // second place's earns the first award.
+  ASSERT_EQ(lw(kLicenceRankings + kReTime), 500u);
+  ASSERT_EQ(lw(kLicenceRankings + kRankingEntryBytes + kReTime), 501u);
+  EXPECT_EQ(lbu(kLicenceAward), 1u);
+  // Decided in the frame the lap ended (the clock in ms within a frame of
+  // the crossing), with the lap counted by the lap timing itself.
+  EXPECT_EQ(seen.lap_counter_at_decision, 2);
+  EXPECT_LE(seen.decided_clock / 3 - seen.lap_ended, 50u / 3 + 1);
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
+  write_log();
+  expect_pictures();
+}
+
+// The licence's results back in the career: the same drive, then the
+// licence after-race screens, the race executable's own with the disc's
+// background picture: the prize screen (an award), the record name entry
+// (the time took the ranking's third place; the name as it comes), the
+// post-test menu, left by its "Exit"; the licence runner leaves and the race
+// executable switches into the career executable. The record it hands on:
+// the test's award kept in the career's licence bytes, the time in the
+// ranking's third place below the two default records, the day one on (an
+// attempt takes a day), the money as it was (a licence test pays nothing);
+// the autosave has put the same on the card; the career executable takes
+// the record and shows its page.
+TEST_F(WholeGameLicence, TheLicenceResultIsHandedBackToTheCareerAndKeptOnTheCard) {
+  ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
+  constexpr uint32_t kMenuWork = 0x800bdd40;
+  constexpr uint32_t kPrize = 0x800920fc, kNameEntry = 0x80092134;
+  static std::vector<uint32_t> tops;
+  static uint64_t top_since;
+  tops.clear();
+  top_since = 0;
+  game_run::on_frame([](uint64_t) {
+    if (!resident_is("tamain") || lbu(kLicenceOutcome) == 0) return;
+    const uint32_t top = lw(kMenuWork + kMenuStack + 4 * lbu(kMenuWork + kMenuTop));
+    if (top != 0 && (tops.empty() || tops.back() != top)) {
+      tops.push_back(top);
+      top_since = game_run::log().frames;
+    }
+    if (game_run::log().frames == top_since + 40) {
+      if (top == kPrize) game_run::capture("licence_prize");
+      if (top == kLicencePostTestScreen) game_run::capture("licence_post_test");
+    }
+  });
+  ASSERT_TRUE(leg_to_switch(licence_pad, 8000)) << "tamain came back from its entry";
+  ASSERT_EQ(resident(), "tamenu");
+  const std::vector<uint32_t> want = {kLauncherScreen, kPrize, kNameEntry, kLicencePostTestScreen,
+                                      kFollowOnScreen};
+  EXPECT_EQ(tops, want) << "launcher, prize, name entry, post-test menu, leaving";
+  EXPECT_EQ(::read_file("tarecomp.log").find("for the licence picture"), std::string::npos) << "the picture not loaded";
+
+  // The record parked at the switch.
+  using game_run::parked_byte, game_run::parked_word;
+  EXPECT_EQ(parked_word(kHandoverTag), kHandoverTagWord);
+  const std::vector<uint8_t> p = game_run::parked();
+  EXPECT_EQ(parked_word(kHandoverCheck), save_check_value(p.data(), kHandoverCheck));
+  EXPECT_EQ(parked_byte(kHandoverGroups + 0), 1u) << "class 1's first test: the first award";
+  for (uint32_t t = 1; t < 8; ++t) EXPECT_EQ(parked_byte(kHandoverGroups + t), 0u) << "test " << t;
+  const uint32_t ranking = kLicenceRankings - kTamainHandover;
+  EXPECT_EQ(parked_word(ranking + kReTime), 500u);
+  EXPECT_EQ(parked_word(ranking + kRankingEntryBytes + kReTime), 501u);
+  const uint32_t time = parked_word(ranking + 2 * kRankingEntryBytes + kReTime);
+  EXPECT_GT(time, 10000u);
+  EXPECT_LT(time, 120000u);
+  EXPECT_EQ(parked_word(ranking + 3 * kRankingEntryBytes + kReTime), 0u);
+  EXPECT_EQ(parked_word(kHandoverMoney), 10000u) << "a licence test pays nothing";
+  EXPECT_EQ(parked_word(kHandoverDay), 2u) << "the attempt took a day";
+
+  // The card: the autosave's write of the career after the test, through a
+  // temporary file renamed over the card image.
+  mc_flush();
+  std::vector<uint8_t> save;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, save));
+  ASSERT_GE(save.size(), 512u + kCareerSize);
+  const uint32_t at = 512 - kHandoverCareer;  // the record's offset in the save
+  EXPECT_EQ(save[at + kHandoverGroups], 1u);
+  auto word = [&save](uint32_t a) {
+    return save[a] | save[a + 1] << 8 | save[a + 2] << 16 | uint32_t(save[a + 3]) << 24;
+  };
+  EXPECT_EQ(word(at + ranking + 2 * kRankingEntryBytes + kReTime), time);
+  for (const auto& e : std::filesystem::directory_iterator("saves"))
+    EXPECT_NE(e.path().extension(), ".tmp") << "a temporary left beside the card: " << e.path();
+
+  // The career executable takes the record: its money and licence byte; its
+  // title page, confirmed, opens the career page.
+  game_run::on_frame([](uint64_t) {
+    static uint32_t page = 0;
+    static uint64_t since = 0;
+    if (!resident_is("tamenu")) return;
+    const uint32_t now = lhu(kPageId);
+    if (now != page) page = now, since = game_run::log().frames;
+    if (page == whole_game::kCareerPageId && game_run::log().frames == since + 30) {
+      game_run::capture("career_after_licence");
+      game_run::stop_leg();
+    }
+  });
+  auto confirm_title = [](uint64_t f) {
+    return resident_is("tamenu") && lhu(kPageId) == kPageTitle && f % 40 < 4 ? kCross : kIdle;
+  };
+  ASSERT_EQ(game_run::leg(confirm_title, 3000), game_run::Leg::kStopped) << "tamenu never opened its career page";
+  EXPECT_EQ(lw(kTamenuHandover + kHandoverMoney), 10000u);
+  EXPECT_EQ(lbu(kTamenuHandover + kHandoverGroups), 1u);
+  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
+  write_log();
+  expect_pictures();
+}
+
+}  // namespace
