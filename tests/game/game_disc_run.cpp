@@ -3,12 +3,14 @@
 #include "enhance/autosave.h"
 #include "formats/image_decode.h"
 #include "game/common/cars/race_entry.h"
+#include "game/tamain/car_object.h"
 #include "game/tamain/race/licence.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/page_table.h"
 #include "host/host_headless.h"
+#include "host/input.h"
 #include "host/runtime_links.h"
 #include "render/ui_item.h"
 #include "runtime/cdrom.h"
@@ -24,6 +26,7 @@
 #include "tests/kit/exec_switch_kit.h"
 #include "tests/kit/guest_kit.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -73,6 +76,9 @@ void on_switch(const char* resident) {
 // and the autosave took the race for going on.
 void program_start() {
   autosave_reset_for_tests();
+  // No analogue stick or wheel left steering by a test before: the pad's
+  // left and right steer digitally, as the scripts press them.
+  input_reset_for_tests();
   program_switched("boot");
 }
 
@@ -274,10 +280,53 @@ Pad career_to_the_licence_test(uint64_t f) {
   return on_no ? kLeft : kCross;
 }
 
+namespace {
+
+// The oval of the disc's course archive as its maker laid it out (course
+// units, 16 a position unit): an octagon round its centre whose road runs
+// from the inner edge at radius 2,600,000 to the outer at 3,000,000 at each
+// corner, straight between them; only the inner half of its width is road
+// (surface kind 1), the outer half is of the kinds off the course. The race
+// runs the way the angle grows.
+constexpr double kOvalCentre = 0x400000 / 16.0, kInnerLane = (2800000 - 100000) / 16.0;
+constexpr double kTurn = 4096, kCorner = 512;
+constexpr double kPi = 3.14159265358979323846;
+
+// The point of the inner lane's middle at angle `phi` (4,096 a turn): on the
+// octagon's side between its two corners.
+void lane_point(double phi, double& x, double& z) {
+  const double k = std::floor(phi / kCorner), t = phi / kCorner - k;
+  const double a0 = 2 * kPi * k * kCorner / kTurn, a1 = 2 * kPi * (k + 1) * kCorner / kTurn;
+  x = kOvalCentre + kInnerLane * ((1 - t) * std::cos(a0) + t * std::cos(a1));
+  z = kOvalCentre + kInnerLane * ((1 - t) * std::sin(a0) + t * std::sin(a1));
+}
+
+}  // namespace
+
 Pad licence_drive(uint64_t f) {
+  // Cross held with left or right: full throttle while steering.
+  constexpr Pad kCrossLeft = {{0x00, 0x41, 0x7F, 0xBF}}, kCrossRight = {{0x00, 0x41, 0xDF, 0xBF}};
+  constexpr Pad kLeftOnly = {{0x00, 0x41, 0x7F, 0xFF}}, kRightOnly = {{0x00, 0x41, 0xDF, 0xFF}};
   const bool going = resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0;
-  if (going && lbu(kLicenceOutcome) == 0) return kCross;
-  return f % 20 < 3 ? kCross : kIdle;
+  if (!going || lbu(kLicenceOutcome) != 0) return f % 20 < 3 ? kCross : kIdle;
+  const uint32_t car = car_object(0);
+  const double x = int32_t(lw(car + kObjPosition)), z = int32_t(lw(car + kObjPosition + 4));
+  const double fx = int16_t(lhu(car + kObjAxisLong)), fz = int16_t(lhu(car + kObjAxisLong + 2));
+  const double phi = std::atan2(z - kOvalCentre, x - kOvalCentre) * kTurn / (2 * kPi);
+  constexpr double kAhead = 160;
+  double tx, tz;
+  lane_point(phi + kAhead, tx, tz);
+  const double cross = fx * (tz - z) - fz * (tx - x), dot = fx * (tx - x) + fz * (tz - z);
+  const double error = std::atan2(cross, dot);
+  // The steering the error asks for (the wheels' angle, 4,096 a turn),
+  // reached by pressing left (more) or right (less) until it is there.
+  constexpr double kGain = 700, kBand = 24;
+  constexpr int16_t kSlow = 6;
+  const double want = kGain * error, steer = int16_t(lhu(car + kObjSteerAngle));
+  const bool throttle = std::fabs(error) < 0.25 || int16_t(lhu(car + kObjSpeed)) < kSlow;
+  if (steer < want - kBand) return throttle ? kCrossLeft : kLeftOnly;
+  if (steer > want + kBand) return throttle ? kCrossRight : kRightOnly;
+  return throttle ? kCross : kIdle;
 }
 
 bool licence_result_panel() {

@@ -118,9 +118,11 @@ bool title_loop(std::string& why);
 // whose link enters the test), but left while the card's overwrite question
 // has its cursor on no.
 Pad career_to_the_licence_test(uint64_t f);
-// The race executable's presses of a licence drive: the cross tapped through
-// the briefing and the countdown, then held (full throttle) from the go
-// until the drive is decided, tapped again after.
+// The race executable's presses of a licence drive on the disc's oval: the
+// cross tapped through the briefing and the countdown, then full throttle,
+// steered towards a point of the inner lane a little way ahead (the car's
+// forward axis against the direction to it) and eased in the bends, until
+// the drive is decided; tapped again after.
 Pad licence_drive(uint64_t f);
 // Whether the race executable shows the licence's result panel.
 bool licence_result_panel();

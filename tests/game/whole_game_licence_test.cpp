@@ -21,7 +21,6 @@
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/page_table.h"
-#include "host/input.h"
 #include "runtime/hook_calls.h"
 #include "runtime/memcard.h"
 #include "tests/game/game_disc_career.h"
@@ -32,7 +31,6 @@
 #include "tests/game/tamenu_kit.h"
 #include "whole_game_licence_test.routines.h"
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,71 +40,6 @@ namespace {
 using game_run::kCross;
 using game_run::kIdle;
 using game_run::Pad;
-
-constexpr Pad kLeft = {{0x00, 0x41, 0x7F, 0xFF}};
-// Cross held with left or right: full throttle while steering.
-constexpr Pad kCrossLeft = {{0x00, 0x41, 0x7F, 0xBF}};
-constexpr Pad kCrossRight = {{0x00, 0x41, 0xDF, 0xBF}};
-constexpr Pad kLeftOnly = {{0x00, 0x41, 0x7F, 0xFF}};
-constexpr Pad kRightOnly = {{0x00, 0x41, 0xDF, 0xFF}};
-
-// The career executable's presses from its title page to the first licence
-// test: whatever shows is confirmed (the career page's link to the card
-// screens, slot 1, the write, the page whose link enters the test), but the
-// overwrite question's cursor goes to yes first (the autosave has written
-// the save already).
-Pad to_the_first_licence_test(uint64_t f) {
-  if (f % 40 >= 4) return kIdle;
-  const bool card = resident_is("tamenu") && lw(kScreenRecord + kScreenHandler) == kCardHandler;
-  constexpr uint32_t kOverwrite = 2;
-  return card && lhu(kCardPage) == kOverwrite && lhu(kCardCursor) == 1 ? kLeft : kCross;
-}
-
-// The oval of the disc's course archive as its maker laid it out (course
-// units, 16 a position unit): an octagon round its centre whose road runs
-// from the inner edge at radius 2,600,000 to the outer at 3,000,000 at each
-// corner, straight between them; only the inner half of its width is road
-// (surface kind 1), the outer half is of the kinds off the course. The race
-// runs the way the angle grows.
-constexpr double kOvalCentre = 0x400000 / 16.0, kInnerLane = (2800000 - 100000) / 16.0;
-constexpr double kTurn = 4096, kCorner = 512;
-constexpr double kPi = 3.14159265358979323846;
-
-// The point of the inner lane's middle at angle `phi` (4,096 a turn): on the
-// octagon's side between its two corners.
-void lane_point(double phi, double& x, double& z) {
-  const double k = std::floor(phi / kCorner), t = phi / kCorner - k;
-  const double a0 = 2 * kPi * k * kCorner / kTurn, a1 = 2 * kPi * (k + 1) * kCorner / kTurn;
-  x = kOvalCentre + kInnerLane * ((1 - t) * std::cos(a0) + t * std::cos(a1));
-  z = kOvalCentre + kInnerLane * ((1 - t) * std::sin(a0) + t * std::sin(a1));
-}
-
-// The licence driver: cross through the briefing and the countdown, then
-// full throttle, steered towards a point of the inner lane a little way
-// ahead (the car's forward axis against the direction to it), until the
-// drive is decided.
-Pad drive_the_oval(uint64_t f) {
-  const bool going = resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0;
-  if (!going || lbu(kLicenceOutcome) != 0) return f % 20 < 3 ? kCross : kIdle;
-  const uint32_t car = car_object(0);
-  const double x = int32_t(lw(car + kObjPosition)), z = int32_t(lw(car + kObjPosition + 4));
-  const double fx = int16_t(lhu(car + kObjAxisLong)), fz = int16_t(lhu(car + kObjAxisLong + 2));
-  const double phi = std::atan2(z - kOvalCentre, x - kOvalCentre) * kTurn / (2 * kPi);
-  constexpr double kAhead = 160;
-  double tx, tz;
-  lane_point(phi + kAhead, tx, tz);
-  const double cross = fx * (tz - z) - fz * (tx - x), dot = fx * (tx - x) + fz * (tz - z);
-  const double error = std::atan2(cross, dot);
-  // The steering the error asks for (the wheels' angle, 4,096 a turn),
-  // reached by pressing left (more) or right (less) until it is there.
-  constexpr double kGain = 700, kBand = 24;
-  constexpr int16_t kSlow = 6;
-  const double want = kGain * error, steer = int16_t(lhu(car + kObjSteerAngle));
-  const bool throttle = std::fabs(error) < 0.25 || int16_t(lhu(car + kObjSpeed)) < kSlow;
-  if (steer < want - kBand) return throttle ? kCrossLeft : kLeftOnly;
-  if (steer > want + kBand) return throttle ? kCrossRight : kRightOnly;
-  return throttle ? kCross : kIdle;
-}
 
 // The licence after-race screens' presses, a few frames in every 20 while
 // they take input: start on the record name entry (the name as it comes,
@@ -124,28 +57,14 @@ Pad after_the_drive(uint64_t f) {
 }
 
 // The whole licence test on the pad: the drive, then its screens.
-Pad licence_pad(uint64_t f) { return lbu(kLicenceOutcome) == 0 ? drive_the_oval(f) : after_the_drive(f); }
+Pad licence_pad(uint64_t f) { return lbu(kLicenceOutcome) == 0 ? game_run::licence_drive(f) : after_the_drive(f); }
 
 class WholeGameLicence : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
     GameDiscTest::SetUp();
-    // The host's input as the program starts: no analogue stick or wheel
-    // left steering from a test before, so the pad's left and right steer
-    // digitally, as the driver expects.
-    input_reset_for_tests();
-    ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_disc"));
-    card_path_ = std::string("saves/") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".mcd";
-    std::error_code ec;
-    std::filesystem::create_directories("saves", ec);
-    std::filesystem::remove(card_path_, ec);
-    mc_init(card_path_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove(card_path_, ec);
-    mc_init(kCardPath);
-    GameDiscTest::TearDown();
+    ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_disc"));
+    own_card();
   }
 
   // From power-on on the test's own blank card: boot, taos's title item 2
@@ -156,12 +75,10 @@ class WholeGameLicence : public game_run::GameDiscTest {
     ASSERT_TRUE(leg_to_switch()) << "boot came back from its entry";
     ASSERT_TRUE(leg_to_switch(game_run::title_item_two_when_ready())) << "taos came back from its entry";
     ASSERT_EQ(resident(), "tamenu");
-    ASSERT_TRUE(leg_to_switch(to_the_first_licence_test)) << "tamenu came back from its entry";
+    ASSERT_TRUE(leg_to_switch(game_run::career_to_the_licence_test)) << "tamenu came back from its entry";
     ASSERT_EQ(resident(), "tamain");
   }
   static std::string resident() { return game_run::resident(); }
-
-  std::string card_path_;
 };
 
 // The licence drive on the controller port: cross tapped through the
@@ -204,7 +121,7 @@ TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
     }
     if (int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel)) game_run::stop_leg();
   });
-  ASSERT_EQ(game_run::leg(drive_the_oval, 6000), game_run::Leg::kStopped)
+  ASSERT_EQ(game_run::leg(game_run::licence_drive, 6000), game_run::Leg::kStopped)
       << "the drive never reached its result panel";
   game_run::capture("licence_result_panel");
   ASSERT_NE(seen.lap_ended, 0u) << "the lap never ended";
