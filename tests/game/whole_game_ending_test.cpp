@@ -183,7 +183,9 @@ class WholeGameEnding : public game_run::GameDiscTest {
     EXPECT_EQ(parked_word(kHandoverCheck), save_check_value(p.data(), kHandoverCheck));
     EXPECT_EQ(parked_word(kHandoverMoney), kMoney);
     EXPECT_EQ(parked_word(kHandoverDay), kDay);
-    if (s.size() > 1) EXPECT_GT(s.back().frame, s[s.size() - 2].frame);
+    if (s.size() > 1) {
+      EXPECT_GT(s.back().frame, s[s.size() - 2].frame);
+    }
   }
 };
 
