@@ -534,9 +534,6 @@ OC = 0x400000          # the oval's centre (x and z)
 R_MID = 2800000
 R_HALF = 200000        # half the road's width
 SEC_ARC = 512          # angle units a section turns
-GRID_FRONT = 1572864   # the first start slot from the start plane along the straight (24 m)
-GRID_STEP = 245760     # from a slot to the next one back (3.75 m)
-GRID_SIDE = 91750      # either side of the centre line (1.4 m)
 
 
 def ring(r, phi):
@@ -564,24 +561,9 @@ def oval_course():
     spec.stop_zone = (chord // 2, chord * 3)
     p = road(R_MID, 64)
     spec.start = (p[0], 0, p[1])
-    # The grid: six slots on section 0's straight, facing along it (a car
-    # faces (sin h, cos h); the straight turns 256 units from the start
-    # plane's direction), staggered as a real grid is: slot k GRID_STEP
-    # behind slot k - 1, on alternate sides of the centre line, room for a
-    # car of 4.6 by 1.8 m (4,096 physics units and 65,536 course units a
-    # metre) between neighbours and walls. The even slots, slot 0 (a single
-    # car's, as a licence test's) among them, stand on the road's inner
-    # half, surface kind 1: the outer half's kinds 2 to 4 are off the
-    # course to the licence test's judging.
-    spec.heading = -SEC_ARC // 2
-    (ax, az), (bx, bz) = ring(R_MID, 0), ring(R_MID, SEC_ARC)
-    along = math.hypot(bx - ax, bz - az)
-    tx, tz = (bx - ax) / along, (bz - az) / along
-    spec.slots = []
-    for k in range(6):
-        d = GRID_FRONT - GRID_STEP * k
-        side = GRID_SIDE * (1 - k % 2 * 2)  # even slots inside, towards the centre
-        spec.slots.append((round(ax + d * tx - side * tz), 0, round(az + d * tz + side * tx)))
+    spec.heading = 64
+    spec.slots = [road(R_MID + 60000 * (k % 2 * 2 - 1), (40 - 16 * k) % 4096) for k in range(6)]
+    spec.slots = [(x, 0, z) for x, z in spec.slots]
     spec.groups = [1] * 5 + [0] * 27 + [3]
     spec.extras, spec.tail = 1, 2
     bank = [0, 0, 20, 40, 40, 20, 0, 0]

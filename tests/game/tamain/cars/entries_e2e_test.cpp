@@ -8,7 +8,8 @@
 // query, its section by the section walk). Expected values come from the
 // planted data and the rules: six distinct cars and colour classes, slots
 // 0-5 once each, each car its front length back from its slot along the
-// start heading, every slot on section 0's straight.
+// start heading, slots ahead of the start plane in section 0, the others
+// in section 7.
 #include "entries_e2e_test.routines.h"
 #include "game/tamain/car_record.h"
 #include "tests/game/tamain/cars/entry_kit.h"
@@ -163,8 +164,8 @@ TEST_F(TamainEntriesEndToEnd, AnArcadeFieldIsPickedBuiltAndPlacedOnItsSlots) {
     EXPECT_EQ(int32_t(lw(car + kCarPlacement + 4)), sy) << i;
     EXPECT_EQ(int32_t(lw(car + kCarPlacement + 8)), sz - int32_t((int64_t(c) * d) >> 12)) << i;
     EXPECT_EQ(lhu(car + kCarHeading), uint32_t(uint16_t(heading))) << i;
-    // The grid lies on section 0's straight, ahead of its start plane.
-    EXPECT_EQ(lw(car + kCarSection), 0u) << i;
+    // Slots 0-2 lie ahead of section 0's start plane, 3-5 behind it.
+    EXPECT_EQ(lw(car + kCarSection), k < 3 ? 0u : 7u) << i;
     // 4.12 lengths in thousandths: 1,000 + 500 i at 14 is a quarter of it in
     // 4.12, x 1,000 / 4,096; the rear 800 / 4 likewise.
     EXPECT_EQ(lhu(kParams + 386 * i + 8), uint32_t(((1000 + 500 * i) / 4) * 125 >> 9)) << i;
