@@ -80,6 +80,10 @@ void plant_race_set_up() {
   grid_test::plant_drive_kind_cases();
   // The race parameter block the mode keeps, and the default preset.
   grid_test::plant_race_parameters(kDefaultPreset);
+  // Its axle grip percentages of a computer driver's car by drive layout,
+  // front then rear: at 0 the opponents' tyres have no grip at all.
+  for (uint32_t layout = 0; layout < 4; ++layout)
+    sb(kDefaultPreset + layout, 100), sb(kDefaultPreset + 4 + layout, 100);
   // The parameter assembly: one entry, the car number's, whose action
   // copies the car's whole record of the parameter section.
   using namespace car_data_test;
