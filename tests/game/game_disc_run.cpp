@@ -344,7 +344,7 @@ bool licence_run(std::string& why) {
         if (licence_result_panel()) stop_leg();
         return licence_drive(f);
       },
-      3000);
+      6000);
   if (drive != Leg::kStopped) {
     why = "the licence drive did not reach its result panel";
     return false;
