@@ -556,6 +556,19 @@ def road(r, phi):
     return (OC + round(r * x), OC + round(r * z))
 
 
+def round_course_parts(spec):
+    """The level of detail, object models, camera zones and racing-line
+    table words of a closed course (the oval's, the race course's)."""
+    spec.lod = [[(0x00480000, 1), (0x00900000, -1), (0x02000000, 0)], [(0x00300000, -1)]]
+    spec.models = [(Mesh([(1, 1, 1, 1)] * 4, filler_prims({1: 1, 3: 2}, 32), n16=1, n20=2), 1),
+                   (Mesh([(2, 2, 2, 2)], filler_prims({6: 1}, 33), n16=3, n20=0), 3)]
+    # Kind 4 is last: it takes no bytes, and its kind is the racing-line
+    # table's state word, line_state.
+    spec.zones = [(0, 0, 3), (1, None, 0), (2, None, 0), (3, 1, 2), (4, None, 0)]
+    spec.lap_period = 3
+    spec.line_state, spec.line_count = 4, 5
+
+
 def oval_course():
     spec = Section()
     spec.number = OVAL
@@ -636,14 +649,7 @@ def oval_course():
         s.direction = (-sine(SEC_ARC * k), 0, cosine(SEC_ARC * k))
         s.visible = [(k + d) % 8 | (d & 3) << 14 for d in range(-1, 2 + k % 2)]
         spec.sections.append(s)
-    spec.lod = [[(0x00480000, 1), (0x00900000, -1), (0x02000000, 0)], [(0x00300000, -1)]]
-    spec.models = [(Mesh([(1, 1, 1, 1)] * 4, filler_prims({1: 1, 3: 2}, 32), n16=1, n20=2), 1),
-                   (Mesh([(2, 2, 2, 2)], filler_prims({6: 1}, 33), n16=3, n20=0), 3)]
-    # Kind 4 is last: it takes no bytes, and its kind is the racing-line
-    # table's state word below.
-    spec.zones = [(0, 0, 3), (1, None, 0), (2, None, 0), (3, 1, 2), (4, None, 0)]
-    spec.lap_period = 3
-    spec.line_state, spec.line_count = 4, 5
+    round_course_parts(spec)
     L16 = lambda r, phi: tuple(v // 16 for v in road(r, phi))  # noqa: E731
     line0 = []
     for k in range(8):
@@ -781,12 +787,7 @@ def race_course():
         s.direction = (round(4096 * dx), 0, round(4096 * dz))
         s.visible = [(k + d) % N | (d & 3) << 14 for d in range(-1, 3)]
         spec.sections.append(s)
-    spec.lod = [[(0x00480000, 1), (0x00900000, -1), (0x02000000, 0)], [(0x00300000, -1)]]
-    spec.models = [(Mesh([(1, 1, 1, 1)] * 4, filler_prims({1: 1, 3: 2}, 32), n16=1, n20=2), 1),
-                   (Mesh([(2, 2, 2, 2)], filler_prims({6: 1}, 33), n16=3, n20=0), 3)]
-    spec.zones = [(0, 0, 3), (1, None, 0), (2, None, 0), (3, 1, 2), (4, None, 0)]
-    spec.lap_period = 3
-    spec.line_state, spec.line_count = 4, 5
+    round_course_parts(spec)
     # Racing lines of straight segments, one point a section: the centre
     # line (0), 3 m outside it (3) and 3 m inside it (4). A point's heading
     # is the road's there, (-sin, cos) of it.
