@@ -39,7 +39,10 @@ game_run::Pad pad_of(uint16_t buttons) {
   return {{0x00, 0x41, uint8_t(~buttons & 0xFF), uint8_t(~(buttons >> 8) & 0xFF)}};
 }
 
-std::vector<Press> arcade_choice(uint32_t mode) {
+std::vector<Press> arcade_choice(uint32_t mode) { return arcade_choice(Choice{mode}); }
+
+std::vector<Press> arcade_choice(const Choice& choice) {
+  const uint32_t mode = choice.mode;
   std::vector<Press> p = {
       {"title: item 0", [] { return lw(kTitleIdleLeft) > 0 && lw(kTitleIdleLeft) < kTitleIdleFrames - 10; }, kCross,
        "taos_title"},
@@ -66,18 +69,36 @@ std::vector<Press> arcade_choice(uint32_t mode) {
       {"car screen: style right",
        [] { return sbyte_at(kShowPhase) == kPhaseStyle && sbyte_at(kStyleChoice + kChoiceCounter) == 0; }, kRight},
       {"car screen: style", [] { return sbyte_at(kStyleChoice + kChoiceSide) == 1; }, kCross},
-      {"car screen: gearbox right",
-       [] { return sbyte_at(kShowPhase) == kPhaseGearbox && sbyte_at(kGearboxChoice + kChoiceCounter) == 0; }, kRight},
-      {"car screen: gearbox", [] { return sbyte_at(kGearboxChoice + kChoiceSide) == 1; }, kCross},
-      {"course screen: right", [] { return live_on(kCourseScreen); }, kRight, "course_screen"},
-      {"course screen: right",
-       [] { return live_on(kCourseScreen) && sbyte_at(kCourses.list + kSelCursor) == 1 && lbu(kCourses.list + kSelFlash) == 0; },
-       kRight},
-      {"course screen: course 2",
-       [] { return live_on(kCourseScreen) && sbyte_at(kCourses.list + kSelCursor) == 2 && lbu(kCourses.list + kSelFlash) == 0; },
-       kCross, "course_two"},
   };
   p.insert(p.end(), rest.begin(), rest.end());
+  if (choice.manual) {
+    p.push_back({"car screen: gearbox right",
+                 [] { return sbyte_at(kShowPhase) == kPhaseGearbox && sbyte_at(kGearboxChoice + kChoiceCounter) == 0; },
+                 kRight});
+    p.push_back({"car screen: gearbox", [] { return sbyte_at(kGearboxChoice + kChoiceSide) == 1; }, kCross});
+  } else {
+    p.push_back({"car screen: gearbox left",
+                 [] { return sbyte_at(kShowPhase) == kPhaseGearbox && sbyte_at(kGearboxChoice + kChoiceCounter) == 0 &&
+                             sbyte_at(kGearboxChoice + kChoiceSide) == 0; },
+                 kCross});
+  }
+  // The course screen's cursor starts on course 0.
+  const bool standard = choice.course == kCourse;
+  for (uint32_t c = 0; c < choice.course; ++c)
+    p.push_back({"course screen: right",
+                 [c] {
+                   return live_on(kCourseScreen) &&
+                          (c == 0 || (sbyte_at(kCourses.list + kSelCursor) == int32_t(c) &&
+                                      lbu(kCourses.list + kSelFlash) == 0));
+                 },
+                 kRight, c == 0 ? "course_screen" : nullptr});
+  const uint32_t course = choice.course;
+  p.push_back({standard ? "course screen: course 2" : "course screen: the course",
+               [course] {
+                 return live_on(kCourseScreen) && sbyte_at(kCourses.list + kSelCursor) == int32_t(course) &&
+                        lbu(kCourses.list + kSelFlash) == 0;
+               },
+               kCross, standard ? "course_two" : "course_chosen"});
   return p;
 }
 
@@ -102,11 +123,15 @@ const char* PressScript::next_what() const {
 void PressScript::then(std::vector<Press> more) { presses_.insert(presses_.end(), more.begin(), more.end()); }
 
 std::string to_race(const game_run::Bytes& image, const std::string& dir, uint32_t mode) {
+  return to_race(image, dir, Choice{mode});
+}
+
+std::string to_race(const game_run::Bytes& image, const std::string& dir, const Choice& choice) {
   if (!game_run::begin(image, dir)) return "the disc did not open";
   if (const char* why = game_run::power_on()) return why;
   if (game_run::leg(nullptr, 3000) != game_run::Leg::kSwitched || game_run::resident() != "taos")
     return "boot did not switch into taos";
-  PressScript script(arcade_choice(mode));
+  PressScript script(arcade_choice(choice));
   const game_run::Leg taos = game_run::leg([&script](uint64_t) { return script.step(); }, 3000);
   if (taos != game_run::Leg::kSwitched) return std::string("taos stopped before ") + script.next_what();
   if (script.made() != script.count()) return std::string("taos switched before ") + script.next_what();

@@ -38,6 +38,16 @@ struct Press {
 // (0 the race against opponents, 1 the time trial).
 std::vector<Press> arcade_choice(uint32_t mode);
 
+// A choice of its own: the mode, the course screen's cursor the course is
+// chosen at and the gearbox's side (the right one manual, the left one
+// automatic); the rest as above.
+struct Choice {
+  uint32_t mode = 0;
+  uint32_t course = kCourse;
+  bool manual = true;
+};
+std::vector<Press> arcade_choice(const Choice& choice);
+
 // A pad script of presses in turn; idle once they are all made.
 class PressScript {
  public:
@@ -62,5 +72,6 @@ class PressScript {
 // taos's start path, its title once it runs and the choice's presses. What
 // went wrong, or empty when tamain is resident with every press made.
 std::string to_race(const game_run::Bytes& image, const std::string& dir, uint32_t mode);
+std::string to_race(const game_run::Bytes& image, const std::string& dir, const Choice& choice);
 
 }  // namespace arcade_run

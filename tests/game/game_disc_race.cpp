@@ -413,6 +413,16 @@ Bytes course_archive(bool cut_in_half) {
   std::vector<Bytes> files;
   for (uint32_t n = 0; n < 8; ++n) files.push_back(course_test::course_entry(n));
   if (cut_in_half) files[kOvalData].resize(files[kOvalData].size() / 2);
+  // The race course, in the oval's images.
+  files[2 * kRaceCourse] = course_test::image_file(kOvalCourse);
+  files[2 * kRaceCourse + 1] = Bytes(std::begin(course_test::kRaceCourseFile), std::end(course_test::kRaceCourseFile));
+  return archive_kit::archive_of(files);
+}
+
+Bytes sky_archive() {
+  // Both skies the course records name (course c's is sky c % 2) the kit's one.
+  std::vector<Bytes> files;
+  for (uint32_t n = 0; n < 4; ++n) files.push_back(course_test::sky_entry(2 * course_test::kSkyNumber + n % 2));
   return archive_kit::archive_of(files);
 }
 
@@ -453,7 +463,7 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad) {
   replace("CARS.ARC;1", car_archive());
   replace("CARS.DAT;1", files_test::lz_pack(cars));
   replace("COURSES.ARC;1", course_archive(bad.course_cut_in_half));
-  replace("SKIES.ARC;1", course_test::sky_archive());
+  replace("SKIES.ARC;1", sky_archive());
   replace("MOVIE.STR;1", ending_disc::movie_file());
   replace("LIC.ARC;1", licence_archive());
   return files;

@@ -65,6 +65,12 @@ Bytes parameter_record();
 // course file (entry kOvalData) holds only its first half.
 constexpr uint32_t kOvalCourse = 3, kOvalData = 2 * kOvalCourse + 1;
 Bytes course_archive(bool cut_in_half = false);
+// The race course (course_test::kRaceCourseFile, a stadium sized for the
+// six-car race) is course 2 of the archive; the course screen's cursor
+// that chooses it.
+constexpr uint32_t kRaceCourse = 2, kRaceCourseCursor = 1;
+// The sky archive SKIES.ARC: the kit's sky as both skies.
+Bytes sky_archive();
 
 // In tamain's image (tests/game/game_disc_race_tables.cpp): the career's
 // licence tests, each of the three classes' eight a one-lap test on the

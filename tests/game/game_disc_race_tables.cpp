@@ -2,6 +2,7 @@
 // (tests/game/game_disc_race.h): the career's licence tests and the race's
 // set-up. All synthetic.
 #include "game/tamain/cars/race_preset.h"
+#include "game/tamain/course/lap_timing.h"
 #include "game/tamain/race/licence.h"
 #include "tests/game/car_data_kit.h"
 #include "tests/game/game_disc_race.h"
@@ -147,6 +148,11 @@ void plant_arcade_race() {
   constexpr uint32_t kMessageCases = 0x8008c820;
   const uint32_t cases[5] = {0x8002fad0, 0x8002fadc, 0x8002faec, 0x8002faf8, 0x8002fb04};
   for (uint32_t k = 0; k < 11; ++k) sw(kMessageCases + 4 * k, k < 5 ? cases[k] : 0x8002fb0c);
+  // A race's laps go to the finish bookkeeping (each car's finish time,
+  // the player's lap-time table) and its crossings to the crossing order:
+  // without them no car ever finishes and the race never ends.
+  sb(kReportLaps, 1);
+  sb(kOrderCrossings, 1);
 }
 
 }  // namespace arcade_disc

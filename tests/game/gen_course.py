@@ -553,6 +553,19 @@ def road(r, phi):
     return (OC + round(r * x), OC + round(r * z))
 
 
+def round_course_parts(spec):
+    """The level of detail, object models, camera zones and racing-line
+    table words of a closed course (the oval's, the race course's)."""
+    spec.lod = [[(0x00480000, 1), (0x00900000, -1), (0x02000000, 0)], [(0x00300000, -1)]]
+    spec.models = [(Mesh([(1, 1, 1, 1)] * 4, filler_prims({1: 1, 3: 2}, 32), n16=1, n20=2), 1),
+                   (Mesh([(2, 2, 2, 2)], filler_prims({6: 1}, 33), n16=3, n20=0), 3)]
+    # Kind 4 is last: it takes no bytes, and its kind is the racing-line
+    # table's state word, line_state.
+    spec.zones = [(0, 0, 3), (1, None, 0), (2, None, 0), (3, 1, 2), (4, None, 0)]
+    spec.lap_period = 3
+    spec.line_state, spec.line_count = 4, 5
+
+
 def oval_course():
     spec = Section()
     spec.number = OVAL
@@ -618,14 +631,7 @@ def oval_course():
         s.direction = (-sine(SEC_ARC * k), 0, cosine(SEC_ARC * k))
         s.visible = [(k + d) % 8 | (d & 3) << 14 for d in range(-1, 2 + k % 2)]
         spec.sections.append(s)
-    spec.lod = [[(0x00480000, 1), (0x00900000, -1), (0x02000000, 0)], [(0x00300000, -1)]]
-    spec.models = [(Mesh([(1, 1, 1, 1)] * 4, filler_prims({1: 1, 3: 2}, 32), n16=1, n20=2), 1),
-                   (Mesh([(2, 2, 2, 2)], filler_prims({6: 1}, 33), n16=3, n20=0), 3)]
-    # Kind 4 is last: it takes no bytes, and its kind is the racing-line
-    # table's state word below.
-    spec.zones = [(0, 0, 3), (1, None, 0), (2, None, 0), (3, 1, 2), (4, None, 0)]
-    spec.lap_period = 3
-    spec.line_state, spec.line_count = 4, 5
+    round_course_parts(spec)
     L16 = lambda r, phi: tuple(v // 16 for v in road(r, phi))  # noqa: E731
     line0 = []
     for k in range(8):
@@ -643,6 +649,138 @@ def oval_course():
         x, z = L16(r4, phi)
         line4.append((kind, x, z, radius, phi))
     spec.lines = {0: line0, 3: line3, 4: line4}
+    return spec
+
+
+
+# The race course: a stadium sized for a race of six cars, run the same way
+# round as the oval. Two straights of 72 m, three sections each, joined by
+# half circles of 48 m radius, twelve sections of 15 degrees each; a road of
+# 12 m between its walls, flat, one surface (kind 1) from wall to wall.
+# Section 0 is the first straight's first, the grid stands on it.
+RACE = 2
+RC = 0x2000000         # the middle of the stadium (x and z)
+RACE_STRAIGHT = 72 * 65536
+RACE_RADIUS = 48 * 65536
+RACE_HALF = 6 * 65536  # half the road's width
+RACE_STRAIGHT_SECTIONS, RACE_BEND_SECTIONS = 3, 12
+RACE_GRID_FRONT = 21 * 65536   # the first slot from the start plane (21 m)
+RACE_GRID_SIDE = 2 * 65536     # either side of the centre line (2 m)
+
+
+def race_centre_line():
+    """The centre line's points, each a section's start (its plane point),
+    with the direction the road runs there (unit vectors, x and z)."""
+    pts = []
+    half_l = RACE_STRAIGHT / 2
+    # The first straight runs along +z at x = RC + RADIUS; the bend round
+    # the far end turns towards -x (the oval's way round: angle increasing
+    # from +x towards +z).
+    for j in range(RACE_STRAIGHT_SECTIONS):
+        z = -half_l + RACE_STRAIGHT * j / RACE_STRAIGHT_SECTIONS
+        pts.append(((RACE_RADIUS, z), (0.0, 1.0)))
+    for j in range(RACE_BEND_SECTIONS):
+        t = math.pi * j / RACE_BEND_SECTIONS
+        pts.append(((RACE_RADIUS * math.cos(t), half_l + RACE_RADIUS * math.sin(t)), (-math.sin(t), math.cos(t))))
+    for j in range(RACE_STRAIGHT_SECTIONS):
+        z = half_l - RACE_STRAIGHT * j / RACE_STRAIGHT_SECTIONS
+        pts.append(((-RACE_RADIUS, z), (0.0, -1.0)))
+    for j in range(RACE_BEND_SECTIONS):
+        t = math.pi + math.pi * j / RACE_BEND_SECTIONS
+        pts.append(((RACE_RADIUS * math.cos(t), -half_l + RACE_RADIUS * math.sin(t)), (-math.sin(t), math.cos(t))))
+    return [((RC + round(x / 256) * 256, RC + round(z / 256) * 256), d) for (x, z), d in pts]
+
+
+def heading_of(dx, dz):
+    """The heading a car faces along (dx, dz) with: (sin h, cos h)."""
+    return round(math.atan2(dx, dz) * 4096 / (2 * math.pi))
+
+
+def race_course():
+    spec = Section()
+    spec.number = RACE
+    pts = race_centre_line()
+    N = len(pts)
+    lengths = []
+    for k in range(N):
+        (ax, az), _ = pts[k]
+        (bx, bz), _ = pts[(k + 1) % N]
+        lengths.append(round(math.hypot(bx - ax, bz - az)))
+    starts = [sum(lengths[:k]) for k in range(N)]
+    spec.length = sum(lengths)
+    spec.stop_zone = (lengths[0] // 2, lengths[0] * 3)
+    (sx, sz), _ = pts[0]
+    spec.start = (sx, 0, sz + 65536)
+    spec.heading = heading_of(0.0, 1.0)
+    # The grid: six slots on section 0, staggered on alternate sides of the
+    # centre line, 3.75 m apart nose to tail (room for a car of 4.6 by 1.8 m).
+    spec.slots = []
+    for k in range(6):
+        d = RACE_GRID_FRONT - GRID_STEP * k
+        side = RACE_GRID_SIDE * (1 - k % 2 * 2)  # even slots on the inside (towards -x)
+        spec.slots.append((sx - side, 0, sz + d))
+    spec.groups = [1] * 5 + [0] * 27 + [3]
+    spec.extras, spec.tail = 1, 2
+
+    def edges_at(k):
+        """The inner and outer road edge at point k: off the centre line
+        along the road's outward normal (z, -x of its direction)."""
+        (x, z), (dx, dz) = pts[k % N]
+        nx, nz = dz, -dx
+        return ((round(x - RACE_HALF * nx), round(z - RACE_HALF * nz)), (x, z),
+                (round(x + RACE_HALF * nx), round(z + RACE_HALF * nz)))
+
+    spec.sections = []
+    for k in range(N):
+        s = Section()
+        course = [(x, z, 0) for j in (k, k + 1) for (x, z) in edges_at(j)]
+        cx = sum(v[0] for v in course) // 6
+        cz = sum(v[1] for v in course) // 6
+        s.centre = (cx, 0, cz)
+        ox, oz = cx & 0xFFF00000, cz & 0xFFF00000
+        verts = [((x - ox) // 256, (z - oz) // 256, y, 5 * k + i) for i, (x, z, y) in enumerate(course)]
+        assert all(-32768 <= v[0] < 32768 and -32768 <= v[1] < 32768 for v in verts)
+        IN0, MID0, OUT0, IN1, MID1, OUT1 = range(6)
+        quads = [surface(IN0, MID0, MID1, IN1, kind=1, va=0, vb=0),
+                 surface(MID0, OUT0, OUT1, MID1, kind=1, va=0, vb=0)]
+        prims = {1: [struct.pack("<II", *q) for q in quads]}
+        prims.update(filler_prims({4: 1 + k % 2, 7: 1}, 50 + k))
+        s.mesh = Mesh(verts, prims, n16=k % 3, n20=1)
+        s.mesh2 = Mesh(verts[:3], filler_prims({0: 1, 2: 2}, 90 + k), n16=1, n20=0)
+        s.polys = [(1, i, [q[0] & 511, q[0] >> 9 & 511, q[0] >> 18 & 511, q[1] & 511]) for i, q in enumerate(quads)]
+        xs = [v[0] for v in verts]
+        zs = [v[1] for v in verts]
+        shift = lambda span: max(0, (span - 1).bit_length() - 2)  # noqa: E731 (4 cells cover it)
+        s.grid = (min(xs), min(zs), shift(max(xs) - min(xs) + 1), shift(max(zs) - min(zs) + 1))
+        s.cells = grid_cells(s.polys, verts, *s.grid)
+        # The walls: the inner one faces out, the outer one in (the normal of
+        # the section's chord).
+        (ax, az), (bx, bz) = pts[k][0], pts[(k + 1) % N][0]
+        along = math.hypot(bx - ax, bz - az)
+        nx, nz = round(4096 * (bz - az) / along), round(-4096 * (bx - ax) / along)
+        s.edges = [(IN0, IN1, nx, nz), (OUT0, OUT1, -nx, -nz)]
+        s.prev_index = (k - 1) % N
+        s.next_index = (k + 1) % N
+        s.mask = 0x80000000 >> k | 1 << k
+        s.start_distance = starts[k]
+        s.weight, s.next_weight = 4096, -4096
+        s.plane = (pts[k][0][0], 0, pts[k][0][1])
+        dx, dz = pts[k][1]
+        s.direction = (round(4096 * dx), 0, round(4096 * dz))
+        s.visible = [(k + d) % N | (d & 3) << 14 for d in range(-1, 3)]
+        spec.sections.append(s)
+    round_course_parts(spec)
+    # Racing lines of straight segments, one point a section: the centre
+    # line (0), 3 m outside it (3) and 3 m inside it (4). A point's heading
+    # is the road's there, (-sin, cos) of it.
+    spec.lines = {}
+    for line, off in ((0, 0), (3, 3 * 65536), (4, -3 * 65536)):
+        points = []
+        for k in range(N):
+            (x, z), (dx, dz) = pts[k]
+            px, pz = x + off * dz, z - off * dx
+            points.append((0, round(px) // 16, round(pz) // 16, 0, heading_of(-dx, dz) & 0xFFF))
+        spec.lines[line] = points
     return spec
 
 
@@ -1288,7 +1426,7 @@ def main():
     emit("const uint32_t kPairCases[14] = " + hexarr(PAIR_CASES) + ";")
     emit("")
 
-    courses = {OPEN: open_course(), OVAL: oval_course()}
+    courses = {OPEN: open_course(), OVAL: oval_course(), RACE: race_course()}
     files = {}
     models = {}
     for c, spec in courses.items():
@@ -1653,6 +1791,34 @@ def main():
     emit("const uint8_t kSkySetUp[%d] = {" % len(after))
     out.extend(byte_rows(after))
     emit("};")
+
+    # The race course: its file (its images the oval's), its length, and
+    # the model's course distance along its centre line, checked here to
+    # grow all the way round on the road's one surface.
+    spec, data, at, mem, cells, parsed, rc = models[RACE]
+    pts = race_centre_line()
+    last = -1
+    for k in range(len(pts)):
+        (ax, az), _ = pts[k]
+        (bx, bz), _ = pts[(k + 1) % len(pts)]
+        for f in range(8):
+            p = (u32(round(ax + (bx - ax) * f / 8)), 0, u32(round(az + (bz - az) * f / 8)))
+            d = rc.distance(k, p)
+            assert d > last, (k, f, d, last)
+            last = d
+            for side in (-RACE_HALF + 30000, RACE_HALF - 30000):
+                dx, dz = (bx - ax), (bz - az)
+                n = math.hypot(dx, dz)
+                q = (u32(p[0] + round(side * dz / n)), 0, u32(p[2] - round(side * dx / n)))
+                kind = rc.lookup(k, q)[0]
+                assert kind == 1, (k, f, side, kind)
+    emit("")
+    emit("constexpr uint32_t kRaceCourse = %d;" % RACE)
+    emit("const uint8_t kRaceCourseFile[%d] = {" % len(data))
+    out.extend(byte_rows(data))
+    emit("};")
+    emit("constexpr int32_t kRaceLength = %d;  // course units, 65,536 a metre" % rc.length)
+    emit("constexpr uint32_t kRaceSections = %d;" % rc.count)
 
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "course_vectors.inc")
     with open(path, "w") as f:

@@ -148,6 +148,11 @@ TEST_F(CourseObjectsTest, BoxDecidesSkipOrRenderer) {
     EXPECT_EQ(clip, c.clipped ? 1u : 0u) << c.offset[0];
     EXPECT_EQ(glows.calls().size(), c.drawn ? 1u : 0u);
     if (!c.drawn) { EXPECT_EQ(lw(kPrimWritePtr), kPackets); }
+    // The old stand-ins leave first: a new one made while the old holds the
+    // slot would put the old one's trampoline back when it goes, and a
+    // later test calling the routine would find no stand-in behind it.
+    plain_.reset();
+    clip_.reset();
     plain_ = std::make_unique<StandIn>(TA_SLOT(tamain_800150a4), [](CPU* cpu) { cpu->r[R_V0] = cpu->a1(); });
     clip_ = std::make_unique<StandIn>(TA_SLOT(tamain_80016bcc), [](CPU* cpu) { cpu->r[R_V0] = cpu->a1(); });
   }
