@@ -666,6 +666,7 @@ RACE_HALF = 6 * 65536  # half the road's width
 RACE_STRAIGHT_SECTIONS, RACE_BEND_SECTIONS = 3, 12
 RACE_GRID_FRONT = 21 * 65536   # the first slot from the start plane (21 m)
 RACE_GRID_SIDE = 2 * 65536     # either side of the centre line (2 m)
+RACE_GRID_STEP = 245760        # from a slot to the next one back (3.75 m)
 
 
 def race_centre_line():
@@ -716,7 +717,7 @@ def race_course():
     # centre line, 3.75 m apart nose to tail (room for a car of 4.6 by 1.8 m).
     spec.slots = []
     for k in range(6):
-        d = RACE_GRID_FRONT - GRID_STEP * k
+        d = RACE_GRID_FRONT - RACE_GRID_STEP * k
         side = RACE_GRID_SIDE * (1 - k % 2 * 2)  # even slots on the inside (towards -x)
         spec.slots.append((sx - side, 0, sz + d))
     spec.groups = [1] * 5 + [0] * 27 + [3]
