@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,18 @@ class GameDiscTest : public LibTest {
     std::filesystem::create_directories("saves", ec);
     std::filesystem::remove(card_path_, ec);
     mc_init(card_path_);
+  }
+
+  // The card flushed to its file: the file is the card as the run time holds
+  // it, and no temporary of a save is left beside it.
+  void expect_card_file_is_the_card() const {
+    mc_flush();
+    std::ifstream in(card_path_, std::ios::binary);
+    const std::vector<uint8_t> card((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(card.size(), size_t(kCardSize)) << card_path_;
+    EXPECT_TRUE(std::equal(card.begin(), card.end(), mc_image())) << "the file is the card as the run time holds it";
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(card_path_).parent_path()))
+      EXPECT_NE(e.path().extension(), ".tmp") << "a temporary left beside the card: " << e.path();
   }
 
   // The resident executable to its switch: true when it switched. A leg

@@ -134,15 +134,6 @@ class WholeGameCareer : public game_run::GameDiscTest {
     ASSERT_EQ(game_run::resident(), "tamenu");
   }
 
-  static bool read_file(const std::string& path, Bytes& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    uint8_t b[4096];
-    for (size_t n; (n = std::fread(b, 1, sizeof b, f)) > 0;) out.insert(out.end(), b, b + n);
-    std::fclose(f);
-    return true;
-  }
 
   std::string card_path_;
 };
@@ -226,13 +217,8 @@ TEST_F(WholeGameCareer, ANewCareerBuysACarAtTheDealerSavesItAndEntersTheFirstLic
 
   // The card: its image file as the run time holds it, no temporary beside
   // it, the save holding the career with the car at +512.
-  mc_flush();
-  Bytes card;
-  ASSERT_TRUE(read_file(card_path_, card));
-  ASSERT_EQ(card.size(), size_t(kCardSize));
-  EXPECT_TRUE(std::equal(card.begin(), card.end(), mc_image()));
-  for (const auto& e : std::filesystem::directory_iterator("saves"))
-    EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+  expect_card_file_is_the_card();
+  if (HasFatalFailure()) return;
   Bytes save;
   ASSERT_TRUE(mc_host_read(kTaSaveName, save));
   ASSERT_GE(save.size(), 512u + kCareerSize);

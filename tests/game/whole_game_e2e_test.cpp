@@ -145,15 +145,6 @@ class WholeGame : public game_run::GameDiscTest {
     play_time_ = 0;
     g_seen = TamenuSeen{};
   }
-  static bool read_file(const std::string& path, Bytes& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    uint8_t b[4096];
-    for (size_t n; (n = std::fread(b, 1, sizeof b, f)) > 0;) out.insert(out.end(), b, b + n);
-    std::fclose(f);
-    return true;
-  }
 
   // The start-up's own load of the boot file, then g_exec as main sets it.
   static void power_on() {
@@ -282,13 +273,8 @@ TEST_F(WholeGame, ANewCareerSavedOnTheCardEntersItsFirstLicenceTestAndComesBackA
 
   // The card image file: the run time's card with the career's save, the
   // career in it as the record holds it at +512.
-  mc_flush();
-  Bytes card;
-  ASSERT_TRUE(read_file(card_path_, card));
-  ASSERT_EQ(card.size(), size_t(kCardSize));
-  EXPECT_TRUE(std::equal(card.begin(), card.end(), mc_image())) << "the file is the card as the run time holds it";
-  for (const auto& e : std::filesystem::directory_iterator("saves"))
-    EXPECT_NE(e.path().extension(), ".tmp") << "a temporary left beside the card: " << e.path();
+  expect_card_file_is_the_card();
+  if (HasFatalFailure()) return;
   Bytes save;
   ASSERT_TRUE(mc_host_read(kTaSaveName, save));
   ASSERT_GE(save.size(), 512u + kCareerSize);

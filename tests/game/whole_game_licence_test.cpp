@@ -213,8 +213,7 @@ TEST_F(WholeGameLicence, TheLicenceResultIsHandedBackToTheCareerAndKeptOnTheCard
     return save[a] | save[a + 1] << 8 | save[a + 2] << 16 | uint32_t(save[a + 3]) << 24;
   };
   EXPECT_EQ(word(at + ranking + 2 * kRankingEntryBytes + kReTime), time);
-  for (const auto& e : std::filesystem::directory_iterator("saves"))
-    EXPECT_NE(e.path().extension(), ".tmp") << "a temporary left beside the card: " << e.path();
+  expect_card_file_is_the_card();
 
   // The career executable takes the record: its money and licence byte; its
   // title page, confirmed, opens the career page.
