@@ -73,7 +73,7 @@ game_run::Pad throttle(uint64_t) { return game_run::kCross; }
 
 TEST_F(WholeGameArcadeRace, TheRaceAgainstOpponentsStartsSixCarsOnTheChosenCourseAndTheyAllDrive) {
   const std::string why =
-      arcade_run::to_race(arcade_disc::disc_image(), "whole_game_arcade_race_disc", kModeOpponents);
+      arcade_run::to_race(arcade_disc::shared_disc_image(), "whole_game_arcade_race_disc", kModeOpponents);
   write_log();
   ASSERT_EQ(why, "");
   // The choice handed over: the race against opponents, the difficulty the

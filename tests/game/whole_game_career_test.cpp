@@ -109,18 +109,8 @@ class WholeGameCareer : public game_run::GameDiscTest {
   void SetUp() override {
     GameDiscTest::SetUp();
     g_seen = Seen{};
-    ASSERT_TRUE(game_run::begin(arcade_disc::disc_image(), "whole_game_disc"));
-    card_path_ = std::string("saves/") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".mcd";
-    std::error_code ec;
-    std::filesystem::create_directories("saves", ec);
-    std::filesystem::remove(card_path_, ec);
-    mc_init(card_path_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove(card_path_, ec);
-    mc_init(kCardPath);
-    GameDiscTest::TearDown();
+    ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_disc"));
+    own_card();
   }
 
   // From power-on to the career executable: boot, then taos's title, whose
@@ -133,9 +123,6 @@ class WholeGameCareer : public game_run::GameDiscTest {
     ASSERT_TRUE(leg_to_switch(game_run::title_item_two_when_ready())) << "taos came back from its entry";
     ASSERT_EQ(game_run::resident(), "tamenu");
   }
-
-
-  std::string card_path_;
 };
 
 // The screens of the walk, in turn, and the pictures taken 30 frames into

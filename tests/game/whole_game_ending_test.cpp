@@ -196,7 +196,7 @@ class WholeGameEnding : public game_run::GameDiscTest {
 // roll climbs, holds and fades to its exit; then the record is parked with
 // the ending's play time and the career executable started from the disc.
 TEST_F(WholeGameEnding, TheCreditsRollOverTheMovieFromTheCareersHandOverToTheCareerExecutable) {
-  ASSERT_NO_FATAL_FAILURE(hand_over_to_the_ending(arcade_disc::disc_image(), "whole_game_ending"));
+  ASSERT_NO_FATAL_FAILURE(hand_over_to_the_ending(arcade_disc::shared_disc_image(), "whole_game_ending"));
   const uint64_t entered = game_run::log().frames;
   g_take = "credits";
   ASSERT_TRUE(leg_to_switch()) << "taend came back from its entry";
