@@ -12,7 +12,7 @@
 // list builder and shown in its own list window, picked from by the game's
 // list-pick screen handler, whose confirm calls the real list pick under
 // its stub. Drawing stands in (the page's elements, the pointer layer), and
-// so do the menu sound's voice start, the link hub and the spec page's
+// so do the menu sound's voice start, the link hub and the car data page's
 // assembly, view and files.
 //
 // Enhanced, the HD list's cursor follows the pad and the game's list does
@@ -64,7 +64,7 @@ constexpr uint16_t kUp = 0x0010, kDown = 0x0040, kTriangle = 0x1000, kCross = 0x
 constexpr uint32_t kPort = 0x8009b4b0;  // the controller module's record of port 1
 constexpr uint32_t kCurrentCar = kTamenuCareer + kCareerCar, kCarCount = kTamenuCareer + kCareerCarCount;
 constexpr uint32_t kGaragePage = 110, kOtherPage = 50;  // page ids: the garage list, one of no HD share's
-// The garage car the pick leaves on its spec page.
+// The garage car the pick leaves on its car data page.
 constexpr uint32_t kGarageNode = kSpecGarageNode;
 // Where the test puts the garage window's rectangle and the opener's word.
 constexpr uint32_t kWindowRectAt = 0x8010f800, kWindowOut = 0x8010f810;
@@ -128,7 +128,7 @@ class GarageListDriverE2e : public PageTest {
     for (uint32_t n = 0; n < kEffects; ++n) sb(kTamenuEffectTable + kEffectEntryBytes * n + kEffectNote, n);
     stand_in(TA_SLOT(tamenu_800122ec), voice);
     stand_in(TA_SLOT(tamenu_8002219c), hub);
-    // The garage car's spec page around the pick.
+    // The garage car's data page around the pick.
     stand_in(TA_SLOT(tamenu_800169ac), page_kind);
     for (NativeFn* slot : {&TA_SLOT(tamenu_8003186c), &TA_SLOT(tamenu_8002d9cc), &TA_SLOT(tamenu_80015e48),
                            &TA_SLOT(tamenu_8001bd48), &TA_SLOT(tamenu_8001dcc8), &TA_SLOT(tamenu_8001fa40)})
