@@ -130,6 +130,22 @@
 
 namespace {
 
+// The benchmark's loop over a page built a frame at w x h by `draw` (with
+// whatever else the frame does first); the last frame's items as a counter.
+template <class Draw>
+void build_frames(benchmark::State& state, int w, int h, Draw draw) {
+  std::vector<FeOp> ops;
+  for (auto _ : state) {
+    ops.clear();
+    FeCanvas c(ops, w, h);
+    draw(c);
+    benchmark::DoNotOptimize(ops.data());
+  }
+  size_t items = 0;
+  for (const FeOp& o : ops) items += o.items.size();
+  state.counters["items"] = double(items);
+}
+
 const char* const kNames[12] = {"ALPINE RIDGE", "HARBOUR LOOP", "DESERT RUN", "NIGHT CITY",
                                 "COAST ROAD",   "FOREST PASS",  "OLD TOWN",   "MOUNTAIN STAGE",
                                 "AIRFIELD",     "CANYON",       "LAKESIDE",   "TEST TRACK"};
@@ -276,16 +292,7 @@ BENCHMARK(BM_BriefFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BriefPage(benchmark::State& state) {
   config_reset_for_tests();
-  std::vector<FeOp> ops;
-  size_t items = 0;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    ta_brief_build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
+  build_frames(state, 2560, 1440, [](FeCanvas& c) { ta_brief_build(c); });
 }
 BENCHMARK(BM_BriefPage)->Unit(benchmark::kMicrosecond);
 
@@ -387,16 +394,7 @@ BENCHMARK(BM_PreraceFrame)->Unit(benchmark::kMicrosecond);
 // The pre-race page the capture shows, built once a frame at 1920 x 1080;
 // the capture is reset afterwards.
 void prerace_pages(benchmark::State& state) {
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
-    ta_prerace_build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  size_t items = 0;
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
+  build_frames(state, 1920, 1080, [](FeCanvas& c) { ta_prerace_build(c); });
   ta_prerace::reset();
 }
 
@@ -588,16 +586,7 @@ void BM_DealerLineup(benchmark::State& state) {
   for (int i = 0; i < 14; ++i) v.order.push_back(i);
   v.rail = 9;
   v.current = 0;
-  std::vector<FeOp> ops;
-  size_t items = 0;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    ta_dealer::lineup(c, v);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
+  build_frames(state, 2560, 1440, [&v](FeCanvas& c) { ta_dealer::lineup(c, v); });
 }
 BENCHMARK(BM_DealerLineup)->Unit(benchmark::kMicrosecond);
 
@@ -616,27 +605,15 @@ void BM_DealerCarInfo(benchmark::State& state) {
   for (int i = 0; i < 12; ++i) v.order.push_back(i);
   v.rail = 7;
   v.current = 0;
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    ta_dealer::car_info(c, v);
-    benchmark::DoNotOptimize(ops.data());
-  }
+  build_frames(state, 2560, 1440, [&v](FeCanvas& c) { ta_dealer::car_info(c, v); });
   state.counters["price"] = double(ta_dealer::g_info_price);
 }
 BENCHMARK(BM_DealerCarInfo)->Unit(benchmark::kMicrosecond);
 
 // The dealer page build of the planted page at 2560 x 1440, each iteration.
 void build_dealer_pages(benchmark::State& state) {
-  std::vector<FeOp> ops;
   bool drawn = false;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    drawn = ta_dealer_build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
+  build_frames(state, 2560, 1440, [&drawn](FeCanvas& c) { drawn = ta_dealer_build(c); });
   state.counters["drawn"] = double(drawn);
   ta_dealer::reset();
 }
@@ -919,12 +896,7 @@ void BM_CustomRaceCarPage(benchmark::State& state) {
   g_set.car = offered_cars().front();
   g_panel_page = 1;
   open_list();
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
-    benchmark::DoNotOptimize(custom_race_fe_build(c));
-  }
+  build_frames(state, 1920, 1080, [](FeCanvas& c) { benchmark::DoNotOptimize(custom_race_fe_build(c)); });
   custom_race_reset();
   car_table_reset();
 }
@@ -978,17 +950,10 @@ void BM_CarScreen(benchmark::State& state) {
   sb(0x8004e4cd, 2);
   sb(0x80079360, 1);       // car and colour choice
   sb(0x80079328, 5);
-  std::vector<FeOp> ops;
-  size_t items = 0;
-  for (auto _ : state) {
+  build_frames(state, 2560, 1440, [](FeCanvas& c) {
     g_cpu.cycles += kFrameCycles;
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
     car_screen(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
+  });
   car_table_reset();
 }
 BENCHMARK(BM_CarScreen);
@@ -1003,13 +968,7 @@ void BM_TextScreen256Strings(benchmark::State& state) {
   for (int i = 0; i < 256; ++i)
     fe_note_string(row.c_str(), 10 + i % 8, 10 + (i * 7) % 220, 300, 18 + (i * 7) % 220, 8, 0x00408000u + uint32_t(i));
   fe_frame_done();
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    text_screen(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
+  build_frames(state, 2560, 1440, [](FeCanvas& c) { text_screen(c); });
   state.counters["strings"] = double(fe_strings().size());
   dispatch_install("taos", nullptr, 0);
   dispatch_select();
@@ -1020,16 +979,7 @@ BENCHMARK(BM_TextScreen256Strings);
 void BM_TaHome(benchmark::State& state) {
   config_reset_for_tests();
   home_kit::plant_home();
-  std::vector<FeOp> ops;
-  size_t items = 0;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    ta_home(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
+  build_frames(state, 2560, 1440, [](FeCanvas& c) { ta_home(c); });
 }
 BENCHMARK(BM_TaHome);
 
@@ -1047,19 +997,12 @@ BENCHMARK(BM_FeTaCurrentCar);
 void BM_TrophyAndChrome(benchmark::State& state) {
   config_reset_for_tests();
   home_kit::plant_home();
-  std::vector<FeOp> ops;
-  size_t items = 0;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
+  build_frames(state, 2560, 1440, [](FeCanvas& c) {
     ta_frame(c, "fe_licence", 0.3f, "LICENSE CENTER", "B-CLASS LICENSE");
     ta_rail(c, 0, true);
     ta_fe_trophy(c, 3, 1280, 760, 1000);
     ta_rail_flush(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
+  });
 }
 BENCHMARK(BM_TrophyAndChrome)->Unit(benchmark::kMicrosecond);
 
@@ -1085,20 +1028,13 @@ void BM_RacePages(benchmark::State& state) {
   g_champ_timer = 100;
   g_newcar_timer = 60, g_newcar_kind = 0;
   g_prize_car = {char('a' + 343 % 26), char('a' + 343 / 26 % 26), 'x', 'y', 'z'};
-  std::vector<FeOp> ops;
-  size_t items = 0;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
+  build_frames(state, 2560, 1440, [car](FeCanvas& c) {
     if (car) {
       ta_new_car_build(c);
     } else {
       ta_champion_build(c);
     }
-    benchmark::DoNotOptimize(ops.data());
-  }
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
+  });
   ta_screens_reset();
 }
 BENCHMARK(BM_RacePages)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -1190,19 +1126,12 @@ void BM_RacePageBuild(benchmark::State& state) {
   ta_race::g_coll.open = state.range(0) == 1;
   ta_race::g_coll.cursor = 100;
   uint64_t frame = 1000;
-  std::vector<FeOp> ops;
   bool drawn = false;
-  for (auto _ : state) {
+  build_frames(state, 1920, 1080, [&](FeCanvas& c) {
     g_cpu.cycles = ++frame * kFrameCycles;
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
     drawn = ta_race_build(c);
     ta_rail_flush(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  size_t items = 0;
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
+  });
   state.counters["drawn"] = drawn;
   race_pages_end();
 }
@@ -1278,17 +1207,10 @@ void BM_GarageBuild(benchmark::State& state) {
   ta_garage::g_sort = 6;
   ta_garage::g_glist.cur = 60;
   uint64_t frame = 1000;
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
+  build_frames(state, 1920, 1080, [&frame](FeCanvas& c) {
     g_cpu.cycles = ++frame * kFrameCycles;
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
     ta_garage_build(c, true);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  size_t items = 0;
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
+  });
   state.counters["cars"] = double(ta_garage::garage().size());
   ta_garage::reset();
   race_pages_end();
@@ -1331,21 +1253,14 @@ void BM_RaceListPages(benchmark::State& state) {
     fe_frame_done();
   }
   uint64_t frame = 1000;
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
+  build_frames(state, 1920, 1080, [&](FeCanvas& c) {
     g_cpu.cycles = ++frame * kFrameCycles;
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
     if (info)
       ta_race::race_info(c, page);
     else
       ta_race::event_list(c, page, 6);
     ta_rail_flush(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  size_t items = 0;
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
+  });
   state.counters["runs"] = double(fe_strings().size());
   fe_frame_done();
   race_pages_end();
@@ -1385,16 +1300,10 @@ void BM_TaScreenBuild(benchmark::State& state) {
     ta_screen_build(first);
     sh(dirt, 0);
   }
-  size_t items = 0;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
+  build_frames(state, 1920, 1080, [](FeCanvas& c) {
     ta_screen_build(c);
     ta_rail_flush(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
+  });
   if (page == 1) fe_frame_done();
   ta_screens_reset();
 }
@@ -1425,44 +1334,29 @@ void BM_TitleScreenReading(benchmark::State& state) {
   }
   fe_title_reset();
   news_ui::focus = true, news_ui::reading = true;
-  std::vector<FeOp> ops;
-  size_t items = 0;
-  for (auto _ : state) {
+  build_frames(state, 1920, 1080, [](FeCanvas& c) {
     g_cpu.cycles += kFrameCycles;
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
     title_screen(c);
-    benchmark::DoNotOptimize(ops.data());
-    items = 0;
-    for (const FeOp& o : ops) items += o.items.size();
-  }
-  state.counters["items"] = double(items);
+  });
   fe_title_reset();
 }
 BENCHMARK(BM_TitleScreenReading);
 
 void BM_LoadingCard(benchmark::State& state) {
   config_reset_for_tests();
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
+  build_frames(state, 1920, 1080, [](FeCanvas& c) {
     g_cpu.cycles += kFrameCycles;
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
     fe_loading_screen(c, "CUSTOM RACE", "High Ridge (East)-Loop", "Racer   /   3 laps");
-    benchmark::DoNotOptimize(ops.data());
-  }
+  });
 }
 BENCHMARK(BM_LoadingCard);
 
 void BM_CourseMap(benchmark::State& state) {
-  std::vector<FeOp> ops;
   uint64_t frame = 0;
-  for (auto _ : state) {
+  build_frames(state, 1920, 1080, [&frame](FeCanvas& c) {
     g_cpu.cycles = ++frame * kFrameCycles;
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
     benchmark::DoNotOptimize(fe_course_map(c, "circuit", 200, 420, 840, 790, false));
-  }
+  });
 }
 BENCHMARK(BM_CourseMap);
 
@@ -1480,15 +1374,11 @@ void BM_CourseScreen(benchmark::State& state) {
   fe_note_text(1, 200, 180, "ACE");
   fe_note_text(2, 100, 200, "0'41\"002");
   fe_frame_done();
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
+  build_frames(state, 1920, 1080, [](FeCanvas& c) {
     g_cpu.cycles += kFrameCycles;
-    ops.clear();
-    FeCanvas c(ops, 1920, 1080);
     course_screen(c);
     fe_course_map(c, "short", 200, 420, 840, 790, false);
-    benchmark::DoNotOptimize(ops.data());
-  }
+  });
 }
 BENCHMARK(BM_CourseScreen);
 
@@ -1548,16 +1438,7 @@ BENCHMARK(BM_PreviewDueFrame)->Unit(benchmark::kMicrosecond);
 
 // One page built a frame at 2560 x 1440 from the captures planted.
 void page_frames(benchmark::State& state, void (*build)(FeCanvas&)) {
-  std::vector<FeOp> ops;
-  for (auto _ : state) {
-    ops.clear();
-    FeCanvas c(ops, 2560, 1440);
-    build(c);
-    benchmark::DoNotOptimize(ops.data());
-  }
-  size_t items = 0;
-  for (const FeOp& o : ops) items += o.items.size();
-  state.counters["items"] = double(items);
+  build_frames(state, 2560, 1440, build);
   ta_screens_reset();
 }
 
