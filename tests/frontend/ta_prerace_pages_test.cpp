@@ -14,6 +14,7 @@
 #include "runtime/sched.h"
 #include "tests/fakes/fakes.h"
 #include "tests/frontend/fe_kit.h"
+#include "tests/frontend/prerace_test.h"
 #include "tests/frontend/resident_kit.h"
 
 namespace {
@@ -24,21 +25,10 @@ using fe_kit::items_of;
 using fe_kit::Card;
 using fe_kit::cards_of;
 
-constexpr uint64_t kNow = 1000;
 constexpr uint32_t kBeforeRace = 0x800443a8;
 
-class PreracePagesTest : public fe_kit::CanvasTest {
+class PreracePagesTest : public PreraceTest {
  protected:
-  void SetUp() override {
-    CanvasTest::SetUp();
-    fe_kit::forget_screens();
-    g_cpu.cycles = kNow * kFrameCycles + 3;
-  }
-  void TearDown() override {
-    fe_kit::forget_screens();
-    CanvasTest::TearDown();
-  }
-
   std::vector<UiItem> menu(const Pre& pre) {
     ops.clear();
     FeCanvas c(ops, 1920, 1080);

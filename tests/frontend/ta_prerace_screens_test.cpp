@@ -13,6 +13,7 @@
 #include "frontend/ta_screens.h"
 #include "runtime/sched.h"
 #include "tests/frontend/fe_kit.h"
+#include "tests/frontend/prerace_test.h"
 #include "tests/frontend/resident_kit.h"
 
 namespace {
@@ -22,21 +23,10 @@ using fe_kit::cards_of;
 using fe_kit::find_text;
 using fe_kit::items_of;
 
-constexpr uint64_t kNow = 1000;
 constexpr uint32_t kBlue = 0xffff783cu, kSlate = 0xff5c4c46u, kRed = 0xff2824e2u;
 
-class PreraceScreensTest : public fe_kit::CanvasTest {
+class PreraceScreensTest : public PreraceTest {
  protected:
-  void SetUp() override {
-    CanvasTest::SetUp();
-    fe_kit::forget_screens();
-    g_cpu.cycles = kNow * kFrameCycles + 3;
-  }
-  void TearDown() override {
-    fe_kit::forget_screens();
-    CanvasTest::TearDown();
-  }
-
   template <typename Page>
   std::vector<UiItem> draw(Page page) {
     ops.clear();
