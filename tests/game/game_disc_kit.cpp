@@ -164,6 +164,9 @@ constexpr uint32_t kTaosMusicKey = 0x8004cbc8, kTaosSoundKey = 0x8004cbd4;
 constexpr uint32_t kTaosLaunchTable = 0x8004da24;
 constexpr uint32_t kTaosAltPictures = 0x8004da78, kTaosNormalPictures = 0x8004da7e;
 constexpr uint32_t kTaosItemRects = 0x8004daa8;
+// Its eight screen modes (below the picture decoder's code table, whose
+// first 256 bytes no code reaches).
+constexpr uint32_t kTaosModeTable = 0x80052780;
 
 void plant_taos() {
   plant_signature(taos_sig);
@@ -228,6 +231,12 @@ void plant_taos() {
       sb(kTaosNormalPictures + 12 * i + m, 12 + 2 * i);
       sb(kTaosAltPictures + 12 * i + m, 13 + 2 * i);
     }
+  // The screen modes taos sets: 1 for its menus, 320 x 240 with buffer 1
+  // below buffer 0; 22 (entry 6 in 24-bit colour) for the title, 640 x 480
+  // with both buffers at the origin, where its tiles are decoded.
+  const uint16_t menus[5] = {0, 320, 240, 0, 240}, title[5] = {0, 640, 480, 0, 0};
+  put_bytes(kTaosModeTable + kModeEntrySize * 1, menus, sizeof menus);
+  put_bytes(kTaosModeTable + kModeEntrySize * 6, title, sizeof title);
   plant_taos_screens();
   taoscard::plant_card_data();
   taoscard::plant_status_copies();
@@ -312,12 +321,12 @@ void plant_taend() {
 // A picture of w x h pixels in bands: each macroblock's luminance blocks
 // one of seven DC levels (from the block's place and `seed`), its colour
 // blocks 0; no coefficients.
+uint16_t banded_dc(uint32_t m, uint32_t seed) { return uint16_t((((m + seed) % 7) * 100u - 300u) & 0x3FFu); }
 Bytes banded_picture(int16_t w, int16_t h, uint32_t seed) {
   std::vector<CodedBlock> blocks;
   const uint32_t macroblocks = uint32_t((w + 15) / 16 * ((h + 15) / 16));
   for (uint32_t m = 0; m < macroblocks; ++m)
-    for (uint32_t b = 0; b < 6; ++b)
-      blocks.push_back(CodedBlock{uint16_t((b < 2 ? 0u : ((m + seed) % 7) * 100u - 300u) & 0x3FFu), {}});
+    for (uint32_t b = 0; b < 6; ++b) blocks.push_back(CodedBlock{b < 2 ? uint16_t(0) : banded_dc(m, seed), {}});
   std::vector<uint16_t> unused;
   return encode_picture(w, h, 0x3000, blocks, &unused);
 }
@@ -424,5 +433,9 @@ std::vector<fixture::IsoFile> data_files() {
 }
 
 Bytes disc_image() { return game_disc::iso(executables(), data_files()); }
+
+uint16_t title_picture_dc(uint32_t entry, uint32_t macroblock) {
+  return banded_dc(macroblock, entry < 12 ? entry : entry - 12);
+}
 
 }  // namespace whole_game

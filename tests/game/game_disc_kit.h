@@ -47,4 +47,10 @@ std::vector<fixture::IsoFile> data_files();
 // The whole disc as raw sectors.
 Bytes disc_image();
 
+// The title's picture archive (TITLE.ARC): twelve 160 x 160 tiles (entries
+// 0-11), then eight 224 x 40 item pictures. Every macroblock of a picture is
+// one grey: its colour blocks 0, its four luminance blocks this DC word
+// (quantiser 0) and no coefficients; macroblocks in the stream's order.
+uint16_t title_picture_dc(uint32_t entry, uint32_t macroblock);
+
 }  // namespace whole_game

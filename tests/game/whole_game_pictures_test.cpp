@@ -1,0 +1,195 @@
+// The whole game's stage pictures checked as pictures: the frame the display
+// shows on the synthetic disc (tests/game/game_disc_kit.h), captured from the
+// run time's video memory as the stages capture it, against a picture worked
+// out here from the disc's own synthetic data and the rules for where and
+// how each screen puts it, never from what the renderer drew. Each check
+// writes <stage>_expected.png, <stage>_actual.png and <stage>_diff.png (the
+// frame dimmed, unjudged pixels grey, wrong ones magenta) into the picture
+// tests' folder.
+#include "runtime/renderer.h"
+#include "tests/game/game_disc_kit.h"
+#include "tests/game/game_disc_race.h"
+#include "tests/game/game_disc_run.h"
+#include "tests/game/game_disc_test.h"
+#include "tests/game/movie_clip_kit.h"
+#include "tests/kit/guest_kit.h"
+#include "tests/render/overlay_raster.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The displayed picture as a frame of 0xAABBGGRR pixels.
+RasterFrame shown() {
+  int w = 0, h = 0;
+  const std::vector<uint8_t> rgba = game_run::displayed(w, h);
+  RasterFrame f(w, h);
+  for (size_t i = 0; i < f.px.size(); ++i)
+    f.px[i] = 0xFF000000u | rgba[4 * i] | uint32_t(rgba[4 * i + 1]) << 8 | uint32_t(rgba[4 * i + 2]) << 16;
+  return f;
+}
+
+// The shown frame against the expected picture: at most `tolerance` a
+// channel on every judged pixel, and the three pictures written.
+void expect_picture(const std::string& stage, const RasterFrame& got, const RefPicture& want, int tolerance) {
+  const std::string dir = raster_picture_dir() + "/whole_game_" + stage;
+  raster_write_png(dir + "_expected.png", want.frame());
+  raster_write_png(dir + "_actual.png", got);
+  ASSERT_EQ(got.w, want.frame().w) << stage;
+  ASSERT_EQ(got.h, want.frame().h) << stage;
+  raster_write_png(dir + "_diff.png", raster_diff_picture(got, want, tolerance));
+  const RasterDiff d = raster_compare(got, want, tolerance);
+  EXPECT_GT(d.judged, 0u) << stage;
+  EXPECT_EQ(d.differing, 0u) << stage << ": " << d.differing << " of " << d.judged << " judged pixels wrong, first at ("
+                             << d.first_x << ", " << d.first_y << "): 0x" << std::hex << d.got << ", expected 0x"
+                             << d.want << " (" << dir << "_diff.png)";
+}
+
+// Video memory as bytes (two a 16-bit unit, low first), with the bytes
+// whose content the expectation knows.
+struct VramBytes {
+  std::vector<uint8_t> b = std::vector<uint8_t>(size_t(2 * kVramW) * kVramH, 0);
+  std::vector<uint8_t> known = std::vector<uint8_t>(b.size(), 0);
+  void put(uint32_t x_byte, uint32_t y, uint8_t v) {
+    const size_t at = size_t(y) * 2 * kVramW + x_byte;
+    b[at] = v, known[at] = 1;
+  }
+  // A 24-bit display of w x h pixels from unit (x, y): three bytes a pixel,
+  // red, green, blue; a pixel with a byte not known left unjudged.
+  RefPicture display_24(uint32_t x, uint32_t y, int w, int h) const {
+    RefPicture p(w, h);
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c) {
+        const size_t at = size_t(y + r) * 2 * kVramW + 2 * x + 3 * size_t(c);
+        if (!known[at] || !known[at + 1] || !known[at + 2]) continue;
+        p.set(c, r, 0xFF000000u | b[at] | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16);
+      }
+    return p;
+  }
+};
+
+// The grey of a macroblock of one DC word in its four luminance blocks and
+// none in its colour blocks, decoded in 24-bit colour by the run time's
+// motion decoder fed it directly (before a run: the decoder is reset).
+uint8_t flat_grey(uint16_t dc) {
+  movie_clip::Frame f;
+  f.stream = {6, 0x3000};
+  for (int b = 0; b < 6; ++b) f.stream.insert(f.stream.end(), {b < 2 ? uint16_t(0) : dc, uint16_t(0xFE00)});
+  const std::vector<uint32_t> words = movie_clip::reference_decode(f, movie_clip::Depth::k24);
+  EXPECT_EQ(words.size(), 16u * 16u * 3u / 4u);
+  const uint8_t grey = words.empty() ? 0 : uint8_t(words[0]);
+  for (uint32_t w : words)
+    EXPECT_EQ(w, grey * 0x01010101u) << "a flat macroblock decodes to one grey, dc 0x" << std::hex << dc;
+  return grey;
+}
+
+// A packed picture of the title's archive decoded into video memory as the
+// title's decoder puts it: `width` x `height` pixels from unit (x, y), in
+// columns of 16 pixels (24 units) left to right, each of whole macroblocks
+// top to bottom, only `height` rows of them stored.
+void decode_title_picture(VramBytes& v, uint32_t entry, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                          const std::vector<uint8_t>& grey_of) {
+  const uint32_t rows = (height + 15) / 16, columns = (width + 15) / 16;
+  for (uint32_t m = 0; m < rows * columns; ++m) {
+    const uint8_t g = grey_of[whole_game::title_picture_dc(entry, m)];
+    const uint32_t col = m / rows, row = m % rows;
+    for (uint32_t py = 16 * row; py < 16 * row + 16 && py < height; ++py)
+      for (uint32_t b = 0; b < 48; ++b) v.put(2 * x + 48 * col + b, y + py, g);
+  }
+}
+
+// A rectangle of video memory copied out and put back (the title's item
+// buffers): `units` wide, `height` high.
+Bytes read_back(const VramBytes& v, uint32_t x, uint32_t y, uint32_t units, uint32_t height) {
+  Bytes out;
+  for (uint32_t r = 0; r < height; ++r)
+    for (uint32_t b = 0; b < 2 * units; ++b) out.push_back(v.b[size_t(y + r) * 2 * kVramW + 2 * x + b]);
+  return out;
+}
+void put_back(VramBytes& v, const Bytes& buf, uint32_t x, uint32_t y, uint32_t units, uint32_t height) {
+  size_t k = 0;
+  for (uint32_t r = 0; r < height; ++r)
+    for (uint32_t b = 0; b < 2 * units; ++b) v.put(2 * x + b, y + r, buf[k++]);
+}
+
+class WholeGamePictures : public game_run::GameDiscTest {
+ protected:
+  void SetUp() override {
+    GameDiscTest::SetUp();
+    // The seven DC levels of the disc's banded pictures, decoded before the run.
+    grey_of_.assign(0x400, 0);
+    for (uint32_t e = 0; e < 20; ++e)
+      for (uint32_t m = 0; m < 140; ++m) {
+        const uint16_t dc = whole_game::title_picture_dc(e, m);
+        if (grey_of_[dc] == 0) grey_of_[dc] = flat_grey(dc);
+      }
+    ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_pictures"));
+  }
+
+  std::vector<uint8_t> grey_of_;
+};
+
+// The title's cells: the cursor and the blink counter.
+constexpr uint32_t kTitleCursor = 0x8004dacc, kTitleBlink = 0x8004dac8;
+// The title's item rectangles, and its picture-number tables by item and
+// entry mode (the kit's: the same for every mode).
+constexpr uint32_t kItemRects = 0x8004daa8, kAltPictures = 0x8004da78, kNormalPictures = 0x8004da7e;
+
+// taos's title after boot: twelve 160 x 160 tiles of the title's picture
+// archive in 24-bit colour tiling 960 x 480 units, the 640 x 480 picture,
+// four tiles a row; the four items decoded into their rectangles of the
+// title's table (each 224 pixels, 336 units, wide: the later ones over the
+// earlier), their normal and alternate pictures read back from the
+// table's rectangle (224 units) and put back there every frame, the cursor
+// item's alternate while the blink counter is 4 or less. Exact: every
+// picture is a straight copy of the decoder's macroblocks.
+TEST_F(WholeGamePictures, TheTitleShowsItsTilesAndItemsAsItsPictureArchiveHoldsThem) {
+  ASSERT_EQ(game_run::power_on(), nullptr);
+  ASSERT_TRUE(leg_to_switch());
+  ASSERT_EQ(game_run::resident(), "taos");
+  RasterFrame got;
+  uint32_t blink = 0, cursor = 0;
+  const game_run::Leg l = game_run::leg(
+      [&](uint64_t) {
+        // A few frames into the title's running: both item pictures have
+        // been shown.
+        if (game_run::title_ready() && lw(0x8004dad0) < 1800 - 20) {
+          got = shown();
+          blink = lw(kTitleBlink), cursor = lw(kTitleCursor);
+          game_run::capture("title");
+          game_run::stop_leg();
+        }
+        return game_run::kIdle;
+      },
+      3000);
+  ASSERT_EQ(l, game_run::Leg::kStopped) << "the title never ran";
+  EXPECT_TRUE(g_last_display.is_24bit);
+
+  VramBytes v;
+  for (uint32_t k = 0; k < 12; ++k) decode_title_picture(v, k, (k & 3) * 240, (k >> 2 & 3) * 160, 160, 160, grey_of_);
+  struct Item {
+    uint32_t x, y, units, height;
+    Bytes normal, alt;
+  } items[4];
+  for (uint32_t i = 0; i < 4; ++i) {
+    Item& it = items[i];
+    it.x = lhu(kItemRects + 8 * i), it.y = lhu(kItemRects + 8 * i + 2);
+    it.units = lhu(kItemRects + 8 * i + 4), it.height = lhu(kItemRects + 8 * i + 6);
+    decode_title_picture(v, lbu(kNormalPictures + 12 * i), it.x, it.y, 224, 40, grey_of_);
+    it.normal = read_back(v, it.x, it.y, it.units, it.height);
+    decode_title_picture(v, lbu(kAltPictures + 12 * i), it.x, it.y, 224, 40, grey_of_);
+    it.alt = read_back(v, it.x, it.y, it.units, it.height);
+  }
+  for (uint32_t i = 0; i < 4; ++i) {
+    const bool alternate = i == cursor && blink <= 4;
+    put_back(v, alternate ? items[i].alt : items[i].normal, items[i].x, items[i].y, items[i].units, items[i].height);
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      expect_picture("title", got, v.display_24(uint32_t(g_last_display.x), uint32_t(g_last_display.y), 640, 480), 0));
+}
+
+}  // namespace
