@@ -187,6 +187,8 @@ void plant_dealer(Text& text) {
   put_str(0x80054690, "BOUGHT");
   put_str(0x800546a4, "BOUGHT");
   put_str(0x80054770, "OK");
+  // The status line's money format.
+  put_str(0x80053df0, "%d");
   // The title page's blinking prompt.
   put_str(0x800538e8, "PRESS START");
 }

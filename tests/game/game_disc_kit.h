@@ -47,6 +47,11 @@ std::vector<fixture::IsoFile> data_files();
 // The whole disc as raw sectors.
 Bytes disc_image();
 
+// The career's status line's day format, in the text block of MENU.ARC
+// the career loads by its mode, at this offset.
+inline constexpr char kCareerDayFormat[] = "DAY %d";
+constexpr uint32_t kCareerDayFormatAt = 0x90;
+
 // The title's picture archive (TITLE.ARC): twelve 160 x 160 tiles (entries
 // 0-11), then eight 224 x 40 item pictures. Every macroblock of a picture is
 // one grey: its colour blocks 0, its four luminance blocks this DC word

@@ -6,7 +6,11 @@
 // writes <stage>_expected.png, <stage>_actual.png and <stage>_diff.png (the
 // frame dimmed, unjudged pixels grey, wrong ones magenta) into the picture
 // tests' folder.
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/page_table.h"
+#include "runtime/hook_calls.h"
 #include "runtime/renderer.h"
+#include "tests/game/game_disc_career.h"
 #include "tests/game/game_disc_kit.h"
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
@@ -190,6 +194,62 @@ TEST_F(WholeGamePictures, TheTitleShowsItsTilesAndItemsAsItsPictureArchiveHoldsT
   }
   ASSERT_NO_FATAL_FAILURE(
       expect_picture("title", got, v.display_24(uint32_t(g_last_display.x), uint32_t(g_last_display.y), 640, 480), 0));
+}
+
+// The career executable's page `page_id` from power-on: boot, taos's title
+// item 2, tamenu's title page confirmed; the leg stopped `settle` frames
+// after the page opened, the picture shown then in `got`.
+void to_career_page(uint32_t page_id, uint32_t settle, RasterFrame& got) {
+  ASSERT_EQ(game_run::power_on(), nullptr);
+  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kSwitched);
+  ASSERT_EQ(game_run::leg(game_run::title_item_two_when_ready(), 3000), game_run::Leg::kSwitched);
+  ASSERT_EQ(game_run::resident(), "tamenu");
+  uint64_t since = 0;
+  const game_run::Leg l = game_run::leg(
+      [&](uint64_t f) {
+        const uint32_t page = resident_is("tamenu") ? lhu(kPageId) : 0;
+        if (page == page_id && since == 0) since = f;
+        if (since != 0 && f == since + settle) {
+          got = shown();
+          game_run::stop_leg();
+        }
+        return page == kPageTitle && f % 40 < 4 ? game_run::kCross : game_run::kIdle;
+      },
+      3000);
+  ASSERT_EQ(l, game_run::Leg::kStopped) << "page " << page_id << " never showed";
+}
+
+// The career page after a new career's start: the page's background colour
+// (its colour record's, 0x301060 as 0xBBGGRR) below the band at the top,
+// and the status line over it at the foot: the day ("DAY 1", from the day
+// format in the career's text block) from x 24 and the money (10,000,
+// right-aligned at 310) in the menu font, glyph tops at 412. The colour
+// goes through the 15-bit frame, so each channel is judged within 8 (its
+// five bits widened); the top band (not of the page's records) and the
+// glyphs' cells are not judged, but each of the two texts must show in its
+// cells. Both formats were missing from the disc: the status line drew
+// nothing.
+TEST_F(WholeGamePictures, TheCareerPageShowsItsBackgroundAndItsStatusLine) {
+  RasterFrame got;
+  ASSERT_NO_FATAL_FAILURE(to_career_page(whole_game::kCareerPageId, 30, got));
+  constexpr uint32_t kBackground = 0xFF000000u | 0x301060;  // 0xAABBGGRR
+  constexpr int kTopBand = 56, kGlyphTop = 412, kGlyphHeight = 14;
+  RefPicture want(640, 480, kBackground);
+  want.skip_box(0, 0, 640, kTopBand);
+  want.skip_box(0, kGlyphTop, 640, kGlyphTop + kGlyphHeight);
+  ASSERT_NO_FATAL_FAILURE(expect_picture("career_page", got, want, 8));
+  // Each text's cells: the day's four glyphs (D, A, Y, 1; the space has no
+  // picture) from x 24, the money's six from its right edge at 310 back.
+  auto inked = [&](int x0, int x1) {
+    int n = 0;
+    for (int y = kGlyphTop; y < kGlyphTop + kGlyphHeight; ++y)
+      for (int x = x0; x < x1; ++x) n += (got.at(x, y) & 0xFFFFFF) != (kBackground & 0xFFFFFF) ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(got.w, 640);
+  EXPECT_GT(inked(24, 24 + 5 * 13), 40) << "the day does not show";
+  EXPECT_GT(inked(310 - 6 * 13, 310), 40) << "the money does not show";
+  EXPECT_EQ(inked(320, 640), 0) << "no car: nothing right of the money";
 }
 
 }  // namespace
