@@ -382,9 +382,11 @@ Bytes menu_archive() {
   std::memcpy(texts.data() + 0xAC + 143, lines[0][1], std::strlen(lines[0][1]));
   entries[11] = texts;
   // The career's text blocks by mode (entries 12 to 15, loaded to
-  // 0x800a6c90): the status line's day format at +0x90.
+  // 0x800a6c90): the status line's day format at +0x90 after the entry's
+  // 16 bytes of its own number.
   for (uint32_t mode = 0; mode < 4; ++mode) {
-    Bytes block(0x100, 0);
+    Bytes block = entries[12 + mode];
+    block.resize(0x100, 0);
     std::memcpy(block.data() + kCareerDayFormatAt, kCareerDayFormat, std::strlen(kCareerDayFormat));
     entries[12 + mode] = block;
   }
