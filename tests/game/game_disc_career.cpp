@@ -147,8 +147,9 @@ bool inked(uint32_t c, uint32_t x, uint32_t y) {
   return true;
 }
 
-// A menu font as the font upload takes it: a packed 64 x 256 VRAM block of
-// 4-bit pixels, its first row's sixteen colours (0 clear, then an ink
+// A menu font as the font upload takes it: a 64 x 256 VRAM block of 4-bit
+// pixels in the game's LZ stream (no block header: the upload expands the
+// stream itself), its first row's sixteen colours (0 clear, then an ink
 // rising from `shade` to white), each character's 16 x 16 cell of the grid
 // holding its letter in colour 15 from its top left (see kLetters).
 Bytes menu_font(uint8_t shade) {
@@ -165,7 +166,7 @@ Bytes menu_font(uint8_t shade) {
     const uint16_t colour = uint16_t(level | level << 5 | 31 << 10);
     picture[2 * k] = uint8_t(colour), picture[2 * k + 1] = uint8_t(colour >> 8);
   }
-  return files_test::packed_block(picture);
+  return files_test::lz_pack(picture);
 }
 
 // The dealer's tables: the first car link, "NEWCAR", to the dealer's car;
@@ -213,6 +214,8 @@ void plant_tamenu_cars() {
 }
 
 }  // namespace
+
+bool menu_font_inked(uint32_t c, uint32_t x, uint32_t y) { return inked(c, x, y); }
 
 void plant_tamenu_pages() {
   uint32_t at = kTexts;

@@ -26,6 +26,11 @@ namespace whole_game {
 // and the money in the menu font) is drawn on.
 constexpr uint32_t kCareerPageId = 7;
 
+// The menu fonts' letters: whether the glyph of character c has ink at
+// (x, y) of its 12 x 14 cell (0 to 11, 0 to 13), in the ink colour, palette
+// entry 15 (white in the first font).
+bool menu_font_inked(uint32_t c, uint32_t x, uint32_t y);
+
 // tamenu's career tables, planted into its image by the disc kit.
 void plant_tamenu_pages();
 

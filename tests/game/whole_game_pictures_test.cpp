@@ -221,35 +221,44 @@ void to_career_page(uint32_t page_id, uint32_t settle, RasterFrame& got) {
 
 // The career page after a new career's start: the page's background colour
 // (its colour record's, 0x301060 as 0xBBGGRR) below the band at the top,
-// and the status line over it at the foot: the day ("DAY 1", from the day
-// format in the career's text block) from x 24 and the money (10,000,
-// right-aligned at 310) in the menu font, glyph tops at 412. The colour
-// goes through the 15-bit frame, so each channel is judged within 8 (its
-// five bits widened); the top band (not of the page's records) and the
-// glyphs' cells are not judged, but each of the two texts must show in its
-// cells. Both formats were missing from the disc: the status line drew
-// nothing.
+// and the status line over it at the foot in the first menu font (the
+// disc's letters, 12 x 14 cells, each character 13 pixels on, glyph tops 4
+// above the line's 416): the day, "DAY 1" from the day format in the
+// career's text block, from x 24 in grey 0x808080, which leaves the font's
+// white ink as it is; the money, 10,000 right-aligned at 310 in 0x008080,
+// which takes the ink's blue away. Colours go through the 15-bit frame, so
+// each channel is judged within 8 (its five bits widened). Not judged: the
+// band at the top (not of the page's records) and the money's cells, whose
+// places the digits' pitch and the comma's tuck decide; the money is
+// judged by its ink's colour, and nothing right of it (no car) or left of
+// it past the day.
 TEST_F(WholeGamePictures, TheCareerPageShowsItsBackgroundAndItsStatusLine) {
   RasterFrame got;
   ASSERT_NO_FATAL_FAILURE(to_career_page(whole_game::kCareerPageId, 30, got));
   constexpr uint32_t kBackground = 0xFF000000u | 0x301060;  // 0xAABBGGRR
-  constexpr int kTopBand = 56, kGlyphTop = 412, kGlyphHeight = 14;
+  constexpr uint32_t kWhite = 0xFFFFFFFFu, kYellow = 0xFF00FFFFu;
+  constexpr int kTopBand = 56, kGlyphTop = 412, kCellW = 12, kCellH = 14, kStep = 13;
+  constexpr int kDayX = 24, kMoneyRight = 310, kMoneyCells = 6;
   RefPicture want(640, 480, kBackground);
   want.skip_box(0, 0, 640, kTopBand);
-  want.skip_box(0, kGlyphTop, 640, kGlyphTop + kGlyphHeight);
+  want.skip_box(kMoneyRight - kMoneyCells * kStep, kGlyphTop, kMoneyRight, kGlyphTop + kCellH);
+  const std::string day = "DAY 1";
+  for (size_t k = 0; k < day.size(); ++k)
+    for (int y = 0; y < kCellH; ++y)
+      for (int x = 0; x < kCellW; ++x)
+        if (whole_game::menu_font_inked(uint8_t(day[k]), x, y) && day[k] != ' ')
+          want.set(kDayX + kStep * int(k) + x, kGlyphTop + y, kWhite);
   ASSERT_NO_FATAL_FAILURE(expect_picture("career_page", got, want, 8));
-  // Each text's cells: the day's four glyphs (D, A, Y, 1; the space has no
-  // picture) from x 24, the money's six from its right edge at 310 back.
-  auto inked = [&](int x0, int x1) {
-    int n = 0;
-    for (int y = kGlyphTop; y < kGlyphTop + kGlyphHeight; ++y)
-      for (int x = x0; x < x1; ++x) n += (got.at(x, y) & 0xFFFFFF) != (kBackground & 0xFFFFFF) ? 1 : 0;
-    return n;
-  };
-  ASSERT_EQ(got.w, 640);
-  EXPECT_GT(inked(24, 24 + 5 * 13), 40) << "the day does not show";
-  EXPECT_GT(inked(310 - 6 * 13, 310), 40) << "the money does not show";
-  EXPECT_EQ(inked(320, 640), 0) << "no car: nothing right of the money";
+  int yellow = 0, other = 0;
+  for (int y = kGlyphTop; y < kGlyphTop + kCellH; ++y)
+    for (int x = kMoneyRight - kMoneyCells * kStep; x < kMoneyRight; ++x) {
+      const uint32_t c = got.at(x, y);
+      if (c == kBackground) continue;
+      const bool near_yellow = (c & 0xFF) >= 0xF0 && (c >> 8 & 0xFF) >= 0xF0 && (c >> 16 & 0xFF) < 8;
+      ++(near_yellow ? yellow : other);
+    }
+  EXPECT_GT(yellow, 6 * 20) << "the money's ink does not show";
+  EXPECT_EQ(other, 0) << "the money's cells hold other colours than its ink";
 }
 
 }  // namespace
