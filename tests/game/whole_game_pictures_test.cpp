@@ -20,6 +20,7 @@
 #include "tests/render/overlay_raster.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,41 @@ void put_back(VramBytes& v, const Bytes& buf, uint32_t x, uint32_t y, uint32_t u
     for (uint32_t b = 0; b < 2 * units; ++b) v.put(2 * x + b, y + r, buf[k++]);
 }
 
+// The title's cells: the cursor, the blink counter and the frames left
+// without a press (1,800 as it starts).
+constexpr uint32_t kTitleCursor = 0x8004dacc, kTitleBlink = 0x8004dac8, kTitleIdleLeft = 0x8004dad0;
+// The title's item rectangles, and its picture-number tables by item and
+// entry mode (the kit's: the same for every mode).
+constexpr uint32_t kItemRects = 0x8004daa8, kAltPictures = 0x8004da78, kNormalPictures = 0x8004da7e;
+
+// Video memory as the title leaves it: the twelve tiles decoded, then the
+// four items decoded into their rectangles of the title's table (each 224
+// pixels, 336 units, wide: the later ones over the earlier), their normal
+// and alternate pictures (of entry mode 0) read back from the table's
+// rectangle (224 units) and put back there, item i's alternate when
+// `alternate(i)`.
+VramBytes title_vram(const std::vector<uint8_t>& grey_of, const std::function<bool(uint32_t)>& alternate) {
+  VramBytes v;
+  for (uint32_t k = 0; k < 12; ++k) decode_title_picture(v, k, (k & 3) * 240, (k >> 2 & 3) * 160, 160, 160, grey_of);
+  struct Item {
+    uint32_t x, y, units, height;
+    Bytes normal, alt;
+  } items[4];
+  for (uint32_t i = 0; i < 4; ++i) {
+    Item& it = items[i];
+    it.x = lhu(kItemRects + 8 * i), it.y = lhu(kItemRects + 8 * i + 2);
+    it.units = lhu(kItemRects + 8 * i + 4), it.height = lhu(kItemRects + 8 * i + 6);
+    decode_title_picture(v, lbu(kNormalPictures + 12 * i), it.x, it.y, 224, 40, grey_of);
+    it.normal = read_back(v, it.x, it.y, it.units, it.height);
+    decode_title_picture(v, lbu(kAltPictures + 12 * i), it.x, it.y, 224, 40, grey_of);
+    it.alt = read_back(v, it.x, it.y, it.units, it.height);
+  }
+  for (uint32_t i = 0; i < 4; ++i) {
+    put_back(v, alternate(i) ? items[i].alt : items[i].normal, items[i].x, items[i].y, items[i].units, items[i].height);
+  }
+  return v;
+}
+
 class WholeGamePictures : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
@@ -136,12 +172,6 @@ class WholeGamePictures : public game_run::GameDiscTest {
 
   std::vector<uint8_t> grey_of_;
 };
-
-// The title's cells: the cursor and the blink counter.
-constexpr uint32_t kTitleCursor = 0x8004dacc, kTitleBlink = 0x8004dac8;
-// The title's item rectangles, and its picture-number tables by item and
-// entry mode (the kit's: the same for every mode).
-constexpr uint32_t kItemRects = 0x8004daa8, kAltPictures = 0x8004da78, kNormalPictures = 0x8004da7e;
 
 // taos's title after boot: twelve 160 x 160 tiles of the title's picture
 // archive in 24-bit colour tiling 960 x 480 units, the 640 x 480 picture,
@@ -161,7 +191,7 @@ TEST_F(WholeGamePictures, TheTitleShowsItsTilesAndItemsAsItsPictureArchiveHoldsT
       [&](uint64_t) {
         // A few frames into the title's running: both item pictures have
         // been shown.
-        if (game_run::title_ready() && lw(0x8004dad0) < 1800 - 20) {
+        if (game_run::title_ready() && lw(kTitleIdleLeft) < 1800 - 20) {
           got = shown();
           blink = lw(kTitleBlink), cursor = lw(kTitleCursor);
           game_run::capture("title");
@@ -173,25 +203,7 @@ TEST_F(WholeGamePictures, TheTitleShowsItsTilesAndItemsAsItsPictureArchiveHoldsT
   ASSERT_EQ(l, game_run::Leg::kStopped) << "the title never ran";
   EXPECT_TRUE(g_last_display.is_24bit);
 
-  VramBytes v;
-  for (uint32_t k = 0; k < 12; ++k) decode_title_picture(v, k, (k & 3) * 240, (k >> 2 & 3) * 160, 160, 160, grey_of_);
-  struct Item {
-    uint32_t x, y, units, height;
-    Bytes normal, alt;
-  } items[4];
-  for (uint32_t i = 0; i < 4; ++i) {
-    Item& it = items[i];
-    it.x = lhu(kItemRects + 8 * i), it.y = lhu(kItemRects + 8 * i + 2);
-    it.units = lhu(kItemRects + 8 * i + 4), it.height = lhu(kItemRects + 8 * i + 6);
-    decode_title_picture(v, lbu(kNormalPictures + 12 * i), it.x, it.y, 224, 40, grey_of_);
-    it.normal = read_back(v, it.x, it.y, it.units, it.height);
-    decode_title_picture(v, lbu(kAltPictures + 12 * i), it.x, it.y, 224, 40, grey_of_);
-    it.alt = read_back(v, it.x, it.y, it.units, it.height);
-  }
-  for (uint32_t i = 0; i < 4; ++i) {
-    const bool alternate = i == cursor && blink <= 4;
-    put_back(v, alternate ? items[i].alt : items[i].normal, items[i].x, items[i].y, items[i].units, items[i].height);
-  }
+  const VramBytes v = title_vram(grey_of_, [&](uint32_t i) { return i == cursor && blink <= 4; });
   ASSERT_NO_FATAL_FAILURE(
       expect_picture("title", got, v.display_24(uint32_t(g_last_display.x), uint32_t(g_last_display.y), 640, 480), 0));
 }
@@ -236,7 +248,7 @@ TEST_F(WholeGamePictures, TheCareerPageShowsItsBackgroundAndItsStatusLine) {
   RasterFrame got;
   ASSERT_NO_FATAL_FAILURE(to_career_page(whole_game::kCareerPageId, 30, got));
   constexpr uint32_t kBackground = 0xFF000000u | 0x301060;  // 0xAABBGGRR
-  constexpr uint32_t kWhite = 0xFFFFFFFFu, kYellow = 0xFF00FFFFu;
+  constexpr uint32_t kWhite = 0xFFFFFFFFu;
   constexpr int kTopBand = 56, kGlyphTop = 412, kCellW = 12, kCellH = 14, kStep = 13;
   constexpr int kDayX = 24, kMoneyRight = 310, kMoneyCells = 6;
   RefPicture want(640, 480, kBackground);
