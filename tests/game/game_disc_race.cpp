@@ -318,10 +318,18 @@ Bytes car_archive() {
   return a;
 }
 
+Bytes menu_backdrop() {
+  std::vector<uint16_t> clut(256), pixels;
+  for (uint32_t k = 0; k < 256; ++k) clut[k] = backdrop_colour(k);
+  for (uint32_t y = 0; y < 240; ++y)
+    for (uint32_t x = 0; x < 320; x += 2) pixels.push_back(uint16_t(backdrop_texel(x, y) | backdrop_texel(x + 1, y) << 8));
+  return archive_kit::image_block(clut, 256, 160, 240, pixels);
+}
+
 // The course screens' picture archive: 95 entries, each a packed image
 // block; the cars' pictures (four 16 x 48, from entry 10), the courses'
-// cards (eight 120 x 88, from entry 75) in bands, every other entry one
-// pixel.
+// cards (eight 120 x 88, from entry 75) in bands, the menus' backdrop,
+// every other entry one pixel.
 Bytes picture_archive() {
   std::vector<files_test::ArcEntry> entries;
   std::vector<Bytes> packed;
@@ -329,7 +337,8 @@ Bytes picture_archive() {
   for (uint32_t i = 0; i < 95; ++i) {
     const Bytes block = i >= 10 && i < 14   ? image_block(4, 48, i, true)
                         : i >= 75 && i < 83 ? image_block(30, 88, i, true)
-                                            : image_block(1, 1, i, false);
+                        : i == kBackdropEntry ? menu_backdrop()
+                                              : image_block(1, 1, i, false);
     packed.push_back(files_test::lz_pack(block));
     entries.push_back({at, uint32_t(packed.back().size()), uint32_t(block.size())});
     at += (uint32_t(packed.back().size()) + 3) & ~3u;

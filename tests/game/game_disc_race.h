@@ -71,6 +71,17 @@ Bytes course_archive(bool cut_in_half = false);
 constexpr uint32_t kRaceCourse = 2, kRaceCourseCursor = 1;
 // The sky archive SKIES.ARC: the kit's sky as both skies.
 Bytes sky_archive();
+// The menus' backdrop, entry 47 of the course screens' picture archive: a
+// 320 x 240 picture of 8-bit texels in cells of 20 x 15, cell (cx, cy)
+// texel cx + 16 cy, and its table of 256 colours, colour k red k & 31,
+// green 7k & 31, blue 31 - (k & 31) (never the transparent 0).
+constexpr uint32_t kBackdropEntry = 47, kBackdropCellW = 20, kBackdropCellH = 15;
+inline uint16_t backdrop_colour(uint32_t k) {
+  return uint16_t((k & 31) | (7 * k & 31) << 5 | (31 - (k & 31)) << 10);
+}
+inline uint32_t backdrop_texel(uint32_t x, uint32_t y) {
+  return (x / kBackdropCellW + 16 * (y / kBackdropCellH)) & 255;
+}
 
 // In tamain's image (tests/game/game_disc_race_tables.cpp): the career's
 // licence tests, each of the three classes' eight a one-lap test on the

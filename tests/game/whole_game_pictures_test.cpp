@@ -6,10 +6,12 @@
 // writes <stage>_expected.png, <stage>_actual.png and <stage>_diff.png (the
 // frame dimmed, unjudged pixels grey, wrong ones magenta) into the picture
 // tests' folder.
+#include "game/common/menus/menu_work.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/page_table.h"
 #include "runtime/hook_calls.h"
 #include "runtime/renderer.h"
+#include "tests/game/game_disc_arcade.h"
 #include "tests/game/game_disc_career.h"
 #include "tests/game/game_disc_kit.h"
 #include "tests/game/game_disc_race.h"
@@ -273,4 +275,54 @@ TEST_F(WholeGamePictures, TheCareerPageShowsItsBackgroundAndItsStatusLine) {
   EXPECT_EQ(other, 0) << "the money's cells hold other colours than its ink";
 }
 
+// taos's arcade menu, still, 30 frames after it took input: its backdrop,
+// the course screens' set-up's entry 47 of the picture archive at video
+// memory (768, 0) with its colours at (768, 255), drawn behind everything
+// as a 256-wide and a 64-wide sprite of 8-bit texels, colour-modulated in
+// grey at half the screen's full brightness (127 of the unmodulated 128).
+// The picture is placed texel for texel; through the 15-bit frame with the
+// backdrop's dithering each channel is judged within 16 (a five-bit step
+// and the widening). Not judged: the list's rows and their colour squares,
+// right of x 40 from y 50 (the rows from 56, the squares at 48); the
+// heading line above them (a short red mark at y 41 left of the rows); and
+// the black band over the top 28 rows, which no routine of this screen
+// draws (not found what does; the career page shows one too).
+TEST_F(WholeGamePictures, TheArcadeMenuShowsItsBackdropAtHalfBrightness) {
+  ASSERT_EQ(game_run::power_on(), nullptr);
+  ASSERT_TRUE(leg_to_switch());
+  ASSERT_EQ(game_run::resident(), "taos");
+  auto live_on_arcade_menu = [] {
+    const uint32_t top = lw(kTaosMenuWork + kMenuStack + 4 * uint32_t(int8_t(lbu(kTaosMenuWork + kMenuTop))));
+    return top == arcade_disc::kArcadeMenu && lbu(kTaosMenuWork + kMenuInputLive) != 0 &&
+           int8_t(lbu(kTaosMenuWork + kMenuSlide)) == kSlideNone;
+  };
+  arcade_run::PressScript script({arcade_run::arcade_choice(0u).front()});
+  RasterFrame got;
+  uint32_t live = 0;
+  const game_run::Leg l = game_run::leg(
+      [&](uint64_t) {
+        if (resident_is("taos") && live_on_arcade_menu() && ++live == 30) {
+          got = shown();
+          game_run::stop_leg();
+        }
+        return script.step();
+      },
+      3000);
+  ASSERT_EQ(l, game_run::Leg::kStopped) << "the arcade menu never took input";
+  constexpr uint32_t kHalf = 255 / 2;  // the full brightness's half
+  constexpr int kTopBand = 28, kRowsTop = 50;
+  RefPicture want(320, 240);
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const uint16_t c = arcade_disc::backdrop_colour(arcade_disc::backdrop_texel(uint32_t(x), uint32_t(y)));
+      auto half = [c](int shift) { return ((uint32_t(c >> shift & 31) << 3) * kHalf / 128) >> 3 << 3; };
+      want.set(x, y, 0xFF000000u | half(0) | half(5) << 8 | half(10) << 16);
+    }
+  want.skip_box(0, 0, 320, kTopBand);
+  want.skip_box(0, kTopBand, 320, kRowsTop);
+  want.skip_box(40, kRowsTop, 320, 240);
+  ASSERT_NO_FATAL_FAILURE(expect_picture("arcade_menu", got, want, 16));
+}
+
 }  // namespace
+
