@@ -334,8 +334,12 @@ Pad licence_drive(uint64_t f) {
   double tx, tz;
   lane_point(phi + kAhead, tx, tz);
   const double error = heading_error(tx, tz);
+  // A careful drive, as the lane is narrow and the octagon's corners
+  // sharp: the throttle only below about 5.4 m/s (4,096 a metre a second).
   constexpr int16_t kSlow = 6;
-  return steer_pad(error, std::fabs(error) < 0.25 || int16_t(lhu(car + kObjSpeed)) < kSlow);
+  constexpr int32_t kCareful = 22000;
+  const bool steady = std::fabs(error) < 0.25 && int32_t(lw(car + kObjForwardSpeed)) < kCareful;
+  return steer_pad(error, steady || int16_t(lhu(car + kObjSpeed)) < kSlow);
 }
 
 bool licence_result_panel() {

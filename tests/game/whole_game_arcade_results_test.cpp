@@ -62,6 +62,7 @@ struct Car {
   std::vector<uint32_t> crossed_after, crossed_before;  // each lap's crossing: the frame's clock (ms)
   std::vector<uint32_t> lap_starts;  // the lap start the car's own cell held after it: the crossing's time
   uint32_t fell = 0;                 // frames its distance fell (pushed or rolling back)
+  uint32_t top_gear = 0;             // the highest gear it drove in
   std::vector<std::string> faults;   // where its distance fell back or a crossing was missed
   bool done = false;                 // its finish time set
 };
@@ -145,6 +146,7 @@ void watch(uint64_t f) {
                          " to " + std::to_string(counter));
     }
     c.progress = d1, c.counter = counter, c.distance = distance;
+    c.top_gear = std::max(c.top_gear, lbu(obj + kObjGear));
     c.done = finished(n);
   }
   r.clock = clock;
@@ -209,8 +211,12 @@ TEST_F(WholeGameArcadeResults, TheSixCarRaceRunsToItsFinishAndItsTimesAndOrderAg
     EXPECT_EQ(lw(car_record(n) + kCarFinishTime), c.lap_starts.back());
     EXPECT_GT(c.lap_starts[0], 0u);
     EXPECT_GT(c.lap_starts[1], c.lap_starts[0]);
-    std::printf("car %u: laps %u and %u ms, finished at %u ms, %u frames of its distance falling\n", n,
-                c.lap_starts[0], c.lap_starts[1] - c.lap_starts[0], c.lap_starts[1], c.fell);
+    // The straights are long enough for every car to shift up (the
+    // computer cars' pedals let them: their throttle is cut only once a
+    // wheel spins).
+    EXPECT_GE(c.top_gear, 2u) << "it never left first gear";
+    std::printf("car %u: laps %u and %u ms, finished at %u ms, top gear %u, %u frames of its distance falling\n", n,
+                c.lap_starts[0], c.lap_starts[1] - c.lap_starts[0], c.lap_starts[1], c.top_gear, c.fell);
   }
   // The player's lap-time table: its laps in turn, the first from the go.
   const Car& player = r.cars[0];
