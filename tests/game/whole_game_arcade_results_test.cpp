@@ -3,11 +3,13 @@
 // course 2, two laps as the arcade's mode runner fixes them), chosen with
 // the pad and driven to its finish through the real run time and devices,
 // the player steered round the course as a player would. Every frame each
-// car's course distance is sampled and each crossing of the line is worked
-// out from the lap timing's own rule (the crossing's time interpolated
-// within its frame from the distances either side of the line); the lap
-// times, finish times and the finishing order the race keeps are checked
-// against that model.
+// car's course distance (laps done and the distance into the lap) is
+// sampled: it grows while the car drives forwards, and the frame its lap
+// counter steps is the frame it crossed the line, so the lap start the
+// crossing sets lies between the race clock the frame began and ended
+// with. From those crossings the model gives each car's lap times and
+// finish time and the finishing order (finished cars by finish time, the
+// others by distance covered), which the race's own cells must hold.
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/car_record.h"
