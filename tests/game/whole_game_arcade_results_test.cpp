@@ -7,7 +7,8 @@
 // sampled: it grows while the car drives forwards, and the frame its lap
 // counter steps is the frame it crossed the line, so the lap start the
 // crossing sets lies between the race clock the frame began and ended
-// with. From those crossings the model gives each car's lap times and
+// with, where the distances either side of the line put it. From those
+// crossings the model gives each car's lap times and
 // finish time and the finishing order (finished cars by finish time, the
 // others by distance covered), which the race's own cells must hold.
 #include "game/common/cars/race_entry.h"
@@ -62,6 +63,7 @@ struct Car {
   uint32_t progress = 0;             // the course distance last frame
   int32_t counter = 0;               // the lap counter last frame
   std::vector<uint32_t> crossed_after, crossed_before;  // each lap's crossing: the frame's clock (ms)
+  std::vector<uint32_t> crossings;   // the model's time (ms) of each crossing that completed a lap
   std::vector<uint32_t> lap_starts;  // the lap start the car's own cell held after it: the crossing's time
   uint32_t fell = 0;                 // frames its distance fell (pushed or rolling back)
   uint32_t top_gear = 0;             // the highest gear it drove in
@@ -139,9 +141,14 @@ void watch(uint64_t f) {
     if (distance < c.distance) ++c.fell;
     if (counter == c.counter + 1 && c.counter >= 1) {
       // A lap completed in this frame: its crossing lies between the race
-      // clock the frame began with and the one it ended with (ms).
+      // clock the frame began with and the one it ended with (ms), at the
+      // part of the frame's clock step the distance left to the line takes
+      // of the frame's whole move (the distance left plus the distance past
+      // the line), truncated.
       c.crossed_after.push_back(uint32_t(r.clock / kClockAMs));
       c.crossed_before.push_back(uint32_t(clock / kClockAMs));
+      const int64_t left = int64_t(r.length) - c.progress, step = int64_t(clock) - r.clock;
+      c.crossings.push_back(uint32_t((left * step / (left + d1) + r.clock) / kClockAMs));
       c.lap_starts.push_back(lw(obj + kObjLapStart));
     } else if (counter != c.counter) {
       c.faults.push_back("frame " + std::to_string(f - r.go) + ": lap counter " + std::to_string(c.counter) +
@@ -210,6 +217,7 @@ TEST_F(WholeGameArcadeResults, TheSixCarRaceRunsToItsFinishAndItsTimesAndOrderAg
       EXPECT_GE(c.lap_starts[k], c.crossed_after[k]) << "lap " << k + 1;
       EXPECT_LE(c.lap_starts[k], c.crossed_before[k]) << "lap " << k + 1;
     }
+    EXPECT_EQ(c.lap_starts, c.crossings) << "the crossings' times as the model works them out";
     EXPECT_EQ(lw(car_record(n) + kCarFinishTime), c.lap_starts.back());
     EXPECT_GT(c.lap_starts[0], 0u);
     EXPECT_GT(c.lap_starts[1], c.lap_starts[0]);
