@@ -108,6 +108,8 @@ Bytes licence_archive();
 constexpr uint32_t kTimeTrialItemCount = 3;
 constexpr uint32_t kTimeTrialStart = 0, kTimeTrialGhost = 1, kTimeTrialQuit = 2;
 extern const char* const kTimeTrialItems[kTimeTrialItemCount];
+// The title bar's colour (red, green, blue) in the menu palette.
+constexpr uint8_t kTimeTrialBar[3] = {40, 80, 200};
 void plant_time_trial_menu();
 
 // Bad data on the disc, each by itself.

@@ -33,7 +33,8 @@ constexpr uint32_t kItemColour = 3, kValueColour = 6, kHeaderColour = 7, kBarCol
 struct Rgb {
   uint8_t r, g, b;
 };
-constexpr Rgb kItemRgb = {250, 200, 40}, kTextRgb = {230, 230, 230}, kBarRgb = {40, 80, 200};
+constexpr Rgb kItemRgb = {250, 200, 40}, kTextRgb = {230, 230, 230};
+constexpr Rgb kBarRgb = {kTimeTrialBar[0], kTimeTrialBar[1], kTimeTrialBar[2]};
 constexpr uint32_t kTitleBelowBar = 2;
 
 }  // namespace

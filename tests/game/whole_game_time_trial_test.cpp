@@ -114,6 +114,19 @@ game_run::Pad trial_pad(uint64_t f) {
   return arcade_run::pad_of(arcade_run::kUp);
 }
 
+// The menu's display, and whether the stage's pixel (x, y) is the title
+// bar's colour: the palette's, dimmed by the screen's brightness by at
+// most a quarter and kept to 15-bit colour (eight steps a channel).
+constexpr int kMenuW = 320, kMenuH = 240;
+bool bar_colour(const game_run::Stage& s, int x, int y) {
+  const uint8_t* p = &s.rgba[4 * size_t(y * kMenuW + x)];
+  for (int c = 0; c < 3; ++c) {
+    const int full = arcade_disc::kTimeTrialBar[c];
+    if (p[c] > full || p[c] + 8 < full * 3 / 4) return false;
+  }
+  return true;
+}
+
 class WholeGameTimeTrial : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
@@ -162,6 +175,15 @@ TEST_F(WholeGameTimeTrial, ThePreRaceMenuTurnsTheGhostAndStartsTheTrialWhoseFirs
   EXPECT_EQ(t.times_after, 1u) << "the lap did not go to the lap-time table";
   EXPECT_EQ(lw(kLapTimes), t.lap_start);
   EXPECT_EQ(lw(kCars + kCarFinishTime), 0xFFFFFFFFu) << "finished after one lap of two";
+  // The menu's picture: the title bar in its colour across the top, the
+  // screen's middle not.
+  const game_run::Stage* menu_stage = nullptr;
+  for (const game_run::Stage& s : game_run::stages())
+    if (s.name == "time_trial_menu") menu_stage = &s;
+  ASSERT_NE(menu_stage, nullptr);
+  ASSERT_EQ(menu_stage->rgba.size(), size_t(4 * kMenuW * kMenuH));
+  EXPECT_TRUE(bar_colour(*menu_stage, kMenuW / 2, 4)) << "no title bar at the top";
+  EXPECT_FALSE(bar_colour(*menu_stage, kMenuW / 2, kMenuH / 2));
   expect_pictures();
 }
 
