@@ -48,9 +48,9 @@ using arcade_run::kCourse;
 class WholeGameArcade : public game_run::GameDiscTest {
  protected:
   // From power-on to the switch into the race executable with the choice
-  // made, on the disc with `bad`.
-  void to_race(const arcade_disc::Bad& bad = {}) {
-    const std::string why = arcade_run::to_race(arcade_disc::disc_image(bad), "whole_game_arcade_disc", kMode);
+  // made, on the disc as it is.
+  void to_race() {
+    const std::string why = arcade_run::to_race(arcade_disc::shared_disc_image(), "whole_game_arcade_disc", kMode);
     write_log();
     ASSERT_EQ(why, "");
     ASSERT_EQ(game_run::log().switches.size(), 2u);
