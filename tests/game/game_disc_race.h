@@ -85,6 +85,13 @@ void plant_race_set_up();
 // courses' record slots by name, each difficulty's preset of each slot the
 // default preset, the race message's case of each code.
 void plant_arcade_race();
+// The championship's last event (plant_race_set_up plants it too), the one
+// won after the first three that ends the career: one race of one lap on
+// the oval against the maker's cars; its prizes: pole, places 1 to 6, the
+// event's bonus.
+constexpr uint32_t kChampionshipEvent = 3, kChampionshipLaps = 1;
+constexpr uint32_t kChampionshipPrizes[8] = {500, 5000, 3000, 2000, 1000, 500, 250, 20000};
+void plant_championship_event();
 
 // In tamain's image (tests/game/game_disc_licence.cpp): the licence
 // after-race screens, their descriptors naming tamain's routines, the menu
