@@ -105,7 +105,25 @@ constexpr uint32_t kPostTestItemCount = 6, kPostTestExit = 5;
 extern const char* const kPostTestItems[kPostTestItemCount];
 void plant_licence_screens();
 Bytes licence_picture();
+// The pit screens of a career event's practice and pre-race visit (the
+// before-race menu): five items (the car settings, question A, question B,
+// the entry list, question C), questions A then B to race, C to skip to
+// the grid; their texts empty.
+constexpr uint32_t kPitList = 0x80092c20, kPitItems = 5, kPitAskA = 1, kPitAskC = 4;
+constexpr uint32_t kPitQuestionA = 0x80092cbc, kPitQuestionB = 0x80092cac, kPitQuestionC = 0x80092ccc;
+void plant_pit_screens();
+// The race-event result screens (the lap-time result, the record name
+// entry, the new-car screen), their step table and cases by event kind.
+// And the after-race menu of an event's race: three items, the replay,
+// leaving the event, and going on (the last, kAfterRaceOn).
+constexpr uint32_t kAfterRaceScreen = 0x80091e7c, kAfterRaceMenu = 0x80091e6c, kAfterRaceOn = 2;
+void plant_race_event_screens();
 Bytes licence_archive();
+// The championship's trophy archive TROPHY.ARC, named by the setting of
+// key kTrophyKey: its model (entry 6) and texture file (entry 7) empty, no
+// texture pages.
+inline constexpr char kTrophyKey[] = "TROPHY";
+Bytes trophy_archive();
 
 // Bad data on the disc, each by itself.
 struct Bad {

@@ -172,6 +172,13 @@ void plant_championship_event() {
   sw(kEventPresetRules + 4 * kChampionshipEvent, kRuleOwnPreset);
   const std::vector<uint8_t> preset = get_bytes(kDefaultPreset, kRacePresetBytes);
   put_bytes(kPresets + kRacePresetBytes * (kOwnPresets + kChampionshipEvent), preset.data(), preset.size());
+  // The race HUD's action by race state from 6: the big word over the
+  // running HUD, the results of the three kinds, with and without the
+  // choice.
+  constexpr uint32_t kHudResultActions = 0x8008bb60;
+  const uint32_t actions[8] = {0x80023348, 0x80023368, 0x80023374, 0x80023384,
+                               0x80023394, 0x800233a4, 0x80023348, 0x80023374};
+  for (uint32_t k = 0; k < 8; ++k) sw(kHudResultActions + 4 * k, actions[k]);
   if (at > kEventDataEnd) ADD_FAILURE() << "the championship's data runs past its room";
 }
 

@@ -9,6 +9,12 @@
 #include "game/common/cars/garage_car.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/engine/handover.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/tamain/menus/prerace_cells.h"
+#include "game/tamain/car_object.h"
+#include "game/tamain/car_record.h"
+#include "game/tamain/course/lap_timing.h"
+#include "game/taend/taend_data.h"
 #include "game/tamain/race/event_record.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/tamain_data.h"
@@ -17,16 +23,20 @@
 #include "game/tamenu/screens/notice_state.h"
 #include "game/tamenu/screens/page_table.h"
 #include "game/tamenu/tamenu_data.h"
+#include "runtime/exec.h"
 #include "runtime/hook_calls.h"
 #include "runtime/memcard.h"
 #include "tests/game/game_disc_career.h"
+#include "tests/game/game_disc_kit.h"
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
+#include "tests/game/tamain_screen_kit.h"
 #include "tests/game/tamenu_kit.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -84,12 +94,12 @@ struct Screen {
 };
 
 // What the run saw: tamenu's screens in turn and the frame the one shown
-// came at; tamain's race kind, sub-kind and state in turn.
+// came at; of the event in tamain, the player's qualifying and finishing
+// places.
 struct Seen {
   Screen now;
   uint64_t since = 0;
   std::vector<Screen> screens;
-  std::vector<std::string> race;
   void note() {
     if (resident_is("tamenu")) {
       const Screen s = {lhu(kPageId), lw(kScreenRecord + kScreenHandler)};
@@ -99,12 +109,31 @@ struct Seen {
       }
       now = s;
     } else if (resident_is("tamain")) {
-      char line[96];
-      std::snprintf(line, sizeof line, "kind %u sub %u state %d cars %u laps %d", lbu(kRaceKind), lbu(kRaceVariant),
-                    int16_t(lhu(kRaceState)), lbu(kModeCarCount), int16_t(lhu(kRaceLaps)));
-      if (race.empty() || race.back() != line) race.push_back(line);
+      // The event's race: six cars, the race type 1. The player's start
+      // slot (the qualifying place), and its finishing place once it has
+      // finished.
+      // The qualifying's place as the prize money reads it, the last the
+      // qualifying leaves.
+      if (lbu(kModeCarCount) == 1 && lbu(kRaceVariant) == kRaceTypeQualifying) qualifying_place = lb(kPlayerPlace);
+      if (lbu(kModeCarCount) != 6 || lbu(kRaceVariant) != kRaceTypeRace) return;
+      if (!racing && int16_t(lhu(kStartCount)) == 0 && lw(kRaceClock) != 0) {
+        racing = true;
+        game_run::capture("event_race_go");
+      }
+      if (!finished && lw(kCars + kCarFinishTime) != 0xFFFFFFFF) {
+        finished = true;
+        place = lb(kPlayerPlace);
+        finish_time = lw(kCars + kCarFinishTime);
+        game_run::capture("event_race_won");
+      }
     }
   }
+  static constexpr uint32_t kRaceTypeQualifying = 0, kRaceTypeRace = 1;
+  static constexpr uint32_t kPlayerPlace = 0x800b6402;
+  bool racing = false, finished = false;
+  uint64_t after_race_at = 0;
+  int32_t qualifying_place = -1, place = -1;
+  uint32_t finish_time = 0;
   uint64_t on_screen() const { return game_run::log().frames - since; }
 };
 Seen g_seen;
@@ -128,6 +157,50 @@ Pad enter_the_last_event(uint64_t) {
   return t >= 45 && t < 49 ? kCross : kIdle;
 }
 
+constexpr Pad kLeftPad = {{0x00, 0x41, 0x7F, 0xFF}};
+
+// The race executable's presses through the event: on the pit screen
+// (every 12 frames a press of 3 while it stands still and takes input) the
+// practice's and the pre-race visit each go on (question A, then B, their
+// first sides); the qualifying lap and the race driven as the licence
+// drive drives the oval; the cross tapped on every other screen.
+Pad through_the_event(uint64_t f) {
+  g_seen.note();
+  if (!resident_is("tamain")) return kIdle;
+  namespace ts = tamain_screen;
+  if (ts::standing(kBeforeRaceScreen)) {
+    if (f % 12 >= 3) return kIdle;
+    const uint32_t state = lbu(kPreraceState);
+    if (state == kStateList) {
+      return uint32_t(lb(arcade_disc::kPitList + kGenCursor)) < arcade_disc::kPitAskA ? kDown : kCross;
+    }
+    const uint32_t q = state == kStateA ? arcade_disc::kPitQuestionA
+                       : state == kStateC ? arcade_disc::kPitQuestionC
+                                          : arcade_disc::kPitQuestionB;
+    return lb(q + kChoiceCounter) > 0 ? kIdle : lb(q + kChoiceSide) != 0 ? kLeftPad : kCross;
+  }
+  // The event's after-race menu: down to going on, then the confirm.
+  if (ts::standing(arcade_disc::kAfterRaceScreen)) {
+    if (f % 12 >= 3) return kIdle;
+    return uint32_t(lb(arcade_disc::kAfterRaceMenu + kGenCursor)) < arcade_disc::kAfterRaceOn ? kDown : kCross;
+  }
+  // The record name entry: the name as offered, Start.
+  constexpr uint32_t kNameEntryScreen = 0x80091a14;
+  constexpr Pad kStart = {{0x00, 0x41, 0xF7, 0xFF}};
+  if (ts::standing(kNameEntryScreen)) return f % 12 < 3 ? kStart : kIdle;
+  // The choice that closes a result (its first item the replay), the race
+  // state whose result step the executable's table makes it: the second
+  // item, to go on.
+  constexpr uint32_t kResultSteps = 0x8008bb40, kFirstStepState = 6, kStepStates = 7, kChoiceStep = 0x80023210;
+  constexpr Pad kRightPad = {{0x00, 0x41, 0xDF, 0xFF}};
+  const uint32_t step = uint32_t(int16_t(lhu(kRaceState))) - kFirstStepState;
+  if (step < kStepStates && lw(kResultSteps + 4 * step) == kChoiceStep) {
+    if (f % 12 >= 3) return kIdle;
+    return lh(kChoiceCursor) == 0 ? kRightPad : kCross;
+  }
+  return game_run::licence_drive(f);
+}
+
 class WholeGameCareerEnding : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
@@ -135,6 +208,22 @@ class WholeGameCareerEnding : public game_run::GameDiscTest {
     g_seen = Seen{};
     ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_career_ending"));
     game_run::on_frame([](uint64_t) { g_seen.note(); });
+  }
+
+  // The record parked at a switch: its tag, its check value, the stack
+  // handed on.
+  static void expect_parked_record() {
+    const Bytes p = game_run::parked();
+    EXPECT_EQ(parked_word(kHandoverTag), kHandoverTagWord);
+    EXPECT_EQ(parked_word(kHandoverCheck), save_check_value(p.data(), kHandoverCheck));
+    EXPECT_EQ(g_exec.sp, whole_game::kStackTop);
+  }
+  // The run time's break lines so far.
+  static size_t count_breaks() {
+    const std::string log = ::read_file("tarecomp.log");
+    size_t n = 0;
+    for (size_t at = log.find("break at"); at != std::string::npos; at = log.find("break at", at + 1)) ++n;
+    return n;
   }
 
   // The test's own card holding `save`, read from its file as at power-on.
@@ -175,8 +264,8 @@ TEST_F(WholeGameCareerEnding, TheLastChampionshipEventIsEnteredFromTheCareerOnTh
   ASSERT_EQ(game_run::resident(), "tamain");
   EXPECT_EQ(g_seen.screens, (std::vector<Screen>{{kPageTitle, kFirstHandler},
                                                  {whole_game::kCareerPageId, kFirstHandler}}));
-  // The request: the career's (kind 2), an event (mode 3), event 3; the
-  // result code the event's race kind; a day on.
+  // The request: the career's (kind 2), an event (race kind 3), event 3;
+  // the result code the event's; the money as it was, event 3 not won.
   EXPECT_EQ(parked_byte(kHandoverRaceMode), 2u);
   EXPECT_EQ(parked_byte(kHandoverRaceKind), 3u);
   EXPECT_EQ(parked_byte(kHandoverLicence), whole_game::kChampionshipEvent);
@@ -184,6 +273,67 @@ TEST_F(WholeGameCareerEnding, TheLastChampionshipEventIsEnteredFromTheCareerOnTh
   EXPECT_EQ(parked_word(kHandoverMoney), kMoney);
   EXPECT_EQ(parked_byte(kHandoverByteTable + 3), 0u);
 
+  write_log();
+  expect_pictures();
+}
+
+// The championship's last event won in the race executable, from the
+// career's hand-over: the practice's and the pre-race pit visits, the
+// qualifying lap, the race of six cars driven to its win, the results,
+// the prize, the after-race menu's going on; then the event's end (its
+// bonus, the best place, and, the first three won, the ending as the next
+// executable), and the game's own switch into taend: the record parked
+// with the event's money, days and best place, its kind byte (the race
+// request's, the credits asked for). The credits roll and taend chains on
+// to the career executable with the record as it came.
+TEST_F(WholeGameCareerEnding, TheLastEventWonHandsTheCareerToTheEndingWhichChainsOnToTheCareer) {
+  ASSERT_NO_FATAL_FAILURE(card_with(career_save(3)));
+  ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
+  ASSERT_TRUE(leg_to_switch(enter_the_last_event)) << "tamenu came back from its entry";
+  ASSERT_EQ(game_run::resident(), "tamain");
+  const uint32_t money = parked_word(kHandoverMoney), day = parked_word(kHandoverDay);
+
+  const uint64_t entered = game_run::log().frames;
+  game_run::on_frame([](uint64_t f) {
+    g_seen.note();
+    if (resident_is("tamain") && tamain_screen::standing(arcade_disc::kAfterRaceScreen) &&
+        g_seen.after_race_at == 0)
+      g_seen.after_race_at = f;
+    if (g_seen.after_race_at != 0 && f == g_seen.after_race_at + 20) game_run::capture("event_after_race");
+  });
+  ASSERT_TRUE(leg_to_switch(through_the_event, 40000)) << "tamain came back from its entry";
+  ASSERT_EQ(game_run::resident(), "taend") << "the event's end did not hand over to the ending";
+  EXPECT_GT(game_run::log().frames, entered);
+  // The race won; the money of the rules: the pole's prize for a
+  // qualifying place 0, the race's for its place, the event's bonus.
+  ASSERT_TRUE(g_seen.finished) << "the player never finished the race";
+  EXPECT_EQ(g_seen.place, 0) << "the race was not won";
+  const uint32_t* prizes = arcade_disc::kChampionshipPrizes;
+  const uint32_t won = (g_seen.qualifying_place == 0 ? prizes[0] : 0) + prizes[1 + g_seen.place] + prizes[7];
+  EXPECT_EQ(parked_word(kHandoverMoney), money + won);
+  // A day for each pass of the event's race loop: its one race, and the
+  // pass that finds no race left.
+  EXPECT_EQ(parked_word(kHandoverDay), day + 2);
+  // The best place of event 3 (place + 1) beside the first three's; the
+  // kind byte taend reads the career's request kind, non-zero: the credits.
+  for (uint32_t e = 0; e < 4; ++e) EXPECT_EQ(parked_byte(kHandoverByteTable + e), 1u) << "event " << e;
+  EXPECT_EQ(parked_byte(kTaendHandoverCredits), 2u);
+  expect_parked_record();
+
+  // taend: the credits, then the career executable.
+  const size_t breaks = count_breaks();
+  const uint64_t ending = game_run::log().frames;
+  game_run::on_frame([](uint64_t f) {
+    if (f == 400) game_run::capture("credits");
+  });
+  ASSERT_TRUE(leg_to_switch(nullptr, 3000)) << "taend came back from its entry";
+  ASSERT_EQ(game_run::resident(), "tamenu");
+  EXPECT_GT(game_run::log().frames - ending, 600u) << "the credits' roll of 300 frames and more, two blanks each";
+  expect_parked_record();
+  EXPECT_EQ(parked_word(kHandoverMoney), money + won);
+  EXPECT_EQ(parked_word(kHandoverDay), day + 2);
+  EXPECT_EQ(parked_byte(kHandoverByteTable + 3), 1u);
+  EXPECT_EQ(count_breaks(), breaks) << "the run time met a break in taend";
   write_log();
   expect_pictures();
 }
