@@ -152,14 +152,14 @@ void plant_race_event_screens() {
   // title; the event menus' action table by code (back, forward, toggle,
   // leave, the card save, the entry list, the records, the ranking, the
   // card load, nothing); each of its two lists: the replay (code 3, whose
-  // result is 0), leaving the event (back, -1) and going on (forward, 1).
+  // result is 0), the records (code 6) and going on (forward, 1).
   ts::descriptor(kAfterRaceScreen, 0x80036318, 0x800365b4, 0x80037b94, ts::kEmptyAt, kPitEmpty);
   sb(kAfterRaceScreen + kScreenPlace, 2);
   sb(kAfterRaceScreen + kScreenColour, 12);
   const uint32_t codes[10] = {0x80036400, 0x8003641c, 0x8003643c, 0x80036464, 0x8003649c,
                               0x800364cc, 0x800364e4, 0x80036528, 0x80036548, 0x80036598};
   for (uint32_t c = 0; c < 10; ++c) sw(0x8008cc54 + 4 * c, codes[c]);
-  constexpr uint8_t kThreeCodes[3] = {3, 0, 1};
+  constexpr uint8_t kThreeCodes[3] = {3, 6, 1};
   for (const auto& [items, actions] : {std::pair{0x80091e34u, 0x80091e4cu}, std::pair{0x80091e50u, 0x80091e68u}})
     for (uint32_t i = 0; i < 3; ++i) {
       sb(items + kGenItemSize * i + kGenItemKind, 12);

@@ -115,7 +115,7 @@ void plant_pit_screens();
 // The race-event result screens (the lap-time result, the record name
 // entry, the new-car screen), their step table and cases by event kind.
 // And the after-race menu of an event's race: three items, the replay,
-// leaving the event, and going on (the last, kAfterRaceOn).
+// the records, and going on (the last, kAfterRaceOn).
 constexpr uint32_t kAfterRaceScreen = 0x80091e7c, kAfterRaceMenu = 0x80091e6c, kAfterRaceOn = 2;
 void plant_race_event_screens();
 Bytes licence_archive();

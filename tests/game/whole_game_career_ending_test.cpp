@@ -35,8 +35,6 @@
 #include "tests/game/tamenu_kit.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,33 +85,19 @@ Bytes career_save(uint32_t won) {
   return save;
 }
 
-// The screen tamenu shows: its page id and screen handler.
-struct Screen {
-  uint32_t page = 0, handler = 0;
-  bool operator==(const Screen&) const = default;
-};
+using Screen = game_run::TamenuScreen;
 
 // What the run saw: tamenu's screens in turn and the frame the one shown
 // came at; of the event in tamain, the player's qualifying and finishing
 // places.
-struct Seen {
-  Screen now;
-  uint64_t since = 0;
-  std::vector<Screen> screens;
+struct Seen : game_run::TamenuScreens {
   void note() {
     if (resident_is("tamenu")) {
-      const Screen s = {lhu(kPageId), lw(kScreenRecord + kScreenHandler)};
-      if (s.page != 0 && (screens.empty() || !(screens.back() == s))) {
-        screens.push_back(s);
-        since = game_run::log().frames;
-      }
-      now = s;
+      TamenuScreens::note();
     } else if (resident_is("tamain")) {
-      // The event's race: six cars, the race type 1. The player's start
-      // slot (the qualifying place), and its finishing place once it has
-      // finished.
       // The qualifying's place as the prize money reads it, the last the
-      // qualifying leaves.
+      // qualifying leaves; in the race (six cars, race type 1) the go and
+      // the player's finishing place once it has finished.
       if (lbu(kModeCarCount) == 1 && lbu(kRaceVariant) == kRaceTypeQualifying) qualifying_place = lb(kPlayerPlace);
       if (lbu(kModeCarCount) != 6 || lbu(kRaceVariant) != kRaceTypeRace) return;
       if (!racing && int16_t(lhu(kStartCount)) == 0 && lw(kRaceClock) != 0) {
@@ -123,7 +107,6 @@ struct Seen {
       if (!finished && lw(kCars + kCarFinishTime) != 0xFFFFFFFF) {
         finished = true;
         place = lb(kPlayerPlace);
-        finish_time = lw(kCars + kCarFinishTime);
         game_run::capture("event_race_won");
       }
     }
@@ -133,8 +116,6 @@ struct Seen {
   bool racing = false, finished = false;
   uint64_t after_race_at = 0;
   int32_t qualifying_place = -1, place = -1;
-  uint32_t finish_time = 0;
-  uint64_t on_screen() const { return game_run::log().frames - since; }
 };
 Seen g_seen;
 
