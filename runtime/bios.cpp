@@ -264,11 +264,15 @@ void copy_cstr(uint32_t dst, uint32_t src) {
   sb(dst + n, 0);
 }
 
+// Byte by byte, unsigned, to the first difference: a file look-up the game
+// retries every frame compares names with this many times a frame.
 int compare_cstr(uint32_t a, uint32_t b, size_t max) {
-  std::string x, y;
-  read_cstr(x, a, max);
-  read_cstr(y, b, max);
-  return sign(std::strncmp(x.c_str(), y.c_str(), max));
+  for (size_t i = 0; i < max; ++i) {
+    const int x = lbu(a + uint32_t(i)), y = lbu(b + uint32_t(i));
+    if (x != y) return sign(x - y);
+    if (x == 0) return 0;
+  }
+  return 0;
 }
 
 int32_t guest_atoi(uint32_t s) {

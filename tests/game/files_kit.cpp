@@ -251,6 +251,15 @@ Bytes packed_picture(uint16_t seed) {
 }
 
 Bytes lz_pack(const Bytes& in, size_t window) {
+  // Greedy: at each byte the longest match within the window, the farthest
+  // of equal length. A match of 3 or more starts with the same three bytes,
+  // so only earlier places whose three bytes hash alike (kept in order, per
+  // hash) are tried, and one of the longest length ends the search; a
+  // place whose bytes only collide matches fewer than 3, and loses.
+  constexpr size_t kMaxMatch = 258;
+  std::vector<std::vector<uint32_t>> at_key(1 << 16);
+  auto key = [&](size_t i) { return (size_t(in[i]) << 8 ^ size_t(in[i + 1]) << 4 ^ in[i + 2]) & 0xFFFF; };
+  size_t keyed = 0;  // places before this are in their key's list
   Bytes out;
   size_t flag_at = 0;
   int item = 0;
@@ -259,14 +268,19 @@ Bytes lz_pack(const Bytes& in, size_t window) {
       flag_at = out.size();
       out.push_back(0);
     }
+    for (; keyed < i && keyed + 2 < in.size(); ++keyed) at_key[key(keyed)].push_back(uint32_t(keyed));
     size_t best = 0, dist = 0;
-    size_t from = i > window ? i - window : 0;
-    for (size_t j = from; j < i; ++j) {
-      size_t n = 0;
-      while (n < 258 && i + n < in.size() && in[j + n] == in[i + n]) ++n;
-      if (n > best) {
-        best = n;
-        dist = i - j;
+    if (i + 2 < in.size()) {
+      const size_t from = i > window ? i - window : 0;
+      const std::vector<uint32_t>& places = at_key[key(i)];
+      for (auto j = std::lower_bound(places.begin(), places.end(), uint32_t(from));
+           j != places.end() && best < kMaxMatch; ++j) {
+        size_t n = 0;
+        while (n < kMaxMatch && i + n < in.size() && in[*j + n] == in[i + n]) ++n;
+        if (n > best) {
+          best = n;
+          dist = i - *j;
+        }
       }
     }
     if (best >= 3) {

@@ -74,4 +74,11 @@ class PressScript {
 std::string to_race(const game_run::Bytes& image, const std::string& dir, uint32_t mode);
 std::string to_race(const game_run::Bytes& image, const std::string& dir, const Choice& choice);
 
+// The player's drive of the race course (a stadium: two straights of 72 m
+// joined by half circles of 48 m round a centre line) as a player drives
+// it: the cross tapped until the go, then full throttle steered towards the
+// centre line's point 14 m ahead, the throttle let off while the car points
+// well away from it or runs faster than the bends allow.
+game_run::Pad race_course_drive(uint64_t f);
+
 }  // namespace arcade_run

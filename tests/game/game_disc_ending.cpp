@@ -10,6 +10,7 @@
 #include "tests/kit/disc_fixture.h"
 
 #include <algorithm>
+#include <map>
 
 namespace ending_disc {
 
@@ -111,8 +112,13 @@ uint32_t sectors_of(const movie_clip::Frame& f) { return std::max(movie_clip::ch
 }  // namespace
 
 uint32_t clip_sectors(uint32_t clip) {
+  // Each clip's frames encoded once a program: every clip's place on the
+  // disc asks for the lengths of all the clips before it.
+  static std::map<uint32_t, uint32_t> known;
+  if (const auto it = known.find(clip); it != known.end()) return it->second;
   uint32_t n = 0;
   for (uint32_t k = 0; k < frames_of(clip); ++k) n += sectors_of(frame(clip, k));
+  known[clip] = n;
   return n;
 }
 

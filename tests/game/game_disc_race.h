@@ -125,6 +125,18 @@ Bytes licence_archive();
 inline constexpr char kTrophyKey[] = "TROPHY";
 Bytes trophy_archive();
 
+// In tamain's image (tests/game/game_disc_time_trial.cpp): the time
+// trial's pre-race menu (the event menu's first screen of menu B): its
+// descriptor naming tamain's routines, the items start (result 1), the
+// ghost's option shown on or off (the race option byte) and quit (result
+// -1), and the event menu's actions by code.
+constexpr uint32_t kTimeTrialItemCount = 3;
+constexpr uint32_t kTimeTrialStart = 0, kTimeTrialGhost = 1, kTimeTrialQuit = 2;
+extern const char* const kTimeTrialItems[kTimeTrialItemCount];
+// The title bar's colour (red, green, blue) in the menu palette.
+constexpr uint8_t kTimeTrialBar[3] = {40, 80, 200};
+void plant_time_trial_menu();
+
 // Bad data on the disc, each by itself.
 struct Bad {
   bool car_section_past_end = false;

@@ -3,6 +3,7 @@
 // set-up. All synthetic.
 #include "game/tamain/cars/race_preset.h"
 #include "game/tamain/course/lap_timing.h"
+#include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/race/event_record.h"
 #include "game/tamain/race/licence.h"
 #include "tests/game/car_data_kit.h"
@@ -103,6 +104,14 @@ void plant_race_set_up() {
   plant_entries(kTamainAssembly, {{kCarNumberKind, int16_t(kParameterSection), 0}});
   // What the cars' set-up and dynamics read.
   milestone_test::plant_driving_tables();
+  // The pedal corrections' bases and the traction gain: the throttle and
+  // the brakes left whole until a wheel slips past its car's threshold
+  // (bases of 100 hundredths), the throttle then cut at 4 x the slip beyond
+  // it. The driving tables' bases of 50 and 25 hundredths held every car's
+  // throttle near half once its engine ran at half its limit, so no car
+  // left first gear.
+  constexpr uint8_t kCorrections[4] = {100, 40, 100, 100};
+  for (uint32_t k = 0; k < 4; ++k) sb(kTuneCells + k, kCorrections[k]);
   // The controls' default maps and calibrations, the sky's horizon fill cases.
   tamain_kit::plant_pad_defaults();
   plant_fill_cases();

@@ -303,30 +303,43 @@ void lane_point(double phi, double& x, double& z) {
 
 }  // namespace
 
-Pad licence_drive(uint64_t f) {
+double heading_error(double tx, double tz) {
+  const uint32_t car = car_object(0);
+  const double x = int32_t(lw(car + kObjPosition)), z = int32_t(lw(car + kObjPosition + 4));
+  const double fx = int16_t(lhu(car + kObjAxisLong)), fz = int16_t(lhu(car + kObjAxisLong + 2));
+  const double cross = fx * (tz - z) - fz * (tx - x), dot = fx * (tx - x) + fz * (tz - z);
+  return std::atan2(cross, dot);
+}
+
+Pad steer_pad(double error, bool throttle) {
   // Cross held with left or right: full throttle while steering.
   constexpr Pad kCrossLeft = {{0x00, 0x41, 0x7F, 0xBF}}, kCrossRight = {{0x00, 0x41, 0xDF, 0xBF}};
   constexpr Pad kLeftOnly = {{0x00, 0x41, 0x7F, 0xFF}}, kRightOnly = {{0x00, 0x41, 0xDF, 0xFF}};
+  // The steering the error asks for (the wheels' angle, 4,096 a turn),
+  // reached by pressing left (more) or right (less) until it is there.
+  constexpr double kGain = 700, kBand = 24;
+  const double want = kGain * error, steer = int16_t(lhu(car_object(0) + kObjSteerAngle));
+  if (steer < want - kBand) return throttle ? kCrossLeft : kLeftOnly;
+  if (steer > want + kBand) return throttle ? kCrossRight : kRightOnly;
+  return throttle ? kCross : kIdle;
+}
+
+Pad licence_drive(uint64_t f) {
   const bool going = resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0;
   if (!going || lbu(kLicenceOutcome) != 0) return f % 20 < 3 ? kCross : kIdle;
   const uint32_t car = car_object(0);
   const double x = int32_t(lw(car + kObjPosition)), z = int32_t(lw(car + kObjPosition + 4));
-  const double fx = int16_t(lhu(car + kObjAxisLong)), fz = int16_t(lhu(car + kObjAxisLong + 2));
   const double phi = std::atan2(z - kOvalCentre, x - kOvalCentre) * kTurn / (2 * kPi);
   constexpr double kAhead = 160;
   double tx, tz;
   lane_point(phi + kAhead, tx, tz);
-  const double cross = fx * (tz - z) - fz * (tx - x), dot = fx * (tx - x) + fz * (tz - z);
-  const double error = std::atan2(cross, dot);
-  // The steering the error asks for (the wheels' angle, 4,096 a turn),
-  // reached by pressing left (more) or right (less) until it is there.
-  constexpr double kGain = 700, kBand = 24;
+  const double error = heading_error(tx, tz);
+  // A careful drive, as the lane is narrow and the octagon's corners
+  // sharp: the throttle only below about 5.4 m/s (4,096 a metre a second).
   constexpr int16_t kSlow = 6;
-  const double want = kGain * error, steer = int16_t(lhu(car + kObjSteerAngle));
-  const bool throttle = std::fabs(error) < 0.25 || int16_t(lhu(car + kObjSpeed)) < kSlow;
-  if (steer < want - kBand) return throttle ? kCrossLeft : kLeftOnly;
-  if (steer > want + kBand) return throttle ? kCrossRight : kRightOnly;
-  return throttle ? kCross : kIdle;
+  constexpr int32_t kCareful = 22000;
+  const bool steady = std::fabs(error) < 0.25 && int32_t(lw(car + kObjForwardSpeed)) < kCareful;
+  return steer_pad(error, steady || int16_t(lhu(car + kObjSpeed)) < kSlow);
 }
 
 bool licence_result_panel() {

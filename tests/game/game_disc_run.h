@@ -124,6 +124,12 @@ Pad career_to_the_licence_test(uint64_t f);
 // forward axis against the direction to it) and eased in the bends, until
 // the drive is decided; tapped again after.
 Pad licence_drive(uint64_t f);
+// The angle (radians, positive to the left) between the player's car's
+// forward axis and the direction from it to the point (tx, tz) (position
+// units), and the pad that turns its wheels towards the angle (left or
+// right held until they are there), with full throttle or without.
+double heading_error(double tx, double tz);
+Pad steer_pad(double error, bool throttle);
 // Whether the race executable shows the licence's result panel.
 bool licence_result_panel();
 

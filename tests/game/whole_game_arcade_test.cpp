@@ -48,9 +48,9 @@ using arcade_run::kCourse;
 class WholeGameArcade : public game_run::GameDiscTest {
  protected:
   // From power-on to the switch into the race executable with the choice
-  // made, on the disc with `bad`.
-  void to_race(const arcade_disc::Bad& bad = {}) {
-    const std::string why = arcade_run::to_race(arcade_disc::disc_image(bad), "whole_game_arcade_disc", kMode);
+  // made, on the disc as it is.
+  void to_race() {
+    const std::string why = arcade_run::to_race(arcade_disc::shared_disc_image(), "whole_game_arcade_disc", kMode);
     write_log();
     ASSERT_EQ(why, "");
     ASSERT_EQ(game_run::log().switches.size(), 2u);
@@ -114,16 +114,37 @@ TEST_F(WholeGameArcade, TheRaceExecutableLoadsTheChosenCourseAndCarFromTheDisc) 
   EXPECT_EQ(run_log().find("break at"), std::string::npos) << "the run time met a break";
 }
 
-using WholeGameArcadeDeathTest = WholeGameArcade;
+// The death tests' child runs its test again from the top, so the whole run
+// to the race start is the statement that is to die, not a lead-in the
+// parent runs too. A lead-in that goes wrong says why and returns: the
+// child did not die, and the test fails. Nothing before the race
+// executable reads the car data file or parses a course, so a message
+// matched comes from the race start itself.
+class WholeGameArcadeDeathTest : public WholeGameArcade {
+ protected:
+  void SetUp() override {
+    WholeGameArcade::SetUp();
+    // Forked, not started afresh: the run time has no thread of its own,
+    // so the test program is one thread when the child is made.
+    GTEST_FLAG_SET(death_test_style, "fast");
+  }
+  static void race_start(const arcade_disc::Bad& bad) {
+    const std::string why = arcade_run::to_race(arcade_disc::disc_image(bad), "whole_game_arcade_disc", kMode);
+    write_log();
+    if (!why.empty() || game_run::log().switches.size() != 2 || game_run::resident() != "tamain") {
+      std::fprintf(stderr, "the race executable was not reached: %s\n", why.c_str());
+      return;
+    }
+    game_run::leg(nullptr, 3000);
+  }
+};
 
 // A car data file whose last section runs past its end: the race
 // executable's load of it ends the program naming the file and the section.
 TEST_F(WholeGameArcadeDeathTest, ACarDataSectionPastTheFilesEndEndsTheRaceStartNamingIt) {
   arcade_disc::Bad bad;
   bad.car_section_past_end = true;
-  to_race(bad);
-  if (HasFatalFailure()) return;
-  EXPECT_EXIT(game_run::leg(nullptr, 3000), ::testing::ExitedWithCode(1), "CARS.DAT: section 38 lies past its");
+  EXPECT_EXIT(race_start(bad), ::testing::ExitedWithCode(1), "CARS.DAT: section 38 lies past its");
 }
 
 // The chosen course's file cut in half: its parse ends the program naming
@@ -131,9 +152,7 @@ TEST_F(WholeGameArcadeDeathTest, ACarDataSectionPastTheFilesEndEndsTheRaceStartN
 TEST_F(WholeGameArcadeDeathTest, ACourseFileCutInHalfEndsTheRaceStartNamingTheCourse) {
   arcade_disc::Bad bad;
   bad.course_cut_in_half = true;
-  to_race(bad);
-  if (HasFatalFailure()) return;
-  EXPECT_EXIT(game_run::leg(nullptr, 3000), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(race_start(bad), ::testing::ExitedWithCode(1),
               "course 3: a surface grid at .* runs past the end of its file");
 }
 

@@ -8,6 +8,7 @@
 #include "tests/game/game_disc_test.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -28,13 +29,23 @@ using WholeGameBadDataDeathTest = WholeGameBadData;
 
 // Without the movie file taos's start-up looks for it for half a minute of
 // vertical blanks, then ends naming it: boot has switched into taos, and
-// taos stops before its title.
+// taos stops before its title. The whole run is the statement that is to
+// die (the death test's child runs the test again from the top); a run that
+// does not get into taos says so and returns, and the test fails. Boot
+// does not look for the movie, so the message comes from taos.
+void taos_without_the_movie() {
+  if (!game_run::begin(disc_without("MOVIE.STR;1"), "whole_game_no_movie") || game_run::power_on() ||
+      game_run::leg(nullptr, 3000) != game_run::Leg::kSwitched || game_run::resident() != "taos") {
+    std::fprintf(stderr, "boot did not switch into taos\n");
+    return;
+  }
+  game_run::leg(nullptr, 3000);
+}
+
 TEST_F(WholeGameBadDataDeathTest, AMissingMovieEndsTaosStartUpNamingTheFile) {
-  ASSERT_TRUE(game_run::begin(disc_without("MOVIE.STR;1"), "whole_game_no_movie"));
-  ASSERT_EQ(game_run::power_on(), nullptr);
-  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kSwitched);
-  ASSERT_EQ(game_run::log().switches.back().resident, "taos");
-  EXPECT_EXIT(game_run::leg(nullptr, 3000), ::testing::ExitedWithCode(1), "MOVIE\\.STR\" not found on the disc");
+  // Forked, not started afresh: the run time has no thread of its own.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(taos_without_the_movie(), ::testing::ExitedWithCode(1), "MOVIE\\.STR\" not found on the disc");
 }
 
 // The whole disc as it is: the same run goes through, so the runs above

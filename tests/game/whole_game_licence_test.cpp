@@ -93,7 +93,7 @@ class WholeGameLicence : public game_run::GameDiscTest {
 TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
   ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
   struct Seen {
-    uint32_t lap_start = 0, lap_ended = 0, decided_clock = 0;
+    uint32_t lap_start = 0, lap_ended = 0, decided_clock = 0, clock_before = 0, last_clock = 0;
     int32_t lap_counter_at_decision = 0;
     bool mid_lap = false;
   };
@@ -117,8 +117,10 @@ TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
     }
     if (seen.decided_clock == 0 && lbu(kLicenceOutcome) != 0) {
       seen.decided_clock = lw(kRaceClock);
+      seen.clock_before = seen.last_clock;
       seen.lap_counter_at_decision = int16_t(lhu(car + kObjLapCounter));
     }
+    seen.last_clock = lw(kRaceClock);
     if (int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel)) game_run::stop_leg();
   });
   ASSERT_EQ(game_run::leg(game_run::licence_drive, 6000), game_run::Leg::kStopped)
@@ -137,10 +139,14 @@ TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
   ASSERT_EQ(lw(kLicenceRankings + kReTime), 500u);
   ASSERT_EQ(lw(kLicenceRankings + kRankingEntryBytes + kReTime), 501u);
   EXPECT_EQ(lbu(kLicenceAward), 1u);
-  // Decided in the frame the lap ended (the clock in ms within a frame of
-  // the crossing), with the lap counted by the lap timing itself.
+  // Decided in the frame the lap ended: the crossing lies within that
+  // frame's own clock step (its steps per frame follow the frame's blanks,
+  // so the step is read, not assumed), with the lap counted by the lap
+  // timing itself.
   EXPECT_EQ(seen.lap_counter_at_decision, 2);
-  EXPECT_LE(seen.decided_clock / 3 - seen.lap_ended, 50u / 3 + 1);
+  ASSERT_GT(seen.decided_clock, seen.clock_before);
+  EXPECT_GE(seen.lap_ended, seen.clock_before / 3);
+  EXPECT_LE(seen.lap_ended, seen.decided_clock / 3 + 1);
   EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
   write_log();
   expect_pictures();

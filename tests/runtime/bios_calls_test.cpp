@@ -20,6 +20,8 @@ TEST_F(BiosCalls, CompareGivesSignOnly) {
   } cases[] = {
       {"abc", "abc", 3, 0, 0},  {"abc", "abd", 2, -1, 0}, {"abd", "abc", 3, 1, 1},
       {"ab", "abc", 5, -1, -1}, {"x", "y", 0, -1, 0},
+      // Bytes compare unsigned; past a difference nothing counts.
+      {"\xE9", "e", 1, 1, 1},  {"abz", "aby", 2, 1, 0},
   };
   for (const Case& c : cases) {
     put_str(A, c.a);
