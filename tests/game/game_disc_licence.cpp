@@ -101,29 +101,15 @@ void plant_pit_screens() {
 }
 
 void plant_race_event_screens() {
-  // The lap-time result, the record name entry and the new-car screen.
-  ts::descriptor(0x800919c0, 0x8003258c, 0x80032874, 0x80032ce4, ts::kEmptyAt);
-  sb(0x800919c0 + kScreenPlace, 2);
-  ts::descriptor(0x80091a14, 0x800336a0, 0x800339ac, 0x800339e4, ts::kEmptyAt);
-  ts::descriptor(0x8009228c, 0x8003cc1c, 0x8003cd18, 0x8003ceac, ts::kEmptyAt);
+  // The lap-time result, the record name entry and the new-car screen with
+  // the lap-time screen's step table and the event menus' action table are
+  // the arcade race end's (plant_arcade_result_screens).
   // The highlighted row's and marker's palettes by the four-frame cycle.
   for (uint32_t k = 0; k < 4; ++k) sb(0x80091990 + k, 8), sb(0x80091994 + k, 9);
   // The fixed-layout text's tables: 8 pixels a letter, no offsets.
   for (uint32_t k = 0; k < 9; ++k)
     for (uint32_t table : {0x800921d0u, 0x800921dcu, 0x800921e8u, 0x80092200u}) sb(table + k, 8);
   for (uint32_t k = 0; k < 9; ++k) sb(0x800921f4 + k, 0), sb(0x8009220c + k, 0);
-  // The lap-time input's step table: a tick, the labels at 54, 66 and
-  // 102, the race-time row at 78, a lap row at 114, all shown (or back to
-  // 114) at 126.
-  constexpr uint32_t kLapSteps = 0x8008c8a0;
-  constexpr uint32_t kLapA = 0x800325fc, kLapB = 0x80032638, kLapC = 0x800326a8, kLapE = 0x800326d8;
-  constexpr uint32_t kLapG = 0x8003282c, kLapH = 0x80032834;
-  for (uint32_t s = 54; s <= 127; ++s) sw(kLapSteps + 4 * (s - 54), kLapH);
-  for (uint32_t s : {54u, 66u, 102u}) sw(kLapSteps + 4 * (s - 54), kLapG);
-  sw(kLapSteps + 4 * (78 - 54), kLapC);
-  sw(kLapSteps + 4 * (114 - 54), kLapB);
-  sw(kLapSteps + 4 * (126 - 54), kLapA);
-  sw(kLapSteps + 4 * (127 - 54), kLapE);
   // By event kind: the music (every kind the one kept without a record),
   // what the name entry stores (both records for the time records, the
   // ranked entries for the tables, nothing for the pairs and the short
@@ -149,17 +135,12 @@ void plant_race_event_screens() {
   put_str(0x8008cb74, kTrophyKey);
   put_str(0x8008ce54, "new car\n");
   // The after-race menu of three items (an event's race), under the empty
-  // title; the event menus' action table by code (back, forward, toggle,
-  // leave, the card save, the entry list, the records, the ranking, the
-  // card load, nothing); each of its two lists: the replay (code 3, whose
-  // result is 0), the records (code 6) and going on (forward, 1).
+  // title; each of its two lists: the replay (code 2, leaving with result
+  // 0), the records (code 6) and going on (code 1, result 1).
   ts::descriptor(kAfterRaceScreen, 0x80036318, 0x800365b4, 0x80037b94, ts::kEmptyAt, kPitEmpty);
   sb(kAfterRaceScreen + kScreenPlace, 2);
   sb(kAfterRaceScreen + kScreenColour, 12);
-  const uint32_t codes[10] = {0x80036400, 0x8003641c, 0x8003643c, 0x80036464, 0x8003649c,
-                              0x800364cc, 0x800364e4, 0x80036528, 0x80036548, 0x80036598};
-  for (uint32_t c = 0; c < 10; ++c) sw(0x8008cc54 + 4 * c, codes[c]);
-  constexpr uint8_t kThreeCodes[3] = {3, 6, 1};
+  constexpr uint8_t kThreeCodes[3] = {2, 6, 1};
   for (const auto& [items, actions] : {std::pair{0x80091e34u, 0x80091e4cu}, std::pair{0x80091e50u, 0x80091e68u}})
     for (uint32_t i = 0; i < 3; ++i) {
       sb(items + kGenItemSize * i + kGenItemKind, 12);

@@ -92,6 +92,9 @@ void plant_arcade_race();
 constexpr uint32_t kChampionshipEvent = 3, kChampionshipLaps = 1;
 constexpr uint32_t kChampionshipPrizes[8] = {500, 5000, 3000, 2000, 1000, 500, 250, 20000};
 void plant_championship_event();
+// The race HUD's actions in the end states (plant_race_set_up plants them
+// too): the big word while the finish shows, then the result tables.
+void plant_race_end_hud();
 
 // In tamain's image (tests/game/game_disc_licence.cpp): the licence
 // after-race screens, their descriptors naming tamain's routines, the menu
@@ -129,13 +132,21 @@ Bytes trophy_archive();
 // trial's pre-race menu (the event menu's first screen of menu B): its
 // descriptor naming tamain's routines, the items start (result 1), the
 // ghost's option shown on or off (the race option byte) and quit (result
-// -1), and the event menu's actions by code.
+// -1); the event menu's actions by code are plant_arcade_result_screens'.
 constexpr uint32_t kTimeTrialItemCount = 3;
 constexpr uint32_t kTimeTrialStart = 0, kTimeTrialGhost = 1, kTimeTrialQuit = 2;
 extern const char* const kTimeTrialItems[kTimeTrialItemCount];
 // The title bar's colour (red, green, blue) in the menu palette.
 constexpr uint8_t kTimeTrialBar[3] = {40, 80, 200};
 void plant_time_trial_menu();
+
+// In tamain's image (tests/game/game_disc_arcade_end.cpp): the arcade race
+// end's result screens (lap times, record name entry, new-car notice) and
+// the race against opponents' after-race menu of three items, the replay,
+// another race and exit (the menu's results 0, 1 and -1).
+constexpr uint32_t kAfterRaceItemCount = 3, kAfterRaceExit = 2;
+extern const char* const kAfterRaceItems[kAfterRaceItemCount];
+void plant_arcade_result_screens();
 
 // Bad data on the disc, each by itself.
 struct Bad {
