@@ -176,12 +176,16 @@ void plant_championship_event() {
   // set the last case's (3).
   sw(kEventRecordCases + 4 * kChampionshipEvent, 0x80022790);
   sw(kEventOpponentSets + 4 * kChampionshipEvent, 0x80022750);
-  // Its race's preset by the rule of the event's own (preset event + 28),
-  // the default one.
+  // Its race's preset by the rule of the event's own (preset event + 28):
+  // the default one, but the computer cars' time factor a share of the
+  // race's of kChampionshipPace % (the kit's choice: the careful drive of
+  // the oval wins against them).
   constexpr uint32_t kEventPresetRules = 0x8008b990, kRuleOwnPreset = 0x8001f8c0, kOwnPresets = 28;
   sw(kEventPresetRules + 4 * kChampionshipEvent, kRuleOwnPreset);
   const std::vector<uint8_t> preset = get_bytes(kDefaultPreset, kRacePresetBytes);
-  put_bytes(kPresets + kRacePresetBytes * (kOwnPresets + kChampionshipEvent), preset.data(), preset.size());
+  const uint32_t own = kPresets + kRacePresetBytes * (kOwnPresets + kChampionshipEvent);
+  put_bytes(own, preset.data(), preset.size());
+  sb(own + kPresetDefaultFactor, kChampionshipPace);
   if (at > kEventDataEnd) ADD_FAILURE() << "the championship's data runs past its room";
 }
 

@@ -283,12 +283,12 @@ TEST_F(WholeGameCareerEnding, TheLastEventWonHandsTheCareerToTheEndingWhichChain
     if (g_seen.after_race_at != 0 && f == g_seen.after_race_at + 20) game_run::capture("event_after_race");
   });
   ASSERT_TRUE(leg_to_switch(through_the_event, 40000)) << "tamain came back from its entry";
-  ASSERT_EQ(game_run::resident(), "taend") << "the event's end did not hand over to the ending";
-  EXPECT_GT(game_run::log().frames, entered);
   // The race won; the money of the rules: the pole's prize for a
   // qualifying place 0, the race's for its place, the event's bonus.
   ASSERT_TRUE(g_seen.finished) << "the player never finished the race";
-  EXPECT_EQ(g_seen.place, 0) << "the race was not won";
+  ASSERT_EQ(g_seen.place, 0) << "the race was not won";
+  ASSERT_EQ(game_run::resident(), "taend") << "the event's end did not hand over to the ending";
+  EXPECT_GT(game_run::log().frames, entered);
   const uint32_t* prizes = arcade_disc::kChampionshipPrizes;
   const uint32_t won = (g_seen.qualifying_place == 0 ? prizes[0] : 0) + prizes[1 + g_seen.place] + prizes[7];
   EXPECT_EQ(parked_word(kHandoverMoney), money + won);
