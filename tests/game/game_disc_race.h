@@ -90,7 +90,7 @@ void plant_arcade_race();
 // the oval against the maker's cars; its prizes: pole, places 1 to 6, the
 // event's bonus. Its opponents run at kChampionshipPace % of the race's
 // time factor.
-constexpr uint32_t kChampionshipEvent = 3, kChampionshipLaps = 1, kChampionshipPace = 20;
+constexpr uint32_t kChampionshipEvent = 3, kChampionshipLaps = 1, kChampionshipPace = 10;
 constexpr uint32_t kChampionshipPrizes[8] = {500, 5000, 3000, 2000, 1000, 500, 250, 20000};
 void plant_championship_event();
 // The race HUD's actions in the end states (plant_race_set_up plants them
