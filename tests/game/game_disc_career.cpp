@@ -59,22 +59,30 @@ Bytes page(const std::string& title, const std::string& body, const std::string&
   return page_files::script(records, title);
 }
 
-// A page of one text and an image map of two links, `first` at (300, 200)
-// to (340, 240), nearest the screen's centre, where the pointer starts, and
-// `second` 120 pixels below it.
-Bytes two_link_page(const std::string& title, const std::string& body, const std::string& first,
-                    const std::string& second, uint32_t back) {
+// A page of one text and an image map of its links, the first at (300,
+// 200) to (340, 240), nearest the screen's centre, where the pointer
+// starts, each further one 120 pixels below the one before.
+Bytes links_page(const std::string& title, const std::string& body, const std::vector<std::string>& links,
+                 uint32_t back) {
   Bytes map = {22};
   const Bytes name = page_files::str("NAV");
   map.insert(map.end(), name.begin(), name.end());
-  for (const auto& [target, y] : {std::pair{first, 200}, std::pair{second, 320}}) {
+  int y = 200;
+  for (const std::string& target : links) {
     for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(3), uint8_t(0)}) map.push_back(c);
     for (int v : {300, y, 340, y + 40}) map.push_back(uint8_t(v)), map.push_back(uint8_t(v >> 8));
     const Bytes t = page_files::str(target);
     map.insert(map.end(), t.begin(), t.end());
+    y += 120;
   }
   map.push_back(0x80 | 22);
   return page_files::script({colours(0x00C0FF, back, 0xE0E0E0), page_files::text(body), map}, title);
+}
+
+// A page of one text and two links, `second` below `first`.
+Bytes two_link_page(const std::string& title, const std::string& body, const std::string& first,
+                    const std::string& second, uint32_t back) {
+  return links_page(title, body, {first, second}, back);
 }
 
 // The events' name tables (section table, entries, stride), as the race
@@ -321,6 +329,7 @@ void plant_tamenu_pages() {
   for (const NameTable& t : kEventNames)
     for (uint32_t i = 0; i < t.entries; ++i) sw(t.table + t.stride * i, none);
   sw(kEventNames[0].table, text("L1A"));
+  sw(kEventNames[3].table + kEventNames[3].stride * kChampionshipEvent, text(kChampionshipLink));
   for (uint32_t i = 0; i < kCarLinks; ++i) sw(kCarLinkTable + kCarLinkBytes * i, none);
   plant_dealer(text);
   plant_tamenu_cars();
@@ -369,7 +378,7 @@ std::vector<fixture::IsoFile> career_files() {
   std::string directory = "TITLE\nIDLE\nCAREER\nLEFT\n";
   std::vector<Bytes> pages = {page("TITLE", "Torvi Ancala", "CAREER", 0x603010),
                               page("IDLE", "Torvi Ancala", "ENDRUN", 0x106030),
-                              two_link_page("CAREER", "Career: 10,000 credits", "SAVE", "DEALER", 0x301060),
+                              links_page("CAREER", "Career: 10,000 credits", {"SAVE", "DEALER", kChampionshipLink}, 0x301060),
                               page("LEFT", "Saved", "L1A", 0x303030)};
   for (uint32_t t = 0; t < 2; ++t)
     for (uint32_t n = 0; n < kCardPages; ++n) {

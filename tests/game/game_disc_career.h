@@ -60,4 +60,11 @@ constexpr uint32_t kDealerPageId = 51;
 inline constexpr char kDealerCarCode[] = "CAR20";
 constexpr uint32_t kDealerCarPrice = 650000;
 
+// The last of the championship's events, the one that asks for the first
+// three won and the third licence: entered by the career page's third link,
+// below the dealer's, whose name is that event's in the race entry's
+// table of the championship's four.
+constexpr uint32_t kChampionshipEvent = 3;
+inline constexpr char kChampionshipLink[] = "EV3";
+
 }  // namespace whole_game

@@ -216,6 +216,7 @@ Bytes game_data_file(uint32_t car_data_bytes) {
         std::string("MENUARC=\\MENU.ARC"), std::string("PICTURES=\\COURSE.ARC"),
         std::string("COURSES=\\COURSES.ARC"), std::string("SKIES=\\SKIES.ARC"),
         std::string("CARSARC=\\CARS.ARC"), std::string(kLicencePictureKey) + "=\\LIC.ARC",
+        std::string(kTrophyKey) + "=\\TROPHY.ARC",
         std::string(whole_game::kCarDataKey) + "=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
     f.insert(f.end(), s.begin(), s.end());
     f.push_back(0);
@@ -360,7 +361,10 @@ void plant_race() {
   plant_licence_tests();
   plant_race_set_up();
   plant_licence_screens();
+  plant_pit_screens();
+  plant_race_event_screens();
   plant_time_trial_menu();
+  plant_arcade_result_screens();
   put_str(kTamainCarArchiveKey, "CARSARC");
   for (uint32_t k = 0; k < 8; ++k) sh(kTamainRecordSizes + 2 * k, kSizes[k]);
   put_str(car_data_test::kTamainCarKey, whole_game::kCarDataKey);
@@ -476,6 +480,7 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad) {
   replace("SKIES.ARC;1", sky_archive());
   replace("MOVIE.STR;1", ending_disc::movie_file());
   replace("LIC.ARC;1", licence_archive());
+  replace("TROPHY.ARC;1", trophy_archive());
   return files;
 }
 

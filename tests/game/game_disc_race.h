@@ -96,6 +96,17 @@ void plant_race_set_up();
 // courses' record slots by name, each difficulty's preset of each slot the
 // default preset, the race message's case of each code.
 void plant_arcade_race();
+// The championship's last event (plant_race_set_up plants it too), the one
+// won after the first three that ends the career: one race of one lap on
+// the oval against the maker's cars; its prizes: pole, places 1 to 6, the
+// event's bonus. Its opponents run at kChampionshipPace % of the race's
+// time factor.
+constexpr uint32_t kChampionshipEvent = 3, kChampionshipLaps = 1, kChampionshipPace = 10;
+constexpr uint32_t kChampionshipPrizes[8] = {500, 5000, 3000, 2000, 1000, 500, 250, 20000};
+void plant_championship_event();
+// The race HUD's actions in the end states (plant_race_set_up plants them
+// too): the big word while the finish shows, then the result tables.
+void plant_race_end_hud();
 
 // In tamain's image (tests/game/game_disc_licence.cpp): the licence
 // after-race screens, their descriptors naming tamain's routines, the menu
@@ -109,19 +120,45 @@ constexpr uint32_t kPostTestItemCount = 6, kPostTestExit = 5;
 extern const char* const kPostTestItems[kPostTestItemCount];
 void plant_licence_screens();
 Bytes licence_picture();
+// The pit screens of a career event's practice and pre-race visit (the
+// before-race menu): five items (the car settings, question A, question B,
+// the entry list, question C), questions A then B to race, C to skip to
+// the grid; their texts empty.
+constexpr uint32_t kPitList = 0x80092c20, kPitItems = 5, kPitAskA = 1, kPitAskC = 4;
+constexpr uint32_t kPitQuestionA = 0x80092cbc, kPitQuestionB = 0x80092cac, kPitQuestionC = 0x80092ccc;
+void plant_pit_screens();
+// The race-event result screens (the lap-time result, the record name
+// entry, the new-car screen), their step table and cases by event kind.
+// And the after-race menu of an event's race: three items, the replay,
+// the records, and going on (the last, kAfterRaceOn).
+constexpr uint32_t kAfterRaceScreen = 0x80091e7c, kAfterRaceMenu = 0x80091e6c, kAfterRaceOn = 2;
+void plant_race_event_screens();
 Bytes licence_archive();
+// The championship's trophy archive TROPHY.ARC, named by the setting of
+// key kTrophyKey: its model (entry 6) and texture file (entry 7) empty, no
+// texture pages.
+inline constexpr char kTrophyKey[] = "TROPHY";
+Bytes trophy_archive();
 
 // In tamain's image (tests/game/game_disc_time_trial.cpp): the time
 // trial's pre-race menu (the event menu's first screen of menu B): its
 // descriptor naming tamain's routines, the items start (result 1), the
 // ghost's option shown on or off (the race option byte) and quit (result
-// -1), and the event menu's actions by code.
+// -1); the event menu's actions by code are plant_arcade_result_screens'.
 constexpr uint32_t kTimeTrialItemCount = 3;
 constexpr uint32_t kTimeTrialStart = 0, kTimeTrialGhost = 1, kTimeTrialQuit = 2;
 extern const char* const kTimeTrialItems[kTimeTrialItemCount];
 // The title bar's colour (red, green, blue) in the menu palette.
 constexpr uint8_t kTimeTrialBar[3] = {40, 80, 200};
 void plant_time_trial_menu();
+
+// In tamain's image (tests/game/game_disc_arcade_end.cpp): the arcade race
+// end's result screens (lap times, record name entry, new-car notice) and
+// the race against opponents' after-race menu of three items, the replay,
+// another race and exit (the menu's results 0, 1 and -1).
+constexpr uint32_t kAfterRaceItemCount = 3, kAfterRaceExit = 2;
+extern const char* const kAfterRaceItems[kAfterRaceItemCount];
+void plant_arcade_result_screens();
 
 // Bad data on the disc, each by itself.
 struct Bad {

@@ -4,6 +4,7 @@
 #include "game/tamain/cars/race_preset.h"
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/physics/dynamics_data.h"
+#include "game/tamain/race/event_record.h"
 #include "game/tamain/race/licence.h"
 #include "tests/game/car_data_kit.h"
 #include "tests/game/game_disc_race.h"
@@ -14,6 +15,9 @@
 #include "tests/game/tamain_kit.h"
 #include "tests/kit/guest_kit.h"
 
+#include <gtest/gtest.h>
+
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,12 @@ constexpr uint32_t kSlotNames = 0x80091a88, kSlotTexts = 0x8000e380;
 // The arcade race's presets, by difficulty and record slot.
 constexpr uint32_t kArcadePresets = 64, kArcadeDifficulties = 3, kArcadeSlots = 8;
 constexpr uint32_t kLimitMs = 120000;
+// The championship's last event: its course list, prizes, per-race words,
+// candidates and their texts, after the arcade slots' texts.
+constexpr uint32_t kEventData = 0x8000ea00, kEventDataEnd = 0x8000eb00;
+// The event tables' case addresses by event: the race records' place, the
+// opponents' record set.
+constexpr uint32_t kEventRecordCases = 0x8008bad8, kEventOpponentSets = 0x8008ba80;
 // The assembly kind whose part is the car number, as the car data library's
 // header names it (that header's file-layer cells clash with the CD kit's).
 constexpr uint16_t kCarNumberKind = 2;
@@ -134,6 +144,62 @@ void plant_race_set_up() {
   for (uint32_t k = 0; k < 6; ++k) sw(kRaceEnds + 4 * k, ends[k]), sw(kEndChecks + 4 * k, checks[k]);
   for (uint32_t k = 0; k < 7; ++k) sw(kResultSteps + 4 * k, steps[k]);
   plant_arcade_race();
+  plant_championship_event();
+  plant_race_end_hud();
+}
+
+void plant_championship_event() {
+  uint32_t at = kEventData;
+  auto words = [&at](const std::vector<uint32_t>& w) {
+    const uint32_t t = at;
+    for (uint32_t v : w) sw(at, v), at += 4;
+    return t;
+  };
+  auto text = [&at](const std::string& s) {
+    const uint32_t t = at;
+    put_str(t, s.c_str());
+    at += uint32_t(s.size() + 4) & ~3u;
+    return t;
+  };
+  const uint32_t oval = text(course_at_index(kOvalCourse));
+  std::vector<uint32_t> codes;
+  for (uint32_t c = 0; c < kCarsAMaker; ++c) codes.push_back(text(car_code(kMaker, c)));
+  codes.push_back(0);
+  const uint32_t rec = kEventRecords + kEventRecordBytes * kChampionshipEvent;
+  sw(rec + kErCourses, words({oval, 0}));
+  sw(rec + kErPrizes, words(std::vector<uint32_t>(std::begin(kChampionshipPrizes), std::end(kChampionshipPrizes))));
+  sw(rec + kErRaceValues, words({0}));
+  sw(rec + kErOpponents, words(codes));
+  sw(rec + kErPrizeCars, 0);
+  sh(rec + kErLaps, kChampionshipLaps);
+  // Its race's records at the first case's place, its opponents' record
+  // set the last case's (3).
+  sw(kEventRecordCases + 4 * kChampionshipEvent, 0x80022790);
+  sw(kEventOpponentSets + 4 * kChampionshipEvent, 0x80022750);
+  // Its race's preset by the rule of the event's own (preset event + 28):
+  // the default one, but the computer cars' time factor a share of the
+  // race's of kChampionshipPace % (the kit's choice: the careful drive of
+  // the oval wins against them).
+  constexpr uint32_t kEventPresetRules = 0x8008b990, kRuleOwnPreset = 0x8001f8c0, kOwnPresets = 28;
+  sw(kEventPresetRules + 4 * kChampionshipEvent, kRuleOwnPreset);
+  const std::vector<uint8_t> preset = get_bytes(kDefaultPreset, kRacePresetBytes);
+  const uint32_t own = kPresets + kRacePresetBytes * (kOwnPresets + kChampionshipEvent);
+  put_bytes(own, preset.data(), preset.size());
+  sb(own + kPresetDefaultFactor, kChampionshipPace);
+  if (at > kEventDataEnd) ADD_FAILURE() << "the championship's data runs past its room";
+}
+
+void plant_race_end_hud() {
+  // The race HUD's action in the end states 6-13 (synthetic: the big word
+  // over the running HUD while the finish shows, then the result tables):
+  // the race's finish order in state 8 and with its choice in state 9 (the
+  // race against opponents), the event's finish order, this race's points
+  // and the totals in states 10-12, the totals with the choice in 13.
+  constexpr uint32_t kResultActions = 0x8008bb60;
+  constexpr uint32_t kBigWord = 0x80023348, kOrderChoice = 0x80023368, kOrder = 0x80023374;
+  constexpr uint32_t kPoints = 0x80023384, kTotals = 0x80023394, kTotalsChoice = 0x800233a4;
+  const uint32_t actions[8] = {kBigWord, kBigWord, kOrder, kOrderChoice, kOrder, kPoints, kTotals, kTotalsChoice};
+  for (uint32_t k = 0; k < 8; ++k) sw(kResultActions + 4 * k, actions[k]);
 }
 
 void plant_arcade_race() {

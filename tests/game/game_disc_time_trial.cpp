@@ -1,7 +1,7 @@
 // The time trial's pre-race menu on the whole game's disc (tests/game/
 // game_disc_race.h): the event menu's screen descriptor naming tamain's
-// own routines, its three items and their action codes, and the event
-// menu's table of actions by code. All synthetic.
+// own routines, its three items and their action codes (the event menu's
+// table of actions by code is the arcade race end's). All synthetic.
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/event_menu_work.h"
@@ -19,12 +19,8 @@ namespace ts = tamain_screen;
 constexpr uint32_t kTitle = 0x8000ec00, kItems = 0x8000ec20, kItemTexts = 0x8000ec40;
 // The event menu's routines: input, draw, and menu B's init.
 constexpr uint32_t kMenuInput = 0x80036318, kMenuDraw = 0x800365b4, kMenuBInit = 0x80037a00;
-// The event menu's actions by code, codes 0 to 9 in the order of the
-// actions: 0 back, 1 start, 2 leave, 3 card save, 4 the option, 5 the entry
-// list, 6 the best times, 7 the ranking, 8 card load, 9 nothing.
-constexpr uint32_t kActionsByCode = 0x8008cc54;
-constexpr uint32_t kActions[10] = {0x80036400, 0x8003641c, 0x80036464, 0x8003649c, 0x8003643c,
-                                   0x800364cc, 0x800364e4, 0x80036528, 0x80036548, 0x80036598};
+// The items' codes in the event menu's table of actions (planted with the
+// arcade race end's screens): 1 start, 4 the option, 0 back.
 constexpr uint8_t kCodes[kTimeTrialItemCount] = {1, 4, 0};
 constexpr uint32_t kLabelKind = 12;
 // The menu palette's colours the screen draws in (three bytes each): the
@@ -62,7 +58,6 @@ void plant_time_trial_menu() {
     sw(kItems + kGenItemSize * i + kGenItemLabel, text);
     sb(kEmActionsB + i, kCodes[i]);
   }
-  for (uint32_t c = 0; c < 10; ++c) sw(kActionsByCode + 4 * c, kActions[c]);
 }
 
 }  // namespace arcade_disc

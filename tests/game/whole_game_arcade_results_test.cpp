@@ -36,15 +36,6 @@ namespace {
 constexpr uint32_t kRaceCars = 6, kLaps = 2;
 // The race clock's units: 3 a millisecond.
 constexpr uint32_t kClockAMs = 3;
-// The race executable's composer actions by race state - 6 (its data at
-// 0x8008bb60): the finish word over the running HUD while the finish page
-// waits (states 6 to 8), then the results, with the choice on the pages
-// that offer it. Synthetic; planted only when the disc's image holds none.
-constexpr uint32_t kResultActions = 0x8008bb60;
-constexpr uint32_t kBigWordThenHud = 0x80023348, kResults0Choice = 0x80023368, kResults0 = 0x80023374,
-                   kResults1 = 0x80023384, kResults2 = 0x80023394;
-constexpr std::array<uint32_t, 8> kActions = {kBigWordThenHud, kBigWordThenHud, kBigWordThenHud, kResults0Choice,
-                                              kResults1,       kResults0,       kResults2,       kResults0Choice};
 // The frames the race may take from the go, the player's two laps and the
 // rest's after it.
 constexpr uint64_t kRaceFrames = 9000, kAfterPlayer = 1800;
@@ -191,10 +182,6 @@ TEST_F(WholeGameArcadeResults, TheSixCarRaceRunsToItsFinishAndItsTimesAndOrderAg
       arcade_run::to_race(arcade_disc::shared_disc_image(), "whole_game_arcade_results_disc", choice);
   write_log();
   ASSERT_EQ(why, "");
-  bool empty = true;
-  for (uint32_t k = 0; k < kActions.size(); ++k) empty = empty && lw(kResultActions + 4 * k) == 0;
-  if (empty)
-    for (uint32_t k = 0; k < kActions.size(); ++k) sw(kResultActions + 4 * k, kActions[k]);
   game_run::on_frame(watch);
   const game_run::Leg race = game_run::leg(arcade_run::race_course_drive, 3000 + kRaceFrames);
   write_log();

@@ -54,30 +54,10 @@ constexpr Pad kLeft = {{0x00, 0x41, 0x7F, 0xFF}};
 constexpr Pad kTriangle = {{0x00, 0x41, 0xFF, 0xEF}};
 constexpr uint32_t kCardPageOverwrite = 2;
 
-// The screen tamenu shows: its page id and screen handler.
-struct Screen {
-  uint32_t page = 0, handler = 0;
-  bool operator==(const Screen&) const = default;
-};
-
+using Screen = game_run::TamenuScreen;
 // What the walk saw, noted each frame while tamenu is resident: the screens
-// in turn, the frame the one shown came at, the money and garage.
-struct Seen {
-  Screen now;
-  uint64_t since = 0;
-  std::vector<Screen> screens;
-  void note() {
-    if (!resident_is("tamenu")) return;
-    const Screen s = {lhu(kPageId), lw(kScreenRecord + kScreenHandler)};
-    if (s.page != 0 && (screens.empty() || !(screens.back() == s))) {
-      screens.push_back(s);
-      since = game_run::log().frames;
-
-    }
-    now = s;
-  }
-  uint64_t on_screen() const { return game_run::log().frames - since; }
-};
+// in turn, the frame the one shown came at.
+using Seen = game_run::TamenuScreens;
 Seen g_seen;
 
 int32_t car_count() { return int16_t(lhu(kTamenuCareer + kCareerCarCount)); }
