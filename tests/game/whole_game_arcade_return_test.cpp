@@ -6,8 +6,9 @@
 // seconds, the finish order, its choice), the replay the arcade runner
 // plays, the arcade race end's result screens, the after-race menu left by
 // its "EXIT", and the race executable's switch back into the arcade
-// executable; then the arcade executable again from the same run, back on
-// its arcade menu.
+// executable; then the arcade executable again from the same run: back on
+// its arcade menu, whose back press leads to the title, whose career item
+// switches into the career executable.
 // Nothing stands in. However the computer cars fare, the race ends when the
 // player finishes; the place is the player's among the finish times.
 #include "game/common/cars/race_entry.h"
@@ -131,6 +132,52 @@ game_run::Pad pad(uint64_t f) {
   return game_run::kCross;
 }
 
+size_t count_breaks() {
+  const std::string log = ::read_file("tarecomp.log");
+  size_t n = 0;
+  for (size_t at = log.find("break at"); at != std::string::npos; at = log.find("break at", at + 1)) ++n;
+  return n;
+}
+
+// taos after the race: the frames its arcade menu stood and its title ran
+// again, the title's cursor as it started and as it was chosen.
+constexpr uint32_t kTitleCursor = 0x8004dacc, kTitleCareer = 2;
+constexpr game_run::Pad kTriangle = {{0x00, 0x41, 0xFF, 0xEF}};
+struct Back {
+  uint64_t menu_stood = 0, title_ran = 0;
+  uint32_t title_cursor_at_start = 0xFF, chosen = 0xFF;
+  game_run::PadScript title = game_run::title_item_two_when_ready("title_after_the_race");
+};
+Back g_back;
+
+bool arcade_menu_stands() {
+  const uint32_t w = kTaosMenuWork;
+  return resident_is("taos") && lw(w + kMenuStack + 4 * uint32_t(int8_t(lbu(w + kMenuTop)))) == arcade_disc::kArcadeMenu &&
+         lbu(w + kMenuInputLive) != 0 && lbu(w + kMenuSlide) == kSlideNone;
+}
+
+void watch_taos(uint64_t) {
+  Back& b = g_back;
+  if (!resident_is("taos")) return;
+  const uint64_t now = game_run::log().frames;
+  if (b.menu_stood == 0 && arcade_menu_stands()) {
+    b.menu_stood = now;
+    game_run::capture("arcade_menu_after_the_race");
+  }
+  if (b.menu_stood != 0 && b.title_ran == 0 && game_run::title_ready()) {
+    b.title_ran = now;
+    b.title_cursor_at_start = lbu(kTitleCursor) & 3;
+  }
+  if (b.title_ran != 0) b.chosen = lbu(kTitleCursor) & 3;
+}
+
+// The back button (triangle) a few frames in every 20 while the arcade menu
+// stands; once the title runs again, its career item.
+game_run::Pad back_to_the_title_then_the_career(uint64_t f) {
+  if (g_back.title_ran != 0) return g_back.title(f);
+  return arcade_menu_stands() && f % 20 < 3 ? kTriangle : game_run::kIdle;
+}
+
 class WholeGameArcadeReturn : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
@@ -160,7 +207,7 @@ class WholeGameArcadeReturn : public game_run::GameDiscTest {
   }
 };
 
-TEST_F(WholeGameArcadeReturn, ThePlayersFinishEndsTheRaceAndItsResultsAndMenuLeadBackToTheArcadeMenu) {
+TEST_F(WholeGameArcadeReturn, ThePlayersFinishEndsTheRaceAndItsResultsAndMenuLeadBackToTaosAndOnIntoTheCareer) {
   arcade_run::Choice choice;
   choice.course = arcade_disc::kRaceCourseCursor;
   choice.manual = false;
@@ -214,19 +261,33 @@ TEST_F(WholeGameArcadeReturn, ThePlayersFinishEndsTheRaceAndItsResultsAndMenuLea
   }
 
   // The arcade executable again, from the same run: it comes back on its
-  // arcade menu, standing and taking input.
-  game_run::on_frame([](uint64_t) {
-    const uint32_t w = kTaosMenuWork;
-    if (resident_is("taos") && lw(w + kMenuStack + 4 * uint32_t(int8_t(lbu(w + kMenuTop)))) == arcade_disc::kArcadeMenu &&
-        lbu(w + kMenuInputLive) != 0 && lbu(w + kMenuSlide) == kSlideNone) {
-      game_run::capture("arcade_menu_after_the_race");
-      game_run::stop_leg();
-    }
-  });
-  EXPECT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped) << "the arcade menu never came back";
+  // arcade menu, standing and taking input; its back press ends the screen
+  // run and the title shows again, on its first item; its career item (down
+  // to the second row, then cross) switches into the career executable.
+  const uint32_t play_time = parked_word(kHandoverPlayTime);
+  const size_t breaks = count_breaks();
+  g_back = Back{};
+  game_run::on_frame(watch_taos);
+  ASSERT_TRUE(leg_to_switch(back_to_the_title_then_the_career, 4000)) << "taos came back from its entry";
+  EXPECT_NE(g_back.menu_stood, 0u) << "the arcade menu never came back";
+  EXPECT_NE(g_back.title_ran, 0u) << "the title never came back";
+  EXPECT_GT(g_back.title_ran, g_back.menu_stood);
+  EXPECT_EQ(g_back.title_cursor_at_start, 0u) << "the title starts on its first item";
+  EXPECT_EQ(g_back.chosen, kTitleCareer);
+
+  // At the switch into the career executable: the record taos hands on
+  // keeps the race's records, adds no play time for the time spent in taos
+  // (its launcher clears the frame count first), and its arcade branch byte
+  // is cleared by the title.
+  ASSERT_NO_FATAL_FAILURE(expect_switch("tamenu"));
+  EXPECT_EQ(parked_word(kHandoverPlayTime), play_time);
+  EXPECT_EQ(parked_byte(kHandoverArcadeMode), 0u);
+  EXPECT_EQ(parked_word(rec + kAcrRaceTime), s.finish_time);
+  EXPECT_EQ(parked_word(rec + kAcrLapTime), std::min(s.laps[0], s.laps[1]));
+  EXPECT_EQ(count_breaks(), breaks) << "the run time met a break in taos";
   std::vector<std::string> order;
   for (const game_run::Switch& x : game_run::log().switches) order.push_back(x.resident);
-  EXPECT_EQ(order, (std::vector<std::string>{"taos", "tamain", "taos"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"taos", "tamain", "taos", "tamenu"}));
   write_log();
   expect_pictures();
 }
