@@ -52,7 +52,7 @@ constexpr uint32_t kStepsASecond = 0x800bf548;
 // The race end's states: the finish shown, the wait, the finish order with
 // its choice.
 constexpr int32_t kFinishShown = 7, kOrderWait = 8, kOrderChoice = 9;
-constexpr int32_t kResultReplay = 2;
+constexpr int32_t kResultReplay = 2, kResultQuit = 4;
 constexpr game_run::Pad kStart = {{0x00, 0x41, 0xF7, 0xFF}};
 
 uint32_t car_at(uint32_t n) { return kCars + kCarSize * n; }
@@ -70,6 +70,8 @@ struct Seen {
   int32_t place = -1;                       // the player's saved place after the race's end
   std::vector<int32_t> states;              // the live race's states after the finish, in turn
   bool replayed = false;                    // the replay's session ran
+  uint64_t replay_from = 0, replay_to = 0;  // the replay's first and last frames
+  int32_t replay_result = 0;                // the replay session's result
   int32_t result = 0;                       // the live session's result
   std::vector<uint32_t> screens;            // the screens on top, in turn
   bool break_before_screens = false;        // a break logged before the first screen
@@ -101,8 +103,11 @@ void watch(uint64_t) {
     if (s.finished != 0 && int8_t(lbu(kSessionResult)) != 0) s.result = int8_t(lbu(kSessionResult));
     if (s.finished != 0 && race_state() == kOrderChoice && s.states.size() == 3 && now == s.finished + 300)
       game_run::capture("arcade_finish_order");
-  } else if (lw(kReplay) != 0) {
+  } else if (lw(kReplay) != 0 && top() == 0) {
     s.replayed = true;
+    if (s.replay_from == 0) s.replay_from = now;
+    s.replay_to = now;
+    if (int8_t(lbu(kSessionResult)) != 0) s.replay_result = int8_t(lbu(kSessionResult));
   }
   const uint32_t t = top();
   if (t != 0 && s.screens.empty())
@@ -119,13 +124,15 @@ void watch(uint64_t) {
 }
 
 // Full throttle (cross) while the live race runs; after it, a few frames in
-// every 20: start on the record name entry (the name as it comes), down on
-// the after-race menu until its cursor is on "EXIT", cross on every other
+// every 20: the pause button (start) while the replay runs, which ends it;
+// start on the record name entry (the name as it comes), down on the
+// after-race menu until its cursor is on "EXIT", cross on every other
 // screen and through the race's end.
 game_run::Pad pad(uint64_t f) {
   if (live_race() && race_state() == 0) return game_run::kCross;
   if (f % 20 >= 3) return game_run::kIdle;
   const uint32_t t = top();
+  if (resident_is("tamain") && lw(kReplay) != 0 && t == 0) return kStart;
   if (t == kNameEntryScreen) return kStart;
   if (t == kEmScreenA && int8_t(lbu(kEmMenuA + kGenCursor)) != int8_t(arcade_disc::kAfterRaceExit))
     return game_run::kDown;
@@ -231,6 +238,11 @@ TEST_F(WholeGameArcadeReturn, ThePlayersFinishEndsTheRaceAndItsResultsAndMenuLea
   EXPECT_EQ(s.states, (std::vector<int32_t>{kFinishShown, kOrderWait, kOrderChoice}));
   EXPECT_EQ(s.result, kResultReplay);
   EXPECT_TRUE(s.replayed) << "the arcade runner plays the race again as its replay";
+  // The pause button ends the replay at once: the quit result, within the
+  // frames of its first press, and the result screens follow as after a
+  // replay watched to its end.
+  EXPECT_EQ(s.replay_result, kResultQuit);
+  EXPECT_LT(s.replay_to - s.replay_from, 60u);
   // The finish time is the two laps' sum; the place the number of cars that
   // finished before the player.
   EXPECT_EQ(s.finish_time, s.laps[0] + s.laps[1]);
