@@ -276,6 +276,7 @@ TEST_F(WholeGameArcadeReturn, ThePlayersFinishEndsTheRaceAndItsResultsAndMenuLea
   // arcade menu, standing and taking input; its back press ends the screen
   // run and the title shows again, on its first item; its career item (down
   // to the second row, then cross) switches into the career executable.
+  EXPECT_EQ(parked_byte(kHandoverArcadeMode), 1u) << "the race hands taos back into its course-pick branch";
   const uint32_t play_time = parked_word(kHandoverPlayTime);
   const size_t breaks = count_breaks();
   g_back = Back{};
@@ -289,8 +290,8 @@ TEST_F(WholeGameArcadeReturn, ThePlayersFinishEndsTheRaceAndItsResultsAndMenuLea
 
   // At the switch into the career executable: the record taos hands on
   // keeps the race's records, adds no play time for the time spent in taos
-  // (its launcher clears the frame count first), and its arcade branch byte
-  // is cleared by the title.
+  // (its launcher clears the frame count first), and its arcade branch byte,
+  // which brought taos back into the arcade menu, is cleared by the title.
   ASSERT_NO_FATAL_FAILURE(expect_switch("tamenu"));
   EXPECT_EQ(parked_word(kHandoverPlayTime), play_time);
   EXPECT_EQ(parked_byte(kHandoverArcadeMode), 0u);
