@@ -352,6 +352,7 @@ void plant_race() {
   plant_race_set_up();
   plant_licence_screens();
   plant_time_trial_menu();
+  plant_arcade_result_screens();
   put_str(kTamainCarArchiveKey, "CARSARC");
   for (uint32_t k = 0; k < 8; ++k) sh(kTamainRecordSizes + 2 * k, kSizes[k]);
   put_str(car_data_test::kTamainCarKey, whole_game::kCarDataKey);

@@ -85,6 +85,9 @@ void plant_race_set_up();
 // courses' record slots by name, each difficulty's preset of each slot the
 // default preset, the race message's case of each code.
 void plant_arcade_race();
+// The race HUD's actions in the end states (plant_race_set_up plants them
+// too): the big word while the finish shows, then the result tables.
+void plant_race_end_hud();
 
 // In tamain's image (tests/game/game_disc_licence.cpp): the licence
 // after-race screens, their descriptors naming tamain's routines, the menu
@@ -111,6 +114,14 @@ extern const char* const kTimeTrialItems[kTimeTrialItemCount];
 // The title bar's colour (red, green, blue) in the menu palette.
 constexpr uint8_t kTimeTrialBar[3] = {40, 80, 200};
 void plant_time_trial_menu();
+
+// In tamain's image (tests/game/game_disc_arcade_end.cpp): the arcade race
+// end's result screens (lap times, record name entry, new-car notice) and
+// the race against opponents' after-race menu of three items, the replay,
+// another race and exit (the menu's results 0, 1 and -1).
+constexpr uint32_t kAfterRaceItemCount = 3, kAfterRaceExit = 2;
+extern const char* const kAfterRaceItems[kAfterRaceItemCount];
+void plant_arcade_result_screens();
 
 // Bad data on the disc, each by itself.
 struct Bad {

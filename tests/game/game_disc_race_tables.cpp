@@ -134,6 +134,20 @@ void plant_race_set_up() {
   for (uint32_t k = 0; k < 6; ++k) sw(kRaceEnds + 4 * k, ends[k]), sw(kEndChecks + 4 * k, checks[k]);
   for (uint32_t k = 0; k < 7; ++k) sw(kResultSteps + 4 * k, steps[k]);
   plant_arcade_race();
+  plant_race_end_hud();
+}
+
+void plant_race_end_hud() {
+  // The race HUD's action in the end states 6-13 (synthetic: the big word
+  // over the running HUD while the finish shows, then the result tables):
+  // the race's finish order in state 8 and with its choice in state 9 (the
+  // race against opponents), the event's finish order, this race's points
+  // and the totals in states 10-12, the totals with the choice in 13.
+  constexpr uint32_t kResultActions = 0x8008bb60;
+  constexpr uint32_t kBigWord = 0x80023348, kOrderChoice = 0x80023368, kOrder = 0x80023374;
+  constexpr uint32_t kPoints = 0x80023384, kTotals = 0x80023394, kTotalsChoice = 0x800233a4;
+  const uint32_t actions[8] = {kBigWord, kBigWord, kOrder, kOrderChoice, kOrder, kPoints, kTotals, kTotalsChoice};
+  for (uint32_t k = 0; k < 8; ++k) sw(kResultActions + 4 * k, actions[k]);
 }
 
 void plant_arcade_race() {

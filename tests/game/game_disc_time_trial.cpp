@@ -15,8 +15,8 @@ namespace {
 
 namespace ts = tamain_screen;
 
-// Below the image's code, past the licence screens' texts.
-constexpr uint32_t kTitle = 0x8000ec00, kItems = 0x8000ec20, kItemTexts = 0x8000ec40;
+// Below the image's code, past the arcade race end's texts.
+constexpr uint32_t kTitle = 0x8000ed00, kItems = 0x8000ed20, kItemTexts = 0x8000ed40;
 // The event menu's routines: input, draw, and menu B's init.
 constexpr uint32_t kMenuInput = 0x80036318, kMenuDraw = 0x800365b4, kMenuBInit = 0x80037a00;
 // The event menu's actions by code, codes 0 to 9 in the order of the
