@@ -66,6 +66,7 @@ struct Car {
   std::vector<uint32_t> crossings;   // the model's time (ms) of each crossing that completed a lap
   std::vector<uint32_t> lap_starts;  // the lap start the car's own cell held after it: the crossing's time
   uint32_t fell = 0;                 // frames its distance fell (pushed or rolling back)
+  uint32_t contacts = 0;             // frames in or just after a contact
   uint32_t top_gear = 0;             // the highest gear it drove in
   std::vector<std::string> faults;   // where its distance fell back or a crossing was missed
   bool done = false;                 // its finish time set
@@ -130,12 +131,19 @@ void watch(uint64_t f) {
     const uint32_t obj = car_object(n), d1 = lw(obj + kObjCourseProgress);
     const int32_t counter = int16_t(lhu(obj + kObjLapCounter));
     const int64_t distance = distance_of(n, r.length);
-    // Driving forwards clear of the walls, a car's distance only grows;
-    // pushed back in a contact, scraping a wall or rolling back it may fall.
-    // The player's car, steered by the pad's coarse presses, may crab across
-    // the road at a crawl: its distance may then fall by at most 5 cm.
+    // Driving forwards clear of the walls and of the other cars, a car's
+    // distance only grows; pushed back in a contact, scraping a wall or
+    // rolling back it may fall. A contact is the frame's contact level (a
+    // wall's or another car's push) or the hit timer the contact driver
+    // raises to a second's frames and the car counts down: a pushed car
+    // keeps the push's motion for some frames after it. The player's car,
+    // steered by the pad's coarse presses, may crab across the road at a
+    // crawl: its distance may then fall by at most 5 cm.
     const int64_t slack = n == 0 ? kCrawlSlack : 0;
-    if (distance < c.distance - slack && int32_t(lw(obj + kObjForwardSpeed)) > 0 && lbu(obj + kObjWallHit) == 0)
+    const bool contact = int16_t(lhu(obj + kObjContactLevel)) != 0 || int16_t(lhu(obj + kObjHitTimer)) != 0;
+    if (contact) ++c.contacts;
+    if (distance < c.distance - slack && int32_t(lw(obj + kObjForwardSpeed)) > 0 && lbu(obj + kObjWallHit) == 0 &&
+        !contact)
       c.faults.push_back("frame " + std::to_string(f - r.go) + ": " + std::to_string(c.distance) + " to " +
                          std::to_string(distance) + " driving forwards");
     if (distance < c.distance) ++c.fell;
@@ -225,8 +233,10 @@ TEST_F(WholeGameArcadeResults, TheSixCarRaceRunsToItsFinishAndItsTimesAndOrderAg
     // computer cars' pedals let them: their throttle is cut only once a
     // wheel spins).
     EXPECT_GE(c.top_gear, 2u) << "it never left first gear";
-    std::printf("car %u: laps %u and %u ms, finished at %u ms, top gear %u, %u frames of its distance falling\n", n,
-                c.lap_starts[0], c.lap_starts[1] - c.lap_starts[0], c.lap_starts[1], c.top_gear, c.fell);
+    std::printf("car %u: laps %u and %u ms, finished at %u ms, top gear %u, %u frames of its distance falling, "
+                "%u in or after a contact\n",
+                n, c.lap_starts[0], c.lap_starts[1] - c.lap_starts[0], c.lap_starts[1], c.top_gear, c.fell,
+                c.contacts);
   }
   // The player's lap-time table: its laps in turn, the first from the go.
   const Car& player = r.cars[0];
