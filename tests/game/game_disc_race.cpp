@@ -250,7 +250,11 @@ Bytes image_block(uint16_t units, uint16_t rows, uint32_t seed, bool table) {
 // Car c of the disc's maker: its texture file (a 4-bit page of diagonal
 // stripes of its own, three colour tables) and its model file (one level,
 // one part of four vertices, one normal and one raw-textured
-// quadrilateral, an empty tail).
+// quadrilateral, an empty tail). The model is car-sized: its part's
+// exponent makes a model unit 1/4,096 m (16 course units), its box the
+// car's 4.6 m length (which the race takes as its front and rear lengths),
+// 1.8 m width and 1.3 m height, its wheels 1.25 m before and behind the
+// middle on tyres of 0.6 m and 0.2 m wide.
 Bytes texture_file(uint32_t c) {
   Bytes f(kPictureCluts + 3 * kPictureClutSize, 0);
   put16(f, kTexClutCount, 3);
@@ -270,11 +274,12 @@ constexpr uint32_t kFileVerts = kFilePart + kPartHeaderSize, kFileNormals = kFil
 constexpr uint32_t kFileQuad = kFileNormals + 8, kFileTail = kFileQuad + 28;
 Bytes model_file(uint32_t c) {
   Bytes f(kFileTail + kTailHeaderSize, 0);
+  constexpr int16_t kHalfLength = 9421, kHalfWidth = 3686, kHalfHeight = 2662;  // 2.3, 0.9, 0.65 m
   for (uint32_t tyre : {kModelFrontWidth, kModelRearWidth}) {
-    put16(f, tyre, 24);
-    put16(f, tyre + 2, 40);
+    put16(f, tyre, 819);       // 0.2 m
+    put16(f, tyre + 2, 2458);  // 0.6 m: the wheel model's radius is half its scale's 16 x this
   }
-  const int16_t wheels[4][3] = {{-40, 10, 50}, {40, 10, 50}, {-40, 10, -50}, {40, 10, -50}};
+  const int16_t wheels[4][3] = {{-3072, 1229, 5120}, {3072, 1229, 5120}, {-3072, 1229, -5120}, {3072, 1229, -5120}};
   for (uint32_t i = 0; i < 4; ++i)
     for (uint32_t k = 0; k < 3; ++k) put16(f, kModelWheelOffsets + 8 * i + 2 * k, uint16_t(wheels[i][k]));
   put16(f, kModelLevels, 1);
@@ -282,10 +287,15 @@ Bytes model_file(uint32_t c) {
   put16(f, kFilePart + kPartVertexCount, 4);
   put16(f, kFilePart + kPartNormalCount, 1);
   put16(f, kFilePart + kPartPrimCounts + 2 * 5, 1);
-  put16(f, kFilePart + kPartScale, 12);
-  const int16_t corners[4][2] = {{-40, -20}, {40, -20}, {40, 20}, {-40, 20}};
+  const int16_t box[6] = {-kHalfWidth, -kHalfHeight, -kHalfLength, kHalfWidth, kHalfHeight, kHalfLength};
+  for (uint32_t i = 0; i < 3; ++i) {
+    put16(f, kFilePart + kPartBoxMin + 2 * i, uint16_t(box[i]));
+    put16(f, kFilePart + kPartBoxMax + 2 * i, uint16_t(box[3 + i]));
+  }
+  put16(f, kFilePart + kPartScale, 16);
+  const int16_t corners[4][2] = {{-kHalfWidth, -2048}, {kHalfWidth, -2048}, {kHalfWidth, 2048}, {-kHalfWidth, 2048}};
   for (uint32_t i = 0; i < 4; ++i) {
-    put16(f, kFileVerts + 8 * i, uint16_t(corners[i][0] - int16_t(c)));
+    put16(f, kFileVerts + 8 * i, uint16_t(corners[i][0] - int16_t(64 * c)));
     put16(f, kFileVerts + 8 * i + 2, uint16_t(corners[i][1]));
   }
   const uint32_t quad[7] = {0 | 1 << 9 | 2 << 18, 3, 0, 0x2D808080, 0, 0x000B0000 | 63, 63 << 8 | 63 | 63 << 24};
@@ -310,7 +320,7 @@ Bytes car_archive() {
       entries.push_back({at, uint32_t(stored.back().size()), uint32_t(plain.size())});
       at += (uint32_t(stored.back().size()) + files_test::kSector - 1) / files_test::kSector * files_test::kSector;
     }
-  Bytes a = files_test::archive_header(0, entries);
+  Bytes a = files_test::archive_header(0x8000, entries);
   for (size_t t = 0; t < entries.size(); ++t) {
     a.resize(entries[t].offset, 0);
     a.insert(a.end(), stored[t].begin(), stored[t].end());
@@ -365,6 +375,7 @@ void plant_race() {
   plant_race_event_screens();
   plant_time_trial_menu();
   plant_arcade_result_screens();
+  plant_wheel_models();
   put_str(kTamainCarArchiveKey, "CARSARC");
   for (uint32_t k = 0; k < 8; ++k) sh(kTamainRecordSizes + 2 * k, kSizes[k]);
   put_str(car_data_test::kTamainCarKey, whole_game::kCarDataKey);

@@ -107,6 +107,9 @@ void plant_championship_event();
 // The race HUD's actions in the end states (plant_race_set_up plants them
 // too): the big word while the finish shows, then the result tables.
 void plant_race_end_hud();
+// The race's wheel models (synthetic): every level of the wheel-model
+// table one drum of tread quads, below tamain's code.
+void plant_wheel_models();
 
 // In tamain's image (tests/game/game_disc_licence.cpp): the licence
 // after-race screens, their descriptors naming tamain's routines, the menu

@@ -1,6 +1,7 @@
 // The race executable's tables of the whole game's disc that its races read
 // (tests/game/game_disc_race.h): the career's licence tests and the race's
 // set-up. All synthetic.
+#include "game/common/models/car_model.h"
 #include "game/tamain/cars/race_preset.h"
 #include "game/tamain/course/lap_timing.h"
 #include "game/tamain/physics/dynamics_data.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -200,6 +202,32 @@ void plant_race_end_hud() {
   constexpr uint32_t kPoints = 0x80023384, kTotals = 0x80023394, kTotalsChoice = 0x800233a4;
   const uint32_t actions[8] = {kBigWord, kBigWord, kOrder, kOrderChoice, kOrder, kPoints, kTotals, kTotalsChoice};
   for (uint32_t k = 0; k < 8; ++k) sw(kResultActions + 4 * k, actions[k]);
+}
+
+void plant_wheel_models() {
+  // The wheel-model table's five levels, all one synthetic wheel below the
+  // image's code: a drum of eight textured tread quads round the axle (z)
+  // at radius 2,048 and half-width 2,048, in units of 1/4,096 of the
+  // wheel's scale, so its diameter is the tyre's size and its width the
+  // tyre's width; each quad's points in turn along its edge, the tread's
+  // texels a strip of the page's first 64 columns.
+  constexpr uint32_t kWheelTable = 0x800974b4, kLevels = 5, kWheel = 0x8000ee00, kQuads = 8;
+  constexpr double kPi = 3.14159265358979323846;
+  sh(kWheel + kWheelCount, kQuads);
+  auto point = [](uint32_t at, uint32_t k, int32_t z, uint32_t u, uint32_t v) {
+    const double a = 2 * kPi * (k % kQuads) / kQuads;
+    const int32_t x = int32_t(std::lround(2048 * std::cos(a))), y = int32_t(std::lround(2048 * std::sin(a)));
+    sw(at, uint32_t(y) << 16 | (uint32_t(x) & 0xFFFF));
+    sw(at + 4, v << 24 | u << 16 | (uint32_t(z) & 0xFFFF));
+  };
+  for (uint32_t q = 0; q < kQuads; ++q) {
+    const uint32_t at = kWheel + kWheelQuads + kWheelQuadSize * q, u0 = 8 * q, u1 = 8 * q + 7;
+    point(at, q, -2048, u0, 0);
+    point(at + 8, q + 1, -2048, u1, 0);
+    point(at + 16, q + 1, 2048, u1, 15);
+    point(at + 24, q, 2048, u0, 15);
+  }
+  for (uint32_t l = 0; l < kLevels; ++l) sw(kWheelTable + 4 * l, kWheel);
 }
 
 void plant_arcade_race() {

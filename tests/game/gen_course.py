@@ -664,7 +664,7 @@ RACE_STRAIGHT = 72 * 65536
 RACE_RADIUS = 48 * 65536
 RACE_HALF = 6 * 65536  # half the road's width
 RACE_STRAIGHT_SECTIONS, RACE_BEND_SECTIONS = 3, 12
-RACE_GRID_FRONT = 21 * 65536   # the first slot from the start plane (21 m)
+RACE_GRID_FRONT = 24 * 65536   # the first slot from the start plane (24 m)
 RACE_GRID_SIDE = 2 * 65536     # either side of the centre line (2 m)
 RACE_GRID_STEP = 245760        # from a slot to the next one back (3.75 m)
 
@@ -715,6 +715,9 @@ def race_course():
     spec.heading = heading_of(0.0, 1.0)
     # The grid: six slots on section 0, staggered on alternate sides of the
     # centre line, 3.75 m apart nose to tail (room for a car of 4.6 by 1.8 m).
+    # A car's nose stands on its slot, so the last slot (5.25 m from the start
+    # plane) keeps the whole of a car past the line: every lap counter starts
+    # at 1 and steps only at a completed lap.
     spec.slots = []
     for k in range(6):
         d = RACE_GRID_FRONT - RACE_GRID_STEP * k
