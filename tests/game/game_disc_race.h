@@ -109,6 +109,20 @@ constexpr uint32_t kPostTestItemCount = 6, kPostTestExit = 5;
 extern const char* const kPostTestItems[kPostTestItemCount];
 void plant_licence_screens();
 Bytes licence_picture();
+// The licence result panel's fixed screen data in tamain's image (planted
+// by plant_licence_screens): its frame line, the band and the two black
+// bands (corner pairs, both corners included), and its four texts (x, text).
+struct PanelBox {
+  int16_t x0, y0, x1, y1;
+};
+inline constexpr PanelBox kPanelLine = {24, 44, 295, 44}, kPanelBand = {24, 52, 295, 199},
+                          kPanelTopBand = {24, 46, 295, 49}, kPanelFootBand = {24, 202, 295, 205};
+struct PanelText {
+  int16_t x;
+  const char* text;
+};
+inline constexpr PanelText kPanelTop = {40, "RESULT"}, kPanelFoot = {-8, "PRESS A BUTTON"},
+                           kPanelCleared = {120, "Pass"}, kPanelFailed = {124, "Fail"};
 Bytes licence_archive();
 
 // In tamain's image (tests/game/game_disc_time_trial.cpp): the time
