@@ -28,6 +28,13 @@ constexpr uint32_t kScreenTitle = 0x8000e800, kMenuItems = 0x8000e840, kItemText
 constexpr uint32_t kPostTestMenu = 0x800920c0, kActionTable = 0x8008cccc;
 constexpr uint32_t kTileImage = 0x80091f30;
 constexpr uint32_t kPictureKey = 0x8008ccec;
+// The result panel's corner pairs and text records, and its texts' room
+// after the post-test menu's item texts.
+constexpr uint32_t kPanelLineAt = 0x8008fb60, kPanelBandAt = 0x8008fb48, kPanelTopBandAt = 0x8008fb50,
+                   kPanelFootBandAt = 0x8008fb58;
+constexpr uint32_t kPanelTopAt = 0x800911fc, kPanelFootAt = 0x80091204, kPanelClearedAt = 0x800912d4,
+                   kPanelFailedAt = 0x800912dc;
+constexpr uint32_t kPanelTexts = 0x8000e900;
 // The generic menu's case by item kind: every kind drawn as a label.
 constexpr uint32_t kGenKinds = 0x8008ce10, kGenLabel = 0x8003c020, kGenKindCount = 15;
 // The pit screen's title and empty text, after the post-test menu's texts.
@@ -64,6 +71,28 @@ void plant_licence_screens() {
   // (72 bytes: the medal images follow at 0x80092050).
   const Bytes tile = archive_kit::image_block(std::vector<uint16_t>(16, 0x1234), 16, 2, 2, std::vector<uint16_t>(4, 0x1111));
   put_bytes(kTileImage, tile.data(), tile.size());
+  // The result panel's frame and texts.
+  const struct {
+    uint32_t at;
+    PanelBox box;
+  } boxes[] = {{kPanelLineAt, kPanelLine}, {kPanelBandAt, kPanelBand}, {kPanelTopBandAt, kPanelTopBand},
+               {kPanelFootBandAt, kPanelFootBand}};
+  for (const auto& b : boxes) {
+    sh(b.at, uint16_t(b.box.x0)), sh(b.at + 2, uint16_t(b.box.y0));
+    sh(b.at + 4, uint16_t(b.box.x1)), sh(b.at + 6, uint16_t(b.box.y1));
+  }
+  const struct {
+    uint32_t at;
+    PanelText text;
+  } texts[] = {{kPanelTopAt, kPanelTop}, {kPanelFootAt, kPanelFoot}, {kPanelClearedAt, kPanelCleared},
+               {kPanelFailedAt, kPanelFailed}};
+  uint32_t text = kPanelTexts;
+  for (const auto& t : texts) {
+    sh(t.at, uint16_t(t.text.x));
+    sw(t.at + 4, text);
+    put_str(text, t.text.text);
+    text += 32;
+  }
 }
 
 void plant_pit_screens() {

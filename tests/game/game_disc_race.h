@@ -136,6 +136,20 @@ void plant_pit_screens();
 // the records, and going on (the last, kAfterRaceOn).
 constexpr uint32_t kAfterRaceScreen = 0x80091e7c, kAfterRaceMenu = 0x80091e6c, kAfterRaceOn = 2;
 void plant_race_event_screens();
+// The licence result panel's fixed screen data in tamain's image (planted
+// by plant_licence_screens): its frame line, the band and the two black
+// bands (corner pairs, both corners included), and its four texts (x, text).
+struct PanelBox {
+  int16_t x0, y0, x1, y1;
+};
+inline constexpr PanelBox kPanelLine = {24, 44, 295, 44}, kPanelBand = {24, 52, 295, 199},
+                          kPanelTopBand = {24, 46, 295, 49}, kPanelFootBand = {24, 202, 295, 205};
+struct PanelText {
+  int16_t x;
+  const char* text;
+};
+inline constexpr PanelText kPanelTop = {40, "RESULT"}, kPanelFoot = {-8, "PRESS A BUTTON"},
+                           kPanelCleared = {120, "Pass"}, kPanelFailed = {124, "Fail"};
 Bytes licence_archive();
 // The championship's trophy archive TROPHY.ARC, named by the setting of
 // key kTrophyKey: its model (entry 6) and texture file (entry 7) empty, no

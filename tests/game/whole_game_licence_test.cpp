@@ -29,6 +29,7 @@
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
 #include "tests/game/tamenu_kit.h"
+#include "tests/game/whole_game_pictures.h"
 #include "whole_game_licence_test.routines.h"
 
 #include <filesystem>
@@ -40,6 +41,10 @@ namespace {
 using game_run::kCross;
 using game_run::kIdle;
 using game_run::Pad;
+
+// The display state's drawing-buffer word: nonzero while the frame is
+// listed for the lower buffer.
+constexpr uint32_t kDrawBuffer = 0x800bff98;
 
 // The licence after-race screens' presses, a few frames in every 20 while
 // they take input: start on the record name entry (the name as it comes,
@@ -96,6 +101,8 @@ TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
     uint32_t lap_start = 0, lap_ended = 0, decided_clock = 0, clock_before = 0, last_clock = 0;
     int32_t lap_counter_at_decision = 0;
     bool mid_lap = false;
+    uint32_t panel_frames = 0, panel_buffer = 0;
+    RasterFrame panel;
   };
   constexpr uint32_t kMidLapClock = 25 * 3000;  // 25 s into the drive
   static Seen seen;
@@ -121,9 +128,25 @@ TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
       seen.lap_counter_at_decision = int16_t(lhu(car + kObjLapCounter));
     }
     seen.last_clock = lw(kRaceClock);
-    if (int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel)) game_run::stop_leg();
+    // The panel's picture once both buffers have shown it: from the
+    // fourth swap of the drawing buffer in the panel's state (the frame that
+    // enters the state is drawn before it; the game lists a frame while
+    // the one before it is drawn).
+    if (int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel)) {
+      const uint32_t buffer = lw(kDrawBuffer);
+      if (seen.panel_frames == 0 || buffer != seen.panel_buffer) ++seen.panel_frames;
+      seen.panel_buffer = buffer;
+      if (seen.panel_frames == 5) {
+        seen.panel = whole_game_pictures::shown();
+        game_run::stop_leg();
+      }
+    }
   });
-  ASSERT_EQ(game_run::leg(game_run::licence_drive, 6000), game_run::Leg::kStopped)
+  // No press on the panel (any button would end it).
+  auto drive_then_wait = [](uint64_t f) {
+    return int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel) ? kIdle : game_run::licence_drive(f);
+  };
+  ASSERT_EQ(game_run::leg(drive_then_wait, 6000), game_run::Leg::kStopped)
       << "the drive never reached its result panel";
   game_run::capture("licence_result_panel");
   ASSERT_NE(seen.lap_ended, 0u) << "the lap never ended";
@@ -147,6 +170,7 @@ TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
   ASSERT_GT(seen.decided_clock, seen.clock_before);
   EXPECT_GE(seen.lap_ended, seen.clock_before / 3);
   EXPECT_LE(seen.lap_ended, seen.decided_clock / 3 + 1);
+  whole_game_pictures::expect_licence_result_panel(seen.panel);
   EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
   write_log();
   expect_pictures();

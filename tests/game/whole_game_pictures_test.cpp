@@ -18,6 +18,7 @@
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
 #include "tests/game/movie_clip_kit.h"
+#include "tests/game/whole_game_pictures.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/overlay_raster.h"
 
@@ -30,8 +31,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The displayed picture as a frame of 0xAABBGGRR pixels.
-RasterFrame shown() {
+using whole_game_pictures::shown;
+
+}  // namespace
+
+RasterFrame whole_game_pictures::shown() {
   int w = 0, h = 0;
   const std::vector<uint8_t> rgba = game_run::displayed(w, h);
   RasterFrame f(w, h);
@@ -39,6 +43,8 @@ RasterFrame shown() {
     f.px[i] = 0xFF000000u | rgba[4 * i] | uint32_t(rgba[4 * i + 1]) << 8 | uint32_t(rgba[4 * i + 2]) << 16;
   return f;
 }
+
+namespace {
 
 // The shown frame against the expected picture: at most `tolerance` a
 // channel on every judged pixel, and the three pictures written.
@@ -326,3 +332,33 @@ TEST_F(WholeGamePictures, TheArcadeMenuShowsItsBackdropAtHalfBrightness) {
 
 }  // namespace
 
+namespace whole_game_pictures {
+
+// The result panel's frame as the disc's data place it: the frame's
+// corner pairs, both corners included, the band in 0xAA162C, its two bands
+// in black, the line in 0x0000FF (colour words, red the low byte), the
+// three opaque and untextured, drawn into the HUD's entry before the
+// panel's texts, in the HUD's full-screen area of the buffer drawn. The
+// frame checked is one shown after both buffers have been drawn in the
+// panel's state: before that the buffers still hold the briefing's
+// panel. Through the 15-bit frame each channel is judged within 8. Not
+// judged: the rows of the texts drawn over the band (the labels at 64 and
+// the time at 144 in size 2, the message at 96 in size 3, each a row of 20)
+// and everything outside the frame (the race's scene and HUD).
+void expect_licence_result_panel(const RasterFrame& got) {
+  using arcade_disc::PanelBox;
+  RefPicture want(320, 240);
+  want.skip_box(0, 0, 320, 240);
+  auto paint = [&](const PanelBox& b, uint32_t bgr) {
+    for (int y = b.y0; y <= b.y1; ++y)
+      for (int x = b.x0; x <= b.x1; ++x) want.set(x, y, 0xFF000000u | bgr);
+  };
+  paint(arcade_disc::kPanelBand, 0xAA162C);
+  paint(arcade_disc::kPanelTopBand, 0);
+  paint(arcade_disc::kPanelFootBand, 0);
+  paint(arcade_disc::kPanelLine, 0x0000FF);
+  for (int row : {64, 96, 144}) want.skip_box(0, float(row), 320, float(row + 20));
+  ASSERT_NO_FATAL_FAILURE(expect_picture("licence_result_panel", got, want, 8));
+}
+
+}  // namespace whole_game_pictures
