@@ -21,12 +21,6 @@ namespace ts = tamain_screen;
 // Below the image's code, past the time trial menu's texts.
 constexpr uint32_t kTitle = 0x8000ed00, kMenuAItems = 0x8000ed10, kItemTexts = 0x8000ed40;
 constexpr uint32_t kNewCarScreen = 0x8009228c;
-// The lap-time screen's steps 54 .. 127: a tick and the labels at 54, 66
-// and 102, the race-time row at 78, a lap row at 114, all shown (or back to
-// 114) at 126, then still.
-constexpr uint32_t kLapSteps = 0x8008c8a0;
-constexpr uint32_t kLapA = 0x800325fc, kLapB = 0x80032638, kLapC = 0x800326a8, kLapE = 0x800326d8;
-constexpr uint32_t kLapG = 0x8003282c, kLapH = 0x80032834;
 constexpr uint32_t kEventActions = 0x8008cc54;
 
 }  // namespace
@@ -40,14 +34,7 @@ void plant_arcade_result_screens() {
   ts::descriptor(kNewCarScreen, 0x8003cc1c, 0x8003cd18, 0x8003ceac, ts::kEmptyAt, kTitle);
   ts::descriptor(kEmScreenA, 0x80036318, 0x800365b4, 0x80037988, ts::kEmptyAt, kTitle);
   for (uint32_t d : {kLapTimeScreen, kEmScreenA}) sb(d + kScreenPlace, 2), sb(d + kScreenColour, 12);
-  for (uint32_t s = 54; s <= 127; ++s) sw(kLapSteps + 4 * (s - 54), kLapH);
-  sw(kLapSteps + 4 * (54 - 54), kLapG);
-  sw(kLapSteps + 4 * (66 - 54), kLapG);
-  sw(kLapSteps + 4 * (78 - 54), kLapC);
-  sw(kLapSteps + 4 * (102 - 54), kLapG);
-  sw(kLapSteps + 4 * (114 - 54), kLapB);
-  sw(kLapSteps + 4 * (126 - 54), kLapA);
-  sw(kLapSteps + 4 * (127 - 54), kLapE);
+  ts::plant_lap_steps();
   // The music and storing cases by event kind: plant_race_event_screens.
   // The event menu's action table: codes 0 to 9 in the order of the
   // actions (0 back, which leaves the mode; 1 on, another race; 2 leave,

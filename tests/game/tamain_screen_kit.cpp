@@ -94,6 +94,20 @@ void plant_menu_display() {
   sb(kFontUploaded, 5);
 }
 
+void plant_lap_steps() {
+  constexpr uint32_t kLapSteps = 0x8008c8a0;
+  constexpr uint32_t kLapA = 0x800325fc, kLapB = 0x80032638, kLapC = 0x800326a8, kLapE = 0x800326d8;
+  constexpr uint32_t kLapG = 0x8003282c, kLapH = 0x80032834;
+  for (uint32_t s = 54; s <= 127; ++s) sw(kLapSteps + 4 * (s - 54), kLapH);
+  sw(kLapSteps + 4 * (54 - 54), kLapG);
+  sw(kLapSteps + 4 * (66 - 54), kLapG);
+  sw(kLapSteps + 4 * (78 - 54), kLapC);
+  sw(kLapSteps + 4 * (102 - 54), kLapG);
+  sw(kLapSteps + 4 * (114 - 54), kLapB);
+  sw(kLapSteps + 4 * (126 - 54), kLapA);
+  sw(kLapSteps + 4 * (127 - 54), kLapE);
+}
+
 void plant_frame_texts() {
   const std::pair<uint32_t, const char*> texts[] = {
       {0x8008cc20, "menu end\n"},     {0x8008cd48, "ot a %08x\n"},   {0x8008cd58, "ot b %08x\n"},

@@ -83,6 +83,10 @@ bool standing(uint32_t screen);
 void plant_menu_display();
 // The frame runner's debug formats (synthetic texts at their places).
 void plant_frame_texts();
+// The lap-time screen's step table, steps 54 .. 127 (synthetic): a tick and
+// the labels at 54, 66 and 102, the race-time row at 78, a lap row at 114,
+// all shown (or back to 114) at 126, then still.
+void plant_lap_steps();
 
 }  // namespace tamain_screen
 

@@ -61,9 +61,6 @@ constexpr uint32_t kGameData = 0x800c0c20, kCarList = 0x80122000, kCourseList = 
 constexpr uint32_t kDisplayState = 0x800bfea0;
 constexpr uint32_t kKinds = 0x8008ce10, kGenEmpty = 0x8003be10;
 constexpr uint32_t kEndLabel = 0x800bc992, kKeyChar = 0x80092284;
-constexpr uint32_t kLapSteps = 0x8008c8a0;
-constexpr uint32_t kLapA = 0x800325fc, kLapB = 0x80032638, kLapC = 0x800326a8, kLapE = 0x800326d8;
-constexpr uint32_t kLapG = 0x8003282c, kLapH = 0x80032834;
 constexpr uint32_t kDown = 0x0040, kRight = 0x0020, kCross = 0x4000;
 
 // Synthetic colours: the title bar (12), labels (3), no-rank title (5),
@@ -118,16 +115,7 @@ class RaceEventEndToEnd : public MenuRunEndToEnd {
     for (uint32_t k = 0; k < 9; ++k) sb(0x800921f4 + k, 0), sb(0x8009220c + k, 0);
     // The lap list's items draw nothing; the row layout still says where.
     for (uint32_t k = 0; k < 15; ++k) sw(kKinds + 4 * k, kGenEmpty);
-    // The step table: a tick and the labels at 54, 66 and 102, the race-time
-    // row at 78, a lap row at 114, all shown (or back to 114) at 126.
-    for (uint32_t s = 54; s <= 127; ++s) sw(kLapSteps + 4 * (s - 54), kLapH);
-    sw(kLapSteps + 4 * (54 - 54), kLapG);
-    sw(kLapSteps + 4 * (66 - 54), kLapG);
-    sw(kLapSteps + 4 * (78 - 54), kLapC);
-    sw(kLapSteps + 4 * (102 - 54), kLapG);
-    sw(kLapSteps + 4 * (114 - 54), kLapB);
-    sw(kLapSteps + 4 * (126 - 54), kLapA);
-    sw(kLapSteps + 4 * (127 - 54), kLapE);
+    tamain_screen::plant_lap_steps();
     sw(0x8008c878, 0x800320e8);  // kind 0's music case
     sw(0x8008cb10, 0x80033750);  // kind 0's storing case: the beaten records
     // The game data's names: four cars, two courses.
