@@ -1333,6 +1333,7 @@ SKY_NAMES = ["SKY1", "CLOUD", "NOSUCH", "SKY2", "SKY1"]
 SKY_NUMBER = 1
 SKY_AREA = 0x800D000C
 SKY_SIZES = [28, 32, 36, 44, 40, 48, 48, 60]
+SKY_PACKET_WORDS = [4, 5, 6, 8, 7, 9, 9, 12]
 
 
 def sky_model():
@@ -1357,6 +1358,9 @@ def sky_model():
         for kind in range(8):
             for _ in range(counts[kind]):
                 r = bytearray((0x11 * (rec_no + j) + kind) & 0xFF for j in range(SKY_SIZES[kind]))
+                # The prebuilt packet after the two index words: its tag's
+                # count and its command are those of the record's kind.
+                r[8 + 3], r[12 + 3] = SKY_PACKET_WORDS[kind], PRIM_COMMANDS[kind]
                 if kind >= 4:
                     struct.pack_into("<H", r, 22, names_index[tex % len(names_index)])
                     tex += 1

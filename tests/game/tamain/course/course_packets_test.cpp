@@ -8,7 +8,8 @@
 // that kind's length. A record with another command made the GPU read the
 // packet's last words as commands of their own (drawing-area words among
 // them) or swallow the next packets. The billboards and lights after the
-// polygons are held to their colour words' rules too.
+// polygons are held to their colour words' rules too, and the sky file's
+// prebuilt packets, linked as they stand, to their kinds' tags and commands.
 #include "course_packets_test.routines.h"
 #include "game/tamain/course/course_data.h"
 #include "tests/game/tamain/course/course_kit.h"
@@ -132,6 +133,29 @@ TEST_F(CoursePackets, EveryPolygonRecordLiesWhereTheRenderersStepAndCarriesItsKi
     }
     EXPECT_GT(walked, int(2 * c.sections));  // the models were reached too
   }
+}
+
+// The sky file: a 56-byte head (+36 the vertex count, +40 the eight kinds'
+// counts), the 8-byte vertices, then two lists of records, each two index
+// words and the kind's packet, tag first.
+constexpr uint32_t kSkyRecordBytes[8] = {28, 32, 36, 44, 40, 48, 48, 60};
+constexpr uint32_t kSkyPacketWords[8] = {4, 5, 6, 8, 7, 9, 9, 12};
+
+TEST(CourseSky, EverySkyPacketCarriesItsKindsTagCountAndCommand) {
+  const auto u16 = [](size_t at) { return uint32_t(kSkyModelFile[at] | kSkyModelFile[at + 1] << 8); };
+  size_t at = 56 + 8 * (u16(36) | u16(38) << 16);
+  int records = 0;
+  for (int list = 0; list < 2; ++list) {
+    for (uint32_t k = 0; k < 8; ++k) {
+      for (uint32_t i = 0; i < u16(40 + 2 * k); ++i, at += kSkyRecordBytes[k], ++records) {
+        ASSERT_LE(at + kSkyRecordBytes[k], sizeof kSkyModelFile);
+        EXPECT_EQ(kSkyModelFile[at + 8 + 3], kSkyPacketWords[k]) << "list " << list << " kind " << k << " record " << i;
+        EXPECT_EQ(kSkyModelFile[at + 12 + 3] & kCommandMask, kCommands[k])
+            << "list " << list << " kind " << k << " record " << i;
+      }
+    }
+  }
+  EXPECT_GT(records, 8);
 }
 
 }  // namespace
