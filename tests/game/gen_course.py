@@ -118,8 +118,17 @@ ATAN = [round(math.atan(r / 4096) * 4096 / (2 * math.pi)) for r in range(4097)]
 OCT_MASK = [0, -1, -1, 0, -1, 0, 0, -1]
 OCT_BASE = [0, 1025, 2049, 1024, 1, 3072, 2048, 3073]
 
-MESH_SIZES = [8, 12, 20, 24, 28, 32, 36, 44]       # bytes of a section mesh's primitive kinds
-MODEL_SIZES = [16, 20, 24, 28, 32, 36, 40, 44]     # bytes of an object model's
+# Bytes of a section mesh's and of an object model's primitive kinds: the
+# record sizes the course renderers step by, since they walk the eight kinds'
+# records as one run from the first.
+MESH_SIZES = [12, 12, 20, 24, 12, 12, 20, 24]
+MODEL_SIZES = [12, 12, 20, 24, 24, 24, 32, 36]
+# The GPU command of each kind (flat, Gouraud, textured, Gouraud textured;
+# triangle, then quadrilateral), the top byte of a record's first colour
+# word at +8, which the renderers send as the packet's command.
+PRIM_COMMANDS = [0x20, 0x28, 0x30, 0x38, 0x24, 0x2C, 0x34, 0x3C]
+PRIM_COLOUR = 8
+BILLBOARD_COLOUR, LIGHT_COLOUR = 12, 16
 
 PAIR_DA, PAIR_BC, PAIR_CD, PAIR_AB = 0x800258EC, 0x800258F8, 0x80025904, 0x80025910
 # The surface height's vertex pair by the sign mask of a point (masks 1 to
@@ -266,10 +275,21 @@ class Mesh:
             out.raw(struct.pack("<hhhh", x, z, y, e))
         for k in range(8):
             for el in self.prims.get(k, []):
-                assert len(el) <= sizes[k]
-                out.raw(el + bytes((seed + k + j) & 0xFF for j in range(sizes[k] - len(el))))
+                assert len(el) <= PRIM_COLOUR
+                rec = bytearray(el + bytes((seed + k + j) & 0xFF for j in range(sizes[k] - len(el))))
+                rec[PRIM_COLOUR + 3] = PRIM_COMMANDS[k]
+                out.raw(bytes(rec))
+        # The billboards' colour words (+12) carry the textured quadrilateral's
+        # command and the lights' (+16) none: the renderers send the one and
+        # add their own to the other.
+        at = out.here()
         out.fill(rec_a * self.n16, seed + 1)
+        for i in range(self.n16):
+            out.b[at + rec_a * i + BILLBOARD_COLOUR + 3] = PRIM_COMMANDS[5]
+        at = out.here()
         out.fill(20 * self.n20, seed + 2)
+        for i in range(self.n20):
+            out.b[at + 20 * i + LIGHT_COLOUR + 3] = 0
         return start
 
 
@@ -1313,6 +1333,7 @@ SKY_NAMES = ["SKY1", "CLOUD", "NOSUCH", "SKY2", "SKY1"]
 SKY_NUMBER = 1
 SKY_AREA = 0x800D000C
 SKY_SIZES = [28, 32, 36, 44, 40, 48, 48, 60]
+SKY_PACKET_WORDS = [4, 5, 6, 8, 7, 9, 9, 12]
 
 
 def sky_model():
@@ -1337,6 +1358,9 @@ def sky_model():
         for kind in range(8):
             for _ in range(counts[kind]):
                 r = bytearray((0x11 * (rec_no + j) + kind) & 0xFF for j in range(SKY_SIZES[kind]))
+                # The prebuilt packet after the two index words: its tag's
+                # count and its command are those of the record's kind.
+                r[8 + 3], r[12 + 3] = SKY_PACKET_WORDS[kind], PRIM_COMMANDS[kind]
                 if kind >= 4:
                     struct.pack_into("<H", r, 22, names_index[tex % len(names_index)])
                     tex += 1
