@@ -69,6 +69,17 @@ Bytes course_archive(bool cut_in_half = false);
 // six-car race) is course 2 of the archive; the course screen's cursor
 // that chooses it.
 constexpr uint32_t kRaceCourse = 2, kRaceCourseCursor = 1;
+// The race course's plan for the race HUD's course map (synthetic): 96 x 80
+// texels of 4 bits with their 16 colours, in the race course's image file
+// as its last image, which the course's image upload puts where the map
+// reads it (pixels from VRAM x 416, y 16; colours at x 416, y 96). A
+// one-texel white frame round a dark green field with a grey stadium ring
+// and its start line in white; no texel takes the transparent colour 0.
+constexpr uint32_t kMapW = 96, kMapH = 80;
+uint32_t course_map_texel(uint32_t x, uint32_t y);
+uint16_t course_map_colour(uint32_t k);
+// The oval's image file with the plan appended: the race course's images.
+Bytes race_course_images();
 // The sky archive SKIES.ARC: the kit's sky as both skies.
 Bytes sky_archive();
 // The menus' backdrop, entry 47 of the course screens' picture archive: a
