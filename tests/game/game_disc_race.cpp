@@ -365,6 +365,17 @@ Bytes picture_archive() {
 // tamain's keys of the car data file's, the course and sky archives'
 // settings, the course load's debug line, no course or sky loaded yet, and
 // the course routines' tables.
+// The display's view matrix the race's defaults copy for the camera code,
+// which multiplies it into every view rotation: the identity (3 x 3 int16,
+// 4,096 = 1; the record's last two bytes unused). The shared kit's bytes
+// (which plant_race keeps) are a marker for the copy, no matrix: every view
+// of the race is turned by them, so the sky's fill finds no horizon and
+// draws nothing and the course's polygons fall off the screen.
+void plant_display_matrix() {
+  constexpr uint32_t kViewDefaults = 0x800994d4, kViewRecordBytes = 20;
+  for (uint32_t i = 0; i < kViewRecordBytes; i += 2) sh(kViewDefaults + i, i % 8 == 0 && i < 18 ? 4096 : 0);
+}
+
 constexpr uint32_t kTamainCourseKey = 0x8008e1d4, kTamainCarArchiveKey = 0x8008e160;
 constexpr uint32_t kTamainRecordSizes = 0x8008e294;
 void plant_race() {
@@ -506,10 +517,36 @@ Bytes course_archive(bool cut_in_half) {
   return archive_kit::archive_of(files);
 }
 
+Bytes race_sky_model() {
+  // The file: a 56-byte head (the fill words at +16 and +20, the vertex
+  // count at +36, the eight record kinds' counts at +40), the vertices of
+  // 8 bytes, the two lists of records, then the count of texture names and
+  // the names of 16 bytes. The course kit's records are patterned bytes
+  // (their commands whatever the pattern gives), so none are kept.
+  const Bytes kit = course_test::sky_entry(2 * course_test::kSkyNumber + 1);
+  auto u32 = [&kit](size_t at) { return uint32_t(kit[at] | kit[at + 1] << 8 | kit[at + 2] << 16 | uint32_t(kit[at + 3]) << 24); };
+  constexpr size_t kHead = 56, kVertexBytes = 8;
+  const size_t vertices_end = kHead + kVertexBytes * u32(kSkyVertexCount);
+  Bytes f(kit.begin(), kit.begin() + long(vertices_end));
+  auto put = [&f](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[at + size_t(i)] = uint8_t(v >> 8 * i);
+  };
+  put(kSkyFillAbove, kSkyFillP);
+  put(kSkyFillBelow, kSkyFillN);
+  std::fill(f.begin() + kSkyCounts, f.begin() + kSkyCounts + 2 * kSkyKinds, 0);
+  // The names follow the kit's two lists of records.
+  size_t names = vertices_end;
+  for (uint32_t k = 0; k < kSkyKinds; ++k)
+    names += 2 * size_t(kit[kSkyCounts + 2 * k] | kit[kSkyCounts + 2 * k + 1] << 8) * kSkyRecordBytes[k];
+  f.insert(f.end(), kit.begin() + long(names), kit.end());
+  return f;
+}
+
 Bytes sky_archive() {
   // Both skies the course records name (course c's is sky c % 2) the kit's one.
   std::vector<Bytes> files;
-  for (uint32_t n = 0; n < 4; ++n) files.push_back(course_test::sky_entry(2 * course_test::kSkyNumber + n % 2));
+  for (uint32_t n = 0; n < 4; ++n)
+    files.push_back(n % 2 == 0 ? course_test::sky_entry(2 * course_test::kSkyNumber) : race_sky_model());
   return archive_kit::archive_of(files);
 }
 
@@ -518,6 +555,16 @@ std::vector<game_disc::Executable> executables() {
   for (game_disc::Executable& e : exes)
     if (e.name == "TAOS.EXE") e.image = whole_game::taos_image(plant_arcade);
     else if (e.name == "TAMAIN.EXE") e.image = whole_game::tamain_image(plant_race);
+  return exes;
+}
+
+std::vector<game_disc::Executable> executables_with_display_matrix() {
+  std::vector<game_disc::Executable> exes = executables();
+  for (game_disc::Executable& e : exes)
+    if (e.name == "TAMAIN.EXE") e.image = whole_game::tamain_image([] {
+      plant_race();
+      plant_display_matrix();
+    });
   return exes;
 }
 
@@ -558,6 +605,11 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad) {
 }
 
 Bytes disc_image(const Bad& bad) { return game_disc::iso(executables(), data_files(bad)); }
+
+const Bytes& display_matrix_disc_image() {
+  static const Bytes image = game_disc::iso(executables_with_display_matrix(), data_files());
+  return image;
+}
 
 const Bytes& shared_disc_image() {
   static const Bytes image = disc_image();
