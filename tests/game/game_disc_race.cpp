@@ -365,6 +365,17 @@ Bytes picture_archive() {
 // tamain's keys of the car data file's, the course and sky archives'
 // settings, the course load's debug line, no course or sky loaded yet, and
 // the course routines' tables.
+// The display's view matrix the race's defaults copy for the camera code,
+// which multiplies it into every view rotation: the identity (3 x 3 int16,
+// 4,096 = 1; the record's last two bytes unused). The shared kit's bytes
+// (which plant_race keeps) are a marker for the copy, no matrix: every view
+// of the race is turned by them, so the sky's fill finds no horizon and
+// draws nothing and the course's polygons fall off the screen.
+void plant_display_matrix() {
+  constexpr uint32_t kViewDefaults = 0x800994d4, kViewRecordBytes = 20;
+  for (uint32_t i = 0; i < kViewRecordBytes; i += 2) sh(kViewDefaults + i, i % 8 == 0 && i < 18 ? 4096 : 0);
+}
+
 constexpr uint32_t kTamainCourseKey = 0x8008e1d4, kTamainCarArchiveKey = 0x8008e160;
 constexpr uint32_t kTamainRecordSizes = 0x8008e294;
 void plant_race() {
@@ -434,20 +445,108 @@ Bytes car_data_file(bool section_past_end) {
   return car_data_test::build(sections);
 }
 
+uint32_t course_map_texel(uint32_t x, uint32_t y) {
+  enum : uint32_t { kField = 1, kRing = 2, kWhite = 3 };
+  if (x == 0 || y == 0 || x == kMapW - 1 || y == kMapH - 1) return kWhite;
+  // The stadium: straights at x 28 and 68 from y 24 to 56, half circles of
+  // radius 20 round (48, 24) and (48, 56); the road 4 texels wide.
+  const int32_t dx = int32_t(x) - 48, cy = int32_t(y) < 24 ? 24 : int32_t(y) > 56 ? 56 : int32_t(y);
+  const int32_t dy = int32_t(y) - cy, r2 = dx * dx + dy * dy;
+  if (r2 < 18 * 18 || r2 > 22 * 22) return kField;
+  return dx > 0 && dy == 0 && y == 40 ? kWhite : kRing;
+}
+
+uint16_t course_map_colour(uint32_t k) {
+  static constexpr uint16_t kColours[16] = {0x0000, 0x0140, 0x4210, 0x7FFF, 0x001F, 0x03E0, 0x7C00, 0x03FF,
+                                            0x7C1F, 0x7FE0, 0x2108, 0x6318, 0x0010, 0x0200, 0x4000, 0x4010};
+  return kColours[k & 15];
+}
+
+Bytes race_course_images() {
+  // The image file: a count, a name and an offset a picture, the pictures;
+  // a picture its number, its flags (4 bits, a colour table, the usual
+  // upper bits) and its blocks, each a length, its place and size in VRAM
+  // and its 16-bit words.
+  const Bytes oval = course_test::image_file(kOvalCourse);
+  auto u32 = [](const Bytes& b, size_t at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24); };
+  auto put32 = [](Bytes& b, uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> 8 * i)); };
+  auto put16 = [](Bytes& b, uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
+  constexpr uint32_t kEntryBytes = 20, kName = 16;
+  const uint32_t n = u32(oval, 0);
+  Bytes f;
+  put32(f, n + 1);
+  for (uint32_t k = 0; k < n; ++k) {
+    const size_t e = 4 + kEntryBytes * k;
+    f.insert(f.end(), oval.begin() + long(e), oval.begin() + long(e + kName));
+    put32(f, u32(oval, e + kName) + kEntryBytes);
+  }
+  const Bytes body(oval.begin() + long(4 + kEntryBytes * n), oval.end());
+  Bytes name(kName, 0);
+  std::copy_n("MAP", 3, name.begin());
+  f.insert(f.end(), name.begin(), name.end());
+  put32(f, uint32_t(4 + kEntryBytes * (n + 1) + body.size()));
+  f.insert(f.end(), body.begin(), body.end());
+  constexpr uint32_t kDepth4 = 0, kHasColours = 8, kUsual = 0x30;
+  put32(f, 0x1000 + n);
+  put32(f, kDepth4 | kHasColours | kUsual);
+  auto block = [&](uint32_t x, uint32_t y, uint32_t w, uint32_t h, const std::vector<uint16_t>& words) {
+    put32(f, 12 + 2 * w * h);
+    put16(f, x), put16(f, y), put16(f, w), put16(f, h);
+    for (uint16_t v : words) put16(f, v);
+  };
+  std::vector<uint16_t> colours(16), texels;
+  for (uint32_t k = 0; k < 16; ++k) colours[k] = course_map_colour(k);
+  for (uint32_t y = 0; y < kMapH; ++y)
+    for (uint32_t x = 0; x < kMapW; x += 4) {
+      uint16_t v = 0;
+      for (uint32_t i = 0; i < 4; ++i) v = uint16_t(v | course_map_texel(x + i, y) << 4 * i);  // low texel first
+      texels.push_back(v);
+    }
+  block(416, 96, 16, 1, colours);
+  block(416, 16, kMapW / 4, kMapH, texels);
+  return f;
+}
+
 Bytes course_archive(bool cut_in_half) {
   std::vector<Bytes> files;
   for (uint32_t n = 0; n < 8; ++n) files.push_back(course_test::course_entry(n));
   if (cut_in_half) files[kOvalData].resize(files[kOvalData].size() / 2);
   // The race course, in the oval's images.
-  files[2 * kRaceCourse] = course_test::image_file(kOvalCourse);
+  files[2 * kRaceCourse] = race_course_images();
   files[2 * kRaceCourse + 1] = Bytes(std::begin(course_test::kRaceCourseFile), std::end(course_test::kRaceCourseFile));
   return archive_kit::archive_of(files);
+}
+
+Bytes race_sky_model() {
+  // The file: a 56-byte head (the fill words at +16 and +20, the vertex
+  // count at +36, the eight record kinds' counts at +40), the vertices of
+  // 8 bytes, the two lists of records, then the count of texture names and
+  // the names of 16 bytes. The course kit's records are patterned bytes
+  // (their commands whatever the pattern gives), so none are kept.
+  const Bytes kit = course_test::sky_entry(2 * course_test::kSkyNumber + 1);
+  auto u32 = [&kit](size_t at) { return uint32_t(kit[at] | kit[at + 1] << 8 | kit[at + 2] << 16 | uint32_t(kit[at + 3]) << 24); };
+  constexpr size_t kHead = 56, kVertexBytes = 8;
+  const size_t vertices_end = kHead + kVertexBytes * u32(kSkyVertexCount);
+  Bytes f(kit.begin(), kit.begin() + long(vertices_end));
+  auto put = [&f](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[at + size_t(i)] = uint8_t(v >> 8 * i);
+  };
+  put(kSkyFillAbove, kSkyFillP);
+  put(kSkyFillBelow, kSkyFillN);
+  std::fill(f.begin() + kSkyCounts, f.begin() + kSkyCounts + 2 * kSkyKinds, 0);
+  // The names follow the kit's two lists of records.
+  size_t names = vertices_end;
+  for (uint32_t k = 0; k < kSkyKinds; ++k)
+    names += 2 * size_t(kit[kSkyCounts + 2 * k] | kit[kSkyCounts + 2 * k + 1] << 8) * kSkyRecordBytes[k];
+  f.insert(f.end(), kit.begin() + long(names), kit.end());
+  return f;
 }
 
 Bytes sky_archive() {
   // Both skies the course records name (course c's is sky c % 2) the kit's one.
   std::vector<Bytes> files;
-  for (uint32_t n = 0; n < 4; ++n) files.push_back(course_test::sky_entry(2 * course_test::kSkyNumber + n % 2));
+  for (uint32_t n = 0; n < 4; ++n)
+    files.push_back(n % 2 == 0 ? course_test::sky_entry(2 * course_test::kSkyNumber) : race_sky_model());
   return archive_kit::archive_of(files);
 }
 
@@ -456,6 +555,16 @@ std::vector<game_disc::Executable> executables() {
   for (game_disc::Executable& e : exes)
     if (e.name == "TAOS.EXE") e.image = whole_game::taos_image(plant_arcade);
     else if (e.name == "TAMAIN.EXE") e.image = whole_game::tamain_image(plant_race);
+  return exes;
+}
+
+std::vector<game_disc::Executable> executables_with_display_matrix() {
+  std::vector<game_disc::Executable> exes = executables();
+  for (game_disc::Executable& e : exes)
+    if (e.name == "TAMAIN.EXE") e.image = whole_game::tamain_image([] {
+      plant_race();
+      plant_display_matrix();
+    });
   return exes;
 }
 
@@ -496,6 +605,11 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad) {
 }
 
 Bytes disc_image(const Bad& bad) { return game_disc::iso(executables(), data_files(bad)); }
+
+const Bytes& display_matrix_disc_image() {
+  static const Bytes image = game_disc::iso(executables_with_display_matrix(), data_files());
+  return image;
+}
 
 const Bytes& shared_disc_image() {
   static const Bytes image = disc_image();

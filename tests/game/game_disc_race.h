@@ -69,7 +69,24 @@ Bytes course_archive(bool cut_in_half = false);
 // six-car race) is course 2 of the archive; the course screen's cursor
 // that chooses it.
 constexpr uint32_t kRaceCourse = 2, kRaceCourseCursor = 1;
-// The sky archive SKIES.ARC: the kit's sky as both skies.
+// The race course's plan for the race HUD's course map (synthetic): 96 x 80
+// texels of 4 bits with their 16 colours, in the race course's image file
+// as its last image, which the course's image upload puts where the map
+// reads it (pixels from VRAM x 416, y 16; colours at x 416, y 96). A
+// one-texel white frame round a dark green field with a grey stadium ring
+// and its start line in white; no texel takes the transparent colour 0.
+constexpr uint32_t kMapW = 96, kMapH = 80;
+uint32_t course_map_texel(uint32_t x, uint32_t y);
+uint16_t course_map_colour(uint32_t k);
+// The oval's image file with the plan appended: the race course's images.
+Bytes race_course_images();
+// The race's sky on the disc (synthetic): the course kit's sky file with
+// no polygons of its own, so the horizon fill is the whole sky, and its
+// two fill words flat polygons: kSkyFillP on the side of the horizon whose
+// value is not negative, kSkyFillN on the other.
+constexpr uint32_t kSkyFillP = 0x20E0A060, kSkyFillN = 0x20286048;
+Bytes race_sky_model();
+// The sky archive SKIES.ARC: the kit's sky images and race_sky_model() as both skies.
 Bytes sky_archive();
 // The menus' backdrop, entry 47 of the course screens' picture archive: a
 // 320 x 240 picture of 8-bit texels in cells of 20 x 15, cell (cx, cy)
@@ -200,5 +217,9 @@ Bytes disc_image(const Bad& bad = {});
 // The whole disc as it is, made once in a program for every run that takes
 // it as it is (it takes more than a second to make in the sanitized build).
 const Bytes& shared_disc_image();
+// The disc with a display matrix in the race executable's data (the
+// identity), so that the race's views are turned by the camera alone; made
+// once in a program.
+const Bytes& display_matrix_disc_image();
 
 }  // namespace arcade_disc

@@ -361,4 +361,8 @@ void expect_licence_result_panel(const RasterFrame& got) {
   ASSERT_NO_FATAL_FAILURE(expect_picture("licence_result_panel", got, want, 8));
 }
 
+void expect_stage_picture(const std::string& stage, const RasterFrame& got, const RefPicture& want, int tolerance) {
+  expect_picture(stage, got, want, tolerance);
+}
+
 }  // namespace whole_game_pictures
