@@ -1,7 +1,8 @@
 // The arcade race on the race course of the whole game's synthetic disc
 // (tests/game/game_disc_race.h: a stadium sized for six cars, course 2),
 // chosen with the pad with the automatic gearbox, through the real run time
-// and devices from power-on, driven to the player's first lap: the gearbox
+// and devices from power-on, driven (tests/game/game_disc_arcade.h) to the
+// player's first lap, where the run stops: the gearbox
 // shifts up on its own, and the lap's timing is checked against what the
 // clock said as the line was crossed.
 #include "game/common/cars/race_entry.h"
@@ -72,8 +73,6 @@ class WholeGameArcadeFinish : public game_run::GameDiscTest {
   }
 };
 
-game_run::Pad throttle(uint64_t) { return game_run::kCross; }
-
 TEST_F(WholeGameArcadeFinish, OnTheRaceCourseTheAutomaticGearboxShiftsAndThePlayersFirstLapIsTimedAtTheLine) {
   arcade_run::Choice choice;
   choice.course = arcade_disc::kRaceCourseCursor;
@@ -84,7 +83,7 @@ TEST_F(WholeGameArcadeFinish, OnTheRaceCourseTheAutomaticGearboxShiftsAndThePlay
   ASSERT_EQ(why, "");
   EXPECT_EQ(game_run::parked_byte(kHandoverGearbox1), 0u) << "the automatic gearbox handed over";
   game_run::on_frame(watch);
-  const game_run::Leg race = game_run::leg(throttle, 3000 + kLapFrames);
+  const game_run::Leg race = game_run::leg(arcade_run::race_course_drive, 3000 + kLapFrames);
   write_log();
   ASSERT_EQ(race, game_run::Leg::kStopped) << "the player's first lap did not end";
   const Lap& l = g_lap;
