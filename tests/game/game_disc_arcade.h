@@ -78,7 +78,8 @@ std::string to_race(const game_run::Bytes& image, const std::string& dir, const 
 // joined by half circles of 48 m round a centre line) as a player with the
 // analogue pad drives it: the cross tapped until the go, then the left stick
 // steering after the centre line a second ahead and the right stick holding
-// the bends at 16 m/s, braking for them on the straights. The analogue pad
+// the bends at 16 m/s, braking for them on the straights without locking
+// the wheels. The analogue pad
 // because the digital one turns the wheels through a spring towards full
 // lock: held or let go a frame at a time, its angle swings about the small
 // one the bends ask for, and the car weaves into the walls.

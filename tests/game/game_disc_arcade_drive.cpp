@@ -28,10 +28,12 @@ constexpr double kTurn = 4096;  // angle units a turn
 // steering (a second of travel, at least 12 m), its gain over the circle's
 // angle, the speed held through the bends on a tenth of throttle short of
 // two thirds, the braking assumed on the straights, the start's throttle
-// below 6 m/s (whole, the wheels spin and the car turns on the grid).
+// below 6 m/s (whole, the wheels spin and the car turns on the grid), the
+// brake at most two fifths (harder, the wheels lock: the front no longer
+// steers, and the automatic gearbox, seeing the engine slow, drops to first).
 constexpr double kLookTime = 1.0, kLookLeast = 12, kSteerGain = 1.5;
 constexpr double kBendSpeed = 16, kBraking = 5, kStartSpeed = 6, kSliding = 8;
-constexpr int kBendThrottle = 10, kStartThrottle = 10, kFullPedal = 15;
+constexpr int kBendThrottle = 10, kStartThrottle = 10, kMostBrake = 6, kFullPedal = 15;
 
 // The analogue pad's report: the left stick's x steering (-64 .. 64 of the
 // game's steering, right positive; 16 either side of the middle is dead,
@@ -126,7 +128,7 @@ game_run::Pad race_course_drive(uint64_t f) {
   const double gap = target - speed;
   int throttle = 0, brake = 0;
   if (gap > 0) throttle = int(std::min(double(to_bend(s) == 0 ? kBendThrottle : kFullPedal), 2 + 4 * gap));
-  else if (gap < -0.5) brake = int(std::min(double(kFullPedal), 3 - 4 * gap));
+  else if (gap < -0.5) brake = int(std::min(double(kMostBrake), 3 - 4 * gap));
   if (speed < kStartSpeed) throttle = kStartThrottle, brake = 0;
   return analogue_pad(stick, throttle, brake);
 }
