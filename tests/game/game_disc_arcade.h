@@ -75,10 +75,14 @@ std::string to_race(const game_run::Bytes& image, const std::string& dir, uint32
 std::string to_race(const game_run::Bytes& image, const std::string& dir, const Choice& choice);
 
 // The player's drive of the race course (a stadium: two straights of 72 m
-// joined by half circles of 48 m round a centre line) as a player drives
-// it: the cross tapped until the go, then full throttle steered towards the
-// centre line's point 14 m ahead, the throttle let off while the car points
-// well away from it or runs faster than the bends allow.
+// joined by half circles of 48 m round a centre line) as a player with the
+// analogue pad drives it: the cross tapped until the go, then the left stick
+// steering after the centre line a second ahead and the right stick holding
+// the bends at 16 m/s, braking for them on the straights without locking
+// the wheels. The analogue pad
+// because the digital one turns the wheels through a spring towards full
+// lock: held or let go a frame at a time, its angle swings about the small
+// one the bends ask for, and the car weaves into the walls.
 game_run::Pad race_course_drive(uint64_t f);
 
 }  // namespace arcade_run

@@ -7,6 +7,7 @@
 #include "tests/game/game_disc_arcade.h"
 #include "tests/kit/guest_kit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace arcade_run {
@@ -21,6 +22,31 @@ constexpr double kMetre = 4096, kMiddle = 0x2000000 / 16.0;
 constexpr double kHalfStraight = 36 * kMetre, kRadius = 48 * kMetre;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kBend = kPi * kRadius, kLoop = 4 * kHalfStraight + 2 * kBend;
+constexpr double kTurn = 4096;  // angle units a turn
+
+// The drive's tuning, found by driving the course: the look-ahead of the
+// steering (a second of travel, at least 12 m), its gain over the circle's
+// angle, the speed held through the bends on a tenth of throttle short of
+// two thirds, the braking assumed on the straights, the start's throttle
+// below 6 m/s (whole, the wheels spin and the car turns on the grid), the
+// brake at most two fifths (harder, the wheels lock: the front no longer
+// steers, and the automatic gearbox, seeing the engine slow, drops to first).
+constexpr double kLookTime = 1.0, kLookLeast = 12, kSteerGain = 1.5;
+constexpr double kBendSpeed = 16, kBraking = 5, kStartSpeed = 6, kSliding = 8;
+constexpr int kBendThrottle = 10, kStartThrottle = 10, kMostBrake = 6, kFullPedal = 15;
+
+// The analogue pad's report: the left stick's x steering (-64 .. 64 of the
+// game's steering, right positive; 16 either side of the middle is dead,
+// then 96 steps to full), the right stick's y the throttle (up, 0 full) and
+// the brake (down), as the pad settings map the analogue pad.
+game_run::Pad analogue_pad(double steer, int throttle, int brake) {
+  game_run::Pad p = {{0x00, 0x73, 0xFF, 0xFF}};
+  const int v = int(std::lround(std::fabs(steer)));
+  const int m = v == 0 ? 0 : 16 + (3 * v + 1) / 2;
+  p.sticks[2] = uint8_t(steer < 0 ? 128 - m : 128 + m);
+  p.sticks[1] = brake > 0 ? uint8_t(128 + (brake * 127 + 14) / 15) : uint8_t(((15 - throttle) * 127 + 14) / 15);
+  return p;
+}
 
 // The distance along the centre line of the point nearest (x, z), from the
 // first straight's near end.
@@ -53,6 +79,17 @@ void centre_point(double s, double& x, double& z) {
   }
 }
 
+
+// The distance from s to the next bend's start (0 inside a bend).
+double to_bend(double s) {
+  s = std::fmod(s, kLoop);
+  const double l = 2 * kHalfStraight;
+  if (s < l) return l - s;
+  if (s < l + kBend) return 0;
+  if (s < 2 * l + kBend) return 2 * l + kBend - s;
+  return 0;
+}
+
 }  // namespace
 
 game_run::Pad race_course_drive(uint64_t f) {
@@ -60,16 +97,40 @@ game_run::Pad race_course_drive(uint64_t f) {
   if (!going) return f % 20 < 3 ? game_run::kCross : game_run::kIdle;
   const uint32_t car = kCars + kCarObject;
   const double x = int32_t(lw(car + kObjPosition)), z = int32_t(lw(car + kObjPosition + 4));
+  const double speed = int32_t(lw(car + kObjForwardSpeed)) / kMetre;  // m/s
+  const double s = along(x, z);
+  // Pure pursuit of the centre line: the wheels at the angle of the circle
+  // through the car, along the way it travels (its body slips in the bends),
+  // to the point a look-ahead further on.
+  const double ahead = std::max(kLookLeast, kLookTime * speed) * kMetre;
   double tx, tz;
-  centre_point(along(x, z) + 14 * kMetre, tx, tz);
-  const double error = game_run::heading_error(tx, tz);
-  // The speed along the car, 4,096 a metre a second: at most 16 m/s
-  // through the bends (about 0.55 g at 48 m); whatever the error, throttle
-  // while it barely moves.
-  const bool in_bend = std::fabs(z - kMiddle) > kHalfStraight - 8 * kMetre;
-  const double speed = int32_t(lw(car + kObjForwardSpeed));
-  const bool slow = std::fabs(speed) < 1.5 * kMetre;
-  return game_run::steer_pad(error, slow || (std::fabs(error) < 0.25 && (!in_bend || speed < 16 * kMetre)));
+  centre_point(s + ahead, tx, tz);
+  double alpha = game_run::heading_error(tx, tz);
+  const double vx = int32_t(lw(car + kObjVelocity)), vz = int32_t(lw(car + kObjVelocity + 4));
+  if (speed > kStartSpeed / 2)
+    alpha = std::atan2(vx * (tz - z) - vz * (tx - x), vx * (tx - x) + vz * (tz - z));
+  const double wheelbase = int16_t(lhu(car + kObjWheelbase));
+  double want = kSteerGain * std::atan(2 * wheelbase * std::sin(alpha) / ahead) * kTurn / (2 * kPi);
+  // At speed, never more than the front's best grip angle past the way the
+  // front axle travels: beyond it the tyres give less, and the car runs wide.
+  if (speed > kSliding) {
+    const double travel = int16_t(lhu(car + kObjTravelAngle)), peak = int16_t(lhu(car + kObjPeakGripAngle));
+    want = std::clamp(want, travel - peak, travel + peak);
+  }
+  // The stick's share of the steering limit, whose square the wheels take;
+  // of the wider side's limit, so that a side narrowed for this frame (where
+  // the front axle slides) is not asked for more than the pursuit wants.
+  const double limit = std::max(int16_t(lhu(car + kObjSteerLimitHigh)), int16_t(-int16_t(lhu(car + kObjSteerLimitLow))));
+  const double stick = limit <= 0 ? 0 : (want > 0 ? -64 : 64) * std::sqrt(std::min(1.0, std::fabs(want) / limit));
+  // The speed: the bends' own, and on the straights what braking from it
+  // reaches the next bend at, looked at a third of a second ahead.
+  const double target = std::sqrt(kBendSpeed * kBendSpeed + 2 * kBraking * to_bend(s + kMetre * speed * 0.3) / kMetre);
+  const double gap = target - speed;
+  int throttle = 0, brake = 0;
+  if (gap > 0) throttle = int(std::min(double(to_bend(s) == 0 ? kBendThrottle : kFullPedal), 2 + 4 * gap));
+  else if (gap < -0.5) brake = int(std::min(double(kMostBrake), 3 - 4 * gap));
+  if (speed < kStartSpeed) throttle = kStartThrottle, brake = 0;
+  return analogue_pad(stick, throttle, brake);
 }
 
 }  // namespace arcade_run

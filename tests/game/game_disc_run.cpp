@@ -48,11 +48,20 @@ struct Run {
 };
 Run g_run;
 
+constexpr uint8_t kAnalogueId = 0x73;
+
 void on_vblank() {
   ++g_run.log.frames;
   const uint64_t f = g_run.log.frames - g_run.leg_start;
   const Pad p = g_run.pad ? g_run.pad(f) : kIdle;
-  headless_set_pad(0, p.bytes, 4);
+  if (p.bytes[1] == kAnalogueId) {
+    uint8_t report[8];
+    std::memcpy(report, p.bytes, 4);
+    std::memcpy(report + 4, p.sticks, 4);
+    headless_set_pad(0, report, 8);
+  } else {
+    headless_set_pad(0, p.bytes, 4);
+  }
   if (g_run.hook) g_run.hook(f);
   if (f >= g_run.leg_limit && g_exec_armed) {
     g_run.limit_hit = true;

@@ -22,6 +22,9 @@ using Bytes = std::vector<uint8_t>;
 // The report of a digital pad in the first port, bits active low.
 struct Pad {
   uint8_t bytes[4];
+  // An analogue pad's sticks (right x, right y, left x, left y; 0x80 at
+  // rest), sent when bytes[1] names the analogue pad (0x73).
+  uint8_t sticks[4] = {0x80, 0x80, 0x80, 0x80};
 };
 constexpr Pad kIdle = {{0x00, 0x41, 0xFF, 0xFF}};
 constexpr Pad kDown = {{0x00, 0x41, 0xBF, 0xFF}};

@@ -19,6 +19,9 @@
 // into the arcade executable; then the arcade executable again: back on its
 // arcade menu, whose back press leads to the title, whose career item
 // switches into the career executable.
+// The race is chosen with the automatic gearbox: it shifts up on its own,
+// and the player's first lap is timed at the line (its lap-time entry made
+// in the frame that crosses, no finish after one lap of two).
 // Nothing stands in. However the computer cars fare, the race ends when the
 // player finishes; the place is the player's among the finish times.
 #include "game/common/cars/race_entry.h"
@@ -94,6 +97,10 @@ struct Race {
   std::vector<uint32_t> order_at_player;  // the order list the player's finish built, car indices
   std::vector<uint32_t> model_at_player;  // the model's order in that frame
   bool mid_lap = false;
+  // The player's lap-time table's count the frame before its first crossing
+  // and in it, the table's first entry and the finish time in it.
+  uint32_t times_last = 0, times_before_lap1 = ~0u, times_at_lap1 = ~0u, lap1_entry = 0, finish_at_lap1 = 0;
+  uint32_t gearbox = ~0u;  // the race's recorded gearbox mode
   bool over = false;  // every car finished, or kAfterPlayer frames after the player: checked
 };
 Race g_race;
@@ -178,6 +185,12 @@ void watch(uint64_t f) {
       const int64_t left = int64_t(r.length) - c.progress, step = int64_t(clock) - r.clock;
       c.crossings.push_back(uint32_t((left * step / (left + d1) + r.clock) / kClockAMs));
       c.lap_starts.push_back(lw(obj + kObjLapStart));
+      if (n == 0 && c.counter == 1) {
+        r.times_before_lap1 = r.times_last;
+        r.times_at_lap1 = lbu(kLapTimeCount);
+        r.lap1_entry = lw(kLapTimes);
+        r.finish_at_lap1 = lw(car_record(0) + kCarFinishTime);
+      }
     } else if (counter != c.counter) {
       c.faults.push_back("frame " + std::to_string(f - r.go) + ": lap counter " + std::to_string(c.counter) +
                          " to " + std::to_string(counter));
@@ -187,6 +200,8 @@ void watch(uint64_t f) {
     c.done = finished(n);
   }
   r.clock = clock;
+  r.times_last = lbu(kLapTimeCount);
+  r.gearbox = lbu(kHandedGearboxMode);
   if (!r.mid_lap && r.cars[0].counter == 1 && r.cars[0].progress > r.length / 2) {
     r.mid_lap = true;
     game_run::capture("arcade_race_mid_lap");
@@ -387,8 +402,17 @@ void check_race() {
                 n, c.lap_starts[0], c.lap_starts[1] - c.lap_starts[0], c.lap_starts[1], c.top_gear, c.fell,
                 c.contacts);
   }
-  // The player's lap-time table: its laps in turn, the first from the go.
+  // The automatic gearbox, as chosen, in the race's recording; the player's
+  // car shifted up on it (every car's top gear above).
+  EXPECT_EQ(r.gearbox, 0u) << "the race's gearbox";
+  // The player's lap-time table: its laps in turn, the first from the go,
+  // entered in the frame that crossed the line; after one lap of two no
+  // finish.
   const Car& player = r.cars[0];
+  EXPECT_EQ(r.times_before_lap1, 0u);
+  EXPECT_EQ(r.times_at_lap1, 1u) << "the first lap did not go to the lap-time table as it was crossed";
+  EXPECT_EQ(r.lap1_entry, player.lap_starts[0]);
+  EXPECT_EQ(r.finish_at_lap1, 0xFFFFFFFFu) << "finished after one lap of two";
   ASSERT_EQ(int8_t(lbu(kLapTimeCount)), int32_t(kLaps));
   EXPECT_EQ(lw(kLapTimes), player.lap_starts[0]);
   EXPECT_EQ(lw(kLapTimes + 4), player.lap_starts[1] - player.lap_starts[0]);
@@ -447,6 +471,7 @@ TEST_F(WholeGameArcadeResults, TheSixCarRaceRunsToItsFinishItsTimesAndOrderAgree
       arcade_run::to_race(arcade_disc::shared_disc_image(), "whole_game_arcade_results_disc", choice);
   write_log();
   ASSERT_EQ(why, "");
+  EXPECT_EQ(game_run::parked_byte(kHandoverGearbox1), 0u) << "the automatic gearbox handed over";
   game_run::on_frame([](uint64_t f) {
     watch(f);
     watch_end(f);

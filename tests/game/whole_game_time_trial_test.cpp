@@ -5,7 +5,7 @@
 // course), the switch into the race executable, its pre-race menu (the
 // event menu's first screen of menu B, tests/game/game_disc_time_trial.cpp)
 // answered by the pad as the screen stands: the ghost's option turned, the
-// trial started; then the one car driven at full throttle over both laps,
+// trial started; then the one car driven over both laps (tests/game/game_disc_arcade.h),
 // each lap's time checked against what the clock said as the line was
 // crossed, and the trial's time as the game keeps it once the race and its
 // replay are over: in the race's recording and ranked among the course's
@@ -122,8 +122,8 @@ void watch(uint64_t f) {
 }
 
 // The pad, a press of three frames in every 20: on the pre-race menu as
-// it stands, down to the ghost, its toggle, up to start and start; full
-// throttle while the race runs; then start, through the race's end into its
+// it stands, down to the ghost, its toggle, up to start and start; the
+// drive of the race course while the race runs; then start, through the race's end into its
 // replay, which start leaves.
 constexpr game_run::Pad kStart = {{0x00, 0x41, 0xF7, 0xFF}};
 game_run::Pad trial_pad(uint64_t f) {
@@ -131,7 +131,7 @@ game_run::Pad trial_pad(uint64_t f) {
   using arcade_disc::kTimeTrialStart;
   const Trial& t = g_trial;
   if (t.crossing[1] != 0) return f % 20 < 3 ? kStart : game_run::kIdle;
-  if (racing()) return game_run::kCross;
+  if (racing()) return arcade_run::race_course_drive(f);
   if (f % 20 >= 3 || !t.menu_shown || !ts::standing(kEmScreenB1)) return game_run::kIdle;
   const bool turned = lbu(kRaceOption) != t.option_before;
   const int32_t at = menu_cursor();
