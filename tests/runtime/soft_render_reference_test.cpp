@@ -623,3 +623,31 @@ TEST_F(SoftReferenceTest, FourBitPrimitivesMatchTheModelWithAndWithoutByteShuffl
     }
   });
 }
+
+// Semi-transparent 4-bit boxes drawn left to right, as boot's cross-fade
+// draws them: every blend mode, the mask bit tested and set, raw and
+// modulated texels, texels with and without bit 15 and transparent ones,
+// odd widths, boxes ending at the page's last texel column and at video
+// memory's last column, drawn with and without the byte shuffles.
+TEST_F(SoftReferenceTest, SemiTransparentFourBitBoxesMatchTheModel) {
+  with_and_without_shuffles(9001, 1009, [&](Case& c) {
+    for (int iter = 0; iter < 3000; ++iter) {
+      RState s = c.state();
+      s.textured = 1, s.depth = 0, s.semi = 1;
+      s.win_mask_x = s.win_off_x = 0;
+      if (c.in(0, 3) == 0) s.clut_x = 1008;
+      s.area_left = 0, s.area_top = 0, s.area_right = kVramW - 1, s.area_bottom = kVramH - 1;
+      if (c.in(0, 4) == 0)  // a drawing area cutting the box
+        s.area_left = c.in(0, 600), s.area_right = s.area_left + c.in(0, 300);
+      RVtx v = c.vertex(0, 0);
+      if (c.in(0, 2) == 0) v.r = v.g = v.b = 128;  // neutral: the texels raw
+      const int w = c.in(0, 2) == 0 ? c.in(1, 256) : c.in(1, 23), h = c.in(1, 12);
+      if (c.in(0, 3) == 0) v.u = uint8_t(256 - w);  // the last column is texel 255
+      v.x = int16_t(c.in(0, 3) == 0 ? kVramW - w : c.in(-8, 900));
+      v.y = int16_t(c.in(0, kVramH - 1));
+      draw_rect(v.x, v.y, w, h, v, s, false, c.in(0, 3) == 0);
+      if (iter % 100 == 99) expect_same(iter);
+      if (HasFatalFailure()) return;
+    }
+  });
+}
