@@ -1312,9 +1312,19 @@ class SoftRenderer final : public Renderer {
                   bool check_mask) override {
     if (w <= 0 || h <= 0) return;
     uint16_t or_bits = set_mask ? 0x8000 : 0;
+    const uint32_t x0 = uint32_t(x) & kXMask;
     for (int r = 0; r < h; ++r) {
       uint16_t* row = at(0, y + r);
       const uint16_t* src = pixels + size_t(r) * w;
+      if (x0 + uint32_t(w) <= kVramW && !check_mask) {
+        // The usual case, no wrap and no test: a plain run.
+        uint16_t* dst = row + x0;
+        if (or_bits == 0)
+          std::memcpy(dst, src, 2 * size_t(w));
+        else
+          for (int i = 0; i < w; ++i) dst[i] = uint16_t(src[i] | 0x8000);
+        continue;
+      }
       for (int i = 0; i < w; ++i) {
         uint16_t& d = row[uint32_t(x + i) & kXMask];
         if (check_mask && (d & 0x8000)) continue;
@@ -1325,8 +1335,13 @@ class SoftRenderer final : public Renderer {
 
   void vram_read(int x, int y, int w, int h, uint16_t* out) override {
     if (w <= 0 || h <= 0) return;
+    const uint32_t x0 = uint32_t(x) & kXMask;
     for (int r = 0; r < h; ++r) {
       const uint16_t* row = at(0, y + r);
+      if (x0 + uint32_t(w) <= kVramW) {
+        std::memcpy(out + size_t(r) * w, row + x0, 2 * size_t(w));
+        continue;
+      }
       for (int i = 0; i < w; ++i) out[size_t(r) * w + i] = row[uint32_t(x + i) & kXMask];
     }
   }
@@ -1334,7 +1349,9 @@ class SoftRenderer final : public Renderer {
   void vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool set_mask,
                  bool check_mask) override {
     if (w <= 0 || h <= 0) return;
-    scratch_.resize(size_t(w) * h);
+    // Read whole, then written: overlapping copies take the source as it was.
+    // The buffer only grows, so the copies of a frame do not clear it again.
+    if (scratch_.size() < size_t(w) * h) scratch_.resize(size_t(w) * h);
     vram_read(sx, sy, w, h, scratch_.data());
     vram_write(dx, dy, w, h, scratch_.data(), set_mask, check_mask);
   }

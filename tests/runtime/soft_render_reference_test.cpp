@@ -651,3 +651,56 @@ TEST_F(SoftReferenceTest, SemiTransparentFourBitBoxesMatchTheModel) {
     }
   });
 }
+
+// Transfers against the model's pixel-by-pixel rules: a copy reads its whole
+// source before writing (overlaps take the source as it was), both wrap at
+// video memory's edges, a set mask bit goes on every written pixel and a
+// tested one keeps the pixel. Odd widths, overlaps either way, rectangles
+// across the right and bottom edges, and a larger copy after smaller ones.
+TEST_F(SoftReferenceTest, TransfersMatchTheModel) {
+  Case c(1717);
+  auto model_copy = [&](int sx, int sy, int dx, int dy, int w, int h, bool set, bool test) {
+    std::vector<uint16_t> src(size_t(w) * h);
+    for (int i = 0; i < h; ++i)
+      for (int j = 0; j < w; ++j) src[size_t(i) * w + j] = m.at(sx + j, sy + i);
+    for (int i = 0; i < h; ++i)
+      for (int j = 0; j < w; ++j) {
+        uint16_t& d = m.at(dx + j, dy + i);
+        if (test && (d & 0x8000)) continue;
+        d = uint16_t(src[size_t(i) * w + j] | (set ? 0x8000 : 0));
+      }
+  };
+  auto place = [&](int w, int lim) {  // near an edge now and then
+    return c.in(0, 2) == 0 ? lim - c.in(0, w) : c.in(0, lim - 1);
+  };
+  for (int iter = 0; iter < 2000; ++iter) {
+    const int w = c.in(0, 4) == 0 ? c.in(1, 300) : c.in(1, 33), h = c.in(1, 24);
+    const bool set = c.in(0, 2) == 0, test = c.in(0, 2) == 0;
+    const int sx = place(w, kVramW), sy = place(h, kVramH);
+    int dx = place(w, kVramW), dy = place(h, kVramH);
+    if (c.in(0, 2) == 0) dx = sx + c.in(-3, 3), dy = sy + c.in(-2, 2);  // overlapping
+    if (iter % 3 == 0) {
+      std::vector<uint16_t> px(size_t(w) * h);
+      for (uint16_t& p : px) p = uint16_t(c.rng());
+      r->vram_write(dx, dy, w, h, px.data(), set, test);
+      for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j) {
+          uint16_t& d = m.at(dx + j, dy + i);
+          if (!(test && (d & 0x8000))) d = uint16_t(px[size_t(i) * w + j] | (set ? 0x8000 : 0));
+        }
+    } else {
+      r->vram_copy(sx, sy, dx, dy, w, h, set, test);
+      model_copy(sx, sy, dx, dy, w, h, set, test);
+    }
+    if (iter % 7 == 0) {
+      std::vector<uint16_t> got(size_t(w) * h);
+      r->vram_read(sx, sy, w, h, got.data());
+      for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j)
+          ASSERT_EQ(got[size_t(i) * w + j], m.at(sx + j, sy + i)) << "case " << iter;
+    }
+    if (iter % 50 == 49) expect_same(iter);
+    if (HasFatalFailure()) return;
+  }
+  expect_same(-1);
+}
