@@ -163,6 +163,19 @@ struct Painter {
   }
 };
 
+// A line's offset at point k of n along a side of length d (|d| <= n <= 1023):
+// std::round(t d), t = k / n in doubles. The exact k d / n is a whole number
+// and a half or at least 1 / (2 n) away from one, far beyond the doubles'
+// error, so the integers give the same rounding everywhere but at the halves,
+// which take the doubles' own way.
+inline int line_step(int k, int n, int d, double t) {
+  if (n == 0) return 0;
+  const int64_t twice = 2 * int64_t(k) * d;  // 2 k d / n odd: a half
+  if (twice % n == 0 && (twice / n) % 2 != 0) return int(std::round(t * d));
+  const int64_t num = twice + n, den = 2 * int64_t(n);  // floor(k d / n + 1/2)
+  return int(num >= 0 ? num / den : -((-num + den - 1) / den));
+}
+
 // The colour that leaves a texel as it is: (component x 128) >> 7.
 inline bool neutral(const RVtx& v) { return v.r == 128 && v.g == 128 && v.b == 128; }
 
@@ -1281,8 +1294,8 @@ class SoftRenderer final : public Renderer {
     Painter p(vram_.data(), ls);
     for (int k = 0; k <= n; ++k) {
       double t = n ? double(k) / n : 0.0;
-      int x = a.x + int(std::round(t * dx));
-      int y = a.y + int(std::round(t * dy));
+      int x = a.x + line_step(k, n, dx, t);
+      int y = a.y + line_step(k, n, dy, t);
       if (x < s.area_left || x > s.area_right || y < s.area_top || y > s.area_bottom) continue;
       uint32_t r = a.r, g = a.g, bl = a.b;
       if (s.gouraud) {

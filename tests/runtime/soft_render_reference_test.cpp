@@ -704,3 +704,47 @@ TEST_F(SoftReferenceTest, TransfersMatchTheModel) {
   }
   expect_same(-1);
 }
+
+// Lines against the model's rule: point k of n (the longer side) at the
+// start plus std::round(k / n x the side) each way, in doubles, the colour
+// the start's plus the difference times k / n, truncated. Every length up
+// to the longest drawn (1,023), both directions, slopes landing on halves.
+TEST_F(SoftReferenceTest, LinesMatchTheModel) {
+  Case c(1023);
+  auto model_line = [&](const RVtx& a, const RVtx& b, RState s) {
+    const int dx = b.x - a.x, dy = b.y - a.y, n = std::max(std::abs(dx), std::abs(dy));
+    if (n > 1023) return;
+    s.textured = 0;
+    for (int k = 0; k <= n; ++k) {
+      const double t = n ? double(k) / n : 0.0;
+      const int x = a.x + int(std::round(t * dx)), y = a.y + int(std::round(t * dy));
+      if (x < s.area_left || x > s.area_right || y < s.area_top || y > s.area_bottom) continue;
+      uint32_t r = a.r, g = a.g, bl = a.b;
+      if (s.gouraud) {
+        r = uint32_t(int(a.r + (b.r - a.r) * t));
+        g = uint32_t(int(a.g + (b.g - a.g) * t));
+        bl = uint32_t(int(a.b + (b.b - a.b) * t));
+      }
+      m.put(s, x, y, r, g, bl, 0, 0);
+    }
+  };
+  for (int iter = 0; iter < 4000; ++iter) {
+    RState s = c.state();
+    s.area_left = c.in(0, 100), s.area_top = c.in(0, 100);
+    s.area_right = c.in(900, kVramW - 1), s.area_bottom = c.in(400, kVramH - 1);
+    RVtx a = c.vertex(0, 0), b = c.vertex(0, 0);
+    const int n = iter < 1024 ? iter : c.in(0, 1100);  // every length, then any
+    a.x = int16_t(c.in(-50, 1000)), a.y = int16_t(c.in(-50, 500));
+    const int along = c.in(0, 1) ? n : -n, across = c.in(-n, n);
+    if (c.in(0, 1))
+      b.x = int16_t(a.x + along), b.y = int16_t(a.y + across);
+    else
+      b.x = int16_t(a.x + across), b.y = int16_t(a.y + along);
+    if (c.in(0, 3) == 0) b.y = int16_t(a.y + (b.x - a.x) / 2);  // halves at every other point
+    r->line(a, b, s);
+    model_line(a, b, s);
+    if (iter % 100 == 99) expect_same(iter);
+    if (HasFatalFailure()) return;
+  }
+  expect_same(-1);
+}
