@@ -163,18 +163,26 @@ struct Painter {
   }
 };
 
-// A line's offset at point k of n along a side of length d (|d| <= n <= 1023):
-// std::round(t d), t = k / n in doubles. The exact k d / n is a whole number
-// and a half or at least 1 / (2 n) away from one, far beyond the doubles'
-// error, so the integers give the same rounding everywhere but at the halves,
-// which take the doubles' own way.
-inline int line_step(int k, int n, int d, double t) {
-  if (n == 0) return 0;
-  const int64_t twice = 2 * int64_t(k) * d;  // 2 k d / n odd: a half
-  if (twice % n == 0 && (twice / n) % 2 != 0) return int(std::round(t * d));
-  const int64_t num = twice + n, den = 2 * int64_t(n);  // floor(k d / n + 1/2)
-  return int(num >= 0 ? num / den : -((-num + den - 1) / den));
-}
+// A line's offset along one side of length d (|d| <= n <= 1023) at its
+// points k = 0 ... n: std::round(t d), t = k / n in doubles. The exact k d / n
+// is a whole number and a half or at least 1 / (2 n) away from one, far
+// beyond the doubles' error, so floor(k d / n + 1/2) = floor((2 k d + n) /
+// 2 n), stepped as a quotient and remainder, gives the same everywhere but
+// at the halves (remainder 0), which take the doubles' own way.
+struct LineStep {
+  int d;
+  int64_t q, r, step, den;  // (2 k d + n) = q den + r, 0 <= r < den
+  LineStep(int side, int n) : d(side), q(0), r(n), step(2 * int64_t(side)), den(2 * int64_t(n)) {
+    if (n == 0) r = 0, den = 1, step = 0;
+    if (r >= den) r -= den, ++q;
+  }
+  int at(double t) const { return r == 0 && den > 1 ? int(std::round(t * d)) : int(q); }
+  void next() {  // |step| <= den: one carry at most either way
+    r += step;
+    if (r >= den) r -= den, ++q;
+    else if (r < 0) r += den, --q;
+  }
+};
 
 // The colour that leaves a texel as it is: (component x 128) >> 7.
 inline bool neutral(const RVtx& v) { return v.r == 128 && v.g == 128 && v.b == 128; }
@@ -1292,10 +1300,11 @@ class SoftRenderer final : public Renderer {
     RState ls = s;
     ls.textured = 0;
     Painter p(vram_.data(), ls);
-    for (int k = 0; k <= n; ++k) {
+    LineStep sx(dx, n), sy(dy, n);
+    for (int k = 0; k <= n; ++k, sx.next(), sy.next()) {
       double t = n ? double(k) / n : 0.0;
-      int x = a.x + line_step(k, n, dx, t);
-      int y = a.y + line_step(k, n, dy, t);
+      int x = a.x + sx.at(t);
+      int y = a.y + sy.at(t);
       if (x < s.area_left || x > s.area_right || y < s.area_top || y > s.area_bottom) continue;
       uint32_t r = a.r, g = a.g, bl = a.b;
       if (s.gouraud) {
