@@ -163,6 +163,27 @@ struct Painter {
   }
 };
 
+// A line's offset along one side of length d (|d| <= n <= 1023) at its
+// points k = 0 ... n: std::round(t d), t = k / n in doubles. The exact k d / n
+// is a whole number and a half or at least 1 / (2 n) away from one, far
+// beyond the doubles' error, so floor(k d / n + 1/2) = floor((2 k d + n) /
+// 2 n), stepped as a quotient and remainder, gives the same everywhere but
+// at the halves (remainder 0), which take the doubles' own way.
+struct LineStep {
+  int d;
+  int64_t q, r, step, den;  // (2 k d + n) = q den + r, 0 <= r < den
+  LineStep(int side, int n) : d(side), q(0), r(n), step(2 * int64_t(side)), den(2 * int64_t(n)) {
+    if (n == 0) r = 0, den = 1, step = 0;
+    if (r >= den) r -= den, ++q;
+  }
+  int at(double t) const { return r == 0 && den > 1 ? int(std::round(t * d)) : int(q); }
+  void next() {  // |step| <= den: one carry at most either way
+    r += step;
+    if (r >= den) r -= den, ++q;
+    else if (r < 0) r += den, --q;
+  }
+};
+
 // The colour that leaves a texel as it is: (component x 128) >> 7.
 inline bool neutral(const RVtx& v) { return v.r == 128 && v.g == 128 && v.b == 128; }
 
@@ -572,6 +593,31 @@ inline __m128i lane_bytes(__m128i lo, __m128i hi) {
   return _mm_packs_epi32(_mm_srli_epi32(lo, kLaneBits), _mm_srli_epi32(hi, kLaneBits));
 }
 
+// Blend mode kMode of one component (0 ... 31 a lane) of f over b, as Painter::mix_as.
+template <int kMode>
+inline __m128i lane_mix_component(__m128i bc, __m128i fc) {
+  const __m128i m31 = _mm_set1_epi16(31);
+  if constexpr (kMode == 0)
+    return _mm_srli_epi16(_mm_add_epi16(bc, fc), 1);
+  else if constexpr (kMode == 1)
+    return _mm_min_epi16(_mm_add_epi16(bc, fc), m31);
+  else if constexpr (kMode == 2)
+    return _mm_subs_epu16(bc, fc);
+  else
+    return _mm_min_epi16(_mm_add_epi16(bc, _mm_srli_epi16(fc, 2)), m31);
+}
+
+// Blend mode kMode of eight colours f over eight b, as Painter::mix_as (bit 15 clear).
+template <int kMode>
+inline __m128i lane_mix(__m128i b, __m128i f) {
+  const __m128i m31 = _mm_set1_epi16(31);
+  auto part = [&](int shift) {
+    return lane_mix_component<kMode>(_mm_and_si128(_mm_srli_epi16(b, shift), m31),
+                                     _mm_and_si128(_mm_srli_epi16(f, shift), m31));
+  };
+  return _mm_or_si128(_mm_or_si128(part(0), _mm_slli_epi16(part(5), 5)), _mm_slli_epi16(part(10), 10));
+}
+
 // Blend mode kMode of the colour f (components as lanes) over n pixels of a
 // row from column xs (no wrap), eight at a time, as Painter::mix_as.
 template <int kMode>
@@ -580,16 +626,7 @@ void lane_blend_row(uint16_t* row, int xs, int n, __m128i fr, __m128i fg, __m128
   uint16_t* dst = row + xs;
   const __m128i m31 = _mm_set1_epi16(31), lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   const __m128i top = _mm_set1_epi16(short(0x8000));
-  auto mix = [&](__m128i bc, __m128i fc) {
-    if constexpr (kMode == 0)
-      return _mm_srli_epi16(_mm_add_epi16(bc, fc), 1);
-    else if constexpr (kMode == 1)
-      return _mm_min_epi16(_mm_add_epi16(bc, fc), m31);
-    else if constexpr (kMode == 2)
-      return _mm_subs_epu16(bc, fc);
-    else
-      return _mm_min_epi16(_mm_add_epi16(bc, _mm_srli_epi16(fc, 2)), m31);
-  };
+  auto mix = [&](__m128i bc, __m128i fc) { return lane_mix_component<kMode>(bc, fc); };
   for (int k = 0; k < n; k += 8) {
     const bool whole = xs + k + 8 <= kVramW;
     alignas(16) uint16_t buf[8];
@@ -685,12 +722,13 @@ inline __attribute__((always_inline)) void lane_chunk(
   lane_store(dst, room, t, _mm_or_si128(c, ls.or_mask), out);
 }
 
-// A plain 4-bit box drawn left to right with no texture window across it
-// and no texel column past 255: a row's texels are the consecutive four-bit
-// fields of consecutive words, eight taken at once from a copy of the row's
-// words. Columns x0 to x1 (inside 0 ... 1023), texel column u0 at x0; the
-// texel row of box row i is v.v + dv i.
-template <bool kShuffle>
+// A 4-bit box drawn left to right with no texture window across it and no
+// texel column past 255: a row's texels are the consecutive four-bit fields
+// of consecutive words, eight taken at once from a copy of the row's words.
+// Columns x0 to x1 (inside 0 ... 1023), texel column u0 at x0; the texel row
+// of box row i is v.v + dv i. Plain (kMode -1), or semi-transparent with
+// blend mode kMode, the mask bit tested as the primitive says.
+template <bool kShuffle, int kMode = -1>
 void lane_box4(const Painter& p, const LaneState& ls, int x0, int x1, int y, int i0, int i1,
                uint32_t u0, const RVtx& v, int dv) {
   const int n = x1 - x0 + 1;
@@ -736,9 +774,24 @@ void lane_box4(const Painter& p, const LaneState& ls, int x0, int x1, int y, int
         t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 6)], 6);
         t = _mm_insert_epi16(t, p.pal16[_mm_extract_epi16(idx, 7)], 7);
       }
-      const __m128i c = p.raw ? t : lane_modulate(t, fr, fg, fb);
-      const __m128i past = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1)));
-      lane_store(dst + k, std::min(8, kVramW - (x0 + k)), t, _mm_or_si128(c, ls.or_mask), past);
+      __m128i c = p.raw ? t : lane_modulate(t, fr, fg, fb);
+      __m128i past = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(n - k - 1)));
+      const int room = std::min(8, kVramW - (x0 + k));
+      if constexpr (kMode >= 0) {
+        // Texels with bit 15 blend over what is there and keep the bit.
+        alignas(16) uint16_t held[8] = {};
+        if (room >= 8)
+          std::memcpy(held, dst + k, 16);
+        else
+          std::memcpy(held, dst + k, 2 * size_t(room));
+        const __m128i old = _mm_load_si128(reinterpret_cast<const __m128i*>(held));
+        const __m128i top = _mm_set1_epi16(short(0x8000));
+        const __m128i semi = _mm_cmpeq_epi16(_mm_and_si128(t, top), top);
+        const __m128i mixed = _mm_or_si128(lane_mix<kMode>(old, c), top);
+        c = _mm_or_si128(_mm_and_si128(semi, mixed), _mm_andnot_si128(semi, c));
+        if (p.check_mask) past = _mm_or_si128(past, _mm_cmpeq_epi16(_mm_and_si128(old, top), top));
+      }
+      lane_store(dst + k, room, t, _mm_or_si128(c, ls.or_mask), past);
     }
   }
 }
@@ -1135,18 +1188,33 @@ class SoftRenderer final : public Renderer {
     if (s.textured && neutral(v)) p.raw = true;
     int du = flip_x ? -1 : 1, dv = flip_y ? -1 : 1;
 #if TA_SOFT_LANES
-    // Plain textured boxes eight columns at a time: whole texel steps.
-    if (s.textured && p.plain() && i0 <= i1 && j0 <= j1 && x + j0 >= 0 && x + j1 < kVramW &&
-        (s.depth != 0 || p.pal16 == p.pal) &&
+    // Textured boxes eight columns at a time: whole texel steps. Plain ones
+    // of every depth; semi-transparent ones (boot's cross-fade) of 4 bits
+    // left to right.
+    const bool box4 = s.depth == 0 && du == 1 && p.wnx == 0xFF && p.wox == 0 && v.u + j1 <= 255;
+    if (s.textured && (p.plain() || (box4 && p.semi)) && i0 <= i1 && j0 <= j1 && x + j0 >= 0 &&
+        x + j1 < kVramW && (s.depth != 0 || p.pal16 == p.pal) &&
         !reads_own_drawing(p, s.depth, x + j0, x + j1, y + i0, y + i1)) {
       LaneState ls(p);
-      if (s.depth == 0 && du == 1 && p.wnx == 0xFF && p.wox == 0 && v.u + j1 <= 255) {
-        if (g_soft_shuffle) {
-          ls.set_palette(p.pal);
-          lane_box4<true>(p, ls, x + j0, x + j1, y, i0, i1, uint32_t(v.u + j0), v, dv);
-        } else {
-          lane_box4<false>(p, ls, x + j0, x + j1, y, i0, i1, uint32_t(v.u + j0), v, dv);
-        }
+      if (box4) {
+        if (g_soft_shuffle) ls.set_palette(p.pal);
+        auto box = [&](auto shuffle_tag, auto mode_tag) {
+          lane_box4<decltype(shuffle_tag)::value, decltype(mode_tag)::value>(
+              p, ls, x + j0, x + j1, y, i0, i1, uint32_t(v.u + j0), v, dv);
+        };
+        auto by_mode = [&](auto shuffle_tag) {
+          if (!p.semi) return box(shuffle_tag, std::integral_constant<int, -1>{});
+          switch (p.blend) {
+            case 0: return box(shuffle_tag, std::integral_constant<int, 0>{});
+            case 1: return box(shuffle_tag, std::integral_constant<int, 1>{});
+            case 2: return box(shuffle_tag, std::integral_constant<int, 2>{});
+            default: return box(shuffle_tag, std::integral_constant<int, 3>{});
+          }
+        };
+        if (g_soft_shuffle)
+          by_mode(std::true_type{});
+        else
+          by_mode(std::false_type{});
         return;
       }
       LaneAttr at[2];
@@ -1232,10 +1300,11 @@ class SoftRenderer final : public Renderer {
     RState ls = s;
     ls.textured = 0;
     Painter p(vram_.data(), ls);
-    for (int k = 0; k <= n; ++k) {
+    LineStep sx(dx, n), sy(dy, n);
+    for (int k = 0; k <= n; ++k, sx.next(), sy.next()) {
       double t = n ? double(k) / n : 0.0;
-      int x = a.x + int(std::round(t * dx));
-      int y = a.y + int(std::round(t * dy));
+      int x = a.x + sx.at(t);
+      int y = a.y + sy.at(t);
       if (x < s.area_left || x > s.area_right || y < s.area_top || y > s.area_bottom) continue;
       uint32_t r = a.r, g = a.g, bl = a.b;
       if (s.gouraud) {
@@ -1265,9 +1334,19 @@ class SoftRenderer final : public Renderer {
                   bool check_mask) override {
     if (w <= 0 || h <= 0) return;
     uint16_t or_bits = set_mask ? 0x8000 : 0;
+    const uint32_t x0 = uint32_t(x) & kXMask;
     for (int r = 0; r < h; ++r) {
       uint16_t* row = at(0, y + r);
       const uint16_t* src = pixels + size_t(r) * w;
+      if (x0 + uint32_t(w) <= kVramW && !check_mask) {
+        // The usual case, no wrap and no test: a plain run.
+        uint16_t* dst = row + x0;
+        if (or_bits == 0)
+          std::memcpy(dst, src, 2 * size_t(w));
+        else
+          for (int i = 0; i < w; ++i) dst[i] = uint16_t(src[i] | 0x8000);
+        continue;
+      }
       for (int i = 0; i < w; ++i) {
         uint16_t& d = row[uint32_t(x + i) & kXMask];
         if (check_mask && (d & 0x8000)) continue;
@@ -1278,8 +1357,13 @@ class SoftRenderer final : public Renderer {
 
   void vram_read(int x, int y, int w, int h, uint16_t* out) override {
     if (w <= 0 || h <= 0) return;
+    const uint32_t x0 = uint32_t(x) & kXMask;
     for (int r = 0; r < h; ++r) {
       const uint16_t* row = at(0, y + r);
+      if (x0 + uint32_t(w) <= kVramW) {
+        std::memcpy(out + size_t(r) * w, row + x0, 2 * size_t(w));
+        continue;
+      }
       for (int i = 0; i < w; ++i) out[size_t(r) * w + i] = row[uint32_t(x + i) & kXMask];
     }
   }
@@ -1287,7 +1371,9 @@ class SoftRenderer final : public Renderer {
   void vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool set_mask,
                  bool check_mask) override {
     if (w <= 0 || h <= 0) return;
-    scratch_.resize(size_t(w) * h);
+    // Read whole, then written: overlapping copies take the source as it was.
+    // The buffer only grows, so the copies of a frame do not clear it again.
+    if (scratch_.size() < size_t(w) * h) scratch_.resize(size_t(w) * h);
     vram_read(sx, sy, w, h, scratch_.data());
     vram_write(dx, dy, w, h, scratch_.data(), set_mask, check_mask);
   }

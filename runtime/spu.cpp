@@ -220,6 +220,11 @@ struct VoiceMix {
 void mix_voice(int n, const VoiceMix& mx, int frames, const int16_t* noise, const int16_t* prev,
                int16_t* outs, int32_t* lsum, int32_t* rsum) {
   SpuVoice& x = v[n];
+  if (x.env_phase == 0) {
+    // Off for the whole frame: nothing below can key it on.
+    std::fill_n(outs, frames, int16_t(0));
+    return;
+  }
   for (int t = 0; t < frames; ++t) {
     if (x.env_phase == 0) {
       outs[t] = 0;

@@ -623,3 +623,128 @@ TEST_F(SoftReferenceTest, FourBitPrimitivesMatchTheModelWithAndWithoutByteShuffl
     }
   });
 }
+
+// Semi-transparent 4-bit boxes drawn left to right, as boot's cross-fade
+// draws them: every blend mode, the mask bit tested and set, raw and
+// modulated texels, texels with and without bit 15 and transparent ones,
+// odd widths, boxes ending at the page's last texel column and at video
+// memory's last column, drawn with and without the byte shuffles.
+TEST_F(SoftReferenceTest, SemiTransparentFourBitBoxesMatchTheModel) {
+  with_and_without_shuffles(9001, 1009, [&](Case& c) {
+    for (int iter = 0; iter < 3000; ++iter) {
+      RState s = c.state();
+      s.textured = 1, s.depth = 0, s.semi = 1;
+      s.win_mask_x = s.win_off_x = 0;
+      if (c.in(0, 3) == 0) s.clut_x = 1008;
+      s.area_left = 0, s.area_top = 0, s.area_right = kVramW - 1, s.area_bottom = kVramH - 1;
+      if (c.in(0, 4) == 0)  // a drawing area cutting the box
+        s.area_left = c.in(0, 600), s.area_right = s.area_left + c.in(0, 300);
+      RVtx v = c.vertex(0, 0);
+      if (c.in(0, 2) == 0) v.r = v.g = v.b = 128;  // neutral: the texels raw
+      const int w = c.in(0, 2) == 0 ? c.in(1, 256) : c.in(1, 23), h = c.in(1, 12);
+      if (c.in(0, 3) == 0) v.u = uint8_t(256 - w);  // the last column is texel 255
+      v.x = int16_t(c.in(0, 3) == 0 ? kVramW - w : c.in(-8, 900));
+      v.y = int16_t(c.in(0, kVramH - 1));
+      draw_rect(v.x, v.y, w, h, v, s, false, c.in(0, 3) == 0);
+      if (iter % 100 == 99) expect_same(iter);
+      if (HasFatalFailure()) return;
+    }
+  });
+}
+
+// Transfers against the model's pixel-by-pixel rules: a copy reads its whole
+// source before writing (overlaps take the source as it was), both wrap at
+// video memory's edges, a set mask bit goes on every written pixel and a
+// tested one keeps the pixel. Odd widths, overlaps either way, rectangles
+// across the right and bottom edges, and a larger copy after smaller ones.
+TEST_F(SoftReferenceTest, TransfersMatchTheModel) {
+  Case c(1717);
+  auto model_copy = [&](int sx, int sy, int dx, int dy, int w, int h, bool set, bool test) {
+    std::vector<uint16_t> src(size_t(w) * h);
+    for (int i = 0; i < h; ++i)
+      for (int j = 0; j < w; ++j) src[size_t(i) * w + j] = m.at(sx + j, sy + i);
+    for (int i = 0; i < h; ++i)
+      for (int j = 0; j < w; ++j) {
+        uint16_t& d = m.at(dx + j, dy + i);
+        if (test && (d & 0x8000)) continue;
+        d = uint16_t(src[size_t(i) * w + j] | (set ? 0x8000 : 0));
+      }
+  };
+  auto place = [&](int w, int lim) {  // near an edge now and then
+    return c.in(0, 2) == 0 ? lim - c.in(0, w) : c.in(0, lim - 1);
+  };
+  for (int iter = 0; iter < 2000; ++iter) {
+    const int w = c.in(0, 4) == 0 ? c.in(1, 300) : c.in(1, 33), h = c.in(1, 24);
+    const bool set = c.in(0, 2) == 0, test = c.in(0, 2) == 0;
+    const int sx = place(w, kVramW), sy = place(h, kVramH);
+    int dx = place(w, kVramW), dy = place(h, kVramH);
+    if (c.in(0, 2) == 0) dx = sx + c.in(-3, 3), dy = sy + c.in(-2, 2);  // overlapping
+    if (iter % 3 == 0) {
+      std::vector<uint16_t> px(size_t(w) * h);
+      for (uint16_t& p : px) p = uint16_t(c.rng());
+      r->vram_write(dx, dy, w, h, px.data(), set, test);
+      for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j) {
+          uint16_t& d = m.at(dx + j, dy + i);
+          if (!(test && (d & 0x8000))) d = uint16_t(px[size_t(i) * w + j] | (set ? 0x8000 : 0));
+        }
+    } else {
+      r->vram_copy(sx, sy, dx, dy, w, h, set, test);
+      model_copy(sx, sy, dx, dy, w, h, set, test);
+    }
+    if (iter % 7 == 0) {
+      std::vector<uint16_t> got(size_t(w) * h);
+      r->vram_read(sx, sy, w, h, got.data());
+      for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j)
+          ASSERT_EQ(got[size_t(i) * w + j], m.at(sx + j, sy + i)) << "case " << iter;
+    }
+    if (iter % 50 == 49) expect_same(iter);
+    if (HasFatalFailure()) return;
+  }
+  expect_same(-1);
+}
+
+// Lines against the model's rule: point k of n (the longer side) at the
+// start plus std::round(k / n x the side) each way, in doubles, the colour
+// the start's plus the difference times k / n, truncated. Every length up
+// to the longest drawn (1,023), both directions, slopes landing on halves.
+TEST_F(SoftReferenceTest, LinesMatchTheModel) {
+  Case c(1023);
+  auto model_line = [&](const RVtx& a, const RVtx& b, RState s) {
+    const int dx = b.x - a.x, dy = b.y - a.y, n = std::max(std::abs(dx), std::abs(dy));
+    if (n > 1023) return;
+    s.textured = 0;
+    for (int k = 0; k <= n; ++k) {
+      const double t = n ? double(k) / n : 0.0;
+      const int x = a.x + int(std::round(t * dx)), y = a.y + int(std::round(t * dy));
+      if (x < s.area_left || x > s.area_right || y < s.area_top || y > s.area_bottom) continue;
+      uint32_t r = a.r, g = a.g, bl = a.b;
+      if (s.gouraud) {
+        r = uint32_t(int(a.r + (b.r - a.r) * t));
+        g = uint32_t(int(a.g + (b.g - a.g) * t));
+        bl = uint32_t(int(a.b + (b.b - a.b) * t));
+      }
+      m.put(s, x, y, r, g, bl, 0, 0);
+    }
+  };
+  for (int iter = 0; iter < 4000; ++iter) {
+    RState s = c.state();
+    s.area_left = c.in(0, 100), s.area_top = c.in(0, 100);
+    s.area_right = c.in(900, kVramW - 1), s.area_bottom = c.in(400, kVramH - 1);
+    RVtx a = c.vertex(0, 0), b = c.vertex(0, 0);
+    const int n = iter < 1024 ? iter : c.in(0, 1100);  // every length, then any
+    a.x = int16_t(c.in(-50, 1000)), a.y = int16_t(c.in(-50, 500));
+    const int along = c.in(0, 1) ? n : -n, across = c.in(-n, n);
+    if (c.in(0, 1))
+      b.x = int16_t(a.x + along), b.y = int16_t(a.y + across);
+    else
+      b.x = int16_t(a.x + across), b.y = int16_t(a.y + along);
+    if (c.in(0, 3) == 0) b.y = int16_t(a.y + (b.x - a.x) / 2);  // halves at every other point
+    r->line(a, b, s);
+    model_line(a, b, s);
+    if (iter % 100 == 99) expect_same(iter);
+    if (HasFatalFailure()) return;
+  }
+  expect_same(-1);
+}

@@ -7,11 +7,13 @@
 #include "game/common/support/case_table.h"
 #include "game/common/engine/files_lib.h"
 #include "runtime/guest.h"
+#include "runtime/poll.h"
 
 namespace {
 
 // Drive states of a data read.
 constexpr uint32_t kDriveIdle = 0;
+constexpr uint32_t kReadWaitPass = 4;  // the idle wait's instructions a pass
 constexpr uint32_t kStopping = 1;
 constexpr uint32_t kRepositioning = 2;
 constexpr uint32_t kPositioning = 3;
@@ -179,7 +181,11 @@ TA_LIB_COPIES(files::plain_read, tamain_80079a88, taos_8002c454, tamenu_8003ec20
 // waits until the drive is idle; v0 = the read error, 0 success
 void read_wait(CPU* cpu, const FilesLib& lib) {
   charge(cpu, 4);
-  while (lbu(lib.eng->drive_state) != kDriveIdle) poll_edge(cpu, 4, 0x80079ab8);
+  while (lbu(lib.eng->drive_state) != kDriveIdle) {
+    // A sector is thousands of passes: those before the next event at once.
+    cpu->cycles += quiet_passes(cpu, kReadWaitPass, ~uint32_t{0}) * poll_cycles(kReadWaitPass);
+    poll_edge(cpu, kReadWaitPass, 0x80079ab8);
+  }
   ret(cpu, lbu(lib.eng->result));
 }
 TA_LIB_COPIES(files::read_wait, tamain_80079ab8, taos_80038da0, tamenu_8003ec50, taend_80015ddc);

@@ -7,6 +7,7 @@
 #include "runtime/gte.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
+#include "runtime/poll.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr uint32_t kHandlerPatchAt = 40;
 
 constexpr uint32_t kWaitScratch = 16;  // the wait's scratch word in its frame
 constexpr uint32_t kCountBudget = 16;  // the count wait's polls left, in its frame
+constexpr uint32_t kCountPass = 10;    // the count wait's instructions a pass
 
 // Reads the line counter until two reads in a row agree, the first of each
 // pair through the word at `keep`; gives the reading.
@@ -161,6 +163,13 @@ void wait_count(CPU* cpu, const IntrLib& lib) {
   uint32_t target = cpu->a0();
   sw(f.sp() + kCountBudget, sll(cpu->a1(), 15));
   while (slt(lw(lib.vblank_count), target)) {
+    // An idle frame is thousands of passes: those before the next event,
+    // which none of them can reach the time-out in, are taken at once.
+    const uint32_t budget = lw(f.sp() + kCountBudget);
+    if (const uint64_t n = quiet_passes(cpu, kCountPass, budget)) {
+      sw(f.sp() + kCountBudget, budget - uint32_t(n));
+      cpu->cycles += n * poll_cycles(kCountPass);
+    }
     uint32_t left = lw(f.sp() + kCountBudget) - 1;
     sw(f.sp() + kCountBudget, left);
     if (left == 0xFFFFFFFF) {
@@ -172,7 +181,7 @@ void wait_count(CPU* cpu, const IntrLib& lib) {
       lib_call(cpu, lib.bios_counter_ack, 3, 0);
       break;
     }
-    poll_edge(cpu, 10, 0x8008aae8);
+    poll_edge(cpu, kCountPass, 0x8008aae8);
   }
   f.leave();
 }
