@@ -334,10 +334,14 @@ Pad licence_drive(uint64_t f) {
   double tx, tz;
   lane_point(phi + kAhead, tx, tz);
   const double error = heading_error(tx, tz);
-  // A careful drive, as the lane is narrow and the octagon's corners
-  // sharp: the throttle only below about 5.4 m/s (4,096 a metre a second).
+  // A careful drive, as the road is only the lane's inner half (about 1.2 m
+  // of room for the car's wheels) and the octagon's corners sharp: the
+  // throttle only below about 6.3 m/s (4,096 a metre a second). The digital
+  // steering turns the wheels slowly, so a faster car swings wide after a
+  // corner; caps from 24,000 to 30,000 all keep the first licence's lap
+  // clean (51-60 s), 32,000 leaves the course.
   constexpr int16_t kSlow = 6;
-  constexpr int32_t kCareful = 22000;
+  constexpr int32_t kCareful = 26000;
   const bool steady = std::fabs(error) < 0.25 && int32_t(lw(car + kObjForwardSpeed)) < kCareful;
   return steer_pad(error, steady || int16_t(lhu(car + kObjSpeed)) < kSlow);
 }
