@@ -4,7 +4,9 @@
 #include "runtime/sched.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 namespace files_test {
 
@@ -253,13 +255,23 @@ Bytes packed_picture(uint16_t seed) {
 Bytes lz_pack(const Bytes& in, size_t window) {
   // Greedy: at each byte the longest match within the window, the farthest
   // of equal length. A match of 3 or more starts with the same three bytes,
-  // so only earlier places whose three bytes hash alike (kept in order, per
-  // hash) are tried, and one of the longest length ends the search; a
-  // place whose bytes only collide matches fewer than 3, and loses.
+  // so only earlier places whose three bytes hash alike are tried, farthest
+  // first, and one of the longest length ends the search; a place whose
+  // bytes only collide matches fewer than 3, and loses. A place can beat
+  // the best so far only if it matches the byte just past it, which is
+  // looked at first.
   constexpr size_t kMaxMatch = 258;
-  std::vector<std::vector<uint32_t>> at_key(1 << 16);
-  auto key = [&](size_t i) { return (size_t(in[i]) << 8 ^ size_t(in[i + 1]) << 4 ^ in[i + 2]) & 0xFFFF; };
-  size_t keyed = 0;  // places before this are in their key's list
+  // Every place with three bytes after it, by key and in order within a
+  // key (a counting sort): key k's places are by_key[end_of[k - 1],
+  // end_of[k]). The keys are as wide as the input asks, which only
+  // changes which places collide.
+  const size_t keyed = in.size() > 2 ? in.size() - 2 : 0;
+  const size_t mask = (size_t(1) << std::clamp<int>(std::bit_width(keyed), 8, 16)) - 1;
+  auto key = [&](size_t i) { return (size_t(in[i]) << 8 ^ size_t(in[i + 1]) << 4 ^ in[i + 2]) & mask; };
+  std::vector<uint32_t> end_of(mask + 1, 0), by_key(keyed);
+  for (size_t i = 0; i < keyed; ++i) ++end_of[key(i)];
+  for (size_t k = 0, at = 0; k <= mask; ++k) at += std::exchange(end_of[k], uint32_t(at));
+  for (size_t i = 0; i < keyed; ++i) by_key[end_of[key(i)]++] = uint32_t(i);
   Bytes out;
   size_t flag_at = 0;
   int item = 0;
@@ -268,15 +280,16 @@ Bytes lz_pack(const Bytes& in, size_t window) {
       flag_at = out.size();
       out.push_back(0);
     }
-    for (; keyed < i && keyed + 2 < in.size(); ++keyed) at_key[key(keyed)].push_back(uint32_t(keyed));
     size_t best = 0, dist = 0;
-    if (i + 2 < in.size()) {
-      const size_t from = i > window ? i - window : 0;
-      const std::vector<uint32_t>& places = at_key[key(i)];
-      for (auto j = std::lower_bound(places.begin(), places.end(), uint32_t(from));
-           j != places.end() && best < kMaxMatch; ++j) {
+    if (i < keyed) {
+      const size_t from = i > window ? i - window : 0, left = in.size() - i;
+      const size_t k = key(i);
+      const uint32_t *begin = by_key.data() + (k ? end_of[k - 1] : 0), *end = by_key.data() + end_of[k];
+      for (const uint32_t* j = std::lower_bound(begin, end, uint32_t(from));
+           j != end && *j < i && best < kMaxMatch && best < left; ++j) {
+        if (in[*j + best] != in[i + best]) continue;
         size_t n = 0;
-        while (n < kMaxMatch && i + n < in.size() && in[*j + n] == in[i + n]) ++n;
+        while (n < kMaxMatch && n < left && in[*j + n] == in[i + n]) ++n;
         if (n > best) {
           best = n;
           dist = i - *j;

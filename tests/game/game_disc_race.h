@@ -103,6 +103,11 @@ void plant_arcade_race();
 // time factor.
 constexpr uint32_t kChampionshipEvent = 3, kChampionshipLaps = 1, kChampionshipPace = 10;
 constexpr uint32_t kChampionshipPrizes[8] = {500, 5000, 3000, 2000, 1000, 500, 250, 20000};
+// Its race's value word: the base of the qualifying times the race draws
+// for the cars that do not drive the qualifying (milliseconds; the field
+// from a lap of a minute and a half, which a careful lap of the oval, about
+// a minute, beats).
+constexpr uint32_t kChampionshipFieldTime = 90000;
 void plant_championship_event();
 // The race HUD's actions in the end states (plant_race_set_up plants them
 // too): the big word while the finish shows, then the result tables.

@@ -170,7 +170,7 @@ void plant_championship_event() {
   const uint32_t rec = kEventRecords + kEventRecordBytes * kChampionshipEvent;
   sw(rec + kErCourses, words({oval, 0}));
   sw(rec + kErPrizes, words(std::vector<uint32_t>(std::begin(kChampionshipPrizes), std::end(kChampionshipPrizes))));
-  sw(rec + kErRaceValues, words({0}));
+  sw(rec + kErRaceValues, words({kChampionshipFieldTime}));
   sw(rec + kErOpponents, words(codes));
   sw(rec + kErPrizeCars, 0);
   sh(rec + kErLaps, kChampionshipLaps);

@@ -11,6 +11,7 @@
 #include "game/common/engine/handover.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/tamain/menus/prerace_cells.h"
+#include "game/tamain/menus/result_screen_work.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/lap_timing.h"
@@ -96,10 +97,12 @@ struct Seen : game_run::TamenuScreens {
       TamenuScreens::note();
     } else if (resident_is("tamain")) {
       // The qualifying's place as the prize money reads it, the last the
-      // qualifying leaves; in the race (six cars, race type 1) the go and
-      // the player's finishing place once it has finished.
+      // qualifying leaves; in the race (six cars, race type 1) the
+      // player's start slot, the go and the player's finishing place once
+      // it has finished.
       if (lbu(kModeCarCount) == 1 && lbu(kRaceVariant) == kRaceTypeQualifying) qualifying_place = lb(kPlayerPlace);
       if (lbu(kModeCarCount) != 6 || lbu(kRaceVariant) != kRaceTypeRace) return;
+      if (start_slot < 0) start_slot = lb(kPlayerStartSlots);
       if (!racing && int16_t(lhu(kStartCount)) == 0 && lw(kRaceClock) != 0) {
         racing = true;
         game_run::capture("event_race_go");
@@ -115,7 +118,7 @@ struct Seen : game_run::TamenuScreens {
   static constexpr uint32_t kPlayerPlace = 0x800b6402;
   bool racing = false, finished = false;
   uint64_t after_race_at = 0;
-  int32_t qualifying_place = -1, place = -1;
+  int32_t qualifying_place = -1, start_slot = -1, place = -1;
 };
 Seen g_seen;
 
@@ -144,7 +147,8 @@ constexpr Pad kLeftPad = {{0x00, 0x41, 0x7F, 0xFF}};
 // (every 12 frames a press of 3 while it stands still and takes input) the
 // practice's and the pre-race visit each go on (question A, then B, their
 // first sides); the qualifying lap and the race driven as the licence
-// drive drives the oval; the cross tapped on every other screen.
+// drive drives the oval; from each session's end the cross tapped, square
+// while a prize is counted in.
 Pad through_the_event(uint64_t f) {
   g_seen.note();
   if (!resident_is("tamain")) return kIdle;
@@ -165,6 +169,12 @@ Pad through_the_event(uint64_t f) {
     if (f % 12 >= 3) return kIdle;
     return uint32_t(lb(arcade_disc::kAfterRaceMenu + kGenCursor)) < arcade_disc::kAfterRaceOn ? kDown : kCross;
   }
+  // The prize screen's count of the prize into the credits, ended by
+  // square (a press of cross only goes on from its prompt).
+  constexpr uint32_t kPrizeCountStep = 130;
+  constexpr Pad kSquare = {{0x00, 0x41, 0xFF, 0x7F}};
+  if (ts::standing(kPrizeScreen) && lh(kResultWork + kRsPrizeTimer) == int16_t(kPrizeCountStep))
+    return f % 12 < 3 ? kSquare : kIdle;
   // The record name entry: the name as offered, Start.
   constexpr uint32_t kNameEntryScreen = 0x80091a14;
   constexpr Pad kStart = {{0x00, 0x41, 0xF7, 0xFF}};
@@ -179,6 +189,11 @@ Pad through_the_event(uint64_t f) {
     if (f % 12 >= 3) return kIdle;
     return lh(kChoiceCursor) == 0 ? kRightPad : kCross;
   }
+  // Past the session's end, on the result pages and screens: the cross
+  // tapped (the drive holds it for the throttle, and a held button is no
+  // new press), which skips a page where the game lets a press skip it
+  // and goes on from each screen's prompt.
+  if (step <= kStateEndLast - kStateEndFirst) return f % 12 < 3 ? kCross : kIdle;
   return game_run::licence_drive(f);
 }
 
@@ -282,11 +297,15 @@ TEST_F(WholeGameCareerEnding, TheLastEventWonHandsTheCareerToTheEndingWhichChain
       g_seen.after_race_at = f;
     if (g_seen.after_race_at != 0 && f == g_seen.after_race_at + 20) game_run::capture("event_after_race");
   });
-  ASSERT_TRUE(leg_to_switch(through_the_event, 40000)) << "tamain came back from its entry";
+  ASSERT_TRUE(leg_to_switch(through_the_event, 20000)) << "tamain came back from its entry";
   // The race won; the money of the rules: the pole's prize for a
   // qualifying place 0, the race's for its place, the event's bonus.
   ASSERT_TRUE(g_seen.finished) << "the player never finished the race";
   ASSERT_EQ(g_seen.place, 0) << "the race was not won";
+  // The lone qualifying lap beats the times the event draws for the rest
+  // of the field: pole, so the player starts the race from slot 0.
+  EXPECT_EQ(g_seen.qualifying_place, 0) << "the lone qualifier did not take pole";
+  EXPECT_EQ(g_seen.start_slot, 0) << "the race's start slot is not the qualifying place";
   ASSERT_EQ(game_run::resident(), "taend") << "the event's end did not hand over to the ending";
   EXPECT_GT(game_run::log().frames, entered);
   const uint32_t* prizes = arcade_disc::kChampionshipPrizes;

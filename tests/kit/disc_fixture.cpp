@@ -30,21 +30,23 @@ struct Gf {
       if (x & 0x100) x ^= 0x11D;
     }
   }
-  uint8_t mul(uint8_t a, uint8_t b) const { return a && b ? exp[log[a] + log[b]] : 0; }
   uint8_t div(uint8_t a, uint8_t b) const { return a ? exp[log[a] + 255 - log[b]] : 0; }
-  uint8_t pow(int n) const { return exp[n % 255]; }
 };
 const Gf gf;
 
+// x * a in GF(2^8).
+uint8_t times_a(uint8_t x) { return uint8_t(x << 1 ^ (x & 0x80 ? 0x1D : 0)); }
+
 // Two parity bytes that make sum(c) = 0 and sum(c_i * a^(n-1-i)) = 0 for
-// the code word data[0..k) followed by them.
-void rs_parity(const std::vector<uint8_t>& data, uint8_t& p0, uint8_t& p1) {
-  int n = int(data.size()) + 2;
-  uint8_t a = 0, b = 0;
-  for (size_t i = 0; i < data.size(); ++i) {
-    a ^= data[i];
-    b ^= gf.mul(data[i], gf.pow(n - 1 - int(i)));
+// the code word of the k bytes at data[0], data[stride], ... followed by
+// them. The weighted sum is Horner's: a^2 * sum(d_i * a^(k-1-i)).
+void rs_parity(const uint8_t* data, size_t stride, int k, uint8_t& p0, uint8_t& p1) {
+  uint8_t a = 0, h = 0;
+  for (int i = 0; i < k; ++i, data += stride) {
+    a ^= *data;
+    h = uint8_t(times_a(h) ^ *data);
   }
+  const uint8_t b = times_a(times_a(h));
   // p0 * a^1 + p1 = b and p0 + p1 = a.
   p0 = gf.div(uint8_t(a ^ b), uint8_t(2 ^ 1));
   p1 = uint8_t(a ^ p0);
@@ -52,26 +54,34 @@ void rs_parity(const std::vector<uint8_t>& data, uint8_t& p0, uint8_t& p1) {
 
 void parity(uint8_t* s) {
   uint8_t* base = s + 12;  // header onward, as 16-bit words
+  // P: 43 columns of 24 words, a column's words 43 apart.
   for (int c = 0; c < 43; ++c)
-    for (int h = 0; h < 2; ++h) {
-      std::vector<uint8_t> d;
-      for (int k = 0; k < 24; ++k) d.push_back(base[2 * (c + 43 * k) + h]);
-      rs_parity(d, s[0x81C + 2 * c + h], s[0x81C + 86 + 2 * c + h]);
-    }
+    for (int h = 0; h < 2; ++h) rs_parity(base + 2 * c + h, 2 * 43, 24, s[0x81C + 2 * c + h], s[0x81C + 86 + 2 * c + h]);
+  // Q: 26 diagonals of 43 words, 44 apart round the 1,118 words.
+  uint8_t d[43];
   for (int dgl = 0; dgl < 26; ++dgl)
     for (int h = 0; h < 2; ++h) {
-      std::vector<uint8_t> d;
-      for (int k = 0; k < 43; ++k) d.push_back(base[2 * ((43 * dgl + 44 * k) % 1118) + h]);
-      rs_parity(d, s[0x8C8 + 2 * dgl + h], s[0x8C8 + 52 + 2 * dgl + h]);
+      for (int k = 0; k < 43; ++k) d[k] = base[2 * ((43 * dgl + 44 * k) % 1118) + h];
+      rs_parity(d, 1, 43, s[0x8C8 + 2 * dgl + h], s[0x8C8 + 52 + 2 * dgl + h]);
     }
 }
 
+// The sector's CRC (reflected, polynomial 0xD8018001), a byte at a time.
+struct EdcTable {
+  uint32_t of[256];
+  EdcTable() {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t crc = i;
+      for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xD8018001u : crc >> 1;
+      of[i] = crc;
+    }
+  }
+};
+const EdcTable edc_table;
+
 uint32_t edc(const uint8_t* p, size_t n) {
   uint32_t crc = 0;
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xD8018001u : crc >> 1;
-  }
+  for (size_t i = 0; i < n; ++i) crc = crc >> 8 ^ edc_table.of[(crc ^ p[i]) & 0xFF];
   return crc;
 }
 
@@ -101,20 +111,26 @@ void putbe(Bytes& b, size_t at, uint64_t v, int n) {
   for (int i = 0; i < n; ++i) b[at + i] = uint8_t(v >> (8 * (n - 1 - i)));
 }
 
-}  // namespace
-
-Bytes mode2_form1_sector(uint32_t lba, const uint8_t* data, size_t n) {
-  Bytes s(kRaw, 0);
-  header(s.data(), lba, 2);
+// The raw Mode 2 Form 1 sector at `s` (zero but for its user data at +24)
+// made whole: sync, header, subheader, EDC and parity.
+void form1_around(uint8_t* s, uint32_t lba) {
+  header(s, lba, 2);
   s[18] = s[22] = 0x08;  // submode: data
-  std::memcpy(&s[24], data, n < kUser ? n : kUser);
   put32le(&s[0x818], edc(&s[16], 0x818 - 16));
   // Form 1 parity treats the header as zeros.
   uint8_t keep[4];
   std::memcpy(keep, &s[12], 4);
   std::memset(&s[12], 0, 4);
-  parity(s.data());
+  parity(s);
   std::memcpy(&s[12], keep, 4);
+}
+
+}  // namespace
+
+Bytes mode2_form1_sector(uint32_t lba, const uint8_t* data, size_t n) {
+  Bytes s(kRaw, 0);
+  std::memcpy(&s[24], data, n < kUser ? n : kUser);
+  form1_around(s.data(), lba);
   return s;
 }
 
@@ -217,13 +233,15 @@ Bytes iso_image(const std::vector<IsoFile>& files, const IsoOptions& opt) {
     }
   uint32_t total = next > opt.sectors ? next : opt.sectors;
 
-  std::vector<Bytes> user(total, Bytes(kUser, 0));
-  Bytes& pvd = user[16];
+  // Each sector's user data written in place, the sectors made whole last.
+  Bytes raw(size_t(total) * kRaw, 0);
+  auto user = [&raw](uint32_t s) { return &raw[size_t(s) * kRaw + 24]; };
+  uint8_t* pvd = user(16);
   pvd[0] = 1;
   std::memcpy(&pvd[1], "CD001", 5);
   pvd[6] = 1;
   both32(&pvd[80], total);
-  Bytes& term = user[17];
+  uint8_t* term = user(17);
   term[0] = 255;
   std::memcpy(&term[1], "CD001", 5);
   term[6] = 1;
@@ -243,19 +261,14 @@ Bytes iso_image(const std::vector<IsoFile>& files, const IsoOptions& opt) {
       if (d.offsets[i] + rec_len(d.recs[i].name) <= bytes.size())
         write_rec(&bytes[d.offsets[i]], d.recs[i], rec_len(d.recs[i].name));
     for (uint32_t s = 0; s < sectors; ++s)
-      std::memcpy(user[d.sector + s].data(), &bytes[s * kUser], kUser);
+      std::memcpy(user(d.sector + s), &bytes[s * kUser], kUser);
   }
   for (size_t i = 0; i < files.size(); ++i) {
     const Bytes& d = files[i].data;
     for (size_t o = 0; o < d.size(); o += kUser)
-      std::memcpy(user[file_sector[i] + o / kUser].data(), &d[o], d.size() - o < kUser ? d.size() - o : kUser);
+      std::memcpy(user(file_sector[i] + uint32_t(o / kUser)), &d[o], d.size() - o < kUser ? d.size() - o : kUser);
   }
-  Bytes raw;
-  raw.reserve(size_t(total) * kRaw);
-  for (uint32_t s = 0; s < total; ++s) {
-    Bytes sec = mode2_form1_sector(s, user[s].data(), kUser);
-    raw.insert(raw.end(), sec.begin(), sec.end());
-  }
+  for (uint32_t s = 0; s < total; ++s) form1_around(&raw[size_t(s) * kRaw], s);
   return raw;
 }
 
