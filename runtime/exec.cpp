@@ -190,6 +190,7 @@ void exec_trampoline(CPU* cpu) {
 void exec_enter_registers(CPU* cpu) {
   std::memset(cpu->r, 0, sizeof cpu->r);
   cpu->in_irq = 0;
+  sched_leave_run();
   cpu->gp() = g_exec.gp;
   cpu->sp() = cpu->fp() = g_exec.sp;
   cpu->a0() = g_exec.a0;

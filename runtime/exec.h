@@ -37,6 +37,11 @@ void exec_require_image(uint32_t image, uint32_t text_bytes);
 // The top level's registers for the executable in g_exec: all cleared, then
 // gp, sp (and fp), a0 and a1 from it, and the BIOS told of the new executable.
 void exec_enter_registers(CPU* cpu);
+// The scheduler's side of an entry (runtime/sched.cpp): the executable starts
+// outside any run of the due events, so a run left by a longjmp from inside
+// one of its handlers (a switch, or a harness ending a run at a vertical
+// blank) no longer holds off every later event.
+void sched_leave_run();
 // Enters g_exec's executable as the top level does after every switch: those
 // registers set, the entry called. Returns when the game does.
 void exec_enter();

@@ -3,6 +3,7 @@
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
 #include "runtime/cpu.h"
+#include "runtime/exec.h"
 #include "runtime/gpu.h"
 #include "runtime/host.h"
 #include "runtime/memcard.h"
@@ -101,6 +102,8 @@ void sched_run(CPU* cpu) {
   cpu->deadline = earliest();
   running = false;
 }
+
+void sched_leave_run() { running = false; }
 
 void rt_event(CPU* cpu) {
   if (g_freeze > 0) {

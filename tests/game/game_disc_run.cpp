@@ -17,6 +17,7 @@
 #include "runtime/disc.h"
 #include "runtime/exec.h"
 #include "runtime/hook_calls.h"
+#include "runtime/mem.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
 #include "runtime/spu.h"
@@ -40,6 +41,12 @@ struct Run {
   uint64_t leg_start = 0, leg_limit = 0;
   PadScript pad = nullptr;
   bool limit_hit = false, stopped = false;
+  // Main RAM as the resident executable was entered with, put back when a
+  // leg after a stopped one enters it again: a switch loads an executable
+  // afresh, while its entry on RAM the stopped leg left would find its own
+  // data already set up (its CD-ROM library started, with callbacks the
+  // BIOS no longer holds) and wait forever.
+  std::vector<uint8_t> entry_ram;
   std::function<void(uint64_t)> hook;
   std::vector<Stage> stages;
   // The disc as opened, put back at a power cycle.
@@ -109,6 +116,7 @@ bool begin(const Bytes& image, const std::string& dir) {
 
 void power_cycle() {
   g_exec_armed = false;
+  g_run.stopped = false;
   guest_reset(KitReset::kAsMain);
   program_start();
   std::memset(spu_ram(), 0, kSpuRamSize);
@@ -138,6 +146,10 @@ const char* power_on() {
 }
 
 Leg leg(PadScript pad, uint64_t limit) {
+  if (g_run.stopped && g_run.entry_ram.size() == kRamSize)
+    std::memcpy(g_ram, g_run.entry_ram.data(), kRamSize);
+  else
+    g_run.entry_ram.assign(g_ram, g_ram + kRamSize);
   g_run.leg_start = g_run.log.frames;
   g_run.leg_limit = limit;
   g_run.pad = std::move(pad);
@@ -343,10 +355,14 @@ Pad licence_drive(uint64_t f) {
   double tx, tz;
   lane_point(phi + kAhead, tx, tz);
   const double error = heading_error(tx, tz);
-  // A careful drive, as the lane is narrow and the octagon's corners
-  // sharp: the throttle only below about 5.4 m/s (4,096 a metre a second).
+  // A careful drive, as the road is only the lane's inner half (about 1.2 m
+  // of room for the car's wheels) and the octagon's corners sharp: the
+  // throttle only below about 6.3 m/s (4,096 a metre a second). The digital
+  // steering turns the wheels slowly, so a faster car swings wide after a
+  // corner; caps from 24,000 to 30,000 all keep the first licence's lap
+  // clean (51-60 s), 32,000 leaves the course.
   constexpr int16_t kSlow = 6;
-  constexpr int32_t kCareful = 22000;
+  constexpr int32_t kCareful = 26000;
   const bool steady = std::fabs(error) < 0.25 && int32_t(lw(car + kObjForwardSpeed)) < kCareful;
   return steer_pad(error, steady || int16_t(lhu(car + kObjSpeed)) < kSlow);
 }

@@ -61,9 +61,6 @@ Pad after_the_drive(uint64_t f) {
   return kCross;
 }
 
-// The whole licence test on the pad: the drive, then its screens.
-Pad licence_pad(uint64_t f) { return lbu(kLicenceOutcome) == 0 ? game_run::licence_drive(f) : after_the_drive(f); }
-
 class WholeGameLicence : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
@@ -86,23 +83,48 @@ class WholeGameLicence : public game_run::GameDiscTest {
   static std::string resident() { return game_run::resident(); }
 };
 
-// The licence drive on the controller port: cross tapped through the
-// briefing and the countdown, then the car driven round the oval on the
-// pad (full throttle, eased in the bends, steered to the inner lane). The
-// lap test of one lap is passed on the first crossing of the line after
-// the start: its measured time is that lap's, the crossing's time less the
-// lap's start as the lap timing keeps them in the car; inside the test's
-// 120 s, but slower than the ranking's places, it earns the first award;
-// the race goes on to
-// the licence's result panel; no break on the way.
-TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
+// The licence drive on the controller port, and its results back in the
+// career, in one run (a stopped leg would restart the race executable from
+// its entry, so the panel's checks are made as the leg goes by).
+//
+// The drive: cross tapped through the briefing and the countdown, then the
+// car driven round the oval on the pad. The lap test of one lap is passed
+// on the first crossing of the line after the start: its measured time is
+// that lap's, the crossing's time less the lap's start as the lap timing
+// keeps them in the car; inside the test's 120 s, but slower than the
+// ranking's places, it earns the first award; the race goes on to the
+// licence's result panel, left alone until its picture is taken.
+//
+// Then the licence after-race screens, the race executable's own with the
+// disc's background picture: the prize screen (an award), the record name
+// entry (the time took the ranking's third place; the name as it comes),
+// the post-test menu, left by its "Exit"; the licence runner leaves and the
+// race executable switches into the career executable. The record it hands
+// on: the test's award kept in the career's licence bytes, the time in the
+// ranking's third place below the two default records, the day one on (an
+// attempt takes a day), the money as it was (a licence test pays nothing);
+// the autosave has put the same on the card; the career executable takes
+// the record and shows its page. No break on the way.
+TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLapAndHandedBackToTheCareer) {
   ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
+  constexpr uint32_t kMenuWork = 0x800bdd40;
+  constexpr uint32_t kPrize = 0x800920fc, kNameEntry = 0x80092134;
+  // What the race executable held at the panel's picture, read before the
+  // switch replaces it.
+  struct AtPanel {
+    uint32_t state = 0, time = 0, best = 0, second = 0, award = 0;
+    int32_t outcome = 0;
+  };
   struct Seen {
     uint32_t lap_start = 0, lap_ended = 0, decided_clock = 0, clock_before = 0, last_clock = 0;
     int32_t lap_counter_at_decision = 0;
     bool mid_lap = false;
     uint32_t panel_frames = 0, panel_buffer = 0;
+    bool panel_taken = false;
     RasterFrame panel;
+    AtPanel at_panel;
+    std::vector<uint32_t> tops;
+    uint64_t top_since = 0;
   };
   constexpr uint32_t kMidLapClock = 25 * 3000;  // 25 s into the drive
   static Seen seen;
@@ -129,39 +151,59 @@ TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
     }
     seen.last_clock = lw(kRaceClock);
     // The panel's picture once both buffers have shown it: from the
-    // fourth swap of the drawing buffer in the panel's state (the frame that
+    // fifth swap of the drawing buffer in the panel's state (the frame that
     // enters the state is drawn before it; the game lists a frame while
     // the one before it is drawn).
-    if (int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel)) {
+    if (!seen.panel_taken && int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel)) {
       const uint32_t buffer = lw(kDrawBuffer);
       if (seen.panel_frames == 0 || buffer != seen.panel_buffer) ++seen.panel_frames;
       seen.panel_buffer = buffer;
       if (seen.panel_frames == 5) {
+        seen.panel_taken = true;
         seen.panel = whole_game_pictures::shown();
-        game_run::stop_leg();
+        game_run::capture("licence_result_panel");
+        seen.at_panel = {lhu(kLicenceTarget + kLtgState), lw(kLicenceTarget + kLtgTime),
+                         lw(kLicenceRankings + kReTime), lw(kLicenceRankings + kRankingEntryBytes + kReTime),
+                         lbu(kLicenceAward), int8_t(lbu(kLicenceOutcome))};
       }
     }
+    // The after-race screens in turn, each pictured 40 frames after it came.
+    if (lbu(kLicenceOutcome) == 0) return;
+    const uint32_t top = lw(kMenuWork + kMenuStack + 4 * lbu(kMenuWork + kMenuTop));
+    if (top != 0 && (seen.tops.empty() || seen.tops.back() != top)) {
+      seen.tops.push_back(top);
+      seen.top_since = game_run::log().frames;
+    }
+    if (game_run::log().frames == seen.top_since + 40) {
+      if (top == kPrize) game_run::capture("licence_prize");
+      if (top == kLicencePostTestScreen) game_run::capture("licence_post_test");
+    }
   });
-  // No press on the panel (any button would end it).
-  auto drive_then_wait = [](uint64_t f) {
-    return int16_t(lhu(kRaceState)) == int16_t(kStateResultPanel) ? kIdle : game_run::licence_drive(f);
+  // No press on the panel (any button would end it) until its picture.
+  auto drive_then_screens = [](uint64_t f) {
+    if (lbu(kLicenceOutcome) == 0) return game_run::licence_drive(f);
+    if (!seen.panel_taken) return kIdle;
+    return after_the_drive(f);
   };
-  ASSERT_EQ(game_run::leg(drive_then_wait, 6000), game_run::Leg::kStopped)
-      << "the drive never reached its result panel";
-  game_run::capture("licence_result_panel");
+  ASSERT_TRUE(leg_to_switch(drive_then_screens, 8000)) << "tamain came back from its entry";
+  ASSERT_EQ(resident(), "tamenu");
+
+  // The drive, as the race executable held it at the panel.
+  ASSERT_TRUE(seen.panel_taken) << "the drive never reached its result panel";
   ASSERT_NE(seen.lap_ended, 0u) << "the lap never ended";
   const uint32_t lap = seen.lap_ended - seen.lap_start;
-  EXPECT_EQ(lhu(kLicenceTarget + kLtgState), kLicPassed);
-  EXPECT_EQ(lw(kLicenceTarget + kLtgTime), lap) << "the measured time is the lap's";
+  const AtPanel& panel = seen.at_panel;
+  EXPECT_EQ(panel.state, kLicPassed);
+  EXPECT_EQ(panel.time, lap) << "the measured time is the lap's";
   EXPECT_GT(lap, 10000u);
   EXPECT_LT(lap, 120000u) << "inside the test's limit";
-  EXPECT_EQ(int8_t(lbu(kLicenceOutcome)), 1) << "passed";
+  EXPECT_EQ(panel.outcome, 1) << "passed";
   // The test's ranking holds the boot program's default records, 500 and
   // 501 ms in its first two places: a time inside the limit but past the
   // second place's earns the first award.
-  ASSERT_EQ(lw(kLicenceRankings + kReTime), 500u);
-  ASSERT_EQ(lw(kLicenceRankings + kRankingEntryBytes + kReTime), 501u);
-  EXPECT_EQ(lbu(kLicenceAward), 1u);
+  ASSERT_EQ(panel.best, 500u);
+  ASSERT_EQ(panel.second, 501u);
+  EXPECT_EQ(panel.award, 1u);
   // Decided in the frame the lap ended: the crossing lies within that
   // frame's own clock step (its steps per frame follow the frame's blanks,
   // so the step is read, not assumed), with the lap counted by the lap
@@ -171,47 +213,11 @@ TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLap) {
   EXPECT_GE(seen.lap_ended, seen.clock_before / 3);
   EXPECT_LE(seen.lap_ended, seen.decided_clock / 3 + 1);
   whole_game_pictures::expect_licence_result_panel(seen.panel);
-  EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
-  write_log();
-  expect_pictures();
-}
 
-// The licence's results back in the career: the same drive, then the
-// licence after-race screens, the race executable's own with the disc's
-// background picture: the prize screen (an award), the record name entry
-// (the time took the ranking's third place; the name as it comes), the
-// post-test menu, left by its "Exit"; the licence runner leaves and the race
-// executable switches into the career executable. The record it hands on:
-// the test's award kept in the career's licence bytes, the time in the
-// ranking's third place below the two default records, the day one on (an
-// attempt takes a day), the money as it was (a licence test pays nothing);
-// the autosave has put the same on the card; the career executable takes
-// the record and shows its page.
-TEST_F(WholeGameLicence, TheLicenceResultIsHandedBackToTheCareerAndKeptOnTheCard) {
-  ASSERT_NO_FATAL_FAILURE(enter_the_first_licence_test());
-  constexpr uint32_t kMenuWork = 0x800bdd40;
-  constexpr uint32_t kPrize = 0x800920fc, kNameEntry = 0x80092134;
-  static std::vector<uint32_t> tops;
-  static uint64_t top_since;
-  tops.clear();
-  top_since = 0;
-  game_run::on_frame([](uint64_t) {
-    if (!resident_is("tamain") || lbu(kLicenceOutcome) == 0) return;
-    const uint32_t top = lw(kMenuWork + kMenuStack + 4 * lbu(kMenuWork + kMenuTop));
-    if (top != 0 && (tops.empty() || tops.back() != top)) {
-      tops.push_back(top);
-      top_since = game_run::log().frames;
-    }
-    if (game_run::log().frames == top_since + 40) {
-      if (top == kPrize) game_run::capture("licence_prize");
-      if (top == kLicencePostTestScreen) game_run::capture("licence_post_test");
-    }
-  });
-  ASSERT_TRUE(leg_to_switch(licence_pad, 8000)) << "tamain came back from its entry";
-  ASSERT_EQ(resident(), "tamenu");
+  // The screens after the panel.
   const std::vector<uint32_t> want = {kLauncherScreen, kPrize, kNameEntry, kLicencePostTestScreen,
                                       kFollowOnScreen};
-  EXPECT_EQ(tops, want) << "launcher, prize, name entry, post-test menu, leaving";
+  EXPECT_EQ(seen.tops, want) << "launcher, prize, name entry, post-test menu, leaving";
   EXPECT_EQ(::read_file("tarecomp.log").find("for the licence picture"), std::string::npos) << "the picture not loaded";
 
   // The record parked at the switch.
@@ -227,6 +233,7 @@ TEST_F(WholeGameLicence, TheLicenceResultIsHandedBackToTheCareerAndKeptOnTheCard
   const uint32_t time = parked_word(ranking + 2 * kRankingEntryBytes + kReTime);
   EXPECT_GT(time, 10000u);
   EXPECT_LT(time, 120000u);
+  EXPECT_EQ(time, lap) << "the ranking's new place holds the lap's time";
   EXPECT_EQ(parked_word(ranking + 3 * kRankingEntryBytes + kReTime), 0u);
   EXPECT_EQ(parked_word(kHandoverMoney), 10000u) << "a licence test pays nothing";
   EXPECT_EQ(parked_word(kHandoverDay), 2u) << "the attempt took a day";

@@ -1,4 +1,7 @@
+#include "runtime/exec.h"
 #include "tests/kit/guest_kit.h"
+
+#include <csetjmp>
 
 #include <string>
 #include <vector>
@@ -262,6 +265,29 @@ TEST_F(SchedTest, TranslatedLoopTakesEventsAtItsBackEdge) {
   EXPECT_EQ(g_cpu.pc, 0x80012340u);
   EXPECT_EQ(polls, int((kFrameCycles + kPollCycles - 1) / kPollCycles));
   EXPECT_LT(polls, 32768);  // the game's one-frame wait does not time out
+}
+
+// A run of the due events left by a longjmp from inside a handler (a
+// switch, or a harness ending a run at a vertical blank) holds off no later
+// event once an executable is entered again: the next due event runs.
+jmp_buf g_leave;
+void leave_from_sio(uint64_t due) {
+  record<EV_SIO>(due);
+  longjmp(g_leave, 1);
+}
+
+TEST_F(SchedTest, AnExecutableEnteredAfterALeapOutOfAnEventTakesTheNextEvents) {
+  g_event_handlers[EV_SIO] = leave_from_sio;
+  sched_at(EV_SIO, 10);
+  g_cpu.cycles = 20;
+  if (setjmp(g_leave) == 0) sched_run(&g_cpu);
+  ASSERT_EQ(g_ran, std::vector<int>{EV_SIO});
+  exec_enter_registers(&g_cpu);
+  sched_at(EV_CDROM_SECTOR, 30);
+  g_cpu.cycles = 40;
+  sched_run(&g_cpu);
+  EXPECT_EQ(g_ran, (std::vector<int>{EV_SIO, EV_CDROM_SECTOR}));
+  EXPECT_EQ(g_events[EV_CDROM_SECTOR], kIdle);
 }
 
 }  // namespace
