@@ -367,10 +367,10 @@ Bytes picture_archive() {
 // the course routines' tables.
 // The display's view matrix the race's defaults copy for the camera code,
 // which multiplies it into every view rotation: the identity (3 x 3 int16,
-// 4,096 = 1; the record's last two bytes unused). The shared kit's bytes
-// (which plant_race keeps) are a marker for the copy, no matrix: every view
-// of the race is turned by them, so the sky's fill finds no horizon and
-// draws nothing and the course's polygons fall off the screen.
+// 4,096 = 1; the record's last two bytes unused). The shared tamain kit's
+// bytes there are a marker for its copy test, no matrix: a race turned by
+// them finds no horizon for the sky's fill and throws the course's
+// polygons off the screen.
 void plant_display_matrix() {
   constexpr uint32_t kViewDefaults = 0x800994d4, kViewRecordBytes = 20;
   for (uint32_t i = 0; i < kViewRecordBytes; i += 2) sh(kViewDefaults + i, i % 8 == 0 && i < 18 ? 4096 : 0);
@@ -387,6 +387,7 @@ void plant_race() {
   plant_time_trial_menu();
   plant_arcade_result_screens();
   plant_wheel_models();
+  plant_display_matrix();
   put_str(kTamainCarArchiveKey, "CARSARC");
   for (uint32_t k = 0; k < 8; ++k) sh(kTamainRecordSizes + 2 * k, kSizes[k]);
   put_str(car_data_test::kTamainCarKey, whole_game::kCarDataKey);
@@ -558,16 +559,6 @@ std::vector<game_disc::Executable> executables() {
   return exes;
 }
 
-std::vector<game_disc::Executable> executables_with_display_matrix() {
-  std::vector<game_disc::Executable> exes = executables();
-  for (game_disc::Executable& e : exes)
-    if (e.name == "TAMAIN.EXE") e.image = whole_game::tamain_image([] {
-      plant_race();
-      plant_display_matrix();
-    });
-  return exes;
-}
-
 uint32_t course_index(uint32_t c) {
   for (uint32_t k = 0; k < kCourseCount; ++k)
     if (course_at(k) == c) return k;
@@ -605,11 +596,6 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad) {
 }
 
 Bytes disc_image(const Bad& bad) { return game_disc::iso(executables(), data_files(bad)); }
-
-const Bytes& display_matrix_disc_image() {
-  static const Bytes image = game_disc::iso(executables_with_display_matrix(), data_files());
-  return image;
-}
 
 const Bytes& shared_disc_image() {
   static const Bytes image = disc_image();

@@ -217,9 +217,5 @@ Bytes disc_image(const Bad& bad = {});
 // The whole disc as it is, made once in a program for every run that takes
 // it as it is (it takes more than a second to make in the sanitized build).
 const Bytes& shared_disc_image();
-// The disc with a display matrix in the race executable's data (the
-// identity), so that the race's views are turned by the camera alone; made
-// once in a program.
-const Bytes& display_matrix_disc_image();
 
 }  // namespace arcade_disc

@@ -86,13 +86,10 @@ uint32_t shown_flat(uint32_t word) {
 
 class WholeGameRacePicture : public game_run::GameDiscTest {};
 
-// The frame shown at the go of the six-car race on the stadium, on the
-// disc whose race executable holds a display matrix (the identity; the
-// shared disc's bytes there are no matrix and turn every view away from
-// the sky and the course). The course map, bottom left, is the race
-// course's plan (the kit's picture in the course's images, its texels
-// through its colour table, raw: no modulation) with the cars' dots over
-// it. The ordering table draws an entry's latest link first, so the map's
+// The frame shown at the go of the six-car race on the stadium. The course
+// map, bottom left, is the race course's plan (the kit's picture in the
+// course's images, its texels through its colour table, raw: no
+// modulation) with the cars' dots over it. The ordering table draws an entry's latest link first, so the map's
 // picture lies under every dot, the other cars' green centres over their
 // black squares, and the player's black square and red centre, the
 // routine's first two links, over all of them: every texel outside the
@@ -106,7 +103,7 @@ TEST_F(WholeGameRacePicture, TheRaceStartShowsTheSkyOnEitherSideOfTheHorizonAndT
   arcade_run::Choice choice;
   choice.course = arcade_disc::kRaceCourseCursor;
   choice.manual = false;
-  ASSERT_EQ(arcade_run::to_race(arcade_disc::display_matrix_disc_image(), "whole_game_race_picture", choice), "");
+  ASSERT_EQ(arcade_run::to_race(arcade_disc::shared_disc_image(), "whole_game_race_picture", choice), "");
   RasterFrame got;
   Dot dots[kMaxCars] = {};
   int shown_cars = 0;
