@@ -27,7 +27,9 @@
 #include "tests/kit/exec_switch_kit.h"
 #include "tests/kit/guest_kit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -305,21 +307,75 @@ namespace {
 
 // The oval of the disc's course archive as its maker laid it out (course
 // units, 16 a position unit): an octagon round its centre whose road runs
-// from the inner edge at radius 2,600,000 to the outer at 3,000,000 at each
-// corner, straight between them; only the inner half of its width is road
-// (surface kind 1), the outer half is of the kinds off the course. The race
-// runs the way the angle grows.
-constexpr double kOvalCentre = 0x400000 / 16.0, kInnerLane = (2800000 - 100000) / 16.0;
-constexpr double kTurn = 4096, kCorner = 512;
+// from the inner wall at radius 2,600,000 to the outer at 3,000,000 at each
+// corner, straight between them. The race runs the way the angle grows.
+constexpr double kOvalCentre = 0x400000 / 16.0;
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kMetre = 4096, kTurn = 4096;
+constexpr int kSides = 8;
 
-// The point of the inner lane's middle at angle `phi` (4,096 a turn): on the
-// octagon's side between its two corners.
-void lane_point(double phi, double& x, double& z) {
-  const double k = std::floor(phi / kCorner), t = phi / kCorner - k;
-  const double a0 = 2 * kPi * k * kCorner / kTurn, a1 = 2 * kPi * (k + 1) * kCorner / kTurn;
-  x = kOvalCentre + kInnerLane * ((1 - t) * std::cos(a0) + t * std::cos(a1));
-  z = kOvalCentre + kInnerLane * ((1 - t) * std::sin(a0) + t * std::sin(a1));
+// The drive's line and pace, found by driving the oval: the octagon of
+// corner radius 2,860,000 (a little outside the lane's middle, since each
+// corner's arc cuts in towards the inner wall), its corners rounded by arcs
+// of 25 m (their middles 2 m inside the corner, the car's body still clear
+// of the inner wall), 8 m/s on the arcs, between them the speed from which
+// braking at 4 m/s^2 reaches the next arc, at most 20 m/s; on the grid and
+// below 6 m/s about half throttle (whole, the wheels spin). The wheels are
+// steered at the line's heading against the way the car travels, plus the
+// angle that closes the distance off the line in about a second, plus the
+// arc's own (the front axle's point against the line).
+constexpr double kLine = 2860000 / 16.0, kArc = 25 * kMetre;
+constexpr double kArcSpeed = 8, kBraking = 4, kTopSpeed = 20, kStartSpeed = 6;
+constexpr double kOffGain = 1, kSliding = 8;
+constexpr int kStartThrottle = 8, kMostBrake = 6, kFullPedal = 15;
+
+// Corner k of the octagon of corner radius `r`.
+void corner(double r, int k, double& x, double& z) {
+  const double a = 2 * kPi * ((k % kSides + kSides) % kSides) / kSides;
+  x = kOvalCentre + r * std::cos(a), z = kOvalCentre + r * std::sin(a);
+}
+
+// Where (x, z) lies against the line (the octagon of corner radius `r0`,
+// each corner rounded by an arc of radius `arc`): the distance off it
+// (positive outside), the way it runs there (radians), its curvature
+// (positive to the left), the distance on to the next arc (0 on an arc).
+struct LinePlace {
+  double off, heading, curvature, to_arc;
+};
+LinePlace line_place(double r0, double arc, double x, double z) {
+  const double half = kPi / kSides, tangent = arc * std::tan(half);
+  double phi = std::atan2(z - kOvalCentre, x - kOvalCentre);
+  if (phi < 0) phi += 2 * kPi;
+  const int k = std::min(kSides - 1, int(phi / (2 * half)));
+  double x0, z0, x1, z1;
+  corner(r0, k, x0, z0);
+  corner(r0, k + 1, x1, z1);
+  const double side = 2 * r0 * std::sin(half), dx = (x1 - x0) / side, dz = (z1 - z0) / side;
+  const double t = (x - x0) * dx + (z - z0) * dz;
+  if (t >= tangent && t <= side - tangent)  // the side: outward its direction turned right
+    return {(x - x0) * dz - (z - z0) * dx, std::atan2(dz, dx), 0, side - tangent - t};
+  // The arc round corner k or k + 1, its centre inside the corner on the
+  // bisector.
+  const int c = t < tangent ? k : k + 1;
+  double cx, cz;
+  corner(r0, c, cx, cz);
+  const double a = 2 * half * c, in = arc / std::cos(half);
+  cx -= in * std::cos(a), cz -= in * std::sin(a);
+  const double rx = x - cx, rz = z - cz;
+  return {std::hypot(rx, rz) - arc, std::atan2(rx, -rz), 1 / arc, 0};
+}
+
+// The analogue pad's report: the left stick's x steering (-64 .. 64 of the
+// game's steering, right positive; 16 either side of the middle is dead,
+// then 96 steps to full), the right stick's y the throttle (up, 0 full) and
+// the brake (down), as the pad settings map the analogue pad.
+Pad analogue_pad(double steer, int throttle, int brake) {
+  Pad p = {{0x00, 0x73, 0xFF, 0xFF}};
+  const int v = int(std::lround(std::fabs(steer)));
+  const int m = v == 0 ? 0 : 16 + (3 * v + 1) / 2;
+  p.sticks[2] = uint8_t(steer < 0 ? 128 - m : 128 + m);
+  p.sticks[1] = brake > 0 ? uint8_t(128 + (brake * 127 + 14) / 15) : uint8_t(((15 - throttle) * 127 + 14) / 15);
+  return p;
 }
 
 }  // namespace
@@ -332,39 +388,43 @@ double heading_error(double tx, double tz) {
   return std::atan2(cross, dot);
 }
 
-Pad steer_pad(double error, bool throttle) {
-  // Cross held with left or right: full throttle while steering.
-  constexpr Pad kCrossLeft = {{0x00, 0x41, 0x7F, 0xBF}}, kCrossRight = {{0x00, 0x41, 0xDF, 0xBF}};
-  constexpr Pad kLeftOnly = {{0x00, 0x41, 0x7F, 0xFF}}, kRightOnly = {{0x00, 0x41, 0xDF, 0xFF}};
-  // The steering the error asks for (the wheels' angle, 4,096 a turn),
-  // reached by pressing left (more) or right (less) until it is there.
-  constexpr double kGain = 700, kBand = 24;
-  const double want = kGain * error, steer = int16_t(lhu(car_object(0) + kObjSteerAngle));
-  if (steer < want - kBand) return throttle ? kCrossLeft : kLeftOnly;
-  if (steer > want + kBand) return throttle ? kCrossRight : kRightOnly;
-  return throttle ? kCross : kIdle;
-}
-
 Pad licence_drive(uint64_t f) {
   const bool going = resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0;
   if (!going || lbu(kLicenceOutcome) != 0) return f % 20 < 3 ? kCross : kIdle;
   const uint32_t car = car_object(0);
   const double x = int32_t(lw(car + kObjPosition)), z = int32_t(lw(car + kObjPosition + 4));
-  const double phi = std::atan2(z - kOvalCentre, x - kOvalCentre) * kTurn / (2 * kPi);
-  constexpr double kAhead = 160;
-  double tx, tz;
-  lane_point(phi + kAhead, tx, tz);
-  const double error = heading_error(tx, tz);
-  // A careful drive, as the road is only the lane's inner half (about 1.2 m
-  // of room for the car's wheels) and the octagon's corners sharp: the
-  // throttle only below about 6.3 m/s (4,096 a metre a second). The digital
-  // steering turns the wheels slowly, so a faster car swings wide after a
-  // corner; caps from 24,000 to 30,000 all keep the first licence's lap
-  // clean (51-60 s), 32,000 leaves the course.
-  constexpr int16_t kSlow = 6;
-  constexpr int32_t kCareful = 26000;
-  const bool steady = std::fabs(error) < 0.25 && int32_t(lw(car + kObjForwardSpeed)) < kCareful;
-  return steer_pad(error, steady || int16_t(lhu(car + kObjSpeed)) < kSlow);
+  const double speed = int32_t(lw(car + kObjForwardSpeed)) / kMetre;  // m/s
+  const double fx = int16_t(lhu(car + kObjAxisLong)), fz = int16_t(lhu(car + kObjAxisLong + 2));
+  const double arm = int16_t(lhu(car + kObjFrontAxleArm));
+  const LinePlace at = line_place(kLine, kArc, x + fx * arm / 4096, z + fz * arm / 4096);
+  // The way the car travels (its body slips in the corners); on the grid,
+  // the way it points.
+  const double vx = int32_t(lw(car + kObjVelocity)), vz = int32_t(lw(car + kObjVelocity + 4));
+  const double way = speed > 2 ? std::atan2(vz, vx) : std::atan2(fz, fx);
+  const double wheelbase = int16_t(lhu(car + kObjWheelbase));
+  const double turn = std::remainder(at.heading - way, 2 * kPi) +
+                      std::atan(kOffGain * (at.off / kMetre) / (std::max(speed, 0.0) + 1)) +
+                      std::atan(wheelbase * at.curvature);
+  double want = turn * kTurn / (2 * kPi);
+  // At speed, never more than the front's best grip angle past the way the
+  // front axle travels: beyond it the tyres give less, and the car runs wide.
+  if (speed > kSliding) {
+    const double travel = int16_t(lhu(car + kObjTravelAngle)), peak = int16_t(lhu(car + kObjPeakGripAngle));
+    want = std::clamp(want, travel - peak, travel + peak);
+  }
+  // The stick's share of the steering limit, whose square the wheels take.
+  const double limit = std::max(int16_t(lhu(car + kObjSteerLimitHigh)), int16_t(-int16_t(lhu(car + kObjSteerLimitLow))));
+  const double stick = limit <= 0 ? 0 : (want > 0 ? -64 : 64) * std::sqrt(std::min(1.0, std::fabs(want) / limit));
+  // The speed: the arcs' own, and between them what braking from it reaches
+  // the next arc at, looked at a third of a second ahead.
+  const double ahead = std::max(0.0, at.to_arc - speed * kMetre * 0.3) / kMetre;
+  const double target = at.to_arc <= 0 ? kArcSpeed : std::min(kTopSpeed, std::sqrt(kArcSpeed * kArcSpeed + 2 * kBraking * ahead));
+  const double gap = target - speed;
+  int throttle = 0, brake = 0;
+  if (gap > 0) throttle = int(std::min(double(kFullPedal), 2 + 4 * gap));
+  else if (gap < -0.5) brake = int(std::min(double(kMostBrake), 3 - 4 * gap));
+  if (speed < kStartSpeed) throttle = kStartThrottle, brake = 0;
+  return analogue_pad(stick, throttle, brake);
 }
 
 bool licence_result_panel() {

@@ -122,17 +122,16 @@ bool title_loop(std::string& why);
 // has its cursor on no.
 Pad career_to_the_licence_test(uint64_t f);
 // The race executable's presses of a licence drive on the disc's oval: the
-// cross tapped through the briefing and the countdown, then full throttle,
-// steered towards a point of the inner lane a little way ahead (the car's
-// forward axis against the direction to it) and eased in the bends, until
-// the drive is decided; tapped again after.
+// cross tapped through the briefing and the countdown, then the analogue
+// pad (the pad settings map its left stick to the steering, its right stick
+// to the pedals) keeping the car on a line round the octagon with its
+// corners rounded, at the arcs' speed in them and faster between, until the
+// drive is decided; tapped again after.
 Pad licence_drive(uint64_t f);
 // The angle (radians, positive to the left) between the player's car's
 // forward axis and the direction from it to the point (tx, tz) (position
-// units), and the pad that turns its wheels towards the angle (left or
-// right held until they are there), with full throttle or without.
+// units).
 double heading_error(double tx, double tz);
-Pad steer_pad(double error, bool throttle);
 // Whether the race executable shows the licence's result panel.
 bool licence_result_panel();
 

@@ -618,12 +618,16 @@ def oval_course():
         verts = [((x - ox) // 256, (z - oz) // 256, y, 7 * k + i) for i, (x, z, y) in enumerate(course)]
         IN0, MID0, OUT0, IN1, MID1, OUT1 = range(6)
         tris, quads = [], []
+        # The whole lane is road (kind 1, on the road): a car's body is about
+        # 1.8 m wide, and on the inner half alone (2.8 m between the inner
+        # wall and the lane's middle) no line through the octagon's corners
+        # keeps it clear of the wall at more than walking pace.
         quads.append(surface(IN0, MID0, MID1, IN1, kind=1, va=k & 3, vb=0))
         if k == 5:
-            tris.append(surface(MID0, OUT0, OUT1, kind=2, va=1, vb=2))
-            tris.append(surface(MID0, OUT1, MID1, kind=3, va=2, vb=0))
+            tris.append(surface(MID0, OUT0, OUT1, kind=1, va=1, vb=0))
+            tris.append(surface(MID0, OUT1, MID1, kind=1, va=2, vb=0))
         else:
-            quads.append(surface(MID0, OUT0, OUT1, MID1, kind=2 + k % 3, va=(k + 1) & 3, vb=(k >> 1) & 3))
+            quads.append(surface(MID0, OUT0, OUT1, MID1, kind=1, va=(k + 1) & 3, vb=0))
         prims = {0: [struct.pack("<II", *t) for t in tris], 1: [struct.pack("<II", *q) for q in quads]}
         prims.update(filler_prims({4: 1 + k % 2, 7: 1}, 20 + k))
         s.mesh = Mesh(verts, prims, n16=k % 3, n20=1)
