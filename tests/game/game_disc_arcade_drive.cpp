@@ -35,19 +35,6 @@ constexpr double kLookTime = 1.0, kLookLeast = 12, kSteerGain = 1.5;
 constexpr double kBendSpeed = 16, kBraking = 5, kStartSpeed = 6, kSliding = 8;
 constexpr int kBendThrottle = 10, kStartThrottle = 10, kMostBrake = 6, kFullPedal = 15;
 
-// The analogue pad's report: the left stick's x steering (-64 .. 64 of the
-// game's steering, right positive; 16 either side of the middle is dead,
-// then 96 steps to full), the right stick's y the throttle (up, 0 full) and
-// the brake (down), as the pad settings map the analogue pad.
-game_run::Pad analogue_pad(double steer, int throttle, int brake) {
-  game_run::Pad p = {{0x00, 0x73, 0xFF, 0xFF}};
-  const int v = int(std::lround(std::fabs(steer)));
-  const int m = v == 0 ? 0 : 16 + (3 * v + 1) / 2;
-  p.sticks[2] = uint8_t(steer < 0 ? 128 - m : 128 + m);
-  p.sticks[1] = brake > 0 ? uint8_t(128 + (brake * 127 + 14) / 15) : uint8_t(((15 - throttle) * 127 + 14) / 15);
-  return p;
-}
-
 // The distance along the centre line of the point nearest (x, z), from the
 // first straight's near end.
 double along(double x, double z) {
@@ -130,7 +117,7 @@ game_run::Pad race_course_drive(uint64_t f) {
   if (gap > 0) throttle = int(std::min(double(to_bend(s) == 0 ? kBendThrottle : kFullPedal), 2 + 4 * gap));
   else if (gap < -0.5) brake = int(std::min(double(kMostBrake), 3 - 4 * gap));
   if (speed < kStartSpeed) throttle = kStartThrottle, brake = 0;
-  return analogue_pad(stick, throttle, brake);
+  return game_run::analogue_pad(stick, throttle, brake);
 }
 
 }  // namespace arcade_run

@@ -365,10 +365,8 @@ LinePlace line_place(double r0, double arc, double x, double z) {
   return {std::hypot(rx, rz) - arc, std::atan2(rx, -rz), 1 / arc, 0};
 }
 
-// The analogue pad's report: the left stick's x steering (-64 .. 64 of the
-// game's steering, right positive; 16 either side of the middle is dead,
-// then 96 steps to full), the right stick's y the throttle (up, 0 full) and
-// the brake (down), as the pad settings map the analogue pad.
+}  // namespace
+
 Pad analogue_pad(double steer, int throttle, int brake) {
   Pad p = {{0x00, 0x73, 0xFF, 0xFF}};
   const int v = int(std::lround(std::fabs(steer)));
@@ -377,8 +375,6 @@ Pad analogue_pad(double steer, int throttle, int brake) {
   p.sticks[1] = brake > 0 ? uint8_t(128 + (brake * 127 + 14) / 15) : uint8_t(((15 - throttle) * 127 + 14) / 15);
   return p;
 }
-
-}  // namespace
 
 double heading_error(double tx, double tz) {
   const uint32_t car = car_object(0);

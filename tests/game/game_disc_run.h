@@ -132,6 +132,11 @@ Pad licence_drive(uint64_t f);
 // forward axis and the direction from it to the point (tx, tz) (position
 // units).
 double heading_error(double tx, double tz);
+// The analogue pad's report: the left stick's x steering (-64 .. 64 of the
+// game's steering, right positive; 16 either side of the middle is dead,
+// then 96 steps to full), the right stick's y the throttle (up, 0 full) and
+// the brake (down), both 0 .. 15, as the pad settings map the analogue pad.
+Pad analogue_pad(double steer, int throttle, int brake);
 // Whether the race executable shows the licence's result panel.
 bool licence_result_panel();
 
