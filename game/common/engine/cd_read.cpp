@@ -13,7 +13,6 @@ namespace {
 
 // Drive states of a data read.
 constexpr uint32_t kDriveIdle = 0;
-constexpr uint32_t kReadWaitPass = 4;  // the idle wait's instructions a pass
 constexpr uint32_t kStopping = 1;
 constexpr uint32_t kRepositioning = 2;
 constexpr uint32_t kPositioning = 3;
@@ -21,6 +20,8 @@ constexpr uint32_t kSettingMode = 4;
 constexpr uint32_t kStarting = 5;
 constexpr uint32_t kReading = 6;
 constexpr uint32_t kLastReadState = 8;
+
+constexpr uint32_t kReadWaitPass = 4;  // the idle wait's instructions a pass
 
 // Read errors.
 constexpr uint32_t kErrState = 1;
