@@ -314,20 +314,22 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kMetre = 4096, kTurn = 4096;
 constexpr int kSides = 8;
 
-// The drive's line and pace, found by driving the oval: the octagon of
-// corner radius 2,860,000 (a little outside the lane's middle, since each
-// corner's arc cuts in towards the inner wall), its corners rounded by arcs
-// of 25 m (their middles 2 m inside the corner, the car's body still clear
-// of the inner wall), 8 m/s on the arcs, between them the speed from which
-// braking at 4 m/s^2 reaches the next arc, at most 20 m/s; on the grid and
-// below 6 m/s about half throttle (whole, the wheels spin). The wheels are
-// steered at the line's heading against the way the car travels, plus the
-// angle that closes the distance off the line in about a second, plus the
-// arc's own (the front axle's point against the line).
-constexpr double kLine = 2860000 / 16.0, kArc = 25 * kMetre;
-constexpr double kArcSpeed = 8, kBraking = 4, kTopSpeed = 20, kStartSpeed = 6;
+// The drive's line and pace, found by driving the oval: the corners' arcs
+// as wide as the octagon lets them be, so that they meet in a circle round
+// the centre, of 41 m: midway between the inner wall's corners (39.7 m) and
+// the outer wall's sides (42.3 m), where the lane narrows it, 1.3 m from
+// each, room for half the body's 1.8 m. (An octagon with 25 m arcs held the
+// car to 8 m/s in them, and its lap took over twice as long.) 24 m/s round it;
+// on a line with straights, faster between the arcs, at most 24 m/s, braking
+// at 4 m/s^2 for the next arc. On the grid and below 6 m/s full throttle.
+// The wheels are steered at the line's heading against the way the car
+// travels, plus the angle that closes the distance off the line in about a
+// second, plus the arc's own (the front axle's point against the line).
+constexpr double kCircle = 41 * kMetre, kArc = kCircle;
+constexpr double kLine = kCircle / 0.92387953251128674;  // cos(pi / 8): the circle's octagon
+constexpr double kArcSpeed = 24, kBraking = 4, kTopSpeed = 24, kStartSpeed = 6;
 constexpr double kOffGain = 1, kSliding = 8;
-constexpr int kStartThrottle = 8, kMostBrake = 6, kFullPedal = 15;
+constexpr int kStartThrottle = 15, kMostBrake = 6, kFullPedal = 15;
 
 // Corner k of the octagon of corner radius `r`.
 void corner(double r, int k, double& x, double& z) {

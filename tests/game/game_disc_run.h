@@ -124,9 +124,9 @@ Pad career_to_the_licence_test(uint64_t f);
 // The race executable's presses of a licence drive on the disc's oval: the
 // cross tapped through the briefing and the countdown, then the analogue
 // pad (the pad settings map its left stick to the steering, its right stick
-// to the pedals) keeping the car on a line round the octagon with its
-// corners rounded, at the arcs' speed in them and faster between, until the
-// drive is decided; tapped again after.
+// to the pedals) keeping the car on a circle round the octagon's centre,
+// midway across the lane where it is narrowest, at a steady speed, until
+// the drive is decided; tapped again after.
 Pad licence_drive(uint64_t f);
 // The angle (radians, positive to the left) between the player's car's
 // forward axis and the direction from it to the point (tx, tz) (position

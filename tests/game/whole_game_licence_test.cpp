@@ -126,7 +126,7 @@ TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLapAndHande
     std::vector<uint32_t> tops;
     uint64_t top_since = 0;
   };
-  constexpr uint32_t kMidLapClock = 25 * 3000;  // 25 s into the drive
+  constexpr uint32_t kMidLapClock = 10 * 3000;  // 10 s into the drive, about half its lap
   static Seen seen;
   seen = {};
   game_run::on_frame([](uint64_t) {
