@@ -77,12 +77,12 @@ std::string to_race(const game_run::Bytes& image, const std::string& dir, const 
 // The player's drive of the race course (a stadium: two straights of 72 m
 // joined by half circles of 48 m round a centre line) as a player with the
 // analogue pad drives it: the cross tapped until the go, then the left stick
-// steering after the centre line a second ahead and the right stick holding
-// the bends at 16 m/s, braking for them on the straights without locking
-// the wheels. The analogue pad
-// because the digital one turns the wheels through a spring towards full
-// lock: held or let go a frame at a time, its angle swings about the small
-// one the bends ask for, and the car weaves into the walls.
+// steering after the centre line 1.3 s ahead and the right stick holding
+// the bends at about 15.5 m/s, braking for them on the straights without
+// locking the wheels. The analogue pad because the digital one turns the
+// wheels through a spring towards full lock: held or let go a frame at a
+// time, its angle swings about the small one the bends ask for, and the car
+// weaves into the walls.
 game_run::Pad race_course_drive(uint64_t f);
 
 }  // namespace arcade_run

@@ -25,15 +25,19 @@ constexpr double kBend = kPi * kRadius, kLoop = 4 * kHalfStraight + 2 * kBend;
 constexpr double kTurn = 4096;  // angle units a turn
 
 // The drive's tuning, found by driving the course: the look-ahead of the
-// steering (a second of travel, at least 12 m), its gain over the circle's
-// angle, the speed held through the bends on a tenth of throttle short of
-// two thirds, the braking assumed on the straights, the start's throttle
-// below 6 m/s (whole, the wheels spin and the car turns on the grid), the
-// brake at most two fifths (harder, the wheels lock: the front no longer
-// steers, and the automatic gearbox, seeing the engine slow, drops to first).
-constexpr double kLookTime = 1.0, kLookLeast = 12, kSteerGain = 1.5;
-constexpr double kBendSpeed = 16, kBraking = 5, kStartSpeed = 6, kSliding = 8;
-constexpr int kBendThrottle = 10, kStartThrottle = 10, kMostBrake = 6, kFullPedal = 15;
+// steering (1.3 s of travel, at least 12 m; at a second the car leaves the
+// bends too fast for it and swerves on the straights), its gain over the
+// circle's angle, the speed aimed for in the bends on at most 13 of the 15
+// throttle steps (the throttle grows with the shortfall, so the car holds
+// about 15.5 m/s; aiming at 18, or looking a second ahead, it runs into the
+// walls or the other cars), the braking assumed on the straights,
+// the start's throttle below 6 m/s (whole, the wheels spin and the car
+// turns on the grid), the brake at most two fifths (harder, the wheels
+// lock: the front no longer steers, and the automatic gearbox, seeing the
+// engine slow, drops to first).
+constexpr double kLookTime = 1.3, kLookLeast = 12, kSteerGain = 1.5;
+constexpr double kBendSpeed = 17, kBraking = 5, kStartSpeed = 6, kSliding = 8;
+constexpr int kBendThrottle = 13, kStartThrottle = 10, kMostBrake = 6, kFullPedal = 15;
 
 // The distance along the centre line of the point nearest (x, z), from the
 // first straight's near end.

@@ -231,11 +231,16 @@ constexpr uint32_t kStepsASecond = 0x800bf548;
 constexpr int32_t kFinishShown = 7, kOrderWait = 8, kOrderChoice = 9;
 constexpr int32_t kResultReplay = 2, kResultQuit = 4;
 constexpr game_run::Pad kStart = {{0x00, 0x41, 0xF7, 0xFF}};
+// The lap-time result's step once everything is shown and its menu takes
+// the press; the frame of a screen its picture is taken at.
+constexpr int32_t kEverythingShown = 127;
+constexpr uint32_t kPictureAt = 4;
 
 uint32_t car_at(uint32_t n) { return kCars + kCarSize * n; }
 uint32_t top() { return lw(kMenuWork + kMenuStack + 4 * lbu(kMenuWork + kMenuTop)); }
 int32_t race_state() { return int16_t(lhu(kRaceState)); }
 bool live_race() { return resident_is("tamain") && lw(kReplay) == 0; }
+bool menu_stands() { return lbu(kMenuWork + kMenuSlide) == kSlideNone && lbu(kMenuWork + kMenuInputLive) != 0; }
 
 // What the way back saw from the go to the switch.
 struct Seen {
@@ -252,7 +257,10 @@ struct Seen {
   int32_t result = 0;                       // the live session's result
   std::vector<uint32_t> screens;            // the screens on top, in turn
   bool break_before_screens = false;        // a break logged before the first screen
-  uint64_t screen_since = 0;
+  // The frames the finish order, the lap-time result with everything shown
+  // and the after-race menu standing have shown so far; each is pictured
+  // at its fourth, the presses that leave it held back until then.
+  uint32_t order_shown = 0, results_shown = 0, menu_shown = 0;
   uint32_t laps[2] = {};
   uint32_t slot = 0, car = 0;  // the course's record slot, the player's car number
   int32_t cars = 0;
@@ -278,7 +286,7 @@ void watch_end(uint64_t) {
     }
     if (s.finished != 0 && (s.states.empty() || s.states.back() != race_state())) s.states.push_back(race_state());
     if (s.finished != 0 && int8_t(lbu(kSessionResult)) != 0) s.result = int8_t(lbu(kSessionResult));
-    if (s.finished != 0 && race_state() == kOrderChoice && s.states.size() == 3 && now == s.finished + 300)
+    if (s.finished != 0 && race_state() == kOrderChoice && s.states.size() == 3 && ++s.order_shown == kPictureAt)
       game_run::capture("arcade_finish_order");
   } else if (lw(kReplay) != 0 && top() == 0) {
     s.replayed = true;
@@ -291,24 +299,28 @@ void watch_end(uint64_t) {
     s.break_before_screens = ::read_file("tarecomp.log").find("break at") != std::string::npos;
   if (t != 0 && (s.screens.empty() || s.screens.back() != t)) {
     s.screens.push_back(t);
-    s.screen_since = now;
     s.place = int8_t(lbu(kPlayer1Saved));
   }
-  if (now == s.screen_since + 400) {
-    if (t == kLapTimeScreen) game_run::capture("arcade_results");
-    if (t == kEmScreenA) game_run::capture("arcade_after_race");
-  }
+  if (t == kLapTimeScreen && int16_t(lhu(kRaceEventWork + kEvStep)) == kEverythingShown &&
+      ++s.results_shown == kPictureAt)
+    game_run::capture("arcade_results");
+  if (t == kEmScreenA && menu_stands() && ++s.menu_shown == kPictureAt) game_run::capture("arcade_after_race");
 }
 
 // Full throttle (cross) while the live race runs; after it, a few frames in
 // every 20: the pause button (start) while the replay runs, which ends it;
 // start on the record name entry (the name as it comes), down on the
 // after-race menu until its cursor is on "EXIT", cross on every other
-// screen and through the race's end.
+// screen and through the race's end; none on the finish order, the
+// lap-time result or the after-race menu before its picture is taken.
 game_run::Pad end_pad(uint64_t f) {
   if (live_race() && race_state() == 0) return game_run::kCross;
   if (f % 20 >= 3) return game_run::kIdle;
   const uint32_t t = top();
+  const Seen& s = g_seen;
+  if ((live_race() && race_state() == kOrderChoice && s.order_shown < kPictureAt) ||
+      (t == kLapTimeScreen && s.results_shown < kPictureAt) || (t == kEmScreenA && s.menu_shown < kPictureAt))
+    return game_run::kIdle;
   if (resident_is("tamain") && lw(kReplay) != 0 && t == 0) return kStart;
   if (t == kNameEntryScreen) return kStart;
   if (t == kEmScreenA && int8_t(lbu(kEmMenuA + kGenCursor)) != int8_t(arcade_disc::kAfterRaceExit))
