@@ -376,6 +376,22 @@ void plant_display_matrix() {
   for (uint32_t i = 0; i < kViewRecordBytes; i += 2) sh(kViewDefaults + i, i % 8 == 0 && i < 18 ? 4096 : 0);
 }
 
+// The race cars' texture-page and colour-table slots, which the car
+// loading reads from tamain's data (six models, fourteen entries): each
+// model's 4-bit page of 64 x 256 in the lower half of VRAM, clear of the
+// course's and the sky's images (x 512 to 767 and 896 to 1,023), each
+// entry's colour tables (64 x 4) in a column at x 320 from y 256, beside
+// the second frame buffer. Slot p places a page at x (p & 15) x 64,
+// y (p >> 4) x 256; slot c a colour block at x (c & 63) x 16, y c >> 6. The
+// shared tamain kit's bytes there are no slots: pages in slot 0 lie on the
+// frame buffer, and the cars drew what the frame held.
+void plant_car_slots() {
+  constexpr uint32_t kPageSlots = 0x8008b968, kClutSlots = 0x8008b974;
+  constexpr uint16_t kPages[6] = {0x18, 0x19, 0x1A, 0x1B, 0x1E, 0x1F};
+  for (uint32_t i = 0; i < 6; ++i) sh(kPageSlots + 2 * i, kPages[i]);
+  for (uint32_t i = 0; i < 14; ++i) sh(kClutSlots + 2 * i, uint16_t(320 / 16 | (256 + 4 * i) << 6));
+}
+
 constexpr uint32_t kTamainCourseKey = 0x8008e1d4, kTamainCarArchiveKey = 0x8008e160;
 constexpr uint32_t kTamainRecordSizes = 0x8008e294;
 void plant_race() {
@@ -388,6 +404,7 @@ void plant_race() {
   plant_arcade_result_screens();
   plant_wheel_models();
   plant_display_matrix();
+  plant_car_slots();
   put_str(kTamainCarArchiveKey, "CARSARC");
   for (uint32_t k = 0; k < 8; ++k) sh(kTamainRecordSizes + 2 * k, kSizes[k]);
   put_str(car_data_test::kTamainCarKey, whole_game::kCarDataKey);

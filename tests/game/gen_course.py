@@ -16,6 +16,8 @@ ramp) and an eight-section oval, both with triangles, quadrilaterals, a
 degenerate quadrilateral and shared edges, visible lists of odd and even
 length, a level-of-detail entry without a model and camera zones of kinds 0
 to 4; the oval carries racing lines 0, 3 and 4, line 4 crossing the start.
+Their lamps stand on posts beside the road's outer edge, as a real course's
+street lamps do.
 The images have depths 0 to 2, with and without palettes, and the sky model
 names one texture no image has. The sine table is gen_math_vectors.py's; the
 arc-tangent table, the size tables and the surface height's case table are
@@ -128,7 +130,7 @@ MODEL_SIZES = [12, 12, 20, 24, 24, 24, 32, 36]
 # word at +8, which the renderers send as the packet's command.
 PRIM_COMMANDS = [0x20, 0x28, 0x30, 0x38, 0x24, 0x2C, 0x34, 0x3C]
 PRIM_COLOUR = 8
-BILLBOARD_COLOUR, LIGHT_COLOUR = 12, 16
+BILLBOARD_COLOUR = 12
 
 PAIR_DA, PAIR_BC, PAIR_CD, PAIR_AB = 0x800258EC, 0x800258F8, 0x80025904, 0x80025910
 # The surface height's vertex pair by the sign mask of a point (masks 1 to
@@ -252,11 +254,45 @@ def surface(a, b, c, d=None, kind=0, va=0, vb=0):
     return w0, w1
 
 
+# Lamps (the 20-byte records after the billboards): a position (x, z, y in
+# mesh units, y the height), a size, a facing direction (4,096 = 1, the same
+# order) and a colour 0x00BBGGRR. The flare of a lamp at depth d (mesh
+# units) reaches about 8 H size / d pixels from its centre (H the projection
+# distance), never more than its size: LAMP_SIZE gives a glow of 8 x 24 =
+# 192 mesh units (0.75 m), its spikes at most 24 pixels long. They stand on
+# posts LAMP_HEIGHT (6 m) over the road beside its outer edge, LAMP_OFF
+# (0.5 m) beyond it, and face the road at 45 degrees down, so that a car
+# anywhere on the road sees their front.
+LAMP_SIZE = 24
+LAMP_HEIGHT = 1536
+LAMP_OFF = 128
+LAMP_DOWN = 2896     # 4,096 x cos 45 degrees
+SODIUM = 0x0040A0E0  # the oval's and the open course's orange street lamps
+FLOOD = 0x00C8D8E8   # the stadium's white floodlights
+
+
+def edge_lamp(a, b, nx, nz, colour):
+    """A lamp on its post beside the edge from mesh vertex a to b, at its
+    middle, (nx, nz) the edge's outward unit normal (4,096 = 1)."""
+    mx, mz = (a[0] + b[0]) // 2, (a[1] + b[1]) // 2
+    y = (a[2] + b[2]) // 2 + LAMP_HEIGHT
+    x, z = mx + round(LAMP_OFF * nx / 4096), mz + round(LAMP_OFF * nz / 4096)
+    face = (round(-nx * LAMP_DOWN / 4096), round(-nz * LAMP_DOWN / 4096), -LAMP_DOWN)
+    assert all(-32768 <= v < 32768 for v in (x, z, y))
+    return (x, z, y, LAMP_SIZE, face, colour)
+
+
+def object_lamp(x, colour):
+    """A small lamp 3 m over an object's origin, facing down."""
+    return (x, 0, 768, LAMP_SIZE // 2, (0, 0, -4096), colour)
+
+
 class Mesh:
-    def __init__(self, vertices, prims, n16=0, n20=0):
+    def __init__(self, vertices, prims, n16=0, lamps=()):
         self.vertices = vertices  # (x, z, y, extra) in mesh units
         self.prims = prims        # kind -> list of element bytes (padded to the kind's size)
-        self.n16, self.n20 = n16, n20
+        self.n16, self.lamps = n16, list(lamps)
+        self.n20 = len(self.lamps)
 
     def write(self, out, seed, sizes=MESH_SIZES, header=68, vertex_count_word=True, rec_a=16):
         start = out.here()
@@ -286,10 +322,11 @@ class Mesh:
         out.fill(rec_a * self.n16, seed + 1)
         for i in range(self.n16):
             out.b[at + rec_a * i + BILLBOARD_COLOUR + 3] = PRIM_COMMANDS[5]
-        at = out.here()
-        out.fill(20 * self.n20, seed + 2)
-        for i in range(self.n20):
-            out.b[at + 20 * i + LIGHT_COLOUR + 3] = 0
+        for x, z, y, size, face, colour in self.lamps:
+            assert colour >> 24 == 0  # the lamp drawing puts its own command there
+            out.raw(struct.pack("<hhhH", x, z, y, size))
+            out.raw(struct.pack("<hhhH", *face, 0))
+            out.u32(colour)
         return start
 
 
@@ -513,8 +550,11 @@ def open_course():
             quads.append(surface(9, 10, 11, 12, kind=5, va=1, vb=1))
         prims = {0: [struct.pack("<II", *t) for t in tris], 1: [struct.pack("<II", *q) for q in quads]}
         prims.update(filler_prims({3: 1, 6: 2} if k != 1 else {2: 3}, k))
-        s.mesh = Mesh(verts, prims, n16=1 + k, n20=k % 2)
-        s.mesh2 = Mesh(verts[:4], filler_prims({1: 2, 5: 1, 7: 1}, 10 + k), n16=0, n20=1)
+        # A lamp beside the right edge, in both meshes (section 0's and 2's
+        # first mesh without it).
+        lamp = edge_lamp(verts[V(2, 0)], verts[V(2, 2)], 4096, 0, SODIUM)
+        s.mesh = Mesh(verts, prims, n16=1 + k, lamps=[lamp] * (k % 2))
+        s.mesh2 = Mesh(verts[:4], filler_prims({1: 2, 5: 1, 7: 1}, 10 + k), n16=0, lamps=[lamp])
         s.polys = [(0, i, [t[0] & 511, t[0] >> 9 & 511, t[0] >> 18 & 511]) for i, t in enumerate(tris)]
         s.polys += [(1, i, [q[0] & 511, q[0] >> 9 & 511, q[0] >> 18 & 511, q[1] & 511])
                     for i, q in enumerate(quads)]
@@ -536,8 +576,9 @@ def open_course():
         s.visible = [[0, 1], [0, 1, 2 | 0x4000], [1, 2 | 0x8000, 0 | 0xC000]][k]
         spec.sections.append(s)
     spec.lod = [[(0x00500000, 0), (0x00A00000, -1)], [(0x01400000, 1)]]
-    spec.models = [(Mesh([(1, 2, 3, 4)] * 3, filler_prims({0: 2, 4: 1}, 30), n16=2, n20=1), 2),
-                   (Mesh([(5, 6, 7, 8)] * 2, filler_prims({7: 1}, 31), n16=0, n20=0), 0)]
+    spec.models = [(Mesh([(1, 2, 3, 4)] * 3, filler_prims({0: 2, 4: 1}, 30), n16=2,
+                         lamps=[object_lamp(0, SODIUM)]), 2),
+                   (Mesh([(5, 6, 7, 8)] * 2, filler_prims({7: 1}, 31), n16=0), 0)]
     spec.zones = [(1, None, 0), (2, None, 0)]
     spec.lap_period = 0
     spec.line_state, spec.line_count = 1, 1
@@ -577,8 +618,9 @@ def round_course_parts(spec):
     """The level of detail, object models, camera zones and racing-line
     table words of a closed course (the oval's, the race course's)."""
     spec.lod = [[(0x00480000, 1), (0x00900000, -1), (0x02000000, 0)], [(0x00300000, -1)]]
-    spec.models = [(Mesh([(1, 1, 1, 1)] * 4, filler_prims({1: 1, 3: 2}, 32), n16=1, n20=2), 1),
-                   (Mesh([(2, 2, 2, 2)], filler_prims({6: 1}, 33), n16=3, n20=0), 3)]
+    spec.models = [(Mesh([(1, 1, 1, 1)] * 4, filler_prims({1: 1, 3: 2}, 32), n16=1,
+                         lamps=[object_lamp(-128, SODIUM), object_lamp(128, SODIUM)]), 1),
+                   (Mesh([(2, 2, 2, 2)], filler_prims({6: 1}, 33), n16=3), 3)]
     # Kind 4 is last: it takes no bytes, and its kind is the racing-line
     # table's state word, line_state.
     spec.zones = [(0, 0, 3), (1, None, 0), (2, None, 0), (3, 1, 2), (4, None, 0)]
@@ -630,8 +672,12 @@ def oval_course():
             quads.append(surface(MID0, OUT0, OUT1, MID1, kind=1, va=(k + 1) & 3, vb=0))
         prims = {0: [struct.pack("<II", *t) for t in tris], 1: [struct.pack("<II", *q) for q in quads]}
         prims.update(filler_prims({4: 1 + k % 2, 7: 1}, 20 + k))
-        s.mesh = Mesh(verts, prims, n16=k % 3, n20=1)
-        s.mesh2 = Mesh(verts[:3], filler_prims({0: 1, 2: 2}, 40 + k), n16=1, n20=0)
+        # A street lamp beside the outer edge (its outward normal the section's
+        # middle direction from the oval's centre).
+        mid_phi = SEC_ARC * k + SEC_ARC // 2
+        lamp = edge_lamp(verts[OUT0], verts[OUT1], cosine(mid_phi), sine(mid_phi), SODIUM)
+        s.mesh = Mesh(verts, prims, n16=k % 3, lamps=[lamp])
+        s.mesh2 = Mesh(verts[:3], filler_prims({0: 1, 2: 2}, 40 + k), n16=1)
         s.polys = [(0, i, [t[0] & 511, t[0] >> 9 & 511, t[0] >> 18 & 511]) for i, t in enumerate(tris)]
         s.polys += [(1, i, [q[0] & 511, q[0] >> 9 & 511, q[0] >> 18 & 511, q[1] & 511])
                     for i, q in enumerate(quads)]
@@ -641,7 +687,6 @@ def oval_course():
         s.grid = (min(xs), min(zs), shift(max(xs) - min(xs) + 1), shift(max(zs) - min(zs) + 1))
         s.cells = grid_cells(s.polys, verts, *s.grid)
         # The walls: the inner one faces out, the outer one in.
-        mid_phi = SEC_ARC * k + SEC_ARC // 2
         nx, nz = cosine(mid_phi), sine(mid_phi)
         s.edges = [(IN0, IN1, nx, nz), (OUT0, OUT1, -nx, -nz)]
         s.prev_index = (k - 1) % 8
@@ -773,19 +818,21 @@ def race_course():
                  surface(MID0, OUT0, OUT1, MID1, kind=1, va=0, vb=0)]
         prims = {1: [struct.pack("<II", *q) for q in quads]}
         prims.update(filler_prims({4: 1 + k % 2, 7: 1}, 50 + k))
-        s.mesh = Mesh(verts, prims, n16=k % 3, n20=1)
-        s.mesh2 = Mesh(verts[:3], filler_prims({0: 1, 2: 2}, 90 + k), n16=1, n20=0)
+        # The walls' normal: the section chord's, outward (towards the outer wall).
+        (ax, az), (bx, bz) = pts[k][0], pts[(k + 1) % N][0]
+        along = math.hypot(bx - ax, bz - az)
+        nx, nz = round(4096 * (bz - az) / along), round(-4096 * (bx - ax) / along)
+        # A floodlight beside the outer edge.
+        lamp = edge_lamp(verts[OUT0], verts[OUT1], nx, nz, FLOOD)
+        s.mesh = Mesh(verts, prims, n16=k % 3, lamps=[lamp])
+        s.mesh2 = Mesh(verts[:3], filler_prims({0: 1, 2: 2}, 90 + k), n16=1)
         s.polys = [(1, i, [q[0] & 511, q[0] >> 9 & 511, q[0] >> 18 & 511, q[1] & 511]) for i, q in enumerate(quads)]
         xs = [v[0] for v in verts]
         zs = [v[1] for v in verts]
         shift = lambda span: max(0, (span - 1).bit_length() - 2)  # noqa: E731 (4 cells cover it)
         s.grid = (min(xs), min(zs), shift(max(xs) - min(xs) + 1), shift(max(zs) - min(zs) + 1))
         s.cells = grid_cells(s.polys, verts, *s.grid)
-        # The walls: the inner one faces out, the outer one in (the normal of
-        # the section's chord).
-        (ax, az), (bx, bz) = pts[k][0], pts[(k + 1) % N][0]
-        along = math.hypot(bx - ax, bz - az)
-        nx, nz = round(4096 * (bz - az) / along), round(-4096 * (bx - ax) / along)
+        # The walls: the inner one faces out, the outer one in.
         s.edges = [(IN0, IN1, nx, nz), (OUT0, OUT1, -nx, -nz)]
         s.prev_index = (k - 1) % N
         s.next_index = (k + 1) % N

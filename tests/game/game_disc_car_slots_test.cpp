@@ -1,0 +1,58 @@
+// The race cars' texture-page and colour-table slots in the synthetic
+// disc's tamain (tests/game/game_disc_race.h), which the car loading reads
+// from tamain's data: every page and colour block lies clear of the frame
+// buffers (the display's 320 columns, both halves) and of each other. With
+// slot 0 a car's page lay on the frame buffer, and the cars drew whatever
+// the frame held there (the sky, below the horizon).
+#include "tests/game/game_disc_race.h"
+#include "tests/game/game_disc_test.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kPageSlots = 0x8008b968, kClutSlots = 0x8008b974;
+constexpr uint32_t kModels = 6, kEntries = 14;
+
+struct Rect {
+  int x, y, w, h;
+  bool meets(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+};
+// Slot p: the 64 x 256 page at x (p & 15) x 64, y (p >> 4) x 256; slot c:
+// the 64 x 4 colour block at x (c & 63) x 16, y c >> 6.
+Rect page_of(uint16_t p) { return {(p & 15) * 64, (p >> 4) * 256, 64, 256}; }
+Rect clut_of(uint16_t c) { return {(c & 63) * 16, c >> 6, 64, 4}; }
+constexpr Rect kFrameBuffers = {0, 0, 320, 512};
+
+using GameDiscCarSlots = game_run::GameDiscTest;
+
+TEST_F(GameDiscCarSlots, TheRaceCarsPagesAndColourTablesLieClearOfTheFrameBuffersAndOfEachOther) {
+  std::vector<uint8_t> image;
+  uint32_t first = 0;
+  for (const game_disc::Executable& e : arcade_disc::executables())
+    if (e.name == "TAMAIN.EXE") image = e.image, first = e.first;
+  ASSERT_FALSE(image.empty());
+  auto half = [&](uint32_t at) { return uint16_t(image[at - first] | image[at - first + 1] << 8); };
+  std::vector<Rect> taken;
+  for (uint32_t i = 0; i < kModels; ++i) {
+    const Rect r = page_of(half(kPageSlots + 2 * i));
+    SCOPED_TRACE(testing::Message() << "page slot " << i << " at " << r.x << ", " << r.y);
+    EXPECT_LT(half(kPageSlots + 2 * i), 32u);
+    EXPECT_FALSE(r.meets(kFrameBuffers));
+    for (const Rect& o : taken) EXPECT_FALSE(r.meets(o));
+    taken.push_back(r);
+  }
+  for (uint32_t i = 0; i < kEntries; ++i) {
+    const Rect r = clut_of(half(kClutSlots + 2 * i));
+    SCOPED_TRACE(testing::Message() << "colour slot " << i << " at " << r.x << ", " << r.y);
+    EXPECT_LE(r.x + r.w, 1024);
+    EXPECT_LE(r.y + r.h, 512);
+    EXPECT_FALSE(r.meets(kFrameBuffers));
+    for (const Rect& o : taken) EXPECT_FALSE(r.meets(o));
+    taken.push_back(r);
+  }
+}
+
+}  // namespace
