@@ -135,17 +135,31 @@ int32_t mats[3][9];
 __m128i rt01 = _mm_setzero_si128(), rt2 = _mm_setzero_si128();
 bool rt_pairs = true;
 
+void rotation_pairs() {
+  const int32_t* m = mats[GTE_RT >> 3];
+  rt01 = _mm_setr_epi16(int16_t(m[0]), int16_t(m[1]), int16_t(m[3]), int16_t(m[4]), int16_t(m[6]), int16_t(m[7]), 0, 0);
+  rt2 = _mm_setr_epi16(int16_t(m[2]), 0, int16_t(m[5]), 0, int16_t(m[8]), 0, 0, 0);
+  rt_pairs = !((m[0] == -32768 && m[1] == -32768) || (m[3] == -32768 && m[4] == -32768) ||
+               (m[6] == -32768 && m[7] == -32768));
+}
+
 void unpack_matrix(int base) {
   int32_t* m = mats[base >> 3];
   for (int k = 0; k < 9; ++k) {
     uint32_t w = G.ctrl[base + k / 2];
     m[k] = (k & 1) ? hi16(w) : lo16(w);
   }
-  if (base != GTE_RT) return;
-  rt01 = _mm_setr_epi16(int16_t(m[0]), int16_t(m[1]), int16_t(m[3]), int16_t(m[4]), int16_t(m[6]), int16_t(m[7]), 0, 0);
-  rt2 = _mm_setr_epi16(int16_t(m[2]), 0, int16_t(m[5]), 0, int16_t(m[8]), 0, 0, 0);
-  rt_pairs = !((m[0] == -32768 && m[1] == -32768) || (m[3] == -32768 && m[4] == -32768) ||
-               (m[6] == -32768 && m[7] == -32768));
+  if (base == GTE_RT) rotation_pairs();
+}
+
+// A matrix's control word n written: its one or two entries (the fifth word
+// holds the ninth alone), the others being unpacked from their words already.
+void unpack_matrix_word(int n) {
+  int32_t* m = mats[n >> 3];
+  const int w = n & 7;
+  m[2 * w] = lo16(G.ctrl[n]);
+  if (w < 4) m[2 * w + 1] = hi16(G.ctrl[n]);
+  if ((n & ~7) == GTE_RT) rotation_pairs();
 }
 
 // Entry (row, col) of the matrix whose first control register is base.
@@ -1144,7 +1158,7 @@ void gte_ctc2(CPU*, int n, uint32_t value) {
       G.ctrl[n] = value;
       break;
   }
-  if (n < 21 && (n & 7) < 5) unpack_matrix(n & ~7);
+  if (n < 21 && (n & 7) < 5) unpack_matrix_word(n);
   if (n < 5) refresh_lanes();
   if (n == GTE_OFX || n == GTE_OFY || n == GTE_H) refresh_projection();
 }

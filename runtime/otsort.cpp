@@ -177,8 +177,10 @@ void merge_sort_far_first() {
   if (src != &groups) groups.swap(sorted);
 }
 
-void flush() {
-  if (pkts.empty()) return;
+// The collected packets sorted and sent. Out of line, so that a walk's
+// every empty entry, which finds nothing collected, costs a test and not
+// this frame's set-up.
+__attribute__((noinline)) void flush_collected() {
   if (pending_state > 0)
     groups.push_back({-1e300, int32_t(pkts.size()) - pending_state, pending_state});
   merge_sort_far_first();
@@ -193,6 +195,10 @@ void flush() {
   pkts.clear();
   groups.clear();
   pending_state = 0;
+}
+
+inline void flush() {
+  if (!pkts.empty()) flush_collected();
 }
 
 }  // namespace

@@ -205,6 +205,13 @@ void step_noise() {
   }
 }
 
+// A buffer of n zeros, stored as one run.
+template <typename T>
+void zeroed(std::vector<T>& b, int n) {
+  b.resize(size_t(n));
+  std::memset(b.data(), 0, size_t(n) * sizeof(T));
+}
+
 // What the mix reads of a voice's registers, fixed for one render call.
 struct VoiceMix {
   int32_t vol_l, vol_r;
@@ -221,8 +228,9 @@ void mix_voice(int n, const VoiceMix& mx, int frames, const int16_t* noise, cons
                int16_t* outs, int32_t* lsum, int32_t* rsum) {
   SpuVoice& x = v[n];
   if (x.env_phase == 0) {
-    // Off for the whole frame: nothing below can key it on.
-    std::fill_n(outs, frames, int16_t(0));
+    // Off for the whole frame: nothing below can key it on. One store of
+    // the whole run, not one checked store a sample.
+    std::memset(outs, 0, size_t(frames) * sizeof(int16_t));
     return;
   }
   for (int t = 0; t < frames; ++t) {
@@ -400,9 +408,10 @@ void spu_render(int16_t* out, int frames) {
     step_noise();
     noise_buf[size_t(t)] = noise_level;
   }
-  for (std::vector<int16_t>* b : {&voice_out[0], &voice_out[1]}) b->assign(size_t(frames), 0);
-  lsum_buf.assign(size_t(frames), 0);
-  rsum_buf.assign(size_t(frames), 0);
+  zeroed(voice_out[0], frames);
+  zeroed(voice_out[1], frames);
+  zeroed(lsum_buf, frames);
+  zeroed(rsum_buf, frames);
   for (int k = 0; k < kSpuVoices; ++k)
     mix_voice(k, mixes[k], frames, noise_buf.data(), voice_out[(k + 1) & 1].data(),
               voice_out[k & 1].data(), lsum_buf.data(), rsum_buf.data());

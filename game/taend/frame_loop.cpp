@@ -8,6 +8,7 @@
 #include "game/common/sdk/sys/sys_lib.h"
 #include "game/taend/taend_data.h"
 #include "runtime/guest.h"
+#include "runtime/poll.h"
 
 namespace {
 
@@ -123,7 +124,12 @@ void taend_80010d10(CPU* cpu) {
     call_slot(cpu, cpu->s(0), kSceneDraw);
     CALL_RA(taend_80012dcc, kCallRa, 0u);
     sw(kCountdown, 2);
-    while (int32_t(lw(kTaendLoopPace)) < 2) poll_edge(cpu, 4, 0x80010d10);
+    while (int32_t(lw(kTaendLoopPace)) < 2) {
+      // Only the counter's callback moves the pace: the passes before the
+      // next event at once.
+      cpu->cycles += quiet_passes(cpu, 4, ~uint64_t{0}) * poll_cycles(4);
+      poll_edge(cpu, 4, 0x80010d10);
+    }
     sw(kTaendLoopPace, 0);
     loop_edge(cpu, 6, 0x80010d10);
   }

@@ -7,6 +7,7 @@
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/engine/scene_record.h"
 #include "frame_e2e_test.routines.h"
+#include "runtime/poll.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
 #include "tests/game/frame_kit.h"
@@ -20,7 +21,7 @@ constexpr uint32_t kT0 = 0x80130000, kT1 = 0x80130100, kLength = 8;
 constexpr uint32_t kP0 = 0x80170000, kP1 = 0x80172000;
 constexpr uint32_t kSceneAt = 0x80120000;
 constexpr uint32_t kDrawAt = 0x80006000, kLogicAt = 0x80006010, kExitAt = 0x80006020,
-                   kAfterSyncAt = 0x80006030;
+                   kAfterSyncAt = 0x80006030, kBeforeSwapAt = 0x80006040;
 constexpr uint16_t kBlue = 0x7C00, kRed = 0x001F;  // VRAM's 15-bit colours
 constexpr int kW = 320, kH = 240;                  // both areas; buffer 1's lies below buffer 0's
 
@@ -36,6 +37,7 @@ int g_exit_after = 0;     // the exit test's non-zero answer comes at this call
 int g_exits = 0;
 bool g_logic_waits = false;
 std::vector<uint32_t> g_totals, g_display_y;
+std::vector<uint64_t> g_clock;  // the processor's clock at each exit test and after each frame wait
 struct Check {
   int frame;       // whose drawing
   uint32_t area_y; // the drawn buffer's area
@@ -59,6 +61,9 @@ void draw(CPU*) {
   sw(kPrims + kPrimWrite, p + sizeof words);
 }
 
+// Right after the frame wait.
+void before_swap(CPU* cpu) { g_clock.push_back(cpu->cycles); }
+
 // The frame's work lasting past a vertical blank.
 void logic(CPU* cpu) {
   if (g_logic_waits) ta_call(cpu, tamain_8008a970, kCallRa, 0);
@@ -67,6 +72,7 @@ void logic(CPU* cpu) {
 void exit_test(CPU* cpu) {
   g_totals.push_back(lw(kLoopState + kLoopVblankTotal));
   g_display_y.push_back(uint32_t(g_last_display.y));
+  g_clock.push_back(cpu->cycles);
   ret(cpu, ++g_exits >= g_exit_after ? 1 : 0);
 }
 
@@ -98,11 +104,13 @@ class FrameEndToEndTest : public GpuLibTest {
     g_logic_waits = false;
     g_totals.clear();
     g_display_y.clear();
+    g_clock.clear();
     g_checks.clear();
     plant(kDrawAt, draw);
     plant(kLogicAt, logic);
     plant(kExitAt, exit_test);
     plant(kAfterSyncAt, after_sync);
+    plant(kBeforeSwapAt, before_swap);
     plant_cells(false);
     g_cpu.sr = 0x401;
     sched_at(EV_VBLANK, g_cpu.cycles + kFrameCycles);
@@ -121,6 +129,32 @@ class FrameEndToEndTest : public GpuLibTest {
     sw(kSceneAt + kSceneExitTest, kExitAt);
     sw(kSceneAt + kSceneDraw, kDrawAt);
     sw(kSceneAt + kSceneAfterSync, kAfterSyncAt);
+    sw(kSceneAt + kSceneBeforeSwap, kBeforeSwapAt);
+  }
+  void TearDown() override {
+    g_poll_bulk = true;
+    GpuLibTest::TearDown();
+  }
+
+  // What a run leaves that the frame wait's passes decide: the clock and
+  // the counts at every exit test, the shown buffers, the drawings, the
+  // clock at the end.
+  struct Run {
+    std::vector<uint64_t> clock;
+    std::vector<uint32_t> totals, display_y;
+    size_t checks_passed;
+    uint64_t end;
+  };
+  Run run(int frames) {
+    g_exit_after = frames;
+    const uint64_t start = g_cpu.cycles;
+    guest_call(tamain_8006f154, {kSceneAt});
+    Run r{g_clock, g_totals, g_display_y, 0, g_cpu.cycles - start};
+    for (uint64_t& c : r.clock) c -= start;
+    for (const Check& c : g_checks)
+      r.checks_passed +=
+          c.background_left && c.inside_corners && c.right_edge && c.bottom_edge && c.old_place;
+    return r;
   }
 };
 
@@ -156,6 +190,29 @@ TEST_F(FrameEndToEndTest, WithAPeriodOfOneTheBlankCountMatchesTheFrameEverySecon
   EXPECT_EQ(g_totals[60], 61u);
   for (size_t k = 0; k < 61; k += 2) EXPECT_EQ(g_totals[k], k + 1) << k;
   for (size_t k = 1; k < 61; k += 2) EXPECT_EQ(g_totals[k], k) << k;
+}
+
+// The frame wait takes the passes before the next blank at once: the same
+// clock, counts and pictures as polling it pass by pass, with the frame's
+// work ending before its blank and lasting past it.
+TEST_F(FrameEndToEndTest, TheFrameWaitsPassesInBulkLeaveTheClockAsOneByOne) {
+  for (bool waits : {false, true}) {
+    g_logic_waits = waits;
+    g_poll_bulk = false;
+    const Run one_by_one = run(7);
+    TearDown();
+    SetUp();
+    g_logic_waits = waits;
+    const Run bulk = run(7);
+    ASSERT_EQ(bulk.clock.size(), 13u);
+    EXPECT_EQ(bulk.clock, one_by_one.clock) << waits;
+    EXPECT_EQ(bulk.totals, one_by_one.totals) << waits;
+    EXPECT_EQ(bulk.display_y, one_by_one.display_y) << waits;
+    EXPECT_EQ(bulk.end, one_by_one.end) << waits;
+    EXPECT_EQ(bulk.checks_passed, 5u) << waits;
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

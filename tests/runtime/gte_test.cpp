@@ -370,4 +370,51 @@ TEST_F(GteTest, MacOverflowOf44BitsWrapsAndFlags) {
   EXPECT_EQ(d(GTE_MAC1), uint32_t(wrapped >> 12));
 }
 
+// A matrix written whole and then one word at a time: each product reads the
+// entries of the words as they stand. With the vector (1, 16, 256) and
+// entries below 16, each MAC is its row's entries as three hex digits.
+TEST_F(GteTest, AMatrixWordWrittenAloneChangesItsEntriesAndKeepsTheOthers) {
+  const int bases[3] = {GTE_RT, GTE_LLM, GTE_LCM};
+  for (int mx = 0; mx < 3; ++mx) {
+    const int b = bases[mx];
+    wc(b + 0, pack(1, 2));  // M11 M12
+    wc(b + 1, pack(3, 4));  // M13 M21
+    wc(b + 2, pack(5, 6));  // M22 M23
+    wc(b + 3, pack(7, 8));  // M31 M32
+    wc(b + 4, 9);           // M33
+    wc(b + 1, pack(12, 13));
+    wc(b + 4, 14);
+  }
+  wd(GTE_VXY0, pack(1, 16));
+  wd(GTE_VZ0, 256);
+  for (uint32_t mx = 0; mx < 3; ++mx) {
+    cmd(0x12 | (mx << 17) | (0u << 15) | (3u << 13));  // vx 0, no translation, sf 0
+    EXPECT_EQ(d(GTE_MAC1), 0xC21u) << mx;              // 1, 2, 12
+    EXPECT_EQ(d(GTE_MAC2), 0x65Du) << mx;              // 13, 5, 6
+    EXPECT_EQ(d(GTE_MAC3), 0xE87u) << mx;              // 7, 8, 14
+  }
+  // The rotation's rows as the three-vertex transform takes them: the unit
+  // vectors pick its columns, the depths its third row.
+  wc(GTE_RT + 3, pack(-30, 40));  // M31 M32 alone
+  wc(GTE_TRX, 0);
+  wc(GTE_TRY, 0);
+  wc(GTE_TRZ, 1000);
+  wc(GTE_OFX, 0);
+  wc(GTE_OFY, 0);
+  wc(GTE_H, 100);
+  wd(GTE_VXY0, pack(4096, 0));
+  wd(GTE_VZ0, 0);
+  wd(GTE_VXY1, pack(0, 4096));
+  wd(GTE_VZ1, 0);
+  wd(GTE_VXY2, pack(0, 0));
+  wd(GTE_VZ2, 4096);
+  cmd(0x30 | kSf);
+  EXPECT_EQ(d(GTE_SZ1), 970u);   // 1000 + M31
+  EXPECT_EQ(d(GTE_SZ2), 1040u);  // 1000 + M32
+  EXPECT_EQ(d(GTE_SZ3), 1014u);  // 1000 + M33
+  EXPECT_EQ(d(GTE_MAC1), 12u);   // M13
+  EXPECT_EQ(d(GTE_MAC2), 6u);    // M23
+  EXPECT_EQ(d(GTE_MAC3), 1014u);
+}
+
 }  // namespace

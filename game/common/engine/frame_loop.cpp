@@ -9,6 +9,7 @@
 #include "game/common/engine/scene_record.h"
 #include "game/common/sdk/sys/sys_lib.h"
 #include "runtime/guest.h"
+#include "runtime/poll.h"
 
 namespace {
 
@@ -62,7 +63,12 @@ void run(CPU* cpu, const FrameLib& lib) {
     call_scene(cpu, scene, kSceneAfterSync);
     // The frame wait: the period is read once, the count on every turn.
     int32_t period = int32_t(lw(lib.display_state + kDisplayFramePeriod));
-    while (int32_t(lw(st + kLoopFrameVblanks)) < period) poll_edge(cpu, 5, 0x8006f154);
+    while (int32_t(lw(st + kLoopFrameVblanks)) < period) {
+      // The rest of a frame is thousands of passes: those before the next
+      // event at once (only the blank's handler moves the count).
+      cpu->cycles += quiet_passes(cpu, 5, ~uint64_t{0}) * poll_cycles(5);
+      poll_edge(cpu, 5, 0x8006f154);
+    }
     if (lbu(scene + kSceneExtraWait) != 0) {
       sw(st + kLoopFrameVblanks, 0);
       while (lw(st + kLoopFrameVblanks) == 0) {

@@ -4,6 +4,7 @@
 #include "game/common/engine/scene_record.h"
 #include "game/common/sdk/sys/sys_lib.h"
 #include "game/taend/taend_data.h"
+#include "runtime/poll.h"
 #include "runtime/sched.h"
 #include "taend_start_test.routines.h"
 #include "tests/game/taend_kit.h"
@@ -400,6 +401,45 @@ TEST_F(TaendLoopRunTest, EveryFinishedFrameIsDrawnTwice49600CyclesAfterABlank) {
         << k;
   }
   EXPECT_EQ(lw(0x80025d50), 5u);  // the counter-2 events handled
+}
+
+// The pacing wait takes the passes before the next event at once: every
+// frame start and draw at the clock of the passes one by one.
+TEST_F(TaendLoopRunTest, ThePacingWaitsPassesInBulkLeaveTheClockAsOneByOne) {
+  struct Run {
+    std::vector<uint64_t> starts, draws;
+    uint64_t end;
+  };
+  static std::vector<uint64_t> starts, draws;
+  auto run = [this](bool bulk) {
+    StandIn display(TA_SLOT(taend_80012d78));
+    StandIn done_fn(TA_SLOT(taend_8001a230));
+    StandIn sync(TA_SLOT(taend_8001a328));
+    starts.clear(), draws.clear();
+    StandIn start(TA_SLOT(taend_80012da0), [](CPU* cpu) { starts.push_back(cpu->cycles); });
+    StandIn end(TA_SLOT(taend_80012dcc));
+    StandIn ot(TA_SLOT(taend_80012d38), [](CPU* cpu) { draws.push_back(cpu->cycles); });
+    int frames = 0;
+    StandIn logic(kLogic);
+    StandIn exit(kExit, [&frames](CPU* cpu) { cpu->v0() = ++frames > 3 ? 1 : 0; });
+    StandIn draw(kDraw);
+    g_poll_bulk = bulk;
+    guest_call(taend_80010d10, {kScene});
+    g_poll_bulk = true;
+    Run r{starts, draws, g_cpu.cycles - base_};
+    for (uint64_t& t : r.starts) t -= base_;
+    for (uint64_t& t : r.draws) t -= base_;
+    return r;
+  };
+  const Run one_by_one = run(false);
+  TearDown();
+  SetUp();
+  const Run bulk = run(true);
+  ASSERT_EQ(bulk.starts.size(), 4u);
+  ASSERT_EQ(bulk.draws.size(), 5u);
+  EXPECT_EQ(bulk.starts, one_by_one.starts);
+  EXPECT_EQ(bulk.draws, one_by_one.draws);
+  EXPECT_EQ(bulk.end, one_by_one.end);
 }
 
 }  // namespace
