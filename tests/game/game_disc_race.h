@@ -117,8 +117,10 @@ void plant_arcade_race();
 // won after the first three that ends the career: one race of one lap on
 // the oval against the maker's cars; its prizes: pole, places 1 to 6, the
 // event's bonus. Its opponents run at kChampionshipPace % of the race's
-// time factor.
-constexpr uint32_t kChampionshipEvent = 3, kChampionshipLaps = 1, kChampionshipPace = 10;
+// time factor: a little below the default preset's 95 %, a field the oval's
+// drive can beat. (Far below 100 % a car's physics step is too short for
+// its integer yaw and position steps: at 10 % the cars never turned.)
+constexpr uint32_t kChampionshipEvent = 3, kChampionshipLaps = 1, kChampionshipPace = 90;
 constexpr uint32_t kChampionshipPrizes[8] = {500, 5000, 3000, 2000, 1000, 500, 250, 20000};
 // Its race's value word: the base of the qualifying times the race draws
 // for the cars that do not drive the qualifying (milliseconds; the field

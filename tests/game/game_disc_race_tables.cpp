@@ -180,8 +180,8 @@ void plant_championship_event() {
   sw(kEventOpponentSets + 4 * kChampionshipEvent, 0x80022750);
   // Its race's preset by the rule of the event's own (preset event + 28):
   // the default one, but the computer cars' time factor a share of the
-  // race's of kChampionshipPace % (the kit's choice: the careful drive of
-  // the oval wins against them).
+  // race's of kChampionshipPace % (the kit's choice: a little slower than
+  // the default's, so the oval's drive wins against them).
   constexpr uint32_t kEventPresetRules = 0x8008b990, kRuleOwnPreset = 0x8001f8c0, kOwnPresets = 28;
   sw(kEventPresetRules + 4 * kChampionshipEvent, kRuleOwnPreset);
   const std::vector<uint8_t> preset = get_bytes(kDefaultPreset, kRacePresetBytes);

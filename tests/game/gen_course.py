@@ -614,6 +614,33 @@ def road(r, phi):
     return (OC + round(r * x), OC + round(r * z))
 
 
+# The oval's grid: six slots on section 0's straight, past its plane (the
+# start line), staggered either side of the lane's middle, as the race
+# course's: 3.75 m apart nose to nose (room for a car of 4.6 by 1.8 m), the
+# pole 24 m from the line, even slots on the inside. Across the lane (5.5 m
+# between the walls on a straight) 1.2 m either side of its middle leaves
+# 0.6 m between two cars abreast and 0.7 m to each wall. The cars face the
+# start heading, the straight's own way: a car's nose is moved back along
+# (sin h, cos h) onto its slot, so h is the angle of the straight's
+# direction (x, z) seen as (sin h, cos h).
+OVAL_GRID_FRONT = 24 * 65536
+OVAL_GRID_STEP = 245760
+OVAL_GRID_SIDE = 80000
+OVAL_START_HEADING = -SEC_ARC // 2 & 0xFFF   # section 0 runs along (-sin 22.5, cos 22.5)
+
+
+def oval_grid():
+    t = 2 * math.pi * (SEC_ARC // 2) / 4096
+    ux, uz = -math.sin(t), math.cos(t)   # along section 0
+    nx, nz = uz, -ux                      # across it, outwards
+    slots = []
+    for k in range(6):
+        d = OVAL_GRID_FRONT - OVAL_GRID_STEP * k
+        side = OVAL_GRID_SIDE * (k % 2 * 2 - 1)  # even slots on the inside
+        slots.append((OC + round(R_MID + d * ux + side * nx), 0, OC + round(d * uz + side * nz)))
+    return slots
+
+
 def round_course_parts(spec):
     """The level of detail, object models, camera zones and racing-line
     table words of a closed course (the oval's, the race course's)."""
@@ -636,9 +663,8 @@ def oval_course():
     spec.stop_zone = (chord // 2, chord * 3)
     p = road(R_MID, 64)
     spec.start = (p[0], 0, p[1])
-    spec.heading = 64
-    spec.slots = [road(R_MID + 60000 * (k % 2 * 2 - 1), (40 - 16 * k) % 4096) for k in range(6)]
-    spec.slots = [(x, 0, z) for x, z in spec.slots]
+    spec.heading = OVAL_START_HEADING
+    spec.slots = oval_grid()
     spec.groups = [1] * 5 + [0] * 27 + [3]
     spec.extras, spec.tail = 1, 2
     bank = [0, 0, 20, 40, 40, 20, 0, 0]

@@ -164,8 +164,9 @@ TEST_F(TamainEntriesEndToEnd, AnArcadeFieldIsPickedBuiltAndPlacedOnItsSlots) {
     EXPECT_EQ(int32_t(lw(car + kCarPlacement + 4)), sy) << i;
     EXPECT_EQ(int32_t(lw(car + kCarPlacement + 8)), sz - int32_t((int64_t(c) * d) >> 12)) << i;
     EXPECT_EQ(lhu(car + kCarHeading), uint32_t(uint16_t(heading))) << i;
-    // Slots 0-2 lie ahead of section 0's start plane, 3-5 behind it.
-    EXPECT_EQ(lw(car + kCarSection), k < 3 ? 0u : 7u) << i;
+    // Every slot lies on section 0's straight, past its start plane (the
+    // last 5.25 m past it), and no car is moved back by more than 0.3 m.
+    EXPECT_EQ(lw(car + kCarSection), 0u) << i;
     // 4.12 lengths in thousandths: 1,000 + 500 i at 14 is a quarter of it in
     // 4.12, x 1,000 / 4,096; the rear 800 / 4 likewise.
     EXPECT_EQ(lhu(kParams + 386 * i + 8), uint32_t(((1000 + 500 * i) / 4) * 125 >> 9)) << i;
