@@ -370,11 +370,12 @@ def object_poly(kind, corners, colours, tex=None):
     return struct.pack("<%dI" % len(words), *words)
 
 
-def image_texture(images, name):
+def image_texture(images, name, order=(0, 1, 2, 3)):
     """The texture words that draw the whole of image `name` over a
-    quadrilateral's corners a, b, c, d (a triangle's a, b, c): a at the
-    image's top left, b top right, c bottom right, d bottom left; its page
-    and colour table where the image file puts them in VRAM."""
+    quadrilateral's corners a, b, c, d (a triangle's a, b, c): by `order`,
+    which of the image's top left (0), top right (1), bottom right (2) and
+    bottom left (3) each corner takes; its page and colour table where the
+    image file puts them in VRAM."""
     _, depth, pal, (x, y, w, h) = next(i for i in images if i[0] == name)
     code = {1: 1, 2: 2}.get(depth, 0)
     page = (x >> 6 & 0xF) | (y >> 8 & 1) << 4 | code << 7
@@ -382,14 +383,15 @@ def image_texture(images, name):
     u0, v0 = (x & 0x3F) << (2 - code), y & 0xFF
     u1, v1 = u0 + (w << (2 - code)) - 1, v0 + h - 1
     assert u1 < 256 and v1 < 256
-    uv = lambda u, v: u | v << 8  # noqa: E731
-    return (uv(u0, v0) | clut << 16, uv(u1, v0) | page << 16, uv(u1, v1) | uv(u0, v1) << 16)
+    uv = [u0 | v0 << 8, u1 | v0 << 8, u1 | v1 << 8, u0 | v1 << 8]
+    a, b, c, d = (uv[i] for i in order)
+    return (a | clut << 16, b | page << 16, c | d << 16)
 
 
-def descriptor(images, name):
+def descriptor(images, name, order=(0, 1, 2, 3)):
     """A section texture descriptor: image `name` at every distance (a
     threshold of 0 takes the near set), the far set the same."""
-    words = image_texture(images, name)
+    words = image_texture(images, name, order)
     return struct.pack("<HH7I", 0, 0, *words, *words, 0)
 
 
@@ -703,18 +705,27 @@ def road(r, phi):
     return (OC + round(r * x), OC + round(r * z))
 
 
+WALL_HEIGHT = 256   # the walls' tops, 1 m over the road's edges (mesh units)
+
+
+def wall_tops(verts):
+    """The tops of a closed course's section's walls over its edge vertices
+    (inner start, inner end, outer start, outer end), after its six."""
+    return [(x, z, y + WALL_HEIGHT, e + 8) for x, z, y, e in (verts[i] for i in (0, 3, 2, 5))]
+
+
 def round_drawn(k):
     """A closed course's section's drawn polygons beside its surfaces: the
-    road texture (descriptor 0) over the inner lane's first half and, on
-    odd sections, its second half (the texture turned round); the outer
-    lane textured and shaded. Corners run inner start, outer start, outer
-    end (, inner end), as the texture's top left, top right, bottom right
-    (, bottom left)."""
-    IN0, MID0, OUT0, IN1, MID1, OUT1 = range(6)
-    tris = [section_poly(4, [IN0, MID0, MID1], [TEXELS], 0)]
+    hoardings on its walls, the outer one whole (Gouraud, shaded towards
+    the road), the inner one's upper triangle and, on odd sections, its
+    lower one: the sign image, descriptor 0 over corners running top
+    start, top end, foot end (, foot start), descriptor 1 over top start,
+    foot end, foot start."""
+    IN0, MID0, OUT0, IN1, MID1, OUT1, INT0, INT1, OUTT0, OUTT1 = range(10)
+    tris = [section_poly(4, [INT0, INT1, IN1], [TEXELS], 0)]
     if k % 2:
-        tris.append(section_poly(4, [MID1, IN1, IN0], [TEXELS], 0))
-    return {4: tris, 7: [section_poly(7, [MID0, OUT0, OUT1, MID1], TEX_SHADE, 0)]}
+        tris.append(section_poly(4, [INT0, IN1, IN0], [TEXELS], 1))
+    return {4: tris, 7: [section_poly(7, [OUTT0, OUTT1, OUT1, OUT0], TEX_SHADE, 0)]}
 
 
 def round_mirror():
@@ -729,7 +740,7 @@ def round_course_parts(spec):
     """The level of detail, object models, camera zones and racing-line
     table words of a closed course (the oval's, the race course's)."""
     spec.lod = [[(0x00480000, 1), (0x00900000, -1), (0x02000000, 0)], [(0x00300000, -1)]]
-    spec.descriptors = [descriptor(OVAL_IMAGES, "ROAD")]
+    spec.descriptors = [descriptor(OVAL_IMAGES, "SIGN"), descriptor(OVAL_IMAGES, "SIGN", (0, 2, 3, 1))]
     # A box of 1 m (its top and two sides) and a sign's pennant.
     box = [(x, y, z, 0) for y in (-256, 0) for x, z in ((-128, -128), (128, -128), (128, 128), (-128, 128))]
     spec.models = [(Mesh(box, {1: [object_poly(1, [0, 1, 2, 3], [ROAD_GREY])],
@@ -787,6 +798,7 @@ def oval_course():
         else:
             quads.append(surface(MID0, OUT0, OUT1, MID1, kind=1, va=(k + 1) & 3, vb=0))
         prims = {0: [struct.pack("<II", *t) for t in tris], 1: [struct.pack("<II", *q) for q in quads]}
+        verts += wall_tops(verts)
         prims.update(round_drawn(k))
         # A street lamp beside the outer edge (its outward normal the section's
         # middle direction from the oval's centre).
@@ -933,6 +945,7 @@ def race_course():
         quads = [surface(IN0, MID0, MID1, IN1, kind=1, va=0, vb=0),
                  surface(MID0, OUT0, OUT1, MID1, kind=1, va=0, vb=0)]
         prims = {1: [struct.pack("<II", *q) for q in quads]}
+        verts += wall_tops(verts)
         prims.update(round_drawn(k))
         # The walls' normal: the section chord's, outward (towards the outer wall).
         (ax, az), (bx, bz) = pts[k][0], pts[(k + 1) % N][0]
