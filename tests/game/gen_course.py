@@ -17,7 +17,9 @@ degenerate quadrilateral and shared edges, visible lists of odd and even
 length, a level-of-detail entry without a model and camera zones of kinds 0
 to 4; the oval carries racing lines 0, 3 and 4, line 4 crossing the start.
 Their lamps stand on posts beside the road's outer edge, as a real course's
-street lamps do.
+street lamps do. Their drawn polygons (sections' and objects') lie on the
+surfaces their own vertices outline, and their textures (the sections'
+descriptor table, the objects' texture words) on the course's images.
 The images have depths 0 to 2, with and without palettes, and the sky model
 names one texture no image has. The sine table is gen_math_vectors.py's; the
 arc-tangent table, the size tables and the surface height's case table are
@@ -311,7 +313,7 @@ class Mesh:
             out.raw(struct.pack("<hhhh", x, z, y, e))
         for k in range(8):
             for el in self.prims.get(k, []):
-                assert len(el) <= PRIM_COLOUR
+                assert len(el) == sizes[k] or len(el) <= PRIM_COLOUR
                 rec = bytearray(el + bytes((seed + k + j) & 0xFF for j in range(sizes[k] - len(el))))
                 rec[PRIM_COLOUR + 3] = PRIM_COMMANDS[k]
                 out.raw(bytes(rec))
@@ -330,8 +332,67 @@ class Mesh:
         return start
 
 
-def filler_prims(kinds, seed):
-    return {k: [bytes(((seed * 13 + k * 7 + j) & 0xFF) for j in range(4))] * n for k, n in kinds.items()}
+# Drawn polygons. A section's records name their corners by index into the
+# section's own vertex pool (9 bits each) and their texture by index into
+# the course's descriptor table (word 1 bits 9-22); an object's records
+# name 10-bit corners and carry their texture words themselves. Every
+# corner lies in the pool and every polygon on the surface its corners
+# outline, so none is larger on screen than the road it covers. Colour
+# words: 0x00BBGGRR, the command byte the kit's per kind.
+COLOUR_WORDS = [1, 1, 3, 4, 1, 1, 3, 4]  # by kind; the quad kinds are the odd ones
+ROAD_GREY = 0x00585858
+ROAD_SHADE = [0x00505050, 0x00606060, 0x00606060, 0x00505050]  # darker at the edges
+TEXELS = 0x00808080   # a textured polygon's texels as they are
+TEX_SHADE = [0x00707070, 0x00808080, 0x00808080, 0x00707070]
+
+
+def section_poly(kind, corners, colours, desc=0):
+    """A section polygon record of `kind` (0 to 7) over vertex indices
+    `corners` (a, b, c[, d]), textured kinds with descriptor `desc`."""
+    assert len(corners) == (4 if kind & 1 else 3) and all(0 <= c < 512 for c in corners)
+    w0 = corners[0] | corners[1] << 9 | corners[2] << 18
+    w1 = (corners[3] if kind & 1 else 0) | (desc << 9 if kind >= 4 else 0)
+    words = [w0, w1] + list(colours)[:COLOUR_WORDS[kind]]
+    assert len(words) == 2 + COLOUR_WORDS[kind]
+    return struct.pack("<%dI" % len(words), *words)
+
+
+def object_poly(kind, corners, colours, tex=None):
+    """An object polygon record: corners, colours, and for the textured
+    kinds `tex`, an image's texture words (palette, page, u,v of its corners)."""
+    assert len(corners) == (4 if kind & 1 else 3) and all(0 <= c < 1024 for c in corners)
+    cols = list(colours)[:COLOUR_WORDS[kind]]
+    assert len(cols) == COLOUR_WORDS[kind]
+    words = [corners[0] | corners[1] << 10 | corners[2] << 20, corners[3] if kind & 1 else 0, cols[0]]
+    if kind >= 4:
+        words += list(tex)
+    words += cols[1:]
+    return struct.pack("<%dI" % len(words), *words)
+
+
+def image_texture(images, name, order=(0, 1, 2, 3)):
+    """The texture words that draw the whole of image `name` over a
+    quadrilateral's corners a, b, c, d (a triangle's a, b, c): by `order`,
+    which of the image's top left (0), top right (1), bottom right (2) and
+    bottom left (3) each corner takes; its page and colour table where the
+    image file puts them in VRAM."""
+    _, depth, pal, (x, y, w, h) = next(i for i in images if i[0] == name)
+    code = {1: 1, 2: 2}.get(depth, 0)
+    page = (x >> 6 & 0xF) | (y >> 8 & 1) << 4 | code << 7
+    clut = (pal[0] >> 4 & 0x3F | pal[1] << 6 & 0x7FC0) if pal else 0
+    u0, v0 = (x & 0x3F) << (2 - code), y & 0xFF
+    u1, v1 = u0 + (w << (2 - code)) - 1, v0 + h - 1
+    assert u1 < 256 and v1 < 256
+    uv = [u0 | v0 << 8, u1 | v0 << 8, u1 | v1 << 8, u0 | v1 << 8]
+    a, b, c, d = (uv[i] for i in order)
+    return (a | clut << 16, b | page << 16, c | d << 16)
+
+
+def descriptor(images, name, order=(0, 1, 2, 3)):
+    """A section texture descriptor: image `name` at every distance (a
+    threshold of 0 takes the near set), the far set the same."""
+    words = image_texture(images, name, order)
+    return struct.pack("<HH7I", 0, 0, *words, *words, 0)
 
 
 class Section:
@@ -380,7 +441,7 @@ def write_course(spec):
     S = len(spec.sections)
     out.u32(spec.length)
     out.u16(S)
-    out.u16(spec.extras)
+    out.u16(len(spec.descriptors))
     out.u32(0)
     out.raw(bytes(4 * S))
     at["sections"] = []
@@ -435,7 +496,9 @@ def write_course(spec):
             out.u16(0xEEEE)
         at["sections"].append(rec)
     at["extras"] = out.here()
-    out.fill(32 * spec.extras, 90)
+    for d in spec.descriptors:
+        assert len(d) == 32
+        out.raw(d)
     out.u32(spec.tail)
     out.fill(16 * spec.tail, 91)
     # Level of detail.
@@ -512,6 +575,30 @@ Z0 = 0x110000        # its start plane
 SEC_LEN = 81920      # course units per open section (320 mesh units)
 
 
+# An object's sign board, 2 m wide and 1 m high on its post (the second
+# coordinate the height, negative up): corners a, b, c, d round its face.
+BOARD = [(-256, -768, 0, 0), (256, -768, 0, 0), (256, -512, 0, 0), (-256, -512, 0, 0)]
+
+
+def open_drawn(k, V):
+    """An open section's drawn polygons beside its surfaces, by kind: on its
+    3 x 3 vertices V(column, row), textured ones tarmac (descriptor 0)."""
+    if k == 1:
+        return {2: [section_poly(2, [V(0, 0), V(1, 0), V(1, 1)], ROAD_SHADE),
+                    section_poly(2, [V(0, 0), V(1, 1), V(0, 1)], ROAD_SHADE),
+                    section_poly(2, [V(0, 1), V(1, 1), V(1, 2)], ROAD_SHADE)]}
+    return {3: [section_poly(3, [V(0, 0), V(1, 0), V(1, 1), V(0, 1)], ROAD_SHADE)],
+            6: [section_poly(6, [V(1, r), V(2, r), V(2, r + 1)], TEX_SHADE, 0) for r in range(2)]}
+
+
+def open_mirror(V):
+    """An open section's mirror polygons: its four quarters, the right ones
+    tarmac and kerb (descriptors 0 and 1)."""
+    return {1: [section_poly(1, [V(0, r), V(1, r), V(1, r + 1), V(0, r + 1)], [ROAD_GREY]) for r in range(2)],
+            5: [section_poly(5, [V(1, 0), V(2, 0), V(2, 1), V(1, 1)], [TEXELS], 0)],
+            7: [section_poly(7, [V(1, 1), V(2, 1), V(2, 2), V(1, 2)], TEX_SHADE, 1)]}
+
+
 def open_course():
     spec = Section()
     spec.number = OPEN
@@ -521,7 +608,7 @@ def open_course():
     spec.heading = 0
     spec.slots = [(X0 + 8000 * (k % 2 * 2 - 1), 0, Z0 + 20000 - 9000 * k) for k in range(6)]
     spec.groups = [2, 0, 1] + [0] * 29 + [1]
-    spec.extras, spec.tail = 2, 1
+    spec.tail = 1
     cols = [864, 1024, 1184]     # the road: 160 mesh units either side
     spec.sections = []
     for k in range(3):
@@ -549,12 +636,12 @@ def open_course():
             verts += [(1024 + j, z0 + 400 + 2 * j, 8 + j, 0) for j in range(4)]
             quads.append(surface(9, 10, 11, 12, kind=5, va=1, vb=1))
         prims = {0: [struct.pack("<II", *t) for t in tris], 1: [struct.pack("<II", *q) for q in quads]}
-        prims.update(filler_prims({3: 1, 6: 2} if k != 1 else {2: 3}, k))
+        prims.update(open_drawn(k, V))
         # A lamp beside the right edge, in both meshes (section 0's and 2's
         # first mesh without it).
         lamp = edge_lamp(verts[V(2, 0)], verts[V(2, 2)], 4096, 0, SODIUM)
         s.mesh = Mesh(verts, prims, n16=1 + k, lamps=[lamp] * (k % 2))
-        s.mesh2 = Mesh(verts[:4], filler_prims({1: 2, 5: 1, 7: 1}, 10 + k), n16=0, lamps=[lamp])
+        s.mesh2 = Mesh(verts[:9], open_mirror(V), n16=0, lamps=[lamp])
         s.polys = [(0, i, [t[0] & 511, t[0] >> 9 & 511, t[0] >> 18 & 511]) for i, t in enumerate(tris)]
         s.polys += [(1, i, [q[0] & 511, q[0] >> 9 & 511, q[0] >> 18 & 511, q[1] & 511])
                     for i, q in enumerate(quads)]
@@ -576,9 +663,13 @@ def open_course():
         s.visible = [[0, 1], [0, 1, 2 | 0x4000], [1, 2 | 0x8000, 0 | 0xC000]][k]
         spec.sections.append(s)
     spec.lod = [[(0x00500000, 0), (0x00A00000, -1)], [(0x01400000, 1)]]
-    spec.models = [(Mesh([(1, 2, 3, 4)] * 3, filler_prims({0: 2, 4: 1}, 30), n16=2,
+    spec.descriptors = [descriptor(OPEN_IMAGES, "TARMAC"), descriptor(OPEN_IMAGES, "KERB")]
+    board, arrow = BOARD + [(-96, -608, -8, 0), (96, -608, -8, 0), (0, -704, -8, 0)], [4, 5, 6]
+    kerb = image_texture(OPEN_IMAGES, "KERB")
+    spec.models = [(Mesh(board, {0: [object_poly(0, [0, 1, 2], [ROAD_GREY]), object_poly(0, [0, 2, 3], [ROAD_GREY])],
+                                 4: [object_poly(4, arrow, [TEXELS], kerb)]}, n16=2,
                          lamps=[object_lamp(0, SODIUM)]), 2),
-                   (Mesh([(5, 6, 7, 8)] * 2, filler_prims({7: 1}, 31), n16=0), 0)]
+                   (Mesh(BOARD, {7: [object_poly(7, [0, 1, 2, 3], TEX_SHADE, kerb)]}, n16=0), 0)]
     spec.zones = [(1, None, 0), (2, None, 0)]
     spec.lap_period = 0
     spec.line_state, spec.line_count = 1, 1
@@ -641,13 +732,49 @@ def oval_grid():
     return slots
 
 
+WALL_HEIGHT = 256   # the walls' tops, 1 m over the road's edges (mesh units)
+
+
+def wall_tops(verts):
+    """The tops of a closed course's section's walls over its edge vertices
+    (inner start, inner end, outer start, outer end), after its six."""
+    return [(x, z, y + WALL_HEIGHT, e + 8) for x, z, y, e in (verts[i] for i in (0, 3, 2, 5))]
+
+
+def round_drawn(k):
+    """A closed course's section's drawn polygons beside its surfaces: the
+    hoardings on its walls, the outer one whole (Gouraud, shaded towards
+    the road), the inner one's upper triangle and, on odd sections, its
+    lower one: the sign image, descriptor 0 over corners running top
+    start, top end, foot end (, foot start), descriptor 1 over top start,
+    foot end, foot start."""
+    IN0, MID0, OUT0, IN1, MID1, OUT1, INT0, INT1, OUTT0, OUTT1 = range(10)
+    tris = [section_poly(4, [INT0, INT1, IN1], [TEXELS], 0)]
+    if k % 2:
+        tris.append(section_poly(4, [INT0, IN1, IN0], [TEXELS], 1))
+    return {4: tris, 7: [section_poly(7, [OUTT0, OUTT1, OUT1, OUT0], TEX_SHADE, 0)]}
+
+
+def round_mirror():
+    """A closed course's section's mirror polygons: the inner lane flat,
+    the outer one shaded, two triangles each."""
+    IN0, MID0, OUT0, IN1, MID1, OUT1 = range(6)
+    return {0: [section_poly(0, [IN0, MID0, MID1], [ROAD_GREY]), section_poly(0, [IN0, MID1, IN1], [ROAD_GREY])],
+            2: [section_poly(2, [MID0, OUT0, OUT1], ROAD_SHADE), section_poly(2, [MID0, OUT1, MID1], ROAD_SHADE)]}
+
+
 def round_course_parts(spec):
     """The level of detail, object models, camera zones and racing-line
     table words of a closed course (the oval's, the race course's)."""
     spec.lod = [[(0x00480000, 1), (0x00900000, -1), (0x02000000, 0)], [(0x00300000, -1)]]
-    spec.models = [(Mesh([(1, 1, 1, 1)] * 4, filler_prims({1: 1, 3: 2}, 32), n16=1,
-                         lamps=[object_lamp(-128, SODIUM), object_lamp(128, SODIUM)]), 1),
-                   (Mesh([(2, 2, 2, 2)], filler_prims({6: 1}, 33), n16=3), 3)]
+    spec.descriptors = [descriptor(OVAL_IMAGES, "SIGN"), descriptor(OVAL_IMAGES, "SIGN", (0, 2, 3, 1))]
+    # A box of 1 m (its top and two sides) and a sign's pennant.
+    box = [(x, y, z, 0) for y in (-256, 0) for x, z in ((-128, -128), (128, -128), (128, 128), (-128, 128))]
+    spec.models = [(Mesh(box, {1: [object_poly(1, [0, 1, 2, 3], [ROAD_GREY])],
+                               3: [object_poly(3, [0, 1, 5, 4], ROAD_SHADE), object_poly(3, [1, 2, 6, 5], ROAD_SHADE)]},
+                         n16=1, lamps=[object_lamp(-128, SODIUM), object_lamp(128, SODIUM)]), 1),
+                   (Mesh(BOARD[:3], {6: [object_poly(6, [0, 1, 2], TEX_SHADE, image_texture(OVAL_IMAGES, "SIGN"))]},
+                         n16=3), 3)]
     # Kind 4 is last: it takes no bytes, and its kind is the racing-line
     # table's state word, line_state.
     spec.zones = [(0, 0, 3), (1, None, 0), (2, None, 0), (3, 1, 2), (4, None, 0)]
@@ -666,7 +793,7 @@ def oval_course():
     spec.heading = OVAL_START_HEADING
     spec.slots = oval_grid()
     spec.groups = [1] * 5 + [0] * 27 + [3]
-    spec.extras, spec.tail = 1, 2
+    spec.tail = 2
     bank = [0, 0, 20, 40, 40, 20, 0, 0]
     spec.sections = []
     for k in range(8):
@@ -697,13 +824,14 @@ def oval_course():
         else:
             quads.append(surface(MID0, OUT0, OUT1, MID1, kind=1, va=(k + 1) & 3, vb=0))
         prims = {0: [struct.pack("<II", *t) for t in tris], 1: [struct.pack("<II", *q) for q in quads]}
-        prims.update(filler_prims({4: 1 + k % 2, 7: 1}, 20 + k))
+        verts += wall_tops(verts)
+        prims.update(round_drawn(k))
         # A street lamp beside the outer edge (its outward normal the section's
         # middle direction from the oval's centre).
         mid_phi = SEC_ARC * k + SEC_ARC // 2
         lamp = edge_lamp(verts[OUT0], verts[OUT1], cosine(mid_phi), sine(mid_phi), SODIUM)
         s.mesh = Mesh(verts, prims, n16=k % 3, lamps=[lamp])
-        s.mesh2 = Mesh(verts[:3], filler_prims({0: 1, 2: 2}, 40 + k), n16=1)
+        s.mesh2 = Mesh(verts, round_mirror(), n16=1)
         s.polys = [(0, i, [t[0] & 511, t[0] >> 9 & 511, t[0] >> 18 & 511]) for i, t in enumerate(tris)]
         s.polys += [(1, i, [q[0] & 511, q[0] >> 9 & 511, q[0] >> 18 & 511, q[1] & 511])
                     for i, q in enumerate(quads)]
@@ -819,7 +947,7 @@ def race_course():
         side = RACE_GRID_SIDE * (1 - k % 2 * 2)  # even slots on the inside (towards -x)
         spec.slots.append((sx - side, 0, sz + d))
     spec.groups = [1] * 5 + [0] * 27 + [3]
-    spec.extras, spec.tail = 1, 2
+    spec.tail = 2
 
     def edges_at(k):
         """The inner and outer road edge at point k: off the centre line
@@ -843,7 +971,8 @@ def race_course():
         quads = [surface(IN0, MID0, MID1, IN1, kind=1, va=0, vb=0),
                  surface(MID0, OUT0, OUT1, MID1, kind=1, va=0, vb=0)]
         prims = {1: [struct.pack("<II", *q) for q in quads]}
-        prims.update(filler_prims({4: 1 + k % 2, 7: 1}, 50 + k))
+        verts += wall_tops(verts)
+        prims.update(round_drawn(k))
         # The walls' normal: the section chord's, outward (towards the outer wall).
         (ax, az), (bx, bz) = pts[k][0], pts[(k + 1) % N][0]
         along = math.hypot(bx - ax, bz - az)
@@ -851,7 +980,7 @@ def race_course():
         # A floodlight beside the outer edge.
         lamp = edge_lamp(verts[OUT0], verts[OUT1], nx, nz, FLOOD)
         s.mesh = Mesh(verts, prims, n16=k % 3, lamps=[lamp])
-        s.mesh2 = Mesh(verts[:3], filler_prims({0: 1, 2: 2}, 90 + k), n16=1)
+        s.mesh2 = Mesh(verts, round_mirror(), n16=1)
         s.polys = [(1, i, [q[0] & 511, q[0] >> 9 & 511, q[0] >> 18 & 511, q[1] & 511]) for i, q in enumerate(quads)]
         xs = [v[0] for v in verts]
         zs = [v[1] for v in verts]

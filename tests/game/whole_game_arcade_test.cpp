@@ -148,12 +148,14 @@ TEST_F(WholeGameArcadeDeathTest, ACarDataSectionPastTheFilesEndEndsTheRaceStartN
 }
 
 // The chosen course's file cut in half: its parse ends the program naming
-// the course and what runs past the end.
+// the course and what runs past the end. The oval's file is 9,448 bytes;
+// its middle (4,724) falls in section 4's mirror mesh (bytes 4,512 to
+// 4,740, gen_course.py's layout), the first record the walk finds cut.
 TEST_F(WholeGameArcadeDeathTest, ACourseFileCutInHalfEndsTheRaceStartNamingTheCourse) {
   arcade_disc::Bad bad;
   bad.course_cut_in_half = true;
   EXPECT_EXIT(race_start(bad), ::testing::ExitedWithCode(1),
-              "course 3: a surface grid at .* runs past the end of its file");
+              "course 3: a section mesh at 800d81ac runs past the end of its file");
 }
 
 }  // namespace
