@@ -106,7 +106,15 @@ struct Seen : game_run::TamenuScreens {
       if (!racing && int16_t(lhu(kStartCount)) == 0 && lw(kRaceClock) != 0) {
         racing = true;
         game_run::capture("event_race_go");
+        for (uint32_t i = 1; i < 6; ++i) grid_heading[i] = lhu(car_at(i) + kCarHeading);
       }
+      // How far each computer car has turned from its grid heading (the
+      // shorter way round) until the player's finish.
+      if (racing && !finished)
+        for (uint32_t i = 1; i < 6; ++i) {
+          const int32_t d = int32_t((lhu(car_at(i) + kCarHeading) - grid_heading[i]) & 0xFFF);
+          turned[i] = std::max(turned[i], std::min(d, 4096 - d));
+        }
       if (!finished && lw(kCars + kCarFinishTime) != 0xFFFFFFFF) {
         finished = true;
         place = lb(kPlayerPlace);
@@ -116,7 +124,10 @@ struct Seen : game_run::TamenuScreens {
   }
   static constexpr uint32_t kRaceTypeQualifying = 0, kRaceTypeRace = 1;
   static constexpr uint32_t kPlayerPlace = 0x800b6402;
+  static uint32_t car_at(uint32_t n) { return kCars + kCarSize * n; }
   bool racing = false, finished = false;
+  uint32_t grid_heading[6] = {};
+  int32_t turned[6] = {};
   uint64_t after_race_at = 0;
   int32_t qualifying_place = -1, start_slot = -1, place = -1;
 };
@@ -306,6 +317,11 @@ TEST_F(WholeGameCareerEnding, TheLastEventWonHandsTheCareerToTheEndingWhichChain
   // of the field: pole, so the player starts the race from slot 0.
   EXPECT_EQ(g_seen.qualifying_place, 0) << "the lone qualifier did not take pole";
   EXPECT_EQ(g_seen.start_slot, 0) << "the race's start slot is not the qualifying place";
+  // The computer cars drive the oval: each turns through its corners (the
+  // oval's sections meet at 45 degrees) before the player's finish, by more
+  // than a quarter of a turn. Cars whose time ran at a tenth of the race's
+  // never turned at all: their yaw steps rounded to nothing.
+  for (uint32_t i = 1; i < 6; ++i) EXPECT_GT(g_seen.turned[i], 1024) << "computer car " << i;
   ASSERT_EQ(game_run::resident(), "taend") << "the event's end did not hand over to the ending";
   EXPECT_GT(game_run::log().frames, entered);
   const uint32_t* prizes = arcade_disc::kChampionshipPrizes;
