@@ -13,8 +13,10 @@
 
 namespace {
 
-constexpr uint32_t kPageSlots = 0x8008b968, kClutSlots = 0x8008b974;
-constexpr uint32_t kModels = 6, kEntries = 14;
+using arcade_disc::kCarClutSlots;
+using arcade_disc::kCarEntries;
+using arcade_disc::kCarModels;
+using arcade_disc::kCarPageSlots;
 
 struct Rect {
   int x, y, w, h;
@@ -36,16 +38,16 @@ TEST_F(GameDiscCarSlots, TheRaceCarsPagesAndColourTablesLieClearOfTheFrameBuffer
   ASSERT_FALSE(image.empty());
   auto half = [&](uint32_t at) { return uint16_t(image[at - first] | image[at - first + 1] << 8); };
   std::vector<Rect> taken;
-  for (uint32_t i = 0; i < kModels; ++i) {
-    const Rect r = page_of(half(kPageSlots + 2 * i));
+  for (uint32_t i = 0; i < kCarModels; ++i) {
+    const Rect r = page_of(half(kCarPageSlots + 2 * i));
     SCOPED_TRACE(testing::Message() << "page slot " << i << " at " << r.x << ", " << r.y);
-    EXPECT_LT(half(kPageSlots + 2 * i), 32u);
+    EXPECT_LT(half(kCarPageSlots + 2 * i), 32u);
     EXPECT_FALSE(r.meets(kFrameBuffers));
     for (const Rect& o : taken) EXPECT_FALSE(r.meets(o));
     taken.push_back(r);
   }
-  for (uint32_t i = 0; i < kEntries; ++i) {
-    const Rect r = clut_of(half(kClutSlots + 2 * i));
+  for (uint32_t i = 0; i < kCarEntries; ++i) {
+    const Rect r = clut_of(half(kCarClutSlots + 2 * i));
     SCOPED_TRACE(testing::Message() << "colour slot " << i << " at " << r.x << ", " << r.y);
     EXPECT_LE(r.x + r.w, 1024);
     EXPECT_LE(r.y + r.h, 512);

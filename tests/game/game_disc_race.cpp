@@ -386,10 +386,9 @@ void plant_display_matrix() {
 // shared tamain kit's bytes there are no slots: pages in slot 0 lie on the
 // frame buffer, and the cars drew what the frame held.
 void plant_car_slots() {
-  constexpr uint32_t kPageSlots = 0x8008b968, kClutSlots = 0x8008b974;
-  constexpr uint16_t kPages[6] = {0x18, 0x19, 0x1A, 0x1B, 0x1E, 0x1F};
-  for (uint32_t i = 0; i < 6; ++i) sh(kPageSlots + 2 * i, kPages[i]);
-  for (uint32_t i = 0; i < 14; ++i) sh(kClutSlots + 2 * i, uint16_t(320 / 16 | (256 + 4 * i) << 6));
+  constexpr uint16_t kPages[kCarModels] = {0x18, 0x19, 0x1A, 0x1B, 0x1E, 0x1F};
+  for (uint32_t i = 0; i < kCarModels; ++i) sh(kCarPageSlots + 2 * i, kPages[i]);
+  for (uint32_t i = 0; i < kCarEntries; ++i) sh(kCarClutSlots + 2 * i, uint16_t(320 / 16 | (256 + 4 * i) << 6));
 }
 
 constexpr uint32_t kTamainCourseKey = 0x8008e1d4, kTamainCarArchiveKey = 0x8008e160;

@@ -100,6 +100,11 @@ inline uint32_t backdrop_texel(uint32_t x, uint32_t y) {
   return (x / kBackdropCellW + 16 * (y / kBackdropCellH)) & 255;
 }
 
+// The race cars' texture-page slots (one a model) and colour-table slots
+// (one an entry) in tamain's data, which the car loading reads.
+constexpr uint32_t kCarPageSlots = 0x8008b968, kCarClutSlots = 0x8008b974;
+constexpr uint32_t kCarModels = 6, kCarEntries = 14;
+
 // In tamain's image (tests/game/game_disc_race_tables.cpp): the career's
 // licence tests, each of the three classes' eight a one-lap test on the
 // oval in maker 2's car 0, the class's own car maker 2's car 1 + class, no
