@@ -6,14 +6,13 @@
 // dynamics step's braking balance over six cars. The game's own routines
 // stand aside: the bodies are empty, or
 // only put the game's stars back. Synthetic courses and stars.
-#include "enhance/course_object_hooks.h"
-#include "enhance/car_dynamics_hook.h"
-#include "enhance/draw_sections_hook.h"
+#include "game/hooks/car_physics.h"
+#include "game/hooks/course_draw.h"
+#include "game/hooks/course_objects.h"
 #include "enhance/exec_state.h"
 #include "enhance/front_glyph.h"
 #include "enhance/hud_packets.h"
 #include "enhance/ta_hud_capture.h"
-#include "enhance/race_view_hooks.h"
 #include "enhance/telemetry.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/maths/view_work.h"

@@ -9,10 +9,11 @@
 // step of the six cars in the thick of that race (the bodies left out), and
 // the autosave's frames with one sample of the save block taken and
 // compared; each well under 0.5 ms of the 16.7 ms frame.
-#include "enhance/ai_hooks.h"
 #include "enhance/autosave.h"
 #include "enhance/race_frame.h"
+#include "enhance/ta_smart_ai.h"
 #include "game/common/engine/handover.h"
+#include "game/hooks/ai.h"
 #include "game/tamain/car_object.h"
 #include "runtime/sched.h"
 #include "settings/config.h"

@@ -15,12 +15,12 @@
 #include <cstring>
 #include <vector>
 
-#include "enhance/career_hooks.h"
 #include "enhance/race_frame.h"
 #include "enhance/telemetry.h"
 #include "frontend/ta_screens.h"
 #include "game/common/cars/garage_car.h"
 #include "game/common/engine/handover.h"
+#include "game/hooks/career.h"
 #include "game/tamenu/screens/card_title_frame.h"
 #include "host/panel_services.h"
 #include "runtime/cpu.h"

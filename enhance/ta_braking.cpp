@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "enhance/car_dynamics_hook.h"
+#include "game/hooks/car_physics.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race_cells.h"

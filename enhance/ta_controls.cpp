@@ -9,7 +9,8 @@
 
 #include "enhance/exec_state.h"
 #include "enhance/race_overlays.h"
-#include "enhance/race_view_hooks.h"
+#include "game/hooks/car_physics.h"
+#include "game/hooks/race_view.h"
 #include "enhance/ta_race_view.h"
 #include "enhance/telemetry.h"
 #include "game/common/cars/race_entry.h"

@@ -5,7 +5,8 @@
 // double it stands for, from the same inputs the game rounded.
 #include <cstdint>
 
-#include "enhance/course_object_hooks.h"
+#include "enhance/ta_detail.h"
+#include "game/hooks/course_objects.h"
 #include "enhance/ta_track.h"
 #include "game/common/maths/view_work.h"
 #include "settings/config.h"

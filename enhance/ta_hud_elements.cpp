@@ -6,10 +6,10 @@
 // menu's Restart name are the hooks' own additions.
 #include <cstring>
 
-#include "enhance/hud_hooks.h"
 #include "enhance/ta_hud_capture.h"
 #include "enhance/ta_restart.h"
 #include "game/common/cars/race_entry.h"
+#include "game/hooks/hud.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race/event_record.h"
 #include "game/tamain/race/licence.h"

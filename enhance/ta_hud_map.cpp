@@ -6,9 +6,9 @@
 // map picture.
 #include <cmath>
 
-#include "enhance/hud_hooks.h"
 #include "enhance/ta_hud_capture.h"
 #include "frontend/arcade_courses.h"
+#include "game/hooks/hud.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/course_data.h"

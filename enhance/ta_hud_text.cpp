@@ -5,9 +5,9 @@
 // handed to the career's redrawn brief, card and pre-race screens.
 #include <cstring>
 
-#include "enhance/hud_hooks.h"
 #include "enhance/ta_hud_capture.h"
 #include "frontend/career_text.h"
+#include "game/hooks/text.h"
 #include "render/render_d3d11.h"
 #include "runtime/guest.h"
 #include "runtime/guest_text.h"

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "enhance/course_object_hooks.h"
 #include "enhance/exec_state.h"
 #include "enhance/hud_packets.h"
 #include "game/common/maths/view_work.h"
+#include "game/hooks/course_objects.h"
 #include "game/tamain/scene/course_objects.h"
 #include "runtime/guest.h"
 #include "runtime/pgxp.h"

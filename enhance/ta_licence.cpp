@@ -3,9 +3,9 @@
 // the targets with the same tolerance. Times the player set are never moved.
 #include "enhance/ta_licence.h"
 
-#include "enhance/hud_hooks.h"
 #include "enhance/ta_hud_capture.h"
 #include "game/common/cars/race_entry.h"
+#include "game/hooks/licence.h"
 #include "game/tamain/race/licence.h"
 #include "runtime/guest.h"
 

@@ -5,11 +5,11 @@
 // the loop tears the race down and sets it up anew; the teardown puts the
 // race's own kind back.
 #include "enhance/ta_restart.h"
+#include "game/hooks/hud.h"
+#include "game/hooks/pause.h"
 
 #include "enhance/exec_state.h"
 #include "enhance/hook_frame.h"
-#include "enhance/hud_hooks.h"
-#include "enhance/pit_settings_hook.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

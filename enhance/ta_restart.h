@@ -1,7 +1,8 @@
 // The restart patch: the "Restart" entry of the in-race pause menu. Choosing
 // it runs the pit entry's action; the settings screen that follows is
 // skipped once and the race set-up is run again as a time trial's, the
-// race's own kind put back at its teardown.
+// race's own kind put back at its teardown. Its hooks are in
+// game/hooks/pause.h.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +26,3 @@ void add_restart();
 // Lends item 8 the text "Restart" while the menu is laid out or drawn (on),
 // and gives the race presets' first word back (off).
 void pause_draw_names(bool on);
-
-// The pause list's set-up (a0 the list, 0 the default), its layout, its
-// input, and the race's teardown.
-void hook_pause_list(CPU* cpu, NativeFn body);
-void hook_pause_layout(CPU* cpu, NativeFn body);
-void hook_pause_input(CPU* cpu, NativeFn body);
-void hook_race_teardown(CPU* cpu, NativeFn body);

@@ -12,9 +12,9 @@
 
 #include "enhance/exec_state.h"
 #include "enhance/race_overlays.h"
-#include "enhance/race_view_hooks.h"
-#include "enhance/ta_race_view.h"
 #include "frontend/arcade_courses.h"
+#include "game/hooks/race_view.h"
+#include "enhance/ta_race_view.h"
 #include "game/common/maths/view_work.h"
 #include "game/tamain/scene/scene_cells.h"
 #include "settings/config.h"

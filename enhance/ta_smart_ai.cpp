@@ -7,7 +7,8 @@
 // Offsets are in course units across the car's racing line, positive to the
 // line's left as seen along it; positions count 4,096 a unit, course
 // distances 65,536.
-#include "enhance/ai_hooks.h"
+#include "enhance/ta_smart_ai.h"
+#include "game/hooks/ai.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "enhance/course_object_hooks.h"
-#include "enhance/draw_sections_hook.h"
+#include "game/hooks/course_draw.h"
+#include "game/hooks/course_objects.h"
 #include "enhance/exec_state.h"
 #include "enhance/hook_frame.h"
 #include "enhance/ta_track.h"

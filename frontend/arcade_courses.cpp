@@ -7,11 +7,12 @@
 // hand-over record to sound RAM, so what the game saves never holds the
 // borrowed records. The records live in a file per course in the save folder.
 #include "frontend/arcade_courses.h"
+#include "game/hooks/arcade.h"
+#include "game/hooks/courses.h"
+#include "game/hooks/front_menus.h"
 
-#include "frontend/course_hooks.h"
 #include "frontend/course_map.h"
 #include "frontend/custom_race.h"
-#include "frontend/fe_menu.h"
 #include "game/taos/course_choice.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/tamain_data.h"

@@ -3,11 +3,9 @@
 // menu does not offer, listed behind its own eight with badges, names and
 // pictures, raced in one of the game's record slots with their own records
 // swapped in and kept in files of the save folder; and the course names the
-// race side shows.
+// race side shows. Their hooks are in game/hooks/arcade.h.
 #include <cstdint>
 #include <string>
-
-#include "runtime/cpu.h"
 
 // The file stem of the course under course-menu position `entry`, extra
 // courses included; empty when there is none.
@@ -36,20 +34,6 @@ struct ExtraRecord {
 ExtraRecord& rec(int row);
 // The record file of row `row` in the save folder.
 std::string rec_path(int row);
-
-// Hooks on taos's course menu beside those of frontend/course_hooks.h and
-// frontend/fe_menu.h: the archive unpacker (a0 = archive, a1 = item,
-// a2 = buffer).
-void hook_archive_item(CPU* cpu, NativeFn body);
-
-// Hooks on tamain: the course's arcade variant (a0 = course), its record
-// slot (a0 = course), the hand-over record's fetch from and store to sound
-// RAM (a0 = the record), the course's long name (a0 = course).
-void hook_arcade_course_file(CPU* cpu, NativeFn body);
-void hook_arcade_slot(CPU* cpu, NativeFn body);
-void hook_load_from_spu(CPU* cpu, NativeFn body);
-void hook_save_to_spu(CPU* cpu, NativeFn body);
-void hook_course_long_name(CPU* cpu, NativeFn body);
 
 // Tests and benchmarks: forget every loaded record, the borrowed slot and
 // the made map art, as at start.

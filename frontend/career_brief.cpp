@@ -3,7 +3,7 @@
 // back button's way out of an undecided briefing, and the HD brief page
 // built from the last whole frame of the brief: its class, test car, time
 // limit, description and the gearbox the game has chosen.
-#include "frontend/career_brief.h"
+#include "game/hooks/licence.h"
 
 #include <algorithm>
 #include <string>

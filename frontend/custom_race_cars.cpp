@@ -6,7 +6,7 @@
 #include "frontend/custom_race.h"
 #include "frontend/fe_ops.h"
 #include "runtime/hook_calls.h"
-#include "frontend/race_entry_hooks.h"
+#include "game/hooks/race_entry.h"
 #include "game/common/engine/game_data_file.h"
 #include "game/tamain/cars/car_choice.h"
 #include "game/tamain/tamain_data.h"

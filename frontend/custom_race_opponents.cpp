@@ -3,7 +3,7 @@
 // the difficulty, in an order drawn from the course, the car and the frame.
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
-#include "frontend/race_entry_hooks.h"
+#include "game/hooks/race_entry.h"
 #include "game/tamain/cars/opponent_pick.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"

@@ -6,7 +6,7 @@
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
 #include "runtime/hook_calls.h"
-#include "frontend/showroom_hooks.h"
+#include "game/hooks/showroom.h"
 #include "game/common/menus/menu_work.h"
 #include "game/taos/showroom.h"
 #include "runtime/disc.h"

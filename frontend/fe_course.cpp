@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "frontend/arcade_courses.h"
-#include "frontend/course_hooks.h"
 #include "frontend/course_map.h"
 #include "frontend/fe_arcade.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
+#include "game/hooks/courses.h"
 #include "runtime/guest.h"
 #include "runtime/guest_text.h"
 

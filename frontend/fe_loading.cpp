@@ -4,6 +4,7 @@
 // the custom race's start and the start-up gate all show it; they choose
 // only its three texts.
 #include "frontend/fe_loading.h"
+#include "game/hooks/loading.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
-// The animated loading card and the screens that show it.
+// The animated loading card and the screens that show it (the hook on the
+// race executable's loading text is in game/hooks/loading.h).
 #pragma once
 #include <string>
 
 #include "frontend/fe_canvas.h"
-#include "runtime/cpu.h"
 
 // Draws the card with its three texts on the current layer and above it.
 // Its animation starts again when the card was not drawn in the 30 frames
@@ -14,9 +14,6 @@ void fe_loading_screen(FeCanvas& c, const std::string& title, const std::string&
 void game_loading(FeCanvas& c);
 // The hold over an executable switch.
 void hold_screen(FeCanvas& c);
-// The hook on the race executable's loading text: stamps the frame for the
-// screen choice, then runs `body` with the registers as they came.
-void hook_loading_text(CPU* cpu, NativeFn body);
 
 // A course name in title case: a letter is a capital at the start and after
 // a blank, '(' or '-', small elsewhere.

@@ -3,10 +3,10 @@
 // that direction, again after 25 frames held and then every 5, while the
 // game's own pointer routine sees no direction bits. Beside it, the test
 // that tells the GPU the game's showroom car is behind the redrawn screen.
-#include "frontend/career_pages.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_race.h"
 #include "frontend/ta_screens.h"
+#include "game/hooks/career.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "runtime/guest.h"
 

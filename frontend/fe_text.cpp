@@ -1,7 +1,7 @@
 // The HD front end's hook on taos's glyph loop: each string the arcade
 // executable draws is told to the front end with its bounds, text height and
 // colour, and its glyph packets are remembered for the renderer.
-#include "frontend/fe_text.h"
+#include "game/hooks/front_text.h"
 
 #include <algorithm>
 

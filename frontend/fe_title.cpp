@@ -4,6 +4,7 @@
 // title underneath and moves its own cursor; the pad filter hides from it
 // what belongs to the panel, the reader and the quit entry.
 #include "frontend/fe_title.h"
+#include "game/hooks/title.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 // The HD title screen with its news panel and reader, the pad filter that
 // moves the focus between the menu, the panel, the reader and the added
-// Quit Game entry, and the hook on taos's title input routine.
+// Quit Game entry (the hook on taos's title input routine is in
+// game/hooks/title.h).
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -8,11 +9,6 @@
 #include <vector>
 
 #include "frontend/fe_canvas.h"
-#include "runtime/cpu.h"
-
-// Runs the title's input routine `body` once for this frame, after playing
-// the menu's move sound when the HD title has asked for one.
-void hook_title_input(CPU* cpu, NativeFn body);
 
 // The redrawn title screen.
 void title_screen(FeCanvas& c);

@@ -1,6 +1,6 @@
 // The game's list pick on the garage page takes the car under the HD garage
 // list's cursor, while that list is the one the player sees and steers.
-#include "frontend/garage_list_hook.h"
+#include "game/hooks/career.h"
 
 #include "frontend/ta_garage_list.h"
 #include "game/common/engine/handover.h"

@@ -3,7 +3,7 @@
 // each turned over once a frame so that the pages always draw one whole
 // frame of the game's drawing. The choice drawer also serves the pre-race
 // screens: outside a dialog its labels go to their capture.
-#include "frontend/hd_card_hooks.h"
+#include "game/hooks/cards.h"
 
 #include "frontend/career_text.h"
 #include "frontend/hd_card_capture.h"

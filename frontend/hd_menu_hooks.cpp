@@ -3,7 +3,7 @@
 // the back button's way out of a held licence brief through the list input,
 // the big texts of the card screens and the pre-race screens, and the name
 // keyboard. Each hook runs the game's body once.
-#include "frontend/hd_menu_hooks.h"
+#include "game/hooks/menus.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The licence after-race screens' capture for the HD pages: the prize
 // screen's award, the post-test screen's stamp and the test just driven, the
 // records of one test. Each notes what it needs, then runs the game's body.
-#include "frontend/licence_hooks.h"
+#include "game/hooks/licence.h"
 
 #include "frontend/ta_screens_state.h"
 #include "game/tamain/menus/licence_work.h"

@@ -1,8 +1,8 @@
 // The new-car screen's capture for the HD page, and the prize car the race
 // award added, which that page shows.
-#include "frontend/new_car_hook.h"
+#include "game/hooks/race_entry.h"
+#include "game/hooks/results.h"
 
-#include "frontend/race_entry_hooks.h"
 #include "frontend/ta_screens_state.h"
 #include "game/tamain/menus/new_car_record.h"
 #include "runtime/guest.h"

@@ -1,7 +1,7 @@
 // The car settings' parts tables and setting sliders as the HD pre-race
 // pages capture them. Both hooks only read guest memory and then run the
 // game's body once with the registers as they came.
-#include "frontend/prerace_hooks.h"
+#include "game/hooks/prerace.h"
 
 #include <algorithm>
 

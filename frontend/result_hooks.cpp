@@ -1,7 +1,7 @@
 // The race result screens' capture for the HD pages: the prize money being
 // paid in and the championship screen. Each notes the work record, stamps
 // its screen and runs the game's body.
-#include "frontend/result_hooks.h"
+#include "game/hooks/results.h"
 
 #include "frontend/ta_screens_state.h"
 #include "game/tamain/menus/result_screen_work.h"

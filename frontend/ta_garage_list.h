@@ -2,7 +2,7 @@
 // see them, the seven sort orders, the cursors of the garage list and of the
 // event car pick, and the drawing both lists share. The garage list's pad
 // filter is ta_garage_pad (pad_filters.h), its hook on the game's list pick
-// hook_ta_list_pick (garage_list_hook.h).
+// hook_ta_list_pick (game/hooks/career.h).
 #pragma once
 
 #include <cstdint>

@@ -2,13 +2,13 @@
 // per-frame work: the dealer, race and garage pages' shares, the page stamp,
 // the day a backed-out brief advanced, the car wash and the cursors restored
 // on a return to the map or a licence page.
-#include "frontend/career_pages.h"
 #include "frontend/ta_dealer_frame.h"
 #include "frontend/ta_garage.h"
 #include "frontend/ta_race.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/garage_car.h"
+#include "game/hooks/career.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"

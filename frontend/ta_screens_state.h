@@ -151,6 +151,7 @@ extern int32_t g_champ_timer;
 extern Stamp g_newcar_seen;
 extern int32_t g_newcar_timer, g_newcar_kind;
 extern std::string g_prize_car;  // the code of the prize car last added, at most 8 characters
+constexpr uint32_t kPrizeAwardReturn = 0x80022ea8;  // the race's prize award's call
 
 // Every record and stamp back to its start-up value.
 void ta_screens_reset();

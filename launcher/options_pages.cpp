@@ -4,6 +4,7 @@
 // up it takes them all, flips the pages, moves the selection, changes values
 // and hands Back to the game as a held Triangle. The game's options screen
 // runs on underneath, pressing nothing.
+#include "game/hooks/options.h"
 #include "launcher/options_pages.h"
 
 #include <algorithm>

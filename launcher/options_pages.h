@@ -1,11 +1,9 @@
-// The HD settings pages' per-frame work, as the host frame calls it, their
-// hook on the game's options input, and what the options text screen asks
-// of them.
+// The HD settings pages' per-frame work, as the host frame calls it, and
+// what the options text screen asks of them (their hook on the game's
+// options input is in game/hooks/options.h).
 #pragma once
 
 #include <vector>
-
-#include "runtime/cpu.h"
 
 struct FeCanvas;
 struct FeString;
@@ -13,10 +11,6 @@ struct FeBox;
 
 // The binding capture's work, once a frame after the input poll.
 void options_pages_frame();
-
-// Runs the options input body `body` (taos's options menu), after what the
-// settings pages have queued for it.
-void hook_options_input(CPU* cpu, NativeFn body);
 
 // A settings page is shown: one is selected and taos's options menu is the
 // current menu.

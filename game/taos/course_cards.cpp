@@ -3,8 +3,8 @@
 // two best records; the card under the cursor shows the preview movie once
 // its frames come. Also the time text the cards and the recordings list
 // draw times with.
-#include "frontend/course_hooks.h"
 #include "game/common/menus/gen_menu.h"
+#include "game/hooks/courses.h"
 #include "game/taos/course_choice.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

@@ -2,8 +2,8 @@
 // streamed from the disc and decoded frame by frame into two VRAM places,
 // which the course card shows in turn; and the still picture of the course,
 // shown until the clip's frames come.
-#include "frontend/course_hooks.h"
 #include "game/common/movies/preview_lib.h"
+#include "game/hooks/courses.h"
 #include "game/taos/course_choice.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

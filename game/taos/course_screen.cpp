@@ -1,6 +1,6 @@
 // The course screen: its input handler and init, and the unlock rule's
 // entry that decides which courses (and which bonus makers) may be chosen.
-#include "frontend/course_hooks.h"
+#include "game/hooks/courses.h"
 #include "game/taos/controller_setup.h"
 #include "game/taos/course_choice.h"
 #include "game/common/menus/gen_menu.h"

@@ -2,9 +2,9 @@
 // sprite descriptors, music sequences and movie buffers its screens use,
 // the lookups and small services they call, and the arcade choice written
 // into the HandoverRecord for the race.
-#include "frontend/course_hooks.h"
 #include "game/common/engine/handover.h"
 #include "game/common/support/retry_limit.h"
+#include "game/hooks/courses.h"
 #include "game/taos/course_choice.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

@@ -1,8 +1,8 @@
 // The front end's text: the entries of the big text and of the glyph loop
 // behind the string drawing, where the HD front end notes what the game
 // writes.
-#include "frontend/course_hooks.h"
-#include "frontend/fe_text.h"
+#include "game/hooks/courses.h"
+#include "game/hooks/front_text.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

@@ -1,7 +1,7 @@
 // The entries of taos's menu routines that the HD front end patches: the
 // sprite, the GenMenu reset and the list input, each the game's own body
 // under a preservation mode and the front end's hook around it otherwise.
-#include "frontend/fe_menu.h"
+#include "game/hooks/front_menus.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

@@ -7,7 +7,7 @@
 #include "game/common/menus/menu_work.h"
 #include "game/taos/option_settings.h"
 #include "game/taos/options_screen.h"
-#include "launcher/options_pages.h"
+#include "game/hooks/options.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

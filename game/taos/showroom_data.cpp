@@ -6,7 +6,7 @@
 // frames; and the car pictures beside the list.
 #include "game/taos/arcade_choices.h"
 #include "game/taos/showroom.h"
-#include "frontend/showroom_hooks.h"
+#include "game/hooks/showroom.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 #include "runtime/log.h"

@@ -5,7 +5,7 @@
 #include "game/taos/arcade_choices.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/taos/showroom.h"
-#include "frontend/showroom_hooks.h"
+#include "game/hooks/showroom.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

@@ -3,7 +3,7 @@
 // with a normal and an alternate picture kept in RAM and uploaded over the
 // background every frame. The cursor item blinks; 1,800 frames without a
 // new press end the title for a demo replay or the start-up movie.
-#include "frontend/fe_title.h"
+#include "game/hooks/title.h"
 #include "game/common/engine/display_state.h"
 #include "game/common/engine/files_lib.h"
 #include "game/common/engine/frame_lib.h"

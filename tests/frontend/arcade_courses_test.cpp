@@ -4,11 +4,12 @@
 // race side. Every menu, list, VRAM badge and record here is synthetic, of
 // the tests' own making.
 #include "frontend/arcade_courses.h"
+#include "game/hooks/arcade.h"
+#include "game/hooks/courses.h"
+#include "game/hooks/front_menus.h"
 
 #include "formats/image_decode.h"
-#include "frontend/course_hooks.h"
 #include "frontend/exec_state.h"
-#include "frontend/fe_menu.h"
 #include "runtime/guest.h"
 #include "runtime/renderer.h"
 #include "settings/config.h"

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/career_brief.h"
 #include "frontend/career_text.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
+#include "game/hooks/licence.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/mem.h"

@@ -3,7 +3,7 @@
 // set-up over planted car routines (synthetic cars, names and blocks).
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
-#include "frontend/race_entry_hooks.h"
+#include "game/hooks/race_entry.h"
 #include "frontend/fe_ops.h"
 #include "runtime/guest.h"
 #include "settings/config.h"

@@ -3,7 +3,7 @@
 // independent copy of its rule), one of each name, as many as asked for.
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
-#include "frontend/race_entry_hooks.h"
+#include "game/hooks/race_entry.h"
 #include "runtime/guest.h"
 #include "tests/kit/guest_kit.h"
 

@@ -4,7 +4,7 @@
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
 #include "frontend/custom_race_showroom.h"
-#include "frontend/showroom_hooks.h"
+#include "game/hooks/showroom.h"
 #include "runtime/disc.h"
 #include "runtime/guest.h"
 #include "runtime/spu.h"

@@ -3,9 +3,9 @@
 // map or the game's, the preview, the lock, the marks; and the two text hooks.
 #include <cmath>
 
-#include "frontend/course_hooks.h"
 #include "frontend/fe_course.h"
 #include "frontend/fe_notes.h"
+#include "game/hooks/courses.h"
 #include "game/taos/course_choice.h"
 #include "runtime/guest.h"
 #include "runtime/mem.h"

@@ -5,6 +5,7 @@
 
 #include "frontend/fe_loading.h"
 #include "frontend/fe_screen.h"
+#include "game/hooks/loading.h"
 #include "runtime/sched.h"
 #include "tests/fakes/fakes.h"
 #include "tests/frontend/fe_kit.h"

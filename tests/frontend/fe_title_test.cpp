@@ -9,6 +9,7 @@
 #include "frontend/fe_screen.h"
 #include "frontend/fe_title.h"
 #include "frontend/pad_filters.h"
+#include "game/hooks/title.h"
 #include "host/host_frame.h"
 #include "launcher/news_env.h"
 #include "runtime/guest.h"

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "frontend/career_text.h"
-#include "frontend/hd_card_hooks.h"
-#include "frontend/hd_menu_hooks.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/menus/gen_menu.h"
+#include "game/hooks/cards.h"
+#include "game/hooks/menus.h"
 #include "runtime/mem.h"
 #include "runtime/sched.h"
 #include "tests/kit/guest_kit.h"

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "frontend/career_text.h"
-#include "frontend/prerace_hooks.h"
 #include "frontend/ta_prerace.h"
 #include "frontend/ta_screens.h"
 #include "game/common/menus/gen_menu.h"
+#include "game/hooks/prerace.h"
 #include "runtime/guest.h"
 #include "runtime/sched.h"
 #include "tests/frontend/resident_kit.h"

@@ -4,12 +4,11 @@
 // records' helpers. The page cells, career record, work records and texts
 // are synthetic (plausible values, not the disc's).
 #include "frontend/ta_dealer_frame.h"
-#include "frontend/career_pages.h"
-#include "frontend/licence_hooks.h"
-#include "frontend/new_car_hook.h"
-#include "frontend/race_entry_hooks.h"
+#include "game/hooks/career.h"
+#include "game/hooks/licence.h"
+#include "game/hooks/race_entry.h"
+#include "game/hooks/results.h"
 #include "frontend/ta_garage.h"
-#include "frontend/result_hooks.h"
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/ta_screens.h"

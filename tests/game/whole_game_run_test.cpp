@@ -3,9 +3,9 @@
 // bench_whole_game.cpp), through the real run time and devices with every
 // press made on what the game shows; and the driver's start of a run as the
 // program starts (tests/game/game_disc_run.h).
-#include "enhance/race_view_hooks.h"
 #include "enhance/telemetry.h"
 #include "game/common/engine/handover.h"
+#include "game/hooks/car_physics.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race/licence.h"

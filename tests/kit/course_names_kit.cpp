@@ -1,7 +1,7 @@
 #include "tests/kit/course_names_kit.h"
 
-#include "frontend/arcade_courses.h"
 #include "frontend/exec_state.h"
+#include "game/hooks/arcade.h"
 #include "runtime/guest.h"
 #include "settings/config.h"
 

@@ -8,9 +8,9 @@
 
 #include "enhance/exec_state.h"
 #include "enhance/race_overlays.h"
-#include "enhance/race_view_hooks.h"
 #include "enhance/telemetry.h"
 #include "game/common/cars/race_entry.h"
+#include "game/hooks/car_physics.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race/control_record.h"
 #include "runtime/guest.h"

@@ -12,7 +12,7 @@
 #include "enhance/ta_hud_capture.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
-#include "frontend/fe_text.h"
+#include "game/hooks/front_text.h"
 #include "recording_device.h"
 #include "runtime/mem.h"
 #include "runtime/otsort.h"

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "enhance/exec_state.h"
-#include "enhance/race_view_hooks.h"
+#include "game/hooks/car_physics.h"
+#include "game/hooks/race_view.h"
 #include "enhance/ta_race_view.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/maths/view_work.h"

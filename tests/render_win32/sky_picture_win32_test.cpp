@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "enhance/exec_state.h"
-#include "enhance/race_view_hooks.h"
+#include "game/hooks/race_view.h"
 #include "enhance/ta_race_view.h"
 #include "game/common/maths/view_work.h"
 #include "render/d3d11_program.h"

@@ -5,7 +5,7 @@
 // a controller record's defaults. The routines the front end also links are
 // shared bodies over each executable's record; the others are the race
 // executable's. The arrays are read through the header words at each use.
-#include "frontend/arcade_courses.h"
+#include "game/hooks/arcade.h"
 #include "game/common/engine/game_data_file.h"
 #include "game/common/engine/game_data_lib.h"
 #include "game/common/text/text_state.h"

@@ -2,10 +2,10 @@
 // executable, sound RAM is not, so each executable parks the game state
 // there before a switch and fetches it at its start. A record whose tag or
 // check value is wrong (the first start, or damage) starts again empty.
-#include "frontend/arcade_courses.h"
 #include "game/common/engine/handover.h"
 #include "game/common/engine/handover_lib.h"
 #include "game/common/sdk/spu/spu_lib.h"
+#include "game/hooks/arcade.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

@@ -2,7 +2,7 @@
 // back-references into the output, one flag byte before every eight items,
 // expanded into RAM; and the two containers it arrives in, a packed block
 // (the expanded size in its header) and an archive held whole in RAM.
-#include "frontend/arcade_courses.h"
+#include "game/hooks/arcade.h"
 #include "game/common/engine/files_lib.h"
 #include "runtime/hooks.h"
 #include "runtime/guest.h"

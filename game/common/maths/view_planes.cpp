@@ -5,7 +5,7 @@
 #include "game/common/maths/math_lib.h"
 #include "game/common/maths/view_work.h"
 #include "runtime/gte.h"
-#include "enhance/course_object_hooks.h"
+#include "game/hooks/course_objects.h"
 #include "runtime/hooks.h"
 
 namespace {

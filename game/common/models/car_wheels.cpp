@@ -2,10 +2,10 @@
 // rotation stretched to the tyre, its position on the car, the wheel itself
 // (a WheelModel of textured quads at a level of detail, projected into the
 // ordering table) and the driver that draws the four of a model set.
-#include "enhance/course_object_hooks.h"
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/maths/gte_ops.h"
 #include "game/common/models/car_lib.h"
+#include "game/hooks/course_objects.h"
 #include "runtime/hooks.h"
 
 using gte_ops::s16;

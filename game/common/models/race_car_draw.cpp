@@ -3,11 +3,11 @@
 // cars to draw and at which detail), the mirror pass over that list, and the
 // car-draw body: the paint palette, the body through the car-model driver,
 // the palette exchange, the four wheels and the second car pass.
-#include "enhance/course_object_hooks.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/maths/view_work.h"
 #include "game/common/models/car_lib.h"
 #include "game/common/sdk/clib/div64.h"
+#include "game/hooks/course_objects.h"
 #include "runtime/hooks.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/common/text/text_lib.h"
 #include "game/common/text/text_state.h"
 #include "runtime/guest.h"
-#include "enhance/hud_hooks.h"
+#include "game/hooks/text.h"
 #include "runtime/hooks.h"
 #include "runtime/log.h"
 

@@ -3,7 +3,7 @@
 // glyph linked after the one before so that a run reaches the GPU in output
 // order; strings either as they are or through the C library's format
 // engine, whose output routine is the character entry.
-#include "enhance/hud_hooks.h"
+#include "game/hooks/text.h"
 #include "game/common/text/glyph.h"
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/text/text_lib.h"

@@ -1,7 +1,7 @@
 // The card dialog's entry in the race executable, where the HD card
 // screens hook its drawing, and the two name keyboards' pages.
-#include "frontend/hd_card_hooks.h"
-#include "frontend/hd_menu_hooks.h"
+#include "game/hooks/cards.h"
+#include "game/hooks/menus.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

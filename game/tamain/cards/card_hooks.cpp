@@ -2,7 +2,7 @@
 // screens hook: the two-way choice's drawing, the file list and its rows,
 // each the game's own body under a preservation mode and the HD screens'
 // hook around it otherwise.
-#include "frontend/hd_card_hooks.h"
+#include "game/hooks/cards.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

@@ -3,8 +3,8 @@
 // the source the mode runner names (the arcade's car choices, the career
 // garage, cars handed over whole, the stored second car), the model each
 // player car races with, and the player cars' parameter blocks.
-#include "frontend/race_entry_hooks.h"
 #include "game/common/cars/car_data.h"
+#include "game/hooks/race_entry.h"
 #include "game/tamain/cars/car_choice.h"
 #include "game/tamain/cars/opponent_pick.h"
 #include "game/tamain/race_cells.h"

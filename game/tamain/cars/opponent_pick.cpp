@@ -4,7 +4,7 @@
 // colour class; every draw a seed step on a local seed word, whose start is
 // kept so that a replay draws the same field. The same seed gives the cars
 // outside the race their randomised times.
-#include "frontend/race_entry_hooks.h"
+#include "game/hooks/race_entry.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/cars/opponent_pick.h"
 #include "game/tamain/race_cells.h"

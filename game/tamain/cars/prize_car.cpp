@@ -1,9 +1,9 @@
 // A won car joins the career garage: its default record from the car data
 // block (loaded again, over the course), a random colour of those it comes
 // in, and its catalogue value as the slot's value word.
-#include "frontend/race_entry_hooks.h"
 #include "game/common/cars/car_data.h"
 #include "game/common/cars/garage_car.h"
+#include "game/hooks/race_entry.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/tamain_data.h"
 #include "runtime/guest.h"

@@ -9,7 +9,7 @@
 // routine keeps the engine revving while a car waits at the start or in
 // its pit box.
 #include "game/common/cars/fixed.h"
-#include "enhance/ai_hooks.h"
+#include "game/hooks/ai.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
 #include "game/tamain/physics/scratch.h"

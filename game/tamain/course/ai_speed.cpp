@@ -3,7 +3,7 @@
 // from the radius, the car's grip and the road's bank on an arc), the
 // braking point for it, and the look-ahead that grows with the speed.
 #include "game/common/cars/fixed.h"
-#include "enhance/ai_hooks.h"
+#include "game/hooks/ai.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
 #include "runtime/guest.h"

@@ -4,7 +4,7 @@
 // cells in the car-pair tables when it leaves the racing lines.
 #include "game/common/support/case_table.h"
 #include "game/common/cars/race_entry.h"
-#include "enhance/ai_hooks.h"
+#include "game/hooks/ai.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
 #include "runtime/guest.h"

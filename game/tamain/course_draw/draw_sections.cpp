@@ -8,9 +8,9 @@
 // renderer, then the lamps-only ones. Its result is the mask of the object
 // groups of every listed section, drawn or not. Its lamps-only drawing of
 // one section sits beside it.
-#include "enhance/draw_sections_hook.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/maths/view_work.h"
+#include "game/hooks/course_draw.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_maths.h"
 #include "game/tamain/course_draw/draw_sections.h"

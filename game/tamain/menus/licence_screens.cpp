@@ -3,7 +3,7 @@
 // background picture they share, the prize and licence-complete screens
 // with their turning model, the record name entry, the post-test menu with
 // its row of test tiles, and the records of the class's tests.
-#include "frontend/licence_hooks.h"
+#include "game/hooks/licence.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/engine/handover.h"
 #include "game/common/menus/menu_lib.h"

@@ -2,7 +2,7 @@
 // hook: the big text, the list input, the generic menu and the name
 // keyboard's drawing, each the game's own body under a preservation mode
 // and the HD screens' hook around it otherwise.
-#include "frontend/hd_menu_hooks.h"
+#include "game/hooks/menus.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

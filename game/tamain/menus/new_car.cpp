@@ -2,10 +2,10 @@
 // or a bonus item was added, two centred lines and, after 60 frames, a
 // prompt; a button pushes the screen the caller chose. The caller sets its
 // NewCarRecord up and pushes the screen.
-#include "frontend/new_car_hook.h"
 #include "game/common/menus/menu_lib.h"
 #include "game/common/menus/menu_work.h"
 #include "game/common/sdk/pad/pad_input.h"
+#include "game/hooks/results.h"
 #include "game/tamain/menus/new_car_record.h"
 #include "runtime/hooks.h"
 

@@ -3,11 +3,11 @@
 // The graphics loader places every picture of the menu graphics archive in
 // VRAM and writes the texture words of the menu sprite tables that the
 // screen frame and the screens draw from.
-#include "enhance/pit_settings_hook.h"
 #include "game/common/engine/files_lib.h"
 #include "game/common/menus/menu_lib.h"
 #include "game/common/menus/menu_sprite_entry.h"
 #include "game/common/support/retry_limit.h"
+#include "game/hooks/pause.h"
 #include "game/tamain/menus/menu_cells.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/tamain_data.h"

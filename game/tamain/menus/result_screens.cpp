@@ -3,11 +3,11 @@
 // race prize screen that slides its lines in and pays the prize into the
 // credits, and the championship screen with the trophy flying in. Each
 // screen is a timeline on its own frame counter.
-#include "frontend/result_hooks.h"
 #include "game/common/engine/files_lib.h"
 #include "game/common/menus/menu_lib.h"
 #include "game/common/menus/menu_work.h"
 #include "game/common/sdk/pad/pad_input.h"
+#include "game/hooks/results.h"
 #include "game/tamain/menus/menu_cells.h"
 #include "game/tamain/menus/new_car_record.h"
 #include "game/tamain/menus/result_screen_work.h"

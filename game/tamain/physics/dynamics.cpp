@@ -2,9 +2,9 @@
 // schedule of stages, each run for all cars before the next, so that a stage
 // sees every car as the stage before left it. The axles are integrated on
 // the two halves of the time step, around the force stages.
-#include "enhance/car_dynamics_hook.h"
 #include "game/common/cars/fixed.h"
 #include "game/common/maths/math_lib.h"
+#include "game/hooks/car_physics.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"

@@ -4,7 +4,7 @@
 // the race just run; the course-name look-ups that turn an arcade course
 // into the variant it is raced on and into its record slot (the extra
 // arcade courses hook two of them); and the race's title texts.
-#include "frontend/arcade_courses.h"
+#include "game/hooks/arcade.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race/after_race.h"
 #include "game/tamain/race/event_record.h"

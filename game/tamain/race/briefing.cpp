@@ -4,7 +4,7 @@
 // (automatic, manual) and the confirm that starts the drive; after the
 // drive the result panel until a button is pressed. The HD career screens
 // tell the drawn texts apart by the return addresses of their string calls.
-#include "frontend/career_brief.h"
+#include "game/hooks/licence.h"
 #include "game/common/engine/display_state.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/car_record.h"

@@ -2,7 +2,7 @@
 // DriveInput from a control record, which is recorded into the car's stream
 // on the way, or first filled from the stream on playback. The port's
 // wheel and trigger input enters through the stub.
-#include "enhance/race_view_hooks.h"
+#include "game/hooks/car_physics.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

@@ -4,8 +4,8 @@
 // failures, the award against the test's time limit and the two best times
 // of its ranking, and the recorders through which the lap timing reports
 // the times measured.
-#include "enhance/hud_hooks.h"
 #include "game/common/cars/race_entry.h"
+#include "game/hooks/licence.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_maths.h"
 #include "game/tamain/course/lap_timing.h"

@@ -2,7 +2,7 @@
 // end hooks for its loading screen; and the licence screens' questions about
 // the current licence class: its tests, where its results lie, which tests
 // are passed and with which result, and its value.
-#include "frontend/fe_loading.h"
+#include "game/hooks/loading.h"
 #include "game/tamain/tamain_data.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

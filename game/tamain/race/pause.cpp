@@ -3,7 +3,7 @@
 // of the current pause list resumes the race, ends it with a session result
 // or toggles the race option. The menu's box is laid out here for the HUD
 // to draw. The port's restart entry works through the three stubs.
-#include "enhance/ta_restart.h"
+#include "game/hooks/pause.h"
 #include "game/common/sdk/pad/pad_module.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/race/control_record.h"

@@ -4,8 +4,8 @@
 // pit box that sends the race to the pit settings. With the race's
 // teardown: the players' recordings closed, the player's car back to the
 // garage and an event's points kept.
-#include "enhance/ta_restart.h"
 #include "game/common/cars/race_entry.h"
+#include "game/hooks/pause.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/race/smoke.h"

@@ -3,7 +3,7 @@
 // green. The dots are worked out into six records on the routine's stack,
 // one a car by its index, and the first n records are drawn for the n cars
 // shown, whichever cars those are, as the game does.
-#include "enhance/hud_hooks.h"
+#include "game/hooks/hud.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

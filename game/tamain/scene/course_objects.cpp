@@ -4,7 +4,7 @@
 // its bounding box and handed to the plain or the clipping renderer; then
 // its mesh's billboards (upright rectangles turned to the camera) and glows
 // (stars that shine toward one direction).
-#include "enhance/course_object_hooks.h"
+#include "game/hooks/course_objects.h"
 #include "game/common/maths/gte_ops.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/models/render_lib.h"

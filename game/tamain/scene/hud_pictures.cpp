@@ -5,8 +5,8 @@
 // ImageBlocks, unpacked on the routine's stack; the packed blocks are the
 // executable's and fit the buffer, which is not checked (an oversized one
 // would still write only guest memory).
-#include "enhance/hud_hooks.h"
 #include "game/common/engine/image_block.h"
+#include "game/hooks/hud.h"
 #include "game/tamain/race/smoke.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

@@ -1,8 +1,8 @@
 // The race HUD's lap counter and race position at the top left of a view:
 // the lap being driven of the race's laps under a caption, and the place
 // figure with the rest of its place text on a black box.
-#include "enhance/hud_hooks.h"
 #include "game/common/cars/race_entry.h"
+#include "game/hooks/hud.h"
 #include "game/tamain/scene/hud_words.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

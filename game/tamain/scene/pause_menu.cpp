@@ -4,8 +4,8 @@
 // frame to the next. The pause routines lay it out and drive it; the list
 // and its labels are read wherever they lie, the port's restart entry may
 // move them to extension RAM.
-#include "enhance/hud_hooks.h"
 #include "game/common/cars/race_entry.h"
+#include "game/hooks/hud.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/scene_cells.h"
 #include "runtime/guest.h"

@@ -2,9 +2,9 @@
 // the car, and two behind it) stepped with the view button and turned round
 // while the player looks back, and the trackside entries' car-mounted
 // camera, whose mounts are offsets and aiming angles on the followed car.
-#include "enhance/race_view_hooks.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/maths/view_work.h"
+#include "game/hooks/race_view.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/scene/car_camera.h"

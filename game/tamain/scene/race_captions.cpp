@@ -1,8 +1,8 @@
 // The race HUD's centred words: the caption tables' places measured when a
 // race starts, the race message about the car a view follows, and the big
 // word of the race end.
-#include "enhance/hud_hooks.h"
 #include "game/common/cars/race_entry.h"
+#include "game/hooks/hud.h"
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/hud_words.h"
 #include "runtime/guest.h"

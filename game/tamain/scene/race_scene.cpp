@@ -4,7 +4,7 @@
 // drawing area, and last, while the player drives from inside the car, the
 // rear-view mirror: a small second view backwards, drawn into its own layer
 // over the course and under the HUD.
-#include "enhance/race_view_hooks.h"
+#include "game/hooks/race_view.h"
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/maths/view_work.h"

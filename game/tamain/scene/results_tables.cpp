@@ -2,9 +2,9 @@
 // the others' gaps, or the order by points, a row more every eight frames,
 // under the banner, over the backdrop, with the result choice once six rows
 // are due.
-#include "enhance/hud_hooks.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/text/text_state.h"
+#include "game/hooks/hud.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/hud_words.h"

@@ -4,9 +4,9 @@
 // 16-bit model coordinates to view space from its 32-bit world position,
 // scaled down by powers of two for far sections so that the GTE's 16-bit
 // values hold them.
-#include "enhance/course_object_hooks.h"
 #include "game/common/maths/gte_ops.h"
 #include "game/common/maths/view_work.h"
+#include "game/hooks/course_objects.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course_draw/course_poly.h"
 #include "game/tamain/scene/course_objects.h"

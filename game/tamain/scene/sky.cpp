@@ -9,9 +9,9 @@
 // renderer writes only the packets' screen words and links in the file and
 // the clip kernels' packets in the primitive buffer. A damaged file draws
 // damaged polygons and harms nothing outside guest memory.
-#include "enhance/race_view_hooks.h"
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/maths/view_work.h"
+#include "game/hooks/race_view.h"
 #include "game/tamain/course/course_image.h"
 #include "game/tamain/scene/scene_cells.h"
 #include "runtime/gte.h"

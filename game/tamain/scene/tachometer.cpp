@@ -3,10 +3,10 @@
 // needle turned to the car's revolutions, the speed with its units under it,
 // and the gear on a small black box. The dial's points were turned once at
 // race start (the car's TachDial); only the needle turns each frame.
-#include "enhance/hud_hooks.h"
 #include "game/common/cars/fixed.h"
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/text/text_state.h"
+#include "game/hooks/hud.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/race_cells.h"

@@ -2,7 +2,7 @@
 // time in red, the split display of the gap at a checkpoint coloured by
 // its sign (once a view, the second player's with the sign turned), and the
 // blinking replay label.
-#include "enhance/hud_hooks.h"
+#include "game/hooks/hud.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/text/text_state.h"
 #include "game/tamain/scene/hud_words.h"

@@ -1,8 +1,8 @@
 // The race HUD's timing read-outs: the total race time, the recent lap
 // times, the best race time and the best lap time, each a caption with its
 // time texts below in size 1 and orange, and the four at their usual places.
-#include "enhance/hud_hooks.h"
 #include "game/common/cars/race_entry.h"
+#include "game/hooks/hud.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

@@ -1,7 +1,7 @@
 // The race HUD's tyre display: the car's outline from VRAM with a small box
 // at each wheel, coloured by that wheel's tyre level: green at 0, towards
 // blue below it (black from -64 on) and through yellow towards red above.
-#include "enhance/hud_hooks.h"
+#include "game/hooks/hud.h"
 #include "game/tamain/car_record.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

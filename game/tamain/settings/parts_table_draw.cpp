@@ -4,7 +4,7 @@
 // background, drawn each frame from the screen's PartsTable. It writes
 // nothing but its stack frame and the packets: the HD pre-race screen
 // reads the same records around it.
-#include "frontend/prerace_hooks.h"
+#include "game/hooks/prerace.h"
 #include "game/tamain/settings/parts_table.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

@@ -3,7 +3,7 @@
 // moves, with blinking scroll arrows; and one slider: its label over a
 // strip, a box with the value and its unit, and an 80-pixel track with a
 // marker at the value, in focus colours under the cursor.
-#include "frontend/prerace_hooks.h"
+#include "game/hooks/prerace.h"
 #include "game/tamain/settings/slider_record.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

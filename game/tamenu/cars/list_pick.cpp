@@ -11,9 +11,9 @@
 // builds a maker's list; any other word picks nothing. A table in which the
 // two cannot be told apart is logged, once for each such table, and then
 // only the garage's page picks.
-#include "frontend/garage_list_hook.h"
 #include "game/common/cars/car_data.h"
 #include "game/common/cars/garage_car.h"
+#include "game/hooks/career.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/pages/page_script.h"

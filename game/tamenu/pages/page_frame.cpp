@@ -5,8 +5,8 @@
 // display field and draws the pointer sprite, the link actions and the
 // background picture; with the frame start, the two closing frames and the
 // pending image-upload flush of the run of screens.
-#include "frontend/career_pages.h"
 #include "game/common/engine/prim_buffer.h"
+#include "game/hooks/career.h"
 #include "game/tamenu/pages/link_box.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"

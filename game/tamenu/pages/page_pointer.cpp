@@ -3,7 +3,7 @@
 // most nearly that way, one glide step a frame; the map input that turns a
 // controller's PadRecord into pointer moves and pad messages for the current
 // screen handler; and the pointer sprite with its pulsing colour.
-#include "frontend/career_pages.h"
+#include "game/hooks/career.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/pages/pulse.h"
 #include "game/tamenu/screens/navigation.h"

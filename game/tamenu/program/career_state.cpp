@@ -2,7 +2,7 @@
 // screens (and, through the executable's data, the page actions and the run
 // time's test drive) use, the start of a new career, and the conversions of
 // a save image between the saved and the working form.
-#include "enhance/career_hooks.h"
+#include "game/hooks/career.h"
 #include "game/tamenu/program/career_state.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

@@ -4,9 +4,9 @@
 // a new one started), the run of screens, then the exit: the career back in
 // its saved form, the next executable read, the game state parked, the
 // libraries stopped and the switch.
-#include "enhance/career_hooks.h"
 #include "game/common/sdk/clib/clib.h"
 #include "game/common/sdk/clib/crt_entry.h"
+#include "game/hooks/career.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/tamenu_data.h"

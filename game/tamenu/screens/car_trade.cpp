@@ -3,9 +3,9 @@
 // action dispatcher hands each message to the reaction of the page's kind
 // (two-button questions, the card's progress, the car list), and the
 // purchase copies the chosen car into the player's garage for its price.
-#include "frontend/career_pages.h"
 #include "game/common/cars/garage_car.h"
 #include "game/common/engine/handover.h"
+#include "game/hooks/career.h"
 #include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_request.h"

@@ -8,9 +8,8 @@
 // tamenu kit's own model, zeros to 40,960.
 #include "autosave_test.routines.h"
 #include "enhance/autosave.h"
-#include "enhance/career_hooks.h"
+#include "game/hooks/car_physics.h"
 #include "enhance/race_frame.h"
-#include "enhance/race_view_hooks.h"
 #include "enhance/exec_state.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/engine/handover.h"

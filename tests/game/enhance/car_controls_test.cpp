@@ -3,7 +3,7 @@
 // telemetry read from the records and the motion derived over a scripted
 // run, checked against an independent double model of the motion rules.
 #include "enhance/exec_state.h"
-#include "enhance/race_view_hooks.h"
+#include "game/hooks/car_physics.h"
 #include "enhance/telemetry.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"

@@ -5,7 +5,8 @@
 // the routine's translation in which the view's fine rotated offset is
 // exact.
 #include "detail_hooks_test.routines.h"
-#include "enhance/course_object_hooks.h"
+#include "enhance/ta_detail.h"
+#include "game/hooks/course_objects.h"
 #include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
 #include "settings/config.h"

@@ -7,7 +7,7 @@
 #include "enhance/front_glyph.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
-#include "frontend/fe_text.h"
+#include "game/hooks/front_text.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 #include "runtime/sched.h"

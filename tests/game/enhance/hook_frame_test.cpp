@@ -4,8 +4,8 @@
 // patched routines enter their hooks at each preservation level, told by
 // what the hooks leave.
 #include "hook_frame_test.routines.h"
-#include "enhance/course_object_hooks.h"
-#include "enhance/draw_sections_hook.h"
+#include "enhance/ta_detail.h"
+#include "game/hooks/course_draw.h"
 #include "enhance/exec_state.h"
 #include "frontend/custom_race.h"
 #include "enhance/hook_frame.h"

@@ -6,9 +6,9 @@
 // records for the licence test's read-outs; the result choice's labels and
 // box; bad guest input; the HD HUD built from a captured frame once the next
 // frame's primitive buffer commits it.
-#include "enhance/draw_sections_hook.h"
+#include "game/hooks/course_draw.h"
+#include "game/hooks/hud.h"
 #include "enhance/exec_state.h"
-#include "enhance/hud_hooks.h"
 #include "enhance/race_overlays.h"
 #include "enhance/ta_hud_capture.h"
 #include "game/common/cars/race_entry.h"

@@ -6,7 +6,7 @@
 // guest input.
 #include "hud_map_test.routines.h"
 #include "enhance/exec_state.h"
-#include "enhance/hud_hooks.h"
+#include "game/hooks/hud.h"
 #include "enhance/ta_hud_capture.h"
 #include "game/common/engine/prim_buffer.h"
 #include "game/tamain/car_record.h"

@@ -5,7 +5,7 @@
 // the career screens' sinks by caller, and bad guest input.
 #include "hud_text_capture_test.routines.h"
 #include "enhance/exec_state.h"
-#include "enhance/hud_hooks.h"
+#include "game/hooks/text.h"
 #include "enhance/ta_hud_capture.h"
 #include "frontend/career_text.h"
 #include "frontend/ta_prerace.h"

@@ -3,7 +3,7 @@
 // the records word by word against the disc's rules, the refusals, and the
 // GPU's lookups of the recorded ranges.
 #include "lamp_flares_test.routines.h"
-#include "enhance/course_object_hooks.h"
+#include "game/hooks/course_objects.h"
 #include "enhance/exec_state.h"
 #include "enhance/hud_packets.h"
 #include "game/common/maths/view_work.h"

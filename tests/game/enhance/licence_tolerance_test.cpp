@@ -3,7 +3,6 @@
 // 65,000 ms, judged at planted times in each preservation mode, and every
 // word back at its value after the step.
 #include "licence_tolerance_test.routines.h"
-#include "enhance/hud_hooks.h"
 #include "enhance/ta_licence.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/course/ai.h"

@@ -5,9 +5,9 @@
 // executable switch.
 #include "enhance/exec_state.h"
 #include "enhance/race_overlays.h"
-#include "enhance/race_view_hooks.h"
 #include "enhance/ta_race_view.h"
 #include "game/common/maths/view_work.h"
+#include "game/hooks/race_view.h"
 #include "game/tamain/scene/scene_cells.h"
 #include "runtime/gte.h"
 #include "runtime/guest.h"

@@ -4,7 +4,7 @@
 // off their lines in traffic (no other line of the kit's oval lies near enough
 // to give a band for a weave) and still race round the course; in
 // Preservation+ every frame equals Preservation's, the game's own.
-#include "enhance/ai_hooks.h"
+#include "enhance/ta_smart_ai.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/course/ai.h"
 #include "runtime/services.h"

@@ -11,7 +11,8 @@
 // rules by hand; the curve past the course end from a Hermite form of the
 // Catmull-Rom spline written here.
 #include "smart_ai_test.routines.h"
-#include "enhance/ai_hooks.h"
+#include "enhance/ta_smart_ai.h"
+#include "game/hooks/ai.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/course/ai.h"

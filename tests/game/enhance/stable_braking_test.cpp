@@ -3,7 +3,7 @@
 // steady speed and not at all while the speed changes fast; half of a rise
 // above it goes to the rear wheels. Expected loads are worked out by hand
 // from those rules.
-#include "enhance/car_dynamics_hook.h"
+#include "game/hooks/car_physics.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race_cells.h"

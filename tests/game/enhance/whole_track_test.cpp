@@ -5,8 +5,8 @@
 // course-object rescue. The bodies are recorders unless a test says the
 // game's own.
 #include "whole_track_test.routines.h"
-#include "enhance/course_object_hooks.h"
-#include "enhance/draw_sections_hook.h"
+#include "game/hooks/course_draw.h"
+#include "game/hooks/course_objects.h"
 #include "enhance/exec_state.h"
 #include "enhance/hook_frame.h"
 #include "enhance/hud_packets.h"

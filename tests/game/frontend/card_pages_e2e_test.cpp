@@ -12,7 +12,7 @@
 #include "card_pages_e2e_test.routines.h"
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
-#include "frontend/hd_menu_hooks.h"
+#include "game/hooks/menus.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cards/card_index.h"
 #include "game/common/cards/settings_file.h"

@@ -6,7 +6,6 @@
 // The menu sounds the garage plays for the hook are heard where tamenu's
 // effect routine starts its voice (menu_effects_kit.h).
 // The pad record, items, direction tables and handler are synthetic.
-#include "frontend/career_pages.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_dealer_frame.h"
 #include "frontend/ta_dealer_model.h"

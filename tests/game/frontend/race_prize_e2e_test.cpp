@@ -7,7 +7,6 @@
 // colours, names, the car data block) is synthetic.
 #include "frontend/fe_ops.h"
 #include "frontend/fe_screen.h"
-#include "frontend/race_entry_hooks.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/engine/game_data_file.h"
 #include "game/tamain/tamain_data.h"

@@ -3,7 +3,7 @@
 // pad filter on the garage page, on an event page and over a dealer's car
 // page with the test-drive offer, the walk back's presses, and the hook that
 // gives the game's list pick the HD cursor's car.
-#include "frontend/garage_list_hook.h"
+#include "game/hooks/career.h"
 #include "tests/game/frontend/garage_list_kit.h"
 
 namespace {

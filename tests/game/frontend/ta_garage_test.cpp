@@ -4,12 +4,12 @@
 // real routines (its request mode table synthetic) and its return, and the
 // recent-car list with its file in a folder of the test's own.
 #include "enhance/autosave.h"
-#include "enhance/career_hooks.h"
 #include "frontend/ta_garage.h"
 #include "frontend/ta_screens.h"
 #include "game/common/cars/car_data.h"
 #include "game/common/cars/garage_car.h"
 #include "game/common/engine/handover.h"
+#include "game/hooks/career.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/sched.h"

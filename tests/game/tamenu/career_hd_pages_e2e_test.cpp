@@ -64,7 +64,6 @@
 // same frames with the game's bodies alone leave main RAM as with the stubs
 // and the front end's frame build, which builds nothing.
 #include "career_hd_pages_e2e_test.routines.h"
-#include "frontend/career_pages.h"
 #include "frontend/fe_notes.h"
 #include "frontend/fe_ops.h"
 #include "frontend/ta_race.h"

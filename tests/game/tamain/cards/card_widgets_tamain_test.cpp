@@ -6,7 +6,6 @@
 // stand-ins in the text and primitive routines' slots.
 #include "card_widgets_tamain_test.routines.h"
 #include "frontend/ta_screens_state.h"
-#include "frontend/hd_card_hooks.h"
 #include "game/common/cards/card_code.h"
 #include "game/common/cards/card_index.h"
 #include "game/common/menus/gen_menu.h"

@@ -22,7 +22,7 @@
 //   - then the progress pass in car order: the section (+1892) walked on to
 //     the car's point, and the per-car progress; the race clock += 50.
 #include "ai_race_e2e_test.routines.h"
-#include "enhance/ai_hooks.h"
+#include "enhance/ta_smart_ai.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_data.h"

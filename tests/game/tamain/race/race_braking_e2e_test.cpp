@@ -4,8 +4,8 @@
 // Every dynamics step, the loads the game's dynamics start from are checked
 // against an independent model of the balance rules fed the loads the step
 // began with: the player's follow the model, the AI cars' are untouched.
-#include "enhance/car_dynamics_hook.h"
 #include "game/common/cars/race_entry.h"
+#include "game/hooks/car_physics.h"
 #include "race_braking_e2e_test.routines.h"
 #include "runtime/guest.h"
 #include "settings/config.h"

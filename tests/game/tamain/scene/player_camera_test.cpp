@@ -5,7 +5,7 @@
 // foreign word, and the view body's stub by preservation level.
 #include "enhance/exec_state.h"
 #include "enhance/race_overlays.h"
-#include "enhance/race_view_hooks.h"
+#include "game/hooks/car_physics.h"
 #include "enhance/ta_race_view.h"
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/scene/scene_cells.h"

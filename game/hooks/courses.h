@@ -1,7 +1,7 @@
 // The HD front end's hooks on taos's course choice: its extra arcade
 // courses, the unlock-all setting and the capture of the course cards'
-// texts. Each runs the game's routine `body` and relies on the cells its
-// Part names.
+// texts. Each runs the game's routine `body` and relies on nothing of the
+// game's but the course choice's cells (game/taos/course_choice.h).
 #pragma once
 
 #include "runtime/cpu.h"

@@ -1,23 +1,10 @@
-// The smart AI's hooks on the race executable's AI routines. Each gets the
-// guest registers as the routine takes them (a0 = the car object, the
-// CarRecord + 40) and its translated body, which it runs exactly once.
+// The smart AI's racing lines, its cars' weave and what it keeps of a car;
+// its hooks on the race executable's AI routines are in game/hooks/ai.h.
 #pragma once
 
 #include <cstdint>
 
 #include "runtime/cpu.h"
-
-// The driving step: aims the car off its line (wander, passing, room,
-// defence) before the body, caps its speed after it.
-void hook_ai_drive(CPU* cpu, NativeFn body);
-// The target: the body's vector to the target point (words at a2, a3)
-// moved sideways by the car's offset, within the band the other lines span.
-void hook_ai_target(CPU* cpu, NativeFn body);
-// The brake point: the car's braking value shrunk while the body runs, the
-// further off its line, the more.
-void hook_ai_brake_point(CPU* cpu, NativeFn body);
-// The corner speed: lowered after the body by the car's offset.
-void hook_ai_corner_speed(CPU* cpu, NativeFn body);
 
 // The point of racing line `line` (0-6) at course distance `distance`, in
 // position counts (4,096 a unit); false for a line the table does not hold

@@ -1,16 +1,12 @@
-// The whole-track, detail, lamp and geometry-correction patches' hooks on
-// the race executable's course objects, its level-of-detail choice, its car
-// and wheel drawing, its lamp flares and its section transform. Each gets
-// the guest registers as the routine takes them and its translated body.
+// The hooks on the race executable's course objects, its level-of-detail
+// choice, its car and wheel drawing, its lamp flares and its section
+// transform (game/tamain/scene/ and the shared game/common/maths/ and
+// models/), where the whole-track, detail, lamp and geometry-correction
+// patches work. Each gets the guest registers as the routine takes them and
+// its translated body.
 #pragma once
 
-#include <cstdint>
-
 #include "runtime/cpu.h"
-
-// The level the game chose for the last car body drawn; -2 from the start of
-// each full-detail car draw until its body's level is chosen.
-extern int32_t car_lod_natural;
 
 // The course objects of one view (a0 the view record, a1 the group mask):
 // with the whole track, objects the game drops by distance are drawn at

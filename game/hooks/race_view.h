@@ -1,4 +1,4 @@
-// The race view's hooks: the scene drawing order, the sky routine, the
+// The hooks on the race view: the scene drawing order, the sky routine, the
 // horizon fill and the player's on-car camera. Each gets the guest registers
 // as the routine takes them and its translated body, which it runs exactly
 // once; the game relies on nothing else of them but what each line says.
@@ -17,7 +17,3 @@ void hook_sky_fill(CPU* cpu, NativeFn body);
 // The player's on-car view body (a0 the camera); the in-car eye point may
 // move for the body's run.
 void hook_race_camera(CPU* cpu, NativeFn body);
-// The player controls (a0 the car, a1 the control record, a2 the mode): the
-// host's analogue levels go into player 1's record first, the car's motion
-// is measured after the body.
-void hook_car_controls(CPU* cpu, NativeFn body);

@@ -5,8 +5,6 @@
 
 #include "runtime/cpu.h"
 
-#include <cstdint>
-
 // The opponents' parameter blocks (a0 the CarDataBlock, a1 the section):
 // the custom race may set a1 to 1 for a chosen car that races.
 void hook_opponent_records(CPU* cpu, NativeFn body);
@@ -14,7 +12,6 @@ void hook_opponent_records(CPU* cpu, NativeFn body);
 // from pick list entry 1 on.
 void hook_pick_opponents(CPU* cpu, NativeFn body);
 // The prize car (a0 its code text): a car the prize award added (ra
-// kPrizeAwardReturn, v0 non-zero) is kept for the HD prize screen.
+// kPrizeAwardReturn, the prize award's call at 0x80022ea8, v0 non-zero) is
+// kept for the HD prize screen.
 void hook_prize_car_add(CPU* cpu, NativeFn body);
-
-constexpr uint32_t kPrizeAwardReturn = 0x80022ea8;  // the race's prize award's call

@@ -1,17 +1,12 @@
-// The race HUD capture's hooks on the race executable's text routines and
-// on its HUD elements of words, laps, place and start. Each gets the guest
-// registers as the routine takes them and its translated body, which it runs
-// exactly once; the game relies on nothing else of them.
+// The hooks on the race executable's HUD elements of words, laps, place and
+// start, of the race's times, of the results screen and of the car and the
+// course, on its pause menu and on the race pictures' re-setup
+// (game/tamain/scene/), where the race HUD capture takes what they draw.
+// Each gets the guest registers as the routine takes them and its translated
+// body, which it runs exactly once; the game relies on nothing else of them.
 #pragma once
 
 #include "runtime/cpu.h"
-
-// Text: the font size (a0), the cursor, one fixed-pitch character (a0) and
-// a proportional string (x in a2, y in a3, the string at sp + 16).
-void hook_font_size(CPU* cpu, NativeFn body);
-void hook_text_cursor(CPU* cpu, NativeFn body);
-void hook_text_putc(CPU* cpu, NativeFn body);
-void hook_text_string(CPU* cpu, NativeFn body);
 
 // HUD elements, a0 the ordering-table entry (but the replay title's, which
 // takes the HUD word's entry) and their place in a1, a2.
@@ -44,10 +39,6 @@ void hook_hud_result_choice(CPU* cpu, NativeFn body);  // the two choice boxes
 void hook_draw_tach(CPU* cpu, NativeFn body);  // the tachometer
 void hook_hud_tyres(CPU* cpu, NativeFn body);  // the tyre display
 void hook_hud_map(CPU* cpu, NativeFn body);    // the course map with the cars' dots
-
-// The licence test's award step: the targets raised by the tolerance for
-// the step, lowered again after it.
-void hook_lic_award(CPU* cpu, NativeFn body);
 
 // The pause menu (no arguments), drawn while the race is held.
 void hook_pause_menu(CPU* cpu, NativeFn body);

@@ -4,7 +4,7 @@
 // and the view runs unchanged.
 #pragma once
 
-#include "runtime/hooks.h"
+#include "runtime/cpu.h"
 
 void hook_showroom_car(CPU* cpu, NativeFn body);
 void hook_showroom_draw(CPU* cpu, NativeFn body);
