@@ -10,7 +10,7 @@
 #include "game/common/menus/menu_work.h"
 #include "game/common/movies/movie_lib.h"
 #include "game/common/engine/prim_buffer.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/taend/credit_line.h"
 #include "game/taend/movie.h"
 #include "game/tamain/course/course_maths.h"

@@ -3,7 +3,7 @@
 // while the scene's logic drives the load poll that reads the next
 // executable into its buffer.
 #include "game/boot/boot_data.h"
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/engine/scene_record.h"
 #include "runtime/guest.h"

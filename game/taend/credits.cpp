@@ -7,7 +7,7 @@
 #include "game/common/engine/order_table.h"
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/engine/scene_record.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/taend/credit_line.h"
 #include "game/taend/movie.h"
 #include "game/taend/taend_data.h"

@@ -4,7 +4,7 @@
 // background every frame. The cursor item blinks; 1,800 frames without a
 // new press end the title for a demo replay or the start-up movie.
 #include "game/hooks/title.h"
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/engine/files_lib.h"
 #include "game/common/engine/frame_lib.h"
 #include "game/common/engine/handover.h"

@@ -2,7 +2,7 @@
 // and image uploads on tamain's records. The mode table, the tables, the
 // segments and the image blocks are synthetic; the graphics library's
 // settings defaults run, its puts, sync and transfers are stand-ins.
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/sdk/gpu/gpu_lib.h"
 #include "game/common/engine/order_table.h"
 #include "game/common/engine/prim_buffer.h"

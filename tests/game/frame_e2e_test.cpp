@@ -3,7 +3,7 @@
 // library on the GPU with its software renderer (VRAM cleared), a planted
 // mode table, and a scene whose draw links one flat quadrilateral into the
 // work buffer's ordering table. The tables, buffers and scene are synthetic.
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/engine/scene_record.h"
 #include "frame_e2e_test.routines.h"

@@ -7,7 +7,7 @@
 //   remove and vertical-blank wait run);
 // the scene's routines write F frame start, L logic, X exit test, D draw,
 // A after sync, B before swap, E frame end.
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/engine/scene_record.h"
 #include "game/common/sdk/sys/sys_lib.h"
 #include "frame_runner_test.routines.h"

@@ -1,6 +1,6 @@
 #include "tests/game/game_disc_career.h"
 
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/tamenu/pages/page_elements.h"
 #include "game/tamenu/pages/page_links.h"
 #include "game/tamenu/pages/page_pointer.h"

@@ -1,6 +1,6 @@
 #include "tests/game/game_disc_ending.h"
 
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/text/glyph.h"
 #include "game/taend/credit_line.h"
 #include "game/taend/movie.h"

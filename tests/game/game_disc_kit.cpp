@@ -3,7 +3,7 @@
 #include "game_disc_kit.routines.h"
 
 #include "game/boot/boot_data.h"
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/sdk/gpu/gpu_lib.h"
 #include "game/common/sdk/intr/intr_lib.h"
 #include "game/common/menus/menu_lib.h"

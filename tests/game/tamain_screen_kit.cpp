@@ -1,6 +1,6 @@
 #include "tests/game/tamain_screen_kit.h"
 
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/menus/menu_lib.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"

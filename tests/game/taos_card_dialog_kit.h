@@ -9,7 +9,7 @@
 
 #include "game/common/text/glyph.h"
 #include "game/common/text/text_lib.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "runtime/otsort.h"
 #include "runtime/renderer.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"

@@ -2,7 +2,7 @@
 // display page in each executable's copy, and the empty routine.
 #include <gtest/gtest.h>
 
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/engine/prim_buffer.h"
 #include "taos_layout_test.routines.h"
 #include "runtime/guest.h"

@@ -1,7 +1,7 @@
 #include "tests/game/taos_title_run_kit.h"
 #include "enhance/autosave.h"
 
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/engine/frame_lib.h"
 #include "game/common/engine/handover.h"
 #include "game/taos/taos_data.h"

@@ -2,7 +2,7 @@
 // table, the display switch, the background colour, the put of a buffer's
 // drawing settings, the buffer swap at the end of every frame, and the
 // refresh that puts the current buffers' settings again.
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/engine/frame_lib.h"
 #include "game/common/sdk/gpu/gpu_lib.h"
 #include "game/common/sdk/gpu/vram_rect.h"

@@ -4,7 +4,7 @@
 // the work buffer, waits for the GPU, paces by the frame period, swaps the
 // buffers and starts the drawing of the frame just built, which the GPU draws
 // while the next one is computed.
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/engine/frame_lib.h"
 #include "game/common/engine/scene_record.h"
 #include "game/common/sdk/sys/sys_lib.h"

@@ -2,7 +2,7 @@
 // into (one run of entries per layer, in key order), and the prim buffers the
 // frame's GPU packets are written to: set-up, the preparation of a buffer at
 // frame start, the tables' drawing starts, and the switch of the prim buffer.
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/engine/frame_lib.h"
 #include "game/common/engine/order_table.h"
 #include "game/common/engine/prim_buffer.h"

@@ -8,7 +8,7 @@
 #include "game/hooks/arcade.h"
 #include "game/common/engine/game_data_file.h"
 #include "game/common/engine/game_data_lib.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "runtime/hooks.h"
 #include "runtime/guest.h"
 

@@ -7,7 +7,7 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_lib.h"
 #include "game/common/text/text_lib.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 
 #include <algorithm>
 

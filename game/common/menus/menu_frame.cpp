@@ -3,7 +3,7 @@
 // between screens, the controller read, the screen drawer, the screen task's
 // start, the base and closing screens and the menu music start.
 #include "game/common/engine/cd_engine.h"
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/engine/frame_lib.h"
 #include "game/common/maths/math_lib.h"
 #include "game/common/menus/menu_lib.h"

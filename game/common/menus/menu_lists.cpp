@@ -7,7 +7,7 @@
 #include "game/common/sdk/pad/pad_input.h"
 #include "game/common/sound/sound_lib.h"
 #include "game/common/text/text_lib.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 
 namespace {
 

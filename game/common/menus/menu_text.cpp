@@ -9,7 +9,7 @@
 #include "game/common/menus/menu_lib.h"
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/text/text_lib.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 
 #include <initializer_list>
 

@@ -12,7 +12,7 @@
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/support/shape_search.h"
 #include "game/common/text/text_lib.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "runtime/guest.h"
 #include "game/hooks/text.h"
 #include "runtime/hooks.h"

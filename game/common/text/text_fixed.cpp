@@ -7,7 +7,7 @@
 #include "game/common/text/glyph.h"
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/text/text_lib.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 

@@ -2,7 +2,7 @@
 // with its transparency flags, and the colour every string drawn afterwards
 // takes.
 #include "game/common/text/text_lib.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "runtime/guest.h"
 
 namespace text {

@@ -10,7 +10,7 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
 #include "game/common/text/text_lib.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // drive the result panel until a button is pressed. The HD career screens
 // tell the drawn texts apart by the return addresses of their string calls.
 #include "game/hooks/licence.h"
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/course_data.h"

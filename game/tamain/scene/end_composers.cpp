@@ -2,7 +2,7 @@
 // big word over it once the race is over, and for the first composer the
 // finish order with the banner and backdrop in states 8 and 9.
 #include "game/common/cars/race_entry.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"
 

@@ -5,7 +5,7 @@
 // by state, else its running HUD), each split-screen player's own elements
 // in their half, and the car panel of the single view.
 #include "game/common/cars/race_entry.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/tamain/scene/hud_words.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

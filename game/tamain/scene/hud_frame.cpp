@@ -2,7 +2,7 @@
 // the pause menu, and the drawing area of the buffer half being drawn under
 // all of it; the HUD main picks the race kind's composer from the
 // executable's table.
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/maths/view_work.h"
 #include "game/tamain/race_cells.h"

@@ -2,7 +2,7 @@
 // with the chosen one pulsing between black and yellow (the results' choice
 // and the start's choice line), and the choice line's step before the start.
 #include "game/common/cars/race_entry.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/hooks/hud.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/hud_words.h"

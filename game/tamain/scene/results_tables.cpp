@@ -3,7 +3,7 @@
 // under the banner, over the backdrop, with the result choice once six rows
 // are due.
 #include "game/common/cars/race_entry.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/hooks/hud.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race_cells.h"

@@ -4,7 +4,7 @@
 // double buffer (DisplayState at 0x800bfea0).
 #pragma once
 
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // 2, 1 and the start word, the race title above the countdown, and a caption
 // over it; every text centred from the size-3 caption table but the figure.
 #include "game/common/cars/race_entry.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/hooks/hud.h"
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/hud_words.h"

@@ -5,7 +5,7 @@
 // race start (the car's TachDial); only the needle turns each frame.
 #include "game/common/cars/fixed.h"
 #include "game/common/engine/prim_buffer.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/hooks/hud.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/course/racing_line.h"

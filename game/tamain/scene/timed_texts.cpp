@@ -4,7 +4,7 @@
 // blinking replay label.
 #include "game/hooks/hud.h"
 #include "game/common/cars/race_entry.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/tamain/scene/hud_words.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"

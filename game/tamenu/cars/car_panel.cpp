@@ -11,7 +11,7 @@
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/menu_font.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/tamenu/tamenu_data.h"
 #include "game/tamenu/screens/screen_box.h"
 #include "runtime/guest.h"

@@ -4,7 +4,7 @@
 // font size index is the first one's +26.
 #pragma once
 
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 
 #include <cstdint>
 

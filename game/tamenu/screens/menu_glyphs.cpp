@@ -3,7 +3,7 @@
 // caption's draw-mode packet, and the widths of the four font sizes.
 #include "game/common/text/glyph.h"
 #include "game/common/engine/prim_buffer.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/tamenu/screens/menu_font.h"
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"

@@ -10,7 +10,7 @@
 #include "game/common/sdk/gpu/gpu_lib.h"
 #include "game/common/engine/handover.h"
 #include "game/common/movies/movie_lib.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/taend/credit_line.h"
 #include "game/taend/movie.h"
 #include "game/taend/taend_data.h"

@@ -3,7 +3,7 @@
 // sprite table and the results are synthetic; the drawing routines under
 // the stamp and the badge are stand-ins that note their arguments (stack
 // words included).
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/menu_font.h"
 #include "menu_sprites_test.routines.h"

@@ -9,7 +9,7 @@
 // of their own; here a walk of the page list stands in for them, calling
 // the rule, inline and frame renderers by kind, so that the table's size is
 // the test's. Font, palette and records are synthetic.
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_elements.h"
 #include "game/tamenu/screens/menu_font.h"

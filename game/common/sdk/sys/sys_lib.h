@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/calls_SysLib.h"  // generated: the call slots and the records' names
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/sdk/intr/intr_lib.h"
 #include "runtime/guest.h"
 

@@ -15,7 +15,7 @@
 // game data, texts and font are synthetic. The picture check compares the
 // best-times screen's still frame, after a slide that skips two locked
 // courses, with a picture built from the screen's column places.
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/menus/gen_menu.h"
 #include "event_menu_e2e_test.routines.h"
 #include "runtime/renderer.h"

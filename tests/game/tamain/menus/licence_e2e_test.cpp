@@ -21,7 +21,7 @@
 #include "frontend/fe_screen.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/tamain/menus/licence_work.h"
 #include "licence_e2e_test.routines.h"

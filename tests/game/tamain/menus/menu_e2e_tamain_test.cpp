@@ -11,7 +11,7 @@
 // built from the rows' glyph rectangles and the colours the menu rules give
 // (a font of solid glyphs: every texel of its 15-bit page white). Tables,
 // descriptors, palette, colour cycle, font and texts are synthetic.
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/name_keyboard.h"
 #include "game/common/sdk/pad/pad_input.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "game/common/text/glyph.h"
-#include "game/common/text/text_state.h"
+#include "game/common/engine/text_state.h"
 #include "tests/kit/guest_kit.h"
 
 #include <cstdint>

@@ -17,7 +17,7 @@
 // texels. Stood in: the title's big text and its width (the menu text is
 // tested on its own; the picture checked is the frame's). Tables, descriptors, sprite entries, palette, game data
 // and pictures are synthetic.
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/menus/menu_sprite_entry.h"
 #include "pit_settings_e2e_test.routines.h"
 #include "runtime/renderer.h"

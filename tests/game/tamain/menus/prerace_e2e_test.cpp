@@ -23,7 +23,7 @@
 #include "tests/game/lib_kit.h"
 #include "game/common/cars/car_params.h"
 #include "game/common/cars/race_entry.h"
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "game/tamain/race_cells.h"

@@ -18,7 +18,7 @@
 #include "frontend/ta_prerace.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/name_keyboard.h"
 #include "game/common/sdk/pad/pad_input.h"

@@ -1,6 +1,6 @@
 #include "tests/game/tamain/menus/result_run_kit.h"
 
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/sdk/pad/pad_input.h"
 #include "game/tamain/menus/new_car_record.h"
 #include "game/tamain/menus/result_screen_work.h"

@@ -6,7 +6,7 @@
 // amount texts "12" and "5,000".
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/sdk/pad/pad_input.h"
 #include "game/tamain/menus/new_car_record.h"
 #include "game/tamain/menus/result_screen_work.h"

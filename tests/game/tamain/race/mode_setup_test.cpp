@@ -2,7 +2,7 @@
 // race cells, the first display run by the real frame-loop runner, and the
 // font set-up wrapper. Records and tables are synthetic.
 #include "frontend/fe_screen.h"
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/engine/handover.h"
 #include "game/common/engine/scene_record.h"
 #include "game/tamain/race_cells.h"

@@ -1,6 +1,6 @@
 #include "tests/game/tamain/race/race_start_kit.h"
 
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/tamain/race_cells.h"
 #include "game/tamain/tamain_data.h"
 #include "race_start_kit.routines.h"

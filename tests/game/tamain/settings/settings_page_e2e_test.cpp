@@ -22,7 +22,7 @@
 #include "frontend/ta_prerace.h"
 #include "frontend/ta_screens.h"
 #include "game/common/cars/car_perf.h"
-#include "game/common/engine/display_state.h"
+#include "game/common/sdk/sys/display_state.h"
 #include "game/common/cars/garage_car.h"
 #include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/prerace_cells.h"
