@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "enhance/enhance_services.h"
 #include "enhance/race_frame.h"
 #include "enhance/telemetry.h"
 #include "frontend/ta_screens.h"
@@ -22,7 +23,6 @@
 #include "game/common/engine/handover.h"
 #include "game/hooks/career.h"
 #include "game/tamenu/screens/card_title_frame.h"
-#include "host/panel_services.h"
 #include "runtime/cpu.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
@@ -155,10 +155,10 @@ void save_if_changed(const Exe& e) {
   std::memcpy(image.data() + kSaveCareer, snap.data(), kCareerSize);
   if (mc_host_write(kTaSaveName, image.data(), image.size())) {
     rt_log(0, "autosave: saved (%s) frame %llu", e.name, (unsigned long long)frame_number(g_cpu.cycles));
-    ui_save_popup("Progress saved", "Autosave  -  Memory Card 1");
+    g_enhance_host.save_popup("Progress saved", "Autosave  -  Memory Card 1");
   } else {
     rt_log(0, "autosave: card full or missing");
-    ui_save_popup("Autosave failed", "Memory card slot 1 is full");
+    g_enhance_host.save_popup("Autosave failed", "Memory card slot 1 is full");
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "enhance/enhance_services.h"
 #include "enhance/exec_state.h"
 #include "enhance/race_overlays.h"
 #include "game/hooks/car_physics.h"
@@ -19,7 +20,6 @@
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/scene/scene_cells.h"
 #include "settings/config.h"
-#include "host/input.h"
 #include "runtime/guest.h"
 #include "runtime/sched.h"
 
@@ -87,10 +87,12 @@ int32_t pedal(uint32_t flag, uint32_t at, uint32_t bit) {
 }
 
 void steering_in() {
-  if (!g_wheel_active && !g_pad_steer_active) return;
+  RaceAnalogue in;
+  g_enhance_host.race_analogue(in);
+  if (!in.wheel_active && !in.pad_steer_active) return;
   const uint32_t bits = lhu(kBits);
   const int32_t digital = (bits & kCtlLeft) ? -kFullLock : (bits & kCtlRight) ? kFullLock : 0;
-  const float s = std::abs(g_wheel_steer) > std::abs(g_pad_steer) ? g_wheel_steer : g_pad_steer;
+  const float s = std::abs(in.wheel_steer) > std::abs(in.pad_steer) ? in.wheel_steer : in.pad_steer;
   const float mag = std::sqrt(std::min(std::abs(s), 1.0f)) * float(kFullLock);
   int32_t v = level(s < 0 ? -mag : mag, -kFullLock, kFullLock);
   if (std::abs(v) < std::abs(digital)) v = digital;
@@ -103,8 +105,10 @@ void pedals_in() {
   if (g_cfg.analog_triggers != 1) return;
   const int32_t gas = pedal(kAnThrottle, kGas, kCtlThrottle);
   const int32_t brake = pedal(kAnBrake, kBrakeLevel, kCtlBrake);
-  const int32_t g = level(g_trig_gas * float(kFullPedal), 0, kFullPedal);
-  const int32_t b = level(g_trig_brake * float(kFullPedal), 0, kFullPedal);
+  RaceAnalogue in;
+  g_enhance_host.race_analogue(in);
+  const int32_t g = level(in.gas * float(kFullPedal), 0, kFullPedal);
+  const int32_t b = level(in.brake * float(kFullPedal), 0, kFullPedal);
   sb(kGas, uint32_t(std::max(g, gas)));
   sb(kBrakeLevel, uint32_t(std::max(b, brake)));
   sb(kFlags, lbu(kFlags) | kAnThrottle | kAnBrake);

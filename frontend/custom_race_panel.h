@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "frontend/fe_canvas.h"
-#include "host/input_services.h"
+#include "frontend/menu_input.h"
 
 bool custom_race_panel_open();
 // The frame's menu input while the panel is open.

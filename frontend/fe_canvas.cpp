@@ -7,7 +7,7 @@
 #include <cmath>
 #include <utility>
 
-#include "host/prompt_style.h"
+#include "frontend/fe_services.h"
 #include "render/render_d3d11.h"
 #include "runtime/cpu.h"
 #include "runtime/sched.h"
@@ -192,7 +192,7 @@ float FeCanvas::header(const std::string& label, const std::string& title_text,
 }
 
 void FeCanvas::button(int id, float x, float y, float r) {
-  const bool xbox = prompt_style() == 1;
+  const bool xbox = g_fe_host.prompt_style() == 1;
   if (id == 6) {
     rrect(x - 1.9f * r, y - 0.8f * r, x + 1.9f * r, y + 0.8f * r, 0.5f * r, kGlyphBase, kGlyphBase);
     text(xbox ? "LB RB" : "L1 R1", x, y, 0.62f * r, kLightText, kLightText, kFeCentre, 1);

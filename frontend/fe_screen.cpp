@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "enhance/exec_state.h"
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_panel.h"
 #include "frontend/fe_ops.h"
+#include "frontend/fe_services.h"
 #include "frontend/ta_screens.h"
 #include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"
@@ -84,7 +84,7 @@ int detect_base(uint64_t now, const char* exe, int& cursor) {
   const bool tamenu = std::strcmp(exe, "tamenu") == 0;
   if (tamain) {
     const bool loading_text = g_load_vblank != -1 && now >= uint64_t(g_load_vblank) && since(g_load_vblank, now) < 7;
-    const bool race_loading = custom_race_active() && ta_track_last_vblank() == -1 && since(g_exec_vblank, now) <= 3599;
+    const bool race_loading = custom_race_active() && g_fe_host.track_last_vblank() == -1 && since(g_exec_vblank, now) <= 3599;
     if ((loading_text || race_loading) && (g_on || custom_race_active())) return 7;
   }
   if (!g_on) return 0;
@@ -201,7 +201,7 @@ bool fe_circle_is_back() {
 bool loading_held() {
   if (std::strcmp(fe_resident(), "tamain") != 0) return false;
   const uint64_t now = frame_now();
-  const int64_t t = ta_track_last_vblank();
+  const int64_t t = g_fe_host.track_last_vblank();
   if (g_load_vblank == -1) return t == -1 && since(g_exec_vblank, now) < 90;
   if (!g_load_hold) return false;
   if ((t == -1 || t < g_load_vblank) && since(g_load_vblank, now) < 1801) return true;

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "frontend/fe_screen.h"
-#include "launcher/options_pages.h"
+#include "frontend/fe_services.h"
 
 namespace {
 
@@ -195,8 +195,8 @@ TextPanelLayout fe_text_panel(FeCanvas& c, const std::vector<FeString>& strings,
 
 void text_screen(FeCanvas& c) {
   const uint32_t d = fe_top_descriptor();  // 0 without a valid menu work record: the card screen
-  if (d == kOptionsScreen && options_pages_active()) {
-    options_pages_draw(c);
+  if (d == kOptionsScreen && g_fe_host.options_pages_active()) {
+    g_fe_host.options_pages_draw(c);
     return;
   }
   if (d == kBattleCars) {
@@ -206,7 +206,7 @@ void text_screen(FeCanvas& c) {
   std::vector<FeString> strings = fe_strings();
   std::vector<FeBox> boxes = fe_boxes();
   if (d == kOptionsScreen) {
-    options_pages_game_strings(c, strings, boxes);
+    g_fe_host.options_pages_game_strings(c, strings, boxes);
     text_panel(c, strings, boxes, "TORVI ANCALA", "fe_menu", "OPTIONS");
   } else if (d == kReplayScreen) {
     text_panel(c, strings, boxes, "TORVI ANCALA", "fe_course", "REPLAY THEATER");

@@ -10,12 +10,10 @@
 #include <cmath>
 
 #include "frontend/fe_screen.h"
+#include "frontend/fe_services.h"
 #include "frontend/pad_filters.h"
-#include "host/prompt_style.h"
-#include "launcher/news.h"
 #include "render/render_d3d11.h"
 #include "runtime/guest.h"
-#include "runtime/host.h"
 #include "runtime/mem.h"
 #include "settings/config.h"
 
@@ -107,7 +105,7 @@ struct Entry {
 
 bool picture_size(const std::string& url, int& pw, int& ph) {
   pw = ph = 0;
-  return !url.empty() && news_image_size(url, pw, ph) && pw > 0 && ph > 0;
+  return !url.empty() && g_fe_host.news_image_size(url, pw, ph) && pw > 0 && ph > 0;
 }
 
 // The picture `w` wide from (x, y), cropped around its middle to `max_h`.
@@ -133,7 +131,7 @@ float shoulder(FeCanvas& c, const Ref& r, const char* label, float x, float y, f
 // The shoulder chips and one dot per article, right-aligned at right_x.
 void news_tabs(FeCanvas& c, const Ref& r, int count, int current, float right_x, float y, float k) {
   if (count < 2) return;
-  const bool xbox = prompt_style() == 1;
+  const bool xbox = g_fe_host.prompt_style() == 1;
   const float lw = shoulder(c, r, xbox ? "RB" : "R1", right_x, y, k);
   float x = right_x - lw - r.s(14 * k);
   for (int i = count - 1; i >= 0; --i) {
@@ -162,13 +160,13 @@ void news_chips(FeCanvas& c, const Ref& r, const NewsItem& item, float x, float 
     t += w2 + r.s(14 * k);
   } else {
     c.layer();
-    if (news_is_recent(item.date))
+    if (g_fe_host.news_is_recent(item.date))
       t += c.text("NEW", t, y, r.s(17 * k), with_alpha(a, 0x40c4ff), with_alpha(a, 0x28a0ff), kFeLeft, 1) +
            r.s(14 * k);
   }
   c.text(label, x + w1 / 2, y, r.s(15 * k), with_alpha(a, 0xffffff), with_alpha(a, 0xffffff), kFeCentre, 1);
   const uint32_t grey = with_alpha(a, 0xae9e96);
-  c.text(news_date_text(item.date), t, y, r.s(17 * k), grey, grey, kFeLeft, 1);
+  c.text(g_fe_host.news_date_text(item.date), t, y, r.s(17 * k), grey, grey, kFeLeft, 1);
 }
 
 // The article shown this frame, its time on screen and its fade.
@@ -518,7 +516,7 @@ bool fe_title_pad(uint8_t& lo, uint8_t& hi) {
     }
   } else if (g_title_quit) {
     if (pressed & (kCircle | kCross)) {
-      host_request_quit();
+      g_fe_host.request_quit();
     } else if (pressed & kUp) {
       g_title_quit = false;
       g_title_swallow = kUp;
@@ -569,8 +567,8 @@ void title_screen(FeCanvas& c) {
          r.s(6));
   c.text(kSubtitle, r.x(960), r.y(642), r.s(34), 0xffffffffu, 0xffecdcd6u, kFeCentre, 1, r.s(3));
   menu_grid(c, r);
-  news_start();
-  const std::vector<NewsItem> items = news_items();
+  g_fe_host.news_start();
+  const std::vector<NewsItem> items = g_fe_host.news_items();
   news_ui::shown = !items.empty();
   const bool open = news_ui::reading.load();
   if (!items.empty() && !open) compact_panel(c, r, items);

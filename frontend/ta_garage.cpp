@@ -16,9 +16,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "enhance/autosave.h"
 #include "frontend/fe_cars.h"
 #include "frontend/fe_screen.h"
+#include "frontend/fe_services.h"
 #include "frontend/ta_dealer.h"
 #include "frontend/ta_garage_list.h"
 #include "frontend/ta_screens.h"
@@ -245,8 +245,8 @@ bool page_readable(FeTaPage& page) { return (lw(kPageId) & 0xffff) != 0 && fe_ta
 void start_drive(CPU* cpu) {
   if (!resident_is("tamenu")) return;
   const uint32_t n = car_count();
-  if (autosave_tamenu_form() != 1 || n >= kCareerMaxCars) {
-    rt_log(0, "test drive: not started (career form %d, %u cars)", autosave_tamenu_form(), n);
+  if (g_fe_host.career_save_form() != 1 || n >= kCareerMaxCars) {
+    rt_log(0, "test drive: not started (career form %d, %u cars)", g_fe_host.career_save_form(), n);
     td_reset();
     return;
   }
@@ -422,7 +422,7 @@ void ta_garage_vblank() {
     g_td.back_since = 0;
     return;
   }
-  if (!g_td.left || autosave_tamenu_form() != 1) return;
+  if (!g_td.left || g_fe_host.career_save_form() != 1) return;
   FeTaPage page;
   if (!page_readable(page)) {
     g_td.back_since = 0;
@@ -439,7 +439,7 @@ void ta_garage_frame() {
     if (g_td.state == 0) track_path(page);
     else if (g_td.state == 4) replay(page);
   }
-  if (g_td.state != 0 || autosave_tamenu_form() != 1) return;
+  if (g_td.state != 0 || g_fe_host.career_save_form() != 1) return;
   const int32_t c = int16_t(lhu(kCareerCarCell));
   if (c < 0 || uint32_t(c) >= car_count()) return;
   const uint16_t raw = uint16_t(lhu(garage_record(uint32_t(c)) + kGarageCarWord));

@@ -3,6 +3,7 @@
 // console pad's report with its rumble, and the fixed menu vocabulary of the
 // program's own panels. Main thread only.
 #pragma once
+#include "frontend/menu_input.h"
 #include "host/hidpad.h"
 #include "host/wheel.h"
 
@@ -47,15 +48,7 @@ extern float g_wheel_steer;
 extern bool g_pad_steer_active;
 extern float g_pad_steer;
 
-// One frame of menu input, each 0 or 1.
-struct MenuInput {
-  uint8_t up, down, left, right;  // a step this frame, repeats included
-  uint8_t accept;      // new press of A / Cross, Enter or Space
-  uint8_t back;        // new press of B / Circle, or Backspace
-  uint8_t toggle;      // new press of Back / Create / Share, or the keyboard toggle
-  uint8_t key_toggle;  // Esc or F1 went down since the last call
-  uint8_t select_held; // the pad's Back button is down now
-};
+// This frame's menu input (frontend/menu_input.h).
 void input_menu_state(MenuInput& out);
 // Esc or F1 went down (not an auto-repeat).
 void input_keyboard_toggle();

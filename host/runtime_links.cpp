@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "enhance/autosave.h"
 #include "enhance/exec_state.h"
 #include "enhance/hud_packets.h"
 #include "enhance/race_frame.h"
@@ -11,9 +12,13 @@
 #include "frontend/pad_filters.h"
 #include "host/input.h"
 #include "host/input_devices.h"
+#include "host/panel_services.h"
 #include "host/prompt_style.h"
 #include "host/startup.h"
 #include "host/wheel.h"
+#include "launcher/news.h"
+#include "launcher/options_pages.h"
+#include "runtime/host.h"
 
 namespace {
 
@@ -44,6 +49,12 @@ void wheel_input(HostWheel& out) {
   out.buttons = w.buttons;
   out.hat = w.hat;
   std::copy(std::begin(w.axes), std::end(w.axes), out.axes);
+}
+
+void race_analogue(RaceAnalogue& out) {
+  out.gas = g_trig_gas, out.brake = g_trig_brake;
+  out.wheel_active = g_wheel_active, out.wheel_steer = g_wheel_steer;
+  out.pad_steer_active = g_pad_steer_active, out.pad_steer = g_pad_steer;
 }
 
 }  // namespace
@@ -88,6 +99,34 @@ LauncherHostServices host_launcher_services() {
   s.wheel_input = wheel_input;
   s.ms = indev_ms;
   s.focused = input_focused;
+  s.fullscreen = host_is_fullscreen;
+  s.set_fullscreen = host_set_fullscreen;
+  s.restart_game = host_restart_game;
+  s.request_quit = host_request_quit;
+  return s;
+}
+
+FrontendHostServices host_frontend_services() {
+  FrontendHostServices s;
+  s.prompt_style = prompt_style;
+  s.request_quit = host_request_quit;
+  s.news_start = news_start;
+  s.news_items = news_items;
+  s.news_date_text = news_date_text;
+  s.news_is_recent = news_is_recent;
+  s.news_image_size = news_image_size;
+  s.options_pages_active = options_pages_active;
+  s.options_pages_draw = options_pages_draw;
+  s.options_pages_game_strings = options_pages_game_strings;
+  s.track_last_vblank = ta_track_last_vblank;
+  s.career_save_form = autosave_tamenu_form;
+  return s;
+}
+
+EnhanceHostServices host_enhance_services() {
+  EnhanceHostServices s;
+  s.save_popup = ui_save_popup;
+  s.race_analogue = race_analogue;
   return s;
 }
 
@@ -95,4 +134,6 @@ void host_connect_runtime() {
   g_rt_services = host_runtime_services();
   g_render_host = host_render_services();
   g_launcher_host = host_launcher_services();
+  g_fe_host = host_frontend_services();
+  g_enhance_host = host_enhance_services();
 }

@@ -1,7 +1,10 @@
 // The host's side of the services the layers below it call (the run time's,
-// the renderer's and the launcher window's): which function of the layers
-// above answers each of their calls.
+// the renderer's, the launcher window's, the front end's and the
+// enhancements'): which function of the layers above answers each of their
+// calls.
 #pragma once
+#include "enhance/enhance_services.h"
+#include "frontend/fe_services.h"
 #include "launcher/launcher_services.h"
 #include "render/render_host.h"
 #include "runtime/services.h"
@@ -10,6 +13,8 @@
 RuntimeServices host_runtime_services();
 RenderHostServices host_render_services();
 LauncherHostServices host_launcher_services();
-// Puts them in force (g_rt_services, g_render_host, g_launcher_host); done
-// once at start-up.
+FrontendHostServices host_frontend_services();
+EnhanceHostServices host_enhance_services();
+// Puts them in force (g_rt_services, g_render_host, g_launcher_host,
+// g_fe_host, g_enhance_host); done once at start-up.
 void host_connect_runtime();

@@ -725,11 +725,16 @@ void no_hid(HostHidPad& out) { out = {}; }
 void no_wheel_input(HostWheel& out) { out = {}; }
 uint64_t no_clock() { return 0; }
 bool no_focus() { return false; }
+bool no_fullscreen() { return false; }
+void no_set_fullscreen(bool) {}
+bool no_restart() { return false; }
+void no_quit() {}
 
 }  // namespace
 
-LauncherHostServices g_launcher_host = {no_pad,  no_folder, no_wheel,       no_pulse, no_key,
-                                        no_name, no_hid,    no_wheel_input, no_clock, no_focus};
+LauncherHostServices g_launcher_host = {no_pad,        no_folder,         no_wheel,   no_pulse, no_key,
+                                        no_name,       no_hid,            no_wheel_input, no_clock, no_focus,
+                                        no_fullscreen, no_set_fullscreen, no_restart, no_quit};
 
 bool launcher_disc_ready() {
   launcher::DiscState& d = launcher::disc_state();

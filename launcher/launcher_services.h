@@ -30,8 +30,9 @@ struct HostWheel {
 
 // The launcher never names the host: the window and the settings pages call
 // through this one record, which the host fills in at start-up. Until then
-// there are no pads, keys or wheel, the clock stands still and the disc search
-// begins in the current folder.
+// there are no pads, keys or wheel, the clock stands still, the disc search
+// begins in the current folder, the game window stays a window and neither
+// restarts nor quits.
 struct LauncherHostServices {
   // The game pad at user index `index` (0 to 3); false when no pad answers there.
   bool (*pad)(int index, HostPad& pad);
@@ -50,6 +51,13 @@ struct LauncherHostServices {
   void (*wheel_input)(HostWheel& out);
   uint64_t (*ms)();
   bool (*focused)();
+  // For the settings pages: the game window's borderless full screen, read
+  // and set; the game started again (false when it could not be); the
+  // program asked to quit.
+  bool (*fullscreen)();
+  void (*set_fullscreen)(bool on);
+  bool (*restart_game)();
+  void (*request_quit)();
 };
 
 extern LauncherHostServices g_launcher_host;

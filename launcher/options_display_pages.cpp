@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "launcher/launcher_services.h"
 #include "launcher/options_rows.h"
 #include "render/renderer_services.h"
-#include "runtime/host.h"
 #include "runtime/pgxp.h"
 #include "settings/config.h"
 
@@ -50,8 +50,8 @@ Page display_page() {
       }));
   rows.push_back(choice("Display Mode",
                         "Borderless: the picture fills the monitor the window is on. F11 also switches.",
-                        {"Window", "Borderless"}, [] { return int(host_is_fullscreen()); },
-                        [](int v) { host_set_fullscreen(v != 0); }));
+                        {"Window", "Borderless"}, [] { return int(g_launcher_host.fullscreen()); },
+                        [](int v) { g_launcher_host.set_fullscreen(v != 0); }));
   rows.push_back(enh(choice("Widescreen", "16:9 in races and replays. The menus stay 4:3.", {"Off", "On"},
                             [] { return int(g_cfg.widescreen != 0); },
                             [](int v) {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "launcher/launcher_services.h"
 #include "launcher/options_rows.h"
 #include "runtime/cpu.h"
-#include "runtime/host.h"
 #include "runtime/sched.h"
 #include "settings/config.h"
 
@@ -53,7 +53,7 @@ Page game_settings_page() {
   restart.enabled = [] { return saved_mode() != running_mode(); };
   restart.text = [] { return saved_mode() != running_mode() ? std::string("To apply") : std::string(); };
   restart.act = [](int dir) {
-    if (dir != 0 || host_restart_game()) return;
+    if (dir != 0 || g_launcher_host.restart_game()) return;
     g_note = "The game could not be started again.";
     g_note_until = frame_number(g_cpu.cycles) + 240;
   };
@@ -110,7 +110,7 @@ Page game_settings_page() {
   quit.act = [](int dir) {
     if (dir != 0) return;
     if (g_exit_armed == 1) {
-      host_request_quit();
+      g_launcher_host.request_quit();
       g_exit_armed = 0;
     } else {
       g_exit_armed = 1;

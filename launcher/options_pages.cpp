@@ -12,7 +12,6 @@
 
 #include "frontend/custom_race_showroom.h"
 #include "frontend/fe_screen.h"
-#include "frontend/pad_filters.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
 #include "game/taos/options_screen.h"

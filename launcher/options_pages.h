@@ -11,6 +11,9 @@ struct FeBox;
 
 // The binding capture's work, once a frame after the input poll.
 void options_pages_frame();
+// The filter through which a shown page takes over the pad's two button
+// bytes (active low) before the game reads them.
+bool options_pages_pad(uint8_t& lo, uint8_t& hi);
 
 // A settings page is shown: one is selected and taos's options menu is the
 // current menu.

@@ -10,6 +10,7 @@
 #include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "frontend/fe_text_screen.h"
+#include "host/runtime_links.h"
 #include "launcher/options_state.h"
 #include "runtime/guest.h"
 #include "settings/config.h"
@@ -245,6 +246,15 @@ void capture(const std::vector<FeString>& s, const std::vector<FeBox>& b = {},
 
 class TextScreenTest : public TextPanelTest {
  protected:
+  // The settings pages reach the text screen, as in the program.
+  void SetUp() override {
+    TextPanelTest::SetUp();
+    g_fe_host = host_frontend_services();
+  }
+  void TearDown() override {
+    g_fe_host = fe_default_host_services();
+    TextPanelTest::TearDown();
+  }
   Ops screen(uint32_t descriptor) {
     show_screen(11);
     plant_top(descriptor);

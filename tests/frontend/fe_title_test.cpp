@@ -11,6 +11,7 @@
 #include "frontend/pad_filters.h"
 #include "game/hooks/title.h"
 #include "host/host_frame.h"
+#include "host/runtime_links.h"
 #include "launcher/news_env.h"
 #include "runtime/guest.h"
 #include "runtime/mem.h"
@@ -51,6 +52,7 @@ class TitleTest : public GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
+    g_fe_host = host_frontend_services();  // the launcher's news and the host's quit, as in the program
     config_reset_for_tests();
     forget_screens();
     fe_title_reset();
@@ -65,6 +67,7 @@ class TitleTest : public GuestTest {
     g_isolate_cache = 0;
     forget_screens();
     config_reset_for_tests();
+    g_fe_host = fe_default_host_services();
   }
   // Frame `f` with the title up (screen 8).
   void at(uint64_t f) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/prompt_style.h"
+#include "host/runtime_links.h"
 #include "runtime/sched.h"
 #include "tests/frontend/fe_kit.h"
 
@@ -18,6 +19,15 @@ constexpr uint32_t kBase = 0xF028201Eu;
 
 class WidgetTest : public CanvasTest {
  protected:
+  // The prompts in the host's style, as in the program.
+  void SetUp() override {
+    CanvasTest::SetUp();
+    g_fe_host = host_frontend_services();
+  }
+  void TearDown() override {
+    g_fe_host = fe_default_host_services();
+    CanvasTest::TearDown();
+  }
   FeCanvas make() { return FeCanvas(ops, 2560, 720); }
 };
 

@@ -644,6 +644,7 @@ class OptionsPagesRunTest : public OptionsRunTest {
     fake_input_reset();
     launcher_ = g_launcher_host;
     g_launcher_host = host_launcher_services();
+    g_fe_host = host_frontend_services();  // the text screen shows the settings pages, as in the program
     options_pages_reset();
     g_pages.clear();
     fe_play_se(-1);
@@ -655,6 +656,7 @@ class OptionsPagesRunTest : public OptionsRunTest {
     g_pages.clear();
     fe_play_se(-1);
     g_launcher_host = launcher_;
+    g_fe_host = fe_default_host_services();
     fe_screen_reset();
     config_reset_for_tests();
     std::filesystem::current_path(here_);

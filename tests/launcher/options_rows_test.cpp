@@ -12,6 +12,7 @@
 
 #include "frontend/custom_race_showroom.h"
 #include "host/host_frame.h"
+#include "host/runtime_links.h"
 #include "launcher/launcher_services.h"
 #include "launcher/options_rows.h"
 #include "runtime/host.h"
@@ -224,8 +225,11 @@ class GamePageTest : public RowsTest {
     page = game_settings_page();
     g_exit_armed = 0;
     g_host.quit = false;
+    saved_host = g_launcher_host;
+    g_launcher_host = host_launcher_services();  // the restart and quit reach the host, as in the program
   }
   void TearDown() override {
+    g_launcher_host = saved_host;
     g_cfg.preservation = g_cfg.preservation_plus = 0;
     g_exit_armed = 0;
     g_host.quit = false;
@@ -239,6 +243,7 @@ class GamePageTest : public RowsTest {
     g_cfg.preservation_plus = mode == 2;
   }
   Page page;
+  LauncherHostServices saved_host;
 };
 
 TEST_F(GamePageTest, TheRowsInTheirOrder) {

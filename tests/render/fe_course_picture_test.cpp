@@ -2,6 +2,7 @@
 // by the renderer's operation drawer on the recording device with the
 // headless font, rasterised as the overlay program draws, and compared with
 // the picture its layout rules give.
+#include "host/runtime_links.h"
 #include "render/fe_draw_state.h"
 #include "settings/config.h"
 #include "tests/fakes/fakes.h"
@@ -19,6 +20,7 @@ class FeCoursePictureTest : public RendererTest {
   void SetUp() override {
     RendererTest::SetUp();
     fe_kit::forget_screens();
+    g_fe_host = host_frontend_services();  // the prompts in the host's style, as in the program
     g_cfg.prompts = 2;
     dev->program_ok = true;
     d->overlay_ready = d->overlay.init(dev, 0);
@@ -28,6 +30,7 @@ class FeCoursePictureTest : public RendererTest {
   }
   void TearDown() override {
     fe_kit::forget_screens();
+    g_fe_host = fe_default_host_services();
     RendererTest::TearDown();
   }
 };

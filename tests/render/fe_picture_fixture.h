@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/fe_ops.h"
+#include "host/runtime_links.h"
 #include "render/fe_draw_state.h"
 #include "settings/config.h"
 #include "tests/render/fe_picture.h"
@@ -16,12 +17,17 @@ class FePictureFixture : public RendererTest {
  protected:
   void SetUp() override {
     RendererTest::SetUp();
+    g_fe_host = host_frontend_services();  // the prompts in the host's style, as in the program
     g_cfg.prompts = 2;
     dev->program_ok = true;
     d->overlay_ready = d->overlay.init(dev, 0);
     d->overlay_narrow_ready = d->overlay_narrow.init(dev, 1);
     ASSERT_TRUE(d->overlay_ready && d->overlay_narrow_ready);
     d3d11_resize(kFePictureW, kFePictureH);
+  }
+  void TearDown() override {
+    g_fe_host = fe_default_host_services();
+    RendererTest::TearDown();
   }
   RasterFrame draw(const std::vector<FeOp>& ops) {
     d->fe->ops = ops;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/config.h"
+#include "host/runtime_links.h"
 #include "render/fe_draw_state.h"
 #include "tests/render/fe_home_picture.h"
 #include "tests/render/fe_picture.h"
@@ -22,11 +23,15 @@ class FeHomePictureWin32 : public ::testing::Test {
   void SetUp() override {
     const std::string skip = out.open(kFePictureW, kFePictureH);
     if (!skip.empty()) GTEST_SKIP() << skip;
+    g_fe_host = host_frontend_services();  // the prompts in the host's style, as in the program
     g_cfg.prompts = 2;
     d = out.d;
     if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
   }
-  void TearDown() override { out.close(); }
+  void TearDown() override {
+    g_fe_host = fe_default_host_services();
+    out.close();
+  }
 
   OverlayDevice out;
   ScaledRenderer* d = nullptr;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/fe_ops.h"
+#include "host/runtime_links.h"
 #include "render/fe_draw_state.h"
 #include "render/hud_font.h"
 #include "render/render_d3d11.h"
@@ -77,11 +78,15 @@ class FeDevicePictureOn : public Base {
   void SetUp() override {
     const std::string skip = out.open(kFePictureW, kFePictureH);
     if (!skip.empty()) GTEST_SKIP() << skip;
+    g_fe_host = host_frontend_services();  // the prompts in the host's style, as in the program
     g_cfg.prompts = 2;
     d = out.d;
     if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
   }
-  void TearDown() override { out.close(); }
+  void TearDown() override {
+    g_fe_host = fe_default_host_services();
+    out.close();
+  }
   // The frame, empty after a failure when the output could not be read.
   RasterFrame draw(const std::vector<FeOp>& ops) {
     d->fe->ops = ops;

@@ -16,6 +16,7 @@
 #include "game/tamain/race/control_record.h"
 #include "host/host_frame.h"
 #include "host/panel_services.h"
+#include "host/runtime_links.h"
 #include "runtime/memcard.h"
 #include "runtime/sched.h"
 #include "settings/config.h"
@@ -49,6 +50,10 @@ class AutosaveTest : public EnhanceTest {
  protected:
   void SetUp() override {
     EnhanceTest::SetUp();
+    // The notice reaches the host's panels and the garage pages read the
+    // save's form, as in the program.
+    g_enhance_host = host_enhance_services();
+    g_fe_host = host_frontend_services();
     g_cfg.autosave = 1;
     autosave_reset_for_tests();
     ui_panels_reset_for_tests();
@@ -64,6 +69,8 @@ class AutosaveTest : public EnhanceTest {
     ta_controls_exec();
     g_wash_on = g_wash_skip = false;
     autosave_reset_for_tests();
+    g_enhance_host = enhance_default_host_services();
+    g_fe_host = fe_default_host_services();
     EnhanceTest::TearDown();
   }
   // A save block of the pattern `seed` with `cars` garage cars.

@@ -10,6 +10,7 @@
 #include "game/tamain/race/control_record.h"
 #include "settings/config.h"
 #include "host/input.h"
+#include "host/runtime_links.h"
 #include "runtime/guest.h"
 #include "runtime/mem.h"
 #include "runtime/sched.h"
@@ -42,6 +43,8 @@ class CarControlsTest : public LibTest {
   void SetUp() override {
     LibTest::SetUp();
     saved_ = g_cfg;
+    saved_host_ = g_enhance_host;
+    g_enhance_host = host_enhance_services();  // the input chain's levels, as in the program
     g_cfg.analog_triggers = 1;
     g_wheel_active = g_pad_steer_active = false;
     g_wheel_steer = g_pad_steer = g_trig_gas = g_trig_brake = 0;
@@ -54,6 +57,7 @@ class CarControlsTest : public LibTest {
     g_wheel_active = g_pad_steer_active = false;
     g_wheel_steer = g_pad_steer = g_trig_gas = g_trig_brake = 0;
     ta_controls_exec();
+    g_enhance_host = saved_host_;
     LibTest::TearDown();
   }
   static void at_frame(uint64_t f) { g_cpu.cycles = f * kFrameCycles + 321; }
@@ -69,6 +73,7 @@ class CarControlsTest : public LibTest {
     sb(kBrake, brake);
   }
   Config saved_;
+  EnhanceHostServices saved_host_;
 };
 
 TEST_F(CarControlsTest, WheelAndStickSteerWithASquareRootResponse) {

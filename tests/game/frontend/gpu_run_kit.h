@@ -45,8 +45,10 @@ class GpuRun {
     gpu->overlay_narrow_ready = gpu->overlay_narrow.init(dev, 1);
     ASSERT_TRUE(gpu->overlay_ready && gpu->overlay_narrow_ready);
     g_rt_services = host_runtime_services();
+    g_fe_host = host_frontend_services();
+    g_enhance_host = host_enhance_services();
   }
-  // The kit's renderer and the run time's own services back.
+  // The kit's renderer and the layers' own services back.
   void stop() {
     if (!gpu) return;
     g_renderer = saved_;
@@ -54,6 +56,8 @@ class GpuRun {
     d3d11_forget_for_tests();
     dev = nullptr;
     g_rt_services = runtime_default_services();
+    g_fe_host = fe_default_host_services();
+    g_enhance_host = enhance_default_host_services();
   }
   // What the device was handed since the frame began, forgotten.
   void forget_frame() const {

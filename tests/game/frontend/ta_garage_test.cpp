@@ -12,6 +12,7 @@
 #include "game/hooks/career.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/tamenu_data.h"
+#include "host/runtime_links.h"
 #include "runtime/sched.h"
 #include "settings/config.h"
 #include "tests/game/car_data_kit.h"
@@ -63,6 +64,7 @@ class GarageTest : public GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
+    g_fe_host = host_frontend_services();  // the save's form from the autosave, as in the program
     reset();
     autosave_reset_for_tests();
     config_reset_for_tests();
@@ -92,6 +94,7 @@ class GarageTest : public GuestTest {
     std::memset(g_ram + 0x11000, 0, 16);  // none resident
     dispatch_select();
     fs::remove_all(dir);
+    g_fe_host = fe_default_host_services();
   }
   void at(uint64_t f) { g_cpu.cycles = (frame = f) * kFrameCycles + 7; }
   void next() { at(frame + 1); }

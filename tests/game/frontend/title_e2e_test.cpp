@@ -11,6 +11,7 @@
 #include "frontend/fe_screen.h"
 #include "frontend/fe_title.h"
 #include "game/common/sdk/pad/pad_input.h"
+#include "host/runtime_links.h"
 #include "launcher/news_env.h"
 #include "runtime/gpu.h"
 #include "tests/game/frontend/gpu_run_kit.h"
@@ -71,6 +72,7 @@ class TitleE2e : public TaosTitleRun {
  protected:
   void SetUp() override {
     TaosTitleRun::SetUp();
+    g_fe_host = host_frontend_services();  // the launcher's news, the host's prompts and quit, as in the program
     config_reset_for_tests();
     fe_screen_reset();
     fe_build_reset();
@@ -83,6 +85,7 @@ class TitleE2e : public TaosTitleRun {
   }
   void TearDown() override {
     run_.stop();
+    g_fe_host = fe_default_host_services();
     {
       NewsState& s = news_state();
       std::lock_guard<std::mutex> lock(s.mu);

@@ -38,6 +38,7 @@
 #include "game/tamenu/screens/navigation.h"
 #include "game/tamenu/screens/race_request.h"
 #include "game/tamenu/tamenu_data.h"
+#include "host/runtime_links.h"
 #include "runtime/exec.h"
 #include "runtime/hook_calls.h"
 #include "settings/config.h"
@@ -100,6 +101,7 @@ class TestDriveE2e : public PageTest {
   bool watches_taos_cells() const override { return false; }  // tamenu's tables lie there
   void SetUp() override {
     PageTest::SetUp();
+    g_fe_host = host_frontend_services();  // the garage reads the save's form from the autosave, as in the program
     config_reset_for_tests();
     fe_screen_reset();
     ta_screens_reset();
@@ -162,6 +164,7 @@ class TestDriveE2e : public PageTest {
     ta_race::reset();
     config_reset_for_tests();
     fs::remove_all(saves);
+    g_fe_host = fe_default_host_services();
     PageTest::TearDown();
   }
   Bytes career() const { return get_bytes(kTamenuCareer, kCareerSize); }

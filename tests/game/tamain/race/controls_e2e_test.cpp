@@ -20,6 +20,7 @@
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "host/input_devices_headless.h"
+#include "host/runtime_links.h"
 #include "host/wheel.h"
 #include "runtime/bios.h"
 #include "runtime/services.h"
@@ -192,6 +193,7 @@ class EnhancedControlsEndToEndTest : public TamainControlsEndToEndTest {
  protected:
   void SetUp() override {
     TamainControlsEndToEndTest::SetUp();
+    g_enhance_host = host_enhance_services();  // the input chain's levels reach the controls, as in the program
     saved_ = g_cfg;
     saved_level_ = g_original_game;
     std::istringstream defaults(config_default_text());
@@ -221,6 +223,7 @@ class EnhancedControlsEndToEndTest : public TamainControlsEndToEndTest {
     g_cfg = saved_;
     g_original_game = saved_level_;
     ta_controls_exec();
+    g_enhance_host = enhance_default_host_services();
     TamainControlsEndToEndTest::TearDown();
   }
   // One race frame: the host's frame (its input read, its effects from the

@@ -1,6 +1,8 @@
 // The HD front end's hook on taos's glyph loop: each string the arcade
 // executable draws is told to the front end with its bounds, text height and
-// colour, and its glyph packets are remembered for the renderer.
+// colour, and its glyph packets are remembered for the renderer. A capture
+// like the race HUD's, it walks the packets with the HUD capture's helpers
+// and keeps the glyph record here; the front end only hears the strings.
 #include "game/hooks/front_text.h"
 
 #include <algorithm>
