@@ -14,7 +14,7 @@
 #include "frontend/fe_course.h"
 #include "frontend/fe_home.h"
 #include "frontend/fe_loading.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/fe_text_screen.h"
 #include "frontend/fe_title.h"

@@ -4,7 +4,7 @@
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
 #include "frontend/race_entry_hooks.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "runtime/guest.h"
 #include "settings/config.h"
 #include "tests/fakes/fakes.h"
