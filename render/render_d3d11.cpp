@@ -15,6 +15,7 @@
 #include "runtime/pgxp.h"
 #include "runtime/sched.h"
 
+std::vector<UiItem> g_ui;
 bool g_capture_next = false;
 std::string g_capture_path;
 bool g_ta_hud_on = false;
