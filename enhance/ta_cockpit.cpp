@@ -12,7 +12,7 @@
 #include "enhance/overlay_shapes.h"
 #include "enhance/race_overlays.h"
 #include "enhance/telemetry.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 
 namespace {
 

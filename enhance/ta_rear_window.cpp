@@ -8,7 +8,7 @@
 
 #include "enhance/overlay_shapes.h"
 #include "enhance/race_overlays.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 
 namespace {
 

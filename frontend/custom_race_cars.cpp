@@ -4,7 +4,7 @@
 #include "frontend/custom_race_cars.h"
 
 #include "frontend/custom_race.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "runtime/hook_calls.h"
 #include "game/hooks/race_entry.h"
 #include "game/common/engine/game_data_file.h"

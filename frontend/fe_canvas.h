@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/fe_ops.h"
+#include "render/fe_ops.h"
 #include "render/ui_item.h"
 
 // One entry of the footer's prompt bar: a button id and its label.

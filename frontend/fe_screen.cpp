@@ -10,8 +10,9 @@
 
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_panel.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_services.h"
+#include "render/fe_ops.h"
 #include "frontend/ta_screens.h"
 #include "game/common/menus/menu_work.h"
 #include "game/taos/course_choice.h"

@@ -16,8 +16,6 @@
 #include "runtime/host.h"
 #include "runtime/sched.h"
 
-std::vector<UiItem> g_ui;
-
 namespace {
 
 struct Toast {

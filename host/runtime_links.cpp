@@ -5,11 +5,17 @@
 
 #include "enhance/autosave.h"
 #include "enhance/exec_state.h"
+#include "enhance/front_glyph.h"
 #include "enhance/hud_packets.h"
 #include "enhance/race_frame.h"
+#include "enhance/race_overlays.h"
+#include "enhance/ta_race_view.h"
 #include "frontend/exec_state.h"
+#include "frontend/fe_build.h"
+#include "frontend/fe_notes.h"
 #include "frontend/fe_screen.h"
 #include "frontend/pad_filters.h"
+#include "frontend/ta_screens.h"
 #include "host/input.h"
 #include "host/input_devices.h"
 #include "host/panel_services.h"
@@ -18,6 +24,7 @@
 #include "host/wheel.h"
 #include "launcher/news.h"
 #include "launcher/options_pages.h"
+#include "render/render_host.h"
 #include "runtime/host.h"
 
 namespace {
@@ -79,6 +86,25 @@ RuntimeServices host_runtime_services() {
 RenderHostServices host_render_services() {
   RenderHostServices s;
   s.prompt_style = prompt_style;
+  s.fe_screen = fe_screen;
+  s.fe_build = fe_build;
+  s.fe_gate_hides_game = fe_gate_hides_game;
+  s.fe_gate_build = fe_gate_build;
+  s.fe_brief_holding = ta_brief_holding;
+  s.fe_frame_done = fe_frame_done;
+  s.fe_note_upload = fe_note_upload;
+  s.fe_note_box = fe_note_box;
+  s.fe_note_sprite = fe_note_sprite;
+  s.front_glyph = ta_front_glyph;
+  s.news_image_take = news_image_take;
+  s.sky_course_stem = ta_sky_course_stem;
+  s.sky_view = ta_sky_view;
+  s.hud_packet = ta_hud_screen_packet;
+  s.interior_active = ta_interior_active;
+  s.interior_looking_back = ta_interior_looking_back;
+  s.cockpit_build = ta_cockpit_build;
+  s.rear_window_build = ta_rear_window_build;
+  s.hud_build = ta_hud_build;
   return s;
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/fe_screen.h"
 #include "render/render_d3d11.h"
 #include "runtime/pgxp.h"
 

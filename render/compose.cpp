@@ -9,13 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "enhance/race_overlays.h"
-#include "enhance/ta_race_view.h"
-#include "frontend/ta_screens.h"
-#include "frontend/fe_screen.h"
 #include "settings/config.h"
 #include "render/fe_draw_state.h"
 #include "render/render_d3d11.h"
+#include "render/render_host.h"
 #include "runtime/cpu.h"
 #include "runtime/file_replace.h"
 #include "runtime/log.h"
@@ -135,7 +132,7 @@ bool bmp_write(const std::string& path, const uint32_t* px, int w, int h) {
 void ScaledRenderer::compose(const DisplayInfo& d, bool again) {
   if (!ok) return;
   if (sky.ok) {
-    const char* stem = ta_sky_course_stem();
+    const char* stem = g_render_host.sky_course_stem();
     const std::string now = stem ? stem : "";
     sky.steady = now == sky.seen ? sky.steady + 1 : 0;
     sky.seen = now;
@@ -154,17 +151,17 @@ void ScaledRenderer::compose(const DisplayInfo& d, bool again) {
 
   const int s = fe_screen();
   bool done = false;
-  if (s != 0 && compose_tries_front_end(d, s, ta_brief_holding)) {
+  if (s != 0 && compose_tries_front_end(d, s, g_render_host.fe_brief_holding)) {
     fe->ops.clear();
-    if (fe_build(fe->ops, out_w, out_h)) {
+    if (g_render_host.fe_build(fe->ops, out_w, out_h)) {
       draw_fe_ops(d);
       done = true;
     }
   }
   if (!done && d.enabled && d.w != 0 && d.h != 0) {
-    if (fe_gate_hides_game(d.is_24bit != 0, scene != 0)) {
+    if (g_render_host.fe_gate_hides_game(d.is_24bit != 0, scene != 0)) {
       fe->ops.clear();
-      if (fe_gate_build(fe->ops, out_w, out_h, prev_prims > 0)) draw_fe_ops(d);
+      if (g_render_host.fe_gate_build(fe->ops, out_w, out_h, prev_prims > 0)) draw_fe_ops(d);
     } else {
       const bool wide = scene && g_cfg.widescreen && scene_ws < 1.0f;
       const Viewport vp = compose_fit(out_w, out_h, wide ? 16.0f / 9.0f : 4.0f / 3.0f);
@@ -181,18 +178,18 @@ void ScaledRenderer::compose(const DisplayInfo& d, bool again) {
         draw_sides(vp, wide ? scene_ws : 1.0f, d);
       if (!d.is_24bit && !scene) draw_menu_glyphs(vp, d);
       float steer = 0;
-      if (!d.is_24bit && scene == 1 && ta_interior_active(&steer)) {
+      if (!d.is_24bit && scene == 1 && g_render_host.interior_active(&steer)) {
         cockpit_items.clear();
-        if (ta_interior_looking_back())
-          ta_rear_window_build(cockpit_items, vp.x, vp.y, vp.w, vp.h);
+        if (g_render_host.interior_looking_back())
+          g_render_host.rear_window_build(cockpit_items, vp.x, vp.y, vp.w, vp.h);
         else
-          ta_cockpit_build(cockpit_items, vp.x, vp.y, vp.w, vp.h, steer);
+          g_render_host.cockpit_build(cockpit_items, vp.x, vp.y, vp.w, vp.h, steer);
         overlay.draw_ui(dev, cockpit_items, out_w, out_h);
       }
       if (hud.hd && !d.is_24bit && scene == 1) {
         hud.items.clear();
         HudOverlay& ov = overlay_narrow_ready ? overlay_narrow : overlay;
-        if (ta_hud_build(hud.items, ov, vp.x, vp.y, vp.w, vp.h, wide ? hud.mode : 1))
+        if (g_render_host.hud_build(hud.items, ov, vp.x, vp.y, vp.w, vp.h, wide ? hud.mode : 1))
           ov.draw_ui(dev, hud.items, out_w, out_h);
       }
     }

@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/fe_screen.h"
-#include "launcher/news.h"
 #include "render/compose.h"
 #include "render/fe_draw_state.h"
 #include "render/render_d3d11.h"
+#include "render/render_host.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ void ScaledRenderer::draw_fe_ops(const DisplayInfo& d) {
           } else {
             std::vector<uint8_t> rgba;
             int w = 0, h = 0;
-            if (!news_image_take(key, rgba, w, h)) break;
+            if (!g_render_host.news_image_take(key, rgba, w, h)) break;
             // Kept even when null, so that a picture that cannot be made is not tried again.
             view = dev->make_mipped_image(w, h, rgba.data());
             fe->news_textures.emplace(key, view);

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frontend/fe_ops.h"
-#include "frontend/preview_video.h"
+#include "render/fe_ops.h"
+#include "render/preview_video.h"
 #include "render/draw_device.h"
 
 // One textured 2D primitive the game drew while a redrawn front-end screen is up.

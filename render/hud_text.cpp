@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "enhance/hud_packets.h"
 #include "render/hud_classify.h"
 #include "render/render_d3d11.h"
+#include "render/render_host.h"
 #include "runtime/mem.h"
 #include "runtime/otsort.h"
 
@@ -121,7 +121,7 @@ void ScaledRenderer::submit_text(const std::vector<HwVtx>& items, const RState& 
   if (from3d || flush_count != flushes || hud.mode == 0 || ws_in_force() >= 1.0f) return;
   hud.squeeze_candidates.push_back({int32_t(first), int32_t(verts.size() - first), float(area.area_left),
                    float(area.area_right - area.area_left + 1),
-                   uint8_t(ta_hud_screen_packet(g_dma_packet) ? 1 : 0)});
+                   uint8_t(g_render_host.hud_packet(g_dma_packet) ? 1 : 0)});
 }
 
 bool ScaledRenderer::text_glyph_2d(HwVtx* v, int n, const RState& st, const RState& area,

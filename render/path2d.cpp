@@ -7,14 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "enhance/front_glyph.h"
-#include "enhance/hud_packets.h"
-#include "frontend/fe_notes.h"
-#include "frontend/fe_screen.h"
 #include "settings/config.h"
 #include "render/fe_draw_state.h"
 #include "render/hud_classify.h"
 #include "render/render_d3d11.h"
+#include "render/render_host.h"
 #include "runtime/mem.h"
 #include "runtime/otsort.h"
 
@@ -114,7 +111,8 @@ void ScaledRenderer::push_2d(HwVtx* v, int n, const RState& st, const RState& ar
     }
     const float rel[4] = {b.x0 - left, b.y0 - top, b.x1 - left, b.y1 - top};
     if (!st.textured) {
-      fe_note_box(rel[0], rel[1], rel[2], rel[3], v[0].colour & 0xFFFFFFu, st.semi != 0);
+      g_render_host.fe_note_box(rel[0], rel[1], rel[2], rel[3], v[0].colour & 0xFFFFFFu,
+                                st.semi != 0);
       return;
     }
     if (n == 4 || n == 5 || fe->sprites.size() >= kFeSpritesMax) return;
@@ -137,7 +135,8 @@ void ScaledRenderer::push_2d(HwVtx* v, int n, const RState& st, const RState& ar
     char name[64];
     std::snprintf(name, sizeof name, "%d_%d_%d_%d_%d_%d_%d_%d", st.page_x, st.page_y, st.clut_x,
                   st.clut_y, um, vm, us, vs);
-    fe_note_sprite(name, rel[0], rel[1], rel[2], rel[3], um, vm, us, vs, v[0].colour & 0xFFFFFFu);
+    g_render_host.fe_note_sprite(name, rel[0], rel[1], rel[2], rel[3], um, vm, us, vs,
+                                 v[0].colour & 0xFFFFFFu);
     return;
   }
 
@@ -202,7 +201,7 @@ void ScaledRenderer::push_2d(HwVtx* v, int n, const RState& st, const RState& ar
   char ch;
   float gdy, gsize;
   if (hud.hd && n == 6 && st.textured && g_dma_packet != 0 &&
-      ta_front_glyph(g_dma_packet, ch, gdy, gsize) && st.uv_max_u > st.uv_min_u &&
+      g_render_host.front_glyph(g_dma_packet, ch, gdy, gsize) && st.uv_max_u > st.uv_min_u &&
       st.uv_max_v > st.uv_min_v) {
     GlyphInk ink;
     if (!glyph_ink(st, soft->vram(), st.uv_min_u, st.uv_min_v, st.uv_max_u, st.uv_max_v, ink))
@@ -259,7 +258,7 @@ void ScaledRenderer::push_2d(HwVtx* v, int n, const RState& st, const RState& ar
   // Small off-screen targets (the mirror, the rear view) are never squeezed.
   if (!(area.area_right - area.area_left > 139 || area.area_bottom - area.area_top >= 50)) return;
   HudSqueezeCandidate c = {int32_t(first), int32_t(verts.size() - first), left, aw,
-            uint8_t(ta_hud_screen_packet(g_dma_packet) ? 1 : 0)};
+            uint8_t(g_render_host.hud_packet(g_dma_packet) ? 1 : 0)};
   if (g_dma_packet != 0) {
     hud.squeeze_candidates.push_back(c);
   } else if (hud_active()) {

@@ -7,12 +7,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "frontend/fe_screen.h"
 #include "render/fe_draw_state.h"
+#include "render/render_host.h"
 #include "settings/config.h"
+#include "runtime/cpu.h"
 #include "runtime/log.h"
 #include "runtime/pgxp.h"
+#include "runtime/sched.h"
 
+std::vector<UiItem> g_ui;
 bool g_capture_next = false;
 std::string g_capture_path;
 bool g_ta_hud_on = false;
@@ -143,6 +146,12 @@ void ui_output_size(int& w, int& h) {
   }
 }
 
+int ScaledRenderer::fe_screen() {
+  const uint64_t now = frame_number(g_cpu.cycles);
+  if (now != fe_screen_frame) fe_screen_frame = now, fe_screen_id = g_render_host.fe_screen();
+  return fe_screen_id;
+}
+
 float ScaledRenderer::ws_in_force() const {
   return gte_prims <= 30 ? scene_ws : float(pgxp_ws_scale());
 }
@@ -188,7 +197,7 @@ void ScaledRenderer::present(const DisplayInfo& d) {
     }
     menu_glyphs.swap(menu_glyphs_shown);
     fe->sprites.swap(fe->sprites_shown);
-    fe_frame_done();
+    g_render_host.fe_frame_done();
   } else if (display_uploaded && gte_prims < 31) {
     scene = 0;
   }

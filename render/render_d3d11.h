@@ -214,6 +214,10 @@ class ScaledRenderer : public Renderer {
   void compose(const DisplayInfo& d, bool again);
   void layer_seed(int x, int y, int w, int h);
   float ws_in_force() const;
+  // The HD front-end screen up (0 none). The front end decides it once a
+  // frame number; the renderer asks it once a frame number too, not once a
+  // primitive.
+  int fe_screen();
 
   Renderer* soft = nullptr;
   void* hwnd = nullptr;
@@ -288,6 +292,8 @@ class ScaledRenderer : public Renderer {
   HdSkyState sky;
   SidePieces sides;
   FeDrawState* fe;  // owned; made with the renderer
+  uint64_t fe_screen_frame = ~uint64_t(0);  // the frame number fe_screen_id was asked in
+  int32_t fe_screen_id = 0;
 
   // Frame composition and the front end's operations.
   void menu_layer(const DisplayInfo& d);

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "enhance/ta_race_view.h"
 #include "settings/config.h"
 #include "render/render_d3d11.h"
 #include "render/render_host.h"
+#include "render/sky_view.h"
 #include "runtime/mem.h"
 #include "runtime/otsort.h"
 #include "runtime/pgxp.h"
@@ -85,7 +85,7 @@ void ScaledRenderer::triangle(const RVtx* rv, const RState& s) {
   const Scissor sc = area_scissor(s);
 
   TaSkyView view;
-  if (sky.ok && g_dma_ot_entry != 0 && ta_sky_view(g_dma_ot_entry, &view)) {
+  if (sky.ok && g_dma_ot_entry != 0 && g_render_host.sky_view(g_dma_ot_entry, &view)) {
     HdImage sky_image = g_cfg.hd_sky ? sky.art->named(view.name) : nullptr;
     if (sky_image) {
       if (int32_t(g_dma_list_no) != sky.list) {
@@ -226,7 +226,7 @@ void ScaledRenderer::line(const RVtx& a, const RVtx& b, const RState& s) {
   soft->line(a, b, s);
   if (!ok) return;
   if (s.area_right - s.area_left <= 139 && s.area_bottom - s.area_top <= 49 &&
-      ta_interior_active(nullptr))
+      g_render_host.interior_active(nullptr))
     return;
   const float p0x = a.x + 0.5f, p0y = a.y + 0.5f, p1x = b.x + 0.5f, p1y = b.y + 0.5f;
   const float dx = p1x - p0x, dy = p1y - p0y;

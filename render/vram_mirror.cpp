@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/fe_screen.h"
 #include "render/render_d3d11.h"
+#include "render/render_host.h"
 #include "runtime/cpu.h"
 #include "runtime/sched.h"
 
@@ -118,7 +118,7 @@ void ScaledRenderer::vram_write(int x, int y, int w, int h, const uint16_t* pixe
     return overlaps(u.x, u.y, u.w, u.h, x, y, w, h);
   });
   art->on_upload(x, y, w, h, pixels, soft->vram());
-  fe_note_upload(w, h);
+  g_render_host.fe_note_upload(w, h);
   std::erase_if(hd_true_colour, [&](const HdTrueColourImage& e) { return overlaps(e.x, e.y, e.w, e.h, x, y, w, h); });
   const bool art_on = art->enabled();
   if (art_on) {

@@ -9,7 +9,7 @@
 #include "frontend/custom_race.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_notes.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "render/draw_device.h"
 
 // The player's race car: makes the real ta_player_race_car answer

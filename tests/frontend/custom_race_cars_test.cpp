@@ -3,8 +3,9 @@
 // set-up over planted car routines (synthetic cars, names and blocks).
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
+#include "frontend/fe_build.h"
 #include "game/hooks/race_entry.h"
-#include "frontend/fe_ops.h"
+#include "render/fe_ops.h"
 #include "runtime/guest.h"
 #include "settings/config.h"
 #include "tests/fakes/fakes.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/pad_filters.h"
 #include "game/common/menus/menu_work.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "host/host_headless.h"
 #include "host/runtime_links.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/preview_video_io.h"
+#include "render/preview_video_io.h"
 
 namespace preview_kit {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "frontend/preview_video.h"
+#include "render/preview_video.h"
 #include "runtime/log.h"
 #include "tests/frontend/preview_kit.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frontend/custom_race_panel.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_dealer_frame.h"
 #include "frontend/ta_dealer_model.h"

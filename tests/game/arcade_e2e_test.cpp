@@ -57,7 +57,7 @@
 #include "tests/game/taos_menu_run_kit.h"
 #include "tests/kit/disc_fixture.h"
 #include "frontend/fe_arcade.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "host/host_frame.h"
 #include "host/host_headless.h"
@@ -396,6 +396,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
       d3d11_forget_for_tests();
     }
     g_rt_services = runtime_default_services();
+    g_render_host = render_default_services();
     fe_screen_reset();
     fe_build_reset();
     config_reset_for_tests();
@@ -765,6 +766,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
     gpu_dev_ = new RecordingDevice();
     gpu_dev_->program_ok = true;
     gpu_saved_ = g_renderer;
+    g_render_host = host_render_services();
     g_renderer = d3d11_renderer_create(gpu_dev_, nullptr, 1280, 720);
     gpu_ = d3d11_renderer();
     ASSERT_NE(gpu_, nullptr);

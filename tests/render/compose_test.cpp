@@ -13,7 +13,7 @@
 #include "frontend/custom_race_cars.h"
 #include "frontend/custom_race_panel.h"
 #include "frontend/custom_race_showroom.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_screens_state.h"
 #include "render/compose.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/fe_ops.h"
+#include "render/fe_ops.h"
 #include "tests/render/overlay_raster.h"
 
 // The arcade menu of the game's six entries with the cursor on the third.

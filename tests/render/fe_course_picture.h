@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/fe_ops.h"
+#include "render/fe_ops.h"
 #include "tests/render/overlay_raster.h"
 
 // Plants the menu and the notes and builds the screen. `stem_named`: the

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/fe_ops.h"
+#include "render/fe_ops.h"
 #include "tests/render/overlay_raster.h"
 
 // The gate's list 200 frames into a taos screen without a redraw (top

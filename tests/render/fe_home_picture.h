@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/fe_ops.h"
+#include "render/fe_ops.h"
 #include "tests/render/overlay_raster.h"
 
 // Plants the state and builds the page (the prompt style must be the console's).

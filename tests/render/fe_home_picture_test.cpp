@@ -2,8 +2,8 @@
 // operation drawer on the recording device with the headless font,
 // rasterised as the overlay program draws, and compared with the picture
 // its layout rules give.
-#include "frontend/fe_ops.h"
 #include "host/runtime_links.h"
+#include "render/fe_ops.h"
 #include "settings/config.h"
 #include "render/fe_draw_state.h"
 #include "tests/frontend/home_kit.h"

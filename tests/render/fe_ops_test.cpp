@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frontend/fe_ops.h"
+#include "render/fe_ops.h"
 #include "frontend/fe_screen.h"
-#include "frontend/preview_video.h"
+#include "render/preview_video.h"
 #include "launcher/news.h"
 #include "launcher/news_env.h"
 #include "render/compose.h"

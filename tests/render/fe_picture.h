@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/fe_ops.h"
+#include "render/fe_ops.h"
 #include "tests/render/overlay_raster.h"
 
 constexpr int kFePictureW = 1920, kFePictureH = 1080;

@@ -5,8 +5,8 @@
 #pragma once
 #include <vector>
 
-#include "frontend/fe_ops.h"
 #include "host/runtime_links.h"
+#include "render/fe_ops.h"
 #include "render/fe_draw_state.h"
 #include "settings/config.h"
 #include "tests/render/fe_picture.h"

@@ -1,7 +1,7 @@
 // A front-end screen built on the canvas, drawn by the renderer's operation
 // drawer on the recording device with the headless font, rasterised as the
 // overlay program draws, and compared with the picture the widgets' rules give.
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "settings/config.h"
 #include "render/fe_draw_state.h"
 #include "tests/frontend/resident_kit.h"

@@ -7,7 +7,7 @@
 
 #include "enhance/overlay_shapes.h"
 #include "enhance/race_overlays.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "tests/render/cockpit_kit.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/runtime_links.h"
 #include "settings/config.h"
 #include "render/render_d3d11.h"
 
@@ -165,11 +166,13 @@ class RendererTest : public ::testing::Test {
   void SetUp() override {
     config_reset_for_tests();
     g_cfg.render_width = 320, g_cfg.render_height = 240;
+    g_render_host = host_render_services();  // the layers above answer, as in the program
     make();
   }
   void TearDown() override {
     drop();
     d3d11_forget_for_tests();
+    g_render_host = render_default_services();
     config_reset_for_tests();
   }
   void drop() { renderer_free(d); }

@@ -11,7 +11,7 @@
 
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_notes.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_car_text.h"
 #include "frontend/ta_dealer_build.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/fe_ops.h"
+#include "render/fe_ops.h"
 #include "tests/render/overlay_raster.h"
 
 enum class DealerSheet {

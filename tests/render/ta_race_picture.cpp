@@ -8,7 +8,7 @@
 
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_notes.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_dealer_model.h"
 #include "frontend/ta_garage.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/runtime_links.h"
 #include "settings/config.h"
 #include "render/render_d3d11.h"
 #include "tests/kit/guest_kit.h"
@@ -80,6 +81,7 @@ class ComposeWin32 : public ::testing::Test {
     if (!dev) dev = d3d11_device_open_program(hwnd, kW, kH, 1, 1, kReducedProgram);
     ASSERT_NE(dev, nullptr) << read_file("tarecomp.log");
     peek = new PeekDevice(dev);
+    g_render_host = host_render_services();
     Renderer* r = d3d11_renderer_create(peek, hwnd, kW, kH);
     d = d3d11_renderer();
     ASSERT_EQ(r, d);
@@ -87,6 +89,7 @@ class ComposeWin32 : public ::testing::Test {
   void TearDown() override {
     g_capture_next = false;
     d3d11_forget_for_tests();
+    g_render_host = render_default_services();
     config_reset_for_tests();
   }
   // A 320 x 240 picture: red on the left half, blue on the right, with a

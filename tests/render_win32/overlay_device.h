@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/fe_ops.h"
 #include "host/runtime_links.h"
+#include "render/fe_ops.h"
 #include "render/fe_draw_state.h"
 #include "render/hud_font.h"
 #include "render/render_d3d11.h"
@@ -44,6 +44,7 @@ struct OverlayDevice {
     dev = d3d11_device_open(hwnd, w, h, 1, 1);
     if (!dev) dev = d3d11_device_open_program(hwnd, w, h, 1, 1, kReducedProgram);
     if (!dev) return "no Direct3D 11 device";
+    g_render_host = host_render_services();  // the layers above answer, as in the program
     d3d11_renderer_create(dev, hwnd, w, h);
     d = d3d11_renderer();
     if (!d) {
@@ -64,6 +65,7 @@ struct OverlayDevice {
     if (hwnd) DestroyWindow(hwnd);
     hwnd = nullptr;
     d = nullptr;
+    g_render_host = render_default_services();
     config_reset_for_tests();
   }
 };

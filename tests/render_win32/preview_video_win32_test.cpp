@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/preview_video.h"
-#include "frontend/preview_video_io.h"
+#include "render/preview_video.h"
+#include "render/preview_video_io.h"
 #include "render/fe_draw_state.h"
 #include "runtime/log.h"
 #include "tests/frontend/preview_kit.h"

@@ -23,6 +23,7 @@
 #include "game/hooks/race_view.h"
 #include "enhance/ta_race_view.h"
 #include "game/common/maths/view_work.h"
+#include "host/runtime_links.h"
 #include "render/d3d11_program.h"
 #include "render/render_d3d11.h"
 #include "runtime/gpu.h"
@@ -130,6 +131,7 @@ class SkyPictureWin32 : public ::testing::Test {
     DrawDevice* dev = d3d11_device_open(hwnd, 640, 480, 1, 1);
     if (!dev) dev = d3d11_device_open_program(hwnd, 640, 480, 1, 1, kSkyProgram.c_str());
     ASSERT_NE(dev, nullptr) << read_file("tarecomp.log");
+    g_render_host = host_render_services();
     Renderer* r = d3d11_renderer_create(dev, hwnd, 640, 480);
     d = d3d11_renderer();
     ASSERT_EQ(r, d);
@@ -142,6 +144,7 @@ class SkyPictureWin32 : public ::testing::Test {
     ot_reset();
     if (d) g_renderer = saved_renderer;
     d3d11_forget_for_tests();
+    g_render_host = render_default_services();
     if (hwnd) DestroyWindow(hwnd);
     config_reset_for_tests();
   }

@@ -10,7 +10,7 @@
 // its keyboard's key. In both preservation modes no frame is redrawn.
 // Tables, texts, icons, recordings and the car are synthetic.
 #include "card_pages_e2e_test.routines.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "game/hooks/menus.h"
 #include "frontend/ta_screens_state.h"

@@ -6,6 +6,7 @@
 // career_cars_kit.h. And in both preservation modes no HD page is built, so
 // nothing of the kit runs.
 #include "career_chrome_e2e_test.routines.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_screens.h"

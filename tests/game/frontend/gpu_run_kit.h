@@ -4,7 +4,7 @@
 // and the host's services (the pad filters among them) in place.
 #pragma once
 
-#include "frontend/fe_ops.h"
+#include "render/fe_ops.h"
 #include "host/runtime_links.h"
 #include "render/fe_draw_state.h"
 #include "render/render_d3d11.h"
@@ -38,6 +38,7 @@ class GpuRun {
     dev = new FrameDevice();
     dev->program_ok = true;
     saved_ = g_renderer;
+    g_render_host = host_render_services();
     g_renderer = d3d11_renderer_create(dev, nullptr, w, h);
     gpu = d3d11_renderer();
     ASSERT_NE(gpu, nullptr);
@@ -58,6 +59,7 @@ class GpuRun {
     g_rt_services = runtime_default_services();
     g_fe_host = fe_default_host_services();
     g_enhance_host = enhance_default_host_services();
+    g_render_host = render_default_services();
   }
   // What the device was handed since the frame began, forgotten.
   void forget_frame() const {

@@ -9,7 +9,7 @@
 // (the game's format is the disc's; "1:23:456" here). Texts, records and the
 // font are synthetic.
 #include "frontend/fe_canvas.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"

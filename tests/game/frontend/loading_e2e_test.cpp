@@ -7,6 +7,7 @@
 // leaves.
 #include "enhance/exec_state.h"
 #include "enhance/hook_frame.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "loading_e2e_test.routines.h"
 #include "tests/game/frame_kit.h"

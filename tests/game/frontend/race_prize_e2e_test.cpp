@@ -5,7 +5,7 @@
 // the award's return address, and every frame composed by the GPU renderer
 // on a recording device with the HD front end on. The car data (codes,
 // colours, names, the car data block) is synthetic.
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/engine/game_data_file.h"

@@ -8,6 +8,7 @@
 // the title's rules give, and the hold screen covers the way out to the
 // simulation. In either preservation mode every frame is the game's picture
 // and every press reaches the game.
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/fe_title.h"
 #include "game/common/sdk/pad/pad_input.h"

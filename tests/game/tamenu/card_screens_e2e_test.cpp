@@ -21,7 +21,7 @@
 // card_layer_kit.h, the title and a packed icon, the pages).
 #include "card_screens_e2e_test.routines.h"
 #include "frontend/fe_canvas.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_race.h"
 #include "frontend/ta_race_build.h"

@@ -65,7 +65,7 @@
 // and the front end's frame build, which builds nothing.
 #include "career_hd_pages_e2e_test.routines.h"
 #include "frontend/fe_notes.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/ta_race.h"
 #include "frontend/ta_race_pages.h"
 #include "frontend/fe_screen.h"

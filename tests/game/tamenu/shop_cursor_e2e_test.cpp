@@ -15,7 +15,7 @@
 // and the page's element drawing under the page step stand in.
 #include "shop_cursor_e2e_test.routines.h"
 #include "frontend/fe_notes.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_dealer_shop.h"
 #include "frontend/ta_dealer_frame.h"

@@ -17,7 +17,7 @@
 // descriptors, menus, texts, the class tables and the pictures are
 // synthetic.
 #include "frontend/fe_canvas.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_state.h"

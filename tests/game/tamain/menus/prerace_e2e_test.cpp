@@ -16,7 +16,7 @@
 // two owned), the car recompute, the performance computation, the car
 // object. The descriptors, case tables, menus, tables and texts are
 // synthetic but plausible.
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_prerace.h"
 #include "settings/config.h"

@@ -13,7 +13,7 @@
 // compares the lap-time screen's still frame at step 127 with a picture
 // built from the screen's row places, label places, highlight colours and
 // the title bar, in a font of solid glyphs.
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_prerace.h"
 #include "frontend/ta_screens.h"

@@ -165,6 +165,7 @@ class HudTextE2eTest : public GpuLibTest {
     g_ta_hud_on = false;
     ta_prerace::reset();
     g_rt_services = runtime_default_services();
+    g_render_host = render_default_services();
     pgxp_reset();
     GpuLibTest::TearDown();
   }
@@ -475,6 +476,7 @@ class HudComposeE2eTest : public HudTextE2eTest {
       config_set_mem("video.hud_style", hud_style ? "1" : "0");
     dev_ = new RecordingDevice();
     dev_->program_ok = true;
+    g_render_host = host_render_services();
     d3d11_renderer_create(dev_, nullptr, kOutW, kOutH);
     d_ = d3d11_renderer();
     ASSERT_NE(d_, nullptr);

@@ -10,7 +10,7 @@
 #include "enhance/ta_race_view.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race/control_record.h"
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "game/tamain/scene/scene_cells.h"
 #include "in_car_e2e_test.routines.h"
@@ -65,6 +65,7 @@ class InCarE2eTest : public CameraTest {
   void drop() {
     renderer_free(d);
     d3d11_forget_for_tests();
+    g_render_host = render_default_services();
   }
   // The renderer on a recording device with the overlay's program, the
   // settings as given, a 1920 x 1080 output showing the race.
@@ -72,6 +73,7 @@ class InCarE2eTest : public CameraTest {
     config_set_mem("video.hud_style", hud_style ? "1" : "0");
     dev = new RecordingDevice();
     dev->program_ok = true;
+    g_render_host = host_render_services();
     d3d11_renderer_create(dev, nullptr, 1920, 1080);
     d = d3d11_renderer();
     d->scene = 1;

@@ -6,7 +6,7 @@
 // rectangles and outlines as its rules place them, composed in the GPU's order (the
 // second entry first, each entry's packets from the last linked). Table,
 // colour cycle and texts are synthetic.
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_prerace.h"
 #include "frontend/ta_screens.h"

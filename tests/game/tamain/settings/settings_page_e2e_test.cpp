@@ -17,7 +17,7 @@
 // the scales come from the first computation of a frame, the peaks from the
 // second). The descriptor, slider records, car record, texts and tables
 // are synthetic but plausible.
-#include "frontend/fe_ops.h"
+#include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "frontend/ta_prerace.h"
 #include "frontend/ta_screens.h"

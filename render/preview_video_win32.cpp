@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "frontend/preview_video_io.h"
+#include "render/preview_video_io.h"
 #include "runtime/utf8_file.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// The HD front end's drawing operations for one output frame, and what the
-// renderer's composition asks of the front end to get them.
+// The HD front end's drawing operations for one output frame: what the front
+// end hands the renderer's composition to draw.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,19 +27,3 @@ struct FeOp {
   uint8_t sprite_flag = 0;                          // 1: overlap and clip, else centre inside
   float e0 = 0, e1 = 0, e2 = 0, e3 = 0;             // small sprites to leave out
 };
-
-// Appends the op list of the current screen for a w x h output; false when
-// no screen is up or it produced nothing.
-bool fe_build(std::vector<FeOp>& ops, int w, int h);
-// Screen `id` had no redraw to show in this frame or the one before, so the
-// game's own screen showed in its place.
-bool fe_redraw_declined(int id);
-// The HD front end hides the game's own picture this frame: a screen of an
-// executable the front end has drawn screens of, with no redraw of its own.
-bool fe_gate_hides_game(bool is_24bit, bool scene);
-// The fallback op list while the game's picture is hidden; false: nothing to draw.
-bool fe_gate_build(std::vector<FeOp>& ops, int w, int h, bool drew);
-// Tests: forgets the kept lists, the gate's stamps and the settings read.
-void fe_build_reset();
-// A flag of the player's car in the current race.
-bool ta_player_race_car();

@@ -1,4 +1,4 @@
-#include "frontend/preview_video.h"
+#include "render/preview_video.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/preview_video_io.h"
+#include "render/preview_video_io.h"
 #include "runtime/log.h"
 #include "runtime/utf8_file.h"
 

@@ -3,7 +3,7 @@
 // the frame's pixels kept in memory.
 #include <vector>
 
-#include "frontend/preview_video_io.h"
+#include "render/preview_video_io.h"
 
 namespace {
 
