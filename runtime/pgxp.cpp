@@ -640,16 +640,17 @@ struct PolyQuery {
   uint32_t slot[4];
 };
 
-void poly_query(const uint32_t* words, int n, PolyQuery* q) {
+// Triple t's key and first slot, or every triple's (t < 0).
+void poly_query(const uint32_t* words, int n, PolyQuery* q, int t = -1) {
   static const int kTri[1][3] = {{0, 1, 2}};
   static const int kQuad[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
   const int(*triples)[3] = n == 3 ? kTri : kQuad;
   q->count = n == 3 ? 1 : 4;
-  for (int t = 0; t < q->count; ++t) {
-    const uint32_t w[3] = {words[triples[t][0]], words[triples[t][1]], words[triples[t][2]]};
-    uint32_t* const key = q->key[t];
+  for (int i = t < 0 ? 0 : t; i < (t < 0 ? q->count : t + 1); ++i) {
+    const uint32_t w[3] = {words[triples[i][0]], words[triples[i][1]], words[triples[i][2]]};
+    uint32_t* const key = q->key[i];
     sort3(w, key);
-    q->slot[t] = pgxp_poly_slot(key[0], key[1], key[2]);
+    q->slot[i] = pgxp_poly_slot(key[0], key[1], key[2]);
   }
 }
 
@@ -667,14 +668,17 @@ void poly_fetch(const PolyQuery& q) {
 
 // The polygon pass (fresh polygons, n 3 or 4): per word its vertex's record
 // in the best triple's polygon, or null with found false; answers the
-// number found.
-int poly_find(const PolyQuery& q, const uint32_t* words, int n, const PgxpVert** out, bool* found) {
+// number found. With `lazy` each triple's key is made as it is tried (the
+// search ends once every word is found), otherwise q holds them all.
+int poly_find(PolyQuery& q, const uint32_t* words, int n, const PgxpVert** out, bool* found, bool lazy = false) {
   for (int i = 0; i < n; ++i) {
     out[i] = nullptr;
     found[i] = false;
   }
+  q.count = n == 3 ? 1 : 4;
   int best = 0;
   for (int t = 0; t < q.count && best < n; ++t) {
+    if (lazy) poly_query(words, n, &q, t);
     const uint32_t* const key = q.key[t];
     const uint32_t s = q.slot[t];
     const PolyBody* hit = nullptr;
@@ -753,9 +757,8 @@ int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found) {
   }
   if (n < 3 || n > 4 || !fresh(g_poly_newest)) return 0;
   PolyQuery q;
-  poly_query(words, n, &q);
   const PgxpVert* got[4];
-  const int best = poly_find(q, words, n, got, found);
+  const int best = poly_find(q, words, n, got, found, true);
   for (int i = 0; i < n; ++i)
     if (found[i]) out[i] = *got[i];
   return best;
