@@ -3,8 +3,10 @@
 // race frame transforms some ten thousand vertices; the 16.7 ms frame leaves
 // the GTE a small share of it.
 #include "runtime/cpu.h"
+#include "runtime/gpu.h"
 #include "runtime/gte.h"
 #include "runtime/guest.h"
+#include "runtime/mem.h"
 #include "runtime/pgxp.h"
 
 #include <benchmark/benchmark.h>
@@ -148,39 +150,45 @@ BENCHMARK(BM_RecordLookup)->Arg(0)->Arg(25)->Arg(50)->Arg(75)->Arg(95)->ArgName(
 
 // A car model frame by frame: a 20 x 12 mesh of shared vertices, turning a
 // little every frame, its 209 quads transformed (RTPT, NCLIP, RTPS, AVSZ4)
-// and their screen words stored to a primitive buffer, then found again as
-// the GPU finds them: by address, as a polygon, and by word. The hit rates
-// are the share of corners each way finds.
+// and their screen words stored to a primitive buffer, four words a quad.
+constexpr int kMeshW = 20, kMeshH = 12, kMeshQuads = (kMeshW - 1) * (kMeshH - 1);
+constexpr uint32_t kMeshPrims = 0x80180000;
+
+void car_mesh_frame(uint32_t frame) {
+  int turn = int(frame % 64) - 32;
+  auto vertex = [&](int i, int j, int reg) {
+    int x = (i - kMeshW / 2) * 40 + turn * (j - kMeshH / 2) / 4, y = (j - kMeshH / 2) * 30 + turn;
+    gte_mtc2(&g_cpu, reg, pack(x, y));
+    gte_mtc2(&g_cpu, reg + 1, uint32_t(200 + 8 * i + turn));
+  };
+  for (int q = 0; q < kMeshQuads; ++q) {
+    int i = q % (kMeshW - 1), j = q / (kMeshW - 1);
+    uint32_t at = kMeshPrims + 16 * uint32_t(q);
+    vertex(i, j, GTE_VXY0);
+    vertex(i + 1, j, GTE_VXY1);
+    vertex(i, j + 1, GTE_VXY2);
+    gte_cmd(&g_cpu, 0x00080030);  // RTPT
+    gte_cmd(&g_cpu, 0x00000006);  // NCLIP
+    for (int k = 0; k < 3; ++k) gte_swc2(&g_cpu, GTE_SXY0 + k, at + 4 * k);
+    vertex(i + 1, j + 1, GTE_VXY0);
+    gte_cmd(&g_cpu, 0x00080001);  // RTPS
+    gte_cmd(&g_cpu, 0x0000002E);  // AVSZ4
+    gte_swc2(&g_cpu, GTE_SXY2, at + 12);
+  }
+}
+
+// The car model's quads found again as the GPU finds them: by address, as a
+// polygon, and by word. The hit rates are the share of corners each way
+// finds.
 void BM_CarModel(benchmark::State& state) {
-  constexpr int kW = 20, kH = 12, kQuads = (kW - 1) * (kH - 1);
-  constexpr uint32_t kPrims = 0x80180000;
   scene();
   pgxp_reset();
   uint64_t corners = 0, by_addr = 0, by_poly = 0, by_word = 0;
   uint32_t frame = 0;
   auto run_frame = [&] {
-    int turn = int(frame % 64) - 32;
-    auto vertex = [&](int i, int j, int reg) {
-      int x = (i - kW / 2) * 40 + turn * (j - kH / 2) / 4, y = (j - kH / 2) * 30 + turn;
-      gte_mtc2(&g_cpu, reg, pack(x, y));
-      gte_mtc2(&g_cpu, reg + 1, uint32_t(200 + 8 * i + turn));
-    };
-    for (int q = 0; q < kQuads; ++q) {
-      int i = q % (kW - 1), j = q / (kW - 1);
-      uint32_t at = kPrims + 16 * uint32_t(q);
-      vertex(i, j, GTE_VXY0);
-      vertex(i + 1, j, GTE_VXY1);
-      vertex(i, j + 1, GTE_VXY2);
-      gte_cmd(&g_cpu, 0x00080030);  // RTPT
-      gte_cmd(&g_cpu, 0x00000006);  // NCLIP
-      for (int k = 0; k < 3; ++k) gte_swc2(&g_cpu, GTE_SXY0 + k, at + 4 * k);
-      vertex(i + 1, j + 1, GTE_VXY0);
-      gte_cmd(&g_cpu, 0x00080001);  // RTPS
-      gte_cmd(&g_cpu, 0x0000002E);  // AVSZ4
-      gte_swc2(&g_cpu, GTE_SXY2, at + 12);
-    }
-    for (int q = 0; q < kQuads; ++q) {
-      uint32_t at = kPrims + 16 * uint32_t(q);
+    car_mesh_frame(frame);
+    for (int q = 0; q < kMeshQuads; ++q) {
+      uint32_t at = kMeshPrims + 16 * uint32_t(q);
       uint32_t words[4], addrs[4];
       for (int k = 0; k < 4; ++k) addrs[k] = at + 4 * k, words[k] = lw(addrs[k]);
       PgxpVert rec[4];
@@ -202,9 +210,46 @@ void BM_CarModel(benchmark::State& state) {
   state.counters["addr_hit%"] = 100.0 * double(by_addr) / double(corners);
   state.counters["poly_hit%"] = 100.0 * double(by_poly) / double(corners);
   state.counters["word_hit%"] = 100.0 * double(by_word) / double(corners);
-  state.SetItemsProcessed(state.iterations() * kQuads);
+  state.SetItemsProcessed(state.iterations() * kMeshQuads);
 }
 BENCHMARK(BM_CarModel)->Unit(benchmark::kMicrosecond);
+
+// The car model's quads sent to the command processor as the list walk
+// sends them, each vertex word with the address it was stored at, into a
+// drawing area that holds no pixel: the figure (the GTE's frame outside it)
+// is the packets' decode, their corners' precise look-ups (address hits,
+// snapped to the word's records) and the hand-over to the renderer.
+void BM_CarModelSent(benchmark::State& state) {
+  scene();
+  pgxp_reset();
+  gpu_init();
+  gpu_gp0(0xE3000000 | (511 << 10) | 1023);  // area from (1023, 511) to (0, 0)
+  gpu_gp0(0xE4000000);
+  uint32_t frame = 0;
+  auto send = [] {
+    for (int q = 0; q < kMeshQuads; ++q) {
+      const uint32_t at = kMeshPrims + 16 * uint32_t(q);
+      gpu_gp0(0x28808080);  // flat quad
+      for (uint32_t k = 0; k < 4; ++k) {
+        g_dma_word_addr = at + 4 * k;
+        gpu_gp0(lw(at + 4 * k));
+      }
+      g_dma_word_addr = 0;
+    }
+  };
+  for (int f = 0; f < 64; ++f) car_mesh_frame(frame++), send(), pgxp_new_frame();
+  for (auto _ : state) {
+    state.PauseTiming();
+    car_mesh_frame(frame++);
+    state.ResumeTiming();
+    send();
+    state.PauseTiming();
+    pgxp_new_frame();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kMeshQuads);
+}
+BENCHMARK(BM_CarModelSent)->Unit(benchmark::kMicrosecond);
 
 // The start-up cost of the cache: its tables made empty again.
 void BM_PgxpReset(benchmark::State& state) {

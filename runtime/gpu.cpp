@@ -42,15 +42,6 @@ uint32_t disp_x = 0, disp_y = 0, disp_mode = 0, disp_enabled = 0, dma_dir = 0;
 uint32_t v_start = 16, v_end = 256, odd_field = 0, gpuread_latch = 0;
 
 // ---- Precise positions -------------------------------------------------------
-inline int32_t sext11(uint32_t v) { return int32_t(v << 21) >> 21; }
-
-// A record is believed for a vertex word when it is valid and lies closer than
-// its tolerance to the word's own (offset-free) position.
-bool accepted(const PgxpVert& r, uint32_t word) {
-  return r.valid && std::fabs(r.x - float(sext11(word))) < r.tol &&
-         std::fabs(r.y - float(sext11(word >> 16))) < r.tol;
-}
-
 void set_integer(RVtx& v) {
   v.px = v.x;
   v.py = v.y;
@@ -63,169 +54,35 @@ void clear_precise(RVtx& v) {
   set_integer(v);
 }
 
-// The vertex takes the record's position (snapped to the shared grid when
-// `snap`) and depth when it is believed.
-void take_record(RVtx& v, const PgxpVert& r, uint32_t word, bool snap = false) {
-  v.tracked = r.tracked;
-  if (!accepted(r, word)) {
-    set_integer(v);
-    return;
-  }
-  float x = r.x, y = r.y;
-  if (snap) pgxp_snap(word, &x, &y);
-  v.px = x + float(off_x);
-  v.py = y + float(off_y);
-  v.w = r.w;
-  v.precise = 1;
-}
-
-// By screen word alone: the newest record of the word. Every record carries
-// a sequence number, the empty one 0: only a recorded one counts as tracked.
-void attach_by_word(RVtx& v, uint32_t word) {
-  // A word the filter of fresh words clears has no record to find, and its
-  // look-up would miss the caches to say so.
-  if (!pgxp_maybe_fresh(word)) {
-    clear_precise(v);
-    return;
-  }
-  PgxpVert r = pgxp_lookup_value(word);
-  r.tracked = r.seq != 0;
-  if (!r.tracked) r.valid = 0;
-  take_record(v, r, word);
-}
-
-constexpr int kMaxCandidates = 6;
-
-// Room for records the look-ups fill in, left unset until they do: only
-// entries a look-up reports are read, and setting two dozen records a
-// polygon to their defaults first would cost more than its look-ups.
-template <int N>
-struct RecordRoom {
-  alignas(PgxpVert) unsigned char raw[N * sizeof(PgxpVert)];
-  PgxpVert* get() { return reinterpret_cast<PgxpVert*>(raw); }
-};
-
-// Every path below sets all of a vertex's precise fields, so the lookup by
-// screen word alone that lines make would be wasted here.
-void attach_polygon(int n, const uint32_t* words, const uint32_t* addrs, RVtx* v) {
-  // Words the GTE stored at the very address they were read from are the
-  // surest link there is.
-  // The filter of fresh words first: a corner it clears has no record in any
-  // table, and its look-ups, which would miss the caches to say so, are skipped.
-  bool maybe[4];
-  int unrecorded = 0;
-  for (int k = 0; k < n; ++k) {
-    maybe[k] = pgxp_maybe_fresh(words[k]);
-    unrecorded += !maybe[k];
-  }
-  // No corner recorded: every pass below would find nothing and leave the
-  // vertices as they were built (most polygons of a frame whose records are
-  // the cars' alone).
-  if (unrecorded == n) return;
-  RecordRoom<4> rec_room;
-  PgxpVert* const rec = rec_room.get();
-  bool hit[4], all_hit = true;
-  for (int k = 0; k < n; ++k) {
-    hit[k] = maybe[k] && pgxp_addr_lookup(addrs[k], words[k], &rec[k]);
-    all_hit = all_hit && hit[k];
-  }
-  if (all_hit) {
-    for (int k = 0; k < n; ++k) take_record(v[k], rec[k], words[k], true);
-    return;
-  }
-
-  RecordRoom<4> prec_room;
-  PgxpVert* const prec = prec_room.get();
-  bool found[4];
-  // A polygon record is found through three of its corners' words: with one
-  // corner of a triangle or two of a quad unrecorded, every key misses.
-  if (unrecorded > n - 3) {
-    for (int k = 0; k < n; ++k) found[k] = false;
-  } else {
-    pgxp_poly_lookup(words, n, prec, found);
-  }
-  bool all_found = true;
-  for (int k = 0; k < n; ++k) {
-    if (hit[k]) prec[k] = rec[k], found[k] = true;
-    all_found = all_found && found[k];
-  }
-  if (all_found) {
-    for (int k = 0; k < n; ++k) take_record(v[k], prec[k], words[k]);
-  } else {
-    // The screen words alone are ambiguous: take, for every corner, the record
-    // made closest in time to the other corners' ones.
-    RecordRoom<4 * kMaxCandidates> cand_room;
-    PgxpVert* const cand_base = cand_room.get();
-    auto cand = [&](int k) { return cand_base + k * kMaxCandidates; };
-    const PgxpVert* lists[4];
-    int counts[4], pick[4];
-    for (int k = 0; k < n; ++k) {
-      lists[k] = cand(k);
-      PgxpVert* const c = cand(k);
-      if (found[k]) {
-        c[0] = prec[k];
-        counts[k] = 1;
-        continue;
-      }
-      int m = maybe[k] ? pgxp_candidates(words[k], c, kMaxCandidates) : 0, valid = 0;
-      for (int i = 0; i < m; ++i) valid += c[i].valid;
-      if (valid > 0 && valid < m) {
-        int kept = 0;
-        for (int i = 0; i < m; ++i)
-          if (c[i].valid) c[kept++] = c[i];
-        m = kept;
-      }
-      counts[k] = m;
-    }
-    pgxp_pick(lists, counts, n, pick);
-    for (int k = 0; k < n; ++k) {
-      if (pick[k] < 0) {
-        v[k].tracked = 0;
-        set_integer(v[k]);
-      } else {
-        take_record(v[k], cand(k)[pick[k]], words[k]);
-      }
-    }
-  }
-
-  // Corners shared with neighbouring polygons get one position, so that no
-  // cracks open between them.
-  for (int k = 0; k < n; ++k) {
-    if (!v[k].precise || hit[k]) continue;
-    float x = 0.0f, y = 0.0f;
-    if (pgxp_shared_pos(words[k], v[k].w, &x, &y) != 0) {
-      v[k].px = x + float(off_x);
-      v[k].py = y + float(off_y);
-    }
-  }
-}
-
 // Attaches precise positions to freshly built vertices (x, y set, px, py = x, y,
 // w = 1, precise = tracked = 0). `words` and `addrs` are the vertex words and
-// the guest addresses they were read from, `n` the vertex count.
+// the guest addresses they were read from, `n` the vertex count; the cache
+// answers for all of them at once (pgxp_prim_vertices).
 //   kLine:    per vertex, the record by screen word and its acceptance;
 //   kRect:    only w of vertex 0, from an accepted record of its word;
 //   kPolygon: the address pass, the polygon pass with candidates, picking,
 //             snapping and shared positions.
-enum AttachKind { kLine, kRect, kPolygon };
-void attach_precise(AttachKind kind, int n, const uint32_t* words, const uint32_t* addrs,
-                    RVtx* v) {
-  // Nothing recorded in the last frames (2D screens, start-up): every look-up
-  // would miss and leave the vertices as they were built.
-  if (!pgxp_any_fresh()) return;
-  switch (kind) {
-    case kLine:
-      for (int k = 0; k < n; ++k) attach_by_word(v[k], words[k]);
-      break;
-    case kRect: {
-      RVtx t = v[0];
-      attach_by_word(t, words[0]);
-      v[0].w = t.precise ? t.w : 1.0f;
-      break;
+void attach_precise(PgxpPrim kind, int n, const uint32_t* words, const uint32_t* addrs, RVtx* v) {
+  PgxpAnswer a[4];
+  // No answer: every vertex stays as it was built.
+  if (!pgxp_prim_vertices(kind, n, words, addrs, a)) return;
+  if (kind == PgxpPrim::kRect) {
+    v[0].w = a[0].precise ? a[0].w : 1.0f;
+    return;
+  }
+  for (int k = 0; k < n; ++k) {
+    v[k].tracked = a[k].tracked;
+    if (!a[k].precise) {
+      set_integer(v[k]);
+      continue;
     }
-    case kPolygon: attach_polygon(n, words, addrs, v); break;
+    v[k].px = a[k].x + float(off_x);
+    v[k].py = a[k].y + float(off_y);
+    v[k].w = a[k].w;
+    v[k].precise = 1;
   }
 }
+
 // A new frame generation for the precise records.
 void precise_new_frame() { pgxp_new_frame(); }
 // ------------------------------------------------------------------------------
@@ -238,8 +95,8 @@ Renderer* rend() {
 
 RVtx make_vertex(uint32_t word, uint32_t colour) {
   RVtx v{};
-  v.x = int16_t(sext11(word) + off_x);
-  v.y = int16_t(sext11(word >> 16) + off_y);
+  v.x = int16_t(pgxp_sext11(word) + off_x);
+  v.y = int16_t(pgxp_sext11(word >> 16) + off_y);
   v.px = v.x;
   v.py = v.y;
   v.w = 1.0f;
@@ -316,7 +173,7 @@ void single(uint32_t w) {
     case 0xE2: tw = w & 0xFFFFF; break;
     case 0xE3: da_x0 = w & 0x3FF, da_y0 = (w >> 10) & 0x3FF; break;
     case 0xE4: da_x1 = w & 0x3FF, da_y1 = (w >> 10) & 0x3FF; break;
-    case 0xE5: off_x = sext11(w), off_y = sext11(w >> 11); break;
+    case 0xE5: off_x = pgxp_sext11(w), off_y = pgxp_sext11(w >> 11); break;
     case 0xE6: set_mask = w & 1, check_mask = (w >> 1) & 1; break;
     case 0x1F:
       irq_flag = 1;
@@ -346,7 +203,7 @@ void do_line() {
     v[1] = make_vertex(fifo[2], cmd);
     words[1] = fifo[2], addrs[1] = fifo_addr[2];
   }
-  attach_precise(kLine, 2, words, addrs, v);
+  attach_precise(PgxpPrim::kLine, 2, words, addrs, v);
   RState s = common_state();
   line_state(s, (cmd >> 25) & 1, gouraud, v[0], v[1]);
   rend()->line(v[0], v[1], s);
@@ -366,7 +223,7 @@ __attribute__((noinline)) void polyline_word(uint32_t word) {
   }
   RVtx v = make_vertex(word, pl_color);
   uint32_t addr = g_dma_word_addr;
-  attach_precise(kLine, 1, &word, &addr, &v);
+  attach_precise(PgxpPrim::kLine, 1, &word, &addr, &v);
   RState s = common_state();
   line_state(s, (pl_cmd >> 1) & 1, pl_shaded, pl_prev, v);
   rend()->line(pl_prev, v, s);
@@ -378,7 +235,7 @@ void do_rect() {
   uint32_t cmd = fifo[0];
   bool tex = cmd & (1u << 26);
   RVtx v = make_vertex(fifo[1], cmd);
-  attach_precise(kRect, 1, &fifo[1], &fifo_addr[1], &v);
+  attach_precise(PgxpPrim::kRect, 1, &fifo[1], &fifo_addr[1], &v);
   v.px = v.x, v.py = v.y, v.precise = v.tracked = 0;
   RState s = common_state();
   uint32_t at = 2;
@@ -434,7 +291,7 @@ void do_polygon() {
   // The showroom's black shading polygons would cover the HD showroom.
   if (kGouraud && !kTex && !semi && colours_or == 0 && g_rt_services.showroom_screen()) return;
 
-  attach_precise(kPolygon, n, words, addrs, v);
+  attach_precise(PgxpPrim::kPolygon, n, words, addrs, v);
 
   // The HUD's and the lamps' rules only change vertices a record reached.
   int tracked = 0, reached = 0;
@@ -516,7 +373,7 @@ __attribute__((noinline)) void execute() {
       pl_color = cmd & 0xFFFFFF;
       pl_prev = make_vertex(fifo[1], cmd);
       uint32_t w = fifo[1], a = fifo_addr[1];
-      attach_precise(kLine, 1, &w, &a, &pl_prev);
+      attach_precise(PgxpPrim::kLine, 1, &w, &a, &pl_prev);
       pl_stage = 0;
       mode = kPolyline;
     } else {

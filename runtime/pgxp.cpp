@@ -140,16 +140,93 @@ uint32_t probe_window(uint32_t word, uint32_t s) {
 inline uint32_t slot_at(uint32_t s, uint32_t i) { return (s + i) % kPgxpTableSize; }
 inline uint32_t lowest(uint32_t mask) { return uint32_t(__builtin_ctz(mask)); }
 
-// Fresh, valid, tracked records of a word made after the last finished list.
-int recent_precise(uint32_t word, const PgxpVert** out) {
+// The fresh slots of the word's window from s that hold it, none when no
+// position is fresh (with the tables settled).
+inline uint32_t window_matches(uint32_t word, uint32_t s) { return fresh(g_pos_newest) ? probe_window(word, s) : 0; }
+
+// Of the matches of a window from slot s, the records that are valid and
+// tracked and were made after the last finished list.
+int recent_precise_in(uint32_t s, uint32_t match, const PgxpVert** out) {
   int n = 0;
-  if (!fresh(g_pos_newest)) return 0;
-  uint32_t s = pos_slot(word);
-  for (uint32_t m = probe_window(word, s); m != 0; m &= m - 1) {
+  for (uint32_t m = match; m != 0; m &= m - 1) {
     const PgxpVert& v = g_t->pos[slot_at(s, lowest(m))].v;
     if (v.valid && v.tracked && seq_before(g_list_floor, v.seq)) out[n++] = &v;
   }
   return n;
+}
+
+// The newest of the first 8 matches (the first in probe order on a tie), or null.
+const PgxpVert* newest_in(uint32_t s, uint32_t match) {
+  const PgxpVert* best = nullptr;
+  int matches = 0;
+  for (uint32_t m = match; m != 0 && matches < 8; m &= m - 1, ++matches) {
+    const PgxpVert& e = g_t->pos[slot_at(s, lowest(m))].v;
+    if (!best || seq_before(best->seq, e.seq)) best = &e;
+  }
+  return best;
+}
+
+// The first `max` matches' records, in probe order.
+int candidates_in(uint32_t s, uint32_t match, const PgxpVert** out, int max) {
+  int n = 0;
+  for (uint32_t m = match; m != 0 && n < max; m &= m - 1) out[n++] = &g_t->pos[slot_at(s, lowest(m))].v;
+  return n;
+}
+
+// The snapping rule over a word's recent precise records: the earliest
+// within 0.25 of (*x, *y) in both coordinates gives its position.
+void snap_among(const PgxpVert* const* recs, int n, float* x, float* y) {
+  const PgxpVert* best = nullptr;
+  for (int i = 0; i < n; ++i) {
+    const PgxpVert* r = recs[i];
+    if (std::fabs(r->x - *x) <= 0.25f && std::fabs(r->y - *y) <= 0.25f && (!best || seq_before(r->seq, best->seq)))
+      best = r;
+  }
+  if (best) {
+    *x = best->x;
+    *y = best->y;
+  }
+}
+
+// The shared corner's rule over a word's recent precise records (n > 0):
+// the earliest of records that lie together (1), else the one of the
+// closest depth in ratio or the mean (2).
+int shared_among(const PgxpVert* const* recs, int n, float w, float* x, float* y) {
+  bool together = true;
+  const PgxpVert* earliest = recs[0];
+  for (int i = 1; i < n; ++i) {
+    if (std::fabs(recs[i]->x - recs[0]->x) > 0.33f || std::fabs(recs[i]->y - recs[0]->y) > 0.33f)
+      together = false;
+    if (seq_before(recs[i]->seq, earliest->seq)) earliest = recs[i];
+  }
+  if (together) {
+    *x = earliest->x;
+    *y = earliest->y;
+    return 1;
+  }
+  if (w > 1.0f) {
+    // Closest depth in ratio: |ln(a / b)| ordered as max(a / b, b / a), which
+    // keeps the choice free of the host's logarithm.
+    const double kLimit = 1.0512710963760241;  // e^0.05
+    double b = std::fmax(0.001, double(w));
+    const PgxpVert* pick = nullptr;
+    double pick_ratio = 0.0;
+    for (int i = 0; i < n; ++i) {
+      double a = std::fmax(0.001, double(recs[i]->w));
+      double r = std::fmax(a / b, b / a);
+      if (!pick || r < pick_ratio) pick = recs[i], pick_ratio = r;
+    }
+    if (pick_ratio < kLimit) {
+      *x = pick->x;
+      *y = pick->y;
+      return 2;
+    }
+  }
+  double sx = 0.0, sy = 0.0;
+  for (int i = 0; i < n; ++i) sx += recs[i]->x, sy += recs[i]->y;
+  *x = float(sx / n);
+  *y = float(sy / n);
+  return 2;
 }
 
 void sort3(const uint32_t* w, uint32_t key[3]) {
@@ -368,80 +445,32 @@ uint32_t pgxp_record(int16_t sx, int16_t sy, const PgxpVert& v) {
 PgxpVert pgxp_lookup_value(uint32_t word) {
   uint32_t s = pos_slot(word);
   if (!settle_window(s)) return PgxpVert{};
-  const PgxpVert* best = nullptr;
-  int matches = 0;
-  for (uint32_t m = probe_window(word, s); m != 0 && matches < 8; m &= m - 1, ++matches) {
-    const PgxpVert& e = g_t->pos[slot_at(s, lowest(m))].v;
-    if (!best || seq_before(best->seq, e.seq)) best = &e;
-  }
+  const PgxpVert* best = newest_in(s, probe_window(word, s));
   return best ? *best : PgxpVert{};
 }
 
 int pgxp_candidates(uint32_t word, PgxpVert* out, int max) {
   uint32_t s = pos_slot(word);
   if (!settle_window(s)) return 0;
-  int n = 0;
-  for (uint32_t m = probe_window(word, s); m != 0 && n < max; m &= m - 1)
-    out[n++] = g_t->pos[slot_at(s, lowest(m))].v;
+  const PgxpVert* found[kPgxpProbe];
+  const int n = candidates_in(s, probe_window(word, s), found, max < int(kPgxpProbe) ? max : int(kPgxpProbe));
+  for (int i = 0; i < n; ++i) out[i] = *found[i];
   return n;
 }
 
 void pgxp_snap(uint32_t word, float* x, float* y) {
   settle();
   const PgxpVert* recs[kPgxpProbe];
-  int n = recent_precise(word, recs);
-  const PgxpVert* best = nullptr;
-  for (int i = 0; i < n; ++i) {
-    const PgxpVert* r = recs[i];
-    if (std::fabs(r->x - *x) <= 0.25f && std::fabs(r->y - *y) <= 0.25f && (!best || seq_before(r->seq, best->seq)))
-      best = r;
-  }
-  if (best) {
-    *x = best->x;
-    *y = best->y;
-  }
+  const uint32_t s = pos_slot(word);
+  snap_among(recs, recent_precise_in(s, window_matches(word, s), recs), x, y);
 }
 
 int pgxp_shared_pos(uint32_t word, float w, float* x, float* y) {
   settle();
   const PgxpVert* recs[kPgxpProbe];
-  int n = recent_precise(word, recs);
-  if (n == 0) return 0;
-  bool together = true;
-  const PgxpVert* earliest = recs[0];
-  for (int i = 1; i < n; ++i) {
-    if (std::fabs(recs[i]->x - recs[0]->x) > 0.33f || std::fabs(recs[i]->y - recs[0]->y) > 0.33f)
-      together = false;
-    if (seq_before(recs[i]->seq, earliest->seq)) earliest = recs[i];
-  }
-  if (together) {
-    *x = earliest->x;
-    *y = earliest->y;
-    return 1;
-  }
-  if (w > 1.0f) {
-    // Closest depth in ratio: |ln(a / b)| ordered as max(a / b, b / a), which
-    // keeps the choice free of the host's logarithm.
-    const double kLimit = 1.0512710963760241;  // e^0.05
-    double b = std::fmax(0.001, double(w));
-    const PgxpVert* pick = nullptr;
-    double pick_ratio = 0.0;
-    for (int i = 0; i < n; ++i) {
-      double a = std::fmax(0.001, double(recs[i]->w));
-      double r = std::fmax(a / b, b / a);
-      if (!pick || r < pick_ratio) pick = recs[i], pick_ratio = r;
-    }
-    if (pick_ratio < kLimit) {
-      *x = pick->x;
-      *y = pick->y;
-      return 2;
-    }
-  }
-  double sx = 0.0, sy = 0.0;
-  for (int i = 0; i < n; ++i) sx += recs[i]->x, sy += recs[i]->y;
-  *x = float(sx / n);
-  *y = float(sy / n);
-  return 2;
+  const uint32_t s = pos_slot(word);
+  const int n = recent_precise_in(s, window_matches(word, s), recs);
+  return n == 0 ? 0 : shared_among(recs, n, w, x, y);
 }
 
 uint32_t pgxp_list_done() {
@@ -475,18 +504,30 @@ void pgxp_new_frame() {
   g_filter_older_set = true;
 }
 
+namespace {
+// The fresh filter's answer for a word whose full mix is h (pgxp_filter_bit),
+// with the tables settled.
+inline bool filter_has(uint32_t h) {
+  const uint32_t b = h >> 14;
+  return ((g_filter_now[b >> 6] | g_filter_older[b >> 6]) >> (b & 63)) & 1;
+}
+}  // namespace
+
 bool pgxp_maybe_fresh(uint32_t word) {
   settle();
-  const uint32_t b = pgxp_filter_bit(word);
-  return ((g_filter_now[b >> 6] | g_filter_older[b >> 6]) >> (b & 63)) & 1;
+  return filter_has(pgxp_hash(word));
 }
 
 void pgxp_set_precise(bool on) { g_precise_wanted = on; }
 bool pgxp_precise() { return g_precise; }
 
+namespace {
+inline bool any_fresh() { return fresh(g_pos_newest) || fresh(g_poly_newest) || fresh(g_addr_newest); }
+}  // namespace
+
 bool pgxp_any_fresh() {
   settle();
-  return fresh(g_pos_newest) || fresh(g_poly_newest) || fresh(g_addr_newest);
+  return any_fresh();
 }
 
 void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v) {
@@ -500,14 +541,22 @@ void pgxp_addr_store(uint32_t address, uint32_t word, const PgxpVert& v) {
   if (__builtin_expect(!waiting_word(word, v.seq), 0)) filter_mark(word);
 }
 
-bool pgxp_addr_lookup(uint32_t address, uint32_t word, PgxpVert* out) {
-  if (address == 0) return false;
-  int64_t i = addr_index(address);
-  if (i < 0) return false;
+namespace {
+// The entry index of a look-up's address (none for 0), or -1.
+inline int64_t addr_lookup_index(uint32_t address) { return address == 0 ? -1 : addr_index(address); }
+// The record of the word stored at the address of entry i (-1: none), or null.
+inline const PgxpVert* addr_find(int64_t i, uint32_t word) {
+  if (i < 0) return nullptr;
   const AddrEntry& e = g_t->addr[i];
-  if (e.word != word || !fresh(e.gen) || !e.v.tracked) return false;
-  *out = e.v;
-  return true;
+  if (e.word != word || !fresh(e.gen) || !e.v.tracked) return nullptr;
+  return &e.v;
+}
+}  // namespace
+
+bool pgxp_addr_lookup(uint32_t address, uint32_t word, PgxpVert* out) {
+  const PgxpVert* v = addr_find(addr_lookup_index(address), word);
+  if (v) *out = *v;
+  return v != nullptr;
 }
 
 uint32_t pgxp_poly_slot(uint32_t lo, uint32_t mid, uint32_t hi) {
@@ -581,23 +630,57 @@ void insert_poly(const PendingPoly& e) {
 
 }  // namespace
 
-int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found) {
-  settle();
-  for (int i = 0; i < n; ++i) {
-    out[i] = PgxpVert{};
-    found[i] = false;
-  }
-  if (n < 3 || n > 4 || !fresh(g_poly_newest)) return 0;
+namespace {
+
+// A polygon look-up's triples of corners, in the order they are tried, with
+// their sorted keys and first slots.
+struct PolyQuery {
+  int count;
+  uint32_t key[4][3];
+  uint32_t slot[4];
+};
+
+// Triple t's key and first slot, or every triple's (t < 0).
+void poly_query(const uint32_t* words, int n, PolyQuery* q, int t = -1) {
   static const int kTri[1][3] = {{0, 1, 2}};
   static const int kQuad[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
   const int(*triples)[3] = n == 3 ? kTri : kQuad;
-  int count = n == 3 ? 1 : 4;
+  q->count = n == 3 ? 1 : 4;
+  for (int i = t < 0 ? 0 : t; i < (t < 0 ? q->count : t + 1); ++i) {
+    const uint32_t w[3] = {words[triples[i][0]], words[triples[i][1]], words[triples[i][2]]};
+    uint32_t* const key = q->key[i];
+    sort3(w, key);
+    q->slot[i] = pgxp_poly_slot(key[0], key[1], key[2]);
+  }
+}
+
+// Asks for the key lines of every triple's probe (8 keys of 16 bytes from
+// the first slot: two or three lines).
+void poly_fetch(const PolyQuery& q) {
+  static_assert(sizeof(PolyKey) == 16 && kPgxpPolyProbe == 8, "a probe's keys span three lines at most");
+  for (int t = 0; t < q.count; ++t) {
+    const uint32_t s = q.slot[t];
+    __builtin_prefetch(&g_t->poly_key[s]);
+    __builtin_prefetch(&g_t->poly_key[(s + 4) & (kPgxpPolySize - 1)]);
+    if (s & 3) __builtin_prefetch(&g_t->poly_key[(s + kPgxpPolyProbe - 1) & (kPgxpPolySize - 1)]);
+  }
+}
+
+// The polygon pass (fresh polygons, n 3 or 4): per word its vertex's record
+// in the best triple's polygon, or null with found false; answers the
+// number found. With `lazy` each triple's key is made as it is tried (the
+// search ends once every word is found), otherwise q holds them all.
+int poly_find(PolyQuery& q, const uint32_t* words, int n, const PgxpVert** out, bool* found, bool lazy = false) {
+  for (int i = 0; i < n; ++i) {
+    out[i] = nullptr;
+    found[i] = false;
+  }
+  q.count = n == 3 ? 1 : 4;
   int best = 0;
-  for (int t = 0; t < count && best < n; ++t) {
-    uint32_t q[3] = {words[triples[t][0]], words[triples[t][1]], words[triples[t][2]]};
-    uint32_t key[3];
-    sort3(q, key);
-    uint32_t s = pgxp_poly_slot(key[0], key[1], key[2]);
+  for (int t = 0; t < q.count && best < n; ++t) {
+    if (lazy) poly_query(words, n, &q, t);
+    const uint32_t* const key = q.key[t];
+    const uint32_t s = q.slot[t];
     const PolyBody* hit = nullptr;
     for (uint32_t i = 0; i < kPgxpPolyProbe; ++i) {
       uint32_t j = (s + i) % kPgxpPolySize;
@@ -607,17 +690,15 @@ int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found) {
       if (!hit || seq_before(hit->verts[hit->count - 1].seq, e.verts[e.count - 1].seq)) hit = &e;
     }
     if (!hit) continue;
-    PgxpVert got[4];
-    bool got_found[4] = {false, false, false, false};
+    const PgxpVert* got[4];
     bool used[4] = {false, false, false, false};
     int matches = 0;
     for (int i = 0; i < n; ++i) {
-      got[i] = PgxpVert{};
+      got[i] = nullptr;
       for (int j = 0; j < hit->count; ++j) {
         if (used[j] || hit->words[j] != words[i]) continue;
         used[j] = true;
-        got[i] = hit->verts[j];
-        got_found[i] = true;
+        got[i] = &hit->verts[j];
         ++matches;
         break;
       }
@@ -626,14 +707,16 @@ int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found) {
       best = matches;
       for (int i = 0; i < n; ++i) {
         out[i] = got[i];
-        found[i] = got_found[i];
+        found[i] = got[i] != nullptr;
       }
     }
   }
   return best;
 }
 
-void pgxp_pick(const PgxpVert* const* cands, const int* counts, int n, int* pick) {
+// pgxp_pick over the sequence numbers seq_of(vertex, candidate).
+template <class SeqOf>
+void pick_by(SeqOf seq_of, const int* counts, int n, int* pick) {
   for (int i = 0; i < n; ++i) pick[i] = -1;
   int64_t best_spread = -1;
   int choice[8];
@@ -641,17 +724,17 @@ void pgxp_pick(const PgxpVert* const* cands, const int* counts, int n, int* pick
   for (int r = 0; r < n; ++r) {
     for (int c = 0; c < counts[r]; ++c) {
       // Distances from this candidate's sequence number, across a wrap too.
-      const uint32_t ref = cands[r][c].seq;
+      const uint32_t ref = seq_of(r, c);
       int64_t lo = 0, hi = 0;
       for (int i = 0; i < n; ++i) {
         choice[i] = -1;
         int64_t dist = 0;
         for (int j = 0; j < counts[i]; ++j) {
-          int64_t d = std::llabs(int64_t(int32_t(cands[i][j].seq - ref)));
+          int64_t d = std::llabs(int64_t(int32_t(seq_of(i, j) - ref)));
           if (choice[i] < 0 || d < dist) choice[i] = j, dist = d;
         }
         if (choice[i] >= 0) {
-          int64_t s = int32_t(cands[i][choice[i]].seq - ref);
+          int64_t s = int32_t(seq_of(i, choice[i]) - ref);
           if (s < lo) lo = s;
           if (s > hi) hi = s;
         }
@@ -662,6 +745,230 @@ void pgxp_pick(const PgxpVert* const* cands, const int* counts, int n, int* pick
       }
     }
   }
+}
+
+}  // namespace
+
+int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found) {
+  settle();
+  for (int i = 0; i < n; ++i) {
+    out[i] = PgxpVert{};
+    found[i] = false;
+  }
+  if (n < 3 || n > 4 || !fresh(g_poly_newest)) return 0;
+  PolyQuery q;
+  const PgxpVert* got[4];
+  const int best = poly_find(q, words, n, got, found, true);
+  for (int i = 0; i < n; ++i)
+    if (found[i]) out[i] = *got[i];
+  return best;
+}
+
+void pgxp_pick(const PgxpVert* const* cands, const int* counts, int n, int* pick) {
+  pick_by([cands](int i, int j) { return cands[i][j].seq; }, counts, n, pick);
+}
+
+// ---- One primitive's vertices --------------------------------------------------
+
+namespace {
+
+// A record is believed for a vertex word when it is valid and lies closer
+// than its tolerance to the word's raw position.
+inline bool accepted(const PgxpVert& r, uint32_t word) {
+  return r.valid && std::fabs(r.x - float(pgxp_sext11(word))) < r.tol &&
+         std::fabs(r.y - float(pgxp_sext11(word >> 16))) < r.tol;
+}
+
+// The vertex takes the record's tracked flag, and its position and depth
+// when it is believed.
+inline void answer_from(PgxpAnswer& a, const PgxpVert& r, uint32_t word) {
+  a.tracked = r.tracked;
+  a.precise = accepted(r, word);
+  if (a.precise) a.x = r.x, a.y = r.y, a.w = r.w;
+}
+
+inline void answer_none(PgxpAnswer& a) { a.precise = a.tracked = 0; }
+
+// One vertex word under look-up: its full mix serves the fresh filter and
+// the position window's first slot, and the window is walked once at most.
+struct Corner {
+  uint32_t word, s, match;
+  bool maybe, walked;
+  void start(uint32_t w) {
+    const uint32_t h = pgxp_hash(w);
+    word = w;
+    s = h & (kPgxpTableSize - 1);
+    maybe = filter_has(h);
+    walked = false;
+  }
+  uint32_t window() {
+    if (!walked) match = window_matches(word, s), walked = true;
+    return match;
+  }
+  // The window's recent precise records (pgxp_snap's and pgxp_shared_pos's).
+  int recent(const PgxpVert** out) { return recent_precise_in(s, window(), out); }
+};
+
+// Asks for the lines of the position window from slot s (sixteen slots of
+// half a line, from a slot's start).
+inline void fetch_window(uint32_t s) {
+  static_assert(sizeof(PosSlot) == 32 && kPgxpProbe == 16, "a window spans eight or nine lines");
+  const PosSlot* const t = g_t->pos;
+  for (uint32_t i = 0; i < kPgxpProbe; i += 2) __builtin_prefetch(&t[(s + i) & (kPgxpTableSize - 1)]);
+  if (s & 1) __builtin_prefetch(&t[(s + kPgxpProbe - 1) & (kPgxpTableSize - 1)]);
+}
+
+// By the word alone: the newest record of the word. Every record carries a
+// sequence number, the empty one 0: only a recorded one counts as tracked.
+bool word_answers(int n, const uint32_t* words, PgxpAnswer* out) {
+  Corner c[4];
+  bool any = false;
+  for (int k = 0; k < n; ++k) {
+    c[k].start(words[k]);
+    any = any || c[k].maybe;
+  }
+  if (!any) return false;
+  if (n > 1 && fresh(g_pos_newest))
+    for (int k = 0; k < n; ++k)
+      if (c[k].maybe) fetch_window(c[k].s);
+  for (int k = 0; k < n; ++k) {
+    // A word the filter of fresh words clears has no record to find.
+    const PgxpVert* r = c[k].maybe ? newest_in(c[k].s, c[k].window()) : nullptr;
+    if (!r || r->seq == 0) {
+      answer_none(out[k]);
+      continue;
+    }
+    out[k].tracked = 1;
+    out[k].precise = accepted(*r, words[k]);
+    if (out[k].precise) out[k].x = r->x, out[k].y = r->y, out[k].w = r->w;
+  }
+  return true;
+}
+
+constexpr int kMaxCandidates = 6;
+
+// The address pass, the polygon pass with candidates and picking, snapping
+// and shared positions, for the n (3 or 4) corners of a polygon.
+bool polygon_answers(int n, const uint32_t* words, const uint32_t* addrs, PgxpAnswer* out) {
+  // The filter of fresh words first: a corner it clears has no record in any
+  // table, and its look-ups, which would miss the caches to say so, are skipped.
+  Corner c[4];
+  int unrecorded = 0;
+  for (int k = 0; k < n; ++k) {
+    c[k].start(words[k]);
+    unrecorded += !c[k].maybe;
+  }
+  // No corner recorded: every pass below would find nothing (most polygons
+  // of a frame whose records are the cars' alone).
+  if (unrecorded == n) return false;
+  // A polygon record is found through three of its corners' words: with one
+  // corner of a triangle or two of a quad unrecorded, every key misses.
+  const bool by_polygon = unrecorded <= n - 3 && fresh(g_poly_newest);
+  // The lines the passes below may read, asked for together so that their
+  // misses overlap: the corners' address entries and position windows (the
+  // windows serve the candidates, the snapping and the shared corners), and
+  // the polygon keys when no corner can be an address hit; otherwise those
+  // only when the address pass leaves corners without a record.
+  const bool pos_fresh = fresh(g_pos_newest);
+  int64_t entry[4];
+  bool addressed = false;
+  for (int k = 0; k < n; ++k) {
+    entry[k] = c[k].maybe ? addr_lookup_index(addrs[k]) : -1;
+    if (entry[k] >= 0) __builtin_prefetch(&g_t->addr[entry[k]]), addressed = true;
+    if (c[k].maybe && pos_fresh) fetch_window(c[k].s);
+  }
+  PolyQuery q;
+  if (by_polygon && !addressed) poly_query(words, n, &q), poly_fetch(q);
+
+  // Words the GTE stored at the very address they were read from are the
+  // surest link there is.
+  const PgxpVert* rec[4];
+  bool hit[4], all_hit = true;
+  for (int k = 0; k < n; ++k) {
+    rec[k] = addr_find(entry[k], words[k]);
+    hit[k] = rec[k] != nullptr;
+    all_hit = all_hit && hit[k];
+  }
+  const PgxpVert* recs[kPgxpProbe];
+  if (all_hit) {
+    for (int k = 0; k < n; ++k) {
+      answer_from(out[k], *rec[k], words[k]);
+      if (out[k].precise) snap_among(recs, c[k].recent(recs), &out[k].x, &out[k].y);
+    }
+    return true;
+  }
+
+  const PgxpVert* prec[4];
+  bool found[4];
+  if (by_polygon) {
+    if (addressed) poly_query(words, n, &q), poly_fetch(q);
+    poly_find(q, words, n, prec, found);
+  } else {
+    for (int k = 0; k < n; ++k) found[k] = false;
+  }
+  bool all_found = true;
+  for (int k = 0; k < n; ++k) {
+    if (hit[k]) prec[k] = rec[k], found[k] = true;
+    all_found = all_found && found[k];
+  }
+  if (all_found) {
+    for (int k = 0; k < n; ++k) answer_from(out[k], *prec[k], words[k]);
+  } else {
+    // The screen words alone are ambiguous: take, for every corner, the record
+    // made closest in time to the other corners' ones.
+    const PgxpVert* cand[4][kMaxCandidates];
+    int counts[4], pick[4];
+    for (int k = 0; k < n; ++k) {
+      const PgxpVert** const ck = cand[k];
+      if (found[k]) {
+        ck[0] = prec[k];
+        counts[k] = 1;
+        continue;
+      }
+      int m = c[k].maybe ? candidates_in(c[k].s, c[k].window(), ck, kMaxCandidates) : 0, valid = 0;
+      for (int i = 0; i < m; ++i) valid += ck[i]->valid;
+      if (valid > 0 && valid < m) {
+        int kept = 0;
+        for (int i = 0; i < m; ++i)
+          if (ck[i]->valid) ck[kept++] = ck[i];
+        m = kept;
+      }
+      counts[k] = m;
+    }
+    pick_by([&cand](int i, int j) { return cand[i][j]->seq; }, counts, n, pick);
+    for (int k = 0; k < n; ++k) {
+      if (pick[k] < 0) {
+        answer_none(out[k]);
+      } else {
+        answer_from(out[k], *cand[k][pick[k]], words[k]);
+      }
+    }
+  }
+
+  // Corners shared with neighbouring polygons get one position, so that no
+  // cracks open between them.
+  for (int k = 0; k < n; ++k) {
+    if (!out[k].precise || hit[k]) continue;
+    const int m = c[k].recent(recs);
+    if (m != 0) shared_among(recs, m, out[k].w, &out[k].x, &out[k].y);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool pgxp_prim_vertices(PgxpPrim kind, int n, const uint32_t* words, const uint32_t* addrs, PgxpAnswer* out) {
+  if (n < 1 || n > 4) return false;
+  settle();
+  // Nothing recorded in the last frames (2D screens, start-up): every look-up
+  // would miss.
+  if (!any_fresh()) return false;
+  switch (kind) {
+    case PgxpPrim::kPolygon: return n >= 3 && polygon_answers(n, words, addrs, out);
+    case PgxpPrim::kRect: return word_answers(1, words, out);
+    case PgxpPrim::kLine: break;
+  }
+  return word_answers(n, words, out);
 }
 
 double pgxp_ws_scale() { return g_ws_active ? g_ws_scale : 1.0; }

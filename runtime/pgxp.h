@@ -89,6 +89,34 @@ int pgxp_poly_lookup(const uint32_t* words, int n, PgxpVert* out, bool* found);
 // One choice per vertex (n at most 8; polygons have four corners at most).
 void pgxp_pick(const PgxpVert* const* cands, const int* counts, int n, int* pick);
 
+// A signed 11-bit field: a GP0 vertex word's raw x from the word, its y
+// from the word >> 16 (the drawing offset is the GPU's to add).
+inline int32_t pgxp_sext11(uint32_t v) { return int32_t(v << 21) >> 21; }
+
+// What one primitive's vertex words are matched by: lines' and polylines'
+// by the word alone; a box's single word by the word alone, for its depth;
+// a polygon's by the address each word was read from, by the polygon and by
+// the word, with the choices among a word's records, snapping and shared
+// corners.
+enum class PgxpPrim : uint8_t { kLine, kRect, kPolygon };
+
+// A primitive vertex's answer. `tracked` is the vertex's; with `precise` the
+// record is believed (valid, within its tolerance of the word's raw
+// position) and x, y (the drawing offset not added) and w are the vertex's
+// precise position and depth. Without it the vertex keeps its integer
+// position and a depth of 1, and x, y, w are not set.
+struct PgxpAnswer {
+  float x, y, w;
+  uint8_t precise, tracked;
+};
+
+// Every vertex's answer for one primitive of n vertex words (n at most 4),
+// `addrs` the guest addresses they were read from (0: not read from memory;
+// only polygons use them), into out[0 .. n). False, out untouched, when no
+// vertex has anything to take: each keeps its integer position, untracked.
+// A box answers for its one word, whose depth alone it takes.
+bool pgxp_prim_vertices(PgxpPrim kind, int n, const uint32_t* words, const uint32_t* addrs, PgxpAnswer* out);
+
 // The counters, for the GPU's bookkeeping and for tests.
 uint32_t pgxp_gen();
 uint32_t pgxp_seq();
