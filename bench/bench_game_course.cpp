@@ -22,14 +22,14 @@ namespace {
 
 using namespace game_kit;
 
-// The course queries on the model's oval (tests/game/gen_course.py), parsed
+// The course queries on the model's oval (tests/game/tamain/course/gen_course.py), parsed
 // in the load area: a wheel's position lookup (section walk, polygon search,
 // surface height), a car's course distance, one edge crossing test of four
 // movements, and a race frame's queries of six cars (four wheels, a
 // distance and a wheel contact each: 24 lookups, 6 distances, 18 crossing
 // tests).
 namespace course_bench {
-#include "tests/game/course_vectors.inc"
+#include "tests/game/tamain/course/course_vectors.inc"
 }  // namespace course_bench
 
 constexpr uint32_t kCoursePos = 0x80100100, kCourseContacts = 0x80100200, kCoursePoint = 0x80100400;
@@ -381,7 +381,7 @@ void BM_CourseMixedFrame(benchmark::State& state) {
 BENCHMARK(BM_CourseMixedFrame)->Unit(benchmark::kMicrosecond);
 
 // --- AI drivers and course progress ---
-// Six AI cars on the model's oval (tests/game/gen_course.py), its racing
+// Six AI cars on the model's oval (tests/game/tamain/course/gen_course.py), its racing
 // lines set up, spread along the lap at speed: the drive of one car (the
 // brake point, the target search, the pursuit, the pedals and the line
 // re-pick with its corner-speed refresh), the per-car progress of one car
@@ -389,7 +389,7 @@ BENCHMARK(BM_CourseMixedFrame)->Unit(benchmark::kMicrosecond);
 // drive and progress of all six. The cars do not move between iterations:
 // every call does a frame's work on the same standing picture.
 namespace ai_bench {
-#include "tests/game/ai_vectors.inc"
+#include "tests/game/tamain/course/ai_vectors.inc"
 }  // namespace ai_bench
 
 constexpr uint32_t kAiParamsAt = 0x80118000, kAiOut = 0x80119000;

@@ -82,9 +82,9 @@ void BM_RaceControlsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceControlsFrame)->Unit(benchmark::kMicrosecond);
 
-// The model's oval (tests/game/gen_course.py) and the tables it needs.
+// The model's oval (tests/game/tamain/course/gen_course.py) and the tables it needs.
 namespace course_bench {
-#include "tests/game/course_vectors.inc"
+#include "tests/game/tamain/course/course_vectors.inc"
 }  // namespace course_bench
 
 // --- Car physics: curves and angles ---
@@ -414,7 +414,7 @@ void BM_DynamicsBodySixCarsCornering(benchmark::State& state) {
 BENCHMARK(BM_DynamicsBodySixCarsCornering)->Unit(benchmark::kMicrosecond);
 
 // --- Car contact driver ---
-// The contact driver of six cars on the model's oval (tests/game/gen_course.py,
+// The contact driver of six cars on the model's oval (tests/game/tamain/course/gen_course.py,
 // parsed in the load area), per call: each car's reset and wall-tested move,
 // the five pair passes and the 15 pairs' proximity. The six run along
 // section 0's outer wall, about 2,200 units apart (every pair within the
@@ -699,7 +699,7 @@ BENCHMARK(BM_RaceFrameCallbacksSixCars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 namespace body_bench {
-#include "tests/game/body_drop.inc"
+#include "tests/game/tamain/physics/body_drop.inc"
 }  // namespace body_bench
 
 namespace {

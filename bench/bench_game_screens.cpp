@@ -19,7 +19,7 @@
 #include "game/tamain/settings/parts_table.h"
 #include "game/tamain/settings/slider_record.h"
 
-#include "tests/game/format_engine_tables.h"
+#include "tests/game/common/format_engine_tables.h"
 
 #include "tests/game/tamain/cards/card_manager_kit.h"
 #include "bench_game_screens.routines.h"

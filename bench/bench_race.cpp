@@ -17,7 +17,7 @@
 #include "game/tamain/car_object.h"
 #include "runtime/sched.h"
 #include "settings/config.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 #include "tests/game/tamain/race/milestone_kit.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "bench/game_kit.h"
 
-#include "tests/game/format_tables.h"
+#include "tests/game/common/format_tables.h"
 #include "game_kit.routines.h"
 
 #include <benchmark/benchmark.h>
@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstring>
 
-// The model's oval (tests/game/gen_course.py) and the tables it needs.
+// The model's oval (tests/game/tamain/course/gen_course.py) and the tables it needs.
 namespace course_bench {
-#include "tests/game/course_vectors.inc"
+#include "tests/game/tamain/course/course_vectors.inc"
 }  // namespace course_bench
 
 namespace game_kit {

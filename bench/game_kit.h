@@ -182,7 +182,7 @@ extern const FuncEntry kScene[];
 
 void start_frame_engine();
 
-// The model's oval (tests/game/gen_course.py) parsed in the load area.
+// The model's oval (tests/game/tamain/course/gen_course.py) parsed in the load area.
 void start_course_queries();
 
 // The race executable's text on a synthetic font (every printable code

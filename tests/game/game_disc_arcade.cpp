@@ -6,7 +6,7 @@
 #include "game/taos/showroom.h"
 #include "game/taos/taos_data.h"
 #include "tests/game/game_disc_race.h"
-#include "tests/game/tamenu_kit.h"
+#include "tests/game/tamenu/tamenu_kit.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "game/tamain/menus/event_menu_work.h"
 #include "game/tamain/menus/race_event_work.h"
 #include "tests/game/game_disc_race.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 #include "tests/kit/guest_kit.h"
 
 namespace arcade_disc {

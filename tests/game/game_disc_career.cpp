@@ -10,13 +10,13 @@
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"
 #include "runtime/memcard.h"
-#include "tests/game/archive_kit.h"
-#include "tests/game/car_data_kit.h"
-#include "tests/game/files_kit.h"
+#include "tests/game/common/archive_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
+#include "tests/game/common/engine/files_kit.h"
 #include "tests/game/tamenu/card_layer_kit.h"
-#include "tests/game/tamenu/card_screens_kit.h"
+#include "tests/game/tamenu/screens/card_screens_kit.h"
 #include "tests/game/tamain/cars/perf_kit.h"
-#include "tests/game/tamenu/page_files.h"
+#include "tests/game/tamenu/screens/page_files.h"
 #include "tests/game/tamenu/page_vectors.inc"
 
 #include <gtest/gtest.h>

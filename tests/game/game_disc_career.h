@@ -10,7 +10,7 @@
 // the run; a page of one text for each card page.
 #pragma once
 
-#include "tests/game/car_data_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
 
 #include <array>
 

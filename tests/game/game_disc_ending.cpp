@@ -5,8 +5,8 @@
 #include "game/taend/credit_line.h"
 #include "game/taend/movie.h"
 #include "runtime/guest.h"
-#include "tests/game/files_kit.h"
-#include "tests/game/movie_kit.h"
+#include "tests/game/common/engine/files_kit.h"
+#include "tests/game/common/movies/movie_kit.h"
 #include "tests/kit/disc_fixture.h"
 
 #include <algorithm>

@@ -5,10 +5,10 @@
 // and coefficient code table, a font of four sizes and its packed picture).
 // All of it synthetic, of the tests' own making: the clips' frames are
 // pictures of grey and tinted bands in macroblocks, coded with the tests'
-// encoder (tests/game/movie_kit.h); the font's glyphs are solid boxes.
+// encoder (tests/game/common/movies/movie_kit.h); the font's glyphs are solid boxes.
 #pragma once
 
-#include "tests/game/movie_clip_kit.h"
+#include "tests/game/common/movies/movie_clip_kit.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #include "game/tamain/tamain_data.h"
 #include "game_disc_event_test.routines.h"
 #include "tests/game/game_disc_race.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <cstdint>
 

@@ -7,10 +7,10 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/tamain/menus/licence_work.h"
 #include "game/tamain/menus/prerace_cells.h"
-#include "tests/game/archive_kit.h"
-#include "tests/game/format_tables.h"
+#include "tests/game/common/archive_kit.h"
+#include "tests/game/common/format_tables.h"
 #include "tests/game/game_disc_race.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 #include "tests/kit/guest_kit.h"
 
 #include <string>

@@ -7,13 +7,13 @@
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/race/event_record.h"
 #include "game/tamain/race/licence.h"
-#include "tests/game/car_data_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
 #include "tests/game/game_disc_race.h"
 #include "tests/game/tamain/cars/grid_kit.h"
 #include "tests/game/tamain/course/ai_kit.h"
 #include "tests/game/tamain/race/milestone_kit.h"
 #include "tests/game/tamain/scene/sky_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 #include "tests/kit/guest_kit.h"
 
 #include <gtest/gtest.h>

@@ -22,7 +22,7 @@
 #include "runtime/services.h"
 #include "runtime/spu.h"
 #include "tests/game/game_disc_kit.h"
-#include "tests/game/taos_cd_kit.h"
+#include "tests/game/taos/taos_cd_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 #include "tests/kit/exec_switch_kit.h"
 #include "tests/kit/guest_kit.h"

@@ -10,7 +10,7 @@
 #include "runtime/memcard.h"
 #include "runtime/spu.h"
 #include "tests/game/game_disc_run.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The entry stub of a patched routine: the preservation mode decides whether
 // the hook or the body alone runs.
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include "runtime/guest.h"
 #include "runtime/hooks.h"

@@ -1,7 +1,7 @@
 // The translation scheme's call forms on routines of the tests' own
 // executable: arguments passed by the MIPS convention, frames, and a jump
 // through a table in guest memory.
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 #include "testmod/routines.h"
 
 // v0 = a0 + a1 + a2 + a3 + the stack words at sp + 16 and sp + 20

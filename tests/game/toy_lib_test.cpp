@@ -1,7 +1,7 @@
 // A second record type works as the C library's does: each executable's copy
 // of a body runs with its own record and calls its own executable's copies.
 // The executables and their data are synthetic.
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 #include "tests/game/toy_lib.h"
 #include "testmod/routines.h"
 

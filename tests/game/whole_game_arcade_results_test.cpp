@@ -46,7 +46,7 @@
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
-#include "tests/game/tamenu_kit.h"
+#include "tests/game/tamenu/tamenu_kit.h"
 #include "tests/kit/exec_switch_kit.h"
 #include "tests/kit/guest_kit.h"
 

@@ -21,7 +21,7 @@
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
-#include "tests/game/tamenu_kit.h"
+#include "tests/game/tamenu/tamenu_kit.h"
 
 #include <cstdio>
 #include <cstring>

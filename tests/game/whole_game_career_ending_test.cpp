@@ -32,8 +32,8 @@
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
-#include "tests/game/tamain_screen_kit.h"
-#include "tests/game/tamenu_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
+#include "tests/game/tamenu/tamenu_kit.h"
 
 #include <algorithm>
 #include <string>

@@ -40,7 +40,7 @@
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
-#include "tests/game/tamenu_kit.h"
+#include "tests/game/tamenu/tamenu_kit.h"
 #include "tests/kit/exec_switch_kit.h"
 #include "whole_game_e2e_test.routines.h"
 

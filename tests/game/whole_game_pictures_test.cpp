@@ -17,7 +17,7 @@
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
-#include "tests/game/movie_clip_kit.h"
+#include "tests/game/common/movies/movie_clip_kit.h"
 #include "tests/game/whole_game_pictures.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/overlay_raster.h"

@@ -26,7 +26,7 @@
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 #include "tests/kit/guest_kit.h"
 
 #include <algorithm>

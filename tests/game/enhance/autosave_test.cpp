@@ -21,7 +21,7 @@
 #include "runtime/sched.h"
 #include "settings/config.h"
 #include "tests/game/enhance/enhance_kit.h"
-#include "tests/game/tamenu_kit.h"
+#include "tests/game/tamenu/tamenu_kit.h"
 #include "tests/runtime/bios_fixture.h"
 #include "render/ui_item.h"
 

@@ -14,7 +14,7 @@
 #include "runtime/guest.h"
 #include "runtime/mem.h"
 #include "runtime/sched.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "render/draw_device.h"
 #include "settings/config.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 class EnhanceTest : public LibTest {
  protected:

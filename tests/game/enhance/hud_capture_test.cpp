@@ -10,7 +10,7 @@
 #include "game/tamain/race/licence.h"
 #include "render/render_d3d11.h"
 #include "runtime/pgxp.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include <vector>
 

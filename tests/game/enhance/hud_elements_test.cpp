@@ -24,7 +24,7 @@
 #include "render/hud_overlay.h"
 #include "render/render_d3d11.h"
 #include "runtime/pgxp.h"
-#include "tests/game/string_spy.h"
+#include "tests/game/common/string_spy.h"
 #include "tests/game/enhance/enhance_kit.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "game/tamain/course_draw/draw_sections.h"
 #include "render/render_d3d11.h"
 #include "runtime/mem.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include <cstring>
 #include <string>

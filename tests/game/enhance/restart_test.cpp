@@ -16,7 +16,7 @@
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "tests/game/enhance/enhance_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <memory>
 #include <vector>

@@ -15,7 +15,7 @@
 #include "settings/config.h"
 #include "sky_views_test.routines.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 #include "tests/game/tamain/scene/sky_kit.h"
 #include "tests/kit/course_names_kit.h"
 

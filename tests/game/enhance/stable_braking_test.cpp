@@ -9,8 +9,8 @@
 #include "game/tamain/race_cells.h"
 #include "settings/config.h"
 #include "runtime/guest.h"
-#include "tests/game/lib_kit.h"
-#include "tests/game/math_kit.h"
+#include "tests/game/common/lib_kit.h"
+#include "tests/game/common/maths/math_kit.h"
 
 #include <cstdint>
 #include <vector>

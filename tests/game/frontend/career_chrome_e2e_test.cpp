@@ -19,7 +19,7 @@
 #include "settings/config.h"
 #include "tests/fakes/fakes.h"
 #include "tests/game/tamenu/career_cars_kit.h"
-#include "tests/game/tamenu_kit.h"
+#include "tests/game/tamenu/tamenu_kit.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "frontend/custom_race.h"
 #include "frontend/custom_race_cars.h"
 #include "settings/config.h"
-#include "tests/game/car_data_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
 #include "tests/game/tamain/cars/entry_kit.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // maker logos, and blocks, pools and garages that point where no car is.
 #include "frontend/fe_cars.h"
 #include "game/common/cars/car_data.h"
-#include "tests/game/car_data_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
 
 #include <string>
 #include <vector>

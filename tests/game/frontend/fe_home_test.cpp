@@ -9,7 +9,7 @@
 #include "game/tamenu/pages/page_pointer.h"
 #include "tests/frontend/fe_kit.h"
 #include "tests/frontend/home_kit.h"
-#include "tests/game/car_data_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
 
 #include <cmath>
 #include <functional>

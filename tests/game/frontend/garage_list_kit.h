@@ -32,8 +32,8 @@
 #include "runtime/sched.h"
 #include "settings/config.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/car_data_kit.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
+#include "tests/game/common/lib_kit.h"
 #include "tests/kit/ta_page_kit.h"
 
 namespace garage_list_kit {

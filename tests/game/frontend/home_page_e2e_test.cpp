@@ -20,7 +20,7 @@
 #include "settings/config.h"
 #include "tests/kit/ta_page_kit.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/tamenu_kit.h"
+#include "tests/game/tamenu/tamenu_kit.h"
 
 #include <cmath>
 #include <vector>

@@ -18,7 +18,7 @@
 #include "runtime/hooks.h"
 #include "settings/config.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <string>
 #include <vector>

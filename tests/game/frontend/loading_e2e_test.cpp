@@ -10,9 +10,9 @@
 #include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
 #include "loading_e2e_test.routines.h"
-#include "tests/game/frame_kit.h"
+#include "tests/game/common/engine/frame_kit.h"
 #include "tests/game/frontend/gpu_run_kit.h"
-#include "tests/game/slot_log.h"
+#include "tests/game/common/slot_log.h"
 
 #include <cstdint>
 #include <optional>

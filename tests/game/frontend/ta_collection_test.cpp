@@ -13,8 +13,8 @@
 #include "settings/config.h"
 #include "frontend/ta_garage.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/lib_kit.h"
-#include "tests/game/car_data_kit.h"
+#include "tests/game/common/lib_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
 #include "tests/kit/ta_page_kit.h"
 
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "game/tamenu/tamenu_data.h"
 #include "render/draw_device.h"
 #include "runtime/sched.h"
-#include "tests/game/car_data_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
 #include "tests/kit/ta_page_kit.h"
 
 #include <cstdio>

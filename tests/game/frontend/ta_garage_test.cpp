@@ -15,8 +15,8 @@
 #include "host/runtime_links.h"
 #include "runtime/sched.h"
 #include "settings/config.h"
-#include "tests/game/car_data_kit.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
+#include "tests/game/common/lib_kit.h"
 #include "tests/game/tamenu/menu_effects_kit.h"
 #include "tests/kit/ta_page_kit.h"
 

@@ -1,5 +1,5 @@
 // taos's title with the HD front end on, end to end: the whole start-up of
-// the landed title run (tests/game/taos_title_run_kit.h) from taos's entry
+// the landed title run (tests/game/taos/taos_title_run_kit.h) from taos's entry
 // to the switch to the race executable, through the real run time, the GPU
 // renderer on a recording device (1920 x 1080) and the host's services, the
 // pad filters among them; the pad is the run time's, answering a script of
@@ -16,8 +16,8 @@
 #include "launcher/news_env.h"
 #include "runtime/gpu.h"
 #include "tests/game/frontend/gpu_run_kit.h"
-#include "tests/game/pad_run.h"
-#include "tests/game/taos_title_run_kit.h"
+#include "tests/game/common/sdk/pad/pad_run.h"
+#include "tests/game/taos/taos_title_run_kit.h"
 #include "tests/render/fe_title_picture.h"
 #include "title_e2e_test.routines.h"
 

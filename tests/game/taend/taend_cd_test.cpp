@@ -10,9 +10,9 @@
 #include "runtime/disc.h"
 #include "runtime/sched.h"
 #include "taend_cd_test.routines.h"
-#include "tests/game/cd_lib_kit.h"
-#include "tests/game/taend_kit.h"
-#include "tests/game/taos_cd_kit.h"
+#include "tests/game/common/sdk/cd/cd_lib_kit.h"
+#include "tests/game/taend/taend_kit.h"
+#include "tests/game/taos/taos_cd_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 
 #include <string>

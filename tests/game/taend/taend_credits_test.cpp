@@ -11,7 +11,7 @@
 #include "game/taend/movie.h"
 #include "game/taend/taend_data.h"
 #include "taend_credits_test.routines.h"
-#include "tests/game/taend_kit.h"
+#include "tests/game/taend/taend_kit.h"
 
 #include <algorithm>
 #include <array>

@@ -15,11 +15,11 @@
 #include "runtime/sched.h"
 #include "runtime/spu.h"
 #include "taend_devices_test.routines.h"
-#include "tests/game/files_kit.h"
-#include "tests/game/pad_run.h"
-#include "tests/game/spu_kit.h"
-#include "tests/game/taend_kit.h"
-#include "tests/game/tamenu_kit.h"
+#include "tests/game/common/engine/files_kit.h"
+#include "tests/game/common/sdk/pad/pad_run.h"
+#include "tests/game/common/sdk/spu/spu_kit.h"
+#include "tests/game/taend/taend_kit.h"
+#include "tests/game/tamenu/tamenu_kit.h"
 
 #include <cstring>
 #include <string>

@@ -9,7 +9,7 @@
 #include "runtime/gte.h"
 #include "runtime/sched.h"
 #include "taend_intr_test.routines.h"
-#include "tests/game/taend_kit.h"
+#include "tests/game/taend/taend_kit.h"
 
 #include <cstdio>
 #include <string>

@@ -13,8 +13,8 @@
 #include "runtime/disc.h"
 #include "runtime/sched.h"
 #include "taend_low_e2e_test.routines.h"
-#include "tests/game/taend_kit.h"
-#include "tests/game/taos_cd_kit.h"
+#include "tests/game/taend/taend_kit.h"
+#include "tests/game/taos/taos_cd_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
 
 #include <algorithm>

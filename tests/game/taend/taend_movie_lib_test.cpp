@@ -5,8 +5,8 @@
 #include "game/common/movies/movie_lib.h"
 #include "game/taend/movie.h"
 #include "taend_movie_lib_test.routines.h"
-#include "tests/game/movie_kit.h"
-#include "tests/game/taend_kit.h"
+#include "tests/game/common/movies/movie_kit.h"
+#include "tests/game/taend/taend_kit.h"
 
 #include <vector>
 
@@ -110,7 +110,7 @@ TEST_F(TaendMovieLibTest, AWaitingFrameIsPreparedForItsAreaThenOutputUnlessRelea
 
 // taend's coefficient code table has no known place: the run-level builder
 // finds it in taend's initialised data by the shape of a prefix code. The
-// table and the picture are synthetic (tests/game/movie_kit.h).
+// table and the picture are synthetic (tests/game/common/movies/movie_kit.h).
 constexpr uint32_t kPic = 0x80150000, kOut = 0x80160000;
 constexpr uint32_t kTableAt = 0x80036000, kTableMoved = 0x80038004;
 

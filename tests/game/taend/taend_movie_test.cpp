@@ -6,7 +6,7 @@
 #include "game/common/movies/movie_lib.h"
 #include "game/taend/movie.h"
 #include "taend_movie_test.routines.h"
-#include "tests/game/taend_kit.h"
+#include "tests/game/taend/taend_kit.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/common/engine/files_lib.h"
 #include "game/taend/taend_data.h"
 #include "taend_requests_test.routines.h"
-#include "tests/game/taend_kit.h"
+#include "tests/game/taend/taend_kit.h"
 
 #include <cstdio>
 #include <vector>

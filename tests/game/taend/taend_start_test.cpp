@@ -7,7 +7,7 @@
 #include "runtime/poll.h"
 #include "runtime/sched.h"
 #include "taend_start_test.routines.h"
-#include "tests/game/taend_kit.h"
+#include "tests/game/taend/taend_kit.h"
 
 #include <algorithm>
 #include <string>

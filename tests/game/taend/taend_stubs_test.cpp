@@ -3,7 +3,7 @@
 #include "runtime/bios.h"
 #include "runtime/sched.h"
 #include "taend_stubs_test.routines.h"
-#include "tests/game/taend_kit.h"
+#include "tests/game/taend/taend_kit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // BIOS and its service, the BIOS card file system and the eight events.
 #pragma once
 
-#include "tests/game/tamenu_kit.h"
+#include "tests/game/tamenu/tamenu_kit.h"
 
 #include <cstdint>
 #include <string>

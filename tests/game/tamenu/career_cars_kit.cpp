@@ -6,7 +6,7 @@
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/tamenu_data.h"
-#include "tests/game/car_data_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
 #include "tests/kit/guest_kit.h"
 
 namespace career_cars_test {

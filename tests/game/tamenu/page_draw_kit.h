@@ -4,7 +4,7 @@
 // into the entry in the order the GPU runs them.
 #pragma once
 
-#include "tests/game/tamenu_kit.h"
+#include "tests/game/tamenu/tamenu_kit.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/program/screens.h"
 #include "page_kit.routines.h"
-#include "tests/game/files_kit.h"
+#include "tests/game/common/engine/files_kit.h"
 #include "tests/game/tamenu/page_vectors.inc"
 
 #include <cstdarg>

@@ -10,7 +10,7 @@
 // the guest records back.
 #pragma once
 
-#include "tests/game/tamenu_kit.h"
+#include "tests/game/tamenu/tamenu_kit.h"
 
 #include <cstdint>
 #include <functional>

@@ -18,8 +18,8 @@
 #include "runtime/gpu.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
-#include "tests/game/format_tables.h"
-#include "tests/game/gpu_kit.h"
+#include "tests/game/common/format_tables.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
 #include "tests/game/tamain/cards/card_manager_kit.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
 

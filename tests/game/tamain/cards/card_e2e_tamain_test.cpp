@@ -8,7 +8,7 @@
 // pattern and the event table (card_tamain_kit.h).
 #include "card_e2e_tamain_test.routines.h"
 #include "runtime/memcard.h"
-#include "tests/game/intr_kit.h"
+#include "tests/game/common/sdk/intr/intr_kit.h"
 #include "tests/game/tamain/cards/card_tamain_kit.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "game/common/menus/menu_work.h"
 #include "tests/game/tamain/cards/card_manager_run.h"
 #include "tests/game/tamain/cards/card_widgets_kit.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <string>
 #include <vector>

@@ -4,9 +4,9 @@
 #include "game/common/cards/card_work.h"
 #include "game/common/menus/menu_work.h"
 #include "game/common/sdk/pad/pad_input.h"
-#include "tests/game/files_kit.h"
+#include "tests/game/common/engine/files_kit.h"
 #include "tests/game/tamain/cards/card_manager_kit.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 
 using namespace cardrun;

@@ -9,7 +9,7 @@
 // synthetic.
 #include "card_records_e2e_test.routines.h"
 #include "runtime/memcard.h"
-#include "tests/game/files_kit.h"
+#include "tests/game/common/engine/files_kit.h"
 #include "tests/game/tamain/cards/card_tamain_kit.h"
 
 #include <optional>

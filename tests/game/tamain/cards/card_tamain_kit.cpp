@@ -2,7 +2,7 @@
 
 #include "card_tamain_kit.routines.h"
 #include "runtime/memcard.h"
-#include "tests/game/intr_kit.h"
+#include "tests/game/common/sdk/intr/intr_kit.h"
 
 #include <gtest/gtest.h>
 

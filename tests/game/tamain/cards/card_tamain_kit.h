@@ -4,7 +4,7 @@
 // pattern every test must leave as it found it.
 #pragma once
 
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include <filesystem>
 #include <string>

@@ -13,7 +13,7 @@
 #include "game/common/cards/settings_file.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/gpu_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
 #include "tests/game/tamain/cards/card_widgets_kit.h"
 
 #include <map>

@@ -5,11 +5,11 @@
 // (synthetic), builds the parameter block, and the full computation, through
 // rt_call with the real curve lookup and 64-bit division, turns it into the
 // figures. The block and every record must be the independent model's
-// (tests/game/gen_perf.py).
+// (tests/game/tamain/cars/gen_perf.py).
 #include "car_perf_e2e_test.routines.h"
 #include "game/common/cars/garage_car.h"
 #include "game/tamain/car_record.h"
-#include "tests/game/car_data_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
 #include "tests/game/tamain/cars/perf_kit.h"
 #include "tests/game/tamain/cars/setup_kit.h"
 

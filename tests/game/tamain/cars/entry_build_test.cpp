@@ -10,7 +10,7 @@
 #include "game/tamain/race_cells.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/slot_log.h"
+#include "tests/game/common/slot_log.h"
 #include "tests/game/tamain/cars/entry_kit.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 // car data blocks of a few car records put in the load area. All synthetic.
 #pragma once
 
-#include "tests/game/car_data_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // slot taken alone, and the model set-up's parameters. Pick lists, copies
 // and cells are synthetic.
 #include "entry_table_test.routines.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <vector>
 

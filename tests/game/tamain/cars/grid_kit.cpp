@@ -7,7 +7,7 @@
 #include "game/tamain/race_cells.h"
 #include "grid_kit.routines.h"
 #include "tests/game/tamain/course/ai_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <utility>
 

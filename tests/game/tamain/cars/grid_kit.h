@@ -6,7 +6,7 @@
 // value is synthetic.
 #pragma once
 
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 #include <cstdint>
 

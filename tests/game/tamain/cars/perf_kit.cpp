@@ -1,6 +1,6 @@
 #include "tests/game/tamain/cars/perf_kit.h"
 
-#include "tests/game/model_kit.h"
+#include "tests/game/tamain/cars/model_kit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,7 +8,7 @@
 namespace {
 
 namespace golden {
-#include "tests/game/perf_vectors.inc"
+#include "tests/game/tamain/cars/perf_vectors.inc"
 }
 
 enum Target { kBlockTarget, kTableATarget, kTableBTarget, kKindTarget };

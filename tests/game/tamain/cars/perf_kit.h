@@ -3,13 +3,13 @@
 // computation's frame filled with a mark and fenced with guard bytes, stage
 // two's jump tables planted with an executable's case addresses (synthetic:
 // the disc's tables name the same cases in an order of their own), and the
-// independent model's cases (tests/game/gen_perf.py) drawn as the model
+// independent model's cases (tests/game/tamain/cars/gen_perf.py) drawn as the model
 // draws them and checked against its digests.
 #pragma once
 
 #include "game/common/cars/car_params.h"
 #include "game/common/cars/car_perf.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 #include <array>
 #include <string>

@@ -1,5 +1,5 @@
 // The car-performance computation against the independent model's goldens
-// (tests/game/gen_perf.py): 1,000 plausible parameter blocks (1 to 16 curve
+// (tests/game/tamain/cars/gen_perf.py): 1,000 plausible parameter blocks (1 to 16 curve
 // points, 1 to 7 gears, every drive layout and four-wheel kind, no boost,
 // one stage or two, rev limits of 0 and below the curve), blocks of random
 // bytes and one of all 0xFF bytes, each on its own drawn jump tables, run
@@ -32,7 +32,7 @@ TEST_F(PerfModel, EveryCaseMatchesTheModel) {
     const size_t prints = print_.calls().size();
     const int breaks = break_lines(), clamps = clamp_lines();
     const uint32_t power = run_full_computation();
-    ASSERT_EQ(perf_case_mismatch(i), "") << "case " << i << ": python3 tests/game/gen_perf.py --dump " << i;
+    ASSERT_EQ(perf_case_mismatch(i), "") << "case " << i << ": python3 tests/game/tamain/cars/gen_perf.py --dump " << i;
     ASSERT_EQ(power, lhu(kPerfFigures + kEfPeakPower)) << "case " << i;
     ASSERT_EQ(perf_fences_broken(), "") << "case " << i;
     EXPECT_EQ(print_.calls().size() - prints, want.div_zero) << "case " << i;

@@ -10,7 +10,7 @@
 #include "game/tamain/tamain_data.h"
 #include "prize_car_test.routines.h"
 #include "runtime/services.h"
-#include "tests/game/ram_compare_kit.h"
+#include "tests/game/common/ram_compare_kit.h"
 #include "tests/game/tamain/cars/entry_kit.h"
 
 #include <string>

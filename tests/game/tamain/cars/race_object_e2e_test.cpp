@@ -1,5 +1,5 @@
 // End to end on the run time: the race initialisation on the course kit's
-// oval (tests/game/gen_course.py, parsed and its racing lines set up) with
+// oval (tests/game/tamain/course/gen_course.py, parsed and its racing lines set up) with
 // six cars of the set-up kit's typical parameter block, then 120 frames of
 // the simulation step entered through tamain's table.
 //
@@ -32,7 +32,7 @@
 #include "tests/game/tamain/cars/setup_kit.h"
 #include "tests/game/tamain/cars/start_kit.h"
 #include "tests/game/tamain/course/ai_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <algorithm>
 #include <tuple>

@@ -4,7 +4,7 @@
 // settings and the option bytes. Presets, tables and blocks are synthetic
 // byte patterns.
 #include "race_presets_test.routines.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <vector>
 

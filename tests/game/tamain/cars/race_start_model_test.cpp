@@ -1,4 +1,4 @@
-// The race start against its independent model (tests/game/gen_race_start.py):
+// The race start against its independent model (tests/game/tamain/cars/gen_race_start.py):
 // the race-wide set-up, the state reset's arithmetic, the placement with the
 // body geometry (the course queries and the angle of a vector stood in,
 // their arguments checked), the time step and the line choice, over the
@@ -13,7 +13,7 @@
 #include "tests/game/tamain/cars/start_kit.h"
 
 namespace {
-#include "tests/game/race_start_vectors.inc"
+#include "tests/game/tamain/cars/race_start_vectors.inc"
 
 using namespace start_test;
 

@@ -8,8 +8,8 @@
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/race_cells.h"
 #include "race_wide_test.routines.h"
-#include "tests/game/slot_log.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/common/slot_log.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 #include <string>
 #include <vector>

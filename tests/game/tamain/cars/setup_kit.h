@@ -11,7 +11,7 @@
 #include "game/tamain/car_object.h"
 #include "game/tamain/cars/race_preset.h"
 #include "game/tamain/physics/dynamics_data.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 // The car set-up against the independent model's goldens
-// (tests/game/gen_setup.py): 1,000 plausible parameter blocks, blocks of
+// (tests/game/tamain/cars/gen_setup.py): 1,000 plausible parameter blocks, blocks of
 // random bytes, and blocks of all 0x00 and all 0xFF bytes, each with its
 // drawn driver kind, scan flag, option byte, stand-in fields and cells. The
 // harness draws every case as the model does (xorshift32 through the draw
 // table of the vectors); the set-up's object bytes +404 .. +1675 and the
 // block afterwards must match the model's digests, and a few cases whole.
 #include "setup_model_test.routines.h"
-#include "tests/game/model_kit.h"
+#include "tests/game/tamain/cars/model_kit.h"
 #include "tests/game/tamain/cars/setup_kit.h"
 
 #include <cstring>
@@ -14,7 +14,7 @@
 namespace {
 
 namespace golden {
-#include "tests/game/setup_vectors.inc"
+#include "tests/game/tamain/cars/setup_vectors.inc"
 }
 
 enum Target { kBlockTarget, kEngineTarget, kGearboxTarget, kCellTarget, kArgTarget };
@@ -70,7 +70,7 @@ TEST_F(SetupModel, EveryCaseMatchesTheModel) {
     std::vector<uint8_t> object = get_bytes(kSetupObj + kObjSetup, kObjFollowYaw - kObjSetup);
     std::vector<uint8_t> block = get_bytes(kSetupBlock, kCarParamSize);
     ASSERT_EQ(fnv1a64(object), c.object)
-        << "case " << i << " (seed " << c.seed << "): python3 tests/game/gen_setup.py --dump " << i;
+        << "case " << i << " (seed " << c.seed << "): python3 tests/game/tamain/cars/gen_setup.py --dump " << i;
     ASSERT_EQ(fnv1a64(block), c.block) << "case " << i << ": the parameter block after the set-up";
     EXPECT_EQ(print.calls().size() - prints, c.div_zero) << "case " << i;
     EXPECT_EQ(log_lines_with(trap) - breaks, c.breaks) << "case " << i;

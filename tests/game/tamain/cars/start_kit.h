@@ -6,7 +6,7 @@
 #pragma once
 
 #include "game/tamain/car_object.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 #include <array>
 #include <cstdint>

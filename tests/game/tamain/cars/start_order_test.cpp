@@ -8,7 +8,7 @@
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/race_cells.h"
 #include "start_order_test.routines.h"
-#include "tests/game/slot_log.h"
+#include "tests/game/common/slot_log.h"
 #include "tests/game/tamain/cars/start_kit.h"
 
 #include <string>

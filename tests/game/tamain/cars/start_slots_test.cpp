@@ -5,8 +5,8 @@
 // data and model size headers are synthetic; the sine table is the kit's.
 #include "game/tamain/car_record.h"
 #include "start_slots_test.routines.h"
-#include "tests/game/slot_log.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/slot_log.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <string>
 #include <vector>

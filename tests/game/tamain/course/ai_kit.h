@@ -1,5 +1,5 @@
 // Test kit of the AI drivers, the lap timing and the licence judging: the
-// model's synthetic image (tests/game/gen_ai.py: a line table with six
+// model's synthetic image (tests/game/tamain/course/gen_ai.py: a line table with six
 // lines, a SectionTable holding only the course length, the checkpoints,
 // the state setter's and the neighbouring lines' case tables, the line
 // preferences), stand-ins for the routines of other areas the Parts call,
@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace ai_test {
-#include "tests/game/ai_vectors.inc"
+#include "tests/game/tamain/course/ai_vectors.inc"
 
 // The model's layout.
 constexpr uint32_t kCar = 0x800b68a8;         // car object 0

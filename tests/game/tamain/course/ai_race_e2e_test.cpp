@@ -1,5 +1,5 @@
 // End to end on the real run time: six AI cars race on the course kit's oval
-// (tests/game/gen_course.py) for 5,400 frames, one of them with a pit stop
+// (tests/game/tamain/course/gen_course.py) for 5,400 frames, one of them with a pit stop
 // due; and a lap licence test on the same oval judged with its award.
 //
 // The translated AI drives each car (target, brake point, pursuit, pedals,

@@ -1,4 +1,4 @@
-// The model's cases (tests/game/gen_ai.py) on the translation: the racing-line
+// The model's cases (tests/game/tamain/course/gen_ai.py) on the translation: the racing-line
 // points, the corner speed and its refresh, the brake point and the
 // look-ahead, the target, the drive body with its pedal corrections, the
 // crossings and the oval's position, and the licence stop test.

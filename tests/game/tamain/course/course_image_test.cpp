@@ -1,5 +1,5 @@
 // The course images and the sky over the model's image files and sky model
-// (tests/game/gen_course.py): the upload's records and its transfers in
+// (tests/game/tamain/course/gen_course.py): the upload's records and its transfers in
 // order, the records' accessors and the look-up by name, the sky model's
 // set-up binding its textured packets, the patches' edge cases, and the
 // sky load from its archive.

@@ -2,7 +2,7 @@
 
 #include "course_kit.routines.h"
 #include "game/tamain/course/course_data.h"
-#include "tests/game/math_kit.h"
+#include "tests/game/common/maths/math_kit.h"
 
 #include <cstring>
 #include <utility>

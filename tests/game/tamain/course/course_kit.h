@@ -1,20 +1,20 @@
 // Test kit of the race course: the tables of the executable's data the
 // course routines read (synthetic: those of the model in
-// tests/game/gen_course.py), the model's course, image and sky files, their
+// tests/game/tamain/course/gen_course.py), the model's course, image and sky files, their
 // archives, the course put in the load area and parsed, and a stand-in for
 // the start section (a routine of the race entries) that answers as it
 // will, through the nearest-section query on the start point.
 #pragma once
 
-#include "tests/game/files_kit.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/engine/files_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace course_test {
-#include "tests/game/course_vectors.inc"
+#include "tests/game/tamain/course/course_vectors.inc"
 
 using files_test::Bytes;
 

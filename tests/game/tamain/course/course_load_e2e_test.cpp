@@ -1,6 +1,6 @@
 // A course and its sky from the disc on the real run time: a synthetic ISO
 // 9660 image holds the course archive and the sky archive of the model
-// (tests/game/gen_course.py). From a cold start the drive, the interrupt
+// (tests/game/tamain/course/gen_course.py). From a cold start the drive, the interrupt
 // manager, the CD library and the file layer read the archives' directories
 // and entries; the graphics library puts the images into VRAM; the course
 // is parsed in the load area and its racing lines set up; the sky model is
@@ -13,7 +13,7 @@
 #include "game/tamain/course/course_image.h"
 #include "game/tamain/course/racing_line.h"
 #include "runtime/renderer.h"
-#include "tests/game/gpu_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
 #include "tests/game/tamain/course/course_kit.h"
 #include "tests/kit/disc_fixture.h"
 

@@ -1,5 +1,5 @@
 // The course load and its parser over the model's open course and oval
-// (tests/game/gen_course.py): every address the parser writes, the blocks'
+// (tests/game/tamain/course/gen_course.py): every address the parser writes, the blocks'
 // ends, the fog table from the course's game-data record, the load's order
 // over its two archive entries and its racing lines, the load of a loaded
 // course doing nothing, and corrupt courses stopping the program before

@@ -1,5 +1,5 @@
 // The course queries over the model's open course and oval
-// (tests/game/gen_course.py): the walk over the start planes, the nearest
+// (tests/game/tamain/course/gen_course.py): the walk over the start planes, the nearest
 // section, the course distance, the surface polygon search and its height,
 // the position lookup with its neighbours, the height in sixteenths, and
 // the wheel contact's edge crossings.

@@ -1,5 +1,5 @@
 // The racing lines over the model's open course and oval
-// (tests/game/gen_course.py): the set-up's relocation and every point's
+// (tests/game/tamain/course/gen_course.py): the set-up's relocation and every point's
 // distance, height and slopes, the section walk along straight segments and
 // arcs, the surface probe around a point, and the physics' ramp.
 #include "racing_line_test.routines.h"

@@ -1,6 +1,6 @@
 // The surface kind under a wheel, as the physics reads it (the position
 // lookup it runs for each wheel), across the kit's synthetic courses
-// (tests/game/gen_course.py), the expectations from the kit's layout
+// (tests/game/tamain/course/gen_course.py), the expectations from the kit's layout
 // rules: the oval's whole lane, from the inner wall to the outer one, is
 // road (kind 1), and nothing lies beyond either wall; the open course keeps
 // its kinds where the kit puts them. A lane that is road on its inner half

@@ -10,8 +10,8 @@
 // subdivision from render_kit's).
 #pragma once
 
-#include "tests/game/lib_kit.h"
-#include "tests/game/render_kit.h"
+#include "tests/game/common/lib_kit.h"
+#include "tests/game/common/models/render_kit.h"
 
 #include <cstdint>
 #include <initializer_list>

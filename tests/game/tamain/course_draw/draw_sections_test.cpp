@@ -16,7 +16,7 @@
 #include "game/tamain/tamain_data.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 #include "tests/game/tamain/course_draw/course_draw_kit.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #include "game/common/menus/menu_work.h"
 #include "game/tamain/menus/prerace_cells.h"
 #include "before_race_test.routines.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "event_menu_openers_test.routines.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <vector>
 

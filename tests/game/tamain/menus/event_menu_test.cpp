@@ -9,7 +9,7 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
 #include "runtime/services.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <string>
 #include <vector>

@@ -9,8 +9,8 @@
 #include "gen_menu_tamain_test.routines.h"
 #include "runtime/hooks.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/menu_screens_kit.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/common/menus/menu_screens_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <array>
 #include <string>

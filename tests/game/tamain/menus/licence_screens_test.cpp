@@ -12,7 +12,7 @@
 #include "runtime/log.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <cstdio>
 #include <fstream>

@@ -3,7 +3,7 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/common/sdk/pad/pad_input.h"
 #include "list_input_tamain_test.routines.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 // taos's write pointer); the music start, stop and keep-alive, and a music
 // number naming no clip. Palette, cycle table and images are synthetic.
 #include "menu_colours_tamain_test.routines.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <vector>
 

@@ -17,11 +17,11 @@
 #include "game/common/sdk/pad/pad_input.h"
 #include "menu_e2e_tamain_test.routines.h"
 #include "runtime/renderer.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/pad_cells_kit.h"
-#include "tests/game/pad_run.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/common/sdk/pad/pad_cells_kit.h"
+#include "tests/game/common/sdk/pad/pad_run.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <functional>
 #include <iterator>

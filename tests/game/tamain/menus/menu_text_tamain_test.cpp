@@ -9,9 +9,9 @@
 #include "menu_text_tamain_test.routines.h"
 #include "runtime/hooks.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/render_kit.h"
+#include "tests/game/common/models/render_kit.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <string>
 #include <vector>

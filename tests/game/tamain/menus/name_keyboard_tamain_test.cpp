@@ -10,7 +10,7 @@
 #include "name_keyboard_tamain_test.routines.h"
 #include "runtime/hooks.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <array>
 #include <string>

@@ -9,8 +9,8 @@
 #include "game/common/menus/menu_sprite_entry.h"
 #include "pit_graphics_test.routines.h"
 #include "runtime/services.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <string>
 #include <vector>

@@ -21,12 +21,12 @@
 #include "game/common/menus/menu_sprite_entry.h"
 #include "pit_settings_e2e_test.routines.h"
 #include "runtime/renderer.h"
-#include "tests/game/cd_kit.h"
-#include "tests/game/files_kit.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/pad_cells_kit.h"
-#include "tests/game/pad_run.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/common/engine/cd_kit.h"
+#include "tests/game/common/engine/files_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/common/sdk/pad/pad_cells_kit.h"
+#include "tests/game/common/sdk/pad/pad_run.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 #include "tests/kit/disc_fixture.h"
 
 #include <optional>

@@ -9,7 +9,7 @@
 #include "prerace_digits_e2e_test.routines.h"
 #include "runtime/gpu.h"
 #include "runtime/renderer.h"
-#include "tests/game/gpu_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
 
 #include <algorithm>
 #include <vector>

@@ -20,7 +20,7 @@
 #include "frontend/fe_screen.h"
 #include "frontend/ta_prerace.h"
 #include "settings/config.h"
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 #include "game/common/cars/car_params.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/sdk/sys/display_state.h"
@@ -32,11 +32,11 @@
 #include "game/tamain/settings/parts_menu_state.h"
 #include "game/tamain/settings/parts_table.h"
 #include "prerace_e2e_test.routines.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/pad_cells_kit.h"
-#include "tests/game/pad_run.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/common/sdk/pad/pad_cells_kit.h"
+#include "tests/game/common/sdk/pad/pad_run.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <algorithm>
 #include <array>

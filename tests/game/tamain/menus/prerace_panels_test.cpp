@@ -5,7 +5,7 @@
 // sprite names its entry.
 #include "game/tamain/menus/prerace_cells.h"
 #include "prerace_panels_test.routines.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <algorithm>
 #include <string>

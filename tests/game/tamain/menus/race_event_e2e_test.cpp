@@ -27,13 +27,13 @@
 #include "runtime/renderer.h"
 #include "runtime/services.h"
 #include "settings/config.h"
-#include "tests/game/format_tables.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/pad_cells_kit.h"
-#include "tests/game/pad_run.h"
+#include "tests/game/common/format_tables.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/common/sdk/pad/pad_cells_kit.h"
+#include "tests/game/common/sdk/pad/pad_run.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
 #include "tests/game/tamain/menus/menu_picture_kit.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <algorithm>
 #include <functional>

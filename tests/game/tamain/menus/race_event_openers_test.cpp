@@ -6,8 +6,8 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
 #include "race_event_openers_test.routines.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <string>
 #include <vector>

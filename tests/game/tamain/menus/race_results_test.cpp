@@ -8,9 +8,9 @@
 #include "game/common/menus/menu_work.h"
 #include "game/common/sdk/pad/pad_input.h"
 #include "race_results_test.routines.h"
-#include "tests/game/gpu_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
 #include "runtime/services.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <string>
 #include <vector>

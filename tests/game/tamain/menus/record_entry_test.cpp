@@ -6,7 +6,7 @@
 #include "game/common/sdk/pad/pad_input.h"
 #include "record_entry_test.routines.h"
 #include "runtime/services.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <string>
 #include <vector>

@@ -5,8 +5,8 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/common/sdk/pad/pad_input.h"
 #include "record_rows_test.routines.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <array>
 #include <string>

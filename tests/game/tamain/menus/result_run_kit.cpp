@@ -6,8 +6,8 @@
 #include "game/tamain/menus/result_screen_work.h"
 #include "result_run_kit.routines.h"
 #include "runtime/renderer.h"
-#include "tests/game/format_tables.h"
-#include "tests/game/gpu_kit.h"
+#include "tests/game/common/format_tables.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
 
 #include <utility>

@@ -14,7 +14,7 @@
 
 #include "game/tamain/menus/new_car_record.h"
 #include "game/tamain/menus/result_screen_work.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <cstdint>
 #include <functional>

@@ -13,15 +13,15 @@
 #include "result_screens_e2e_test.routines.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
-#include "tests/game/format_tables.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/pad_cells_kit.h"
-#include "tests/game/pad_run.h"
-#include "tests/game/ram_compare_kit.h"
+#include "tests/game/common/format_tables.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/common/sdk/pad/pad_cells_kit.h"
+#include "tests/game/common/sdk/pad/pad_run.h"
+#include "tests/game/common/ram_compare_kit.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
 #include "tests/game/tamain/menus/menu_picture_kit.h"
 #include "tests/game/tamain/menus/result_run_kit.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <functional>
 #include <optional>

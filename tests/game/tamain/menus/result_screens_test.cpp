@@ -8,7 +8,7 @@
 #include "result_screens_test.routines.h"
 #include "runtime/log.h"
 #include "runtime/services.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <climits>
 #include <string>

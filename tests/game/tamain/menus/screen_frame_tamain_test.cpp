@@ -7,7 +7,7 @@
 // the palette, tables and sprite entries are synthetic.
 #include "game/common/maths/view_work.h"
 #include "screen_frame_tamain_test.routines.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <array>
 #include <optional>

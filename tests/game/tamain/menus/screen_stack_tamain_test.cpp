@@ -2,12 +2,12 @@
 // two screen starts, the launcher and timed screens, the run's set-up, memory
 // and run, the slides of both styles, and one frame of the logic, exit test,
 // draw and controller read, each on tamain's record with taos's cells
-// poisoned (tests/game/tamain_screen_kit.h). The screens' routines are
+// poisoned (tests/game/tamain/tamain_screen_kit.h). The screens' routines are
 // stand-ins planted at made-up addresses; the tables are synthetic.
 #include "game/common/sdk/pad/pad_input.h"
 #include "game/common/engine/scene_record.h"
 #include "screen_stack_tamain_test.routines.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <array>
 #include <optional>

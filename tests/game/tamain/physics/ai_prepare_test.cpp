@@ -5,7 +5,7 @@
 #include "ai_prepare_test.routines.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/physics/scratch.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 namespace {
 

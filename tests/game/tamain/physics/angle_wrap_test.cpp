@@ -1,7 +1,7 @@
 // Angle wrap and difference: the canonical half-open turn, the seam, a half
 // turn reported as -2,048, and the wrap's loop over any number of turns.
 #include "angle_wrap_test.routines.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 namespace {
 

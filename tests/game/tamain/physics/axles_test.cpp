@@ -3,7 +3,7 @@
 // speed, worked out by hand.
 #include "axles_test.routines.h"
 #include "game/tamain/physics/scratch.h"
-#include "tests/game/car_builder.h"
+#include "tests/game/tamain/car_builder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The passes after the dynamics end to end: the test builder's car, with the
 // model's body and suspension, released above the open course and run
 // through the simulation step on the run time, frame by frame against the
-// model's drop (tests/game/gen_body.py); then held there until it rests at
+// model's drop (tests/game/tamain/physics/gen_body.py); then held there until it rests at
 // its static deflection; a drop onto the ramp, whose ground plane the body
 // takes up; and the wheels' spin angles as the car drawing hands them on.
 //
@@ -20,7 +20,7 @@
 #include "game/common/maths/view_work.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
-#include "tests/game/car_builder.h"
+#include "tests/game/tamain/car_builder.h"
 #include "tests/game/tamain/course/course_kit.h"
 #include "tests/game/tamain/physics/body_kit.h"
 
@@ -29,7 +29,7 @@
 
 namespace {
 
-#include "tests/game/body_drop.inc"
+#include "tests/game/tamain/physics/body_drop.inc"
 
 using physics::mul12;
 using physics::step_mul;

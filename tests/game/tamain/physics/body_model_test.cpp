@@ -1,7 +1,7 @@
 // The wheel ground passes, the body attitude pass, the suspension (springs
 // alone and the whole pass with its body motion and bottoming), the tyre
 // effect levels and the speed readouts against the independent model
-// (tests/game/gen_body.py): 10,000 seeded states per stage, drawn here from
+// (tests/game/tamain/physics/gen_body.py): 10,000 seeded states per stage, drawn here from
 // the model's own field tables with its generator, many far outside what a
 // race gives. The car index runs through 0..5 (the scratch records' strides);
 // in the suspension the cars before it are of driver kind 4, which it skips.
@@ -11,7 +11,7 @@
 #include "game/tamain/course/racing_line.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
-#include "tests/game/physics_draw.h"
+#include "tests/game/tamain/physics/physics_draw.h"
 #include "tests/game/tamain/physics/body_kit.h"
 
 #include <vector>
@@ -19,7 +19,7 @@
 namespace {
 
 namespace golden {
-#include "tests/game/body_vectors.inc"
+#include "tests/game/tamain/physics/body_vectors.inc"
 }
 
 uint32_t u(int64_t v) { return uint32_t(v); }

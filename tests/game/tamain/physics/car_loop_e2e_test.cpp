@@ -13,10 +13,10 @@
 #include "game/tamain/race_cells.h"
 #include "settings/config.h"
 #include "host/input.h"
-#include "tests/game/pad_kit.h"
-#include "tests/game/pad_run.h"
-#include "tests/game/physics_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/sdk/pad/pad_kit.h"
+#include "tests/game/common/sdk/pad/pad_run.h"
+#include "tests/game/tamain/physics/physics_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 // The per-car loop: its phases in order over all cars, the timers, the
 // slipstream build-up and the speed-squared values (by hand and against
-// the model of tests/game/gen_percar.py), each control source of a planted
+// the model of tests/game/tamain/physics/gen_percar.py), each control source of a planted
 // table (synthetic: the disc's words are not ours), the driver kinds, the
 // one DriveInput serving every car, and the step vectors. The routines of
 // other areas stand in their call slots.
@@ -9,8 +9,8 @@
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
 #include "game/tamain/race/control_record.h"
-#include "tests/game/physics_kit.h"
-#include "tests/game/slot_log.h"
+#include "tests/game/tamain/physics/physics_kit.h"
+#include "tests/game/common/slot_log.h"
 
 #include <array>
 #include <memory>
@@ -19,7 +19,7 @@
 
 namespace {
 
-#include "tests/game/percar_vectors.inc"
+#include "tests/game/tamain/physics/percar_vectors.inc"
 
 // The control sources' table and its cases.
 constexpr uint32_t kSourceTable = 0x8008df38;

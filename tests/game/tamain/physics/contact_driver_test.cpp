@@ -4,8 +4,8 @@
 // hit_timer; and the contact reset.
 #include "contact_driver_test.routines.h"
 #include "game/tamain/physics/scratch.h"
-#include "tests/game/physics_kit.h"
-#include "tests/game/slot_log.h"
+#include "tests/game/tamain/physics/physics_kit.h"
+#include "tests/game/common/slot_log.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 // not run), the ground, attitude, order and progress passes do nothing
 // (the contact weights stay as built), and the pair passes visit nothing
 // for one car. Every frame's velocity, position, yaw, scrape, contact_level
-// and corners equal the model's run (tests/game/gen_physics.py); on top
+// and corners equal the model's run (tests/game/tamain/physics/gen_physics.py); on top
 // of that, checked here from the course's own walls in guest memory: no corner ever lies beyond a wall
 // line (by more than the wall test's mesh unit), and after a hit the
 // ground-plane velocity lies along the wall.
@@ -27,7 +27,7 @@
 namespace {
 
 namespace golden {
-#include "tests/game/contact_vectors.inc"
+#include "tests/game/tamain/physics/contact_vectors.inc"
 }
 
 constexpr uint32_t kFrame = 0x80003200;  // the race logic's frame, planted

@@ -1,7 +1,7 @@
 #include "tests/game/tamain/physics/contact_kit.h"
 
 #include "contact_kit.routines.h"
-#include "tests/game/car_builder.h"
+#include "tests/game/tamain/car_builder.h"
 
 void put_body_corners(uint32_t car) { guest_call(tamain_800613f0, {car}); }
 

@@ -2,7 +2,7 @@
 // routine, and small accessors of the contact's car fields.
 #pragma once
 
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 #include <array>
 #include <cstdint>

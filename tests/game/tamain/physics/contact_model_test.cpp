@@ -1,11 +1,11 @@
 // The wall response, the scrape value and the pair proximity against the
-// independent model (tests/game/gen_physics.py): 10,000 seeded states each,
+// independent model (tests/game/tamain/physics/gen_physics.py): 10,000 seeded states each,
 // drawn here from the model's own field tables with its generator, many far
 // outside what a race gives. The wall response's second move stands in:
 // the model test checks what it is handed.
 #include "contact_model_test.routines.h"
 #include "game/tamain/physics/scratch.h"
-#include "tests/game/physics_draw.h"
+#include "tests/game/tamain/physics/physics_draw.h"
 #include "tests/game/tamain/physics/contact_kit.h"
 
 #include <vector>
@@ -13,7 +13,7 @@
 namespace {
 
 namespace golden {
-#include "tests/game/contact_vectors.inc"
+#include "tests/game/tamain/physics/contact_vectors.inc"
 }
 
 uint32_t u(int64_t v) { return uint32_t(v); }

@@ -1,4 +1,4 @@
-// The player control shaping against the model of tests/game/gen_percar.py:
+// The player control shaping against the model of tests/game/tamain/physics/gen_percar.py:
 // named edge cases and seeded frames of every input form, and a scripted
 // 300-frame digital sequence whose state carries on in the car; the curve
 // arguments and a few values worked by hand. Curves, gains and pedal rates
@@ -8,13 +8,13 @@
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
 #include "game/tamain/race/control_record.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 #include <vector>
 
 namespace {
 
-#include "tests/game/percar_vectors.inc"
+#include "tests/game/tamain/physics/percar_vectors.inc"
 
 constexpr uint32_t kInput = 0x801f0000;
 constexpr uint32_t kLimitPoints = 0x80120000, kResponsePoints = 0x80120100;

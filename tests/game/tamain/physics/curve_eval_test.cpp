@@ -3,7 +3,7 @@
 // extrapolation, the short form's 16-bit argument, and a zero span at an
 // end. Every case runs on both forms where the forms agree.
 #include "curve_eval_test.routines.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "drive_train_test.routines.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
-#include "tests/game/car_builder.h"
+#include "tests/game/tamain/car_builder.h"
 
 namespace {
 

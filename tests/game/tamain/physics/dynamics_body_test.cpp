@@ -7,7 +7,7 @@
 #include "game/tamain/physics/scratch.h"
 #include "settings/config.h"
 #include "runtime/services.h"
-#include "tests/game/car_builder.h"
+#include "tests/game/tamain/car_builder.h"
 
 #include <memory>
 #include <vector>

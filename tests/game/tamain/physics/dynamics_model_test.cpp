@@ -1,5 +1,5 @@
 // The car dynamics against the independent model's goldens
-// (tests/game/gen_physics.py): seeded random drive-train states, axles and
+// (tests/game/tamain/physics/gen_physics.py): seeded random drive-train states, axles and
 // (ground, axle) speed pairs, many far outside what a race gives, and a run
 // of two cars from rest, 120 frames of the dynamics body fed by the engine
 // curve as the per-car loop feeds it, the stages the model leaves out on
@@ -8,7 +8,7 @@
 #include "game/common/cars/fixed.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
-#include "tests/game/car_builder.h"
+#include "tests/game/tamain/car_builder.h"
 
 #include <memory>
 #include <random>
@@ -17,7 +17,7 @@
 namespace {
 
 namespace golden {
-#include "tests/game/dynamics_vectors.inc"
+#include "tests/game/tamain/physics/dynamics_vectors.inc"
 }
 
 using DynamicsModel = PhysicsTest;

@@ -1,5 +1,5 @@
 // The engine speed, gear selection, wall force, longitudinal speed and
-// wheel work against the independent model (tests/game/gen_physics.py):
+// wheel work against the independent model (tests/game/tamain/physics/gen_physics.py):
 // 10,000 seeded states per stage, drawn here from the model's own field
 // tables with its generator, many far outside what a race gives; and a
 // manual car's run through the dynamics body, 1,800 frames through the
@@ -12,15 +12,15 @@
 #include "game/common/cars/fixed.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
-#include "tests/game/car_builder.h"
-#include "tests/game/physics_draw.h"
+#include "tests/game/tamain/car_builder.h"
+#include "tests/game/tamain/physics/physics_draw.h"
 
 #include <vector>
 
 namespace {
 
 namespace golden {
-#include "tests/game/engine_vectors.inc"
+#include "tests/game/tamain/physics/engine_vectors.inc"
 }
 
 class EngineModel : public PhysicsTest {

@@ -1,5 +1,5 @@
 // The lateral dynamics against the independent model
-// (tests/game/gen_physics.py): 10,000 seeded states per stage (grip
+// (tests/game/tamain/physics/gen_physics.py): 10,000 seeded states per stage (grip
 // weights, side speeds and travel angles through the real square root and
 // vector angle, cornering, holding and side-slip forces, yaw, velocity),
 // many far outside what a race gives; and 1,000 seeded car states each
@@ -13,15 +13,15 @@
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
 #include "settings/config.h"
-#include "tests/game/car_builder.h"
-#include "tests/game/physics_draw.h"
+#include "tests/game/tamain/car_builder.h"
+#include "tests/game/tamain/physics/physics_draw.h"
 
 #include <vector>
 
 namespace {
 
 namespace golden {
-#include "tests/game/lateral_vectors.inc"
+#include "tests/game/tamain/physics/lateral_vectors.inc"
 }
 
 // Where the tests put the curves' points (the headers lie in the car).

@@ -7,7 +7,7 @@
 #include "lateral_test.routines.h"
 #include "game/tamain/physics/dynamics_data.h"
 #include "game/tamain/physics/scratch.h"
-#include "tests/game/car_builder.h"
+#include "tests/game/tamain/car_builder.h"
 
 #include <utility>
 

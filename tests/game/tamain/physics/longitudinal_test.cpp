@@ -5,7 +5,7 @@
 // products.
 #include "longitudinal_test.routines.h"
 #include "game/tamain/physics/scratch.h"
-#include "tests/game/car_builder.h"
+#include "tests/game/tamain/car_builder.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // Pace balancing and the race gap: the gap of one car over another, the
 // trailing and leading ramps through the game's 64-bit division, the pace
 // modes of the order-neighbour pass and the two-car pass, hand-worked at
-// their thresholds and against the physics model (tests/game/gen_physics.py)
+// their thresholds and against the physics model (tests/game/tamain/physics/gen_physics.py)
 // across seeded cases; and the race order's comparison. The pace settings
 // and the course length are synthetic.
 #include "game/tamain/race_cells.h"
 #include "pace_test.routines.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 namespace {
 
 namespace golden {
-#include "tests/game/simstep_vectors.inc"
+#include "tests/game/tamain/physics/simstep_vectors.inc"
 }
 
 constexpr uint32_t kSections = 0x80121000;

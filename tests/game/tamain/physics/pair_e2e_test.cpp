@@ -6,7 +6,7 @@
 // gives each frame's step from the car's velocity, after the velocity
 // integration's real pass (the car airborne, so that only the overlap push
 // acts of it), the ground, attitude, order and progress passes do nothing.
-// Every frame equals the model's run (tests/game/gen_pairs.py); on top of
+// Every frame equals the model's run (tests/game/tamain/physics/gen_pairs.py); on top of
 // that, from the tables in guest memory: no corner stays inside the other
 // car's box for long.
 #include "game/common/cars/fixed.h"
@@ -21,7 +21,7 @@
 namespace {
 
 namespace golden {
-#include "tests/game/pair_vectors.inc"
+#include "tests/game/tamain/physics/pair_vectors.inc"
 }
 
 constexpr uint32_t kFrame = 0x80003200;  // the race logic's frame, planted

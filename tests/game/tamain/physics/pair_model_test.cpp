@@ -1,5 +1,5 @@
 // The car-to-car passes against the independent model
-// (tests/game/gen_pairs.py): 10,000 seeded states each of the corner pass,
+// (tests/game/tamain/physics/gen_pairs.py): 10,000 seeded states each of the corner pass,
 // the crossing test, one pair's resolution and the overlap push, drawn here
 // from the model's own field tables with its generator, many far outside
 // what a race gives. In the resolution the wall-tested move and the scrape
@@ -9,7 +9,7 @@
 #include "game/tamain/physics/scratch.h"
 #include "game/tamain/race_cells.h"
 #include "pair_model_test.routines.h"
-#include "tests/game/physics_draw.h"
+#include "tests/game/tamain/physics/physics_draw.h"
 #include "tests/game/tamain/physics/contact_kit.h"
 
 #include <vector>
@@ -17,7 +17,7 @@
 namespace {
 
 namespace golden {
-#include "tests/game/pair_vectors.inc"
+#include "tests/game/tamain/physics/pair_vectors.inc"
 }
 
 uint32_t u(int64_t v) { return uint32_t(v); }

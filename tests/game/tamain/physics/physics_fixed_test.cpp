@@ -2,7 +2,7 @@
 // shift, the 32- and 64-bit products, the step product and the unguarded
 // division with its trap line.
 #include "game/common/cars/fixed.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 namespace {
 

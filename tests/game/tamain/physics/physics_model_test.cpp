@@ -1,15 +1,15 @@
 // The physics routines against the independent model's goldens
-// (tests/game/gen_physics.py): seeded random well-formed curves of 1 to 16
+// (tests/game/tamain/physics/gen_physics.py): seeded random well-formed curves of 1 to 16
 // points with both flags, arguments across and beyond their ends, angles and
 // scalars. The routines are reached only from the physics stages, so each is
 // called at its address with tamain resident, as the stages reach it.
 #include "game/common/cars/fixed.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 namespace {
 
 namespace golden {
-#include "tests/game/physics_vectors.inc"
+#include "tests/game/tamain/physics/physics_vectors.inc"
 }
 
 constexpr uint32_t kHeader = 0x80100000, kPoints = 0x80100100;

@@ -1,19 +1,19 @@
 // A car's placement through the real frame conversion, vector difference
 // and GTE: the identity worked out by hand, rotated and extreme frames
-// against the physics model (tests/game/gen_physics.py), a car at rest, the
+// against the physics model (tests/game/tamain/physics/gen_physics.py), a car at rest, the
 // wheels' sound sum and the GTE's registers as the routine leaves them. The
 // angles' routine stands in: its own tests cover it.
 #include "game/tamain/car_record.h"
 #include "placement_test.routines.h"
 #include "runtime/gte.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 #include <array>
 
 namespace {
 
 namespace golden {
-#include "tests/game/simstep_vectors.inc"
+#include "tests/game/tamain/physics/simstep_vectors.inc"
 }
 
 constexpr uint32_t kI = 3;  // car 3, not the first record

@@ -5,8 +5,8 @@
 #include "game/tamain/physics/scratch.h"
 #include "game/tamain/race_cells.h"
 #include "player_drive_test.routines.h"
-#include "tests/game/physics_kit.h"
-#include "tests/game/slot_log.h"
+#include "tests/game/tamain/physics/physics_kit.h"
+#include "tests/game/common/slot_log.h"
 
 #include <string>
 #include <vector>

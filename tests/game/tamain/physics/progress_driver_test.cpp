@@ -5,7 +5,7 @@
 // 0x7fffffff or more ends the stage. The course data is synthetic.
 #include "game/tamain/race_cells.h"
 #include "progress_driver_test.routines.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 #include <utility>
 #include <vector>

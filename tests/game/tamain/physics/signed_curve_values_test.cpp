@@ -2,7 +2,7 @@
 // both its wheels, the odd curve of an angle folded onto a quarter turn, and
 // the odd curve of a large scalar.
 #include "signed_curve_values_test.routines.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/tamain/race_cells.h"
 #include "runtime/gte.h"
 #include "sim_step_e2e_test.routines.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 #include <algorithm>
 #include <array>

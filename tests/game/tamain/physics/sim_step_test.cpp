@@ -5,8 +5,8 @@
 // pairs outward from the player car.
 #include "game/tamain/race_cells.h"
 #include "sim_step_test.routines.h"
-#include "tests/game/physics_kit.h"
-#include "tests/game/slot_log.h"
+#include "tests/game/tamain/physics/physics_kit.h"
+#include "tests/game/common/slot_log.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // AxleSuspension's fields in the order of the body model
-// (tests/game/gen_body.py, SUSP_FIELDS) and a writer of one axle's record
+// (tests/game/tamain/physics/gen_body.py, SUSP_FIELDS) and a writer of one axle's record
 // from them; for the tests and the benchmarks alike.
 #pragma once
 

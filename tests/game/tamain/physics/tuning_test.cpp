@@ -3,7 +3,7 @@
 #include "tuning_test.routines.h"
 #include "game/common/cars/curve.h"
 #include "game/tamain/physics/dynamics_data.h"
-#include "tests/game/physics_kit.h"
+#include "tests/game/tamain/physics/physics_kit.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The licence briefing: the text layout against the model of
-// tests/game/gen_brief_layout.py (a stand-in text measure of 8 pixels a
+// tests/game/tamain/race/gen_brief_layout.py (a stand-in text measure of 8 pixels a
 // character), the scroll range and the text window's drawing areas, the
 // composer's packets in linking order with the blink wave, the return
 // addresses the HD screens know the strings by, scrolling, the input's
@@ -19,8 +19,8 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/tamain/menus/licence_work.h"
 #include "runtime/services.h"
-#include "tests/game/slot_log.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/slot_log.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <cstring>
 #include <memory>
@@ -29,7 +29,7 @@
 
 namespace {
 
-#include "tests/game/brief_layout_vectors.inc"
+#include "tests/game/tamain/race/brief_layout_vectors.inc"
 
 using Names = std::vector<std::string>;
 

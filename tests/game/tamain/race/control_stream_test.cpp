@@ -1,5 +1,5 @@
 // The control streams: the bytes a recording writes against the stream
-// model of tests/game/gen_stream.py (every count width, each field's
+// model of tests/game/tamain/race/gen_stream.py (every count width, each field's
 // change), seeded random pad sequences recorded and played back, a full
 // stream, locked controls, and streams whose counts run past their data
 // (as a card could hand them over). Records and streams are synthetic.
@@ -7,7 +7,7 @@
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "control_stream_test.routines.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <array>
 #include <random>
@@ -15,7 +15,7 @@
 
 namespace {
 
-#include "tests/game/stream_vectors.inc"
+#include "tests/game/tamain/race/stream_vectors.inc"
 
 constexpr uint32_t kS = kStream1, kR = kControlA, kP = kControlC;
 constexpr uint32_t kGuard = kS + kStreamBytes;  // the words after the stream

@@ -24,9 +24,9 @@
 #include "host/wheel.h"
 #include "runtime/bios.h"
 #include "runtime/services.h"
-#include "tests/game/pad_kit.h"
-#include "tests/game/pad_run.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/sdk/pad/pad_kit.h"
+#include "tests/game/common/sdk/pad/pad_run.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <array>
 #include <cmath>

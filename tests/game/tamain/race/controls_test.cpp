@@ -8,7 +8,7 @@
 #include "controls_test.routines.h"
 #include "settings/config.h"
 #include "host/input.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 namespace {
 

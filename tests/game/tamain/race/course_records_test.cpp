@@ -5,7 +5,7 @@
 // hand-off, and course numbers from a bad card that rank nothing. The
 // screens are the game's openers; the screen runner they call stands in
 // and records what it is handed.
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include "course_records_test.routines.h"
 #include "game/common/engine/handover.h"

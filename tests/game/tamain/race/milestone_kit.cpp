@@ -7,12 +7,12 @@
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "milestone_kit.routines.h"
-#include "tests/game/car_builder.h"
-#include "tests/game/math_kit.h"
+#include "tests/game/tamain/car_builder.h"
+#include "tests/game/common/maths/math_kit.h"
 #include "tests/game/tamain/cars/grid_kit.h"
 #include "tests/game/tamain/cars/perf_kit.h"
 #include "tests/game/tamain/cars/setup_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <vector>
 

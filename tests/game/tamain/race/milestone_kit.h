@@ -1,7 +1,7 @@
 // The race of the "whole race step" run: six cars through every stage of
 // the race's simulation step on the run time, car 0 on a scripted control
 // stream, cars 1 to 5 driven by the AI, on the course kit's oval
-// (tests/game/gen_course.py), started by the race initialisation. Each
+// (tests/game/tamain/course/gen_course.py), started by the race initialisation. Each
 // frame is the race session's countdown step, then the simulation step
 // entered through tamain's table, then a vertical blank.
 //

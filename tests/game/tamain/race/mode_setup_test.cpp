@@ -8,9 +8,9 @@
 #include "game/tamain/race_cells.h"
 #include "mode_setup_test.routines.h"
 #include "runtime/hooks.h"
-#include "tests/game/frame_kit.h"
-#include "tests/game/slot_log.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/engine/frame_kit.h"
+#include "tests/game/common/slot_log.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <algorithm>
 #include <memory>

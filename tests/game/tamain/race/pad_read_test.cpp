@@ -8,7 +8,7 @@
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "pad_read_test.routines.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <memory>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "game/tamain/race_cells.h"
 #include "pause_test.routines.h"
 #include "settings/config.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <memory>
 #include <vector>

@@ -7,8 +7,8 @@
 #include "game/tamain/car_record.h"
 #include "game/tamain/race_cells.h"
 #include "race_init_test.routines.h"
-#include "tests/game/slot_log.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/slot_log.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <iterator>
 #include <string>

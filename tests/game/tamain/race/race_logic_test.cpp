@@ -16,8 +16,8 @@
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/hud_words.h"
 #include "race_logic_test.routines.h"
-#include "tests/game/slot_log.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/slot_log.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <memory>
 #include <string>

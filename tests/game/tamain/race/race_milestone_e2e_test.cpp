@@ -7,7 +7,7 @@
 #include "game/tamain/race/control_record.h"
 #include "game/tamain/race_cells.h"
 #include "tests/game/tamain/race/milestone_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <algorithm>
 #include <vector>

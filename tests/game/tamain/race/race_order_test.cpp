@@ -5,7 +5,7 @@
 #include "game/tamain/car_record.h"
 #include "game/tamain/race_cells.h"
 #include "race_order_test.routines.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <vector>
 

@@ -9,8 +9,8 @@
 #include "game/tamain/race/smoke.h"
 #include "game/tamain/race_cells.h"
 #include "race_progress_test.routines.h"
-#include "tests/game/slot_log.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/slot_log.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <string>
 #include <vector>

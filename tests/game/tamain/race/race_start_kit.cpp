@@ -5,13 +5,13 @@
 #include "game/tamain/tamain_data.h"
 #include "race_start_kit.routines.h"
 #include "runtime/cdrom.h"
-#include "tests/game/archive_kit.h"
-#include "tests/game/cd_lib_kit.h"
-#include "tests/game/files_kit.h"
-#include "tests/game/gpu_cells_kit.h"
-#include "tests/game/pad_cells_kit.h"
-#include "tests/game/spu_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/archive_kit.h"
+#include "tests/game/common/sdk/cd/cd_lib_kit.h"
+#include "tests/game/common/engine/files_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_cells_kit.h"
+#include "tests/game/common/sdk/pad/pad_cells_kit.h"
+#include "tests/game/common/sdk/spu/spu_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <cstring>
 #include <string>

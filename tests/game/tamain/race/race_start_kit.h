@@ -9,7 +9,7 @@
 // words.
 #pragma once
 
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 #include "tests/kit/disc_fixture.h"
 
 #include <cstdint>

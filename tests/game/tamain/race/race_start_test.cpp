@@ -4,8 +4,8 @@
 #include "game/common/engine/handover.h"
 #include "game/tamain/tamain_data.h"
 #include "race_start_test.routines.h"
-#include "tests/game/slot_log.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/slot_log.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // (course, long and car names; text tables) where the code looks names up.
 #pragma once
 
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <deque>
 #include <functional>

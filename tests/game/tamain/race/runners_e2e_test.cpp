@@ -1,6 +1,6 @@
 // The mode runners end to end on the real run time, from the mode dispatch
 // to the exit's file read: an arcade time trial on the course kit's oval
-// (tests/game/gen_course.py) raced by the real race session, frame loop,
+// (tests/game/tamain/course/gen_course.py) raced by the real race session, frame loop,
 // race initialisation, controller library, lap bookkeeping and end
 // sequence, finished by a stand-in simulation after a stated number of
 // steps, replayed from the after-race screen and left; then a career event
@@ -26,9 +26,9 @@
 #include "game/tamain/race/event_record.h"
 #include "runners_e2e_test.routines.h"
 #include "settings/config.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/pad_kit.h"
-#include "tests/game/pad_run.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/common/sdk/pad/pad_kit.h"
+#include "tests/game/common/sdk/pad/pad_run.h"
 #include "tests/game/tamain/course/course_kit.h"
 #include "tests/game/tamain/race/runner_kit.h"
 

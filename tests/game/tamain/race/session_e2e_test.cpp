@@ -1,5 +1,5 @@
 // The race session end to end on the real run time: an arcade time trial
-// on the course kit's oval (tests/game/gen_course.py), run by the frame-loop
+// on the course kit's oval (tests/game/tamain/course/gen_course.py), run by the frame-loop
 // runner with real vertical blanks at two a frame, the real race
 // initialisation, the controller library answering from the run time's pad,
 // the pause menu of the kit's synthetic list, the player's stream recorded
@@ -26,11 +26,11 @@
 #include "game/tamain/race_cells.h"
 #include "game/tamain/tamain_data.h"
 #include "session_e2e_test.routines.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/pad_kit.h"
-#include "tests/game/pad_run.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/common/sdk/pad/pad_kit.h"
+#include "tests/game/common/sdk/pad/pad_run.h"
 #include "tests/game/tamain/course/course_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 #include "settings/config.h"
 
 #include <memory>

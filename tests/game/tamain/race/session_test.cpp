@@ -16,7 +16,7 @@
 #include "game/tamain/race_cells.h"
 #include "game/tamain/tamain_data.h"
 #include "session_test.routines.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <deque>
 #include <functional>

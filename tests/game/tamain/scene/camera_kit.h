@@ -8,7 +8,7 @@
 #include "game/common/cars/race_entry.h"
 #include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
-#include "tests/game/math_kit.h"
+#include "tests/game/common/maths/math_kit.h"
 
 #include <initializer_list>
 #include <string>

@@ -3,7 +3,7 @@
 // the two-item choice's boxes and pulse, the start's choice line and its
 // step. Elements and text routines stand in and log their calls; the
 // filled rectangle and the outline are the game's own.
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include "end_of_race_test.routines.h"
 #include "game/common/cars/race_entry.h"
@@ -11,7 +11,7 @@
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 #include "tests/game/tamain/scene/hud_spans.h"
-#include "tests/game/render_kit.h"
+#include "tests/game/common/models/render_kit.h"
 #include "tests/game/tamain/scene/call_log.h"
 
 #include <string>

@@ -7,7 +7,7 @@ length, the two kinds of camera path, the zooms of trackside kinds 0 and 3,
 the start intro's keyframe placements and the orbit, and a replay's frames
 of one camera over two trackside entries (a fixed camera, then one on a
 straight path) while a car drives through both stretches. The rotation from
-three angles is the maths library's model (tests/game/gen_math_vectors.py)
+three angles is the maths library's model (tests/game/common/maths/gen_math_vectors.py)
 over its synthetic sine table. Keyframe tables, paths and course are
 synthetic. Writes tests/game/tamain/scene/camera_vectors.inc.
 
@@ -23,7 +23,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests", "runtime"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "game"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common", "maths"))
 
 from gen_gte_vectors import M32, Gte, s16, s32  # noqa: E402
 from gen_math_vectors import rotation  # noqa: E402

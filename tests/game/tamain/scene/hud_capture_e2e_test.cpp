@@ -29,8 +29,8 @@
 #include "runtime/renderer.h"
 #include "settings/config.h"
 #include "tests/game/enhance/enhance_kit.h"
-#include "tests/game/format_tables.h"
-#include "tests/game/gpu_kit.h"
+#include "tests/game/common/format_tables.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
 #include "tests/game/tamain/scene/hud_font_kit.h"
 
 #include <cmath>

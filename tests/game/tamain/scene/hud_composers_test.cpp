@@ -3,7 +3,7 @@
 // texts and cells (named so). The elements and the text routines stand in
 // and log what they are asked to draw; the drawing area's packet and the C
 // library's sprintf are the game's own.
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include "hud_composers_test.routines.h"
 #include "game/common/cars/race_entry.h"
@@ -13,8 +13,8 @@
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 #include "tests/game/tamain/scene/hud_spans.h"
-#include "tests/game/format_tables.h"
-#include "tests/game/render_kit.h"
+#include "tests/game/common/format_tables.h"
+#include "tests/game/common/models/render_kit.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "tests/game/tamain/scene/hud_font_kit.h"
 
 #include "hud_font_kit.routines.h"
-#include "tests/game/files_kit.h"
+#include "tests/game/common/engine/files_kit.h"
 #include "tests/kit/guest_kit.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // 2D packets are the game's own and are read back from the entry's list;
 // the text routines and the uploads stand in and log what they are asked.
 // Expected values are worked out in the comments from the drawing rules.
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include "game/common/engine/image_block.h"
 #include "game/tamain/car_record.h"
@@ -17,10 +17,10 @@
 #include "enhance/ta_restart.h"
 #include "game/common/cars/race_entry.h"
 #include "tests/game/tamain/scene/hud_spans.h"
-#include "tests/game/files_kit.h"
-#include "tests/game/format_tables.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/math_kit.h"
+#include "tests/game/common/engine/files_kit.h"
+#include "tests/game/common/format_tables.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/common/maths/math_kit.h"
 
 #include <algorithm>
 #include <cstdio>

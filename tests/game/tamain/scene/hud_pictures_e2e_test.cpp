@@ -15,8 +15,8 @@
 #include "hud_pictures_e2e_test.routines.h"
 #include "runtime/otsort.h"
 #include "runtime/renderer.h"
-#include "tests/game/files_kit.h"
-#include "tests/game/gpu_kit.h"
+#include "tests/game/common/engine/files_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
 
 #include <cstdint>
 #include <vector>

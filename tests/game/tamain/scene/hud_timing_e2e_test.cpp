@@ -15,8 +15,8 @@
 #include "hud_timing_e2e_test.routines.h"
 #include "runtime/gpu.h"
 #include "runtime/renderer.h"
-#include "tests/game/format_tables.h"
-#include "tests/game/gpu_kit.h"
+#include "tests/game/common/format_tables.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
 #include "tests/game/tamain/scene/hud_font_kit.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // synthetic caption tables, texts, car records and the race's cells; the
 // text routines under them stand in and log what they are asked to draw,
 // but the lap counter's sprintf, which is the C library's.
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include "hud_words_test.routines.h"
 #include "game/common/cars/race_entry.h"
@@ -10,7 +10,7 @@
 #include "game/tamain/scene/hud_words.h"
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
-#include "tests/game/format_tables.h"
+#include "tests/game/common/format_tables.h"
 #include "tests/game/tamain/scene/hud_spans.h"
 
 #include <algorithm>

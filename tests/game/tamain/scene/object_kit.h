@@ -8,7 +8,7 @@
 #pragma once
 
 #include "game/common/maths/view_work.h"
-#include "tests/game/math_kit.h"
+#include "tests/game/common/maths/math_kit.h"
 
 #include <array>
 #include <optional>

@@ -16,7 +16,7 @@
 #include "runtime/otsort.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
-#include "tests/game/render_kit.h"
+#include "tests/game/common/models/render_kit.h"
 #include "tests/game/tamain/scene/sky_kit.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "runtime/gte.h"
 #include "runtime/services.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/math_kit.h"
+#include "tests/game/common/maths/math_kit.h"
 
 #include <optional>
 #include <string>

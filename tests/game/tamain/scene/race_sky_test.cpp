@@ -15,7 +15,7 @@
 #include "runtime/services.h"
 #include "settings/config.h"
 #include "tests/fakes/fakes.h"
-#include "tests/game/math_kit.h"
+#include "tests/game/common/maths/math_kit.h"
 #include "tests/game/tamain/scene/sky_kit.h"
 
 #include <map>

@@ -3,14 +3,14 @@
 // text and the best times. The finish hand-over, the race's end step and
 // the total-time setter stand in; the time text, sprintf, strcpy and the
 // overlapping move are the game's own, on planted (synthetic) time formats.
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include "race_timing_test.routines.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/car_record.h"
 #include "game/tamain/race_cells.h"
 #include "runtime/guest.h"
-#include "tests/game/format_tables.h"
+#include "tests/game/common/format_tables.h"
 
 #include <cstdio>
 #include <string>

@@ -3,7 +3,7 @@
 // and each row's colour, place, name and time, gap or points as the text
 // routines are asked to draw them. The text routines stand in; the C
 // library's sprintf and the time text are the game's own.
-#include "tests/game/lib_kit.h"
+#include "tests/game/common/lib_kit.h"
 
 #include "result_tables_test.routines.h"
 #include "game/common/cars/race_entry.h"
@@ -12,7 +12,7 @@
 #include "runtime/guest.h"
 #include "runtime/hooks.h"
 #include "tests/game/tamain/scene/hud_spans.h"
-#include "tests/game/format_tables.h"
+#include "tests/game/common/format_tables.h"
 #include "tests/game/tamain/scene/call_log.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // its address, as the card dialog's call trampoline reaches it.
 #include "card_screen_frame_test.routines.h"
 #include "game/common/cards/card_screen_lib.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-// One case of the charts' model (tests/game/gen_charts.py, its output
+// One case of the charts' model (tests/game/tamain/settings/gen_charts.py, its output
 // chart_model.inc): its inputs, then the calls the chart makes, in order.
 #pragma once
 

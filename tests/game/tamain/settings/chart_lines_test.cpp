@@ -4,8 +4,8 @@
 // library's strlen the game's. Scales, values and texts are synthetic.
 #include "chart_lines_test.routines.h"
 #include "game/tamain/settings/chart_scale.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "game/tamain/settings/parts_table.h"
 #include "game/tamain/settings/slider_record.h"
 #include "parts_menus_test.routines.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <vector>
 

@@ -7,9 +7,9 @@
 // GarageCarRecord and its owned bits 4 s bytes into the owned-parts bits.
 #include "game/common/cars/garage_car.h"
 #include "parts_module_test.routines.h"
-#include "tests/game/car_data_kit.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <string>
 #include <vector>

@@ -16,8 +16,8 @@
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
 #include "settings/config.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/ram_compare_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/common/ram_compare_kit.h"
 
 #include <cstring>
 #include <string>

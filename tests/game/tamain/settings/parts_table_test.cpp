@@ -7,8 +7,8 @@
 #include "game/tamain/settings/parts_table.h"
 #include "parts_table_test.routines.h"
 #include "runtime/services.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <cstring>
 #include <string>

@@ -4,14 +4,14 @@
 // and strlen the game's. The figures, scales and texts are synthetic; the
 // expected places are worked out from the charts' rules in the comments,
 // and every call of a set of cases is compared with the independent model
-// tests/game/gen_charts.py (its output chart_model.inc).
+// tests/game/tamain/settings/gen_charts.py (its output chart_model.inc).
 #include "game/tamain/settings/chart_scale.h"
 #include "game/tamain/settings/graph_record.h"
 #include "perf_charts_test.routines.h"
-#include "tests/game/format_tables.h"
-#include "tests/game/slot_log.h"
+#include "tests/game/common/format_tables.h"
+#include "tests/game/common/slot_log.h"
 #include "tests/game/tamain/settings/chart_case.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <algorithm>
 #include <cstdio>

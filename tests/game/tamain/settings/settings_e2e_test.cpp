@@ -8,7 +8,7 @@
 // rows; a set-up, a moved slider and its store give the bytes the rules
 // give. The parameter block's assembly stands in (its calls counted).
 #include "settings_e2e_test.routines.h"
-#include "tests/game/car_data_kit.h"
+#include "tests/game/common/cars/car_data_kit.h"
 #include "tests/game/tamain/settings/settings_kit.h"
 
 #include <array>

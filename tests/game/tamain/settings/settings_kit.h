@@ -5,7 +5,7 @@
 // fixed places and a recorder of the debug prints. Everything is synthetic.
 #pragma once
 
-#include "tests/game/tamain_kit.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <cstdint>
 #include <memory>

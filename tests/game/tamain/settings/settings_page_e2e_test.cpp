@@ -8,7 +8,7 @@
 // the real apply runs section 30's store through its slider table, and the
 // page leaves. Every frame's graph is the real one; the calls of one still
 // frame's graph (its lines, curves, figure lines and texts) are compared
-// with the independent model tests/game/gen_charts.py.
+// with the independent model tests/game/tamain/settings/gen_charts.py.
 //
 // Stood in: the menu music, sounds and CD calls, the menu graphics loader,
 // the big text and its widths (the graph's text calls recorded), the chart
@@ -34,12 +34,12 @@
 #include "runtime/services.h"
 #include "settings/config.h"
 #include "settings_page_e2e_test.routines.h"
-#include "tests/game/format_tables.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/pad_cells_kit.h"
+#include "tests/game/common/format_tables.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/common/sdk/pad/pad_cells_kit.h"
 #include "tests/game/tamain/menus/menu_font_kit.h"
 #include "tests/game/tamain/settings/chart_case.h"
-#include "tests/game/tamain_screen_kit.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 
 #include <algorithm>
 #include <cstdio>

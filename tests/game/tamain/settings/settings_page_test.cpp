@@ -13,9 +13,9 @@
 #include "game/tamain/tamain_data.h"
 #include "runtime/hooks.h"
 #include "settings_page_test.routines.h"
-#include "tests/game/gpu_kit.h"
-#include "tests/game/slot_log.h"
-#include "tests/game/tamain_kit.h"
+#include "tests/game/common/sdk/gpu/gpu_kit.h"
+#include "tests/game/common/slot_log.h"
+#include "tests/game/tamain/tamain_kit.h"
 
 #include <string>
 #include <vector>
