@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 
 namespace arcade_disc {
@@ -614,7 +615,12 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad) {
 Bytes disc_image(const Bad& bad) { return game_disc::iso(executables(), data_files(bad)); }
 
 const Bytes& shared_disc_image() {
-  static const Bytes image = disc_image();
+  static const Bytes image = [] {
+    const std::string path = std::string(TA_GAME_DISC) + "/t1.bin";
+    const std::string bytes = read_file(path);
+    if (bytes.empty()) std::fprintf(stderr, "the whole game's disc is not at %s: build the target game_disc\n", path.c_str());
+    return Bytes(bytes.begin(), bytes.end());
+  }();
   return image;
 }
 
