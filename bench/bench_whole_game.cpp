@@ -9,8 +9,9 @@
 //   course loaded from the disc, the briefing, the countdown and the
 //   licence drive's lap to its result panel;
 //   BM_WholeGameTitleLoop, its first four switches alone.
-// Measured is each whole run from the boot file's load; the disc is made
-// once and opened afresh, on a blank card, for each run. Figures: emulated
+// Measured is each whole run from the boot file's load; the disc is the one
+// the build makes (target game_disc), opened afresh, on a blank card, for
+// each run. Figures: emulated
 // frames a second, and the run's emulated time over its real time (the
 // multiple of real time; the run time's frame is 16.71 ms).
 //
@@ -20,7 +21,6 @@
 #include "runtime/memcard.h"
 #include "runtime/renderer.h"
 #include "runtime/sched.h"
-#include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 
 #include <benchmark/benchmark.h>
@@ -62,8 +62,8 @@ void whole_run(benchmark::State& state, bool (*run)(std::string&)) {
     state.PauseTiming();
     std::remove(card);
     mc_init(card);
-    if (!game_run::begin(arcade_disc::shared_disc_image(), "bench_whole_game_disc")) {
-      state.SkipWithError("the disc did not open");
+    if (!game_run::begin(std::string(TA_GAME_DISC) + "/disc.cue")) {
+      state.SkipWithError("the disc did not open (the build makes it: target game_disc)");
       break;
     }
     Renderer* soft = g_renderer;

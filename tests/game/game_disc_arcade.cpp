@@ -127,7 +127,7 @@ std::string to_race(const game_run::Bytes& image, const std::string& dir, uint32
 }
 
 std::string to_race(const game_run::Bytes& image, const std::string& dir, const Choice& choice) {
-  if (!game_run::begin(image, dir)) return "the disc did not open";
+  if (!game_run::begin(image, dir, choice.original_game)) return "the disc did not open";
   if (const char* why = game_run::power_on()) return why;
   if (game_run::leg(nullptr, 3000) != game_run::Leg::kSwitched || game_run::resident() != "taos")
     return "boot did not switch into taos";

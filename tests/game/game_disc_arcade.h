@@ -45,6 +45,8 @@ struct Choice {
   uint32_t mode = 0;
   uint32_t course = kCourse;
   bool manual = true;
+  // The program's mode: 0 enhanced, 1 Preservation, 2 Preservation+.
+  int original_game = 0;
 };
 std::vector<Press> arcade_choice(const Choice& choice);
 

@@ -218,12 +218,14 @@ void plant_taos() {
     put_str(kLowNames + 32 * i, i == 1 ? "\\TAMENU.EXE" : "\\TAMAIN.EXE");
     sw(kTaosLaunchTable + 4 * i, kLowNames + 32 * i);
   }
-  // The title's items 2 x 2 at (0, 320) ...; their pictures: normal 12 + 2 i,
-  // alternate 13 + 2 i.
+  // The title's items 2 x 2 at (0, 320) ..., each rectangle the 336 units
+  // of its 224-pixel picture in the title's 24-bit colour (the size the
+  // front end knows the title's item image by); their pictures: normal
+  // 12 + 2 i, alternate 13 + 2 i.
   for (uint32_t i = 0; i < 4; ++i) {
-    sh(kTaosItemRects + 8 * i, (i & 1) * 224);
+    sh(kTaosItemRects + 8 * i, (i & 1) * 336);
     sh(kTaosItemRects + 8 * i + 2, 320 + (i >> 1) * 40);
-    sh(kTaosItemRects + 8 * i + 4, 224);
+    sh(kTaosItemRects + 8 * i + 4, 336);
     sh(kTaosItemRects + 8 * i + 6, 40);
   }
   for (uint32_t i = 0; i < 4; ++i)

@@ -2,6 +2,8 @@
 
 #include "enhance/autosave.h"
 #include "formats/image_decode.h"
+#include "frontend/fe_build.h"
+#include "frontend/fe_screen.h"
 #include "game/common/cars/race_entry.h"
 #include "game/tamain/car_object.h"
 #include "game/tamain/race/licence.h"
@@ -12,6 +14,9 @@
 #include "host/host_headless.h"
 #include "host/input.h"
 #include "host/runtime_links.h"
+#include "render/draw_device.h"
+#include "render/render_d3d11.h"
+#include "render/render_host.h"
 #include "render/ui_item.h"
 #include "runtime/cdrom.h"
 #include "runtime/disc.h"
@@ -21,6 +26,7 @@
 #include "runtime/renderer.h"
 #include "runtime/services.h"
 #include "runtime/spu.h"
+#include "settings/config.h"
 #include "tests/game/game_disc_kit.h"
 #include "tests/game/taos/taos_cd_kit.h"
 #include "tests/kit/cdrom_test_kit.h"
@@ -38,6 +44,89 @@ namespace game_run {
 
 namespace {
 
+Drawn g_drawn;
+
+// The device under the renderer of a run: it takes every draw and keeps
+// none (a stage's picture is the software renderer's video memory), so the
+// renderer composes each frame as it does on the player's screen; the
+// supersampled layer and the overlay drawer are there, as on a GPU.
+class ComposeDevice final : public DrawDevice {
+ public:
+  void upload_vram(const Rect&, const uint16_t*) override {}
+  void draw(const std::vector<HwVtx>&, const std::vector<DrawCall>&, bool) override {}
+  void copy_target(int, int, int, int, int, int) override {}
+  bool copy_layer(int, int, int, int, int, int) override { return true; }
+  void resize(int, int) override {}
+  bool layer_create(int, int) override { return true; }
+  HdImage white() override { return this; }
+  HdImage overlay_atlas(int, int) override { return this; }
+  bool overlay_program() override { return true; }
+  bool overlay_draw(const OvVtx*, int, HdImage, int, int) override { return true; }
+  void present_output() override { ++g_drawn.composed; }
+};
+
+// The records the run puts its own in place of, put back at its end.
+struct Kept {
+  bool held = false;
+  RuntimeServices rt;
+  RenderHostServices render;
+  FrontendHostServices fe;
+  EnhanceHostServices enhance;
+  LauncherHostServices launcher;
+  Renderer* renderer = nullptr;
+};
+Kept g_kept;
+
+// The host's answers the run chains behind.
+void (*g_host_vblank)() = nullptr;
+bool (*g_host_fe_build)(std::vector<FeOp>&, int, int) = nullptr;
+bool (*g_host_hud_build)(std::vector<UiItem>&, const HudOverlay&, float, float, float, float, int) = nullptr;
+
+// The renderer of the run: the GPU renderer's composition over the software
+// renderer, on the device above.
+ComposeDevice* g_device = nullptr;
+Renderer* g_composer = nullptr;
+
+// The run's renderer let go, the one before it (the kit's) back in place.
+void drop_composer() {
+  if (!g_composer) return;
+  if (g_renderer == g_composer) g_renderer = g_kept.renderer;
+  if (ScaledRenderer* r = d3d11_renderer(); r && r == g_composer) delete r->soft;
+  delete g_composer;
+  delete g_device;
+  g_composer = nullptr, g_device = nullptr;
+  d3d11_forget_for_tests();
+}
+
+// A new renderer of the run, its video memory zero as at power-on.
+void new_composer() {
+  drop_composer();
+  g_device = new ComposeDevice();
+  g_composer = d3d11_renderer_create(g_device, nullptr, 1280, 720);
+  g_renderer = g_composer;
+  g_last_display = {};
+}
+
+bool counted_fe_build(std::vector<FeOp>& ops, int w, int h) {
+  const bool built = g_host_fe_build(ops, w, h);
+  if (built) {
+    ++g_drawn.front_end;
+    g_drawn.front_end_frame = g_drawn.composed;
+    g_drawn.front_end_screen = g_render_host.fe_screen();
+  }
+  return built;
+}
+
+bool counted_hud_build(std::vector<UiItem>& items, const HudOverlay& ov, float x, float y, float w, float h,
+                       int style) {
+  const bool built = g_host_hud_build(items, ov, x, y, w, h, style);
+  if (built) {
+    ++g_drawn.hud;
+    g_drawn.hud_frame = g_drawn.composed;
+  }
+  return built;
+}
+
 struct Run {
   Log log;
   uint64_t leg_start = 0, leg_limit = 0;
@@ -54,12 +143,17 @@ struct Run {
   // The disc as opened, put back at a power cycle.
   cdtest::DiscLayout disc;
   std::string dir;
+  // Or the disc's cue sheet, where a disc is opened as it lies.
+  std::string cue;
 };
 Run g_run;
 
 constexpr uint8_t kAnalogueId = 0x73;
 
 void on_vblank() {
+  // The host's own work of the frame first (the front end's, the custom
+  // race's), as the program does it; the run's pad and count behind it.
+  if (g_host_vblank) g_host_vblank();
   ++g_run.log.frames;
   const uint64_t f = g_run.log.frames - g_run.leg_start;
   const Pad p = g_run.pad ? g_run.pad(f) : kIdle;
@@ -97,32 +191,79 @@ void program_start() {
   // No analogue stick or wheel left steering by a test before: the pad's
   // left and right steer digitally, as the scripts press them.
   input_reset_for_tests();
+  // The HD front end with no screen decided and nothing built yet.
+  fe_screen_reset();
+  fe_build_reset();
   program_switched("boot");
 }
 
 }  // namespace
 
-bool begin(const Bytes& image, const std::string& dir) {
+namespace {
+
+// The program's own start-up of what lies above the run time: the host's
+// services records in force (host_connect_runtime), the settings file as a
+// first run writes it (every setting at its default), the renderer the
+// window makes (the GPU renderer's composition, here over a device that
+// keeps nothing), with the run's pad, count and switch log chained behind
+// the host's answers.
+void start_run(int original_game) {
+  if (!g_kept.held) {
+    g_kept = {true, g_rt_services, g_render_host, g_fe_host, g_enhance_host, g_launcher_host, g_renderer};
+  }
+  drop_composer();
   guest_reset(KitReset::kAsMain);
+  g_kept.renderer = g_renderer;  // the kit's, as the reset left it
+  std::remove("tarecomp.ini");
+  config_load("tarecomp.ini");
+  if (original_game != 0) config_original_game(original_game);
   program_start();
   std::memset(spu_ram(), 0, kSpuRamSize);
   g_exec_armed = false;
   g_run = Run{};
-  g_rt_services = runtime_default_services();
+  g_drawn = Drawn{};
+  host_connect_runtime();
+  g_host_vblank = g_rt_services.vblank;
   g_rt_services.vblank = on_vblank;
   g_rt_services.exec_switched = on_switch;
+  g_host_fe_build = g_render_host.fe_build;
+  g_render_host.fe_build = counted_fe_build;
+  g_host_hud_build = g_render_host.hud_build;
+  g_render_host.hud_build = counted_hud_build;
+  new_composer();
+}
+
+bool open_run_disc() {
+  if (g_run.cue.empty()) return taos_cd::open_disc(g_run.dir, g_run.disc);
+  g_disc.close();
+  return g_disc.open(g_run.cue);
+}
+
+}  // namespace
+
+bool begin(const Bytes& image, const std::string& dir, int original_game) {
+  start_run(original_game);
   g_run.disc = cdtest::image_disc(image);
   g_run.dir = dir;
-  return taos_cd::open_disc(dir, g_run.disc);
+  return open_run_disc();
+}
+
+bool begin(const std::string& cue, int original_game) {
+  start_run(original_game);
+  g_run.cue = cue;
+  return open_run_disc();
 }
 
 void power_cycle() {
   g_exec_armed = false;
   g_run.stopped = false;
+  drop_composer();
   guest_reset(KitReset::kAsMain);
+  g_kept.renderer = g_renderer;
+  new_composer();
   program_start();
   std::memset(spu_ram(), 0, kSpuRamSize);
-  taos_cd::open_disc(g_run.dir, g_run.disc);
+  open_run_disc();
 }
 
 void end() {
@@ -130,7 +271,18 @@ void end() {
   g_run.hook = nullptr;
   g_run.disc = {};
   headless_set_pad(0, nullptr, -1);
-  g_rt_services = runtime_default_services();
+  if (g_kept.held) {
+    g_rt_services = g_kept.rt;
+    g_render_host = g_kept.render;
+    g_fe_host = g_kept.fe;
+    g_enhance_host = g_kept.enhance;
+    g_launcher_host = g_kept.launcher;
+    drop_composer();
+    g_renderer = g_kept.renderer;
+    g_kept = Kept{};
+  }
+  g_host_vblank = nullptr;
+  config_reset_for_tests();
   g_disc.close();
   cdrom_init();
   // The autosave saw the run's save blocks; the next run starts as the program does.
@@ -164,6 +316,7 @@ Leg leg(PadScript pad, uint64_t limit) {
 }
 
 const Log& log() { return g_run.log; }
+const Drawn& drawn() { return g_drawn; }
 
 std::string resident() {
   return g_run.log.switches.empty() ? "boot" : g_run.log.switches.back().resident;

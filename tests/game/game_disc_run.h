@@ -47,7 +47,13 @@ struct Log {
 // The console reset as main leaves it, the run time's vertical blank and
 // switch hooked, the disc `image` opened from the folder `dir` (made
 // afresh). False when the disc does not open.
-bool begin(const Bytes& image, const std::string& dir);
+// The program runs enhanced, or in Preservation (`original_game` 1) or
+// Preservation+ (2), as --preservation and --preservation-plus start it.
+bool begin(const Bytes& image, const std::string& dir, int original_game = 0);
+// The same with the disc opened as it lies, from its cue sheet `cue` (the
+// disc the build makes: TA_GAME_DISC "/disc.cue"), and opened again there at
+// a power cycle.
+bool begin(const std::string& cue, int original_game = 0);
 // The hooks and the disc let go.
 void end();
 
@@ -67,6 +73,17 @@ enum class Leg { kSwitched, kCameBack, kLimit, kStopped };
 Leg leg(PadScript pad, uint64_t limit);
 
 const Log& log();
+
+// What the renderer composed: the frames, and those of them the HD front end
+// or the HD race HUD was built and drawn in (with the last such frame, and
+// the front end's screen then).
+struct Drawn {
+  uint64_t composed = 0;
+  uint64_t front_end = 0, front_end_frame = 0;
+  int front_end_screen = 0;
+  uint64_t hud = 0, hud_frame = 0;
+};
+const Drawn& drawn();
 // The executable resident now: the last switch's, "boot" before the first.
 std::string resident();
 

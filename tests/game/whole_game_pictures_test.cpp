@@ -138,9 +138,9 @@ constexpr uint32_t kItemRects = 0x8004daa8, kAltPictures = 0x8004da78, kNormalPi
 
 // Video memory as the title leaves it: the twelve tiles decoded, then the
 // four items decoded into their rectangles of the title's table (each 224
-// pixels, 336 units, wide: the later ones over the earlier), their normal
-// and alternate pictures (of entry mode 0) read back from the table's
-// rectangle (224 units) and put back there, item i's alternate when
+// pixels, 336 units, wide), their normal and alternate pictures (of entry
+// mode 0) read back from the table's rectangle (336 units) and put back
+// there, item i's alternate when
 // `alternate(i)`.
 VramBytes title_vram(const std::vector<uint8_t>& grey_of, const std::function<bool(uint32_t)>& alternate) {
   VramBytes v;
@@ -184,9 +184,9 @@ class WholeGamePictures : public game_run::GameDiscTest {
 // taos's title after boot: twelve 160 x 160 tiles of the title's picture
 // archive in 24-bit colour tiling 960 x 480 units, the 640 x 480 picture,
 // four tiles a row; the four items decoded into their rectangles of the
-// title's table (each 224 pixels, 336 units, wide: the later ones over the
-// earlier), their normal and alternate pictures read back from the
-// table's rectangle (224 units) and put back there every frame, the cursor
+// title's table (each 224 pixels, 336 units, wide), their normal and
+// alternate pictures read back from the table's rectangle (336 units) and
+// put back there every frame, the cursor
 // item's alternate while the blink counter is 4 or less. Exact: every
 // picture is a straight copy of the decoder's macroblocks.
 TEST_F(WholeGamePictures, TheTitleShowsItsTilesAndItemsAsItsPictureArchiveHoldsThem) {

@@ -103,6 +103,9 @@ TEST_F(WholeGameRacePicture, TheRaceStartShowsTheSkyOnEitherSideOfTheHorizonAndT
   arcade_run::Choice choice;
   choice.course = arcade_disc::kRaceCourseCursor;
   choice.manual = false;
+  // The game's own frame: in Preservation nothing of the enhancements is
+  // drawn (enhanced, the HD HUD draws the map in the game's map's place).
+  choice.original_game = 1;
   ASSERT_EQ(arcade_run::to_race(arcade_disc::shared_disc_image(), "whole_game_race_picture", choice), "");
   RasterFrame got;
   Dot dots[kMaxCars] = {};
