@@ -4,7 +4,9 @@
 #
 # TA_RACE_KITS: the milestone race's kits. TA_DISC_KITS: those and the whole
 # game's. TA_GAME_DISC_DIR: the folder the build writes the disc to (disc.cue,
-# t1.bin), made by make_game_disc whenever its kits change.
+# t1.bin), made by make_game_disc whenever its kits change; two folders deep,
+# where the program's own search for a disc (its folder, the two above, and
+# their subfolders) does not find it.
 set(_k ${CMAKE_SOURCE_DIR}/tests/game)
 set(TA_RACE_KITS
     ${_k}/common/lib_kit.cpp ${_k}/common/maths/math_kit.cpp ${_k}/common/engine/files_kit.cpp ${_k}/common/engine/cd_kit.cpp
@@ -27,7 +29,7 @@ set(TA_DISC_KITS
     ${_k}/tamain/tamain_screen_kit.cpp ${_k}/tamenu/screens/page_files.cpp
     ${_k}/tamenu/card_layer_kit.cpp)
 unset(_k)
-set(TA_GAME_DISC_DIR ${CMAKE_BINARY_DIR}/game_disc)
+set(TA_GAME_DISC_DIR ${CMAKE_BINARY_DIR}/synthetic/game_disc)
 
 # ta_kit_tables(target gendir sources...): the tests' own executables' tables
 # for `sources` (kits that define none of their routines give empty ones),

@@ -222,8 +222,8 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad = {});
 // The whole disc as raw sectors.
 Bytes disc_image(const Bad& bad = {});
 // The whole disc as it is, as the build made it (make_game_disc, in the
-// build folder's game_disc/), read once in a program for every run that
-// takes it as it is; empty when the build has not made it.
+// build folder's synthetic/game_disc/), read once in a program for every
+// run that takes it as it is; empty when the build has not made it.
 const Bytes& shared_disc_image();
 
 }  // namespace arcade_disc
