@@ -26,9 +26,9 @@ Compiled compile_hlsl(const std::string& text, const char* entry, const char* st
     f << text;
   }
   std::ostringstream cmd;
-  cmd << TA_GLSLANG << " -D -V -e " << entry << " -S " << stage
-      << " --shift-texture-binding " << kTextureBinding << " --shift-sampler-binding "
-      << kSamplerBinding << " -o " << out << ' ' << src << " >" << log << " 2>&1";
+  cmd << TA_GLSLANG << " -D -V -e " << entry << " -S " << stage << " --shift-texture-binding "
+      << kTextureBinding << " --shift-sampler-binding " << kSamplerBinding << " -o " << out << ' '
+      << src << " >" << log << " 2>&1";
   Compiled c;
   const int rc = std::system(cmd.str().c_str());
   c.messages = slurp(log);

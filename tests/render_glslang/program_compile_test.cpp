@@ -56,11 +56,16 @@ TEST(ProgramCompile, AnUnknownNameFailsTheCompile) {
   const std::string hud = kHudShader;
   const Case cases[] = {
       {&kShader, "float q = 1.0 / i.w;", "float q = 1.0 / i.depth;", {"vs_main", "vert"}},
-      {&kShader, "if (wsum < 0.5) discard;", "if (wsum < half_weight) discard;", {"ps_main", "frag"}},
+      {&kShader,
+       "if (wsum < 0.5) discard;",
+       "if (wsum < half_weight) discard;",
+       {"ps_main", "frag"}},
       {&kShader, "o.uv = p;", "o.uv = p_unknown;", {"fs_vs", "vert"}},
       {&kShader, "rt.GetDimensions(tw, th);", "target.GetDimensions(tw, th);", {"fs_ps", "frag"}},
       {&hud, "o.t = i.t;", "o.t = i.tex;", {"vs_hud", "vert"}},
-      {&hud, "float a = atlas.Sample(smp, i.t);", "float a = atlas2.Sample(smp, i.t);",
+      {&hud,
+       "float a = atlas.Sample(smp, i.t);",
+       "float a = atlas2.Sample(smp, i.t);",
        {"ps_hud", "frag"}},
   };
   for (const Case& k : cases) {
