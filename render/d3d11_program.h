@@ -1,8 +1,11 @@
-// What every shader program of the drawing device shares: its constant
-// buffers, the video memory and target textures, the vertex layout and the
-// full-screen pass's vertex stage. The device's own program and the reduced
-// one its tests check the device with are built around these.
+// The drawing device's shader programs as HLSL text: what every program of
+// the device shares (its constant buffers, the video memory and target
+// textures, the vertex layout and the full-screen pass's vertex stage), the
+// device's own primitive and picture program built around them, and the
+// overlay drawer's program. The device compiles them at run time; the native
+// build's tests compile and run the same text with a second compiler.
 #pragma once
+#include <string>
 
 inline constexpr char kHlslDeclarations[] = R"HLSL(
 cbuffer Present : register(b0) { float4 src_rect; int4 disp; float4 scale; };
@@ -26,5 +29,181 @@ FsOut fs_vs(uint id : SV_VertexID) {
   o.pos = float4(p.x * 2 - 1, 1 - p.y * 2, 0, 1);
   o.uv = p;
   return o;
+}
+)HLSL";
+
+// The primitive and picture program: the shared declarations, the primitives'
+// stages, the full-screen vertex stage and the picture's pixel stage.
+inline constexpr char kPrimitiveStages[] = R"HLSL(
+Texture2D<float> font : register(t2);
+Texture2D<float4> hdtex : register(t3);
+
+struct PSIn {
+  float4 pos : SV_Position; float4 col : COLOR; float2 uv : TEXCOORD0; float z : TEXCOORD1;
+  float q : TEXCOORD2; nointerpolation uint tex : TEXCOORD3; nointerpolation uint win : TEXCOORD4;
+  nointerpolation uint box : TEXCOORD5;
+};
+
+// Positions reach the rasteriser as the vertex carries them; the perspective
+// divide happens per pixel so that triangles with different w share corners exactly.
+PSIn vs_main(VSIn i) {
+  PSIn o;
+  float cx = (i.pos.x - vwin.x) / vwin.z * 2 - 1;
+  float cy = 1 - (i.pos.y - vwin.y) / vwin.w * 2;
+  o.pos = float4(cx, cy, 0, 1);
+  float q = 1.0 / i.w;
+  o.col = i.col * q; o.uv = i.uv * q; o.z = asfloat(i.box) * q; o.q = q;
+  o.tex = i.tex; o.win = i.win; o.box = i.box;
+  return o;
+}
+
+// Helpers are macros: the compiler some systems carry does not call user functions.
+#define VRAM_AT(x, y) vram.Load(int3((x) & 1023, (y) & 511, 0))
+#define FETCH(out, t, tex, win)                                                   \
+  {                                                                               \
+    uint fu = (uint)(t).x & 255, fv = (uint)(t).y & 255;                          \
+    uint mx = ((win) & 31) * 8, my = (((win) >> 5) & 31) * 8;                     \
+    uint ox = (((win) >> 10) & 31) * 8, oy = (((win) >> 15) & 31) * 8;            \
+    fu = (fu & ~mx) | (ox & mx);                                                  \
+    fv = (fv & ~my) | (oy & my);                                                  \
+    int fpx = (int)((tex) & 15) * 64, fpy = (int)(((tex) >> 4) & 1) * 256;        \
+    uint fdepth = ((tex) >> 5) & 3;                                               \
+    int fcx = (int)(((tex) >> 7) & 63) * 16, fcy = (int)(((tex) >> 13) & 511);    \
+    if (fdepth == 0) {                                                            \
+      uint fw = VRAM_AT(fpx + (int)(fu / 4), fpy + (int)fv);                      \
+      out = VRAM_AT(fcx + (int)((fw >> (4 * (fu & 3))) & 15), fcy);               \
+    } else if (fdepth == 1) {                                                     \
+      uint fw = VRAM_AT(fpx + (int)(fu / 2), fpy + (int)fv);                      \
+      out = VRAM_AT(fcx + (int)((fw >> (8 * (fu & 1))) & 255), fcy);              \
+    } else {                                                                      \
+      out = VRAM_AT(fpx + (int)fu, fpy + (int)fv);                                \
+    }                                                                             \
+  }
+#define PASS_OK(t, mode) \
+  ((t) != 0 && !((mode) == 1 && ((t) & 0x8000) != 0) && !((mode) == 2 && ((t) & 0x8000) == 0))
+#define C15(t) (float3((t) & 31, ((t) >> 5) & 31, ((t) >> 10) & 31) / 31.0)
+#define CLAMPBOX(t, box) \
+  clamp((t), int2((box) & 255, ((box) >> 8) & 255), int2(((box) >> 16) & 255, (box) >> 24))
+
+float4 ps_main(PSIn i) : SV_Target {
+  float w = 1.0 / i.q;
+  float4 col = i.col * w;
+  float2 uv = i.uv * w;
+  float z = i.z * w;
+  float2 dx = ddx(uv), dy = ddy(uv);
+  uint flags = i.tex >> 22;
+  float k = i.win == 1 ? 0.5 : (i.win == 4 ? 0.25 : 1.0);
+  if (flags & 128) {
+    float a = font.SampleGrad(lin, uv, dx, dy) * col.a;
+    return float4(col.rgb * a * k, a * k);
+  }
+  if ((flags & 256) && i.win == 8) {
+    float3 d = normalize(float3(uv, z));
+    float2 st = float2(atan2(d.x, d.z) * 0.15915494 + 0.5,
+                       saturate(acos(clamp(d.y, -1, 1)) * 0.57295780));
+    return float4(hdtex.SampleLevel(lin, st, 0).rgb, 1);
+  }
+  if (flags & 256) {
+    float4 c = hdtex.SampleGrad(lin, uv, dx, dy);
+    if (c.a < 1.0 / 255.0) discard;
+    if ((flags & 2) == 0) c.rgb = min(c.rgb * col.rgb * 255.0 / 128.0, c.a);
+    return c * k;
+  }
+  if (flags & 32) return float4(C15(VRAM_AT((int)floor(uv.x), (int)floor(uv.y))), 1);
+  if ((flags & 1) == 0) return float4(col.rgb, i.win == 0xFEC1EA00 ? 0 : 1);
+  uint mode = (flags >> 3) & 3;
+  bool clampf = (flags & 512) != 0;
+  float lx = length(dx), ly = length(dy);
+  float3 rgb = 0;
+  if (max(lx, ly) <= 1.5) {
+    if (flags & 64) {
+      float2 p = uv - 0.5;
+      float2 f = frac(p);
+      int2 b = (int2)floor(p);
+      float wsum = 0;
+      float3 acc = 0;
+      [unroll] for (int n = 0; n < 4; ++n) {
+        int2 o = int2(n & 1, n >> 1);
+        uint tx;
+        int2 tb = CLAMPBOX(b + o, i.box);
+        FETCH(tx, tb, i.tex, i.win);
+        float wt = (o.x ? f.x : 1 - f.x) * (o.y ? f.y : 1 - f.y);
+        if (PASS_OK(tx, mode)) { acc += C15(tx) * wt; wsum += wt; }
+      }
+      if (wsum < 0.5) discard;
+      rgb = acc / wsum;
+    } else {
+      int2 t = (int2)floor(uv);
+      if (clampf) t = CLAMPBOX(t, i.box);
+      uint tx;
+      FETCH(tx, t, i.tex, i.win);
+      if (!PASS_OK(tx, mode)) discard;
+      rgb = C15(tx);
+    }
+  } else {
+    int nx = clamp((int)ceil(lx), 1, 4), ny = clamp((int)ceil(ly), 1, 4);
+    float3 acc = 0;
+    int cnt = 0;
+    for (int a = 0; a < nx; ++a)
+      for (int b2 = 0; b2 < ny; ++b2) {
+        float2 pp = uv + dx * ((a + 0.5) / nx - 0.5) + dy * ((b2 + 0.5) / ny - 0.5);
+        int2 t = (int2)floor(pp);
+        if (clampf) t = CLAMPBOX(t, i.box);
+        uint tx;
+        FETCH(tx, t, i.tex, i.win);
+        if (PASS_OK(tx, mode)) { acc += C15(tx); cnt++; }
+      }
+    if (cnt * 2 < nx * ny) discard;
+    rgb = acc / cnt;
+  }
+  if ((flags & 2) == 0) rgb = saturate(rgb * col.rgb * 255.0 / 128.0);
+  return float4(rgb, 1);
+}
+
+)HLSL";
+
+inline constexpr char kPictureStage[] = R"HLSL(
+float4 fs_ps(FsOut i) : SV_Target {
+  float2 uv = src_rect.xy + (src_rect.zw - src_rect.xy) * i.uv;
+  float2 f = abs(ddx(uv)) + abs(ddy(uv));
+  if (scale.z > 0.5) {
+    int px = int(i.uv.x * disp.z), py = int(i.uv.y * disp.w);
+    int b = 2 * disp.x + 3 * px, row = disp.y + py;
+    uint w0 = VRAM_AT(b / 2, row), w1 = VRAM_AT(b / 2 + 1, row);
+    float3 c = (b & 1) == 0 ? float3(w0 & 255, w0 >> 8, w1 & 255)
+                            : float3(w0 >> 8, w1 & 255, w1 >> 8);
+    return float4(c / 255.0, 1);
+  }
+  if (scale.w > 0.5) {
+    uint tw, th;
+    rt.GetDimensions(tw, th);
+    float2 ft = f * float2(tw, th);
+    int nx = clamp((int)ceil(ft.x), 1, 4), ny = clamp((int)ceil(ft.y), 1, 4);
+    float4 acc = 0;
+    for (int a = 0; a < nx; ++a)
+      for (int b2 = 0; b2 < ny; ++b2)
+        acc += rt.SampleLevel(lin, uv + f * float2((a + 0.5) / nx - 0.5, (b2 + 0.5) / ny - 0.5), 0);
+    return acc / (nx * ny);
+  }
+  return float4(rt.SampleLevel(lin, uv, 0).rgb, 1);
+}
+)HLSL";
+
+inline const std::string kShader =
+    std::string(kHlslDeclarations) + kPrimitiveStages + kHlslFullScreenVertex + kPictureStage;
+
+// The overlay drawer's program: untextured vertices (u < 0) take their colour,
+// textured ones the colour with its alpha scaled by the atlas's coverage.
+// Written without branches so that every shader compiler takes it.
+inline constexpr char kHudShader[] = R"HLSL(
+Texture2D<float> atlas : register(t0);
+SamplerState smp : register(s0);
+struct VI { float2 p : POSITION; float2 t : TEXCOORD; float4 c : COLOR; };
+struct PI { float4 p : SV_Position; float2 t : TEXCOORD; float4 c : COLOR; };
+PI vs_hud(VI i) { PI o; o.p = float4(i.p, 0, 1); o.t = i.t; o.c = i.c; return o; }
+float4 ps_hud(PI i) : SV_Target {
+  float a = atlas.Sample(smp, i.t);
+  float k = a + (1 - a) * saturate(-i.t.x);
+  return float4(i.c.rgb, i.c.a * k);
 }
 )HLSL";
