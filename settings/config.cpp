@@ -484,30 +484,6 @@ void set_line(std::vector<std::string>& lines, const std::string& section, const
   }
 }
 
-// Each setting of `text` as its reader sees it, in the file's order: comments
-// cut, blanks trimmed, lines before any header in section "".
-struct Entry {
-  std::string section, key, value;
-};
-std::vector<Entry> entries_of(const std::string& text) {
-  std::vector<Entry> out;
-  std::string current;
-  for (std::string t : split_lines(text)) {
-    size_t semi = t.find(';');
-    if (semi != std::string::npos) t.resize(semi);
-    t = trim(t, " \t\r");
-    if (t.empty()) continue;
-    if (t[0] == '[') {
-      current = header_name(t, " \t\r");
-      continue;
-    }
-    size_t eq = t.find('=');
-    if (eq == std::string::npos) continue;
-    out.push_back({current, trim(t.substr(0, eq), " \t\r"), trim(t.substr(eq + 1), " \t\r")});
-  }
-  return out;
-}
-
 bool lost_sections(const std::string& text) {
   std::vector<std::string> have;
   for (const std::string& line : split_lines(text)) {
@@ -523,8 +499,16 @@ bool lost_sections(const std::string& text) {
 
 std::vector<std::string> rebuilt_lines(const std::string& text) {
   std::vector<std::string> lines = split_lines(config_default_text());
-  for (const Entry& e : entries_of(text))
-    if (!unwritable(e.section, e.key, e.value)) set_line(lines, e.section, e.key, e.value);
+  SettingsMap settings;
+  std::istringstream in(text);
+  parse_into(settings, in);
+  // "a.b" + "c" and "a" + "b.c" are one setting to the reader: any split of
+  // the reader's name finds its line; one without a line reads back the same.
+  for (const auto& [name, value] : settings) {
+    size_t dot = name.find('.');
+    std::string section = name.substr(0, dot), key = name.substr(dot + 1);
+    if (!unwritable(section, key, value)) set_line(lines, section, key, value);
+  }
   return lines;
 }
 

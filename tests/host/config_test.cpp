@@ -662,7 +662,8 @@ TEST_F(ConfigTest, APlantedTemporaryLinkRedirectsNothing) {
   fs::create_symlink("planted_victim.txt", "planted.ini.tmp", ec);
   if (ec) GTEST_SKIP() << "no links here";
   EXPECT_TRUE(config_set("planted.ini", "video", "fullscreen", "1"));
-  EXPECT_EQ(read_file("planted.ini"), "[video]\nfullscreen=1\n");
+  // The loaded file lacked the built-in sections: written again with them.
+  EXPECT_EQ(read_file("planted.ini"), built_in_with("fullscreen=", "0", "1"));
   EXPECT_EQ(read_file("planted_victim.txt"), "not the settings");
   fs::remove("planted.ini.tmp");
   fs::remove("planted_victim.txt");
