@@ -72,12 +72,15 @@ TEST_F(FindDisc, OtherDiscsAndBrokenSheetsAreSkipped) {
 
 TEST_F(FindDisc, AnImageTheStartWouldRefuseDoesNotHideAGoodOne) {
   // Both hold the boot file; the preferred one's names an entry with no
-  // translation, so the start would refuse it.
+  // translation, so the start would refuse it. The boot program's table in
+  // place, as the start has it.
+  BootModule module;
   Bytes bad = boot_exe(0x80017000);
   write_cue_image(".", "Torvi Ancala (USA) bad dump", &bad);
   image("sub", "zzz");
   ASSERT_NE(disc_boot_problem("Torvi Ancala (USA) bad dump.cue"), nullptr);
-  ASSERT_EQ(disc_boot_problem((fs::path("sub") / "zzz.cue").string()), nullptr);
+  const char* good_problem = disc_boot_problem((fs::path("sub") / "zzz.cue").string());
+  ASSERT_EQ(good_problem, nullptr) << good_problem;
   EXPECT_EQ(name_of(find_disc({"."})), "zzz.cue");
   EXPECT_NE(last_log_line().find("disc search: chose "), std::string::npos) << last_log_line();
   EXPECT_NE(last_log_line().find("zzz.cue"), std::string::npos) << last_log_line();

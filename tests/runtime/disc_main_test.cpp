@@ -16,7 +16,7 @@ using fixture::Bytes;
 
 namespace {
 
-const char* kUsage = "usage: tarecomp --disc <game.cue|game.chd> [options]\n"
+const char* kUsage = "usage: tarecomp [--disc <game.cue|game.chd>] [options]   (without --disc: the launcher window opens)\n"
                      "  --prepare             check the disc image and set up the data folder ahead of play, then exit\n";
 
 TEST_F(MainProgram, NoImageGivesTheUsageTheBoxAndCode2) {
