@@ -141,6 +141,17 @@ void FeCanvas::game(float sx0, float sy0, float sx1, float sy1, float x0, float 
   op(std::move(o));
 }
 
+void FeCanvas::framed(const std::string& name, float x0, float y0, float x1, float y1, uint32_t empty,
+                      uint32_t tint) {
+  FeOp o;
+  o.kind = FeOp::kImage;
+  o.name = name;
+  o.tint = tint;
+  o.x0 = x0, o.y0 = y0, o.x1 = x1, o.y1 = y1;
+  o.empty = empty;
+  op(std::move(o));
+}
+
 void FeCanvas::video(const std::string& name, float x0, float y0, float x1, float y1) {
   FeOp o;
   o.kind = FeOp::kVideo;

@@ -72,6 +72,10 @@ struct FeCanvas {
   // A part of the game's picture, the source in 320 x 240 units.
   void game(float sx0, float sy0, float sx1, float sy1, float x0, float y0, float x1, float y1);
   void video(const std::string& name, float x0, float y0, float x1, float y1);
+  // An HD picture in a frame of the card: where the picture is not there (no
+  // HD art ships), a plain frame of `empty`, the card's colour, instead of a hole.
+  void framed(const std::string& name, float x0, float y0, float x1, float y1, uint32_t empty,
+              uint32_t tint = 0xFFFFFFFFu);
   // The game's own 2D drawing under `src` (320 x 240 units); `exclude` null for none.
   void sprite(float sx0, float sy0, float sx1, float sy1, float x0, float y0, float x1, float y1,
               int page = -1, bool overlap = false, const float* exclude = nullptr);

@@ -60,6 +60,8 @@ constexpr uint32_t kNameLow = 0xffeadad2u;
 // The map: the game's 640 x 480 page at 4:3 in reference units.
 constexpr float kM0 = 96, kM1 = 96 + 716.0f * 4 / 3, kMapTop = 200, kMapBottom = 916;
 constexpr float kPagePixel = (kM1 - kM0) / 640;
+// The town's frame while its picture is not there: the cards' face colour.
+constexpr uint32_t kMapEmpty = 0xff231b18u;
 constexpr float kR = 1920;
 constexpr float kX0 = kM1 + 48, kX1 = kR - 96;
 constexpr uint32_t kPlaceCount = 16;
@@ -128,7 +130,7 @@ void place_marker(FeCanvas& c, const Ref& u, uint32_t i, float x, float y, bool 
 
 void map(FeCanvas& c, const Ref& u, uint32_t selected) {
   c.rect(u.x(kM0 - 6), u.y(kMapTop - 6), u.x(kM1 + 6), u.y(kMapBottom + 6), 0x8c000000u, 0xaa000000u);
-  c.image("ta_town", u.x(kM0), u.y(kMapTop), u.x(kM1), u.y(kMapBottom));
+  c.framed("ta_town", u.x(kM0), u.y(kMapTop), u.x(kM1), u.y(kMapBottom), kMapEmpty);
   c.rect(u.x(kM0), u.y(kMapTop), u.x(kM1), u.y(kMapTop + 4), kOrange, kOrangeDark);
 
   // A place array that does not lie whole in RAM gives no markers.

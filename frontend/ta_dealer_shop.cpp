@@ -296,11 +296,13 @@ void shop_part(FeCanvas& c, const View& v) {
   g_part_price = price;
 
   c.rrect(p.x(300), p.y(236), p.x(1090), p.y(590), p.d(18), 0xc8100c0au, 0xdc080504u);
+  // The card's own colour, opaque, where the part's picture would be.
+  constexpr uint32_t kPictureCard = 0xff100c0au;
   const float px = p.x(695), py = p.y(413);
   if (v.part == "OTHERS1") {
     c.game(92, 27, 306, 148, px - p.d(278.2f), py - p.d(157.3f), px + p.d(278.2f), py + p.d(157.3f));
   } else if (const char* picture = part_picture(v.part)) {
-    c.image(picture, px - p.d(363), py - p.d(165), px + p.d(363), py + p.d(165), kWhite);
+    c.framed(picture, px - p.d(363), py - p.d(165), px + p.d(363), py + p.d(165), kPictureCard, kWhite);
   }
   c.layer();
 

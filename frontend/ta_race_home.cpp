@@ -319,7 +319,9 @@ void collection(FeCanvas& c) {
         c.line(bx - 1 * s, by + 5 * s, bx + 7 * s, by - 5 * s, 3 * s, kWhite);
         if (one.owned >= 2) {
           c.layer();
-          c.text("x" + std::to_string(one.owned), bx - 20 * s, by, 14 * s, kOwned, kOwned, kFeRight, 1);
+          std::string count = "x";
+          count += std::to_string(one.owned);  // not "x" + a temporary: GCC 12's false -Wrestrict
+          c.text(count, bx - 20 * s, by, 14 * s, kOwned, kOwned, kFeRight, 1);
         }
       }
     }

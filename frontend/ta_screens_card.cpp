@@ -104,7 +104,7 @@ void ta_card_build(FeCanvas& c) {
     c.slant(S, 236 * s, E, 900 * s, 0, kPanelTop, kPanelBottom, 1.5f * s);
     c.rect(S, 236 * s, E, 242 * s, kBlue, kBlueDark);
     c.disc(X, 486 * s, 130 * s, 0xff231b18u, 0xff231b18u);
-    c.image("parttile_suspension", X - 110 * s, 376 * s, X + 110 * s, 596 * s);  // opens the layer above it
+    c.framed("parttile_suspension", X - 110 * s, 376 * s, X + 110 * s, 596 * s, 0xff231b18u);  // opens the layer above it
     c.text("YOUR CAR", S + 50 * s, 700 * s, 16 * s, kGrey, kGrey, kFeLeft, 1);
     c.text(ta_prerace_car(), S + 50 * s, 750 * s, 34 * s, kWhite, kNameLow, kFeLeft, 0, 0, 2 * s);
     c.text("Its settings, kept in a slot on the memory card.", S + 50 * s, 810 * s, 22 * s, kLight, kLight, kFeLeft,

@@ -1,7 +1,8 @@
 // Fuzzing the settings file: the input is the file's text, then (after NUL
 // bytes) a section, a key and a value for config_set. The file is loaded as
 // at start-up; when config_set says it wrote the value, the file read again
-// must give that value and every other setting as before.
+// over the built-in text must give that value and every other setting as
+// before.
 #include "fuzz/fuzz_kit.h"
 #include "settings/config.h"
 #include "settings/config_internal.h"
@@ -11,9 +12,12 @@
 
 namespace {
 
-// The settings a file gives when read on its own.
+// The settings a file gives over the built-in text, as the program reads
+// it: a file that lost its sections is written again from that text.
 SettingsMap read_back(const std::string& path) {
   config_reset_for_tests();
+  std::istringstream defaults(config_default_text());
+  parse_ini(defaults);
   std::ifstream in(path, std::ios::binary);
   parse_ini(in);
   return config_map();

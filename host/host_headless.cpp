@@ -58,7 +58,7 @@ const char* headless_title() { return title; }
 
 void host_init(int) { start_clock(); }
 void host_error_box(const char* text) { std::fprintf(stderr, "error: %s\n", text); }
-void host_show_text(const char* text) { std::fputs(text, stderr); }
+void host_show_text(const char* text, bool error) { std::fputs(text, error ? stderr : stdout); }
 
 std::vector<std::string> host_command_line(int argc, char** argv) { return {argv, argv + argc}; }
 

@@ -282,11 +282,11 @@ void host_error_box(const char* text) {
   MessageBoxW(nullptr, rt_path(text).c_str(), rt_path(kTitle).c_str(), MB_ICONERROR);
 }
 
-void host_show_text(const char* text) {
+void host_show_text(const char* text, bool error) {
   size_t n = std::strlen(text);
   DWORD written = 0;
-  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-  if (err && err != INVALID_HANDLE_VALUE && WriteFile(err, text, DWORD(n), &written, nullptr)) return;
+  HANDLE out = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  if (out && out != INVALID_HANDLE_VALUE && WriteFile(out, text, DWORD(n), &written, nullptr)) return;
   if (AttachConsole(ATTACH_PARENT_PROCESS)) {
     HANDLE con = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (con != INVALID_HANDLE_VALUE) {

@@ -84,7 +84,10 @@ void show_at_terminal(const char* line) {
   while (*text == ' ') ++text;
   constexpr int kBar = 24;
   int filled = int(std::clamp(fraction, 0.0, 1.0) * kBar + 0.5);
-  std::string bar = "[" + std::string(size_t(filled), '#') + std::string(size_t(kBar - filled), '-') + "] " + text;
+  // Appended piece by piece: mingw's GCC 12 warns (-Wrestrict, wrongly) of
+  // a literal added before a temporary string.
+  std::string bar = "[";
+  bar.append(size_t(filled), '#').append(size_t(kBar - filled), '-').append("] ").append(text);
   std::string step(text, std::strcspn(text, "("));
   if (open_width && step == open_step) {
     shown = "\r" + bar;
@@ -141,7 +144,7 @@ std::string base_name(const std::string& path) { return rt_utf8(rt_path(path).fi
 // A track named by its file name alone (a sheet's names may have either separator).
 std::string not_beside(const std::string& track) {
   std::string name = track.substr(track.find_last_of("/\\") + 1);
-  return "The .cue lists " + name + ", which isn't beside it. Keep every .bin of the dump in the .cue's folder.";
+  return disc_track_missing(name) + " Keep every .bin of the dump in the .cue's folder.";
 }
 
 // The track files a cue sheet names, in order, joined to its folder; or
@@ -169,7 +172,9 @@ std::string cue_tracks(const std::string& path, std::vector<std::string>& tracks
     std::string name;
     CueFile kind = cue_file_line(line, name);
     if (kind == CueFile::kNone) continue;
-    if (kind == CueFile::kUnquoted) return "That .cue file names a track without quotes, which this game can't read.";
+    if (kind == CueFile::kUnquoted)
+      return "That .cue file names a track without quotes, which this game can't read. Open the .cue in a text "
+             "editor and put the track's name in double quotes: FILE \"name.bin\" BINARY.";
     if (!cue_track_allowed(name)) return not_beside(name);
     tracks.push_back(rt_utf8(folder / rt_path(name)));
   }
@@ -288,7 +293,7 @@ std::string image_files(const std::string& path, bool& chd, std::vector<std::str
   if (!fs::is_regular_file(rt_path(path), ec)) {
     // "Isn't there any more" only of an image prepared here before.
     if (prepared_before(path))
-      return "The disc image isn't there any more. Pick your Torvi Ancala (USA) .cue or .chd file again.";
+      return std::string(kDiscGone) + " Pick your Torvi Ancala (USA) .cue or .chd file again.";
     return "The disc image can't be read: there is no file " + path + ". " + kPickAgain;
   }
 
@@ -365,8 +370,7 @@ int run_prepare(const std::string& path) {
   const char* module = nullptr;
   if (const char* reason = load_boot_exe(entry, gp, unpacked, module)) {
     rt_log(0, "boot executable: %s", reason);
-    wrong(3, "That disc image isn't Torvi Ancala (USA), KVUS-70813, the only release this recompilation "
-             "runs. Pick that disc's .cue or .chd file.");
+    wrong(3, std::string(kDiscNotTheGame) + " " + kDiscOnlyRelease);
   }
   say("progress 0.05 Torvi Ancala (USA), KVUS-70813");
 
@@ -394,7 +398,7 @@ int run_prepare(const std::string& path) {
     fs::create_directories(folder, ec);
     if (ec) {
       say("The data folder can't be written (%s: %s).", folder, ec.message().c_str());
-      say("Check the game's folder isn't read-only, then press Set Up again.");
+      say("Check that the data folder isn't read-only and has room, then prepare the disc again.");
       return 1;
     }
   }
@@ -402,7 +406,8 @@ int run_prepare(const std::string& path) {
   char crc_line[48];
   std::snprintf(crc_line, sizeof crc_line, "crc32 %x%s\n", crc, matched ? " redump" : "");
   if (!write_stamp(stamp + crc_line)) {
-    say("cache/prepared.txt can't be written. Check the game's folder isn't read-only, then press Set Up again.");
+    say("The data folder can't be written. Check that it isn't read-only and has room, then prepare the disc "
+        "again.");
     return 1;
   }
   say("progress 1 Ready to play");

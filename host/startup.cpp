@@ -43,9 +43,6 @@ constexpr uint32_t kBootSp = 0x801FFF00;
 constexpr int kUpdateWaits = 125;
 constexpr auto kUpdateWait = std::chrono::milliseconds(20);
 
-// The release this program runs, as every message names it.
-const char* const kRelease = "Torvi Ancala (USA), KVUS-70813";
-
 // The data folder's boxes, one family: what failed, the folder and the
 // system's reason, what it costs, and the same way out.
 const char* const kUnwritableBox =
@@ -253,11 +250,11 @@ int prepare_run(int argc, char** argv) {
   // misspelt --data would set up a folder the player never asked for.
   std::string problem = options_problem(argc, argv);
   if (problem == "help" || problem == "version") {
-    host_show_text(problem == "help" ? usage_text() : version_text().c_str());
+    host_show_text(problem == "help" ? usage_text() : version_text().c_str(), false);
     return 0;
   }
   if (!problem.empty()) {
-    host_show_text((problem + "\n" + usage_text()).c_str());
+    host_show_text((problem + "\n" + usage_text()).c_str(), true);
     return 2;
   }
 
@@ -334,8 +331,8 @@ int prepare_run(int argc, char** argv) {
     bool missing = !fs::is_regular_file(rt_path(g_cfg.disc), ec);
     std::string why = missing ? std::string() : prepare_image_problem(g_cfg.disc);
     if (why.empty()) why = "Pick your Torvi Ancala (USA) .cue file again (with its .bin beside it), or its .chd.";
-    std::string box = (missing && from_settings ? "The disc image isn't there any more:\n"
-                                                : "The disc image can't be read:\n") +
+    std::string box = (missing && from_settings ? std::string(kDiscGone) + "\n"
+                                                : std::string("The disc image can't be read:\n")) +
                       g_cfg.disc + "\n\n" + why + where_to_pick();
     host_error_box(box.c_str());
     return 2;
@@ -395,26 +392,27 @@ void usage() { std::fputs(usage_text(), stderr); }
 
 const char* usage_text() {
   return
-      "usage: tarecomp --disc <game.cue|game.chd> [options]\n"
+      "usage: tarecomp [--disc <game.cue|game.chd>] [options]   (without --disc: the launcher window opens)\n"
       "  --prepare             check the disc image and set up the data folder ahead of play, then exit\n"
       "  --launcher / --no-launcher   show / skip the startup window (disc image, updates)\n"
       "  --data DIR            keep settings, saves, screenshots and the log in DIR\n"
       "  --preservation        Preservation Mode: every enhancement off (also --original-game)\n"
-      "  --preservation-plus   Preservation+: the original game; races keep 16:9, the whole track, PGXP\n"
+      "  --preservation-plus   Preservation+: the original game; races keep 16:9, the whole track,\n"
+      "                        geometry correction\n"
       "  --original-ai / --original-handling   the game's own opponents / player-car handling\n"
-      "  --no-widescreen --no-pgxp --no-filter\n"
+      "  --no-widescreen --no-pgxp --no-filter   16:9 / geometry correction / smooth textures off\n"
       "  --no-extra-courses --no-full-track --no-full-detail-cars   extra arcade courses / whole track /\n"
       "                        full-detail cars off\n"
       "  --play-fmv / --skip-fmv   play / skip the start-up movie\n"
-      "  --help (-h) / --version   this text / the version, then exit\n";
+      "  --help (-h) / --version   this text / the version, then exit\n"
+      "In tarecomp.ini: check=0 under [update] stops the release check at start; enabled=0 under [news]\n"
+      "stops the HD title screen fetching the news and its pictures.\n";
 }
 
 void wrong_disc(const char* reason) {
   rt_log(0, "wrong disc: %s", reason);
   launcher_disc_rejected(g_cfg.disc);
-  std::string box = std::string("This disc image isn't ") + kRelease +
-                    ", the only release this recompilation runs:\n" + g_cfg.disc +
-                    "\n\nPick that disc's .cue or .chd file." + where_to_pick();
+  std::string box = std::string(kDiscNotTheGame) + "\n" + g_cfg.disc + "\n\n" + kDiscOnlyRelease + where_to_pick();
   host_error_box(box.c_str());
   rt_log_close();
   std::exit(3);

@@ -26,7 +26,6 @@ namespace launcher {
 
 namespace {
 
-const wchar_t* const kNotTheDisc = L"This is not Torvi Ancala (USA), KVUS-70813.";
 const wchar_t* const kNotASheet = L"This file is not a disc image's .cue sheet or a .chd.";
 const wchar_t* const kUpdateFailed = L"The update could not be installed.";
 const char* const kCancelled = "Cancelled.";
@@ -104,9 +103,9 @@ void check_disc(DiscState& d, const FileExists& exists) {
     d.state = kDiscUnusable;
     d.msg = std::move(msg);
   };
-  if (d.disc == config_str("launcher.disc_rejected", "")) return unusable(kNotTheDisc);
+  if (d.disc == config_str("launcher.disc_rejected", "")) return unusable(widen_utf8(kDiscNotTheGame));
   FILE* f = rt_fopen(d.disc, "rb");
-  if (!f) return unusable(L"The disc image is not where it was.");
+  if (!f) return unusable(widen_utf8(kDiscGone));
   if (disc_is_chd(d.disc)) {
     std::fclose(f);
   } else {
@@ -125,13 +124,13 @@ void check_disc(DiscState& d, const FileExists& exists) {
     }
     std::fclose(f);
     if (tracks == 0) return unusable(kNotASheet);
-    if (missing) return unusable(L"Part of the disc image is missing: " + widen_ansi(missing_name));
+    if (missing) return unusable(widen_ansi(disc_track_missing(missing_name)));
   }
   // The start-up's own check, so that a disc it would refuse is refused here,
   // before Play, and not after the window has closed.
   if (const char* why = disc_boot_problem(d.disc)) {
     rt_log(0, "launcher: %s: %s", d.disc.c_str(), why);
-    return unusable(kNotTheDisc);
+    return unusable(widen_utf8(kDiscNotTheGame));
   }
   d.state = kDiscReady;
   d.msg = L"Your disc image is ready. No disc is needed in the drive.";

@@ -86,7 +86,7 @@ void binding_row(Runs& runs, std::vector<FeBox>& boxes, const Row& r, int y, boo
       t = frame_now() / 20 % 2 == 0 ? "Press..." : "";
     } else if (applies) {
       t = column_text(r.bind, j);
-      if (t.empty()) t = "-";
+      if (t.empty()) t.push_back('-');  // not = "-": GCC 12's false -Wrestrict
     }
     if (t.empty()) continue;
     t = fitted(runs, t);

@@ -69,6 +69,15 @@ void ScaledRenderer::draw_fe_ops(const DisplayInfo& d) {
           }
           if (art->enabled()) view = art->named("ui_" + op.name);
         }
+        if (!view && op.empty) {
+          UiItem frame;
+          frame.kind = UiItem::kGradientRect;
+          frame.x0 = op.x0, frame.y0 = op.y0, frame.x1 = op.x1, frame.y1 = op.y1;
+          frame.colour = frame.colour2 = op.empty;
+          frame.mode = -1;
+          overlay.draw_ui(dev, {frame}, out_w, out_h);
+          break;
+        }
         if (!view) break;
         fe_quad(q, op.x0 * kx, op.y0 * ky, op.x1 * kx, op.y1 * ky, op.su0, op.sv0, op.su1, op.sv1,
                 op.tint, fe_tint_win(op.tint));

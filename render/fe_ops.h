@@ -26,4 +26,5 @@ struct FeOp {
   int32_t sprite_page = -1;                         // texture page x index, -1: any
   uint8_t sprite_flag = 0;                          // 1: overlap and clip, else centre inside
   float e0 = 0, e1 = 0, e2 = 0, e3 = 0;             // small sprites to leave out
+  uint32_t empty = 0;  // kImage: without the image, a plain frame of this colour in its place (0: none)
 };

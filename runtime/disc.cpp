@@ -143,7 +143,10 @@ bool Disc::open_cue(const std::string& path) {
     std::string key = upper(w[0]);
     std::string name;
     if (CueFile kind = cue_file_line(line, name); kind != CueFile::kNone) {
-      if (kind == CueFile::kUnquoted) name.clear();
+      if (kind == CueFile::kUnquoted) {
+        rt_log(0, "cue sheet %s names a track file without quotes: %s", path.c_str(), line.c_str());
+        return false;
+      }
       if (!name.empty() && !cue_track_allowed(name)) {
         rt_log(0, "refused track file %s: not a file beside the sheet or below it", name.c_str());
         return false;

@@ -74,10 +74,21 @@ CueFile cue_file_line(const std::string& line, std::string& name);
 // sheets it found on its own).
 bool cue_track_allowed(const std::string& name);
 
+// The disc faults' first sentences, in one wording wherever a player meets
+// them (the game's boxes, --prepare, the launcher's card); each place adds
+// its own way out.
+extern const char* const kDiscNotTheGame;  // "This disc image isn't Torvi Ancala (USA), KVUS-70813."
+extern const char* const kDiscGone;        // "The disc image isn't there any more."
+// What the game and --prepare say after kDiscNotTheGame.
+extern const char* const kDiscOnlyRelease;
+// "The .cue lists <name>, which isn't beside it."
+std::string disc_track_missing(const std::string& name);
+
 // Where the disc search looks: the folder the program was started from
 // (given, since the data folder may have been made current since), then the
 // program's folder and the two above it.
 std::vector<std::string> disc_search_roots(const std::string& start_folder);
 // The first image in the roots or their subfolders that holds the supported
-// disc, or "".
+// disc and would boot (the start's whole check), else the first that holds
+// its boot file, else "". Logs what it passed over and what it chose.
 std::string find_disc(const std::vector<std::string>& roots);

@@ -4,11 +4,15 @@
 #include "runtime/exec.h"
 #include "runtime/log.h"
 #include "runtime/mem.h"
+#include "runtime/utf8_file.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 CPU g_cpu;
@@ -175,12 +179,28 @@ NativeFn dispatch_lookup(uint32_t address, const char** module_name) {
 
 namespace {
 
+// What a player meets where the translation ends: what happened, where the
+// files are and which to send; the address last, for the report.
+const char* const kUnknownCodeBox =
+    "The game reached a part that this version can't run yet, and has to stop here.\n\n"
+    "To report it, please send these three files from the data folder\n";
+const char* const kUnknownCodeFiles =
+    "\n\n  tarecomp.log (what the program did)\n"
+    "  missing_entries.txt (where the game stopped)\n"
+    "  ram_dump.bin (the game's memory when it stopped)\n\n"
+    "Details: ";
+
 [[noreturn]] void unknown_code(CPU* cpu, uint32_t address) {
   if (FILE* f = std::fopen("missing_entries.txt", "ab")) {
     std::fprintf(f, "%08x %s ra=%08x\n", address, "call", cpu->ra());
     std::fclose(f);
   }
-  rt_fatal("%s to unknown code address %08x (ra=%08x)", "call", address, cpu->ra());
+  char line[96];
+  std::snprintf(line, sizeof line, "call to unknown code address %08x (ra=%08x)", address, cpu->ra());
+  std::error_code ec;
+  std::string folder = rt_utf8(std::filesystem::current_path(ec));
+  std::string box = std::string(kUnknownCodeBox) + folder + kUnknownCodeFiles + line;
+  rt_fatal_said(line, box.c_str());
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // first.
 #include "runtime/disc.h"
 #include "runtime/utf8_file.h"
+#include "runtime/exec.h"
 #include "runtime/iso9660.h"
+#include "runtime/log.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,6 +64,15 @@ void scan_folder(const fs::path& folder, std::vector<std::string>& preferred,
 
 }  // namespace
 
+const char* const kDiscNotTheGame = "This disc image isn't Torvi Ancala (USA), KVUS-70813.";
+const char* const kDiscGone = "The disc image isn't there any more.";
+const char* const kDiscOnlyRelease =
+    "It's the only release this recompilation runs: pick that disc's .cue or .chd file.";
+
+std::string disc_track_missing(const std::string& name) {
+  return "The .cue lists " + name + ", which isn't beside it.";
+}
+
 std::vector<std::string> disc_search_roots(const std::string& start_folder) {
   std::vector<std::string> roots{start_folder.empty() ? std::string(".") : start_folder};
   fs::path prog = program_folder();
@@ -85,9 +96,22 @@ std::string find_disc(const std::vector<std::string>& roots) {
     }
     for (const fs::path& f : folders) scan_folder(f, preferred, other);
   }
-  for (const std::string& p : preferred)
-    if (disc_is_torvi_ancala(p)) return p;
-  for (const std::string& p : other)
-    if (disc_is_torvi_ancala(p)) return p;
-  return {};
+  // An image with the boot file that the start would refuse (a bad dump, a
+  // demo) must not hide a good one beside it: the first that would boot is
+  // taken; only when none would, the first with the boot file, so that its
+  // refusal is what the player sees.
+  preferred.insert(preferred.end(), other.begin(), other.end());
+  std::string refused;
+  for (const std::string& p : preferred) {
+    if (!disc_is_torvi_ancala(p)) continue;
+    if (const char* why = disc_boot_problem(p)) {
+      rt_log(0, "disc search: passed over %s: %s", p.c_str(), why);
+      if (refused.empty()) refused = p;
+      continue;
+    }
+    rt_log(0, "disc search: chose %s", p.c_str());
+    return p;
+  }
+  if (!refused.empty()) rt_log(0, "disc search: chose %s, though it would be refused", refused.c_str());
+  return refused;
 }

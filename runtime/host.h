@@ -7,10 +7,11 @@
 void host_init(int unused);
 // A message box with the program's name and the stop icon (UTF-8 text).
 void host_error_box(const char* text);
-// Text for a player who started the program from a command line (the usage):
-// the error stream when the program has one, else the console of the process
-// that started it, else a message box.
-void host_show_text(const char* text);
+// Text for a player who started the program from a command line: standard
+// output for what was asked for (the help, the version), the error stream
+// for what went wrong (`error`), when the program has that stream; else the
+// console of the process that started it, else a message box.
+void host_show_text(const char* text, bool error);
 // The host's per-frame work, once per vertical blank.
 void host_frame(bool emulated);
 // The program is to end (window closed, quit chosen, restart started).

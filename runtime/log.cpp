@@ -90,12 +90,17 @@ void rt_fatal(const char* format, ...) {
   va_start(ap, format);
   std::vsnprintf(buf, sizeof buf, format, ap);
   va_end(ap);
-  rt_log(0, "FATAL: %s", buf);
-  host_error_box(buf);
+  rt_fatal_said(buf, buf);
+}
+
+void rt_fatal_said(const char* line, const char* box) {
+  rt_log(0, "FATAL: %s", line);
+  // The files a report needs are there before the box can name them.
   rt_dump_state(&g_cpu);
   if (FILE* f = std::fopen("ram_dump.bin", "wb")) {
     std::fwrite(g_ram, 1, kRamSize, f);
     std::fclose(f);
   }
+  host_error_box(box);
   std::exit(1);
 }

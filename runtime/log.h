@@ -8,6 +8,10 @@ struct CPU;
 void rt_log(uint32_t category, const char* format, ...) __attribute__((format(printf, 2, 3)));
 FILE* rt_log_to(const char* path);
 [[noreturn]] void rt_fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The fatal path with a box in the player's words: `line` goes to the log,
+// the registers and ram_dump.bin are written, then `box` is shown and the
+// program ends (code 1).
+[[noreturn]] void rt_fatal_said(const char* line, const char* box);
 void rt_dump_state(CPU* cpu);
 
 // Keeps the previous run's log as tarecomp.log.1 (one generation); the next

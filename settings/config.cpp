@@ -12,6 +12,7 @@
 #include "settings/config_internal.h"
 #include "runtime/log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -309,6 +310,17 @@ const char* unwritable(const std::string& section, const std::string& key, const
   return nullptr;
 }
 
+// The file config_load read last: the settings file, which config_set
+// writes again from the built-in text when it lost its sections.
+std::string loaded_path;
+
+void set_line(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+              const std::string& value);
+// Whether a section of the built-in text is missing from `text`.
+bool lost_sections(const std::string& text);
+// The built-in text with every setting of `text` written into it.
+std::vector<std::string> rebuilt_lines(const std::string& text);
+
 }  // namespace
 
 Config::Config() {
@@ -340,6 +352,7 @@ void parse_ini(std::istream& in) { parse_into(cfg, in); }
 
 void config_load(const std::string& path) {
   file_replace_clear_temps(path);  // a write killed part-way
+  loaded_path = path;
   preservation_forget_baseline();
   std::istringstream defaults(config_default_text());
   parse_ini(defaults);
@@ -386,8 +399,36 @@ bool config_set(const std::string& path, const std::string& section, const std::
            why.c_str());
     return false;
   }
-  std::vector<std::string> lines = split_lines(text);
+  // A settings file that lost its sections (a write on a full disk, or one
+  // made by an older version then) is written again from the built-in text,
+  // the player's values kept.
+  std::vector<std::string> lines;
+  if (path == loaded_path && lost_sections(text)) {
+    rt_log(0, "settings: %s had lost its sections; written again from the built-in text", path.c_str());
+    lines = rebuilt_lines(text);
+  } else {
+    lines = split_lines(text);
+  }
+  set_line(lines, section, key, value);
 
+  std::string out;
+  for (const std::string& l : lines) {
+    out += l;
+    out += '\n';
+  }
+  if (!write_replace(path, out, why)) {
+    rt_log(0, "settings: cannot write %s: %s", path.c_str(), why.c_str());
+    rt_player_file_unsaved("settings", path, why);
+    return false;
+  }
+  cfg[section + "." + key] = value;
+  return true;
+}
+
+namespace {
+
+void set_line(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+              const std::string& value) {
   // Walk the lines as the reader does (comment cut, blanks trimmed, lines
   // before any header in section ""). Its last line giving the setting is
   // the one that counts, so that is the one to change: a hand edit may hold
@@ -441,20 +482,37 @@ bool config_set(const std::string& path, const std::string& section, const std::
     lines.push_back("[" + section + "]");
     lines.push_back(key + "=" + value);
   }
-
-  std::string out;
-  for (const std::string& l : lines) {
-    out += l;
-    out += '\n';
-  }
-  if (!write_replace(path, out, why)) {
-    rt_log(0, "settings: cannot write %s: %s", path.c_str(), why.c_str());
-    rt_player_file_unsaved("settings", path, why);
-    return false;
-  }
-  cfg[section + "." + key] = value;
-  return true;
 }
+
+bool lost_sections(const std::string& text) {
+  std::vector<std::string> have;
+  for (const std::string& line : split_lines(text)) {
+    std::string t = trim(line.substr(0, line.find(';')), " \t\r");
+    if (!t.empty() && t[0] == '[') have.push_back(header_name(t, " \t\r"));
+  }
+  for (const std::string& line : split_lines(config_default_text())) {
+    if (line.empty() || line[0] != '[') continue;
+    if (std::find(have.begin(), have.end(), header_name(line, " \t\r")) == have.end()) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> rebuilt_lines(const std::string& text) {
+  std::vector<std::string> lines = split_lines(config_default_text());
+  SettingsMap settings;
+  std::istringstream in(text);
+  parse_into(settings, in);
+  // "a.b" + "c" and "a" + "b.c" are one setting to the reader: any split of
+  // the reader's name finds its line; one without a line reads back the same.
+  for (const auto& [name, value] : settings) {
+    size_t dot = name.find('.');
+    std::string section = name.substr(0, dot), key = name.substr(dot + 1);
+    if (!unwritable(section, key, value)) set_line(lines, section, key, value);
+  }
+  return lines;
+}
+
+}  // namespace
 
 std::string config_default(const std::string& key) {
   static const SettingsMap defs = [] {
@@ -471,6 +529,7 @@ void config_set_mem(const std::string& key, const std::string& value) { cfg[key]
 
 void config_reset_for_tests() {
   cfg.clear();
+  loaded_path.clear();
   preservation_forget_baseline();
   g_cfg = Config{};
   g_original_game = 0;

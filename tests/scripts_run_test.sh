@@ -49,4 +49,12 @@ cmake --build --preset windows -j $(nproc) --target tarecomp
 wine_prefix 
 wine build/windows/tarecomp.exe --data $clone/build/data --disc $work/disc/My Game.CUE --no-pgxp"
 [ "$(cat "$calls")" = "$want" ] || fail "calls: $(cat "$calls")"
+# A relative --data (and --disc) counts from the folder the command was typed
+# in, not from the clone the script enters.
+rm -f "$calls"
+(cd "$work/disc" && "$clone/scripts/run" "My Game.CUE" --data "saves here" --disc ../other.cue) >/dev/null 2>&1 ||
+  fail "a run with --data failed"
+last=$(tail -n 1 "$calls")
+want="wine build/windows/tarecomp.exe --disc $work/disc/My Game.CUE --data $work/disc/saves here --disc $work/other.cue"
+[ "$last" = "$want" ] || fail "with --data: $last"
 echo "scripts/run: a missing or wrong image said at once, otherwise the program alone built and started"

@@ -577,6 +577,52 @@ std::string name_without_room(const std::string& stem) {
 }
 #endif
 
+// The built-in text with one line's value changed, its comment's column kept.
+std::string built_in_with(const std::string& line_start, const std::string& old_value, const std::string& value) {
+  std::string text = config_default_text();
+  const std::string from = "\n" + line_start + old_value;
+  size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at == std::string::npos) return text;
+  // A comment's ';' stays where it was when the value is no longer.
+  size_t end = text.find('\n', at + 1);
+  std::string line = text.substr(at + 1, end - at - 1);
+  size_t semi = line.find(';');
+  std::string now = line_start + value;
+  if (semi != std::string::npos) now += std::string(semi > now.size() ? semi - now.size() : 1, ' ') + line.substr(semi);
+  text.replace(at + 1, end - at - 1, now);
+  return text;
+}
+
+TEST_F(ConfigTest, ASettingsFileLeftWithoutItsSectionsIsWrittenAgainWhenThereIsRoom) {
+  // The start on a full disk could not write the file; the next write,
+  // with room again, writes the whole built-in text with the one setting.
+  fs::remove_all("room");
+  config_load("room/tarecomp.ini");
+  EXPECT_FALSE(fs::exists("room/tarecomp.ini"));
+  fs::create_directory("room");
+  ASSERT_TRUE(config_set("room/tarecomp.ini", "video", "fullscreen", "1"));
+  EXPECT_EQ(read_file("room/tarecomp.ini"), built_in_with("fullscreen=", "0", "1"));
+  fs::remove_all("room");
+
+  // The two lines such a write left before: the player's values kept, the
+  // setting of its own section too, and the [update] the README names back.
+  load("[game]\ndisc=C:\\Games\\Torvi.cue\n[launcher]\ndisc_rejected=bad.cue\n", "two.ini");
+  ASSERT_TRUE(config_set("two.ini", "update", "check", "0"));
+  std::string expected = built_in_with("check=", "1", "0");
+  expected.replace(expected.find("\ndisc=\n"), 7, "\ndisc=C:\\Games\\Torvi.cue\n");
+  if (expected.size() < 2 || expected.substr(expected.size() - 2) != "\n\n") expected += "\n";
+  expected += "[launcher]\ndisc_rejected=bad.cue\n";
+  EXPECT_EQ(read_file("two.ini"), expected);
+  config_reset_for_tests();
+  config_load("two.ini");
+  EXPECT_EQ(config_str("game.disc", ""), "C:\\Games\\Torvi.cue");
+  EXPECT_EQ(config_int("update.check", 1), 0);
+  // A whole file is written in place as before.
+  ASSERT_TRUE(config_set("two.ini", "update", "check", "1"));
+  EXPECT_EQ(read_file("two.ini"), expected.replace(expected.find("\ncheck=0"), 8, "\ncheck=1"));
+}
+
 TEST_F(ConfigTest, FailedTemporaryLeavesFileAndMapUnchanged) {
 #ifdef _WIN32
   GTEST_SKIP() << "needs names longer than a Windows path";
@@ -616,7 +662,8 @@ TEST_F(ConfigTest, APlantedTemporaryLinkRedirectsNothing) {
   fs::create_symlink("planted_victim.txt", "planted.ini.tmp", ec);
   if (ec) GTEST_SKIP() << "no links here";
   EXPECT_TRUE(config_set("planted.ini", "video", "fullscreen", "1"));
-  EXPECT_EQ(read_file("planted.ini"), "[video]\nfullscreen=1\n");
+  // The loaded file lacked the built-in sections: written again with them.
+  EXPECT_EQ(read_file("planted.ini"), built_in_with("fullscreen=", "0", "1"));
   EXPECT_EQ(read_file("planted_victim.txt"), "not the settings");
   fs::remove("planted.ini.tmp");
   fs::remove("planted_victim.txt");

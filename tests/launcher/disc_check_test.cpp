@@ -15,7 +15,8 @@ using lkit::Scratch;
 
 namespace {
 
-const std::wstring kNotTheDisc = L"This is not Torvi Ancala (USA), KVUS-70813.";
+// The game's box and --prepare begin with the same sentences.
+const std::wstring kNotTheDisc = L"This disc image isn't Torvi Ancala (USA), KVUS-70813.";
 const std::wstring kNotASheet = L"This file is not a disc image's .cue sheet or a .chd.";
 
 struct Checked {
@@ -108,7 +109,7 @@ TEST(DiscCheck, FirstMissingTrackIsNamedAsWritten) {
                           {dir + "t 2.bin", dir + "t3.bin"});
   EXPECT_EQ(r.asked, (std::vector<std::string>{dir + "ok.bin", dir + "t 2.bin"}));  // t3 is not tested
   EXPECT_EQ(r.d.state, kDiscUnusable);
-  EXPECT_EQ(r.d.msg, L"Part of the disc image is missing: t 2.bin");
+  EXPECT_EQ(r.d.msg, L"The .cue lists t 2.bin, which isn't beside it.");
   EXPECT_EQ(r.d.detail, widen_ansi(r.d.disc));
 }
 
@@ -127,7 +128,7 @@ TEST(DiscCheck, NameWithoutFolderIsRelative) {
   });
   std::filesystem::current_path(here);
   EXPECT_EQ(asked, std::vector<std::string>{"a.bin"});
-  EXPECT_EQ(d.msg, L"Part of the disc image is missing: a.bin");
+  EXPECT_EQ(d.msg, L"The .cue lists a.bin, which isn't beside it.");
 }
 
 TEST(DiscCheck, Verdicts) {
@@ -146,7 +147,7 @@ TEST(DiscCheck, Verdicts) {
   d.disc = s.path("gone.cue");
   check_disc(d, never);
   EXPECT_EQ(d.state, kDiscUnusable);
-  EXPECT_EQ(d.msg, L"The disc image is not where it was.");
+  EXPECT_EQ(d.msg, L"The disc image isn't there any more.");
   EXPECT_EQ(d.detail, widen_ansi(d.disc));
 
   // A CHD is known by its signature, not its name: no line of it is read.
@@ -237,7 +238,7 @@ TEST(DiscCheck, StartUpQuestion) {
 
   config_set_mem("game.disc", "\"");
   EXPECT_FALSE(launcher_disc_ready());
-  EXPECT_EQ(d.msg, L"The disc image is not where it was.");
+  EXPECT_EQ(d.msg, L"The disc image isn't there any more.");
 }
 
 }  // namespace

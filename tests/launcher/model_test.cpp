@@ -341,7 +341,7 @@ TEST(LauncherText, Utf8) {
 
 TEST(LauncherText, About) {
   std::wstring t = about_text();
-  EXPECT_EQ(t.rfind(L"Torvi Ancala Enhanced\nversion 0.9.1\n\nAn unofficial static recompilation", 0), 0u);
+  EXPECT_EQ(t.rfind(L"Torvi Ancala Enhanced\nversion 0.9.2\n\nAn unofficial static recompilation", 0), 0u);
   EXPECT_NE(t.find(L"\n\nBring your own disc: this program contains no game data."), std::wstring::npos);
 }
 

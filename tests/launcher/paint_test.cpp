@@ -84,7 +84,7 @@ TEST(LauncherPaint, BackgroundHeaderAndStrip) {
   EXPECT_EQ(state.color, 0xF87800u);
   EXPECT_EQ(state.align, Align::Trailing);
   EXPECT_FALSE(state.clip);
-  EXPECT_GE(text_op(ops, L"version 0.9.1"), 0);
+  EXPECT_GE(text_op(ops, L"version 0.9.2"), 0);
 }
 
 TEST(LauncherPaint, DiscBoxForEachState) {
@@ -146,7 +146,7 @@ TEST(LauncherPaint, OfferCardAndProgress) {
   u.download_url = "https://x.invalid/u.zip";
   Window w(kDiscReady, &u);
   auto ops = w.ops();
-  EXPECT_GE(text_op(ops, L"Version 1.2.3 is out. You have 0.9.1."), 0);
+  EXPECT_GE(text_op(ops, L"Version 1.2.3 is out. You have 0.9.2."), 0);
   int name = text_op(ops, L"Spring \u2014 update");
   ASSERT_GE(name, 0);
   EXPECT_EQ(ops[size_t(name)].color, 0xF87800u);

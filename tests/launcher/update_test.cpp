@@ -63,7 +63,7 @@ TEST(Versions, Parts) {
   EXPECT_EQ(version_parts("v3a..7+b", suffix), (std::vector<int32_t>{3, 0, 7}));
   EXPECT_EQ(suffix, "+b");
   EXPECT_EQ(version_parts("99999999999.1", suffix)[0], INT32_MAX);
-  EXPECT_STREQ(app_version(), "0.9.1");
+  EXPECT_STREQ(app_version(), "0.9.2");
 }
 
 void set_quillrun(const char* value) {

@@ -395,7 +395,7 @@ TEST_F(LauncherWindow, AboutBox) {
     PostMessageW(w, WM_CLOSE, 0, 0);
   });
   EXPECT_FALSE(r);
-  EXPECT_EQ(text.rfind(L"Torvi Ancala Enhanced\nversion 0.9.1\n\nAn unofficial", 0), 0u) << std::string(text.begin(), text.end());
+  EXPECT_EQ(text.rfind(L"Torvi Ancala Enhanced\nversion 0.9.2\n\nAn unofficial", 0), 0u) << std::string(text.begin(), text.end());
 }
 
 TEST_F(LauncherWindow, NoDirect2D) {

@@ -93,7 +93,7 @@ TEST_F(UpdateWin32, VersionHeaderOnlyToTheApiHost) {
   env.api_base = base(p.trusted) + "/api";
   ASSERT_EQ(https_get_text(env, base(p.trusted) + "/headers", out, error, 1u << 20), 200u) << error;
   EXPECT_EQ(out.find("X-GitHub-Api-Version"), std::string::npos) << out;
-  EXPECT_NE(out.find("TAEnhanced-Updater/0.9.1"), std::string::npos) << out;
+  EXPECT_NE(out.find("TAEnhanced-Updater/0.9.2"), std::string::npos) << out;
 }
 
 TEST_F(UpdateWin32, SilentServerTimesOut) {

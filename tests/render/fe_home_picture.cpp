@@ -142,6 +142,8 @@ RefPicture expected(std::vector<FePictureText>& texts) {
   texts.push_back({"SIMULATION MODE", 92, 116, 52, kWhite, -1, 0, 3});
   // The map: its shadow 6 larger, the accent bar along its top.
   fe_ref_rect(p, kM0 - 6, 194, kM1 + 6, 922, 0x8c000000u, 0xaa000000u);
+  // No town picture here: its frame is a plain one of the cards' face colour.
+  fe_ref_rect(p, kM0, 200, kM1, 916, 0xff231b18u, 0xff231b18u);
   fe_ref_rect(p, kM0, 200, kM1, 204, kAccent, kAccentDark);
   for (int i = 0; i < 16; ++i)
     if (i != int(home_kit::kSelected)) marker(p, texts, i, false);

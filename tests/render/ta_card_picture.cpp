@@ -126,6 +126,8 @@ void dialog_settings(RefPicture& p, std::vector<Text>& texts) {
   panel(p, 96, 236, 1060, 900, kPanelTop, kPanelBottom);
   fe_ref_rect(p, 96, 236, 1060, 242, kBlue, 0xffbe461eu);
   fe_ref_disc(p, 578, 486, 130, 0xff231b18u, 0xff231b18u);
+  // No tile picture ships: its frame, 220 square, plain in the disc's colour.
+  fe_ref_rect(p, 468, 376, 688, 596, 0xff231b18u, 0xff231b18u);
   texts.push_back({"YOUR CAR", 146, 700, 16, kGrey, -1, 1, 0});
   p.skip_box(146, 720, 1060, 780);  // the car's name is the pre-race capture's
   texts.push_back({"Its settings, kept in a slot on the memory card.", 146, 810, 22, kLight, -1, 1, 0});

@@ -639,6 +639,8 @@ void shop_category(RefPicture& p, std::vector<Text>& texts) {
 void shop_part(RefPicture& p, std::vector<Text>& texts) {
   chrome_ground(p, 0x66000000u);
   rounded(p, 300, 236, 1090, 590, 18, 0xc8100c0au, 0xdc080504u);
+  // No part picture ships: its frame, 726 x 330 about (695, 413), plain in the card's colour.
+  fe_ref_rect(p, 332, 248, 1058, 578, 0xff100c0au, 0xff100c0au);
   // One untitled row of three stage chips from X 300, the first the page's own.
   float x = 300;
   for (const char* label : {"Stage 1", "Stage 2", "Stage 3"}) {

@@ -101,7 +101,8 @@ TEST_F(Cue, BadSheetsFail) {
     const char* log;
   } cases[] = {
       {"missing track file", "FILE \"gone.bin\" BINARY\nTRACK 01 MODE2/2352\n", "missing track file"},
-      {"no quotes", "FILE a.bin BINARY\nTRACK 01 MODE2/2352\n", "missing track file"},
+      // The log names the sheet and its line, not the sheet's folder.
+      {"no quotes", "FILE a.bin BINARY\nTRACK 01 MODE2/2352\n", "cue sheet cue/bad.cue names a track file without quotes: FILE a.bin BINARY"},
       {"no tracks", "FILE \"a.bin\" BINARY\n", nullptr},
       {"network share", "FILE \"\\\\server\\share\\a.bin\" BINARY\nTRACK 01 MODE2/2352\n", "refused track file"},
       {"device namespace", "FILE \"\\\\.\\PhysicalDrive0\" BINARY\nTRACK 01 MODE2/2352\n", "refused track file"},

@@ -1,7 +1,9 @@
 // The disc-image search: where it looks, what it prefers, what it skips.
 #include "disc_test_kit.h"
 #include "runtime/disc.h"
+#include "runtime/exec.h"
 #include "runtime/log.h"
+#include "tests/kit/guest_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,27 @@ TEST_F(FindDisc, OtherDiscsAndBrokenSheetsAreSkipped) {
   image(".", "Torvi Ancala demo", false);     // preferred, another disc
   image("sub", "zzz");                        // the right disc under another name
   EXPECT_EQ(name_of(find_disc({"."})), "zzz.cue");
+}
+
+TEST_F(FindDisc, AnImageTheStartWouldRefuseDoesNotHideAGoodOne) {
+  // Both hold the boot file; the preferred one's names an entry with no
+  // translation, so the start would refuse it. The boot program's table in
+  // place, as the start has it.
+  BootModule module;
+  Bytes bad = boot_exe(0x80017000);
+  write_cue_image(".", "Torvi Ancala (USA) bad dump", &bad);
+  image("sub", "zzz");
+  ASSERT_NE(disc_boot_problem("Torvi Ancala (USA) bad dump.cue"), nullptr);
+  const char* good_problem = disc_boot_problem((fs::path("sub") / "zzz.cue").string());
+  ASSERT_EQ(good_problem, nullptr) << good_problem;
+  EXPECT_EQ(name_of(find_disc({"."})), "zzz.cue");
+  EXPECT_NE(last_log_line().find("disc search: chose "), std::string::npos) << last_log_line();
+  EXPECT_NE(last_log_line().find("zzz.cue"), std::string::npos) << last_log_line();
+
+  // Alone, it is still the one found, and its refusal what the player meets.
+  fs::remove_all("sub");
+  EXPECT_EQ(name_of(find_disc({"."})), "Torvi Ancala (USA) bad dump.cue");
+  EXPECT_NE(last_log_line().find("though it would be refused"), std::string::npos) << last_log_line();
 }
 
 TEST_F(FindDisc, BinFilesAreNeverCandidates) {

@@ -16,7 +16,7 @@ using fixture::Bytes;
 
 namespace {
 
-const char* kUsage = "usage: tarecomp --disc <game.cue|game.chd> [options]\n"
+const char* kUsage = "usage: tarecomp [--disc <game.cue|game.chd>] [options]   (without --disc: the launcher window opens)\n"
                      "  --prepare             check the disc image and set up the data folder ahead of play, then exit\n";
 
 TEST_F(MainProgram, NoImageGivesTheUsageTheBoxAndCode2) {
@@ -71,8 +71,9 @@ TEST_F(MainProgram, WrongDiscGivesCode3) {
   EXPECT_EQ(r.code, 3);
   EXPECT_TRUE(has(log(), "wrong disc: KVUS_708.13 not found")) << log();
   // The box names the image it refused: the search may have found it.
-  EXPECT_TRUE(has(r.err, "This disc image isn't Torvi Ancala (USA), KVUS-70813, the only release this "
-                         "recompilation runs:\n" + other + "\n\nPick that disc's .cue or .chd file."))
+  EXPECT_TRUE(has(r.err, "This disc image isn't Torvi Ancala (USA), KVUS-70813.\n" + other +
+                             "\n\nIt's the only release this recompilation runs: pick that disc's .cue or .chd "
+                             "file."))
       << r.err;
 }
 

@@ -326,8 +326,9 @@ TEST_F(Prepare, RefusalsEchoTheirMessageForTheLauncher) {
   };
   const std::string track = "  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n";
   const std::string pick = ". Pick the disc image's .cue file (with its .bin beside it) or its .chd file.";
-  const std::string not_ours = "That disc image isn't Torvi Ancala (USA), KVUS-70813, the only release this "
-                               "recompilation runs. Pick that disc's .cue or .chd file.";
+  // The first sentence as the game's box and the launcher say it.
+  const std::string not_ours = "This disc image isn't Torvi Ancala (USA), KVUS-70813. It's the only release this "
+                               "recompilation runs: pick that disc's .cue or .chd file.";
   struct Case {
     const char* what;
     std::function<std::string()> make;  // the path handed to --prepare --disc
@@ -346,9 +347,11 @@ TEST_F(Prepare, RefusalsEchoTheirMessageForTheLauncher) {
       {".iso", [&] { return file("game.iso", "x"); }, "That's a .iso file" + pick, 2, true},
       {"no extension", [&] { return file("game", "x"); }, "That's a file without an extension" + pick, 2, true},
       {"unquoted track", [&] { return file("unquoted.cue", "FILE good.bin BINARY\n" + track); },
-       "That .cue file names a track without quotes, which this game can't read.", 2, true},
+       "That .cue file names a track without quotes, which this game can't read. Open the .cue in a text editor "
+       "and put the track's name in double quotes: FILE \"name.bin\" BINARY.", 2, true},
       {"one quote", [&] { return file("onequote.cue", "FILE \"good.bin BINARY\n" + track); },
-       "That .cue file names a track without quotes, which this game can't read.", 2, true},
+       "That .cue file names a track without quotes, which this game can't read. Open the .cue in a text editor "
+       "and put the track's name in double quotes: FILE \"name.bin\" BINARY.", 2, true},
       {"no tracks", [&] { return file("empty.cue", "REM nothing here\nTRACK 01 MODE2/2352\n"); },
        "That .cue file lists no tracks. Pick the .cue that came with your Torvi Ancala (USA) dump.", 2, true},
       {"oversized sheet", [&] { return file("huge.cue", std::string((1 << 20) + 1, '\n')); },
@@ -441,7 +444,8 @@ TEST_F(Prepare, UnreadableChdSectorIsNamed) {
 
 TEST_F(Prepare, DataFolderThatCannotBeWrittenGivesCode1) {
   std::string cue = image("d", "good");
-  const std::string check = "Check the game's folder isn't read-only, then press Set Up again.";
+  // No button the player has not got, no file of the program's own named.
+  const std::string check = "Check that the data folder isn't read-only and has room, then prepare the disc again.";
   // A file where a folder belongs.
   fixture::write_file((start / "screenshots").string(), Bytes(3, 1));
   ChildRun r = prepare(cue);
@@ -459,7 +463,10 @@ TEST_F(Prepare, DataFolderThatCannotBeWrittenGivesCode1) {
   r = prepare(cue);
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out.substr(r.out.find(kSettingUp)),
-            lines({kSettingUp, "cache/prepared.txt can't be written. " + check}));
+            lines({kSettingUp, "The data folder can't be written. Check that it isn't read-only and has room, then "
+                               "prepare the disc again."}));
+  EXPECT_FALSE(has(r.out, "Set Up")) << r.out;
+  EXPECT_FALSE(has(r.out, "prepared.txt")) << r.out;
   EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(start / "cache"), {}),
             std::vector<fs::path>{start / "cache" / "prepared.txt"});
 }

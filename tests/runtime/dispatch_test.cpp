@@ -131,6 +131,22 @@ TEST_F(DispatchDeathTest, UnknownAddressIsFatalAndRecorded) {
   EXPECT_EQ(read_file("missing_entries.txt"), "80010004 call ra=80012000\n");
 }
 
+// The box says in a player's words what happened, where the files are and
+// which three to send; the address stays, last, for the report.
+TEST_F(DispatchDeathTest, UnknownAddressBoxNamesTheFilesToSend) {
+  const char* const lines[] = {"reached a part that this version can't run yet, and has to stop here",
+                               "please send these three files from the data folder",
+                               "tarecomp.log .what the program did.",
+                               "missing_entries.txt .where the game stopped.",
+                               "ram_dump.bin .the game's memory when it stopped.",
+                               "Details: call to unknown code address 80010004 .ra=80012000."};
+  g_cpu.ra() = 0x80012000;
+  for (const char* line : lines)
+    EXPECT_EXIT(rt_call(&g_cpu, 0x80010004), ::testing::ExitedWithCode(1), line) << line;
+  std::remove("missing_entries.txt");
+  std::remove("ram_dump.bin");
+}
+
 TEST_F(DispatchDeathTest, KsegOneBiosAddressIsNotAVector) {
   EXPECT_EXIT(rt_call(&g_cpu, 0xBFC000A0), ::testing::ExitedWithCode(1),
               "unknown code address bfc000a0");

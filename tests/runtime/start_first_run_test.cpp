@@ -120,7 +120,9 @@ TEST_F(MainProgram, QuestionsAboutTheProgramAreAnsweredWithCode0) {
   for (const auto& c : cases) {
     ChildRun r = run(c.args);
     EXPECT_EQ(r.code, 0) << c.args.back();
-    EXPECT_EQ(r.err, c.says) << c.args.back();
+    // On standard output, where `tarecomp --help | more` finds it.
+    EXPECT_EQ(r.out.substr(0, c.says.size()), c.says) << c.args.back() << "\n" << r.out;
+    EXPECT_EQ(r.err, "") << c.args.back();
     EXPECT_TRUE(entries(start).empty()) << c.args.back() << ": " << entries(start).front();
   }
 }
@@ -151,7 +153,7 @@ TEST_F(MainProgram, OnlyTheSettingsImageIsNoLongerThere) {
   fixture::write_file(rt_utf8(start / "tarecomp.ini"), Bytes(ini.begin(), ini.end()));
   r = run({"--no-launcher"});
   EXPECT_EQ(r.code, 2);
-  EXPECT_TRUE(has(r.err, "error: The disc image isn't there any more:\n" + (start / "gone.cue").string() +
+  EXPECT_TRUE(has(r.err, "error: The disc image isn't there any more.\n" + (start / "gone.cue").string() +
                              "\n\nPick your Torvi Ancala (USA) .cue file again"))
       << r.err;
 }
@@ -188,6 +190,18 @@ TEST(Usage, ListsEveryOption) {
     }
     EXPECT_TRUE(found) << option;
   }
+}
+
+TEST(Usage, SaysWhatAStartWithoutADiscDoesAndNamesTheSwitches) {
+  std::string text = usage_text();
+  std::string first = text.substr(0, text.find('\n'));
+  EXPECT_NE(first.find("[--disc"), std::string::npos) << first;
+  EXPECT_NE(first.find("without --disc: the launcher window opens"), std::string::npos) << first;
+  // The player's word for it; the option keeps its name.
+  EXPECT_EQ(text.find("PGXP"), std::string::npos) << text;
+  EXPECT_NE(text.find("geometry correction"), std::string::npos) << text;
+  EXPECT_NE(text.find("enabled=0 under [news]"), std::string::npos) << text;
+  EXPECT_NE(text.find("check=0 under [update]"), std::string::npos) << text;
 }
 
 TEST_F(MainProgram, LauncherBesideDiscOpensTheLauncher) {
