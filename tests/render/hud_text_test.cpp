@@ -128,8 +128,8 @@ TEST_F(HdTextTest, TheAtlasGoesWithEveryDrawOfHdText) {
   dev->program_ok = true;
   d->overlay_ready = d->overlay.init(dev, 0);
   ASSERT_TRUE(d->overlay_ready);
-  ASSERT_EQ(dev->atlases.size(), 1u);
-  const HdImage atlas = dev->atlases[0].get();
+  const HdImage atlas = d->overlay.font(dev);
+  ASSERT_NE(atlas, nullptr);
   d->layer.active = 1;
   d->layer.x = d->layer.y = 0;
   d->layer.w = 320, d->layer.h = 240;
