@@ -250,17 +250,78 @@ void compact_panel(FeCanvas& c, const Ref& r, const std::vector<NewsItem>& items
   c.button(active ? 0 : 3, x1 - lw - r.s(20), yp, r.s(13));
 }
 
-// Text rows of `text` wrapped to the reader's width less `indent`; only the
-// first carries the gap and the bullet.
-void add_text(std::vector<Entry>& rows, const std::string& text, float size, int font, float height, float gap,
-              float indent, bool bullet, uint32_t colour, uint32_t colour2) {
-  const std::vector<std::string> lines = wrap_lines(text, size, font, 1320 - indent, 1000);
+// The reader's lines of one article in all: a longer one ends in "..." and
+// its later blocks are left out.
+constexpr int kReaderLines = 600;
+
+// The article the reader last wrapped, and its lines: the title's first, then
+// one list per body block (none for a picture). The reader wraps an article
+// once, not every frame.
+struct ReaderText {
+  std::string id, title;
+  std::vector<NewsBlock> body;
+  float unit = -1;  // what a character measured then: the fonts may come later
+  std::vector<std::vector<std::string>> lines;  // the title's and the blocks kept
+};
+ReaderText g_reader_text;
+
+// How the reader sets a text: its size, face, row height, the gap above its
+// first row, its indent and bullet, and its colours.
+struct TextStyle {
+  float size;
+  int font;
+  float height, gap, indent;
+  bool bullet;
+  uint32_t colour, colour2;
+};
+constexpr TextStyle kTitleStyle = {46, 0, 60, 22, 0, false, 0xffffffffu, 0xffecdcd6u};
+
+TextStyle block_style(NewsBlock::Kind kind, bool after_list_item) {
+  switch (kind) {
+    case NewsBlock::Heading: return {31, 0, 46, 30, 0, false, kAccent, kAccent};
+    case NewsBlock::ListItem: return {24, 1, 37, after_list_item ? 4.0f : 18.0f, 30, true, kLight, kLightShade};
+    default: return {24, 1, 37, 20, 0, false, kLight, kLightShade};
+  }
+}
+
+bool same_body(const std::vector<NewsBlock>& a, const std::vector<NewsBlock>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].kind != b[i].kind || a[i].text != b[i].text) return false;
+  return true;
+}
+
+const std::vector<std::vector<std::string>>& reader_lines(const NewsItem& item) {
+  ReaderText& t = g_reader_text;
+  const float unit = width("M", 24, 1);
+  if (t.unit == unit && t.id == item.id && t.title == item.title && same_body(t.body, item.body)) return t.lines;
+  t.id = item.id, t.title = item.title, t.body = item.body, t.unit = unit;
+  t.lines.clear();
+  int left = kReaderLines;
+  auto wrap = [&](const std::string& text, const TextStyle& st) {
+    std::vector<std::string> lines;
+    if (left > 0) lines = wrap_lines(text, st.size, st.font, 1320 - st.indent, left);
+    left -= int(lines.size());
+    t.lines.push_back(std::move(lines));
+  };
+  wrap(item.title, kTitleStyle);
+  for (const NewsBlock& b : item.body) {
+    if (left <= 0) break;
+    if (b.kind == NewsBlock::Picture) t.lines.emplace_back();
+    else wrap(b.text, block_style(b.kind, false));
+  }
+  return t.lines;
+}
+
+// Text rows of the wrapped `lines` in style `st`; only the first carries the
+// gap and the bullet.
+void add_text(std::vector<Entry>& rows, const std::vector<std::string>& lines, const TextStyle& st) {
   for (size_t i = 0; i < lines.size(); ++i) {
     Entry e;
     e.text = lines[i];
-    e.height = height, e.gap = i == 0 ? gap : 0, e.size = size, e.font = font;
-    e.indent = indent, e.bullet = bullet && i == 0;
-    e.colour = colour, e.colour2 = colour2;
+    e.height = st.height, e.gap = i == 0 ? st.gap : 0, e.size = st.size, e.font = st.font;
+    e.indent = st.indent, e.bullet = st.bullet && i == 0;
+    e.colour = st.colour, e.colour2 = st.colour2;
     rows.push_back(std::move(e));
   }
 }
@@ -304,17 +365,13 @@ void reader(FeCanvas& c, const Ref& r, const std::vector<NewsItem>& items) {
   chips.kind = 2;
   chips.height = 30, chips.gap = rows.empty() ? 0 : 28;
   rows.push_back(chips);
-  add_text(rows, item.title, 46, 0, 60, 22, 0, false, 0xffffffffu, 0xffecdcd6u);
+  const std::vector<std::vector<std::string>>& lines = reader_lines(item);
+  add_text(rows, lines[0], kTitleStyle);
   bool after_list_item = false;
-  for (const NewsBlock& b : item.body) {
-    switch (b.kind) {
-      case NewsBlock::Heading: add_text(rows, b.text, 31, 0, 46, 30, 0, false, kAccent, kAccent); break;
-      case NewsBlock::ListItem:
-        add_text(rows, b.text, 24, 1, 37, after_list_item ? 4 : 18, 30, true, kLight, kLightShade);
-        break;
-      case NewsBlock::Picture: add_picture(rows, b.text, 520, 22); break;
-      default: add_text(rows, b.text, 24, 1, 37, 20, 0, false, kLight, kLightShade); break;
-    }
+  for (size_t k = 0; k + 1 < lines.size(); ++k) {
+    const NewsBlock& b = item.body[k];
+    if (b.kind == NewsBlock::Picture) add_picture(rows, b.text, 520, 22);
+    else add_text(rows, lines[k + 1], block_style(b.kind, after_list_item));
     after_list_item = b.kind == NewsBlock::ListItem;
   }
 
@@ -585,4 +642,5 @@ void fe_title_reset() {
   news_ui::step = 0, news_ui::scroll = 0, news_ui::repeat = 0;
   news_ui::focus = false, news_ui::reading = false, news_ui::shown = false;
   g_news_view = NewsView{};
+  g_reader_text = ReaderText{};
 }

@@ -28,6 +28,9 @@ namespace {
 
 const wchar_t* const kNotASheet = L"This file is not a disc image's .cue sheet or a .chd.";
 const wchar_t* const kUpdateFailed = L"The update could not be installed.";
+const wchar_t* const kDiscUnsaved =
+    L"The disc image could not be saved, so the game cannot start with it: the settings file cannot be "
+    L"written, or the image's path holds a ';'. Rename or move the image, or let the game's folder be written to.";
 const char* const kCancelled = "Cancelled.";
 
 // A cue sheet is a few lines of text: a bigger file is something else, and
@@ -366,7 +369,13 @@ void Launcher::launch_play() {
     host.invalidate();
     return;
   }
-  config_set(ini, "game", "disc", disc.disc);
+  // The start reads the path back from the settings file: a path it could
+  // not keep would start another image, or none.
+  if (!config_set(ini, "game", "disc", disc.disc)) {
+    set_flash(kDiscUnsaved, kToneError);
+    host.invalidate();
+    return;
+  }
   play = true;
   host.destroy();
 }
@@ -553,6 +562,7 @@ void Launcher::start_update() {
   // forms a path.
   up_folder = make_download_folder();
   if (up_folder.empty()) {
+    up_err = "Could not write to the temporary folder.";
     up_phase.store(kFailed);
     return;
   }

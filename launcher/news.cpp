@@ -177,7 +177,13 @@ void news_start(NewsState& s, const NewsEnv& env) {
   }
   std::string base = config_str("news.url", kNewsDefaultBase);
   if (!starts_https(base)) base = kNewsDefaultBase;
-  s.worker = std::thread(fetch, std::ref(s), env, std::move(base));
+  // The title screen goes on with the cached feeds when no thread can be had.
+  try {
+    s.worker = std::thread(fetch, std::ref(s), env, std::move(base));
+  } catch (const std::system_error& e) {
+    rt_log(0, "news: cannot start the news thread (%s)", e.what());
+    s.done.store(true);
+  }
 }
 
 void news_wait(NewsState& s) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -20,17 +21,17 @@ bool is_punct(char c) { return c > ' ' && c < 0x7F && !is_alnum(c); }
 constexpr char kLatin1[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
 static_assert(sizeof kLatin1 == 65);
 
-const char* fold(uint32_t cp) {
-  static char one[2];
+// Printable ASCII from U+0020, each standing for itself.
+constexpr char kPrintable[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+static_assert(sizeof kPrintable == 0x7F - 0x20 + 1);
+
+// What a code point shows as: a view into constant text, so that folding
+// shares nothing between threads.
+std::string_view fold(uint32_t cp) {
   if (cp == 0x09 || cp == 0x0A || cp == 0x0D || cp == 0xA0) return " ";
-  if (cp >= 0x20 && cp <= 0x7E) {
-    one[0] = char(cp);
-    return one;
-  }
-  if (cp >= 0xC0 && cp <= 0xFF) {
-    one[0] = kLatin1[cp - 0xC0];
-    return one;
-  }
+  if (cp >= 0x20 && cp <= 0x7E) return std::string_view(kPrintable + (cp - 0x20), 1);
+  if (cp >= 0xC0 && cp <= 0xFF) return std::string_view(kLatin1 + (cp - 0xC0), 1);
   switch (cp) {
     case 0x2018: case 0x2019: case 0x2032: return "'";
     case 0x201C: case 0x201D: case 0x2033: return "\"";
@@ -84,9 +85,9 @@ std::string ascii(const std::string& text) {
     uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
     for (size_t k = 1; k < len; ++k) cp = cp << 6 | (p[i + k] & 0x3F);
     i += len;
-    for (const char* m = fold(cp); *m; ++m) {
-      if (*m == ' ' && (out.empty() || out.back() == ' ')) continue;
-      out += *m;
+    for (char m : fold(cp)) {
+      if (m == ' ' && (out.empty() || out.back() == ' ')) continue;
+      out += m;
     }
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();

@@ -60,7 +60,7 @@ void ScaledRenderer::flush() {
     if (fe_up && b.kind >= 1 && b.kind <= 4) blend += 6;
     calls.push_back({b.first, b.count, blend, b.kind == 4 ? 0.25f : 0.5f, b.scissor, b.image});
   }
-  dev->draw(verts, calls, false);
+  dev->draw(verts, calls, false, font_srv);
   if (layer.active) {
     // The same batches into the supersampled layer, scissors mapped to its pixels.
     size_t kept = 0;
@@ -79,7 +79,7 @@ void ScaledRenderer::flush() {
       calls[kept++] = c;
     }
     calls.resize(kept);
-    dev->draw(verts, calls, true);
+    dev->draw(verts, calls, true, font_srv);
   }
   verts.clear();
   batches.clear();

@@ -47,6 +47,8 @@ class D3D11Device : public DrawDevice {
  public:
   ~D3D11Device() override {
     release_overlay();
+    if (textures)
+      for (HdImage v : news_views) textures->release(v);
     delete textures;
     for (auto*& b : blend) release(b);
     release(raster), release(sampler), release(layout);
@@ -65,13 +67,14 @@ class D3D11Device : public DrawDevice {
     context->UpdateSubresource(vram_tex, 0, &b, vram + r.y0 * 1024 + r.x0, 2048, 0);
   }
 
-  void draw(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls,
-            bool layer) override {
+  void draw(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls, bool layer,
+            HdImage font) override {
+    auto* atlas = static_cast<ID3D11ShaderResourceView*>(font);
     if (layer) {
       if (!layer_rtv) return;
-      draw_calls(verts, calls, layer_rtv, layer_window_cb, layer_w, layer_h);
+      draw_calls(verts, calls, layer_rtv, layer_window_cb, layer_w, layer_h, atlas);
     } else {
-      draw_calls(verts, calls, target_rtv, window_cb, tw, th);
+      draw_calls(verts, calls, target_rtv, window_cb, tw, th, atlas);
     }
   }
 
@@ -103,7 +106,7 @@ class D3D11Device : public DrawDevice {
   }
 
   void draw_output(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls) override {
-    draw_calls(verts, calls, back_rtv, window_cb, out_w, out_h);
+    draw_calls(verts, calls, back_rtv, window_cb, out_w, out_h, nullptr);
   }
 
   bool layer_create(int w, int h) override {
@@ -154,10 +157,12 @@ class D3D11Device : public DrawDevice {
     return true;
   }
 
-  // News pictures are made as the HD art's textures are.
+  // News pictures are made as the HD art's textures are, and go with the device.
   HdImage make_mipped_image(int w, int h, const uint8_t* rgba) override {
     if (!textures) textures = hd_texture_sink_make(device, context);
-    return textures->make(w, h, rgba);
+    HdImage v = textures->make(w, h, rgba);
+    if (v) news_views.push_back(v);
+    return v;
   }
 
   bool read_output(std::vector<uint32_t>& px, int& w, int& h) override {
@@ -206,7 +211,8 @@ class D3D11Device : public DrawDevice {
   }
   bool compile(const char* entry, const char* target, ID3DBlob** code);
   void draw_calls(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls,
-                  ID3D11RenderTargetView* rtv, ID3D11Buffer* window, int w, int h);
+                  ID3D11RenderTargetView* rtv, ID3D11Buffer* window, int w, int h,
+                  ID3D11ShaderResourceView* font);
   void full_screen(const PresentConsts& p, ID3D11RenderTargetView* rtv, const D3D11_VIEWPORT& vp,
                    const D3D11_RECT& sc, ID3D11ShaderResourceView* picture, int kind);
   bool read_texture(ID3D11Texture2D* tex, std::vector<uint32_t>& px, int& w, int& h);
@@ -239,6 +245,7 @@ class D3D11Device : public DrawDevice {
   ID3D11Texture2D* white_tex = nullptr;
   ID3D11ShaderResourceView* white_srv = nullptr;
   HdTextureSink* textures = nullptr;  // makes the mipped news pictures
+  std::vector<HdImage> news_views;    // the news pictures made, released with the device
   ID3D11Texture2D* layer_tex = nullptr;
   ID3D11RenderTargetView* layer_rtv = nullptr;
   ID3D11ShaderResourceView* layer_srv = nullptr;
@@ -247,9 +254,11 @@ class D3D11Device : public DrawDevice {
 };
 
 // Draws the calls over `verts` with the primitive program into a w x h target
-// whose video-memory rectangle is the Window constants `window`.
+// whose video-memory rectangle is the Window constants `window`; the HD text
+// glyphs sample `font` at t2.
 void D3D11Device::draw_calls(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls,
-                             ID3D11RenderTargetView* rtv, ID3D11Buffer* window, int w, int h) {
+                             ID3D11RenderTargetView* rtv, ID3D11Buffer* window, int w, int h,
+                             ID3D11ShaderResourceView* font) {
   if (verts.empty() || calls.empty()) return;
   D3D11_MAPPED_SUBRESOURCE m;
   if (FAILED(context->Map(vertex_buf, 0, D3D11_MAP_WRITE_DISCARD, 0, &m))) return;
@@ -262,7 +271,7 @@ void D3D11Device::draw_calls(const std::vector<HwVtx>& verts, const std::vector<
   context->VSSetShader(prim_vertex, nullptr, 0);
   context->VSSetConstantBuffers(1, 1, &window);
   context->PSSetShader(prim_pixel, nullptr, 0);
-  ID3D11ShaderResourceView* srvs[4] = {vram_srv, nullptr, nullptr, nullptr};
+  ID3D11ShaderResourceView* srvs[4] = {vram_srv, nullptr, font, nullptr};
   context->PSSetShaderResources(0, 4, srvs);
   context->PSSetSamplers(0, 1, &sampler);
   context->RSSetState(raster);
@@ -282,8 +291,9 @@ void D3D11Device::draw_calls(const std::vector<HwVtx>& verts, const std::vector<
     context->RSSetScissorRects(1, &sc);
     context->Draw(UINT(c.count), UINT(c.first));
   }
-  ID3D11ShaderResourceView* none[4] = {nullptr, nullptr, nullptr, nullptr};
-  context->PSSetShaderResources(0, 4, none);
+  // Only the batch image goes: the video-memory copy and the atlas stay for the next draw.
+  ID3D11ShaderResourceView* none = nullptr;
+  if (bound) context->PSSetShaderResources(3, 1, &none);
   if (window != window_cb) context->VSSetConstantBuffers(1, 1, &window_cb);
 }
 

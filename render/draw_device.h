@@ -75,9 +75,10 @@ class DrawDevice {
   // The GPU copy of video memory takes the software image's pixels over `r`.
   virtual void upload_vram(const Rect& r, const uint16_t* vram) = 0;
   // Draws the calls in order over `verts` into the VRAM-shaped target
-  // (layer false) or the supersampled front-end layer (layer true).
+  // (layer false) or the supersampled front-end layer (layer true), with the
+  // HD text atlas `font` (null when there is none) for the glyph vertices.
   virtual void draw(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls,
-                    bool layer) = 0;
+                    bool layer, HdImage font) = 0;
   // Copies a box of target pixels to another place of the target as if at once.
   virtual void copy_target(int sx, int sy, int w, int h, int dx, int dy) = 0;
   // The same within the supersampled layer; false when its scratch cannot be made.
@@ -112,7 +113,8 @@ class DrawDevice {
   // The full-screen picture of the target into the layer, viewport and
   // scissor the destination rectangle of layer pixels, opaque.
   virtual void layer_seed(const PresentConsts& p, const Scissor& dst) {}
-  // A news picture of w x h RGBA rows with its mip chain; null when it cannot be made.
+  // A news picture of w x h RGBA rows with its mip chain; null when it cannot
+  // be made. The device releases it when it goes.
   virtual HdImage make_mipped_image(int w, int h, const uint8_t* rgba) { return nullptr; }
   // The back buffer's pixels as 0xAABBGGRR, rows top to bottom.
   virtual bool read_output(std::vector<uint32_t>& px, int& w, int& h) { return false; }

@@ -83,6 +83,7 @@ class HdAssets {
     int32_t left_strip = -1, right_strip = -1;
     int32_t xbox_variant = -1;
     bool queued = false;
+    bool late = false;  // a draw gave up waiting: later draws take the result when it comes
   };
 
   struct Region {

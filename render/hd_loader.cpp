@@ -131,12 +131,17 @@ HdView HdAssets::load(int image) {
     return make_texture(d);
   }
   // Queued: take every finished result until ours is among them, but never
-  // wait for ever on a loader that does not answer.
+  // wait for ever on a loader that does not answer. Once a draw has given up,
+  // the others only look: the result becomes the texture when it comes.
+  if (img.late) {
+    take_decoded(image);
+    return img.view;
+  }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(load_wait_ms);
   while (!take_decoded(image)) {
     if (std::chrono::steady_clock::now() >= deadline) {
-      img.started = true;  // a late result is dropped when it comes
-      rt_log(16, "HD assets: cannot read %s (no answer from the loader in time)", img.path.c_str());
+      img.late = true;
+      rt_log(16, "HD assets: %s is late from the loader; drawn when it comes", img.path.c_str());
       return nullptr;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -115,7 +115,8 @@ void ScaledRenderer::push_2d(HwVtx* v, int n, const RState& st, const RState& ar
                                 st.semi != 0);
       return;
     }
-    if (n == 4 || n == 5 || fe->sprites.size() >= kFeSpritesMax) return;
+    // Full once it holds more than kFeSpritesMax.
+    if (n == 4 || n == 5 || fe->sprites.size() > kFeSpritesMax) return;
     FeRecordedPrim f = {};
     const uint32_t tex = pack_tex(st, kTexTextured | kTexFilter | kTexClamp | (st.raw ? kTexRaw : 0));
     float u0 = v[0].u, u1 = v[0].u, v0 = v[0].v, v1 = v[0].v;

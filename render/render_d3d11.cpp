@@ -68,7 +68,7 @@ Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h) {
   r->art = hd_link_make();
   r->sky.art = hd_link_make();
   if (dev) {
-    r->menu_ssaa = clamp_ssaa(config_int("video.menu_ssaa", 2));
+    r->menu_ssaa = r->menu_ssaa_setting = clamp_ssaa(config_int("video.menu_ssaa", 2));
     rt_log(0, "D3D11 renderer: VRAM target %dx%d (scale %dx%d), output %dx%d",
            kVramW * r->scale_x, kVramH * r->scale_y, r->scale_x, r->scale_y, w, h);
     r->ok = 1;
@@ -168,13 +168,14 @@ void ScaledRenderer::present(const DisplayInfo& d) {
       hud.hd = 0;
     }
     read_hud_settings(*this);
+    // A layer that could not be made stays off until the player picks another factor.
     int ssaa = clamp_ssaa(config_int("video.menu_ssaa", 2));
-    if (ssaa != menu_ssaa) {
+    if (ssaa != menu_ssaa_setting) {
       // The layer is made again at its next use, at the new size.
       if (ok) dev->layer_release();
       layer.active = 0;
       layer.px_w = layer.px_h = 0;
-      menu_ssaa = ssaa;
+      menu_ssaa = menu_ssaa_setting = ssaa;
     }
   }
   soft->present(d);

@@ -225,7 +225,8 @@ class ScaledRenderer : public Renderer {
   DrawDevice* dev = nullptr;
 
   MenuLayer layer;
-  int32_t menu_ssaa = 0;
+  int32_t menu_ssaa = 0;  // the factor in force: 0 after a layer that could not be made
+  int32_t menu_ssaa_setting = 0;  // the setting it was last read as
 
   std::vector<HwVtx> verts;
   std::vector<Batch> batches;

@@ -147,7 +147,9 @@ void ScaledRenderer::vram_write(int x, int y, int w, int h, const uint16_t* pixe
     if (img) {
       q[i].u = p[i][0] == x0 ? 0.0f : 1.0f;
       q[i].v = p[i][1] == y0 ? 0.0f : 1.0f;
-      q[i].tex = kTexHd << 22;
+      // Unmodulated, like its side strips and the 24-bit pictures: white
+      // would scale it by 255/128.
+      q[i].tex = (kTexHd | kTexRaw) << 22;
     } else {
       q[i].u = p[i][0], q[i].v = p[i][1];
       q[i].tex = kTexBlit << 22;

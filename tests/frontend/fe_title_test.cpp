@@ -459,6 +459,27 @@ TEST_F(TitleTest, TheReaderScrollsWithinItsRows) {
   EXPECT_EQ(text(ops, "ARTICLE"), nullptr);
 }
 
+// An article is wrapped to 600 lines at most: the title's one and 599
+// paragraphs of one line each; the blocks after them are left out.
+TEST_F(TitleTest, TheReaderKeepsSixHundredLinesOfAnArticle) {
+  NewsItem a = item("a", "Very long read");
+  for (int i = 0; i < 2000; ++i) a.body.push_back({NewsBlock::Paragraph, "Paragraph " + std::to_string(i)});
+  a.body.push_back({NewsBlock::Picture, "https://news.example/late.png"});
+  set_news({a}, {{"https://news.example/late.png", {640, 360}}});
+  news_ui::focus = true, news_ui::reading = true;
+  news_ui::scroll = 100000;  // to the end
+  std::vector<FeOp> ops = build(1000);
+  EXPECT_NE(text(ops, "Paragraph 598"), nullptr);
+  EXPECT_EQ(text(ops, "Paragraph 599"), nullptr);
+  EXPECT_EQ(text(ops, "Paragraph 1999"), nullptr);
+  for (const FeOp& o : ops) EXPECT_NE(o.name, "news:https://news.example/late.png");
+  // The same article the next frame: the same rows.
+  news_ui::scroll = 100000;
+  ops = build(1001);
+  EXPECT_NE(text(ops, "Paragraph 598"), nullptr);
+  EXPECT_EQ(text(ops, "Paragraph 599"), nullptr);
+}
+
 TEST_F(TitleTest, ATallPictureIsCroppedAroundItsMiddle) {
   NewsItem a = item("a", "Picture");
   a.image = "https://news.example/tall.png";

@@ -220,6 +220,40 @@ TEST(LauncherModel, ActionsOnTheDisc) {
   EXPECT_EQ(config_str("game.disc", ""), good);
 }
 
+// Play starts with the path the settings file keeps: when it cannot keep
+// this one, the window stays and says why.
+TEST(LauncherModel, PlayWithAPathThatCannotBeSavedKeepsTheWindow) {
+  const std::wstring kUnsaved =
+      L"The disc image could not be saved, so the game cannot start with it: the settings file cannot be "
+      L"written, or the image's path holds a ';'. Rename or move the image, or let the game's folder be written "
+      L"to.";
+  {
+    Fixture f(false);
+    const std::string odd = lkit::synthetic_image(f.s, "Torvi;Ancala", true);
+    f.l.set_disc(odd);
+    ASSERT_EQ(f.l.disc.state, kDiscReady);
+    f.l.launch_play();
+    EXPECT_FALSE(f.host.destroyed);
+    EXPECT_FALSE(f.l.result());
+    EXPECT_EQ(f.l.flash,
+              kUnsaved);
+    EXPECT_EQ(f.l.flash_tone, kToneError);
+  }
+  {
+    Fixture f(true);
+    ASSERT_EQ(f.l.disc.state, kDiscReady);
+    // The settings file is a folder now: it can be neither read nor written.
+    std::filesystem::remove(rt_path(f.ini));
+    std::filesystem::create_directory(rt_path(f.ini));
+    f.l.launch_play();
+    EXPECT_FALSE(f.host.destroyed);
+    EXPECT_FALSE(f.l.result());
+    EXPECT_EQ(f.l.flash,
+              kUnsaved);
+    EXPECT_EQ(f.l.flash_tone, kToneError);
+  }
+}
+
 TEST(LauncherModel, Drops) {
   Fixture f(false);
   Launcher& l = f.l;

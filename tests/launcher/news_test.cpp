@@ -243,6 +243,27 @@ TEST(NewsAscii, FoldsToPrintableAscii) {
   for (const Case& c : cases) EXPECT_EQ(ascii(c.in), c.out) << c.in;
 }
 
+// Folding shares nothing: threads folding different texts at once each get
+// their own text back, every printable character standing for itself.
+TEST(NewsText, FoldingOnSeveralThreadsAtOnce) {
+  std::string printable;
+  for (char c = '!'; c <= '~'; ++c) printable += c;
+  std::vector<std::string> texts;
+  for (int t = 0; t < 4; ++t) {
+    std::string s;
+    for (int k = 0; k < 2000; ++k) s += printable[size_t((k * 7 + t * 13) % 94)];
+    texts.push_back(s);
+  }
+  std::vector<int> wrong(texts.size(), 0);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < texts.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 50; ++round) wrong[t] += ascii(texts[t]) != texts[t];
+    });
+  for (std::thread& th : threads) th.join();
+  for (size_t t = 0; t < texts.size(); ++t) EXPECT_EQ(wrong[t], 0) << t;
+}
+
 // ---- order and dates ----
 
 NewsItem item(const std::string& id, const std::string& date, bool pinned = false) {

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <iterator>
 #include <mutex>
 
 using namespace launcher;
@@ -283,6 +285,52 @@ TEST(UpdateOffer, DropDuringADownloadKeepsPlayOff) {
   o.finish();
   EXPECT_TRUE(o.enabled(kPlay));
   fs::remove_all(o.fake.path.parent_path());
+}
+
+// The temporary folder as the system names it: TMPDIR here, TMP and TEMP on
+// Windows. Set to `value` for the object's life.
+class TempFolderAs {
+ public:
+  explicit TempFolderAs(const std::string& value) {
+    for (const char* name : kNames) {
+      const char* was = std::getenv(name);
+      saved.emplace_back(was != nullptr, was ? was : "");
+      set(name, value.c_str());
+    }
+  }
+  ~TempFolderAs() {
+    for (size_t i = 0; i < std::size(kNames); ++i)
+      set(kNames[i], saved[i].first ? saved[i].second.c_str() : nullptr);
+  }
+
+ private:
+  static void set(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");
+#else
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+#endif
+  }
+  static constexpr const char* kNames[3] = {"TMPDIR", "TMP", "TEMP"};
+  std::vector<std::pair<bool, std::string>> saved;
+};
+
+TEST(UpdateOffer, ADownloadFolderThatCannotBeMadeSaysSo) {
+  Offer o(true);
+  const std::string not_a_folder = o.s.write("plain-file", "x");
+  {
+    TempFolderAs temp(not_a_folder);
+    ASSERT_TRUE(make_download_folder().empty());
+    o.l->activate(o.l->first_of(kUpdate));
+  }
+  o.l->timer(0, true, 0);
+  EXPECT_EQ(o.l->flash, L"Could not write to the temporary folder.");
+  EXPECT_EQ(o.l->flash_tone, kToneError);
+  EXPECT_TRUE(o.fake.calls.empty());  // nothing was downloaded
+  EXPECT_EQ(o.l->up_phase.load(), kIdle);
+  EXPECT_TRUE(o.enabled(kUpdate));
+  EXPECT_FALSE(o.host.destroyed);
 }
 
 TEST(UpdateOffer, DownloadFoldersAreNewEachTime) {

@@ -382,16 +382,23 @@ TEST_F(ComposeTest, ChangedSupersamplingSettingRemakesTheLayer) {
   EXPECT_EQ(d->menu_ssaa, 0);
 }
 
-TEST_F(ComposeTest, AChangedSettingRetriesAFailedLayer) {
+TEST_F(ComposeTest, AFailedLayerStaysOffUntilItsSettingChanges) {
   dev->fail_layer = true;
   fe_kit::show_screen(5);
   d->present(k15);
   ASSERT_EQ(d->menu_ssaa, 0);
   dev->fail_layer = false;
-  render_settings_changed();  // still 2 in the settings, no longer the factor in force
+  render_settings_changed();  // another setting changed: the factor is still 2
   d->present(k15);
-  EXPECT_EQ(d->menu_ssaa, 2);
+  EXPECT_EQ(d->menu_ssaa, 0);
+  EXPECT_EQ(dev->layers_made.size(), 1u);
+  EXPECT_EQ(d->layer.active, 0);
+  config_set_mem("video.menu_ssaa", "3");
+  render_settings_changed();
+  d->present(k15);
+  EXPECT_EQ(d->menu_ssaa, 3);
   ASSERT_EQ(dev->layers_made.size(), 2u);
+  EXPECT_EQ(dev->layers_made.back(), std::make_pair(3200, 2400));  // k = 10
   EXPECT_EQ(d->layer.active, 1);
 }
 

@@ -163,18 +163,22 @@ TEST_F(Loader, LoadOfAQueuedImageWaitsAndTakesEveryFinishedResult) {
   EXPECT_EQ(a.decoded_waiting(), 0u);
 }
 
-TEST_F(Loader, AQueuedImageThatTakesTooLongFails) {
+TEST_F(Loader, AQueuedImageThatTakesTooLongIsTakenWhenItComes) {
   add("ui_slow", 8, 8);
   start();
   a.load_wait_ms = 30;
   a.prefetch("ui_slow");
   EXPECT_EQ(a.named("ui_slow"), nullptr);
-  EXPECT_NE(last_log_line().find("no answer from the loader in time"), std::string::npos);
+  EXPECT_NE(last_log_line().find("is late from the loader"), std::string::npos);
+  // Further draws do not wait again while it is still late.
+  a.load_wait_ms = 60000;
+  EXPECT_EQ(a.named("ui_slow"), nullptr);
   release = true;
   wait_results(1);
   a.pump();
-  EXPECT_TRUE(sink.made.empty());  // the late result is dropped
-  EXPECT_EQ(a.named("ui_slow"), nullptr);
+  EXPECT_EQ(sink.made.size(), 1u);  // the late result became the texture
+  EXPECT_NE(a.named("ui_slow"), nullptr);
+  EXPECT_EQ(decodes, 1);
 }
 
 TEST_F(Loader, WithoutALoaderThreadImagesDecodeWhenDrawn) {

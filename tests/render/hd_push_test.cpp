@@ -1,6 +1,7 @@
 // The common pusher's HD-art branch, with a store that answers every lookup.
 #include "tests/render/fake_art.h"
 #include "recording_device.h"
+#include "runtime/cpu.h"
 
 namespace {
 
@@ -168,6 +169,82 @@ TEST_F(RendererTest, SupersampledLayerGetsEveryBatchWithMappedScissors) {
   ASSERT_TRUE(dev->draws[1].layer);
   ASSERT_EQ(dev->draws[1].calls.size(), 1u);
   EXPECT_EQ(dev->draws[1].calls[0].scissor, (Scissor{0, 0, 320, 240}));
+}
+
+}  // namespace
+
+namespace {
+
+// A store whose pictures replace every upload, with side strips.
+class UploadArt : public NullArt {
+ public:
+  HdImage upload_image(int, int, int, int) override { return &image; }
+  void upload_sides(int, int, int, int, HdImage& l, float& lw, HdImage& r, float& rw) override {
+    l = &left, r = &right;
+    lw = 3, rw = 5;
+  }
+  int image = 0, left = 0, right = 0;
+};
+
+class HdUploadTest : public RendererTest {
+ protected:
+  void SetUp() override {
+    RendererTest::SetUp();
+    delete d->art;
+    art = new UploadArt();
+    d->art = art;
+  }
+  void TearDown() override {
+    g_cpu.cycles = 0;
+    RendererTest::TearDown();
+  }
+  UploadArt* art = nullptr;
+};
+
+// A replaced upload shows its picture as the picture is, as its strips and
+// the 24-bit pictures do: a white quad modulating it would double it.
+TEST_F(HdUploadTest, AReplacedUploadIsDrawnUnmodulatedWithItsEntries) {
+  g_cpu.cycles = 7 * 565976ull + 5;  // frame 7
+  // 16 x 4 at (100, 0), white but for: row 0's left eight columns black,
+  // row 2's first two colour-black with the mask bit, row 2's last black,
+  // rows 1 and 3 black (the shares count every other row only).
+  std::vector<uint16_t> px(16 * 4, 0x7FFF);
+  for (int x = 0; x < 16; ++x) px[size_t(16 + x)] = px[size_t(48 + x)] = 0;
+  for (int x = 0; x < 8; ++x) px[size_t(x)] = 0;
+  px[32] = px[33] = 0x8000;
+  px[47] = 0;
+  d->vram_write(100, 0, 16, 4, px.data(), false, false);
+
+  ASSERT_EQ(dev->draws.size(), 1u);
+  const RecordedDraw& dr = dev->draws[0];
+  ASSERT_EQ(dr.calls.size(), 1u);
+  EXPECT_EQ(dr.calls[0].image, &art->image);
+  EXPECT_EQ(dr.calls[0].blend, 0);
+  ASSERT_EQ(dr.verts.size(), 6u);
+  for (const HwVtx& v : dr.verts) {
+    EXPECT_EQ(v.tex >> 22, kTexHd | kTexRaw);  // 256 + 2
+    EXPECT_EQ(v.colour, 0xFFFFFFFFu);
+    EXPECT_EQ(v.u, v.x == 100 ? 0.0f : 1.0f);
+    EXPECT_EQ(v.v, v.y == 0 ? 0.0f : 1.0f);
+  }
+
+  ASSERT_EQ(d->hd_true_colour.size(), 1u);
+  const HdTrueColourImage& e = d->hd_true_colour[0];
+  EXPECT_EQ(e.x, 100);
+  EXPECT_EQ(e.y, 0);
+  EXPECT_EQ(e.w, 16);
+  EXPECT_EQ(e.h, 4);
+  EXPECT_EQ(e.image, &art->image);
+  EXPECT_EQ(e.frame, 7u);
+
+  ASSERT_EQ(d->sides.uploads.size(), 1u);
+  const UploadSides& u = d->sides.uploads[0];
+  EXPECT_EQ(u.left, &art->left);
+  EXPECT_EQ(u.right, &art->right);
+  EXPECT_EQ(u.left_w, 3.0f);
+  EXPECT_EQ(u.right_w, 5.0f);
+  EXPECT_FLOAT_EQ(u.left_black, 10.0f / 16);  // rows 0 and 2, eight columns: 8 + 2 black
+  EXPECT_FLOAT_EQ(u.right_black, 1.0f / 16);  // only row 2's last
 }
 
 }  // namespace

@@ -122,6 +122,35 @@ TEST_F(HdTextTest, AOneCharacterStringIsCentredOnTheGameInk) {
   EXPECT_EQ(d->prims, 1);
 }
 
+// The glyphs sample the overlay's atlas: it goes to the device with every
+// draw of their batches, into the target and into the supersampled layer.
+TEST_F(HdTextTest, TheAtlasGoesWithEveryDrawOfHdText) {
+  dev->program_ok = true;
+  d->overlay_ready = d->overlay.init(dev, 0);
+  ASSERT_TRUE(d->overlay_ready);
+  const HdImage atlas = d->overlay.font(dev);
+  ASSERT_NE(atlas, nullptr);
+  d->layer.active = 1;
+  d->layer.x = d->layer.y = 0;
+  d->layer.w = 320, d->layer.h = 240;
+  d->layer.px_w = 640, d->layer.px_h = 480;
+  d->layer.scale_x = d->layer.scale_y = 2.0f;
+  for (int list = 0; list < 2; ++list) {
+    one_character('A');
+    ASSERT_TRUE(glyph_triangle());
+    dev->draws.clear();
+    d->flush();
+    ASSERT_EQ(dev->draws.size(), 2u);
+    for (const RecordedDraw& dr : dev->draws) {
+      ASSERT_EQ(dr.verts.size(), 18u);
+      EXPECT_EQ(dr.verts[0].tex >> 22, kTexGlyph);
+      EXPECT_EQ(dr.font, atlas) << (dr.layer ? "layer" : "target");
+    }
+    g_dma_list_no += 1;
+  }
+  d->layer.active = 0;
+}
+
 TEST_F(HdTextTest, TheSecondTriangleOfAGlyphIsConsumedOncePerList) {
   one_character('A');
   ASSERT_TRUE(glyph_triangle());

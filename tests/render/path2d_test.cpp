@@ -251,13 +251,15 @@ TEST_F(FrontEndScreenTest, SpriteListIsCappedAndOddVertexCountsDropped) {
   EXPECT_TRUE(d->fe->sprites.empty());
   for (int i = 0; i < 512; ++i) d->push_2d(q, 6, s, s);
   EXPECT_EQ(d->fe->sprites.size(), 512u);
-  d->push_2d(q, 6, s, s);  // the 513th is dropped
-  EXPECT_EQ(d->fe->sprites.size(), 512u);
-  for (int i = 0; i < 87; ++i) d->push_2d(q, 6, s, s);
-  EXPECT_EQ(d->fe->sprites.size(), 512u);
+  d->push_2d(q, 6, s, s);  // 512 is not more than 512: the 513th is recorded
+  EXPECT_EQ(d->fe->sprites.size(), 513u);
+  d->push_2d(q, 6, s, s);  // now the list is full
+  EXPECT_EQ(d->fe->sprites.size(), 513u);
+  for (int i = 0; i < 86; ++i) d->push_2d(q, 6, s, s);
+  EXPECT_EQ(d->fe->sprites.size(), 513u);
   EXPECT_EQ(d->prims, 602);
   end_frame();
-  EXPECT_EQ(fe_sprites().size(), 512u);
+  EXPECT_EQ(fe_sprites().size(), 512u);  // the front end's own list keeps 512
 }
 
 TEST_F(FrontEndScreenTest, LargePicturesOnTheCareerPagesPunchTheirBounds) {

@@ -15,6 +15,7 @@ struct RecordedDraw {
   std::vector<HwVtx> verts;
   std::vector<DrawCall> calls;
   bool layer;
+  HdImage font = nullptr;  // the HD text atlas handed with the draw
 };
 
 struct RecordedCopy {
@@ -24,8 +25,9 @@ struct RecordedCopy {
 class RecordingDevice : public DrawDevice {
  public:
   void upload_vram(const Rect& r, const uint16_t*) override { uploads.push_back(r); }
-  void draw(const std::vector<HwVtx>& v, const std::vector<DrawCall>& c, bool layer) override {
-    draws.push_back({v, c, layer});
+  void draw(const std::vector<HwVtx>& v, const std::vector<DrawCall>& c, bool layer,
+            HdImage font) override {
+    draws.push_back({v, c, layer, font});
   }
   void copy_target(int sx, int sy, int w, int h, int dx, int dy) override {
     copies.push_back({sx, sy, w, h, dx, dy});

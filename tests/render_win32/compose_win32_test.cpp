@@ -24,8 +24,9 @@ class PeekDevice : public DrawDevice {
   explicit PeekDevice(DrawDevice* d) : inner(d) {}
   ~PeekDevice() override { delete inner; }
   void upload_vram(const Rect& r, const uint16_t* v) override { inner->upload_vram(r, v); }
-  void draw(const std::vector<HwVtx>& v, const std::vector<DrawCall>& c, bool layer) override {
-    inner->draw(v, c, layer);
+  void draw(const std::vector<HwVtx>& v, const std::vector<DrawCall>& c, bool layer,
+            HdImage font) override {
+    inner->draw(v, c, layer, font);
   }
   void copy_target(int sx, int sy, int w, int h, int dx, int dy) override {
     inner->copy_target(sx, sy, w, h, dx, dy);

@@ -2,6 +2,7 @@
 // shader program, and synthetic display lists drawn at scale 1 and 2 compared
 // with the software renderer's picture of the same lists.
 #include <windows.h>
+#include <d3d11.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -281,6 +282,52 @@ TEST(D3D11Win32, DeviceDrawsOpaqueListsLikeTheSoftwareRenderer) {
     d3d11_resize(800, 600);
     d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
   }
+}
+
+// The HD text atlas handed with a draw is the view the pixel stage reads at
+// t2 (the program's `font`), beside the video-memory copy at t0.
+TEST(D3D11Win32, DrawBindsTheTextAtlasAtT2) {
+  config_reset_for_tests();
+  HWND hwnd = test_window(640, 480);
+  DrawDevice* dev = d3d11_device_open_program(hwnd, 640, 480, 1, 1, kReducedProgram);
+  ASSERT_NE(dev, nullptr) << read_file("tarecomp.log");
+  HdImage atlas = dev->overlay_atlas(64, 64);
+  ASSERT_NE(atlas, nullptr);
+  HwVtx v[3] = {};
+  const float corners[3][2] = {{10, 10}, {40, 10}, {10, 40}};
+  for (int i = 0; i < 3; ++i) {
+    v[i].x = corners[i][0], v[i].y = corners[i][1], v[i].w = 1.0f;
+    v[i].colour = 0xFFFFFFFFu;
+    v[i].tex = kTexGlyph << 22;
+  }
+  const std::vector<HwVtx> verts(v, v + 3);
+  const std::vector<DrawCall> calls = {{0, 3, 5, 0.5f, Scissor{0, 0, 1024, 512}, nullptr}};
+  dev->draw(verts, calls, false, atlas);
+  auto* ctx = static_cast<ID3D11DeviceContext*>(dev->native_context());
+  ID3D11ShaderResourceView* bound[4] = {};
+  ctx->PSGetShaderResources(0, 4, bound);
+  EXPECT_NE(bound[0], nullptr);  // the video-memory copy
+  EXPECT_EQ(bound[2], static_cast<ID3D11ShaderResourceView*>(atlas));
+  EXPECT_EQ(bound[3], nullptr);  // no batch image is left behind
+  for (ID3D11ShaderResourceView* b : bound)
+    if (b) b->Release();
+  delete dev;
+  DestroyWindow(hwnd);
+}
+
+// A news picture's view is the device's: it goes when the device goes.
+TEST(D3D11Win32, NewsPicturesGoWithTheDevice) {
+  config_reset_for_tests();
+  HWND hwnd = test_window(640, 480);
+  DrawDevice* dev = d3d11_device_open_program(hwnd, 640, 480, 1, 1, kReducedProgram);
+  ASSERT_NE(dev, nullptr) << read_file("tarecomp.log");
+  const std::vector<uint8_t> rgba(4 * 4 * 4, 0xFF);
+  auto* view = static_cast<ID3D11ShaderResourceView*>(dev->make_mipped_image(4, 4, rgba.data()));
+  ASSERT_NE(view, nullptr);
+  view->AddRef();  // the test's own hold
+  delete dev;
+  EXPECT_EQ(view->Release(), 0u);  // the device let go of its own
+  DestroyWindow(hwnd);
 }
 
 }  // namespace

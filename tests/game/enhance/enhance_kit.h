@@ -21,7 +21,7 @@ class EnhanceTest : public LibTest {
 class OverlayOnlyDevice : public DrawDevice {
  public:
   void upload_vram(const Rect&, const uint16_t*) override {}
-  void draw(const std::vector<HwVtx>&, const std::vector<DrawCall>&, bool) override {}
+  void draw(const std::vector<HwVtx>&, const std::vector<DrawCall>&, bool, HdImage) override {}
   void copy_target(int, int, int, int, int, int) override {}
   void resize(int, int) override {}
   HdImage overlay_atlas(int, int) override { return this; }
