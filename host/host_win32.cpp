@@ -213,6 +213,21 @@ LRESULT CALLBACK wndproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     }
+    case WM_SYSKEYUP:
+      // Alt and F10 are game keys (read with the rest of the keyboard each
+      // frame); released, Windows would take them for the window's menu.
+      if (wp == VK_MENU || wp == VK_F10) return 0;
+      break;
+    case WM_SYSCHAR:
+      // Alt with a letter or Enter: the window has no menu to pick from, so
+      // no keyboard menu and no beep. Alt+Space still opens the window menu.
+      if (wp != ' ') return 0;
+      break;
+    case WM_SYSCOMMAND:
+      // The keyboard menu's modal loop would stop the frame loop and the
+      // sound until the next key; only the player's Alt+Space opens it.
+      if ((wp & 0xFFF0) == SC_KEYMENU && lp != ' ') return 0;
+      break;
     case WM_DEVICECHANGE:
       hidpad_devices_changed();
       wheel_devices_changed();
@@ -232,13 +247,19 @@ LRESULT CALLBACK wndproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   std::exit(1);
 }
 
-void shutdown_input() { input_shutdown(); }
+void shutdown_input() {
+  input_shutdown();
+  SetThreadExecutionState(ES_CONTINUOUS);  // the display may sleep again
+}
 
 }  // namespace
 
 void host_init(int) {
   if (hwnd) return;
   std::atexit(shutdown_input);
+  // Pads and wheels do not reset Windows' idle timer: ask for the display
+  // for as long as the game runs, so that it does not blank mid-race.
+  SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
   timeBeginPeriod(1);
   start_clock();
 

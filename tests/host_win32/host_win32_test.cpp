@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -110,6 +111,50 @@ TEST(HostWin32, F11AndAltEnterToggleFullScreenAndSaveIt) {
   EXPECT_TRUE(host_is_fullscreen());
   host_set_fullscreen(false);
   EXPECT_FALSE(host_is_fullscreen());
+}
+
+// The system commands the window is sent, seen by a hook on this thread.
+std::vector<WPARAM> g_commands;
+LRESULT CALLBACK command_hook(int code, WPARAM wp, LPARAM lp) {
+  auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && m->message == WM_SYSCOMMAND) g_commands.push_back(m->wParam & 0xFFF0);
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+TEST(HostWin32, AltAndF10StayGameKeysAndNeverOpenTheKeyboardMenu) {
+  HWND w = window();
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, command_hook, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  g_commands.clear();
+  // Released, Alt or F10 alone would ask for the keyboard menu (SC_KEYMENU),
+  // whose modal loop stops the frame loop; Alt+Enter's character would beep.
+  const LPARAM alt = LPARAM(1) << 29, up = alt | (LPARAM(3) << 30);
+  for (WPARAM key : {WPARAM(VK_MENU), WPARAM(VK_F10)}) {
+    PostMessageA(w, WM_SYSKEYDOWN, key, alt);
+    PostMessageA(w, WM_SYSKEYUP, key, up);
+  }
+  PostMessageA(w, WM_SYSCHAR, '\r', alt);
+  PostMessageA(w, WM_SYSCHAR, 'x', alt);
+  host_frame(true);
+  EXPECT_EQ(g_commands, std::vector<WPARAM>{});
+  // Asked for all the same, the keyboard menu is not opened but for the
+  // player's Alt+Space.
+  EXPECT_EQ(SendMessageA(w, WM_SYSCOMMAND, SC_KEYMENU, 'x'), 0);
+  // Alt+F4 still closes: the close reaches the game, which ends at the
+  // next vertical blank.
+  g_host.quit = false;
+  PostMessageA(w, WM_SYSKEYDOWN, VK_F4, alt);
+  host_frame(true);
+  EXPECT_TRUE(g_host.quit);
+  g_host.quit = false;
+  UnhookWindowsHookEx(hook);
+}
+
+TEST(HostWin32, TheDisplayIsAskedForWhileTheGameRuns) {
+  window();
+  // The state as the window left it comes back from the next setting.
+  EXECUTION_STATE was = SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
+  EXPECT_EQ(was & (ES_CONTINUOUS | ES_DISPLAY_REQUIRED), EXECUTION_STATE(ES_CONTINUOUS | ES_DISPLAY_REQUIRED));
 }
 
 TEST(HostWin32, RestartCommandLineParsesBackToItsArguments) {
