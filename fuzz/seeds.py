@@ -351,6 +351,8 @@ put("sheets", "climbs", b'FILE "sub/../a.bin" BINARY\n' + TRACK)
 put("sheets", "absolute", b'FILE "/tmp/a.bin" BINARY\nFILE "C:\\a.bin" BINARY\n' + TRACK)
 put("sheets", "share", b'FILE "\\\\server\\share\\a.bin" BINARY\n' + TRACK)
 put("sheets", "device", b'FILE "sub/com1.bin" BINARY\n' + TRACK)
+put("sheets", "climbs_far", b'FILE "..\\..\\..\\x\\secret.bin" BINARY\n' + TRACK)
+put("sheets", "superscript_port", b'FILE "COM\xc2\xb9.bin" BINARY\nFILE "CONIN$" BINARY\n' + TRACK)
 put("sheets", "long_line", b'FILE "a.bin" BINARY' + b" " * 1100 + b"\n" + b'FILE "b.bin" BINARY\n' + TRACK)
 
 # Update journals, read back at the start after an update stopped half-way

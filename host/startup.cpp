@@ -20,6 +20,7 @@
 
 #include "settings/config.h"
 #include "host/prepare.h"
+#include "host/run_lock.h"
 #include "host/runtime_links.h"
 
 #include <atomic>
@@ -42,6 +43,8 @@ namespace {
 constexpr uint32_t kBootSp = 0x801FFF00;
 constexpr int kUpdateWaits = 125;
 constexpr auto kUpdateWait = std::chrono::milliseconds(20);
+constexpr int kLockWaits = 100;
+constexpr auto kLockWait = std::chrono::milliseconds(50);
 
 // The release this program runs, as every message names it.
 const char* const kRelease = "Torvi Ancala (USA), KVUS-70813";
@@ -54,6 +57,10 @@ const char* const kUnwritableBox =
 const char* const kNoDataFolderBox =
     "The data folder can't be used:\n%s\n(%s)\n\nThe game can't start without it. "
     "Start the game with --data and a folder you can write to.";
+// The folder is fine: another copy holds it.
+const char* const kRunningBox =
+    "The game is already running from this data folder:\n%s\n\nSwitch to its window, or start this copy "
+    "with --data and another folder.";
 // Made and removed again to learn whether the data folder takes files. A
 // full disk still makes an empty file, and under wine takes a small write
 // until it goes to the disk: the check writes a line all the way.
@@ -129,6 +136,26 @@ std::string write_check() {
   std::error_code ec;
   if (r) fs::remove(kWriteCheck, ec);
   return r ? std::string() : r.why.empty() ? std::string("write error") : r.why;
+}
+
+// The data folder's lock, waited for a few seconds: a restart (after an
+// update, or to apply a setting) starts the new copy while the old one is
+// still ending. False when another copy still holds it.
+bool take_run_lock(const std::string& folder) {
+  for (int i = 0;; ++i) {
+    if (run_lock_take(folder) != RunLock::kOtherCopy) return true;
+    if (i == kLockWaits) return false;
+    std::this_thread::sleep_for(kLockWait);
+  }
+}
+
+// What writes of player files killed part-way left, in every folder the
+// program writes them in (the settings file and the card clear their own at
+// their load as well).
+void clear_killed_writes() {
+  for (const std::string& folder : {std::string("."), g_cfg.save_dir, std::string("cache"),
+                                    std::string("cache/news_img"), std::string("screenshots")})
+    file_replace_clear_folder(folder);
 }
 
 // Said with every box about the disc image: where to pick another. The
@@ -277,6 +304,15 @@ int prepare_run(int argc, char** argv) {
     if (is(argv[i], "--disc")) given_disc = argv[i + 1];
   if (prepare) return run_prepare(given_disc ? given_disc : "");
 
+  // Held before anything is written: a second copy writes nothing, not even the log.
+  std::error_code here_ec;
+  std::string data_folder = rt_utf8(fs::current_path(here_ec));
+  if (!take_run_lock(data_folder)) {
+    std::fprintf(stderr, "the game is already running from %s\n", data_folder.c_str());
+    host_error_box(formatted(kRunningBox, data_folder, "").c_str());
+    return 2;
+  }
+
   std::string unwritable = write_check();
   log_run_header(argc, argv);
   if (!unwritable.empty()) {
@@ -289,6 +325,7 @@ int prepare_run(int argc, char** argv) {
 
   update_cleanup();
   config_load("tarecomp.ini");
+  clear_killed_writes();
 
   bool launcher_block = true, force = false;
   for (int i = 1; i < argc; ++i) {

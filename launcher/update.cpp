@@ -6,6 +6,7 @@
 
 #include "settings/config.h"
 #include "formats/zip.h"
+#include "runtime/file_name.h"
 #include "runtime/log.h"
 
 #include <cctype>
@@ -201,19 +202,6 @@ std::unique_ptr<UpdateHeld> hold_verified(const UpdateEnv& env, const std::wstri
   return held;
 }
 
-// Windows device names, which name no file in any folder.
-bool device_name(const std::string& part) {
-  std::string stem = part.substr(0, part.find('.'));
-  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  for (const char* d : kDevices)
-    if (equals_nocase(stem, d)) return true;
-  if (stem.size() < 4 || !(starts_with_nocase(stem, "COM") || starts_with_nocase(stem, "LPT"))) return false;
-  std::string n = stem.substr(3);
-  // Windows takes the superscript digits one, two and three as ports too.
-  return (n.size() == 1 && n[0] >= '0' && n[0] <= '9') || n == "\xC2\xB9" || n == "\xC2\xB2" || n == "\xC2\xB3";
-}
-
 // A name in the 8.3 short form Windows gives long names ("TARECO~1.INI"):
 // it may be another name of a player's file or folder.
 bool short_form(const std::string& part) {
@@ -239,7 +227,7 @@ bool name_allowed(const std::string& rel) {
     std::string part = rel.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
     if (part == "." || part == "..") return false;
     if (!part.empty()) {
-      if (part.back() == '.' || part.back() == ' ' || device_name(part) || short_form(part)) return false;
+      if (part.back() == '.' || part.back() == ' ' || windows_device_name(part) || short_form(part)) return false;
       for (char c : part) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F || std::strchr("<>\"|?*", c)) return false;

@@ -104,23 +104,40 @@ ReplaceResult file_replace(const std::string& path, const void* data, size_t siz
   return r;
 }
 
-void file_replace_clear_temps(const std::string& path) {
+namespace {
+
+// When this run began: a temporary written before it is left from a killed run.
+const std::filesystem::file_time_type run_began = std::filesystem::file_time_type::clock::now();
+
+// Removes the temporaries in `folder` of the files whose names begin with
+// `stem` (any file's when empty).
+void clear_temps(const std::filesystem::path& folder, const std::string& stem) {
   namespace fs = std::filesystem;
-  fs::path file = rt_path(path);
-  std::string stem = rt_utf8(file.filename()) + ".";
-  fs::path folder = file.parent_path();
   std::error_code ec;
   fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     std::string name = rt_utf8(it->path().filename());
-    if (name.size() != stem.size() + kTempDigits + 4 || name.compare(0, stem.size(), stem) != 0 ||
+    const size_t tail = 1 + kTempDigits + 4;  // ".<digits>.tmp"
+    bool sized = stem.empty() ? name.size() > tail : name.size() == stem.size() + tail;
+    if (!sized || name.compare(0, stem.size(), stem) != 0 || name[name.size() - tail] != '.' ||
         name.compare(name.size() - 4, 4, ".tmp") != 0)
       continue;
-    std::string digits = name.substr(stem.size(), kTempDigits);
+    std::string digits = name.substr(name.size() - tail + 1, kTempDigits);
     if (digits.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
     std::error_code kind;
     if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+    fs::file_time_type when = it->last_write_time(kind);
+    if (kind || when >= run_began) continue;
     std::error_code gone;
     fs::remove(it->path(), gone);
   }
 }
+
+}  // namespace
+
+void file_replace_clear_temps(const std::string& path) {
+  std::filesystem::path file = rt_path(path);
+  clear_temps(file.parent_path(), rt_utf8(file.filename()));
+}
+
+void file_replace_clear_folder(const std::string& folder) { clear_temps(rt_path(folder), std::string()); }

@@ -21,6 +21,10 @@ struct ReplaceResult {
 ReplaceResult file_replace(const std::string& path, const void* data, size_t size);
 
 // Removes what writes of `path` killed part-way left beside it: files named
-// as its temporaries are ("<file>.<16 hexadecimal digits>.tmp"), nothing else.
-// For a file's load, before anything writes it.
+// as its temporaries are ("<file>.<16 hexadecimal digits>.tmp"), nothing else,
+// last written before this run began (a newer one is another copy's write in
+// flight). For a file's load, before anything writes it.
 void file_replace_clear_temps(const std::string& path);
+// The same for the temporaries of every file in `folder` (not below it): the
+// start's clean-up of each folder the program writes player files in.
+void file_replace_clear_folder(const std::string& folder);
