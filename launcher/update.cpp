@@ -261,11 +261,12 @@ bool reserved(const std::wstring& folded) { return folded.compare(0, 8, L".updat
 
 // The player's files, which live in the game folder when it is the data
 // folder too: settings (and their temporaries), logs, and the folders of the
-// memory card and saves, screenshots, caches and texture packs, whether the
-// package names something in them or the bare folder.
+// memory card and saves, screenshots, caches, texture packs and the art and
+// texts the player adds (hd), whether the package names something in them or
+// the bare folder.
 bool players_file(const std::wstring& folded) {
   std::wstring top = folded.substr(0, folded.find(L'\\'));
-  if (top == L"saves" || top == L"screenshots" || top == L"cache" || top == L"mods") return true;
+  if (top == L"saves" || top == L"screenshots" || top == L"cache" || top == L"mods" || top == L"hd") return true;
   if (top.size() < folded.size()) return false;
   const std::wstring ini = L"tarecomp.ini";
   bool settings_temporary = top.size() >= ini.size() + 4 && top.compare(0, ini.size() + 1, ini + L".") == 0 &&
