@@ -292,6 +292,7 @@ bool load_table() {
     read_failed = true;
     return false;
   }
+  rt_skip_bom(f);
   TableReader r;
   char block[4096];
   for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) r.feed(std::string_view(block, n));

@@ -357,7 +357,7 @@ void config_load(const std::string& path) {
       rt_log(0, "settings: cannot read %s (%s); using the built-in defaults", path.c_str(), why.c_str());
       break;
     case ReadResult::ok: {
-      std::istringstream file(text);
+      std::istringstream file(text.substr(rt_bom_length(text)));
       parse_ini(file);
       break;
     }
@@ -386,6 +386,7 @@ bool config_set(const std::string& path, const std::string& section, const std::
            why.c_str());
     return false;
   }
+  text.erase(0, rt_bom_length(text));  // the line under it is a header like any other
   std::vector<std::string> lines = split_lines(text);
 
   // Walk the lines as the reader does (comment cut, blanks trimmed, lines

@@ -106,6 +106,15 @@ TEST_F(CarTableTest, WrittenThenReadGivesTheSameTable) {
   EXPECT_NE(text.find("\n343 500 1200 9000 1 0 Last\n"), std::string::npos);
 }
 
+TEST_F(CarTableTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  // The version line under the mark still says version 2 (else version 1's
+  // rules would take every car's rival column for its name).
+  write("\xEF\xBB\xBF; version 2\n" + filler(1, 100));
+  ASSERT_TRUE(load_table());
+  EXPECT_FALSE(g_table_old);
+  EXPECT_TRUE(g_cars[100].offered);
+}
+
 TEST_F(CarTableTest, NinetyNineLinesAreNoTableAHundredAreOne) {
   std::vector<CarInfo> t;
   EXPECT_FALSE(parse("; version 2\n" + filler(1, 99), &t));

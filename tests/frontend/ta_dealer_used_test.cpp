@@ -377,6 +377,37 @@ TEST_F(UsedTest, ADescriptionTooLongForFifteenIsSetAtFourteen) {
   });
 }
 
+TEST_F(UsedTest, ADescriptionLongerThanThePanelStopsAtItsFootInBothColumns) {
+  // The most a section holds: 16 paragraphs of 1,024 bytes, about 2,600
+  // lines at 14; the panel's two columns hold a few dozen.
+  std::string file = "[CIMOST]\ntitle=Most\n";
+  for (int k = 0; k < 16; ++k) {
+    std::string para;
+    while (para.size() + 5 <= 1024) para += para.empty() ? "word" : " word";
+    file += "p=" + para + "\n";
+  }
+  with_car_texts(file.c_str(), [&]() {
+    View v = view_of({"INFO_BACK"}, 1, 0);
+    v.page.name = "CIMOST";
+    std::string failed;
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame from the kept layout
+      const std::vector<UiItem> got = draw([&](FeCanvas& c) { car_desc(c, v); });
+      size_t left = 0, right = 0;
+      for (const UiItem& it : got) {
+        if (it.kind != UiItem::kText || it.text.rfind("word", 0) != 0) continue;
+        if (it.y0 + it.size / 2 > 960 + 1e-3f) failed += "a line past the panel's foot at " + std::to_string(it.y0) + "\n";
+        (it.x0 < 1000 ? left : right)++;
+      }
+      // At 14 a line holds 16 words (79 of 82 characters), so a paragraph
+      // makes 13 lines; from 641, 22.4 apart and 8.96 more after the first
+      // paragraph, the 14th line is at 941.2 and the 15th would reach 970.6.
+      if (left != 14 || right != 14)
+        failed += "columns of " + std::to_string(left) + " and " + std::to_string(right) + " lines\n";
+    }
+    return failed;
+  });
+}
+
 // --- The buy dialogs
 
 View buy_page(std::vector<std::string> links, int current) {

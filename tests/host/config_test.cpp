@@ -72,6 +72,19 @@ TEST_F(ConfigTest, AWriteKilledPartWayLeavesNoTemporaryPastTheNextLoad) {
   EXPECT_EQ(config_str("game.disc", ""), "x.cue");
 }
 
+TEST_F(ConfigTest, AByteOrderMarkBeforeTheFirstHeaderIsSkippedAndASetKeepsOneSection) {
+  load("\xEF\xBB\xBF[game]\ndisc=x.cue\n", "bom.ini");
+  EXPECT_EQ(config_str("game.disc", ""), "x.cue");
+  ASSERT_TRUE(config_set("bom.ini", "game", "disc", "y.cue"));
+  std::string text = read_file("bom.ini");
+  EXPECT_EQ(text.find("[game]"), text.rfind("[game]")) << text;
+  EXPECT_NE(text.find("disc=y.cue"), std::string::npos) << text;
+  EXPECT_EQ(text.find("x.cue"), std::string::npos) << text;
+  config_load("bom.ini");
+  EXPECT_EQ(config_str("game.disc", ""), "y.cue");
+  fs::remove("bom.ini");
+}
+
 TEST_F(ConfigTest, MissingFileIsWrittenWithTheBuiltInTextAndDefaultsApply) {
   std::remove("fresh.ini");
   config_load("fresh.ini");
