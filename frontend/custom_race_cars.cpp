@@ -303,6 +303,16 @@ bool load_table() {
     read_failed = true;
     return false;
   }
+  // A damaged table that offers fewer cars than a race needs (the player's
+  // and five opponents) is built again at the next race set-up.
+  const long offered = std::count_if(table.begin(), table.end(), [](const CarInfo& c) { return c.offered; });
+  const long rivals = std::count_if(table.begin(), table.end(), [](const CarInfo& c) { return c.offered && c.rival; });
+  if (offered < long(kMostOpponents) + 1 || rivals < long(kMostOpponents)) {
+    rt_log(0, "custom race: %s offers %d cars, %d of them opponents; built again at the race's set-up",
+           car_table_path().c_str(), int(offered), int(rivals));
+    read_failed = true;
+    return false;
+  }
   g_cars = std::move(table);
   return true;
 }
