@@ -104,6 +104,27 @@ ReplaceResult file_replace(const std::string& path, const void* data, size_t siz
   return r;
 }
 
+AsideResult file_keep_aside(const std::string& path) {
+  namespace fs = std::filesystem;
+  AsideResult r;
+  std::error_code ec;
+  for (int i = 0; i < 1000 && r.aside.empty(); ++i) {
+    std::string cand = path + ".foreign" + (i ? std::to_string(i) : std::string());
+    if (!fs::exists(rt_path(cand), ec) && !ec) r.aside = cand;
+  }
+  if (r.aside.empty()) {
+    r.step = AsideStep::kNoName;
+    return r;
+  }
+  std::error_code moved, still;
+  fs::rename(rt_path(path), rt_path(r.aside), moved);
+  if (!moved) return r;
+  r.aside.clear();
+  r.step = fs::exists(rt_path(path), still) || still ? AsideStep::kCannotMove : AsideStep::kGone;
+  r.why = moved.message();
+  return r;
+}
+
 namespace {
 
 // When this run began: a temporary written before it is left from a killed run.
