@@ -1,5 +1,6 @@
 #include "host/startup.h"
 #include "launcher/launcher_services.h"
+#include "launcher/news_env.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
 #include "runtime/cpu.h"
@@ -24,6 +25,7 @@
 #include "host/runtime_links.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +149,33 @@ bool take_run_lock(const std::string& folder) {
     if (i == kLockWaits) return false;
     std::this_thread::sleep_for(kLockWait);
   }
+}
+
+// A settings file handed from another player may point at their machine: a
+// disc image on a share, the news from another site. Said in the log, where
+// a fault report shows it.
+bool on_another_machine(const std::string& path) {
+  if (path.size() < 3 || (path[0] != '\\' && path[0] != '/') || (path[1] != '\\' && path[1] != '/')) return false;
+  // "\\?\C:\..." and "\\.\..." name this machine's own paths and devices.
+  return !((path[2] == '?' || path[2] == '.') && (path.size() == 3 || path[3] == '\\' || path[3] == '/'));
+}
+
+std::string url_host(const std::string& url) {
+  size_t at = url.find("://");
+  at = at == std::string::npos ? 0 : at + 3;
+  std::string host = url.substr(at, url.find_first_of("/?#", at) - at);
+  host.erase(0, host.rfind('@') + 1);
+  host = host.substr(0, host.find(':'));
+  for (char& c : host) c = char(std::tolower(uint8_t(c)));
+  return host;
+}
+
+void log_other_machines() {
+  const std::string disc = config_str("game.disc", "");
+  if (on_another_machine(disc)) rt_log(0, "settings: the disc image is on another machine: %s", disc.c_str());
+  const std::string news = config_str("news.url", "");
+  if (!news.empty() && url_host(news) != url_host(kNewsDefaultBase))
+    rt_log(0, "settings: the news comes from another site: %s", news.c_str());
 }
 
 // What writes of player files killed part-way left, in every folder the
@@ -326,6 +355,7 @@ int prepare_run(int argc, char** argv) {
   update_cleanup();
   config_load("tarecomp.ini");
   clear_killed_writes();
+  log_other_machines();
 
   bool launcher_block = true, force = false;
   for (int i = 1; i < argc; ++i) {

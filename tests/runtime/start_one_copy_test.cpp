@@ -85,6 +85,29 @@ TEST_F(MainProgram, EveryWritersTemporaryLeftByAKilledRunIsClearedAndAFreshOneKe
   for (const char* o : others) EXPECT_TRUE(fs::exists(data / o)) << o;
 }
 
+TEST_F(MainProgram, ATradedSettingsFilePointingAtAnotherMachineIsSaidInTheLog) {
+  fs::path data = start / "data";
+  fs::create_directories(data);
+  struct Case {
+    std::string disc, news;
+    bool disc_said, news_said;
+  } cases[] = {
+      {"\\\\friend-pc\\games\\ta.cue", "https://news.example.org/ta", true, true},
+      {"//friend-pc/games/ta.cue", "https://USER@News.Torvi-Ancala.NET:443/feeds", true, false},
+      {"\\\\?\\C:\\Games\\ta.cue", "", false, false},  // this machine's long path
+      {"\\\\.\\E:", "https://news.torvi-ancala.net", false, false},
+      {"C:\\Games\\ta.cue", "http://192.168.1.20/", false, true},
+  };
+  for (const Case& c : cases) {
+    std::string ini = "[game]\ndisc=\"" + c.disc + "\"\n[news]\nurl=" + c.news + "\n";
+    fixture::write_file(rt_utf8(data / "tarecomp.ini"), Bytes(ini.begin(), ini.end()));
+    run({"--data", data.string(), "--disc", "missing.cue"});
+    std::string l = log(data);
+    EXPECT_EQ(has(l, "settings: the disc image is on another machine: " + c.disc + "\n"), c.disc_said) << c.disc << l;
+    EXPECT_EQ(has(l, "settings: the news comes from another site: " + c.news + "\n"), c.news_said) << c.news << l;
+  }
+}
+
 TEST(RunLockName, OneNameForEverySpellingOfAFolderAndAnotherForAnotherFolder) {
   std::wstring name = run_lock_name("C:\\Games\\Torvi Ancala");
   EXPECT_EQ(name.rfind(L"Local\\", 0), 0u);
