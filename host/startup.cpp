@@ -171,7 +171,7 @@ std::string url_host(const std::string& url) {
 }
 
 void log_other_machines() {
-  const std::string disc = config_str("game.disc", "");
+  const std::string& disc = g_cfg.disc;  // the settings' own, before the command line's
   if (on_another_machine(disc)) rt_log(0, "settings: the disc image is on another machine: %s", disc.c_str());
   const std::string news = config_str("news.url", "");
   if (!news.empty() && url_host(news) != url_host(kNewsDefaultBase))
