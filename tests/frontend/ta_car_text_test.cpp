@@ -85,13 +85,14 @@ TEST(CarTextFile, WhatIsNoHeaderOrKeyIsIgnored) {
 }
 
 TEST(CarTextFile, ALongLineArrivesInPiecesOf4095Bytes) {
-  // 5,000 bytes: "p=" and 4,093 'a', then 905 bytes that are a line of
-  // their own; in the second case that rest begins with a key.
+  // 5,000 bytes: "p=" and 4,093 'a' (of which a line keeps 1,024), then 905
+  // bytes that are a line of their own; in the second case that rest begins
+  // with a key.
   const std::string first = "p=" + std::string(4093, 'a');
   CarTexts t = read("[A]\n" + first + std::string(905, 'b') + "\n");
-  EXPECT_EQ(t.at("A").paras, (Strings{std::string(4093, 'a')}));
+  EXPECT_EQ(t.at("A").paras, (Strings{std::string(1024, 'a')}));
   t = read("[A]\n" + first + "p=" + std::string(903, 'c') + "\n");
-  EXPECT_EQ(t.at("A").paras, (Strings{std::string(4093, 'a'), std::string(903, 'c')}));
+  EXPECT_EQ(t.at("A").paras, (Strings{std::string(1024, 'a'), std::string(903, 'c')}));
 }
 
 TEST(CarTextFile, AZeroByteEndsItsLine) {

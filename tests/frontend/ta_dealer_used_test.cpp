@@ -356,11 +356,11 @@ TEST_F(UsedTest, DescriptionTitlesFiguresAndTwoColumns) {
 
 TEST_F(UsedTest, ADescriptionTooLongForFifteenIsSetAtFourteen) {
   // At 15 the room of 296 holds H / 2 + L for at most 22 lines; at 15 a line
-  // holds 76 characters of the 0.6-wide test face, and 400 words of four
-  // letters make 27 lines.
+  // holds 76 characters of the 0.6-wide test face, and two paragraphs of
+  // 200 words of four letters (999 bytes, within a line's 1,024) make 28.
   std::string para;
-  for (int i = 0; i < 400; ++i) para += i ? " word" : "word";
-  const std::string file = "[CILONG]\ntitle=Long\np=" + para + "\n";
+  for (int i = 0; i < 200; ++i) para += i ? " word" : "word";
+  const std::string file = "[CILONG]\ntitle=Long\np=" + para + "\np=" + para + "\n";
   with_car_texts(file.c_str(), [&]() {
     View v = view_of({"INFO_BACK"}, 1, 0);
     v.page.name = "CILONG";
