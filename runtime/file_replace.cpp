@@ -2,6 +2,7 @@
 #include "runtime/utf8_file.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -147,8 +148,10 @@ void clear_temps(const std::filesystem::path& folder, const std::string& stem) {
     if (digits.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
     std::error_code kind;
     if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+    // Two seconds' grace: Windows' C library gives whole seconds, FAT keeps
+    // even ones, and a write in flight must never look older than the run.
     fs::file_time_type when = it->last_write_time(kind);
-    if (kind || when >= run_began) continue;
+    if (kind || when + std::chrono::seconds(2) > run_began) continue;
     std::error_code gone;
     fs::remove(it->path(), gone);
   }
