@@ -21,7 +21,8 @@
 // below 0.2 ms. The dealer pages' reading of a career
 // page a frame (the page and its model's cached classification of a
 // 41-link, 32-item page) under 0.05 ms, and carinfo.txt of 200 entries read
-// in well under its 5 ms. The garage's share of such a frame, the test
+// in well under its 5 ms; a frame of the car description page on the largest
+// carinfo.txt read, under 1 ms. The garage's share of such a frame, the test
 // drive's watch included, under 0.02 ms. The race pages' reading of a page, the lines of a
 // frame's 256 text runs and the page's cells, under 0.05 ms; the collection
 // browser's list of the whole car table, under 0.1 ms. The garage list's
@@ -86,6 +87,7 @@
 #include "frontend/ta_prerace.h"
 #include "frontend/ta_prerace_pages.h"
 #include "frontend/ta_car_text.h"
+#include "render/draw_device.h"
 #include "frontend/ta_dealer.h"
 #include "frontend/ta_dealer_build.h"
 #include "frontend/ta_dealer_frame.h"
@@ -716,6 +718,38 @@ void BM_CarTextLoad(benchmark::State& state) {
   std::remove(path);
 }
 BENCHMARK(BM_CarTextLoad)->Unit(benchmark::kMillisecond);
+
+// A frame of the car description page on the largest carinfo.txt read: all
+// but the last 16 KiB of its first MiB, its page's section of 16 paragraphs
+// of 1,024 bytes (about 200 lines at the smallest size, two columns of them
+// shown) and sections of 16 such paragraphs after it. The file is read and
+// the text laid out at the first frame.
+void BM_CarDescFrame(benchmark::State& state) {
+  config_reset_for_tests();
+  home_kit::plant_home();
+  sh(kShownCar + kCarNodeCar, 3);
+  const std::string path = ta_dealer::car_text_path(render_module_dir());
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::string para;
+  while (para.size() + 5 <= 1024) para += para.empty() ? "word" : " word";
+  std::string file = "[CIMOST]\ntitle=Most\n";
+  for (int k = 0; k < 16; ++k) file += "p=" + para + "\n";
+  for (int n = 0; file.size() + 16100 < (1u << 20); ++n) {
+    file += "[CIOTHER" + std::to_string(n) + "]\n";
+    for (int k = 0; k < 16; ++k) file += "p=" + std::string(1000, 'x') + "\n";
+  }
+  std::ofstream(path, std::ios::binary) << file;
+  ta_dealer::View v;
+  v.kind = ta_dealer::InfoText;
+  v.maker = &ta_dealer::kMakers[1];
+  v.page.name = "CIMOST";
+  v.page.links.push_back({false, 10, 20, 90, 80, "INFO_BACK"});
+  v.order.push_back(0);
+  build_frames(state, 2560, 1440, [&v](FeCanvas& c) { ta_dealer::car_desc(c, v); });
+  state.counters["file_bytes"] = double(file.size());
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_CarDescFrame)->Unit(benchmark::kMicrosecond);
 
 // The race pages' reading of a time-trial page (17 items) with tamenu
 // resident, then a full frame of text (256 runs, in 32 lines of eight

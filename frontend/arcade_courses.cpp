@@ -160,6 +160,7 @@ int32_t g_session = kNoSession;
 struct Loaded {
   ExtraRecord record;
   bool loaded;
+  bool foreign;  // the file holds no record (short, or another mark): kept aside at the first write
 };
 std::array<Loaded, kExtraCount> g_rec{};
 ExtraRecord g_owner{};
@@ -453,7 +454,18 @@ void write_record(int row) {
   uint8_t file[kHeaderBytes + kExtraRecordBytes];
   std::memcpy(file, kMagic, kHeaderBytes);
   std::memcpy(file + kHeaderBytes, rec(row).bytes, kExtraRecordBytes);
-  file_replace(rec_path(row), file, sizeof file);  // unwritten: written again at the next store
+  const std::string path = rec_path(row);
+  if (g_rec[row].foreign) {
+    const AsideResult a = file_keep_aside(path);
+    if (!a) {
+      rt_log(0, "arcade record: cannot keep %s aside%s%s; not saved", path.c_str(), a.why.empty() ? "" : ": ",
+             a.why.c_str());
+      return;  // tried again at the next store
+    }
+    if (a.step == AsideStep::kMoved) rt_log(0, "arcade record: %s held no record; kept as %s", path.c_str(), a.aside.c_str());
+    g_rec[row].foreign = false;
+  }
+  file_replace(path, file, sizeof file);  // unwritten: written again at the next store
 }
 
 bool name_is(const std::string& name, const char* a, const char* b = "") {
@@ -672,6 +684,7 @@ ExtraRecord& rec(int row) {
   if (l.loaded) return l.record;
   l.loaded = true;
   l.record = {};
+  l.foreign = false;
   if (std::FILE* f = rt_fopen(rec_path(row), "rb")) {
     char head[kHeaderBytes];
     ExtraRecord r;
@@ -679,6 +692,8 @@ ExtraRecord& rec(int row) {
         (!std::memcmp(head, kMagic, kHeaderBytes) || !std::memcmp(head, kMagicOld, kHeaderBytes)) &&
         std::fread(r.bytes, 1, kExtraRecordBytes, f) == kExtraRecordBytes)
       l.record = r;
+    else
+      l.foreign = true;
     std::fclose(f);
   }
   return l.record;

@@ -195,6 +195,7 @@ void save_settings() {
 void load_settings() {
   std::FILE* f = rt_fopen(custom_race_ini_path(), "rb");
   if (!f) return;
+  rt_skip_bom(f);
   // A line's first 255 characters are all a key and a number can use.
   constexpr size_t kLineMost = 255;
   std::string line, key;

@@ -292,6 +292,7 @@ bool load_table() {
     read_failed = true;
     return false;
   }
+  rt_skip_bom(f);
   TableReader r;
   char block[4096];
   for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) r.feed(std::string_view(block, n));
@@ -299,6 +300,16 @@ bool load_table() {
   std::vector<CarInfo> table;
   const bool ok = r.finish(&table, &g_table_old);
   if (!ok) {
+    read_failed = true;
+    return false;
+  }
+  // A damaged table that offers fewer cars than a race needs (the player's
+  // and five opponents) is built again at the next race set-up.
+  const long offered = std::count_if(table.begin(), table.end(), [](const CarInfo& c) { return c.offered; });
+  const long rivals = std::count_if(table.begin(), table.end(), [](const CarInfo& c) { return c.offered && c.rival; });
+  if (offered < long(kMostOpponents) + 1 || rivals < long(kMostOpponents)) {
+    rt_log(0, "custom race: %s offers %d cars, %d of them opponents; built again at the race's set-up",
+           car_table_path().c_str(), int(offered), int(rivals));
     read_failed = true;
     return false;
   }

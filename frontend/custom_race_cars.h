@@ -22,6 +22,8 @@ struct CarInfo {
 
 constexpr int32_t kCarRows = 344;  // row 0 unused; cars 1 to 343
 constexpr int32_t kLastCar = kCarRows - 1;
+// A custom race's opponents at most; with the player's car, what a race needs.
+constexpr size_t kMostOpponents = 5;
 
 // Indexed by car number; empty while there is no table. Replaced whole.
 extern std::vector<CarInfo> g_cars;

@@ -19,7 +19,6 @@ namespace {
 
 constexpr double kDiff[3] = {0.9, 1.0, 1.1};  // target factor: easy, matched, hard
 constexpr size_t kNearest = 12;               // candidates the draw chooses among
-constexpr size_t kMostOpponents = 5;
 
 double ratio(const CarInfo& c) { return c.weight > 0 ? double(c.power) / c.weight : 0.0; }
 

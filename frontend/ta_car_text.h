@@ -1,7 +1,9 @@
 // The texts of the car description pages: carinfo.txt in the hd folder
 // beside the program, one section a career page ("[CINSKYN]") of "title=",
 // "sub=" and "p=" lines. Read once a run, as outside input: bytes kept as
-// they stand, anything malformed ignored, nothing logged.
+// they stand, anything malformed ignored. Bounded: the first MiB, 1,024
+// sections, 16 sub-lines and paragraphs a section, 1,024 bytes a line; a
+// file cut to that is logged once.
 #pragma once
 
 #include <map>

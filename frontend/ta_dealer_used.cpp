@@ -192,6 +192,19 @@ void car_spec(FeCanvas& c, const View& view) {
   c.footer({{0, "Select"}, {1, "Back"}});
 }
 
+namespace {
+
+// The description's lines as last laid out, with what they were laid out for.
+struct DescLayout {
+  const CarText* entry = nullptr;
+  float size22 = 0, width = 0;  // the largest size and the column's width, in pixels
+  std::vector<std::pair<std::string, bool>> lines;  // each line, and whether it ends its paragraph
+  float v = 14, L = 0, K = 0, H = 0;                // size, line advance, paragraph gap, height
+};
+DescLayout desc_layout;
+
+}  // namespace
+
 void car_desc(FeCanvas& c, const View& view) {
   const Place p{c};
   const CarText* entry = car_text(view.page.name);
@@ -227,28 +240,36 @@ void car_desc(FeCanvas& c, const View& view) {
       A += 36;
     }
     // The largest size from 22 down to 15 at which half the paragraphs'
-    // height and a line fit the room; else 14.
+    // height and a line fit the room; else 14. Wrapping is the costly part:
+    // done once for the entry at the window's scale and kept.
     const float room = 930 - A;
-    std::vector<std::pair<std::string, bool>> lines;
-    float v = 14, L = 0, K = 0, H = 0;
-    for (int size = 22; size >= 14; --size) {
-      v = float(size);
-      L = 1.6f * v, K = 0.4f * L, H = 0;
-      lines.clear();
-      for (const std::string& para : entry->paras) {
-        const std::vector<std::string> wrapped = fe_wrap(para, p.d(v), p.d(690));
-        for (size_t k = 0; k < wrapped.size(); ++k) {
-          const bool last = k + 1 == wrapped.size();
-          lines.emplace_back(wrapped[k], last);
-          H += L + (last ? K : 0);
+    DescLayout& d = desc_layout;
+    if (d.entry != entry || d.size22 != p.d(22) || d.width != p.d(690)) {
+      d.entry = entry, d.size22 = p.d(22), d.width = p.d(690);
+      for (int size = 22; size >= 14; --size) {
+        d.v = float(size);
+        d.L = 1.6f * d.v, d.K = 0.4f * d.L, d.H = 0;
+        d.lines.clear();
+        for (const std::string& para : entry->paras) {
+          const std::vector<std::string> wrapped = fe_wrap(para, p.d(d.v), p.d(690));
+          for (size_t k = 0; k < wrapped.size(); ++k) {
+            const bool last = k + 1 == wrapped.size();
+            d.lines.emplace_back(wrapped[k], last);
+            d.H += d.L + (last ? d.K : 0);
+          }
         }
+        if (size == 14 || (d.lines.empty() ? d.L <= room : d.H / 2 + d.L <= room)) break;
       }
-      if (size == 14 || (lines.empty() ? L <= room : H / 2 + L <= room)) break;
     }
+    const float v = d.v, L = d.L, K = d.K, H = d.H;
     const float Y0 = A + v / 2;
     float y = Y0, used = 0, X = 344;
-    for (const auto& [line, last] : lines) {
-      if (X == 344 && used >= H / 2 - L / 2) X = 1090, y = Y0;
+    for (const auto& [line, last] : d.lines) {
+      // A column is full at a line that would cross the panel's foot; the
+      // text then goes on in the right column, and ends with it.
+      bool full = y + v / 2 > 960;
+      if (X == 344 && (used >= H / 2 - L / 2 || full)) X = 1090, y = Y0, full = y + v / 2 > 960;
+      if (full) break;
       c.text(line, p.x(X), p.y(y), p.d(v), kInk, kInk, kFeLeft, 1);
       const float advance = L + (last ? K : 0);
       y += advance;

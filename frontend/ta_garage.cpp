@@ -373,6 +373,7 @@ void recent_load() {
   g_recent_loaded = true;
   std::FILE* f = rt_fopen(recent_path(), "rb");
   if (!f) return;
+  rt_skip_bom(f);
   for (uint32_t v; g_recent.size() < kRecentRead && read_hex(f, v);) g_recent.push_back(uint16_t(v));
   std::fclose(f);
 }

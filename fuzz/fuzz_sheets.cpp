@@ -4,8 +4,9 @@
 // sheet, with three track files and a folder beside it. A sheet the
 // preparation takes, whose lines fit the launcher's 1,024-byte line buffer,
 // is complete to the launcher too, naming the same track files in the same
-// order. (The launcher reads a longer line in pieces, as its reading is
-// specified, and a piece may begin anywhere in it.)
+// order. The launcher looks up no name the disc's reader refuses. (The
+// launcher reads a longer line in pieces, as its reading is specified, and a
+// piece may begin anywhere in it.)
 #include "fuzz/fuzz_kit.h"
 #include "host/prepare.h"
 #include "launcher/launcher.h"
@@ -37,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   d.disc = path;
   std::vector<std::string> asked;
   launcher::check_disc(d, [&](const std::string& p) {
+    // Only a name the disc's reader takes is looked up, and only beside the sheet.
+    const std::string beside = fuzz::scratch() + "/";
+    FUZZ_CHECK(p.compare(0, beside.size(), beside) == 0 && cue_track_allowed(p.substr(beside.size())));
     asked.push_back(p);
     std::error_code ec;
     return std::filesystem::exists(rt_path(p), ec);

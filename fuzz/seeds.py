@@ -351,7 +351,30 @@ put("sheets", "climbs", b'FILE "sub/../a.bin" BINARY\n' + TRACK)
 put("sheets", "absolute", b'FILE "/tmp/a.bin" BINARY\nFILE "C:\\a.bin" BINARY\n' + TRACK)
 put("sheets", "share", b'FILE "\\\\server\\share\\a.bin" BINARY\n' + TRACK)
 put("sheets", "device", b'FILE "sub/com1.bin" BINARY\n' + TRACK)
+put("sheets", "climbs_far", b'FILE "..\\..\\..\\x\\secret.bin" BINARY\n' + TRACK)
+put("sheets", "superscript_port", b'FILE "COM\xc2\xb9.bin" BINARY\nFILE "CONIN$" BINARY\n' + TRACK)
 put("sheets", "long_line", b'FILE "a.bin" BINARY' + b" " * 1100 + b"\n" + b'FILE "b.bin" BINARY\n' + TRACK)
+
+# carinfo.txt: sections as the dealer pages read them, a byte-order mark,
+# and each of the reader's bounds passed.
+put("carinfo", "two", b"\xef\xbb\xbf[CINSKYN]\r\ntitle=SKYLINE GT-R\r\nsub=Nissan, 1999\r\np=The car.\r\n"
+    b"[CIHNSXN]\ntitle=NSX\np=One.\np=Two.\n")
+put("carinfo", "long_line", b"[A]\np=" + b"\xc3\xa9" * 700 + b"\n")
+put("carinfo", "many_lines", b"[A]\n" + b"p=x\n" * 20 + b"title=t\n")
+put("carinfo", "many_sections", b"".join(b"[S%d]\np=x\n" % n for n in range(1100)))
+put("carinfo", "zero_byte", b"[A]\np=kept\0lost\n[B\0]\np=x\n")
+
+# garage_recent.txt: hexadecimal record words, one a line.
+put("garage_recent", "three", b"0012\n00ff\nabcd\n")
+put("garage_recent", "bom", b"\xef\xbb\xbf12\n34\n")
+put("garage_recent", "malformed", b"1\n12345678\n-1\n123456789\nzz\n")
+put("garage_recent", "many", b"00ff\n" * 500)
+
+# The extra arcade courses' record files: a mark, then 280 bytes.
+put("arcade_record", "good", b"TAARCXC\x01" + bytes(range(256)) + bytes(24))
+put("arcade_record", "old_mark", b"TASSR11\x01" + b"\x33" * 280)
+put("arcade_record", "short", b"TAARCXC\x01" + b"\x44" * 200)
+put("arcade_record", "wrong_mark", b"TAARCXD\x01" + b"\x44" * 280)
 
 # Update journals, read back at the start after an update stopped half-way
 # (the game folder holds data/x.txt, new/n.txt, a staged data/y.txt and the

@@ -1,5 +1,6 @@
 #include "host/startup.h"
 #include "launcher/launcher_services.h"
+#include "launcher/news_env.h"
 #include "runtime/bios.h"
 #include "runtime/cdrom.h"
 #include "runtime/cpu.h"
@@ -20,9 +21,11 @@
 
 #include "settings/config.h"
 #include "host/prepare.h"
+#include "host/run_lock.h"
 #include "host/runtime_links.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +45,8 @@ namespace {
 constexpr uint32_t kBootSp = 0x801FFF00;
 constexpr int kUpdateWaits = 125;
 constexpr auto kUpdateWait = std::chrono::milliseconds(20);
+constexpr int kLockWaits = 100;
+constexpr auto kLockWait = std::chrono::milliseconds(50);
 
 // The data folder's boxes, one family: what failed, the folder and the
 // system's reason, what it costs, and the same way out.
@@ -51,6 +56,10 @@ const char* const kUnwritableBox =
 const char* const kNoDataFolderBox =
     "The data folder can't be used:\n%s\n(%s)\n\nThe game can't start without it. "
     "Start the game with --data and a folder you can write to.";
+// The folder is fine: another copy holds it.
+const char* const kRunningBox =
+    "The game is already running from this data folder:\n%s\n\nSwitch to its window, or start this copy "
+    "with --data and another folder.";
 // Made and removed again to learn whether the data folder takes files. A
 // full disk still makes an empty file, and under wine takes a small write
 // until it goes to the disk: the check writes a line all the way.
@@ -126,6 +135,53 @@ std::string write_check() {
   std::error_code ec;
   if (r) fs::remove(kWriteCheck, ec);
   return r ? std::string() : r.why.empty() ? std::string("write error") : r.why;
+}
+
+// The data folder's lock, waited for a few seconds: a restart (after an
+// update, or to apply a setting) starts the new copy while the old one is
+// still ending. False when another copy still holds it.
+bool take_run_lock(const std::string& folder) {
+  for (int i = 0;; ++i) {
+    if (run_lock_take(folder) != RunLock::kOtherCopy) return true;
+    if (i == kLockWaits) return false;
+    std::this_thread::sleep_for(kLockWait);
+  }
+}
+
+// A settings file handed from another player may point at their machine: a
+// disc image on a share, the news from another site. Said in the log, where
+// a fault report shows it.
+bool on_another_machine(const std::string& path) {
+  if (path.size() < 3 || (path[0] != '\\' && path[0] != '/') || (path[1] != '\\' && path[1] != '/')) return false;
+  // "\\?\C:\..." and "\\.\..." name this machine's own paths and devices.
+  return !((path[2] == '?' || path[2] == '.') && (path.size() == 3 || path[3] == '\\' || path[3] == '/'));
+}
+
+std::string url_host(const std::string& url) {
+  size_t at = url.find("://");
+  at = at == std::string::npos ? 0 : at + 3;
+  std::string host = url.substr(at, url.find_first_of("/?#", at) - at);
+  host.erase(0, host.rfind('@') + 1);
+  host = host.substr(0, host.find(':'));
+  for (char& c : host) c = char(std::tolower(uint8_t(c)));
+  return host;
+}
+
+void log_other_machines() {
+  const std::string& disc = g_cfg.disc;  // the settings' own, before the command line's
+  if (on_another_machine(disc)) rt_log(0, "settings: the disc image is on another machine: %s", disc.c_str());
+  const std::string news = config_str("news.url", "");
+  if (!news.empty() && url_host(news) != url_host(kNewsDefaultBase))
+    rt_log(0, "settings: the news comes from another site: %s", news.c_str());
+}
+
+// What writes of player files killed part-way left, in every folder the
+// program writes them in (the settings file and the card clear their own at
+// their load as well).
+void clear_killed_writes() {
+  for (const std::string& folder : {std::string("."), g_cfg.save_dir, std::string("cache"),
+                                    std::string("cache/news_img"), std::string("screenshots")})
+    file_replace_clear_folder(folder);
 }
 
 // Said with every box about the disc image: where to pick another. The
@@ -274,6 +330,15 @@ int prepare_run(int argc, char** argv) {
     if (is(argv[i], "--disc")) given_disc = argv[i + 1];
   if (prepare) return run_prepare(given_disc ? given_disc : "");
 
+  // Held before anything is written: a second copy writes nothing, not even the log.
+  std::error_code here_ec;
+  std::string data_folder = rt_utf8(fs::current_path(here_ec));
+  if (!take_run_lock(data_folder)) {
+    std::fprintf(stderr, "the game is already running from %s\n", data_folder.c_str());
+    host_error_box(formatted(kRunningBox, data_folder, "").c_str());
+    return 2;
+  }
+
   std::string unwritable = write_check();
   log_run_header(argc, argv);
   if (!unwritable.empty()) {
@@ -286,6 +351,8 @@ int prepare_run(int argc, char** argv) {
 
   update_cleanup();
   config_load("tarecomp.ini");
+  clear_killed_writes();
+  log_other_machines();
 
   bool launcher_block = true, force = false;
   for (int i = 1; i < argc; ++i) {

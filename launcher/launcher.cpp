@@ -73,8 +73,9 @@ void sheet_line(const char* line, const std::string& folder, const FileExists& e
   }
   ++tracks;
   if (missing) return;
-  std::string full = name.size() >= 2 && name[1] == ':' ? name : folder + name;
-  if (!exists(full)) {
+  // A name the disc's reader refuses is never looked up: asking Windows about
+  // "\\host\share\x.bin" opens a connection to that host.
+  if (!cue_track_allowed(name) || !exists(folder + name)) {
     missing = true;
     missing_name = name;
   }
@@ -114,8 +115,12 @@ void check_disc(DiscState& d, const FileExists& exists) {
   } else {
     long size = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
     bool big = size < 0 || size > kMaxSheet || std::fseek(f, 0, SEEK_SET) != 0;
-    size_t cut = d.disc.find_last_of("\\/");
-    std::string folder = cut == std::string::npos ? std::string() : d.disc.substr(0, cut + 1);
+    // The tracks are looked up beside the sheet wherever the current folder is.
+    std::error_code ec;
+    std::string sheet = rt_utf8(fs::absolute(rt_path(d.disc), ec));
+    if (ec) sheet = d.disc;
+    size_t cut = sheet.find_last_of("\\/");
+    std::string folder = cut == std::string::npos ? std::string() : sheet.substr(0, cut + 1);
     char line[kLine];
     int tracks = 0;
     bool missing = false;

@@ -6,6 +6,7 @@
 
 #include "settings/config.h"
 #include "formats/zip.h"
+#include "runtime/file_name.h"
 #include "runtime/log.h"
 
 #include <cctype>
@@ -201,19 +202,6 @@ std::unique_ptr<UpdateHeld> hold_verified(const UpdateEnv& env, const std::wstri
   return held;
 }
 
-// Windows device names, which name no file in any folder.
-bool device_name(const std::string& part) {
-  std::string stem = part.substr(0, part.find('.'));
-  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  for (const char* d : kDevices)
-    if (equals_nocase(stem, d)) return true;
-  if (stem.size() < 4 || !(starts_with_nocase(stem, "COM") || starts_with_nocase(stem, "LPT"))) return false;
-  std::string n = stem.substr(3);
-  // Windows takes the superscript digits one, two and three as ports too.
-  return (n.size() == 1 && n[0] >= '0' && n[0] <= '9') || n == "\xC2\xB9" || n == "\xC2\xB2" || n == "\xC2\xB3";
-}
-
 // A name in the 8.3 short form Windows gives long names ("TARECO~1.INI"):
 // it may be another name of a player's file or folder.
 bool short_form(const std::string& part) {
@@ -239,7 +227,7 @@ bool name_allowed(const std::string& rel) {
     std::string part = rel.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
     if (part == "." || part == "..") return false;
     if (!part.empty()) {
-      if (part.back() == '.' || part.back() == ' ' || device_name(part) || short_form(part)) return false;
+      if (part.back() == '.' || part.back() == ' ' || windows_device_name(part) || short_form(part)) return false;
       for (char c : part) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F || std::strchr("<>\"|?*", c)) return false;
@@ -273,11 +261,12 @@ bool reserved(const std::wstring& folded) { return folded.compare(0, 8, L".updat
 
 // The player's files, which live in the game folder when it is the data
 // folder too: settings (and their temporaries), logs, and the folders of the
-// memory card and saves, screenshots, caches and texture packs, whether the
-// package names something in them or the bare folder.
+// memory card and saves, screenshots, caches, texture packs and the art and
+// texts the player adds (hd), whether the package names something in them or
+// the bare folder.
 bool players_file(const std::wstring& folded) {
   std::wstring top = folded.substr(0, folded.find(L'\\'));
-  if (top == L"saves" || top == L"screenshots" || top == L"cache" || top == L"mods") return true;
+  if (top == L"saves" || top == L"screenshots" || top == L"cache" || top == L"mods" || top == L"hd") return true;
   if (top.size() < folded.size()) return false;
   const std::wstring ini = L"tarecomp.ini";
   bool settings_temporary = top.size() >= ini.size() + 4 && top.compare(0, ini.size() + 1, ini + L".") == 0 &&

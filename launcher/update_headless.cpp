@@ -1,6 +1,7 @@
 // The updater on a machine without the Windows layer: no network, our own
 // SHA-256, the standard library's files and no processes.
 #include "launcher/update_env.h"
+#include "runtime/log.h"
 #include "runtime/utf8_file.h"
 
 #include <filesystem>
@@ -23,6 +24,8 @@ std::wstring own_program() {
   std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
   std::wstring wide;
   if (!ec && utf8_to_wide(rt_utf8(p), wide)) return wide;
+  // Read first by the start's clean-up: said once, in its place.
+  if (!ec) rt_log(0, "update: the program's folder is not named in UTF-8; the update clean-up was skipped");
 #endif
   return std::wstring();
 }

@@ -6,6 +6,7 @@
 #include "formats/file_read.h"
 #include "formats/zip.h"
 #include "runtime/log.h"
+#include "runtime/utf8_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -147,7 +148,7 @@ std::vector<std::string> text_lines(const std::string& path) {
     if (size && !file_read_at(f, 0, text.data(), text.size())) text.clear();
   }
   file_close(f);
-  size_t pos = 0;
+  size_t pos = rt_bom_length(text);
   while (pos < text.size()) {
     size_t n = 0;
     while (n < 255 && pos + n < text.size() && text[pos + n] != '\n') ++n;

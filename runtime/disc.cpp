@@ -1,4 +1,5 @@
 #include "runtime/disc.h"
+#include "runtime/file_name.h"
 #include "runtime/utf8_file.h"
 #include "runtime/chd.h"
 #include "runtime/file_read.h"
@@ -42,16 +43,6 @@ std::vector<std::string> words(const std::string& line, size_t max) {
   return out;
 }
 
-// A Windows device name, which names no file in any folder ("NUL", "com1.bin").
-bool device_name(const std::string& part) {
-  std::string base = upper(part.substr(0, part.find('.')));
-  static const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
-  for (const char* d : devices)
-    if (base == d) return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '0' &&
-         base[3] <= '9';
-}
-
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
@@ -77,7 +68,7 @@ bool cue_track_allowed(const std::string& name) {
   for (size_t start = 0;;) {
     size_t sep = name.find_first_of("/\\", start);
     std::string part = name.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
-    if (part == ".." || device_name(part)) return false;
+    if (part == ".." || windows_device_name(part)) return false;
     if (sep == std::string::npos) return true;
     start = sep + 1;
   }

@@ -2,6 +2,7 @@
 #include "runtime/utf8_file.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -104,23 +105,63 @@ ReplaceResult file_replace(const std::string& path, const void* data, size_t siz
   return r;
 }
 
-void file_replace_clear_temps(const std::string& path) {
+AsideResult file_keep_aside(const std::string& path) {
   namespace fs = std::filesystem;
-  fs::path file = rt_path(path);
-  std::string stem = rt_utf8(file.filename()) + ".";
-  fs::path folder = file.parent_path();
+  AsideResult r;
+  std::error_code ec;
+  for (int i = 0; i < 1000 && r.aside.empty(); ++i) {
+    std::string cand = path + ".foreign" + (i ? std::to_string(i) : std::string());
+    if (!fs::exists(rt_path(cand), ec) && !ec) r.aside = cand;
+  }
+  if (r.aside.empty()) {
+    r.step = AsideStep::kNoName;
+    return r;
+  }
+  std::error_code moved, still;
+  fs::rename(rt_path(path), rt_path(r.aside), moved);
+  if (!moved) return r;
+  r.aside.clear();
+  r.step = fs::exists(rt_path(path), still) || still ? AsideStep::kCannotMove : AsideStep::kGone;
+  r.why = moved.message();
+  return r;
+}
+
+namespace {
+
+// When this run began: a temporary written before it is left from a killed run.
+const std::filesystem::file_time_type run_began = std::filesystem::file_time_type::clock::now();
+
+// Removes the temporaries in `folder` of the files whose names begin with
+// `stem` (any file's when empty).
+void clear_temps(const std::filesystem::path& folder, const std::string& stem) {
+  namespace fs = std::filesystem;
   std::error_code ec;
   fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     std::string name = rt_utf8(it->path().filename());
-    if (name.size() != stem.size() + kTempDigits + 4 || name.compare(0, stem.size(), stem) != 0 ||
+    const size_t tail = 1 + kTempDigits + 4;  // ".<digits>.tmp"
+    bool sized = stem.empty() ? name.size() > tail : name.size() == stem.size() + tail;
+    if (!sized || name.compare(0, stem.size(), stem) != 0 || name[name.size() - tail] != '.' ||
         name.compare(name.size() - 4, 4, ".tmp") != 0)
       continue;
-    std::string digits = name.substr(stem.size(), kTempDigits);
+    std::string digits = name.substr(name.size() - tail + 1, kTempDigits);
     if (digits.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
     std::error_code kind;
     if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+    // Two seconds' grace: Windows' C library gives whole seconds, FAT keeps
+    // even ones, and a write in flight must never look older than the run.
+    fs::file_time_type when = it->last_write_time(kind);
+    if (kind || when + std::chrono::seconds(2) > run_began) continue;
     std::error_code gone;
     fs::remove(it->path(), gone);
   }
 }
+
+}  // namespace
+
+void file_replace_clear_temps(const std::string& path) {
+  std::filesystem::path file = rt_path(path);
+  clear_temps(file.parent_path(), rt_utf8(file.filename()));
+}
+
+void file_replace_clear_folder(const std::string& folder) { clear_temps(rt_path(folder), std::string()); }

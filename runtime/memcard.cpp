@@ -205,16 +205,6 @@ void erase_blocks(uint8_t* im, const int* blocks, int n) {
   }
 }
 
-// A name beside the file that nothing holds yet.
-std::string aside_name() {
-  std::error_code ec;
-  for (int i = 0; i < 1000; ++i) {
-    std::string cand = path + ".foreign" + (i ? std::to_string(i) : std::string());
-    if (!fs::exists(cand, ec) && !ec) return cand;
-  }
-  return std::string();
-}
-
 // Writes the image im to the file; false (and a log line) when the file was
 // not replaced.
 bool write_image(const uint8_t* im) {
@@ -229,19 +219,17 @@ bool write_image(const uint8_t* im) {
   fs::path parent = rt_path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
   if (keep_aside) {
-    std::string aside = aside_name();
-    if (aside.empty()) {
+    AsideResult a = file_keep_aside(path);
+    if (a.step == AsideStep::kNoName) {
       rt_log(0, "memory card: no free name to keep %s aside; not saved", path.c_str());
       return false;
     }
-    std::error_code moved, still;
-    fs::rename(path, aside, moved);
-    if (moved && (fs::exists(path, still) || still)) {
-      rt_log(0, "memory card: cannot move %s aside: %s; not saved", path.c_str(),
-             moved.message().c_str());
+    if (a.step == AsideStep::kCannotMove) {
+      rt_log(0, "memory card: cannot move %s aside: %s; not saved", path.c_str(), a.why.c_str());
       return false;
     }
-    if (!moved) rt_log(0, "memory card: %s held no card image; kept as %s", path.c_str(), aside.c_str());
+    if (a.step == AsideStep::kMoved)
+      rt_log(0, "memory card: %s held no card image; kept as %s", path.c_str(), a.aside.c_str());
     keep_aside = false;
   }
   ReplaceResult r = file_replace(path, im, kCardSize);

@@ -1,5 +1,7 @@
 #include "runtime/utf8_file.h"
 
+#include <cstring>
+
 namespace fs = std::filesystem;
 
 fs::path rt_path(const std::string& utf8) {
@@ -19,3 +21,16 @@ std::FILE* rt_fopen(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 #endif
 }
+
+namespace {
+const char kBom[] = "\xEF\xBB\xBF";
+}
+
+void rt_skip_bom(std::FILE* f) {
+  char head[3];
+  if (std::fread(head, 1, 3, f) == 3 && std::memcmp(head, kBom, 3) == 0) return;
+  std::clearerr(f);
+  std::fseek(f, 0, SEEK_SET);
+}
+
+size_t rt_bom_length(const std::string& text) { return text.compare(0, 3, kBom) == 0 ? 3 : 0; }

@@ -370,7 +370,7 @@ void config_load(const std::string& path) {
       rt_log(0, "settings: cannot read %s (%s); using the built-in defaults", path.c_str(), why.c_str());
       break;
     case ReadResult::ok: {
-      std::istringstream file(text);
+      std::istringstream file(text.substr(rt_bom_length(text)));
       parse_ini(file);
       break;
     }
@@ -399,6 +399,7 @@ bool config_set(const std::string& path, const std::string& section, const std::
            why.c_str());
     return false;
   }
+  text.erase(0, rt_bom_length(text));  // the line under it is a header like any other
   // A settings file that lost its sections (a write on a full disk, or one
   // made by an older version then) is written again from the built-in text,
   // the player's values kept.

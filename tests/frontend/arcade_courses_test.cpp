@@ -789,6 +789,54 @@ TEST_F(RaceTest, BadRecordFilesGiveAZeroedRecord) {
   }
 }
 
+TEST_F(RaceTest, AFileHoldingNoRecordIsKeptAsideBeforeTheFirstWrite) {
+  auto good = header("TAARCXC");
+  auto body = pattern(0x44);
+  std::vector<uint8_t> short_file = good;
+  short_file.insert(short_file.end(), body.begin(), body.begin() + 200);
+  std::vector<uint8_t> wrong = header("TAARCXD");
+  wrong.insert(wrong.end(), body.begin(), body.end());
+  std::vector<uint8_t> tiny = {'T', 'A'};
+  const std::string file = path("sunset_coast_arcade.bin");
+  for (const std::vector<uint8_t>& damaged : {short_file, wrong, tiny}) {
+    SCOPED_TRACE(damaged.size());
+    for (const char* suffix : {".foreign", ".foreign1"}) fs::remove(file + suffix);
+    arcade_courses_reset();
+    write_file(file, damaged);
+    ask_slot(kEnd);
+    fill_slot(5, 0xa0);
+    auto results = slot_bytes(5);
+    store(5);
+    EXPECT_EQ(file_bytes(file + ".foreign"), damaged);
+    auto now = file_bytes(file);
+    ASSERT_EQ(now.size(), 288u);
+    EXPECT_EQ(std::vector<uint8_t>(now.begin() + 8, now.end()), results);
+    // Once: the next store writes over the record it wrote.
+    fill_slot(5, 0xb0);
+    store(5);
+    EXPECT_FALSE(fs::exists(file + ".foreign1"));
+    // A second damaged file beside the first one kept takes the next name.
+    arcade_courses_reset();
+    write_file(file, damaged);
+    ask_slot(kEnd);
+    store(5);
+    EXPECT_EQ(file_bytes(file + ".foreign1"), damaged);
+  }
+  // A good file, and no file, are written over with nothing kept aside.
+  for (const char* suffix : {".foreign", ".foreign1"}) fs::remove(file + suffix);
+  arcade_courses_reset();
+  std::vector<uint8_t> whole = good;
+  whole.insert(whole.end(), body.begin(), body.end());
+  write_file(file, whole);
+  ask_slot(kEnd);
+  store(5);
+  fs::remove(file);
+  arcade_courses_reset();
+  ask_slot(kEnd);
+  store(5);
+  EXPECT_FALSE(fs::exists(file + ".foreign"));
+}
+
 TEST_F(RaceTest, AnUnwritableSaveFolderKeepsTheRecordInMemory) {
   g_cfg.save_dir = "arcade_saves/missing/deeper";
   auto owner = slot_bytes(5);

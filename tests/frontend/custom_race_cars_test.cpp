@@ -106,6 +106,15 @@ TEST_F(CarTableTest, WrittenThenReadGivesTheSameTable) {
   EXPECT_NE(text.find("\n343 500 1200 9000 1 0 Last\n"), std::string::npos);
 }
 
+TEST_F(CarTableTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  // The version line under the mark still says version 2 (else version 1's
+  // rules would take every car's rival column for its name).
+  write("\xEF\xBB\xBF; version 2\n" + filler(1, 100));
+  ASSERT_TRUE(load_table());
+  EXPECT_FALSE(g_table_old);
+  EXPECT_TRUE(g_cars[100].offered);
+}
+
 TEST_F(CarTableTest, NinetyNineLinesAreNoTableAHundredAreOne) {
   std::vector<CarInfo> t;
   EXPECT_FALSE(parse("; version 2\n" + filler(1, 99), &t));
@@ -449,6 +458,40 @@ TEST_F(CarTableBuildTest, BuildsOnlyWithoutAGoodTable) {
   EXPECT_TRUE(sps.empty());
   // The file is rewritten in version 2.
   EXPECT_NE(read_file(car_table_path()).find("; version 2\n"), std::string::npos);
+}
+
+// A file whose table offers fewer cars than a race needs (the player's and
+// five opponents) is said in the log and built over at the race's set-up.
+TEST_F(CarTableBuildTest, AFileOfferingTooFewCarsIsBuiltAgain) {
+  figs[1] = flat(70, 1250, 2000);
+  names_[1] = "Built";
+  std::string few = "; version 2\n";  // 100 lines, five of them a car (no power: no car)
+  for (int n = 1; n <= 100; ++n) few += line(n, n <= 5 ? 100 + n : 0, 1000 + n, 7000, 0, 1, "Car " + std::to_string(n));
+  std::string no_rivals = "; version 2\n";  // 100 cars, four of them with an opponent's record
+  for (int n = 1; n <= 100; ++n) no_rivals += line(n, 100 + n, 1000 + n, 7000, 0, n <= 4, "Car " + std::to_string(n));
+  for (const std::string& file : {few, no_rivals}) {
+    car_table_reset();
+    sps.clear();
+    write(file);
+    EXPECT_FALSE(load_table());  // no table before the race's set-up
+    EXPECT_NE(last_log_line().find(file == few ? "offers 5 cars, 5 of them opponents; built again"
+                                               : "offers 100 cars, 4 of them opponents; built again"),
+              std::string::npos)
+        << last_log_line();
+    run();
+    EXPECT_EQ(sps.size(), 343u * 6);
+    EXPECT_EQ(g_cars[1].name, "Built");
+    EXPECT_NE(read_file(car_table_path()).find(" Built\n"), std::string::npos);
+  }
+  // Six cars, five of them opponents: enough.
+  std::string enough = "; version 2\n";
+  for (int n = 1; n <= 100; ++n) enough += line(n, n <= 6 ? 100 + n : 0, 1000 + n, 7000, 0, n <= 5, "Car " + std::to_string(n));
+  car_table_reset();
+  sps.clear();
+  write(enough);
+  EXPECT_TRUE(load_table());
+  run();
+  EXPECT_TRUE(sps.empty());
 }
 
 // A race car's opponents come from section 1, in a custom race only.

@@ -226,6 +226,7 @@ TEST_F(CustomRaceTest, TheSettingsFileIsReadAtTheFirstOpeningAndLimited) {
       {"laps=  8 laps\r\ncourse=4", {0, 4, 8, 1, 0, 0}},                           // blanks, no last newline
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa=9\nlaps=4\naaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa=9\n", {0, 0, 4, 1, 0, 0}},
       {"\xff\xfe\x01laps=\x80\nlaps=9", {0, 0, 9, 1, 0, 0}},
+      {"\xEF\xBB\xBFlaps=6\ncourse=2\n", {0, 2, 6, 1, 0, 0}},  // an editor's byte-order mark
   };
   plant_table();
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // a run in a child process of its own (its entries are the run's).
 #include "frontend/ta_car_text.h"
 #include "render/draw_device.h"
+#include "runtime/log.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,13 @@ CarTexts read(const std::string& bytes) {
   CarTexts t;
   read_car_texts("carinfo_case.txt", t);
   return t;
+}
+
+TEST(CarTextFile, AByteOrderMarkBeforeTheFirstHeaderIsSkipped) {
+  const CarTexts t = read("\xEF\xBB\xBF[CINSKYN]\ntitle=SKYLINE GT-R\np=The car.\n");
+  ASSERT_EQ(t.count("CINSKYN"), 1u);
+  EXPECT_EQ(t.at("CINSKYN").title, "SKYLINE GT-R");
+  EXPECT_EQ(t.at("CINSKYN").paras, (Strings{"The car."}));
 }
 
 TEST(CarTextFile, SectionsAndKeys) {
@@ -77,13 +85,14 @@ TEST(CarTextFile, WhatIsNoHeaderOrKeyIsIgnored) {
 }
 
 TEST(CarTextFile, ALongLineArrivesInPiecesOf4095Bytes) {
-  // 5,000 bytes: "p=" and 4,093 'a', then 905 bytes that are a line of
-  // their own; in the second case that rest begins with a key.
+  // 5,000 bytes: "p=" and 4,093 'a' (of which a line keeps 1,024), then 905
+  // bytes that are a line of their own; in the second case that rest begins
+  // with a key.
   const std::string first = "p=" + std::string(4093, 'a');
   CarTexts t = read("[A]\n" + first + std::string(905, 'b') + "\n");
-  EXPECT_EQ(t.at("A").paras, (Strings{std::string(4093, 'a')}));
+  EXPECT_EQ(t.at("A").paras, (Strings{std::string(1024, 'a')}));
   t = read("[A]\n" + first + "p=" + std::string(903, 'c') + "\n");
-  EXPECT_EQ(t.at("A").paras, (Strings{std::string(4093, 'a'), std::string(903, 'c')}));
+  EXPECT_EQ(t.at("A").paras, (Strings{std::string(1024, 'a'), std::string(903, 'c')}));
 }
 
 TEST(CarTextFile, AZeroByteEndsItsLine) {
@@ -102,6 +111,94 @@ TEST(CarTextFile, NoFileAnEmptyFileBinaryAndOneHugeLineGiveNothingOrOnlyTheirHea
   for (const auto& [name, text] : read(binary)) EXPECT_LE(name.size(), 4093u);
   EXPECT_TRUE(read(std::string(100000, 'x')).empty());
   EXPECT_TRUE(read("[A]" + std::string(100000, 'x')).empty());  // its pieces: no header, and no section
+}
+
+// What a read cut to its bounds wrote to the log.
+std::string read_logged(const std::string& bytes, CarTexts& t) {
+  const std::string log = "carinfo_case.log";
+  write("carinfo_case.txt", bytes);
+  rt_log_to(log.c_str());
+  read_car_texts("carinfo_case.txt", t);
+  rt_log_close();
+  std::FILE* f = std::fopen(log.c_str(), "rb");
+  std::string text;
+  for (int c; f && (c = std::fgetc(f)) != EOF;) text += char(c);
+  if (f) std::fclose(f);
+  std::remove(log.c_str());
+  return text;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+const char kCutLine[] = "carinfo_case.txt: only its first 1048576 bytes, 1024 sections, 16 lines a section and "
+                        "1024 bytes a line are read";
+
+TEST(CarTextFile, AFileWithinItsBoundsIsReadWholeAndNothingLogged) {
+  std::string file;
+  for (int n = 0; n < 1024; ++n) file += "[S" + std::to_string(n) + "]\n";
+  file += "[S0]\ntitle=" + std::string(1024, 't') + "\n";
+  for (int k = 0; k < 8; ++k) file += "sub=" + std::string(1024, 's') + "\np=" + std::string(1024, 'p') + "\n";
+  CarTexts t;
+  EXPECT_EQ(count(read_logged(file, t), "only its first"), 0u);
+  EXPECT_EQ(t.size(), 1024u);
+  EXPECT_EQ(t.at("S0").title.size(), 1024u);
+  EXPECT_EQ(t.at("S0").subs.size(), 8u);
+  EXPECT_EQ(t.at("S0").paras.size(), 8u);
+}
+
+TEST(CarTextFile, SectionsLinesAndBytesPastTheBoundsAreLeftOutAndLoggedOnce) {
+  // 2,000 sections: the first 1,024 are kept.
+  std::string file;
+  for (int n = 0; n < 2000; ++n) file += "[S" + std::to_string(n) + "]\np=x\n";
+  CarTexts t;
+  EXPECT_EQ(count(read_logged(file, t), kCutLine), 1u);
+  EXPECT_EQ(t.size(), 1024u);
+  EXPECT_EQ(t.count("S1023"), 1u);
+  EXPECT_EQ(t.count("S1024"), 0u);
+
+  // 20 paragraph and sub lines in a section: the first 16 of them, the title still taken.
+  file = "[A]\n";
+  for (int k = 0; k < 10; ++k) file += "sub=s" + std::to_string(k) + "\np=p" + std::to_string(k) + "\n";
+  file += "title=Late\n[B]\np=b\n";
+  t.clear();
+  EXPECT_EQ(count(read_logged(file, t), kCutLine), 1u);
+  EXPECT_EQ(t.at("A").subs, (Strings{"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7"}));
+  EXPECT_EQ(t.at("A").paras, (Strings{"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7"}));
+  EXPECT_EQ(t.at("A").title, "Late");
+  EXPECT_EQ(t.at("B").paras, Strings{"b"});
+
+  // A paragraph of 2,000 bytes keeps 1,024; one whose 1,024th byte is inside
+  // a two-byte letter keeps the letters before it.
+  const std::string e_acute = "\xC3\xA9";
+  std::string letters;
+  for (int k = 0; k < 600; ++k) letters += e_acute;  // 1,200 bytes: byte 1,024 begins a letter
+  std::string odd = "x";
+  for (int k = 0; k < 600; ++k) odd += e_acute;  // byte 1,024 ends one
+  t.clear();
+  EXPECT_EQ(count(read_logged("[A]\np=" + std::string(2000, 'w') + "\np=" + letters + "\np=" + odd + "\n", t),
+                  kCutLine),
+            1u);
+  ASSERT_EQ(t.at("A").paras.size(), 3u);
+  EXPECT_EQ(t.at("A").paras[0], std::string(1024, 'w'));
+  EXPECT_EQ(t.at("A").paras[1], letters.substr(0, 1024));
+  EXPECT_EQ(t.at("A").paras[2], odd.substr(0, 1023));
+
+  // Past the first MiB nothing is read: a section starting there is not kept.
+  // (Sections of 16 paragraphs of 1,000 bytes: within every other bound.)
+  file = "[A]\np=a\n";
+  for (int n = 0; file.size() <= (1u << 20); ++n) {
+    file += "[X" + std::to_string(n) + "]\n";
+    for (int k = 0; k < 16; ++k) file += "p=" + std::string(1000, 'q') + "\n";
+  }
+  file += "[LATE]\np=late\n";
+  t.clear();
+  EXPECT_EQ(count(read_logged(file, t), kCutLine), 1u);
+  EXPECT_EQ(t.count("LATE"), 0u);
+  EXPECT_EQ(t.count("A"), 1u);
 }
 
 TEST(CarTextFile, ThePathIsBesideTheProgramWhenItsFolderIsKnown) {

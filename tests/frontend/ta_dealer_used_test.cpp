@@ -356,11 +356,11 @@ TEST_F(UsedTest, DescriptionTitlesFiguresAndTwoColumns) {
 
 TEST_F(UsedTest, ADescriptionTooLongForFifteenIsSetAtFourteen) {
   // At 15 the room of 296 holds H / 2 + L for at most 22 lines; at 15 a line
-  // holds 76 characters of the 0.6-wide test face, and 400 words of four
-  // letters make 27 lines.
+  // holds 76 characters of the 0.6-wide test face, and two paragraphs of
+  // 200 words of four letters (999 bytes, within a line's 1,024) make 28.
   std::string para;
-  for (int i = 0; i < 400; ++i) para += i ? " word" : "word";
-  const std::string file = "[CILONG]\ntitle=Long\np=" + para + "\n";
+  for (int i = 0; i < 200; ++i) para += i ? " word" : "word";
+  const std::string file = "[CILONG]\ntitle=Long\np=" + para + "\np=" + para + "\n";
   with_car_texts(file.c_str(), [&]() {
     View v = view_of({"INFO_BACK"}, 1, 0);
     v.page.name = "CILONG";
@@ -373,6 +373,37 @@ TEST_F(UsedTest, ADescriptionTooLongForFifteenIsSetAtFourteen) {
         if (it.size != 14) failed = "a line not at 14\n";
       }
     if (lines == 0) failed += "no lines\n";
+    return failed;
+  });
+}
+
+TEST_F(UsedTest, ADescriptionLongerThanThePanelStopsAtItsFootInBothColumns) {
+  // The most a section holds: 16 paragraphs of 1,024 bytes, about 2,600
+  // lines at 14; the panel's two columns hold a few dozen.
+  std::string file = "[CIMOST]\ntitle=Most\n";
+  for (int k = 0; k < 16; ++k) {
+    std::string para;
+    while (para.size() + 5 <= 1024) para += para.empty() ? "word" : " word";
+    file += "p=" + para + "\n";
+  }
+  with_car_texts(file.c_str(), [&]() {
+    View v = view_of({"INFO_BACK"}, 1, 0);
+    v.page.name = "CIMOST";
+    std::string failed;
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame from the kept layout
+      const std::vector<UiItem> got = draw([&](FeCanvas& c) { car_desc(c, v); });
+      size_t left = 0, right = 0;
+      for (const UiItem& it : got) {
+        if (it.kind != UiItem::kText || it.text.rfind("word", 0) != 0) continue;
+        if (it.y0 + it.size / 2 > 960 + 1e-3f) failed += "a line past the panel's foot at " + std::to_string(it.y0) + "\n";
+        (it.x0 < 1000 ? left : right)++;
+      }
+      // At 14 a line holds 16 words (79 of 82 characters), so a paragraph
+      // makes 13 lines; from 641, 22.4 apart and 8.96 more after the first
+      // paragraph, the 14th line is at 941.2 and the 15th would reach 970.6.
+      if (left != 14 || right != 14)
+        failed += "columns of " + std::to_string(left) + " and " + std::to_string(right) + " lines\n";
+    }
     return failed;
   });
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -53,16 +55,34 @@ class ConfigTest : public ::testing::Test {
 
 TEST_F(ConfigTest, AWriteKilledPartWayLeavesNoTemporaryPastTheNextLoad) {
   write_file("killed.ini.fedcba9876543210.tmp", "[game]\nwides");
+  // Left by a run before this one; one written since is another copy's write in flight.
+  fs::last_write_time("killed.ini.fedcba9876543210.tmp", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  write_file("killed.ini.0123456789abcdef.tmp", "[game]\nin flight");
   const char* const others[] = {"killed.ini.tmp", "killed.ini.fedcba987654321g.tmp", "killed.ini.fedcba987654321.tmp",
                                 "killed.ini.fedcba9876543210.tmp.bak", "other.ini.fedcba9876543210.tmp"};
   for (const char* other : others) write_file(other, "keep");
   load("[game]\ndisc=x.cue\n", "killed.ini");
   EXPECT_FALSE(fs::exists("killed.ini.fedcba9876543210.tmp"));
+  EXPECT_EQ(read_file("killed.ini.0123456789abcdef.tmp"), "[game]\nin flight");
+  fs::remove("killed.ini.0123456789abcdef.tmp");
   for (const char* other : others) {
     EXPECT_EQ(read_file(other), "keep") << other;
     fs::remove(other);
   }
   EXPECT_EQ(config_str("game.disc", ""), "x.cue");
+}
+
+TEST_F(ConfigTest, AByteOrderMarkBeforeTheFirstHeaderIsSkippedAndASetKeepsOneSection) {
+  load("\xEF\xBB\xBF[game]\ndisc=x.cue\n", "bom.ini");
+  EXPECT_EQ(config_str("game.disc", ""), "x.cue");
+  ASSERT_TRUE(config_set("bom.ini", "game", "disc", "y.cue"));
+  std::string text = read_file("bom.ini");
+  EXPECT_EQ(text.find("[game]"), text.rfind("[game]")) << text;
+  EXPECT_NE(text.find("disc=y.cue"), std::string::npos) << text;
+  EXPECT_EQ(text.find("x.cue"), std::string::npos) << text;
+  config_load("bom.ini");
+  EXPECT_EQ(config_str("game.disc", ""), "y.cue");
+  fs::remove("bom.ini");
 }
 
 TEST_F(ConfigTest, MissingFileIsWrittenWithTheBuiltInTextAndDefaultsApply) {

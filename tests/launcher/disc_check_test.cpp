@@ -3,6 +3,7 @@
 #include "launcher_kit.h"
 
 #include "settings/config.h"
+#include "runtime/disc.h"
 #include "runtime/mem.h"
 
 #include <algorithm>
@@ -47,7 +48,6 @@ TEST(DiscCheck, TrackLinesOfTheSheet) {
       {"byte-order mark before the keyword", "\xEF\xBB\xBF" "FILE \"a.bin\" BINARY\n", {dir + "a.bin"}},
       {"keyword in lower case, tab after it", "file\t\"a.bin\" BINARY\n", {dir + "a.bin"}},
       {"indented track line", "  \tFILE \"a.bin\" BINARY\n", {dir + "a.bin"}},
-      {"quoted name with a drive letter is absolute", "FILE \"C:\\Games\\a.bin\" BINARY\n", {"C:\\Games\\a.bin"}},
       {"quoted name with spaces", "FILE \"my track.bin\" BINARY\n", {dir + "my track.bin"}},
       {"unquoted name ends at a space", "FILE my track.bin BINARY\n", {dir + "my"}},
       {"carriage return ends an unquoted name", "FILE a.bin\r\n", {dir + "a.bin"}},
@@ -127,8 +127,25 @@ TEST(DiscCheck, NameWithoutFolderIsRelative) {
     return false;
   });
   std::filesystem::current_path(here);
-  EXPECT_EQ(asked, std::vector<std::string>{"a.bin"});
+  // Asked by its whole path: the answer does not hang on the current folder.
+  EXPECT_EQ(asked, std::vector<std::string>{(s.dir / "a.bin").string()});
   EXPECT_EQ(d.msg, L"The .cue lists a.bin, which isn't beside it.");
+}
+
+TEST(DiscCheck, ARefusedTrackNameIsNeverLookedUp) {
+  Scratch s;
+  lkit::fresh_settings(s);
+  // Names the disc's reader refuses: a drive, a climb out of the sheet's
+  // folder, a network share (whose look-up would open a connection to the
+  // host), a root, a device.
+  const char* const refused[] = {"C:\\Windows\\win.ini", "..\\..\\..\\x\\secret.bin", "\\\\host\\share\\u.bin",
+                                 "//host/share/u.bin", "/etc/passwd", "sub/../../a.bin", "COM\xC2\xB9.bin", "CONIN$"};
+  for (const char* name : refused) {
+    Checked r = check_sheet(s, std::string("FILE \"") + name + "\" BINARY\nFILE \"b.bin\" BINARY\n");
+    EXPECT_TRUE(r.asked.empty()) << name;
+    EXPECT_EQ(r.d.state, kDiscUnusable) << name;
+    EXPECT_EQ(r.d.msg, widen_ansi(disc_track_missing(name))) << name;
+  }
 }
 
 TEST(DiscCheck, Verdicts) {

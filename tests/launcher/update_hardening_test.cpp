@@ -168,7 +168,8 @@ TEST(UpdatePackage, PlayersFilesRefuseTheWholePackage) {
   const char* names[] = {"tarecomp.ini",      "TAREcomp.INI",      "tarecomp.ini.tmp", "saves/card1.mcd", "saves/x",
                          "Saves/deep/x",      "screenshots/a.bmp", "cache/news_general.json", "tarecomp.log",
                          "prepare.log",       "tarecomp.log.1",    "tarecomp.ini.0123456789abcdef.tmp", "mods/pack.zip",
-                         "saves",             "Screenshots",       "cache",             "mods"};
+                         "saves",             "Screenshots",       "cache",             "mods",
+                         "hd/title.png",      "HD/texts/news.txt", "hd"};
   for (const char* name : names) {
     Game g;
     g.zip = make_zip({{"tarecomp.exe", "new program"}, {"data/x.txt", "new x"}, {name, "planted"}});
@@ -186,7 +187,9 @@ TEST(UpdatePackage, PlayersFilesRefuseTheWholePackage) {
                     {"savesx", "2"},
                     {"tarecomp.log.txt", "3"},
                     {"tarecomp.ini.default", "4"},
-                    {"tarecomp.log.2", "5"}});
+                    {"tarecomp.log.2", "5"},
+                    {"data/hd/x.png", "6"},
+                    {"hdx.txt", "7"}});
   std::string error;
   EXPECT_TRUE(g.apply(error)) << error;
 }

@@ -177,6 +177,16 @@ TEST_F(Store, RefmeanGivesKeyedImagesTheirMeans) {
   EXPECT_NE(log().find("HD assets: 3 reference palette means"), std::string::npos);
 }
 
+TEST_F(Store, RefmeanAfterAByteOrderMarkReadsItsFirstLine) {
+  png("prog/hd/0123456789abcdef.png");
+  write_text("prog/hd/refmean.txt", "\xEF\xBB\xBF" "0123456789abcdef 10 20 30\n");
+  HdAssets a;
+  ASSERT_TRUE(a.init(&sink, "prog/hd"));
+  const auto& k = a.images()[size_t(a.find_image("0123456789abcdef"))];
+  EXPECT_TRUE(k.has_ref_mean);
+  EXPECT_FLOAT_EQ(k.ref_g, 20);
+}
+
 TEST_F(Store, RefmeanLinesLongerThan255CharactersComeInPieces) {
   png("prog/hd/0123456789abcdef.png");
   png("prog/hd/fedcba9876543210.png");

@@ -47,6 +47,26 @@ TEST_F(MainProgram, AProgramInAFolderBeyondAsciiStarts) {
   EXPECT_TRUE(has(r.err, "No disc image found.")) << r.err;
   EXPECT_FALSE(std::filesystem::exists(folder / ".update-new"));  // the clean-up ran
 }
+
+// A folder whose name is not UTF-8 (Latin-1 bytes): the clean-up, which names
+// the files as UTF-16, cannot run there, and says so.
+TEST_F(MainProgram, AProgramInAFolderNotNamedInUtf8SaysTheCleanUpWasSkipped) {
+  std::filesystem::path folder = start / "a" / "b" / "Jeux \xE9t\xE9";
+  std::filesystem::create_directories(folder / ".update-new");
+  std::filesystem::path copy = folder / "tarecomp";
+  std::error_code ec;
+  std::filesystem::create_hard_link(std::filesystem::read_symlink("/proc/self/exe"), copy, ec);
+  if (ec) std::filesystem::copy_file(std::filesystem::read_symlink("/proc/self/exe"), copy, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  program = copy.string();
+  ChildRun r = run({"--no-launcher"});
+  EXPECT_EQ(r.code, 2) << r.err;
+  const std::string said = "update: the program's folder is not named in UTF-8; the update clean-up was skipped\n";
+  const std::string l = log();
+  EXPECT_TRUE(has(l, said)) << l;
+  EXPECT_EQ(l.find(said), l.rfind(said)) << l;  // once
+  EXPECT_TRUE(std::filesystem::exists(folder / ".update-new"));
+}
 #endif
 
 TEST_F(MainProgram, NoArgumentsEnterTheLauncherBlock) {

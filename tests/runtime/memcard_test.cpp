@@ -3,6 +3,7 @@
 // that do not fit.
 #include "tests/runtime/bios_fixture.h"
 
+#include <chrono>
 #include <filesystem>
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -466,6 +467,10 @@ TEST_F(Card, ASaveKilledPartWayLeavesNoTemporaryPastTheNextStart) {
   const std::vector<uint8_t> card = disk();
   const std::string killed = path_ + ".0123456789abcdef.tmp";
   write_file(killed, std::vector<uint8_t>(kCardSize / 2, 0x5A));
+  // Left by a run before this one; one written since is another copy's save in flight.
+  fs::last_write_time(killed, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const std::string in_flight = path_ + ".fedcba9876543210.tmp";
+  write_file(in_flight, bytes_of("flight"));
   // Names of other files, which are the player's business.
   const std::string others[] = {path_ + ".tmp", path_ + ".0123456789abcdeg.tmp", path_ + ".0123456789abcde.tmp",
                                 path_ + ".0123456789abcdef.tmp.txt", dir_ + "/card2.mcd.0123456789abcdef.tmp",
@@ -473,6 +478,7 @@ TEST_F(Card, ASaveKilledPartWayLeavesNoTemporaryPastTheNextStart) {
   for (const std::string& other : others) write_file(other, bytes_of("keep"));
   start();
   EXPECT_FALSE(fs::exists(killed));
+  EXPECT_EQ(read_file(in_flight), "flight");
   for (const std::string& other : others) EXPECT_EQ(read_file(other), "keep") << other;
   EXPECT_EQ(disk(), card);
   EXPECT_EQ(image_copy(), card);

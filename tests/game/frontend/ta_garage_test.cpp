@@ -645,6 +645,7 @@ TEST_F(GarageTest, BadRecentFilesEndTheReadingWithoutHarm) {
       {"5 12345678901234567890 6\n", {5}},               // twenty neither
       {"\x01\xff\xfe garbage", {}},
       {"-1\n", {0xffff}},                                // "%x" takes a sign
+      {"\xEF\xBB\xBF" "12\n34\n", {0x12, 0x34}},          // an editor's byte-order mark
   };
   for (const auto& c : cases) {
     reset();
