@@ -53,7 +53,7 @@ Drawn g_drawn;
 class ComposeDevice final : public DrawDevice {
  public:
   void upload_vram(const Rect&, const uint16_t*) override {}
-  void draw(const std::vector<HwVtx>&, const std::vector<DrawCall>&, bool) override {}
+  void draw(const std::vector<HwVtx>&, const std::vector<DrawCall>&, bool, HdImage) override {}
   void copy_target(int, int, int, int, int, int) override {}
   bool copy_layer(int, int, int, int, int, int) override { return true; }
   void resize(int, int) override {}
