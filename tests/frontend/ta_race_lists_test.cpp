@@ -685,6 +685,25 @@ TEST_F(RaceListsTest, RaceInformationSortsThePrintedText) {
   EXPECT_NE(find_text(it, "RACE INFO"), nullptr);  // no event seen: the title
 }
 
+TEST_F(RaceListsTest, APlaceWithNothingBesideItHasNoAmount) {
+  capture({{"RACE BONUS", 330, 285, 430, 295},
+           {"1st 10000 Cr.", 330, 305, 450, 315},  // the digits on the label's own line
+           {"2nd", 330, 325, 350, 335},
+           {"4000", 360, 325, 390, 335},            // 10 right of the label: not beside it
+           {"3rd", 330, 345, 350, 355},
+           {"2500", 380, 345, 410, 355}});          // 30 right: beside it
+  static FeTaPage page;
+  page = page_of("RACE-INFO", {}, -1);
+  const Items& it = draw([](FeCanvas& c) { race_info(c, page); });
+  EXPECT_EQ(find_text(it, "1ST"), nullptr);
+  EXPECT_EQ(find_text(it, "10,000 Cr."), nullptr);
+  EXPECT_EQ(find_text(it, "2ND"), nullptr);
+  const UiItem* third = find_text(it, "3RD");
+  ASSERT_NE(third, nullptr);
+  EXPECT_FLOAT_EQ(third->y0, 346 + 64);  // the first prize row: no bonus above it
+  EXPECT_NE(find_text(it, "2,500 Cr."), nullptr);
+}
+
 TEST_F(RaceListsTest, CourseRowsShareTheListsHeight) {
   const struct {
     int n;
