@@ -645,6 +645,10 @@ TEST_F(GarageTest, BadRecentFilesEndTheReadingWithoutHarm) {
       {"5 12345678901234567890 6\n", {5}},               // twenty neither
       {"\x01\xff\xfe garbage", {}},
       {"-1\n", {0xffff}},                                // "%x" takes a sign
+      {"7\n0xg\n8\n", {7}},                             // "0x" and no digit: no number
+      {"7\n0x\n", {7}},
+      {"7 0", {7, 0}},                                   // a 0 at the end of the file
+      {"0X1f", {0x1f}},
   };
   for (const auto& c : cases) {
     reset();
