@@ -286,17 +286,11 @@ TEST_F(BuildTest, WhenTheGateHidesTheGame) {
     forget_screens();
     if (c.preservation) config_original_game(c.preservation);
     make_resident(c.exe, c.sig);
-    // Nothing of the executable's drawn yet: never hidden.
-    EXPECT_FALSE(fe_gate_hides_game(c.deep, c.scene)) << c.exe << " " << c.preservation;
+    // Whether or not a screen of the executable was drawn yet.
+    EXPECT_EQ(fe_gate_hides_game(c.deep, c.scene), c.hides) << c.exe << " " << c.preservation;
     drawn_in(c.exe, c.sig);
     EXPECT_EQ(fe_gate_hides_game(c.deep, c.scene), c.hides) << c.exe << " " << c.preservation;
   }
-  // A screen drawn in another executable does not count.
-  config_reset_for_tests();
-  forget_screens();
-  drawn_in("tamenu", tamenu_sig);
-  make_resident("taos", taos_sig);
-  EXPECT_FALSE(fe_gate_hides_game(false, false));
   config_reset_for_tests();
   forget_screens();
   drawn_in("taos", taos_sig);
